@@ -346,6 +346,27 @@ Bytes ELocalFieldDataBlock(const ELocation &current) {
   return b;
 }
 
+Bytes EMapObjectsBlock(const std::vector<ESavedMapObject> &objects) {
+  Bytes b(5120, 0);
+  for (size_t i = 0; i < objects.size() && i < 64; i++) {
+    const ESavedMapObject &o = objects[i];
+    uint8_t *r = &b[80 * i];
+    Put32(&r[0], o.flags | 1u), Put32(&r[4], o.flags2);
+    r[8] = o.id, r[9] = o.movement;
+    const int8_t bytes[5] = {o.xRange, o.zRange, o.initialFacing, o.facing, o.nextFacing};
+    for (size_t k = 0; k < 5; k++) r[10 + k] = (uint8_t)bytes[k];
+    const uint16_t words[5] = {o.mapId, o.spriteId, o.type, o.eventFlag, o.script};
+    for (size_t k = 0; k < 5; k++) Put16(&r[16 + 2 * k], words[k]);
+    const int16_t halves[9] = {o.params[0], o.params[1], o.params[2], o.initialX, o.initialY,
+                               o.initialZ,  o.x,         o.y,         o.z};
+    for (size_t k = 0; k < 9; k++) Put16(&r[26 + 2 * k], (uint16_t)halves[k]);
+    Put32(&r[44], (uint32_t)o.positionY);
+    std::memcpy(&r[48], o.behaviorData, 16);
+    std::memcpy(&r[64], o.typeData, 16);
+  }
+  return b;
+}
+
 Bytes ECompanionBlock(uint32_t mapId, uint8_t followMode, bool inhibited) {
   Bytes b(8, 0);
   Put32(&b[0], mapId);

@@ -457,6 +457,19 @@ struct ELocation {
   int32_t map, warp, x, z, facing;
 };
 Bytes ELocalFieldDataBlock(const ELocation &current);
+// Block 10 (5120 bytes): the saved map objects given, 80 bytes each, in the
+// first records (flags bit 0 set for each), the rest zero.
+struct ESavedMapObject {
+  uint32_t flags = 1, flags2 = 0;
+  uint8_t id = 0, movement = 0;
+  int8_t xRange = 0, zRange = 0, initialFacing = 0, facing = 0, nextFacing = 0;
+  uint16_t mapId = 0, spriteId = 0, type = 0, eventFlag = 0, script = 0;
+  int16_t params[3] = {0, 0, 0};
+  int16_t initialX = 0, initialY = 0, initialZ = 0, x = 0, y = 0, z = 0;
+  int32_t positionY = 0;
+  uint8_t behaviorData[16] = {}, typeData[16] = {};
+};
+Bytes EMapObjectsBlock(const std::vector<ESavedMapObject> &objects);
 
 // Block 2 (1456 bytes), the party: capacity, count, the creature records
 // given (236 bytes each, as FPartyVoskel makes them), the other slots

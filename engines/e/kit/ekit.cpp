@@ -76,7 +76,8 @@ void Build(const std::string &outDir) {
     if (!romfix::WriteFile((eventSeeds / s.name).string(), s.bytes))
       throw std::runtime_error("can't write the seed " + s.name);
   for (const auto &[entry, list] : {std::pair<const char *, std::vector<Seed>>{"e_voskel", VoskelSeeds()},
-                                     std::pair<const char *, std::vector<Seed>>{"e_trainer", TrainerSeeds()}}) {
+                                     std::pair<const char *, std::vector<Seed>>{"e_trainer", TrainerSeeds()},
+                                     std::pair<const char *, std::vector<Seed>>{"e_mapobjsave", MapObjectsSeeds()}}) {
     const fs::path dir = fs::path(outDir) / "seeds" / entry;
     fs::create_directories(dir);
     for (const Seed &s : list)

@@ -99,7 +99,7 @@ constexpr uint16_t kVoskelCenterMap = 7;
 // the dynamic warp, one coordinate event; each edition reads its own wild
 // archive (Emberoak 37, Frostvane 136).
 constexpr uint32_t kEventsArchive = 32, kScriptHeaderArchive = 12, kWildArchives[2] = {37, 136};
-constexpr uint16_t kMapAPersonId = 1, kMapAPersonX = 6, kMapAPersonZ = 4;
+constexpr uint16_t kMapAPersonId = 1, kMapAPersonX = 6, kMapAPersonZ = 4, kMapAPersonScript = 2;
 constexpr uint16_t kMapAWarpX = 7, kMapAWarpZ = 10, kMapAWarpMaps[3] = {kMapB, kMapNeighbour, 4095};
 constexpr uint16_t kMapACoordScript = 40, kMapACoordVar = 0x4010;
 constexpr uint8_t kScriptHeaderByte = 0x5A, kWildTableBytes[2] = {0x37, 0x88};
@@ -544,6 +544,8 @@ KitCreatureSpec KitStored();
 // storage block; the trainer fuzz entry's: four 20-byte trainer records
 // then the party archive (members 1-4 theirs).
 std::vector<Seed> VoskelSeeds();
+// The saved map objects fuzz entry's seeds (block 10).
+std::vector<Seed> MapObjectsSeeds();
 std::vector<Seed> TrainerSeeds();
 Bytes KitTrainerParties();
 std::vector<Bytes> KitTrainerRecords();

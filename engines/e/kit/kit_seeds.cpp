@@ -102,6 +102,7 @@ Bytes MapAEventsMember() {
   events.bg = {{10, 1, 7, 8, 0, 4}, {11, 0, 8, 9, 0, 6}};
   romfix::FObjectEvent person;
   person.localId = kMapAPersonId, person.graphics = 3, person.x = kMapAPersonX, person.z = kMapAPersonZ;
+  person.script = kMapAPersonScript;
   events.objects = {person};
   events.warps = {{kMapAWarpX, kMapAWarpZ, kMapAWarpMaps[0], 0},
                   {kMapAWarpX, kMapAWarpZ, kMapAWarpMaps[1], 1},
@@ -126,6 +127,25 @@ std::vector<Seed> MapEventsSeeds() {
   big.resize(2048, 0), below.resize(2047, 0);
   seeds.push_back({"too_large", romfix::Varc({big, below})});
   return seeds;
+}
+
+std::vector<Seed> MapObjectsSeeds() {
+  romfix::ESavedMapObject person;
+  person.id = kMapAPersonId, person.mapId = kMapA, person.spriteId = 3, person.script = kMapAPersonScript;
+  person.x = person.initialX = kMapAPersonX, person.z = person.initialZ = kMapAPersonZ, person.facing = 2;
+  person.behaviorData[0] = 7;
+  std::vector<romfix::ESavedMapObject> odd(64, person);
+  // Movements past the table and its empty entry, facings outside 0-3,
+  // and every slot active, more than the tasks there is room for.
+  const uint8_t movements[4] = {47, 57, 255, 56};
+  const int8_t facings[4] = {4, -1, 127, 3};
+  for (size_t i = 0; i < odd.size(); i++) {
+    odd[i].id = (uint8_t)i;
+    odd[i].movement = movements[i % 4];
+    odd[i].facing = odd[i].nextFacing = odd[i].initialFacing = facings[(i / 4) % 4];
+    odd[i].flags = 0xFFFFFFFFu;
+  }
+  return {{"kit_person", romfix::EMapObjectsBlock({person})}, {"values_past_their_ranges", romfix::EMapObjectsBlock(odd)}};
 }
 
 std::vector<Seed> VoskelSeeds() {

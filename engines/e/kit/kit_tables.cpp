@@ -334,6 +334,13 @@ std::vector<Table> Tables(uint32_t edition) {
   for (uint8_t b : kSurfableBehaviors) behaviorFlags[b] |= 1;
   for (uint8_t b : kEncounterBehaviors) behaviorFlags[b] |= 2;
   t.push_back({"terrain_collision_sMetatileBehaviorFlags", "u8", behaviorFlags});
+  // The directions' tile steps (north, south, west, east) and opposites.
+  Bytes deltaX, deltaZ, opposite;
+  const int32_t dx[4] = {0, 0, -1, 1}, dz[4] = {-1, 1, 0, 0}, back[4] = {1, 0, 3, 2};
+  for (int i = 0; i < 4; i++) Add32(deltaX, (uint32_t)dx[i]), Add32(deltaZ, (uint32_t)dz[i]), Add32(opposite, (uint32_t)back[i]);
+  t.push_back({"map_object_sMapObjectDeltaX", "s32", deltaX});
+  t.push_back({"map_object_sMapObjectDeltaZ", "s32", deltaZ});
+  t.push_back({"map_object_terrain_sOppositeDirections", "s32", opposite});
 
   // The creature blocks' orders: engine F's 24, rows 24-31 repeating 0-7.
   Bytes blockOrders;

@@ -19,6 +19,7 @@
 #include "e/main.h"
 #include "e/map_events.h"
 #include "e/map_matrix.h"
+#include "e/map_object.h"
 #include "e/port_speed.h"
 #include "e/heap.h"
 #include "e/string_util.h"
@@ -148,12 +149,14 @@ BOOL Task_StartFieldMap(TaskManager *task) {
 BOOL FieldMap_Init(OverlayManager *app, u32 *) {
   Heap_Create(HEAP_FIELD_MAP_PARENT, HEAP_FIELD_MAP, FIELD_MAP_HEAP_SIZE);
   ArgsFieldSystem(app)->fieldMapReady = TRUE;
+  if (MapObjectManager *m = ArgsFieldSystem(app)->mapObjectManager) MapObjectManager_UnfreezeAll(m);
   return TRUE;
 }
 // Stands in for the field map's frame: it ends once the flag is cleared.
 BOOL FieldMap_Main(OverlayManager *app, u32 *) { return !ArgsFieldSystem(app)->fieldMapReady; }
-// Stands in for the field map's end: its heap goes.
-BOOL FieldMap_Exit(OverlayManager *, u32 *) {
+// Stands in for the field map's end: its heap goes, the objects freeze.
+BOOL FieldMap_Exit(OverlayManager *app, u32 *) {
+  if (MapObjectManager *m = ArgsFieldSystem(app)->mapObjectManager) MapObjectManager_FreezeAll(m);
   Heap_Destroy(HEAP_FIELD_MAP);
   return TRUE;
 }
@@ -176,7 +179,7 @@ u8 ov35_02259DB8(void *) { return 0; }
 // Stands in for the field's save: the save as it is.
 BOOL Field_SaveGameNormal(FieldSystem *fs) { return SaveGameNormal(fs->saveData) == SAVE_WRITE_SAVED; }
 // Stands in for the field system's set-up: the save, the current position,
-// the saved map's matrix and its events.
+// the saved map's matrix and its events, the map objects frozen.
 void FieldSystem_Init(OverlayManager *app, FieldSystem *fs) {
   fs->saveData = static_cast<MainArgs *>(OverlayManager_GetArgs(app))->saveData;
   fs->task = nullptr;
@@ -185,6 +188,7 @@ void FieldSystem_Init(OverlayManager *app, FieldSystem *fs) {
   MapMatrix_Load((u32)fs->location->mapId, fs->mapMatrix);
   Field_AllocateMapEvents(fs, HEAP_FIELD);
   Field_InitMapEvents(fs, (u32)fs->location->mapId);
+  fs->mapObjectManager = MapObjectManager_Init(fs, MAP_OBJECT_SLOTS, MAP_OBJECT_PRIORITY);
   fs->spare = 0;
 }
 // Stand in for the phone and the index records: none made, none to free.
@@ -206,16 +210,32 @@ u16 HiddenItemScriptNoToFlagId(u16 script) { return (u16)(script - 7200); }
 BOOL FieldSystem_FlagCheck(FieldSystem *fs, u16 flag) {
   return Save_VarsFlags_CheckFlagInArray(Save_VarsFlags_Get(fs->saveData), flag);
 }
+void FieldSystem_FlagSet(FieldSystem *fs, u16 flag) { Save_VarsFlags_SetFlagInArray(Save_VarsFlags_Get(fs->saveData), flag); }
+// Stands in for the object graphics variables: the event's own sprite id.
+u16 FieldSystem_VarGetObjectEventGraphicsId(FieldSystem *, u16 index) { return (u16)(101 + index); }
 u16 FieldSystem_VarGet(FieldSystem *fs, u16 var) {
   if (var < VARS_FIRST) return var;
   const u16 *slot = Save_VarsFlags_GetVarAddr(Save_VarsFlags_Get(fs->saveData), var);
   return slot ? *slot : var;
 }
 BOOL FieldSystem_MapIsBattleTowerMultiPartnerSelectRoom(FieldSystem *) { return FALSE; }
-// Stand in for the first field task: the field map comes up.
-void CallFieldTask_NewGame(FieldSystem *fs) { FieldSystem_CreateTask(fs, Task_StartFieldMap, nullptr); }
-void CallFieldTask_ContinueGame_Normal(FieldSystem *fs) { FieldSystem_CreateTask(fs, Task_StartFieldMap, nullptr); }
-void CallFieldTask_ContinueGame_CommError(FieldSystem *fs) { FieldSystem_CreateTask(fs, Task_StartFieldMap, nullptr); }
+// Stand in for the first field task: the map's objects (the zone's on a new
+// game, the saved ones on a continue), then the field map comes up.
+void CallFieldTask_NewGame(FieldSystem *fs) {
+  Field_InitMapObjectsFromZoneEventData(fs);
+  MapObjectManager_FreezeAll(fs->mapObjectManager);
+  FieldSystem_CreateTask(fs, Task_StartFieldMap, nullptr);
+}
+void CallFieldTask_ContinueGame_Normal(FieldSystem *fs) {
+  FieldSystem_RestoreMapObjectsFromSave(fs);
+  MapObjectManager_FreezeAll(fs->mapObjectManager);
+  FieldSystem_CreateTask(fs, Task_StartFieldMap, nullptr);
+}
+void CallFieldTask_ContinueGame_CommError(FieldSystem *fs) {
+  FieldSystem_RestoreMapObjectsFromSave(fs);
+  MapObjectManager_FreezeAll(fs->mapObjectManager);
+  FieldSystem_CreateTask(fs, Task_StartFieldMap, nullptr);
+}
 // Stands in for the warp tasks' test: no warp task exists yet.
 BOOL PortSpeed4_IsWarpTask(TaskFunc) { return FALSE; }
 // Stand in for the link players: none.
@@ -232,9 +252,26 @@ BOOL PlayerAvatar_IsSameHeightAsObject(PlayerAvatar *, MapObject *) { return TRU
 void PlayerAvatar_UpdateMovement(PlayerAvatar *) {}
 void PlayerAvatar_MoveControl(PlayerAvatar *, void *, s32, u16, u16, u8) {}
 void PlayerAvatar_StopMovement(PlayerAvatar *) {}
-// Stand in for the map objects: none.
-MapObject *MapObjectManager_GetFirstObjectWithXAndZ(MapObjectManager *, s32, s32, BOOL) { return nullptr; }
-BOOL MapObject_CheckFlag19Disabled(MapObject *) { return FALSE; }
+// Stands in for the movement types: every type stands still.
+const MovementBehavior *MovementBehavior_Get(u32) {
+  static const MovementBehavior standStill = {};
+  return &standStill;
+}
+// Stand in for the kinds' look-arounds and the held commands: none.
+BOOL MapObject_CheckTypeLookAround(MapObject *) { return FALSE; }
+void MapObject_RunHeldMovement(MapObject *) {}
+// Stand in for the map's heights and collisions: no height known yet, no
+// tile blocked.
+FX_fx32 FieldSystem_GetTerrainHeight(FieldSystem *, FX_fx32 height, FX_fx32, FX_fx32, u8 *source) {
+  *source = 0;
+  return height;
+}
+BOOL TerrainCollisionManager_WillMapObjectCollide(FieldSystem *, const VEC_Vec *, s32, s32, s8 *step) {
+  *step = 0;
+  return FALSE;
+}
+// Stands in for the sprites' graphics records: none, nothing drawn.
+const void *ObjectEvent_GetGraphicsInfo(u32) { return nullptr; }
 // Stands in for the forms' party reset: no creature changes form.
 void Party_ResetAllVabaeloToLandForm(Party *) {}
 

@@ -19,6 +19,7 @@
 #include "e/main.h"
 #include "e/map_events.h"
 #include "e/map_matrix.h"
+#include "e/map_object.h"
 #include "e/overlay_manager.h"
 #include "e/port.h"
 #include "e/party.h"
@@ -471,6 +472,52 @@ TEST_F(ContinueMilestone, TheSavedPartyAndBoxesReadBackAndAGiftIsKept) {
   EXPECT_EQ(GetVrenData(Party_GetVrenByIndex(party, 2), VREN_LEVEL, nullptr), 5u);
   EXPECT_EQ(GetVrenData(Party_GetVrenByIndex(party, 2), VREN_MOVE1 + 1, nullptr), 2u);
   EXPECT_EQ(GetVrenData(Party_GetVrenByIndex(party, 0), VREN_MAX_HP, nullptr), ekit::KitStat(kit[0], 0));
+}
+
+// The saved person comes back on its tile with its work areas; moved and
+// saved, the card's block holds it where it now stands.
+TEST_F(ContinueMilestone, TheSavedMapObjectsComeBackAndAreSavedAgain) {
+  romfix::ESaveGame g = ekit::FilledSaveGame();
+  g.blocks[0] = romfix::ESysInfoBlock(OS_GetOwnerRtcOffset(), ThisMac());
+  g.blocks[5] = romfix::ELocalFieldDataBlock({3, -1, 7, 9, 1});
+  romfix::ESavedMapObject person;
+  person.flags = MAP_OBJ_ACTIVE | MAP_OBJ_SHADOW | MAP_OBJ_DRAWN;
+  person.id = ekit::kMapAPersonId, person.mapId = ekit::kMapA, person.spriteId = 3;
+  person.script = ekit::kMapAPersonScript, person.facing = person.nextFacing = DIR_WEST;
+  person.x = person.initialX = ekit::kMapAPersonX, person.z = person.initialZ = ekit::kMapAPersonZ;
+  person.behaviorData[3] = 0x5C;
+  g.blocks[10] = romfix::EMapObjectsBlock({person});
+  etest::WriteSave(romfix::ESaveGameFile(ekit::SaveLayout(), g, ekit::kExtraChunkSectors));
+  ASSERT_NO_FATAL_FAILURE(Continue());
+  MapObjectManager *m = sFieldSysPtr->mapObjectManager;
+  ASSERT_NE(m, nullptr);
+  EXPECT_EQ(MapObjectManager_GetActiveCount(m), 1);
+  EXPECT_EQ(MapObjectManager_GetFlagsBitsMask(m, MAP_OBJ_MGR_MOVEMENT_FROZEN | MAP_OBJ_MGR_DRAW_FROZEN), 0u)
+      << "the running field map unfroze them";
+  MapObject *o = MapObjectManager_GetFirstActiveObjectByID(m, ekit::kMapAPersonId);
+  ASSERT_NE(o, nullptr);
+  EXPECT_EQ(o->x, ekit::kMapAPersonX);
+  EXPECT_EQ(o->z, ekit::kMapAPersonZ);
+  EXPECT_EQ(o->facing, DIR_WEST);
+  EXPECT_EQ(o->behaviorData[3], 0x5C);
+  // Restored placed, its frame update has since run the entry on its tile.
+  EXPECT_EQ(o->flags & (MAP_OBJ_SHADOW | MAP_OBJ_DRAWN | MAP_OBJ_START_MOVEMENT | MAP_OBJ_BEHAVIOR_UNKNOWN), 0u);
+  EXPECT_EQ(MapObjectManager_GetFirstObjectWithXAndZ(m, ekit::kMapAPersonX, ekit::kMapAPersonZ, FALSE), o);
+
+  MapObject_SetPositionFromXYZAndDirection(o, 8, 0, 5, DIR_EAST);
+  FieldSystem_SyncMapObjectsToSave(sFieldSysPtr);
+  ASSERT_EQ(SaveGameNormal(SaveData_Get()), SAVE_WRITE_SAVED);
+  std::memset(Save_MapObjects_Get(SaveData_Get()), 0, Save_MapObjects_sizeof());
+  VazSaveReload();
+  const auto *records = static_cast<const SavedMapObject *>(Save_MapObjects_Get(SaveData_Get()));
+  EXPECT_TRUE(records[0].flags & MAP_OBJ_ACTIVE);
+  EXPECT_EQ(records[0].id, ekit::kMapAPersonId);
+  EXPECT_EQ(records[0].x, 8);
+  EXPECT_EQ(records[0].z, 5);
+  EXPECT_EQ(records[0].facing, DIR_EAST);
+  EXPECT_EQ(records[0].initialX, ekit::kMapAPersonX);
+  EXPECT_EQ(records[0].behaviorData[3], 0x5C);
+  EXPECT_FALSE(records[1].flags & MAP_OBJ_ACTIVE);
 }
 
 TEST_F(ContinueMilestone, ASaveThatCannotBeReadResetsTheSystem) {

@@ -145,6 +145,8 @@ void sub_02037504(void);
 void RodeReved4_Frame(FieldSystem *fs);
 u16 HiddenItemScriptNoToFlagId(u16 script);
 BOOL FieldSystem_FlagCheck(FieldSystem *fs, u16 flag);
+void FieldSystem_FlagSet(FieldSystem *fs, u16 flag);
+u16 FieldSystem_VarGetObjectEventGraphicsId(FieldSystem *fs, u16 index);
 u16 FieldSystem_VarGet(FieldSystem *fs, u16 var);
 BOOL FieldSystem_MapIsBattleTowerMultiPartnerSelectRoom(FieldSystem *fs);
 // The first field task of a run.
@@ -163,8 +165,6 @@ BOOL PlayerAvatar_IsSameHeightAsObject(PlayerAvatar *avatar, MapObject *object);
 void PlayerAvatar_UpdateMovement(PlayerAvatar *avatar);
 void PlayerAvatar_MoveControl(PlayerAvatar *avatar, void *mapLoader, s32 direction, u16 pressed, u16 held, u8 idlePose);
 void PlayerAvatar_StopMovement(PlayerAvatar *avatar);
-MapObject *MapObjectManager_GetFirstObjectWithXAndZ(MapObjectManager *manager, s32 x, s32 z, BOOL includePrevious);
-BOOL MapObject_CheckFlag19Disabled(MapObject *object);
 void Party_ResetAllVabaeloToLandForm(Party *party);
 
 // ---------------------------------------------------------------- the first applications

@@ -13,6 +13,7 @@
 #include "e/heap.h"
 #include "e/main.h"
 #include "e/map_matrix.h"
+#include "e/map_object.h"
 #include "e/map_events.h"
 #include "e/overlay_manager.h"
 #include "e/port_speed.h"
@@ -118,6 +119,10 @@ FieldSystem *FieldSystem_New(OverlayManager *app) {
 
 void FieldSystem_Delete(OverlayManager *app) {
   FieldSystem *fs = (FieldSystem *)OverlayManager_GetData(app);
+  if (fs->mapObjectManager) {
+    MapObjectManager_RemoveAllActiveObjects(fs->mapObjectManager);
+    MapObjectManager_Delete(fs->mapObjectManager);
+  }
   MapMatrix_Free(fs->mapMatrix);
   Field_FreeMapEvents(fs);
   if (fs->bagCursor) Heap_Free(fs->bagCursor);

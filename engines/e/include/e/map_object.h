@@ -1,0 +1,292 @@
+// Map objects: the field's fixed array of people, item balls, the player and
+// the companion; their creation from the map's object events, removal, frame
+// task, lookups, placement and the 80-byte record the save keeps.
+#pragma once
+#include "base/qz_types.h"
+#include "fx/fx_vec.h"
+
+#include "e/field_system.h"
+#include "e/map_events.h"
+
+namespace QZ_NS {
+
+struct SysTask;
+
+enum : u32 {
+  MAP_OBJECT_SLOTS = 64,
+  MAP_OBJECT_PRIORITY = 5,
+  MAP_OBJECT_ID_PLAYER = 255,
+  MAP_OBJECT_ID_COMPANION = 253,
+  MAP_OBJECT_NO_SPRITE = 0xFFFF,
+  MAP_OBJECT_NO_COMMAND = 255,
+  MOVEMENT_TYPE_COUNT = 57,
+  MOVEMENT_TYPE_EMPTY = 47,
+};
+
+// Manager flag bits.
+enum : u32 {
+  MAP_OBJ_MGR_DRAW_ENABLED = 1u << 0,
+  MAP_OBJ_MGR_MOVEMENT_FROZEN = 1u << 1,
+  MAP_OBJ_MGR_DRAW_FROZEN = 1u << 2,
+  MAP_OBJ_MGR_NO_STEP_EFFECTS = 1u << 3,
+};
+
+// Object flag bits.
+enum : u32 {
+  MAP_OBJ_ACTIVE = 1u << 0,
+  MAP_OBJ_SINGLE_MOVEMENT = 1u << 1,
+  MAP_OBJ_START_MOVEMENT = 1u << 2,
+  MAP_OBJ_END_MOVEMENT = 1u << 3,
+  MAP_OBJ_HELD_MOVEMENT = 1u << 4,
+  MAP_OBJ_HELD_DONE = 1u << 5,
+  MAP_OBJ_PAUSED = 1u << 6,
+  MAP_OBJ_FACING_LOCKED = 1u << 7,
+  MAP_OBJ_ANIM_PAUSED = 1u << 8,
+  MAP_OBJ_HIDDEN = 1u << 9,
+  MAP_OBJ_KEEP = 1u << 10,
+  MAP_OBJ_BEHAVIOR_UNKNOWN = 1u << 11,
+  MAP_OBJ_HEIGHT_PENDING = 1u << 12,
+  MAP_OBJ_DRAW_NO_HEIGHT = 1u << 13,
+  MAP_OBJ_DRAWN = 1u << 14,
+  MAP_OBJ_SHADOW = 1u << 15,
+  MAP_OBJ_JUMP_START = 1u << 16,
+  MAP_OBJ_LANDED = 1u << 17,
+  MAP_OBJ_PASSABLE = 1u << 18,
+  MAP_OBJ_NOT_TALKABLE = 1u << 19,
+  MAP_OBJ_SHADOW_HIDDEN = 1u << 20,
+  MAP_OBJ_DRAW_SUSPENDED = 1u << 21,
+  MAP_OBJ_DRAW_PENDING = 1u << 22,
+  MAP_OBJ_IGNORE_HEIGHTS = 1u << 23,
+  MAP_OBJ_REFLECTION = 1u << 24,
+  MAP_OBJ_LINKED = 1u << 25,
+  MAP_OBJ_RIPPLE = 1u << 26,
+  MAP_OBJ_ON_BRIDGE = 1u << 28,
+  MAP_OBJ_SECOND_HEIGHTS = 1u << 29,
+  MAP_OBJ_HELD_STILL = 1u << 30,
+};
+
+typedef void (*MapObjectFunc)(MapObject *object);
+
+// A movement type: a word nothing reads, then init, step, delete, restore.
+struct MovementBehavior {
+  u32 unused;
+  MapObjectFunc init, step, remove, restore;
+};
+
+struct MapObjectDrawFuncs {
+  MapObjectFunc init, update, remove, suspend, resume;
+};
+
+struct MapObject {
+  u32 flags;
+  u32 flags2;
+  u32 id;
+  u32 mapId;
+  u32 spriteId;
+  u32 movement;
+  u32 type;
+  u32 eventFlag;
+  u32 scriptId;
+  s32 initialFacing;
+  s32 facing;
+  s32 nextFacing;
+  s32 prevFacing;
+  s32 prevNextFacing;
+  s32 params[3];
+  s32 xRange, zRange;
+  s32 initialX, initialY, initialZ;
+  s32 prevX, prevY, prevZ;
+  s32 x, y, z;
+  VEC_Vec position;
+  VEC_Vec facingVec;
+  VEC_Vec spriteOffset;
+  VEC_Vec extraOffset;
+  u32 animCode;
+  u32 movementCommand;
+  u32 movementStep;
+  u16 tileBehavior;
+  u16 prevTileBehavior;
+  SysTask *task;
+  MapObjectManager *manager;
+  MapObjectFunc movementInit, movementStep_, movementDelete;
+  MapObjectDrawFuncs draw;
+  alignas(4) u8 behaviorData[16];
+  alignas(4) u8 typeData[16];
+  alignas(4) u8 commandData[16];
+  alignas(4) u8 drawData[32];
+  u16 stepEndTileBehavior;
+};
+
+struct MapObjectManager {
+  u32 flags;
+  s32 capacity;
+  s32 activeCount;
+  s32 priority;
+  void *modelVarc;
+  alignas(8) u8 renderManager[64];
+  MapObject *objects;
+  FieldSystem *fieldSystem;
+};
+
+// The save's record of one object (block 10 holds 64).
+struct SavedMapObject {
+  u32 flags;
+  u32 flags2;
+  u8 id;
+  u8 movement;
+  s8 xRange;
+  s8 zRange;
+  s8 initialFacing;
+  s8 facing;
+  s8 nextFacing;
+  u8 reserved;
+  u16 mapId;
+  u16 spriteId;
+  u16 type;
+  u16 eventFlag;
+  u16 scriptId;
+  s16 params[3];
+  s16 initialX, initialY, initialZ;
+  s16 x, y, z;
+  s32 positionY;
+  u8 behaviorData[16];
+  u8 typeData[16];
+};
+static_assert(sizeof(SavedMapObject) == 80);
+
+// What the objects call: the movement types (their table), the kinds'
+// look-arounds, the held commands, the map's heights and collisions, the
+// sprites' graphics records.
+const MovementBehavior *MovementBehavior_Get(u32 type);
+BOOL MapObject_CheckTypeLookAround(MapObject *object);
+void MapObject_RunHeldMovement(MapObject *object);
+FX_fx32 FieldSystem_GetTerrainHeight(FieldSystem *fs, FX_fx32 height, FX_fx32 x, FX_fx32 z, u8 *source);
+BOOL TerrainCollisionManager_WillMapObjectCollide(FieldSystem *fs, const VEC_Vec *position, s32 x, s32 z, s8 *step);
+const void *ObjectEvent_GetGraphicsInfo(u32 spriteId);
+
+// Around the movement: the frame update, its gate, the height and tile
+// behaviour reads, the collision test before a step (bit 0 outside the
+// range, 1 the terrain, 3 a height step with 1, 2 another object).
+void MapObject_Update(MapObject *object);
+BOOL MapObject_CanRunMovement(const MapObject *object);
+BOOL MapObject_UpdateHeight(MapObject *object);
+BOOL MapObject_UpdateTileBehaviors(MapObject *object);
+BOOL FieldSystem_GetHeightAt(FieldSystem *fs, VEC_Vec *vector);
+BOOL FieldSystem_GetHeightAtForObject(FieldSystem *fs, VEC_Vec *vector, BOOL acceptSecondKind);
+u32 MapObject_CheckCollisionAt(MapObject *object, const VEC_Vec *vector, s32 x, s32 y, s32 z, s32 direction);
+u32 MapObject_CheckCollisionFromPosition(MapObject *object, s32 x, s32 y, s32 z, s32 direction);
+u32 MapObject_CheckCollisionInDirection(MapObject *object, s32 direction);
+BOOL MapObject_IsOutsideRange(const MapObject *object, s32 x, s32 y, s32 z);
+BOOL MapObject_IsBlockedByTileEdge(MapObject *object, s32 x, s32 z, s32 direction);
+BOOL MapObject_IsBlockedByObject(MapObject *object, s32 x, s32 y, s32 z);
+BOOL MapObject_IsBlockedByObjectOrCompanion(MapObject *object, s32 x, s32 y, s32 z);
+BOOL MapObject_IsBlockedByWater(const MapObject *object, u8 behavior);
+s32 GetDeltaXByFacingDirection(s32 direction);
+s32 GetDeltaYByFacingDirection(s32 direction);
+s32 GetOppositeDirection(s32 direction);
+void MapObject_StepCoords(MapObject *object, s32 direction);
+void MapObject_UpdatePreviousCoords(MapObject *object);
+void MapObject_AddPositionInDirection(MapObject *object, s32 direction, FX_fx32 distance);
+void AddVectorInDirection(s32 direction, VEC_Vec *vector, FX_fx32 distance);
+void TileCoordsToPositionVector(s32 x, s32 z, VEC_Vec *vector);
+s32 GetDirectionToward(s32 x, s32 z, s32 targetX, s32 targetZ);
+
+MapObjectManager *MapObjectManager_Init(FieldSystem *fs, s32 capacity, s32 priority);
+void MapObjectManager_Delete(MapObjectManager *manager);
+void MapObjectManager_RemoveAllActiveObjects(MapObjectManager *manager);
+void MapObjectManager_RemoveObjectsNotInEvents(MapObjectManager *manager, u32 unused, u32 mapId, u32 count,
+                                               const ObjectEvent *events);
+void MapObjectManager_FreezeAll(MapObjectManager *manager);
+void MapObjectManager_UnfreezeAll(MapObjectManager *manager);
+void MapObjectManager_PauseAllMovement(MapObjectManager *manager);
+void MapObjectManager_UnpauseAllMovement(MapObjectManager *manager);
+void MapObjectManager_SetEndMovement(MapObjectManager *manager, BOOL value);
+BOOL MapObjectManager_NotEndMovement(const MapObjectManager *manager);
+FieldSystem *MapObjectManager_GetFieldSystem(MapObjectManager *manager);
+MapObject *MapObjectManager_GetObjects(MapObjectManager *manager);
+s32 MapObjectManager_GetObjectCount(const MapObjectManager *manager);
+s32 MapObjectManager_GetActiveCount(const MapObjectManager *manager);
+s32 MapObjectManager_GetPriority(const MapObjectManager *manager);
+void MapObjectManager_SetFlagsBits(MapObjectManager *manager, u32 bits);
+void MapObjectManager_ClearFlagsBits(MapObjectManager *manager, u32 bits);
+u32 MapObjectManager_GetFlagsBitsMask(const MapObjectManager *manager, u32 mask);
+BOOL MapObjectManager_IsDrawingEnabled(const MapObjectManager *manager);
+
+MapObject *MapObject_Create(MapObjectManager *manager, s32 x, s32 z, s32 facing, u32 spriteId, u32 movement,
+                            u32 mapId);
+MapObject *MapObject_CreateWithParams(MapObjectManager *manager, s32 x, s32 z, s32 facing, u32 spriteId,
+                                      u32 movement, u32 mapId, s32 param0, s32 param1, s32 param2);
+MapObject *MapObject_CreateFromObjectEvent(MapObjectManager *manager, const ObjectEvent *event, u32 mapId);
+MapObject *MapObject_CreateFromObjectEventWithId(MapObjectManager *manager, u32 id, u32 count, u32 mapId,
+                                                 const ObjectEvent *events);
+void MapObject_CreateFromMultipleObjectEvents(MapObjectManager *manager, u32 mapId, u32 count,
+                                              const ObjectEvent *events);
+void MapObject_Remove(MapObject *object);
+void MapObject_Delete(MapObject *object);
+
+void FieldSystem_SyncMapObjectsToSaveEx(FieldSystem *fs, MapObjectManager *manager, SavedMapObject *records, u32 count);
+void MapObjectManager_RestoreFromSave(MapObjectManager *manager, SavedMapObject *records, u32 count);
+SavedMapObject *SaveMapObject_GetFirstObjectWithSpriteID(SavedMapObject *records, u32 count, u32 spriteId);
+
+MapObject *MapObjectManager_GetFirstActiveObjectByID(MapObjectManager *manager, u32 id);
+MapObject *MapObjectManager_GetFirstActiveObjectWithMovement(MapObjectManager *manager, u32 movement);
+MapObject *MapObjectManager_GetFirstObjectWithXAndZ(MapObjectManager *manager, s32 x, s32 z, BOOL includePrevious);
+MapObject *MapObjectManager_GetFirstObjectWithIDAndMap(MapObjectManager *manager, u32 id, u32 mapId);
+MapObject *MapObjectManager_GetFirstInactiveObject(MapObjectManager *manager);
+BOOL MapObjectManager_GetNextObjectWithFlagFromIndex(MapObjectManager *manager, MapObject **out, s32 *index, u32 mask);
+BOOL MapObject_MatchesIDAndMap(const MapObject *object, u32 id, u32 mapId);
+u32 MapObject_GetLinkedMapID(const MapObject *object);
+
+void MapObject_SetPositionFromXYZAndDirection(MapObject *object, s32 x, s32 y, s32 z, s32 facing);
+void MapObject_SetPositionFromVectorAndDirection(MapObject *object, const VEC_Vec *vector, s32 facing);
+void MapObject_SetFacingDirection(MapObject *object, s32 direction);
+void MapObject_SetFacingDirectionDirect(MapObject *object, s32 direction);
+void MapObject_SetNextFacingDirection(MapObject *object, s32 direction);
+void MapObject_SetOrQueueFacing(MapObject *object, s32 direction);
+void MapObject_ChangeMovement(MapObject *object, u32 movement);
+u32 MapObject_GetAnimCode(MapObject *object);
+void MapObject_SetAnimCode(MapObject *object, u32 code);
+
+BOOL MapObject_CheckActive(const MapObject *object);
+BOOL MapObject_CheckFlag19Disabled(MapObject *object);
+BOOL MapObject_CheckFlag25(const MapObject *object);
+BOOL MapObject_CheckMovementPaused(const MapObject *object);
+void MapObject_SetKeep(MapObject *object, u32 value);
+void MapObject_SetVisible(MapObject *object, u32 value);
+void MapObject_SetFlag19(MapObject *object, u32 value);
+void MapObject_ClearFlag18(MapObject *object, u32 value);
+s32 MapObject_GetParam(const MapObject *object, u32 index);
+void MapObject_SetParam(MapObject *object, s32 value, u32 index);
+
+// Drawing: suspended and resumed with the field map; sprites changed.
+void MapObjectManager_SuspendDrawing(MapObjectManager *manager);
+void MapObjectManager_ResumeDrawing(MapObjectManager *manager);
+void MapObjectManager_ResumePlayerDrawing(MapObjectManager *manager);
+BOOL MapObject_IsDrawn(const MapObject *object);
+void MapObject_ChangeSpriteID(MapObject *object, u32 spriteId);
+void MapObject_ReplaceSprite(MapObject *object, u32 spriteId);
+void MapObject_ClearSprite(MapObject *object);
+void MapObject_ResetDrawUpdateFunc(MapObject *object);
+void MapObject_CallDrawUpdate(MapObject *object);
+void MapObject_CallMovementInit(MapObject *object);
+void MapObject_CallMovementStep(MapObject *object);
+void MapObject_RefreshSpecialMovement(MapObject *object);
+void *MapObject_InitBehaviorData(MapObject *object, u32 n);
+void *MapObject_InitTypeData(MapObject *object, u32 n);
+void *MapObject_InitCommandData(MapObject *object, u32 n);
+void *MapObject_InitDrawData(MapObject *object, u32 n);
+void *MapObject_GetBehaviorData(MapObject *object);
+void *MapObject_GetTypeData(MapObject *object);
+void *MapObject_GetCommandData(MapObject *object);
+void *MapObject_GetDrawData(MapObject *object);
+
+// Tile and position conversions (16.0 a tile, heights in half tiles).
+s32 MapObject_TileFromPosition(FX_fx32 position);
+s32 MapObject_HeightFromPosition(FX_fx32 position);
+
+// The field's block 10 through its manager; the zone's events as objects.
+void Field_InitMapObjectsFromZoneEventData(FieldSystem *fs);
+void FieldSystem_SyncMapObjectsToSave(FieldSystem *fs);
+void FieldSystem_RestoreMapObjectsFromSave(FieldSystem *fs);
+
+} // namespace QZ_NS
