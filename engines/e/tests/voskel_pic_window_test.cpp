@@ -12,6 +12,7 @@
 
 #include "gfx_fixture.h"
 #include "e/bg_config.h"
+#include "e/voskel.h"
 #include "e/heap.h"
 #include "e/main.h"
 #include "e/overlay_manager.h"
@@ -89,8 +90,8 @@ TEST_F(PicWindow, PlayingStepsThroughItsStatesAndACreatureRecordOpensOneToo) {
   EXPECT_EQ(*state, VOSKEL_PIC_SHOWN);
   *state = VOSKEL_PIC_CLOSE;
   Pass();
-  u8 record[136] = {};
-  state = DrawVoskelPicFromZuz(bg_, 0, 10, 5, PAL, BASE, reinterpret_cast<Vren *>(record), kHeap);
+  Vren record{};  // the whole record: the creature's data is read from it
+  state = DrawVoskelPicFromZuz(bg_, 0, 10, 5, PAL, BASE, &record, kHeap);
   ASSERT_NE(state, nullptr);
   EXPECT_EQ(Map(9, 4), FrameEntry(10, 5, 9, 4));
   *state = VOSKEL_PIC_CLOSE;

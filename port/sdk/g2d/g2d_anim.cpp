@@ -1,5 +1,6 @@
 // The animation controller, cell animations and cell transfer states.
 #include <cstdlib>
+#include <cstring>
 
 #include "base/machine_mem.h"
 #include "g2d/g2d_anim.h"
@@ -140,7 +141,9 @@ void ApplyCell(G2dCellAnimation *a) {
   a->pCurrentCell = QVS_G2dGetCellDataByIdx(a->pCellDataBank, idx);
   const G2dCellDataBank *b = a->pCellDataBank;
   if (b->pVramTransferData && QVSi_G2dIsCellAnimVramTransferHandleValid(a) && idx < b->numCells) {
-    const G2dCellVramTransferData &t = b->pVramTransferData->pCellTransferDataArray[idx];
+    // Copied out: a bank's transfer table need not sit on a word boundary.
+    G2dCellVramTransferData t;
+    std::memcpy(&t, (const u8 *)b->pVramTransferData->pCellTransferDataArray + (size_t)idx * sizeof t, sizeof t);
     QVS_G2dSetCellTransferStateRequested(a->cellTransferStateHandle, t.srcDataOffset, t.szByte);
   }
 }
