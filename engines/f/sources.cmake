@@ -400,6 +400,7 @@ set(F_SOURCES
   src/resident/contest_effect.cpp
   src/resident/trainer_memo.cpp
   src/resident/egg_hatch.cpp
+  src/resident/met_data.cpp
   src/resident/resident_memory.cpp
   src/resident/type_icon.cpp
   src/resident/voskzuv_data.cpp
