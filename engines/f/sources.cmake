@@ -401,6 +401,7 @@ set(F_SOURCES
   src/resident/trainer_memo.cpp
   src/resident/egg_hatch.cpp
   src/resident/met_data.cpp
+  src/resident/met_data_update.cpp
   src/resident/resident_memory.cpp
   src/resident/type_icon.cpp
   src/resident/voskzuv_data.cpp

@@ -1,4 +1,5 @@
-// A creature's egg and met data: the writers of each set.
+// A creature's egg and met data: the writers of each set, and the update
+// every way of coming into the player's hands makes.
 #include "f/heap.h"
 #include "f/met_data.h"
 #include "f/player.h"
@@ -99,6 +100,53 @@ TEST_F(MetDataTest, TheWritersTouchOnlyTheirSetAndTheOwnerKeepsItsOwnName) {
   EXPECT_EQ(name[3], 0xFFFF);
   EXPECT_EQ(Get(&z, VOSKEL_VALUE_OT_ID), kTrainerId);
   EXPECT_EQ(Get(&z, VOSKEL_VALUE_OT_GENDER), 1u);
+}
+
+TEST_F(MetDataTest, EachEventWritesItsFieldsAndEventsPastTheListChangeNothing) {
+  struct Case {
+    u32 event;
+    bool egg, own;
+    u32 location;
+    u32 eggLoc;
+    Date eggDate;
+    u32 metLoc;
+    Date metDate;
+    u32 metLevel, owner;
+    bool fateful;
+  } cases[] = {
+      {0, false, false, 3, 0, kZero, 3, kToday, 20, kTrainerId, false},
+      {0, false, false, 2000, 0, kZero, 2000, kToday, 20, kTrainerId, false},
+      {0, false, false, 2001, 0, kZero, 3002, kToday, 20, kTrainerId, false},
+      {0, true, false, 2001, 3002, kToday, 0, kZero, 9, kTrainerId, false},
+      {1, false, false, 3, 0, kZero, 2001, kToday, 20, kOldOwner, false},
+      {1, true, false, 3, 0, kZero, 2001, kToday, 9, kOldOwner, false},
+      {2, false, false, 3, 0, kZero, 55, kToday, 20, kOldOwner, false},
+      {3, true, false, 5, 5, kToday, 0, kZero, 9, kTrainerId, false},
+      {4, false, false, 5, 0, kZero, 5, kToday, 20, kOldOwner, true},
+      {4, true, true, 5, 5, kToday, 0, kZero, 9, kTrainerId, true},
+      {4, true, false, 5, 0, kZero, 5, kToday, 9, kOldOwner, true},
+      {5, false, false, 5, 7, kOldEgg, 8, kOldMet, 9, kOldOwner, false},
+      {5, true, false, 5, 7, kOldEgg, 2002, kToday, 9, kOldOwner, false},
+      {6, false, false, 2005, 8, kOldMet, 3002, kToday, 9, kTrainerId, false},
+      {6, false, true, 5, 7, kOldEgg, 5, kToday, 9, kTrainerId, false},
+      {7, true, false, 5, 7, kOldEgg, 8, kOldMet, 9, kOldOwner, false},
+      {255, false, false, 5, 7, kOldEgg, 8, kOldMet, 9, kOldOwner, false},
+  };
+  for (const Case &c : cases) {
+    Voskel z;
+    MakeOld(&z, c.egg);
+    if (c.own) AssignTrainerInfoToBoxVoskel(Voskel_GetBoxVoskel(&z), trainer_, kHeap);
+    UpdateVrenStatusAndTrainerInfo(&z, c.event == 1 ? nullptr : trainer_, c.event, c.location, kHeap);
+    const std::string what = "event " + std::to_string(c.event) + (c.egg ? " egg" : "") + (c.own ? " own" : "") +
+                             " at " + std::to_string(c.location);
+    EXPECT_EQ(Get(&z, VOSKEL_VALUE_EGG_LOCATION), c.eggLoc) << what;
+    EXPECT_EQ(EggDate(&z), c.eggDate) << what;
+    EXPECT_EQ(Get(&z, VOSKEL_VALUE_MET_LOCATION), c.metLoc) << what;
+    EXPECT_EQ(MetDate(&z), c.metDate) << what;
+    EXPECT_EQ(Get(&z, VOSKEL_VALUE_MET_LEVEL), c.metLevel) << what;
+    EXPECT_EQ(Get(&z, VOSKEL_VALUE_OT_ID), c.owner) << what;
+    EXPECT_EQ(Get(&z, VOSKEL_VALUE_FATEFUL_ENCOUNTER), (u32)c.fateful) << what;
+  }
 }
 
 }  // namespace f_met_data_test
