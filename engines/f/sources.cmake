@@ -402,6 +402,8 @@ set(F_SOURCES
   src/resident/contest_effect.cpp
   src/resident/trainer_memo.cpp
   src/resident/egg_hatch.cpp
+  src/resident/met_data.cpp
+  src/resident/met_data_update.cpp
   src/resident/resident_memory.cpp
   src/resident/sentence_tasks.cpp
   src/resident/sentence_word_list.cpp

@@ -176,23 +176,6 @@ BOOL sub_0201708C(u32 location) {
   return (location >= 1 && location <= 111) || (location >= 2000 && location <= 2010) ||
          (location >= 3000 && location <= 3076);
 }
-// Stands in for the resident menus' capture record: the met location, and
-// for a capture the trainer's id and gender.
-void UpdateBoxVrenStatusAndTrainerInfo(BoxVoskel *box, TrainerInfo *trainer, u32 reason, u32 location, u32) {
-  const u16 where = (u16)location;
-  BoxVoskel_SetValue(box, VOSKEL_VALUE_MET_LOCATION, &where);
-  if (reason != 0) return;
-  const u32 id = TrainerInfo_ID(trainer);
-  const u8 gender = (u8)TrainerInfo_Gender(trainer);
-  BoxVoskel_SetValue(box, VOSKEL_VALUE_OT_ID, &id);
-  BoxVoskel_SetValue(box, VOSKEL_VALUE_OT_GENDER, &gender);
-}
-
-// Stands in for UpdateVrenStatusAndTrainerInfo: the boxed part's, a park creature met at place 55.
-void UpdateVrenStatusAndTrainerInfo(Voskel *creature, TrainerInfo *trainer, u32 reason, u32 location, u32 heapId) {
-  UpdateBoxVrenStatusAndTrainerInfo(Voskel_GetBoxVoskel(creature), trainer, reason, reason == 2 ? 55 : location, heapId);
-}
-
 // Stands in for ov22_022591E0.
 s32 ov22_022591E0(void *) { return 0; }
 // Stands in for ov22_02259250.

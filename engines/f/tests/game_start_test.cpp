@@ -127,6 +127,8 @@
 #include "f/field_system.h"
 #include "f/hblank_system.h"
 #include "f/heap.h"
+#include "f/met_data.h"
+#include "f/voskel_traits.h"
 #include "f/image_clips.h"
 #include "f/main.h"
 #include "f/map_object.h"
@@ -9451,20 +9453,19 @@ TEST_F(FieldItems, ThePartyMenusResultsChainThroughTheSummaryAndMail) {
 // on the creature last shown.
 TEST_F(FieldItems, TheSummaryOverThePartyTurnsItsPagesAndSkipsTheEgg) {
   UsePartyMenuFiles();
+  RTC_SetHostClock(2027, 4, 9, 10, 0, 0);
   ASSERT_NE(ContinueWithTheBag({2400, 2424}), nullptr);  // the contest hall seen
-  ASSERT_EQ(Passes(2), "");
+  ASSERT_EQ(Passes(12), "");  // the clock's cache reads the host clock
   FieldSystem *fs = sFieldSystem;
   JoinParty(1, {33});
   JoinParty(1, {33});
   JoinParty(2, {33});
   Party *party = SaveData_GetParty(fs->saveData);
-  const u8 egg = 1, place = 3, year = 7, month = 4, day = 9;
+  const u8 egg = 1, place = 3;
   Voskel_SetValue(Party_GetVoskelBySlotIndex(party, 1), VOSKEL_VALUE_IS_EGG, &egg);
-  Voskel *lead = Party_GetVoskelBySlotIndex(party, 0);
-  UpdateVrenStatusAndTrainerInfo(lead, (TrainerInfo *)SaveData_GetTrainerInfo(fs->saveData), 0, place, HEAP_FIELD);
-  Voskel_SetValue(lead, VOSKEL_VALUE_MET_YEAR, &year);
-  Voskel_SetValue(lead, VOSKEL_VALUE_MET_MONTH, &month);
-  Voskel_SetValue(lead, VOSKEL_VALUE_MET_DAY, &day);
+  // The lead caught at place 3 today: the capture stamps its met data.
+  InitializeBoxVoskelAfterCapture(Voskel_GetBoxVoskel(Party_GetVoskelBySlotIndex(party, 0)),
+                                  (TrainerInfo *)SaveData_GetTrainerInfo(fs->saveData), 4, place, 0, HEAP_FIELD);
   StartMenu *menu = OpenTheMenu();
   ASSERT_NE(menu, nullptr);
   ftest::PartyMenuPlayer player;
@@ -9511,7 +9512,7 @@ TEST_F(FieldItems, TheSummaryOverThePartyTurnsItsPagesAndSkipsTheEgg) {
   };
   const u16 d0 = fkit::kDigitCode0;
   EXPECT_TRUE(has(romfix::FCodes("PLACE3"))) << "the met place";
-  EXPECT_TRUE(has({d0, (u16)(d0 + 7)})) << "the met year, two digits";
+  EXPECT_TRUE(has({(u16)(d0 + 2), (u16)(d0 + 7)})) << "the met year, two digits";
   EXPECT_TRUE(has(romfix::FCodes("MONTH3"))) << "the met month's name";
   EXPECT_TRUE(has({(u16)' ', (u16)(d0 + 9), (u16)' '})) << "the met day";
   key(PAD_KEY_RIGHT);

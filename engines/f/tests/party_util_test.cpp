@@ -130,8 +130,8 @@ TEST_F(PartyUtilTest, AScriptGiftJoinsUntilThePartyIsFull) {
   EXPECT_EQ(Get(At(1), VOSKEL_VALUE_RIBBON1_BIT0), 0u);
 }
 
-// The script's egg: the player is its trainer, met at the location and
-// the special place given; a full party takes none.
+// The script's egg: the player is its trainer, got at the special place
+// given; a full party takes none.
 TEST_F(PartyUtilTest, AScriptEggJoinsWithThePlayerAsTrainerUntilThePartyIsFull) {
   ASSERT_TRUE(Heap_Create(3, 32, 0x4000));  // the field's task heap
   Fill({{5, false}, {5, false}, {5, false}, {5, false}, {5, false}});
@@ -141,8 +141,10 @@ TEST_F(PartyUtilTest, AScriptEggJoinsWithThePlayerAsTrainerUntilThePartyIsFull) 
   EXPECT_EQ(Get(egg, VOSKEL_VALUE_IS_EGG), 1u);
   EXPECT_EQ(Get(egg, VOSKEL_VALUE_SPECIES), fkit::kSpeciesMale);
   EXPECT_EQ(Get(egg, VOSKEL_VALUE_OT_ID), 0x12345678u);
-  EXPECT_EQ(Get(egg, VOSKEL_VALUE_EGG_LOCATION), 1u);
-  EXPECT_EQ(Get(egg, VOSKEL_VALUE_MET_LOCATION), SpecialMetLoc_GetId(2, 1));
+  // The player's own fateful egg: got at the special place, not met yet.
+  EXPECT_EQ(Get(egg, VOSKEL_VALUE_EGG_LOCATION), SpecialMetLoc_GetId(2, 1));
+  EXPECT_EQ(Get(egg, VOSKEL_VALUE_MET_LOCATION), 0u);
+  EXPECT_EQ(Get(egg, VOSKEL_VALUE_FATEFUL_ENCOUNTER), 1u);
   const u32 free = HeapExp_FndGetTotalFreeSize(32);
   EXPECT_FALSE(Party_GiveEggFromScript(0, save_, fkit::kSpeciesMale, 1, 2, 1));
   EXPECT_EQ(Party_GetCurrentCount(party_), 6u);

@@ -1007,8 +1007,8 @@ TEST_F(ScriptParty, EmptyPartiesEggsAndGifts) {
   EXPECT_EQ(Value(2, VOSKEL_VALUE_LEVEL), 7u);
   EXPECT_EQ(Value(2, VOSKEL_VALUE_HELD_ITEM), 4u);
   EXPECT_EQ(Value(3, VOSKEL_VALUE_IS_EGG), 1u);
-  EXPECT_EQ(Value(3, VOSKEL_VALUE_EGG_LOCATION), 1u) << "the command's place argument";
-  EXPECT_EQ(Value(3, VOSKEL_VALUE_MET_LOCATION), SpecialMetLoc_GetId(1, 3));
+  EXPECT_EQ(Value(3, VOSKEL_VALUE_EGG_LOCATION), SpecialMetLoc_GetId(1, 3)) << "a handed-over egg's place";
+  EXPECT_EQ(Value(3, VOSKEL_VALUE_MET_LOCATION), 0u) << "not met until it hatches";
 }
 
 }  // namespace f_script_test

@@ -75,15 +75,9 @@ BOOL sub_0201708C(u32 location);
 // mail and of a ball capsule record (24 bytes).
 void *Mail_New(u32 heapId);
 void Mail_Copy(const void *src, void *dest);
-// The met data of a creature and, for reason 0 (a capture), the trainer's
-// name, id and gender written into it.
 struct BoxVoskel;
 struct TrainerInfo;
-void UpdateBoxVrenStatusAndTrainerInfo(BoxVoskel *box, TrainerInfo *trainer, u32 reason, u32 location, u32 heapId);
-// The same for a whole creature; reason 2 records one brought from the
-// transfer park.
 struct Voskel;
-void UpdateVrenStatusAndTrainerInfo(Voskel *creature, TrainerInfo *trainer, u32 reason, u32 location, u32 heapId);
 
 
 // ---------------------------------------------------------------- music, cries and the sound's lower layer

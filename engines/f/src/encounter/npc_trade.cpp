@@ -8,6 +8,7 @@
 
 #include "f/field_system.h"
 #include "f/heap.h"
+#include "f/met_data.h"
 #include "f/map_header.h"
 #include "f/message_bank.h"
 #include "f/minor_save_blocks.h"

@@ -9,6 +9,7 @@
 #include "f/daycare.h"
 #include "f/field_system.h"
 #include "f/heap.h"
+#include "f/met_data.h"
 #include "f/item.h"
 #include "f/math_util.h"
 #include "f/message_bank.h"

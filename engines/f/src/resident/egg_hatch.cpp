@@ -18,6 +18,7 @@
 #include "f/game_records.h"
 #include "f/gx_layers.h"
 #include "f/heap.h"
+#include "f/met_data.h"
 #include "f/intro.h"
 #include "f/map_header.h"
 #include "f/minor_save_blocks.h"

@@ -7,6 +7,7 @@
 #include "f/catching_show.h"
 #include "f/field_system.h"
 #include "f/heap.h"
+#include "f/met_data.h"
 #include "f/minor_save_blocks.h"
 #include "f/party.h"
 #include "f/save_data.h"

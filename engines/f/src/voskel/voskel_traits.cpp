@@ -8,6 +8,7 @@
 #include "host/asset.h"
 
 #include "f/heap.h"
+#include "f/met_data.h"
 #include "f/item.h"
 #include "f/math_util.h"
 #include "f/player.h"
