@@ -21,6 +21,10 @@ struct OverlayRow {
 
 inline OverlayRow gOverlayRows[OVERLAY_IDS];
 
+// Set by an entry that runs the game's own overlays in the program these
+// wraps are linked into: the calls then go to the host.
+inline bool gOverlaysFromTheHost = false;
+
 // Reads the table from the input's start; false when the input is too short.
 inline bool ReadOverlayRows(const uint8_t **data, size_t *size) {
   if (*size < OVERLAY_IDS * OVERLAY_ROW_BYTES) return false;
@@ -100,7 +104,14 @@ inline int RunOverlayOps(const char *entry, const OverlayOps &ops, const uint8_t
 
 #define QZFUZZ_OVERLAY_WRAPS()                                                                         \
   extern "C" {                                                                                         \
+  int __real_FS_LoadOverlayInfo(FS_OverlayInfo *info, int target, u32 id);                             \
+  int __real_FS_LoadOverlay(int target, u32 id);                                                       \
+  int __real_FS_UnloadOverlay(int target, u32 id);                                                     \
+  int __real_FS_LoadOverlayImage(FS_OverlayInfo *info);                                                \
+  int __real_FS_LoadOverlayImageAsync(FS_OverlayInfo *info, FS_File *file);                            \
+  void __real_FS_StartOverlay(FS_OverlayInfo *info);                                                   \
   int __wrap_FS_LoadOverlayInfo(FS_OverlayInfo *info, int target, u32 id) {                            \
+    if (qzfuzz::gOverlaysFromTheHost) return __real_FS_LoadOverlayInfo(info, target, id);             \
     if (target != 0 || id >= qzfuzz::OVERLAY_IDS || !qzfuzz::gOverlayRows[id].present) return 0;       \
     std::memset(info, 0, sizeof *info);                                                                \
     info->id = id;                                                                                     \
@@ -109,13 +120,23 @@ inline int RunOverlayOps(const char *entry, const OverlayOps &ops, const uint8_t
     info->bssSize = qzfuzz::gOverlayRows[id].bss;                                                      \
     return 1;                                                                                          \
   }                                                                                                    \
-  int __wrap_FS_LoadOverlay(int, u32 id) {                                                             \
+  int __wrap_FS_LoadOverlay(int target, u32 id) {                                                      \
+    if (qzfuzz::gOverlaysFromTheHost) return __real_FS_LoadOverlay(target, id);                       \
     return id < qzfuzz::OVERLAY_IDS && qzfuzz::gOverlayRows[id].present && qzfuzz::gOverlayRows[id].loads; \
   }                                                                                                    \
-  int __wrap_FS_UnloadOverlay(int, u32 id) { return id < qzfuzz::OVERLAY_IDS && qzfuzz::gOverlayRows[id].present; } \
-  int __wrap_FS_LoadOverlayImage(FS_OverlayInfo *info) { return qzfuzz::gOverlayRows[info->id].loads; } \
-  int __wrap_FS_LoadOverlayImageAsync(FS_OverlayInfo *info, FS_File *) {                               \
+  int __wrap_FS_UnloadOverlay(int target, u32 id) {                                                    \
+    if (qzfuzz::gOverlaysFromTheHost) return __real_FS_UnloadOverlay(target, id);                     \
+    return id < qzfuzz::OVERLAY_IDS && qzfuzz::gOverlayRows[id].present;                               \
+  }                                                                                                    \
+  int __wrap_FS_LoadOverlayImage(FS_OverlayInfo *info) {                                               \
+    if (qzfuzz::gOverlaysFromTheHost) return __real_FS_LoadOverlayImage(info);                        \
     return qzfuzz::gOverlayRows[info->id].loads;                                                       \
   }                                                                                                    \
-  void __wrap_FS_StartOverlay(FS_OverlayInfo *) {}                                                     \
+  int __wrap_FS_LoadOverlayImageAsync(FS_OverlayInfo *info, FS_File *file) {                           \
+    if (qzfuzz::gOverlaysFromTheHost) return __real_FS_LoadOverlayImageAsync(info, file);             \
+    return qzfuzz::gOverlayRows[info->id].loads;                                                       \
+  }                                                                                                    \
+  void __wrap_FS_StartOverlay(FS_OverlayInfo *info) {                                                  \
+    if (qzfuzz::gOverlaysFromTheHost) __real_FS_StartOverlay(info);                                   \
+  }                                                                                                    \
   }
