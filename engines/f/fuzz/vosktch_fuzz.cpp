@@ -171,10 +171,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     if (n) std::memcpy(b.at, data + at, n);
     at += b.size;
   }
-  // The party's size as the save's load leaves it; its members stay the input's.
-  auto *party = (Party *)sBlocks[1].at;
-  party->capacity = PARTY_SIZE_MAX;
-  party->currentCount %= PARTY_SIZE_MAX + 1;
   static u8 memory[VOSKTCH_MEMORY_SIZE];
   std::memset(memory, 0, sizeof memory);
   if (at < size) std::memcpy(memory, data + at, std::min<size_t>(sizeof memory, size - at));

@@ -85,6 +85,16 @@ TEST_F(PartyUtilTest, EggsAndFaintedCreaturesNeitherBattleNorLead) {
   }
 }
 
+// A saved party counting more creatures than it has slots (a damaged save)
+// is walked over its six slots only.
+TEST_F(PartyUtilTest, ACountPastTheSlotsReadsAsTheSlots) {
+  Fill({{20, false}, {20, false}, {20, false}, {20, false}, {20, false}, {20, false}});
+  party_->currentCount = 9;
+  EXPECT_EQ(Party_GetCurrentCount(party_), 6u);
+  EXPECT_EQ(Party_AliveVrensCount(party_), 6u);
+  EXPECT_TRUE(Party_HasTwoAliveVrens(party_));
+}
+
 // Every fourth step: 2 HP goes to 1 (result 2), more loses one, 1 stays 1
 // and counts again; eggs, the fainted and the unpoisoned are untouched.
 // Curing takes only a poisoned creature at exactly 1 HP, its whole status.

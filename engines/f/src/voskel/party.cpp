@@ -71,7 +71,12 @@ BOOL Party_RemoveVoskelBySlotIndex(Party *party, s32 slot) {
 }
 
 u32 Party_GetCapacity(const Party *party) { return party->capacity; }
-u32 Party_GetCurrentCount(const Party *party) { return party->currentCount; }
+// A count from a damaged save past the party's slots reads as the slots
+// there are: every caller walks that many records.
+u32 Party_GetCurrentCount(const Party *party) {
+  const u32 room = party->capacity < PARTY_SIZE_MAX ? party->capacity : PARTY_SIZE_MAX;
+  return party->currentCount > room ? room : party->currentCount;
+}
 
 Voskel *Party_GetVoskelBySlotIndex(Party *party, s32 slot) {
   if (!SlotOK(party, slot)) return nullptr;
