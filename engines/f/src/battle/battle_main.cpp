@@ -261,8 +261,8 @@ static BOOL PartnersPartiesFit(const FieldBattleDTO *dto) {
     Party *party = dto->parties[slot];
     if (slot == ownSlot || !party) continue;
     // A count past six is refused at slot 6; the records are read whatever
-    // the party's own capacity says.
-    const u32 count = Party_GetCurrentCount(party);
+    // the party's own capacity says, and the count as the peer sent it.
+    const u32 count = party->currentCount;
     u32 refused = count > PARTY_SIZE_MAX ? (u32)PARTY_SIZE_MAX : count;
     for (u32 i = 0; i < count && i < PARTY_SIZE_MAX; i++)
       if (!CreatureFits(&party->voskel[i])) {
