@@ -4,10 +4,12 @@
 // the tile in front; and the continue through the game's own start-up and
 // loop, from the saved game to the field map, or to a reset for a save
 // that can't be read.
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "fx/fx.h"
 #include "host/host_services.h"
 #include "hw/sim_hw.h"
 #include "host/speed.h"
@@ -627,7 +629,8 @@ TEST_F(MovementOnThePerson, EachFamilyTakesItsFramesAndMovesItsTiles) {
       {5, 32, 0, 1},   {8, 16, 0, -1}, {23, 2, 1, 0},   {24, 33, 0, 0},  {40, 3, 0, 0},   {44, 16, 0, 0},
       {53, 8, 0, 1},   {58, 16, -2, 0}, {94, 12, -3, 0}, {93, 16, 1, 0}, {60, 2, 0, 0},   {66, 33, 0, 0},
       {77, 6, 0, 1},   {82, 3, -1, 0}, {99, 7, 1, 0},   {84, 1, 0, -1},  {91, 4, 1, 0},   {67, 20, 0, 0},
-      {68, 20, 0, 0},  {100, 10, 0, 0}, {102, 22, 0, 0}, {69, 1, 0, 0},  {70, 1, 0, 0},
+      {68, 20, 0, 0},  {100, 10, 0, 0}, {102, 22, 0, 0}, {69, 1, 0, 0},  {70, 1, 0, 0},   {112, 28, 12, 0},
+      {108, 22, 3, 10},
   };
   for (const auto &c : kCases) {
     const s32 x0 = person_->x, z0 = person_->z;
@@ -662,6 +665,33 @@ TEST_F(MovementOnThePerson, ALongJumpStepsItsSecondTileInItsNinthFrameAndIsHeard
     EXPECT_TRUE(MapObject_ClearHeldMovementIfActive(person_));
     EXPECT_EQ(sSoundsHeard, hidden ? std::vector<u16>{} : std::vector<u16>({1546, 1606})) << hidden;
   }
+}
+
+TEST_F(MovementOnThePerson, AnArcHopRisesAboveItsLineAndLandsOnItsTileEachHop) {
+  const u32 heapFree = HeapExp_FndGetTotalFreeSize(11);
+  const s32 x0 = person_->x;
+  const FX_fx32 px0 = person_->position.x;
+  MapObject_SetHeldMovement(person_, 112);
+  FX_fx32 highest = 0;
+  for (u32 frame = 1; frame <= 9; frame++) {
+    MainLoopPass();
+    if (frame < 9) {
+      // The tile changes only when the hop lands.
+      EXPECT_EQ(person_->x, x0) << frame;
+      EXPECT_EQ(person_->position.x, px0 + (FX_fx32)(frame - 1) * FX_Div(4 * 0x10000, 9 << 12)) << frame;
+      highest = std::max(highest, person_->spriteOffset.y);
+    }
+  }
+  EXPECT_GT(highest, 0xF000);
+  EXPECT_LE(highest, 0x10000);
+  EXPECT_EQ(person_->x, x0 + 4);
+  EXPECT_EQ(person_->position.x, px0 + 4 * 0x10000);
+  EXPECT_EQ(person_->spriteOffset.y, 0);
+  EXPECT_EQ(sSoundsHeard, std::vector<u16>({1546, 1606}));
+  EXPECT_EQ(UntilIdle(), 19u);
+  EXPECT_EQ(person_->x, x0 + 12);
+  EXPECT_EQ(HeapExp_FndGetTotalFreeSize(11), heapFree) << "every hop's block freed";
+  EXPECT_TRUE(MapObject_ClearHeldMovementIfActive(person_));
 }
 
 TEST_F(MovementOnThePerson, ALockedFacingStaysButWalksQueueTheNextFacing) {

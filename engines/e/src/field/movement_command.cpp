@@ -9,8 +9,10 @@
 #include <utility>
 
 #include "base/machine_mem.h"
+#include "fx/fx.h"
 
 #include "e/heap.h"
+#include "e/math_util.h"
 #include "e/port_speed.h"
 #include "e/rom_table.h"
 #include "e/sound_effects.h"
@@ -35,7 +37,7 @@ VAZ_ROM_TABLE("movement_command_sMovementDirectionValues", sMovementDirectionVal
 namespace {
 
 constexpr u16 SE_JUMP = 1546, SE_LAND = 1606;
-constexpr u32 SCRIPT_HEAP = 4;
+constexpr u32 SCRIPT_HEAP = 4, HOP_HEAP = 11;
 constexpr u16 JUMP_PROGRESS_CAP = 3840;
 constexpr u32 ANIM_RUN = 9;
 
@@ -334,7 +336,125 @@ QZ_MACHDATA MovementCmdStep kResume[] = {ResumeAnim, End};
 QZ_MACHDATA MovementCmdStep kTableWalk[] = {TableWalkStart, TableWalk, End};
 QZ_MACHDATA MovementCmdStep kTurnAfterAnim[] = {CounterStart, TurnAfterAnim, End};
 QZ_MACHDATA MovementCmdStep kHoldAnim[] = {CounterStart, HoldAnim, End};
-// The emotes, the small hop and the arc hops wait for the field map's effects.
+// Arc hops: tile offsets, the direction faced and the frames of each hop.
+struct ArcHop {
+  s8 dx, dy, dz;
+  u8 direction;
+  u8 frames;
+};
+constexpr u32 ARC_HOP_FIRST = 105, ARC_HOP_MAX = 10;
+struct ArcHopPath {
+  u32 count;
+  ArcHop hops[ARC_HOP_MAX];
+};
+constexpr ArcHopPath kArcHopPaths[] = {
+    {5, {{0, 1, 5, 1, 15}, {4, 0, 0, 3, 12}, {0, 0, -5, 0, 15}, {-2, 0, -3, 0, 9}, {-4, 1, -4, 2, 12}}},
+    {4, {{2, 1, 0, 3, 6}, {-1, 0, 5, 1, 12}, {-3, 0, 0, 2, 6}, {-3, 0, 0, 2, 9}}},
+    {7, {{3, 1, -1, 3, 6}, {0, 0, 4, 1, 9}, {-4, 0, 0, 2, 12}, {0, -1, -4, 0, 6}, {1, 1, -3, 0, 9}, {3, 0, 0, 3, 9},
+         {0, 0, 4, 1, 12}}},
+    {2, {{2, 1, 5, 1, 9}, {1, 0, 5, 1, 12}}},
+    {7, {{3, 1, -1, 3, 6}, {0, 0, 4, 1, 9}, {-4, 0, 0, 2, 12}, {0, -1, -4, 0, 6}, {1, 1, -3, 0, 9}, {3, 0, 0, 3, 9},
+         {0, 0, 5, 1, 12}}},
+    {2, {{2, 1, 4, 1, 9}, {1, 0, 5, 1, 12}}},
+    {10, {{0, 0, 2, 1, 6}, {2, 0, 0, 3, 6}, {3, 0, 0, 3, 9}, {0, 0, 2, 1, 6}, {0, 0, 2, 1, 6}, {-3, 0, 0, 2, 9},
+          {-3, 0, 0, 2, 9}, {0, 0, -2, 0, 6}, {0, 0, -3, 0, 9}, {3, 0, 1, 1, 9}}},
+    {3, {{4, 0, 0, 3, 9}, {4, 0, 0, 3, 9}, {4, 0, 0, 3, 9}}},
+};
+constexpr u32 ANIM_HOP = 3;
+
+struct HopBlock {
+  u8 angleStep;
+  s8 dx, dy, dz;
+  FX_fx32 stepX, stepY, stepZ;
+  FX_fx32 startX, startY, startZ;
+};
+struct ArcHopData {
+  u8 direction;
+  s8 framesLeft;
+  u8 elapsed;
+  u8 anim;
+  FX_fx32 lastHeight;
+  HopBlock *block;
+};
+static_assert(sizeof(ArcHopData) <= 16);
+
+FX_fx32 HopStep(s8 tiles, u8 frames) { return FX_Div((FX_fx32)tiles * 0x10000, (FX_fx32)frames << 12); }
+FX_fx32 Along(FX_fx32 step, u32 k) { return (FX_fx32)(((s64)step * k * 4096 + 2048) >> 12); }
+
+void Land(MapObject *o, s8 dx, s8 dy, s8 dz, const VEC_Vec &start) {
+  o->facingVec = {0, 0, 0};
+  o->spriteOffset = {0, 0, 0};
+  o->x += dx, o->y += dy, o->z += dz;
+  o->position = {start.x + dx * 0x10000, start.y + dy * 0x10000, start.z + dz * 0x10000};
+  MapObject_UpdateHeight(o);
+  FinishStep(o, MAP_OBJ_END_MOVEMENT | MAP_OBJ_LANDED);
+  MapObject_IncrementMovementStep(o);
+  if (!(o->flags & MAP_OBJ_HIDDEN)) PlaySE(SE_LAND);
+}
+
+BOOL ArcHopStart(MapObject *o) {
+  const ArcHop &h = kArcHopPaths[o->movementCommand - ARC_HOP_FIRST].hops[o->movementStep / 2];
+  auto *d = static_cast<ArcHopData *>(MapObject_InitCommandData(o, sizeof(ArcHopData)));
+  d->direction = h.direction, d->framesLeft = (s8)h.frames, d->anim = (u8)ANIM_HOP;
+  d->lastHeight = o->position.y;
+  d->block = static_cast<HopBlock *>(Heap_AllocAtEnd(HOP_HEAP, sizeof(HopBlock)));
+  if (!d->block) {
+    // Without its block the hop lands at once.
+    QJX_AssertFail();
+    MapObject_UpdatePreviousCoords(o);
+    MapObject_IncrementMovementStep(o);
+    Land(o, h.dx, h.dy, h.dz, o->position);
+    return FALSE;
+  }
+  *d->block = {(u8)(180 / h.frames), h.dx, h.dy, h.dz, HopStep(h.dx, h.frames), HopStep(h.dy, h.frames),
+               HopStep(h.dz, h.frames), o->position.x, o->position.y, o->position.z};
+  MapObject_UpdatePreviousCoords(o);
+  o->flags |= MAP_OBJ_START_MOVEMENT | MAP_OBJ_JUMP_START;
+  MapObject_SetOrQueueFacing(o, h.direction);
+  o->animCode = ANIM_HOP;
+  MapObject_IncrementMovementStep(o);
+  if (!(o->flags & MAP_OBJ_HIDDEN)) PlaySE(SE_JUMP);
+  return TRUE;
+}
+// The next hop starts in the following frame.
+BOOL ArcHopFrame(MapObject *o) {
+  auto *d = static_cast<ArcHopData *>(MapObject_GetCommandData(o));
+  HopBlock *b = d->block;
+  const u32 k = d->elapsed;
+  VEC_Vec v = {b->startX + Along(b->stepX, k), d->lastHeight, b->startZ + Along(b->stepZ, k)};
+  if (FieldSystem_GetHeightAt(o->manager->fieldSystem, &v)) d->lastHeight = v.y;
+  else v.y = d->lastHeight;
+  o->position = v;
+  const FX_fx32 line = b->startY + Along(b->stepY, k);
+  o->spriteOffset = {0, line + QJX_SinDegNoWrap((u16)(b->angleStep * k)) * 16 - v.y, 0};
+  d->framesLeft--, d->elapsed++;
+  if (d->framesLeft > 0) return FALSE;
+  const VEC_Vec start = {b->startX, b->startY, b->startZ};
+  Land(o, b->dx, b->dy, b->dz, start);
+  Heap_Free(b);
+  d->block = nullptr;
+  return FALSE;
+}
+
+template <u32 N> struct ArcHopSteps {
+  MovementCmdStep steps[2 * N + 1];
+};
+template <u32 N> constexpr ArcHopSteps<N> MakeArcHopSteps() {
+  ArcHopSteps<N> a{};
+  for (u32 i = 0; i < N; i++) a.steps[2 * i] = ArcHopStart, a.steps[2 * i + 1] = ArcHopFrame;
+  a.steps[2 * N] = End;
+  return a;
+}
+QZ_MACHDATA constinit ArcHopSteps<5> kArcHops105 = MakeArcHopSteps<5>();
+QZ_MACHDATA constinit ArcHopSteps<4> kArcHops106 = MakeArcHopSteps<4>();
+QZ_MACHDATA constinit ArcHopSteps<7> kArcHops107 = MakeArcHopSteps<7>();
+QZ_MACHDATA constinit ArcHopSteps<2> kArcHops108 = MakeArcHopSteps<2>();
+QZ_MACHDATA constinit ArcHopSteps<7> kArcHops109 = MakeArcHopSteps<7>();
+QZ_MACHDATA constinit ArcHopSteps<2> kArcHops110 = MakeArcHopSteps<2>();
+QZ_MACHDATA constinit ArcHopSteps<10> kArcHops111 = MakeArcHopSteps<10>();
+QZ_MACHDATA constinit ArcHopSteps<3> kArcHops112 = MakeArcHopSteps<3>();
+
+// The emotes and the small hop wait for the field map's effects.
 QZ_MACHDATA MovementCmdStep kNotYet[] = {End};
 
 constexpr MovementCmdStep *StepsOf(u32 c) {
@@ -361,7 +481,17 @@ constexpr MovementCmdStep *StepsOf(u32 c) {
   if (c >= 84 && c <= 87) return kWalk;
   if (c >= 88 && c <= 91) return kRun;
   if (c >= 92 && c <= 95) return kJump;
-  return kNotYet;
+  switch (c) {
+  case 105: return kArcHops105.steps;
+  case 106: return kArcHops106.steps;
+  case 107: return kArcHops107.steps;
+  case 108: return kArcHops108.steps;
+  case 109: return kArcHops109.steps;
+  case 110: return kArcHops110.steps;
+  case 111: return kArcHops111.steps;
+  case 112: return kArcHops112.steps;
+  default: return kNotYet;
+  }
 }
 
 template <u32... I> constexpr auto MakeTable(std::integer_sequence<u32, I...>) {
