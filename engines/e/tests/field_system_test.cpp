@@ -743,6 +743,20 @@ TEST_F(MovementOnThePerson, TheHeldStateGatesNewCommandsAndRefusesUnknownOnes) {
   EXPECT_EQ(person_->movementCommand, (u32)MAP_OBJECT_NO_COMMAND);
 }
 
+TEST_F(MovementOnThePerson, AScriptDeletedMidCommandAssertsAndLeavesTheCommandRunning) {
+  static const u8 kScript[] = {8, 0, 1, 0, 254, 0};
+  const u32 heapFree = HeapExp_FndGetTotalFreeSize(4);
+  SysTask *task = EventObjectMovementMan_Create(person_, kScript);
+  MainLoopPass();
+  etest::gAsserts = 0;
+  EventObjectMovementMan_Delete(task);
+  EXPECT_EQ(etest::gAsserts, 1u);
+  EXPECT_EQ(HeapExp_FndGetTotalFreeSize(4), heapFree);
+  EXPECT_FALSE(MapObject_IsMovementPaused(person_)) << "not released while it runs";
+  EXPECT_EQ(UntilIdle(), 15u) << "the walk goes on without its script";
+  EXPECT_TRUE(MapObject_ClearHeldMovementIfActive(person_));
+}
+
 TEST_F(MovementOnThePerson, DirectionGroupsTurnACommandTowardADirection) {
   EXPECT_EQ(MovementCmd_ForDirection(3, 9), 11u);
   EXPECT_EQ(MovementCmd_ForDirection(0, 99), 96u);
