@@ -341,6 +341,27 @@ std::vector<Table> Tables(uint32_t edition) {
   t.push_back({"map_object_sMapObjectDeltaX", "s32", deltaX});
   t.push_back({"map_object_sMapObjectDeltaZ", "s32", deltaZ});
   t.push_back({"map_object_terrain_sOppositeDirections", "s32", opposite});
+  // The movement commands' direction groups (the same action toward each
+  // direction; the two side-only jumps repeat theirs), a hop up and back down
+  // for the jumps, the table walks' steps (each adds up to one tile).
+  Bytes groups;
+  for (uint32_t first : {0u, 4u, 8u, 12u, 16u, 20u, 24u, 28u, 32u, 36u, 40u, 44u, 48u, 52u, 56u, 76u, 80u, 84u, 88u,
+                         96u, 92u, 94u})
+    for (uint32_t d = 0; d < 4; d++) Add32(groups, first == 92 || first == 94 ? first + d % 2 : first + d);
+  t.push_back({"movement_command_sMovementDirectionGroups", "u32", groups});
+  Bytes heights;
+  for (uint32_t h = 0; h < 3; h++)
+    for (int32_t i = 0; i < 16; i++) Add32(heights, (uint32_t)((i < 8 ? i : 15 - i) * (0x2000 >> h)));
+  t.push_back({"movement_command_sJumpHeights", "s32", heights});
+  Bytes six, three, seven, dirValues;
+  for (uint32_t v : {0x3000u, 0x3000u, 0x2C00u, 0x2C00u, 0x2400u, 0x2400u}) Add32(six, v);
+  for (uint32_t v : {0x6000u, 0x5000u, 0x5000u}) Add32(three, v);
+  for (uint32_t v : {0x2800u, 0x2400u, 0x2400u, 0x2400u, 0x2400u, 0x2400u, 0x2400u}) Add32(seven, v);
+  for (uint32_t d = 0; d < 4; d++) Add32(dirValues, d + 1);
+  t.push_back({"movement_command_sTableWalkSix", "s32", six});
+  t.push_back({"movement_command_sTableWalkThree", "s32", three});
+  t.push_back({"movement_command_sTableWalkSeven", "s32", seven});
+  t.push_back({"movement_command_sMovementDirectionValues", "s32", dirValues});
 
   // The creature blocks' orders: engine F's 24, rows 24-31 repeating 0-7.
   Bytes blockOrders;

@@ -20,6 +20,7 @@
 #include "e/map_events.h"
 #include "e/map_matrix.h"
 #include "e/map_object.h"
+#include "e/movement_command.h"
 #include "e/port_speed.h"
 #include "e/heap.h"
 #include "e/string_util.h"
@@ -252,14 +253,14 @@ BOOL PlayerAvatar_IsSameHeightAsObject(PlayerAvatar *, MapObject *) { return TRU
 void PlayerAvatar_UpdateMovement(PlayerAvatar *) {}
 void PlayerAvatar_MoveControl(PlayerAvatar *, void *, s32, u16, u16, u8) {}
 void PlayerAvatar_StopMovement(PlayerAvatar *) {}
+MapObject *PlayerAvatar_GetMapObject(PlayerAvatar *) { return nullptr; }
 // Stands in for the movement types: every type stands still.
 const MovementBehavior *MovementBehavior_Get(u32) {
   static const MovementBehavior standStill = {};
   return &standStill;
 }
-// Stand in for the kinds' look-arounds and the held commands: none.
+// Stand in for the kinds' look-arounds: none.
 BOOL MapObject_CheckTypeLookAround(MapObject *) { return FALSE; }
-void MapObject_RunHeldMovement(MapObject *) {}
 // Stand in for the map's heights and collisions: no height known yet, no
 // tile blocked.
 FX_fx32 FieldSystem_GetTerrainHeight(FieldSystem *, FX_fx32 height, FX_fx32, FX_fx32, u8 *source) {

@@ -4,11 +4,15 @@
 // the tile in front; and the continue through the game's own start-up and
 // loop, from the saved game to the field map, or to a reset for a save
 // that can't be read.
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "fx/fx.h"
 #include "host/host_services.h"
+#include "hw/sim_hw.h"
+#include "host/speed.h"
 #include "os/os_reset.h"
 #include "os/os_system.h"
 #include "romfix/esavefix.h"
@@ -20,6 +24,7 @@
 #include "e/map_events.h"
 #include "e/map_matrix.h"
 #include "e/map_object.h"
+#include "e/movement_command.h"
 #include "e/overlay_manager.h"
 #include "e/port.h"
 #include "e/party.h"
@@ -29,6 +34,7 @@
 #include "e/save_data.h"
 #include "e/services.h"
 #include "e/sys_info.h"
+#include "e/sys_task.h"
 #include "e/vars_flags.h"
 #include "e/species_data.h"
 #include "e/voskel.h"
@@ -54,7 +60,15 @@ namespace e_field_system_test {
 // Which input decision ran, and what the link players' frame was told.
 std::string sInputRan;
 std::vector<int> sLinkUpdates;
+// The sound effects started, in order.
+std::vector<u16> sSoundsHeard;
 } // namespace e_field_system_test
+
+extern "C" BOOL __real__ZN3vaz6PlaySEEt(u16 seq);
+extern "C" BOOL __wrap__ZN3vaz6PlaySEEt(u16 seq) {
+  e_field_system_test::sSoundsHeard.push_back(seq);
+  return __real__ZN3vaz6PlaySEEt(seq);
+}
 
 // Each input decision notes its name, then runs.
 #define NOTED_INPUT(mangled, name)                                                 \
@@ -381,6 +395,21 @@ class ContinueMilestone : public etest::SaveTest {
     VantorStartUp();
     ASSERT_EQ(UntilTheFieldMapRuns(), "");
   }
+  // The kit's game saved with map A's person in block 10, facing west.
+  static void ContinueWithThePerson() {
+    romfix::ESaveGame g = ekit::FilledSaveGame();
+    g.blocks[0] = romfix::ESysInfoBlock(OS_GetOwnerRtcOffset(), ThisMac());
+    g.blocks[5] = romfix::ELocalFieldDataBlock({3, -1, 7, 9, 1});
+    romfix::ESavedMapObject person;
+    person.flags = MAP_OBJ_ACTIVE | MAP_OBJ_SHADOW | MAP_OBJ_DRAWN;
+    person.id = ekit::kMapAPersonId, person.mapId = ekit::kMapA, person.spriteId = 3;
+    person.script = ekit::kMapAPersonScript, person.facing = person.nextFacing = DIR_WEST;
+    person.x = person.initialX = ekit::kMapAPersonX, person.z = person.initialZ = ekit::kMapAPersonZ;
+    person.behaviorData[3] = 0x5C;
+    g.blocks[10] = romfix::EMapObjectsBlock({person});
+    etest::WriteSave(romfix::ESaveGameFile(ekit::SaveLayout(), g, ekit::kExtraChunkSectors));
+    ASSERT_NO_FATAL_FAILURE(Continue());
+  }
 };
 
 TEST_F(ContinueMilestone, TheSavedGameComesUpInTheFieldOnItsSavedTile) {
@@ -477,18 +506,7 @@ TEST_F(ContinueMilestone, TheSavedPartyAndBoxesReadBackAndAGiftIsKept) {
 // The saved person comes back on its tile with its work areas; moved and
 // saved, the card's block holds it where it now stands.
 TEST_F(ContinueMilestone, TheSavedMapObjectsComeBackAndAreSavedAgain) {
-  romfix::ESaveGame g = ekit::FilledSaveGame();
-  g.blocks[0] = romfix::ESysInfoBlock(OS_GetOwnerRtcOffset(), ThisMac());
-  g.blocks[5] = romfix::ELocalFieldDataBlock({3, -1, 7, 9, 1});
-  romfix::ESavedMapObject person;
-  person.flags = MAP_OBJ_ACTIVE | MAP_OBJ_SHADOW | MAP_OBJ_DRAWN;
-  person.id = ekit::kMapAPersonId, person.mapId = ekit::kMapA, person.spriteId = 3;
-  person.script = ekit::kMapAPersonScript, person.facing = person.nextFacing = DIR_WEST;
-  person.x = person.initialX = ekit::kMapAPersonX, person.z = person.initialZ = ekit::kMapAPersonZ;
-  person.behaviorData[3] = 0x5C;
-  g.blocks[10] = romfix::EMapObjectsBlock({person});
-  etest::WriteSave(romfix::ESaveGameFile(ekit::SaveLayout(), g, ekit::kExtraChunkSectors));
-  ASSERT_NO_FATAL_FAILURE(Continue());
+  ASSERT_NO_FATAL_FAILURE(ContinueWithThePerson());
   MapObjectManager *m = sFieldSysPtr->mapObjectManager;
   ASSERT_NE(m, nullptr);
   EXPECT_EQ(MapObjectManager_GetActiveCount(m), 1);
@@ -526,6 +544,230 @@ TEST_F(ContinueMilestone, ASaveThatCannotBeReadResetsTheSystem) {
   VantorStartUp();
   EXPECT_EQ(UntilTheFieldMapRuns(), "Continue_LoadSaveData_HandleError 0");
   EXPECT_EQ(sFieldSysPtr, nullptr);
+}
+
+// Held commands and movement scripts on the continued game's person, one
+// frame a loop pass.
+class MovementOnThePerson : public ContinueMilestone {
+ protected:
+  void SetUp() override {
+    ContinueMilestone::SetUp();
+    ASSERT_NO_FATAL_FAILURE(ContinueWithThePerson());
+    person_ = MapObjectManager_GetFirstActiveObjectByID(sFieldSysPtr->mapObjectManager, ekit::kMapAPersonId);
+    ASSERT_NE(person_, nullptr);
+    sSoundsHeard.clear();
+  }
+  // Passes until the person's command is idle (at most `cap`); the count.
+  u32 UntilIdle(u32 cap = 80) {
+    for (u32 i = 1; i <= cap; i++) {
+      MainLoopPass();
+      if (MapObject_IsMovementPaused(person_)) return i;
+    }
+    return 0;
+  }
+  u32 Run(u32 command) {
+    MapObject_SetHeldMovement(person_, command);
+    const u32 frames = UntilIdle();
+    EXPECT_TRUE(MapObject_ClearHeldMovementIfActive(person_));
+    return frames;
+  }
+  MapObject *person_ = nullptr;
+};
+
+TEST_F(MovementOnThePerson, AScriptWalksThreeTilesOneAtATimeAndFinishesTheFrameAfter) {
+  static const u8 kScript[] = {8, 0, 3, 0, 254, 0, 0, 0};
+  const s32 z0 = person_->z;
+  const FX_fx32 pz0 = person_->position.z;
+  SysTask *task = EventObjectMovementMan_Create(person_, kScript);
+  ASSERT_NE(task, nullptr);
+  EXPECT_EQ(SysTask_GetPriority(task), MAP_OBJECT_PRIORITY - 1);
+  for (u32 frame = 1; frame <= 48; frame++) {
+    MainLoopPass();
+    const s32 walk = (s32)(frame - 1) / 16;
+    // The tile is entered in each walk's first frame; 1.0 a frame between.
+    EXPECT_EQ(person_->z, z0 - walk - 1) << frame;
+    EXPECT_EQ(person_->position.z, pz0 - (FX_fx32)frame * 0x1000) << frame;
+    EXPECT_EQ(person_->prevZ, frame % 16 ? z0 - walk : z0 - walk - 1) << frame;
+    EXPECT_FALSE(EventObjectMovementMan_IsFinish(task)) << frame;
+  }
+  EXPECT_EQ(person_->facing, DIR_NORTH);
+  EXPECT_EQ(person_->x, ekit::kMapAPersonX);
+  MainLoopPass();
+  EXPECT_TRUE(EventObjectMovementMan_IsFinish(task));
+  EventObjectMovementMan_Delete(task);
+  EXPECT_EQ(person_->flags & (MAP_OBJ_HELD_MOVEMENT | MAP_OBJ_HELD_DONE), 0u);
+  // Done, the person stays where the script left it.
+  MainLoopPass();
+  EXPECT_EQ(person_->z, z0 - 3);
+}
+
+TEST_F(MovementOnThePerson, AScriptFacesWaitsAndEnds) {
+  static const u8 kScript[] = {3, 0, 1, 0, 61, 0, 1, 0, 254, 0};
+  SysTask *task = EventObjectMovementMan_Create(person_, kScript);
+  MainLoopPass();
+  EXPECT_EQ(person_->facing, DIR_EAST);
+  // The two-frame wait starts the next frame and ends in its third.
+  for (u32 frame = 2; frame <= 4; frame++) {
+    MainLoopPass();
+    EXPECT_EQ(person_->movementCommand, 61u) << frame;
+    EXPECT_EQ(MapObject_IsMovementPaused(person_), frame == 4) << frame;
+  }
+  EXPECT_FALSE(EventObjectMovementMan_IsFinish(task));
+  MainLoopPass();
+  EXPECT_TRUE(EventObjectMovementMan_IsFinish(task));
+  EventObjectMovementMan_Delete(task);
+  EXPECT_EQ(person_->x, ekit::kMapAPersonX);
+  EXPECT_EQ(person_->z, ekit::kMapAPersonZ);
+}
+
+TEST_F(MovementOnThePerson, EachFamilyTakesItsFramesAndMovesItsTiles) {
+  const struct {
+    u32 command;
+    u32 frames;
+    s32 dx, dz;
+  } kCases[] = {
+      {5, 32, 0, 1},   {8, 16, 0, -1}, {23, 2, 1, 0},   {24, 33, 0, 0},  {40, 3, 0, 0},   {44, 16, 0, 0},
+      {53, 8, 0, 1},   {58, 16, -2, 0}, {94, 12, -3, 0}, {93, 16, 1, 0}, {60, 2, 0, 0},   {66, 33, 0, 0},
+      {77, 6, 0, 1},   {82, 3, -1, 0}, {99, 7, 1, 0},   {84, 1, 0, -1},  {91, 4, 1, 0},   {67, 20, 0, 0},
+      {68, 20, 0, 0},  {100, 10, 0, 0}, {102, 22, 0, 0}, {69, 1, 0, 0},  {70, 1, 0, 0},   {112, 28, 12, 0},
+      {108, 22, 3, 10},
+  };
+  for (const auto &c : kCases) {
+    const s32 x0 = person_->x, z0 = person_->z;
+    const VEC_Vec p0 = person_->position;
+    EXPECT_EQ(Run(c.command), c.frames) << c.command;
+    EXPECT_EQ(person_->x - x0, c.dx) << c.command;
+    EXPECT_EQ(person_->z - z0, c.dz) << c.command;
+    EXPECT_EQ(person_->position.x - p0.x, c.dx * 0x10000) << c.command;
+    EXPECT_EQ(person_->position.z - p0.z, c.dz * 0x10000) << c.command;
+    EXPECT_EQ(person_->prevX, person_->x) << c.command;
+    // Risen out of sight it stays there until it sinks back.
+    EXPECT_EQ(person_->facingVec.y, c.command == 67 ? 0x140000 : 0) << c.command;
+  }
+  EXPECT_EQ(person_->facing, DIR_SOUTH) << "the counter command turns south";
+}
+
+TEST_F(MovementOnThePerson, ALongJumpStepsItsSecondTileInItsNinthFrameAndIsHeard) {
+  for (bool hidden : {false, true}) {
+    sSoundsHeard.clear();
+    MapObject_SetVisible(person_, hidden);
+    const s32 x0 = person_->x;
+    MapObject_SetHeldMovement(person_, 59);
+    for (u32 frame = 1; frame <= 16; frame++) {
+      MainLoopPass();
+      EXPECT_EQ(person_->x, x0 + (frame < 9 ? 1 : 2)) << frame;
+      if (frame < 15) {
+        EXPECT_GT(person_->facingVec.y, 0) << frame;
+      }
+    }
+    EXPECT_TRUE(MapObject_IsMovementPaused(person_));
+    EXPECT_EQ(person_->facingVec.y, 0);
+    EXPECT_TRUE(MapObject_ClearHeldMovementIfActive(person_));
+    EXPECT_EQ(sSoundsHeard, hidden ? std::vector<u16>{} : std::vector<u16>({1546, 1606})) << hidden;
+  }
+}
+
+TEST_F(MovementOnThePerson, AnArcHopRisesAboveItsLineAndLandsOnItsTileEachHop) {
+  const u32 heapFree = HeapExp_FndGetTotalFreeSize(11);
+  const s32 x0 = person_->x;
+  const FX_fx32 px0 = person_->position.x;
+  MapObject_SetHeldMovement(person_, 112);
+  FX_fx32 highest = 0;
+  for (u32 frame = 1; frame <= 9; frame++) {
+    MainLoopPass();
+    if (frame < 9) {
+      // The tile changes only when the hop lands.
+      EXPECT_EQ(person_->x, x0) << frame;
+      EXPECT_EQ(person_->position.x, px0 + (FX_fx32)(frame - 1) * FX_Div(4 * 0x10000, 9 << 12)) << frame;
+      highest = std::max(highest, person_->spriteOffset.y);
+    }
+  }
+  EXPECT_GT(highest, 0xF000);
+  EXPECT_LE(highest, 0x10000);
+  EXPECT_EQ(person_->x, x0 + 4);
+  EXPECT_EQ(person_->position.x, px0 + 4 * 0x10000);
+  EXPECT_EQ(person_->spriteOffset.y, 0);
+  EXPECT_EQ(sSoundsHeard, std::vector<u16>({1546, 1606}));
+  EXPECT_EQ(UntilIdle(), 19u);
+  EXPECT_EQ(person_->x, x0 + 12);
+  EXPECT_EQ(HeapExp_FndGetTotalFreeSize(11), heapFree) << "every hop's block freed";
+  EXPECT_TRUE(MapObject_ClearHeldMovementIfActive(person_));
+}
+
+TEST_F(MovementOnThePerson, ALockedFacingStaysButWalksQueueTheNextFacing) {
+  EXPECT_EQ(Run(71), 1u);
+  EXPECT_EQ(Run(1), 1u) << "the face command still ends";
+  EXPECT_EQ(person_->facing, DIR_WEST);
+  EXPECT_EQ(Run(21), 2u);
+  EXPECT_EQ(person_->facing, DIR_WEST);
+  EXPECT_EQ(person_->nextFacing, DIR_SOUTH);
+  EXPECT_EQ(Run(72), 1u);
+  EXPECT_EQ(Run(3), 1u);
+  EXPECT_EQ(person_->facing, DIR_EAST);
+}
+
+TEST_F(MovementOnThePerson, AnotherObjectsRunKeepsItsPaceAtTheFastestSetting) {
+  const int saved = SIM_UISettingGet("runspeed");
+  SIM_UISettingSet("runspeed", 2);
+  const FX_fx32 x0 = person_->position.x;
+  MapObject_SetHeldMovement(person_, 91);
+  MainLoopPass();
+  EXPECT_EQ(person_->position.x - x0, 0x4000);
+  EXPECT_EQ(person_->animCode, 9u);
+  EXPECT_EQ(UntilIdle(), 3u);
+  SIM_UISettingSet("runspeed", saved);
+  EXPECT_TRUE(MapObject_ClearHeldMovementIfActive(person_));
+}
+
+TEST_F(MovementOnThePerson, TheHeldStateGatesNewCommandsAndRefusesUnknownOnes) {
+  etest::gAsserts = 0;
+  MapObject_SetHeldMovement(person_, 113);
+  EXPECT_EQ(etest::gAsserts, 1u);
+  EXPECT_EQ(person_->flags & MAP_OBJ_HELD_MOVEMENT, 0u) << "nothing stored";
+  EXPECT_TRUE(MapObject_AreBitsSetForMovementScriptInit(person_));
+  MapObject_SetHeldMovement(person_, 8);
+  EXPECT_FALSE(MapObject_AreBitsSetForMovementScriptInit(person_));
+  EXPECT_FALSE(MapObject_ClearHeldMovementIfActive(person_)) << "still running";
+  MainLoopPass();
+  MapObject_ClearHeldMovement(person_);
+  EXPECT_TRUE(MapObject_IsMovementPaused(person_));
+  EXPECT_EQ(person_->movementCommand, (u32)MAP_OBJECT_NO_COMMAND);
+  MainLoopPass();
+  // The forced command waits for its owner, which polls it done.
+  const s32 z0 = person_->z;
+  MapObject_ForceSetHeldMovement(person_, 84);
+  MainLoopPass();
+  EXPECT_EQ(person_->z, z0);
+  EXPECT_TRUE(MapObject_RunHeldMovementAndCheckDone(person_));
+  EXPECT_EQ(person_->z, z0 - 1);
+  EXPECT_EQ(person_->movementCommand, (u32)MAP_OBJECT_NO_COMMAND);
+}
+
+TEST_F(MovementOnThePerson, AScriptDeletedMidCommandAssertsAndLeavesTheCommandRunning) {
+  static const u8 kScript[] = {8, 0, 1, 0, 254, 0};
+  const u32 heapFree = HeapExp_FndGetTotalFreeSize(4);
+  SysTask *task = EventObjectMovementMan_Create(person_, kScript);
+  MainLoopPass();
+  etest::gAsserts = 0;
+  EventObjectMovementMan_Delete(task);
+  EXPECT_EQ(etest::gAsserts, 1u);
+  EXPECT_EQ(HeapExp_FndGetTotalFreeSize(4), heapFree);
+  EXPECT_FALSE(MapObject_IsMovementPaused(person_)) << "not released while it runs";
+  EXPECT_EQ(UntilIdle(), 15u) << "the walk goes on without its script";
+  EXPECT_TRUE(MapObject_ClearHeldMovementIfActive(person_));
+}
+
+TEST_F(MovementOnThePerson, DirectionGroupsTurnACommandTowardADirection) {
+  EXPECT_EQ(MovementCmd_ForDirection(3, 9), 11u);
+  EXPECT_EQ(MovementCmd_ForDirection(0, 99), 96u);
+  EXPECT_EQ(MovementCmd_GetDirection(82), 2);
+  EXPECT_EQ(MovementCmd_GetDirection(61), -1);
+  EXPECT_TRUE(MovementCmd_IsLongJump(56));
+  EXPECT_FALSE(MovementCmd_IsLongJump(60));
+  etest::gAsserts = 0;
+  EXPECT_EQ(MovementCmd_ForDirection(2, 61), 61u) << "in no row";
+  EXPECT_EQ(MovementCmd_ForDirection(4, 8), 8u);
+  EXPECT_EQ(etest::gAsserts, 2u);
 }
 
 } // namespace e_field_system_test
