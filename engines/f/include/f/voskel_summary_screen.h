@@ -152,6 +152,8 @@ void VoskelSummaryScreen_PrintCreatureTexts(VoskelSummaryScreen *screen);
 void VoskelSummaryScreen_AddPageWindows(VoskelSummaryScreen *screen);
 void VoskelSummaryScreen_RemovePageWindows(VoskelSummaryScreen *screen);
 void VoskelSummaryScreen_DrawPage(VoskelSummaryScreen *screen);
+// One row of a moves page; row 4 is the offered move or the cancel text.
+void VoskelSummaryScreen_PrintMoveRow(VoskelSummaryScreen *screen, u32 row);
 void VoskelSummaryScreen_DrawPageBars(VoskelSummaryScreen *screen);
 // The bars' filled pixels: experience over 56, HP over 48.
 u32 VoskelSummaryScreen_ExpBarPixels(const SummaryCreature *creature);

@@ -223,7 +223,9 @@ void PrintOverMax(VoskelSummaryScreen *screen, Window *window, u32 centre, u32 y
 
 BOOL IsMove(u32 move) { return move != 0 && move <= LAST_MOVE; }
 
-void PrintMoveRow(VoskelSummaryScreen *screen, u32 row) {
+}  // namespace
+
+void VoskelSummaryScreen_PrintMoveRow(VoskelSummaryScreen *screen, u32 row) {
   Window *window = Extra(screen, row);
   if (!window) return;
   Window_FillTilemap(window, 0);
@@ -252,6 +254,10 @@ void PrintMoveRow(VoskelSummaryScreen *screen, u32 row) {
   PrintOverMax(screen, window, MOVE_ROW_PP_CENTRE, MOVE_ROW_PP_Y, pp, MSG_PP + row, maxPp, MSG_MAX_PP + row, 2);
   Window_ScheduleCopyToVRAM(window);
 }
+
+namespace {
+
+void PrintMoveRow(VoskelSummaryScreen *screen, u32 row) { VoskelSummaryScreen_PrintMoveRow(screen, row); }
 
 void PrintPrompt(VoskelSummaryScreen *screen, u32 message) {
   Window *window = Fixed(screen, WINDOW_PROMPT);
