@@ -154,6 +154,11 @@ void VoskelSummaryScreen_RemovePageWindows(VoskelSummaryScreen *screen);
 void VoskelSummaryScreen_DrawPage(VoskelSummaryScreen *screen);
 // One row of a moves page; row 4 is the offered move or the cancel text.
 void VoskelSummaryScreen_PrintMoveRow(VoskelSummaryScreen *screen, u32 row);
+// The moves pages' details: the fifth row, the attributes of the move under
+// the cursor, and the refusal to forget a hidden-machine move.
+void VoskelSummaryScreen_DrawFifthRow(VoskelSummaryScreen *screen);
+void VoskelSummaryScreen_DrawMoveAttributes(VoskelSummaryScreen *screen);
+void VoskelSummaryScreen_PrintHMRefusal(VoskelSummaryScreen *screen);
 void VoskelSummaryScreen_DrawPageBars(VoskelSummaryScreen *screen);
 // The bars' filled pixels: experience over 56, HP over 48.
 u32 VoskelSummaryScreen_ExpBarPixels(const SummaryCreature *creature);

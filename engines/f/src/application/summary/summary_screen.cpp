@@ -348,6 +348,7 @@ void MoveCursor(VoskelSummaryScreen *screen, s32 delta) {
   if (slot == CursorSlot(screen)) return;
   Sound_PlayEffect(SE_CURSOR);
   SetCursorSlot(screen, (u8)slot);
+  VoskelSummaryScreen_DrawMoveAttributes(screen);
 }
 
 BOOL CursorKeys(VoskelSummaryScreen *screen) {
@@ -378,7 +379,8 @@ void SlideDetailsIn(VoskelSummaryScreen *screen, int *state, BOOL contest) {
     break;
   }
   default:
-    VoskelSummaryScreen_PrintMoveRow(screen, CANCEL_ROW);
+    VoskelSummaryScreen_DrawFifthRow(screen);
+    VoskelSummaryScreen_DrawMoveAttributes(screen);
     *state = SUMMARY_STATE_MOVE_DETAILS;
     break;
   }
@@ -438,6 +440,7 @@ void SwapMoves(VoskelSummaryScreen *screen, u8 a, u8 b) {
   std::swap(c.maxPp[a], c.maxPp[b]);
   VoskelSummaryScreen_PrintMoveRow(screen, a);
   VoskelSummaryScreen_PrintMoveRow(screen, b);
+  VoskelSummaryScreen_DrawMoveAttributes(screen);
 }
 
 void SwapInput(VoskelSummaryScreen *screen, int *state) {
@@ -461,6 +464,7 @@ void ChoiceInput(VoskelSummaryScreen *screen, int *state) {
     Sound_PlayEffect(SE_CONFIRM);
     const u8 slot = CursorSlot(screen);
     if (slot != CANCEL_ROW && args->moveToLearn != 0 && Item_IsHMMove(screen->creature.moves[slot])) {
+      VoskelSummaryScreen_PrintHMRefusal(screen);
       *state = SUMMARY_STATE_HM_REFUSED;
       return;
     }
@@ -483,7 +487,8 @@ void ShowDetailsAtOnce(VoskelSummaryScreen *screen) {
   Bg_SetOffset(screen->bgConfig, SUMMARY_LAYER_DETAILS, BG_OP_SET_X, 0);
   Bg_SetOffset(screen->bgConfig, SUMMARY_LAYER_DETAILS, BG_OP_SET_Y,
                screen->page == SUMMARY_PAGE_CONTEST_MOVES ? CONTEST_DETAILS_Y : 0);
-  VoskelSummaryScreen_PrintMoveRow(screen, CANCEL_ROW);
+  VoskelSummaryScreen_DrawFifthRow(screen);
+  VoskelSummaryScreen_DrawMoveAttributes(screen);
 }
 
 void RunFrameAnimations(VoskelSummaryScreen *screen) { VoskelSummaryScreen_AnimateSprites(screen); }
@@ -596,7 +601,9 @@ int VoskelSummaryScreen_Main(ApplicationManager *manager, int *state) {
   case SUMMARY_STATE_MOVE_SWAP: SwapInput(screen, state); break;
   case SUMMARY_STATE_MOVE_CHOICE: ChoiceInput(screen, state); break;
   case SUMMARY_STATE_HM_REFUSED:
-    if (AOrB()) *state = SUMMARY_STATE_MOVE_CHOICE;
+    if (!AOrB()) break;
+    VoskelSummaryScreen_DrawMoveAttributes(screen);
+    *state = SUMMARY_STATE_MOVE_CHOICE;
     break;
   case SUMMARY_STATE_WAIT_KEY:
     if (AOrB()) *state = SUMMARY_STATE_FADE_OUT;
