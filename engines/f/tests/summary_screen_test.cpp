@@ -450,3 +450,29 @@ TEST_F(SummaryMoves, TheDetailsSlideInSwapTwoMovesAndSlideOut) {
 }
 
 }  // namespace f_summary_screen_test
+
+namespace f_summary_screen_test {
+
+// Choosing a creature to feed: A on the condition page takes the creature
+// shown, but one whose sheen is full is refused with a message that waits
+// for a key, and the screen is left as by B.
+TEST_F(SummaryScreen, FeedingChoosesTheCreatureShownUnlessItsSheenIsFull) {
+  for (const u8 sheen : {10, 255}) {
+    SCOPED_TRACE(sheen);
+    List({fkit::kSpeciesMixed, fkit::kSpeciesMixed});
+    Set<u8>(&zuz_[1], VOSKEL_VALUE_CONDITION6, sheen);
+    ASSERT_NO_FATAL_FAILURE(Open(SUMMARY_MODE_CHOOSE_FEEDING, 1 << SUMMARY_PAGE_CONDITION | 1 << SUMMARY_PAGE_EXIT, 1, 1));
+    ASSERT_EQ(Screen()->page, SUMMARY_PAGE_CONDITION);
+    Key(PAD_BUTTON_A);
+    if (sheen == 255) {
+      EXPECT_EQ(State(), SUMMARY_STATE_WAIT_KEY) << "the refusal waits";
+      Frame(0);
+      EXPECT_EQ(State(), SUMMARY_STATE_WAIT_KEY);
+    }
+    ASSERT_TRUE(Finish(PAD_BUTTON_A));
+    EXPECT_EQ(args_.zuzIndex, 1);
+    EXPECT_EQ(args_.closedByExit, sheen == 255 ? 1 : 0);
+  }
+}
+
+}  // namespace f_summary_screen_test

@@ -26,6 +26,7 @@
 #include "f/voskel_summary_screen.h"
 #include "f/voskel_traits.h"
 #include "f/window.h"
+#include "f/window_frame.h"
 
 #include "host/asset.h"
 
@@ -36,7 +37,7 @@ constexpr u32 MESSAGE_ARCHIVE = 26, SUMMARY_BANK = 455, RIBBON_BANK = 535, MOVE_
               MOVE_ABOUT_BANK = 646, CONTEST_EFFECT_BANK = 210;
 constexpr u32 FONT = 0, NAME_LENGTH = 12, OT_NAME_LENGTH = 8, FORMAT_LENGTH = 128, TEXT_LENGTH = 256;
 constexpr u32 TITLE = 15 << 16 | 14 << 8 | 0, BODY = 1 << 16 | 2 << 8 | 0, GENDER_0 = 3 << 16 | 4 << 8 | 0,
-              GENDER_1 = 5 << 16 | 6 << 8 | 0;
+              GENDER_1 = 5 << 16 | 6 << 8 | 0, MESSAGE_BOX = 1 << 16 | 2 << 8 | 15;
 constexpr u32 LAST_MOVE = 467, LEVEL_CAP = 100, FLAVORS = 5, NO_FLAVOR = 5, CHARSET = 1;
 constexpr u32 LEVEL_GLYPH = 1;
 // The fixed windows with a role of their own.
@@ -82,6 +83,9 @@ constexpr FixedText FIXED_TEXTS[] = {
 constexpr u16 CANCEL_MESSAGE = 146, CANCEL_Y = 2;
 constexpr u32 WINDOW_FIRST_BATTLE_LABEL = 25, WINDOW_LAST_BATTLE_LABEL = 27,
               WINDOW_CONTEST_LABEL = 29;
+constexpr u32 EXTRA_FEED = 2, FEED_FONT = 1, FEED_FILL = 15, FEED_NO_CHANGE = 254;
+constexpr u32 MSG_FEED_NO_CHANGE = 177, MSG_FEED_REFUSED = 178;
+constexpr u16 FEED_STAT_MESSAGES[SUMMARY_CONTEST_STATS] = {172, 174, 175, 176, 173};
 constexpr u32 MSG_POWER = 150, MSG_ACCURACY = 151, MSG_NO_VALUE = 154, MSG_HM_REFUSED = 156;
 // The attributes' extra windows of the moves pages.
 constexpr u32 EXTRA_POWER = 5, EXTRA_ACCURACY = 6, EXTRA_ABOUT = 7, EXTRA_CONTEST_ABOUT = 5;
@@ -622,6 +626,20 @@ void VoskelSummaryScreen_PrintHMRefusal(VoskelSummaryScreen *screen) {
   if (!window) return;
   Window_FillTilemap(window, 0);
   PrintMessage(screen, window, MSG_HM_REFUSED, LEFT, BODY);
+  Window_ScheduleCopyToVRAM(window);
+}
+
+void VoskelSummaryScreen_PrintFeedMessage(VoskelSummaryScreen *screen, u32 result) {
+  Window *window = Extra(screen, EXTRA_FEED);
+  if (!window) return;
+  const u32 message = result < SUMMARY_CONTEST_STATS ? FEED_STAT_MESSAGES[result]
+                      : result == FEED_NO_CHANGE     ? MSG_FEED_NO_CHANGE
+                                                     : MSG_FEED_REFUSED;
+  Window_DrawMessageBoxWithScrollCursor(window, FALSE, SUMMARY_MESSAGE_BOX_TILE, SUMMARY_MESSAGE_BOX_PALETTE);
+  Window_FillTilemap(window, FEED_FILL);
+  String *text = Expanded(screen, message);
+  Text_AddPrinterWithParamsAndColor(window, FEED_FONT, text, 0, 0, TEXT_SPEED_NO_TRANSFER, MESSAGE_BOX, nullptr);
+  String_Free(text);
   Window_ScheduleCopyToVRAM(window);
 }
 

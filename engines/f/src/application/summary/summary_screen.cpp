@@ -35,6 +35,7 @@
 #include "f/voskel_sprite_data.h"
 #include "f/voskel_summary.h"
 #include "f/voskel_summary_screen.h"
+#include "f/window_frame.h"
 
 #include "gx/gx_g2.h"
 #include "gx/gx_vram.h"
@@ -60,6 +61,7 @@ constexpr u16 SE_CURSOR = 1500, SE_PAGE = 1505, SE_CONFIRM = 1501, SE_DETAILS = 
 // The move details slide along layer 2: in by 64 a frame, out likewise.
 constexpr s32 DETAILS_STEP = 64, DETAILS_OUT_LIMIT = 128, CONTEST_DETAILS_Y = 256;
 constexpr u8 CANCEL_ROW = SUMMARY_NO_MOVE_SLOT;
+constexpr u32 FULL_SHEEN = 255, FEED_REFUSED = 255, INDICATOR_PALETTE_OFFSET = 448;
 constexpr u32 CRY_FACE = 1, TALKING_BIRD = 441, RECORDED_CRY_VOLUME = 100;
 constexpr u8 BUTTONS_ALL = 0, BUTTONS_NO_CONTEST = 1, BUTTONS_NONE = 15;
 constexpr u32 PAGE_CLEAR_X = 14, PAGE_CLEAR_Y = 4, PAGE_CLEAR_WIDTH = 19, PAGE_CLEAR_HEIGHT = 20;
@@ -294,6 +296,26 @@ void Close(VoskelSummaryScreen *screen, int *state) {
   *state = SUMMARY_STATE_FADE_OUT;
 }
 
+void LoadMessageBox(VoskelSummaryScreen *screen) {
+  const Options *options = screen->args->options;
+  LoadMessageBoxGraphics(screen->bgConfig, SUMMARY_LAYER_TEXT, SUMMARY_MESSAGE_BOX_TILE, SUMMARY_MESSAGE_BOX_PALETTE,
+                         options ? (u8)Options_Frame(options) : 0, HEAP_SUMMARY);
+  Font_LoadScreenIndicatorsPalette(PAL_LOAD_MAIN_BG, INDICATOR_PALETTE_OFFSET, HEAP_SUMMARY);
+}
+
+// Mode 3: the creature shown is chosen, unless its sheen is full.
+void Feed(VoskelSummaryScreen *screen, int *state) {
+  if (screen->creature.sheen == FULL_SHEEN) {
+    LoadMessageBox(screen);
+    VoskelSummaryScreen_PrintFeedMessage(screen, FEED_REFUSED);
+    screen->args->closedByExit = 1;
+    *state = SUMMARY_STATE_WAIT_KEY;
+    return;
+  }
+  screen->args->closedByExit = 0;
+  *state = SUMMARY_STATE_FADE_OUT;
+}
+
 void MainInput(VoskelSummaryScreen *screen, int *state) {
   const u32 repeat = gSystem.repeatKeys, pressed = gSystem.pressedKeys;
   if (screen->exitRequested == 1) return Close(screen, state);
@@ -306,6 +328,10 @@ void MainInput(VoskelSummaryScreen *screen, int *state) {
     return Close(screen, state);
   }
   if (pressed & PAD_BUTTON_A) {
+    if (screen->args->mode == SUMMARY_MODE_CHOOSE_FEEDING && screen->page == SUMMARY_PAGE_CONDITION) {
+      Sound_PlayEffect(SE_CONFIRM);
+      return Feed(screen, state);
+    }
     switch (screen->page) {
     case SUMMARY_PAGE_BATTLE_MOVES:
     case SUMMARY_PAGE_CONTEST_MOVES:
