@@ -476,3 +476,48 @@ TEST_F(SummaryScreen, FeedingChoosesTheCreatureShownUnlessItsSheenIsFull) {
 }
 
 }  // namespace f_summary_screen_test
+
+namespace f_summary_screen_test {
+
+// The ribbon cursor walks the owned ribbons four to a row, two rows shown:
+// no step past a row's ends, the rows scroll at the lower row, a step down
+// past the last ribbon lands on the last row's end; A or B slide back out.
+TEST_F(SummaryScreen, TheRibbonCursorStaysOnOwnedRibbonsAndScrollsTheRows) {
+  const u32 L = PAD_KEY_LEFT, R = PAD_KEY_RIGHT, U = PAD_KEY_UP, D = PAD_KEY_DOWN;
+  const struct {
+    u32 count;
+    std::vector<u32> keys;
+    u8 row, cursor;
+  } cases[] = {
+      {10, {R, R, R, R}, 0, 3},        // column 3 is a row's end
+      {10, {L}, 0, 0},                 // and column 0
+      {10, {D, D, D}, 1, 4},           // the rows scroll while a row is left below
+      {10, {D, D, U, U, U}, 0, 0},     // and back up
+      {10, {R, R, R, D, D}, 1, 5},     // past the last ribbon: the last row's end
+      {6, {R, R, R, D}, 0, 5},         // the upper row's step down past the last
+      {4, {D}, 0, 0},                  // one row: nowhere to go
+      {3, {R, R, R}, 0, 2},            // not past the last ribbon
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.count);
+    List({fkit::kSpeciesMixed});
+    for (u32 r = 0; r < c.count; r++) Set<u8>(&zuz_[0], Ribbon_GetData(r, RIBBON_DATA_PARAM), 1);
+    ASSERT_NO_FATAL_FAILURE(Open(SUMMARY_MODE_VIEW, 1 << SUMMARY_PAGE_RIBBONS | 1 << SUMMARY_PAGE_EXIT));
+    ASSERT_EQ(Screen()->ribbonCount, c.count);
+    Key(PAD_BUTTON_A);
+    for (u32 f = 0; f < 30 && State() != SUMMARY_STATE_RIBBON_INPUT; f++) Frame(0);
+    ASSERT_EQ(State(), SUMMARY_STATE_RIBBON_INPUT);
+    EXPECT_EQ(Bg_GetYOffset(Screen()->bgConfig, SUMMARY_LAYER_DETAILS), 56);
+    for (u32 k : c.keys) Frame(k), Frame(0);
+    EXPECT_EQ(Screen()->ribbonRow, c.row);
+    EXPECT_EQ(Screen()->ribbonCursor, c.cursor);
+    EXPECT_EQ(Screen()->selectedRibbon, c.row * 4 + c.cursor) << "the ribbons owned are the first ones";
+    Frame(PAD_BUTTON_B);
+    for (u32 f = 0; f < 30 && State() != SUMMARY_STATE_MAIN_INPUT; f++) Frame(0);
+    ASSERT_EQ(State(), SUMMARY_STATE_MAIN_INPUT);
+    EXPECT_EQ(Bg_GetYOffset(Screen()->bgConfig, SUMMARY_LAYER_DETAILS), 0);
+    ASSERT_TRUE(Finish(PAD_BUTTON_B));
+  }
+}
+
+}  // namespace f_summary_screen_test

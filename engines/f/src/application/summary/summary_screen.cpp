@@ -61,6 +61,9 @@ constexpr u16 SE_CURSOR = 1500, SE_PAGE = 1505, SE_CONFIRM = 1501, SE_DETAILS = 
 // The move details slide along layer 2: in by 64 a frame, out likewise.
 constexpr s32 DETAILS_STEP = 64, DETAILS_OUT_LIMIT = 128, CONTEST_DETAILS_Y = 256;
 constexpr u8 CANCEL_ROW = SUMMARY_NO_MOVE_SLOT;
+// The ribbon details slide down layer 2 by 16 a frame, four ribbons a row.
+constexpr s32 RIBBON_DETAILS_X = 256, RIBBON_STEP = 16, RIBBON_IN_LIMIT = 48, RIBBON_IN_Y = 56, RIBBON_OUT_LIMIT = 8;
+constexpr u32 RIBBON_COLUMNS = 4;
 constexpr u32 FULL_SHEEN = 255, FEED_REFUSED = 255, INDICATOR_PALETTE_OFFSET = 448;
 constexpr u32 CRY_FACE = 1, TALKING_BIRD = 441, RECORDED_CRY_VOLUME = 100;
 constexpr u8 BUTTONS_ALL = 0, BUTTONS_NO_CONTEST = 1, BUTTONS_NONE = 15;
@@ -340,6 +343,12 @@ void MainInput(VoskelSummaryScreen *screen, int *state) {
       *state = screen->page == SUMMARY_PAGE_BATTLE_MOVES ? SUMMARY_STATE_BATTLE_DETAILS_IN
                                                          : SUMMARY_STATE_CONTEST_DETAILS_IN;
       return;
+    case SUMMARY_PAGE_RIBBONS:
+      if (screen->ribbonCount == 0) break;
+      Sound_PlayEffect(SE_CONFIRM);
+      screen->subState = 0;
+      *state = SUMMARY_STATE_RIBBON_DETAILS_IN;
+      return;
     case SUMMARY_PAGE_EXIT:
       Sound_PlayEffect(SE_CONFIRM);
       return Close(screen, state);
@@ -384,6 +393,20 @@ BOOL CursorKeys(VoskelSummaryScreen *screen) {
   return FALSE;
 }
 
+// One frame of a slide along layer 2: a step while the offset is short of
+// the limit, else the end offset and the slide's last phase.
+void SlideStep(VoskelSummaryScreen *screen, BOOL vertical, s32 step, s32 limit, s32 end) {
+  BgConfig *bg = screen->bgConfig;
+  const s32 at = vertical ? Bg_GetYOffset(bg, SUMMARY_LAYER_DETAILS) : Bg_GetXOffset(bg, SUMMARY_LAYER_DETAILS);
+  const u8 op = vertical ? BG_OP_SET_Y : BG_OP_SET_X;
+  if (step > 0 ? at < limit : at > limit) {
+    Bg_ScheduleScroll(bg, SUMMARY_LAYER_DETAILS, op, at + step);
+  } else {
+    Bg_ScheduleScroll(bg, SUMMARY_LAYER_DETAILS, op, end);
+    screen->subState = 2;
+  }
+}
+
 // Three phases in subState: prepare, one scroll step a frame, finish.
 void SlideDetailsIn(VoskelSummaryScreen *screen, int *state, BOOL contest) {
   BgConfig *bg = screen->bgConfig;
@@ -394,16 +417,7 @@ void SlideDetailsIn(VoskelSummaryScreen *screen, int *state, BOOL contest) {
     SetCursorSlot(screen, 0);
     screen->subState = 1;
     break;
-  case 1: {
-    const s32 x = Bg_GetXOffset(bg, SUMMARY_LAYER_DETAILS);
-    if (x > DETAILS_STEP) {
-      Bg_ScheduleScroll(bg, SUMMARY_LAYER_DETAILS, BG_OP_SET_X, x - DETAILS_STEP);
-    } else {
-      Bg_ScheduleScroll(bg, SUMMARY_LAYER_DETAILS, BG_OP_SET_X, 0);
-      screen->subState = 2;
-    }
-    break;
-  }
+  case 1: SlideStep(screen, FALSE, -DETAILS_STEP, DETAILS_STEP, 0); break;
   default:
     VoskelSummaryScreen_DrawFifthRow(screen);
     VoskelSummaryScreen_DrawMoveAttributes(screen);
@@ -413,19 +427,9 @@ void SlideDetailsIn(VoskelSummaryScreen *screen, int *state, BOOL contest) {
 }
 
 void SlideDetailsOut(VoskelSummaryScreen *screen, int *state) {
-  BgConfig *bg = screen->bgConfig;
   switch (screen->subState) {
   case 0: screen->subState = 1; break;
-  case 1: {
-    const s32 x = Bg_GetXOffset(bg, SUMMARY_LAYER_DETAILS);
-    if (x < DETAILS_OUT_LIMIT) {
-      Bg_ScheduleScroll(bg, SUMMARY_LAYER_DETAILS, BG_OP_SET_X, x + DETAILS_STEP);
-    } else {
-      Bg_ScheduleScroll(bg, SUMMARY_LAYER_DETAILS, BG_OP_SET_X, DETAILS_START_X);
-      screen->subState = 2;
-    }
-    break;
-  }
+  case 1: SlideStep(screen, FALSE, DETAILS_STEP, DETAILS_OUT_LIMIT, DETAILS_START_X); break;
   default: *state = SUMMARY_STATE_MAIN_INPUT; break;
   }
 }
@@ -503,6 +507,95 @@ void ChoiceInput(VoskelSummaryScreen *screen, int *state) {
     Sound_PlayEffect(SE_CONFIRM);
     args->selectedMoveSlot = SUMMARY_NO_MOVE_SLOT;
     Close(screen, state);
+  }
+}
+
+// The id of owned ribbon number n, counted in id order.
+u8 OwnedRibbon(const VoskelSummaryScreen *screen, u32 n) {
+  const SummaryCreature &c = screen->creature;
+  for (u32 r = 0; r < sizeof c.ribbons * 8; r++)
+    if (c.ribbons[r / 32] >> (r % 32) & 1 && n-- == 0) return (u8)r;
+  return 0;
+}
+
+// One step of the ribbon cursor (+-1 a column, +-4 a row); the rows
+// scroll where the cursor would leave the two shown.
+void MoveRibbonCursor(VoskelSummaryScreen *screen, s32 step) {
+  const u32 count = screen->ribbonCount, column = screen->ribbonCursor % RIBBON_COLUMNS;
+  const u8 cursor = screen->ribbonCursor, row = screen->ribbonRow;
+  const u32 at = row * RIBBON_COLUMNS + cursor;
+  switch (step) {
+  case 1:
+    if (column == RIBBON_COLUMNS - 1) return;
+    if (at + 1 < count) screen->ribbonCursor++;
+    break;
+  case -1:
+    if (column == 0) return;
+    screen->ribbonCursor--;
+    break;
+  case RIBBON_COLUMNS:
+    if (cursor >= RIBBON_COLUMNS) {
+      if (row * RIBBON_COLUMNS + 2 * RIBBON_COLUMNS < count) {
+        screen->ribbonRow++;
+        if (screen->ribbonRow * RIBBON_COLUMNS + cursor >= count) screen->ribbonCursor = (u8)(count % 4 + 3);
+      }
+    } else if (at + RIBBON_COLUMNS < count) {
+      screen->ribbonCursor += RIBBON_COLUMNS;
+    } else if (count > RIBBON_COLUMNS && count % RIBBON_COLUMNS != 0) {
+      screen->ribbonCursor = (u8)(count % 4 + 3);
+    }
+    break;
+  case -(s32)RIBBON_COLUMNS:
+    if (cursor >= RIBBON_COLUMNS) {
+      screen->ribbonCursor -= RIBBON_COLUMNS;
+    } else if (row > 0) {
+      screen->ribbonRow--;
+    }
+    break;
+  default: break;
+  }
+  if (screen->ribbonCursor != cursor || screen->ribbonRow != row) Sound_PlayEffect(SE_CURSOR);
+  screen->selectedRibbon = OwnedRibbon(screen, screen->ribbonRow * RIBBON_COLUMNS + screen->ribbonCursor);
+}
+
+void SlideRibbonsIn(VoskelSummaryScreen *screen, int *state) {
+  BgConfig *bg = screen->bgConfig;
+  switch (screen->subState) {
+  case 0:
+    Bg_SetOffset(bg, SUMMARY_LAYER_DETAILS, BG_OP_SET_X, RIBBON_DETAILS_X);
+    Bg_SetOffset(bg, SUMMARY_LAYER_DETAILS, BG_OP_SET_Y, 0);
+    screen->ribbonCursor = screen->ribbonRow = 0;
+    screen->subState = 1;
+    break;
+  case 1: SlideStep(screen, TRUE, RIBBON_STEP, RIBBON_IN_LIMIT, RIBBON_IN_Y); break;
+  default:
+    MoveRibbonCursor(screen, 0);
+    *state = SUMMARY_STATE_RIBBON_INPUT;
+    break;
+  }
+}
+
+void SlideRibbonsOut(VoskelSummaryScreen *screen, int *state) {
+  switch (screen->subState) {
+  case 0:
+    screen->ribbonCursor = screen->ribbonRow = 0;
+    screen->subState = 1;
+    break;
+  case 1: SlideStep(screen, TRUE, -RIBBON_STEP, RIBBON_OUT_LIMIT, 0); break;
+  default: *state = SUMMARY_STATE_MAIN_INPUT; break;
+  }
+}
+
+void RibbonInput(VoskelSummaryScreen *screen, int *state) {
+  const u32 repeat = gSystem.repeatKeys, pressed = gSystem.pressedKeys;
+  if (repeat & PAD_KEY_LEFT) return MoveRibbonCursor(screen, -1);
+  if (repeat & PAD_KEY_RIGHT) return MoveRibbonCursor(screen, 1);
+  if (repeat & PAD_KEY_UP) return MoveRibbonCursor(screen, -(s32)RIBBON_COLUMNS);
+  if (repeat & PAD_KEY_DOWN) return MoveRibbonCursor(screen, RIBBON_COLUMNS);
+  if (pressed & (PAD_BUTTON_A | PAD_BUTTON_B)) {
+    Sound_PlayEffect(SE_CONFIRM);
+    screen->subState = 0;
+    *state = SUMMARY_STATE_RIBBON_DETAILS_OUT;
   }
 }
 
@@ -631,6 +724,9 @@ int VoskelSummaryScreen_Main(ApplicationManager *manager, int *state) {
     VoskelSummaryScreen_DrawMoveAttributes(screen);
     *state = SUMMARY_STATE_MOVE_CHOICE;
     break;
+  case SUMMARY_STATE_RIBBON_DETAILS_IN: SlideRibbonsIn(screen, state); break;
+  case SUMMARY_STATE_RIBBON_DETAILS_OUT: SlideRibbonsOut(screen, state); break;
+  case SUMMARY_STATE_RIBBON_INPUT: RibbonInput(screen, state); break;
   case SUMMARY_STATE_WAIT_KEY:
     if (AOrB()) *state = SUMMARY_STATE_FADE_OUT;
     break;
@@ -645,8 +741,7 @@ int VoskelSummaryScreen_Main(ApplicationManager *manager, int *state) {
     if (IsScreenFadeDone()) return 1;
     break;
   default:
-    // The ribbon details and the treat feeding are not here yet: the
-    // screen closes as B would, no move slot chosen.
+    // The treat feeding is not here yet: the screen closes as B would.
     screen->args->selectedMoveSlot = SUMMARY_NO_MOVE_SLOT;
     Close(screen, state);
     break;
