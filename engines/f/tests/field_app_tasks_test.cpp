@@ -454,11 +454,21 @@ TEST_F(FieldAppTasks, TheTeachMoveSummaryAndTheComputersHallOfFame) {
     EXPECT_EQ(summary->moveToLearn, 33);
     EXPECT_EQ(summary->mode, 2);
     EXPECT_EQ(summary->zuzMax, 1);
+    for (u32 slot = 0; slot < 3; slot++) {
+      const u16 move = (u16)(slot + 1);
+      Voskel_SetValue(Lead(), VOSKEL_VALUE_MOVE1 + slot, &move);
+    }
     ASSERT_GT(RunTasks(), 0u) << "no task, the frame runs the screen";
-    // The screen fades in, finds no move choice yet and fades out.
-    for (u32 f = 0; f < 60 && fieldSystem_->processManager->child; f++) Frame();
+    // Once faded in: down twice and A picks slot 2; B picks none.
+    const u32 pick[] = {PAD_KEY_DOWN, PAD_KEY_DOWN, PAD_BUTTON_A}, back[] = {PAD_BUTTON_B, 0, 0};
+    for (u32 f = 1; f <= 200 && fieldSystem_->processManager->child; f++) {
+      gSystem.pressedKeys = f % 40 == 0 && f / 40 <= 3 ? (visited ? back : pick)[f / 40 - 1] : 0;
+      Frame();
+    }
+    gSystem.pressedKeys = 0;
     ASSERT_EQ(fieldSystem_->processManager->child, nullptr);
-    EXPECT_EQ(summary->selectedMoveSlot, SUMMARY_NO_MOVE_SLOT);
+    EXPECT_EQ(summary->selectedMoveSlot, visited ? SUMMARY_NO_MOVE_SLOT : 2);
+    EXPECT_EQ(summary->closedByExit, visited ? 1 : 0);
     Heap_Free(summary);
     ASSERT_NO_FATAL_FAILURE(BackToTheField());
   }

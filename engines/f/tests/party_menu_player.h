@@ -62,7 +62,8 @@ inline u32 LeaveFieldsSummary(QZ_NS::FieldSystem *fs) {
   if (!fs || !fs->processManager) return 0;
   const ApplicationManager *child = fs->processManager->child;
   if (!child || child->appTemplate.init != VoskelSummaryScreen_Init || child->state != 2 || !child->data) return 0;
-  return child->subState == SUMMARY_STATE_MAIN_INPUT ? (u32)PAD_BUTTON_B : 0u;
+  const bool leaving = child->subState == SUMMARY_STATE_MAIN_INPUT || child->subState == SUMMARY_STATE_MOVE_CHOICE;
+  return leaving ? (u32)PAD_BUTTON_B : 0u;
 }
 // The party menu the field runs as its child, if any.
 inline QZ_NS::PartyMenuApplication *FieldsPartyMenu(QZ_NS::FieldSystem *fs, u32 *state) {

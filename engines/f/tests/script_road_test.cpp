@@ -251,7 +251,7 @@ TEST_F(ScriptRoad, PartyMenusAndSummariesAnswerTheirSlots) {
       {FieldScript().Cmd("OpenPartyMenuForDaycare", {0}).Cmd("GetDayCarePartyMenuResult", {0x4001, 0x4002}), STORE, 2,
        2, 0},
       {FieldScript().Cmd("SetVrenSummary", {1}).Cmd("GetVrenPartySlot", {0x4001}), NONE, 0, 1, 0},
-      // No move slot chosen: the screen is left as by B.
+      // Left by B: no move slot chosen.
       {FieldScript().Cmd("OpenSummaryScreenTeachMove", {0, 33}).Cmd("GetSummarySelectedMoveSlot", {0x4001}), NONE, 0,
        SUMMARY_NO_MOVE_SLOT, 0},
       {FieldScript().Cmd("SelectMoveTutorVoskel").Cmd("GetSelectedPartySlot", {0x4001}), PICK, 2, 2, 0},

@@ -350,3 +350,174 @@ TEST_F(SummaryScreen, TheExitButtonPressedClosesTheScreen) {
 }
 
 }  // namespace f_summary_screen_test
+
+namespace f_summary_screen_test {
+
+// The screen over one creature with the moves 1, 292 (a hidden-machine
+// move), 3 and an empty fourth slot, waiting in `state`.
+class SummaryMoves : public SummaryScreen {
+ protected:
+  void OpenMoves(u8 mode, u16 moveToLearn, u32 state) {
+    List({fkit::kSpeciesMixed});
+    const u16 moves[SUMMARY_MOVES] = {1, 292, 3, 0};
+    for (u32 i = 0; i < SUMMARY_MOVES; i++) Set<u16>(&zuz_[0], VOSKEL_VALUE_MOVE1 + i, moves[i]);
+    args_.moveToLearn = moveToLearn;
+    Open(mode, 1 << SUMMARY_PAGE_BATTLE_MOVES | 1 << SUMMARY_PAGE_EXIT);
+    args_.moveToLearn = moveToLearn;
+    WaitFor(state);
+  }
+  void WaitFor(u32 state) {
+    for (u32 f = 0; f < 60 && State() != state; f++) Frame(0);
+    ASSERT_EQ(State(), state);
+  }
+  // The keys one by one, each followed by a frame without.
+  void Keys(std::initializer_list<u32> keys) {
+    for (u32 k : keys) Frame(k), Frame(0);
+  }
+  u16 Move(u32 slot) { return (u16)Voskel_GetValue(&zuz_[0], VOSKEL_VALUE_MOVE1 + slot, nullptr); }
+};
+
+// Down skips the empty fourth slot to the fifth row and up wraps to it;
+// the fifth row gives slot 4, B gives slot 4 as a cancel, and a
+// hidden-machine move is refused only while a move is offered.
+TEST_F(SummaryMoves, TheChoiceGivesTheSlotByTheKeysAndKeepsHiddenMachineMoves) {
+  const struct {
+    const char *what;
+    u16 moveToLearn;
+    std::vector<u32> keys;
+    u8 slot, closedByExit;
+  } cases[] = {
+      {"third slot", 33, {PAD_KEY_DOWN, PAD_KEY_DOWN, PAD_BUTTON_A}, 2, 0},
+      {"fifth row past the empty slot", 33, {PAD_KEY_DOWN, PAD_KEY_DOWN, PAD_KEY_DOWN, PAD_BUTTON_A}, 4, 0},
+      {"up wraps to the fifth row", 33, {PAD_KEY_UP, PAD_BUTTON_A}, 4, 0},
+      {"back", 33, {PAD_KEY_DOWN, PAD_BUTTON_B}, 4, 1},
+      {"no move offered: a hidden-machine move may go", 0, {PAD_KEY_DOWN, PAD_BUTTON_A}, 1, 0},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_NO_FATAL_FAILURE(OpenMoves(SUMMARY_MODE_CHOOSE_MOVE, c.moveToLearn, SUMMARY_STATE_MOVE_CHOICE));
+    EXPECT_EQ(Bg_GetXOffset(Screen()->bgConfig, SUMMARY_LAYER_DETAILS), 0) << "the details show at once";
+    args_.closedByExit = 9;
+    for (u32 k : c.keys) Frame(k), Frame(0);
+    ASSERT_TRUE(Finish());
+    EXPECT_EQ(args_.selectedMoveSlot, c.slot);
+    EXPECT_EQ(args_.closedByExit, c.closedByExit);
+  }
+  ASSERT_NO_FATAL_FAILURE(OpenMoves(SUMMARY_MODE_CHOOSE_MOVE, 33, SUMMARY_STATE_MOVE_CHOICE));
+  Keys({PAD_KEY_DOWN, PAD_BUTTON_A});
+  EXPECT_EQ(State(), SUMMARY_STATE_HM_REFUSED) << "the screen stays open";
+  Keys({PAD_BUTTON_B});
+  EXPECT_EQ(State(), SUMMARY_STATE_MOVE_CHOICE);
+  Keys({PAD_KEY_DOWN, PAD_BUTTON_A});
+  ASSERT_TRUE(Finish());
+  EXPECT_EQ(args_.selectedMoveSlot, 2);
+}
+
+// A on a move starts a swap that trades the moves in the creature itself;
+// with itself or the fifth row nothing changes; viewing only, A swaps
+// nothing; the fifth row slides the details out again.
+TEST_F(SummaryMoves, TheDetailsSlideInSwapTwoMovesAndSlideOut) {
+  ASSERT_NO_FATAL_FAILURE(OpenMoves(SUMMARY_MODE_VIEW, 0, SUMMARY_STATE_MAIN_INPUT));
+  Frame(PAD_BUTTON_A);
+  EXPECT_EQ(State(), SUMMARY_STATE_BATTLE_DETAILS_IN);
+  ASSERT_NO_FATAL_FAILURE(WaitFor(SUMMARY_STATE_MOVE_DETAILS));
+  EXPECT_EQ(Bg_GetXOffset(Screen()->bgConfig, SUMMARY_LAYER_DETAILS), 0);
+  Keys({PAD_BUTTON_A});
+  EXPECT_EQ(State(), SUMMARY_STATE_MOVE_SWAP);
+  Keys({PAD_KEY_DOWN, PAD_KEY_DOWN, PAD_BUTTON_A});
+  EXPECT_EQ(State(), SUMMARY_STATE_MOVE_DETAILS);
+  EXPECT_EQ(Move(0), 3);
+  EXPECT_EQ(Move(2), 1);
+  EXPECT_EQ(Screen()->creature.moves[0], 3);
+  EXPECT_EQ(Screen()->creature.moves[2], 1);
+  Keys({PAD_BUTTON_A, PAD_BUTTON_A});                                        // with itself
+  Keys({PAD_BUTTON_A, PAD_KEY_DOWN, PAD_BUTTON_A, PAD_KEY_UP});                // with the fifth row
+  Keys({PAD_BUTTON_A, PAD_KEY_UP, PAD_BUTTON_B});                            // backed out
+  EXPECT_EQ(State(), SUMMARY_STATE_MOVE_DETAILS);
+  EXPECT_EQ(Move(0), 3) << "with itself, with the fifth row, or backed out: no change";
+  EXPECT_EQ(Move(1), 292);
+  EXPECT_EQ(Move(2), 1);
+  Keys({PAD_KEY_DOWN, PAD_KEY_DOWN, PAD_BUTTON_A});
+  ASSERT_NO_FATAL_FAILURE(WaitFor(SUMMARY_STATE_MAIN_INPUT));
+  EXPECT_EQ(Bg_GetXOffset(Screen()->bgConfig, SUMMARY_LAYER_DETAILS), 136);
+  ASSERT_TRUE(Finish(PAD_BUTTON_B));
+
+  ASSERT_NO_FATAL_FAILURE(OpenMoves(SUMMARY_MODE_VIEW_ONLY, 0, SUMMARY_STATE_MAIN_INPUT));
+  Frame(PAD_BUTTON_A);
+  ASSERT_NO_FATAL_FAILURE(WaitFor(SUMMARY_STATE_MOVE_DETAILS));
+  Keys({PAD_BUTTON_A});
+  EXPECT_EQ(State(), SUMMARY_STATE_MOVE_DETAILS);
+}
+
+}  // namespace f_summary_screen_test
+
+namespace f_summary_screen_test {
+
+// Choosing a creature to feed: A on the condition page takes the creature
+// shown, but one whose sheen is full is refused with a message that waits
+// for a key, and the screen is left as by B.
+TEST_F(SummaryScreen, FeedingChoosesTheCreatureShownUnlessItsSheenIsFull) {
+  for (const u8 sheen : {10, 255}) {
+    SCOPED_TRACE(sheen);
+    List({fkit::kSpeciesMixed, fkit::kSpeciesMixed});
+    Set<u8>(&zuz_[1], VOSKEL_VALUE_CONDITION6, sheen);
+    ASSERT_NO_FATAL_FAILURE(Open(SUMMARY_MODE_CHOOSE_FEEDING, 1 << SUMMARY_PAGE_CONDITION | 1 << SUMMARY_PAGE_EXIT, 1, 1));
+    ASSERT_EQ(Screen()->page, SUMMARY_PAGE_CONDITION);
+    Key(PAD_BUTTON_A);
+    if (sheen == 255) {
+      EXPECT_EQ(State(), SUMMARY_STATE_WAIT_KEY) << "the refusal waits";
+      Frame(0);
+      EXPECT_EQ(State(), SUMMARY_STATE_WAIT_KEY);
+    }
+    ASSERT_TRUE(Finish(PAD_BUTTON_A));
+    EXPECT_EQ(args_.zuzIndex, 1);
+    EXPECT_EQ(args_.closedByExit, sheen == 255 ? 1 : 0);
+  }
+}
+
+}  // namespace f_summary_screen_test
+
+namespace f_summary_screen_test {
+
+// The ribbon cursor walks the owned ribbons four to a row, two rows shown:
+// no step past a row's ends, the rows scroll at the lower row, a step down
+// past the last ribbon lands on the last row's end; A or B slide back out.
+TEST_F(SummaryScreen, TheRibbonCursorStaysOnOwnedRibbonsAndScrollsTheRows) {
+  const u32 L = PAD_KEY_LEFT, R = PAD_KEY_RIGHT, U = PAD_KEY_UP, D = PAD_KEY_DOWN;
+  const struct {
+    u32 count;
+    std::vector<u32> keys;
+    u8 row, cursor;
+  } cases[] = {
+      {10, {R, R, R, R}, 0, 3},        // column 3 is a row's end
+      {10, {L}, 0, 0},                 // and column 0
+      {10, {D, D, D}, 1, 4},           // the rows scroll while a row is left below
+      {10, {D, D, U, U, U}, 0, 0},     // and back up
+      {10, {R, R, R, D, D}, 1, 5},     // past the last ribbon: the last row's end
+      {6, {R, R, R, D}, 0, 5},         // the upper row's step down past the last
+      {4, {D}, 0, 0},                  // one row: nowhere to go
+      {3, {R, R, R}, 0, 2},            // not past the last ribbon
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.count);
+    List({fkit::kSpeciesMixed});
+    for (u32 r = 0; r < c.count; r++) Set<u8>(&zuz_[0], Ribbon_GetData(r, RIBBON_DATA_PARAM), 1);
+    ASSERT_NO_FATAL_FAILURE(Open(SUMMARY_MODE_VIEW, 1 << SUMMARY_PAGE_RIBBONS | 1 << SUMMARY_PAGE_EXIT));
+    ASSERT_EQ(Screen()->ribbonCount, c.count);
+    Key(PAD_BUTTON_A);
+    for (u32 f = 0; f < 30 && State() != SUMMARY_STATE_RIBBON_INPUT; f++) Frame(0);
+    ASSERT_EQ(State(), SUMMARY_STATE_RIBBON_INPUT);
+    EXPECT_EQ(Bg_GetYOffset(Screen()->bgConfig, SUMMARY_LAYER_DETAILS), 56);
+    for (u32 k : c.keys) Frame(k), Frame(0);
+    EXPECT_EQ(Screen()->ribbonRow, c.row);
+    EXPECT_EQ(Screen()->ribbonCursor, c.cursor);
+    EXPECT_EQ(Screen()->selectedRibbon, c.row * 4 + c.cursor) << "the ribbons owned are the first ones";
+    Frame(PAD_BUTTON_B);
+    for (u32 f = 0; f < 30 && State() != SUMMARY_STATE_MAIN_INPUT; f++) Frame(0);
+    ASSERT_EQ(State(), SUMMARY_STATE_MAIN_INPUT);
+    EXPECT_EQ(Bg_GetYOffset(Screen()->bgConfig, SUMMARY_LAYER_DETAILS), 0);
+    ASSERT_TRUE(Finish(PAD_BUTTON_B));
+  }
+}
+
+}  // namespace f_summary_screen_test

@@ -152,6 +152,18 @@ void VoskelSummaryScreen_PrintCreatureTexts(VoskelSummaryScreen *screen);
 void VoskelSummaryScreen_AddPageWindows(VoskelSummaryScreen *screen);
 void VoskelSummaryScreen_RemovePageWindows(VoskelSummaryScreen *screen);
 void VoskelSummaryScreen_DrawPage(VoskelSummaryScreen *screen);
+// One row of a moves page; row 4 is the offered move or the cancel text.
+void VoskelSummaryScreen_PrintMoveRow(VoskelSummaryScreen *screen, u32 row);
+// The moves pages' details: the fifth row, the attributes of the move under
+// the cursor, and the refusal to forget a hidden-machine move.
+void VoskelSummaryScreen_DrawFifthRow(VoskelSummaryScreen *screen);
+void VoskelSummaryScreen_DrawMoveAttributes(VoskelSummaryScreen *screen);
+void VoskelSummaryScreen_PrintHMRefusal(VoskelSummaryScreen *screen);
+// The treat messages' box: frame tiles and palette on layer 1.
+enum : u16 { SUMMARY_MESSAGE_BOX_TILE = 994, SUMMARY_MESSAGE_BOX_PALETTE = 13 };
+// A treat message by the feed result: the contest stat 0-4 that rose, 254
+// for no change, anything else for a creature that can eat no more.
+void VoskelSummaryScreen_PrintFeedMessage(VoskelSummaryScreen *screen, u32 result);
 void VoskelSummaryScreen_DrawPageBars(VoskelSummaryScreen *screen);
 // The bars' filled pixels: experience over 56, HP over 48.
 u32 VoskelSummaryScreen_ExpBarPixels(const SummaryCreature *creature);

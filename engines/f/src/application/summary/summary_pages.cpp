@@ -8,6 +8,7 @@
 
 #include "f/app_util.h"
 #include "f/bg_config.h"
+#include "f/contest_effect.h"
 #include "f/font.h"
 #include "f/heap.h"
 #include "f/item.h"
@@ -25,16 +26,18 @@
 #include "f/voskel_summary_screen.h"
 #include "f/voskel_traits.h"
 #include "f/window.h"
+#include "f/window_frame.h"
 
 #include "host/asset.h"
 
 namespace QZ_NS {
 
 namespace {
-constexpr u32 MESSAGE_ARCHIVE = 26, SUMMARY_BANK = 455, RIBBON_BANK = 535, MOVE_NAME_BANK = 647, ABILITY_BANK = 612;
+constexpr u32 MESSAGE_ARCHIVE = 26, SUMMARY_BANK = 455, RIBBON_BANK = 535, MOVE_NAME_BANK = 647, ABILITY_BANK = 612,
+              MOVE_ABOUT_BANK = 646, CONTEST_EFFECT_BANK = 210;
 constexpr u32 FONT = 0, NAME_LENGTH = 12, OT_NAME_LENGTH = 8, FORMAT_LENGTH = 128, TEXT_LENGTH = 256;
 constexpr u32 TITLE = 15 << 16 | 14 << 8 | 0, BODY = 1 << 16 | 2 << 8 | 0, GENDER_0 = 3 << 16 | 4 << 8 | 0,
-              GENDER_1 = 5 << 16 | 6 << 8 | 0;
+              GENDER_1 = 5 << 16 | 6 << 8 | 0, MESSAGE_BOX = 1 << 16 | 2 << 8 | 15;
 constexpr u32 LAST_MOVE = 467, LEVEL_CAP = 100, FLAVORS = 5, NO_FLAVOR = 5, CHARSET = 1;
 constexpr u32 LEVEL_GLYPH = 1;
 // The fixed windows with a role of their own.
@@ -78,6 +81,14 @@ constexpr FixedText FIXED_TEXTS[] = {
     {31, LEFT, 179, TITLE},
 };
 constexpr u16 CANCEL_MESSAGE = 146, CANCEL_Y = 2;
+constexpr u32 WINDOW_FIRST_BATTLE_LABEL = 25, WINDOW_LAST_BATTLE_LABEL = 27,
+              WINDOW_CONTEST_LABEL = 29;
+constexpr u32 EXTRA_FEED = 2, FEED_FONT = 1, FEED_FILL = 15, FEED_NO_CHANGE = 254;
+constexpr u32 MSG_FEED_NO_CHANGE = 177, MSG_FEED_REFUSED = 178;
+constexpr u16 FEED_STAT_MESSAGES[SUMMARY_CONTEST_STATS] = {172, 174, 175, 176, 173};
+constexpr u32 MSG_POWER = 150, MSG_ACCURACY = 151, MSG_NO_VALUE = 154, MSG_HM_REFUSED = 156;
+// The attributes' extra windows of the moves pages.
+constexpr u32 EXTRA_POWER = 5, EXTRA_ACCURACY = 6, EXTRA_ABOUT = 7, EXTRA_CONTEST_ABOUT = 5;
 constexpr u16 MSG_NICKNAME = 0, MSG_MALE = 1, MSG_FEMALE = 2, MSG_LEVEL = 3, MSG_ITEM = 5, MSG_NO_ITEM = 6,
               MSG_NUMBER = 9, MSG_SPECIES = 11, MSG_OT_NAME = 14, MSG_OT_ID = 16, MSG_EXP = 18, MSG_TO_NEXT = 21,
               MSG_NO_NUMBER = 22, MSG_SEPARATOR = 117, MSG_HP = 119, MSG_MAX_HP = 118, MSG_FIRST_STAT = 120,
@@ -223,7 +234,9 @@ void PrintOverMax(VoskelSummaryScreen *screen, Window *window, u32 centre, u32 y
 
 BOOL IsMove(u32 move) { return move != 0 && move <= LAST_MOVE; }
 
-void PrintMoveRow(VoskelSummaryScreen *screen, u32 row) {
+}  // namespace
+
+void VoskelSummaryScreen_PrintMoveRow(VoskelSummaryScreen *screen, u32 row) {
   Window *window = Extra(screen, row);
   if (!window) return;
   Window_FillTilemap(window, 0);
@@ -252,6 +265,10 @@ void PrintMoveRow(VoskelSummaryScreen *screen, u32 row) {
   PrintOverMax(screen, window, MOVE_ROW_PP_CENTRE, MOVE_ROW_PP_Y, pp, MSG_PP + row, maxPp, MSG_MAX_PP + row, 2);
   Window_ScheduleCopyToVRAM(window);
 }
+
+namespace {
+
+void PrintMoveRow(VoskelSummaryScreen *screen, u32 row) { VoskelSummaryScreen_PrintMoveRow(screen, row); }
 
 void PrintPrompt(VoskelSummaryScreen *screen, u32 message) {
   Window *window = Fixed(screen, WINDOW_PROMPT);
@@ -542,6 +559,90 @@ void VoskelSummaryScreen_RemovePageWindows(VoskelSummaryScreen *screen) {
 }
 
 // Layer 1's page area cleared (palettes kept), then the page's windows.
+// The move under the cursor: the offered move on the fifth row.
+static u32 CursorMove(const VoskelSummaryScreen *screen) {
+  const u32 slot = screen->moveCursor & 0xF;
+  return slot < SUMMARY_MOVES ? screen->creature.moves[slot] : screen->args->moveToLearn;
+}
+
+static void ClearExtras(VoskelSummaryScreen *screen, u32 first, u32 last) {
+  for (u32 w = first; w <= last; w++)
+    if (Window *window = Extra(screen, w)) Window_ClearAndScheduleCopyToVRAM(window);
+}
+
+// A text of a bank read on demand, left at the window's top; nothing for
+// an entry the bank lacks.
+static void PrintFromBank(Window *window, u32 bank, u32 message) {
+  if (!window || MessageBank_VARCEntryCount(MESSAGE_ARCHIVE, bank) <= message) return;
+  String *text = MessageBank_GetNewStringFromVARC(MESSAGE_ARCHIVE, bank, message, HEAP_SUMMARY);
+  Print(window, text, 0, 0, BODY);
+  String_Free(text);
+}
+
+void VoskelSummaryScreen_DrawFifthRow(VoskelSummaryScreen *screen) {
+  if (screen->args->moveToLearn == 0) return Show(Fixed(screen, WINDOW_CANCEL));
+  PrintMoveRow(screen, SUMMARY_MOVES);
+}
+
+void VoskelSummaryScreen_DrawMoveAttributes(VoskelSummaryScreen *screen) {
+  const u32 move = CursorMove(screen);
+  const bool known = IsMove(move);
+  if (screen->page == SUMMARY_PAGE_CONTEST_MOVES) {
+    ClearExtras(screen, EXTRA_CONTEST_ABOUT, EXTRA_CONTEST_ABOUT);
+    if (!known) return Window_ClearAndScheduleCopyToVRAM(Fixed(screen, WINDOW_CONTEST_LABEL));
+    Show(Fixed(screen, WINDOW_CONTEST_LABEL));
+    const u32 effect = MoveTable_LoadParam(move, MOVEATTRIBUTE_CONTEST_EFFECT);
+    PrintFromBank(Extra(screen, EXTRA_CONTEST_ABOUT), CONTEST_EFFECT_BANK, sub_0209577C(effect));
+    return;
+  }
+  ClearExtras(screen, EXTRA_POWER, EXTRA_ABOUT);
+  for (u32 w = WINDOW_FIRST_BATTLE_LABEL; w <= WINDOW_LAST_BATTLE_LABEL; w++) {
+    if (known) {
+      Show(Fixed(screen, w));
+    } else {
+      Window_ClearAndScheduleCopyToVRAM(Fixed(screen, w));
+    }
+  }
+  if (!known) return;
+  const u32 power = MoveTable_LoadParam(move, MOVEATTRIBUTE_POWER);
+  const u32 accuracy = MoveTable_LoadParam(move, MOVEATTRIBUTE_ACCURACY);
+  if (power > 1) {
+    PrintNumber(screen, Extra(screen, EXTRA_POWER), MSG_POWER, power, 3, PADDING_SPACES, CENTRED, BODY);
+  } else {
+    PrintMessage(screen, Extra(screen, EXTRA_POWER), MSG_NO_VALUE, CENTRED, BODY);
+  }
+  if (accuracy != 0) {
+    PrintNumber(screen, Extra(screen, EXTRA_ACCURACY), MSG_ACCURACY, accuracy, 3, PADDING_SPACES, CENTRED, BODY);
+  } else {
+    PrintMessage(screen, Extra(screen, EXTRA_ACCURACY), MSG_NO_VALUE, CENTRED, BODY);
+  }
+  PrintFromBank(Extra(screen, EXTRA_ABOUT), MOVE_ABOUT_BANK, move);
+}
+
+void VoskelSummaryScreen_PrintHMRefusal(VoskelSummaryScreen *screen) {
+  const bool contest = screen->page == SUMMARY_PAGE_CONTEST_MOVES;
+  if (!contest) ClearExtras(screen, EXTRA_POWER, EXTRA_ABOUT);
+  Window *window = Extra(screen, contest ? EXTRA_CONTEST_ABOUT : EXTRA_ABOUT);
+  if (!window) return;
+  Window_FillTilemap(window, 0);
+  PrintMessage(screen, window, MSG_HM_REFUSED, LEFT, BODY);
+  Window_ScheduleCopyToVRAM(window);
+}
+
+void VoskelSummaryScreen_PrintFeedMessage(VoskelSummaryScreen *screen, u32 result) {
+  Window *window = Extra(screen, EXTRA_FEED);
+  if (!window) return;
+  const u32 message = result < SUMMARY_CONTEST_STATS ? FEED_STAT_MESSAGES[result]
+                      : result == FEED_NO_CHANGE     ? MSG_FEED_NO_CHANGE
+                                                     : MSG_FEED_REFUSED;
+  Window_DrawMessageBoxWithScrollCursor(window, FALSE, SUMMARY_MESSAGE_BOX_TILE, SUMMARY_MESSAGE_BOX_PALETTE);
+  Window_FillTilemap(window, FEED_FILL);
+  String *text = Expanded(screen, message);
+  Text_AddPrinterWithParamsAndColor(window, FEED_FONT, text, 0, 0, TEXT_SPEED_NO_TRANSFER, MESSAGE_BOX, nullptr);
+  String_Free(text);
+  Window_ScheduleCopyToVRAM(window);
+}
+
 void VoskelSummaryScreen_DrawPage(VoskelSummaryScreen *screen) {
   BgConfig *bg = screen->bgConfig;
   Bg_FillTilemapRect(bg, SUMMARY_LAYER_TEXT, 0, 0, 0, 32, 2, BG_TILEMAP_FILL_KEEP_PALETTE);

@@ -3,6 +3,7 @@
 // the creature last shown and how the screen was left back out.
 #include <cstring>
 #include <initializer_list>
+#include <utility>
 
 #include "base/machine_mem.h"
 
@@ -13,6 +14,7 @@
 #include "f/graphics.h"
 #include "f/gx_layers.h"
 #include "f/heap.h"
+#include "f/item.h"
 #include "f/party.h"
 #include "f/player.h"
 #include "f/screen_fade.h"
@@ -29,9 +31,11 @@
 #include "f/vars_flags.h"
 #include "f/voskel.h"
 #include "f/voskel_anim.h"
+#include "f/voskel_moves.h"
 #include "f/voskel_sprite_data.h"
 #include "f/voskel_summary.h"
 #include "f/voskel_summary_screen.h"
+#include "f/window_frame.h"
 
 #include "gx/gx_g2.h"
 #include "gx/gx_vram.h"
@@ -53,7 +57,14 @@ constexpr s32 DETAILS_START_X = 136, REDUCED_BUTTONS_X = 4;
 constexpr u32 PAGE_TILES = 0, PAGE_PALETTE = 1, BUTTON_TILES = 2, FIRST_PAGE_TILEMAP = 3, DETAILS_TILEMAP = 11,
               LEARN_MOVES_TILEMAP = 12, LEARN_OTHER_TILEMAP = 13, SUB_PALETTE = 14, SUB_TILEMAP = 15, SUB_TILES = 16;
 constexpr u32 BLEND_FIRST = 1, BLEND_SECOND = 30, BLEND_EV1 = 23, BLEND_EV2 = 8;
-constexpr u16 SE_PAGE = 1505, SE_CONFIRM = 1501, SE_DETAILS = 1692;
+constexpr u16 SE_CURSOR = 1500, SE_PAGE = 1505, SE_CONFIRM = 1501, SE_DETAILS = 1692;
+// The move details slide along layer 2: in by 64 a frame, out likewise.
+constexpr s32 DETAILS_STEP = 64, DETAILS_OUT_LIMIT = 128, CONTEST_DETAILS_Y = 256;
+constexpr u8 CANCEL_ROW = SUMMARY_NO_MOVE_SLOT;
+// The ribbon details slide down layer 2 by 16 a frame, four ribbons a row.
+constexpr s32 RIBBON_DETAILS_X = 256, RIBBON_STEP = 16, RIBBON_IN_LIMIT = 48, RIBBON_IN_Y = 56, RIBBON_OUT_LIMIT = 8;
+constexpr u32 RIBBON_COLUMNS = 4;
+constexpr u32 FULL_SHEEN = 255, FEED_REFUSED = 255, INDICATOR_PALETTE_OFFSET = 448;
 constexpr u32 CRY_FACE = 1, TALKING_BIRD = 441, RECORDED_CRY_VOLUME = 100;
 constexpr u8 BUTTONS_ALL = 0, BUTTONS_NO_CONTEST = 1, BUTTONS_NONE = 15;
 constexpr u32 PAGE_CLEAR_X = 14, PAGE_CLEAR_Y = 4, PAGE_CLEAR_WIDTH = 19, PAGE_CLEAR_HEIGHT = 20;
@@ -288,6 +299,26 @@ void Close(VoskelSummaryScreen *screen, int *state) {
   *state = SUMMARY_STATE_FADE_OUT;
 }
 
+void LoadMessageBox(VoskelSummaryScreen *screen) {
+  const Options *options = screen->args->options;
+  LoadMessageBoxGraphics(screen->bgConfig, SUMMARY_LAYER_TEXT, SUMMARY_MESSAGE_BOX_TILE, SUMMARY_MESSAGE_BOX_PALETTE,
+                         options ? (u8)Options_Frame(options) : 0, HEAP_SUMMARY);
+  Font_LoadScreenIndicatorsPalette(PAL_LOAD_MAIN_BG, INDICATOR_PALETTE_OFFSET, HEAP_SUMMARY);
+}
+
+// Mode 3: the creature shown is chosen, unless its sheen is full.
+void Feed(VoskelSummaryScreen *screen, int *state) {
+  if (screen->creature.sheen == FULL_SHEEN) {
+    LoadMessageBox(screen);
+    VoskelSummaryScreen_PrintFeedMessage(screen, FEED_REFUSED);
+    screen->args->closedByExit = 1;
+    *state = SUMMARY_STATE_WAIT_KEY;
+    return;
+  }
+  screen->args->closedByExit = 0;
+  *state = SUMMARY_STATE_FADE_OUT;
+}
+
 void MainInput(VoskelSummaryScreen *screen, int *state) {
   const u32 repeat = gSystem.repeatKeys, pressed = gSystem.pressedKeys;
   if (screen->exitRequested == 1) return Close(screen, state);
@@ -300,7 +331,24 @@ void MainInput(VoskelSummaryScreen *screen, int *state) {
     return Close(screen, state);
   }
   if (pressed & PAD_BUTTON_A) {
+    if (screen->args->mode == SUMMARY_MODE_CHOOSE_FEEDING && screen->page == SUMMARY_PAGE_CONDITION) {
+      Sound_PlayEffect(SE_CONFIRM);
+      return Feed(screen, state);
+    }
     switch (screen->page) {
+    case SUMMARY_PAGE_BATTLE_MOVES:
+    case SUMMARY_PAGE_CONTEST_MOVES:
+      Sound_PlayEffect(SE_DETAILS);
+      screen->subState = 0;
+      *state = screen->page == SUMMARY_PAGE_BATTLE_MOVES ? SUMMARY_STATE_BATTLE_DETAILS_IN
+                                                         : SUMMARY_STATE_CONTEST_DETAILS_IN;
+      return;
+    case SUMMARY_PAGE_RIBBONS:
+      if (screen->ribbonCount == 0) break;
+      Sound_PlayEffect(SE_CONFIRM);
+      screen->subState = 0;
+      *state = SUMMARY_STATE_RIBBON_DETAILS_IN;
+      return;
     case SUMMARY_PAGE_EXIT:
       Sound_PlayEffect(SE_CONFIRM);
       return Close(screen, state);
@@ -315,6 +363,251 @@ void MainInput(VoskelSummaryScreen *screen, int *state) {
     screen->subState = SUMMARY_STATE_MAIN_INPUT;
     *state = SUMMARY_STATE_BUTTON_PRESS;
   }
+}
+
+// The cursor's slot in the low nibble, where a swap started in the high.
+u8 CursorSlot(const VoskelSummaryScreen *screen) { return screen->moveCursor & 0xF; }
+u8 SwapOrigin(const VoskelSummaryScreen *screen) { return screen->moveCursor >> 4; }
+void SetCursorSlot(VoskelSummaryScreen *screen, u8 slot) { screen->moveCursor = (u8)((screen->moveCursor & 0xF0) | slot); }
+
+// Up or down with wrap-around over the five rows, empty move slots skipped;
+// the fifth row is always there.
+void MoveCursor(VoskelSummaryScreen *screen, s32 delta) {
+  s32 slot = CursorSlot(screen);
+  for (u32 step = 0; step <= SUMMARY_MOVES; step++) {
+    slot += delta;
+    if (slot < 0) slot = CANCEL_ROW;
+    if (slot > CANCEL_ROW) slot = 0;
+    if (slot == CANCEL_ROW || screen->creature.moves[slot] != 0) break;
+  }
+  if (slot == CursorSlot(screen)) return;
+  Sound_PlayEffect(SE_CURSOR);
+  SetCursorSlot(screen, (u8)slot);
+  VoskelSummaryScreen_DrawMoveAttributes(screen);
+}
+
+BOOL CursorKeys(VoskelSummaryScreen *screen) {
+  const u32 pressed = gSystem.pressedKeys;
+  if (pressed & PAD_KEY_UP) return MoveCursor(screen, -1), TRUE;
+  if (pressed & PAD_KEY_DOWN) return MoveCursor(screen, 1), TRUE;
+  return FALSE;
+}
+
+// One frame of a slide along layer 2: a step while the offset is short of
+// the limit, else the end offset and the slide's last phase.
+void SlideStep(VoskelSummaryScreen *screen, BOOL vertical, s32 step, s32 limit, s32 end) {
+  BgConfig *bg = screen->bgConfig;
+  const s32 at = vertical ? Bg_GetYOffset(bg, SUMMARY_LAYER_DETAILS) : Bg_GetXOffset(bg, SUMMARY_LAYER_DETAILS);
+  const u8 op = vertical ? BG_OP_SET_Y : BG_OP_SET_X;
+  if (step > 0 ? at < limit : at > limit) {
+    Bg_ScheduleScroll(bg, SUMMARY_LAYER_DETAILS, op, at + step);
+  } else {
+    Bg_ScheduleScroll(bg, SUMMARY_LAYER_DETAILS, op, end);
+    screen->subState = 2;
+  }
+}
+
+// Three phases in subState: prepare, one scroll step a frame, finish.
+void SlideDetailsIn(VoskelSummaryScreen *screen, int *state, BOOL contest) {
+  BgConfig *bg = screen->bgConfig;
+  switch (screen->subState) {
+  case 0:
+    Bg_SetOffset(bg, SUMMARY_LAYER_DETAILS, BG_OP_SET_X, DETAILS_START_X);
+    Bg_SetOffset(bg, SUMMARY_LAYER_DETAILS, BG_OP_SET_Y, contest ? CONTEST_DETAILS_Y : 0);
+    SetCursorSlot(screen, 0);
+    screen->subState = 1;
+    break;
+  case 1: SlideStep(screen, FALSE, -DETAILS_STEP, DETAILS_STEP, 0); break;
+  default:
+    VoskelSummaryScreen_DrawFifthRow(screen);
+    VoskelSummaryScreen_DrawMoveAttributes(screen);
+    *state = SUMMARY_STATE_MOVE_DETAILS;
+    break;
+  }
+}
+
+void SlideDetailsOut(VoskelSummaryScreen *screen, int *state) {
+  switch (screen->subState) {
+  case 0: screen->subState = 1; break;
+  case 1: SlideStep(screen, FALSE, DETAILS_STEP, DETAILS_OUT_LIMIT, DETAILS_START_X); break;
+  default: *state = SUMMARY_STATE_MAIN_INPUT; break;
+  }
+}
+
+void LeaveDetails(VoskelSummaryScreen *screen, int *state) {
+  Sound_PlayEffect(SE_DETAILS);
+  screen->subState = 0;
+  *state = screen->page == SUMMARY_PAGE_BATTLE_MOVES ? SUMMARY_STATE_BATTLE_DETAILS_OUT
+                                                     : SUMMARY_STATE_CONTEST_DETAILS_OUT;
+}
+
+void DetailsInput(VoskelSummaryScreen *screen, int *state) {
+  if (CursorKeys(screen)) return;
+  const u32 pressed = gSystem.pressedKeys;
+  if (pressed & PAD_BUTTON_A) {
+    const u8 slot = CursorSlot(screen);
+    if (slot == CANCEL_ROW) return LeaveDetails(screen, state);
+    if (screen->args->mode == SUMMARY_MODE_VIEW_ONLY) return;
+    Sound_PlayEffect(SE_CONFIRM);
+    screen->moveCursor = (u8)(slot << 4 | slot);
+    *state = SUMMARY_STATE_MOVE_SWAP;
+    return;
+  }
+  if (pressed & PAD_BUTTON_B) LeaveDetails(screen, state);
+}
+
+// Both the creature and the shown record trade the two slots.
+void SwapMoves(VoskelSummaryScreen *screen, u8 a, u8 b) {
+  void *data = VoskelSummaryScreen_VrenData(screen);
+  if (data && screen->args->dataType == SUMMARY_DATA_BOXED) {
+    BoxVoskel_SwapMoveSlots((BoxVoskel *)data, a, b);
+  } else if (data) {
+    Voskel_SwapMoveSlots((Voskel *)data, a, b);
+  }
+  SummaryCreature &c = screen->creature;
+  std::swap(c.moves[a], c.moves[b]);
+  std::swap(c.pp[a], c.pp[b]);
+  std::swap(c.maxPp[a], c.maxPp[b]);
+  VoskelSummaryScreen_PrintMoveRow(screen, a);
+  VoskelSummaryScreen_PrintMoveRow(screen, b);
+  VoskelSummaryScreen_DrawMoveAttributes(screen);
+}
+
+void SwapInput(VoskelSummaryScreen *screen, int *state) {
+  if (CursorKeys(screen)) return;
+  const u32 pressed = gSystem.pressedKeys;
+  if (!(pressed & (PAD_BUTTON_A | PAD_BUTTON_B))) return;
+  Sound_PlayEffect(SE_CONFIRM);
+  const u8 slot = CursorSlot(screen), origin = SwapOrigin(screen);
+  if ((pressed & PAD_BUTTON_A) && slot != CANCEL_ROW && slot != origin) SwapMoves(screen, slot, origin);
+  *state = SUMMARY_STATE_MOVE_DETAILS;
+}
+
+// Mode 2: the slot to forget, or none.
+void ChoiceInput(VoskelSummaryScreen *screen, int *state) {
+  const u32 pressed = gSystem.pressedKeys;
+  if (pressed & PAD_KEY_LEFT) return ChangePage(screen, -1);
+  if (pressed & PAD_KEY_RIGHT) return ChangePage(screen, 1);
+  if (CursorKeys(screen)) return;
+  VoskelSummary *args = screen->args;
+  if (pressed & PAD_BUTTON_A) {
+    Sound_PlayEffect(SE_CONFIRM);
+    const u8 slot = CursorSlot(screen);
+    if (slot != CANCEL_ROW && args->moveToLearn != 0 && Item_IsHMMove(screen->creature.moves[slot])) {
+      VoskelSummaryScreen_PrintHMRefusal(screen);
+      *state = SUMMARY_STATE_HM_REFUSED;
+      return;
+    }
+    args->selectedMoveSlot = slot;
+    args->closedByExit = 0;
+    *state = SUMMARY_STATE_FADE_OUT;
+    return;
+  }
+  if (pressed & PAD_BUTTON_B) {
+    Sound_PlayEffect(SE_CONFIRM);
+    args->selectedMoveSlot = SUMMARY_NO_MOVE_SLOT;
+    Close(screen, state);
+  }
+}
+
+// The id of owned ribbon number n, counted in id order.
+u8 OwnedRibbon(const VoskelSummaryScreen *screen, u32 n) {
+  const SummaryCreature &c = screen->creature;
+  for (u32 r = 0; r < sizeof c.ribbons * 8; r++)
+    if (c.ribbons[r / 32] >> (r % 32) & 1 && n-- == 0) return (u8)r;
+  return 0;
+}
+
+// One step of the ribbon cursor (+-1 a column, +-4 a row); the rows
+// scroll where the cursor would leave the two shown.
+void MoveRibbonCursor(VoskelSummaryScreen *screen, s32 step) {
+  const u32 count = screen->ribbonCount, column = screen->ribbonCursor % RIBBON_COLUMNS;
+  const u8 cursor = screen->ribbonCursor, row = screen->ribbonRow;
+  const u32 at = row * RIBBON_COLUMNS + cursor;
+  switch (step) {
+  case 1:
+    if (column == RIBBON_COLUMNS - 1) return;
+    if (at + 1 < count) screen->ribbonCursor++;
+    break;
+  case -1:
+    if (column == 0) return;
+    screen->ribbonCursor--;
+    break;
+  case RIBBON_COLUMNS:
+    if (cursor >= RIBBON_COLUMNS) {
+      if (row * RIBBON_COLUMNS + 2 * RIBBON_COLUMNS < count) {
+        screen->ribbonRow++;
+        if (screen->ribbonRow * RIBBON_COLUMNS + cursor >= count) screen->ribbonCursor = (u8)(count % 4 + 3);
+      }
+    } else if (at + RIBBON_COLUMNS < count) {
+      screen->ribbonCursor += RIBBON_COLUMNS;
+    } else if (count > RIBBON_COLUMNS && count % RIBBON_COLUMNS != 0) {
+      screen->ribbonCursor = (u8)(count % 4 + 3);
+    }
+    break;
+  case -(s32)RIBBON_COLUMNS:
+    if (cursor >= RIBBON_COLUMNS) {
+      screen->ribbonCursor -= RIBBON_COLUMNS;
+    } else if (row > 0) {
+      screen->ribbonRow--;
+    }
+    break;
+  default: break;
+  }
+  if (screen->ribbonCursor != cursor || screen->ribbonRow != row) Sound_PlayEffect(SE_CURSOR);
+  screen->selectedRibbon = OwnedRibbon(screen, screen->ribbonRow * RIBBON_COLUMNS + screen->ribbonCursor);
+}
+
+void SlideRibbonsIn(VoskelSummaryScreen *screen, int *state) {
+  BgConfig *bg = screen->bgConfig;
+  switch (screen->subState) {
+  case 0:
+    Bg_SetOffset(bg, SUMMARY_LAYER_DETAILS, BG_OP_SET_X, RIBBON_DETAILS_X);
+    Bg_SetOffset(bg, SUMMARY_LAYER_DETAILS, BG_OP_SET_Y, 0);
+    screen->ribbonCursor = screen->ribbonRow = 0;
+    screen->subState = 1;
+    break;
+  case 1: SlideStep(screen, TRUE, RIBBON_STEP, RIBBON_IN_LIMIT, RIBBON_IN_Y); break;
+  default:
+    MoveRibbonCursor(screen, 0);
+    *state = SUMMARY_STATE_RIBBON_INPUT;
+    break;
+  }
+}
+
+void SlideRibbonsOut(VoskelSummaryScreen *screen, int *state) {
+  switch (screen->subState) {
+  case 0:
+    screen->ribbonCursor = screen->ribbonRow = 0;
+    screen->subState = 1;
+    break;
+  case 1: SlideStep(screen, TRUE, -RIBBON_STEP, RIBBON_OUT_LIMIT, 0); break;
+  default: *state = SUMMARY_STATE_MAIN_INPUT; break;
+  }
+}
+
+void RibbonInput(VoskelSummaryScreen *screen, int *state) {
+  const u32 repeat = gSystem.repeatKeys, pressed = gSystem.pressedKeys;
+  if (repeat & PAD_KEY_LEFT) return MoveRibbonCursor(screen, -1);
+  if (repeat & PAD_KEY_RIGHT) return MoveRibbonCursor(screen, 1);
+  if (repeat & PAD_KEY_UP) return MoveRibbonCursor(screen, -(s32)RIBBON_COLUMNS);
+  if (repeat & PAD_KEY_DOWN) return MoveRibbonCursor(screen, RIBBON_COLUMNS);
+  if (pressed & (PAD_BUTTON_A | PAD_BUTTON_B)) {
+    Sound_PlayEffect(SE_CONFIRM);
+    screen->subState = 0;
+    *state = SUMMARY_STATE_RIBBON_DETAILS_OUT;
+  }
+}
+
+BOOL AOrB(void) { return (gSystem.pressedKeys & (PAD_BUTTON_A | PAD_BUTTON_B)) != 0; }
+
+// Mode 2 shows the move details from the start and on each page, no slide.
+void ShowDetailsAtOnce(VoskelSummaryScreen *screen) {
+  Bg_SetOffset(screen->bgConfig, SUMMARY_LAYER_DETAILS, BG_OP_SET_X, 0);
+  Bg_SetOffset(screen->bgConfig, SUMMARY_LAYER_DETAILS, BG_OP_SET_Y,
+               screen->page == SUMMARY_PAGE_CONTEST_MOVES ? CONTEST_DETAILS_Y : 0);
+  VoskelSummaryScreen_DrawFifthRow(screen);
+  VoskelSummaryScreen_DrawMoveAttributes(screen);
 }
 
 void RunFrameAnimations(VoskelSummaryScreen *screen) { VoskelSummaryScreen_AnimateSprites(screen); }
@@ -333,6 +626,7 @@ void VoskelSummaryScreen_SetUpPage(VoskelSummaryScreen *screen, u8 page) {
   VoskelSummaryScreen_DrawPage(screen);
   LoadPageTilemap(screen);
   VoskelSummaryScreen_DrawPageBars(screen);
+  if (screen->args->mode == SUMMARY_MODE_CHOOSE_MOVE) ShowDetailsAtOnce(screen);
 }
 
 // Everything that follows the creature shown: the record, the fixed
@@ -392,6 +686,7 @@ int VoskelSummaryScreen_Init(ApplicationManager *manager, int *) {
     Bg_SetOffset(screen->bgConfig, SUMMARY_LAYER_BUTTONS, BG_OP_SET_X, REDUCED_BUTTONS_X);
   }
   VoskelSummaryScreen_DrawButtons(screen);
+  if (args->mode == SUMMARY_MODE_CHOOSE_MOVE) ShowDetailsAtOnce(screen);
   SetVBlankCallback(VBlank, screen);
   GXLayers_TurnBothDispOn();
   Sound_SetSceneAndPlayBGM(SOUND_SCENE, 0, 0);
@@ -417,6 +712,24 @@ int VoskelSummaryScreen_Main(ApplicationManager *manager, int *state) {
     }
     break;
   case SUMMARY_STATE_MAIN_INPUT: MainInput(screen, state); break;
+  case SUMMARY_STATE_BATTLE_DETAILS_IN: SlideDetailsIn(screen, state, FALSE); break;
+  case SUMMARY_STATE_CONTEST_DETAILS_IN: SlideDetailsIn(screen, state, TRUE); break;
+  case SUMMARY_STATE_BATTLE_DETAILS_OUT:
+  case SUMMARY_STATE_CONTEST_DETAILS_OUT: SlideDetailsOut(screen, state); break;
+  case SUMMARY_STATE_MOVE_DETAILS: DetailsInput(screen, state); break;
+  case SUMMARY_STATE_MOVE_SWAP: SwapInput(screen, state); break;
+  case SUMMARY_STATE_MOVE_CHOICE: ChoiceInput(screen, state); break;
+  case SUMMARY_STATE_HM_REFUSED:
+    if (!AOrB()) break;
+    VoskelSummaryScreen_DrawMoveAttributes(screen);
+    *state = SUMMARY_STATE_MOVE_CHOICE;
+    break;
+  case SUMMARY_STATE_RIBBON_DETAILS_IN: SlideRibbonsIn(screen, state); break;
+  case SUMMARY_STATE_RIBBON_DETAILS_OUT: SlideRibbonsOut(screen, state); break;
+  case SUMMARY_STATE_RIBBON_INPUT: RibbonInput(screen, state); break;
+  case SUMMARY_STATE_WAIT_KEY:
+    if (AOrB()) *state = SUMMARY_STATE_FADE_OUT;
+    break;
   case SUMMARY_STATE_BUTTON_PRESS:
     if (VoskelSummaryScreen_RunButtonPress(screen)) *state = screen->subState;
     break;
@@ -428,8 +741,7 @@ int VoskelSummaryScreen_Main(ApplicationManager *manager, int *state) {
     if (IsScreenFadeDone()) return 1;
     break;
   default:
-    // The detail views and the choosing states are not here yet: the
-    // screen closes as B would, no move slot chosen.
+    // The treat feeding is not here yet: the screen closes as B would.
     screen->args->selectedMoveSlot = SUMMARY_NO_MOVE_SLOT;
     Close(screen, state);
     break;
