@@ -1274,6 +1274,8 @@ constexpr uint32_t kTrainerCardOverlay = 79, kTownMapOverlay = 80;
 // 147, two frames of kHallOfFameAnimFrames each, for every species).
 constexpr uint32_t kHallOfFameArchive = 105, kHallOfFameBank = 351, kHallOfFameAnimArchive = 147;
 constexpr uint32_t kHallOfFameAnimFrames = 3;
+// The hall of fame viewer on the computer: its archive and texts.
+constexpr uint32_t kPCHallOfFameArchive = 101, kPCHallOfFameBank = 352;
 // The induction's sprites: archive 27's members 75-78 (palette, shared
 // characters, cells, animations); the trainer front pictures (archive 60).
 constexpr uint32_t kHallOfFameSpriteArchive = 27, kTrainerFrontArchive = 60, kTrainerPictureMembers = 5;
