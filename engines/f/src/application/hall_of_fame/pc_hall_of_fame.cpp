@@ -411,7 +411,7 @@ PCHallOfFameDisplay *PCHallOfFame_InitApp(PCHallOfFameAppData *app) {
   return d;
 }
 
-int PCHallOfFameManager_Init(ApplicationManager *manager, int *state) {
+int PCHallOfFameManager_Init(ApplicationManager *manager, int *) {
   Heap_Create(3, HEAP_PC_HALL_OF_FAME_APP, 0x4000);
   Heap_Create(3, HEAP_PC_HALL_OF_FAME_DISPLAY, 0x1C000);
   PCHallOfFameAppData *app =
@@ -426,7 +426,6 @@ int PCHallOfFameManager_Init(ApplicationManager *manager, int *state) {
   if (app->storedEntries == 0) {
     // Nothing to show: leave at once rather than read an entry never stored.
     std::fprintf(stderr, "qzport: " QZ_NS_STR ": hall of fame viewer: no entries, closed\n");
-    *state = STATE_LEAVING;
     return 1;
   }
   LoadEntry(app);
@@ -437,6 +436,7 @@ int PCHallOfFameManager_Init(ApplicationManager *manager, int *state) {
 
 int PCHallOfFameManager_Main(ApplicationManager *manager, int *state) {
   PCHallOfFameAppData *app = App(manager);
+  if (!app->display) return 1;  // nothing stored, nothing set up
   if (app->transitionRunning) {
     if (!PCHallOfFame_IsTransitionDone(app->display)) return 0;
     app->transitionRunning = 0;
