@@ -157,7 +157,8 @@ void PrintTextPage(PCHallOfFameDisplay *d) {
     Print(d, &d->text, Format(d, MSG_SPECIES), 72, 0);
     MessageLoader_GetString(d->speciesNames, v.species, d->scratch);
     Print(d, &d->text, d->scratch, 94, 0);
-    const u8 gender = Voskel_GetGenderOf(v.species, v.personality);
+    // A species past the table has no data to take a gender from.
+    const u8 gender = HasPicture(v) ? Voskel_GetGenderOf(v.species, v.personality) : 0xFF;
     if (gender == GENDER_MALE || gender == GENDER_FEMALE)
       Print(d, &d->text, Format(d, gender == GENDER_MALE ? MSG_MALE : MSG_FEMALE), 174, 0);
     StringTemplate_SetNumber(d->strTemplate, 0, v.level, 4, PADDING_SPACES, 1);
