@@ -341,6 +341,8 @@ qz_fuzz_row(engines/f f_mail_viewer fuzz/mail_viewer_fuzz.cpp fuzz/f_mail_viewer
 # The saved journal block through the journal's printer and a page turn's folds.
 qz_fuzz_row(engines/f f_journal fuzz/journal_fuzz.cpp fuzz/f_journal INCLUDE_DIRS kit
             LINK_OPTIONS LINKER:--wrap=_ZN3kov33Text_AddPrinterWithParamsAndColorEPNS_6WindowEjPKNS_6StringEjjjjPFiPNS_19TextPrinterTemplateEtE)
+# The saved hall of fame block through the computer's viewer and its keys.
+qz_fuzz_row(engines/f f_hof_viewer fuzz/hof_viewer_fuzz.cpp fuzz/f_hof_viewer INCLUDE_DIRS kit)
 qz_fuzz_row(engines/f f_field_link fuzz/field_link_fuzz.cpp fuzz/f_field_link)
 # The saved seal case and the party's capsule numbers through the capsule rows and a swap.
 qz_fuzz_row(engines/f f_capsules fuzz/capsules_fuzz.cpp fuzz/f_capsules)
