@@ -346,6 +346,8 @@ qz_fuzz_row(engines/f f_journal fuzz/journal_fuzz.cpp fuzz/f_journal INCLUDE_DIR
 # The watch over the field from a saved watch block, party, day care, berries and the apps' parked memory,
 # each app run under touches; the kit's tables and game folder are the build's kit (kit/out beside the program).
 qz_fuzz_row(engines/f f_vosktch fuzz/vosktch_fuzz.cpp fuzz/f_vosktch INCLUDE_DIRS kit DEFINITIONS [[F_KIT="kit/out"]])
+# The saved hall of fame block through the computer's viewer and its keys.
+qz_fuzz_row(engines/f f_hof_viewer fuzz/hof_viewer_fuzz.cpp fuzz/f_hof_viewer INCLUDE_DIRS kit)
 qz_fuzz_row(engines/f f_field_link fuzz/field_link_fuzz.cpp fuzz/f_field_link)
 # The saved seal case and the party's capsule numbers through the capsule rows and a swap.
 qz_fuzz_row(engines/f f_capsules fuzz/capsules_fuzz.cpp fuzz/f_capsules)

@@ -43,6 +43,7 @@ set(F_SOURCES
   src/application/title/opening_showcase.cpp
   src/application/title/opening_sprites.cpp
   src/application/journal/journal_controller.cpp
+  src/application/hall_of_fame/pc_hall_of_fame.cpp
   src/application/journal/journal_printer.cpp
   src/application/title/title_graphics.cpp
   src/application/bag/bag.cpp

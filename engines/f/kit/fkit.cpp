@@ -79,7 +79,8 @@ void Build(const std::string &outDir) {
   if (!romfix::WriteFile(outDir + "/" + kSavedGamePath, KitSavedGame()) ||
       !romfix::WriteFile(outDir + "/" + kClearSavedGamePath, KitSavedGame(0)) ||
       !romfix::WriteFile(outDir + "/" + kWatchSavedGamePath, KitSavedGame(kSavedGameWeather, true)) ||
-      !romfix::WriteFile(outDir + "/" + kJournalSavedGamePath, KitSavedGame(kSavedGameWeather, false, true)))
+      !romfix::WriteFile(outDir + "/" + kJournalSavedGamePath, KitSavedGame(kSavedGameWeather, false, true)) ||
+      !romfix::WriteFile(outDir + "/" + kHallOfFameSavedGamePath, KitHallOfFameSavedGame()))
     throw std::runtime_error("the saved game can't be written");
 }
 

@@ -1308,6 +1308,8 @@ constexpr uint32_t kTrainerCardOverlay = 79, kTownMapOverlay = 80;
 // 147, two frames of kHallOfFameAnimFrames each, for every species).
 constexpr uint32_t kHallOfFameArchive = 105, kHallOfFameBank = 351, kHallOfFameAnimArchive = 147;
 constexpr uint32_t kHallOfFameAnimFrames = 3;
+// The hall of fame viewer on the computer: its archive and texts.
+constexpr uint32_t kPCHallOfFameArchive = 101, kPCHallOfFameBank = 352;
 // The induction's sprites: archive 27's members 75-78 (palette, shared
 // characters, cells, animations); the trainer front pictures (archive 60).
 constexpr uint32_t kHallOfFameSpriteArchive = 27, kTrainerFrontArchive = 60, kTrainerPictureMembers = 5;
@@ -1644,6 +1646,19 @@ constexpr int32_t kKitMatchupCommands[4][9] = {{-7, 1, 7, -4, 3, -1, -1, -1, -1}
                                                {-3, 0, 16, 77, -7, 9, 1, -1, -1}};
 constexpr int16_t kKitPartyStatusBars[6][2] = {{1, 10}, {11, 10}, {21, 10}, {1, 18}, {11, 18}, {21, 18}};
 Bytes KitSavedGame(uint16_t weather = kSavedGameWeather, bool watch = false, bool journal = false);
+// The saved game with two wins in the hall of fame (extra area 0, both
+// copies). The older win (ring slot 0) holds a creature of a species past
+// the table and one move; the newer (slot 1) two creatures, the second
+// with all four moves.
+constexpr const char *kHallOfFameSavedGamePath = "kit_save_hall_of_fame.bin";
+struct KitHallOfFameWin {
+  uint16_t year;
+  uint8_t month, day;
+};
+constexpr KitHallOfFameWin kKitHallOfFameWins[2] = {{25, 7, 4}, {26, 12, 25}};
+constexpr uint16_t kKitHallOfFamePastSpecies = 494;
+Bytes KitHallOfFameBlock();
+Bytes KitHallOfFameSavedGame();
 // Where the kit program writes it, beside the edition; and the same game
 // under clear weather (id 0), whose field shows no weather over the map.
 constexpr const char *kSavedGamePath = "kit_save.bin";

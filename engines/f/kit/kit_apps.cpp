@@ -168,6 +168,23 @@ void AddAppTables(std::vector<Table> *t) {
     t->push_back({"hall_of_fame_sConfettiColors", "u32", confettiColors});
     t->push_back({"hall_of_fame_sConfettiOffsets", "s16*3", offsets});
   }
+  // The hall of fame viewer: banks and modes, layers 1 and 2, the six
+  // pictures' places and the picture's region.
+  {
+    Bytes banks, modes, layers, places, region;
+    for (uint32_t v : {0x40u, 0u, 0x4u, 0u, 0x2u, 0u, 0x100u, 0u, 0x1u, 0u}) Add32(banks, v);
+    t->push_back({"pc_hall_of_fame_sPCHallOfFameBanks", "u32*10", banks});
+    for (uint32_t v : {1u, 0u, 0u, 0u}) Add32(modes, v);
+    t->push_back({"pc_hall_of_fame_sPCHallOfFameModes", "u32*4", modes});
+    for (const Bytes &l : {Layer(1, 0, 30, 1, 0x800, 0), Layer(1, 0, 29, 2, 0x800, 2)})
+      layers.insert(layers.end(), l.begin(), l.end());
+    t->push_back({"pc_hall_of_fame_sPCHallOfFameLayers", "s32*2,u32*2,u8*8,u32", layers});
+    for (int32_t i = 0; i < 6; i++)
+      for (int32_t v : {48 + 80 * (i % 3), 56 + 64 * (i / 3)}) Add32(places, (uint32_t)v);
+    t->push_back({"pc_hall_of_fame_spriteCoordinates", "s32*2", places});
+    for (int32_t v : {0, 0, 10, 10}) Add32(region, (uint32_t)v);
+    t->push_back({"pc_hall_of_fame_tileRegion", "s32*4", region});
+  }
 
   Bytes cardTemplate;
   for (uint32_t v : {0u, 0u, 0u, kTrainerCardOverlay}) Add32(cardTemplate, v);
@@ -398,6 +415,9 @@ void AddAppFiles(std::vector<romfix::File> *f) {
   fame[3] = CardTiles(4, false, 1);
   fame[4] = CardPalette(105, 48);
   f->push_back({ArchivePath(kHallOfFameArchive), romfix::Varc(fame)});
+  // The viewer's: its screen, tiles and a 32-colour palette.
+  f->push_back({ArchivePath(kPCHallOfFameArchive),
+                romfix::Varc({CardScreen(0), CardTiles(4, false, 1), CardPalette(kPCHallOfFameArchive, 32)})});
   Bytes anims(kSpeciesMembers * 89, 0);
   for (uint32_t species = 0; species < kSpeciesMembers; species++)
     for (uint32_t half : {0u, 43u}) {

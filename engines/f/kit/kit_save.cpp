@@ -6,6 +6,7 @@
 #include <iterator>
 
 #include "fkit.h"
+#include "romfix/esavefix.h"
 
 namespace fkit {
 
@@ -191,6 +192,33 @@ Bytes KitSavedGame(uint16_t weather, bool watch, bool journal) {
   if (journal) PutJournal(image, layout.pageOffset[18]);
   Bytes save = romfix::FSaveErased();
   for (uint32_t region : {0u, 1u}) romfix::FSavePutRegion(&save, layout, image, 0, region, 1, 1, true);
+  return save;
+}
+
+Bytes KitHallOfFameBlock() {
+  auto codes = [](const char *text) {
+    std::vector<uint16_t> c = romfix::FCodes(text);
+    if (!c.empty() && c.back() == 0xFFFF) c.pop_back();
+    return c;
+  };
+  romfix::EHallOfFameEntry older, newer;
+  older.party.push_back({kKitHallOfFamePastSpecies, 5, 0, 0x11u, kSavedGameId, codes("LOST"), codes(kSavedGamePlayer),
+                         {33, 0, 0, 0}});
+  newer.party.push_back({(uint16_t)kSpeciesMixed, 10, 0, 0x00010000u, kSavedGameId, codes("FIRST"),
+                         codes(kSavedGamePlayer), {1, 2, 0, 0}});
+  newer.party.push_back({(uint16_t)kSpeciesMale, 20, 0, 0x00020007u, kSavedGameId, codes("THIRD"), codes("OTHER"),
+                         {1, 2, 3, 4}});
+  std::vector<romfix::EHallOfFameEntry> ring = {older, newer};
+  for (uint32_t w = 0; w < 2; w++) {
+    const KitHallOfFameWin &d = kKitHallOfFameWins[w];
+    ring[w].year = d.year, ring[w].month = d.month, ring[w].day = d.day;
+  }
+  return romfix::EHallOfFameRecord(ring, 2, 2);
+}
+
+Bytes KitHallOfFameSavedGame() {
+  Bytes save = KitSavedGame();
+  for (uint32_t copy : {0u, 1u}) romfix::FSavePutExtra(&save, kExtraFirstSector[0], copy, 0, KitHallOfFameBlock(), 1);
   return save;
 }
 

@@ -254,6 +254,11 @@ void AddTextFiles(std::vector<romfix::File> *f) {
   for (uint32_t m : {5u, 6u}) fame[m] = WithSlotList("AT ", {0});
   fame[13] = WithSlotList("ID ", {0, 1, 2, 3});
   banks[kHallOfFameBank] = romfix::FMessageBank(fame);
+  // The viewer's: the title with number, year, month and day; the level.
+  Texts viewer = Numbered("HOFV", 6);
+  viewer[0] = WithSlotList("HOFV0:", {0, 1, 2, 3});
+  viewer[1] = WithSlotList("HOFV1:", {0});
+  banks[kPCHallOfFameBank] = romfix::FMessageBank(viewer);
   // The two stock names a downloaded opponent may be shown under: 22 and 23.
   banks[22] = romfix::FMessageBank(Numbered("STOCK", 24));
   // Bank 361, the field menus' and windows', is the field windows' kit's.

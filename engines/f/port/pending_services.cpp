@@ -1549,10 +1549,6 @@ QZ_LEAST_SCREEN(LibraryTV)
 QZ_LEAST_SCREEN(DWWarp)
 QZ_LEAST_SCREEN(WiFiEarth)
 #undef QZ_LEAST_SCREEN
-// Stand in for the hall of fame viewer: it ends in its first step.
-int PCHallOfFameManager_Init(ApplicationManager *, int *) { return 1; }
-int PCHallOfFameManager_Main(ApplicationManager *, int *) { return 1; }
-int PCHallOfFameManager_Exit(ApplicationManager *, int *) { return 1; }
 // Stand in for the trade room: no partner, so no trade is agreed.
 QZ_MACHDATA ApplicationManagerTemplate gTradeRoomAppTemplate = {TradeRoom_Init, TradeRoom_Main, TradeRoom_Exit, -1};
 int TradeRoom_Init(ApplicationManager *, int *) { return 1; }

@@ -92,6 +92,16 @@ u32 HallOfFame_GetEntryVoskelCount(const HallOfFame *hallOfFame, u32 n);
 void HallOfFame_GetEntryVoskelData(const HallOfFame *hallOfFame, u32 n, u32 slot, HallOfFameVoskelData *out);
 void HallOfFame_GetEntryDate(const HallOfFame *hallOfFame, u32 n, RTC_Date *outDate);
 
+// The creature pictures' sprite resources, shared by the induction and the
+// viewer: archive 27's palette, characters, cells and animations.
+enum : u32 {
+  HALL_OF_FAME_SPRITE_ARCHIVE = 27,
+  HALL_OF_FAME_MEMBER_SPRITE_PALETTE = 75,
+  HALL_OF_FAME_MEMBER_SPRITE_CHARS = 76,
+  HALL_OF_FAME_MEMBER_SPRITE_CELLS = 77,
+  HALL_OF_FAME_MEMBER_SPRITE_ANIMS = 78,
+};
+
 // ---------------------------------------------------------------- the induction
 
 enum : u32 {

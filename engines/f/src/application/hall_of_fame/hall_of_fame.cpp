@@ -83,11 +83,6 @@ constexpr FX_fx32 kOne = 4096;
 
 enum : u32 {
   MESSAGE_ARCHIVE = 26,
-  SPRITE_ARCHIVE = 27,
-  MEMBER_SPRITE_PALETTE = 75,
-  MEMBER_SPRITE_CHARS = 76,
-  MEMBER_SPRITE_CELLS = 77,
-  MEMBER_SPRITE_ANIMS = 78,
   SPRITE_LIST_CAPACITY = 64,
   PICTURE_VRAM_STRIDE = 6400,
   PLAYER_VRAM = 38400,
@@ -419,9 +414,9 @@ Sprite *NewSprite(HallOfFameAppData *app, s32 i, u32 priority) {
 void MakeProxies(HallOfFameAppData *app, VARC *archive, s32 i, u32 vram) {
   QVS_G2dInitImageProxy(&app->imageProxies[i][0]);
   QVS_G2dInitImagePaletteProxy(&app->paletteProxies[i]);
-  Graphics_LoadImageMappingFromOpenVARC(archive, MEMBER_SPRITE_CHARS, FALSE, IMAGE_MAPPING_1D, 0, G2D_VRAM_TYPE_2DMAIN,
+  Graphics_LoadImageMappingFromOpenVARC(archive, HALL_OF_FAME_MEMBER_SPRITE_CHARS, FALSE, IMAGE_MAPPING_1D, 0, G2D_VRAM_TYPE_2DMAIN,
                                         vram, HEAP_HALL_OF_FAME, &app->imageProxies[i][0]);
-  Graphics_LoadPartialPaletteFromOpenVARC(archive, MEMBER_SPRITE_PALETTE, G2D_VRAM_TYPE_2DMAIN,
+  Graphics_LoadPartialPaletteFromOpenVARC(archive, HALL_OF_FAME_MEMBER_SPRITE_PALETTE, G2D_VRAM_TYPE_2DMAIN,
                                           PALETTE_BYTES * (u32)i, HEAP_HALL_OF_FAME, &app->paletteProxies[i]);
   app->imageProxies[i][1] = app->imageProxies[i][0];
   QVS_G2dSetImageLocation(&app->imageProxies[i][1], G2D_VRAM_TYPE_2DMAIN,
@@ -472,20 +467,20 @@ void HallOfFame_CreateVoskelSprites(HallOfFameAppData *app, VARC *archive) {
 }
 
 void HallOfFame_SetupSprites(HallOfFameAppData *app) {
-  VARC *archive = VARC_ctor(SPRITE_ARCHIVE, HEAP_HALL_OF_FAME);
+  VARC *archive = VARC_ctor(HALL_OF_FAME_SPRITE_ARCHIVE, HEAP_HALL_OF_FAME);
   QVS_G2dInitOamManagerModule();
   RenderOam_Init(0, 128, 0, 32, 0, 128, 0, 32, HEAP_HALL_OF_FAME);
   app->spriteList = SpriteList_InitRendering(SPRITE_LIST_CAPACITY, &app->renderer, HEAP_HALL_OF_FAME);
   if (archive) {
     app->cellBankFile =
-        Graphics_GetCellBankFromOpenVARC(archive, MEMBER_SPRITE_CELLS, FALSE, &app->cellBank, HEAP_HALL_OF_FAME);
+        Graphics_GetCellBankFromOpenVARC(archive, HALL_OF_FAME_MEMBER_SPRITE_CELLS, FALSE, &app->cellBank, HEAP_HALL_OF_FAME);
     app->animBankFile =
-        Graphics_GetAnimBankFromOpenVARC(archive, MEMBER_SPRITE_ANIMS, FALSE, &app->animBank, HEAP_HALL_OF_FAME);
+        Graphics_GetAnimBankFromOpenVARC(archive, HALL_OF_FAME_MEMBER_SPRITE_ANIMS, FALSE, &app->animBank, HEAP_HALL_OF_FAME);
     HallOfFame_CreateVoskelSprites(app, archive);
     VARC_dtor(archive);
   } else {
     std::fprintf(stderr, "qzport: " QZ_NS_STR ": hall of fame: archive %u not opened, no sprites\n",
-                 (unsigned)SPRITE_ARCHIVE);
+                 (unsigned)HALL_OF_FAME_SPRITE_ARCHIVE);
   }
   GXLayers_EngineAToggleLayers(OBJ_LAYER, 1);
 }
