@@ -134,6 +134,7 @@ set(F_SOURCES
   src/battle/ai_decisions.cpp
   src/battle/battle_exp_task.cpp
   src/battle/battle_faint.cpp
+  src/battle/battle_held_items.cpp
   src/battle/battle_io.cpp
   src/battle/battle_main.cpp
   src/battle/battle_message.cpp
