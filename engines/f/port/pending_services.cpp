@@ -311,12 +311,6 @@ void RodeReved4_CheatSpeed(BattleSystem *, u32, u32, u32 *, u32 *) {}
 BOOL RodeReved4_CheatSide(BattleSystem *, u32) { return FALSE; }
 // Stands in for BattleController_EmitClearMessageBox: no presentation side.
 void BattleController_EmitClearMessageBox(BattleSystem *) {}
-// Stand in for the repeat-count rule: none.
-void BattleSystem_UpdateMetronomeCount(BattleSystem *, BattleContext *) {}
-// Stand in for Battler_NaturalGiftType and Battler_ItemFlingPower: no item
-// gives Natural Gift a type or Fling a power yet.
-s32 Battler_NaturalGiftType(BattleContext *, u32) { return 0; }
-s32 Battler_ItemFlingPower(BattleContext *, u32) { return 0; }
 // Stands in for BattleSystem_Record: no recording is kept.
 void BattleSystem_Record(BattleSystem *, u32, u32) {}
 // Stands in for RodeReved4_CheatHpCalc: normal play.
@@ -1002,7 +996,6 @@ void BattleSystem_LoadFightOverlay(BattleSystem *, u32) {}
 void BattleSystem_SetStopRecording(BattleSystem *, u32) {}
 // Stands in for RodeReved4_CheatDamage: normal play.
 s32 RodeReved4_CheatDamage(BattleSystem *, u32, u32, s32 damage, s32) { return damage; }
-void BattleSystem_VerifyMetronomeCount(BattleSystem *, BattleContext *) {}
 // Stands in for BattleController_EmitRefreshPartyStatus: queued for the
 // battler's side.
 void BattleController_EmitRefreshPartyStatus(BattleSystem *sys, BattleContext *, u32 b, u32 move) {

@@ -33,6 +33,10 @@ BOOL BattleSystem_TriggerHeldItemOnPivotMove(BattleSystem *sys, BattleContext *c
 // Resets the move's outcome before it runs again.
 void BattleSystem_SetupLoop(BattleSystem *sys, BattleContext *ctx);
 void BattleSystem_VerifyMetronomeCount(BattleSystem *sys, BattleContext *ctx);
+// The attacker eats the battler's berry (TRUE when eaten); the attacker
+// throws its item at the defender (FALSE when it has no Fling power).
+BOOL BattleSystem_PluckBerry(BattleSystem *sys, BattleContext *ctx, u32 battler);
+BOOL BattleSystem_FlingItem(BattleSystem *sys, BattleContext *ctx, u32 battler);
 // A faint script for the fastest battler that fainted, one a call.
 BOOL BattleControllerPlayer_AnyFainted(BattleContext *ctx, u32 returnState, u32 stateIfNone, u32 mode);
 
