@@ -1,5 +1,6 @@
 // Pluck, Fling, Natural Gift and the repeat-count item in battles from the
 // field.
+#include <utility>
 #include <vector>
 
 #include "battle_rules_fixture.h"
@@ -81,6 +82,7 @@ TEST_F(ItemMoves, PluckEatsTheBerryAndGivesItsEffect) {
   };
   std::vector<Seen> seen;
   u16 berry = 0, other = 0;
+  std::vector<std::pair<u32, u32>> ppAfter;
   InBattle(false, [&](BattleSystem *sys, BattleContext *ctx) {
     for (u16 item = 1; item < 600 && (!berry || !other); item++) (Item_IsBerry(item) ? berry : other) = item;
     ASSERT_NE(berry, 0) << "the kit has a berry";
@@ -94,7 +96,21 @@ TEST_F(ItemMoves, PluckEatsTheBerryAndGivesItsEffect) {
       const BOOL eaten = BattleSystem_PluckBerry(sys, ctx, 1);
       seen.push_back({eaten, ctx->scriptParam, ctx->scriptItem, ctx->actionInfo[0][5] & 0x2, ctx->hpChange});
     }
+    // The PP berry: a Klutz eater's PP stays as it was.
+    for (u32 ability : {1u, 103u}) {
+      Plain(ctx, 0, 10, 10, 10, 10, 10);
+      Give(ctx, 1, berry, 6, 0, 0, 5);
+      BattleVren &eater = ctx->battlers[0];
+      eater.ability = (u8)ability, eater.moves[0] = 33, eater.pp[0] = 0, eater.ppUps[0] = 0;
+      for (u32 slot = 1; slot < 4; slot++) eater.moves[slot] = 0;
+      ctx->actionInfo[1][5] = 0;
+      BattleSystem_PluckBerry(sys, ctx, 1);
+      ppAfter.push_back({eater.pp[0], ctx->scriptParam});
+    }
   });
+  EXPECT_GT(ppAfter[0].first, 0u);
+  EXPECT_EQ(ppAfter[0].second, 204u);
+  EXPECT_EQ(ppAfter[1], (std::pair<u32, u32>{0, 0})) << "a klutz eater gains nothing";
   for (size_t i = 0; i < std::size(cases); i++) {
     const Case &c = cases[i];
     EXPECT_EQ(seen[i].eaten, c.eaten) << c.what;
