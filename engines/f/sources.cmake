@@ -135,6 +135,8 @@ set(F_SOURCES
   src/battle/ai_decisions.cpp
   src/battle/battle_exp_task.cpp
   src/battle/battle_faint.cpp
+  src/battle/battle_held_items.cpp
+  src/battle/battle_item_moves.cpp
   src/battle/battle_io.cpp
   src/battle/battle_main.cpp
   src/battle/battle_message.cpp

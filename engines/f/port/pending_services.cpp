@@ -294,14 +294,6 @@ void RodeReved4_CheatSpeed(BattleSystem *, u32, u32, u32 *, u32 *) {}
 BOOL RodeReved4_CheatSide(BattleSystem *, u32) { return FALSE; }
 // Stands in for BattleController_EmitClearMessageBox: no presentation side.
 void BattleController_EmitClearMessageBox(BattleSystem *) {}
-// Stand in for the repeat-count rule: none.
-void BattleSystem_UpdateMetronomeCount(BattleSystem *, BattleContext *) {}
-// Stand in for the held items' cures on entry: none acts.
-BOOL BattleSystem_TriggerHeldItemOnStatus(BattleSystem *, BattleContext *, u32, u32 *) { return FALSE; }
-// Stand in for Battler_NaturalGiftType and Battler_ItemFlingPower: no item
-// gives Natural Gift a type or Fling a power yet.
-s32 Battler_NaturalGiftType(BattleContext *, u32) { return 0; }
-s32 Battler_ItemFlingPower(BattleContext *, u32) { return 0; }
 // Stands in for BattleSystem_Record: no recording is kept.
 void BattleSystem_Record(BattleSystem *, u32, u32) {}
 // Stands in for RodeReved4_CheatHpCalc: normal play.
@@ -452,8 +444,6 @@ QZ_MACHDATA u32 gFieldLeastBattleBalls = 0;
 // The menus' answers a case queues, per battler, taken first to last.
 QZ_MACHBSS u32 gLeastBattleAnswers[BATTLERS_MAX][LEAST_BATTLE_ANSWERS];
 QZ_MACHBSS u32 gLeastBattleAnswerCount[BATTLERS_MAX];
-// Stands in for the items kept from a battler: it always has its own.
-u16 Battler_HeldItem(BattleContext *ctx, u32 battler) { return ctx->battlers[battler].heldItem; }
 // ---------------------------------------------------------------- the least presentation
 // The battle's message queues: kind, battler, 16-bit length, data, written
 // round a ring; the end index marks where the writer went back to 0.
@@ -989,10 +979,6 @@ void BattleSystem_LoadFightOverlay(BattleSystem *, u32) {}
 void BattleSystem_SetStopRecording(BattleSystem *, u32) {}
 // Stands in for RodeReved4_CheatDamage: normal play.
 s32 RodeReved4_CheatDamage(BattleSystem *, u32, u32, s32 damage, s32) { return damage; }
-// Stand in for the held item reactions to a move: none reacts.
-BOOL BattleSystem_TriggerHeldItem(BattleSystem *, BattleContext *, u32) { return FALSE; }
-BOOL BattleSystem_TriggerHeldItemOnHit(BattleSystem *, BattleContext *, u32 *) { return FALSE; }
-void BattleSystem_VerifyMetronomeCount(BattleSystem *, BattleContext *) {}
 // Stands in for BattleController_EmitRefreshPartyStatus: queued for the
 // battler's side.
 void BattleController_EmitRefreshPartyStatus(BattleSystem *sys, BattleContext *, u32 b, u32 move) {

@@ -25,9 +25,18 @@ BOOL BattleSystem_SynchronizeStatus(BattleSystem *sys, BattleContext *ctx, u32 r
 BOOL BattleSystem_TriggerHeldItem(BattleSystem *sys, BattleContext *ctx, u32 battler);
 BOOL BattleSystem_TriggerHeldItemOnHit(BattleSystem *sys, BattleContext *ctx, u32 *subscript);
 BOOL BattleSystem_TriggerHeldItemOnStatus(BattleSystem *sys, BattleContext *ctx, u32 battler, u32 *subscript);
+// The turn's-end items (Leftovers and the sludge; the orbs and the barb) and
+// both battlers' items before a pivot move's user leaves.
+BOOL BattleSystem_TriggerLeftovers(BattleSystem *sys, BattleContext *ctx, u32 battler);
+BOOL BattleSystem_TriggerDetrimentalHeldItem(BattleSystem *sys, BattleContext *ctx, u32 battler);
+BOOL BattleSystem_TriggerHeldItemOnPivotMove(BattleSystem *sys, BattleContext *ctx, u32 *subscript);
 // Resets the move's outcome before it runs again.
 void BattleSystem_SetupLoop(BattleSystem *sys, BattleContext *ctx);
 void BattleSystem_VerifyMetronomeCount(BattleSystem *sys, BattleContext *ctx);
+// The attacker eats the battler's berry (TRUE when eaten); the attacker
+// throws its item at the defender (FALSE when it has no Fling power).
+BOOL BattleSystem_PluckBerry(BattleSystem *sys, BattleContext *ctx, u32 battler);
+BOOL BattleSystem_FlingItem(BattleSystem *sys, BattleContext *ctx, u32 battler);
 // A faint script for the fastest battler that fainted, one a call.
 BOOL BattleControllerPlayer_AnyFainted(BattleContext *ctx, u32 returnState, u32 stateIfNone, u32 mode);
 

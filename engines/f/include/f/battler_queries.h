@@ -13,6 +13,7 @@ enum : u32 {
   ABILITY_VOVEREROD = 121,
   MEF_INGRAIN = 0x400,
   MEF_ABILITY_SUPPRESSED = 0x200000,
+  MEF_ITEMS_BLOCKED = 0x4000000,
 };
 
 u8 Battler_Ability(BattleContext *ctx, u32 battler);
@@ -20,8 +21,12 @@ u8 Battler_Ability(BattleContext *ctx, u32 battler);
 u16 Battler_HeldItem(BattleContext *ctx, u32 battler);
 s32 Battler_HeldItemEffect(BattleContext *ctx, u32 battler);
 s32 Battler_HeldItemPower(BattleContext *ctx, u32 battler, u32 mode);
-// The type Natural Gift takes from the battler's item; its Fling power.
+// What Natural Gift takes from the item in effect; what Pluck finds in the
+// raw item; what Fling throws (nothing under Embargo).
+s32 Battler_NaturalGiftPower(BattleContext *ctx, u32 battler);
 s32 Battler_NaturalGiftType(BattleContext *ctx, u32 battler);
+s32 Battler_ItemPluckEffect(BattleContext *ctx, u32 battler);
+s32 Battler_ItemFlingEffect(BattleContext *ctx, u32 battler);
 s32 Battler_ItemFlingPower(BattleContext *ctx, u32 battler);
 s32 BattleSystem_GetItemData(BattleContext *ctx, u32 item, u32 field);
 u32 BattleSystem_CountAbility(BattleSystem *sys, BattleContext *ctx, u32 mode, u32 battler, u32 ability);
