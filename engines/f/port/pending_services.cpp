@@ -276,24 +276,6 @@ void ShowOnlineLibraryNotice(u32, u32 value) {
 void NetworkError_DisplayNetworkError(u32, u32 errorType, u32 errorCode) {
   std::fprintf(stderr, "qzport: " QZ_NS_STR ": the network error screen (error %u, code %u)\n", errorType, errorCode);
 }
-void ErrorMessageReset_PrintErrorAndReset(void) {
-  std::fprintf(stderr, "qzport: " QZ_NS_STR ": the communication error screen\n");
-  PORT_ResetSystem(0, "ErrorMessageReset_PrintErrorAndReset");
-}
-// The backup read and write error screens: one line, then the game stops.
-void sub_0209A74C(u32) {
-  std::fprintf(stderr, "qzport: " QZ_NS_STR ": the backup read error screen\n");
-  for (;;) OS_Terminate();
-}
-void sub_0209AA74(u32, u32 kind) {
-  std::fprintf(stderr, "qzport: " QZ_NS_STR ": the backup write error screen (kind %u)\n", kind);
-  for (;;) OS_Terminate();
-}
-// The fatal backup error screen stays, waiting for frames.
-void ShowBackupErrorScreen(u32) {
-  std::fprintf(stderr, "qzport: " QZ_NS_STR ": the backup error screen\n");
-  for (;;) PortKovat_WaitIrq(1, 1);
-}
 
 // ---------------------------------------------------------------- the battle
 
@@ -1242,16 +1224,6 @@ void SkaskandSprite_UpdateType(SkaskandSpriteManager *, SkaskandSprite *, u32) {
 
 // ---------------------------------------------------------------- the first applications
 
-// Stands in for the save's status notice: nothing to report, so the main
-// menu comes next.
-QZ_MACHDATA ApplicationManagerTemplate gSaveStatusNoticeAppTemplate = {SaveStatusNoticeApp_Init, SaveStatusNoticeApp_Main,
-                                                                       SaveStatusNoticeApp_Exit, -1};
-int SaveStatusNoticeApp_Init(ApplicationManager *, int *) { return 1; }
-int SaveStatusNoticeApp_Main(ApplicationManager *, int *) { return 1; }
-int SaveStatusNoticeApp_Exit(ApplicationManager *, int *) {
-  EnqueueApplication(MAIN_MENU_OVERLAY, &gMainMenuAppTemplate);
-  return 1;
-}
 // Stands in for the save's erase: one line, then a reset; the save is left
 // as it is.
 QZ_MACHDATA ApplicationManagerTemplate gEraseSaveDataAppTemplate = {EraseSaveDataApp_Init, EraseSaveDataApp_Main,
