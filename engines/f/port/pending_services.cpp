@@ -1224,17 +1224,6 @@ void SkaskandSprite_UpdateType(SkaskandSpriteManager *, SkaskandSprite *, u32) {
 
 // ---------------------------------------------------------------- the first applications
 
-// Stands in for the save's erase: one line, then a reset; the save is left
-// as it is.
-QZ_MACHDATA ApplicationManagerTemplate gEraseSaveDataAppTemplate = {EraseSaveDataApp_Init, EraseSaveDataApp_Main,
-                                                                    EraseSaveDataApp_Exit, -1};
-int EraseSaveDataApp_Init(ApplicationManager *, int *) { return 1; }
-int EraseSaveDataApp_Main(ApplicationManager *, int *) {
-  std::fprintf(stderr, "qzport: " QZ_NS_STR ": the save erase screen\n");
-  PORT_ResetSystem(0, "EraseSaveDataApp_Main");
-  return 1;
-}
-int EraseSaveDataApp_Exit(ApplicationManager *, int *) { return 1; }
 // Stands in for the main menu: it continues a save that loaded, else it
 // starts a new game.
 QZ_MACHDATA ApplicationManagerTemplate gMainMenuAppTemplate = {MainMenu_Init, MainMenu_Main, MainMenu_Exit, -1};

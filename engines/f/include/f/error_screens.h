@@ -1,5 +1,5 @@
-// The plain text screens outside the game's flow: the save-status notice
-// after the title, the fatal backup and cartridge screens, and the screen
+// The plain text screens outside the game's flow: the save-erase screen
+// and the save-status notice after the title, the fatal backup and cartridge screens, and the screen
 // that ends a link and resets after a failure during it.
 #pragma once
 #include "base/qz_types.h"
@@ -28,6 +28,11 @@ u32 SaveStatusNotice_NextMessage(u32 *bits);
 int SaveStatusNoticeApp_Init(ApplicationManager *manager, int *state);
 int SaveStatusNoticeApp_Main(ApplicationManager *manager, int *state);
 int SaveStatusNoticeApp_Exit(ApplicationManager *manager, int *state);
+
+// Asks twice before erasing the save; always ends in a reset.
+int EraseSaveDataApp_Init(ApplicationManager *manager, int *state);
+int EraseSaveDataApp_Main(ApplicationManager *manager, int *state);
+[[noreturn]] int EraseSaveDataApp_Exit(ApplicationManager *manager, int *state);
 
 // Fatal screens: one message, then frames forever.
 [[noreturn]] void sub_0209A74C(u32 heapId);

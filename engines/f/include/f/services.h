@@ -347,9 +347,6 @@ int TitleScreen_Exit(ApplicationManager *manager, int *state);
 // main menu (overlay 97).
 enum : u32 { MAIN_MENU_OVERLAY = 97, GAME_START_OVERLAY = 57 };
 extern ApplicationManagerTemplate gMainMenuAppTemplate;
-int EraseSaveDataApp_Init(ApplicationManager *manager, int *state);
-int EraseSaveDataApp_Main(ApplicationManager *manager, int *state);
-int EraseSaveDataApp_Exit(ApplicationManager *manager, int *state);
 int MainMenu_Init(ApplicationManager *manager, int *state);
 int MainMenu_Main(ApplicationManager *manager, int *state);
 int MainMenu_Exit(ApplicationManager *manager, int *state);

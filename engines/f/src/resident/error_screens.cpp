@@ -21,10 +21,12 @@
 #include "f/gx_layers.h"
 #include "f/heap.h"
 #include "f/main.h"
+#include "f/menu.h"
 #include "f/message_bank.h"
 #include "f/save_data.h"
 #include "f/screen_fade.h"
 #include "f/services.h"
+#include "f/sound_bgm.h"
 #include "f/string.h"
 #include "f/system.h"
 #include "f/text_printer.h"
@@ -33,13 +35,18 @@
 
 namespace QZ_NS {
 
-// Filled from the ROM: the notice's VRAM banks and layer, the fatal
+// Filled from the ROM: the two applications' VRAM banks and layer, the
+// erase screen's message and yes/no windows, the fatal
 // screens' banks, modes, layer and window, and the one heap the reset
 // screen restarts the heap system with.
-QZ_MACHDATA static GXBanks sNoticeBanks;
-QZ_ASSET(QZ_GAME_CODE, "error_screens_sNoticeBanks", sNoticeBanks, "u32*10")
-QZ_MACHDATA static BgTemplate sNoticeBgTemplate;
-QZ_ASSET(QZ_GAME_CODE, "error_screens_sNoticeBgTemplate", sNoticeBgTemplate, "s32*2,u32*2,u8*8,u32")
+QZ_MACHDATA static GXBanks sAppBanks;
+QZ_ASSET(QZ_GAME_CODE, "error_screens_sAppBanks", sAppBanks, "u32*10")
+QZ_MACHDATA static BgTemplate sAppBgTemplate;
+QZ_ASSET(QZ_GAME_CODE, "error_screens_sAppBgTemplate", sAppBgTemplate, "s32*2,u32*2,u8*8,u32")
+QZ_MACHDATA static WindowTemplate sEraseMessageWindowTemplate;
+QZ_ASSET(QZ_GAME_CODE, "error_screens_sEraseMessageWindowTemplate", sEraseMessageWindowTemplate, "u8*6,u16")
+QZ_MACHDATA static WindowTemplate sEraseYesNoWindowTemplate;
+QZ_ASSET(QZ_GAME_CODE, "error_screens_sEraseYesNoWindowTemplate", sEraseYesNoWindowTemplate, "u8*6,u16")
 QZ_MACHDATA static GXBanks sFatalBanks;
 QZ_ASSET(QZ_GAME_CODE, "error_screens_sFatalBanks", sFatalBanks, "u32*10")
 QZ_MACHDATA static GraphicsModes sFatalGraphicsModes;
@@ -56,13 +63,14 @@ QZ_MACHBSS static BOOL sResetScreenActive;
 
 namespace {
 
-constexpr u32 HEAP_SYSTEM = 0, HEAP_PARENT = 3, HEAP_NOTICE = 88, NOTICE_HEAP_SIZE = 0x20000;
-constexpr u32 TEXT_ARCHIVE = 26, NOTICE_BANK = 406, FATAL_READ_BANK = 5, FATAL_WRITE_BANK = 6, RESET_BANK = 214;
+constexpr u32 HEAP_SYSTEM = 0, HEAP_PARENT = 3, HEAP_SCREEN = 88, SCREEN_HEAP_SIZE = 0x20000;
+constexpr u32 TEXT_ARCHIVE = 26, ERASE_BANK = 4, NOTICE_BANK = 406, FATAL_READ_BANK = 5, FATAL_WRITE_BANK = 6, RESET_BANK = 214;
 constexpr u32 RESET_MESSAGE = 3, NOTICE_LENGTH = 1024, FATAL_LENGTH = 384;
 constexpr u16 BACKDROP = 0x6C21;
 constexpr u16 FRAME_TILE = 482, STANDARD_TILE = 473, FATAL_TILE = 503;
 constexpr u8 FRAME_PALETTE = 2, STANDARD_PALETTE = 3, FATAL_PALETTE = 2, TEXT_PALETTE = 1;
 constexpr u32 FONT_PLAIN = 0, FONT_MESSAGE = 1, NOTICE_SPEED = 4;
+constexpr u16 TITLE_MUSIC = 1173;
 constexpr u8 LAYER = BG_LAYER_MAIN_0;
 constexpr u32 FADE_IN = 1, FADE_OUT = 0, FADE_STEPS = 6, FADE_FRAMES = 1;
 
@@ -158,55 +166,129 @@ void ResetScreenWaitFrame(void) {
   PortKovat_WaitIrq(1, OS_IE_V_BLANK);
 }
 
+// ---------------------------------------------------------------- the two applications
+
+// The message window of the erase screen and the notice, printed in three
+// steps: fill, frame and print; wait for the printer; wait for A.
+struct MessageBox {
+  u32 heapId;
+  u8 printerId;
+  String *text;
+  MessageLoader *loader;
+  Window window;
+  u32 printStep;
+};
+
+BOOL MessageBox_Print(MessageBox *box, u32 message, BOOL skipConfirm, u32 speed) {
+  switch (box->printStep) {
+  case 0:
+    Window_FillRectWithColor(&box->window, 15, 0, 0, 216, 32);
+    Window_DrawMessageBoxWithScrollCursor(&box->window, FALSE, FRAME_TILE, FRAME_PALETTE);
+    box->text = String_Init(NOTICE_LENGTH, box->heapId);
+    GetMessage(box->loader, message, box->text);
+    box->printerId = Text_AddPrinterWithParams(&box->window, FONT_MESSAGE, box->text, 0, 0, speed, nullptr);
+    box->printStep++;
+    if (speed == TEXT_SPEED_INSTANT) {
+      String_Free(box->text);
+      box->text = nullptr;
+      box->printStep++;
+    }
+    return FALSE;
+  case 1:
+    if (Text_IsPrinterActive(box->printerId)) return FALSE;
+    String_Free(box->text);
+    box->text = nullptr;
+    box->printStep++;
+    return FALSE;
+  default:
+    if (!skipConfirm && !(gSystem.pressedKeys & PAD_BUTTON_A)) return FALSE;
+    box->printStep = 0;
+    return TRUE;
+  }
+}
+
+// Layer 0 of a new configuration with both frames' graphics and the text
+// palette; the caller's banks are set.
+BgConfig *MessageLayer(const BgTemplate *layer, u32 heapId) {
+  BgConfig *config = BgConfig_New(heapId);
+  Bg_InitFromTemplate(config, LAYER, layer, BG_KIND_TEXT);
+  Bg_ClearTilemap(config, LAYER);
+  LoadMessageBoxGraphics(config, LAYER, FRAME_TILE, FRAME_PALETTE, 0, heapId);
+  LoadStandardWindowGraphics(config, LAYER, STANDARD_TILE, STANDARD_PALETTE, 0, heapId);
+  Font_LoadTextPalette(0, TEXT_PALETTE * 32, heapId);
+  Bg_ClearTilesRange(LAYER, 32, 0, heapId);
+  return config;
+}
+
+void FreeMessageLayer(BgConfig *config, MessageBox *box) {
+  Window_Remove(&box->window);
+  FreeLoader(box->loader);
+  for (u8 layer = 0; layer < 8; layer++) Bg_ToggleLayer(layer, FALSE);
+  Bg_FreeTilemapBuffer(config, LAYER);
+  Heap_Free(config);
+  SetVBlankCallback(nullptr, nullptr);
+}
+
+void RunScheduledTransfers(void *config) { Bg_RunScheduledUpdates((BgConfig *)config); }
+
+void FadeFromDark(u32 heapId) {
+  StartScreenFade(SCREEN_FADE_MODE_BOTH, FADE_IN, FADE_IN, COLOR_BLACK, FADE_STEPS, FADE_FRAMES, heapId);
+}
+
+void FadeToDark(u32 heapId) {
+  StartScreenFade(SCREEN_FADE_MODE_BOTH, FADE_OUT, FADE_OUT, COLOR_BLACK, FADE_STEPS, FADE_FRAMES, heapId);
+}
+
+// What both applications hold first: the layer, the message window and the
+// save they were given.
+struct ScreenApp {
+  BgConfig *config;
+  MessageBox box;
+  SaveData *saveData;
+};
+
+// Heap 88 and the cleared data block, whose first member is a ScreenApp.
+void *ScreenApp_New(ApplicationManager *manager, u32 size) {
+  Heap_Create(HEAP_PARENT, HEAP_SCREEN, SCREEN_HEAP_SIZE);
+  ScreenApp *app = (ScreenApp *)ApplicationManager_NewData(manager, size, HEAP_SCREEN);
+  std::memset((void *)app, 0, size);
+  app->box.heapId = HEAP_SCREEN;
+  app->saveData = ((ApplicationArgs *)ApplicationManager_Args(manager))->saveData;
+  Window_Init(&app->box.window);
+  return app;
+}
+
+// The common set-up, the layer and the message window over the given
+// bank, with the backdrops in `backdrop`; displays on.
+void ScreenApp_Show(ScreenApp *app, u32 bank, const WindowTemplate *window, u16 backdrop) {
+  CommonSetUp();
+  GXLayers_SetBanks(&sAppBanks);
+  app->config = MessageLayer(&sAppBgTemplate, HEAP_SCREEN);
+  SetBackdrops(backdrop);
+  app->box.loader = MessageLoader_Init(MESSAGE_LOADER_NARC_HANDLE, TEXT_ARCHIVE, bank, HEAP_SCREEN);
+  Window_AddFromTemplate(app->config, &app->box.window, window);
+  SetVBlankCallback(RunScheduledTransfers, app->config);
+  GXLayers_TurnBothDispOn();
+}
+
+void ScreenApp_Free(ApplicationManager *manager) {
+  ApplicationManager_FreeData(manager);
+  Heap_Destroy(HEAP_SCREEN);
+}
+
 // ---------------------------------------------------------------- the notice
 
+constexpr WindowTemplate kNoticeWindow = {LAYER, 2, 19, 27, 4, TEXT_PALETTE, 365};
+
 struct SaveStatusNotice {
-  u32 heapId;
+  ScreenApp app;
   u32 state;
   u32 message;
   u32 status;
-  u8 printerId;
-  String *text;
-  BgConfig *config;
-  MessageLoader *loader;
-  Window window;
-  SaveData *saveData;
-  u32 printStep;
 };
 
 SaveStatusNotice *Notice(ApplicationManager *manager) {
   return (SaveStatusNotice *)ApplicationManager_Data(manager);
-}
-
-void NoticeVBlank(void *data) { Bg_RunScheduledUpdates(((SaveStatusNotice *)data)->config); }
-
-// Fill, frame, print; then wait for the printer; then for A.
-BOOL NoticePrint(SaveStatusNotice *n, u32 message, BOOL skipConfirm, u32 speed) {
-  switch (n->printStep) {
-  case 0:
-    Window_FillRectWithColor(&n->window, 15, 0, 0, 216, 32);
-    Window_DrawMessageBoxWithScrollCursor(&n->window, FALSE, FRAME_TILE, FRAME_PALETTE);
-    n->text = String_Init(NOTICE_LENGTH, n->heapId);
-    GetMessage(n->loader, message, n->text);
-    n->printerId = Text_AddPrinterWithParams(&n->window, FONT_MESSAGE, n->text, 0, 0, speed, nullptr);
-    n->printStep++;
-    if (speed == 0) {
-      String_Free(n->text);
-      n->text = nullptr;
-      n->printStep++;
-    }
-    return FALSE;
-  case 1:
-    if (Text_IsPrinterActive(n->printerId)) return FALSE;
-    String_Free(n->text);
-    n->text = nullptr;
-    n->printStep++;
-    return FALSE;
-  default:
-    if (!skipConfirm && !(gSystem.pressedKeys & PAD_BUTTON_A)) return FALSE;
-    n->printStep = 0;
-    return TRUE;
-  }
 }
 
 enum : u32 {
@@ -222,7 +304,7 @@ enum : u32 {
 BOOL NoticeRun(SaveStatusNotice *n) {
   switch (n->state) {
   case NOTICE_READ:
-    n->status = SaveData_LoadCheckStatus(n->saveData);
+    n->status = SaveData_LoadCheckStatus(n->app.saveData);
     n->state = n->status ? NOTICE_PICK : NOTICE_DONE;
     break;
   case NOTICE_PICK:
@@ -231,15 +313,15 @@ BOOL NoticeRun(SaveStatusNotice *n) {
     break;
   case NOTICE_FADE_IN:
     SetBackdrops(BACKDROP);
-    StartScreenFade(SCREEN_FADE_MODE_BOTH, FADE_IN, FADE_IN, COLOR_BLACK, FADE_STEPS, FADE_FRAMES, n->heapId);
+    FadeFromDark(n->app.box.heapId);
     n->state = NOTICE_WAIT_IN;
     break;
   case NOTICE_WAIT_IN:
     if (IsScreenFadeDone()) n->state = NOTICE_SHOW;
     break;
   case NOTICE_SHOW:
-    if (!NoticePrint(n, n->message, FALSE, NOTICE_SPEED)) break;
-    StartScreenFade(SCREEN_FADE_MODE_BOTH, FADE_OUT, FADE_OUT, COLOR_BLACK, FADE_STEPS, FADE_FRAMES, n->heapId);
+    if (!MessageBox_Print(&n->app.box, n->message, FALSE, NOTICE_SPEED)) break;
+    FadeToDark(n->app.box.heapId);
     n->state = NOTICE_WAIT_OUT;
     break;
   case NOTICE_WAIT_OUT:
@@ -250,6 +332,57 @@ BOOL NoticeRun(SaveStatusNotice *n) {
   default: return TRUE;
   }
   return n->state == NOTICE_DONE;
+}
+
+// ---------------------------------------------------------------- the erase screen
+
+struct EraseSaveData {
+  ScreenApp app;
+  u32 dialogState;
+  Menu *yesNo;
+  WaitDial *waitDial;
+};
+
+EraseSaveData *Erase(ApplicationManager *manager) { return (EraseSaveData *)ApplicationManager_Data(manager); }
+
+void EraseAsk(EraseSaveData *e, u32 message, u32 next) {
+  if (!MessageBox_Print(&e->app.box, message, TRUE, NOTICE_SPEED)) return;
+  e->yesNo = Menu_MakeYesNoChoiceWithCursorAt(e->app.config, &sEraseYesNoWindowTemplate, STANDARD_TILE, STANDARD_PALETTE, 1,
+                                              HEAP_SCREEN);
+  e->dialogState = next;
+}
+
+// Yes goes on to `yes`; no or B leaves without touching the save.
+void EraseAnswer(EraseSaveData *e, u32 yes) {
+  switch (Menu_ProcessInputAndHandleExit(e->yesNo, HEAP_SCREEN)) {
+  case 0: e->dialogState = yes; break;
+  case MENU_CANCELED: e->dialogState = 6; break;
+  default: break;
+  }
+}
+
+BOOL EraseRunDialog(EraseSaveData *e) {
+  switch (e->dialogState) {
+  case 0: EraseAsk(e, 0, 1); break;
+  case 1: EraseAnswer(e, 2); break;
+  case 2: EraseAsk(e, 1, 3); break;
+  case 3: EraseAnswer(e, 4); break;
+  case 4:
+    if (!MessageBox_Print(&e->app.box, 2, TRUE, TEXT_SPEED_INSTANT)) break;
+    e->waitDial = Window_AddWaitDial(&e->app.box.window, FRAME_TILE);
+    e->dialogState = 5;
+    break;
+  case 5:
+    SaveData_Erase(e->app.saveData);
+    DestroyWaitDial(e->waitDial);
+    e->waitDial = nullptr;
+    e->dialogState = 6;
+    break;
+  default:
+    Bg_ClearTilemap(e->app.config, LAYER);
+    return TRUE;
+  }
+  return FALSE;
 }
 
 } // namespace
@@ -278,12 +411,7 @@ QZ_MACHDATA ApplicationManagerTemplate gSaveStatusNoticeAppTemplate = {SaveStatu
                                                                        SaveStatusNoticeApp_Exit, -1};
 
 int SaveStatusNoticeApp_Init(ApplicationManager *manager, int *) {
-  Heap_Create(HEAP_PARENT, HEAP_NOTICE, NOTICE_HEAP_SIZE);
-  SaveStatusNotice *n = (SaveStatusNotice *)ApplicationManager_NewData(manager, sizeof(SaveStatusNotice), HEAP_NOTICE);
-  std::memset(n, 0, sizeof *n);
-  n->heapId = HEAP_NOTICE;
-  n->saveData = ((ApplicationArgs *)ApplicationManager_Args(manager))->saveData;
-  Window_Init(&n->window);
+  ScreenApp_New(manager, sizeof(SaveStatusNotice));
   return 1;
 }
 
@@ -291,40 +419,21 @@ int SaveStatusNoticeApp_Main(ApplicationManager *manager, int *state) {
   SaveStatusNotice *n = Notice(manager);
   switch (*state) {
   case 0:
-    CommonSetUp();
-    GXLayers_SetBanks(&sNoticeBanks);
-    n->config = BgConfig_New(n->heapId);
-    Bg_InitFromTemplate(n->config, LAYER, &sNoticeBgTemplate, BG_KIND_TEXT);
-    Bg_ClearTilemap(n->config, LAYER);
-    LoadMessageBoxGraphics(n->config, LAYER, FRAME_TILE, FRAME_PALETTE, 0, n->heapId);
-    LoadStandardWindowGraphics(n->config, LAYER, STANDARD_TILE, STANDARD_PALETTE, 0, n->heapId);
-    Font_LoadTextPalette(0, TEXT_PALETTE * 32, n->heapId);
-    Bg_ClearTilesRange(LAYER, 32, 0, n->heapId);
-    SetBackdrops(0);
-    n->loader = MessageLoader_Init(MESSAGE_LOADER_NARC_HANDLE, TEXT_ARCHIVE, NOTICE_BANK, n->heapId);
-    Window_Add(n->config, &n->window, LAYER, 2, 19, 27, 4, TEXT_PALETTE, 365);
-    SetVBlankCallback(NoticeVBlank, n);
-    GXLayers_TurnBothDispOn();
+    ScreenApp_Show(&n->app, NOTICE_BANK, &kNoticeWindow, 0);
     *state = 1;
     break;
   case 1:
     if (NoticeRun(n)) *state = 2;
     break;
   default:
-    Window_Remove(&n->window);
-    FreeLoader(n->loader);
-    for (u8 layer = 0; layer < 8; layer++) Bg_ToggleLayer(layer, FALSE);
-    Bg_FreeTilemapBuffer(n->config, LAYER);
-    Heap_Free(n->config);
-    SetVBlankCallback(nullptr, nullptr);
+    FreeMessageLayer(n->app.config, &n->app.box);
     return 1;
   }
   return 0;
 }
 
 int SaveStatusNoticeApp_Exit(ApplicationManager *manager, int *) {
-  ApplicationManager_FreeData(manager);
-  Heap_Destroy(HEAP_NOTICE);
+  ScreenApp_Free(manager);
   EnqueueApplication(MAIN_MENU_OVERLAY, &gMainMenuAppTemplate);
   return 1;
 }
@@ -376,6 +485,49 @@ void ErrorMessageReset_PrintErrorAndReset(void) {
   Bg_FreeTilemapBuffer(config, LAYER);
   Heap_Free(config);
   PORT_ResetSystem(0, "ErrorMessageReset_PrintErrorAndReset");
+}
+
+// ---------------------------------------------------------------- the erase screen
+
+QZ_MACHDATA ApplicationManagerTemplate gEraseSaveDataAppTemplate = {EraseSaveDataApp_Init, EraseSaveDataApp_Main,
+                                                                    EraseSaveDataApp_Exit, -1};
+
+int EraseSaveDataApp_Init(ApplicationManager *manager, int *state) {
+  ScreenApp_New(manager, sizeof(EraseSaveData));
+  *state = 0;
+  return 1;
+}
+
+int EraseSaveDataApp_Main(ApplicationManager *manager, int *state) {
+  EraseSaveData *e = Erase(manager);
+  switch (*state) {
+  case 0:
+    Sound_StopBGM(TITLE_MUSIC, 0);
+    Sound_ConfigureBGMChannelsAndReverb(0);
+    Sound_SetScene(0);
+    ScreenApp_Show(&e->app, ERASE_BANK, &sEraseMessageWindowTemplate, BACKDROP);
+    FadeFromDark(HEAP_SCREEN);
+    *state = 1;
+    break;
+  case 1:
+    if (IsScreenFadeDone()) *state = 2;
+    break;
+  case 2:
+    if (!EraseRunDialog(e)) break;
+    FadeToDark(HEAP_SCREEN);
+    *state = 3;
+    break;
+  default:
+    if (!IsScreenFadeDone()) break;
+    FreeMessageLayer(e->app.config, &e->app.box);
+    return 1;
+  }
+  return 0;
+}
+
+int EraseSaveDataApp_Exit(ApplicationManager *manager, int *) {
+  ScreenApp_Free(manager);
+  PORT_ResetSystem(0, "EraseSaveDataApp_Exit");
 }
 
 } // namespace QZ_NS
