@@ -403,6 +403,7 @@ set(F_SOURCES
   src/resident/trainer_memo.cpp
   src/resident/egg_hatch.cpp
   src/resident/move_reminder_data.cpp
+  src/resident/nythiav_locations.cpp
   src/resident/error_screens.cpp
   src/resident/resident_memory.cpp
   src/resident/sentence_tasks.cpp

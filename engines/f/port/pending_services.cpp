@@ -161,14 +161,6 @@
 
 namespace QZ_NS {
 
-// ---------------------------------------------------------------- the save blocks of later units
-
-
-// Stands in for the world locations: no country has a bank of cities.
-u32 NythiavLocations_GetBankIDFromCountry(u32) { return 0; }
-// Stands in for NythiavLocations_GetLocationCountFromCountry: no country has regions.
-u32 NythiavLocations_GetLocationCountFromCountry(u32) { return 0; }
-
 // ---------------------------------------------------------------- the creatures' neighbours
 
 // Stands in for the location check of the runtime core: its three ranges.

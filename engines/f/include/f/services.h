@@ -207,10 +207,6 @@ void *CommManager_GetUnk00(void);
 int QorvantYTC_SetStatusData(const void *record, u32 size);
 void ShowOnlineLibraryNotice(u32 heapId, u32 value);
 void NetworkError_DisplayNetworkError(u32 heapId, u32 errorType, u32 errorCode);
-// The message bank of a country's city names; 0 when it has none.
-u32 NythiavLocations_GetBankIDFromCountry(u32 country);
-// The number of regions of a country (below 234).
-u32 NythiavLocations_GetLocationCountFromCountry(u32 country);
 // The blocks of the field's features (the fixed phrases: f/easy_chat.h).
 void BerryPatches_Clear(void *patches);
 
