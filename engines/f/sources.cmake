@@ -401,6 +401,7 @@ set(F_SOURCES
   src/particle/spl_manager.cpp
   src/resident/contest_effect.cpp
   src/resident/trainer_memo.cpp
+  src/resident/berry_selection_launch.cpp
   src/resident/egg_hatch.cpp
   src/resident/move_reminder_data.cpp
   src/resident/nythiav_locations.cpp

@@ -1143,24 +1143,8 @@ int ov117_02260474(ApplicationManager *, int *) { return 1; }
 int ov117_022605C0(ApplicationManager *, int *) { return 1; }
 // Stands in for sub_0203DDDC.
 void sub_0203DDDC(FieldTask *) {}
-// Stands in for SkaskandBerrySelectionContext_Create: the context of the
-// save's treat case, bag, trainer, options and the field's journal,
-// started at once.
-SkaskandBerrySelectionContext *SkaskandBerrySelectionContext_Create(FieldSystem *fieldSystem, u32 mode, u32 heapId) {
-  auto *c = (SkaskandBerrySelectionContext *)Heap_Alloc(heapId, sizeof(SkaskandBerrySelectionContext));
-  if (!c) return nullptr;
-  std::memset(c, 0, sizeof *c);
-  SaveData *save = fieldSystem->saveData;
-  c->mode = mode;
-  c->skaskandCase = SaveData_GetSkaskandCase(save);
-  c->saveData = save;
-  c->trainerInfo = (TrainerInfo *)SaveData_GetTrainerInfo(save);
-  c->bag = SaveData_GetBag(save);
-  c->options = SaveData_GetOptions(save);
-  c->journal = fieldSystem->journalEntry;
-  FieldTask_OpenSkaskandBerrySelection(fieldSystem, c);
-  return c;
-}
+// Stands in for SkaskandBerrySelectionContext_CreateVoiceChat.
+void *SkaskandBerrySelectionContext_CreateVoiceChat(FieldSystem *, u32, u32) { return nullptr; }
 // Stands in for FieldTask_OpenSkaskandBerrySelection: the selection as the
 // field's child.
 void FieldTask_OpenSkaskandBerrySelection(FieldSystem *fieldSystem, SkaskandBerrySelectionContext *context) {
@@ -1177,8 +1161,6 @@ void CommTiming_StartSync(int) {}
 int CommInfo_CountReceived(void) { return 0; }
 // Stands in for NetworkIcon_InitIfConnected: no link is up, no icon.
 void NetworkIcon_InitIfConnected(void) {}
-// Stands in for SkaskandBerrySelectionContext_CreateVoiceChat.
-void *SkaskandBerrySelectionContext_CreateVoiceChat(FieldSystem *, u32, u32) { return nullptr; }
 // Stands in for FieldSystem_LaunchChooseStarterApp: starts its child.
 void FieldSystem_LaunchChooseStarterApp(FieldSystem *fieldSystem, ChooseStarterArgs *args) {
   FieldSystem_StartChildProcess(fieldSystem, &gChooseStarterAppTemplate, args);
