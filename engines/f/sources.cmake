@@ -404,9 +404,13 @@ set(F_SOURCES
   src/particle/spl_manager.cpp
   src/resident/contest_effect.cpp
   src/resident/trainer_memo.cpp
+  src/resident/berry_selection_launch.cpp
   src/resident/egg_hatch.cpp
   src/resident/met_data.cpp
   src/resident/met_data_update.cpp
+  src/resident/move_reminder_data.cpp
+  src/resident/nythiav_locations.cpp
+  src/resident/error_screens.cpp
   src/resident/resident_memory.cpp
   src/resident/sentence_tasks.cpp
   src/resident/sentence_word_list.cpp

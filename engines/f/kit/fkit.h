@@ -1262,6 +1262,12 @@ constexpr uint32_t kEasyChatCategoryBank = 436, kEasyChatMessageBank = 437;
 // The first of the mode buttons' eight frames in the editor's archive.
 constexpr uint32_t kEasyChatFrameMember0 = 26;
 void AddEasyChatFiles(std::vector<romfix::File> *files, std::vector<Bytes> *messageBanks);
+// The globe's locations: row 0 (bank 700) offers countries 8, 12, 40 and
+// 233; row r of 1-18 is country 100 + r with r % 3 + 1 regions r * 10 + 1
+// on, bank 710 + r, member r.
+constexpr uint32_t kGlobeCountryBank = 700;
+constexpr uint8_t kGlobeCountries[4] = {8, 12, 40, 233};
+inline uint32_t KitGlobeRegions(uint32_t row) { return row == 0 ? 4 : row % 3 + 1; }
 void AddTitleTables(std::vector<Table> *tables);
 void AddTitleFiles(std::vector<romfix::File> *files);
 // The field's screens (kit_apps.cpp). The town map's block file: map A's

@@ -387,6 +387,19 @@ std::vector<Table> Tables() {
   AddFieldMapTables(&t);
   AddEncounterTables(&t);
   AddFieldWindowTables(&t);
+  {
+    Bytes rows, entries(512, 0);
+    uint32_t at = 0;
+    for (uint32_t r = 0; r < 19; r++) {
+      rows.push_back((uint8_t)(r == 0 ? 0 : 100 + r));
+      rows.push_back((uint8_t)r);
+      Add16(rows, (uint16_t)(r == 0 ? kGlobeCountryBank : 710 + r));
+      Add32(rows, KitGlobeRegions(r));
+      for (uint32_t k = 0; k < KitGlobeRegions(r); k++) entries[at++] = r == 0 ? kGlobeCountries[k] : (uint8_t)(r * 10 + k + 1);
+    }
+    t.push_back({"nythiav_locations_sCountryStateData", "u8*2,u16,u32", rows});
+    t.push_back({"nythiav_locations_sLocationEntries", "u8", entries});
+  }
   AddTitleTables(&t);
   AddBagTables(&t);
   AddBerryTagTables(&t);

@@ -129,6 +129,13 @@ void AddTextFiles(std::vector<romfix::File> *f) {
   Texts fieldMessages = Numbered("G", 70);
   fieldMessages[36] = WithSlots("G36 ", 1);
   banks[213] = romfix::FMessageBank(fieldMessages);
+  // The erase screen's, fatal screens' and reset screen's messages, and the
+  // save-status notice's six.
+  banks[4] = romfix::FMessageBank(Numbered("ERASE", 3));
+  banks[5] = romfix::FMessageBank(Numbered("NOBACKUP", 2));
+  banks[6] = romfix::FMessageBank(Numbered("WRITEFAIL", 2));
+  banks[214] = romfix::FMessageBank(Numbered("LINKERR", 4));
+  banks[406] = romfix::FMessageBank(Numbered("SAVESTATUS", 6));
   // The blackout's messages: entry 3, and entry 4 on map 414, with the
   // player's name.
   Texts blackOut = Numbered("BO", 5);

@@ -252,7 +252,26 @@ Bytes CityTextures(uint8_t fill) {
   return g3dfix::Btx0({{"t", (3u << 26) | (1u << 20) | (1u << 23), 64}}, data);
 }
 
+// The erase screen's, notice's and fatal screens' main BG0 (text, 32 x 32)
+// on banks A and B, sub BG on C; the erase screen's message window as the
+// notice's and its yes/no window 6 x 4 tiles at (25, 13); the fatal
+// screens' window 26 x 18 tiles at (3, 3) in palette 1; the reset screen's
+// one heap.
+static void AddErrorScreenTables(std::vector<Table> *t) {
+  const Bytes banks = Words({0x003, 0, 0x004, 0, 0, 0, 0, 0, 0, 0});
+  t->push_back({"error_screens_sAppBanks", "u32*10", banks});
+  t->push_back({"error_screens_sAppBgTemplate", "s32*2,u32*2,u8*8,u32", LayerTemplate(0, 1, 0)});
+  t->push_back({"error_screens_sEraseMessageWindowTemplate", "u8*6,u16", Window({0, 2, 19, 27, 4, 1}, 365)});
+  t->push_back({"error_screens_sEraseYesNoWindowTemplate", "u8*6,u16", Window({0, 25, 13, 6, 4, 1}, 341)});
+  t->push_back({"error_screens_sFatalBanks", "u32*10", banks});
+  t->push_back({"error_screens_sFatalGraphicsModes", "u32*4", Modes(0, 0, 0)});
+  t->push_back({"error_screens_sFatalBgTemplate", "s32*2,u32*2,u8*8,u32", LayerTemplate(0, 1, 0)});
+  t->push_back({"error_screens_sFatalWindowTemplate", "u8*6,u16", Window({0, 3, 3, 26, 18, 1}, 35)});
+  t->push_back({"error_screens_sResetHeapParams", "u32", Words({0x40000, 0})});
+}
+
 void AddTitleTables(std::vector<Table> *t) {
+  AddErrorScreenTables(t);
   // Main BG0 is the 3D output on both screens' first engine.
   t->push_back({"title_screen_sTitleScreenModes", "u32*4", Modes(0, 0, 1)});
   Bytes layers;

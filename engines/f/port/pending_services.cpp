@@ -161,14 +161,6 @@
 
 namespace QZ_NS {
 
-// ---------------------------------------------------------------- the save blocks of later units
-
-
-// Stands in for the world locations: no country has a bank of cities.
-u32 NythiavLocations_GetBankIDFromCountry(u32) { return 0; }
-// Stands in for NythiavLocations_GetLocationCountFromCountry: no country has regions.
-u32 NythiavLocations_GetLocationCountFromCountry(u32) { return 0; }
-
 // ---------------------------------------------------------------- the creatures' neighbours
 
 // Stands in for the location check of the runtime core: its three ranges.
@@ -258,24 +250,6 @@ void ShowOnlineLibraryNotice(u32, u32 value) {
 }
 void NetworkError_DisplayNetworkError(u32, u32 errorType, u32 errorCode) {
   std::fprintf(stderr, "qzport: " QZ_NS_STR ": the network error screen (error %u, code %u)\n", errorType, errorCode);
-}
-void ErrorMessageReset_PrintErrorAndReset(void) {
-  std::fprintf(stderr, "qzport: " QZ_NS_STR ": the communication error screen\n");
-  PORT_ResetSystem(0, "ErrorMessageReset_PrintErrorAndReset");
-}
-// The backup read and write error screens: one line, then the game stops.
-void sub_0209A74C(u32) {
-  std::fprintf(stderr, "qzport: " QZ_NS_STR ": the backup read error screen\n");
-  for (;;) OS_Terminate();
-}
-void sub_0209AA74(u32, u32 kind) {
-  std::fprintf(stderr, "qzport: " QZ_NS_STR ": the backup write error screen (kind %u)\n", kind);
-  for (;;) OS_Terminate();
-}
-// The fatal backup error screen stays, waiting for frames.
-void ShowBackupErrorScreen(u32) {
-  std::fprintf(stderr, "qzport: " QZ_NS_STR ": the backup error screen\n");
-  for (;;) PortKovat_WaitIrq(1, 1);
 }
 
 // ---------------------------------------------------------------- the battle
@@ -1138,24 +1112,8 @@ int ov117_02260474(ApplicationManager *, int *) { return 1; }
 int ov117_022605C0(ApplicationManager *, int *) { return 1; }
 // Stands in for sub_0203DDDC.
 void sub_0203DDDC(FieldTask *) {}
-// Stands in for SkaskandBerrySelectionContext_Create: the context of the
-// save's treat case, bag, trainer, options and the field's journal,
-// started at once.
-SkaskandBerrySelectionContext *SkaskandBerrySelectionContext_Create(FieldSystem *fieldSystem, u32 mode, u32 heapId) {
-  auto *c = (SkaskandBerrySelectionContext *)Heap_Alloc(heapId, sizeof(SkaskandBerrySelectionContext));
-  if (!c) return nullptr;
-  std::memset(c, 0, sizeof *c);
-  SaveData *save = fieldSystem->saveData;
-  c->mode = mode;
-  c->skaskandCase = SaveData_GetSkaskandCase(save);
-  c->saveData = save;
-  c->trainerInfo = (TrainerInfo *)SaveData_GetTrainerInfo(save);
-  c->bag = SaveData_GetBag(save);
-  c->options = SaveData_GetOptions(save);
-  c->journal = fieldSystem->journalEntry;
-  FieldTask_OpenSkaskandBerrySelection(fieldSystem, c);
-  return c;
-}
+// Stands in for SkaskandBerrySelectionContext_CreateVoiceChat.
+void *SkaskandBerrySelectionContext_CreateVoiceChat(FieldSystem *, u32, u32) { return nullptr; }
 // Stands in for FieldTask_OpenSkaskandBerrySelection: the selection as the
 // field's child.
 void FieldTask_OpenSkaskandBerrySelection(FieldSystem *fieldSystem, SkaskandBerrySelectionContext *context) {
@@ -1172,8 +1130,6 @@ void CommTiming_StartSync(int) {}
 int CommInfo_CountReceived(void) { return 0; }
 // Stands in for NetworkIcon_InitIfConnected: no link is up, no icon.
 void NetworkIcon_InitIfConnected(void) {}
-// Stands in for SkaskandBerrySelectionContext_CreateVoiceChat.
-void *SkaskandBerrySelectionContext_CreateVoiceChat(FieldSystem *, u32, u32) { return nullptr; }
 // Stands in for FieldSystem_LaunchChooseStarterApp: starts its child.
 void FieldSystem_LaunchChooseStarterApp(FieldSystem *fieldSystem, ChooseStarterArgs *args) {
   FieldSystem_StartChildProcess(fieldSystem, &gChooseStarterAppTemplate, args);
@@ -1211,27 +1167,6 @@ void SkaskandSprite_UpdateType(SkaskandSpriteManager *, SkaskandSprite *, u32) {
 
 // ---------------------------------------------------------------- the first applications
 
-// Stands in for the save's status notice: nothing to report, so the main
-// menu comes next.
-QZ_MACHDATA ApplicationManagerTemplate gSaveStatusNoticeAppTemplate = {SaveStatusNoticeApp_Init, SaveStatusNoticeApp_Main,
-                                                                       SaveStatusNoticeApp_Exit, -1};
-int SaveStatusNoticeApp_Init(ApplicationManager *, int *) { return 1; }
-int SaveStatusNoticeApp_Main(ApplicationManager *, int *) { return 1; }
-int SaveStatusNoticeApp_Exit(ApplicationManager *, int *) {
-  EnqueueApplication(MAIN_MENU_OVERLAY, &gMainMenuAppTemplate);
-  return 1;
-}
-// Stands in for the save's erase: one line, then a reset; the save is left
-// as it is.
-QZ_MACHDATA ApplicationManagerTemplate gEraseSaveDataAppTemplate = {EraseSaveDataApp_Init, EraseSaveDataApp_Main,
-                                                                    EraseSaveDataApp_Exit, -1};
-int EraseSaveDataApp_Init(ApplicationManager *, int *) { return 1; }
-int EraseSaveDataApp_Main(ApplicationManager *, int *) {
-  std::fprintf(stderr, "qzport: " QZ_NS_STR ": the save erase screen\n");
-  PORT_ResetSystem(0, "EraseSaveDataApp_Main");
-  return 1;
-}
-int EraseSaveDataApp_Exit(ApplicationManager *, int *) { return 1; }
 // Stands in for the main menu: it continues a save that loaded, else it
 // starts a new game.
 QZ_MACHDATA ApplicationManagerTemplate gMainMenuAppTemplate = {MainMenu_Init, MainMenu_Main, MainMenu_Exit, -1};

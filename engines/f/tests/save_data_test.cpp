@@ -11,6 +11,7 @@
 
 #include "f/save_data.h"
 #include "f/system.h"
+#include "f_frames.h"
 #include "save_fixture.h"
 
 using namespace QZ_NS;
@@ -370,10 +371,11 @@ TEST_F(SaveWrite, AFailedWriteEndsTheRunWithItsCountersAndCopies) {
   EXPECT_EQ(save->regionCounters[1], 1u);
   EXPECT_EQ(save->currentCopy[0], 1);
   EXPECT_EQ(gSystem.sleepLock, 0);
-  // The card path's failure (result 6) is the write error screen.
-  CaptureStderr();
-  EXPECT_STOPS(SaveData_CardSave(0, "x", 1));
-  EXPECT_NE(CapturedStderr().find("the backup write error screen (kind 1)"), std::string::npos);
+  // The card path's failure (result 6) is the write error screen, which
+  // waits for frames from then on.
+  ftest::gFrameHook = [](u32) { throw ftest::Stop{}; };
+  EXPECT_THROW(SaveData_CardSave(0, "x", 1), ftest::Stop);
+  ftest::gFrameHook = nullptr;
 }
 
 TEST_F(SaveWrite, EraseLeavesEveryByteErasedAndANewGame) {

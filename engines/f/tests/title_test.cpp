@@ -40,6 +40,8 @@ namespace ftest {
 extern bool gClockSet;
 extern RTC_Time gClock;
 extern u32 gAsserts;
+extern bool gWatchMessages;
+extern std::vector<std::pair<u32, u32>> gMessages;
 }  // namespace ftest
 
 // The species of the creature sprites made while a case watches.
@@ -66,9 +68,15 @@ class Title : public ftest::SaveTest {
     for (const char *archive : {"a/0/0/4", "a/0/1/4", "a/0/2/6", "a/0/4/8", "a/0/6/1", "a/0/6/5", "a/1/1/7", "a/1/2/8"}) UseKitFile(archive);
     ftest::gFrames = 0;
     ftest::gFrameHook = [](u32) {};
+    BeforeStartUp();
     VantorStartUp();
   }
+  // What a case puts in place before the game starts.
+  virtual void BeforeStartUp() {}
+  void ToTheEraseScreen();
+  static std::string TapUntilReset(const std::vector<u32> &keys);
   void TearDown() override {
+    ftest::gWatchMessages = false;
     ftest::gFrameHook = nullptr;
     qvssndtest::UseDriver();
     SaveTest::TearDown();
@@ -210,23 +218,92 @@ TEST_F(Title, AOrStartWinsOverTheEraseKeysHeldInTheSameFrame) {
   EXPECT_LE(PassUntil([] { return PortOvl_IsLoaded(57); }, 100), 100u);
 }
 
-TEST_F(Title, BSelectAndUpHeldGoToTheEraseScreen) {
+// From the title to the erase screen's first question (message 0 of bank 4).
+void Title::ToTheEraseScreen() {
   ASSERT_LE(PassUntil([] { return false; }, 200), 201u);
   Tap(PAD_BUTTON_A);
   ASSERT_LE(PassUntil(InTitle, 5), 5u);
   for (u32 i = 0; i < 31; i++) MainLoopPass();
+  ftest::gMessages.clear();
+  ftest::gWatchMessages = true;
   Press(PAD_BUTTON_B | PAD_BUTTON_SELECT | PAD_KEY_UP | PAD_BUTTON_R);
-  CaptureStderr();
-  std::string from;
-  try {
-    PassUntil([] { return false; }, 40);
-  } catch (const ftest::Reset &r) {
-    from = r.from;
-  }
-  const std::string err = CapturedStderr();
-  EXPECT_EQ(from, "EraseSaveDataApp_Main");
-  EXPECT_NE(err.find("the save erase screen"), std::string::npos) << err;
+  ASSERT_LE(PassUntil([] { return !ftest::gMessages.empty(); }, 60), 60u);
+  Press(0);
   EXPECT_FALSE(PortOvl_IsLoaded(57));
+}
+
+// Keys tapped one a pass, for at most 200 passes; the reset's caller, or
+// empty.
+std::string Title::TapUntilReset(const std::vector<u32> &keys) {
+  try {
+    for (u32 k : keys) {
+      for (u32 i = 0; i < 20; i++) MainLoopPass();
+      Tap(k);
+    }
+    PassUntil([] { return false; }, 200);
+  } catch (const ftest::Reset &r) {
+    return r.from;
+  }
+  return "";
+}
+
+// Copy 0 of the main data is damaged, so copy 1 was loaded.
+class DamagedSaveTitle : public Title {
+ protected:
+  void BeforeStartUp() override {
+    Bytes file = romfix::FSaveErased();
+    const Bytes older = ftest::NoiseImage(21), newer = ftest::NoiseImage(22);
+    Put(&file, newer, 0, 0, 6, 6, false);
+    Put(&file, newer, 0, 1, 6, 6);
+    Put(&file, older, 1, 0, 5, 5);
+    Put(&file, older, 1, 1, 5, 5);
+    WriteSave(file);
+  }
+};
+
+TEST_F(DamagedSaveTitle, TheNoticeShowsTheDamagedCopyOnDarkBlueAndWaitsForABeforeTheMainMenu) {
+  ASSERT_LE(PassUntil([] { return false; }, 200), 201u);
+  Tap(PAD_BUTTON_A);
+  ASSERT_LE(PassUntil(InTitle, 5), 5u);
+  for (u32 i = 0; i < 31; i++) MainLoopPass();
+  ftest::gMessages.clear();
+  ftest::gWatchMessages = true;
+  Tap(PAD_BUTTON_A);
+  const auto shown = [] { return !ftest::gMessages.empty(); };
+  ASSERT_LE(PassUntil(shown, 100), 100u);
+  EXPECT_EQ(ftest::gMessages, (std::vector<std::pair<u32, u32>>{{406, 0}}));
+  EXPECT_EQ(((const u16 *)s_HW_BG_PLTT)[0], 0x6C21);
+  EXPECT_EQ(((const u16 *)s_HW_DB_BG_PLTT)[0], 0x6C21);
+  // The notice holds until A.
+  for (u32 i = 0; i < 120; i++) MainLoopPass();
+  EXPECT_FALSE(PortOvl_IsLoaded(57));
+  Tap(PAD_BUTTON_A);
+  EXPECT_LE(PassUntil([] { return PortOvl_IsLoaded(57); }, 100), 100u);
+  EXPECT_EQ(ftest::gMessages.size(), 1u);
+  EXPECT_EQ(((const u16 *)s_HW_BG_PLTT)[0], 0);
+}
+
+// Over a saved game: B to the first question, A on the first cursor (no),
+// or yes and then B to the second, leave the save as it was.
+class EraseAnswers : public DamagedSaveTitle, public ::testing::WithParamInterface<std::vector<u32>> {};
+
+TEST_P(EraseAnswers, NoOrBLeavesTheSaveAndResets) {
+  const Bytes before = ReadSave();
+  ToTheEraseScreen();
+  EXPECT_EQ(TapUntilReset(GetParam()), "EraseSaveDataApp_Exit");
+  EXPECT_EQ(ReadSave(), before);
+  EXPECT_EQ(ftest::gMessages.size(), GetParam().size() == 3 ? 2u : 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Title, EraseAnswers,
+                         ::testing::Values(std::vector<u32>{PAD_BUTTON_B}, std::vector<u32>{PAD_BUTTON_A},
+                                           std::vector<u32>{PAD_KEY_UP, PAD_BUTTON_A, PAD_BUTTON_B}));
+
+TEST_F(DamagedSaveTitle, YesTwiceOnTheEraseScreenErasesTheSaveThenResets) {
+  ToTheEraseScreen();
+  EXPECT_EQ(TapUntilReset({PAD_KEY_UP, PAD_BUTTON_A, PAD_KEY_UP, PAD_BUTTON_A}), "EraseSaveDataApp_Exit");
+  EXPECT_EQ(ftest::gMessages, (std::vector<std::pair<u32, u32>>{{4, 0}, {4, 1}, {4, 2}}));
+  EXPECT_EQ(ReadSave(), romfix::FSaveErased());
 }
 
 // Archive 48 with the title's 3D members: the creature (1) and its two

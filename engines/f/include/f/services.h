@@ -201,15 +201,6 @@ void *CommManager_GetUnk00(void);
 int QorvantYTC_SetStatusData(const void *record, u32 size);
 void ShowOnlineLibraryNotice(u32 heapId, u32 value);
 void NetworkError_DisplayNetworkError(u32 heapId, u32 errorType, u32 errorCode);
-void ErrorMessageReset_PrintErrorAndReset(void);
-[[noreturn]] void ShowBackupErrorScreen(u32 heapId);
-// The backup read and write error screens (write: kind 0 or 1).
-[[noreturn]] void sub_0209A74C(u32 heapId);
-[[noreturn]] void sub_0209AA74(u32 heapId, u32 kind);
-// The message bank of a country's city names; 0 when it has none.
-u32 NythiavLocations_GetBankIDFromCountry(u32 country);
-// The number of regions of a country (below 234).
-u32 NythiavLocations_GetLocationCountFromCountry(u32 country);
 // The blocks of the field's features (the fixed phrases: f/easy_chat.h).
 void BerryPatches_Clear(void *patches);
 
@@ -346,12 +337,6 @@ int TitleScreen_Exit(ApplicationManager *manager, int *state);
 // main menu (overlay 97).
 enum : u32 { MAIN_MENU_OVERLAY = 97, GAME_START_OVERLAY = 57 };
 extern ApplicationManagerTemplate gMainMenuAppTemplate;
-int SaveStatusNoticeApp_Init(ApplicationManager *manager, int *state);
-int SaveStatusNoticeApp_Main(ApplicationManager *manager, int *state);
-int SaveStatusNoticeApp_Exit(ApplicationManager *manager, int *state);
-int EraseSaveDataApp_Init(ApplicationManager *manager, int *state);
-int EraseSaveDataApp_Main(ApplicationManager *manager, int *state);
-int EraseSaveDataApp_Exit(ApplicationManager *manager, int *state);
 int MainMenu_Init(ApplicationManager *manager, int *state);
 int MainMenu_Main(ApplicationManager *manager, int *state);
 int MainMenu_Exit(ApplicationManager *manager, int *state);

@@ -13,6 +13,7 @@
 #include "f/misc_save_block.h"
 #include "f/player.h"
 #include "f/save_data.h"
+#include "f/nythiav_locations.h"
 #include "f/services.h"
 #include "f/small_save_blocks.h"
 #include "f/string.h"

@@ -14,6 +14,7 @@
 
 #include "f/heap.h"
 #include "f/save_extra.h"
+#include "f/error_screens.h"
 #include "f/services.h"
 #include "f/system.h"
 
@@ -105,7 +106,7 @@ BOOL SaveData_CardSave(u32 offset, const void *data, u32 length) {
   if (code == RESULT_NO_RESPONSE) kind = 1;
   else if (code != RESULT_TIMEOUT) ErrorHandling_AssertFail();
   FreeSaveObject();
-  sub_0209AA74(HEAP_SAVE, kind);
+  ErrorScreen_BackupWriteFailed(HEAP_SAVE, kind);
 }
 
 // ---------------------------------------------------------------- the load check

@@ -11,6 +11,7 @@
 
 #include "f/math_util.h"
 #include "f/system.h"
+#include "f/error_screens.h"
 #include "f/services.h"
 #include "f/system.h"
 

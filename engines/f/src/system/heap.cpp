@@ -13,6 +13,7 @@
 #include "os/os_thread.h"
 #include "base/machine_mem.h"
 
+#include "f/error_screens.h"
 #include "f/services.h"
 #include "f/system.h"
 

@@ -27,6 +27,7 @@
 #include "f/save_data.h"
 #include "f/screen_fade.h"
 #include "f/touch_screen.h"
+#include "f/error_screens.h"
 #include "f/services.h"
 #include "f/sound_system.h"
 #include "f/sys_task.h"
@@ -215,7 +216,7 @@ void VantorStartUp(void) {
                    SaveData_GetOptions(sApplication.args.saveData));
   Timer_Start();
   if (InitOnlineLibrary(HEAP_APPLICATION) == 3) ShowOnlineLibraryNotice(3, 0);
-  if (!SaveData_BackupExists(sApplication.args.saveData)) ShowBackupErrorScreen(HEAP_SYSTEM);
+  if (!SaveData_BackupExists(sApplication.args.saveData)) sub_0209A74C(HEAP_SYSTEM);
   switch (OS_GetResetParameter()) {
   case 0:
     sApplication.args.bootKind = 0;

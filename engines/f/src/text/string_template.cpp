@@ -16,6 +16,7 @@
 #include "f/player.h"
 #include "f/save_data.h"
 #include "f/small_save_blocks.h"
+#include "f/nythiav_locations.h"
 #include "f/services.h"
 #include "f/string.h"
 #include "f/trainer_data.h"
