@@ -35,6 +35,7 @@
 #include "save_fixture.h"
 
 using namespace QZ_NS;
+using romfix::Bytes;
 
 namespace ftest {
 extern bool gClockSet;
