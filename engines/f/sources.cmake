@@ -51,6 +51,7 @@ set(F_SOURCES
   src/application/options/options_menu.cpp
   src/application/mail_viewer/mail_viewer.cpp
   src/application/mail/mail_app.cpp
+  src/application/evolution/evolution_scene.cpp
   src/application/bag/bag_actions.cpp
   src/application/bag/bag_graphics.cpp
   src/application/bag/bag_list.cpp

@@ -19,6 +19,7 @@
 #include "host/divzero.h"
 
 #include "f/egg_hatch.h"
+#include "f/evolution_scene.h"
 #include "f/text_printer.h"
 #include "f/contest.h"
 #include "f/app_util.h"
@@ -348,6 +349,8 @@ BOOL RodeReved4_CheatFlyEntry(u8) { return FALSE; }
 void RodeReved4_PartyMenu(BOOL, s32, u8, u8) {}
 // Stands in for the pilot's record of the party menu's context menu.
 void RodeReved4_PartyContext(const u8 *, u8, u8) {}
+// Stands in for the pilot's note of the evolution scene's forget question.
+void RodeReved4_EvoMenu(BOOL) {}
 // Stand in for the party menu's form-change effect: it ends at once.
 void PartyMenuFormChange_Init(PartyMenuApplication *) {}
 BOOL PartyMenuFormChange_ChangeForm(PartyMenuApplication *) { return TRUE; }
@@ -1181,6 +1184,7 @@ int MainMenu_Exit(ApplicationManager *manager, int *) {
 // Stand in for the palette row pulse: no task, nothing cycles.
 SysTask *sub_0201567C(const void *, u32, u32, u32) { return nullptr; }
 void sub_02015760(SysTask *) {}
+void sub_02015738(SysTask *, u32) {}
 // Stands in for App_StartScreenFade: the standard fade in (0) or out (1).
 void App_StartScreenFade(u32 fadeOut, u32 heapId) {
   const u32 kind = fadeOut ? 0 : 1;
@@ -1237,18 +1241,6 @@ void UnionRoom_SetSentence(const void *) {}
 void UnionRoom_SetPendingSentence(void *, const void *) {}
 // Stands in for CommManager_IsInitializedNotVosktch: no link runs.
 BOOL CommManager_IsInitializedNotVosktch(void) { return FALSE; }
-// Stand in for the evolution scene: it has ended at once, nothing evolved.
-struct EvolutionScene {
-  u32 heapId;
-};
-EvolutionScene *Evolution_Begin(Party *, Voskel *, u16, u16 *, BOOL, Voskzuv *, Bag *, GameRecords *, void *, u32, u32,
-                                u32 heapId) {
-  EvolutionScene *scene = (EvolutionScene *)Heap_Alloc(heapId, sizeof(EvolutionScene));
-  if (scene) scene->heapId = heapId;
-  return scene;
-}
-BOOL Evolution_IsDone(EvolutionScene *) { return TRUE; }
-void Evolution_Free(EvolutionScene *scene) { Heap_Free(scene); }
 // Stand in for the applications the start menu opens that are not there
 // yet: each ends in its first step (the sentence left unchanged), counted.
 QZ_MACHDATA u32 gFieldLeastAppsRun = 0;
