@@ -1,5 +1,6 @@
 // Engine M1's kit: the values of every ROM table the engine registers, by
 // the table's name, and the files of the game's tree.
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -185,6 +186,20 @@ Bytes KitLcdConfig() {
 
 std::string KitUnitFileName(const std::string &unit) { return unit + ".c"; }
 
+namespace {
+
+// The source names of the screen-effect units.
+void ScreenEffectTables(std::vector<Table> &t) {
+  for (const char *unit : {"palette_fade"}) {
+    Bytes name(32, 0);
+    const std::string n = KitUnitFileName(unit);
+    std::copy(n.begin(), n.end(), name.begin());
+    t.push_back({std::string(unit) + "_sFileName", "u8", name});
+  }
+}
+
+}  // namespace
+
 std::vector<Table> Tables(const Edition &e) {
   std::vector<Table> t;
   t.push_back({"main_HEAP_SETUP_QVT", "u32", romfix::HeapSetupRows(e.heapQvt)});
@@ -241,6 +256,7 @@ std::vector<Table> Tables(const Edition &e) {
     std::memcpy(name.data(), n.data(), n.size());
     t.push_back({std::string(unit) + "_sFileName", "u8", name});
   }
+  ScreenEffectTables(t);
   G3dTables(t);
   SpriteTables(&t);
   ParticleTables(t);
