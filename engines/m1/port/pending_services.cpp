@@ -159,8 +159,6 @@ void GameBeaconSys_Update(void) {}
 void PassPower_DeactivateAllEffects(void) {}
 // Stands in for PassPower_Update: no effect is on.
 void PassPower_Update(void) {}
-// Stands in for BrightnessController_Update: no brightness change.
-void BrightnessController_Update(void) {}
 // Stands in for QJL_WipeMain: no wipe.
 void QJL_WipeMain(void) {}
 // Stands in for WmIconFiles_Init: the wireless icon's character and palette files.

@@ -1,10 +1,12 @@
 // Palette fades stepped by their task and uploaded to palette memory, the
-// direct blends and the grey filter.
+// direct blends and the grey filter; the brightness controller's levels
+// frame by frame in the blend registers.
 #include <cstring>
 #include <vector>
 
 #include "gx/gx_hw.h"
 #include "m1_test.h"
+#include "m1/brightness.h"
 #include "m1/palette_fade.h"
 #include "m1/tcb.h"
 #include "m1kit.h"
@@ -171,6 +173,52 @@ TEST_F(PaletteFadeTest, ColoursFromPaletteMemoryAndFromTheArchive) {
   const u32 free = QJL_HeapGetFreeSize(0);
   PaletteFade_LoadVCLR(fade_, m1kit::kBgArchive, 999, 0, 0, 32, 0);
   EXPECT_EQ(QJL_HeapGetFreeSize(0), free) << "no member: nothing kept";
+}
+
+// ---------------------------------------------------------------- brightness
+
+s32 BlendLevel(bool sub) {
+  const u32 base = sub ? (u32)GX_REG_SUB : 0u;
+  const u16 control = GXi_Reg16(base + GX_REG_BLDCNT);
+  const s32 y = GXi_Reg16(base + GX_REG_BLDY);
+  return (control & 0xC0) == 0xC0 ? -y : y;
+}
+
+TEST_F(PaletteFadeTest, BrightnessReachesItsTargetOnTheLastFrame) {
+  struct Case {
+    u8 duration;
+    s16 start, target;
+    std::vector<s32> levels;
+  } cases[] = {
+      {10, 0, -16, {-1, -3, -4, -6, -8, -9, -11, -12, -14, -16}},
+      {4, -16, 0, {-12, -8, -4, 0}},
+      {16, 0, 16, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16}},
+  };
+  for (const Case &c : cases) {
+    BrightnessController_StartTransition(c.duration, c.target, c.start, 0x3F, BRIGHTNESS_MAIN);
+    EXPECT_EQ(BlendLevel(false), c.start);
+    std::vector<s32> levels;
+    while (!BrightnessController_IsTransitionComplete(BRIGHTNESS_MAIN) && levels.size() < 40) {
+      BrightnessController_Update();
+      levels.push_back(BlendLevel(false));
+    }
+    EXPECT_EQ(levels, c.levels) << (int)c.duration;
+    EXPECT_EQ(GXi_Reg16(GX_REG_BLDCNT) & 0x3F, 0x3F) << "the planes";
+  }
+  EXPECT_FALSE(BrightnessController_IsTransitionComplete(0)) << "which 0 is never complete";
+  BrightnessController_StartTransition(0, 16, 0, 1, BRIGHTNESS_BOTH);
+  EXPECT_TRUE(BrightnessController_IsTransitionComplete(BRIGHTNESS_BOTH)) << "duration 0 starts nothing";
+  // Both screens, the main one reset: the sub goes on.
+  BrightnessController_StartTransition(4, -16, 0, 1, BRIGHTNESS_BOTH);
+  BrightnessController_Reset(BRIGHTNESS_MAIN);
+  EXPECT_TRUE(BrightnessController_IsTransitionComplete(BRIGHTNESS_MAIN));
+  EXPECT_FALSE(BrightnessController_IsTransitionComplete(BRIGHTNESS_BOTH));
+  BrightnessController_Update();
+  EXPECT_EQ(BlendLevel(true), -4);
+  EXPECT_EQ(BlendLevel(false), 0);
+  BrightnessController_SetScreenBrightness(8, 1, BRIGHTNESS_SUB);
+  EXPECT_EQ(BlendLevel(true), 8);
+  EXPECT_TRUE(BrightnessController_IsTransitionComplete(BRIGHTNESS_BOTH));
 }
 
 }  // namespace m1_palette_fade_test
