@@ -44,6 +44,7 @@
 #include "m1/start_menu.h"
 #include "m1/services.h"
 #include "m1/tcb.h"
+#include "m1/wipe.h"
 
 namespace QZ_NS {
 
