@@ -188,8 +188,8 @@ std::string KitUnitFileName(const std::string &unit) { return unit + ".c"; }
 
 namespace {
 
-// The screen wipes' parameter records and the source names of the fade
-// and wipe units. Lines: one range each, down from line 0 or
+// The screen wipes' parameter records and the source names of the fade,
+// wipe and palette-slot units. Lines: one range each, down from line 0 or
 // up from 192, state 1 for the covering kinds, which start shown.
 // Rectangles: x1 y1 x2 y2 from and to, window 0, inside and outside
 // layers, deferred for the covering kinds. Circles: radius 200 to 0 or
@@ -214,7 +214,7 @@ void ScreenEffectTables(std::vector<Table> &t) {
                  Bytes{0, 0, r.x2From, 192, 0, 0, r.x2To, 192, 0, r.inside, r.outside, r.deferred}});
   t.push_back({"wipe_WipeFunc_CircleOut_param", "s16*4,u8*4", Bytes{200, 0, 0, 0, 128, 0, 96, 0, 0, 63, 32, 1}});
   t.push_back({"wipe_WipeFunc_CircleIn_param", "s16*4,u8*4", Bytes{0, 0, 200, 0, 128, 0, 96, 0, 0, 63, 32, 0}});
-  for (const char *unit : {"palette_fade", "wipe", "wipe_wnd"}) {
+  for (const char *unit : {"palette_fade", "wipe", "wipe_wnd", "actor_tool"}) {
     Bytes name(32, 0);
     const std::string n = KitUnitFileName(unit);
     std::copy(n.begin(), n.end(), name.begin());

@@ -1,15 +1,19 @@
 // Palette fades stepped by their task and uploaded to palette memory, the
 // direct blends and the grey filter; the brightness controller's levels
-// frame by frame in the blend registers.
+// frame by frame in the blend registers; the sprite palette slots handed
+// out in runs and loaded from the kit's archive into a fade.
 #include <cstring>
 #include <vector>
 
 #include "gx/gx_hw.h"
 #include "m1_test.h"
+#include "m1/actor_tool.h"
 #include "m1/brightness.h"
+#include "m1/cl_act.h"
 #include "m1/palette_fade.h"
 #include "m1/tcb.h"
 #include "m1kit.h"
+#include "kit_clact.h"
 
 using namespace QZ_NS;
 using m1test::M1Test;
@@ -219,6 +223,54 @@ TEST_F(PaletteFadeTest, BrightnessReachesItsTargetOnTheLastFrame) {
   BrightnessController_SetScreenBrightness(8, 1, BRIGHTNESS_SUB);
   EXPECT_EQ(BlendLevel(true), 8);
   EXPECT_TRUE(BrightnessController_IsTransitionComplete(BRIGHTNESS_BOTH));
+}
+
+// ---------------------------------------------------------------- palette slots
+
+TEST_F(PaletteFadeTest, SlotsGoInRunsAndComeBackWhole) {
+  ActorPalSlots *slots = ActorTool_CreatePalSlots(0, 16, 4);
+  EXPECT_EQ(ActorPalSlots_Alloc(slots, 3, 0), 0u);
+  EXPECT_EQ(ActorPalSlots_Alloc(slots, 2, 0), 3u);
+  EXPECT_EQ(ActorPalSlots_Alloc(slots, 3, 0), 5u);
+  ActorPalSlots_Free(slots, 3, 0);
+  EXPECT_EQ(slots->main[2], 0) << "the run before untouched";
+  EXPECT_EQ(slots->main[5], 5) << "the run after untouched";
+  EXPECT_EQ(ActorPalSlots_Alloc(slots, 2, 0), 3u);
+  EXPECT_EQ(ActorPalSlots_Alloc(slots, 3, 0), 8u);
+  // The sub screen has four usable slots: a run past them never fits and marks nothing.
+  EXPECT_EQ(ActorPalSlots_Alloc(slots, 3, 1), 0u);
+  EXPECT_EQ(ActorPalSlots_Alloc(slots, 2, 1), 0u) << "none left: 0, unmarked";
+  EXPECT_EQ(slots->sub[3], ACTOR_PAL_SLOT_FREE);
+  EXPECT_EQ(ActorPalSlots_Alloc(slots, 1, 1), 3u);
+  ActorTool_DeletePalSlots(slots);
+}
+
+TEST_F(PaletteFadeTest, PalettesLoadIntoTheirRunAndIntoTheFade) {
+  UseKitArchive(romfix::ArchivePath(m1kit::kBgArchive).c_str());
+  KitArchivePaths();
+  QJL_BGSysVRAMBanks banks = m1test::KitRecord<QJL_BGSysVRAMBanks>(m1kit::KitVramBanks());
+  QJL_BGSysInitVRAM(0);
+  QJL_BGSysSetVRAMBanks(&banks);
+  ClActSysSetup setup = m1test::KitRecord<ClActSysSetup>(m1kit::KitClActSetup());
+  ClActSys_Create(&setup, &banks, 0);
+  QJL_ArcTool *arc = QJL_ArcSysCreateFileHandle(m1kit::kBgArchive, 0);
+  ActorPalSlots *slots = ActorTool_CreatePalSlots(0, 16, 16);
+  PaletteFade_AllocBuffer(fade_, 3, 512, 0);
+  EXPECT_EQ(ActorPalSlots_Alloc(slots, 1, 1), 0u);
+  const s32 res = ActorTool_LoadPalettesFade(fade_, slots, arc, m1kit::kG2dTwoPalettes, 1, 2, 0);
+  ASSERT_GE(res, 0);
+  EXPECT_EQ(ActorTool_GetPalSlot(slots, (u32)res, 1), 1u);
+  EXPECT_EQ(At(s_HW_DB_OBJ_PLTT, 16 + 5), (u16)(5 * 0x0421)) << "at slot 1 of the sub screen";
+  EXPECT_EQ(PaletteFade_GetColor(fade_, 3, 1, 16 + 31), (u16)(31 * 0x0421)) << "and in the fade";
+  // A member that is no palette gives its run back.
+  EXPECT_LT(ActorTool_LoadPalette(slots, arc, 999, 1, 2, 0), 0);
+  EXPECT_EQ(slots->sub[3], ACTOR_PAL_SLOT_FREE);
+  ActorTool_FreePalette(slots, (u32)res, 1);
+  EXPECT_EQ(slots->sub[1], ACTOR_PAL_SLOT_FREE);
+  EXPECT_EQ(slots->sub[0], 0) << "the run at 0 kept";
+  ActorTool_DeletePalSlots(slots);
+  QJL_ArcToolFree(arc);
+  ClActSys_Delete();
 }
 
 }  // namespace m1_palette_fade_test
