@@ -14,7 +14,9 @@
 #include "host/speed.h"
 #include "hw/sim_frame.h"
 #include "m1_test.h"
+#include "m1/brightness.h"
 #include "m1/fade.h"
+#include "m1/palette_fade.h"
 #include "m1/proc.h"
 #include "m1/wipe.h"
 
@@ -33,7 +35,7 @@ void HBlankBefore(u32 line, bool inHBlank = true) {
   SIM_VCountPin(-1);
 }
 
-u16 Backdrop(const u8 *palette) {
+u16 At0(const u8 *palette) {
   u16 c;
   std::memcpy(&c, palette, 2);
   return c;
@@ -164,8 +166,8 @@ TEST_F(Wipe, RectanglesMoveTheWindowAndEndCoveredOrOpen) {
   // Another colour: the backdrop of both screens shows through an empty window.
   GX_SetMasterBrightness(0);
   QJL_WipeSet(3, WIPE_SHRINK_LEFT_OUT, 0, 0x001F, 2, 1, 0);
-  EXPECT_EQ(Backdrop(s_HW_BG_PLTT), 0x001F);
-  EXPECT_EQ(Backdrop(s_HW_DB_BG_PLTT), 0x001F);
+  EXPECT_EQ(At0(s_HW_BG_PLTT), 0x001F);
+  EXPECT_EQ(At0(s_HW_DB_BG_PLTT), 0x001F);
   Run();
   EXPECT_EQ(GX_GetMasterBrightness(), 0);
   EXPECT_EQ(GX_GetVisibleWnd(), 1u);
@@ -381,6 +383,117 @@ TEST_F(WipeLoop, ANewWipeOverARunningOneAndAForcedEndLeaveNoTaskBehind) {
   GXi_Reg16(GX_REG_WIN0H) = 0x4242;
   for (u32 line = 0; line < WIPE_SCAN_LINES; line++) HBlankBefore(line);
   EXPECT_EQ(GXi_Reg16(GX_REG_WIN0H), 0x4242);
+}
+
+}  // namespace m1_wipe_test
+
+namespace m1_wipe_test {
+
+// Under the running game, a test application as the field menu's screens
+// will be: its palettes faded from white to black and back by its own task
+// manager and uploaded by its V-blank task, the blend brightness moved by
+// the game's frame, and circle wipes shortened by the host's fade speed.
+struct Screens {
+  PaletteFade *fade = nullptr;
+  void *tasksMemory = nullptr;
+  QJL_TCBMgr *tasks = nullptr;
+  QJL_TCB *upload = nullptr;
+  u32 phase = 0;
+  std::vector<u16> palette;      // main background colour 0 after each pass
+  std::vector<s32> brightness;   // blend brightness after each pass
+  std::vector<u32> wipeFrames;   // frames of each circle wipe
+};
+Screens gScreens;
+
+void UploadTask(QJL_TCB *, void *) { PaletteFade_Transfer(gScreens.fade); }
+
+int ScreensInit(QJL_Proc *, int *, void *, void *) {
+  Screens &s = gScreens;
+  s.fade = PaletteFade_Create(0);
+  PaletteFade_AllocBuffer(s.fade, 0, 32, 0);
+  const std::vector<u16> white(16, 0x7FFF);
+  PaletteFade_LoadData(s.fade, white.data(), 0, 0, 32);
+  s.tasksMemory = QJL_HeapAllocate(0, QJL_TCBMgrCalcAllocSize(2), FALSE, "t", 1);
+  s.tasks = QJL_TCBMgrCreate(2, s.tasksMemory);
+  s.upload = QJL_VBlankTCBAdd(UploadTask, nullptr, 0);
+  PaletteFade_StartFade(s.fade, 1, 0x0001, 0, 0, 16, 0, s.tasks);
+  return 1;
+}
+int ScreensMain(QJL_Proc *, int *, void *, void *) {
+  Screens &s = gScreens;
+  QJL_TCBMgrUpdate(s.tasks);
+  switch (s.phase) {
+    case 0:
+      if (PaletteFade_GetActiveMask(s.fade)) break;
+      PaletteFade_StartFade(s.fade, 1, 0x0001, -2, 16, 0, 0, s.tasks);
+      s.phase = 1;
+      break;
+    case 1:
+      if (PaletteFade_GetActiveMask(s.fade)) break;
+      BrightnessController_StartTransition(4, -16, 0, 0x3F, BRIGHTNESS_MAIN);
+      s.phase = 2;
+      break;
+    case 2:
+    case 4:
+      if (!BrightnessController_IsTransitionComplete(BRIGHTNESS_MAIN) || !QJL_WipeIsFinished()) break;
+      SIM_UISettingSet("fadespeed", s.phase == 2 ? 1 : 3);
+      QJL_WipeSet(3, WIPE_CIRCLE_OUT, 0, WIPE_COLOUR_BLACK, 6, 1, 0);
+      s.wipeFrames.push_back(0);
+      s.phase++;
+      break;
+    case 3:
+    case 5:
+      if (QJL_WipeIsFinished()) s.phase++;
+      else s.wipeFrames.back()++;
+      break;
+    default: return 1;
+  }
+  return 0;
+}
+int ScreensExit(QJL_Proc *, int *, void *, void *) {
+  Screens &s = gScreens;
+  QJL_TCBRemove(s.upload);
+  PaletteFade_FreeBuffer(s.fade, 0);
+  PaletteFade_Free(s.fade);
+  QJL_HeapFree(s.tasksMemory);
+  s.fade = nullptr;
+  return 1;
+}
+const PROC_FUNCTIONS kScreensProc = {ScreensInit, ScreensMain, ScreensExit};
+
+TEST_F(WipeLoop, AnApplicationsFadesBrightnessAndWipesThroughTheGamesFrame) {
+  std::filesystem::copy(m1test::Kit("/game/KXAO/a"), "a", std::filesystem::copy_options::recursive);
+  m1test::ResetCaught reset;
+  gScreens = Screens{};
+  const int speed = SIM_UISettingGet("fadespeed");
+  StartUp();
+  GCTX_ProcMgrQueueProc(-1, &kScreensProc, nullptr);
+  for (int pass = 0; pass < 120 && (pass == 0 || gScreens.fade); pass++) {
+    QJLAppMainLoopPass();
+    // The wipes later write the backdrop colour themselves.
+    if (gScreens.wipeFrames.empty()) gScreens.palette.push_back(At0(s_HW_BG_PLTT));
+    const u16 control = GXi_Reg16(GX_REG_BLDCNT);
+    const s32 y = GXi_Reg16(GX_REG_BLDY);
+    gScreens.brightness.push_back((control & 0xC0) == 0xC0 ? -y : y);
+  }
+  SIM_UISettingSet("fadespeed", speed);
+  ASSERT_EQ(gScreens.fade, nullptr) << "the application ended";
+  // White to black in steps of 2, then back in steps of 4.
+  std::vector<u16> steps;
+  for (u16 c : gScreens.palette)
+    if (steps.empty() || steps.back() != c) steps.push_back(c);
+  ASSERT_GE(steps.size(), 9u + 4);
+  EXPECT_EQ(steps[0], 0x7FFF);
+  EXPECT_EQ(steps[8], 0x0000) << "black at level 16";
+  EXPECT_EQ(steps.back(), 0x7FFF) << "white again";
+  EXPECT_EQ(steps.size(), 9u + 4) << "8 steps down, 4 up";
+  std::vector<s32> ramp;
+  for (s32 b : gScreens.brightness)
+    if (ramp.empty() || ramp.back() != b) ramp.push_back(b);
+  EXPECT_EQ(ramp, (std::vector<s32>{0, -4, -8, -12, -16}));
+  // Six divisions: three at fade speed 1, one at 3 (and a frame to finish).
+  EXPECT_EQ(gScreens.wipeFrames, (std::vector<u32>{3, 1}));
+  EXPECT_EQ(GX_GetMasterBrightness(), -16) << "the circle leaves the screen black";
 }
 
 }  // namespace m1_wipe_test
