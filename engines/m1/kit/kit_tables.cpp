@@ -1,5 +1,6 @@
 // Engine M1's kit: the values of every ROM table the engine registers, by
 // the table's name, and the files of the game's tree.
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -185,6 +186,44 @@ Bytes KitLcdConfig() {
 
 std::string KitUnitFileName(const std::string &unit) { return unit + ".c"; }
 
+namespace {
+
+// The screen wipes' parameter records and the source names of the fade,
+// wipe and palette-slot units. Lines: one range each, down from line 0 or
+// up from 192, state 1 for the covering kinds, which start shown.
+// Rectangles: x1 y1 x2 y2 from and to, window 0, inside and outside
+// layers, deferred for the covering kinds. Circles: radius 200 to 0 or
+// 0 to 200 about the screen's centre, the picture inside.
+void ScreenEffectTables(std::vector<Table> &t) {
+  const struct {
+    const char *pattern;
+    uint8_t from, to, covers;
+  } lines[] = {{"LinesDownOut", 0, 192, 1}, {"LinesDownIn", 0, 192, 0}, {"LinesUpOut", 192, 0, 1}, {"LinesUpIn", 192, 0, 0}};
+  for (const auto &l : lines) {
+    const std::string name = std::string("wipe_WipeFunc_") + l.pattern;
+    t.push_back({name + "_ranges", "u8", Bytes{l.from, l.to, l.covers, 0}});
+    t.push_back({name + "_pattern", "ptr,u16*2", Bytes{0, 0, 0, 0, 1, 0, l.covers, 0}});
+  }
+  const struct {
+    const char *pattern;
+    uint8_t x2From, x2To, inside, outside, deferred;
+  } rects[] = {{"ShrinkLeftOut", 255, 0, 63, 32, 1}, {"GrowRightIn", 0, 255, 63, 32, 0},
+               {"GrowRightOut", 0, 255, 32, 63, 1}, {"ShrinkLeftIn", 255, 0, 32, 63, 0}};
+  for (const auto &r : rects)
+    t.push_back({std::string("wipe_WipeFunc_") + r.pattern + "_param", "u8",
+                 Bytes{0, 0, r.x2From, 192, 0, 0, r.x2To, 192, 0, r.inside, r.outside, r.deferred}});
+  t.push_back({"wipe_WipeFunc_CircleOut_param", "s16*4,u8*4", Bytes{200, 0, 0, 0, 128, 0, 96, 0, 0, 63, 32, 1}});
+  t.push_back({"wipe_WipeFunc_CircleIn_param", "s16*4,u8*4", Bytes{0, 0, 200, 0, 128, 0, 96, 0, 0, 63, 32, 0}});
+  for (const char *unit : {"palette_fade", "wipe", "wipe_wnd", "actor_tool"}) {
+    Bytes name(32, 0);
+    const std::string n = KitUnitFileName(unit);
+    std::copy(n.begin(), n.end(), name.begin());
+    t.push_back({std::string(unit) + "_sFileName", "u8", name});
+  }
+}
+
+}  // namespace
+
 std::vector<Table> Tables(const Edition &e) {
   std::vector<Table> t;
   t.push_back({"main_HEAP_SETUP_QVT", "u32", romfix::HeapSetupRows(e.heapQvt)});
@@ -241,6 +280,7 @@ std::vector<Table> Tables(const Edition &e) {
     std::memcpy(name.data(), n.data(), n.size());
     t.push_back({std::string(unit) + "_sFileName", "u8", name});
   }
+  ScreenEffectTables(t);
   G3dTables(t);
   SpriteTables(&t);
   ParticleTables(t);

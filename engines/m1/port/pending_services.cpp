@@ -159,10 +159,6 @@ void GameBeaconSys_Update(void) {}
 void PassPower_DeactivateAllEffects(void) {}
 // Stands in for PassPower_Update: no effect is on.
 void PassPower_Update(void) {}
-// Stands in for BrightnessController_Update: no brightness change.
-void BrightnessController_Update(void) {}
-// Stands in for QJL_WipeMain: no wipe.
-void QJL_WipeMain(void) {}
 // Stands in for WmIconFiles_Init: the wireless icon's character and palette files.
 void WmIconFiles_Init(u32 *files) {
   files[0] = 2;
@@ -305,10 +301,6 @@ void SetupTeleportZoneChange(u32 index, ZoneSpawnInfo *out) {
 void ZoneChange_OnBlackout(GameData *, u32) {}
 // Stands in for UnionRoom_BootComm: no link room communication.
 void UnionRoom_BootComm(GSYS *) {}
-// Stands in for QJL_WipeSet: no wipe; the screens stay as the fade left them.
-void QJL_WipeSet(u32, u32, u32, u32, u32, u32, HeapID) {}
-// Stands in for QJL_WipeIsFinished: every wipe is done at once.
-BOOL QJL_WipeIsFinished(void) { return TRUE; }
 // Stands in for setBuildingEnterVBlankCallback: no zoom of the captured picture.
 void setBuildingEnterVBlankCallback(void) {}
 // Stands in for resetBuildingEnterVBlankCallback: no callback to remove.
