@@ -67,6 +67,32 @@ Bytes KitClActSetup() {
   return b;
 }
 
+void McssPictureMembers(std::vector<Bytes> &m) {
+  using namespace romfix;
+  constexpr int32_t T = 4096;  // one texel in the cell data's 4.12 values
+  if (m.size() <= kMcssRarePalette) m.resize(kMcssRarePalette + 1);
+  Bytes pixels(128 * 64, 0x21);
+  pixels[0] = 0x51;
+  m[kMcssChars] = LzLiterals(G2dFile({G2dChar(8, 32, 3, pixels)}));
+  m[kMcssCells] = G2dFile({G2dCebk({{0, {{{0, 0, 0}}}}, {0, {{{0, 0, 0}}}}})});
+  m[kMcssCellAnims] = LzLiterals(G2dFile({G2dAbnk({{2, 0, {{0, 4}}}, {2, 0, {{1, 4}}}})}));
+  m[kMcssMultiCells] = G2dFile({G2dMcbk({{2, {{0, 8, -4, 0x000}, {1, 0, 0, 0x100}}}})});
+  m[kMcssMultiCellAnims] = G2dFile({G2dAbnk({G2dSequence{2, 0, {{0, 30, -4, 0}}, 2}})});
+  m[kMcssCellData] = McssQuads({{-16 * 256, 16 * 256, 32 * T, 16 * T, 0, 0, 0, 0, 0, 0, 0, 0},
+                                {T, -T / 2, 16 * T, 16 * T, 32 * T, 0, 0, 0, 16 * T, 8 * T, 48 * T, 0}},
+                               {40, 56, 3, 4}, {1}, 0x5A);
+  for (uint32_t rare = 0; rare < 2; rare++) {
+    std::vector<uint16_t> colours;
+    for (uint16_t i = 0; i < 16; i++) colours.push_back(uint16_t((rare ? 0x200 : 0x100) + i));
+    m[kMcssPalette + rare] = G2dFile({G2dPltt(3, colours)});
+  }
+}
+
+void McssShadowMember(std::vector<Bytes> &m) {
+  if (m.size() <= kMcssShadowMember) m.resize(kMcssShadowMember + 1);
+  m[kMcssShadowMember] = romfix::G2dFile({romfix::G2dPltt(3, std::vector<uint16_t>(16, kMcssShadowColour))});
+}
+
 void SpriteTables(std::vector<Table> *tables) {
   Bytes rows;
   for (uint32_t kind : {0u, 1u}) {
@@ -93,7 +119,13 @@ void SpriteTables(std::vector<Table> *tables) {
   for (int i = 0; i < 4; i++)
     for (uint16_t v : {0x0200, 0, 0, 0}) SpriteAdd16(empty, v);
   tables->push_back({"bmp_oam_sEmptyOam", "u8", empty});
-  for (const char *unit : {"cl_act", "cl_act_res", "cl_act_anim", "bmp_oam"}) {
+  // The multi-cell sprites' orthographic view: up +y, looking down -z.
+  Bytes up, target;
+  for (int32_t v : {0, 4096, 0}) SpriteAdd32(up, (uint32_t)v);
+  for (int32_t v : {0, 0, -4096}) SpriteAdd32(target, (uint32_t)v);
+  tables->push_back({"mcss_sMcssOrthoUp", "fx32*3", up});
+  tables->push_back({"mcss_sMcssOrthoTarget", "fx32*3", target});
+  for (const char *unit : {"cl_act", "cl_act_res", "cl_act_anim", "bmp_oam", "mcss", "mcss_tool", "voskgra"}) {
     Bytes name(32, 0);
     const std::string n = KitUnitFileName(unit);
     std::memcpy(name.data(), n.data(), n.size());
