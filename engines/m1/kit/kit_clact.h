@@ -44,6 +44,16 @@ constexpr uint32_t kMcssSpecies = 1, kMcssChars = 22, kMcssCells = 24, kMcssCell
 constexpr uint32_t kMcssShadowArchive = 11, kMcssShadowMember = 88;
 constexpr uint16_t kMcssShadowColour = 0x4210;
 void McssPictureMembers(std::vector<Bytes> &archive4);
+// Species 29's female characters (member 583) hold data; species 1's (23)
+// do not.
+constexpr uint32_t kFemaleCharsMember = 583;
+// Archive 7, the creature icons: species 1's icon (9, no female one at
+// 10), species 29's with its female icon (65, 66), the eggs' (1307, 1309).
+// Icon palettes: entry e is (e % 3) | (e % 5) << 4. Trainer types take
+// sprite (type * 7) % 50 + 1. The spot shapes: spot i holds the points
+// (8 + i, 8), (9 + i, 8) and (100, 100), then the end.
+constexpr uint32_t kIconArchive = 7;
+std::vector<Bytes> KitIconMembers();
 void McssShadowMember(std::vector<Bytes> &archive11);
 
 // The sprite units' tables, added to `tables`.

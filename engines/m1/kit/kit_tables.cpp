@@ -307,6 +307,7 @@ std::vector<romfix::File> Files(const Edition &e) {
                            KitSpriteMember(kSpriteAnims), KitSpriteMember(kSprite256Chars)};
   McssPictureMembers(bg);
   f.push_back({romfix::ArchivePath(kBgArchive), romfix::Varc(bg)});
+  f.push_back({romfix::ArchivePath(kIconArchive), romfix::Varc(KitIconMembers())});
   G3dFiles(f);
   ParticleFiles(f);
   CreatureFiles(f);
