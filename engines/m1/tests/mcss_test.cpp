@@ -1,7 +1,8 @@
 // Multi-cell sprites from the kit's archives: the upload in the vertical
 // blank, the drawn quads (node order, depth, polygon ids, shadows, the
 // frame's move, mirroring), cell data that lies, nodes naming cells the
-// file lacks, the mosaic kept inside the slot, and the sprite's fade.
+// file lacks, the mosaic kept inside the slot, the sprite's fade, and the
+// loaders of party creatures and trainers with the spotted species' spots.
 #include <cstring>
 #include <string>
 #include <vector>
@@ -313,6 +314,70 @@ TEST_F(Mcss, AFadeStepsByItsWaitAndEndsAtItsLevel) {
     VBlank();
     EXPECT_EQ(s->fadeTask, nullptr) << "the last upload done";
   }
+}
+
+
+// The kit's lead species from a party record: its front members, the
+// callback used up by the load, and the sprite drawn once uploaded.
+TEST_F(Mcss, APartyCreaturesSpriteFromItsRecord) {
+  PartyVsk creature = Make(m1kit::kMcssSpecies, 5);
+  MCSS *s = MCSSSys_AddPartyVsk(sys_, &creature, 0, 0, 0, 0);
+  ASSERT_NE(s, nullptr);
+  const MCSSLoadParams want = KitParams();
+  EXPECT_EQ(std::memcmp(&s->params, &want, sizeof want), 0);
+  EXPECT_EQ(sys_->loadCallback, nullptr) << "one load uses the spot callback up";
+  VBlank();
+  VBlank();
+  EXPECT_EQ(Draw().size(), 6u);
+  MCSSLoadParams back{};
+  SetupVoskelLoaderByPartyVsk(&creature, &back, 1);
+  EXPECT_EQ(back.charFile, 31);
+  EXPECT_EQ(back.cellDataFile, 37);
+  EXPECT_EQ(back.plttFile, 38) << "one palette for both facings";
+  MCSSLoadParams trainer{};
+  GetTrainerSpriteResIDs(3, &trainer, 0);
+  const s32 first = (3 * 7 % 50 + 1) * 8;
+  const MCSSLoadParams trainerWant = {72, first + 1, first + 7, first + 2, first + 3, first + 4, first + 5, first + 6, 1};
+  EXPECT_EQ(std::memcmp(&trainer, &trainerWant, sizeof trainer), 0) << "from the back of the heap";
+}
+
+// The spotted species' cell data member (6548) takes the spots as it
+// loads, at the table's points moved by the personality's nibbles less 8,
+// in both images (40 rows apart); the callback is gone for the next load.
+TEST_F(Mcss, TheSpottedSpeciesGetsItsSpotsOnce) {
+  KitArchiveWith([](std::vector<Bytes> &m) {
+    m.resize(6549);
+    m[6548] = m[m1kit::kMcssCellData];
+  });
+  MCSSLoadParams p = KitParams();
+  p.cellDataFile = 6548;
+  MCSSSys_SetTorofeLoadCallback(sys_, 0x88888888);
+  MCSS *s = Uploaded(p);
+  ASSERT_NE(s, nullptr);
+  EXPECT_EQ(sys_->loadCallback, nullptr);
+  // Texels 8-12 of row 8: spot i at (8 + i) and (9 + i).
+  for (u32 row : {8u, 48u}) {
+    EXPECT_EQ(Tex(MCSS_TEX_BASE)[row * 128 + 4], 0x76) << row;
+    EXPECT_EQ(Tex(MCSS_TEX_BASE)[row * 128 + 5], 0x76) << row;
+    EXPECT_EQ(Tex(MCSS_TEX_BASE)[row * 128 + 6], 0x26) << row;
+    EXPECT_EQ(Tex(MCSS_TEX_BASE)[row * 128 + 7], 0x21) << row;
+  }
+  MCSS *plain = Uploaded(p);
+  ASSERT_NE(plain, nullptr);
+  EXPECT_EQ(Tex(MCSS_TEX_BASE + MCSS_TEX_SLOT)[8 * 128 + 4], 0x21) << "no callback, no spots";
+}
+
+// Points the offsets push past the characters (the table's (100, 100)
+// moves to row 107, and 147 in the second image) leave the bytes behind
+// them alone.
+TEST_F(Mcss, SpotsPastTheCharactersAreLeftOut) {
+  std::vector<u8> bytes(8192 + 16384, 0x21);
+  G2dCharacterData chars{};
+  chars.szByte = 8192;
+  chars.pRawData = bytes.data();
+  MCSS_DrawTorofeSpots(&chars, 0xFFFFFFFF);
+  for (size_t i = 8192; i < bytes.size(); i++) ASSERT_EQ(bytes[i], 0x21) << i;
+  EXPECT_EQ(bytes[15 / 2 + 15 * 128], 0x71) << "spot 0's first point, moved to (15, 15)";
 }
 
 } // namespace m1_mcss_test
