@@ -340,12 +340,14 @@ std::vector<romfix::File> Files(const Edition &e) {
   f.push_back({romfix::ArchivePath(kWaitIconArchive),
                romfix::Varc({romfix::LzLiterals(
                    romfix::G2dFile({romfix::G2dChar(16, 2, 3, romfix::PatternTiles(32, kWaitIconSeed))}))})});
-  f.push_back({romfix::ArchivePath(kBgArchive),
-               romfix::Varc({KitBgMember(kBgChars), KitBgMember(kBgPalette),
-                             romfix::LzLiterals(KitBgMember(kBgLzScreen)), KitG2dMember(kG2dChars),
-                             KitG2dMember(kG2dTwoPalettes), KitG2dMember(kG2dThreePalettes),
-                             KitG2dMember(kG2dLzScreen), KitG2dMember(kG2dCharsCut), KitSpriteMember(kSpriteCells),
-                             KitSpriteMember(kSpriteAnims), KitSpriteMember(kSprite256Chars)})});
+  std::vector<Bytes> bg = {KitBgMember(kBgChars), KitBgMember(kBgPalette),
+                           romfix::LzLiterals(KitBgMember(kBgLzScreen)), KitG2dMember(kG2dChars),
+                           KitG2dMember(kG2dTwoPalettes), KitG2dMember(kG2dThreePalettes),
+                           KitG2dMember(kG2dLzScreen), KitG2dMember(kG2dCharsCut), KitSpriteMember(kSpriteCells),
+                           KitSpriteMember(kSpriteAnims), KitSpriteMember(kSprite256Chars)};
+  McssPictureMembers(bg);
+  f.push_back({romfix::ArchivePath(kBgArchive), romfix::Varc(bg)});
+  f.push_back({romfix::ArchivePath(kIconArchive), romfix::Varc(KitIconMembers())});
   G3dFiles(f);
   ParticleFiles(f);
   CreatureFiles(f);

@@ -160,7 +160,9 @@ std::string KitUnitFileName(const std::string &unit);
 // 11 (growth 1), 3 genderless with forms 1 and 2 in records 700 (ratio 127,
 // ability 21, hidden 23) and 701, 29 always female, 32 always male, 292 one
 // hit point, 479 six forms; record 600 holds 20 bytes; member 668 is the
-// regional table (650 entries, every third 999). Growth group 0 is the
+// regional table (650 entries, every third 999). Species 3's forms take
+// graphics entries 651 + 5 + form, species 479's forms differ by palette
+// only (from graphics index 10). Growth group 0 is the
 // cube of the level, group 1 four fifths of it (0 below level 2). Learnset
 // 29 has 30 entries and no end. Archive 21 holds 300 moves.
 constexpr uint32_t kSpeciesPlain = 1, kSpeciesTwoAbilities = 2, kSpeciesForms = 3, kFormRecord = 700,
