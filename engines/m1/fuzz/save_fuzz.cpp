@@ -3,8 +3,8 @@
 // (with and without an expected count) and then saved to the end; then the
 // same card read as the game's 69-block save at the kit's two copies,
 // every block's bytes read, and saved to the end; then the save control
-// made over it, a game data filled from it and read back, and the game
-// data's save stepped to its end.
+// made over it, a game data filled from it and read back (the bag's pockets
+// counted and compacted), and the game data's save stepped to its end.
 #include <cstdint>
 
 #include "card/card.h"
@@ -12,6 +12,7 @@
 #include "m1_fuzz.h"
 #include "m1kit.h"
 #include "m1/actor_save.h"
+#include "m1/bag_save.h"
 #include "m1/event_work.h"
 #include "m1/game_data.h"
 #include "m1/ovl.h"
@@ -87,6 +88,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   sum += GameData_GetSeason(gd) + GetNowWeather(gd) + PlayTime_GetHours(GameData_GetPlayTime(gd));
   sum += EventWork_FlagGet(GameData_GetEventWork(gd), 100) + GetReturnLocationIdx(gd) + GameData_IsHaloxOn(gd);
   sum += ((FldActSys *)GameData_GetFldActSys(gd))->actors[0].wpos.x;
+  auto *bag = (BagSaveData *)GameData_GetBag(gd);
+  for (u32 p = 0; p < BAG_POCKETS; p++) sum += BagSave_GetPocketItemCount(bag, p) + BagSave_GetItemIndexHandle(bag, p, 0)->count;
+  sortItemBlocks(bag);
   GameData_StartSave(gd);
   r = 0;
   for (int n = 0; n < 1000 && r < SAVE_STEP_DONE; n++) r = GameData_UpdateSave(gd);

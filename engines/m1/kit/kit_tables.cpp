@@ -246,6 +246,7 @@ std::vector<Table> Tables(const Edition &e) {
   ParticleTables(t);
   SaveTables(t);
   CreatureTables(e, t);
+  ItemTables(t);
   ZoneTables(t);
   WeatherTables(t);
   SoundTables(t);
@@ -309,6 +310,7 @@ std::vector<romfix::File> Files(const Edition &e) {
   G3dFiles(f);
   ParticleFiles(f);
   CreatureFiles(f);
+  ItemFiles(f);
   TrainerFiles(f);
   ZoneFiles(f);
   SoundFiles(f);

@@ -148,7 +148,7 @@ constexpr const char *kUnits[] = {"main", "heap", "assert", "tcb",    "proc", "o
                                   "area_man", "bg_sys", "vram_man", "fade", "save_data", "bmn",
                                   "bitmap", "bmpwin", "debug_print", "save_blocks", "save_control", "play_time", "field_status", "game_system", "game_event",
                                   "game_data", "actor_save", "field_events", "vm", "personal", "move_data",
-                                  "vsk_create", "vsk_moves", "party", "box_save", "player_info", "halox_save", "trainer_data", "zone_data",
+                                  "vsk_create", "vsk_moves", "party", "box_save", "player_info", "halox_save", "trainer_data", "zone_data", "bag_save", "qvl_item",
                                   "voskzuv_savedata", "qms_data", "font", "print_queue", "text_speed", "wordset", "key_cursor", "qms_draw", "fieldmap_ctrl", "map_matrix", "field_chunk_accessor", "field_g3d_mapper", "field_g3d", "field_camera", "field_scene_area", "field_camera_task", "entrance_camera", "field_actor", "field_actor_grid", "map_tile", "actor_terrain_effect", "field_acmd_tcb", "field_billboard_actor", "fld_act_mat_color", "field_transition", "season_banner", "place_name"};
 // The shared forest's weather rows: zone 289 + i with flag 2000 + i.
 void WeatherTables(std::vector<Table> &t);
@@ -354,6 +354,40 @@ Bytes KitMoveCodeDirSets();
 void FieldFiles(std::vector<romfix::File> &f);
 Bytes KitMatrixFile(uint32_t matrix);
 
+// Item data (kit_items.cpp): archive 24 holds records 0-625, so item 626
+// reads item 0's. Item n stores price n (reads 10 n), pocket KitItemPocket
+// and parameter 12 n % 32; its byte part (parameter 18 up) is n, item 0's
+// kItemZeroByte. Item kItemStopsEvolution has hold effect 64, item
+// kItemBattlePart a battle part, item kItemUnknownPart a part of kind 2,
+// item kItemNoPocket pocket 7. Machine move row r: 100 + r, the hidden
+// machines' rows 92-97 kHiddenMoveFirst on, rows 98-100 200 + r. Mail
+// designs are items kMailFirst on, berries kBerryFirst on, ball i + 1 is
+// item 25 - i, item i's icon files 2 + 2 i and 3 + 2 i, the extra icons
+// items kExtraIconFirst on (files 1500 + row, 1600 + row), the shortcut
+// rows key items kKeyItemFirst + i with index i + 1.
+constexpr uint32_t kItemMembers = 626, kItemRecordBytes = 34, kItemStopsEvolution = 229, kItemBattlePart = 5,
+                   kItemUnknownPart = 7, kItemNoPocket = 600, kHiddenMoveFirst = 250, kMailFirst = 137,
+                   kBerryFirst = 149, kExtraIconFirst = 500, kKeyItemFirst = 428, kKeyItemLast = 467,
+                   kMedicineFirst = 17, kMedicineLast = 54;
+constexpr uint8_t kItemZeroByte = 0x5A;
+uint32_t KitItemPocket(uint32_t item);
+uint32_t KitMachineMove(uint32_t row);
+Bytes KitItemRecord(uint32_t item);
+void ItemTables(std::vector<Table> &t);
+void ItemFiles(std::vector<romfix::File> &f);
+// The saved game's bag: items in every pocket, one of them saved above the
+// 999 a slot holds.
+struct KitBagSlot {
+  uint16_t slot, item, count;
+};
+constexpr KitBagSlot kSavedBag[] = {
+    {0, 3, 5},     {1, 1, 998},   {2, 4, 1200},  // items
+    {310, 428, 1},                               // key items
+    {393, 328, 1}, {394, 330, 1},                // machines 0 and 2
+    {502, 17, 3},                                // medicine
+    {550, 149, 2}, {551, 151, 1},                // berries
+};
+Bytes KitSavedBag();
 // The main program's tables in layout order, and the file tree.
 std::vector<Table> Tables(const Edition &e);
 std::vector<romfix::File> Files(const Edition &e);
