@@ -148,7 +148,7 @@ constexpr const char *kUnits[] = {"main", "heap", "assert", "tcb",    "proc", "o
                                   "area_man", "bg_sys", "vram_man", "fade", "save_data", "bmn",
                                   "bitmap", "bmpwin", "debug_print", "save_blocks", "save_control", "play_time", "field_status", "game_system", "game_event",
                                   "game_data", "actor_save", "field_events", "vm", "personal", "move_data",
-                                  "vsk_create", "vsk_moves", "party", "box_save", "player_info", "halox_save", "trainer_data", "zone_data", "bag_save", "qvl_item",
+                                  "vsk_create", "vsk_moves", "party", "box_save", "player_info", "halox_save", "trainer_data", "zone_data", "bag_save", "qvl_item", "regulation",
                                   "voskzuv_savedata", "qms_data", "font", "print_queue", "text_speed", "wordset", "key_cursor", "qms_draw", "fieldmap_ctrl", "map_matrix", "field_chunk_accessor", "field_g3d_mapper", "field_g3d", "field_camera", "field_scene_area", "field_camera_task", "entrance_camera", "field_actor", "field_actor_grid", "map_tile", "actor_terrain_effect", "field_acmd_tcb", "field_billboard_actor", "fld_act_mat_color", "field_transition", "season_banner", "place_name"};
 // The shared forest's weather rows: zone 289 + i with flag 2000 + i.
 void WeatherTables(std::vector<Table> &t);
@@ -183,6 +183,10 @@ constexpr uint32_t kBoxNames = 9;
 // 4 "HI " slot 0, a page break (clear) and "BYE"; the subdivided countries'
 // regions (285, "REGION n" for n < 8).
 constexpr uint32_t kItemNames = 54, kCountryNames = 231, kMonthNames = 278, kTextPatterns = 284, kRegionNames = 285;
+// Item descriptions (53, "ABOUT ITEM n" for n < 4), the regulation texts
+// (165, "RULE n" for n < 24) and the battle types (166, "BATTLE TYPE n" for
+// n < 7).
+constexpr uint32_t kItemDescriptions = 53, kRegulationTexts = 165, kBattleTypeNames = 166;
 std::vector<std::vector<std::vector<uint16_t>>> KitTextPatterns();
 std::vector<std::vector<std::vector<uint16_t>>> KitBoxNames();
 uint32_t KitGrowth(uint32_t group, uint32_t level);

@@ -2,7 +2,8 @@
 // go, the most a slot holds, look-ups past a pocket's end, counts saved
 // above the most; the item records by parameter, records past the
 // archive, and the tables that item numbers index. Then the kit's saved
-// game continued: its bag read back, added to, saved and read again.
+// game continued: its bag (and tournament block) read back, added to,
+// saved and read again.
 #include <filesystem>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "m1/game_data.h"
 #include "m1/game_system.h"
 #include "m1/qvl_item.h"
+#include "m1/regulation.h"
 #include "m1/save_control.h"
 #include "m1/save_data.h"
 
@@ -209,6 +211,8 @@ struct BagRun {
   std::vector<std::pair<u16, u16>> items, berries;
   u32 held4 = 0, machines = 0, key = 0, medicine = 0;
   BOOL added998 = FALSE, addedNew = FALSE;
+  s32 tournamentField = 0;
+  BOOL tournamentCrc = FALSE;
 };
 BagRun gBag;
 
@@ -232,7 +236,14 @@ int SeeTheBag(GameEvent *event, int *seq, void *) {
     gBag.medicine = BagSave_GetItemCountByID(bag, 17, 0);
     gBag.added998 = BagSave_AddItem(bag, 1, 1, 0);
     gBag.addedNew = BagSave_AddItem(bag, 2, 7, 0);
+    // The tournament block rides along: an entry's field and checksum.
+    TournamentEntry *entry = TournamentBlock_GetEntry(getTournamentBlockAddress(GameData_GetSaveControl(gd)), 0);
+    gBag.tournamentField = TournamentEntry_GetField(entry, 1);
+    gBag.tournamentCrc = TournamentEntry_CheckCRC(entry);
     if (gBag.saveResult == 0) {
+      TournamentEntry_SetField(entry, 1, 0x5EED);
+      const u16 crc = CRC16_350bytes(entry);
+      entry->bytes[350] = (u8)crc, entry->bytes[351] = (u8)(crc >> 8);
       GameData_StartSave(gd);
       *seq = 1;
       return GAME_EVENT_CONTINUE;
@@ -289,6 +300,7 @@ TEST_F(ContinuedBag, TheSavedBagReadsBackAndIsSavedAgain) {
   EXPECT_EQ(gBag.medicine, 3u);
   EXPECT_TRUE(gBag.added998) << "998 + 1";
   EXPECT_TRUE(gBag.addedNew);
+  EXPECT_EQ(gBag.tournamentField, 0);
 
   RestoreMachine();
   const u32 saved = gBag.saveResult;
@@ -298,6 +310,8 @@ TEST_F(ContinuedBag, TheSavedBagReadsBackAndIsSavedAgain) {
   ASSERT_TRUE(gBag.done);
   EXPECT_EQ(gBag.items, (P{{2, 7}, {3, 5}, {1, 999}, {4, 1200}}));
   EXPECT_FALSE(gBag.added998) << "999 + 1";
+  EXPECT_EQ(gBag.tournamentField, 0x5EED);
+  EXPECT_TRUE(gBag.tournamentCrc);
 }
 
 } // namespace m1_bag_save_test
