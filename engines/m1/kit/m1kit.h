@@ -148,7 +148,7 @@ constexpr const char *kUnits[] = {"main", "heap", "assert", "tcb",    "proc", "o
                                   "area_man", "bg_sys", "vram_man", "fade", "save_data", "bmn",
                                   "bitmap", "bmpwin", "debug_print", "save_blocks", "save_control", "play_time", "field_status", "game_system", "game_event",
                                   "game_data", "actor_save", "field_events", "vm", "personal", "move_data",
-                                  "vsk_create", "vsk_moves", "party", "box_save", "player_info", "halox_save", "trainer_data", "zone_data", "bag_save", "qvl_item", "regulation",
+                                  "vsk_create", "vsk_moves", "party", "box_save", "player_info", "halox_save", "trainer_data", "zone_data", "bag_save", "qvl_item", "regulation", "evolution",
                                   "voskzuv_savedata", "qms_data", "font", "print_queue", "text_speed", "wordset", "key_cursor", "qms_draw", "fieldmap_ctrl", "map_matrix", "field_chunk_accessor", "field_g3d_mapper", "field_g3d", "field_camera", "field_scene_area", "field_camera_task", "entrance_camera", "field_actor", "field_actor_grid", "map_tile", "actor_terrain_effect", "field_acmd_tcb", "field_billboard_actor", "fld_act_mat_color", "field_transition", "season_banner", "place_name"};
 // The shared forest's weather rows: zone 289 + i with flag 2000 + i.
 void WeatherTables(std::vector<Table> &t);
@@ -218,6 +218,11 @@ constexpr uint8_t kSentenceCounts[7] = {3, 2, 14, 2, 1, 1, 1};
 constexpr uint16_t kWordCounts[13] = {400, 400, 400, 400, 100, 0, 0, 0, 0, 0, 0, 0, 5};
 std::vector<std::vector<std::vector<uint16_t>>> KitSentencePatterns(uint32_t type);
 std::vector<std::vector<std::vector<uint16_t>>> KitCategoryWords(uint32_t category);
+// Evolution records (archive 19, species 0-649): KitEvolutions(species),
+// (method, parameter, target) each; species 100's first three entries name
+// method 29, target 650 and target 0; record kShortEvolution holds 4 bytes.
+constexpr uint32_t kEvolutionMembers = 650, kEvolutionStone = 80, kShortEvolution = 105;
+std::vector<std::array<uint16_t, 3>> KitEvolutions(uint32_t species);
 void CreatureFiles(std::vector<romfix::File> &f);
 void TrainerFiles(std::vector<romfix::File> &f);
 // Zones (archive 12, 427 headers): zone n has matrix n % 7, BGM 1000 + n

@@ -64,16 +64,8 @@ static u32 ValidItem(u32 item) { return item > ITEM_LAST ? 0 : item; }
 // The record's bytes into a cleared block: a member past the archive reads
 // item 0's, a short one leaves the rest zero, a long one is cut.
 static void ReadInto(QJL_ArcTool *tool, u32 item, void *block) {
-  std::memset(block, 0, ITEM_RECORD_SIZE);
-  const u32 count = tool ? QJL_ArcToolGetDataMax(tool) : QJL_ArcSysGetDataMax(ARC_ITEMS);
-  u32 member = ValidItem(item);
-  if (member >= count) member = 0;
-  if (member >= count) return;
-  u32 n = tool ? QJL_ArcToolGetDataLength(tool, member) : QJL_ArcSysGetDataLength(ARC_ITEMS, member);
-  if (n > ITEM_RECORD_SIZE) n = ITEM_RECORD_SIZE;
-  if (n == 0) return;
-  if (tool) QJL_ArcToolReadRange(tool, member, 0, n, block);
-  else QJL_ArcSysReadRange(block, ARC_ITEMS, member, 0, n);
+  if (!QJL_ArcReadMemberHead(tool, ARC_ITEMS, ValidItem(item), block, ITEM_RECORD_SIZE))
+    QJL_ArcReadMemberHead(tool, ARC_ITEMS, 0, block, ITEM_RECORD_SIZE);
 }
 
 static void *NewRecord(QJL_ArcTool *tool, u32 item, HeapID heap) {
