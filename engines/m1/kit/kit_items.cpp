@@ -1,5 +1,5 @@
-// Engine M1's kit: the item data (archive 24), the item tables and the
-// saved game's bag.
+// Engine M1's kit: the item data (archive 24), the item tables, the saved
+// game's bag and the battle regulations (archive 105).
 #include "m1kit.h"
 #include "romfix/kitfix.h"
 
@@ -68,6 +68,11 @@ void ItemFiles(std::vector<romfix::File> &f) {
   std::vector<Bytes> records;
   for (uint32_t item = 0; item < kItemMembers; item++) records.push_back(KitItemRecord(item));
   f.push_back({romfix::ArchivePath(24), romfix::Varc(records)});
+  Bytes rule(188, 0), cut(10, 0);
+  rule[2] = 3, rule[3] = 3, rule[4] = 50, rule[5] = 1;  // three of three, level 50 at least
+  rule[171] = 2;                                        // the shooter as the caller says
+  cut[0] = 4, cut[2] = 1;
+  f.push_back({romfix::ArchivePath(105), romfix::Varc({rule, cut})});
 }
 
 Bytes KitSavedBag() {

@@ -148,7 +148,7 @@ constexpr const char *kUnits[] = {"main", "heap", "assert", "tcb",    "proc", "o
                                   "area_man", "bg_sys", "vram_man", "fade", "save_data", "bmn",
                                   "bitmap", "bmpwin", "debug_print", "save_blocks", "save_control", "play_time", "field_status", "game_system", "game_event",
                                   "game_data", "actor_save", "field_events", "vm", "personal", "move_data",
-                                  "vsk_create", "vsk_moves", "party", "box_save", "player_info", "halox_save", "trainer_data", "zone_data", "bag_save", "qvl_item", "regulation", "evolution",
+                                  "vsk_create", "vsk_moves", "party", "box_save", "player_info", "halox_save", "trainer_data", "zone_data", "bag_save", "qvl_item", "regulation", "evolution", "vsk_regulation",
                                   "voskzuv_savedata", "qms_data", "font", "print_queue", "text_speed", "wordset", "key_cursor", "qms_draw", "fieldmap_ctrl", "map_matrix", "field_chunk_accessor", "field_g3d_mapper", "field_g3d", "field_camera", "field_scene_area", "field_camera_task", "entrance_camera", "field_actor", "field_actor_grid", "map_tile", "actor_terrain_effect", "field_acmd_tcb", "field_billboard_actor", "fld_act_mat_color", "field_transition", "season_banner", "place_name"};
 // The shared forest's weather rows: zone 289 + i with flag 2000 + i.
 void WeatherTables(std::vector<Table> &t);
@@ -311,12 +311,12 @@ constexpr uint32_t kMapBlockArchive = 11, kSplitAttr = 0x80000005, kMapTextureAr
 // 9.5 units of the origin and pushes the target out of x, z -4 to 4; set 2
 // names six records; set 3 names two but holds one.
 constexpr uint32_t kCameraDefaultsArchive = 60, kCameraBoundaryArchive = 108;
-// Camera areas (archives 104 for rails, 105 for grids): grid file 1, zone
+// Camera areas (archives 104 for rails, 107 for grids): grid file 1, zone
 // 0's, holds one rectangle from tile (0, 0) blending along x over 4 tiles, 2
 // across: pitch 0x1000 to 0x3000, distance 100 to 200, the target offset 8
 // up and the field of view 3640 kept; it enters with calculation 5 and stays
 // with 2. Grid file 0 and rail file 0 are empty.
-constexpr uint32_t kCameraAreaRailArchive = 104, kCameraAreaGridArchive = 105;
+constexpr uint32_t kCameraAreaRailArchive = 104, kCameraAreaGridArchive = 107;
 // Edge colour tables (archive 15, the areas' n % 5): table n's colour i is
 // 0x421 (n + 1) + i; table 1 holds only three colours.
 constexpr uint32_t kEdgeColorArchive = 15;
@@ -397,6 +397,9 @@ constexpr KitBagSlot kSavedBag[] = {
     {550, 149, 2}, {551, 151, 1},                // berries
 };
 Bytes KitSavedBag();
+// Battle regulations (archive 105): 0 chooses three of at least three at
+// level 50 or more, the shooter the caller's; 1 holds 10 bytes (battle type
+// 4, one creature at least).
 // The main program's tables in layout order, and the file tree.
 std::vector<Table> Tables(const Edition &e);
 std::vector<romfix::File> Files(const Edition &e);

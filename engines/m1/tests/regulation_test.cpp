@@ -1,12 +1,15 @@
 // Battle regulations and the tournament block: parameters kept inside their
 // limits, bit sets read only inside their bytes, entry fields and the
-// entry's checksum, and teams taken from a party.
+// entry's checksum, and teams taken from a party. Then parties and picked
+// teams checked against a regulation, and a regulation described.
 #include <cstring>
 #include <string>
 
 #include "creature_test.h"
 #include "m1/regulation.h"
 #include "m1/strbuf.h"
+#include "m1/vsk_regulation.h"
+#include "m1/wordset.h"
 
 using namespace QZ_NS;
 
@@ -112,6 +115,154 @@ TEST_F(Regulations, ATeamFromAPartyKeepsSlotsWithoutASpeciesClear) {
   TournamentTeam_SetField(&team, 2, 1, 0);  // only a 1 sets a bit
   EXPECT_EQ(team.itemBits, 0x1);
   QJL_HeapFree(party);
+}
+
+} // namespace m1_regulation_test
+
+// ---------------------------------------------------------------- the checks
+
+namespace m1_regulation_test {
+
+class RegulationChecks : public Regulations {
+ protected:
+  void SetUp() override {
+    Regulations::SetUp();
+    party_ = VoskParty_Create(0);
+    Regulation_SetParam(&reg_, 2, 1);
+    Regulation_SetParam(&reg_, 3, 3);
+  }
+  void TearDown() override {
+    QJL_HeapFree(party_);
+    Regulations::TearDown();
+  }
+  PartyVsk *Add(u32 species, u32 level) {
+    PartyVsk r = Make(species, level);
+    VoskParty_AddVsk(party_, &r);
+    return VoskParty_GetVsk(party_, VoskParty_GetVskCount(party_) - 1);
+  }
+  u32 Party() { return VoskRegulation_CheckParty(&reg_, party_, nullptr); }
+  VoskParty *party_ = nullptr;
+};
+
+TEST_F(RegulationChecks, WithoutARegulationEveryCheckPasses) {
+  Add(1, 5), Add(1, 5);
+  const u8 picks[6] = {1, 2, 0, 0, 0, 0};
+  EXPECT_EQ(VoskRegulation_CheckParty(nullptr, party_, nullptr), 0u);
+  EXPECT_EQ(VoskRegulation_CheckPartyCanEnter(nullptr, party_), 0u);
+  EXPECT_EQ(VoskRegulation_CheckPicked(nullptr, party_, picks), 0u);
+  EXPECT_EQ(checkVoskel(nullptr, VoskParty_GetVsk(party_, 0)), 1u);
+}
+
+TEST_F(RegulationChecks, LevelRulesRejectOrCountLevels) {
+  Add(1, 49), Add(2, 50), Add(29, 70);
+  Regulation_SetParam(&reg_, 4, 50);
+  Regulation_SetParam(&reg_, 5, 1);  // at least 50
+  u32 flags = 0;
+  EXPECT_EQ(VoskRegulation_CheckParty(&reg_, party_, &flags), (u32)REG_RESULT_BANNED);
+  EXPECT_EQ(flags, (u32)REG_FLAG_LEVEL);
+  const u8 first[6] = {1, 0, 0, 0, 0, 0};
+  EXPECT_EQ(VoskRegulation_CheckPicked(&reg_, party_, first), (u32)REG_RESULT_BANNED);
+  Regulation_SetParam(&reg_, 5, 3);  // levels above 50 count as 50
+  EXPECT_EQ(Party(), 0u);
+  EXPECT_EQ(getLevel(&reg_, 49), 49u);
+  EXPECT_EQ(getLevel(&reg_, 70), 50u);
+  Regulation_SetParam(&reg_, 5, 5);
+  EXPECT_EQ(getLevel(&reg_, 49), 50u);
+  Regulation_SetParam(&reg_, 5, 4);
+  VoskRegulation_ApplyLevelToParty(&reg_, party_);
+  for (s32 i = 0; i < 3; i++) EXPECT_EQ(Get(VoskParty_GetVsk(party_, i), 158), 50u) << i;
+}
+
+TEST_F(RegulationChecks, RepeatsAndTheRequiredCreature) {
+  Add(1, 5), Add(2, 5), Add(1, 6);
+  EXPECT_EQ(Party(), (u32)REG_RESULT_SAME_SPECIES) << "even with a valid team of 1 and 2";
+  EXPECT_EQ(VoskRegulation_CheckPartyCanEnter(&reg_, party_), 0u);
+  Regulation_SetParam(&reg_, 2, 3);
+  EXPECT_EQ(VoskRegulation_CheckPartyCanEnter(&reg_, party_), (u32)REG_RESULT_TOO_FEW) << "one of the pair left out";
+  Regulation_SetParam(&reg_, 7, 1);
+  EXPECT_EQ(Party(), 0u);
+  Set(VoskParty_GetVsk(party_, 0), 6, 50);
+  Set(VoskParty_GetVsk(party_, 1), 6, 50);
+  EXPECT_EQ(Party(), (u32)REG_RESULT_SAME_ITEM);
+  Regulation_SetParam(&reg_, 8, 1);
+  Set(VoskParty_GetVsk(party_, 2), 5, 3);  // now species 3, form 0
+  Regulation_SetParam(&reg_, 11, 3);
+  Regulation_SetParam(&reg_, 12, 1);
+  EXPECT_EQ(Party(), (u32)REG_RESULT_REQUIRED) << "present only in another form";
+  const u8 picks[6] = {1, 2, 3, 0, 0, 0};
+  EXPECT_EQ(VoskRegulation_CheckPicked(&reg_, party_, picks), (u32)REG_RESULT_REQUIRED);
+  Regulation_SetParam(&reg_, 12, 0);
+  EXPECT_EQ(Party(), 0u);
+}
+
+TEST_F(RegulationChecks, TheTotalLevelLimitAndTooManyPicks) {
+  Add(1, 50), Add(2, 50), Add(29, 50), Add(32, 51);
+  Regulation_SetParam(&reg_, 6, 150);
+  const u8 three[6] = {1, 2, 3, 0, 0, 0}, withHigher[6] = {1, 2, 4, 0, 0, 0}, four[6] = {1, 2, 3, 4, 0, 0};
+  EXPECT_EQ(VoskRegulation_CheckPicked(&reg_, party_, three), 0u);
+  EXPECT_EQ(VoskRegulation_CheckPicked(&reg_, party_, four), (u32)REG_RESULT_TOO_FEW) << "more picked than chosen";
+  u8 chosen[6];
+  u32 flags;
+  EXPECT_TRUE(checkPicked(&reg_, party_, withHigher, chosen, &flags)) << "two of three chosen are enough";
+  EXPECT_EQ(flags, (u32)REG_FLAG_TOTAL_LEVEL);
+  Regulation_SetParam(&reg_, 2, 3);
+  EXPECT_EQ(VoskRegulation_CheckPicked(&reg_, party_, withHigher), (u32)REG_RESULT_NO_TEAM);
+  ASSERT_TRUE(VoskRegulation_PickTeam(&reg_, party_, chosen));
+  EXPECT_EQ(chosen[0] + chosen[1] + chosen[2], 6) << "members 1, 2 and 3";
+  Set(VoskParty_GetVsk(party_, 2), 158, 51);
+  EXPECT_EQ(Party(), (u32)REG_RESULT_NO_TEAM) << "no three fit 150";
+  EXPECT_EQ(VoskRegulation_CheckPartyCanEnter(&reg_, party_), (u32)REG_RESULT_NO_TEAM);
+}
+
+TEST_F(RegulationChecks, PickOrdersRunFromTheEarlyOnesWithANoneToTheLast) {
+  u8 picks[6] = {};
+  u32 orders = 0;
+  u8 first[6] = {}, last[6] = {};
+  while (nextOrder(picks)) {
+    if (orders++ == 0) std::memcpy(first, picks, 6);
+    std::memcpy(last, picks, 6);
+  }
+  const u8 early[6] = {0, 1, 2, 3, 4, 5}, final[6] = {6, 5, 4, 3, 2, 1};
+  EXPECT_EQ(std::memcmp(first, early, 6), 0);
+  EXPECT_EQ(std::memcmp(last, final, 6), 0);
+  EXPECT_EQ(orders, 720u + 720u) << "each arrangement of 1-6, and those after a leading none";
+}
+
+TEST_F(RegulationChecks, NamesResetAndRegulationsLoadedAndDescribed) {
+  PartyVsk *r = Add(2, 5);
+  u16 name[VSK_NAME_CHARS] = {'B', 'O', 'B', 0xFFFF};
+  Set(r, 116, Ptr(name));
+  Regulation_SetParam(&reg_, 17, 1);
+  VoskRegulation_ApplyNicknamesToParty(&reg_, party_);
+  EXPECT_EQ(Nickname(r), u"BOB") << "names kept";
+  Regulation_SetParam(&reg_, 17, 0);
+  VoskRegulation_ApplyNicknamesToParty(&reg_, party_);
+  EXPECT_EQ(Nickname(r), u"SP2");
+  Regulation *loaded = VoskRegulation_LoadNew(0, 0);
+  EXPECT_EQ(Regulation_GetParam(loaded, 4), 50);
+  VoskRegulation_Load(1, loaded);
+  EXPECT_EQ(Regulation_GetParam(loaded, 0), 4);
+  EXPECT_EQ(Regulation_GetParam(loaded, 4), 0) << "a short record reads zeros past its end";
+  VoskRegulation_Load(2, loaded);
+  EXPECT_EQ(Regulation_GetParam(loaded, 0), 0) << "past the archive";
+  QJL_HeapFree(loaded);
+
+  reg_.bytes[10] = 0x02;  // species 1 banned
+  reg_.bytes[3] = 6;  // choose six: above the limit a set keeps, as a file may hold
+  Regulation_SetParam(&reg_, 5, 3);
+  Regulation_SetParam(&reg_, 7, 1);
+  reg_.bytes[171] = 2;  // the shooter as the caller says
+  QJL_WordSet *set = QJL_WordSetSystemCreateDefault(0);
+  RegulationTexts *t = VoskRegulation_CreatePrintMsg(&reg_, set, 0, 0);
+  const auto text = [](QJL_StrBuf *b) {
+    const u16 *c = QJL_StrBufGetStringPtr(b);
+    return std::u16string(c, c + QJL_StrBufGetCharCount(b));
+  };
+  EXPECT_EQ(text(t->headings[5]), u"RULE 5");
+  const char16_t *values[6] = {u"RULE 6", u"RULE 14", u"RULE 17", u"RULE 18", u"RULE 21", u"RULE 23"};
+  for (u32 i = 0; i < 6; i++) EXPECT_EQ(text(t->values[i]), values[i]) << i;
+  VoskRegulation_FreePrintMsg(t);
+  QJL_WordSetSystemFree(set);
 }
 
 } // namespace m1_regulation_test
