@@ -427,7 +427,7 @@ qz_fuzz_row(engines/m1 m1_actor_model fuzz/actor_model_fuzz.cpp fuzz/m1_actor_mo
 # The shared forest's luminance files, unpacked and searched for every season.
 qz_fuzz_row(engines/m1 m1_luminance fuzz/luminance_fuzz.cpp fuzz/m1_luminance)
 # The cell actors' character, palette, cell and animation files, drawn.
-qz_fuzz_row(engines/m1 m1_cl_act fuzz/cl_act_fuzz.cpp fuzz/m1_cl_act HELPERS kit/kit_tables.cpp kit/kit_clact.cpp kit/kit_creature.cpp
+qz_fuzz_row(engines/m1 m1_cl_act fuzz/cl_act_fuzz.cpp fuzz/m1_cl_act HELPERS kit/kit_tables.cpp kit/kit_clact.cpp kit/kit_creature.cpp kit/kit_items.cpp
             kit/kit_g3d.cpp kit/kit_particle.cpp kit/kit_save.cpp kit/kit_sound.cpp kit/kit_field.cpp ../../port/sdk/g3d/tests/g3d_resfix.cpp
             INCLUDE_DIRS kit ../../port/sdk/g3d/tests)
 # The multi-cell sprites' cell data files under the kit's sprite, drawn every way.
@@ -447,6 +447,8 @@ qz_fuzz_row(engines/m1 m1_beacon fuzz/beacon_fuzz.cpp fuzz/m1_beacon)
 # Creature records and the party block as a save or a peer hands them over,
 # read and written by every parameter.
 qz_fuzz_row(engines/m1 m1_vsk fuzz/vsk_fuzz.cpp fuzz/m1_vsk HELPERS kit/kit_creature.cpp INCLUDE_DIRS kit)
+# The saved bag block and the item records, every slot's item added, removed and read.
+qz_fuzz_row(engines/m1 m1_bag fuzz/bag_fuzz.cpp fuzz/m1_bag)
 # A trainer's data record, party file and message index, its party built.
 qz_fuzz_row(engines/m1 m1_trainer fuzz/trainer_fuzz.cpp fuzz/m1_trainer HELPERS kit/kit_creature.cpp INCLUDE_DIRS kit)
 # A cry's wave archive file, its first wave read.

@@ -286,6 +286,7 @@ std::vector<Table> Tables(const Edition &e) {
   ParticleTables(t);
   SaveTables(t);
   CreatureTables(e, t);
+  ItemTables(t);
   ZoneTables(t);
   WeatherTables(t);
   SoundTables(t);
@@ -312,6 +313,9 @@ std::vector<romfix::File> Files(const Edition &e) {
   messages[kWarningMessages] = romfix::MessageFile(KitWarningMessages(), romfix::M1MessageKey());
   messages[kItemNames] = romfix::MessageFile(Numbered("ITEM", 4), romfix::M1MessageKey());
   messages[kCountryNames] = romfix::MessageFile(Numbered("COUNTRY", 3), romfix::M1MessageKey());
+  messages[kItemDescriptions] = romfix::MessageFile(Numbered("ABOUT ITEM", 4), romfix::M1MessageKey());
+  messages[kRegulationTexts] = romfix::MessageFile(Numbered("RULE", 24), romfix::M1MessageKey());
+  messages[kBattleTypeNames] = romfix::MessageFile(Numbered("BATTLE TYPE", 7), romfix::M1MessageKey());
   for (uint32_t i = 0; i < 7; i++) messages.push_back(romfix::MessageFile(KitSentencePatterns(i), romfix::M1MessageKey()));
   for (uint32_t i = 0; i < 13; i++) messages.push_back(romfix::MessageFile(KitCategoryWords(i), romfix::M1MessageKey()));
   messages.resize(kTextPatterns + 1);
@@ -351,6 +355,7 @@ std::vector<romfix::File> Files(const Edition &e) {
   G3dFiles(f);
   ParticleFiles(f);
   CreatureFiles(f);
+  ItemFiles(f);
   TrainerFiles(f);
   ZoneFiles(f);
   SoundFiles(f);
