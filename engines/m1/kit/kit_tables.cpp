@@ -185,6 +185,26 @@ Bytes KitLcdConfig() {
 
 std::string KitUnitFileName(const std::string &unit) { return unit + ".c"; }
 
+namespace {
+
+void Put16(Bytes &b, uint16_t v) {
+  b.push_back(uint8_t(v));
+  b.push_back(uint8_t(v >> 8));
+}
+
+// The item shooter's rows, the camera curves' constants and the
+// information bar's tiles and colours.
+void ScreenTables(std::vector<Table> &t) {
+  Bytes shooter;
+  for (uint16_t i = 0; i < kShooterItems; i++) {
+    Put16(shooter, uint16_t(kShooterFirstItem + i));
+    Put16(shooter, uint16_t(kShooterCostStep * (i + 1)));
+  }
+  t.push_back({"gauge_SHOOTER_ITEMS", "u16*2", shooter});
+}
+
+} // namespace
+
 std::vector<Table> Tables(const Edition &e) {
   std::vector<Table> t;
   t.push_back({"main_HEAP_SETUP_QVT", "u32", romfix::HeapSetupRows(e.heapQvt)});
@@ -241,6 +261,7 @@ std::vector<Table> Tables(const Edition &e) {
     std::memcpy(name.data(), n.data(), n.size());
     t.push_back({std::string(unit) + "_sFileName", "u8", name});
   }
+  ScreenTables(t);
   G3dTables(t);
   SpriteTables(&t);
   ParticleTables(t);

@@ -142,6 +142,10 @@ constexpr uint8_t kDayStarts[4] = {5, 4, 6, 7}, kNightStarts[4] = {20, 21, 20, 1
 // Field directions' 3D angles: up, down, left, right.
 constexpr uint16_t kDirectionAngles[4] = {0x0000, 0x8000, 0x4000, 0xC000};
 
+// The item shooter's 46 rows: item kShooterFirstItem + i costs
+// kShooterCostStep x (i + 1).
+constexpr uint16_t kShooterItems = 46, kShooterFirstItem = 120, kShooterCostStep = 25;
+
 // The units that name themselves to the heap, and their names.
 constexpr const char *kUnits[] = {"main", "heap", "assert", "tcb",    "proc", "ovl",  "strbuf",
                                   "std",  "arc",  "msgdata", "key",   "ui",   "touch",
