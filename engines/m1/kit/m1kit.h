@@ -100,6 +100,21 @@ Bytes KitLcdConfig();
 constexpr uint32_t kG3dArchive = 8, kG3dModelTex = 0, kG3dModel = 1, kG3dTexture = 2, kG3dBillboard = 3,
                    kG3dAnim = 4, kG3dAnimFrames = 10;
 Bytes KitG3dMember(uint32_t member);
+// Archive 110: camera curves. Member 0 streams kCurveFrames frames of all
+// three keys, component a of channel c (0 scale, 1 rotation, 2
+// translation) of frame f being KitCurveKey(f, c, a); member 1 holds
+// kCurveLoopFrames frames of translation alone; member 2 two frames for
+// the camera: no turn at (1, 2, 3), then a quarter turn about Y
+// (kCurveQuarterTurn) at (4, 5, 6). The constants make a rotation key of
+// degrees (4096 a degree, 360 a turn of 65536), the camera looking along
+// -Z with +Y up.
+constexpr uint32_t kCurveArchive = 110, kCurveStreamed = 0, kCurveLoop = 1, kCurveCamera = 2, kCurveFrames = 100,
+                   kCurveLoopFrames = 30;
+constexpr float kCurveQuarterTurn = 90.0f;
+constexpr float KitCurveKey(uint32_t frame, uint32_t channel, uint32_t axis) {
+  return float(frame) + 0.25f * float(axis) + 1000.0f * float(channel) - (axis == 2 ? 2.0f * float(frame) : 0.0f);
+}
+Bytes KitCurve(uint32_t member);
 // The 3D library's tables and files (kit_g3d.cpp).
 void G3dTables(std::vector<Table> &t);
 void G3dFiles(std::vector<romfix::File> &f);
