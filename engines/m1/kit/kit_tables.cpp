@@ -285,6 +285,8 @@ std::vector<romfix::File> Files(const Edition &e) {
   std::vector<Bytes> messages = {romfix::MessageFile(KitMessages(kOneLanguageMessages), romfix::M1MessageKey()),
                                  romfix::MessageFile(KitMessages(kTwoLanguageMessages), romfix::M1MessageKey())};
   messages.resize(kSpeciesNames);  // files 2-69 are empty members but the box names
+  messages[kSaveErrorMessages] = romfix::MessageFile(
+      {{Codes(kSaveErrorTexts[0]), Codes(kSaveErrorTexts[1]), Codes(kSaveErrorTexts[2])}}, romfix::M1MessageKey());
   messages[kBoxNames] = romfix::MessageFile(KitBoxNames(), romfix::M1MessageKey());
   messages.push_back(romfix::MessageFile(KitSpeciesNames(), romfix::M1MessageKey()));
   messages.resize(kWarningMessages + 1);

@@ -55,6 +55,10 @@ constexpr uint32_t kMessageArchive = 2, kOneLanguageMessages = 0, kTwoLanguageMe
 constexpr uint32_t kWarningMessages = 232, kWarningArchive = 22;
 std::vector<std::vector<std::vector<uint16_t>>> KitWarningMessages();
 Bytes KitWarningMember(uint32_t member);  // the file as stored
+// Message file 2 of archive 2: the save error screen's three messages (a
+// read failed, the card did not respond, a write failed).
+constexpr uint32_t kSaveErrorMessages = 2;
+constexpr const char *kSaveErrorTexts[3] = {"SAVE NOT READ", "NO RESPONSE", "SAVE NOT WRITTEN"};
 // Archive 23, the fonts: members 0-4 are the fixture builder's letter font
 // (romfix/fontfix.h).
 constexpr uint32_t kFontArchive = 23, kFontMembers = 5;
