@@ -422,6 +422,9 @@ qz_fuzz_row(engines/m1 m1_matrix fuzz/matrix_fuzz.cpp fuzz/m1_matrix)
 qz_fuzz_row(engines/m1 m1_chunk fuzz/chunk_fuzz.cpp fuzz/m1_chunk)
 # The field camera's defaults records and boundary sets, run through the transform types.
 qz_fuzz_row(engines/m1 m1_camera fuzz/camera_fuzz.cpp fuzz/m1_camera)
+# Camera curves: loaded whole, streamed and into callers' buffers, played
+# through and placing a camera.
+qz_fuzz_row(engines/m1 m1_curve fuzz/curve_fuzz.cpp fuzz/m1_curve)
 # The actors' model information: a zone's cache file and the model table, looked up and taken on.
 qz_fuzz_row(engines/m1 m1_actor_model fuzz/actor_model_fuzz.cpp fuzz/m1_actor_model)
 # The shared forest's luminance files, unpacked and searched for every season.

@@ -222,7 +222,23 @@ void ScreenEffectTables(std::vector<Table> &t) {
   }
 }
 
-}  // namespace
+void Put16(Bytes &b, uint16_t v) {
+  b.push_back(uint8_t(v));
+  b.push_back(uint8_t(v >> 8));
+}
+
+// The item shooter's rows, the camera curves' constants and the
+// information bar's tiles and colours.
+void ScreenTables(std::vector<Table> &t) {
+  Bytes shooter;
+  for (uint16_t i = 0; i < kShooterItems; i++) {
+    Put16(shooter, uint16_t(kShooterFirstItem + i));
+    Put16(shooter, uint16_t(kShooterCostStep * (i + 1)));
+  }
+  t.push_back({"gauge_SHOOTER_ITEMS", "u16*2", shooter});
+}
+
+} // namespace
 
 std::vector<Table> Tables(const Edition &e) {
   std::vector<Table> t;
@@ -281,6 +297,7 @@ std::vector<Table> Tables(const Edition &e) {
     t.push_back({std::string(unit) + "_sFileName", "u8", name});
   }
   ScreenEffectTables(t);
+  ScreenTables(t);
   G3dTables(t);
   SpriteTables(&t);
   ParticleTables(t);
@@ -305,6 +322,8 @@ std::vector<romfix::File> Files(const Edition &e) {
   std::vector<Bytes> messages = {romfix::MessageFile(KitMessages(kOneLanguageMessages), romfix::M1MessageKey()),
                                  romfix::MessageFile(KitMessages(kTwoLanguageMessages), romfix::M1MessageKey())};
   messages.resize(kSpeciesNames);  // files 2-69 are empty members but the box names
+  messages[kSaveErrorMessages] = romfix::MessageFile(
+      {{Codes(kSaveErrorTexts[0]), Codes(kSaveErrorTexts[1]), Codes(kSaveErrorTexts[2])}}, romfix::M1MessageKey());
   messages[kBoxNames] = romfix::MessageFile(KitBoxNames(), romfix::M1MessageKey());
   messages.push_back(romfix::MessageFile(KitSpeciesNames(), romfix::M1MessageKey()));
   messages.resize(kWarningMessages + 1);

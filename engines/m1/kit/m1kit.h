@@ -55,6 +55,10 @@ constexpr uint32_t kMessageArchive = 2, kOneLanguageMessages = 0, kTwoLanguageMe
 constexpr uint32_t kWarningMessages = 232, kWarningArchive = 22;
 std::vector<std::vector<std::vector<uint16_t>>> KitWarningMessages();
 Bytes KitWarningMember(uint32_t member);  // the file as stored
+// Message file 2 of archive 2: the save error screen's three messages (a
+// read failed, the card did not respond, a write failed).
+constexpr uint32_t kSaveErrorMessages = 2;
+constexpr const char *kSaveErrorTexts[3] = {"SAVE NOT READ", "NO RESPONSE", "SAVE NOT WRITTEN"};
 // Archive 23, the fonts: members 0-4 are the fixture builder's letter font
 // (romfix/fontfix.h).
 constexpr uint32_t kFontArchive = 23, kFontMembers = 5;
@@ -100,6 +104,21 @@ Bytes KitLcdConfig();
 constexpr uint32_t kG3dArchive = 8, kG3dModelTex = 0, kG3dModel = 1, kG3dTexture = 2, kG3dBillboard = 3,
                    kG3dAnim = 4, kG3dAnimFrames = 10;
 Bytes KitG3dMember(uint32_t member);
+// Archive 110: camera curves. Member 0 streams kCurveFrames frames of all
+// three keys, component a of channel c (0 scale, 1 rotation, 2
+// translation) of frame f being KitCurveKey(f, c, a); member 1 holds
+// kCurveLoopFrames frames of translation alone; member 2 two frames for
+// the camera: no turn at (1, 2, 3), then a quarter turn about Y
+// (kCurveQuarterTurn) at (4, 5, 6). The constants make a rotation key of
+// degrees (4096 a degree, 360 a turn of 65536), the camera looking along
+// -Z with +Y up.
+constexpr uint32_t kCurveArchive = 110, kCurveStreamed = 0, kCurveLoop = 1, kCurveCamera = 2, kCurveFrames = 100,
+                   kCurveLoopFrames = 30;
+constexpr float kCurveQuarterTurn = 90.0f;
+constexpr float KitCurveKey(uint32_t frame, uint32_t channel, uint32_t axis) {
+  return float(frame) + 0.25f * float(axis) + 1000.0f * float(channel) - (axis == 2 ? 2.0f * float(frame) : 0.0f);
+}
+Bytes KitCurve(uint32_t member);
 // The 3D library's tables and files (kit_g3d.cpp).
 void G3dTables(std::vector<Table> &t);
 void G3dFiles(std::vector<romfix::File> &f);
@@ -141,6 +160,10 @@ constexpr uint8_t kDayStarts[4] = {5, 4, 6, 7}, kNightStarts[4] = {20, 21, 20, 1
 
 // Field directions' 3D angles: up, down, left, right.
 constexpr uint16_t kDirectionAngles[4] = {0x0000, 0x8000, 0x4000, 0xC000};
+
+// The item shooter's 46 rows: item kShooterFirstItem + i costs
+// kShooterCostStep x (i + 1).
+constexpr uint16_t kShooterItems = 46, kShooterFirstItem = 120, kShooterCostStep = 25;
 
 // The units that name themselves to the heap, and their names.
 constexpr const char *kUnits[] = {"main", "heap", "assert", "tcb",    "proc", "ovl",  "strbuf",

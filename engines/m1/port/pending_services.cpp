@@ -147,10 +147,6 @@ void AssertFailErrorDisp(const char *file, int line, const char *message, u32) {
   std::fprintf(stderr, "qzport: assertion %s:%d: %s\n", file ? file : "?", line, message ? message : "");
   ScreenUntilReset("the communication error screen");
 }
-// Stands in for showSavegameMainError: the save-error screen of a read.
-void showSavegameMainError(int) { ScreenUntilReset("the save-error screen (the save could not be read)"); }
-// Stands in for showSavegameAltError: the save-error screen of a write.
-void showSavegameAltError(int) { ScreenUntilReset("the save-error screen (the save could not be written)"); }
 // Stands in for getChatterBlockAddress: no talking-bird block.
 TislouthChatter *getChatterBlockAddress(SaveControl *) { return nullptr; }
 // Stands in for doesTislouthExist: no recording.
