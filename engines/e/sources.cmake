@@ -13,6 +13,7 @@ set(E_SOURCES
   src/field/map_object_terrain.cpp
   src/field/movement_command.cpp
   src/field/party_util.cpp
+  src/field/player_avatar.cpp
   src/field/terrain_collision.cpp
   src/field/vars_flags.cpp
   src/graphics/bg_char.cpp

@@ -29,6 +29,8 @@
 #include "e/port.h"
 #include "e/party.h"
 #include "e/party_util.h"
+#include "e/player_avatar.h"
+#include "e/player_data.h"
 #include "e/pc_storage.h"
 #include "e/port_speed.h"
 #include "e/save_data.h"
@@ -177,6 +179,9 @@ class FieldSystemTest : public etest::ETest {
     gAsserts = 0;
     app_ = OverlayManager_New(&sHolder, &gMainLoop.args, 3);
     fs_ = FieldSystem_New(app_);
+    // The player placed as a map change places it: at (0, 0) facing up.
+    fs_->playerAvatar = PlayerAvatar_CreateWithParams(fs_->mapObjectManager, 0, 0, DIR_NORTH, PLAYER_STATE_WALKING, 0,
+                                                      2, nullptr);
   }
   void TearDown() override {
     FieldSystem_Delete(app_);
@@ -278,8 +283,7 @@ TEST_F(FieldSystemTest, TheTileInFrontFindsItsEventsByFacing) {
       EXPECT_EQ(BgEventDirectionIsCompatibleWithPlayerFacing(r.code, facing), want[facing]) << r.code << " " << facing;
   }
 
-  // The player stands at (0, 0) facing up (no avatar yet): the tile in
-  // front is (0, -1).
+  // The player stands at (0, 0) facing up: the tile in front is (0, -1).
   s32 x = 5, z = 5;
   EXPECT_EQ(_GetCoordsOfFacingTile(fs_, &x, &z), DIR_NORTH);
   EXPECT_EQ(x, 0);
@@ -341,6 +345,70 @@ TEST_F(FieldSystemTest, EachMapLoadModeHasItsInputAndMap265AlwaysTheOverworlds) 
   EXPECT_EQ(sInputRan, "") << "a task holds the input";
 }
 
+TEST_F(FieldSystemTest, TheAvatarsSpriteFollowsItsStateAndGenderAndItsChangesApplyInBitOrder) {
+  const struct {
+    u32 kind, gender, sprite, bit;
+  } kinds[] = {{0, 0, 0, 0x1},      {0, 1, 97, 0x1},    {0, 2, 97, 0x1},     {1, 0, 21, 0x2},  {2, 5, 179, 0x4},
+               {3, 0, 258, 0x400}, {6, 1, 408, 0x1000}, {8, 0, 196, 0x40}, {12, 0, 260, 0x800}, {14, 1, 298, 0x4000}};
+  for (const auto &k : kinds) {
+    EXPECT_EQ(PlayerAvatar_GetSpriteByStateAndGender(k.kind, k.gender), k.sprite) << k.kind << " " << k.gender;
+    EXPECT_EQ(PlayerAvatar_GetTransitionBits(k.kind), k.bit) << k.kind;
+  }
+  EXPECT_EQ(gAsserts, 0u);
+  EXPECT_EQ(PlayerAvatar_GetSpriteByStateAndGender(15, 0), 0u);
+  EXPECT_EQ(PlayerAvatar_GetTransitionBits(4), 0x1u) << "kind 4 has no bit";
+  EXPECT_EQ(gAsserts, 2u);
+
+  // Made fresh: the player's object, held off forced movement, no command yet.
+  PlayerAvatar *a = fs_->playerAvatar;
+  MapObject *o = PlayerAvatar_GetMapObject(a);
+  ASSERT_NE(o, nullptr);
+  EXPECT_EQ(MapObjectManager_GetFirstActiveObjectWithMovement1(fs_->mapObjectManager), o);
+  EXPECT_EQ(o->id, MAP_OBJECT_ID_PLAYER);
+  EXPECT_EQ(o->spriteId, 0u);
+  EXPECT_EQ(o->xRange, -1);
+  EXPECT_EQ(o->flags & 0x20002580u, 0x20002400u);
+  EXPECT_TRUE(PlayerAvatar_CheckFlag1(a));
+  EXPECT_EQ(PlayerAvatar_GetUnk8(a), 255u);
+  EXPECT_EQ(PlayerAvatar_GetUnk28(a), -1);
+  // Without a saved record the state lives only in the avatar.
+  EXPECT_EQ(PlayerSaveData_GetState(PlayerAvatar_GetPlayerSaveData(a)), 0);
+  EXPECT_FALSE(PlayerSaveData_CheckRunningShoes(nullptr));
+  EXPECT_FALSE(PlayerAvatar_CheckRunningShoesLock(a));
+
+  // Walking then surfing: the later bit wins; the bike speed goes.
+  PlayerAvatar_SetUnk24(a, 3);
+  PlayerAvatar_SetFlag2(a, TRUE);
+  EXPECT_EQ(PlayerAvatar_Unk24AddWithCeiling(a, 1, 3), 3);
+  Field_PlayerAvatar_OrrTransitionFlags(a, 0x1 | 0x4);
+  Field_PlayerAvatar_ApplyTransitionFlags(a);
+  EXPECT_EQ(PlayerAvatar_GetState(a), PLAYER_STATE_SURFING);
+  EXPECT_EQ(o->spriteId, 178u);
+  EXPECT_EQ(PlayerAvatar_GetUnk24(a), 0);
+  EXPECT_FALSE(PlayerAvatar_CheckFlag2(a));
+  EXPECT_EQ(PlayerAvatar_GetTransitionFlags(a), 0u);
+  // A pose keeps the state; bit 3 only sets the hold.
+  PlayerAvatar_SetFlag1(a, FALSE);
+  Field_PlayerAvatar_OrrTransitionFlags(a, 0x8 | 0x40);
+  Field_PlayerAvatar_ApplyTransitionFlags(a);
+  EXPECT_EQ(PlayerAvatar_GetState(a), PLAYER_STATE_SURFING);
+  EXPECT_EQ(o->spriteId, 196u);
+  EXPECT_TRUE(PlayerAvatar_CheckFlag1(a));
+
+  // The sprite modes: 0 and 1 their own sprites, another the state's.
+  const struct {
+    u32 mode, gender, sprite;
+  } modes[] = {{0, 0, 295}, {0, 1, 296}, {1, 0, 238}, {1, 3, 239}, {2, 1, 98}, {9, 0, 21}};
+  for (const auto &m : modes) {
+    PlayerAvatar *b = PlayerAvatar_CreateWithParams(fs_->mapObjectManager, 4, 4, DIR_SOUTH, PLAYER_STATE_CYCLING,
+                                                    m.gender, m.mode, nullptr);
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(PlayerAvatar_GetMapObject(b)->spriteId, m.sprite) << m.mode << " " << m.gender;
+    PlayerAvatar_DeleteFromMap(b);
+  }
+  EXPECT_EQ(gAsserts, 3u) << "mode 9";
+}
+
 TEST_F(FieldSystemTest, TheSaveFirstPlaceRefusesTheLinkRoomsAndTheGames) {
   VarsFlags *vars = Save_VarsFlags_Get(fs_->saveData);
   const struct {
@@ -395,8 +463,17 @@ class ContinueMilestone : public etest::SaveTest {
     VantorStartUp();
     ASSERT_EQ(UntilTheFieldMapRuns(), "");
   }
-  // The kit's game saved with map A's person in block 10, facing west.
-  static void ContinueWithThePerson() {
+  // The player's saved object: on the saved tile (7, 9), facing down.
+  static romfix::ESavedMapObject SavedPlayer() {
+    romfix::ESavedMapObject player;
+    player.id = MAP_OBJECT_ID_PLAYER, player.movement = 1, player.mapId = ekit::kMapA;
+    player.x = player.initialX = 7, player.z = player.initialZ = 9, player.facing = player.nextFacing = DIR_SOUTH;
+    player.xRange = player.zRange = -1;
+    return player;
+  }
+  // The kit's game saved with map A's person in block 10, facing west, and
+  // the player's object after it.
+  static void ContinueWithThePerson(u8 movement = 0, s8 range = 0) {
     romfix::ESaveGame g = ekit::FilledSaveGame();
     g.blocks[0] = romfix::ESysInfoBlock(OS_GetOwnerRtcOffset(), ThisMac());
     g.blocks[5] = romfix::ELocalFieldDataBlock({3, -1, 7, 9, 1});
@@ -406,7 +483,8 @@ class ContinueMilestone : public etest::SaveTest {
     person.script = ekit::kMapAPersonScript, person.facing = person.nextFacing = DIR_WEST;
     person.x = person.initialX = ekit::kMapAPersonX, person.z = person.initialZ = ekit::kMapAPersonZ;
     person.behaviorData[3] = 0x5C;
-    g.blocks[10] = romfix::EMapObjectsBlock({person});
+    person.movement = movement, person.xRange = person.zRange = range;
+    g.blocks[10] = romfix::EMapObjectsBlock({person, SavedPlayer()});
     etest::WriteSave(romfix::ESaveGameFile(ekit::SaveLayout(), g, ekit::kExtraChunkSectors));
     ASSERT_NO_FATAL_FAILURE(Continue());
   }
@@ -435,6 +513,43 @@ TEST_F(ContinueMilestone, TheSavedGameComesUpInTheFieldOnItsSavedTile) {
   // Continued on the console that made it: the clock record as saved.
   EXPECT_EQ(Save_SysInfo_RTC_Get(SaveData_Get())->penalty, 0u);
 }
+
+// The continued player: on the object the save restored (its sprite by the
+// saved state and the player's gender), or fresh on the saved tile.
+class ContinuedPlayer : public ContinueMilestone {
+ protected:
+  void Check(bool saved) {
+    romfix::ESaveGame g = ekit::FilledSaveGame();
+    g.blocks[0] = romfix::ESysInfoBlock(OS_GetOwnerRtcOffset(), ThisMac());
+    g.blocks[5] = romfix::ELocalFieldDataBlock({3, -1, 7, 9, 1}, {1, 0, saved ? 1u : 0u});
+    romfix::ESavedMapObject player = SavedPlayer();
+    player.spriteId = 7;
+    player.x = player.initialX = 5, player.z = player.initialZ = 8, player.facing = player.nextFacing = DIR_EAST;
+    g.blocks[10] = romfix::EMapObjectsBlock(saved ? std::vector<romfix::ESavedMapObject>{player}
+                                                  : std::vector<romfix::ESavedMapObject>{});
+    etest::WriteSave(romfix::ESaveGameFile(ekit::SaveLayout(), g, ekit::kExtraChunkSectors));
+    ASSERT_NO_FATAL_FAILURE(Continue());
+    PlayerAvatar *a = FieldSystem_GetPlayerAvatar(sFieldSysPtr);
+    ASSERT_NE(a, nullptr);
+    MapObject *o = PlayerAvatar_GetMapObject(a);
+    ASSERT_NE(o, nullptr);
+    EXPECT_EQ(MapObjectManager_GetActiveCount(sFieldSysPtr->mapObjectManager), 1);
+    const u32 gender = PlayerProfile_GetTrainerGender(Save_PlayerData_GetProfile(SaveData_Get()));
+    EXPECT_EQ(PlayerAvatar_GetState(a), saved ? PLAYER_STATE_CYCLING : PLAYER_STATE_WALKING);
+    EXPECT_EQ(o->spriteId, PlayerAvatar_GetSpriteByStateAndGender(saved ? 1 : 0, gender));
+    EXPECT_EQ(PlayerAvatar_GetXCoord(a), saved ? 5 : 7);
+    EXPECT_EQ(PlayerAvatar_GetZCoord(a), saved ? 8 : 9);
+    EXPECT_EQ(PlayerAvatar_GetFacingDirection(a), saved ? (u32)DIR_EAST : (u32)DIR_SOUTH);
+    EXPECT_EQ(o->id, MAP_OBJECT_ID_PLAYER);
+    EXPECT_EQ(o->flags & 0x20002580u, 0x20002400u);
+    // The avatar's record is the save's own.
+    EXPECT_EQ(PlayerAvatar_GetPlayerSaveData(a), LocalFieldData_GetPlayer(Save_LocalFieldData_Get(SaveData_Get())));
+    EXPECT_TRUE(PlayerSaveData_CheckRunningShoes(PlayerAvatar_GetPlayerSaveData(a)));
+  }
+};
+
+TEST_F(ContinuedPlayer, TakesTheObjectTheSaveRestored) { Check(true); }
+TEST_F(ContinuedPlayer, IsPlacedFreshOnTheSavedTileWhenTheSaveHasNoObject) { Check(false); }
 
 TEST_F(ContinueMilestone, AnotherConsolesAddressGivesTheClockPenalty) {
   SaveOnMapA(OS_GetOwnerRtcOffset(), {2, 4, 6, 8, 10, 12});
@@ -509,7 +624,7 @@ TEST_F(ContinueMilestone, TheSavedMapObjectsComeBackAndAreSavedAgain) {
   ASSERT_NO_FATAL_FAILURE(ContinueWithThePerson());
   MapObjectManager *m = sFieldSysPtr->mapObjectManager;
   ASSERT_NE(m, nullptr);
-  EXPECT_EQ(MapObjectManager_GetActiveCount(m), 1);
+  EXPECT_EQ(MapObjectManager_GetActiveCount(m), 2) << "the person and the player";
   EXPECT_EQ(MapObjectManager_GetFlagsBitsMask(m, MAP_OBJ_MGR_MOVEMENT_FROZEN | MAP_OBJ_MGR_DRAW_FROZEN), 0u)
       << "the running field map unfroze them";
   MapObject *o = MapObjectManager_GetFirstActiveObjectByID(m, ekit::kMapAPersonId);
@@ -535,7 +650,8 @@ TEST_F(ContinueMilestone, TheSavedMapObjectsComeBackAndAreSavedAgain) {
   EXPECT_EQ(records[0].facing, DIR_EAST);
   EXPECT_EQ(records[0].initialX, ekit::kMapAPersonX);
   EXPECT_EQ(records[0].behaviorData[3], 0x5C);
-  EXPECT_FALSE(records[1].flags & MAP_OBJ_ACTIVE);
+  EXPECT_EQ(records[1].id, MAP_OBJECT_ID_PLAYER);
+  EXPECT_FALSE(records[2].flags & MAP_OBJ_ACTIVE);
 }
 
 TEST_F(ContinueMilestone, ASaveThatCannotBeReadResetsTheSystem) {

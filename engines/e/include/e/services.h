@@ -161,6 +161,11 @@ u32 PlayerAvatar_GetFacingDirection(PlayerAvatar *avatar);
 s32 PlayerAvatar_GetXCoord(PlayerAvatar *avatar);
 s32 PlayerAvatar_GetZCoord(PlayerAvatar *avatar);
 u32 PlayerAvatar_GetPlayerMoveState(PlayerAvatar *avatar);
+// The field map's effects the avatar starts: its own per-avatar effect, the
+// surf mount (an effect object on the player's object), and their end.
+void ov01_022008B4(PlayerAvatar *avatar);
+void *ov01_021FE7DC(MapObject *object, s32 x, s32 z, s32 facing, s32 follow);
+void ov01_021F1640(void *effect);
 BOOL PlayerAvatar_IsSameHeightAsObject(PlayerAvatar *avatar, MapObject *object);
 void PlayerAvatar_UpdateMovement(PlayerAvatar *avatar);
 void PlayerAvatar_MoveControl(PlayerAvatar *avatar, void *mapLoader, s32 direction, u16 pressed, u16 held, u8 idlePose);
