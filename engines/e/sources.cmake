@@ -14,6 +14,7 @@ set(E_SOURCES
   src/field/movement_command.cpp
   src/field/party_util.cpp
   src/field/player_avatar.cpp
+  src/field/player_movement.cpp
   src/field/terrain_collision.cpp
   src/field/vars_flags.cpp
   src/graphics/bg_char.cpp

@@ -112,6 +112,10 @@ constexpr uint16_t kSpawnHomeFlag = 3;
 constexpr uint8_t kSurfableBehaviors[2] = {21, 115}, kEncounterBehaviors[2] = {2, 3};
 constexpr int32_t kPlayerRoom[5] = {kMapB, -1, 3, 6, 0}, kOutsideHome[5] = {kMapA, -1, 7, 9, 1};
 
+// The footstep sound of each footstep-sound index (3: the every-step one).
+constexpr uint16_t kFootstepBase = 2100, kFootstepEveryStep = 2166;
+constexpr uint16_t KitFootstepSound(uint16_t index) { return index == 3 ? kFootstepEveryStep : (uint16_t)(kFootstepBase + index); }
+
 // Sprites whose resources bring no animation bank animate from this file's
 // (32-byte path): sequence 0 of cells 0, 1 for 4 frames each, sequence 1 of
 // cells 1, 0, 1 for 2 frames each and looping.

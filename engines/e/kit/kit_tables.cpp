@@ -349,6 +349,14 @@ std::vector<Table> Tables(uint32_t edition) {
                          96u, 92u, 94u})
     for (uint32_t d = 0; d < 4; d++) Add32(groups, first == 92 || first == 94 ? first + d % 2 : first + d);
   t.push_back({"movement_command_sMovementDirectionGroups", "u32", groups});
+  // The footsteps: entry n sound kFootstepBase + n played plainly, entry 2
+  // through the bank path, entry 3 the sound of every step; the ice row's
+  // handler the slide.
+  Bytes footsteps, iceHandler;
+  for (uint16_t n = 0; n < 16; n++) Add16(footsteps, KitFootstepSound(n)), Add16(footsteps, n == 2 ? 1 : 0);
+  Add32(iceHandler, 1);
+  t.push_back({"player_movement_sFootstepSounds", "u16", footsteps});
+  t.push_back({"player_movement_sIceForcedMovementHandler", "u32", iceHandler});
   Bytes heights;
   for (uint32_t h = 0; h < 3; h++)
     for (int32_t i = 0; i < 16; i++) Add32(heights, (uint32_t)((i < 8 ? i : 15 - i) * (0x2000 >> h)));

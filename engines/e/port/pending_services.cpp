@@ -272,9 +272,14 @@ void *ov01_021FE7DC(MapObject *, s32, s32, s32, s32) { return nullptr; }
 void ov01_021F1640(void *) {}
 // Stand in for the player's height test: always level.
 BOOL PlayerAvatar_IsSameHeightAsObject(PlayerAvatar *, MapObject *) { return TRUE; }
-void PlayerAvatar_UpdateMovement(PlayerAvatar *) {}
-void PlayerAvatar_MoveControl(PlayerAvatar *, void *, s32, u16, u16, u8) {}
-void PlayerAvatar_StopMovement(PlayerAvatar *) {}
+// Stand in for the tile's footstep sound: index 0.
+u32 TerrainCollisionManager_GetFootstepSoundIndex(FieldSystem *, s32, s32) { return 0; }
+// Stand in for the gyms: no gym saved, none hears a bump.
+BOOL FieldSystem_IsSaveGymmickTypeEqualTo(FieldSystem *, u32) { return FALSE; }
+void KriromeGymmick_CheckCollision(FieldSystem *, s32, s32) {}
+// Stand in for the walking companion: none walks, none is told.
+BOOL FollowVren_IsActive(FieldSystem *) { return FALSE; }
+void ov01_02205990(u32, s32, s32, void *) {}
 // Stands in for the movement types: every type stands still.
 const MovementBehavior *MovementBehavior_Get(u32) {
   static const MovementBehavior standStill = {};

@@ -19,6 +19,7 @@
 
 #include "e/field_system.h"
 #include "e/field_task.h"
+#include "e/game_stats.h"
 #include "e/heap.h"
 #include "e/main.h"
 #include "e/map_events.h"
@@ -464,19 +465,21 @@ class ContinueMilestone : public etest::SaveTest {
     ASSERT_EQ(UntilTheFieldMapRuns(), "");
   }
   // The player's saved object: on the saved tile (7, 9), facing down.
-  static romfix::ESavedMapObject SavedPlayer() {
+  static romfix::ESavedMapObject SavedPlayer(s16 x = 7, s16 z = 9, s8 facing = DIR_SOUTH) {
     romfix::ESavedMapObject player;
     player.id = MAP_OBJECT_ID_PLAYER, player.movement = 1, player.mapId = ekit::kMapA;
-    player.x = player.initialX = 7, player.z = player.initialZ = 9, player.facing = player.nextFacing = DIR_SOUTH;
+    player.x = player.initialX = x, player.z = player.initialZ = z, player.facing = player.nextFacing = facing;
     player.xRange = player.zRange = -1;
     return player;
   }
   // The kit's game saved with map A's person in block 10, facing west, and
   // the player's object after it.
-  static void ContinueWithThePerson(u8 movement = 0, s8 range = 0) {
+  static void ContinueWithThePerson(u8 movement = 0, s8 range = 0,
+                                    const romfix::ESavedMapObject &player = SavedPlayer(),
+                                    const romfix::EPlayerRecord &record = {}) {
     romfix::ESaveGame g = ekit::FilledSaveGame();
     g.blocks[0] = romfix::ESysInfoBlock(OS_GetOwnerRtcOffset(), ThisMac());
-    g.blocks[5] = romfix::ELocalFieldDataBlock({3, -1, 7, 9, 1});
+    g.blocks[5] = romfix::ELocalFieldDataBlock({3, -1, player.x, player.z, player.facing}, record);
     romfix::ESavedMapObject person;
     person.flags = MAP_OBJ_ACTIVE | MAP_OBJ_SHADOW | MAP_OBJ_DRAWN;
     person.id = ekit::kMapAPersonId, person.mapId = ekit::kMapA, person.spriteId = 3;
@@ -484,7 +487,7 @@ class ContinueMilestone : public etest::SaveTest {
     person.x = person.initialX = ekit::kMapAPersonX, person.z = person.initialZ = ekit::kMapAPersonZ;
     person.behaviorData[3] = 0x5C;
     person.movement = movement, person.xRange = person.zRange = range;
-    g.blocks[10] = romfix::EMapObjectsBlock({person, SavedPlayer()});
+    g.blocks[10] = romfix::EMapObjectsBlock({person, player});
     etest::WriteSave(romfix::ESaveGameFile(ekit::SaveLayout(), g, ekit::kExtraChunkSectors));
     ASSERT_NO_FATAL_FAILURE(Continue());
   }
@@ -885,5 +888,136 @@ TEST_F(MovementOnThePerson, DirectionGroupsTurnACommandTowardADirection) {
   EXPECT_EQ(MovementCmd_ForDirection(4, 8), 8u);
   EXPECT_EQ(etest::gAsserts, 2u);
 }
+
+} // namespace e_field_system_test
+
+namespace e_field_system_test {
+
+// The continued player walked by the held keys through the game's loop,
+// one frame a pass; the person of map A stands at (6, 4).
+class PlayerWalks : public ContinueMilestone {
+ protected:
+  void Start(const romfix::ESavedMapObject &player, const romfix::EPlayerRecord &record = {}) {
+    ASSERT_NO_FATAL_FAILURE(ContinueWithThePerson(0, 0, player, record));
+    avatar_ = FieldSystem_GetPlayerAvatar(sFieldSysPtr);
+    ASSERT_NE(avatar_, nullptr);
+    player_ = PlayerAvatar_GetMapObject(avatar_);
+    sSoundsHeard.clear();
+  }
+  // One pass with `keys` held; the player's tile after it.
+  std::pair<s32, s32> Pass(u32 keys) {
+    etest::Press(keys);
+    MainLoopPass();
+    return {player_->x, player_->z};
+  }
+  u32 Steps() { return GameStats_GetCapped(Save_GameStats_Get(SaveData_Get()), 0); }
+  PlayerAvatar *avatar_ = nullptr;
+  MapObject *player_ = nullptr;
+};
+
+constexpr u32 KEY_B = 0x2, KEY_RIGHT = 0x10, KEY_LEFT = 0x20, KEY_UP = 0x40;
+
+TEST_F(PlayerWalks, RightHeldTurnsThenWalksATileEveryEightFrames) {
+  ASSERT_NO_FATAL_FAILURE(Start(SavedPlayer(7, 9, DIR_SOUTH)));
+  const u32 steps0 = Steps();
+  const FX_fx32 x0 = player_->position.x;
+  std::vector<u32> phases;
+  for (u32 frame = 1; frame <= 26; frame++) {
+    const auto [x, z] = Pass(KEY_RIGHT);
+    phases.push_back(PlayerAvatar_GetPlayerMoveState(avatar_));
+    // Three frames turning on the spot, then a tile every eight frames, each
+    // entered in its step's first frame and crossed at 2.0 a frame.
+    const s32 walked = frame <= 3 ? 0 : (s32)(frame - 4) / 8 + 1;
+    EXPECT_EQ(x, 7 + walked) << frame;
+    EXPECT_EQ(z, 9) << frame;
+    EXPECT_EQ(player_->position.x, x0 + (frame <= 3 ? 0 : (FX_fx32)(frame - 3) * 0x2000)) << frame;
+    EXPECT_EQ(player_->facing, DIR_EAST) << frame;
+  }
+  EXPECT_EQ(PlayerAvatar_GetUnk8(avatar_), 15u) << "the walk east";
+  EXPECT_EQ(Steps(), steps0 + 3) << "each step counted";
+  // The step phase, read before the frame's decision: the turn ended, then
+  // each step begun, moving and ended, the next begun the frame after.
+  const std::vector<u32> want = {0, 2, 2, 3, 1, 2, 2, 2, 2, 2, 2, 3, 1};
+  EXPECT_EQ(std::vector<u32>(phases.begin(), phases.begin() + 13), want);
+  // Let go: the last step ends, then the player stands.
+  for (u32 i = 0; i < 8; i++) Pass(0);
+  EXPECT_EQ(player_->x, 10);
+  EXPECT_EQ(Pass(0).first, 10);
+  EXPECT_EQ(PlayerAvatar_GetPlayerMoveState(avatar_), PLAYER_MOVE_IDLE);
+  EXPECT_TRUE(PlayerAvatar_IsBetweenSteps(avatar_));
+}
+
+// Beside the person, left held: the player turns toward it, then bumps in
+// place (heard) every 17 frames without leaving its tile.
+TEST_F(PlayerWalks, APersonInTheWayTurnsThePlayerAndBumpsWithoutMoving) {
+  ASSERT_NO_FATAL_FAILURE(Start(SavedPlayer(ekit::kMapAPersonX + 1, ekit::kMapAPersonZ, DIR_SOUTH)));
+  const u32 steps0 = Steps();
+  for (u32 frame = 1; frame <= 3 + 17 * 2; frame++) {
+    EXPECT_EQ(Pass(KEY_LEFT), std::make_pair((s32)ekit::kMapAPersonX + 1, (s32)ekit::kMapAPersonZ)) << frame;
+    if (frame == 3) {
+      EXPECT_EQ(player_->facing, DIR_WEST);
+    }
+  }
+  EXPECT_EQ(PlayerAvatar_CheckStep(avatar_, DIR_WEST), PLAYER_STEP_OBJECT);
+  EXPECT_EQ(PlayerAvatar_GetUnk8(avatar_), 30u) << "the bump west";
+  EXPECT_EQ(std::count(sSoundsHeard.begin(), sSoundsHeard.end(), 1536), 2);
+  EXPECT_EQ(Steps(), steps0) << "a bump is no step";
+  EXPECT_TRUE(PlayerAvatar_IsBetweenSteps(avatar_)) << "a bump may be left at once";
+}
+
+// Up held, then up and right: the new key wins and the player, still
+// walking, steps east at once; held on, both keys keep it going east.
+TEST_F(PlayerWalks, ANewlyPressedSecondKeyWinsThenBothKeepTheDirection) {
+  ASSERT_NO_FATAL_FAILURE(Start(SavedPlayer(7, 9, DIR_NORTH)));
+  for (u32 i = 0; i < 8; i++) Pass(KEY_UP);
+  EXPECT_EQ(player_->z, 8);
+  EXPECT_EQ(Pass(KEY_UP | KEY_RIGHT), std::make_pair(8, 8));
+  EXPECT_EQ(player_->facing, DIR_EAST);
+  EXPECT_EQ(PlayerAvatar_GetDirectionFromKeys(avatar_, 0, KEY_UP | KEY_RIGHT), DIR_EAST);
+  for (u32 i = 0; i < 16; i++) Pass(KEY_UP | KEY_RIGHT);
+  EXPECT_EQ(std::make_pair(player_->x, player_->z), std::make_pair(10, 8));
+}
+
+// Continued on the bike: each step east one speed faster up to the top
+// one, counted as a cycling step too; let go, it coasts to a stop.
+TEST_F(PlayerWalks, TheBikeSpeedsUpStepByStepToItsTopSpeedAndCoastsToAStop) {
+  ASSERT_NO_FATAL_FAILURE(Start(SavedPlayer(7, 9, DIR_EAST), {0, 0, PLAYER_STATE_CYCLING}));
+  GameStats *stats = Save_GameStats_Get(SaveData_Get());
+  const u32 cycled0 = GameStats_GetCapped(stats, 1);
+  std::vector<u32> commands;
+  s32 x = player_->x;
+  for (u32 frame = 0; frame < 80 && commands.size() < 6; frame++) {
+    if (Pass(KEY_RIGHT).first != x) commands.push_back(PlayerAvatar_GetUnk8(avatar_)), x = player_->x;
+  }
+  EXPECT_EQ(commands, (std::vector<u32>{79, 19, 83, 23, 23, 23}));
+  EXPECT_EQ(PlayerAvatar_GetUnk24(avatar_), 3);
+  EXPECT_TRUE(PlayerAvatar_CheckFlag2(avatar_));
+  EXPECT_EQ(GameStats_GetCapped(stats, 1), cycled0 + 6);
+  for (u32 frame = 0; frame < 60; frame++) Pass(0);
+  EXPECT_EQ(PlayerAvatar_GetUnk24(avatar_), 0);
+  EXPECT_FALSE(PlayerAvatar_CheckFlag2(avatar_));
+  EXPECT_EQ(player_->x, x + 2) << "coasting at speeds 2 and 1";
+  EXPECT_EQ(std::count(sSoundsHeard.begin(), sSoundsHeard.end(), 1536), 0);
+}
+
+// Whether a step east runs: the shoes owned, their lock, the keys held.
+struct RunCase {
+  romfix::EPlayerRecord record;
+  u32 keys, command;
+};
+class PlayerRuns : public PlayerWalks, public testing::WithParamInterface<RunCase> {};
+
+TEST_P(PlayerRuns, BRunsOnlyWithTheRunningShoesOrTheirLock) {
+  const RunCase &c = GetParam();
+  ASSERT_NO_FATAL_FAILURE(Start(SavedPlayer(7, 9, DIR_EAST), c.record));
+  Pass(c.keys);
+  EXPECT_EQ(PlayerAvatar_GetUnk8(avatar_), c.command);
+  EXPECT_EQ(PlayerAvatar_IsRunning(avatar_), c.command == 91);
+  EXPECT_EQ(player_->x, 8);
+}
+INSTANTIATE_TEST_SUITE_P(Shoes, PlayerRuns,
+                         testing::Values(RunCase{{0, 0, 0}, KEY_RIGHT | KEY_B, 15}, RunCase{{1, 0, 0}, KEY_RIGHT | KEY_B, 91},
+                                         RunCase{{1, 0, 0}, KEY_RIGHT, 15}, RunCase{{1, 1, 0}, KEY_RIGHT, 91},
+                                         RunCase{{0, 1, 0}, KEY_RIGHT, 15}));
 
 } // namespace e_field_system_test

@@ -156,6 +156,34 @@ void PlayerAvatar_SetMapObjectYPosition(PlayerAvatar *avatar, FX_fx32 y);
 void PlayerAvatar_ToggleAutomaticHeightUpdating(PlayerAvatar *avatar, BOOL on);
 void PlayerAvatar_ToggleAutomaticHeightUpdatingImmediate(PlayerAvatar *avatar, BOOL on);
 
+// ---------------------------------------------------------------- the movement control
+
+void PlayerAvatar_MoveControl(PlayerAvatar *avatar, void *mapLoader, s32 direction, u16 pressed, u16 held, u8 idlePose);
+void PlayerAvatar_UpdateMovement(PlayerAvatar *avatar);
+void PlayerAvatar_StopMovement(PlayerAvatar *avatar);
+BOOL PlayerAvatar_IsBetweenSteps(PlayerAvatar *avatar);
+void PlayerAvatar_StopAndFace(PlayerAvatar *avatar, s32 direction);
+BOOL PlayerAvatar_CanInterruptMovement(PlayerAvatar *avatar, s32 direction);
+BOOL PlayerAvatar_CanInterruptMovementThunk(PlayerAvatar *avatar, s32 direction);
+s32 PlayerAvatar_GetDirectionFromKeys(PlayerAvatar *avatar, u16 pressed, u16 held);
+u32 PlayerAvatar_GetMoveKindForDirection(PlayerAvatar *avatar, s32 direction);
+u32 PlayerAvatar_BuildMovementCommand(PlayerAvatar *avatar, u16 pressed, u16 held, u32 stepKind, BOOL runAllowed,
+                                      u8 flags);
+BOOL PlayerAvatar_IsReadyForMovement(PlayerAvatar *avatar);
+BOOL PlayerAvatar_CanTakeNewStep(PlayerAvatar *avatar);
+void PlayerAvatar_IssueMovementCommand(PlayerAvatar *avatar, u32 command);
+u8 PlayerAvatar_GetTileBehaviorInDirection(PlayerAvatar *avatar, s32 direction);
+void PlayerAvatar_GetCoordsInDirection(PlayerAvatar *avatar, s32 direction, s32 *x, s32 *z);
+void PlayerAvatar_GetCoordsInFront(PlayerAvatar *avatar, s32 *x, s32 *z);
+void PlayerAvatar_CountStep(PlayerAvatar *avatar);
+// The step check's bits toward a direction.
+u8 PlayerAvatar_CheckStep(PlayerAvatar *avatar, s32 direction);
+BOOL MovementCommand_IsBump(u32 command);
+BOOL PlayerAvatar_IsRunning(PlayerAvatar *avatar);
+// The host's walk and surf speed settings: the row a step takes.
+s32 PortSpeed4_WalkCode(s32 row);
+s32 PortSpeed4_SurfCode(s32 row);
+
 // The field map's side: requesting and applying the pending changes.
 void Field_PlayerAvatar_OrrTransitionFlags(PlayerAvatar *avatar, u32 bits);
 void Field_PlayerAvatar_ApplyTransitionFlags(PlayerAvatar *avatar);
