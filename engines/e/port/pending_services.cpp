@@ -280,13 +280,6 @@ void KriromeGymmick_CheckCollision(FieldSystem *, s32, s32) {}
 // Stand in for the walking companion: none walks, none is told.
 BOOL FollowVren_IsActive(FieldSystem *) { return FALSE; }
 void ov01_02205990(u32, s32, s32, void *) {}
-// Stands in for the movement types: every type stands still.
-const MovementBehavior *MovementBehavior_Get(u32) {
-  static const MovementBehavior standStill = {};
-  return &standStill;
-}
-// Stand in for the kinds' look-arounds: none.
-BOOL MapObject_CheckTypeLookAround(MapObject *) { return FALSE; }
 // Stand in for the map's heights and collisions: no height known yet, no
 // tile blocked.
 FX_fx32 FieldSystem_GetTerrainHeight(FieldSystem *, FX_fx32 height, FX_fx32, FX_fx32, u8 *source) {

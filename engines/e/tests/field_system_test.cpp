@@ -67,6 +67,21 @@ std::vector<int> sLinkUpdates;
 std::vector<u16> sSoundsHeard;
 } // namespace e_field_system_test
 
+// Map A's ground, flat at height 0 while a case asks for it.
+namespace e_field_system_test {
+bool sFlatGround;
+}
+extern "C" FX_fx32 __real__ZN3vaz28FieldSystem_GetTerrainHeightEPNS_11FieldSystemEiiiPh(FieldSystem *, FX_fx32, FX_fx32,
+                                                                                        FX_fx32, u8 *);
+extern "C" FX_fx32 __wrap__ZN3vaz28FieldSystem_GetTerrainHeightEPNS_11FieldSystemEiiiPh(FieldSystem *fs, FX_fx32 y,
+                                                                                        FX_fx32 x, FX_fx32 z,
+                                                                                        u8 *source) {
+  if (!e_field_system_test::sFlatGround)
+    return __real__ZN3vaz28FieldSystem_GetTerrainHeightEPNS_11FieldSystemEiiiPh(fs, y, x, z, source);
+  *source = 1;
+  return 0;
+}
+
 extern "C" BOOL __real__ZN3vaz6PlaySEEt(u16 seq);
 extern "C" BOOL __wrap__ZN3vaz6PlaySEEt(u16 seq) {
   e_field_system_test::sSoundsHeard.push_back(seq);
@@ -476,7 +491,8 @@ class ContinueMilestone : public etest::SaveTest {
   // the player's object after it.
   static void ContinueWithThePerson(u8 movement = 0, s8 range = 0,
                                     const romfix::ESavedMapObject &player = SavedPlayer(),
-                                    const romfix::EPlayerRecord &record = {}) {
+                                    const romfix::EPlayerRecord &record = {},
+                                    const std::array<u8, 16> &behavior = {0, 0, 0, 0x5C}, u16 kind = 0) {
     romfix::ESaveGame g = ekit::FilledSaveGame();
     g.blocks[0] = romfix::ESysInfoBlock(OS_GetOwnerRtcOffset(), ThisMac());
     g.blocks[5] = romfix::ELocalFieldDataBlock({3, -1, player.x, player.z, player.facing}, record);
@@ -485,8 +501,8 @@ class ContinueMilestone : public etest::SaveTest {
     person.id = ekit::kMapAPersonId, person.mapId = ekit::kMapA, person.spriteId = 3;
     person.script = ekit::kMapAPersonScript, person.facing = person.nextFacing = DIR_WEST;
     person.x = person.initialX = ekit::kMapAPersonX, person.z = person.initialZ = ekit::kMapAPersonZ;
-    person.behaviorData[3] = 0x5C;
-    person.movement = movement, person.xRange = person.zRange = range;
+    std::copy(behavior.begin(), behavior.end(), person.behaviorData);
+    person.movement = movement, person.xRange = person.zRange = range, person.type = kind;
     g.blocks[10] = romfix::EMapObjectsBlock({person, player});
     etest::WriteSave(romfix::ESaveGameFile(ekit::SaveLayout(), g, ekit::kExtraChunkSectors));
     ASSERT_NO_FATAL_FAILURE(Continue());
@@ -1019,5 +1035,129 @@ INSTANTIATE_TEST_SUITE_P(Shoes, PlayerRuns,
                          testing::Values(RunCase{{0, 0, 0}, KEY_RIGHT | KEY_B, 15}, RunCase{{1, 0, 0}, KEY_RIGHT | KEY_B, 91},
                                          RunCase{{1, 0, 0}, KEY_RIGHT, 15}, RunCase{{1, 1, 0}, KEY_RIGHT, 91},
                                          RunCase{{0, 1, 0}, KEY_RIGHT, 15}));
+
+} // namespace e_field_system_test
+
+namespace e_field_system_test {
+
+// Map A's person moved by its movement type through the game's loop, on
+// flat ground.
+class PersonMoves : public ContinueMilestone {
+ protected:
+  // A wanderer as the game saved it: state 0, walk command 12, all four
+  // directions (set 11).
+  static constexpr std::array<u8, 16> kWanderer = {0, 0, 0, 0, 0, 0, 0, 0, 12, 0, 0, 0, 11, 0, 0, 0};
+  void TearDown() override {
+    sFlatGround = false;
+    ContinueMilestone::TearDown();
+  }
+  void Start(u8 movement, s8 range, const std::array<u8, 16> &behavior = {}, u16 kind = 0) {
+    sFlatGround = true;
+    ASSERT_NO_FATAL_FAILURE(ContinueWithThePerson(movement, range, SavedPlayer(), {}, behavior, kind));
+    person_ = MapObjectManager_GetFirstActiveObjectByID(sFieldSysPtr->mapObjectManager, ekit::kMapAPersonId);
+    ASSERT_NE(person_, nullptr);
+  }
+  struct Seen {
+    std::vector<std::pair<s32, s32>> tiles;  // each tile it entered, in order
+    std::vector<s32> facings;                // each facing it took, in order
+    u32 frames = 0;
+  };
+  // `frames` passes; where the person went and which way it faced.
+  Seen Watch(u32 frames) {
+    Seen s;
+    s.tiles.push_back({person_->x, person_->z});
+    s.facings.push_back(person_->facing);
+    for (u32 i = 0; i < frames; i++) {
+      MainLoopPass();
+      if (std::make_pair(person_->x, person_->z) != s.tiles.back()) s.tiles.push_back({person_->x, person_->z});
+      if (person_->facing != s.facings.back()) s.facings.push_back(person_->facing);
+    }
+    return s;
+  }
+  static bool Within(const Seen &s, s32 range) {
+    for (auto [x, z] : s.tiles)
+      if (std::abs(x - ekit::kMapAPersonX) > range || std::abs(z - ekit::kMapAPersonZ) > range) return false;
+    return true;
+  }
+  static bool OneTileAtATime(const Seen &s) {
+    for (size_t i = 1; i < s.tiles.size(); i++)
+      if (std::abs(s.tiles[i].first - s.tiles[i - 1].first) + std::abs(s.tiles[i].second - s.tiles[i - 1].second) != 1)
+        return false;
+    return true;
+  }
+  MapObject *person_ = nullptr;
+};
+
+TEST_F(PersonMoves, AWandererWalksTileByTileInsideItsRangeBetweenItsWaits) {
+  ASSERT_NO_FATAL_FAILURE(Start(3, 1, kWanderer));
+  u32 lastMove = 0, shortestPause = 1000;
+  s32 x = person_->x, z = person_->z;
+  std::vector<std::pair<s32, s32>> tiles;
+  for (u32 frame = 1; frame <= 900; frame++) {
+    MainLoopPass();
+    if (person_->x != x || person_->z != z) {
+      if (lastMove) shortestPause = std::min(shortestPause, frame - lastMove);
+      lastMove = frame, x = person_->x, z = person_->z;
+      tiles.push_back({x, z});
+    }
+  }
+  EXPECT_GE(tiles.size(), 5u) << "it wanders";
+  Seen s;
+  s.tiles.push_back({ekit::kMapAPersonX, ekit::kMapAPersonZ});
+  s.tiles.insert(s.tiles.end(), tiles.begin(), tiles.end());
+  EXPECT_TRUE(Within(s, 1));
+  EXPECT_TRUE(OneTileAtATime(s));
+  // The rest of a walk of 8 frames, then at least the shortest wait.
+  EXPECT_GE(shortestPause, 7u + (u32)ekit::kWanderWaits[0]);
+}
+
+TEST_F(PersonMoves, AWandererWithNoRoomTurnsAboutButNeverWalks) {
+  ASSERT_NO_FATAL_FAILURE(Start(3, 0, kWanderer));
+  const Seen s = Watch(600);
+  EXPECT_EQ(s.tiles.size(), 1u);
+  EXPECT_GE(s.facings.size(), 4u) << "a new direction after each wait";
+}
+
+// Types a script gives the person: a fixed facing, pacing, a route, a spin.
+TEST_F(PersonMoves, AFixedFacingTurnsOnceAndAPacerGoesToItsRangeEdgesAndBack) {
+  ASSERT_NO_FATAL_FAILURE(Start(0, 1));
+  MapObject_ChangeMovement(person_, 15);
+  MainLoopPass();
+  EXPECT_EQ(person_->facing, DIR_SOUTH);
+  // The pacer walks its initial facing (north) to the edge of its range,
+  // turns back there and again on its initial tile.
+  MapObject_ChangeMovement(person_, 20);
+  const Seen s = Watch(200);
+  EXPECT_TRUE(Within(s, 1));
+  EXPECT_TRUE(OneTileAtATime(s));
+  for (auto [x, z] : s.tiles) EXPECT_EQ(x, ekit::kMapAPersonX);
+  const auto visits = [&](s32 z) { return std::count(s.tiles.begin(), s.tiles.end(), std::make_pair((s32)ekit::kMapAPersonX, z)); };
+  EXPECT_GE(visits(ekit::kMapAPersonZ - 1), 3);
+  EXPECT_GE(visits(ekit::kMapAPersonZ), 3);
+  EXPECT_EQ(visits(ekit::kMapAPersonZ + 1), 0);
+}
+
+TEST_F(PersonMoves, ARouteWalkerGoesRoundItsRectangleAndASpinnerTurnsEvery24Frames) {
+  ASSERT_NO_FATAL_FAILURE(Start(0, 1));
+  // Type 21: route 14, north, east, south, west, its size the range.
+  MapObject_ChangeMovement(person_, 21);
+  const Seen s = Watch(160);
+  EXPECT_TRUE(Within(s, 1));
+  EXPECT_TRUE(OneTileAtATime(s));
+  const s32 x0 = ekit::kMapAPersonX, z0 = ekit::kMapAPersonZ;
+  const std::vector<std::pair<s32, s32>> lap = {{x0, z0},         {x0, z0 - 1},     {x0 + 1, z0 - 1}, {x0 + 1, z0},
+                                                {x0 + 1, z0 + 1}, {x0, z0 + 1},     {x0 - 1, z0 + 1}, {x0 - 1, z0},
+                                                {x0 - 1, z0 - 1}, {x0, z0 - 1}};
+  ASSERT_GE(s.tiles.size(), 4u);
+  using Tiles = std::vector<std::pair<s32, s32>>;
+  EXPECT_EQ(Tiles(s.tiles.begin(), s.tiles.begin() + 4), Tiles(lap.begin(), lap.begin() + 4));
+
+  // Type 18: in place, a quarter turn along its list every 24 frames.
+  MapObject_ChangeMovement(person_, 18);
+  MapObject_SetFacingDirectionDirect(person_, DIR_NORTH);
+  const Seen spin = Watch(24 * 4 + 4);
+  EXPECT_EQ(spin.tiles.size(), 1u);
+  EXPECT_EQ(spin.facings, (std::vector<s32>{DIR_NORTH, DIR_EAST, DIR_SOUTH, DIR_WEST, DIR_NORTH}));
+}
 
 } // namespace e_field_system_test

@@ -5,11 +5,11 @@
 // movement command for it.
 #pragma once
 #include "base/qz_types.h"
-#include "fx/fx_vec.h"
 
 #include "e/field_system.h"
 #include "e/map_events.h"
 #include "e/map_object.h"
+#include "fx/fx_vec.h"
 
 namespace QZ_NS {
 
@@ -188,4 +188,4 @@ s32 PortSpeed4_SurfCode(s32 row);
 void Field_PlayerAvatar_OrrTransitionFlags(PlayerAvatar *avatar, u32 bits);
 void Field_PlayerAvatar_ApplyTransitionFlags(PlayerAvatar *avatar);
 
-} // namespace QZ_NS
+}  // namespace QZ_NS

@@ -31,17 +31,24 @@ constexpr u16 kTransitionBits[SPRITE_KINDS] = {0x1,  0x2,  0x4,   0x400, 0,     
                                                0x40, 0x80, 0x100, 0x200, 0x800, 0x2000, 0x4000};
 
 void Flag(PlayerAvatar *a, u32 bit, BOOL on) {
-  if (on) a->flags |= bit;
-  else a->flags &= ~bit;
+  if (on)
+    a->flags |= bit;
+  else
+    a->flags &= ~bit;
 }
 BOOL Has(const PlayerAvatar *a, u32 bit) { return (a->flags & bit) != 0; }
 
 u32 SpriteForMode(u32 mode, s32 state, u32 gender) {
   switch (mode) {
-  case 0: return gender == 0 ? 295 : 296;
-  case 1: return gender == 0 ? 238 : 239;
-  case 2: break;
-  default: QJX_AssertFail(); break;
+    case 0:
+      return gender == 0 ? 295 : 296;
+    case 1:
+      return gender == 0 ? 238 : 239;
+    case 2:
+      break;
+    default:
+      QJX_AssertFail();
+      break;
   }
   return PlayerAvatar_GetSpriteByStateAndGender((u32)state, gender);
 }
@@ -49,7 +56,7 @@ u32 SpriteForMode(u32 mode, s32 state, u32 gender) {
 void DressAsPlayer(MapObject *o) {
   o->flags = (o->flags | OBJECT_FLAGS_SET | MAP_OBJ_SECOND_HEIGHTS) & ~OBJECT_FLAGS_CLEARED;
 }
-} // namespace
+}  // namespace
 
 PlayerAvatar *PlayerAvatar_CreateWithParams(MapObjectManager *manager, s32 x, s32 z, s32 direction, s32 state,
                                             u32 gender, u32 spriteMode, PlayerSaveData *saveData) {
@@ -280,8 +287,10 @@ void PlayerAvatar_SetPositionAndDirection(PlayerAvatar *a, const VEC_Vec *positi
 }
 void PlayerAvatar_SetMapObjectYPosition(PlayerAvatar *a, FX_fx32 y) { a->mapObject->position.y = y; }
 void PlayerAvatar_ToggleAutomaticHeightUpdating(PlayerAvatar *a, BOOL on) {
-  if (on == 1) a->mapObject->flags &= ~MAP_OBJ_IGNORE_HEIGHTS;
-  else a->mapObject->flags |= MAP_OBJ_IGNORE_HEIGHTS;
+  if (on == 1)
+    a->mapObject->flags &= ~MAP_OBJ_IGNORE_HEIGHTS;
+  else
+    a->mapObject->flags |= MAP_OBJ_IGNORE_HEIGHTS;
 }
 void PlayerAvatar_ToggleAutomaticHeightUpdatingImmediate(PlayerAvatar *a, BOOL on) {
   PlayerAvatar_ToggleAutomaticHeightUpdating(a, on);
@@ -307,7 +316,7 @@ void EnterState(PlayerAvatar *a, s32 state, u32 kind) {
 }
 // Sprite kind of each bit that only changes the sprite (0: none).
 constexpr u8 kPoseKinds[TRANSITION_BITS] = {0, 0, 0, 0, 5, 7, 8, 9, 10, 11, 0, 12, 6, 13, 14};
-} // namespace
+}  // namespace
 
 void Field_PlayerAvatar_OrrTransitionFlags(PlayerAvatar *a, u32 bits) { PlayerAvatar_SetTransitionFlagsBits(a, bits); }
 
@@ -317,21 +326,29 @@ void Field_PlayerAvatar_ApplyTransitionFlags(PlayerAvatar *a) {
     if (!(bits & (1u << bit))) continue;
     MapObject *o = a->mapObject;
     switch (bit) {
-    case 0: EnterState(a, PLAYER_STATE_WALKING, 0); break;
-    case 1:
-      EnterState(a, PLAYER_STATE_CYCLING, 1);
-      PlaySE(SE_BIKE_BELL);
-      break;
-    case 2:
-      EnterState(a, PLAYER_STATE_SURFING, 2);
-      a->surfMount = ov01_021FE7DC(o, o->x, o->z, o->facing, 1);
-      break;
-    case 3: Flag(a, PLAYER_FORCED_HOLD, TRUE); break;
-    case 10: EnterState(a, PLAYER_STATE_FOURTH, 3); break;
-    default: ShowKind(a, kPoseKinds[bit]); break;
+      case 0:
+        EnterState(a, PLAYER_STATE_WALKING, 0);
+        break;
+      case 1:
+        EnterState(a, PLAYER_STATE_CYCLING, 1);
+        PlaySE(SE_BIKE_BELL);
+        break;
+      case 2:
+        EnterState(a, PLAYER_STATE_SURFING, 2);
+        a->surfMount = ov01_021FE7DC(o, o->x, o->z, o->facing, 1);
+        break;
+      case 3:
+        Flag(a, PLAYER_FORCED_HOLD, TRUE);
+        break;
+      case 10:
+        EnterState(a, PLAYER_STATE_FOURTH, 3);
+        break;
+      default:
+        ShowKind(a, kPoseKinds[bit]);
+        break;
     }
   }
   a->transitionFlags = 0;
 }
 
-} // namespace QZ_NS
+}  // namespace QZ_NS

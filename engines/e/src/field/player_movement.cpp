@@ -3,21 +3,20 @@
 // surf, jump a ledge, bump, slide on ice, roll down a bike road), with its
 // step sounds, footsteps and step counts, and the step phase other code
 // reads.
-#include "e/player_avatar.h"
-
 #include <cstdio>
 
 #include "base/machine_mem.h"
-#include "os/os_reset.h"
 
 #include "e/game_stats.h"
 #include "e/movement_command.h"
+#include "e/player_avatar.h"
 #include "e/port_speed.h"
 #include "e/rom_table.h"
 #include "e/services.h"
 #include "e/sound_effects.h"
 #include "e/system.h"
 #include "e/terrain_collision.h"
+#include "os/os_reset.h"
 
 namespace QZ_NS {
 
@@ -68,19 +67,25 @@ s32 VerticalOf(u16 held) { return held & KEY_UP ? (s32)DIR_NORTH : held & KEY_DO
 
 BOOL IsLedgeFor(s32 direction, u8 b) {
   switch (direction) {
-  case DIR_NORTH: return MetatileBehavior_IsJumpNorth(b);
-  case DIR_SOUTH: return MetatileBehavior_IsJumpSouth(b);
-  case DIR_WEST: return MetatileBehavior_IsJumpWest(b);
-  case DIR_EAST: return MetatileBehavior_IsJumpEast(b);
-  default: return FALSE;
+    case DIR_NORTH:
+      return MetatileBehavior_IsJumpNorth(b);
+    case DIR_SOUTH:
+      return MetatileBehavior_IsJumpSouth(b);
+    case DIR_WEST:
+      return MetatileBehavior_IsJumpWest(b);
+    case DIR_EAST:
+      return MetatileBehavior_IsJumpEast(b);
+    default:
+      return FALSE;
   }
 }
 
 // Leaving the current tile through a warp entrance: each direction accepts
 // its own entrances and those after it in the order north, south, west, east.
 BOOL LeavesThroughWarpEntrance(s32 direction, u8 current) {
-  BOOL (*const entrances[4])(u8) = {MetatileBehavior_IsWarpEntranceNorth, MetatileBehavior_IsWarpEntranceSouth,
-                                    MetatileBehavior_IsWarpEntranceWest, MetatileBehavior_IsWarpEntranceEast};
+  BOOL (*const entrances[4])
+  (u8) = {MetatileBehavior_IsWarpEntranceNorth, MetatileBehavior_IsWarpEntranceSouth,
+          MetatileBehavior_IsWarpEntranceWest, MetatileBehavior_IsWarpEntranceEast};
   if (direction < 0 || direction > 3) return FALSE;
   for (s32 i = direction; i < 4; i++)
     if (entrances[i](current)) return TRUE;
@@ -104,7 +109,8 @@ void TellCompanion(PlayerAvatar *a, u32 command) {
 // drawn object.
 bool MayChangePose(PlayerAvatar *a) {
   MapObject *o = Obj(a);
-  return a->state == PLAYER_STATE_WALKING && MapObjectManager_IsDrawingEnabled(o->manager) && (o->flags & MAP_OBJ_DRAWN);
+  return a->state == PLAYER_STATE_WALKING && MapObjectManager_IsDrawingEnabled(o->manager) &&
+         (o->flags & MAP_OBJ_DRAWN);
 }
 void ShowPose(PlayerAvatar *a, u32 kind) {
   const u32 pending = a->transitionFlags;
@@ -207,9 +213,13 @@ BOOL RollDownBikeRoad(PlayerAvatar *a) {
 
 BOOL RunForcedMovement(PlayerAvatar *a, u32 kind) {
   switch (kind) {
-  case FORCED_ICE: return SlideOnIce(a);
-  case FORCED_BIKE_ROAD: return RollDownBikeRoad(a);
-  default: EndForcedMovement(a); return FALSE;
+    case FORCED_ICE:
+      return SlideOnIce(a);
+    case FORCED_BIKE_ROAD:
+      return RollDownBikeRoad(a);
+    default:
+      EndForcedMovement(a);
+      return FALSE;
   }
 }
 
@@ -257,13 +267,17 @@ void WalkingStep(PlayerAvatar *a, s32 d, u16 held) {
 void MoveOnFoot(PlayerAvatar *a, s32 d, u16 held) {
   MapObject *o = Obj(a);
   switch (PlayerAvatar_GetMoveKindForDirection(a, d)) {
-  case WALK_STAND: PlayerAvatar_IssueMovementCommand(a, Cmd(o->facing, ROW_FACE)); break;
-  case WALK_TURN:
-    Issue(a, d, ROW_TURN);
-    MapObject_SetNextFacingDirection(o, d);
-    a->footstepAlternate = 1;
-    break;
-  default: WalkingStep(a, d, held); break;
+    case WALK_STAND:
+      PlayerAvatar_IssueMovementCommand(a, Cmd(o->facing, ROW_FACE));
+      break;
+    case WALK_TURN:
+      Issue(a, d, ROW_TURN);
+      MapObject_SetNextFacingDirection(o, d);
+      a->footstepAlternate = 1;
+      break;
+    default:
+      WalkingStep(a, d, held);
+      break;
   }
 }
 
@@ -280,10 +294,14 @@ bool Decelerate(PlayerAvatar *a) {
 }
 u32 RowOfSpeed(s32 speed) {
   switch (speed) {
-  case 0: return ROW_TABLE_6;
-  case 1: return ROW_WALK_4;
-  case 2: return ROW_TABLE_3;
-  default: return ROW_WALK_8;
+    case 0:
+      return ROW_TABLE_6;
+    case 1:
+      return ROW_WALK_4;
+    case 2:
+      return ROW_TABLE_3;
+    default:
+      return ROW_WALK_8;
   }
 }
 void BikeBump(PlayerAvatar *a, s32 d, u8 flags) {
@@ -296,44 +314,44 @@ void BikeBump(PlayerAvatar *a, s32 d, u8 flags) {
 void MoveOnBike(PlayerAvatar *a, s32 d) {
   MapObject *o = Obj(a);
   switch (PlayerAvatar_GetMoveKindForDirection(a, d)) {
-  case BIKE_STOP:
-    PlayerAvatar_IssueMovementCommand(a, Cmd(o->facing, ROW_FACE));
-    PlayerAvatar_ClearUnk24ClearFlag2(a);
-    break;
-  case BIKE_RIDE: {
-    const u8 flags = PlayerAvatar_CheckStep(a, d);
-    if (flags & PLAYER_STEP_LEDGE) {
-      Issue(a, d, ROW_JUMP);
-    } else if (flags != 0) {
-      BikeBump(a, d, flags);
+    case BIKE_STOP:
+      PlayerAvatar_IssueMovementCommand(a, Cmd(o->facing, ROW_FACE));
+      PlayerAvatar_ClearUnk24ClearFlag2(a);
       break;
-    } else {
-      Issue(a, d, RowOfSpeed(a->bikeSpeed));
+    case BIKE_RIDE: {
+      const u8 flags = PlayerAvatar_CheckStep(a, d);
+      if (flags & PLAYER_STEP_LEDGE) {
+        Issue(a, d, ROW_JUMP);
+      } else if (flags != 0) {
+        BikeBump(a, d, flags);
+        break;
+      } else {
+        Issue(a, d, RowOfSpeed(a->bikeSpeed));
+      }
+      Accelerate(a);
+      CountStepAndMark(a);
+      break;
     }
-    Accelerate(a);
-    CountStepAndMark(a);
-    break;
-  }
-  case BIKE_TURN:
-    PlayerAvatar_ClearUnk24ClearFlag2(a);
-    Issue(a, d, ROW_TURN);
-    MapObject_SetNextFacingDirection(o, d);
-    break;
-  default: {
-    bool moving = Decelerate(a);
-    const s32 ahead = o->nextFacing;
-    const u8 flags = PlayerAvatar_CheckStep(a, ahead);
-    if (flags & PLAYER_STEP_LEDGE) {
-      Issue(a, ahead, ROW_JUMP);
-    } else if (flags != 0) {
-      BikeBump(a, ahead, flags);
-      moving = false;
-    } else {
-      Issue(a, ahead, RowOfSpeed(a->bikeSpeed));
+    case BIKE_TURN:
+      PlayerAvatar_ClearUnk24ClearFlag2(a);
+      Issue(a, d, ROW_TURN);
+      MapObject_SetNextFacingDirection(o, d);
+      break;
+    default: {
+      bool moving = Decelerate(a);
+      const s32 ahead = o->nextFacing;
+      const u8 flags = PlayerAvatar_CheckStep(a, ahead);
+      if (flags & PLAYER_STEP_LEDGE) {
+        Issue(a, ahead, ROW_JUMP);
+      } else if (flags != 0) {
+        BikeBump(a, ahead, flags);
+        moving = false;
+      } else {
+        Issue(a, ahead, RowOfSpeed(a->bikeSpeed));
+      }
+      if (!moving) PlayerAvatar_SetFlag2(a, FALSE);
+      break;
     }
-    if (!moving) PlayerAvatar_SetFlag2(a, FALSE);
-    break;
-  }
   }
 }
 
@@ -345,8 +363,10 @@ void PlayFootstep(PlayerAvatar *a, u32 index) {
     return;
   }
   const u16 sound = sFootstepSounds[index][0];
-  if (sFootstepSounds[index][1] == 1) sub_02006088(sound);
-  else PlaySE(sound);
+  if (sFootstepSounds[index][1] == 1)
+    sub_02006088(sound);
+  else
+    PlaySE(sound);
   sub_02005BA8(sound);
 }
 
@@ -372,13 +392,14 @@ void StepSounds(PlayerAvatar *a) {
   u32 index = hasDirection ? TerrainCollisionManager_GetFootstepSoundIndex(Fs(a), ax, az) : (u32)(c & 0xFF);
   if (index < FOOTSTEPS && sFootstepSounds[index][0] != FOOTSTEP_EVERY_STEP && a->playerMoveState != PLAYER_MOVE_IDLE)
     PlayerAvatar_ToggleUnkC(a);
-  else PlayerAvatar_ResetUnkC(a);
+  else
+    PlayerAvatar_ResetUnkC(a);
   if (a->footstepAlternate == 1) return;
   if (a->state == PLAYER_STATE_CYCLING || a->state == PLAYER_STATE_SURFING) return;
   if (index == 0 && PlayerAvatar_IsRunning(a)) index = FOOTSTEP_RUN_ENTRY;
   PlayFootstep(a, index);
 }
-} // namespace
+}  // namespace
 
 // ---------------------------------------------------------------- the frame
 
@@ -394,14 +415,18 @@ void PlayerAvatar_MoveControl(PlayerAvatar *a, void *, s32 direction, u16 presse
     return;
   }
   if (a->state == PLAYER_STATE_WALKING) {
-    const u32 kind = direction == NONE ? WALK_STAND
+    const u32 kind = direction == NONE                                            ? WALK_STAND
                      : (direction == Obj(a)->facing || a->moveState == WALK_STEP) ? WALK_STEP
                                                                                   : WALK_TURN;
-    if (kind != WALK_STAND) EndPose(a);
-    else if (idlePose == 1 && MayChangePose(a)) ShowPose(a, POSE_KIND);
+    if (kind != WALK_STAND)
+      EndPose(a);
+    else if (idlePose == 1 && MayChangePose(a))
+      ShowPose(a, POSE_KIND);
   }
-  if (a->state == PLAYER_STATE_CYCLING) MoveOnBike(a, direction);
-  else MoveOnFoot(a, direction, held);
+  if (a->state == PLAYER_STATE_CYCLING)
+    MoveOnBike(a, direction);
+  else
+    MoveOnFoot(a, direction, held);
   if (PlayerAvatar_CheckFlag6(a) && a->moveState == WALK_STEP) PlayerAvatar_SetFlag1(a, FALSE);
   if (a->moveState == WALK_STEP) StepSounds(a);
 }
@@ -419,14 +444,17 @@ void PlayerAvatar_UpdateMovement(PlayerAvatar *a) {
   if (PlayerAvatar_IsReadyForMovement(a)) {
     if (m == WALK_STEP && p != PLAYER_MOVE_IDLE)
       a->playerMoveState = p == PLAYER_MOVE_STEP_ENDED && !oneFrame ? PLAYER_MOVE_IDLE : PLAYER_MOVE_STEP_ENDED;
-    else if (m == WALK_STEP) a->playerMoveState = oneFrame ? PLAYER_MOVE_STEP_ENDED : PLAYER_MOVE_IDLE;
+    else if (m == WALK_STEP)
+      a->playerMoveState = oneFrame ? PLAYER_MOVE_STEP_ENDED : PLAYER_MOVE_IDLE;
     else if (m == WALK_TURN && p != PLAYER_MOVE_IDLE)
       a->playerMoveState = p == PLAYER_MOVE_STEP_ENDED ? PLAYER_MOVE_IDLE : PLAYER_MOVE_STEP_ENDED;
     return;
   }
   if (m == WALK_STEP && !MovementCommand_IsBump(Obj(a)->movementCommand))
-    a->playerMoveState = p == PLAYER_MOVE_IDLE || p == PLAYER_MOVE_STEP_ENDED ? PLAYER_MOVE_STEP_BEGAN : PLAYER_MOVE_MOVING;
-  else if (m == WALK_TURN) a->playerMoveState = PLAYER_MOVE_MOVING;
+    a->playerMoveState =
+        p == PLAYER_MOVE_IDLE || p == PLAYER_MOVE_STEP_ENDED ? PLAYER_MOVE_STEP_BEGAN : PLAYER_MOVE_MOVING;
+  else if (m == WALK_TURN)
+    a->playerMoveState = PLAYER_MOVE_MOVING;
 }
 
 void PlayerAvatar_StopMovement(PlayerAvatar *a) {
@@ -486,8 +514,7 @@ u32 PlayerAvatar_GetMoveKindForDirection(PlayerAvatar *a, s32 direction) {
   return kind;
 }
 
-u32 PlayerAvatar_BuildMovementCommand(PlayerAvatar *a, u16 pressed, u16 held, u32 stepKind, BOOL runAllowed,
-                                      u8 flags) {
+u32 PlayerAvatar_BuildMovementCommand(PlayerAvatar *a, u16 pressed, u16 held, u32 stepKind, BOOL runAllowed, u8 flags) {
   const s32 d = PlayerAvatar_GetDirectionFromKeys(a, pressed, held);
   const u32 kind = PlayerAvatar_GetMoveKindForDirection(a, d);
   if (kind == WALK_STAND) return Cmd(Obj(a)->facing, ROW_FACE);
@@ -546,9 +573,8 @@ u8 PlayerAvatar_CheckStep(PlayerAvatar *a, s32 direction) {
   const bool water = MapObject_IsBlockedByWater(o, target);
   if (blocked && (MetatileBehavior_IsDoor(target) || LeavesThroughWarpEntrance(direction, current)))
     flags |= PLAYER_STEP_QUIET;
-  if (a->state == PLAYER_STATE_CYCLING &&
-      (water || MetatileBehavior_IsSnow(target) || MetatileBehavior_IsVeryTallGrass(target) ||
-       MetatileBehavior_IsMud(target)))
+  if (a->state == PLAYER_STATE_CYCLING && (water || MetatileBehavior_IsSnow(target) ||
+                                           MetatileBehavior_IsVeryTallGrass(target) || MetatileBehavior_IsMud(target)))
     blocked = true;
   if (blocked) flags |= PLAYER_STEP_BLOCKED;
   if (MapObject_IsBlockedByObject(o, x, o->y, z)) flags |= PLAYER_STEP_OBJECT;
@@ -559,11 +585,14 @@ u8 PlayerAvatar_CheckStep(PlayerAvatar *a, s32 direction) {
 
 s32 PortSpeed4_WalkCode(s32 row) {
   switch (PortSpeed4_WalkSteps()) {
-  case 1: return ROW_WALK_4;
-  case 2: return ROW_WALK_8;
-  default: return row;
+    case 1:
+      return ROW_WALK_4;
+    case 2:
+      return ROW_WALK_8;
+    default:
+      return row;
   }
 }
 s32 PortSpeed4_SurfCode(s32 row) { return PortSpeed4_SurfSteps() == 1 ? (s32)ROW_WALK_8 : row; }
 
-} // namespace QZ_NS
+}  // namespace QZ_NS
