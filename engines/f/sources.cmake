@@ -137,6 +137,7 @@ set(F_SOURCES
   src/battle/battle_faint.cpp
   src/battle/battle_held_items.cpp
   src/battle/battle_item_moves.cpp
+  src/battle/battle_item_use.cpp
   src/battle/battle_io.cpp
   src/battle/battle_main.cpp
   src/battle/battle_message.cpp

@@ -86,6 +86,7 @@
 #include "f/capsule.h"
 #include "f/berry_patch_manager.h"
 #include "f/bag_app.h"
+#include "f/battle_item_use.h"
 #include "f/bag_context.h"
 #include "f/screen_fade.h"
 #include "f/field_battle_dto.h"
@@ -664,8 +665,21 @@ void BtlIOCmd_ShowTargetSelectMenu(BattleSystem *sys, BattlerData *data) {
   LeastAnswer(sys, data, foe == BATTLE_NO_BATTLER ? (b ^ 1) + 1 : foe + 1);
 }
 // Stands in for BtlIOCmd_ShowBagMenu: the AI's battlers take the item the
-// AI chose (the controller reads it from the AI); others cancel.
-void BtlIOCmd_ShowBagMenu(BattleSystem *sys, BattlerData *data) { LeastAnswer(sys, data, LeastAIAnswers(data) ? 1 : 255); }
+// AI chose (the controller reads it from the AI); others cancel. A queued
+// medicine (the first two pockets, but their two balls) is used on the
+// battler's creature as the party screen uses it, and spent when it acts.
+void BtlIOCmd_ShowBagMenu(BattleSystem *sys, BattlerData *data) {
+  const u32 b = data->battler & 3;
+  if (LeastAnswerQueued(data)) {
+    const u32 item = gLeastBattleAnswers[b][0] & 0xFFFF, pocket = (gLeastBattleAnswers[b][0] >> 16) & 0xFF;
+    if (pocket <= 1 && item != 63 && item != 64 &&
+        BattleSystem_UseBagItem(sys, b, sys->battleCtx->partySlot[b], 0, item)) {
+      Bag_TryRemoveItem(BattleSystem_GetBag(sys), (u16)item, 1, HEAP_BATTLE);
+      Bag_SetLastBattleItemUsed(sys->bagCursor, (u16)item, (u16)pocket);
+    }
+  }
+  LeastAnswer(sys, data, LeastAIAnswers(data) ? 1 : 255);
+}
 // Stands in for BtlIOCmd_ShowPartyMenu: for the AI's battlers the member
 // the AI chose, else the one it sends in after a faint, else the first
 // with HP shown by neither battler of the side; otherwise the first able
