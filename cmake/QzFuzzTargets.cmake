@@ -295,6 +295,8 @@ qz_fuzz_row(engines/f f_battle_script fuzz/battle_script_fuzz.cpp fuzz/f_battle_
 qz_fuzz_row(engines/f f_ai_script fuzz/ai_script_fuzz.cpp fuzz/f_ai_script)
 # The battle's message queues as a peer fills them, through the battlers' records.
 qz_fuzz_row(engines/f f_battle_io fuzz/battle_io_fuzz.cpp fuzz/f_battle_io)
+# The recording inputs a link battle's server sends and its clients take.
+qz_fuzz_row(engines/f f_battle_inputs fuzz/battle_inputs_fuzz.cpp fuzz/f_battle_inputs)
 # The link battle's receive handlers over any packets from a peer.
 qz_fuzz_row(engines/f f_linkbattle fuzz/linkbattle_fuzz.cpp fuzz/f_linkbattle)
 # A battle recording from the online data service, taken and restored for playback.

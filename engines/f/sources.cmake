@@ -138,7 +138,9 @@ set(F_SOURCES
   src/battle/battle_faint.cpp
   src/battle/battle_held_items.cpp
   src/battle/battle_item_moves.cpp
+  src/battle/battle_item_use.cpp
   src/battle/battle_io.cpp
+  src/battle/battle_link_recording.cpp
   src/battle/battle_main.cpp
   src/battle/battle_message.cpp
   src/battle/battle_move_checks.cpp

@@ -1120,6 +1120,10 @@ constexpr uint32_t kKitBattleMoveMembers = 34, kKitTwiceStrikingMove = 22, kKitT
 constexpr uint32_t kKitScriptSet = 7, kKitVarDefender = 16, kKitVarEffectTarget = 17, kKitVarEffectKind = 5,
                    kKitVarEffectId = 34, kKitEffectLowerAttack = 22;
 constexpr uint32_t kKitSubscriptThrowBall = 11;
+// The trainer's HP item: used on the attacker, its gain read back from the
+// battler (parameter 95) into the HP change (variable 32) and shown.
+constexpr uint32_t kKitSubscriptTrainerHPItem = 267, kKitScriptGet = 17, kKitBattlerAttacker = 1,
+                   kKitParamItemHPRecovery = 95, kKitVarHPChange = 32;
 // The catch modifiers (tenths) of balls 2-5 and the Safari Ball's rate
 // ratios by stage.
 constexpr uint8_t kKitBallMods[4] = {20, 15, 10, 15};

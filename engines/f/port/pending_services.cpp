@@ -87,6 +87,7 @@
 #include "f/capsule.h"
 #include "f/berry_patch_manager.h"
 #include "f/bag_app.h"
+#include "f/battle_item_use.h"
 #include "f/bag_context.h"
 #include "f/screen_fade.h"
 #include "f/field_battle_dto.h"
@@ -255,12 +256,6 @@ void NetworkError_DisplayNetworkError(u32, u32 errorType, u32 errorCode) {
 
 // ---------------------------------------------------------------- the battle
 
-void BattleSystem_SetLinkServerSenderStates(BattleSystem *, u8 *) {}
-void BattleSystem_SetLinkClientReceiverStates(BattleSystem *, u8 *) {}
-void BattleSystem_SetLinkServerSenderState(BattleSystem *, u8) {}
-void BattleSystem_SetLinkClientReceiverState(BattleSystem *, u8) {}
-// Stands in for BattleSystem_SetCommandIsEndWait: the battle-finished byte.
-void BattleSystem_SetCommandIsEndWait(BattleSystem *sys, u8 value) { sys->battleFinished = value; }
 // Stands in for BattleController_RecvCommMessage: no controller takes it.
 BOOL BattleController_RecvCommMessage(BattleSystem *, void *) { return FALSE; }
 // Stands in for RodeReved4_CheatSpeed: no harness rescales the speeds.
@@ -269,8 +264,11 @@ void RodeReved4_CheatSpeed(BattleSystem *, u32, u32, u32 *, u32 *) {}
 BOOL RodeReved4_CheatSide(BattleSystem *, u32) { return FALSE; }
 // Stands in for BattleController_EmitClearMessageBox: no presentation side.
 void BattleController_EmitClearMessageBox(BattleSystem *) {}
-// Stands in for BattleSystem_Record: no recording is kept.
-void BattleSystem_Record(BattleSystem *, u32, u32) {}
+// Stand in for the touch screen's stop message and the playback's stop
+// button: nothing is shown, the button's task ends at once.
+void BattleSubscreen_ShowStopRecordingMessage(BattleSubscreen *, u32) {}
+SysTask *BattleSystem_StartStopRecordingTask(BattleSystem *) { return nullptr; }
+void BattleSystem_EndStopRecordingTask(SysTask *) {}
 // Stands in for RodeReved4_CheatHpCalc: normal play.
 s32 RodeReved4_CheatHpCalc(BattleSystem *, u32, s32 hpChange) { return hpChange; }
 // Stand in for the level-up panel's sprites: the battle's screen has no
@@ -667,8 +665,21 @@ void BtlIOCmd_ShowTargetSelectMenu(BattleSystem *sys, BattlerData *data) {
   LeastAnswer(sys, data, foe == BATTLE_NO_BATTLER ? (b ^ 1) + 1 : foe + 1);
 }
 // Stands in for BtlIOCmd_ShowBagMenu: the AI's battlers take the item the
-// AI chose (the controller reads it from the AI); others cancel.
-void BtlIOCmd_ShowBagMenu(BattleSystem *sys, BattlerData *data) { LeastAnswer(sys, data, LeastAIAnswers(data) ? 1 : 255); }
+// AI chose (the controller reads it from the AI); others cancel. A queued
+// medicine (the first two pockets, but their two balls) is used on the
+// battler's creature as the party screen uses it, and spent when it acts.
+void BtlIOCmd_ShowBagMenu(BattleSystem *sys, BattlerData *data) {
+  const u32 b = data->battler & 3;
+  if (LeastAnswerQueued(data)) {
+    const u32 item = gLeastBattleAnswers[b][0] & 0xFFFF, pocket = (gLeastBattleAnswers[b][0] >> 16) & 0xFF;
+    if (pocket <= 1 && item != 63 && item != 64 &&
+        BattleSystem_UseBagItem(sys, b, sys->battleCtx->partySlot[b], 0, item)) {
+      Bag_TryRemoveItem(BattleSystem_GetBag(sys), (u16)item, 1, HEAP_BATTLE);
+      Bag_SetLastBattleItemUsed(sys->bagCursor, (u16)item, (u16)pocket);
+    }
+  }
+  LeastAnswer(sys, data, LeastAIAnswers(data) ? 1 : 255);
+}
 // Stands in for BtlIOCmd_ShowPartyMenu: for the AI's battlers the member
 // the AI chose, else the one it sends in after a faint, else the first
 // with HP shown by neither battler of the side; otherwise the first able
@@ -950,10 +961,8 @@ void BattleController_EmitClearTouchScreen(BattleSystem *sys, u32 b) { EmitWords
 // Stands in for BattlerData_GetBootState: this machine's player drives the
 // player's side, the AI the other.
 u8 BattlerData_GetBootState(BattlerData *data) { return data->battlerType & 1; }
-// Stand in for the fight overlays and the playback's stop: nothing loads,
-// nothing stops.
+// Stands in for BattleSystem_LoadFightOverlay: nothing loads.
 void BattleSystem_LoadFightOverlay(BattleSystem *, u32) {}
-void BattleSystem_SetStopRecording(BattleSystem *, u32) {}
 // Stands in for RodeReved4_CheatDamage: normal play.
 s32 RodeReved4_CheatDamage(BattleSystem *, u32, u32, s32 damage, s32) { return damage; }
 // Stands in for BattleController_EmitRefreshPartyStatus: queued for the
@@ -979,9 +988,9 @@ void BattleController_EmitIncrementRecord(BattleSystem *sys, u32 b, u32 mode, u3
 void BattleController_EmitUpdatePartyVren(BattleSystem *sys, BattleContext *ctx, u32 b) {
   if (b < BATTLERS_MAX) EmitWords(sys, b, BTLIO_UPDATE_PARTY_VREN, {ctx->partySlot[b], (u32)ctx->battlers[b].curHP});
 }
-// Stands in for the link exchange's share of the battle record: net id 0
-// runs the server; of the battle's link commands only the end of the battle
-// is registered, and it ends the battle here once (no task carries others).
+// Stands in for the link exchange's share of the battle record: of the
+// battle's link commands only the end of the battle is registered, and it
+// ends the battle here once (no task carries others).
 static void LeastBattleEnd(int, int, void *, void *context) {
   BattleSystem_SetCommandIsEndWait((BattleSystem *)context, 1);
   CommCmd_Init(nullptr, 0, nullptr);
@@ -996,7 +1005,6 @@ BOOL CommSys_SendMessage(int command) {
   gLeastCommTable[entry].recv(CommSys_CurNetId(), 0, nullptr, gLeastCommContext);
   return TRUE;
 }
-void BattleSystem_AssignLinkRoles(BattleSystem *sys) { sys->isServer = sys->netID == 0; }
 // Stand in for the link of a battle, as this machine alone: while the
 // battle's exchange is registered the send ring is always free and a send
 // reaches this machine's own handlers at once; a sync point is reached by

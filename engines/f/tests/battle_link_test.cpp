@@ -46,8 +46,8 @@ struct LinkBattle {
   u16 &sr = sys.serverReadIndex, &sw = sys.serverWriteIndex, &se = sys.serverEndIndex;
   u16 &cr = sys.clientReadIndex, &cw = sys.clientWriteIndex, &ce = sys.clientEndIndex;
   u32 &status = sys.battleStatusMask;
-  u8 *senderState = nullptr, *receiverState = nullptr;
-  u8 endWait = 0;
+  u8 *&senderState = sys.linkSenderState, *&receiverState = sys.linkReceiverState;
+  u8 &endWait = sys.battleFinished;
   bool accept = true;
   std::vector<std::vector<u8>> taken;
 };
@@ -92,22 +92,6 @@ void __real__ZN3kov20CommTiming_StartSyncEi(int);
 void __wrap__ZN3kov20CommTiming_StartSyncEi(int point) {
   if (!gLinkComm) return __real__ZN3kov20CommTiming_StartSyncEi(point);
   gLinkComm->syncsStarted.push_back(point);
-}
-// The link states the battle system takes: the tests' battle systems only.
-void __wrap__ZN3kov38BattleSystem_SetLinkServerSenderStatesEPNS_12BattleSystemEPh(BattleSystem *b, u8 *s) {
-  LB(b)->senderState = s;
-}
-void __wrap__ZN3kov40BattleSystem_SetLinkClientReceiverStatesEPNS_12BattleSystemEPh(BattleSystem *b, u8 *s) {
-  LB(b)->receiverState = s;
-}
-void __wrap__ZN3kov37BattleSystem_SetLinkServerSenderStateEPNS_12BattleSystemEh(BattleSystem *b, u8 v) {
-  *LB(b)->senderState = v;
-}
-void __wrap__ZN3kov39BattleSystem_SetLinkClientReceiverStateEPNS_12BattleSystemEh(BattleSystem *b, u8 v) {
-  *LB(b)->receiverState = v;
-}
-void __wrap__ZN3kov32BattleSystem_SetCommandIsEndWaitEPNS_12BattleSystemEh(BattleSystem *b, u8 flag) {
-  LB(b)->endWait = flag;
 }
 BOOL __wrap__ZN3kov32BattleController_RecvCommMessageEPNS_12BattleSystemEPv(BattleSystem *b, void *m) {
   if (!LB(b)->accept) return FALSE;

@@ -49,7 +49,6 @@ void BattleSystem_ExecuteBattlerCommand(BattleSystem *sys, BattlerData *data);
 void BattleController_TryRecvLocalMessage(BattleSystem *sys, int clientQueue);
 // The link exchange's part in building the battle record.
 void BattleSystem_StartLinkExchange(BattleSystem *sys);
-void BattleSystem_AssignLinkRoles(BattleSystem *sys);
 
 // Prepares the hidden ball the battler's creature is sent out from (none
 // for a wild foe, nor in safari and park battles).
