@@ -156,6 +156,7 @@ set(F_SOURCES
   src/battle/battle_system.cpp
   src/battle/battle_type_chart.cpp
   src/battle/battler.cpp
+  src/battle/battler_channel.cpp
   src/battle/battler_data.cpp
   src/battle/battler_queries.cpp
   src/battle/btlcmd_flow.cpp

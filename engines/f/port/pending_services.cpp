@@ -256,8 +256,6 @@ void NetworkError_DisplayNetworkError(u32, u32 errorType, u32 errorCode) {
 
 // ---------------------------------------------------------------- the battle
 
-// Stands in for BattleController_RecvCommMessage: no controller takes it.
-BOOL BattleController_RecvCommMessage(BattleSystem *, void *) { return FALSE; }
 // Stands in for RodeReved4_CheatSpeed: no harness rescales the speeds.
 void RodeReved4_CheatSpeed(BattleSystem *, u32, u32, u32 *, u32 *) {}
 // Stands in for RodeReved4_CheatSide: no harness forces hits or free PP.
@@ -420,62 +418,12 @@ QZ_MACHDATA u32 gFieldLeastBattleBalls = 0;
 QZ_MACHBSS u32 gLeastBattleAnswers[BATTLERS_MAX][LEAST_BATTLE_ANSWERS];
 QZ_MACHBSS u32 gLeastBattleAnswerCount[BATTLERS_MAX];
 // ---------------------------------------------------------------- the least presentation
-// The battle's message queues: kind, battler, 16-bit length, data, written
-// round a ring; the end index marks where the writer went back to 0.
 namespace {
-
-bool QueuePut(u8 *q, u16 *read, u16 *write, u16 *end, u8 kind, u8 battler, const void *data, u32 size) {
-  const u32 need = BATTLE_MSG_HEADER + size;
-  u32 at = *write;
-  if (*write >= *read) {
-    if (at + need > BATTLE_QUEUE_SIZE) {
-      if (need >= *read) return false;
-      *end = *write;
-      at = 0;
-    }
-  } else if (at + need >= *read) {
-    return false;
-  }
-  q[at] = kind, q[at + 1] = battler, q[at + 2] = (u8)size, q[at + 3] = (u8)(size >> 8);
-  if (size) std::memcpy(q + at + BATTLE_MSG_HEADER, data, size);
-  *write = (u16)(at + need);
-  return true;
-}
-
-// The next message, or none; the reader goes back to 0 at the end mark.
-// The rings cross the link: indexes past the ring or a message running past
-// what was written empty the queue.
-const u8 *QueuePeek(u8 *q, u16 *read, u16 *write, u16 *end) {
-  if (*read == *write) return nullptr;
-  if (*write < *read && *read >= *end) *read = 0;
-  if (*read == *write) return nullptr;
-  const u32 at = *read, limit = at < *write ? *write : *end;
-  if (*write > BATTLE_QUEUE_SIZE || limit > BATTLE_QUEUE_SIZE || at + BATTLE_MSG_HEADER > limit ||
-      at + BATTLE_MSG_HEADER + (u32)(q[at + 2] | q[at + 3] << 8) > limit) {
-    std::fprintf(stderr, "qzport: " QZ_NS_STR ": battle message queue at %u of %u: emptied\n", (u32)*read, (u32)*write);
-    *read = *write = *end = 0;
-    return nullptr;
-  }
-  return q + *read;
-}
-
-void QueuePop(const u8 *m, u16 *read) { *read = (u16)(*read + BATTLE_MSG_HEADER + (m[2] | m[3] << 8)); }
-
-bool SendTo(BattleSystem *sys, u8 kind, u32 battler, const void *data, u32 size, bool client) {
-  return client ? QueuePut(sys->clientMessages, &sys->clientReadIndex, &sys->clientWriteIndex, &sys->clientEndIndex,
-                           kind, (u8)battler, data, size)
-                : QueuePut(sys->serverMessages, &sys->serverReadIndex, &sys->serverWriteIndex, &sys->serverEndIndex,
-                           kind, (u8)battler, data, size);
-}
 
 // One battler I/O command for the battler's side, pending until answered.
 void Emit(BattleSystem *sys, u32 battler, const void *data, u32 size) {
   if (battler >= (u32)BattleSystem_GetMaxBattlers(sys)) return;
-  if (!SendTo(sys, BATTLE_MSG_COMMAND, battler, data, size, false)) {
-    ErrorHandling_AssertFail();
-    return;
-  }
-  BattleIO_EnqueueVal(sys->battleCtx, 0, battler, *(const u8 *)data);
+  SendMessage(sys, BTL_MSG_COMMAND, battler, data, size);
 }
 
 // A command number and its values as words.
@@ -490,8 +438,7 @@ void EmitWords(BattleSystem *sys, u32 battler, u8 command, std::initializer_list
 }
 
 void LeastAcknowledge(BattleSystem *sys, BattlerData *data) {
-  const u8 ack[3] = {data->battler, data->commandBuffer[0], 0};
-  if (!SendTo(sys, BATTLE_MSG_ACK, data->battler, ack, sizeof ack, true)) ErrorHandling_AssertFail();
+  BattleController_EmitClearCommand(sys, data->battler, data->commandBuffer[0]);
   data->commandBuffer[0] = 0;
 }
 
@@ -506,7 +453,7 @@ void LeastAnswer(BattleSystem *sys, BattlerData *data, u32 fallback) {
     gLeastBattleAnswerCount[b]--;
     std::memmove(gLeastBattleAnswers[b], gLeastBattleAnswers[b] + 1, sizeof(u32) * gLeastBattleAnswerCount[b]);
   }
-  if (!SendTo(sys, BATTLE_MSG_ANSWER, b, &answer, sizeof answer, true)) ErrorHandling_AssertFail();
+  BattleController_EmitSelectedCommand(sys, b, answer);
   LeastAcknowledge(sys, data);
 }
 
@@ -516,30 +463,6 @@ void LeastAnswer(BattleSystem *sys, BattlerData *data, u32 fallback) {
 QZ_MACHBSS u16 gLeastBattleText[BATTLE_MESSAGE_CHARS];
 QZ_MACHBSS u32 gLeastBattleTextCount;
 
-// Stands in for BattleController_TryRecvLocalMessage: the next message of
-// the queue; a command waits until its battler's record is free.
-void BattleController_TryRecvLocalMessage(BattleSystem *sys, int clientQueue) {
-  u8 *q = clientQueue ? sys->clientMessages : sys->serverMessages;
-  u16 *read = clientQueue ? &sys->clientReadIndex : &sys->serverReadIndex;
-  u16 *write = clientQueue ? &sys->clientWriteIndex : &sys->serverWriteIndex;
-  u16 *end = clientQueue ? &sys->clientEndIndex : &sys->serverEndIndex;
-  const u8 *m = QueuePeek(q, read, write, end);
-  if (!m) return;
-  const u32 kind = m[0], battler = m[1], size = m[2] | m[3] << 8;
-  const u8 *data = m + BATTLE_MSG_HEADER;
-  if (!clientQueue && kind == BATTLE_MSG_COMMAND && battler < (u32)sys->maxBattlers && size &&
-      size <= BATTLER_COMMAND_BYTES) {
-    BattlerData *record = sys->battlers[battler];
-    if (record->commandReceived || record->commandBuffer[0]) return;
-    std::memcpy(record->commandBuffer, data, size);
-    record->commandReceived = 1;
-  } else if (clientQueue && kind == BATTLE_MSG_ACK && size == 3) {
-    BattleIO_DequeueVal(sys->battleCtx, data[2], data[0], data[1]);
-  } else if (clientQueue && kind == BATTLE_MSG_ANSWER && battler < BATTLERS_MAX && size <= BATTLE_IO_BUFFER_BYTES) {
-    std::memcpy(sys->battleCtx->ioBuffer[battler], data, size);
-  }
-  QueuePop(m, read);
-}
 // Stand in for the battle animations' ball throw: no ball is drawn; the
 // ball is at its opening point at once and the throw is over after a frame.
 struct LeastBallThrow {

@@ -17,6 +17,7 @@
 #include "f/application.h"
 #include "f/bag.h"
 #include "f/battle_context.h"
+#include "f/battle_controller.h"
 #include "f/battle_recording.h"
 #include "f/battle_system.h"
 #include "f/battler_data.h"
