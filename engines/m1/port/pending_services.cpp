@@ -71,14 +71,6 @@ void PortSaveFirst_Frame(GSYS *) {}
 // Stands in for PortTransition_InChain: no transition event runs.
 BOOL PortTransition_InChain(GameEvent *) { return FALSE; }
 
-// ---------------------------------------------------------------- the palette fade
-
-void BlendColors(const u16 *source, u16 *dest, u32 count, u8 level, u16 colour);
-// Stands in for BlendColors: the colours unblended.
-void BlendColors(const u16 *source, u16 *dest, u32 count, u8, u16) {
-  if (count) std::memmove(dest, source, count * 2);
-}
-
 // ---------------------------------------------------------------- the 2D and 3D library, save core and net layer
 
 // Stands in for NetDefine_LoadDevice: the kind's overlays and its table.
