@@ -21,7 +21,7 @@ void PlayThrough(QJL_G3DCurve *curve, QJL_G3DCamera *camera) {
   VEC_Vec key;
   for (s32 i = 0; i < 48; i++) {
     QJL_G3DCurveGetNowScale(curve, &key);
-    QJL_G3DCurveGetNowTranslationLoop(curve, &key, i * 5 * 4096);
+    QJL_G3DCurveGetNowTranslationLoop(curve, &key, (u32)i * 0x9E3779B1u);
     QJL_G3DCurveApplyCamera(camera, curve);
     if (QJL_G3DCurveFrameStepLoop(curve, 4096 * 3 / 2)) break;
   }

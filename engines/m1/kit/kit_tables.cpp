@@ -236,6 +236,19 @@ void ScreenTables(std::vector<Table> &t) {
     Put16(shooter, uint16_t(kShooterCostStep * (i + 1)));
   }
   t.push_back({"gauge_SHOOTER_ITEMS", "u16*2", shooter});
+  const auto row = [](const uint16_t *v, size_t n) {
+    Bytes b;
+    for (size_t i = 0; i < n; i++) Put16(b, v[i]);
+    return b;
+  };
+  t.push_back({"info_win_ICON_TABLE", "u16", row(kInfoBarIcons, 11)});
+  t.push_back({"info_win_CONNECTION_COLORS", "u16", row(kInfoBarConnectionColours, 4)});
+  t.push_back({"info_win_SIGNAL_COLORS", "u16", row(kInfoBarSignalColours, 4)});
+  t.push_back({"info_win_BATTERY_TILES", "u16", row(kInfoBarBatteryTiles, 6)});
+  Bytes name(32, 0);
+  const std::string n = KitUnitFileName("info_win");
+  std::memcpy(name.data(), n.data(), n.size());
+  t.push_back({"info_win_sFileName", "u8", name});
 }
 
 } // namespace
@@ -349,6 +362,9 @@ std::vector<romfix::File> Files(const Edition &e) {
   f.push_back({romfix::ArchivePath(kWarningArchive), romfix::Varc({KitWarningMember(0), KitWarningMember(1),
                                                                    KitWarningMember(2)})});
   f.push_back({romfix::ArchivePath(kEmptyArchive), romfix::Varc({})});
+  f.push_back({romfix::ArchivePath(kInfoBarArchive),
+               romfix::Varc({romfix::G2dFile({romfix::G2dPltt(3, Colours(16, 0x0421))}),
+                             romfix::G2dFile({romfix::G2dChar(8, 16, 3, romfix::PatternTiles(128, kInfoBarSeed))})})});
   f.push_back({romfix::ArchivePath(kFontArchive), romfix::Varc(std::vector<Bytes>(kFontMembers, romfix::LetterFont()))});
   {
     std::vector<Bytes> icons(47);

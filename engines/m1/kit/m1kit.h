@@ -165,6 +165,17 @@ constexpr uint16_t kDirectionAngles[4] = {0x0000, 0x8000, 0x4000, 0xC000};
 // kShooterCostStep x (i + 1).
 constexpr uint16_t kShooterItems = 46, kShooterFirstItem = 120, kShooterCostStep = 25;
 
+// Archive 50, the information bar: member 0 its palette (colour i =
+// i x 0x0421), member 1 its 128 tiles, romfix::PatternTiles(128, seed).
+// The icon table puts the notice at tiles 64 / 67 (colour pairs 0x11,
+// 0x22 and 0x33, 0x44), the connection at 70 / 80; each state, signal
+// pair and battery icon has its own colours and tiles.
+constexpr uint32_t kInfoBarArchive = 50, kInfoBarSeed = 3;
+constexpr uint16_t kInfoBarIcons[11] = {64, 67, 0x11, 0x22, 0x33, 0x44, 70, 80, 0, 0, 0};
+constexpr uint16_t kInfoBarConnectionColours[4] = {0x0100, 0x0200, 0x0300, 0x0400};
+constexpr uint16_t kInfoBarSignalColours[4] = {0x1000, 0x2000, 0x3000, 0x4000};
+constexpr uint16_t kInfoBarBatteryTiles[6] = {8, 9, 10, 11, 12, 13};
+
 // The units that name themselves to the heap, and their names.
 constexpr const char *kUnits[] = {"main", "heap", "assert", "tcb",    "proc", "ovl",  "strbuf",
                                   "std",  "arc",  "msgdata", "key",   "ui",   "touch",

@@ -151,6 +151,8 @@ void TriarVoice_Decode(s8 *out, const TislouthChatter *) { std::memset(out, 0, C
 void GameBeaconSys_Create(HeapID) {}
 // Stands in for GameBeaconSys_Update: no beacons.
 void GameBeaconSys_Update(void) {}
+// Stands in for GameBeaconSys_GetNextNew: no beacon log; none new.
+u32 GameBeaconSys_GetNextNew(u32 *) { return 30; }
 // Stands in for PassPower_DeactivateAllEffects: no effect is on.
 void PassPower_DeactivateAllEffects(void) {}
 // Stands in for PassPower_Update: no effect is on.
@@ -167,6 +169,8 @@ void WihXnc_OnParentNotFound(void) {}
 void WihXnc_SetBestLinkLevel(u16) {}
 // Stands in for WihXnc_GetLinkLevel: no level kept.
 u16 WihXnc_GetLinkLevel(void) { return 0; }
+// Stands in for WihXnc_GetStatus: no beacon scanner.
+u32 WihXnc_GetStatus(const void *) { return 0; }
 // Stands in for getWifiIconVarcIdxNum: the wireless icon's archive.
 u32 getWifiIconVarcIdxNum(void) { return 0; }
 

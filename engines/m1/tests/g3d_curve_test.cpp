@@ -101,7 +101,7 @@ TEST_F(Curve, TheEndIsReportedOnceBeyondItAndALoopStartsAgain) {
   EXPECT_EQ(v.x, 7);
   EXPECT_EQ(v.z, 9);
   // The whole curve in memory: any frame, modulo the count.
-  ASSERT_TRUE(QJL_G3DCurveGetNowTranslationLoop(c, &v, 31 * kOne));
+  ASSERT_TRUE(QJL_G3DCurveGetNowTranslationLoop(c, &v, 31));
   ExpectKey(v, 1, 2);
   QJL_G3DCurveFree(c);
   QJL_G3DCurve *streamed = QJL_G3DCurveLoadFileStream(0, m1kit::kCurveArchive, m1kit::kCurveLoop, 10);

@@ -59,7 +59,7 @@ s32 QJL_G3DCurveGetNowFrame(const QJL_G3DCurve *curve);
 BOOL QJL_G3DCurveGetNowTranslation(const QJL_G3DCurve *curve, VEC_Vec *out);
 BOOL QJL_G3DCurveGetNowRotation(const QJL_G3DCurve *curve, VEC_Vec *out);
 BOOL QJL_G3DCurveGetNowScale(const QJL_G3DCurve *curve, VEC_Vec *out);
-BOOL QJL_G3DCurveGetNowTranslationLoop(const QJL_G3DCurve *curve, VEC_Vec *out, s32 frame);
+BOOL QJL_G3DCurveGetNowTranslationLoop(const QJL_G3DCurve *curve, VEC_Vec *out, u32 frame);
 void QJL_G3DCurveApplyCamera(QJL_G3DCamera *camera, const QJL_G3DCurve *curve);
 void QJL_G3DCurveApplyCameraPosTranslation(QJL_G3DCamera *camera, const QJL_G3DCurve *curve);
 void QJL_G3DCurveApplyCameraTgtTranslation(QJL_G3DCamera *camera, const QJL_G3DCurve *curve);

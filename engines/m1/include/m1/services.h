@@ -69,6 +69,9 @@ BOOL getWaveInfoFunc(u32 species, u32 form, const VoskChatterInfo *info, u8 **sa
                      s32 *speed, s8 *volume);
 void GameBeaconSys_Create(HeapID heap);
 void GameBeaconSys_Update(void);
+// The first beacon log slot from *iter on whose new-bit is set, iter left
+// behind it; 30 when none.
+u32 GameBeaconSys_GetNextNew(u32 *iter);
 void PassPower_DeactivateAllEffects(void);
 void PassPower_Update(void);
 void BrightnessController_Update(void);

@@ -240,10 +240,10 @@ BOOL QJL_G3DCurveGetNowRotation(const QJL_G3DCurve *c, VEC_Vec *out) {
 }
 BOOL QJL_G3DCurveGetNowScale(const QJL_G3DCurve *c, VEC_Vec *out) { return NowKey(c, c->scale, c->hasScale, out); }
 
-BOOL QJL_G3DCurveGetNowTranslationLoop(const QJL_G3DCurve *c, VEC_Vec *out, s32 frame) {
+// A whole frame, not the 4.12 playback position: callers pick the frame.
+BOOL QJL_G3DCurveGetNowTranslationLoop(const QJL_G3DCurve *c, VEC_Vec *out, u32 frame) {
   if (!c->hasTranslation || (u32)c->windowSize != c->frameCount) return FALSE;
-  const s32 count = (s32)c->frameCount;
-  *out = c->translation[(((frame >> 12) % count) + count) % count];
+  *out = c->translation[frame % c->frameCount];
   return TRUE;
 }
 
