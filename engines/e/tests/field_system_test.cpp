@@ -26,6 +26,7 @@
 #include "e/map_events.h"
 #include "e/map_matrix.h"
 #include "e/map_object.h"
+#include "e/movement_behavior.h"
 #include "e/movement_command.h"
 #include "e/overlay_manager.h"
 #include "e/port.h"
@@ -436,6 +437,29 @@ TEST_F(FieldSystemTest, TheAvatarsSpriteFollowsItsStateAndGenderAndItsChangesApp
     PlayerAvatar_DeleteFromMap(b);
   }
   EXPECT_EQ(gAsserts, 3u) << "mode 9";
+}
+
+// The movement types' table and the ROM's direction sets: type 47 and
+// types past 56 have no entry, an unknown set or an empty list asserts.
+TEST_F(FieldSystemTest, MovementTypesAndDirectionSetsReadOnlyWhatTheTablesHold) {
+  EXPECT_NE(MovementBehavior_Get(3), nullptr);
+  EXPECT_EQ(MovementBehavior_Get(MOVEMENT_TYPE_EMPTY), nullptr);
+  EXPECT_EQ(gAsserts, 0u);
+  EXPECT_EQ(MovementBehavior_Get(57), nullptr);
+  EXPECT_EQ(gAsserts, 1u);
+  for (u32 id : {0u, 1u, 13u, 14u, 38u}) {
+    const ekit::KitDirectionSet want = ekit::KitDirectionSetOf(id);
+    const s32 *set = MovementBehavior_GetDirectionSet(id);
+    ASSERT_NE(set, nullptr) << id;
+    EXPECT_EQ(MovementBehavior_CountToTerminator(set, -1), want.count) << id;
+    EXPECT_EQ(set[0], want.d[0]) << id;
+  }
+  for (u32 i = 0; i < 8; i++) EXPECT_EQ(MovementBehavior_RandomDirection(2, -1), DIR_SOUTH) << "a one-direction set";
+  EXPECT_EQ(gAsserts, 1u);
+  EXPECT_EQ(MovementBehavior_GetDirectionSet(39), nullptr);
+  const s32 empty[] = {-1};
+  EXPECT_EQ(MovementBehavior_RandomFromList(empty, -1), 0);
+  EXPECT_EQ(gAsserts, 3u);
 }
 
 TEST_F(FieldSystemTest, TheSaveFirstPlaceRefusesTheLinkRoomsAndTheGames) {
