@@ -1112,9 +1112,8 @@ TEST_F(PlayerWalks, AStepOntoIceSlidesOnToTheIcesEnd) {
   EXPECT_EQ(player_->flags & (MAP_OBJ_FACING_LOCKED | MAP_OBJ_ANIM_PAUSED), 0u) << "released at the end";
 }
 
-// Footsteps: every other step a tile's own sound, the every-step one on
-// every step.
-TEST_F(PlayerWalks, FootstepsSoundEveryOtherStepButTheEveryStepSoundEachStep) {
+// A plain tile's footstep (index 0) sounds on every other step.
+TEST_F(PlayerWalks, AFootstepSoundsEveryOtherStep) {
   ASSERT_NO_FATAL_FAILURE(Start(SavedPlayer(7, 9, DIR_EAST)));
   for (u32 i = 0; i < 8 * 4; i++) Pass(KEY_RIGHT);
   EXPECT_EQ(player_->x, 11);
