@@ -5,6 +5,7 @@
 // loop, from the saved game to the field map, or to a reset for a save
 // that can't be read.
 #include <algorithm>
+#include <map>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -25,6 +26,7 @@
 #include "e/map_events.h"
 #include "e/map_matrix.h"
 #include "e/map_object.h"
+#include "e/movement_behavior.h"
 #include "e/movement_command.h"
 #include "e/overlay_manager.h"
 #include "e/port.h"
@@ -80,6 +82,18 @@ extern "C" FX_fx32 __wrap__ZN3vaz28FieldSystem_GetTerrainHeightEPNS_11FieldSyste
     return __real__ZN3vaz28FieldSystem_GetTerrainHeightEPNS_11FieldSystemEiiiPh(fs, y, x, z, source);
   *source = 1;
   return 0;
+}
+
+// Map A's tile behaviours a case lays out (the others 0).
+namespace e_field_system_test {
+std::map<std::pair<s32, s32>, u8> sTiles;
+}
+extern "C" u8 __real__ZN3vaz19GetMetatileBehaviorEPNS_11FieldSystemEii(FieldSystem *, s32, s32);
+extern "C" u8 __wrap__ZN3vaz19GetMetatileBehaviorEPNS_11FieldSystemEii(FieldSystem *fs, s32 x, s32 z) {
+  const auto &tiles = e_field_system_test::sTiles;
+  if (tiles.empty()) return __real__ZN3vaz19GetMetatileBehaviorEPNS_11FieldSystemEii(fs, x, z);
+  const auto it = tiles.find({x, z});
+  return it == tiles.end() ? 0 : it->second;
 }
 
 extern "C" BOOL __real__ZN3vaz6PlaySEEt(u16 seq);
@@ -425,6 +439,29 @@ TEST_F(FieldSystemTest, TheAvatarsSpriteFollowsItsStateAndGenderAndItsChangesApp
   EXPECT_EQ(gAsserts, 3u) << "mode 9";
 }
 
+// The movement types' table and the ROM's direction sets: type 47 and
+// types past 56 have no entry, an unknown set or an empty list asserts.
+TEST_F(FieldSystemTest, MovementTypesAndDirectionSetsReadOnlyWhatTheTablesHold) {
+  EXPECT_NE(MovementBehavior_Get(3), nullptr);
+  EXPECT_EQ(MovementBehavior_Get(MOVEMENT_TYPE_EMPTY), nullptr);
+  EXPECT_EQ(gAsserts, 0u);
+  EXPECT_EQ(MovementBehavior_Get(57), nullptr);
+  EXPECT_EQ(gAsserts, 1u);
+  for (u32 id : {0u, 1u, 13u, 14u, 38u}) {
+    const ekit::KitDirectionSet want = ekit::KitDirectionSetOf(id);
+    const s32 *set = MovementBehavior_GetDirectionSet(id);
+    ASSERT_NE(set, nullptr) << id;
+    EXPECT_EQ(MovementBehavior_CountToTerminator(set, -1), want.count) << id;
+    EXPECT_EQ(set[0], want.d[0]) << id;
+  }
+  for (u32 i = 0; i < 8; i++) EXPECT_EQ(MovementBehavior_RandomDirection(2, -1), DIR_SOUTH) << "a one-direction set";
+  EXPECT_EQ(gAsserts, 1u);
+  EXPECT_EQ(MovementBehavior_GetDirectionSet(39), nullptr);
+  const s32 empty[] = {-1};
+  EXPECT_EQ(MovementBehavior_RandomFromList(empty, -1), 0);
+  EXPECT_EQ(gAsserts, 3u);
+}
+
 TEST_F(FieldSystemTest, TheSaveFirstPlaceRefusesTheLinkRoomsAndTheGames) {
   VarsFlags *vars = Save_VarsFlags_Get(fs_->saveData);
   const struct {
@@ -489,20 +526,29 @@ class ContinueMilestone : public etest::SaveTest {
   }
   // The kit's game saved with map A's person in block 10, facing west, and
   // the player's object after it.
-  static void ContinueWithThePerson(u8 movement = 0, s8 range = 0,
-                                    const romfix::ESavedMapObject &player = SavedPlayer(),
-                                    const romfix::EPlayerRecord &record = {},
-                                    const std::array<u8, 16> &behavior = {0, 0, 0, 0x5C}, u16 kind = 0) {
-    romfix::ESaveGame g = ekit::FilledSaveGame();
-    g.blocks[0] = romfix::ESysInfoBlock(OS_GetOwnerRtcOffset(), ThisMac());
-    g.blocks[5] = romfix::ELocalFieldDataBlock({3, -1, player.x, player.z, player.facing}, record);
+  static romfix::ESavedMapObject SavedPerson() {
     romfix::ESavedMapObject person;
     person.flags = MAP_OBJ_ACTIVE | MAP_OBJ_SHADOW | MAP_OBJ_DRAWN;
     person.id = ekit::kMapAPersonId, person.mapId = ekit::kMapA, person.spriteId = 3;
     person.script = ekit::kMapAPersonScript, person.facing = person.nextFacing = DIR_WEST;
     person.x = person.initialX = ekit::kMapAPersonX, person.z = person.initialZ = ekit::kMapAPersonZ;
+    person.behaviorData[3] = 0x5C;
+    return person;
+  }
+  static void ContinueWithThePerson(u8 movement = 0, s8 range = 0,
+                                    const romfix::ESavedMapObject &player = SavedPlayer(),
+                                    const romfix::EPlayerRecord &record = {},
+                                    const std::array<u8, 16> &behavior = {0, 0, 0, 0x5C}, u16 kind = 0) {
+    romfix::ESavedMapObject person = SavedPerson();
     std::copy(behavior.begin(), behavior.end(), person.behaviorData);
     person.movement = movement, person.xRange = person.zRange = range, person.type = kind;
+    ContinueWith(person, player, record);
+  }
+  static void ContinueWith(const romfix::ESavedMapObject &person, const romfix::ESavedMapObject &player,
+                           const romfix::EPlayerRecord &record = {}) {
+    romfix::ESaveGame g = ekit::FilledSaveGame();
+    g.blocks[0] = romfix::ESysInfoBlock(OS_GetOwnerRtcOffset(), ThisMac());
+    g.blocks[5] = romfix::ELocalFieldDataBlock({3, -1, player.x, player.z, player.facing}, record);
     g.blocks[10] = romfix::EMapObjectsBlock({person, player});
     etest::WriteSave(romfix::ESaveGameFile(ekit::SaveLayout(), g, ekit::kExtraChunkSectors));
     ASSERT_NO_FATAL_FAILURE(Continue());
@@ -913,6 +959,10 @@ namespace e_field_system_test {
 // one frame a pass; the person of map A stands at (6, 4).
 class PlayerWalks : public ContinueMilestone {
  protected:
+  void TearDown() override {
+    sTiles.clear();
+    ContinueMilestone::TearDown();
+  }
   void Start(const romfix::ESavedMapObject &player, const romfix::EPlayerRecord &record = {}) {
     ASSERT_NO_FATAL_FAILURE(ContinueWithThePerson(0, 0, player, record));
     avatar_ = FieldSystem_GetPlayerAvatar(sFieldSysPtr);
@@ -1014,6 +1064,72 @@ TEST_F(PlayerWalks, TheBikeSpeedsUpStepByStepToItsTopSpeedAndCoastsToAStop) {
   EXPECT_FALSE(PlayerAvatar_CheckFlag2(avatar_));
   EXPECT_EQ(player_->x, x + 2) << "coasting at speeds 2 and 1";
   EXPECT_EQ(std::count(sSoundsHeard.begin(), sSoundsHeard.end(), 1536), 0);
+}
+
+// The tile east of the player decides its step: a wall bumps (heard), a
+// ledge jumps two tiles, water bumps on foot and is a plain step surfing,
+// tall grass rustles.
+struct AheadCase {
+  u8 behavior;
+  u32 state, command;
+  s32 moved;
+  u16 heard;
+};
+class TileAhead : public PlayerWalks, public testing::WithParamInterface<AheadCase> {};
+
+TEST_P(TileAhead, DecidesTheStep) {
+  const AheadCase &c = GetParam();
+  sTiles = {{{8, 9}, c.behavior}};
+  ASSERT_NO_FATAL_FAILURE(Start(SavedPlayer(7, 9, DIR_EAST), {0, 0, c.state}));
+  Pass(KEY_RIGHT);
+  EXPECT_EQ(PlayerAvatar_GetUnk8(avatar_), c.command);
+  for (u32 i = 0; i < 20; i++) Pass(0);
+  EXPECT_EQ(player_->x, 7 + c.moved);
+  EXPECT_EQ(std::count(sSoundsHeard.begin(), sSoundsHeard.end(), c.heard), c.heard ? 1 : 0) << c.heard;
+}
+INSTANTIATE_TEST_SUITE_P(Behaviors, TileAhead,
+                         testing::Values(AheadCase{49, PLAYER_STATE_WALKING, 31, 0, 1536},
+                                         AheadCase{56, PLAYER_STATE_WALKING, 59, 2, 0},
+                                         AheadCase{21, PLAYER_STATE_WALKING, 31, 0, 1536},
+                                         AheadCase{21, PLAYER_STATE_SURFING, 19, 1, 0},
+                                         AheadCase{2, PLAYER_STATE_WALKING, 15, 1, 2167},
+                                         AheadCase{168, PLAYER_STATE_CYCLING, 31, 0, 1536}));
+
+// A step onto ice slides on by itself to the first tile that is not ice.
+TEST_F(PlayerWalks, AStepOntoIceSlidesOnToTheIcesEnd) {
+  sTiles = {{{8, 9}, 32}, {{9, 9}, 32}, {{10, 9}, 32}};
+  ASSERT_NO_FATAL_FAILURE(Start(SavedPlayer(7, 9, DIR_EAST)));
+  Pass(KEY_RIGHT);
+  std::vector<u32> commands;
+  for (u32 i = 0; i < 40; i++) {
+    Pass(0);
+    if (commands.empty() || commands.back() != PlayerAvatar_GetUnk8(avatar_)) commands.push_back(PlayerAvatar_GetUnk8(avatar_));
+  }
+  EXPECT_EQ(player_->x, 11);
+  EXPECT_FALSE(PlayerAvatar_CheckForcedMovement(avatar_));
+  // The walk, the slide east at speed 0, then standing facing east.
+  EXPECT_EQ(commands, (std::vector<u32>{15, 19, 3}));
+  EXPECT_EQ(player_->flags & (MAP_OBJ_FACING_LOCKED | MAP_OBJ_ANIM_PAUSED), 0u) << "released at the end";
+}
+
+// A plain tile's footstep (index 0) sounds on every other step.
+TEST_F(PlayerWalks, AFootstepSoundsEveryOtherStep) {
+  ASSERT_NO_FATAL_FAILURE(Start(SavedPlayer(7, 9, DIR_EAST)));
+  for (u32 i = 0; i < 8 * 4; i++) Pass(KEY_RIGHT);
+  EXPECT_EQ(player_->x, 11);
+  EXPECT_EQ(std::count(sSoundsHeard.begin(), sSoundsHeard.end(), ekit::KitFootstepSound(0)), 2) << "index 0";
+}
+
+// A ROM whose ice row names no handler stops the game with one line.
+TEST_F(PlayerWalks, AnIceRowNamingNoHandlerStopsTheGame) {
+  sTiles = {{{8, 9}, 32}};
+  ASSERT_NO_FATAL_FAILURE(Start(SavedPlayer(7, 9, DIR_EAST)));
+  EXPECT_EXIT(
+      {
+        sIceForcedMovementHandler = 3;
+        for (u32 i = 0; i < 20; i++) Pass(KEY_RIGHT);
+      },
+      testing::ExitedWithCode(3), "the forced-movement tile table names handler 3");
 }
 
 // Whether a step east runs: the shoes owned, their lock, the keys held.
@@ -1158,6 +1274,75 @@ TEST_F(PersonMoves, ARouteWalkerGoesRoundItsRectangleAndASpinnerTurnsEvery24Fram
   const Seen spin = Watch(24 * 4 + 4);
   EXPECT_EQ(spin.tiles.size(), 1u);
   EXPECT_EQ(spin.facings, (std::vector<s32>{DIR_NORTH, DIR_EAST, DIR_SOUTH, DIR_WEST, DIR_NORTH}));
+}
+
+// A trainer-kind looker of a watched type turns toward the player running
+// within its reach, not toward one walking; a looker with one direction
+// never turns.
+class RunnerWatch : public PersonMoves {
+ protected:
+  // The person's facing after the player walked a tile east below it, and
+  // after it then ran one.
+  std::pair<s32, s32> FacingsFor(u8 movement) {
+    romfix::ESavedMapObject person = SavedPerson();
+    person.movement = movement, person.type = 1, person.params[0] = 5;
+    std::fill(std::begin(person.behaviorData), std::end(person.behaviorData), 0);
+    person.behaviorData[2] = 200;  // a long wait: no turn of its own meanwhile
+    person.behaviorData[4] = movement == 2 ? 0 : 1;
+    sFlatGround = true;
+    ContinueWith(person, SavedPlayer(ekit::kMapAPersonX + 1, ekit::kMapAPersonZ + 3, DIR_EAST), {1, 0, 0});
+    MapObject *o = MapObjectManager_GetFirstActiveObjectByID(sFieldSysPtr->mapObjectManager, ekit::kMapAPersonId);
+    if (!o) return {-2, -2};
+    for (u32 i = 0; i < 8; i++) etest::Press(0x10), MainLoopPass();
+    const s32 walked = o->facing;
+    for (u32 i = 0; i < 8; i++) etest::Press(0x10 | 0x2), MainLoopPass();
+    EXPECT_TRUE(PlayerAvatar_IsRunning(FieldSystem_GetPlayerAvatar(sFieldSysPtr)));
+    return {walked, o->facing};
+  }
+};
+
+TEST_F(RunnerWatch, ALookerAroundTurnsTowardTheRunner) {
+  // Three tiles east and three south of it: it looks east.
+  EXPECT_EQ(FacingsFor(2), std::make_pair((s32)DIR_WEST, (s32)DIR_EAST));
+}
+TEST_F(RunnerWatch, ALookerWithOneDirectionNeverTurns) {
+  EXPECT_EQ(FacingsFor(6), std::make_pair((s32)DIR_WEST, (s32)DIR_WEST));
+}
+
+// A pacer of kind 4 whose step limit is 2 stops after every second step,
+// looks one way and the other four times, then faces as before and goes on.
+TEST_F(PersonMoves, AKind4PacerLooksBothWaysAfterItsStepLimitThenGoesOn) {
+  romfix::ESavedMapObject person = SavedPerson();
+  person.movement = 20, person.type = 4, person.params[1] = 2, person.xRange = person.zRange = 1;
+  person.facing = person.nextFacing = person.initialFacing = DIR_NORTH;
+  std::fill(std::begin(person.behaviorData), std::end(person.behaviorData), 0);
+  person.typeData[3] = 2;
+  sFlatGround = true;
+  ASSERT_NO_FATAL_FAILURE(ContinueWith(person, SavedPlayer()));
+  MapObject *o = MapObjectManager_GetFirstActiveObjectByID(sFieldSysPtr->mapObjectManager, ekit::kMapAPersonId);
+  ASSERT_NE(o, nullptr);
+  std::vector<std::pair<u32, s32>> turns;  // (frame, facing)
+  std::vector<u32> moves;
+  s32 facing = o->facing, z = o->z;
+  for (u32 frame = 1; frame <= 120; frame++) {
+    MainLoopPass();
+    if (o->facing != facing) turns.push_back({frame, facing = o->facing});
+    if (o->z != z) moves.push_back(frame), z = o->z;
+  }
+  // After each second step it stands 39 frames looking west and east in
+  // turn every eight frames, then paces on; the next look goes on from the
+  // side it looked at last.
+  ASSERT_GE(moves.size(), 4u);
+  const auto lookedBetween = [&](u32 from, u32 to) {
+    std::vector<s32> looked;
+    for (auto [frame, f] : turns)
+      if (frame > from && frame < to) looked.push_back(f);
+    return looked;
+  };
+  EXPECT_EQ(lookedBetween(moves[0], moves[1]), (std::vector<s32>{DIR_WEST, DIR_EAST, DIR_WEST, DIR_EAST}));
+  EXPECT_EQ(moves[1] - moves[0], 39u);
+  EXPECT_EQ(moves[2] - moves[1], 8u) << "one step without a look";
+  EXPECT_EQ(lookedBetween(moves[2], moves[3]), (std::vector<s32>{DIR_EAST, DIR_WEST, DIR_EAST, DIR_WEST}));
 }
 
 } // namespace e_field_system_test

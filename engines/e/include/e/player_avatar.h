@@ -158,6 +158,11 @@ void PlayerAvatar_ToggleAutomaticHeightUpdatingImmediate(PlayerAvatar *avatar, B
 
 // ---------------------------------------------------------------- the movement control
 
+// The ROM's footsteps by footstep-sound index (sound, play mode) and the
+// handler of the ice row of the forced-movement tiles (0-2).
+extern u16 sFootstepSounds[16][2];
+extern u32 sIceForcedMovementHandler;
+
 void PlayerAvatar_MoveControl(PlayerAvatar *avatar, void *mapLoader, s32 direction, u16 pressed, u16 held, u8 idlePose);
 void PlayerAvatar_UpdateMovement(PlayerAvatar *avatar);
 void PlayerAvatar_StopMovement(PlayerAvatar *avatar);
