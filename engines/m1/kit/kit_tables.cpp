@@ -222,7 +222,23 @@ void ScreenEffectTables(std::vector<Table> &t) {
   }
 }
 
-}  // namespace
+void Put16(Bytes &b, uint16_t v) {
+  b.push_back(uint8_t(v));
+  b.push_back(uint8_t(v >> 8));
+}
+
+// The item shooter's rows, the camera curves' constants and the
+// information bar's tiles and colours.
+void ScreenTables(std::vector<Table> &t) {
+  Bytes shooter;
+  for (uint16_t i = 0; i < kShooterItems; i++) {
+    Put16(shooter, uint16_t(kShooterFirstItem + i));
+    Put16(shooter, uint16_t(kShooterCostStep * (i + 1)));
+  }
+  t.push_back({"gauge_SHOOTER_ITEMS", "u16*2", shooter});
+}
+
+} // namespace
 
 std::vector<Table> Tables(const Edition &e) {
   std::vector<Table> t;
@@ -281,11 +297,13 @@ std::vector<Table> Tables(const Edition &e) {
     t.push_back({std::string(unit) + "_sFileName", "u8", name});
   }
   ScreenEffectTables(t);
+  ScreenTables(t);
   G3dTables(t);
   SpriteTables(&t);
   ParticleTables(t);
   SaveTables(t);
   CreatureTables(e, t);
+  ItemTables(t);
   ZoneTables(t);
   WeatherTables(t);
   SoundTables(t);
@@ -304,6 +322,8 @@ std::vector<romfix::File> Files(const Edition &e) {
   std::vector<Bytes> messages = {romfix::MessageFile(KitMessages(kOneLanguageMessages), romfix::M1MessageKey()),
                                  romfix::MessageFile(KitMessages(kTwoLanguageMessages), romfix::M1MessageKey())};
   messages.resize(kSpeciesNames);  // files 2-69 are empty members but the box names
+  messages[kSaveErrorMessages] = romfix::MessageFile(
+      {{Codes(kSaveErrorTexts[0]), Codes(kSaveErrorTexts[1]), Codes(kSaveErrorTexts[2])}}, romfix::M1MessageKey());
   messages[kBoxNames] = romfix::MessageFile(KitBoxNames(), romfix::M1MessageKey());
   messages.push_back(romfix::MessageFile(KitSpeciesNames(), romfix::M1MessageKey()));
   messages.resize(kWarningMessages + 1);
@@ -312,6 +332,9 @@ std::vector<romfix::File> Files(const Edition &e) {
   messages[kWarningMessages] = romfix::MessageFile(KitWarningMessages(), romfix::M1MessageKey());
   messages[kItemNames] = romfix::MessageFile(Numbered("ITEM", 4), romfix::M1MessageKey());
   messages[kCountryNames] = romfix::MessageFile(Numbered("COUNTRY", 3), romfix::M1MessageKey());
+  messages[kItemDescriptions] = romfix::MessageFile(Numbered("ABOUT ITEM", 4), romfix::M1MessageKey());
+  messages[kRegulationTexts] = romfix::MessageFile(Numbered("RULE", 24), romfix::M1MessageKey());
+  messages[kBattleTypeNames] = romfix::MessageFile(Numbered("BATTLE TYPE", 7), romfix::M1MessageKey());
   for (uint32_t i = 0; i < 7; i++) messages.push_back(romfix::MessageFile(KitSentencePatterns(i), romfix::M1MessageKey()));
   for (uint32_t i = 0; i < 13; i++) messages.push_back(romfix::MessageFile(KitCategoryWords(i), romfix::M1MessageKey()));
   messages.resize(kTextPatterns + 1);
@@ -340,15 +363,18 @@ std::vector<romfix::File> Files(const Edition &e) {
   f.push_back({romfix::ArchivePath(kWaitIconArchive),
                romfix::Varc({romfix::LzLiterals(
                    romfix::G2dFile({romfix::G2dChar(16, 2, 3, romfix::PatternTiles(32, kWaitIconSeed))}))})});
-  f.push_back({romfix::ArchivePath(kBgArchive),
-               romfix::Varc({KitBgMember(kBgChars), KitBgMember(kBgPalette),
-                             romfix::LzLiterals(KitBgMember(kBgLzScreen)), KitG2dMember(kG2dChars),
-                             KitG2dMember(kG2dTwoPalettes), KitG2dMember(kG2dThreePalettes),
-                             KitG2dMember(kG2dLzScreen), KitG2dMember(kG2dCharsCut), KitSpriteMember(kSpriteCells),
-                             KitSpriteMember(kSpriteAnims), KitSpriteMember(kSprite256Chars)})});
+  std::vector<Bytes> bg = {KitBgMember(kBgChars), KitBgMember(kBgPalette),
+                           romfix::LzLiterals(KitBgMember(kBgLzScreen)), KitG2dMember(kG2dChars),
+                           KitG2dMember(kG2dTwoPalettes), KitG2dMember(kG2dThreePalettes),
+                           KitG2dMember(kG2dLzScreen), KitG2dMember(kG2dCharsCut), KitSpriteMember(kSpriteCells),
+                           KitSpriteMember(kSpriteAnims), KitSpriteMember(kSprite256Chars)};
+  McssPictureMembers(bg);
+  f.push_back({romfix::ArchivePath(kBgArchive), romfix::Varc(bg)});
+  f.push_back({romfix::ArchivePath(kIconArchive), romfix::Varc(KitIconMembers())});
   G3dFiles(f);
   ParticleFiles(f);
   CreatureFiles(f);
+  ItemFiles(f);
   TrainerFiles(f);
   ZoneFiles(f);
   SoundFiles(f);

@@ -139,10 +139,6 @@ void AssertFailErrorDisp(const char *file, int line, const char *message, u32) {
   std::fprintf(stderr, "qzport: assertion %s:%d: %s\n", file ? file : "?", line, message ? message : "");
   ScreenUntilReset("the communication error screen");
 }
-// Stands in for showSavegameMainError: the save-error screen of a read.
-void showSavegameMainError(int) { ScreenUntilReset("the save-error screen (the save could not be read)"); }
-// Stands in for showSavegameAltError: the save-error screen of a write.
-void showSavegameAltError(int) { ScreenUntilReset("the save-error screen (the save could not be written)"); }
 // Stands in for getChatterBlockAddress: no talking-bird block.
 TislouthChatter *getChatterBlockAddress(SaveControl *) { return nullptr; }
 // Stands in for doesTislouthExist: no recording.
@@ -380,18 +376,12 @@ void CityState_ApplyZoneAccess(const u8 *state) {
 void *BeaconStatus_Create(HeapID) { return nullptr; }
 // Stands in for BeaconStatus_Free: nothing to free.
 void BeaconStatus_Free(void *) {}
-// Stands in for BagCursor_Create: no bag cursor.
-void *BagCursor_Create(HeapID) { return nullptr; }
-// Stands in for BagCursor_Free: nothing to free.
-void BagCursor_Free(void *) {}
 // Stands in for populateWifiList: no online friend list.
 void *populateWifiList(HeapID) { return nullptr; }
 // Stands in for copyWifilist: no online friend list.
 void copyWifilist(const void *, void *) {}
 // Stands in for setupProbabilityTable: every level 0.
 void setupProbabilityTable(u8 *levels) { std::memset(levels, 0, 16); }
-// Stands in for ShortcutMenuPos_Init: the position cleared.
-void ShortcutMenuPos_Init(u8 *pos) { std::memset(pos, 0, 4); }
 // ---------------------------------------------------------------- the actors' movement, commands and draw side
 // Stands in for FieldActorMovecode_InitEventTypeProcThunk: no event-type process.
 void FieldActorMovecode_InitEventTypeProcThunk(FldActor *) {}
@@ -469,10 +459,6 @@ QZ_MACHDATA ::ZuraRizorAdapter kZuraRizorGen5 = {"gen5", nullptr, nullptr, nullp
 MailData *CreateMailData(HeapID heap) {
   return (MailData *)QJL_HeapAllocate((HeapID)(heap | 0x8000), VSK_MAIL_SIZE, TRUE, __FILE_NAME__, __LINE__);
 }
-// Stands in for GetItemParam: no item data; every parameter 0.
-u32 GetItemParam(u32, u32, HeapID) { return 0; }
-// Stands in for QVL_MoveIsHM: no machine table; no move is a hidden machine.
-BOOL QVL_MoveIsHM(u32) { return FALSE; }
 // Stands in for PassPower_ApplyBefriend: no pass power active; the gain as given.
 s32 PassPower_ApplyBefriend(s32 gain) { return gain; }
 // Stands in for GetDefaultWeatherValue: no encounter state; no roamer's storm.

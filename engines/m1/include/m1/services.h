@@ -59,8 +59,6 @@ void QJL_NetHeapInit(void);
 void QJL_NetErrInit(HeapID heap);
 void QJL_NetErrUpdate(void);
 void NetDefine_Update(void);
-void showSavegameMainError(int kind);
-void showSavegameAltError(int kind);
 void QJL_SndInit(void);
 void QJL_SndUpdate(void);
 void QJL_SndSetStereo(BOOL stereo);

@@ -42,6 +42,7 @@
 #include "m1/rtc_cache.h"
 #include "m1/sdk_copies.h"
 #include "m1/start_menu.h"
+#include "m1/save_error.h"
 #include "m1/services.h"
 #include "m1/tcb.h"
 #include "m1/wipe.h"
