@@ -189,6 +189,7 @@ TEST_F(Wipe, RectanglesMoveTheWindowAndEndCoveredOrOpen) {
   EXPECT_EQ(Run().size(), 1u);
 }
 
+void Idle(QJL_TCB *, void *) {}
 u32 gSlotCalls[2];
 void CountSlot(void *, u32 slot) { gSlotCalls[slot]++; }
 
@@ -227,6 +228,18 @@ TEST_F(Wipe, RequestsApplyAtTheVBlankAndTheRegistryKeepsItsTaskWhileASlotIsOn) {
   QJL_VBlankUpdate();
   EXPECT_EQ(sWork->hblank->used, 0u);
   EXPECT_EQ(QJL_HeapGetFreeSize(0), free);
+  // With the V-blank manager full, requests and slot changes apply at once
+  // rather than never.
+  std::vector<QJL_TCB *> filler;
+  while (sWork->vblank->used < sWork->vblank->capacity) filler.push_back(QJL_VBlankTCBAdd(Idle, nullptr, 5));
+  WipeWnd_SetPositionAtVBlank(&r, 5, 6, 7, 8, 1, 0);
+  EXPECT_EQ(GXi_Reg16(GX_REG_WIN1H), (5 << 8) | 7);
+  WipeHBlank_AddAtVBlank(&h, nullptr, CountSlot, 0, 0);
+  EXPECT_EQ(h.slots[0].active, 1u);
+  WipeHBlank_RemoveAtVBlank(&h, 0, 0);
+  EXPECT_EQ(sWork->hblank->used, 0u);
+  EXPECT_EQ(QJL_HeapGetFreeSize(0), free);
+  for (QJL_TCB *t : filler) QJL_TCBRemove(t);
 }
 
 TEST_F(Wipe, TheSpanHandlerProgramsTheNextLine) {

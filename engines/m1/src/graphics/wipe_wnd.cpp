@@ -40,22 +40,30 @@ u32 WindowOf(u32 window) { return window ? 1 : 0; }
 void ApplyVisibleTask(QJL_TCB *task, void *data) {
   const auto *r = (const WipeVisibleRequest *)data;
   WipeWnd_SetVisible((u32)r->mask, (u32)r->screen);
-  QJL_TCBRemove(task);
+  if (task) QJL_TCBRemove(task);
 }
 void ApplyInsideTask(QJL_TCB *task, void *data) {
   const auto *r = (const WipeInsideRequest *)data;
   WipeWnd_SetInsidePlane((u32)r->mask, (u32)r->effect, (u32)r->window, (u32)r->screen);
-  QJL_TCBRemove(task);
+  if (task) QJL_TCBRemove(task);
 }
 void ApplyOutsideTask(QJL_TCB *task, void *data) {
   const auto *r = (const WipeOutsideRequest *)data;
   WipeWnd_SetOutsidePlane((u32)r->mask, (u32)r->effect, (u32)r->screen);
-  QJL_TCBRemove(task);
+  if (task) QJL_TCBRemove(task);
 }
 void ApplyPositionTask(QJL_TCB *task, void *data) {
   const auto *r = (const WipePositionRequest *)data;
   WipeWnd_SetPosition(r->x1, r->y1, r->x2, r->y2, (u32)r->window, (u32)r->screen);
-  QJL_TCBRemove(task);
+  if (task) QJL_TCBRemove(task);
+}
+
+// A task the V-blank manager has no room for runs at once: a frame early
+// rather than never.
+QJL_TCB *AtVBlank(QJL_TCBFunc run, void *data, u32 priority) {
+  QJL_TCB *task = QJL_VBlankTCBAdd(run, data, priority);
+  if (!task) run(nullptr, data);
+  return task;
 }
 
 void NoLine(void *, u32) {}
@@ -72,7 +80,6 @@ struct HBlankChange {
   WipeHBlankFunc callback;
   u32 slot;
   u32 add;
-  QJL_TCB *task;
 };
 
 void Forget(WipeHBlank *registry, QJL_TCB *task) {
@@ -82,10 +89,12 @@ void Forget(WipeHBlank *registry, QJL_TCB *task) {
 
 void RunChange(QJL_TCB *task, void *data) {
   auto *c = (HBlankChange *)data;
-  Forget(c->registry, task);
+  if (task) {
+    Forget(c->registry, task);
+    QJL_TCBRemove(task);
+  }
   if (c->add) WipeHBlank_Add(c->registry, c->data, c->callback, c->slot);
   else WipeHBlank_Remove(c->registry, c->slot);
-  QJL_TCBRemove(task);
   QJL_HeapFree(c);
 }
 
@@ -93,18 +102,19 @@ void QueueChange(WipeHBlank *registry, void *data, WipeHBlankFunc callback, u32 
   QJL_TCB **free = nullptr;
   for (QJL_TCB *&p : registry->pending)
     if (!p && !free) free = &p;
-  // Every slot's changes fit in the queue; one past it is applied at once
-  // rather than left untracked.
-  if (!free) {
+  // Every slot's changes fit in the queue; one past it, or one the heap
+  // has no room for, is applied at once rather than lost.
+  auto *c = free ? (HBlankChange *)QJL_HeapAllocate((HeapID)(heap | HEAPID_TAIL), sizeof(HBlankChange), TRUE,
+                                                    wipe_wnd_sFileName, __LINE__)
+                 : nullptr;
+  if (!c) {
     if (add) WipeHBlank_Add(registry, data, callback, slot);
     else WipeHBlank_Remove(registry, slot);
     return;
   }
-  auto *c = (HBlankChange *)QJL_HeapAllocate((HeapID)(heap | HEAPID_TAIL), sizeof(HBlankChange), TRUE,
-                                             wipe_wnd_sFileName, __LINE__);
-  *c = {registry, data, callback ? callback : NoLine, slot, add ? 1u : 0u, nullptr};
-  c->task = QJL_VBlankTCBAdd(RunChange, c, add ? ADD_PRIORITY : REMOVE_PRIORITY);
-  *free = c->task;
+  *c = {registry, data, callback ? callback : NoLine, slot, add ? 1u : 0u};
+  // Run at once when there is no room, which frees it.
+  if (QJL_TCB *task = AtVBlank(RunChange, c, add ? ADD_PRIORITY : REMOVE_PRIORITY)) *free = task;
 }
 
 // The line the coming H-blank leads into: after 191 comes 0; from 192 on
@@ -122,7 +132,7 @@ void CopyMasks(QJL_TCB *task, void *data) {
   auto *work = (WipeLineWnd *)data;
   for (WipeLineRecord &r : work->records) std::memcpy(r.mask, r.nextMask, sizeof r.mask);
   work->copyTask = nullptr;
-  QJL_TCBRemove(task);
+  if (task) QJL_TCBRemove(task);
 }
 
 }  // namespace
@@ -169,26 +179,26 @@ void WipeWnd_SetPosition(s16 x1, s16 y1, s16 x2, s16 y2, u32 window, u32 screen)
 void WipeWnd_SetVisibleAtVBlank(WipeWndRequests *requests, u32 mask, u32 screen) {
   WipeVisibleRequest &r = requests->visible[ScreenOf(screen)];
   r = {(s32)mask, (s32)screen};
-  QJL_VBlankTCBAdd(ApplyVisibleTask, &r, REQUEST_PRIORITY);
+  AtVBlank(ApplyVisibleTask, &r, REQUEST_PRIORITY);
 }
 
 void WipeWnd_SetInsidePlaneAtVBlank(WipeWndRequests *requests, u32 mask, u32 effect, u32 window, u32 screen) {
   WipeInsideRequest &r = requests->inside[ScreenOf(screen)][WindowOf(window)];
   r = {(s32)mask, (s32)effect, (s32)window, (s32)screen};
-  QJL_VBlankTCBAdd(ApplyInsideTask, &r, REQUEST_PRIORITY);
+  AtVBlank(ApplyInsideTask, &r, REQUEST_PRIORITY);
 }
 
 void WipeWnd_SetOutsidePlaneAtVBlank(WipeWndRequests *requests, u32 mask, u32 effect, u32 screen) {
   WipeOutsideRequest &r = requests->outside[ScreenOf(screen)];
   r = {(s32)mask, (s32)effect, (s32)screen};
-  QJL_VBlankTCBAdd(ApplyOutsideTask, &r, REQUEST_PRIORITY);
+  AtVBlank(ApplyOutsideTask, &r, REQUEST_PRIORITY);
 }
 
 void WipeWnd_SetPositionAtVBlank(WipeWndRequests *requests, s16 x1, s16 y1, s16 x2, s16 y2, u32 window,
                                  u32 screen) {
   WipePositionRequest &r = requests->position[ScreenOf(screen)][WindowOf(window)];
   r = {x1, y1, x2, y2, (s32)window, (s32)screen};
-  QJL_VBlankTCBAdd(ApplyPositionTask, &r, REQUEST_PRIORITY);
+  AtVBlank(ApplyPositionTask, &r, REQUEST_PRIORITY);
 }
 
 void WipeSub_SetWnd(WipeWndRequests *requests, u32 inside, u32 outside, u32 window, u32 screen, s16 x1, s16 y1,
@@ -281,11 +291,11 @@ void WipeScanWnd_CopyTask(QJL_TCB *task, void *data) {
     std::memcpy(b.right, b.nextRight, sizeof b.right);
   }
   work->copyTask = nullptr;
-  QJL_TCBRemove(task);
+  if (task) QJL_TCBRemove(task);
 }
 
 void WipeScanWnd_StartCopy(WipeScanWnd *work) {
-  if (!work->copyTask) work->copyTask = QJL_VBlankTCBAdd(WipeScanWnd_CopyTask, work, COPY_PRIORITY);
+  if (!work->copyTask) work->copyTask = AtVBlank(WipeScanWnd_CopyTask, work, COPY_PRIORITY);
 }
 
 void WipeScanWnd_HBlank(WipeScanWnd *work) {
@@ -339,7 +349,7 @@ void WipeLineWnd_HBlank(WipeLineWnd *work) {
 }
 
 void WipeLineWnd_StartCopy(WipeLineWnd *work) {
-  if (!work->copyTask) work->copyTask = QJL_VBlankTCBAdd(CopyMasks, work, COPY_PRIORITY);
+  if (!work->copyTask) work->copyTask = AtVBlank(CopyMasks, work, COPY_PRIORITY);
 }
 
 void WipeLineWnd_RemoveHBlank(WipeHBlank *registry, WipeLineWnd *work, HeapID heap) {
