@@ -264,8 +264,6 @@ void BattleSystem_SetCommandIsEndWait(BattleSystem *sys, u8 value) { sys->battle
 void RodeReved4_CheatSpeed(BattleSystem *, u32, u32, u32 *, u32 *) {}
 // Stands in for RodeReved4_CheatSide: no harness forces hits or free PP.
 BOOL RodeReved4_CheatSide(BattleSystem *, u32) { return FALSE; }
-// Stands in for BattleController_EmitClearMessageBox: no presentation side.
-void BattleController_EmitClearMessageBox(BattleSystem *) {}
 // Stands in for BattleSystem_Record: no recording is kept.
 void BattleSystem_Record(BattleSystem *, u32, u32) {}
 // Stands in for RodeReved4_CheatHpCalc: normal play.
@@ -513,10 +511,33 @@ void *BattleSystem_GetPaletteData(BattleSystem *) { return nullptr; }
 void Healthbox_DestroySprites(Healthbox *) {}
 // Stands in for BattlerData_StopIdleBounceAnim: no bounce runs.
 void BattlerData_StopIdleBounceAnim(BattlerData *) {}
+// Stand in for the display operations of the party gauge and the link,
+// escape and forfeit messages: over at once.
+void BattleDisplay_InitTaskShowPartyGauge(BattleSystem *sys, BattlerData *data, const PartyGaugeData *) {
+  BattleController_EmitClearCommand(sys, data->battler, data->commandBuffer[0]);
+}
+void BattleDisplay_InitTaskHidePartyGauge(BattleSystem *sys, BattlerData *data, const PartyGaugeData *) {
+  BattleController_EmitClearCommand(sys, data->battler, data->commandBuffer[0]);
+}
+void BattleDisplay_PrintLinkWaitMessage(BattleSystem *sys, BattlerData *data) {
+  BattleController_EmitClearCommand(sys, data->battler, data->commandBuffer[0]);
+}
+void BattleDisplay_PrintEscapeMessage(BattleSystem *sys, BattlerData *data, const u8 *) {
+  BattleController_EmitClearCommand(sys, data->battler, data->commandBuffer[0]);
+}
+void BattleDisplay_PrintForfeitMessage(BattleSystem *sys, BattlerData *data) {
+  BattleController_EmitClearCommand(sys, data->battler, data->commandBuffer[0]);
+}
+// Stands in for BattleDisplay_InitTaskSetupUI: no intro is shown.
+void BattleDisplay_InitTaskSetupUI(BattleSystem *) {}
+// Stands in for BattleSystem_ReceiveRecordedInputs: no recording is kept.
+void BattleSystem_ReceiveRecordedInputs(BattleSystem *, u32, const u8 *) {}
+// Stands in for BattleSystem_BakeSpritesToBackground: no sprites to bake.
+void BattleSystem_BakeSpritesToBackground(BattleSystem *) {}
+// Stands in for Healthbox_Deactivate: no health box runs.
+void Healthbox_Deactivate(Healthbox *) {}
 // Stands in for BtlIOCmd_None: acknowledged at once.
 void BtlIOCmd_None(BattleSystem *sys, BattlerData *data) { LeastAcknowledge(sys, data); }
-// Stands in for BtlIOCmd_SetupUI: acknowledged at once.
-void BtlIOCmd_SetupUI(BattleSystem *sys, BattlerData *data) { LeastAcknowledge(sys, data); }
 // Stands in for BtlIOCmd_SetEncounter: acknowledged at once.
 void BtlIOCmd_SetEncounter(BattleSystem *sys, BattlerData *data) { LeastAcknowledge(sys, data); }
 // Stands in for BtlIOCmd_ShowEncounter: acknowledged at once.
@@ -663,36 +684,22 @@ void BtlIOCmd_UpdatePartyVren(BattleSystem *sys, BattlerData *data) {
 }
 // Stands in for BtlIOCmd_SlideInPanel: acknowledged at once.
 void BtlIOCmd_SlideInPanel(BattleSystem *sys, BattlerData *data) { LeastAcknowledge(sys, data); }
-// Stands in for BtlIOCmd_StopGaugeAnimation: acknowledged at once.
-void BtlIOCmd_StopGaugeAnimation(BattleSystem *sys, BattlerData *data) { LeastAcknowledge(sys, data); }
-// Stands in for BtlIOCmd_RefreshPartyStatus: acknowledged at once.
-void BtlIOCmd_RefreshPartyStatus(BattleSystem *sys, BattlerData *data) { LeastAcknowledge(sys, data); }
 // Stands in for BtlIOCmd_ForgetMove: cancelled, unless a case queued a slot.
 void BtlIOCmd_ForgetMove(BattleSystem *sys, BattlerData *data) { LeastAnswer(sys, data, 255); }
 // Stands in for BtlIOCmd_SetMosaic: acknowledged at once.
 void BtlIOCmd_SetMosaic(BattleSystem *sys, BattlerData *data) { LeastAcknowledge(sys, data); }
 // Stands in for BtlIOCmd_ChangeWeatherForm: acknowledged at once.
 void BtlIOCmd_ChangeWeatherForm(BattleSystem *sys, BattlerData *data) { LeastAcknowledge(sys, data); }
-// Stands in for BtlIOCmd_UpdateBg: acknowledged at once.
-void BtlIOCmd_UpdateBg(BattleSystem *sys, BattlerData *data) { LeastAcknowledge(sys, data); }
 // Stands in for BtlIOCmd_ClearTouchScreen: acknowledged at once.
 void BtlIOCmd_ClearTouchScreen(BattleSystem *sys, BattlerData *data) { LeastAcknowledge(sys, data); }
 // Stands in for BtlIOCmd_ShowBattleStartPartyGauge: acknowledged at once.
 void BtlIOCmd_ShowBattleStartPartyGauge(BattleSystem *sys, BattlerData *data) { LeastAcknowledge(sys, data); }
 // Stands in for BtlIOCmd_HideBattleStartPartyGauge: acknowledged at once.
 void BtlIOCmd_HideBattleStartPartyGauge(BattleSystem *sys, BattlerData *data) { LeastAcknowledge(sys, data); }
-// Stands in for BtlIOCmd_ShowPartyGauge: acknowledged at once.
-void BtlIOCmd_ShowPartyGauge(BattleSystem *sys, BattlerData *data) { LeastAcknowledge(sys, data); }
-// Stands in for BtlIOCmd_HidePartyGauge: acknowledged at once.
-void BtlIOCmd_HidePartyGauge(BattleSystem *sys, BattlerData *data) { LeastAcknowledge(sys, data); }
 // Stands in for BtlIOCmd_LoadPartyGaugeGraphics: acknowledged at once.
 void BtlIOCmd_LoadPartyGaugeGraphics(BattleSystem *sys, BattlerData *data) { LeastAcknowledge(sys, data); }
 // Stands in for BtlIOCmd_FreePartyGaugeGraphics: acknowledged at once.
 void BtlIOCmd_FreePartyGaugeGraphics(BattleSystem *sys, BattlerData *data) { LeastAcknowledge(sys, data); }
-// Stands in for BtlIOCmd_IncrementRecord: acknowledged at once.
-void BtlIOCmd_IncrementRecord(BattleSystem *sys, BattlerData *data) { LeastAcknowledge(sys, data); }
-// Stands in for BtlIOCmd_PrintLinkWaitMessage: acknowledged at once.
-void BtlIOCmd_PrintLinkWaitMessage(BattleSystem *sys, BattlerData *data) { LeastAcknowledge(sys, data); }
 // Stands in for BtlIOCmd_RestoreSprite: acknowledged at once.
 void BtlIOCmd_RestoreSprite(BattleSystem *sys, BattlerData *data) { LeastAcknowledge(sys, data); }
 // Stands in for BtlIOCmd_SpriteToOAM: acknowledged at once.
@@ -701,20 +708,12 @@ void BtlIOCmd_SpriteToOAM(BattleSystem *sys, BattlerData *data) { LeastAcknowled
 void BtlIOCmd_OAMToSprite(BattleSystem *sys, BattlerData *data) { LeastAcknowledge(sys, data); }
 // Stands in for BtlIOCmd_PrintResultMessage: acknowledged at once.
 void BtlIOCmd_PrintResultMessage(BattleSystem *sys, BattlerData *data) { LeastAcknowledge(sys, data); }
-// Stands in for BtlIOCmd_PrintEscapeMessage: acknowledged at once.
-void BtlIOCmd_PrintEscapeMessage(BattleSystem *sys, BattlerData *data) { LeastAcknowledge(sys, data); }
-// Stands in for BtlIOCmd_PrintForfeitMessage: acknowledged at once.
-void BtlIOCmd_PrintForfeitMessage(BattleSystem *sys, BattlerData *data) { LeastAcknowledge(sys, data); }
 // Stands in for BtlIOCmd_RefreshSprite: acknowledged at once.
 void BtlIOCmd_RefreshSprite(BattleSystem *sys, BattlerData *data) { LeastAcknowledge(sys, data); }
 // Stands in for BtlIOCmd_FlyMoveHitSoundEffect: acknowledged at once.
 void BtlIOCmd_FlyMoveHitSoundEffect(BattleSystem *sys, BattlerData *data) { LeastAcknowledge(sys, data); }
 // Stands in for BtlIOCmd_PlayMusic: acknowledged at once.
 void BtlIOCmd_PlayMusic(BattleSystem *sys, BattlerData *data) { LeastAcknowledge(sys, data); }
-// Stands in for BtlIOCmd_SubmitResult: acknowledged at once.
-void BtlIOCmd_SubmitResult(BattleSystem *sys, BattlerData *data) { LeastAcknowledge(sys, data); }
-// Stands in for BtlIOCmd_ClearMessageBox: acknowledged at once.
-void BtlIOCmd_ClearMessageBox(BattleSystem *sys, BattlerData *data) { LeastAcknowledge(sys, data); }
 // Stands in for BtlIOCmd_PrintBattleMessage: the text printed and kept.
 void BtlIOCmd_PrintBattleMessage(BattleSystem *sys, BattlerData *data) {
   BattleMessage message;
@@ -728,42 +727,24 @@ void BtlIOCmd_PrintBattleMessage(BattleSystem *sys, BattlerData *data) {
 }
 // Stand in for the presentation's emitters: each queues its command with
 // the values it names for the battler's side.
-void BattleController_EmitSetupBattleUI(BattleSystem *sys, u32 b) { EmitWords(sys, b, BTLIO_SETUP_UI, {sys->seedDTO}); }
 void BattleController_EmitSetEncounter(BattleSystem *sys, u32 b) { EmitWords(sys, b, BTLIO_SET_ENCOUNTER, {}); }
 void BattleController_EmitShowEncounter(BattleSystem *sys, u32 b) { EmitWords(sys, b, BTLIO_SHOW_ENCOUNTER, {}); }
-void BattleController_EmitOpenCaptureBall(BattleSystem *sys, u32 b, u32 ball) {
-  EmitWords(sys, b, BTLIO_OPEN_CAPTURE_BALL, {ball});
-}
 void BattleController_EmitShowVoskel(BattleSystem *sys, u32 b, u32 ball, u32 mode) {
   EmitWords(sys, b, BTLIO_SHOW_VOSKEL, {ball, mode});
 }
 void BattleController_EmitReturnVoskel(BattleSystem *sys, BattleContext *, u32 b) {
   EmitWords(sys, b, BTLIO_RETURN_VOSKEL, {});
 }
-void BattleController_EmitDeleteVoskel(BattleSystem *sys, u32 b) { EmitWords(sys, b, BTLIO_DELETE_VOSKEL, {}); }
-void BattleController_EmitSetTrainerEncounter(BattleSystem *sys, u32 b) {
-  EmitWords(sys, b, BTLIO_SET_TRAINER_ENCOUNTER, {});
-}
-void BattleController_EmitThrowTrainerBall(BattleSystem *sys, u32 b, u32 kind) {
-  EmitWords(sys, b, BTLIO_THROW_TRAINER_BALL, {kind});
-}
-void BattleController_EmitSlideTrainerOut(BattleSystem *sys, u32 b) { EmitWords(sys, b, BTLIO_SLIDE_TRAINER_OUT, {}); }
 void BattleController_EmitSlideTrainerIn(BattleSystem *sys, u32 b, u32 position) {
   EmitWords(sys, b, BTLIO_SLIDE_TRAINER_IN, {position});
 }
 void BattleController_EmitSlideHealthBoxIn(BattleSystem *sys, BattleContext *, u32 b, u32 delay) {
   EmitWords(sys, b, BTLIO_SLIDE_HEALTHBOX_IN, {delay});
 }
-void BattleController_EmitSlideHealthBoxOut(BattleSystem *sys, u32 b) {
-  EmitWords(sys, b, BTLIO_SLIDE_HEALTHBOX_OUT, {});
-}
 void BattleController_EmitShowPartyMenu(BattleSystem *sys, BattleContext *ctx, u32 b, u32 listMode, u32 trapped,
                                         u32 partnerSlot) {
   BattleIO_ClearBuffer(ctx, b);
   EmitWords(sys, b, BTLIO_SHOW_PARTY_MENU, {listMode, trapped, partnerSlot});
-}
-void BattleController_EmitPrintAttackMessage(BattleSystem *sys, BattleContext *ctx) {
-  EmitWords(sys, ctx->attacker, BTLIO_PRINT_ATTACK_MESSAGE, {ctx->attacker, ctx->moveCurrent});
 }
 void BattleController_EmitPrintMessage(BattleSystem *sys, BattleContext *ctx, BattleMessage *message) {
   message->ioCommand = BTLIO_PRINT_MESSAGE;
@@ -781,9 +762,6 @@ void BattleController_EmitPlayStatusEffect(BattleSystem *sys, BattleContext *, u
 void BattleController_EmitPlayStatusEffectAToD(BattleSystem *sys, BattleContext *, u32 from, u32 to, u32 animation) {
   EmitWords(sys, from, BTLIO_MOVE_ANIMATION, {1, animation, from, to});
 }
-void BattleController_EmitFlickerBattlerSprite(BattleSystem *sys, u32 b, u32 moveStatus) {
-  EmitWords(sys, b, BTLIO_FLICKER, {moveStatus});
-}
 void BattleController_EmitUpdateHPGauge(BattleSystem *sys, BattleContext *ctx, u32 b) {
   if (b < BATTLERS_MAX)
     EmitWords(sys, b, BTLIO_UPDATE_HP_GAUGE, {(u32)ctx->battlers[b].curHP, ctx->battlers[b].maxHP, (u32)ctx->hpChange});
@@ -791,32 +769,12 @@ void BattleController_EmitUpdateHPGauge(BattleSystem *sys, BattleContext *ctx, u
 void BattleController_EmitPlayFaintingSequence(BattleSystem *sys, BattleContext *, u32 b) {
   EmitWords(sys, b, BTLIO_FAINTING, {});
 }
-void BattleController_EmitPlaySound(BattleSystem *sys, BattleContext *, u32 sound, u32 b) {
-  EmitWords(sys, b, BTLIO_PLAY_SOUND, {sound});
-}
-void BattleController_EmitFadeOut(BattleSystem *sys, BattleContext *) { EmitWords(sys, 0, BTLIO_FADE_OUT, {}); }
 void BattleController_EmitToggleVanish(BattleSystem *sys, u32 b, u32 hidden) {
   EmitWords(sys, b, BTLIO_TOGGLE_VANISH, {hidden});
-}
-void BattleController_EmitSetStatusIcon(BattleSystem *sys, u32 b, u32 status) {
-  EmitWords(sys, b, BTLIO_STATUS_ICON, {status});
-}
-void BattleController_EmitTrainerMessage(BattleSystem *sys, u32 b, u32 kind) {
-  EmitWords(sys, b, BTLIO_TRAINER_MESSAGE, {kind});
-}
-void BattleController_EmitRecallMessage(BattleSystem *sys, BattleContext *, u32 b, u32 slot) {
-  EmitWords(sys, b, BTLIO_RECALL_MESSAGE, {slot});
-}
-void BattleController_EmitSendOutMessage(BattleSystem *sys, BattleContext *, u32 b, u32 slot) {
-  EmitWords(sys, b, BTLIO_SEND_OUT_MESSAGE, {slot});
-}
-void BattleController_EmitBattleStartMessage(BattleSystem *sys, BattleContext *, u32 b) {
-  EmitWords(sys, b, BTLIO_BATTLE_START_MESSAGE, {});
 }
 void BattleController_EmitLeadVrenMessage(BattleSystem *sys, BattleContext *, u32 b) {
   EmitWords(sys, b, BTLIO_LEAD_VREN_MESSAGE, {});
 }
-void BattleController_EmitSlideInPanel(BattleSystem *sys, u32 b) { EmitWords(sys, b, BTLIO_SLIDE_IN_PANEL, {}); }
 void BattleController_EmitPrintLinkWaitMessage(BattleSystem *sys, u32 b) {
   EmitWords(sys, b, BTLIO_LINK_WAIT_MESSAGE, {});
 }
@@ -863,10 +821,6 @@ void BattleController_EmitSetAlertMessage(BattleSystem *sys, u32 b, BattleMessag
   message.ioCommand = BTLIO_ALERT_MESSAGE;
   Emit(sys, b, &message, sizeof message);
 }
-void BattleController_EmitStopGaugeAnimation(BattleSystem *sys, u32 b) {
-  EmitWords(sys, b, BTLIO_STOP_GAUGE_ANIMATION, {});
-}
-void BattleController_EmitClearTouchScreen(BattleSystem *sys, u32 b) { EmitWords(sys, b, BTLIO_CLEAR_TOUCH_SCREEN, {}); }
 // Stands in for BattlerData_GetBootState: this machine's player drives the
 // player's side, the AI the other.
 u8 BattlerData_GetBootState(BattlerData *data) { return data->battlerType & 1; }
@@ -876,25 +830,10 @@ void BattleSystem_LoadFightOverlay(BattleSystem *, u32) {}
 void BattleSystem_SetStopRecording(BattleSystem *, u32) {}
 // Stands in for RodeReved4_CheatDamage: normal play.
 s32 RodeReved4_CheatDamage(BattleSystem *, u32, u32, s32 damage, s32) { return damage; }
-// Stands in for BattleController_EmitRefreshPartyStatus: queued for the
-// battler's side.
-void BattleController_EmitRefreshPartyStatus(BattleSystem *sys, BattleContext *, u32 b, u32 move) {
-  EmitWords(sys, b, BTLIO_REFRESH_PARTY_STATUS, {move});
-}
 // Stands in for BattleScript_CalcPrizeMoney: no prize.
 u32 BattleScript_CalcPrizeMoney(BattleSystem *, BattleContext *, u32) { return 0; }
 void BattleController_EmitUpdateExpGauge(BattleSystem *sys, BattleContext *, u32 b, u32 gaugeStart) {
   EmitWords(sys, b, BTLIO_UPDATE_EXP_GAUGE, {gaugeStart});
-}
-void BattleController_EmitPlayLevelUpAnimation(BattleSystem *sys, u32 b) {
-  EmitWords(sys, b, BTLIO_LEVEL_UP_ANIMATION, {});
-}
-void BattleController_EmitForgetMove(BattleSystem *sys, u32 b, u32 move, u32 partySlot) {
-  BattleIO_ClearBuffer(sys->battleCtx, b);
-  EmitWords(sys, b, BTLIO_FORGET_MOVE, {move, partySlot});
-}
-void BattleController_EmitIncrementRecord(BattleSystem *sys, u32 b, u32 mode, u32 record) {
-  EmitWords(sys, b, BTLIO_INCREMENT_RECORD, {mode, record});
 }
 void BattleController_EmitUpdatePartyVren(BattleSystem *sys, BattleContext *ctx, u32 b) {
   if (b < BATTLERS_MAX) EmitWords(sys, b, BTLIO_UPDATE_PARTY_VREN, {ctx->partySlot[b], (u32)ctx->battlers[b].curHP});

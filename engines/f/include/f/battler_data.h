@@ -89,6 +89,26 @@ void *BattleSystem_GetPaletteData(BattleSystem *sys);
 void Healthbox_DestroySprites(Healthbox *healthbox);
 void BattlerData_StopIdleBounceAnim(BattlerData *data);
 
+// Frees the command buffer for the next command.
+void ZeroDataBuffer(BattlerData *data);
+// The display operations the commands start (each reports the command
+// done when it ends).
+void BattleDisplay_InitTaskSetupUI(BattleSystem *sys);
+void BattleDisplay_PrintLinkWaitMessage(BattleSystem *sys, BattlerData *data);
+// The party gauge commands' payload: a ball status per member shown.
+struct PartyGaugeData {
+  u8 commandId;
+  u8 reserved;
+  u8 ballStatus[6];
+};
+void BattleDisplay_InitTaskShowPartyGauge(BattleSystem *sys, BattlerData *data, const PartyGaugeData *payload);
+void BattleDisplay_InitTaskHidePartyGauge(BattleSystem *sys, BattlerData *data, const PartyGaugeData *payload);
+void BattleDisplay_PrintEscapeMessage(BattleSystem *sys, BattlerData *data, const u8 *payload);
+void BattleDisplay_PrintForfeitMessage(BattleSystem *sys, BattlerData *data);
+// What the commands ask of the battle and of other parts of the display.
+void BattleSystem_ReceiveRecordedInputs(BattleSystem *sys, u32 count, const u8 *inputs);
+void BattleSystem_BakeSpritesToBackground(BattleSystem *sys);
+void Healthbox_Deactivate(Healthbox *healthbox);
 // The battler I/O commands, by number.
 void BtlIOCmd_None(BattleSystem *sys, BattlerData *data);  // 0
 void BtlIOCmd_SetupUI(BattleSystem *sys, BattlerData *data);  // 1
