@@ -13,6 +13,7 @@
 #include "f/battle_command_selection.h"
 #include "f/battle_controller.h"
 #include "f/battle_system.h"
+#include "f/battler_tasks.h"
 #include "f/heap.h"
 #include "f/party.h"
 #include "f/voskel.h"
@@ -242,6 +243,107 @@ void BtlIOCmd_ClearMessageBox(BattleSystem *sys, BattlerData *data) {
   }
   Done(sys, data);
 }
+
+// ---------------------------------------------------------------- battler kinds
+
+namespace {
+
+enum TaskSet { SET_PLAYER, SET_TRAINER, SET_RECORDING, SET_LINK, SET_VID_AROZ, SET_SAFARI, SET_VID_AROZ_PLAYER,
+               SET_SAFARI_PLAYER };
+
+struct Kind {
+  TaskSet set;
+  u8 bootState;
+};
+
+QZ_MACHDATA SysTaskFunc sTaskSets[4][6] = {
+    {Task_PlayerSetCommandSelection, Task_PlayerShowMoveSelectMenu, Task_PlayerShowTargetSelectMenu,
+     Task_PlayerShowBagMenu, Task_PlayerShowPartyMenu, Task_PlayerShowYesNoMenu},
+    {Task_TrainerSetCommandSelection, Task_TrainerShowMoveSelectMenu, Task_TrainerShowTargetSelectMenu,
+     Task_TrainerShowBagMenu, Task_TrainerShowPartyMenu, Task_TrainerShowYesNoMenu},
+    {Task_RecordingSetCommandSelection, Task_RecordingShowMoveSelectMenu, Task_RecordingShowTargetSelectMenu,
+     Task_RecordingShowBagMenu, Task_RecordingShowPartyMenu, Task_RecordingShowYesNoMenu},
+    {Task_LinkSetCommandSelection, Task_LinkShowMoveSelectMenu, Task_LinkShowTargetSelectMenu, Task_LinkShowBagMenu,
+     Task_LinkShowPartyMenu, Task_LinkShowYesNoMenu},
+};
+
+// Who drives the battler: the first rule that applies.
+Kind KindOf(BattleSystem *sys, BattlerData *data) {
+  const u32 t = BattleSystem_GetBattleType(sys), k = data->battlerType;
+  const bool p = (BattleSystem_GetBattleStatusMask(sys) & BST_PLAYBACK) != 0, odd = k & 1;
+  if (t & BT_AI_PARTNER) {
+    if (data->battler != 0) return {SET_TRAINER, BOOT_AI};
+    return p ? Kind{SET_RECORDING, BOOT_PLAYER} : Kind{SET_PLAYER, BOOT_PLAYER};
+  }
+  const u32 own = BattleSystem_GetNetworkID(sys);
+  if ((t & BT_FACILITY) && (t & BT_FOUR_PARTIES)) {
+    if (odd) return BattleSystem_IsInitialized(sys) ? Kind{SET_TRAINER, BOOT_AI} : Kind{SET_LINK, BOOT_LINK};
+    if (p) return {SET_RECORDING, BOOT_PLAYER};
+    if (k == BattleSystem_GetBattlerType(sys, (2 * own) & 3)) return {SET_PLAYER, BOOT_PLAYER};
+    return {SET_LINK, BOOT_LINK};
+  }
+  if (t & BT_FOUR_PARTIES) {
+    if (p) return {SET_RECORDING, BOOT_PLAYER};
+    return k == BattleSystem_GetBattlerType(sys, own & 3) ? Kind{SET_PLAYER, BOOT_PLAYER} : Kind{SET_LINK, BOOT_LINK};
+  }
+  if (t & BT_LINK) {
+    if (p) return {SET_RECORDING, BOOT_PLAYER};
+    return odd ? Kind{SET_LINK, BOOT_LINK} : Kind{SET_PLAYER, BOOT_PLAYER};
+  }
+  if (t & BT_PARK) return odd ? Kind{SET_VID_AROZ, BOOT_AI} : Kind{SET_VID_AROZ_PLAYER, BOOT_PLAYER};
+  if (t & BT_SAFARI) return odd ? Kind{SET_SAFARI, BOOT_AI} : Kind{SET_SAFARI_PLAYER, BOOT_PLAYER};
+  if (odd) return {SET_TRAINER, BOOT_AI};
+  return p ? Kind{SET_RECORDING, BOOT_PLAYER} : Kind{SET_PLAYER, BOOT_PLAYER};
+}
+
+}  // namespace
+
+BattlerData *BattlerData_SetTaskFuncs(BattleSystem *sys, BattlerData *data) {
+  const Kind kind = KindOf(sys, data);
+  SysTaskFunc *slots[6] = {&data->commandSelectionTask, &data->moveSelectTask, &data->targetSelectTask,
+                           &data->bagMenuTask,          &data->partyMenuTask,  &data->yesNoMenuTask};
+  for (SysTaskFunc *slot : slots) *slot = nullptr;
+  switch (kind.set) {
+    case SET_VID_AROZ: data->commandSelectionTask = Task_VidArozVoskelSetCommandSelection; break;
+    case SET_SAFARI: data->commandSelectionTask = Task_SafariVoskelSetCommandSelection; break;
+    case SET_VID_AROZ_PLAYER: data->commandSelectionTask = Task_PlayerSetCommandSelection; break;
+    case SET_SAFARI_PLAYER:
+      data->commandSelectionTask = Task_PlayerSetCommandSelection;
+      data->yesNoMenuTask = Task_PlayerShowYesNoMenu;
+      break;
+    default:
+      for (u32 i = 0; i < 6; i++) *slots[i] = sTaskSets[kind.set][i];
+      break;
+  }
+  data->bootState = kind.bootState;
+  return data;
+}
+
+u8 BattlerData_GetBootState(BattlerData *data) { return data->bootState; }
+u8 *BattlerData_GetSavedCursorPosition(BattlerData *data) { return data->savedCursorPosition; }
+void BattlerData_SetTrainerVisibility(BattlerData *data, BOOL visible) {
+  if (data->trainerSprite) ManagedSprite_SetDrawFlag(data->trainerSprite, visible);
+}
+
+// ---------------------------------------------------------------- the requests
+
+// The display side builds the request and starts the battler's task; the
+// buffer is free for the next command at once.
+QZ_MACHDATA static void (*sRequestStarts[6])(BattleSystem *, BattlerData *, const u8 *) = {
+    BattleDisplay_InitTaskSetCommandSelection, BattleDisplay_InitTaskShowMoveSelectMenu,
+    BattleDisplay_InitTaskShowTargetSelectMenu, BattleDisplay_InitTaskShowBagMenu,
+    BattleDisplay_InitTaskShowPartyMenu,        BattleDisplay_InitTaskShowYesNoMenu,
+};
+static void Request(BattleSystem *sys, BattlerData *data) {
+  sRequestStarts[data->commandBuffer[0] - BTLIO_COMMAND_MENU](sys, data, data->commandBuffer);
+  ZeroDataBuffer(data);
+}
+void BtlIOCmd_SetCommandSelection(BattleSystem *sys, BattlerData *data) { Request(sys, data); }
+void BtlIOCmd_ShowMoveSelectMenu(BattleSystem *sys, BattlerData *data) { Request(sys, data); }
+void BtlIOCmd_ShowTargetSelectMenu(BattleSystem *sys, BattlerData *data) { Request(sys, data); }
+void BtlIOCmd_ShowBagMenu(BattleSystem *sys, BattlerData *data) { Request(sys, data); }
+void BtlIOCmd_ShowPartyMenu(BattleSystem *sys, BattlerData *data) { Request(sys, data); }
+void BtlIOCmd_ShowYesNoMenu(BattleSystem *sys, BattlerData *data) { Request(sys, data); }
 
 BattlerData *BattlerData_New(BattleSystem *, const BattlerParam *param) {
   static_assert(sizeof(BattlerData) <= BATTLER_DATA_BYTES, "the record's size");
