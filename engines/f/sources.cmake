@@ -158,6 +158,7 @@ set(F_SOURCES
   src/battle/battler.cpp
   src/battle/battler_channel.cpp
   src/battle/battler_data.cpp
+  src/battle/battler_tasks.cpp
   src/battle/battler_queries.cpp
   src/battle/btlcmd_flow.cpp
   src/battle/btlcmd_moves.cpp

@@ -11,6 +11,7 @@
 
 #include "f/battle_command_selection.h"
 #include "f/services.h"
+#include "f/voskel_moves.h"
 
 #include "battle_fixture.h"
 
@@ -137,7 +138,8 @@ TEST_F(FoughtBattle, AMoveWhoseScriptDoesNotFitEndsAtOnceAndTheTurnGoesOn) {
   FieldBattleDTO *dto = FieldBattleDTO_New(HEAP_FIELD, 0);
   FieldBattleDTO_Init(dto, fieldSystem_);
   Voskel *z = Voskel_New(HEAP_FIELD);
-  Make(z, fkit::kSpeciesMale, 5);  // its one move is 10
+  Make(z, fkit::kSpeciesMale, 5);
+  for (u32 slot = 1; slot < 4; slot++) Voskel_SetMoveSlot(z, 0, slot);  // its one move is 10
   Party_AddVoskel(dto->parties[1], z);
   Heap_Free(z);
   struct Turn {
