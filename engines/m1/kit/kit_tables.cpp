@@ -229,7 +229,7 @@ void UiKitTables(std::vector<Table> &t) {
   for (size_t i = 0; i < types.size(); i++) types[i] = uint8_t(i % 3);
   t.push_back({"app_menu_common_sTypeIconPalettes", "u8", types});
   t.push_back({"app_menu_common_sIconPalettes", "u8", Bytes{0, 1, 2}});
-  for (const char *unit : {"bgwin_frame"}) {
+  for (const char *unit : {"bgwin_frame", "bmp_menu_list"}) {
     Bytes name(32, 0);
     const std::string n = KitUnitFileName(unit);
     std::copy(n.begin(), n.end(), name.begin());
