@@ -222,6 +222,21 @@ void ScreenEffectTables(std::vector<Table> &t) {
   }
 }
 
+// The interface kit's tables: the type icons' palettes 0-2 in turn, the
+// move categories' 0-2, and the source names of its units.
+void UiKitTables(std::vector<Table> &t) {
+  Bytes types(22);
+  for (size_t i = 0; i < types.size(); i++) types[i] = uint8_t(i % 3);
+  t.push_back({"app_menu_common_sTypeIconPalettes", "u8", types});
+  t.push_back({"app_menu_common_sIconPalettes", "u8", Bytes{0, 1, 2}});
+  for (const char *unit : {"bgwin_frame", "bmp_menu_list"}) {
+    Bytes name(32, 0);
+    const std::string n = KitUnitFileName(unit);
+    std::copy(n.begin(), n.end(), name.begin());
+    t.push_back({std::string(unit) + "_sFileName", "u8", name});
+  }
+}
+
 void Put16(Bytes &b, uint16_t v) {
   b.push_back(uint8_t(v));
   b.push_back(uint8_t(v >> 8));
@@ -310,6 +325,7 @@ std::vector<Table> Tables(const Edition &e) {
     t.push_back({std::string(unit) + "_sFileName", "u8", name});
   }
   ScreenEffectTables(t);
+  UiKitTables(t);
   ScreenTables(t);
   G3dTables(t);
   SpriteTables(&t);
@@ -324,8 +340,17 @@ std::vector<Table> Tables(const Edition &e) {
   return t;
 }
 
+uint16_t KitUiBarEntry(uint32_t i) { return uint16_t(0x3000 | (i % 2 ? 0x0400 : 0) | i % 64); }
+
 std::vector<romfix::File> Files(const Edition &e) {
   std::vector<romfix::File> f;
+  {
+    std::vector<Bytes> ui(kUiBarScreen + 1);
+    std::vector<uint16_t> bar;
+    for (uint32_t i = 0; i < 32 * 24; i++) bar.push_back(KitUiBarEntry(i));
+    ui[kUiBarScreen] = romfix::G2dFile({romfix::G2dScrn(256, 192, 0, bar)});
+    f.push_back({romfix::ArchivePath(kUiArchive), romfix::Varc(ui)});
+  }
   f.push_back({romfix::ArchivePath(0), romfix::Varc(KitIconArchive(e.seed))});
   std::vector<Bytes> members;
   for (uint32_t m = 0; m < kLzMember; m++) members.push_back(KitMember(m));
