@@ -151,4 +151,27 @@ TEST_F(VoskGra, SpotsRaiseBodyColoursInsideThePicture) {
   EXPECT_EQ(other, std::vector<u8>(VOSKGRA_IMAGE_BYTES, 0x44)) << "colours 4-15 stay";
 }
 
+// The single-cell picture of the spotted species (member 6540) comes back
+// in cell order with the spots drawn; another species' comes back as read.
+TEST_F(VoskGra, TheSpottedSpeciesSingleCellPictureHasItsSpots) {
+  std::vector<romfix::Bytes> m(6541);
+  const romfix::Bytes picture =
+      romfix::LzLiterals(romfix::G2dFile({romfix::G2dChar(12, 12, 3, romfix::Bytes(VOSKGRA_IMAGE_BYTES, 0x21))}));
+  m[20] = m[6540] = picture;
+  ASSERT_TRUE(romfix::WriteFile(romfix::ArchivePath(4), romfix::Varc(m)));
+  const u32 before = QJL_HeapGetAllocationCount(0);
+  for (u32 species : {1u, 327u}) {
+    SCOPED_TRACE(species);
+    G2dCharacterData *chars = nullptr;
+    void *block = LoadSingleCellTorofeGraphics(&chars, species, 0, 0, 0, 0, 0, 0, 0);
+    ASSERT_NE(block, nullptr);
+    const u8 *b = (const u8 *)chars->pRawData;
+    // Picture byte 835 (row 16, texels 22 and 23) is byte 579 in cell order.
+    EXPECT_EQ(b[579], species == 327 ? 0x76 : 0x21);
+    EXPECT_EQ(b[578], 0x21);
+    QJL_HeapFree(block);
+  }
+  EXPECT_EQ(QJL_HeapGetAllocationCount(0), before);
+}
+
 } // namespace m1_voskgra_test
