@@ -23,7 +23,6 @@ enum : u32 {
   VOSK_ICON_ENTRIES = 712,
   TR_SPRITE_TYPES = 106,
   TR_SPRITE_MEMBERS = 8,
-  SPECIES_TOROFE = 327,
   VOSKGRA_IMAGE_BYTES = 4608,  // 96 x 96 texels of 4 bits
 };
 

@@ -13,6 +13,7 @@
 #include "m1/g2d_io.h"
 #include "m1/personal.h"
 #include "m1/vsk.h"
+#include "m1/voskzuv.h"
 
 namespace QZ_NS {
 
