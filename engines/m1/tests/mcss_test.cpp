@@ -329,11 +329,13 @@ TEST_F(Mcss, TheMosaicStaysInsideTheSlot) {
 TEST_F(Mcss, AFadeStepsByItsWaitAndEndsAtItsLevel) {
   MCSS *s = Uploaded();
   ASSERT_NE(s, nullptr);
+  // Colour 1 (0x101) blended toward white at the end level.
   struct Case {
     u8 from, to;
     s8 wait;
     std::vector<u8> levels;  // after each update
-  } cases[] = {{0, 10, -2, {3, 6, 9, 10, 10}}, {8, 2, 1, {7, 7, 6, 6, 5}}, {4, 4, 0, {4}}};
+    u16 colour1;
+  } cases[] = {{0, 10, -2, {3, 6, 9, 10, 10}, 0x4ED3}, {8, 2, 1, {7, 7, 6, 6, 5}, 0x0D44}, {4, 4, 0, {4}, 0x1DA8}};
   for (const Case &c : cases) {
     MCSS_StartFade(s, c.from, c.to, c.wait, 0x7FFF);
     for (u8 level : c.levels) {
@@ -344,6 +346,7 @@ TEST_F(Mcss, AFadeStepsByItsWaitAndEndsAtItsLevel) {
     EXPECT_EQ(s->fadeLevel, c.to);
     VBlank();
     EXPECT_EQ(s->fadeTask, nullptr) << "the last upload done";
+    EXPECT_EQ(TexPltt(MCSS_PLTT_BASE + 2), c.colour1);
   }
 }
 
