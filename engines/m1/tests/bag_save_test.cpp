@@ -4,11 +4,10 @@
 // archive, and the tables that item numbers index. Then the kit's saved
 // game continued: its bag (and tournament block) read back, added to,
 // saved and read again.
-#include <filesystem>
 #include <vector>
 
 #include "creature_test.h"
-#include "m1_saved_game.h"
+#include "m1_continued.h"
 #include "m1/bag_save.h"
 #include "m1/game_data.h"
 #include "m1/game_system.h"
@@ -258,38 +257,12 @@ int SeeTheBag(GameEvent *event, int *seq, void *) {
 }
 GameEvent *MakeSeeTheBag(GSYS *gsys, void *) { return GameEvent_Create(gsys, nullptr, SeeTheBag, 0); }
 
-class ContinuedBag : public m1test::M1Test {
- protected:
-  void TearDown() override {
-    PortTest_EntryEvent = nullptr;
-    M1Test::TearDown();
-  }
-  // Starts the game system on the card's save as the continue menu does,
-  // and runs frames until the entry event is done.
-  static void Continue() {
-    StartUp();
-    PortTest_EntryEvent = MakeSeeTheBag;
-    u8 location[28];
-    SaveControl_GetPlayerLocation(SaveControl_GetInstance(), location);
-    GCTX_ProcMgrQueueProc(-1, &GAMESYSTEM_PROC_FUNCTIONS,
-                          GameSystem_CreateProcData(GAMESYS_ENTRY_CONTINUE, 0, location, 0));
-    for (int i = 0; i < 600 && !gBag.done; i++) {
-      try {
-        QJLAppMainLoopPass();
-      } catch (const m1test::Terminated &) {
-        return;
-      }
-    }
-  }
-};
+using ContinuedBag = m1test::ContinuedGame;
 
 TEST_F(ContinuedBag, TheSavedBagReadsBackAndIsSavedAgain) {
-  std::filesystem::copy(m1test::Kit("/game/KXAO"), ".",
-                        std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
   m1test::WriteSavedGame(m1test::SavedGame());
-  m1test::ResetCaught reset;
   gBag = BagRun{};
-  Continue();
+  Continue(MakeSeeTheBag, [] { return gBag.done; });
   ASSERT_TRUE(gBag.done);
   ASSERT_EQ(gBag.saveResult, SAVE_STEP_DONE);
   EXPECT_EQ(gBag.items, (P{{3, 5}, {1, 998}, {4, 1200}}));
@@ -306,7 +279,7 @@ TEST_F(ContinuedBag, TheSavedBagReadsBackAndIsSavedAgain) {
   const u32 saved = gBag.saveResult;
   gBag = BagRun{};
   gBag.saveResult = saved;  // read only, this time
-  Continue();
+  Continue(MakeSeeTheBag, [] { return gBag.done; });
   ASSERT_TRUE(gBag.done);
   EXPECT_EQ(gBag.items, (P{{2, 7}, {3, 5}, {1, 999}, {4, 1200}}));
   EXPECT_FALSE(gBag.added998) << "999 + 1";
