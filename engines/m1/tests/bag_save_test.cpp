@@ -210,6 +210,7 @@ struct BagRun {
   std::vector<std::pair<u16, u16>> items, berries;
   u32 held4 = 0, machines = 0, key = 0, medicine = 0;
   BOOL added998 = FALSE, addedNew = FALSE;
+  bool paramOk = false;
   s32 tournamentField = 0;
   BOOL tournamentCrc = FALSE;
 };
@@ -235,6 +236,14 @@ int SeeTheBag(GameEvent *event, int *seq, void *) {
     gBag.medicine = BagSave_GetItemCountByID(bag, 17, 0);
     gBag.added998 = BagSave_AddItem(bag, 1, 1, 0);
     gBag.addedNew = BagSave_AddItem(bag, 2, 7, 0);
+    // The bag screen's record: the game data's pieces and the caller's bytes.
+    u8 caller[BAG_CALLER_DATA];
+    for (u32 i = 0; i < BAG_CALLER_DATA; i++) caller[i] = (u8)(i + 1);
+    BagParam *param = BagParam_Create(gd, caller, 3, 0);
+    gBag.paramOk = param->bag == bag && param->cursor == GameData_GetBagCursor(gd) && param->mode == 3 &&
+                   param->playerInfo == GetGameDataPlayerInfo(gd) && param->callerData[23] == 24 &&
+                   param->exState == 0;
+    QJL_HeapFree(param);
     // The tournament block rides along: an entry's field and checksum.
     TournamentEntry *entry = TournamentBlock_GetEntry(getTournamentBlockAddress(GameData_GetSaveControl(gd)), 0);
     gBag.tournamentField = TournamentEntry_GetField(entry, 1);
@@ -273,6 +282,7 @@ TEST_F(ContinuedBag, TheSavedBagReadsBackAndIsSavedAgain) {
   EXPECT_EQ(gBag.medicine, 3u);
   EXPECT_TRUE(gBag.added998) << "998 + 1";
   EXPECT_TRUE(gBag.addedNew);
+  EXPECT_TRUE(gBag.paramOk);
   EXPECT_EQ(gBag.tournamentField, 0);
 
   RestoreMachine();
