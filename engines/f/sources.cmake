@@ -51,6 +51,7 @@ set(F_SOURCES
   src/application/options/options_menu.cpp
   src/application/mail_viewer/mail_viewer.cpp
   src/application/mail/mail_app.cpp
+  src/application/evolution/evolution_scene.cpp
   src/application/bag/bag_actions.cpp
   src/application/bag/bag_graphics.cpp
   src/application/bag/bag_list.cpp
@@ -137,7 +138,9 @@ set(F_SOURCES
   src/battle/battle_faint.cpp
   src/battle/battle_held_items.cpp
   src/battle/battle_item_moves.cpp
+  src/battle/battle_item_use.cpp
   src/battle/battle_io.cpp
+  src/battle/battle_link_recording.cpp
   src/battle/battle_main.cpp
   src/battle/battle_message.cpp
   src/battle/battle_move_checks.cpp
@@ -153,6 +156,7 @@ set(F_SOURCES
   src/battle/battle_system.cpp
   src/battle/battle_type_chart.cpp
   src/battle/battler.cpp
+  src/battle/battler_channel.cpp
   src/battle/battler_data.cpp
   src/battle/battler_queries.cpp
   src/battle/btlcmd_flow.cpp

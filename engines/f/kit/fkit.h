@@ -450,6 +450,10 @@ constexpr uint32_t kMessageBanks = 736, kDigitCode0 = 289, kPatternBank0 = 731;
 constexpr uint16_t kWordBanks[11] = {439, 440, 442, 443, 445, 446, 447, 441, 448, 444, 449};
 // The battle messages (bank 368): entry n "M<n>:" then slots 0-5, a space apart.
 constexpr uint32_t kBattleMessageBank = 368, kBattleMessages = 40, kNamingBoxMessageFirst = 1174;
+// The evolution scene's entries of the same bank, "M<n>:" with two slots.
+constexpr uint32_t kEvolutionMessages[15] = {915, 916, 917, 918, 919, 1193, 1194, 1195,
+                                             1196, 1197, 1198, 1199, 1200, 1201, 1202};
+constexpr uint32_t kEvolutionMessageLast = 1202;
 constexpr uint16_t kMetLocationBanks[3] = {433, 434, 435};
 // The television's five program types' banks (600-604); the catch show's
 // entries 0 and 1 name the trainer, the species and the balls.
@@ -1116,6 +1120,10 @@ constexpr uint32_t kKitBattleMoveMembers = 34, kKitTwiceStrikingMove = 22, kKitT
 constexpr uint32_t kKitScriptSet = 7, kKitVarDefender = 16, kKitVarEffectTarget = 17, kKitVarEffectKind = 5,
                    kKitVarEffectId = 34, kKitEffectLowerAttack = 22;
 constexpr uint32_t kKitSubscriptThrowBall = 11;
+// The trainer's HP item: used on the attacker, its gain read back from the
+// battler (parameter 95) into the HP change (variable 32) and shown.
+constexpr uint32_t kKitSubscriptTrainerHPItem = 267, kKitScriptGet = 17, kKitBattlerAttacker = 1,
+                   kKitParamItemHPRecovery = 95, kKitVarHPChange = 32;
 // The catch modifiers (tenths) of balls 2-5 and the Safari Ball's rate
 // ratios by stage.
 constexpr uint8_t kKitBallMods[4] = {20, 15, 10, 15};

@@ -137,6 +137,20 @@ void AddSummaryTables(std::vector<Table> *t) {
   }
   t->push_back({"summary_sprites_sButtonSets", "u8*4", sets});
   t->push_back({"summary_sprites_sButtonRects", "u8*4", rects});
+  // The evolution scene, which opens the summary's move pages: its modes
+  // (main 3D), main 1 (the message box), 2, 3 (the backdrop) and sub 4; the
+  // yes/no window at the right above the message box.
+  Bytes evoModes;
+  for (uint32_t v : {1u, 0u, 0u, 1u}) Add32(evoModes, v);
+  t->push_back({"evolution_scene_sGraphicsModes", "u32*4", evoModes});
+  Bytes evoLayers;
+  for (const auto &l : {LayerTemplate(1, 2, 0), LayerTemplate(2, 3, 1), LayerTemplate(3, 4, 3), LayerTemplate(0, 1, 0)})
+    evoLayers.insert(evoLayers.end(), l.begin(), l.end());
+  t->push_back({"evolution_scene_sBgTemplates", "s32*2,u32*2,u8*8,u32", evoLayers});
+  Bytes evoYesNo = {2, 25, 13, 6, 4, 8};
+  Add16(evoYesNo, 150);
+  t->push_back({"evolution_scene_sYesNowWindowTemplate", "u8*6,u16", evoYesNo});
+  t->push_back({"evolution_scene_summaryPages", "u8", Bytes{3, 5, 8, 8, 8, 8, 8, 8}});
 }
 
 void AddSummaryFiles(std::vector<romfix::File> *f, std::vector<Bytes> *banks) {

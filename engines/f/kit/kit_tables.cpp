@@ -461,8 +461,9 @@ std::string ArchivePath(uint32_t n) { return romfix::ArchivePath(n); }
 // Archive 30, by effect: effect 0, a plain hit, works out a critical hit
 // and the damage. Archive 1, the subscripts: 0 brings both sides' first
 // creatures in, the foe's first; 2 takes the damage off the health bar and
-// marks a faint; 11 throws the ball the bag chose; 83 shows the faint; 276
-// pays the experience owed, if any;
+// marks a faint; 11 throws the ball the bag chose; 83 shows the faint; 267
+// uses the trainer's HP item and shows its gain; 276 pays the experience
+// owed, if any;
 // every other one ends at once.
 void AddBattleScriptFiles(std::vector<romfix::File> *f) {
   using Script = romfix::BattleScriptWriter;
@@ -498,6 +499,14 @@ void AddBattleScriptFiles(std::vector<romfix::File> *f) {
   subs[kKitSubscriptFaint] = Script().Op("PlayFaintAnimation").Op("End").Bytes();
   subs[kKitSubscriptExperience] =
       Script().Op("CalcExpGain", {"none"}).Op("StartGetExpTask").Op("WaitGetExpTask").Label("none").Op("End").Bytes();
+  subs[kKitSubscriptTrainerHPItem] =
+      Script()
+          .Op("UseBagItem", {kKitBattlerAttacker})
+          .Op("UpdateVrenDataFromVar", {kKitScriptGet, kKitBattlerAttacker, kKitParamItemHPRecovery, kKitVarHPChange})
+          .Op("UpdateHealthBarValue", {kKitBattlerAttacker})
+          .Op("UpdateHealthBar", {kKitBattlerAttacker})
+          .Op("End")
+          .Bytes();
   subs[kKitSubscriptThrowBall] = Script().Op("StartCatchVrenTask", {0}).Op("WaitCatchVrenTask").Op("End").Bytes();
   f->push_back({ArchivePath(1), romfix::Varc(subs)});
 }

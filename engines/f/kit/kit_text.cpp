@@ -107,6 +107,9 @@ void AddTextFiles(std::vector<romfix::File> *f) {
   // the current box and the box that takes the creature.
   battle.resize(kNamingBoxMessageFirst);
   for (uint32_t n = 0; n < 4; n++) battle.push_back(WithSlots("BOX" + std::to_string(n) + ":", 3));
+  // The evolution scene's lines, as the battle's.
+  battle.resize(kEvolutionMessageLast + 1);
+  for (uint32_t n : kEvolutionMessages) battle[n] = WithSlots("M" + std::to_string(n) + ":", 2);
   banks[kBattleMessageBank] = romfix::FMessageBank(battle, 0x0368);
   banks[412] = romfix::FMessageBank(species, 0x0412);
   banks[21] = romfix::FMessageBank(Numbered("TOWER", kKitTowerTrainers));  // the tower trainers' names

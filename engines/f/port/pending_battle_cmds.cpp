@@ -192,8 +192,6 @@ u32 BtlCmd_SetMosaic(BattleSystem *, BattleContext *ctx) { return LeastOperands(
 u32 BtlCmd_ChangeForm(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 1); }
 // Stands in for BtlCmd_SetBattleBackground: no operands.
 u32 BtlCmd_SetBattleBackground(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 0); }
-// Stands in for BtlCmd_UseBagItem: battler.
-u32 BtlCmd_UseBagItem(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 1); }
 // Stands in for BtlCmd_TryEscape: battler, jump.
 u32 BtlCmd_TryEscape(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 2); }
 // Stands in for BtlCmd_ShowBattleStartPartyGauge: battler.

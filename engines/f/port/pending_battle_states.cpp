@@ -23,9 +23,6 @@ void BattleControllerPlayer_CheckVrenConditions(BattleSystem *, BattleContext *c
   GoOn(ctx, BCS_CHECK_SIDE_CONDITIONS);
 }
 void BattleControllerPlayer_CheckSideConditions(BattleSystem *, BattleContext *ctx) { GoOn(ctx, BCS_TURN_END); }
-// Stand in for the playback's stop button and its stop: never stopped.
-void BattleSystem_ShowStopPlaybackButton(BattleSystem *) {}
-BOOL BattleSystem_GetRecordingStopped(BattleSystem *) { return FALSE; }
 // Stand in for the gauge's refresh: nothing is sent.
 void BattleController_EmitRefreshHPGauge(BattleSystem *, BattleContext *, u32) {}
 

@@ -19,6 +19,7 @@
 #include "host/divzero.h"
 
 #include "f/egg_hatch.h"
+#include "f/evolution_scene.h"
 #include "f/text_printer.h"
 #include "f/contest.h"
 #include "f/app_util.h"
@@ -86,6 +87,7 @@
 #include "f/capsule.h"
 #include "f/berry_patch_manager.h"
 #include "f/bag_app.h"
+#include "f/battle_item_use.h"
 #include "f/bag_context.h"
 #include "f/screen_fade.h"
 #include "f/field_battle_dto.h"
@@ -254,22 +256,17 @@ void NetworkError_DisplayNetworkError(u32, u32 errorType, u32 errorCode) {
 
 // ---------------------------------------------------------------- the battle
 
-void BattleSystem_SetLinkServerSenderStates(BattleSystem *, u8 *) {}
-void BattleSystem_SetLinkClientReceiverStates(BattleSystem *, u8 *) {}
-void BattleSystem_SetLinkServerSenderState(BattleSystem *, u8) {}
-void BattleSystem_SetLinkClientReceiverState(BattleSystem *, u8) {}
-// Stands in for BattleSystem_SetCommandIsEndWait: the battle-finished byte.
-void BattleSystem_SetCommandIsEndWait(BattleSystem *sys, u8 value) { sys->battleFinished = value; }
-// Stands in for BattleController_RecvCommMessage: no controller takes it.
-BOOL BattleController_RecvCommMessage(BattleSystem *, void *) { return FALSE; }
 // Stands in for RodeReved4_CheatSpeed: no harness rescales the speeds.
 void RodeReved4_CheatSpeed(BattleSystem *, u32, u32, u32 *, u32 *) {}
 // Stands in for RodeReved4_CheatSide: no harness forces hits or free PP.
 BOOL RodeReved4_CheatSide(BattleSystem *, u32) { return FALSE; }
 // Stands in for BattleController_EmitClearMessageBox: no presentation side.
 void BattleController_EmitClearMessageBox(BattleSystem *) {}
-// Stands in for BattleSystem_Record: no recording is kept.
-void BattleSystem_Record(BattleSystem *, u32, u32) {}
+// Stand in for the touch screen's stop message and the playback's stop
+// button: nothing is shown, the button's task ends at once.
+void BattleSubscreen_ShowStopRecordingMessage(BattleSubscreen *, u32) {}
+SysTask *BattleSystem_StartStopRecordingTask(BattleSystem *) { return nullptr; }
+void BattleSystem_EndStopRecordingTask(SysTask *) {}
 // Stands in for RodeReved4_CheatHpCalc: normal play.
 s32 RodeReved4_CheatHpCalc(BattleSystem *, u32, s32 hpChange) { return hpChange; }
 // Stand in for the level-up panel's sprites: the battle's screen has no
@@ -348,6 +345,8 @@ BOOL RodeReved4_CheatFlyEntry(u8) { return FALSE; }
 void RodeReved4_PartyMenu(BOOL, s32, u8, u8) {}
 // Stands in for the pilot's record of the party menu's context menu.
 void RodeReved4_PartyContext(const u8 *, u8, u8) {}
+// Stands in for the pilot's note of the evolution scene's forget question.
+void RodeReved4_EvoMenu(BOOL) {}
 // Stand in for the party menu's form-change effect: it ends at once.
 void PartyMenuFormChange_Init(PartyMenuApplication *) {}
 BOOL PartyMenuFormChange_ChangeForm(PartyMenuApplication *) { return TRUE; }
@@ -419,62 +418,12 @@ QZ_MACHDATA u32 gFieldLeastBattleBalls = 0;
 QZ_MACHBSS u32 gLeastBattleAnswers[BATTLERS_MAX][LEAST_BATTLE_ANSWERS];
 QZ_MACHBSS u32 gLeastBattleAnswerCount[BATTLERS_MAX];
 // ---------------------------------------------------------------- the least presentation
-// The battle's message queues: kind, battler, 16-bit length, data, written
-// round a ring; the end index marks where the writer went back to 0.
 namespace {
-
-bool QueuePut(u8 *q, u16 *read, u16 *write, u16 *end, u8 kind, u8 battler, const void *data, u32 size) {
-  const u32 need = BATTLE_MSG_HEADER + size;
-  u32 at = *write;
-  if (*write >= *read) {
-    if (at + need > BATTLE_QUEUE_SIZE) {
-      if (need >= *read) return false;
-      *end = *write;
-      at = 0;
-    }
-  } else if (at + need >= *read) {
-    return false;
-  }
-  q[at] = kind, q[at + 1] = battler, q[at + 2] = (u8)size, q[at + 3] = (u8)(size >> 8);
-  if (size) std::memcpy(q + at + BATTLE_MSG_HEADER, data, size);
-  *write = (u16)(at + need);
-  return true;
-}
-
-// The next message, or none; the reader goes back to 0 at the end mark.
-// The rings cross the link: indexes past the ring or a message running past
-// what was written empty the queue.
-const u8 *QueuePeek(u8 *q, u16 *read, u16 *write, u16 *end) {
-  if (*read == *write) return nullptr;
-  if (*write < *read && *read >= *end) *read = 0;
-  if (*read == *write) return nullptr;
-  const u32 at = *read, limit = at < *write ? *write : *end;
-  if (*write > BATTLE_QUEUE_SIZE || limit > BATTLE_QUEUE_SIZE || at + BATTLE_MSG_HEADER > limit ||
-      at + BATTLE_MSG_HEADER + (u32)(q[at + 2] | q[at + 3] << 8) > limit) {
-    std::fprintf(stderr, "qzport: " QZ_NS_STR ": battle message queue at %u of %u: emptied\n", (u32)*read, (u32)*write);
-    *read = *write = *end = 0;
-    return nullptr;
-  }
-  return q + *read;
-}
-
-void QueuePop(const u8 *m, u16 *read) { *read = (u16)(*read + BATTLE_MSG_HEADER + (m[2] | m[3] << 8)); }
-
-bool SendTo(BattleSystem *sys, u8 kind, u32 battler, const void *data, u32 size, bool client) {
-  return client ? QueuePut(sys->clientMessages, &sys->clientReadIndex, &sys->clientWriteIndex, &sys->clientEndIndex,
-                           kind, (u8)battler, data, size)
-                : QueuePut(sys->serverMessages, &sys->serverReadIndex, &sys->serverWriteIndex, &sys->serverEndIndex,
-                           kind, (u8)battler, data, size);
-}
 
 // One battler I/O command for the battler's side, pending until answered.
 void Emit(BattleSystem *sys, u32 battler, const void *data, u32 size) {
   if (battler >= (u32)BattleSystem_GetMaxBattlers(sys)) return;
-  if (!SendTo(sys, BATTLE_MSG_COMMAND, battler, data, size, false)) {
-    ErrorHandling_AssertFail();
-    return;
-  }
-  BattleIO_EnqueueVal(sys->battleCtx, 0, battler, *(const u8 *)data);
+  SendMessage(sys, BTL_MSG_COMMAND, battler, data, size);
 }
 
 // A command number and its values as words.
@@ -489,8 +438,7 @@ void EmitWords(BattleSystem *sys, u32 battler, u8 command, std::initializer_list
 }
 
 void LeastAcknowledge(BattleSystem *sys, BattlerData *data) {
-  const u8 ack[3] = {data->battler, data->commandBuffer[0], 0};
-  if (!SendTo(sys, BATTLE_MSG_ACK, data->battler, ack, sizeof ack, true)) ErrorHandling_AssertFail();
+  BattleController_EmitClearCommand(sys, data->battler, data->commandBuffer[0]);
   data->commandBuffer[0] = 0;
 }
 
@@ -505,7 +453,7 @@ void LeastAnswer(BattleSystem *sys, BattlerData *data, u32 fallback) {
     gLeastBattleAnswerCount[b]--;
     std::memmove(gLeastBattleAnswers[b], gLeastBattleAnswers[b] + 1, sizeof(u32) * gLeastBattleAnswerCount[b]);
   }
-  if (!SendTo(sys, BATTLE_MSG_ANSWER, b, &answer, sizeof answer, true)) ErrorHandling_AssertFail();
+  BattleController_EmitSelectedCommand(sys, b, answer);
   LeastAcknowledge(sys, data);
 }
 
@@ -515,30 +463,6 @@ void LeastAnswer(BattleSystem *sys, BattlerData *data, u32 fallback) {
 QZ_MACHBSS u16 gLeastBattleText[BATTLE_MESSAGE_CHARS];
 QZ_MACHBSS u32 gLeastBattleTextCount;
 
-// Stands in for BattleController_TryRecvLocalMessage: the next message of
-// the queue; a command waits until its battler's record is free.
-void BattleController_TryRecvLocalMessage(BattleSystem *sys, int clientQueue) {
-  u8 *q = clientQueue ? sys->clientMessages : sys->serverMessages;
-  u16 *read = clientQueue ? &sys->clientReadIndex : &sys->serverReadIndex;
-  u16 *write = clientQueue ? &sys->clientWriteIndex : &sys->serverWriteIndex;
-  u16 *end = clientQueue ? &sys->clientEndIndex : &sys->serverEndIndex;
-  const u8 *m = QueuePeek(q, read, write, end);
-  if (!m) return;
-  const u32 kind = m[0], battler = m[1], size = m[2] | m[3] << 8;
-  const u8 *data = m + BATTLE_MSG_HEADER;
-  if (!clientQueue && kind == BATTLE_MSG_COMMAND && battler < (u32)sys->maxBattlers && size &&
-      size <= BATTLER_COMMAND_BYTES) {
-    BattlerData *record = sys->battlers[battler];
-    if (record->commandReceived || record->commandBuffer[0]) return;
-    std::memcpy(record->commandBuffer, data, size);
-    record->commandReceived = 1;
-  } else if (clientQueue && kind == BATTLE_MSG_ACK && size == 3) {
-    BattleIO_DequeueVal(sys->battleCtx, data[2], data[0], data[1]);
-  } else if (clientQueue && kind == BATTLE_MSG_ANSWER && battler < BATTLERS_MAX && size <= BATTLE_IO_BUFFER_BYTES) {
-    std::memcpy(sys->battleCtx->ioBuffer[battler], data, size);
-  }
-  QueuePop(m, read);
-}
 // Stand in for the battle animations' ball throw: no ball is drawn; the
 // ball is at its opening point at once and the throw is over after a frame.
 struct LeastBallThrow {
@@ -664,8 +588,21 @@ void BtlIOCmd_ShowTargetSelectMenu(BattleSystem *sys, BattlerData *data) {
   LeastAnswer(sys, data, foe == BATTLE_NO_BATTLER ? (b ^ 1) + 1 : foe + 1);
 }
 // Stands in for BtlIOCmd_ShowBagMenu: the AI's battlers take the item the
-// AI chose (the controller reads it from the AI); others cancel.
-void BtlIOCmd_ShowBagMenu(BattleSystem *sys, BattlerData *data) { LeastAnswer(sys, data, LeastAIAnswers(data) ? 1 : 255); }
+// AI chose (the controller reads it from the AI); others cancel. A queued
+// medicine (the first two pockets, but their two balls) is used on the
+// battler's creature as the party screen uses it, and spent when it acts.
+void BtlIOCmd_ShowBagMenu(BattleSystem *sys, BattlerData *data) {
+  const u32 b = data->battler & 3;
+  if (LeastAnswerQueued(data)) {
+    const u32 item = gLeastBattleAnswers[b][0] & 0xFFFF, pocket = (gLeastBattleAnswers[b][0] >> 16) & 0xFF;
+    if (pocket <= 1 && item != 63 && item != 64 &&
+        BattleSystem_UseBagItem(sys, b, sys->battleCtx->partySlot[b], 0, item)) {
+      Bag_TryRemoveItem(BattleSystem_GetBag(sys), (u16)item, 1, HEAP_BATTLE);
+      Bag_SetLastBattleItemUsed(sys->bagCursor, (u16)item, (u16)pocket);
+    }
+  }
+  LeastAnswer(sys, data, LeastAIAnswers(data) ? 1 : 255);
+}
 // Stands in for BtlIOCmd_ShowPartyMenu: for the AI's battlers the member
 // the AI chose, else the one it sends in after a faint, else the first
 // with HP shown by neither battler of the side; otherwise the first able
@@ -947,10 +884,8 @@ void BattleController_EmitClearTouchScreen(BattleSystem *sys, u32 b) { EmitWords
 // Stands in for BattlerData_GetBootState: this machine's player drives the
 // player's side, the AI the other.
 u8 BattlerData_GetBootState(BattlerData *data) { return data->battlerType & 1; }
-// Stand in for the fight overlays and the playback's stop: nothing loads,
-// nothing stops.
+// Stands in for BattleSystem_LoadFightOverlay: nothing loads.
 void BattleSystem_LoadFightOverlay(BattleSystem *, u32) {}
-void BattleSystem_SetStopRecording(BattleSystem *, u32) {}
 // Stands in for RodeReved4_CheatDamage: normal play.
 s32 RodeReved4_CheatDamage(BattleSystem *, u32, u32, s32 damage, s32) { return damage; }
 // Stands in for BattleController_EmitRefreshPartyStatus: queued for the
@@ -976,9 +911,9 @@ void BattleController_EmitIncrementRecord(BattleSystem *sys, u32 b, u32 mode, u3
 void BattleController_EmitUpdatePartyVren(BattleSystem *sys, BattleContext *ctx, u32 b) {
   if (b < BATTLERS_MAX) EmitWords(sys, b, BTLIO_UPDATE_PARTY_VREN, {ctx->partySlot[b], (u32)ctx->battlers[b].curHP});
 }
-// Stands in for the link exchange's share of the battle record: net id 0
-// runs the server; of the battle's link commands only the end of the battle
-// is registered, and it ends the battle here once (no task carries others).
+// Stands in for the link exchange's share of the battle record: of the
+// battle's link commands only the end of the battle is registered, and it
+// ends the battle here once (no task carries others).
 static void LeastBattleEnd(int, int, void *, void *context) {
   BattleSystem_SetCommandIsEndWait((BattleSystem *)context, 1);
   CommCmd_Init(nullptr, 0, nullptr);
@@ -993,7 +928,6 @@ BOOL CommSys_SendMessage(int command) {
   gLeastCommTable[entry].recv(CommSys_CurNetId(), 0, nullptr, gLeastCommContext);
   return TRUE;
 }
-void BattleSystem_AssignLinkRoles(BattleSystem *sys) { sys->isServer = sys->netID == 0; }
 // Stand in for the link of a battle, as this machine alone: while the
 // battle's exchange is registered the send ring is always free and a send
 // reaches this machine's own handlers at once; a sync point is reached by
@@ -1181,6 +1115,7 @@ int MainMenu_Exit(ApplicationManager *manager, int *) {
 // Stand in for the palette row pulse: no task, nothing cycles.
 SysTask *sub_0201567C(const void *, u32, u32, u32) { return nullptr; }
 void sub_02015760(SysTask *) {}
+void sub_02015738(SysTask *, u32) {}
 // Stands in for App_StartScreenFade: the standard fade in (0) or out (1).
 void App_StartScreenFade(u32 fadeOut, u32 heapId) {
   const u32 kind = fadeOut ? 0 : 1;
@@ -1237,18 +1172,6 @@ void UnionRoom_SetSentence(const void *) {}
 void UnionRoom_SetPendingSentence(void *, const void *) {}
 // Stands in for CommManager_IsInitializedNotVosktch: no link runs.
 BOOL CommManager_IsInitializedNotVosktch(void) { return FALSE; }
-// Stand in for the evolution scene: it has ended at once, nothing evolved.
-struct EvolutionScene {
-  u32 heapId;
-};
-EvolutionScene *Evolution_Begin(Party *, Voskel *, u16, u16 *, BOOL, Voskzuv *, Bag *, GameRecords *, void *, u32, u32,
-                                u32 heapId) {
-  EvolutionScene *scene = (EvolutionScene *)Heap_Alloc(heapId, sizeof(EvolutionScene));
-  if (scene) scene->heapId = heapId;
-  return scene;
-}
-BOOL Evolution_IsDone(EvolutionScene *) { return TRUE; }
-void Evolution_Free(EvolutionScene *scene) { Heap_Free(scene); }
 // Stand in for the applications the start menu opens that are not there
 // yet: each ends in its first step (the sentence left unchanged), counted.
 QZ_MACHDATA u32 gFieldLeastAppsRun = 0;

@@ -88,8 +88,9 @@ TEST_F(FoughtBattle, ALonePlayerCreatureFightsBothFoesWithItsPartnerAbsent) {
   u32 absent = 0xFF, menus[4] = {}, turns = 0, pp = 0, result = 0;
   s32 foeHP[2] = {-1, -1}, hp = -1;
   f_battle_start_test::gAfterEachStep = [&](BattleSystem *sys, BattleContext *ctx, int) {
+    // A command menu sent in this step waits for its done.
     for (u32 b = 0; b < 4; b++)
-      if (sys->battlers[b]->commandBuffer[0] == BTLIO_COMMAND_MENU) menus[b]++;
+      for (u8 slot : ctx->ioQueue[0][b]) menus[b] += slot == BTLIO_COMMAND_MENU;
     if (ctx->controlState == BCS_UPDATE_HP) attackers.insert(ctx->attacker), defenders.insert(ctx->defender);
     absent &= ctx->absentMask;
     turns = ctx->turnCount, pp = ctx->battlers[0].pp[0], hp = ctx->battlers[0].curHP;

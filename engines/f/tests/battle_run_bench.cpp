@@ -168,17 +168,17 @@ struct Command {
 std::vector<Command> RecordTurn(Battle &battle) {
   auto *sys = (BattleSystem *)ApplicationManager_Data(battle.app);
   std::vector<Command> turn;
-  u32 from = sys->serverWriteIndex;
+  u32 from = sys->clientWriteIndex;
   const u32 next = battle.Context()->turnCount + 1;
   RefillPP(battle.Context());
   for (u32 i = 0; i < kFrameLimit && battle.Context()->turnCount < next; i++) {
     ApplicationManager_Exec(battle.app);
-    const u32 to = sys->serverWriteIndex;
+    const u32 to = sys->clientWriteIndex;
     if (to < from) from = 0;  // the writer went back to the ring's start
     while (from + BATTLE_MSG_HEADER <= to) {
-      const u8 *m = sys->serverMessages + from;
+      const u8 *m = sys->clientMessages + from;
       const u32 size = m[2] | m[3] << 8;
-      if (m[0] == BATTLE_MSG_COMMAND) turn.push_back({m[1], std::vector<u8>(m + BATTLE_MSG_HEADER, m + BATTLE_MSG_HEADER + size)});
+      if (m[0] == BTL_MSG_COMMAND) turn.push_back({m[1], std::vector<u8>(m + BATTLE_MSG_HEADER, m + BATTLE_MSG_HEADER + size)});
       from += BATTLE_MSG_HEADER + size;
     }
   }
@@ -197,17 +197,17 @@ void TurnThroughQueues(benchmark::State &state) {
   for (auto _ : state) {
     for (const Command &c : turn) {
       const u32 need = BATTLE_MSG_HEADER + (u32)c.bytes.size();
-      if (sys->serverWriteIndex + need > BATTLE_QUEUE_SIZE) sys->serverEndIndex = sys->serverWriteIndex, sys->serverWriteIndex = 0;
-      u8 *m = sys->serverMessages + sys->serverWriteIndex;
-      m[0] = BATTLE_MSG_COMMAND, m[1] = c.battler, m[2] = (u8)c.bytes.size(), m[3] = (u8)(c.bytes.size() >> 8);
+      if (sys->clientWriteIndex + need > BATTLE_QUEUE_SIZE) sys->clientEndIndex = sys->clientWriteIndex, sys->clientWriteIndex = 0;
+      u8 *m = sys->clientMessages + sys->clientWriteIndex;
+      m[0] = BTL_MSG_COMMAND, m[1] = c.battler, m[2] = (u8)c.bytes.size(), m[3] = (u8)(c.bytes.size() >> 8);
       std::memcpy(m + BATTLE_MSG_HEADER, c.bytes.data(), c.bytes.size());
-      sys->serverWriteIndex = (u16)(sys->serverWriteIndex + need);
+      sys->clientWriteIndex = (u16)(sys->clientWriteIndex + need);
       BattleIO_EnqueueVal(ctx, 0, c.battler, c.bytes[0]);
       // The in-run peer: the command handed out, carried out, acknowledged.
       for (u32 i = 0; i < 16 && !BattleIO_QueueIsEmpty(ctx); i++) {
-        BattleController_TryRecvLocalMessage(sys, 0);
-        for (s32 b = 0; b < sys->maxBattlers; b++) BattleSystem_ExecuteBattlerCommand(sys, sys->battlers[b]);
         BattleController_TryRecvLocalMessage(sys, 1);
+        for (s32 b = 0; b < sys->maxBattlers; b++) BattleSystem_ExecuteBattlerCommand(sys, sys->battlers[b]);
+        BattleController_TryRecvLocalMessage(sys, 0);
       }
     }
   }

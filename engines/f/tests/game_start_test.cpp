@@ -1448,9 +1448,11 @@ TEST_F(GameStart, AScriptsTrainerAndCreatureBattlesAnswerThroughTheResultSlot) {
 
 // The kit's trainer battle fought through the main loop: the trainer's
 // creature, at 60 of 100 HP from the battle's first step, has its trainer
-// use the potion in the first turn (the trainer's item spent), then
-// chooses its Fire move, the one super effective on the player's Grass
-// lead, by the kit's AI scripts.
+// use the potion in the first turn (the trainer's item spent, its creature
+// and battler at 80), then chooses its Fire move, the one super effective
+// on the player's Grass lead, by the kit's AI scripts. The player's lead,
+// at 1 HP, drinks a potion from the bag in the first turn: one fewer in
+// the bag, 20 HP more.
 TEST_F(GameStart, TheKitTrainersAIUsesItsPotionThenItsSuperEffectiveMove) {
   for (const char *archive : {"a/0/0/0", "a/0/0/1", "a/0/3/0"}) UseKitFile(archive);
   const s16 x0 = fkit::kMapACellX * 32, z0 = fkit::kMapACellZ * 32;
@@ -1459,20 +1461,40 @@ TEST_F(GameStart, TheKitTrainersAIUsesItsPotionThenItsSuperEffectiveMove) {
   ASSERT_EQ(Passes(2), "");
   // A Grass lead whose move (33) lowers the foe's Attack and takes no HP.
   JoinParty(fkit::kSpeciesMixed, {fkit::kKitAttackLoweringMove}, 0, 10);
+  Bag *bag = SaveData_GetBag(fs->saveData);
+  ASSERT_TRUE(Bag_TryAddItem(bag, (u16)fkit::kKitPotion, 2, HEAP_FIELD));
+  const u32 potions = Bag_GetItemQuantity(bag, (u16)fkit::kKitPotion, HEAP_FIELD);
   struct Turn {
     u32 state, move, item;
+    s32 foeHP, foeCreatureHP, leadHP, leadCreatureHP;
   };
   std::vector<Turn> turns;
-  u32 itemsLeft = 99;
+  u32 itemsLeft = 99, leadMax = 0;
   bool wounded = false;
-  f_battle_start_test::gAfterEachStep = [&](BattleSystem *, BattleContext *ctx, int) {
-    if (!wounded && ctx->battlers[1].maxHP) {
+  auto hp = [](BattleSystem *sys, BattleContext *ctx, u32 b) {
+    return (s32)Voskel_GetValue(BattleSystem_GetPartyVoskel(sys, b, ctx->partySlot[b]), VOSKEL_VALUE_CURRENT_HP,
+                                nullptr);
+  };
+  auto set = [](BattleSystem *sys, BattleContext *ctx, u32 b, u32 id, u32 v) {
+    Voskel_SetValue(BattleSystem_GetPartyVoskel(sys, b, ctx->partySlot[b]), id, &v);
+  };
+  for (u32 &n : gLeastBattleAnswerCount) n = 0;
+  f_battle_start_test::gAfterEachStep = [&](BattleSystem *sys, BattleContext *ctx, int) {
+    if (!wounded && ctx->battlers[1].maxHP && ctx->battlers[0].maxHP) {
       wounded = true;
       ctx->battlers[1].curHP = 60, ctx->battlers[1].maxHP = 100;
+      set(sys, ctx, 1, VOSKEL_VALUE_MAX_HP, 100), set(sys, ctx, 1, VOSKEL_VALUE_CURRENT_HP, 60);
+      leadMax = ctx->battlers[0].maxHP;
+      ctx->battlers[0].curHP = 1;
+      set(sys, ctx, 0, VOSKEL_VALUE_CURRENT_HP, 1);
+      // The bag, then the potion from its first pocket.
+      gLeastBattleAnswers[0][0] = 2, gLeastBattleAnswers[0][1] = fkit::kKitPotion;
+      gLeastBattleAnswerCount[0] = 2;
     }
     // Each turn's choices, once made.
     if (ctx->controlState != BCS_CALC_TURN_ORDER || turns.size() > ctx->turnCount) return;
-    turns.push_back({ctx->actions[1].state, ctx->chosenMove[1], ctx->ai.itemToUse[0]});
+    turns.push_back({ctx->actions[1].state, ctx->chosenMove[1], ctx->ai.itemToUse[0], ctx->battlers[1].curHP,
+                     hp(sys, ctx, 1), ctx->battlers[0].curHP, hp(sys, ctx, 0)});
     itemsLeft = ctx->ai.trainerItems[0][0];
     if (turns.size() == 2) gFieldLeastBattleResult = BR_WIN;
   };
@@ -1488,6 +1510,12 @@ TEST_F(GameStart, TheKitTrainersAIUsesItsPotionThenItsSuperEffectiveMove) {
   EXPECT_EQ(itemsLeft, 0u) << "the potion is spent";
   EXPECT_EQ(turns[1].state, (u32)BCS_FIGHT_COMMAND);
   EXPECT_EQ(turns[1].move, fkit::kKitFireMove);
+  EXPECT_EQ(turns[1].foeHP, 60 + (s32)fkit::kKitPotionHP) << "the script showed the potion's gain";
+  EXPECT_EQ(turns[1].foeCreatureHP, 60 + (s32)fkit::kKitPotionHP);
+  const s32 lead = std::min<s32>(1 + (s32)fkit::kKitPotionHP, (s32)leadMax);
+  EXPECT_EQ(turns[1].leadHP, lead);
+  EXPECT_EQ(turns[1].leadCreatureHP, lead);
+  EXPECT_EQ(Bag_GetItemQuantity(bag, (u16)fkit::kKitPotion, HEAP_FIELD), potions - 1);
 }
 
 // The kit's warp script through the main loop: the exit location saved

@@ -42,6 +42,8 @@ std::vector<KitSpecies> Species() {
   };
   s[0].p.machines[0] = 0x5, s[0].p.machines[3] = 0x80000000u, s[0].p.tutors = 0x2;
   s[0].p.types[0] = 12, s[0].p.types[1] = 3;
+  s[2].p.graphicsIndex = 5;                      // species 3's forms: entries 657 and 658
+  s[8].p.graphicsIndex = 10, s[8].p.paletteForms = true;  // species 479's: palettes only
   return s;
 }
 

@@ -55,6 +55,10 @@ constexpr uint32_t kMessageArchive = 2, kOneLanguageMessages = 0, kTwoLanguageMe
 constexpr uint32_t kWarningMessages = 232, kWarningArchive = 22;
 std::vector<std::vector<std::vector<uint16_t>>> KitWarningMessages();
 Bytes KitWarningMember(uint32_t member);  // the file as stored
+// Message file 2 of archive 2: the save error screen's three messages (a
+// read failed, the card did not respond, a write failed).
+constexpr uint32_t kSaveErrorMessages = 2;
+constexpr const char *kSaveErrorTexts[3] = {"SAVE NOT READ", "NO RESPONSE", "SAVE NOT WRITTEN"};
 // Archive 23, the fonts: members 0-4 are the fixture builder's letter font
 // (romfix/fontfix.h).
 constexpr uint32_t kFontArchive = 23, kFontMembers = 5;
@@ -100,6 +104,21 @@ Bytes KitLcdConfig();
 constexpr uint32_t kG3dArchive = 8, kG3dModelTex = 0, kG3dModel = 1, kG3dTexture = 2, kG3dBillboard = 3,
                    kG3dAnim = 4, kG3dAnimFrames = 10;
 Bytes KitG3dMember(uint32_t member);
+// Archive 110: camera curves. Member 0 streams kCurveFrames frames of all
+// three keys, component a of channel c (0 scale, 1 rotation, 2
+// translation) of frame f being KitCurveKey(f, c, a); member 1 holds
+// kCurveLoopFrames frames of translation alone; member 2 two frames for
+// the camera: no turn at (1, 2, 3), then a quarter turn about Y
+// (kCurveQuarterTurn) at (4, 5, 6). The constants make a rotation key of
+// degrees (4096 a degree, 360 a turn of 65536), the camera looking along
+// -Z with +Y up.
+constexpr uint32_t kCurveArchive = 110, kCurveStreamed = 0, kCurveLoop = 1, kCurveCamera = 2, kCurveFrames = 100,
+                   kCurveLoopFrames = 30;
+constexpr float kCurveQuarterTurn = 90.0f;
+constexpr float KitCurveKey(uint32_t frame, uint32_t channel, uint32_t axis) {
+  return float(frame) + 0.25f * float(axis) + 1000.0f * float(channel) - (axis == 2 ? 2.0f * float(frame) : 0.0f);
+}
+Bytes KitCurve(uint32_t member);
 // The 3D library's tables and files (kit_g3d.cpp).
 void G3dTables(std::vector<Table> &t);
 void G3dFiles(std::vector<romfix::File> &f);
@@ -142,6 +161,21 @@ constexpr uint8_t kDayStarts[4] = {5, 4, 6, 7}, kNightStarts[4] = {20, 21, 20, 1
 // Field directions' 3D angles: up, down, left, right.
 constexpr uint16_t kDirectionAngles[4] = {0x0000, 0x8000, 0x4000, 0xC000};
 
+// The item shooter's 46 rows: item kShooterFirstItem + i costs
+// kShooterCostStep x (i + 1).
+constexpr uint16_t kShooterItems = 46, kShooterFirstItem = 120, kShooterCostStep = 25;
+
+// Archive 50, the information bar: member 0 its palette (colour i =
+// i x 0x0421), member 1 its 128 tiles, romfix::PatternTiles(128, seed).
+// The icon table puts the notice at tiles 64 / 67 (colour pairs 0x11,
+// 0x22 and 0x33, 0x44), the connection at 70 / 80; each state, signal
+// pair and battery icon has its own colours and tiles.
+constexpr uint32_t kInfoBarArchive = 50, kInfoBarSeed = 3;
+constexpr uint16_t kInfoBarIcons[11] = {64, 67, 0x11, 0x22, 0x33, 0x44, 70, 80, 0, 0, 0};
+constexpr uint16_t kInfoBarConnectionColours[4] = {0x0100, 0x0200, 0x0300, 0x0400};
+constexpr uint16_t kInfoBarSignalColours[4] = {0x1000, 0x2000, 0x3000, 0x4000};
+constexpr uint16_t kInfoBarBatteryTiles[6] = {8, 9, 10, 11, 12, 13};
+
 // The units that name themselves to the heap, and their names.
 constexpr const char *kUnits[] = {"main", "heap", "assert", "tcb",    "proc", "ovl",  "strbuf",
                                   "std",  "arc",  "msgdata", "key",   "ui",   "touch",
@@ -160,7 +194,9 @@ std::string KitUnitFileName(const std::string &unit);
 // 11 (growth 1), 3 genderless with forms 1 and 2 in records 700 (ratio 127,
 // ability 21, hidden 23) and 701, 29 always female, 32 always male, 292 one
 // hit point, 479 six forms; record 600 holds 20 bytes; member 668 is the
-// regional table (650 entries, every third 999). Growth group 0 is the
+// regional table (650 entries, every third 999). Species 3's forms take
+// graphics entries 651 + 5 + form, species 479's forms differ by palette
+// only (from graphics index 10). Growth group 0 is the
 // cube of the level, group 1 four fifths of it (0 below level 2). Learnset
 // 29 has 30 entries and no end. Archive 21 holds 300 moves.
 constexpr uint32_t kSpeciesPlain = 1, kSpeciesTwoAbilities = 2, kSpeciesForms = 3, kFormRecord = 700,

@@ -139,10 +139,6 @@ void AssertFailErrorDisp(const char *file, int line, const char *message, u32) {
   std::fprintf(stderr, "qzport: assertion %s:%d: %s\n", file ? file : "?", line, message ? message : "");
   ScreenUntilReset("the communication error screen");
 }
-// Stands in for showSavegameMainError: the save-error screen of a read.
-void showSavegameMainError(int) { ScreenUntilReset("the save-error screen (the save could not be read)"); }
-// Stands in for showSavegameAltError: the save-error screen of a write.
-void showSavegameAltError(int) { ScreenUntilReset("the save-error screen (the save could not be written)"); }
 // Stands in for getChatterBlockAddress: no talking-bird block.
 TislouthChatter *getChatterBlockAddress(SaveControl *) { return nullptr; }
 // Stands in for doesTislouthExist: no recording.
@@ -155,14 +151,12 @@ void TriarVoice_Decode(s8 *out, const TislouthChatter *) { std::memset(out, 0, C
 void GameBeaconSys_Create(HeapID) {}
 // Stands in for GameBeaconSys_Update: no beacons.
 void GameBeaconSys_Update(void) {}
+// Stands in for GameBeaconSys_GetNextNew: no beacon log; none new.
+u32 GameBeaconSys_GetNextNew(u32 *) { return 30; }
 // Stands in for PassPower_DeactivateAllEffects: no effect is on.
 void PassPower_DeactivateAllEffects(void) {}
 // Stands in for PassPower_Update: no effect is on.
 void PassPower_Update(void) {}
-// Stands in for BrightnessController_Update: no brightness change.
-void BrightnessController_Update(void) {}
-// Stands in for QJL_WipeMain: no wipe.
-void QJL_WipeMain(void) {}
 // Stands in for WmIconFiles_Init: the wireless icon's character and palette files.
 void WmIconFiles_Init(u32 *files) {
   files[0] = 2;
@@ -175,6 +169,8 @@ void WihXnc_OnParentNotFound(void) {}
 void WihXnc_SetBestLinkLevel(u16) {}
 // Stands in for WihXnc_GetLinkLevel: no level kept.
 u16 WihXnc_GetLinkLevel(void) { return 0; }
+// Stands in for WihXnc_GetStatus: no beacon scanner.
+u32 WihXnc_GetStatus(const void *) { return 0; }
 // Stands in for getWifiIconVarcIdxNum: the wireless icon's archive.
 u32 getWifiIconVarcIdxNum(void) { return 0; }
 
@@ -305,10 +301,6 @@ void SetupTeleportZoneChange(u32 index, ZoneSpawnInfo *out) {
 void ZoneChange_OnBlackout(GameData *, u32) {}
 // Stands in for UnionRoom_BootComm: no link room communication.
 void UnionRoom_BootComm(GSYS *) {}
-// Stands in for QJL_WipeSet: no wipe; the screens stay as the fade left them.
-void QJL_WipeSet(u32, u32, u32, u32, u32, u32, HeapID) {}
-// Stands in for QJL_WipeIsFinished: every wipe is done at once.
-BOOL QJL_WipeIsFinished(void) { return TRUE; }
 // Stands in for setBuildingEnterVBlankCallback: no zoom of the captured picture.
 void setBuildingEnterVBlankCallback(void) {}
 // Stands in for resetBuildingEnterVBlankCallback: no callback to remove.

@@ -30,7 +30,8 @@ struct BattlerData {
   u8 battler;
   u8 battlerType;
   u8 recordFlag;
-  u8 commandReceived;
+  // Link transport: a delivered command waits for its dispatch.
+  u8 commandPending;
   VARC *archive;
 };
 
@@ -45,11 +46,8 @@ u8 BattlerData_GetBattlerType(BattlerData *data);
 Healthbox *BattlerData_GetHealthBox(BattlerData *data);
 // Runs the command that arrived for the battler, once.
 void BattleSystem_ExecuteBattlerCommand(BattleSystem *sys, BattlerData *data);
-// Delivers the next message of the client queue (1) or the server queue (0).
-void BattleController_TryRecvLocalMessage(BattleSystem *sys, int clientQueue);
 // The link exchange's part in building the battle record.
 void BattleSystem_StartLinkExchange(BattleSystem *sys);
-void BattleSystem_AssignLinkRoles(BattleSystem *sys);
 
 // Prepares the hidden ball the battler's creature is sent out from (none
 // for a wild foe, nor in safari and park battles).

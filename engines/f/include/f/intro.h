@@ -143,5 +143,7 @@ BOOL PraeskIntroTv_Run(PraeskIntroTv *tv, u32 entry);
 // The screen indicators' palette row pulse; sub_02015760 ends it.
 SysTask *sub_0201567C(const void *paletteData, u32 screen, u32 row, u32 heapId);
 void sub_02015760(SysTask *task);
+// Mode 0 restarts the pulse, 1 pauses it, 2 restores the row and ends it.
+void sub_02015738(SysTask *task, u32 mode);
 
 }  // namespace QZ_NS

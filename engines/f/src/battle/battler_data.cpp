@@ -9,6 +9,7 @@
 
 #include "base/machine_mem.h"
 #include "host/asset.h"
+#include "f/battle_controller.h"
 #include "f/battle_system.h"
 #include "f/heap.h"
 #include "f/sprite_system.h"
@@ -139,10 +140,12 @@ Healthbox *BattlerData_GetHealthBox(BattlerData *data) { return (Healthbox *)dat
 void BattleSystem_ExecuteBattlerCommand(BattleSystem *sys, BattlerData *data) {
   const u8 command = data->commandBuffer[0];
   if (command == 0) return;
-  data->commandReceived = 0;
+  data->commandPending = 0;
   if (command >= BATTLER_IO_COMMANDS) {
+    // Reported done all the same, so a battle waiting on it goes on.
     std::fprintf(stderr, "qzport: " QZ_NS_STR ": battler %u: I/O command %u: dropped\n", data->battler, command);
     data->commandBuffer[0] = 0;
+    BattleController_EmitClearCommand(sys, data->battler, command);
     return;
   }
   sBattlerIOCommands[command](sys, data);

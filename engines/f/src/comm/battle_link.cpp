@@ -8,6 +8,7 @@
 
 #include "base/machine_mem.h"
 
+#include "f/battle_controller.h"
 #include "f/battle_link.h"
 #include "f/battle_recording.h"
 #include "f/heap.h"
@@ -324,10 +325,18 @@ void BattleLink_InitBattleComm(BattleSystem *battleSystem) {
 
 void BattleLink_QueueServerMessage(BattleSystem *battleSystem, u8 kind, u8 battler, const void *data, u8 length) {
   u8 *ring = BattleSystem_GetServerMessage(battleSystem);
-  u16 *write = BattleSystem_GetServerWriteIndex(battleSystem), *end = BattleSystem_GetServerEndIndex(battleSystem);
-  if (!ring || !write || !end) return;
+  u16 *read = BattleSystem_GetServerReadIndex(battleSystem), *write = BattleSystem_GetServerWriteIndex(battleSystem),
+      *end = BattleSystem_GetServerEndIndex(battleSystem);
+  if (!ring || !read || !write || !end) return;
+  // A frame that would overwrite one not yet sent is dropped: the link has
+  // stopped taking this machine's frames, and the battle can't go on.
+  if (!BattlerRing_Place(*read, write, end, BATTLE_LINK_MESSAGE_HEADER + length)) {
+    std::fprintf(stderr, "qzport: " QZ_NS_STR ": link battle staging ring full (battler %u, kind %u): dropped\n",
+                 battler, kind);
+    CommManager_SetCommError(1);
+    return;
+  }
   u32 w = *write;
-  if (w + BATTLE_LINK_MESSAGE_HEADER + length + 1 > BATTLE_LINK_RING_SIZE) *end = (u16)w, w = 0;
   ring[w++] = kind;
   ring[w++] = battler;
   ring[w++] = length;
