@@ -277,6 +277,10 @@ constexpr uint32_t kItemZoDevuve = 452, kItemUseZoDevuve = 15, kItemKiblet = 453
 // item 80; every other list is empty. Item 229 holds evolution back.
 constexpr uint32_t kEvolveLevel = 16, kEvolveItem = 80, kSpeciesEvolvedByLevel = 2, kSpeciesEvolvedByItem = 3,
                    kItemNoEvolve = 229;
+// Species 3 learns move 98 at level 25, the level at which species 1
+// knows four moves (22, 73, 75, 77); item 80 is used from the bag's menu
+// on a party member (use kind 20) with the evolution parameter.
+constexpr uint32_t kEvolvedMoveLevel = 25, kEvolvedMove = 98, kItemUseEvolution = 20;
 // An item's field pocket: mail 137-148 in 5, berries 149-212 in 4,
 // machines 328-427 in 3, 460-464 in 1, 465 in none (9), the rest in 0.
 inline uint32_t KitItemPocket(uint32_t item) {
@@ -1251,6 +1255,10 @@ constexpr uint8_t kSummaryButtonX(uint32_t i) { return (uint8_t)(2 + (i % 4) * 7
 constexpr uint8_t kSummaryButtonY(uint32_t i) { return (uint8_t)(4 + (i / 4) * 8); }
 void AddSummaryTables(std::vector<Table> *tables);
 void AddSummaryFiles(std::vector<romfix::File> *files, std::vector<Bytes> *messageBanks);
+// The evolution scene's light (archive 124, member 0): emitters 1, 2, 7,
+// 8, 9 and 11, started as the sprites begin to exchange sizes, live this
+// many frames; the other seven end after 8.
+constexpr uint32_t kKitEvolutionExchangeFrames = 90;
 void AddBoxTables(std::vector<Table> *tables);
 void AddBoxFiles(std::vector<romfix::File> *files, std::vector<Bytes> *messageBanks);
 // The sentence editor runs without an overlay of its own in the kit; its
