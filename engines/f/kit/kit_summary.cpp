@@ -152,6 +152,13 @@ void AddSummaryTables(std::vector<Table> *t) {
   Add16(evoYesNo, 150);
   t->push_back({"evolution_scene_sYesNowWindowTemplate", "u8*6,u16", evoYesNo});
   t->push_back({"evolution_scene_summaryPages", "u8", Bytes{3, 5, 8, 8, 8, 8, 8, 8}});
+  Bytes bounds, flashes;
+  for (uint32_t v = 0; v < 16; v++)
+    for (int16_t x : KitConditionBounds(v)) Add16(bounds, (uint16_t)x);
+  for (uint32_t f = 0; f < 5; f++)
+    for (int16_t x : KitFlashBounds(f)) Add16(flashes, (uint16_t)x);
+  t->push_back({"summary_condition_sConditionBounds", "s16*9", bounds});
+  t->push_back({"summary_condition_sFlashBounds", "s16*4", flashes});
 }
 
 void AddSummaryFiles(std::vector<romfix::File> *f, std::vector<Bytes> *banks) {
