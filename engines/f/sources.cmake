@@ -85,6 +85,7 @@ set(F_SOURCES
   src/application/party_menu/party_menu_panels.cpp
   src/application/party_menu/party_menu_selection.cpp
   src/application/starter/starter.cpp
+  src/application/summary/summary_condition.cpp
   src/application/summary/summary_pages.cpp
   src/application/summary/summary_screen.cpp
   src/application/summary/summary_sprites.cpp

@@ -201,6 +201,7 @@
 #include "f/terrain_collision.h"
 #include "f/trainer_sight.h"
 #include "f/save_data.h"
+#include "f/evolution_scene.h"
 #include "f/services.h"
 #include "f/small_save_blocks.h"
 #include "f/lookout_views.h"
@@ -9017,6 +9018,28 @@ class FieldItems : public SignScripts {
     EXPECT_EQ(sFieldSystem->task, nullptr);
     EXPECT_EQ(HeapExp_FndGetTotalFreeSize(HEAP_FIELD), field);
   }
+  // X, down to the bag and A, `player` at the party menus that follow: the
+  // start menu, or null.
+  static StartMenu *OpenTheBag(ftest::PartyMenuPlayer *player) {
+    StartMenu *menu = OpenTheMenu();
+    if (!menu) return nullptr;
+    Tap(0x80);
+    EXPECT_EQ(menu->options[menu->cursorRow], START_MENU_BAG);
+    sPartyMenu = player;
+    Press(0x1);
+    EXPECT_EQ(Passes(1), "");
+    Press(0);
+    return menu;
+  }
+  // The bag's key this frame in a chain of `met` screens: the first item
+  // used, B when the bag comes back after more than `backAfter`.
+  static u32 BagKey(const ApplicationManager *child, bool *used, size_t met, size_t backAfter) {
+    if (!child || child->appTemplate.init != BagApplication_Init || child->state != 2 || !child->data) return 0;
+    const u32 state = (u32)child->subState;
+    if (!*used && state == BAG_STATE_ACTION_MENU) return *used = true, (u32)PAD_BUTTON_A;
+    if (!*used && state == BAG_STATE_LIST) return PAD_BUTTON_A;
+    return *used && met > backAfter && state == BAG_STATE_LIST ? (u32)PAD_BUTTON_B : 0u;
+  }
   struct Chain {
     std::vector<App> met;
     // A new screen may take the freed one's place and its record the freed
@@ -9963,31 +9986,17 @@ TEST_F(FieldItems, ALevelUpFromTheBagChainsThroughTheMoveSummaryOrTheEvolution) 
       JoinParty(fkit::kSpeciesMixed, {33, 45, 22, 10}, 0, i == c.slot ? c.level : 20);
     ASSERT_TRUE(Bag_TryAddItem(SaveData_GetBag(fs->saveData), kLevelUp, 1, HEAP_FIELD));
     const u32 field = HeapExp_FndGetTotalFreeSize(HEAP_FIELD);
-    StartMenu *menu = OpenTheMenu();
-    ASSERT_NE(menu, nullptr);
-    Tap(0x80);
-    ASSERT_EQ(menu->options[menu->cursorRow], START_MENU_BAG);
     ftest::PartyMenuPlayer player;
     player.Pick(c.slot).Agree();
-    sPartyMenu = &player;
-    Press(0x1);
-    ASSERT_EQ(Passes(1), "");
-    Press(0);
+    StartMenu *menu = OpenTheBag(&player);
+    ASSERT_NE(menu, nullptr);
     Chain chain;
     bool evolving = false, used = false;
     for (u32 f = 0; f < 900 && !(menu->state == START_MENU_STATE_SELECT && fs->runningFieldMap); f++) {
       evolving = evolving || menu->state == START_MENU_STATE_EVOLUTION;
       const ApplicationManager *child = fs->processManager->child;
-      u32 keys = 0;
       chain.See(child);
-      // The bag: the item used first, B when it comes back.
-      if (child && child->appTemplate.init == BagApplication_Init && child->state == 2 && child->data) {
-        const u32 state = (u32)child->subState;
-        if (!used && (state == BAG_STATE_LIST || state == BAG_STATE_ACTION_MENU)) keys = PAD_BUTTON_A;
-        if (!used && state == BAG_STATE_ACTION_MENU) used = true;
-        else if (used && chain.met.size() > 1 && state == BAG_STATE_LIST) keys = PAD_BUTTON_B;
-      }
-      Press(keys);
+      Press(BagKey(child, &used, chain.met.size(), 1));
       ASSERT_EQ(Passes(1), "");
       Press(0);
       ASSERT_EQ(Passes(1), "");
@@ -10001,6 +10010,102 @@ TEST_F(FieldItems, ALevelUpFromTheBagChainsThroughTheMoveSummaryOrTheEvolution) 
     sPartyMenu = nullptr;
     LeaveTheMenu(menu, field);
   }
+}
+
+// The evolution item from the start menu's bag, the member picked in the
+// party menu (its touch screen is off for an item): the scene plays through the game's loop, the two sprites
+// exchanging sizes over many frames, faster each time; the evolved species'
+// move at this level finds four moves, so yes opens the summary on the
+// move to forget and the third is chosen. The bag comes back on the
+// creature; saved and reloaded, save.bin holds the new species with the
+// new move in the third slot, the item used up and the index entry.
+TEST_F(FieldItems, AnEvolutionItemEvolvesThePickedMemberWhoLearnsItsMoveAndItIsSaved) {
+  UsePartyMenuFiles();
+  for (const char *archive : {"a/0/1/2", "a/0/9/4", "a/1/1/8", "a/1/2/4"}) UseKitFile(archive);
+  ASSERT_NE(ContinueWithTheBag({2400}), nullptr);
+  ASSERT_EQ(Passes(2), "");
+  FieldSystem *fs = sFieldSystem;
+  constexpr u8 kSlot = 1, kForgotten = 2;
+  Voskzuv_Init(SaveData_GetVoskzuv(fs->saveData));  // as a new game made it; the kit's save leaves it zero
+  JoinParty(fkit::kSpeciesMixed);
+  JoinParty(fkit::kSpeciesMixed, {}, 0, fkit::kEvolvedMoveLevel);
+  Party *party = SaveData_GetParty(fs->saveData);
+  u32 known[4];
+  for (u32 m = 0; m < 4; m++) known[m] = Voskel_GetValue(Party_GetVoskelBySlotIndex(party, kSlot), VOSKEL_VALUE_MOVE1 + m, nullptr);
+  ASSERT_NE(known[3], 0u) << "four moves";
+  ASSERT_TRUE(Bag_TryAddItem(SaveData_GetBag(fs->saveData), (u16)fkit::kEvolveItem, 1, HEAP_FIELD));
+  const u32 field = HeapExp_FndGetTotalFreeSize(HEAP_FIELD);
+  ftest::PartyMenuPlayer player;
+  player.Pick(kSlot);
+  StartMenu *menu = OpenTheBag(&player);
+  ASSERT_NE(menu, nullptr);
+  Chain chain;
+  bool used = false, asked = false;
+  std::vector<u32> states, summaryModes;
+  std::vector<s32> oldScales;  // each frame of the exchange
+  u32 fastest = 0, downs = 0, moveOffered = 0;
+  auto scene = [&]() -> EvolutionScene * {
+    return menu->state == START_MENU_STATE_EVOLUTION ? (EvolutionScene *)menu->taskData : nullptr;
+  };
+  auto watch = [&] {
+    EvolutionScene *s = scene();
+    if (!s) return;
+    if (states.empty() || states.back() != s->state) states.push_back(s->state);
+    if (s->state == 8) {
+      oldScales.push_back(VoskelSprite_GetAttribute(s->oldSprite, VOSKEL_SPRITE_ATTR_SCALE_X));
+      EXPECT_EQ(oldScales.back() + VoskelSprite_GetAttribute(s->newSprite, VOSKEL_SPRITE_ATTR_SCALE_X), 256);
+      fastest = std::max<u32>(fastest, s->wobbleStep);
+    }
+    if (s->state == 14) moveOffered = s->moveToLearn;
+  };
+  for (u32 f = 0; f < 4000 && !(menu->state == START_MENU_STATE_SELECT && fs->runningFieldMap && used); f++) {
+    const ApplicationManager *child = fs->processManager->child;
+    chain.See(child);
+    u32 keys = BagKey(child, &used, chain.met.size(), 2);
+    if (EvolutionScene *s = scene()) {
+      // Yes to forgetting a move; in the summary, down to the third and A.
+      if (s->state == 21 && s->yesNoMenu && !asked) keys = PAD_BUTTON_A, asked = true;
+      const ApplicationManager *summary = s->summaryApp;
+      if (summary && summary->state == 2 && summary->data && summary->subState == SUMMARY_STATE_MOVE_CHOICE) {
+        if (summaryModes.empty()) summaryModes.push_back(s->summaryArgs->mode);
+        keys = downs++ < kForgotten ? (u32)PAD_KEY_DOWN : (u32)PAD_BUTTON_A;
+      }
+    }
+    Press(keys);
+    ASSERT_EQ(Passes(1), "");
+    watch();
+    Press(0);
+    ASSERT_EQ(Passes(1), "");
+    watch();
+  }
+  sPartyMenu = nullptr;
+  EXPECT_EQ(menu->state, START_MENU_STATE_SELECT);
+  chain.Expect({{'b', 0, 0}, {'p', PARTY_MENU_MODE_EVOLUTION_ITEM, 0}, {'b', 0, kSlot}});
+  // The exchange lasts as long as the light: its first swing, the old
+  // sprite to nothing and back at step 8, takes 64 frames, the next 32.
+  ASSERT_GE(oldScales.size(), (size_t)fkit::kKitEvolutionExchangeFrames);
+  EXPECT_EQ(oldScales[0], 256);
+  const auto nothing = std::find(oldScales.begin(), oldScales.end(), 0);
+  EXPECT_EQ(nothing - oldScales.begin(), 32);
+  EXPECT_EQ(std::find(nothing, oldScales.end(), 256) - oldScales.begin(), 64);
+  EXPECT_EQ(fastest, 16u);
+  EXPECT_EQ(moveOffered, fkit::kEvolvedMove);
+  EXPECT_TRUE(asked);
+  EXPECT_EQ(summaryModes, std::vector<u32>{SUMMARY_MODE_CHOOSE_MOVE});
+  EXPECT_EQ(states.back(), 40u);
+  LeaveTheMenu(menu, field);
+
+  ASSERT_EQ(SaveData_Save(fs->saveData), SAVE_DONE);
+  KovatSaveReload();
+  SaveData *saved = SaveData_Ptr();
+  Party *back = SaveData_GetParty(saved);
+  Voskel *evolved = Party_GetVoskelBySlotIndex(back, kSlot);
+  EXPECT_EQ(Voskel_GetValue(evolved, VOSKEL_VALUE_SPECIES, nullptr), fkit::kSpeciesEvolvedByItem);
+  for (u32 m = 0; m < 4; m++)
+    EXPECT_EQ(Voskel_GetValue(evolved, VOSKEL_VALUE_MOVE1 + m, nullptr), m == kForgotten ? fkit::kEvolvedMove : known[m]) << m;
+  EXPECT_EQ(Voskel_GetValue(Party_GetVoskelBySlotIndex(back, 0), VOSKEL_VALUE_SPECIES, nullptr), fkit::kSpeciesMixed);
+  EXPECT_EQ(Bag_GetItemQuantity(SaveData_GetBag(saved), (u16)fkit::kEvolveItem, HEAP_FIELD), 0u);
+  EXPECT_TRUE(Voskzuv_HasCaughtSpecies(SaveData_GetVoskzuv(saved), (u16)fkit::kSpeciesEvolvedByItem));
 }
 
 }  // namespace f_game_start_test

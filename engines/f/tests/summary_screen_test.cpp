@@ -2,6 +2,8 @@
 // which pages turn and which creatures show (bounded where no page or
 // creature qualifies), what the info and skills pages draw from a record
 // and the page buttons' press, through the application's own steps.
+#include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -20,6 +22,7 @@
 #include "f/voskel.h"
 #include "f/voskel_summary.h"
 #include "f/voskel_summary_screen.h"
+#include "f/sprite_system.h"
 #include "qvssnd/qvssnd_testing.h"
 #include "romfix/fmsgfix.h"
 
@@ -518,6 +521,100 @@ TEST_F(SummaryScreen, TheRibbonCursorStaysOnOwnedRibbonsAndScrollsTheRows) {
     EXPECT_EQ(Bg_GetYOffset(Screen()->bgConfig, SUMMARY_LAYER_DETAILS), 0);
     ASSERT_TRUE(Finish(PAD_BUTTON_B));
   }
+}
+
+}  // namespace f_summary_screen_test
+
+namespace f_summary_screen_test {
+
+// The condition chart's vertex for these five stats at its target, from
+// the kit's bounds (a corner of stat 0 drawn at the centre).
+SummaryChartVertex ChartTarget(u32 vertex, const u8 (&stats)[5]) {
+  static constexpr u8 kDriver[16] = {0, 1, 2, 5, 4, 0, 5, 3, 4, 5, 2, 3, 5, 1, 2, 3};
+  const u8 s = kDriver[vertex] == 5 ? 0 : stats[kDriver[vertex]];
+  const auto b = fkit::KitConditionBounds(vertex);
+  if (s == 255) return {b[0], b[1], b[2]};
+  return {(s16)(b[3] + s * b[6]), (s16)(b[4] + s * b[7]), (s16)(b[5] + s * b[8])};
+}
+
+// The chart grows from the origin to the creature's stats in four frames
+// (a quarter a frame, the target on the fourth), then the corners of the
+// highest stats (both of a tie) flash at their share of the way from the
+// centre; the sheen gives its sparkles (22 one, 21 none). Another creature
+// morphs from the shape shown, its stats all 0 collapse it with no flash;
+// the page left and set up again grows it from the origin once more.
+TEST_F(SummaryScreen, TheConditionChartGrowsToTheStatsAndTheHighestCornersFlash) {
+  const u8 stats[2][5] = {{255, 40, 0, 255, 10}, {0, 0, 0, 0, 0}};
+  const u8 sheens[2] = {22, 21};
+  List({fkit::kSpeciesMixed, fkit::kSpeciesMixed});
+  for (u32 c = 0; c < 2; c++) {
+    for (u32 i = 0; i < 5; i++) Set<u8>(&zuz_[c], VOSKEL_VALUE_CONDITION1 + i, stats[c][i]);
+    Set<u8>(&zuz_[c], VOSKEL_VALUE_CONDITION6, sheens[c]);
+  }
+  ASSERT_NO_FATAL_FAILURE(Open(SUMMARY_MODE_VIEW, 1 << SUMMARY_PAGE_CONDITION | 1 << SUMMARY_PAGE_EXIT));
+  VoskelSummaryScreen *s = Screen();
+  ASSERT_EQ(s->page, SUMMARY_PAGE_CONDITION);
+  EXPECT_EQ(s->sheenCount, 1);
+  auto flashes = [&] {
+    std::vector<bool> shown;
+    for (u32 i = 0; i < 5; i++) shown.push_back(ManagedSprite_GetDrawFlag(s->sprites[71 + i]));
+    return shown;
+  };
+  // From where the chart stands, the frames to its target.
+  auto morph = [&](const u8 (&want)[5], const std::vector<bool> &flashing) {
+    SCOPED_TRACE(::testing::Message() << "stats " << (int)want[0] << " " << (int)want[1]);
+    ASSERT_EQ(s->chartStep, 0);
+    SummaryChartVertex from[16];
+    std::copy(std::begin(s->chartVertices), std::end(s->chartVertices), from);
+    for (u32 f = 1; f <= 4; f++) {
+      EXPECT_EQ(flashes(), std::vector<bool>(5, false)) << "none before the shape stands, frame " << f;
+      Frame(0);
+      for (u32 v = 0; v < 16; v++) {
+        const SummaryChartVertex t = ChartTarget(v, want), now = s->chartVertices[v];
+        const s32 steps = f < 4 ? (s32)f : 0;
+        const SummaryChartVertex at = f < 4 ? SummaryChartVertex{(s16)(from[v].x + steps * ((t.x - from[v].x) / 4)),
+                                                                 (s16)(from[v].y + steps * ((t.y - from[v].y) / 4)), 0}
+                                            : t;
+        ASSERT_EQ(now.x, at.x) << "vertex " << v << " frame " << f;
+        ASSERT_EQ(now.y, at.y) << "vertex " << v << " frame " << f;
+      }
+    }
+    EXPECT_EQ(flashes(), flashing);
+  };
+  for (const SummaryChartVertex &v : s->chartVertices) ASSERT_TRUE(v.x == 0 && v.y == 0 && v.z == 0);
+  ASSERT_NO_FATAL_FAILURE(morph(stats[0], {true, false, false, true, false}));
+  for (u32 i : {0u, 3u}) {
+    s16 x = 0, y = 0;
+    ManagedSprite_GetPositionXY(s->sprites[71 + i], &x, &y);
+    const auto b = fkit::KitFlashBounds(i);
+    EXPECT_EQ(x, b[2] + ((std::abs(b[0] - b[2]) * 255) >> 8) * (b[0] >= b[2] ? 1 : -1)) << i;
+    EXPECT_EQ(y, b[3] + ((std::abs(b[1] - b[3]) * 255) >> 8) * (b[1] >= b[3] ? 1 : -1)) << i;
+  }
+  // The next creature: the old shape morphs to the collapsed one.
+  for (u32 f = 0; f < 60 && State() != SUMMARY_STATE_MAIN_INPUT; f++) Frame(0);
+  Frame(PAD_KEY_DOWN);
+  ASSERT_EQ(args_.zuzIndex, 1);
+  EXPECT_EQ(s->sheenCount, 0);
+  EXPECT_EQ(s->chartStep, 1) << "its first step taken in the same frame";
+  EXPECT_EQ(s->chartVertices[0].x, (s16)(ChartTarget(0, stats[0]).x + (ChartTarget(0, stats[1]).x - ChartTarget(0, stats[0]).x) / 4));
+  for (u32 f = 0; f < 3; f++) Frame(0);
+  for (u32 v = 0; v < 16; v++) EXPECT_EQ(s->chartVertices[v].x, ChartTarget(v, stats[1]).x) << v;
+  EXPECT_EQ(flashes(), std::vector<bool>(5, false));
+  // Away and back: grown from the origin again.
+  Key(PAD_KEY_RIGHT);
+  ASSERT_EQ(s->page, SUMMARY_PAGE_EXIT);
+  Frame(PAD_KEY_LEFT);
+  ASSERT_EQ(s->page, SUMMARY_PAGE_CONDITION);
+  for (u32 v = 0; v < 16; v++) EXPECT_EQ(s->chartVertices[v].x, (s16)(ChartTarget(v, stats[1]).x / 4)) << v;
+}
+
+// The sparkles a sheen shows: none for 0 and 21, one for 22, the twelfth
+// only for the full 255.
+TEST(SummarySheen, SparklesGrowWithTheSheen) {
+  const struct {
+    u8 sheen, sparkles;
+  } cases[] = {{0, 0}, {21, 0}, {22, 1}, {128, 6}, {254, 11}, {255, 12}};
+  for (const auto &c : cases) EXPECT_EQ(VoskelSummaryScreen_SheenSparkles(c.sheen), c.sparkles) << (int)c.sheen;
 }
 
 }  // namespace f_summary_screen_test

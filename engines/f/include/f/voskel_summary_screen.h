@@ -55,6 +55,12 @@ enum : u32 {
   SUMMARY_STATE_WAIT_FADE_OUT,
 };
 
+// A vertex of the condition chart (fixed point, 12 fraction bits).
+struct SummaryChartVertex {
+  s16 x, y, z;
+};
+enum : u32 { SUMMARY_CHART_VERTICES = 16, SUMMARY_SHEEN_SPARKLES = 12, SUMMARY_CONDITION_FLASHES = 5 };
+
 // The displayed creature, built once per creature.
 struct SummaryCreature {
   String *speciesName;
@@ -130,6 +136,17 @@ struct VoskelSummaryScreen {
   u8 buttonState;
   u8 buttonTimer;
   u8 pressedButton;
+  // The condition chart: four quads' vertices as drawn, their steps per
+  // frame and their targets; the morph's step (0-4).
+  SummaryChartVertex chartVertices[SUMMARY_CHART_VERTICES];
+  SummaryChartVertex chartDeltas[SUMMARY_CHART_VERTICES];
+  SummaryChartVertex chartTargets[SUMMARY_CHART_VERTICES];
+  u8 chartStep;
+  // The sheen's sparkles: how many are used and where their cycle stands.
+  u8 sheenCount;
+  u8 sheenPhase;
+  u8 sheenTimer;
+  u8 sheenIndex;
 };
 
 BOOL VoskelSummaryScreen_PageIsVisble(const VoskelSummaryScreen *screen, u32 page);
@@ -167,6 +184,22 @@ void VoskelSummaryScreen_PrintFeedMessage(VoskelSummaryScreen *screen, u32 resul
 void VoskelSummaryScreen_DrawPageBars(VoskelSummaryScreen *screen);
 // The bars' filled pixels: experience over 56, HP over 48.
 u32 VoskelSummaryScreen_ExpBarPixels(const SummaryCreature *creature);
+
+// The condition chart and its sprite effects (summary_condition.cpp).
+// A new shape from the creature's contest stats, reached in four frames
+// from the current one; the same grown out of the origin.
+void VoskelSummaryScreen_InitMaxAndDeltaConditionRects(VoskelSummaryScreen *screen);
+void VoskelSummaryScreen_InitConditionRects(VoskelSummaryScreen *screen);
+// A page set up: no flash, the sparkles counted anew, the chart grown on
+// the condition page.
+void VoskelSummaryScreen_SetUpConditionEffects(VoskelSummaryScreen *screen);
+// Another creature shown: the sparkles anew and, on the condition page,
+// the chart morphing to its shape.
+void VoskelSummaryScreen_ChangeConditionCreature(VoskelSummaryScreen *screen);
+// One frame of the chart's morph, its flashes and the sparkles.
+void VoskelSummaryScreen_RunConditionEffects(VoskelSummaryScreen *screen);
+// The sparkles a sheen shows.
+u8 VoskelSummaryScreen_SheenSparkles(u8 sheen);
 
 // The sprites and the touch buttons (summary_sprites.cpp).
 void VoskelSummaryScreen_InitSprites(VoskelSummaryScreen *screen);

@@ -619,6 +619,7 @@ void VoskelSummaryScreen_SetUpPage(VoskelSummaryScreen *screen, u8 page) {
   VoskelSummaryScreen_RemovePageWindows(screen);
   screen->page = page;
   VoskelSummaryScreen_RefreshPageSprites(screen);
+  VoskelSummaryScreen_SetUpConditionEffects(screen);
   VoskelSummaryScreen_AddPageWindows(screen);
   Bg_FillTilemapRect(screen->bgConfig, SUMMARY_LAYER_TEXT, 0, PAGE_CLEAR_X, PAGE_CLEAR_Y, PAGE_CLEAR_WIDTH,
                      PAGE_CLEAR_HEIGHT, BG_TILEMAP_FILL_VALUE);
@@ -636,6 +637,7 @@ void VoskelSummaryScreen_ShowCreature(VoskelSummaryScreen *screen) {
   VoskelSummaryScreen_PrintCreatureTexts(screen);
   VoskelSummaryScreen_DrawPageBars(screen);
   VoskelSummaryScreen_RefreshCreatureSprites(screen);
+  VoskelSummaryScreen_ChangeConditionCreature(screen);
   VoskelSummaryScreen_DrawPage(screen);
 }
 
@@ -673,6 +675,7 @@ int VoskelSummaryScreen_Init(ApplicationManager *manager, int *) {
   VoskelSummaryScreen_PrintCreatureTexts(screen);
   screen->page = FirstPage(screen);
   VoskelSummaryScreen_RefreshPageSprites(screen);
+  VoskelSummaryScreen_SetUpConditionEffects(screen);
   VoskelSummaryScreen_AddPageWindows(screen);
   VoskelSummaryScreen_DrawPage(screen);
   LoadPageTilemap(screen);
@@ -747,6 +750,7 @@ int VoskelSummaryScreen_Main(ApplicationManager *manager, int *state) {
     break;
   }
   RunFrameAnimations(screen);
+  VoskelSummaryScreen_RunConditionEffects(screen);
   VoskelSummaryScreen_DrawSprites(screen);
   return 0;
 }

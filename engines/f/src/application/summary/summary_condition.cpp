@@ -1,0 +1,194 @@
+// The summary's condition chart: four quads whose corners follow the
+// creature's five contest stats, morphing in four frames to a new shape,
+// the highest stats' corner flashes and the sheen's sparkles.
+#include <cstdlib>
+
+#include "base/machine_mem.h"
+
+#include "f/sprite_system.h"
+#include "f/voskel_summary.h"
+#include "f/voskel_summary_screen.h"
+
+#include "host/asset.h"
+
+namespace QZ_NS {
+
+namespace {
+
+// A chart vertex's bounds: at stat 255, at stat 0, and the step per point.
+struct ConditionBounds {
+  SummaryChartVertex atMax, atZero, step;
+};
+// A flash's end (full stat) and centre (stat 0).
+struct FlashBounds {
+  s16 endX, endY, centreX, centreY;
+};
+
+enum : u32 { SPRITE_FIRST_SPARKLE = 29, SPRITE_FIRST_FLASH = 71 };
+constexpr u8 CENTRE = SUMMARY_CONTEST_STATS;
+// The contest stat that drives each vertex in drawing order.
+constexpr u8 VERTEX_STATS[SUMMARY_CHART_VERTICES] = {0, 1, 2, CENTRE, 4, 0, CENTRE, 3,
+                                                     4, CENTRE, 2, 3, CENTRE, 1, 2, 3};
+constexpr u8 MORPH_STEPS = 4, SPARKLE_LAST_FRAME = 6;
+constexpr u8 SPARKLE_WAIT = 8, SPARKLE_GAP = 10, SPARKLE_HOLD = 32;
+
+}  // namespace
+
+// Filled from the ROM.
+QZ_MACHDATA static ConditionBounds sConditionBounds[SUMMARY_CHART_VERTICES];
+QZ_ASSET(QZ_GAME_CODE, "summary_condition_sConditionBounds", sConditionBounds, "s16*9")
+QZ_MACHDATA static FlashBounds sFlashBounds[SUMMARY_CONDITION_FLASHES];
+QZ_ASSET(QZ_GAME_CODE, "summary_condition_sFlashBounds", sFlashBounds, "s16*4")
+
+namespace {
+
+ManagedSprite *Sprite(VoskelSummaryScreen *screen, u32 i) { return i < SUMMARY_SPRITES ? screen->sprites[i] : nullptr; }
+
+u8 StatOf(const VoskelSummaryScreen *screen, u32 vertex) {
+  const u8 stat = VERTEX_STATS[vertex];
+  return stat == CENTRE ? 0 : screen->creature.contestStats[stat];
+}
+
+s16 Target(s16 atMax, s16 atZero, s16 step, u8 stat) {
+  if (stat == 255) return atMax;
+  return (s16)(atZero + stat * step);
+}
+
+void ResetFlashes(VoskelSummaryScreen *screen) {
+  for (u32 i = 0; i < SUMMARY_CONDITION_FLASHES; i++)
+    if (ManagedSprite *s = Sprite(screen, SPRITE_FIRST_FLASH + i)) ManagedSprite_SetDrawFlag(s, FALSE);
+}
+
+// From the centre toward the end by stat / 256 of the way.
+s16 Toward(s16 centre, s16 end, u8 stat) {
+  const s32 part = (std::abs(end - centre) * stat) >> 8;
+  return (s16)(end >= centre ? centre + part : centre - part);
+}
+
+void PlaceFlashes(VoskelSummaryScreen *screen) {
+  const u8 *stats = screen->creature.contestStats;
+  u8 highest = 0;
+  for (u32 i = 0; i < SUMMARY_CONDITION_FLASHES; i++) highest = stats[i] > highest ? stats[i] : highest;
+  for (u32 i = 0; i < SUMMARY_CONDITION_FLASHES; i++) {
+    ManagedSprite *s = Sprite(screen, SPRITE_FIRST_FLASH + i);
+    if (!s) continue;
+    const BOOL shown = stats[i] != 0 && stats[i] == highest;
+    ManagedSprite_SetDrawFlag(s, shown);
+    if (!shown) continue;
+    const FlashBounds &b = sFlashBounds[i];
+    ManagedSprite_SetPositionXY(s, Toward(b.centreX, b.endX, stats[i]), Toward(b.centreY, b.endY, stats[i]));
+    ManagedSprite_SetAnimationFrame(s, 0);
+  }
+}
+
+void ShowSparkle(VoskelSummaryScreen *screen, u32 i, BOOL shown) {
+  ManagedSprite *s = Sprite(screen, SPRITE_FIRST_SPARKLE + i);
+  if (!s) return;
+  ManagedSprite_SetDrawFlag(s, shown);
+  ManagedSprite_SetAnim(s, 0);
+  ManagedSprite_SetAnimationFrame(s, 0);
+}
+
+void InitSheen(VoskelSummaryScreen *screen) {
+  screen->sheenCount = VoskelSummaryScreen_SheenSparkles(screen->creature.sheen);
+  screen->sheenPhase = screen->sheenTimer = screen->sheenIndex = 0;
+  for (u32 i = 0; i < SUMMARY_SHEEN_SPARKLES; i++) ShowSparkle(screen, i, FALSE);
+}
+
+void RunSheen(VoskelSummaryScreen *screen) {
+  if (screen->sheenCount == 0) return;
+  switch (screen->sheenPhase) {
+  case 0:
+    if (++screen->sheenTimer >= SPARKLE_WAIT) screen->sheenPhase = 1, screen->sheenTimer = 0, screen->sheenIndex = 0;
+    break;
+  case 1:
+    if (screen->sheenTimer == 0) ShowSparkle(screen, screen->sheenIndex++, TRUE);
+    if (screen->sheenIndex >= screen->sheenCount) screen->sheenPhase = 2;
+    else screen->sheenTimer = (u8)((screen->sheenTimer + 1) % SPARKLE_GAP);
+    break;
+  case 2: {
+    ManagedSprite *last = Sprite(screen, SPRITE_FIRST_SPARKLE + screen->sheenCount - 1);
+    if (last && ManagedSprite_GetDrawFlag(last)) break;
+    screen->sheenTimer = 0, screen->sheenPhase = 3;
+    break;
+  }
+  case 3:
+    if (++screen->sheenTimer < SPARKLE_HOLD) break;
+    for (u32 i = 0; i < screen->sheenCount; i++) ShowSparkle(screen, i, TRUE);
+    screen->sheenTimer = 0, screen->sheenPhase = 4;
+    break;
+  default:
+    if (++screen->sheenTimer < SPARKLE_HOLD) break;
+    screen->sheenPhase = screen->sheenTimer = screen->sheenIndex = 0;
+    break;
+  }
+  for (u32 i = 0; i < screen->sheenCount; i++) {
+    ManagedSprite *s = Sprite(screen, SPRITE_FIRST_SPARKLE + i);
+    if (!s || !ManagedSprite_GetDrawFlag(s)) continue;
+    ManagedSprite_TickFrame(s);
+    if (ManagedSprite_GetAnimationFrame(s) == SPARKLE_LAST_FRAME) ManagedSprite_SetDrawFlag(s, FALSE);
+  }
+}
+
+void AdvanceChart(VoskelSummaryScreen *screen) {
+  if (screen->chartStep < MORPH_STEPS - 1) {
+    for (u32 i = 0; i < SUMMARY_CHART_VERTICES; i++) {
+      SummaryChartVertex &v = screen->chartVertices[i];
+      const SummaryChartVertex &d = screen->chartDeltas[i];
+      v.x = (s16)(v.x + d.x), v.y = (s16)(v.y + d.y), v.z = (s16)(v.z + d.z);
+    }
+  } else if (screen->chartStep == MORPH_STEPS - 1) {
+    for (u32 i = 0; i < SUMMARY_CHART_VERTICES; i++) screen->chartVertices[i] = screen->chartTargets[i];
+    PlaceFlashes(screen);
+  } else {
+    for (u32 i = 0; i < SUMMARY_CONDITION_FLASHES; i++)
+      if (ManagedSprite *s = Sprite(screen, SPRITE_FIRST_FLASH + i)) ManagedSprite_TickFrame(s);
+    return;
+  }
+  screen->chartStep++;
+}
+
+}  // namespace
+
+u8 VoskelSummaryScreen_SheenSparkles(u8 sheen) {
+  if (sheen == 255) return SUMMARY_SHEEN_SPARKLES;
+  return (u8)(sheen * SUMMARY_SHEEN_SPARKLES / 256);
+}
+
+void VoskelSummaryScreen_InitMaxAndDeltaConditionRects(VoskelSummaryScreen *screen) {
+  for (u32 i = 0; i < SUMMARY_CHART_VERTICES; i++) {
+    const ConditionBounds &b = sConditionBounds[i];
+    const u8 stat = StatOf(screen, i);
+    SummaryChartVertex &t = screen->chartTargets[i];
+    t = {Target(b.atMax.x, b.atZero.x, b.step.x, stat), Target(b.atMax.y, b.atZero.y, b.step.y, stat),
+         Target(b.atMax.z, b.atZero.z, b.step.z, stat)};
+    const SummaryChartVertex &v = screen->chartVertices[i];
+    screen->chartDeltas[i] = {(s16)((t.x - v.x) / MORPH_STEPS), (s16)((t.y - v.y) / MORPH_STEPS),
+                              (s16)((t.z - v.z) / MORPH_STEPS)};
+  }
+  screen->chartStep = 0;
+}
+
+void VoskelSummaryScreen_InitConditionRects(VoskelSummaryScreen *screen) {
+  for (SummaryChartVertex &v : screen->chartVertices) v = {0, 0, 0};
+  VoskelSummaryScreen_InitMaxAndDeltaConditionRects(screen);
+}
+
+void VoskelSummaryScreen_SetUpConditionEffects(VoskelSummaryScreen *screen) {
+  ResetFlashes(screen);
+  InitSheen(screen);
+  if (screen->page == SUMMARY_PAGE_CONDITION) VoskelSummaryScreen_InitConditionRects(screen);
+}
+
+void VoskelSummaryScreen_ChangeConditionCreature(VoskelSummaryScreen *screen) {
+  InitSheen(screen);
+  if (screen->page == SUMMARY_PAGE_CONDITION) VoskelSummaryScreen_InitMaxAndDeltaConditionRects(screen);
+}
+
+void VoskelSummaryScreen_RunConditionEffects(VoskelSummaryScreen *screen) {
+  if (screen->page != SUMMARY_PAGE_CONDITION) return;
+  AdvanceChart(screen);
+  RunSheen(screen);
+}
+
+}  // namespace QZ_NS
