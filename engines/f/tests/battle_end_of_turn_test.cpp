@@ -6,6 +6,7 @@
 
 #include "battle_fixture.h"
 #include "battle_rules_fixture.h"
+#include "f/battle_commands.h"
 
 using namespace QZ_NS;
 using ftest::BattleRulesTest;
@@ -189,6 +190,53 @@ TEST_F(EndOfTurn, PerishCountsDownToTheWholeHP) {
     EXPECT_EQ(e.back().hpChange, -100);
     EXPECT_EQ(ctx->battlers[0].moveEffectsMask & 0x20, 0u);
     EXPECT_EQ(ctx->battlers[1].moveEffectsMask, 0x20u) << "the absent battler untouched";
+  });
+}
+
+}  // namespace f_battle_end_of_turn_test
+
+namespace f_battle_end_of_turn_test {
+
+// The weather's end-of-turn effect on one battler, as its command leaves
+// it for the script: the HP change, the message number and the param.
+TEST_F(EndOfTurn, EachWeathersEffectOnOneBattler) {
+  struct Case {
+    const char *what;
+    u32 field, type, ability, mask, status;
+    s32 hp;
+    s32 change;
+    u32 move, param, number;
+  };
+  const Case cases[] = {
+      {"sandstorm", 0x8, 16, 1, 0, 0, 100, -6, 201, 0, 0},
+      {"sandstorm on rock", 0x8, 5, 1, 0, 0, 100, 0, 0, 0, 0},
+      {"sandstorm, sand veil", 0x4, 16, 8, 0, 0, 100, 0, 0, 0, 0},
+      {"sandstorm, underground", 0x8, 16, 1, 0x80, 0, 100, 0, 0, 0, 0},
+      {"sun, solar power", 0x20, 16, 94, 0, 0, 100, -12, 0, 2, 0},
+      {"hail, ice body hurt", 0x80, 16, 115, 0, 0, 50, 6, 0, 0, 0},
+      {"hail on ice", 0x40, 15, 1, 0, 0, 100, 0, 0, 0, 0},
+      {"hail", 0x40, 16, 1, 0, 0, 100, -6, 258, 0, 0},
+      {"rain, dry skin hurt", 0x1, 16, 87, 0, 0, 50, 12, 0, 0, 0},
+      {"rain, hydration poisoned", 0x2, 16, 93, 0, 0x8, 100, 0, 0, 1, 1},
+      {"no weather", 0, 16, 87, 0, 0, 50, 0, 0, 0, 0},
+  };
+  InBattle(false, [&](BattleSystem *sys, BattleContext *ctx) {
+    for (const Case &c : cases) {
+      SCOPED_TRACE(c.what);
+      Quiet(ctx);
+      BattleVren &v = ctx->battlers[0];
+      v.type1 = v.type2 = (u8)c.type, v.ability = (u8)c.ability, v.moveEffectsMask = c.mask, v.status = c.status;
+      v.curHP = c.hp;
+      ctx->fieldFlags = c.field;
+      ctx->scriptMove = 0, ctx->scriptNumber = 0, ctx->scriptBattler = 0, ctx->scriptParam = 77;
+      ctx->scriptBuffer[0] = 109, ctx->scriptBuffer[1] = BTLSEL_SCRIPT_BATTLER, ctx->scriptCursor = 0;
+      BtlCmd_EndOfTurnWeatherEffect(sys, ctx);
+      EXPECT_EQ(ctx->scriptCursor, 2u);
+      EXPECT_EQ(ctx->hpChange, c.change);
+      EXPECT_EQ(ctx->scriptMove, c.move);
+      EXPECT_EQ(ctx->scriptParam, c.param);
+      EXPECT_EQ(ctx->scriptNumber, c.number);
+    }
   });
 }
 

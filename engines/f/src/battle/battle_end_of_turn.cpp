@@ -4,10 +4,15 @@
 // comes back to the same state after each event's script and goes on.
 #include "f/battle_controller.h"
 
+#include <initializer_list>
+
 #include "f/battle_abilities.h"
+#include "f/battle_commands.h"
 #include "f/battle_context.h"
+#include "f/battle_damage.h"
 #include "f/battle_move_checks.h"
 #include "f/battle_move_hit.h"
+#include "f/battle_script.h"
 #include "f/battle_shared_rules.h"
 #include "f/battle_system.h"
 #include "f/battle_type_chart.h"
@@ -50,6 +55,13 @@ constexpr u32 kControlNoCount = 0x40;
 constexpr u32 kMoveReflect = 115, kMoveLightScreen = 113, kMoveMist = 54, kMoveRing = 392;
 constexpr u32 kAbilityMagicGuard = 98, kAbilityBadDreams = 123, kAbilitySoundproof = 43;
 constexpr u32 kEffectSleep = 4, kCountLivingFoesMask = 4;
+// The weather's end-of-turn effect: the abilities and types it looks at,
+// the message numbers it leaves for its script, and the semi-invulnerable
+// turns that hide a battler from it.
+constexpr u32 kAbilitySandVeil = 8, kAbilityRainDish = 44, kAbilityIceShield = 81, kAbilityDrySkin = 87,
+              kAbilityHydration = 93, kAbilitySolarPower = 94, kAbilityIceBody = 115;
+constexpr u32 kTypeGround = 4, kTypeRock = 5, kTypeSteel = 8, kTypeIce = 15;
+constexpr u32 kMsgSandHurts = 201, kMsgHailHurts = 258, kMefHidden = 0x80 | 0x40000;
 constexpr u32 kWeatherRain = 19, kWeatherSand = 21, kWeatherSun = 22, kWeatherHail = 20, kWeatherFog = 18;
 
 // A counter of moveEffects.bits.
@@ -444,6 +456,62 @@ void BattleControllerPlayer_CheckSideConditions(BattleSystem *sys, BattleContext
   if (WordCountDown(ctx->fieldFlags, kFieldTrickRoom)) return PrepareSubroutineSequence(ctx, kSubTrickRoomEnds);
   ctx->sideCheckStep = ctx->sideCheckIndex = 0;
   ctx->controlState = BCS_TURN_END;
+}
+
+// The script commands the turn end's weather subscript walks the battlers
+// with: the battler at the walk's position, whether the position is still
+// a battler, and the weather's effect on one battler.
+u32 BtlCmd_GetVrenBySpeedOrder(BattleSystem *sys, BattleContext *ctx) {
+  BattleScript_Iter(ctx, 1);
+  u32 *var = BattleScript_VarAddress(sys, ctx, (u32)BattleScript_Read(ctx));
+  *var = ctx->speedOrderIndex < BATTLERS_MAX ? (u32)ctx->speedOrder[ctx->speedOrderIndex] : (u32)BATTLE_NO_BATTLER;
+  return 0;
+}
+
+u32 BtlCmd_GoToIfValidVren(BattleSystem *sys, BattleContext *ctx) {
+  BattleScript_Iter(ctx, 1);
+  const u32 v = *BattleScript_VarAddress(sys, ctx, (u32)BattleScript_Read(ctx));
+  const s32 jump = BattleScript_Read(ctx);
+  if (v < Count(sys)) BattleScript_Iter(ctx, jump);
+  return 0;
+}
+
+u32 BtlCmd_EndOfTurnWeatherEffect(BattleSystem *sys, BattleContext *ctx) {
+  BattleScript_Iter(ctx, 1);
+  const u32 b = BattleScript_Battler(sys, ctx, (u32)BattleScript_Read(ctx));
+  ctx->scriptParam = 0, ctx->hpChange = 0;
+  if (!BattleSystem_WeatherCounts(sys, ctx) || !BattleScript_IsBattler(sys, b)) return 0;
+  const BattleVren &v = ctx->battlers[b];
+  const u32 ability = Battler_Ability(ctx, b), flags = ctx->fieldFlags;
+  const bool exposed = Alive(v) && !(v.moveEffectsMask & kMefHidden);
+  auto typed = [&](std::initializer_list<u32> types) {
+    for (u32 t : types)
+      if (Battler_VrenType(ctx, b, BVP_TYPE1) == t || Battler_VrenType(ctx, b, BVP_TYPE2) == t) return true;
+    return false;
+  };
+  const bool hurt = v.curHP < (s32)v.maxHP;
+  if (flags & FIELD_SANDSTORM) {
+    if (exposed && !typed({kTypeGround, kTypeRock, kTypeSteel}) && ability != kAbilitySandVeil)
+      ctx->scriptMove = kMsgSandHurts, ctx->hpChange = BattleSystem_Divide(-(s32)v.maxHP, 16);
+  } else if (flags & FIELD_SUN) {
+    if (exposed && (ability == kAbilityDrySkin || ability == kAbilitySolarPower))
+      ctx->hpChange = BattleSystem_Divide(-(s32)v.maxHP, 8);
+    if (exposed && ability == kAbilitySolarPower) ctx->scriptParam = 2;
+  } else if (flags & FIELD_HAIL) {
+    if (exposed && ability == kAbilityIceBody && hurt)
+      ctx->hpChange = BattleSystem_Divide((s32)v.maxHP, 16);
+    else if (exposed && !typed({kTypeIce}) && ability != kAbilityIceShield)
+      ctx->scriptMove = kMsgHailHurts, ctx->hpChange = BattleSystem_Divide(-(s32)v.maxHP, 16);
+  } else if ((flags & FIELD_RAIN) && Alive(v)) {
+    if (hurt && ability == kAbilityRainDish) ctx->hpChange = BattleSystem_Divide((s32)v.maxHP, 16);
+    if (hurt && ability == kAbilityDrySkin) ctx->hpChange = BattleSystem_Divide((s32)v.maxHP, 8);
+    if (ability == kAbilityHydration && (v.status & 0xFF)) {
+      const u32 st = v.status;
+      ctx->scriptNumber = st & kStsSleep ? 0u : st & 0xF88u ? 1u : st & kStsBurn ? 2u : st & 0x40u ? 3u : 4u;
+      ctx->scriptParam = 1;
+    }
+  }
+  return 0;
 }
 
 }  // namespace QZ_NS
