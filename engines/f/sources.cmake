@@ -128,6 +128,7 @@ set(F_SOURCES
   src/battle/battle_context.cpp
   src/battle/battle_controller.cpp
   src/battle/battle_damage.cpp
+  src/battle/battle_end_of_turn.cpp
   src/battle/battle_escape.cpp
   src/battle/battle_evolution_check.cpp
   src/battle/battle_catch.cpp

@@ -465,8 +465,9 @@ std::string ArchivePath(uint32_t n) { return romfix::ArchivePath(n); }
 // and the damage. Archive 1, the subscripts: 0 brings both sides' first
 // creatures in, the foe's first; 2 takes the damage off the health bar and
 // marks a faint; 11 throws the ball the bag chose; 83 shows the faint; 267
-// uses the trainer's HP item and shows its gain; 276 pays the experience
-// owed, if any;
+// uses the trainer's HP item and shows its gain; 104 the turn end's weather
+// on each battler; 198 an HP berry's gain; 273 the sandstorm of the map;
+// 276 pays the experience owed, if any;
 // every other one ends at once.
 void AddBattleScriptFiles(std::vector<romfix::File> *f) {
   using Script = romfix::BattleScriptWriter;
@@ -510,6 +511,29 @@ void AddBattleScriptFiles(std::vector<romfix::File> *f) {
           .Op("UpdateHealthBar", {kKitBattlerAttacker})
           .Op("End")
           .Bytes();
+  subs[kKitSubscriptWeather] =
+      Script()
+          .Op("UpdateVar", {kKitScriptSet, kKitVarSpeedOrderIndex, 0})
+          .Label("next")
+          .Op("GetVrenBySpeedOrder", {kKitVarScriptBattler})
+          .Op("EndOfTurnWeatherEffect", {kKitBattlerScripted})
+          .Op("CompareVarToValue", {kKitCompareEqual, kKitVarHPChange, 0, "unhurt"})
+          .Op("UpdateHealthBarValue", {kKitBattlerScripted})
+          .Op("UpdateHealthBar", {kKitBattlerScripted})
+          .Op("TryFaintVren", {kKitBattlerScripted})
+          .Label("unhurt")
+          .Op("UpdateVar", {kKitScriptAdd, kKitVarSpeedOrderIndex, 1})
+          .Op("GoToIfValidVren", {kKitVarSpeedOrderIndex, "next"})
+          .Op("End")
+          .Bytes();
+  subs[kKitSubscriptFieldSandstorm] =
+      Script().Op("UpdateVar", {kKitScriptSetBits, kKitVarFieldFlags, kKitFieldSandstorm}).Op("End").Bytes();
+  subs[kKitSubscriptBerryHP] = Script()
+                                   .Op("UpdateHealthBarValue", {kKitBattlerScripted})
+                                   .Op("UpdateHealthBar", {kKitBattlerScripted})
+                                   .Op("UpdateVrenData", {kKitScriptSet, kKitBattlerScripted, kKitParamHeldItem, 0})
+                                   .Op("End")
+                                   .Bytes();
   subs[kKitSubscriptThrowBall] = Script().Op("StartCatchVrenTask", {0}).Op("WaitCatchVrenTask").Op("End").Bytes();
   f->push_back({ArchivePath(1), romfix::Varc(subs)});
 }
