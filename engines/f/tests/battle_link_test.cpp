@@ -492,6 +492,27 @@ TEST_F(BattleLink, FramesNoBattleSendsAreDroppedAndTheBattleGoesOn) {
   SysTaskManager_ExecuteTasks(gSystem.mainTaskMgr);
 }
 
+// A queued message whose header claims more than its ring holds is never
+// read past: it is dropped with what follows, neither sent nor delivered.
+TEST_F(BattleLink, AMessageRunningPastItsQueueIsDropped) {
+  f_battle_link_test::LinkBattle battle;
+  BattleLink_InitBattleComm((BattleSystem *)&battle);
+  const u8 header[4] = {7, 1, 200, 0};  // 200 bytes claimed, 6 written
+  std::memcpy(battle.server + 100, header, 4), std::memcpy(battle.client + 100, header, 4);
+  battle.sr = battle.cr = 100, battle.sw = battle.cw = 110;
+  SysTaskManager_ExecuteTasks(gSystem.mainTaskMgr);
+  EXPECT_TRUE(comm_.sent.empty());
+  EXPECT_EQ(battle.sr, battle.sw);
+  EXPECT_EQ(battle.cr, battle.cw);
+  // Wrapped: the message at the reader must end by the recorded end.
+  battle.cr = 4000, battle.ce = 4010, battle.cw = 50;
+  std::memcpy(battle.client + 4000, header, 4);
+  SysTaskManager_ExecuteTasks(gSystem.mainTaskMgr);
+  EXPECT_EQ(battle.cr, 50);
+  *battle.senderState = *battle.receiverState = 255;
+  SysTaskManager_ExecuteTasks(gSystem.mainTaskMgr);
+}
+
 TEST_F(BattleLink, NoTasksWhileTransportIsSuppressed) {
   f_battle_link_test::LinkBattle battle;
   battle.status = 0x10;
