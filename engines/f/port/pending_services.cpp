@@ -532,8 +532,6 @@ void BattleDisplay_PrintForfeitMessage(BattleSystem *sys, BattlerData *data) {
 }
 // Stands in for BattleDisplay_InitTaskSetupUI: no intro is shown.
 void BattleDisplay_InitTaskSetupUI(BattleSystem *) {}
-// Stands in for BattleSystem_ReceiveRecordedInputs: no recording is kept.
-void BattleSystem_ReceiveRecordedInputs(BattleSystem *, u32, const u8 *) {}
 // Stands in for BattleSystem_BakeSpritesToBackground: no sprites to bake.
 void BattleSystem_BakeSpritesToBackground(BattleSystem *) {}
 // Stands in for Healthbox_Deactivate: no health box runs.
@@ -707,20 +705,6 @@ void Task_PlayerShowPartyMenu(SysTask *task, void *param) {
   LeastPlayerEnd(task, r, answer);
 }
 void Task_PlayerShowYesNoMenu(SysTask *task, void *param) { LeastPlayerEnd(task, (YesNoMenuRequest *)param, 255); }
-// Stands in for the recording's bytes: those a case queued per battler,
-// then no more data.
-QZ_MACHBSS u8 gLeastRecordedInputs[BATTLERS_MAX][LEAST_RECORDED_INPUTS];
-QZ_MACHBSS u32 gLeastRecordedInputCount[BATTLERS_MAX];
-QZ_MACHBSS u32 gLeastRecordedInputRead[BATTLERS_MAX];
-u32 BattleSystem_ReadNextRecordedInput(BattleSystem *, u32 battler, u8 *value) {
-  const u32 b = battler & 3;
-  if (gLeastRecordedInputRead[b] >= gLeastRecordedInputCount[b] || gLeastRecordedInputRead[b] >= LEAST_RECORDED_INPUTS) {
-    *value = 0;
-    return 1;
-  }
-  *value = gLeastRecordedInputs[b][gLeastRecordedInputRead[b]++];
-  return 0;
-}
 // Stand in for the playback's stop: the reason kept, the battle's check
 // made as the stop makes it.
 void BattleDisplay_StopPlayback(BattleSystem *sys) {

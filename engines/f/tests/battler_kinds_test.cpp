@@ -12,6 +12,7 @@
 #include "f/battle_context.h"
 #include "f/battle_controller.h"
 #include "f/battle_io.h"
+#include "f/battle_recording.h"
 #include "f/battle_system.h"
 #include "f/battler_data.h"
 #include "f/battler_tasks.h"
@@ -94,9 +95,12 @@ class BattlerAnswers : public ftest::BattleScriptTest {
   static void Pump(BattleSystem *sys) {
     for (int i = 0; i < 8; i++) Deliver(sys);
   }
-  static void Record(u32 b, std::initializer_list<u8> bytes) {
-    gLeastRecordedInputCount[b] = gLeastRecordedInputRead[b] = 0;
-    for (u8 v : bytes) gLeastRecordedInputs[b][gLeastRecordedInputCount[b]++] = v;
+  // The battler's recorded stream holds these bytes and is read from its
+  // start; an empty list leaves it exhausted.
+  static void Record(BattleSystem *sys, BattleRecording *image, u32 b, const std::vector<u8> &bytes) {
+    std::memset(image->body.streams[b], 0, sizeof image->body.streams[b]);
+    std::memcpy(image->body.streams[b], bytes.data(), bytes.size());
+    sys->recordedCount[b] = bytes.empty() ? u16(RECORDING_STREAM_SIZE) : u16(0);
   }
   static u32 Reply(BattleContext *ctx, u32 b) {
     u32 v;
@@ -133,12 +137,15 @@ TEST_F(BattlerAnswers, ARecordedByteNoMenuGivesStopsThePlayback) {
     Party_AddVoskel(BattleSystem_GetParty(sys, 0), z);
     Heap_Free(z);
     for (u32 i = 1; i < 4; i++) ctx->battlers[0].moves[i] = 0;
+    static BattleRecording image;
+    image = {};
+    BattleRecording *was = gBattleRecording;
+    gBattleRecording = &image;
     sys->battleStatusMask |= BST_PLAYBACK;
     BattlerData_SetTaskFuncs(sys, sys->battlers[0]);
     for (const Case &c : cases) {
       sys->recordingStopped = 0;
-      Record(0, {});
-      for (u8 v : c.bytes) gLeastRecordedInputs[0][gLeastRecordedInputCount[0]++] = v;
+      Record(sys, &image, 0, c.bytes);
       switch (c.menu) {
         case COMMAND: BattleController_EmitSetCommandSelection(sys, ctx, 0, 0); break;
         case MOVE: BattleController_EmitShowMoveSelectMenu(sys, ctx, 0); break;
@@ -148,10 +155,11 @@ TEST_F(BattlerAnswers, ARecordedByteNoMenuGivesStopsThePlayback) {
         case BAG: BattleController_EmitShowBagMenu(sys, ctx, 0); break;
       }
       Pump(sys);
-      got.push_back({Reply(ctx, 0), sys->recordingStopped, gLeastRecordedInputRead[0], BattleIO_QueueIsEmpty(ctx) != 0});
+      got.push_back({Reply(ctx, 0), sys->recordingStopped, c.bytes.empty() ? 0u : sys->recordedCount[0], BattleIO_QueueIsEmpty(ctx) != 0});
     }
     sys->recordingStopped = 0;
     sys->battleStatusMask &= ~BST_PLAYBACK;
+    gBattleRecording = was;
   });
   ASSERT_EQ(got.size(), std::size(cases));
   for (size_t i = 0; i < got.size(); i++) {

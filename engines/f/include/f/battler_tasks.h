@@ -5,6 +5,7 @@
 // it), reports the command done, frees its context and ends.
 #pragma once
 #include "base/qz_types.h"
+#include "f/battle_link_recording.h"
 
 namespace QZ_NS {
 
@@ -127,10 +128,9 @@ void Task_PlayerShowBagMenu(SysTask *task, void *param);
 void Task_PlayerShowPartyMenu(SysTask *task, void *param);
 void Task_PlayerShowYesNoMenu(SysTask *task, void *param);
 
-// What the tasks ask of the battle and the display: the battler's next
-// recorded byte (1 when the recording has no more); the playback stopped
-// for a bad byte (reason 1) or for want of data (reason 2).
-u32 BattleSystem_ReadNextRecordedInput(BattleSystem *sys, u32 battler, u8 *value);
+// What the tasks ask of the display (the battler's next recorded byte is
+// the recording's): the playback stopped for a bad byte (reason 1) or for
+// want of data (reason 2).
 void BattleDisplay_StopPlayback(BattleSystem *sys);
 void BattleDisplay_StopPlaybackAlt(BattleSystem *sys);
 

@@ -580,12 +580,6 @@ enum : u32 { LEAST_BATTLE_ANSWERS = 32 };
 // The answers the stand-in menus give, per battler, before their own.
 extern u32 gLeastBattleAnswers[4][LEAST_BATTLE_ANSWERS];
 extern u32 gLeastBattleAnswerCount[4];
-// The recorded bytes the stand-in recording plays back, per battler, and
-// how many were read.
-enum : u32 { LEAST_RECORDED_INPUTS = 32 };
-extern u8 gLeastRecordedInputs[4][LEAST_RECORDED_INPUTS];
-extern u32 gLeastRecordedInputCount[4];
-extern u32 gLeastRecordedInputRead[4];
 u32 Ribbon_VrenDataParamToNameID(u32 ribbonField);
 u32 Contest_GetContestTypeMessageID(u32 type);
 u32 Contest_GetRankMessageID(u32 rank);
