@@ -31,6 +31,7 @@
 #include "f/sys_task.h"
 #include "f/system.h"
 #include "f_frames.h"
+#include "romfix/battler_frame_writer.h"
 #include "link_fakes.h"
 #include "voskel_fixture.h"
 
@@ -450,11 +451,11 @@ TEST_F(BattleLink, FramesNoBattleSendsAreDroppedAndTheBattleGoesOn) {
     std::vector<u8> frame;
     const char *line;
   } const cases[] = {
-      {{7, 1, 4, 0, 1, 0, 0, 0}, "no such kind"},
-      {{BTL_MSG_COMMAND, 3, 4, 0, 27, 0, 0, 0}, "no such battler"},
-      {{BTL_MSG_COMMAND_DONE, 0, 4, 0, 27, 9, 0, 0}, "no such client"},
-      {{BTL_MSG_REPLY, 1, 0, 0}, nullptr},
-      {{BTL_MSG_COMMAND, 1, 4, 0, 70, 0, 0, 0}, nullptr},
+      {romfix::BattlerFrame(7, 1, romfix::ReplyPayload(1)), "no such kind"},
+      {romfix::BattlerFrame(romfix::kBattlerCommand, 3, romfix::ShortCommand(27, 0, 0)), "no such battler"},
+      {romfix::BattlerFrame(romfix::kBattlerCommandDone, 0, romfix::CommandDonePayload(27, 9)), "no such client"},
+      {romfix::BattlerFrame(romfix::kBattlerReply, 1, {}), nullptr},
+      {romfix::BattlerFrame(romfix::kBattlerCommand, 1, romfix::ShortCommand(70, 0, 0)), nullptr},
   };
   for (const Case &c : cases) {
     testing::internal::CaptureStderr();
