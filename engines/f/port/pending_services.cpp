@@ -87,6 +87,7 @@
 #include "f/berry_patch_manager.h"
 #include "f/bag_app.h"
 #include "f/battle_item_use.h"
+#include "f/battle_link_recording.h"
 #include "f/bag_context.h"
 #include "f/screen_fade.h"
 #include "f/field_battle_dto.h"
@@ -618,17 +619,33 @@ void BtlIOCmd_SlideHealthBoxIn(BattleSystem *sys, BattlerData *data) { LeastAckn
 void BtlIOCmd_SlideHealthBoxOut(BattleSystem *sys, BattlerData *data) { LeastAcknowledge(sys, data); }
 // Whether a case queued the battler's next answer.
 static bool LeastAnswerQueued(BattlerData *data) { return gLeastBattleAnswerCount[data->battler & 3] != 0; }
+// In a playback every menu's answer is the battler's next recorded input;
+// an exhausted stream stops the playback (kind 2) and answers 255. True
+// when it answered so.
+static bool LeastPlaybackAnswer(BattleSystem *sys, BattlerData *data) {
+  if (!(BattleSystem_GetBattleStatusMask(sys) & BST_PLAYBACK)) return false;
+  u8 input;
+  if (BattleSystem_ReadNextRecordedInput(sys, data->battler & 3, &input)) {
+    BattleSystem_SetStopRecording(sys, 2);
+    BattleSystem_IsRecordingStopped(sys, sys->battleCtx);
+  }
+  LeastAnswer(sys, data, input);
+  return true;
+}
 // A battler the AI drives whose answer no case queued.
 static bool LeastAIAnswers(BattlerData *data) { return BattlerData_GetBootState(data) == 1 && !LeastAnswerQueued(data); }
 // Stands in for BtlIOCmd_SetCommandSelection: the AI's command for its
-// battlers, else Fight, unless a case queued another answer.
+// battlers, else Fight, unless a case queued another answer (in a
+// playback, the menus here answer from the recording).
 void BtlIOCmd_SetCommandSelection(BattleSystem *sys, BattlerData *data) {
+  if (LeastPlaybackAnswer(sys, data)) return;
   LeastAnswer(sys, data, LeastAIAnswers(data) ? TrainerAI_PickCommand(sys, data->battler & 3) : 1);
 }
 // Stands in for BtlIOCmd_ShowMoveSelectMenu: the AI's slot where it
 // chooses (trainer and roamer battles, its partners); a slot of 255 asks
 // again on the next frame. Otherwise the first slot with PP.
 void BtlIOCmd_ShowMoveSelectMenu(BattleSystem *sys, BattlerData *data) {
+  if (LeastPlaybackAnswer(sys, data)) return;
   const u32 b = data->battler & 3;
   const BattleVren &v = sys->battleCtx->battlers[b];
   if (LeastAIAnswers(data) && ((BattleSystem_GetBattleType(sys) & (BT_TRAINER | BT_ROAMER)) ||
@@ -645,6 +662,7 @@ void BtlIOCmd_ShowMoveSelectMenu(BattleSystem *sys, BattlerData *data) {
 // Stands in for BtlIOCmd_ShowTargetSelectMenu: the AI's target for its
 // battlers; otherwise the first foe with HP, else the first foe.
 void BtlIOCmd_ShowTargetSelectMenu(BattleSystem *sys, BattlerData *data) {
+  if (LeastPlaybackAnswer(sys, data)) return;
   const u32 b = data->battler & 3, side = BattleSystem_GetBattlerSide(sys, b);
   if (LeastAIAnswers(data)) {
     LeastAnswer(sys, data, BattleContext_Get(sys, sys->battleCtx, BATTLE_CTX_AI_TARGET, b) + 1);
@@ -666,6 +684,7 @@ void BtlIOCmd_ShowTargetSelectMenu(BattleSystem *sys, BattlerData *data) {
 // medicine (the first two pockets, but their two balls) is used on the
 // battler's creature as the party screen uses it, and spent when it acts.
 void BtlIOCmd_ShowBagMenu(BattleSystem *sys, BattlerData *data) {
+  if (LeastPlaybackAnswer(sys, data)) return;
   const u32 b = data->battler & 3;
   if (LeastAnswerQueued(data)) {
     const u32 item = gLeastBattleAnswers[b][0] & 0xFFFF, pocket = (gLeastBattleAnswers[b][0] >> 16) & 0xFF;
@@ -682,6 +701,7 @@ void BtlIOCmd_ShowBagMenu(BattleSystem *sys, BattlerData *data) {
 // with HP shown by neither battler of the side; otherwise the first able
 // member not in battle.
 void BtlIOCmd_ShowPartyMenu(BattleSystem *sys, BattlerData *data) {
+  if (LeastPlaybackAnswer(sys, data)) return;
   const u32 b = data->battler & 3, n = BattleSystem_GetPartyCount(sys, b);
   const BattleContext *ctx = sys->battleCtx;
   u32 answer = 255;
