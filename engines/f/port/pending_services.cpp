@@ -89,6 +89,7 @@
 #include "f/berry_patch_manager.h"
 #include "f/bag_app.h"
 #include "f/battle_item_use.h"
+#include "f/battle_link_recording.h"
 #include "f/bag_context.h"
 #include "f/screen_fade.h"
 #include "f/field_battle_dto.h"
