@@ -224,8 +224,9 @@ TEST_F(PlaybackStop, StopsOnceAndNeverAtTheEndOfTheFight) {
   });
 }
 
-// A playback's menus answer from each battler's stream: the command and
-// the move's slot as recorded. Exhausted streams stop the playback.
+// A playback's menus answer from the player's stream: the command and the
+// move's slot as recorded (a wild foe chooses again as it chose). An
+// exhausted stream stops the playback.
 TEST_F(PlaybackStop, APlaybacksMenusAnswerFromTheStreamsUntilTheyEnd) {
   InBattle(false, [&](BattleSystem *sys, BattleContext *ctx) {
     static BattleRecording image;
@@ -237,6 +238,7 @@ TEST_F(PlaybackStop, APlaybacksMenusAnswerFromTheStreamsUntilTheyEnd) {
     const u32 status = sys->battleStatusMask;
     sys->battleStatusMask |= BST_PLAYBACK;
     for (u32 b = 0; b < 2; b++) {
+      BattlerData_SetTaskFuncs(sys, sys->battlers[b]);  // the kinds a playback gives
       sys->recordedCount[b] = 0;
       BattleSystem_InitBattleVren(sys, ctx, b, ctx->partySlot[b]);
       ASSERT_NE(ctx->battlers[b].moves[1], 0) << b;
@@ -247,13 +249,13 @@ TEST_F(PlaybackStop, APlaybacksMenusAnswerFromTheStreamsUntilTheyEnd) {
     ASSERT_TRUE(ftest::BattleScriptTest::RunUntil(sys, ctx, BCS_CALC_TURN_ORDER));
     EXPECT_EQ(ctx->actions[0].state, (u32)BCS_FIGHT_COMMAND);
     EXPECT_EQ(ctx->chosenSlot[0], 1);
-    EXPECT_EQ(ctx->chosenSlot[1], 0);
     EXPECT_EQ(sys->recordedCount[0], 2);
 
     sys->recordedCount[0] = sys->recordedCount[1] = RECORDING_STREAM_SIZE;
     ctx->controlState = BCS_INIT_COMMAND_SELECTION;
     ftest::BattleScriptTest::RunUntil(sys, ctx, BCS_CALC_TURN_ORDER, nullptr, 20);
     EXPECT_EQ(BattleSystem_GetRecordingStopped(sys), 1) << "the exhausted streams stopped the playback";
+    FinishScreenFade();  // the stop's fade works in the battle's heap
     gBattleRecording = was;
     gFieldLeastBattleResult = BR_WIN;
     sys->battleStatusMask = status, sys->recordingStopped = 0;

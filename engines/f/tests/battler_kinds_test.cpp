@@ -110,8 +110,9 @@ class BattlerAnswers : public ftest::BattleScriptTest {
 };
 
 // The player's battler played back: each recorded byte a menu can give is
-// the reply; one it can't stops the playback with reason 1 and the reply
-// is the first valid answer.
+// the reply; one it can't stops the playback and the reply is the first
+// valid answer. An exhausted stream stops it too (the stop keeps no
+// reason, only that it stopped).
 TEST_F(BattlerAnswers, ARecordedByteNoMenuGivesStopsThePlayback) {
   enum Menu { COMMAND, MOVE, TARGET, PARTY, YES_NO, BAG };
   struct Case {
@@ -119,7 +120,7 @@ TEST_F(BattlerAnswers, ARecordedByteNoMenuGivesStopsThePlayback) {
     std::vector<u8> bytes;
     u32 reply, stopped, read;
   } const cases[] = {
-      {COMMAND, {3}, 3, 0, 1},  {COMMAND, {7}, 1, 1, 1},    {COMMAND, {2}, 1, 1, 1},   {COMMAND, {}, 1, 2, 0},
+      {COMMAND, {3}, 3, 0, 1},  {COMMAND, {7}, 1, 1, 1},    {COMMAND, {2}, 1, 1, 1},   {COMMAND, {}, 1, 1, 0},
       {MOVE, {1}, 1, 0, 1},     {MOVE, {2}, 1, 1, 1},       {MOVE, {5}, 1, 1, 1},      {TARGET, {2}, 2, 0, 1},
       {TARGET, {1}, 2, 1, 1},   {TARGET, {0}, 2, 1, 1},     {YES_NO, {255}, 255, 0, 1}, {YES_NO, {7}, 255, 1, 1},
       {PARTY, {1}, 2, 1, 1},    {PARTY, {2}, 2, 0, 1},      {PARTY, {7}, 2, 1, 1},
