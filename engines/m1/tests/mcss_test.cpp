@@ -353,6 +353,24 @@ TEST_F(Mcss, AFadeStepsByItsWaitAndEndsAtItsLevel) {
 
 // The kit's lead species from a party record: its front members, the
 // callback used up by the load, and the sprite drawn once uploaded.
+// A blend during a fade queues no upload of its own: the fade's next step
+// blends from it; a reset uploads the file's colours again.
+TEST_F(Mcss, ABlendDuringAFadeIsShownByTheFade) {
+  MCSS *s = Uploaded();
+  ASSERT_NE(s, nullptr);
+  MCSS_StartFade(s, 0, 0, 0, 0x7FFF);
+  MCSS_BlendPalette(sys_, s, 16, 0x001F);
+  EXPECT_EQ(s->blendTask, nullptr);
+  EXPECT_TRUE(s->flags & MCSS_FLAG_BLENDED);
+  MCSSSys_Update(sys_);
+  VBlank();
+  EXPECT_EQ(TexPltt(MCSS_PLTT_BASE + 2), 0x001F) << "the blended colours at fade level 0";
+  MCSS_ResetPalette(sys_, s);
+  VBlank();
+  EXPECT_EQ(TexPltt(MCSS_PLTT_BASE + 2), 0x101);
+  EXPECT_FALSE(s->flags & MCSS_FLAG_BLENDED);
+}
+
 TEST_F(Mcss, APartyCreaturesSpriteFromItsRecord) {
   PartyVsk creature = Make(m1kit::kMcssSpecies, 5);
   MCSS *s = MCSSSys_AddPartyVsk(sys_, &creature, 0, 0, 0, 0);
