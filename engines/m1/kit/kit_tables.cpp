@@ -229,7 +229,9 @@ void UiKitTables(std::vector<Table> &t) {
   for (size_t i = 0; i < types.size(); i++) types[i] = uint8_t(i % 3);
   t.push_back({"app_menu_common_sTypeIconPalettes", "u8", types});
   t.push_back({"app_menu_common_sIconPalettes", "u8", Bytes{0, 1, 2}});
-  for (const char *unit : {"bgwin_frame", "bmp_menu_list"}) {
+  t.push_back({"win_frame_SYSTEM_MSGBOX_DATIDS_CHAR", "u16", Bytes{kFrameChars, 0, kFrameChars + 2, 0}});
+  t.push_back({"win_frame_SYSTEM_MSGBOX_DATIDS_PALETTE", "u16", Bytes{kFramePalette, 0, 0, 0}});
+  for (const char *unit : {"bgwin_frame", "bmp_menu_list", "confirm_dialog", "cursor_move"}) {
     Bytes name(32, 0);
     const std::string n = KitUnitFileName(unit);
     std::copy(n.begin(), n.end(), name.begin());
@@ -325,6 +327,13 @@ std::vector<Table> Tables(const Edition &e) {
   SoundTables(t);
   FieldTables(t);
   return t;
+}
+
+void KitFrameMembers(std::vector<Bytes> &archive5) {
+  for (uint32_t style = 0; style < 2; style++)
+    archive5[kFrameChars + 2 * style] =
+        romfix::G2dFile({romfix::G2dChar(1, 9, 3, romfix::PatternTiles(9, kFrameSeed + style))});
+  archive5[kFramePalette] = romfix::Palette16(kFrameColourBase);
 }
 
 uint16_t KitUiBarEntry(uint32_t i) { return uint16_t(0x3000 | (i % 2 ? 0x0400 : 0) | i % 64); }

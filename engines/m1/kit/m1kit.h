@@ -134,6 +134,12 @@ void G3dFiles(std::vector<romfix::File> &f);
 // particles have children; emitter 2 animates textures 0 and 1 and its
 // alpha. Texture 0 is 8 x 8 of four colours, texture 1 16 x 8 of sixteen.
 constexpr uint32_t kParticleArchive = 5, kParticleResource = 0;
+// Archive 5 also holds the window frame of style 0: its nine characters
+// (member 9, the pattern tiles of kFrameSeed) and its palette (member 3,
+// colours kFrameColourBase + i); member 11, style 1's characters.
+constexpr uint32_t kFramePalette = 3, kFrameChars = 9, kFrameSeed = 7;
+constexpr uint16_t kFrameColourBase = 0x0100;
+void KitFrameMembers(std::vector<Bytes> &archive5);
 constexpr int32_t kSplGravityCount = 4096, kSplGravitySpeed = 256, kSplGravityPull = 16;
 constexpr uint16_t kSplGravityLife = 10;
 Bytes KitParticleResource();

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "gx/gx_vram.h"
@@ -12,6 +13,10 @@
 #include "m1kit.h"
 #include "m1/bg_sys.h"
 #include "m1/bmp_menu_list.h"
+#include "m1/confirm_dialog.h"
+#include "m1/cursor_move.h"
+#include "tp/tp.h"
+#include "m1/heap.h"
 #include "m1/font.h"
 #include "m1/main.h"
 #include "m1/print_queue.h"
@@ -345,6 +350,131 @@ TEST_F(MenuLoop, AGridMovesInsideItsCellsWrapsOnlyWhenAskedAndSkipsHeadings) {
     EXPECT_EQ(at, 3);
     ListMenuCore_FreeOptionList(options);
   });
+}
+
+TEST_F(MenuLoop, TheYesNoBoxChoosesFramesItselfAndIsGoneOnceChosen) {
+  const auto entry = [](u32 x, u32 y) { return QJL_BGSysGet()->layers[0].buffer[y * 32 + x]; };
+  ConfirmDialog *dialog = nullptr;
+  u32 freeBefore = 0;
+  std::vector<intptr_t> results;
+  const auto open = [&](u8 cursor) {
+    InApp([&] {
+      freeBefore = QJL_HeapGetFreeSize(0);
+      const ConfirmDialogSetup setup = {0, 20, 10, 2};
+      dialog = ShopUI_CreateConfirmDialog(&setup, 0x200, 3, cursor, 0);
+      EXPECT_FALSE(dialog->header.printed);
+    });
+    gApp.step = [&] {
+      if (!dialog) return;
+      const intptr_t r = ConfirmDialog_Update(dialog);
+      if (r != MENU_NOTHING) {
+        results.push_back(r);
+        dialog = nullptr;
+      }
+    };
+  };
+  open(0);
+  ASSERT_NE(dialog, nullptr);
+  // Framed around its 7 x 4 tiles, on the frame's palette.
+  EXPECT_EQ(entry(19, 9), 0x3200);
+  EXPECT_EQ(entry(27, 9), 0x3202);
+  EXPECT_EQ(entry(19, 14), 0x3206);
+  EXPECT_EQ(entry(27, 14), 0x3208);
+  EXPECT_EQ(entry(20, 10) >> 12, 2) << "the window's own characters";
+  // Down to "no", Down again stays (no wrap), Up back to "yes".
+  g_sounds.clear();
+  Tap(MENU_KEY_DOWN);
+  EXPECT_TRUE(dialog->header.printed) << "the queue drew the texts";
+  Tap(MENU_KEY_DOWN);
+  EXPECT_EQ(dialog->cursorPos, 1);
+  Tap(MENU_KEY_UP);
+  EXPECT_EQ(dialog->cursorPos, 0);
+  EXPECT_EQ(g_sounds, std::vector<u32>(2, MENU_SE_MOVE));
+  Tap(MENU_KEY_A);
+  EXPECT_EQ(dialog, nullptr);
+  EXPECT_EQ(results, std::vector<intptr_t>{0});
+  EXPECT_EQ(QJL_HeapGetFreeSize(0), freeBefore) << "everything it made is freed";
+  // B is "no": the cancel sound, the frame and the window cleared.
+  open(0);
+  Tap(MENU_KEY_B);
+  EXPECT_EQ(dialog, nullptr);
+  EXPECT_EQ(results.back(), MENU_CANCEL);
+  EXPECT_EQ(g_sounds.back(), MENU_SE_CANCEL);
+  for (u32 y = 9; y <= 14; y++)
+    for (u32 x = 19; x <= 27; x++) ASSERT_EQ(entry(x, y), 0) << x << "," << y;
+  EXPECT_EQ(QJL_HeapGetFreeSize(0), freeBefore);
+}
+
+// Three positions in a row (1 between 0 and 2) and 3 under 0 and 2, whose
+// way up is a return link to 0; 0 leads up to itself, 2 right to itself.
+const CursorMoveData kPositions[] = {
+    {{0}, {0, 3, 0, 1}, {0, 20, 0, 30}},
+    {{1}, {1, 1, 0, 2}, {0, 20, 40, 70}},
+    {{2}, {2, 3, 1, 2}, {0, 20, 80, 110}},
+    {{3}, {CURSORMOVE_RETURN_LINK | 0, 3, 3, 3}, {40, 60, 0, 30}},
+    {{0}, {0, 0, 0, 0}, {CURSORMOVE_TABLE_END, 0, 0, 0}},
+};
+std::vector<std::string> gCalls;
+void Note(const char *what, u8 position, u8 previous) {
+  gCalls.push_back(std::string(what) + " " + std::to_string(position) + " " + std::to_string(previous));
+}
+const CursorMoveCallbacks kNotes = {
+    [](void *, u8 p, u8 q) { Note("show", p, q); }, [](void *, u8 p, u8 q) { Note("hide", p, q); },
+    [](void *, u8 p, u8 q) { Note("moved", p, q); }, [](void *, u8 p, u8 q) { Note("touched", p, q); }};
+
+TEST_F(MenuLoop, TheCursorMoverSkipsDisabledPositionsAndReturnsTheWayItCame) {
+  CursorMove *m = nullptr;
+  std::vector<s32> got;
+  InApp([&] { m = CursorMove_Create(kPositions, &kNotes, nullptr, 1, 0, 0); });
+  gApp.step = [&] {
+    const s32 r = CursorMove_Update(m);
+    if (r != CURSORMOVE_NOTHING) got.push_back(r);
+  };
+  gCalls.clear();
+  EXPECT_TRUE(CursorMove_DisablePos(m, 1));
+  EXPECT_FALSE(CursorMove_DisablePos(m, 1));
+  Tap(MENU_KEY_RIGHT);  // over the disabled middle
+  EXPECT_EQ(CursorMove_GetPos(m), 2);
+  Tap(MENU_KEY_RIGHT);  // linked to itself
+  Tap(MENU_KEY_DOWN);   // remembers 2: the way back up is a return link
+  Tap(MENU_KEY_UP);
+  EXPECT_EQ(CursorMove_GetPos(m), 2);
+  InApp([&] { CursorMove_SetPos(m, 3); });
+  gApp.step = [&] {
+    const s32 r = CursorMove_Update(m);
+    if (r != CURSORMOVE_NOTHING) got.push_back(r);
+  };
+  Tap(MENU_KEY_UP);  // nothing remembered: the link's own target
+  EXPECT_EQ(CursorMove_GetPos(m), 0);
+  Tap(MENU_KEY_UP);
+  Tap(MENU_KEY_A);
+  Tap(MENU_KEY_B);
+  EXPECT_EQ(got, (std::vector<s32>{CURSORMOVE_MOVED, CURSORMOVE_BLOCKED_RIGHT, CURSORMOVE_MOVED, CURSORMOVE_MOVED,
+                                   CURSORMOVE_MOVED, CURSORMOVE_BLOCKED_UP, 0, CURSORMOVE_CANCEL}));
+  EXPECT_EQ(gCalls, (std::vector<std::string>{"moved 2 0", "moved 3 2", "moved 2 3", "moved 0 3"}));
+  // Hide on touch: a touch decides and hides, the next key only shows.
+  CursorMove_SetHideOnTouch(m);
+  got.clear();
+  gCalls.clear();
+  const auto touch = [](u16 x, u16 y) {
+    s_tpData = {x, y, 1, 0};
+    QJLAppMainLoopPass();
+    s_tpData = {0, 0, 0, 0};
+    QJLAppMainLoopPass();
+  };
+  touch(50, 10);  // the disabled middle: nothing
+  EXPECT_EQ(CursorMove_GetPos(m), 0);
+  touch(90, 10);
+  EXPECT_EQ(CursorMove_GetPos(m), 2);
+  EXPECT_FALSE(CursorMove_IsCursorVisible(m));
+  EXPECT_TRUE(GCTX_HIDIsUsingTouch());
+  Tap(MENU_KEY_LEFT);
+  EXPECT_EQ(CursorMove_GetPos(m), 2);
+  EXPECT_TRUE(CursorMove_IsCursorVisible(m));
+  EXPECT_FALSE(GCTX_HIDIsUsingTouch());
+  EXPECT_EQ(got, (std::vector<s32>{2, CURSORMOVE_SHOWN}));
+  EXPECT_EQ(gCalls, (std::vector<std::string>{"hide 2 0", "touched 2 0", "show 2 255"}));
+  InApp([&] { CursorMove_Delete(m); });
 }
 
 TEST(MenuPixels, AScrollMovesRowsAcrossTileRowsAndFillsWhatItUncovers) {
