@@ -45,7 +45,9 @@ constexpr uint32_t kOverlays = 237;
 constexpr uint32_t kArchives = 235;
 // The interface archive: member 29 the bottom bar's 32 x 24 screen, entry i
 // character i % 64, horizontally flipped at odd i, on palette 3.
-constexpr uint32_t kUiArchive = 33, kUiBarScreen = 29;
+// Member 31: the buttons' two palettes, colour i being i x kUiButtonColourStep.
+constexpr uint32_t kUiArchive = 33, kUiBarScreen = 29, kUiButtonPalettes = 31;
+constexpr uint16_t kUiButtonColourStep = 0x0421;
 uint16_t KitUiBarEntry(uint32_t i);
 // Archive 1: members of 0, 1 and 100 bytes, then two LZ members (300
 // bytes and 1 byte unpacked).

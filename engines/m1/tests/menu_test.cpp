@@ -13,6 +13,9 @@
 #include "m1kit.h"
 #include "m1/bg_sys.h"
 #include "m1/bmp_menu_list.h"
+#include "gx/gx_hw.h"
+#include "m1/arc.h"
+#include "m1/blink_pal_anm.h"
 #include "m1/confirm_dialog.h"
 #include "m1/cursor_move.h"
 #include "tp/tp.h"
@@ -475,6 +478,46 @@ TEST_F(MenuLoop, TheCursorMoverSkipsDisabledPositionsAndReturnsTheWayItCame) {
   EXPECT_EQ(got, (std::vector<s32>{2, CURSORMOVE_SHOWN}));
   EXPECT_EQ(gCalls, (std::vector<std::string>{"hide 2 0", "touched 2 0", "show 2 255"}));
   InApp([&] { CursorMove_Delete(m); });
+}
+
+TEST_F(MenuLoop, ABlinkingRunGlowsFromItsBlinkColoursToItsBaseOnesAndBack) {
+  BlinkPalAnm *glow = nullptr, *steady = nullptr;
+  InApp([&] {
+    QJL_ArcTool *ui = QJL_ArcSysCreateFileHandle(m1kit::kUiArchive, 0);
+    glow = BlinkPalAnm_Create(16, 4, 0, 0);
+    BlinkPalAnm_SetPalBufferArcTool(glow, ui, m1kit::kUiButtonPalettes, 0, 16);
+    steady = BlinkPalAnm_Create(32, 1, 2, 0);
+    BlinkPalAnm_SetPalBufferArcTool(steady, ui, m1kit::kUiButtonPalettes, 4, 4);
+    QJL_ArcToolFree(ui);
+  });
+  gApp.step = [&] {
+    BlinkPalAnm_Main(glow);
+    BlinkPalAnm_Main(steady);
+  };
+  // The red channel of colours 16-19 and colour 32 after each frame.
+  const auto colour = [](u32 i) {
+    u16 c;
+    std::memcpy(&c, s_HW_BG_PLTT + 2 * i, 2);
+    return c;
+  };
+  std::vector<std::vector<u32>> reds;
+  for (int pass = 0; pass < 64; pass++) {
+    QJLAppMainLoopPass();
+    reds.push_back({});
+    for (u32 i = 16; i < 20; i++) reds.back().push_back(colour(i) & 0x1F);
+    EXPECT_EQ(colour(32), 4 * m1kit::kUiButtonColourStep) << pass;
+  }
+  // Phase 1024 on the first frame: a hair short of the blink colours; 32768
+  // on the 32nd: the base ones; a whole turn on the 64th: the blink ones.
+  EXPECT_EQ(reds[0], (std::vector<u32>{15, 16, 17, 18}));
+  EXPECT_EQ(reds[31], (std::vector<u32>{0, 1, 2, 3}));
+  EXPECT_EQ(reds[63], (std::vector<u32>{16, 17, 18, 19}));
+  EXPECT_EQ(colour(17), 17 * m1kit::kUiButtonColourStep) << "every channel alike";
+  InApp([&] {
+    BlinkPalAnm_InitAnime(glow);
+    BlinkPalAnm_Free(glow);
+    BlinkPalAnm_Free(steady);
+  });
 }
 
 TEST(MenuPixels, AScrollMovesRowsAcrossTileRowsAndFillsWhatItUncovers) {
