@@ -231,7 +231,7 @@ void UiKitTables(std::vector<Table> &t) {
   t.push_back({"app_menu_common_sIconPalettes", "u8", Bytes{0, 1, 2}});
   t.push_back({"win_frame_SYSTEM_MSGBOX_DATIDS_CHAR", "u16", Bytes{kFrameChars, 0, kFrameChars + 2, 0}});
   t.push_back({"win_frame_SYSTEM_MSGBOX_DATIDS_PALETTE", "u16", Bytes{kFramePalette, 0, 0, 0}});
-  for (const char *unit : {"bgwin_frame", "bmp_menu_list", "confirm_dialog", "cursor_move", "blink_pal_anm"}) {
+  for (const char *unit : {"bgwin_frame", "bmp_menu_list", "confirm_dialog", "cursor_move", "blink_pal_anm", "app_task_menu"}) {
     Bytes name(32, 0);
     const std::string n = KitUnitFileName(unit);
     std::copy(n.begin(), n.end(), name.begin());
@@ -341,11 +341,12 @@ uint16_t KitUiBarEntry(uint32_t i) { return uint16_t(0x3000 | (i % 2 ? 0x0400 : 
 std::vector<romfix::File> Files(const Edition &e) {
   std::vector<romfix::File> f;
   {
-    std::vector<Bytes> ui(kUiButtonPalettes + 2);
+    std::vector<Bytes> ui(kUiButtonFrame + 1);
     std::vector<uint16_t> bar;
     for (uint32_t i = 0; i < 32 * 24; i++) bar.push_back(KitUiBarEntry(i));
     ui[kUiBarScreen] = romfix::G2dFile({romfix::G2dScrn(256, 192, 0, bar)});
     ui[kUiButtonPalettes] = romfix::G2dFile({romfix::G2dPltt(3, Colours(32, kUiButtonColourStep))});
+    ui[kUiButtonFrame] = romfix::G2dFile({romfix::G2dChar(1, kUiButtonTiles, 3, romfix::PatternTiles(kUiButtonTiles, kUiButtonSeed))});
     f.push_back({romfix::ArchivePath(kUiArchive), romfix::Varc(ui)});
   }
   f.push_back({romfix::ArchivePath(0), romfix::Varc(KitIconArchive(e.seed))});

@@ -47,7 +47,10 @@ constexpr uint32_t kArchives = 235;
 // character i % 64, horizontally flipped at odd i, on palette 3.
 // Member 31: the buttons' two palettes, colour i being i x kUiButtonColourStep.
 constexpr uint32_t kUiArchive = 33, kUiBarScreen = 29, kUiButtonPalettes = 31;
+// Member 32: the buttons' frame, tiles 0-8 and the icons of types 1 and 2,
+// the pattern tiles of kUiButtonSeed.
 constexpr uint16_t kUiButtonColourStep = 0x0421;
+constexpr uint32_t kUiButtonFrame = 32, kUiButtonTiles = 15, kUiButtonSeed = 3;
 uint16_t KitUiBarEntry(uint32_t i);
 // Archive 1: members of 0, 1 and 100 bytes, then two LZ members (300
 // bytes and 1 byte unpacked).

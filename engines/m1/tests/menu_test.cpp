@@ -11,10 +11,13 @@
 #include "gx/gx_vram.h"
 #include "m1_test.h"
 #include "m1kit.h"
+#include "romfix/romfix.h"
 #include "m1/bg_sys.h"
 #include "m1/bmp_menu_list.h"
 #include "gx/gx_hw.h"
+#include "m1/app_task_menu.h"
 #include "m1/arc.h"
+#include "m1/ui.h"
 #include "m1/blink_pal_anm.h"
 #include "m1/confirm_dialog.h"
 #include "m1/cursor_move.h"
@@ -518,6 +521,156 @@ TEST_F(MenuLoop, ABlinkingRunGlowsFromItsBlinkColoursToItsBaseOnesAndBack) {
     BlinkPalAnm_Free(glow);
     BlinkPalAnm_Free(steady);
   });
+}
+
+// Button menus on the application's layer with palettes 2 (active) and 3.
+class TaskMenuLoop : public MenuLoop {
+ protected:
+  void SetUp() override {
+    MenuLoop::SetUp();
+    InApp([&] {
+      res_ = AppTaskMenuRes_Create(0, 2, gApp.font, gApp.queue, 0);
+      for (const char *label : {"ONE", "TWO", "BACK"}) texts_.push_back(Text(label));
+    });
+  }
+  void TearDown() override {
+    InApp([&] {
+      if (menu_) AppTaskMenu_Free(menu_);
+      for (QJL_StrBuf *t : texts_) QJL_StrBufFree(t);
+      AppTaskMenuRes_Free(res_);
+    });
+    MenuLoop::TearDown();
+  }
+  // A menu of three buttons of the given types at tile (2, 2), or anchored.
+  void Open(std::vector<u32> types, bool fast = false, u32 anchor = 0, u8 x = 2, u8 y = 2) {
+    InApp([&] {
+      if (menu_) AppTaskMenu_Free(menu_);
+      items_.clear();
+      for (size_t i = 0; i < types.size(); i++) items_.push_back({texts_[i], 0x0421, types[i]});
+      AppTaskMenuSetup setup{0, (u32)items_.size(), items_.data(), anchor, x, y, 0, 0};
+      menu_ = fast ? AppTaskMenu_CreateFastFlash(&setup, res_) : AppTaskMenu_Create(&setup, res_);
+    });
+    gApp.step = [this] { AppTaskMenu_Update(menu_); };
+  }
+  u8 Palette(u32 i) const { return BmpWin_GetPalette(menu_->windows[i]); }
+  // The palettes of the chosen button over the frames of its flash.
+  std::vector<u8> Flash(u32 frames) {
+    std::vector<u8> seen;
+    for (u32 f = 0; f < frames; f++) {
+      QJLAppMainLoopPass();
+      seen.push_back(Palette(menu_->cursor));
+    }
+    return seen;
+  }
+  AppTaskMenuRes *res_ = nullptr;
+  AppTaskMenu *menu_ = nullptr;
+  std::vector<QJL_StrBuf *> texts_;
+  std::vector<AppTaskMenuItem> items_;
+};
+
+TEST_F(TaskMenuLoop, KeysWrapAroundBDecidesTheBackButtonAndTheChoiceFlashes) {
+  Open({0, 0, 1});
+  EXPECT_EQ(Palette(0), 2);
+  EXPECT_EQ(Palette(1), 3);
+  g_sounds.clear();
+  Tap(MENU_KEY_UP);
+  EXPECT_EQ(AppTaskMenu_GetCursorPos(menu_), 2);
+  EXPECT_EQ(Palette(0), 3);
+  EXPECT_EQ(Palette(2), 2);
+  EXPECT_EQ(g_sounds, std::vector<u32>{MENU_SE_MOVE});
+  Tap(MENU_KEY_DOWN);
+  EXPECT_EQ(AppTaskMenu_GetCursorPos(menu_), 0);
+  PressKeys(MENU_KEY_B);
+  QJLAppMainLoopPass();
+  PressKeys(0);
+  EXPECT_TRUE(AppTaskMenu_IsDecided(menu_));
+  EXPECT_EQ(AppTaskMenu_GetCursorPos(menu_), 2);
+  EXPECT_EQ(g_sounds.back(), MENU_SE_CANCEL);
+  // Speed 1: four frames a look, done after 16.
+  EXPECT_EQ(Flash(16), (std::vector<u8>{2, 2, 2, 2, 3, 3, 3, 3, 2, 2, 2, 2, 3, 3, 3, 3}));
+  EXPECT_TRUE(AppTaskMenu_IsFlashFinished(menu_));
+  // Speed 2: two frames a look, done after 8.
+  Open({0, 0, 1}, true);
+  PressKeys(MENU_KEY_A);
+  QJLAppMainLoopPass();
+  PressKeys(0);
+  EXPECT_EQ(g_sounds.back(), MENU_SE_DECIDE);
+  EXPECT_EQ(Flash(7), (std::vector<u8>{2, 2, 3, 3, 2, 2, 3}));
+  EXPECT_FALSE(AppTaskMenu_IsFlashFinished(menu_));
+  Flash(1);
+  EXPECT_TRUE(AppTaskMenu_IsFlashFinished(menu_));
+}
+
+TEST_F(TaskMenuLoop, TouchChoosesAndTheFirstKeyAfterItOnlyShowsTheCursor) {
+  Open({1, 0, 0});
+  InApp([] { GCTX_HIDSetUsingTouch(TRUE); });
+  gApp.step = [this] { AppTaskMenu_Update(menu_); };
+  g_sounds.clear();
+  Tap(MENU_KEY_DOWN);
+  EXPECT_EQ(AppTaskMenu_GetCursorPos(menu_), 0);
+  EXPECT_FALSE(AppTaskMenu_IsDecided(menu_));
+  EXPECT_FALSE(GCTX_HIDIsUsingTouch());
+  EXPECT_EQ(g_sounds, std::vector<u32>{MENU_SE_MOVE});
+  // A touch on the first button, a back button, plays the decide sound;
+  // A on it plays the back sound.
+  s_tpData = {30, 20, 1, 0};
+  QJLAppMainLoopPass();
+  s_tpData = {0, 0, 0, 0};
+  QJLAppMainLoopPass();
+  EXPECT_TRUE(AppTaskMenu_IsDecided(menu_));
+  EXPECT_EQ(g_sounds.back(), MENU_SE_DECIDE);
+  EXPECT_TRUE(GCTX_HIDIsUsingTouch());
+  Open({1, 0, 0});
+  InApp([] { GCTX_HIDSetUsingTouch(FALSE); });
+  gApp.step = [this] { AppTaskMenu_Update(menu_); };
+  Tap(MENU_KEY_A);
+  EXPECT_EQ(g_sounds.back(), MENU_SE_CANCEL);
+  // Anchored at the bottom-right corner (32, 24): two buttons from (19, 18).
+  Open({0, 0}, false, 1, 32, 24);
+  EXPECT_EQ(BmpWin_GetPosX(menu_->windows[0]), 19);
+  EXPECT_EQ(BmpWin_GetPosY(menu_->windows[0]), 18);
+  EXPECT_EQ(BmpWin_GetPosY(menu_->windows[1]), 21);
+  // The pulse: colour 6 of palette 2 at its dimmest half way round.
+  gApp.step = [this] { AppTaskMenu_Update(menu_); };
+  for (int pass = 0; pass < 32; pass++) QJLAppMainLoopPass();
+  u16 pulse = 0;
+  std::memcpy(&pulse, s_HW_BG_PLTT + 2 * 32 + 2 * 6, 2);
+  EXPECT_EQ(pulse, 0x3545);
+}
+
+TEST_F(TaskMenuLoop, ASingleButtonIsTouchedInsideItsTilesAndDrawsItsFrame) {
+  AppTaskMenuWin *button = nullptr;
+  std::vector<bool> touched;
+  InApp([&] {
+    const AppTaskMenuItem item{texts_[0], 0x0421, 0};
+    button = AppTaskMenuWin_Create(res_, &item, 2, 20, 13, 0);
+  });
+  gApp.step = [&] {
+    AppTaskMenuWin_Update(button);
+    touched.push_back(AppTaskMenuWin_IsTouched(button));
+  };
+  for (u16 y : {184, 185}) {
+    touched.clear();
+    s_tpData = {120, y, 1, 0};
+    QJLAppMainLoopPass();
+    s_tpData = {0, 0, 0, 0};
+    EXPECT_EQ(touched, std::vector<bool>{y == 184}) << y;
+  }
+  EXPECT_FALSE(AppTaskMenuWin_IsUpdatingText(button));
+  // The frame's corner tiles in the bitmap, the text's rows aside.
+  const romfix::Bytes tiles = romfix::PatternTiles(m1kit::kUiButtonTiles, m1kit::kUiButtonSeed);
+  const u8 *pixels = BmpWin_GetBitmap(button->window)->pixels;
+  EXPECT_EQ(std::memcmp(pixels, tiles.data(), 32), 0);
+  EXPECT_EQ(std::memcmp(pixels + 12 * 32, tiles.data() + 2 * 32, 32), 0);
+  EXPECT_EQ(std::memcmp(pixels + (2 * 13 + 12) * 32, tiles.data() + 8 * 32, 32), 0);
+  InApp([&] {
+    AppTaskMenuWin_SetFlashing(button);
+    EXPECT_TRUE(AppTaskMenuWin_IsFlashing(button));
+  });
+  gApp.step = [&] { AppTaskMenuWin_Update(button); };
+  for (int pass = 0; pass < 16; pass++) QJLAppMainLoopPass();
+  EXPECT_TRUE(AppTaskMenuWin_IsFlashFinished(button));
+  InApp([&] { AppTaskMenuWin_Free(button); });
 }
 
 TEST(MenuPixels, AScrollMovesRowsAcrossTileRowsAndFillsWhatItUncovers) {
