@@ -51,6 +51,10 @@ constexpr uint32_t kUiArchive = 33, kUiBarScreen = 29, kUiButtonPalettes = 31;
 // the pattern tiles of kUiButtonSeed.
 constexpr uint16_t kUiButtonColourStep = 0x0421;
 constexpr uint32_t kUiButtonFrame = 32, kUiButtonTiles = 15, kUiButtonSeed = 3;
+// Archive 51: the text sprites' cell set and animations for mapping slot s
+// at members 2s and 2s + 1 (the kit's sprite cells); a cell takes 256
+// bytes of characters.
+constexpr uint32_t kTextSpriteArchive = 51, kTextSpriteCellBytes = 256;
 uint16_t KitUiBarEntry(uint32_t i);
 // Archive 1: members of 0, 1 and 100 bytes, then two LZ members (300
 // bytes and 1 byte unpacked).

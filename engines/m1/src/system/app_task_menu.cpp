@@ -4,7 +4,6 @@
 #include "m1/app_task_menu.h"
 
 #include <cstring>
-#include <vector>
 
 #include "base/machine_mem.h"
 #include "fx/fx_trig.h"
@@ -42,6 +41,7 @@ enum : u32 {
   PHASE_STEP = 1024,
   PULSE_FROM = 0x3545,  // (5, 10, 13)
   PULSE_TO = 0x7B2C,    // (12, 25, 30)
+  TOUCH_BUTTONS = 24,
 };
 
 u32 PaletteKind(u8 layer) { return layer < MAIN_LAYERS ? G2DIO_PLTT_MAIN_BG : G2DIO_PLTT_SUB_BG; }
@@ -225,16 +225,18 @@ void AppTaskMenu_UpdateTouch(AppTaskMenu *m) {
   if (m->count == 0) return;
   u32 left, top;
   Origin(m, &left, &top);
-  std::vector<u8> rects;
+  // The screen holds at most 24 rows of buttons.
+  u8 rects[4 * TOUCH_BUTTONS + 1];
+  const u32 n = m->count < TOUCH_BUTTONS ? m->count : (u32)TOUCH_BUTTONS;
   const auto px = [](u32 v) { return (u8)(v > 254 ? 254 : v); };
-  for (u32 i = 0; i < m->count; i++) {
-    rects.push_back(px(8 * top + 8 * i * m->height));
-    rects.push_back(px(8 * top + 8 * (i + 1) * m->height));
-    rects.push_back(px(8 * left));
-    rects.push_back(px(8 * (left + m->width) - 1));
+  for (u32 i = 0; i < n; i++) {
+    rects[4 * i] = px(8 * top + 8 * i * m->height);
+    rects[4 * i + 1] = px(8 * top + 8 * (i + 1) * m->height);
+    rects[4 * i + 2] = px(8 * left);
+    rects[4 * i + 3] = px(8 * (left + m->width) - 1);
   }
-  rects.push_back(TOUCH_HIT_END);
-  const u32 hit = QJL_HIDGetTouchPressedRect(rects.data());
+  rects[4 * n] = TOUCH_HIT_END;
+  const u32 hit = QJL_HIDGetTouchPressedRect(rects);
   if (hit >= m->count) return;
   GCTX_HIDSetUsingTouch(TRUE);
   Activate(m, m->cursor, 0);
