@@ -229,7 +229,14 @@ void UiKitTables(std::vector<Table> &t) {
   for (size_t i = 0; i < types.size(); i++) types[i] = uint8_t(i % 3);
   t.push_back({"app_menu_common_sTypeIconPalettes", "u8", types});
   t.push_back({"app_menu_common_sIconPalettes", "u8", Bytes{0, 1, 2}});
-  for (const char *unit : {"bgwin_frame", "bmp_menu_list"}) {
+  Bytes cellSets;
+  for (uint32_t slot = 0; slot < 3; slot++)
+    for (uint32_t v : {kTextSpriteCellBytes, 2 * slot, 2 * slot + 1})
+      for (int b = 0; b < 4; b++) cellSets.push_back(uint8_t(v >> (8 * b)));
+  t.push_back({"text_sprite_sBmpOamCellResources", "u32", cellSets});
+  t.push_back({"win_frame_SYSTEM_MSGBOX_DATIDS_CHAR", "u16", Bytes{kFrameChars, 0, kFrameChars + 2, 0}});
+  t.push_back({"win_frame_SYSTEM_MSGBOX_DATIDS_PALETTE", "u16", Bytes{kFramePalette, 0, 0, 0}});
+  for (const char *unit : {"bgwin_frame", "bmp_menu_list", "confirm_dialog", "cursor_move", "blink_pal_anm", "app_task_menu", "text_sprite"}) {
     Bytes name(32, 0);
     const std::string n = KitUnitFileName(unit);
     std::copy(n.begin(), n.end(), name.begin());
@@ -340,16 +347,31 @@ std::vector<Table> Tables(const Edition &e) {
   return t;
 }
 
+void KitFrameMembers(std::vector<Bytes> &archive5) {
+  for (uint32_t style = 0; style < 2; style++)
+    archive5[kFrameChars + 2 * style] =
+        romfix::G2dFile({romfix::G2dChar(1, 9, 3, romfix::PatternTiles(9, kFrameSeed + style))});
+  archive5[kFramePalette] = romfix::Palette16(kFrameColourBase);
+}
+
 uint16_t KitUiBarEntry(uint32_t i) { return uint16_t(0x3000 | (i % 2 ? 0x0400 : 0) | i % 64); }
 
 std::vector<romfix::File> Files(const Edition &e) {
   std::vector<romfix::File> f;
   {
-    std::vector<Bytes> ui(kUiBarScreen + 1);
+    std::vector<Bytes> ui(kUiButtonFrame + 1);
     std::vector<uint16_t> bar;
     for (uint32_t i = 0; i < 32 * 24; i++) bar.push_back(KitUiBarEntry(i));
     ui[kUiBarScreen] = romfix::G2dFile({romfix::G2dScrn(256, 192, 0, bar)});
+    ui[kUiButtonPalettes] = romfix::G2dFile({romfix::G2dPltt(3, Colours(32, kUiButtonColourStep))});
+    ui[kUiButtonFrame] = romfix::G2dFile({romfix::G2dChar(1, kUiButtonTiles, 3, romfix::PatternTiles(kUiButtonTiles, kUiButtonSeed))});
     f.push_back({romfix::ArchivePath(kUiArchive), romfix::Varc(ui)});
+    std::vector<Bytes> cellSets;
+    for (uint32_t slot = 0; slot < 3; slot++) {
+      cellSets.push_back(KitSpriteMember(kSpriteCells));
+      cellSets.push_back(KitSpriteMember(kSpriteAnims));
+    }
+    f.push_back({romfix::ArchivePath(kTextSpriteArchive), romfix::Varc(cellSets)});
   }
   f.push_back({romfix::ArchivePath(0), romfix::Varc(KitIconArchive(e.seed))});
   std::vector<Bytes> members;

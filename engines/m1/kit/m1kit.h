@@ -45,7 +45,16 @@ constexpr uint32_t kOverlays = 237;
 constexpr uint32_t kArchives = 235;
 // The interface archive: member 29 the bottom bar's 32 x 24 screen, entry i
 // character i % 64, horizontally flipped at odd i, on palette 3.
-constexpr uint32_t kUiArchive = 33, kUiBarScreen = 29;
+// Member 31: the buttons' two palettes, colour i being i x kUiButtonColourStep.
+constexpr uint32_t kUiArchive = 33, kUiBarScreen = 29, kUiButtonPalettes = 31;
+// Member 32: the buttons' frame, tiles 0-8 and the icons of types 1 and 2,
+// the pattern tiles of kUiButtonSeed.
+constexpr uint16_t kUiButtonColourStep = 0x0421;
+constexpr uint32_t kUiButtonFrame = 32, kUiButtonTiles = 15, kUiButtonSeed = 3;
+// Archive 51: the text sprites' cell set and animations for mapping slot s
+// at members 2s and 2s + 1 (the kit's sprite cells); a cell takes 256
+// bytes of characters.
+constexpr uint32_t kTextSpriteArchive = 51, kTextSpriteCellBytes = 256;
 uint16_t KitUiBarEntry(uint32_t i);
 // Archive 1: members of 0, 1 and 100 bytes, then two LZ members (300
 // bytes and 1 byte unpacked).
@@ -134,6 +143,12 @@ void G3dFiles(std::vector<romfix::File> &f);
 // particles have children; emitter 2 animates textures 0 and 1 and its
 // alpha. Texture 0 is 8 x 8 of four colours, texture 1 16 x 8 of sixteen.
 constexpr uint32_t kParticleArchive = 5, kParticleResource = 0;
+// Archive 5 also holds the window frame of style 0: its nine characters
+// (member 9, the pattern tiles of kFrameSeed) and its palette (member 3,
+// colours kFrameColourBase + i); member 11, style 1's characters.
+constexpr uint32_t kFramePalette = 3, kFrameChars = 9, kFrameSeed = 7;
+constexpr uint16_t kFrameColourBase = 0x0100;
+void KitFrameMembers(std::vector<Bytes> &archive5);
 constexpr int32_t kSplGravityCount = 4096, kSplGravitySpeed = 256, kSplGravityPull = 16;
 constexpr uint16_t kSplGravityLife = 10;
 Bytes KitParticleResource();

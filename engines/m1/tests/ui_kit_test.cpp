@@ -11,6 +11,11 @@
 #include "m1/arc.h"
 #include "m1/bg_sys.h"
 #include "m1/bgwin_frame.h"
+#include "m1/bmpwin.h"
+#include "m1/win_frame.h"
+#include "romfix/romfix.h"
+#include "gx/gx_g2.h"
+#include "gx/gx_hw.h"
 
 using namespace QZ_NS;
 
@@ -158,6 +163,54 @@ TEST_F(UiKitTest, ASlideRedrawsOnceAFrameUntilItsStepsAreDone) {
   EXPECT_EQ(e[20], 0x9120);
   EXPECT_EQ(e[0], 0x100);
   BGWinFrame_Delete(set);
+}
+
+TEST_F(UiKitTest, WindowFramesGoAroundTheWindowAndClearWithIt) {
+  ClearLayer();
+  BmpWin_InitAllocator(0);
+  BmpWin *w = BmpWin_CreateStatic(0, 1, 19, 30, 4, 1, 0x40);
+  ASSERT_NE(w, nullptr);
+  BmpWin_DrawFrame(w, WINFRAME_QUEUE_LOAD, 0x10, 6);
+  EXPECT_EQ(Entry(0, 18), 0x6010);
+  EXPECT_EQ(Entry(1, 18), 0x6011);
+  EXPECT_EQ(Entry(30, 18), 0x6011);
+  EXPECT_EQ(Entry(31, 18), 0x6012);
+  EXPECT_EQ(Entry(0, 22), 0x6013);
+  EXPECT_EQ(Entry(31, 19), 0x6015);
+  EXPECT_EQ(Entry(0, 23), 0x6016);
+  EXPECT_EQ(Entry(15, 23), 0x6017);
+  EXPECT_EQ(Entry(31, 23), 0x6018);
+  EXPECT_EQ(Entry(5, 20), 0x7777) << "the inside is the window's";
+  EXPECT_EQ(Entry(0, 17), 0x7777);
+  EXPECT_EQ(Uploads(), 1);
+  BmpWin_ClearFrame(w, 2);  // neither load nor queue
+  for (u32 y = 18; y < 24; y++)
+    for (u32 x = 0; x < 32; x++) ASSERT_EQ(Entry(x, y), 0) << x << "," << y;
+  BmpWin_Free(w);
+  // At the screen's corner the frame's top and left are off the screen,
+  // and clearing still clears the window.
+  ClearLayer();
+  w = BmpWin_CreateStatic(0, 0, 0, 4, 2, 1, 0x40);
+  BmpWin_DrawFrame(w, WINFRAME_LOAD_NOW, 0x10, 6);
+  EXPECT_EQ(Entry(4, 0), 0x6015);
+  EXPECT_EQ(Entry(0, 2), 0x6017);
+  EXPECT_EQ(Entry(4, 2), 0x6018);
+  BmpWin_ClearFrame(w, 2);
+  EXPECT_EQ(Entry(0, 0), 0);
+  EXPECT_EQ(Entry(4, 2), 0);
+  EXPECT_EQ(Entry(5, 0), 0x7777);
+  BmpWin_Free(w);
+  BmpWin_FreeAllocator();
+  // Style 0's characters and palette from archive 5.
+  EXPECT_EQ(GetSysMsgBoxCharDatID(1), 11u);
+  EXPECT_EQ(GetSysMsgBoxPaletteDatID(0), 3u);
+  LoadSysMsgBox(0, 0x20, 4, 0, 0);
+  const u8 *chars = (const u8 *)G2_GetBG0CharPtr() + 0x20 * 32;
+  const romfix::Bytes tiles = romfix::PatternTiles(9, m1kit::kFrameSeed);
+  EXPECT_EQ(std::vector<u8>(chars, chars + tiles.size()), std::vector<u8>(tiles.begin(), tiles.end()));
+  u16 colour = 0;
+  std::memcpy(&colour, s_HW_BG_PLTT + 4 * 32 + 2 * 5, 2);
+  EXPECT_EQ(colour, m1kit::kFrameColourBase + 5);
 }
 
 } // namespace m1_ui_kit_test
