@@ -529,16 +529,18 @@ namespace f_summary_screen_test {
 
 // The condition chart's vertex for these five stats at its target, from
 // the kit's bounds (a corner of stat 0 drawn at the centre).
-SummaryChartVertex ChartTarget(u32 vertex, const u8 (&stats)[5]) {
+VEC_Fx16 ChartTarget(u32 vertex, const u8 (&stats)[5]) {
   static constexpr u8 kDriver[16] = {0, 1, 2, 5, 4, 0, 5, 3, 4, 5, 2, 3, 5, 1, 2, 3};
   const u8 s = kDriver[vertex] == 5 ? 0 : stats[kDriver[vertex]];
   const auto b = fkit::KitConditionBounds(vertex);
   if (s == 255) return {b[0], b[1], b[2]};
   return {(s16)(b[3] + s * b[6]), (s16)(b[4] + s * b[7]), (s16)(b[5] + s * b[8])};
 }
+// A morph's step: a quarter of the way, rounded half away from zero.
+s16 Quarter(s32 d) { return (s16)(d >= 0 ? (d + 2) / 4 : -((-d + 2) / 4)); }
 
 // The chart grows from the origin to the creature's stats in four frames
-// (a quarter a frame, the target on the fourth), then the corners of the
+// (a quarter a frame, rounded, the target on the fourth), then the corners of the
 // highest stats (both of a tie) flash at their share of the way from the
 // centre; the sheen gives its sparkles (22 one, 21 none). Another creature
 // morphs from the shape shown, its stats all 0 collapse it with no flash;
@@ -564,24 +566,24 @@ TEST_F(SummaryScreen, TheConditionChartGrowsToTheStatsAndTheHighestCornersFlash)
   auto morph = [&](const u8 (&want)[5], const std::vector<bool> &flashing) {
     SCOPED_TRACE(::testing::Message() << "stats " << (int)want[0] << " " << (int)want[1]);
     ASSERT_EQ(s->chartStep, 0);
-    SummaryChartVertex from[16];
+    VEC_Fx16 from[16];
     std::copy(std::begin(s->chartVertices), std::end(s->chartVertices), from);
     for (u32 f = 1; f <= 4; f++) {
       EXPECT_EQ(flashes(), std::vector<bool>(5, false)) << "none before the shape stands, frame " << f;
       Frame(0);
       for (u32 v = 0; v < 16; v++) {
-        const SummaryChartVertex t = ChartTarget(v, want), now = s->chartVertices[v];
+        const VEC_Fx16 t = ChartTarget(v, want), now = s->chartVertices[v];
         const s32 steps = f < 4 ? (s32)f : 0;
-        const SummaryChartVertex at = f < 4 ? SummaryChartVertex{(s16)(from[v].x + steps * ((t.x - from[v].x) / 4)),
-                                                                 (s16)(from[v].y + steps * ((t.y - from[v].y) / 4)), 0}
-                                            : t;
+        const VEC_Fx16 at = f < 4 ? VEC_Fx16{(s16)(from[v].x + steps * Quarter(t.x - from[v].x)),
+                                             (s16)(from[v].y + steps * Quarter(t.y - from[v].y)), 0}
+                                  : t;
         ASSERT_EQ(now.x, at.x) << "vertex " << v << " frame " << f;
         ASSERT_EQ(now.y, at.y) << "vertex " << v << " frame " << f;
       }
     }
     EXPECT_EQ(flashes(), flashing);
   };
-  for (const SummaryChartVertex &v : s->chartVertices) ASSERT_TRUE(v.x == 0 && v.y == 0 && v.z == 0);
+  for (const VEC_Fx16 &v : s->chartVertices) ASSERT_TRUE(v.x == 0 && v.y == 0 && v.z == 0);
   ASSERT_NO_FATAL_FAILURE(morph(stats[0], {true, false, false, true, false}));
   for (u32 i : {0u, 3u}) {
     s16 x = 0, y = 0;
@@ -596,7 +598,7 @@ TEST_F(SummaryScreen, TheConditionChartGrowsToTheStatsAndTheHighestCornersFlash)
   ASSERT_EQ(args_.zuzIndex, 1);
   EXPECT_EQ(s->sheenCount, 0);
   EXPECT_EQ(s->chartStep, 1) << "its first step taken in the same frame";
-  EXPECT_EQ(s->chartVertices[0].x, (s16)(ChartTarget(0, stats[0]).x + (ChartTarget(0, stats[1]).x - ChartTarget(0, stats[0]).x) / 4));
+  EXPECT_EQ(s->chartVertices[0].x, (s16)(ChartTarget(0, stats[0]).x + Quarter(ChartTarget(0, stats[1]).x - ChartTarget(0, stats[0]).x)));
   for (u32 f = 0; f < 3; f++) Frame(0);
   for (u32 v = 0; v < 16; v++) EXPECT_EQ(s->chartVertices[v].x, ChartTarget(v, stats[1]).x) << v;
   EXPECT_EQ(flashes(), std::vector<bool>(5, false));
@@ -605,7 +607,7 @@ TEST_F(SummaryScreen, TheConditionChartGrowsToTheStatsAndTheHighestCornersFlash)
   ASSERT_EQ(s->page, SUMMARY_PAGE_EXIT);
   Frame(PAD_KEY_LEFT);
   ASSERT_EQ(s->page, SUMMARY_PAGE_CONDITION);
-  for (u32 v = 0; v < 16; v++) EXPECT_EQ(s->chartVertices[v].x, (s16)(ChartTarget(v, stats[1]).x / 4)) << v;
+  for (u32 v = 0; v < 16; v++) EXPECT_EQ(s->chartVertices[v].x, Quarter(ChartTarget(v, stats[1]).x)) << v;
 }
 
 // The sparkles a sheen shows: none for 0 and 21, one for 22, the twelfth

@@ -2,6 +2,7 @@
 // the page contents and the sprites.
 #pragma once
 #include "base/qz_types.h"
+#include "fx/fx_vec.h"
 
 #include "f/voskel_summary.h"
 #include "f/window.h"
@@ -55,10 +56,6 @@ enum : u32 {
   SUMMARY_STATE_WAIT_FADE_OUT,
 };
 
-// A vertex of the condition chart (fixed point, 12 fraction bits).
-struct SummaryChartVertex {
-  s16 x, y, z;
-};
 enum : u32 { SUMMARY_CHART_VERTICES = 16, SUMMARY_SHEEN_SPARKLES = 12, SUMMARY_CONDITION_FLASHES = 5 };
 
 // The displayed creature, built once per creature.
@@ -136,11 +133,11 @@ struct VoskelSummaryScreen {
   u8 buttonState;
   u8 buttonTimer;
   u8 pressedButton;
-  // The condition chart: four quads' vertices as drawn, their steps per
-  // frame and their targets; the morph's step (0-4).
-  SummaryChartVertex chartVertices[SUMMARY_CHART_VERTICES];
-  SummaryChartVertex chartDeltas[SUMMARY_CHART_VERTICES];
-  SummaryChartVertex chartTargets[SUMMARY_CHART_VERTICES];
+  // The condition chart: four quads' vertices as drawn (fixed point),
+  // their steps per frame and their targets; the morph's step (0-4).
+  VEC_Fx16 chartVertices[SUMMARY_CHART_VERTICES];
+  VEC_Fx16 chartDeltas[SUMMARY_CHART_VERTICES];
+  VEC_Fx16 chartTargets[SUMMARY_CHART_VERTICES];
   u8 chartStep;
   // The sheen's sparkles: how many are used and where their cycle stands.
   u8 sheenCount;

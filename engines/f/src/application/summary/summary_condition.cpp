@@ -1,10 +1,12 @@
 // The summary's condition chart: four quads whose corners follow the
 // creature's five contest stats, morphing in four frames to a new shape,
-// the highest stats' corner flashes and the sheen's sparkles.
+// the highest stats' corner flashes and the sheen's sparkles. A vertex
+// follows its stat as the berry tag's chart follows a flavour.
 #include <cstdlib>
 
 #include "base/machine_mem.h"
 
+#include "f/berry_tag.h"
 #include "f/sprite_system.h"
 #include "f/voskel_summary.h"
 #include "f/voskel_summary_screen.h"
@@ -15,10 +17,6 @@ namespace QZ_NS {
 
 namespace {
 
-// A chart vertex's bounds: at stat 255, at stat 0, and the step per point.
-struct ConditionBounds {
-  SummaryChartVertex atMax, atZero, step;
-};
 // A flash's end (full stat) and centre (stat 0).
 struct FlashBounds {
   s16 endX, endY, centreX, centreY;
@@ -35,7 +33,7 @@ constexpr u8 SPARKLE_WAIT = 8, SPARKLE_GAP = 10, SPARKLE_HOLD = 32;
 }  // namespace
 
 // Filled from the ROM.
-QZ_MACHDATA static ConditionBounds sConditionBounds[SUMMARY_CHART_VERTICES];
+QZ_MACHDATA static BerryTagBounds sConditionBounds[SUMMARY_CHART_VERTICES];
 QZ_ASSET(QZ_GAME_CODE, "summary_condition_sConditionBounds", sConditionBounds, "s16*9")
 QZ_MACHDATA static FlashBounds sFlashBounds[SUMMARY_CONDITION_FLASHES];
 QZ_ASSET(QZ_GAME_CODE, "summary_condition_sFlashBounds", sFlashBounds, "s16*4")
@@ -47,11 +45,6 @@ ManagedSprite *Sprite(VoskelSummaryScreen *screen, u32 i) { return i < SUMMARY_S
 u8 StatOf(const VoskelSummaryScreen *screen, u32 vertex) {
   const u8 stat = VERTEX_STATS[vertex];
   return stat == CENTRE ? 0 : screen->creature.contestStats[stat];
-}
-
-s16 Target(s16 atMax, s16 atZero, s16 step, u8 stat) {
-  if (stat == 255) return atMax;
-  return (s16)(atZero + stat * step);
 }
 
 void ResetFlashes(VoskelSummaryScreen *screen) {
@@ -133,9 +126,9 @@ void RunSheen(VoskelSummaryScreen *screen) {
 void AdvanceChart(VoskelSummaryScreen *screen) {
   if (screen->chartStep < MORPH_STEPS - 1) {
     for (u32 i = 0; i < SUMMARY_CHART_VERTICES; i++) {
-      SummaryChartVertex &v = screen->chartVertices[i];
-      const SummaryChartVertex &d = screen->chartDeltas[i];
-      v.x = (s16)(v.x + d.x), v.y = (s16)(v.y + d.y), v.z = (s16)(v.z + d.z);
+      VEC_Fx16 &v = screen->chartVertices[i];
+      const VEC_Fx16 &d = screen->chartDeltas[i];
+      v.x = (FX_fx16)(v.x + d.x), v.y = (FX_fx16)(v.y + d.y), v.z = (FX_fx16)(v.z + d.z);
     }
   } else if (screen->chartStep == MORPH_STEPS - 1) {
     for (u32 i = 0; i < SUMMARY_CHART_VERTICES; i++) screen->chartVertices[i] = screen->chartTargets[i];
@@ -157,20 +150,14 @@ u8 VoskelSummaryScreen_SheenSparkles(u8 sheen) {
 
 void VoskelSummaryScreen_InitMaxAndDeltaConditionRects(VoskelSummaryScreen *screen) {
   for (u32 i = 0; i < SUMMARY_CHART_VERTICES; i++) {
-    const ConditionBounds &b = sConditionBounds[i];
-    const u8 stat = StatOf(screen, i);
-    SummaryChartVertex &t = screen->chartTargets[i];
-    t = {Target(b.atMax.x, b.atZero.x, b.step.x, stat), Target(b.atMax.y, b.atZero.y, b.step.y, stat),
-         Target(b.atMax.z, b.atZero.z, b.step.z, stat)};
-    const SummaryChartVertex &v = screen->chartVertices[i];
-    screen->chartDeltas[i] = {(s16)((t.x - v.x) / MORPH_STEPS), (s16)((t.y - v.y) / MORPH_STEPS),
-                              (s16)((t.z - v.z) / MORPH_STEPS)};
+    BerryTag_SetVecFromValue(&sConditionBounds[i], &screen->chartTargets[i], StatOf(screen, i));
+    BerryTag_SetVecDifference(&screen->chartVertices[i], &screen->chartTargets[i], &screen->chartDeltas[i]);
   }
   screen->chartStep = 0;
 }
 
 void VoskelSummaryScreen_InitConditionRects(VoskelSummaryScreen *screen) {
-  for (SummaryChartVertex &v : screen->chartVertices) v = {0, 0, 0};
+  for (VEC_Fx16 &v : screen->chartVertices) v = {0, 0, 0};
   VoskelSummaryScreen_InitMaxAndDeltaConditionRects(screen);
 }
 
