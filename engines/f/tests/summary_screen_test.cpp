@@ -26,6 +26,7 @@
 #include "qvssnd/qvssnd_testing.h"
 #include "romfix/fmsgfix.h"
 
+#include "g3_seen.h"
 #include "voskel_fixture.h"
 
 using namespace QZ_NS;
@@ -544,7 +545,8 @@ s16 Quarter(s32 d) { return (s16)(d >= 0 ? (d + 2) / 4 : -((-d + 2) / 4)); }
 // highest stats (both of a tie) flash at their share of the way from the
 // centre; the sheen gives its sparkles (22 one, 21 none). Another creature
 // morphs from the shape shown, its stats all 0 collapse it with no flash;
-// the page left and set up again grows it from the origin once more.
+// the page left (no chart drawn there) and set up again grows it from the
+// origin once more.
 TEST_F(SummaryScreen, TheConditionChartGrowsToTheStatsAndTheHighestCornersFlash) {
   const u8 stats[2][5] = {{255, 40, 0, 255, 10}, {0, 0, 0, 0, 0}};
   const u8 sheens[2] = {22, 21};
@@ -585,6 +587,22 @@ TEST_F(SummaryScreen, TheConditionChartGrowsToTheStatsAndTheHighestCornersFlash)
   };
   for (const VEC_Fx16 &v : s->chartVertices) ASSERT_TRUE(v.x == 0 && v.y == 0 && v.z == 0);
   ASSERT_NO_FATAL_FAILURE(morph(stats[0], {true, false, false, true, false}));
+  // A frame's chart: both faces, polygon id 18, alpha 20, one quad list of
+  // the sixteen vertices in green.
+  ftest::G3SeenMessages().clear();
+  Frame(0);
+  std::vector<u32> attrs, colours;
+  std::vector<VEC_Fx16> drawn;
+  for (const ftest::G3Seen &m : ftest::G3SeenMessages()) {
+    if (m.type == 28) attrs.push_back(m.words[0]);
+    if (m.type == 18) colours.push_back(m.words[0]);
+    if (m.type == 23)
+      drawn.push_back({(FX_fx16)(m.words[0] & 0xFFFF), (FX_fx16)(m.words[0] >> 16), (FX_fx16)(m.words[1] & 0xFFFF)});
+  }
+  EXPECT_EQ(std::count(attrs.begin(), attrs.end(), 3u << 6 | 20u << 16 | 18u << 24), 1);
+  EXPECT_EQ(colours, std::vector<u32>(16, 0x3FE8));
+  ASSERT_EQ(drawn.size(), 16u);
+  for (u32 v = 0; v < 16; v++) EXPECT_EQ(drawn[v].x, ChartTarget(v, stats[0]).x) << v;
   for (u32 i : {0u, 3u}) {
     s16 x = 0, y = 0;
     ManagedSprite_GetPositionXY(s->sprites[71 + i], &x, &y);
@@ -605,6 +623,9 @@ TEST_F(SummaryScreen, TheConditionChartGrowsToTheStatsAndTheHighestCornersFlash)
   // Away and back: grown from the origin again.
   Key(PAD_KEY_RIGHT);
   ASSERT_EQ(s->page, SUMMARY_PAGE_EXIT);
+  ftest::G3SeenMessages().clear();
+  Frame(0);
+  EXPECT_TRUE(ftest::G3SeenOfType(23).empty()) << "no chart on another page";
   Frame(PAD_KEY_LEFT);
   ASSERT_EQ(s->page, SUMMARY_PAGE_CONDITION);
   for (u32 v = 0; v < 16; v++) EXPECT_EQ(s->chartVertices[v].x, Quarter(ChartTarget(v, stats[1]).x)) << v;

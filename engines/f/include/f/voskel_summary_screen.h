@@ -10,6 +10,7 @@
 namespace QZ_NS {
 
 struct BgConfig;
+struct Camera;
 struct FontSpecialChars;
 struct ManagedSprite;
 struct MessageLoader;
@@ -139,6 +140,7 @@ struct VoskelSummaryScreen {
   VEC_Fx16 chartDeltas[SUMMARY_CHART_VERTICES];
   VEC_Fx16 chartTargets[SUMMARY_CHART_VERTICES];
   u8 chartStep;
+  Camera *camera;
   // The sheen's sparkles: how many are used and where their cycle stands.
   u8 sheenCount;
   u8 sheenPhase;
@@ -193,8 +195,12 @@ void VoskelSummaryScreen_SetUpConditionEffects(VoskelSummaryScreen *screen);
 // Another creature shown: the sparkles anew and, on the condition page,
 // the chart morphing to its shape.
 void VoskelSummaryScreen_ChangeConditionCreature(VoskelSummaryScreen *screen);
-// One frame of the chart's morph, its flashes and the sparkles.
+// One frame of the 3D layer: on the condition page the chart drawn, then
+// its morph, its flashes and the sparkles; the buffers swapped.
 void VoskelSummaryScreen_RunConditionEffects(VoskelSummaryScreen *screen);
+// The 3D layer (main layer 0) and its orthographic camera.
+void VoskelSummaryScreen_Init3D(VoskelSummaryScreen *screen);
+void VoskelSummaryScreen_Free3D(VoskelSummaryScreen *screen);
 // The sparkles a sheen shows.
 u8 VoskelSummaryScreen_SheenSparkles(u8 sheen);
 

@@ -5,8 +5,14 @@
 #include <cstdlib>
 
 #include "base/machine_mem.h"
+#include "g2d/g2d_render.h"
+#include "g3d/g3d_glb.h"
+#include "gx/g3.h"
 
 #include "f/berry_tag.h"
+#include "f/camera.h"
+#include "f/easy3d.h"
+#include "f/g3d_pipeline.h"
 #include "f/sprite_system.h"
 #include "f/voskel_summary.h"
 #include "f/voskel_summary_screen.h"
@@ -29,6 +35,8 @@ constexpr u8 VERTEX_STATS[SUMMARY_CHART_VERTICES] = {0, 1, 2, CENTRE, 4, 0, CENT
                                                      4, CENTRE, 2, 3, CENTRE, 1, 2, 3};
 constexpr u8 MORPH_STEPS = 4, SPARKLE_LAST_FRAME = 6;
 constexpr u8 SPARKLE_WAIT = 8, SPARKLE_GAP = 10, SPARKLE_HOLD = 32;
+constexpr u32 CHART_ALPHA = 20, TOON = 1, CAMERA_FOV = 1473, ORTHOGRAPHIC = 1;
+constexpr FX_fx32 CAMERA_DISTANCE = 0x10000, CAMERA_FAR = 409600;
 
 }  // namespace
 
@@ -172,10 +180,36 @@ void VoskelSummaryScreen_ChangeConditionCreature(VoskelSummaryScreen *screen) {
   if (screen->page == SUMMARY_PAGE_CONDITION) VoskelSummaryScreen_InitMaxAndDeltaConditionRects(screen);
 }
 
+void VoskelSummaryScreen_Init3D(VoskelSummaryScreen *screen) {
+  Easy3D_Start(TOON, 2);
+  screen->camera = Camera_Alloc(HEAP_SUMMARY);
+  if (!screen->camera) return;
+  static const VEC_Vec origin = {0, 0, 0};
+  const CameraAngle angle = {0, 0, 0, 0};
+  Camera_InitWithPosition(&origin, CAMERA_DISTANCE, &angle, CAMERA_FOV, ORTHOGRAPHIC, screen->camera);
+  Camera_SetClipping(0, CAMERA_FAR, screen->camera);
+  Camera_ReleaseTarget(screen->camera);
+  Camera_SetAsActive(screen->camera);
+}
+
+void VoskelSummaryScreen_Free3D(VoskelSummaryScreen *screen) {
+  if (!screen->camera) return;
+  Camera_ClearActive();
+  Camera_Delete(screen->camera);
+  screen->camera = nullptr;
+}
+
 void VoskelSummaryScreen_RunConditionEffects(VoskelSummaryScreen *screen) {
-  if (screen->page != SUMMARY_PAGE_CONDITION) return;
-  AdvanceChart(screen);
-  RunSheen(screen);
+  if (screen->page == SUMMARY_PAGE_CONDITION) {
+    Easy3D_BeginCameraFrame();
+    QVS_G3dGlbFlush();
+    BerryTag_DrawGraph(screen->chartVertices, CHART_ALPHA);
+    QVS_G3dGlbFlush();
+    AdvanceChart(screen);
+    RunSheen(screen);
+  }
+  QVS_G2dSetupSoftwareSpriteCamera();
+  G3_RequestSwapBuffers(1, 0);
 }
 
 }  // namespace QZ_NS

@@ -690,6 +690,7 @@ int VoskelSummaryScreen_Init(ApplicationManager *manager, int *) {
   }
   VoskelSummaryScreen_DrawButtons(screen);
   if (args->mode == SUMMARY_MODE_CHOOSE_MOVE) ShowDetailsAtOnce(screen);
+  VoskelSummaryScreen_Init3D(screen);
   SetVBlankCallback(VBlank, screen);
   GXLayers_TurnBothDispOn();
   Sound_SetSceneAndPlayBGM(SOUND_SCENE, 0, 0);
@@ -758,6 +759,7 @@ int VoskelSummaryScreen_Main(ApplicationManager *manager, int *state) {
 int VoskelSummaryScreen_Exit(ApplicationManager *manager, int *) {
   auto *screen = (VoskelSummaryScreen *)ApplicationManager_Data(manager);
   SetVBlankCallback(nullptr, nullptr);
+  VoskelSummaryScreen_Free3D(screen);
   if (screen->animManager) VoskelAnimManager_Free(screen->animManager);
   VoskelSummaryScreen_FreeSprites(screen);
   VoskelSummaryScreen_RemovePageWindows(screen);
