@@ -23,6 +23,7 @@
 #include "f/voskel_summary.h"
 #include "f/voskel_summary_screen.h"
 #include "f/sprite_system.h"
+#include "f/voskel_sprite.h"
 #include "qvssnd/qvssnd_testing.h"
 #include "romfix/fmsgfix.h"
 
@@ -638,6 +639,32 @@ TEST(SummarySheen, SparklesGrowWithTheSheen) {
     u8 sheen, sparkles;
   } cases[] = {{0, 0}, {21, 0}, {22, 1}, {128, 6}, {254, 11}, {255, 12}};
   for (const auto &c : cases) EXPECT_EQ(VoskelSummaryScreen_SheenSparkles(c.sheen), c.sparkles) << (int)c.sheen;
+}
+
+}  // namespace f_summary_screen_test
+
+namespace f_summary_screen_test {
+
+// The creature stands on the 3D layer at (52, 104), mirrored unless its
+// species says not, and is made anew for the next creature shown; an
+// empty list entry between them is passed over.
+TEST_F(SummaryScreen, TheCreatureStandsOnTheThreeDLayerAndIsMadeAnewForTheNext) {
+  List({fkit::kSpeciesMixed, 0, fkit::kSpeciesMale});
+  ASSERT_NO_FATAL_FAILURE(Open(SUMMARY_MODE_VIEW, 1 << SUMMARY_PAGE_INFO | 1 << SUMMARY_PAGE_EXIT));
+  VoskelSummaryScreen *s = Screen();
+  auto check = [&](u32 species) {
+    SCOPED_TRACE(species);
+    ASSERT_NE(s->creatureSprite, nullptr);
+    EXPECT_EQ(VoskelSprite_GetAttribute(s->creatureSprite, VOSKEL_SPRITE_ATTR_X), 52);
+    EXPECT_EQ(VoskelSprite_GetAttribute(s->creatureSprite, VOSKEL_SPRITE_ATTR_Y), 104);
+    const s32 flip = SpeciesData_GetFormValue(species, 0, SPECIES_DATA_NO_FLIP) ? 0 : 1;
+    EXPECT_EQ(VoskelSprite_GetAttribute(s->creatureSprite, VOSKEL_SPRITE_ATTR_FLIP_H), flip);
+  };
+  ASSERT_NO_FATAL_FAILURE(check(fkit::kSpeciesMixed));
+  Key(PAD_KEY_DOWN);
+  ASSERT_EQ(args_.zuzIndex, 2);
+  ASSERT_NO_FATAL_FAILURE(check(fkit::kSpeciesMale));
+  EXPECT_EQ(s->creature.species, fkit::kSpeciesMale);
 }
 
 }  // namespace f_summary_screen_test

@@ -11,6 +11,8 @@ namespace QZ_NS {
 
 struct BgConfig;
 struct Camera;
+struct VoskelSprite;
+struct VoskelSpriteManager;
 struct FontSpecialChars;
 struct ManagedSprite;
 struct MessageLoader;
@@ -141,6 +143,11 @@ struct VoskelSummaryScreen {
   VEC_Fx16 chartTargets[SUMMARY_CHART_VERTICES];
   u8 chartStep;
   Camera *camera;
+  // The creature drawn on the 3D layer, its frame animation and flip.
+  VoskelSpriteManager *creatureSprites;
+  VoskelSprite *creatureSprite;
+  u8 creatureFrames[40];
+  u8 creatureFlip;
   // The sheen's sparkles: how many are used and where their cycle stands.
   u8 sheenCount;
   u8 sheenPhase;
@@ -201,6 +208,10 @@ void VoskelSummaryScreen_RunConditionEffects(VoskelSummaryScreen *screen);
 // The 3D layer (main layer 0) and its orthographic camera.
 void VoskelSummaryScreen_Init3D(VoskelSummaryScreen *screen);
 void VoskelSummaryScreen_Free3D(VoskelSummaryScreen *screen);
+// The creature shown made anew as the 3D layer's sprite; its animation
+// started (once the screen has faded in, and on each change).
+void VoskelSummaryScreen_MakeCreatureSprite(VoskelSummaryScreen *screen);
+void VoskelSummaryScreen_StartCreatureAnim(VoskelSummaryScreen *screen);
 // The sparkles a sheen shows.
 u8 VoskelSummaryScreen_SheenSparkles(u8 sheen);
 

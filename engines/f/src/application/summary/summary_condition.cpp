@@ -13,7 +13,13 @@
 #include "f/camera.h"
 #include "f/easy3d.h"
 #include "f/g3d_pipeline.h"
+#include "f/species_data.h"
 #include "f/sprite_system.h"
+#include "f/varc.h"
+#include "f/voskel.h"
+#include "f/voskel_anim.h"
+#include "f/voskel_sprite.h"
+#include "f/voskel_sprite_data.h"
 #include "f/voskel_summary.h"
 #include "f/voskel_summary_screen.h"
 
@@ -36,6 +42,8 @@ constexpr u8 VERTEX_STATS[SUMMARY_CHART_VERTICES] = {0, 1, 2, CENTRE, 4, 0, CENT
 constexpr u8 MORPH_STEPS = 4, SPARKLE_LAST_FRAME = 6;
 constexpr u8 SPARKLE_WAIT = 8, SPARKLE_GAP = 10, SPARKLE_HOLD = 32;
 constexpr u32 CHART_ALPHA = 20, TOON = 1, CAMERA_FOV = 1473, ORTHOGRAPHIC = 1;
+constexpr u8 FACE_FRONT = 2, ANIM_SIDE = 1;
+constexpr s32 CREATURE_X = 52, CREATURE_Y = 104;
 constexpr FX_fx32 CAMERA_DISTANCE = 0x10000, CAMERA_FAR = 409600;
 
 }  // namespace
@@ -192,7 +200,45 @@ void VoskelSummaryScreen_Init3D(VoskelSummaryScreen *screen) {
   Camera_SetAsActive(screen->camera);
 }
 
+namespace {
+void FreeCreatureSprite(VoskelSummaryScreen *screen) {
+  if (screen->animManager) VoskelAnimManager_DeleteAnim(screen->animManager, 0);
+  if (screen->creatureSprites) VoskelSpriteManager_Free(screen->creatureSprites);
+  screen->creatureSprites = nullptr, screen->creatureSprite = nullptr;
+}
+}  // namespace
+
+void VoskelSummaryScreen_MakeCreatureSprite(VoskelSummaryScreen *screen) {
+  FreeCreatureSprite(screen);
+  void *record = VoskelSummaryScreen_VrenData(screen);
+  if (!record || screen->creature.species == 0) return;
+  screen->creatureSprites = VoskelSpriteManager_New(HEAP_SUMMARY);
+  if (!screen->creatureSprites) return;
+  VoskelSpriteTemplate tmpl;
+  if (screen->args->dataType == SUMMARY_DATA_BOXED)
+    BoxVoskel_BuildSpriteTemplate(&tmpl, (BoxVoskel *)record, FACE_FRONT, FALSE);
+  else
+    Voskel_BuildSpriteTemplate(&tmpl, (Voskel *)record, FACE_FRONT);
+  const SummaryCreature &c = screen->creature;
+  if (screen->spriteData) VoskelSprite_LoadAnimFrames(screen->spriteData, screen->creatureFrames, c.species, ANIM_SIDE);
+  screen->creatureFlip = SpeciesData_GetFormValue(c.species, c.form, SPECIES_DATA_NO_FLIP) ? 0 : 1;
+  screen->creatureSprite =
+      VoskelSpriteManager_CreateSprite(screen->creatureSprites, &tmpl, CREATURE_X, CREATURE_Y, 0, 0,
+                                       (const VoskelSpriteAnimFrame *)screen->creatureFrames, nullptr);
+  if (screen->creatureSprite) VoskelSprite_SetAttribute(screen->creatureSprite, VOSKEL_SPRITE_ATTR_FLIP_H, screen->creatureFlip);
+}
+
+void VoskelSummaryScreen_StartCreatureAnim(VoskelSummaryScreen *screen) {
+  VoskelSprite *sprite = screen->creatureSprite;
+  if (!sprite || !screen->spriteData || !screen->animManager) return;
+  const SummaryCreature &c = screen->creature;
+  if (!c.isEgg) VoskelSprite_InitAnim(sprite);
+  VoskelSprite_LoadAnim(screen->spriteData, screen->animManager, sprite, c.isEgg ? 0 : c.species, FACE_FRONT,
+                        screen->creatureFlip, 0);
+}
+
 void VoskelSummaryScreen_Free3D(VoskelSummaryScreen *screen) {
+  FreeCreatureSprite(screen);
   if (!screen->camera) return;
   Camera_ClearActive();
   Camera_Delete(screen->camera);
@@ -209,6 +255,7 @@ void VoskelSummaryScreen_RunConditionEffects(VoskelSummaryScreen *screen) {
     RunSheen(screen);
   }
   QVS_G2dSetupSoftwareSpriteCamera();
+  if (screen->creatureSprites) VoskelSpriteManager_DrawSprites(screen->creatureSprites);
   G3_RequestSwapBuffers(1, 0);
 }
 

@@ -273,6 +273,7 @@ void ChangeCreature(VoskelSummaryScreen *screen, s32 delta) {
     args->zuzIndex = (u8)i;
     VoskelSummaryScreen_ShowCreature(screen);
     PlayCry(screen);
+    VoskelSummaryScreen_StartCreatureAnim(screen);
     return;
   }
 }
@@ -638,6 +639,7 @@ void VoskelSummaryScreen_ShowCreature(VoskelSummaryScreen *screen) {
   VoskelSummaryScreen_DrawPageBars(screen);
   VoskelSummaryScreen_RefreshCreatureSprites(screen);
   VoskelSummaryScreen_ChangeConditionCreature(screen);
+  VoskelSummaryScreen_MakeCreatureSprite(screen);
   VoskelSummaryScreen_DrawPage(screen);
 }
 
@@ -691,6 +693,7 @@ int VoskelSummaryScreen_Init(ApplicationManager *manager, int *) {
   VoskelSummaryScreen_DrawButtons(screen);
   if (args->mode == SUMMARY_MODE_CHOOSE_MOVE) ShowDetailsAtOnce(screen);
   VoskelSummaryScreen_Init3D(screen);
+  VoskelSummaryScreen_MakeCreatureSprite(screen);
   SetVBlankCallback(VBlank, screen);
   GXLayers_TurnBothDispOn();
   Sound_SetSceneAndPlayBGM(SOUND_SCENE, 0, 0);
@@ -709,6 +712,7 @@ int VoskelSummaryScreen_Main(ApplicationManager *manager, int *state) {
   case SUMMARY_STATE_WAIT_FADE_IN:
     if (!IsScreenFadeDone()) break;
     PlayCry(screen);
+    VoskelSummaryScreen_StartCreatureAnim(screen);
     switch (screen->args->mode) {
     case SUMMARY_MODE_CHOOSE_MOVE: *state = SUMMARY_STATE_MOVE_CHOICE; break;
     case SUMMARY_MODE_SHOW_FEEDING: *state = SUMMARY_STATE_FEEDING; break;
