@@ -668,3 +668,34 @@ TEST_F(SummaryScreen, TheCreatureStandsOnTheThreeDLayerAndIsMadeAnewForTheNext) 
 }
 
 }  // namespace f_summary_screen_test
+
+namespace f_summary_screen_test {
+
+// On the condition page a full sheen's twelve sparkles start 8 frames in,
+// one every 10 frames; on another page they wait.
+TEST_F(SummaryScreen, AFullSheensSparklesStartOneEveryTenFrames) {
+  List({fkit::kSpeciesMixed});
+  Set<u8>(&zuz_[0], VOSKEL_VALUE_CONDITION6, 255);
+  ASSERT_NO_FATAL_FAILURE(Open(SUMMARY_MODE_VIEW, 1 << SUMMARY_PAGE_CONDITION | 1 << SUMMARY_PAGE_EXIT));
+  VoskelSummaryScreen *s = Screen();
+  ASSERT_EQ(s->sheenCount, 12);
+  std::vector<u32> startedAt;
+  for (u32 f = 1; f <= 130 && startedAt.size() < 12; f++) {
+    const u8 before = s->sheenIndex;
+    Frame(0);
+    if (s->sheenIndex != before) startedAt.push_back(f);
+  }
+  ASSERT_EQ(startedAt.size(), 12u);
+  EXPECT_EQ(startedAt[0], 9u) << "eight frames of waiting first";
+  for (size_t i = 1; i < startedAt.size(); i++) EXPECT_EQ(startedAt[i] - startedAt[i - 1], 10u) << i;
+  EXPECT_EQ(s->sheenPhase, 2);
+  // The exit page: the cycle stands still.
+  Key(PAD_KEY_RIGHT);
+  ASSERT_EQ(s->page, SUMMARY_PAGE_EXIT);
+  const u8 phase = s->sheenPhase, timer = s->sheenTimer;
+  for (u32 f = 0; f < 20; f++) Frame(0);
+  EXPECT_EQ(s->sheenPhase, phase);
+  EXPECT_EQ(s->sheenTimer, timer);
+}
+
+}  // namespace f_summary_screen_test
