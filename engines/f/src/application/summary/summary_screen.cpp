@@ -33,6 +33,7 @@
 #include "f/voskel_anim.h"
 #include "f/voskel_moves.h"
 #include "f/voskel_sprite_data.h"
+#include "f/voskel_sprite.h"
 #include "f/voskel_summary.h"
 #include "f/voskel_summary_screen.h"
 #include "f/window_frame.h"
@@ -157,6 +158,7 @@ namespace {
 void VBlank(void *data) {
   auto *screen = (VoskelSummaryScreen *)data;
   Bg_RunScheduledUpdates(screen->bgConfig);
+  if (screen->creatureSprites) VoskelSpriteManager_UpdateCharAndPltt(screen->creatureSprites);
   VramTransfer_Process();
   SpriteSystem_TransferOam();
 }
