@@ -295,6 +295,10 @@ qz_fuzz_row(engines/f f_battle_script fuzz/battle_script_fuzz.cpp fuzz/f_battle_
 qz_fuzz_row(engines/f f_ai_script fuzz/ai_script_fuzz.cpp fuzz/f_ai_script)
 # The battle's message queues as a peer fills them, through the battlers' records.
 qz_fuzz_row(engines/f f_battle_io fuzz/battle_io_fuzz.cpp fuzz/f_battle_io)
+# The recording inputs a link battle's server sends and its clients take.
+qz_fuzz_row(engines/f f_battle_inputs fuzz/battle_inputs_fuzz.cpp fuzz/f_battle_inputs)
+# The battler messages a link partner's machine sends, delivered and dispatched.
+qz_fuzz_row(engines/f f_battler_msg fuzz/battler_msg_fuzz.cpp fuzz/f_battler_msg)
 # The link battle's receive handlers over any packets from a peer.
 qz_fuzz_row(engines/f f_linkbattle fuzz/linkbattle_fuzz.cpp fuzz/f_linkbattle)
 # A battle recording from the online data service, taken and restored for playback.
@@ -422,12 +426,19 @@ qz_fuzz_row(engines/m1 m1_matrix fuzz/matrix_fuzz.cpp fuzz/m1_matrix)
 qz_fuzz_row(engines/m1 m1_chunk fuzz/chunk_fuzz.cpp fuzz/m1_chunk)
 # The field camera's defaults records and boundary sets, run through the transform types.
 qz_fuzz_row(engines/m1 m1_camera fuzz/camera_fuzz.cpp fuzz/m1_camera)
+# Camera curves: loaded whole, streamed and into callers' buffers, played
+# through and placing a camera.
+qz_fuzz_row(engines/m1 m1_curve fuzz/curve_fuzz.cpp fuzz/m1_curve)
 # The actors' model information: a zone's cache file and the model table, looked up and taken on.
 qz_fuzz_row(engines/m1 m1_actor_model fuzz/actor_model_fuzz.cpp fuzz/m1_actor_model)
 # The shared forest's luminance files, unpacked and searched for every season.
 qz_fuzz_row(engines/m1 m1_luminance fuzz/luminance_fuzz.cpp fuzz/m1_luminance)
 # The cell actors' character, palette, cell and animation files, drawn.
-qz_fuzz_row(engines/m1 m1_cl_act fuzz/cl_act_fuzz.cpp fuzz/m1_cl_act HELPERS kit/kit_tables.cpp kit/kit_clact.cpp kit/kit_creature.cpp
+qz_fuzz_row(engines/m1 m1_cl_act fuzz/cl_act_fuzz.cpp fuzz/m1_cl_act HELPERS kit/kit_tables.cpp kit/kit_clact.cpp kit/kit_creature.cpp kit/kit_items.cpp
+            kit/kit_g3d.cpp kit/kit_particle.cpp kit/kit_save.cpp kit/kit_sound.cpp kit/kit_field.cpp ../../port/sdk/g3d/tests/g3d_resfix.cpp
+            INCLUDE_DIRS kit ../../port/sdk/g3d/tests)
+# The multi-cell sprites' cell data files under the kit's sprite, drawn every way.
+qz_fuzz_row(engines/m1 m1_mcss fuzz/mcss_fuzz.cpp fuzz/m1_mcss HELPERS kit/kit_tables.cpp kit/kit_clact.cpp kit/kit_creature.cpp kit/kit_items.cpp
             kit/kit_g3d.cpp kit/kit_particle.cpp kit/kit_save.cpp kit/kit_sound.cpp kit/kit_field.cpp ../../port/sdk/g3d/tests/g3d_resfix.cpp
             INCLUDE_DIRS kit ../../port/sdk/g3d/tests)
 # The particle resource files, bound into a particle system and run.
@@ -443,6 +454,8 @@ qz_fuzz_row(engines/m1 m1_beacon fuzz/beacon_fuzz.cpp fuzz/m1_beacon)
 # Creature records and the party block as a save or a peer hands them over,
 # read and written by every parameter.
 qz_fuzz_row(engines/m1 m1_vsk fuzz/vsk_fuzz.cpp fuzz/m1_vsk HELPERS kit/kit_creature.cpp INCLUDE_DIRS kit)
+# The saved bag block and the item records, every slot's item added, removed and read.
+qz_fuzz_row(engines/m1 m1_bag fuzz/bag_fuzz.cpp fuzz/m1_bag)
 # A trainer's data record, party file and message index, its party built.
 qz_fuzz_row(engines/m1 m1_trainer fuzz/trainer_fuzz.cpp fuzz/m1_trainer HELPERS kit/kit_creature.cpp INCLUDE_DIRS kit)
 # A cry's wave archive file, its first wave read.

@@ -11,8 +11,11 @@ set(E_SOURCES
   src/field/map_matrix.cpp
   src/field/map_object.cpp
   src/field/map_object_terrain.cpp
+  src/field/movement_behavior.cpp
   src/field/movement_command.cpp
   src/field/party_util.cpp
+  src/field/player_avatar.cpp
+  src/field/player_movement.cpp
   src/field/terrain_collision.cpp
   src/field/vars_flags.cpp
   src/graphics/bg_char.cpp

@@ -128,6 +128,7 @@ set(F_SOURCES
   src/battle/battle_context.cpp
   src/battle/battle_controller.cpp
   src/battle/battle_damage.cpp
+  src/battle/battle_end_of_turn.cpp
   src/battle/battle_escape.cpp
   src/battle/battle_evolution_check.cpp
   src/battle/battle_catch.cpp
@@ -139,7 +140,9 @@ set(F_SOURCES
   src/battle/battle_faint.cpp
   src/battle/battle_held_items.cpp
   src/battle/battle_item_moves.cpp
+  src/battle/battle_item_use.cpp
   src/battle/battle_io.cpp
+  src/battle/battle_link_recording.cpp
   src/battle/battle_main.cpp
   src/battle/battle_message.cpp
   src/battle/battle_move_checks.cpp
@@ -155,7 +158,9 @@ set(F_SOURCES
   src/battle/battle_system.cpp
   src/battle/battle_type_chart.cpp
   src/battle/battler.cpp
+  src/battle/battler_channel.cpp
   src/battle/battler_data.cpp
+  src/battle/battler_tasks.cpp
   src/battle/battler_queries.cpp
   src/battle/btlcmd_flow.cpp
   src/battle/btlcmd_moves.cpp

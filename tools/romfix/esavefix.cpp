@@ -339,10 +339,11 @@ Bytes EStorageBlock(uint32_t activeBox, const std::vector<EStored> &stored,
   return b;
 }
 
-Bytes ELocalFieldDataBlock(const ELocation &current) {
+Bytes ELocalFieldDataBlock(const ELocation &current, const EPlayerRecord &player) {
   Bytes b(128, 0);
   const int32_t words[5] = {current.map, current.warp, current.x, current.z, current.facing};
   for (size_t i = 0; i < 5; i++) Put32(&b[4 * i], (uint32_t)words[i]);
+  Put16(&b[108], player.runningShoes), Put16(&b[110], player.runningShoesLock), Put32(&b[112], player.state);
   return b;
 }
 

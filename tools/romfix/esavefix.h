@@ -452,11 +452,16 @@ Bytes EHallRecords(uint32_t key, const std::map<std::pair<uint32_t, uint32_t>, u
 // hardware address); the rest zero.
 Bytes ESysInfoBlock(int64_t rtcOffset, const std::array<uint8_t, 6> &mac);
 // Block 5 (128 bytes): the current position (map, warp, x, z, facing)
-// first; the rest zero.
+// first; the player's record at 108 (running shoes owned, their lock, the
+// avatar state); the rest zero.
 struct ELocation {
   int32_t map, warp, x, z, facing;
 };
-Bytes ELocalFieldDataBlock(const ELocation &current);
+struct EPlayerRecord {
+  uint16_t runningShoes = 0, runningShoesLock = 0;
+  uint32_t state = 0;
+};
+Bytes ELocalFieldDataBlock(const ELocation &current, const EPlayerRecord &player = {});
 // Block 10 (5120 bytes): the saved map objects given, 80 bytes each, in the
 // first records (flags bit 0 set for each), the rest zero.
 struct ESavedMapObject {

@@ -268,7 +268,7 @@ struct G2dMultiCell {
 };
 G2dBlock G2dMcbk(const std::vector<G2dMultiCell> &multiCells);
 
-// The quads of an engine M2 multi-cell sprite: u32 record count, u16 width,
+// The cell data of an engine M1 or M2 multi-cell sprite: u32 record count, u16 width,
 // height, x offset and y offset, 48-byte records (parts A and B: x, y,
 // width, height, s, t as fixed point with 12 fraction bits), then u8 idle
 // node count, u8 stop-cell flags and the idle node numbers.

@@ -96,7 +96,9 @@ Bytes M1PersonalMember(const M1Personal &p) {
   b[18] = p.sexRatio, b[20] = p.friendship, b[21] = p.growth;
   b[24] = p.abilities[0], b[25] = p.abilities[1], b[26] = p.abilities[2];
   Put16At(b, 28, p.formRecord);
+  Put16At(b, 30, p.graphicsIndex);
   b[32] = p.forms;
+  if (p.paletteForms) b[33] |= 0x80;
   Put16At(b, 34, p.baseExp);
   for (uint32_t w = 0; w < 4; w++) Put32At(b, 40 + 4 * w, p.machines[w]);
   Put32At(b, 56, p.tutors);

@@ -58,6 +58,8 @@ struct M1Personal {
   uint8_t abilities[3] = {};  // first, second, hidden
   uint16_t formRecord = 0;
   uint8_t forms = 0;
+  uint16_t graphicsIndex = 0;  // the first graphics entry of its forms
+  bool paletteForms = false;   // forms that differ by palette alone
   uint16_t baseExp = 0;
   uint32_t machines[4] = {}, tutors = 0;
 };

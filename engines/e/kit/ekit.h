@@ -112,6 +112,34 @@ constexpr uint16_t kSpawnHomeFlag = 3;
 constexpr uint8_t kSurfableBehaviors[2] = {21, 115}, kEncounterBehaviors[2] = {2, 3};
 constexpr int32_t kPlayerRoom[5] = {kMapB, -1, 3, 6, 0}, kOutsideHome[5] = {kMapA, -1, 7, 9, 1};
 
+// The footstep sound of each footstep-sound index (3: the every-step one).
+constexpr uint16_t kFootstepBase = 2100, kFootstepEveryStep = 2166;
+constexpr uint16_t KitFootstepSound(uint16_t index) { return index == 3 ? kFootstepEveryStep : (uint16_t)(kFootstepBase + index); }
+
+// The movement behaviours: the random waits (frames); direction set n's
+// directions: 0, 11 and 38 all four, 1-4 one each, 5-8 and 12-13 two, 9 and
+// 10 three, the routes 14-37 a rectangle's legs (even ids north first
+// clockwise, odd ones south first).
+constexpr int32_t kWanderWaits[4] = {16, 24, 32, 48};
+struct KitDirectionSet {
+  uint32_t count;
+  int32_t d[4];
+};
+inline KitDirectionSet KitDirectionSetOf(uint32_t id) {
+  switch (id) {
+  case 1: case 2: case 3: case 4: return {1, {(int32_t)id - 1}};
+  case 5: case 12: return {2, {0, 1}};
+  case 6: case 13: return {2, {2, 3}};
+  case 7: return {2, {0, 2}};
+  case 8: return {2, {1, 3}};
+  case 9: return {3, {0, 1, 2}};
+  case 10: return {3, {1, 2, 3}};
+  default: break;
+  }
+  if (id >= 14 && id <= 37) return id % 2 ? KitDirectionSet{4, {1, 2, 0, 3}} : KitDirectionSet{4, {0, 3, 1, 2}};
+  return {4, {0, 1, 2, 3}};
+}
+
 // Sprites whose resources bring no animation bank animate from this file's
 // (32-byte path): sequence 0 of cells 0, 1 for 4 frames each, sequence 1 of
 // cells 1, 0, 1 for 2 frames each and looping.

@@ -349,6 +349,46 @@ std::vector<Table> Tables(uint32_t edition) {
                          96u, 92u, 94u})
     for (uint32_t d = 0; d < 4; d++) Add32(groups, first == 92 || first == 94 ? first + d % 2 : first + d);
   t.push_back({"movement_command_sMovementDirectionGroups", "u32", groups});
+  // The footsteps: entry n sound kFootstepBase + n played plainly, entry 2
+  // through the bank path, entry 3 the sound of every step; the ice row's
+  // handler the slide.
+  Bytes footsteps, iceHandler;
+  for (uint16_t n = 0; n < 16; n++) Add16(footsteps, KitFootstepSound(n)), Add16(footsteps, n == 2 ? 1 : 0);
+  Add32(iceHandler, 1);
+  t.push_back({"player_movement_sFootstepSounds", "u16", footsteps});
+  t.push_back({"player_movement_sIceForcedMovementHandler", "u32", iceHandler});
+  // The movement behaviours' lists: the waits, the direction sets (ids 0-38
+  // then the end id 39), the spin rows and lists, the types that watch for
+  // runners, the kinds' looks.
+  auto list = [](Bytes &b, std::initializer_list<int32_t> entries, size_t length) {
+    size_t n = 0;
+    for (int32_t e : entries) Add32(b, (uint32_t)e), n++;
+    for (; n < length; n++) Add32(b, (uint32_t)-1);
+  };
+  Bytes waits, setIds, setLists, spinRows, spinLists, runners, pairOf, pairs, circles;
+  list(waits, {kWanderWaits[0], kWanderWaits[1], kWanderWaits[2], kWanderWaits[3]}, 8);
+  for (int32_t id = 0; id <= 39; id++) Add32(setIds, (uint32_t)id);
+  for (uint32_t id = 0; id < 39; id++) {
+    const KitDirectionSet &s = KitDirectionSetOf(id);
+    for (uint32_t i = 0; i < 5; i++) Add32(setLists, (uint32_t)(i < s.count ? s.d[i] : -1));
+  }
+  list(spinRows, {0, 3, 1, 2, 0, 2, 1, 3}, 8);
+  list(spinLists, {0, 3, 1, 2}, 5), list(spinLists, {0, 2, 1, 3}, 5);
+  Bytes backLists = spinLists;
+  for (uint8_t type : {2, 6, 18, 19, 255, 255, 255, 255}) runners.push_back(type);
+  pairOf = {0, 0, 1, 1};
+  list(pairs, {2, 3, 0, 1}, 4);
+  list(circles, {0, 3, 1, 2, 0, 2, 1, 3}, 8);
+  t.push_back({"movement_behavior_sRandomWaits", "s32", waits});
+  t.push_back({"movement_behavior_sDirectionSetIds", "s32", setIds});
+  t.push_back({"movement_behavior_sDirectionSetLists", "s32", setLists});
+  t.push_back({"movement_behavior_sSpinRows", "s32", spinRows});
+  t.push_back({"movement_behavior_sSpinInPlaceLists", "s32", spinLists});
+  t.push_back({"movement_behavior_sSpinBackLists", "s32", backLists});
+  t.push_back({"movement_behavior_sRunnerWatchTypes", "u8", runners});
+  t.push_back({"movement_behavior_sLookPairOfFacing", "u8", pairOf});
+  t.push_back({"movement_behavior_sLookPairs", "s32", pairs});
+  t.push_back({"movement_behavior_sLookCircles", "s32", circles});
   Bytes heights;
   for (uint32_t h = 0; h < 3; h++)
     for (int32_t i = 0; i < 16; i++) Add32(heights, (uint32_t)((i < 8 ? i : 15 - i) * (0x2000 >> h)));

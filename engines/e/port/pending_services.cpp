@@ -25,6 +25,8 @@
 #include "e/heap.h"
 #include "e/string_util.h"
 #include "e/overlay_manager.h"
+#include "e/player_avatar.h"
+#include "e/player_data.h"
 #include "e/save_blocks.h"
 #include "e/save_data.h"
 #include "e/services.h"
@@ -48,6 +50,21 @@ BOOL InitDone(OverlayManager *, u32 *) { return TRUE; }
 BOOL MainRunsOn(OverlayManager *, u32 *) { return FALSE; }
 
 u8 *Block(SaveData *save, u32 id) { return static_cast<u8 *>(SaveArray_Get(save, id)); }
+
+// The player as the map change places it: on the object the save restored,
+// else fresh at the current location.
+void PlaceThePlayer(FieldSystem *fs) {
+  PlayerSaveData *record = LocalFieldData_GetPlayer(Save_LocalFieldData_Get(fs->saveData));
+  const u32 gender = PlayerProfile_GetTrainerGender(Save_PlayerData_GetProfile(fs->saveData));
+  MapObjectManager *m = fs->mapObjectManager;
+  if (MapObjectManager_GetFirstActiveObjectWithMovement1(m)) {
+    fs->playerAvatar = PlayerAvatar_CreateWithActiveMapObject(m, record, gender);
+    return;
+  }
+  const Location *at = fs->location;
+  fs->playerAvatar = PlayerAvatar_CreateWithParams(m, at->x, at->z, at->direction, PlayerSaveData_GetState(record),
+                                                   gender, 2, record);
+}
 
 } // namespace
 
@@ -149,8 +166,10 @@ BOOL Task_StartFieldMap(TaskManager *task) {
 // Stands in for the field map's start: its heap, then the flag that keeps it.
 BOOL FieldMap_Init(OverlayManager *app, u32 *) {
   Heap_Create(HEAP_FIELD_MAP_PARENT, HEAP_FIELD_MAP, FIELD_MAP_HEAP_SIZE);
-  ArgsFieldSystem(app)->fieldMapReady = TRUE;
-  if (MapObjectManager *m = ArgsFieldSystem(app)->mapObjectManager) MapObjectManager_UnfreezeAll(m);
+  FieldSystem *fs = ArgsFieldSystem(app);
+  fs->fieldMapReady = TRUE;
+  if (MapObjectManager *m = fs->mapObjectManager) MapObjectManager_UnfreezeAll(m);
+  if (fs->playerAvatar) PlayerAvatar_InitMapFeatures(fs->playerAvatar);
   return TRUE;
 }
 // Stands in for the field map's frame: it ends once the flag is cleared.
@@ -224,16 +243,19 @@ BOOL FieldSystem_MapIsBattleTowerMultiPartnerSelectRoom(FieldSystem *) { return 
 // game, the saved ones on a continue), then the field map comes up.
 void CallFieldTask_NewGame(FieldSystem *fs) {
   Field_InitMapObjectsFromZoneEventData(fs);
+  PlaceThePlayer(fs);
   MapObjectManager_FreezeAll(fs->mapObjectManager);
   FieldSystem_CreateTask(fs, Task_StartFieldMap, nullptr);
 }
 void CallFieldTask_ContinueGame_Normal(FieldSystem *fs) {
   FieldSystem_RestoreMapObjectsFromSave(fs);
+  PlaceThePlayer(fs);
   MapObjectManager_FreezeAll(fs->mapObjectManager);
   FieldSystem_CreateTask(fs, Task_StartFieldMap, nullptr);
 }
 void CallFieldTask_ContinueGame_CommError(FieldSystem *fs) {
   FieldSystem_RestoreMapObjectsFromSave(fs);
+  PlaceThePlayer(fs);
   MapObjectManager_FreezeAll(fs->mapObjectManager);
   FieldSystem_CreateTask(fs, Task_StartFieldMap, nullptr);
 }
@@ -244,23 +266,20 @@ BOOL CommPlayerManager_IsLinked(void) { return FALSE; }
 void CommPlayerManager_Update(FieldSystem *, BOOL) {}
 // Stands in for the terrain: every tile behaves as 0.
 u8 GetMetatileBehavior(FieldSystem *, s32, s32) { return 0; }
-// Stand in for the player avatar: none, standing at (0, 0) facing up.
-u32 PlayerAvatar_GetFacingDirection(PlayerAvatar *) { return 0; }
-s32 PlayerAvatar_GetXCoord(PlayerAvatar *) { return 0; }
-s32 PlayerAvatar_GetZCoord(PlayerAvatar *) { return 0; }
-u32 PlayerAvatar_GetPlayerMoveState(PlayerAvatar *) { return 0; }
+// Stand in for the field map's effects: none made.
+void ov01_022008B4(PlayerAvatar *) {}
+void *ov01_021FE7DC(MapObject *, s32, s32, s32, s32) { return nullptr; }
+void ov01_021F1640(void *) {}
+// Stand in for the player's height test: always level.
 BOOL PlayerAvatar_IsSameHeightAsObject(PlayerAvatar *, MapObject *) { return TRUE; }
-void PlayerAvatar_UpdateMovement(PlayerAvatar *) {}
-void PlayerAvatar_MoveControl(PlayerAvatar *, void *, s32, u16, u16, u8) {}
-void PlayerAvatar_StopMovement(PlayerAvatar *) {}
-MapObject *PlayerAvatar_GetMapObject(PlayerAvatar *) { return nullptr; }
-// Stands in for the movement types: every type stands still.
-const MovementBehavior *MovementBehavior_Get(u32) {
-  static const MovementBehavior standStill = {};
-  return &standStill;
-}
-// Stand in for the kinds' look-arounds: none.
-BOOL MapObject_CheckTypeLookAround(MapObject *) { return FALSE; }
+// Stand in for the tile's footstep sound: index 0.
+u32 TerrainCollisionManager_GetFootstepSoundIndex(FieldSystem *, s32, s32) { return 0; }
+// Stand in for the gyms: no gym saved, none hears a bump.
+BOOL FieldSystem_IsSaveGymmickTypeEqualTo(FieldSystem *, u32) { return FALSE; }
+void KriromeGymmick_CheckCollision(FieldSystem *, s32, s32) {}
+// Stand in for the walking companion: none walks, none is told.
+BOOL FollowVren_IsActive(FieldSystem *) { return FALSE; }
+void ov01_02205990(u32, s32, s32, void *) {}
 // Stand in for the map's heights and collisions: no height known yet, no
 // tile blocked.
 FX_fx32 FieldSystem_GetTerrainHeight(FieldSystem *, FX_fx32 height, FX_fx32, FX_fx32, u8 *source) {

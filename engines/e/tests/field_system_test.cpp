@@ -5,6 +5,7 @@
 // loop, from the saved game to the field map, or to a reset for a save
 // that can't be read.
 #include <algorithm>
+#include <map>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -19,16 +20,20 @@
 
 #include "e/field_system.h"
 #include "e/field_task.h"
+#include "e/game_stats.h"
 #include "e/heap.h"
 #include "e/main.h"
 #include "e/map_events.h"
 #include "e/map_matrix.h"
 #include "e/map_object.h"
+#include "e/movement_behavior.h"
 #include "e/movement_command.h"
 #include "e/overlay_manager.h"
 #include "e/port.h"
 #include "e/party.h"
 #include "e/party_util.h"
+#include "e/player_avatar.h"
+#include "e/player_data.h"
 #include "e/pc_storage.h"
 #include "e/port_speed.h"
 #include "e/save_data.h"
@@ -63,6 +68,33 @@ std::vector<int> sLinkUpdates;
 // The sound effects started, in order.
 std::vector<u16> sSoundsHeard;
 } // namespace e_field_system_test
+
+// Map A's ground, flat at height 0 while a case asks for it.
+namespace e_field_system_test {
+bool sFlatGround;
+}
+extern "C" FX_fx32 __real__ZN3vaz28FieldSystem_GetTerrainHeightEPNS_11FieldSystemEiiiPh(FieldSystem *, FX_fx32, FX_fx32,
+                                                                                        FX_fx32, u8 *);
+extern "C" FX_fx32 __wrap__ZN3vaz28FieldSystem_GetTerrainHeightEPNS_11FieldSystemEiiiPh(FieldSystem *fs, FX_fx32 y,
+                                                                                        FX_fx32 x, FX_fx32 z,
+                                                                                        u8 *source) {
+  if (!e_field_system_test::sFlatGround)
+    return __real__ZN3vaz28FieldSystem_GetTerrainHeightEPNS_11FieldSystemEiiiPh(fs, y, x, z, source);
+  *source = 1;
+  return 0;
+}
+
+// Map A's tile behaviours a case lays out (the others 0).
+namespace e_field_system_test {
+std::map<std::pair<s32, s32>, u8> sTiles;
+}
+extern "C" u8 __real__ZN3vaz19GetMetatileBehaviorEPNS_11FieldSystemEii(FieldSystem *, s32, s32);
+extern "C" u8 __wrap__ZN3vaz19GetMetatileBehaviorEPNS_11FieldSystemEii(FieldSystem *fs, s32 x, s32 z) {
+  const auto &tiles = e_field_system_test::sTiles;
+  if (tiles.empty()) return __real__ZN3vaz19GetMetatileBehaviorEPNS_11FieldSystemEii(fs, x, z);
+  const auto it = tiles.find({x, z});
+  return it == tiles.end() ? 0 : it->second;
+}
 
 extern "C" BOOL __real__ZN3vaz6PlaySEEt(u16 seq);
 extern "C" BOOL __wrap__ZN3vaz6PlaySEEt(u16 seq) {
@@ -177,6 +209,9 @@ class FieldSystemTest : public etest::ETest {
     gAsserts = 0;
     app_ = OverlayManager_New(&sHolder, &gMainLoop.args, 3);
     fs_ = FieldSystem_New(app_);
+    // The player placed as a map change places it: at (0, 0) facing up.
+    fs_->playerAvatar = PlayerAvatar_CreateWithParams(fs_->mapObjectManager, 0, 0, DIR_NORTH, PLAYER_STATE_WALKING, 0,
+                                                      2, nullptr);
   }
   void TearDown() override {
     FieldSystem_Delete(app_);
@@ -278,8 +313,7 @@ TEST_F(FieldSystemTest, TheTileInFrontFindsItsEventsByFacing) {
       EXPECT_EQ(BgEventDirectionIsCompatibleWithPlayerFacing(r.code, facing), want[facing]) << r.code << " " << facing;
   }
 
-  // The player stands at (0, 0) facing up (no avatar yet): the tile in
-  // front is (0, -1).
+  // The player stands at (0, 0) facing up: the tile in front is (0, -1).
   s32 x = 5, z = 5;
   EXPECT_EQ(_GetCoordsOfFacingTile(fs_, &x, &z), DIR_NORTH);
   EXPECT_EQ(x, 0);
@@ -341,6 +375,93 @@ TEST_F(FieldSystemTest, EachMapLoadModeHasItsInputAndMap265AlwaysTheOverworlds) 
   EXPECT_EQ(sInputRan, "") << "a task holds the input";
 }
 
+TEST_F(FieldSystemTest, TheAvatarsSpriteFollowsItsStateAndGenderAndItsChangesApplyInBitOrder) {
+  const struct {
+    u32 kind, gender, sprite, bit;
+  } kinds[] = {{0, 0, 0, 0x1},      {0, 1, 97, 0x1},    {0, 2, 97, 0x1},     {1, 0, 21, 0x2},  {2, 5, 179, 0x4},
+               {3, 0, 258, 0x400}, {6, 1, 408, 0x1000}, {8, 0, 196, 0x40}, {12, 0, 260, 0x800}, {14, 1, 298, 0x4000}};
+  for (const auto &k : kinds) {
+    EXPECT_EQ(PlayerAvatar_GetSpriteByStateAndGender(k.kind, k.gender), k.sprite) << k.kind << " " << k.gender;
+    EXPECT_EQ(PlayerAvatar_GetTransitionBits(k.kind), k.bit) << k.kind;
+  }
+  EXPECT_EQ(gAsserts, 0u);
+  EXPECT_EQ(PlayerAvatar_GetSpriteByStateAndGender(15, 0), 0u);
+  EXPECT_EQ(PlayerAvatar_GetTransitionBits(4), 0x1u) << "kind 4 has no bit";
+  EXPECT_EQ(gAsserts, 2u);
+
+  // Made fresh: the player's object, held off forced movement, no command yet.
+  PlayerAvatar *a = fs_->playerAvatar;
+  MapObject *o = PlayerAvatar_GetMapObject(a);
+  ASSERT_NE(o, nullptr);
+  EXPECT_EQ(MapObjectManager_GetFirstActiveObjectWithMovement1(fs_->mapObjectManager), o);
+  EXPECT_EQ(o->id, MAP_OBJECT_ID_PLAYER);
+  EXPECT_EQ(o->spriteId, 0u);
+  EXPECT_EQ(o->xRange, -1);
+  EXPECT_EQ(o->flags & 0x20002580u, 0x20002400u);
+  EXPECT_TRUE(PlayerAvatar_CheckFlag1(a));
+  EXPECT_EQ(PlayerAvatar_GetUnk8(a), 255u);
+  EXPECT_EQ(PlayerAvatar_GetUnk28(a), -1);
+  // Without a saved record the state lives only in the avatar.
+  EXPECT_EQ(PlayerSaveData_GetState(PlayerAvatar_GetPlayerSaveData(a)), 0);
+  EXPECT_FALSE(PlayerSaveData_CheckRunningShoes(nullptr));
+  EXPECT_FALSE(PlayerAvatar_CheckRunningShoesLock(a));
+
+  // Walking then surfing: the later bit wins; the bike speed goes.
+  PlayerAvatar_SetUnk24(a, 3);
+  PlayerAvatar_SetFlag2(a, TRUE);
+  EXPECT_EQ(PlayerAvatar_Unk24AddWithCeiling(a, 1, 3), 3);
+  Field_PlayerAvatar_OrrTransitionFlags(a, 0x1 | 0x4);
+  Field_PlayerAvatar_ApplyTransitionFlags(a);
+  EXPECT_EQ(PlayerAvatar_GetState(a), PLAYER_STATE_SURFING);
+  EXPECT_EQ(o->spriteId, 178u);
+  EXPECT_EQ(PlayerAvatar_GetUnk24(a), 0);
+  EXPECT_FALSE(PlayerAvatar_CheckFlag2(a));
+  EXPECT_EQ(PlayerAvatar_GetTransitionFlags(a), 0u);
+  // A pose keeps the state; bit 3 only sets the hold.
+  PlayerAvatar_SetFlag1(a, FALSE);
+  Field_PlayerAvatar_OrrTransitionFlags(a, 0x8 | 0x40);
+  Field_PlayerAvatar_ApplyTransitionFlags(a);
+  EXPECT_EQ(PlayerAvatar_GetState(a), PLAYER_STATE_SURFING);
+  EXPECT_EQ(o->spriteId, 196u);
+  EXPECT_TRUE(PlayerAvatar_CheckFlag1(a));
+
+  // The sprite modes: 0 and 1 their own sprites, another the state's.
+  const struct {
+    u32 mode, gender, sprite;
+  } modes[] = {{0, 0, 295}, {0, 1, 296}, {1, 0, 238}, {1, 3, 239}, {2, 1, 98}, {9, 0, 21}};
+  for (const auto &m : modes) {
+    PlayerAvatar *b = PlayerAvatar_CreateWithParams(fs_->mapObjectManager, 4, 4, DIR_SOUTH, PLAYER_STATE_CYCLING,
+                                                    m.gender, m.mode, nullptr);
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(PlayerAvatar_GetMapObject(b)->spriteId, m.sprite) << m.mode << " " << m.gender;
+    PlayerAvatar_DeleteFromMap(b);
+  }
+  EXPECT_EQ(gAsserts, 3u) << "mode 9";
+}
+
+// The movement types' table and the ROM's direction sets: type 47 and
+// types past 56 have no entry, an unknown set or an empty list asserts.
+TEST_F(FieldSystemTest, MovementTypesAndDirectionSetsReadOnlyWhatTheTablesHold) {
+  EXPECT_NE(MovementBehavior_Get(3), nullptr);
+  EXPECT_EQ(MovementBehavior_Get(MOVEMENT_TYPE_EMPTY), nullptr);
+  EXPECT_EQ(gAsserts, 0u);
+  EXPECT_EQ(MovementBehavior_Get(57), nullptr);
+  EXPECT_EQ(gAsserts, 1u);
+  for (u32 id : {0u, 1u, 13u, 14u, 38u}) {
+    const ekit::KitDirectionSet want = ekit::KitDirectionSetOf(id);
+    const s32 *set = MovementBehavior_GetDirectionSet(id);
+    ASSERT_NE(set, nullptr) << id;
+    EXPECT_EQ(MovementBehavior_CountToTerminator(set, -1), want.count) << id;
+    EXPECT_EQ(set[0], want.d[0]) << id;
+  }
+  for (u32 i = 0; i < 8; i++) EXPECT_EQ(MovementBehavior_RandomDirection(2, -1), DIR_SOUTH) << "a one-direction set";
+  EXPECT_EQ(gAsserts, 1u);
+  EXPECT_EQ(MovementBehavior_GetDirectionSet(39), nullptr);
+  const s32 empty[] = {-1};
+  EXPECT_EQ(MovementBehavior_RandomFromList(empty, -1), 0);
+  EXPECT_EQ(gAsserts, 3u);
+}
+
 TEST_F(FieldSystemTest, TheSaveFirstPlaceRefusesTheLinkRoomsAndTheGames) {
   VarsFlags *vars = Save_VarsFlags_Get(fs_->saveData);
   const struct {
@@ -395,18 +516,40 @@ class ContinueMilestone : public etest::SaveTest {
     VantorStartUp();
     ASSERT_EQ(UntilTheFieldMapRuns(), "");
   }
-  // The kit's game saved with map A's person in block 10, facing west.
-  static void ContinueWithThePerson() {
-    romfix::ESaveGame g = ekit::FilledSaveGame();
-    g.blocks[0] = romfix::ESysInfoBlock(OS_GetOwnerRtcOffset(), ThisMac());
-    g.blocks[5] = romfix::ELocalFieldDataBlock({3, -1, 7, 9, 1});
+  // The player's saved object: on the saved tile (7, 9), facing down.
+  static romfix::ESavedMapObject SavedPlayer(s16 x = 7, s16 z = 9, s8 facing = DIR_SOUTH) {
+    romfix::ESavedMapObject player;
+    player.id = MAP_OBJECT_ID_PLAYER, player.movement = 1, player.mapId = ekit::kMapA;
+    player.x = player.initialX = x, player.z = player.initialZ = z, player.facing = player.nextFacing = facing;
+    player.xRange = player.zRange = -1;
+    return player;
+  }
+  // The kit's game saved with map A's person in block 10, facing west, and
+  // the player's object after it.
+  static romfix::ESavedMapObject SavedPerson() {
     romfix::ESavedMapObject person;
     person.flags = MAP_OBJ_ACTIVE | MAP_OBJ_SHADOW | MAP_OBJ_DRAWN;
     person.id = ekit::kMapAPersonId, person.mapId = ekit::kMapA, person.spriteId = 3;
     person.script = ekit::kMapAPersonScript, person.facing = person.nextFacing = DIR_WEST;
     person.x = person.initialX = ekit::kMapAPersonX, person.z = person.initialZ = ekit::kMapAPersonZ;
     person.behaviorData[3] = 0x5C;
-    g.blocks[10] = romfix::EMapObjectsBlock({person});
+    return person;
+  }
+  static void ContinueWithThePerson(u8 movement = 0, s8 range = 0,
+                                    const romfix::ESavedMapObject &player = SavedPlayer(),
+                                    const romfix::EPlayerRecord &record = {},
+                                    const std::array<u8, 16> &behavior = {0, 0, 0, 0x5C}, u16 kind = 0) {
+    romfix::ESavedMapObject person = SavedPerson();
+    std::copy(behavior.begin(), behavior.end(), person.behaviorData);
+    person.movement = movement, person.xRange = person.zRange = range, person.type = kind;
+    ContinueWith(person, player, record);
+  }
+  static void ContinueWith(const romfix::ESavedMapObject &person, const romfix::ESavedMapObject &player,
+                           const romfix::EPlayerRecord &record = {}) {
+    romfix::ESaveGame g = ekit::FilledSaveGame();
+    g.blocks[0] = romfix::ESysInfoBlock(OS_GetOwnerRtcOffset(), ThisMac());
+    g.blocks[5] = romfix::ELocalFieldDataBlock({3, -1, player.x, player.z, player.facing}, record);
+    g.blocks[10] = romfix::EMapObjectsBlock({person, player});
     etest::WriteSave(romfix::ESaveGameFile(ekit::SaveLayout(), g, ekit::kExtraChunkSectors));
     ASSERT_NO_FATAL_FAILURE(Continue());
   }
@@ -435,6 +578,43 @@ TEST_F(ContinueMilestone, TheSavedGameComesUpInTheFieldOnItsSavedTile) {
   // Continued on the console that made it: the clock record as saved.
   EXPECT_EQ(Save_SysInfo_RTC_Get(SaveData_Get())->penalty, 0u);
 }
+
+// The continued player: on the object the save restored (its sprite by the
+// saved state and the player's gender), or fresh on the saved tile.
+class ContinuedPlayer : public ContinueMilestone {
+ protected:
+  void Check(bool saved) {
+    romfix::ESaveGame g = ekit::FilledSaveGame();
+    g.blocks[0] = romfix::ESysInfoBlock(OS_GetOwnerRtcOffset(), ThisMac());
+    g.blocks[5] = romfix::ELocalFieldDataBlock({3, -1, 7, 9, 1}, {1, 0, saved ? 1u : 0u});
+    romfix::ESavedMapObject player = SavedPlayer();
+    player.spriteId = 7;
+    player.x = player.initialX = 5, player.z = player.initialZ = 8, player.facing = player.nextFacing = DIR_EAST;
+    g.blocks[10] = romfix::EMapObjectsBlock(saved ? std::vector<romfix::ESavedMapObject>{player}
+                                                  : std::vector<romfix::ESavedMapObject>{});
+    etest::WriteSave(romfix::ESaveGameFile(ekit::SaveLayout(), g, ekit::kExtraChunkSectors));
+    ASSERT_NO_FATAL_FAILURE(Continue());
+    PlayerAvatar *a = FieldSystem_GetPlayerAvatar(sFieldSysPtr);
+    ASSERT_NE(a, nullptr);
+    MapObject *o = PlayerAvatar_GetMapObject(a);
+    ASSERT_NE(o, nullptr);
+    EXPECT_EQ(MapObjectManager_GetActiveCount(sFieldSysPtr->mapObjectManager), 1);
+    const u32 gender = PlayerProfile_GetTrainerGender(Save_PlayerData_GetProfile(SaveData_Get()));
+    EXPECT_EQ(PlayerAvatar_GetState(a), saved ? PLAYER_STATE_CYCLING : PLAYER_STATE_WALKING);
+    EXPECT_EQ(o->spriteId, PlayerAvatar_GetSpriteByStateAndGender(saved ? 1 : 0, gender));
+    EXPECT_EQ(PlayerAvatar_GetXCoord(a), saved ? 5 : 7);
+    EXPECT_EQ(PlayerAvatar_GetZCoord(a), saved ? 8 : 9);
+    EXPECT_EQ(PlayerAvatar_GetFacingDirection(a), saved ? (u32)DIR_EAST : (u32)DIR_SOUTH);
+    EXPECT_EQ(o->id, MAP_OBJECT_ID_PLAYER);
+    EXPECT_EQ(o->flags & 0x20002580u, 0x20002400u);
+    // The avatar's record is the save's own.
+    EXPECT_EQ(PlayerAvatar_GetPlayerSaveData(a), LocalFieldData_GetPlayer(Save_LocalFieldData_Get(SaveData_Get())));
+    EXPECT_TRUE(PlayerSaveData_CheckRunningShoes(PlayerAvatar_GetPlayerSaveData(a)));
+  }
+};
+
+TEST_F(ContinuedPlayer, TakesTheObjectTheSaveRestored) { Check(true); }
+TEST_F(ContinuedPlayer, IsPlacedFreshOnTheSavedTileWhenTheSaveHasNoObject) { Check(false); }
 
 TEST_F(ContinueMilestone, AnotherConsolesAddressGivesTheClockPenalty) {
   SaveOnMapA(OS_GetOwnerRtcOffset(), {2, 4, 6, 8, 10, 12});
@@ -509,7 +689,7 @@ TEST_F(ContinueMilestone, TheSavedMapObjectsComeBackAndAreSavedAgain) {
   ASSERT_NO_FATAL_FAILURE(ContinueWithThePerson());
   MapObjectManager *m = sFieldSysPtr->mapObjectManager;
   ASSERT_NE(m, nullptr);
-  EXPECT_EQ(MapObjectManager_GetActiveCount(m), 1);
+  EXPECT_EQ(MapObjectManager_GetActiveCount(m), 2) << "the person and the player";
   EXPECT_EQ(MapObjectManager_GetFlagsBitsMask(m, MAP_OBJ_MGR_MOVEMENT_FROZEN | MAP_OBJ_MGR_DRAW_FROZEN), 0u)
       << "the running field map unfroze them";
   MapObject *o = MapObjectManager_GetFirstActiveObjectByID(m, ekit::kMapAPersonId);
@@ -535,7 +715,8 @@ TEST_F(ContinueMilestone, TheSavedMapObjectsComeBackAndAreSavedAgain) {
   EXPECT_EQ(records[0].facing, DIR_EAST);
   EXPECT_EQ(records[0].initialX, ekit::kMapAPersonX);
   EXPECT_EQ(records[0].behaviorData[3], 0x5C);
-  EXPECT_FALSE(records[1].flags & MAP_OBJ_ACTIVE);
+  EXPECT_EQ(records[1].id, MAP_OBJECT_ID_PLAYER);
+  EXPECT_FALSE(records[2].flags & MAP_OBJ_ACTIVE);
 }
 
 TEST_F(ContinueMilestone, ASaveThatCannotBeReadResetsTheSystem) {
@@ -768,6 +949,400 @@ TEST_F(MovementOnThePerson, DirectionGroupsTurnACommandTowardADirection) {
   EXPECT_EQ(MovementCmd_ForDirection(2, 61), 61u) << "in no row";
   EXPECT_EQ(MovementCmd_ForDirection(4, 8), 8u);
   EXPECT_EQ(etest::gAsserts, 2u);
+}
+
+} // namespace e_field_system_test
+
+namespace e_field_system_test {
+
+// The continued player walked by the held keys through the game's loop,
+// one frame a pass; the person of map A stands at (6, 4).
+class PlayerWalks : public ContinueMilestone {
+ protected:
+  void TearDown() override {
+    sTiles.clear();
+    ContinueMilestone::TearDown();
+  }
+  void Start(const romfix::ESavedMapObject &player, const romfix::EPlayerRecord &record = {}) {
+    ASSERT_NO_FATAL_FAILURE(ContinueWithThePerson(0, 0, player, record));
+    avatar_ = FieldSystem_GetPlayerAvatar(sFieldSysPtr);
+    ASSERT_NE(avatar_, nullptr);
+    player_ = PlayerAvatar_GetMapObject(avatar_);
+    sSoundsHeard.clear();
+  }
+  // One pass with `keys` held; the player's tile after it.
+  std::pair<s32, s32> Pass(u32 keys) {
+    etest::Press(keys);
+    MainLoopPass();
+    return {player_->x, player_->z};
+  }
+  u32 Steps() { return GameStats_GetCapped(Save_GameStats_Get(SaveData_Get()), 0); }
+  PlayerAvatar *avatar_ = nullptr;
+  MapObject *player_ = nullptr;
+};
+
+constexpr u32 KEY_B = 0x2, KEY_RIGHT = 0x10, KEY_LEFT = 0x20, KEY_UP = 0x40;
+
+TEST_F(PlayerWalks, RightHeldTurnsThenWalksATileEveryEightFrames) {
+  ASSERT_NO_FATAL_FAILURE(Start(SavedPlayer(7, 9, DIR_SOUTH)));
+  const u32 steps0 = Steps();
+  const FX_fx32 x0 = player_->position.x;
+  std::vector<u32> phases;
+  for (u32 frame = 1; frame <= 26; frame++) {
+    const auto [x, z] = Pass(KEY_RIGHT);
+    phases.push_back(PlayerAvatar_GetPlayerMoveState(avatar_));
+    // Three frames turning on the spot, then a tile every eight frames, each
+    // entered in its step's first frame and crossed at 2.0 a frame.
+    const s32 walked = frame <= 3 ? 0 : (s32)(frame - 4) / 8 + 1;
+    EXPECT_EQ(x, 7 + walked) << frame;
+    EXPECT_EQ(z, 9) << frame;
+    EXPECT_EQ(player_->position.x, x0 + (frame <= 3 ? 0 : (FX_fx32)(frame - 3) * 0x2000)) << frame;
+    EXPECT_EQ(player_->facing, DIR_EAST) << frame;
+  }
+  EXPECT_EQ(PlayerAvatar_GetUnk8(avatar_), 15u) << "the walk east";
+  EXPECT_EQ(Steps(), steps0 + 3) << "each step counted";
+  // The step phase, read before the frame's decision: the turn ended, then
+  // each step begun, moving and ended, the next begun the frame after.
+  const std::vector<u32> want = {0, 2, 2, 3, 1, 2, 2, 2, 2, 2, 2, 3, 1};
+  EXPECT_EQ(std::vector<u32>(phases.begin(), phases.begin() + 13), want);
+  // Let go: the last step ends, then the player stands.
+  for (u32 i = 0; i < 8; i++) Pass(0);
+  EXPECT_EQ(player_->x, 10);
+  EXPECT_EQ(Pass(0).first, 10);
+  EXPECT_EQ(PlayerAvatar_GetPlayerMoveState(avatar_), PLAYER_MOVE_IDLE);
+  EXPECT_TRUE(PlayerAvatar_IsBetweenSteps(avatar_));
+}
+
+// Beside the person, left held: the player turns toward it, then bumps in
+// place (heard) every 17 frames without leaving its tile.
+TEST_F(PlayerWalks, APersonInTheWayTurnsThePlayerAndBumpsWithoutMoving) {
+  ASSERT_NO_FATAL_FAILURE(Start(SavedPlayer(ekit::kMapAPersonX + 1, ekit::kMapAPersonZ, DIR_SOUTH)));
+  const u32 steps0 = Steps();
+  for (u32 frame = 1; frame <= 3 + 17 * 2; frame++) {
+    EXPECT_EQ(Pass(KEY_LEFT), std::make_pair((s32)ekit::kMapAPersonX + 1, (s32)ekit::kMapAPersonZ)) << frame;
+    if (frame == 3) {
+      EXPECT_EQ(player_->facing, DIR_WEST);
+    }
+  }
+  EXPECT_EQ(PlayerAvatar_CheckStep(avatar_, DIR_WEST), PLAYER_STEP_OBJECT);
+  EXPECT_EQ(PlayerAvatar_GetUnk8(avatar_), 30u) << "the bump west";
+  EXPECT_EQ(std::count(sSoundsHeard.begin(), sSoundsHeard.end(), 1536), 2);
+  EXPECT_EQ(Steps(), steps0) << "a bump is no step";
+  EXPECT_TRUE(PlayerAvatar_IsBetweenSteps(avatar_)) << "a bump may be left at once";
+}
+
+// Up held, then up and right: the new key wins and the player, still
+// walking, steps east at once; held on, both keys keep it going east.
+TEST_F(PlayerWalks, ANewlyPressedSecondKeyWinsThenBothKeepTheDirection) {
+  ASSERT_NO_FATAL_FAILURE(Start(SavedPlayer(7, 9, DIR_NORTH)));
+  for (u32 i = 0; i < 8; i++) Pass(KEY_UP);
+  EXPECT_EQ(player_->z, 8);
+  EXPECT_EQ(Pass(KEY_UP | KEY_RIGHT), std::make_pair(8, 8));
+  EXPECT_EQ(player_->facing, DIR_EAST);
+  EXPECT_EQ(PlayerAvatar_GetDirectionFromKeys(avatar_, 0, KEY_UP | KEY_RIGHT), DIR_EAST);
+  for (u32 i = 0; i < 16; i++) Pass(KEY_UP | KEY_RIGHT);
+  EXPECT_EQ(std::make_pair(player_->x, player_->z), std::make_pair(10, 8));
+}
+
+// Continued on the bike: each step east one speed faster up to the top
+// one, counted as a cycling step too; let go, it coasts to a stop.
+TEST_F(PlayerWalks, TheBikeSpeedsUpStepByStepToItsTopSpeedAndCoastsToAStop) {
+  ASSERT_NO_FATAL_FAILURE(Start(SavedPlayer(7, 9, DIR_EAST), {0, 0, PLAYER_STATE_CYCLING}));
+  GameStats *stats = Save_GameStats_Get(SaveData_Get());
+  const u32 cycled0 = GameStats_GetCapped(stats, 1);
+  std::vector<u32> commands;
+  s32 x = player_->x;
+  for (u32 frame = 0; frame < 80 && commands.size() < 6; frame++) {
+    if (Pass(KEY_RIGHT).first != x) commands.push_back(PlayerAvatar_GetUnk8(avatar_)), x = player_->x;
+  }
+  EXPECT_EQ(commands, (std::vector<u32>{79, 19, 83, 23, 23, 23}));
+  EXPECT_EQ(PlayerAvatar_GetUnk24(avatar_), 3);
+  EXPECT_TRUE(PlayerAvatar_CheckFlag2(avatar_));
+  EXPECT_EQ(GameStats_GetCapped(stats, 1), cycled0 + 6);
+  for (u32 frame = 0; frame < 60; frame++) Pass(0);
+  EXPECT_EQ(PlayerAvatar_GetUnk24(avatar_), 0);
+  EXPECT_FALSE(PlayerAvatar_CheckFlag2(avatar_));
+  EXPECT_EQ(player_->x, x + 2) << "coasting at speeds 2 and 1";
+  EXPECT_EQ(std::count(sSoundsHeard.begin(), sSoundsHeard.end(), 1536), 0);
+}
+
+// The tile east of the player decides its step: a wall bumps (heard), a
+// ledge jumps two tiles, water bumps on foot and is a plain step surfing,
+// tall grass rustles.
+struct AheadCase {
+  u8 behavior;
+  u32 state, command;
+  s32 moved;
+  u16 heard;
+};
+class TileAhead : public PlayerWalks, public testing::WithParamInterface<AheadCase> {};
+
+TEST_P(TileAhead, DecidesTheStep) {
+  const AheadCase &c = GetParam();
+  sTiles = {{{8, 9}, c.behavior}};
+  ASSERT_NO_FATAL_FAILURE(Start(SavedPlayer(7, 9, DIR_EAST), {0, 0, c.state}));
+  Pass(KEY_RIGHT);
+  EXPECT_EQ(PlayerAvatar_GetUnk8(avatar_), c.command);
+  for (u32 i = 0; i < 20; i++) Pass(0);
+  EXPECT_EQ(player_->x, 7 + c.moved);
+  EXPECT_EQ(std::count(sSoundsHeard.begin(), sSoundsHeard.end(), c.heard), c.heard ? 1 : 0) << c.heard;
+}
+INSTANTIATE_TEST_SUITE_P(Behaviors, TileAhead,
+                         testing::Values(AheadCase{49, PLAYER_STATE_WALKING, 31, 0, 1536},
+                                         AheadCase{56, PLAYER_STATE_WALKING, 59, 2, 0},
+                                         AheadCase{21, PLAYER_STATE_WALKING, 31, 0, 1536},
+                                         AheadCase{21, PLAYER_STATE_SURFING, 19, 1, 0},
+                                         AheadCase{2, PLAYER_STATE_WALKING, 15, 1, 2167},
+                                         AheadCase{168, PLAYER_STATE_CYCLING, 31, 0, 1536}));
+
+// A step onto ice slides on by itself to the first tile that is not ice.
+TEST_F(PlayerWalks, AStepOntoIceSlidesOnToTheIcesEnd) {
+  sTiles = {{{8, 9}, 32}, {{9, 9}, 32}, {{10, 9}, 32}};
+  ASSERT_NO_FATAL_FAILURE(Start(SavedPlayer(7, 9, DIR_EAST)));
+  Pass(KEY_RIGHT);
+  std::vector<u32> commands;
+  for (u32 i = 0; i < 40; i++) {
+    Pass(0);
+    if (commands.empty() || commands.back() != PlayerAvatar_GetUnk8(avatar_)) commands.push_back(PlayerAvatar_GetUnk8(avatar_));
+  }
+  EXPECT_EQ(player_->x, 11);
+  EXPECT_FALSE(PlayerAvatar_CheckForcedMovement(avatar_));
+  // The walk, the slide east at speed 0, then standing facing east.
+  EXPECT_EQ(commands, (std::vector<u32>{15, 19, 3}));
+  EXPECT_EQ(player_->flags & (MAP_OBJ_FACING_LOCKED | MAP_OBJ_ANIM_PAUSED), 0u) << "released at the end";
+}
+
+// A plain tile's footstep (index 0) sounds on every other step.
+TEST_F(PlayerWalks, AFootstepSoundsEveryOtherStep) {
+  ASSERT_NO_FATAL_FAILURE(Start(SavedPlayer(7, 9, DIR_EAST)));
+  for (u32 i = 0; i < 8 * 4; i++) Pass(KEY_RIGHT);
+  EXPECT_EQ(player_->x, 11);
+  EXPECT_EQ(std::count(sSoundsHeard.begin(), sSoundsHeard.end(), ekit::KitFootstepSound(0)), 2) << "index 0";
+}
+
+// A ROM whose ice row names no handler stops the game with one line.
+TEST_F(PlayerWalks, AnIceRowNamingNoHandlerStopsTheGame) {
+  sTiles = {{{8, 9}, 32}};
+  ASSERT_NO_FATAL_FAILURE(Start(SavedPlayer(7, 9, DIR_EAST)));
+  EXPECT_EXIT(
+      {
+        sIceForcedMovementHandler = 3;
+        for (u32 i = 0; i < 20; i++) Pass(KEY_RIGHT);
+      },
+      testing::ExitedWithCode(3), "the forced-movement tile table names handler 3");
+}
+
+// Whether a step east runs: the shoes owned, their lock, the keys held.
+struct RunCase {
+  romfix::EPlayerRecord record;
+  u32 keys, command;
+};
+class PlayerRuns : public PlayerWalks, public testing::WithParamInterface<RunCase> {};
+
+TEST_P(PlayerRuns, BRunsOnlyWithTheRunningShoesOrTheirLock) {
+  const RunCase &c = GetParam();
+  ASSERT_NO_FATAL_FAILURE(Start(SavedPlayer(7, 9, DIR_EAST), c.record));
+  Pass(c.keys);
+  EXPECT_EQ(PlayerAvatar_GetUnk8(avatar_), c.command);
+  EXPECT_EQ(PlayerAvatar_IsRunning(avatar_), c.command == 91);
+  EXPECT_EQ(player_->x, 8);
+}
+INSTANTIATE_TEST_SUITE_P(Shoes, PlayerRuns,
+                         testing::Values(RunCase{{0, 0, 0}, KEY_RIGHT | KEY_B, 15}, RunCase{{1, 0, 0}, KEY_RIGHT | KEY_B, 91},
+                                         RunCase{{1, 0, 0}, KEY_RIGHT, 15}, RunCase{{1, 1, 0}, KEY_RIGHT, 91},
+                                         RunCase{{0, 1, 0}, KEY_RIGHT, 15}));
+
+} // namespace e_field_system_test
+
+namespace e_field_system_test {
+
+// Map A's person moved by its movement type through the game's loop, on
+// flat ground.
+class PersonMoves : public ContinueMilestone {
+ protected:
+  // A wanderer as the game saved it: state 0, walk command 12, all four
+  // directions (set 11).
+  static constexpr std::array<u8, 16> kWanderer = {0, 0, 0, 0, 0, 0, 0, 0, 12, 0, 0, 0, 11, 0, 0, 0};
+  void TearDown() override {
+    sFlatGround = false;
+    ContinueMilestone::TearDown();
+  }
+  void Start(u8 movement, s8 range, const std::array<u8, 16> &behavior = {}, u16 kind = 0) {
+    sFlatGround = true;
+    ASSERT_NO_FATAL_FAILURE(ContinueWithThePerson(movement, range, SavedPlayer(), {}, behavior, kind));
+    person_ = MapObjectManager_GetFirstActiveObjectByID(sFieldSysPtr->mapObjectManager, ekit::kMapAPersonId);
+    ASSERT_NE(person_, nullptr);
+  }
+  struct Seen {
+    std::vector<std::pair<s32, s32>> tiles;  // each tile it entered, in order
+    std::vector<s32> facings;                // each facing it took, in order
+    u32 frames = 0;
+  };
+  // `frames` passes; where the person went and which way it faced.
+  Seen Watch(u32 frames) {
+    Seen s;
+    s.tiles.push_back({person_->x, person_->z});
+    s.facings.push_back(person_->facing);
+    for (u32 i = 0; i < frames; i++) {
+      MainLoopPass();
+      if (std::make_pair(person_->x, person_->z) != s.tiles.back()) s.tiles.push_back({person_->x, person_->z});
+      if (person_->facing != s.facings.back()) s.facings.push_back(person_->facing);
+    }
+    return s;
+  }
+  static bool Within(const Seen &s, s32 range) {
+    for (auto [x, z] : s.tiles)
+      if (std::abs(x - ekit::kMapAPersonX) > range || std::abs(z - ekit::kMapAPersonZ) > range) return false;
+    return true;
+  }
+  static bool OneTileAtATime(const Seen &s) {
+    for (size_t i = 1; i < s.tiles.size(); i++)
+      if (std::abs(s.tiles[i].first - s.tiles[i - 1].first) + std::abs(s.tiles[i].second - s.tiles[i - 1].second) != 1)
+        return false;
+    return true;
+  }
+  MapObject *person_ = nullptr;
+};
+
+TEST_F(PersonMoves, AWandererWalksTileByTileInsideItsRangeBetweenItsWaits) {
+  ASSERT_NO_FATAL_FAILURE(Start(3, 1, kWanderer));
+  u32 lastMove = 0, shortestPause = 1000;
+  s32 x = person_->x, z = person_->z;
+  std::vector<std::pair<s32, s32>> tiles;
+  for (u32 frame = 1; frame <= 900; frame++) {
+    MainLoopPass();
+    if (person_->x != x || person_->z != z) {
+      if (lastMove) shortestPause = std::min(shortestPause, frame - lastMove);
+      lastMove = frame, x = person_->x, z = person_->z;
+      tiles.push_back({x, z});
+    }
+  }
+  EXPECT_GE(tiles.size(), 5u) << "it wanders";
+  Seen s;
+  s.tiles.push_back({ekit::kMapAPersonX, ekit::kMapAPersonZ});
+  s.tiles.insert(s.tiles.end(), tiles.begin(), tiles.end());
+  EXPECT_TRUE(Within(s, 1));
+  EXPECT_TRUE(OneTileAtATime(s));
+  // The rest of a walk of 8 frames, then at least the shortest wait.
+  EXPECT_GE(shortestPause, 7u + (u32)ekit::kWanderWaits[0]);
+}
+
+TEST_F(PersonMoves, AWandererWithNoRoomTurnsAboutButNeverWalks) {
+  ASSERT_NO_FATAL_FAILURE(Start(3, 0, kWanderer));
+  const Seen s = Watch(600);
+  EXPECT_EQ(s.tiles.size(), 1u);
+  EXPECT_GE(s.facings.size(), 4u) << "a new direction after each wait";
+}
+
+// Types a script gives the person: a fixed facing, pacing, a route, a spin.
+TEST_F(PersonMoves, AFixedFacingTurnsOnceAndAPacerGoesToItsRangeEdgesAndBack) {
+  ASSERT_NO_FATAL_FAILURE(Start(0, 1));
+  MapObject_ChangeMovement(person_, 15);
+  MainLoopPass();
+  EXPECT_EQ(person_->facing, DIR_SOUTH);
+  // The pacer walks its initial facing (north) to the edge of its range,
+  // turns back there and again on its initial tile.
+  MapObject_ChangeMovement(person_, 20);
+  const Seen s = Watch(200);
+  EXPECT_TRUE(Within(s, 1));
+  EXPECT_TRUE(OneTileAtATime(s));
+  for (auto [x, z] : s.tiles) EXPECT_EQ(x, ekit::kMapAPersonX);
+  const auto visits = [&](s32 z) { return std::count(s.tiles.begin(), s.tiles.end(), std::make_pair((s32)ekit::kMapAPersonX, z)); };
+  EXPECT_GE(visits(ekit::kMapAPersonZ - 1), 3);
+  EXPECT_GE(visits(ekit::kMapAPersonZ), 3);
+  EXPECT_EQ(visits(ekit::kMapAPersonZ + 1), 0);
+}
+
+TEST_F(PersonMoves, ARouteWalkerGoesRoundItsRectangleAndASpinnerTurnsEvery24Frames) {
+  ASSERT_NO_FATAL_FAILURE(Start(0, 1));
+  // Type 21: route 14, north, east, south, west, its size the range.
+  MapObject_ChangeMovement(person_, 21);
+  const Seen s = Watch(160);
+  EXPECT_TRUE(Within(s, 1));
+  EXPECT_TRUE(OneTileAtATime(s));
+  const s32 x0 = ekit::kMapAPersonX, z0 = ekit::kMapAPersonZ;
+  const std::vector<std::pair<s32, s32>> lap = {{x0, z0},         {x0, z0 - 1},     {x0 + 1, z0 - 1}, {x0 + 1, z0},
+                                                {x0 + 1, z0 + 1}, {x0, z0 + 1},     {x0 - 1, z0 + 1}, {x0 - 1, z0},
+                                                {x0 - 1, z0 - 1}, {x0, z0 - 1}};
+  ASSERT_GE(s.tiles.size(), 4u);
+  using Tiles = std::vector<std::pair<s32, s32>>;
+  EXPECT_EQ(Tiles(s.tiles.begin(), s.tiles.begin() + 4), Tiles(lap.begin(), lap.begin() + 4));
+
+  // Type 18: in place, a quarter turn along its list every 24 frames.
+  MapObject_ChangeMovement(person_, 18);
+  MapObject_SetFacingDirectionDirect(person_, DIR_NORTH);
+  const Seen spin = Watch(24 * 4 + 4);
+  EXPECT_EQ(spin.tiles.size(), 1u);
+  EXPECT_EQ(spin.facings, (std::vector<s32>{DIR_NORTH, DIR_EAST, DIR_SOUTH, DIR_WEST, DIR_NORTH}));
+}
+
+// A trainer-kind looker of a watched type turns toward the player running
+// within its reach, not toward one walking; a looker with one direction
+// never turns.
+class RunnerWatch : public PersonMoves {
+ protected:
+  // The person's facing after the player walked a tile east below it, and
+  // after it then ran one.
+  std::pair<s32, s32> FacingsFor(u8 movement) {
+    romfix::ESavedMapObject person = SavedPerson();
+    person.movement = movement, person.type = 1, person.params[0] = 5;
+    std::fill(std::begin(person.behaviorData), std::end(person.behaviorData), 0);
+    person.behaviorData[2] = 200;  // a long wait: no turn of its own meanwhile
+    person.behaviorData[4] = movement == 2 ? 0 : 1;
+    sFlatGround = true;
+    ContinueWith(person, SavedPlayer(ekit::kMapAPersonX + 1, ekit::kMapAPersonZ + 3, DIR_EAST), {1, 0, 0});
+    MapObject *o = MapObjectManager_GetFirstActiveObjectByID(sFieldSysPtr->mapObjectManager, ekit::kMapAPersonId);
+    if (!o) return {-2, -2};
+    for (u32 i = 0; i < 8; i++) etest::Press(0x10), MainLoopPass();
+    const s32 walked = o->facing;
+    for (u32 i = 0; i < 8; i++) etest::Press(0x10 | 0x2), MainLoopPass();
+    EXPECT_TRUE(PlayerAvatar_IsRunning(FieldSystem_GetPlayerAvatar(sFieldSysPtr)));
+    return {walked, o->facing};
+  }
+};
+
+TEST_F(RunnerWatch, ALookerAroundTurnsTowardTheRunner) {
+  // Three tiles east and three south of it: it looks east.
+  EXPECT_EQ(FacingsFor(2), std::make_pair((s32)DIR_WEST, (s32)DIR_EAST));
+}
+TEST_F(RunnerWatch, ALookerWithOneDirectionNeverTurns) {
+  EXPECT_EQ(FacingsFor(6), std::make_pair((s32)DIR_WEST, (s32)DIR_WEST));
+}
+
+// A pacer of kind 4 whose step limit is 2 stops after every second step,
+// looks one way and the other four times, then faces as before and goes on.
+TEST_F(PersonMoves, AKind4PacerLooksBothWaysAfterItsStepLimitThenGoesOn) {
+  romfix::ESavedMapObject person = SavedPerson();
+  person.movement = 20, person.type = 4, person.params[1] = 2, person.xRange = person.zRange = 1;
+  person.facing = person.nextFacing = person.initialFacing = DIR_NORTH;
+  std::fill(std::begin(person.behaviorData), std::end(person.behaviorData), 0);
+  person.typeData[3] = 2;
+  sFlatGround = true;
+  ASSERT_NO_FATAL_FAILURE(ContinueWith(person, SavedPlayer()));
+  MapObject *o = MapObjectManager_GetFirstActiveObjectByID(sFieldSysPtr->mapObjectManager, ekit::kMapAPersonId);
+  ASSERT_NE(o, nullptr);
+  std::vector<std::pair<u32, s32>> turns;  // (frame, facing)
+  std::vector<u32> moves;
+  s32 facing = o->facing, z = o->z;
+  for (u32 frame = 1; frame <= 120; frame++) {
+    MainLoopPass();
+    if (o->facing != facing) turns.push_back({frame, facing = o->facing});
+    if (o->z != z) moves.push_back(frame), z = o->z;
+  }
+  // After each second step it stands 39 frames looking west and east in
+  // turn every eight frames, then paces on; the next look goes on from the
+  // side it looked at last.
+  ASSERT_GE(moves.size(), 4u);
+  const auto lookedBetween = [&](u32 from, u32 to) {
+    std::vector<s32> looked;
+    for (auto [frame, f] : turns)
+      if (frame > from && frame < to) looked.push_back(f);
+    return looked;
+  };
+  EXPECT_EQ(lookedBetween(moves[0], moves[1]), (std::vector<s32>{DIR_WEST, DIR_EAST, DIR_WEST, DIR_EAST}));
+  EXPECT_EQ(moves[1] - moves[0], 39u);
+  EXPECT_EQ(moves[2] - moves[1], 8u) << "one step without a look";
+  EXPECT_EQ(lookedBetween(moves[2], moves[3]), (std::vector<s32>{DIR_EAST, DIR_WEST, DIR_EAST, DIR_WEST}));
 }
 
 } // namespace e_field_system_test

@@ -7,6 +7,7 @@
 #include "e/heap.h"
 #include "e/party.h"
 #include "e/party_util.h"
+#include "e/player_avatar.h"
 #include "e/voskel.h"
 #include "e/voskel_create.h"
 #include "e/voskzuv.h"
@@ -138,6 +139,11 @@ TEST_F(PartyUtil, APoisonStepNeverFaintsAndSurvivingCuresIt) {
 TEST_F(PartyUtil, TheTerrainOfAPlainTileIsTheBackgrounds) {
   FieldSystem fs;
   std::memset(&fs, 0, sizeof fs);
+  // The player stands on (0, 0).
+  MapObject object = {};
+  PlayerAvatar avatar = {};
+  avatar.mapObject = &object;
+  fs.playerAvatar = &avatar;
   EXPECT_EQ(FieldSystem_GetTerrainFromStandingTile(&fs, 4), ekit::KitTerrain(4));
   EXPECT_EQ(FieldSystem_GetTerrainFromStandingTile(&fs, 22), ekit::KitTerrain(22));
   EXPECT_EQ(gAsserts, 0u);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "f/battle_context.h"
+#include "f/battle_controller.h"
 #include "f/battle_script.h"
 #include "f/battle_system.h"
 #include "f/battler_data.h"
@@ -53,6 +54,7 @@ inline QZ_NS::BattleSystem *NewBattle(const char *entry, bool doubleLink) {
   BattleHeapFree() = HeapExp_FndGetTotalFreeSize(HEAP_BATTLE);
   sys.battleType = doubleLink ? BT_TRAINER | BT_DOUBLE | BT_LINK : 0;
   sys.maxBattlers = doubleLink ? 4 : 2;
+  sys.isServer = TRUE;  // the battle runs on this machine
   sys.options = Options_New(HEAP_BATTLE);
   auto *ctx = (BattleContext *)Heap_Alloc(HEAP_BATTLE, sizeof(BattleContext));
   std::memset(ctx, 0, sizeof *ctx);
@@ -71,11 +73,41 @@ inline QZ_NS::BattleSystem *NewBattle(const char *entry, bool doubleLink) {
   return &sys;
 }
 
+// A live link battle's frames as the link carries them for this machine
+// alone: each staged frame comes back into the client ring, and the
+// frames there are delivered until one must wait.
+inline void RelayLink(QZ_NS::BattleSystem *sys) {
+  using namespace QZ_NS;
+  while (sys->serverReadIndex != sys->serverWriteIndex) {
+    if (sys->serverReadIndex == sys->serverEndIndex) sys->serverReadIndex = sys->serverEndIndex = 0;
+    if (sys->serverReadIndex == sys->serverWriteIndex) break;
+    const u8 *m = sys->serverMessages + sys->serverReadIndex;
+    const u32 n = BATTLE_MSG_HEADER + (u32)(m[2] | m[3] << 8);
+    if (!BattlerRing_Place(sys->clientReadIndex, &sys->clientWriteIndex, &sys->clientEndIndex, n)) break;
+    std::memcpy(sys->clientMessages + sys->clientWriteIndex, m, n);
+    sys->clientWriteIndex = (u16)(sys->clientWriteIndex + n);
+    sys->serverReadIndex = (u16)(sys->serverReadIndex + n);
+  }
+  while (sys->clientReadIndex != sys->clientWriteIndex) {
+    if (sys->clientReadIndex == sys->clientEndIndex) sys->clientReadIndex = sys->clientEndIndex = 0;
+    if (sys->clientReadIndex == sys->clientWriteIndex) break;
+    u8 *m = sys->clientMessages + sys->clientReadIndex;
+    if (!BattleController_RecvCommMessage(sys, m)) break;
+    sys->clientReadIndex = (u16)(sys->clientReadIndex + BATTLE_MSG_HEADER + (m[2] | m[3] << 8));
+  }
+}
+
 inline void BattleFrame(QZ_NS::BattleSystem *sys) {
   using namespace QZ_NS;
-  BattleController_TryRecvLocalMessage(sys, 1);
-  for (s32 b = 0; b < sys->maxBattlers; b++) BattleSystem_ExecuteBattlerCommand(sys, sys->battlers[b]);
-  BattleController_TryRecvLocalMessage(sys, 0);
+  if ((sys->battleType & BT_LINK) && !(sys->battleStatusMask & BST_PLAYBACK)) {
+    RelayLink(sys);
+    for (s32 b = 0; b < sys->maxBattlers; b++) BattleSystem_ExecuteBattlerCommand(sys, sys->battlers[b]);
+    RelayLink(sys);
+  } else {
+    BattleController_TryRecvLocalMessage(sys, 1);
+    for (s32 b = 0; b < sys->maxBattlers; b++) BattleSystem_ExecuteBattlerCommand(sys, sys->battlers[b]);
+    BattleController_TryRecvLocalMessage(sys, 0);
+  }
   SysTaskManager_ExecuteTasks(gSystem.mainTaskMgr);
 }
 

@@ -1124,6 +1124,20 @@ constexpr uint32_t kKitBattleMoveMembers = 34, kKitTwiceStrikingMove = 22, kKitT
 constexpr uint32_t kKitScriptSet = 7, kKitVarDefender = 16, kKitVarEffectTarget = 17, kKitVarEffectKind = 5,
                    kKitVarEffectId = 34, kKitEffectLowerAttack = 22;
 constexpr uint32_t kKitSubscriptThrowBall = 11;
+// The trainer's HP item: used on the attacker, its gain read back from the
+// battler (parameter 95) into the HP change (variable 32) and shown.
+constexpr uint32_t kKitSubscriptTrainerHPItem = 267, kKitScriptGet = 17, kKitBattlerAttacker = 1,
+                   kKitParamItemHPRecovery = 95, kKitVarHPChange = 32;
+// The turn end's weather: each battler in speed order (the walk's position
+// in variable 39, the battler in 20) takes the weather's HP change; a
+// sandstorm over the map (field weather 10) blows from the battle's start
+// (subscript 273 sets the lasting sandstorm's field bit). An HP berry's
+// gain is shown and the berry is gone (battler value 55, its item).
+constexpr uint32_t kKitSubscriptWeather = 104, kKitSubscriptFieldSandstorm = 273, kKitSubscriptBerryHP = 198;
+constexpr uint32_t kKitScriptAdd = 8, kKitScriptSetBits = 10, kKitCompareEqual = 0, kKitVarFieldFlags = 7,
+                   kKitVarScriptBattler = 20, kKitVarSpeedOrderIndex = 39, kKitParamHeldItem = 55;
+constexpr uint32_t kKitFieldSandstorm = 0x8, kKitMapWeatherSandstorm = 10;
+constexpr uint32_t kKitHPBerry = 155, kKitHPBerryHoldEffect = 1, kKitHPBerryHP = 10;
 // The catch modifiers (tenths) of balls 2-5 and the Safari Ball's rate
 // ratios by stage.
 constexpr uint8_t kKitBallMods[4] = {20, 15, 10, 15};

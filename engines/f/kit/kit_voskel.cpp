@@ -68,6 +68,10 @@ romfix::FItem KitItem(uint32_t item) {
     i.partyParams[13] = 20;
     break;
   case 50: i.holdEffect = 53; break;
+  case kKitHPBerry:
+    i.holdEffect = kKitHPBerryHoldEffect;
+    i.holdEffectParam = kKitHPBerryHP;
+    break;
   case 60: i.partyParams[0] = 0x5A; break;  // party use kind 0: its first byte for every parameter
   case 61:
     i.partyUse = 1;

@@ -8,11 +8,15 @@
 #include <functional>
 #include <memory>
 #include <set>
+#include <string>
 #include <random>
 #include <vector>
 
 #include "f/application.h"
+#include "f/battle_context.h"
+#include "f/battle_controller.h"
 #include "f/battle_link.h"
+#include "f/battler_data.h"
 #include "f/battle_main.h"
 #include "f/battle_system.h"
 #include "f/battle_recording.h"
@@ -27,6 +31,7 @@
 #include "f/sys_task.h"
 #include "f/system.h"
 #include "f_frames.h"
+#include "romfix/battler_frame_writer.h"
 #include "link_fakes.h"
 #include "voskel_fixture.h"
 
@@ -46,10 +51,8 @@ struct LinkBattle {
   u16 &sr = sys.serverReadIndex, &sw = sys.serverWriteIndex, &se = sys.serverEndIndex;
   u16 &cr = sys.clientReadIndex, &cw = sys.clientWriteIndex, &ce = sys.clientEndIndex;
   u32 &status = sys.battleStatusMask;
-  u8 *senderState = nullptr, *receiverState = nullptr;
-  u8 endWait = 0;
-  bool accept = true;
-  std::vector<std::vector<u8>> taken;
+  u8 *&senderState = sys.linkSenderState, *&receiverState = sys.linkReceiverState;
+  u8 &endWait = sys.battleFinished;
 };
 using ftest::gLinkComm;
 
@@ -92,28 +95,6 @@ void __real__ZN3kov20CommTiming_StartSyncEi(int);
 void __wrap__ZN3kov20CommTiming_StartSyncEi(int point) {
   if (!gLinkComm) return __real__ZN3kov20CommTiming_StartSyncEi(point);
   gLinkComm->syncsStarted.push_back(point);
-}
-// The link states the battle system takes: the tests' battle systems only.
-void __wrap__ZN3kov38BattleSystem_SetLinkServerSenderStatesEPNS_12BattleSystemEPh(BattleSystem *b, u8 *s) {
-  LB(b)->senderState = s;
-}
-void __wrap__ZN3kov40BattleSystem_SetLinkClientReceiverStatesEPNS_12BattleSystemEPh(BattleSystem *b, u8 *s) {
-  LB(b)->receiverState = s;
-}
-void __wrap__ZN3kov37BattleSystem_SetLinkServerSenderStateEPNS_12BattleSystemEh(BattleSystem *b, u8 v) {
-  *LB(b)->senderState = v;
-}
-void __wrap__ZN3kov39BattleSystem_SetLinkClientReceiverStateEPNS_12BattleSystemEh(BattleSystem *b, u8 v) {
-  *LB(b)->receiverState = v;
-}
-void __wrap__ZN3kov32BattleSystem_SetCommandIsEndWaitEPNS_12BattleSystemEh(BattleSystem *b, u8 flag) {
-  LB(b)->endWait = flag;
-}
-BOOL __wrap__ZN3kov32BattleController_RecvCommMessageEPNS_12BattleSystemEPv(BattleSystem *b, void *m) {
-  if (!LB(b)->accept) return FALSE;
-  const u8 *p = (const u8 *)m;
-  LB(b)->taken.push_back(std::vector<u8>(p, p + 4 + (p[2] | p[3] << 8)));
-  return TRUE;
 }
 }
 
@@ -390,7 +371,7 @@ TEST_F(BattleLink, ServerMessagesRelayThroughBothRingsAndWrap) {
   u8 body[200];
   for (u32 i = 0; i < sizeof body; i++) body[i] = (u8)i;
   server.sw = server.sr = 4000;
-  BattleLink_QueueServerMessage((BattleSystem *)&server, 7, 1, body, 200);
+  BattleLink_QueueServerMessage((BattleSystem *)&server, BTL_MSG_COMMAND, 1, body, 200);
   EXPECT_EQ(server.se, 4000);
   EXPECT_EQ(server.sw, 204);
   // A refused send leaves the read index; the next frame sends it.
@@ -403,22 +384,26 @@ TEST_F(BattleLink, ServerMessagesRelayThroughBothRingsAndWrap) {
   ASSERT_EQ(comm_.sent.size(), 1u);
   EXPECT_EQ(server.sr, 204);
   const std::vector<u8> message = comm_.sent[0].second;
-  EXPECT_EQ(message[0], 7);
+  EXPECT_EQ(message[0], BTL_MSG_COMMAND);
   EXPECT_EQ(message[2] | message[3] << 8, 200);
 
-  // The client ring: the relayed message, delivered through command 23.
+  // The client ring: the relayed message, delivered through command 23 to
+  // battler 1's record, which takes it once its last command was dispatched.
   BattleLink_InitBattleComm((BattleSystem *)&client);
+  BattlerData record{};
+  client.sys.maxBattlers = 2;
+  client.sys.battlers[1] = &record;
   client.cw = client.cr = 3950;
   Deliver(0, BATTLE_LINK_CMD_MESSAGE, message);
   EXPECT_EQ(client.ce, 3950);
   EXPECT_EQ(client.cw, 204);
-  client.accept = false;
+  record.commandPending = 1;
   SysTaskManager_ExecuteTasks(gSystem.mainTaskMgr);
   EXPECT_EQ(client.cr, 0);
-  client.accept = true;
+  record.commandPending = 0;
   SysTaskManager_ExecuteTasks(gSystem.mainTaskMgr);
-  ASSERT_EQ(client.taken.size(), 1u);
-  EXPECT_EQ(client.taken[0], message);
+  EXPECT_EQ(std::vector<u8>(record.commandBuffer, record.commandBuffer + 200), std::vector<u8>(body, body + 200));
+  EXPECT_EQ(record.commandPending, 1);
   EXPECT_EQ(client.cr, 204);
 
   // Dropped: a length that is not the message's, a message with no room
@@ -446,6 +431,87 @@ TEST_F(BattleLink, ServerMessagesRelayThroughBothRingsAndWrap) {
   SysTaskManager_ExecuteTasks(gSystem.mainTaskMgr);
   EXPECT_GT(HeapExp_FndGetTotalFreeSize(BATTLE_LINK_HEAP), freeBefore);
   EXPECT_EQ(gSystem.mainTaskMgr->sentinel.next, &gSystem.mainTaskMgr->sentinel);
+}
+
+// What the other machine sends that no battle sends: each frame is taken
+// off the ring with one line and the frames behind it still arrive; a
+// command past the table is reported done; a staging ring that would lap
+// its unsent frames drops the frame and gives up the link.
+TEST_F(BattleLink, FramesNoBattleSendsAreDroppedAndTheBattleGoesOn) {
+  f_battle_link_test::LinkBattle client;
+  BattleContext ctx{};
+  BattlerData records[2] = {};
+  records[1].battler = 1;
+  client.sys.battleCtx = &ctx;
+  client.sys.maxBattlers = 2;
+  client.sys.isServer = TRUE;
+  client.sys.battlers[0] = &records[0], client.sys.battlers[1] = &records[1];
+  BattleLink_InitBattleComm((BattleSystem *)&client);
+  struct Case {
+    std::vector<u8> frame;
+    const char *line;
+  } const cases[] = {
+      {romfix::BattlerFrame(7, 1, romfix::ReplyPayload(1)), "no such kind"},
+      {romfix::BattlerFrame(romfix::kBattlerCommand, 3, romfix::ShortCommand(27, 0, 0)), "no such battler"},
+      {romfix::BattlerFrame(romfix::kBattlerCommandDone, 0, romfix::CommandDonePayload(27, 9)), "no such client"},
+      {romfix::BattlerFrame(romfix::kBattlerReply, 1, {}), nullptr},
+      {romfix::BattlerFrame(romfix::kBattlerCommand, 1, romfix::ShortCommand(70, 0, 0)), nullptr},
+  };
+  for (const Case &c : cases) {
+    testing::internal::CaptureStderr();
+    Deliver(1, BATTLE_LINK_CMD_MESSAGE, c.frame);
+    SysTaskManager_ExecuteTasks(gSystem.mainTaskMgr);
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(client.cr, client.cw) << "consumed";
+    if (c.line) {
+      EXPECT_NE(err.find(c.line), std::string::npos) << err;
+    }
+  }
+  EXPECT_EQ(records[0].commandBuffer[0], 0);
+  EXPECT_EQ(records[1].commandBuffer[0], 70) << "the last frame arrived";
+  EXPECT_EQ(records[1].commandPending, 1);
+  testing::internal::CaptureStderr();
+  BattleSystem_ExecuteBattlerCommand((BattleSystem *)&client, &records[1]);
+  const std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_NE(err.find("battler 1: I/O command 70: dropped"), std::string::npos) << err;
+  EXPECT_EQ(records[1].commandBuffer[0], 0);
+  EXPECT_EQ(records[1].commandPending, 0);
+  const u8 done[] = {BTL_MSG_COMMAND_DONE, 1, 4, 0, 70};
+  EXPECT_EQ(std::vector<u8>(client.server, client.server + 5), std::vector<u8>(done, done + 5)) << "reported done";
+
+  ftest::gCommErrors.clear();
+  client.sr = 100, client.sw = 4000;
+  const u8 body[116] = {27};
+  testing::internal::CaptureStderr();
+  BattleLink_QueueServerMessage((BattleSystem *)&client, BTL_MSG_COMMAND, 1, body, sizeof body);
+  const std::string full = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(client.sw, 4000);
+  EXPECT_EQ(client.se, 0);
+  EXPECT_EQ(ftest::gCommErrors, (std::vector<u32>{1}));
+  EXPECT_NE(full.find("staging ring full (battler 1, kind 1): dropped"), std::string::npos) << full;
+  *client.senderState = *client.receiverState = 255;
+  SysTaskManager_ExecuteTasks(gSystem.mainTaskMgr);
+}
+
+// A queued message whose header claims more than its ring holds is never
+// read past: it is dropped with what follows, neither sent nor delivered.
+TEST_F(BattleLink, AMessageRunningPastItsQueueIsDropped) {
+  f_battle_link_test::LinkBattle battle;
+  BattleLink_InitBattleComm((BattleSystem *)&battle);
+  const u8 header[4] = {7, 1, 200, 0};  // 200 bytes claimed, 6 written
+  std::memcpy(battle.server + 100, header, 4), std::memcpy(battle.client + 100, header, 4);
+  battle.sr = battle.cr = 100, battle.sw = battle.cw = 110;
+  SysTaskManager_ExecuteTasks(gSystem.mainTaskMgr);
+  EXPECT_TRUE(comm_.sent.empty());
+  EXPECT_EQ(battle.sr, battle.sw);
+  EXPECT_EQ(battle.cr, battle.cw);
+  // Wrapped: the message at the reader must end by the recorded end.
+  battle.cr = 4000, battle.ce = 4010, battle.cw = 50;
+  std::memcpy(battle.client + 4000, header, 4);
+  SysTaskManager_ExecuteTasks(gSystem.mainTaskMgr);
+  EXPECT_EQ(battle.cr, 50);
+  *battle.senderState = *battle.receiverState = 255;
+  SysTaskManager_ExecuteTasks(gSystem.mainTaskMgr);
 }
 
 TEST_F(BattleLink, NoTasksWhileTransportIsSuppressed) {

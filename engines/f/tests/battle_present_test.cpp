@@ -32,8 +32,8 @@ constexpr u32 kFree1 = 56, kFree2 = 63;
 class BattlePresentation : public ftest::BattleScriptTest {};
 
 // The set-up for battler 0 and both encounters; the wait ends once all
-// three are answered: delivered one a frame, run the frame after, their
-// answers taken in the frame after that.
+// three are reported done: one a frame, each delivered, run and its done
+// taken in the frame it is delivered.
 TEST_F(BattlePresentation, RequestsAreCarriedOutOnceAndAnsweredBeforeTheWaitEnds) {
   WriteScripts(1, {{400, Script().Op("PlayEncounterAnimation").Op("SetVoskelEncounter", {BTLSEL_ALL}).Op("Wait").Op("End")},
                    {401, Script().Op("Wait").Op("UpdateVar", {BTLOP_SET, kFree1, 1}).Op("End")}});
@@ -52,7 +52,7 @@ TEST_F(BattlePresentation, RequestsAreCarriedOutOnceAndAnsweredBeforeTheWaitEnds
     BattleSystem_ExecuteBattlerCommand(sys, record);
     idleFrames = RunScript(sys, ctx, 1, 401);
   });
-  EXPECT_EQ(frames, 7u);
+  EXPECT_EQ(frames, 5u);
   EXPECT_EQ(pendingAfter, 0u);
   EXPECT_NE(err.find("battler 1: I/O command 70: dropped"), std::string::npos) << err;
   EXPECT_EQ(idleFrames, 2u) << "nothing pending: the wait ends at once";

@@ -27,6 +27,8 @@
 #include "f/party.h"
 #include "f/save_data.h"
 #include "f/services.h"
+#include "f/sys_task.h"
+#include "f/system.h"
 #include "f/voskel.h"
 #include "f/voskel_create.h"
 #include "romfix/battle_script_writer.h"
@@ -91,8 +93,13 @@ struct Scripts {
 struct Battle {
   FieldBattleDTO *dto = nullptr;
   ApplicationManager *app = nullptr;
+  // The battlers answer in tasks of the game's main list, as in the game.
+  std::vector<u8> tasks;
+  SysTaskManager *keptTasks = gSystem.mainTaskMgr;
 
   Battle() {
+    tasks.assign(SysTaskManager_GetRequiredSize(SYSTEM_MAIN_TASKS), 0);
+    gSystem.mainTaskMgr = SysTaskManager_Init(SYSTEM_MAIN_TASKS, tasks.data());
     SaveData *save = f_save_bench::PrepareSave();
     Voskel *z = Voskel_New(kPrimaryHeap);
     Party *party = SaveData_GetParty(save);
@@ -112,21 +119,29 @@ struct Battle {
     ApplicationManager_Free(app);
     FieldBattleDTO_Free(dto);
     gFieldLeastBattleResult = BR_WIN;
+    gSystem.mainTaskMgr = keptTasks;
+  }
+  // One frame: the application, then the main list's tasks.
+  bool Frame() {
+    const bool done = ApplicationManager_Exec(app);
+    SysTaskManager_ExecuteTasks(gSystem.mainTaskMgr);
+    return done;
   }
   BattleContext *Context() const { return ((BattleSystem *)ApplicationManager_Data(app))->battleCtx; }
   // Frames until the application ends: false when it never did.
   bool ToExit() {
     for (u32 i = 0; i < kFrameLimit; i++)
-      if (ApplicationManager_Exec(app)) return true;
+      if (Frame()) return true;
     return false;
   }
-  // Frames until the controller is at turn `turn`'s command selection.
+  // Frames until the controller is at turn `turn`, before its command
+  // menus are asked (the battlers answer in the frame they are asked).
   bool ToTurn(u32 turn) {
     for (u32 i = 0; i < kFrameLimit; i++) {
-      ApplicationManager_Exec(app);
+      Frame();
       if (app->subState == 9) {
         const BattleContext *ctx = Context();
-        if (ctx->turnCount >= turn && ctx->controlState == BCS_COMMAND_SELECTION_INPUT) return true;
+        if (ctx->turnCount >= turn && ctx->controlState < BCS_INIT_COMMAND_SELECTION) return true;
       }
     }
     return false;
@@ -168,17 +183,17 @@ struct Command {
 std::vector<Command> RecordTurn(Battle &battle) {
   auto *sys = (BattleSystem *)ApplicationManager_Data(battle.app);
   std::vector<Command> turn;
-  u32 from = sys->serverWriteIndex;
+  u32 from = sys->clientWriteIndex;
   const u32 next = battle.Context()->turnCount + 1;
   RefillPP(battle.Context());
   for (u32 i = 0; i < kFrameLimit && battle.Context()->turnCount < next; i++) {
-    ApplicationManager_Exec(battle.app);
-    const u32 to = sys->serverWriteIndex;
+    battle.Frame();
+    const u32 to = sys->clientWriteIndex;
     if (to < from) from = 0;  // the writer went back to the ring's start
     while (from + BATTLE_MSG_HEADER <= to) {
-      const u8 *m = sys->serverMessages + from;
+      const u8 *m = sys->clientMessages + from;
       const u32 size = m[2] | m[3] << 8;
-      if (m[0] == BATTLE_MSG_COMMAND) turn.push_back({m[1], std::vector<u8>(m + BATTLE_MSG_HEADER, m + BATTLE_MSG_HEADER + size)});
+      if (m[0] == BTL_MSG_COMMAND) turn.push_back({m[1], std::vector<u8>(m + BATTLE_MSG_HEADER, m + BATTLE_MSG_HEADER + size)});
       from += BATTLE_MSG_HEADER + size;
     }
   }
@@ -197,17 +212,18 @@ void TurnThroughQueues(benchmark::State &state) {
   for (auto _ : state) {
     for (const Command &c : turn) {
       const u32 need = BATTLE_MSG_HEADER + (u32)c.bytes.size();
-      if (sys->serverWriteIndex + need > BATTLE_QUEUE_SIZE) sys->serverEndIndex = sys->serverWriteIndex, sys->serverWriteIndex = 0;
-      u8 *m = sys->serverMessages + sys->serverWriteIndex;
-      m[0] = BATTLE_MSG_COMMAND, m[1] = c.battler, m[2] = (u8)c.bytes.size(), m[3] = (u8)(c.bytes.size() >> 8);
+      if (sys->clientWriteIndex + need > BATTLE_QUEUE_SIZE) sys->clientEndIndex = sys->clientWriteIndex, sys->clientWriteIndex = 0;
+      u8 *m = sys->clientMessages + sys->clientWriteIndex;
+      m[0] = BTL_MSG_COMMAND, m[1] = c.battler, m[2] = (u8)c.bytes.size(), m[3] = (u8)(c.bytes.size() >> 8);
       std::memcpy(m + BATTLE_MSG_HEADER, c.bytes.data(), c.bytes.size());
-      sys->serverWriteIndex = (u16)(sys->serverWriteIndex + need);
+      sys->clientWriteIndex = (u16)(sys->clientWriteIndex + need);
       BattleIO_EnqueueVal(ctx, 0, c.battler, c.bytes[0]);
       // The in-run peer: the command handed out, carried out, acknowledged.
       for (u32 i = 0; i < 16 && !BattleIO_QueueIsEmpty(ctx); i++) {
-        BattleController_TryRecvLocalMessage(sys, 0);
-        for (s32 b = 0; b < sys->maxBattlers; b++) BattleSystem_ExecuteBattlerCommand(sys, sys->battlers[b]);
         BattleController_TryRecvLocalMessage(sys, 1);
+        for (s32 b = 0; b < sys->maxBattlers; b++) BattleSystem_ExecuteBattlerCommand(sys, sys->battlers[b]);
+        SysTaskManager_ExecuteTasks(gSystem.mainTaskMgr);  // the menus' answering tasks
+        BattleController_TryRecvLocalMessage(sys, 0);
       }
     }
   }

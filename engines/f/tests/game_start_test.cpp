@@ -346,6 +346,26 @@ class GameStart : public ftest::SaveTest {
   // A creature of the kit's species at the end of the party, with
   // these moves from its first slot (the rest none), its held item and
   // level.
+  // On map A with the kit's battle scripts; false when the field didn't
+  // come up.
+  bool OnMapAWithTheBattleScripts() {
+    for (const char *archive : {"a/0/0/0", "a/0/0/1", "a/0/3/0"}) UseKitFile(archive);
+    const s16 x0 = fkit::kMapACellX * 32, z0 = fkit::kMapACellZ * 32;
+    return ContinueOnMapAAt((s16)(x0 + 5), (s16)(z0 + 5), 1) && Passes(2).empty();
+  }
+  // The kit trainer's battle script run until the field is back (the
+  // case's step watch decides when the battle is won); false when a pass
+  // failed.
+  bool FightTheKitTrainer() {
+    FieldSystem *fs = sFieldSystem;
+    gFieldLeastBattleResult = BR_RUNNING;
+    ScriptManager_Set(fs, fkit::kKitTrainerBattleScript, nullptr);
+    bool passed = true;
+    for (u32 f = 0; f < 3000 && fs->task && passed; f++) passed = Passes(1).empty();
+    f_battle_start_test::gAfterEachStep = nullptr;
+    gFieldLeastBattleResult = BR_WIN;
+    return passed;
+  }
   static void JoinParty(u32 species, std::vector<u32> moves = {}, u32 item = 0, u32 level = 20) {
     Voskel *z = Voskel_New(HEAP_FIELD);
     Party *party = SaveData_GetParty(sFieldSystem->saveData);
@@ -1449,39 +1469,54 @@ TEST_F(GameStart, AScriptsTrainerAndCreatureBattlesAnswerThroughTheResultSlot) {
 
 // The kit's trainer battle fought through the main loop: the trainer's
 // creature, at 60 of 100 HP from the battle's first step, has its trainer
-// use the potion in the first turn (the trainer's item spent), then
-// chooses its Fire move, the one super effective on the player's Grass
-// lead, by the kit's AI scripts.
+// use the potion in the first turn (the trainer's item spent, its creature
+// and battler at 80), then chooses its Fire move, the one super effective
+// on the player's Grass lead, by the kit's AI scripts. The player's lead,
+// at 1 HP, drinks a potion from the bag in the first turn: one fewer in
+// the bag, 20 HP more.
 TEST_F(GameStart, TheKitTrainersAIUsesItsPotionThenItsSuperEffectiveMove) {
-  for (const char *archive : {"a/0/0/0", "a/0/0/1", "a/0/3/0"}) UseKitFile(archive);
-  const s16 x0 = fkit::kMapACellX * 32, z0 = fkit::kMapACellZ * 32;
-  ASSERT_NE(ContinueOnMapAAt((s16)(x0 + 5), (s16)(z0 + 5), 1), nullptr);
+  ASSERT_TRUE(OnMapAWithTheBattleScripts());
   FieldSystem *fs = sFieldSystem;
-  ASSERT_EQ(Passes(2), "");
   // A Grass lead whose move (33) lowers the foe's Attack and takes no HP.
   JoinParty(fkit::kSpeciesMixed, {fkit::kKitAttackLoweringMove}, 0, 10);
+  Bag *bag = SaveData_GetBag(fs->saveData);
+  ASSERT_TRUE(Bag_TryAddItem(bag, (u16)fkit::kKitPotion, 2, HEAP_FIELD));
+  const u32 potions = Bag_GetItemQuantity(bag, (u16)fkit::kKitPotion, HEAP_FIELD);
   struct Turn {
     u32 state, move, item;
+    s32 foeHP, foeCreatureHP, leadHP, leadCreatureHP;
   };
   std::vector<Turn> turns;
-  u32 itemsLeft = 99;
+  u32 itemsLeft = 99, leadMax = 0;
   bool wounded = false;
-  f_battle_start_test::gAfterEachStep = [&](BattleSystem *, BattleContext *ctx, int) {
-    if (!wounded && ctx->battlers[1].maxHP) {
+  auto hp = [](BattleSystem *sys, BattleContext *ctx, u32 b) {
+    return (s32)Voskel_GetValue(BattleSystem_GetPartyVoskel(sys, b, ctx->partySlot[b]), VOSKEL_VALUE_CURRENT_HP,
+                                nullptr);
+  };
+  auto set = [](BattleSystem *sys, BattleContext *ctx, u32 b, u32 id, u32 v) {
+    Voskel_SetValue(BattleSystem_GetPartyVoskel(sys, b, ctx->partySlot[b]), id, &v);
+  };
+  for (u32 &n : gLeastBattleAnswerCount) n = 0;
+  f_battle_start_test::gAfterEachStep = [&](BattleSystem *sys, BattleContext *ctx, int) {
+    if (!wounded && ctx->battlers[1].maxHP && ctx->battlers[0].maxHP) {
       wounded = true;
       ctx->battlers[1].curHP = 60, ctx->battlers[1].maxHP = 100;
+      set(sys, ctx, 1, VOSKEL_VALUE_MAX_HP, 100), set(sys, ctx, 1, VOSKEL_VALUE_CURRENT_HP, 60);
+      leadMax = ctx->battlers[0].maxHP;
+      ctx->battlers[0].curHP = 1;
+      set(sys, ctx, 0, VOSKEL_VALUE_CURRENT_HP, 1);
+      // The bag, then the potion from its first pocket.
+      gLeastBattleAnswers[0][0] = 2, gLeastBattleAnswers[0][1] = fkit::kKitPotion;
+      gLeastBattleAnswerCount[0] = 2;
     }
     // Each turn's choices, once made.
     if (ctx->controlState != BCS_CALC_TURN_ORDER || turns.size() > ctx->turnCount) return;
-    turns.push_back({ctx->actions[1].state, ctx->chosenMove[1], ctx->ai.itemToUse[0]});
+    turns.push_back({ctx->actions[1].state, ctx->chosenMove[1], ctx->ai.itemToUse[0], ctx->battlers[1].curHP,
+                     hp(sys, ctx, 1), ctx->battlers[0].curHP, hp(sys, ctx, 0)});
     itemsLeft = ctx->ai.trainerItems[0][0];
     if (turns.size() == 2) gFieldLeastBattleResult = BR_WIN;
   };
-  gFieldLeastBattleResult = BR_RUNNING;
-  ScriptManager_Set(fs, fkit::kKitTrainerBattleScript, nullptr);
-  for (u32 f = 0; f < 3000 && fs->task; f++) ASSERT_EQ(Passes(1), "");
-  f_battle_start_test::gAfterEachStep = nullptr;
-  gFieldLeastBattleResult = BR_WIN;
+  ASSERT_TRUE(FightTheKitTrainer());
   EXPECT_EQ(fs->task, nullptr) << "the battle ended and the field came back";
   ASSERT_EQ(turns.size(), 2u);
   EXPECT_EQ(turns[0].state, (u32)BCS_ITEM_COMMAND);
@@ -1489,6 +1524,58 @@ TEST_F(GameStart, TheKitTrainersAIUsesItsPotionThenItsSuperEffectiveMove) {
   EXPECT_EQ(itemsLeft, 0u) << "the potion is spent";
   EXPECT_EQ(turns[1].state, (u32)BCS_FIGHT_COMMAND);
   EXPECT_EQ(turns[1].move, fkit::kKitFireMove);
+  EXPECT_EQ(turns[1].foeHP, 60 + (s32)fkit::kKitPotionHP) << "the script showed the potion's gain";
+  EXPECT_EQ(turns[1].foeCreatureHP, 60 + (s32)fkit::kKitPotionHP);
+  const s32 lead = std::min<s32>(1 + (s32)fkit::kKitPotionHP, (s32)leadMax);
+  EXPECT_EQ(turns[1].leadHP, lead);
+  EXPECT_EQ(turns[1].leadCreatureHP, lead);
+  EXPECT_EQ(Bag_GetItemQuantity(bag, (u16)fkit::kKitPotion, HEAP_FIELD), potions - 1);
+}
+
+// The kit's trainer battle under the map's sandstorm, through the main
+// loop: the sandstorm blows from the battle's start; at the first turn's
+// end it takes a sixteenth from both creatures (the foe's after its
+// potion), and the lead, at half its HP then, eats its berry for 10 more,
+// which is gone.
+TEST_F(GameStart, TheMapsSandstormHurtsBothAtTheTurnsEndAndTheLeadsBerryHealsIt) {
+  ASSERT_TRUE(OnMapAWithTheBattleScripts());
+  FieldSystem *fs = sFieldSystem;
+  JoinParty(fkit::kSpeciesMixed, {fkit::kKitAttackLoweringMove}, fkit::kKitHPBerry, 10);
+  FieldOverworldState_SetWeather(SaveData_GetFieldOverworldState(fs->saveData), (u16)fkit::kKitMapWeatherSandstorm);
+  s32 leadMax = 0, leadStart = 0;
+  std::vector<std::array<s32, 4>> turns;  // foe HP, lead HP, lead's item, the field's bits
+  bool wounded = false;
+  for (u32 &n : gLeastBattleAnswerCount) n = 0;
+  f_battle_start_test::gAfterEachStep = [&](BattleSystem *sys, BattleContext *ctx, int) {
+    if (!wounded && ctx->battlers[1].maxHP && ctx->battlers[0].maxHP) {
+      wounded = true;
+      // The foe low enough for its potion, the lead one sandstorm above
+      // half its HP.
+      BattleVren &foe = ctx->battlers[1], &lead = ctx->battlers[0];
+      foe.curHP = 60, foe.maxHP = 100;
+      leadMax = (s32)lead.maxHP, leadStart = leadMax / 2 + 1;
+      lead.curHP = leadStart;
+      for (const auto &[b, max, hp] : {std::array<u32, 3>{1, 100, 60}, {0, (u32)leadMax, (u32)leadStart}}) {
+        Voskel *z = BattleSystem_GetPartyVoskel(sys, b, ctx->partySlot[b]);
+        Voskel_SetValue(z, VOSKEL_VALUE_MAX_HP, &max);
+        Voskel_SetValue(z, VOSKEL_VALUE_CURRENT_HP, &hp);
+      }
+    }
+    if (ctx->controlState != BCS_CALC_TURN_ORDER || turns.size() > ctx->turnCount) return;
+    turns.push_back({ctx->battlers[1].curHP, ctx->battlers[0].curHP, ctx->battlers[0].heldItem, (s32)ctx->fieldFlags});
+    if (turns.size() == 2) gFieldLeastBattleResult = BR_WIN;
+  };
+  ASSERT_TRUE(FightTheKitTrainer());
+  FieldOverworldState_SetWeather(SaveData_GetFieldOverworldState(fs->saveData), 0);
+  EXPECT_EQ(fs->task, nullptr) << "the battle ended and the field came back";
+  ASSERT_EQ(turns.size(), 2u);
+  EXPECT_EQ(turns[0][3] & 0xC, (s32)fkit::kKitFieldSandstorm) << "blowing from the start";
+  EXPECT_EQ(turns[1][0], 60 + (s32)fkit::kKitPotionHP - 100 / 16);
+  const s32 hurt = leadStart - std::max(1, leadMax / 16);
+  ASSERT_LE(hurt, leadMax / 2);
+  EXPECT_EQ(turns[1][1], std::min(leadMax, hurt + (s32)fkit::kKitHPBerryHP));
+  EXPECT_EQ(turns[0][2], (s32)fkit::kKitHPBerry);
+  EXPECT_EQ(turns[1][2], 0) << "the berry is eaten";
 }
 
 // The kit's warp script through the main loop: the exit location saved

@@ -12,6 +12,7 @@
 #include "host/asset.h"
 
 #include "kit_clact.h"
+#include "kit_folder.h"
 #include "m1_fuzz.h"
 #include "m1kit.h"
 #include "m1/cl_act.h"
@@ -19,18 +20,6 @@
 using namespace QZ_NS;
 
 namespace {
-
-// The kit's values of the engine's tables, by name.
-void KitTables() {
-  static bool filled = false;
-  if (filled) return;
-  filled = true;
-  for (const m1kit::Table &t : m1kit::Tables(m1kit::kEditions[0])) {
-    u32 size = 0;
-    void *table = PORT_AssetTestFind("KXAO", t.name.c_str(), &size);
-    if (table && size == t.bytes.size()) std::memcpy(table, t.bytes.data(), size);
-  }
-}
 
 void Play(QJL_ArcTool *arc, BOOL packed) {
   QJL_BGSysVRAMBanks banks{};
@@ -81,7 +70,7 @@ void Play(QJL_ArcTool *arc, BOOL packed) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   m1fuzz::Heaps();
-  KitTables();
+  m1fuzz::KitTablesFilled();
   static const char *paths[1] = {m1fuzz::ScratchArchive()};
   if (!romfix::WriteFile(paths[0], romfix::Varc({romfix::Bytes(data, data + size)}))) return 0;
   QJL_ArcSysInit(paths, 1);

@@ -21,6 +21,18 @@
 
 namespace m1fuzz {
 
+// The kit's values of the engine's tables, by name, once per run.
+inline void KitTablesFilled() {
+  static bool filled = false;
+  if (filled) return;
+  filled = true;
+  for (const m1kit::Table &t : m1kit::Tables(m1kit::kEditions[0])) {
+    u32 size = 0;
+    void *table = PORT_AssetTestFind("KXAO", t.name.c_str(), &size);
+    if (table && size == t.bytes.size()) std::memcpy(table, t.bytes.data(), size);
+  }
+}
+
 inline void KitCreatureStartUp() {
   static bool made = false;
   static std::vector<std::string> names;

@@ -3,8 +3,8 @@
 // (with and without an expected count) and then saved to the end; then the
 // same card read as the game's 69-block save at the kit's two copies,
 // every block's bytes read, and saved to the end; then the save control
-// made over it, a game data filled from it and read back, and the game
-// data's save stepped to its end.
+// made over it, a game data filled from it and read back (the bag's pockets
+// counted and compacted, the tournament entries checked), and the game data's save stepped to its end.
 #include <cstdint>
 
 #include "card/card.h"
@@ -12,11 +12,14 @@
 #include "m1_fuzz.h"
 #include "m1kit.h"
 #include "m1/actor_save.h"
+#include "m1/bag_save.h"
 #include "m1/event_work.h"
 #include "m1/game_data.h"
 #include "m1/ovl.h"
+#include "m1/regulation.h"
 #include "m1/save_control.h"
 #include "m1/save_data.h"
+#include "m1/std.h"
 #include "m1/ui.h"
 
 using namespace QZ_NS;
@@ -79,6 +82,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   freeSaveBlocks(s);
   if (!romfix::WriteFile("save.bin", card)) return 0;
   QJL_OvlManagerInit(0, 16, 4, 4);
+  initTableArea(0);  // the checksums of the tournament entries
   SaveControl *sc = SaveControl_Create(0);
   sum += SaveControl_GetStatus(sc) + SaveControl_GetErrors(sc);
   GameData *gd = GameData_Create(0);
@@ -87,6 +91,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   sum += GameData_GetSeason(gd) + GetNowWeather(gd) + PlayTime_GetHours(GameData_GetPlayTime(gd));
   sum += EventWork_FlagGet(GameData_GetEventWork(gd), 100) + GetReturnLocationIdx(gd) + GameData_IsHaloxOn(gd);
   sum += ((FldActSys *)GameData_GetFldActSys(gd))->actors[0].wpos.x;
+  auto *bag = (BagSaveData *)GameData_GetBag(gd);
+  for (u32 p = 0; p < BAG_POCKETS; p++) sum += BagSave_GetPocketItemCount(bag, p) + BagSave_GetItemIndexHandle(bag, p, 0)->count;
+  sortItemBlocks(bag);
+  TournamentBlock *tournament = getTournamentBlockAddress(sc);
+  for (u32 i = 0; i < 2; i++) {
+    TournamentEntry *e = TournamentBlock_GetEntry(tournament, i);
+    sum += TournamentEntry_CheckCRC(e) + TournamentEntry_GetField(e, 2) + Regulation_GetParam(TournamentEntry_GetRegulation(e), 6);
+    sum += Regulation_CheckParamBit(TournamentEntry_GetRegulation(e), 9, 649);
+    sum += TournamentTeam_GetField(TournamentBlock_GetTeam(tournament, i), 0, 5);
+  }
   GameData_StartSave(gd);
   r = 0;
   for (int n = 0; n < 1000 && r < SAVE_STEP_DONE; n++) r = GameData_UpdateSave(gd);

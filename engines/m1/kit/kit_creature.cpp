@@ -1,5 +1,6 @@
 // Engine M1's kit: the creature library's archives (personal records,
 // growth tables, learnsets, moves), its species names and its tables.
+#include <array>
 #include <string>
 
 #include "m1kit.h"
@@ -41,6 +42,8 @@ std::vector<KitSpecies> Species() {
   };
   s[0].p.machines[0] = 0x5, s[0].p.machines[3] = 0x80000000u, s[0].p.tutors = 0x2;
   s[0].p.types[0] = 12, s[0].p.types[1] = 3;
+  s[2].p.graphicsIndex = 5;                      // species 3's forms: entries 657 and 658
+  s[8].p.graphicsIndex = 10, s[8].p.paletteForms = true;  // species 479's: palettes only
   return s;
 }
 
@@ -161,7 +164,37 @@ void CreatureTables(const Edition &e, std::vector<Table> &t) {
   t.push_back({"trainer_data_sSpecialClasses", "u16", special});
 }
 
+std::vector<std::array<uint16_t, 3>> KitEvolutions(uint32_t species) {
+  switch (species) {
+  case 1: return {{15, 0, 5}, {14, 20, 2}};
+  case 2: return {{1, 0, 3}};
+  case 3: return {{2, 0, 4}, {3, 0, 5}};
+  case 29: return {{8, kEvolutionStone, 30}, {17, kEvolutionStone + 1, 31}, {18, kEvolutionStone + 1, 32}};
+  case 32: return {{6, 50, 33}, {5, 0, 34}};
+  case 64: return {{4, 10, 65}};
+  case 100: return {{29, 0, 101}, {4, 5, 650}, {4, 5, 0}, {4, 5, 102}};
+  case 101: return {{9, 10, 110}, {10, 10, 111}, {11, 10, 112}};
+  case 102: return {{12, 5, 120}, {13, 5, 121}};
+  case 103: return {{16, 30, 130}, {19, 50, 131}, {20, 50, 132}, {21, 7, 133}, {22, 29, 134}, {23, 5, 135}, {24, 5, 136}};
+  case 104: return {{25, 0, 140}, {26, 0, 141}, {27, 0, 142}, {28, 0, 143}};
+  case 588: return {{7, 0, 589}};
+  case 616: return {{7, 0, 617}};
+  case kShortEvolution: return {{4, 1, 106}};  // its target cut off
+  default: return {};
+  }
+}
+
 void CreatureFiles(std::vector<romfix::File> &f) {
+  std::vector<Bytes> evolutions;
+  for (uint32_t species = 0; species < kEvolutionMembers; species++) {
+    Bytes record(42, 0);
+    uint32_t at = 0;
+    for (const auto &e : KitEvolutions(species))
+      for (uint16_t v : e) record[at++] = (uint8_t)v, record[at++] = (uint8_t)(v >> 8);
+    evolutions.push_back(record);
+  }
+  evolutions[kShortEvolution].resize(4);
+  f.push_back({romfix::ArchivePath(19), romfix::Varc(evolutions)});
   std::vector<Bytes> personal(kPersonalMembers, romfix::M1PersonalMember({}));
   for (const KitSpecies &s : Species()) personal[s.number] = romfix::M1PersonalMember(s.p);
   Bytes regional;

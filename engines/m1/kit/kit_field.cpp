@@ -1,4 +1,5 @@
 // The field's maps: the matrices and the replacement table.
+#include "kit_clact.h"
 #include "m1kit.h"
 #include "romfix/kitfix.h"
 #include "romfix/mapfix.h"
@@ -394,6 +395,7 @@ void FieldFiles(std::vector<romfix::File> &f) {
   std::vector<Bytes> blocks;
   for (uint32_t id = 0; id < 37; id++)
     blocks.push_back(id < 4 || id == 10 || id == 11 || id == 20 || id >= 30 ? Block(id) : Bytes{});
+  McssShadowMember(blocks);
   f.push_back({romfix::ArchivePath(kMapBlockArchive), romfix::Varc(blocks)});
   f.push_back({romfix::ArchivePath(kMapTextureArchive), romfix::Varc({KitG3dMember(kG3dTexture), KitG3dMember(kG3dTexture)})});
   Bytes defaults = romfix::CameraDefaultsRecord(kCameraFollow), fixed = romfix::CameraDefaultsRecord(kCameraFixed);

@@ -1,4 +1,6 @@
 // Engine M1's kit: the 3D library's tables and its archive of 3D files.
+#include <cstring>
+
 #include "g3d_resfix.h"
 #include "m1kit.h"
 #include "romfix/kitfix.h"
@@ -65,6 +67,25 @@ Bytes KitG3dMember(uint32_t member) {
   }
 }
 
+Bytes KitCurve(uint32_t member) {
+  std::vector<float> keys;
+  switch (member) {
+  case kCurveStreamed:
+    for (uint32_t f = 0; f < kCurveFrames; f++)
+      for (uint32_t c = 0; c < 3; c++)
+        for (uint32_t a = 0; a < 3; a++) keys.push_back(KitCurveKey(f, c, a));
+    return romfix::G3dCurve(kCurveFrames, true, true, true, keys);
+  case kCurveLoop:
+    for (uint32_t f = 0; f < kCurveLoopFrames; f++)
+      for (uint32_t a = 0; a < 3; a++) keys.push_back(KitCurveKey(f, 2, a));
+    return romfix::G3dCurve(kCurveLoopFrames, false, false, true, keys);
+  case kCurveCamera:
+    keys = {0, 0, 0, 1, 2, 3, 0, kCurveQuarterTurn, 0, 4, 5, 6};
+    return romfix::G3dCurve(2, false, true, true, keys);
+  default: return {};
+  }
+}
+
 void G3dTables(std::vector<Table> &t) {
   const romfix::G3dKitTables g = romfix::G3dTables();
   t.push_back({"g3d_sys_DEFAULT_CAMERA_PROJECTION", "s32,fx32*7", g.projection});
@@ -80,6 +101,20 @@ void G3dTables(std::vector<Table> &t) {
   t.push_back({"billboard_scene_BLACT_PIXEL_FORMATS", "u32", g.pixelFormats});
   t.push_back({"billboard_scene_MMDL_BB_SIZETBL", "u32*2", g.sizeCodes});
   t.push_back({"billboard_scene_BLACT_GEOM_QUADS", "fx16*4", g.geomQuads});
+  {
+    Bytes angles, vectors;
+    for (float v : {4096.0f, 360.0f, 65536.0f}) {
+      uint32_t w;
+      std::memcpy(&w, &v, 4);
+      PutWord(angles, w);
+    }
+    for (int32_t v : {0, 0, -4096, 0, 4096, 0}) PutWord(vectors, (uint32_t)v);
+    t.push_back({"g3d_curve_sAngleConstants", "u32*3", angles});
+    t.push_back({"g3d_curve_sBaseVectors", "fx32*3", vectors});
+    Bytes name(32, 0);
+    std::memcpy(name.data(), "g3d_curve.c", 11);
+    t.push_back({"g3d_curve_sFileName", "u8", name});
+  }
   t.push_back({"billboard_sys_BLACT_DEFAULT_CONFIG", "u16*2,fx32*3,u16*4,u8*4", g.sceneConfig});
 }
 
@@ -87,6 +122,8 @@ void G3dFiles(std::vector<romfix::File> &f) {
   std::vector<Bytes> members;
   for (uint32_t m = 0; m <= kG3dAnim; m++) members.push_back(KitG3dMember(m));
   f.push_back({romfix::ArchivePath(kG3dArchive), romfix::Varc(members)});
+  f.push_back({romfix::ArchivePath(kCurveArchive),
+               romfix::Varc({KitCurve(kCurveStreamed), KitCurve(kCurveLoop), KitCurve(kCurveCamera)})});
 }
 
 } // namespace m1kit

@@ -1,5 +1,6 @@
 // Engine M1's kit: the values of every ROM table the engine registers, by
 // the table's name, and the files of the game's tree.
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -185,6 +186,88 @@ Bytes KitLcdConfig() {
 
 std::string KitUnitFileName(const std::string &unit) { return unit + ".c"; }
 
+namespace {
+
+// The screen wipes' parameter records and the source names of the fade,
+// wipe and palette-slot units. Lines: one range each, down from line 0 or
+// up from 192, state 1 for the covering kinds, which start shown.
+// Rectangles: x1 y1 x2 y2 from and to, window 0, inside and outside
+// layers, deferred for the covering kinds. Circles: radius 200 to 0 or
+// 0 to 200 about the screen's centre, the picture inside.
+void ScreenEffectTables(std::vector<Table> &t) {
+  const struct {
+    const char *pattern;
+    uint8_t from, to, covers;
+  } lines[] = {{"LinesDownOut", 0, 192, 1}, {"LinesDownIn", 0, 192, 0}, {"LinesUpOut", 192, 0, 1}, {"LinesUpIn", 192, 0, 0}};
+  for (const auto &l : lines) {
+    const std::string name = std::string("wipe_WipeFunc_") + l.pattern;
+    t.push_back({name + "_ranges", "u8", Bytes{l.from, l.to, l.covers, 0}});
+    t.push_back({name + "_pattern", "ptr,u16*2", Bytes{0, 0, 0, 0, 1, 0, l.covers, 0}});
+  }
+  const struct {
+    const char *pattern;
+    uint8_t x2From, x2To, inside, outside, deferred;
+  } rects[] = {{"ShrinkLeftOut", 255, 0, 63, 32, 1}, {"GrowRightIn", 0, 255, 63, 32, 0},
+               {"GrowRightOut", 0, 255, 32, 63, 1}, {"ShrinkLeftIn", 255, 0, 32, 63, 0}};
+  for (const auto &r : rects)
+    t.push_back({std::string("wipe_WipeFunc_") + r.pattern + "_param", "u8",
+                 Bytes{0, 0, r.x2From, 192, 0, 0, r.x2To, 192, 0, r.inside, r.outside, r.deferred}});
+  t.push_back({"wipe_WipeFunc_CircleOut_param", "s16*4,u8*4", Bytes{200, 0, 0, 0, 128, 0, 96, 0, 0, 63, 32, 1}});
+  t.push_back({"wipe_WipeFunc_CircleIn_param", "s16*4,u8*4", Bytes{0, 0, 200, 0, 128, 0, 96, 0, 0, 63, 32, 0}});
+  for (const char *unit : {"palette_fade", "wipe", "wipe_wnd", "actor_tool"}) {
+    Bytes name(32, 0);
+    const std::string n = KitUnitFileName(unit);
+    std::copy(n.begin(), n.end(), name.begin());
+    t.push_back({std::string(unit) + "_sFileName", "u8", name});
+  }
+}
+
+// The interface kit's tables: the type icons' palettes 0-2 in turn, the
+// move categories' 0-2, and the source names of its units.
+void UiKitTables(std::vector<Table> &t) {
+  Bytes types(22);
+  for (size_t i = 0; i < types.size(); i++) types[i] = uint8_t(i % 3);
+  t.push_back({"app_menu_common_sTypeIconPalettes", "u8", types});
+  t.push_back({"app_menu_common_sIconPalettes", "u8", Bytes{0, 1, 2}});
+  for (const char *unit : {"bgwin_frame", "bmp_menu_list"}) {
+    Bytes name(32, 0);
+    const std::string n = KitUnitFileName(unit);
+    std::copy(n.begin(), n.end(), name.begin());
+    t.push_back({std::string(unit) + "_sFileName", "u8", name});
+  }
+}
+
+void Put16(Bytes &b, uint16_t v) {
+  b.push_back(uint8_t(v));
+  b.push_back(uint8_t(v >> 8));
+}
+
+// The item shooter's rows, the camera curves' constants and the
+// information bar's tiles and colours.
+void ScreenTables(std::vector<Table> &t) {
+  Bytes shooter;
+  for (uint16_t i = 0; i < kShooterItems; i++) {
+    Put16(shooter, uint16_t(kShooterFirstItem + i));
+    Put16(shooter, uint16_t(kShooterCostStep * (i + 1)));
+  }
+  t.push_back({"gauge_SHOOTER_ITEMS", "u16*2", shooter});
+  const auto row = [](const uint16_t *v, size_t n) {
+    Bytes b;
+    for (size_t i = 0; i < n; i++) Put16(b, v[i]);
+    return b;
+  };
+  t.push_back({"info_win_ICON_TABLE", "u16", row(kInfoBarIcons, 11)});
+  t.push_back({"info_win_CONNECTION_COLORS", "u16", row(kInfoBarConnectionColours, 4)});
+  t.push_back({"info_win_SIGNAL_COLORS", "u16", row(kInfoBarSignalColours, 4)});
+  t.push_back({"info_win_BATTERY_TILES", "u16", row(kInfoBarBatteryTiles, 6)});
+  Bytes name(32, 0);
+  const std::string n = KitUnitFileName("info_win");
+  std::memcpy(name.data(), n.data(), n.size());
+  t.push_back({"info_win_sFileName", "u8", name});
+}
+
+} // namespace
+
 std::vector<Table> Tables(const Edition &e) {
   std::vector<Table> t;
   t.push_back({"main_HEAP_SETUP_QVT", "u32", romfix::HeapSetupRows(e.heapQvt)});
@@ -241,11 +324,15 @@ std::vector<Table> Tables(const Edition &e) {
     std::memcpy(name.data(), n.data(), n.size());
     t.push_back({std::string(unit) + "_sFileName", "u8", name});
   }
+  ScreenEffectTables(t);
+  UiKitTables(t);
+  ScreenTables(t);
   G3dTables(t);
   SpriteTables(&t);
   ParticleTables(t);
   SaveTables(t);
   CreatureTables(e, t);
+  ItemTables(t);
   ZoneTables(t);
   WeatherTables(t);
   SoundTables(t);
@@ -253,8 +340,17 @@ std::vector<Table> Tables(const Edition &e) {
   return t;
 }
 
+uint16_t KitUiBarEntry(uint32_t i) { return uint16_t(0x3000 | (i % 2 ? 0x0400 : 0) | i % 64); }
+
 std::vector<romfix::File> Files(const Edition &e) {
   std::vector<romfix::File> f;
+  {
+    std::vector<Bytes> ui(kUiBarScreen + 1);
+    std::vector<uint16_t> bar;
+    for (uint32_t i = 0; i < 32 * 24; i++) bar.push_back(KitUiBarEntry(i));
+    ui[kUiBarScreen] = romfix::G2dFile({romfix::G2dScrn(256, 192, 0, bar)});
+    f.push_back({romfix::ArchivePath(kUiArchive), romfix::Varc(ui)});
+  }
   f.push_back({romfix::ArchivePath(0), romfix::Varc(KitIconArchive(e.seed))});
   std::vector<Bytes> members;
   for (uint32_t m = 0; m < kLzMember; m++) members.push_back(KitMember(m));
@@ -264,6 +360,8 @@ std::vector<romfix::File> Files(const Edition &e) {
   std::vector<Bytes> messages = {romfix::MessageFile(KitMessages(kOneLanguageMessages), romfix::M1MessageKey()),
                                  romfix::MessageFile(KitMessages(kTwoLanguageMessages), romfix::M1MessageKey())};
   messages.resize(kSpeciesNames);  // files 2-69 are empty members but the box names
+  messages[kSaveErrorMessages] = romfix::MessageFile(
+      {{Codes(kSaveErrorTexts[0]), Codes(kSaveErrorTexts[1]), Codes(kSaveErrorTexts[2])}}, romfix::M1MessageKey());
   messages[kBoxNames] = romfix::MessageFile(KitBoxNames(), romfix::M1MessageKey());
   messages.push_back(romfix::MessageFile(KitSpeciesNames(), romfix::M1MessageKey()));
   messages.resize(kWarningMessages + 1);
@@ -272,6 +370,9 @@ std::vector<romfix::File> Files(const Edition &e) {
   messages[kWarningMessages] = romfix::MessageFile(KitWarningMessages(), romfix::M1MessageKey());
   messages[kItemNames] = romfix::MessageFile(Numbered("ITEM", 4), romfix::M1MessageKey());
   messages[kCountryNames] = romfix::MessageFile(Numbered("COUNTRY", 3), romfix::M1MessageKey());
+  messages[kItemDescriptions] = romfix::MessageFile(Numbered("ABOUT ITEM", 4), romfix::M1MessageKey());
+  messages[kRegulationTexts] = romfix::MessageFile(Numbered("RULE", 24), romfix::M1MessageKey());
+  messages[kBattleTypeNames] = romfix::MessageFile(Numbered("BATTLE TYPE", 7), romfix::M1MessageKey());
   for (uint32_t i = 0; i < 7; i++) messages.push_back(romfix::MessageFile(KitSentencePatterns(i), romfix::M1MessageKey()));
   for (uint32_t i = 0; i < 13; i++) messages.push_back(romfix::MessageFile(KitCategoryWords(i), romfix::M1MessageKey()));
   messages.resize(kTextPatterns + 1);
@@ -286,6 +387,9 @@ std::vector<romfix::File> Files(const Edition &e) {
   f.push_back({romfix::ArchivePath(kWarningArchive), romfix::Varc({KitWarningMember(0), KitWarningMember(1),
                                                                    KitWarningMember(2)})});
   f.push_back({romfix::ArchivePath(kEmptyArchive), romfix::Varc({})});
+  f.push_back({romfix::ArchivePath(kInfoBarArchive),
+               romfix::Varc({romfix::G2dFile({romfix::G2dPltt(3, Colours(16, 0x0421))}),
+                             romfix::G2dFile({romfix::G2dChar(8, 16, 3, romfix::PatternTiles(128, kInfoBarSeed))})})});
   f.push_back({romfix::ArchivePath(kFontArchive), romfix::Varc(std::vector<Bytes>(kFontMembers, romfix::LetterFont()))});
   {
     std::vector<Bytes> icons(47);
@@ -300,15 +404,18 @@ std::vector<romfix::File> Files(const Edition &e) {
   f.push_back({romfix::ArchivePath(kWaitIconArchive),
                romfix::Varc({romfix::LzLiterals(
                    romfix::G2dFile({romfix::G2dChar(16, 2, 3, romfix::PatternTiles(32, kWaitIconSeed))}))})});
-  f.push_back({romfix::ArchivePath(kBgArchive),
-               romfix::Varc({KitBgMember(kBgChars), KitBgMember(kBgPalette),
-                             romfix::LzLiterals(KitBgMember(kBgLzScreen)), KitG2dMember(kG2dChars),
-                             KitG2dMember(kG2dTwoPalettes), KitG2dMember(kG2dThreePalettes),
-                             KitG2dMember(kG2dLzScreen), KitG2dMember(kG2dCharsCut), KitSpriteMember(kSpriteCells),
-                             KitSpriteMember(kSpriteAnims), KitSpriteMember(kSprite256Chars)})});
+  std::vector<Bytes> bg = {KitBgMember(kBgChars), KitBgMember(kBgPalette),
+                           romfix::LzLiterals(KitBgMember(kBgLzScreen)), KitG2dMember(kG2dChars),
+                           KitG2dMember(kG2dTwoPalettes), KitG2dMember(kG2dThreePalettes),
+                           KitG2dMember(kG2dLzScreen), KitG2dMember(kG2dCharsCut), KitSpriteMember(kSpriteCells),
+                           KitSpriteMember(kSpriteAnims), KitSpriteMember(kSprite256Chars)};
+  McssPictureMembers(bg);
+  f.push_back({romfix::ArchivePath(kBgArchive), romfix::Varc(bg)});
+  f.push_back({romfix::ArchivePath(kIconArchive), romfix::Varc(KitIconMembers())});
   G3dFiles(f);
   ParticleFiles(f);
   CreatureFiles(f);
+  ItemFiles(f);
   TrainerFiles(f);
   ZoneFiles(f);
   SoundFiles(f);

@@ -43,6 +43,10 @@ constexpr uint32_t kOverlays = 237;
 
 // The archives: 235 paths, archive n at romfix::ArchivePath(n).
 constexpr uint32_t kArchives = 235;
+// The interface archive: member 29 the bottom bar's 32 x 24 screen, entry i
+// character i % 64, horizontally flipped at odd i, on palette 3.
+constexpr uint32_t kUiArchive = 33, kUiBarScreen = 29;
+uint16_t KitUiBarEntry(uint32_t i);
 // Archive 1: members of 0, 1 and 100 bytes, then two LZ members (300
 // bytes and 1 byte unpacked).
 constexpr uint32_t kMemberArchive = 1;
@@ -55,6 +59,10 @@ constexpr uint32_t kMessageArchive = 2, kOneLanguageMessages = 0, kTwoLanguageMe
 constexpr uint32_t kWarningMessages = 232, kWarningArchive = 22;
 std::vector<std::vector<std::vector<uint16_t>>> KitWarningMessages();
 Bytes KitWarningMember(uint32_t member);  // the file as stored
+// Message file 2 of archive 2: the save error screen's three messages (a
+// read failed, the card did not respond, a write failed).
+constexpr uint32_t kSaveErrorMessages = 2;
+constexpr const char *kSaveErrorTexts[3] = {"SAVE NOT READ", "NO RESPONSE", "SAVE NOT WRITTEN"};
 // Archive 23, the fonts: members 0-4 are the fixture builder's letter font
 // (romfix/fontfix.h).
 constexpr uint32_t kFontArchive = 23, kFontMembers = 5;
@@ -100,6 +108,21 @@ Bytes KitLcdConfig();
 constexpr uint32_t kG3dArchive = 8, kG3dModelTex = 0, kG3dModel = 1, kG3dTexture = 2, kG3dBillboard = 3,
                    kG3dAnim = 4, kG3dAnimFrames = 10;
 Bytes KitG3dMember(uint32_t member);
+// Archive 110: camera curves. Member 0 streams kCurveFrames frames of all
+// three keys, component a of channel c (0 scale, 1 rotation, 2
+// translation) of frame f being KitCurveKey(f, c, a); member 1 holds
+// kCurveLoopFrames frames of translation alone; member 2 two frames for
+// the camera: no turn at (1, 2, 3), then a quarter turn about Y
+// (kCurveQuarterTurn) at (4, 5, 6). The constants make a rotation key of
+// degrees (4096 a degree, 360 a turn of 65536), the camera looking along
+// -Z with +Y up.
+constexpr uint32_t kCurveArchive = 110, kCurveStreamed = 0, kCurveLoop = 1, kCurveCamera = 2, kCurveFrames = 100,
+                   kCurveLoopFrames = 30;
+constexpr float kCurveQuarterTurn = 90.0f;
+constexpr float KitCurveKey(uint32_t frame, uint32_t channel, uint32_t axis) {
+  return float(frame) + 0.25f * float(axis) + 1000.0f * float(channel) - (axis == 2 ? 2.0f * float(frame) : 0.0f);
+}
+Bytes KitCurve(uint32_t member);
 // The 3D library's tables and files (kit_g3d.cpp).
 void G3dTables(std::vector<Table> &t);
 void G3dFiles(std::vector<romfix::File> &f);
@@ -142,13 +165,28 @@ constexpr uint8_t kDayStarts[4] = {5, 4, 6, 7}, kNightStarts[4] = {20, 21, 20, 1
 // Field directions' 3D angles: up, down, left, right.
 constexpr uint16_t kDirectionAngles[4] = {0x0000, 0x8000, 0x4000, 0xC000};
 
+// The item shooter's 46 rows: item kShooterFirstItem + i costs
+// kShooterCostStep x (i + 1).
+constexpr uint16_t kShooterItems = 46, kShooterFirstItem = 120, kShooterCostStep = 25;
+
+// Archive 50, the information bar: member 0 its palette (colour i =
+// i x 0x0421), member 1 its 128 tiles, romfix::PatternTiles(128, seed).
+// The icon table puts the notice at tiles 64 / 67 (colour pairs 0x11,
+// 0x22 and 0x33, 0x44), the connection at 70 / 80; each state, signal
+// pair and battery icon has its own colours and tiles.
+constexpr uint32_t kInfoBarArchive = 50, kInfoBarSeed = 3;
+constexpr uint16_t kInfoBarIcons[11] = {64, 67, 0x11, 0x22, 0x33, 0x44, 70, 80, 0, 0, 0};
+constexpr uint16_t kInfoBarConnectionColours[4] = {0x0100, 0x0200, 0x0300, 0x0400};
+constexpr uint16_t kInfoBarSignalColours[4] = {0x1000, 0x2000, 0x3000, 0x4000};
+constexpr uint16_t kInfoBarBatteryTiles[6] = {8, 9, 10, 11, 12, 13};
+
 // The units that name themselves to the heap, and their names.
 constexpr const char *kUnits[] = {"main", "heap", "assert", "tcb",    "proc", "ovl",  "strbuf",
                                   "std",  "arc",  "msgdata", "key",   "ui",   "touch",
                                   "area_man", "bg_sys", "vram_man", "fade", "save_data", "bmn",
                                   "bitmap", "bmpwin", "debug_print", "save_blocks", "save_control", "play_time", "field_status", "game_system", "game_event",
                                   "game_data", "actor_save", "field_events", "vm", "personal", "move_data",
-                                  "vsk_create", "vsk_moves", "party", "box_save", "player_info", "halox_save", "trainer_data", "zone_data",
+                                  "vsk_create", "vsk_moves", "party", "box_save", "player_info", "halox_save", "trainer_data", "zone_data", "bag_save", "qvl_item", "regulation", "evolution", "vsk_regulation", "btl_setup",
                                   "voskzuv_savedata", "qms_data", "font", "print_queue", "text_speed", "wordset", "key_cursor", "qms_draw", "fieldmap_ctrl", "map_matrix", "field_chunk_accessor", "field_g3d_mapper", "field_g3d", "field_camera", "field_scene_area", "field_camera_task", "entrance_camera", "field_actor", "field_actor_grid", "map_tile", "actor_terrain_effect", "field_acmd_tcb", "field_billboard_actor", "fld_act_mat_color", "field_transition", "season_banner", "place_name"};
 // The shared forest's weather rows: zone 289 + i with flag 2000 + i.
 void WeatherTables(std::vector<Table> &t);
@@ -160,7 +198,9 @@ std::string KitUnitFileName(const std::string &unit);
 // 11 (growth 1), 3 genderless with forms 1 and 2 in records 700 (ratio 127,
 // ability 21, hidden 23) and 701, 29 always female, 32 always male, 292 one
 // hit point, 479 six forms; record 600 holds 20 bytes; member 668 is the
-// regional table (650 entries, every third 999). Growth group 0 is the
+// regional table (650 entries, every third 999). Species 3's forms take
+// graphics entries 651 + 5 + form, species 479's forms differ by palette
+// only (from graphics index 10). Growth group 0 is the
 // cube of the level, group 1 four fifths of it (0 below level 2). Learnset
 // 29 has 30 entries and no end. Archive 21 holds 300 moves.
 constexpr uint32_t kSpeciesPlain = 1, kSpeciesTwoAbilities = 2, kSpeciesForms = 3, kFormRecord = 700,
@@ -183,6 +223,10 @@ constexpr uint32_t kBoxNames = 9;
 // 4 "HI " slot 0, a page break (clear) and "BYE"; the subdivided countries'
 // regions (285, "REGION n" for n < 8).
 constexpr uint32_t kItemNames = 54, kCountryNames = 231, kMonthNames = 278, kTextPatterns = 284, kRegionNames = 285;
+// Item descriptions (53, "ABOUT ITEM n" for n < 4), the regulation texts
+// (165, "RULE n" for n < 24) and the battle types (166, "BATTLE TYPE n" for
+// n < 7).
+constexpr uint32_t kItemDescriptions = 53, kRegulationTexts = 165, kBattleTypeNames = 166;
 std::vector<std::vector<std::vector<uint16_t>>> KitTextPatterns();
 std::vector<std::vector<std::vector<uint16_t>>> KitBoxNames();
 uint32_t KitGrowth(uint32_t group, uint32_t level);
@@ -214,6 +258,11 @@ constexpr uint8_t kSentenceCounts[7] = {3, 2, 14, 2, 1, 1, 1};
 constexpr uint16_t kWordCounts[13] = {400, 400, 400, 400, 100, 0, 0, 0, 0, 0, 0, 0, 5};
 std::vector<std::vector<std::vector<uint16_t>>> KitSentencePatterns(uint32_t type);
 std::vector<std::vector<std::vector<uint16_t>>> KitCategoryWords(uint32_t category);
+// Evolution records (archive 19, species 0-649): KitEvolutions(species),
+// (method, parameter, target) each; species 100's first three entries name
+// method 29, target 650 and target 0; record kShortEvolution holds 4 bytes.
+constexpr uint32_t kEvolutionMembers = 650, kEvolutionStone = 80, kShortEvolution = 105;
+std::vector<std::array<uint16_t, 3>> KitEvolutions(uint32_t species);
 void CreatureFiles(std::vector<romfix::File> &f);
 void TrainerFiles(std::vector<romfix::File> &f);
 // Zones (archive 12, 427 headers): zone n has matrix n % 7, BGM 1000 + n
@@ -302,12 +351,12 @@ constexpr uint32_t kMapBlockArchive = 11, kSplitAttr = 0x80000005, kMapTextureAr
 // 9.5 units of the origin and pushes the target out of x, z -4 to 4; set 2
 // names six records; set 3 names two but holds one.
 constexpr uint32_t kCameraDefaultsArchive = 60, kCameraBoundaryArchive = 108;
-// Camera areas (archives 104 for rails, 105 for grids): grid file 1, zone
+// Camera areas (archives 104 for rails, 107 for grids): grid file 1, zone
 // 0's, holds one rectangle from tile (0, 0) blending along x over 4 tiles, 2
 // across: pitch 0x1000 to 0x3000, distance 100 to 200, the target offset 8
 // up and the field of view 3640 kept; it enters with calculation 5 and stays
 // with 2. Grid file 0 and rail file 0 are empty.
-constexpr uint32_t kCameraAreaRailArchive = 104, kCameraAreaGridArchive = 105;
+constexpr uint32_t kCameraAreaRailArchive = 104, kCameraAreaGridArchive = 107;
 // Edge colour tables (archive 15, the areas' n % 5): table n's colour i is
 // 0x421 (n + 1) + i; table 1 holds only three colours.
 constexpr uint32_t kEdgeColorArchive = 15;
@@ -354,6 +403,43 @@ Bytes KitMoveCodeDirSets();
 void FieldFiles(std::vector<romfix::File> &f);
 Bytes KitMatrixFile(uint32_t matrix);
 
+// Item data (kit_items.cpp): archive 24 holds records 0-625, so item 626
+// reads item 0's. Item n stores price n (reads 10 n), pocket KitItemPocket
+// and parameter 12 n % 32; its byte part (parameter 18 up) is n, item 0's
+// kItemZeroByte. Item kItemStopsEvolution has hold effect 64, item
+// kItemBattlePart a battle part, item kItemUnknownPart a part of kind 2,
+// item kItemNoPocket pocket 7. Machine move row r: 100 + r, the hidden
+// machines' rows 92-97 kHiddenMoveFirst on, rows 98-100 200 + r. Mail
+// designs are items kMailFirst on, berries kBerryFirst on, ball i + 1 is
+// item 25 - i, item i's icon files 2 + 2 i and 3 + 2 i, the extra icons
+// items kExtraIconFirst on (files 1500 + row, 1600 + row), the shortcut
+// rows key items kKeyItemFirst + i with index i + 1.
+constexpr uint32_t kItemMembers = 626, kItemRecordBytes = 34, kItemStopsEvolution = 229, kItemBattlePart = 5,
+                   kItemUnknownPart = 7, kItemNoPocket = 600, kHiddenMoveFirst = 250, kMailFirst = 137,
+                   kBerryFirst = 149, kExtraIconFirst = 500, kKeyItemFirst = 428, kKeyItemLast = 467,
+                   kMedicineFirst = 17, kMedicineLast = 54;
+constexpr uint8_t kItemZeroByte = 0x5A;
+uint32_t KitItemPocket(uint32_t item);
+uint32_t KitMachineMove(uint32_t row);
+Bytes KitItemRecord(uint32_t item);
+void ItemTables(std::vector<Table> &t);
+void ItemFiles(std::vector<romfix::File> &f);
+// The saved game's bag: items in every pocket, one of them saved above the
+// 999 a slot holds.
+struct KitBagSlot {
+  uint16_t slot, item, count;
+};
+constexpr KitBagSlot kSavedBag[] = {
+    {0, 3, 5},     {1, 1, 998},   {2, 4, 1200},  // items
+    {310, 428, 1},                               // key items
+    {393, 328, 1}, {394, 330, 1},                // machines 0 and 2
+    {502, 17, 3},                                // medicine
+    {550, 149, 2}, {551, 151, 1},                // berries
+};
+Bytes KitSavedBag();
+// Battle regulations (archive 105): 0 chooses three of at least three at
+// level 50 or more, the shooter the caller's; 1 holds 10 bytes (battle type
+// 4, one creature at least).
 // The main program's tables in layout order, and the file tree.
 std::vector<Table> Tables(const Edition &e);
 std::vector<romfix::File> Files(const Edition &e);

@@ -71,6 +71,24 @@ void PortSaveFirst_Frame(GSYS *) {}
 // Stands in for PortTransition_InChain: no transition event runs.
 BOOL PortTransition_InChain(GameEvent *) { return FALSE; }
 
+// ---------------------------------------------------------------- the UI archive's directory
+
+u32 getUIVarcIdx(void);
+u32 AppMenuCommon_GetVoskelSpriteCellFile(u32 mode);
+u32 AppMenuCommon_GetVoskelSpriteAnimFile(u32 mode);
+u32 AppMenuCommon_GetTrainerSpriteCellFile(u32 mode);
+u32 AppMenuCommon_GetTrainerSpriteAnimFile(u32 mode);
+// Stands in for getUIVarcIdx: the UI archive.
+u32 getUIVarcIdx(void) { return 33; }
+// Stands in for AppMenuCommon_GetVoskelSpriteCellFile: the creature sprites' cells of the mapping.
+u32 AppMenuCommon_GetVoskelSpriteCellFile(u32 mode) { return 81 + mode; }
+// Stands in for AppMenuCommon_GetVoskelSpriteAnimFile: their animations.
+u32 AppMenuCommon_GetVoskelSpriteAnimFile(u32 mode) { return 84 + mode; }
+// Stands in for AppMenuCommon_GetTrainerSpriteCellFile: the trainer sprites' cells of the mapping.
+u32 AppMenuCommon_GetTrainerSpriteCellFile(u32 mode) { return 166 + mode; }
+// Stands in for AppMenuCommon_GetTrainerSpriteAnimFile: their animations.
+u32 AppMenuCommon_GetTrainerSpriteAnimFile(u32 mode) { return 169 + mode; }
+
 // ---------------------------------------------------------------- the 2D and 3D library, save core and net layer
 
 // Stands in for NetDefine_LoadDevice: the kind's overlays and its table.
@@ -139,10 +157,6 @@ void AssertFailErrorDisp(const char *file, int line, const char *message, u32) {
   std::fprintf(stderr, "qzport: assertion %s:%d: %s\n", file ? file : "?", line, message ? message : "");
   ScreenUntilReset("the communication error screen");
 }
-// Stands in for showSavegameMainError: the save-error screen of a read.
-void showSavegameMainError(int) { ScreenUntilReset("the save-error screen (the save could not be read)"); }
-// Stands in for showSavegameAltError: the save-error screen of a write.
-void showSavegameAltError(int) { ScreenUntilReset("the save-error screen (the save could not be written)"); }
 // Stands in for getChatterBlockAddress: no talking-bird block.
 TislouthChatter *getChatterBlockAddress(SaveControl *) { return nullptr; }
 // Stands in for doesTislouthExist: no recording.
@@ -155,14 +169,12 @@ void TriarVoice_Decode(s8 *out, const TislouthChatter *) { std::memset(out, 0, C
 void GameBeaconSys_Create(HeapID) {}
 // Stands in for GameBeaconSys_Update: no beacons.
 void GameBeaconSys_Update(void) {}
+// Stands in for GameBeaconSys_GetNextNew: no beacon log; none new.
+u32 GameBeaconSys_GetNextNew(u32 *) { return 30; }
 // Stands in for PassPower_DeactivateAllEffects: no effect is on.
 void PassPower_DeactivateAllEffects(void) {}
 // Stands in for PassPower_Update: no effect is on.
 void PassPower_Update(void) {}
-// Stands in for BrightnessController_Update: no brightness change.
-void BrightnessController_Update(void) {}
-// Stands in for QJL_WipeMain: no wipe.
-void QJL_WipeMain(void) {}
 // Stands in for WmIconFiles_Init: the wireless icon's character and palette files.
 void WmIconFiles_Init(u32 *files) {
   files[0] = 2;
@@ -175,6 +187,8 @@ void WihXnc_OnParentNotFound(void) {}
 void WihXnc_SetBestLinkLevel(u16) {}
 // Stands in for WihXnc_GetLinkLevel: no level kept.
 u16 WihXnc_GetLinkLevel(void) { return 0; }
+// Stands in for WihXnc_GetStatus: no beacon scanner.
+u32 WihXnc_GetStatus(const void *) { return 0; }
 // Stands in for getWifiIconVarcIdxNum: the wireless icon's archive.
 u32 getWifiIconVarcIdxNum(void) { return 0; }
 
@@ -305,10 +319,6 @@ void SetupTeleportZoneChange(u32 index, ZoneSpawnInfo *out) {
 void ZoneChange_OnBlackout(GameData *, u32) {}
 // Stands in for UnionRoom_BootComm: no link room communication.
 void UnionRoom_BootComm(GSYS *) {}
-// Stands in for QJL_WipeSet: no wipe; the screens stay as the fade left them.
-void QJL_WipeSet(u32, u32, u32, u32, u32, u32, HeapID) {}
-// Stands in for QJL_WipeIsFinished: every wipe is done at once.
-BOOL QJL_WipeIsFinished(void) { return TRUE; }
 // Stands in for setBuildingEnterVBlankCallback: no zoom of the captured picture.
 void setBuildingEnterVBlankCallback(void) {}
 // Stands in for resetBuildingEnterVBlankCallback: no callback to remove.
@@ -388,18 +398,12 @@ void CityState_ApplyZoneAccess(const u8 *state) {
 void *BeaconStatus_Create(HeapID) { return nullptr; }
 // Stands in for BeaconStatus_Free: nothing to free.
 void BeaconStatus_Free(void *) {}
-// Stands in for BagCursor_Create: no bag cursor.
-void *BagCursor_Create(HeapID) { return nullptr; }
-// Stands in for BagCursor_Free: nothing to free.
-void BagCursor_Free(void *) {}
 // Stands in for populateWifiList: no online friend list.
 void *populateWifiList(HeapID) { return nullptr; }
 // Stands in for copyWifilist: no online friend list.
 void copyWifilist(const void *, void *) {}
 // Stands in for setupProbabilityTable: every level 0.
 void setupProbabilityTable(u8 *levels) { std::memset(levels, 0, 16); }
-// Stands in for ShortcutMenuPos_Init: the position cleared.
-void ShortcutMenuPos_Init(u8 *pos) { std::memset(pos, 0, 4); }
 // ---------------------------------------------------------------- the actors' movement, commands and draw side
 // Stands in for FieldActorMovecode_InitEventTypeProcThunk: no event-type process.
 void FieldActorMovecode_InitEventTypeProcThunk(FldActor *) {}
@@ -477,10 +481,6 @@ QZ_MACHDATA ::ZuraRizorAdapter kZuraRizorGen5 = {"gen5", nullptr, nullptr, nullp
 MailData *CreateMailData(HeapID heap) {
   return (MailData *)QJL_HeapAllocate((HeapID)(heap | 0x8000), VSK_MAIL_SIZE, TRUE, __FILE_NAME__, __LINE__);
 }
-// Stands in for GetItemParam: no item data; every parameter 0.
-u32 GetItemParam(u32, u32, HeapID) { return 0; }
-// Stands in for QVL_MoveIsHM: no machine table; no move is a hidden machine.
-BOOL QVL_MoveIsHM(u32) { return FALSE; }
 // Stands in for PassPower_ApplyBefriend: no pass power active; the gain as given.
 s32 PassPower_ApplyBefriend(s32 gain) { return gain; }
 // Stands in for GetDefaultWeatherValue: no encounter state; no roamer's storm.

@@ -5,12 +5,16 @@
 // a ledge jumped its way only, and a slide on ice to the first obstacle.
 // Further on: the season banner the field opens under, the zone swap at a
 // cell border, the map changes with their ways out and in, and a glide task.
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "gx/gx_g2.h"
+#include "gx/gx_hw.h"
+#include "hw/sim_frame.h"
 #include "m1_saved_game.h"
 #include "m1_test.h"
 #include "m1/field_acmd.h"
@@ -27,6 +31,7 @@
 #include "m1/event_work.h"
 #include "m1/field_status.h"
 #include "m1/field_transition.h"
+#include "m1/wipe.h"
 #include "m1/fade.h"
 #include "m1/season_banner.h"
 #include "m1/event_mapchange.h"
@@ -840,6 +845,68 @@ TEST_F(PlayerWalk, AWarpClosesTheFieldLoadsTheZoneAndSpawnsOnTheTarget) {
   EXPECT_EQ(NowField()->openingZoneId, m1kit::kZoneA);
   EXPECT_EQ(QJL_HeapGetFreeSize(1), heap);
   EXPECT_EQ(QJL_HeapGetFreeSize(4), events);
+}
+
+// A map change behind wipes, as the warp check will run it: the circle
+// closes on the main screen line by line through the game's H-blank
+// handler and leaves it covered in black; behind it the zone changes; the
+// lines open it again from the top, and nothing of either wipe stays.
+TEST_F(PlayerWalk, AMapChangeBehindWipesClosesACircleAndOpensLineByLine) {
+  ASSERT_EQ(Walk(Hold(0), 1).size(), 1u);
+  const auto hblankBefore = [](u32 line) {
+    SIM_VCountPin(line == 0 ? 191 : (int)line - 1);
+    GXi_Reg16(GX_REG_DISPSTAT) |= 2;
+    QJLAppIRQHBlank();
+    GXi_Reg16(GX_REG_DISPSTAT) &= (u16)~2u;
+    SIM_VCountPin(-1);
+  };
+  gSteps = {[] { return CallFieldMapEntranceOutTransitionDefault(gGsys, NowField(), WAY_WIPE, 0); },
+            [] {
+              const VEC_Vec at = {3 * kTile, 0, 4 * kTile};
+              return EventMapChange_CreateGridDefault(gGsys, NowField(), m1kit::kZoneB, &at, 1);
+            },
+            [] { return CallFieldMapEntranceInTransition(gGsys, NowField(), WAY_WIPE_UP, 0, 1, 0, 0); }};
+  GSYS_SetNowEvent(gGsys, GameEvent_Create(gGsys, nullptr, RunSteps, 0));
+  std::vector<u32> circleFrames, linesFrames;  // the widest span of each circle frame; the lines' boundary
+  bool coveredBetween = false;
+  for (int tick = 0; tick < 600 && GSYS_GetNowEvent(gGsys); tick++) {
+    PressKeys(0);
+    QJLAppMainLoopPass();
+    const QJL_Wipe *wipe = QJL_WipeGet();
+    if (!wipe->active) {
+      coveredBetween |= !circleFrames.empty() && linesFrames.empty() && GX_GetMasterBrightness() == -16 &&
+                        GX_GetVisibleWnd() == 0;
+      continue;
+    }
+    if (wipe->screens[0].pattern == WIPE_CIRCLE_OUT) {
+      hblankBefore(96);
+      const u16 centre = GXi_Reg16(GX_REG_WIN0H);
+      hblankBefore(0);
+      const u16 top = GXi_Reg16(GX_REG_WIN0H);
+      EXPECT_LE((top & 0xFF) - (top >> 8), (centre & 0xFF) - (centre >> 8)) << "narrower away from the centre";
+      circleFrames.push_back((u32)((centre & 0xFF) - (centre >> 8)));
+    } else if (wipe->screens[0].pattern == WIPE_LINES_DOWN_IN) {
+      u32 shown = 0;
+      for (u32 line = 0; line < WIPE_SCAN_LINES; line++) {
+        hblankBefore(line);
+        if (G2_GetWndOutsidePlane() == WIPE_LAYERS_ALL) shown = line + 1;
+      }
+      linesFrames.push_back(shown);
+    }
+  }
+  ASSERT_EQ(GSYS_GetNowEvent(gGsys), nullptr);
+  EXPECT_EQ(NowField()->openingZoneId, m1kit::kZoneB);
+  ASSERT_GE(circleFrames.size(), 4u);
+  EXPECT_GT(circleFrames.front(), circleFrames.back()) << "the circle closes";
+  EXPECT_TRUE(coveredBetween) << "black and the windows off while the zone changes";
+  ASSERT_GE(linesFrames.size(), 4u);
+  EXPECT_EQ(linesFrames.front(), 192u / 6) << "a sixth open at the first picture, stepped in the frame it starts";
+  EXPECT_TRUE(std::is_sorted(linesFrames.begin(), linesFrames.end()));
+  EXPECT_EQ(linesFrames.back(), 192u) << "every line shown at the last picture";
+  EXPECT_TRUE(QJL_WipeIsFinished());
+  EXPECT_EQ(GX_GetMasterBrightness(), 0);
+  EXPECT_EQ(GX_GetVisibleWnd(), 0u);
+  EXPECT_EQ(sWork->hblank->used, 0u);
 }
 
 }  // namespace m1_field_player_walk_test

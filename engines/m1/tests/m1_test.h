@@ -151,6 +151,13 @@ class M1Test : public MachineMemoryTest {
     SIM_Write<u16>(s_ioreg9, 0x130, (u16)(~keys & 0x3FF));
     SIM_Write<u16>(s_HW_MAIN_MEM_SYSTEM, 0x3A8, (u16)(0x7C00 & ~(keys & 0xC00)));
   }
+  // The kit's extracted tree in the case's folder, the overlays and keys
+  // as at power-on: a start-up may follow.
+  static void KitTreeAtPowerOn() {
+    std::filesystem::copy(Kit("/game/KXAO/a"), "a", std::filesystem::copy_options::recursive);
+    PortOvl_Reset();
+    PressKeys(0);
+  }
   // Copies a file of the kit's game folder into the case's folder.
   static void UseKitArchive(const char *path) {
     std::filesystem::create_directories(std::filesystem::path(path).parent_path());

@@ -108,9 +108,9 @@ BOOL Field_SetBgEventXYPos(FieldSystem *fs, u32 index, s32 x, s32 z);
 
 // The player's saved state the avatar keeps.
 struct PlayerSaveData {
-  u16 word0;
-  u16 word2;
-  u32 word4;
+  u16 runningShoes;
+  u16 runningShoesLock;
+  u32 state;
 };
 static_assert(sizeof(PlayerSaveData) == 8);
 

@@ -157,14 +157,20 @@ BOOL PortSpeed4_IsWarpTask(TaskFunc func);
 BOOL CommPlayerManager_IsLinked(void);
 void CommPlayerManager_Update(FieldSystem *fs, BOOL movementAllowed);
 u8 GetMetatileBehavior(FieldSystem *fs, s32 x, s32 z);
-u32 PlayerAvatar_GetFacingDirection(PlayerAvatar *avatar);
-s32 PlayerAvatar_GetXCoord(PlayerAvatar *avatar);
-s32 PlayerAvatar_GetZCoord(PlayerAvatar *avatar);
-u32 PlayerAvatar_GetPlayerMoveState(PlayerAvatar *avatar);
+// The field map's effects the avatar starts: its own per-avatar effect, the
+// surf mount (an effect object on the player's object), and their end.
+void ov01_022008B4(PlayerAvatar *avatar);
+void *ov01_021FE7DC(MapObject *object, s32 x, s32 z, s32 facing, s32 follow);
+void ov01_021F1640(void *effect);
 BOOL PlayerAvatar_IsSameHeightAsObject(PlayerAvatar *avatar, MapObject *object);
-void PlayerAvatar_UpdateMovement(PlayerAvatar *avatar);
-void PlayerAvatar_MoveControl(PlayerAvatar *avatar, void *mapLoader, s32 direction, u16 pressed, u16 held, u8 idlePose);
-void PlayerAvatar_StopMovement(PlayerAvatar *avatar);
+// What the player's steps ask of the tile, the gyms and the walking
+// companion: the tile's footstep sound, whether the saved gym is of a type,
+// the bump a gym hears, whether the companion walks, and its chase target.
+u32 TerrainCollisionManager_GetFootstepSoundIndex(FieldSystem *fs, s32 x, s32 z);
+BOOL FieldSystem_IsSaveGymmickTypeEqualTo(FieldSystem *fs, u32 type);
+void KriromeGymmick_CheckCollision(FieldSystem *fs, s32 x, s32 z);
+BOOL FollowVren_IsActive(FieldSystem *fs);
+void ov01_02205990(u32 command, s32 x, s32 z, void *companionState);
 void Party_ResetAllVabaeloToLandForm(Party *party);
 
 // ---------------------------------------------------------------- the first applications

@@ -2,6 +2,7 @@
 // its frame (the control, the task chain, the transition hook, then the
 // field map or else the launched application, and the pilot's hook); and
 // the searches of the tile the player faces.
+#include "e/player_avatar.h"
 #include "e/field_system.h"
 
 #include <cstdio>

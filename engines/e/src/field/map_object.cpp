@@ -1,6 +1,7 @@
 // Map objects: the manager's slots, creation from object events (handing an
 // object over across a map seam instead of making it twice), removal, the
 // frame task, lookups, placement and the save's 80-byte records.
+#include "e/movement_behavior.h"
 #include "e/map_object.h"
 
 #include <cstdio>
@@ -145,7 +146,7 @@ void InitCommon(MapObject *o, MapObjectManager *m) {
 
 void StartMovement(MapObject *o) {
   InstallMovementFuncs(o);
-  o->movementInit(o);
+  MapObject_CallMovementAndTypeInit(o);
 }
 
 bool HasIdAndMap(const MapObject &o, u32 id, u32 map) { return o.id == id && o.mapId == map; }

@@ -1,6 +1,7 @@
 // Held movement commands: the object's command state, the run loop, the
 // command table and its step functions by family, the run-speed hook, the
 // movement script task and the direction groups.
+#include "e/player_avatar.h"
 #include "e/movement_command.h"
 
 #include <array>

@@ -1,4 +1,5 @@
 // Party checks, gifts and the poison of walking.
+#include "e/player_avatar.h"
 #include "e/party_util.h"
 
 #include "base/machine_mem.h"

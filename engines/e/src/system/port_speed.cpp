@@ -1,6 +1,7 @@
 // The speed hooks read one host setting each; the windows log only their
 // changes. A running step shortened to one frame would be missed by the
 // player's move state, so it is noted here and reported once.
+#include "e/player_avatar.h"
 #include "e/port_speed.h"
 
 #include <climits>

@@ -3,6 +3,7 @@
 // and notes it as pending until the battler's side answers.
 #pragma once
 #include "base/qz_types.h"
+#include "f/battler_channel.h"
 
 namespace QZ_NS {
 
@@ -46,17 +47,13 @@ enum : u32 {
   BTLIO_SLIDE_IN_PANEL = 40,
   BTLIO_FORGET_MOVE = 43,
   BTLIO_INCREMENT_RECORD = 54,
+  BTLIO_SHOW_PARTY_GAUGE = 50,
+  BTLIO_HIDE_PARTY_GAUGE = 51,
   BTLIO_LINK_WAIT_MESSAGE = 55,
+  BTLIO_SUBMIT_RESULT = 65,
+  BTLIO_CLEAR_MESSAGE_BOX = 66,
 };
 
-// The battle's message queues carry messages of a kind, a battler, a
-// 16-bit length and the data.
-enum : u8 {
-  BATTLE_MSG_ANSWER = 0,
-  BATTLE_MSG_COMMAND = 1,
-  BATTLE_MSG_ACK = 2,
-  BATTLE_MSG_HEADER = 4,
-};
 
 void BattleController_EmitSetupBattleUI(BattleSystem *sys, u32 battler);
 void BattleController_EmitSetEncounter(BattleSystem *sys, u32 battler);

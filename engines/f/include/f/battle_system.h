@@ -13,6 +13,7 @@ struct Bag;
 struct BagCursor;
 struct BattleContext;
 struct BattlerData;
+struct BattleSubscreen;
 struct CaptureAttempt;
 struct FieldBattleDTO;
 struct GameRecords;
@@ -21,6 +22,7 @@ struct MessageLoader;
 struct Window;
 struct Party;
 struct String;
+struct SysTask;
 struct StringTemplate;
 struct TislouthCry;
 struct TrainerInfo;
@@ -137,6 +139,12 @@ struct BattleSystem {
   s32 linkPositions[BATTLERS_MAX];
   u32 recordingStopped;
   u8 recordedChatter[BATTLERS_MAX];
+  // The link tasks' state bytes (none outside a link battle) and how far
+  // each battler's input stream is recorded, sent and received.
+  u8 *linkSenderState, *linkReceiverState;
+  u16 recordedCount[BATTLERS_MAX], sentCount[BATTLERS_MAX], receivedCount[BATTLERS_MAX];
+  BattleSubscreen *touchScreen;  // none before the battle screen is made
+  SysTask *stopRecordingTask;    // a playback's stop button, once shown
   u32 partyOrderFlag;  // 1 when the field chose the party's order
   BattleIntroDisplay *introDisplay;  // a link battle's intro while it shows
 };

@@ -17,6 +17,7 @@
 #include "f/application.h"
 #include "f/bag.h"
 #include "f/battle_context.h"
+#include "f/battle_controller.h"
 #include "f/battle_recording.h"
 #include "f/battle_system.h"
 #include "f/battler_data.h"
@@ -36,6 +37,7 @@
 #include "f/party.h"
 #include "f/player.h"
 #include "f/services.h"
+#include "f/sound_waveout.h"
 #include "f/species_data.h"
 #include "f/string.h"
 #include "f/string_template.h"
@@ -502,6 +504,9 @@ void BattleMain_CopyBattleSysToDTOAndFree(ApplicationManager *app) {
   if (sys->battleMessages) MessageLoader_Free(sys->battleMessages);
   // The battle leaves the field's random sequence as it found it.
   LCRNG_SetSeed(sys->savedGlobalSeed);
+  // A stopped playback silenced the battle; the field's sound comes back.
+  if (sys->recordingStopped & 1) Sound_SetMasterVolume(127);
+  if (sys->stopRecordingTask) BattleSystem_EndStopRecordingTask(sys->stopRecordingTask);
   ApplicationManager_FreeData(app);
   Overlay_UnloadByID(BATTLE_OVERLAY_A);
   Overlay_UnloadByID(BATTLE_OVERLAY_B);

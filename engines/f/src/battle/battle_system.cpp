@@ -11,6 +11,7 @@
 #include "f/bag.h"
 #include "f/battle_command_selection.h"
 #include "f/battle_context.h"
+#include "f/battle_link_recording.h"
 #include "f/battler_data.h"
 #include "f/field_battle_dto.h"
 #include "f/game_records.h"
@@ -102,7 +103,7 @@ void ChooseBattlers(BattleSystem *sys, FieldBattleDTO *dto) {
                                      : (type & (BT_TWO_FOES | BT_FOUR_PARTIES | BT_DOUBLE)) != 0;
   if (type & BT_LINK) {
     if (!(sys->battleStatusMask & BST_PLAYBACK)) BattleSystem_StartLinkExchange(sys);
-    BattleSystem_AssignLinkRoles(sys);
+    BattleMain_AssignRecordingRoles(sys, dto);
   } else {
     sys->isServer = 1;
   }
@@ -111,6 +112,8 @@ void ChooseBattlers(BattleSystem *sys, FieldBattleDTO *dto) {
     BattlerParam param = {(u8)b, types[b]};
     sys->battlers[b] = BattlerData_New(sys, &param);
   }
+  // Once every battler's type is known: the kinds read the others'.
+  for (s32 b = 0; b < sys->maxBattlers; b++) BattlerData_SetTaskFuncs(sys, sys->battlers[b]);
   for (u32 i = 0; i < BATTLERS_MAX; i++) Party_Copy(dto->parties[i], sys->parties[i]);
   u32 chosen[BATTLERS_MAX] = {};
   for (s32 b = 0; b < sys->maxBattlers; b++) {

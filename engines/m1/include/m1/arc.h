@@ -55,5 +55,9 @@ void QJL_ArcToolReadRaw(QJL_ArcTool *tool, u32 size, void *buffer);
 // The checked size of the member (0 when it can't be read), for readers
 // that bound what a member's own numbers point at.
 u32 QJL_ArcToolGetMemberBytes(QJL_ArcTool *tool, u32 member);
+// The member's first `size` bytes into a cleared buffer, through the open
+// handle when given, else by archive number: a shorter member leaves zeros
+// after its end. FALSE (all zeros) for a member past the archive.
+BOOL QJL_ArcReadMemberHead(QJL_ArcTool *tool, ARCID arc, u32 member, void *buffer, u32 size);
 
 } // namespace QZ_NS

@@ -82,8 +82,5 @@ void resetBuildingEnterVBlankCallback(void);
 // The field's message printer.
 BOOL MsgBGPrinter_IsSetupDone(void *printer);
 void MsgBGPrinter_LoadWindowGraphicsStep(void *printer, u32 step);
-// Screen wipes.
-void QJL_WipeSet(u32 mode, u32 mainPattern, u32 subPattern, u32 colour, u32 divisions, u32 sync, HeapID heap);
-BOOL QJL_WipeIsFinished(void);
 
 }  // namespace QZ_NS

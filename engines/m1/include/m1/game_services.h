@@ -91,12 +91,9 @@ void CityState_Init(u8 *state);
 void CityState_ApplyZoneAccess(const u8 *state);
 void *BeaconStatus_Create(HeapID heap);
 void BeaconStatus_Free(void *status);
-void *BagCursor_Create(HeapID heap);
-void BagCursor_Free(void *cursor);
 void *populateWifiList(HeapID heap);
 void copyWifilist(const void *src, void *dst);
 void setupProbabilityTable(u8 *levels);
-void ShortcutMenuPos_Init(u8 *pos);
 
 // The port's story and sweep hooks and engine M1's pilot adapter.
 void PortStory_Hook(GSYS *gsys);

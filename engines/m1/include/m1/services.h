@@ -59,8 +59,6 @@ void QJL_NetHeapInit(void);
 void QJL_NetErrInit(HeapID heap);
 void QJL_NetErrUpdate(void);
 void NetDefine_Update(void);
-void showSavegameMainError(int kind);
-void showSavegameAltError(int kind);
 void QJL_SndInit(void);
 void QJL_SndUpdate(void);
 void QJL_SndSetStereo(BOOL stereo);
@@ -71,6 +69,9 @@ BOOL getWaveInfoFunc(u32 species, u32 form, const VoskChatterInfo *info, u8 **sa
                      s32 *speed, s8 *volume);
 void GameBeaconSys_Create(HeapID heap);
 void GameBeaconSys_Update(void);
+// The first beacon log slot from *iter on whose new-bit is set, iter left
+// behind it; 30 when none.
+u32 GameBeaconSys_GetNextNew(u32 *iter);
 void PassPower_DeactivateAllEffects(void);
 void PassPower_Update(void);
 void BrightnessController_Update(void);

@@ -5,6 +5,7 @@
 #pragma once
 #include "base/qz_types.h"
 #include "m1/heap.h"
+#include "m1/qvl_item.h"
 
 namespace QZ_NS {
 
@@ -236,11 +237,9 @@ BOOL doesVoskHaveVoskrus(BoxVsk *record);
 BOOL voskHasVskr(PartyVsk *record);
 
 // ---------------------------------------------------------------- neighbours
-// Mail, items and pass powers that the library reads;
+// Mail and pass powers that the library reads;
 // their least bodies are in port/pending_services.cpp until their units land.
 MailData *CreateMailData(HeapID heap);
-u32 GetItemParam(u32 item, u32 parameter, HeapID heap);
-BOOL QVL_MoveIsHM(u32 move);
 s32 PassPower_ApplyBefriend(s32 gain);
 
 } // namespace QZ_NS

@@ -88,5 +88,7 @@ u16 WH_GetAid(void);
 void WihXnc_OnParentNotFound(void);
 void WihXnc_SetBestLinkLevel(u16 level);
 u16 WihXnc_GetLinkLevel(void);
+// The beacon scanner's status bits for the friend list; 0 without a scanner.
+u32 WihXnc_GetStatus(const void *friendList);
 
 } // namespace QZ_NS

@@ -21,6 +21,7 @@
 #include "m1/game_services.h"
 #include "m1/season_banner.h"
 #include "m1/vram.h"
+#include "m1/wipe.h"
 #include "m1/zone_data.h"
 
 namespace QZ_NS {

@@ -283,6 +283,18 @@ u32 QJL_ArcToolGetDataLength(QJL_ArcTool *tool, u32 member) {
 
 u32 QJL_ArcToolGetMemberBytes(QJL_ArcTool *tool, u32 member) { return QJL_ArcToolGetDataLength(tool, member); }
 
+BOOL QJL_ArcReadMemberHead(QJL_ArcTool *tool, ARCID arc, u32 member, void *buffer, u32 size) {
+  std::memset(buffer, 0, size);
+  const u32 members = tool ? QJL_ArcToolGetDataMax(tool) : QJL_ArcSysGetDataMax(arc);
+  if (member >= members) return FALSE;
+  u32 n = tool ? QJL_ArcToolGetDataLength(tool, member) : QJL_ArcSysGetDataLength(arc, member);
+  if (n > size) n = size;
+  if (n == 0) return TRUE;
+  if (tool) QJL_ArcToolReadRange(tool, member, 0, n, buffer);
+  else QJL_ArcSysReadRange(buffer, arc, member, 0, n);
+  return TRUE;
+}
+
 void QJL_ArcToolRead(QJL_ArcTool *tool, u32 member, void *buffer) { ToolRead(tool, member, 0, 0, buffer, nullptr); }
 
 void QJL_ArcToolReadRange(QJL_ArcTool *tool, u32 member, u32 offset, u32 size, void *buffer) {

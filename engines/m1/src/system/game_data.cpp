@@ -7,6 +7,7 @@
 #include "host/asset.h"
 
 #include "m1/actor_save.h"
+#include "m1/bag_save.h"
 #include "m1/box_save.h"
 #include "m1/halox_save.h"
 #include "m1/player_info.h"
@@ -147,7 +148,7 @@ void GameData_Free(GameData *gd) {
   BGMInfo_Free((BGMInfo *)gd->bgmInfo);
   if (gd->wifiList) QJL_HeapFree(gd->wifiList);
   BoxSaveAccessor_Free(gd->boxAccessor);
-  BagCursor_Free(gd->bagCursor);
+  BagCursor_Free((BagCursor *)gd->bagCursor);
   FldActSys_Free((FldActSys *)gd->actors);
   FreeMapMatrix(gd->mapMatrix);
   EventData_Free(gd->eventData);

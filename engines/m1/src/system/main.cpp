@@ -32,6 +32,7 @@
 #include "m1/fade.h"
 #include "m1/g3d_sys.h"
 #include "m1/boot_continue.h"
+#include "m1/brightness.h"
 #include "m1/font.h"
 #include "m1/heap.h"
 #include "m1/halox_save.h"
@@ -41,8 +42,10 @@
 #include "m1/rtc_cache.h"
 #include "m1/sdk_copies.h"
 #include "m1/start_menu.h"
+#include "m1/save_error.h"
 #include "m1/services.h"
 #include "m1/tcb.h"
+#include "m1/wipe.h"
 
 namespace QZ_NS {
 

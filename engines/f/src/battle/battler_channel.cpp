@@ -1,0 +1,330 @@
+// The battler message channel between the battle engine and the battlers'
+// presentation: framed messages through two byte rings of the battle
+// record, locally or, in a live link, staged for the link and handed back
+// by its receiver. Frames from another machine are checked where they are
+// delivered: a battler, kind, client or length the battle can't have is
+// consumed with one line and dropped. Then the payloads the battle engine
+// sends: a wire format, little-endian, every byte not named 0.
+#include <cstdio>
+#include <cstring>
+
+#include "f/battle_command_selection.h"
+#include "f/battle_context.h"
+#include "f/battle_controller.h"
+#include "f/battle_io.h"
+#include "f/battle_link.h"
+#include "f/battle_move_checks.h"
+#include "f/battle_system.h"
+#include "f/battler_data.h"
+#include "f/btlcmd_moves.h"
+#include "f/services.h"
+#include "f/battler.h"
+#include "f/voskel_sprite_data.h"
+#include "host/divzero.h"
+#include "os/os_reset.h"
+
+namespace QZ_NS {
+
+namespace {
+
+enum : u32 { kRingBytes = BATTLE_QUEUE_SIZE, kFrameBytes = 256, kClients = BATTLE_IO_CLIENTS };
+
+struct Ring {
+  u8 *bytes;
+  u16 *read, *write, *end;
+  const char *name;
+};
+
+Ring ClientRing(BattleSystem *sys) {
+  return {BattleSystem_GetClientMessage(sys), BattleSystem_GetClientReadIndex(sys),
+          BattleSystem_GetClientWriteIndex(sys), BattleSystem_GetClientEndIndex(sys), "client"};
+}
+
+Ring ServerRing(BattleSystem *sys) {
+  return {BattleSystem_GetServerMessage(sys), BattleSystem_GetServerReadIndex(sys),
+          BattleSystem_GetServerWriteIndex(sys), BattleSystem_GetServerEndIndex(sys), "server"};
+}
+
+bool LocalTransport(BattleSystem *sys) {
+  return !(BattleSystem_GetBattleType(sys) & BT_LINK) || (BattleSystem_GetBattleStatusMask(sys) & BST_PLAYBACK);
+}
+
+u32 FrameLength(const u8 *frame) { return (u32)(frame[2] | frame[3] << 8); }
+
+void Dropped(const u8 *frame, const char *why) {
+  std::fprintf(stderr, "qzport: " QZ_NS_STR ": battler frame (kind %u, battler %u, %u bytes): %s; dropped\n", frame[0],
+               frame[1], FrameLength(frame), why);
+}
+
+// The checks every delivery makes first: true when the frame is to be
+// consumed unread.
+bool Unfit(BattleSystem *sys, const u8 *frame) {
+  if (frame[0] > BTL_MSG_COMMAND_DONE) {
+    Dropped(frame, "no such kind");
+    return true;
+  }
+  if (frame[1] >= (u32)BattleSystem_GetMaxBattlers(sys)) {
+    Dropped(frame, "no such battler");
+    return true;
+  }
+  const u32 length = FrameLength(frame);
+  if (length > kFrameBytes || (frame[0] == BTL_MSG_COMMAND && length == 0)) {
+    Dropped(frame, "length out of bounds");
+    return true;
+  }
+  if (frame[0] == BTL_MSG_COMMAND_DONE && (length < 2 || frame[BATTLE_MSG_HEADER + 1] >= kClients)) {
+    Dropped(frame, "no such client");
+    return true;
+  }
+  return false;
+}
+
+void CommandDone(BattleSystem *sys, const u8 *frame) {
+  if (!BattleSystem_IsInitialized(sys)) return;
+  const u8 *payload = frame + BATTLE_MSG_HEADER;
+  BattleIO_DequeueVal(sys->battleCtx, payload[1], frame[1], payload[0]);
+}
+
+}  // namespace
+
+// The unread bytes of a ring are [read, write), or [read, end) and
+// [0, write) once the writer went back to 0; one byte before the end always
+// stays unused. A frame that would reach unread bytes is refused (false).
+bool BattlerRing_Place(u16 read, u16 *write, u16 *end, u32 frameBytes) {
+  const u32 r = read, w = *write;
+  if (w >= r) {
+    if (w + frameBytes + 1 <= kRingBytes) return true;
+    if (r != w && frameBytes >= r) return false;
+    *end = (u16)w;
+    *write = 0;
+    return true;
+  }
+  return w + frameBytes < r;
+}
+
+void SendMessage(BattleSystem *sys, u8 kind, u32 battler, const void *payload, u32 length) {
+  const u8 command = *(const u8 *)payload;
+  if (LocalTransport(sys)) {
+    if (kind == BTL_MSG_COMMAND) BattleIO_EnqueueVal(sys->battleCtx, 0, battler, command);
+    BattleController_SendLocalMessage(sys, kind, battler, payload, length);
+    return;
+  }
+  if (kind == BTL_MSG_COMMAND)
+    for (int client = 0; client < CommSys_ConnectedCount(); client++)
+      BattleIO_EnqueueVal(sys->battleCtx, (u32)client, battler, command);
+  BattleLink_QueueServerMessage(sys, kind, (u8)battler, payload, (u8)length);
+}
+
+void BattleController_SendLocalMessage(BattleSystem *sys, u8 kind, u32 battler, const void *payload, u32 length) {
+  const Ring ring = kind == BTL_MSG_COMMAND ? ClientRing(sys) : ServerRing(sys);
+  const u32 n = length & 0xFF;
+  if (!BattlerRing_Place(*ring.read, ring.write, ring.end, BATTLE_MSG_HEADER + n)) {
+    // Only this machine's battle writes here: a ring that overtakes its
+    // reader is a battle that stopped taking its frames.
+    std::fprintf(stderr,
+                 "qzport: " QZ_NS_STR ": the battle's %s message ring is full (battler %u, kind %u): the game stops\n",
+                 ring.name, battler, kind);
+    OS_Terminate();
+    return;
+  }
+  u8 *at = ring.bytes + *ring.write;
+  at[0] = kind, at[1] = (u8)battler, at[2] = (u8)n, at[3] = 0;
+  if (n) std::memcpy(at + BATTLE_MSG_HEADER, payload, n);
+  *ring.write = (u16)(*ring.write + BATTLE_MSG_HEADER + n);
+}
+
+void BattleController_TryRecvLocalMessage(BattleSystem *sys, int which) {
+  const Ring ring = which == 1 ? ClientRing(sys) : ServerRing(sys);
+  if (*ring.read == *ring.write) return;
+  if (*ring.read == *ring.end) *ring.read = 0, *ring.end = 0;
+  if (*ring.read == *ring.write) return;
+  // The frame must lie inside what was written; indexes that say otherwise
+  // were never this channel's, and the ring starts over.
+  const u32 at = *ring.read, limit = at < *ring.write ? *ring.write : *ring.end;
+  if (limit > kRingBytes || at + BATTLE_MSG_HEADER > limit ||
+      at + BATTLE_MSG_HEADER + FrameLength(ring.bytes + at) > limit) {
+    std::fprintf(stderr, "qzport: " QZ_NS_STR ": battle %s message ring at %u of %u: emptied\n", ring.name, at,
+                 (u32)*ring.write);
+    *ring.read = *ring.write = *ring.end = 0;
+    return;
+  }
+  const u8 *frame = ring.bytes + at;
+  if (BattleController_RecvLocalMessage(sys, frame))
+    *ring.read = (u16)(at + BATTLE_MSG_HEADER + FrameLength(frame));
+}
+
+BOOL BattleController_RecvLocalMessage(BattleSystem *sys, const u8 *frame) {
+  if (Unfit(sys, frame)) return TRUE;
+  const u32 battler = frame[1], length = FrameLength(frame);
+  const u8 *payload = frame + BATTLE_MSG_HEADER;
+  switch (frame[0]) {
+    case BTL_MSG_REPLY: {
+      u8 *reply = sys->battleCtx->ioBuffer[battler];
+      if (reply[0]) return FALSE;
+      std::memcpy(reply, payload, length);
+      return TRUE;
+    }
+    case BTL_MSG_COMMAND: {
+      BattlerData *data = sys->battlers[battler];
+      if (data->commandBuffer[0]) return FALSE;
+      std::memcpy(data->commandBuffer, payload, length);
+      return TRUE;
+    }
+    default:
+      CommandDone(sys, frame);
+      return TRUE;
+  }
+}
+
+BOOL BattleController_RecvCommMessage(BattleSystem *sys, void *message) {
+  const u8 *frame = (const u8 *)message;
+  if (Unfit(sys, frame)) return TRUE;
+  const u32 battler = frame[1], length = FrameLength(frame);
+  const u8 *payload = frame + BATTLE_MSG_HEADER;
+  switch (frame[0]) {
+    case BTL_MSG_REPLY:
+      std::memcpy(sys->battleCtx->ioBuffer[battler], payload, length);
+      return TRUE;
+    case BTL_MSG_COMMAND: {
+      BattlerData *data = sys->battlers[battler];
+      if (data->commandPending) return FALSE;
+      data->commandPending = 1;
+      std::memcpy(data->commandBuffer, payload, length);
+      return TRUE;
+    }
+    default:
+      CommandDone(sys, frame);
+      return TRUE;
+  }
+}
+
+void BattleController_EmitClearCommand(BattleSystem *sys, u32 battler, u32 commandId) {
+  const u8 payload[4] = {(u8)commandId, (u8)CommSys_CurNetId(), 0, 0};
+  SendMessage(sys, BTL_MSG_COMMAND_DONE, battler, payload, sizeof payload);
+}
+
+static void Reply(BattleSystem *sys, u32 battler, u32 value) {
+  const u8 payload[4] = {(u8)value, (u8)(value >> 8), (u8)(value >> 16), (u8)(value >> 24)};
+  SendMessage(sys, BTL_MSG_REPLY, battler, payload, sizeof payload);
+}
+
+void BattleController_EmitSelectedCommand(BattleSystem *sys, u32 battler, u32 value) { Reply(sys, battler, value); }
+void BattleController_EmitSelectedMove(BattleSystem *sys, u32 battler, u32 value) { Reply(sys, battler, value); }
+void BattleController_EmitSelectedTarget(BattleSystem *sys, u32 battler, u32 value) { Reply(sys, battler, value); }
+void BattleController_EmitSelectedBagItem(BattleSystem *sys, u32 battler, u32 value) { Reply(sys, battler, value); }
+void BattleController_EmitPartyMenuResult(BattleSystem *sys, u32 battler, u32 value) { Reply(sys, battler, value); }
+void BattleController_EmitAlertMessageAck(BattleSystem *sys, u32 battler) { Reply(sys, battler, 1); }
+
+// ---------------------------------------------------------------- payloads
+
+namespace {
+
+constexpr u32 kVolatileTransformed = 1u << 21;
+
+// A command of four bytes: its id, a byte and a 16-bit value.
+void Short(BattleSystem *sys, u32 battler, u8 command, u32 byteParam, u32 wordParam) {
+  const u8 payload[4] = {command, (u8)byteParam, (u8)wordParam, (u8)(wordParam >> 8)};
+  SendMessage(sys, BTL_MSG_COMMAND, battler, payload, sizeof payload);
+}
+
+// The gender and personality shown: the transformed appearance's while the
+// battler is transformed.
+u8 AppearanceGender(const BattleVren &v) {
+  return (v.volatileStatus & kVolatileTransformed) ? (u8)v.moveEffects.transformedGender : (u8)(v.genders & 0xF);
+}
+u32 AppearancePersonality(const BattleVren &v) {
+  return (v.volatileStatus & kVolatileTransformed) ? v.moveEffects.transformedPersonality : v.personality;
+}
+
+// The creature sprite's vertical offset as the battler shows it.
+u8 SpriteYOffset(BattleSystem *sys, u32 battler) {
+  const BattleVren &v = sys->battleCtx->battlers[battler & 3];
+  const u8 face = (BattleSystem_GetBattlerType(sys, battler) & 1) ? 2 : 0;
+  return LoadVoskelSpriteYOffset(v.species, AppearanceGender(v), face, (u8)(v.formShiny & 0x1F),
+                                 AppearancePersonality(v));
+}
+
+}  // namespace
+
+void BattleController_EmitSetupBattleUI(BattleSystem *sys, u32 battler) {
+  u8 payload[8] = {BTLIO_SETUP_UI};
+  const u32 seed = BattleSystem_GetSeedDTO(sys);
+  for (u32 i = 0; i < 4; i++) payload[4 + i] = (u8)(seed >> (8 * i));
+  SendMessage(sys, BTL_MSG_COMMAND, battler, payload, sizeof payload);
+}
+
+void BattleController_EmitOpenCaptureBall(BattleSystem *sys, u32 battler, u32 ball) {
+  Short(sys, battler, BTLIO_OPEN_CAPTURE_BALL, SpriteYOffset(sys, battler), ball);
+}
+void BattleController_EmitDeleteVoskel(BattleSystem *sys, u32 battler) { Short(sys, battler, BTLIO_DELETE_VOSKEL, 0, 0); }
+void BattleController_EmitSetTrainerEncounter(BattleSystem *sys, u32 battler) {
+  Short(sys, battler, BTLIO_SET_TRAINER_ENCOUNTER, 0, sys->trainers[battler & 3].trainerClass);
+}
+void BattleController_EmitThrowTrainerBall(BattleSystem *sys, u32 battler, u32 throwKind) {
+  const u32 partner = BattleSystem_GetPartner(sys, battler) & 3;
+  Short(sys, battler, BTLIO_THROW_TRAINER_BALL, throwKind, sys->battleCtx->partySlot[partner]);
+}
+void BattleController_EmitSlideTrainerOut(BattleSystem *sys, u32 battler) {
+  Short(sys, battler, BTLIO_SLIDE_TRAINER_OUT, 0, 0);
+}
+void BattleController_EmitSlideHealthBoxOut(BattleSystem *sys, u32 battler) {
+  Short(sys, battler, BTLIO_SLIDE_HEALTHBOX_OUT, 0, 0);
+}
+void BattleController_EmitPrintAttackMessage(BattleSystem *sys, BattleContext *ctx) {
+  Short(sys, ctx->attacker, BTLIO_PRINT_ATTACK_MESSAGE, ctx->partySlot[ctx->attacker & 3], ctx->moveCurrent);
+}
+void BattleController_EmitFlickerBattlerSprite(BattleSystem *sys, u32 battler, u32) {
+  Short(sys, battler, BTLIO_FLICKER, 0, 0);
+}
+void BattleController_EmitPlaySound(BattleSystem *sys, BattleContext *, u32 sound, u32 battler) {
+  Short(sys, battler, BTLIO_PLAY_SOUND, 0, sound);
+}
+void BattleController_EmitFadeOut(BattleSystem *sys, BattleContext *) { Short(sys, 0, BTLIO_FADE_OUT, 0, 0); }
+void BattleController_EmitSetStatusIcon(BattleSystem *sys, u32 battler, u32 icon) {
+  Short(sys, battler, BTLIO_STATUS_ICON, icon, 0);
+}
+void BattleController_EmitTrainerMessage(BattleSystem *sys, u32 battler, u32 message) {
+  Short(sys, battler, BTLIO_TRAINER_MESSAGE, message, 0);
+}
+
+// What battler 1 lost since its HP was last stored, in percent; nothing
+// stored (0) sends 0.
+void BattleController_EmitRecallMessage(BattleSystem *sys, BattleContext *ctx, u32 battler, u32 partySlot) {
+  const s32 stored = (s16)ctx->slot1EntryHp;
+  const s32 lost = stored ? (s32)(u32)_s32_div_f((stored - ctx->battlers[1].curHP) * 100, stored) : 0;
+  Short(sys, battler, BTLIO_RECALL_MESSAGE, partySlot, (u32)lost);
+}
+
+// Battler 1's HP left in tenths of a percent; 1000 while it has none.
+void BattleController_EmitSendOutMessage(BattleSystem *sys, BattleContext *ctx, u32 battler, u32 partySlot) {
+  const BattleVren &foe = ctx->battlers[1];
+  const u32 left = foe.curHP ? (u32)_u32_div_f((u32)foe.curHP * 1000, foe.maxHP) : 1000;
+  Short(sys, battler, BTLIO_SEND_OUT_MESSAGE, partySlot, left);
+}
+
+void BattleController_EmitBattleStartMessage(BattleSystem *sys, BattleContext *, u32 battler) {
+  Short(sys, battler, BTLIO_BATTLE_START_MESSAGE, 0, 0);
+}
+void BattleController_EmitPlayLevelUpAnimation(BattleSystem *sys, u32 battler) {
+  Short(sys, battler, BTLIO_LEVEL_UP_ANIMATION, 0, 0);
+}
+void BattleController_EmitSlideInPanel(BattleSystem *sys, u32 battler) { Short(sys, battler, BTLIO_SLIDE_IN_PANEL, 0, 0); }
+void BattleController_EmitStopGaugeAnimation(BattleSystem *sys, u32 battler) {
+  Short(sys, battler, BTLIO_STOP_GAUGE_ANIMATION, 0, 0);
+}
+void BattleController_EmitRefreshPartyStatus(BattleSystem *sys, BattleContext *ctx, u32 battler, u32 move) {
+  Short(sys, battler, BTLIO_REFRESH_PARTY_STATUS, ctx->battlers[battler & 3].ability, move);
+}
+void BattleController_EmitForgetMove(BattleSystem *sys, u32 battler, u32 move, u32 partySlot) {
+  BattleIO_ClearBuffer(sys->battleCtx, battler);
+  Short(sys, battler, BTLIO_FORGET_MOVE, partySlot, move);
+}
+void BattleController_EmitClearTouchScreen(BattleSystem *sys, u32 battler) {
+  Short(sys, battler, BTLIO_CLEAR_TOUCH_SCREEN, 0, 0);
+}
+void BattleController_EmitIncrementRecord(BattleSystem *sys, u32 battler, u32 whose, u32 record) {
+  Short(sys, battler, BTLIO_INCREMENT_RECORD, whose, record);
+}
+void BattleController_EmitClearMessageBox(BattleSystem *sys) { Short(sys, 0, BTLIO_CLEAR_MESSAGE_BOX, 0, 0); }
+
+}  // namespace QZ_NS

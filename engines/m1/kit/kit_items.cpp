@@ -1,0 +1,87 @@
+// Engine M1's kit: the item data (archive 24), the item tables, the saved
+// game's bag and the battle regulations (archive 105).
+#include "m1kit.h"
+#include "romfix/kitfix.h"
+
+namespace m1kit {
+namespace {
+
+void ItemPut16(Bytes &b, uint32_t at, uint32_t v) {
+  b[at] = (uint8_t)v;
+  b[at + 1] = (uint8_t)(v >> 8);
+}
+void ItemAdd16(Bytes &b, uint32_t v) { b.push_back((uint8_t)v), b.push_back((uint8_t)(v >> 8)); }
+
+bool IsMachineItem(uint32_t item) { return (item >= 328 && item <= 425) || (item >= 618 && item <= 620); }
+
+} // namespace
+
+uint32_t KitItemPocket(uint32_t item) {
+  if (item == kItemNoPocket) return 7;
+  if (IsMachineItem(item)) return 2;
+  if (item >= kBerryFirst && item < kBerryFirst + 64) return 3;
+  if (item >= kKeyItemFirst && item <= kKeyItemLast) return 4;
+  if (item >= kMedicineFirst && item <= kMedicineLast) return 1;
+  return 0;
+}
+
+uint32_t KitMachineMove(uint32_t row) { return row < 92 ? 100 + row : row < 98 ? kHiddenMoveFirst + row - 92 : 200 + row; }
+
+Bytes KitItemRecord(uint32_t item) {
+  Bytes r(kItemRecordBytes, 0);
+  ItemPut16(r, 0, item);  // price item x 10
+  ItemPut16(r, 8, KitItemPocket(item) << 7 | (item & 0x1F));
+  if (item == kItemStopsEvolution) r[2] = 64;
+  r[16] = item == 0 ? kItemZeroByte : (uint8_t)item;
+  if (item == kItemBattlePart) {
+    r[12] = 1;
+    const uint8_t part[18] = {0x05, 0x30, 0x00, 0xA0, 0x47, 0x00, 0x12, 0xFE, 3, 0, 0, 0, 0, 9, 8, 0x80, 1, 2};
+    for (uint32_t i = 0; i < 18; i++) r[16 + i] = part[i];
+  }
+  if (item == kItemUnknownPart) r[12] = 2;
+  return r;
+}
+
+void ItemTables(std::vector<Table> &t) {
+  Bytes moves, mail, berries, balls, icons, extra, extraItems, shortcuts;
+  for (uint32_t r = 0; r < 101; r++) ItemAdd16(moves, KitMachineMove(r));
+  for (uint32_t i = 0; i < 12; i++) ItemAdd16(mail, kMailFirst + i);
+  for (uint32_t i = 0; i < 64; i++) ItemAdd16(berries, kBerryFirst + i);
+  for (uint32_t i = 0; i < 25; i++) ItemAdd16(balls, 1 + i), ItemAdd16(balls, 25 - i);
+  for (uint32_t i = 0; i < 627; i++) ItemAdd16(icons, 2 + 2 * i), ItemAdd16(icons, 3 + 2 * i);
+  for (uint32_t i = 0; i < 46; i++) {
+    ItemAdd16(extra, 1500 + i), ItemAdd16(extra, 1600 + i);
+    ItemAdd16(extraItems, kExtraIconFirst + i), ItemAdd16(extraItems, 0);
+  }
+  for (uint32_t i = 0; i < 7; i++) ItemAdd16(shortcuts, (kKeyItemFirst + i) | (i + 1) << 10);
+  t.push_back({"qvl_item_TM_MOVE_LIST", "u16", moves});
+  t.push_back({"qvl_item_MAIL_ITEM_IDS", "u16", mail});
+  t.push_back({"qvl_item_BERRY_ITEM_IDS", "u16", berries});
+  t.push_back({"qvl_item_sBallItems", "u16*2", balls});
+  t.push_back({"qvl_item_sItemIcons", "u16*2", icons});
+  t.push_back({"qvl_item_sExtraIcons", "u16*2", extra});
+  t.push_back({"qvl_item_sExtraIconItems", "u16*2", extraItems});
+  t.push_back({"bag_save_sShortcutItems", "u16", shortcuts});
+}
+
+void ItemFiles(std::vector<romfix::File> &f) {
+  std::vector<Bytes> records;
+  for (uint32_t item = 0; item < kItemMembers; item++) records.push_back(KitItemRecord(item));
+  f.push_back({romfix::ArchivePath(24), romfix::Varc(records)});
+  Bytes rule(188, 0), cut(10, 0);
+  rule[2] = 3, rule[3] = 3, rule[4] = 50, rule[5] = 1;  // three of three, level 50 at least
+  rule[171] = 2;                                        // the shooter as the caller says
+  cut[0] = 4, cut[2] = 1;
+  f.push_back({romfix::ArchivePath(105), romfix::Varc({rule, cut})});
+}
+
+Bytes KitSavedBag() {
+  Bytes b(2496, 0);
+  for (const KitBagSlot &s : kSavedBag) {
+    ItemPut16(b, s.slot * 4, s.item);
+    ItemPut16(b, s.slot * 4 + 2, s.count);
+  }
+  return b;
+}
+
+} // namespace m1kit
