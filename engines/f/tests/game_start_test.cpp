@@ -9576,6 +9576,10 @@ TEST_F(FieldItems, TheSummaryOverThePartyTurnsItsPagesAndSkipsTheEgg) {
   // The lead caught at place 3 today: the capture stamps its met data.
   InitializeBoxVoskelAfterCapture(Voskel_GetBoxVoskel(Party_GetVoskelBySlotIndex(party, 0)),
                                   (TrainerInfo *)SaveData_GetTrainerInfo(fs->saveData), 4, place, 0, HEAP_FIELD);
+  // Its contest stats and a sheen of one sparkle.
+  const u8 stats[5] = {30, 60, 0, 60, 10}, sheen = 22;
+  for (u32 i = 0; i < 5; i++) Voskel_SetValue(Party_GetVoskelBySlotIndex(party, 0), VOSKEL_VALUE_CONDITION1 + i, &stats[i]);
+  Voskel_SetValue(Party_GetVoskelBySlotIndex(party, 0), VOSKEL_VALUE_CONDITION6, &sheen);
   StartMenu *menu = OpenTheMenu();
   ASSERT_NE(menu, nullptr);
   ftest::PartyMenuPlayer player;
@@ -9614,6 +9618,16 @@ TEST_F(FieldItems, TheSummaryOverThePartyTurnsItsPagesAndSkipsTheEgg) {
     ASSERT_EQ(summary(), screen);
     EXPECT_EQ(screen->page, page);
     EXPECT_EQ(pageMember(), fkit::kSummaryScreenEntry(3 + page)) << +page;
+    EXPECT_NE(screen->creatureSprite, nullptr) << "the creature on the 3D layer";
+    if (page != SUMMARY_PAGE_CONDITION) continue;
+    // The chart stands on the stats after its four frames.
+    for (u32 f = 0; f < 4; f++) ASSERT_EQ(Passes(1), "");
+    EXPECT_EQ(screen->chartStep, 4);
+    for (u32 v : {0u, 1u}) {
+      const auto b = fkit::KitConditionBounds(v);
+      EXPECT_EQ(screen->chartVertices[v].x, (s16)(b[3] + stats[v] * b[6])) << v;
+    }
+    EXPECT_EQ(screen->sheenCount, 1);
   }
   ASSERT_EQ(::ftest::gMemoMetTexts.size(), 1u) << "the memo page once";
   const std::vector<u16> met = ::ftest::gMemoMetTexts[0];

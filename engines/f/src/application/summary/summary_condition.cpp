@@ -1,11 +1,25 @@
 // The summary's condition chart: four quads whose corners follow the
 // creature's five contest stats, morphing in four frames to a new shape,
-// the highest stats' corner flashes and the sheen's sparkles.
+// the highest stats' corner flashes and the sheen's sparkles. A vertex
+// follows its stat as the berry tag's chart follows a flavour.
 #include <cstdlib>
 
 #include "base/machine_mem.h"
+#include "g2d/g2d_render.h"
+#include "g3d/g3d_glb.h"
+#include "gx/g3.h"
 
+#include "f/berry_tag.h"
+#include "f/camera.h"
+#include "f/easy3d.h"
+#include "f/g3d_pipeline.h"
+#include "f/species_data.h"
 #include "f/sprite_system.h"
+#include "f/varc.h"
+#include "f/voskel.h"
+#include "f/voskel_anim.h"
+#include "f/voskel_sprite.h"
+#include "f/voskel_sprite_data.h"
 #include "f/voskel_summary.h"
 #include "f/voskel_summary_screen.h"
 
@@ -15,10 +29,6 @@ namespace QZ_NS {
 
 namespace {
 
-// A chart vertex's bounds: at stat 255, at stat 0, and the step per point.
-struct ConditionBounds {
-  SummaryChartVertex atMax, atZero, step;
-};
 // A flash's end (full stat) and centre (stat 0).
 struct FlashBounds {
   s16 endX, endY, centreX, centreY;
@@ -31,11 +41,15 @@ constexpr u8 VERTEX_STATS[SUMMARY_CHART_VERTICES] = {0, 1, 2, CENTRE, 4, 0, CENT
                                                      4, CENTRE, 2, 3, CENTRE, 1, 2, 3};
 constexpr u8 MORPH_STEPS = 4, SPARKLE_LAST_FRAME = 6;
 constexpr u8 SPARKLE_WAIT = 8, SPARKLE_GAP = 10, SPARKLE_HOLD = 32;
+constexpr u32 CHART_ALPHA = 20, TOON = 1, CAMERA_FOV = 1473, ORTHOGRAPHIC = 1;
+constexpr u8 FACE_FRONT = 2, ANIM_SIDE = 1;
+constexpr s32 CREATURE_X = 52, CREATURE_Y = 104;
+constexpr FX_fx32 CAMERA_DISTANCE = 0x10000, CAMERA_FAR = 409600;
 
 }  // namespace
 
 // Filled from the ROM.
-QZ_MACHDATA static ConditionBounds sConditionBounds[SUMMARY_CHART_VERTICES];
+QZ_MACHDATA static BerryTagBounds sConditionBounds[SUMMARY_CHART_VERTICES];
 QZ_ASSET(QZ_GAME_CODE, "summary_condition_sConditionBounds", sConditionBounds, "s16*9")
 QZ_MACHDATA static FlashBounds sFlashBounds[SUMMARY_CONDITION_FLASHES];
 QZ_ASSET(QZ_GAME_CODE, "summary_condition_sFlashBounds", sFlashBounds, "s16*4")
@@ -47,11 +61,6 @@ ManagedSprite *Sprite(VoskelSummaryScreen *screen, u32 i) { return i < SUMMARY_S
 u8 StatOf(const VoskelSummaryScreen *screen, u32 vertex) {
   const u8 stat = VERTEX_STATS[vertex];
   return stat == CENTRE ? 0 : screen->creature.contestStats[stat];
-}
-
-s16 Target(s16 atMax, s16 atZero, s16 step, u8 stat) {
-  if (stat == 255) return atMax;
-  return (s16)(atZero + stat * step);
 }
 
 void ResetFlashes(VoskelSummaryScreen *screen) {
@@ -133,9 +142,9 @@ void RunSheen(VoskelSummaryScreen *screen) {
 void AdvanceChart(VoskelSummaryScreen *screen) {
   if (screen->chartStep < MORPH_STEPS - 1) {
     for (u32 i = 0; i < SUMMARY_CHART_VERTICES; i++) {
-      SummaryChartVertex &v = screen->chartVertices[i];
-      const SummaryChartVertex &d = screen->chartDeltas[i];
-      v.x = (s16)(v.x + d.x), v.y = (s16)(v.y + d.y), v.z = (s16)(v.z + d.z);
+      VEC_Fx16 &v = screen->chartVertices[i];
+      const VEC_Fx16 &d = screen->chartDeltas[i];
+      v.x = (FX_fx16)(v.x + d.x), v.y = (FX_fx16)(v.y + d.y), v.z = (FX_fx16)(v.z + d.z);
     }
   } else if (screen->chartStep == MORPH_STEPS - 1) {
     for (u32 i = 0; i < SUMMARY_CHART_VERTICES; i++) screen->chartVertices[i] = screen->chartTargets[i];
@@ -157,20 +166,14 @@ u8 VoskelSummaryScreen_SheenSparkles(u8 sheen) {
 
 void VoskelSummaryScreen_InitMaxAndDeltaConditionRects(VoskelSummaryScreen *screen) {
   for (u32 i = 0; i < SUMMARY_CHART_VERTICES; i++) {
-    const ConditionBounds &b = sConditionBounds[i];
-    const u8 stat = StatOf(screen, i);
-    SummaryChartVertex &t = screen->chartTargets[i];
-    t = {Target(b.atMax.x, b.atZero.x, b.step.x, stat), Target(b.atMax.y, b.atZero.y, b.step.y, stat),
-         Target(b.atMax.z, b.atZero.z, b.step.z, stat)};
-    const SummaryChartVertex &v = screen->chartVertices[i];
-    screen->chartDeltas[i] = {(s16)((t.x - v.x) / MORPH_STEPS), (s16)((t.y - v.y) / MORPH_STEPS),
-                              (s16)((t.z - v.z) / MORPH_STEPS)};
+    BerryTag_SetVecFromValue(&sConditionBounds[i], &screen->chartTargets[i], StatOf(screen, i));
+    BerryTag_SetVecDifference(&screen->chartVertices[i], &screen->chartTargets[i], &screen->chartDeltas[i]);
   }
   screen->chartStep = 0;
 }
 
 void VoskelSummaryScreen_InitConditionRects(VoskelSummaryScreen *screen) {
-  for (SummaryChartVertex &v : screen->chartVertices) v = {0, 0, 0};
+  for (VEC_Fx16 &v : screen->chartVertices) v = {0, 0, 0};
   VoskelSummaryScreen_InitMaxAndDeltaConditionRects(screen);
 }
 
@@ -185,10 +188,75 @@ void VoskelSummaryScreen_ChangeConditionCreature(VoskelSummaryScreen *screen) {
   if (screen->page == SUMMARY_PAGE_CONDITION) VoskelSummaryScreen_InitMaxAndDeltaConditionRects(screen);
 }
 
+void VoskelSummaryScreen_Init3D(VoskelSummaryScreen *screen) {
+  Easy3D_Start(TOON, 2);
+  screen->camera = Camera_Alloc(HEAP_SUMMARY);
+  if (!screen->camera) return;
+  static const VEC_Vec origin = {0, 0, 0};
+  const CameraAngle angle = {0, 0, 0, 0};
+  Camera_InitWithPosition(&origin, CAMERA_DISTANCE, &angle, CAMERA_FOV, ORTHOGRAPHIC, screen->camera);
+  Camera_SetClipping(0, CAMERA_FAR, screen->camera);
+  Camera_ReleaseTarget(screen->camera);
+  Camera_SetAsActive(screen->camera);
+}
+
+namespace {
+void FreeCreatureSprite(VoskelSummaryScreen *screen) {
+  if (screen->animManager) VoskelAnimManager_DeleteAnim(screen->animManager, 0);
+  if (screen->creatureSprites) VoskelSpriteManager_Free(screen->creatureSprites);
+  screen->creatureSprites = nullptr, screen->creatureSprite = nullptr;
+}
+}  // namespace
+
+void VoskelSummaryScreen_MakeCreatureSprite(VoskelSummaryScreen *screen) {
+  FreeCreatureSprite(screen);
+  void *record = VoskelSummaryScreen_VrenData(screen);
+  if (!record || screen->creature.species == 0) return;
+  screen->creatureSprites = VoskelSpriteManager_New(HEAP_SUMMARY);
+  if (!screen->creatureSprites) return;
+  VoskelSpriteTemplate tmpl;
+  if (screen->args->dataType == SUMMARY_DATA_BOXED)
+    BoxVoskel_BuildSpriteTemplate(&tmpl, (BoxVoskel *)record, FACE_FRONT, FALSE);
+  else
+    Voskel_BuildSpriteTemplate(&tmpl, (Voskel *)record, FACE_FRONT);
+  const SummaryCreature &c = screen->creature;
+  if (screen->spriteData) VoskelSprite_LoadAnimFrames(screen->spriteData, screen->creatureFrames, c.species, ANIM_SIDE);
+  screen->creatureFlip = SpeciesData_GetFormValue(c.species, c.form, SPECIES_DATA_NO_FLIP) ? 0 : 1;
+  screen->creatureSprite =
+      VoskelSpriteManager_CreateSprite(screen->creatureSprites, &tmpl, CREATURE_X, CREATURE_Y, 0, 0,
+                                       (const VoskelSpriteAnimFrame *)screen->creatureFrames, nullptr);
+  if (screen->creatureSprite) VoskelSprite_SetAttribute(screen->creatureSprite, VOSKEL_SPRITE_ATTR_FLIP_H, screen->creatureFlip);
+}
+
+void VoskelSummaryScreen_StartCreatureAnim(VoskelSummaryScreen *screen) {
+  VoskelSprite *sprite = screen->creatureSprite;
+  if (!sprite || !screen->spriteData || !screen->animManager) return;
+  const SummaryCreature &c = screen->creature;
+  if (!c.isEgg) VoskelSprite_InitAnim(sprite);
+  VoskelSprite_LoadAnim(screen->spriteData, screen->animManager, sprite, c.isEgg ? 0 : c.species, FACE_FRONT,
+                        screen->creatureFlip, 0);
+}
+
+void VoskelSummaryScreen_Free3D(VoskelSummaryScreen *screen) {
+  FreeCreatureSprite(screen);
+  if (!screen->camera) return;
+  Camera_ClearActive();
+  Camera_Delete(screen->camera);
+  screen->camera = nullptr;
+}
+
 void VoskelSummaryScreen_RunConditionEffects(VoskelSummaryScreen *screen) {
-  if (screen->page != SUMMARY_PAGE_CONDITION) return;
-  AdvanceChart(screen);
-  RunSheen(screen);
+  if (screen->page == SUMMARY_PAGE_CONDITION) {
+    Easy3D_BeginCameraFrame();
+    QVS_G3dGlbFlush();
+    BerryTag_DrawGraph(screen->chartVertices, CHART_ALPHA);
+    QVS_G3dGlbFlush();
+    AdvanceChart(screen);
+    RunSheen(screen);
+  }
+  QVS_G2dSetupSoftwareSpriteCamera();
+  if (screen->creatureSprites) VoskelSpriteManager_DrawSprites(screen->creatureSprites);
+  G3_RequestSwapBuffers(1, 0);
 }
 
 }  // namespace QZ_NS
