@@ -71,24 +71,6 @@ void PortSaveFirst_Frame(GSYS *) {}
 // Stands in for PortTransition_InChain: no transition event runs.
 BOOL PortTransition_InChain(GameEvent *) { return FALSE; }
 
-// ---------------------------------------------------------------- the UI archive's directory
-
-u32 getUIVarcIdx(void);
-u32 AppMenuCommon_GetVoskelSpriteCellFile(u32 mode);
-u32 AppMenuCommon_GetVoskelSpriteAnimFile(u32 mode);
-u32 AppMenuCommon_GetTrainerSpriteCellFile(u32 mode);
-u32 AppMenuCommon_GetTrainerSpriteAnimFile(u32 mode);
-// Stands in for getUIVarcIdx: the UI archive.
-u32 getUIVarcIdx(void) { return 33; }
-// Stands in for AppMenuCommon_GetVoskelSpriteCellFile: the creature sprites' cells of the mapping.
-u32 AppMenuCommon_GetVoskelSpriteCellFile(u32 mode) { return 81 + mode; }
-// Stands in for AppMenuCommon_GetVoskelSpriteAnimFile: their animations.
-u32 AppMenuCommon_GetVoskelSpriteAnimFile(u32 mode) { return 84 + mode; }
-// Stands in for AppMenuCommon_GetTrainerSpriteCellFile: the trainer sprites' cells of the mapping.
-u32 AppMenuCommon_GetTrainerSpriteCellFile(u32 mode) { return 166 + mode; }
-// Stands in for AppMenuCommon_GetTrainerSpriteAnimFile: their animations.
-u32 AppMenuCommon_GetTrainerSpriteAnimFile(u32 mode) { return 169 + mode; }
-
 // ---------------------------------------------------------------- the 2D and 3D library, save core and net layer
 
 // Stands in for NetDefine_LoadDevice: the kind's overlays and its table.
