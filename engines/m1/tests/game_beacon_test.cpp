@@ -247,3 +247,45 @@ TEST_F(GameBeacons, AModeAskedToExitWhileStartingStopsOnItsFirstRunningFrame) {
 }
 
 } // namespace m1_game_beacon_test
+
+namespace m1_game_beacon_test {
+
+// The game's own communication system keeps the linked players' status and
+// a six-entry log of what they did, read back one entry at a time.
+TEST_F(GameBeacons, TheLinkLogKeepsTheSixNewestEventsAndStatusChangesLogOnce) {
+  OnTheField([](GSYS *gsys) {
+    GameCommSys *sys = GSYS_GetGameCommSystem(gsys);
+    GameData *gd = GSYS_GetGameData(gsys);
+    const u32 own = GameData_GetNetID(gd), peer = own == 1 ? 2 : 1;
+    auto *peerInfo = (PlayerInfo *)GameData_GetPlayerInfoByNetID(gd, peer);
+    const u16 name[] = {'P', 'E', 'E', 'R', 0xFFFF, 0, 0, 0};
+    std::memcpy(peerInfo->name, name, sizeof name);
+    setTrainerGender(peerInfo, 1);
+    GameCommSys_ClearLog(sys);
+
+    GameCommSys_SetPlayerStatus(sys, own, 20, peer, 3, FALSE);
+    GameCommSys_SetPlayerStatus(sys, own, 20, peer, 4, FALSE);  // nothing changed
+    GameCommSys_SetPlayerStatus(sys, own, 21, own, 4, TRUE);    // quiet
+    EXPECT_EQ(sys->status[own].zone, 21);
+    EXPECT_EQ(sys->status[own].previousZone, 20);
+    EXPECT_EQ(sys->status[own].partner, own);
+    EXPECT_EQ(sys->status[own].previousPartner, peer);
+    EXPECT_EQ(sys->status[own].value, 4);
+    GameCommLogRead read;
+    ASSERT_TRUE(GameCommSys_ReadLog(sys, &read));
+    EXPECT_EQ(read.kind, GAMECOMM_LOG_PARTNER_CHANGED);
+    EXPECT_EQ(read.second->chars[0], 'P');
+    EXPECT_EQ(read.flags[1], 1);
+    EXPECT_EQ(read.flags[3], 1) << "the peer's gender";
+    EXPECT_FALSE(GameCommSys_ReadLog(sys, &read)) << "one entry only";
+
+    for (u32 call = 0; call < 7; call++)
+      if (call == 1) GameCommSys_LogMissionJoined(sys, own, peer);
+      else GameCommSys_LogPlayerEvent(sys, own);
+    std::vector<u16> kinds;
+    while (GameCommSys_ReadLog(sys, &read)) kinds.push_back(read.kind);
+    EXPECT_EQ(kinds, (std::vector<u16>{GAMECOMM_LOG_MISSION_JOINED, 31, 31, 31, 31, 31}));
+  });
+}
+
+} // namespace m1_game_beacon_test

@@ -124,4 +124,27 @@ void *GameCommSys_GetWork(GameCommSys *sys);
 void GameComm_SetSeq(GameCommSys *sys, u8 seq);
 void GameCommSys_ClearStatus(GameCommSys *sys);
 
+// The linked players' status and the link log.
+enum : u16 {
+  GAMECOMM_LOG_PARTNER_CHANGED = 29,
+  GAMECOMM_LOG_PARTNER_SELF = 30,
+  GAMECOMM_LOG_PLAYER_EVENT = 31,
+  GAMECOMM_LOG_MISSION_JOINED = 38,
+  GAMECOMM_LOG_MISSION_JOINED_SELF = 39,
+};
+GameData *getBasePlayerBlk(GameCommSys *sys);
+u32 GameCommSys_GetLastCommNo(GameCommSys *sys);
+void GameCommSys_SetCounter(GameCommSys *sys, u32 value);
+void GameCommSys_ClearCounter(GameCommSys *sys);
+u32 GameCommSys_GetCounter(GameCommSys *sys);
+void GameCommSys_SetInRotadaMission(GameCommSys *sys, BOOL on);
+BOOL GameCommSys_IsInRotadaMission(GameCommSys *sys);
+void GameCommSys_SetPlayerStatus(GameCommSys *sys, u32 netId, u32 zone, u32 partner, u32 value, BOOL quiet);
+void GameCommSys_LogPassPowerReceived(GameCommSys *sys, u32 netId, u32 partner);
+void GameCommSys_LogMissionJoined(GameCommSys *sys, u32 a, u32 b);
+void GameCommSys_LogPlayerEvent(GameCommSys *sys, u32 netId);
+void GameCommSys_LogPlayers(GameCommSys *sys, u32 a, u32 b, u32 kind);
+BOOL GameCommSys_ReadLog(GameCommSys *sys, GameCommLogRead *out);
+void GameCommSys_ClearLog(GameCommSys *sys);
+
 } // namespace QZ_NS

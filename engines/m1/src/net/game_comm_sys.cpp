@@ -157,4 +157,92 @@ void GameComm_SetSeq(GameCommSys *sys, u8 seq) {
 
 void GameCommSys_ClearStatus(GameCommSys *sys) { std::memset(sys->status, 0, sizeof sys->status); }
 
+// ---------------------------------------------------------------- players and the link log
+
+namespace {
+
+const PlayerInfo *InfoOf(GameCommSys *sys, u32 netId) {
+  GameData *gd = sys->gameData;
+  return (const PlayerInfo *)(netId == GameData_GetNetID(gd) ? GetGameDataPlayerInfo(gd)
+                                                             : GameData_GetPlayerInfoByNetID(gd, netId));
+}
+
+u8 NextLogIndex(u8 i) { return (u8)((i + 1) % GAMECOMM_LOG_ENTRIES); }
+
+} // namespace
+
+GameData *getBasePlayerBlk(GameCommSys *sys) { return sys->gameData; }
+u32 GameCommSys_GetLastCommNo(GameCommSys *sys) { return sys->lastMode; }
+void GameCommSys_SetCounter(GameCommSys *sys, u32 value) { sys->counter = value; }
+void GameCommSys_ClearCounter(GameCommSys *sys) { sys->counter = 0; }
+u32 GameCommSys_GetCounter(GameCommSys *sys) { return sys->counter; }
+
+void GameCommSys_SetInRotadaMission(GameCommSys *sys, BOOL on) {
+  if (on) sys->flags |= GAMECOMM_IN_ROTADA_MISSION;
+  else sys->flags &= (u8)~GAMECOMM_IN_ROTADA_MISSION;
+}
+BOOL GameCommSys_IsInRotadaMission(GameCommSys *sys) { return (sys->flags & GAMECOMM_IN_ROTADA_MISSION) != 0; }
+
+void GameCommSys_SetPlayerStatus(GameCommSys *sys, u32 netId, u32 zone, u32 partner, u32 value, BOOL quiet) {
+  if (netId >= GAMECOMM_PLAYERS) return;
+  GameCommStatus &e = sys->status[netId];
+  e.value = (u8)value;
+  if (zone == e.zone && partner == e.partner) return;
+  if (zone != e.zone) {
+    e.previousZone = e.zone;
+    e.zone = (u16)zone;
+  }
+  if (partner != e.partner) {
+    e.previousPartner = e.partner;
+    e.partner = (u8)partner;
+    if (!quiet) GameCommSys_LogPassPowerReceived(sys, netId, partner);
+  }
+}
+
+void GameCommSys_LogPassPowerReceived(GameCommSys *sys, u32 netId, u32 partner) {
+  GameCommSys_LogPlayers(sys, netId, partner,
+                         partner == netId ? GAMECOMM_LOG_PARTNER_SELF : GAMECOMM_LOG_PARTNER_CHANGED);
+}
+
+void GameCommSys_LogMissionJoined(GameCommSys *sys, u32 a, u32 b) {
+  GameCommSys_LogPlayers(sys, a, b, a == b ? GAMECOMM_LOG_MISSION_JOINED_SELF : GAMECOMM_LOG_MISSION_JOINED);
+}
+
+void GameCommSys_LogPlayerEvent(GameCommSys *sys, u32 netId) {
+  GameCommSys_LogPlayers(sys, netId, netId, GAMECOMM_LOG_PLAYER_EVENT);
+}
+
+void GameCommSys_LogPlayers(GameCommSys *sys, u32 a, u32 b, u32 kind) {
+  const PlayerInfo *first = InfoOf(sys, a), *second = InfoOf(sys, b);
+  if (!first || !second || PlayerInfo_IsNameEmpty(first) || PlayerInfo_IsNameEmpty(second)) return;
+  GameCommLogEntry &e = sys->log[sys->logWrite];
+  if (e.flags & 1) sys->logRead = NextLogIndex(sys->logRead);  // the oldest unread entry is lost
+  e.netId = (u8)a;
+  e.kind = (u16)kind;
+  e.flags = (u8)(1 | (getTrainerGender(first) & 1) << 1 | (getTrainerGender(second) & 1) << 2);
+  textCopy(first, e.first);
+  textCopy(second, e.second);
+  sys->logWrite = NextLogIndex(sys->logWrite);
+}
+
+BOOL GameCommSys_ReadLog(GameCommSys *sys, GameCommLogRead *out) {
+  GameCommLogEntry &e = sys->log[sys->logRead % GAMECOMM_LOG_ENTRIES];
+  if (!(e.flags & 1)) return FALSE;
+  out->first = e.first;
+  out->second = e.second;
+  out->flags[0] = 0;
+  out->flags[1] = 1;
+  out->flags[2] = (u8)((e.flags >> 1) & 1);
+  out->flags[3] = (u8)((e.flags >> 2) & 1);
+  out->kind = e.kind;
+  e.flags &= (u8)~1;
+  sys->logRead = NextLogIndex(sys->logRead);
+  return TRUE;
+}
+
+void GameCommSys_ClearLog(GameCommSys *sys) {
+  for (GameCommLogEntry &e : sys->log) e.flags &= (u8)~1;
+  sys->logRead = sys->logWrite = 0;
+}
+
 } // namespace QZ_NS
