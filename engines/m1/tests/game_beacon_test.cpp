@@ -6,8 +6,7 @@
 #include <functional>
 #include <vector>
 
-#include "m1_saved_game.h"
-#include "m1_test.h"
+#include "m1_field_run.h"
 #include "m1kit.h"
 #include "m1/fieldmap.h"
 #include "m1/game_beacon_sys.h"
@@ -45,35 +44,10 @@ GameBeacon Heard(u16 id, u16 type, u32 seq) {
   return b;
 }
 
-class GameBeacons : public m1test::M1Test {
+class GameBeacons : public m1test::FieldRunTest {
  protected:
-  // Continues the kit's save into its field and calls onField on the first
-  // running frame, then runs `after` more frames.
   void OnTheField(const std::function<void(GSYS *)> &onField, int after = 0) {
-    m1test::ResetCaught reset;
-    std::filesystem::copy(m1test::Kit("/game/KXAO"), ".",
-                          std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
-    m1test::WriteSavedGame(m1test::SavedGame());
-    StartUp();
-    PortTest_EntryGameSystem = nullptr;
-    u8 location[28];
-    SaveControl_GetPlayerLocation(SaveControl_GetInstance(), location);
-    GCTX_ProcMgrQueueProc(-1, &GAMESYSTEM_PROC_FUNCTIONS,
-                          GameSystem_CreateProcData(GAMESYS_ENTRY_CONTINUE, 0, location, 0));
-    bool seen = false;
-    for (int tick = 0; tick < 600 && after >= 0; tick++) {
-      GSYS *gsys = PortTest_EntryGameSystem;
-      Field *field = gsys ? (Field *)GSYS_GetField(gsys) : nullptr;
-      if (!seen && field && Field_CheckMapLoadFinished(field) && !GSYS_GetNowEvent(gsys)) {
-        seen = true;
-        onField(gsys);
-      } else if (seen) {
-        after--;
-      }
-      PressKeys(0);
-      QJLAppMainLoopPass();
-    }
-    EXPECT_TRUE(seen) << "the field came up";
+    EXPECT_TRUE(ContinueIntoTheField(onField, after)) << "the field came up";
   }
   static GameBeacon Own() {
     GameBeacon b;
