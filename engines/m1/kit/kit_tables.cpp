@@ -360,7 +360,8 @@ std::vector<romfix::File> Files(const Edition &e) {
 
 namespace m1kit {
 
-// The beacon type table and the special species.
+// The beacon type table, the special species and the open access
+// points' name.
 void BeaconTables(std::vector<Table> &t) {
   Bytes types, species;
   for (uint32_t type = 0; type < 52; type++) {
@@ -374,6 +375,7 @@ void BeaconTables(std::vector<Table> &t) {
   }
   t.push_back({"game_beacon_sys_TYPE_INFO", "u32", types});
   t.push_back({"game_beacon_sys_SPECIAL_SPECIES", "u16", species});
+  t.push_back({"wih_xnc_sFreeSpotName", "u8", Bytes(kKitFreeSpotName, kKitFreeSpotName + 8)});
 }
 
 } // namespace m1kit

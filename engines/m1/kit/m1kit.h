@@ -401,6 +401,9 @@ constexpr uint8_t KitBeaconPriority(uint32_t type) {
   default: return 1;
   }
 }
+// The name of the open access points of 8 characters that the scanner
+// does not count as free spots.
+constexpr uint8_t kKitFreeSpotName[8] = {'K', 'M', 'V', 'S', 'P', 'O', 'T', '1'};
 void BeaconTables(std::vector<Table> &t);
 Bytes KitMoveCodeDirSets();
 void FieldFiles(std::vector<romfix::File> &f);

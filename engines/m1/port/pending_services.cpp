@@ -112,10 +112,6 @@ QZ_MACHBSS static SaveControl *sMainSaveArea;
 // Stands in for saveMainSaveAreaAddress: the save control kept.
 void saveMainSaveAreaAddress(SaveControl *save) { sMainSaveArea = save; }
 SaveControl *PortMainSaveArea(void) { return sMainSaveArea; }
-// Stands in for setupDownloadPlayConfig: no download play.
-void setupDownloadPlayConfig(HeapID) {}
-// Stands in for downloadPlayConfigForWifi: no download play.
-void downloadPlayConfigForWifi(void) {}
 // Stands in for QJL_NetHeapInit: the net error heap, heap 8 in heap 1.
 void QJL_NetHeapInit(void) { QJL_HeapCreateChild(1, 8, 18720); }
 // Stands in for QJL_NetErrInit: no net error handling.
@@ -161,16 +157,6 @@ void WmIconFiles_Init(u32 *files) {
   files[1] = 4;
   files[2] = 1;
 }
-// Stands in for WihXnc_OnParentNotFound: no access-point helper.
-void WihXnc_OnParentNotFound(void) {}
-// Stands in for WihXnc_SetBestLinkLevel: no access-point helper keeps a level.
-void WihXnc_SetBestLinkLevel(u16) {}
-// Stands in for WihXnc_GetLinkLevel: no level kept.
-u16 WihXnc_GetLinkLevel(void) { return 0; }
-// Stands in for WihXnc_GetStatus: no beacon scanner.
-u32 WihXnc_GetStatus(const void *) { return 0; }
-// Stands in for getWifiIconVarcIdxNum: the wireless icon's archive.
-u32 getWifiIconVarcIdxNum(void) { return 0; }
 
 // ---------------------------------------------------------------- the game system's neighbours
 
@@ -190,10 +176,6 @@ void QJL_NetErrShowScreen(void) { std::fprintf(stderr, "qzport: net error screen
 void QJL_NetErrClear(void) { std::fprintf(stderr, "qzport: net error cleared\n"); }
 // Stands in for QJL_NetErrRecord: one line, no record kept.
 void QJL_NetErrRecord(void) { std::fprintf(stderr, "qzport: net error recorded\n"); }
-// Stands in for WihXnc_Pause: no online connection.
-void WihXnc_Pause(void) {}
-// Stands in for WihXnc_Resume: no online connection.
-void WihXnc_Resume(void) {}
 // Stands in for the linked-world communication check: never in another world.
 BOOL Intrude_CanBootGameComm(GSYS *) { return TRUE; }
 // Stands in for FieldAmbience_CheckSoundID: the field's ambience tables are not built, so no sound is ambience.
