@@ -344,6 +344,7 @@ std::vector<Table> Tables(const Edition &e) {
   WeatherTables(t);
   SoundTables(t);
   FieldTables(t);
+  BeaconTables(t);
   return t;
 }
 
@@ -443,6 +444,28 @@ std::vector<romfix::File> Files(const Edition &e) {
   SoundFiles(f);
   FieldFiles(f);
   return f;
+}
+
+} // namespace m1kit
+
+namespace m1kit {
+
+// The beacon type table, the special species and the open access
+// points' name.
+void BeaconTables(std::vector<Table> &t) {
+  Bytes types, species;
+  for (uint32_t type = 0; type < 52; type++) {
+    const uint32_t v = kBeaconLifetime << 8 | KitBeaconPriority(type);
+    for (int i = 0; i < 4; i++) types.push_back(uint8_t(v >> (8 * i)));
+  }
+  for (uint32_t i = 0; i < 14; i++) {
+    const uint32_t s = kBeaconFirstSpecialSpecies + i;
+    species.push_back(uint8_t(s));
+    species.push_back(uint8_t(s >> 8));
+  }
+  t.push_back({"game_beacon_sys_TYPE_INFO", "u32", types});
+  t.push_back({"game_beacon_sys_SPECIAL_SPECIES", "u16", species});
+  t.push_back({"wih_xnc_sFreeSpotName", "u8", Bytes(kKitFreeSpotName, kKitFreeSpotName + 8)});
 }
 
 } // namespace m1kit

@@ -414,6 +414,27 @@ constexpr uint32_t KitEntranceTransition(uint32_t from, uint32_t to) { return (3
 // The ramps take brightness from -16 to 0 and back (factors 16, offsets -16).
 constexpr uint32_t kSeasonBannerArchive = 151;
 void FieldTables(std::vector<Table> &t);
+
+// The beacon types: every type lives kBeaconLifetime frames; priorities
+// 0 for types 0 and 1, 2 for captures of ordinary species, nicknames and
+// item uses, 4 for special captures, evolutions and play-time milestones,
+// 5 for type 24, 6 for the distribution types, 1 for the rest. The 14
+// special species are 600-613.
+constexpr uint32_t kBeaconLifetime = 600, kBeaconFirstSpecialSpecies = 600;
+constexpr uint8_t KitBeaconPriority(uint32_t type) {
+  switch (type) {
+  case 0: case 1: return 0;
+  case 14: case 16: case 35: return 2;
+  case 15: case 17: case 20: return 4;
+  case 24: return 5;
+  case 25: case 26: case 27: case 50: return 6;
+  default: return 1;
+  }
+}
+// The name of the open access points of 8 characters that the scanner
+// does not count as free spots.
+constexpr uint8_t kKitFreeSpotName[8] = {'K', 'M', 'V', 'S', 'P', 'O', 'T', '1'};
+void BeaconTables(std::vector<Table> &t);
 Bytes KitMoveCodeDirSets();
 void FieldFiles(std::vector<romfix::File> &f);
 Bytes KitMatrixFile(uint32_t matrix);
