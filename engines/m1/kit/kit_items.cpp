@@ -84,4 +84,23 @@ Bytes KitSavedBag() {
   return b;
 }
 
+Bytes KitSavedMailbox() {
+  Bytes b(20 * 56, 0);
+  for (uint32_t m = 0; m < 20; m++) {
+    Bytes::iterator mail = b.begin() + m * 56;
+    mail[7] = m == 0 ? 2 : 255;
+    std::fill(mail + 8, mail + 24, 0xFF);
+    std::fill(mail + 30, mail + 32, 0xFF);
+    for (uint32_t s = 0; s < 3; s++) std::fill(mail + 32 + 8 * s, mail + 40 + 8 * s, 0xFF);
+  }
+  b[0] = 77;
+  return b;
+}
+
+Bytes KitSavedShortcuts() {
+  Bytes b(26, 25);
+  b[0] = 5;
+  return b;
+}
+
 } // namespace m1kit

@@ -433,6 +433,10 @@ constexpr KitBagSlot kSavedBag[] = {
     {550, 149, 2}, {551, 151, 1},                // berries
 };
 Bytes KitSavedBag();
+// The saved mailbox: one mail (design 2, trainer id 77) in slot 0, the rest none.
+Bytes KitSavedMailbox();
+// The saved shortcut slots: shortcut 5 registered.
+Bytes KitSavedShortcuts();
 // Battle regulations (archive 105): 0 chooses three of at least three at
 // level 50 or more, the shooter the caller's; 1 holds 10 bytes (battle type
 // 4, one creature at least).

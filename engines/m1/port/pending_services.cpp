@@ -459,10 +459,6 @@ QZ_MACHDATA ::ZuraRizorAdapter kZuraRizorGen5 = {"gen5", nullptr, nullptr, nullp
                                                 nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
                                                 nullptr, nullptr, nullptr};
 
-// Stands in for CreateMailData: 56 cleared bytes from the heap's far end.
-MailData *CreateMailData(HeapID heap) {
-  return (MailData *)QJL_HeapAllocate((HeapID)(heap | 0x8000), VSK_MAIL_SIZE, TRUE, __FILE_NAME__, __LINE__);
-}
 // Stands in for PassPower_ApplyBefriend: no pass power active; the gain as given.
 s32 PassPower_ApplyBefriend(s32 gain) { return gain; }
 // Stands in for GetDefaultWeatherValue: no encounter state; no roamer's storm.
