@@ -33,10 +33,6 @@ void VandrellSave_GetLevels(SaveControl *save, u8 *levels) {
 void VandrellSave_SetLevels(SaveControl *save, const u8 *levels) {
   std::memcpy(SaveControl_GetBlockPtr(save, BLOCK_PASS_POWER), levels, 16);
 }
-// Stands in for CitySave_LoadCityState: the block's first 488 bytes.
-void CitySave_LoadCityState(void *block, u8 *state) { std::memcpy(state, block, GAMEDATA_CITY_STATE_SIZE); }
-// Stands in for CitySave_StoreCityState: the block's first 488 bytes.
-void CitySave_StoreCityState(void *block, const u8 *state) { std::memcpy(block, state, GAMEDATA_CITY_STATE_SIZE); }
 // Stands in for GimmickState_LoadSave: all of block 48.
 void GimmickState_LoadSave(SaveControl *save, u8 *state) {
   std::memcpy(state, SaveControl_GetBlockPtr(save, BLOCK_GIMMICK), GAMEDATA_GIMMICK_SIZE);

@@ -39,6 +39,7 @@
 #include "m1/xnc_rap.h"
 #include "m1/game_system.h"
 #include "m1/heap.h"
+#include "m1/misc_save.h"
 #include "m1/net_command.h"
 #include "m1/net_dev_wireless.h"
 #include "m1/net_handle.h"
@@ -375,6 +376,19 @@ void CityState_ApplyZoneAccess(const u8 *state) {
     SetAllowVersionSpecificZone(0, access);
     SetAllowVersionSpecificZone(1, access);
   }
+}
+// Stands in for VisitorTown_InitState: word 0 clear, town state 2, the
+// resident records clear.
+void VisitorTown_InitState(void *block) {
+  std::memset(block, 0, 8 + VISITOR_TOWN_RESIDENTS * VISITOR_TOWN_RESIDENT_SIZE);
+  ((u8 *)block)[2] = 2;
+}
+// Stands in for VisitorTown_ClearList: all ten empty.
+void VisitorTown_ClearList(s16 *list) { std::memset(list, 0xFF, 10 * sizeof *list); }
+// Stands in for VisitorTown_InitCounter: cleared, the second word 10.
+void VisitorTown_InitCounter(u8 *counter) {
+  std::memset(counter, 0, 4);
+  counter[2] = 10;
 }
 // Stands in for BeaconStatus_Create: no beacon status.
 void *BeaconStatus_Create(HeapID) { return nullptr; }

@@ -1,4 +1,5 @@
-// The smaller save blocks: mails and the mailbox, the shortcut slots. Then
+// The smaller save blocks: mails and the mailbox, the shortcut slots, the
+// met trainers and flags, the visitor town's start, the match records. Then
 // the kit's saved game continued: the blocks read back, changed, saved and
 // read again.
 #include <cstring>
@@ -7,10 +8,14 @@
 #include "m1_continued.h"
 #include "m1/game_data.h"
 #include "m1/game_system.h"
+#include "m1/battle_box.h"
+#include "m1/live_match.h"
 #include "m1/mail_data.h"
+#include "m1/misc_save.h"
 #include "m1/player_info.h"
 #include "m1/save_control.h"
 #include "m1/shortcut_save.h"
+#include "os/os_system.h"
 
 using namespace QZ_NS;
 
@@ -91,12 +96,106 @@ TEST(Shortcuts, RegisterUnregisterAndMove) {
   EXPECT_EQ(ShortcutSave_GetShortcutCount(&s), 25u);
 }
 
+TEST(MiscBlock, MetTrainersAndFlags) {
+  MiscSave m;
+  clearHollowRivalData(&m);
+  for (u32 id = 1; id <= 3; id++) Misc_AddMetTrainer(&m, id * 10);
+  Misc_AddMetTrainer(&m, 10);  // met again: to the end
+  EXPECT_EQ(m.metCount, 3u);
+  EXPECT_EQ((std::vector<u32>(m.metTrainers, m.metTrainers + 3)), (std::vector<u32>{20, 30, 10}));
+  for (u32 id = 100; id < 129; id++) Misc_AddMetTrainer(&m, id);  // 32 listed
+  EXPECT_TRUE(Misc_IsMetTrainer(&m, 20));
+  Misc_AddMetTrainer(&m, 500);  // the 33rd drops the oldest
+  EXPECT_EQ(m.metCount, 32u);
+  EXPECT_FALSE(Misc_IsMetTrainer(&m, 20));
+  EXPECT_EQ(m.metTrainers[0], 30u);
+  EXPECT_EQ(m.metTrainers[31], 500u);
+  m.metCount = 4000;  // a damaged count reads the list's 32
+  Misc_AddMetTrainer(&m, 30);
+  EXPECT_EQ(m.metTrainers[31], 30u);
+  for (u32 n : {0u, 31u, 32u, 255u, 256u}) Misc_SetFlag(&m, n);
+  for (u32 n : {0u, 31u, 32u, 255u}) EXPECT_TRUE(Misc_GetFlag(&m, n)) << n;
+  for (u32 n : {1u, 33u, 254u, 256u}) EXPECT_FALSE(Misc_GetFlag(&m, n)) << n;
+
+  u8 town[VISITOR_TOWN_SIZE];
+  std::memset(town, 0x33, sizeof town);
+  VisitorTownSave_Init(town);
+  EXPECT_EQ(town[2], 2);
+  EXPECT_EQ(town[4], 0);
+  for (u32 at : {488u, 506u}) EXPECT_EQ(town[at] | town[at + 1] << 8, 0xFFFF) << at;
+  EXPECT_EQ(town[508] | town[509] << 8, 0);
+  EXPECT_EQ(town[510] | town[511] << 8, 10);
+  EXPECT_EQ(town[512], 0x33) << "not set here";
+  EXPECT_EQ(CitySave_GetMyCity(town), town + 488);
+  EXPECT_EQ(CitySave_GetCityValue(town), town + 508);
+}
+
+TEST(MatchRecords, CountersClampAndTheOpponentRing) {
+  u8 block[MATCH_RECORD_SIZE];
+  std::memset(block, 0x77, sizeof block);
+  RecordSave_Init(block);
+  LiveMatchRecord *live = RecordSave_GetLiveMatch(block);
+  u8 mac[6];
+  OS_GetMacAddress(mac);
+  EXPECT_EQ(std::memcmp(block, mac, 6), 0);
+  EXPECT_EQ(block[6], 0);
+  EXPECT_EQ(block[155], 0);
+  struct {
+    u32 start;
+    s32 delta;
+    u32 after;
+  } adds[] = {{3, -5, 0}, {250, 10, 255}, {7, 1, 8}};
+  for (const auto &a : adds) {
+    live->counters[1] = (u8)a.start;
+    LiveMatchRecord_AddCounter(live, 1, a.delta);
+    EXPECT_EQ(LiveMatchRecord_GetCounter(live, 1), a.after) << a.start << " + " << a.delta;
+  }
+  auto address = [](u32 match) { return std::vector<u8>{1, 2, 3, 4, 5, (u8)match}; };
+  for (u32 match = 1; match <= 12; match++) {
+    const u32 n = LiveMatchRecord_GetCounter(live, 0);
+    LiveMatchRecord_SetOpponent(live, n, address(match).data());
+    LiveMatchRecord_SetOpponentResult(live, n, 1, match);
+    LiveMatchRecord_AddCounter(live, 0, 1);
+    if (match == 2) {
+      EXPECT_FALSE(LiveMatchRecord_HasMet(live, address(3).data())) << "only filled slots";
+    }
+  }
+  u8 got[6];
+  LiveMatchRecord_GetOpponent(live, 0, got);
+  EXPECT_EQ(got[5], 11) << "slot 0 overwritten by match 11";
+  EXPECT_EQ(live->history[1].results[1], 12);
+  EXPECT_FALSE(LiveMatchRecord_HasMet(live, address(1).data()));
+  EXPECT_FALSE(LiveMatchRecord_HasMet(live, address(2).data()));
+  for (u32 match = 3; match <= 12; match++) EXPECT_TRUE(LiveMatchRecord_HasMet(live, address(match).data())) << match;
+
+  void *rnd = RecordSave_GetRndMatchData(block);
+  EXPECT_EQ(rnd, block + 90);
+  struct {
+    s32 set;
+    u32 read;
+  } sets[] = {{-1, 0}, {70000, 65535}, {65535, 65535}, {1234, 1234}};
+  for (const auto &c : sets) {
+    RndMatchData_SetParam(rnd, 10, 2, c.set);
+    EXPECT_EQ(RndMatchData_GetParam(rnd, 10, 2), c.read) << c.set;
+  }
+  RndMatchData_SetParam(rnd, 10, 2, 65535);
+  RndMatchData_IncParam(rnd, 10, 2);
+  EXPECT_EQ(RndMatchData_GetParam(rnd, 10, 2), 65535u);
+  RndMatchData_IncParam(rnd, 0, 0);
+  EXPECT_EQ(block[90], 1);
+  EXPECT_EQ(block[90 + 64], 0xFF) << "row 10 column 2 is the last word";
+  RndMatchData_SetParam(rnd, 11, 0, 5);  // past the rows: ignored
+  EXPECT_EQ(RndMatchData_GetParam(rnd, 11, 0), 0u);
+}
+
 struct BlocksRun {
   bool done = false;
   u32 saveResult = 0;
   s32 freeMail = 0;
   u32 mailDesign = 0, mailId = 0, copiedDesign = 0, badCopyDesign = 0;
   u32 shortcuts = 0, keptId = 0;
+  BOOL met = FALSE, flag = FALSE;
+  u32 wins = 0, rnd = 0;
 };
 BlocksRun gRun;
 
@@ -116,12 +215,22 @@ int SeeTheBlocks(GameEvent *event, int *seq, void *) {
     QJL_HeapFree(copy);
     gRun.keptId = MailData_GetTrainerID(MailBox_GetMail(box, 0, 0));
     gRun.shortcuts = ShortcutSave_GetShortcutCount(SaveControl_GetShortcutSave(sc));
+    MiscSave *misc = getHollow_RivalData(sc);
+    gRun.met = Misc_IsMetTrainer(misc, 4321);
+    gRun.flag = Misc_GetFlag(misc, 200);
+    void *records = getRecordBlkAddress(sc);
+    gRun.wins = LiveMatchRecord_GetCounter(RecordSave_GetLiveMatch(records), 2);
+    gRun.rnd = RndMatchData_GetParam(RecordSave_GetRndMatch(records), 4, 1);
     if (gRun.saveResult == 0) {
       MailData mail;
       MailData_InitForPlayer(&mail, 4, gd);
       MailBox_SetMail(box, 0, 1, &mail);
       GameData_SetKeyItemRegistration(gd, 6, TRUE);
       GameData_SetKeyItemRegistration(gd, 2, TRUE);
+      Misc_AddMetTrainer(misc, 4321);
+      Misc_SetFlag(misc, 200);
+      LiveMatchRecord_AddCounter(RecordSave_GetLiveMatch(records), 2, 3);
+      RndMatchData_IncParam(RecordSave_GetRndMatch(records), 4, 1);
       GameData_StartSave(gd);
       *seq = 1;
       return GAME_EVENT_CONTINUE;
@@ -149,6 +258,8 @@ TEST_F(ContinuedBlocks, TheSavedBlocksReadBackAndAreSavedAgain) {
   EXPECT_EQ(gRun.mailDesign, 255u);
   EXPECT_EQ(gRun.badCopyDesign, 255u) << "a reset mail";
   EXPECT_EQ(gRun.shortcuts, 1u);
+  EXPECT_FALSE(gRun.met);
+  EXPECT_FALSE(gRun.flag);
 
   RestoreMachine();
   const u32 saved = gRun.saveResult;
@@ -161,6 +272,10 @@ TEST_F(ContinuedBlocks, TheSavedBlocksReadBackAndAreSavedAgain) {
   EXPECT_EQ(gRun.copiedDesign, 4u);
   EXPECT_EQ(gRun.mailId, 0x41u) << "the player's name";
   EXPECT_EQ(gRun.shortcuts, 3u);
+  EXPECT_TRUE(gRun.met);
+  EXPECT_TRUE(gRun.flag);
+  EXPECT_EQ(gRun.wins, 3u);
+  EXPECT_EQ(gRun.rnd, 1u);
 }
 
 }  // namespace m1_saved_blocks_test

@@ -8,10 +8,12 @@
 #include "base/machine_mem.h"
 
 #include "m1/bag_save.h"
+#include "m1/battle_box.h"
 #include "m1/box_save.h"
 #include "m1/event_work.h"
 #include "m1/halox_save.h"
 #include "m1/mail_data.h"
+#include "m1/misc_save.h"
 #include "m1/player_info.h"
 #include "m1/player_save.h"
 #include "m1/qms_data.h"
@@ -41,14 +43,14 @@ QZ_MACHDATA static SaveBlockDef sMainBlocks[SAVE_MAIN_BLOCKS] = {
     QZ_PENDING_(29, 4920), QZ_PENDING_(30, 1988), QZ_PENDING_(31, 3412), {32, HaloxSave_GetSize, HaloxSave_Init},
     QZ_PENDING_(33, 1624), QZ_PENDING_(34, 2708), QZ_PENDING_(35, 428), QZ_PENDING_(36, 1004),
     QZ_PENDING_(37, 92), QZ_PENDING_(38, 480), {39, QMSWordSave_GetSize, QMSWordSave_Init}, {40, MailBox_GetSize, MailBox_Init},
-    QZ_PENDING_(41, 5120), QZ_PENDING_(42, 676), QZ_PENDING_(43, 732), QZ_PENDING_(44, 844),
+    QZ_PENDING_(41, 5120), QZ_PENDING_(42, 676), {43, VisitorTownSave_GetSize, VisitorTownSave_Init}, QZ_PENDING_(44, 844),
     {45, EventWork_GetBlockSize, EventWork_Init}, QZ_PENDING_(46, 248), {47, getSizeofTourneyBlock, clearTournamentBlock}, QZ_PENDING_(48, 148),
     QZ_PENDING_(49, 860), QZ_PENDING_(50, 460), {51, FieldActorAreaSize, FieldActorAreaInit},
     {52, TrainerGameInfo_GetSize, TrainerGameInfo_Init}, QZ_PENDING_(53, 432), {54, ShortcutSave_GetSize, ShortcutSave_Init}, {55, getSizeofVoskzuvData, initVoskzuv},
     QZ_PENDING_(56, 52), QZ_PENDING_(57, 60), QZ_PENDING_(58, 428), QZ_PENDING_(59, 2960),
-    QZ_PENDING_(60, 156), QZ_PENDING_(61, 2128), {62, HaloxPhrases_GetSize, HaloxPhrases_Init}, QZ_PENDING_(63, 644),
+    {60, RecordSave_GetSize, RecordSave_Init}, QZ_PENDING_(61, 2128), {62, HaloxPhrases_GetSize, HaloxPhrases_Init}, QZ_PENDING_(63, 644),
     QZ_PENDING_(64, 16), QZ_PENDING_(65, 92), QZ_PENDING_(66, 364), QZ_PENDING_(67, 64),
-    QZ_PENDING_(68, 252),
+    {68, getSizeofHollow_RivalData, clearHollowRivalData},
 };
 #undef QZ_BOX_
 
