@@ -4,7 +4,9 @@
 // same card read as the game's 69-block save at the kit's two copies,
 // every block's bytes read, and saved to the end; then the save control
 // made over it, a game data filled from it and read back (the bag's pockets
-// counted and compacted, the tournament entries checked), and the game data's save stepped to its end.
+// counted and compacted, the tournament entries checked, the mailbox, the
+// shortcuts, the met trainers and the match records read and changed), and
+// the game data's save stepped to its end.
 #include <cstdint>
 
 #include "card/card.h"
@@ -13,6 +15,11 @@
 #include "m1kit.h"
 #include "m1/actor_save.h"
 #include "m1/bag_save.h"
+#include "m1/battle_box.h"
+#include "m1/live_match.h"
+#include "m1/mail_data.h"
+#include "m1/misc_save.h"
+#include "m1/shortcut_save.h"
 #include "m1/event_work.h"
 #include "m1/game_data.h"
 #include "m1/ovl.h"
@@ -101,6 +108,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     sum += Regulation_CheckParamBit(TournamentEntry_GetRegulation(e), 9, 649);
     sum += TournamentTeam_GetField(TournamentBlock_GetTeam(tournament, i), 0, 5);
   }
+  MailBox *box = MailBox_GetFromGameData(gd);
+  sum += (u32)MailBox_GetFreeSlot(box) + MailData_GetDesign(MailBox_GetMail(box, 0, 19)) +
+         MailData_GetMessage(MailBox_GetMail(box, 0, 0), 2)->type;
+  ShortcutSave *shortcuts = SaveControl_GetShortcutSave(sc);
+  sum += ShortcutSave_GetShortcutCount(shortcuts) + ShortcutSave_MoveItemToIndex(shortcuts, 3, 24) +
+         ShortcutSave_MoveItemToIndex(shortcuts, 4, SHORTCUT_APPEND);
+  MiscSave *misc = getHollow_RivalData(sc);
+  Misc_AddMetTrainer(misc, 7);
+  sum += Misc_IsMetTrainer(misc, 8) + Misc_GetFlag(misc, 255);
+  void *matches = getRecordBlkAddress(sc);
+  LiveMatchRecord *live = RecordSave_GetLiveMatch(matches);
+  LiveMatchRecord_AddCounter(live, 0, 1);
+  sum += LiveMatchRecord_HasMet(live, live->address);
+  RndMatchData_IncParam(RecordSave_GetRndMatch(matches), 10, 2);
   GameData_StartSave(gd);
   r = 0;
   for (int n = 0; n < 1000 && r < SAVE_STEP_DONE; n++) r = GameData_UpdateSave(gd);
