@@ -4,7 +4,7 @@
 // same card read as the game's 69-block save at the kit's two copies,
 // every block's bytes read, and saved to the end; then the save control
 // made over it, a game data filled from it and read back (the bag's pockets
-// counted and compacted, the tournament entries checked, the mailbox, the
+// counted and compacted, the tournament entries checked, the records, the mailbox, the
 // shortcuts, the met trainers and the match records read and changed), and
 // the game data's save stepped to its end.
 #include <cstdint>
@@ -19,6 +19,7 @@
 #include "m1/live_match.h"
 #include "m1/mail_data.h"
 #include "m1/misc_save.h"
+#include "m1/record.h"
 #include "m1/shortcut_save.h"
 #include "m1/event_work.h"
 #include "m1/game_data.h"
@@ -108,6 +109,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     sum += Regulation_CheckParamBit(TournamentEntry_GetRegulation(e), 9, 649);
     sum += TournamentTeam_GetField(TournamentBlock_GetTeam(tournament, i), 0, 5);
   }
+  void *stats = getTrainerCardInfoBlkAddress(sc);
+  sum += RecordGet(stats, 1) + RecordAddOne(stats, 150);
+  RecordFinishDay(stats);
   MailBox *box = MailBox_GetFromGameData(gd);
   sum += (u32)MailBox_GetFreeSlot(box) + MailData_GetDesign(MailBox_GetMail(box, 0, 19)) +
          MailData_GetMessage(MailBox_GetMail(box, 0, 0), 2)->type;

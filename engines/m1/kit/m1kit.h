@@ -419,6 +419,12 @@ uint32_t KitItemPocket(uint32_t item);
 uint32_t KitMachineMove(uint32_t row);
 Bytes KitItemRecord(uint32_t item);
 void ItemTables(std::vector<Table> &t);
+// The records' cap classes (ids 71 up 16-bit at 65535, kRecordSmall at 999,
+// kRecordCapless never above 0, 123 and 124 at 9999), the six caps and the
+// five daily pairs.
+void BlockTables(std::vector<Table> &t);
+constexpr uint32_t kRecordCapless = 5, kRecordSmall = 6;
+constexpr uint32_t kRecordDailyPairs[5][2] = {{10, 11}, {12, 13}, {14, 15}, {100, 101}, {102, 103}};
 void ItemFiles(std::vector<romfix::File> &f);
 // The saved game's bag: items in every pocket, one of them saved above the
 // 999 a slot holds.
@@ -435,6 +441,10 @@ constexpr KitBagSlot kSavedBag[] = {
 Bytes KitSavedBag();
 // The saved mailbox: one mail (design 2, trainer id 77) in slot 0, the rest none.
 Bytes KitSavedMailbox();
+// The saved records block, scrambled under key 0x1357: record 0 is 9,
+// record 1 kSavedRecord1, today record 101 is 40.
+Bytes KitSavedRecords();
+constexpr uint32_t kSavedRecord1 = 1234;
 // The saved shortcut slots: shortcut 5 registered.
 Bytes KitSavedShortcuts();
 // Battle regulations (archive 105): 0 chooses three of at least three at

@@ -1,4 +1,4 @@
-// The smaller save blocks: mails and the mailbox, the shortcut slots, the
+// The smaller save blocks: the scrambled records, mails and the mailbox, the shortcut slots, the
 // met trainers and flags, the visitor town's start, the match records. Then
 // the kit's saved game continued: the blocks read back, changed, saved and
 // read again.
@@ -12,6 +12,8 @@
 #include "m1/live_match.h"
 #include "m1/mail_data.h"
 #include "m1/misc_save.h"
+#include "m1/record.h"
+#include "m1kit.h"
 #include "m1/player_info.h"
 #include "m1/save_control.h"
 #include "m1/shortcut_save.h"
@@ -20,6 +22,73 @@
 using namespace QZ_NS;
 
 namespace m1_saved_blocks_test {
+
+class Records : public m1test::M1Test {};
+
+TEST_F(Records, CapsScrambleAndTheBestDay) {
+  u8 block[RECORDS_SIZE];
+  initTrainerCardInfoBlk(block);
+  u8 plain[RECORDS_SIZE];
+  std::memcpy(plain, block, sizeof plain);
+  DecryptRecordStorage(plain, 1);
+  for (u32 id = 0; id < RECORDS; id++) ASSERT_EQ(GetRecordCounter(plain, id), 0u) << id;
+  for (u32 id = 1; id < RECORDS; id++) ASSERT_EQ(RecordGet(block, id), 0u) << id;
+
+  // Record 0 is outside the scramble.
+  u8 before[RECORDS_SIZE];
+  std::memcpy(before, block, sizeof before);
+  RecordAdd(block, 0, 77);
+  EXPECT_EQ(GetRecordCounter(block, 0), 77u);
+  EXPECT_EQ(std::memcmp(before + 4, block + 4, RECORDS_SIZE - 4), 0);
+
+  RecordSet(block, 1, 500);
+  EXPECT_NE(GetRecordCounter(block, 1), 500u) << "stored scrambled";
+  EXPECT_EQ(RecordGet(block, 1), 500u);
+  struct Case {
+    const char *what;
+    u32 id, start;
+    u32 (*op)(void *, u32, u32);
+    u32 value, result;
+  } cases[] = {
+      {"capless set", m1kit::kRecordCapless, 0, RecordSet, 40, 0},
+      {"capless add", m1kit::kRecordCapless, 0, RecordAdd, 3, 0},
+      {"add to the cap", m1kit::kRecordSmall, 998, RecordAdd, 5, 999},
+      {"set above the cap", m1kit::kRecordSmall, 0, RecordSet, 5000, 999},
+      {"higher never lowers", m1kit::kRecordSmall, 500, RecordSetIfHigher, 300, 500},
+      {"higher raises", m1kit::kRecordSmall, 500, RecordSetIfHigher, 700, 700},
+      {"16-bit at its cap", 150, 65530, RecordAdd, 100, 65535},
+      {"no such record", 167, 0, RecordAdd, 5, 0},
+  };
+  for (const Case &c : cases) {
+    RecordSet(block, c.id, c.start);
+    EXPECT_EQ(c.op(block, c.id, c.value), c.result) << c.what;
+    EXPECT_EQ(RecordGet(block, c.id), c.result) << c.what;
+  }
+  // A stored value above the cap (a damaged save) reads the cap and is
+  // lowered to it by the next higher-only set.
+  DecryptRecordStorage(block, 1);
+  SetRecordCounter(block, m1kit::kRecordSmall, 5000);
+  EncryptRecordStorage(block, 1);
+  EXPECT_EQ(RecordGet(block, m1kit::kRecordSmall), 999u);
+  EXPECT_EQ(RecordSetIfHigher(block, m1kit::kRecordSmall, 10), 999u);
+
+  EXPECT_EQ(RecordSetQuirrowRank(block, 4), 4u);
+  EXPECT_EQ(RecordSetQuirrowRank(block, 7), 7u);
+  EXPECT_EQ(RecordSetQuirrowRank(block, 2), 4u);
+  EXPECT_EQ(RecordGetQuirrowRank(block), 4u);
+  RecordSetQuirrowPoints(block, 9999);
+  EXPECT_EQ(RecordGetQuirrowPoints(block), 0u);
+  RecordSetQuirrowPoints(block, 9998);
+  EXPECT_EQ(RecordGetQuirrowPoints(block), 9998u);
+
+  RecordSet(block, 10, 30), RecordSet(block, 11, 20);  // a better day kept
+  RecordSet(block, 12, 5), RecordSet(block, 13, 20);   // a better day today
+  RecordFinishDay(block);
+  EXPECT_EQ(RecordGet(block, 10), 30u);
+  EXPECT_EQ(RecordGet(block, 12), 20u);
+  EXPECT_EQ(RecordGet(block, 11), 0u);
+  EXPECT_EQ(RecordGet(block, 13), 0u);
+}
 
 TEST(Mail, ResetDesignAndSentenceIndexes) {
   MailData mail;
@@ -196,6 +265,7 @@ struct BlocksRun {
   u32 shortcuts = 0, keptId = 0;
   BOOL met = FALSE, flag = FALSE;
   u32 wins = 0, rnd = 0;
+  u32 record0 = 0, record1 = 0, best = 0, today = 0;
 };
 BlocksRun gRun;
 
@@ -218,6 +288,11 @@ int SeeTheBlocks(GameEvent *event, int *seq, void *) {
     MiscSave *misc = getHollow_RivalData(sc);
     gRun.met = Misc_IsMetTrainer(misc, 4321);
     gRun.flag = Misc_GetFlag(misc, 200);
+    void *stats = getTrainerCardInfoBlkAddress(sc);
+    gRun.record0 = GetRecordCounter(stats, 0);
+    gRun.record1 = RecordGet(stats, 1);
+    gRun.best = RecordGet(stats, 100);
+    gRun.today = RecordGet(stats, 101);
     void *records = getRecordBlkAddress(sc);
     gRun.wins = LiveMatchRecord_GetCounter(RecordSave_GetLiveMatch(records), 2);
     gRun.rnd = RndMatchData_GetParam(RecordSave_GetRndMatch(records), 4, 1);
@@ -227,6 +302,9 @@ int SeeTheBlocks(GameEvent *event, int *seq, void *) {
       MailBox_SetMail(box, 0, 1, &mail);
       GameData_SetKeyItemRegistration(gd, 6, TRUE);
       GameData_SetKeyItemRegistration(gd, 2, TRUE);
+      RecordAddOne(stats, 1);
+      RecordAdd(stats, 0, 1);
+      RecordFinishDay(stats);
       Misc_AddMetTrainer(misc, 4321);
       Misc_SetFlag(misc, 200);
       LiveMatchRecord_AddCounter(RecordSave_GetLiveMatch(records), 2, 3);
@@ -259,6 +337,9 @@ TEST_F(ContinuedBlocks, TheSavedBlocksReadBackAndAreSavedAgain) {
   EXPECT_EQ(gRun.badCopyDesign, 255u) << "a reset mail";
   EXPECT_EQ(gRun.shortcuts, 1u);
   EXPECT_FALSE(gRun.met);
+  EXPECT_EQ(gRun.record0, 9u);
+  EXPECT_EQ(gRun.record1, m1kit::kSavedRecord1);
+  EXPECT_EQ(gRun.today, 40u);
   EXPECT_FALSE(gRun.flag);
 
   RestoreMachine();
@@ -273,6 +354,10 @@ TEST_F(ContinuedBlocks, TheSavedBlocksReadBackAndAreSavedAgain) {
   EXPECT_EQ(gRun.mailId, 0x41u) << "the player's name";
   EXPECT_EQ(gRun.shortcuts, 3u);
   EXPECT_TRUE(gRun.met);
+  EXPECT_EQ(gRun.record0, 10u);
+  EXPECT_EQ(gRun.record1, m1kit::kSavedRecord1 + 1);
+  EXPECT_EQ(gRun.best, 40u) << "the day's best kept";
+  EXPECT_EQ(gRun.today, 0u);
   EXPECT_TRUE(gRun.flag);
   EXPECT_EQ(gRun.wins, 3u);
   EXPECT_EQ(gRun.rnd, 1u);
