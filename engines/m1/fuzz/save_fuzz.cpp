@@ -4,7 +4,8 @@
 // same card read as the game's 69-block save at the kit's two copies,
 // every block's bytes read, and saved to the end; then the save control
 // made over it, a game data filled from it and read back (the bag's pockets
-// counted and compacted, the tournament entries checked, the records, the mailbox, the
+// counted and compacted, the tournament entries checked, the records, the
+// hall-of-fame team, the gimmick and link levels, the mailbox, the
 // shortcuts, the met trainers and the match records read and changed), and
 // the game data's save stepped to its end.
 #include <cstdint>
@@ -16,6 +17,7 @@
 #include "m1/actor_save.h"
 #include "m1/bag_save.h"
 #include "m1/battle_box.h"
+#include "m1/hall_of_fame.h"
 #include "m1/live_match.h"
 #include "m1/mail_data.h"
 #include "m1/misc_save.h"
@@ -28,6 +30,7 @@
 #include "m1/save_control.h"
 #include "m1/save_data.h"
 #include "m1/std.h"
+#include "m1/strbuf.h"
 #include "m1/ui.h"
 
 using namespace QZ_NS;
@@ -112,6 +115,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   void *stats = getTrainerCardInfoBlkAddress(sc);
   sum += RecordGet(stats, 1) + RecordAddOne(stats, 150);
   RecordFinishDay(stats);
+  auto *team = (HallOfFameTeam *)GameData_GetHallOfFameTeam(gd);
+  HallOfFameVoskel v{QJL_StrBufCreate(HOF_NAME_CHARS, 0), QJL_StrBufCreate(HOF_TRAINER_CHARS, 0), 0, 0, 0, 0, 0, 0, {}};
+  for (u32 i = 0; i < HallOfFameTeam_GetVoskelCount(team); i++) {
+    HallOfFameTeam_GetVoskel(team, i, &v);
+    sum += v.species + v.nickname->length + v.trainerName->length;
+  }
+  QJL_StrBufFree(v.nickname);
+  QJL_StrBufFree(v.trainerName);
+  sum += (u32)GimmickState_GetID(GameData_GetGimmickState(gd)) + PassPowerLevel_GetMorvane(GameData_GetMyPassPowerLevels(gd));
   MailBox *box = MailBox_GetFromGameData(gd);
   sum += (u32)MailBox_GetFreeSlot(box) + MailData_GetDesign(MailBox_GetMail(box, 0, 19)) +
          MailData_GetMessage(MailBox_GetMail(box, 0, 0), 2)->type;

@@ -95,6 +95,15 @@ void BlockTables(std::vector<Table> &t) {
     for (uint32_t i = 0; i < 4; i++) nines.push_back((uint8_t)(cap >> 8 * i));
   }
   for (const auto &p : kRecordDailyPairs) ItemAdd16(pairs, p[0]), ItemAdd16(pairs, p[1]);
+  // Pass-power chances: for each slot one entry from level 10 (first) and
+  // one from level 0; entry 12 is not offered here.
+  Bytes chances(224 * 4, 0);
+  for (uint32_t s = 0; s < 6; s++) {
+    uint8_t *high = &chances[4 * s], *low = &chances[4 * (6 + s)];
+    high[0] = low[0] = (uint8_t)s, high[1] = 10, high[2] = low[2] = 100, high[3] = low[3] = 2;
+  }
+  chances[4 * 12 + 2] = 100;
+  t.push_back({"hall_of_fame_sPassPowerChances", "u8*4", chances});
   t.push_back({"record_sCapClasses", "u8", classes});
   t.push_back({"record_nines", "u32", nines});
   t.push_back({"record_sDailyPairs", "u16*2", pairs});
@@ -127,6 +136,19 @@ Bytes KitSavedRecords() {
     state = state * QZ_M1_STREAM_MUL + QZ_M1_STREAM_ADD;
     b[i] ^= (uint8_t)(state >> 16), b[i + 1] ^= (uint8_t)(state >> 24);
   }
+  return b;
+}
+
+Bytes KitSavedHallOfFameTeam() {
+  Bytes b(364, 0);
+  for (uint32_t i = 0; i < 2; i++) {
+    ItemPut16(b, 60 * i, kSavedFameSpecies[i]);
+    b[60 * i + 2] = (uint8_t)(30 + i);
+    ItemPut16(b, 60 * i + 12, 0x41 + i), ItemPut16(b, 60 * i + 14, 0xFFFF);
+    ItemPut16(b, 60 * i + 34, 0xFFFF);
+  }
+  ItemPut16(b, 360, 26);
+  b[362] = 12, b[363] = 31;
   return b;
 }
 

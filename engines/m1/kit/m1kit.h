@@ -445,6 +445,10 @@ Bytes KitSavedMailbox();
 // record 1 kSavedRecord1, today record 101 is 40.
 Bytes KitSavedRecords();
 constexpr uint32_t kSavedRecord1 = 1234;
+// The saved hall-of-fame team: two creatures at levels 30 and 31, entered
+// on 26-12-31.
+Bytes KitSavedHallOfFameTeam();
+constexpr uint32_t kSavedFameSpecies[2] = {25, 133};
 // The saved shortcut slots: shortcut 5 registered.
 Bytes KitSavedShortcuts();
 // Battle regulations (archive 105): 0 chooses three of at least three at

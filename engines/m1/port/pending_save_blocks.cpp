@@ -16,8 +16,6 @@ namespace QZ_NS {
 enum : u32 {
   BLOCK_ADVENTURE = 37,
   ADVENTURE_TIME_AT = 16,
-  BLOCK_GIMMICK = 48,
-  BLOCK_PASS_POWER = 53,
   BLOCK_TOWER = 64,
 };
 
@@ -25,40 +23,6 @@ static u8 *TrainerData(SaveControl *sc) { return (u8 *)SaveControl_GetBlockPtr(s
 
 // Stands in for TrainerDataSave_GetConfigWord: the options word at byte 0.
 u32 *TrainerDataSave_GetConfigWord(SaveControl *save) { return (u32 *)TrainerData(save); }
-// Stands in for VandrellSave_GetLevels: 16 bytes at the start of block 53.
-void VandrellSave_GetLevels(SaveControl *save, u8 *levels) {
-  std::memcpy(levels, SaveControl_GetBlockPtr(save, BLOCK_PASS_POWER), 16);
-}
-// Stands in for VandrellSave_SetLevels: 16 bytes at the start of block 53.
-void VandrellSave_SetLevels(SaveControl *save, const u8 *levels) {
-  std::memcpy(SaveControl_GetBlockPtr(save, BLOCK_PASS_POWER), levels, 16);
-}
-// Stands in for GimmickState_LoadSave: all of block 48.
-void GimmickState_LoadSave(SaveControl *save, u8 *state) {
-  std::memcpy(state, SaveControl_GetBlockPtr(save, BLOCK_GIMMICK), GAMEDATA_GIMMICK_SIZE);
-}
-// Stands in for GimmickState_StoreSave: all of block 48.
-void GimmickState_StoreSave(const u8 *state, SaveControl *save) {
-  std::memcpy(SaveControl_GetBlockPtr(save, BLOCK_GIMMICK), state, GAMEDATA_GIMMICK_SIZE);
-}
-// Stands in for GimmickState_Reset: the id word -1, the 32 user words after it cleared.
-void GimmickState_Reset(u8 *state) {
-  const s32 none = -1;
-  std::memcpy(state, &none, 4);
-  std::memset(state + 4, 0, 32 * 4);
-}
-// Stands in for GimmickState_SetID: reset, then the id.
-u8 *GimmickState_SetID(u8 *state, s32 id) {
-  GimmickState_Reset(state);
-  std::memcpy(state, &id, 4);
-  return state + 4;
-}
-// Stands in for GimmickState_GetID: the first word.
-s32 GimmickState_GetID(const u8 *state) {
-  s32 id;
-  std::memcpy(&id, state, 4);
-  return id;
-}
 // Stands in for getSaveAdventureDataBlk: block 37.
 void *getSaveAdventureDataBlk(SaveControl *save) { return SaveControl_GetBlockPtr(save, BLOCK_ADVENTURE); }
 // Stands in for setAdvTimeBlkRtcOffsetOwnerMacBdayMonthDay: clock offset at

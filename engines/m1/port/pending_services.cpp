@@ -38,7 +38,9 @@
 #include "m1/game_sync_settings.h"
 #include "m1/xnc_rap.h"
 #include "m1/game_system.h"
+#include "m1/hall_of_fame.h"
 #include "m1/heap.h"
+#include "m1/main.h"
 #include "m1/misc_save.h"
 #include "m1/net_command.h"
 #include "m1/net_dev_wireless.h"
@@ -377,6 +379,22 @@ void CityState_ApplyZoneAccess(const u8 *state) {
     SetAllowVersionSpecificZone(1, access);
   }
 }
+// Stands in for probabilityLoop: each slot's first offered chance entry
+// within the two levels' sum that its chance lets through.
+void probabilityLoop(void *block) {
+  u8 *b = (u8 *)block;
+  const u32 sum = (u32)(b[12] | b[13] << 8) + (u32)(b[14] | b[15] << 8);
+  for (u32 slot = 0; slot < LINK_PASS_POWER_SLOTS; slot++) {
+    b[6 + slot] = 0;
+    for (u32 i = 0; i < PASS_POWER_CHANCES; i++) {
+      const u8 *e = hall_of_fame_sPassPowerChances[i];
+      if (e[0] != slot || e[1] > sum || !(e[3] & PASS_POWER_OFFERED)) continue;
+      if (e[2] != 100 && e[2] < QJL_RandomLC(101)) continue;
+      b[slot] = (u8)i;
+      break;
+    }
+  }
+}
 // Stands in for VisitorTown_InitState: word 0 clear, town state 2, the
 // resident records clear.
 void VisitorTown_InitState(void *block) {
@@ -398,8 +416,6 @@ void BeaconStatus_Free(void *) {}
 void *populateWifiList(HeapID) { return nullptr; }
 // Stands in for copyWifilist: no online friend list.
 void copyWifilist(const void *, void *) {}
-// Stands in for setupProbabilityTable: every level 0.
-void setupProbabilityTable(u8 *levels) { std::memset(levels, 0, 16); }
 // ---------------------------------------------------------------- the actors' movement, commands and draw side
 // Stands in for FieldActorMovecode_InitEventTypeProcThunk: no event-type process.
 void FieldActorMovecode_InitEventTypeProcThunk(FldActor *) {}

@@ -49,6 +49,7 @@ inline std::vector<romfix::Bytes> SavedGame(bool introSave = false) {
   b[38] = m1kit::KitSavedRecords();
   b[40] = m1kit::KitSavedMailbox();
   b[54] = m1kit::KitSavedShortcuts();
+  b[66] = m1kit::KitSavedHallOfFameTeam();
   return b;
 }
 

@@ -1,13 +1,16 @@
-// The smaller save blocks: the scrambled records, mails and the mailbox, the shortcut slots, the
+// The smaller save blocks: the scrambled records, the hall of fame, the
+// gimmick state and link-feature levels, the HP gauge, mails and the mailbox, the shortcut slots, the
 // met trainers and flags, the visitor town's start, the match records. Then
 // the kit's saved game continued: the blocks read back, changed, saved and
 // read again.
 #include <cstring>
 #include <vector>
 
+#include "creature_test.h"
 #include "m1_continued.h"
 #include "m1/game_data.h"
 #include "m1/game_system.h"
+#include "m1/hall_of_fame.h"
 #include "m1/battle_box.h"
 #include "m1/live_match.h"
 #include "m1/mail_data.h"
@@ -17,6 +20,8 @@
 #include "m1/player_info.h"
 #include "m1/save_control.h"
 #include "m1/shortcut_save.h"
+#include "m1/strbuf.h"
+#include "m1/vsk.h"
 #include "os/os_system.h"
 
 using namespace QZ_NS;
@@ -88,6 +93,93 @@ TEST_F(Records, CapsScrambleAndTheBestDay) {
   EXPECT_EQ(RecordGet(block, 12), 20u);
   EXPECT_EQ(RecordGet(block, 11), 0u);
   EXPECT_EQ(RecordGet(block, 13), 0u);
+}
+
+class HallOfFame : public m1test::CreatureTest {};
+
+TEST_F(HallOfFame, TeamsEggsTheRingAndTheTotal) {
+  VoskParty party;
+  VoskParty_InitCore(&party, 6);
+  for (u32 species : {1u, 4u, 7u}) {
+    PartyVsk r = Make(species, 10 + species);
+    if (species == 4) Set(&r, 76, 1);  // an egg
+    VoskParty_AddVsk(&party, &r);
+  }
+  auto *area = new HallOfFameSave;
+  HallOfFameSave_Init(area);
+  for (u32 n = 1; n <= 16; n++) {
+    const RTC_Date date{n, 3, 4, 5};
+    HallOfFameSave_AddTeam(area, &party, &date, 0);
+  }
+  EXPECT_EQ(HallOfFameSave_GetTeamCount(area), 15u);
+  EXPECT_EQ(area->total, 16u);
+  EXPECT_EQ(area->next, 1u) << "the 16th team took the oldest place";
+  RTC_Date date;
+  HallOfFameSave_GetDate(area, 0, &date);
+  EXPECT_EQ(date.year, 16u);
+  EXPECT_EQ(date.week, 0u);
+  HallOfFameSave_GetDate(area, 14, &date);
+  EXPECT_EQ(date.year, 2u) << "the oldest kept";
+  EXPECT_EQ(HallOfFameSave_GetEntryNumber(area, 0), 16u);
+  EXPECT_EQ(HallOfFameSave_GetVoskelCount(area, 0), 2u) << "the egg leaves no entry";
+  HallOfFameVoskel v{QJL_StrBufCreate(11, 0), QJL_StrBufCreate(8, 0), 0, 0, 0, 0, 0, 0, {}};
+  HallOfFameSave_GetVoskel(area, 0, 1, &v);
+  EXPECT_EQ(v.species, 7u) << "the others close up";
+  EXPECT_EQ(v.level, 17u);
+  EXPECT_EQ(v.personality, 0x2000u);
+  EXPECT_EQ(v.trainerId, 0x00010002u);
+  EXPECT_EQ(v.moves[0], Get(VoskParty_GetVsk(&party, 2), 54));
+  EXPECT_EQ(std::u16string((const char16_t *)QJL_StrBufGetStringPtr(v.nickname), v.nickname->length), Nickname(VoskParty_GetVsk(&party, 2)));
+  QJL_StrBufFree(v.nickname);
+  QJL_StrBufFree(v.trainerName);
+  EXPECT_EQ(Get(VoskParty_GetVsk(&party, 0), 5), 1u) << "scrambled again and readable";
+
+  area->total = 9999;
+  const u32 next = area->next;
+  const RTC_Date late{99, 1, 1, 0};
+  HallOfFameSave_AddTeam(area, &party, &late, 0);
+  EXPECT_EQ(area->total, 9999u);
+  EXPECT_EQ(area->next, next) << "no team past 9999";
+  delete area;
+}
+
+TEST_F(HallOfFame, GimmickLevelsAndGauge) {
+  GimmickState g;
+  GimmickSave_Init(&g);
+  EXPECT_EQ(GimmickState_GetID((u8 *)&g), -1);
+  GimmickState_GetFlags((u8 *)&g)[3] = 9;
+  u32 *user = (u32 *)GimmickState_SetID((u8 *)&g, 4);
+  user[31] = 5;
+  GimmickState_Reset((u8 *)&g);
+  EXPECT_EQ(g.user[31], 0u);
+  EXPECT_EQ(g.flags[3], 9) << "the flags stay";
+
+  u8 link[LINK_LEVELS_SIZE];
+  probability(link);
+  EXPECT_EQ(link[416], 48);
+  for (u32 slot = 0; slot < 6; slot++) EXPECT_EQ(link[slot], 6 + slot) << "level 0 draws only level-0 entries";
+  VandrellSave_AddLunvaneLevel(link, 995);
+  VandrellSave_AddLunvaneLevel(link, 10);
+  VandrellSave_AddMorvaneLevel(link, 3);
+  EXPECT_EQ(PassPowerLevel_GetLunvane(link), 999u);
+  EXPECT_EQ(PassPowerLevel_GetMorvane(link), 3u);
+  probabilityLoop(link);
+  EXPECT_EQ(link[1], 1) << "level 1002 reaches the level-10 entry";
+  setupProbabilityTable(link);
+  EXPECT_EQ(PassPowerLevel_GetLunvane(link), 0u);
+  EXPECT_EQ(link[1], 7);
+
+  struct {
+    u32 hp, max, width;
+    u8 dots;
+    u32 color;
+  } gauges[] = {{1, 500, 48, 1, 2}, {0, 500, 48, 0, 3}, {251, 500, 48, 24, 0}, {250, 500, 48, 24, 1},
+                {100, 500, 48, 9, 2}, {101, 500, 48, 9, 1}, {500, 500, 48, 48, 0}};
+  for (const auto &c : gauges) {
+    EXPECT_EQ(HPGauge_GetDotWidth(c.hp, c.max, c.width), c.dots) << c.hp;
+    EXPECT_EQ(HPGauge_GetColor(c.hp, c.max), c.color) << c.hp;
+  }
+  EXPECT_EQ(HPGauge_GetDotWidth(5, 0, 48), 0) << "no maximum";
 }
 
 TEST(Mail, ResetDesignAndSentenceIndexes) {
@@ -266,6 +358,8 @@ struct BlocksRun {
   BOOL met = FALSE, flag = FALSE;
   u32 wins = 0, rnd = 0;
   u32 record0 = 0, record1 = 0, best = 0, today = 0;
+  u32 fameCount = 0, fameSecond = 0, fameYear = 0, morvane = 0;
+  u32 areaLoad = 0, areaTotal = 0, areaSave = 0;
 };
 BlocksRun gRun;
 
@@ -293,6 +387,19 @@ int SeeTheBlocks(GameEvent *event, int *seq, void *) {
     gRun.record1 = RecordGet(stats, 1);
     gRun.best = RecordGet(stats, 100);
     gRun.today = RecordGet(stats, 101);
+    auto *team = (HallOfFameTeam *)GameData_GetHallOfFameTeam(gd);
+    gRun.fameCount = HallOfFameTeam_GetVoskelCount(team);
+    HallOfFameVoskel v{nullptr, nullptr, 0, 0, 0, 0, 0, 0, {}};
+    HallOfFameTeam_GetVoskel(team, 1, &v);
+    gRun.fameSecond = v.species;
+    RTC_Date date;
+    HallOfFameTeam_GetDate(team, &date);
+    gRun.fameYear = date.year;
+    gRun.morvane = PassPowerLevel_GetMorvane(GameData_GetMyPassPowerLevels(gd));
+    // The hall of fame's ring lives in its own extra block.
+    gRun.areaLoad = SaveControl_OpenExtraBlock(sc, SAVE_EXTRA_HALL_OF_FAME, 4);
+    auto *area = (HallOfFameSave *)getAddressOfExtraSaveBlk(sc, SAVE_EXTRA_HALL_OF_FAME, 0);
+    gRun.areaTotal = area->total;
     void *records = getRecordBlkAddress(sc);
     gRun.wins = LiveMatchRecord_GetCounter(RecordSave_GetLiveMatch(records), 2);
     gRun.rnd = RndMatchData_GetParam(RecordSave_GetRndMatch(records), 4, 1);
@@ -305,16 +412,29 @@ int SeeTheBlocks(GameEvent *event, int *seq, void *) {
       RecordAddOne(stats, 1);
       RecordAdd(stats, 0, 1);
       RecordFinishDay(stats);
+      VandrellSave_AddMorvaneLevel(GameData_GetMyPassPowerLevels(gd), 5);
+      const RTC_Date entered{27, 1, 2, 6};
+      HallOfFameSave_AddTeam(area, (VoskParty *)GameData_GetParty(gd), &entered, 4);
       Misc_AddMetTrainer(misc, 4321);
       Misc_SetFlag(misc, 200);
       LiveMatchRecord_AddCounter(RecordSave_GetLiveMatch(records), 2, 3);
       RndMatchData_IncParam(RecordSave_GetRndMatch(records), 4, 1);
-      GameData_StartSave(gd);
+      GameData_StartSaveBlock(gd, SAVE_EXTRA_HALL_OF_FAME);
       *seq = 1;
       return GAME_EVENT_CONTINUE;
     }
+    freeIntermediateSaveExtraBlksAfterLoad(sc, SAVE_EXTRA_HALL_OF_FAME);
     gRun.done = true;
     return GAME_EVENT_FINISHED;
+  }
+  if (*seq == 1) {
+    // A dual save: the extra block, then the main save with its count.
+    gRun.areaSave = GameData_UpdateSaveBlock(gd, SAVE_EXTRA_HALL_OF_FAME);
+    if (gRun.areaSave < SAVE_STEP_DONE) return GAME_EVENT_CONTINUE;
+    freeIntermediateSaveExtraBlksAfterLoad(sc, SAVE_EXTRA_HALL_OF_FAME);
+    GameData_StartSave(gd);
+    *seq = 2;
+    return GAME_EVENT_CONTINUE;
   }
   gRun.saveResult = GameData_UpdateSave(gd);
   if (gRun.saveResult < SAVE_STEP_DONE) return GAME_EVENT_CONTINUE;
@@ -338,6 +458,13 @@ TEST_F(ContinuedBlocks, TheSavedBlocksReadBackAndAreSavedAgain) {
   EXPECT_EQ(gRun.shortcuts, 1u);
   EXPECT_FALSE(gRun.met);
   EXPECT_EQ(gRun.record0, 9u);
+  EXPECT_EQ(gRun.fameCount, 2u);
+  EXPECT_EQ(gRun.fameSecond, m1kit::kSavedFameSpecies[1]);
+  EXPECT_EQ(gRun.fameYear, 26u);
+  EXPECT_EQ(gRun.morvane, 0u);
+  EXPECT_EQ(gRun.areaLoad, 0u) << "never written";
+  EXPECT_EQ(gRun.areaTotal, 0u);
+  EXPECT_EQ(gRun.areaSave, SAVE_STEP_DONE);
   EXPECT_EQ(gRun.record1, m1kit::kSavedRecord1);
   EXPECT_EQ(gRun.today, 40u);
   EXPECT_FALSE(gRun.flag);
@@ -355,6 +482,9 @@ TEST_F(ContinuedBlocks, TheSavedBlocksReadBackAndAreSavedAgain) {
   EXPECT_EQ(gRun.shortcuts, 3u);
   EXPECT_TRUE(gRun.met);
   EXPECT_EQ(gRun.record0, 10u);
+  EXPECT_EQ(gRun.morvane, 5u);
+  EXPECT_EQ(gRun.areaLoad, 1u) << "loaded";
+  EXPECT_EQ(gRun.areaTotal, 1u);
   EXPECT_EQ(gRun.record1, m1kit::kSavedRecord1 + 1);
   EXPECT_EQ(gRun.best, 40u) << "the day's best kept";
   EXPECT_EQ(gRun.today, 0u);

@@ -93,7 +93,6 @@ void *BeaconStatus_Create(HeapID heap);
 void BeaconStatus_Free(void *status);
 void *populateWifiList(HeapID heap);
 void copyWifilist(const void *src, void *dst);
-void setupProbabilityTable(u8 *levels);
 
 // The port's story and sweep hooks and engine M1's pilot adapter.
 void PortStory_Hook(GSYS *gsys);

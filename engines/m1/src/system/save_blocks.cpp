@@ -11,6 +11,7 @@
 #include "m1/battle_box.h"
 #include "m1/box_save.h"
 #include "m1/event_work.h"
+#include "m1/hall_of_fame.h"
 #include "m1/halox_save.h"
 #include "m1/mail_data.h"
 #include "m1/misc_save.h"
@@ -45,12 +46,12 @@ QZ_MACHDATA static SaveBlockDef sMainBlocks[SAVE_MAIN_BLOCKS] = {
     QZ_PENDING_(33, 1624), QZ_PENDING_(34, 2708), QZ_PENDING_(35, 428), QZ_PENDING_(36, 1004),
     QZ_PENDING_(37, 92), {38, GameRecords_GetSize, initTrainerCardInfoBlk}, {39, QMSWordSave_GetSize, QMSWordSave_Init}, {40, MailBox_GetSize, MailBox_Init},
     QZ_PENDING_(41, 5120), QZ_PENDING_(42, 676), {43, VisitorTownSave_GetSize, VisitorTownSave_Init}, QZ_PENDING_(44, 844),
-    {45, EventWork_GetBlockSize, EventWork_Init}, QZ_PENDING_(46, 248), {47, getSizeofTourneyBlock, clearTournamentBlock}, QZ_PENDING_(48, 148),
+    {45, EventWork_GetBlockSize, EventWork_Init}, QZ_PENDING_(46, 248), {47, getSizeofTourneyBlock, clearTournamentBlock}, {48, GimmickSave_GetBlockSize, GimmickSave_Init},
     QZ_PENDING_(49, 860), QZ_PENDING_(50, 460), {51, FieldActorAreaSize, FieldActorAreaInit},
-    {52, TrainerGameInfo_GetSize, TrainerGameInfo_Init}, QZ_PENDING_(53, 432), {54, ShortcutSave_GetSize, ShortcutSave_Init}, {55, getSizeofVoskzuvData, initVoskzuv},
+    {52, TrainerGameInfo_GetSize, TrainerGameInfo_Init}, {53, getSizeofProbabilityTable, probability}, {54, ShortcutSave_GetSize, ShortcutSave_Init}, {55, getSizeofVoskzuvData, initVoskzuv},
     QZ_PENDING_(56, 52), QZ_PENDING_(57, 60), QZ_PENDING_(58, 428), QZ_PENDING_(59, 2960),
     {60, RecordSave_GetSize, RecordSave_Init}, QZ_PENDING_(61, 2128), {62, HaloxPhrases_GetSize, HaloxPhrases_Init}, QZ_PENDING_(63, 644),
-    QZ_PENDING_(64, 16), QZ_PENDING_(65, 92), QZ_PENDING_(66, 364), QZ_PENDING_(67, 64),
+    QZ_PENDING_(64, 16), QZ_PENDING_(65, 92), {66, HallOfFameTeam_GetSize, HallOfFameTeam_Init}, QZ_PENDING_(67, 64),
     {68, getSizeofHollow_RivalData, clearHollowRivalData},
 };
 #undef QZ_BOX_
@@ -59,7 +60,7 @@ QZ_MACHDATA static SaveBlockDef sMainBlocks[SAVE_MAIN_BLOCKS] = {
 QZ_MACHDATA static SaveBlockDef sExtraBlocks[SAVE_EXTRA_BLOCKS] = {
     QZ_PENDING_(0, 6308),  QZ_PENDING_(0, 6308),  QZ_PENDING_(0, 6308),
     QZ_PENDING_(0, 6308),  {0, HaloxPictureSave_GetSize, HaloxPictureSave_Init},  QZ_PENDING_(0, 1480),
-    QZ_PENDING_(0, 130048), {0, VoskZuvSkin_GetSize, VoskZuvSkin_Init}, QZ_PENDING_(0, 5468),
+    QZ_PENDING_(0, 130048), {0, VoskZuvSkin_GetSize, VoskZuvSkin_Init}, {0, HallOfFameSave_GetSize, HallOfFameSave_Init},
 };
 #undef QZ_PENDING_
 
