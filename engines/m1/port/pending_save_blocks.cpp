@@ -14,8 +14,6 @@
 namespace QZ_NS {
 
 enum : u32 {
-  BLOCK_ADVENTURE = 37,
-  ADVENTURE_TIME_AT = 16,
   BLOCK_TOWER = 64,
 };
 
@@ -23,57 +21,6 @@ static u8 *TrainerData(SaveControl *sc) { return (u8 *)SaveControl_GetBlockPtr(s
 
 // Stands in for TrainerDataSave_GetConfigWord: the options word at byte 0.
 u32 *TrainerDataSave_GetConfigWord(SaveControl *save) { return (u32 *)TrainerData(save); }
-// Stands in for getSaveAdventureDataBlk: block 37.
-void *getSaveAdventureDataBlk(SaveControl *save) { return SaveControl_GetBlockPtr(save, BLOCK_ADVENTURE); }
-// Stands in for setAdvTimeBlkRtcOffsetOwnerMacBdayMonthDay: clock offset at
-// 0, network address at 8, birthday month and day at 14 and 15.
-void setAdvTimeBlkRtcOffsetOwnerMacBdayMonthDay(void *block) {
-  u8 *b = (u8 *)block;
-  const s64 offset = OS_GetOwnerRtcOffset();
-  std::memcpy(b, &offset, 8);
-  OS_GetMacAddress(b + 8);
-  OS_OwnerInfo owner;
-  OS_GetOwnerInfo(&owner);
-  b[14] = owner.birthdayMonth;
-  b[15] = owner.birthdayDay;
-}
-// Stands in for hasClockNotBeenTampered: the offset at 0 against the console's.
-BOOL hasClockNotBeenTampered(void *block) {
-  s64 stored;
-  std::memcpy(&stored, block, 8);
-  return stored == OS_GetOwnerRtcOffset() ? TRUE : FALSE;
-}
-// Stands in for AdventureData_IsSameConsole: the 6 address bytes at 8.
-BOOL AdventureData_IsSameConsole(void *block) {
-  u8 mac[6];
-  OS_GetMacAddress(mac);
-  return std::memcmp((u8 *)block + 8, mac, sizeof mac) == 0 ? TRUE : FALSE;
-}
-// Stands in for setNewDayForCountdown: countdown 1440; date at 0, time at
-// 16 and day number at 28 from the cached clock, the seconds left.
-void setNewDayForCountdown(void *timeBlock) {
-  u8 *t = (u8 *)timeBlock;
-  RTC_Date date;
-  RTC_Time time;
-  RTC_GetCachedDateTime(&date, &time);
-  const u32 day = (u32)RTC_ConvertDateToDay(&date), countdown = 1440;
-  std::memcpy(t + 4, &date, sizeof date);
-  std::memcpy(t + 20, &time, sizeof time);
-  std::memcpy(t + 32, &day, 4);
-  std::memcpy(t + 52, &countdown, 4);
-}
-// Stands in for getSaveAdventureTimeBlock: the time part of block 37.
-void *getSaveAdventureTimeBlock(SaveControl *save) {
-  return (u8 *)SaveControl_GetBlockPtr(save, BLOCK_ADVENTURE) + ADVENTURE_TIME_AT;
-}
-// Stands in for dayCountdownTest: the countdown word at 52, capped at 1440.
-void dayCountdownTest(void *timeBlock, u32 minutes) {
-  u32 countdown;
-  std::memcpy(&countdown, (u8 *)timeBlock + 52, 4);
-  if (countdown > 1440) countdown = 1440;
-  countdown = countdown > minutes ? countdown - minutes : 0;
-  std::memcpy((u8 *)timeBlock + 52, &countdown, 4);
-}
 // Stands in for SurveySave_FinishDay: 30 question counts (u16 at 0 into u32
 // at 220, capped 999999) and 150 answer counts (u8 at 60 into u16 at 340,
 // capped 9999) of the day go into the totals and are cleared.

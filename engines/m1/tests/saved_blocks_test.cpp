@@ -1,4 +1,4 @@
-// The smaller save blocks: the scrambled records, the hall of fame, the
+// The smaller save blocks: the adventure data's countdown, the scrambled records, the hall of fame, the
 // gimmick state and link-feature levels, the HP gauge, mails and the mailbox, the shortcut slots, the
 // met trainers and flags, the visitor town's start, the match records. Then
 // the kit's saved game continued: the blocks read back, changed, saved and
@@ -11,7 +11,9 @@
 #include "m1/game_data.h"
 #include "m1/game_system.h"
 #include "m1/hall_of_fame.h"
+#include "m1/adventure_data.h"
 #include "m1/battle_box.h"
+#include "m1/ev_time.h"
 #include "m1/live_match.h"
 #include "m1/mail_data.h"
 #include "m1/misc_save.h"
@@ -27,6 +29,41 @@
 using namespace QZ_NS;
 
 namespace m1_saved_blocks_test {
+
+class AdventureData : public m1test::M1Test {};
+
+TEST_F(AdventureData, TheBlockStartsValidAndTheCountdownRunsOutAfterADay) {
+  u8 block[ADVENTURE_DATA_SIZE];
+  std::memset(block, 0x5A, sizeof block);
+  initAdventureDataBlk(block);
+  auto *t = (AdventureTime *)(block + ADVENTURE_TIME_AT);
+  EXPECT_EQ(t->valid, 1u);
+  EXPECT_EQ(t->countdown, 0u);
+  EXPECT_EQ(t->day, (u32)RTC_ConvertDateToDay(&t->date));
+  EXPECT_EQ(block[0], 0) << "no offset stored yet";
+  EXPECT_FALSE(hasFullDayMinutesPassed(t));
+  setAdvTimeBlkRtcOffsetOwnerMacBdayMonthDay(block);
+  EXPECT_TRUE(AdventureData_IsMacAddressMine(block));
+  EXPECT_TRUE(hasClockNotBeenTampered(block));
+  block[9] ^= 1;
+  EXPECT_FALSE(AdventureData_IsMacAddressMine(block));
+
+  setNewDayForCountdown(t);
+  EXPECT_EQ(t->countdown, 1440u);
+  for (u32 played = 0; played < 1439; played += 1) dayCountdownTest(t, 1);
+  EXPECT_TRUE(hasFullDayMinutesPassed(t)) << "a minute left";
+  dayCountdownTest(t, 1);
+  EXPECT_EQ(t->countdown, 0u);
+  EXPECT_FALSE(hasFullDayMinutesPassed(t));
+  struct {
+    u32 countdown, minutes, after;
+  } cases[] = {{100, 2000, 0}, {5000, 40, 1400}, {1440, 0, 1440}, {0, 5, 0}};
+  for (const auto &c : cases) {
+    t->countdown = c.countdown;
+    dayCountdownTest(t, c.minutes);
+    EXPECT_EQ(t->countdown, c.after) << c.countdown << " - " << c.minutes;
+  }
+}
 
 class Records : public m1test::M1Test {};
 

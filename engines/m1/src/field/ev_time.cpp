@@ -1,6 +1,7 @@
 // The game moves its present only when this update runs: whole minutes
 // since the stamp drive the minute step, a change of day number the daily
 // step; seconds short of a minute keep accumulating.
+#include "m1/adventure_data.h"
 #include "m1/ev_time.h"
 
 #include <cstring>

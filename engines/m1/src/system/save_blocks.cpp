@@ -7,6 +7,7 @@
 #include "mi/mi_memory.h"
 #include "base/machine_mem.h"
 
+#include "m1/adventure_data.h"
 #include "m1/bag_save.h"
 #include "m1/battle_box.h"
 #include "m1/box_save.h"
@@ -44,7 +45,7 @@ QZ_MACHDATA static SaveBlockDef sMainBlocks[SAVE_MAIN_BLOCKS] = {
     {25, BagSave_GetBlockSize, BagSave_Init}, {26, VoskParty_GetSaveDataSize, VoskParty_Init}, {27, getSizeofTrainerData, TrainerDataSave_Init}, {28, PlayerSave_GetBlockSize, PlayerSave_Init},
     QZ_PENDING_(29, 4920), QZ_PENDING_(30, 1988), QZ_PENDING_(31, 3412), {32, HaloxSave_GetSize, HaloxSave_Init},
     QZ_PENDING_(33, 1624), QZ_PENDING_(34, 2708), QZ_PENDING_(35, 428), QZ_PENDING_(36, 1004),
-    QZ_PENDING_(37, 92), {38, GameRecords_GetSize, initTrainerCardInfoBlk}, {39, QMSWordSave_GetSize, QMSWordSave_Init}, {40, MailBox_GetSize, MailBox_Init},
+    {37, getSizeofAdventureDataBlk, initAdventureDataBlk}, {38, GameRecords_GetSize, initTrainerCardInfoBlk}, {39, QMSWordSave_GetSize, QMSWordSave_Init}, {40, MailBox_GetSize, MailBox_Init},
     QZ_PENDING_(41, 5120), QZ_PENDING_(42, 676), {43, VisitorTownSave_GetSize, VisitorTownSave_Init}, QZ_PENDING_(44, 844),
     {45, EventWork_GetBlockSize, EventWork_Init}, QZ_PENDING_(46, 248), {47, getSizeofTourneyBlock, clearTournamentBlock}, {48, GimmickSave_GetBlockSize, GimmickSave_Init},
     QZ_PENDING_(49, 860), QZ_PENDING_(50, 460), {51, FieldActorAreaSize, FieldActorAreaInit},
