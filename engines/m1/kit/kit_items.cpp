@@ -104,6 +104,9 @@ void BlockTables(std::vector<Table> &t) {
   }
   chances[4 * 12 + 2] = 100;
   t.push_back({"hall_of_fame_sPassPowerChances", "u8*4", chances});
+  Bytes modes;
+  for (uint32_t row = 0; row < 41; row++) ItemAdd16(modes, KitRecordingMode(row));
+  t.push_back({"battle_rec_sModes", "u16", modes});
   t.push_back({"record_sCapClasses", "u8", classes});
   t.push_back({"record_nines", "u32", nines});
   t.push_back({"record_sDailyPairs", "u16*2", pairs});

@@ -1,4 +1,4 @@
-// The smaller save blocks: the adventure data's countdown, the scrambled records, the hall of fame, the
+// The smaller save blocks: battle recordings, the adventure data's countdown, the scrambled records, the hall of fame, the
 // gimmick state and link-feature levels, the HP gauge, mails and the mailbox, the shortcut slots, the
 // met trainers and flags, the visitor town's start, the match records. Then
 // the kit's saved game continued: the blocks read back, changed, saved and
@@ -13,6 +13,7 @@
 #include "m1/hall_of_fame.h"
 #include "m1/adventure_data.h"
 #include "m1/battle_box.h"
+#include "m1/battle_rec.h"
 #include "m1/ev_time.h"
 #include "m1/live_match.h"
 #include "m1/mail_data.h"
@@ -22,6 +23,7 @@
 #include "m1/player_info.h"
 #include "m1/save_control.h"
 #include "m1/shortcut_save.h"
+#include "m1/std.h"
 #include "m1/strbuf.h"
 #include "m1/vsk.h"
 #include "os/os_system.h"
@@ -29,6 +31,150 @@
 using namespace QZ_NS;
 
 namespace m1_saved_blocks_test {
+
+using ContinuedBlocks = m1test::ContinuedGame;
+using ContinuedRecording = m1test::ContinuedGame;
+
+class BattleRecordings : public m1test::M1Test {
+ protected:
+  void SetUp() override {
+    M1Test::SetUp();
+    Heaps();
+    initTableArea(0);
+  }
+  void TearDown() override {
+    freeVSPlayerBlkClearPtr();
+    M1Test::TearDown();
+  }
+  // A recorded creature in the body's party of `client`.
+  static void Put(u8 *body, u32 client, u32 i, u16 species, u8 formByte, bool egg = false, bool badEgg = false) {
+    u8 *e = body + 3128 + 676 * client + 4 + 112 * i;
+    e[4] = badEgg ? 4 : 0;
+    e[6] = (u8)species, e[7] = (u8)(species >> 8);
+    e[47] = egg ? 0x40 : 0;
+    e[48] = formByte;
+  }
+};
+
+TEST_F(BattleRecordings, HeadersFromTheModeAndTheScrambleTurnsBack) {
+  EXPECT_EQ(getVSPlayerAllocation(), nullptr);
+  BattleRec_Init(0);
+  EXPECT_FALSE(BattleRec_HasVideo());
+  u8 *body = BattleRec_GetBody();
+  Put(body, 0, 0, 1, 0);
+  Put(body, 0, 1, 4, 3 << 3 | 2);  // form 3, female
+  Put(body, 0, 2, 7, 0, true);     // an egg
+  Put(body, 1, 0, 25, 0);
+  Put(body, 1, 1, 133, 0, false, true);  // a bad egg
+  Put(body, 3, 2, 650, 0);
+  EXPECT_TRUE(BattleRec_HasVideo());
+
+  struct {
+    u32 row, clientOneAt;
+  } modes[] = {{17, 3}, {22, 3}, {0, 6}, {20, 6}};
+  for (const auto &m : modes) {
+    BattleRec_MakeHeader(getVSPlayerAllocation(), m.row, 12000);
+    const BattleRecHeader *h = BattleRec_GetHeader();
+    EXPECT_EQ(BattleRec_GetHeaderValue(h, 0, 1), 4u) << m.row;
+    EXPECT_EQ(BattleRec_GetHeaderValue(h, 1, 1), 3u);
+    EXPECT_EQ(BattleRec_GetHeaderValue(h, 6, 1), 1u);
+    EXPECT_EQ(BattleRec_GetHeaderValue(h, 6, 0), 0u);
+    EXPECT_EQ(BattleRec_GetHeaderValue(h, 0, 2), 0u) << "an egg leaves its place empty";
+    EXPECT_EQ(BattleRec_GetHeaderValue(h, 0, m.clientOneAt), 25u) << m.row;
+    EXPECT_EQ(BattleRec_GetHeaderValue(h, 0, m.clientOneAt + 1), 0u) << "a bad egg too";
+    EXPECT_EQ(BattleRec_GetHeaderValue(h, 2, 0), 9999u);
+    EXPECT_EQ(BattleRec_GetHeaderValue(h, 3, 0), m.row);
+    EXPECT_EQ(BattleRec_GetHeaderValue(h, 7, 0), 100u);
+  }
+  BattleRec_MakeHeader(getVSPlayerAllocation(), 17, 1);
+  EXPECT_EQ(BattleRec_GetHeader()->species[11], 650) << "client 3's third place";
+  EXPECT_EQ(BattleRec_GetHeaderValue(BattleRec_GetHeader(), 0, 11), 0u) << "650 is no species";
+  EXPECT_EQ(BattleRec_GetHeaderValue(BattleRec_GetHeader(), 0, 12), 0u) << "past the header's places";
+  BattleRec_GetHeader()->mode = 1;
+  EXPECT_EQ(BattleRec_GetHeaderValue(BattleRec_GetHeader(), 3, 0), 0u) << "a mode not in the table";
+  EXPECT_TRUE(BattleRec_IsVersionSupported(100));
+  EXPECT_FALSE(BattleRec_IsVersionSupported(101));
+
+  std::vector<u8> plain(body, body + BATTLE_REC_BODY_SIZE);
+  BattleRec_UpdateBodyCRC(getVSPlayerAllocation());
+  BattleRec_EncryptBody();
+  EXPECT_NE(std::vector<u8>(body, body + BATTLE_REC_BODY_SIZE), plain);
+  BattleRec_DecryptBody();
+  EXPECT_EQ(std::vector<u8>(body, body + BATTLE_REC_BODY_SIZE), plain);
+
+  // Classifying: a zeroed recording has no magics (empty, not damaged); a
+  // byte changed after finishing breaks the body's check.
+  BattleRecording *rec = getVSPlayerAllocation();
+  EXPECT_TRUE(BattleRec_IsMagicInvalid(nullptr, rec));
+  rec->header.magic = BATTLE_REC_MAGIC;
+  rec->header.crc = getCRC16(&rec->header, 56);
+  body[6104] = 0x81, body[6105] = 0xE2;
+  BattleRec_UpdateBodyCRC(rec);
+  EXPECT_TRUE(BattleRec_IsValid(nullptr, rec));
+  body[100] ^= 1;
+  EXPECT_FALSE(BattleRec_IsValid(nullptr, rec));
+  EXPECT_FALSE(BattleRec_IsMagicInvalid(nullptr, rec));
+  body[100] ^= 1;
+  rec->header.count = 5;
+  EXPECT_FALSE(BattleRec_IsValid(nullptr, rec)) << "the header's check";
+}
+
+struct RecRun {
+  bool done = false;
+  u32 finish = 0, noCurrent = 0, loaded = 9, damaged = 9, empty = 9, species = 0;
+  BOOL slotValid = FALSE;
+};
+RecRun gRec;
+
+int RecordAndLoad(GameEvent *event, int *seq, void *) {
+  GameData *gd = GSYS_GetGameData(GameEvent_GetGameSystem(event));
+  SaveControl *sc = GameData_GetSaveControl(gd);
+  static u16 step, saveStep;
+  if (*seq == 0 && gRec.finish == 0) {
+    u16 s0 = 0, s1 = 0;
+    gRec.noCurrent = BattleRec_FinishAndSaveSlot(gd, 4, 0, 5, 0, &s0, &s1);
+    BattleRec_Init(4);
+    u8 *e = BattleRec_GetBody() + 3128 + 676 + 4;  // client 1's first
+    e[6] = 133;
+    step = saveStep = 0;
+    *seq = 1;
+  }
+  if (*seq == 1) {
+    gRec.finish = BattleRec_FinishAndSaveSlot(gd, 4, 3, 42, 0, &step, &saveStep);
+    if (gRec.finish == SAVE_STEP_CONTINUE) return GAME_EVENT_CONTINUE;
+    freeVSPlayerBlkClearPtr();
+    gRec.done = true;
+    return GAME_EVENT_FINISHED;
+  }
+  BattleRecording *rec = BattleRec_LoadVideo(sc, 4, &gRec.loaded, 0);
+  gRec.species = (u32)BattleRec_GetHeaderValue(&rec->header, 0, 6);
+  gRec.slotValid = BattleRec_IsSlotValid(sc, 4, &gRec.damaged, 0);
+  BattleRec_LoadSlot(sc, rec, 4, &gRec.empty, 1);
+  BattleRec_FreeVideo(rec);
+  gRec.done = true;
+  return GAME_EVENT_FINISHED;
+}
+GameEvent *MakeRecordAndLoad(GSYS *gsys, void *) { return GameEvent_Create(gsys, nullptr, RecordAndLoad, 0); }
+
+TEST_F(ContinuedRecording, ARecordingSavedToItsSlotLoadsBackValid) {
+  m1test::WriteSavedGame(m1test::SavedGame());
+  gRec = RecRun{};
+  Continue(MakeRecordAndLoad, [] { return gRec.done; });
+  ASSERT_TRUE(gRec.done);
+  EXPECT_EQ(gRec.noCurrent, (u32)SAVE_STEP_FAILED) << "nothing recorded";
+  ASSERT_EQ(gRec.finish, (u32)SAVE_STEP_DONE);
+
+  RestoreMachine();
+  const u32 finish = gRec.finish;
+  gRec = RecRun{};
+  gRec.finish = finish;
+  Continue(MakeRecordAndLoad, [] { return gRec.done; });
+  ASSERT_TRUE(gRec.done);
+  EXPECT_EQ(gRec.loaded, (u32)BATTLE_REC_OK);
+  EXPECT_EQ(gRec.species, 133u) << "client 1 of 2 x 6";
+  EXPECT_TRUE(gRec.slotValid);
+  EXPECT_EQ(gRec.empty, (u32)BATTLE_REC_NONE) << "a slot never written";
+}
 
 class AdventureData : public m1test::M1Test {};
 
@@ -480,7 +626,6 @@ int SeeTheBlocks(GameEvent *event, int *seq, void *) {
 }
 GameEvent *MakeSeeTheBlocks(GSYS *gsys, void *) { return GameEvent_Create(gsys, nullptr, SeeTheBlocks, 0); }
 
-using ContinuedBlocks = m1test::ContinuedGame;
 
 TEST_F(ContinuedBlocks, TheSavedBlocksReadBackAndAreSavedAgain) {
   m1test::WriteSavedGame(m1test::SavedGame());

@@ -10,6 +10,7 @@
 #include "m1/adventure_data.h"
 #include "m1/bag_save.h"
 #include "m1/battle_box.h"
+#include "m1/battle_rec.h"
 #include "m1/box_save.h"
 #include "m1/event_work.h"
 #include "m1/hall_of_fame.h"
@@ -59,8 +60,9 @@ QZ_MACHDATA static SaveBlockDef sMainBlocks[SAVE_MAIN_BLOCKS] = {
 
 // Each extra block's one-row table.
 QZ_MACHDATA static SaveBlockDef sExtraBlocks[SAVE_EXTRA_BLOCKS] = {
-    QZ_PENDING_(0, 6308),  QZ_PENDING_(0, 6308),  QZ_PENDING_(0, 6308),
-    QZ_PENDING_(0, 6308),  {0, HaloxPictureSave_GetSize, HaloxPictureSave_Init},  QZ_PENDING_(0, 1480),
+    {0, getSizeOfVSPlayer, clearVSPlayerBlk}, {0, getSizeOfVSPlayer, clearVSPlayerBlk},
+    {0, getSizeOfVSPlayer, clearVSPlayerBlk}, {0, getSizeOfVSPlayer, clearVSPlayerBlk},
+    {0, HaloxPictureSave_GetSize, HaloxPictureSave_Init},  QZ_PENDING_(0, 1480),
     QZ_PENDING_(0, 130048), {0, VoskZuvSkin_GetSize, VoskZuvSkin_Init}, {0, HallOfFameSave_GetSize, HallOfFameSave_Init},
 };
 #undef QZ_PENDING_
