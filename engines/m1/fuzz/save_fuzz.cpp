@@ -6,7 +6,8 @@
 // made over it, a game data filled from it and read back (the bag's pockets
 // counted and compacted, the tournament entries checked, the records, the
 // hall-of-fame team, the gimmick and link levels, the mailbox, the
-// shortcuts, the met trainers and the match records read and changed), and
+// shortcuts, the met trainers, the battle box and the match records read
+// and changed), and
 // the game data's save stepped to its end.
 #include <cstdint>
 
@@ -133,6 +134,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   MiscSave *misc = getHollow_RivalData(sc);
   Misc_AddMetTrainer(misc, 7);
   sum += Misc_IsMetTrainer(misc, 8) + Misc_GetFlag(misc, 255);
+  void *battleBox = getBattleBox(sc);
+  sum += BattleBoxSave_HasVsk(battleBox) + BattleBoxSave_CheckFlags(battleBox, 0x8001);
   void *matches = getRecordBlkAddress(sc);
   LiveMatchRecord *live = RecordSave_GetLiveMatch(matches);
   LiveMatchRecord_AddCounter(live, 0, 1);

@@ -1,4 +1,4 @@
-// The smaller save blocks: battle recordings, the adventure data's countdown, the scrambled records, the hall of fame, the
+// The smaller save blocks: the battle box and delivered exam, battle recordings, the adventure data's countdown, the scrambled records, the hall of fame, the
 // gimmick state and link-feature levels, the HP gauge, mails and the mailbox, the shortcut slots, the
 // met trainers and flags, the visitor town's start, the match records. Then
 // the kit's saved game continued: the blocks read back, changed, saved and
@@ -122,7 +122,7 @@ TEST_F(BattleRecordings, HeadersFromTheModeAndTheScrambleTurnsBack) {
 struct RecRun {
   bool done = false;
   u32 finish = 0, noCurrent = 0, loaded = 9, damaged = 9, empty = 9, species = 0;
-  BOOL slotValid = FALSE;
+  BOOL slotValid = FALSE, examSaved = FALSE, examValid = FALSE;
 };
 RecRun gRec;
 
@@ -151,6 +151,16 @@ int RecordAndLoad(GameEvent *event, int *seq, void *) {
   gRec.slotValid = BattleRec_IsSlotValid(sc, 4, &gRec.damaged, 0);
   BattleRec_LoadSlot(sc, rec, 4, &gRec.empty, 1);
   BattleRec_FreeVideo(rec);
+  // A delivered exam written to its block.
+  static u8 exam[EXAM_SIZE];
+  std::memset(exam, 0, sizeof exam);
+  exam[1474] = (u8)EXAM_RECEIVED, exam[1475] = (u8)(EXAM_RECEIVED >> 8);
+  const u16 crc = getCRC16(exam, 1478);
+  exam[1478] = (u8)crc, exam[1479] = (u8)(crc >> 8);
+  gRec.examSaved = BattleExamination_Load(gd, exam, 4);
+  SaveControl_OpenExtraBlock(sc, SAVE_EXTRA_EXAM, 4);
+  gRec.examValid = BattleExamination_IsValid(getAddressOfExtraSaveBlk(sc, SAVE_EXTRA_EXAM, 0));
+  freeIntermediateSaveExtraBlksAfterLoad(sc, SAVE_EXTRA_EXAM);
   gRec.done = true;
   return GAME_EVENT_FINISHED;
 }
@@ -174,6 +184,8 @@ TEST_F(ContinuedRecording, ARecordingSavedToItsSlotLoadsBackValid) {
   EXPECT_EQ(gRec.species, 133u) << "client 1 of 2 x 6";
   EXPECT_TRUE(gRec.slotValid);
   EXPECT_EQ(gRec.empty, (u32)BATTLE_REC_NONE) << "a slot never written";
+  EXPECT_TRUE(gRec.examSaved);
+  EXPECT_TRUE(gRec.examValid);
 }
 
 class AdventureData : public m1test::M1Test {};
@@ -363,6 +375,51 @@ TEST_F(HallOfFame, GimmickLevelsAndGauge) {
     EXPECT_EQ(HPGauge_GetColor(c.hp, c.max), c.color) << c.hp;
   }
   EXPECT_EQ(HPGauge_GetDotWidth(5, 0, 48), 0) << "no maximum";
+}
+
+TEST_F(HallOfFame, TheBattleBoxAndTheDeliveredExam) {
+  static u8 box[BATTLE_BOX_SIZE];
+  BattleBoxSave_Init(box);
+  EXPECT_FALSE(BattleBoxSave_HasVsk(box));
+  for (u32 slot : {0u, 1u, 3u, 4u}) {
+    PartyVsk r = Make(1 + slot, 5);
+    copyVskIntoBattleBox(box, 0, slot, VoskParty_ToBoxVsk(&r));
+  }
+  EXPECT_TRUE(BattleBoxSave_HasVsk(box));
+  VoskParty *party = convertBoxedVoskSetToParty(box, 0);
+  EXPECT_EQ(VoskParty_GetVskCount(party), 2) << "slot 2 is empty";
+  EXPECT_EQ(Get(VoskParty_GetVsk(party, 1), 5), 2u);
+  copySelectedVskToBattleBlk(box, party);
+  EXPECT_FALSE(QVL_VskGetParam(getBoxSlotAddress(box, 0, 3), 169, nullptr)) << "re-initialised first";
+  QJL_HeapFree(party);
+  BattleBoxSave_SetFlags(box, 0x0A);
+  BattleBoxSave_ClearFlags(box, 0x02);
+  EXPECT_TRUE(BattleBoxSave_CheckFlags(box, 0x08));
+  EXPECT_FALSE(BattleBoxSave_CheckFlags(box, 0x02));
+
+  static u8 exam[EXAM_SIZE];
+  BattleExamination_Init(exam);
+  auto seal = [](u16 mark) {
+    exam[1474] = (u8)mark, exam[1475] = (u8)(mark >> 8);
+    const u16 crc = getCRC16(exam, 1478);
+    exam[1478] = (u8)crc, exam[1479] = (u8)(crc >> 8);
+  };
+  exam[1476] = 0x45, exam[1477] = 0x80;
+  seal(EXAM_RECEIVED);
+  EXPECT_TRUE(BattleExamination_IsValid(exam));
+  EXPECT_FALSE(BattleExamination_IsSingle(exam));
+  EXPECT_EQ(BattleExamination_GetID(exam), 0x45u);
+  EXPECT_EQ(BattleExamination_GetTrainer(exam, 4), exam + 4 * 288);
+  EXPECT_EQ(BattleExamination_GetTrainer(exam, 5), exam) << "past the trainers";
+  BattleExamination_SetUsed(exam);
+  EXPECT_FALSE(BattleExamination_IsValid(exam)) << "used, though its check holds";
+  EXPECT_EQ(exam[1474] | exam[1475] << 8, EXAM_USED);
+  seal(EXAM_RECEIVED);
+  exam[10] ^= 1;  // damaged
+  u8 before[EXAM_SIZE];
+  std::memcpy(before, exam, sizeof before);
+  BattleExamination_SetUsed(exam);
+  EXPECT_EQ(std::memcmp(before, exam, sizeof before), 0) << "damaged data stays as it was";
 }
 
 TEST(Mail, ResetDesignAndSentenceIndexes) {
