@@ -6,7 +6,8 @@
 // made over it, a game data filled from it and read back (the bag's pockets
 // counted and compacted, the tournament entries checked, the records, the
 // hall-of-fame team, the gimmick and link levels, the mailbox, the
-// shortcuts, the met trainers, the battle box and the match records read
+// shortcuts, the met trainers, the day care and encounter block, the battle
+// box and the match records read
 // and changed), and
 // the game data's save stepped to its end.
 #include <cstdint>
@@ -17,6 +18,7 @@
 #include "m1kit.h"
 #include "m1/actor_save.h"
 #include "m1/bag_save.h"
+#include "m1/day_care.h"
 #include "m1/battle_box.h"
 #include "m1/hall_of_fame.h"
 #include "m1/live_match.h"
@@ -134,6 +136,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   MiscSave *misc = getHollow_RivalData(sc);
   Misc_AddMetTrainer(misc, 7);
   sum += Misc_IsMetTrainer(misc, 8) + Misc_GetFlag(misc, 255);
+  void *daycare = getDaycareBlockAddress(sc);
+  DayCareSave_UpdateStepCount(daycare, 0xFFFFFFFFu);
+  sum += DayCareSave_GetVskCount(daycare) + DayCareSave_GetVskStepCounter(daycare, 1) + DayCareSave_CheckSpawnFlag(daycare);
+  void *encounters = SaveControl_GetEncountSave(sc);
+  for (u32 id = 0; id <= 11; id++) sum += EncountSave_GetRoamingVskParam(EncountSave_GetRoamingVsk(encounters, 1), id);
+  sum += EncountSave_GetRoamerState(encounters, 0) + EncountSave_DecrementRepelSteps(encounters);
   void *battleBox = getBattleBox(sc);
   sum += BattleBoxSave_HasVsk(battleBox) + BattleBoxSave_CheckFlags(battleBox, 0x8001);
   void *matches = getRecordBlkAddress(sc);

@@ -342,8 +342,6 @@ void TransformVsVoskPartyBySeason(GameData *, void *, u32) {}
 void GameBeacon_SetZone(u32, GameData *) {}
 // Stands in for GameData_UpdateCityForZone: no visitor town.
 void GameData_UpdateCityForZone(GameData *, const ZoneSpawnInfo *) {}
-// Stands in for EncountSave_RerollSwarmLocation: no encounter save.
-void EncountSave_RerollSwarmLocation(SaveControl *) {}
 // Stands in for CityState_DailyUpdate: no visitor town.
 void CityState_DailyUpdate(GameData *, int, HeapID) {}
 // Stands in for FieldScript_CallOnZoneInit: no zone scripts.

@@ -1,4 +1,5 @@
-// The smaller save blocks: the battle box and delivered exam, battle recordings, the adventure data's countdown, the scrambled records, the hall of fame, the
+// The smaller save blocks: the day care and encounter block, the battle box
+// and delivered exam, battle recordings, the adventure data's countdown, the scrambled records, the hall of fame, the
 // gimmick state and link-feature levels, the HP gauge, mails and the mailbox, the shortcut slots, the
 // met trainers and flags, the visitor town's start, the match records. Then
 // the kit's saved game continued: the blocks read back, changed, saved and
@@ -14,6 +15,7 @@
 #include "m1/adventure_data.h"
 #include "m1/battle_box.h"
 #include "m1/battle_rec.h"
+#include "m1/day_care.h"
 #include "m1/ev_time.h"
 #include "m1/live_match.h"
 #include "m1/mail_data.h"
@@ -420,6 +422,60 @@ TEST_F(HallOfFame, TheBattleBoxAndTheDeliveredExam) {
   std::memcpy(before, exam, sizeof before);
   BattleExamination_SetUsed(exam);
   EXPECT_EQ(std::memcmp(before, exam, sizeof before), 0) << "damaged data stays as it was";
+}
+
+TEST_F(HallOfFame, TheDayCareAndTheEncounterBlock) {
+  static u8 daycare[DAY_CARE_SIZE];
+  setEggArea(daycare);
+  PartyVsk a = Make(1, 5), b = Make(4, 6);
+  DayCareSave_AddVsk(daycare, 0, &a);
+  DayCareSave_AddVsk(daycare, 0, &b);  // occupied: the first stays
+  DayCareSave_AddVsk(daycare, 2, &b);  // no such slot
+  EXPECT_EQ(Get(DayCareSave_GetVsk(daycare, 0), 5), 1u);
+  EXPECT_EQ(DayCareSave_GetVsk(daycare, 1), DayCareSave_GetVsk(daycare, 0)) << "a free slot 1 reads slot 0";
+  EXPECT_EQ(DayCareSave_GetVskCount(daycare), 1u);
+  DayCareSave_AddVsk(daycare, 1, &b);
+  DayCareSave_UpdateStepCount(daycare, 0xFFFFFFF0u);
+  DayCareSave_UpdateStepCount(daycare, 100);
+  EXPECT_EQ(DayCareSave_GetVskStepCounter(daycare, 1), 0xFFFFFFFFu);
+  DayCareSave_SwapSlots(daycare, 0, 1);
+  EXPECT_EQ(Get(DayCareSave_GetVsk(daycare, 0), 5), 4u);
+  DayCareSave_DisableVskStatus(daycare, 1);
+  EXPECT_EQ(DayCareSave_GetVskStatus(daycare, 1), 0u);
+  EXPECT_EQ(DayCareSave_GetVskStatus(daycare, 7), 0u);
+  DayCareSave_SetSpawnFlag(daycare);
+  EXPECT_EQ(DayCareSave_CheckSpawnFlag(daycare), 1u);
+  DayCareSave_ResetSeed(daycare);
+  EXPECT_EQ(DayCareSave_CheckSpawnFlag(daycare), 0u);
+
+  u8 enc[ENCOUNT_SAVE_SIZE];
+  EncountSave_Init(enc);
+  EncountSave_RecordValue(enc, 5);
+  EncountSave_RecordValue(enc, 9);
+  EncountSave_RecordValue(enc, 9);
+  EXPECT_EQ(enc[0] | enc[1] << 8, 9);
+  EXPECT_EQ(enc[2] | enc[3] << 8, 5) << "the same value twice keeps the previous one";
+  void *roamer = EncountSave_GetRoamingVsk(enc, 1);
+  EncountSave_ClearRoamer(roamer);
+  EXPECT_EQ(EncountSave_GetRoamingVskParam(roamer, 1), 0xFFFFu);
+  struct {
+    u32 id, value, read;
+  } params[] = {{2, 0x3FFFFFFF, 0x3FFFFFFF}, {4, 0x12345, 0x2345}, {6, 300, 44}, {8, 1, 1}, {10, 24, 24}, {11, 5, 0}, {0, 5, 0}};
+  for (const auto &p : params) {
+    EncountSave_SetRoamingVskParam(roamer, p.id, p.value);
+    EXPECT_EQ(EncountSave_GetRoamingVskParam(roamer, p.id), p.read) << p.id;
+  }
+  EXPECT_EQ(EncountSave_GetRoamingVskStatus(enc, 1), 1u);
+  EncountSave_SetRoamerLocation(enc, 1, 16);
+  EncountSave_SetRoamerState(enc, 1, 2);
+  EncountSave_SetRoamerState(enc, 2, 2);  // no such roamer
+  EXPECT_EQ(EncountSave_GetRoamingVskZoneClock(enc, 1), 16u);
+  EXPECT_EQ(EncountSave_GetRoamerState(enc, 1), 2u);
+  EXPECT_EQ(enc[48], 0);
+  EncountSave_SetRepelSteps(enc, 1);
+  EXPECT_TRUE(EncountSave_DecrementRepelSteps(enc));
+  EXPECT_TRUE(EncountSave_IsRepelDepleted(enc));
+  EXPECT_FALSE(EncountSave_DecrementRepelSteps(enc));
 }
 
 TEST(Mail, ResetDesignAndSentenceIndexes) {

@@ -12,6 +12,7 @@
 #include "m1/battle_box.h"
 #include "m1/battle_rec.h"
 #include "m1/box_save.h"
+#include "m1/day_care.h"
 #include "m1/event_work.h"
 #include "m1/hall_of_fame.h"
 #include "m1/halox_save.h"
@@ -49,9 +50,9 @@ QZ_MACHDATA static SaveBlockDef sMainBlocks[SAVE_MAIN_BLOCKS] = {
     {37, getSizeofAdventureDataBlk, initAdventureDataBlk}, {38, GameRecords_GetSize, initTrainerCardInfoBlk}, {39, QMSWordSave_GetSize, QMSWordSave_Init}, {40, MailBox_GetSize, MailBox_Init},
     QZ_PENDING_(41, 5120), QZ_PENDING_(42, 676), {43, VisitorTownSave_GetSize, VisitorTownSave_Init}, QZ_PENDING_(44, 844),
     {45, EventWork_GetBlockSize, EventWork_Init}, QZ_PENDING_(46, 248), {47, getSizeofTourneyBlock, clearTournamentBlock}, {48, GimmickSave_GetBlockSize, GimmickSave_Init},
-    {49, BattleBoxSave_GetSize, BattleBoxSave_Init}, QZ_PENDING_(50, 460), {51, FieldActorAreaSize, FieldActorAreaInit},
+    {49, BattleBoxSave_GetSize, BattleBoxSave_Init}, {50, getSizeofBreedingBlock, setEggArea}, {51, FieldActorAreaSize, FieldActorAreaInit},
     {52, TrainerGameInfo_GetSize, TrainerGameInfo_Init}, {53, getSizeofProbabilityTable, probability}, {54, ShortcutSave_GetSize, ShortcutSave_Init}, {55, getSizeofVoskzuvData, initVoskzuv},
-    QZ_PENDING_(56, 52), QZ_PENDING_(57, 60), QZ_PENDING_(58, 428), QZ_PENDING_(59, 2960),
+    {56, EncountSave_GetBlockSize, EncountSave_Init}, QZ_PENDING_(57, 60), QZ_PENDING_(58, 428), QZ_PENDING_(59, 2960),
     {60, RecordSave_GetSize, RecordSave_Init}, QZ_PENDING_(61, 2128), {62, HaloxPhrases_GetSize, HaloxPhrases_Init}, QZ_PENDING_(63, 644),
     QZ_PENDING_(64, 16), QZ_PENDING_(65, 92), {66, HallOfFameTeam_GetSize, HallOfFameTeam_Init}, QZ_PENDING_(67, 64),
     {68, getSizeofHollow_RivalData, clearHollowRivalData},
