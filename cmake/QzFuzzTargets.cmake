@@ -458,6 +458,9 @@ qz_fuzz_row(engines/m1 m1_game_beacon fuzz/game_beacon_fuzz.cpp fuzz/m1_game_bea
 qz_fuzz_row(engines/m1 m1_vsk fuzz/vsk_fuzz.cpp fuzz/m1_vsk HELPERS kit/kit_creature.cpp INCLUDE_DIRS kit)
 # The saved bag block and the item records, every slot's item added, removed and read.
 qz_fuzz_row(engines/m1 m1_bag fuzz/bag_fuzz.cpp fuzz/m1_bag)
+# Battle recordings as a download or a slot hands them over, checked,
+# classified and their headers read and made.
+qz_fuzz_row(engines/m1 m1_battle_rec fuzz/battle_rec_fuzz.cpp fuzz/m1_battle_rec)
 # A trainer's data record, party file and message index, its party built.
 qz_fuzz_row(engines/m1 m1_trainer fuzz/trainer_fuzz.cpp fuzz/m1_trainer HELPERS kit/kit_creature.cpp INCLUDE_DIRS kit)
 # A cry's wave archive file, its first wave read.

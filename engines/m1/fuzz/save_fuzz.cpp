@@ -4,7 +4,12 @@
 // same card read as the game's 69-block save at the kit's two copies,
 // every block's bytes read, and saved to the end; then the save control
 // made over it, a game data filled from it and read back (the bag's pockets
-// counted and compacted, the tournament entries checked), and the game data's save stepped to its end.
+// counted and compacted, the tournament entries checked, the records, the
+// hall-of-fame team, the gimmick and link levels, the mailbox, the
+// shortcuts, the met trainers, the day care and encounter block, the battle
+// box and the match records read
+// and changed), and
+// the game data's save stepped to its end.
 #include <cstdint>
 
 #include "card/card.h"
@@ -13,6 +18,14 @@
 #include "m1kit.h"
 #include "m1/actor_save.h"
 #include "m1/bag_save.h"
+#include "m1/day_care.h"
+#include "m1/battle_box.h"
+#include "m1/hall_of_fame.h"
+#include "m1/live_match.h"
+#include "m1/mail_data.h"
+#include "m1/misc_save.h"
+#include "m1/record.h"
+#include "m1/shortcut_save.h"
 #include "m1/event_work.h"
 #include "m1/game_data.h"
 #include "m1/ovl.h"
@@ -20,6 +33,7 @@
 #include "m1/save_control.h"
 #include "m1/save_data.h"
 #include "m1/std.h"
+#include "m1/strbuf.h"
 #include "m1/ui.h"
 
 using namespace QZ_NS;
@@ -101,6 +115,40 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     sum += Regulation_CheckParamBit(TournamentEntry_GetRegulation(e), 9, 649);
     sum += TournamentTeam_GetField(TournamentBlock_GetTeam(tournament, i), 0, 5);
   }
+  void *stats = getTrainerCardInfoBlkAddress(sc);
+  sum += RecordGet(stats, 1) + RecordAddOne(stats, 150);
+  RecordFinishDay(stats);
+  auto *team = (HallOfFameTeam *)GameData_GetHallOfFameTeam(gd);
+  HallOfFameVoskel v{QJL_StrBufCreate(HOF_NAME_CHARS, 0), QJL_StrBufCreate(HOF_TRAINER_CHARS, 0), 0, 0, 0, 0, 0, 0, {}};
+  for (u32 i = 0; i < HallOfFameTeam_GetVoskelCount(team); i++) {
+    HallOfFameTeam_GetVoskel(team, i, &v);
+    sum += v.species + v.nickname->length + v.trainerName->length;
+  }
+  QJL_StrBufFree(v.nickname);
+  QJL_StrBufFree(v.trainerName);
+  sum += (u32)GimmickState_GetID(GameData_GetGimmickState(gd)) + PassPowerLevel_GetMorvane(GameData_GetMyPassPowerLevels(gd));
+  MailBox *box = MailBox_GetFromGameData(gd);
+  sum += (u32)MailBox_GetFreeSlot(box) + MailData_GetDesign(MailBox_GetMail(box, 0, 19)) +
+         MailData_GetMessage(MailBox_GetMail(box, 0, 0), 2)->type;
+  ShortcutSave *shortcuts = SaveControl_GetShortcutSave(sc);
+  sum += ShortcutSave_GetShortcutCount(shortcuts) + ShortcutSave_MoveItemToIndex(shortcuts, 3, 24) +
+         ShortcutSave_MoveItemToIndex(shortcuts, 4, SHORTCUT_APPEND);
+  MiscSave *misc = getHollow_RivalData(sc);
+  Misc_AddMetTrainer(misc, 7);
+  sum += Misc_IsMetTrainer(misc, 8) + Misc_GetFlag(misc, 255);
+  void *daycare = getDaycareBlockAddress(sc);
+  DayCareSave_UpdateStepCount(daycare, 0xFFFFFFFFu);
+  sum += DayCareSave_GetVskCount(daycare) + DayCareSave_GetVskStepCounter(daycare, 1) + DayCareSave_CheckSpawnFlag(daycare);
+  void *encounters = SaveControl_GetEncountSave(sc);
+  for (u32 id = 0; id <= 11; id++) sum += EncountSave_GetRoamingVskParam(EncountSave_GetRoamingVsk(encounters, 1), id);
+  sum += EncountSave_GetRoamerState(encounters, 0) + EncountSave_DecrementRepelSteps(encounters);
+  void *battleBox = getBattleBox(sc);
+  sum += BattleBoxSave_HasVsk(battleBox) + BattleBoxSave_CheckFlags(battleBox, 0x8001);
+  void *matches = getRecordBlkAddress(sc);
+  LiveMatchRecord *live = RecordSave_GetLiveMatch(matches);
+  LiveMatchRecord_AddCounter(live, 0, 1);
+  sum += LiveMatchRecord_HasMet(live, live->address);
+  RndMatchData_IncParam(RecordSave_GetRndMatch(matches), 10, 2);
   GameData_StartSave(gd);
   r = 0;
   for (int n = 0; n < 1000 && r < SAVE_STEP_DONE; n++) r = GameData_UpdateSave(gd);

@@ -2,6 +2,7 @@
 // game's bag and the battle regulations (archive 105).
 #include "m1kit.h"
 #include "romfix/kitfix.h"
+#include "base/qz_formats.h"
 
 namespace m1kit {
 namespace {
@@ -81,6 +82,82 @@ Bytes KitSavedBag() {
     ItemPut16(b, s.slot * 4, s.item);
     ItemPut16(b, s.slot * 4 + 2, s.count);
   }
+  return b;
+}
+
+void BlockTables(std::vector<Table> &t) {
+  Bytes classes(167, 0), nines, pairs;
+  for (uint32_t id = 71; id < 167; id++) classes[id] = 2;
+  classes[kRecordCapless] = 6;
+  classes[kRecordSmall] = 5;
+  classes[123] = classes[124] = 4;
+  for (uint32_t cap : {999999999u, 999999u, 65535u, 9999u, 9999u, 999u}) {
+    for (uint32_t i = 0; i < 4; i++) nines.push_back((uint8_t)(cap >> 8 * i));
+  }
+  for (const auto &p : kRecordDailyPairs) ItemAdd16(pairs, p[0]), ItemAdd16(pairs, p[1]);
+  // Pass-power chances: for each slot one entry from level 10 (first) and
+  // one from level 0; entry 12 is not offered here.
+  Bytes chances(224 * 4, 0);
+  for (uint32_t s = 0; s < 6; s++) {
+    uint8_t *high = &chances[4 * s], *low = &chances[4 * (6 + s)];
+    high[0] = low[0] = (uint8_t)s, high[1] = 10, high[2] = low[2] = 100, high[3] = low[3] = 2;
+  }
+  chances[4 * 12 + 2] = 100;
+  t.push_back({"hall_of_fame_sPassPowerChances", "u8*4", chances});
+  Bytes modes;
+  for (uint32_t row = 0; row < 41; row++) ItemAdd16(modes, KitRecordingMode(row));
+  t.push_back({"battle_rec_sModes", "u16", modes});
+  t.push_back({"record_sCapClasses", "u8", classes});
+  t.push_back({"record_nines", "u32", nines});
+  t.push_back({"record_sDailyPairs", "u16*2", pairs});
+}
+
+Bytes KitSavedMailbox() {
+  Bytes b(20 * 56, 0);
+  for (uint32_t m = 0; m < 20; m++) {
+    Bytes::iterator mail = b.begin() + m * 56;
+    mail[7] = m == 0 ? 2 : 255;
+    std::fill(mail + 8, mail + 24, 0xFF);
+    std::fill(mail + 30, mail + 32, 0xFF);
+    for (uint32_t s = 0; s < 3; s++) std::fill(mail + 32 + 8 * s, mail + 40 + 8 * s, 0xFF);
+  }
+  b[0] = 77;
+  return b;
+}
+
+Bytes KitSavedRecords() {
+  Bytes b(480, 0);
+  b[0] = 9;                            // record 0, never scrambled
+  ItemPut16(b, 4 * 1, kSavedRecord1);  // record 1
+  ItemPut16(b, 284 + 2 * (101 - 71), 40);  // a today record
+  uint32_t sum = 0;
+  for (uint32_t i = 4; i < 476; i++) sum += b[i];
+  ItemPut16(b, 476, sum & 0xFFFF);
+  ItemPut16(b, 478, 0x1357);
+  uint32_t state = 0x1357u << 16 | (sum & 0xFFFF);
+  for (uint32_t i = 4; i < 476; i += 2) {
+    state = state * QZ_M1_STREAM_MUL + QZ_M1_STREAM_ADD;
+    b[i] ^= (uint8_t)(state >> 16), b[i + 1] ^= (uint8_t)(state >> 24);
+  }
+  return b;
+}
+
+Bytes KitSavedHallOfFameTeam() {
+  Bytes b(364, 0);
+  for (uint32_t i = 0; i < 2; i++) {
+    ItemPut16(b, 60 * i, kSavedFameSpecies[i]);
+    b[60 * i + 2] = (uint8_t)(30 + i);
+    ItemPut16(b, 60 * i + 12, 0x41 + i), ItemPut16(b, 60 * i + 14, 0xFFFF);
+    ItemPut16(b, 60 * i + 34, 0xFFFF);
+  }
+  ItemPut16(b, 360, 26);
+  b[362] = 12, b[363] = 31;
+  return b;
+}
+
+Bytes KitSavedShortcuts() {
+  Bytes b(26, 25);
+  b[0] = 5;
   return b;
 }
 

@@ -340,6 +340,7 @@ std::vector<Table> Tables(const Edition &e) {
   SaveTables(t);
   CreatureTables(e, t);
   ItemTables(t);
+  BlockTables(t);
   ZoneTables(t);
   WeatherTables(t);
   SoundTables(t);

@@ -202,6 +202,7 @@ constexpr const char *kUnits[] = {"main", "heap", "assert", "tcb",    "proc", "o
                                   "bitmap", "bmpwin", "debug_print", "save_blocks", "save_control", "play_time", "field_status", "game_system", "game_event",
                                   "game_data", "actor_save", "field_events", "vm", "personal", "move_data",
                                   "vsk_create", "vsk_moves", "party", "box_save", "player_info", "halox_save", "trainer_data", "zone_data", "bag_save", "qvl_item", "regulation", "evolution", "vsk_regulation", "btl_setup",
+                                  "battle_rec", "battle_box",
                                   "voskzuv_savedata", "qms_data", "font", "print_queue", "text_speed", "wordset", "key_cursor", "qms_draw", "fieldmap_ctrl", "map_matrix", "field_chunk_accessor", "field_g3d_mapper", "field_g3d", "field_camera", "field_scene_area", "field_camera_task", "entrance_camera", "field_actor", "field_actor_grid", "map_tile", "actor_terrain_effect", "field_acmd_tcb", "field_billboard_actor", "fld_act_mat_color", "field_transition", "season_banner", "place_name"};
 // The shared forest's weather rows: zone 289 + i with flag 2000 + i.
 void WeatherTables(std::vector<Table> &t);
@@ -459,6 +460,14 @@ uint32_t KitItemPocket(uint32_t item);
 uint32_t KitMachineMove(uint32_t row);
 Bytes KitItemRecord(uint32_t item);
 void ItemTables(std::vector<Table> &t);
+// The records' cap classes (ids 71 up 16-bit at 65535, kRecordSmall at 999,
+// kRecordCapless never above 0, 123 and 124 at 9999), the six caps and the
+// five daily pairs.
+void BlockTables(std::vector<Table> &t);
+constexpr uint32_t kRecordCapless = 5, kRecordSmall = 6;
+// The recording modes, one a row of the mode table.
+constexpr uint32_t KitRecordingMode(uint32_t row) { return 0x40 + 3 * row; }
+constexpr uint32_t kRecordDailyPairs[5][2] = {{10, 11}, {12, 13}, {14, 15}, {100, 101}, {102, 103}};
 void ItemFiles(std::vector<romfix::File> &f);
 // The saved game's bag: items in every pocket, one of them saved above the
 // 999 a slot holds.
@@ -473,6 +482,18 @@ constexpr KitBagSlot kSavedBag[] = {
     {550, 149, 2}, {551, 151, 1},                // berries
 };
 Bytes KitSavedBag();
+// The saved mailbox: one mail (design 2, trainer id 77) in slot 0, the rest none.
+Bytes KitSavedMailbox();
+// The saved records block, scrambled under key 0x1357: record 0 is 9,
+// record 1 kSavedRecord1, today record 101 is 40.
+Bytes KitSavedRecords();
+constexpr uint32_t kSavedRecord1 = 1234;
+// The saved hall-of-fame team: two creatures at levels 30 and 31, entered
+// on 26-12-31.
+Bytes KitSavedHallOfFameTeam();
+constexpr uint32_t kSavedFameSpecies[2] = {25, 133};
+// The saved shortcut slots: shortcut 5 registered.
+Bytes KitSavedShortcuts();
 // Battle regulations (archive 105): 0 chooses three of at least three at
 // level 50 or more, the shooter the caller's; 1 holds 10 bytes (battle type
 // 4, one creature at least).

@@ -14,10 +14,6 @@
 namespace QZ_NS {
 
 enum : u32 {
-  BLOCK_ADVENTURE = 37,
-  ADVENTURE_TIME_AT = 16,
-  BLOCK_GIMMICK = 48,
-  BLOCK_PASS_POWER = 53,
   BLOCK_TOWER = 64,
 };
 
@@ -25,95 +21,6 @@ static u8 *TrainerData(SaveControl *sc) { return (u8 *)SaveControl_GetBlockPtr(s
 
 // Stands in for TrainerDataSave_GetConfigWord: the options word at byte 0.
 u32 *TrainerDataSave_GetConfigWord(SaveControl *save) { return (u32 *)TrainerData(save); }
-// Stands in for VandrellSave_GetLevels: 16 bytes at the start of block 53.
-void VandrellSave_GetLevels(SaveControl *save, u8 *levels) {
-  std::memcpy(levels, SaveControl_GetBlockPtr(save, BLOCK_PASS_POWER), 16);
-}
-// Stands in for VandrellSave_SetLevels: 16 bytes at the start of block 53.
-void VandrellSave_SetLevels(SaveControl *save, const u8 *levels) {
-  std::memcpy(SaveControl_GetBlockPtr(save, BLOCK_PASS_POWER), levels, 16);
-}
-// Stands in for CitySave_LoadCityState: the block's first 488 bytes.
-void CitySave_LoadCityState(void *block, u8 *state) { std::memcpy(state, block, GAMEDATA_CITY_STATE_SIZE); }
-// Stands in for CitySave_StoreCityState: the block's first 488 bytes.
-void CitySave_StoreCityState(void *block, const u8 *state) { std::memcpy(block, state, GAMEDATA_CITY_STATE_SIZE); }
-// Stands in for GimmickState_LoadSave: all of block 48.
-void GimmickState_LoadSave(SaveControl *save, u8 *state) {
-  std::memcpy(state, SaveControl_GetBlockPtr(save, BLOCK_GIMMICK), GAMEDATA_GIMMICK_SIZE);
-}
-// Stands in for GimmickState_StoreSave: all of block 48.
-void GimmickState_StoreSave(const u8 *state, SaveControl *save) {
-  std::memcpy(SaveControl_GetBlockPtr(save, BLOCK_GIMMICK), state, GAMEDATA_GIMMICK_SIZE);
-}
-// Stands in for GimmickState_Reset: the id word -1, the 32 user words after it cleared.
-void GimmickState_Reset(u8 *state) {
-  const s32 none = -1;
-  std::memcpy(state, &none, 4);
-  std::memset(state + 4, 0, 32 * 4);
-}
-// Stands in for GimmickState_SetID: reset, then the id.
-u8 *GimmickState_SetID(u8 *state, s32 id) {
-  GimmickState_Reset(state);
-  std::memcpy(state, &id, 4);
-  return state + 4;
-}
-// Stands in for GimmickState_GetID: the first word.
-s32 GimmickState_GetID(const u8 *state) {
-  s32 id;
-  std::memcpy(&id, state, 4);
-  return id;
-}
-// Stands in for getSaveAdventureDataBlk: block 37.
-void *getSaveAdventureDataBlk(SaveControl *save) { return SaveControl_GetBlockPtr(save, BLOCK_ADVENTURE); }
-// Stands in for setAdvTimeBlkRtcOffsetOwnerMacBdayMonthDay: clock offset at
-// 0, network address at 8, birthday month and day at 14 and 15.
-void setAdvTimeBlkRtcOffsetOwnerMacBdayMonthDay(void *block) {
-  u8 *b = (u8 *)block;
-  const s64 offset = OS_GetOwnerRtcOffset();
-  std::memcpy(b, &offset, 8);
-  OS_GetMacAddress(b + 8);
-  OS_OwnerInfo owner;
-  OS_GetOwnerInfo(&owner);
-  b[14] = owner.birthdayMonth;
-  b[15] = owner.birthdayDay;
-}
-// Stands in for hasClockNotBeenTampered: the offset at 0 against the console's.
-BOOL hasClockNotBeenTampered(void *block) {
-  s64 stored;
-  std::memcpy(&stored, block, 8);
-  return stored == OS_GetOwnerRtcOffset() ? TRUE : FALSE;
-}
-// Stands in for AdventureData_IsSameConsole: the 6 address bytes at 8.
-BOOL AdventureData_IsSameConsole(void *block) {
-  u8 mac[6];
-  OS_GetMacAddress(mac);
-  return std::memcmp((u8 *)block + 8, mac, sizeof mac) == 0 ? TRUE : FALSE;
-}
-// Stands in for setNewDayForCountdown: countdown 1440; date at 0, time at
-// 16 and day number at 28 from the cached clock, the seconds left.
-void setNewDayForCountdown(void *timeBlock) {
-  u8 *t = (u8 *)timeBlock;
-  RTC_Date date;
-  RTC_Time time;
-  RTC_GetCachedDateTime(&date, &time);
-  const u32 day = (u32)RTC_ConvertDateToDay(&date), countdown = 1440;
-  std::memcpy(t + 4, &date, sizeof date);
-  std::memcpy(t + 20, &time, sizeof time);
-  std::memcpy(t + 32, &day, 4);
-  std::memcpy(t + 52, &countdown, 4);
-}
-// Stands in for getSaveAdventureTimeBlock: the time part of block 37.
-void *getSaveAdventureTimeBlock(SaveControl *save) {
-  return (u8 *)SaveControl_GetBlockPtr(save, BLOCK_ADVENTURE) + ADVENTURE_TIME_AT;
-}
-// Stands in for dayCountdownTest: the countdown word at 52, capped at 1440.
-void dayCountdownTest(void *timeBlock, u32 minutes) {
-  u32 countdown;
-  std::memcpy(&countdown, (u8 *)timeBlock + 52, 4);
-  if (countdown > 1440) countdown = 1440;
-  countdown = countdown > minutes ? countdown - minutes : 0;
-  std::memcpy((u8 *)timeBlock + 52, &countdown, 4);
-}
 // Stands in for SurveySave_FinishDay: 30 question counts (u16 at 0 into u32
 // at 220, capped 999999) and 150 answer counts (u8 at 60 into u16 at 340,
 // capped 9999) of the day go into the totals and are cleared.

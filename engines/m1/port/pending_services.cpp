@@ -38,7 +38,10 @@
 #include "m1/game_sync_settings.h"
 #include "m1/xnc_rap.h"
 #include "m1/game_system.h"
+#include "m1/hall_of_fame.h"
 #include "m1/heap.h"
+#include "m1/main.h"
+#include "m1/misc_save.h"
 #include "m1/net_command.h"
 #include "m1/net_dev_wireless.h"
 #include "m1/net_handle.h"
@@ -301,8 +304,6 @@ void ZoneChange_OnGameStart(GameData *, u32) {}
 void TransformVsVoskPartyBySeason(GameData *, void *, u32) {}
 // Stands in for GameData_UpdateCityForZone: no visitor town.
 void GameData_UpdateCityForZone(GameData *, const ZoneSpawnInfo *) {}
-// Stands in for EncountSave_RerollSwarmLocation: no encounter save.
-void EncountSave_RerollSwarmLocation(SaveControl *) {}
 // Stands in for CityState_DailyUpdate: no visitor town.
 void CityState_DailyUpdate(GameData *, int, HeapID) {}
 // Stands in for FieldScript_CallOnZoneInit: no zone scripts.
@@ -338,6 +339,35 @@ void CityState_ApplyZoneAccess(const u8 *state) {
     SetAllowVersionSpecificZone(1, access);
   }
 }
+// Stands in for probabilityLoop: each slot's first offered chance entry
+// within the two levels' sum that its chance lets through.
+void probabilityLoop(void *block) {
+  u8 *b = (u8 *)block;
+  const u32 sum = (u32)(b[12] | b[13] << 8) + (u32)(b[14] | b[15] << 8);
+  for (u32 slot = 0; slot < LINK_PASS_POWER_SLOTS; slot++) {
+    b[6 + slot] = 0;
+    for (u32 i = 0; i < PASS_POWER_CHANCES; i++) {
+      const u8 *e = hall_of_fame_sPassPowerChances[i];
+      if (e[0] != slot || e[1] > sum || !(e[3] & PASS_POWER_OFFERED)) continue;
+      if (e[2] != 100 && e[2] < QJL_RandomLC(101)) continue;
+      b[slot] = (u8)i;
+      break;
+    }
+  }
+}
+// Stands in for VisitorTown_InitState: word 0 clear, town state 2, the
+// resident records clear.
+void VisitorTown_InitState(void *block) {
+  std::memset(block, 0, 8 + VISITOR_TOWN_RESIDENTS * VISITOR_TOWN_RESIDENT_SIZE);
+  ((u8 *)block)[2] = 2;
+}
+// Stands in for VisitorTown_ClearList: all ten empty.
+void VisitorTown_ClearList(s16 *list) { std::memset(list, 0xFF, 10 * sizeof *list); }
+// Stands in for VisitorTown_InitCounter: cleared, the second word 10.
+void VisitorTown_InitCounter(u8 *counter) {
+  std::memset(counter, 0, 4);
+  counter[2] = 10;
+}
 // Stands in for BeaconStatus_Create: no beacon status.
 void *BeaconStatus_Create(HeapID) { return nullptr; }
 // Stands in for BeaconStatus_Free: nothing to free.
@@ -346,8 +376,6 @@ void BeaconStatus_Free(void *) {}
 void *populateWifiList(HeapID) { return nullptr; }
 // Stands in for copyWifilist: no online friend list.
 void copyWifilist(const void *, void *) {}
-// Stands in for setupProbabilityTable: every level 0.
-void setupProbabilityTable(u8 *levels) { std::memset(levels, 0, 16); }
 // ---------------------------------------------------------------- the actors' movement, commands and draw side
 // Stands in for FieldActorMovecode_InitEventTypeProcThunk: no event-type process.
 void FieldActorMovecode_InitEventTypeProcThunk(FldActor *) {}
@@ -421,10 +449,6 @@ QZ_MACHDATA ::ZuraRizorAdapter kZuraRizorGen5 = {"gen5", nullptr, nullptr, nullp
                                                 nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
                                                 nullptr, nullptr, nullptr};
 
-// Stands in for CreateMailData: 56 cleared bytes from the heap's far end.
-MailData *CreateMailData(HeapID heap) {
-  return (MailData *)QJL_HeapAllocate((HeapID)(heap | 0x8000), VSK_MAIL_SIZE, TRUE, __FILE_NAME__, __LINE__);
-}
 // Stands in for PassPower_ApplyBefriend: no pass power active; the gain as given.
 s32 PassPower_ApplyBefriend(s32 gain) { return gain; }
 // Stands in for GetDefaultWeatherValue: no encounter state; no roamer's storm.

@@ -17,6 +17,7 @@
 #include "hw/sim_frame.h"
 #include "m1_saved_game.h"
 #include "m1_test.h"
+#include "m1/adventure_data.h"
 #include "m1/field_acmd.h"
 #include "m1/field_actor.h"
 #include "m1/field_actor_task.h"

@@ -46,6 +46,10 @@ inline std::vector<romfix::Bytes> SavedGame(bool introSave = false) {
   for (u32 i : {0u, 2u}) SavePut16(actors, 38 + 2 * i, i == 0 ? 3 : 5);
   SavePut32(actors, 44, 0x1000);
   b[45][QZ_NS::EVENT_WORK_VALUES * 2 + kSavedFlag / 8] |= 1 << (kSavedFlag % 8);
+  b[38] = m1kit::KitSavedRecords();
+  b[40] = m1kit::KitSavedMailbox();
+  b[54] = m1kit::KitSavedShortcuts();
+  b[66] = m1kit::KitSavedHallOfFameTeam();
   return b;
 }
 

@@ -95,7 +95,6 @@ void *BeaconStatus_Create(HeapID heap);
 void BeaconStatus_Free(void *status);
 void *populateWifiList(HeapID heap);
 void copyWifilist(const void *src, void *dst);
-void setupProbabilityTable(u8 *levels);
 
 // The port's story and sweep hooks and engine M1's pilot adapter.
 void PortStory_Hook(GSYS *gsys);
@@ -116,21 +115,6 @@ void GimmickState_Reset(u8 *state);
 // Reset, then the id; the user words are returned.
 u8 *GimmickState_SetID(u8 *state, s32 id);
 s32 GimmickState_GetID(const u8 *state);
-// The adventure data block (block 37): the console's clock offset and
-// network address and the owner's birthday as the last continue saw them.
-void *getSaveAdventureDataBlk(SaveControl *save);
-void setAdvTimeBlkRtcOffsetOwnerMacBdayMonthDay(void *block);
-// 1 while the console's clock offset is the stored one.
-BOOL hasClockNotBeenTampered(void *block);
-// 1 while the console's network address is the stored one.
-BOOL AdventureData_IsSameConsole(void *block);
-// The day countdown restarted at 1440, the date, time and day number
-// re-stamped from the clock.
-void setNewDayForCountdown(void *timeBlock);
-// The time part of the adventure data block (block 37).
-void *getSaveAdventureTimeBlock(SaveControl *save);
-// The day countdown capped at 1440, then lowered by the minutes, not below 0.
-void dayCountdownTest(void *timeBlock, u32 minutes);
 void EncountSave_RerollSwarmLocation(SaveControl *save);
 void CityState_DailyUpdate(GameData *gd, int days, HeapID heap);
 // The day's survey counts added into the totals (capped) and cleared.

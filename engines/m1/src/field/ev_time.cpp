@@ -1,6 +1,7 @@
 // The game moves its present only when this update runs: whole minutes
 // since the stamp drive the minute step, a change of day number the daily
 // step; seconds short of a minute keep accumulating.
+#include "m1/adventure_data.h"
 #include "m1/ev_time.h"
 
 #include <cstring>
@@ -9,6 +10,7 @@
 #include "m1/game_services.h"
 #include "m1/play_time.h"
 #include "m1/player_info.h"
+#include "m1/record.h"
 #include "m1/rtc_cache.h"
 #include "m1/save_control.h"
 #include "m1/vsk.h"
@@ -80,6 +82,7 @@ void midnight(GameData *gd, int days) {
   EncountSave_RerollSwarmLocation(save);
   voskrusDecay((VoskParty *)GameData_GetParty(gd), days);
   CityState_DailyUpdate(gd, days, kDailyHeap);
+  RecordFinishDay(getTrainerCardInfoBlkAddress(save));
   SurveySave_FinishDay(SaveControl_GetBlockPtr(save, kSurveyBlock));
   TrainerLogSave_ClearToday(SaveControl_GetBlockPtr(save, kTrainerLogBlock));
 }

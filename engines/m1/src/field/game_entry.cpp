@@ -2,6 +2,7 @@
 // saved zone current (or respawns at the next zone), starts its music,
 // opens the field and plays the season's way in. The one-time work of a
 // road runs in its creator, so it happens once however long the event runs.
+#include "m1/adventure_data.h"
 #include "m1/game_entry.h"
 
 #include <cstring>
@@ -142,7 +143,7 @@ GameEvent *EventFieldContinue_Create(GSYS *gsys, GameSysProcData *param) {
   // Another console or a changed clock: the day-bound features wait a day.
   SaveControl *save = GameData_GetSaveControl(gd);
   void *adventure = getSaveAdventureDataBlk(save);
-  if (!AdventureData_IsSameConsole(adventure) || !hasClockNotBeenTampered(adventure)) {
+  if (!AdventureData_IsMacAddressMine(adventure) || !hasClockNotBeenTampered(adventure)) {
     setNewDayForCountdown(getSaveAdventureTimeBlock(save));
     setSecondsCurrentTimeInTrainerCard(getTrainerGameInfoAddress(save), (u64)RTC_ConvertSecondsCached());
   }

@@ -7,15 +7,24 @@
 #include "mi/mi_memory.h"
 #include "base/machine_mem.h"
 
+#include "m1/adventure_data.h"
 #include "m1/bag_save.h"
+#include "m1/battle_box.h"
+#include "m1/battle_rec.h"
 #include "m1/box_save.h"
+#include "m1/day_care.h"
 #include "m1/event_work.h"
+#include "m1/hall_of_fame.h"
 #include "m1/halox_save.h"
+#include "m1/mail_data.h"
+#include "m1/misc_save.h"
 #include "m1/player_info.h"
 #include "m1/player_save.h"
 #include "m1/qms_data.h"
+#include "m1/record.h"
 #include "m1/regulation.h"
 #include "m1/save_control.h"
+#include "m1/shortcut_save.h"
 #include "m1/vsk.h"
 #include "m1/voskzuv.h"
 
@@ -38,23 +47,24 @@ QZ_MACHDATA static SaveBlockDef sMainBlocks[SAVE_MAIN_BLOCKS] = {
     {25, BagSave_GetBlockSize, BagSave_Init}, {26, VoskParty_GetSaveDataSize, VoskParty_Init}, {27, getSizeofTrainerData, TrainerDataSave_Init}, {28, PlayerSave_GetBlockSize, PlayerSave_Init},
     QZ_PENDING_(29, 4920), QZ_PENDING_(30, 1988), QZ_PENDING_(31, 3412), {32, HaloxSave_GetSize, HaloxSave_Init},
     QZ_PENDING_(33, 1624), QZ_PENDING_(34, 2708), QZ_PENDING_(35, 428), QZ_PENDING_(36, 1004),
-    QZ_PENDING_(37, 92), QZ_PENDING_(38, 480), {39, QMSWordSave_GetSize, QMSWordSave_Init}, QZ_PENDING_(40, 1120),
-    QZ_PENDING_(41, 5120), QZ_PENDING_(42, 676), QZ_PENDING_(43, 732), QZ_PENDING_(44, 844),
-    {45, EventWork_GetBlockSize, EventWork_Init}, QZ_PENDING_(46, 248), {47, getSizeofTourneyBlock, clearTournamentBlock}, QZ_PENDING_(48, 148),
-    QZ_PENDING_(49, 860), QZ_PENDING_(50, 460), {51, FieldActorAreaSize, FieldActorAreaInit},
-    {52, TrainerGameInfo_GetSize, TrainerGameInfo_Init}, QZ_PENDING_(53, 432), QZ_PENDING_(54, 26), {55, getSizeofVoskzuvData, initVoskzuv},
-    QZ_PENDING_(56, 52), QZ_PENDING_(57, 60), QZ_PENDING_(58, 428), QZ_PENDING_(59, 2960),
-    QZ_PENDING_(60, 156), QZ_PENDING_(61, 2128), {62, HaloxPhrases_GetSize, HaloxPhrases_Init}, QZ_PENDING_(63, 644),
-    QZ_PENDING_(64, 16), QZ_PENDING_(65, 92), QZ_PENDING_(66, 364), QZ_PENDING_(67, 64),
-    QZ_PENDING_(68, 252),
+    {37, getSizeofAdventureDataBlk, initAdventureDataBlk}, {38, GameRecords_GetSize, initTrainerCardInfoBlk}, {39, QMSWordSave_GetSize, QMSWordSave_Init}, {40, MailBox_GetSize, MailBox_Init},
+    QZ_PENDING_(41, 5120), QZ_PENDING_(42, 676), {43, VisitorTownSave_GetSize, VisitorTownSave_Init}, QZ_PENDING_(44, 844),
+    {45, EventWork_GetBlockSize, EventWork_Init}, QZ_PENDING_(46, 248), {47, getSizeofTourneyBlock, clearTournamentBlock}, {48, GimmickSave_GetBlockSize, GimmickSave_Init},
+    {49, BattleBoxSave_GetSize, BattleBoxSave_Init}, {50, getSizeofBreedingBlock, setEggArea}, {51, FieldActorAreaSize, FieldActorAreaInit},
+    {52, TrainerGameInfo_GetSize, TrainerGameInfo_Init}, {53, getSizeofProbabilityTable, probability}, {54, ShortcutSave_GetSize, ShortcutSave_Init}, {55, getSizeofVoskzuvData, initVoskzuv},
+    {56, EncountSave_GetBlockSize, EncountSave_Init}, QZ_PENDING_(57, 60), QZ_PENDING_(58, 428), QZ_PENDING_(59, 2960),
+    {60, RecordSave_GetSize, RecordSave_Init}, QZ_PENDING_(61, 2128), {62, HaloxPhrases_GetSize, HaloxPhrases_Init}, QZ_PENDING_(63, 644),
+    QZ_PENDING_(64, 16), QZ_PENDING_(65, 92), {66, HallOfFameTeam_GetSize, HallOfFameTeam_Init}, QZ_PENDING_(67, 64),
+    {68, getSizeofHollow_RivalData, clearHollowRivalData},
 };
 #undef QZ_BOX_
 
 // Each extra block's one-row table.
 QZ_MACHDATA static SaveBlockDef sExtraBlocks[SAVE_EXTRA_BLOCKS] = {
-    QZ_PENDING_(0, 6308),  QZ_PENDING_(0, 6308),  QZ_PENDING_(0, 6308),
-    QZ_PENDING_(0, 6308),  {0, HaloxPictureSave_GetSize, HaloxPictureSave_Init},  QZ_PENDING_(0, 1480),
-    QZ_PENDING_(0, 130048), {0, VoskZuvSkin_GetSize, VoskZuvSkin_Init}, QZ_PENDING_(0, 5468),
+    {0, getSizeOfVSPlayer, clearVSPlayerBlk}, {0, getSizeOfVSPlayer, clearVSPlayerBlk},
+    {0, getSizeOfVSPlayer, clearVSPlayerBlk}, {0, getSizeOfVSPlayer, clearVSPlayerBlk},
+    {0, HaloxPictureSave_GetSize, HaloxPictureSave_Init},  {0, BattleExamination_GetSize, BattleExamination_Init},
+    QZ_PENDING_(0, 130048), {0, VoskZuvSkin_GetSize, VoskZuvSkin_Init}, {0, HallOfFameSave_GetSize, HallOfFameSave_Init},
 };
 #undef QZ_PENDING_
 
