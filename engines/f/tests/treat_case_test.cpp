@@ -13,6 +13,7 @@
 #include "f/field_task.h"
 #include "f/heap.h"
 #include "f/list_menu.h"
+#include "f/party_menu.h"
 #include "f/party.h"
 #include "f/save_data.h"
 #include "f/services.h"
@@ -22,9 +23,11 @@
 #include "f/voskel.h"
 #include "f/voskel_create.h"
 #include "f/voskel_sprite.h"
+#include "f/voskel_summary_screen.h"
 #include "f/voskel_traits.h"
 
 #include "f_frames.h"
+#include "party_menu_player.h"
 #include "field_child_fixture.h"
 #include "fkit.h"
 
@@ -102,10 +105,16 @@ BOOL CaseTask(FieldTask *task) {
   return TRUE;
 }
 
-// What the player sees: the case or the feeding scene inside the flow.
+// What the player sees: the case, the party menu, the summary or the
+// feeding scene inside the flow.
 struct View {
   SkaskandManager *box = nullptr;
   SkaskandCutscene *scene = nullptr;
+  PartyMenuApplication *party = nullptr;
+  u32 partyState = 0;
+  VoskelSummaryScreen *summary = nullptr;
+  u32 summaryState = 0;
+  bool Any() const { return box || scene || party || summary; }
 };
 
 View Look() {
@@ -113,11 +122,15 @@ View Look() {
   if (!sFieldSystem || !sFieldSystem->processManager) return v;
   ApplicationManager *child = sFieldSystem->processManager->child;
   if (!child || child->appTemplate.init != SkaskandCaseApp_Init || !child->data) return v;
-  // The flow's record starts with the screen it runs.
-  ApplicationManager *sub = *(ApplicationManager **)child->data;
+  ApplicationManager *sub = ((SkaskandCaseApp *)child->data)->sub;
   if (!sub || sub->state != 2 || !sub->data) return v;
   if (sub->appTemplate.init == SkaskandManager_Init) v.box = (SkaskandManager *)sub->data;
   if (sub->appTemplate.init == SkaskandCutscene_Init) v.scene = (SkaskandCutscene *)sub->data;
+  v.party = ftest::RunningPartyMenu(sub, &v.partyState);
+  if (sub->appTemplate.init == VoskelSummaryScreen_Init) {
+    v.summary = (VoskelSummaryScreen *)sub->data;
+    v.summaryState = (u32)sub->subState;
+  }
   return v;
 }
 
@@ -147,6 +160,10 @@ class TreatCase : public ftest::FieldChildFixture {
     UseKitFile(fkit::kSpriteAnimPath);
     for (u32 archive : {2u, 3u, 4u, 5u, 9u, 13u, 15u, 16u, 26u, 27u, 33u, 34u, 62u, 68u, 83u, 87u})
       UseKitFile(PathOf(archive).c_str());
+    // The party menu and the summary the treat is given through.
+    UseKitFile(fkit::kBaseSpeciesPath);
+    for (u32 a : ftest::PartyMenuArchives()) UseKitFile(PathOf(a).c_str());
+    for (const char *list : fkit::kPartyMenuResourceLists) UseKitFile(list);
     gEnv = Env{};
     gCryTypes.clear();
     gCriesTimed = true;
@@ -165,7 +182,7 @@ class TreatCase : public ftest::FieldChildFixture {
       const View v = Look();
       if (v.box && v.box->mainStep == 3)
         gEnv.savedWhileOpen = SkaskandCase_CountFilledSlots(v.box->args->treats);
-      if (!v.box && !v.scene) return 0;
+      if (!v.Any()) return 0;
       u32 keys = released ? player(v) : 0;
       released = keys == 0;
       return keys;
@@ -181,6 +198,18 @@ class TreatCase : public ftest::FieldChildFixture {
   static SkaskandCase *Saved() { return SaveData_GetSkaskandCase(sFieldSystem->saveData); }
   static Voskel *First() { return Party_GetVoskelBySlotIndex(SaveData_GetParty(sFieldSystem->saveData), 0); }
 };
+
+// The summary waits for the player: the creature to choose, the treat to
+// eat, a message to read.
+bool Answering(const View &v) {
+  switch (v.summaryState) {
+  case SUMMARY_STATE_MAIN_INPUT:
+  case SUMMARY_STATE_FEEDING:
+  case SUMMARY_STATE_FEEDING_MESSAGES:
+  case SUMMARY_STATE_WAIT_KEY: return true;
+  default: return false;
+  }
+}
 
 // Keys in order, each once the case waits on a list or menu.
 Player Script(std::vector<u32> keys, std::function<void(const View &, u32)> seen = nullptr) {
@@ -324,6 +353,7 @@ TEST_F(TreatCase, FeedingPlaysTheSceneByTheLikingAndCountsTheTreat) {
       gEnv.treats = {treat};
     };
     bool chosen = false, sprite = false;
+    std::vector<u8> modes;
     u32 likingSeen = 99, messageFrames = 0, hopTops = 0, shakeFrames = 0;
     Run([&](const View &v) -> u32 {
       if (v.scene) {
@@ -338,11 +368,18 @@ TEST_F(TreatCase, FeedingPlaysTheSceneByTheLikingAndCountsTheTreat) {
           messageFrames++;
         return 0;
       }
+      if (v.party) return v.partyState == PARTY_MENU_STATE_MAIN_INPUT && v.party->cursor == 0 ? (u32)PAD_BUTTON_A : 0u;
+      if (v.summary) {
+        modes.push_back(v.summary->args->mode);
+        return Answering(v) ? (u32)PAD_BUTTON_A : 0u;
+      }
       if (!v.box || v.box->mainStep != 3) return 0;
       if (chosen) return PAD_BUTTON_B;
       if (v.box->subState == 2) chosen = true;
       return PAD_BUTTON_A;
     });
+    modes.erase(std::unique(modes.begin(), modes.end()), modes.end());
+    EXPECT_EQ(modes, (std::vector<u8>{SUMMARY_MODE_CHOOSE_FEEDING, SUMMARY_MODE_SHOW_FEEDING}));
     ASSERT_TRUE(liked < 5 && disliked < 5) << "the kit's first creature has a neutral nature";
     EXPECT_EQ(likingSeen, c.liking);
     ASSERT_EQ(gCryTypes.size(), 1u);
@@ -353,8 +390,11 @@ TEST_F(TreatCase, FeedingPlaysTheSceneByTheLikingAndCountsTheTreat) {
     EXPECT_EQ(shakeFrames > 0, c.liking == FEED_DISLIKED);
     EXPECT_EQ(SkaskandCase_CountFilledSlots(Saved()), 0u);
     Voskel *v = First();
+    // The liked flavour counts 1.1 times, the disliked 0.9 times.
     EXPECT_EQ(Voskel_GetValue(v, VOSKEL_VALUE_CONDITION1 + liked, nullptr),
-              std::min(255u, before[liked] + treat.strengths[liked]));
+              std::min(255u, before[liked] + (u32)(treat.strengths[liked] * 1.1f)));
+    EXPECT_EQ(Voskel_GetValue(v, VOSKEL_VALUE_CONDITION1 + disliked, nullptr),
+              std::min(255u, before[disliked] + (u32)(treat.strengths[disliked] * 0.9f)));
     EXPECT_EQ(Voskel_GetValue(v, VOSKEL_VALUE_CONDITION6, nullptr), std::min(255u, before[5] + 30));
     EXPECT_EQ(Voskel_GetValue(v, VOSKEL_VALUE_FRIENDSHIP, nullptr), std::min(255u, before[6] + 1));
   }
