@@ -100,7 +100,7 @@ void FreeSummary(SkaskandCaseApp *app) {
 // The case screen has ended: give the chosen treat, or leave.
 u32 AfterCase(SkaskandCaseApp *app) {
   SkaskandCaseAppData *data = app->data;
-  if (data->action == 0) return SKASKAND_CASE_APP_END;
+  if (data->action == 0 || data->selected >= data->count) return SKASKAND_CASE_APP_END;
   data->action = 0;
   auto *menu = (PartyMenuArgs *)NewArgs(app, sizeof(PartyMenuArgs));
   menu->party = data->party;
