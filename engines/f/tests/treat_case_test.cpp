@@ -470,6 +470,8 @@ TEST_F(TreatCase, TheEffectSummaryNamesEachRiseAndMorphsTheChart) {
   } cases[] = {
       // Flavour 0 is liked (x1.1), flavour 1 disliked: stats 0, 2, 4 rise.
       {"three rise", Treat(1, {10, 0, 5, 0, 7}, 30), 10, {0x15, 0x14, 0x10}, 1},
+      // A liked flavour scaled past a byte raises to the full 255.
+      {"strong liked flavour", Treat(1, {240}, 0), 10, {0x01}, 0},
       // Only stat 0's flavour, and stat 0 is full already.
       {"nothing rises", Treat(1, {10}, 0), 255, {}, 0},
   };
