@@ -273,6 +273,8 @@ constexpr uint32_t kItemRadar = 431, kItemUseRadar = 11;
 // Registrable key items that run a script (use kind 15, script 8950 of
 // archive 10's member 498) and open the friend roster (use kind 10).
 constexpr uint32_t kItemZoDevuve = 452, kItemUseZoDevuve = 15, kItemKiblet = 453, kItemUseKiblet = 10;
+// The treat case (a registrable key item of use kind 9).
+constexpr uint32_t kItemTreatCase = 454, kItemUseTreatCase = 9;
 // Evolutions (archive 34): species 1 becomes 2 from level 16 and 3 by
 // item 80; every other list is empty. Item 229 holds evolution back.
 constexpr uint32_t kEvolveLevel = 16, kEvolveItem = 80, kSpeciesEvolvedByLevel = 2, kSpeciesEvolvedByItem = 3,

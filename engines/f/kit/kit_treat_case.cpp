@@ -3,6 +3,8 @@
 // arrows, flavour icons and filter buttons, the buttons' touch rectangles
 // and the two lists' looks; the feeding scene's layers, window, camera and
 // graphics archive (87).
+#include <bit>
+
 #include "fkit.h"
 
 #include "romfix/romfix.h"
@@ -77,6 +79,19 @@ void AddTreatCaseTables(std::vector<Table> *t) {
   t->push_back({"feeding_sLayerIds", "u32", ids});
   t->push_back({"feeding_sWindowTemplate", "u8*6,u16", window});
   t->push_back({"feeding_sCameraPosition", "s32*3", camera});
+  // The driver: nature n prefers flavour n / 5 to n % 5 (none when they are
+  // the same), scaled by 1.1 and 0.9; the creature is chosen on the
+  // condition page alone.
+  Bytes prefs, factors;
+  for (uint8_t n = 0; n < 25; n++) {
+    const bool none = n / 5 == n % 5;
+    prefs.push_back(none ? 5 : (uint8_t)(n / 5));
+    prefs.push_back(none ? 5 : (uint8_t)(n % 5));
+  }
+  for (float f : {1.1f, 0.9f}) Add32(factors, std::bit_cast<uint32_t>(f));
+  t->push_back({"treat_case_app_sFlavorPreferences", "u8", prefs});
+  t->push_back({"treat_case_app_sFlavorFactors", "u32", factors});
+  t->push_back({"treat_case_app_sChoosePages", "u8", Bytes{4, 8, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}});
 }
 
 void AddTreatCaseFiles(std::vector<romfix::File> *f) {

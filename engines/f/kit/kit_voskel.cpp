@@ -102,6 +102,10 @@ romfix::FItem KitItem(uint32_t item) {
     i.packed |= 1 << 6;
     i.fieldUse = item == kItemZoDevuve ? kItemUseZoDevuve : kItemUseKiblet;
     break;
+  case kItemTreatCase:
+    i.packed |= 1 << 6;
+    i.fieldUse = kItemUseTreatCase;
+    break;
   case kBagItemOddPrice: i.price = 75; break;
   case kBagItemKept: i.packed |= 1 << 5; break;  // can't be given, thrown away or sold
   case kBagItemUsable: i.fieldUse = 5; break;

@@ -188,6 +188,8 @@
 #include "f/field_app_launchers.h"
 #include "f/field_moves.h"
 #include "f/town_map.h"
+#include "f/skaskand.h"
+#include "f/treat_case.h"
 #include "f/voskel_summary.h"
 #include "f/voskel_summary_screen.h"
 #include "f/camera_shake.h"
@@ -9205,6 +9207,89 @@ TEST_F(FieldItems, TheRegisteredButtonRunsTheItemsScriptAndOpensTheRosterOverThe
   EXPECT_TRUE(fs->runningFieldMap);
   EXPECT_FALSE(MapObject_IsMovementPaused(PlayerAvatar_GetConstMapObject(avatar)));
   EXPECT_EQ(HeapExp_FndGetTotalFreeSize(HEAP_FIELD), field);
+}
+
+// The treat case from its registered button, through the game's loop: the
+// top treat given to the lead picked in the party menu and confirmed in the
+// summary; after the giving scene the summary eats it, the condition chart
+// morphing to the raised stats. The case closes on the field without the
+// treat; saved and reloaded, save.bin holds the lead's new condition and
+// the emptied case.
+TEST_F(FieldItems, TheRegisteredTreatCaseFeedsTheLeadAndTheNewConditionIsSaved) {
+  UsePartyMenuFiles();
+  // The case's and the giving scene's archives besides.
+  for (u32 a : {4u, 13u, 16u, 62u, 68u, 83u, 87u})
+    UseKitFile(("a/0/" + std::to_string(a / 10) + "/" + std::to_string(a % 10)).c_str());
+  ASSERT_NE(ContinueWithTheBag({2400}), nullptr);
+  ASSERT_EQ(Passes(2), "");
+  FieldSystem *fs = sFieldSystem;
+  JoinParty(1);  // nature 8: likes flavour 1 (x1.1), dislikes flavour 3 (x0.9)
+  Voskel *lead = Party_GetVoskelBySlotIndex(SaveData_GetParty(fs->saveData), 0);
+  const u8 stats[5] = {10, 20, 30, 40, 50};
+  for (u32 i = 0; i < 5; i++) Voskel_SetValue(lead, VOSKEL_VALUE_CONDITION1 + i, &stats[i]);
+  SkaskandCase *treats = SaveData_GetSkaskandCase(fs->saveData);
+  for (u32 i = 0; i < SKASKAND_CASE_SLOTS; i++) SkaskandCase_ClearSlot(treats, i);
+  const Skaskand treat{3, {0, 20, 10, 10, 0}, 30, 0};
+  ASSERT_EQ(SkaskandCase_AddSkaskand(treats, &treat), 0);
+  Bag *bag = SaveData_GetBag(fs->saveData);
+  ASSERT_TRUE(Bag_TryAddItem(bag, (u16)fkit::kItemTreatCase, 1, HEAP_FIELD));
+  Bag_RegisterItem(bag, fkit::kItemTreatCase);
+  const u32 field = HeapExp_FndGetTotalFreeSize(HEAP_FIELD);
+  PressY();
+  ASSERT_NE(fs->task, nullptr);
+  bool given = false, scene = false;
+  std::vector<u32> modes;
+  s16 chartX[2] = {};
+  u8 chartStep = 0;
+  for (u32 f = 0; f < 3000 && fs->task; f++) {
+    const ApplicationManager *child = fs->processManager->child;
+    u32 keys = 0;
+    if (child && child->appTemplate.init == SkaskandCaseApp_Init && child->data) {
+      const ApplicationManager *sub = ((const SkaskandCaseApp *)child->data)->sub;
+      const bool running = sub && sub->state == 2 && sub->data;
+      if (running && sub->appTemplate.init == SkaskandManager_Init) {
+        const auto *box = (const SkaskandManager *)sub->data;
+        if (box->mainStep == 3 && box->subState != 3) keys = given ? PAD_BUTTON_B : PAD_BUTTON_A;
+        if (box->mainStep == 3 && box->subState == 2) given = true;
+      } else if (running && sub->appTemplate.init == PartyMenu_Init) {
+        if (sub->subState == PARTY_MENU_STATE_MAIN_INPUT) keys = PAD_BUTTON_A;
+      } else if (running && sub->appTemplate.init == VoskelSummaryScreen_Init) {
+        const auto *summary = (const VoskelSummaryScreen *)sub->data;
+        if (modes.empty() || modes.back() != summary->args->mode) modes.push_back(summary->args->mode);
+        const u32 state = (u32)sub->subState;
+        if (state == SUMMARY_STATE_MAIN_INPUT || state == SUMMARY_STATE_FEEDING ||
+            state == SUMMARY_STATE_FEEDING_MESSAGES || state == SUMMARY_STATE_WAIT_KEY)
+          keys = PAD_BUTTON_A;
+        if (state == SUMMARY_STATE_WAIT_KEY && summary->args->mode == SUMMARY_MODE_SHOW_FEEDING)
+          chartX[0] = summary->chartVertices[0].x, chartX[1] = summary->chartVertices[1].x, chartStep = summary->chartStep;
+      } else if (running && sub->appTemplate.init == SkaskandCutscene_Init) {
+        scene = true;
+      }
+    }
+    Press(keys);
+    ASSERT_EQ(Passes(1), "");
+    Press(0);
+    ASSERT_EQ(Passes(1), "");
+  }
+  EXPECT_EQ(fs->task, nullptr);
+  EXPECT_TRUE(scene);
+  EXPECT_EQ(modes, (std::vector<u32>{SUMMARY_MODE_CHOOSE_FEEDING, SUMMARY_MODE_SHOW_FEEDING}));
+  const u32 raised[5] = {10, 20 + 22, 30 + 10, 40 + 9, 50};
+  EXPECT_EQ(chartStep, 4);
+  for (u32 v = 0; v < 2; v++) {
+    const auto b = fkit::KitConditionBounds(v);
+    EXPECT_EQ(chartX[v], (s16)(b[3] + raised[v] * b[6])) << "the chart on the new stat " << v;
+  }
+  EXPECT_TRUE(fs->runningFieldMap);
+  EXPECT_EQ(HeapExp_FndGetTotalFreeSize(HEAP_FIELD), field);
+
+  ASSERT_EQ(SaveData_Save(fs->saveData), SAVE_DONE);
+  KovatSaveReload();
+  SaveData *saved = SaveData_Ptr();
+  Voskel *back = Party_GetVoskelBySlotIndex(SaveData_GetParty(saved), 0);
+  for (u32 i = 0; i < 5; i++) EXPECT_EQ(Voskel_GetValue(back, VOSKEL_VALUE_CONDITION1 + i, nullptr), raised[i]) << i;
+  EXPECT_EQ(Voskel_GetValue(back, VOSKEL_VALUE_CONDITION6, nullptr), 30u);
+  EXPECT_EQ(SkaskandCase_CountFilledSlots(SaveData_GetSkaskandCase(saved)), 0u);
 }
 
 // From the start menu's bag: the friend roster opens over the field and

@@ -13,6 +13,7 @@
 #include "f/field_task.h"
 #include "f/heap.h"
 #include "f/list_menu.h"
+#include "f/party_menu.h"
 #include "f/party.h"
 #include "f/save_data.h"
 #include "f/services.h"
@@ -22,9 +23,11 @@
 #include "f/voskel.h"
 #include "f/voskel_create.h"
 #include "f/voskel_sprite.h"
+#include "f/voskel_summary_screen.h"
 #include "f/voskel_traits.h"
 
 #include "f_frames.h"
+#include "party_menu_player.h"
 #include "field_child_fixture.h"
 #include "fkit.h"
 
@@ -70,12 +73,12 @@ extern "C" BOOL __wrap__ZN3kov24Sound_IsVoskelCryPlayingEv() {
 
 namespace f_treat_case_test {
 
-// A creature of nature 1 (liking one flavour, disliking another) in the
-// party's first slot.
-Voskel *AddCreature(FieldSystem *fs) {
+// A creature in the party's first slot; nature 1 (its personality mod
+// 25) likes one flavour and dislikes another, nature 0 has no liking.
+Voskel *AddCreature(FieldSystem *fs, u32 personality = 1) {
   Party *party = SaveData_GetParty(fs->saveData);
   Voskel *z = Voskel_New(HEAP_FIELD);
-  Voskel_InitWith(z, 1, 5, 10, TRUE, 1, OTID_SET, 1);
+  Voskel_InitWith(z, 1, 5, 10, TRUE, personality, OTID_SET, 1);
   Party_AddVoskelBySlotIndex(party, 0, z);
   if (Party_GetCurrentCount(party) == 0) Party_AddVoskel(party, z);
   Heap_Free(z);
@@ -102,10 +105,16 @@ BOOL CaseTask(FieldTask *task) {
   return TRUE;
 }
 
-// What the player sees: the case or the feeding scene inside the flow.
+// What the player sees: the case, the party menu, the summary or the
+// feeding scene inside the flow.
 struct View {
   SkaskandManager *box = nullptr;
   SkaskandCutscene *scene = nullptr;
+  PartyMenuApplication *party = nullptr;
+  u32 partyState = 0;
+  VoskelSummaryScreen *summary = nullptr;
+  u32 summaryState = 0;
+  bool Any() const { return box || scene || party || summary; }
 };
 
 View Look() {
@@ -113,11 +122,15 @@ View Look() {
   if (!sFieldSystem || !sFieldSystem->processManager) return v;
   ApplicationManager *child = sFieldSystem->processManager->child;
   if (!child || child->appTemplate.init != SkaskandCaseApp_Init || !child->data) return v;
-  // The flow's record starts with the screen it runs.
-  ApplicationManager *sub = *(ApplicationManager **)child->data;
+  ApplicationManager *sub = ((SkaskandCaseApp *)child->data)->sub;
   if (!sub || sub->state != 2 || !sub->data) return v;
   if (sub->appTemplate.init == SkaskandManager_Init) v.box = (SkaskandManager *)sub->data;
   if (sub->appTemplate.init == SkaskandCutscene_Init) v.scene = (SkaskandCutscene *)sub->data;
+  v.party = ftest::RunningPartyMenu(sub, &v.partyState);
+  if (sub->appTemplate.init == VoskelSummaryScreen_Init) {
+    v.summary = (VoskelSummaryScreen *)sub->data;
+    v.summaryState = (u32)sub->subState;
+  }
   return v;
 }
 
@@ -147,6 +160,10 @@ class TreatCase : public ftest::FieldChildFixture {
     UseKitFile(fkit::kSpriteAnimPath);
     for (u32 archive : {2u, 3u, 4u, 5u, 9u, 13u, 15u, 16u, 26u, 27u, 33u, 34u, 62u, 68u, 83u, 87u})
       UseKitFile(PathOf(archive).c_str());
+    // The party menu and the summary the treat is given through.
+    UseKitFile(fkit::kBaseSpeciesPath);
+    for (u32 a : ftest::PartyMenuArchives()) UseKitFile(PathOf(a).c_str());
+    for (const char *list : fkit::kPartyMenuResourceLists) UseKitFile(list);
     gEnv = Env{};
     gCryTypes.clear();
     gCriesTimed = true;
@@ -165,7 +182,7 @@ class TreatCase : public ftest::FieldChildFixture {
       const View v = Look();
       if (v.box && v.box->mainStep == 3)
         gEnv.savedWhileOpen = SkaskandCase_CountFilledSlots(v.box->args->treats);
-      if (!v.box && !v.scene) return 0;
+      if (!v.Any()) return 0;
       u32 keys = released ? player(v) : 0;
       released = keys == 0;
       return keys;
@@ -181,6 +198,36 @@ class TreatCase : public ftest::FieldChildFixture {
   static SkaskandCase *Saved() { return SaveData_GetSkaskandCase(sFieldSystem->saveData); }
   static Voskel *First() { return Party_GetVoskelBySlotIndex(SaveData_GetParty(sFieldSystem->saveData), 0); }
 };
+
+// The summary waits for the player: the creature to choose, the treat to
+// eat, a message to read.
+bool Answering(const View &v) {
+  switch (v.summaryState) {
+  case SUMMARY_STATE_MAIN_INPUT:
+  case SUMMARY_STATE_FEEDING:
+  case SUMMARY_STATE_FEEDING_MESSAGES:
+  case SUMMARY_STATE_WAIT_KEY: return true;
+  default: return false;
+  }
+}
+
+// Gives the top treat `times` times: A on the case's rows, the first
+// creature in the party menu, A whenever a summary waits; then B closes the
+// case. `watch` sees every frame; `modes` gets each summary frame's mode.
+Player Feeder(u32 times, std::vector<u8> *modes = nullptr, std::function<void(const View &)> watch = nullptr) {
+  auto given = std::make_shared<u32>(0);
+  return [=](const View &v) -> u32 {
+    if (watch) watch(v);
+    if (v.party) return v.partyState == PARTY_MENU_STATE_MAIN_INPUT && v.party->cursor == 0 ? (u32)PAD_BUTTON_A : 0u;
+    if (v.summary) {
+      if (modes && (modes->empty() || modes->back() != v.summary->args->mode)) modes->push_back(v.summary->args->mode);
+      return Answering(v) ? (u32)PAD_BUTTON_A : 0u;
+    }
+    if (!v.box || v.box->mainStep != 3) return 0;
+    if (v.box->subState == 2) return ++*given, (u32)PAD_BUTTON_A;
+    return *given < times ? (u32)PAD_BUTTON_A : (u32)PAD_BUTTON_B;
+  };
+}
 
 // Keys in order, each once the case waits on a list or menu.
 Player Script(std::vector<u32> keys, std::function<void(const View &, u32)> seen = nullptr) {
@@ -323,9 +370,10 @@ TEST_F(TreatCase, FeedingPlaysTheSceneByTheLikingAndCountsTheTreat) {
       before[6] = Voskel_GetValue(v, VOSKEL_VALUE_FRIENDSHIP, nullptr);
       gEnv.treats = {treat};
     };
-    bool chosen = false, sprite = false;
+    bool sprite = false;
+    std::vector<u8> modes;
     u32 likingSeen = 99, messageFrames = 0, hopTops = 0, shakeFrames = 0;
-    Run([&](const View &v) -> u32 {
+    Run(Feeder(1, &modes, [&](const View &v) {
       if (v.scene) {
         likingSeen = v.scene->liking;
         // After the retreat: the hops' tops and the shake's frames aside.
@@ -336,13 +384,9 @@ TEST_F(TreatCase, FeedingPlaysTheSceneByTheLikingAndCountsTheTreat) {
         }
         if (v.scene->mainStep == 4 && v.scene->step == 7 && !Text_IsPrinterActive(v.scene->printerId))
           messageFrames++;
-        return 0;
       }
-      if (!v.box || v.box->mainStep != 3) return 0;
-      if (chosen) return PAD_BUTTON_B;
-      if (v.box->subState == 2) chosen = true;
-      return PAD_BUTTON_A;
-    });
+    }));
+    EXPECT_EQ(modes, (std::vector<u8>{SUMMARY_MODE_CHOOSE_FEEDING, SUMMARY_MODE_SHOW_FEEDING}));
     ASSERT_TRUE(liked < 5 && disliked < 5) << "the kit's first creature has a neutral nature";
     EXPECT_EQ(likingSeen, c.liking);
     ASSERT_EQ(gCryTypes.size(), 1u);
@@ -353,11 +397,158 @@ TEST_F(TreatCase, FeedingPlaysTheSceneByTheLikingAndCountsTheTreat) {
     EXPECT_EQ(shakeFrames > 0, c.liking == FEED_DISLIKED);
     EXPECT_EQ(SkaskandCase_CountFilledSlots(Saved()), 0u);
     Voskel *v = First();
+    // The liked flavour counts 1.1 times, the disliked 0.9 times.
     EXPECT_EQ(Voskel_GetValue(v, VOSKEL_VALUE_CONDITION1 + liked, nullptr),
-              std::min(255u, before[liked] + treat.strengths[liked]));
+              std::min(255u, before[liked] + (u32)(treat.strengths[liked] * 1.1f)));
+    EXPECT_EQ(Voskel_GetValue(v, VOSKEL_VALUE_CONDITION1 + disliked, nullptr),
+              std::min(255u, before[disliked] + (u32)(treat.strengths[disliked] * 0.9f)));
     EXPECT_EQ(Voskel_GetValue(v, VOSKEL_VALUE_CONDITION6, nullptr), std::min(255u, before[5] + 30));
     EXPECT_EQ(Voskel_GetValue(v, VOSKEL_VALUE_FRIENDSHIP, nullptr), std::min(255u, before[6] + 1));
   }
+}
+
+// Treats in slots 1, 3, 5 and 7 list as four entries in slot order; the
+// two given in one visit (the top rows, slots 7 then 5) leave the case when
+// it closes, the rest packed from slot 0 in their order.
+TEST_F(TreatCase, TwoTreatsGivenInOneVisitLeaveTheRestPacked) {
+  u32 friendship = 0;
+  gEnv.prepare = [&](FieldSystem *fs) {
+    friendship = Voskel_GetValue(AddCreature(fs), VOSKEL_VALUE_FRIENDSHIP, nullptr);
+    SkaskandCase *box = SaveData_GetSkaskandCase(fs->saveData);
+    for (u8 slot : {1, 3, 5, 7}) box->slots[slot] = Treat(slot, {1}, 0);
+  };
+  std::vector<u8> modes;
+  Run(Feeder(2, &modes));
+  ASSERT_EQ(gEnv.last.count, 4);
+  for (u8 i = 0; i < 4; i++) {
+    EXPECT_EQ(gEnv.last.entries[i].slot, 1 + 2 * i);
+    EXPECT_EQ(gEnv.last.entries[i].index, i);
+    EXPECT_EQ((gEnv.last.entries[i].flags & TREAT_ENTRY_REMOVED) != 0, i >= 2) << +i;
+  }
+  EXPECT_EQ(modes, (std::vector<u8>{SUMMARY_MODE_CHOOSE_FEEDING, SUMMARY_MODE_SHOW_FEEDING, SUMMARY_MODE_CHOOSE_FEEDING,
+                                    SUMMARY_MODE_SHOW_FEEDING}));
+  SkaskandCase *box = Saved();
+  EXPECT_EQ(SkaskandCase_CountFilledSlots(box), 2u);
+  EXPECT_EQ(box->slots[0].type, 1);
+  EXPECT_EQ(box->slots[1].type, 3);
+  EXPECT_EQ(box->slots[2].type, SKASKAND_TYPE_NONE);
+  EXPECT_EQ(Voskel_GetValue(First(), VOSKEL_VALUE_FRIENDSHIP, nullptr), friendship + 2);
+}
+
+// A creature whose sheen is full refuses in the choosing summary: back to
+// the case with the treat kept and no scene.
+TEST_F(TreatCase, AFullSheenRefusesTheTreatAndKeepsIt) {
+  gEnv.treats = {Treat(1, {10}, 5)};
+  gEnv.prepare = [](FieldSystem *fs) {
+    const u8 full = 255;
+    Voskel_SetValue(AddCreature(fs), VOSKEL_VALUE_CONDITION6, &full);
+  };
+  std::vector<u8> modes;
+  std::vector<u32> summaryStates;
+  Run(Feeder(1, &modes, [&](const View &v) {
+    if (v.summary && (summaryStates.empty() || summaryStates.back() != v.summaryState))
+      summaryStates.push_back(v.summaryState);
+  }));
+  EXPECT_EQ(modes, std::vector<u8>{SUMMARY_MODE_CHOOSE_FEEDING});
+  EXPECT_NE(std::find(summaryStates.begin(), summaryStates.end(), (u32)SUMMARY_STATE_WAIT_KEY), summaryStates.end());
+  EXPECT_TRUE(gCryTypes.empty());
+  EXPECT_EQ(SkaskandCase_CountFilledSlots(Saved()), 1u);
+  EXPECT_EQ(gEnv.last.entries[0].flags & TREAT_ENTRY_REMOVED, 0);
+}
+
+// The effect summary eats the treat on A: each contest stat that rose is
+// named on its own press, the lowest first, while the chart morphs from the
+// old shape to the new stats and the sparkles count the new sheen; a treat
+// that raises nothing shows the no-change message at once and still counts.
+TEST_F(TreatCase, TheEffectSummaryNamesEachRiseAndMorphsTheChart) {
+  struct Case {
+    const char *name;
+    Skaskand treat;
+    u8 stat0;
+    std::vector<u8> bitsNamed;  // the stats still to name, press by press
+    u8 sparkles;
+  } cases[] = {
+      // Flavour 0 is liked (x1.1), flavour 1 disliked: stats 0, 2, 4 rise.
+      {"three rise", Treat(1, {10, 0, 5, 0, 7}, 30), 10, {0x15, 0x14, 0x10}, 1},
+      // A liked flavour scaled past a byte raises to the full 255.
+      {"strong liked flavour", Treat(1, {240}, 0), 10, {0x01}, 0},
+      // Only stat 0's flavour, and stat 0 is full already.
+      {"nothing rises", Treat(1, {10}, 0), 255, {}, 0},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    Again(&c == cases);
+    const u8 stats[5] = {c.stat0, 20, 30, 40, 50};
+    gEnv.treats = {c.treat};
+    gEnv.prepare = [&](FieldSystem *fs) {
+      Voskel *z = AddCreature(fs);
+      for (u32 i = 0; i < 5; i++) Voskel_SetValue(z, VOSKEL_VALUE_CONDITION1 + i, &stats[i]);
+    };
+    std::vector<u8> named;
+    s16 before = 0, firstMorph = 0;
+    bool morphing = false, noChange = false;
+    u8 finalStep = 0, sparkles = 99;
+    s16 finalX[2] = {};
+    u32 lastState = 0;
+    Run(Feeder(1, nullptr, [&](const View &v) {
+      if (!v.summary || v.summary->args->mode != SUMMARY_MODE_SHOW_FEEDING) return;
+      VoskelSummaryScreen *s = v.summary;
+      if (v.summaryState == SUMMARY_STATE_FEEDING) before = s->chartVertices[0].x;
+      if (v.summaryState == SUMMARY_STATE_FEEDING_MESSAGES && !morphing) morphing = true, firstMorph = s->chartVertices[0].x;
+      // The bits still to name, as each press takes the lowest away.
+      if (v.summaryState == SUMMARY_STATE_FEEDING_MESSAGES && (named.empty() || named.back() != s->subState))
+        named.push_back(s->subState);
+      if (v.summaryState == SUMMARY_STATE_WAIT_KEY) {
+        noChange = noChange || lastState == SUMMARY_STATE_FEEDING;
+        finalStep = s->chartStep, sparkles = s->sheenCount;
+        finalX[0] = s->chartVertices[0].x, finalX[1] = s->chartVertices[1].x;
+      }
+      lastState = v.summaryState;
+    }));
+    Voskel *z = First();
+    u32 now[5];
+    for (u32 i = 0; i < 5; i++) now[i] = Voskel_GetValue(z, VOSKEL_VALUE_CONDITION1 + i, nullptr);
+    EXPECT_EQ(now[0], std::min(255u, stats[0] + (u32)(c.treat.strengths[0] * 1.1f)));
+    EXPECT_EQ(now[2], stats[2] + c.treat.strengths[2]);
+    EXPECT_EQ(now[1], stats[1]);
+    EXPECT_EQ(named, c.bitsNamed);
+    EXPECT_EQ(noChange, c.bitsNamed.empty());
+    EXPECT_EQ(sparkles, c.sparkles);
+    EXPECT_EQ(SkaskandCase_CountFilledSlots(Saved()), 0u);
+    EXPECT_EQ(finalStep, 4);
+    for (u32 v = 0; v < 2; v++) {
+      const auto b = fkit::KitConditionBounds(v);
+      EXPECT_EQ(finalX[v], now[v] == 255 ? b[0] : (s16)(b[3] + now[v] * b[6])) << v;
+    }
+    if (c.bitsNamed.empty()) continue;
+    // The first frame of the morph stands between the old shape and the new.
+    EXPECT_GT(firstMorph, before);
+    EXPECT_LT(firstMorph, finalX[0]);
+  }
+}
+
+// A nature without a liking eats every flavour unscaled and is neutral to
+// every treat; conditions, sheen and friendship stop at 255.
+TEST_F(TreatCase, ANatureWithoutLikingEatsUnscaledAndValuesStopAt255) {
+  u32 liking = 99;
+  gEnv.treats = {Treat(1, {20, 0, 40, 0, 0}, 30)};
+  gEnv.prepare = [](FieldSystem *fs) {
+    Voskel *z = AddCreature(fs, 25);  // nature 0
+    const u8 low = 5, high = 250, full = 255, sheen = 240;
+    Voskel_SetValue(z, VOSKEL_VALUE_CONDITION1, &low);
+    Voskel_SetValue(z, VOSKEL_VALUE_CONDITION1 + 2, &high);
+    Voskel_SetValue(z, VOSKEL_VALUE_CONDITION6, &sheen);
+    Voskel_SetValue(z, VOSKEL_VALUE_FRIENDSHIP, &full);
+  };
+  Run(Feeder(1, nullptr, [&](const View &v) {
+    if (v.scene) liking = v.scene->liking;
+  }));
+  EXPECT_EQ(liking, FEED_NEUTRAL);
+  Voskel *z = First();
+  EXPECT_EQ(Voskel_GetValue(z, VOSKEL_VALUE_CONDITION1, nullptr), 25u);
+  EXPECT_EQ(Voskel_GetValue(z, VOSKEL_VALUE_CONDITION1 + 2, nullptr), 255u);
+  EXPECT_EQ(Voskel_GetValue(z, VOSKEL_VALUE_CONDITION6, nullptr), 255u);
+  EXPECT_EQ(Voskel_GetValue(z, VOSKEL_VALUE_FRIENDSHIP, nullptr), 255u);
 }
 
 // A treat of a kind past the names is listed without a name and is never

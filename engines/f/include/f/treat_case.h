@@ -209,6 +209,29 @@ void SkaskandCutsceneVrenSprite_Init(SkaskandCutscene *scene);
 void SkaskandCutsceneVrenSprite_Update(SkaskandCutscene *scene);
 void SkaskandCutsceneVrenSprite_Free(SkaskandCutscene *scene);
 
+// The case's driver: one sub-application at a time, each state's
+// arguments on the driver's heap.
+enum : u32 {
+  HEAP_TREAT_CASE_APP = 44,
+  SKASKAND_CASE_APP_START = 0,
+  SKASKAND_CASE_APP_CASE,
+  SKASKAND_CASE_APP_PARTY,
+  SKASKAND_CASE_APP_CHOOSE,
+  SKASKAND_CASE_APP_SCENE,
+  SKASKAND_CASE_APP_SCENE_RUN,
+  SKASKAND_CASE_APP_EFFECT,
+  SKASKAND_CASE_APP_EFFECT_RUN,
+  SKASKAND_CASE_APP_END,
+};
+
+struct SkaskandCaseApp {
+  u32 heapId;
+  u8 slot;
+  SkaskandCaseAppData *data;
+  void *subArgs;
+  ApplicationManager *sub;
+};
+
 extern ApplicationManagerTemplate gSkaskandManagerAppTemplate;
 extern ApplicationManagerTemplate gSkaskandCutsceneAppTemplate;
 int SkaskandManager_Init(ApplicationManager *manager, int *state);

@@ -199,8 +199,8 @@ void VoskelSummaryScreen_InitConditionRects(VoskelSummaryScreen *screen);
 // A page set up: no flash, the sparkles counted anew, the chart grown on
 // the condition page.
 void VoskelSummaryScreen_SetUpConditionEffects(VoskelSummaryScreen *screen);
-// Another creature shown: the sparkles anew and, on the condition page,
-// the chart morphing to its shape.
+// Another creature shown or a treat eaten: the sparkles anew and, on the
+// condition page, the chart morphing to the new shape.
 void VoskelSummaryScreen_ChangeConditionCreature(VoskelSummaryScreen *screen);
 // One frame of the 3D layer: on the condition page the chart drawn, then
 // its morph, its flashes and the sparkles; the buffers swapped.
@@ -223,6 +223,8 @@ void VoskelSummaryScreen_RefreshCreatureSprites(VoskelSummaryScreen *screen);
 void VoskelSummaryScreen_AnimateSprites(VoskelSummaryScreen *screen);
 void VoskelSummaryScreen_DrawSprites(VoskelSummaryScreen *screen);
 void VoskelSummaryScreen_DrawButtons(VoskelSummaryScreen *screen);
+// The arrow over a contest stat that a treat raised.
+void VoskelSummaryScreen_ShowIncreaseArrow(VoskelSummaryScreen *screen, u32 stat);
 // The button pressed this frame, -1 for none.
 s32 VoskelSummaryScreen_PressedButton(VoskelSummaryScreen *screen);
 // One frame of a button's press; whether it has ended.

@@ -18,6 +18,7 @@
 #include "f/party.h"
 #include "f/player.h"
 #include "f/screen_fade.h"
+#include "f/skaskand.h"
 #include "f/services.h"
 #include "f/sound_bgm.h"
 #include "f/sound_effects.h"
@@ -65,7 +66,7 @@ constexpr u8 CANCEL_ROW = SUMMARY_NO_MOVE_SLOT;
 // The ribbon details slide down layer 2 by 16 a frame, four ribbons a row.
 constexpr s32 RIBBON_DETAILS_X = 256, RIBBON_STEP = 16, RIBBON_IN_LIMIT = 48, RIBBON_IN_Y = 56, RIBBON_OUT_LIMIT = 8;
 constexpr u32 RIBBON_COLUMNS = 4;
-constexpr u32 FULL_SHEEN = 255, FEED_REFUSED = 255, INDICATOR_PALETTE_OFFSET = 448;
+constexpr u32 FULL_SHEEN = 255, FEED_REFUSED = 255, FEED_NO_CHANGE = 254, INDICATOR_PALETTE_OFFSET = 448;
 constexpr u32 CRY_FACE = 1, TALKING_BIRD = 441, RECORDED_CRY_VOLUME = 100;
 constexpr u8 BUTTONS_ALL = 0, BUTTONS_NO_CONTEST = 1, BUTTONS_NONE = 15;
 constexpr u32 PAGE_CLEAR_X = 14, PAGE_CLEAR_Y = 4, PAGE_CLEAR_WIDTH = 19, PAGE_CLEAR_HEIGHT = 20;
@@ -302,6 +303,8 @@ void Close(VoskelSummaryScreen *screen, int *state) {
   *state = SUMMARY_STATE_FADE_OUT;
 }
 
+BOOL AOrB(void) { return (gSystem.pressedKeys & (PAD_BUTTON_A | PAD_BUTTON_B)) != 0; }
+
 void LoadMessageBox(VoskelSummaryScreen *screen) {
   const Options *options = screen->args->options;
   LoadMessageBoxGraphics(screen->bgConfig, SUMMARY_LAYER_TEXT, SUMMARY_MESSAGE_BOX_TILE, SUMMARY_MESSAGE_BOX_PALETTE,
@@ -320,6 +323,53 @@ void Feed(VoskelSummaryScreen *screen, int *state) {
   }
   screen->args->closedByExit = 0;
   *state = SUMMARY_STATE_FADE_OUT;
+}
+
+// Mode 4: the treat eaten once A or B is pressed; each contest stat that
+// rose sets its bit in subState for its message.
+void EatTreat(VoskelSummaryScreen *screen, int *state) {
+  if (!AOrB()) return;
+  void *data = VoskelSummaryScreen_VrenData(screen);
+  const auto *treat = (const Skaskand *)screen->args->skaskand;
+  Voskel *creature = (Voskel *)data, *copy = nullptr;
+  if (data && screen->args->dataType == SUMMARY_DATA_BOXED) {
+    copy = Voskel_New(HEAP_SUMMARY);
+    Voskel_FromBoxVoskel((const BoxVoskel *)data, copy);
+    creature = copy;
+  }
+  screen->subState = 0;
+  if (creature && treat) {
+    SkaskandCase_UpdateVrenContestStats(treat, creature);
+    for (u32 i = 0; i < SUMMARY_CONTEST_STATS; i++) {
+      const u8 stat = (u8)Voskel_GetValue(creature, VOSKEL_VALUE_CONDITION1 + i, nullptr);
+      if (stat != screen->creature.contestStats[i]) screen->subState |= (u8)(1u << i);
+      screen->creature.contestStats[i] = stat;
+    }
+    screen->creature.sheen = (u8)Voskel_GetValue(creature, VOSKEL_VALUE_CONDITION6, nullptr);
+  }
+  if (copy) Heap_Free(copy);
+  LoadMessageBox(screen);
+  if (screen->subState == 0) {
+    VoskelSummaryScreen_PrintFeedMessage(screen, FEED_NO_CHANGE);
+    *state = SUMMARY_STATE_WAIT_KEY;
+    return;
+  }
+  VoskelSummaryScreen_ChangeConditionCreature(screen);
+  for (u32 i = 0; i < SUMMARY_CONTEST_STATS; i++)
+    if (screen->subState & (1u << i)) VoskelSummaryScreen_ShowIncreaseArrow(screen, i);
+  *state = SUMMARY_STATE_FEEDING_MESSAGES;
+}
+
+// A message a pressed A or B for each stat that rose, the lowest first.
+void ShowRises(VoskelSummaryScreen *screen, int *state) {
+  if (!AOrB()) return;
+  u32 stat = 0;
+  while (stat < SUMMARY_CONTEST_STATS && !(screen->subState & (1u << stat))) stat++;
+  if (stat < SUMMARY_CONTEST_STATS) {
+    VoskelSummaryScreen_PrintFeedMessage(screen, stat);
+    screen->subState &= (u8)~(1u << stat);
+  }
+  if (screen->subState == 0) *state = SUMMARY_STATE_WAIT_KEY;
 }
 
 void MainInput(VoskelSummaryScreen *screen, int *state) {
@@ -602,8 +652,6 @@ void RibbonInput(VoskelSummaryScreen *screen, int *state) {
   }
 }
 
-BOOL AOrB(void) { return (gSystem.pressedKeys & (PAD_BUTTON_A | PAD_BUTTON_B)) != 0; }
-
 // Mode 2 shows the move details from the start and on each page, no slide.
 void ShowDetailsAtOnce(VoskelSummaryScreen *screen) {
   Bg_SetOffset(screen->bgConfig, SUMMARY_LAYER_DETAILS, BG_OP_SET_X, 0);
@@ -750,11 +798,9 @@ int VoskelSummaryScreen_Main(ApplicationManager *manager, int *state) {
   case SUMMARY_STATE_WAIT_FADE_OUT:
     if (IsScreenFadeDone()) return 1;
     break;
-  default:
-    // The treat feeding is not here yet: the screen closes as B would.
-    screen->args->selectedMoveSlot = SUMMARY_NO_MOVE_SLOT;
-    Close(screen, state);
-    break;
+  case SUMMARY_STATE_FEEDING: EatTreat(screen, state); break;
+  case SUMMARY_STATE_FEEDING_MESSAGES: ShowRises(screen, state); break;
+  default: break;
   }
   RunFrameAnimations(screen);
   VoskelSummaryScreen_RunConditionEffects(screen);

@@ -322,6 +322,10 @@ void VoskelSummaryScreen_DrawSprites(VoskelSummaryScreen *screen) {
   if (screen->spriteManager) SpriteSystem_DrawSprites(screen->spriteManager);
 }
 
+void VoskelSummaryScreen_ShowIncreaseArrow(VoskelSummaryScreen *screen, u32 stat) {
+  if (stat < SUMMARY_CONTEST_STATS) Show(screen, SPRITE_FIRST_INCREASE + stat, TRUE);
+}
+
 void VoskelSummaryScreen_DrawButtons(VoskelSummaryScreen *screen) {
   const ButtonEntry *set = Buttons(screen, nullptr);
   if (!set) return;
