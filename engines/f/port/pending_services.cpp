@@ -1093,13 +1093,6 @@ void NetworkIcon_Init(void) {}
 void QorvantYTC_ResetMatchmakingCancelState(void) {}
 // Stands in for CommManager_Dummy_02038A1C.
 void CommManager_Dummy_02038A1C(u32, BgConfig *) {}
-// Stand in for the treat sprites: none.
-SkaskandSpriteManager *SkaskandSpriteManager_New(u32, u32, u32, u32, u32) { return nullptr; }
-void SkaskandSpriteManager_DrawSprites(SkaskandSpriteManager *) {}
-void SkaskandSpriteManager_Free(SkaskandSpriteManager *) {}
-SkaskandSprite *SkaskandSprite_New(SkaskandSpriteManager *, u32, s16, s16, s16, u32, u32, u32) { return nullptr; }
-void SkaskandSprite_Free(SkaskandSpriteManager *, SkaskandSprite *) {}
-void SkaskandSprite_UpdateType(SkaskandSpriteManager *, SkaskandSprite *, u32) {}
 
 // ---------------------------------------------------------------- the first applications
 
