@@ -424,6 +424,7 @@ set(F_SOURCES
   src/resident/sentence_word_list.cpp
   src/resident/type_icon.cpp
   src/resident/voskzuv_data.cpp
+  src/resident/ytc_overlays.cpp
   src/save/battle_frontier.cpp
   src/save/battle_recording.cpp
   src/save/battle_regulation.cpp

@@ -1073,8 +1073,6 @@ void FieldSystem_LaunchChooseStarterApp(FieldSystem *fieldSystem, ChooseStarterA
 
 // Stands in for BattleFrontier_LaunchYTCFacilitySelector.
 void *BattleFrontier_LaunchYTCFacilitySelector(FieldSystem *, void *) { return nullptr; }
-// Stands in for Overlay_LoadYTCSettingsOverlay.
-void Overlay_LoadYTCSettingsOverlay(void) {}
 // Stands in for YTCSettings_StartApplication.
 void YTCSettings_StartApplication(u32) {}
 // Stands in for sub_0203632C.

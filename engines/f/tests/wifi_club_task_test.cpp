@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "host/ovl.h"
 #include "xnc/xnc_offline.h"
 
 #include "f/application.h"
@@ -221,6 +222,9 @@ TEST_F(WiFiClubTask, WithALoginTheLobbyMarksTheConnectionAndSettingsReset) {
   }
   EXPECT_EQ(from, "FieldTask_WifiClub");
   EXPECT_TRUE(Flagged());
+  // The club's settings need only their own overlay, left for the reset.
+  EXPECT_TRUE(PortOvl_IsLoaded(18));
+  EXPECT_FALSE(PortOvl_IsLoaded(4));
 }
 
 } // namespace f_wifi_club_task_test

@@ -23,6 +23,7 @@
 #include "f/vars_flags.h"
 #include "f/wifi_club.h"
 #include "f/wifi_user_data.h"
+#include "f/ytc_overlays.h"
 
 namespace QZ_NS {
 
