@@ -23,6 +23,7 @@ set(F_SOURCES
   src/application/treat_case/feeding.cpp
   src/application/treat_case/treat_case.cpp
   src/application/treat_case/treat_sprites.cpp
+  src/application/frontier/battle_frontier_app.cpp
   src/application/easy_chat/easy_chat_anim.cpp
   src/application/easy_chat/easy_chat_app.cpp
   src/application/easy_chat/easy_chat_categories.cpp
