@@ -23,6 +23,8 @@ set(F_SOURCES
   src/application/treat_case/feeding.cpp
   src/application/treat_case/treat_case.cpp
   src/application/treat_case/treat_case_app.cpp
+  src/application/treat_case/treat_sprites.cpp
+  src/application/frontier/battle_frontier_app.cpp
   src/application/easy_chat/easy_chat_anim.cpp
   src/application/easy_chat/easy_chat_app.cpp
   src/application/easy_chat/easy_chat_categories.cpp
@@ -424,6 +426,7 @@ set(F_SOURCES
   src/resident/sentence_word_list.cpp
   src/resident/type_icon.cpp
   src/resident/voskzuv_data.cpp
+  src/resident/ytc_overlays.cpp
   src/save/battle_frontier.cpp
   src/save/battle_recording.cpp
   src/save/battle_regulation.cpp

@@ -244,6 +244,9 @@ constexpr uint32_t kJournalBank = 366, kJournalMessages = 102;
 constexpr uint8_t kJournalTitleWindow[4] = {2, 1, 28, 2}, kJournalBodyWindow[4] = {2, 4, 28, 18};
 void AddJournalFiles(std::vector<romfix::File> *files);
 void AddTreatCaseFiles(std::vector<romfix::File> *files);
+// The treat sprites' palettes: one a kind, all sixteen colours alike.
+constexpr uint32_t kKitTreatSpriteKinds = 30;
+inline uint16_t KitTreatSpriteColour(uint32_t kind) { return (uint16_t)(0x0840 + kind); }
 void AddBerryTagFiles(std::vector<romfix::File> *files);
 // The new game's plantings: pair i plants item 149 + i % 64 with yield
 // 1 + i % 5.

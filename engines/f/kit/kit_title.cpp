@@ -259,6 +259,9 @@ Bytes CityTextures(uint8_t fill) {
 // one heap.
 static void AddErrorScreenTables(std::vector<Table> *t) {
   const Bytes banks = Words({0x003, 0, 0x004, 0, 0, 0, 0, 0, 0, 0});
+  // The connection settings start over the main menu with no overlay of their own.
+  t->push_back({"ytc_overlays_gRebootIntoYTCSettingsAppTemplate", "ptr*3,u32", Words({0, 0, 0, 0xFFFFFFFFu})});
+  t->push_back({"battle_frontier_app_gBattleFrontierAppTemplate", "ptr*3,u32", Words({0, 0, 0, 0xFFFFFFFFu})});
   t->push_back({"error_screens_sAppBanks", "u32*10", banks});
   t->push_back({"error_screens_sAppBgTemplate", "s32*2,u32*2,u8*8,u32", LayerTemplate(0, 1, 0)});
   t->push_back({"error_screens_sEraseMessageWindowTemplate", "u8*6,u16", Window({0, 2, 19, 27, 4, 1}, 365)});

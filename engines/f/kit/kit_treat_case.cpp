@@ -94,6 +94,21 @@ void AddTreatCaseTables(std::vector<Table> *t) {
   t->push_back({"treat_case_app_sChoosePages", "u8", Bytes{4, 8, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}});
 }
 
+// The treat sprites (88): shared tiles, cells and one animation, the
+// palette every slot starts with, and one palette a kind in member 3 + kind
+// whose colours name the kind.
+Bytes TreatSpriteArchive() {
+  std::vector<Bytes> members(3 + kKitTreatSpriteKinds);
+  members[0] = SpriteChars(0x5A);
+  members[1] = SpriteCells();
+  romfix::G2dSequence s;
+  s.frames = {{0, 4}};
+  members[2] = romfix::G2dFile({romfix::G2dAbnk({s})});
+  for (uint32_t kind = 0; kind < kKitTreatSpriteKinds; kind++)
+    members[3 + kind] = romfix::G2dFile({romfix::G2dPltt(3, std::vector<uint16_t>(16, KitTreatSpriteColour(kind)))});
+  return romfix::Varc(members);
+}
+
 void AddTreatCaseFiles(std::vector<romfix::File> *f) {
   std::vector<Bytes> members(12);
   std::vector<uint16_t> screen(32 * 32, 1);
@@ -119,6 +134,7 @@ void AddTreatCaseFiles(std::vector<romfix::File> *f) {
   feeding[4] = romfix::G2dFile({romfix::G2dScrn(256, 256, 0, screen)});
   feeding[5] = romfix::G2dFile({romfix::G2dScrn(256, 256, 0, screen)});
   f->push_back({ArchivePath(87), romfix::Varc(feeding)});
+  f->push_back({ArchivePath(88), TreatSpriteArchive()});
 }
 
 }  // namespace fkit

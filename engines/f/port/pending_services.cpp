@@ -29,6 +29,7 @@
 #include "f/skaskand.h"
 #include "f/treat_case.h"
 #include "f/field_app_launchers.h"
+#include "f/battle_frontier_app.h"
 #include "f/battle_command_selection.h"
 #include "f/battle_commands.h"
 #include "f/battle_exp_task.h"
@@ -1071,10 +1072,6 @@ void FieldSystem_LaunchChooseStarterApp(FieldSystem *fieldSystem, ChooseStarterA
   FieldSystem_StartChildProcess(fieldSystem, &gChooseStarterAppTemplate, args);
 }
 
-// Stands in for BattleFrontier_LaunchYTCFacilitySelector.
-void *BattleFrontier_LaunchYTCFacilitySelector(FieldSystem *, void *) { return nullptr; }
-// Stands in for Overlay_LoadYTCSettingsOverlay.
-void Overlay_LoadYTCSettingsOverlay(void) {}
 // Stands in for YTCSettings_StartApplication.
 void YTCSettings_StartApplication(u32) {}
 // Stands in for sub_0203632C.
@@ -1093,13 +1090,6 @@ void NetworkIcon_Init(void) {}
 void QorvantYTC_ResetMatchmakingCancelState(void) {}
 // Stands in for CommManager_Dummy_02038A1C.
 void CommManager_Dummy_02038A1C(u32, BgConfig *) {}
-// Stand in for the treat sprites: none.
-SkaskandSpriteManager *SkaskandSpriteManager_New(u32, u32, u32, u32, u32) { return nullptr; }
-void SkaskandSpriteManager_DrawSprites(SkaskandSpriteManager *) {}
-void SkaskandSpriteManager_Free(SkaskandSpriteManager *) {}
-SkaskandSprite *SkaskandSprite_New(SkaskandSpriteManager *, u32, s16, s16, s16, u32, u32, u32) { return nullptr; }
-void SkaskandSprite_Free(SkaskandSpriteManager *, SkaskandSprite *) {}
-void SkaskandSprite_UpdateType(SkaskandSpriteManager *, SkaskandSprite *, u32) {}
 
 // ---------------------------------------------------------------- the first applications
 
@@ -1437,5 +1427,42 @@ namespace QZ_NS {
 
 // Stands in for the television's tower streak record: none kept.
 void sub_0206CFE4(TVBroadcast *, BOOL, u16) {}
+
+// ---------------------------------------------------------------- the frontier's scenes
+
+// Stand in for the frontier's scripts and graphics: a scene has no script,
+// so it ends when the player presses B; its graphics are an empty record.
+struct FrontierScriptManager {
+  u32 sceneID;
+};
+struct FrontierGraphics {
+  u32 unused;
+};
+FrontierScriptManager *FrontierScriptManager_New(BattleFrontierApp *, u32 heapID, u32 sceneID) {
+  auto *m = (FrontierScriptManager *)Heap_Alloc(heapID, sizeof(FrontierScriptManager));
+  if (m) m->sceneID = sceneID;
+  return m;
+}
+void FrontierScriptManager_Load(FrontierScriptManager *, u32, u32) {}
+BOOL FrontierScriptManager_RunScript(FrontierScriptManager *) { return TRUE; }
+void FrontierScriptManager_Free(FrontierScriptManager *manager) {
+  if (manager) Heap_Free(manager);
+}
+void FrontierScriptManager_UpdateMessageLoader(FrontierScriptManager *manager, u32 sceneID, u32) {
+  if (manager) manager->sceneID = sceneID;
+}
+void *FrontierScriptManager_DetachWork(FrontierScriptManager *, u32) { return nullptr; }
+void FrontierScriptManager_AttachWork(FrontierScriptManager *, void *) {}
+FrontierGraphics *FrontierGraphics_New(BattleFrontierApp *) {
+  auto *g = (FrontierGraphics *)Heap_Alloc(HEAP_FIELD, sizeof(FrontierGraphics));
+  if (g) g->unused = 0;
+  return g;
+}
+void FrontierGraphics_Free(FrontierGraphics *graphics) {
+  if (graphics) Heap_Free(graphics);
+}
+void FrontierGraphics_SaveObjects(BattleFrontierApp *) {}
+// The restore ends by resetting the saved sprite state.
+void FrontierGraphics_RestoreObjects(BattleFrontierApp *frontier) { BattleFrontier_ResetSavedSpriteState(frontier); }
 
 }  // namespace QZ_NS

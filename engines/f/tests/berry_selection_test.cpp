@@ -22,8 +22,10 @@
 #include "f/save_data.h"
 #include "f/services.h"
 #include "f/skaskand.h"
+#include "f/treat_sprites.h"
 #include "f/yes_no_touch_menu.h"
 #include "fx/fx_trig.h"
+#include "gx/gx_hw.h"
 
 #include "f_frames.h"
 #include "field_child_fixture.h"
@@ -102,7 +104,7 @@ class BerrySelection : public ftest::FieldChildFixture {
     FieldChildFixture::SetUp();
     UseKitFile(fkit::kSoundArchivePath);
     UseKitFile(fkit::kSpriteAnimPath);
-    for (u32 archive : {2u, 3u, 4u, 5u, 9u, 13u, 15u, 16u, 26u, 27u, 33u, 34u, 53u, 62u, 68u, 122u})
+    for (u32 archive : {2u, 3u, 4u, 5u, 9u, 13u, 15u, 16u, 26u, 27u, 33u, 34u, 53u, 62u, 68u, 88u, 122u})
       UseKitFile(PathOf(archive).c_str());
     ftest::gFrames = 0;
     gEnv = Env{};
@@ -149,6 +151,10 @@ class BerrySelection : public ftest::FieldChildFixture {
     if (c->state == 10 && !cookStates.count(10)) results = c->exchange.results, treatKind = c->exchange.treat->type;
     cookStates.insert(c->state);
     cookSteps.insert(c->state * 100 + c->subState);
+    // The treat sprite beside the results, as sent to the main screen.
+    const SkaskandSprite *treat = c->screen.treatSprite;
+    if (c->state == 10 && c->subState == 4 && treat && treat->holder->sprite)
+      std::memcpy(&treatColour, s_HW_OBJ_PLTT + Sprite_GetExplicitPalette(treat->holder->sprite) * 32, 2);
     const bool press = *released;
     *released = !press;
     if (!press) return 0;
@@ -164,6 +170,7 @@ class BerrySelection : public ftest::FieldChildFixture {
   u32 stirFrames = 0, lastCookState = 0;
   CookingResults results{};
   u8 treatKind = 0xFF;
+  u16 treatColour = 0;
   u32 startBerries[COOKING_PLAYERS] = {};
   std::function<void()> afterFrame;
   u32 answered = 0;
@@ -260,6 +267,7 @@ TEST_F(BerrySelection, CookingAloneStoresOneTreatAndNoEnds) {
   EXPECT_EQ(got.type, treatKind);
   EXPECT_EQ(results.kind, got.type);
   EXPECT_EQ(results.level, got.strengths[got.type / 5]);
+  EXPECT_EQ(treatColour, fkit::KitTreatSpriteColour(results.kind));
   EXPECT_EQ(Count(150), 1);
   EXPECT_EQ(bagOpenings, 1u);
 }

@@ -2,15 +2,19 @@
 // time: a valid login in mode 1 ends it without the lobby, offline the
 // lobby is left, and each lobby result leads to its activity and back.
 #include <deque>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "host/ovl.h"
 #include "xnc/xnc_offline.h"
 
 #include "f/application.h"
+#include "f/battle_frontier_app.h"
 #include "f/friend_lists.h"
 #include "f/game_records.h"
 #include "f/save_data.h"
+#include "f/system.h"
 #include "f/services.h"
 #include "f/vars_flags.h"
 #include "f/wifi_club.h"
@@ -108,14 +112,26 @@ class WiFiClubTask : public ftest::FieldSystemTest {
   u32 RunClub(bool withResult) {
     gWctWithResult = withResult;
     EXPECT_NE(FieldSystem_CreateTask(fieldSystem_, WctScriptTask, nullptr), nullptr);
-    while (frame_ < 400)
+    while (frame_ < 400) {
+      // Once the frontier's selector is up the player leaves it with B.
+      const ApplicationManager *child = manager_->child;
+      const bool frontier = child && child->appTemplate.init == gBattleFrontierAppTemplate.init && child->data;
+      if (frontier && !frontier_) {
+        frontier_ = *((const BattleFrontierApp *)child->data)->fieldData;
+        frontierOverlays_ = PortOvl_IsLoaded(104) && PortOvl_IsLoaded(105) && PortOvl_IsLoaded(63);
+      }
+      gSystem.pressedKeys = frontier ? (u32)PAD_BUTTON_B : 0u;
       if (FieldFrame()) return frame_ - 1;
+    }
     ADD_FAILURE() << "the club task never ended";
     return 0;
   }
   bool Flagged() { return VarsFlags_CheckFlag(SaveData_GetVarsFlags(save_), 2444); }
   SaveData *save_ = nullptr;
   u16 result_ = 0;
+  // The selector's record as the frontier first ran it.
+  std::optional<FrontierFieldData> frontier_;
+  bool frontierOverlays_ = false;
 };
 
 TEST_F(WiFiClubTask, Mode1WithAValidLoginEndsAtOnceWithResult0) {
@@ -181,7 +197,18 @@ TEST_F(WiFiClubTask, LobbyResultsLeadToTheirActivityAndBackToTheLobby) {
     result_ = 0xFFFF;
     frame_ = 1;
     const u32 score = GameRecords_GetTrainerScore(records);
+    frontier_.reset();
     EXPECT_NE(RunClub(true), 0u);
+    // Recruiting for the frontier runs its online selector (scene 14) until B.
+    ASSERT_EQ(frontier_.has_value(), c.results == std::vector<s32>{12});
+    if (frontier_) {
+      EXPECT_EQ(frontier_->sceneID, 14);
+      EXPECT_EQ(frontier_->fieldSystem, fieldSystem_);
+      EXPECT_EQ(frontier_->saveData, save_);
+      EXPECT_EQ(frontier_->facility, nullptr);
+      EXPECT_TRUE(frontierOverlays_);
+      EXPECT_FALSE(PortOvl_IsLoaded(104) || PortOvl_IsLoaded(105) || PortOvl_IsLoaded(63));
+    }
     EXPECT_EQ(gWctBattles, c.battles);
     EXPECT_EQ(gWctTrades, c.trades);
     EXPECT_EQ(gWctLobbyRuns, c.lobbyRuns);
@@ -221,6 +248,9 @@ TEST_F(WiFiClubTask, WithALoginTheLobbyMarksTheConnectionAndSettingsReset) {
   }
   EXPECT_EQ(from, "FieldTask_WifiClub");
   EXPECT_TRUE(Flagged());
+  // The club's settings need only their own overlay, left for the reset.
+  EXPECT_TRUE(PortOvl_IsLoaded(18));
+  EXPECT_FALSE(PortOvl_IsLoaded(4));
 }
 
 } // namespace f_wifi_club_task_test

@@ -652,9 +652,7 @@ int CommInfo_CountReceived(void);
 // The wireless signal icon, when a link is up.
 void NetworkIcon_InitIfConnected(void);
 void *SkaskandBerrySelectionContext_CreateVoiceChat(FieldSystem *fieldSystem, u32 heapId, u32 voiceChat);
-void *BattleFrontier_LaunchYTCFacilitySelector(FieldSystem *fieldSystem, void *facility);
-// The connection settings: its overlay, and the screen run to its end.
-void Overlay_LoadYTCSettingsOverlay(void);
+// The connection settings screen, run to its end.
 void YTCSettings_StartApplication(u32 heapId);
 // The communication manager's online-group mode; 0 clears it.
 void sub_0203632C(u32 value);

@@ -10,6 +10,7 @@
 #include "host/host_services.h"
 
 #include "f/application.h"
+#include "f/battle_frontier_app.h"
 #include "f/field_system.h"
 #include "f/field_task.h"
 #include "f/game_records.h"
@@ -23,6 +24,7 @@
 #include "f/vars_flags.h"
 #include "f/wifi_club.h"
 #include "f/wifi_user_data.h"
+#include "f/ytc_overlays.h"
 
 namespace QZ_NS {
 
