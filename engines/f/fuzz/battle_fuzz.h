@@ -81,8 +81,12 @@ inline void RelayLink(QZ_NS::BattleSystem *sys) {
   while (sys->serverReadIndex != sys->serverWriteIndex) {
     if (sys->serverReadIndex == sys->serverEndIndex) sys->serverReadIndex = sys->serverEndIndex = 0;
     if (sys->serverReadIndex == sys->serverWriteIndex) break;
+    // The input writes the ring's indexes raw: a frame that can't lie
+    // inside the ring ends what the link carries.
+    if (sys->serverReadIndex + (u32)BATTLE_MSG_HEADER > (u32)BATTLE_QUEUE_SIZE) break;
     const u8 *m = sys->serverMessages + sys->serverReadIndex;
     const u32 n = BATTLE_MSG_HEADER + (u32)(m[2] | m[3] << 8);
+    if (sys->serverReadIndex + n > (u32)BATTLE_QUEUE_SIZE) break;
     if (!BattlerRing_Place(sys->clientReadIndex, &sys->clientWriteIndex, &sys->clientEndIndex, n)) break;
     std::memcpy(sys->clientMessages + sys->clientWriteIndex, m, n);
     sys->clientWriteIndex = (u16)(sys->clientWriteIndex + n);
@@ -91,7 +95,9 @@ inline void RelayLink(QZ_NS::BattleSystem *sys) {
   while (sys->clientReadIndex != sys->clientWriteIndex) {
     if (sys->clientReadIndex == sys->clientEndIndex) sys->clientReadIndex = sys->clientEndIndex = 0;
     if (sys->clientReadIndex == sys->clientWriteIndex) break;
+    if (sys->clientReadIndex + (u32)BATTLE_MSG_HEADER > (u32)BATTLE_QUEUE_SIZE) break;
     u8 *m = sys->clientMessages + sys->clientReadIndex;
+    if (sys->clientReadIndex + (u32)BATTLE_MSG_HEADER + (u32)(m[2] | m[3] << 8) > (u32)BATTLE_QUEUE_SIZE) break;
     if (!BattleController_RecvCommMessage(sys, m)) break;
     sys->clientReadIndex = (u16)(sys->clientReadIndex + BATTLE_MSG_HEADER + (m[2] | m[3] << 8));
   }

@@ -219,6 +219,7 @@ TEST_F(PlaybackStop, StopsOnceAndNeverAtTheEndOfTheFight) {
     EXPECT_FALSE(BattleSystem_IsPlaybackActive(sys));
     BattleSystem_SetStopRecording(sys, 2);
     EXPECT_EQ(BattleSystem_GetRecordingStopped(sys), 1);
+    FinishScreenFade();  // the stop's fade works in the battle's heap
     sys->battleStatusMask = status, sys->recordingStopped = 0;
     Sound_SetMasterVolume(127);
   });

@@ -36,7 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
 
   static BagSaveData bag;
   std::memset(&bag, 0, sizeof bag);
-  std::memcpy(&bag, data, head);
+  if (head) std::memcpy(&bag, data, head);
   u32 sum = 0;
   for (u32 i = 0; i < BAG_SLOTS; i += 7) {
     const u16 item = bag.slots[i].item;
