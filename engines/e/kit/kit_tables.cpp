@@ -762,6 +762,7 @@ std::vector<romfix::File> Files(uint32_t edition) {
   mainMatrix.landDataIds.assign(std::begin(kMainMatrixModels), std::end(kMainMatrixModels));
   building.width = building.height = 1, building.prefix = "b", building.landDataIds = {kBuildingModel};
   f.push_back({ArchivePath(kMatrixArchive), romfix::Varc({romfix::FMatrixMember(mainMatrix), romfix::FMatrixMember(building)})});
+  f.push_back({ArchivePath(kLandDataArchive), LandDataArchive()});
   f.push_back({ArchivePath(kEventsArchive), romfix::Varc({MapAEventsMember()})});
   f.push_back({ArchivePath(kScriptHeaderArchive), romfix::Varc({Bytes(12, kScriptHeaderByte)})});
   for (uint32_t e = 0; e < 2; e++) f.push_back({ArchivePath(kWildArchives[e]), romfix::Varc({Bytes(196, kWildTableBytes[e])})});

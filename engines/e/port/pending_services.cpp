@@ -33,6 +33,7 @@
 #include "e/sound.h"
 #include "e/sound_voice.h"
 #include "e/system.h"
+#include "e/terrain_collision.h"
 #include "e/voskel.h"
 #include "e/voskel_create.h"
 #include "e/voskpic.h"
@@ -199,13 +200,17 @@ u8 ov35_02259DB8(void *) { return 0; }
 // Stands in for the field's save: the save as it is.
 BOOL Field_SaveGameNormal(FieldSystem *fs) { return SaveGameNormal(fs->saveData) == SAVE_WRITE_SAVED; }
 // Stands in for the field system's set-up: the save, the current position,
-// the saved map's matrix and its events, the map objects frozen.
+// the saved map's matrix, its tiles and its events, the map objects frozen.
 void FieldSystem_Init(OverlayManager *app, FieldSystem *fs) {
   fs->saveData = static_cast<MainArgs *>(OverlayManager_GetArgs(app))->saveData;
   fs->task = nullptr;
   fs->location = LocalFieldData_GetCurrentPosition(Save_LocalFieldData_Get(fs->saveData));
   fs->mapMatrix = MapMatrix_New();
   MapMatrix_Load((u32)fs->location->mapId, fs->mapMatrix);
+  // Every map reads its tiles from the whole-map store until the load modes'
+  // rows choose.
+  TerrainCollisionManager_Init(&fs->terrainCollisionMan, 1);
+  TerrainAttributes_New(fs, TERRAIN_SLOTS);
   Field_AllocateMapEvents(fs, HEAP_FIELD);
   Field_InitMapEvents(fs, (u32)fs->location->mapId);
   fs->mapObjectManager = MapObjectManager_Init(fs, MAP_OBJECT_SLOTS, MAP_OBJECT_PRIORITY);
@@ -264,32 +269,19 @@ BOOL PortSpeed4_IsWarpTask(TaskFunc) { return FALSE; }
 // Stand in for the link players: none.
 BOOL CommPlayerManager_IsLinked(void) { return FALSE; }
 void CommPlayerManager_Update(FieldSystem *, BOOL) {}
-// Stands in for the terrain: every tile behaves as 0.
-u8 GetMetatileBehavior(FieldSystem *, s32, s32) { return 0; }
 // Stand in for the field map's effects: none made.
 void ov01_022008B4(PlayerAvatar *) {}
 void *ov01_021FE7DC(MapObject *, s32, s32, s32, s32) { return nullptr; }
 void ov01_021F1640(void *) {}
 // Stand in for the player's height test: always level.
 BOOL PlayerAvatar_IsSameHeightAsObject(PlayerAvatar *, MapObject *) { return TRUE; }
-// Stand in for the tile's footstep sound: index 0.
-u32 TerrainCollisionManager_GetFootstepSoundIndex(FieldSystem *, s32, s32) { return 0; }
-// Stand in for the gyms: no gym saved, none hears a bump.
+// Stand in for the gyms: no gym saved, none hears a bump or blocks a tile.
 BOOL FieldSystem_IsSaveGymmickTypeEqualTo(FieldSystem *, u32) { return FALSE; }
 void KriromeGymmick_CheckCollision(FieldSystem *, s32, s32) {}
+BOOL Gymmick_CheckCollision(FieldSystem *, s32, s32, FX_fx32, BOOL *) { return FALSE; }
 // Stand in for the walking companion: none walks, none is told.
 BOOL FollowVren_IsActive(FieldSystem *) { return FALSE; }
 void ov01_02205990(u32, s32, s32, void *) {}
-// Stand in for the map's heights and collisions: no height known yet, no
-// tile blocked.
-FX_fx32 FieldSystem_GetTerrainHeight(FieldSystem *, FX_fx32 height, FX_fx32, FX_fx32, u8 *source) {
-  *source = 0;
-  return height;
-}
-BOOL TerrainCollisionManager_WillMapObjectCollide(FieldSystem *, const VEC_Vec *, s32, s32, s8 *step) {
-  *step = 0;
-  return FALSE;
-}
 // Stands in for the sprites' graphics records: none, nothing drawn.
 const void *ObjectEvent_GetGraphicsInfo(u32) { return nullptr; }
 // Stands in for the forms' party reset: no creature changes form.

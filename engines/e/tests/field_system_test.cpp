@@ -192,7 +192,7 @@ BOOL CallsTheApp(TaskManager *task) {
 }
 
 // The archives of the saved map's matrix and events.
-constexpr std::initializer_list<uint32_t> kMapArchives = {ekit::kMatrixArchive, ekit::kEventsArchive,
+constexpr std::initializer_list<uint32_t> kMapArchives = {ekit::kMatrixArchive, ekit::kLandDataArchive, ekit::kEventsArchive,
                                                           ekit::kScriptHeaderArchive, ekit::kWildArchives[0],
                                                           ekit::kWildArchives[1]};
 
@@ -1118,6 +1118,25 @@ TEST_F(PlayerWalks, AFootstepSoundsEveryOtherStep) {
   for (u32 i = 0; i < 8 * 4; i++) Pass(KEY_RIGHT);
   EXPECT_EQ(player_->x, 11);
   EXPECT_EQ(std::count(sSoundsHeard.begin(), sSoundsHeard.end(), ekit::KitFootstepSound(0)), 2) << "index 0";
+}
+
+// Map A's own tiles east of the saved player: the grass rustles, the ledge
+// jumps over its tile, the water bumps on foot; north, the wall bumps.
+TEST_F(PlayerWalks, OverMapAsOwnTilesTheGrassRustlesTheLedgeJumpsWaterAndWallBump) {
+  ASSERT_NO_FATAL_FAILURE(Start(SavedPlayer(ekit::kGrassX - 1, ekit::kFeatureRowZ, DIR_EAST)));
+  std::vector<s32> tiles;
+  for (u32 frame = 0; frame < 80; frame++)
+    if (const s32 x = Pass(KEY_RIGHT).first; tiles.empty() || tiles.back() != x) tiles.push_back(x);
+  // From 21 the ledge tile is crossed in the jump that lands on 23.
+  EXPECT_EQ(tiles, (std::vector<s32>{20, 21, 22, 23, 24, 25}));
+  EXPECT_EQ(player_->x, ekit::kWaterX - 1);
+  EXPECT_EQ(std::count(sSoundsHeard.begin(), sSoundsHeard.end(), 2167), 2) << "onto the grass and off it";
+  EXPECT_GE(std::count(sSoundsHeard.begin(), sSoundsHeard.end(), 1536), 1) << "the water";
+  sSoundsHeard.clear();
+  for (u32 frame = 0; frame < 20; frame++) Pass(KEY_UP);
+  EXPECT_EQ(std::make_pair(player_->x, player_->z), std::make_pair(ekit::kWallX, ekit::kFeatureRowZ));
+  EXPECT_EQ(player_->facing, DIR_NORTH);
+  EXPECT_GE(std::count(sSoundsHeard.begin(), sSoundsHeard.end(), 1536), 1) << "the wall";
 }
 
 // A ROM whose ice row names no handler stops the game with one line.

@@ -92,6 +92,7 @@ struct FieldSystem {
   void *areaLights;
   void *propAnimations;
   void *terrainAttributes;
+  const struct TerrainCollisionCallbacks *terrainCollisionMan;
   void *signpost;
   u32 fieldMapReady;
   u32 mapLoadMode;

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "base/qz_types.h"
+#include "fx/fx.h"
 
 namespace QZ_NS {
 
@@ -156,19 +157,19 @@ void CallFieldTask_ContinueGame_CommError(FieldSystem *fs);
 BOOL PortSpeed4_IsWarpTask(TaskFunc func);
 BOOL CommPlayerManager_IsLinked(void);
 void CommPlayerManager_Update(FieldSystem *fs, BOOL movementAllowed);
-u8 GetMetatileBehavior(FieldSystem *fs, s32 x, s32 z);
 // The field map's effects the avatar starts: its own per-avatar effect, the
 // surf mount (an effect object on the player's object), and their end.
 void ov01_022008B4(PlayerAvatar *avatar);
 void *ov01_021FE7DC(MapObject *object, s32 x, s32 z, s32 facing, s32 follow);
 void ov01_021F1640(void *effect);
 BOOL PlayerAvatar_IsSameHeightAsObject(PlayerAvatar *avatar, MapObject *object);
-// What the player's steps ask of the tile, the gyms and the walking
-// companion: the tile's footstep sound, whether the saved gym is of a type,
-// the bump a gym hears, whether the companion walks, and its chase target.
-u32 TerrainCollisionManager_GetFootstepSoundIndex(FieldSystem *fs, s32 x, s32 z);
+// What the player's steps ask of the gyms and the walking companion:
+// whether the saved gym is of a type, the bump a gym hears, whether the gym
+// blocks a tile (non-zero when it decides, its answer in the flag), whether
+// the companion walks, and its chase target.
 BOOL FieldSystem_IsSaveGymmickTypeEqualTo(FieldSystem *fs, u32 type);
 void KriromeGymmick_CheckCollision(FieldSystem *fs, s32 x, s32 z);
+BOOL Gymmick_CheckCollision(FieldSystem *fs, s32 x, s32 z, FX_fx32 height, BOOL *flag);
 BOOL FollowVren_IsActive(FieldSystem *fs);
 void ov01_02205990(u32 command, s32 x, s32 z, void *companionState);
 void Party_ResetAllVabaeloToLandForm(Party *party);
