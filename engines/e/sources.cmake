@@ -4,6 +4,7 @@ set(E_SOURCES
   port/qzgame.cpp
   port/vaz.cpp
   src/application/game_start/game_start.cpp
+  src/field/battle_setup.cpp
   src/field/field_system.cpp
   src/field/field_task.cpp
   src/field/map_header.cpp

@@ -91,6 +91,14 @@ constexpr uint16_t kMainMatrixHeaders[4] = {kMapA, kMapNeighbour, kMapA, kMapA};
 constexpr uint8_t kMainMatrixAltitudes[4] = {0, 1, 2, 3};
 constexpr uint16_t kMainMatrixModels[4] = {10, 11, 12, 13};
 constexpr uint16_t kBuildingModel = 20;
+// The battles' opening: row p of the transition-and-music table is
+// transition 10 + p (row 40: the field's own choice) and music 1100 + p, but
+// the wild rows 42 and 38 play 1116 and 1117; trainer class 3 opens with
+// parameter 30 and class 4 with 12; species 2 with 40; unused entries name
+// class or species 0x3FF.
+inline uint16_t KitBattleTransition(uint32_t p) { return p == 40 ? 0xFFFF : (uint16_t)(10 + p); }
+inline uint16_t KitBattleMusic(uint32_t p) { return p == 42 ? 1116 : p == 38 ? 1117 : (uint16_t)(1100 + p); }
+constexpr uint16_t kTrainerClassIntro[2][2] = {{3, 30}, {4, 12}}, kWildSpeciesIntro[2] = {2, 40};
 // Archive 65's land data (the members of the matrices' model numbers): map
 // A's first block has, along the saved row east of the player, tall grass,
 // an east ledge, a wall north of the landing and water past it; its other

@@ -334,6 +334,14 @@ std::vector<Table> Tables(uint32_t edition) {
   for (uint8_t b : kSurfableBehaviors) behaviorFlags[b] |= 1;
   for (uint8_t b : kEncounterBehaviors) behaviorFlags[b] |= 2;
   t.push_back({"terrain_collision_sMetatileBehaviorFlags", "u8", behaviorFlags});
+  Bytes transitions, classes, species;
+  for (uint32_t p = 0; p < 45; p++) Add16(transitions, KitBattleTransition(p)), Add16(transitions, KitBattleMusic(p));
+  for (uint32_t i = 0; i < 32; i++)
+    Add16(classes, (uint16_t)(i < 2 ? kTrainerClassIntro[i][0] | kTrainerClassIntro[i][1] << 10 : 0x3FF));
+  for (uint32_t i = 0; i < 11; i++) Add16(species, (uint16_t)(i == 0 ? kWildSpeciesIntro[0] | kWildSpeciesIntro[1] << 10 : 0x3FF));
+  t.push_back({"battle_setup_sBattleStartTransitionAndMusic", "u16", transitions});
+  t.push_back({"battle_setup_sTrainerClassIntroParams", "u16", classes});
+  t.push_back({"battle_setup_sWildSpeciesIntroParams", "u16", species});
   // The directions' tile steps (north, south, west, east) and opposites.
   Bytes deltaX, deltaZ, opposite;
   const int32_t dx[4] = {0, 0, -1, 1}, dz[4] = {-1, 1, 0, 0}, back[4] = {1, 0, 3, 2};

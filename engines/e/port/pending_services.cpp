@@ -80,6 +80,15 @@ QZ_MACHDATA OverlayManagerTemplate gApplication_IntroMovie = {InitDone, MainRuns
 u32 Save_Bag_sizeof(void) { return 1948; }
 // Stands in for block 3's initial contents: zeroed.
 void Save_Bag_Init(void *block) { std::memset(block, 0, 1948); }
+// Stand in for the bag's block: a new zeroed one, copied whole, the save's
+// block 3.
+void *Save_Bag_New(u32 heapId) {
+  void *bag = Heap_Alloc(heapId, Save_Bag_sizeof());
+  Save_Bag_Init(bag);
+  return bag;
+}
+void Save_Bag_Copy(const void *source, void *dest) { std::memcpy(dest, source, Save_Bag_sizeof()); }
+void *Save_Bag_Get(SaveData *save) { return SaveArray_Get(save, 3); }
 // Stands in for block 4's size: its data size.
 u32 Save_VarsFlags_sizeof(void) { return 1100; }
 // Stands in for block 4's initial contents: zeroed.
@@ -266,6 +275,13 @@ void CallFieldTask_ContinueGame_CommError(FieldSystem *fs) {
 }
 // Stands in for the warp tasks' test: no warp task exists yet.
 BOOL PortSpeed4_IsWarpTask(TaskFunc) { return FALSE; }
+// Stand in for the link a battle setup asks of: none up, no players.
+BOOL sub_02037474(void) { return FALSE; }
+u32 sub_02037454(void) { return 0; }
+u32 sub_020378AC(u32 player) { return player; }
+u32 sub_0203769C(void) { return 0; }
+// Stands in for the field's transition choice: transition 0.
+u32 EncounterTransition_ChooseForField(u32, u32, u32) { return 0; }
 // Stand in for the link players: none.
 BOOL CommPlayerManager_IsLinked(void) { return FALSE; }
 void CommPlayerManager_Update(FieldSystem *, BOOL) {}

@@ -170,6 +170,18 @@ BOOL PlayerAvatar_IsSameHeightAsObject(PlayerAvatar *avatar, MapObject *object);
 BOOL FieldSystem_IsSaveGymmickTypeEqualTo(FieldSystem *fs, u32 type);
 void KriromeGymmick_CheckCollision(FieldSystem *fs, s32 x, s32 z);
 BOOL Gymmick_CheckCollision(FieldSystem *fs, s32 x, s32 z, FX_fx32 height, BOOL *flag);
+// The bag block (save block 3): a new one, a copy, the save's.
+void *Save_Bag_New(u32 heapId);
+void Save_Bag_Copy(const void *source, void *dest);
+void *Save_Bag_Get(SaveData *save);
+// The link a battle setup asks of: whether communication is up, the players
+// connected, a player's position id, the own network id.
+BOOL sub_02037474(void);
+u32 sub_02037454(void);
+u32 sub_020378AC(u32 player);
+u32 sub_0203769C(void);
+// The field's own choice of a battle's opening transition.
+u32 EncounterTransition_ChooseForField(u32 battleType, u32 terrain, u32 timeOfDay);
 BOOL FollowVren_IsActive(FieldSystem *fs);
 void ov01_02205990(u32 command, s32 x, s32 z, void *companionState);
 void Party_ResetAllVabaeloToLandForm(Party *party);
