@@ -282,6 +282,37 @@ u32 sub_020378AC(u32 player) { return player; }
 u32 sub_0203769C(void) { return 0; }
 // Stands in for the field's transition choice: transition 0.
 u32 EncounterTransition_ChooseForField(u32, u32, u32) { return 0; }
+// Stand in for the battle's opening effect and the fade in: done at once.
+void CallTask_EncounterEffect(TaskManager *, s32, s32) {}
+void CallTask_FadeFromBlack(TaskManager *) {}
+// Stand in for leaving and restoring the overworld: the field map ends (or
+// starts) and the task waits until it has.
+namespace {
+BOOL WaitOverworldLeft(TaskManager *task) { return TaskManager_GetFieldSystem(task)->applications->fieldMap == nullptr; }
+BOOL WaitOverworldRestored(TaskManager *task) { return FieldSystem_IsFieldMapRunning(TaskManager_GetFieldSystem(task)); }
+} // namespace
+void CallTask_LeaveOverworld(TaskManager *task) {
+  TaskManager_GetFieldSystem(task)->fieldMapReady = FALSE;
+  TaskManager_Call(task, WaitOverworldLeft, nullptr);
+}
+void CallTask_RestoreOverworld(TaskManager *task) {
+  FieldSystem_LoadFieldOverlay(TaskManager_GetFieldSystem(task));
+  TaskManager_Call(task, WaitOverworldRestored, nullptr);
+}
+// Stand in for the blackout and the safari and bug-contest battles: they
+// end at once.
+BOOL Task_Blackout(TaskManager *) { return TRUE; }
+BOOL Task_SafariEncounter(TaskManager *) { return TRUE; }
+BOOL Task_BugContestEncounter(TaskManager *) { return TRUE; }
+// Stand in for the battle application: its frame is the battle's until the
+// battle ends.
+BOOL Battle_Init(OverlayManager *, u32 *) { return TRUE; }
+BOOL Battle_Main(OverlayManager *app, u32 *state) { return Battle_Run(app, state); }
+BOOL Battle_Exit(OverlayManager *, u32 *) { return TRUE; }
+QZ_MACHDATA static OverlayManagerTemplate sBattleApp = {Battle_Init, Battle_Main, Battle_Exit, -1};
+void Battle_LaunchApp(FieldSystem *fs, BattleSetup *setup) { FieldSystem_LaunchApplication(fs, &sBattleApp, setup); }
+// Stands in for healing the party: nothing changes.
+void HealParty(Party *) {}
 // Stand in for the link players: none.
 BOOL CommPlayerManager_IsLinked(void) { return FALSE; }
 void CommPlayerManager_Update(FieldSystem *, BOOL) {}

@@ -18,6 +18,8 @@
 #include "os/os_system.h"
 #include "romfix/esavefix.h"
 
+#include "e/battle_setup_make.h"
+#include "e/encounter.h"
 #include "e/field_system.h"
 #include "e/field_task.h"
 #include "e/game_stats.h"
@@ -43,6 +45,8 @@
 #include "e/vars_flags.h"
 #include "e/species_data.h"
 #include "e/voskel.h"
+#include "e/voskel_create.h"
+#include "e/trainer_data.h"
 #include "ekit.h"
 #include "save_fixture.h"
 
@@ -94,6 +98,31 @@ extern "C" u8 __wrap__ZN3vaz19GetMetatileBehaviorEPNS_11FieldSystemEii(FieldSyst
   if (tiles.empty()) return __real__ZN3vaz19GetMetatileBehaviorEPNS_11FieldSystemEii(fs, x, z);
   const auto it = tiles.find({x, z});
   return it == tiles.end() ? 0 : it->second;
+}
+
+// The battles the field runs, seen as they begin: the setup, whether the
+// overworld had been left; the result a case gives (0: the battle's own).
+// The battle costs the lead 3 HP and wins 400 money.
+namespace e_field_system_test {
+struct SeenBattle {
+  u32 type, ownCount, wildCount, opponent;
+  bool overworldLeft;
+};
+std::vector<SeenBattle> sBattles;
+u32 sBattleResult;
+} // namespace e_field_system_test
+extern "C" BOOL __real__ZN3vaz10Battle_RunEPNS_14OverlayManagerEPj(OverlayManager *, u32 *);
+extern "C" BOOL __wrap__ZN3vaz10Battle_RunEPNS_14OverlayManagerEPj(OverlayManager *app, u32 *state) {
+  auto *setup = static_cast<BattleSetup *>(OverlayManager_GetArgs(app));
+  e_field_system_test::sBattles.push_back({setup->battleType, Party_GetCount(setup->party[0]),
+                                           Party_GetCount(setup->party[1]), setup->trainerId[1],
+                                           sFieldSysPtr->applications->fieldMap == nullptr});
+  if (e_field_system_test::sBattleResult) setup->result = e_field_system_test::sBattleResult;
+  Vren *lead = Party_GetVrenByIndex(setup->party[0], 0);
+  const u32 hp = GetVrenData(lead, VREN_HP, nullptr) - 3;
+  SetVrenData(lead, VREN_HP, &hp);
+  PlayerProfile_AddMoney(setup->profile[0], 400);
+  return __real__ZN3vaz10Battle_RunEPNS_14OverlayManagerEPj(app, state);
 }
 
 extern "C" BOOL __real__ZN3vaz6PlaySEEt(u16 seq);
@@ -1362,6 +1391,121 @@ TEST_F(PersonMoves, AKind4PacerLooksBothWaysAfterItsStepLimitThenGoesOn) {
   EXPECT_EQ(moves[1] - moves[0], 39u);
   EXPECT_EQ(moves[2] - moves[1], 8u) << "one step without a look";
   EXPECT_EQ(lookedBetween(moves[2], moves[3]), (std::vector<s32>{DIR_EAST, DIR_WEST, DIR_EAST, DIR_WEST}));
+}
+
+// Battles started as the field's encounter checks and scripts start them,
+// run through the game's loop to their end.
+class BattleStarts : public ContinueMilestone {
+ protected:
+  void SetUp() override {
+    ContinueMilestone::SetUp();
+    etest::CopyKitArchives({ekit::kSpeciesArchive, ekit::kGrowthArchive, ekit::kLearnsetArchive, ekit::kMoveArchive,
+                            ekit::kMessageArchive, ekit::kTrainerArchive, ekit::kTrainerPartyArchive});
+    sBattles.clear();
+    sBattleResult = 0;
+    SaveOnMapA(OS_GetOwnerRtcOffset(), ThisMac());
+    ASSERT_NO_FATAL_FAILURE(Continue());
+    fs_ = sFieldSysPtr;
+    save_ = fs_->saveData;
+    stats_ = Save_GameStats_Get(save_);
+    // The kit's game has every count and the score (stat 2) at its cap:
+    // these start afresh.
+    for (u32 id : {(u32)GAME_STAT_WILD_BATTLES, (u32)GAME_STAT_TRAINER_BATTLES, 2u}) GameStats_SetCapped(stats_, id, 0);
+    PlayerProfile_SetMoney(Save_PlayerData_GetProfile(save_), 1000);
+  }
+  // Passes until no field task runs (at most 120).
+  void UntilTheTaskEnds() {
+    for (u32 i = 0; i < 120 && fs_->task; i++) MainLoopPass();
+    ASSERT_EQ(fs_->task, nullptr);
+  }
+  u32 LeadHp() { return GetVrenData(Party_GetVrenByIndex(SaveArray_Party_Get(save_), 0), VREN_HP, nullptr); }
+  u32 Money() { return PlayerProfile_GetMoney(Save_PlayerData_GetProfile(save_)); }
+  FieldSystem *fs_ = nullptr;
+  SaveData *save_ = nullptr;
+  GameStats *stats_ = nullptr;
+};
+
+// A wild battle the encounter check starts: the overworld is left for the
+// battle, the result comes back into the save, it is counted, and the
+// overworld comes back; lost, it ends in the blackout with the overworld
+// still left.
+TEST_F(BattleStarts, AWildBattleLeavesTheOverworldWritesBackAndComesBackOrBlacksOut) {
+  for (u32 result : {1u, 2u}) {
+    SCOPED_TRACE(result);
+    sBattles.clear();
+    sBattleResult = result;
+    const u32 hp = LeadHp(), money = Money(), wild = GameStats_GetCapped(stats_, GAME_STAT_WILD_BATTLES);
+    const u32 score = GameStats_GetScore(stats_);
+    BattleSetup *setup = BattleSetup_New(HEAP_FIELD, BATTLE_TYPE_WILD);
+    BattleSetup_InitFromFieldSystem(setup, fs_);
+    Vren *creature = AllocVrenZeroed(HEAP_FIELD);
+    CreateVren(creature, ekit::kSpeciesB, 3, 0, FALSE, 0, 0, 0);
+    BattleSetup_AddVrenToParty(setup, creature, 1);
+    Heap_Free(creature);
+    FieldSystem_StartWildBattleTask(fs_, setup);
+    ASSERT_NO_FATAL_FAILURE(UntilTheTaskEnds());
+    ASSERT_EQ(sBattles.size(), 1u);
+    EXPECT_EQ(sBattles[0].type, BATTLE_TYPE_WILD);
+    EXPECT_EQ(sBattles[0].ownCount, 2u) << "the saved party";
+    EXPECT_EQ(sBattles[0].wildCount, 1u);
+    EXPECT_TRUE(sBattles[0].overworldLeft);
+    EXPECT_EQ(LeadHp(), hp - 3);
+    EXPECT_GT(Money(), money);
+    EXPECT_EQ(GameStats_GetCapped(stats_, GAME_STAT_WILD_BATTLES), wild + 1);
+    if (result == 1) {
+      EXPECT_GT(GameStats_GetScore(stats_), score) << "a won wild battle scores";
+      EXPECT_TRUE(FieldSystem_IsFieldMapRunning(fs_)) << "back in the overworld";
+    } else {
+      EXPECT_EQ(GameStats_GetScore(stats_), score);
+      EXPECT_EQ(fs_->applications->fieldMap, nullptr) << "the blackout takes over from the left overworld";
+    }
+  }
+}
+
+// A trainer battle a script starts: its type from the opponents, counted;
+// the result in the script's word and variable 0x4013; a battle that can't
+// be lost comes back to the overworld even lost, another lost one leaves it
+// to the script's blackout.
+struct TrainerCase {
+  u32 opponent1, opponent2, partner;
+  BOOL cannotLose;
+  u32 result, type;
+  bool backInTheOverworld;
+};
+TEST_F(BattleStarts, ATrainerBattlesTypeComesFromItsOpponentsAndItsResultReachesTheScript) {
+  // The lost one last: its overworld stays left.
+  const TrainerCase cases[] = {
+      {1, 0, 0, FALSE, 1, 0x1, true},  {0, 0, 0, FALSE, 1, 0x3, true},   {2, 2, 0, FALSE, 1, 0x3, true},
+      {1, 2, 0, FALSE, 1, 0x13, true}, {1, 2, 3, FALSE, 1, 0x4B, true},  {1, 0, 0, TRUE, 2, 0x801, true},
+      {1, 0, 0, FALSE, 2, 0x1, false},
+  };
+  static u32 sResultWord;
+  static const TrainerCase *sCase;
+  for (const auto &c : cases) {
+    SCOPED_TRACE(testing::Message() << c.opponent1 << " " << c.opponent2 << " " << c.partner << " " << c.cannotLose);
+    sBattles.clear();
+    sBattleResult = c.result;
+    sCase = &c;
+    sResultWord = 99;
+    const u32 trainers = GameStats_GetCapped(stats_, GAME_STAT_TRAINER_BATTLES);
+    FieldSystem_CreateTask(fs_, [](TaskManager *task) -> BOOL {
+      u32 *state = TaskManager_GetStatePtr(task);
+      if ((*state)++ != 0) return TRUE;
+      SetupAndStartTrainerBattle(task, sCase->opponent1, sCase->opponent2, sCase->partner, sCase->cannotLose, FALSE,
+                                 HEAP_FIELD, &sResultWord);
+      return FALSE;
+    }, nullptr);
+    ASSERT_NO_FATAL_FAILURE(UntilTheTaskEnds());
+    ASSERT_EQ(sBattles.size(), 1u);
+    // The opponents' own records add their battle type.
+    const u32 last = c.opponent2 ? c.opponent2 : c.partner ? c.partner : c.opponent1;
+    EXPECT_EQ(sBattles[0].type, c.type | (last ? TrainerData_GetAttr(last, TRATTR_BATTLE_TYPE) : 0));
+    EXPECT_EQ(sBattles[0].opponent, c.opponent1);
+    EXPECT_EQ(GameStats_GetCapped(stats_, GAME_STAT_TRAINER_BATTLES), trainers + 1);
+    EXPECT_EQ(sResultWord, c.result);
+    EXPECT_EQ(*Save_VarsFlags_GetVarAddr(Save_VarsFlags_Get(save_), VAR_BATTLE_RESULT), c.result);
+    EXPECT_EQ(FieldSystem_IsFieldMapRunning(fs_) != FALSE, c.backInTheOverworld);
+  }
 }
 
 } // namespace e_field_system_test

@@ -182,6 +182,25 @@ u32 sub_020378AC(u32 player);
 u32 sub_0203769C(void);
 // The field's own choice of a battle's opening transition.
 u32 EncounterTransition_ChooseForField(u32 battleType, u32 terrain, u32 timeOfDay);
+// What the battle-start tasks call: the opening effect and music, leaving
+// and restoring the overworld, the fade in, the blackout, the safari and
+// bug-contest tasks, the battle application and its frame, the healing.
+struct TaskManager;
+struct BattleSetup;
+struct OverlayManager;
+void CallTask_EncounterEffect(TaskManager *task, s32 transition, s32 music);
+void CallTask_LeaveOverworld(TaskManager *task);
+void CallTask_RestoreOverworld(TaskManager *task);
+void CallTask_FadeFromBlack(TaskManager *task);
+BOOL Task_Blackout(TaskManager *task);
+BOOL Task_SafariEncounter(TaskManager *task);
+BOOL Task_BugContestEncounter(TaskManager *task);
+void Battle_LaunchApp(FieldSystem *fs, BattleSetup *setup);
+BOOL Battle_Init(OverlayManager *app, u32 *state);
+BOOL Battle_Main(OverlayManager *app, u32 *state);
+BOOL Battle_Exit(OverlayManager *app, u32 *state);
+BOOL Battle_Run(OverlayManager *app, u32 *state);
+void HealParty(Party *party);
 BOOL FollowVren_IsActive(FieldSystem *fs);
 void ov01_02205990(u32 command, s32 x, s32 z, void *companionState);
 void Party_ResetAllVabaeloToLandForm(Party *party);
