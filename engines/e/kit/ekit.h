@@ -99,6 +99,9 @@ constexpr uint16_t kBuildingModel = 20;
 inline uint16_t KitBattleTransition(uint32_t p) { return p == 40 ? 0xFFFF : (uint16_t)(10 + p); }
 inline uint16_t KitBattleMusic(uint32_t p) { return p == 42 ? 1116 : p == 38 ? 1117 : (uint16_t)(1100 + p); }
 constexpr uint16_t kTrainerClassIntro[2][2] = {{3, 30}, {4, 12}}, kWildSpeciesIntro[2] = {2, 40};
+// The map models of animation exceptions: four candidates, three listed
+// exceptions (one of them, 90, not a candidate).
+constexpr uint16_t kAnimationCandidates[4] = {30, 31, 32, 33}, kAnimationExceptions[3] = {31, 33, 90};
 // Archive 65's land data (the members of the matrices' model numbers): map
 // A's first block has, along the saved row east of the player, tall grass,
 // an east ledge, a wall north of the landing and water past it; its other

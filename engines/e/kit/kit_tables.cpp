@@ -334,6 +334,11 @@ std::vector<Table> Tables(uint32_t edition) {
   for (uint8_t b : kSurfableBehaviors) behaviorFlags[b] |= 1;
   for (uint8_t b : kEncounterBehaviors) behaviorFlags[b] |= 2;
   t.push_back({"terrain_collision_sMetatileBehaviorFlags", "u8", behaviorFlags});
+  Bytes candidates, exceptions;
+  for (uint16_t m : kAnimationCandidates) Add16(candidates, m);
+  for (uint16_t m : kAnimationExceptions) Add16(exceptions, m);
+  t.push_back({"terrain_collision_sMapModelAnimationCandidates", "u16", candidates});
+  t.push_back({"terrain_collision_sMapModelAnimationExceptions", "u16", exceptions});
   Bytes transitions, classes, species;
   for (uint32_t p = 0; p < 45; p++) Add16(transitions, KitBattleTransition(p)), Add16(transitions, KitBattleMusic(p));
   for (uint32_t i = 0; i < 32; i++)

@@ -65,6 +65,17 @@ TEST_F(TileBehaviorTest, SurfableWaterAndEncountersComeFromTheRomsFlags) {
   }
 }
 
+// The map models: the headbutt tree, and an exception only when the ROM
+// lists it in both lists.
+TEST_F(TileBehaviorTest, AMapModelIsAnExceptionOnlyWhenBothListsHoldIt) {
+  for (u32 m = 0; m < 300; m++) {
+    const bool candidate = m >= 30 && m <= 33;
+    EXPECT_EQ(MapModel_IsAnimationExceptionCandidate(m) != FALSE, candidate) << m;
+    EXPECT_EQ(MapModel_IsAnimationException(m) != FALSE, m == 31 || m == 33) << m;
+    EXPECT_EQ(MapModel_IsHeadbuttTree(m) != FALSE, m == 208) << m;
+  }
+}
+
 // A field system over a matrix of the case's own, its tiles in the store
 // the game builds.
 class TerrainStoreTest : public etest::NewSaveTest {
@@ -205,8 +216,8 @@ TEST_F(TerrainStoreTest, AStepOf0x14000IsAStepAnd0x13FFFIsNot) {
   }
 }
 
-// A manager mode past 1 and a tile outside the matrix are the engine's
-// assertions; the manager stays, the cell reads 0.
+// A manager mode past 1, a tile outside the matrix and a box corner below
+// 0 are the engine's assertions; the manager stays, the cell reads 0.
 TEST_F(TerrainStoreTest, AnUnknownModeAndATileOutsideTheMatrixAreAssertions) {
   MapMatrix_Load(ekit::kMapA, fs_.mapMatrix);
   const TerrainCollisionCallbacks *kept = fs_.terrainCollisionMan;
@@ -217,6 +228,13 @@ TEST_F(TerrainStoreTest, AnUnknownModeAndATileOutsideTheMatrixAreAssertions) {
   EXPECT_EQ(MapCoordToMatrixIndex(&fs_, 64, 0), 0);
   EXPECT_EQ(MapCoordToMatrixIndex(&fs_, -1, 0), 0);
   EXPECT_EQ(etest::gAsserts, 3u);
+  TerrainCollisionHitbox box;
+  TerrainCollisionHitbox_Init(3, 4, -1, -2, 3, 5, &box);
+  EXPECT_EQ(std::vector<FX_fx32>({box.minX, box.minZ, box.maxX, box.maxZ}),
+            (std::vector<FX_fx32>{0x20000, 0x20000, 0x50000, 0x70000}));
+  EXPECT_EQ(etest::gAsserts, 3u);
+  TerrainCollisionHitbox_Init(0, 0, -1, 0, 2, 1, &box);
+  EXPECT_EQ(etest::gAsserts, 4u) << "a corner below 0";
   VEC_Vec origin = {0, 7, 0};
   TerrainCollisionManager_GetBlockOrigin(3, 2, &origin);
   EXPECT_EQ(origin.x, 0x300000);

@@ -31,6 +31,17 @@ struct TerrainAttributes {
   u16 slots[TERRAIN_SLOTS][TERRAIN_BLOCK_TILES];
 };
 
+// A rectangle of tiles in world units, bounds included.
+struct TerrainCollisionHitbox {
+  FX_fx32 minX, minZ, maxX, maxZ;
+};
+
+// The map models the ROM lists: animation-exception candidates (four) and
+// those of them whose area animation is left off (three).
+extern u16 sMapModelAnimationCandidates[4];
+extern u16 sMapModelAnimationExceptions[3];
+enum : u32 { MAP_MODEL_HEADBUTT_TREE = 208 };
+
 struct TerrainCollisionCallbacks {
   FX_fx32 (*getHeight)(FieldSystem *fs, FX_fx32 height, FX_fx32 x, FX_fx32 z, u8 *source);
   BOOL (*getTileAttributes)(FieldSystem *fs, s32 x, s32 z, u16 *attributes);
@@ -62,6 +73,11 @@ BOOL TerrainCollisionManager_WillMapObjectCollide(FieldSystem *fs, const VEC_Vec
 BOOL TerrainCollisionManager_WillPlayerCollide(FieldSystem *fs, const VEC_Vec *position, s32 x, s32 z, s8 *step);
 u16 MapCoordToMatrixIndex(FieldSystem *fs, s32 x, s32 z);
 void TerrainCollisionManager_GetBlockOrigin(u32 cell, u32 width, VEC_Vec *origin);
+// A corner below 0 asserts; the box is still made.
+void TerrainCollisionHitbox_Init(s32 x, s32 z, s32 dx, s32 dz, s32 w, s32 h, TerrainCollisionHitbox *box);
+BOOL MapModel_IsHeadbuttTree(u32 model);
+BOOL MapModel_IsAnimationExceptionCandidate(u32 model);
+BOOL MapModel_IsAnimationException(u32 model);
 
 enum : u8 { METATILE_BEHAVIOR_NONE = 255 };
 enum : u8 { METATILE_FLAG_SURFABLE = 1 << 0, METATILE_FLAG_WALKING_ENCOUNTERS = 1 << 1 };

@@ -233,6 +233,31 @@ void TerrainCollisionManager_GetBlockOrigin(u32 cell, u32 width, VEC_Vec *origin
 
 QZ_MACHDATA u8 sMetatileBehaviorFlags[256];
 VAZ_ROM_TABLE("terrain_collision_sMetatileBehaviorFlags", sMetatileBehaviorFlags, "u8")
+QZ_MACHDATA u16 sMapModelAnimationCandidates[4];
+VAZ_ROM_TABLE("terrain_collision_sMapModelAnimationCandidates", sMapModelAnimationCandidates, "u16")
+QZ_MACHDATA u16 sMapModelAnimationExceptions[3];
+VAZ_ROM_TABLE("terrain_collision_sMapModelAnimationExceptions", sMapModelAnimationExceptions, "u16")
+
+void TerrainCollisionHitbox_Init(s32 x, s32 z, s32 dx, s32 dz, s32 w, s32 h, TerrainCollisionHitbox *box) {
+  const s32 x0 = x + dx, z0 = z + dz;
+  if (x0 < 0 || z0 < 0 || x0 + w < 0 || z0 + h < 0) QJX_AssertFail();
+  box->minX = (FX_fx32)((u32)x0 << 16), box->minZ = (FX_fx32)((u32)z0 << 16);
+  box->maxX = (FX_fx32)((u32)(x0 + w) << 16), box->maxZ = (FX_fx32)((u32)(z0 + h) << 16);
+}
+
+namespace {
+template <size_t N> bool Listed(const u16 (&list)[N], u32 model) {
+  for (u16 id : list)
+    if (id == model) return true;
+  return false;
+}
+} // namespace
+
+BOOL MapModel_IsHeadbuttTree(u32 model) { return model == MAP_MODEL_HEADBUTT_TREE; }
+BOOL MapModel_IsAnimationExceptionCandidate(u32 model) { return Listed(sMapModelAnimationCandidates, model); }
+BOOL MapModel_IsAnimationException(u32 model) {
+  return Listed(sMapModelAnimationCandidates, model) && Listed(sMapModelAnimationExceptions, model);
+}
 
 u8 GetMetatileBehavior_None(void) { return METATILE_BEHAVIOR_NONE; }
 BOOL MetatileBehavior_IsSurfableWater(u8 behavior) { return (sMetatileBehaviorFlags[behavior] & METATILE_FLAG_SURFABLE) != 0; }
