@@ -4,6 +4,8 @@
 #include <cstring>
 
 #include "e/battle_setup_make.h"
+#include "e/encounter.h"
+#include "e/map_events.h"
 #include "e/field_system.h"
 #include "e/heap.h"
 #include "e/party.h"
@@ -158,6 +160,32 @@ TEST_F(BattleSetupTest, TheSavingsShareIsAQuarterOfTheWinningsUpToTheCap) {
     BattleSetup_WriteBackToSave(s, &fs);
     EXPECT_EQ(PlayerProfile_GetMoney(Save_PlayerData_GetProfile(save_)), c.money) << c.after << " " << c.balance;
     EXPECT_EQ(PhoneCallPersistentState_MomSavings_BalanceAction(phone, 0, 0), c.savings) << c.after << " " << c.balance;
+  }
+}
+
+// A battle whose changes are not to be kept leaves the save as it was; a
+// safari battle's balls left are written back with the rest.
+TEST_F(BattleSetupTest, OnlyABattleToBeKeptWritesBackAndASafariOneItsBalls) {
+  FieldSystem fs;
+  std::memset(&fs, 0, sizeof fs);
+  fs.saveData = save_;
+  u16 *balls = LocalFieldData_GetSafariBallsCounter(Save_LocalFieldData_Get(save_));
+  const struct {
+    u32 type;
+    bool kept;
+    u16 balls;
+  } cases[] = {{BATTLE_TYPE_NO_WRITE_BACK | BATTLE_TYPE_SAFARI, false, 30}, {BATTLE_TYPE_WILD, true, 30},
+               {BATTLE_TYPE_SAFARI, true, 7}};
+  for (const auto &c : cases) {
+    PlayerProfile_SetMoney(Save_PlayerData_GetProfile(save_), 500);
+    *balls = 30;
+    BattleSetup *s = New(c.type);
+    BattleSetup_InitFromSaveData(s, nullptr, save_, ekit::kMapA, nullptr, nullptr);
+    s->ballCount = 7;
+    PlayerProfile_SetMoney(s->profile[0], 900);
+    Encounter_WriteBackToSave(s, &fs);
+    EXPECT_EQ(PlayerProfile_GetMoney(Save_PlayerData_GetProfile(save_)), c.kept ? 900u : 500u) << std::hex << c.type;
+    EXPECT_EQ(*balls, c.balls) << std::hex << c.type;
   }
 }
 

@@ -224,6 +224,7 @@ void BattleSetup_WriteBackToSave(BattleSetup *s, FieldSystem *fs) {
   Party_Copy(s->party[0], SaveArray_Party_Get(save));
   Save_Bag_Copy(s->bag, Save_Bag_Get(save));
   Voskzuv_Copy(s->index, Save_Voskzuv_Get(save));
+  if (s->battleType & BATTLE_TYPE_SAFARI) *LocalFieldData_GetSafariBallsCounter(Save_LocalFieldData_Get(save)) = (u16)s->ballCount;
 }
 
 void BattleSetup_CopyIndexToSave(BattleSetup *s, FieldSystem *fs) { Voskzuv_Copy(s->index, Save_Voskzuv_Get(fs->saveData)); }
