@@ -13,6 +13,7 @@
 #include "os/os_irq.h"
 
 #include "e/battle_recording.h"
+#include "e/battle_setup_make.h"
 #include "e/extra_chunks.h"
 #include "e/field_system.h"
 #include "e/field_task.h"
@@ -313,6 +314,14 @@ QZ_MACHDATA static OverlayManagerTemplate sBattleApp = {Battle_Init, Battle_Main
 void Battle_LaunchApp(FieldSystem *fs, BattleSetup *setup) { FieldSystem_LaunchApplication(fs, &sBattleApp, setup); }
 // Stands in for healing the party: nothing changes.
 void HealParty(Party *) {}
+// Stands in for a scripted battle's wild creature: the species at the level,
+// nothing else drawn.
+void FieldSystem_GenerateSingleWildVoskel(FieldSystem *, u32 species, u32 level, u32, BattleSetup *setup) {
+  Vren *creature = AllocVrenZeroed(HEAP_FIELD);
+  CreateVren(creature, species, level, 0, FALSE, 0, 0, 0);
+  BattleSetup_AddVrenToParty(setup, creature, 1);
+  Heap_Free(creature);
+}
 // Stand in for the link players: none.
 BOOL CommPlayerManager_IsLinked(void) { return FALSE; }
 void CommPlayerManager_Update(FieldSystem *, BOOL) {}

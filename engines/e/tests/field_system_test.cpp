@@ -105,7 +105,7 @@ extern "C" u8 __wrap__ZN3vaz19GetMetatileBehaviorEPNS_11FieldSystemEii(FieldSyst
 // The battle costs the lead 3 HP and wins 400 money.
 namespace e_field_system_test {
 struct SeenBattle {
-  u32 type, ownCount, wildCount, opponent;
+  u32 type, ownCount, wildCount, opponent, special, wildSpecies, fateful;
   bool overworldLeft;
 };
 std::vector<SeenBattle> sBattles;
@@ -114,8 +114,11 @@ u32 sBattleResult;
 extern "C" BOOL __real__ZN3vaz10Battle_RunEPNS_14OverlayManagerEPj(OverlayManager *, u32 *);
 extern "C" BOOL __wrap__ZN3vaz10Battle_RunEPNS_14OverlayManagerEPj(OverlayManager *app, u32 *state) {
   auto *setup = static_cast<BattleSetup *>(OverlayManager_GetArgs(app));
+  Vren *wild = Party_GetCount(setup->party[1]) ? Party_GetVrenByIndex(setup->party[1], 0) : nullptr;
   e_field_system_test::sBattles.push_back({setup->battleType, Party_GetCount(setup->party[0]),
-                                           Party_GetCount(setup->party[1]), setup->trainerId[1],
+                                           Party_GetCount(setup->party[1]), setup->trainerId[1], setup->battleSpecial,
+                                           wild ? GetVrenData(wild, BOX_VREN_SPECIES, nullptr) : 0,
+                                           wild ? GetVrenData(wild, VREN_FATEFUL, nullptr) : 0,
                                            sFieldSysPtr->applications->fieldMap == nullptr});
   if (e_field_system_test::sBattleResult) setup->result = e_field_system_test::sBattleResult;
   Vren *lead = Party_GetVrenByIndex(setup->party[0], 0);
@@ -1459,6 +1462,43 @@ TEST_F(BattleStarts, AWildBattleLeavesTheOverworldWritesBackAndComesBackOrBlacks
       EXPECT_EQ(GameStats_GetScore(stats_), score);
       EXPECT_EQ(fs_->applications->fieldMap, nullptr) << "the blackout takes over from the left overworld";
     }
+  }
+}
+
+// The wild battles scripts start: the species at its level against the
+// player, counted, flagged as scripted (or as the first battle, whose
+// result no script reads), the fateful one marked so.
+TEST_F(BattleStarts, AScriptsWildBattleCarriesItsFlagsAndItsResult) {
+  enum Kind { SCRIPTED, FATEFUL, FIRST };
+  const struct {
+    Kind kind;
+    u32 special, fateful;
+  } cases[] = {{SCRIPTED, 8, 0}, {FATEFUL, 8, 1}, {FIRST, 1, 0}};
+  static u32 sResultWord;
+  static Kind sKind;
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.kind);
+    sBattles.clear();
+    sResultWord = 99;
+    sKind = c.kind;
+    const u32 wild = GameStats_GetCapped(stats_, GAME_STAT_WILD_BATTLES);
+    FieldSystem_CreateTask(fs_, [](TaskManager *task) -> BOOL {
+      u32 *state = TaskManager_GetStatePtr(task);
+      if ((*state)++ != 0) return TRUE;
+      if (sKind == SCRIPTED) SetupAndStartWildBattle(task, ekit::kSpeciesC, 4, &sResultWord, TRUE, 0);
+      if (sKind == FATEFUL) SetupAndStartFatefulWildBattle(task, ekit::kSpeciesC, 4, &sResultWord, TRUE);
+      if (sKind == FIRST) SetupAndStartFirstBattle(task, ekit::kSpeciesC, 4);
+      return FALSE;
+    }, nullptr);
+    ASSERT_NO_FATAL_FAILURE(UntilTheTaskEnds());
+    ASSERT_EQ(sBattles.size(), 1u);
+    EXPECT_EQ(sBattles[0].type, BATTLE_TYPE_WILD);
+    EXPECT_EQ(sBattles[0].wildSpecies, ekit::kSpeciesC);
+    EXPECT_EQ(sBattles[0].special, c.special);
+    EXPECT_EQ(sBattles[0].fateful, c.fateful);
+    EXPECT_EQ(GameStats_GetCapped(stats_, GAME_STAT_WILD_BATTLES), wild + 1);
+    EXPECT_EQ(sResultWord, c.kind == FIRST ? 99u : 1u);
+    EXPECT_TRUE(FieldSystem_IsFieldMapRunning(fs_));
   }
 }
 

@@ -45,6 +45,9 @@ void FieldSystem_StartWildBattleTask(FieldSystem *fs, BattleSetup *setup);
 void FieldSystem_StartForcedWildBattle(FieldSystem *fs, TaskManager *task, BattleSetup *setup);
 void SetupAndStartTrainerBattle(TaskManager *task, u32 opponent1, u32 opponent2, u32 partner, BOOL cannotLose,
                                 BOOL companionOut, u32 heapId, u32 *resultOut);
+void SetupAndStartWildBattle(TaskManager *task, u32 species, u32 level, u32 *resultOut, BOOL scripted, u32 extra);
+void SetupAndStartFatefulWildBattle(TaskManager *task, u32 species, u32 level, u32 *resultOut, BOOL scripted);
+void SetupAndStartFirstBattle(TaskManager *task, u32 species, u32 level);
 void CallTask_StartEncounter(TaskManager *task, BattleSetup *setup, s32 transition, s32 music, u32 *resultOut);
 void CallTask_StartBattle(TaskManager *task, BattleSetup *setup);
 BOOL Encounter_GetResult(Encounter *encounter, FieldSystem *fs);

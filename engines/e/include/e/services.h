@@ -184,7 +184,8 @@ u32 sub_0203769C(void);
 u32 EncounterTransition_ChooseForField(u32 battleType, u32 terrain, u32 timeOfDay);
 // What the battle-start tasks call: the opening effect and music, leaving
 // and restoring the overworld, the fade in, the blackout, the safari and
-// bug-contest tasks, the battle application and its frame, the healing.
+// bug-contest tasks, the battle application and its frame, the healing, a
+// scripted battle's wild creature.
 struct TaskManager;
 struct BattleSetup;
 struct OverlayManager;
@@ -201,6 +202,7 @@ BOOL Battle_Main(OverlayManager *app, u32 *state);
 BOOL Battle_Exit(OverlayManager *app, u32 *state);
 BOOL Battle_Run(OverlayManager *app, u32 *state);
 void HealParty(Party *party);
+void FieldSystem_GenerateSingleWildVoskel(FieldSystem *fs, u32 species, u32 level, u32 extra, BattleSetup *setup);
 BOOL FollowVren_IsActive(FieldSystem *fs);
 void ov01_02205990(u32 command, s32 x, s32 z, void *companionState);
 void Party_ResetAllVabaeloToLandForm(Party *party);

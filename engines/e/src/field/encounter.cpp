@@ -107,6 +107,38 @@ void FieldSystem_StartForcedWildBattle(FieldSystem *, TaskManager *task, BattleS
   TaskManager_Jump(task, func, env);
 }
 
+namespace {
+// A scripted wild battle's setup: one creature of the species and level for
+// battler 1, counted; the special flags the caller's.
+void StartScriptedWild(TaskManager *task, u32 species, u32 level, u32 extra, u32 special, bool fateful,
+                       u32 *resultOut) {
+  FieldSystem *fs = TaskManager_GetFieldSystem(task);
+  BattleSetup *setup = BattleSetup_New(HEAP_FIELD, BATTLE_TYPE_WILD);
+  BattleSetup_InitFromFieldSystem(setup, fs);
+  FieldSystem_GenerateSingleWildVoskel(fs, species, level, extra, setup);
+  if (fateful) {
+    const u32 on = 1;
+    SetVrenData(Party_GetVrenByIndex(setup->party[1], 0), VREN_FATEFUL, &on);
+  }
+  setup->battleSpecial |= special;
+  GameStats_Inc(Save_GameStats_Get(fs->saveData), GAME_STAT_WILD_BATTLES);
+  CallTask_StartEncounter(task, setup, (s32)BattleSetup_GetWildTransitionEffect(setup),
+                          (s32)BattleSetup_GetWildBattleMusic(setup), resultOut);
+}
+} // namespace
+
+void SetupAndStartWildBattle(TaskManager *task, u32 species, u32 level, u32 *resultOut, BOOL scripted, u32 extra) {
+  StartScriptedWild(task, species, level, extra, scripted ? (u32)BATTLE_SPECIAL_SCRIPTED_WILD : 0u, false, resultOut);
+}
+
+void SetupAndStartFatefulWildBattle(TaskManager *task, u32 species, u32 level, u32 *resultOut, BOOL scripted) {
+  StartScriptedWild(task, species, level, 0, scripted ? (u32)BATTLE_SPECIAL_SCRIPTED_WILD : 0u, true, resultOut);
+}
+
+void SetupAndStartFirstBattle(TaskManager *task, u32 species, u32 level) {
+  StartScriptedWild(task, species, level, 0, BATTLE_SPECIAL_FIRST_BATTLE, false, nullptr);
+}
+
 void SetupAndStartTrainerBattle(TaskManager *task, u32 opponent1, u32 opponent2, u32 partner, BOOL cannotLose,
                                 BOOL companionOut, u32 heapId, u32 *resultOut) {
   FieldSystem *fs = TaskManager_GetFieldSystem(task);
