@@ -297,6 +297,8 @@ qz_fuzz_row(engines/f f_ai_script fuzz/ai_script_fuzz.cpp fuzz/f_ai_script)
 qz_fuzz_row(engines/f f_battle_io fuzz/battle_io_fuzz.cpp fuzz/f_battle_io)
 # The recording inputs a link battle's server sends and its clients take.
 qz_fuzz_row(engines/f f_battle_inputs fuzz/battle_inputs_fuzz.cpp fuzz/f_battle_inputs)
+# The battler messages a link partner's machine sends, delivered and dispatched.
+qz_fuzz_row(engines/f f_battler_msg fuzz/battler_msg_fuzz.cpp fuzz/f_battler_msg)
 # The link battle's receive handlers over any packets from a peer.
 qz_fuzz_row(engines/f f_linkbattle fuzz/linkbattle_fuzz.cpp fuzz/f_linkbattle)
 # A battle recording from the online data service, taken and restored for playback.
@@ -449,6 +451,8 @@ qz_fuzz_row(engines/m1 m1_net_packet fuzz/net_packet_fuzz.cpp fuzz/m1_net_packet
 qz_fuzz_row(engines/m1 m1_ldata fuzz/ldata_fuzz.cpp fuzz/m1_ldata)
 # The parent descriptions and game beacons a wireless scan hears.
 qz_fuzz_row(engines/m1 m1_beacon fuzz/beacon_fuzz.cpp fuzz/m1_beacon)
+# Game beacons heard from other players, logged, aged and read back.
+qz_fuzz_row(engines/m1 m1_game_beacon fuzz/game_beacon_fuzz.cpp fuzz/m1_game_beacon)
 # Creature records and the party block as a save or a peer hands them over,
 # read and written by every parameter.
 qz_fuzz_row(engines/m1 m1_vsk fuzz/vsk_fuzz.cpp fuzz/m1_vsk HELPERS kit/kit_creature.cpp INCLUDE_DIRS kit)

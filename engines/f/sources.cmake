@@ -85,6 +85,7 @@ set(F_SOURCES
   src/application/party_menu/party_menu_panels.cpp
   src/application/party_menu/party_menu_selection.cpp
   src/application/starter/starter.cpp
+  src/application/summary/summary_condition.cpp
   src/application/summary/summary_pages.cpp
   src/application/summary/summary_screen.cpp
   src/application/summary/summary_sprites.cpp
@@ -127,6 +128,7 @@ set(F_SOURCES
   src/battle/battle_context.cpp
   src/battle/battle_controller.cpp
   src/battle/battle_damage.cpp
+  src/battle/battle_end_of_turn.cpp
   src/battle/battle_escape.cpp
   src/battle/battle_evolution_check.cpp
   src/battle/battle_catch.cpp
@@ -158,6 +160,7 @@ set(F_SOURCES
   src/battle/battler.cpp
   src/battle/battler_channel.cpp
   src/battle/battler_data.cpp
+  src/battle/battler_tasks.cpp
   src/battle/battler_queries.cpp
   src/battle/btlcmd_flow.cpp
   src/battle/btlcmd_moves.cpp

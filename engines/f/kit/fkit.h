@@ -277,6 +277,10 @@ constexpr uint32_t kItemZoDevuve = 452, kItemUseZoDevuve = 15, kItemKiblet = 453
 // item 80; every other list is empty. Item 229 holds evolution back.
 constexpr uint32_t kEvolveLevel = 16, kEvolveItem = 80, kSpeciesEvolvedByLevel = 2, kSpeciesEvolvedByItem = 3,
                    kItemNoEvolve = 229;
+// Species 3 learns move 98 at level 25, the level at which species 1
+// knows four moves (22, 73, 75, 77); item 80 is used from the bag's menu
+// on a party member (use kind 20) with the evolution parameter.
+constexpr uint32_t kEvolvedMoveLevel = 25, kEvolvedMove = 98, kItemUseEvolution = 20;
 // An item's field pocket: mail 137-148 in 5, berries 149-212 in 4,
 // machines 328-427 in 3, 460-464 in 1, 465 in none (9), the rest in 0.
 inline uint32_t KitItemPocket(uint32_t item) {
@@ -1124,6 +1128,16 @@ constexpr uint32_t kKitSubscriptThrowBall = 11;
 // battler (parameter 95) into the HP change (variable 32) and shown.
 constexpr uint32_t kKitSubscriptTrainerHPItem = 267, kKitScriptGet = 17, kKitBattlerAttacker = 1,
                    kKitParamItemHPRecovery = 95, kKitVarHPChange = 32;
+// The turn end's weather: each battler in speed order (the walk's position
+// in variable 39, the battler in 20) takes the weather's HP change; a
+// sandstorm over the map (field weather 10) blows from the battle's start
+// (subscript 273 sets the lasting sandstorm's field bit). An HP berry's
+// gain is shown and the berry is gone (battler value 55, its item).
+constexpr uint32_t kKitSubscriptWeather = 104, kKitSubscriptFieldSandstorm = 273, kKitSubscriptBerryHP = 198;
+constexpr uint32_t kKitScriptAdd = 8, kKitScriptSetBits = 10, kKitCompareEqual = 0, kKitVarFieldFlags = 7,
+                   kKitVarScriptBattler = 20, kKitVarSpeedOrderIndex = 39, kKitParamHeldItem = 55;
+constexpr uint32_t kKitFieldSandstorm = 0x8, kKitMapWeatherSandstorm = 10;
+constexpr uint32_t kKitHPBerry = 155, kKitHPBerryHoldEffect = 1, kKitHPBerryHP = 10;
 // The catch modifiers (tenths) of balls 2-5 and the Safari Ball's rate
 // ratios by stage.
 constexpr uint8_t kKitBallMods[4] = {20, 15, 10, 15};
@@ -1254,7 +1268,22 @@ constexpr const char *kSummaryResourceLists[4] = {"d/summary_chars.bin", "d/summ
 constexpr uint8_t kSummaryButtonX(uint32_t i) { return (uint8_t)(2 + (i % 4) * 7); }
 constexpr uint8_t kSummaryButtonY(uint32_t i) { return (uint8_t)(4 + (i / 4) * 8); }
 void AddSummaryTables(std::vector<Table> *tables);
+// The condition chart's bounds per drawn vertex: at stat 255 (x, y, z),
+// at stat 0 and the step per point; stat 255 lies one step past the
+// formula's. The corner flashes' end and centre (x, y) per contest stat.
+inline std::array<int16_t, 9> KitConditionBounds(uint32_t vertex) {
+  const int16_t zx = (int16_t)(100 * (vertex + 1)), zy = (int16_t)(-50 * (int32_t)(vertex + 1));
+  const int16_t sx = (int16_t)(vertex + 2), sy = (int16_t)(-(int32_t)(vertex + 1));
+  return {(int16_t)(zx + 256 * sx), (int16_t)(zy + 256 * sy), 0, zx, zy, 0, sx, sy, 0};
+}
+inline std::array<int16_t, 4> KitFlashBounds(uint32_t stat) {
+  return {(int16_t)(60 + 20 * stat), (int16_t)(40 + 8 * stat), 128, 100};
+}
 void AddSummaryFiles(std::vector<romfix::File> *files, std::vector<Bytes> *messageBanks);
+// The evolution scene's light (archive 124, member 0): emitters 1, 2, 7,
+// 8, 9 and 11, started as the sprites begin to exchange sizes, live this
+// many frames; the other seven end after 8.
+constexpr uint32_t kKitEvolutionExchangeFrames = 90;
 void AddBoxTables(std::vector<Table> *tables);
 void AddBoxFiles(std::vector<romfix::File> *files, std::vector<Bytes> *messageBanks);
 // The sentence editor runs without an overlay of its own in the kit; its

@@ -11,6 +11,7 @@
 #include "romfix/fgfxfix.h"
 #include "romfix/fmsgfix.h"
 #include "romfix/romfix.h"
+#include "romfix/splfix.h"
 
 namespace fkit {
 
@@ -151,6 +152,13 @@ void AddSummaryTables(std::vector<Table> *t) {
   Add16(evoYesNo, 150);
   t->push_back({"evolution_scene_sYesNowWindowTemplate", "u8*6,u16", evoYesNo});
   t->push_back({"evolution_scene_summaryPages", "u8", Bytes{3, 5, 8, 8, 8, 8, 8, 8}});
+  Bytes bounds, flashes;
+  for (uint32_t v = 0; v < 16; v++)
+    for (int16_t x : KitConditionBounds(v)) Add16(bounds, (uint16_t)x);
+  for (uint32_t f = 0; f < 5; f++)
+    for (int16_t x : KitFlashBounds(f)) Add16(flashes, (uint16_t)x);
+  t->push_back({"summary_condition_sConditionBounds", "s16*9", bounds});
+  t->push_back({"summary_condition_sFlashBounds", "s16*4", flashes});
 }
 
 void AddSummaryFiles(std::vector<romfix::File> *f, std::vector<Bytes> *banks) {
@@ -177,6 +185,24 @@ void AddSummaryFiles(std::vector<romfix::File> *f, std::vector<Bytes> *banks) {
   a[kSummarySpriteAnims] = a[62] = SpriteAnims();
   for (uint32_t r = 0; r < kRibbonCount; r++) a[kSummaryRibbonGfx + r] = SpriteChars((uint8_t)(r + 1));
   f->push_back({ArchivePath(kSummaryArchive), romfix::Varc(a)});
+  // The evolution scene's backdrop (archive 118: tiles 0, screen 1,
+  // palette 8) and its light (archive 124).
+  std::vector<Bytes> backdrop(9);
+  backdrop[0] = romfix::G2dFile({romfix::G2dChar(1, 4, 3, Bytes(4 * 32, 0x44))});
+  backdrop[1] = romfix::G2dFile({romfix::G2dScrn(256, 256, 0, std::vector<uint16_t>(32 * 32, 1))});
+  std::vector<uint16_t> backdropColours(32);
+  for (uint32_t c = 0; c < backdropColours.size(); c++) backdropColours[c] = (uint16_t)(0x0800 + c);
+  backdrop[8] = romfix::G2dFile({romfix::G2dPltt(3, backdropColours)});
+  f->push_back({ArchivePath(118), romfix::Varc(backdrop)});
+  std::vector<romfix::SplEmitterDef> light(13);
+  for (uint32_t e = 0; e < light.size(); e++) {
+    const bool exchange = e == 1 || e == 2 || e == 7 || e == 8 || e == 9 || e == 11;
+    light[e].flags = 1u << 14;  // deleted at the end of its life
+    light[e].emitterLife = (uint16_t)(exchange ? kKitEvolutionExchangeFrames : 8);
+    light[e].particleLife = 6;
+  }
+  const romfix::SplTextureDef spark{2 | 1u << 4 | 1u << 8, Bytes(64, 0x1B), Bytes{0x00, 0x00, 0xFF, 0x7F, 0xE0, 0x03, 0x00, 0x7C}};
+  f->push_back({ArchivePath(124), romfix::Varc({romfix::SplResource(light, {spark})})});
   const uint32_t s = kSummaryArchive;
   std::vector<std::array<uint32_t, 6>> chars = {{s, 21, 0, 0, 1, 0}, {s, kSummarySpriteChars, 0, 1, 1, 0},
                                                  {s, kSummarySpriteChars, 0, 2, 2, 0}};

@@ -127,6 +127,9 @@ std::vector<Table> Tables() {
   t.push_back({"battle_system_BattleSystem_CalcMoneyPenalty_badgeMul", "u8", {2, 4, 6, 9, 12, 16, 20, 25, 30}});
   // The send-out ball's throw by battler type.
   t.push_back({"battler_data_sBallThrowTypes", "u8", {1, 2, 3, 4, 5, 6}});
+  // The safari flee rate's {numerator, denominator} by escape count.
+  t.push_back({"battler_tasks_sFleeRateMultipliers", "u8",
+               {1, 1, 3, 4, 1, 2, 1, 3, 1, 4, 1, 5, 1, 6, 1, 7, 1, 8, 1, 9, 1, 10, 1, 11, 1, 12, 1, 13, 1, 14, 1, 16}});
   t.push_back({"battle_system_sLink2vs2BattleBattlerTypes", "u8", {2, 3, 4, 5, 3, 2, 5, 4, 4, 5, 2, 3, 5, 4, 3, 2}});
   {
     // The type chart: attacking type, defending type, tenths; the Ghost
@@ -462,8 +465,9 @@ std::string ArchivePath(uint32_t n) { return romfix::ArchivePath(n); }
 // and the damage. Archive 1, the subscripts: 0 brings both sides' first
 // creatures in, the foe's first; 2 takes the damage off the health bar and
 // marks a faint; 11 throws the ball the bag chose; 83 shows the faint; 267
-// uses the trainer's HP item and shows its gain; 276 pays the experience
-// owed, if any;
+// uses the trainer's HP item and shows its gain; 104 the turn end's weather
+// on each battler; 198 an HP berry's gain; 273 the sandstorm of the map;
+// 276 pays the experience owed, if any;
 // every other one ends at once.
 void AddBattleScriptFiles(std::vector<romfix::File> *f) {
   using Script = romfix::BattleScriptWriter;
@@ -507,6 +511,29 @@ void AddBattleScriptFiles(std::vector<romfix::File> *f) {
           .Op("UpdateHealthBar", {kKitBattlerAttacker})
           .Op("End")
           .Bytes();
+  subs[kKitSubscriptWeather] =
+      Script()
+          .Op("UpdateVar", {kKitScriptSet, kKitVarSpeedOrderIndex, 0})
+          .Label("next")
+          .Op("GetVrenBySpeedOrder", {kKitVarScriptBattler})
+          .Op("EndOfTurnWeatherEffect", {kKitBattlerScripted})
+          .Op("CompareVarToValue", {kKitCompareEqual, kKitVarHPChange, 0, "unhurt"})
+          .Op("UpdateHealthBarValue", {kKitBattlerScripted})
+          .Op("UpdateHealthBar", {kKitBattlerScripted})
+          .Op("TryFaintVren", {kKitBattlerScripted})
+          .Label("unhurt")
+          .Op("UpdateVar", {kKitScriptAdd, kKitVarSpeedOrderIndex, 1})
+          .Op("GoToIfValidVren", {kKitVarSpeedOrderIndex, "next"})
+          .Op("End")
+          .Bytes();
+  subs[kKitSubscriptFieldSandstorm] =
+      Script().Op("UpdateVar", {kKitScriptSetBits, kKitVarFieldFlags, kKitFieldSandstorm}).Op("End").Bytes();
+  subs[kKitSubscriptBerryHP] = Script()
+                                   .Op("UpdateHealthBarValue", {kKitBattlerScripted})
+                                   .Op("UpdateHealthBar", {kKitBattlerScripted})
+                                   .Op("UpdateVrenData", {kKitScriptSet, kKitBattlerScripted, kKitParamHeldItem, 0})
+                                   .Op("End")
+                                   .Bytes();
   subs[kKitSubscriptThrowBall] = Script().Op("StartCatchVrenTask", {0}).Op("WaitCatchVrenTask").Op("End").Bytes();
   f->push_back({ArchivePath(1), romfix::Varc(subs)});
 }

@@ -51,6 +51,7 @@ std::vector<std::pair<uint8_t, uint16_t>> KitLearnset(uint32_t member) {
   case kSpeciesMale: return {{1, 10}, {1, 45}, {7, 52}};
   case kSpeciesForms: return {{1, 184}, {10, 246}};
   case kSpeciesFormMember: return {{1, 184}, {10, 337}};
+  case kSpeciesEvolvedByItem: return {{(uint8_t)kEvolvedMoveLevel, (uint16_t)kEvolvedMove}};
   default: return {};
   }
 }
@@ -67,12 +68,20 @@ romfix::FItem KitItem(uint32_t item) {
     i.partyParams[13] = 20;
     break;
   case 50: i.holdEffect = 53; break;
+  case kKitHPBerry:
+    i.holdEffect = kKitHPBerryHoldEffect;
+    i.holdEffectParam = kKitHPBerryHP;
+    break;
   case 60: i.partyParams[0] = 0x5A; break;  // party use kind 0: its first byte for every parameter
   case 61:
     i.partyUse = 1;
     i.partyParams[7] = 0xF6;  // parameter 48: -10
     break;
   case 70: i.holdEffect = 130; break;  // a type's hold effect
+  case kEvolveItem:
+    i.fieldUse = kItemUseEvolution, i.partyUse = 1;
+    romfix::FItemSetParam(&i, 26, 1);
+    break;
   case 112: i.holdEffect = 0; break;
   case kItemChoiceLock: i.holdEffect = kHoldEffectChoiceLock; break;
   case kItemNoEvolve: i.holdEffect = 64; break;
@@ -299,6 +308,7 @@ void AddVoskelFiles(std::vector<romfix::File> *f) {
     species[m] = romfix::FSpeciesMember(KitSpecies(m));
     learnsets[m] = romfix::FLearnsetMember(KitLearnset(m));
   }
+  learnsets[kSpeciesEvolvedByItem] = romfix::FLearnsetMember(KitLearnset(kSpeciesEvolvedByItem));
   for (uint32_t rate = 0; rate < 8; rate++) {
     std::vector<uint32_t> e;
     for (uint32_t level = 0; level <= 100; level++) e.push_back(KitExp(rate, level));

@@ -32,12 +32,6 @@ u32 BtlCmd_TrySpikes(BattleSystem *, BattleContext *ctx) { return LeastOperands(
 u32 BtlCmd_CheckSpikes(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 2); }
 // Stands in for BtlCmd_TryPerishSong: jump.
 u32 BtlCmd_TryPerishSong(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 1); }
-// Stands in for BtlCmd_GetVrenBySpeedOrder: variable.
-u32 BtlCmd_GetVrenBySpeedOrder(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 1); }
-// Stands in for BtlCmd_GoToIfValidVren: variable, jump.
-u32 BtlCmd_GoToIfValidVren(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 2); }
-// Stands in for BtlCmd_EndOfTurnWeatherEffect: battler.
-u32 BtlCmd_EndOfTurnWeatherEffect(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 1); }
 // Stands in for BtlCmd_CalcRolloutPower: no operands.
 u32 BtlCmd_CalcRolloutPower(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 0); }
 // Stands in for BtlCmd_CalcFuryCutterPower: no operands.

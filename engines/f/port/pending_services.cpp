@@ -33,6 +33,7 @@
 #include "f/battle_commands.h"
 #include "f/battle_exp_task.h"
 #include "f/battle_controller.h"
+#include "f/battler_tasks.h"
 #include "f/battle_io.h"
 #include "f/battle_message.h"
 #include "f/sys_task.h"
@@ -88,6 +89,7 @@
 #include "f/berry_patch_manager.h"
 #include "f/bag_app.h"
 #include "f/battle_item_use.h"
+#include "f/battle_link_recording.h"
 #include "f/bag_context.h"
 #include "f/screen_fade.h"
 #include "f/field_battle_dto.h"
@@ -260,8 +262,6 @@ void NetworkError_DisplayNetworkError(u32, u32 errorType, u32 errorCode) {
 void RodeReved4_CheatSpeed(BattleSystem *, u32, u32, u32 *, u32 *) {}
 // Stands in for RodeReved4_CheatSide: no harness forces hits or free PP.
 BOOL RodeReved4_CheatSide(BattleSystem *, u32) { return FALSE; }
-// Stands in for BattleController_EmitClearMessageBox: no presentation side.
-void BattleController_EmitClearMessageBox(BattleSystem *) {}
 // Stand in for the touch screen's stop message and the playback's stop
 // button: nothing is shown, the button's task ends at once.
 void BattleSubscreen_ShowStopRecordingMessage(BattleSubscreen *, u32) {}
@@ -514,10 +514,31 @@ void *BattleSystem_GetPaletteData(BattleSystem *) { return nullptr; }
 void Healthbox_DestroySprites(Healthbox *) {}
 // Stands in for BattlerData_StopIdleBounceAnim: no bounce runs.
 void BattlerData_StopIdleBounceAnim(BattlerData *) {}
+// Stand in for the display operations of the party gauge and the link,
+// escape and forfeit messages: over at once.
+void BattleDisplay_InitTaskShowPartyGauge(BattleSystem *sys, BattlerData *data, const PartyGaugeData *) {
+  BattleController_EmitClearCommand(sys, data->battler, data->commandBuffer[0]);
+}
+void BattleDisplay_InitTaskHidePartyGauge(BattleSystem *sys, BattlerData *data, const PartyGaugeData *) {
+  BattleController_EmitClearCommand(sys, data->battler, data->commandBuffer[0]);
+}
+void BattleDisplay_PrintLinkWaitMessage(BattleSystem *sys, BattlerData *data) {
+  BattleController_EmitClearCommand(sys, data->battler, data->commandBuffer[0]);
+}
+void BattleDisplay_PrintEscapeMessage(BattleSystem *sys, BattlerData *data, const u8 *) {
+  BattleController_EmitClearCommand(sys, data->battler, data->commandBuffer[0]);
+}
+void BattleDisplay_PrintForfeitMessage(BattleSystem *sys, BattlerData *data) {
+  BattleController_EmitClearCommand(sys, data->battler, data->commandBuffer[0]);
+}
+// Stands in for BattleDisplay_InitTaskSetupUI: no intro is shown.
+void BattleDisplay_InitTaskSetupUI(BattleSystem *) {}
+// Stands in for BattleSystem_BakeSpritesToBackground: no sprites to bake.
+void BattleSystem_BakeSpritesToBackground(BattleSystem *) {}
+// Stands in for Healthbox_Deactivate: no health box runs.
+void Healthbox_Deactivate(Healthbox *) {}
 // Stands in for BtlIOCmd_None: acknowledged at once.
 void BtlIOCmd_None(BattleSystem *sys, BattlerData *data) { LeastAcknowledge(sys, data); }
-// Stands in for BtlIOCmd_SetupUI: acknowledged at once.
-void BtlIOCmd_SetupUI(BattleSystem *sys, BattlerData *data) { LeastAcknowledge(sys, data); }
 // Stands in for BtlIOCmd_SetEncounter: acknowledged at once.
 void BtlIOCmd_SetEncounter(BattleSystem *sys, BattlerData *data) { LeastAcknowledge(sys, data); }
 // Stands in for BtlIOCmd_ShowEncounter: acknowledged at once.
@@ -542,40 +563,109 @@ void BtlIOCmd_SlideTrainerIn(BattleSystem *sys, BattlerData *data) { LeastAcknow
 void BtlIOCmd_SlideHealthBoxIn(BattleSystem *sys, BattlerData *data) { LeastAcknowledge(sys, data); }
 // Stands in for BtlIOCmd_SlideHealthBoxOut: acknowledged at once.
 void BtlIOCmd_SlideHealthBoxOut(BattleSystem *sys, BattlerData *data) { LeastAcknowledge(sys, data); }
-// Whether a case queued the battler's next answer.
-static bool LeastAnswerQueued(BattlerData *data) { return gLeastBattleAnswerCount[data->battler & 3] != 0; }
-// A battler the AI drives whose answer no case queued.
-static bool LeastAIAnswers(BattlerData *data) { return BattlerData_GetBootState(data) == 1 && !LeastAnswerQueued(data); }
-// Stands in for BtlIOCmd_SetCommandSelection: the AI's command for its
-// battlers, else Fight, unless a case queued another answer.
-void BtlIOCmd_SetCommandSelection(BattleSystem *sys, BattlerData *data) {
-  LeastAnswer(sys, data, LeastAIAnswers(data) ? TrainerAI_PickCommand(sys, data->battler & 3) : 1);
+// The menus' entry functions: each builds the request from what the
+// stand-in emitters send (the command, then 32-bit values) and the
+// battle's state, and starts the battler's task for it; a battler kind
+// with no task for the request reports it done at once.
+namespace {
+
+u32 LeastWord(const BattlerData *data, u32 n) {
+  u32 w;
+  std::memcpy(&w, data->commandBuffer + 1 + 4 * n, 4);
+  return w;
 }
-// Stands in for BtlIOCmd_ShowMoveSelectMenu: the AI's slot where it
-// chooses (trainer and roamer battles, its partners); a slot of 255 asks
-// again on the next frame. Otherwise the first slot with PP.
-void BtlIOCmd_ShowMoveSelectMenu(BattleSystem *sys, BattlerData *data) {
-  const u32 b = data->battler & 3;
-  const BattleVren &v = sys->battleCtx->battlers[b];
-  if (LeastAIAnswers(data) && ((BattleSystem_GetBattleType(sys) & (BT_TRAINER | BT_ROAMER)) ||
-                               (BattleSystem_GetBattleStatusMask(sys) & BST_NO_CRITICALS) ||
-                               BattleSystem_GetBattlerSide(sys, b) == 0)) {
-    const u32 slot = TrainerAI_Main(sys, b);
-    if (slot != AI_NO_CHOICE) LeastAnswer(sys, data, slot + 1);
+
+// What each request takes from the stand-in payload and the battle.
+void LeastFill(CommandSelectionRequest *r, BattleSystem *, BattlerData *data) { r->partySlot = (u8)LeastWord(data, 0); }
+void LeastFill(MoveSelectRequest *r, BattleSystem *sys, BattlerData *data) {
+  const BattleVren &v = sys->battleCtx->battlers[data->battler & 3];
+  for (u32 i = 0; i < 4; i++) r->moves[i] = v.moves[i], r->pp[i] = v.pp[i];
+  r->invalidMoves = (u16)BattleSystem_CheckInvalidMoves(sys, sys->battleCtx, data->battler & 3, 0, 0xFFFFFFFFu);
+}
+void LeastFill(TargetSelectRequest *r, BattleSystem *, BattlerData *data) { r->range = (u16)LeastWord(data, 0); }
+void LeastFill(BagMenuRequest *, BattleSystem *, BattlerData *) {}
+void LeastFill(PartyMenuRequest *r, BattleSystem *, BattlerData *data) {
+  r->listMode = (u8)LeastWord(data, 0), r->trapped = (s32)LeastWord(data, 1), r->partnerChoice = (u8)LeastWord(data, 2);
+}
+void LeastFill(YesNoMenuRequest *r, BattleSystem *, BattlerData *data) {
+  r->promptMessage = LeastWord(data, 0), r->menuType = (u8)LeastWord(data, 1);
+  r->param = (u16)LeastWord(data, 2), r->param2 = (s32)LeastWord(data, 3);
+}
+
+template <typename Request>
+Request *LeastRequest(BattleSystem *sys, BattlerData *data) {
+  auto *r = (Request *)Heap_Alloc(HEAP_BATTLE, sizeof(Request));
+  std::memset(r, 0, sizeof *r);
+  r->battleSystem = sys;
+  r->commandId = data->commandBuffer[0];
+  r->battler = data->battler;
+  if constexpr (requires { r->healthBox; }) r->healthBox = BattlerData_GetHealthBox(data);
+  if constexpr (requires { r->battlerType; }) r->battlerType = data->battlerType;
+  LeastFill(r, sys, data);
+  return r;
+}
+
+template <typename Request>
+void LeastStart(BattleSystem *sys, BattlerData *data, SysTaskFunc task, Request *r) {
+  if (task) {
+    SysTask_Start(task, r, 0);
     return;
   }
+  std::fprintf(stderr, "qzport: " QZ_NS_STR ": battler %u: no task answers command %u\n", data->battler, r->commandId);
+  BattleController_EmitClearCommand(sys, data->battler, r->commandId);
+  Heap_Free(r);
+}
+
+// The player's answer: the case's next queued one, else the menu's own.
+u32 LeastPlayerAnswer(u32 battler, u32 fallback) {
+  const u32 b = battler & 3;
+  if (gLeastBattleAnswerCount[b] > LEAST_BATTLE_ANSWERS) gLeastBattleAnswerCount[b] = LEAST_BATTLE_ANSWERS;
+  if (!gLeastBattleAnswerCount[b]) return fallback;
+  const u32 answer = gLeastBattleAnswers[b][0];
+  gLeastBattleAnswerCount[b]--;
+  std::memmove(gLeastBattleAnswers[b], gLeastBattleAnswers[b] + 1, sizeof(u32) * gLeastBattleAnswerCount[b]);
+  return answer;
+}
+
+template <typename Request>
+void LeastPlayerEnd(SysTask *task, Request *r, u32 fallback) {
+  BattleController_EmitSelectedCommand(r->battleSystem, r->battler, LeastPlayerAnswer(r->battler, fallback));
+  BattleController_EmitClearCommand(r->battleSystem, r->battler, r->commandId);
+  Heap_Free(r);
+  SysTask_Done(task);
+}
+
+template <typename Request>
+void LeastEntry(BattleSystem *sys, BattlerData *data, SysTaskFunc task) {
+  LeastStart(sys, data, task, LeastRequest<Request>(sys, data));
+}
+
+}  // namespace
+
+void BattleDisplay_InitTaskSetCommandSelection(BattleSystem *sys, BattlerData *data, const u8 *) { LeastEntry<CommandSelectionRequest>(sys, data, data->commandSelectionTask); }
+void BattleDisplay_InitTaskShowMoveSelectMenu(BattleSystem *sys, BattlerData *data, const u8 *) { LeastEntry<MoveSelectRequest>(sys, data, data->moveSelectTask); }
+void BattleDisplay_InitTaskShowTargetSelectMenu(BattleSystem *sys, BattlerData *data, const u8 *) { LeastEntry<TargetSelectRequest>(sys, data, data->targetSelectTask); }
+void BattleDisplay_InitTaskShowBagMenu(BattleSystem *sys, BattlerData *data, const u8 *) { LeastEntry<BagMenuRequest>(sys, data, data->bagMenuTask); }
+void BattleDisplay_InitTaskShowPartyMenu(BattleSystem *sys, BattlerData *data, const u8 *) { LeastEntry<PartyMenuRequest>(sys, data, data->partyMenuTask); }
+void BattleDisplay_InitTaskShowYesNoMenu(BattleSystem *sys, BattlerData *data, const u8 *) { LeastEntry<YesNoMenuRequest>(sys, data, data->yesNoMenuTask); }
+
+// Stand in for the player's menus: the answers a case queued, else Fight,
+// the first move with PP, the first foe with HP, no item, the first able
+// member not in battle, No.
+void Task_PlayerSetCommandSelection(SysTask *task, void *param) {
+  LeastPlayerEnd(task, (CommandSelectionRequest *)param, 1);
+}
+void Task_PlayerShowMoveSelectMenu(SysTask *task, void *param) {
+  auto *r = (MoveSelectRequest *)param;
+  const BattleVren &v = r->battleSystem->battleCtx->battlers[r->battler & 3];
   u32 slot = 0;
   while (slot < 3 && !(v.moves[slot] && v.pp[slot])) slot++;
-  LeastAnswer(sys, data, slot + 1);
+  LeastPlayerEnd(task, r, slot + 1);
 }
-// Stands in for BtlIOCmd_ShowTargetSelectMenu: the AI's target for its
-// battlers; otherwise the first foe with HP, else the first foe.
-void BtlIOCmd_ShowTargetSelectMenu(BattleSystem *sys, BattlerData *data) {
-  const u32 b = data->battler & 3, side = BattleSystem_GetBattlerSide(sys, b);
-  if (LeastAIAnswers(data)) {
-    LeastAnswer(sys, data, BattleContext_Get(sys, sys->battleCtx, BATTLE_CTX_AI_TARGET, b) + 1);
-    return;
-  }
+void Task_PlayerShowTargetSelectMenu(SysTask *task, void *param) {
+  auto *r = (TargetSelectRequest *)param;
+  BattleSystem *sys = r->battleSystem;
+  const u32 b = r->battler & 3, side = BattleSystem_GetBattlerSide(sys, b);
   u32 foe = BATTLE_NO_BATTLER;
   for (u32 o = 0; o < (u32)sys->maxBattlers && o < BATTLERS_MAX; o++) {
     if (BattleSystem_GetBattlerSide(sys, o) == side) continue;
@@ -585,15 +675,15 @@ void BtlIOCmd_ShowTargetSelectMenu(BattleSystem *sys, BattlerData *data) {
       break;
     }
   }
-  LeastAnswer(sys, data, foe == BATTLE_NO_BATTLER ? (b ^ 1) + 1 : foe + 1);
+  LeastPlayerEnd(task, r, foe == BATTLE_NO_BATTLER ? (b ^ 1) + 1 : foe + 1);
 }
-// Stands in for BtlIOCmd_ShowBagMenu: the AI's battlers take the item the
-// AI chose (the controller reads it from the AI); others cancel. A queued
-// medicine (the first two pockets, but their two balls) is used on the
-// battler's creature as the party screen uses it, and spent when it acts.
-void BtlIOCmd_ShowBagMenu(BattleSystem *sys, BattlerData *data) {
-  const u32 b = data->battler & 3;
-  if (LeastAnswerQueued(data)) {
+// A queued medicine (the first two pockets, but their two balls) is used
+// on the battler's creature as the party screen uses it, and spent.
+void Task_PlayerShowBagMenu(SysTask *task, void *param) {
+  auto *r = (BagMenuRequest *)param;
+  BattleSystem *sys = r->battleSystem;
+  const u32 b = r->battler & 3;
+  if (gLeastBattleAnswerCount[b]) {
     const u32 item = gLeastBattleAnswers[b][0] & 0xFFFF, pocket = (gLeastBattleAnswers[b][0] >> 16) & 0xFF;
     if (pocket <= 1 && item != 63 && item != 64 &&
         BattleSystem_UseBagItem(sys, b, sys->battleCtx->partySlot[b], 0, item)) {
@@ -601,34 +691,31 @@ void BtlIOCmd_ShowBagMenu(BattleSystem *sys, BattlerData *data) {
       Bag_SetLastBattleItemUsed(sys->bagCursor, (u16)item, (u16)pocket);
     }
   }
-  LeastAnswer(sys, data, LeastAIAnswers(data) ? 1 : 255);
+  BagMenuRequest_FreeRecord(r);
+  LeastPlayerEnd(task, r, 255);
 }
-// Stands in for BtlIOCmd_ShowPartyMenu: for the AI's battlers the member
-// the AI chose, else the one it sends in after a faint, else the first
-// with HP shown by neither battler of the side; otherwise the first able
-// member not in battle.
-void BtlIOCmd_ShowPartyMenu(BattleSystem *sys, BattlerData *data) {
-  const u32 b = data->battler & 3, n = BattleSystem_GetPartyCount(sys, b);
-  const BattleContext *ctx = sys->battleCtx;
+void Task_PlayerShowPartyMenu(SysTask *task, void *param) {
+  auto *r = (PartyMenuRequest *)param;
+  BattleSystem *sys = r->battleSystem;
+  const u32 b = r->battler & 3, n = BattleSystem_GetPartyCount(sys, b);
   u32 answer = 255;
-  if (LeastAIAnswers(data)) {
-    u32 slot = BattleAI_SwitchedSlot(sys, b);
-    if (slot == BATTLE_NO_SLOT) slot = BattleAI_PostKOSwitchIn(sys, b);
-    const u32 partner = BattleSystem_GetPartner(sys, b) & 3;
-    for (u32 i = 0; i < n && slot == BATTLE_NO_SLOT; i++)
-      if (i != ctx->partySlot[b] && i != ctx->partySlot[partner] &&
-          Voskel_GetValue(BattleSystem_GetPartyVoskel(sys, b, i), VOSKEL_VALUE_CURRENT_HP, nullptr))
-        slot = i;
-    LeastAnswer(sys, data, slot == BATTLE_NO_SLOT ? 255 : slot + 1);
-    return;
-  }
   for (u32 i = 0; i < n && answer == 255; i++)
-    if (i != ctx->partySlot[b] && Voskel_GetValue(BattleSystem_GetPartyVoskel(sys, b, i), VOSKEL_VALUE_CURRENT_HP, nullptr))
+    if (i != sys->battleCtx->partySlot[b] &&
+        Voskel_GetValue(BattleSystem_GetPartyVoskel(sys, b, i), VOSKEL_VALUE_CURRENT_HP, nullptr))
       answer = i + 1;
-  LeastAnswer(sys, data, answer);
+  LeastPlayerEnd(task, r, answer);
 }
-// Stands in for BtlIOCmd_ShowYesNoMenu: No.
-void BtlIOCmd_ShowYesNoMenu(BattleSystem *sys, BattlerData *data) { LeastAnswer(sys, data, 255); }
+void Task_PlayerShowYesNoMenu(SysTask *task, void *param) { LeastPlayerEnd(task, (YesNoMenuRequest *)param, 255); }
+// Stand in for the playback's stop: the reason kept, the battle's check
+// made as the stop makes it.
+void BattleDisplay_StopPlayback(BattleSystem *sys) {
+  BattleSystem_SetStopRecording(sys, 1);
+  BattleSystem_IsRecordingStopped(sys, sys->battleCtx);
+}
+void BattleDisplay_StopPlaybackAlt(BattleSystem *sys) {
+  BattleSystem_SetStopRecording(sys, 2);
+  BattleSystem_IsRecordingStopped(sys, sys->battleCtx);
+}
 // Stands in for BtlIOCmd_PrintAttackMessage: acknowledged at once.
 void BtlIOCmd_PrintAttackMessage(BattleSystem *sys, BattlerData *data) { LeastAcknowledge(sys, data); }
 // Stands in for BtlIOCmd_SetMoveAnimation: acknowledged at once.
@@ -677,36 +764,22 @@ void BtlIOCmd_UpdatePartyVren(BattleSystem *sys, BattlerData *data) {
 }
 // Stands in for BtlIOCmd_SlideInPanel: acknowledged at once.
 void BtlIOCmd_SlideInPanel(BattleSystem *sys, BattlerData *data) { LeastAcknowledge(sys, data); }
-// Stands in for BtlIOCmd_StopGaugeAnimation: acknowledged at once.
-void BtlIOCmd_StopGaugeAnimation(BattleSystem *sys, BattlerData *data) { LeastAcknowledge(sys, data); }
-// Stands in for BtlIOCmd_RefreshPartyStatus: acknowledged at once.
-void BtlIOCmd_RefreshPartyStatus(BattleSystem *sys, BattlerData *data) { LeastAcknowledge(sys, data); }
 // Stands in for BtlIOCmd_ForgetMove: cancelled, unless a case queued a slot.
 void BtlIOCmd_ForgetMove(BattleSystem *sys, BattlerData *data) { LeastAnswer(sys, data, 255); }
 // Stands in for BtlIOCmd_SetMosaic: acknowledged at once.
 void BtlIOCmd_SetMosaic(BattleSystem *sys, BattlerData *data) { LeastAcknowledge(sys, data); }
 // Stands in for BtlIOCmd_ChangeWeatherForm: acknowledged at once.
 void BtlIOCmd_ChangeWeatherForm(BattleSystem *sys, BattlerData *data) { LeastAcknowledge(sys, data); }
-// Stands in for BtlIOCmd_UpdateBg: acknowledged at once.
-void BtlIOCmd_UpdateBg(BattleSystem *sys, BattlerData *data) { LeastAcknowledge(sys, data); }
 // Stands in for BtlIOCmd_ClearTouchScreen: acknowledged at once.
 void BtlIOCmd_ClearTouchScreen(BattleSystem *sys, BattlerData *data) { LeastAcknowledge(sys, data); }
 // Stands in for BtlIOCmd_ShowBattleStartPartyGauge: acknowledged at once.
 void BtlIOCmd_ShowBattleStartPartyGauge(BattleSystem *sys, BattlerData *data) { LeastAcknowledge(sys, data); }
 // Stands in for BtlIOCmd_HideBattleStartPartyGauge: acknowledged at once.
 void BtlIOCmd_HideBattleStartPartyGauge(BattleSystem *sys, BattlerData *data) { LeastAcknowledge(sys, data); }
-// Stands in for BtlIOCmd_ShowPartyGauge: acknowledged at once.
-void BtlIOCmd_ShowPartyGauge(BattleSystem *sys, BattlerData *data) { LeastAcknowledge(sys, data); }
-// Stands in for BtlIOCmd_HidePartyGauge: acknowledged at once.
-void BtlIOCmd_HidePartyGauge(BattleSystem *sys, BattlerData *data) { LeastAcknowledge(sys, data); }
 // Stands in for BtlIOCmd_LoadPartyGaugeGraphics: acknowledged at once.
 void BtlIOCmd_LoadPartyGaugeGraphics(BattleSystem *sys, BattlerData *data) { LeastAcknowledge(sys, data); }
 // Stands in for BtlIOCmd_FreePartyGaugeGraphics: acknowledged at once.
 void BtlIOCmd_FreePartyGaugeGraphics(BattleSystem *sys, BattlerData *data) { LeastAcknowledge(sys, data); }
-// Stands in for BtlIOCmd_IncrementRecord: acknowledged at once.
-void BtlIOCmd_IncrementRecord(BattleSystem *sys, BattlerData *data) { LeastAcknowledge(sys, data); }
-// Stands in for BtlIOCmd_PrintLinkWaitMessage: acknowledged at once.
-void BtlIOCmd_PrintLinkWaitMessage(BattleSystem *sys, BattlerData *data) { LeastAcknowledge(sys, data); }
 // Stands in for BtlIOCmd_RestoreSprite: acknowledged at once.
 void BtlIOCmd_RestoreSprite(BattleSystem *sys, BattlerData *data) { LeastAcknowledge(sys, data); }
 // Stands in for BtlIOCmd_SpriteToOAM: acknowledged at once.
@@ -715,20 +788,12 @@ void BtlIOCmd_SpriteToOAM(BattleSystem *sys, BattlerData *data) { LeastAcknowled
 void BtlIOCmd_OAMToSprite(BattleSystem *sys, BattlerData *data) { LeastAcknowledge(sys, data); }
 // Stands in for BtlIOCmd_PrintResultMessage: acknowledged at once.
 void BtlIOCmd_PrintResultMessage(BattleSystem *sys, BattlerData *data) { LeastAcknowledge(sys, data); }
-// Stands in for BtlIOCmd_PrintEscapeMessage: acknowledged at once.
-void BtlIOCmd_PrintEscapeMessage(BattleSystem *sys, BattlerData *data) { LeastAcknowledge(sys, data); }
-// Stands in for BtlIOCmd_PrintForfeitMessage: acknowledged at once.
-void BtlIOCmd_PrintForfeitMessage(BattleSystem *sys, BattlerData *data) { LeastAcknowledge(sys, data); }
 // Stands in for BtlIOCmd_RefreshSprite: acknowledged at once.
 void BtlIOCmd_RefreshSprite(BattleSystem *sys, BattlerData *data) { LeastAcknowledge(sys, data); }
 // Stands in for BtlIOCmd_FlyMoveHitSoundEffect: acknowledged at once.
 void BtlIOCmd_FlyMoveHitSoundEffect(BattleSystem *sys, BattlerData *data) { LeastAcknowledge(sys, data); }
 // Stands in for BtlIOCmd_PlayMusic: acknowledged at once.
 void BtlIOCmd_PlayMusic(BattleSystem *sys, BattlerData *data) { LeastAcknowledge(sys, data); }
-// Stands in for BtlIOCmd_SubmitResult: acknowledged at once.
-void BtlIOCmd_SubmitResult(BattleSystem *sys, BattlerData *data) { LeastAcknowledge(sys, data); }
-// Stands in for BtlIOCmd_ClearMessageBox: acknowledged at once.
-void BtlIOCmd_ClearMessageBox(BattleSystem *sys, BattlerData *data) { LeastAcknowledge(sys, data); }
 // Stands in for BtlIOCmd_PrintBattleMessage: the text printed and kept.
 void BtlIOCmd_PrintBattleMessage(BattleSystem *sys, BattlerData *data) {
   BattleMessage message;
@@ -742,42 +807,24 @@ void BtlIOCmd_PrintBattleMessage(BattleSystem *sys, BattlerData *data) {
 }
 // Stand in for the presentation's emitters: each queues its command with
 // the values it names for the battler's side.
-void BattleController_EmitSetupBattleUI(BattleSystem *sys, u32 b) { EmitWords(sys, b, BTLIO_SETUP_UI, {sys->seedDTO}); }
 void BattleController_EmitSetEncounter(BattleSystem *sys, u32 b) { EmitWords(sys, b, BTLIO_SET_ENCOUNTER, {}); }
 void BattleController_EmitShowEncounter(BattleSystem *sys, u32 b) { EmitWords(sys, b, BTLIO_SHOW_ENCOUNTER, {}); }
-void BattleController_EmitOpenCaptureBall(BattleSystem *sys, u32 b, u32 ball) {
-  EmitWords(sys, b, BTLIO_OPEN_CAPTURE_BALL, {ball});
-}
 void BattleController_EmitShowVoskel(BattleSystem *sys, u32 b, u32 ball, u32 mode) {
   EmitWords(sys, b, BTLIO_SHOW_VOSKEL, {ball, mode});
 }
 void BattleController_EmitReturnVoskel(BattleSystem *sys, BattleContext *, u32 b) {
   EmitWords(sys, b, BTLIO_RETURN_VOSKEL, {});
 }
-void BattleController_EmitDeleteVoskel(BattleSystem *sys, u32 b) { EmitWords(sys, b, BTLIO_DELETE_VOSKEL, {}); }
-void BattleController_EmitSetTrainerEncounter(BattleSystem *sys, u32 b) {
-  EmitWords(sys, b, BTLIO_SET_TRAINER_ENCOUNTER, {});
-}
-void BattleController_EmitThrowTrainerBall(BattleSystem *sys, u32 b, u32 kind) {
-  EmitWords(sys, b, BTLIO_THROW_TRAINER_BALL, {kind});
-}
-void BattleController_EmitSlideTrainerOut(BattleSystem *sys, u32 b) { EmitWords(sys, b, BTLIO_SLIDE_TRAINER_OUT, {}); }
 void BattleController_EmitSlideTrainerIn(BattleSystem *sys, u32 b, u32 position) {
   EmitWords(sys, b, BTLIO_SLIDE_TRAINER_IN, {position});
 }
 void BattleController_EmitSlideHealthBoxIn(BattleSystem *sys, BattleContext *, u32 b, u32 delay) {
   EmitWords(sys, b, BTLIO_SLIDE_HEALTHBOX_IN, {delay});
 }
-void BattleController_EmitSlideHealthBoxOut(BattleSystem *sys, u32 b) {
-  EmitWords(sys, b, BTLIO_SLIDE_HEALTHBOX_OUT, {});
-}
 void BattleController_EmitShowPartyMenu(BattleSystem *sys, BattleContext *ctx, u32 b, u32 listMode, u32 trapped,
                                         u32 partnerSlot) {
   BattleIO_ClearBuffer(ctx, b);
   EmitWords(sys, b, BTLIO_SHOW_PARTY_MENU, {listMode, trapped, partnerSlot});
-}
-void BattleController_EmitPrintAttackMessage(BattleSystem *sys, BattleContext *ctx) {
-  EmitWords(sys, ctx->attacker, BTLIO_PRINT_ATTACK_MESSAGE, {ctx->attacker, ctx->moveCurrent});
 }
 void BattleController_EmitPrintMessage(BattleSystem *sys, BattleContext *ctx, BattleMessage *message) {
   message->ioCommand = BTLIO_PRINT_MESSAGE;
@@ -795,9 +842,6 @@ void BattleController_EmitPlayStatusEffect(BattleSystem *sys, BattleContext *, u
 void BattleController_EmitPlayStatusEffectAToD(BattleSystem *sys, BattleContext *, u32 from, u32 to, u32 animation) {
   EmitWords(sys, from, BTLIO_MOVE_ANIMATION, {1, animation, from, to});
 }
-void BattleController_EmitFlickerBattlerSprite(BattleSystem *sys, u32 b, u32 moveStatus) {
-  EmitWords(sys, b, BTLIO_FLICKER, {moveStatus});
-}
 void BattleController_EmitUpdateHPGauge(BattleSystem *sys, BattleContext *ctx, u32 b) {
   if (b < BATTLERS_MAX)
     EmitWords(sys, b, BTLIO_UPDATE_HP_GAUGE, {(u32)ctx->battlers[b].curHP, ctx->battlers[b].maxHP, (u32)ctx->hpChange});
@@ -805,32 +849,12 @@ void BattleController_EmitUpdateHPGauge(BattleSystem *sys, BattleContext *ctx, u
 void BattleController_EmitPlayFaintingSequence(BattleSystem *sys, BattleContext *, u32 b) {
   EmitWords(sys, b, BTLIO_FAINTING, {});
 }
-void BattleController_EmitPlaySound(BattleSystem *sys, BattleContext *, u32 sound, u32 b) {
-  EmitWords(sys, b, BTLIO_PLAY_SOUND, {sound});
-}
-void BattleController_EmitFadeOut(BattleSystem *sys, BattleContext *) { EmitWords(sys, 0, BTLIO_FADE_OUT, {}); }
 void BattleController_EmitToggleVanish(BattleSystem *sys, u32 b, u32 hidden) {
   EmitWords(sys, b, BTLIO_TOGGLE_VANISH, {hidden});
-}
-void BattleController_EmitSetStatusIcon(BattleSystem *sys, u32 b, u32 status) {
-  EmitWords(sys, b, BTLIO_STATUS_ICON, {status});
-}
-void BattleController_EmitTrainerMessage(BattleSystem *sys, u32 b, u32 kind) {
-  EmitWords(sys, b, BTLIO_TRAINER_MESSAGE, {kind});
-}
-void BattleController_EmitRecallMessage(BattleSystem *sys, BattleContext *, u32 b, u32 slot) {
-  EmitWords(sys, b, BTLIO_RECALL_MESSAGE, {slot});
-}
-void BattleController_EmitSendOutMessage(BattleSystem *sys, BattleContext *, u32 b, u32 slot) {
-  EmitWords(sys, b, BTLIO_SEND_OUT_MESSAGE, {slot});
-}
-void BattleController_EmitBattleStartMessage(BattleSystem *sys, BattleContext *, u32 b) {
-  EmitWords(sys, b, BTLIO_BATTLE_START_MESSAGE, {});
 }
 void BattleController_EmitLeadVrenMessage(BattleSystem *sys, BattleContext *, u32 b) {
   EmitWords(sys, b, BTLIO_LEAD_VREN_MESSAGE, {});
 }
-void BattleController_EmitSlideInPanel(BattleSystem *sys, u32 b) { EmitWords(sys, b, BTLIO_SLIDE_IN_PANEL, {}); }
 void BattleController_EmitPrintLinkWaitMessage(BattleSystem *sys, u32 b) {
   EmitWords(sys, b, BTLIO_LINK_WAIT_MESSAGE, {});
 }
@@ -877,36 +901,14 @@ void BattleController_EmitSetAlertMessage(BattleSystem *sys, u32 b, BattleMessag
   message.ioCommand = BTLIO_ALERT_MESSAGE;
   Emit(sys, b, &message, sizeof message);
 }
-void BattleController_EmitStopGaugeAnimation(BattleSystem *sys, u32 b) {
-  EmitWords(sys, b, BTLIO_STOP_GAUGE_ANIMATION, {});
-}
-void BattleController_EmitClearTouchScreen(BattleSystem *sys, u32 b) { EmitWords(sys, b, BTLIO_CLEAR_TOUCH_SCREEN, {}); }
-// Stands in for BattlerData_GetBootState: this machine's player drives the
-// player's side, the AI the other.
-u8 BattlerData_GetBootState(BattlerData *data) { return data->battlerType & 1; }
 // Stands in for BattleSystem_LoadFightOverlay: nothing loads.
 void BattleSystem_LoadFightOverlay(BattleSystem *, u32) {}
 // Stands in for RodeReved4_CheatDamage: normal play.
 s32 RodeReved4_CheatDamage(BattleSystem *, u32, u32, s32 damage, s32) { return damage; }
-// Stands in for BattleController_EmitRefreshPartyStatus: queued for the
-// battler's side.
-void BattleController_EmitRefreshPartyStatus(BattleSystem *sys, BattleContext *, u32 b, u32 move) {
-  EmitWords(sys, b, BTLIO_REFRESH_PARTY_STATUS, {move});
-}
 // Stands in for BattleScript_CalcPrizeMoney: no prize.
 u32 BattleScript_CalcPrizeMoney(BattleSystem *, BattleContext *, u32) { return 0; }
 void BattleController_EmitUpdateExpGauge(BattleSystem *sys, BattleContext *, u32 b, u32 gaugeStart) {
   EmitWords(sys, b, BTLIO_UPDATE_EXP_GAUGE, {gaugeStart});
-}
-void BattleController_EmitPlayLevelUpAnimation(BattleSystem *sys, u32 b) {
-  EmitWords(sys, b, BTLIO_LEVEL_UP_ANIMATION, {});
-}
-void BattleController_EmitForgetMove(BattleSystem *sys, u32 b, u32 move, u32 partySlot) {
-  BattleIO_ClearBuffer(sys->battleCtx, b);
-  EmitWords(sys, b, BTLIO_FORGET_MOVE, {move, partySlot});
-}
-void BattleController_EmitIncrementRecord(BattleSystem *sys, u32 b, u32 mode, u32 record) {
-  EmitWords(sys, b, BTLIO_INCREMENT_RECORD, {mode, record});
 }
 void BattleController_EmitUpdatePartyVren(BattleSystem *sys, BattleContext *ctx, u32 b) {
   if (b < BATTLERS_MAX) EmitWords(sys, b, BTLIO_UPDATE_PARTY_VREN, {ctx->partySlot[b], (u32)ctx->battlers[b].curHP});

@@ -107,6 +107,7 @@ TEST_F(CommandSelection, TheFirstTurnAsksTheFoeFirstAndRecordsBothChoices) {
     v.moves[1] = v.moves[0], v.pp[1] = 5;
     wanted = v.moves[1];
     v.moveEffectsMask = 0x40;
+    for (u32 i = 1; i < 4; i++) ctx->battlers[1].moves[i] = 0;  // a wild foe picks among its usable moves
     Answer(0, {kFight, 2});
     reached = ToTurnOrder(sys, ctx, [&] {
       const u32 s = ctx->selectState[0];

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "battle_rules_fixture.h"
+#include "f/battle_controller.h"
 #include "f/battle_escape.h"
 #include "f/battle_message.h"
 #include "f/battler_queries.h"

@@ -118,11 +118,13 @@ class BattleScriptTest : public FieldMapTest {
 
  public:
   // What follows a controller step in a frame: the command handed out,
-  // every battler's command carried out, a reply or a done taken.
+  // every battler's command carried out, a reply or a done taken; then the
+  // frame's tasks, the battlers' answering tasks among them.
   static void Deliver(QZ_NS::BattleSystem *sys) {
     QZ_NS::BattleController_TryRecvLocalMessage(sys, 1);
     for (s32 b = 0; b < sys->maxBattlers; b++) QZ_NS::BattleSystem_ExecuteBattlerCommand(sys, sys->battlers[b]);
     QZ_NS::BattleController_TryRecvLocalMessage(sys, 0);
+    QZ_NS::SysTaskManager_ExecuteTasks(QZ_NS::gSystem.mainTaskMgr);
   }
   // The battle's frames, two controller steps each with the presentation
   // after each, until the controller reaches `state`: false when it never

@@ -3,6 +3,7 @@
 // able creature, its partner's place empty the whole battle; a wild battle
 // whose first move's script does not fit; one on the kit's own scripts.
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <set>
 #include <utility>
@@ -11,6 +12,7 @@
 
 #include "f/battle_command_selection.h"
 #include "f/services.h"
+#include "f/voskel_moves.h"
 
 #include "battle_fixture.h"
 
@@ -18,6 +20,31 @@ using namespace QZ_NS;
 using ftest::Script;
 
 namespace f_battle_fought_test {
+// Sees each command noted outstanding ('e'), each freed ('d') and each
+// done sent ('c'), by battler and command.
+std::function<void(char, u32, u32)> gChannelWatch;
+}  // namespace f_battle_fought_test
+
+extern "C" {
+void __real__ZN3kov19BattleIO_EnqueueValEPNS_13BattleContextEjjj(BattleContext *, u32, u32, u32);
+void __real__ZN3kov19BattleIO_DequeueValEPNS_13BattleContextEjjj(BattleContext *, u32, u32, u32);
+void __real__ZN3kov33BattleController_EmitClearCommandEPNS_12BattleSystemEjj(BattleSystem *, u32, u32);
+void __wrap__ZN3kov19BattleIO_EnqueueValEPNS_13BattleContextEjjj(BattleContext *ctx, u32 client, u32 b, u32 command) {
+  if (f_battle_fought_test::gChannelWatch) f_battle_fought_test::gChannelWatch('e', b, command);
+  __real__ZN3kov19BattleIO_EnqueueValEPNS_13BattleContextEjjj(ctx, client, b, command);
+}
+void __wrap__ZN3kov19BattleIO_DequeueValEPNS_13BattleContextEjjj(BattleContext *ctx, u32 client, u32 b, u32 command) {
+  if (f_battle_fought_test::gChannelWatch) f_battle_fought_test::gChannelWatch('d', b, command);
+  __real__ZN3kov19BattleIO_DequeueValEPNS_13BattleContextEjjj(ctx, client, b, command);
+}
+void __wrap__ZN3kov33BattleController_EmitClearCommandEPNS_12BattleSystemEjj(BattleSystem *sys, u32 b, u32 command) {
+  if (f_battle_fought_test::gChannelWatch) f_battle_fought_test::gChannelWatch('c', b, command);
+  __real__ZN3kov33BattleController_EmitClearCommandEPNS_12BattleSystemEjj(sys, b, command);
+}
+}
+
+namespace f_battle_fought_test {
+using f_battle_fought_test::gChannelWatch;
 
 class FoughtBattle : public ftest::BattleScriptTest {
  protected:
@@ -75,6 +102,37 @@ class FoughtBattle : public ftest::BattleScriptTest {
     }
   }
 };
+
+// The kit's wild battle from the field through the battlers' channel:
+// every command the battle sends reaches its battler, is dispatched and
+// reported done exactly once; the player's fights reach the battle as its
+// answers; nothing is left outstanding when the field resumes.
+TEST_F(FoughtBattle, EveryCommandOfAWildBattleIsReportedDoneOnce) {
+  FieldBattleDTO *dto = KitWildBattle(200, 0);
+  for (int use = 0; use < 8; use++) Answer(0, {1, 3});
+  std::map<std::pair<u32, u32>, int> outstanding;
+  u32 sent = 0, dones = 0, fights = 0;
+  bool neverBelowZero = true;
+  gChannelWatch = [&](char what, u32 battler, u32 command) {
+    int &n = outstanding[{battler, command}];
+    if (what == 'e') n++, sent++;
+    if (what == 'd') neverBelowZero &= --n >= 0;
+    if (what == 'c') dones++;
+  };
+  f_battle_start_test::gAfterEachStep = [&](BattleSystem *, BattleContext *ctx, int) {
+    if (ctx->controlState == BCS_FIGHT_COMMAND && ctx->actions[0].input == 1) fights++;
+  };
+  Encounter_NewVsWild(fieldSystem_, dto);
+  const u32 frames = RunTasks(3000);
+  gChannelWatch = nullptr;
+  gFieldLeastBattleResult = BR_WIN;
+  ASSERT_GT(frames, 0u) << "the field resumes";
+  EXPECT_GT(sent, 10u);
+  EXPECT_EQ(dones, sent) << "one done a command";
+  EXPECT_TRUE(neverBelowZero) << "no done for a command not sent";
+  for (const auto &[key, n] : outstanding) EXPECT_EQ(n, 0) << "battler " << key.first << " command " << key.second;
+  EXPECT_GT(fights, 0u) << "the player's answer reached the battle";
+}
 
 // Battler 2 is absent from the first step: no menu, no action, never a
 // target; the player's creature acts every turn until both foes are down,
@@ -137,7 +195,8 @@ TEST_F(FoughtBattle, AMoveWhoseScriptDoesNotFitEndsAtOnceAndTheTurnGoesOn) {
   FieldBattleDTO *dto = FieldBattleDTO_New(HEAP_FIELD, 0);
   FieldBattleDTO_Init(dto, fieldSystem_);
   Voskel *z = Voskel_New(HEAP_FIELD);
-  Make(z, fkit::kSpeciesMale, 5);  // its one move is 10
+  Make(z, fkit::kSpeciesMale, 5);
+  for (u32 slot = 1; slot < 4; slot++) Voskel_SetMoveSlot(z, 0, slot);  // its one move is 10
   Party_AddVoskel(dto->parties[1], z);
   Heap_Free(z);
   struct Turn {

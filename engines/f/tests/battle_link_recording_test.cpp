@@ -2,9 +2,11 @@
 // runs the server and which stands on the other side, the inputs each
 // battler's choices append, the packets the server sends of them and the
 // client takes, and a playback's stop.
+#include <cstring>
 #include <memory>
 #include <vector>
 
+#include "battle_fixture.h"
 #include "battle_rules_fixture.h"
 #include "f/battle_command_selection.h"
 #include "f/battle_commands.h"
@@ -217,6 +219,45 @@ TEST_F(PlaybackStop, StopsOnceAndNeverAtTheEndOfTheFight) {
     EXPECT_FALSE(BattleSystem_IsPlaybackActive(sys));
     BattleSystem_SetStopRecording(sys, 2);
     EXPECT_EQ(BattleSystem_GetRecordingStopped(sys), 1);
+    sys->battleStatusMask = status, sys->recordingStopped = 0;
+    Sound_SetMasterVolume(127);
+  });
+}
+
+// A playback's menus answer from the player's stream: the command and the
+// move's slot as recorded (a wild foe chooses again as it chose). An
+// exhausted stream stops the playback.
+TEST_F(PlaybackStop, APlaybacksMenusAnswerFromTheStreamsUntilTheyEnd) {
+  InBattle(false, [&](BattleSystem *sys, BattleContext *ctx) {
+    static BattleRecording image;
+    image = {};
+    BattleRecording *was = gBattleRecording;
+    gBattleRecording = &image;
+    const u8 streams[2][2] = {{1, 2}, {1, 1}};  // Fight, the second move; Fight, the first
+    for (u32 b = 0; b < 2; b++) std::memcpy(image.body.streams[b], streams[b], 2);
+    const u32 status = sys->battleStatusMask;
+    sys->battleStatusMask |= BST_PLAYBACK;
+    for (u32 b = 0; b < 2; b++) {
+      BattlerData_SetTaskFuncs(sys, sys->battlers[b]);  // the kinds a playback gives
+      sys->recordedCount[b] = 0;
+      BattleSystem_InitBattleVren(sys, ctx, b, ctx->partySlot[b]);
+      ASSERT_NE(ctx->battlers[b].moves[1], 0) << b;
+    }
+    ctx->turnCount = 0, ctx->resumeState = BCS_TURN_END;
+    gFieldLeastBattleResult = BR_RUNNING;  // the stand-in battle would end at once
+    ctx->controlState = BCS_INIT_COMMAND_SELECTION;
+    ASSERT_TRUE(ftest::BattleScriptTest::RunUntil(sys, ctx, BCS_CALC_TURN_ORDER));
+    EXPECT_EQ(ctx->actions[0].state, (u32)BCS_FIGHT_COMMAND);
+    EXPECT_EQ(ctx->chosenSlot[0], 1);
+    EXPECT_EQ(sys->recordedCount[0], 2);
+
+    sys->recordedCount[0] = sys->recordedCount[1] = RECORDING_STREAM_SIZE;
+    ctx->controlState = BCS_INIT_COMMAND_SELECTION;
+    ftest::BattleScriptTest::RunUntil(sys, ctx, BCS_CALC_TURN_ORDER, nullptr, 20);
+    EXPECT_EQ(BattleSystem_GetRecordingStopped(sys), 1) << "the exhausted streams stopped the playback";
+    FinishScreenFade();  // the stop's fade works in the battle's heap
+    gBattleRecording = was;
+    gFieldLeastBattleResult = BR_WIN;
     sys->battleStatusMask = status, sys->recordingStopped = 0;
     Sound_SetMasterVolume(127);
   });

@@ -31,6 +31,7 @@
 #include "f/sys_task.h"
 #include "f/system.h"
 #include "f_frames.h"
+#include "romfix/battler_frame_writer.h"
 #include "link_fakes.h"
 #include "voskel_fixture.h"
 
@@ -450,11 +451,11 @@ TEST_F(BattleLink, FramesNoBattleSendsAreDroppedAndTheBattleGoesOn) {
     std::vector<u8> frame;
     const char *line;
   } const cases[] = {
-      {{7, 1, 4, 0, 1, 0, 0, 0}, "no such kind"},
-      {{BTL_MSG_COMMAND, 3, 4, 0, 27, 0, 0, 0}, "no such battler"},
-      {{BTL_MSG_COMMAND_DONE, 0, 4, 0, 27, 9, 0, 0}, "no such client"},
-      {{BTL_MSG_REPLY, 1, 0, 0}, nullptr},
-      {{BTL_MSG_COMMAND, 1, 4, 0, 70, 0, 0, 0}, nullptr},
+      {romfix::BattlerFrame(7, 1, romfix::ReplyPayload(1)), "no such kind"},
+      {romfix::BattlerFrame(romfix::kBattlerCommand, 3, romfix::ShortCommand(27, 0, 0)), "no such battler"},
+      {romfix::BattlerFrame(romfix::kBattlerCommandDone, 0, romfix::CommandDonePayload(27, 9)), "no such client"},
+      {romfix::BattlerFrame(romfix::kBattlerReply, 1, {}), nullptr},
+      {romfix::BattlerFrame(romfix::kBattlerCommand, 1, romfix::ShortCommand(70, 0, 0)), nullptr},
   };
   for (const Case &c : cases) {
     testing::internal::CaptureStderr();
@@ -489,6 +490,27 @@ TEST_F(BattleLink, FramesNoBattleSendsAreDroppedAndTheBattleGoesOn) {
   EXPECT_EQ(ftest::gCommErrors, (std::vector<u32>{1}));
   EXPECT_NE(full.find("staging ring full (battler 1, kind 1): dropped"), std::string::npos) << full;
   *client.senderState = *client.receiverState = 255;
+  SysTaskManager_ExecuteTasks(gSystem.mainTaskMgr);
+}
+
+// A queued message whose header claims more than its ring holds is never
+// read past: it is dropped with what follows, neither sent nor delivered.
+TEST_F(BattleLink, AMessageRunningPastItsQueueIsDropped) {
+  f_battle_link_test::LinkBattle battle;
+  BattleLink_InitBattleComm((BattleSystem *)&battle);
+  const u8 header[4] = {7, 1, 200, 0};  // 200 bytes claimed, 6 written
+  std::memcpy(battle.server + 100, header, 4), std::memcpy(battle.client + 100, header, 4);
+  battle.sr = battle.cr = 100, battle.sw = battle.cw = 110;
+  SysTaskManager_ExecuteTasks(gSystem.mainTaskMgr);
+  EXPECT_TRUE(comm_.sent.empty());
+  EXPECT_EQ(battle.sr, battle.sw);
+  EXPECT_EQ(battle.cr, battle.cw);
+  // Wrapped: the message at the reader must end by the recorded end.
+  battle.cr = 4000, battle.ce = 4010, battle.cw = 50;
+  std::memcpy(battle.client + 4000, header, 4);
+  SysTaskManager_ExecuteTasks(gSystem.mainTaskMgr);
+  EXPECT_EQ(battle.cr, 50);
+  *battle.senderState = *battle.receiverState = 255;
   SysTaskManager_ExecuteTasks(gSystem.mainTaskMgr);
 }
 

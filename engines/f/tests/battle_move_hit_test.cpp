@@ -269,6 +269,7 @@ TEST_F(MoveHit, ATurnOfFightsTakesTheComputedDamage) {
     for (u32 b = 0; b < 2; b++) {
       BattleVren &v = ctx->battlers[b];
       v.moves[0] = kMove, v.pp[0] = 10;
+      for (u32 i = 1; i < 4; i++) v.moves[i] = 0;  // a wild foe picks among its usable moves
     }
     const auto look = [&] {
       if (ctx->controlState == BCS_UPDATE_HP && (hits.empty() || hits.back().defender != ctx->defender))

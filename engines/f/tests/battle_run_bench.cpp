@@ -27,6 +27,8 @@
 #include "f/party.h"
 #include "f/save_data.h"
 #include "f/services.h"
+#include "f/sys_task.h"
+#include "f/system.h"
 #include "f/voskel.h"
 #include "f/voskel_create.h"
 #include "romfix/battle_script_writer.h"
@@ -91,8 +93,13 @@ struct Scripts {
 struct Battle {
   FieldBattleDTO *dto = nullptr;
   ApplicationManager *app = nullptr;
+  // The battlers answer in tasks of the game's main list, as in the game.
+  std::vector<u8> tasks;
+  SysTaskManager *keptTasks = gSystem.mainTaskMgr;
 
   Battle() {
+    tasks.assign(SysTaskManager_GetRequiredSize(SYSTEM_MAIN_TASKS), 0);
+    gSystem.mainTaskMgr = SysTaskManager_Init(SYSTEM_MAIN_TASKS, tasks.data());
     SaveData *save = f_save_bench::PrepareSave();
     Voskel *z = Voskel_New(kPrimaryHeap);
     Party *party = SaveData_GetParty(save);
@@ -112,21 +119,29 @@ struct Battle {
     ApplicationManager_Free(app);
     FieldBattleDTO_Free(dto);
     gFieldLeastBattleResult = BR_WIN;
+    gSystem.mainTaskMgr = keptTasks;
+  }
+  // One frame: the application, then the main list's tasks.
+  bool Frame() {
+    const bool done = ApplicationManager_Exec(app);
+    SysTaskManager_ExecuteTasks(gSystem.mainTaskMgr);
+    return done;
   }
   BattleContext *Context() const { return ((BattleSystem *)ApplicationManager_Data(app))->battleCtx; }
   // Frames until the application ends: false when it never did.
   bool ToExit() {
     for (u32 i = 0; i < kFrameLimit; i++)
-      if (ApplicationManager_Exec(app)) return true;
+      if (Frame()) return true;
     return false;
   }
-  // Frames until the controller is at turn `turn`'s command selection.
+  // Frames until the controller is at turn `turn`, before its command
+  // menus are asked (the battlers answer in the frame they are asked).
   bool ToTurn(u32 turn) {
     for (u32 i = 0; i < kFrameLimit; i++) {
-      ApplicationManager_Exec(app);
+      Frame();
       if (app->subState == 9) {
         const BattleContext *ctx = Context();
-        if (ctx->turnCount >= turn && ctx->controlState == BCS_COMMAND_SELECTION_INPUT) return true;
+        if (ctx->turnCount >= turn && ctx->controlState < BCS_INIT_COMMAND_SELECTION) return true;
       }
     }
     return false;
@@ -172,7 +187,7 @@ std::vector<Command> RecordTurn(Battle &battle) {
   const u32 next = battle.Context()->turnCount + 1;
   RefillPP(battle.Context());
   for (u32 i = 0; i < kFrameLimit && battle.Context()->turnCount < next; i++) {
-    ApplicationManager_Exec(battle.app);
+    battle.Frame();
     const u32 to = sys->clientWriteIndex;
     if (to < from) from = 0;  // the writer went back to the ring's start
     while (from + BATTLE_MSG_HEADER <= to) {
@@ -207,6 +222,7 @@ void TurnThroughQueues(benchmark::State &state) {
       for (u32 i = 0; i < 16 && !BattleIO_QueueIsEmpty(ctx); i++) {
         BattleController_TryRecvLocalMessage(sys, 1);
         for (s32 b = 0; b < sys->maxBattlers; b++) BattleSystem_ExecuteBattlerCommand(sys, sys->battlers[b]);
+        SysTaskManager_ExecuteTasks(gSystem.mainTaskMgr);  // the menus' answering tasks
         BattleController_TryRecvLocalMessage(sys, 0);
       }
     }

@@ -15,6 +15,7 @@
 #include "f/battle_main.h"
 #include "f/battle_controller.h"
 #include "f/battle_script.h"
+#include "f/battle_recording.h"
 #include "f/battle_system.h"
 #include "f/battler.h"
 #include "f/battler_queries.h"
@@ -502,6 +503,24 @@ TEST_F(BattleStart, ALinkBattleCountsItselfAndItsResult) {
   EXPECT_EQ(GameRecords_GetRecordValue(records, 21), wins + 1);
   EXPECT_EQ(GameRecords_GetRecordValue(records, 22), losses);
   EXPECT_TRUE(fieldSystem_->runningFieldMap);
+}
+
+// A live recorded link battle on net id 0 (the stand-in link's own):
+// this machine runs the server and stands on its own side; no choice is
+// recorded before the first turn's menus.
+TEST_F(BattleStart, ARecordedLinkBattleOnNetIdZeroRunsTheServer) {
+  PlayerParty("A");
+  u32 server = 9, remote = 9, recorded = 9;
+  gAtFirstStep = [&](BattleSystem *sys, BattleContext *) {
+    server = sys->isServer, remote = (sys->battleStatusMask & BST_REMOTE_SIDE) != 0;
+    recorded = sys->recordedCount[0] + sys->recordedCount[1];
+  };
+  Encounter_NewVsLinkWithRecording(fieldSystem_, nullptr, BT_TRAINER | BT_LINK);
+  ASSERT_GT(RunTasks(), 0u);
+  EXPECT_EQ(server, 1u);
+  EXPECT_EQ(remote, 0u);
+  EXPECT_EQ(recorded, 0u);
+  EXPECT_FALSE(BattleRecording_Exists()) << "the recording is let go after the battle";
 }
 
 // A live link battle exchanges its records (the stand-in link gives this

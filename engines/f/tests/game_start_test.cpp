@@ -201,6 +201,7 @@
 #include "f/terrain_collision.h"
 #include "f/trainer_sight.h"
 #include "f/save_data.h"
+#include "f/evolution_scene.h"
 #include "f/services.h"
 #include "f/small_save_blocks.h"
 #include "f/lookout_views.h"
@@ -345,6 +346,26 @@ class GameStart : public ftest::SaveTest {
   // A creature of the kit's species at the end of the party, with
   // these moves from its first slot (the rest none), its held item and
   // level.
+  // On map A with the kit's battle scripts; false when the field didn't
+  // come up.
+  bool OnMapAWithTheBattleScripts() {
+    for (const char *archive : {"a/0/0/0", "a/0/0/1", "a/0/3/0"}) UseKitFile(archive);
+    const s16 x0 = fkit::kMapACellX * 32, z0 = fkit::kMapACellZ * 32;
+    return ContinueOnMapAAt((s16)(x0 + 5), (s16)(z0 + 5), 1) && Passes(2).empty();
+  }
+  // The kit trainer's battle script run until the field is back (the
+  // case's step watch decides when the battle is won); false when a pass
+  // failed.
+  bool FightTheKitTrainer() {
+    FieldSystem *fs = sFieldSystem;
+    gFieldLeastBattleResult = BR_RUNNING;
+    ScriptManager_Set(fs, fkit::kKitTrainerBattleScript, nullptr);
+    bool passed = true;
+    for (u32 f = 0; f < 3000 && fs->task && passed; f++) passed = Passes(1).empty();
+    f_battle_start_test::gAfterEachStep = nullptr;
+    gFieldLeastBattleResult = BR_WIN;
+    return passed;
+  }
   static void JoinParty(u32 species, std::vector<u32> moves = {}, u32 item = 0, u32 level = 20) {
     Voskel *z = Voskel_New(HEAP_FIELD);
     Party *party = SaveData_GetParty(sFieldSystem->saveData);
@@ -1454,11 +1475,8 @@ TEST_F(GameStart, AScriptsTrainerAndCreatureBattlesAnswerThroughTheResultSlot) {
 // at 1 HP, drinks a potion from the bag in the first turn: one fewer in
 // the bag, 20 HP more.
 TEST_F(GameStart, TheKitTrainersAIUsesItsPotionThenItsSuperEffectiveMove) {
-  for (const char *archive : {"a/0/0/0", "a/0/0/1", "a/0/3/0"}) UseKitFile(archive);
-  const s16 x0 = fkit::kMapACellX * 32, z0 = fkit::kMapACellZ * 32;
-  ASSERT_NE(ContinueOnMapAAt((s16)(x0 + 5), (s16)(z0 + 5), 1), nullptr);
+  ASSERT_TRUE(OnMapAWithTheBattleScripts());
   FieldSystem *fs = sFieldSystem;
-  ASSERT_EQ(Passes(2), "");
   // A Grass lead whose move (33) lowers the foe's Attack and takes no HP.
   JoinParty(fkit::kSpeciesMixed, {fkit::kKitAttackLoweringMove}, 0, 10);
   Bag *bag = SaveData_GetBag(fs->saveData);
@@ -1498,11 +1516,7 @@ TEST_F(GameStart, TheKitTrainersAIUsesItsPotionThenItsSuperEffectiveMove) {
     itemsLeft = ctx->ai.trainerItems[0][0];
     if (turns.size() == 2) gFieldLeastBattleResult = BR_WIN;
   };
-  gFieldLeastBattleResult = BR_RUNNING;
-  ScriptManager_Set(fs, fkit::kKitTrainerBattleScript, nullptr);
-  for (u32 f = 0; f < 3000 && fs->task; f++) ASSERT_EQ(Passes(1), "");
-  f_battle_start_test::gAfterEachStep = nullptr;
-  gFieldLeastBattleResult = BR_WIN;
+  ASSERT_TRUE(FightTheKitTrainer());
   EXPECT_EQ(fs->task, nullptr) << "the battle ended and the field came back";
   ASSERT_EQ(turns.size(), 2u);
   EXPECT_EQ(turns[0].state, (u32)BCS_ITEM_COMMAND);
@@ -1516,6 +1530,52 @@ TEST_F(GameStart, TheKitTrainersAIUsesItsPotionThenItsSuperEffectiveMove) {
   EXPECT_EQ(turns[1].leadHP, lead);
   EXPECT_EQ(turns[1].leadCreatureHP, lead);
   EXPECT_EQ(Bag_GetItemQuantity(bag, (u16)fkit::kKitPotion, HEAP_FIELD), potions - 1);
+}
+
+// The kit's trainer battle under the map's sandstorm, through the main
+// loop: the sandstorm blows from the battle's start; at the first turn's
+// end it takes a sixteenth from both creatures (the foe's after its
+// potion), and the lead, at half its HP then, eats its berry for 10 more,
+// which is gone.
+TEST_F(GameStart, TheMapsSandstormHurtsBothAtTheTurnsEndAndTheLeadsBerryHealsIt) {
+  ASSERT_TRUE(OnMapAWithTheBattleScripts());
+  FieldSystem *fs = sFieldSystem;
+  JoinParty(fkit::kSpeciesMixed, {fkit::kKitAttackLoweringMove}, fkit::kKitHPBerry, 10);
+  FieldOverworldState_SetWeather(SaveData_GetFieldOverworldState(fs->saveData), (u16)fkit::kKitMapWeatherSandstorm);
+  s32 leadMax = 0, leadStart = 0;
+  std::vector<std::array<s32, 4>> turns;  // foe HP, lead HP, lead's item, the field's bits
+  bool wounded = false;
+  for (u32 &n : gLeastBattleAnswerCount) n = 0;
+  f_battle_start_test::gAfterEachStep = [&](BattleSystem *sys, BattleContext *ctx, int) {
+    if (!wounded && ctx->battlers[1].maxHP && ctx->battlers[0].maxHP) {
+      wounded = true;
+      // The foe low enough for its potion, the lead one sandstorm above
+      // half its HP.
+      BattleVren &foe = ctx->battlers[1], &lead = ctx->battlers[0];
+      foe.curHP = 60, foe.maxHP = 100;
+      leadMax = (s32)lead.maxHP, leadStart = leadMax / 2 + 1;
+      lead.curHP = leadStart;
+      for (const auto &[b, max, hp] : {std::array<u32, 3>{1, 100, 60}, {0, (u32)leadMax, (u32)leadStart}}) {
+        Voskel *z = BattleSystem_GetPartyVoskel(sys, b, ctx->partySlot[b]);
+        Voskel_SetValue(z, VOSKEL_VALUE_MAX_HP, &max);
+        Voskel_SetValue(z, VOSKEL_VALUE_CURRENT_HP, &hp);
+      }
+    }
+    if (ctx->controlState != BCS_CALC_TURN_ORDER || turns.size() > ctx->turnCount) return;
+    turns.push_back({ctx->battlers[1].curHP, ctx->battlers[0].curHP, ctx->battlers[0].heldItem, (s32)ctx->fieldFlags});
+    if (turns.size() == 2) gFieldLeastBattleResult = BR_WIN;
+  };
+  ASSERT_TRUE(FightTheKitTrainer());
+  FieldOverworldState_SetWeather(SaveData_GetFieldOverworldState(fs->saveData), 0);
+  EXPECT_EQ(fs->task, nullptr) << "the battle ended and the field came back";
+  ASSERT_EQ(turns.size(), 2u);
+  EXPECT_EQ(turns[0][3] & 0xC, (s32)fkit::kKitFieldSandstorm) << "blowing from the start";
+  EXPECT_EQ(turns[1][0], 60 + (s32)fkit::kKitPotionHP - 100 / 16);
+  const s32 hurt = leadStart - std::max(1, leadMax / 16);
+  ASSERT_LE(hurt, leadMax / 2);
+  EXPECT_EQ(turns[1][1], std::min(leadMax, hurt + (s32)fkit::kKitHPBerryHP));
+  EXPECT_EQ(turns[0][2], (s32)fkit::kKitHPBerry);
+  EXPECT_EQ(turns[1][2], 0) << "the berry is eaten";
 }
 
 // The kit's warp script through the main loop: the exit location saved
@@ -9017,6 +9077,28 @@ class FieldItems : public SignScripts {
     EXPECT_EQ(sFieldSystem->task, nullptr);
     EXPECT_EQ(HeapExp_FndGetTotalFreeSize(HEAP_FIELD), field);
   }
+  // X, down to the bag and A, `player` at the party menus that follow: the
+  // start menu, or null.
+  static StartMenu *OpenTheBag(ftest::PartyMenuPlayer *player) {
+    StartMenu *menu = OpenTheMenu();
+    if (!menu) return nullptr;
+    Tap(0x80);
+    EXPECT_EQ(menu->options[menu->cursorRow], START_MENU_BAG);
+    sPartyMenu = player;
+    Press(0x1);
+    EXPECT_EQ(Passes(1), "");
+    Press(0);
+    return menu;
+  }
+  // The bag's key this frame in a chain of `met` screens: the first item
+  // used, B when the bag comes back after more than `backAfter`.
+  static u32 BagKey(const ApplicationManager *child, bool *used, size_t met, size_t backAfter) {
+    if (!child || child->appTemplate.init != BagApplication_Init || child->state != 2 || !child->data) return 0;
+    const u32 state = (u32)child->subState;
+    if (!*used && state == BAG_STATE_ACTION_MENU) return *used = true, (u32)PAD_BUTTON_A;
+    if (!*used && state == BAG_STATE_LIST) return PAD_BUTTON_A;
+    return *used && met > backAfter && state == BAG_STATE_LIST ? (u32)PAD_BUTTON_B : 0u;
+  }
   struct Chain {
     std::vector<App> met;
     // A new screen may take the freed one's place and its record the freed
@@ -9494,6 +9576,10 @@ TEST_F(FieldItems, TheSummaryOverThePartyTurnsItsPagesAndSkipsTheEgg) {
   // The lead caught at place 3 today: the capture stamps its met data.
   InitializeBoxVoskelAfterCapture(Voskel_GetBoxVoskel(Party_GetVoskelBySlotIndex(party, 0)),
                                   (TrainerInfo *)SaveData_GetTrainerInfo(fs->saveData), 4, place, 0, HEAP_FIELD);
+  // Its contest stats and a sheen of one sparkle.
+  const u8 stats[5] = {30, 60, 0, 60, 10}, sheen = 22;
+  for (u32 i = 0; i < 5; i++) Voskel_SetValue(Party_GetVoskelBySlotIndex(party, 0), VOSKEL_VALUE_CONDITION1 + i, &stats[i]);
+  Voskel_SetValue(Party_GetVoskelBySlotIndex(party, 0), VOSKEL_VALUE_CONDITION6, &sheen);
   StartMenu *menu = OpenTheMenu();
   ASSERT_NE(menu, nullptr);
   ftest::PartyMenuPlayer player;
@@ -9532,6 +9618,16 @@ TEST_F(FieldItems, TheSummaryOverThePartyTurnsItsPagesAndSkipsTheEgg) {
     ASSERT_EQ(summary(), screen);
     EXPECT_EQ(screen->page, page);
     EXPECT_EQ(pageMember(), fkit::kSummaryScreenEntry(3 + page)) << +page;
+    EXPECT_NE(screen->creatureSprite, nullptr) << "the creature on the 3D layer";
+    if (page != SUMMARY_PAGE_CONDITION) continue;
+    // The chart stands on the stats after its four frames.
+    for (u32 f = 0; f < 4; f++) ASSERT_EQ(Passes(1), "");
+    EXPECT_EQ(screen->chartStep, 4);
+    for (u32 v : {0u, 1u}) {
+      const auto b = fkit::KitConditionBounds(v);
+      EXPECT_EQ(screen->chartVertices[v].x, (s16)(b[3] + stats[v] * b[6])) << v;
+    }
+    EXPECT_EQ(screen->sheenCount, 1);
   }
   ASSERT_EQ(::ftest::gMemoMetTexts.size(), 1u) << "the memo page once";
   const std::vector<u16> met = ::ftest::gMemoMetTexts[0];
@@ -9963,31 +10059,17 @@ TEST_F(FieldItems, ALevelUpFromTheBagChainsThroughTheMoveSummaryOrTheEvolution) 
       JoinParty(fkit::kSpeciesMixed, {33, 45, 22, 10}, 0, i == c.slot ? c.level : 20);
     ASSERT_TRUE(Bag_TryAddItem(SaveData_GetBag(fs->saveData), kLevelUp, 1, HEAP_FIELD));
     const u32 field = HeapExp_FndGetTotalFreeSize(HEAP_FIELD);
-    StartMenu *menu = OpenTheMenu();
-    ASSERT_NE(menu, nullptr);
-    Tap(0x80);
-    ASSERT_EQ(menu->options[menu->cursorRow], START_MENU_BAG);
     ftest::PartyMenuPlayer player;
     player.Pick(c.slot).Agree();
-    sPartyMenu = &player;
-    Press(0x1);
-    ASSERT_EQ(Passes(1), "");
-    Press(0);
+    StartMenu *menu = OpenTheBag(&player);
+    ASSERT_NE(menu, nullptr);
     Chain chain;
     bool evolving = false, used = false;
     for (u32 f = 0; f < 900 && !(menu->state == START_MENU_STATE_SELECT && fs->runningFieldMap); f++) {
       evolving = evolving || menu->state == START_MENU_STATE_EVOLUTION;
       const ApplicationManager *child = fs->processManager->child;
-      u32 keys = 0;
       chain.See(child);
-      // The bag: the item used first, B when it comes back.
-      if (child && child->appTemplate.init == BagApplication_Init && child->state == 2 && child->data) {
-        const u32 state = (u32)child->subState;
-        if (!used && (state == BAG_STATE_LIST || state == BAG_STATE_ACTION_MENU)) keys = PAD_BUTTON_A;
-        if (!used && state == BAG_STATE_ACTION_MENU) used = true;
-        else if (used && chain.met.size() > 1 && state == BAG_STATE_LIST) keys = PAD_BUTTON_B;
-      }
-      Press(keys);
+      Press(BagKey(child, &used, chain.met.size(), 1));
       ASSERT_EQ(Passes(1), "");
       Press(0);
       ASSERT_EQ(Passes(1), "");
@@ -10001,6 +10083,102 @@ TEST_F(FieldItems, ALevelUpFromTheBagChainsThroughTheMoveSummaryOrTheEvolution) 
     sPartyMenu = nullptr;
     LeaveTheMenu(menu, field);
   }
+}
+
+// The evolution item from the start menu's bag, the member picked in the
+// party menu (its touch screen is off for an item): the scene plays through the game's loop, the two sprites
+// exchanging sizes over many frames, faster each time; the evolved species'
+// move at this level finds four moves, so yes opens the summary on the
+// move to forget and the third is chosen. The bag comes back on the
+// creature; saved and reloaded, save.bin holds the new species with the
+// new move in the third slot, the item used up and the index entry.
+TEST_F(FieldItems, AnEvolutionItemEvolvesThePickedMemberWhoLearnsItsMoveAndItIsSaved) {
+  UsePartyMenuFiles();
+  for (const char *archive : {"a/0/1/2", "a/0/9/4", "a/1/1/8", "a/1/2/4"}) UseKitFile(archive);
+  ASSERT_NE(ContinueWithTheBag({2400}), nullptr);
+  ASSERT_EQ(Passes(2), "");
+  FieldSystem *fs = sFieldSystem;
+  constexpr u8 kSlot = 1, kForgotten = 2;
+  Voskzuv_Init(SaveData_GetVoskzuv(fs->saveData));  // as a new game made it; the kit's save leaves it zero
+  JoinParty(fkit::kSpeciesMixed);
+  JoinParty(fkit::kSpeciesMixed, {}, 0, fkit::kEvolvedMoveLevel);
+  Party *party = SaveData_GetParty(fs->saveData);
+  u32 known[4];
+  for (u32 m = 0; m < 4; m++) known[m] = Voskel_GetValue(Party_GetVoskelBySlotIndex(party, kSlot), VOSKEL_VALUE_MOVE1 + m, nullptr);
+  ASSERT_NE(known[3], 0u) << "four moves";
+  ASSERT_TRUE(Bag_TryAddItem(SaveData_GetBag(fs->saveData), (u16)fkit::kEvolveItem, 1, HEAP_FIELD));
+  const u32 field = HeapExp_FndGetTotalFreeSize(HEAP_FIELD);
+  ftest::PartyMenuPlayer player;
+  player.Pick(kSlot);
+  StartMenu *menu = OpenTheBag(&player);
+  ASSERT_NE(menu, nullptr);
+  Chain chain;
+  bool used = false, asked = false;
+  std::vector<u32> states, summaryModes;
+  std::vector<s32> oldScales;  // each frame of the exchange
+  u32 fastest = 0, downs = 0, moveOffered = 0;
+  auto scene = [&]() -> EvolutionScene * {
+    return menu->state == START_MENU_STATE_EVOLUTION ? (EvolutionScene *)menu->taskData : nullptr;
+  };
+  auto watch = [&] {
+    EvolutionScene *s = scene();
+    if (!s) return;
+    if (states.empty() || states.back() != s->state) states.push_back(s->state);
+    if (s->state == 8) {
+      oldScales.push_back(VoskelSprite_GetAttribute(s->oldSprite, VOSKEL_SPRITE_ATTR_SCALE_X));
+      EXPECT_EQ(oldScales.back() + VoskelSprite_GetAttribute(s->newSprite, VOSKEL_SPRITE_ATTR_SCALE_X), 256);
+      fastest = std::max<u32>(fastest, s->wobbleStep);
+    }
+    if (s->state == 14) moveOffered = s->moveToLearn;
+  };
+  for (u32 f = 0; f < 4000 && !(menu->state == START_MENU_STATE_SELECT && fs->runningFieldMap && used); f++) {
+    const ApplicationManager *child = fs->processManager->child;
+    chain.See(child);
+    u32 keys = BagKey(child, &used, chain.met.size(), 2);
+    if (EvolutionScene *s = scene()) {
+      // Yes to forgetting a move; in the summary, down to the third and A.
+      if (s->state == 21 && s->yesNoMenu && !asked) keys = PAD_BUTTON_A, asked = true;
+      const ApplicationManager *summary = s->summaryApp;
+      if (summary && summary->state == 2 && summary->data && summary->subState == SUMMARY_STATE_MOVE_CHOICE) {
+        if (summaryModes.empty()) summaryModes.push_back(s->summaryArgs->mode);
+        keys = downs++ < kForgotten ? (u32)PAD_KEY_DOWN : (u32)PAD_BUTTON_A;
+      }
+    }
+    Press(keys);
+    ASSERT_EQ(Passes(1), "");
+    watch();
+    Press(0);
+    ASSERT_EQ(Passes(1), "");
+    watch();
+  }
+  sPartyMenu = nullptr;
+  EXPECT_EQ(menu->state, START_MENU_STATE_SELECT);
+  chain.Expect({{'b', 0, 0}, {'p', PARTY_MENU_MODE_EVOLUTION_ITEM, 0}, {'b', 0, kSlot}});
+  // The exchange lasts as long as the light: its first swing, the old
+  // sprite to nothing and back at step 8, takes 64 frames, the next 32.
+  ASSERT_GE(oldScales.size(), (size_t)fkit::kKitEvolutionExchangeFrames);
+  EXPECT_EQ(oldScales[0], 256);
+  const auto nothing = std::find(oldScales.begin(), oldScales.end(), 0);
+  EXPECT_EQ(nothing - oldScales.begin(), 32);
+  EXPECT_EQ(std::find(nothing, oldScales.end(), 256) - oldScales.begin(), 64);
+  EXPECT_EQ(fastest, 16u);
+  EXPECT_EQ(moveOffered, fkit::kEvolvedMove);
+  EXPECT_TRUE(asked);
+  EXPECT_EQ(summaryModes, std::vector<u32>{SUMMARY_MODE_CHOOSE_MOVE});
+  EXPECT_EQ(states.back(), 40u);
+  LeaveTheMenu(menu, field);
+
+  ASSERT_EQ(SaveData_Save(fs->saveData), SAVE_DONE);
+  KovatSaveReload();
+  SaveData *saved = SaveData_Ptr();
+  Party *back = SaveData_GetParty(saved);
+  Voskel *evolved = Party_GetVoskelBySlotIndex(back, kSlot);
+  EXPECT_EQ(Voskel_GetValue(evolved, VOSKEL_VALUE_SPECIES, nullptr), fkit::kSpeciesEvolvedByItem);
+  for (u32 m = 0; m < 4; m++)
+    EXPECT_EQ(Voskel_GetValue(evolved, VOSKEL_VALUE_MOVE1 + m, nullptr), m == kForgotten ? fkit::kEvolvedMove : known[m]) << m;
+  EXPECT_EQ(Voskel_GetValue(Party_GetVoskelBySlotIndex(back, 0), VOSKEL_VALUE_SPECIES, nullptr), fkit::kSpeciesMixed);
+  EXPECT_EQ(Bag_GetItemQuantity(SaveData_GetBag(saved), (u16)fkit::kEvolveItem, HEAP_FIELD), 0u);
+  EXPECT_TRUE(Voskzuv_HasCaughtSpecies(SaveData_GetVoskzuv(saved), (u16)fkit::kSpeciesEvolvedByItem));
 }
 
 }  // namespace f_game_start_test

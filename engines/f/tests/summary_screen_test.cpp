@@ -2,6 +2,8 @@
 // which pages turn and which creatures show (bounded where no page or
 // creature qualifies), what the info and skills pages draw from a record
 // and the page buttons' press, through the application's own steps.
+#include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -20,9 +22,12 @@
 #include "f/voskel.h"
 #include "f/voskel_summary.h"
 #include "f/voskel_summary_screen.h"
+#include "f/sprite_system.h"
+#include "f/voskel_sprite.h"
 #include "qvssnd/qvssnd_testing.h"
 #include "romfix/fmsgfix.h"
 
+#include "g3_seen.h"
 #include "voskel_fixture.h"
 
 using namespace QZ_NS;
@@ -518,6 +523,179 @@ TEST_F(SummaryScreen, TheRibbonCursorStaysOnOwnedRibbonsAndScrollsTheRows) {
     EXPECT_EQ(Bg_GetYOffset(Screen()->bgConfig, SUMMARY_LAYER_DETAILS), 0);
     ASSERT_TRUE(Finish(PAD_BUTTON_B));
   }
+}
+
+}  // namespace f_summary_screen_test
+
+namespace f_summary_screen_test {
+
+// The condition chart's vertex for these five stats at its target, from
+// the kit's bounds (a corner of stat 0 drawn at the centre).
+VEC_Fx16 ChartTarget(u32 vertex, const u8 (&stats)[5]) {
+  static constexpr u8 kDriver[16] = {0, 1, 2, 5, 4, 0, 5, 3, 4, 5, 2, 3, 5, 1, 2, 3};
+  const u8 s = kDriver[vertex] == 5 ? 0 : stats[kDriver[vertex]];
+  const auto b = fkit::KitConditionBounds(vertex);
+  if (s == 255) return {b[0], b[1], b[2]};
+  return {(s16)(b[3] + s * b[6]), (s16)(b[4] + s * b[7]), (s16)(b[5] + s * b[8])};
+}
+// A morph's step: a quarter of the way, rounded half away from zero.
+s16 Quarter(s32 d) { return (s16)(d >= 0 ? (d + 2) / 4 : -((-d + 2) / 4)); }
+
+// The chart grows from the origin to the creature's stats in four frames
+// (a quarter a frame, rounded, the target on the fourth), then the corners of the
+// highest stats (both of a tie) flash at their share of the way from the
+// centre; the sheen gives its sparkles (22 one, 21 none). Another creature
+// morphs from the shape shown, its stats all 0 collapse it with no flash;
+// the page left (no chart drawn there) and set up again grows it from the
+// origin once more.
+TEST_F(SummaryScreen, TheConditionChartGrowsToTheStatsAndTheHighestCornersFlash) {
+  const u8 stats[2][5] = {{255, 40, 0, 255, 10}, {0, 0, 0, 0, 0}};
+  const u8 sheens[2] = {22, 21};
+  List({fkit::kSpeciesMixed, fkit::kSpeciesMixed});
+  for (u32 c = 0; c < 2; c++) {
+    for (u32 i = 0; i < 5; i++) Set<u8>(&zuz_[c], VOSKEL_VALUE_CONDITION1 + i, stats[c][i]);
+    Set<u8>(&zuz_[c], VOSKEL_VALUE_CONDITION6, sheens[c]);
+  }
+  ASSERT_NO_FATAL_FAILURE(Open(SUMMARY_MODE_VIEW, 1 << SUMMARY_PAGE_CONDITION | 1 << SUMMARY_PAGE_EXIT));
+  VoskelSummaryScreen *s = Screen();
+  ASSERT_EQ(s->page, SUMMARY_PAGE_CONDITION);
+  EXPECT_EQ(s->sheenCount, 1);
+  auto flashes = [&] {
+    std::vector<bool> shown;
+    for (u32 i = 0; i < 5; i++) shown.push_back(ManagedSprite_GetDrawFlag(s->sprites[71 + i]));
+    return shown;
+  };
+  // From where the chart stands, the frames to its target.
+  auto morph = [&](const u8 (&want)[5], const std::vector<bool> &flashing) {
+    SCOPED_TRACE(::testing::Message() << "stats " << (int)want[0] << " " << (int)want[1]);
+    ASSERT_EQ(s->chartStep, 0);
+    VEC_Fx16 from[16];
+    std::copy(std::begin(s->chartVertices), std::end(s->chartVertices), from);
+    for (u32 f = 1; f <= 4; f++) {
+      EXPECT_EQ(flashes(), std::vector<bool>(5, false)) << "none before the shape stands, frame " << f;
+      Frame(0);
+      for (u32 v = 0; v < 16; v++) {
+        const VEC_Fx16 t = ChartTarget(v, want), now = s->chartVertices[v];
+        const s32 steps = f < 4 ? (s32)f : 0;
+        const VEC_Fx16 at = f < 4 ? VEC_Fx16{(s16)(from[v].x + steps * Quarter(t.x - from[v].x)),
+                                             (s16)(from[v].y + steps * Quarter(t.y - from[v].y)), 0}
+                                  : t;
+        ASSERT_EQ(now.x, at.x) << "vertex " << v << " frame " << f;
+        ASSERT_EQ(now.y, at.y) << "vertex " << v << " frame " << f;
+      }
+    }
+    EXPECT_EQ(flashes(), flashing);
+  };
+  for (const VEC_Fx16 &v : s->chartVertices) ASSERT_TRUE(v.x == 0 && v.y == 0 && v.z == 0);
+  ASSERT_NO_FATAL_FAILURE(morph(stats[0], {true, false, false, true, false}));
+  // A frame's chart: both faces, polygon id 18, alpha 20, one quad list of
+  // the sixteen vertices in green.
+  ftest::G3SeenMessages().clear();
+  Frame(0);
+  std::vector<u32> attrs, colours;
+  std::vector<VEC_Fx16> drawn;
+  for (const ftest::G3Seen &m : ftest::G3SeenMessages()) {
+    if (m.type == 28) attrs.push_back(m.words[0]);
+    if (m.type == 18) colours.push_back(m.words[0]);
+    if (m.type == 23)
+      drawn.push_back({(FX_fx16)(m.words[0] & 0xFFFF), (FX_fx16)(m.words[0] >> 16), (FX_fx16)(m.words[1] & 0xFFFF)});
+  }
+  EXPECT_EQ(std::count(attrs.begin(), attrs.end(), 3u << 6 | 20u << 16 | 18u << 24), 1);
+  EXPECT_EQ(colours, std::vector<u32>(16, 0x3FE8));
+  ASSERT_EQ(drawn.size(), 16u);
+  for (u32 v = 0; v < 16; v++) EXPECT_EQ(drawn[v].x, ChartTarget(v, stats[0]).x) << v;
+  for (u32 i : {0u, 3u}) {
+    s16 x = 0, y = 0;
+    ManagedSprite_GetPositionXY(s->sprites[71 + i], &x, &y);
+    const auto b = fkit::KitFlashBounds(i);
+    EXPECT_EQ(x, b[2] + ((std::abs(b[0] - b[2]) * 255) >> 8) * (b[0] >= b[2] ? 1 : -1)) << i;
+    EXPECT_EQ(y, b[3] + ((std::abs(b[1] - b[3]) * 255) >> 8) * (b[1] >= b[3] ? 1 : -1)) << i;
+  }
+  // The next creature: the old shape morphs to the collapsed one.
+  for (u32 f = 0; f < 60 && State() != SUMMARY_STATE_MAIN_INPUT; f++) Frame(0);
+  Frame(PAD_KEY_DOWN);
+  ASSERT_EQ(args_.zuzIndex, 1);
+  EXPECT_EQ(s->sheenCount, 0);
+  EXPECT_EQ(s->chartStep, 1) << "its first step taken in the same frame";
+  EXPECT_EQ(s->chartVertices[0].x, (s16)(ChartTarget(0, stats[0]).x + Quarter(ChartTarget(0, stats[1]).x - ChartTarget(0, stats[0]).x)));
+  for (u32 f = 0; f < 3; f++) Frame(0);
+  for (u32 v = 0; v < 16; v++) EXPECT_EQ(s->chartVertices[v].x, ChartTarget(v, stats[1]).x) << v;
+  EXPECT_EQ(flashes(), std::vector<bool>(5, false));
+  // Away and back: grown from the origin again.
+  Key(PAD_KEY_RIGHT);
+  ASSERT_EQ(s->page, SUMMARY_PAGE_EXIT);
+  ftest::G3SeenMessages().clear();
+  Frame(0);
+  EXPECT_TRUE(ftest::G3SeenOfType(23).empty()) << "no chart on another page";
+  Frame(PAD_KEY_LEFT);
+  ASSERT_EQ(s->page, SUMMARY_PAGE_CONDITION);
+  for (u32 v = 0; v < 16; v++) EXPECT_EQ(s->chartVertices[v].x, Quarter(ChartTarget(v, stats[1]).x)) << v;
+}
+
+// The sparkles a sheen shows: none for 0 and 21, one for 22, the twelfth
+// only for the full 255.
+TEST(SummarySheen, SparklesGrowWithTheSheen) {
+  const struct {
+    u8 sheen, sparkles;
+  } cases[] = {{0, 0}, {21, 0}, {22, 1}, {128, 6}, {254, 11}, {255, 12}};
+  for (const auto &c : cases) EXPECT_EQ(VoskelSummaryScreen_SheenSparkles(c.sheen), c.sparkles) << (int)c.sheen;
+}
+
+}  // namespace f_summary_screen_test
+
+namespace f_summary_screen_test {
+
+// The creature stands on the 3D layer at (52, 104), mirrored unless its
+// species says not, and is made anew for the next creature shown; an
+// empty list entry between them is passed over.
+TEST_F(SummaryScreen, TheCreatureStandsOnTheThreeDLayerAndIsMadeAnewForTheNext) {
+  List({fkit::kSpeciesMixed, 0, fkit::kSpeciesMale});
+  ASSERT_NO_FATAL_FAILURE(Open(SUMMARY_MODE_VIEW, 1 << SUMMARY_PAGE_INFO | 1 << SUMMARY_PAGE_EXIT));
+  VoskelSummaryScreen *s = Screen();
+  auto check = [&](u32 species) {
+    SCOPED_TRACE(species);
+    ASSERT_NE(s->creatureSprite, nullptr);
+    EXPECT_EQ(VoskelSprite_GetAttribute(s->creatureSprite, VOSKEL_SPRITE_ATTR_X), 52);
+    EXPECT_EQ(VoskelSprite_GetAttribute(s->creatureSprite, VOSKEL_SPRITE_ATTR_Y), 104);
+    const s32 flip = SpeciesData_GetFormValue(species, 0, SPECIES_DATA_NO_FLIP) ? 0 : 1;
+    EXPECT_EQ(VoskelSprite_GetAttribute(s->creatureSprite, VOSKEL_SPRITE_ATTR_FLIP_H), flip);
+  };
+  ASSERT_NO_FATAL_FAILURE(check(fkit::kSpeciesMixed));
+  Key(PAD_KEY_DOWN);
+  ASSERT_EQ(args_.zuzIndex, 2);
+  ASSERT_NO_FATAL_FAILURE(check(fkit::kSpeciesMale));
+  EXPECT_EQ(s->creature.species, fkit::kSpeciesMale);
+}
+
+}  // namespace f_summary_screen_test
+
+namespace f_summary_screen_test {
+
+// On the condition page a full sheen's twelve sparkles start 8 frames in,
+// one every 10 frames; on another page they wait.
+TEST_F(SummaryScreen, AFullSheensSparklesStartOneEveryTenFrames) {
+  List({fkit::kSpeciesMixed});
+  Set<u8>(&zuz_[0], VOSKEL_VALUE_CONDITION6, 255);
+  ASSERT_NO_FATAL_FAILURE(Open(SUMMARY_MODE_VIEW, 1 << SUMMARY_PAGE_CONDITION | 1 << SUMMARY_PAGE_EXIT));
+  VoskelSummaryScreen *s = Screen();
+  ASSERT_EQ(s->sheenCount, 12);
+  std::vector<u32> startedAt;
+  for (u32 f = 1; f <= 130 && startedAt.size() < 12; f++) {
+    const u8 before = s->sheenIndex;
+    Frame(0);
+    if (s->sheenIndex != before) startedAt.push_back(f);
+  }
+  ASSERT_EQ(startedAt.size(), 12u);
+  EXPECT_EQ(startedAt[0], 9u) << "eight frames of waiting first";
+  for (size_t i = 1; i < startedAt.size(); i++) EXPECT_EQ(startedAt[i] - startedAt[i - 1], 10u) << i;
+  EXPECT_EQ(s->sheenPhase, 2);
+  // The exit page: the cycle stands still.
+  Key(PAD_KEY_RIGHT);
+  ASSERT_EQ(s->page, SUMMARY_PAGE_EXIT);
+  const u8 phase = s->sheenPhase, timer = s->sheenTimer;
+  for (u32 f = 0; f < 20; f++) Frame(0);
+  EXPECT_EQ(s->sheenPhase, phase);
+  EXPECT_EQ(s->sheenTimer, timer);
 }
 
 }  // namespace f_summary_screen_test

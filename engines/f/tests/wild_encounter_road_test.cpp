@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "f/evolution_scene.h"
 #include "f/application.h"
 #include "f/encounter.h"
 #include "f/field_battle_dto.h"
@@ -137,6 +138,21 @@ extern "C" void __wrap__ZN3kov31RoamerAfterBattle_UpdateRoamersEPNS_11FieldSyste
 }
 
 namespace f_wild_encounter_road_test {
+// The flags of the last evolution started, or -1.
+s64 gEvolutionFlags = -1;
+}  // namespace f_wild_encounter_road_test
+
+extern "C" EvolutionScene *__real__ZN3kov15Evolution_BeginEPNS_5PartyEPNS_6VoskelEtPtiPNS_7VoskzuvEPNS_3BagEPNS_11GameRecordsEPvjjj(
+    Party *, Voskel *, u16, u16 *, BOOL, Voskzuv *, Bag *, GameRecords *, void *, u32, u32, u32);
+extern "C" EvolutionScene *__wrap__ZN3kov15Evolution_BeginEPNS_5PartyEPNS_6VoskelEtPtiPNS_7VoskzuvEPNS_3BagEPNS_11GameRecordsEPvjjj(
+    Party *party, Voskel *creature, u16 species, u16 *options, BOOL showContest, Voskzuv *index, Bag *bag,
+    GameRecords *records, void *watch, u32 method, u32 flags, u32 heapId) {
+  f_wild_encounter_road_test::gEvolutionFlags = flags;
+  return __real__ZN3kov15Evolution_BeginEPNS_5PartyEPNS_6VoskelEtPtiPNS_7VoskzuvEPNS_3BagEPNS_11GameRecordsEPvjjj(
+      party, creature, species, options, showContest, index, bag, records, watch, method, flags, heapId);
+}
+
+namespace f_wild_encounter_road_test {
 // The battle messages printed, when a case collects them.
 bool gCollectMessages = false;
 std::vector<u32> gMessages;
@@ -177,6 +193,27 @@ int RuleSlot(const Check &c) {
 
 class WildEncounterRoad : public ftest::SavedFieldTest {
  protected:
+  // The lead knows the foe's move and is strong enough to outlast it, one
+  // point short of its next level; each turn's answers: slot 1, the Water
+  // move of slot 2, slot 1. Its experience.
+  static u32 ReadyToFight(Voskel *lead) {
+    for (auto [value, v] : {std::pair<u32, u32>{VOSKEL_VALUE_MOVE1, 10},
+                            {VOSKEL_VALUE_PP1, 20},
+                            {VOSKEL_VALUE_MOVE2, fkit::kKitWaterMove},
+                            {VOSKEL_VALUE_PP2, 20},
+                            {VOSKEL_VALUE_MAX_HP, 200},
+                            {VOSKEL_VALUE_CURRENT_HP, 200},
+                            {VOSKEL_VALUE_SPEED, 99},
+                            {VOSKEL_VALUE_ATTACK, 160},
+                            {VOSKEL_VALUE_DEFENSE, 8}})
+      Voskel_SetValue(lead, (int)value, &v);
+    const u32 level = Voskel_GetValue(lead, VOSKEL_VALUE_LEVEL, nullptr);
+    const u32 exp = Voskel_GetSpeciesBaseExpAt(Voskel_GetValue(lead, VOSKEL_VALUE_SPECIES, nullptr), level + 1) - 1;
+    Voskel_SetValue(lead, VOSKEL_VALUE_EXPERIENCE, &exp);
+    for (u32 &n : gLeastBattleAnswerCount) n = 0;
+    for (u32 a : {1u, 1u, 1u, 2u, 1u, 1u}) gLeastBattleAnswers[0][gLeastBattleAnswerCount[0]++] = a;
+    return exp;
+  }
   void SetUp() override {
     SavedFieldTest::SetUp();
     f_journal_test::gJournalDateSet = true;
@@ -414,25 +451,9 @@ TEST_F(WildEncounterRoad, AWildBattleFromTheGrassIsFoughtUntilTheFoeFaints) {
   // The battle's generator is seeded from the clock.
   RTC_SetHostClock(2027, 1, 10, 9, 0, 0);
   ASSERT_TRUE(Continue());
-  // The lead knows the foe's move and is strong enough to outlast it.
   Voskel *lead = Party_GetVoskelBySlotIndex(SaveData_GetParty(sFieldSystem->saveData), 0);
-  for (auto [value, v] : {std::pair<u32, u32>{VOSKEL_VALUE_MOVE1, 10},
-                          {VOSKEL_VALUE_PP1, 20},
-                          {VOSKEL_VALUE_MOVE2, fkit::kKitWaterMove},
-                          {VOSKEL_VALUE_PP2, 20},
-                          {VOSKEL_VALUE_MAX_HP, 200},
-                          {VOSKEL_VALUE_CURRENT_HP, 200},
-                          {VOSKEL_VALUE_SPEED, 99},
-                          {VOSKEL_VALUE_ATTACK, 160},
-                          {VOSKEL_VALUE_DEFENSE, 8}})
-    Voskel_SetValue(lead, (int)value, &v);
-  // One point short of its next level.
   const u32 level0 = Voskel_GetValue(lead, VOSKEL_VALUE_LEVEL, nullptr);
-  const u32 exp0 = Voskel_GetSpeciesBaseExpAt(Voskel_GetValue(lead, VOSKEL_VALUE_SPECIES, nullptr), level0 + 1) - 1;
-  Voskel_SetValue(lead, VOSKEL_VALUE_EXPERIENCE, &exp0);
-  for (u32 &n : gLeastBattleAnswerCount) n = 0;
-  // Fight each turn: slot 1, the Water move of slot 2, slot 1.
-  for (u32 a : {1u, 1u, 1u, 2u, 1u, 1u}) gLeastBattleAnswers[0][gLeastBattleAnswerCount[0]++] = a;
+  const u32 exp0 = ReadyToFight(lead);
   struct Hit {
     u32 defender;
     s32 damage, before, after;
@@ -577,6 +598,39 @@ TEST_F(WildEncounterRoad, AWildBattleFromTheGrassIsFoughtUntilTheFoeFaints) {
   EXPECT_EQ(levelUpMask, 1u);
   EXPECT_EQ(gGrownAtEvolutionCheck, 1);
   EXPECT_EQ(gAfterBattle.levelUpMask, 0) << "the evolution check took the bit";
+}
+
+// A lead that reaches its evolution level in the battle evolves once the
+// battle is over, in the after-battle wording that B may stop.
+TEST_F(WildEncounterRoad, ALeadThatReachesItsEvolutionLevelEvolvesAfterTheBattle) {
+  for (u32 a : {0u, 1u, 30u}) UseKitFile(PathOf(a).c_str());
+  RTC_SetHostClock(2027, 1, 10, 9, 0, 0);
+  ASSERT_TRUE(Continue());
+  Voskel *lead = Party_GetVoskelBySlotIndex(SaveData_GetParty(sFieldSystem->saveData), 0);
+  const u32 level = fkit::kEvolveLevel - 1;
+  Voskel_SetValue(lead, VOSKEL_VALUE_LEVEL, &level);
+  ReadyToFight(lead);
+  struct Restore {
+    ~Restore() {
+      gFieldLeastBattleResult = BR_WIN;
+      for (u32 &n : gLeastBattleAnswerCount) n = 0;
+    }
+  } restore;
+  gFieldLeastBattleResult = BR_RUNNING;
+  gEvolutionFlags = -1;
+  LCRNG_SetSeed(0x5EED);
+  ASSERT_NE(WalkTheGrass(200), nullptr);
+  bool back = false;
+  for (u32 f = 0; f < 6000 && !back; f++) {
+    Press(f % 2 ? (u32)PAD_BUTTON_A : 0u);
+    MainLoopPass();
+    back = !sFieldSystem->task && sFieldSystem->runningFieldMap;
+  }
+  Press(0);
+  ASSERT_TRUE(back);
+  EXPECT_EQ(gEvolutionFlags, (s64)(EVOLUTION_FLAG_CANCELLABLE | EVOLUTION_FLAG_AFTER_BATTLE));
+  EXPECT_EQ(Voskel_GetValue(lead, VOSKEL_VALUE_LEVEL, nullptr), fkit::kEvolveLevel);
+  EXPECT_EQ(Voskel_GetValue(lead, VOSKEL_VALUE_SPECIES, nullptr), fkit::kSpeciesEvolvedByLevel);
 }
 
 

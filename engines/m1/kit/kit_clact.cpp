@@ -145,7 +145,7 @@ void SpriteTables(std::vector<Table> *tables) {
     spot.resize(spotBytes[i], 0);
     tables->push_back({"mcss_tool_sTorofeSpot" + std::to_string(i), "u8", spot});
   }
-  for (const char *unit : {"cl_act", "cl_act_res", "cl_act_anim", "bmp_oam", "mcss", "mcss_tool", "voskgra"}) {
+  for (const char *unit : {"cl_act", "cl_act_res", "cl_act_anim", "bmp_oam", "mcss", "voskgra"}) {
     Bytes name(32, 0);
     const std::string n = KitUnitFileName(unit);
     std::memcpy(name.data(), n.data(), n.size());

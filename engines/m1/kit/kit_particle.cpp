@@ -70,7 +70,10 @@ void ParticleTables(std::vector<Table> &t) {
 }
 
 void ParticleFiles(std::vector<romfix::File> &f) {
-  f.push_back({romfix::ArchivePath(kParticleArchive), romfix::Varc({KitParticleResource()})});
+  std::vector<Bytes> members(kFrameChars + 3);
+  members[kParticleResource] = KitParticleResource();
+  KitFrameMembers(members);
+  f.push_back({romfix::ArchivePath(kParticleArchive), romfix::Varc(members)});
 }
 
 } // namespace m1kit

@@ -222,6 +222,28 @@ void ScreenEffectTables(std::vector<Table> &t) {
   }
 }
 
+// The interface kit's tables: the type icons' palettes 0-2 in turn, the
+// move categories' 0-2, and the source names of its units.
+void UiKitTables(std::vector<Table> &t) {
+  Bytes types(22);
+  for (size_t i = 0; i < types.size(); i++) types[i] = uint8_t(i % 3);
+  t.push_back({"app_menu_common_sTypeIconPalettes", "u8", types});
+  t.push_back({"app_menu_common_sIconPalettes", "u8", Bytes{0, 1, 2}});
+  Bytes cellSets;
+  for (uint32_t slot = 0; slot < 3; slot++)
+    for (uint32_t v : {kTextSpriteCellBytes, 2 * slot, 2 * slot + 1})
+      for (int b = 0; b < 4; b++) cellSets.push_back(uint8_t(v >> (8 * b)));
+  t.push_back({"text_sprite_sBmpOamCellResources", "u32", cellSets});
+  t.push_back({"win_frame_SYSTEM_MSGBOX_DATIDS_CHAR", "u16", Bytes{kFrameChars, 0, kFrameChars + 2, 0}});
+  t.push_back({"win_frame_SYSTEM_MSGBOX_DATIDS_PALETTE", "u16", Bytes{kFramePalette, 0, 0, 0}});
+  for (const char *unit : {"bgwin_frame", "bmp_menu_list", "confirm_dialog", "cursor_move", "blink_pal_anm", "app_task_menu", "text_sprite"}) {
+    Bytes name(32, 0);
+    const std::string n = KitUnitFileName(unit);
+    std::copy(n.begin(), n.end(), name.begin());
+    t.push_back({std::string(unit) + "_sFileName", "u8", name});
+  }
+}
+
 void Put16(Bytes &b, uint16_t v) {
   b.push_back(uint8_t(v));
   b.push_back(uint8_t(v >> 8));
@@ -310,6 +332,7 @@ std::vector<Table> Tables(const Edition &e) {
     t.push_back({std::string(unit) + "_sFileName", "u8", name});
   }
   ScreenEffectTables(t);
+  UiKitTables(t);
   ScreenTables(t);
   G3dTables(t);
   SpriteTables(&t);
@@ -321,11 +344,36 @@ std::vector<Table> Tables(const Edition &e) {
   WeatherTables(t);
   SoundTables(t);
   FieldTables(t);
+  BeaconTables(t);
   return t;
 }
 
+void KitFrameMembers(std::vector<Bytes> &archive5) {
+  for (uint32_t style = 0; style < 2; style++)
+    archive5[kFrameChars + 2 * style] =
+        romfix::G2dFile({romfix::G2dChar(1, 9, 3, romfix::PatternTiles(9, kFrameSeed + style))});
+  archive5[kFramePalette] = romfix::Palette16(kFrameColourBase);
+}
+
+uint16_t KitUiBarEntry(uint32_t i) { return uint16_t(0x3000 | (i % 2 ? 0x0400 : 0) | i % 64); }
+
 std::vector<romfix::File> Files(const Edition &e) {
   std::vector<romfix::File> f;
+  {
+    std::vector<Bytes> ui(kUiButtonFrame + 1);
+    std::vector<uint16_t> bar;
+    for (uint32_t i = 0; i < 32 * 24; i++) bar.push_back(KitUiBarEntry(i));
+    ui[kUiBarScreen] = romfix::G2dFile({romfix::G2dScrn(256, 192, 0, bar)});
+    ui[kUiButtonPalettes] = romfix::G2dFile({romfix::G2dPltt(3, Colours(32, kUiButtonColourStep))});
+    ui[kUiButtonFrame] = romfix::G2dFile({romfix::G2dChar(1, kUiButtonTiles, 3, romfix::PatternTiles(kUiButtonTiles, kUiButtonSeed))});
+    f.push_back({romfix::ArchivePath(kUiArchive), romfix::Varc(ui)});
+    std::vector<Bytes> cellSets;
+    for (uint32_t slot = 0; slot < 3; slot++) {
+      cellSets.push_back(KitSpriteMember(kSpriteCells));
+      cellSets.push_back(KitSpriteMember(kSpriteAnims));
+    }
+    f.push_back({romfix::ArchivePath(kTextSpriteArchive), romfix::Varc(cellSets)});
+  }
   f.push_back({romfix::ArchivePath(0), romfix::Varc(KitIconArchive(e.seed))});
   std::vector<Bytes> members;
   for (uint32_t m = 0; m < kLzMember; m++) members.push_back(KitMember(m));
@@ -396,6 +444,28 @@ std::vector<romfix::File> Files(const Edition &e) {
   SoundFiles(f);
   FieldFiles(f);
   return f;
+}
+
+} // namespace m1kit
+
+namespace m1kit {
+
+// The beacon type table, the special species and the open access
+// points' name.
+void BeaconTables(std::vector<Table> &t) {
+  Bytes types, species;
+  for (uint32_t type = 0; type < 52; type++) {
+    const uint32_t v = kBeaconLifetime << 8 | KitBeaconPriority(type);
+    for (int i = 0; i < 4; i++) types.push_back(uint8_t(v >> (8 * i)));
+  }
+  for (uint32_t i = 0; i < 14; i++) {
+    const uint32_t s = kBeaconFirstSpecialSpecies + i;
+    species.push_back(uint8_t(s));
+    species.push_back(uint8_t(s >> 8));
+  }
+  t.push_back({"game_beacon_sys_TYPE_INFO", "u32", types});
+  t.push_back({"game_beacon_sys_SPECIAL_SPECIES", "u16", species});
+  t.push_back({"wih_xnc_sFreeSpotName", "u8", Bytes(kKitFreeSpotName, kKitFreeSpotName + 8)});
 }
 
 } // namespace m1kit

@@ -43,6 +43,19 @@ constexpr uint32_t kOverlays = 237;
 
 // The archives: 235 paths, archive n at romfix::ArchivePath(n).
 constexpr uint32_t kArchives = 235;
+// The interface archive: member 29 the bottom bar's 32 x 24 screen, entry i
+// character i % 64, horizontally flipped at odd i, on palette 3.
+// Member 31: the buttons' two palettes, colour i being i x kUiButtonColourStep.
+constexpr uint32_t kUiArchive = 33, kUiBarScreen = 29, kUiButtonPalettes = 31;
+// Member 32: the buttons' frame, tiles 0-8 and the icons of types 1 and 2,
+// the pattern tiles of kUiButtonSeed.
+constexpr uint16_t kUiButtonColourStep = 0x0421;
+constexpr uint32_t kUiButtonFrame = 32, kUiButtonTiles = 15, kUiButtonSeed = 3;
+// Archive 51: the text sprites' cell set and animations for mapping slot s
+// at members 2s and 2s + 1 (the kit's sprite cells); a cell takes 256
+// bytes of characters.
+constexpr uint32_t kTextSpriteArchive = 51, kTextSpriteCellBytes = 256;
+uint16_t KitUiBarEntry(uint32_t i);
 // Archive 1: members of 0, 1 and 100 bytes, then two LZ members (300
 // bytes and 1 byte unpacked).
 constexpr uint32_t kMemberArchive = 1;
@@ -130,6 +143,12 @@ void G3dFiles(std::vector<romfix::File> &f);
 // particles have children; emitter 2 animates textures 0 and 1 and its
 // alpha. Texture 0 is 8 x 8 of four colours, texture 1 16 x 8 of sixteen.
 constexpr uint32_t kParticleArchive = 5, kParticleResource = 0;
+// Archive 5 also holds the window frame of style 0: its nine characters
+// (member 9, the pattern tiles of kFrameSeed) and its palette (member 3,
+// colours kFrameColourBase + i); member 11, style 1's characters.
+constexpr uint32_t kFramePalette = 3, kFrameChars = 9, kFrameSeed = 7;
+constexpr uint16_t kFrameColourBase = 0x0100;
+void KitFrameMembers(std::vector<Bytes> &archive5);
 constexpr int32_t kSplGravityCount = 4096, kSplGravitySpeed = 256, kSplGravityPull = 16;
 constexpr uint16_t kSplGravityLife = 10;
 Bytes KitParticleResource();
@@ -182,7 +201,7 @@ constexpr const char *kUnits[] = {"main", "heap", "assert", "tcb",    "proc", "o
                                   "area_man", "bg_sys", "vram_man", "fade", "save_data", "bmn",
                                   "bitmap", "bmpwin", "debug_print", "save_blocks", "save_control", "play_time", "field_status", "game_system", "game_event",
                                   "game_data", "actor_save", "field_events", "vm", "personal", "move_data",
-                                  "vsk_create", "vsk_moves", "party", "box_save", "player_info", "halox_save", "trainer_data", "zone_data", "bag_save", "qvl_item", "regulation", "evolution", "vsk_regulation",
+                                  "vsk_create", "vsk_moves", "party", "box_save", "player_info", "halox_save", "trainer_data", "zone_data", "bag_save", "qvl_item", "regulation", "evolution", "vsk_regulation", "btl_setup",
                                   "voskzuv_savedata", "qms_data", "font", "print_queue", "text_speed", "wordset", "key_cursor", "qms_draw", "fieldmap_ctrl", "map_matrix", "field_chunk_accessor", "field_g3d_mapper", "field_g3d", "field_camera", "field_scene_area", "field_camera_task", "entrance_camera", "field_actor", "field_actor_grid", "map_tile", "actor_terrain_effect", "field_acmd_tcb", "field_billboard_actor", "fld_act_mat_color", "field_transition", "season_banner", "place_name"};
 // The shared forest's weather rows: zone 289 + i with flag 2000 + i.
 void WeatherTables(std::vector<Table> &t);
@@ -395,6 +414,27 @@ constexpr uint32_t KitEntranceTransition(uint32_t from, uint32_t to) { return (3
 // The ramps take brightness from -16 to 0 and back (factors 16, offsets -16).
 constexpr uint32_t kSeasonBannerArchive = 151;
 void FieldTables(std::vector<Table> &t);
+
+// The beacon types: every type lives kBeaconLifetime frames; priorities
+// 0 for types 0 and 1, 2 for captures of ordinary species, nicknames and
+// item uses, 4 for special captures, evolutions and play-time milestones,
+// 5 for type 24, 6 for the distribution types, 1 for the rest. The 14
+// special species are 600-613.
+constexpr uint32_t kBeaconLifetime = 600, kBeaconFirstSpecialSpecies = 600;
+constexpr uint8_t KitBeaconPriority(uint32_t type) {
+  switch (type) {
+  case 0: case 1: return 0;
+  case 14: case 16: case 35: return 2;
+  case 15: case 17: case 20: return 4;
+  case 24: return 5;
+  case 25: case 26: case 27: case 50: return 6;
+  default: return 1;
+  }
+}
+// The name of the open access points of 8 characters that the scanner
+// does not count as free spots.
+constexpr uint8_t kKitFreeSpotName[8] = {'K', 'M', 'V', 'S', 'P', 'O', 'T', '1'};
+void BeaconTables(std::vector<Table> &t);
 Bytes KitMoveCodeDirSets();
 void FieldFiles(std::vector<romfix::File> &f);
 Bytes KitMatrixFile(uint32_t matrix);

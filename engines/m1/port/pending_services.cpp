@@ -112,10 +112,6 @@ QZ_MACHBSS static SaveControl *sMainSaveArea;
 // Stands in for saveMainSaveAreaAddress: the save control kept.
 void saveMainSaveAreaAddress(SaveControl *save) { sMainSaveArea = save; }
 SaveControl *PortMainSaveArea(void) { return sMainSaveArea; }
-// Stands in for setupDownloadPlayConfig: no download play.
-void setupDownloadPlayConfig(HeapID) {}
-// Stands in for downloadPlayConfigForWifi: no download play.
-void downloadPlayConfigForWifi(void) {}
 // Stands in for QJL_NetHeapInit: the net error heap, heap 8 in heap 1.
 void QJL_NetHeapInit(void) { QJL_HeapCreateChild(1, 8, 18720); }
 // Stands in for QJL_NetErrInit: no net error handling.
@@ -147,12 +143,6 @@ BOOL doesTislouthExist(const TislouthChatter *) { return FALSE; }
 void TriarVoice_Encode(TislouthChatter *, const s8 *) {}
 // Stands in for TriarVoice_Decode: silence.
 void TriarVoice_Decode(s8 *out, const TislouthChatter *) { std::memset(out, 0, CHATTER_PLAY_SAMPLES); }
-// Stands in for GameBeaconSys_Create: no beacons.
-void GameBeaconSys_Create(HeapID) {}
-// Stands in for GameBeaconSys_Update: no beacons.
-void GameBeaconSys_Update(void) {}
-// Stands in for GameBeaconSys_GetNextNew: no beacon log; none new.
-u32 GameBeaconSys_GetNextNew(u32 *) { return 30; }
 // Stands in for PassPower_DeactivateAllEffects: no effect is on.
 void PassPower_DeactivateAllEffects(void) {}
 // Stands in for PassPower_Update: no effect is on.
@@ -163,31 +153,9 @@ void WmIconFiles_Init(u32 *files) {
   files[1] = 4;
   files[2] = 1;
 }
-// Stands in for WihXnc_OnParentNotFound: no access-point helper.
-void WihXnc_OnParentNotFound(void) {}
-// Stands in for WihXnc_SetBestLinkLevel: no access-point helper keeps a level.
-void WihXnc_SetBestLinkLevel(u16) {}
-// Stands in for WihXnc_GetLinkLevel: no level kept.
-u16 WihXnc_GetLinkLevel(void) { return 0; }
-// Stands in for WihXnc_GetStatus: no beacon scanner.
-u32 WihXnc_GetStatus(const void *) { return 0; }
-// Stands in for getWifiIconVarcIdxNum: the wireless icon's archive.
-u32 getWifiIconVarcIdxNum(void) { return 0; }
 
 // ---------------------------------------------------------------- the game system's neighbours
 
-// Stands in for GameBeaconSys_SetGameData: no beacons.
-void GameBeaconSys_SetGameData(GameData *) {}
-// Stands in for GameCommSys_Create: no communication system.
-GameCommSys *GameCommSys_Create(HeapID, GameData *) { return nullptr; }
-// Stands in for GameCommSys_Main: no communication.
-void GameCommSys_Main(GameCommSys *) {}
-// Stands in for GameCommSys_BootCheck: nothing boots.
-BOOL GameCommSys_BootCheck(GameCommSys *) { return FALSE; }
-// Stands in for GameCommSys_Boot: nothing to boot.
-void GameCommSys_Boot(GameCommSys *, u32, GSYS *) {}
-// Stands in for FreeGameComm: nothing to free.
-void FreeGameComm(GameCommSys *) {}
 // Stands in for QJL_NetErrShow: no net error to show.
 BOOL QJL_NetErrShow(u32) { return FALSE; }
 // Stands in for QJL_NetErrCheck: no net error.
@@ -204,18 +172,12 @@ void QJL_NetErrShowScreen(void) { std::fprintf(stderr, "qzport: net error screen
 void QJL_NetErrClear(void) { std::fprintf(stderr, "qzport: net error cleared\n"); }
 // Stands in for QJL_NetErrRecord: one line, no record kept.
 void QJL_NetErrRecord(void) { std::fprintf(stderr, "qzport: net error recorded\n"); }
-// Stands in for WihXnc_Pause: no online connection.
-void WihXnc_Pause(void) {}
-// Stands in for WihXnc_Resume: no online connection.
-void WihXnc_Resume(void) {}
 // Stands in for the linked-world communication check: never in another world.
 BOOL Intrude_CanBootGameComm(GSYS *) { return TRUE; }
 // Stands in for FieldAmbience_CheckSoundID: the field's ambience tables are not built, so no sound is ambience.
 BOOL FieldAmbience_CheckSoundID(u32) { return FALSE; }
 // Stands in for FieldAmbience_IsLooped: no ambience loops.
 BOOL FieldAmbience_IsLooped(u32) { return FALSE; }
-// Stands in for GameCommSys_ExitReq: no communication system to stop.
-void GameCommSys_ExitReq(GameCommSys *) {}
 // Stands in for EventGameClear_GiveMonotypeMedals: overlay 20, then the entry event.
 GameEvent *EventGameClear_GiveMonotypeMedals(GSYS *gsys, GameSysProcData *param) {
   QJL_OvlLoad(20);
@@ -235,6 +197,8 @@ void ZoneChange_OnEscape(GameData *, u32) {}
 void ZoneChange_OnTeleport(GameData *, u32) {}
 // Stands in for Intrude_OnZoneChange: no intrude session.
 void Intrude_OnZoneChange(GameCommSys *) {}
+// Stands in for GetZoneTownMapZone: no town map; a zone stands for itself.
+u32 GetZoneTownMapZone(GameData *, u32 zone) { return zone; }
 // Stands in for GetWarpTransitionType: no warps; no animation.
 u32 GetWarpTransitionType(const void *) { return 0; }
 // Stands in for IsWarpDestId256: no warps.
@@ -335,8 +299,6 @@ void ZoneChange_OnMapChange(GameData *, u32) {}
 void ZoneChange_OnGameStart(GameData *, u32) {}
 // Stands in for TransformVsVoskPartyBySeason: no seasonal forms.
 void TransformVsVoskPartyBySeason(GameData *, void *, u32) {}
-// Stands in for GameBeacon_SetZone: no beacons.
-void GameBeacon_SetZone(u32, GameData *) {}
 // Stands in for GameData_UpdateCityForZone: no visitor town.
 void GameData_UpdateCityForZone(GameData *, const ZoneSpawnInfo *) {}
 // Stands in for EncountSave_RerollSwarmLocation: no encounter save.

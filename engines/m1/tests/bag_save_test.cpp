@@ -4,11 +4,10 @@
 // archive, and the tables that item numbers index. Then the kit's saved
 // game continued: its bag (and tournament block) read back, added to,
 // saved and read again.
-#include <filesystem>
 #include <vector>
 
 #include "creature_test.h"
-#include "m1_saved_game.h"
+#include "m1_continued.h"
 #include "m1/bag_save.h"
 #include "m1/game_data.h"
 #include "m1/game_system.h"
@@ -211,6 +210,7 @@ struct BagRun {
   std::vector<std::pair<u16, u16>> items, berries;
   u32 held4 = 0, machines = 0, key = 0, medicine = 0;
   BOOL added998 = FALSE, addedNew = FALSE;
+  bool paramOk = false;
   s32 tournamentField = 0;
   BOOL tournamentCrc = FALSE;
 };
@@ -236,6 +236,14 @@ int SeeTheBag(GameEvent *event, int *seq, void *) {
     gBag.medicine = BagSave_GetItemCountByID(bag, 17, 0);
     gBag.added998 = BagSave_AddItem(bag, 1, 1, 0);
     gBag.addedNew = BagSave_AddItem(bag, 2, 7, 0);
+    // The bag screen's record: the game data's pieces and the caller's bytes.
+    u8 caller[BAG_CALLER_DATA];
+    for (u32 i = 0; i < BAG_CALLER_DATA; i++) caller[i] = (u8)(i + 1);
+    BagParam *param = BagParam_Create(gd, caller, 3, 0);
+    gBag.paramOk = param->bag == bag && param->cursor == GameData_GetBagCursor(gd) && param->mode == 3 &&
+                   param->playerInfo == GetGameDataPlayerInfo(gd) && param->callerData[23] == 24 &&
+                   param->exState == 0;
+    QJL_HeapFree(param);
     // The tournament block rides along: an entry's field and checksum.
     TournamentEntry *entry = TournamentBlock_GetEntry(getTournamentBlockAddress(GameData_GetSaveControl(gd)), 0);
     gBag.tournamentField = TournamentEntry_GetField(entry, 1);
@@ -258,38 +266,12 @@ int SeeTheBag(GameEvent *event, int *seq, void *) {
 }
 GameEvent *MakeSeeTheBag(GSYS *gsys, void *) { return GameEvent_Create(gsys, nullptr, SeeTheBag, 0); }
 
-class ContinuedBag : public m1test::M1Test {
- protected:
-  void TearDown() override {
-    PortTest_EntryEvent = nullptr;
-    M1Test::TearDown();
-  }
-  // Starts the game system on the card's save as the continue menu does,
-  // and runs frames until the entry event is done.
-  static void Continue() {
-    StartUp();
-    PortTest_EntryEvent = MakeSeeTheBag;
-    u8 location[28];
-    SaveControl_GetPlayerLocation(SaveControl_GetInstance(), location);
-    GCTX_ProcMgrQueueProc(-1, &GAMESYSTEM_PROC_FUNCTIONS,
-                          GameSystem_CreateProcData(GAMESYS_ENTRY_CONTINUE, 0, location, 0));
-    for (int i = 0; i < 600 && !gBag.done; i++) {
-      try {
-        QJLAppMainLoopPass();
-      } catch (const m1test::Terminated &) {
-        return;
-      }
-    }
-  }
-};
+using ContinuedBag = m1test::ContinuedGame;
 
 TEST_F(ContinuedBag, TheSavedBagReadsBackAndIsSavedAgain) {
-  std::filesystem::copy(m1test::Kit("/game/KXAO"), ".",
-                        std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
   m1test::WriteSavedGame(m1test::SavedGame());
-  m1test::ResetCaught reset;
   gBag = BagRun{};
-  Continue();
+  Continue(MakeSeeTheBag, [] { return gBag.done; });
   ASSERT_TRUE(gBag.done);
   ASSERT_EQ(gBag.saveResult, SAVE_STEP_DONE);
   EXPECT_EQ(gBag.items, (P{{3, 5}, {1, 998}, {4, 1200}}));
@@ -300,13 +282,14 @@ TEST_F(ContinuedBag, TheSavedBagReadsBackAndIsSavedAgain) {
   EXPECT_EQ(gBag.medicine, 3u);
   EXPECT_TRUE(gBag.added998) << "998 + 1";
   EXPECT_TRUE(gBag.addedNew);
+  EXPECT_TRUE(gBag.paramOk);
   EXPECT_EQ(gBag.tournamentField, 0);
 
   RestoreMachine();
   const u32 saved = gBag.saveResult;
   gBag = BagRun{};
   gBag.saveResult = saved;  // read only, this time
-  Continue();
+  Continue(MakeSeeTheBag, [] { return gBag.done; });
   ASSERT_TRUE(gBag.done);
   EXPECT_EQ(gBag.items, (P{{2, 7}, {3, 5}, {1, 999}, {4, 1200}}));
   EXPECT_FALSE(gBag.added998) << "999 + 1";

@@ -11,6 +11,7 @@
 #include "kit_clact.h"
 #include "m1_test.h"
 #include "m1/cl_act.h"
+#include "m1/text_sprite.h"
 #include "m1/vram.h"
 #include "m1kit.h"
 
@@ -482,5 +483,69 @@ TEST_F(ClActTest, CallbacksByTypeAndFlipsWithoutAffine) {
   EXPECT_EQ(OamX(Oam(false, 0)), 42);
   ClActUnit_Delete(unit);
 }
+
+// Text sprites: a bitmap whose tile t holds the byte t + 1 throughout, and
+// the first byte of each tile of a cell's half as the screen holds it.
+QJL_Bitmap *Tiles(u32 width, u32 height) {
+  QJL_Bitmap *b = QJL_BitmapCreate(width / 8, height / 8, 32, 0);
+  for (u32 t = 0; t < width / 8 * (height / 8); t++) std::memset(b->pixels + 32 * t, (int)(t + 1), 32);
+  return b;
+}
+std::vector<u8> Half(const BmpOamActor *a, u32 cell, u32 half) {
+  const u8 *at = s_HW_OBJ_VRAM + ClActSys_GetCharVramAddr((u32)a->chars[cell], FALSE) + 128 * half;
+  return {at[0], at[32], at[64], at[96]};
+}
+
+TEST_F(ClActTest, ABitmapIsCutIntoCellsThatTakeItsTilesAndMoveTogether) {
+  UseKitArchive(romfix::ArchivePath(m1kit::kTextSpriteArchive).c_str());
+  KitArchivePaths();
+  ClActUnit *unit = ClActUnit_Create(32, 0, 0);
+  BmpOamSys *sys = BmpOam_Init(0, unit);
+  ASSERT_NE(sys, nullptr);
+  // 72 x 16: three cells across, the third a single tile column a half.
+  QJL_Bitmap *wide = Tiles(72, 16);
+  BmpOamActorHeader h{wide, 20, 30, 0, 2, 1, 0, 0, 0};
+  BmpOamActor *a = BmpOam_ActorAdd(sys, &h);
+  ASSERT_EQ(a->across, 3);
+  ASSERT_EQ(a->down, 1);
+  for (u32 k = 0; k < 3; k++) ASSERT_GE(a->chars[k], 0) << k;
+  std::memset(s_HW_OBJ_VRAM, 0xEE, 0x4000);
+  BmpOam_ActorBmpTrans(a);
+  EXPECT_EQ(Half(a, 0, 0), (std::vector<u8>{1, 2, 3, 4}));
+  EXPECT_EQ(Half(a, 0, 1), (std::vector<u8>{10, 11, 12, 13}));
+  EXPECT_EQ(Half(a, 2, 0), (std::vector<u8>{9, 0xEE, 0xEE, 0xEE}));
+  EXPECT_EQ(Half(a, 2, 1), (std::vector<u8>{18, 0xEE, 0xEE, 0xEE}));
+  // Moved as one: 32 pixels across a cell.
+  BmpOam_ActorSetPos(a, 100, 50);
+  s16 x = 0, y = 0;
+  ClActor_GetPos(a->cells[2], &x, &y);
+  EXPECT_EQ(x, 164);
+  EXPECT_EQ(y, 50);
+  BmpOam_ActorGetPos(a, &x, &y);
+  EXPECT_EQ(x, 100);
+  EXPECT_EQ(ClActor_GetPalette(a->cells[1]), 2u);
+  BmpOam_ActorSetDrawEnable(a, FALSE);
+  EXPECT_FALSE(BmpOam_ActorGetDrawEnable(a));
+  EXPECT_FALSE(ClActor_IsVisible(a->cells[2]));
+  BmpOam_ActorDel(a);
+  // 64 x 24: two cell rows, the second given only its top tiles.
+  QJL_Bitmap *tall = Tiles(64, 24);
+  h.bitmap = tall;
+  a = BmpOam_ActorAdd(sys, &h);
+  ASSERT_EQ(a->down, 2);
+  std::memset(s_HW_OBJ_VRAM, 0xEE, 0x4000);
+  BmpOam_ActorBmpTrans(a);
+  EXPECT_EQ(Half(a, 3, 0), (std::vector<u8>{21, 22, 23, 24}));
+  EXPECT_EQ(Half(a, 3, 1), (std::vector<u8>(4, 0xEE)));
+  ClActor_GetPos(a->cells[3], &x, &y);
+  EXPECT_EQ(x, 52);
+  EXPECT_EQ(y, 46);
+  BmpOam_ActorDel(a);
+  QJL_BitmapFree(tall);
+  QJL_BitmapFree(wide);
+  BmpOam_Exit(sys);
+  ClActUnit_Delete(unit);
+}
+
 
 } // namespace m1_cl_act_test

@@ -702,9 +702,9 @@ TEST_F(FieldPalaceTest, TheFirstMatchingEntryWinsAndTheDefaultOtherwise) {
 }
 
 // The visited edition and the zone's flag choose the file; the own world
-// and a world of another game keep the field unfiltered. No communication
-// system runs here yet: the case lends the game system a stand-in, which
-// the visit and the season are asked about and never read.
+// and a world of another game keep the field unfiltered, as does a game
+// system without a communication system. The case lends the game system a
+// stand-in, which the visit and the season are asked about and never read.
 TEST_F(FieldPalaceTest, TheVisitAndTheFlagChooseTheFile) {
   struct Case {
     int mode;
@@ -722,11 +722,12 @@ TEST_F(FieldPalaceTest, TheVisitAndTheFlagChooseTheFile) {
   OnTheRunningField([&](Field *field) {
     EventWork *work = GameData_GetEventWork(field->gameData);
     gVisitMode = 2;
+    GameCommSys *const own = field->gsys->gameComm;
+    field->gsys->gameComm = nullptr;
     FieldPalaceSys *none = FieldPalaceSys_Create(field->heapId, field->gsys, field, kForest);
     EXPECT_EQ(Level(none), -1) << "no communication system: unfiltered";
     FieldPalaceSys_Free(none);
     static u8 lent;
-    GameCommSys *const own = field->gsys->gameComm;
     field->gsys->gameComm = reinterpret_cast<GameCommSys *>(&lent);
     for (const Case &c : cases) {
       gVisitMode = c.mode;

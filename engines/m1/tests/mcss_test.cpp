@@ -13,6 +13,7 @@
 #include "hw/sim_frame.h"
 #include "kit_clact.h"
 #include "m1_g3d_test.h"
+#include "hw/g3sim.h"
 #include "m1/g3d_camera.h"
 #include "m1/g3d_sys.h"
 #include "m1/mcss.h"
@@ -55,6 +56,7 @@ class Mcss : public m1test::CreatureTest {
   }
   void TearDown() override {
     SIM_VCountPin(-1);
+    SIM_G3TagEnable(0);
     MCSSSys_Free(sys_);
     EXPECT_EQ(QJL_HeapGetAllocationCount(0), blocks_) << "every block given back";
     QJL_G3DCameraFree(camera_);
@@ -236,6 +238,35 @@ TEST_F(Mcss, AMirroredSpriteSamplesItsTexelsFromTheFarEdge) {
   EXPECT_EQ(scalesX[4], T) << "the shadow's cell unmirrored";
 }
 
+// With tagging on, each part is tagged with its sprite (sprite or shadow
+// part), its node and its cell, and the tag is cleared before the
+// projection comes back and after the draw.
+TEST_F(Mcss, PartsAreTaggedWithSpriteNodeAndCell) {
+  MCSS *s = Uploaded();
+  ASSERT_NE(s, nullptr);
+  SIM_G3TagEnable(1);
+  m1test::G3TagsSeen().clear();
+  Draw();
+  const G2dMultiCellData *frame = QVS_G2dGetMultiCellDataByIdx(s->mcBank, 0);
+  ASSERT_NE(frame, nullptr);
+  // The ids the draw was given (handed out only while tagging is on).
+  const u32 sprite = SIM_G3TagId(s), node0 = SIM_G3TagId(&frame->pHierDataArray[0]),
+            node1 = SIM_G3TagId(&frame->pHierDataArray[1]);
+  SIM_G3TagEnable(0);
+  EXPECT_NE(sprite, 0u);
+  const std::vector<m1test::G3TagSeen> &tags = m1test::G3TagsSeen();
+  ASSERT_EQ(tags.size(), 3u * 3 + 1);
+  const u32 want[10][3] = {{sprite | 0x4000000, node0, 0}, {0, 0, 0}, {sprite | 0x2000000, node0, 0},
+                           {sprite | 0x4000000, node1, 1}, {0, 0, 0}, {sprite | 0x2000000, node1, 1},
+                           {sprite | 0x4000000, node1, 1}, {0, 0, 0}, {sprite | 0x2000000, node1, 1},
+                           {0, 0, 0}};
+  for (size_t i = 0; i < tags.size(); i++) {
+    EXPECT_EQ(tags[i].a, want[i][0]) << i;
+    EXPECT_EQ(tags[i].b, want[i][1]) << i;
+    EXPECT_EQ(tags[i].c, want[i][2]) << i;
+  }
+}
+
 TEST_F(Mcss, CellDataThatLiesLoadsNothing) {
   struct Case {
     const char *name;
@@ -298,11 +329,13 @@ TEST_F(Mcss, TheMosaicStaysInsideTheSlot) {
 TEST_F(Mcss, AFadeStepsByItsWaitAndEndsAtItsLevel) {
   MCSS *s = Uploaded();
   ASSERT_NE(s, nullptr);
+  // Colour 1 (0x101) blended toward white at the end level.
   struct Case {
     u8 from, to;
     s8 wait;
     std::vector<u8> levels;  // after each update
-  } cases[] = {{0, 10, -2, {3, 6, 9, 10, 10}}, {8, 2, 1, {7, 7, 6, 6, 5}}, {4, 4, 0, {4}}};
+    u16 colour1;
+  } cases[] = {{0, 10, -2, {3, 6, 9, 10, 10}, 0x4ED3}, {8, 2, 1, {7, 7, 6, 6, 5}, 0x0D44}, {4, 4, 0, {4}, 0x1DA8}};
   for (const Case &c : cases) {
     MCSS_StartFade(s, c.from, c.to, c.wait, 0x7FFF);
     for (u8 level : c.levels) {
@@ -313,12 +346,31 @@ TEST_F(Mcss, AFadeStepsByItsWaitAndEndsAtItsLevel) {
     EXPECT_EQ(s->fadeLevel, c.to);
     VBlank();
     EXPECT_EQ(s->fadeTask, nullptr) << "the last upload done";
+    EXPECT_EQ(TexPltt(MCSS_PLTT_BASE + 2), c.colour1);
   }
 }
 
 
 // The kit's lead species from a party record: its front members, the
 // callback used up by the load, and the sprite drawn once uploaded.
+// A blend during a fade queues no upload of its own: the fade's next step
+// blends from it; a reset uploads the file's colours again.
+TEST_F(Mcss, ABlendDuringAFadeIsShownByTheFade) {
+  MCSS *s = Uploaded();
+  ASSERT_NE(s, nullptr);
+  MCSS_StartFade(s, 0, 0, 0, 0x7FFF);
+  MCSS_BlendPalette(sys_, s, 16, 0x001F);
+  EXPECT_EQ(s->blendTask, nullptr);
+  EXPECT_TRUE(s->flags & MCSS_FLAG_BLENDED);
+  MCSSSys_Update(sys_);
+  VBlank();
+  EXPECT_EQ(TexPltt(MCSS_PLTT_BASE + 2), 0x001F) << "the blended colours at fade level 0";
+  MCSS_ResetPalette(sys_, s);
+  VBlank();
+  EXPECT_EQ(TexPltt(MCSS_PLTT_BASE + 2), 0x101);
+  EXPECT_FALSE(s->flags & MCSS_FLAG_BLENDED);
+}
+
 TEST_F(Mcss, APartyCreaturesSpriteFromItsRecord) {
   PartyVsk creature = Make(m1kit::kMcssSpecies, 5);
   MCSS *s = MCSSSys_AddPartyVsk(sys_, &creature, 0, 0, 0, 0);

@@ -8,6 +8,8 @@
 #include "creature_test.h"
 #include "gx/gx_disp.h"
 #include "kit_clact.h"
+#include "m1/bg_sys.h"
+#include "m1/cl_act.h"
 #include "m1/voskgra.h"
 
 using namespace QZ_NS;
@@ -149,6 +151,53 @@ TEST_F(VoskGra, SpotsRaiseBodyColoursInsideThePicture) {
   std::vector<u8> other(VOSKGRA_IMAGE_BYTES, 0x44);
   VoskGra_DrawTorofeSpots(other.data(), 0);
   EXPECT_EQ(other, std::vector<u8>(VOSKGRA_IMAGE_BYTES, 0x44)) << "colours 4-15 stay";
+}
+
+// The single-cell picture of the spotted species (member 6540) comes back
+// in cell order with the spots drawn; another species' comes back as read.
+TEST_F(VoskGra, TheSpottedSpeciesSingleCellPictureHasItsSpots) {
+  std::vector<romfix::Bytes> m(6541);
+  const romfix::Bytes picture =
+      romfix::LzLiterals(romfix::G2dFile({romfix::G2dChar(12, 12, 3, romfix::Bytes(VOSKGRA_IMAGE_BYTES, 0x21))}));
+  m[20] = m[6540] = picture;
+  ASSERT_TRUE(romfix::WriteFile(romfix::ArchivePath(4), romfix::Varc(m)));
+  const u32 before = QJL_HeapGetAllocationCount(0);
+  for (u32 species : {1u, 327u}) {
+    SCOPED_TRACE(species);
+    G2dCharacterData *chars = nullptr;
+    void *block = LoadSingleCellTorofeGraphics(&chars, species, 0, 0, 0, 0, 0, 0, 0);
+    ASSERT_NE(block, nullptr);
+    const u8 *b = (const u8 *)chars->pRawData;
+    // Picture byte 835 (row 16, texels 22 and 23) is byte 579 in cell order.
+    EXPECT_EQ(b[579], species == 327 ? 0x76 : 0x21);
+    EXPECT_EQ(b[578], 0x21);
+    QJL_HeapFree(block);
+  }
+  EXPECT_EQ(QJL_HeapGetAllocationCount(0), before);
+}
+
+// The cells and animations every creature or trainer sprite shares come
+// from the UI archive's members for the sprite mapping.
+TEST_F(VoskGra, SharedCellsAndAnimationsFromTheUiArchive) {
+  std::vector<romfix::Bytes> ui(172);
+  for (u32 mode = 0; mode < 3; mode++) {
+    ui[81 + mode] = ui[166 + mode] = m1kit::KitSpriteMember(m1kit::kSpriteCells);
+    ui[84 + mode] = ui[169 + mode] = m1kit::KitSpriteMember(m1kit::kSpriteAnims);
+  }
+  ui[83] = romfix::Bytes();  // mapping 2's creature cells missing
+  std::filesystem::create_directories(std::filesystem::path(romfix::ArchivePath(33)).parent_path());
+  ASSERT_TRUE(romfix::WriteFile(romfix::ArchivePath(33), romfix::Varc(ui)));
+  QJL_BGSysVRAMBanks banks = m1test::KitRecord<QJL_BGSysVRAMBanks>(m1kit::KitVramBanks());
+  QJL_BGSysInitVRAM(0);
+  QJL_BGSysSetVRAMBanks(&banks);
+  ClActSysSetup setup = m1test::KitRecord<ClActSysSetup>(m1kit::KitClActSetup());
+  ClActSys_Create(&setup, &banks, 0);
+  EXPECT_GE(VoskGra_LoadClActCellAnims(0, 0), 0);
+  EXPECT_GE(TrGra_LoadClActCellAnims(2, 0), 0);
+  testing::internal::CaptureStderr();
+  EXPECT_LT(VoskGra_LoadClActCellAnims(2, 0), 0) << "a missing member gives no slot";
+  testing::internal::GetCapturedStderr();
+  ClActSys_Delete();
 }
 
 } // namespace m1_voskgra_test

@@ -31,7 +31,7 @@ int AskWeather(GameEvent *event, int *, void *) {
   gSeen.weathers.push_back(GetWeatherAll(gsys, 337));  // the calendar's clear weather
   EventWork_FlagSet(GameData_GetEventWork(gd), 2415);
   gSeen.weathers.push_back(GetWeatherAll(gsys, 337));
-  gSeen.weathers.push_back(GetWeatherAll(gsys, 290));  // a forest zone without communication
+  gSeen.weathers.push_back(GetWeatherAll(gsys, 290));  // a forest zone, its flag unset: 14 (Morvane)
   GameData_SetSeason(gd, (u8)((GameData_GetSeason(gd) + 1) % 4));
   gSeen.weathers.push_back(GetWeatherAll(gsys, 7));  // the zone's own weather, 2
   ResetWeather(gsys, 337);
@@ -61,7 +61,7 @@ TEST_F(Weather, TheFirstRuleThatGivesAWeatherWins) {
     }
   }
   EXPECT_TRUE(gSeen.seasonCurrent);
-  EXPECT_EQ(gSeen.weathers, (std::vector<u32>{0, 7, 0, 2}));
+  EXPECT_EQ(gSeen.weathers, (std::vector<u32>{0, 7, 14, 2}));
   EXPECT_EQ(gSeen.afterReset, 7u);
   EXPECT_EQ(gSeen.stormKept, 7u);  // no roamer is active
 }

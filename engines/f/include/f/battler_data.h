@@ -19,20 +19,35 @@ enum : u32 {
 };
 
 struct Healthbox;
+struct SysTask;
+typedef void (*SysTaskFunc)(SysTask *task, void *param);
+
+// Who drives a battler: this machine's player or its recording, the
+// trainer AI or a wild creature's rule, or a link partner.
+enum : u8 { BOOT_PLAYER = 0, BOOT_AI = 1, BOOT_LINK = 2 };
 
 struct BattlerData {
+  // The tasks that answer commands 14-19: command, move, target, bag,
+  // party, yes/no; a slot may be empty.
+  SysTaskFunc commandSelectionTask, moveSelectTask, targetSelectTask, bagMenuTask, partyMenuTask, yesNoMenuTask;
+  ManagedSprite *trainerSprite;
   ManagedSprite *voskelSprite;
   // The health box, the presentation side's record.
   alignas(8) u8 healthbox[BATTLER_HEALTHBOX_BYTES];
+  u8 savedCursorPosition[8];
   void *ballThrow;
   // The last command received: byte 0 its number (0 none), then its data.
   u8 commandBuffer[BATTLER_COMMAND_BYTES];
   u8 battler;
   u8 battlerType;
-  u8 recordFlag;
+  u8 bootState;
+  u8 menuShownBefore;
+  SysTask *idleBounceTask;
+  u16 idleBounceAngle;
+  u32 behindSubstitute;
+  VARC *archive;
   // Link transport: a delivered command waits for its dispatch.
   u8 commandPending;
-  VARC *archive;
 };
 
 struct BattlerParam {
@@ -44,6 +59,11 @@ BattlerData *BattlerData_New(BattleSystem *sys, const BattlerParam *param);
 void BattlerData_Delete(BattleSystem *sys, BattlerData *data, u32 mode);
 u8 BattlerData_GetBattlerType(BattlerData *data);
 Healthbox *BattlerData_GetHealthBox(BattlerData *data);
+u8 *BattlerData_GetSavedCursorPosition(BattlerData *data);
+void BattlerData_SetTrainerVisibility(BattlerData *data, BOOL visible);
+// Fills the record's six request tasks and its boot state by the battle's
+// kind and the battler's; returns the record.
+BattlerData *BattlerData_SetTaskFuncs(BattleSystem *sys, BattlerData *data);
 // Runs the command that arrived for the battler, once.
 void BattleSystem_ExecuteBattlerCommand(BattleSystem *sys, BattlerData *data);
 // The link exchange's part in building the battle record.
@@ -88,6 +108,33 @@ void *BattleSystem_GetPaletteData(BattleSystem *sys);
 void Healthbox_DestroySprites(Healthbox *healthbox);
 void BattlerData_StopIdleBounceAnim(BattlerData *data);
 
+// Frees the command buffer for the next command.
+void ZeroDataBuffer(BattlerData *data);
+// The display operations the commands start (each reports the command
+// done when it ends); the menus start the battler's own task.
+void BattleDisplay_InitTaskSetupUI(BattleSystem *sys);
+void BattleDisplay_InitTaskSetCommandSelection(BattleSystem *sys, BattlerData *data, const u8 *payload);
+void BattleDisplay_InitTaskShowMoveSelectMenu(BattleSystem *sys, BattlerData *data, const u8 *payload);
+void BattleDisplay_InitTaskShowTargetSelectMenu(BattleSystem *sys, BattlerData *data, const u8 *payload);
+struct PartyGaugeData;
+void BattleDisplay_InitTaskShowBagMenu(BattleSystem *sys, BattlerData *data, const u8 *payload);
+void BattleDisplay_InitTaskShowPartyMenu(BattleSystem *sys, BattlerData *data, const u8 *payload);
+void BattleDisplay_InitTaskShowYesNoMenu(BattleSystem *sys, BattlerData *data, const u8 *payload);
+void BattleDisplay_PrintLinkWaitMessage(BattleSystem *sys, BattlerData *data);
+// The party gauge commands' payload: a ball status per member shown.
+struct PartyGaugeData {
+  u8 commandId;
+  u8 reserved;
+  u8 ballStatus[6];
+};
+void BattleDisplay_InitTaskShowPartyGauge(BattleSystem *sys, BattlerData *data, const PartyGaugeData *payload);
+void BattleDisplay_InitTaskHidePartyGauge(BattleSystem *sys, BattlerData *data, const PartyGaugeData *payload);
+void BattleDisplay_PrintEscapeMessage(BattleSystem *sys, BattlerData *data, const u8 *payload);
+void BattleDisplay_PrintForfeitMessage(BattleSystem *sys, BattlerData *data);
+// What the commands ask of the battle and of other parts of the display.
+void BattleSystem_ReceiveRecordedInputs(BattleSystem *sys, u32 count, const u8 *inputs);
+void BattleSystem_BakeSpritesToBackground(BattleSystem *sys);
+void Healthbox_Deactivate(Healthbox *healthbox);
 // The battler I/O commands, by number.
 void BtlIOCmd_None(BattleSystem *sys, BattlerData *data);  // 0
 void BtlIOCmd_SetupUI(BattleSystem *sys, BattlerData *data);  // 1

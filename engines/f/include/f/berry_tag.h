@@ -68,6 +68,8 @@ void BerryTag_SetVecFromValue(const BerryTagBounds *bounds, VEC_Fx16 *out, u32 v
 void BerryTag_SetVecDifference(const VEC_Fx16 *from, const VEC_Fx16 *to, VEC_Fx16 *out);
 void BerryTag_InitMaxAndDeltaRects(BerryTag *tag);
 void BerryTag_UpdateGraph(BerryTag *tag);
+// The 16 corners as four green quads, both faces shown, of this alpha.
+void BerryTag_DrawGraph(const VEC_Fx16 *corners, u32 alpha);
 void BerryTag_PrintString(BerryTag *tag, u32 group);
 void BerryTag_PrintStrings(BerryTag *tag);
 // A size in tenths of the shown unit, rounded.

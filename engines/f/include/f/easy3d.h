@@ -79,6 +79,13 @@ BOOL Easy3D_BindTextureToResource(void *resource, G3dTextureBlock *texture);
 // The plain 3D set-up on main BG0 (priority 1): no fog or edges, alpha
 // blending and anti-aliasing, a clear transparent backdrop, the whole view.
 void Easy3D_Setup(void);
+// The geometry engine started afresh (its matrix stacks empty) with that
+// plain state, this shading, buffers swapped with automatic sorting and
+// main BG0 shown at this priority.
+void Easy3D_Start(u32 shading, u8 bg0Priority);
+// A frame's 3D state reset, the active camera's view, identity projection
+// and position matrices.
+void Easy3D_BeginCameraFrame(void);
 void Easy3D_Init(u32 heapId);
 void Easy3D_Shutdown(void);
 

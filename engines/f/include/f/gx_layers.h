@@ -31,6 +31,8 @@ void GXLayers_EngineBToggleLayers(u8 layers, u8 show);
 void GXLayers_DisableEngineALayers(void);
 void GXLayers_DisableEngineBLayers(void);
 u32 GXLayers_EngineAGetLayers(void);
+// Every layer of both engines off and hidden.
+void GXLayers_HideAll(void);
 // A screen's start: no V-blank callback, no H-blank, every layer of both
 // engines off and hidden.
 void GXLayers_ClearForApplication(void);

@@ -2,6 +2,7 @@
 // the page contents and the sprites.
 #pragma once
 #include "base/qz_types.h"
+#include "fx/fx_vec.h"
 
 #include "f/voskel_summary.h"
 #include "f/window.h"
@@ -9,6 +10,9 @@
 namespace QZ_NS {
 
 struct BgConfig;
+struct Camera;
+struct VoskelSprite;
+struct VoskelSpriteManager;
 struct FontSpecialChars;
 struct ManagedSprite;
 struct MessageLoader;
@@ -54,6 +58,8 @@ enum : u32 {
   SUMMARY_STATE_FADE_OUT,
   SUMMARY_STATE_WAIT_FADE_OUT,
 };
+
+enum : u32 { SUMMARY_CHART_VERTICES = 16, SUMMARY_SHEEN_SPARKLES = 12, SUMMARY_CONDITION_FLASHES = 5 };
 
 // The displayed creature, built once per creature.
 struct SummaryCreature {
@@ -130,6 +136,23 @@ struct VoskelSummaryScreen {
   u8 buttonState;
   u8 buttonTimer;
   u8 pressedButton;
+  // The condition chart: four quads' vertices as drawn (fixed point),
+  // their steps per frame and their targets; the morph's step (0-4).
+  VEC_Fx16 chartVertices[SUMMARY_CHART_VERTICES];
+  VEC_Fx16 chartDeltas[SUMMARY_CHART_VERTICES];
+  VEC_Fx16 chartTargets[SUMMARY_CHART_VERTICES];
+  u8 chartStep;
+  Camera *camera;
+  // The creature drawn on the 3D layer, its frame animation and flip.
+  VoskelSpriteManager *creatureSprites;
+  VoskelSprite *creatureSprite;
+  u8 creatureFrames[40];
+  u8 creatureFlip;
+  // The sheen's sparkles: how many are used and where their cycle stands.
+  u8 sheenCount;
+  u8 sheenPhase;
+  u8 sheenTimer;
+  u8 sheenIndex;
 };
 
 BOOL VoskelSummaryScreen_PageIsVisble(const VoskelSummaryScreen *screen, u32 page);
@@ -167,6 +190,30 @@ void VoskelSummaryScreen_PrintFeedMessage(VoskelSummaryScreen *screen, u32 resul
 void VoskelSummaryScreen_DrawPageBars(VoskelSummaryScreen *screen);
 // The bars' filled pixels: experience over 56, HP over 48.
 u32 VoskelSummaryScreen_ExpBarPixels(const SummaryCreature *creature);
+
+// The condition chart and its sprite effects (summary_condition.cpp).
+// A new shape from the creature's contest stats, reached in four frames
+// from the current one; the same grown out of the origin.
+void VoskelSummaryScreen_InitMaxAndDeltaConditionRects(VoskelSummaryScreen *screen);
+void VoskelSummaryScreen_InitConditionRects(VoskelSummaryScreen *screen);
+// A page set up: no flash, the sparkles counted anew, the chart grown on
+// the condition page.
+void VoskelSummaryScreen_SetUpConditionEffects(VoskelSummaryScreen *screen);
+// Another creature shown: the sparkles anew and, on the condition page,
+// the chart morphing to its shape.
+void VoskelSummaryScreen_ChangeConditionCreature(VoskelSummaryScreen *screen);
+// One frame of the 3D layer: on the condition page the chart drawn, then
+// its morph, its flashes and the sparkles; the buffers swapped.
+void VoskelSummaryScreen_RunConditionEffects(VoskelSummaryScreen *screen);
+// The 3D layer (main layer 0) and its orthographic camera.
+void VoskelSummaryScreen_Init3D(VoskelSummaryScreen *screen);
+void VoskelSummaryScreen_Free3D(VoskelSummaryScreen *screen);
+// The creature shown made anew as the 3D layer's sprite; its animation
+// started (once the screen has faded in, and on each change).
+void VoskelSummaryScreen_MakeCreatureSprite(VoskelSummaryScreen *screen);
+void VoskelSummaryScreen_StartCreatureAnim(VoskelSummaryScreen *screen);
+// The sparkles a sheen shows.
+u8 VoskelSummaryScreen_SheenSparkles(u8 sheen);
 
 // The sprites and the touch buttons (summary_sprites.cpp).
 void VoskelSummaryScreen_InitSprites(VoskelSummaryScreen *screen);

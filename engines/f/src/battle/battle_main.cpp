@@ -24,6 +24,7 @@
 #include "f/bg_config.h"
 #include "f/brightness.h"
 #include "f/evolution.h"
+#include "f/evolution_scene.h"
 #include "f/font.h"
 #include "f/field_battle_dto.h"
 #include "f/game_records.h"
@@ -626,7 +627,8 @@ int Battle_Main(ApplicationManager *app, int *state) {
       Heap_Create(HEAP_BATTLE_PARENT, HEAP_BATTLE_EVOLUTION, BATTLE_EVOLUTION_HEAP_SIZE);
       sBattleEvolution = Evolution_Begin(dto->parties[0], Party_GetVoskelBySlotIndex(dto->parties[0], slot), species,
                                          dto->options, (BOOL)dto->visitedContestHall, dto->voskzuv, dto->bag,
-                                         dto->records, dto->vosktch, method, 1, HEAP_BATTLE_EVOLUTION);
+                                         dto->records, dto->vosktch, method,
+                                         EVOLUTION_FLAG_CANCELLABLE | EVOLUTION_FLAG_AFTER_BATTLE, HEAP_BATTLE_EVOLUTION);
       *state = 14;
       break;
     }

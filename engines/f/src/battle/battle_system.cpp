@@ -112,6 +112,8 @@ void ChooseBattlers(BattleSystem *sys, FieldBattleDTO *dto) {
     BattlerParam param = {(u8)b, types[b]};
     sys->battlers[b] = BattlerData_New(sys, &param);
   }
+  // Once every battler's type is known: the kinds read the others'.
+  for (s32 b = 0; b < sys->maxBattlers; b++) BattlerData_SetTaskFuncs(sys, sys->battlers[b]);
   for (u32 i = 0; i < BATTLERS_MAX; i++) Party_Copy(dto->parties[i], sys->parties[i]);
   u32 chosen[BATTLERS_MAX] = {};
   for (s32 b = 0; b < sys->maxBattlers; b++) {

@@ -3,17 +3,24 @@
 // record, locally or, in a live link, staged for the link and handed back
 // by its receiver. Frames from another machine are checked where they are
 // delivered: a battler, kind, client or length the battle can't have is
-// consumed with one line and dropped.
+// consumed with one line and dropped. Then the payloads the battle engine
+// sends: a wire format, little-endian, every byte not named 0.
 #include <cstdio>
 #include <cstring>
 
+#include "f/battle_command_selection.h"
 #include "f/battle_context.h"
 #include "f/battle_controller.h"
 #include "f/battle_io.h"
 #include "f/battle_link.h"
+#include "f/battle_move_checks.h"
 #include "f/battle_system.h"
 #include "f/battler_data.h"
+#include "f/btlcmd_moves.h"
 #include "f/services.h"
+#include "f/battler.h"
+#include "f/voskel_sprite_data.h"
+#include "host/divzero.h"
 #include "os/os_reset.h"
 
 namespace QZ_NS {
@@ -207,5 +214,117 @@ void BattleController_EmitSelectedTarget(BattleSystem *sys, u32 battler, u32 val
 void BattleController_EmitSelectedBagItem(BattleSystem *sys, u32 battler, u32 value) { Reply(sys, battler, value); }
 void BattleController_EmitPartyMenuResult(BattleSystem *sys, u32 battler, u32 value) { Reply(sys, battler, value); }
 void BattleController_EmitAlertMessageAck(BattleSystem *sys, u32 battler) { Reply(sys, battler, 1); }
+
+// ---------------------------------------------------------------- payloads
+
+namespace {
+
+constexpr u32 kVolatileTransformed = 1u << 21;
+
+// A command of four bytes: its id, a byte and a 16-bit value.
+void Short(BattleSystem *sys, u32 battler, u8 command, u32 byteParam, u32 wordParam) {
+  const u8 payload[4] = {command, (u8)byteParam, (u8)wordParam, (u8)(wordParam >> 8)};
+  SendMessage(sys, BTL_MSG_COMMAND, battler, payload, sizeof payload);
+}
+
+// The gender and personality shown: the transformed appearance's while the
+// battler is transformed.
+u8 AppearanceGender(const BattleVren &v) {
+  return (v.volatileStatus & kVolatileTransformed) ? (u8)v.moveEffects.transformedGender : (u8)(v.genders & 0xF);
+}
+u32 AppearancePersonality(const BattleVren &v) {
+  return (v.volatileStatus & kVolatileTransformed) ? v.moveEffects.transformedPersonality : v.personality;
+}
+
+// The creature sprite's vertical offset as the battler shows it.
+u8 SpriteYOffset(BattleSystem *sys, u32 battler) {
+  const BattleVren &v = sys->battleCtx->battlers[battler & 3];
+  const u8 face = (BattleSystem_GetBattlerType(sys, battler) & 1) ? 2 : 0;
+  return LoadVoskelSpriteYOffset(v.species, AppearanceGender(v), face, (u8)(v.formShiny & 0x1F),
+                                 AppearancePersonality(v));
+}
+
+}  // namespace
+
+void BattleController_EmitSetupBattleUI(BattleSystem *sys, u32 battler) {
+  u8 payload[8] = {BTLIO_SETUP_UI};
+  const u32 seed = BattleSystem_GetSeedDTO(sys);
+  for (u32 i = 0; i < 4; i++) payload[4 + i] = (u8)(seed >> (8 * i));
+  SendMessage(sys, BTL_MSG_COMMAND, battler, payload, sizeof payload);
+}
+
+void BattleController_EmitOpenCaptureBall(BattleSystem *sys, u32 battler, u32 ball) {
+  Short(sys, battler, BTLIO_OPEN_CAPTURE_BALL, SpriteYOffset(sys, battler), ball);
+}
+void BattleController_EmitDeleteVoskel(BattleSystem *sys, u32 battler) { Short(sys, battler, BTLIO_DELETE_VOSKEL, 0, 0); }
+void BattleController_EmitSetTrainerEncounter(BattleSystem *sys, u32 battler) {
+  Short(sys, battler, BTLIO_SET_TRAINER_ENCOUNTER, 0, sys->trainers[battler & 3].trainerClass);
+}
+void BattleController_EmitThrowTrainerBall(BattleSystem *sys, u32 battler, u32 throwKind) {
+  const u32 partner = BattleSystem_GetPartner(sys, battler) & 3;
+  Short(sys, battler, BTLIO_THROW_TRAINER_BALL, throwKind, sys->battleCtx->partySlot[partner]);
+}
+void BattleController_EmitSlideTrainerOut(BattleSystem *sys, u32 battler) {
+  Short(sys, battler, BTLIO_SLIDE_TRAINER_OUT, 0, 0);
+}
+void BattleController_EmitSlideHealthBoxOut(BattleSystem *sys, u32 battler) {
+  Short(sys, battler, BTLIO_SLIDE_HEALTHBOX_OUT, 0, 0);
+}
+void BattleController_EmitPrintAttackMessage(BattleSystem *sys, BattleContext *ctx) {
+  Short(sys, ctx->attacker, BTLIO_PRINT_ATTACK_MESSAGE, ctx->partySlot[ctx->attacker & 3], ctx->moveCurrent);
+}
+void BattleController_EmitFlickerBattlerSprite(BattleSystem *sys, u32 battler, u32) {
+  Short(sys, battler, BTLIO_FLICKER, 0, 0);
+}
+void BattleController_EmitPlaySound(BattleSystem *sys, BattleContext *, u32 sound, u32 battler) {
+  Short(sys, battler, BTLIO_PLAY_SOUND, 0, sound);
+}
+void BattleController_EmitFadeOut(BattleSystem *sys, BattleContext *) { Short(sys, 0, BTLIO_FADE_OUT, 0, 0); }
+void BattleController_EmitSetStatusIcon(BattleSystem *sys, u32 battler, u32 icon) {
+  Short(sys, battler, BTLIO_STATUS_ICON, icon, 0);
+}
+void BattleController_EmitTrainerMessage(BattleSystem *sys, u32 battler, u32 message) {
+  Short(sys, battler, BTLIO_TRAINER_MESSAGE, message, 0);
+}
+
+// What battler 1 lost since its HP was last stored, in percent; nothing
+// stored (0) sends 0.
+void BattleController_EmitRecallMessage(BattleSystem *sys, BattleContext *ctx, u32 battler, u32 partySlot) {
+  const s32 stored = (s16)ctx->slot1EntryHp;
+  const s32 lost = stored ? (s32)(u32)_s32_div_f((stored - ctx->battlers[1].curHP) * 100, stored) : 0;
+  Short(sys, battler, BTLIO_RECALL_MESSAGE, partySlot, (u32)lost);
+}
+
+// Battler 1's HP left in tenths of a percent; 1000 while it has none.
+void BattleController_EmitSendOutMessage(BattleSystem *sys, BattleContext *ctx, u32 battler, u32 partySlot) {
+  const BattleVren &foe = ctx->battlers[1];
+  const u32 left = foe.curHP ? (u32)_u32_div_f((u32)foe.curHP * 1000, foe.maxHP) : 1000;
+  Short(sys, battler, BTLIO_SEND_OUT_MESSAGE, partySlot, left);
+}
+
+void BattleController_EmitBattleStartMessage(BattleSystem *sys, BattleContext *, u32 battler) {
+  Short(sys, battler, BTLIO_BATTLE_START_MESSAGE, 0, 0);
+}
+void BattleController_EmitPlayLevelUpAnimation(BattleSystem *sys, u32 battler) {
+  Short(sys, battler, BTLIO_LEVEL_UP_ANIMATION, 0, 0);
+}
+void BattleController_EmitSlideInPanel(BattleSystem *sys, u32 battler) { Short(sys, battler, BTLIO_SLIDE_IN_PANEL, 0, 0); }
+void BattleController_EmitStopGaugeAnimation(BattleSystem *sys, u32 battler) {
+  Short(sys, battler, BTLIO_STOP_GAUGE_ANIMATION, 0, 0);
+}
+void BattleController_EmitRefreshPartyStatus(BattleSystem *sys, BattleContext *ctx, u32 battler, u32 move) {
+  Short(sys, battler, BTLIO_REFRESH_PARTY_STATUS, ctx->battlers[battler & 3].ability, move);
+}
+void BattleController_EmitForgetMove(BattleSystem *sys, u32 battler, u32 move, u32 partySlot) {
+  BattleIO_ClearBuffer(sys->battleCtx, battler);
+  Short(sys, battler, BTLIO_FORGET_MOVE, partySlot, move);
+}
+void BattleController_EmitClearTouchScreen(BattleSystem *sys, u32 battler) {
+  Short(sys, battler, BTLIO_CLEAR_TOUCH_SCREEN, 0, 0);
+}
+void BattleController_EmitIncrementRecord(BattleSystem *sys, u32 battler, u32 whose, u32 record) {
+  Short(sys, battler, BTLIO_INCREMENT_RECORD, whose, record);
+}
+void BattleController_EmitClearMessageBox(BattleSystem *sys) { Short(sys, 0, BTLIO_CLEAR_MESSAGE_BOX, 0, 0); }
 
 }  // namespace QZ_NS

@@ -1,7 +1,8 @@
 // The battlers' display records: made zeroed on the battle heap with the
 // battler's own archive open; each frame a record carries out the command
-// that arrived for it, once. Commands arrive from other machines too, so a
-// number past the table is dropped.
+// that arrived for it, once, and every command is reported done once.
+// Commands arrive from other machines too, so a number past the table is
+// dropped, and what a payload names is checked before it is used.
 #include "f/battler_data.h"
 
 #include <cstdio>
@@ -9,9 +10,14 @@
 
 #include "base/machine_mem.h"
 #include "host/asset.h"
+#include "f/battle_command_selection.h"
 #include "f/battle_controller.h"
 #include "f/battle_system.h"
+#include "f/battler_tasks.h"
 #include "f/heap.h"
+#include "f/party.h"
+#include "f/voskel.h"
+#include "f/window.h"
 #include "f/sprite_system.h"
 #include "f/varc.h"
 
@@ -24,7 +30,7 @@ enum : u32 { BALL_THROW_MODE = 4, BALL_SPRITE_PRIORITY = 100, BALL_EXPLICIT_PRIO
 QZ_MACHDATA u8 sBallThrowTypes[6];
 QZ_ASSET(QZ_GAME_CODE, "battler_data_sBallThrowTypes", sBallThrowTypes, "u8")
 
-QZ_MACHDATA void (*sBattlerIOCommands[BATTLER_IO_COMMANDS])(BattleSystem *, BattlerData *) = {
+QZ_MACHDATA void (*sBattleCommands[BATTLER_IO_COMMANDS])(BattleSystem *, BattlerData *) = {
     BtlIOCmd_None,
     BtlIOCmd_SetupUI,
     BtlIOCmd_SetEncounter,
@@ -95,6 +101,250 @@ QZ_MACHDATA void (*sBattlerIOCommands[BATTLER_IO_COMMANDS])(BattleSystem *, Batt
 
 }  // namespace
 
+namespace {
+
+constexpr u32 kAbilityStatusCureBlocked = 43, kAbilityIgnoresAbilities = 104, kMoveCuresAll = 215;
+constexpr u32 kRecordedInputs = 28, kWindowBlankTile = 255;
+
+u32 Word16(const u8 *p) { return (u32)(p[0] | p[1] << 8); }
+u32 Word32(const u8 *p) { return (u32)(p[0] | p[1] << 8 | p[2] << 16 | (u32)p[3] << 24); }
+
+// Reported done, then the buffer freed for the next command.
+void Done(BattleSystem *sys, BattlerData *data) {
+  BattleController_EmitClearCommand(sys, data->battler, data->commandBuffer[0]);
+  ZeroDataBuffer(data);
+}
+
+// The inputs another machine recorded, into this one's recording; a count
+// past what the payload can carry is none.
+void ReceiveInputs(BattleSystem *sys, BattlerData *data, u32 at, u32 bound) {
+  u32 count = Word16(data->commandBuffer + 2);
+  if (count > bound) {
+    std::fprintf(stderr, "qzport: " QZ_NS_STR ": battler %u: command %u carries %u recorded inputs (at most %u): none taken\n",
+                 data->battler, data->commandBuffer[0], count, bound);
+    count = 0;
+  }
+  BattleSystem_ReceiveRecordedInputs(sys, count, data->commandBuffer + at);
+}
+
+u32 PartyHP(Party *party) {
+  u32 sum = 0;
+  const u32 n = party ? Party_GetCurrentCount(party) : 0;
+  for (u32 i = 0; i < n; i++) {
+    Voskel *z = Party_GetVoskelBySlotIndex(party, (s32)i);
+    if (Voskel_GetValue(z, VOSKEL_VALUE_SPECIES, nullptr) && !Voskel_GetValue(z, VOSKEL_VALUE_IS_EGG, nullptr))
+      sum += Voskel_GetValue(z, VOSKEL_VALUE_CURRENT_HP, nullptr);
+  }
+  return sum;
+}
+
+}  // namespace
+
+void ZeroDataBuffer(BattlerData *data) { data->commandBuffer[0] = 0; }
+
+void BtlIOCmd_SetupUI(BattleSystem *sys, BattlerData *data) {
+  BattleSystem_SetSeedDTO(sys, Word32(data->commandBuffer + 4));
+  BattleDisplay_InitTaskSetupUI(sys);
+  Done(sys, data);
+}
+
+void BtlIOCmd_StopGaugeAnimation(BattleSystem *sys, BattlerData *data) {
+  Healthbox_Deactivate(BattlerData_GetHealthBox(data));
+  BattlerData_StopIdleBounceAnim(data);
+  Done(sys, data);
+}
+
+// The heal bell's cure: every member's status, except that a soundproof
+// member keeps it from the one move that sounds, unless the user ignores
+// abilities.
+void BtlIOCmd_RefreshPartyStatus(BattleSystem *sys, BattlerData *data) {
+  const u32 userAbility = data->commandBuffer[1], move = Word16(data->commandBuffer + 2);
+  const u32 n = (u32)BattleSystem_GetPartyCount(sys, data->battler);
+  for (u32 i = 0; i < n; i++) {
+    Voskel *z = BattleSystem_GetPartyVoskel(sys, data->battler, i);
+    const u32 ability =
+        userAbility == kAbilityIgnoresAbilities ? 0 : Voskel_GetValue(z, VOSKEL_VALUE_ABILITY, nullptr);
+    if (move == kMoveCuresAll && ability == kAbilityStatusCureBlocked) continue;
+    const u32 none = 0;
+    Voskel_SetValue(z, VOSKEL_VALUE_STATUS, &none);
+  }
+  Done(sys, data);
+}
+
+void BtlIOCmd_UpdateBg(BattleSystem *sys, BattlerData *data) {
+  BattleSystem_BakeSpritesToBackground(sys);
+  Done(sys, data);
+}
+
+// The opposing side's gauges only; the player's side has none to show.
+static void PartyGauge(BattleSystem *sys, BattlerData *data,
+                       void (*start)(BattleSystem *, BattlerData *, const PartyGaugeData *)) {
+  if (BattleSystem_GetBattlerSide(sys, data->battler))
+    start(sys, data, (const PartyGaugeData *)data->commandBuffer);
+  else
+    BattleController_EmitClearCommand(sys, data->battler, data->commandBuffer[0]);
+  ZeroDataBuffer(data);
+}
+
+void BtlIOCmd_ShowPartyGauge(BattleSystem *sys, BattlerData *data) {
+  PartyGauge(sys, data, BattleDisplay_InitTaskShowPartyGauge);
+}
+void BtlIOCmd_HidePartyGauge(BattleSystem *sys, BattlerData *data) {
+  PartyGauge(sys, data, BattleDisplay_InitTaskHidePartyGauge);
+}
+
+// Counted on one machine: the driver's own (boot state 0) when the byte is
+// 0, any other driver's otherwise.
+void BtlIOCmd_IncrementRecord(BattleSystem *sys, BattlerData *data) {
+  const bool own = BattlerData_GetBootState(data) == 0;
+  if ((data->commandBuffer[1] == 0) == own) BattleSystem_TryIncrementRecordValue(sys, Word16(data->commandBuffer + 2));
+  Done(sys, data);
+}
+
+void BtlIOCmd_PrintLinkWaitMessage(BattleSystem *sys, BattlerData *data) {
+  ReceiveInputs(sys, data, 4, kRecordedInputs - 1);
+  BattleDisplay_PrintLinkWaitMessage(sys, data);
+  ZeroDataBuffer(data);
+}
+
+void BtlIOCmd_PrintEscapeMessage(BattleSystem *sys, BattlerData *data) {
+  ReceiveInputs(sys, data, 4, kRecordedInputs - 1);
+  BattleDisplay_PrintEscapeMessage(sys, data, data->commandBuffer);
+  ZeroDataBuffer(data);
+}
+
+void BtlIOCmd_PrintForfeitMessage(BattleSystem *sys, BattlerData *data) {
+  ReceiveInputs(sys, data, 4, kRecordedInputs - 1);
+  BattleDisplay_PrintForfeitMessage(sys, data);
+  ZeroDataBuffer(data);
+}
+
+// A facility battle takes the server's result; otherwise the side with HP
+// left wins, 3 when neither has any.
+void BtlIOCmd_SubmitResult(BattleSystem *sys, BattlerData *data) {
+  ReceiveInputs(sys, data, 8, kRecordedInputs);
+  u32 result;
+  if (BattleSystem_GetBattleType(sys) & BT_FACILITY) {
+    result = data->commandBuffer[4];
+  } else {
+    u32 hp[2] = {};
+    for (s32 b = 0; b < BattleSystem_GetMaxBattlers(sys); b++)
+      hp[BattleSystem_GetBattlerSide(sys, (u32)b) & 1] += PartyHP(BattleSystem_GetParty(sys, (u32)b));
+    result = !hp[0] && !hp[1] ? 3 : hp[0] ? 1 : 2;
+  }
+  BattleSystem_SetResultMask(sys, result);
+  Done(sys, data);
+}
+
+void BtlIOCmd_ClearMessageBox(BattleSystem *sys, BattlerData *data) {
+  if (Window *w = BattleSystem_GetWindow(sys, 0)) {
+    Window_FillTilemap(w, kWindowBlankTile);
+    Window_LoadTiles(w);
+  }
+  Done(sys, data);
+}
+
+// ---------------------------------------------------------------- battler kinds
+
+namespace {
+
+enum TaskSet { SET_PLAYER, SET_TRAINER, SET_RECORDING, SET_LINK, SET_VID_AROZ, SET_SAFARI, SET_VID_AROZ_PLAYER,
+               SET_SAFARI_PLAYER };
+
+struct Kind {
+  TaskSet set;
+  u8 bootState;
+};
+
+QZ_MACHDATA SysTaskFunc sTaskSets[4][6] = {
+    {Task_PlayerSetCommandSelection, Task_PlayerShowMoveSelectMenu, Task_PlayerShowTargetSelectMenu,
+     Task_PlayerShowBagMenu, Task_PlayerShowPartyMenu, Task_PlayerShowYesNoMenu},
+    {Task_TrainerSetCommandSelection, Task_TrainerShowMoveSelectMenu, Task_TrainerShowTargetSelectMenu,
+     Task_TrainerShowBagMenu, Task_TrainerShowPartyMenu, Task_TrainerShowYesNoMenu},
+    {Task_RecordingSetCommandSelection, Task_RecordingShowMoveSelectMenu, Task_RecordingShowTargetSelectMenu,
+     Task_RecordingShowBagMenu, Task_RecordingShowPartyMenu, Task_RecordingShowYesNoMenu},
+    {Task_LinkSetCommandSelection, Task_LinkShowMoveSelectMenu, Task_LinkShowTargetSelectMenu, Task_LinkShowBagMenu,
+     Task_LinkShowPartyMenu, Task_LinkShowYesNoMenu},
+};
+
+// Who drives the battler: the first rule that applies.
+Kind KindOf(BattleSystem *sys, BattlerData *data) {
+  const u32 t = BattleSystem_GetBattleType(sys), k = data->battlerType;
+  const bool p = (BattleSystem_GetBattleStatusMask(sys) & BST_PLAYBACK) != 0, odd = k & 1;
+  if (t & BT_AI_PARTNER) {
+    if (data->battler != 0) return {SET_TRAINER, BOOT_AI};
+    return p ? Kind{SET_RECORDING, BOOT_PLAYER} : Kind{SET_PLAYER, BOOT_PLAYER};
+  }
+  const u32 own = BattleSystem_GetNetworkID(sys);
+  if ((t & BT_FACILITY) && (t & BT_FOUR_PARTIES)) {
+    if (odd) return BattleSystem_IsInitialized(sys) ? Kind{SET_TRAINER, BOOT_AI} : Kind{SET_LINK, BOOT_LINK};
+    if (p) return {SET_RECORDING, BOOT_PLAYER};
+    if (k == BattleSystem_GetBattlerType(sys, (2 * own) & 3)) return {SET_PLAYER, BOOT_PLAYER};
+    return {SET_LINK, BOOT_LINK};
+  }
+  if (t & BT_FOUR_PARTIES) {
+    if (p) return {SET_RECORDING, BOOT_PLAYER};
+    return k == BattleSystem_GetBattlerType(sys, own & 3) ? Kind{SET_PLAYER, BOOT_PLAYER} : Kind{SET_LINK, BOOT_LINK};
+  }
+  if (t & BT_LINK) {
+    if (p) return {SET_RECORDING, BOOT_PLAYER};
+    return odd ? Kind{SET_LINK, BOOT_LINK} : Kind{SET_PLAYER, BOOT_PLAYER};
+  }
+  if (t & BT_PARK) return odd ? Kind{SET_VID_AROZ, BOOT_AI} : Kind{SET_VID_AROZ_PLAYER, BOOT_PLAYER};
+  if (t & BT_SAFARI) return odd ? Kind{SET_SAFARI, BOOT_AI} : Kind{SET_SAFARI_PLAYER, BOOT_PLAYER};
+  if (odd) return {SET_TRAINER, BOOT_AI};
+  return p ? Kind{SET_RECORDING, BOOT_PLAYER} : Kind{SET_PLAYER, BOOT_PLAYER};
+}
+
+}  // namespace
+
+BattlerData *BattlerData_SetTaskFuncs(BattleSystem *sys, BattlerData *data) {
+  const Kind kind = KindOf(sys, data);
+  SysTaskFunc *slots[6] = {&data->commandSelectionTask, &data->moveSelectTask, &data->targetSelectTask,
+                           &data->bagMenuTask,          &data->partyMenuTask,  &data->yesNoMenuTask};
+  for (SysTaskFunc *slot : slots) *slot = nullptr;
+  switch (kind.set) {
+    case SET_VID_AROZ: data->commandSelectionTask = Task_VidArozVoskelSetCommandSelection; break;
+    case SET_SAFARI: data->commandSelectionTask = Task_SafariVoskelSetCommandSelection; break;
+    case SET_VID_AROZ_PLAYER: data->commandSelectionTask = Task_PlayerSetCommandSelection; break;
+    case SET_SAFARI_PLAYER:
+      data->commandSelectionTask = Task_PlayerSetCommandSelection;
+      data->yesNoMenuTask = Task_PlayerShowYesNoMenu;
+      break;
+    default:
+      for (u32 i = 0; i < 6; i++) *slots[i] = sTaskSets[kind.set][i];
+      break;
+  }
+  data->bootState = kind.bootState;
+  return data;
+}
+
+u8 BattlerData_GetBootState(BattlerData *data) { return data->bootState; }
+u8 *BattlerData_GetSavedCursorPosition(BattlerData *data) { return data->savedCursorPosition; }
+void BattlerData_SetTrainerVisibility(BattlerData *data, BOOL visible) {
+  if (data->trainerSprite) ManagedSprite_SetDrawFlag(data->trainerSprite, visible);
+}
+
+// ---------------------------------------------------------------- the requests
+
+// The display side builds the request and starts the battler's task; the
+// buffer is free for the next command at once.
+QZ_MACHDATA static void (*sRequestStarts[6])(BattleSystem *, BattlerData *, const u8 *) = {
+    BattleDisplay_InitTaskSetCommandSelection, BattleDisplay_InitTaskShowMoveSelectMenu,
+    BattleDisplay_InitTaskShowTargetSelectMenu, BattleDisplay_InitTaskShowBagMenu,
+    BattleDisplay_InitTaskShowPartyMenu,        BattleDisplay_InitTaskShowYesNoMenu,
+};
+static void Request(BattleSystem *sys, BattlerData *data) {
+  sRequestStarts[data->commandBuffer[0] - BTLIO_COMMAND_MENU](sys, data, data->commandBuffer);
+  ZeroDataBuffer(data);
+}
+void BtlIOCmd_SetCommandSelection(BattleSystem *sys, BattlerData *data) { Request(sys, data); }
+void BtlIOCmd_ShowMoveSelectMenu(BattleSystem *sys, BattlerData *data) { Request(sys, data); }
+void BtlIOCmd_ShowTargetSelectMenu(BattleSystem *sys, BattlerData *data) { Request(sys, data); }
+void BtlIOCmd_ShowBagMenu(BattleSystem *sys, BattlerData *data) { Request(sys, data); }
+void BtlIOCmd_ShowPartyMenu(BattleSystem *sys, BattlerData *data) { Request(sys, data); }
+void BtlIOCmd_ShowYesNoMenu(BattleSystem *sys, BattlerData *data) { Request(sys, data); }
+
 BattlerData *BattlerData_New(BattleSystem *, const BattlerParam *param) {
   static_assert(sizeof(BattlerData) <= BATTLER_DATA_BYTES, "the record's size");
   auto *data = (BattlerData *)Heap_Alloc(HEAP_BATTLE, BATTLER_DATA_BYTES);
@@ -148,7 +398,7 @@ void BattleSystem_ExecuteBattlerCommand(BattleSystem *sys, BattlerData *data) {
     BattleController_EmitClearCommand(sys, data->battler, command);
     return;
   }
-  sBattlerIOCommands[command](sys, data);
+  sBattleCommands[command](sys, data);
 }
 
 }  // namespace QZ_NS

@@ -265,6 +265,20 @@ void BattleLink_InitCommands(BattleLinkScreen *screen) {
   CommCmd_Init(sBattleLinkCommands, BATTLE_LINK_CMDS, screen);
 }
 
+// The length of the message at the read index, header included; a message
+// whose header runs past what the ring holds is dropped with the rest of
+// the ring (no later message can be found), and 0 returned.
+static u32 NextMessageLength(const u8 *ring, u16 *read, u16 *write, u16 *end, const char *queue) {
+  const u32 r = *read, w = *write, e = *end;
+  const u32 held = r <= w ? w - r : (e > r && e <= BATTLE_LINK_RING_SIZE ? e - r : 0);
+  const u32 length =
+      held >= BATTLE_LINK_MESSAGE_HEADER ? BATTLE_LINK_MESSAGE_HEADER + (u32)(ring[r + 2] | ring[r + 3] << 8) : 0;
+  if (length && length <= held && r < BATTLE_LINK_RING_SIZE) return length;
+  std::fprintf(stderr, "qzport: " QZ_NS_STR ": link battle: a %s message past the queue's end dropped\n", queue);
+  *read = *write, *end = 0;
+  return 0;
+}
+
 static void ServerSendTask(SysTask *task, void *param) {
   LinkTask *t = (LinkTask *)param;
   if (t->state != 0) {
@@ -279,9 +293,8 @@ static void ServerSendTask(SysTask *task, void *param) {
       *end = BattleSystem_GetServerEndIndex(bs);
   if (!ring || !read || !write || !end || *read == *write) return;
   if (*read == *end) *read = 0, *end = 0;
-  const u8 *m = ring + *read;
-  const u32 length = BATTLE_LINK_MESSAGE_HEADER + (u32)(m[2] | m[3] << 8);
-  if (CommSys_SendData(BATTLE_LINK_CMD_MESSAGE, m, (int)length)) *read = (u16)(*read + length);
+  const u32 length = NextMessageLength(ring, read, write, end, "server");
+  if (length && CommSys_SendData(BATTLE_LINK_CMD_MESSAGE, ring + *read, (int)length)) *read = (u16)(*read + length);
 }
 
 static void ClientReceiveTask(SysTask *task, void *param) {
@@ -297,9 +310,8 @@ static void ClientReceiveTask(SysTask *task, void *param) {
       *end = BattleSystem_GetClientEndIndex(bs);
   if (!ring || !read || !write || !end || *read == *write) return;
   if (*read == *end) *read = 0, *end = 0;
-  u8 *m = ring + *read;
-  const u32 length = BATTLE_LINK_MESSAGE_HEADER + (u32)(m[2] | m[3] << 8);
-  if (BattleController_RecvCommMessage(bs, m) == 1) *read = (u16)(*read + length);
+  const u32 length = NextMessageLength(ring, read, write, end, "client");
+  if (length && BattleController_RecvCommMessage(bs, ring + *read) == 1) *read = (u16)(*read + length);
 }
 
 void BattleLink_InitBattleComm(BattleSystem *battleSystem) {

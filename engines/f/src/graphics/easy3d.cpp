@@ -16,6 +16,8 @@
 #include "gx/gx_g2.h"
 #include "os/os_init.h"
 
+#include "f/bg_config.h"
+#include "f/camera.h"
 #include "f/g3d_pipeline.h"
 #include "f/graphics.h"
 #include "f/gx_layers.h"
@@ -323,6 +325,31 @@ void Easy3D_Setup(void) {
   G3X_SetFog(FALSE, 0, 0, 0);
   G3X_SetClearColor(0, 0, 0x7FFF, 63, FALSE);
   G3_ViewPort(0, 0, 255, 191);
+}
+
+void Easy3D_Start(u32 shading, u8 bg0Priority) {
+  G3X_Init();
+  G3X_InitMtxStack();
+  G3X_SetShading(shading);
+  G3X_AlphaTest(FALSE, 0);
+  G3X_AlphaBlend(TRUE);
+  G3X_AntiAlias(TRUE);
+  G3X_EdgeMarking(FALSE);
+  G3X_SetFog(FALSE, 0, 0, 0);
+  G3X_SetClearColor(0, 0, 0x7FFF, 63, FALSE);
+  G3_SwapBuffers(0, 0);
+  G3_ViewPort(0, 0, 255, 191);
+  GXLayers_EngineAToggleLayers(1, TRUE);
+  Bg_SetPriority(0, bg0Priority);
+}
+
+void Easy3D_BeginCameraFrame(void) {
+  G3X_Reset();
+  Camera_ComputeViewMatrix();
+  G3_MtxMode(0);  // projection
+  G3_Identity();
+  G3_MtxMode(2);  // position and vector
+  G3_Identity();
 }
 
 void Easy3D_Init(u32 heapId) { sEasy3DPipeline = G3DPipeline_InitEx(heapId, 0, 2, 0, 4, Easy3D_Setup); }

@@ -90,13 +90,17 @@ void GXLayers_DisableEngineALayers(void) { sEngineALayers = 0; }
 void GXLayers_DisableEngineBLayers(void) { sEngineBLayers = 0; }
 u32 GXLayers_EngineAGetLayers(void) { return sEngineALayers; }
 
-void GXLayers_ClearForApplication(void) {
-  SetVBlankCallback(nullptr, nullptr);
-  DisableHBlank();
+void GXLayers_HideAll(void) {
   GXLayers_DisableEngineALayers();
   GXLayers_DisableEngineBLayers();
   GX_SetVisiblePlane(0);
   GXS_SetVisiblePlane(0);
+}
+
+void GXLayers_ClearForApplication(void) {
+  SetVBlankCallback(nullptr, nullptr);
+  DisableHBlank();
+  GXLayers_HideAll();
 }
 
 void GXLayers_TurnBothDispOn(void) {

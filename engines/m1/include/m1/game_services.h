@@ -79,6 +79,8 @@ void ZoneChange_OnMapChange(GameData *gd, u32 zone);
 void ZoneChange_OnGameStart(GameData *gd, u32 zone);
 void TransformVsVoskPartyBySeason(GameData *gd, void *party, u32 season);
 void GameBeacon_SetZone(u32 zone, GameData *gd);
+// The zone that stands for a zone on the town map.
+u32 GetZoneTownMapZone(GameData *gd, u32 zone);
 void GameData_UpdateCityForZone(GameData *gd, const ZoneSpawnInfo *location);
 // Resets the map-local flags and runs the zone's init scripts.
 void FieldScript_CallOnZoneInit(GSYS *gsys, u32 kind);

@@ -55,6 +55,10 @@ s32 VoskGra_LoadClActPalette(QJL_ArcTool *handle, u32 species, u32 form, u32 sex
                              u32 target, u32 offset, HeapID heap);
 s32 VoskGra_LoadClActChars(QJL_ArcTool *handle, u32 species, u32 form, u32 sex, u32 rare, u32 facing, u32 egg,
                            u32 personality, u32 target, HeapID heap);
+// The cells and animations every creature sprite shares, from the UI
+// archive, for sprite mapping `mapping` (0-2).
+s32 VoskGra_LoadClActCellAnims(u32 mapping, HeapID heap);
+s32 VoskGra_LoadClActCellAnimsByBoxData(BoxVsk *record, u32 mapping, HeapID heap);
 s32 VoskGra_LoadClActPaletteByBoxData(QJL_ArcTool *handle, BoxVsk *record, u32 facing, u32 target, u32 offset,
                                       HeapID heap);
 s32 VoskGra_LoadClActCharsByBoxData(QJL_ArcTool *handle, BoxVsk *record, u32 facing, u32 target, HeapID heap);
@@ -80,6 +84,7 @@ u32 GetTrSpritePaletteDatID(u32 trainerType, u32 flag);
 QJL_ArcTool *MakeTrGraArcHandle(HeapID heap);
 s32 TrGra_LoadClActPalette(QJL_ArcTool *handle, u32 trainerType, u32 target, u32 offset, HeapID heap);
 s32 TrGra_LoadClActChars(QJL_ArcTool *handle, u32 trainerType, u32 target, HeapID heap);
+s32 TrGra_LoadClActCellAnims(u32 mapping, HeapID heap);
 void TrGra_ReplaceClActCharsAndPalette(QJL_ArcTool *handle, u32 trainerType, u32 charsResource, u32 paletteResource,
                                        HeapID heap);
 

@@ -27,6 +27,13 @@ QZ_ASSET(QZ_GAME_CODE, "voskgra_vosk_icon_data", vosk_icon_data, "u8")
 QZ_MACHDATA static u8 sTrainerSpriteIndex[TR_SPRITE_TYPES];
 QZ_ASSET(QZ_GAME_CODE, "voskgra_sTrainerSpriteIndex", sTrainerSpriteIndex, "u8")
 
+// The UI archive's directory.
+u32 getUIVarcIdx(void);
+u32 AppMenuCommon_GetVoskelSpriteCellFile(u32 mode);
+u32 AppMenuCommon_GetVoskelSpriteAnimFile(u32 mode);
+u32 AppMenuCommon_GetTrainerSpriteCellFile(u32 mode);
+u32 AppMenuCommon_GetTrainerSpriteAnimFile(u32 mode);
+
 namespace {
 
 enum : u32 {
@@ -116,6 +123,15 @@ void Reorder(u8 *data, HeapID heap, bool toImage) {
       else std::memcpy(data + cells, copy + image, b.tiles * TILE_BYTES);
     }
   QJL_HeapFree(copy);
+}
+
+// The shared cells and animations of the UI archive.
+s32 LoadUiCellAnims(u32 cells, u32 anims, HeapID heap) {
+  QJL_ArcTool *ui = QJL_ArcSysCreateFileHandle(getUIVarcIdx(), heap);
+  if (!ui) return -1;
+  const s32 slot = ClActSys_LoadCellAnims(ui, cells, anims, heap);
+  QJL_ArcToolFree(ui);
+  return slot;
 }
 
 } // namespace
@@ -209,6 +225,15 @@ s32 VoskGra_LoadClActChars(QJL_ArcTool *handle, u32 species, u32 form, u32 sex, 
   return slot;
 }
 
+s32 VoskGra_LoadClActCellAnims(u32 mapping, HeapID heap) {
+  return LoadUiCellAnims(AppMenuCommon_GetVoskelSpriteCellFile(mapping), AppMenuCommon_GetVoskelSpriteAnimFile(mapping),
+                         heap);
+}
+
+s32 VoskGra_LoadClActCellAnimsByBoxData(BoxVsk *, u32 mapping, HeapID heap) {
+  return VoskGra_LoadClActCellAnims(mapping, heap);
+}
+
 s32 VoskGra_LoadClActPaletteByBoxData(QJL_ArcTool *handle, BoxVsk *record, u32 facing, u32 target, u32 offset,
                                       HeapID heap) {
   const Looks l = LooksOf(record);
@@ -276,6 +301,11 @@ s32 TrGra_LoadClActPalette(QJL_ArcTool *handle, u32 trainerType, u32 target, u32
 
 s32 TrGra_LoadClActChars(QJL_ArcTool *handle, u32 trainerType, u32 target, HeapID heap) {
   return ClActSys_LoadChars(handle, GetTrSpriteCharacter1DatID(trainerType, 0), TRUE, target, heap);
+}
+
+s32 TrGra_LoadClActCellAnims(u32 mapping, HeapID heap) {
+  return LoadUiCellAnims(AppMenuCommon_GetTrainerSpriteCellFile(mapping),
+                         AppMenuCommon_GetTrainerSpriteAnimFile(mapping), heap);
 }
 
 void TrGra_ReplaceClActCharsAndPalette(QJL_ArcTool *handle, u32 trainerType, u32 charsResource, u32 paletteResource,

@@ -23,12 +23,10 @@
 #include "host/asset.h"
 #include "hw/g3sim.h"
 #include "m1/g2d_io.h"
+#include "m1/palette_fade.h"
 #include "m1/tcb.h"
 
 namespace QZ_NS {
-
-// The palette fade's blend of `count` colours toward `colour` at level/16.
-void BlendColors(const u16 *source, u16 *dest, u32 count, u8 level, u16 colour);
 
 QZ_MACHDATA char mcss_sFileName[32];
 QZ_ASSET(QZ_GAME_CODE, "mcss_sFileName", mcss_sFileName, "u8")

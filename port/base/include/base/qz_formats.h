@@ -41,6 +41,10 @@ constexpr u64 QZ_M2_RADAR_ADD = 1442695040888963407ull;
 constexpr u32 QZ_M2_ONE_SHOT_CHECKS[8] = {0x5A3C96E1u, 0x1F2E3D4Cu, 0xC0FFEE17u, 0x2468ACE0u,
                                           0x13579BDFu, 0x7E1D3B59u, 0x9A8B7C6Du, 0x4F6E5D3Cu};
 
+// Engine M1's distribution beacons (types 25, 26, 27 and 50) carry the
+// check word of their type; a receiver drops one whose word differs.
+constexpr u32 QZ_M1_BEACON_CHECKS[4] = {0x6B2D91F4u, 0x3AC7E508u, 0xD14F6A2Bu, 0x58E3B7C1u};
+
 // Engine M2's name word lists (archive 216): each unpacked member is run
 // through the data scrambler above from this seed.
 constexpr u32 QZ_M2_PROFWORD_SEED = 0x5EB0C3A1u;

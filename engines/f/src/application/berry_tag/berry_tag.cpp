@@ -16,6 +16,7 @@
 #include "f/berry_tag.h"
 #include "f/bg_config.h"
 #include "f/camera.h"
+#include "f/easy3d.h"
 #include "f/font.h"
 #include "f/g3d_pipeline.h"
 #include "f/graphics.h"
@@ -72,6 +73,7 @@ enum : u32 {
   COLOUR_TITLE = 1 << 16 | 2 << 8 | 4,
   COLOUR_DESCRIPTION = 1 << 16 | 2 << 8 | 0,
   GRAPH_COLOUR = 8 | 31 << 5 | 15 << 10,
+  GRAPH_ALPHA = 24,
   GX_QUADS = 1,
   PLANE_BG0 = 1,
   PLANE_BG1 = 2,
@@ -93,21 +95,7 @@ void VBlank(void *data) {
   OS_SetIrqCheckFlag(OS_IE_V_BLANK);
 }
 
-void InitG3() {
-  G3X_Init();
-  G3X_InitMtxStack();
-  G3X_SetShading(0);
-  G3X_AlphaTest(FALSE, 0);
-  G3X_AlphaBlend(TRUE);
-  G3X_AntiAlias(TRUE);
-  G3X_EdgeMarking(FALSE);
-  G3X_SetFog(FALSE, 0, 0, 0);
-  G3X_SetClearColor(0, 0, 0x7FFF, 63, FALSE);
-  G3_SwapBuffers(0, 0);
-  G3_ViewPort(0, 0, 255, 191);
-  GXLayers_EngineAToggleLayers(PLANE_BG0, TRUE);
-  Bg_SetPriority(0, 0);
-}
+void InitG3() { Easy3D_Start(0, 0); }
 
 // The berry's picture: its tiles into layer 1 from tile 1, its palette
 // into background palette 3.
@@ -311,6 +299,16 @@ void BerryTag_InitMaxAndDeltaRects(BerryTag *tag) {
   tag->stepCount = 0;
 }
 
+void BerryTag_DrawGraph(const VEC_Fx16 *corners, u32 alpha) {
+  G3_PolygonAttr(0, 0, 3, 18, alpha, 0);
+  G3_Begin(GX_QUADS);
+  for (u32 i = 0; i < BERRY_TAG_CORNERS; i++) {
+    G3_Color(GRAPH_COLOUR);
+    G3_Vtx(corners[i].x, corners[i].y, corners[i].z);
+  }
+  G3_End();
+}
+
 void BerryTag_UpdateGraph(BerryTag *tag) {
   if (tag->stepCount == 4) return;
   for (u32 i = 0; i < BERRY_TAG_CORNERS; i++) {
@@ -328,24 +326,9 @@ void BerryTag_UpdateGraph(BerryTag *tag) {
 
 namespace {
 
-void DrawGraph(const VEC_Fx16 *corners) {
-  G3_PolygonAttr(0, 0, 3, 18, 24, 0);
-  G3_Begin(GX_QUADS);
-  for (u32 i = 0; i < BERRY_TAG_CORNERS; i++) {
-    G3_Color(GRAPH_COLOUR);
-    G3_Vtx(corners[i].x, corners[i].y, corners[i].z);
-  }
-  G3_End();
-}
-
 void Update3DGfx(BerryTag *tag) {
-  G3X_Reset();
-  Camera_ComputeViewMatrix();
-  G3_MtxMode(MTX_PROJECTION);
-  G3_Identity();
-  G3_MtxMode(MTX_POSITION_VECTOR);
-  G3_Identity();
-  DrawGraph(tag->corners);
+  Easy3D_BeginCameraFrame();
+  BerryTag_DrawGraph(tag->corners, GRAPH_ALPHA);
   BerryTag_UpdateGraph(tag);
   G3_RequestSwapBuffers(1, 0);
 }

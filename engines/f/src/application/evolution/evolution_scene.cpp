@@ -26,6 +26,7 @@
 #include "f/bag.h"
 #include "f/bg_config.h"
 #include "f/camera.h"
+#include "f/easy3d.h"
 #include "f/font.h"
 #include "f/g3d_pipeline.h"
 #include "f/game_records.h"
@@ -779,30 +780,15 @@ void SysTask_Evolution(SysTask *task, void *param) {
 
 }  // namespace
 
-void Evolution_HideAllPlanes(void) {
-  GXLayers_DisableEngineALayers();
-  GXLayers_DisableEngineBLayers();
-  GX_SetVisiblePlane(0);
-  GXS_SetVisiblePlane(0);
-}
+void Evolution_HideAllPlanes(void) { GXLayers_HideAll(); }
 
 void Evolution_SetBlendAlpha(void) {
   G2_SetBlendAlpha(0, 0x0E, 11, 7);
   G2S_SetBlendAlpha(0, 0x0E, 7, 8);
 }
 
-void Evolution_Setup3DState(void) {
-  Bg_SetPriority(0, 1);
-  GXLayers_EngineAToggleLayers(PLANE_BG0, TRUE);
-  G3X_SetShading(0);
-  G3X_AntiAlias(TRUE);
-  G3X_AlphaTest(FALSE, 0);
-  G3X_AlphaBlend(TRUE);
-  G3X_EdgeMarking(FALSE);
-  G3X_SetFog(FALSE, 0, 0, 0);
-  G3X_SetClearColor(0, 0, 0x7FFF, 63, FALSE);
-  G3_ViewPort(0, 0, 255, 191);
-}
+// The scene's 3D state is the common one.
+void Evolution_Setup3DState(void) { Easy3D_Setup(); }
 
 G3DPipelineBuffers *Evolution_Init3DPipeline(u32 heapId) {
   return G3DPipeline_InitEx(heapId, 0, 2, 0, 2, Evolution_Setup3DState);

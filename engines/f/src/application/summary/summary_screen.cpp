@@ -33,6 +33,7 @@
 #include "f/voskel_anim.h"
 #include "f/voskel_moves.h"
 #include "f/voskel_sprite_data.h"
+#include "f/voskel_sprite.h"
 #include "f/voskel_summary.h"
 #include "f/voskel_summary_screen.h"
 #include "f/window_frame.h"
@@ -157,6 +158,7 @@ namespace {
 void VBlank(void *data) {
   auto *screen = (VoskelSummaryScreen *)data;
   Bg_RunScheduledUpdates(screen->bgConfig);
+  if (screen->creatureSprites) VoskelSpriteManager_UpdateCharAndPltt(screen->creatureSprites);
   VramTransfer_Process();
   SpriteSystem_TransferOam();
 }
@@ -273,6 +275,7 @@ void ChangeCreature(VoskelSummaryScreen *screen, s32 delta) {
     args->zuzIndex = (u8)i;
     VoskelSummaryScreen_ShowCreature(screen);
     PlayCry(screen);
+    VoskelSummaryScreen_StartCreatureAnim(screen);
     return;
   }
 }
@@ -619,6 +622,7 @@ void VoskelSummaryScreen_SetUpPage(VoskelSummaryScreen *screen, u8 page) {
   VoskelSummaryScreen_RemovePageWindows(screen);
   screen->page = page;
   VoskelSummaryScreen_RefreshPageSprites(screen);
+  VoskelSummaryScreen_SetUpConditionEffects(screen);
   VoskelSummaryScreen_AddPageWindows(screen);
   Bg_FillTilemapRect(screen->bgConfig, SUMMARY_LAYER_TEXT, 0, PAGE_CLEAR_X, PAGE_CLEAR_Y, PAGE_CLEAR_WIDTH,
                      PAGE_CLEAR_HEIGHT, BG_TILEMAP_FILL_VALUE);
@@ -636,6 +640,8 @@ void VoskelSummaryScreen_ShowCreature(VoskelSummaryScreen *screen) {
   VoskelSummaryScreen_PrintCreatureTexts(screen);
   VoskelSummaryScreen_DrawPageBars(screen);
   VoskelSummaryScreen_RefreshCreatureSprites(screen);
+  VoskelSummaryScreen_ChangeConditionCreature(screen);
+  VoskelSummaryScreen_MakeCreatureSprite(screen);
   VoskelSummaryScreen_DrawPage(screen);
 }
 
@@ -673,6 +679,7 @@ int VoskelSummaryScreen_Init(ApplicationManager *manager, int *) {
   VoskelSummaryScreen_PrintCreatureTexts(screen);
   screen->page = FirstPage(screen);
   VoskelSummaryScreen_RefreshPageSprites(screen);
+  VoskelSummaryScreen_SetUpConditionEffects(screen);
   VoskelSummaryScreen_AddPageWindows(screen);
   VoskelSummaryScreen_DrawPage(screen);
   LoadPageTilemap(screen);
@@ -687,6 +694,8 @@ int VoskelSummaryScreen_Init(ApplicationManager *manager, int *) {
   }
   VoskelSummaryScreen_DrawButtons(screen);
   if (args->mode == SUMMARY_MODE_CHOOSE_MOVE) ShowDetailsAtOnce(screen);
+  VoskelSummaryScreen_Init3D(screen);
+  VoskelSummaryScreen_MakeCreatureSprite(screen);
   SetVBlankCallback(VBlank, screen);
   GXLayers_TurnBothDispOn();
   Sound_SetSceneAndPlayBGM(SOUND_SCENE, 0, 0);
@@ -705,6 +714,7 @@ int VoskelSummaryScreen_Main(ApplicationManager *manager, int *state) {
   case SUMMARY_STATE_WAIT_FADE_IN:
     if (!IsScreenFadeDone()) break;
     PlayCry(screen);
+    VoskelSummaryScreen_StartCreatureAnim(screen);
     switch (screen->args->mode) {
     case SUMMARY_MODE_CHOOSE_MOVE: *state = SUMMARY_STATE_MOVE_CHOICE; break;
     case SUMMARY_MODE_SHOW_FEEDING: *state = SUMMARY_STATE_FEEDING; break;
@@ -747,6 +757,7 @@ int VoskelSummaryScreen_Main(ApplicationManager *manager, int *state) {
     break;
   }
   RunFrameAnimations(screen);
+  VoskelSummaryScreen_RunConditionEffects(screen);
   VoskelSummaryScreen_DrawSprites(screen);
   return 0;
 }
@@ -754,6 +765,7 @@ int VoskelSummaryScreen_Main(ApplicationManager *manager, int *state) {
 int VoskelSummaryScreen_Exit(ApplicationManager *manager, int *) {
   auto *screen = (VoskelSummaryScreen *)ApplicationManager_Data(manager);
   SetVBlankCallback(nullptr, nullptr);
+  VoskelSummaryScreen_Free3D(screen);
   if (screen->animManager) VoskelAnimManager_Free(screen->animManager);
   VoskelSummaryScreen_FreeSprites(screen);
   VoskelSummaryScreen_RemovePageWindows(screen);

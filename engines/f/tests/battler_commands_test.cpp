@@ -1,0 +1,172 @@
+// The battlers' commands that act at once, sent by the battle's own
+// emitters or as frames another machine could send, delivered and
+// dispatched by the battle's pumping: each reported done once; the heal
+// command's soundproof rule; the result from the parties' HP; recorded
+// inputs past what a payload carries are none; the payloads' percent and
+// tenths of HP, with nothing stored or no HP.
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "f/battle_command_selection.h"
+#include "f/battle_controller.h"
+#include "f/battle_io.h"
+#include "f/battler.h"
+#include "f/btlcmd_moves.h"
+#include "f/party.h"
+#include "f/voskel.h"
+
+#include "battle_fixture.h"
+
+using namespace QZ_NS;
+using ftest::gAsserts;
+
+namespace f_battler_commands_test {
+
+class BattlerCommands : public ftest::BattleScriptTest {
+ protected:
+  // The frames of a few battle steps: every command sent is dispatched
+  // and its done taken.
+  static void Pump(BattleSystem *sys) {
+    for (int i = 0; i < 8; i++) Deliver(sys);
+  }
+  static void SendFrame(BattleSystem *sys, u32 battler, const std::vector<u8> &payload) {
+    BattleIO_EnqueueVal(sys->battleCtx, 0, battler, payload[0]);
+    BattleController_SendLocalMessage(sys, BTL_MSG_COMMAND, battler, payload.data(), (u32)payload.size());
+  }
+  static void SetStatus(Voskel *z, u32 status) { Voskel_SetValue(z, VOSKEL_VALUE_STATUS, &status); }
+  static void SetHP(Voskel *z, u32 hp) { Voskel_SetValue(z, VOSKEL_VALUE_CURRENT_HP, &hp); }
+};
+
+// Heal bell: with move 215 a member whose ability is 43 keeps its status,
+// unless the user's ability is 104; any other move cures every member.
+TEST_F(BattlerCommands, TheHealCommandSparesSoundproofMembersOfOneMove) {
+  struct Case {
+    u32 move, userAbility, memberAbility;
+    bool cured;
+  } const cases[] = {
+      {215, 0, 43, false}, {215, 104, 43, true}, {215, 0, 44, true}, {216, 0, 43, true},
+  };
+  std::vector<u32> statusAfter;
+  u32 asserts = 1;
+  InWildBattle([&](BattleSystem *sys, BattleContext *ctx) {
+    Voskel *z = BattleSystem_GetPartyVoskel(sys, 0, 0);
+    for (const Case &c : cases) {
+      SetStatus(z, 0x8);
+      Voskel_SetValue(z, VOSKEL_VALUE_ABILITY, &c.memberAbility);
+      ctx->battlers[0].ability = (u8)c.userAbility;
+      BattleController_EmitRefreshPartyStatus(sys, ctx, 0, c.move);
+      Pump(sys);
+      statusAfter.push_back(Voskel_GetValue(z, VOSKEL_VALUE_STATUS, nullptr));
+      EXPECT_TRUE(BattleIO_QueueIsEmpty(ctx)) << "reported done";
+    }
+    asserts = gAsserts;
+  });
+  ASSERT_EQ(statusAfter.size(), std::size(cases));
+  for (size_t i = 0; i < statusAfter.size(); i++) EXPECT_EQ(statusAfter[i], cases[i].cured ? 0u : 0x8u) << i;
+  EXPECT_EQ(asserts, 0u);
+}
+
+// The result: 1 while the player's side has HP, 2 when only the other side
+// has, 3 when neither; a facility battle takes the byte it is sent.
+TEST_F(BattlerCommands, TheResultComesFromTheSidesHP) {
+  struct Case {
+    u32 ownHP, foeHP, type;
+    u8 sent;
+    u32 result;
+  } const cases[] = {{5, 5, 0, 0, 1}, {0, 5, 0, 0, 2}, {0, 0, 0, 0, 3}, {5, 0, 0, 0, 1}, {5, 5, BT_FACILITY, 2, 2}};
+  std::vector<u32> results;
+  InWildBattle([&](BattleSystem *sys, BattleContext *ctx) {
+    const u32 type = sys->battleType;
+    for (const Case &c : cases) {
+      SetHP(BattleSystem_GetPartyVoskel(sys, 0, 0), c.ownHP);
+      SetHP(BattleSystem_GetPartyVoskel(sys, 1, 0), c.foeHP);
+      sys->battleType = type | c.type;
+      std::vector<u8> p(36);
+      p[0] = BTLIO_SUBMIT_RESULT, p[4] = c.sent;
+      SendFrame(sys, 0, p);
+      Pump(sys);
+      results.push_back(BattleSystem_GetResultMask(sys));
+      EXPECT_TRUE(BattleIO_QueueIsEmpty(ctx));
+    }
+    sys->battleType = type;
+    BattleSystem_SetResultMask(sys, 0);
+  });
+  ASSERT_EQ(results.size(), std::size(cases));
+  for (size_t i = 0; i < results.size(); i++) EXPECT_EQ(results[i], cases[i].result) << i;
+}
+
+// A recorded-input count past its command's 27 (28 for the result) takes
+// none, with one line; the command is still carried out and reported done.
+TEST_F(BattlerCommands, RecordedInputsPastThePayloadAreNone) {
+  std::string err;
+  bool empty = false;
+  InWildBattle([&](BattleSystem *sys, BattleContext *ctx) {
+    testing::internal::CaptureStderr();
+    for (u8 command : {(u8)BTLIO_LINK_WAIT_MESSAGE, (u8)60, (u8)61}) {
+      std::vector<u8> p(32);
+      p[0] = command, p[2] = 27;
+      SendFrame(sys, 0, p);
+      p[2] = 28;
+      SendFrame(sys, 0, p);
+    }
+    std::vector<u8> result(36);
+    result[0] = BTLIO_SUBMIT_RESULT, result[2] = 29;
+    SendFrame(sys, 0, result);
+    Pump(sys);
+    err = testing::internal::GetCapturedStderr();
+    empty = BattleIO_QueueIsEmpty(ctx);
+    BattleSystem_SetResultMask(sys, 0);
+  });
+  EXPECT_TRUE(empty);
+  for (const char *line : {"command 55 carries 28 recorded inputs (at most 27): none taken",
+                           "command 60 carries 28 recorded inputs (at most 27): none taken",
+                           "command 61 carries 28 recorded inputs (at most 27): none taken",
+                           "command 65 carries 29 recorded inputs (at most 28): none taken"})
+    EXPECT_EQ(qztest::CountOf(err, line), 1u) << line << "\n" << err;
+  EXPECT_EQ(qztest::CountOf(err, "recorded inputs"), 4u) << "the counts within bounds pass";
+}
+
+// The recall message's percent lost and the send-out message's tenths of
+// HP left, as the battle's emitters build them for battler 1.
+TEST_F(BattlerCommands, ThePercentLostAndTheHPLeftNeverDivideByNothing) {
+  struct Case {
+    u16 stored;
+    s32 hp;
+    u32 maxHP;
+    u16 lost, left;
+  } const cases[] = {
+      {0, 0, 20, 0, 1000},     // nothing stored, no HP
+      {20, 20, 20, 0, 1000},   // lost nothing, full HP
+      {20, 5, 20, 75, 250},
+      {20, 1, 300, 95, 3},
+  };
+  std::vector<std::vector<u8>> sent;
+  InWildBattle([&](BattleSystem *sys, BattleContext *ctx) {
+    for (const Case &c : cases) {
+      ctx->slot1EntryHp = c.stored;
+      ctx->battlers[1].curHP = c.hp, ctx->battlers[1].maxHP = c.maxHP;
+      for (bool recall : {true, false}) {
+        const u16 at = sys->clientWriteIndex;
+        if (recall)
+          BattleController_EmitRecallMessage(sys, ctx, 1, 2);
+        else
+          BattleController_EmitSendOutMessage(sys, ctx, 1, 2);
+        sent.emplace_back(sys->clientMessages + at, sys->clientMessages + at + 8);
+        Pump(sys);
+      }
+    }
+  });
+  ASSERT_EQ(sent.size(), 2 * std::size(cases));
+  for (size_t i = 0; i < std::size(cases); i++) {
+    const std::vector<u8> &recall = sent[2 * i], &sendOut = sent[2 * i + 1];
+    EXPECT_EQ(recall, (std::vector<u8>{BTL_MSG_COMMAND, 1, 4, 0, BTLIO_RECALL_MESSAGE, 2, (u8)cases[i].lost,
+                                       (u8)(cases[i].lost >> 8)}))
+        << i;
+    EXPECT_EQ(sendOut, (std::vector<u8>{BTL_MSG_COMMAND, 1, 4, 0, BTLIO_SEND_OUT_MESSAGE, 2, (u8)cases[i].left,
+                                        (u8)(cases[i].left >> 8)}))
+        << i;
+  }
+}
+
+}  // namespace f_battler_commands_test

@@ -1,0 +1,51 @@
+// Continues the kit's saved game into its field: onField is called on the
+// first frame the field runs without an event, then `after` more frames
+// pass (or until stop() holds). Frames are capped; false when the field
+// never came up.
+#pragma once
+#include <filesystem>
+#include <functional>
+
+#include "m1/fieldmap.h"
+#include "m1/game_system.h"
+#include "m1/player_save.h"
+#include "m1/save_control.h"
+
+#include "m1_saved_game.h"
+#include "m1_test.h"
+
+namespace m1test {
+
+class FieldRunTest : public M1Test {
+ protected:
+  static bool ContinueIntoTheField(const std::function<void(QZ_NS::GSYS *)> &onField, int after,
+                                   const std::function<bool()> &stop = nullptr) {
+    using namespace QZ_NS;
+    ResetCaught reset;
+    std::filesystem::copy(Kit("/game/KXAO"), ".",
+                          std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+    WriteSavedGame(SavedGame());
+    StartUp();
+    PortTest_EntryGameSystem = nullptr;
+    u8 location[28];
+    SaveControl_GetPlayerLocation(SaveControl_GetInstance(), location);
+    GCTX_ProcMgrQueueProc(-1, &GAMESYSTEM_PROC_FUNCTIONS,
+                          GameSystem_CreateProcData(GAMESYS_ENTRY_CONTINUE, 0, location, 0));
+    bool seen = false;
+    for (int tick = 0; tick < 1200 && after >= 0 && !(stop && stop()); tick++) {
+      GSYS *gsys = PortTest_EntryGameSystem;
+      Field *field = gsys ? (Field *)GSYS_GetField(gsys) : nullptr;
+      if (!seen && field && Field_CheckMapLoadFinished(field) && !GSYS_GetNowEvent(gsys)) {
+        seen = true;
+        onField(gsys);
+      } else if (seen && !stop) {
+        after--;
+      }
+      PressKeys(0);
+      QJLAppMainLoopPass();
+    }
+    return seen;
+  }
+};
+
+}  // namespace m1test
