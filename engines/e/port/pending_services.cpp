@@ -283,23 +283,12 @@ u32 sub_020378AC(u32 player) { return player; }
 u32 sub_0203769C(void) { return 0; }
 // Stands in for the field's transition choice: transition 0.
 u32 EncounterTransition_ChooseForField(u32, u32, u32) { return 0; }
-// Stand in for the battle's opening effect and the fade in: done at once.
+// Stands in for the battle's opening effect: done at once.
 void CallTask_EncounterEffect(TaskManager *, s32, s32) {}
-void CallTask_FadeFromBlack(TaskManager *) {}
-// Stand in for leaving and restoring the overworld: the field map ends (or
-// starts) and the task waits until it has.
-namespace {
-BOOL WaitOverworldLeft(TaskManager *task) { return TaskManager_GetFieldSystem(task)->applications->fieldMap == nullptr; }
-BOOL WaitOverworldRestored(TaskManager *task) { return FieldSystem_IsFieldMapRunning(TaskManager_GetFieldSystem(task)); }
-} // namespace
-void CallTask_LeaveOverworld(TaskManager *task) {
-  TaskManager_GetFieldSystem(task)->fieldMapReady = FALSE;
-  TaskManager_Call(task, WaitOverworldLeft, nullptr);
-}
-void CallTask_RestoreOverworld(TaskManager *task) {
-  FieldSystem_LoadFieldOverlay(TaskManager_GetFieldSystem(task));
-  TaskManager_Call(task, WaitOverworldRestored, nullptr);
-}
+// Stand in for the field map's banner and horizontal-blank effects: none yet.
+void FieldSystem_DrawMapNameAnimation(FieldSystem *) {}
+void HBlankSystem_Start(HBlankSystem *) {}
+void HBlankSystem_Stop(HBlankSystem *) {}
 // Stand in for the blackout and the safari and bug-contest battles: they
 // end at once.
 BOOL Task_Blackout(TaskManager *) { return TRUE; }

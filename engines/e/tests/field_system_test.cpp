@@ -20,6 +20,7 @@
 
 #include "e/battle_setup_make.h"
 #include "e/encounter.h"
+#include "e/field_fade.h"
 #include "e/field_system.h"
 #include "e/field_task.h"
 #include "e/game_stats.h"
@@ -41,6 +42,7 @@
 #include "e/save_data.h"
 #include "e/services.h"
 #include "e/sys_info.h"
+#include "e/screen_fade.h"
 #include "e/sys_task.h"
 #include "e/vars_flags.h"
 #include "e/species_data.h"
@@ -126,6 +128,22 @@ extern "C" BOOL __wrap__ZN3vaz10Battle_RunEPNS_14OverlayManagerEPj(OverlayManage
   SetVrenData(lead, VREN_HP, &hp);
   PlayerProfile_AddMoney(setup->profile[0], 400);
   return __real__ZN3vaz10Battle_RunEPNS_14OverlayManagerEPj(app, state);
+}
+
+// The field map's horizontal-blank effects, seen paused and resumed with
+// whether the screen fade had finished by then.
+namespace e_field_system_test {
+std::vector<std::string> sHBlank;
+} // namespace e_field_system_test
+extern "C" void __real__ZN3vaz17HBlankSystem_StopEPNS_12HBlankSystemE(HBlankSystem *);
+extern "C" void __wrap__ZN3vaz17HBlankSystem_StopEPNS_12HBlankSystemE(HBlankSystem *system) {
+  e_field_system_test::sHBlank.push_back(IsPaletteFadeFinished() ? "stop" : "stop fading");
+  __real__ZN3vaz17HBlankSystem_StopEPNS_12HBlankSystemE(system);
+}
+extern "C" void __real__ZN3vaz18HBlankSystem_StartEPNS_12HBlankSystemE(HBlankSystem *);
+extern "C" void __wrap__ZN3vaz18HBlankSystem_StartEPNS_12HBlankSystemE(HBlankSystem *system) {
+  e_field_system_test::sHBlank.push_back(IsPaletteFadeFinished() ? "start" : "start fading");
+  __real__ZN3vaz18HBlankSystem_StartEPNS_12HBlankSystemE(system);
 }
 
 extern "C" BOOL __real__ZN3vaz6PlaySEEt(u16 seq);
@@ -1546,6 +1564,59 @@ TEST_F(BattleStarts, ATrainerBattlesTypeComesFromItsOpponentsAndItsResultReaches
     EXPECT_EQ(*Save_VarsFlags_GetVarAddr(Save_VarsFlags_Get(save_), VAR_BATTLE_RESULT), c.result);
     EXPECT_EQ(FieldSystem_IsFieldMapRunning(fs_) != FALSE, c.backInTheOverworld);
   }
+}
+
+} // namespace e_field_system_test
+
+namespace e_field_system_test {
+
+// The overworld left behind a fade to black and restored with a fade in,
+// in consecutive steps of one field task, through the game's loop.
+namespace {
+struct OverworldSeen {
+  bool leftAfterFade = false, runningAfterFadeIn = false;
+};
+BOOL Task_LeaveAndRestore(TaskManager *task) {
+  auto *seen = static_cast<OverworldSeen *>(TaskManager_GetEnvironment(task));
+  FieldSystem *fs = TaskManager_GetFieldSystem(task);
+  u32 *state = TaskManager_GetStatePtr(task);
+  switch ((*state)++) {
+  case 0:
+    CallTask_FadeOutAndLeaveOverworld(task);
+    return FALSE;
+  case 1:
+    seen->leftAfterFade = fs->applications->fieldMap == nullptr && IsPaletteFadeFinished();
+    CallTask_RestoreOverworldAndFadeIn(task);
+    return FALSE;
+  default:
+    seen->runningAfterFadeIn = FieldSystem_IsFieldMapRunning(fs) && IsPaletteFadeFinished();
+    return TRUE;
+  }
+}
+BOOL Task_FieldFade(TaskManager *task) {
+  u32 *state = TaskManager_GetStatePtr(task);
+  if ((*state)++ == 0) {
+    NewFieldFadeEnvironment(task, 0, 0, 0, 0, 6, 1, HEAP_FIELD);
+    return FALSE;
+  }
+  return TRUE;
+}
+} // namespace
+
+TEST_F(BattleStarts, TheOverworldLeftAndRestoredWithItsFades) {
+  OverworldSeen seen;
+  FieldSystem_CreateTask(fs_, Task_LeaveAndRestore, &seen);
+  ASSERT_NO_FATAL_FAILURE(UntilTheTaskEnds());
+  EXPECT_TRUE(seen.leftAfterFade) << "the leave waits for the field map's end, after the fade";
+  EXPECT_TRUE(seen.runningAfterFadeIn);
+
+  sHBlank.clear();
+  FieldSystem_CreateTask(fs_, Task_FieldFade, nullptr);
+  for (u32 i = 0; i < 4 && sHBlank.empty(); i++) MainLoopPass();
+  EXPECT_EQ(sHBlank, (std::vector<std::string>{"stop"})) << "paused before the fade begins";
+  EXPECT_FALSE(IsPaletteFadeFinished());
+  ASSERT_NO_FATAL_FAILURE(UntilTheTaskEnds());
+  EXPECT_EQ(sHBlank, (std::vector<std::string>{"stop", "start"})) << "resumed only once the fade is done";
 }
 
 } // namespace e_field_system_test

@@ -128,6 +128,11 @@ void FieldDrawMapName_Reset(void *mapNameDisplay);
 void FieldSystem_SetAndExecuteSignpostWindowCommand(FieldSystem *fs, u32 command);
 void PlayerAvatar_ResetRunSprite(PlayerAvatar *avatar);
 void FieldSystem_NotifyBottomScreenPanel(FieldSystem *fs, u32 a, u32 b);
+// The field map's map-name banner and horizontal-blank effects.
+struct HBlankSystem;
+void FieldSystem_DrawMapNameAnimation(FieldSystem *fs);
+void HBlankSystem_Start(HBlankSystem *system);
+void HBlankSystem_Stop(HBlankSystem *system);
 BOOL Field_SaveGameNormal(FieldSystem *fs);
 // Sets up the new field system's save, position, matrix and events.
 void FieldSystem_Init(OverlayManager *app, FieldSystem *fs);
@@ -182,17 +187,13 @@ u32 sub_020378AC(u32 player);
 u32 sub_0203769C(void);
 // The field's own choice of a battle's opening transition.
 u32 EncounterTransition_ChooseForField(u32 battleType, u32 terrain, u32 timeOfDay);
-// What the battle-start tasks call: the opening effect and music, leaving
-// and restoring the overworld, the fade in, the blackout, the safari and
-// bug-contest tasks, the battle application and its frame, the healing, a
+// What the battle-start tasks call: the opening effect and music, the
+// blackout, the safari and bug-contest tasks, the battle application and its frame, the healing, a
 // scripted battle's wild creature.
 struct TaskManager;
 struct BattleSetup;
 struct OverlayManager;
 void CallTask_EncounterEffect(TaskManager *task, s32 transition, s32 music);
-void CallTask_LeaveOverworld(TaskManager *task);
-void CallTask_RestoreOverworld(TaskManager *task);
-void CallTask_FadeFromBlack(TaskManager *task);
 BOOL Task_Blackout(TaskManager *task);
 BOOL Task_SafariEncounter(TaskManager *task);
 BOOL Task_BugContestEncounter(TaskManager *task);
