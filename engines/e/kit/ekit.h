@@ -99,6 +99,9 @@ constexpr uint16_t kBuildingModel = 20;
 inline uint16_t KitBattleTransition(uint32_t p) { return p == 40 ? 0xFFFF : (uint16_t)(10 + p); }
 inline uint16_t KitBattleMusic(uint32_t p) { return p == 42 ? 1116 : p == 38 ? 1117 : (uint16_t)(1100 + p); }
 constexpr uint16_t kTrainerClassIntro[2][2] = {{3, 30}, {4, 12}}, kWildSpeciesIntro[2] = {2, 40};
+// The trainers' eyes-meet music (class, region 0, region 1): class 5 has
+// two rows, the first holds; the others name class 0xFFFF.
+constexpr uint16_t kTrainerEyesMeet[3][3] = {{5, 1120, 1121}, {7, 1122, 1123}, {5, 1124, 1125}};
 // The map models of animation exceptions: four candidates, three listed
 // exceptions (one of them, 90, not a candidate).
 constexpr uint16_t kAnimationCandidates[4] = {30, 31, 32, 33}, kAnimationExceptions[3] = {31, 33, 90};

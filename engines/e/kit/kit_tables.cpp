@@ -347,6 +347,10 @@ std::vector<Table> Tables(uint32_t edition) {
   t.push_back({"battle_setup_sBattleStartTransitionAndMusic", "u16", transitions});
   t.push_back({"battle_setup_sTrainerClassIntroParams", "u16", classes});
   t.push_back({"battle_setup_sWildSpeciesIntroParams", "u16", species});
+  Bytes eyesMeet;
+  for (uint32_t i = 0; i < 44; i++)
+    for (uint32_t c = 0; c < 3; c++) Add16(eyesMeet, i < 3 ? kTrainerEyesMeet[i][c] : (uint16_t)(c ? 0 : 0xFFFF));
+  t.push_back({"field_bgm_sTrainerEncounterMusicParam", "u16", eyesMeet});
   // The directions' tile steps (north, south, west, east) and opposites.
   Bytes deltaX, deltaZ, opposite;
   const int32_t dx[4] = {0, 0, -1, 1}, dz[4] = {-1, 1, 0, 0}, back[4] = {1, 0, 3, 2};

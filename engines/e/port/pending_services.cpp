@@ -283,8 +283,12 @@ u32 sub_020378AC(u32 player) { return player; }
 u32 sub_0203769C(void) { return 0; }
 // Stands in for the field's transition choice: transition 0.
 u32 EncounterTransition_ChooseForField(u32, u32, u32) { return 0; }
-// Stands in for the battle's opening effect: done at once.
-void CallTask_EncounterEffect(TaskManager *, s32, s32) {}
+// Stand in for the encounter transitions: none drawn, done at once.
+void EncounterTransition_LoadOverlay(u32) {}
+void EncounterTransition_Start(u32, FieldSystem *, BOOL *done) { *done = TRUE; }
+void EncounterTransition_UnloadOverlay(u32) {}
+// Stands in for the sound plates' answer to new music: none on the map yet.
+void FieldSystem_ProcessSoundplate(FieldSystem *, u32) {}
 // Stand in for the field map's banner and horizontal-blank effects: none yet.
 void FieldSystem_DrawMapNameAnimation(FieldSystem *) {}
 void HBlankSystem_Start(HBlankSystem *) {}

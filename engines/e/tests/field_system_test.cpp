@@ -20,6 +20,7 @@
 
 #include "e/battle_setup_make.h"
 #include "e/encounter.h"
+#include "e/field_bgm.h"
 #include "e/field_fade.h"
 #include "e/field_system.h"
 #include "e/field_task.h"
@@ -38,9 +39,11 @@
 #include "e/player_avatar.h"
 #include "e/player_data.h"
 #include "e/pc_storage.h"
+#include "e/qjx_rtc.h"
 #include "e/port_speed.h"
 #include "e/save_data.h"
 #include "e/services.h"
+#include "e/sound_bgm.h"
 #include "e/sys_info.h"
 #include "e/screen_fade.h"
 #include "e/sys_task.h"
@@ -144,6 +147,22 @@ extern "C" void __real__ZN3vaz18HBlankSystem_StartEPNS_12HBlankSystemE(HBlankSys
 extern "C" void __wrap__ZN3vaz18HBlankSystem_StartEPNS_12HBlankSystemE(HBlankSystem *system) {
   e_field_system_test::sHBlank.push_back(IsPaletteFadeFinished() ? "start" : "start fading");
   __real__ZN3vaz18HBlankSystem_StartEPNS_12HBlankSystemE(system);
+}
+
+// The music the field starts in the battle scene and the encounter
+// window's changes, in order.
+namespace e_field_system_test {
+std::vector<std::string> sBattleSound;
+} // namespace e_field_system_test
+extern "C" BOOL __real__ZN3vaz24Sound_SetSceneAndPlayBGMEhtj(u8, u16, u32);
+extern "C" BOOL __wrap__ZN3vaz24Sound_SetSceneAndPlayBGMEhtj(u8 scene, u16 seq, u32 flag) {
+  if (scene == 5) e_field_system_test::sBattleSound.push_back("music " + std::to_string(seq));
+  return __real__ZN3vaz24Sound_SetSceneAndPlayBGMEhtj(scene, seq, flag);
+}
+extern "C" void __real__ZN3vaz26PortSpeed4_EncounterWindowEi(BOOL);
+extern "C" void __wrap__ZN3vaz26PortSpeed4_EncounterWindowEi(BOOL active) {
+  e_field_system_test::sBattleSound.push_back(active ? "window on" : "window off");
+  __real__ZN3vaz26PortSpeed4_EncounterWindowEi(active);
 }
 
 extern "C" BOOL __real__ZN3vaz6PlaySEEt(u16 seq);
@@ -1439,6 +1458,16 @@ class BattleStarts : public ContinueMilestone {
     for (u32 i = 0; i < 120 && fs_->task; i++) MainLoopPass();
     ASSERT_EQ(fs_->task, nullptr);
   }
+  // A wild battle's setup from the field against a level 3 creature.
+  BattleSetup *WildSetup() {
+    BattleSetup *setup = BattleSetup_New(HEAP_FIELD, BATTLE_TYPE_WILD);
+    BattleSetup_InitFromFieldSystem(setup, fs_);
+    Vren *creature = AllocVrenZeroed(HEAP_FIELD);
+    CreateVren(creature, ekit::kSpeciesB, 3, 0, FALSE, 0, 0, 0);
+    BattleSetup_AddVrenToParty(setup, creature, 1);
+    Heap_Free(creature);
+    return setup;
+  }
   u32 LeadHp() { return GetVrenData(Party_GetVrenByIndex(SaveArray_Party_Get(save_), 0), VREN_HP, nullptr); }
   u32 Money() { return PlayerProfile_GetMoney(Save_PlayerData_GetProfile(save_)); }
   FieldSystem *fs_ = nullptr;
@@ -1457,12 +1486,7 @@ TEST_F(BattleStarts, AWildBattleLeavesTheOverworldWritesBackAndComesBackOrBlacks
     sBattleResult = result;
     const u32 hp = LeadHp(), money = Money(), wild = GameStats_GetCapped(stats_, GAME_STAT_WILD_BATTLES);
     const u32 score = GameStats_GetScore(stats_);
-    BattleSetup *setup = BattleSetup_New(HEAP_FIELD, BATTLE_TYPE_WILD);
-    BattleSetup_InitFromFieldSystem(setup, fs_);
-    Vren *creature = AllocVrenZeroed(HEAP_FIELD);
-    CreateVren(creature, ekit::kSpeciesB, 3, 0, FALSE, 0, 0, 0);
-    BattleSetup_AddVrenToParty(setup, creature, 1);
-    Heap_Free(creature);
+    BattleSetup *setup = WildSetup();
     FieldSystem_StartWildBattleTask(fs_, setup);
     ASSERT_NO_FATAL_FAILURE(UntilTheTaskEnds());
     ASSERT_EQ(sBattles.size(), 1u);
@@ -1617,6 +1641,58 @@ TEST_F(BattleStarts, TheOverworldLeftAndRestoredWithItsFades) {
   EXPECT_FALSE(IsPaletteFadeFinished());
   ASSERT_NO_FATAL_FAILURE(UntilTheTaskEnds());
   EXPECT_EQ(sHBlank, (std::vector<std::string>{"stop", "start"})) << "resumed only once the fade is done";
+}
+
+// A wild battle opens with its encounter transition: the battle music in
+// the battle scene, the host told of the transition until it has ended,
+// all before the overworld is left.
+TEST_F(BattleStarts, TheEncounterTransitionPlaysTheBattleMusicInItsWindow) {
+  sBattles.clear();
+  sBattleSound.clear();
+  BattleSetup *setup = WildSetup();
+  const std::string music = "music " + std::to_string(BattleSetup_GetWildBattleMusic(setup));
+  FieldSystem_StartWildBattleTask(fs_, setup);
+  ASSERT_NO_FATAL_FAILURE(UntilTheTaskEnds());
+  EXPECT_EQ(sBattleSound, (std::vector<std::string>{music, "window on", "window off"}));
+  EXPECT_EQ(sBattles.size(), 1u);
+}
+
+// Which music a map has: its day or night music, a story flag's, a
+// script's override (0: none), the surfing music unless its flag is set;
+// a change asked for the music already playing starts nothing.
+TEST_F(BattleStarts, TheFieldMusicFollowsTheMapFlagsOverrideAndSurfing) {
+  VarsFlags *flags = Save_VarsFlags_Get(save_);
+  const u16 own = IsNighttime() ? ekit::kMapANightMusic : ekit::kMapADayMusic;
+  EXPECT_EQ(FieldBGM_GetForMapHeader(fs_, ekit::kMapA), own);
+  EXPECT_EQ(FieldBGM_GetEffective(fs_, ekit::kMapA), own) << "no override";
+  FieldBGM_SetOverride(fs_, 1130);
+  EXPECT_EQ(FieldBGM_GetEffective(fs_, ekit::kMapA), 1130);
+  EXPECT_EQ(FieldBGM_GetForMapHeader(fs_, ekit::kMapA), own) << "the override is not the map's";
+  PlayerAvatar_SetState(fs_->playerAvatar, PLAYER_STATE_SURFING);
+  EXPECT_EQ(FieldBGM_GetEffective(fs_, ekit::kMapA), SEQ_SURFING) << "surfing outplays the override";
+  Save_VarsFlags_SetFlagInArray(flags, FLAG_NO_SURFING_MUSIC);
+  EXPECT_EQ(FieldBGM_GetEffective(fs_, ekit::kMapA), 1130) << "with the flag the override wins";
+  PlayerAvatar_SetState(fs_->playerAvatar, PLAYER_STATE_WALKING);
+  FieldBGM_ClearOverride(fs_);
+  const auto &flagged = ekit::kMusicOverrideRows[IsNighttime() ? 0 : 1];  // not the hour's own
+  Save_VarsFlags_SetFlagInArray(flags, flagged[1]);
+  EXPECT_EQ(FieldBGM_GetEffective(fs_, ekit::kMapA), flagged[2]) << "the story flag's music";
+
+  EXPECT_FALSE(FieldBGM_TryFadeOut(fs_, QJX_GetCurrentPlayingBGM(), 0));
+  EXPECT_EQ(Sound_GetNextBGM(), 0);
+  EXPECT_TRUE(FieldBGM_TryFadeOut(fs_, 1130, 2));
+  EXPECT_EQ(Sound_GetNextBGM(), 1130);
+  EXPECT_EQ(Sound_GetState(), SOUND_STATE_CHANGE) << "walking: no fade-in";
+}
+
+// The eyes-meet music of a trainer's class, by region: the first row of the
+// class holds; a class without a row meets the player with the default.
+TEST_F(BattleStarts, ATrainersEyesMeetMusicComesFromItsClass) {
+  const struct {
+    u32 trainer, region;
+    u16 music;
+  } cases[] = {{1, 0, 1120}, {1, 1, 1121}, {2, 1, 1123}, {3, 0, SEQ_EYES_MEET_DEFAULT}};
+  for (const auto &c : cases) EXPECT_EQ(FieldBGM_GetEyesMeetForTrainer(c.trainer, c.region), c.music) << c.trainer;
 }
 
 } // namespace e_field_system_test
