@@ -515,6 +515,9 @@ qz_fuzz_row(engines/e e_spl fuzz/spl_fuzz.cpp fuzz/e_spl)
 qz_fuzz_row(engines/e e_billboard fuzz/billboard_fuzz.cpp fuzz/e_billboard)
 # The map matrix over any matrix archive: every file within its cells.
 qz_fuzz_row(engines/e e_mapmatrix fuzz/mapmatrix_fuzz.cpp fuzz/e_mapmatrix)
+# The whole-map store over any land data archive: every tile read inside
+# the store, a matrix past its cells refused.
+qz_fuzz_row(engines/e e_terrain fuzz/terrain_fuzz.cpp fuzz/e_terrain)
 # The map events over any events archive: every section inside its bytes.
 qz_fuzz_row(engines/e e_mapevents fuzz/mapevents_fuzz.cpp fuzz/e_mapevents)
 # The party and storage blocks: every creature's fields, locks and compact

@@ -1,9 +1,14 @@
 # Engine E's units, one a line, sorted (engines/e/CMakeLists.txt).
 set(E_SOURCES
+  port/pending_battle.cpp
   port/pending_services.cpp
   port/qzgame.cpp
   port/vaz.cpp
   src/application/game_start/game_start.cpp
+  src/field/battle_setup.cpp
+  src/field/encounter.cpp
+  src/field/field_bgm.cpp
+  src/field/field_fade.cpp
   src/field/field_system.cpp
   src/field/field_task.cpp
   src/field/map_header.cpp

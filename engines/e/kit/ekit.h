@@ -91,6 +91,48 @@ constexpr uint16_t kMainMatrixHeaders[4] = {kMapA, kMapNeighbour, kMapA, kMapA};
 constexpr uint8_t kMainMatrixAltitudes[4] = {0, 1, 2, 3};
 constexpr uint16_t kMainMatrixModels[4] = {10, 11, 12, 13};
 constexpr uint16_t kBuildingModel = 20;
+// The battles' opening: row p of the transition-and-music table is
+// transition 10 + p (row 40: the field's own choice) and music 1100 + p, but
+// the wild rows 42 and 38 play 1116 and 1117; trainer class 3 opens with
+// parameter 30 and class 4 with 12; species 2 with 40; unused entries name
+// class or species 0x3FF.
+inline uint16_t KitBattleTransition(uint32_t p) { return p == 40 ? 0xFFFF : (uint16_t)(10 + p); }
+inline uint16_t KitBattleMusic(uint32_t p) { return p == 42 ? 1116 : p == 38 ? 1117 : (uint16_t)(1100 + p); }
+constexpr uint16_t kTrainerClassIntro[2][2] = {{3, 30}, {4, 12}}, kWildSpeciesIntro[2] = {2, 40};
+// The trainers' eyes-meet music (class, region 0, region 1): class 5 has
+// two rows, the first holds; the others name class 0xFFFF.
+constexpr uint16_t kTrainerEyesMeet[3][3] = {{5, 1120, 1121}, {7, 1122, 1123}, {5, 1124, 1125}};
+// The map models of animation exceptions: four candidates, three listed
+// exceptions (one of them, 90, not a candidate).
+constexpr uint16_t kAnimationCandidates[4] = {30, 31, 32, 33}, kAnimationExceptions[3] = {31, 33, 90};
+// Archive 65's land data (the members of the matrices' model numbers): map
+// A's first block has, along the saved row east of the player, tall grass,
+// an east ledge, a wall north of the landing and water past it; its other
+// tiles plain ground.
+constexpr uint32_t kLandDataArchive = 65;
+constexpr int32_t kGrassX = 20, kLedgeX = 22, kWaterX = 26, kWallX = 25, kWallZ = 8, kFeatureRowZ = 9;
+constexpr uint16_t kWallWord = 0x8000, kGrassWord = 2 | 3 << 8, kLedgeWord = 56, kWaterWord = 21;
+// E's land data: the four section sizes, the sound-plate word (its high
+// half the records' length), the records, then the 1024 attribute words.
+inline Bytes ELandData(const std::vector<uint16_t> &attributes, const Bytes &soundPlates) {
+  Bytes b;
+  auto put = [&](uint32_t v, int n) {
+    for (int i = 0; i < n; i++) b.push_back((uint8_t)(v >> 8 * i));
+  };
+  for (uint32_t n : {2048u, 0u, 0u, 0u}) put(n, 4);
+  put((uint32_t)soundPlates.size() << 16, 4);
+  b.insert(b.end(), soundPlates.begin(), soundPlates.end());
+  for (uint32_t i = 0; i < 1024; i++) put(i < attributes.size() ? attributes[i] : 0, 2);
+  return b;
+}
+inline std::vector<uint16_t> KitMapABlockAttributes() {
+  std::vector<uint16_t> a(1024, 0);
+  a[kFeatureRowZ * 32 + kGrassX] = kGrassWord;
+  a[kFeatureRowZ * 32 + kLedgeX] = kLedgeWord;
+  a[kFeatureRowZ * 32 + kWaterX] = kWaterWord;
+  a[kWallZ * 32 + kWallX] = kWallWord;
+  return a;
+}
 // Map A's header: its map section and music; map B is a building.
 constexpr uint16_t kMapASection = 5, kMapADayMusic = 1100, kMapANightMusic = 1101;
 constexpr uint16_t kVoskelCenterMap = 7;
@@ -501,6 +543,10 @@ std::vector<Seed> RecordsSeeds();
 // archive, checked against the ones under engines/e/fuzz/e_mapevents).
 Bytes MapAEventsMember();
 std::vector<Seed> MapEventsSeeds();
+// The land data archive of the kit, and the terrain fuzz entry's seeds
+// (checked against the ones under engines/e/fuzz/e_terrain).
+Bytes LandDataArchive();
+std::vector<Seed> TerrainSeeds();
 
 // The friendship changes: rows by event, columns below 100, to 199, from 200.
 constexpr int8_t kFriendshipMods[][3] = {{5, 3, 2}, {5, 3, 2}, {1, 1, 0}, {3, 2, 1}, {1, 1, 0},

@@ -129,6 +129,27 @@ std::vector<Seed> MapEventsSeeds() {
   return seeds;
 }
 
+Bytes LandDataArchive() {
+  // Map A's first block carries one sound-plate record before its words.
+  std::vector<Bytes> land(kBuildingModel + 1, ELandData({}, {}));
+  land[kMainMatrixModels[0]] = ELandData(KitMapABlockAttributes(), Bytes(8, 0x5A));
+  return romfix::Varc(land);
+}
+
+std::vector<Seed> TerrainSeeds() {
+  std::vector<Seed> seeds;
+  std::vector<Bytes> first(6, ELandData(KitMapABlockAttributes(), Bytes(8, 0x5A)));
+  first[1] = ELandData(std::vector<uint16_t>(1024, 0xFFFF), {});
+  seeds.push_back({"kit_land", romfix::Varc(first)});
+  // Records longer than the member, words cut short, a member without its
+  // sound-plate word, and an empty one.
+  Bytes past = ELandData({}, {}), cut = ELandData(KitMapABlockAttributes(), {});
+  past[18] = past[19] = 0xFF;
+  cut.resize(20 + 700);
+  seeds.push_back({"sound_plates_and_words_past_the_member", romfix::Varc({past, cut, Bytes(17, 1), {}, past, cut})});
+  return seeds;
+}
+
 std::vector<Seed> MapObjectsSeeds() {
   romfix::ESavedMapObject person;
   person.id = kMapAPersonId, person.mapId = kMapA, person.spriteId = 3, person.script = kMapAPersonScript;

@@ -334,6 +334,23 @@ std::vector<Table> Tables(uint32_t edition) {
   for (uint8_t b : kSurfableBehaviors) behaviorFlags[b] |= 1;
   for (uint8_t b : kEncounterBehaviors) behaviorFlags[b] |= 2;
   t.push_back({"terrain_collision_sMetatileBehaviorFlags", "u8", behaviorFlags});
+  Bytes candidates, exceptions;
+  for (uint16_t m : kAnimationCandidates) Add16(candidates, m);
+  for (uint16_t m : kAnimationExceptions) Add16(exceptions, m);
+  t.push_back({"terrain_collision_sMapModelAnimationCandidates", "u16", candidates});
+  t.push_back({"terrain_collision_sMapModelAnimationExceptions", "u16", exceptions});
+  Bytes transitions, classes, species;
+  for (uint32_t p = 0; p < 45; p++) Add16(transitions, KitBattleTransition(p)), Add16(transitions, KitBattleMusic(p));
+  for (uint32_t i = 0; i < 32; i++)
+    Add16(classes, (uint16_t)(i < 2 ? kTrainerClassIntro[i][0] | kTrainerClassIntro[i][1] << 10 : 0x3FF));
+  for (uint32_t i = 0; i < 11; i++) Add16(species, (uint16_t)(i == 0 ? kWildSpeciesIntro[0] | kWildSpeciesIntro[1] << 10 : 0x3FF));
+  t.push_back({"battle_setup_sBattleStartTransitionAndMusic", "u16", transitions});
+  t.push_back({"battle_setup_sTrainerClassIntroParams", "u16", classes});
+  t.push_back({"battle_setup_sWildSpeciesIntroParams", "u16", species});
+  Bytes eyesMeet;
+  for (uint32_t i = 0; i < 44; i++)
+    for (uint32_t c = 0; c < 3; c++) Add16(eyesMeet, i < 3 ? kTrainerEyesMeet[i][c] : (uint16_t)(c ? 0 : 0xFFFF));
+  t.push_back({"field_bgm_sTrainerEncounterMusicParam", "u16", eyesMeet});
   // The directions' tile steps (north, south, west, east) and opposites.
   Bytes deltaX, deltaZ, opposite;
   const int32_t dx[4] = {0, 0, -1, 1}, dz[4] = {-1, 1, 0, 0}, back[4] = {1, 0, 3, 2};
@@ -762,6 +779,7 @@ std::vector<romfix::File> Files(uint32_t edition) {
   mainMatrix.landDataIds.assign(std::begin(kMainMatrixModels), std::end(kMainMatrixModels));
   building.width = building.height = 1, building.prefix = "b", building.landDataIds = {kBuildingModel};
   f.push_back({ArchivePath(kMatrixArchive), romfix::Varc({romfix::FMatrixMember(mainMatrix), romfix::FMatrixMember(building)})});
+  f.push_back({ArchivePath(kLandDataArchive), LandDataArchive()});
   f.push_back({ArchivePath(kEventsArchive), romfix::Varc({MapAEventsMember()})});
   f.push_back({ArchivePath(kScriptHeaderArchive), romfix::Varc({Bytes(12, kScriptHeaderByte)})});
   for (uint32_t e = 0; e < 2; e++) f.push_back({ArchivePath(kWildArchives[e]), romfix::Varc({Bytes(196, kWildTableBytes[e])})});

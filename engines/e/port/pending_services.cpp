@@ -13,6 +13,7 @@
 #include "os/os_irq.h"
 
 #include "e/battle_recording.h"
+#include "e/battle_setup_make.h"
 #include "e/extra_chunks.h"
 #include "e/field_system.h"
 #include "e/field_task.h"
@@ -33,6 +34,7 @@
 #include "e/sound.h"
 #include "e/sound_voice.h"
 #include "e/system.h"
+#include "e/terrain_collision.h"
 #include "e/voskel.h"
 #include "e/voskel_create.h"
 #include "e/voskpic.h"
@@ -79,6 +81,15 @@ QZ_MACHDATA OverlayManagerTemplate gApplication_IntroMovie = {InitDone, MainRuns
 u32 Save_Bag_sizeof(void) { return 1948; }
 // Stands in for block 3's initial contents: zeroed.
 void Save_Bag_Init(void *block) { std::memset(block, 0, 1948); }
+// Stand in for the bag's block: a new zeroed one, copied whole, the save's
+// block 3.
+void *Save_Bag_New(u32 heapId) {
+  void *bag = Heap_Alloc(heapId, Save_Bag_sizeof());
+  Save_Bag_Init(bag);
+  return bag;
+}
+void Save_Bag_Copy(const void *source, void *dest) { std::memcpy(dest, source, Save_Bag_sizeof()); }
+void *Save_Bag_Get(SaveData *save) { return SaveArray_Get(save, 3); }
 // Stands in for block 4's size: its data size.
 u32 Save_VarsFlags_sizeof(void) { return 1100; }
 // Stands in for block 4's initial contents: zeroed.
@@ -199,13 +210,17 @@ u8 ov35_02259DB8(void *) { return 0; }
 // Stands in for the field's save: the save as it is.
 BOOL Field_SaveGameNormal(FieldSystem *fs) { return SaveGameNormal(fs->saveData) == SAVE_WRITE_SAVED; }
 // Stands in for the field system's set-up: the save, the current position,
-// the saved map's matrix and its events, the map objects frozen.
+// the saved map's matrix, its tiles and its events, the map objects frozen.
 void FieldSystem_Init(OverlayManager *app, FieldSystem *fs) {
   fs->saveData = static_cast<MainArgs *>(OverlayManager_GetArgs(app))->saveData;
   fs->task = nullptr;
   fs->location = LocalFieldData_GetCurrentPosition(Save_LocalFieldData_Get(fs->saveData));
   fs->mapMatrix = MapMatrix_New();
   MapMatrix_Load((u32)fs->location->mapId, fs->mapMatrix);
+  // Every map reads its tiles from the whole-map store until the load modes'
+  // rows choose.
+  TerrainCollisionManager_Init(&fs->terrainCollisionMan, 1);
+  TerrainAttributes_New(fs, TERRAIN_SLOTS);
   Field_AllocateMapEvents(fs, HEAP_FIELD);
   Field_InitMapEvents(fs, (u32)fs->location->mapId);
   fs->mapObjectManager = MapObjectManager_Init(fs, MAP_OBJECT_SLOTS, MAP_OBJECT_PRIORITY);
@@ -261,35 +276,61 @@ void CallFieldTask_ContinueGame_CommError(FieldSystem *fs) {
 }
 // Stands in for the warp tasks' test: no warp task exists yet.
 BOOL PortSpeed4_IsWarpTask(TaskFunc) { return FALSE; }
+// Stand in for the link a battle setup asks of: none up, no players.
+BOOL sub_02037474(void) { return FALSE; }
+u32 sub_02037454(void) { return 0; }
+u32 sub_020378AC(u32 player) { return player; }
+u32 sub_0203769C(void) { return 0; }
+// Stands in for the field's transition choice: transition 0.
+u32 EncounterTransition_ChooseForField(u32, u32, u32) { return 0; }
+// Stand in for the encounter transitions: none drawn, done at once.
+void EncounterTransition_LoadOverlay(u32) {}
+void EncounterTransition_Start(u32, FieldSystem *, BOOL *done) { *done = TRUE; }
+void EncounterTransition_UnloadOverlay(u32) {}
+// Stands in for the sound plates' answer to new music: none on the map yet.
+void FieldSystem_ProcessSoundplate(FieldSystem *, u32) {}
+// Stand in for the field map's banner and horizontal-blank effects: none yet.
+void FieldSystem_DrawMapNameAnimation(FieldSystem *) {}
+void HBlankSystem_Start(HBlankSystem *) {}
+void HBlankSystem_Stop(HBlankSystem *) {}
+// Stand in for the blackout and the safari and bug-contest battles: they
+// end at once.
+BOOL Task_Blackout(TaskManager *) { return TRUE; }
+BOOL Task_SafariEncounter(TaskManager *) { return TRUE; }
+BOOL Task_BugContestEncounter(TaskManager *) { return TRUE; }
+// Stand in for the battle application: its frame is the battle's until the
+// battle ends.
+BOOL Battle_Init(OverlayManager *, u32 *) { return TRUE; }
+BOOL Battle_Main(OverlayManager *app, u32 *state) { return Battle_Run(app, state); }
+BOOL Battle_Exit(OverlayManager *, u32 *) { return TRUE; }
+QZ_MACHDATA static OverlayManagerTemplate sBattleApp = {Battle_Init, Battle_Main, Battle_Exit, -1};
+void Battle_LaunchApp(FieldSystem *fs, BattleSetup *setup) { FieldSystem_LaunchApplication(fs, &sBattleApp, setup); }
+// Stands in for healing the party: nothing changes.
+void HealParty(Party *) {}
+// Stands in for a scripted battle's wild creature: the species at the level,
+// nothing else drawn.
+void FieldSystem_GenerateSingleWildVoskel(FieldSystem *, u32 species, u32 level, u32, BattleSetup *setup) {
+  Vren *creature = AllocVrenZeroed(HEAP_FIELD);
+  CreateVren(creature, species, level, 0, FALSE, 0, 0, 0);
+  BattleSetup_AddVrenToParty(setup, creature, 1);
+  Heap_Free(creature);
+}
 // Stand in for the link players: none.
 BOOL CommPlayerManager_IsLinked(void) { return FALSE; }
 void CommPlayerManager_Update(FieldSystem *, BOOL) {}
-// Stands in for the terrain: every tile behaves as 0.
-u8 GetMetatileBehavior(FieldSystem *, s32, s32) { return 0; }
 // Stand in for the field map's effects: none made.
 void ov01_022008B4(PlayerAvatar *) {}
 void *ov01_021FE7DC(MapObject *, s32, s32, s32, s32) { return nullptr; }
 void ov01_021F1640(void *) {}
 // Stand in for the player's height test: always level.
 BOOL PlayerAvatar_IsSameHeightAsObject(PlayerAvatar *, MapObject *) { return TRUE; }
-// Stand in for the tile's footstep sound: index 0.
-u32 TerrainCollisionManager_GetFootstepSoundIndex(FieldSystem *, s32, s32) { return 0; }
-// Stand in for the gyms: no gym saved, none hears a bump.
+// Stand in for the gyms: no gym saved, none hears a bump or blocks a tile.
 BOOL FieldSystem_IsSaveGymmickTypeEqualTo(FieldSystem *, u32) { return FALSE; }
 void KriromeGymmick_CheckCollision(FieldSystem *, s32, s32) {}
+BOOL Gymmick_CheckCollision(FieldSystem *, s32, s32, FX_fx32, BOOL *) { return FALSE; }
 // Stand in for the walking companion: none walks, none is told.
 BOOL FollowVren_IsActive(FieldSystem *) { return FALSE; }
 void ov01_02205990(u32, s32, s32, void *) {}
-// Stand in for the map's heights and collisions: no height known yet, no
-// tile blocked.
-FX_fx32 FieldSystem_GetTerrainHeight(FieldSystem *, FX_fx32 height, FX_fx32, FX_fx32, u8 *source) {
-  *source = 0;
-  return height;
-}
-BOOL TerrainCollisionManager_WillMapObjectCollide(FieldSystem *, const VEC_Vec *, s32, s32, s8 *step) {
-  *step = 0;
-  return FALSE;
-}
 // Stands in for the sprites' graphics records: none, nothing drawn.
 const void *ObjectEvent_GetGraphicsInfo(u32) { return nullptr; }
 // Stands in for the forms' party reset: no creature changes form.

@@ -18,6 +18,10 @@
 #include "os/os_system.h"
 #include "romfix/esavefix.h"
 
+#include "e/battle_setup_make.h"
+#include "e/encounter.h"
+#include "e/field_bgm.h"
+#include "e/field_fade.h"
 #include "e/field_system.h"
 #include "e/field_task.h"
 #include "e/game_stats.h"
@@ -35,14 +39,19 @@
 #include "e/player_avatar.h"
 #include "e/player_data.h"
 #include "e/pc_storage.h"
+#include "e/qjx_rtc.h"
 #include "e/port_speed.h"
 #include "e/save_data.h"
 #include "e/services.h"
+#include "e/sound_bgm.h"
 #include "e/sys_info.h"
+#include "e/screen_fade.h"
 #include "e/sys_task.h"
 #include "e/vars_flags.h"
 #include "e/species_data.h"
 #include "e/voskel.h"
+#include "e/voskel_create.h"
+#include "e/trainer_data.h"
 #include "ekit.h"
 #include "save_fixture.h"
 
@@ -94,6 +103,66 @@ extern "C" u8 __wrap__ZN3vaz19GetMetatileBehaviorEPNS_11FieldSystemEii(FieldSyst
   if (tiles.empty()) return __real__ZN3vaz19GetMetatileBehaviorEPNS_11FieldSystemEii(fs, x, z);
   const auto it = tiles.find({x, z});
   return it == tiles.end() ? 0 : it->second;
+}
+
+// The battles the field runs, seen as they begin: the setup, whether the
+// overworld had been left; the result a case gives (0: the battle's own).
+// The battle costs the lead 3 HP and wins 400 money.
+namespace e_field_system_test {
+struct SeenBattle {
+  u32 type, ownCount, wildCount, opponent, special, wildSpecies, fateful;
+  bool overworldLeft;
+};
+std::vector<SeenBattle> sBattles;
+u32 sBattleResult;
+} // namespace e_field_system_test
+extern "C" BOOL __real__ZN3vaz10Battle_RunEPNS_14OverlayManagerEPj(OverlayManager *, u32 *);
+extern "C" BOOL __wrap__ZN3vaz10Battle_RunEPNS_14OverlayManagerEPj(OverlayManager *app, u32 *state) {
+  auto *setup = static_cast<BattleSetup *>(OverlayManager_GetArgs(app));
+  Vren *wild = Party_GetCount(setup->party[1]) ? Party_GetVrenByIndex(setup->party[1], 0) : nullptr;
+  e_field_system_test::sBattles.push_back({setup->battleType, Party_GetCount(setup->party[0]),
+                                           Party_GetCount(setup->party[1]), setup->trainerId[1], setup->battleSpecial,
+                                           wild ? GetVrenData(wild, BOX_VREN_SPECIES, nullptr) : 0,
+                                           wild ? GetVrenData(wild, VREN_FATEFUL, nullptr) : 0,
+                                           sFieldSysPtr->applications->fieldMap == nullptr});
+  if (e_field_system_test::sBattleResult) setup->result = e_field_system_test::sBattleResult;
+  Vren *lead = Party_GetVrenByIndex(setup->party[0], 0);
+  const u32 hp = GetVrenData(lead, VREN_HP, nullptr) - 3;
+  SetVrenData(lead, VREN_HP, &hp);
+  PlayerProfile_AddMoney(setup->profile[0], 400);
+  return __real__ZN3vaz10Battle_RunEPNS_14OverlayManagerEPj(app, state);
+}
+
+// The field map's horizontal-blank effects, seen paused and resumed with
+// whether the screen fade had finished by then.
+namespace e_field_system_test {
+std::vector<std::string> sHBlank;
+} // namespace e_field_system_test
+extern "C" void __real__ZN3vaz17HBlankSystem_StopEPNS_12HBlankSystemE(HBlankSystem *);
+extern "C" void __wrap__ZN3vaz17HBlankSystem_StopEPNS_12HBlankSystemE(HBlankSystem *system) {
+  e_field_system_test::sHBlank.push_back(IsPaletteFadeFinished() ? "stop" : "stop fading");
+  __real__ZN3vaz17HBlankSystem_StopEPNS_12HBlankSystemE(system);
+}
+extern "C" void __real__ZN3vaz18HBlankSystem_StartEPNS_12HBlankSystemE(HBlankSystem *);
+extern "C" void __wrap__ZN3vaz18HBlankSystem_StartEPNS_12HBlankSystemE(HBlankSystem *system) {
+  e_field_system_test::sHBlank.push_back(IsPaletteFadeFinished() ? "start" : "start fading");
+  __real__ZN3vaz18HBlankSystem_StartEPNS_12HBlankSystemE(system);
+}
+
+// The music the field starts in the battle scene and the encounter
+// window's changes, in order.
+namespace e_field_system_test {
+std::vector<std::string> sBattleSound;
+} // namespace e_field_system_test
+extern "C" BOOL __real__ZN3vaz24Sound_SetSceneAndPlayBGMEhtj(u8, u16, u32);
+extern "C" BOOL __wrap__ZN3vaz24Sound_SetSceneAndPlayBGMEhtj(u8 scene, u16 seq, u32 flag) {
+  if (scene == 5) e_field_system_test::sBattleSound.push_back("music " + std::to_string(seq));
+  return __real__ZN3vaz24Sound_SetSceneAndPlayBGMEhtj(scene, seq, flag);
+}
+extern "C" void __real__ZN3vaz26PortSpeed4_EncounterWindowEi(BOOL);
+extern "C" void __wrap__ZN3vaz26PortSpeed4_EncounterWindowEi(BOOL active) {
+  e_field_system_test::sBattleSound.push_back(active ? "window on" : "window off");
+  __real__ZN3vaz26PortSpeed4_EncounterWindowEi(active);
 }
 
 extern "C" BOOL __real__ZN3vaz6PlaySEEt(u16 seq);
@@ -192,7 +261,7 @@ BOOL CallsTheApp(TaskManager *task) {
 }
 
 // The archives of the saved map's matrix and events.
-constexpr std::initializer_list<uint32_t> kMapArchives = {ekit::kMatrixArchive, ekit::kEventsArchive,
+constexpr std::initializer_list<uint32_t> kMapArchives = {ekit::kMatrixArchive, ekit::kLandDataArchive, ekit::kEventsArchive,
                                                           ekit::kScriptHeaderArchive, ekit::kWildArchives[0],
                                                           ekit::kWildArchives[1]};
 
@@ -1120,6 +1189,25 @@ TEST_F(PlayerWalks, AFootstepSoundsEveryOtherStep) {
   EXPECT_EQ(std::count(sSoundsHeard.begin(), sSoundsHeard.end(), ekit::KitFootstepSound(0)), 2) << "index 0";
 }
 
+// Map A's own tiles east of the saved player: the grass rustles, the ledge
+// jumps over its tile, the water bumps on foot; north, the wall bumps.
+TEST_F(PlayerWalks, OverMapAsOwnTilesTheGrassRustlesTheLedgeJumpsWaterAndWallBump) {
+  ASSERT_NO_FATAL_FAILURE(Start(SavedPlayer(ekit::kGrassX - 1, ekit::kFeatureRowZ, DIR_EAST)));
+  std::vector<s32> tiles;
+  for (u32 frame = 0; frame < 80; frame++)
+    if (const s32 x = Pass(KEY_RIGHT).first; tiles.empty() || tiles.back() != x) tiles.push_back(x);
+  // From 21 the ledge tile is crossed in the jump that lands on 23.
+  EXPECT_EQ(tiles, (std::vector<s32>{20, 21, 22, 23, 24, 25}));
+  EXPECT_EQ(player_->x, ekit::kWaterX - 1);
+  EXPECT_EQ(std::count(sSoundsHeard.begin(), sSoundsHeard.end(), 2167), 2) << "onto the grass and off it";
+  EXPECT_GE(std::count(sSoundsHeard.begin(), sSoundsHeard.end(), 1536), 1) << "the water";
+  sSoundsHeard.clear();
+  for (u32 frame = 0; frame < 20; frame++) Pass(KEY_UP);
+  EXPECT_EQ(std::make_pair(player_->x, player_->z), std::make_pair(ekit::kWallX, ekit::kFeatureRowZ));
+  EXPECT_EQ(player_->facing, DIR_NORTH);
+  EXPECT_GE(std::count(sSoundsHeard.begin(), sSoundsHeard.end(), 1536), 1) << "the wall";
+}
+
 // A ROM whose ice row names no handler stops the game with one line.
 TEST_F(PlayerWalks, AnIceRowNamingNoHandlerStopsTheGame) {
   sTiles = {{{8, 9}, 32}};
@@ -1343,6 +1431,268 @@ TEST_F(PersonMoves, AKind4PacerLooksBothWaysAfterItsStepLimitThenGoesOn) {
   EXPECT_EQ(moves[1] - moves[0], 39u);
   EXPECT_EQ(moves[2] - moves[1], 8u) << "one step without a look";
   EXPECT_EQ(lookedBetween(moves[2], moves[3]), (std::vector<s32>{DIR_EAST, DIR_WEST, DIR_EAST, DIR_WEST}));
+}
+
+// Battles started as the field's encounter checks and scripts start them,
+// run through the game's loop to their end.
+class BattleStarts : public ContinueMilestone {
+ protected:
+  void SetUp() override {
+    ContinueMilestone::SetUp();
+    etest::CopyKitArchives({ekit::kSpeciesArchive, ekit::kGrowthArchive, ekit::kLearnsetArchive, ekit::kMoveArchive,
+                            ekit::kMessageArchive, ekit::kTrainerArchive, ekit::kTrainerPartyArchive});
+    sBattles.clear();
+    sBattleResult = 0;
+    SaveOnMapA(OS_GetOwnerRtcOffset(), ThisMac());
+    ASSERT_NO_FATAL_FAILURE(Continue());
+    fs_ = sFieldSysPtr;
+    save_ = fs_->saveData;
+    stats_ = Save_GameStats_Get(save_);
+    // The kit's game has every count and the score (stat 2) at its cap:
+    // these start afresh.
+    for (u32 id : {(u32)GAME_STAT_WILD_BATTLES, (u32)GAME_STAT_TRAINER_BATTLES, 2u}) GameStats_SetCapped(stats_, id, 0);
+    PlayerProfile_SetMoney(Save_PlayerData_GetProfile(save_), 1000);
+  }
+  // Passes until no field task runs (at most 120).
+  void UntilTheTaskEnds() {
+    for (u32 i = 0; i < 120 && fs_->task; i++) MainLoopPass();
+    ASSERT_EQ(fs_->task, nullptr);
+  }
+  // A wild battle's setup from the field against a level 3 creature.
+  BattleSetup *WildSetup() {
+    BattleSetup *setup = BattleSetup_New(HEAP_FIELD, BATTLE_TYPE_WILD);
+    BattleSetup_InitFromFieldSystem(setup, fs_);
+    Vren *creature = AllocVrenZeroed(HEAP_FIELD);
+    CreateVren(creature, ekit::kSpeciesB, 3, 0, FALSE, 0, 0, 0);
+    BattleSetup_AddVrenToParty(setup, creature, 1);
+    Heap_Free(creature);
+    return setup;
+  }
+  u32 LeadHp() { return GetVrenData(Party_GetVrenByIndex(SaveArray_Party_Get(save_), 0), VREN_HP, nullptr); }
+  u32 Money() { return PlayerProfile_GetMoney(Save_PlayerData_GetProfile(save_)); }
+  FieldSystem *fs_ = nullptr;
+  SaveData *save_ = nullptr;
+  GameStats *stats_ = nullptr;
+};
+
+// A wild battle the encounter check starts: the overworld is left for the
+// battle, the result comes back into the save, it is counted, and the
+// overworld comes back; lost, it ends in the blackout with the overworld
+// still left.
+TEST_F(BattleStarts, AWildBattleLeavesTheOverworldWritesBackAndComesBackOrBlacksOut) {
+  for (u32 result : {1u, 2u}) {
+    SCOPED_TRACE(result);
+    sBattles.clear();
+    sBattleResult = result;
+    const u32 hp = LeadHp(), money = Money(), wild = GameStats_GetCapped(stats_, GAME_STAT_WILD_BATTLES);
+    const u32 score = GameStats_GetScore(stats_);
+    BattleSetup *setup = WildSetup();
+    FieldSystem_StartWildBattleTask(fs_, setup);
+    ASSERT_NO_FATAL_FAILURE(UntilTheTaskEnds());
+    ASSERT_EQ(sBattles.size(), 1u);
+    EXPECT_EQ(sBattles[0].type, BATTLE_TYPE_WILD);
+    EXPECT_EQ(sBattles[0].ownCount, 2u) << "the saved party";
+    EXPECT_EQ(sBattles[0].wildCount, 1u);
+    EXPECT_TRUE(sBattles[0].overworldLeft);
+    EXPECT_EQ(LeadHp(), hp - 3);
+    EXPECT_GT(Money(), money);
+    EXPECT_EQ(GameStats_GetCapped(stats_, GAME_STAT_WILD_BATTLES), wild + 1);
+    if (result == 1) {
+      EXPECT_GT(GameStats_GetScore(stats_), score) << "a won wild battle scores";
+      EXPECT_TRUE(FieldSystem_IsFieldMapRunning(fs_)) << "back in the overworld";
+    } else {
+      EXPECT_EQ(GameStats_GetScore(stats_), score);
+      EXPECT_EQ(fs_->applications->fieldMap, nullptr) << "the blackout takes over from the left overworld";
+    }
+  }
+}
+
+// The wild battles scripts start: the species at its level against the
+// player, counted, flagged as scripted (or as the first battle, whose
+// result no script reads), the fateful one marked so.
+TEST_F(BattleStarts, AScriptsWildBattleCarriesItsFlagsAndItsResult) {
+  enum Kind { SCRIPTED, FATEFUL, FIRST };
+  const struct {
+    Kind kind;
+    u32 special, fateful;
+  } cases[] = {{SCRIPTED, 8, 0}, {FATEFUL, 8, 1}, {FIRST, 1, 0}};
+  static u32 sResultWord;
+  static Kind sKind;
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.kind);
+    sBattles.clear();
+    sResultWord = 99;
+    sKind = c.kind;
+    const u32 wild = GameStats_GetCapped(stats_, GAME_STAT_WILD_BATTLES);
+    FieldSystem_CreateTask(fs_, [](TaskManager *task) -> BOOL {
+      u32 *state = TaskManager_GetStatePtr(task);
+      if ((*state)++ != 0) return TRUE;
+      if (sKind == SCRIPTED) SetupAndStartWildBattle(task, ekit::kSpeciesC, 4, &sResultWord, TRUE, 0);
+      if (sKind == FATEFUL) SetupAndStartFatefulWildBattle(task, ekit::kSpeciesC, 4, &sResultWord, TRUE);
+      if (sKind == FIRST) SetupAndStartFirstBattle(task, ekit::kSpeciesC, 4);
+      return FALSE;
+    }, nullptr);
+    ASSERT_NO_FATAL_FAILURE(UntilTheTaskEnds());
+    ASSERT_EQ(sBattles.size(), 1u);
+    EXPECT_EQ(sBattles[0].type, BATTLE_TYPE_WILD);
+    EXPECT_EQ(sBattles[0].wildSpecies, ekit::kSpeciesC);
+    EXPECT_EQ(sBattles[0].special, c.special);
+    EXPECT_EQ(sBattles[0].fateful, c.fateful);
+    EXPECT_EQ(GameStats_GetCapped(stats_, GAME_STAT_WILD_BATTLES), wild + 1);
+    EXPECT_EQ(sResultWord, c.kind == FIRST ? 99u : 1u);
+    EXPECT_TRUE(FieldSystem_IsFieldMapRunning(fs_));
+  }
+}
+
+// A trainer battle a script starts: its type from the opponents, counted;
+// the result in the script's word and variable 0x4013; a battle that can't
+// be lost comes back to the overworld even lost, another lost one leaves it
+// to the script's blackout.
+struct TrainerCase {
+  u32 opponent1, opponent2, partner;
+  BOOL cannotLose;
+  u32 result, type;
+  bool backInTheOverworld;
+};
+TEST_F(BattleStarts, ATrainerBattlesTypeComesFromItsOpponentsAndItsResultReachesTheScript) {
+  // The lost one last: its overworld stays left.
+  const TrainerCase cases[] = {
+      {1, 0, 0, FALSE, 1, 0x1, true},  {0, 0, 0, FALSE, 1, 0x3, true},   {2, 2, 0, FALSE, 1, 0x3, true},
+      {1, 2, 0, FALSE, 1, 0x13, true}, {1, 2, 3, FALSE, 1, 0x4B, true},  {1, 0, 0, TRUE, 2, 0x801, true},
+      {1, 0, 0, FALSE, 2, 0x1, false},
+  };
+  static u32 sResultWord;
+  static const TrainerCase *sCase;
+  for (const auto &c : cases) {
+    SCOPED_TRACE(testing::Message() << c.opponent1 << " " << c.opponent2 << " " << c.partner << " " << c.cannotLose);
+    sBattles.clear();
+    sBattleResult = c.result;
+    sCase = &c;
+    sResultWord = 99;
+    const u32 trainers = GameStats_GetCapped(stats_, GAME_STAT_TRAINER_BATTLES);
+    FieldSystem_CreateTask(fs_, [](TaskManager *task) -> BOOL {
+      u32 *state = TaskManager_GetStatePtr(task);
+      if ((*state)++ != 0) return TRUE;
+      SetupAndStartTrainerBattle(task, sCase->opponent1, sCase->opponent2, sCase->partner, sCase->cannotLose, FALSE,
+                                 HEAP_FIELD, &sResultWord);
+      return FALSE;
+    }, nullptr);
+    ASSERT_NO_FATAL_FAILURE(UntilTheTaskEnds());
+    ASSERT_EQ(sBattles.size(), 1u);
+    // The opponents' own records add their battle type.
+    const u32 last = c.opponent2 ? c.opponent2 : c.partner ? c.partner : c.opponent1;
+    EXPECT_EQ(sBattles[0].type, c.type | (last ? TrainerData_GetAttr(last, TRATTR_BATTLE_TYPE) : 0));
+    EXPECT_EQ(sBattles[0].opponent, c.opponent1);
+    EXPECT_EQ(GameStats_GetCapped(stats_, GAME_STAT_TRAINER_BATTLES), trainers + 1);
+    EXPECT_EQ(sResultWord, c.result);
+    EXPECT_EQ(*Save_VarsFlags_GetVarAddr(Save_VarsFlags_Get(save_), VAR_BATTLE_RESULT), c.result);
+    EXPECT_EQ(FieldSystem_IsFieldMapRunning(fs_) != FALSE, c.backInTheOverworld);
+  }
+}
+
+} // namespace e_field_system_test
+
+namespace e_field_system_test {
+
+// The overworld left behind a fade to black and restored with a fade in,
+// in consecutive steps of one field task, through the game's loop.
+namespace {
+struct OverworldSeen {
+  bool leftAfterFade = false, runningAfterFadeIn = false;
+};
+BOOL Task_LeaveAndRestore(TaskManager *task) {
+  auto *seen = static_cast<OverworldSeen *>(TaskManager_GetEnvironment(task));
+  FieldSystem *fs = TaskManager_GetFieldSystem(task);
+  u32 *state = TaskManager_GetStatePtr(task);
+  switch ((*state)++) {
+  case 0:
+    CallTask_FadeOutAndLeaveOverworld(task);
+    return FALSE;
+  case 1:
+    seen->leftAfterFade = fs->applications->fieldMap == nullptr && IsPaletteFadeFinished();
+    CallTask_RestoreOverworldAndFadeIn(task);
+    return FALSE;
+  default:
+    seen->runningAfterFadeIn = FieldSystem_IsFieldMapRunning(fs) && IsPaletteFadeFinished();
+    return TRUE;
+  }
+}
+BOOL Task_FieldFade(TaskManager *task) {
+  u32 *state = TaskManager_GetStatePtr(task);
+  if ((*state)++ == 0) {
+    NewFieldFadeEnvironment(task, 0, 0, 0, 0, 6, 1, HEAP_FIELD);
+    return FALSE;
+  }
+  return TRUE;
+}
+} // namespace
+
+TEST_F(BattleStarts, TheOverworldLeftAndRestoredWithItsFades) {
+  OverworldSeen seen;
+  FieldSystem_CreateTask(fs_, Task_LeaveAndRestore, &seen);
+  ASSERT_NO_FATAL_FAILURE(UntilTheTaskEnds());
+  EXPECT_TRUE(seen.leftAfterFade) << "the leave waits for the field map's end, after the fade";
+  EXPECT_TRUE(seen.runningAfterFadeIn);
+
+  sHBlank.clear();
+  FieldSystem_CreateTask(fs_, Task_FieldFade, nullptr);
+  for (u32 i = 0; i < 4 && sHBlank.empty(); i++) MainLoopPass();
+  EXPECT_EQ(sHBlank, (std::vector<std::string>{"stop"})) << "paused before the fade begins";
+  EXPECT_FALSE(IsPaletteFadeFinished());
+  ASSERT_NO_FATAL_FAILURE(UntilTheTaskEnds());
+  EXPECT_EQ(sHBlank, (std::vector<std::string>{"stop", "start"})) << "resumed only once the fade is done";
+}
+
+// A wild battle opens with its encounter transition: the battle music in
+// the battle scene, the host told of the transition until it has ended,
+// all before the overworld is left.
+TEST_F(BattleStarts, TheEncounterTransitionPlaysTheBattleMusicInItsWindow) {
+  sBattles.clear();
+  sBattleSound.clear();
+  BattleSetup *setup = WildSetup();
+  const std::string music = "music " + std::to_string(BattleSetup_GetWildBattleMusic(setup));
+  FieldSystem_StartWildBattleTask(fs_, setup);
+  ASSERT_NO_FATAL_FAILURE(UntilTheTaskEnds());
+  EXPECT_EQ(sBattleSound, (std::vector<std::string>{music, "window on", "window off"}));
+  EXPECT_EQ(sBattles.size(), 1u);
+}
+
+// Which music a map has: its day or night music, a story flag's, a
+// script's override (0: none), the surfing music unless its flag is set;
+// a change asked for the music already playing starts nothing.
+TEST_F(BattleStarts, TheFieldMusicFollowsTheMapFlagsOverrideAndSurfing) {
+  VarsFlags *flags = Save_VarsFlags_Get(save_);
+  const u16 own = IsNighttime() ? ekit::kMapANightMusic : ekit::kMapADayMusic;
+  EXPECT_EQ(FieldBGM_GetForMapHeader(fs_, ekit::kMapA), own);
+  EXPECT_EQ(FieldBGM_GetEffective(fs_, ekit::kMapA), own) << "no override";
+  FieldBGM_SetOverride(fs_, 1130);
+  EXPECT_EQ(FieldBGM_GetEffective(fs_, ekit::kMapA), 1130);
+  EXPECT_EQ(FieldBGM_GetForMapHeader(fs_, ekit::kMapA), own) << "the override is not the map's";
+  PlayerAvatar_SetState(fs_->playerAvatar, PLAYER_STATE_SURFING);
+  EXPECT_EQ(FieldBGM_GetEffective(fs_, ekit::kMapA), SEQ_SURFING) << "surfing outplays the override";
+  Save_VarsFlags_SetFlagInArray(flags, FLAG_NO_SURFING_MUSIC);
+  EXPECT_EQ(FieldBGM_GetEffective(fs_, ekit::kMapA), 1130) << "with the flag the override wins";
+  PlayerAvatar_SetState(fs_->playerAvatar, PLAYER_STATE_WALKING);
+  FieldBGM_ClearOverride(fs_);
+  const auto &flagged = ekit::kMusicOverrideRows[IsNighttime() ? 0 : 1];  // not the hour's own
+  Save_VarsFlags_SetFlagInArray(flags, flagged[1]);
+  EXPECT_EQ(FieldBGM_GetEffective(fs_, ekit::kMapA), flagged[2]) << "the story flag's music";
+
+  EXPECT_FALSE(FieldBGM_TryFadeOut(fs_, QJX_GetCurrentPlayingBGM(), 0));
+  EXPECT_EQ(Sound_GetNextBGM(), 0);
+  EXPECT_TRUE(FieldBGM_TryFadeOut(fs_, 1130, 2));
+  EXPECT_EQ(Sound_GetNextBGM(), 1130);
+  EXPECT_EQ(Sound_GetState(), SOUND_STATE_CHANGE) << "walking: no fade-in";
+}
+
+// The eyes-meet music of a trainer's class, by region: the first row of the
+// class holds; a class without a row meets the player with the default.
+TEST_F(BattleStarts, ATrainersEyesMeetMusicComesFromItsClass) {
+  const struct {
+    u32 trainer, region;
+    u16 music;
+  } cases[] = {{1, 0, 1120}, {1, 1, 1121}, {2, 1, 1123}, {3, 0, SEQ_EYES_MEET_DEFAULT}};
+  for (const auto &c : cases) EXPECT_EQ(FieldBGM_GetEyesMeetForTrainer(c.trainer, c.region), c.music) << c.trainer;
 }
 
 } // namespace e_field_system_test

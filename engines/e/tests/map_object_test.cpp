@@ -30,7 +30,7 @@ class MapObjects : public etest::ETest {
   void SetUp() override {
     ETest::SetUp();
     etest::CopyKitArchives({ekit::kMatrixArchive, ekit::kEventsArchive, ekit::kScriptHeaderArchive,
-                            ekit::kWildArchives[0], ekit::kWildArchives[1]});
+                            ekit::kWildArchives[0], ekit::kWildArchives[1], ekit::kLandDataArchive});
     VantorStartUp();
     app_ = OverlayManager_New(&sObjectsHolder, &gMainLoop.args, 3);
     fs_ = FieldSystem_New(app_);

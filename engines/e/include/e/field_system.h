@@ -56,9 +56,11 @@ struct FieldApplications {
 };
 
 // The fields of the field map's own record this system reads.
+struct HBlankSystem;
 struct FieldMapData {
   void *mapNameDisplay;
   void *bottomScreenPanel;
+  HBlankSystem *hBlankSystem;
 };
 
 // One frame's input decision of the field map.
@@ -92,6 +94,7 @@ struct FieldSystem {
   void *areaLights;
   void *propAnimations;
   void *terrainAttributes;
+  const struct TerrainCollisionCallbacks *terrainCollisionMan;
   void *signpost;
   u32 fieldMapReady;
   u32 mapLoadMode;

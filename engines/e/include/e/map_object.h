@@ -7,6 +7,7 @@
 
 #include "e/field_system.h"
 #include "e/map_events.h"
+#include "e/terrain_collision.h"
 
 namespace QZ_NS {
 
@@ -155,13 +156,10 @@ struct SavedMapObject {
 static_assert(sizeof(SavedMapObject) == 80);
 
 // What the objects call: the movement types (their table), the kinds'
-// look-arounds, the held commands, the map's heights and collisions, the
-// sprites' graphics records.
+// look-arounds, the held commands, the sprites' graphics records.
 const MovementBehavior *MovementBehavior_Get(u32 type);
 BOOL MapObject_CheckTypeLookAround(MapObject *object);
 void MapObject_RunHeldMovement(MapObject *object);
-FX_fx32 FieldSystem_GetTerrainHeight(FieldSystem *fs, FX_fx32 height, FX_fx32 x, FX_fx32 z, u8 *source);
-BOOL TerrainCollisionManager_WillMapObjectCollide(FieldSystem *fs, const VEC_Vec *position, s32 x, s32 z, s8 *step);
 const void *ObjectEvent_GetGraphicsInfo(u32 spriteId);
 
 // Around the movement: the frame update, its gate, the height and tile

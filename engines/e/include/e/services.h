@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "base/qz_types.h"
+#include "fx/fx.h"
 
 namespace QZ_NS {
 
@@ -127,6 +128,17 @@ void FieldDrawMapName_Reset(void *mapNameDisplay);
 void FieldSystem_SetAndExecuteSignpostWindowCommand(FieldSystem *fs, u32 command);
 void PlayerAvatar_ResetRunSprite(PlayerAvatar *avatar);
 void FieldSystem_NotifyBottomScreenPanel(FieldSystem *fs, u32 a, u32 b);
+// The field map's map-name banner and horizontal-blank effects.
+struct HBlankSystem;
+void FieldSystem_DrawMapNameAnimation(FieldSystem *fs);
+void HBlankSystem_Start(HBlankSystem *system);
+void HBlankSystem_Stop(HBlankSystem *system);
+// The field's encounter transitions (the done flag set once one has ended)
+// and the sound plates' answer to new music.
+void EncounterTransition_LoadOverlay(u32 transition);
+void EncounterTransition_Start(u32 transition, FieldSystem *fs, BOOL *done);
+void EncounterTransition_UnloadOverlay(u32 transition);
+void FieldSystem_ProcessSoundplate(FieldSystem *fs, u32 mode);
 BOOL Field_SaveGameNormal(FieldSystem *fs);
 // Sets up the new field system's save, position, matrix and events.
 void FieldSystem_Init(OverlayManager *app, FieldSystem *fs);
@@ -156,19 +168,47 @@ void CallFieldTask_ContinueGame_CommError(FieldSystem *fs);
 BOOL PortSpeed4_IsWarpTask(TaskFunc func);
 BOOL CommPlayerManager_IsLinked(void);
 void CommPlayerManager_Update(FieldSystem *fs, BOOL movementAllowed);
-u8 GetMetatileBehavior(FieldSystem *fs, s32 x, s32 z);
 // The field map's effects the avatar starts: its own per-avatar effect, the
 // surf mount (an effect object on the player's object), and their end.
 void ov01_022008B4(PlayerAvatar *avatar);
 void *ov01_021FE7DC(MapObject *object, s32 x, s32 z, s32 facing, s32 follow);
 void ov01_021F1640(void *effect);
 BOOL PlayerAvatar_IsSameHeightAsObject(PlayerAvatar *avatar, MapObject *object);
-// What the player's steps ask of the tile, the gyms and the walking
-// companion: the tile's footstep sound, whether the saved gym is of a type,
-// the bump a gym hears, whether the companion walks, and its chase target.
-u32 TerrainCollisionManager_GetFootstepSoundIndex(FieldSystem *fs, s32 x, s32 z);
+// What the player's steps ask of the gyms and the walking companion:
+// whether the saved gym is of a type, the bump a gym hears, whether the gym
+// blocks a tile (non-zero when it decides, its answer in the flag), whether
+// the companion walks, and its chase target.
 BOOL FieldSystem_IsSaveGymmickTypeEqualTo(FieldSystem *fs, u32 type);
 void KriromeGymmick_CheckCollision(FieldSystem *fs, s32 x, s32 z);
+BOOL Gymmick_CheckCollision(FieldSystem *fs, s32 x, s32 z, FX_fx32 height, BOOL *flag);
+// The bag block (save block 3): a new one, a copy, the save's.
+void *Save_Bag_New(u32 heapId);
+void Save_Bag_Copy(const void *source, void *dest);
+void *Save_Bag_Get(SaveData *save);
+// The link a battle setup asks of: whether communication is up, the players
+// connected, a player's position id, the own network id.
+BOOL sub_02037474(void);
+u32 sub_02037454(void);
+u32 sub_020378AC(u32 player);
+u32 sub_0203769C(void);
+// The field's own choice of a battle's opening transition.
+u32 EncounterTransition_ChooseForField(u32 battleType, u32 terrain, u32 timeOfDay);
+// What the battle-start tasks call: the blackout, the safari and
+// bug-contest tasks, the battle application and its frame, the healing, a
+// scripted battle's wild creature.
+struct TaskManager;
+struct BattleSetup;
+struct OverlayManager;
+BOOL Task_Blackout(TaskManager *task);
+BOOL Task_SafariEncounter(TaskManager *task);
+BOOL Task_BugContestEncounter(TaskManager *task);
+void Battle_LaunchApp(FieldSystem *fs, BattleSetup *setup);
+BOOL Battle_Init(OverlayManager *app, u32 *state);
+BOOL Battle_Main(OverlayManager *app, u32 *state);
+BOOL Battle_Exit(OverlayManager *app, u32 *state);
+BOOL Battle_Run(OverlayManager *app, u32 *state);
+void HealParty(Party *party);
+void FieldSystem_GenerateSingleWildVoskel(FieldSystem *fs, u32 species, u32 level, u32 extra, BattleSetup *setup);
 BOOL FollowVren_IsActive(FieldSystem *fs);
 void ov01_02205990(u32 command, s32 x, s32 z, void *companionState);
 void Party_ResetAllVabaeloToLandForm(Party *party);

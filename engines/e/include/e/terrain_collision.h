@@ -1,10 +1,83 @@
-// Every tile's behaviour byte and what the field code asks of it: plain
-// comparisons with the behaviour numbers, and the ROM's flag table for
-// surfable water and walking encounters.
+// Every tile's attribute word (behaviour, footstep sound, collision bit),
+// read from the streamed blocks or from the whole-map store; the heights and
+// step tests made before a step; and what the field code asks of a
+// behaviour byte: plain comparisons with the behaviour numbers, and the
+// ROM's flag table for surfable water and walking encounters.
 #pragma once
 #include "base/qz_types.h"
+#include "fx/fx_vec.h"
 
 namespace QZ_NS {
+
+struct FieldSystem;
+struct MapMatrix;
+
+enum : u32 {
+  TERRAIN_MATRIX_CELLS = 226,
+  TERRAIN_SLOTS = 16,
+  TERRAIN_BLOCK_TILES = 32 * 32,
+  // Archive 65's land data: a 16-byte header, then the sound-plate word
+  // whose high half is the length of the records before the attributes.
+  LAND_DATA_ARCHIVE = 65,
+  LAND_DATA_SOUNDPLATE_WORD = 16,
+  LAND_DATA_ATTRIBUTES = 20,
+};
+// A tile outside every loaded block, or with no store: behaviour 255, no
+// collision.
+inline constexpr u16 TERRAIN_UNKNOWN_TILE = 0x00FF;
+
+struct TerrainAttributes {
+  u8 cellSlots[TERRAIN_MATRIX_CELLS];
+  u16 slots[TERRAIN_SLOTS][TERRAIN_BLOCK_TILES];
+};
+
+// A rectangle of tiles in world units, bounds included.
+struct TerrainCollisionHitbox {
+  FX_fx32 minX, minZ, maxX, maxZ;
+};
+
+// The map models the ROM lists: animation-exception candidates (four) and
+// those of them whose area animation is left off (three).
+extern u16 sMapModelAnimationCandidates[4];
+extern u16 sMapModelAnimationExceptions[3];
+enum : u32 { MAP_MODEL_HEADBUTT_TREE = 208 };
+
+struct TerrainCollisionCallbacks {
+  FX_fx32 (*getHeight)(FieldSystem *fs, FX_fx32 height, FX_fx32 x, FX_fx32 z, u8 *source);
+  BOOL (*getTileAttributes)(FieldSystem *fs, s32 x, s32 z, u16 *attributes);
+};
+
+void TerrainAttributes_New(FieldSystem *fs, u32 count);
+// FALSE (and nothing stored) when the matrix has more cells or distinct land
+// data than the record holds.
+BOOL TerrainAttributes_Load(const MapMatrix *matrix, TerrainAttributes *record, u32 count);
+u8 TerrainAttributes_GetOrPushLandDataID(u16 id, u16 *ids, u8 *length);
+const u16 *TerrainAttributes_Get(u32 cell, const TerrainAttributes *record);
+void TerrainAttributes_Free(FieldSystem *fs);
+void TerrainCollisionManager_Init(const TerrainCollisionCallbacks **callbacks, u32 mode);
+
+u8 GetMetatileBehavior(FieldSystem *fs, s32 x, s32 z);
+BOOL TerrainCollisionManager_CheckCollision(FieldSystem *fs, s32 x, s32 z);
+u32 TerrainCollisionManager_GetFootstepSoundIndex(FieldSystem *fs, s32 x, s32 z);
+BOOL TerrainCollisionManager_GetTileAttributes(FieldSystem *fs, s32 x, s32 z, u16 *attributes);
+BOOL SimpleTerrainCollisionManager_GetTileAttributes(FieldSystem *fs, s32 x, s32 z, u16 *attributes);
+
+FX_fx32 FieldSystem_GetTerrainHeight(FieldSystem *fs, FX_fx32 height, FX_fx32 x, FX_fx32 z, u8 *source);
+FX_fx32 TerrainCollisionManager_GetHeight(FieldSystem *fs, FX_fx32 height, FX_fx32 x, FX_fx32 z, u8 *source);
+FX_fx32 SimpleTerrainCollisionManager_GetHeight(FieldSystem *fs, FX_fx32 height, FX_fx32 x, FX_fx32 z, u8 *source);
+FX_fx32 FieldSystem_CalcTerrainHeight(FieldSystem *fs, FX_fx32 height, FX_fx32 x, FX_fx32 z, u8 *source);
+FX_fx32 FieldSystem_CalcTerrainHeightWithMode(FieldSystem *fs, u32 mode, FX_fx32 height, FX_fx32 x, FX_fx32 z,
+                                              u8 *source);
+s32 TerrainCollisionManager_CheckHeightStep(FieldSystem *fs, const VEC_Vec *position, s32 x, s32 z, u8 *source);
+BOOL TerrainCollisionManager_WillMapObjectCollide(FieldSystem *fs, const VEC_Vec *position, s32 x, s32 z, s8 *step);
+BOOL TerrainCollisionManager_WillPlayerCollide(FieldSystem *fs, const VEC_Vec *position, s32 x, s32 z, s8 *step);
+u16 MapCoordToMatrixIndex(FieldSystem *fs, s32 x, s32 z);
+void TerrainCollisionManager_GetBlockOrigin(u32 cell, u32 width, VEC_Vec *origin);
+// A corner below 0 asserts; the box is still made.
+void TerrainCollisionHitbox_Init(s32 x, s32 z, s32 dx, s32 dz, s32 w, s32 h, TerrainCollisionHitbox *box);
+BOOL MapModel_IsHeadbuttTree(u32 model);
+BOOL MapModel_IsAnimationExceptionCandidate(u32 model);
+BOOL MapModel_IsAnimationException(u32 model);
 
 enum : u8 { METATILE_BEHAVIOR_NONE = 255 };
 enum : u8 { METATILE_FLAG_SURFABLE = 1 << 0, METATILE_FLAG_WALKING_ENCOUNTERS = 1 << 1 };

@@ -124,6 +124,7 @@ void FieldSystem_Delete(OverlayManager *app) {
     MapObjectManager_RemoveAllActiveObjects(fs->mapObjectManager);
     MapObjectManager_Delete(fs->mapObjectManager);
   }
+  TerrainAttributes_Free(fs);
   MapMatrix_Free(fs->mapMatrix);
   Field_FreeMapEvents(fs);
   if (fs->bagCursor) Heap_Free(fs->bagCursor);

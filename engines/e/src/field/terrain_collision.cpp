@@ -1,16 +1,263 @@
-// The tile behaviours' predicates: each a plain comparison with its
+// The tiles' attribute words and heights over the map's two managers, and
+// the tile behaviours' predicates: each a plain comparison with its
 // behaviour numbers; surfable water and walking encounters read the ROM's
-// flag table by the behaviour byte.
+// flag table by the behaviour byte. The whole-map store is checked as it is
+// built: a matrix with more cells or distinct land data than it holds gets
+// no store, and without a store, or outside the matrix, every tile is
+// unknown; attributes past the end of a land data member read unknown too.
 #include "e/terrain_collision.h"
+
+#include <cstdio>
+#include <cstring>
 
 #include "base/machine_mem.h"
 
+#include "e/field_system.h"
+#include "e/heap.h"
+#include "e/map_matrix.h"
+#include "e/map_object.h"
 #include "e/rom_table.h"
+#include "e/services.h"
+#include "e/system.h"
+#include "e/varc.h"
 
 namespace QZ_NS {
 
+namespace {
+
+constexpr s32 BLOCK_SIDE = 32;
+constexpr FX_fx32 HALF_TILE = 0x8000, HEIGHT_STEP = 0x14000;
+constexpr u16 COLLISION_BIT = 0x8000;
+
+u16 Read16(const u8 *p) { return (u16)(p[0] | p[1] << 8); }
+
+// One slot's words from its member: the attributes follow the sound-plate
+// records, whose length is the high half of the word after the header.
+void LoadSlot(VARC *varc, u16 id, u16 *words) {
+  for (u32 i = 0; i < TERRAIN_BLOCK_TILES; i++) words[i] = TERRAIN_UNKNOWN_TILE;
+  const u32 size = VARC_GetMemberSize(varc, id);
+  if (size < LAND_DATA_ATTRIBUTES) return;
+  u8 word[4];
+  VARC_ReadFromMember(varc, id, LAND_DATA_SOUNDPLATE_WORD, 4, word);
+  const u32 at = LAND_DATA_ATTRIBUTES + Read16(word + 2);
+  if (at >= size) return;
+  const u32 bytes = size - at < 2 * TERRAIN_BLOCK_TILES ? (size - at) & ~1u : 2 * TERRAIN_BLOCK_TILES;
+  u8 raw[2 * TERRAIN_BLOCK_TILES];
+  VARC_ReadFromMember(varc, id, at, bytes, raw);
+  for (u32 i = 0; i < bytes / 2; i++) words[i] = Read16(raw + 2 * i);
+}
+
+// The matrix cell of the block holding a tile; none outside the matrix.
+bool MatrixCellOf(const MapMatrix *m, s32 x, s32 z, u32 *cell) {
+  if (!m || x < 0 || z < 0) return false;
+  const u32 column = (u32)x / BLOCK_SIDE, row = (u32)z / BLOCK_SIDE;
+  if (column >= m->width || row >= m->height) return false;
+  *cell = column + row * m->width;
+  return true;
+}
+
+BOOL TileAttributes(FieldSystem *fs, s32 x, s32 z, u16 *attributes) {
+  if (!fs->terrainCollisionMan) {
+    *attributes = TERRAIN_UNKNOWN_TILE;
+    return FALSE;
+  }
+  return fs->terrainCollisionMan->getTileAttributes(fs, x, z, attributes);
+}
+
+QZ_MACHDATA constinit TerrainCollisionCallbacks sStreamedBlocks = {TerrainCollisionManager_GetHeight,
+                                                                  TerrainCollisionManager_GetTileAttributes};
+QZ_MACHDATA constinit TerrainCollisionCallbacks sWholeMap = {SimpleTerrainCollisionManager_GetHeight,
+                                                            SimpleTerrainCollisionManager_GetTileAttributes};
+
+} // namespace
+
+u8 TerrainAttributes_GetOrPushLandDataID(u16 id, u16 *ids, u8 *length) {
+  for (u8 i = 0; i < *length; i++)
+    if (ids[i] == id) return i;
+  if (*length >= TERRAIN_SLOTS) {
+    QJX_AssertFail();
+    return TERRAIN_SLOTS;
+  }
+  ids[*length] = id;
+  return (*length)++;
+}
+
+BOOL TerrainAttributes_Load(const MapMatrix *m, TerrainAttributes *record, u32 count) {
+  const u32 cells = (u32)m->width * m->height;
+  if (cells > TERRAIN_MATRIX_CELLS) {
+    std::fprintf(stderr, "qzport: terrain: a %u-cell matrix doesn't fit the whole-map store\n", cells);
+    return FALSE;
+  }
+  u16 ids[TERRAIN_SLOTS] = {};
+  u8 length = 0;
+  for (u32 cell = 0; cell < cells; cell++) {
+    const u8 slot = TerrainAttributes_GetOrPushLandDataID(MapMatrix_GetMapModelNo(cell, m), ids, &length);
+    if (slot >= TERRAIN_SLOTS) {
+      std::fprintf(stderr, "qzport: terrain: more than %u land data in one map\n", (u32)TERRAIN_SLOTS);
+      return FALSE;
+    }
+    record->cellSlots[cell] = slot;
+  }
+  if (count > TERRAIN_SLOTS) count = TERRAIN_SLOTS;
+  VARC *varc = VARC_New(LAND_DATA_ARCHIVE, HEAP_FIELD);
+  for (u32 slot = 0; slot < count; slot++) LoadSlot(varc, ids[slot], record->slots[slot]);
+  VARC_Delete(varc);
+  return TRUE;
+}
+
+void TerrainAttributes_New(FieldSystem *fs, u32 count) {
+  if (fs->terrainAttributes) return;
+  auto *record = (TerrainAttributes *)Heap_Alloc(HEAP_FIELD, sizeof(TerrainAttributes));
+  std::memset(record, 0, sizeof *record);
+  if (!fs->mapMatrix || !TerrainAttributes_Load(fs->mapMatrix, record, count)) {
+    Heap_Free(record);
+    return;
+  }
+  fs->terrainAttributes = record;
+}
+
+const u16 *TerrainAttributes_Get(u32 cell, const TerrainAttributes *record) {
+  const u32 at = cell < (u32)TERRAIN_MATRIX_CELLS ? cell : 0;
+  return record->slots[record->cellSlots[at] % TERRAIN_SLOTS];
+}
+
+void TerrainAttributes_Free(FieldSystem *fs) {
+  if (!fs->terrainAttributes) return;
+  Heap_Free(fs->terrainAttributes);
+  fs->terrainAttributes = nullptr;
+}
+
+void TerrainCollisionManager_Init(const TerrainCollisionCallbacks **callbacks, u32 mode) {
+  if (mode > 1) {
+    QJX_AssertFail();
+    return;
+  }
+  *callbacks = mode == 0 ? &sStreamedBlocks : &sWholeMap;
+}
+
+u8 GetMetatileBehavior(FieldSystem *fs, s32 x, s32 z) {
+  u16 word = 0;
+  return TileAttributes(fs, x, z, &word) ? (u8)word : (u8)METATILE_BEHAVIOR_NONE;
+}
+
+BOOL TerrainCollisionManager_CheckCollision(FieldSystem *fs, s32 x, s32 z) {
+  u16 word = 0;
+  return TileAttributes(fs, x, z, &word) && (word & COLLISION_BIT) != 0;
+}
+
+u32 TerrainCollisionManager_GetFootstepSoundIndex(FieldSystem *fs, s32 x, s32 z) {
+  u16 word = 0;
+  return TileAttributes(fs, x, z, &word) ? (u32)(word >> 8 & 0x7F) : 0;
+}
+
+// No map loader keeps streamed blocks yet: no tile lies in a loaded block.
+BOOL TerrainCollisionManager_GetTileAttributes(FieldSystem *, s32, s32, u16 *attributes) {
+  *attributes = TERRAIN_UNKNOWN_TILE;
+  return FALSE;
+}
+
+BOOL SimpleTerrainCollisionManager_GetTileAttributes(FieldSystem *fs, s32 x, s32 z, u16 *attributes) {
+  u32 cell = 0;
+  const auto *store = (const TerrainAttributes *)fs->terrainAttributes;
+  *attributes = TERRAIN_UNKNOWN_TILE;
+  if (!store || !MatrixCellOf(fs->mapMatrix, x, z, &cell)) return FALSE;
+  *attributes = TerrainAttributes_Get(cell, store)[(z & (BLOCK_SIDE - 1)) * BLOCK_SIDE + (x & (BLOCK_SIDE - 1))];
+  return TRUE;
+}
+
+FX_fx32 FieldSystem_GetTerrainHeight(FieldSystem *fs, FX_fx32 height, FX_fx32 x, FX_fx32 z, u8 *source) {
+  if (!fs->terrainCollisionMan) {
+    *source = 0;
+    return 0;
+  }
+  return fs->terrainCollisionMan->getHeight(fs, height, x, z, source);
+}
+
+FX_fx32 TerrainCollisionManager_GetHeight(FieldSystem *fs, FX_fx32 height, FX_fx32 x, FX_fx32 z, u8 *source) {
+  return FieldSystem_CalcTerrainHeightWithMode(fs, 0, height, x, z, source);
+}
+
+FX_fx32 FieldSystem_CalcTerrainHeight(FieldSystem *fs, FX_fx32 height, FX_fx32 x, FX_fx32 z, u8 *source) {
+  return FieldSystem_CalcTerrainHeightWithMode(fs, 0, height, x, z, source);
+}
+
+// Neither a height plate nor a loaded block's heights exist yet: no height
+// is found.
+FX_fx32 FieldSystem_CalcTerrainHeightWithMode(FieldSystem *, u32, FX_fx32, FX_fx32, FX_fx32, u8 *source) {
+  *source = 0;
+  return 0;
+}
+
+// Source 1 only inside a loaded block, and no map loader keeps one yet.
+FX_fx32 SimpleTerrainCollisionManager_GetHeight(FieldSystem *, FX_fx32, FX_fx32, FX_fx32, u8 *source) {
+  *source = 0;
+  return 0;
+}
+
+s32 TerrainCollisionManager_CheckHeightStep(FieldSystem *fs, const VEC_Vec *v, s32 x, s32 z, u8 *source) {
+  const FX_fx32 target = FieldSystem_GetTerrainHeight(fs, v->y, (x << 16) + HALF_TILE, (z << 16) + HALF_TILE, source);
+  if (target == v->y) return 0;
+  const s64 difference = (s64)target - v->y;
+  if (difference >= HEIGHT_STEP) return 1;
+  if (difference <= -HEIGHT_STEP) return -1;
+  return 0;
+}
+
+BOOL TerrainCollisionManager_WillMapObjectCollide(FieldSystem *fs, const VEC_Vec *v, s32 x, s32 z, s8 *step) {
+  u8 source = 0;
+  *step = (s8)TerrainCollisionManager_CheckHeightStep(fs, v, x, z, &source);
+  if (*step != 0) return TRUE;
+  return TerrainCollisionManager_CheckCollision(fs, x, z);
+}
+
+BOOL TerrainCollisionManager_WillPlayerCollide(FieldSystem *fs, const VEC_Vec *v, s32 x, s32 z, s8 *step) {
+  u8 source = 0;
+  *step = (s8)TerrainCollisionManager_CheckHeightStep(fs, v, x, z, &source);
+  if (*step != 0) return TRUE;
+  BOOL flag = FALSE;
+  if (Gymmick_CheckCollision(fs, x, z, v->y, &flag)) return flag;
+  return TerrainCollisionManager_CheckCollision(fs, x, z);
+}
+
+u16 MapCoordToMatrixIndex(FieldSystem *fs, s32 x, s32 z) {
+  u32 cell = 0;
+  if (!MatrixCellOf(fs->mapMatrix, x, z, &cell)) QJX_AssertFail();
+  return (u16)cell;
+}
+
+void TerrainCollisionManager_GetBlockOrigin(u32 cell, u32 width, VEC_Vec *origin) {
+  if (width == 0) return;
+  origin->x = (FX_fx32)((cell % width) * 0x200000 + 0x100000);
+  origin->z = (FX_fx32)((cell / width) * 0x200000 + 0x100000);
+}
+
 QZ_MACHDATA u8 sMetatileBehaviorFlags[256];
 VAZ_ROM_TABLE("terrain_collision_sMetatileBehaviorFlags", sMetatileBehaviorFlags, "u8")
+QZ_MACHDATA u16 sMapModelAnimationCandidates[4];
+VAZ_ROM_TABLE("terrain_collision_sMapModelAnimationCandidates", sMapModelAnimationCandidates, "u16")
+QZ_MACHDATA u16 sMapModelAnimationExceptions[3];
+VAZ_ROM_TABLE("terrain_collision_sMapModelAnimationExceptions", sMapModelAnimationExceptions, "u16")
+
+void TerrainCollisionHitbox_Init(s32 x, s32 z, s32 dx, s32 dz, s32 w, s32 h, TerrainCollisionHitbox *box) {
+  const s32 x0 = x + dx, z0 = z + dz;
+  if (x0 < 0 || z0 < 0 || x0 + w < 0 || z0 + h < 0) QJX_AssertFail();
+  box->minX = (FX_fx32)((u32)x0 << 16), box->minZ = (FX_fx32)((u32)z0 << 16);
+  box->maxX = (FX_fx32)((u32)(x0 + w) << 16), box->maxZ = (FX_fx32)((u32)(z0 + h) << 16);
+}
+
+namespace {
+template <size_t N> bool Listed(const u16 (&list)[N], u32 model) {
+  for (u16 id : list)
+    if (id == model) return true;
+  return false;
+}
+} // namespace
+
+BOOL MapModel_IsHeadbuttTree(u32 model) { return model == MAP_MODEL_HEADBUTT_TREE; }
+BOOL MapModel_IsAnimationExceptionCandidate(u32 model) { return Listed(sMapModelAnimationCandidates, model); }
+BOOL MapModel_IsAnimationException(u32 model) {
+  return Listed(sMapModelAnimationCandidates, model) && Listed(sMapModelAnimationExceptions, model);
+}
 
 u8 GetMetatileBehavior_None(void) { return METATILE_BEHAVIOR_NONE; }
 BOOL MetatileBehavior_IsSurfableWater(u8 behavior) { return (sMetatileBehaviorFlags[behavior] & METATILE_FLAG_SURFABLE) != 0; }
