@@ -162,6 +162,7 @@ set(F_SOURCES
   src/battle/battler_data.cpp
   src/battle/battler_tasks.cpp
   src/battle/battler_queries.cpp
+  src/battle/btlcmd_field.cpp
   src/battle/btlcmd_flow.cpp
   src/battle/btlcmd_moves.cpp
   src/battle/btlcmd_present.cpp

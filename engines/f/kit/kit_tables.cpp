@@ -168,6 +168,8 @@ std::vector<Table> Tables() {
     t.push_back({"battle_shared_rules_sCannotMetronomeMoves", "u16", words16(kKitCannotMetronomeMoves)});
     t.push_back({"battle_shared_rules_sCannotEncoreMoves", "u16", words16(kKitCannotEncoreMoves)});
     t.push_back({"battle_shared_rules_sCannotMeFirstMoves", "u16", words16(kKitCannotMeFirstMoves)});
+    // A protection by chain length: sure, then a half, a quarter, an eighth.
+    t.push_back({"btlcmd_field_sProtectSuccessRate", "u16", words16(std::initializer_list<uint16_t>{0xFFFF, 0x7FFF, 0x3FFF, 0x1FFF})});
     Bytes shown, subscripts;
     for (int32_t e : kKitEffectsAlwaysShown) Add32(shown, (uint32_t)e);
     t.push_back({"battle_shared_rules_sEffectsAlwaysShown", "s32", shown});

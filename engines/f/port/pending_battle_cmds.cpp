@@ -18,28 +18,16 @@ u32 LeastOperands(BattleContext *ctx, u32 count) {
 
 // Stands in for BtlCmd_TryStealItem: jump fail, jump held.
 u32 BtlCmd_TryStealItem(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 2); }
-// Stands in for BtlCmd_TryProtection: jump.
-u32 BtlCmd_TryProtection(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 1); }
-// Stands in for BtlCmd_TrySubstitute: jump.
-u32 BtlCmd_TrySubstitute(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 1); }
 // Stands in for BtlCmd_TryWhirlwind: jump.
 u32 BtlCmd_TryWhirlwind(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 1); }
 // Stands in for BtlCmd_Transform: no operands.
 u32 BtlCmd_Transform(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 0); }
-// Stands in for BtlCmd_TrySpikes: jump.
-u32 BtlCmd_TrySpikes(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 1); }
-// Stands in for BtlCmd_CheckSpikes: battler, jump.
-u32 BtlCmd_CheckSpikes(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 2); }
-// Stands in for BtlCmd_TryPerishSong: jump.
-u32 BtlCmd_TryPerishSong(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 1); }
 // Stands in for BtlCmd_CalcRolloutPower: no operands.
 u32 BtlCmd_CalcRolloutPower(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 0); }
 // Stands in for BtlCmd_CalcFuryCutterPower: no operands.
 u32 BtlCmd_CalcFuryCutterPower(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 0); }
 // Stands in for BtlCmd_TryAttract: jump.
 u32 BtlCmd_TryAttract(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 1); }
-// Stands in for BtlCmd_TrySafeguard: jump.
-u32 BtlCmd_TrySafeguard(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 1); }
 // Stands in for BtlCmd_Present: jump.
 u32 BtlCmd_Present(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 1); }
 // Stands in for BtlCmd_CalcMagnitudePower: no operands.
@@ -48,40 +36,24 @@ u32 BtlCmd_CalcMagnitudePower(BattleSystem *, BattleContext *ctx) { return Least
 u32 BtlCmd_TryReplaceFaintedVren(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 3); }
 // Stands in for BtlCmd_RapidSpin: no operands.
 u32 BtlCmd_RapidSpin(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 0); }
-// Stands in for BtlCmd_WeatherHPRecovery: no operands.
-u32 BtlCmd_WeatherHPRecovery(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 0); }
 // Stands in for BtlCmd_CalcHiddenPowerParams: no operands.
 u32 BtlCmd_CalcHiddenPowerParams(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 0); }
-// Stands in for BtlCmd_CopyStatStages: no operands.
-u32 BtlCmd_CopyStatStages(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 0); }
 // Stands in for BtlCmd_TryFutureSight: jump.
 u32 BtlCmd_TryFutureSight(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 1); }
 // Stands in for BtlCmd_CheckMoveHit: battler, battler, move, jump.
 u32 BtlCmd_CheckMoveHit(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 4); }
-// Stands in for BtlCmd_TryTeleport: jump.
-u32 BtlCmd_TryTeleport(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 1); }
 // Stands in for BtlCmd_BeatUp: no operands.
 u32 BtlCmd_BeatUp(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 0); }
-// Stands in for BtlCmd_FollowMe: no operands.
-u32 BtlCmd_FollowMe(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 0); }
 // Stands in for BtlCmd_TryHelpingHand: jump.
 u32 BtlCmd_TryHelpingHand(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 1); }
 // Stands in for BtlCmd_TrySwapItems: jump fail, jump held.
 u32 BtlCmd_TrySwapItems(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 2); }
-// Stands in for BtlCmd_TryWish: jump.
-u32 BtlCmd_TryWish(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 1); }
 // Stands in for BtlCmd_TryAssist: jump.
 u32 BtlCmd_TryAssist(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 1); }
-// Stands in for BtlCmd_TrySetMagicCoat: jump.
-u32 BtlCmd_TrySetMagicCoat(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 1); }
 // Stands in for BtlCmd_MagicCoat: no operands.
 u32 BtlCmd_MagicCoat(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 0); }
 // Stands in for BtlCmd_CalcRevengePowerMul: no operands.
 u32 BtlCmd_CalcRevengePowerMul(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 0); }
-// Stands in for BtlCmd_TryBreakScreens: jump.
-u32 BtlCmd_TryBreakScreens(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 1); }
-// Stands in for BtlCmd_TryYawn: jump.
-u32 BtlCmd_TryYawn(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 1); }
 // Stands in for BtlCmd_TryKnockOff: jump.
 u32 BtlCmd_TryKnockOff(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 1); }
 // Stands in for BtlCmd_CalcHPFalloffPower: no operands.
@@ -90,8 +62,6 @@ u32 BtlCmd_CalcHPFalloffPower(BattleSystem *, BattleContext *ctx) { return Least
 u32 BtlCmd_TryImprison(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 1); }
 // Stands in for BtlCmd_TryGrudge: jump.
 u32 BtlCmd_TryGrudge(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 1); }
-// Stands in for BtlCmd_TrySnatch: jump.
-u32 BtlCmd_TrySnatch(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 1); }
 // Stands in for BtlCmd_CalcWeightBasedPower: no operands.
 u32 BtlCmd_CalcWeightBasedPower(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 0); }
 // Stands in for BtlCmd_CalcWeatherBallParams: no operands.
@@ -122,26 +92,14 @@ u32 BtlCmd_TryCopycat(BattleSystem *, BattleContext *ctx) { return LeastOperands
 u32 BtlCmd_CalcPunishmentPower(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 0); }
 // Stands in for BtlCmd_TrySuckerPunch: jump.
 u32 BtlCmd_TrySuckerPunch(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 1); }
-// Stands in for BtlCmd_CheckSideCondition: battler, mode, condition, jump.
-u32 BtlCmd_CheckSideCondition(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 4); }
-// Stands in for BtlCmd_TryFeint: jump.
-u32 BtlCmd_TryFeint(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 1); }
-// Stands in for BtlCmd_CheckCanShareStatus: jump.
-u32 BtlCmd_CheckCanShareStatus(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 1); }
 // Stands in for BtlCmd_TryLastResort: jump.
 u32 BtlCmd_TryLastResort(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 1); }
-// Stands in for BtlCmd_TryToxicSpikes: jump.
-u32 BtlCmd_TryToxicSpikes(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 1); }
-// Stands in for BtlCmd_CheckToxicSpikes: battler, jump.
-u32 BtlCmd_CheckToxicSpikes(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 2); }
 // Stands in for BtlCmd_CheckIgnorableAbility: mode, battler, ability, jump.
 u32 BtlCmd_CheckIgnorableAbility(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 4); }
 // Stands in for BtlCmd_IfSameSide: battler, battler, jump.
 u32 BtlCmd_IfSameSide(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 3); }
 // Stands in for BtlCmd_GenerateEndOfBattleItem: no operands.
 u32 BtlCmd_GenerateEndOfBattleItem(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 0); }
-// Stands in for BtlCmd_TrickRoom: no operands.
-u32 BtlCmd_TrickRoom(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 0); }
 // Stands in for BtlCmd_IfMovedThisTurn: battler, jump.
 u32 BtlCmd_IfMovedThisTurn(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 2); }
 // Stands in for BtlCmd_CheckItemHoldEffect: mode, battler, hold effect, jump.
@@ -172,8 +130,6 @@ u32 BtlCmd_ChooseVoskelMenu(BattleSystem *, BattleContext *ctx) { return LeastOp
 u32 BtlCmd_WaitVoskelMenuResult(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 1); }
 // Stands in for BtlCmd_SetLinkBattleResult: no operands.
 u32 BtlCmd_SetLinkBattleResult(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 0); }
-// Stands in for BtlCmd_CheckStealthRock: battler, jump.
-u32 BtlCmd_CheckStealthRock(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 2); }
 // Stands in for BtlCmd_CheckEffectActivation: jump.
 u32 BtlCmd_CheckEffectActivation(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 1); }
 // Stands in for BtlCmd_CheckChatterActivation: jump.
@@ -230,10 +186,6 @@ u32 BtlCmd_PrintForfeitMessage(BattleSystem *, BattleContext *ctx) { return Leas
 u32 BtlCmd_CheckHoldOnWith1HP(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 1); }
 // Stands in for BtlCmd_TryRestoreStatusOnSwitch: battler, jump.
 u32 BtlCmd_TryRestoreStatusOnSwitch(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 2); }
-// Stands in for BtlCmd_CheckSubstitute: battler, jump.
-u32 BtlCmd_CheckSubstitute(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 2); }
-// Stands in for BtlCmd_CheckIgnoreWeather: jump.
-u32 BtlCmd_CheckIgnoreWeather(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 1); }
 // Stands in for BtlCmd_SetRandomTarget: battler.
 u32 BtlCmd_SetRandomTarget(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 1); }
 // Stands in for BtlCmd_TriggerHeldItemOnPivotMove: jump.
