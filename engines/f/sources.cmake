@@ -165,6 +165,7 @@ set(F_SOURCES
   src/battle/btlcmd_field.cpp
   src/battle/btlcmd_flow.cpp
   src/battle/btlcmd_moves.cpp
+  src/battle/btlcmd_power.cpp
   src/battle/btlcmd_present.cpp
   src/comm/battle_link.cpp
   src/comm/wifi_club.cpp

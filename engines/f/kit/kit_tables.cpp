@@ -169,6 +169,10 @@ std::vector<Table> Tables() {
     t.push_back({"battle_shared_rules_sCannotEncoreMoves", "u16", words16(kKitCannotEncoreMoves)});
     t.push_back({"battle_shared_rules_sCannotMeFirstMoves", "u16", words16(kKitCannotMeFirstMoves)});
     // A protection by chain length: sure, then a half, a quarter, an eighth.
+    // Weight limits and the power up to each, then the end pair.
+    t.push_back({"btlcmd_power_sWeightToPower", "u16",
+                 words16(std::initializer_list<uint16_t>{99, 20, 249, 40, 499, 60, 999, 80, 1999, 100, 0xFFFF, 120})});
+    t.push_back({"btlcmd_power_sCurrentPPScaledPower", "u8", {200, 80, 60, 50, 40}});
     t.push_back({"btlcmd_field_sProtectSuccessRate", "u16", words16(std::initializer_list<uint16_t>{0xFFFF, 0x7FFF, 0x3FFF, 0x1FFF})});
     Bytes shown, subscripts;
     for (int32_t e : kKitEffectsAlwaysShown) Add32(shown, (uint32_t)e);

@@ -22,26 +22,14 @@ u32 BtlCmd_TryStealItem(BattleSystem *, BattleContext *ctx) { return LeastOperan
 u32 BtlCmd_TryWhirlwind(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 1); }
 // Stands in for BtlCmd_Transform: no operands.
 u32 BtlCmd_Transform(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 0); }
-// Stands in for BtlCmd_CalcRolloutPower: no operands.
-u32 BtlCmd_CalcRolloutPower(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 0); }
-// Stands in for BtlCmd_CalcFuryCutterPower: no operands.
-u32 BtlCmd_CalcFuryCutterPower(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 0); }
 // Stands in for BtlCmd_TryAttract: jump.
 u32 BtlCmd_TryAttract(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 1); }
-// Stands in for BtlCmd_Present: jump.
-u32 BtlCmd_Present(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 1); }
-// Stands in for BtlCmd_CalcMagnitudePower: no operands.
-u32 BtlCmd_CalcMagnitudePower(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 0); }
 // Stands in for BtlCmd_TryReplaceFaintedVren: battler, flag, jump.
 u32 BtlCmd_TryReplaceFaintedVren(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 3); }
 // Stands in for BtlCmd_RapidSpin: no operands.
 u32 BtlCmd_RapidSpin(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 0); }
-// Stands in for BtlCmd_CalcHiddenPowerParams: no operands.
-u32 BtlCmd_CalcHiddenPowerParams(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 0); }
 // Stands in for BtlCmd_TryFutureSight: jump.
 u32 BtlCmd_TryFutureSight(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 1); }
-// Stands in for BtlCmd_CheckMoveHit: battler, battler, move, jump.
-u32 BtlCmd_CheckMoveHit(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 4); }
 // Stands in for BtlCmd_BeatUp: no operands.
 u32 BtlCmd_BeatUp(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 0); }
 // Stands in for BtlCmd_TryHelpingHand: jump.
@@ -52,20 +40,12 @@ u32 BtlCmd_TrySwapItems(BattleSystem *, BattleContext *ctx) { return LeastOperan
 u32 BtlCmd_TryAssist(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 1); }
 // Stands in for BtlCmd_MagicCoat: no operands.
 u32 BtlCmd_MagicCoat(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 0); }
-// Stands in for BtlCmd_CalcRevengePowerMul: no operands.
-u32 BtlCmd_CalcRevengePowerMul(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 0); }
 // Stands in for BtlCmd_TryKnockOff: jump.
 u32 BtlCmd_TryKnockOff(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 1); }
-// Stands in for BtlCmd_CalcHPFalloffPower: no operands.
-u32 BtlCmd_CalcHPFalloffPower(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 0); }
 // Stands in for BtlCmd_TryImprison: jump.
 u32 BtlCmd_TryImprison(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 1); }
 // Stands in for BtlCmd_TryGrudge: jump.
 u32 BtlCmd_TryGrudge(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 1); }
-// Stands in for BtlCmd_CalcWeightBasedPower: no operands.
-u32 BtlCmd_CalcWeightBasedPower(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 0); }
-// Stands in for BtlCmd_CalcWeatherBallParams: no operands.
-u32 BtlCmd_CalcWeatherBallParams(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 0); }
 // Stands in for BtlCmd_TryPursuit: jump.
 u32 BtlCmd_TryPursuit(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 1); }
 // Stands in for BtlCmd_ApplyTypeEffectiveness: no operands.
@@ -74,26 +54,12 @@ u32 BtlCmd_ApplyTypeEffectiveness(BattleSystem *, BattleContext *ctx) { return L
 u32 BtlCmd_IfTurnFlag(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 4); }
 // Stands in for BtlCmd_SetTurnFlag: battler, flag, value.
 u32 BtlCmd_SetTurnFlag(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 3); }
-// Stands in for BtlCmd_CalcGyroBallPower: no operands.
-u32 BtlCmd_CalcGyroBallPower(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 0); }
 // Stands in for BtlCmd_TryMetalBurst: jump.
 u32 BtlCmd_TryMetalBurst(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 1); }
-// Stands in for BtlCmd_CalcPaybackPower: no operands.
-u32 BtlCmd_CalcPaybackPower(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 0); }
-// Stands in for BtlCmd_CalcTrumpCardPower: no operands.
-u32 BtlCmd_CalcTrumpCardPower(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 0); }
-// Stands in for BtlCmd_CalcWringOutPower: no operands.
-u32 BtlCmd_CalcWringOutPower(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 0); }
 // Stands in for BtlCmd_TryMeFirst: jump.
 u32 BtlCmd_TryMeFirst(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 1); }
-// Stands in for BtlCmd_TryCopycat: jump.
-u32 BtlCmd_TryCopycat(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 1); }
-// Stands in for BtlCmd_CalcPunishmentPower: no operands.
-u32 BtlCmd_CalcPunishmentPower(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 0); }
 // Stands in for BtlCmd_TrySuckerPunch: jump.
 u32 BtlCmd_TrySuckerPunch(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 1); }
-// Stands in for BtlCmd_TryLastResort: jump.
-u32 BtlCmd_TryLastResort(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 1); }
 // Stands in for BtlCmd_CheckIgnorableAbility: mode, battler, ability, jump.
 u32 BtlCmd_CheckIgnorableAbility(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 4); }
 // Stands in for BtlCmd_IfSameSide: battler, battler, jump.
@@ -134,8 +100,6 @@ u32 BtlCmd_SetLinkBattleResult(BattleSystem *, BattleContext *ctx) { return Leas
 u32 BtlCmd_CheckEffectActivation(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 1); }
 // Stands in for BtlCmd_CheckChatterActivation: jump.
 u32 BtlCmd_CheckChatterActivation(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 1); }
-// Stands in for BtlCmd_GetCurrentMoveData: field.
-u32 BtlCmd_GetCurrentMoveData(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 1); }
 // Stands in for BtlCmd_SetMosaic: battler, level, delay.
 u32 BtlCmd_SetMosaic(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 3); }
 // Stands in for BtlCmd_ChangeForm: battler.
@@ -168,8 +132,6 @@ u32 BtlCmd_SpriteToOAM(BattleSystem *, BattleContext *ctx) { return LeastOperand
 u32 BtlCmd_OAMToSprite(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 1); }
 // Stands in for BtlCmd_CheckBlackOut: battler, jump.
 u32 BtlCmd_CheckBlackOut(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 2); }
-// Stands in for BtlCmd_BoostRandomStatBy2: jump.
-u32 BtlCmd_BoostRandomStatBy2(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 1); }
 // Stands in for BtlCmd_RemoveItem: battler.
 u32 BtlCmd_RemoveItem(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 1); }
 // Stands in for BtlCmd_TryRecycle: jump.
@@ -186,8 +148,6 @@ u32 BtlCmd_PrintForfeitMessage(BattleSystem *, BattleContext *ctx) { return Leas
 u32 BtlCmd_CheckHoldOnWith1HP(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 1); }
 // Stands in for BtlCmd_TryRestoreStatusOnSwitch: battler, jump.
 u32 BtlCmd_TryRestoreStatusOnSwitch(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 2); }
-// Stands in for BtlCmd_SetRandomTarget: battler.
-u32 BtlCmd_SetRandomTarget(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 1); }
 // Stands in for BtlCmd_TriggerHeldItemOnPivotMove: jump.
 u32 BtlCmd_TriggerHeldItemOnPivotMove(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 1); }
 // Stands in for BtlCmd_RefreshSprite: battler.
@@ -200,8 +160,6 @@ u32 BtlCmd_PlayBGM(BattleSystem *, BattleContext *ctx) { return LeastOperands(ct
 u32 BtlCmd_CheckSafariGameDone(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 1); }
 // Stands in for BtlCmd_WaitTime: frames.
 u32 BtlCmd_WaitTime(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 1); }
-// Stands in for BtlCmd_CheckCurMoveIsType: type, jump.
-u32 BtlCmd_CheckCurMoveIsType(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 2); }
 // Stands in for BtlCmd_LoadArchivedVrenData: species, variable, field.
 u32 BtlCmd_LoadArchivedVrenData(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 3); }
 // Stands in for BtlCmd_RefreshVrenData: battler.

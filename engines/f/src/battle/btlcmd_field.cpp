@@ -15,6 +15,7 @@
 #include "f/battler.h"
 #include "f/battler_queries.h"
 #include "f/btlcmd_moves.h"
+#include "f/btlcmd_util.h"
 #include "f/services.h"
 
 #include "host/asset.h"
@@ -26,6 +27,8 @@ QZ_MACHDATA static u16 sProtectSuccessRate[4];
 QZ_ASSET(QZ_GAME_CODE, "btlcmd_field_sProtectSuccessRate", sProtectSuccessRate, "u16")
 
 namespace {
+
+using namespace btlcmd;
 
 constexpr u32 kMoveProtect = 182, kMoveDetect = 197, kMoveEndure = 203;
 constexpr u32 kEffectProtect = 111, kEffectEndure = 116;
@@ -42,26 +45,11 @@ constexpr u32 kTypePoison = 3, kTypeRock = 5;
 constexpr u32 kSunAny = 0x30;
 constexpr u32 kMsgProtected = 282, kMsgEnduring = 442, kMsgSafeguard = 198;
 
-// A 64-bit record field: shift and width.
-struct Field {
-  u32 shift, width;
-};
 constexpr Field kProtectChain{11, 2}, kPerishCount{13, 2};
 constexpr Field kReflectTurns{2, 3}, kLightScreenTurns{7, 3}, kMistTurns{12, 3}, kSafeguardUser{15, 2},
     kSafeguardTurns{17, 3}, kFollowMe{20, 1}, kFollowMeBattler{21, 2}, kSpikesLayers{32, 2}, kToxicLayers{34, 2};
 
-u32 GetField(u64 word, Field f) { return (u32)(word >> f.shift) & ((1u << f.width) - 1); }
-void SetField(u64 &word, Field f, u32 value) {
-  const u64 mask = ((1ull << f.width) - 1) << f.shift;
-  word = (word & ~mask) | ((u64)value << f.shift & mask);
-}
-
 u32 Side(BattleSystem *sys, u32 b) { return BattleSystem_GetBattlerSide(sys, b) & 1; }
-
-s32 FailJump(BattleContext *ctx) {
-  BattleScript_Iter(ctx, 1);
-  return BattleScript_Read(ctx);
-}
 
 // Reads a battler operand and a jump, in that order.
 u32 BattlerAndJump(BattleSystem *sys, BattleContext *ctx, s32 *jump) {
@@ -69,11 +57,6 @@ u32 BattlerAndJump(BattleSystem *sys, BattleContext *ctx, s32 *jump) {
   const u32 b = BattleScript_Battler(sys, ctx, (u32)BattleScript_Read(ctx));
   *jump = BattleScript_Read(ctx);
   return b & 3;
-}
-
-u32 Jumped(BattleContext *ctx, s32 jump) {
-  BattleScript_Iter(ctx, jump);
-  return 0;
 }
 
 // A hazard with layers on the attacker's foes' side.
