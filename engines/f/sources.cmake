@@ -164,6 +164,7 @@ set(F_SOURCES
   src/battle/battler_queries.cpp
   src/battle/btlcmd_field.cpp
   src/battle/btlcmd_flow.cpp
+  src/battle/btlcmd_items.cpp
   src/battle/btlcmd_moves.cpp
   src/battle/btlcmd_power.cpp
   src/battle/btlcmd_present.cpp

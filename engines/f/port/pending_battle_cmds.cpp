@@ -16,8 +16,6 @@ u32 LeastOperands(BattleContext *ctx, u32 count) {
 
 }  // namespace
 
-// Stands in for BtlCmd_TryStealItem: jump fail, jump held.
-u32 BtlCmd_TryStealItem(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 2); }
 // Stands in for BtlCmd_TryWhirlwind: jump.
 u32 BtlCmd_TryWhirlwind(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 1); }
 // Stands in for BtlCmd_Transform: no operands.
@@ -34,14 +32,10 @@ u32 BtlCmd_TryFutureSight(BattleSystem *, BattleContext *ctx) { return LeastOper
 u32 BtlCmd_BeatUp(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 0); }
 // Stands in for BtlCmd_TryHelpingHand: jump.
 u32 BtlCmd_TryHelpingHand(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 1); }
-// Stands in for BtlCmd_TrySwapItems: jump fail, jump held.
-u32 BtlCmd_TrySwapItems(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 2); }
 // Stands in for BtlCmd_TryAssist: jump.
 u32 BtlCmd_TryAssist(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 1); }
 // Stands in for BtlCmd_MagicCoat: no operands.
 u32 BtlCmd_MagicCoat(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 0); }
-// Stands in for BtlCmd_TryKnockOff: jump.
-u32 BtlCmd_TryKnockOff(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 1); }
 // Stands in for BtlCmd_TryImprison: jump.
 u32 BtlCmd_TryImprison(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 1); }
 // Stands in for BtlCmd_TryGrudge: jump.
@@ -60,20 +54,12 @@ u32 BtlCmd_TryMetalBurst(BattleSystem *, BattleContext *ctx) { return LeastOpera
 u32 BtlCmd_TryMeFirst(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 1); }
 // Stands in for BtlCmd_TrySuckerPunch: jump.
 u32 BtlCmd_TrySuckerPunch(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 1); }
-// Stands in for BtlCmd_CheckIgnorableAbility: mode, battler, ability, jump.
-u32 BtlCmd_CheckIgnorableAbility(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 4); }
 // Stands in for BtlCmd_IfSameSide: battler, battler, jump.
 u32 BtlCmd_IfSameSide(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 3); }
 // Stands in for BtlCmd_GenerateEndOfBattleItem: no operands.
 u32 BtlCmd_GenerateEndOfBattleItem(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 0); }
 // Stands in for BtlCmd_IfMovedThisTurn: battler, jump.
 u32 BtlCmd_IfMovedThisTurn(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 2); }
-// Stands in for BtlCmd_CheckItemHoldEffect: mode, battler, hold effect, jump.
-u32 BtlCmd_CheckItemHoldEffect(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 4); }
-// Stands in for BtlCmd_GetItemHoldEffect: battler, variable.
-u32 BtlCmd_GetItemHoldEffect(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 2); }
-// Stands in for BtlCmd_GetItemEffectParam: battler, variable.
-u32 BtlCmd_GetItemEffectParam(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 2); }
 // Stands in for BtlCmd_TryCamouflage: jump.
 u32 BtlCmd_TryCamouflage(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 1); }
 // Stands in for BtlCmd_GetTerrainMove: no operands.
@@ -82,10 +68,6 @@ u32 BtlCmd_GetTerrainMove(BattleSystem *, BattleContext *ctx) { return LeastOper
 u32 BtlCmd_GetTerrainSecondaryEffect(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 0); }
 // Stands in for BtlCmd_CalcNaturalGiftParams: jump.
 u32 BtlCmd_CalcNaturalGiftParams(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 1); }
-// Stands in for BtlCmd_TryPluck: jump held, jump fail.
-u32 BtlCmd_TryPluck(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 2); }
-// Stands in for BtlCmd_TryFling: jump.
-u32 BtlCmd_TryFling(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 1); }
 // Stands in for BtlCmd_YesNoMenu: menu kind.
 u32 BtlCmd_YesNoMenu(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 1); }
 // Stands in for BtlCmd_WaitYesNoResult: jump yes, jump no.
@@ -124,32 +106,18 @@ u32 BtlCmd_FreePartyGaugeGraphics(BattleSystem *, BattleContext *ctx) { return L
 u32 BtlCmd_IncrementGameRecord(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 3); }
 // Stands in for BtlCmd_RestoreSprite: battler.
 u32 BtlCmd_RestoreSprite(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 1); }
-// Stands in for BtlCmd_TriggerAbilityOnHit: jump.
-u32 BtlCmd_TriggerAbilityOnHit(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 1); }
 // Stands in for BtlCmd_SpriteToOAM: battler.
 u32 BtlCmd_SpriteToOAM(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 1); }
 // Stands in for BtlCmd_OAMToSprite: battler.
 u32 BtlCmd_OAMToSprite(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 1); }
 // Stands in for BtlCmd_CheckBlackOut: battler, jump.
 u32 BtlCmd_CheckBlackOut(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 2); }
-// Stands in for BtlCmd_RemoveItem: battler.
-u32 BtlCmd_RemoveItem(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 1); }
-// Stands in for BtlCmd_TryRecycle: jump.
-u32 BtlCmd_TryRecycle(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 1); }
-// Stands in for BtlCmd_TriggerHeldItemOnHit: jump.
-u32 BtlCmd_TriggerHeldItemOnHit(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 1); }
 // Stands in for BtlCmd_PrintBattleResultMessage: no operands.
 u32 BtlCmd_PrintBattleResultMessage(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 0); }
 // Stands in for BtlCmd_PrintEscapeMessage: no operands.
 u32 BtlCmd_PrintEscapeMessage(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 0); }
 // Stands in for BtlCmd_PrintForfeitMessage: no operands.
 u32 BtlCmd_PrintForfeitMessage(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 0); }
-// Stands in for BtlCmd_CheckHoldOnWith1HP: battler.
-u32 BtlCmd_CheckHoldOnWith1HP(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 1); }
-// Stands in for BtlCmd_TryRestoreStatusOnSwitch: battler, jump.
-u32 BtlCmd_TryRestoreStatusOnSwitch(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 2); }
-// Stands in for BtlCmd_TriggerHeldItemOnPivotMove: jump.
-u32 BtlCmd_TriggerHeldItemOnPivotMove(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 1); }
 // Stands in for BtlCmd_RefreshSprite: battler.
 u32 BtlCmd_RefreshSprite(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 1); }
 // Stands in for BtlCmd_PlayMoveHitSound: battler.
