@@ -168,6 +168,7 @@ set(F_SOURCES
   src/battle/btlcmd_moves.cpp
   src/battle/btlcmd_power.cpp
   src/battle/btlcmd_present.cpp
+  src/battle/btlcmd_turn.cpp
   src/comm/battle_link.cpp
   src/comm/wifi_club.cpp
   src/comm/wifi_user_data.cpp

@@ -22,8 +22,6 @@ u32 BtlCmd_TryWhirlwind(BattleSystem *, BattleContext *ctx) { return LeastOperan
 u32 BtlCmd_Transform(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 0); }
 // Stands in for BtlCmd_TryAttract: jump.
 u32 BtlCmd_TryAttract(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 1); }
-// Stands in for BtlCmd_TryReplaceFaintedVren: battler, flag, jump.
-u32 BtlCmd_TryReplaceFaintedVren(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 3); }
 // Stands in for BtlCmd_RapidSpin: no operands.
 u32 BtlCmd_RapidSpin(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 0); }
 // Stands in for BtlCmd_TryFutureSight: jump.
@@ -44,22 +42,14 @@ u32 BtlCmd_TryGrudge(BattleSystem *, BattleContext *ctx) { return LeastOperands(
 u32 BtlCmd_TryPursuit(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 1); }
 // Stands in for BtlCmd_ApplyTypeEffectiveness: no operands.
 u32 BtlCmd_ApplyTypeEffectiveness(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 0); }
-// Stands in for BtlCmd_IfTurnFlag: battler, flag, value, jump.
-u32 BtlCmd_IfTurnFlag(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 4); }
-// Stands in for BtlCmd_SetTurnFlag: battler, flag, value.
-u32 BtlCmd_SetTurnFlag(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 3); }
 // Stands in for BtlCmd_TryMetalBurst: jump.
 u32 BtlCmd_TryMetalBurst(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 1); }
 // Stands in for BtlCmd_TryMeFirst: jump.
 u32 BtlCmd_TryMeFirst(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 1); }
 // Stands in for BtlCmd_TrySuckerPunch: jump.
 u32 BtlCmd_TrySuckerPunch(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 1); }
-// Stands in for BtlCmd_IfSameSide: battler, battler, jump.
-u32 BtlCmd_IfSameSide(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 3); }
 // Stands in for BtlCmd_GenerateEndOfBattleItem: no operands.
 u32 BtlCmd_GenerateEndOfBattleItem(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 0); }
-// Stands in for BtlCmd_IfMovedThisTurn: battler, jump.
-u32 BtlCmd_IfMovedThisTurn(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 2); }
 // Stands in for BtlCmd_TryCamouflage: jump.
 u32 BtlCmd_TryCamouflage(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 1); }
 // Stands in for BtlCmd_GetTerrainMove: no operands.
@@ -88,8 +78,6 @@ u32 BtlCmd_SetMosaic(BattleSystem *, BattleContext *ctx) { return LeastOperands(
 u32 BtlCmd_ChangeForm(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 1); }
 // Stands in for BtlCmd_SetBattleBackground: no operands.
 u32 BtlCmd_SetBattleBackground(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 0); }
-// Stands in for BtlCmd_TryEscape: battler, jump.
-u32 BtlCmd_TryEscape(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 2); }
 // Stands in for BtlCmd_ShowBattleStartPartyGauge: battler.
 u32 BtlCmd_ShowBattleStartPartyGauge(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 1); }
 // Stands in for BtlCmd_HideBattleStartPartyGauge: battler.
@@ -102,16 +90,12 @@ u32 BtlCmd_HidePartyGauge(BattleSystem *, BattleContext *ctx) { return LeastOper
 u32 BtlCmd_LoadPartyGaugeGraphics(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 0); }
 // Stands in for BtlCmd_FreePartyGaugeGraphics: no operands.
 u32 BtlCmd_FreePartyGaugeGraphics(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 0); }
-// Stands in for BtlCmd_IncrementGameRecord: battler, mode, record.
-u32 BtlCmd_IncrementGameRecord(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 3); }
 // Stands in for BtlCmd_RestoreSprite: battler.
 u32 BtlCmd_RestoreSprite(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 1); }
 // Stands in for BtlCmd_SpriteToOAM: battler.
 u32 BtlCmd_SpriteToOAM(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 1); }
 // Stands in for BtlCmd_OAMToSprite: battler.
 u32 BtlCmd_OAMToSprite(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 1); }
-// Stands in for BtlCmd_CheckBlackOut: battler, jump.
-u32 BtlCmd_CheckBlackOut(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 2); }
 // Stands in for BtlCmd_PrintBattleResultMessage: no operands.
 u32 BtlCmd_PrintBattleResultMessage(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 0); }
 // Stands in for BtlCmd_PrintEscapeMessage: no operands.
@@ -126,11 +110,5 @@ u32 BtlCmd_PlayMoveHitSound(BattleSystem *, BattleContext *ctx) { return LeastOp
 u32 BtlCmd_PlayBGM(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 2); }
 // Stands in for BtlCmd_CheckSafariGameDone: jump.
 u32 BtlCmd_CheckSafariGameDone(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 1); }
-// Stands in for BtlCmd_WaitTime: frames.
-u32 BtlCmd_WaitTime(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 1); }
-// Stands in for BtlCmd_LoadArchivedVrenData: species, variable, field.
-u32 BtlCmd_LoadArchivedVrenData(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 3); }
-// Stands in for BtlCmd_RefreshVrenData: battler.
-u32 BtlCmd_RefreshVrenData(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 1); }
 
 }  // namespace QZ_NS
