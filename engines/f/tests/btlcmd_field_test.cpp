@@ -220,4 +220,42 @@ TEST_F(FieldCommands, SideConditionsAreTestedByTheirCounters) {
   }
 }
 
+// Rapid Spin frees the attacker one thing a pass, each through its
+// subscript (binding by its own), and goes on once nothing is left.
+TEST_F(FieldCommands, RapidSpinClearsOneThingAPassThenGoesOn) {
+  constexpr u32 kCount = 57;  // another free script variable
+  WriteScripts(1, {{116, Script().Op("UpdateVar", {BTLOP_ADD, kCount, 1000}).Op("End")},
+                   {117, Script().Op("UpdateVar", {BTLOP_ADD, kCount, 1}).Op("End")},
+                   {kMember, Marked(Script().Op("RapidSpin"))}});
+  u32 count = 0, marker = 0, lastMessage = 0, source = 0;
+  u64 timers = 1;
+  u32 flags = 1, seeded = 1, bound = 1;
+  InRunningBattle(false, [&](BattleSystem *sys, BattleContext *ctx) {
+    const BattleVren kept = ctx->battlers[0];
+    const u32 own = BattleSystem_GetBattlerSide(sys, 0) & 1;
+    BattleVren &v = ctx->battlers[0];
+    ctx->attacker = 0;
+    v.volatileStatus |= 0x2000;
+    v.moveEffects.bits = (v.moveEffects.bits & ~(3ull << 38)) | 1ull << 38;
+    v.moveEffectsMask |= 0x4 | 0x1;
+    ctx->sideFlags[own] = 0x4 | 0x80;
+    ctx->sideTimers[own] = 2ull << 32;
+    *BattleScript_VarAddress(sys, ctx, kCount) = 0;
+    marker = Run(sys, ctx);
+    count = *BattleScript_VarAddress(sys, ctx, kCount);
+    lastMessage = ctx->scriptMove, source = ctx->scriptBattler;
+    timers = ctx->sideTimers[own], flags = ctx->sideFlags[own];
+    seeded = v.moveEffectsMask & 0x7, bound = v.volatileStatus & 0xE000;
+    ctx->battlers[0] = kept, ctx->sideFlags[own] = 0, ctx->sideTimers[own] = 0;
+  });
+  EXPECT_EQ(marker, 4u);
+  EXPECT_EQ(count, 1003u);  // binding, seeding, Spikes, Stealth Rock
+  EXPECT_EQ(lastMessage, 446u);
+  EXPECT_EQ(source, 1u);
+  EXPECT_EQ(timers, 0u);
+  EXPECT_EQ(flags, 0u);
+  EXPECT_EQ(seeded, 0u);
+  EXPECT_EQ(bound, 0u);
+}
+
 }  // namespace f_btlcmd_field_test

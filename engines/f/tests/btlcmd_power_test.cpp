@@ -183,4 +183,39 @@ TEST_F(PowerCommands, CurrentMoveDataAndTypeReadTheMoveTable) {
   EXPECT_EQ(markers, (std::vector<u32>{1, 4}));
 }
 
+// The side effect's chance: doubled by the ability, none without a chance
+// (reported), and none on a target already down.
+TEST_F(PowerCommands, SideEffectsHappenByTheirChance) {
+  Commands(Marked(Script().Op("CheckEffectActivation", {"a"})));
+  struct Case {
+    u32 chance, ability;
+    s32 targetHP;
+    u32 marker, asserts;
+  };
+  // The draw is 60 out of 100 in each case.
+  const Case cases[] = {{50, 0, 10, 1, 0}, {61, 0, 10, 4, 0}, {50, 32, 10, 4, 0}, {0, 0, 10, 1, 1}, {100, 0, 0, 1, 0}};
+  std::vector<std::pair<u32, u32>> seen;
+  WithMove([&](BattleSystem *sys, BattleContext *ctx) {
+    for (const Case &c : cases) {
+      ctx->ai.moveTable[kMove].effectChance = (u8)c.chance;
+      ctx->battlers[0].ability = (u8)c.ability;
+      ctx->effectTarget = 1, ctx->battlers[1].curHP = c.targetHP;
+      u32 seed = 1;
+      for (;; seed++) {
+        sys->randState = seed;
+        if (BattleSystem_RandNext(sys) % 100 == 60) break;
+      }
+      sys->randState = seed;
+      const u32 before = ftest::gAsserts;
+      const u32 marker = Run(sys, ctx);
+      seen.emplace_back(marker, ftest::gAsserts - before);
+    }
+  });
+  ASSERT_EQ(seen.size(), std::size(cases));
+  for (size_t i = 0; i < seen.size(); i++) {
+    EXPECT_EQ(seen[i].first, cases[i].marker) << "case " << i;
+    EXPECT_EQ(seen[i].second, cases[i].asserts) << "case " << i;
+  }
+}
+
 }  // namespace f_btlcmd_power_test

@@ -35,17 +35,22 @@ constexpr u32 kEffectProtect = 111, kEffectEndure = 116;
 constexpr u32 kTurnProtecting = 0x4, kTurnHelped = 0x8, kTurnMagicCoat = 0x10, kTurnSnatch = 0x20,
               kTurnEnduring = 0x200;
 constexpr u32 kActionOnePP = 0x1, kActionRebuildOrder = 0x10, kActionSubstituteHit = 0x8;
-constexpr u32 kVolBind = 0xE000, kVolFocusEnergy = 0x100000, kVolSubstitute = 0x1000000;
-constexpr u32 kMefPerish = 0x20, kMefYawn = 0x1800, kMefYawnSet = 0x1000;
+constexpr u32 kVolInfatuation = 0xF0000, kVolBind = 0xE000, kVolFocusEnergy = 0x100000, kVolSubstitute = 0x1000000;
+constexpr u32 kMefLeechSeed = 0x4, kMefLeechSeedBattler = 0x3, kMefPerish = 0x20, kMefYawn = 0x1800, kMefYawnSet = 0x1000;
 constexpr u32 kSideReflect = 0x1, kSideLightScreen = 0x2, kSideSpikes = 0x4, kSideSafeguard = 0x8,
-              kSideMist = 0x40, kSideStealthRock = 0x80, kSideToxicSpikes = 0x400;
+              kSideFutureAttack = 0x10, kSideMist = 0x40, kSideStealthRock = 0x80,
+              kSideToxicSpikes = 0x400;
 constexpr u32 kMoveStatusFailed = 0x40;
 constexpr u32 kAbilitySoundproof = 43;
 constexpr u32 kTypePoison = 3, kTypeRock = 5;
 constexpr u32 kSunAny = 0x30;
+constexpr u32 kActionDone = 39;
+constexpr u32 kSubUnbound = 116, kSubHazardCleared = 117;
+constexpr u32 kMsgLeechSeedCleared = 73, kMsgSpikesCleared = 191, kMsgToxicSpikesCleared = 390,
+              kMsgStealthRockCleared = 446;
 constexpr u32 kMsgProtected = 282, kMsgEnduring = 442, kMsgSafeguard = 198;
 
-constexpr Field kProtectChain{11, 2}, kPerishCount{13, 2};
+constexpr Field kProtectChain{11, 2}, kPerishCount{13, 2}, kBindSource{38, 2};
 constexpr Field kReflectTurns{2, 3}, kLightScreenTurns{7, 3}, kMistTurns{12, 3}, kSafeguardUser{15, 2},
     kSafeguardTurns{17, 3}, kFollowMe{20, 1}, kFollowMeBattler{21, 2}, kSpikesLayers{32, 2}, kToxicLayers{34, 2};
 
@@ -332,6 +337,83 @@ u32 BtlCmd_CheckCanShareStatus(BattleSystem *, BattleContext *ctx) {
 u32 BtlCmd_TryTeleport(BattleSystem *sys, BattleContext *ctx) {
   const s32 jump = FailJump(ctx);
   if (Battler_IsTrappedMsg(sys, ctx, ctx->attacker & 3, nullptr)) return Jumped(ctx, jump);
+  return 0;
+}
+
+u32 BtlCmd_TryAttract(BattleSystem *, BattleContext *ctx) {
+  const s32 jump = FailJump(ctx);
+  const u32 from = ctx->scriptBattler & 3, t = ctx->effectTarget & 3;
+  const u32 g1 = Battler_VrenType(ctx, from, BVP_GENDER), g2 = Battler_VrenType(ctx, t, BVP_GENDER);
+  BattleVren &target = ctx->battlers[t];
+  if (g1 == g2 || g1 == 2 || g2 == 2 || (target.volatileStatus & kVolInfatuation)) return Jumped(ctx, jump);
+  target.volatileStatus |= 1u << (16 + from);
+  return 0;
+}
+
+u32 BtlCmd_RapidSpin(BattleSystem *sys, BattleContext *ctx) {
+  const u32 a = ctx->attacker & 3, s = Side(sys, a);
+  BattleVren &v = ctx->battlers[a];
+  u32 message = 0;
+  if (v.volatileStatus & kVolBind) {
+    v.volatileStatus &= ~kVolBind;
+    ctx->scriptBattler = GetField(v.moveEffects.bits, kBindSource);
+    ctx->scriptMove = v.moveEffects.bindMove;
+    BattleScript_Call(ctx, BATTLE_SCRIPT_SUBSCRIPTS, kSubUnbound);
+    return 0;
+  }
+  if (v.moveEffectsMask & kMefLeechSeed) {
+    v.moveEffectsMask &= ~(kMefLeechSeed | kMefLeechSeedBattler);
+    message = kMsgLeechSeedCleared;
+  } else if (ctx->sideFlags[s] & kSideSpikes) {
+    ctx->sideFlags[s] &= ~kSideSpikes;
+    SetField(ctx->sideTimers[s], kSpikesLayers, 0);
+    message = kMsgSpikesCleared;
+  } else if (ctx->sideFlags[s] & kSideToxicSpikes) {
+    ctx->sideFlags[s] &= ~kSideToxicSpikes;
+    SetField(ctx->sideTimers[s], kToxicLayers, 0);
+    message = kMsgToxicSpikesCleared;
+  } else if (ctx->sideFlags[s] & kSideStealthRock) {
+    ctx->sideFlags[s] &= ~kSideStealthRock;
+    message = kMsgStealthRockCleared;
+  }
+  if (!message) {
+    // Nothing left: the script goes on past the command.
+    BattleScript_Iter(ctx, 1);
+    return 0;
+  }
+  ctx->scriptMove = message;
+  BattleScript_Call(ctx, BATTLE_SCRIPT_SUBSCRIPTS, kSubHazardCleared);
+  return 0;
+}
+
+u32 BtlCmd_TryHelpingHand(BattleSystem *sys, BattleContext *ctx) {
+  const s32 jump = FailJump(ctx);
+  const u32 a = ctx->attacker & 3;
+  if (!(BattleSystem_GetBattleType(sys) & BT_DOUBLE)) return Jumped(ctx, jump);
+  const u32 p = BattleScript_Battler(sys, ctx, BTLSEL_ATTACKER_PARTNER) & 3;
+  if ((ctx->absentMask & (1u << p)) || ctx->actions[p].state == kActionDone || ctx->battlers[p].curHP <= 0 ||
+      (ctx->turnInfo[a][0] & kTurnHelped) || (ctx->turnInfo[p][0] & kTurnHelped))
+    return Jumped(ctx, jump);
+  ctx->scriptBattler = p;
+  ctx->turnInfo[p][0] |= kTurnHelped;
+  return 0;
+}
+
+u32 BtlCmd_TryFutureSight(BattleSystem *sys, BattleContext *ctx) {
+  const s32 jump = FailJump(ctx);
+  const u32 a = ctx->attacker & 3, d = ctx->defender & 3;
+  if (ctx->futureTurns[d]) return Jumped(ctx, jump);
+  const u32 s = Side(sys, d);
+  ctx->sideFlags[s] |= kSideFutureAttack;
+  ctx->futureTurns[d] = 3;
+  ctx->futureMove[d] = (u16)ctx->moveCurrent;
+  ctx->futureAttacker[d] = a;
+  s32 damage = BattleSystem_CalcDamageVariance(
+      sys, ctx,
+      -BattleSystem_CalcMoveDamage(sys, ctx, ctx->moveCurrent, ctx->sideFlags[s], ctx->fieldFlags, 0, 0, (u8)a,
+                                   (u8)d, 1));
+  if (ctx->turnInfo[a][0] & kTurnHelped) damage = damage * 15 / 10;
+  ctx->futureDamage[d] = damage;
   return 0;
 }
 

@@ -16,6 +16,8 @@
 #include "f/battle_system.h"
 #include "f/battle_type_chart.h"
 #include "f/battler.h"
+#include "f/battler_queries.h"
+#include "f/services.h"
 #include "f/btlcmd_util.h"
 #include "f/move_table.h"
 
@@ -36,6 +38,8 @@ using namespace btlcmd;
 
 constexpr u32 kVolMoveLocked = 0x1000, kVolDefenseCurl = 0x40000000;
 constexpr u32 kActionDone = 39;
+constexpr u32 kAbilitySereneGrace = 32;
+constexpr u32 kTurnNoMove = 0x1;
 constexpr u32 kMissedMask = 0x1FD849;
 constexpr u32 kWeatherAny = 0x80FF, kRain = 0x3, kSandstorm = 0xC, kSun = 0x30, kHail = 0xC0;
 constexpr u32 kTypeWater = 11, kTypeRock = 5, kTypeFire = 10, kTypeIce = 15, kTypeMystery = 9;
@@ -45,6 +49,14 @@ constexpr Field kRolloutCount{15, 3}, kFuryCutterCount{18, 3}, kLastResortCount{
 u32 BasePower(BattleContext *ctx) { return BattleContext_MoveRecord(ctx, ctx->moveCurrent)->power; }
 
 bool ActionDone(BattleContext *ctx, u32 b) { return ctx->actions[b & 3].state == kActionDone; }
+
+// The move a battler is about to use: its encored move while that is still
+// in its slot, else the one it selected.
+u32 PendingMove(BattleContext *ctx, u32 b) {
+  const BattleVrenMoveEffects &e = ctx->battlers[b].moveEffects;
+  if (e.encoredMove && ctx->battlers[b].moves[e.encoredSlot & 3] == e.encoredMove) return e.encoredMove;
+  return Battler_SelectedMove(ctx, b);
+}
 
 }  // namespace
 
@@ -278,6 +290,29 @@ u32 BtlCmd_CheckCurMoveIsType(BattleSystem *, BattleContext *ctx) {
   const u32 type = (u32)BattleScript_Read(ctx);
   const s32 jump = BattleScript_Read(ctx);
   if (BattleContext_MoveRecord(ctx, ctx->moveCurrent)->type == type) return Jumped(ctx, jump);
+  return 0;
+}
+
+u32 BtlCmd_TrySuckerPunch(BattleSystem *, BattleContext *ctx) {
+  const s32 jump = FailJump(ctx);
+  const u32 d = ctx->defender & 3;
+  if (ActionDone(ctx, d) ||
+      (!BattleContext_MoveRecord(ctx, PendingMove(ctx, d))->power && !(ctx->turnInfo[d][0] & kTurnNoMove)))
+    return Jumped(ctx, jump);
+  return 0;
+}
+
+u32 BtlCmd_CheckEffectActivation(BattleSystem *sys, BattleContext *ctx) {
+  const s32 jump = FailJump(ctx);
+  u32 chance = BattleContext_MoveRecord(ctx, ctx->moveCurrent)->effectChance;
+  if (Battler_Ability(ctx, ctx->attacker & 3) == kAbilitySereneGrace) chance *= 2;
+  if (!chance) {
+    // A side effect without a chance never happens.
+    ErrorHandling_AssertFail();
+    return Jumped(ctx, jump);
+  }
+  if (BattleSystem_RandNext(sys) % 100 >= chance || ctx->battlers[ctx->effectTarget & 3].curHP <= 0)
+    return Jumped(ctx, jump);
   return 0;
 }
 
