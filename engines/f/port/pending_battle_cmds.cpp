@@ -26,10 +26,6 @@ u32 BtlCmd_BeatUp(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx
 u32 BtlCmd_TryAssist(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 1); }
 // Stands in for BtlCmd_MagicCoat: no operands.
 u32 BtlCmd_MagicCoat(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 0); }
-// Stands in for BtlCmd_TryImprison: jump.
-u32 BtlCmd_TryImprison(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 1); }
-// Stands in for BtlCmd_TryGrudge: jump.
-u32 BtlCmd_TryGrudge(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 1); }
 // Stands in for BtlCmd_TryPursuit: jump.
 u32 BtlCmd_TryPursuit(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 1); }
 // Stands in for BtlCmd_ApplyTypeEffectiveness: no operands.
@@ -40,12 +36,6 @@ u32 BtlCmd_TryMetalBurst(BattleSystem *, BattleContext *ctx) { return LeastOpera
 u32 BtlCmd_TryMeFirst(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 1); }
 // Stands in for BtlCmd_GenerateEndOfBattleItem: no operands.
 u32 BtlCmd_GenerateEndOfBattleItem(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 0); }
-// Stands in for BtlCmd_TryCamouflage: jump.
-u32 BtlCmd_TryCamouflage(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 1); }
-// Stands in for BtlCmd_GetTerrainMove: no operands.
-u32 BtlCmd_GetTerrainMove(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 0); }
-// Stands in for BtlCmd_GetTerrainSecondaryEffect: no operands.
-u32 BtlCmd_GetTerrainSecondaryEffect(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 0); }
 // Stands in for BtlCmd_CalcNaturalGiftParams: jump.
 u32 BtlCmd_CalcNaturalGiftParams(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 1); }
 // Stands in for BtlCmd_YesNoMenu: menu kind.

@@ -258,4 +258,25 @@ TEST_F(FieldCommands, RapidSpinClearsOneThingAPassThenGoesOn) {
   EXPECT_EQ(bound, 0u);
 }
 
+// Camouflage takes the terrain's type once: a battler already of that type,
+// or one whose ability fixes its type, keeps its own.
+TEST_F(FieldCommands, CamouflageTakesTheTerrainsTypeUnlessAlreadyOfIt) {
+  Commands(Marked(Script().Op("TryCamouflage", {"a"})));
+  std::vector<u32> seen;
+  InRunningBattle(false, [&](BattleSystem *sys, BattleContext *ctx) {
+    const BattleVren kept = ctx->battlers[0];
+    BattleVren &v = ctx->battlers[0];
+    ctx->attacker = 0, v.ability = 0, v.type1 = v.type2 = 16;
+    seen.push_back(Run(sys, ctx));
+    const u32 type = v.type1;
+    seen.push_back(v.type2 == type && ctx->scriptNumber == type && type != 16);
+    seen.push_back(Run(sys, ctx));  // already of the terrain's type
+    v.type1 = v.type2 = 16, v.ability = 121;
+    seen.push_back(Run(sys, ctx));
+    seen.push_back(v.type1);
+    ctx->battlers[0] = kept;
+  });
+  EXPECT_EQ(seen, (std::vector<u32>{4, 1, 1, 1, 16}));
+}
+
 }  // namespace f_btlcmd_field_test

@@ -25,6 +25,14 @@ namespace QZ_NS {
 // The chance of a protection by how many came before it in a row.
 QZ_MACHDATA static u16 sProtectSuccessRate[4];
 QZ_ASSET(QZ_GAME_CODE, "btlcmd_field_sProtectSuccessRate", sProtectSuccessRate, "u16")
+// By terrain: Camouflage's type, the move the terrain calls and the side
+// effect its own move adds.
+QZ_MACHDATA static u8 sTerrainCamouflageType[13];
+QZ_ASSET(QZ_GAME_CODE, "btlcmd_field_sTerrainCamouflageType", sTerrainCamouflageType, "u8")
+QZ_MACHDATA static u16 sTerrainMove[13];
+QZ_ASSET(QZ_GAME_CODE, "btlcmd_field_sTerrainMove", sTerrainMove, "u16")
+QZ_MACHDATA static u32 sTerrainSideEffect[13];
+QZ_ASSET(QZ_GAME_CODE, "btlcmd_field_sTerrainSideEffect", sTerrainSideEffect, "u32")
 
 namespace {
 
@@ -41,7 +49,9 @@ constexpr u32 kSideReflect = 0x1, kSideLightScreen = 0x2, kSideSpikes = 0x4, kSi
               kSideFutureAttack = 0x10, kSideMist = 0x40, kSideStealthRock = 0x80,
               kSideToxicSpikes = 0x400;
 constexpr u32 kMoveStatusFailed = 0x40;
-constexpr u32 kAbilitySoundproof = 43;
+constexpr u32 kAbilitySoundproof = 43, kAbilityMultitype = 121;
+constexpr u32 kMefImprison = 0x2000, kMefGrudge = 0x4000, kMefImprisonMark = 0x40000000;
+constexpr u32 kMoveFallback = 165;
 constexpr u32 kTypePoison = 3, kTypeRock = 5;
 constexpr u32 kSunAny = 0x30;
 constexpr u32 kActionDone = 39;
@@ -55,6 +65,12 @@ constexpr Field kReflectTurns{2, 3}, kLightScreenTurns{7, 3}, kMistTurns{12, 3},
     kSafeguardTurns{17, 3}, kFollowMe{20, 1}, kFollowMeBattler{21, 2}, kSpikesLayers{32, 2}, kToxicLayers{34, 2};
 
 u32 Side(BattleSystem *sys, u32 b) { return BattleSystem_GetBattlerSide(sys, b) & 1; }
+
+// Terrains past the table's last use its last entry.
+u32 Terrain(BattleSystem *sys) {
+  const u32 t = BattleSystem_GetTerrain(sys);
+  return t > 12 ? 12 : t;
+}
 
 // Reads a battler operand and a jump, in that order.
 u32 BattlerAndJump(BattleSystem *sys, BattleContext *ctx, s32 *jump) {
@@ -414,6 +430,62 @@ u32 BtlCmd_TryFutureSight(BattleSystem *sys, BattleContext *ctx) {
                                    (u8)d, 1));
   if (ctx->turnInfo[a][0] & kTurnHelped) damage = damage * 15 / 10;
   ctx->futureDamage[d] = damage;
+  return 0;
+}
+
+u32 BtlCmd_TryCamouflage(BattleSystem *sys, BattleContext *ctx) {
+  const s32 jump = FailJump(ctx);
+  const u32 a = ctx->attacker & 3;
+  const u32 type = sTerrainCamouflageType[Terrain(sys)];
+  if (Battler_Ability(ctx, a) == kAbilityMultitype || BattleVren_Get(ctx, a, BVP_TYPE1, nullptr) == type ||
+      BattleVren_Get(ctx, a, BVP_TYPE2, nullptr) == type)
+    return Jumped(ctx, jump);
+  ctx->battlers[a].type1 = ctx->battlers[a].type2 = (u8)type;
+  ctx->scriptNumber = type;
+  return 0;
+}
+
+u32 BtlCmd_GetTerrainMove(BattleSystem *sys, BattleContext *ctx) {
+  BattleScript_Iter(ctx, 1);
+  ctx->scriptMove = sTerrainMove[Terrain(sys)];
+  return 0;
+}
+
+u32 BtlCmd_GetTerrainSecondaryEffect(BattleSystem *sys, BattleContext *ctx) {
+  BattleScript_Iter(ctx, 1);
+  ctx->secondaryEffect = sTerrainSideEffect[Terrain(sys)];
+  return 0;
+}
+
+u32 BtlCmd_TryImprison(BattleSystem *sys, BattleContext *ctx) {
+  const s32 jump = FailJump(ctx);
+  const u32 a = ctx->attacker & 3;
+  for (u32 slot : {0u, 2u}) ctx->battlers[BattleSystem_GetEnemyInSlot(sys, a, slot) & 3].moveEffectsMask |= kMefImprisonMark;
+  BattleVren &v = ctx->battlers[a];
+  if (v.moveEffectsMask & kMefImprison) return Jumped(ctx, jump);
+  const u32 count = (u32)BattleSystem_GetMaxBattlers(sys);
+  for (u32 b = 0; b < count && b < BATTLERS_MAX; b++) {
+    if (Side(sys, b) == Side(sys, a)) continue;
+    for (u16 m : ctx->battlers[b].moves)
+      for (u16 own : v.moves)
+        if (m && m == own) {
+          v.moveEffectsMask |= kMefImprison;
+          return 0;
+        }
+  }
+  return Jumped(ctx, jump);
+}
+
+u32 BtlCmd_TryGrudge(BattleSystem *sys, BattleContext *ctx) {
+  const s32 jump = FailJump(ctx);
+  const u32 a = ctx->attacker & 3, f = ctx->faintedBattler;
+  if (!BattleScript_IsBattler(sys, f) || !(ctx->battlers[f].moveEffectsMask & kMefGrudge) ||
+      Side(sys, f) == Side(sys, a) || ctx->battlers[a].curHP <= 0 || ctx->moveChosen == kMoveFallback)
+    return Jumped(ctx, jump);
+  const u32 slot = ctx->chosenSlot[a] & 3;
+  ctx->battlers[a].pp[slot] = 0;
+  ctx->scriptMove = ctx->battlers[a].moves[slot];
+  BattleVren_CopyToParty(sys, ctx, a);
   return 0;
 }
 
