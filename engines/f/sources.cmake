@@ -165,9 +165,13 @@ set(F_SOURCES
   src/battle/battler_data.cpp
   src/battle/battler_tasks.cpp
   src/battle/battler_queries.cpp
+  src/battle/btlcmd_field.cpp
   src/battle/btlcmd_flow.cpp
+  src/battle/btlcmd_items.cpp
   src/battle/btlcmd_moves.cpp
+  src/battle/btlcmd_power.cpp
   src/battle/btlcmd_present.cpp
+  src/battle/btlcmd_turn.cpp
   src/comm/battle_link.cpp
   src/comm/wifi_club.cpp
   src/comm/wifi_user_data.cpp

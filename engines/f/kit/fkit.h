@@ -1735,11 +1735,13 @@ std::string ArchivePath(uint32_t n);
 // The battle rules' tables: the type chart (its separator, then the
 // immunities Foresight and Scrappy see through, then the end), the item
 // type boosts' hold effects, the punching moves, the stat stage ratios and
-// the accuracy ratios by stage 0..12.
+// the accuracy ratios by stage 0..12. Type 5 meets two weaknesses and two
+// resistances, so its shares run from a quarter to four times.
 constexpr uint8_t kKitTypeChart[][3] = {
     {10, 12, 20}, {10, 10, 5},  {11, 10, 20}, {12, 10, 5},  {12, 3, 5},  {3, 12, 20},  {4, 10, 20},
     {4, 12, 5},   {4, 5, 20},   {4, 2, 0},    {13, 4, 0},   {13, 2, 20}, {14, 3, 20},  {14, 17, 0},
-    {1, 5, 20},   {0, 5, 5},    {11, 12, 15}, {254, 254, 0}, {0, 7, 0},  {1, 7, 0},    {255, 255, 0}};
+    {1, 5, 20},   {0, 5, 5},    {11, 12, 15}, {5, 15, 20},  {5, 16, 20}, {5, 6, 5},    {5, 8, 5},
+    {254, 254, 0}, {0, 7, 0},  {1, 7, 0},    {255, 255, 0}};
 constexpr uint8_t kKitTypeBoostHoldEffect = 140, kKitLateBoostHoldEffect = 141;
 constexpr uint16_t kKitPunchingMoves[15] = {4, 5, 7, 8, 9, 146, 183, 223, 264, 309, 325, 327, 359, 409, 418};
 constexpr uint8_t kKitStatStageRatios[13][2] = {{10, 40}, {10, 35}, {10, 30}, {10, 25}, {10, 20}, {10, 15}, {10, 10},

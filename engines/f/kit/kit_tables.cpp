@@ -168,6 +168,21 @@ std::vector<Table> Tables() {
     t.push_back({"battle_shared_rules_sCannotMetronomeMoves", "u16", words16(kKitCannotMetronomeMoves)});
     t.push_back({"battle_shared_rules_sCannotEncoreMoves", "u16", words16(kKitCannotEncoreMoves)});
     t.push_back({"battle_shared_rules_sCannotMeFirstMoves", "u16", words16(kKitCannotMeFirstMoves)});
+    // A protection by chain length: sure, then a half, a quarter, an eighth.
+    // Weight limits and the power up to each, then the end pair.
+    t.push_back({"btlcmd_power_sWeightToPower", "u16",
+                 words16(std::initializer_list<uint16_t>{99, 20, 249, 40, 499, 60, 999, 80, 1999, 100, 0xFFFF, 120})});
+    t.push_back({"btlcmd_power_sCurrentPPScaledPower", "u8", {200, 80, 60, 50, 40}});
+    // By terrain 0..12: Camouflage's type, the called move, its side effect.
+    t.push_back({"btlcmd_field_sTerrainCamouflageType", "u8", {12, 4, 5, 11, 11, 15, 0, 4, 5, 0, 0, 0, 0}});
+    t.push_back({"btlcmd_field_sTerrainMove", "u16",
+                 words16(std::initializer_list<uint16_t>{75, 89, 157, 56, 56, 59, 129, 89, 157, 129, 129, 129, 129})});
+    {
+      Bytes effects;
+      for (uint32_t e : {2u, 24u, 8u, 25u, 25u, 6u, 3u, 24u, 8u, 3u, 3u, 3u, 3u}) Add32(effects, e);
+      t.push_back({"btlcmd_field_sTerrainSideEffect", "u32", effects});
+    }
+    t.push_back({"btlcmd_field_sProtectSuccessRate", "u16", words16(std::initializer_list<uint16_t>{0xFFFF, 0x7FFF, 0x3FFF, 0x1FFF})});
     Bytes shown, subscripts;
     for (int32_t e : kKitEffectsAlwaysShown) Add32(shown, (uint32_t)e);
     t.push_back({"battle_shared_rules_sEffectsAlwaysShown", "s32", shown});

@@ -16,152 +16,28 @@ u32 LeastOperands(BattleContext *ctx, u32 count) {
 
 }  // namespace
 
-// Stands in for BtlCmd_TryStealItem: jump fail, jump held.
-u32 BtlCmd_TryStealItem(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 2); }
-// Stands in for BtlCmd_TryProtection: jump.
-u32 BtlCmd_TryProtection(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 1); }
-// Stands in for BtlCmd_TrySubstitute: jump.
-u32 BtlCmd_TrySubstitute(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 1); }
 // Stands in for BtlCmd_TryWhirlwind: jump.
 u32 BtlCmd_TryWhirlwind(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 1); }
 // Stands in for BtlCmd_Transform: no operands.
 u32 BtlCmd_Transform(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 0); }
-// Stands in for BtlCmd_TrySpikes: jump.
-u32 BtlCmd_TrySpikes(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 1); }
-// Stands in for BtlCmd_CheckSpikes: battler, jump.
-u32 BtlCmd_CheckSpikes(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 2); }
-// Stands in for BtlCmd_TryPerishSong: jump.
-u32 BtlCmd_TryPerishSong(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 1); }
-// Stands in for BtlCmd_CalcRolloutPower: no operands.
-u32 BtlCmd_CalcRolloutPower(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 0); }
-// Stands in for BtlCmd_CalcFuryCutterPower: no operands.
-u32 BtlCmd_CalcFuryCutterPower(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 0); }
-// Stands in for BtlCmd_TryAttract: jump.
-u32 BtlCmd_TryAttract(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 1); }
-// Stands in for BtlCmd_TrySafeguard: jump.
-u32 BtlCmd_TrySafeguard(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 1); }
-// Stands in for BtlCmd_Present: jump.
-u32 BtlCmd_Present(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 1); }
-// Stands in for BtlCmd_CalcMagnitudePower: no operands.
-u32 BtlCmd_CalcMagnitudePower(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 0); }
-// Stands in for BtlCmd_TryReplaceFaintedVren: battler, flag, jump.
-u32 BtlCmd_TryReplaceFaintedVren(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 3); }
-// Stands in for BtlCmd_RapidSpin: no operands.
-u32 BtlCmd_RapidSpin(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 0); }
-// Stands in for BtlCmd_WeatherHPRecovery: no operands.
-u32 BtlCmd_WeatherHPRecovery(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 0); }
-// Stands in for BtlCmd_CalcHiddenPowerParams: no operands.
-u32 BtlCmd_CalcHiddenPowerParams(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 0); }
-// Stands in for BtlCmd_CopyStatStages: no operands.
-u32 BtlCmd_CopyStatStages(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 0); }
-// Stands in for BtlCmd_TryFutureSight: jump.
-u32 BtlCmd_TryFutureSight(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 1); }
-// Stands in for BtlCmd_CheckMoveHit: battler, battler, move, jump.
-u32 BtlCmd_CheckMoveHit(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 4); }
-// Stands in for BtlCmd_TryTeleport: jump.
-u32 BtlCmd_TryTeleport(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 1); }
 // Stands in for BtlCmd_BeatUp: no operands.
 u32 BtlCmd_BeatUp(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 0); }
-// Stands in for BtlCmd_FollowMe: no operands.
-u32 BtlCmd_FollowMe(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 0); }
-// Stands in for BtlCmd_TryHelpingHand: jump.
-u32 BtlCmd_TryHelpingHand(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 1); }
-// Stands in for BtlCmd_TrySwapItems: jump fail, jump held.
-u32 BtlCmd_TrySwapItems(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 2); }
-// Stands in for BtlCmd_TryWish: jump.
-u32 BtlCmd_TryWish(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 1); }
 // Stands in for BtlCmd_TryAssist: jump.
 u32 BtlCmd_TryAssist(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 1); }
-// Stands in for BtlCmd_TrySetMagicCoat: jump.
-u32 BtlCmd_TrySetMagicCoat(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 1); }
 // Stands in for BtlCmd_MagicCoat: no operands.
 u32 BtlCmd_MagicCoat(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 0); }
-// Stands in for BtlCmd_CalcRevengePowerMul: no operands.
-u32 BtlCmd_CalcRevengePowerMul(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 0); }
-// Stands in for BtlCmd_TryBreakScreens: jump.
-u32 BtlCmd_TryBreakScreens(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 1); }
-// Stands in for BtlCmd_TryYawn: jump.
-u32 BtlCmd_TryYawn(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 1); }
-// Stands in for BtlCmd_TryKnockOff: jump.
-u32 BtlCmd_TryKnockOff(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 1); }
-// Stands in for BtlCmd_CalcHPFalloffPower: no operands.
-u32 BtlCmd_CalcHPFalloffPower(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 0); }
-// Stands in for BtlCmd_TryImprison: jump.
-u32 BtlCmd_TryImprison(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 1); }
-// Stands in for BtlCmd_TryGrudge: jump.
-u32 BtlCmd_TryGrudge(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 1); }
-// Stands in for BtlCmd_TrySnatch: jump.
-u32 BtlCmd_TrySnatch(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 1); }
-// Stands in for BtlCmd_CalcWeightBasedPower: no operands.
-u32 BtlCmd_CalcWeightBasedPower(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 0); }
-// Stands in for BtlCmd_CalcWeatherBallParams: no operands.
-u32 BtlCmd_CalcWeatherBallParams(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 0); }
 // Stands in for BtlCmd_TryPursuit: jump.
 u32 BtlCmd_TryPursuit(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 1); }
 // Stands in for BtlCmd_ApplyTypeEffectiveness: no operands.
 u32 BtlCmd_ApplyTypeEffectiveness(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 0); }
-// Stands in for BtlCmd_IfTurnFlag: battler, flag, value, jump.
-u32 BtlCmd_IfTurnFlag(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 4); }
-// Stands in for BtlCmd_SetTurnFlag: battler, flag, value.
-u32 BtlCmd_SetTurnFlag(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 3); }
-// Stands in for BtlCmd_CalcGyroBallPower: no operands.
-u32 BtlCmd_CalcGyroBallPower(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 0); }
 // Stands in for BtlCmd_TryMetalBurst: jump.
 u32 BtlCmd_TryMetalBurst(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 1); }
-// Stands in for BtlCmd_CalcPaybackPower: no operands.
-u32 BtlCmd_CalcPaybackPower(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 0); }
-// Stands in for BtlCmd_CalcTrumpCardPower: no operands.
-u32 BtlCmd_CalcTrumpCardPower(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 0); }
-// Stands in for BtlCmd_CalcWringOutPower: no operands.
-u32 BtlCmd_CalcWringOutPower(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 0); }
 // Stands in for BtlCmd_TryMeFirst: jump.
 u32 BtlCmd_TryMeFirst(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 1); }
-// Stands in for BtlCmd_TryCopycat: jump.
-u32 BtlCmd_TryCopycat(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 1); }
-// Stands in for BtlCmd_CalcPunishmentPower: no operands.
-u32 BtlCmd_CalcPunishmentPower(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 0); }
-// Stands in for BtlCmd_TrySuckerPunch: jump.
-u32 BtlCmd_TrySuckerPunch(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 1); }
-// Stands in for BtlCmd_CheckSideCondition: battler, mode, condition, jump.
-u32 BtlCmd_CheckSideCondition(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 4); }
-// Stands in for BtlCmd_TryFeint: jump.
-u32 BtlCmd_TryFeint(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 1); }
-// Stands in for BtlCmd_CheckCanShareStatus: jump.
-u32 BtlCmd_CheckCanShareStatus(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 1); }
-// Stands in for BtlCmd_TryLastResort: jump.
-u32 BtlCmd_TryLastResort(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 1); }
-// Stands in for BtlCmd_TryToxicSpikes: jump.
-u32 BtlCmd_TryToxicSpikes(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 1); }
-// Stands in for BtlCmd_CheckToxicSpikes: battler, jump.
-u32 BtlCmd_CheckToxicSpikes(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 2); }
-// Stands in for BtlCmd_CheckIgnorableAbility: mode, battler, ability, jump.
-u32 BtlCmd_CheckIgnorableAbility(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 4); }
-// Stands in for BtlCmd_IfSameSide: battler, battler, jump.
-u32 BtlCmd_IfSameSide(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 3); }
 // Stands in for BtlCmd_GenerateEndOfBattleItem: no operands.
 u32 BtlCmd_GenerateEndOfBattleItem(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 0); }
-// Stands in for BtlCmd_TrickRoom: no operands.
-u32 BtlCmd_TrickRoom(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 0); }
-// Stands in for BtlCmd_IfMovedThisTurn: battler, jump.
-u32 BtlCmd_IfMovedThisTurn(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 2); }
-// Stands in for BtlCmd_CheckItemHoldEffect: mode, battler, hold effect, jump.
-u32 BtlCmd_CheckItemHoldEffect(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 4); }
-// Stands in for BtlCmd_GetItemHoldEffect: battler, variable.
-u32 BtlCmd_GetItemHoldEffect(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 2); }
-// Stands in for BtlCmd_GetItemEffectParam: battler, variable.
-u32 BtlCmd_GetItemEffectParam(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 2); }
-// Stands in for BtlCmd_TryCamouflage: jump.
-u32 BtlCmd_TryCamouflage(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 1); }
-// Stands in for BtlCmd_GetTerrainMove: no operands.
-u32 BtlCmd_GetTerrainMove(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 0); }
-// Stands in for BtlCmd_GetTerrainSecondaryEffect: no operands.
-u32 BtlCmd_GetTerrainSecondaryEffect(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 0); }
 // Stands in for BtlCmd_CalcNaturalGiftParams: jump.
 u32 BtlCmd_CalcNaturalGiftParams(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 1); }
-// Stands in for BtlCmd_TryPluck: jump held, jump fail.
-u32 BtlCmd_TryPluck(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 2); }
-// Stands in for BtlCmd_TryFling: jump.
-u32 BtlCmd_TryFling(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 1); }
 // Stands in for BtlCmd_YesNoMenu: menu kind.
 u32 BtlCmd_YesNoMenu(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 1); }
 // Stands in for BtlCmd_WaitYesNoResult: jump yes, jump no.
@@ -172,22 +48,14 @@ u32 BtlCmd_ChooseVoskelMenu(BattleSystem *, BattleContext *ctx) { return LeastOp
 u32 BtlCmd_WaitVoskelMenuResult(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 1); }
 // Stands in for BtlCmd_SetLinkBattleResult: no operands.
 u32 BtlCmd_SetLinkBattleResult(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 0); }
-// Stands in for BtlCmd_CheckStealthRock: battler, jump.
-u32 BtlCmd_CheckStealthRock(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 2); }
-// Stands in for BtlCmd_CheckEffectActivation: jump.
-u32 BtlCmd_CheckEffectActivation(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 1); }
 // Stands in for BtlCmd_CheckChatterActivation: jump.
 u32 BtlCmd_CheckChatterActivation(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 1); }
-// Stands in for BtlCmd_GetCurrentMoveData: field.
-u32 BtlCmd_GetCurrentMoveData(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 1); }
 // Stands in for BtlCmd_SetMosaic: battler, level, delay.
 u32 BtlCmd_SetMosaic(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 3); }
 // Stands in for BtlCmd_ChangeForm: battler.
 u32 BtlCmd_ChangeForm(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 1); }
 // Stands in for BtlCmd_SetBattleBackground: no operands.
 u32 BtlCmd_SetBattleBackground(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 0); }
-// Stands in for BtlCmd_TryEscape: battler, jump.
-u32 BtlCmd_TryEscape(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 2); }
 // Stands in for BtlCmd_ShowBattleStartPartyGauge: battler.
 u32 BtlCmd_ShowBattleStartPartyGauge(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 1); }
 // Stands in for BtlCmd_HideBattleStartPartyGauge: battler.
@@ -200,44 +68,18 @@ u32 BtlCmd_HidePartyGauge(BattleSystem *, BattleContext *ctx) { return LeastOper
 u32 BtlCmd_LoadPartyGaugeGraphics(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 0); }
 // Stands in for BtlCmd_FreePartyGaugeGraphics: no operands.
 u32 BtlCmd_FreePartyGaugeGraphics(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 0); }
-// Stands in for BtlCmd_IncrementGameRecord: battler, mode, record.
-u32 BtlCmd_IncrementGameRecord(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 3); }
 // Stands in for BtlCmd_RestoreSprite: battler.
 u32 BtlCmd_RestoreSprite(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 1); }
-// Stands in for BtlCmd_TriggerAbilityOnHit: jump.
-u32 BtlCmd_TriggerAbilityOnHit(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 1); }
 // Stands in for BtlCmd_SpriteToOAM: battler.
 u32 BtlCmd_SpriteToOAM(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 1); }
 // Stands in for BtlCmd_OAMToSprite: battler.
 u32 BtlCmd_OAMToSprite(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 1); }
-// Stands in for BtlCmd_CheckBlackOut: battler, jump.
-u32 BtlCmd_CheckBlackOut(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 2); }
-// Stands in for BtlCmd_BoostRandomStatBy2: jump.
-u32 BtlCmd_BoostRandomStatBy2(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 1); }
-// Stands in for BtlCmd_RemoveItem: battler.
-u32 BtlCmd_RemoveItem(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 1); }
-// Stands in for BtlCmd_TryRecycle: jump.
-u32 BtlCmd_TryRecycle(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 1); }
-// Stands in for BtlCmd_TriggerHeldItemOnHit: jump.
-u32 BtlCmd_TriggerHeldItemOnHit(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 1); }
 // Stands in for BtlCmd_PrintBattleResultMessage: no operands.
 u32 BtlCmd_PrintBattleResultMessage(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 0); }
 // Stands in for BtlCmd_PrintEscapeMessage: no operands.
 u32 BtlCmd_PrintEscapeMessage(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 0); }
 // Stands in for BtlCmd_PrintForfeitMessage: no operands.
 u32 BtlCmd_PrintForfeitMessage(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 0); }
-// Stands in for BtlCmd_CheckHoldOnWith1HP: battler.
-u32 BtlCmd_CheckHoldOnWith1HP(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 1); }
-// Stands in for BtlCmd_TryRestoreStatusOnSwitch: battler, jump.
-u32 BtlCmd_TryRestoreStatusOnSwitch(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 2); }
-// Stands in for BtlCmd_CheckSubstitute: battler, jump.
-u32 BtlCmd_CheckSubstitute(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 2); }
-// Stands in for BtlCmd_CheckIgnoreWeather: jump.
-u32 BtlCmd_CheckIgnoreWeather(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 1); }
-// Stands in for BtlCmd_SetRandomTarget: battler.
-u32 BtlCmd_SetRandomTarget(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 1); }
-// Stands in for BtlCmd_TriggerHeldItemOnPivotMove: jump.
-u32 BtlCmd_TriggerHeldItemOnPivotMove(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 1); }
 // Stands in for BtlCmd_RefreshSprite: battler.
 u32 BtlCmd_RefreshSprite(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 1); }
 // Stands in for BtlCmd_PlayMoveHitSound: battler.
@@ -246,13 +88,5 @@ u32 BtlCmd_PlayMoveHitSound(BattleSystem *, BattleContext *ctx) { return LeastOp
 u32 BtlCmd_PlayBGM(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 2); }
 // Stands in for BtlCmd_CheckSafariGameDone: jump.
 u32 BtlCmd_CheckSafariGameDone(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 1); }
-// Stands in for BtlCmd_WaitTime: frames.
-u32 BtlCmd_WaitTime(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 1); }
-// Stands in for BtlCmd_CheckCurMoveIsType: type, jump.
-u32 BtlCmd_CheckCurMoveIsType(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 2); }
-// Stands in for BtlCmd_LoadArchivedVrenData: species, variable, field.
-u32 BtlCmd_LoadArchivedVrenData(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 3); }
-// Stands in for BtlCmd_RefreshVrenData: battler.
-u32 BtlCmd_RefreshVrenData(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 1); }
 
 }  // namespace QZ_NS

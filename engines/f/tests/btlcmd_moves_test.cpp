@@ -10,40 +10,14 @@
 #include "f/battle_type_chart.h"
 #include "f/species_data.h"
 
-#include "battle_fixture.h"
+#include "btlcmd_fixture.h"
 
 using namespace QZ_NS;
 using ftest::Script;
 
 namespace f_btlcmd_moves_test {
 
-constexpr u32 kMarker = 56;  // a free script variable
-constexpr u32 kMember = 400;
-
-class MoveCommands : public ftest::BattleScriptTest {
- protected:
-  // Runs the commands as a subscript, then reads the marker the jumps leave:
-  // 1, 2 or 3 for jump A, B or C, 4 when none was taken.
-  static u32 Run(BattleSystem *sys, BattleContext *ctx) {
-    *BattleScript_VarAddress(sys, ctx, kMarker) = 0;
-    EXPECT_LE(RunScript(sys, ctx, BATTLE_SCRIPT_SUBSCRIPTS, kMember), 100u);
-    return *BattleScript_VarAddress(sys, ctx, kMarker);
-  }
-  static Script Marked(Script s) {
-    return s.Op("UpdateVar", {BTLOP_SET, kMarker, 4})
-        .Op("End")
-        .Label("a")
-        .Op("UpdateVar", {BTLOP_SET, kMarker, 1})
-        .Op("End")
-        .Label("b")
-        .Op("UpdateVar", {BTLOP_SET, kMarker, 2})
-        .Op("End")
-        .Label("c")
-        .Op("UpdateVar", {BTLOP_SET, kMarker, 3})
-        .Op("End");
-  }
-  void Commands(Script s) { WriteScripts(1, {{kMember, std::move(s)}}); }
-};
+class MoveCommands : public ftest::CommandTest {};
 
 // Stage changes: a stage at its top, a foe behind a substitute, the
 // attacker lowering itself at 0 (Mist and substitute not consulted), an

@@ -97,13 +97,7 @@ bool Knows(const BattleVren &v, u32 move) {
 }
 
 void Buffer(BattleContext *ctx, u32 id, u32 tag, std::initializer_list<s32> args) {
-  BattleMessage &m = ctx->message;
-  m = BattleMessage{};
-  m.messageId = (u16)id;
-  m.tagByte = (u8)tag;
-  u32 i = 0;
-  for (s32 a : args)
-    if (i < BMSG_ARGS) m.args[i++] = a;
+  BtlCmd_BufferMessage(ctx, id, tag, args);
 }
 
 s32 Name(BattleContext *ctx, u32 b) { return (s32)BattleSystem_NicknameTag(ctx, b); }
@@ -213,6 +207,16 @@ void Cure(BattleContext *ctx, u32 b) {
 }
 
 }  // namespace
+
+void BtlCmd_BufferMessage(BattleContext *ctx, u32 id, u32 tag, std::initializer_list<s32> args) {
+  BattleMessage &m = ctx->message;
+  m = BattleMessage{};
+  m.messageId = (u16)id;
+  m.tagByte = (u8)tag;
+  u32 i = 0;
+  for (s32 a : args)
+    if (i < BMSG_ARGS) m.args[i++] = a;
+}
 
 u32 BtlCmd_CalcDamage(BattleSystem *sys, BattleContext *ctx) {
   BattleScript_Iter(ctx, 1);
