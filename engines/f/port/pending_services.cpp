@@ -575,21 +575,40 @@ u32 LeastWord(const BattlerData *data, u32 n) {
   return w;
 }
 
-// What each request takes from the stand-in payload and the battle.
+u32 LeastByte(const BattlerData *data, u32 at) { return data->commandBuffer[at]; }
+u32 LeastHalf(const BattlerData *data, u32 at) { return LeastByte(data, at) | LeastByte(data, at + 1) << 8; }
+u32 LeastFull(const BattlerData *data, u32 at) { return LeastHalf(data, at) | LeastHalf(data, at + 2) << 16; }
+
+// What each request takes from the menu's payload (the command selection's
+// stand-in sends its values as words).
 void LeastFill(CommandSelectionRequest *r, BattleSystem *, BattlerData *data) { r->partySlot = (u8)LeastWord(data, 0); }
-void LeastFill(MoveSelectRequest *r, BattleSystem *sys, BattlerData *data) {
-  const BattleVren &v = sys->battleCtx->battlers[data->battler & 3];
-  for (u32 i = 0; i < 4; i++) r->moves[i] = v.moves[i], r->pp[i] = v.pp[i];
-  r->invalidMoves = (u16)BattleSystem_CheckInvalidMoves(sys, sys->battleCtx, data->battler & 3, 0, 0xFFFFFFFFu);
+void LeastFill(MoveSelectRequest *r, BattleSystem *, BattlerData *data) {
+  r->partySlot = (u8)LeastByte(data, 1);
+  r->invalidMoves = (u16)LeastHalf(data, 2);
+  for (u32 i = 0; i < 4; i++)
+    r->moves[i] = (u16)LeastHalf(data, 4 + 2 * i), r->pp[i] = (u8)LeastByte(data, 12 + i),
+    r->maxPP[i] = (u8)LeastByte(data, 16 + i);
 }
-void LeastFill(TargetSelectRequest *r, BattleSystem *, BattlerData *data) { r->range = (u16)LeastWord(data, 0); }
-void LeastFill(BagMenuRequest *, BattleSystem *, BattlerData *) {}
+void LeastFill(TargetSelectRequest *r, BattleSystem *, BattlerData *data) {
+  r->lastChooser = (u8)LeastByte(data, 1);
+  r->range = (u16)LeastHalf(data, 2);
+  std::memcpy(r->entries, data->commandBuffer + 4, sizeof r->entries);
+}
+void LeastFill(BagMenuRequest *r, BattleSystem *, BattlerData *data) {
+  r->bothOpponentsPresent = (u8)LeastByte(data, 1), r->opponentSemiInvulnerable = (u8)LeastByte(data, 2);
+  r->opponentBehindSubstitute = (u8)LeastByte(data, 3);
+  std::memcpy(r->partyOrder, data->commandBuffer + 8, sizeof r->partyOrder);
+  std::memcpy(r->itemBlockTurns, data->commandBuffer + 32, sizeof r->itemBlockTurns);
+}
 void LeastFill(PartyMenuRequest *r, BattleSystem *, BattlerData *data) {
-  r->listMode = (u8)LeastWord(data, 0), r->trapped = (s32)LeastWord(data, 1), r->partnerChoice = (u8)LeastWord(data, 2);
+  r->listMode = (u8)LeastByte(data, 2), r->partnerChoice = (u8)LeastByte(data, 3);
+  std::memcpy(r->partySlots, data->commandBuffer + 4, sizeof r->partySlots);
+  std::memcpy(r->partyOrder, data->commandBuffer + 8, sizeof r->partyOrder);
+  r->trapped = (s32)LeastFull(data, 32), r->absentBattlers = (u8)LeastByte(data, 36);
 }
 void LeastFill(YesNoMenuRequest *r, BattleSystem *, BattlerData *data) {
-  r->promptMessage = LeastWord(data, 0), r->menuType = (u8)LeastWord(data, 1);
-  r->param = (u16)LeastWord(data, 2), r->param2 = (s32)LeastWord(data, 3);
+  r->menuType = (u8)LeastByte(data, 1), r->promptMessage = LeastHalf(data, 2);
+  r->param = (u16)LeastFull(data, 4), r->param2 = (s32)LeastFull(data, 8);
 }
 
 template <typename Request>
@@ -821,11 +840,6 @@ void BattleController_EmitSlideTrainerIn(BattleSystem *sys, u32 b, u32 position)
 void BattleController_EmitSlideHealthBoxIn(BattleSystem *sys, BattleContext *, u32 b, u32 delay) {
   EmitWords(sys, b, BTLIO_SLIDE_HEALTHBOX_IN, {delay});
 }
-void BattleController_EmitShowPartyMenu(BattleSystem *sys, BattleContext *ctx, u32 b, u32 listMode, u32 trapped,
-                                        u32 partnerSlot) {
-  BattleIO_ClearBuffer(ctx, b);
-  EmitWords(sys, b, BTLIO_SHOW_PARTY_MENU, {listMode, trapped, partnerSlot});
-}
 void BattleController_EmitPrintMessage(BattleSystem *sys, BattleContext *ctx, BattleMessage *message) {
   message->ioCommand = BTLIO_PRINT_MESSAGE;
   Emit(sys, ctx->attacker, message, sizeof *message);
@@ -858,7 +872,6 @@ void BattleController_EmitLeadVrenMessage(BattleSystem *sys, BattleContext *, u3
 void BattleController_EmitPrintLinkWaitMessage(BattleSystem *sys, u32 b) {
   EmitWords(sys, b, BTLIO_LINK_WAIT_MESSAGE, {});
 }
-// The menus clear the battler's I/O buffer before they ask.
 // With a stand-in result set, the command menu's request ends the battle
 // with it instead (with balls thrown set, a wild creature seen, and caught
 // with the capture attempt filled as the catching task fills it): the hits
@@ -877,29 +890,6 @@ void BattleController_EmitSetCommandSelection(BattleSystem *sys, BattleContext *
   }
   BattleIO_ClearBuffer(ctx, b);
   EmitWords(sys, b, BTLIO_COMMAND_MENU, {partySlot});
-}
-void BattleController_EmitShowMoveSelectMenu(BattleSystem *sys, BattleContext *ctx, u32 b) {
-  BattleIO_ClearBuffer(ctx, b);
-  EmitWords(sys, b, BTLIO_MOVE_MENU, {});
-}
-void BattleCommand_EmitShowTargetSelectMenu(BattleSystem *sys, BattleContext *ctx, u32 range, u32 b) {
-  BattleIO_ClearBuffer(ctx, b);
-  EmitWords(sys, b, BTLIO_TARGET_MENU, {range});
-}
-void BattleController_EmitShowBagMenu(BattleSystem *sys, BattleContext *ctx, u32 b) {
-  BattleIO_ClearBuffer(ctx, b);
-  EmitWords(sys, b, BTLIO_BAG_MENU, {});
-}
-void BattleController_EmitShowYesNoMenu(BattleSystem *sys, BattleContext *ctx, u32 b, u32 message, u32 kind, u32 move,
-                                        u32 name) {
-  BattleIO_ClearBuffer(ctx, b);
-  EmitWords(sys, b, BTLIO_YES_NO_MENU, {message, kind, move, name});
-}
-void BattleController_EmitSetAlertMessage(BattleSystem *sys, u32 b, BattleMessage message) {
-  if (b >= BATTLERS_MAX) return;
-  BattleIO_ClearBuffer(sys->battleCtx, b);
-  message.ioCommand = BTLIO_ALERT_MESSAGE;
-  Emit(sys, b, &message, sizeof message);
 }
 // Stands in for BattleSystem_LoadFightOverlay: nothing loads.
 void BattleSystem_LoadFightOverlay(BattleSystem *, u32) {}

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "gx/gx_disp.h"
 #include "gx/gx_hw.h"
 
 #include "f/message_bank.h"

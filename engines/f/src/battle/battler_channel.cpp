@@ -17,6 +17,8 @@
 #include "f/battle_system.h"
 #include "f/battler_data.h"
 #include "f/btlcmd_moves.h"
+#include "f/battle_type_chart.h"
+#include "f/move_table.h"
 #include "f/services.h"
 #include "f/battler.h"
 #include "f/voskel_sprite_data.h"
@@ -326,5 +328,135 @@ void BattleController_EmitIncrementRecord(BattleSystem *sys, u32 battler, u32 wh
   Short(sys, battler, BTLIO_INCREMENT_RECORD, whose, record);
 }
 void BattleController_EmitClearMessageBox(BattleSystem *sys) { Short(sys, 0, BTLIO_CLEAR_MESSAGE_BOX, 0, 0); }
+void BattleController_EmitSetMosaic(BattleSystem *sys, u32 battler, u32 level, u32 wait) {
+  Short(sys, battler, BTLIO_SET_MOSAIC, level, wait & 0xFF);
+}
+void BattleController_EmitUpdateBG(BattleSystem *sys, u32 battler) { Short(sys, battler, BTLIO_UPDATE_BG, 0, 0); }
+void BattleController_EmitLoadPartyGaugeGraphics(BattleSystem *sys) {
+  Short(sys, 0, BTLIO_LOAD_PARTY_GAUGE_GRAPHICS, 0, 0);
+}
+void BattleController_EmitFreePartyGaugeGraphics(BattleSystem *sys) {
+  Short(sys, 0, BTLIO_FREE_PARTY_GAUGE_GRAPHICS, 0, 0);
+}
+void BattleController_EmitSpriteToOAM(BattleSystem *sys, u32 battler) { Short(sys, battler, BTLIO_SPRITE_TO_OAM, 0, 0); }
+void BattleController_EmitOAMToSprite(BattleSystem *sys, u32 battler) { Short(sys, battler, BTLIO_OAM_TO_SPRITE, 0, 0); }
+void BattleController_EmitResultMessage(BattleSystem *sys) { Short(sys, 0, BTLIO_RESULT_MESSAGE, 0, 0); }
+// How the hit sounds: 2 super effective, 1 not very effective, else 0.
+void BattleController_EmitPlayMoveHitSoundEffect(BattleSystem *sys, BattleContext *ctx, u32 battler) {
+  const u32 kind = (ctx->moveStatus & MOVE_STATUS_SUPER_EFFECTIVE) ? 2 : (ctx->moveStatus & MOVE_STATUS_NOT_VERY_EFFECTIVE) ? 1 : 0;
+  Short(sys, battler, BTLIO_PLAY_MOVE_HIT_SOUND, kind, 0);
+}
+void BattleController_EmitPlayMusic(BattleSystem *sys, u32 battler, u32 music) {
+  Short(sys, battler, BTLIO_PLAY_MUSIC, 0, music);
+}
+
+// ---------------------------------------------------------------- menus
+
+namespace {
+
+constexpr u32 kSubstitute = 1u << 24;
+
+void Put16(u8 *at, u32 v) { at[0] = (u8)v, at[1] = (u8)(v >> 8); }
+void Put32(u8 *at, u32 v) { Put16(at, v), Put16(at + 2, v >> 16); }
+
+// The gender a box or a menu shows: none for the two species whose
+// genders are in their names, unless the player named the creature.
+u8 GenderShown(const BattleVren &v) {
+  if ((v.species == 29 || v.species == 32) && !(v.ivs >> 31)) return 2;
+  return (u8)(v.genders & 0xF);
+}
+
+// 1 has HP and no status condition, 3 has HP and one, 2 no HP.
+u8 ConditionKind(u32 hp, u32 status) { return !hp ? 2 : status ? 3 : 1; }
+
+// A menu first empties the reply it waits for.
+void SendMenu(BattleSystem *sys, BattleContext *ctx, u32 battler, const u8 *payload, u32 size) {
+  BattleIO_ClearBuffer(ctx, battler);
+  SendMessage(sys, BTL_MSG_COMMAND, battler, payload, size);
+}
+
+}  // namespace
+
+void BattleController_EmitShowMoveSelectMenu(BattleSystem *sys, BattleContext *ctx, u32 battler) {
+  const BattleVren &v = ctx->battlers[battler & 3];
+  u8 payload[20] = {BTLIO_MOVE_MENU, ctx->partySlot[battler & 3]};
+  Put16(payload + 2, BattleSystem_CheckInvalidMoves(sys, ctx, battler, 0, 0xFFFFFFFFu));
+  for (u32 i = 0; i < 4; i++) {
+    Put16(payload + 4 + 2 * i, v.moves[i]);
+    payload[12 + i] = v.pp[i];
+    payload[16 + i] = MoveTable_CalcMaxPP(v.moves[i], v.ppUps[i]);
+  }
+  SendMenu(sys, ctx, battler, payload, sizeof payload);
+}
+
+void BattleCommand_EmitShowTargetSelectMenu(BattleSystem *sys, BattleContext *ctx, u32 range, u32 battler) {
+  const u32 type = BattleSystem_GetBattleType(sys);
+  const bool partnerFirst = (type & BT_DOUBLE) && !(type & BT_FOUR_PARTIES) && battler < 2;
+  u8 payload[36] = {BTLIO_TARGET_MENU, (u8)(partnerFirst ? 0 : 1)};
+  Put16(payload + 2, range);
+  for (u32 b = 0; b < BATTLERS_MAX; b++) {
+    const BattleVren &v = ctx->battlers[b];
+    u8 *entry = payload + 4 + 8 * b;
+    entry[2] = ConditionKind((u32)v.curHP, v.status);
+    if (!v.curHP) continue;
+    entry[0] = ctx->partySlot[b];
+    entry[1] = (u8)((GenderShown(v) & 3) | 4);
+    Put16(entry + 4, (u32)v.curHP);
+    Put16(entry + 6, v.maxHP);
+  }
+  SendMenu(sys, ctx, battler, payload, sizeof payload);
+}
+
+void BattleController_EmitShowBagMenu(BattleSystem *sys, BattleContext *ctx, u32 battler) {
+  const u32 type = BattleSystem_GetBattleType(sys);
+  u8 payload[36] = {BTLIO_BAG_MENU};
+  // The opponent whose state the balls depend on, in a wild battle.
+  s32 watched = -1;
+  if (type == 0) watched = 1;
+  if (type == 74) {
+    const bool first = !(ctx->absentMask & 2), second = !(ctx->absentMask & 8);
+    payload[1] = first && second;
+    watched = first ? 1 : 3;
+  }
+  if (watched >= 0) {
+    const BattleVren &foe = ctx->battlers[watched];
+    payload[2] = (foe.moveEffectsMask & 0x200400C0u) != 0;
+    if (!payload[2]) payload[3] = (foe.volatileStatus & kSubstitute) != 0;
+  }
+  for (u32 b = 0; b < BATTLERS_MAX; b++) {
+    payload[4 + b] = ctx->partySlot[b];
+    std::memcpy(payload + 8 + 6 * b, ctx->partyOrder[b], 6);
+    payload[32 + b] = (u8)((ctx->battlers[b].moveEffects.bits >> 51) & 7);
+  }
+  SendMenu(sys, ctx, battler, payload, sizeof payload);
+}
+
+void BattleController_EmitShowPartyMenu(BattleSystem *sys, BattleContext *ctx, u32 battler, u32 listMode, u32 trapped,
+                                        u32 partnerChoice) {
+  u8 payload[40] = {BTLIO_SHOW_PARTY_MENU, (u8)battler, (u8)listMode, (u8)partnerChoice};
+  for (u32 b = 0; b < BATTLERS_MAX; b++) {
+    payload[4 + b] = ctx->partySlot[b];
+    std::memcpy(payload + 8 + 6 * b, ctx->partyOrder[b], 6);
+  }
+  Put32(payload + 32, trapped);
+  payload[36] = ctx->absentMask;
+  SendMenu(sys, ctx, battler, payload, sizeof payload);
+}
+
+void BattleController_EmitShowYesNoMenu(BattleSystem *sys, BattleContext *ctx, u32 battler, u32 message, u32 kind,
+                                        u32 param, u32 param2) {
+  u8 payload[12] = {BTLIO_YES_NO_MENU, (u8)kind};
+  Put16(payload + 2, message);
+  Put32(payload + 4, param);
+  Put32(payload + 8, param2);
+  SendMenu(sys, ctx, battler, payload, sizeof payload);
+}
+
+void BattleController_EmitSetAlertMessage(BattleSystem *sys, u32 battler, BattleMessage message) {
+  static_assert(sizeof message == 36);
+  u8 payload[40] = {BTLIO_ALERT_MESSAGE};
+  std::memcpy(payload + 4, &message, sizeof message);
+  SendMenu(sys, sys->battleCtx, battler, payload, sizeof payload);
+}
 
 }  // namespace QZ_NS
