@@ -771,16 +771,6 @@ void BtlIOCmd_PlayLevelUpAnimation(BattleSystem *sys, BattlerData *data) { Least
 void BtlIOCmd_SetAlertMessage(BattleSystem *sys, BattlerData *data) { LeastAnswer(sys, data, 1); }
 // Stands in for BtlIOCmd_RefreshHPGauge: acknowledged at once.
 void BtlIOCmd_RefreshHPGauge(BattleSystem *sys, BattlerData *data) { LeastAcknowledge(sys, data); }
-// Stands in for BtlIOCmd_UpdatePartyVren: the creature's HP written, then
-// acknowledged.
-void BtlIOCmd_UpdatePartyVren(BattleSystem *sys, BattlerData *data) {
-  u32 slot, hp;
-  std::memcpy(&slot, data->commandBuffer + 1, 4);
-  std::memcpy(&hp, data->commandBuffer + 5, 4);
-  if (slot < BattleSystem_GetPartyCount(sys, data->battler))
-    Voskel_SetValue(BattleSystem_GetPartyVoskel(sys, data->battler, slot), VOSKEL_VALUE_CURRENT_HP, &hp);
-  LeastAcknowledge(sys, data);
-}
 // Stands in for BtlIOCmd_SlideInPanel: acknowledged at once.
 void BtlIOCmd_SlideInPanel(BattleSystem *sys, BattlerData *data) { LeastAcknowledge(sys, data); }
 // Stands in for BtlIOCmd_ForgetMove: cancelled, unless a case queued a slot.
@@ -899,9 +889,6 @@ s32 RodeReved4_CheatDamage(BattleSystem *, u32, u32, s32 damage, s32) { return d
 u32 BattleScript_CalcPrizeMoney(BattleSystem *, BattleContext *, u32) { return 0; }
 void BattleController_EmitUpdateExpGauge(BattleSystem *sys, BattleContext *, u32 b, u32 gaugeStart) {
   EmitWords(sys, b, BTLIO_UPDATE_EXP_GAUGE, {gaugeStart});
-}
-void BattleController_EmitUpdatePartyVren(BattleSystem *sys, BattleContext *ctx, u32 b) {
-  if (b < BATTLERS_MAX) EmitWords(sys, b, BTLIO_UPDATE_PARTY_VREN, {ctx->partySlot[b], (u32)ctx->battlers[b].curHP});
 }
 // Stands in for the link exchange's share of the battle record: of the
 // battle's link commands only the end of the battle is registered, and it

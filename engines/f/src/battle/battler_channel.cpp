@@ -350,14 +350,43 @@ void BattleController_EmitPlayMusic(BattleSystem *sys, u32 battler, u32 music) {
   Short(sys, battler, BTLIO_PLAY_MUSIC, 0, music);
 }
 
+namespace {
+
+void Put16(u8 *at, u32 v) { at[0] = (u8)v, at[1] = (u8)(v >> 8); }
+void Put32(u8 *at, u32 v) { Put16(at, v), Put16(at + 2, v >> 16); }
+
+}  // namespace
+
+// What the battle changed of a battler, for its party creature: the
+// moves the battler copied (mimicked slots) and items it lost stay out.
+// Sending it takes the form and ability marks.
+void BattleController_EmitUpdatePartyVren(BattleSystem *sys, BattleContext *ctx, u32 battler) {
+  constexpr u32 kWriteForm = 1u << 26, kWriteAbility = 1u << 27, kKnockedOffShift = 23;
+  if (battler >= (u32)BattleSystem_GetMaxBattlers(sys)) return;  // a battler the battle doesn't have
+  const u32 b = battler & 3;
+  const BattleVren &v = ctx->battlers[b];
+  u8 payload[44] = {BTLIO_UPDATE_PARTY_VREN};
+  payload[1] = (u8)((ctx->partySlot[b] & 0xF) | ((v.moveEffects.bits >> 34) & 0xF) << 4);
+  Put16(payload + 2, (u32)v.curHP);
+  Put32(payload + 4, v.curHP ? v.status & ~0xF00u : 0);
+  const u32 side = BattleSystem_GetBattlerSide(sys, b) & 1;
+  Put32(payload + 8, (u32)(ctx->sideTimers[side] >> kKnockedOffShift) & 0x3F);
+  Put16(payload + 12, v.heldItem);
+  for (u32 i = 0; i < 4; i++) Put16(payload + 14 + 2 * i, v.moves[i]), payload[22 + i] = v.pp[i];
+  Put32(payload + 28, v.volatileStatus);
+  Put16(payload + 32, v.formShiny & 0x1F);
+  Put32(payload + 36, v.ability);
+  payload[40] = (ctx->controlFlags2 & kWriteAbility) != 0;
+  payload[42] = (ctx->controlFlags2 & (kWriteForm | kWriteAbility)) != 0;
+  ctx->controlFlags2 &= ~(kWriteForm | kWriteAbility);
+  SendMessage(sys, BTL_MSG_COMMAND, battler, payload, sizeof payload);
+}
+
 // ---------------------------------------------------------------- menus
 
 namespace {
 
 constexpr u32 kSubstitute = 1u << 24;
-
-void Put16(u8 *at, u32 v) { at[0] = (u8)v, at[1] = (u8)(v >> 8); }
-void Put32(u8 *at, u32 v) { Put16(at, v), Put16(at + 2, v >> 16); }
 
 // The gender a box or a menu shows: none for the two species whose
 // genders are in their names, unless the player named the creature.
