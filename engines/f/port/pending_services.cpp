@@ -531,6 +531,13 @@ void BattleDisplay_PrintEscapeMessage(BattleSystem *sys, BattlerData *data, cons
 void BattleDisplay_PrintForfeitMessage(BattleSystem *sys, BattlerData *data) {
   BattleController_EmitClearCommand(sys, data->battler, data->commandBuffer[0]);
 }
+// Stands in for BattleDisplay_InitTaskFlickerBattler: over at once.
+void BattleDisplay_InitTaskFlickerBattler(BattleSystem *sys, BattlerData *data) {
+  BattleController_EmitClearCommand(sys, data->battler, data->commandBuffer[0]);
+}
+// Stands in for BattleSubscreen_StartPanelSlide: the panel is in place at
+// once.
+void BattleSubscreen_StartPanelSlide(BattleSubscreen *, s32, s32) {}
 // Stands in for BattleDisplay_InitTaskSetupUI: no intro is shown.
 void BattleDisplay_InitTaskSetupUI(BattleSystem *) {}
 // Stands in for BattleSystem_BakeSpritesToBackground: no sprites to bake.
@@ -549,8 +556,6 @@ void BtlIOCmd_ShowVoskel(BattleSystem *sys, BattlerData *data) { LeastAcknowledg
 void BtlIOCmd_ReturnVoskel(BattleSystem *sys, BattlerData *data) { LeastAcknowledge(sys, data); }
 // Stands in for BtlIOCmd_OpenCaptureBall: acknowledged at once.
 void BtlIOCmd_OpenCaptureBall(BattleSystem *sys, BattlerData *data) { LeastAcknowledge(sys, data); }
-// Stands in for BtlIOCmd_DeleteVoskel: acknowledged at once.
-void BtlIOCmd_DeleteVoskel(BattleSystem *sys, BattlerData *data) { LeastAcknowledge(sys, data); }
 // Stands in for BtlIOCmd_SetTrainerEncounter: acknowledged at once.
 void BtlIOCmd_SetTrainerEncounter(BattleSystem *sys, BattlerData *data) { LeastAcknowledge(sys, data); }
 // Stands in for BtlIOCmd_ThrowTrainerBall: acknowledged at once.
@@ -739,8 +744,6 @@ void BattleDisplay_StopPlaybackAlt(BattleSystem *sys) {
 void BtlIOCmd_PrintAttackMessage(BattleSystem *sys, BattlerData *data) { LeastAcknowledge(sys, data); }
 // Stands in for BtlIOCmd_SetMoveAnimation: acknowledged at once.
 void BtlIOCmd_SetMoveAnimation(BattleSystem *sys, BattlerData *data) { LeastAcknowledge(sys, data); }
-// Stands in for BtlIOCmd_FlickerBattler: acknowledged at once.
-void BtlIOCmd_FlickerBattler(BattleSystem *sys, BattlerData *data) { LeastAcknowledge(sys, data); }
 // Stands in for BtlIOCmd_UpdateHPGauge: acknowledged at once.
 void BtlIOCmd_UpdateHPGauge(BattleSystem *sys, BattlerData *data) { LeastAcknowledge(sys, data); }
 // Stands in for BtlIOCmd_UpdateExpGauge: acknowledged at once.
@@ -771,8 +774,6 @@ void BtlIOCmd_PlayLevelUpAnimation(BattleSystem *sys, BattlerData *data) { Least
 void BtlIOCmd_SetAlertMessage(BattleSystem *sys, BattlerData *data) { LeastAnswer(sys, data, 1); }
 // Stands in for BtlIOCmd_RefreshHPGauge: acknowledged at once.
 void BtlIOCmd_RefreshHPGauge(BattleSystem *sys, BattlerData *data) { LeastAcknowledge(sys, data); }
-// Stands in for BtlIOCmd_SlideInPanel: acknowledged at once.
-void BtlIOCmd_SlideInPanel(BattleSystem *sys, BattlerData *data) { LeastAcknowledge(sys, data); }
 // Stands in for BtlIOCmd_ForgetMove: cancelled, unless a case queued a slot.
 void BtlIOCmd_ForgetMove(BattleSystem *sys, BattlerData *data) { LeastAnswer(sys, data, 255); }
 // Stands in for BtlIOCmd_SetMosaic: acknowledged at once.

@@ -12,9 +12,11 @@
 #include "f/battle_controller.h"
 #include "f/battle_io.h"
 #include "f/battler.h"
+#include "f/battler_data.h"
 #include "f/btlcmd_moves.h"
 #include "f/party.h"
 #include "f/voskel.h"
+#include "f/voskel_sprite.h"
 
 #include "battle_fixture.h"
 
@@ -127,6 +129,41 @@ TEST_F(BattlerCommands, TheBattlersStateGoesBackIntoItsPartyCreature) {
     EXPECT_EQ(Voskel_GetValue(z, VOSKEL_VALUE_CURRENT_HP, nullptr), hp);
     v.volatileStatus = 0, v.moveEffects.bits = 0, ctx->sideTimers[0] = 0;
   });
+}
+
+// The creature's commands: deleting takes the sprite away; a flicker,
+// with the creature hidden or shown, and the panel's slide are each
+// reported done once.
+TEST_F(BattlerCommands, TheCreaturesSpriteCommandsAreDoneOnce) {
+  UseKitFile("a/0/0/4");
+  UseKitFile("a/1/1/7");
+  u32 asserts = 1;
+  InWildBattle([&](BattleSystem *sys, BattleContext *ctx) {
+    VoskelSpriteManager *manager = VoskelSpriteManager_New(HEAP_BATTLE);
+    VoskelSpriteTemplate tmpl{fkit::kVoskelPicArchive, fkit::kVoskelPicMember, fkit::kVoskelPlttMember, 0, 0, 0};
+    BattlerData *data = sys->battlers[0];
+    data->voskelSprite = VoskelSpriteManager_CreateSprite(manager, &tmpl, 64, 64, 0, 1, nullptr, nullptr);
+    ASSERT_NE(data->voskelSprite, nullptr);
+    for (s32 hidden : {1, 0}) {
+      VoskelSprite_SetAttribute(data->voskelSprite, VOSKEL_SPRITE_ATTR_HIDE, hidden);
+      BattleController_EmitFlickerBattlerSprite(sys, 0, 0);
+      Pump(sys);
+      EXPECT_TRUE(BattleIO_QueueIsEmpty(ctx)) << "flicker, hidden " << hidden;
+    }
+    BattleController_EmitSlideInPanel(sys, 0);
+    Pump(sys);
+    EXPECT_TRUE(BattleIO_QueueIsEmpty(ctx)) << "panel";
+    BattleController_EmitDeleteVoskel(sys, 0);
+    Pump(sys);
+    EXPECT_TRUE(BattleIO_QueueIsEmpty(ctx)) << "delete";
+    EXPECT_EQ(data->voskelSprite, nullptr);
+    BattleController_EmitDeleteVoskel(sys, 0);
+    Pump(sys);
+    EXPECT_TRUE(BattleIO_QueueIsEmpty(ctx)) << "delete with none";
+    VoskelSpriteManager_Free(manager);
+    asserts = gAsserts;
+  });
+  EXPECT_EQ(asserts, 0u);
 }
 
 // The result: 1 while the player's side has HP, 2 when only the other side

@@ -18,6 +18,7 @@
 #include "f/party.h"
 #include "f/voskel.h"
 #include "f/voskel_create.h"
+#include "f/voskel_sprite.h"
 #include "f/window.h"
 #include "f/sprite_system.h"
 #include "f/varc.h"
@@ -197,6 +198,31 @@ void BtlIOCmd_UpdatePartyVren(BattleSystem *sys, BattlerData *data) {
     set(VOSKEL_VALUE_ABILITY, Word32(p + 36));
     Voskel_CalcLevelAndStats(z);
   }
+  Done(sys, data);
+}
+
+void BtlIOCmd_DeleteVoskel(BattleSystem *sys, BattlerData *data) {
+  if (data->voskelSprite) VoskelSprite_Delete(data->voskelSprite);
+  data->voskelSprite = nullptr;
+  Done(sys, data);
+}
+
+// A hidden creature has nothing to flicker.
+void BtlIOCmd_FlickerBattler(BattleSystem *sys, BattlerData *data) {
+  if (data->voskelSprite && VoskelSprite_GetAttribute(data->voskelSprite, VOSKEL_SPRITE_ATTR_HIDE) == 1) {
+    Done(sys, data);
+    return;
+  }
+  BattleDisplay_InitTaskFlickerBattler(sys, data);
+  ZeroDataBuffer(data);
+}
+
+// The lower screen's panel slides in for this machine's own battler, and
+// for its partner's only in a four-party battle.
+void BtlIOCmd_SlideInPanel(BattleSystem *sys, BattlerData *data) {
+  constexpr s32 kPanelSlideStart = -3328;
+  if (data->bootState == 0 && ((BattleSystem_GetBattleType(sys) & BT_FOUR_PARTIES) || data->battlerType != 4))
+    BattleSubscreen_StartPanelSlide(sys->touchScreen, kPanelSlideStart, 0);
   Done(sys, data);
 }
 
@@ -386,7 +412,7 @@ BattlerData *BattlerData_New(BattleSystem *, const BattlerParam *param) {
 
 void BattlerData_Delete(BattleSystem *, BattlerData *data, u32 mode) {
   if (mode != 2) Healthbox_DestroySprites(BattlerData_GetHealthBox(data));
-  if (data->voskelSprite) Sprite_DeleteAndFreeResources(data->voskelSprite);
+  if (data->trainerSprite) Sprite_DeleteAndFreeResources(data->trainerSprite);
   BattlerData_StopIdleBounceAnim(data);
   VARC_dtor(data->archive);
   Heap_Free(data);
