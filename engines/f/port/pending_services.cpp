@@ -822,15 +822,6 @@ void BattleController_EmitShowEncounter(BattleSystem *sys, u32 b) { EmitWords(sy
 void BattleController_EmitShowVoskel(BattleSystem *sys, u32 b, u32 ball, u32 mode) {
   EmitWords(sys, b, BTLIO_SHOW_VOSKEL, {ball, mode});
 }
-void BattleController_EmitReturnVoskel(BattleSystem *sys, BattleContext *, u32 b) {
-  EmitWords(sys, b, BTLIO_RETURN_VOSKEL, {});
-}
-void BattleController_EmitSlideTrainerIn(BattleSystem *sys, u32 b, u32 position) {
-  EmitWords(sys, b, BTLIO_SLIDE_TRAINER_IN, {position});
-}
-void BattleController_EmitSlideHealthBoxIn(BattleSystem *sys, BattleContext *, u32 b, u32 delay) {
-  EmitWords(sys, b, BTLIO_SLIDE_HEALTHBOX_IN, {delay});
-}
 void BattleController_EmitPrintMessage(BattleSystem *sys, BattleContext *ctx, BattleMessage *message) {
   message->ioCommand = BTLIO_PRINT_MESSAGE;
   Emit(sys, ctx->attacker, message, sizeof *message);
@@ -846,19 +837,6 @@ void BattleController_EmitPlayStatusEffect(BattleSystem *sys, BattleContext *, u
 }
 void BattleController_EmitPlayStatusEffectAToD(BattleSystem *sys, BattleContext *, u32 from, u32 to, u32 animation) {
   EmitWords(sys, from, BTLIO_MOVE_ANIMATION, {1, animation, from, to});
-}
-void BattleController_EmitUpdateHPGauge(BattleSystem *sys, BattleContext *ctx, u32 b) {
-  if (b < BATTLERS_MAX)
-    EmitWords(sys, b, BTLIO_UPDATE_HP_GAUGE, {(u32)ctx->battlers[b].curHP, ctx->battlers[b].maxHP, (u32)ctx->hpChange});
-}
-void BattleController_EmitPlayFaintingSequence(BattleSystem *sys, BattleContext *, u32 b) {
-  EmitWords(sys, b, BTLIO_FAINTING, {});
-}
-void BattleController_EmitToggleVanish(BattleSystem *sys, u32 b, u32 hidden) {
-  EmitWords(sys, b, BTLIO_TOGGLE_VANISH, {hidden});
-}
-void BattleController_EmitLeadVrenMessage(BattleSystem *sys, BattleContext *, u32 b) {
-  EmitWords(sys, b, BTLIO_LEAD_VREN_MESSAGE, {});
 }
 void BattleController_EmitPrintLinkWaitMessage(BattleSystem *sys, u32 b) {
   EmitWords(sys, b, BTLIO_LINK_WAIT_MESSAGE, {});
@@ -888,9 +866,6 @@ void BattleSystem_LoadFightOverlay(BattleSystem *, u32) {}
 s32 RodeReved4_CheatDamage(BattleSystem *, u32, u32, s32 damage, s32) { return damage; }
 // Stands in for BattleScript_CalcPrizeMoney: no prize.
 u32 BattleScript_CalcPrizeMoney(BattleSystem *, BattleContext *, u32) { return 0; }
-void BattleController_EmitUpdateExpGauge(BattleSystem *sys, BattleContext *, u32 b, u32 gaugeStart) {
-  EmitWords(sys, b, BTLIO_UPDATE_EXP_GAUGE, {gaugeStart});
-}
 // Stands in for the link exchange's share of the battle record: of the
 // battle's link commands only the end of the battle is registered, and it
 // ends the battle here once (no task carries others).

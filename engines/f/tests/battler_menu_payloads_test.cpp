@@ -1,7 +1,8 @@
 // The menus' payloads as the battle's emitters send them: the bytes on the
 // wire, the reply buffer emptied first, and what the answering battler's
 // request then holds; the gender shown for the species whose genders are
-// in their names; the bag's watched opponent by battle type.
+// in their names; the bag's watched opponent by battle type; the health
+// box's and gauges' values, and a transformed battler's looks.
 #include <cstring>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "f/battle_system.h"
 #include "f/battler.h"
 #include "f/move_table.h"
+#include "f/species_data.h"
 
 #include "battle_fixture.h"
 
@@ -120,6 +122,59 @@ TEST_F(BattlerMenuPayloads, TheMoveThePartyAndTheYesNoMenusCarryTheirValues) {
 
     const std::vector<u8> yesNo = Sent(sys, [&] { BattleController_EmitShowYesNoMenu(sys, ctx, 0, 868, 5, 33, 1); });
     EXPECT_EQ(yesNo, (std::vector<u8>{BTLIO_YES_NO_MENU, 5, 0x64, 3, 33, 0, 0, 0, 1, 0, 0, 0}));
+  });
+}
+
+// The health box and HP gauge: level, HP, the status index, the gender
+// shown (none for an unnamed species 29), the experience within the level
+// and to the next; the fainting sequence draws a transformed battler with
+// the looks it copied; the lead message names only the battle's battlers.
+TEST_F(BattlerMenuPayloads, TheBoxesAndGaugesCarryWhatTheyShow) {
+  InWildBattle([&](BattleSystem *sys, BattleContext *ctx) {
+    BattleVren &v = ctx->battlers[0];
+    v.species = 29, v.ivs = 0, v.genders = 1, v.level = 5, v.curHP = 7, v.maxHP = 20, v.status = 0;
+    v.exp = Voskel_GetSpeciesBaseExpAt(29, 5) + 3;
+    Voskel *z = BattleSystem_GetPartyVoskel(sys, 0, ctx->partySlot[0]);
+    const u32 species = 29, level = 5;
+    Voskel_SetValue(z, VOSKEL_VALUE_SPECIES, &species);
+    Voskel_SetValue(z, VOSKEL_VALUE_LEVEL, &level);
+    const u32 span = Voskel_GetSpeciesBaseExpAt(29, 6) - Voskel_GetSpeciesBaseExpAt(29, 5);
+    auto word = [](const std::vector<u8> &p, u32 at) { return (u32)(p[at] | p[at + 1] << 8 | p[at + 2] << 16 | p[at + 3] << 24); };
+
+    const std::vector<u8> box = Sent(sys, [&] { BattleController_EmitSlideHealthBoxIn(sys, ctx, 0, 4); });
+    ASSERT_EQ(box.size(), 24u);
+    EXPECT_EQ(box[1], 5);
+    EXPECT_EQ(Half(box, 2), 7u);
+    EXPECT_EQ(Half(box, 4), 20u);
+    EXPECT_EQ((box[7] >> 5) & 3, 2) << "no gender shown";
+    EXPECT_EQ(word(box, 8), 3u);
+    EXPECT_EQ(word(box, 12), span);
+    EXPECT_EQ(box[20], 4);
+
+    ctx->hpChange = -5;
+    const std::vector<u8> gauge = Sent(sys, [&] { BattleController_EmitUpdateHPGauge(sys, ctx, 0); });
+    ASSERT_EQ(gauge.size(), 20u);
+    EXPECT_EQ(gauge[7], 2);
+    EXPECT_EQ(word(gauge, 8), (u32)-5);
+    EXPECT_EQ(word(gauge, 12), 3u);
+    v.ivs = 1u << 31;
+    EXPECT_EQ(Sent(sys, [&] { BattleController_EmitUpdateHPGauge(sys, ctx, 0); })[7], 1) << "named: its own";
+
+    v.volatileStatus = 1u << 21, v.moveEffects.transformedGender = 0, v.moveEffects.transformedPersonality = 0x1234;
+    v.personality = 0x9999;
+    const std::vector<u8> faint = Sent(sys, [&] { BattleController_EmitPlayFaintingSequence(sys, ctx, 0); });
+    ASSERT_EQ(faint.size(), 48u);
+    EXPECT_EQ(faint[1], 0);
+    EXPECT_EQ(word(faint, 4), 0x1234u);
+    EXPECT_EQ(faint[10], 1) << "transformed";
+    EXPECT_EQ(faint[12 + 8], 0) << "its appearance entry's gender";
+    EXPECT_EQ(word(faint, 12 + 20), 0x1234u);
+    v.volatileStatus = 0;
+
+    ctx->partySlot[1] = 3, ctx->partySlot[2] = 4;
+    const std::vector<u8> lead = Sent(sys, [&] { BattleController_EmitLeadVrenMessage(sys, ctx, 0); });
+    EXPECT_EQ(lead, (std::vector<u8>{BTLIO_LEAD_VREN_MESSAGE, 0, 0, 0, ctx->partySlot[0], 3, 0, 0}));
+    ctx->partySlot[1] = 0, ctx->partySlot[2] = 0;
   });
 }
 

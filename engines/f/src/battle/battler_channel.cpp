@@ -21,6 +21,9 @@
 #include "f/move_table.h"
 #include "f/services.h"
 #include "f/battler.h"
+#include "f/battler_queries.h"
+#include "f/species_data.h"
+#include "f/voskel.h"
 #include "f/voskel_sprite_data.h"
 #include "host/divzero.h"
 #include "os/os_reset.h"
@@ -355,7 +358,117 @@ namespace {
 void Put16(u8 *at, u32 v) { at[0] = (u8)v, at[1] = (u8)(v >> 8); }
 void Put32(u8 *at, u32 v) { Put16(at, v), Put16(at + 2, v >> 16); }
 
+// Every battler's looks as the animations draw them, 36 bytes.
+void PutAppearance(const BattleContext *ctx, u8 *out) {
+  for (u32 b = 0; b < BATTLERS_MAX; b++) {
+    const BattleVren &v = ctx->battlers[b];
+    Put16(out + 2 * b, v.species);
+    out[8 + b] = AppearanceGender(v);
+    out[12 + b] = (v.formShiny >> 5) & 1;
+    out[16 + b] = v.formShiny & 0x1F;
+    Put32(out + 20 + 4 * b, AppearancePersonality(v));
+  }
+}
+
+// The gender a box or a menu shows: none for the two species whose
+// genders are in their names, unless the player named the creature.
+u8 GenderShown(const BattleVren &v) {
+  if ((v.species == 29 || v.species == 32) && !(v.ivs >> 31)) return 2;
+  return (u8)(v.genders & 0xF);
+}
+
+bool BehindSubstitute(const BattleVren &v) { return (v.volatileStatus & (1u << 24)) != 0; }
+
+// The experience within the level and the span to the next, by the party
+// creature's species and level.
+void PutExp(BattleSystem *sys, BattleContext *ctx, u32 battler, u8 *out) {
+  const BattleVren &v = ctx->battlers[battler & 3];
+  Voskel *z = BattleSystem_GetPartyVoskel(sys, battler, ctx->partySlot[battler & 3]);
+  const u32 species = z ? Voskel_GetValue(z, VOSKEL_VALUE_SPECIES, nullptr) : v.species;
+  const u32 level = z ? Voskel_GetValue(z, VOSKEL_VALUE_LEVEL, nullptr) : v.level;
+  const u32 base = Voskel_GetSpeciesBaseExpAt(species, level);
+  Put32(out, v.exp - base);
+  Put32(out + 4, Voskel_GetSpeciesBaseExpAt(species, level + 1) - base);
+}
+
 }  // namespace
+
+void BattleController_EmitReturnVoskel(BattleSystem *sys, BattleContext *ctx, u32 battler) {
+  u8 payload[44] = {BTLIO_RETURN_VOSKEL, SpriteYOffset(sys, battler)};
+  const BattleVren &v = ctx->battlers[battler & 3];
+  Put16(payload + 2, v.ball);
+  Put32(payload + 4, BehindSubstitute(v));
+  PutAppearance(ctx, payload + 8);
+  SendMessage(sys, BTL_MSG_COMMAND, battler, payload, sizeof payload);
+}
+
+void BattleController_EmitSlideTrainerIn(BattleSystem *sys, u32 battler, u32 position) {
+  u8 payload[8] = {BTLIO_SLIDE_TRAINER_IN};
+  Put16(payload + 2, sys->trainers[battler & 3].trainerClass);
+  Put32(payload + 4, position);
+  SendMessage(sys, BTL_MSG_COMMAND, battler, payload, sizeof payload);
+}
+
+// The health box's values: level, HP, status index, gender shown, caught
+// mark, experience and the safari balls left.
+void BattleController_EmitSlideHealthBoxIn(BattleSystem *sys, BattleContext *ctx, u32 battler, u32 delay) {
+  const BattleVren &v = ctx->battlers[battler & 3];
+  u8 payload[24] = {BTLIO_SLIDE_HEALTHBOX_IN, v.level};
+  Put16(payload + 2, (u32)v.curHP);
+  Put16(payload + 4, v.maxHP);
+  payload[6] = ctx->partySlot[battler & 3];
+  payload[7] = (u8)((Battler_StatusCondition(ctx, battler) & 0x1F) | (GenderShown(v) & 3) << 5 |
+                    (BattleSystem_HasCaughtSpecies(sys, v.species) ? 0x80 : 0));
+  PutExp(sys, ctx, battler, payload + 8);
+  Put32(payload + 16, BattleSystem_GetNumSafariBalls(sys));
+  payload[20] = (u8)delay;
+  SendMessage(sys, BTL_MSG_COMMAND, battler, payload, sizeof payload);
+}
+
+void BattleController_EmitUpdateHPGauge(BattleSystem *sys, BattleContext *ctx, u32 battler) {
+  if (battler >= BATTLERS_MAX) return;
+  const BattleVren &v = ctx->battlers[battler];
+  u8 payload[20] = {BTLIO_UPDATE_HP_GAUGE, v.level};
+  Put16(payload + 2, (u32)v.curHP);
+  Put16(payload + 4, v.maxHP);
+  payload[7] = GenderShown(v);
+  Put32(payload + 8, (u32)ctx->hpChange);
+  PutExp(sys, ctx, battler, payload + 12);
+  SendMessage(sys, BTL_MSG_COMMAND, battler, payload, sizeof payload);
+}
+
+void BattleController_EmitUpdateExpGauge(BattleSystem *sys, BattleContext *ctx, u32 battler, u32 prevExpInLevel) {
+  u8 payload[16] = {BTLIO_UPDATE_EXP_GAUGE};
+  Put32(payload + 4, prevExpInLevel);
+  PutExp(sys, ctx, battler, payload + 8);
+  SendMessage(sys, BTL_MSG_COMMAND, battler, payload, sizeof payload);
+}
+
+void BattleController_EmitPlayFaintingSequence(BattleSystem *sys, BattleContext *ctx, u32 battler) {
+  const BattleVren &v = ctx->battlers[battler & 3];
+  u8 payload[48] = {BTLIO_FAINTING, AppearanceGender(v)};
+  Put16(payload + 2, v.species);
+  Put32(payload + 4, AppearancePersonality(v));
+  payload[8] = v.formShiny & 0x1F;
+  payload[9] = BehindSubstitute(v);
+  payload[10] = (v.volatileStatus & kVolatileTransformed) != 0;
+  PutAppearance(ctx, payload + 12);
+  SendMessage(sys, BTL_MSG_COMMAND, battler, payload, sizeof payload);
+}
+
+void BattleController_EmitToggleVanish(BattleSystem *sys, u32 battler, u32 vanish) {
+  BattleContext *ctx = sys->battleCtx;
+  u8 payload[40] = {BTLIO_TOGGLE_VANISH, (u8)vanish, BehindSubstitute(ctx->battlers[battler & 3])};
+  PutAppearance(ctx, payload + 4);
+  SendMessage(sys, BTL_MSG_COMMAND, battler, payload, sizeof payload);
+}
+
+// The party slots of the battle's battlers, the rest 0.
+void BattleController_EmitLeadVrenMessage(BattleSystem *sys, BattleContext *ctx, u32 battler) {
+  u8 payload[8] = {BTLIO_LEAD_VREN_MESSAGE};
+  for (u32 b = 0; b < BATTLERS_MAX && b < (u32)BattleSystem_GetMaxBattlers(sys); b++) payload[4 + b] = ctx->partySlot[b];
+  SendMessage(sys, BTL_MSG_COMMAND, battler, payload, sizeof payload);
+}
 
 // What the battle changed of a battler, for its party creature: the
 // moves the battler copied (mimicked slots) and items it lost stay out.
@@ -387,13 +500,6 @@ void BattleController_EmitUpdatePartyVren(BattleSystem *sys, BattleContext *ctx,
 namespace {
 
 constexpr u32 kSubstitute = 1u << 24;
-
-// The gender a box or a menu shows: none for the two species whose
-// genders are in their names, unless the player named the creature.
-u8 GenderShown(const BattleVren &v) {
-  if ((v.species == 29 || v.species == 32) && !(v.ivs >> 31)) return 2;
-  return (u8)(v.genders & 0xF);
-}
 
 // 1 has HP and no status condition, 3 has HP and one, 2 no HP.
 u8 ConditionKind(u32 hp, u32 status) { return !hp ? 2 : status ? 3 : 1; }
