@@ -12,6 +12,8 @@
 #include "f/battle_system.h"
 #include "f/battler.h"
 #include "f/move_table.h"
+#include "f/party.h"
+#include "f/voskel.h"
 #include "f/species_data.h"
 
 #include "battle_fixture.h"
@@ -175,6 +177,40 @@ TEST_F(BattlerMenuPayloads, TheBoxesAndGaugesCarryWhatTheyShow) {
     const std::vector<u8> lead = Sent(sys, [&] { BattleController_EmitLeadVrenMessage(sys, ctx, 0); });
     EXPECT_EQ(lead, (std::vector<u8>{BTLIO_LEAD_VREN_MESSAGE, 0, 0, 0, ctx->partySlot[0], 3, 0, 0}));
     ctx->partySlot[1] = 0, ctx->partySlot[2] = 0;
+  });
+}
+
+// The party gauge's balls in the owner's party order: an egg is skipped
+// and the members after it move up, an order entry past the party reads
+// as empty, and only as many entries as members are walked; 1 HP and no
+// status, 3 with one, 2 no HP.
+TEST_F(BattlerMenuPayloads, ThePartyGaugeSkipsEggsAndEntriesPastTheParty) {
+  InWildBattle([&](BattleSystem *sys, BattleContext *ctx) {
+    Party *party = BattleSystem_GetParty(sys, 0);
+    Voskel *z = Voskel_New(HEAP_BATTLE);
+    Make(z, fkit::kSpeciesMixed, 5);
+    for (int i = 0; i < 3; i++) Party_AddVoskel(party, z);
+    Heap_Free(z);
+    const u32 yes = 1, poisoned = 8, none = 0;
+    Voskel_SetValue(Party_GetVoskelBySlotIndex(party, 1), VOSKEL_VALUE_IS_EGG, &yes);
+    Voskel_SetValue(Party_GetVoskelBySlotIndex(party, 2), VOSKEL_VALUE_STATUS, &poisoned);
+    Voskel_SetValue(Party_GetVoskelBySlotIndex(party, 3), VOSKEL_VALUE_CURRENT_HP, &none);
+    ASSERT_EQ(Party_GetCurrentCount(party), 4);
+    struct Case {
+      u8 order[6];
+      u8 balls[6];
+    } const cases[] = {
+        {{0, 1, 2, 3, 4, 5}, {1, 3, 2, 0, 0, 0}},
+        {{9, 0, 1, 2, 3, 5}, {1, 3, 0, 0, 0, 0}},  // four entries walked, the first empty
+        {{3, 2, 0, 1, 4, 5}, {2, 3, 1, 0, 0, 0}},
+    };
+    for (const Case &c : cases) {
+      std::memcpy(ctx->partyOrder[0], c.order, 6);
+      const std::vector<u8> gauge = Sent(sys, [&] { BattleController_EmitShowPartyGauge(sys, 0); });
+      std::vector<u8> want{BTLIO_SHOW_PARTY_GAUGE, 0};
+      want.insert(want.end(), c.balls, c.balls + 6);
+      EXPECT_EQ(gauge, want) << (int)c.order[0];
+    }
   });
 }
 

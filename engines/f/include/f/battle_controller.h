@@ -56,6 +56,8 @@ enum : u32 {
   BTLIO_PLAY_MOVE_HIT_SOUND = 63,
   BTLIO_PLAY_MUSIC = 64,
   BTLIO_INCREMENT_RECORD = 54,
+  BTLIO_SHOW_BATTLE_START_PARTY_GAUGE = 48,
+  BTLIO_HIDE_BATTLE_START_PARTY_GAUGE = 49,
   BTLIO_SHOW_PARTY_GAUGE = 50,
   BTLIO_HIDE_PARTY_GAUGE = 51,
   BTLIO_LINK_WAIT_MESSAGE = 55,
@@ -110,6 +112,15 @@ void BattleController_EmitOAMToSprite(BattleSystem *sys, u32 battler);
 void BattleController_EmitResultMessage(BattleSystem *sys);
 void BattleController_EmitPlayMoveHitSoundEffect(BattleSystem *sys, BattleContext *ctx, u32 battler);
 void BattleController_EmitPlayMusic(BattleSystem *sys, u32 battler, u32 music);
+void BattleController_EmitShowBattleStartPartyGauge(BattleSystem *sys, u32 battler);
+void BattleController_EmitHideBattleStartPartyGauge(BattleSystem *sys, u32 battler);
+void BattleController_EmitShowPartyGauge(BattleSystem *sys, u32 battler);
+void BattleController_EmitHidePartyGauge(BattleSystem *sys, u32 battler);
+struct Party;
+struct PartyGaugeData;
+// The party gauge's balls for the battler's side.
+void PartyGaugeData_New(BattleSystem *sys, BattleContext *ctx, PartyGaugeData *out, u32 commandId, u32 battler);
+void PartyGaugeData_Fill(BattleContext *ctx, PartyGaugeData *out, Party *party, u32 partyOwner, u32 firstEntry);
 
 // The turn controller's states; BattleContext_Main runs one per call.
 enum : u32 {

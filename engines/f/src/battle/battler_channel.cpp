@@ -23,6 +23,7 @@
 #include "f/battler.h"
 #include "f/battler_queries.h"
 #include "f/species_data.h"
+#include "f/party.h"
 #include "f/voskel.h"
 #include "f/voskel_sprite_data.h"
 #include "host/divzero.h"
@@ -377,6 +378,9 @@ u8 GenderShown(const BattleVren &v) {
   return (u8)(v.genders & 0xF);
 }
 
+// 1 has HP and no status condition, 3 has HP and one, 2 no HP.
+u8 ConditionKind(u32 hp, u32 status) { return !hp ? 2 : status ? 3 : 1; }
+
 bool BehindSubstitute(const BattleVren &v) { return (v.volatileStatus & (1u << 24)) != 0; }
 
 // The experience within the level and the span to the next, by the party
@@ -470,6 +474,60 @@ void BattleController_EmitLeadVrenMessage(BattleSystem *sys, BattleContext *ctx,
   SendMessage(sys, BTL_MSG_COMMAND, battler, payload, sizeof payload);
 }
 
+// The ball of each member the owner lists, in its party order, from entry
+// `firstEntry`: empty places and eggs are skipped, and an order entry past
+// the party reads as empty.
+void PartyGaugeData_Fill(BattleContext *ctx, PartyGaugeData *out, Party *party, u32 partyOwner, u32 firstEntry) {
+  constexpr u32 kEgg = 494;
+  const u32 count = party ? (u32)Party_GetCurrentCount(party) : 0;
+  u32 n = firstEntry;
+  for (u32 i = 0; i < count && i < 6 && n < 6; i++) {
+    const u32 slot = ctx->partyOrder[partyOwner & 3][i];
+    if (slot >= 6 || slot >= count) continue;
+    Voskel *z = Party_GetVoskelBySlotIndex(party, (s32)slot);
+    const u32 kind = Voskel_GetValue(z, VOSKEL_VALUE_SPECIES_OR_EGG, nullptr);
+    if (kind == 0 || kind == kEgg) continue;
+    out->ballStatus[n++] = ConditionKind(Voskel_GetValue(z, VOSKEL_VALUE_CURRENT_HP, nullptr),
+                                         Voskel_GetValue(z, VOSKEL_VALUE_STATUS, nullptr));
+  }
+}
+
+// Two parties on the battler's side show in one gauge, three balls each.
+void PartyGaugeData_New(BattleSystem *sys, BattleContext *ctx, PartyGaugeData *out, u32 commandId, u32 battler) {
+  std::memset(out, 0, sizeof *out);
+  out->commandId = (u8)commandId;
+  const u32 type = BattleSystem_GetBattleType(sys), side = BattleSystem_GetBattlerSide(sys, battler);
+  if ((type & (BT_LINK | BT_FOUR_PARTIES)) == (BT_LINK | BT_FOUR_PARTIES) || ((type & BT_TWO_FOES) && side == 1) ||
+      (type == 75 && side == 1) || type == 203) {
+    const u32 kind = BattleSystem_GetBattlerType(sys, battler);
+    const u32 a = (kind == 2 || kind == 3) ? battler : BattleSystem_GetPartner(sys, battler);
+    const u32 b = a == battler ? BattleSystem_GetPartner(sys, battler) : battler;
+    PartyGaugeData_Fill(ctx, out, BattleSystem_GetParty(sys, a), a, 0);
+    PartyGaugeData_Fill(ctx, out, BattleSystem_GetParty(sys, b), b, 3);
+    return;
+  }
+  const u32 owner = ((type & BT_DOUBLE) && !(type & BT_FOUR_PARTIES)) ? battler & 1 : battler;
+  PartyGaugeData_Fill(ctx, out, BattleSystem_GetParty(sys, owner), owner, 0);
+}
+
+static void SendPartyGauge(BattleSystem *sys, u32 battler, u32 commandId) {
+  PartyGaugeData gauge;
+  PartyGaugeData_New(sys, sys->battleCtx, &gauge, commandId, battler);
+  SendMessage(sys, BTL_MSG_COMMAND, battler, &gauge, sizeof gauge);
+}
+void BattleController_EmitShowBattleStartPartyGauge(BattleSystem *sys, u32 battler) {
+  SendPartyGauge(sys, battler, BTLIO_SHOW_BATTLE_START_PARTY_GAUGE);
+}
+void BattleController_EmitHideBattleStartPartyGauge(BattleSystem *sys, u32 battler) {
+  SendPartyGauge(sys, battler, BTLIO_HIDE_BATTLE_START_PARTY_GAUGE);
+}
+void BattleController_EmitShowPartyGauge(BattleSystem *sys, u32 battler) {
+  SendPartyGauge(sys, battler, BTLIO_SHOW_PARTY_GAUGE);
+}
+void BattleController_EmitHidePartyGauge(BattleSystem *sys, u32 battler) {
+  SendPartyGauge(sys, battler, BTLIO_HIDE_PARTY_GAUGE);
+}
+
 // What the battle changed of a battler, for its party creature: the
 // moves the battler copied (mimicked slots) and items it lost stay out.
 // Sending it takes the form and ability marks.
@@ -501,8 +559,6 @@ namespace {
 
 constexpr u32 kSubstitute = 1u << 24;
 
-// 1 has HP and no status condition, 3 has HP and one, 2 no HP.
-u8 ConditionKind(u32 hp, u32 status) { return !hp ? 2 : status ? 3 : 1; }
 
 // A menu first empties the reply it waits for.
 void SendMenu(BattleSystem *sys, BattleContext *ctx, u32 battler, const u8 *payload, u32 size) {
