@@ -214,4 +214,23 @@ TEST_F(BattlerMenuPayloads, ThePartyGaugeSkipsEggsAndEntriesPastTheParty) {
   });
 }
 
+// Outside a recorded link battle the forfeit and result commands carry no
+// recorded inputs; the result carries the battle's result mask.
+TEST_F(BattlerMenuPayloads, TheForfeitAndResultCarryNoInputsOutsideARecordedLink) {
+  InWildBattle([&](BattleSystem *sys, BattleContext *) {
+    sys->recordedCount[0] = 3;
+    const u32 kept = sys->resultMask;
+    sys->resultMask = 2;
+    const std::vector<u8> forfeit = Sent(sys, [&] { BattleController_EmitForfeitMessage(sys); });
+    const std::vector<u8> result = Sent(sys, [&] { BattleController_EmitSubmitResult(sys); });
+    sys->resultMask = kept, sys->recordedCount[0] = 0;
+    std::vector<u8> want(32, 0);
+    want[0] = BTLIO_FORFEIT_MESSAGE;
+    EXPECT_EQ(forfeit, want);
+    want.assign(36, 0);
+    want[0] = BTLIO_SUBMIT_RESULT, want[4] = 2;
+    EXPECT_EQ(result, want);
+  });
+}
+
 }  // namespace f_battler_menu_payloads_test

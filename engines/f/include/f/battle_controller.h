@@ -61,6 +61,7 @@ enum : u32 {
   BTLIO_SHOW_PARTY_GAUGE = 50,
   BTLIO_HIDE_PARTY_GAUGE = 51,
   BTLIO_LINK_WAIT_MESSAGE = 55,
+  BTLIO_FORFEIT_MESSAGE = 61,
   BTLIO_SUBMIT_RESULT = 65,
   BTLIO_CLEAR_MESSAGE_BOX = 66,
 };
@@ -112,6 +113,8 @@ void BattleController_EmitOAMToSprite(BattleSystem *sys, u32 battler);
 void BattleController_EmitResultMessage(BattleSystem *sys);
 void BattleController_EmitPlayMoveHitSoundEffect(BattleSystem *sys, BattleContext *ctx, u32 battler);
 void BattleController_EmitPlayMusic(BattleSystem *sys, u32 battler, u32 music);
+void BattleController_EmitForfeitMessage(BattleSystem *sys);
+void BattleController_EmitSubmitResult(BattleSystem *sys);
 void BattleController_EmitShowBattleStartPartyGauge(BattleSystem *sys, u32 battler);
 void BattleController_EmitHideBattleStartPartyGauge(BattleSystem *sys, u32 battler);
 void BattleController_EmitShowPartyGauge(BattleSystem *sys, u32 battler);

@@ -13,6 +13,8 @@
 #include "f/battle_controller.h"
 #include "f/battle_io.h"
 #include "f/battle_link.h"
+#include "f/battle_link_recording.h"
+#include "f/battle_recording.h"
 #include "f/battle_move_checks.h"
 #include "f/battle_system.h"
 #include "f/battler_data.h"
@@ -526,6 +528,36 @@ void BattleController_EmitShowPartyGauge(BattleSystem *sys, u32 battler) {
 }
 void BattleController_EmitHidePartyGauge(BattleSystem *sys, u32 battler) {
   SendPartyGauge(sys, battler, BTLIO_HIDE_PARTY_GAUGE);
+}
+
+// The inputs recorded since the last such command, for every machine's
+// recording: only a link battle that records, outside playback, has any.
+static bool LinkRecords(BattleSystem *sys) {
+  return (BattleSystem_GetBattleType(sys) & BT_LINK) && BattleRecording_Exists() &&
+         !(BattleSystem_GetBattleStatusMask(sys) & BST_PLAYBACK);
+}
+static void PutRecordedInputs(BattleSystem *sys, u8 *payload, u32 at, u32 bound) {
+  if (!LinkRecords(sys)) return;
+  u8 inputs[BATTLE_INPUT_PACKET_MAX] = {};
+  u32 count = BattleSystem_CollectNewRecordedInputs(sys, inputs);
+  if (count > bound) {
+    ErrorHandling_AssertFail();
+    count = 0;
+  }
+  Put16(payload + 2, count);
+  std::memcpy(payload + at, inputs, count);
+}
+
+void BattleController_EmitForfeitMessage(BattleSystem *sys) {
+  u8 payload[32] = {BTLIO_FORFEIT_MESSAGE};
+  PutRecordedInputs(sys, payload, 4, BATTLE_INPUT_PACKET_MAX - 1);
+  SendMessage(sys, BTL_MSG_COMMAND, 0, payload, sizeof payload);
+}
+void BattleController_EmitSubmitResult(BattleSystem *sys) {
+  u8 payload[36] = {BTLIO_SUBMIT_RESULT};
+  Put32(payload + 4, BattleSystem_GetResultMask(sys));
+  PutRecordedInputs(sys, payload, 8, BATTLE_INPUT_PACKET_MAX);
+  SendMessage(sys, BTL_MSG_COMMAND, 0, payload, sizeof payload);
 }
 
 // What the battle changed of a battler, for its party creature: the
