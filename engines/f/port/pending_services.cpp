@@ -532,6 +532,13 @@ void BattleDisplay_PrintEscapeMessage(BattleSystem *sys, BattlerData *data, cons
 void BattleDisplay_PrintForfeitMessage(BattleSystem *sys, BattlerData *data) {
   BattleController_EmitClearCommand(sys, data->battler, data->commandBuffer[0]);
 }
+// Stands in for BattleDisplay_InitTaskFlickerBattler: over at once.
+void BattleDisplay_InitTaskFlickerBattler(BattleSystem *sys, BattlerData *data) {
+  BattleController_EmitClearCommand(sys, data->battler, data->commandBuffer[0]);
+}
+// Stands in for BattleSubscreen_StartPanelSlide: the panel is in place at
+// once.
+void BattleSubscreen_StartPanelSlide(BattleSubscreen *, s32, s32) {}
 // Stands in for BattleDisplay_InitTaskSetupUI: no intro is shown.
 void BattleDisplay_InitTaskSetupUI(BattleSystem *) {}
 // Stands in for BattleSystem_BakeSpritesToBackground: no sprites to bake.
@@ -550,8 +557,6 @@ void BtlIOCmd_ShowVoskel(BattleSystem *sys, BattlerData *data) { LeastAcknowledg
 void BtlIOCmd_ReturnVoskel(BattleSystem *sys, BattlerData *data) { LeastAcknowledge(sys, data); }
 // Stands in for BtlIOCmd_OpenCaptureBall: acknowledged at once.
 void BtlIOCmd_OpenCaptureBall(BattleSystem *sys, BattlerData *data) { LeastAcknowledge(sys, data); }
-// Stands in for BtlIOCmd_DeleteVoskel: acknowledged at once.
-void BtlIOCmd_DeleteVoskel(BattleSystem *sys, BattlerData *data) { LeastAcknowledge(sys, data); }
 // Stands in for BtlIOCmd_SetTrainerEncounter: acknowledged at once.
 void BtlIOCmd_SetTrainerEncounter(BattleSystem *sys, BattlerData *data) { LeastAcknowledge(sys, data); }
 // Stands in for BtlIOCmd_ThrowTrainerBall: acknowledged at once.
@@ -576,21 +581,40 @@ u32 LeastWord(const BattlerData *data, u32 n) {
   return w;
 }
 
-// What each request takes from the stand-in payload and the battle.
+u32 LeastByte(const BattlerData *data, u32 at) { return data->commandBuffer[at]; }
+u32 LeastHalf(const BattlerData *data, u32 at) { return LeastByte(data, at) | LeastByte(data, at + 1) << 8; }
+u32 LeastFull(const BattlerData *data, u32 at) { return LeastHalf(data, at) | LeastHalf(data, at + 2) << 16; }
+
+// What each request takes from the menu's payload (the command selection's
+// stand-in sends its values as words).
 void LeastFill(CommandSelectionRequest *r, BattleSystem *, BattlerData *data) { r->partySlot = (u8)LeastWord(data, 0); }
-void LeastFill(MoveSelectRequest *r, BattleSystem *sys, BattlerData *data) {
-  const BattleVren &v = sys->battleCtx->battlers[data->battler & 3];
-  for (u32 i = 0; i < 4; i++) r->moves[i] = v.moves[i], r->pp[i] = v.pp[i];
-  r->invalidMoves = (u16)BattleSystem_CheckInvalidMoves(sys, sys->battleCtx, data->battler & 3, 0, 0xFFFFFFFFu);
+void LeastFill(MoveSelectRequest *r, BattleSystem *, BattlerData *data) {
+  r->partySlot = (u8)LeastByte(data, 1);
+  r->invalidMoves = (u16)LeastHalf(data, 2);
+  for (u32 i = 0; i < 4; i++)
+    r->moves[i] = (u16)LeastHalf(data, 4 + 2 * i), r->pp[i] = (u8)LeastByte(data, 12 + i),
+    r->maxPP[i] = (u8)LeastByte(data, 16 + i);
 }
-void LeastFill(TargetSelectRequest *r, BattleSystem *, BattlerData *data) { r->range = (u16)LeastWord(data, 0); }
-void LeastFill(BagMenuRequest *, BattleSystem *, BattlerData *) {}
+void LeastFill(TargetSelectRequest *r, BattleSystem *, BattlerData *data) {
+  r->lastChooser = (u8)LeastByte(data, 1);
+  r->range = (u16)LeastHalf(data, 2);
+  std::memcpy(r->entries, data->commandBuffer + 4, sizeof r->entries);
+}
+void LeastFill(BagMenuRequest *r, BattleSystem *, BattlerData *data) {
+  r->bothOpponentsPresent = (u8)LeastByte(data, 1), r->opponentSemiInvulnerable = (u8)LeastByte(data, 2);
+  r->opponentBehindSubstitute = (u8)LeastByte(data, 3);
+  std::memcpy(r->partyOrder, data->commandBuffer + 8, sizeof r->partyOrder);
+  std::memcpy(r->itemBlockTurns, data->commandBuffer + 32, sizeof r->itemBlockTurns);
+}
 void LeastFill(PartyMenuRequest *r, BattleSystem *, BattlerData *data) {
-  r->listMode = (u8)LeastWord(data, 0), r->trapped = (s32)LeastWord(data, 1), r->partnerChoice = (u8)LeastWord(data, 2);
+  r->listMode = (u8)LeastByte(data, 2), r->partnerChoice = (u8)LeastByte(data, 3);
+  std::memcpy(r->partySlots, data->commandBuffer + 4, sizeof r->partySlots);
+  std::memcpy(r->partyOrder, data->commandBuffer + 8, sizeof r->partyOrder);
+  r->trapped = (s32)LeastFull(data, 32), r->absentBattlers = (u8)LeastByte(data, 36);
 }
 void LeastFill(YesNoMenuRequest *r, BattleSystem *, BattlerData *data) {
-  r->promptMessage = LeastWord(data, 0), r->menuType = (u8)LeastWord(data, 1);
-  r->param = (u16)LeastWord(data, 2), r->param2 = (s32)LeastWord(data, 3);
+  r->menuType = (u8)LeastByte(data, 1), r->promptMessage = LeastHalf(data, 2);
+  r->param = (u16)LeastFull(data, 4), r->param2 = (s32)LeastFull(data, 8);
 }
 
 template <typename Request>
@@ -721,8 +745,6 @@ void BattleDisplay_StopPlaybackAlt(BattleSystem *sys) {
 void BtlIOCmd_PrintAttackMessage(BattleSystem *sys, BattlerData *data) { LeastAcknowledge(sys, data); }
 // Stands in for BtlIOCmd_SetMoveAnimation: acknowledged at once.
 void BtlIOCmd_SetMoveAnimation(BattleSystem *sys, BattlerData *data) { LeastAcknowledge(sys, data); }
-// Stands in for BtlIOCmd_FlickerBattler: acknowledged at once.
-void BtlIOCmd_FlickerBattler(BattleSystem *sys, BattlerData *data) { LeastAcknowledge(sys, data); }
 // Stands in for BtlIOCmd_UpdateHPGauge: acknowledged at once.
 void BtlIOCmd_UpdateHPGauge(BattleSystem *sys, BattlerData *data) { LeastAcknowledge(sys, data); }
 // Stands in for BtlIOCmd_UpdateExpGauge: acknowledged at once.
@@ -753,18 +775,6 @@ void BtlIOCmd_PlayLevelUpAnimation(BattleSystem *sys, BattlerData *data) { Least
 void BtlIOCmd_SetAlertMessage(BattleSystem *sys, BattlerData *data) { LeastAnswer(sys, data, 1); }
 // Stands in for BtlIOCmd_RefreshHPGauge: acknowledged at once.
 void BtlIOCmd_RefreshHPGauge(BattleSystem *sys, BattlerData *data) { LeastAcknowledge(sys, data); }
-// Stands in for BtlIOCmd_UpdatePartyVren: the creature's HP written, then
-// acknowledged.
-void BtlIOCmd_UpdatePartyVren(BattleSystem *sys, BattlerData *data) {
-  u32 slot, hp;
-  std::memcpy(&slot, data->commandBuffer + 1, 4);
-  std::memcpy(&hp, data->commandBuffer + 5, 4);
-  if (slot < BattleSystem_GetPartyCount(sys, data->battler))
-    Voskel_SetValue(BattleSystem_GetPartyVoskel(sys, data->battler, slot), VOSKEL_VALUE_CURRENT_HP, &hp);
-  LeastAcknowledge(sys, data);
-}
-// Stands in for BtlIOCmd_SlideInPanel: acknowledged at once.
-void BtlIOCmd_SlideInPanel(BattleSystem *sys, BattlerData *data) { LeastAcknowledge(sys, data); }
 // Stands in for BtlIOCmd_ForgetMove: cancelled, unless a case queued a slot.
 void BtlIOCmd_ForgetMove(BattleSystem *sys, BattlerData *data) { LeastAnswer(sys, data, 255); }
 // Stands in for BtlIOCmd_SetMosaic: acknowledged at once.
@@ -813,20 +823,6 @@ void BattleController_EmitShowEncounter(BattleSystem *sys, u32 b) { EmitWords(sy
 void BattleController_EmitShowVoskel(BattleSystem *sys, u32 b, u32 ball, u32 mode) {
   EmitWords(sys, b, BTLIO_SHOW_VOSKEL, {ball, mode});
 }
-void BattleController_EmitReturnVoskel(BattleSystem *sys, BattleContext *, u32 b) {
-  EmitWords(sys, b, BTLIO_RETURN_VOSKEL, {});
-}
-void BattleController_EmitSlideTrainerIn(BattleSystem *sys, u32 b, u32 position) {
-  EmitWords(sys, b, BTLIO_SLIDE_TRAINER_IN, {position});
-}
-void BattleController_EmitSlideHealthBoxIn(BattleSystem *sys, BattleContext *, u32 b, u32 delay) {
-  EmitWords(sys, b, BTLIO_SLIDE_HEALTHBOX_IN, {delay});
-}
-void BattleController_EmitShowPartyMenu(BattleSystem *sys, BattleContext *ctx, u32 b, u32 listMode, u32 trapped,
-                                        u32 partnerSlot) {
-  BattleIO_ClearBuffer(ctx, b);
-  EmitWords(sys, b, BTLIO_SHOW_PARTY_MENU, {listMode, trapped, partnerSlot});
-}
 void BattleController_EmitPrintMessage(BattleSystem *sys, BattleContext *ctx, BattleMessage *message) {
   message->ioCommand = BTLIO_PRINT_MESSAGE;
   Emit(sys, ctx->attacker, message, sizeof *message);
@@ -843,23 +839,9 @@ void BattleController_EmitPlayStatusEffect(BattleSystem *sys, BattleContext *, u
 void BattleController_EmitPlayStatusEffectAToD(BattleSystem *sys, BattleContext *, u32 from, u32 to, u32 animation) {
   EmitWords(sys, from, BTLIO_MOVE_ANIMATION, {1, animation, from, to});
 }
-void BattleController_EmitUpdateHPGauge(BattleSystem *sys, BattleContext *ctx, u32 b) {
-  if (b < BATTLERS_MAX)
-    EmitWords(sys, b, BTLIO_UPDATE_HP_GAUGE, {(u32)ctx->battlers[b].curHP, ctx->battlers[b].maxHP, (u32)ctx->hpChange});
-}
-void BattleController_EmitPlayFaintingSequence(BattleSystem *sys, BattleContext *, u32 b) {
-  EmitWords(sys, b, BTLIO_FAINTING, {});
-}
-void BattleController_EmitToggleVanish(BattleSystem *sys, u32 b, u32 hidden) {
-  EmitWords(sys, b, BTLIO_TOGGLE_VANISH, {hidden});
-}
-void BattleController_EmitLeadVrenMessage(BattleSystem *sys, BattleContext *, u32 b) {
-  EmitWords(sys, b, BTLIO_LEAD_VREN_MESSAGE, {});
-}
 void BattleController_EmitPrintLinkWaitMessage(BattleSystem *sys, u32 b) {
   EmitWords(sys, b, BTLIO_LINK_WAIT_MESSAGE, {});
 }
-// The menus clear the battler's I/O buffer before they ask.
 // With a stand-in result set, the command menu's request ends the battle
 // with it instead (with balls thrown set, a wild creature seen, and caught
 // with the capture attempt filled as the catching task fills it): the hits
@@ -879,41 +861,12 @@ void BattleController_EmitSetCommandSelection(BattleSystem *sys, BattleContext *
   BattleIO_ClearBuffer(ctx, b);
   EmitWords(sys, b, BTLIO_COMMAND_MENU, {partySlot});
 }
-void BattleController_EmitShowMoveSelectMenu(BattleSystem *sys, BattleContext *ctx, u32 b) {
-  BattleIO_ClearBuffer(ctx, b);
-  EmitWords(sys, b, BTLIO_MOVE_MENU, {});
-}
-void BattleCommand_EmitShowTargetSelectMenu(BattleSystem *sys, BattleContext *ctx, u32 range, u32 b) {
-  BattleIO_ClearBuffer(ctx, b);
-  EmitWords(sys, b, BTLIO_TARGET_MENU, {range});
-}
-void BattleController_EmitShowBagMenu(BattleSystem *sys, BattleContext *ctx, u32 b) {
-  BattleIO_ClearBuffer(ctx, b);
-  EmitWords(sys, b, BTLIO_BAG_MENU, {});
-}
-void BattleController_EmitShowYesNoMenu(BattleSystem *sys, BattleContext *ctx, u32 b, u32 message, u32 kind, u32 move,
-                                        u32 name) {
-  BattleIO_ClearBuffer(ctx, b);
-  EmitWords(sys, b, BTLIO_YES_NO_MENU, {message, kind, move, name});
-}
-void BattleController_EmitSetAlertMessage(BattleSystem *sys, u32 b, BattleMessage message) {
-  if (b >= BATTLERS_MAX) return;
-  BattleIO_ClearBuffer(sys->battleCtx, b);
-  message.ioCommand = BTLIO_ALERT_MESSAGE;
-  Emit(sys, b, &message, sizeof message);
-}
 // Stands in for BattleSystem_LoadFightOverlay: nothing loads.
 void BattleSystem_LoadFightOverlay(BattleSystem *, u32) {}
 // Stands in for RodeReved4_CheatDamage: normal play.
 s32 RodeReved4_CheatDamage(BattleSystem *, u32, u32, s32 damage, s32) { return damage; }
 // Stands in for BattleScript_CalcPrizeMoney: no prize.
 u32 BattleScript_CalcPrizeMoney(BattleSystem *, BattleContext *, u32) { return 0; }
-void BattleController_EmitUpdateExpGauge(BattleSystem *sys, BattleContext *, u32 b, u32 gaugeStart) {
-  EmitWords(sys, b, BTLIO_UPDATE_EXP_GAUGE, {gaugeStart});
-}
-void BattleController_EmitUpdatePartyVren(BattleSystem *sys, BattleContext *ctx, u32 b) {
-  if (b < BATTLERS_MAX) EmitWords(sys, b, BTLIO_UPDATE_PARTY_VREN, {ctx->partySlot[b], (u32)ctx->battlers[b].curHP});
-}
 // Stands in for the link exchange's share of the battle record: of the
 // battle's link commands only the end of the battle is registered, and it
 // ends the battle here once (no task carries others).

@@ -41,9 +41,11 @@ void Ready(BattleContext *ctx) {
 }
 
 // Steps `state` until the controller leaves it for good (a state other
-// than it and the script state); the scripts it started.
+// than it and the script state); the scripts it started. No battler runs
+// here: what the steps before sent them is dropped unread.
 Scripts Walk(BattleSystem *sys, BattleContext *ctx, void (*state)(BattleSystem *, BattleContext *), u32 self) {
   Scripts seen;
+  sys->clientReadIndex = sys->clientWriteIndex;
   for (int guard = 0; guard < 40; guard++) {
     state(sys, ctx);
     if (ctx->controlState == BCS_EXEC_SCRIPT) {

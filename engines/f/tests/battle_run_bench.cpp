@@ -224,6 +224,9 @@ void TurnThroughQueues(benchmark::State &state) {
         for (s32 b = 0; b < sys->maxBattlers; b++) BattleSystem_ExecuteBattlerCommand(sys, sys->battlers[b]);
         SysTaskManager_ExecuteTasks(gSystem.mainTaskMgr);  // the menus' answering tasks
         BattleController_TryRecvLocalMessage(sys, 0);
+        // The controller takes a menu's answer, so the next one and its
+        // acknowledgement can come in.
+        BattleIO_ClearBuffer(ctx, c.battler);
       }
     }
   }

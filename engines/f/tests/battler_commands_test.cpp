@@ -12,9 +12,11 @@
 #include "f/battle_controller.h"
 #include "f/battle_io.h"
 #include "f/battler.h"
+#include "f/battler_data.h"
 #include "f/btlcmd_moves.h"
 #include "f/party.h"
 #include "f/voskel.h"
+#include "f/voskel_sprite.h"
 
 #include "battle_fixture.h"
 
@@ -64,6 +66,103 @@ TEST_F(BattlerCommands, TheHealCommandSparesSoundproofMembersOfOneMove) {
   });
   ASSERT_EQ(statusAfter.size(), std::size(cases));
   for (size_t i = 0; i < statusAfter.size(); i++) EXPECT_EQ(statusAfter[i], cases[i].cured ? 0u : 0x8u) << i;
+  EXPECT_EQ(asserts, 0u);
+}
+
+// What the battle changed goes back into the party creature: HP, status
+// (its bits 8-11 and a fainted one's cleared), item, moves and PP but the
+// kept slots; a transformed battler's moves stay out, a knocked-off item
+// stays, and a slot past the party writes nothing. Sending takes the
+// context's form and ability marks.
+TEST_F(BattlerCommands, TheBattlersStateGoesBackIntoItsPartyCreature) {
+  struct Case {
+    const char *what;
+    u32 volatileStatus, knockedOff, keptSlots;
+    s32 hp;
+    u32 status;
+    bool movesWritten, itemWritten;
+    u32 statusAfter;
+  } const cases[] = {
+      {"plain", 0, 0, 0, 7, 0xF08, true, true, 0x8},
+      {"a mimicked slot kept", 0, 0, 2, 7, 0, true, true, 0},
+      {"transformed", 1u << 21, 0, 0, 7, 0, false, true, 0},
+      {"item knocked off", 0, 1, 0, 7, 0, true, false, 0},
+      {"fainted", 0, 0, 0, 0, 0x40, true, true, 0},
+  };
+  InWildBattle([&](BattleSystem *sys, BattleContext *ctx) {
+    Voskel *z = BattleSystem_GetPartyVoskel(sys, 0, 0);
+    BattleVren &v = ctx->battlers[0];
+    for (const Case &c : cases) {
+      const u32 oldMove = 1, oldPP = 9, oldItem = 17;
+      for (u32 i = 0; i < 2; i++) {
+        Voskel_SetValue(z, VOSKEL_VALUE_MOVE1 + i, &oldMove);
+        Voskel_SetValue(z, VOSKEL_VALUE_PP1 + i, &oldPP);
+      }
+      Voskel_SetValue(z, VOSKEL_VALUE_HELD_ITEM, &oldItem);
+      ctx->partySlot[0] = 0;
+      v.moves[0] = 33, v.moves[1] = 45, v.pp[0] = 3, v.pp[1] = 4, v.heldItem = 0;
+      v.curHP = c.hp, v.status = c.status, v.volatileStatus = c.volatileStatus;
+      v.moveEffects.bits = (u64)c.keptSlots << 34;
+      ctx->sideTimers[0] = (u64)c.knockedOff << 23;
+      ctx->controlFlags2 |= 1u << 26;
+      BattleController_EmitUpdatePartyVren(sys, ctx, 0);
+      EXPECT_EQ(ctx->controlFlags2 & (3u << 26), 0u) << c.what;
+      Pump(sys);
+      EXPECT_TRUE(BattleIO_QueueIsEmpty(ctx)) << c.what << ": reported done";
+      auto get = [z](u32 field) { return Voskel_GetValue(z, field, nullptr); };
+      EXPECT_EQ(get(VOSKEL_VALUE_CURRENT_HP), (u32)c.hp) << c.what;
+      EXPECT_EQ(get(VOSKEL_VALUE_STATUS), c.statusAfter) << c.what;
+      EXPECT_EQ(get(VOSKEL_VALUE_HELD_ITEM), c.itemWritten ? 0u : oldItem) << c.what;
+      EXPECT_EQ(get(VOSKEL_VALUE_MOVE1), c.movesWritten ? 33u : oldMove) << c.what;
+      EXPECT_EQ(get(VOSKEL_VALUE_PP1), c.movesWritten ? 3u : oldPP) << c.what;
+      const bool second = c.movesWritten && !(c.keptSlots & 2);
+      EXPECT_EQ(get(VOSKEL_VALUE_MOVE2), second ? 45u : oldMove) << c.what;
+      EXPECT_EQ(get(VOSKEL_VALUE_PP2), second ? 4u : oldPP) << c.what;
+    }
+    // Another machine's frame naming a slot past the party: nothing.
+    const u32 hp = Voskel_GetValue(z, VOSKEL_VALUE_CURRENT_HP, nullptr);
+    std::vector<u8> frame(44, 0);
+    frame[0] = BTLIO_UPDATE_PARTY_VREN, frame[1] = 5, frame[2] = 99;
+    SendFrame(sys, 0, frame);
+    Pump(sys);
+    EXPECT_TRUE(BattleIO_QueueIsEmpty(ctx)) << "reported done";
+    EXPECT_EQ(Voskel_GetValue(z, VOSKEL_VALUE_CURRENT_HP, nullptr), hp);
+    v.volatileStatus = 0, v.moveEffects.bits = 0, ctx->sideTimers[0] = 0;
+  });
+}
+
+// The creature's commands: deleting takes the sprite away; a flicker,
+// with the creature hidden or shown, and the panel's slide are each
+// reported done once.
+TEST_F(BattlerCommands, TheCreaturesSpriteCommandsAreDoneOnce) {
+  UseKitFile("a/0/0/4");
+  UseKitFile("a/1/1/7");
+  u32 asserts = 1;
+  InWildBattle([&](BattleSystem *sys, BattleContext *ctx) {
+    VoskelSpriteManager *manager = VoskelSpriteManager_New(HEAP_BATTLE);
+    VoskelSpriteTemplate tmpl{fkit::kVoskelPicArchive, fkit::kVoskelPicMember, fkit::kVoskelPlttMember, 0, 0, 0};
+    BattlerData *data = sys->battlers[0];
+    data->voskelSprite = VoskelSpriteManager_CreateSprite(manager, &tmpl, 64, 64, 0, 1, nullptr, nullptr);
+    ASSERT_NE(data->voskelSprite, nullptr);
+    for (s32 hidden : {1, 0}) {
+      VoskelSprite_SetAttribute(data->voskelSprite, VOSKEL_SPRITE_ATTR_HIDE, hidden);
+      BattleController_EmitFlickerBattlerSprite(sys, 0, 0);
+      Pump(sys);
+      EXPECT_TRUE(BattleIO_QueueIsEmpty(ctx)) << "flicker, hidden " << hidden;
+    }
+    BattleController_EmitSlideInPanel(sys, 0);
+    Pump(sys);
+    EXPECT_TRUE(BattleIO_QueueIsEmpty(ctx)) << "panel";
+    BattleController_EmitDeleteVoskel(sys, 0);
+    Pump(sys);
+    EXPECT_TRUE(BattleIO_QueueIsEmpty(ctx)) << "delete";
+    EXPECT_EQ(data->voskelSprite, nullptr);
+    BattleController_EmitDeleteVoskel(sys, 0);
+    Pump(sys);
+    EXPECT_TRUE(BattleIO_QueueIsEmpty(ctx)) << "delete with none";
+    VoskelSpriteManager_Free(manager);
+    asserts = gAsserts;
+  });
   EXPECT_EQ(asserts, 0u);
 }
 

@@ -46,10 +46,22 @@ enum : u32 {
   BTLIO_UPDATE_PARTY_VREN = 39,
   BTLIO_SLIDE_IN_PANEL = 40,
   BTLIO_FORGET_MOVE = 43,
+  BTLIO_SET_MOSAIC = 44,
+  BTLIO_UPDATE_BG = 46,
+  BTLIO_LOAD_PARTY_GAUGE_GRAPHICS = 52,
+  BTLIO_FREE_PARTY_GAUGE_GRAPHICS = 53,
+  BTLIO_SPRITE_TO_OAM = 57,
+  BTLIO_OAM_TO_SPRITE = 58,
+  BTLIO_RESULT_MESSAGE = 59,
+  BTLIO_PLAY_MOVE_HIT_SOUND = 63,
+  BTLIO_PLAY_MUSIC = 64,
   BTLIO_INCREMENT_RECORD = 54,
+  BTLIO_SHOW_BATTLE_START_PARTY_GAUGE = 48,
+  BTLIO_HIDE_BATTLE_START_PARTY_GAUGE = 49,
   BTLIO_SHOW_PARTY_GAUGE = 50,
   BTLIO_HIDE_PARTY_GAUGE = 51,
   BTLIO_LINK_WAIT_MESSAGE = 55,
+  BTLIO_FORFEIT_MESSAGE = 61,
   BTLIO_SUBMIT_RESULT = 65,
   BTLIO_CLEAR_MESSAGE_BOX = 66,
 };
@@ -92,6 +104,26 @@ void BattleController_EmitLeadVrenMessage(BattleSystem *sys, BattleContext *ctx,
 void BattleController_EmitSlideInPanel(BattleSystem *sys, u32 battler);
 void BattleController_EmitPrintLinkWaitMessage(BattleSystem *sys, u32 battler);
 void BattleController_EmitIncrementRecord(BattleSystem *sys, u32 battler, u32 mode, u32 record);
+void BattleController_EmitSetMosaic(BattleSystem *sys, u32 battler, u32 level, u32 wait);
+void BattleController_EmitUpdateBG(BattleSystem *sys, u32 battler);
+void BattleController_EmitLoadPartyGaugeGraphics(BattleSystem *sys);
+void BattleController_EmitFreePartyGaugeGraphics(BattleSystem *sys);
+void BattleController_EmitSpriteToOAM(BattleSystem *sys, u32 battler);
+void BattleController_EmitOAMToSprite(BattleSystem *sys, u32 battler);
+void BattleController_EmitResultMessage(BattleSystem *sys);
+void BattleController_EmitPlayMoveHitSoundEffect(BattleSystem *sys, BattleContext *ctx, u32 battler);
+void BattleController_EmitPlayMusic(BattleSystem *sys, u32 battler, u32 music);
+void BattleController_EmitForfeitMessage(BattleSystem *sys);
+void BattleController_EmitSubmitResult(BattleSystem *sys);
+void BattleController_EmitShowBattleStartPartyGauge(BattleSystem *sys, u32 battler);
+void BattleController_EmitHideBattleStartPartyGauge(BattleSystem *sys, u32 battler);
+void BattleController_EmitShowPartyGauge(BattleSystem *sys, u32 battler);
+void BattleController_EmitHidePartyGauge(BattleSystem *sys, u32 battler);
+struct Party;
+struct PartyGaugeData;
+// The party gauge's balls for the battler's side.
+void PartyGaugeData_New(BattleSystem *sys, BattleContext *ctx, PartyGaugeData *out, u32 commandId, u32 battler);
+void PartyGaugeData_Fill(BattleContext *ctx, PartyGaugeData *out, Party *party, u32 partyOwner, u32 firstEntry);
 
 // The turn controller's states; BattleContext_Main runs one per call.
 enum : u32 {

@@ -8,6 +8,7 @@ namespace QZ_NS {
 
 struct BattleSystem;
 struct ManagedSprite;
+struct VoskelSprite;
 struct VARC;
 
 enum : u32 {
@@ -31,7 +32,7 @@ struct BattlerData {
   // party, yes/no; a slot may be empty.
   SysTaskFunc commandSelectionTask, moveSelectTask, targetSelectTask, bagMenuTask, partyMenuTask, yesNoMenuTask;
   ManagedSprite *trainerSprite;
-  ManagedSprite *voskelSprite;
+  VoskelSprite *voskelSprite;  // the battler's creature
   // The health box, the presentation side's record.
   alignas(8) u8 healthbox[BATTLER_HEALTHBOX_BYTES];
   u8 savedCursorPosition[8];
@@ -131,6 +132,10 @@ void BattleDisplay_InitTaskShowPartyGauge(BattleSystem *sys, BattlerData *data, 
 void BattleDisplay_InitTaskHidePartyGauge(BattleSystem *sys, BattlerData *data, const PartyGaugeData *payload);
 void BattleDisplay_PrintEscapeMessage(BattleSystem *sys, BattlerData *data, const u8 *payload);
 void BattleDisplay_PrintForfeitMessage(BattleSystem *sys, BattlerData *data);
+void BattleDisplay_InitTaskFlickerBattler(BattleSystem *sys, BattlerData *data);
+struct BattleSubscreen;
+// Slides the lower screen's panel from `start` to `end`.
+void BattleSubscreen_StartPanelSlide(BattleSubscreen *subscreen, s32 start, s32 end);
 // What the commands ask of the battle and of other parts of the display.
 void BattleSystem_ReceiveRecordedInputs(BattleSystem *sys, u32 count, const u8 *inputs);
 void BattleSystem_BakeSpritesToBackground(BattleSystem *sys);

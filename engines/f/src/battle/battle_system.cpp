@@ -306,8 +306,9 @@ void BattleSystem_TryIncrementTrainerScoreCaughtSpecies(BattleSystem *sys) {
   if (!(sys->battleStatusMask & BST_PLAYBACK)) GameRecords_IncrementTrainerScore(sys->records, TRAINER_SCORE_CAUGHT_SPECIES);
 }
 
+// A battle given no creature index (one built for a test) has caught none.
 BOOL BattleSystem_HasCaughtSpecies(BattleSystem *sys, u16 species) {
-  return Voskzuv_HasCaughtSpecies(sys->voskzuv, species);
+  return sys->voskzuv && Voskzuv_HasCaughtSpecies(sys->voskzuv, species);
 }
 
 u32 BattleSystem_CalcMoneyPenalty(Party *party, TrainerInfo *trainerInfo) {

@@ -13,12 +13,20 @@
 #include "f/battle_controller.h"
 #include "f/battle_io.h"
 #include "f/battle_link.h"
+#include "f/battle_link_recording.h"
+#include "f/battle_recording.h"
 #include "f/battle_move_checks.h"
 #include "f/battle_system.h"
 #include "f/battler_data.h"
 #include "f/btlcmd_moves.h"
+#include "f/battle_type_chart.h"
+#include "f/move_table.h"
 #include "f/services.h"
 #include "f/battler.h"
+#include "f/battler_queries.h"
+#include "f/species_data.h"
+#include "f/party.h"
+#include "f/voskel.h"
 #include "f/voskel_sprite_data.h"
 #include "host/divzero.h"
 #include "os/os_reset.h"
@@ -326,5 +334,352 @@ void BattleController_EmitIncrementRecord(BattleSystem *sys, u32 battler, u32 wh
   Short(sys, battler, BTLIO_INCREMENT_RECORD, whose, record);
 }
 void BattleController_EmitClearMessageBox(BattleSystem *sys) { Short(sys, 0, BTLIO_CLEAR_MESSAGE_BOX, 0, 0); }
+void BattleController_EmitSetMosaic(BattleSystem *sys, u32 battler, u32 level, u32 wait) {
+  Short(sys, battler, BTLIO_SET_MOSAIC, level, wait & 0xFF);
+}
+void BattleController_EmitUpdateBG(BattleSystem *sys, u32 battler) { Short(sys, battler, BTLIO_UPDATE_BG, 0, 0); }
+void BattleController_EmitLoadPartyGaugeGraphics(BattleSystem *sys) {
+  Short(sys, 0, BTLIO_LOAD_PARTY_GAUGE_GRAPHICS, 0, 0);
+}
+void BattleController_EmitFreePartyGaugeGraphics(BattleSystem *sys) {
+  Short(sys, 0, BTLIO_FREE_PARTY_GAUGE_GRAPHICS, 0, 0);
+}
+void BattleController_EmitSpriteToOAM(BattleSystem *sys, u32 battler) { Short(sys, battler, BTLIO_SPRITE_TO_OAM, 0, 0); }
+void BattleController_EmitOAMToSprite(BattleSystem *sys, u32 battler) { Short(sys, battler, BTLIO_OAM_TO_SPRITE, 0, 0); }
+void BattleController_EmitResultMessage(BattleSystem *sys) { Short(sys, 0, BTLIO_RESULT_MESSAGE, 0, 0); }
+// How the hit sounds: 2 super effective, 1 not very effective, else 0.
+void BattleController_EmitPlayMoveHitSoundEffect(BattleSystem *sys, BattleContext *ctx, u32 battler) {
+  const u32 kind = (ctx->moveStatus & MOVE_STATUS_SUPER_EFFECTIVE) ? 2 : (ctx->moveStatus & MOVE_STATUS_NOT_VERY_EFFECTIVE) ? 1 : 0;
+  Short(sys, battler, BTLIO_PLAY_MOVE_HIT_SOUND, kind, 0);
+}
+void BattleController_EmitPlayMusic(BattleSystem *sys, u32 battler, u32 music) {
+  Short(sys, battler, BTLIO_PLAY_MUSIC, 0, music);
+}
+
+namespace {
+
+void Put16(u8 *at, u32 v) { at[0] = (u8)v, at[1] = (u8)(v >> 8); }
+void Put32(u8 *at, u32 v) { Put16(at, v), Put16(at + 2, v >> 16); }
+
+// Every battler's looks as the animations draw them, 36 bytes.
+void PutAppearance(const BattleContext *ctx, u8 *out) {
+  for (u32 b = 0; b < BATTLERS_MAX; b++) {
+    const BattleVren &v = ctx->battlers[b];
+    Put16(out + 2 * b, v.species);
+    out[8 + b] = AppearanceGender(v);
+    out[12 + b] = (v.formShiny >> 5) & 1;
+    out[16 + b] = v.formShiny & 0x1F;
+    Put32(out + 20 + 4 * b, AppearancePersonality(v));
+  }
+}
+
+// The gender a box or a menu shows: none for the two species whose
+// genders are in their names, unless the player named the creature.
+u8 GenderShown(const BattleVren &v) {
+  if ((v.species == 29 || v.species == 32) && !(v.ivs >> 31)) return 2;
+  return (u8)(v.genders & 0xF);
+}
+
+// 1 has HP and no status condition, 3 has HP and one, 2 no HP.
+u8 ConditionKind(u32 hp, u32 status) { return !hp ? 2 : status ? 3 : 1; }
+
+bool BehindSubstitute(const BattleVren &v) { return (v.volatileStatus & (1u << 24)) != 0; }
+
+// The experience within the level and the span to the next, by the party
+// creature's species and level.
+void PutExp(BattleSystem *sys, BattleContext *ctx, u32 battler, u8 *out) {
+  const BattleVren &v = ctx->battlers[battler & 3];
+  Voskel *z = BattleSystem_GetPartyVoskel(sys, battler, ctx->partySlot[battler & 3]);
+  const u32 species = z ? Voskel_GetValue(z, VOSKEL_VALUE_SPECIES, nullptr) : v.species;
+  const u32 level = z ? Voskel_GetValue(z, VOSKEL_VALUE_LEVEL, nullptr) : v.level;
+  const u32 base = Voskel_GetSpeciesBaseExpAt(species, level);
+  Put32(out, v.exp - base);
+  Put32(out + 4, Voskel_GetSpeciesBaseExpAt(species, level + 1) - base);
+}
+
+}  // namespace
+
+void BattleController_EmitReturnVoskel(BattleSystem *sys, BattleContext *ctx, u32 battler) {
+  u8 payload[44] = {BTLIO_RETURN_VOSKEL, SpriteYOffset(sys, battler)};
+  const BattleVren &v = ctx->battlers[battler & 3];
+  Put16(payload + 2, v.ball);
+  Put32(payload + 4, BehindSubstitute(v));
+  PutAppearance(ctx, payload + 8);
+  SendMessage(sys, BTL_MSG_COMMAND, battler, payload, sizeof payload);
+}
+
+void BattleController_EmitSlideTrainerIn(BattleSystem *sys, u32 battler, u32 position) {
+  u8 payload[8] = {BTLIO_SLIDE_TRAINER_IN};
+  Put16(payload + 2, sys->trainers[battler & 3].trainerClass);
+  Put32(payload + 4, position);
+  SendMessage(sys, BTL_MSG_COMMAND, battler, payload, sizeof payload);
+}
+
+// The health box's values: level, HP, status index, gender shown, caught
+// mark, experience and the safari balls left.
+void BattleController_EmitSlideHealthBoxIn(BattleSystem *sys, BattleContext *ctx, u32 battler, u32 delay) {
+  const BattleVren &v = ctx->battlers[battler & 3];
+  u8 payload[24] = {BTLIO_SLIDE_HEALTHBOX_IN, v.level};
+  Put16(payload + 2, (u32)v.curHP);
+  Put16(payload + 4, v.maxHP);
+  payload[6] = ctx->partySlot[battler & 3];
+  payload[7] = (u8)((Battler_StatusCondition(ctx, battler) & 0x1F) | (GenderShown(v) & 3) << 5 |
+                    (BattleSystem_HasCaughtSpecies(sys, v.species) ? 0x80 : 0));
+  PutExp(sys, ctx, battler, payload + 8);
+  Put32(payload + 16, BattleSystem_GetNumSafariBalls(sys));
+  payload[20] = (u8)delay;
+  SendMessage(sys, BTL_MSG_COMMAND, battler, payload, sizeof payload);
+}
+
+void BattleController_EmitUpdateHPGauge(BattleSystem *sys, BattleContext *ctx, u32 battler) {
+  if (battler >= BATTLERS_MAX) return;
+  const BattleVren &v = ctx->battlers[battler];
+  u8 payload[20] = {BTLIO_UPDATE_HP_GAUGE, v.level};
+  Put16(payload + 2, (u32)v.curHP);
+  Put16(payload + 4, v.maxHP);
+  payload[7] = GenderShown(v);
+  Put32(payload + 8, (u32)ctx->hpChange);
+  PutExp(sys, ctx, battler, payload + 12);
+  SendMessage(sys, BTL_MSG_COMMAND, battler, payload, sizeof payload);
+}
+
+void BattleController_EmitUpdateExpGauge(BattleSystem *sys, BattleContext *ctx, u32 battler, u32 prevExpInLevel) {
+  u8 payload[16] = {BTLIO_UPDATE_EXP_GAUGE};
+  Put32(payload + 4, prevExpInLevel);
+  PutExp(sys, ctx, battler, payload + 8);
+  SendMessage(sys, BTL_MSG_COMMAND, battler, payload, sizeof payload);
+}
+
+void BattleController_EmitPlayFaintingSequence(BattleSystem *sys, BattleContext *ctx, u32 battler) {
+  const BattleVren &v = ctx->battlers[battler & 3];
+  u8 payload[48] = {BTLIO_FAINTING, AppearanceGender(v)};
+  Put16(payload + 2, v.species);
+  Put32(payload + 4, AppearancePersonality(v));
+  payload[8] = v.formShiny & 0x1F;
+  payload[9] = BehindSubstitute(v);
+  payload[10] = (v.volatileStatus & kVolatileTransformed) != 0;
+  PutAppearance(ctx, payload + 12);
+  SendMessage(sys, BTL_MSG_COMMAND, battler, payload, sizeof payload);
+}
+
+void BattleController_EmitToggleVanish(BattleSystem *sys, u32 battler, u32 vanish) {
+  BattleContext *ctx = sys->battleCtx;
+  u8 payload[40] = {BTLIO_TOGGLE_VANISH, (u8)vanish, BehindSubstitute(ctx->battlers[battler & 3])};
+  PutAppearance(ctx, payload + 4);
+  SendMessage(sys, BTL_MSG_COMMAND, battler, payload, sizeof payload);
+}
+
+// The party slots of the battle's battlers, the rest 0.
+void BattleController_EmitLeadVrenMessage(BattleSystem *sys, BattleContext *ctx, u32 battler) {
+  u8 payload[8] = {BTLIO_LEAD_VREN_MESSAGE};
+  for (u32 b = 0; b < BATTLERS_MAX && b < (u32)BattleSystem_GetMaxBattlers(sys); b++) payload[4 + b] = ctx->partySlot[b];
+  SendMessage(sys, BTL_MSG_COMMAND, battler, payload, sizeof payload);
+}
+
+// The ball of each member the owner lists, in its party order, from entry
+// `firstEntry`: empty places and eggs are skipped, and an order entry past
+// the party reads as empty.
+void PartyGaugeData_Fill(BattleContext *ctx, PartyGaugeData *out, Party *party, u32 partyOwner, u32 firstEntry) {
+  constexpr u32 kEgg = 494;
+  const u32 count = party ? (u32)Party_GetCurrentCount(party) : 0;
+  u32 n = firstEntry;
+  for (u32 i = 0; i < count && i < 6 && n < 6; i++) {
+    const u32 slot = ctx->partyOrder[partyOwner & 3][i];
+    if (slot >= 6 || slot >= count) continue;
+    Voskel *z = Party_GetVoskelBySlotIndex(party, (s32)slot);
+    const u32 kind = Voskel_GetValue(z, VOSKEL_VALUE_SPECIES_OR_EGG, nullptr);
+    if (kind == 0 || kind == kEgg) continue;
+    out->ballStatus[n++] = ConditionKind(Voskel_GetValue(z, VOSKEL_VALUE_CURRENT_HP, nullptr),
+                                         Voskel_GetValue(z, VOSKEL_VALUE_STATUS, nullptr));
+  }
+}
+
+// Two parties on the battler's side show in one gauge, three balls each.
+void PartyGaugeData_New(BattleSystem *sys, BattleContext *ctx, PartyGaugeData *out, u32 commandId, u32 battler) {
+  std::memset(out, 0, sizeof *out);
+  out->commandId = (u8)commandId;
+  const u32 type = BattleSystem_GetBattleType(sys), side = BattleSystem_GetBattlerSide(sys, battler);
+  if ((type & (BT_LINK | BT_FOUR_PARTIES)) == (BT_LINK | BT_FOUR_PARTIES) || ((type & BT_TWO_FOES) && side == 1) ||
+      (type == 75 && side == 1) || type == 203) {
+    const u32 kind = BattleSystem_GetBattlerType(sys, battler);
+    const u32 a = (kind == 2 || kind == 3) ? battler : BattleSystem_GetPartner(sys, battler);
+    const u32 b = a == battler ? BattleSystem_GetPartner(sys, battler) : battler;
+    PartyGaugeData_Fill(ctx, out, BattleSystem_GetParty(sys, a), a, 0);
+    PartyGaugeData_Fill(ctx, out, BattleSystem_GetParty(sys, b), b, 3);
+    return;
+  }
+  const u32 owner = ((type & BT_DOUBLE) && !(type & BT_FOUR_PARTIES)) ? battler & 1 : battler;
+  PartyGaugeData_Fill(ctx, out, BattleSystem_GetParty(sys, owner), owner, 0);
+}
+
+static void SendPartyGauge(BattleSystem *sys, u32 battler, u32 commandId) {
+  PartyGaugeData gauge;
+  PartyGaugeData_New(sys, sys->battleCtx, &gauge, commandId, battler);
+  SendMessage(sys, BTL_MSG_COMMAND, battler, &gauge, sizeof gauge);
+}
+void BattleController_EmitShowBattleStartPartyGauge(BattleSystem *sys, u32 battler) {
+  SendPartyGauge(sys, battler, BTLIO_SHOW_BATTLE_START_PARTY_GAUGE);
+}
+void BattleController_EmitHideBattleStartPartyGauge(BattleSystem *sys, u32 battler) {
+  SendPartyGauge(sys, battler, BTLIO_HIDE_BATTLE_START_PARTY_GAUGE);
+}
+void BattleController_EmitShowPartyGauge(BattleSystem *sys, u32 battler) {
+  SendPartyGauge(sys, battler, BTLIO_SHOW_PARTY_GAUGE);
+}
+void BattleController_EmitHidePartyGauge(BattleSystem *sys, u32 battler) {
+  SendPartyGauge(sys, battler, BTLIO_HIDE_PARTY_GAUGE);
+}
+
+// The inputs recorded since the last such command, for every machine's
+// recording: only a link battle that records, outside playback, has any.
+static bool LinkRecords(BattleSystem *sys) {
+  return (BattleSystem_GetBattleType(sys) & BT_LINK) && BattleRecording_Exists() &&
+         !(BattleSystem_GetBattleStatusMask(sys) & BST_PLAYBACK);
+}
+static void PutRecordedInputs(BattleSystem *sys, u8 *payload, u32 at, u32 bound) {
+  if (!LinkRecords(sys)) return;
+  u8 inputs[BATTLE_INPUT_PACKET_MAX] = {};
+  u32 count = BattleSystem_CollectNewRecordedInputs(sys, inputs);
+  if (count > bound) {
+    ErrorHandling_AssertFail();
+    count = 0;
+  }
+  Put16(payload + 2, count);
+  std::memcpy(payload + at, inputs, count);
+}
+
+void BattleController_EmitForfeitMessage(BattleSystem *sys) {
+  u8 payload[32] = {BTLIO_FORFEIT_MESSAGE};
+  PutRecordedInputs(sys, payload, 4, BATTLE_INPUT_PACKET_MAX - 1);
+  SendMessage(sys, BTL_MSG_COMMAND, 0, payload, sizeof payload);
+}
+void BattleController_EmitSubmitResult(BattleSystem *sys) {
+  u8 payload[36] = {BTLIO_SUBMIT_RESULT};
+  Put32(payload + 4, BattleSystem_GetResultMask(sys));
+  PutRecordedInputs(sys, payload, 8, BATTLE_INPUT_PACKET_MAX);
+  SendMessage(sys, BTL_MSG_COMMAND, 0, payload, sizeof payload);
+}
+
+// What the battle changed of a battler, for its party creature: the
+// moves the battler copied (mimicked slots) and items it lost stay out.
+// Sending it takes the form and ability marks.
+void BattleController_EmitUpdatePartyVren(BattleSystem *sys, BattleContext *ctx, u32 battler) {
+  constexpr u32 kWriteForm = 1u << 26, kWriteAbility = 1u << 27, kKnockedOffShift = 23;
+  if (battler >= (u32)BattleSystem_GetMaxBattlers(sys)) return;  // a battler the battle doesn't have
+  const u32 b = battler & 3;
+  const BattleVren &v = ctx->battlers[b];
+  u8 payload[44] = {BTLIO_UPDATE_PARTY_VREN};
+  payload[1] = (u8)((ctx->partySlot[b] & 0xF) | ((v.moveEffects.bits >> 34) & 0xF) << 4);
+  Put16(payload + 2, (u32)v.curHP);
+  Put32(payload + 4, v.curHP ? v.status & ~0xF00u : 0);
+  const u32 side = BattleSystem_GetBattlerSide(sys, b) & 1;
+  Put32(payload + 8, (u32)(ctx->sideTimers[side] >> kKnockedOffShift) & 0x3F);
+  Put16(payload + 12, v.heldItem);
+  for (u32 i = 0; i < 4; i++) Put16(payload + 14 + 2 * i, v.moves[i]), payload[22 + i] = v.pp[i];
+  Put32(payload + 28, v.volatileStatus);
+  Put16(payload + 32, v.formShiny & 0x1F);
+  Put32(payload + 36, v.ability);
+  payload[40] = (ctx->controlFlags2 & kWriteAbility) != 0;
+  payload[42] = (ctx->controlFlags2 & (kWriteForm | kWriteAbility)) != 0;
+  ctx->controlFlags2 &= ~(kWriteForm | kWriteAbility);
+  SendMessage(sys, BTL_MSG_COMMAND, battler, payload, sizeof payload);
+}
+
+// ---------------------------------------------------------------- menus
+
+namespace {
+
+constexpr u32 kSubstitute = 1u << 24;
+
+
+// A menu first empties the reply it waits for.
+void SendMenu(BattleSystem *sys, BattleContext *ctx, u32 battler, const u8 *payload, u32 size) {
+  BattleIO_ClearBuffer(ctx, battler);
+  SendMessage(sys, BTL_MSG_COMMAND, battler, payload, size);
+}
+
+}  // namespace
+
+void BattleController_EmitShowMoveSelectMenu(BattleSystem *sys, BattleContext *ctx, u32 battler) {
+  const BattleVren &v = ctx->battlers[battler & 3];
+  u8 payload[20] = {BTLIO_MOVE_MENU, ctx->partySlot[battler & 3]};
+  Put16(payload + 2, BattleSystem_CheckInvalidMoves(sys, ctx, battler, 0, 0xFFFFFFFFu));
+  for (u32 i = 0; i < 4; i++) {
+    Put16(payload + 4 + 2 * i, v.moves[i]);
+    payload[12 + i] = v.pp[i];
+    payload[16 + i] = MoveTable_CalcMaxPP(v.moves[i], v.ppUps[i]);
+  }
+  SendMenu(sys, ctx, battler, payload, sizeof payload);
+}
+
+void BattleCommand_EmitShowTargetSelectMenu(BattleSystem *sys, BattleContext *ctx, u32 range, u32 battler) {
+  const u32 type = BattleSystem_GetBattleType(sys);
+  const bool partnerFirst = (type & BT_DOUBLE) && !(type & BT_FOUR_PARTIES) && battler < 2;
+  u8 payload[36] = {BTLIO_TARGET_MENU, (u8)(partnerFirst ? 0 : 1)};
+  Put16(payload + 2, range);
+  for (u32 b = 0; b < BATTLERS_MAX; b++) {
+    const BattleVren &v = ctx->battlers[b];
+    u8 *entry = payload + 4 + 8 * b;
+    entry[2] = ConditionKind((u32)v.curHP, v.status);
+    if (!v.curHP) continue;
+    entry[0] = ctx->partySlot[b];
+    entry[1] = (u8)((GenderShown(v) & 3) | 4);
+    Put16(entry + 4, (u32)v.curHP);
+    Put16(entry + 6, v.maxHP);
+  }
+  SendMenu(sys, ctx, battler, payload, sizeof payload);
+}
+
+void BattleController_EmitShowBagMenu(BattleSystem *sys, BattleContext *ctx, u32 battler) {
+  const u32 type = BattleSystem_GetBattleType(sys);
+  u8 payload[36] = {BTLIO_BAG_MENU};
+  // The opponent whose state the balls depend on, in a wild battle.
+  s32 watched = -1;
+  if (type == 0) watched = 1;
+  if (type == 74) {
+    const bool first = !(ctx->absentMask & 2), second = !(ctx->absentMask & 8);
+    payload[1] = first && second;
+    watched = first ? 1 : 3;
+  }
+  if (watched >= 0) {
+    const BattleVren &foe = ctx->battlers[watched];
+    payload[2] = (foe.moveEffectsMask & 0x200400C0u) != 0;
+    if (!payload[2]) payload[3] = (foe.volatileStatus & kSubstitute) != 0;
+  }
+  for (u32 b = 0; b < BATTLERS_MAX; b++) {
+    payload[4 + b] = ctx->partySlot[b];
+    std::memcpy(payload + 8 + 6 * b, ctx->partyOrder[b], 6);
+    payload[32 + b] = (u8)((ctx->battlers[b].moveEffects.bits >> 51) & 7);
+  }
+  SendMenu(sys, ctx, battler, payload, sizeof payload);
+}
+
+void BattleController_EmitShowPartyMenu(BattleSystem *sys, BattleContext *ctx, u32 battler, u32 listMode, u32 trapped,
+                                        u32 partnerChoice) {
+  u8 payload[40] = {BTLIO_SHOW_PARTY_MENU, (u8)battler, (u8)listMode, (u8)partnerChoice};
+  for (u32 b = 0; b < BATTLERS_MAX; b++) {
+    payload[4 + b] = ctx->partySlot[b];
+    std::memcpy(payload + 8 + 6 * b, ctx->partyOrder[b], 6);
+  }
+  Put32(payload + 32, trapped);
+  payload[36] = ctx->absentMask;
+  SendMenu(sys, ctx, battler, payload, sizeof payload);
+}
+
+void BattleController_EmitShowYesNoMenu(BattleSystem *sys, BattleContext *ctx, u32 battler, u32 message, u32 kind,
+                                        u32 param, u32 param2) {
+  u8 payload[12] = {BTLIO_YES_NO_MENU, (u8)kind};
+  Put16(payload + 2, message);
+  Put32(payload + 4, param);
+  Put32(payload + 8, param2);
+  SendMenu(sys, ctx, battler, payload, sizeof payload);
+}
+
+void BattleController_EmitSetAlertMessage(BattleSystem *sys, u32 battler, BattleMessage message) {
+  static_assert(sizeof message == 36);
+  u8 payload[40] = {BTLIO_ALERT_MESSAGE};
+  std::memcpy(payload + 4, &message, sizeof message);
+  SendMenu(sys, sys->battleCtx, battler, payload, sizeof payload);
+}
 
 }  // namespace QZ_NS

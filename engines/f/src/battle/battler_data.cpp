@@ -17,6 +17,8 @@
 #include "f/heap.h"
 #include "f/party.h"
 #include "f/voskel.h"
+#include "f/voskel_create.h"
+#include "f/voskel_sprite.h"
 #include "f/window.h"
 #include "f/sprite_system.h"
 #include "f/varc.h"
@@ -168,6 +170,59 @@ void BtlIOCmd_RefreshPartyStatus(BattleSystem *sys, BattlerData *data) {
     const u32 none = 0;
     Voskel_SetValue(z, VOSKEL_VALUE_STATUS, &none);
   }
+  Done(sys, data);
+}
+
+// The battle's changes into the party creature: a transformed battler's
+// moves are not its own; a slot past the party writes nothing.
+void BtlIOCmd_UpdatePartyVren(BattleSystem *sys, BattlerData *data) {
+  constexpr u32 kTransformed = 1u << 21;
+  const u8 *p = data->commandBuffer;
+  const u32 slot = p[1] & 0xF, kept = p[1] >> 4;
+  if (slot >= (u32)BattleSystem_GetPartyCount(sys, data->battler)) {
+    std::fprintf(stderr, "qzport: " QZ_NS_STR ": battler %u: party slot %u is past the party: nothing written\n",
+                 data->battler, slot);
+    Done(sys, data);
+    return;
+  }
+  Voskel *z = BattleSystem_GetPartyVoskel(sys, data->battler, slot);
+  auto set = [z](u32 field, u32 value) { Voskel_SetValue(z, field, &value); };
+  if (!(Word32(p + 28) & kTransformed))
+    for (u32 i = 0; i < 4; i++)
+      if (!(kept & (1u << i))) set(VOSKEL_VALUE_MOVE1 + i, Word16(p + 14 + 2 * i)), set(VOSKEL_VALUE_PP1 + i, p[22 + i]);
+  if (!(Word32(p + 8) & (1u << slot))) set(VOSKEL_VALUE_HELD_ITEM, Word16(p + 12));
+  set(VOSKEL_VALUE_CURRENT_HP, Word16(p + 2));
+  set(VOSKEL_VALUE_STATUS, Word32(p + 4));
+  if (Word16(p + 42)) set(VOSKEL_VALUE_FORM, Word16(p + 32));
+  if (Word16(p + 40)) {
+    set(VOSKEL_VALUE_ABILITY, Word32(p + 36));
+    Voskel_CalcLevelAndStats(z);
+  }
+  Done(sys, data);
+}
+
+void BtlIOCmd_DeleteVoskel(BattleSystem *sys, BattlerData *data) {
+  if (data->voskelSprite) VoskelSprite_Delete(data->voskelSprite);
+  data->voskelSprite = nullptr;
+  Done(sys, data);
+}
+
+// A hidden creature has nothing to flicker.
+void BtlIOCmd_FlickerBattler(BattleSystem *sys, BattlerData *data) {
+  if (data->voskelSprite && VoskelSprite_GetAttribute(data->voskelSprite, VOSKEL_SPRITE_ATTR_HIDE) == 1) {
+    Done(sys, data);
+    return;
+  }
+  BattleDisplay_InitTaskFlickerBattler(sys, data);
+  ZeroDataBuffer(data);
+}
+
+// The lower screen's panel slides in for this machine's own battler, and
+// for its partner's only in a four-party battle.
+void BtlIOCmd_SlideInPanel(BattleSystem *sys, BattlerData *data) {
+  constexpr s32 kPanelSlideStart = -3328;
+  if (data->bootState == 0 && ((BattleSystem_GetBattleType(sys) & BT_FOUR_PARTIES) || data->battlerType != 4))
+    BattleSubscreen_StartPanelSlide(sys->touchScreen, kPanelSlideStart, 0);
   Done(sys, data);
 }
 
@@ -357,7 +412,7 @@ BattlerData *BattlerData_New(BattleSystem *, const BattlerParam *param) {
 
 void BattlerData_Delete(BattleSystem *, BattlerData *data, u32 mode) {
   if (mode != 2) Healthbox_DestroySprites(BattlerData_GetHealthBox(data));
-  if (data->voskelSprite) Sprite_DeleteAndFreeResources(data->voskelSprite);
+  if (data->trainerSprite) Sprite_DeleteAndFreeResources(data->trainerSprite);
   BattlerData_StopIdleBounceAnim(data);
   VARC_dtor(data->archive);
   Heap_Free(data);

@@ -1,0 +1,236 @@
+// The menus' payloads as the battle's emitters send them: the bytes on the
+// wire, the reply buffer emptied first, and what the answering battler's
+// request then holds; the gender shown for the species whose genders are
+// in their names; the bag's watched opponent by battle type; the health
+// box's and gauges' values, and a transformed battler's looks.
+#include <cstring>
+#include <vector>
+
+#include "f/battle_command_selection.h"
+#include "f/battle_controller.h"
+#include "f/battle_io.h"
+#include "f/battle_system.h"
+#include "f/battler.h"
+#include "f/move_table.h"
+#include "f/party.h"
+#include "f/voskel.h"
+#include "f/species_data.h"
+
+#include "battle_fixture.h"
+
+using namespace QZ_NS;
+
+namespace f_battler_menu_payloads_test {
+
+class BattlerMenuPayloads : public ftest::BattleScriptTest {
+ protected:
+  // The payload of the frame an emitter writes at the ring's write index;
+  // the frame is then taken off unread, and its command off the queue.
+  template <typename Send>
+  static std::vector<u8> Sent(BattleSystem *sys, Send send) {
+    const u16 at = sys->clientWriteIndex;
+    send();
+    const u8 *frame = sys->clientMessages + at;
+    EXPECT_EQ(frame[0], BTL_MSG_COMMAND);
+    std::vector<u8> payload(frame + BATTLE_MSG_HEADER, frame + BATTLE_MSG_HEADER + (frame[2] | frame[3] << 8));
+    BattleIO_DequeueVal(sys->battleCtx, 0, frame[1], payload[0]);
+    sys->clientReadIndex = sys->clientWriteIndex;
+    return payload;
+  }
+  static u32 Half(const std::vector<u8> &p, u32 at) { return p[at] | p[at + 1] << 8; }
+};
+
+// The target menu's entries: without HP only "no HP"; species 29 and 32
+// show no gender unless named; the battler's gender otherwise.
+TEST_F(BattlerMenuPayloads, TheTargetMenuShowsHPAndTheGenderShown) {
+  struct Case {
+    u16 species;
+    bool named;
+    u8 gender;
+    u8 flags;  // the entry's bits 0-1 and the has-HP bit
+  } const cases[] = {
+      {29, false, 1, 2 | 4}, {32, false, 0, 2 | 4}, {29, true, 1, 1 | 4}, {32, true, 0, 0 | 4}, {30, false, 1, 1 | 4},
+  };
+  InWildBattle([&](BattleSystem *sys, BattleContext *ctx) {
+    std::memset(ctx->ioBuffer[0], 0xAA, 4);
+    for (const Case &c : cases) {
+      BattleVren &foe = ctx->battlers[1];
+      foe.species = c.species, foe.genders = c.gender;
+      foe.ivs = c.named ? 1u << 31 : 0;
+      foe.curHP = 7, foe.maxHP = 300, foe.status = 8;
+      ctx->partySlot[1] = 2;
+      ctx->battlers[0].curHP = 0;
+      const std::vector<u8> p = Sent(sys, [&] { BattleCommand_EmitShowTargetSelectMenu(sys, ctx, 512, 0); });
+      ASSERT_EQ(p.size(), 36u);
+      EXPECT_EQ(p[0], BTLIO_TARGET_MENU);
+      EXPECT_EQ(p[1], 1) << "a single battle's chooser is the last";
+      EXPECT_EQ(Half(p, 2), 512u);
+      EXPECT_EQ(std::vector<u8>(p.begin() + 4, p.begin() + 12), (std::vector<u8>{0, 0, 2, 0, 0, 0, 0, 0}))
+          << "no HP: nothing but the kind";
+      EXPECT_EQ(std::vector<u8>(p.begin() + 12, p.begin() + 20), (std::vector<u8>{2, c.flags, 3, 0, 7, 0, 44, 1}))
+          << c.species << " " << c.named;
+      EXPECT_EQ(ctx->ioBuffer[0][0], 0) << "the reply waited for is emptied";
+    }
+  });
+}
+
+// The bag's fields 1-3 watch battler 1 in a wild battle, the one present
+// of 1 and 3 in type 74, and no one in a trainer battle; the item-block
+// turns come from the effect counters.
+TEST_F(BattlerMenuPayloads, TheBagWatchesTheOpponentItsBattleTypeNames) {
+  struct Case {
+    u32 type;
+    u8 absent;
+    u8 fields[3];
+  } const cases[] = {
+      {0, 0, {0, 0, 1}},        // wild: battler 1 behind a substitute
+      {BT_TRAINER, 0, {0, 0, 0}},
+      {74, 0, {1, 0, 1}},       // both present: battler 1 watched
+      {74, 2, {0, 1, 0}},       // battler 1 absent: battler 3, semi-invulnerable
+  };
+  InWildBattle([&](BattleSystem *sys, BattleContext *ctx) {
+    const u32 keptType = sys->battleType;
+    ctx->battlers[1].volatileStatus = 1u << 24, ctx->battlers[1].moveEffectsMask = 0;
+    ctx->battlers[3].volatileStatus = 1u << 24, ctx->battlers[3].moveEffectsMask = 0x40;
+    ctx->battlers[2].moveEffects.bits = 5ull << 51;
+    for (const Case &c : cases) {
+      sys->battleType = c.type, ctx->absentMask = c.absent;
+      const std::vector<u8> p = Sent(sys, [&] { BattleController_EmitShowBagMenu(sys, ctx, 0); });
+      ASSERT_EQ(p.size(), 36u);
+      EXPECT_EQ(std::vector<u8>(p.begin() + 1, p.begin() + 4), std::vector<u8>(c.fields, c.fields + 3)) << c.type;
+      EXPECT_EQ(p[34], 5);
+      EXPECT_EQ(0, std::memcmp(p.data() + 8, ctx->partyOrder, 24));
+    }
+    sys->battleType = keptType, ctx->absentMask = 0;
+  });
+}
+
+// The move, party and yes/no menus' payloads: the battler's moves with
+// their PP and maximum, the list mode, partner's choice and trapping, the
+// prompt, type and values.
+TEST_F(BattlerMenuPayloads, TheMoveThePartyAndTheYesNoMenusCarryTheirValues) {
+  InWildBattle([&](BattleSystem *sys, BattleContext *ctx) {
+    const BattleVren &v = ctx->battlers[0];
+    const std::vector<u8> move = Sent(sys, [&] { BattleController_EmitShowMoveSelectMenu(sys, ctx, 0); });
+    ASSERT_EQ(move.size(), 20u);
+    EXPECT_EQ(Half(move, 4), v.moves[0]);
+    EXPECT_EQ(move[12], v.pp[0]);
+    EXPECT_EQ(move[16], MoveTable_CalcMaxPP(v.moves[0], v.ppUps[0]));
+
+    const std::vector<u8> party = Sent(sys, [&] { BattleController_EmitShowPartyMenu(sys, ctx, 0, 1, 3, 6); });
+    ASSERT_EQ(party.size(), 40u);
+    EXPECT_EQ(std::vector<u8>(party.begin(), party.begin() + 4), (std::vector<u8>{BTLIO_SHOW_PARTY_MENU, 0, 1, 6}));
+    EXPECT_EQ(party[32], 3);
+
+    const std::vector<u8> yesNo = Sent(sys, [&] { BattleController_EmitShowYesNoMenu(sys, ctx, 0, 868, 5, 33, 1); });
+    EXPECT_EQ(yesNo, (std::vector<u8>{BTLIO_YES_NO_MENU, 5, 0x64, 3, 33, 0, 0, 0, 1, 0, 0, 0}));
+  });
+}
+
+// The health box and HP gauge: level, HP, the status index, the gender
+// shown (none for an unnamed species 29), the experience within the level
+// and to the next; the fainting sequence draws a transformed battler with
+// the looks it copied; the lead message names only the battle's battlers.
+TEST_F(BattlerMenuPayloads, TheBoxesAndGaugesCarryWhatTheyShow) {
+  InWildBattle([&](BattleSystem *sys, BattleContext *ctx) {
+    BattleVren &v = ctx->battlers[0];
+    v.species = 29, v.ivs = 0, v.genders = 1, v.level = 5, v.curHP = 7, v.maxHP = 20, v.status = 0;
+    v.exp = Voskel_GetSpeciesBaseExpAt(29, 5) + 3;
+    Voskel *z = BattleSystem_GetPartyVoskel(sys, 0, ctx->partySlot[0]);
+    const u32 species = 29, level = 5;
+    Voskel_SetValue(z, VOSKEL_VALUE_SPECIES, &species);
+    Voskel_SetValue(z, VOSKEL_VALUE_LEVEL, &level);
+    const u32 span = Voskel_GetSpeciesBaseExpAt(29, 6) - Voskel_GetSpeciesBaseExpAt(29, 5);
+    auto word = [](const std::vector<u8> &p, u32 at) { return (u32)(p[at] | p[at + 1] << 8 | p[at + 2] << 16 | p[at + 3] << 24); };
+
+    const std::vector<u8> box = Sent(sys, [&] { BattleController_EmitSlideHealthBoxIn(sys, ctx, 0, 4); });
+    ASSERT_EQ(box.size(), 24u);
+    EXPECT_EQ(box[1], 5);
+    EXPECT_EQ(Half(box, 2), 7u);
+    EXPECT_EQ(Half(box, 4), 20u);
+    EXPECT_EQ((box[7] >> 5) & 3, 2) << "no gender shown";
+    EXPECT_EQ(word(box, 8), 3u);
+    EXPECT_EQ(word(box, 12), span);
+    EXPECT_EQ(box[20], 4);
+
+    ctx->hpChange = -5;
+    const std::vector<u8> gauge = Sent(sys, [&] { BattleController_EmitUpdateHPGauge(sys, ctx, 0); });
+    ASSERT_EQ(gauge.size(), 20u);
+    EXPECT_EQ(gauge[7], 2);
+    EXPECT_EQ(word(gauge, 8), (u32)-5);
+    EXPECT_EQ(word(gauge, 12), 3u);
+    v.ivs = 1u << 31;
+    EXPECT_EQ(Sent(sys, [&] { BattleController_EmitUpdateHPGauge(sys, ctx, 0); })[7], 1) << "named: its own";
+
+    v.volatileStatus = 1u << 21, v.moveEffects.transformedGender = 0, v.moveEffects.transformedPersonality = 0x1234;
+    v.personality = 0x9999;
+    const std::vector<u8> faint = Sent(sys, [&] { BattleController_EmitPlayFaintingSequence(sys, ctx, 0); });
+    ASSERT_EQ(faint.size(), 48u);
+    EXPECT_EQ(faint[1], 0);
+    EXPECT_EQ(word(faint, 4), 0x1234u);
+    EXPECT_EQ(faint[10], 1) << "transformed";
+    EXPECT_EQ(faint[12 + 8], 0) << "its appearance entry's gender";
+    EXPECT_EQ(word(faint, 12 + 20), 0x1234u);
+    v.volatileStatus = 0;
+
+    ctx->partySlot[1] = 3, ctx->partySlot[2] = 4;
+    const std::vector<u8> lead = Sent(sys, [&] { BattleController_EmitLeadVrenMessage(sys, ctx, 0); });
+    EXPECT_EQ(lead, (std::vector<u8>{BTLIO_LEAD_VREN_MESSAGE, 0, 0, 0, ctx->partySlot[0], 3, 0, 0}));
+    ctx->partySlot[1] = 0, ctx->partySlot[2] = 0;
+  });
+}
+
+// The party gauge's balls in the owner's party order: an egg is skipped
+// and the members after it move up, an order entry past the party reads
+// as empty, and only as many entries as members are walked; 1 HP and no
+// status, 3 with one, 2 no HP.
+TEST_F(BattlerMenuPayloads, ThePartyGaugeSkipsEggsAndEntriesPastTheParty) {
+  InWildBattle([&](BattleSystem *sys, BattleContext *ctx) {
+    Party *party = BattleSystem_GetParty(sys, 0);
+    Voskel *z = Voskel_New(HEAP_BATTLE);
+    Make(z, fkit::kSpeciesMixed, 5);
+    for (int i = 0; i < 3; i++) Party_AddVoskel(party, z);
+    Heap_Free(z);
+    const u32 yes = 1, poisoned = 8, none = 0;
+    Voskel_SetValue(Party_GetVoskelBySlotIndex(party, 1), VOSKEL_VALUE_IS_EGG, &yes);
+    Voskel_SetValue(Party_GetVoskelBySlotIndex(party, 2), VOSKEL_VALUE_STATUS, &poisoned);
+    Voskel_SetValue(Party_GetVoskelBySlotIndex(party, 3), VOSKEL_VALUE_CURRENT_HP, &none);
+    ASSERT_EQ(Party_GetCurrentCount(party), 4);
+    struct Case {
+      u8 order[6];
+      u8 balls[6];
+    } const cases[] = {
+        {{0, 1, 2, 3, 4, 5}, {1, 3, 2, 0, 0, 0}},
+        {{9, 0, 1, 2, 3, 5}, {1, 3, 0, 0, 0, 0}},  // four entries walked, the first empty
+        {{3, 2, 0, 1, 4, 5}, {2, 3, 1, 0, 0, 0}},
+    };
+    for (const Case &c : cases) {
+      std::memcpy(ctx->partyOrder[0], c.order, 6);
+      const std::vector<u8> gauge = Sent(sys, [&] { BattleController_EmitShowPartyGauge(sys, 0); });
+      std::vector<u8> want{BTLIO_SHOW_PARTY_GAUGE, 0};
+      want.insert(want.end(), c.balls, c.balls + 6);
+      EXPECT_EQ(gauge, want) << (int)c.order[0];
+    }
+  });
+}
+
+// Outside a recorded link battle the forfeit and result commands carry no
+// recorded inputs; the result carries the battle's result mask.
+TEST_F(BattlerMenuPayloads, TheForfeitAndResultCarryNoInputsOutsideARecordedLink) {
+  InWildBattle([&](BattleSystem *sys, BattleContext *) {
+    sys->recordedCount[0] = 3;
+    const u32 kept = sys->resultMask;
+    sys->resultMask = 2;
+    const std::vector<u8> forfeit = Sent(sys, [&] { BattleController_EmitForfeitMessage(sys); });
+    const std::vector<u8> result = Sent(sys, [&] { BattleController_EmitSubmitResult(sys); });
+    sys->resultMask = kept, sys->recordedCount[0] = 0;
+    std::vector<u8> want(32, 0);
+    want[0] = BTLIO_FORFEIT_MESSAGE;
+    EXPECT_EQ(forfeit, want);
+    want.assign(36, 0);
+    want[0] = BTLIO_SUBMIT_RESULT, want[4] = 2;
+    EXPECT_EQ(result, want);
+  });
+}
+
+}  // namespace f_battler_menu_payloads_test
