@@ -368,10 +368,6 @@ void VisitorTown_InitCounter(u8 *counter) {
   std::memset(counter, 0, 4);
   counter[2] = 10;
 }
-// Stands in for BeaconStatus_Create: no beacon status.
-void *BeaconStatus_Create(HeapID) { return nullptr; }
-// Stands in for BeaconStatus_Free: nothing to free.
-void BeaconStatus_Free(void *) {}
 // Stands in for populateWifiList: no online friend list.
 void *populateWifiList(HeapID) { return nullptr; }
 // Stands in for copyWifilist: no online friend list.
