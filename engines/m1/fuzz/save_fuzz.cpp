@@ -7,7 +7,7 @@
 // counted and compacted, the tournament entries checked, the records, the
 // hall-of-fame team, the gimmick and link levels, the mailbox, the
 // shortcuts, the met trainers, the day care and encounter block, the battle
-// box and the match records read
+// box (and its team as a party) and the match records read
 // and changed), and
 // the game data's save stepped to its end.
 #include <cstdint>
@@ -22,6 +22,7 @@
 #include "m1/battle_box.h"
 #include "m1/hall_of_fame.h"
 #include "m1/live_match.h"
+#include "m1/main.h"
 #include "m1/mail_data.h"
 #include "m1/misc_save.h"
 #include "m1/record.h"
@@ -35,6 +36,7 @@
 #include "m1/std.h"
 #include "m1/strbuf.h"
 #include "m1/ui.h"
+#include "m1/vsk.h"
 
 using namespace QZ_NS;
 
@@ -97,6 +99,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   if (!romfix::WriteFile("save.bin", card)) return 0;
   QJL_OvlManagerInit(0, 16, 4, 4);
   initTableArea(0);  // the checksums of the tournament entries
+  // The random state the battle box's regenerated creatures draw from.
+  static QJL_FrameWork frameWork;
+  sWork = &frameWork;
+  QJL_RandomInit();
   SaveControl *sc = SaveControl_Create(0);
   sum += SaveControl_GetStatus(sc) + SaveControl_GetErrors(sc);
   GameData *gd = GameData_Create(0);
@@ -144,6 +150,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   sum += EncountSave_GetRoamerState(encounters, 0) + EncountSave_DecrementRepelSteps(encounters);
   void *battleBox = getBattleBox(sc);
   sum += BattleBoxSave_HasVsk(battleBox) + BattleBoxSave_CheckFlags(battleBox, 0x8001);
+  VoskParty *boxTeam = convertBoxedVoskSetToParty(battleBox, 0);
+  sum += (u32)VoskParty_GetVskCount(boxTeam);
+  QJL_HeapFree(boxTeam);
   void *matches = getRecordBlkAddress(sc);
   LiveMatchRecord *live = RecordSave_GetLiveMatch(matches);
   LiveMatchRecord_AddCounter(live, 0, 1);

@@ -230,6 +230,8 @@ constexpr uint16_t kFomaendMoves[6] = {0, 221, 222, 223, 224, 225};
 constexpr int8_t kFriendshipEvents[8][3] = {{5, 3, 2}, {-1, -1, -1}, {3, 2, 1}, {2, 2, 2},
                                             {-5, -5, -10}, {1, 1, 0}, {10, 5, 4}, {0, 0, 0}};
 constexpr uint32_t kSpeciesNames = 70;  // message file of archive 2
+// Message file 8 of archive 2: the beacon greetings, entry n "HI n".
+constexpr uint32_t kBeaconGreetings = 8;
 // Message file 9 of archive 2: the default box names, entry 6 + b "BOX b+1".
 constexpr uint32_t kBoxNames = 9;
 // Word-set files of archive 2: items (54, "ITEM n" for n < 4), countries

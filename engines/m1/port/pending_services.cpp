@@ -14,6 +14,7 @@
 #include "host/pilot.h"
 
 #include "m1/actor_save.h"
+#include "m1/battle_video.h"
 #include "m1/actor_terrain_effect.h"
 #include "m1/field_actor.h"
 #include "m1/entrance_camera.h"
@@ -368,10 +369,6 @@ void VisitorTown_InitCounter(u8 *counter) {
   std::memset(counter, 0, 4);
   counter[2] = 10;
 }
-// Stands in for BeaconStatus_Create: no beacon status.
-void *BeaconStatus_Create(HeapID) { return nullptr; }
-// Stands in for BeaconStatus_Free: nothing to free.
-void BeaconStatus_Free(void *) {}
 // Stands in for populateWifiList: no online friend list.
 void *populateWifiList(HeapID) { return nullptr; }
 // Stands in for copyWifilist: no online friend list.
@@ -505,6 +502,12 @@ static int PortSyncLogin_Step(QJL_Proc *, int *, void *param, void *) {
 QZ_MACHDATA PROC_FUNCTIONS WIFILOGIN_PROC_FUNCTIONS = {PortSyncLogin_Step, PortIntro_Step, PortIntro_Step};
 // Stands in for the online logout of overlay 115: ends at once.
 QZ_MACHDATA PROC_FUNCTIONS WIFILOGOUT_PROC_FUNCTIONS = {PortIntro_Step, PortIntro_Step, PortIntro_Step};
+// Stands in for BrMain_ProcInit (the battle recorder, overlay 187): done.
+int BrMain_ProcInit(QJL_Proc *, int *, void *, void *) { return 1; }
+// Stands in for BrMain_ProcMain: ends at once, leaving result 0.
+int BrMain_ProcMain(QJL_Proc *, int *, void *, void *) { return 1; }
+// Stands in for BrMain_ProcExit: nothing to free.
+int BrMain_ProcExit(QJL_Proc *, int *, void *, void *) { return 1; }
 // Stands in for the sync process of overlay 123: done at once.
 static int PortSync_Step(QJL_Proc *, int *, void *param, void *) {
   if (param && ((GameSyncParam *)param)->done) *((GameSyncParam *)param)->done = 1;

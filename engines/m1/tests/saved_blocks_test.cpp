@@ -4,7 +4,9 @@
 // met trainers and flags, the visitor town's start, the match records. Then
 // the kit's saved game continued: the blocks read back, changed, saved and
 // read again.
+#include <algorithm>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "creature_test.h"
@@ -188,6 +190,43 @@ TEST_F(ContinuedRecording, ARecordingSavedToItsSlotLoadsBackValid) {
   EXPECT_EQ(gRec.empty, (u32)BATTLE_REC_NONE) << "a slot never written";
   EXPECT_TRUE(gRec.examSaved);
   EXPECT_TRUE(gRec.examValid);
+}
+
+// The beacon status the game data made when the game continued.
+struct BeaconRun {
+  bool done = false, tableClear = false;
+  std::u16string greeting;
+  u32 logTop = 0, locked = 9;
+  u16 changed = 9;
+};
+BeaconRun gBeacon;
+
+int ReadBeaconStatus(GameEvent *event, int *, void *) {
+  BeaconStatus *status = GameData_GetBeaconStatus(GSYS_GetGameData(GameEvent_GetGameSystem(event)));
+  QJL_StrBuf *greeting = BeaconStatus_GetGreeting(status);
+  gBeacon.greeting.assign((const char16_t *)QJL_StrBufGetStringPtr(greeting), greeting->length);
+  const u8 *table = (const u8 *)BeaconStatus_GetInfoTable(status);
+  gBeacon.tableClear = std::all_of(table, table + BEACON_INFO_TABLE_SIZE, [](u8 b) { return b == 0; });
+  gBeacon.changed = *BeaconStatus_GetGreetingChanged(status);
+  BeaconStatus_SetLogTop(status, 7);
+  BeaconStatus_DoNothing(status);
+  gBeacon.logTop = BeaconStatus_GetLogTop(status);
+  gBeacon.locked = BeaconStatus_IsLocked(status);
+  gBeacon.done = true;
+  return GAME_EVENT_FINISHED;
+}
+GameEvent *MakeReadBeaconStatus(GSYS *gsys, void *) { return GameEvent_Create(gsys, nullptr, ReadBeaconStatus, 0); }
+
+TEST_F(ContinuedRecording, TheBeaconStatusStartsClearWithTheDefaultGreeting) {
+  m1test::WriteSavedGame(m1test::SavedGame());
+  gBeacon = BeaconRun{};
+  Continue(MakeReadBeaconStatus, [] { return gBeacon.done; });
+  ASSERT_TRUE(gBeacon.done);
+  EXPECT_EQ(gBeacon.greeting, u"HI 17");
+  EXPECT_TRUE(gBeacon.tableClear);
+  EXPECT_EQ(gBeacon.changed, 0u);
+  EXPECT_EQ(gBeacon.logTop, 7u);
+  EXPECT_EQ(gBeacon.locked, 0u);
 }
 
 class AdventureData : public m1test::M1Test {};

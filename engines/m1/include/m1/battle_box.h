@@ -12,6 +12,7 @@ struct SaveControl;
 struct LiveMatchRecord;
 struct VoskParty;
 struct BoxVsk;
+struct QJL_StrBuf;
 
 enum : u32 {
   MATCH_RECORD_SIZE = 156,
@@ -25,6 +26,16 @@ enum : u32 {
   EXAM_RECEIVED = 3432,
   EXAM_USED = 2010,
   SAVE_EXTRA_EXAM = 5,
+  BEACON_INFO_TABLE_SIZE = 2824,
+  BEACON_GREETING_CHARS = 9,
+};
+
+// The hub's beacon exchange working record; not saved.
+struct BeaconStatus {
+  u8 infoTable[BEACON_INFO_TABLE_SIZE];
+  QJL_StrBuf *greeting;
+  u16 greetingChanged;
+  u8 logTop;
 };
 
 u32 BattleBoxSave_GetSize(void);
@@ -54,5 +65,15 @@ void RecordSave_Init(void *block);
 LiveMatchRecord *RecordSave_GetLiveMatch(void *block);
 void *RecordSave_GetRndMatch(void *block);
 void *RecordSave_GetRndMatchData(void *block);
+
+BeaconStatus *BeaconStatus_Create(HeapID heap, HeapID messageHeap);
+void BeaconStatus_Free(BeaconStatus *status);
+void *BeaconStatus_GetInfoTable(BeaconStatus *status);
+QJL_StrBuf *BeaconStatus_GetGreeting(BeaconStatus *status);
+u16 *BeaconStatus_GetGreetingChanged(BeaconStatus *status);
+u8 BeaconStatus_GetLogTop(BeaconStatus *status);
+void BeaconStatus_SetLogTop(BeaconStatus *status, u8 top);
+BOOL BeaconStatus_IsLocked(BeaconStatus *status);
+void BeaconStatus_DoNothing(BeaconStatus *status);
 
 }  // namespace QZ_NS

@@ -15,6 +15,7 @@ struct EventWork;
 struct MapMatrix;
 struct BoxSaveAccessor;
 struct CommPlayerSupport;
+struct BeaconStatus;
 
 enum : u32 {
   GAMEDATA_PLAYERS = 5,
@@ -94,7 +95,7 @@ struct GameData {
   u8 ferry[8];
   CommPlayerSupport *commPlayerSupport;
   void *subwayScrWork;
-  void *beaconStatus;
+  BeaconStatus *beaconStatus;
   void *calendar;
   u8 towerSave[GAMEDATA_TOWER_SIZE];
   void *trialHouse;
@@ -143,7 +144,7 @@ void *GetCalendar(GameData *gd);
 void *GameData_GetFieldSoundSystem(GameData *gd);
 FieldStatus *GameData_GetFieldStatus(GameData *gd);
 void *GameData_GetEncountState(GameData *gd);
-void *GameData_GetBeaconStatus(GameData *gd);
+BeaconStatus *GameData_GetBeaconStatus(GameData *gd);
 void *GameData_GetFldActSys(GameData *gd);
 u32 GameData_GetLastBtlResult(GameData *gd);
 GameData *GameData_SetLastBtlResult(GameData *gd, u32 result);

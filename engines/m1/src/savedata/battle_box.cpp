@@ -34,6 +34,8 @@ enum : u32 {
   EXAM_KIND_AT = 1476,
   EXAM_CRC_AT = 1478,
   EXAM_BUFFER = 4096,
+  MSG_BEACON = 8,
+  BEACON_DEFAULT_GREETING = 17,
 };
 
 QZ_MACHDATA char battle_box_sFileName[32];
@@ -46,22 +48,26 @@ static u16 Get16(const void *p, u32 at) {
   return v;
 }
 static void Put16(void *p, u32 at, u16 v) { std::memcpy((u8 *)p + at, &v, 2); }
+// A text of the message archive; a file or line the archive lacks leaves
+// the buffer as it was.
+static bool LoadMessage(u32 file, u32 line, HeapID heap, QJL_StrBuf *buf) {
+  if (file >= QJL_ArcSysGetDataMax(ARC_MESSAGES)) return false;
+  QJL_MsgData *msg = QJL_MsgSysLoadData(MSG_LOAD_STREAMED, ARC_MESSAGES, file, heap);
+  if (!msg) return false;
+  const bool present = line < QJL_MsgDataGetLineCount(msg);
+  if (present) QJL_MsgDataLoadStrbuf(msg, line, buf);
+  QJL_MsgDataFree(msg);
+  return present;
+}
 
 u32 BattleBoxSave_GetSize(void) { return BATTLE_BOX_SIZE; }
 void BattleBoxSave_Init(void *box) {
   std::memset(box, 0, BATTLE_BOX_SIZE);
   for (u32 i = 0; i < BATTLE_BOX_SLOTS; i++) QVL_VskInit(getBoxSlotAddress(box, 0, i));
-  QJL_MsgData *names = MSG_BOX_NAMES < QJL_ArcSysGetDataMax(ARC_MESSAGES)
-                           ? QJL_MsgSysLoadData(MSG_LOAD_STREAMED, ARC_MESSAGES, MSG_BOX_NAMES, 0)
-                           : nullptr;
-  if (!names) return;
-  if (BOX_DEFAULT_NAME < QJL_MsgDataGetLineCount(names)) {
-    QJL_StrBuf *buf = QJL_StrBufCreate(BATTLE_BOX_NAME_CHARS, 0);
-    QJL_MsgDataLoadStrbuf(names, BOX_DEFAULT_NAME, buf);
+  QJL_StrBuf *buf = QJL_StrBufCreate(BATTLE_BOX_NAME_CHARS, 0);
+  if (LoadMessage(MSG_BOX_NAMES, BOX_DEFAULT_NAME, 0, buf))
     QJL_StrBufStoreString(buf, (u16 *)((u8 *)box + BOX_NAME_AT), BATTLE_BOX_NAME_CHARS);
-    QJL_StrBufFree(buf);
-  }
-  QJL_MsgDataFree(names);
+  QJL_StrBufFree(buf);
 }
 void *getBattleBox(SaveControl *save) { return SaveControl_GetBlockPtr(save, BLOCK_BATTLE_BOX); }
 BoxVsk *getBoxSlotAddress(void *box, u32, u32 slot) {
@@ -140,5 +146,25 @@ void RecordSave_Init(void *block) {
 LiveMatchRecord *RecordSave_GetLiveMatch(void *block) { return (LiveMatchRecord *)block; }
 void *RecordSave_GetRndMatch(void *block) { return (u8 *)block + MATCH_RND_AT; }
 void *RecordSave_GetRndMatchData(void *block) { return RecordSave_GetRndMatch(block); }
+
+// ---------------------------------------------------------------- beacon status
+BeaconStatus *BeaconStatus_Create(HeapID heap, HeapID messageHeap) {
+  BeaconStatus *status = (BeaconStatus *)QJL_HeapAllocate(heap, sizeof(BeaconStatus), TRUE, battle_box_sFileName, __LINE__);
+  status->greeting = QJL_StrBufCreate(BEACON_GREETING_CHARS, heap);
+  LoadMessage(MSG_BEACON, BEACON_DEFAULT_GREETING, messageHeap, status->greeting);
+  return status;
+}
+void BeaconStatus_Free(BeaconStatus *status) {
+  if (!status) return;
+  QJL_StrBufFree(status->greeting);
+  QJL_HeapFree(status);
+}
+void *BeaconStatus_GetInfoTable(BeaconStatus *status) { return status->infoTable; }
+QJL_StrBuf *BeaconStatus_GetGreeting(BeaconStatus *status) { return status->greeting; }
+u16 *BeaconStatus_GetGreetingChanged(BeaconStatus *status) { return &status->greetingChanged; }
+u8 BeaconStatus_GetLogTop(BeaconStatus *status) { return status->logTop; }
+void BeaconStatus_SetLogTop(BeaconStatus *status, u8 top) { status->logTop = top; }
+BOOL BeaconStatus_IsLocked(BeaconStatus *) { return FALSE; }
+void BeaconStatus_DoNothing(BeaconStatus *) {}
 
 }  // namespace QZ_NS

@@ -8,6 +8,7 @@
 
 #include "m1/actor_save.h"
 #include "m1/bag_save.h"
+#include "m1/battle_box.h"
 #include "m1/box_save.h"
 #include "m1/halox_save.h"
 #include "m1/player_info.h"
@@ -134,7 +135,7 @@ GameData *GameData_Create(HeapID heap) {
   std::memset(gd->ferry, 0, sizeof gd->ferry);
   gd->subwayScrWork = nullptr;
   gd->commPlayerSupport = CommPlayerSupport_Create(heap);
-  gd->beaconStatus = BeaconStatus_Create(BEACON_STATUS_HEAP);
+  gd->beaconStatus = BeaconStatus_Create(BEACON_STATUS_HEAP, BEACON_STATUS_HEAP);
   gd->calendar = Calendar_Create(gd, heap);
   gd->trialHouse = gd->musicalCommWork = nullptr;
   return gd;
@@ -253,7 +254,7 @@ void *GetCalendar(GameData *gd) { return gd->calendar; }
 void *GameData_GetFieldSoundSystem(GameData *gd) { return gd->fieldSound; }
 FieldStatus *GameData_GetFieldStatus(GameData *gd) { return gd->fieldStatus; }
 void *GameData_GetEncountState(GameData *gd) { return gd->encount; }
-void *GameData_GetBeaconStatus(GameData *gd) { return gd->beaconStatus; }
+BeaconStatus *GameData_GetBeaconStatus(GameData *gd) { return gd->beaconStatus; }
 void *GameData_GetFldActSys(GameData *gd) { return gd->actors; }
 u32 GameData_GetLastBtlResult(GameData *gd) { return gd->lastBattleResult; }
 GameData *GameData_SetLastBtlResult(GameData *gd, u32 result) {
