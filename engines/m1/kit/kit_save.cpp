@@ -61,6 +61,17 @@ void SaveTables(std::vector<Table> &t) {
     angles.push_back(uint8_t(a >> 8));
   }
   t.push_back({"game_data_DIRECTION_TO_3D_ANGLE", "u16", angles});
+  LinkBlockTables(t);
+}
+
+// The link and online blocks' tables and their units' names.
+void LinkBlockTables(std::vector<Table> &t) {
+  for (const char *unit : {"chatter_save"}) {
+    Bytes name(32, 0);
+    const std::string n = KitUnitFileName(unit);
+    std::copy(n.begin(), n.end(), name.begin());
+    t.push_back({std::string(unit) + "_sFileName", "u8", name});
+  }
 }
 
 } // namespace m1kit

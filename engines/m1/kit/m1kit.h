@@ -170,6 +170,7 @@ std::vector<uint32_t> GameSaveBlockSizes();
 uint32_t ExtraSaveAt(uint32_t extra);
 uint32_t ExtraSaveArea(uint32_t extra);
 void SaveTables(std::vector<Table> &t);
+void LinkBlockTables(std::vector<Table> &t);
 // The rail directions of field directions up, down, left, right.
 constexpr uint8_t kRailDirs[4] = {2, 3, 1, 0};
 // Day periods by season and hour: night (4) until kDayStarts[s], morning

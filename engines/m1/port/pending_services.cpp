@@ -71,24 +71,6 @@ void PortSaveFirst_Frame(GSYS *) {}
 // Stands in for PortTransition_InChain: no transition event runs.
 BOOL PortTransition_InChain(GameEvent *) { return FALSE; }
 
-// ---------------------------------------------------------------- the UI archive's directory
-
-u32 getUIVarcIdx(void);
-u32 AppMenuCommon_GetVoskelSpriteCellFile(u32 mode);
-u32 AppMenuCommon_GetVoskelSpriteAnimFile(u32 mode);
-u32 AppMenuCommon_GetTrainerSpriteCellFile(u32 mode);
-u32 AppMenuCommon_GetTrainerSpriteAnimFile(u32 mode);
-// Stands in for getUIVarcIdx: the UI archive.
-u32 getUIVarcIdx(void) { return 33; }
-// Stands in for AppMenuCommon_GetVoskelSpriteCellFile: the creature sprites' cells of the mapping.
-u32 AppMenuCommon_GetVoskelSpriteCellFile(u32 mode) { return 81 + mode; }
-// Stands in for AppMenuCommon_GetVoskelSpriteAnimFile: their animations.
-u32 AppMenuCommon_GetVoskelSpriteAnimFile(u32 mode) { return 84 + mode; }
-// Stands in for AppMenuCommon_GetTrainerSpriteCellFile: the trainer sprites' cells of the mapping.
-u32 AppMenuCommon_GetTrainerSpriteCellFile(u32 mode) { return 166 + mode; }
-// Stands in for AppMenuCommon_GetTrainerSpriteAnimFile: their animations.
-u32 AppMenuCommon_GetTrainerSpriteAnimFile(u32 mode) { return 169 + mode; }
-
 // ---------------------------------------------------------------- the 2D and 3D library, save core and net layer
 
 // Stands in for NetDefine_LoadDevice: the kind's overlays and its table.
@@ -157,14 +139,6 @@ void AssertFailErrorDisp(const char *file, int line, const char *message, u32) {
   std::fprintf(stderr, "qzport: assertion %s:%d: %s\n", file ? file : "?", line, message ? message : "");
   ScreenUntilReset("the communication error screen");
 }
-// Stands in for getChatterBlockAddress: no talking-bird block.
-TislouthChatter *getChatterBlockAddress(SaveControl *) { return nullptr; }
-// Stands in for doesTislouthExist: no recording.
-BOOL doesTislouthExist(const TislouthChatter *) { return FALSE; }
-// Stands in for TriarVoice_Encode: the recording is not kept.
-void TriarVoice_Encode(TislouthChatter *, const s8 *) {}
-// Stands in for TriarVoice_Decode: silence.
-void TriarVoice_Decode(s8 *out, const TislouthChatter *) { std::memset(out, 0, CHATTER_PLAY_SAMPLES); }
 // Stands in for GameBeaconSys_Create: no beacons.
 void GameBeaconSys_Create(HeapID) {}
 // Stands in for GameBeaconSys_Update: no beacons.
@@ -499,10 +473,6 @@ static int Waits(QJL_Proc *, int *, void *, void *) { return 0; }
 QZ_MACHDATA PROC_FUNCTIONS BOOT_SCREENS_PROC_FUNCTIONS = {EndsAtOnce, EndsAtOnce, EndsAtOnce};
 QZ_MACHDATA PROC_FUNCTIONS DEMO_PROC_FUNCTIONS = {EndsAtOnce, EndsAtOnce, EndsAtOnce};
 QZ_MACHDATA PROC_FUNCTIONS TITLE_PROC_FUNCTIONS = {EndsAtOnce, Waits, EndsAtOnce};
-// Stands in for getSomnarWorldStuffAddress: block 35.
-void *getSomnarWorldStuffAddress(SaveControl *save) { return SaveControl_GetBlockPtr(save, 35); }
-// Stands in for SomnarWorldSave_GetIDShown: the id not shown.
-u8 SomnarWorldSave_GetIDShown(const void *) { return 0; }
 // Stands in for getSeasonFromPlayerData: the season of this game's own clock.
 u32 getSeasonFromPlayerData(GameCommSys *) { return 0; }
 // Stands in for getVisitedWorldMode: no visit; the own world.

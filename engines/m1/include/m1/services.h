@@ -83,8 +83,6 @@ u32 getWifiIconVarcIdxNum(void);
 extern PROC_FUNCTIONS BOOT_SCREENS_PROC_FUNCTIONS;
 extern PROC_FUNCTIONS DEMO_PROC_FUNCTIONS;
 extern PROC_FUNCTIONS TITLE_PROC_FUNCTIONS;
-void *getSomnarWorldStuffAddress(SaveControl *save);
-u8 SomnarWorldSave_GetIDShown(const void *block);
 struct GameCommSys;
 u32 getSeasonFromPlayerData(GameCommSys *comm);
 struct GameData;

@@ -9,6 +9,7 @@
 
 #include "m1/bag_save.h"
 #include "m1/box_save.h"
+#include "m1/chatter_save.h"
 #include "m1/event_work.h"
 #include "m1/halox_save.h"
 #include "m1/player_info.h"
@@ -16,8 +17,10 @@
 #include "m1/qms_data.h"
 #include "m1/regulation.h"
 #include "m1/save_control.h"
+#include "m1/somnar_world.h"
 #include "m1/vsk.h"
 #include "m1/voskzuv.h"
+#include "m1/world_trade_data.h"
 
 namespace QZ_NS {
 
@@ -37,10 +40,10 @@ QZ_MACHDATA static SaveBlockDef sMainBlocks[SAVE_MAIN_BLOCKS] = {
     QZ_BOX_(17), QZ_BOX_(18), QZ_BOX_(19), QZ_BOX_(20), QZ_BOX_(21), QZ_BOX_(22), QZ_BOX_(23), QZ_BOX_(24),
     {25, BagSave_GetBlockSize, BagSave_Init}, {26, VoskParty_GetSaveDataSize, VoskParty_Init}, {27, getSizeofTrainerData, TrainerDataSave_Init}, {28, PlayerSave_GetBlockSize, PlayerSave_Init},
     QZ_PENDING_(29, 4920), QZ_PENDING_(30, 1988), QZ_PENDING_(31, 3412), {32, HaloxSave_GetSize, HaloxSave_Init},
-    QZ_PENDING_(33, 1624), QZ_PENDING_(34, 2708), QZ_PENDING_(35, 428), QZ_PENDING_(36, 1004),
+    QZ_PENDING_(33, 1624), QZ_PENDING_(34, 2708), {35, SomnarWorldSave_GetSize, SomnarWorldSave_Init}, {36, ChatterSave_GetSize, initTislouthChatter},
     QZ_PENDING_(37, 92), QZ_PENDING_(38, 480), {39, QMSWordSave_GetSize, QMSWordSave_Init}, QZ_PENDING_(40, 1120),
     QZ_PENDING_(41, 5120), QZ_PENDING_(42, 676), QZ_PENDING_(43, 732), QZ_PENDING_(44, 844),
-    {45, EventWork_GetBlockSize, EventWork_Init}, QZ_PENDING_(46, 248), {47, getSizeofTourneyBlock, clearTournamentBlock}, QZ_PENDING_(48, 148),
+    {45, EventWork_GetBlockSize, EventWork_Init}, {46, WorldTradeData_GetBlockSize, WorldTradeData_Init}, {47, getSizeofTourneyBlock, clearTournamentBlock}, QZ_PENDING_(48, 148),
     QZ_PENDING_(49, 860), QZ_PENDING_(50, 460), {51, FieldActorAreaSize, FieldActorAreaInit},
     {52, TrainerGameInfo_GetSize, TrainerGameInfo_Init}, QZ_PENDING_(53, 432), QZ_PENDING_(54, 26), {55, getSizeofVoskzuvData, initVoskzuv},
     QZ_PENDING_(56, 52), QZ_PENDING_(57, 60), QZ_PENDING_(58, 428), QZ_PENDING_(59, 2960),
