@@ -4,7 +4,8 @@
 // same card read as the game's 69-block save at the kit's two copies,
 // every block's bytes read, and saved to the end; then the save control
 // made over it, a game data filled from it and read back (the bag's pockets
-// counted and compacted, the tournament entries checked), and the game data's save stepped to its end.
+// counted and compacted, the tournament entries checked, the link and online
+// blocks and the gift cards read), and the game data's save stepped to its end.
 #include <cstdint>
 
 #include "card/card.h"
@@ -15,10 +16,15 @@
 #include "m1/bag_save.h"
 #include "m1/event_work.h"
 #include "m1/game_data.h"
+#include "m1/chatter_save.h"
+#include "m1/gift_save.h"
 #include "m1/ovl.h"
 #include "m1/regulation.h"
 #include "m1/save_control.h"
 #include "m1/save_data.h"
+#include "m1/somnar_world.h"
+#include "m1/vandrell_save.h"
+#include "m1/world_trade_data.h"
 #include "m1/std.h"
 #include "m1/ui.h"
 
@@ -101,6 +107,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     sum += Regulation_CheckParamBit(TournamentEntry_GetRegulation(e), 9, 649);
     sum += TournamentTeam_GetField(TournamentBlock_GetTeam(tournament, i), 0, 5);
   }
+  // The link and online blocks as saved.
+  SomnarWorldSave *world = getSomnarWorldStuffAddress(sc);
+  for (u32 i = 0; i <= SOMNAR_ITEM_SLOTS; i++) sum += SomnarWorldSave_GetItem(world, i) + SomnarWorldSave_GetItemCount(world, i);
+  sum += SomnarWorldSave_GetResultIndex(world) + SomnarWorldSave_CountItems(world);
+  sum += WorldTradeData_GetFlag(SaveControl_GetWorldTradeData(sc)) + TriarVoice_GetChatterEffect(getChatterBlockAddress(sc));
+  void *forest = SaveControl_GetBlockPtr(sc, 53);
+  sum += VandrellSave_IncCount(forest) + VandrellSave_GetHistory(forest, 19)[0];
+  MysteryGiftSave *gifts = mysteryGiftBlock(sc, MYSTERY_GIFT_LOAD_ANY, 0);
+  for (u32 i = 0; i < MYSTERY_GIFT_MAIN_CARDS; i++) sum += MysteryGiftSave_IsSlotUsed(gifts, i);
+  sum += MysteryGiftSave_IsIdReceived(gifts, m1kit::kSavedGiftId);
+  MysteryGiftSave_Free(gifts);
   GameData_StartSave(gd);
   r = 0;
   for (int n = 0; n < 1000 && r < SAVE_STEP_DONE; n++) r = GameData_UpdateSave(gd);

@@ -3,6 +3,8 @@
 // stay clear of the outside-save area at 0x7F800.
 #include "m1kit.h"
 
+#include "base/qz_formats.h"
+
 namespace m1kit {
 namespace {
 
@@ -64,9 +66,33 @@ void SaveTables(std::vector<Table> &t) {
   LinkBlockTables(t);
 }
 
+void KitScrambleGifts(Bytes &store, uint16_t key) {
+  const size_t body = store.size() - 4;
+  uint32_t sum = 0;
+  for (size_t i = 0; i < body; i++) sum += store[i];
+  store[body] = uint8_t(sum), store[body + 1] = uint8_t(sum >> 8);
+  store[body + 2] = uint8_t(key), store[body + 3] = uint8_t(key >> 8);
+  uint32_t state = uint32_t(key) << 16 | (sum & 0xFFFF);
+  for (size_t w = 0; w < body / 2; w++) {
+    state = state * QZ_M1_STREAM_MUL + QZ_M1_STREAM_ADD;
+    store[2 * w] ^= uint8_t(state >> 16);
+    store[2 * w + 1] ^= uint8_t(state >> 24);
+  }
+}
+
+Bytes KitSavedGift() {
+  Bytes b(kGiftBlockSize, 0);
+  b[kSavedGiftId / 8] |= uint8_t(1u << (kSavedGiftId % 8));
+  const uint32_t card = 256;
+  b[card] = uint8_t(kSavedGiftId);
+  b[card + 179] = 1;  // a card of the first kind, not yet delivered
+  KitScrambleGifts(b, kSavedGiftKey);
+  return b;
+}
+
 // The link and online blocks' tables and their units' names.
 void LinkBlockTables(std::vector<Table> &t) {
-  for (const char *unit : {"chatter_save"}) {
+  for (const char *unit : {"chatter_save", "gift_save"}) {
     Bytes name(32, 0);
     const std::string n = KitUnitFileName(unit);
     std::copy(n.begin(), n.end(), name.begin());

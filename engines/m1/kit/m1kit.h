@@ -171,6 +171,13 @@ uint32_t ExtraSaveAt(uint32_t extra);
 uint32_t ExtraSaveArea(uint32_t extra);
 void SaveTables(std::vector<Table> &t);
 void LinkBlockTables(std::vector<Table> &t);
+// The saved game's mystery gift block: one card in slot 0 for gift id
+// kSavedGiftId, that id marked received, scrambled under kSavedGiftKey.
+constexpr uint32_t kSavedGiftId = 7, kSavedGiftKey = 0x1234, kGiftBlockSize = 2708, kGiftCardSize = 204;
+Bytes KitSavedGift();
+// Scrambles a gift store as the game does: the byte sum and `key` in its
+// last 4 bytes, the rest XORed with the stored-data stream they seed.
+void KitScrambleGifts(Bytes &store, uint16_t key);
 // The rail directions of field directions up, down, left, right.
 constexpr uint8_t kRailDirs[4] = {2, 3, 1, 0};
 // Day periods by season and hour: night (4) until kDayStarts[s], morning

@@ -1,5 +1,6 @@
 // The blocks of the link and online features: the companion world, the
-// world trade deposit, the talking bird's voice and the shared forest. A new
+// world trade deposit, the talking bird's voice, the shared forest and the
+// mystery gifts. A new
 // save's values, each block's checks, then the kit's saved game continued:
 // the blocks read back, changed, saved and read again.
 #include <cstring>
@@ -10,6 +11,7 @@
 #include "m1/chatter_save.h"
 #include "m1/game_data.h"
 #include "m1/game_system.h"
+#include "m1/gift_save.h"
 #include "m1/heap.h"
 #include "m1/play_time.h"
 #include "m1/save_control.h"
@@ -173,6 +175,97 @@ TEST_F(LinkBlocks, TheForestKeepsTwentyPlayersMetAndItsCounts) {
   EXPECT_EQ(VandrellSave_TrackTime(block.data(), &at, VANDRELL_TIME_ADD), 120u);
 }
 
+// A gift card of the given kind whose first byte names it.
+static std::vector<u8> Card(u8 name, u8 kind = 1) {
+  std::vector<u8> c(MYSTERY_GIFT_CARD_SIZE, 0);
+  c[0] = name, c[MYSTERY_GIFT_CARD_KIND_AT] = kind;
+  return c;
+}
+// The first bytes of each slot's card (0 for a free slot).
+static std::vector<u8> Names(MysteryGiftSave *v) {
+  std::vector<u8> names;
+  for (u32 i = 0; i < MysteryGiftSave_GetCardMax(v); i++) {
+    std::vector<u8> c(MYSTERY_GIFT_CARD_SIZE, 0);
+    names.push_back(MysteryGiftSave_GetCard(v, i, c.data()) ? c[0] : 0);
+  }
+  return names;
+}
+static u16 StoredKey(MysteryGiftSave *v) {
+  const u32 size = v->kind == MYSTERY_GIFT_KIND_MAIN ? MYSTERY_GIFT_MAIN_SIZE : MYSTERY_GIFT_OUTSIDE_SIZE;
+  return (u16)(v->data[size - 2] | v->data[size - 1] << 8);
+}
+
+TEST_F(LinkBlocks, GiftCardsStayScrambledAndInsideTheirSlots) {
+  MysteryGiftSave *v = mysteryGiftBlock(save_, MYSTERY_GIFT_LOAD_MAIN, 0);
+  ASSERT_EQ(MysteryGiftSave_GetKind(v), (u32)MYSTERY_GIFT_KIND_MAIN);
+  EXPECT_NE(StoredKey(v), 0) << "a new save's block is scrambled";
+  EXPECT_FALSE(MysteryGiftSave_HasAnyCard(v));
+  for (u8 n = 1; n <= 12; n++) EXPECT_TRUE(MysteryGiftSave_AddCard(v, Card(n, u8(1 + n % 3)).data())) << int(n);
+  EXPECT_FALSE(MysteryGiftSave_AddCard(v, Card(13).data()));
+  EXPECT_FALSE(MysteryGiftSave_HasFreeSlot(v));
+  EXPECT_NE(StoredKey(v), 0);
+  EXPECT_NE(v->data[256 + MYSTERY_GIFT_CARD_KIND_AT], 2) << "no card lies open between calls";
+  MysteryGiftSave_RemoveCard(v, 0);
+  EXPECT_EQ(Names(v), (std::vector<u8>{2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 0}));
+  MysteryGiftSave_RemoveCard(v, 12);
+  MysteryGiftSave_SwapCards(v, 0, 10);
+  MysteryGiftSave_SwapCards(v, 1, 11);  // a free slot: nothing moves
+  MysteryGiftSave_SwapCards(v, 0, 12);
+  EXPECT_EQ(Names(v), (std::vector<u8>{12, 3, 4, 5, 6, 7, 8, 9, 10, 11, 2, 0}));
+  MysteryGiftSave_SetCardDelivered(v, 1);
+  MysteryGiftSave_SetCardDelivered(v, 12);
+  EXPECT_TRUE(MysteryGiftSave_IsCardDelivered(v, 1));
+  EXPECT_FALSE(MysteryGiftSave_IsCardDelivered(v, 0));
+  EXPECT_FALSE(MysteryGiftSave_IsCardDelivered(v, 12));
+  for (u32 id : {0u, 2047u, 2048u, 0xFFFFFFFFu}) MysteryGiftSave_SetIdReceived(v, id);
+  EXPECT_TRUE(MysteryGiftSave_IsIdReceived(v, 2047));
+  EXPECT_FALSE(MysteryGiftSave_IsIdReceived(v, 2046));
+  EXPECT_FALSE(MysteryGiftSave_IsIdReceived(v, 2048));
+  u8 ids[MYSTERY_GIFT_IDS_SIZE];
+  MysteryGiftSave_GetReceivedFlags(v, ids);
+  EXPECT_EQ(ids[0], 1);
+  EXPECT_EQ(ids[255], 0x80);
+  // A card of kind 0 or 4 is no card.
+  MysteryGiftSave_Decrypt(v);
+  MysteryGiftSave_GetCardSlot(v, 2)[MYSTERY_GIFT_CARD_KIND_AT] = 4;
+  MysteryGiftSave_GetCardSlot(v, 3)[MYSTERY_GIFT_CARD_KIND_AT] = 0;
+  EXPECT_EQ(MysteryGiftSave_GetCardSlot(v, 12), nullptr);
+  MysteryGiftSave_CompactCards(v);
+  MysteryGiftSave_Encrypt(v);
+  EXPECT_EQ(Names(v), (std::vector<u8>{12, 3, 6, 7, 8, 9, 10, 11, 2, 0, 0, 0}));
+  MysteryGiftSave_Free(v);
+
+  // Before any game is saved: the outside storage's three slots.
+  ASSERT_FALSE(SaveControl_IsDataAlreadyPresent(save_));
+  v = mysteryGiftBlock(save_, MYSTERY_GIFT_LOAD_ANY, 0);
+  ASSERT_EQ(MysteryGiftSave_GetKind(v), (u32)MYSTERY_GIFT_KIND_OUTSIDE);
+  EXPECT_EQ(MysteryGiftSave_GetCardMax(v), 3u);
+  EXPECT_NE(StoredKey(v), 0) << "an unread storage starts empty and scrambled";
+  for (u8 n = 1; n <= 3; n++) EXPECT_TRUE(MysteryGiftSave_AddCard(v, Card(n).data()));
+  EXPECT_FALSE(MysteryGiftSave_AddCard(v, Card(4).data()));
+  EXPECT_FALSE(MysteryGiftSave_IsSlotUsed(v, 3));
+  MysteryGiftSave_SetCardDelivered(v, 3);
+  MysteryGiftSave_RemoveCard(v, 3);
+  MysteryGiftSave_RemoveCard(v, 0);
+  EXPECT_EQ(Names(v), (std::vector<u8>{2, 3, 0}));
+  MysteryGiftSave_StartSave(v, nullptr);
+  EXPECT_EQ(MysteryGiftSave_SaveStep(v, nullptr), (u32)MYSTERY_GIFT_SAVE_DONE);
+  MysteryGiftSave_Free(v);
+}
+
+TEST_F(LinkBlocks, ReceivedGiftDataChecksItsCrc) {
+  std::vector<u8> data(MYSTERY_GIFT_RECV_SIZE);
+  for (u32 i = 0; i < data.size(); i++) data[i] = (u8)(i * 7);
+  const u16 crc = getCRC16(data.data(), 718);
+  data[718] = (u8)crc, data[719] = (u8)(crc >> 8);
+  EXPECT_TRUE(MysteryGiftRecvData_CheckCRC(data.data()));
+  for (u32 at : {0u, 717u, 719u}) {
+    std::vector<u8> bad = data;
+    bad[at] ^= 0x10;
+    EXPECT_FALSE(MysteryGiftRecvData_CheckCRC(bad.data())) << at;
+  }
+}
+
 // ---------------------------------------------------------------- the saved game continued
 
 struct Seen {
@@ -181,6 +274,8 @@ struct Seen {
   u32 item7 = 0, resultIndex = 0, tradeFlag = 0, tradeBox = 0, chatterEffect = 0, forestCount = 0;
   BOOL chatter = FALSE, asleep = FALSE;
   u8 forestMet = 0;
+  std::vector<u8> giftNames;
+  BOOL giftDelivered = FALSE, giftIdReceived = FALSE;
 };
 Seen gSeen;
 
@@ -202,6 +297,15 @@ int SeeTheLinkBlocks(GameEvent *event, int *seq, void *) {
     gSeen.chatterEffect = TriarVoice_GetChatterEffect(c);
     gSeen.forestCount = VandrellSave_GetCount(forest);
     gSeen.forestMet = VandrellSave_GetHistory(forest, 0)[0];
+    MysteryGiftSave *gifts = mysteryGiftBlock(save, MYSTERY_GIFT_LOAD_ANY, GAMESYS_EVENT_HEAP);
+    gSeen.giftNames = Names(gifts);
+    gSeen.giftDelivered = MysteryGiftSave_IsCardDelivered(gifts, 0);
+    gSeen.giftIdReceived = MysteryGiftSave_IsIdReceived(gifts, m1kit::kSavedGiftId);
+    if (gSeen.saveResult == 0) {
+      MysteryGiftSave_SetCardDelivered(gifts, 0);
+      MysteryGiftSave_AddCard(gifts, Card(9).data());
+    }
+    MysteryGiftSave_Free(gifts);
     if (gSeen.saveResult != 0) {
       gSeen.done = true;
       return GAME_EVENT_FINISHED;
@@ -255,6 +359,9 @@ TEST_F(ContinuedLinkBlocks, TheSavedBlocksReadBackAndAreSavedAgain) {
   EXPECT_EQ(gSeen.chatterEffect, 2u);
   EXPECT_EQ(gSeen.forestCount, 41u);
   EXPECT_EQ(gSeen.forestMet, 0x42);
+  EXPECT_EQ(gSeen.giftNames, (std::vector<u8>{u8(m1kit::kSavedGiftId), 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
+  EXPECT_FALSE(gSeen.giftDelivered);
+  EXPECT_TRUE(gSeen.giftIdReceived);
 
   RestoreMachine();
   const u32 saved = gSeen.saveResult;
@@ -270,6 +377,9 @@ TEST_F(ContinuedLinkBlocks, TheSavedBlocksReadBackAndAreSavedAgain) {
   EXPECT_EQ(gSeen.chatterEffect, 0u);
   EXPECT_EQ(gSeen.forestCount, 42u);
   EXPECT_EQ(gSeen.forestMet, 0x42);
+  EXPECT_EQ(gSeen.giftNames, (std::vector<u8>{u8(m1kit::kSavedGiftId), 9, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
+  EXPECT_TRUE(gSeen.giftDelivered);
+  EXPECT_TRUE(gSeen.giftIdReceived);
 }
 
 } // namespace m1_link_blocks_test

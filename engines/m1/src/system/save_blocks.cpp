@@ -11,6 +11,7 @@
 #include "m1/box_save.h"
 #include "m1/chatter_save.h"
 #include "m1/event_work.h"
+#include "m1/gift_save.h"
 #include "m1/halox_save.h"
 #include "m1/player_info.h"
 #include "m1/player_save.h"
@@ -40,7 +41,7 @@ QZ_MACHDATA static SaveBlockDef sMainBlocks[SAVE_MAIN_BLOCKS] = {
     QZ_BOX_(17), QZ_BOX_(18), QZ_BOX_(19), QZ_BOX_(20), QZ_BOX_(21), QZ_BOX_(22), QZ_BOX_(23), QZ_BOX_(24),
     {25, BagSave_GetBlockSize, BagSave_Init}, {26, VoskParty_GetSaveDataSize, VoskParty_Init}, {27, getSizeofTrainerData, TrainerDataSave_Init}, {28, PlayerSave_GetBlockSize, PlayerSave_Init},
     QZ_PENDING_(29, 4920), QZ_PENDING_(30, 1988), QZ_PENDING_(31, 3412), {32, HaloxSave_GetSize, HaloxSave_Init},
-    QZ_PENDING_(33, 1624), QZ_PENDING_(34, 2708), {35, SomnarWorldSave_GetSize, SomnarWorldSave_Init}, {36, ChatterSave_GetSize, initTislouthChatter},
+    QZ_PENDING_(33, 1624), {34, MysteryGiftSaveData_GetSize, MysteryGiftSaveData_Init}, {35, SomnarWorldSave_GetSize, SomnarWorldSave_Init}, {36, ChatterSave_GetSize, initTislouthChatter},
     QZ_PENDING_(37, 92), QZ_PENDING_(38, 480), {39, QMSWordSave_GetSize, QMSWordSave_Init}, QZ_PENDING_(40, 1120),
     QZ_PENDING_(41, 5120), QZ_PENDING_(42, 676), QZ_PENDING_(43, 732), QZ_PENDING_(44, 844),
     {45, EventWork_GetBlockSize, EventWork_Init}, {46, WorldTradeData_GetBlockSize, WorldTradeData_Init}, {47, getSizeofTourneyBlock, clearTournamentBlock}, QZ_PENDING_(48, 148),
