@@ -4,6 +4,7 @@
 #include "m1kit.h"
 
 #include "base/qz_formats.h"
+#include "romfix/kitfix.h"
 
 namespace m1kit {
 namespace {
@@ -90,9 +91,20 @@ Bytes KitSavedGift() {
   return b;
 }
 
+void LinkBlockFiles(std::vector<romfix::File> &f) {
+  Bytes rows;
+  for (uint32_t r = 0; r < 48; r++) {
+    const KitPassPower p = r < 12 ? kPassPowers[r] : KitPassPower{uint16_t(100 + r), uint16_t(100 + r), uint8_t(r % 11), 3};
+    const uint8_t row[12] = {0, 0, uint8_t(p.price), uint8_t(p.price >> 8), 0, 0, 0, 0,
+                             uint8_t(p.value), uint8_t(p.value >> 8), p.kind, p.minutes};
+    rows.insert(rows.end(), row, row + 12);
+  }
+  f.push_back({romfix::ArchivePath(38), romfix::Varc({rows})});
+}
+
 // The link and online blocks' tables and their units' names.
 void LinkBlockTables(std::vector<Table> &t) {
-  for (const char *unit : {"chatter_save", "gift_save"}) {
+  for (const char *unit : {"chatter_save", "gift_save", "pass_power"}) {
     Bytes name(32, 0);
     const std::string n = KitUnitFileName(unit);
     std::copy(n.begin(), n.end(), name.begin());

@@ -145,10 +145,6 @@ void GameBeaconSys_Create(HeapID) {}
 void GameBeaconSys_Update(void) {}
 // Stands in for GameBeaconSys_GetNextNew: no beacon log; none new.
 u32 GameBeaconSys_GetNextNew(u32 *) { return 30; }
-// Stands in for PassPower_DeactivateAllEffects: no effect is on.
-void PassPower_DeactivateAllEffects(void) {}
-// Stands in for PassPower_Update: no effect is on.
-void PassPower_Update(void) {}
 // Stands in for WmIconFiles_Init: the wireless icon's character and palette files.
 void WmIconFiles_Init(u32 *files) {
   files[0] = 2;
@@ -455,8 +451,6 @@ QZ_MACHDATA ::ZuraRizorAdapter kZuraRizorGen5 = {"gen5", nullptr, nullptr, nullp
 MailData *CreateMailData(HeapID heap) {
   return (MailData *)QJL_HeapAllocate((HeapID)(heap | 0x8000), VSK_MAIL_SIZE, TRUE, __FILE_NAME__, __LINE__);
 }
-// Stands in for PassPower_ApplyBefriend: no pass power active; the gain as given.
-s32 PassPower_ApplyBefriend(s32 gain) { return gain; }
 // Stands in for GetDefaultWeatherValue: no encounter state; no roamer's storm.
 u32 GetDefaultWeatherValue(GameData *, u32) { return WEATHER_NONE; }
 // Stands in for EncountSave_IsAnyRoamerActive: no encounter state; no roamer.
