@@ -458,6 +458,8 @@ qz_fuzz_row(engines/m1 m1_vsk fuzz/vsk_fuzz.cpp fuzz/m1_vsk HELPERS kit/kit_crea
 qz_fuzz_row(engines/m1 m1_bag fuzz/bag_fuzz.cpp fuzz/m1_bag)
 # The mystery gift store as saved and a received gift.
 qz_fuzz_row(engines/m1 m1_gift fuzz/gift_fuzz.cpp fuzz/m1_gift)
+# The tower survey block as saved and trading peers registered as visitors.
+qz_fuzz_row(engines/m1 m1_friends fuzz/friends_fuzz.cpp fuzz/m1_friends)
 # A trainer's data record, party file and message index, its party built.
 qz_fuzz_row(engines/m1 m1_trainer fuzz/trainer_fuzz.cpp fuzz/m1_trainer HELPERS kit/kit_creature.cpp INCLUDE_DIRS kit)
 # A cry's wave archive file, its first wave read.

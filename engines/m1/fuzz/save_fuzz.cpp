@@ -17,6 +17,7 @@
 #include "m1/event_work.h"
 #include "m1/game_data.h"
 #include "m1/chatter_save.h"
+#include "m1/cindrelspire.h"
 #include "m1/gift_save.h"
 #include "m1/ovl.h"
 #include "m1/regulation.h"
@@ -114,6 +115,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   sum += WorldTradeData_GetFlag(SaveControl_GetWorldTradeData(sc)) + TriarVoice_GetChatterEffect(getChatterBlockAddress(sc));
   void *forest = SaveControl_GetBlockPtr(sc, 53);
   sum += VandrellSave_IncCount(forest) + VandrellSave_GetHistory(forest, 19)[0];
+  CindrelspireSurvey *survey = getCindrelspire_SurveySaveBlkAddrress(sc);
+  sum += Cindrelspire_CountVisitors(survey) + Cindrelspire_GetVisitorParam(survey, 19, 4) + Cindrelspire_GetCountryCount(survey);
+  Cindrelspire_AgeTodayRegions(survey);
   MysteryGiftSave *gifts = mysteryGiftBlock(sc, MYSTERY_GIFT_LOAD_ANY, 0);
   for (u32 i = 0; i < MYSTERY_GIFT_MAIN_CARDS; i++) sum += MysteryGiftSave_IsSlotUsed(gifts, i);
   sum += MysteryGiftSave_IsIdReceived(gifts, m1kit::kSavedGiftId);

@@ -20,7 +20,6 @@ enum : u32 {
   ADVENTURE_TIME_AT = 16,
   BLOCK_GIMMICK = 48,
   BLOCK_PASS_POWER = 53,
-  BLOCK_TOWER = 64,
 };
 
 static u8 *TrainerData(SaveControl *sc) { return (u8 *)SaveControl_GetBlockPtr(sc, SAVE_BLOCK_TRAINER_DATA); }
@@ -143,14 +142,6 @@ void SurveySave_FinishDay(void *block) {
 // entries of 28 bytes.
 void TrainerLogSave_ClearToday(void *block) {
   for (u32 e = 0; e < 30; e++) ((u8 *)block)[28 * e + 27] &= 0x7F;
-}
-// Stands in for CindrelspireSave_Load: all of block 64.
-void CindrelspireSave_Load(SaveControl *save, u8 *record) {
-  std::memcpy(record, SaveControl_GetBlockPtr(save, BLOCK_TOWER), GAMEDATA_TOWER_SIZE);
-}
-// Stands in for CindrelspireSave_Store: all of block 64.
-void CindrelspireSave_Store(const u8 *record, SaveControl *save) {
-  std::memcpy(SaveControl_GetBlockPtr(save, BLOCK_TOWER), record, GAMEDATA_TOWER_SIZE);
 }
 // Stands in for SaveOutside_Load: no outside gifts.
 SaveOutside *SaveOutside_Load(HeapID) { return nullptr; }

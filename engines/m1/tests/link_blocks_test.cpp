@@ -1,6 +1,6 @@
 // The blocks of the link and online features: the companion world, the
-// world trade deposit, the talking bird's voice, the shared forest and the
-// mystery gifts. A new
+// world trade deposit, the talking bird's voice, the shared forest, the
+// mystery gifts and the tower's visitors. A new
 // save's values, each block's checks, then the kit's saved game continued:
 // the blocks read back, changed, saved and read again.
 #include <cstring>
@@ -9,6 +9,7 @@
 #include "creature_test.h"
 #include "m1_continued.h"
 #include "m1/chatter_save.h"
+#include "m1/cindrelspire.h"
 #include "m1/game_data.h"
 #include "m1/game_system.h"
 #include "m1/gift_save.h"
@@ -276,6 +277,7 @@ struct Seen {
   u8 forestMet = 0;
   std::vector<u8> giftNames;
   BOOL giftDelivered = FALSE, giftIdReceived = FALSE;
+  u32 visitors = 0, countries = 0, tower0 = 0;
 };
 Seen gSeen;
 
@@ -297,6 +299,16 @@ int SeeTheLinkBlocks(GameEvent *event, int *seq, void *) {
     gSeen.chatterEffect = TriarVoice_GetChatterEffect(c);
     gSeen.forestCount = VandrellSave_GetCount(forest);
     gSeen.forestMet = VandrellSave_GetHistory(forest, 0)[0];
+    CindrelspireSurvey *survey = getCindrelspire_SurveySaveBlkAddrress(save);
+    gSeen.visitors = Cindrelspire_CountVisitors(survey);
+    gSeen.countries = Cindrelspire_GetCountryCount(survey);
+    gSeen.tower0 = GameData_GetCindrelspireSave(gd)[0];
+    if (gSeen.saveResult == 0) {
+      PlayerInfo visitor = {};
+      visitor.id = 77, visitor.country = 12;
+      CindrelspireSurvey_RegisterTrade(survey, &visitor);
+      GameData_GetCindrelspireSave(gd)[0] = 0x5C;
+    }
     MysteryGiftSave *gifts = mysteryGiftBlock(save, MYSTERY_GIFT_LOAD_ANY, GAMESYS_EVENT_HEAP);
     gSeen.giftNames = Names(gifts);
     gSeen.giftDelivered = MysteryGiftSave_IsCardDelivered(gifts, 0);
@@ -344,6 +356,8 @@ TEST_F(ContinuedLinkBlocks, TheSavedBlocksReadBackAndAreSavedAgain) {
   voice[4 + 100] = 160;
   m1test::SavePut32(blocks[53], 420, 41);
   blocks[53][16] = 0x42, blocks[53][32] = 1;
+  blocks[29][38] = 0x10, blocks[29][837] = 1;  // one visitor, one country
+  blocks[64][0] = 0xA7;
   m1test::WriteSavedGame(blocks);
 
   gSeen = Seen{};
@@ -362,6 +376,9 @@ TEST_F(ContinuedLinkBlocks, TheSavedBlocksReadBackAndAreSavedAgain) {
   EXPECT_EQ(gSeen.giftNames, (std::vector<u8>{u8(m1kit::kSavedGiftId), 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
   EXPECT_FALSE(gSeen.giftDelivered);
   EXPECT_TRUE(gSeen.giftIdReceived);
+  EXPECT_EQ(gSeen.visitors, 1u);
+  EXPECT_EQ(gSeen.countries, 1u);
+  EXPECT_EQ(gSeen.tower0, 0xA7u);
 
   RestoreMachine();
   const u32 saved = gSeen.saveResult;
@@ -380,6 +397,9 @@ TEST_F(ContinuedLinkBlocks, TheSavedBlocksReadBackAndAreSavedAgain) {
   EXPECT_EQ(gSeen.giftNames, (std::vector<u8>{u8(m1kit::kSavedGiftId), 9, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
   EXPECT_TRUE(gSeen.giftDelivered);
   EXPECT_TRUE(gSeen.giftIdReceived);
+  EXPECT_EQ(gSeen.visitors, 2u);
+  EXPECT_EQ(gSeen.countries, 2u);
+  EXPECT_EQ(gSeen.tower0, 0x5Cu);
 }
 
 } // namespace m1_link_blocks_test

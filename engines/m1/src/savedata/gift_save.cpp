@@ -131,89 +131,103 @@ void MysteryGiftSave_CompactCards(MysteryGiftSave *view) {
 
 // ---------------------------------------------------------------- opened and closed again
 
-// Opens the data for the life of one operation.
-class Opened {
- public:
-  explicit Opened(MysteryGiftSave *view) : view_(view) { MysteryGiftSave_Decrypt(view_); }
-  ~Opened() { MysteryGiftSave_Encrypt(view_); }
-  Opened(const Opened &) = delete;
-  Opened &operator=(const Opened &) = delete;
-
- private:
-  MysteryGiftSave *view_;
-};
+// Runs `work` on the opened data and scrambles it again after.
+template <class Work>
+static auto Opened(MysteryGiftSave *view, Work work) {
+  MysteryGiftSave_Decrypt(view);
+  const auto result = work();
+  MysteryGiftSave_Encrypt(view);
+  return result;
+}
 
 BOOL MysteryGiftSave_GetCard(MysteryGiftSave *view, u32 i, void *out) {
-  Opened open(view);
-  const u8 *card = MysteryGiftSave_GetUsedCard(view, i);
-  if (card) std::memcpy(out, card, MYSTERY_GIFT_CARD_SIZE);
-  return card != nullptr;
+  return Opened(view, [&]() -> BOOL {
+    const u8 *card = MysteryGiftSave_GetUsedCard(view, i);
+    if (card) std::memcpy(out, card, MYSTERY_GIFT_CARD_SIZE);
+    return card != nullptr;
+  });
 }
 
 BOOL MysteryGiftSave_AddCard(MysteryGiftSave *view, const void *card) {
-  Opened open(view);
-  for (u32 i = 0; i < MysteryGiftSave_GetCardMax(view); i++)
-    if (!MysteryGiftSave_IsSlotUsedRaw(view, i)) {
-      std::memcpy(MysteryGiftSave_GetCardSlot(view, i), card, MYSTERY_GIFT_CARD_SIZE);
-      return TRUE;
-    }
-  return FALSE;
+  return Opened(view, [&]() -> BOOL {
+    for (u32 i = 0; i < MysteryGiftSave_GetCardMax(view); i++)
+      if (!MysteryGiftSave_IsSlotUsedRaw(view, i)) {
+        std::memcpy(MysteryGiftSave_GetCardSlot(view, i), card, MYSTERY_GIFT_CARD_SIZE);
+        return TRUE;
+      }
+    return FALSE;
+  });
 }
 
 void MysteryGiftSave_RemoveCard(MysteryGiftSave *view, u32 i) {
-  Opened open(view);
-  const u32 max = MysteryGiftSave_GetCardMax(view);
-  if (i >= max) return;
-  std::memmove(MysteryGiftSave_GetCardSlot(view, i), MysteryGiftSave_GetCardSlot(view, i) + MYSTERY_GIFT_CARD_SIZE,
-               (max - 1 - i) * MYSTERY_GIFT_CARD_SIZE);
-  std::memset(MysteryGiftSave_GetCardSlot(view, max - 1), 0, MYSTERY_GIFT_CARD_SIZE);
+  Opened(view, [&] {
+    const u32 max = MysteryGiftSave_GetCardMax(view);
+    if (i >= max) return 0;
+    std::memmove(MysteryGiftSave_GetCardSlot(view, i), MysteryGiftSave_GetCardSlot(view, i) + MYSTERY_GIFT_CARD_SIZE,
+                 (max - 1 - i) * MYSTERY_GIFT_CARD_SIZE);
+    std::memset(MysteryGiftSave_GetCardSlot(view, max - 1), 0, MYSTERY_GIFT_CARD_SIZE);
+    return 0;
+  });
 }
 
 BOOL MysteryGiftSave_HasFreeSlot(MysteryGiftSave *view) {
-  Opened open(view);
-  return MysteryGiftSave_HasFreeSlotRaw(view);
+  return Opened(view, [&]() -> BOOL {
+    return MysteryGiftSave_HasFreeSlotRaw(view);
+  });
 }
 BOOL MysteryGiftSave_IsSlotUsed(MysteryGiftSave *view, u32 i) {
-  Opened open(view);
-  return MysteryGiftSave_IsSlotUsedRaw(view, i);
+  return Opened(view, [&]() -> BOOL {
+    return MysteryGiftSave_IsSlotUsedRaw(view, i);
+  });
 }
 BOOL MysteryGiftSave_HasAnyCard(MysteryGiftSave *view) {
-  Opened open(view);
-  for (u32 i = 0; i < MysteryGiftSave_GetCardMax(view); i++)
-    if (MysteryGiftSave_IsSlotUsedRaw(view, i)) return TRUE;
-  return FALSE;
+  return Opened(view, [&]() -> BOOL {
+    for (u32 i = 0; i < MysteryGiftSave_GetCardMax(view); i++)
+      if (MysteryGiftSave_IsSlotUsedRaw(view, i)) return TRUE;
+    return FALSE;
+  });
 }
 
 BOOL MysteryGiftSave_IsCardDelivered(MysteryGiftSave *view, u32 i) {
-  Opened open(view);
-  const u8 *card = MysteryGiftSave_GetCardSlot(view, i);
-  return card && (card[MYSTERY_GIFT_CARD_FLAGS_AT] & CARD_DELIVERED) != 0;
+  return Opened(view, [&]() -> BOOL {
+    const u8 *card = MysteryGiftSave_GetCardSlot(view, i);
+    return card && (card[MYSTERY_GIFT_CARD_FLAGS_AT] & CARD_DELIVERED) != 0;
+  });
 }
 void MysteryGiftSave_SetCardDelivered(MysteryGiftSave *view, u32 i) {
-  Opened open(view);
-  if (u8 *card = MysteryGiftSave_GetCardSlot(view, i)) card[MYSTERY_GIFT_CARD_FLAGS_AT] |= CARD_DELIVERED;
+  Opened(view, [&] {
+    if (u8 *card = MysteryGiftSave_GetCardSlot(view, i)) card[MYSTERY_GIFT_CARD_FLAGS_AT] |= CARD_DELIVERED;
+    return 0;
+  });
 }
 
 BOOL MysteryGiftSave_IsIdReceived(MysteryGiftSave *view, u32 id) {
-  Opened open(view);
-  return id < MYSTERY_GIFT_IDS && (view->data[id / 8] >> (id % 8) & 1);
+  return Opened(view, [&]() -> BOOL {
+    return id < MYSTERY_GIFT_IDS && (view->data[id / 8] >> (id % 8) & 1);
+  });
 }
 void MysteryGiftSave_SetIdReceived(MysteryGiftSave *view, u32 id) {
-  Opened open(view);
-  if (id < MYSTERY_GIFT_IDS) view->data[id / 8] |= (u8)(1u << (id % 8));
+  Opened(view, [&] {
+    if (id < MYSTERY_GIFT_IDS) view->data[id / 8] |= (u8)(1u << (id % 8));
+    return 0;
+  });
 }
 void MysteryGiftSave_GetReceivedFlags(MysteryGiftSave *view, u8 *out) {
-  Opened open(view);
-  std::memcpy(out, view->data, MYSTERY_GIFT_IDS_SIZE);
+  Opened(view, [&] {
+    std::memcpy(out, view->data, MYSTERY_GIFT_IDS_SIZE);
+    return 0;
+  });
 }
 
 void MysteryGiftSave_SwapCards(MysteryGiftSave *view, u32 a, u32 b) {
-  Opened open(view);
-  if (!MysteryGiftSave_IsSlotUsedRaw(view, a) || !MysteryGiftSave_IsSlotUsedRaw(view, b)) return;
-  u8 held[MYSTERY_GIFT_CARD_SIZE];
-  std::memcpy(held, MysteryGiftSave_GetCardSlot(view, a), sizeof held);
-  std::memmove(MysteryGiftSave_GetCardSlot(view, a), MysteryGiftSave_GetCardSlot(view, b), sizeof held);
-  std::memcpy(MysteryGiftSave_GetCardSlot(view, b), held, sizeof held);
+  Opened(view, [&] {
+    if (!MysteryGiftSave_IsSlotUsedRaw(view, a) || !MysteryGiftSave_IsSlotUsedRaw(view, b)) return 0;
+    u8 held[MYSTERY_GIFT_CARD_SIZE];
+    std::memcpy(held, MysteryGiftSave_GetCardSlot(view, a), sizeof held);
+    std::memmove(MysteryGiftSave_GetCardSlot(view, a), MysteryGiftSave_GetCardSlot(view, b), sizeof held);
+    std::memcpy(MysteryGiftSave_GetCardSlot(view, b), held, sizeof held);
+    return 0;
+  });
 }
 
 // ---------------------------------------------------------------- received data and saving

@@ -14,6 +14,7 @@
 #include "m1/player_save.h"
 #include "m1/event_work.h"
 #include "m1/game_data.h"
+#include "m1/cindrelspire.h"
 #include "m1/game_services.h"
 #include "m1/map_matrix.h"
 #include "m1/save_control.h"

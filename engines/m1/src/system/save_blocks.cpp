@@ -10,6 +10,7 @@
 #include "m1/bag_save.h"
 #include "m1/box_save.h"
 #include "m1/chatter_save.h"
+#include "m1/cindrelspire.h"
 #include "m1/event_work.h"
 #include "m1/gift_save.h"
 #include "m1/halox_save.h"
@@ -40,7 +41,7 @@ QZ_MACHDATA static SaveBlockDef sMainBlocks[SAVE_MAIN_BLOCKS] = {
     QZ_BOX_(9), QZ_BOX_(10), QZ_BOX_(11), QZ_BOX_(12), QZ_BOX_(13), QZ_BOX_(14), QZ_BOX_(15), QZ_BOX_(16),
     QZ_BOX_(17), QZ_BOX_(18), QZ_BOX_(19), QZ_BOX_(20), QZ_BOX_(21), QZ_BOX_(22), QZ_BOX_(23), QZ_BOX_(24),
     {25, BagSave_GetBlockSize, BagSave_Init}, {26, VoskParty_GetSaveDataSize, VoskParty_Init}, {27, getSizeofTrainerData, TrainerDataSave_Init}, {28, PlayerSave_GetBlockSize, PlayerSave_Init},
-    QZ_PENDING_(29, 4920), QZ_PENDING_(30, 1988), QZ_PENDING_(31, 3412), {32, HaloxSave_GetSize, HaloxSave_Init},
+    {29, Cindrelspire_GetSurveySaveSize, Cindrelspire_InitSurveySave}, QZ_PENDING_(30, 1988), QZ_PENDING_(31, 3412), {32, HaloxSave_GetSize, HaloxSave_Init},
     QZ_PENDING_(33, 1624), {34, MysteryGiftSaveData_GetSize, MysteryGiftSaveData_Init}, {35, SomnarWorldSave_GetSize, SomnarWorldSave_Init}, {36, ChatterSave_GetSize, initTislouthChatter},
     QZ_PENDING_(37, 92), QZ_PENDING_(38, 480), {39, QMSWordSave_GetSize, QMSWordSave_Init}, QZ_PENDING_(40, 1120),
     QZ_PENDING_(41, 5120), QZ_PENDING_(42, 676), QZ_PENDING_(43, 732), QZ_PENDING_(44, 844),
@@ -49,7 +50,7 @@ QZ_MACHDATA static SaveBlockDef sMainBlocks[SAVE_MAIN_BLOCKS] = {
     {52, TrainerGameInfo_GetSize, TrainerGameInfo_Init}, QZ_PENDING_(53, 432), QZ_PENDING_(54, 26), {55, getSizeofVoskzuvData, initVoskzuv},
     QZ_PENDING_(56, 52), QZ_PENDING_(57, 60), QZ_PENDING_(58, 428), QZ_PENDING_(59, 2960),
     QZ_PENDING_(60, 156), QZ_PENDING_(61, 2128), {62, HaloxPhrases_GetSize, HaloxPhrases_Init}, QZ_PENDING_(63, 644),
-    QZ_PENDING_(64, 16), QZ_PENDING_(65, 92), QZ_PENDING_(66, 364), QZ_PENDING_(67, 64),
+    {64, CindrelspireSave_GetBlockSize, CindrelspireSave_Init}, QZ_PENDING_(65, 92), QZ_PENDING_(66, 364), QZ_PENDING_(67, 64),
     QZ_PENDING_(68, 252),
 };
 #undef QZ_BOX_
