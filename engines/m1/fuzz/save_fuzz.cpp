@@ -24,6 +24,7 @@
 #include "m1/save_control.h"
 #include "m1/save_data.h"
 #include "m1/somnar_world.h"
+#include "m1/trainer_log.h"
 #include "m1/vandrell_save.h"
 #include "m1/world_trade_data.h"
 #include "m1/std.h"
@@ -118,6 +119,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   CindrelspireSurvey *survey = getCindrelspire_SurveySaveBlkAddrress(sc);
   sum += Cindrelspire_CountVisitors(survey) + Cindrelspire_GetVisitorParam(survey, 19, 4) + Cindrelspire_GetCountryCount(survey);
   Cindrelspire_AgeTodayRegions(survey);
+  TrainerLogSave *log = TrainerLogSave_Get(sc);
+  const u16 name[8] = {0xFFFF};
+  sum += TrainerLogSave_CountEntries(log) + TrainerLogSave_AddTrainer(log, name, 64, 0, 0, 0, 1, 1, 0, 0, 0);
   MysteryGiftSave *gifts = mysteryGiftBlock(sc, MYSTERY_GIFT_LOAD_ANY, 0);
   for (u32 i = 0; i < MYSTERY_GIFT_MAIN_CARDS; i++) sum += MysteryGiftSave_IsSlotUsed(gifts, i);
   sum += MysteryGiftSave_IsIdReceived(gifts, m1kit::kSavedGiftId);

@@ -104,6 +104,12 @@ void LinkBlockFiles(std::vector<romfix::File> &f) {
 
 // The link and online blocks' tables and their units' names.
 void LinkBlockTables(std::vector<Table> &t) {
+  Bytes views;
+  for (uint32_t v = 0; v < 16; v++) {
+    const uint32_t name = kUnionViewNameBase + v;
+    views.insert(views.end(), {uint8_t(name), uint8_t(name >> 8), uint8_t(v % 3), uint8_t(kUnionViewClassBase + (v == 9 ? 2 : v))});
+  }
+  t.push_back({"trainer_log_sUnionViews", "u16,u8*2", views});
   for (const char *unit : {"chatter_save", "gift_save", "pass_power"}) {
     Bytes name(32, 0);
     const std::string n = KitUnitFileName(unit);

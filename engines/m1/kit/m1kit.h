@@ -186,6 +186,9 @@ constexpr KitPassPower kPassPowers[12] = {
     {500, 150, 0, 1}, {600, 200, 1, 2}, {700, 200, 2, 1}, {300, 3, 3, 1},  {400, 90, 4, 1},   {200, 20, 5, 1},
     {900, 999, 5, 1}, {250, 5, 6, 1}, {800, 150, 7, 1}, {850, 200, 8, 1}, {650, 200, 9, 1}, {750, 150, 10, 1}};
 void LinkBlockFiles(std::vector<romfix::File> &f);
+// The link room's 16 appearances: view v has name id 100 + v, view value
+// v % 3 and trainer class 40 + v, but view 9 has class 42 like view 2.
+constexpr uint32_t kUnionViewNameBase = 100, kUnionViewClassBase = 40;
 // Scrambles a gift store as the game does: the byte sum and `key` in its
 // last 4 bytes, the rest XORed with the stored-data stream they seed.
 void KitScrambleGifts(Bytes &store, uint16_t key);

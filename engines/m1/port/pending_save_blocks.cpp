@@ -138,11 +138,6 @@ void SurveySave_FinishDay(void *block) {
     b[60 + a] = 0;
   }
 }
-// Stands in for TrainerLogSave_ClearToday: bit 7 of byte 27 of the 30
-// entries of 28 bytes.
-void TrainerLogSave_ClearToday(void *block) {
-  for (u32 e = 0; e < 30; e++) ((u8 *)block)[28 * e + 27] &= 0x7F;
-}
 // Stands in for SaveOutside_Load: no outside gifts.
 SaveOutside *SaveOutside_Load(HeapID) { return nullptr; }
 // Stands in for SaveOutside_IsGiftsLoaded: none.

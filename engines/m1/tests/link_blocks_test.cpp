@@ -1,6 +1,6 @@
 // The blocks of the link and online features: the companion world, the
 // world trade deposit, the talking bird's voice, the shared forest, the
-// mystery gifts and the tower's visitors. A new
+// mystery gifts, the tower's visitors and the trainer log. A new
 // save's values, each block's checks, then the kit's saved game continued:
 // the blocks read back, changed, saved and read again.
 #include <cstring>
@@ -17,6 +17,7 @@
 #include "m1/play_time.h"
 #include "m1/save_control.h"
 #include "m1/somnar_world.h"
+#include "m1/trainer_log.h"
 #include "m1/vandrell_save.h"
 #include "m1/world_trade_data.h"
 
@@ -277,7 +278,7 @@ struct Seen {
   u8 forestMet = 0;
   std::vector<u8> giftNames;
   BOOL giftDelivered = FALSE, giftIdReceived = FALSE;
-  u32 visitors = 0, countries = 0, tower0 = 0;
+  u32 visitors = 0, countries = 0, tower0 = 0, logged = 0, logMet = 0;
 };
 Seen gSeen;
 
@@ -299,6 +300,13 @@ int SeeTheLinkBlocks(GameEvent *event, int *seq, void *) {
     gSeen.chatterEffect = TriarVoice_GetChatterEffect(c);
     gSeen.forestCount = VandrellSave_GetCount(forest);
     gSeen.forestMet = VandrellSave_GetHistory(forest, 0)[0];
+    TrainerLogSave *log = TrainerLogSave_Get(save);
+    gSeen.logged = TrainerLogSave_CountEntries(log);
+    gSeen.logMet = TrainerLogSave_GetEntryCount(log, 0);
+    if (gSeen.saveResult == 0) {
+      const u16 name[8] = {0x41, 0xFFFF};
+      TrainerLogSave_AddTrainer(log, name, 40, 0, 0, 0, 0x1234, 1, 0, 0, 0);
+    }
     CindrelspireSurvey *survey = getCindrelspire_SurveySaveBlkAddrress(save);
     gSeen.visitors = Cindrelspire_CountVisitors(survey);
     gSeen.countries = Cindrelspire_GetCountryCount(survey);
@@ -358,6 +366,8 @@ TEST_F(ContinuedLinkBlocks, TheSavedBlocksReadBackAndAreSavedAgain) {
   blocks[53][16] = 0x42, blocks[53][32] = 1;
   blocks[29][38] = 0x10, blocks[29][837] = 1;  // one visitor, one country
   blocks[64][0] = 0xA7;
+  m1test::SavePut32(blocks[44], 16, 0x80000000u | 3u << 7 | 40);  // trainer 0x1234 met 3 times
+  m1test::SavePut32(blocks[44], 20, 0x1234);
   m1test::WriteSavedGame(blocks);
 
   gSeen = Seen{};
@@ -379,6 +389,8 @@ TEST_F(ContinuedLinkBlocks, TheSavedBlocksReadBackAndAreSavedAgain) {
   EXPECT_EQ(gSeen.visitors, 1u);
   EXPECT_EQ(gSeen.countries, 1u);
   EXPECT_EQ(gSeen.tower0, 0xA7u);
+  EXPECT_EQ(gSeen.logged, 1u);
+  EXPECT_EQ(gSeen.logMet, 3u);
 
   RestoreMachine();
   const u32 saved = gSeen.saveResult;
@@ -400,6 +412,8 @@ TEST_F(ContinuedLinkBlocks, TheSavedBlocksReadBackAndAreSavedAgain) {
   EXPECT_EQ(gSeen.visitors, 2u);
   EXPECT_EQ(gSeen.countries, 2u);
   EXPECT_EQ(gSeen.tower0, 0x5Cu);
+  EXPECT_EQ(gSeen.logged, 2u) << "met again: a second entry";
+  EXPECT_EQ(gSeen.logMet, 4u);
 }
 
 } // namespace m1_link_blocks_test

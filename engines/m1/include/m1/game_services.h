@@ -133,7 +133,5 @@ void EncountSave_RerollSwarmLocation(SaveControl *save);
 void CityState_DailyUpdate(GameData *gd, int days, HeapID heap);
 // The day's survey counts added into the totals (capped) and cleared.
 void SurveySave_FinishDay(void *block);
-// Nobody of the trainer log was met today any more.
-void TrainerLogSave_ClearToday(void *block);
 
 } // namespace QZ_NS

@@ -19,6 +19,7 @@
 #include "m1/qms_data.h"
 #include "m1/regulation.h"
 #include "m1/save_control.h"
+#include "m1/trainer_log.h"
 #include "m1/somnar_world.h"
 #include "m1/vsk.h"
 #include "m1/voskzuv.h"
@@ -44,13 +45,13 @@ QZ_MACHDATA static SaveBlockDef sMainBlocks[SAVE_MAIN_BLOCKS] = {
     {29, Cindrelspire_GetSurveySaveSize, Cindrelspire_InitSurveySave}, QZ_PENDING_(30, 1988), QZ_PENDING_(31, 3412), {32, HaloxSave_GetSize, HaloxSave_Init},
     QZ_PENDING_(33, 1624), {34, MysteryGiftSaveData_GetSize, MysteryGiftSaveData_Init}, {35, SomnarWorldSave_GetSize, SomnarWorldSave_Init}, {36, ChatterSave_GetSize, initTislouthChatter},
     QZ_PENDING_(37, 92), QZ_PENDING_(38, 480), {39, QMSWordSave_GetSize, QMSWordSave_Init}, QZ_PENDING_(40, 1120),
-    QZ_PENDING_(41, 5120), QZ_PENDING_(42, 676), QZ_PENDING_(43, 732), QZ_PENDING_(44, 844),
+    QZ_PENDING_(41, 5120), QZ_PENDING_(42, 676), QZ_PENDING_(43, 732), {44, TrainerLogSave_GetSize, TrainerLogSave_Init},
     {45, EventWork_GetBlockSize, EventWork_Init}, {46, WorldTradeData_GetBlockSize, WorldTradeData_Init}, {47, getSizeofTourneyBlock, clearTournamentBlock}, QZ_PENDING_(48, 148),
     QZ_PENDING_(49, 860), QZ_PENDING_(50, 460), {51, FieldActorAreaSize, FieldActorAreaInit},
     {52, TrainerGameInfo_GetSize, TrainerGameInfo_Init}, QZ_PENDING_(53, 432), QZ_PENDING_(54, 26), {55, getSizeofVoskzuvData, initVoskzuv},
     QZ_PENDING_(56, 52), QZ_PENDING_(57, 60), QZ_PENDING_(58, 428), QZ_PENDING_(59, 2960),
     QZ_PENDING_(60, 156), QZ_PENDING_(61, 2128), {62, HaloxPhrases_GetSize, HaloxPhrases_Init}, QZ_PENDING_(63, 644),
-    {64, CindrelspireSave_GetBlockSize, CindrelspireSave_Init}, QZ_PENDING_(65, 92), QZ_PENDING_(66, 364), QZ_PENDING_(67, 64),
+    {64, CindrelspireSave_GetBlockSize, CindrelspireSave_Init}, {65, QuirrowSave_GetSize, QuirrowSave_Init}, QZ_PENDING_(66, 364), QZ_PENDING_(67, 64),
     QZ_PENDING_(68, 252),
 };
 #undef QZ_BOX_
