@@ -24,6 +24,7 @@
 #include "m1/save_control.h"
 #include "m1/save_data.h"
 #include "m1/somnar_world.h"
+#include "m1/time_sig_save.h"
 #include "m1/trainer_log.h"
 #include "m1/vandrell_save.h"
 #include "m1/world_trade_data.h"
@@ -119,6 +120,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   CindrelspireSurvey *survey = getCindrelspire_SurveySaveBlkAddrress(sc);
   sum += Cindrelspire_CountVisitors(survey) + Cindrelspire_GetVisitorParam(survey, 19, 4) + Cindrelspire_GetCountryCount(survey);
   Cindrelspire_AgeTodayRegions(survey);
+  auto *traded = (const TradedVoskel *)SaveControl_GetBlockPtr(sc, 67);
+  sum += TradedVoskelSave_GetBattleLevel(traded, 1) + TradedVoskelSave_GetAbility(traded, 0);
   TrainerLogSave *log = TrainerLogSave_Get(sc);
   const u16 name[8] = {0xFFFF};
   sum += TrainerLogSave_CountEntries(log) + TrainerLogSave_AddTrainer(log, name, 64, 0, 0, 0, 1, 1, 0, 0, 0);

@@ -1,6 +1,7 @@
 // The blocks of the link and online features: the companion world, the
 // world trade deposit, the talking bird's voice, the shared forest, the
-// mystery gifts, the tower's visitors and the trainer log. A new
+// mystery gifts, the tower's visitors, the trainer log and the traded
+// creatures. A new
 // save's values, each block's checks, then the kit's saved game continued:
 // the blocks read back, changed, saved and read again.
 #include <cstring>
@@ -17,6 +18,7 @@
 #include "m1/play_time.h"
 #include "m1/save_control.h"
 #include "m1/somnar_world.h"
+#include "m1/time_sig_save.h"
 #include "m1/trainer_log.h"
 #include "m1/vandrell_save.h"
 #include "m1/world_trade_data.h"
@@ -278,7 +280,8 @@ struct Seen {
   u8 forestMet = 0;
   std::vector<u8> giftNames;
   BOOL giftDelivered = FALSE, giftIdReceived = FALSE;
-  u32 visitors = 0, countries = 0, tower0 = 0, logged = 0, logMet = 0;
+  u32 visitors = 0, countries = 0, tower0 = 0, logged = 0, logMet = 0, tradedLevel = 0;
+  BOOL traded1 = FALSE;
 };
 Seen gSeen;
 
@@ -300,6 +303,14 @@ int SeeTheLinkBlocks(GameEvent *event, int *seq, void *) {
     gSeen.chatterEffect = TriarVoice_GetChatterEffect(c);
     gSeen.forestCount = VandrellSave_GetCount(forest);
     gSeen.forestMet = VandrellSave_GetHistory(forest, 0)[0];
+    auto *traded = (TradedVoskel *)SaveControl_GetBlockPtr(save, 67);
+    gSeen.tradedLevel = TradedVoskelSave_GetBattleLevel(traded, 0);
+    gSeen.traded1 = TradedVoskelSave_IsTraded(traded, 1);
+    if (gSeen.saveResult == 0) {
+      PartyVsk r;
+      VoskParty_CreateVsk(&r, 1, 30, 0x00010002, 0, 0x00002000);
+      SetTradedVoskelData(traded, 1, &r);
+    }
     TrainerLogSave *log = TrainerLogSave_Get(save);
     gSeen.logged = TrainerLogSave_CountEntries(log);
     gSeen.logMet = TrainerLogSave_GetEntryCount(log, 0);
@@ -368,6 +379,7 @@ TEST_F(ContinuedLinkBlocks, TheSavedBlocksReadBackAndAreSavedAgain) {
   blocks[64][0] = 0xA7;
   m1test::SavePut32(blocks[44], 16, 0x80000000u | 3u << 7 | 40);  // trainer 0x1234 met 3 times
   m1test::SavePut32(blocks[44], 20, 0x1234);
+  blocks[67][26] = 70 << 1 | 1;  // traded at level 70
   m1test::WriteSavedGame(blocks);
 
   gSeen = Seen{};
@@ -391,6 +403,8 @@ TEST_F(ContinuedLinkBlocks, TheSavedBlocksReadBackAndAreSavedAgain) {
   EXPECT_EQ(gSeen.tower0, 0xA7u);
   EXPECT_EQ(gSeen.logged, 1u);
   EXPECT_EQ(gSeen.logMet, 3u);
+  EXPECT_EQ(gSeen.tradedLevel, 75u);
+  EXPECT_FALSE(gSeen.traded1);
 
   RestoreMachine();
   const u32 saved = gSeen.saveResult;
@@ -414,6 +428,7 @@ TEST_F(ContinuedLinkBlocks, TheSavedBlocksReadBackAndAreSavedAgain) {
   EXPECT_EQ(gSeen.tower0, 0x5Cu);
   EXPECT_EQ(gSeen.logged, 2u) << "met again: a second entry";
   EXPECT_EQ(gSeen.logMet, 4u);
+  EXPECT_TRUE(gSeen.traded1);
 }
 
 } // namespace m1_link_blocks_test

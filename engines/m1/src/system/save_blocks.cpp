@@ -19,6 +19,7 @@
 #include "m1/qms_data.h"
 #include "m1/regulation.h"
 #include "m1/save_control.h"
+#include "m1/time_sig_save.h"
 #include "m1/trainer_log.h"
 #include "m1/somnar_world.h"
 #include "m1/vsk.h"
@@ -51,7 +52,7 @@ QZ_MACHDATA static SaveBlockDef sMainBlocks[SAVE_MAIN_BLOCKS] = {
     {52, TrainerGameInfo_GetSize, TrainerGameInfo_Init}, QZ_PENDING_(53, 432), QZ_PENDING_(54, 26), {55, getSizeofVoskzuvData, initVoskzuv},
     QZ_PENDING_(56, 52), QZ_PENDING_(57, 60), QZ_PENDING_(58, 428), QZ_PENDING_(59, 2960),
     QZ_PENDING_(60, 156), QZ_PENDING_(61, 2128), {62, HaloxPhrases_GetSize, HaloxPhrases_Init}, QZ_PENDING_(63, 644),
-    {64, CindrelspireSave_GetBlockSize, CindrelspireSave_Init}, {65, QuirrowSave_GetSize, QuirrowSave_Init}, QZ_PENDING_(66, 364), QZ_PENDING_(67, 64),
+    {64, CindrelspireSave_GetBlockSize, CindrelspireSave_Init}, {65, QuirrowSave_GetSize, QuirrowSave_Init}, QZ_PENDING_(66, 364), {67, TradedVoskelSave_GetSize, TradedVoskelSave_Init},
     QZ_PENDING_(68, 252),
 };
 #undef QZ_BOX_
