@@ -110,7 +110,7 @@ void LinkBlockTables(std::vector<Table> &t) {
     views.insert(views.end(), {uint8_t(name), uint8_t(name >> 8), uint8_t(v % 3), uint8_t(kUnionViewClassBase + (v == 9 ? 2 : v))});
   }
   t.push_back({"trainer_log_sUnionViews", "u16,u8*2", views});
-  for (const char *unit : {"chatter_save", "gift_save", "pass_power"}) {
+  for (const char *unit : {"chatter_save", "gift_save", "pass_power", "qdz_profile"}) {
     Bytes name(32, 0);
     const std::string n = KitUnitFileName(unit);
     std::copy(n.begin(), n.end(), name.begin());
