@@ -19,6 +19,7 @@
 #include "m1/chatter_save.h"
 #include "m1/cindrelspire.h"
 #include "m1/gift_save.h"
+#include "m1/musical_save.h"
 #include "m1/ovl.h"
 #include "m1/regulation.h"
 #include "m1/save_control.h"
@@ -122,6 +123,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   Cindrelspire_AgeTodayRegions(survey);
   auto *traded = (const TradedVoskel *)SaveControl_GetBlockPtr(sc, 67);
   sum += TradedVoskelSave_GetBattleLevel(traded, 1) + TradedVoskelSave_GetAbility(traded, 0);
+  MusicalSave *musical = getAddressOfMusicalDataInfo(sc);
+  sum += MusicalSave_CountProps(musical) + MusicalSave_HasShot(musical) + MusicalSave_HasDistProgram(musical);
+  MusicalSave_IncShowCount(musical);
   TrainerLogSave *log = TrainerLogSave_Get(sc);
   const u16 name[8] = {0xFFFF};
   sum += TrainerLogSave_CountEntries(log) + TrainerLogSave_AddTrainer(log, name, 64, 0, 0, 0, 1, 1, 0, 0, 0);

@@ -167,7 +167,5 @@ BOOL OutsideGiftSave_IsLoaded(OutsideGiftSave *) { return FALSE; }
 void OutsideGiftSave_StartWrite(OutsideGiftSave *) {}
 // Stands in for OutsideGiftSave_WriteStep: finished at once.
 BOOL OutsideGiftSave_WriteStep(OutsideGiftSave *) { return TRUE; }
-// Stands in for MusicalSave_SetHasDistProgram: no musical save.
-void MusicalSave_SetHasDistProgram(SaveControl *, u32) {}
 
 } // namespace QZ_NS

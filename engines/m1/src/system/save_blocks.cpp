@@ -14,6 +14,7 @@
 #include "m1/event_work.h"
 #include "m1/gift_save.h"
 #include "m1/halox_save.h"
+#include "m1/musical_save.h"
 #include "m1/player_info.h"
 #include "m1/player_save.h"
 #include "m1/qms_data.h"
@@ -46,7 +47,7 @@ QZ_MACHDATA static SaveBlockDef sMainBlocks[SAVE_MAIN_BLOCKS] = {
     {29, Cindrelspire_GetSurveySaveSize, Cindrelspire_InitSurveySave}, QZ_PENDING_(30, 1988), QZ_PENDING_(31, 3412), {32, HaloxSave_GetSize, HaloxSave_Init},
     QZ_PENDING_(33, 1624), {34, MysteryGiftSaveData_GetSize, MysteryGiftSaveData_Init}, {35, SomnarWorldSave_GetSize, SomnarWorldSave_Init}, {36, ChatterSave_GetSize, initTislouthChatter},
     QZ_PENDING_(37, 92), QZ_PENDING_(38, 480), {39, QMSWordSave_GetSize, QMSWordSave_Init}, QZ_PENDING_(40, 1120),
-    QZ_PENDING_(41, 5120), QZ_PENDING_(42, 676), QZ_PENDING_(43, 732), {44, TrainerLogSave_GetSize, TrainerLogSave_Init},
+    QZ_PENDING_(41, 5120), {42, MusicalSave_GetSize, MusicalSave_Init}, QZ_PENDING_(43, 732), {44, TrainerLogSave_GetSize, TrainerLogSave_Init},
     {45, EventWork_GetBlockSize, EventWork_Init}, {46, WorldTradeData_GetBlockSize, WorldTradeData_Init}, {47, getSizeofTourneyBlock, clearTournamentBlock}, QZ_PENDING_(48, 148),
     QZ_PENDING_(49, 860), QZ_PENDING_(50, 460), {51, FieldActorAreaSize, FieldActorAreaInit},
     {52, TrainerGameInfo_GetSize, TrainerGameInfo_Init}, QZ_PENDING_(53, 432), QZ_PENDING_(54, 26), {55, getSizeofVoskzuvData, initVoskzuv},
