@@ -461,6 +461,10 @@ qz_fuzz_row(engines/m1 m1_bag fuzz/bag_fuzz.cpp fuzz/m1_bag)
 # Battle recordings as a download or a slot hands them over, checked,
 # classified and their headers read and made.
 qz_fuzz_row(engines/m1 m1_battle_rec fuzz/battle_rec_fuzz.cpp fuzz/m1_battle_rec)
+# The mystery gift store as saved and a received gift.
+qz_fuzz_row(engines/m1 m1_gift fuzz/gift_fuzz.cpp fuzz/m1_gift)
+# The tower survey block as saved and trading peers registered as visitors.
+qz_fuzz_row(engines/m1 m1_friends fuzz/friends_fuzz.cpp fuzz/m1_friends)
 # A trainer's data record, party file and message index, its party built.
 qz_fuzz_row(engines/m1 m1_trainer fuzz/trainer_fuzz.cpp fuzz/m1_trainer HELPERS kit/kit_creature.cpp INCLUDE_DIRS kit)
 # A cry's wave archive file, its first wave read.

@@ -7,9 +7,9 @@
 // counted and compacted, the tournament entries checked, the records, the
 // hall-of-fame team, the gimmick and link levels, the mailbox, the
 // shortcuts, the met trainers, the day care and encounter block, the battle
-// box (and its team as a party) and the match records read
-// and changed), and
-// the game data's save stepped to its end.
+// box (and its team as a party), the match records, the link and online
+// blocks and the gift cards read and changed), and the game data's save
+// stepped to its end.
 #include <cstdint>
 
 #include "card/card.h"
@@ -29,10 +29,19 @@
 #include "m1/shortcut_save.h"
 #include "m1/event_work.h"
 #include "m1/game_data.h"
+#include "m1/chatter_save.h"
+#include "m1/cindrelspire.h"
+#include "m1/gift_save.h"
+#include "m1/musical_save.h"
 #include "m1/ovl.h"
 #include "m1/regulation.h"
 #include "m1/save_control.h"
 #include "m1/save_data.h"
+#include "m1/somnar_world.h"
+#include "m1/time_sig_save.h"
+#include "m1/trainer_log.h"
+#include "m1/vandrell_save.h"
+#include "m1/world_trade_data.h"
 #include "m1/std.h"
 #include "m1/strbuf.h"
 #include "m1/ui.h"
@@ -158,6 +167,28 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   LiveMatchRecord_AddCounter(live, 0, 1);
   sum += LiveMatchRecord_HasMet(live, live->address);
   RndMatchData_IncParam(RecordSave_GetRndMatch(matches), 10, 2);
+  // The link and online blocks as saved.
+  SomnarWorldSave *world = getSomnarWorldStuffAddress(sc);
+  for (u32 i = 0; i <= SOMNAR_ITEM_SLOTS; i++) sum += SomnarWorldSave_GetItem(world, i) + SomnarWorldSave_GetItemCount(world, i);
+  sum += SomnarWorldSave_GetResultIndex(world) + SomnarWorldSave_CountItems(world);
+  sum += WorldTradeData_GetFlag(SaveControl_GetWorldTradeData(sc)) + TriarVoice_GetChatterEffect(getChatterBlockAddress(sc));
+  void *forest = SaveControl_GetBlockPtr(sc, 53);
+  sum += VandrellSave_IncCount(forest) + VandrellSave_GetHistory(forest, 19)[0];
+  CindrelspireSurvey *survey = getCindrelspire_SurveySaveBlkAddrress(sc);
+  sum += Cindrelspire_CountVisitors(survey) + Cindrelspire_GetVisitorParam(survey, 19, 4) + Cindrelspire_GetCountryCount(survey);
+  Cindrelspire_AgeTodayRegions(survey);
+  auto *traded = (const TradedVoskel *)SaveControl_GetBlockPtr(sc, 67);
+  sum += TradedVoskelSave_GetBattleLevel(traded, 1) + TradedVoskelSave_GetAbility(traded, 0);
+  MusicalSave *musical = getAddressOfMusicalDataInfo(sc);
+  sum += MusicalSave_CountProps(musical) + MusicalSave_HasShot(musical) + MusicalSave_HasDistProgram(musical);
+  MusicalSave_IncShowCount(musical);
+  TrainerLogSave *log = TrainerLogSave_Get(sc);
+  const u16 name[8] = {0xFFFF};
+  sum += TrainerLogSave_CountEntries(log) + TrainerLogSave_AddTrainer(log, name, 64, 0, 0, 0, 1, 1, 0, 0, 0);
+  MysteryGiftSave *gifts = mysteryGiftBlock(sc, MYSTERY_GIFT_LOAD_ANY, 0);
+  for (u32 i = 0; i < MYSTERY_GIFT_MAIN_CARDS; i++) sum += MysteryGiftSave_IsSlotUsed(gifts, i);
+  sum += MysteryGiftSave_IsIdReceived(gifts, m1kit::kSavedGiftId);
+  MysteryGiftSave_Free(gifts);
   GameData_StartSave(gd);
   r = 0;
   for (int n = 0; n < 1000 && r < SAVE_STEP_DONE; n++) r = GameData_UpdateSave(gd);

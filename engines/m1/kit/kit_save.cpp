@@ -3,6 +3,9 @@
 // stay clear of the outside-save area at 0x7F800.
 #include "m1kit.h"
 
+#include "base/qz_formats.h"
+#include "romfix/kitfix.h"
+
 namespace m1kit {
 namespace {
 
@@ -61,6 +64,58 @@ void SaveTables(std::vector<Table> &t) {
     angles.push_back(uint8_t(a >> 8));
   }
   t.push_back({"game_data_DIRECTION_TO_3D_ANGLE", "u16", angles});
+  LinkBlockTables(t);
+}
+
+void KitScrambleGifts(Bytes &store, uint16_t key) {
+  const size_t body = store.size() - 4;
+  uint32_t sum = 0;
+  for (size_t i = 0; i < body; i++) sum += store[i];
+  store[body] = uint8_t(sum), store[body + 1] = uint8_t(sum >> 8);
+  store[body + 2] = uint8_t(key), store[body + 3] = uint8_t(key >> 8);
+  uint32_t state = uint32_t(key) << 16 | (sum & 0xFFFF);
+  for (size_t w = 0; w < body / 2; w++) {
+    state = state * QZ_M1_STREAM_MUL + QZ_M1_STREAM_ADD;
+    store[2 * w] ^= uint8_t(state >> 16);
+    store[2 * w + 1] ^= uint8_t(state >> 24);
+  }
+}
+
+Bytes KitSavedGift() {
+  Bytes b(kGiftBlockSize, 0);
+  b[kSavedGiftId / 8] |= uint8_t(1u << (kSavedGiftId % 8));
+  const uint32_t card = 256;
+  b[card] = uint8_t(kSavedGiftId);
+  b[card + 179] = 1;  // a card of the first kind, not yet delivered
+  KitScrambleGifts(b, kSavedGiftKey);
+  return b;
+}
+
+void LinkBlockFiles(std::vector<romfix::File> &f) {
+  Bytes rows;
+  for (uint32_t r = 0; r < 48; r++) {
+    const KitPassPower p = r < 12 ? kPassPowers[r] : KitPassPower{uint16_t(100 + r), uint16_t(100 + r), uint8_t(r % 11), 3};
+    const uint8_t row[12] = {0, 0, uint8_t(p.price), uint8_t(p.price >> 8), 0, 0, 0, 0,
+                             uint8_t(p.value), uint8_t(p.value >> 8), p.kind, p.minutes};
+    rows.insert(rows.end(), row, row + 12);
+  }
+  f.push_back({romfix::ArchivePath(38), romfix::Varc({rows})});
+}
+
+// The link and online blocks' tables and their units' names.
+void LinkBlockTables(std::vector<Table> &t) {
+  Bytes views;
+  for (uint32_t v = 0; v < 16; v++) {
+    const uint32_t name = kUnionViewNameBase + v;
+    views.insert(views.end(), {uint8_t(name), uint8_t(name >> 8), uint8_t(v % 3), uint8_t(kUnionViewClassBase + (v == 9 ? 2 : v))});
+  }
+  t.push_back({"trainer_log_sUnionViews", "u16,u8*2", views});
+  for (const char *unit : {"chatter_save", "gift_save", "pass_power", "qdz_profile"}) {
+    Bytes name(32, 0);
+    const std::string n = KitUnitFileName(unit);
+    std::copy(n.begin(), n.end(), name.begin());
+    t.push_back({std::string(unit) + "_sFileName", "u8", name});
+  }
 }
 
 } // namespace m1kit

@@ -441,6 +441,7 @@ std::vector<romfix::File> Files(const Edition &e) {
   ParticleFiles(f);
   CreatureFiles(f);
   ItemFiles(f);
+  LinkBlockFiles(f);
   TrainerFiles(f);
   ZoneFiles(f);
   SoundFiles(f);

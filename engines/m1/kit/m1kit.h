@@ -170,6 +170,28 @@ std::vector<uint32_t> GameSaveBlockSizes();
 uint32_t ExtraSaveAt(uint32_t extra);
 uint32_t ExtraSaveArea(uint32_t extra);
 void SaveTables(std::vector<Table> &t);
+void LinkBlockTables(std::vector<Table> &t);
+// The saved game's mystery gift block: one card in slot 0 for gift id
+// kSavedGiftId, that id marked received, scrambled under kSavedGiftKey.
+constexpr uint32_t kSavedGiftId = 7, kSavedGiftKey = 0x1234, kGiftBlockSize = 2708, kGiftCardSize = 204;
+Bytes KitSavedGift();
+// Pass powers (archive 38 member 0), 48 rows of {price, value, kind,
+// minutes}: the first twelve as below, row r after them price 100 + r,
+// value 100 + r, kind r % 11, 3 minutes.
+struct KitPassPower {
+  uint16_t price, value;
+  uint8_t kind, minutes;
+};
+constexpr KitPassPower kPassPowers[12] = {
+    {500, 150, 0, 1}, {600, 200, 1, 2}, {700, 200, 2, 1}, {300, 3, 3, 1},  {400, 90, 4, 1},   {200, 20, 5, 1},
+    {900, 999, 5, 1}, {250, 5, 6, 1}, {800, 150, 7, 1}, {850, 200, 8, 1}, {650, 200, 9, 1}, {750, 150, 10, 1}};
+void LinkBlockFiles(std::vector<romfix::File> &f);
+// The link room's 16 appearances: view v has name id 100 + v, view value
+// v % 3 and trainer class 40 + v, but view 9 has class 42 like view 2.
+constexpr uint32_t kUnionViewNameBase = 100, kUnionViewClassBase = 40;
+// Scrambles a gift store as the game does: the byte sum and `key` in its
+// last 4 bytes, the rest XORed with the stored-data stream they seed.
+void KitScrambleGifts(Bytes &store, uint16_t key);
 // The rail directions of field directions up, down, left, right.
 constexpr uint8_t kRailDirs[4] = {2, 3, 1, 0};
 // Day periods by season and hour: night (4) until kDayStarts[s], morning

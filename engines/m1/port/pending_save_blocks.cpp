@@ -7,15 +7,13 @@
 #include "m1/field_status.h"
 #include "m1/rtc_cache.h"
 #include "m1/game_data.h"
+#include "m1/gift_save.h"
+#include "m1/heap.h"
 #include "m1/game_services.h"
 #include "m1/game_start.h"
 #include "m1/save_control.h"
 
 namespace QZ_NS {
-
-enum : u32 {
-  BLOCK_TOWER = 64,
-};
 
 static u8 *TrainerData(SaveControl *sc) { return (u8 *)SaveControl_GetBlockPtr(sc, SAVE_BLOCK_TRAINER_DATA); }
 
@@ -44,19 +42,6 @@ void SurveySave_FinishDay(void *block) {
     b[60 + a] = 0;
   }
 }
-// Stands in for TrainerLogSave_ClearToday: bit 7 of byte 27 of the 30
-// entries of 28 bytes.
-void TrainerLogSave_ClearToday(void *block) {
-  for (u32 e = 0; e < 30; e++) ((u8 *)block)[28 * e + 27] &= 0x7F;
-}
-// Stands in for CindrelspireSave_Load: all of block 64.
-void CindrelspireSave_Load(SaveControl *save, u8 *record) {
-  std::memcpy(record, SaveControl_GetBlockPtr(save, BLOCK_TOWER), GAMEDATA_TOWER_SIZE);
-}
-// Stands in for CindrelspireSave_Store: all of block 64.
-void CindrelspireSave_Store(const u8 *record, SaveControl *save) {
-  std::memcpy(SaveControl_GetBlockPtr(save, BLOCK_TOWER), record, GAMEDATA_TOWER_SIZE);
-}
 // Stands in for SaveOutside_Load: no outside gifts.
 SaveOutside *SaveOutside_Load(HeapID) { return nullptr; }
 // Stands in for SaveOutside_IsGiftsLoaded: none.
@@ -67,7 +52,24 @@ BOOL SaveOutside_IsGiftsBroken(SaveOutside *) { return FALSE; }
 void SaveOutside_CopyGiftsToSave(SaveOutside *, SaveControl *) {}
 // Stands in for SaveOutside_Free: nothing to free.
 void SaveOutside_Free(SaveOutside *) {}
-// Stands in for MusicalSave_SetHasDistProgram: no musical save.
-void MusicalSave_SetHasDistProgram(SaveControl *, u32) {}
+// The outside gift storage's stand-in: its bytes in memory, never read from
+// the card.
+struct OutsideGiftSave {
+  u8 data[MYSTERY_GIFT_OUTSIDE_SIZE];
+};
+// Stands in for OutsideGiftSave_Open: a storage with no valid copy.
+OutsideGiftSave *OutsideGiftSave_Open(HeapID heap) {
+  return (OutsideGiftSave *)QJL_HeapAllocate(heap, sizeof(OutsideGiftSave), TRUE, __FILE_NAME__, __LINE__);
+}
+// Stands in for OutsideGiftSave_Close: frees it.
+void OutsideGiftSave_Close(OutsideGiftSave *handle) { QJL_HeapFree(handle); }
+// Stands in for OutsideGiftSave_GetData: its 872 bytes.
+u8 *OutsideGiftSave_GetData(OutsideGiftSave *handle) { return handle->data; }
+// Stands in for OutsideGiftSave_IsLoaded: no valid copy was read.
+BOOL OutsideGiftSave_IsLoaded(OutsideGiftSave *) { return FALSE; }
+// Stands in for OutsideGiftSave_StartWrite: nothing to prepare.
+void OutsideGiftSave_StartWrite(OutsideGiftSave *) {}
+// Stands in for OutsideGiftSave_WriteStep: finished at once.
+BOOL OutsideGiftSave_WriteStep(OutsideGiftSave *) { return TRUE; }
 
 } // namespace QZ_NS

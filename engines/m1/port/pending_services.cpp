@@ -139,18 +139,6 @@ void AssertFailErrorDisp(const char *file, int line, const char *message, u32) {
   std::fprintf(stderr, "qzport: assertion %s:%d: %s\n", file ? file : "?", line, message ? message : "");
   ScreenUntilReset("the communication error screen");
 }
-// Stands in for getChatterBlockAddress: no talking-bird block.
-TislouthChatter *getChatterBlockAddress(SaveControl *) { return nullptr; }
-// Stands in for doesTislouthExist: no recording.
-BOOL doesTislouthExist(const TislouthChatter *) { return FALSE; }
-// Stands in for TriarVoice_Encode: the recording is not kept.
-void TriarVoice_Encode(TislouthChatter *, const s8 *) {}
-// Stands in for TriarVoice_Decode: silence.
-void TriarVoice_Decode(s8 *out, const TislouthChatter *) { std::memset(out, 0, CHATTER_PLAY_SAMPLES); }
-// Stands in for PassPower_DeactivateAllEffects: no effect is on.
-void PassPower_DeactivateAllEffects(void) {}
-// Stands in for PassPower_Update: no effect is on.
-void PassPower_Update(void) {}
 // Stands in for WmIconFiles_Init: the wireless icon's character and palette files.
 void WmIconFiles_Init(u32 *files) {
   files[0] = 2;
@@ -446,8 +434,6 @@ QZ_MACHDATA ::ZuraRizorAdapter kZuraRizorGen5 = {"gen5", nullptr, nullptr, nullp
                                                 nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
                                                 nullptr, nullptr, nullptr};
 
-// Stands in for PassPower_ApplyBefriend: no pass power active; the gain as given.
-s32 PassPower_ApplyBefriend(s32 gain) { return gain; }
 // Stands in for GetDefaultWeatherValue: no encounter state; no roamer's storm.
 u32 GetDefaultWeatherValue(GameData *, u32) { return WEATHER_NONE; }
 // Stands in for EncountSave_IsAnyRoamerActive: no encounter state; no roamer.
@@ -464,10 +450,6 @@ static int Waits(QJL_Proc *, int *, void *, void *) { return 0; }
 QZ_MACHDATA PROC_FUNCTIONS BOOT_SCREENS_PROC_FUNCTIONS = {EndsAtOnce, EndsAtOnce, EndsAtOnce};
 QZ_MACHDATA PROC_FUNCTIONS DEMO_PROC_FUNCTIONS = {EndsAtOnce, EndsAtOnce, EndsAtOnce};
 QZ_MACHDATA PROC_FUNCTIONS TITLE_PROC_FUNCTIONS = {EndsAtOnce, Waits, EndsAtOnce};
-// Stands in for getSomnarWorldStuffAddress: block 35.
-void *getSomnarWorldStuffAddress(SaveControl *save) { return SaveControl_GetBlockPtr(save, 35); }
-// Stands in for SomnarWorldSave_GetIDShown: the id not shown.
-u8 SomnarWorldSave_GetIDShown(const void *) { return 0; }
 // Stands in for getSeasonFromPlayerData: the season of this game's own clock.
 u32 getSeasonFromPlayerData(GameCommSys *) { return 0; }
 // Stands in for getVisitedWorldMode: no visit; the own world.

@@ -1,6 +1,6 @@
 // The kit's saved game as a card holds it, for the cases that continue it:
 // zone 7 on tile (8, 8) facing left, a trainer name, 12:34:56 played, season
-// 2, flag 100, one saved actor on (3, 0, 5), the kit's bag, an empty party.
+// 2, flag 100, one saved actor on (3, 0, 5), the kit's bag and gift, an empty party.
 #pragma once
 #include <cstring>
 #include <fstream>
@@ -27,6 +27,7 @@ inline std::vector<romfix::Bytes> SavedGame(bool introSave = false) {
   std::vector<romfix::Bytes> b;
   for (u32 size : GameSaveSizes()) b.emplace_back(size, 0);
   b[25] = m1kit::KitSavedBag();
+  b[34] = m1kit::KitSavedGift();
   SavePut32(b[26], 0, 6);  // an empty party of six places
   romfix::Bytes &trainer = b[27];
   for (u32 i = 0; i < 8; i++) SavePut16(trainer, 4 + 2 * i, u16(0x41 + i));

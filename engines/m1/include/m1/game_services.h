@@ -117,9 +117,5 @@ void EncountSave_RerollSwarmLocation(SaveControl *save);
 void CityState_DailyUpdate(GameData *gd, int days, HeapID heap);
 // The day's survey counts added into the totals (capped) and cleared.
 void SurveySave_FinishDay(void *block);
-// Nobody of the trainer log was met today any more.
-void TrainerLogSave_ClearToday(void *block);
-void CindrelspireSave_Load(SaveControl *save, u8 *record);
-void CindrelspireSave_Store(const u8 *record, SaveControl *save);
 
 } // namespace QZ_NS

@@ -72,8 +72,6 @@ void GameBeaconSys_Update(void);
 // The first beacon log slot from *iter on whose new-bit is set, iter left
 // behind it; 30 when none.
 u32 GameBeaconSys_GetNextNew(u32 *iter);
-void PassPower_DeactivateAllEffects(void);
-void PassPower_Update(void);
 void BrightnessController_Update(void);
 void QJL_WipeMain(void);
 // Character file of a non-zero variant, of variant 0, palette file.
@@ -83,8 +81,6 @@ u32 getWifiIconVarcIdxNum(void);
 extern PROC_FUNCTIONS BOOT_SCREENS_PROC_FUNCTIONS;
 extern PROC_FUNCTIONS DEMO_PROC_FUNCTIONS;
 extern PROC_FUNCTIONS TITLE_PROC_FUNCTIONS;
-void *getSomnarWorldStuffAddress(SaveControl *save);
-u8 SomnarWorldSave_GetIDShown(const void *block);
 struct GameCommSys;
 u32 getSeasonFromPlayerData(GameCommSys *comm);
 struct GameData;

@@ -237,9 +237,8 @@ BOOL doesVoskHaveVoskrus(BoxVsk *record);
 BOOL voskHasVskr(PartyVsk *record);
 
 // ---------------------------------------------------------------- neighbours
-// Mail and pass powers that the library reads;
-// their least bodies are in port/pending_services.cpp until their units land.
+// Mail that the library reads;
+// its least body is in port/pending_services.cpp until its unit lands.
 MailData *CreateMailData(HeapID heap);
-s32 PassPower_ApplyBefriend(s32 gain);
 
 } // namespace QZ_NS

@@ -4,6 +4,7 @@
 #include "host/asset.h"
 
 #include "m1/std.h"
+#include "m1/pass_power.h"
 #include "m1/vsk.h"
 #include "m1/zone_data.h"
 

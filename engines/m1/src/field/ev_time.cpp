@@ -8,6 +8,7 @@
 
 #include "m1/event_work.h"
 #include "m1/game_services.h"
+#include "m1/trainer_log.h"
 #include "m1/play_time.h"
 #include "m1/player_info.h"
 #include "m1/record.h"

@@ -11,6 +11,7 @@
 #include "m1/player_info.h"
 #include "m1/save_control.h"
 #include "m1/services.h"
+#include "m1/somnar_world.h"
 #include "m1/start_menu.h"
 
 namespace QZ_NS {

@@ -15,6 +15,7 @@
 #include "m1/player_save.h"
 #include "m1/event_work.h"
 #include "m1/game_data.h"
+#include "m1/cindrelspire.h"
 #include "m1/game_services.h"
 #include "m1/hall_of_fame.h"
 #include "m1/map_matrix.h"

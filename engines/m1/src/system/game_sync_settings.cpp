@@ -12,6 +12,7 @@
 #include "m1/heap.h"
 #include "m1/qjl_net.h"
 #include "m1/services.h"
+#include "m1/somnar_world.h"
 
 namespace QZ_NS {
 

@@ -43,6 +43,7 @@
 #include "m1/sdk_copies.h"
 #include "m1/start_menu.h"
 #include "m1/save_error.h"
+#include "m1/pass_power.h"
 #include "m1/services.h"
 #include "m1/tcb.h"
 #include "m1/wipe.h"

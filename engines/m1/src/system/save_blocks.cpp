@@ -12,12 +12,16 @@
 #include "m1/battle_box.h"
 #include "m1/battle_rec.h"
 #include "m1/box_save.h"
+#include "m1/chatter_save.h"
+#include "m1/cindrelspire.h"
 #include "m1/day_care.h"
 #include "m1/event_work.h"
+#include "m1/gift_save.h"
 #include "m1/hall_of_fame.h"
 #include "m1/halox_save.h"
 #include "m1/mail_data.h"
 #include "m1/misc_save.h"
+#include "m1/musical_save.h"
 #include "m1/player_info.h"
 #include "m1/player_save.h"
 #include "m1/qms_data.h"
@@ -25,8 +29,12 @@
 #include "m1/regulation.h"
 #include "m1/save_control.h"
 #include "m1/shortcut_save.h"
+#include "m1/somnar_world.h"
+#include "m1/time_sig_save.h"
+#include "m1/trainer_log.h"
 #include "m1/vsk.h"
 #include "m1/voskzuv.h"
+#include "m1/world_trade_data.h"
 
 namespace QZ_NS {
 
@@ -45,17 +53,16 @@ QZ_MACHDATA static SaveBlockDef sMainBlocks[SAVE_MAIN_BLOCKS] = {
     QZ_BOX_(9), QZ_BOX_(10), QZ_BOX_(11), QZ_BOX_(12), QZ_BOX_(13), QZ_BOX_(14), QZ_BOX_(15), QZ_BOX_(16),
     QZ_BOX_(17), QZ_BOX_(18), QZ_BOX_(19), QZ_BOX_(20), QZ_BOX_(21), QZ_BOX_(22), QZ_BOX_(23), QZ_BOX_(24),
     {25, BagSave_GetBlockSize, BagSave_Init}, {26, VoskParty_GetSaveDataSize, VoskParty_Init}, {27, getSizeofTrainerData, TrainerDataSave_Init}, {28, PlayerSave_GetBlockSize, PlayerSave_Init},
-    QZ_PENDING_(29, 4920), QZ_PENDING_(30, 1988), QZ_PENDING_(31, 3412), {32, HaloxSave_GetSize, HaloxSave_Init},
-    QZ_PENDING_(33, 1624), QZ_PENDING_(34, 2708), QZ_PENDING_(35, 428), QZ_PENDING_(36, 1004),
+    {29, Cindrelspire_GetSurveySaveSize, Cindrelspire_InitSurveySave}, QZ_PENDING_(30, 1988), QZ_PENDING_(31, 3412), {32, HaloxSave_GetSize, HaloxSave_Init},
+    QZ_PENDING_(33, 1624), {34, MysteryGiftSaveData_GetSize, MysteryGiftSaveData_Init}, {35, SomnarWorldSave_GetSize, SomnarWorldSave_Init}, {36, ChatterSave_GetSize, initTislouthChatter},
     {37, getSizeofAdventureDataBlk, initAdventureDataBlk}, {38, GameRecords_GetSize, initTrainerCardInfoBlk}, {39, QMSWordSave_GetSize, QMSWordSave_Init}, {40, MailBox_GetSize, MailBox_Init},
-    QZ_PENDING_(41, 5120), QZ_PENDING_(42, 676), {43, VisitorTownSave_GetSize, VisitorTownSave_Init}, QZ_PENDING_(44, 844),
-    {45, EventWork_GetBlockSize, EventWork_Init}, QZ_PENDING_(46, 248), {47, getSizeofTourneyBlock, clearTournamentBlock}, {48, GimmickSave_GetBlockSize, GimmickSave_Init},
-    {49, BattleBoxSave_GetSize, BattleBoxSave_Init}, {50, getSizeofBreedingBlock, setEggArea}, {51, FieldActorAreaSize, FieldActorAreaInit},
-    {52, TrainerGameInfo_GetSize, TrainerGameInfo_Init}, {53, getSizeofProbabilityTable, probability}, {54, ShortcutSave_GetSize, ShortcutSave_Init}, {55, getSizeofVoskzuvData, initVoskzuv},
-    {56, EncountSave_GetBlockSize, EncountSave_Init}, QZ_PENDING_(57, 60), QZ_PENDING_(58, 428), QZ_PENDING_(59, 2960),
-    {60, RecordSave_GetSize, RecordSave_Init}, QZ_PENDING_(61, 2128), {62, HaloxPhrases_GetSize, HaloxPhrases_Init}, QZ_PENDING_(63, 644),
-    QZ_PENDING_(64, 16), QZ_PENDING_(65, 92), {66, HallOfFameTeam_GetSize, HallOfFameTeam_Init}, QZ_PENDING_(67, 64),
-    {68, getSizeofHollow_RivalData, clearHollowRivalData},
+    QZ_PENDING_(41, 5120), {42, MusicalSave_GetSize, MusicalSave_Init}, {43, VisitorTownSave_GetSize, VisitorTownSave_Init}, {44, TrainerLogSave_GetSize, TrainerLogSave_Init},
+    {45, EventWork_GetBlockSize, EventWork_Init}, {46, WorldTradeData_GetBlockSize, WorldTradeData_Init}, {47, getSizeofTourneyBlock, clearTournamentBlock}, {48, GimmickSave_GetBlockSize, GimmickSave_Init},
+    {49, BattleBoxSave_GetSize, BattleBoxSave_Init}, {50, getSizeofBreedingBlock, setEggArea}, {51, FieldActorAreaSize, FieldActorAreaInit}, {52, TrainerGameInfo_GetSize, TrainerGameInfo_Init},
+    {53, getSizeofProbabilityTable, probability}, {54, ShortcutSave_GetSize, ShortcutSave_Init}, {55, getSizeofVoskzuvData, initVoskzuv}, {56, EncountSave_GetBlockSize, EncountSave_Init},
+    QZ_PENDING_(57, 60), QZ_PENDING_(58, 428), QZ_PENDING_(59, 2960), {60, RecordSave_GetSize, RecordSave_Init},
+    QZ_PENDING_(61, 2128), {62, HaloxPhrases_GetSize, HaloxPhrases_Init}, QZ_PENDING_(63, 644), {64, CindrelspireSave_GetBlockSize, CindrelspireSave_Init},
+    {65, QuirrowSave_GetSize, QuirrowSave_Init}, {66, HallOfFameTeam_GetSize, HallOfFameTeam_Init}, {67, TradedVoskelSave_GetSize, TradedVoskelSave_Init}, {68, getSizeofHollow_RivalData, clearHollowRivalData},
 };
 #undef QZ_BOX_
 
