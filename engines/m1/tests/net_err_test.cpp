@@ -129,6 +129,36 @@ TEST_F(NetErrScreen, AnOnlineErrorWaitsForAFreshAnswerWithTheLidOpenAndGivesTheD
       0));
 }
 
+TEST_F(NetErrScreen, AFailedCheckShowsTheFailureScreenUntilTheReset) {
+  EXPECT_TRUE(ContinueIntoTheField(
+      [](GSYS *) {
+        g_steps = {0, 0, KEY_SOFT_RESET};
+        g_frame = 0;
+        g_shownBackdrop = 0;
+        const OSIrqFunction field = OS_GetIrqFunction(OS_IE_V_BLANK);
+        OS_SetIrqFunction(OS_IE_V_BLANK, [] {
+          EachFrame();
+          if (g_frame > 3) Keys(KEY_SOFT_RESET);
+        });
+        bool reset = false;
+        try {
+          AssertFailErrorDisp("net.cpp", 1, "the heap is full", 0);
+        } catch (const m1test::Terminated &) {
+          reset = true;
+        }
+        OS_SetIrqFunction(OS_IE_V_BLANK, field);
+        Keys(0);
+        EXPECT_TRUE(reset) << "only the reset leaves it";
+        EXPECT_EQ(m1test::ResetCaught::Seen(), "0 QJL_HIDDoSoftReset");
+        EXPECT_EQ(g_shownBackdrop, 0x7EEA);
+        EXPECT_FALSE(QJL_NetErrIsReady()) << "its buffers given up";
+        // The packed window without a message: the text area is not filled.
+        const u8 *text = (const u8 *)G2_GetBG1CharPtr() + 32 * 32;
+        EXPECT_NE(text[0], 0x77);
+      },
+      0));
+}
+
 TEST_F(NetErrScreen, TheOnlineMessageComesFromTheErrorNumberOrTheKind) {
   EXPECT_TRUE(ContinueIntoTheField(
       [](GSYS *) {

@@ -362,8 +362,10 @@ BOOL QJL_NetErrShutdown(void) {
   QJL_NetErrDispInit(1, FALSE);
   std::fprintf(stderr, "qzport: the fatal communication error screen: the player's reset leads on\n");
   GCTX_HIDUnblockSoftReset(ERROR_SCREEN_RESET_BLOCK);
+  // The keys are read each pass: the reset comes from them.
   for (;;) {
     Machine_ProcessExitRequest();
+    GCTX_HIDUpdate();
     EndFrame();
   }
 }
