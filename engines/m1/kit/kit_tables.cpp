@@ -346,6 +346,7 @@ std::vector<Table> Tables(const Edition &e) {
   SoundTables(t);
   FieldTables(t);
   BeaconTables(t);
+  NetErrorTables(t);
   return t;
 }
 
@@ -409,8 +410,9 @@ std::vector<romfix::File> Files(const Edition &e) {
   messages[kTextPatterns] = romfix::MessageFile(KitTextPatterns(), romfix::M1MessageKey());
   messages.push_back(romfix::MessageFile(Numbered("REGION", 8), romfix::M1MessageKey()));
   f.push_back({romfix::ArchivePath(kMessageArchive), romfix::Varc(messages)});
-  f.push_back({romfix::ArchivePath(kWarningArchive), romfix::Varc({KitWarningMember(0), KitWarningMember(1),
-                                                                   KitWarningMember(2)})});
+  f.push_back({romfix::ArchivePath(kWarningArchive),
+               romfix::Varc({KitWarningMember(0), KitWarningMember(1), KitWarningMember(2),
+                             romfix::LzLiterals(KitWarningMember(1)), romfix::LzLiterals(KitWarningMember(2))})});
   f.push_back({romfix::ArchivePath(kEmptyArchive), romfix::Varc({})});
   f.push_back({romfix::ArchivePath(kInfoBarArchive),
                romfix::Varc({romfix::G2dFile({romfix::G2dPltt(3, Colours(16, 0x0421))}),
@@ -469,6 +471,21 @@ void BeaconTables(std::vector<Table> &t) {
   t.push_back({"game_beacon_sys_TYPE_INFO", "u32", types});
   t.push_back({"game_beacon_sys_SPECIAL_SPECIES", "u16", species});
   t.push_back({"wih_xnc_sFreeSpotName", "u8", Bytes(kKitFreeSpotName, kKitFreeSpotName + 8)});
+}
+
+// Both error backgrounds are the packed window; online message kind k is
+// message kNetErrFirstMessage + k.
+void NetErrorTables(std::vector<Table> &t) {
+  Bytes rows, messages;
+  const auto put = [](Bytes &b, uint32_t v) {
+    b.push_back(uint8_t(v));
+    b.push_back(uint8_t(v >> 8));
+  };
+  for (int row = 0; row < 2; row++)
+    for (uint32_t v : {kWarningArchive, uint32_t(kNetErrPackedChars), uint32_t(kNetErrPackedScreen), 0u}) put(rows, v);
+  for (uint32_t k = 0; k < 16; k++) put(messages, kNetErrFirstMessage + k);
+  t.push_back({"net_err_FATAL_ERROR_G2D_RESIDS", "u16", rows});
+  t.push_back({"net_err_sOnlineMessages", "u16", messages});
 }
 
 } // namespace m1kit

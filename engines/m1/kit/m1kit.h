@@ -460,6 +460,11 @@ constexpr uint8_t KitBeaconPriority(uint32_t type) {
 // does not count as free spots.
 constexpr uint8_t kKitFreeSpotName[8] = {'K', 'M', 'V', 'S', 'P', 'O', 'T', '1'};
 void BeaconTables(std::vector<Table> &t);
+
+// The net error screen: archive 22's members 3 and 4 are its packed window
+// characters and screen; the online message table starts at 20.
+constexpr uint16_t kNetErrPackedChars = 3, kNetErrPackedScreen = 4, kNetErrFirstMessage = 20;
+void NetErrorTables(std::vector<Table> &t);
 Bytes KitMoveCodeDirSets();
 void FieldFiles(std::vector<romfix::File> &f);
 Bytes KitMatrixFile(uint32_t matrix);

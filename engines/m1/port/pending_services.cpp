@@ -77,36 +77,6 @@ BOOL PortTransition_InChain(GameEvent *) { return FALSE; }
 
 // ---------------------------------------------------------------- the 2D and 3D library, save core and net layer
 
-// Stands in for NetDefine_LoadDevice: the kind's overlays and its table.
-const NetDev *NetDefine_LoadDevice(u32 kind) {
-  switch (kind) {
-    case 0: case 5: QJL_OvlLoad(14); return NetDevWireless_GetTable();
-    case 1: case 2: case 6:
-      QJL_OvlUnload(10);
-      QJL_OvlUnload(11);
-      QJL_OvlLoad(9);
-      QJL_OvlLoad(13);
-      if (kind == 6) QJL_OvlLoad(114);
-      return NetDevWifi_GetTable();
-    case 3: case 4: QJL_OvlLoad(15); return NetDevIrc_GetTable();
-    default: return nullptr;
-  }
-}
-// Stands in for NetDefine_UnloadDevice: the kind's overlays undone.
-void NetDefine_UnloadDevice(u32 kind) {
-  switch (kind) {
-    case 0: case 5: QJL_OvlUnload(14); break;
-    case 3: case 4: QJL_OvlUnload(15); break;
-    case 6: QJL_OvlUnload(114); [[fallthrough]];
-    case 1: case 2:
-      QJL_OvlUnload(9);
-      QJL_OvlUnload(13);
-      QJL_OvlLoad(10);
-      QJL_OvlLoad(11);
-      break;
-    default: break;
-  }
-}
 
 // ---------------------------------------------------------------- the game system
 
@@ -116,54 +86,9 @@ QZ_MACHBSS static SaveControl *sMainSaveArea;
 // Stands in for saveMainSaveAreaAddress: the save control kept.
 void saveMainSaveAreaAddress(SaveControl *save) { sMainSaveArea = save; }
 SaveControl *PortMainSaveArea(void) { return sMainSaveArea; }
-// Stands in for QJL_NetHeapInit: the net error heap, heap 8 in heap 1.
-void QJL_NetHeapInit(void) { QJL_HeapCreateChild(1, 8, 18720); }
-// Stands in for QJL_NetErrInit: no net error handling.
-void QJL_NetErrInit(HeapID) {}
-// Stands in for QJL_NetErrUpdate: no net error.
-void QJL_NetErrUpdate(void) {}
-// Stands in for NetDefine_Update: one net update a frame.
-void NetDefine_Update(void) { QJL_NetMainWhileWaiting(); }
-// A screen that waits for the player's reset: its line, then the exit
-// check, the keys and the frame wait, for ever.
-[[noreturn]] static void ScreenUntilReset(const char *screen) {
-  std::fprintf(stderr, "qzport: %s\n", screen);
-  for (;;) {
-    Machine_ProcessExitRequest();
-    GCTX_HIDUpdate();
-    PORT_WaitIrq(1, OS_IE_V_BLANK);
-  }
-}
-// Stands in for AssertFailErrorDisp: the communication error screen.
-void AssertFailErrorDisp(const char *file, int line, const char *message, u32) {
-  std::fprintf(stderr, "qzport: assertion %s:%d: %s\n", file ? file : "?", line, message ? message : "");
-  ScreenUntilReset("the communication error screen");
-}
-// Stands in for WmIconFiles_Init: the wireless icon's character and palette files.
-void WmIconFiles_Init(u32 *files) {
-  files[0] = 2;
-  files[1] = 4;
-  files[2] = 1;
-}
 
 // ---------------------------------------------------------------- the game system's neighbours
 
-// Stands in for QJL_NetErrShow: no net error to show.
-BOOL QJL_NetErrShow(u32) { return FALSE; }
-// Stands in for QJL_NetErrCheck: no net error.
-BOOL QJL_NetErrCheck(void) { return FALSE; }
-// Stands in for QJL_NetErrMarkShown: one line, no screen.
-void QJL_NetErrMarkShown(void) { std::fprintf(stderr, "qzport: net error marked as shown\n"); }
-// Stands in for QJL_NetErrRecordWifi: one line, no screen.
-void QJL_NetErrRecordWifi(u32 message) { std::fprintf(stderr, "qzport: online error message %u recorded\n", message); }
-// Stands in for QJL_NetErrShowWifi: one line, no screen.
-void QJL_NetErrShowWifi(u32 message) { std::fprintf(stderr, "qzport: online error screen, message %u\n", message); }
-// Stands in for QJL_NetErrShowScreen: one line, no screen.
-void QJL_NetErrShowScreen(void) { std::fprintf(stderr, "qzport: net error screen\n"); }
-// Stands in for QJL_NetErrClear: one line, nothing pending to clear.
-void QJL_NetErrClear(void) { std::fprintf(stderr, "qzport: net error cleared\n"); }
-// Stands in for QJL_NetErrRecord: one line, no record kept.
-void QJL_NetErrRecord(void) { std::fprintf(stderr, "qzport: net error recorded\n"); }
 // Stands in for the linked-world communication check: never in another world.
 BOOL Intrude_CanBootGameComm(GSYS *) { return TRUE; }
 // Stands in for FieldAmbience_CheckSoundID: the field's ambience tables are not built, so no sound is ambience.

@@ -4,7 +4,9 @@
 // message are the online notice's too.
 #pragma once
 #include "base/qz_types.h"
+#include "m1/arc.h"
 #include "m1/heap.h"
+#include "m1/strbuf.h"
 
 namespace QZ_NS {
 
@@ -26,5 +28,9 @@ void ErrorWindow_SetUp(void);
 void ErrorWindow_Load(HeapID heap);
 // Entry `entry` of message file `file` over rows 4-19, columns 1-30.
 void ErrorWindow_Print(u32 file, u32 entry, HeapID heap);
+// The same window from other files; `compressed` for packed ones.
+void ErrorWindow_LoadFiles(ARCID arc, u32 charFile, u32 screenFile, u32 paletteFile, BOOL compressed, HeapID heap);
+// `text` (none: only the window) over the same rows and columns.
+void ErrorWindow_Draw(const QJL_StrBuf *text, HeapID heap);
 
 } // namespace QZ_NS

@@ -18,6 +18,7 @@
 #include "m1/key.h"
 #include "m1/main.h"
 #include "m1/msgdata.h"
+#include "m1/net_err.h"
 #include "m1/offline.h"
 #include "m1/save_error.h"
 #include "m1/sdk_copies.h"
@@ -40,14 +41,6 @@ enum : u32 {
   PALETTE_BYTES = 32,
   ANSWER_KEYS = KEY_A | KEY_B,
 };
-
-// Of two opposite directions held, the second gives way.
-u32 ReadKeys() {
-  u32 keys = PAD_Read();
-  if (keys & KEY_UP) keys &= ~(u32)KEY_DOWN;
-  if (keys & KEY_LEFT) keys &= ~(u32)KEY_RIGHT;
-  return keys;
-}
 
 void Pass() {
   Machine_ProcessExitRequest();

@@ -90,15 +90,19 @@ void ErrorWindow_SetUp(void) {
 }
 
 void ErrorWindow_Load(HeapID heap) {
+  ErrorWindow_LoadFiles(WINDOW_ARCHIVE, WINDOW_CHARS, WINDOW_SCREEN, WINDOW_PALETTE, FALSE, heap);
+}
+
+void ErrorWindow_LoadFiles(ARCID arc, u32 charFile, u32 screenFile, u32 paletteFile, BOOL compressed, HeapID heap) {
   u8 *chars = (u8 *)G2_GetBG1CharPtr();
   std::memset(chars, 0, CLEARED_CHAR_BYTES);
   G2dCharacterData *cgr = nullptr;
-  if (void *f = QJL_G2DIOReadBGVCGR(WINDOW_ARCHIVE, WINDOW_CHARS, FALSE, &cgr, heap)) {
+  if (void *f = QJL_G2DIOReadBGVCGR(arc, charFile, compressed, &cgr, heap)) {
     if (cgr) std::memcpy(chars, cgr->pRawData, AtMost(cgr->szByte, CLEARED_CHAR_BYTES));
     QJL_HeapFree(f);
   }
   void *scr = nullptr;
-  if (void *f = QJL_G2DIOReadVSCR(WINDOW_ARCHIVE, WINDOW_SCREEN, FALSE, &scr, heap)) {
+  if (void *f = QJL_G2DIOReadVSCR(arc, screenFile, compressed, &scr, heap)) {
     if (scr && Held(scr, G2DIO_SCREEN_CELLS_AT) == G2DIO_SCREEN_CELLS_AT) {
       u32 size;
       std::memcpy(&size, (const u8 *)scr + G2DIO_SCREEN_SIZE_AT, sizeof size);
@@ -108,29 +112,31 @@ void ErrorWindow_Load(HeapID heap) {
     QJL_HeapFree(f);
   }
   G2dPaletteData *pltt = nullptr;
-  if (void *f = QJL_G2DIOReadVCLR(WINDOW_ARCHIVE, WINDOW_PALETTE, &pltt, heap)) {
+  if (void *f = QJL_G2DIOReadVCLR(arc, paletteFile, &pltt, heap)) {
     if (pltt && pltt->szByte >= PALETTE_BYTES) GX_LoadBGPltt(pltt->pRawData, 0, PALETTE_BYTES);
     QJL_HeapFree(f);
   }
 }
 
 void ErrorWindow_Print(u32 file, u32 entry, HeapID heap) {
+  QJL_MsgData *msg = QJL_MsgSysLoadData(0, MESSAGE_ARCHIVE, file, heap);
+  QJL_StrBuf *str = QJL_StrBufCreate(TEXT_CAPACITY, heap);
+  if (msg && str) QJL_MsgDataLoadStrbuf(msg, entry, str);
+  ErrorWindow_Draw(msg && str ? str : nullptr, heap);
+  if (str) QJL_StrBufFree(str);
+  if (msg) QJL_MsgDataFree(msg);
+}
+
+void ErrorWindow_Draw(const QJL_StrBuf *text, HeapID heap) {
   u16 *cells = (u16 *)G2_GetBG1ScrPtr();
   for (u32 y = 0; y < TEXT_ROWS; y++)
     for (u32 x = 0; x < TEXT_COLUMNS; x++)
       cells[(TEXT_TOP + y) * SCREEN_COLUMNS + TEXT_LEFT + x] = (u16)(TEXT_FIRST_CHAR + y * TEXT_COLUMNS + x);
-  u8 *text = (u8 *)G2_GetBG1CharPtr() + TEXT_FIRST_CHAR * CHAR_BYTES_16;
-  std::memset(text, 0x77, TEXT_COLUMNS * TEXT_ROWS * CHAR_BYTES_16);  // colour 7 in every pixel
-  QJL_Bitmap *bitmap = QJL_BitmapWrap(text, TEXT_COLUMNS, TEXT_ROWS, CHAR_BYTES_16, heap);
+  u8 *pixels = (u8 *)G2_GetBG1CharPtr() + TEXT_FIRST_CHAR * CHAR_BYTES_16;
+  std::memset(pixels, 0x77, TEXT_COLUMNS * TEXT_ROWS * CHAR_BYTES_16);  // colour 7 in every pixel
+  QJL_Bitmap *bitmap = QJL_BitmapWrap(pixels, TEXT_COLUMNS, TEXT_ROWS, CHAR_BYTES_16, heap);
   QJL_Font *font = QJL_FontCreate(FONT_ARCHIVE, 0, 0, 0, heap);
-  QJL_MsgData *msg = QJL_MsgSysLoadData(0, MESSAGE_ARCHIVE, file, heap);
-  QJL_StrBuf *str = QJL_StrBufCreate(TEXT_CAPACITY, heap);
-  if (msg && str && font && bitmap) {
-    QJL_MsgDataLoadStrbuf(msg, entry, str);
-    QJL_TextRendererDrawToBitmapEx(bitmap, 0, 0, str, font, TEXT_COLOUR);
-  }
-  if (str) QJL_StrBufFree(str);
-  if (msg) QJL_MsgDataFree(msg);
+  if (text && font && bitmap) QJL_TextRendererDrawToBitmapEx(bitmap, 0, 0, text, font, TEXT_COLOUR);
   if (font) QJL_FontFree(font);
   if (bitmap) QJL_BitmapFree(bitmap);
 }
