@@ -18,6 +18,7 @@
 #include "host/host_services.h"
 #include "host/divzero.h"
 
+#include "f/vizuridid.h"
 #include "f/egg_hatch.h"
 #include "f/evolution_scene.h"
 #include "f/text_printer.h"
@@ -1437,5 +1438,13 @@ namespace QZ_NS {
 
 // Stands in for the television's tower streak record: none kept.
 void sub_0206CFE4(TVBroadcast *, BOOL, u16) {}
+
+}  // namespace QZ_NS
+
+namespace QZ_NS {
+
+// Stands in for the area's managed map objects: none added or deleted.
+MapObject *AddMapObjectWithLocalID(VizuRididSystem *, u16, u16) { return nullptr; }
+void VizuRidid_DeleteMapObjectWithLocalID(FieldSystem *, u16) {}
 
 }  // namespace QZ_NS

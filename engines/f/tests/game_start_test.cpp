@@ -11427,6 +11427,31 @@ TEST_F(Riruv, TheStorysTwoTilesAlwaysCollide) {
   }
 }
 
+// A step onto the room's event tile runs the first of its two events
+// whose condition holds: at progress 5 the first only sets the progress;
+// otherwise the second's one-call commands run back to back and its
+// script runs before the list ends.
+TEST_F(Riruv, AStepOntoAnEventTileRunsTheFirstEventWhoseConditionHolds) {
+  const struct {
+    u16 progress, endProgress;
+    bool puzzleFlag;
+    u16 script;
+  } cases[] = {{0, 3, true, 2}, {5, 99, false, 0}, {14, 3, true, 2}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(testing::Message() << "progress " << c.progress);
+    ASSERT_NO_FATAL_FAILURE(
+        ContinueAt(fkit::kMapRiruvLegendaryRoom, 16, 25, 0, Saved{1, {}, 0, 0}, {}, c.progress));
+    MapObject_SetY(PlayerAvatar_GetMapObject(sFieldSystem->playerAvatar), 2);
+    ASSERT_NO_FATAL_FAILURE(PressOn(0x40));
+    EXPECT_EQ(Var(kProgressVar), c.endProgress);
+    EXPECT_EQ((SavedArea().boulders >> 16 & 1) != 0, c.puzzleFlag);
+    EXPECT_EQ(Var(0x4001), c.script);
+    auto *system = (VizuRididSystem *)DynamicMapFeatures_GetData(sFieldSystem);
+    EXPECT_EQ(system->loadedEvent.active, 0u) << "the list has ended";
+    EXPECT_FALSE(FieldSystem_IsRunningTask(sFieldSystem));
+  }
+}
+
 // The map's start loads its floor's file and the one below's: the
 // lookout's four sections over 582's empty file; in the room, with no
 // floor below, the second slot stays empty.
