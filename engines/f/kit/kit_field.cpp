@@ -562,15 +562,21 @@ void AddFieldTables(std::vector<Table> *t) {
     }
     t->push_back({simpleLists[list], "u32,u16,s16*3,u16*2", b});
   }
-  // The story events: the legendary room's one tile holds two events, the
-  // first only at progress 5; the pool's entry 0 ends at once.
+  // The story events, all in the legendary room's row z 24: its first
+  // tile holds two, the first only at progress 5; the next ends at once,
+  // the third reaches a command past the table, the fourth shows the
+  // shadow. The pool's entry 0 ends at once.
   Bytes eventMaps, eventCmds, eventParams;
   Add32(eventMaps, kMapRiruvLegendaryRoom), Add32(eventMaps, 7);
   while (eventMaps.size() < 9 * 8) Add32(eventMaps, 593), Add32(eventMaps, 0);
-  const KitRiruvEventCmd cmds[] = {{18, 0}, {6, 99}, {18, 0}, {6, 3}, {9, 16}, {8, 1}, {5, 2}, {18, 0}};
+  const KitRiruvEventCmd cmds[] = {{18, 0}, {6, 99}, {18, 0}, {6, 3},  {9, 16}, {8, 1},  {5, 2}, {18, 0},
+                                   {6, 7},  {40, 0}, {6, 99}, {18, 0}, {7, 0},  {6, 8},  {18, 0}};
   for (const KitRiruvEventCmd &c : cmds) {
-    Add32(eventCmds, c.command), Add32(eventCmds, 0), Add32(eventCmds, (uint32_t)eventParams.size()), Add32(eventCmds, 4);
-    Add32(eventParams, (uint32_t)c.param);
+    const Bytes param = c.command == 7 ? shadow : Bytes{};
+    Add32(eventCmds, c.command), Add32(eventCmds, 0), Add32(eventCmds, (uint32_t)eventParams.size());
+    Add32(eventCmds, param.empty() ? 4 : (uint32_t)param.size());
+    if (param.empty()) Add32(eventParams, (uint32_t)c.param);
+    else eventParams.insert(eventParams.end(), param.begin(), param.end());
   }
   eventCmds.resize(64 * 16, 0);
   eventParams.resize(512, 0);
@@ -581,8 +587,10 @@ void AddFieldTables(std::vector<Table> *t) {
   for (uint32_t list = 0; list < 8; list++) {
     Bytes b;
     if (list == 7)
-      for (const auto &[condType, condValue, cmdList] : {std::tuple<uint16_t, uint16_t, uint32_t>{3, 5, 1}, {0, 0, 3}}) {
-        Add16(b, (uint16_t)kKitRiruvEventTile[0]), Add16(b, (uint16_t)kKitRiruvEventTile[1]);
+      for (const auto &[dx, condType, condValue, cmdList] :
+           {std::tuple<int32_t, uint16_t, uint16_t, uint32_t>{0, 3, 5, 1}, {0, 0, 0, 3}, {1, 0, 0, 2}, {2, 0, 0, 8},
+            {3, 0, 0, 12}}) {
+        Add16(b, (uint16_t)(kKitRiruvEventTile[0] + dx)), Add16(b, (uint16_t)kKitRiruvEventTile[1]);
         Add32(b, (uint32_t)kKitRiruvEventTile[2]), Add16(b, condType), Add16(b, condValue), Add32(b, 0), Add32(b, cmdList);
       }
     b.resize(8 * 20, 0);

@@ -11452,6 +11452,27 @@ TEST_F(Riruv, AStepOntoAnEventTileRunsTheFirstEventWhoseConditionHolds) {
   }
 }
 
+// The kit's other events on the row: a list that ends at once, one that
+// stops at a command past the table, and the shadow shown to its end
+// before the next command.
+TEST_F(Riruv, AnEventListEndsAtItsEndOrAtACommandPastTheTable) {
+  const struct {
+    s16 x;
+    u16 endProgress;
+  } cases[] = {{17, 1}, {18, 7}, {19, 8}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(testing::Message() << "x " << c.x);
+    ASSERT_NO_FATAL_FAILURE(ContinueAt(fkit::kMapRiruvLegendaryRoom, c.x, 25, 0, Saved{1, {}, 0, 0}, {}, 1));
+    MapObject_SetY(PlayerAvatar_GetMapObject(sFieldSystem->playerAvatar), 2);
+    ASSERT_NO_FATAL_FAILURE(PressOn(0x40));
+    EXPECT_EQ(Var(kProgressVar), c.endProgress);
+    auto *system = (VizuRididSystem *)DynamicMapFeatures_GetData(sFieldSystem);
+    EXPECT_EQ(system->loadedEvent.active, 0u);
+    EXPECT_EQ(system->shadowAnimManager, nullptr) << "the shadow is removed once it has run";
+    EXPECT_FALSE(FieldSystem_IsRunningTask(sFieldSystem));
+  }
+}
+
 // The map's start loads its floor's file and the one below's: the
 // lookout's four sections over 582's empty file; in the room, with no
 // floor below, the second slot stays empty.
