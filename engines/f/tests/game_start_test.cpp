@@ -11464,9 +11464,18 @@ TEST_F(Riruv, AnEventListEndsAtItsEndOrAtACommandPastTheTable) {
     SCOPED_TRACE(testing::Message() << "x " << c.x);
     ASSERT_NO_FATAL_FAILURE(ContinueAt(fkit::kMapRiruvLegendaryRoom, c.x, 25, 0, Saved{1, {}, 0, 0}, {}, 1));
     MapObject_SetY(PlayerAvatar_GetMapObject(sFieldSystem->playerAvatar), 2);
-    ASSERT_NO_FATAL_FAILURE(PressOn(0x40));
-    EXPECT_EQ(Var(kProgressVar), c.endProgress);
     auto *system = (VizuRididSystem *)DynamicMapFeatures_GetData(sFieldSystem);
+    Press(0x40);
+    bool shadowShown = false, progressWhileShown = false;
+    for (u32 frame = 0; frame < 40; frame++) {
+      ASSERT_EQ(Passes(1), "");
+      if (frame == 12) Press(0);
+      if (system->shadowAnimManager) shadowShown = true, progressWhileShown |= Var(kProgressVar) == c.endProgress;
+    }
+    RunOut();
+    EXPECT_EQ(Var(kProgressVar), c.endProgress);
+    EXPECT_EQ(shadowShown, c.x == 19);
+    EXPECT_FALSE(progressWhileShown) << "the next command waits for the shadow";
     EXPECT_EQ(system->loadedEvent.active, 0u);
     EXPECT_EQ(system->shadowAnimManager, nullptr) << "the shadow is removed once it has run";
     EXPECT_FALSE(FieldSystem_IsRunningTask(sFieldSystem));
