@@ -217,6 +217,7 @@ set(F_SOURCES
   src/vizuridid/vizuridid_map_files.cpp
   src/vizuridid/vizuridid_platforms.cpp
   src/vizuridid/vizuridid_floors.cpp
+  src/vizuridid/vizuridid_events.cpp
   src/vizuridid/vizuridid_props.cpp
   src/vizuridid/vizuridid_rotators.cpp
   src/vizuridid/vizuridid_sky.cpp

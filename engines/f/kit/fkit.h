@@ -686,6 +686,13 @@ struct KitRiruvShadow {
   int32_t scale, movement[3], duration;
 };
 constexpr KitRiruvShadow kKitRiruvShadow = {10, 3, 12, 4, 1, 0x1000, {0x2000, -0x1000, 0}, 6};
+// The legendary room's story event tile (x, y, z) and a command of the
+// kit's event lists with its one parameter.
+constexpr int32_t kKitRiruvEventTile[3] = {16, 1, 24};
+struct KitRiruvEventCmd {
+  uint32_t command;
+  int32_t param;
+};
 inline uint16_t KitRiruvShadowAngle(uint32_t set, uint32_t axis) { return (uint16_t)(0x400 * set + 0x100 * axis); }
 // The lookout floor: two floor platforms side by side, a jump east from
 // the first onto the second, a camera region over the first, and a

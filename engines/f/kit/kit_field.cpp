@@ -2,6 +2,8 @@
 // and the map evolution methods; the matrices, events, wild encounters and
 // init scripts of maps A, its east neighbour and building B.
 #include <iterator>
+#include <string>
+#include <tuple>
 
 #include "fkit.h"
 #include "kit_fieldmap.h"
@@ -559,6 +561,40 @@ void AddFieldTables(std::vector<Table> *t) {
       Add16(b, p.conditionType), Add16(b, p.conditionValue);
     }
     t->push_back({simpleLists[list], "u32,u16,s16*3,u16*2", b});
+  }
+  // The story events, all in the legendary room's row z 24: its first
+  // tile holds two, the first only at progress 5; the next ends at once,
+  // the third reaches a command past the table, the fourth shows the
+  // shadow. The pool's entry 0 ends at once.
+  Bytes eventMaps, eventCmds, eventParams;
+  Add32(eventMaps, kMapRiruvLegendaryRoom), Add32(eventMaps, 7);
+  while (eventMaps.size() < 9 * 8) Add32(eventMaps, 593), Add32(eventMaps, 0);
+  const KitRiruvEventCmd cmds[] = {{18, 0}, {6, 99}, {18, 0}, {6, 3},  {9, 16}, {8, 1},  {5, 2}, {18, 0},
+                                   {6, 7},  {40, 0}, {6, 99}, {18, 0}, {7, 0},  {6, 8},  {18, 0}};
+  for (const KitRiruvEventCmd &c : cmds) {
+    const Bytes param = c.command == 7 ? shadow : Bytes{};
+    Add32(eventCmds, c.command), Add32(eventCmds, 0), Add32(eventCmds, (uint32_t)eventParams.size());
+    Add32(eventCmds, param.empty() ? 4 : (uint32_t)param.size());
+    if (param.empty()) Add32(eventParams, (uint32_t)c.param);
+    else eventParams.insert(eventParams.end(), param.begin(), param.end());
+  }
+  eventCmds.resize(64 * 16, 0);
+  eventParams.resize(512, 0);
+  t->push_back({"vizuridid_events_sMapEvents", "u32*2", eventMaps});
+  t->push_back({"vizuridid_events_sEventCmdPool", "u32*4", eventCmds});
+  t->push_back({"vizuridid_events_sEventCmdParams", "u8", eventParams});
+  const char *eventLists[8] = {"1F", "B1F", "B2F", "B3F", "B4F", "B5F", "B7F", "RikrukouthRoom"};
+  for (uint32_t list = 0; list < 8; list++) {
+    Bytes b;
+    if (list == 7)
+      for (const auto &[dx, condType, condValue, cmdList] :
+           {std::tuple<int32_t, uint16_t, uint16_t, uint32_t>{0, 3, 5, 1}, {0, 0, 0, 3}, {1, 0, 0, 2}, {2, 0, 0, 8},
+            {3, 0, 0, 12}}) {
+        Add16(b, (uint16_t)(kKitRiruvEventTile[0] + dx)), Add16(b, (uint16_t)kKitRiruvEventTile[1]);
+        Add32(b, (uint32_t)kKitRiruvEventTile[2]), Add16(b, condType), Add16(b, condValue), Add32(b, 0), Add32(b, cmdList);
+      }
+    b.resize(8 * 20, 0);
+    t->push_back({std::string("vizuridid_events_sMapEvents") + eventLists[list], "s16*2,s32,u16*2,u32*2", b});
   }
   t->push_back({"vizuridid_sky_sSkyCloudsCharVARCIndexes", "u32", cloudChars});
   t->push_back({"vizuridid_sky_sSkyCloudsPlttVARCIndexes", "u32", cloudPalette});

@@ -18,6 +18,7 @@
 #include "host/host_services.h"
 #include "host/divzero.h"
 
+#include "f/vizuridid.h"
 #include "f/egg_hatch.h"
 #include "f/evolution_scene.h"
 #include "f/text_printer.h"
@@ -1417,5 +1418,13 @@ void FrontierGraphics_Free(FrontierGraphics *graphics) {
 void FrontierGraphics_SaveObjects(BattleFrontierApp *) {}
 // The restore ends by resetting the saved sprite state.
 void FrontierGraphics_RestoreObjects(BattleFrontierApp *frontier) { BattleFrontier_ResetSavedSpriteState(frontier); }
+
+}  // namespace QZ_NS
+
+namespace QZ_NS {
+
+// Stands in for the area's managed map objects: none added or deleted.
+MapObject *AddMapObjectWithLocalID(VizuRididSystem *, u16, u16) { return nullptr; }
+void VizuRidid_DeleteMapObjectWithLocalID(FieldSystem *, u16) {}
 
 }  // namespace QZ_NS

@@ -11427,6 +11427,61 @@ TEST_F(Riruv, TheStorysTwoTilesAlwaysCollide) {
   }
 }
 
+// A step onto the room's event tile runs the first of its two events
+// whose condition holds: at progress 5 the first only sets the progress;
+// otherwise the second's one-call commands run back to back and its
+// script runs before the list ends.
+TEST_F(Riruv, AStepOntoAnEventTileRunsTheFirstEventWhoseConditionHolds) {
+  const struct {
+    u16 progress, endProgress;
+    bool puzzleFlag;
+    u16 script;
+  } cases[] = {{0, 3, true, 2}, {5, 99, false, 0}, {14, 3, true, 2}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(testing::Message() << "progress " << c.progress);
+    ASSERT_NO_FATAL_FAILURE(
+        ContinueAt(fkit::kMapRiruvLegendaryRoom, 16, 25, 0, Saved{1, {}, 0, 0}, {}, c.progress));
+    MapObject_SetY(PlayerAvatar_GetMapObject(sFieldSystem->playerAvatar), 2);
+    ASSERT_NO_FATAL_FAILURE(PressOn(0x40));
+    EXPECT_EQ(Var(kProgressVar), c.endProgress);
+    EXPECT_EQ((SavedArea().boulders >> 16 & 1) != 0, c.puzzleFlag);
+    EXPECT_EQ(Var(0x4001), c.script);
+    auto *system = (VizuRididSystem *)DynamicMapFeatures_GetData(sFieldSystem);
+    EXPECT_EQ(system->loadedEvent.active, 0u) << "the list has ended";
+    EXPECT_FALSE(FieldSystem_IsRunningTask(sFieldSystem));
+  }
+}
+
+// The kit's other events on the row: a list that ends at once, one that
+// stops at a command past the table, and the shadow shown to its end
+// before the next command.
+TEST_F(Riruv, AnEventListEndsAtItsEndOrAtACommandPastTheTable) {
+  const struct {
+    s16 x;
+    u16 endProgress;
+  } cases[] = {{17, 1}, {18, 7}, {19, 8}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(testing::Message() << "x " << c.x);
+    ASSERT_NO_FATAL_FAILURE(ContinueAt(fkit::kMapRiruvLegendaryRoom, c.x, 25, 0, Saved{1, {}, 0, 0}, {}, 1));
+    MapObject_SetY(PlayerAvatar_GetMapObject(sFieldSystem->playerAvatar), 2);
+    auto *system = (VizuRididSystem *)DynamicMapFeatures_GetData(sFieldSystem);
+    Press(0x40);
+    bool shadowShown = false, progressWhileShown = false;
+    for (u32 frame = 0; frame < 40; frame++) {
+      ASSERT_EQ(Passes(1), "");
+      if (frame == 12) Press(0);
+      if (system->shadowAnimManager) shadowShown = true, progressWhileShown |= Var(kProgressVar) == c.endProgress;
+    }
+    RunOut();
+    EXPECT_EQ(Var(kProgressVar), c.endProgress);
+    EXPECT_EQ(shadowShown, c.x == 19);
+    EXPECT_FALSE(progressWhileShown) << "the next command waits for the shadow";
+    EXPECT_EQ(system->loadedEvent.active, 0u);
+    EXPECT_EQ(system->shadowAnimManager, nullptr) << "the shadow is removed once it has run";
+    EXPECT_FALSE(FieldSystem_IsRunningTask(sFieldSystem));
+  }
+}
+
 // The map's start loads its floor's file and the one below's: the
 // lookout's four sections over 582's empty file; in the room, with no
 // floor below, the second slot stays empty.

@@ -254,6 +254,17 @@ struct VizuRididFloorLoader {
   VizuRididMovingPlatformAnimator *animator;  // the ride kept through the load, or none
 };
 
+// The story event running its command list; the buffer is the running
+// command's working memory.
+enum : u32 { VIZURIDID_EVENT_DATA = 160 };
+
+struct VizuRididLoadedEvent {
+  u32 active;
+  s16 index, step;
+  u32 commandList;  // first entry in the command pool
+  alignas(8) u8 data[VIZURIDID_EVENT_DATA];
+};
+
 struct VizuRididSystem {
   FieldSystem *fieldSystem;
   u8 *persisted;  // the saved area's bytes, written as things change
@@ -286,6 +297,7 @@ struct VizuRididSystem {
   VizuRididFloorLoader floorLoader;
   SysTask *floorLoaderTask;
   VizuRididInactiveFloor inactiveFloor;
+  VizuRididLoadedEvent loadedEvent;
 };
 
 // The map's neighbours, null for a map outside the area.
@@ -485,6 +497,20 @@ BOOL IsFloorLoaderActive(VizuRididSystem *system);
 void SetAllLoadedMapsValid(LandDataManager *manager, BOOL valid);
 void VizuRidid_RenderInactiveFloor(FieldSystem *fieldSystem);
 void VizuRidid_TickInactiveFloor(FieldSystem *fieldSystem);
+
+// The story's event commands: a list started in a field task that holds
+// the field until it ends, one at a time; the map's events by tile.
+struct VizuRididMapEvent;
+const VizuRididMapEvent *GetEventsForMap(u32 mapId);
+void RunEventCommands(VizuRididSystem *system, u32 commandList);
+BOOL HandleEventAt(VizuRididSystem *system, s32 x, s32 y, s32 z);
+void *ResetLoadedEventDataBuffer(VizuRididSystem *system, u32 length);
+void *GetLoadedEventDataBuffer(VizuRididSystem *system);
+void UnloadEvent(VizuRididSystem *system);
+void SetPersistedBoulderPuzzleFlag(VizuRididSystem *system, u32 index);
+void ClearPersistedBoulderPuzzleFlag(VizuRididSystem *system, u32 index);
+MapObject *AddMapObjectWithLocalID(VizuRididSystem *system, u16 mapId, u16 localId);
+void VizuRidid_DeleteMapObjectWithLocalID(FieldSystem *fieldSystem, u16 localId);
 
 // True when the area took the press (dir -1 for none).
 BOOL VizuRidid_HandlePlayerMoved(FieldSystem *fieldSystem, s32 dir);

@@ -640,6 +640,18 @@ BOOL CheckPersistedBoulderPuzzleFlag(VizuRididSystem *system, u32 index) {
   return (VizuRididFile_Read<u32>(system->persisted + kBoulderPuzzleFlagsAt) >> index) & 1;
 }
 
+void SetPersistedBoulderPuzzleFlag(VizuRididSystem *system, u32 index) {
+  if (index > kBoulderPuzzleFlagLast) return ErrorHandling_AssertFail();
+  const u32 flags = VizuRididFile_Read<u32>(system->persisted + kBoulderPuzzleFlagsAt) | 1u << index;
+  std::memcpy(system->persisted + kBoulderPuzzleFlagsAt, &flags, sizeof flags);
+}
+
+void ClearPersistedBoulderPuzzleFlag(VizuRididSystem *system, u32 index) {
+  if (index > kBoulderPuzzleFlagLast) return ErrorHandling_AssertFail();
+  const u32 flags = VizuRididFile_Read<u32>(system->persisted + kBoulderPuzzleFlagsAt) & ~(1u << index);
+  std::memcpy(system->persisted + kBoulderPuzzleFlagsAt, &flags, sizeof flags);
+}
+
 BOOL CheckFlagCondition(VizuRididSystem *system, u16 type, u16 value) {
   VarsFlags *vars = SaveData_GetVarsFlags(system->fieldSystem->saveData);
   switch (type) {

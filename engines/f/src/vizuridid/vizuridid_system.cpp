@@ -144,6 +144,7 @@ void VizuRidid_DynamicMapFeaturesInit(FieldSystem *fieldSystem) {
   InitEdgeColors(system);
   if (fieldSystem->mapObjMan) MapObjectMan_SetEndMovement(fieldSystem->mapObjMan, FALSE);
   InitMapObjectRotatorManager(system, VIZURIDID_ROTATORS);
+  UnloadEvent(system);
   InitPropResources(system);
   InitSkyBackground(system);
   InitFog(system);
@@ -224,6 +225,10 @@ BOOL VizuRidid_HandlePlayerMoved(FieldSystem *fieldSystem, s32 dir) {
 
 BOOL VizuRidid_HandlePlayerPositionChanged(FieldSystem *fieldSystem) {
   if (!VizuRidid_ArePersistedFeaturesInit(fieldSystem) || !HasPlayer(fieldSystem)) return FALSE;
+  if (auto *system = (VizuRididSystem *)DynamicMapFeatures_GetData(fieldSystem)) {
+    const Spot p = PlayerSpot(fieldSystem);
+    if (HandleEventAt(system, p.x, p.y, p.z)) return TRUE;
+  }
   return CheckStoryScripts(fieldSystem, PlayerAvatar_GetFacingDir(fieldSystem->playerAvatar), true);
 }
 
