@@ -18,6 +18,7 @@
 #include "f/save_data.h"
 #include "f/services.h"
 #include "f/skaskand.h"
+#include "f/sound_effects.h"
 #include "f/text_printer.h"
 #include "f/treat_case.h"
 #include "f/voskel.h"
@@ -59,8 +60,13 @@ using namespace f_treat_case_test;
 extern "C" BOOL __real__ZN3kov21Sound_PlayVoskelCryExEjtjjjh(u32, u16, u32, u32, u32, u8);
 extern "C" BOOL __wrap__ZN3kov21Sound_PlayVoskelCryExEjtjjjh(u32 type, u16 species, u32 pan, u32 volume, u32 heapId,
                                                               u8 form) {
-  gCryTypes.push_back(type);
-  gCryFrames = 3;
+  // The scene's own cries only: the summaries' delayed cries come from the
+  // sound system's countdown on the default heap (seen or not by the wrap,
+  // as the compiler binds that call inside its unit).
+  if (heapId != SOUND_CRY_DEFAULT_HEAP) {
+    gCryTypes.push_back(type);
+    gCryFrames = 3;
+  }
   return __real__ZN3kov21Sound_PlayVoskelCryExEjtjjjh(type, species, pan, volume, heapId, form);
 }
 extern "C" BOOL __real__ZN3kov24Sound_IsVoskelCryPlayingEv();
