@@ -99,7 +99,7 @@ class BattlerAnswers : public ftest::BattleScriptTest {
   // start; an empty list leaves it exhausted.
   static void Record(BattleSystem *sys, BattleRecording *image, u32 b, const std::vector<u8> &bytes) {
     std::memset(image->body.streams[b], 0, sizeof image->body.streams[b]);
-    std::memcpy(image->body.streams[b], bytes.data(), bytes.size());
+    if (!bytes.empty()) std::memcpy(image->body.streams[b], bytes.data(), bytes.size());
     sys->recordedCount[b] = bytes.empty() ? u16(RECORDING_STREAM_SIZE) : u16(0);
   }
   static u32 Reply(BattleContext *ctx, u32 b) {

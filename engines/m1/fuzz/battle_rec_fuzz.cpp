@@ -17,7 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   initTableArea(0);
   static BattleRecording in;
   std::memset(&in, 0, sizeof in);
-  std::memcpy(&in, data, size < sizeof in ? size : sizeof in);
+  if (size) std::memcpy(&in, data, size < sizeof in ? size : sizeof in);
   BattleRec_Init(0);
   BattleRec_StoreDownloaded(in.owner, &in.header, in.body, nullptr);
   BattleRecording *rec = getVSPlayerAllocation();
