@@ -107,6 +107,9 @@ class BattleScriptTest : public FieldMapTest {
     const Look run = [&](QZ_NS::BattleSystem *sys, QZ_NS::BattleContext *ctx) {
       QZ_NS::gFieldLeastBattleResult = QZ_NS::BR_RUNNING;
       look(sys, ctx);
+      // A fade the case started (a playback's stop) works in the battle's
+      // heap, which the forced end below frees.
+      if (!QZ_NS::IsScreenFadeDone()) QZ_NS::FinishScreenFade();
       QZ_NS::gFieldLeastBattleResult = QZ_NS::BR_WIN;
       ctx->resultHandled = 1, ctx->controlState = QZ_NS::BCS_END_FIGHT;
     };
