@@ -1,6 +1,7 @@
 // The 3D camera: positions placed around the target by distance and angle,
 // the projections, following a target through the delayed ring, and the
 // view left alone without an active camera.
+#include <cstring>
 #include <vector>
 
 #include "g3d/g3d_glb.h"
@@ -50,6 +51,25 @@ class CameraTest : public ftest::SystemTest {
   Camera *camera_ = nullptr;
   VEC_Vec target_ = {0, 0, 0};
 };
+
+// Deleting the active camera leaves none active: the next view keeps the
+// matrix the last live camera made.
+TEST_F(CameraTest, ADeletedActiveCameraIsNoLongerUsed) {
+  static const VEC_Vec near = {0, 0, 4096};
+  Camera_InitWithTargetAndPosition(&target_, &near, 0x2000, 0, FALSE, camera_);
+  Camera_SetAsActive(camera_);
+  Camera_ComputeViewMatrix();
+  MTX_Mtx43 before;
+  std::memcpy(&before, QVS_G3dGlbGetCameraMtx(), sizeof before);
+  Camera *other = Camera_Alloc(kHeap);
+  ASSERT_NE(other, nullptr);
+  static const VEC_Vec far = {4096 * 8, 4096 * 3, -4096 * 5};
+  Camera_InitWithTargetAndPosition(&target_, &far, 0x2000, 0, FALSE, other);
+  Camera_SetAsActive(other);
+  Camera_Delete(other);
+  Camera_ComputeViewMatrix();
+  EXPECT_EQ(std::memcmp(&before, QVS_G3dGlbGetCameraMtx(), sizeof before), 0);
+}
 
 TEST_F(CameraTest, PositionsAroundTheTarget) {
   const VEC_Vec target = {4096, 2 * 4096, 3 * 4096};

@@ -28,7 +28,12 @@ static FX_fx32 Cos(u16 a) { return FX_CosIdx(a); }
 
 Camera *Camera_Alloc(u32 heapId) { return (Camera *)Heap_Alloc(heapId, sizeof(Camera)); }
 
-void Camera_Delete(Camera *camera) { Heap_Free(camera); }
+// A deleted camera never stays the active one (the next view would read
+// its freed record).
+void Camera_Delete(Camera *camera) {
+  if (camera && sActiveCamera == camera) sActiveCamera = nullptr;
+  Heap_Free(camera);
+}
 
 void Camera_Copy(const Camera *src, Camera *dest) { *dest = *src; }
 
