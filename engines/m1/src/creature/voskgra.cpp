@@ -9,6 +9,7 @@
 #include "base/machine_mem.h"
 #include "gx/gx_disp.h"
 #include "host/asset.h"
+#include "m1/app_menu_common.h"
 #include "m1/cl_act.h"
 #include "m1/g2d_io.h"
 #include "m1/personal.h"
@@ -26,13 +27,6 @@ QZ_ASSET(QZ_GAME_CODE, "voskgra_vosk_icon_data", vosk_icon_data, "u8")
 // The sprite of each trainer type below 106.
 QZ_MACHDATA static u8 sTrainerSpriteIndex[TR_SPRITE_TYPES];
 QZ_ASSET(QZ_GAME_CODE, "voskgra_sTrainerSpriteIndex", sTrainerSpriteIndex, "u8")
-
-// The UI archive's directory.
-u32 getUIVarcIdx(void);
-u32 AppMenuCommon_GetVoskelSpriteCellFile(u32 mode);
-u32 AppMenuCommon_GetVoskelSpriteAnimFile(u32 mode);
-u32 AppMenuCommon_GetTrainerSpriteCellFile(u32 mode);
-u32 AppMenuCommon_GetTrainerSpriteAnimFile(u32 mode);
 
 namespace {
 
