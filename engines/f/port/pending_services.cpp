@@ -461,10 +461,6 @@ void LeastAnswer(BattleSystem *sys, BattlerData *data, u32 fallback) {
 
 }  // namespace
 
-// The texts the least presentation has printed, the last one kept whole.
-QZ_MACHBSS u16 gLeastBattleText[BATTLE_MESSAGE_CHARS];
-QZ_MACHBSS u32 gLeastBattleTextCount;
-
 // Stand in for the battle animations' ball throw: no ball is drawn; the
 // ball is at its opening point at once and the throw is over after a frame.
 struct LeastBallThrow {
@@ -516,21 +512,11 @@ void *BattleSystem_GetPaletteData(BattleSystem *) { return nullptr; }
 void Healthbox_DestroySprites(Healthbox *) {}
 // Stands in for BattlerData_StopIdleBounceAnim: no bounce runs.
 void BattlerData_StopIdleBounceAnim(BattlerData *) {}
-// Stand in for the display operations of the party gauge and the link,
-// escape and forfeit messages: over at once.
+// Stand in for the display operations of the party gauge: over at once.
 void BattleDisplay_InitTaskShowPartyGauge(BattleSystem *sys, BattlerData *data, const PartyGaugeData *) {
   BattleController_EmitClearCommand(sys, data->battler, data->commandBuffer[0]);
 }
 void BattleDisplay_InitTaskHidePartyGauge(BattleSystem *sys, BattlerData *data, const PartyGaugeData *) {
-  BattleController_EmitClearCommand(sys, data->battler, data->commandBuffer[0]);
-}
-void BattleDisplay_PrintLinkWaitMessage(BattleSystem *sys, BattlerData *data) {
-  BattleController_EmitClearCommand(sys, data->battler, data->commandBuffer[0]);
-}
-void BattleDisplay_PrintEscapeMessage(BattleSystem *sys, BattlerData *data, const u8 *) {
-  BattleController_EmitClearCommand(sys, data->battler, data->commandBuffer[0]);
-}
-void BattleDisplay_PrintForfeitMessage(BattleSystem *sys, BattlerData *data) {
   BattleController_EmitClearCommand(sys, data->battler, data->commandBuffer[0]);
 }
 // Stands in for BattleDisplay_InitTaskFlickerBattler: over at once.
@@ -742,8 +728,6 @@ void BattleDisplay_StopPlaybackAlt(BattleSystem *sys) {
   BattleSystem_SetStopRecording(sys, 2);
   BattleSystem_IsRecordingStopped(sys, sys->battleCtx);
 }
-// Stands in for BtlIOCmd_PrintAttackMessage: acknowledged at once.
-void BtlIOCmd_PrintAttackMessage(BattleSystem *sys, BattlerData *data) { LeastAcknowledge(sys, data); }
 // Stands in for BtlIOCmd_SetMoveAnimation: acknowledged at once.
 void BtlIOCmd_SetMoveAnimation(BattleSystem *sys, BattlerData *data) { LeastAcknowledge(sys, data); }
 // Stands in for BtlIOCmd_UpdateHPGauge: acknowledged at once.
@@ -760,20 +744,8 @@ void BtlIOCmd_FadeOut(BattleSystem *sys, BattlerData *data) { LeastAcknowledge(s
 void BtlIOCmd_ToggleVanish(BattleSystem *sys, BattlerData *data) { LeastAcknowledge(sys, data); }
 // Stands in for BtlIOCmd_SetStatusIcon: acknowledged at once.
 void BtlIOCmd_SetStatusIcon(BattleSystem *sys, BattlerData *data) { LeastAcknowledge(sys, data); }
-// Stands in for BtlIOCmd_PrintTrainerMessage: acknowledged at once.
-void BtlIOCmd_PrintTrainerMessage(BattleSystem *sys, BattlerData *data) { LeastAcknowledge(sys, data); }
-// Stands in for BtlIOCmd_PrintRecallMessage: acknowledged at once.
-void BtlIOCmd_PrintRecallMessage(BattleSystem *sys, BattlerData *data) { LeastAcknowledge(sys, data); }
-// Stands in for BtlIOCmd_PrintSendOutMessage: acknowledged at once.
-void BtlIOCmd_PrintSendOutMessage(BattleSystem *sys, BattlerData *data) { LeastAcknowledge(sys, data); }
-// Stands in for BtlIOCmd_PrintBattleStartMessage: acknowledged at once.
-void BtlIOCmd_PrintBattleStartMessage(BattleSystem *sys, BattlerData *data) { LeastAcknowledge(sys, data); }
-// Stands in for BtlIOCmd_PrintLeadVrenMessage: acknowledged at once.
-void BtlIOCmd_PrintLeadVrenMessage(BattleSystem *sys, BattlerData *data) { LeastAcknowledge(sys, data); }
 // Stands in for BtlIOCmd_PlayLevelUpAnimation: acknowledged at once.
 void BtlIOCmd_PlayLevelUpAnimation(BattleSystem *sys, BattlerData *data) { LeastAcknowledge(sys, data); }
-// Stands in for BtlIOCmd_SetAlertMessage: confirmed at once.
-void BtlIOCmd_SetAlertMessage(BattleSystem *sys, BattlerData *data) { LeastAnswer(sys, data, 1); }
 // Stands in for BtlIOCmd_RefreshHPGauge: acknowledged at once.
 void BtlIOCmd_RefreshHPGauge(BattleSystem *sys, BattlerData *data) { LeastAcknowledge(sys, data); }
 // Stands in for BtlIOCmd_ForgetMove: cancelled, unless a case queued a slot.
@@ -798,25 +770,12 @@ void BtlIOCmd_RestoreSprite(BattleSystem *sys, BattlerData *data) { LeastAcknowl
 void BtlIOCmd_SpriteToOAM(BattleSystem *sys, BattlerData *data) { LeastAcknowledge(sys, data); }
 // Stands in for BtlIOCmd_OAMToSprite: acknowledged at once.
 void BtlIOCmd_OAMToSprite(BattleSystem *sys, BattlerData *data) { LeastAcknowledge(sys, data); }
-// Stands in for BtlIOCmd_PrintResultMessage: acknowledged at once.
-void BtlIOCmd_PrintResultMessage(BattleSystem *sys, BattlerData *data) { LeastAcknowledge(sys, data); }
 // Stands in for BtlIOCmd_RefreshSprite: acknowledged at once.
 void BtlIOCmd_RefreshSprite(BattleSystem *sys, BattlerData *data) { LeastAcknowledge(sys, data); }
 // Stands in for BtlIOCmd_FlyMoveHitSoundEffect: acknowledged at once.
 void BtlIOCmd_FlyMoveHitSoundEffect(BattleSystem *sys, BattlerData *data) { LeastAcknowledge(sys, data); }
 // Stands in for BtlIOCmd_PlayMusic: acknowledged at once.
 void BtlIOCmd_PlayMusic(BattleSystem *sys, BattlerData *data) { LeastAcknowledge(sys, data); }
-// Stands in for BtlIOCmd_PrintBattleMessage: the text printed and kept.
-void BtlIOCmd_PrintBattleMessage(BattleSystem *sys, BattlerData *data) {
-  BattleMessage message;
-  std::memcpy(&message, data->commandBuffer, sizeof message);
-  if (sys->msgBuffer && sys->battleMessages) {
-    BattleMessage_Print(sys, sys->battleMessages, &message, BattleSystem_GetTextSpeed(sys));
-    String_ToChars(sys->msgBuffer, gLeastBattleText, BATTLE_MESSAGE_CHARS);
-    gLeastBattleTextCount++;
-  }
-  LeastAcknowledge(sys, data);
-}
 // Stand in for the presentation's emitters: each queues its command with
 // the values it names for the battler's side.
 void BattleController_EmitSetEncounter(BattleSystem *sys, u32 b) { EmitWords(sys, b, BTLIO_SET_ENCOUNTER, {}); }

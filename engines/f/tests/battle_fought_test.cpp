@@ -11,6 +11,7 @@
 #include <string>
 
 #include "f/battle_command_selection.h"
+#include "f/battle_message.h"
 #include "f/services.h"
 #include "f/voskel_moves.h"
 
@@ -18,6 +19,10 @@
 
 using namespace QZ_NS;
 using ftest::Script;
+
+namespace f_wild_encounter_road_test {
+extern std::function<void(const QZ_NS::BattleMessage &)> gPrintWatch;
+}  // namespace f_wild_encounter_road_test
 
 namespace f_battle_fought_test {
 // Sees each command noted outstanding ('e'), each freed ('d') and each
@@ -301,6 +306,26 @@ TEST_F(FoughtBattle, TheKitsAttackLoweringMoveLowersTheFoesAttackAStageAUse) {
   }
   EXPECT_EQ(result, BR_WIN);
   EXPECT_TRUE(fieldSystem_->runningFieldMap);
+}
+
+
+// The kit's wild battle from the field: the player's battler shows the
+// wait notice (923, no placeholders) once the turn's choices are made,
+// and the battle's own messages as they come; each line's command is
+// reported done once its printer is over.
+TEST_F(FoughtBattle, TheWildBattlesLinesArePrintedByThePlayersSide) {
+  FieldBattleDTO *dto = KitWildBattle(200, 0);
+  for (int use = 0; use < 8; use++) Answer(0, {1, 3});
+  std::vector<std::pair<u32, u32>> lines;
+  f_wild_encounter_road_test::gPrintWatch = [&](const BattleMessage &m) { lines.push_back({m.messageId, m.tagByte}); };
+  Encounter_NewVsWild(fieldSystem_, dto);
+  const u32 frames = RunTasks(3000);
+  f_wild_encounter_road_test::gPrintWatch = nullptr;
+  gFieldLeastBattleResult = BR_WIN;
+  ASSERT_GT(frames, 0u) << "the field resumes";
+  const auto notices = std::count(lines.begin(), lines.end(), std::pair<u32, u32>{923, 0});
+  EXPECT_GE(notices, 1) << "the wait notice each turn";
+  EXPECT_GT(lines.size(), (size_t)notices) << "and the battle's own lines";
 }
 
 }  // namespace f_battle_fought_test

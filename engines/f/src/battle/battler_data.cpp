@@ -12,6 +12,7 @@
 #include "host/asset.h"
 #include "f/battle_command_selection.h"
 #include "f/battle_controller.h"
+#include "f/battle_display.h"
 #include "f/battle_system.h"
 #include "f/battler_tasks.h"
 #include "f/heap.h"
@@ -148,6 +149,27 @@ void BtlIOCmd_SetupUI(BattleSystem *sys, BattlerData *data) {
   BattleSystem_SetSeedDTO(sys, Word32(data->commandBuffer + 4));
   BattleDisplay_InitTaskSetupUI(sys);
   Done(sys, data);
+}
+
+// The messages: printed, each reported done once its printer is over.
+static void Show(BattleSystem *sys, BattlerData *data, void (*show)(BattleSystem *, BattlerData *, const u8 *)) {
+  show(sys, data, data->commandBuffer);
+  ZeroDataBuffer(data);
+}
+void BtlIOCmd_PrintAttackMessage(BattleSystem *sys, BattlerData *data) { Show(sys, data, BattleDisplay_PrintAttackMessage); }
+void BtlIOCmd_PrintBattleMessage(BattleSystem *sys, BattlerData *data) { Show(sys, data, BattleDisplay_PrintMessage); }
+void BtlIOCmd_PrintTrainerMessage(BattleSystem *sys, BattlerData *data) { Show(sys, data, BattleDisplay_PrintTrainerMessage); }
+void BtlIOCmd_PrintRecallMessage(BattleSystem *sys, BattlerData *data) { Show(sys, data, BattleDisplay_PrintRecallMessage); }
+void BtlIOCmd_PrintSendOutMessage(BattleSystem *sys, BattlerData *data) { Show(sys, data, BattleDisplay_PrintSendOutMessage); }
+void BtlIOCmd_PrintLeadVrenMessage(BattleSystem *sys, BattlerData *data) { Show(sys, data, BattleDisplay_PrintLeadVrenMessage); }
+void BtlIOCmd_SetAlertMessage(BattleSystem *sys, BattlerData *data) { Show(sys, data, BattleDisplay_SetAlertMessage); }
+void BtlIOCmd_PrintBattleStartMessage(BattleSystem *sys, BattlerData *data) {
+  BattleDisplay_PrintBattleStartMessage(sys, data);
+  ZeroDataBuffer(data);
+}
+void BtlIOCmd_PrintResultMessage(BattleSystem *sys, BattlerData *data) {
+  BattleDisplay_PrintResultMessage(sys, data);
+  ZeroDataBuffer(data);
 }
 
 void BtlIOCmd_StopGaugeAnimation(BattleSystem *sys, BattlerData *data) {

@@ -1,0 +1,55 @@
+// The battle's display operations: what one battler command shows and
+// plays. Each either acts at once and reports its command done, or starts
+// a task that reports it done when the showing is over. The commands'
+// buffers are freed as soon as the entry returns, so a task keeps a copy
+// of what it reads later.
+#pragma once
+#include "base/qz_types.h"
+
+namespace QZ_NS {
+
+struct BattleSystem;
+struct BattlerData;
+struct SysTask;
+typedef void (*SysTaskFunc)(SysTask *task, void *param);
+
+// The head every display task's context starts with.
+struct BattleDisplayTask {
+  BattleSystem *battleSystem;
+  BattlerData *battlerData;
+  u8 commandId;
+  u8 battler;
+  u8 state;
+};
+
+enum : u8 { BATTLE_DISPLAY_FINAL_STATE = 255 };
+enum : u32 { BATTLE_DISPLAY_PRIORITY = 0, BATTLE_DISPLAY_HEALTHBOX_PRIORITY = 1000 };
+
+// A zeroed context of `size` bytes from the battle heap with its head
+// filled; none when the heap can't give one, the command then reported
+// done with one line.
+void *BattleDisplay_NewTask(BattleSystem *sys, BattlerData *data, u32 commandId, u32 size);
+// Starts the task; when no task can run, the command is reported done and
+// the context freed.
+void BattleDisplay_StartTask(SysTaskFunc func, BattleDisplayTask *ctx, u32 priority);
+// The final state: the command reported done, the context freed, the task
+// ended.
+void BattleDisplay_EndTask(SysTask *task, BattleDisplayTask *ctx);
+// 0 for the player's side (seen from the back), 2 for the enemy's.
+u32 BattleDisplay_Facing(u32 battlerType);
+
+// ---------------------------------------------------------------- messages
+
+// Commands 20, 21, 31-35, 37, 59; each prints and reports done once the
+// printer is over.
+void BattleDisplay_PrintAttackMessage(BattleSystem *sys, BattlerData *data, const u8 *payload);
+void BattleDisplay_PrintMessage(BattleSystem *sys, BattlerData *data, const u8 *payload);
+void BattleDisplay_PrintTrainerMessage(BattleSystem *sys, BattlerData *data, const u8 *payload);
+void BattleDisplay_PrintRecallMessage(BattleSystem *sys, BattlerData *data, const u8 *payload);
+void BattleDisplay_PrintSendOutMessage(BattleSystem *sys, BattlerData *data, const u8 *payload);
+void BattleDisplay_PrintBattleStartMessage(BattleSystem *sys, BattlerData *data);
+void BattleDisplay_PrintLeadVrenMessage(BattleSystem *sys, BattlerData *data, const u8 *payload);
+void BattleDisplay_SetAlertMessage(BattleSystem *sys, BattlerData *data, const u8 *payload);
+void BattleDisplay_PrintResultMessage(BattleSystem *sys, BattlerData *data);
+
+}  // namespace QZ_NS
