@@ -526,8 +526,37 @@ void BattleDisplay_InitTaskFlickerBattler(BattleSystem *sys, BattlerData *data) 
 // Stands in for BattleSubscreen_StartPanelSlide: the panel is in place at
 // once.
 void BattleSubscreen_StartPanelSlide(BattleSubscreen *, s32, s32) {}
-// Stands in for BattleDisplay_InitTaskSetupUI: no intro is shown.
-void BattleDisplay_InitTaskSetupUI(BattleSystem *) {}
+// Stand in for the animations' particle effects: none is drawn; an effect
+// is over as soon as it starts.
+struct ParticleEffect {
+  u32 resource;
+};
+struct ParticleEffectList {
+  ParticleEffect effects[16];
+  u32 used;
+};
+ParticleEffectList *ParticleEffectList_New(u32 heapId, const void *) {
+  auto *list = (ParticleEffectList *)Heap_Alloc(heapId, sizeof(ParticleEffectList));
+  if (list) list->used = 0;
+  return list;
+}
+ParticleEffect *ParticleEffectList_Add(ParticleEffectList *list, const ParticleEffectParams *params) {
+  if (list->used >= 16) {
+    ErrorHandling_AssertFail();
+    return nullptr;
+  }
+  ParticleEffect *e = &list->effects[list->used++];
+  e->resource = params->resource;
+  return e;
+}
+void ParticleEffect_Start(ParticleEffect *) {}
+BOOL ParticleEffect_IsActive(ParticleEffect *) { return FALSE; }
+void ParticleEffectList_Free(ParticleEffectList *list) { Heap_Free(list); }
+// Stand in for the battle screen's saved palettes and palette pulse: none
+// yet.
+u16 *BattleSystem_GetSavedBgPalettes(BattleSystem *) { return nullptr; }
+u16 *BattleSystem_GetSavedObjPalettes(BattleSystem *) { return nullptr; }
+SysTask *BattleSystem_GetPaletteAnimator(BattleSystem *) { return nullptr; }
 // Stands in for BattleSystem_BakeSpritesToBackground: no sprites to bake.
 void BattleSystem_BakeSpritesToBackground(BattleSystem *) {}
 // Stands in for Healthbox_Deactivate: no health box runs.

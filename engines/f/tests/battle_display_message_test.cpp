@@ -11,6 +11,7 @@
 #include "f/battle_io.h"
 #include "f/battle_message.h"
 #include "f/battler_data.h"
+#include "f/heap.h"
 
 #include "battle_fixture.h"
 
@@ -205,6 +206,28 @@ TEST_F(BattleMessagePrinting, AnAlertIsReadByWhoeverDrivesTheBattler) {
       }
     }
   });
+}
+
+
+// With no room left in the battle heap for its wait, a message is done at
+// once, with one line; the battle is not left waiting.
+TEST_F(BattleMessagePrinting, AMessageWithNoRoomForItsWaitIsDoneAtOnce) {
+  std::string err;
+  u32 frames = 0;
+  InWildBattle([&](BattleSystem *sys, BattleContext *) {
+    std::vector<void *> taken;
+    for (u32 size = 1u << 20; size >= 4; size /= 2)
+      while (void *p = Heap_Alloc(HEAP_BATTLE, size)) taken.push_back(p);
+    testing::internal::CaptureStderr();
+    std::vector<Printed> seen = Print(sys, 0, {32, 0, 0, 0}, &frames);
+    err = testing::internal::GetCapturedStderr();
+    for (void *p : taken) Heap_Free(p);
+  });
+  EXPECT_LE(frames, 2u);
+  const std::string line = "battler 0: command 32: no room for its display: done at once";
+  const size_t at = err.find(line);
+  EXPECT_NE(at, std::string::npos) << err;
+  EXPECT_EQ(err.find(line, at + 1), std::string::npos) << "one line";
 }
 
 }  // namespace f_battle_display_message_test

@@ -38,6 +38,34 @@ void BattleDisplay_EndTask(SysTask *task, BattleDisplayTask *ctx);
 // 0 for the player's side (seen from the back), 2 for the enemy's.
 u32 BattleDisplay_Facing(u32 battlerType);
 
+// ---------------------------------------------------------------- the intro
+
+// The battle's opening: the terrain's two flashes, the screens faded
+// toward the background's colour and back, the lower screen brightening
+// from black to white. It reports nothing: the battle goes on beside it.
+void BattleDisplay_InitTaskSetupUI(BattleSystem *sys);
+// A battle that ends before its intro does takes the intro with it, and
+// the wait notice's dial.
+void BattleDisplay_EndBattle(BattleSystem *sys);
+
+// What the intro uses of the battle's screens and animations.
+struct PaletteData;
+struct ParticleEffectList;
+struct ParticleEffect;
+struct ParticleEffectParams {
+  u32 resource;
+  u32 projection;
+};
+ParticleEffectList *ParticleEffectList_New(u32 heapId, const void *param);
+ParticleEffect *ParticleEffectList_Add(ParticleEffectList *list, const ParticleEffectParams *params);
+void ParticleEffect_Start(ParticleEffect *effect);
+BOOL ParticleEffect_IsActive(ParticleEffect *effect);
+void ParticleEffectList_Free(ParticleEffectList *list);
+// The palettes the battle screen saved when it was made: 224 bytes each.
+u16 *BattleSystem_GetSavedBgPalettes(BattleSystem *sys);
+u16 *BattleSystem_GetSavedObjPalettes(BattleSystem *sys);
+SysTask *BattleSystem_GetPaletteAnimator(BattleSystem *sys);
+
 // ---------------------------------------------------------------- messages
 
 // Commands 20, 21, 31-35, 37, 59; each prints and reports done once the

@@ -149,6 +149,7 @@ struct BattleSystem {
   u32 partyOrderFlag;  // 1 when the field chose the party's order
   BattleIntroDisplay *introDisplay;  // a link battle's intro while it shows
   WaitDial *waitDial;  // beside the link's wait notice until the next message
+  SysTask *introTask;  // the opening while it shows
 };
 
 // Fills a cleared record from the field's battle record.

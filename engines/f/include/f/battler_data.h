@@ -3,6 +3,7 @@
 // battle's message queues.
 #pragma once
 #include "base/qz_types.h"
+#include "f/battle_display.h"
 
 namespace QZ_NS {
 
@@ -113,7 +114,6 @@ void BattlerData_StopIdleBounceAnim(BattlerData *data);
 void ZeroDataBuffer(BattlerData *data);
 // The display operations the commands start (each reports the command
 // done when it ends); the menus start the battler's own task.
-void BattleDisplay_InitTaskSetupUI(BattleSystem *sys);
 void BattleDisplay_InitTaskSetCommandSelection(BattleSystem *sys, BattlerData *data, const u8 *payload);
 void BattleDisplay_InitTaskShowMoveSelectMenu(BattleSystem *sys, BattlerData *data, const u8 *payload);
 void BattleDisplay_InitTaskShowTargetSelectMenu(BattleSystem *sys, BattlerData *data, const u8 *payload);
