@@ -135,6 +135,12 @@ std::vector<Table> Tables() {
     for (u32 terrain = 0; terrain < 24; terrain++) flashes.push_back((u8)(2 * terrain));
     t.push_back({"battle_display_sTerrainFlashAnimIDs", "u8", flashes});
   }
+  {
+    // The balls' colours: each its own, 0 none.
+    Bytes colors;
+    for (u32 ball = 0; ball < 17; ball++) Add16(colors, ball ? 0x0400 * (ball % 8) | 0x1F : 0);
+    t.push_back({"battle_display_voskel_sFadeColors", "u16", colors});
+  }
   // The send-out ball's throw by battler type.
   t.push_back({"battler_data_sBallThrowTypes", "u8", {1, 2, 3, 4, 5, 6}});
   // The safari flee rate's {numerator, denominator} by escape count.

@@ -569,10 +569,6 @@ void BtlIOCmd_SetEncounter(BattleSystem *sys, BattlerData *data) { LeastAcknowle
 void BtlIOCmd_ShowEncounter(BattleSystem *sys, BattlerData *data) { LeastAcknowledge(sys, data); }
 // Stands in for BtlIOCmd_ShowVoskel: acknowledged at once.
 void BtlIOCmd_ShowVoskel(BattleSystem *sys, BattlerData *data) { LeastAcknowledge(sys, data); }
-// Stands in for BtlIOCmd_ReturnVoskel: acknowledged at once.
-void BtlIOCmd_ReturnVoskel(BattleSystem *sys, BattlerData *data) { LeastAcknowledge(sys, data); }
-// Stands in for BtlIOCmd_OpenCaptureBall: acknowledged at once.
-void BtlIOCmd_OpenCaptureBall(BattleSystem *sys, BattlerData *data) { LeastAcknowledge(sys, data); }
 // Stands in for BtlIOCmd_SetTrainerEncounter: acknowledged at once.
 void BtlIOCmd_SetTrainerEncounter(BattleSystem *sys, BattlerData *data) { LeastAcknowledge(sys, data); }
 // Stands in for BtlIOCmd_ThrowTrainerBall: acknowledged at once.
@@ -807,11 +803,6 @@ void BtlIOCmd_FlyMoveHitSoundEffect(BattleSystem *sys, BattlerData *data) { Leas
 void BtlIOCmd_PlayMusic(BattleSystem *sys, BattlerData *data) { LeastAcknowledge(sys, data); }
 // Stand in for the presentation's emitters: each queues its command with
 // the values it names for the battler's side.
-void BattleController_EmitSetEncounter(BattleSystem *sys, u32 b) { EmitWords(sys, b, BTLIO_SET_ENCOUNTER, {}); }
-void BattleController_EmitShowEncounter(BattleSystem *sys, u32 b) { EmitWords(sys, b, BTLIO_SHOW_ENCOUNTER, {}); }
-void BattleController_EmitShowVoskel(BattleSystem *sys, u32 b, u32 ball, u32 mode) {
-  EmitWords(sys, b, BTLIO_SHOW_VOSKEL, {ball, mode});
-}
 void BattleController_EmitPrintMessage(BattleSystem *sys, BattleContext *ctx, BattleMessage *message) {
   message->ioCommand = BTLIO_PRINT_MESSAGE;
   Emit(sys, ctx->attacker, message, sizeof *message);

@@ -66,6 +66,13 @@ u16 *BattleSystem_GetSavedBgPalettes(BattleSystem *sys);
 u16 *BattleSystem_GetSavedObjPalettes(BattleSystem *sys);
 SysTask *BattleSystem_GetPaletteAnimator(BattleSystem *sys);
 
+// ---------------------------------------------------------------- creatures
+
+// Commands 5 and 6: a creature recalled into its ball, or drawn into the
+// ball that catches it.
+void BattleDisplay_InitTaskReturnVoskel(BattleSystem *sys, BattlerData *data, const u8 *payload);
+void BattleDisplay_InitTaskOpenCaptureBall(BattleSystem *sys, BattlerData *data, const u8 *payload);
+
 // ---------------------------------------------------------------- messages
 
 // Commands 20, 21, 31-35, 37, 59; each prints and reports done once the

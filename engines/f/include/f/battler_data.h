@@ -74,6 +74,8 @@ void BattleSystem_StartLinkExchange(BattleSystem *sys);
 // Prepares the hidden ball the battler's creature is sent out from (none
 // for a wild foe, nor in safari and park battles).
 void BattlerData_InitSendOutBallThrow(BattleSystem *sys, BattlerData *data, u32 ball, u32 partySlot);
+// The ball's flight on the enemy's side, by battler type.
+u32 BattlerData_BallThrowType(u32 battlerType);
 
 // The ball throw's parameters, zeroed first.
 struct BallThrowParams {

@@ -151,7 +151,7 @@ void BtlIOCmd_SetupUI(BattleSystem *sys, BattlerData *data) {
   Done(sys, data);
 }
 
-// The messages: printed, each reported done once its printer is over.
+// The display commands: each reported done once its showing is over.
 static void Show(BattleSystem *sys, BattlerData *data, void (*show)(BattleSystem *, BattlerData *, const u8 *)) {
   show(sys, data, data->commandBuffer);
   ZeroDataBuffer(data);
@@ -163,6 +163,8 @@ void BtlIOCmd_PrintRecallMessage(BattleSystem *sys, BattlerData *data) { Show(sy
 void BtlIOCmd_PrintSendOutMessage(BattleSystem *sys, BattlerData *data) { Show(sys, data, BattleDisplay_PrintSendOutMessage); }
 void BtlIOCmd_PrintLeadVrenMessage(BattleSystem *sys, BattlerData *data) { Show(sys, data, BattleDisplay_PrintLeadVrenMessage); }
 void BtlIOCmd_SetAlertMessage(BattleSystem *sys, BattlerData *data) { Show(sys, data, BattleDisplay_SetAlertMessage); }
+void BtlIOCmd_ReturnVoskel(BattleSystem *sys, BattlerData *data) { Show(sys, data, BattleDisplay_InitTaskReturnVoskel); }
+void BtlIOCmd_OpenCaptureBall(BattleSystem *sys, BattlerData *data) { Show(sys, data, BattleDisplay_InitTaskOpenCaptureBall); }
 void BtlIOCmd_PrintBattleStartMessage(BattleSystem *sys, BattlerData *data) {
   BattleDisplay_PrintBattleStartMessage(sys, data);
   ZeroDataBuffer(data);
@@ -446,7 +448,7 @@ void BattlerData_InitSendOutBallThrow(BattleSystem *sys, BattlerData *data, u32 
   if ((data->battlerType & 1) && !(type & BT_TRAINER)) return;
   BallThrowParams p;
   std::memset(&p, 0, sizeof p);
-  p.kind = data->battlerType < sizeof sBallThrowTypes ? sBallThrowTypes[data->battlerType] : 0;
+  p.kind = (s32)BattlerData_BallThrowType(data->battlerType);
   p.heapId = HEAP_BATTLE;
   p.mode = BALL_THROW_MODE;
   p.battler = data->battler;
@@ -459,6 +461,10 @@ void BattlerData_InitSendOutBallThrow(BattleSystem *sys, BattlerData *data, u32 
   ov12_02237E40(data->ballThrow, BALL_EXPLICIT_PRIORITY);
   ov12_02237E0C(data->ballThrow, 0);
   ov12_02237E30(data->ballThrow, 0);
+}
+
+u32 BattlerData_BallThrowType(u32 battlerType) {
+  return battlerType < sizeof sBallThrowTypes ? sBallThrowTypes[battlerType] : 0;
 }
 
 u8 BattlerData_GetBattlerType(BattlerData *data) { return data->battlerType; }
