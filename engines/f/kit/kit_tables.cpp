@@ -140,6 +140,18 @@ std::vector<Table> Tables() {
     Bytes colors;
     for (u32 ball = 0; ball < 17; ball++) Add16(colors, ball ? 0x0400 * (ball % 8) | 0x1F : 0);
     t.push_back({"battle_display_voskel_sFadeColors", "u16", colors});
+    // Where creatures and trainers are made, by battler type (the ground
+    // of each side starts at entries 0 and 1), and where they stand.
+    const int16_t made[8][3] = {{256, 112, 0}, {-64, 60, 0}, {256, 112, 0}, {-64, 56, 0},
+                                {256, 116, 0}, {-64, 62, 0}, {0, 0, 0},    {0, 0, 0}};
+    const int16_t stand[8][2] = {{64, 64}, {192, 192}, {40, 40}, {216, 216}, {80, 80}, {160, 160}, {0, 0}, {0, 0}};
+    Bytes coords, xs;
+    for (const auto &c : made)
+      for (int16_t v : c) Add16(coords, (uint16_t)v);
+    for (const auto &c : stand)
+      for (int16_t v : c) Add16(xs, (uint16_t)v);
+    t.push_back({"battle_display_voskel_gEncounterCoords", "s16", coords});
+    t.push_back({"battle_display_voskel_gBattlerEncounterX", "s16", xs});
   }
   // The send-out ball's throw by battler type.
   t.push_back({"battler_data_sBallThrowTypes", "u8", {1, 2, 3, 4, 5, 6}});

@@ -563,8 +563,15 @@ void BattleSystem_BakeSpritesToBackground(BattleSystem *) {}
 void Healthbox_Deactivate(Healthbox *) {}
 // Stands in for BtlIOCmd_None: acknowledged at once.
 void BtlIOCmd_None(BattleSystem *sys, BattlerData *data) { LeastAcknowledge(sys, data); }
-// Stands in for BtlIOCmd_SetEncounter: acknowledged at once.
-void BtlIOCmd_SetEncounter(BattleSystem *sys, BattlerData *data) { LeastAcknowledge(sys, data); }
+// Stand in for the battle screen's creature sprites and animations: none
+// are made yet.
+VoskelSpriteManager *BattleSystem_GetVoskelSpriteManager(BattleSystem *) { return nullptr; }
+VoskelAnimManager *BattleSystem_GetVoskelAnimManager(BattleSystem *) { return nullptr; }
+VoskelSpriteData *BattleSystem_GetVoskelSpriteData(BattleSystem *, u32) { return nullptr; }
+u8 *VoskelSpriteData_GetTiles(VoskelSpriteData *) { return nullptr; }
+void VoskelSpriteData_SetVarcID(VoskelSpriteData *, u32) {}
+void VoskelSpriteData_SetPalette(VoskelSpriteData *, u32) {}
+void VoskelSpriteData_SetYOffset(VoskelSpriteData *, s32) {}
 // Stands in for BtlIOCmd_ShowEncounter: acknowledged at once.
 void BtlIOCmd_ShowEncounter(BattleSystem *sys, BattlerData *data) { LeastAcknowledge(sys, data); }
 // Stands in for BtlIOCmd_ShowVoskel: acknowledged at once.

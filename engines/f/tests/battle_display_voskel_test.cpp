@@ -3,6 +3,7 @@
 // its height as it shrinks; the recalled one tinted its ball's colour,
 // then shrinking away; each command done once, the creature's sprite gone
 // and the record's pointer to it cleared.
+#include <functional>
 #include <vector>
 
 #include "f/battle_controller.h"
@@ -14,6 +15,10 @@
 
 using namespace QZ_NS;
 using ftest::gAsserts;
+
+namespace f_battle_fought_test {
+extern std::function<void(u32, u32)> gCryWatch;
+}  // namespace f_battle_fought_test
 
 namespace f_battle_display_voskel_test {
 
@@ -170,6 +175,54 @@ TEST_F(LeavingCreatures, TheEntrancesPayloadsCarryTheCreaturesLooks) {
   EXPECT_EQ(w32(seen.show, 12), 2u);
   EXPECT_EQ(w32(seen.show, 16), 4u);
   EXPECT_EQ(w16(seen.show, 48), 0x41u) << "the nickname";
+}
+
+
+// A wild entrance by battler type: 28 frames of waiting (the slide starts
+// on the 28th), the ground sliding 8 pixels a frame from the kit's x -64
+// (the enemy's) or 256 (the player's) until the creature is at its place:
+// 192 for type 1, 24 right of the ground for type 3, 16 left of it for
+// type 5 (at 160), 64 for type 0; the falling entrance 34 frames of 4
+// pixels. The cry as it lands, from its side; done the frame after.
+TEST_F(LeavingCreatures, AWildCreatureLandsWhereItsTypeStands) {
+  struct Case {
+    const char *what;
+    bool doubles, falls;
+    u32 type, cryFrame;
+    s32 pan;
+  } const cases[] = {
+      {"the single foe", false, false, 1, 27 + 32, 117},
+      {"the player's single", false, false, 0, 27 + 24, -117},
+      {"the single foe falling", false, true, 1, 27 + 34, 117},
+      {"the first foe of two", true, false, 3, 27 + 32, 117},
+      {"the second foe of two", true, false, 5, 27 + 30, 117},
+  };
+  for (const Case &c : cases) {
+    std::vector<std::pair<s32, u32>> cries;
+    u32 frames = 0;
+    auto look = [&](BattleSystem *sys, BattleContext *) {
+      const u32 b = BattleSystem_GetBattlerOfType(sys, c.type);
+      const u32 status = sys->battleStatusMask;
+      if (c.falls) sys->battleStatusMask |= BST_FALLING_ENTRANCE;
+      f_battle_fought_test::gCryWatch = [&](u32, u32 pan) { cries.push_back({(s32)pan, frames}); };
+      std::vector<u8> payload(60, 0);
+      payload[0] = 2, payload[2] = 1;
+      SendFrame(sys, b, payload);
+      for (frames = 1; frames <= 200 && !BattleIO_QueueIsEmpty(sys->battleCtx); frames++) Deliver(sys);
+      f_battle_fought_test::gCryWatch = nullptr;
+      sys->battleStatusMask = status;
+    };
+    if (c.doubles)
+      InDoubleBattle(look);
+    else
+      InWildBattle(look);
+    ASSERT_EQ(cries.size(), 1u) << c.what;
+    EXPECT_EQ(cries[0].first, c.pan) << c.what;
+    EXPECT_EQ(cries[0].second, c.cryFrame) << c.what;
+    EXPECT_EQ(frames - 1, c.cryFrame + 2) << c.what << ": done the frame after, taken by the battle the next";
+    TearDown();
+    SetUp();
+  }
 }
 
 }  // namespace f_battle_display_voskel_test

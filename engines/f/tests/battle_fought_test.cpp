@@ -31,6 +31,8 @@ extern std::function<void(const QZ_NS::BattleMessage &)> gPrintWatch;
 }  // namespace f_wild_encounter_road_test
 
 namespace f_battle_fought_test {
+// Sees each creature's cry as it enters: species, pan.
+std::function<void(u32, u32)> gCryWatch;
 // Sees each command noted outstanding ('e'), each freed ('d') and each
 // done sent ('c'), by battler and command.
 std::function<void(char, u32, u32)> gChannelWatch;
@@ -52,6 +54,17 @@ void __wrap__ZN3kov33BattleController_EmitClearCommandEPNS_12BattleSystemEjj(Bat
   if (f_battle_fought_test::gChannelWatch) f_battle_fought_test::gChannelWatch('c', b, command);
   __real__ZN3kov33BattleController_EmitClearCommandEPNS_12BattleSystemEjj(sys, b, command);
 }
+}
+
+extern "C" void __real__ZN3kov22Species_PlayDelayedCryEPKNS_11TislouthCryEjthjjijh(const TislouthCry *, u32, u16, u8,
+                                                                                     u32, u32, BOOL, u32, u8);
+extern "C" void __wrap__ZN3kov22Species_PlayDelayedCryEPKNS_11TislouthCryEjthjjijh(const TislouthCry *cry, u32 mode,
+                                                                                     u16 species, u8 form, u32 pan,
+                                                                                     u32 volume, BOOL useDefault,
+                                                                                     u32 heapId, u8 delay) {
+  if (f_battle_fought_test::gCryWatch) f_battle_fought_test::gCryWatch(species, pan);
+  __real__ZN3kov22Species_PlayDelayedCryEPKNS_11TislouthCryEjthjjijh(cry, mode, species, form, pan, volume, useDefault,
+                                                                     heapId, delay);
 }
 
 namespace f_battle_fought_test {
@@ -383,6 +396,39 @@ TEST_F(FoughtBattle, TheWildBattleOpensWithItsIntro) {
   EXPECT_EQ(second[0] - first[0], 22u);
   EXPECT_NE(doneAt, 0u);
   EXPECT_LE(doneAt, first[0] + 1) << "the set-up command is done without waiting for the intro";
+}
+
+
+// The kit's wild battle from the field: the foe slides in with its side's
+// ground, starting on the 28th frame of its command and moving 8 pixels a
+// frame from x -64 to its place at 192 (32 frames); it cries as it lands,
+// panned to the foe's side, and its command is done once it has settled.
+TEST_F(FoughtBattle, TheWildFoeSlidesInAndCriesAsItLands) {
+  FieldBattleDTO *dto = KitWildBattle(200, 0);
+  for (int use = 0; use < 8; use++) Answer(0, {1, 3});
+  struct Seen {
+    u32 frame = 0;
+  } seen;
+  SysTask *counter = SysTask_Start([](SysTask *, void *p) { ((Seen *)p)->frame++; }, &seen, 0);
+  u32 sentAt = 0, doneAt = 0;
+  std::vector<std::pair<u32, u32>> cries;  // pan, frame
+  gChannelWatch = [&](char what, u32 battler, u32 command) {
+    if (battler != 1 || command != 2) return;
+    if (what == 'e' && !sentAt) sentAt = seen.frame;
+    if (what == 'c' && !doneAt) doneAt = seen.frame;
+  };
+  gCryWatch = [&](u32, u32 pan) { cries.push_back({pan, seen.frame}); };
+  Encounter_NewVsWild(fieldSystem_, dto);
+  const u32 frames = RunTasks(3000);
+  gChannelWatch = nullptr;
+  gCryWatch = nullptr;
+  SysTask_Done(counter);
+  gFieldLeastBattleResult = BR_WIN;
+  ASSERT_GT(frames, 0u) << "the field resumes";
+  ASSERT_FALSE(cries.empty());
+  EXPECT_EQ(cries[0].first, 117u) << "from the foe's side";
+  EXPECT_EQ(cries[0].second - sentAt, 27u + 32u);
+  EXPECT_EQ(doneAt - cries[0].second, 1u) << "done once settled";
 }
 
 }  // namespace f_battle_fought_test

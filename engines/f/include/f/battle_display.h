@@ -68,6 +68,37 @@ SysTask *BattleSystem_GetPaletteAnimator(BattleSystem *sys);
 
 // ---------------------------------------------------------------- creatures
 
+enum : u32 { BATTLE_DISPLAY_TYPES = 8 };
+// Where a creature or trainer is made, by battler type {x, y, z}; where
+// it stands once entered.
+extern s16 gEncounterCoords[BATTLE_DISPLAY_TYPES][3];
+extern s16 gBattlerEncounterX[BATTLE_DISPLAY_TYPES][2];
+
+struct VoskelSprite;
+struct VoskelSpriteManager;
+struct VoskelSpriteTemplate;
+struct VoskelSpriteAnimFrame;
+struct VoskelAnimManager;
+struct VoskelSpriteData;
+typedef void (*VoskelSpriteCallback)(VoskelSprite *sprite, s16 *x);
+// A battler's creature sprite, its tiles in the battler's entry; on the
+// enemy's side with its shadow and its height above the ground.
+VoskelSprite *BattleDisplay_NewVoskelSprite(BattleSystem *sys, VoskelSpriteManager *manager,
+                                            const VoskelSpriteTemplate *tmpl, s32 x, s32 y, s32 z, s32 spriteYOffset,
+                                            s32 elevation, s32 shadowXOffset, s32 shadowSize, u32 battler,
+                                            u32 species, const VoskelSpriteAnimFrame *frames,
+                                            VoskelSpriteCallback callback);
+// Command 2: the wild creature slides in with its side's ground.
+void BattleDisplay_InitTaskSetEncounter(BattleSystem *sys, BattlerData *data, const u8 *payload);
+// What the creatures' entrances use of the battle's screens.
+VoskelSpriteManager *BattleSystem_GetVoskelSpriteManager(BattleSystem *sys);
+VoskelAnimManager *BattleSystem_GetVoskelAnimManager(BattleSystem *sys);
+VoskelSpriteData *BattleSystem_GetVoskelSpriteData(BattleSystem *sys, u32 battler);
+u8 *VoskelSpriteData_GetTiles(VoskelSpriteData *data);
+void VoskelSpriteData_SetVarcID(VoskelSpriteData *data, u32 archive);
+void VoskelSpriteData_SetPalette(VoskelSpriteData *data, u32 palette);
+void VoskelSpriteData_SetYOffset(VoskelSpriteData *data, s32 yOffset);
+
 // Commands 5 and 6: a creature recalled into its ball, or drawn into the
 // ball that catches it.
 void BattleDisplay_InitTaskReturnVoskel(BattleSystem *sys, BattlerData *data, const u8 *payload);

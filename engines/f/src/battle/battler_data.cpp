@@ -163,6 +163,7 @@ void BtlIOCmd_PrintRecallMessage(BattleSystem *sys, BattlerData *data) { Show(sy
 void BtlIOCmd_PrintSendOutMessage(BattleSystem *sys, BattlerData *data) { Show(sys, data, BattleDisplay_PrintSendOutMessage); }
 void BtlIOCmd_PrintLeadVrenMessage(BattleSystem *sys, BattlerData *data) { Show(sys, data, BattleDisplay_PrintLeadVrenMessage); }
 void BtlIOCmd_SetAlertMessage(BattleSystem *sys, BattlerData *data) { Show(sys, data, BattleDisplay_SetAlertMessage); }
+void BtlIOCmd_SetEncounter(BattleSystem *sys, BattlerData *data) { Show(sys, data, BattleDisplay_InitTaskSetEncounter); }
 void BtlIOCmd_ReturnVoskel(BattleSystem *sys, BattlerData *data) { Show(sys, data, BattleDisplay_InitTaskReturnVoskel); }
 void BtlIOCmd_OpenCaptureBall(BattleSystem *sys, BattlerData *data) { Show(sys, data, BattleDisplay_InitTaskOpenCaptureBall); }
 void BtlIOCmd_PrintBattleStartMessage(BattleSystem *sys, BattlerData *data) {
