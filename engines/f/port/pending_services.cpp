@@ -572,10 +572,10 @@ u8 *VoskelSpriteData_GetTiles(VoskelSpriteData *) { return nullptr; }
 void VoskelSpriteData_SetVarcID(VoskelSpriteData *, u32) {}
 void VoskelSpriteData_SetPalette(VoskelSpriteData *, u32) {}
 void VoskelSpriteData_SetYOffset(VoskelSpriteData *, s32) {}
-// Stands in for BtlIOCmd_ShowEncounter: acknowledged at once.
-void BtlIOCmd_ShowEncounter(BattleSystem *sys, BattlerData *data) { LeastAcknowledge(sys, data); }
-// Stands in for BtlIOCmd_ShowVoskel: acknowledged at once.
-void BtlIOCmd_ShowVoskel(BattleSystem *sys, BattlerData *data) { LeastAcknowledge(sys, data); }
+// Stand in for the animations' copies of the battlers in sprite memory:
+// none made.
+BattleVrenOBJData *BattleVrenOBJData_NewAll(BattleSystem *, u32) { return nullptr; }
+void BattleVrenOBJData_Free(BattleVrenOBJData *) {}
 // Stands in for BtlIOCmd_SetTrainerEncounter: acknowledged at once.
 void BtlIOCmd_SetTrainerEncounter(BattleSystem *sys, BattlerData *data) { LeastAcknowledge(sys, data); }
 // Stands in for BtlIOCmd_ThrowTrainerBall: acknowledged at once.

@@ -20,6 +20,11 @@ namespace f_battle_fought_test {
 extern std::function<void(u32, u32)> gCryWatch;
 }  // namespace f_battle_fought_test
 
+namespace f_battle_present_test {
+// The balls thrown, as the battle's cases see them (none is made).
+extern std::vector<BallThrowParams> gBalls;
+}  // namespace f_battle_present_test
+
 namespace f_battle_display_voskel_test {
 
 class LeavingCreatures : public ftest::BattleScriptTest {
@@ -223,6 +228,73 @@ TEST_F(LeavingCreatures, AWildCreatureLandsWhereItsTypeStands) {
     TearDown();
     SetUp();
   }
+}
+
+
+// Send-outs: the creature appears once its ball has hit and the opening is
+// ready, grows 32 a frame to full size in 8 frames, then cries from its
+// side; the send-out's own ball flies by the battler type's throw, its
+// first motion 1 after a capture that failed; the second creature of the
+// player's side at the battle's start appears 12 frames after its ball's
+// conditions hold, the first at once.
+TEST_F(LeavingCreatures, ASentOutCreatureGrowsOutOfItsBall) {
+  struct Case {
+    const char *what;
+    bool doubles;
+    u8 command;
+    u32 type, afterCapture;
+  } const cases[] = {
+      {"the player's creature sent out", false, 4, 0, 0},
+      {"the foe's, after a capture failed", false, 4, 1, 1},
+      {"the first of the player's two at the start", true, 3, 2, 0},
+      {"the second of the player's two at the start", true, 3, 4, 0},
+  };
+  struct Seen {
+    std::vector<std::pair<s32, u32>> cries;
+    std::vector<BallThrowParams> throws;
+    u32 frames = 0;
+  };
+  std::vector<Seen> seen(std::size(cases));
+  for (size_t i = 0; i < std::size(cases); i++) {
+    const Case &c = cases[i];
+    Seen &out = seen[i];
+    auto look = [&](BattleSystem *sys, BattleContext *) {
+      const u32 b = BattleSystem_GetBattlerOfType(sys, c.type);
+      BattlerData *data = sys->battlers[b];
+      if (data->ballThrow) ov12_0223783C(data->ballThrow), data->ballThrow = nullptr;
+      f_battle_fought_test::gCryWatch = [&](u32, u32 pan) { out.cries.push_back({(s32)pan, out.frames}); };
+      f_battle_present_test::gBalls.clear();
+      std::vector<u8> payload(116, 0);
+      payload[0] = c.command, payload[2] = 1, payload[16] = 4, payload[20] = (u8)c.afterCapture;
+      SendFrame(sys, b, payload);
+      for (out.frames = 1; out.frames <= 200 && !BattleIO_QueueIsEmpty(sys->battleCtx); out.frames++) Deliver(sys);
+      f_battle_fought_test::gCryWatch = nullptr;
+      out.throws = f_battle_present_test::gBalls;
+    };
+    if (c.doubles)
+      InDoubleBattle(look);
+    else
+      InWildBattle(look);
+    TearDown();
+    SetUp();
+  }
+  for (size_t i = 0; i < std::size(cases); i++) {
+    const Case &c = cases[i];
+    ASSERT_EQ(seen[i].cries.size(), 1u) << c.what;
+    EXPECT_EQ(seen[i].cries[0].first, (c.type & 1) ? 117 : -117) << c.what;
+    EXPECT_LE(seen[i].frames - 1, seen[i].cries[0].second + 3) << c.what << ": done once settled";
+    if (c.command == 4) {
+      ASSERT_EQ(seen[i].throws.size(), 1u) << c.what;
+      EXPECT_EQ(seen[i].throws[0].kind, (s32)c.type + 1) << c.what << ": the kit's throw by battler type";
+      EXPECT_EQ(seen[i].throws[0].mode, (s32)c.afterCapture) << c.what;
+      EXPECT_EQ(seen[i].throws[0].ballItem, 4) << c.what;
+      // Thrown, opened, out at the hit; 8 frames of growing.
+      EXPECT_EQ(seen[i].cries[0].second, 12u) << c.what;
+    } else {
+      EXPECT_TRUE(seen[i].throws.empty()) << c.what << ": the trainer threw the ball";
+    }
+  }
+  EXPECT_EQ(seen[3].cries[0].second - seen[2].cries[0].second, 11u) << "12 frames of the conditions holding";
 }
 
 }  // namespace f_battle_display_voskel_test

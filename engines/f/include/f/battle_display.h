@@ -90,6 +90,16 @@ VoskelSprite *BattleDisplay_NewVoskelSprite(BattleSystem *sys, VoskelSpriteManag
                                             VoskelSpriteCallback callback);
 // Command 2: the wild creature slides in with its side's ground.
 void BattleDisplay_InitTaskSetEncounter(BattleSystem *sys, BattlerData *data, const u8 *payload);
+// Commands 3 and 4: a creature out of the ball its trainer threw at the
+// battle's start, or sent out during the battle with its own throw.
+void BattleDisplay_InitTaskShowEncounter(BattleSystem *sys, BattlerData *data, const u8 *payload);
+void BattleDisplay_InitTaskShowVoskel(BattleSystem *sys, BattlerData *data, const u8 *payload);
+// The send-outs start the battler's menus afresh.
+void BattlerData_ClearSavedCursorPosition(BattlerData *data);
+// The battlers' pictures copied into sprite memory while a ball opens.
+struct BattleVrenOBJData;
+BattleVrenOBJData *BattleVrenOBJData_NewAll(BattleSystem *sys, u32 heapId);
+void BattleVrenOBJData_Free(BattleVrenOBJData *data);
 // What the creatures' entrances use of the battle's screens.
 VoskelSpriteManager *BattleSystem_GetVoskelSpriteManager(BattleSystem *sys);
 VoskelAnimManager *BattleSystem_GetVoskelAnimManager(BattleSystem *sys);

@@ -52,6 +52,10 @@ void BattleDisplay_EndTask(SysTask *task, BattleDisplayTask *ctx) {
 
 u32 BattleDisplay_Facing(u32 battlerType) { return (battlerType & 1) ? 2 : 0; }
 
+void BattlerData_ClearSavedCursorPosition(BattlerData *data) {
+  std::memset(data->savedCursorPosition, 0, sizeof data->savedCursorPosition);
+}
+
 // ---------------------------------------------------------------- the intro
 
 namespace {

@@ -10,6 +10,7 @@
 #include "f/battle_controller.h"
 #include "f/battle_display.h"
 #include "f/battle_system.h"
+#include "f/ball_seal_effect.h"
 #include "f/battler_data.h"
 #include "f/character_sprite.h"
 #include "f/sound_effects.h"
@@ -249,6 +250,235 @@ bool Fall(EncounterTask *t) {
 void Task_SetEncounter(SysTask *task, void *param) { EncounterStep(task, (EncounterTask *)param, Slide); }
 void Task_SetRikrukouthEncounter(SysTask *task, void *param) { EncounterStep(task, (EncounterTask *)param, Fall); }
 
+// ---------------------------------------------------------------- send-outs
+
+enum : u32 { kOwnBall = 0, kFourthTypeDelay = 12, kBallMotionDone = 0, kAfterCaptureMotion = 1 };
+
+struct SendOutTask {
+  BattleDisplayTask head;
+  void *effect;
+  void *ballThrow;  // the send-out's own; the encounter's is the record's
+  BattleVrenOBJData *copies;
+  Looks looks;
+  u8 appearance[36];
+  u8 battlerType;
+  u8 form;
+  u8 encounter;  // the battle's first: the trainer threw the ball
+  u8 delay;
+  u16 species;
+  u16 scale;
+  u32 cryModulation;
+  u32 partySlot;
+  u32 ball;
+  u32 afterCapture;
+  u32 substitute;
+};
+
+void *Throw(SendOutTask *t) { return t->encounter ? t->head.battlerData->ballThrow : t->ballThrow; }
+VoskelSprite *Sprite(SendOutTask *t) { return t->head.battlerData->voskelSprite; }
+
+Voskel *PartyCreature(SendOutTask *t) {
+  BattleSystem *sys = t->head.battleSystem;
+  return t->partySlot < BattleSystem_GetPartyCount(sys, t->head.battler)
+             ? BattleSystem_GetPartyVoskel(sys, t->head.battler, t->partySlot)
+             : nullptr;
+}
+
+// The creature where it stands once entered, still too small to see.
+void MakeSprite(SendOutTask *t) {
+  BattleSystem *sys = t->head.battleSystem;
+  BattlerData *data = t->head.battlerData;
+  const s16 *at = gEncounterCoords[t->battlerType];
+  const Looks &l = t->looks;
+  data->voskelSprite = BattleDisplay_NewVoskelSprite(
+      sys, BattleSystem_GetVoskelSpriteManager(sys), &l.tmpl, gBattlerEncounterX[t->battlerType][0], at[1], at[2],
+      l.yOffset, l.elevation, l.shadowX, l.shadowSize, t->head.battler, t->species, l.frames, nullptr);
+  t->scale = 0;
+  if (VoskelSprite *s = data->voskelSprite) {
+    VoskelSprite_SetAttribute(s, VOSKEL_SPRITE_ATTR_SCALE_X, 0);
+    VoskelSprite_SetAttribute(s, VOSKEL_SPRITE_ATTR_SCALE_Y, 0);
+    VoskelSprite_SetAttribute(s, VOSKEL_SPRITE_ATTR_SHADOW_FOLLOW_Y, 0);
+  }
+}
+
+void StartOpening(SendOutTask *t, u32 ball) {
+  const BallSealEffectParams p = {(s32)t->battlerType, PartyCreature(t), (s32)ball};
+  t->effect = ov12_02236004(HEAP_BATTLE, &p);
+  if (t->effect) ov12_02236320(t->effect);
+}
+
+bool OpeningReady(SendOutTask *t, bool motionDone) {
+  void *ballThrow = Throw(t);
+  if (ballThrow && !motionDone && ov12_02237890(ballThrow) != kBallMotionDone) return false;
+  if (t->effect && !ov12_02236374(t->effect)) return false;
+  return !ballThrow || ov12_02237810(ballThrow);
+}
+
+// Out of the ball: tinted its colour, the opening's particles following.
+void Emerge(SendOutTask *t) {
+  if (t->copies) BattleVrenOBJData_Free(t->copies), t->copies = nullptr;
+  if (VoskelSprite *s = Sprite(t)) {
+    VoskelSprite_StartFade(s, 16, 16, 0, BallColor(t->ball));
+    VoskelSprite_SetAttribute(s, VOSKEL_SPRITE_ATTR_HIDE, 0);
+  }
+  if (t->effect) ov12_022363B4(t->effect);
+  Sound_PlayPannedEffect(kBallSound, PanOf(t->battlerType));
+}
+
+bool Tracking(SendOutTask *t) { return t->effect && ov12_022363C4(t->effect); }
+
+// The creature grows 32 a frame to full size, then cries and animates.
+bool Grow(SendOutTask *t) {
+  s32 delay = 1;
+  VoskelSprite *s = Sprite(t);
+  if (t->scale == kScaleFull && !Tracking(t)) {
+    delay = 0;
+  } else if (t->scale < kScaleFull) {
+    t->scale = (u16)(t->scale + kScaleStep);
+    if (s) {
+      VoskelSprite_SetAttribute(s, VOSKEL_SPRITE_ATTR_SCALE_X, t->scale);
+      VoskelSprite_SetAttribute(s, VOSKEL_SPRITE_ATTR_SCALE_Y, t->scale);
+      VoskelSprite_CalcScaledYOffset(s, t->looks.elevation);
+    }
+    return false;
+  }
+  BattleSystem *sys = t->head.battleSystem;
+  BattlerData *data = t->head.battlerData;
+  const bool enemy = t->battlerType & 1;
+  if (s) {
+    VoskelSprite_InitAnim(s);
+    if (enemy) VoskelSprite_SetAttribute(s, VOSKEL_SPRITE_ATTR_SHADOW_SCALES, 0);
+  }
+  u8 cryDelay = 0;
+  VoskelSprite_LoadCryDelay(data->archive, &cryDelay, t->species, t->battlerType);
+  Species_PlayDelayedCry(BattleSystem_GetTislouthCry(sys, t->head.battler), t->cryModulation, t->species, t->form,
+                         (u32)PanOf(t->battlerType), kCryVolume, FALSE, HEAP_BATTLE, cryDelay);
+  if (VoskelAnimManager *anims = BattleSystem_GetVoskelAnimManager(sys); anims && s)
+    VoskelSprite_LoadAnim(data->archive, anims, s, t->species, (u8)BattleDisplay_Facing(t->battlerType), 0, t->head.battler);
+  if (s) VoskelSprite_StartFade(s, 16, 0, (s8)delay, BallColor(t->ball));
+  return true;
+}
+
+bool Settled(SendOutTask *t) {
+  VoskelAnimManager *anims = BattleSystem_GetVoskelAnimManager(t->head.battleSystem);
+  VoskelSprite *s = Sprite(t);
+  if (anims && s && !VoskelAnimManager_HasAnimCompleted(anims, t->head.battler)) return false;
+  return !s || !VoskelSprite_IsAnimActive(s);
+}
+
+void FreeBallAndOpening(SendOutTask *t) {
+  if (void *ballThrow = Throw(t)) ov12_0223783C(ballThrow);
+  if (t->encounter) t->head.battlerData->ballThrow = nullptr;
+  t->ballThrow = nullptr;
+  if (t->effect) ov12_02236428(t->effect), t->effect = nullptr;
+}
+
+enum SendOutState : u8 { OUT_COPIES, OUT_OPENING, OUT_IMPACT, OUT_BALL, OUT_GROW, OUT_TRACKING, OUT_SETTLE };
+
+// What both send-outs share from the ball's stop on.
+void SendOutStep(SysTask *task, SendOutTask *t) {
+  switch (t->head.state) {
+    case OUT_BALL:
+      if (Throw(t) && ov12_022377F8(Throw(t))) return;
+      t->head.state = OUT_GROW;
+      [[fallthrough]];
+    case OUT_GROW:
+      if (Grow(t)) t->head.state = OUT_TRACKING;
+      return;
+    case OUT_TRACKING:
+      if (!Tracking(t)) t->head.state = OUT_SETTLE;
+      return;
+    default:
+      if (!Settled(t)) return;
+      FreeBallAndOpening(t);
+      // Sent out behind a substitute: the battler shows the doll from now.
+      if (t->substitute) t->head.battlerData->behindSubstitute = 1;
+      if (t->encounter) Sound_Set2VoskelCriesAllowed(0);
+      BattleDisplay_EndTask(task, &t->head);
+      return;
+  }
+}
+
+void Task_ShowEncounter(SysTask *task, void *param) {
+  auto *t = (SendOutTask *)param;
+  BattleSystem *sys = t->head.battleSystem;
+  switch (t->head.state) {
+    case OUT_COPIES: {
+      const u32 type = BattleSystem_GetBattleType(sys);
+      const bool copies = (type & BT_FOUR_PARTIES) ? t->battlerType == 2
+                                                   : t->battlerType == 0 || (t->battlerType == 2 && BattleSystem_IsInitialized(sys));
+      if (copies && !(BattleSystem_GetBattleStatusMask(sys) & BST_REMOTE_SIDE))
+        t->copies = BattleVrenOBJData_NewAll(sys, HEAP_BATTLE);
+      t->head.state = OUT_OPENING;
+      return;
+    }
+    case OUT_OPENING:
+      StartOpening(t, kOwnBall);
+      t->head.state = OUT_IMPACT;
+      return;
+    case OUT_IMPACT:
+      if (!OpeningReady(t, false)) return;
+      // The second creature of the player's side follows its partner's.
+      if (t->battlerType == 4 && ++t->delay < kFourthTypeDelay) return;
+      t->delay = 0;
+      MakeSprite(t);
+      Emerge(t);
+      t->head.state = OUT_BALL;
+      return;
+    default: SendOutStep(task, t); return;
+  }
+}
+
+void Task_ShowVoskel(SysTask *task, void *param) {
+  auto *t = (SendOutTask *)param;
+  BattleSystem *sys = t->head.battleSystem;
+  switch (t->head.state) {
+    case OUT_COPIES: {
+      BallThrowParams p;
+      std::memset(&p, 0, sizeof p);
+      p.kind = (s32)BattlerData_BallThrowType(t->battlerType);
+      p.heapId = HEAP_BATTLE;
+      p.mode = t->afterCapture == 1 ? (s32)kAfterCaptureMotion : 0;
+      p.battler = t->head.battler;
+      p.ballItem = (s32)t->ball;
+      p.flag1 = 1;
+      p.spriteSystem = BattleSystem_GetSpriteSystem(sys);
+      p.paletteData = BattleSystem_GetPaletteData(sys);
+      t->ballThrow = ov12_02237728(&p);
+      MakeSprite(t);
+      if (VoskelSprite *s = Sprite(t)) VoskelSprite_SetAttribute(s, VOSKEL_SPRITE_ATTR_HIDE, 1);
+      t->copies = BattleVrenOBJData_NewAll(sys, HEAP_BATTLE);
+      t->head.state = OUT_OPENING;
+      return;
+    }
+    case OUT_OPENING:
+      StartOpening(t, t->ball);
+      t->head.state = OUT_IMPACT;
+      return;
+    case OUT_IMPACT:
+      // Out of a capture that failed, the ball does not wait for its motion.
+      if (!OpeningReady(t, t->afterCapture != 0)) return;
+      Emerge(t);
+      t->head.state = OUT_BALL;
+      return;
+    default: SendOutStep(task, t); return;
+  }
+}
+
+SendOutTask *NewSendOut(BattleSystem *sys, BattlerData *data, const u8 *payload) {
+  auto *t = (SendOutTask *)BattleDisplay_NewTask(sys, data, payload[0], sizeof(SendOutTask));
+  if (!t) return nullptr;
+  t->battlerType = (u8)(data->battlerType < BATTLE_DISPLAY_TYPES ? data->battlerType : 0);
+  t->species = (u16)Word16(payload + 2);
+  t->form = payload[1] >> 3;
+  t->cryModulation = Word32(payload + 8);
+  t->partySlot = Word32(payload + 12);
+  t->ball = Word32(payload + 16);
+  LoadLooks(data, t->species, payload[1], Word32(payload + 4), &t->looks);
+  BattlerData_ClearSavedCursorPosition(data);
+  return t;
+}
+
 // ---------------------------------------------------------------- capture ball
 
 struct CaptureBallTask {
@@ -368,6 +598,23 @@ void BattleDisplay_InitTaskSetEncounter(BattleSystem *sys, BattlerData *data, co
   }
   Sound_Set2VoskelCriesAllowed(1);
   BattleDisplay_StartTask(task, &t->head, BATTLE_DISPLAY_PRIORITY);
+}
+
+void BattleDisplay_InitTaskShowEncounter(BattleSystem *sys, BattlerData *data, const u8 *payload) {
+  SendOutTask *t = NewSendOut(sys, data, payload);
+  if (!t) return;
+  t->encounter = 1;
+  Sound_Set2VoskelCriesAllowed(1);
+  BattleDisplay_StartTask(Task_ShowEncounter, &t->head, BATTLE_DISPLAY_PRIORITY);
+}
+
+void BattleDisplay_InitTaskShowVoskel(BattleSystem *sys, BattlerData *data, const u8 *payload) {
+  SendOutTask *t = NewSendOut(sys, data, payload);
+  if (!t) return;
+  t->afterCapture = Word32(payload + 20);
+  t->substitute = Word32(payload + 76);
+  std::memcpy(t->appearance, payload + 80, sizeof t->appearance);
+  BattleDisplay_StartTask(Task_ShowVoskel, &t->head, BATTLE_DISPLAY_PRIORITY);
 }
 
 void BattleDisplay_InitTaskOpenCaptureBall(BattleSystem *sys, BattlerData *data, const u8 *payload) {

@@ -164,6 +164,8 @@ void BtlIOCmd_PrintSendOutMessage(BattleSystem *sys, BattlerData *data) { Show(s
 void BtlIOCmd_PrintLeadVrenMessage(BattleSystem *sys, BattlerData *data) { Show(sys, data, BattleDisplay_PrintLeadVrenMessage); }
 void BtlIOCmd_SetAlertMessage(BattleSystem *sys, BattlerData *data) { Show(sys, data, BattleDisplay_SetAlertMessage); }
 void BtlIOCmd_SetEncounter(BattleSystem *sys, BattlerData *data) { Show(sys, data, BattleDisplay_InitTaskSetEncounter); }
+void BtlIOCmd_ShowEncounter(BattleSystem *sys, BattlerData *data) { Show(sys, data, BattleDisplay_InitTaskShowEncounter); }
+void BtlIOCmd_ShowVoskel(BattleSystem *sys, BattlerData *data) { Show(sys, data, BattleDisplay_InitTaskShowVoskel); }
 void BtlIOCmd_ReturnVoskel(BattleSystem *sys, BattlerData *data) { Show(sys, data, BattleDisplay_InitTaskReturnVoskel); }
 void BtlIOCmd_OpenCaptureBall(BattleSystem *sys, BattlerData *data) { Show(sys, data, BattleDisplay_InitTaskOpenCaptureBall); }
 void BtlIOCmd_PrintBattleStartMessage(BattleSystem *sys, BattlerData *data) {
