@@ -508,6 +508,8 @@ void ov12_02237E40(void *, u32) {}
 // Stand in for the battle screen's sprite system and palettes: none yet.
 void *BattleSystem_GetSpriteSystem(BattleSystem *) { return nullptr; }
 void *BattleSystem_GetPaletteData(BattleSystem *) { return nullptr; }
+SpriteManager *BattleSystem_GetSpriteManager(BattleSystem *) { return nullptr; }
+BgConfig *BattleSystem_GetBgConfig(BattleSystem *) { return nullptr; }
 // Stands in for the health box's sprites: none are made.
 void Healthbox_DestroySprites(Healthbox *) {}
 // Stands in for BattlerData_StopIdleBounceAnim: no bounce runs.
@@ -572,18 +574,16 @@ u8 *VoskelSpriteData_GetTiles(VoskelSpriteData *) { return nullptr; }
 void VoskelSpriteData_SetVarcID(VoskelSpriteData *, u32) {}
 void VoskelSpriteData_SetPalette(VoskelSpriteData *, u32) {}
 void VoskelSpriteData_SetYOffset(VoskelSpriteData *, s32) {}
+// Stand in for the trainer's throw pose and the thrown ball's moves: the
+// pose is over at once; no ball is drawn.
+BOOL BattleDisplay_AdvanceTrainerThrowAnim(BattleTrainerEncounter *, ManagedSprite *) { return TRUE; }
+void BallThrow_SetPosition(void *, s16, s16) {}
+void BallThrow_SetMotion(void *, u32) {}
+void BallThrow_SetStartDelay(void *, u32) {}
 // Stand in for the animations' copies of the battlers in sprite memory:
 // none made.
 BattleVrenOBJData *BattleVrenOBJData_NewAll(BattleSystem *, u32) { return nullptr; }
 void BattleVrenOBJData_Free(BattleVrenOBJData *) {}
-// Stands in for BtlIOCmd_SetTrainerEncounter: acknowledged at once.
-void BtlIOCmd_SetTrainerEncounter(BattleSystem *sys, BattlerData *data) { LeastAcknowledge(sys, data); }
-// Stands in for BtlIOCmd_ThrowTrainerBall: acknowledged at once.
-void BtlIOCmd_ThrowTrainerBall(BattleSystem *sys, BattlerData *data) { LeastAcknowledge(sys, data); }
-// Stands in for BtlIOCmd_SlideTrainerOut: acknowledged at once.
-void BtlIOCmd_SlideTrainerOut(BattleSystem *sys, BattlerData *data) { LeastAcknowledge(sys, data); }
-// Stands in for BtlIOCmd_SlideTrainerIn: acknowledged at once.
-void BtlIOCmd_SlideTrainerIn(BattleSystem *sys, BattlerData *data) { LeastAcknowledge(sys, data); }
 // Stands in for BtlIOCmd_SlideHealthBoxIn: acknowledged at once.
 void BtlIOCmd_SlideHealthBoxIn(BattleSystem *sys, BattlerData *data) { LeastAcknowledge(sys, data); }
 // Stands in for BtlIOCmd_SlideHealthBoxOut: acknowledged at once.

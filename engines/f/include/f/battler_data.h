@@ -107,6 +107,12 @@ void ov12_02237E34(void *ballThrow, u32 priority);
 void ov12_02237E40(void *ballThrow, u32 priority);
 void *BattleSystem_GetSpriteSystem(BattleSystem *sys);
 void *BattleSystem_GetPaletteData(BattleSystem *sys);
+struct BgConfig;
+struct SpriteManager;
+// The battle screen's sprite manager and background configuration (none
+// before the screen is made).
+SpriteManager *BattleSystem_GetSpriteManager(BattleSystem *sys);
+BgConfig *BattleSystem_GetBgConfig(BattleSystem *sys);
 
 // The presentation side's part of a display record.
 void Healthbox_DestroySprites(Healthbox *healthbox);

@@ -167,6 +167,15 @@ void BtlIOCmd_SetEncounter(BattleSystem *sys, BattlerData *data) { Show(sys, dat
 void BtlIOCmd_ShowEncounter(BattleSystem *sys, BattlerData *data) { Show(sys, data, BattleDisplay_InitTaskShowEncounter); }
 void BtlIOCmd_ShowVoskel(BattleSystem *sys, BattlerData *data) { Show(sys, data, BattleDisplay_InitTaskShowVoskel); }
 void BtlIOCmd_ReturnVoskel(BattleSystem *sys, BattlerData *data) { Show(sys, data, BattleDisplay_InitTaskReturnVoskel); }
+void BtlIOCmd_SetTrainerEncounter(BattleSystem *sys, BattlerData *data) {
+  Show(sys, data, BattleDisplay_InitTaskSetTrainerEncounter);
+}
+void BtlIOCmd_ThrowTrainerBall(BattleSystem *sys, BattlerData *data) { Show(sys, data, BattleDisplay_InitTaskThrowTrainerBall); }
+void BtlIOCmd_SlideTrainerIn(BattleSystem *sys, BattlerData *data) { Show(sys, data, BattleDisplay_InitTaskSlideTrainerIn); }
+void BtlIOCmd_SlideTrainerOut(BattleSystem *sys, BattlerData *data) {
+  BattleDisplay_InitTaskSlideTrainerOut(sys, data);
+  ZeroDataBuffer(data);
+}
 void BtlIOCmd_OpenCaptureBall(BattleSystem *sys, BattlerData *data) { Show(sys, data, BattleDisplay_InitTaskOpenCaptureBall); }
 void BtlIOCmd_PrintBattleStartMessage(BattleSystem *sys, BattlerData *data) {
   BattleDisplay_PrintBattleStartMessage(sys, data);
