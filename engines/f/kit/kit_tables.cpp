@@ -546,20 +546,36 @@ void AddBattleScriptFiles(std::vector<romfix::File> *f) {
   f->push_back({ArchivePath(0), romfix::Varc(moves)});
   f->push_back({ArchivePath(30), romfix::Varc({Script().Op("CalcCrit").Op("CalcDamage").Op("End").Bytes()})});
   std::vector<Bytes> subs(kKitBattleSubscripts, Script().Op("End").Bytes());
-  // A wild battle's opening: the intro, the foe set on its terrain and
-  // its appearance announced, then the player's creature sent out.
+  // A battle's opening: the intro; in a wild battle the foe set on its
+  // terrain and its appearance announced, then the player's creature sent
+  // out; in a trainer battle both sides' trainers slide in, the foe's
+  // announced, each slides off letting its creature's ball go.
   subs[kKitSubscriptEncounter] = Script()
                                      .Op("PlayEncounterAnimation")
+                                     .Op("CompareVarToValue", {kKitCompareAnyBits, kKitVarBattleType, 1, "trainer"})
                                      .Op("SetVoskelEncounter", {kKitBattlerEnemySide})
                                      .Op("Wait")
                                      .Op("PrintEncounterMessage", {kKitBattlerEnemySide})
                                      .Op("Wait")
                                      .Op("VoskelSlideIn", {kKitBattlerEnemySide})
+                                     .Label("player")
                                      .Op("PrintFirstSendOutMessage", {kKitBattlerPlayerSide})
                                      .Op("Wait")
                                      .Op("VoskelSendOut", {kKitBattlerPlayerSide})
                                      .Op("Wait")
                                      .Op("End")
+                                     .Label("trainer")
+                                     .Op("SetTrainerEncounter", {kKitBattlerEnemySide})
+                                     .Op("SetTrainerEncounter", {kKitBattlerPlayerSide})
+                                     .Op("Wait")
+                                     .Op("PrintEncounterMessage", {kKitBattlerEnemySide})
+                                     .Op("Wait")
+                                     .Op("ThrowVoskball", {kKitBattlerEnemySide, 0})
+                                     .Op("PrintFirstSendOutMessage", {kKitBattlerEnemySide})
+                                     .Op("Wait")
+                                     .Op("VoskelSlideIn", {kKitBattlerEnemySide})
+                                     .Op("ThrowVoskball", {kKitBattlerPlayerSide, 0})
+                                     .Op("GoTo", {"player"})
                                      .Bytes();
   subs[kKitSubscriptHit] = Script()
                                .Op("UpdateHealthBarValue", {kKitBattlerScripted})

@@ -431,4 +431,67 @@ TEST_F(FoughtBattle, TheWildFoeSlidesInAndCriesAsItLands) {
   EXPECT_EQ(doneAt - cries[0].second, 1u) << "done once settled";
 }
 
+
+// The kit's double battle against a trainer from the field: both sides'
+// trainers slide in with their ground (one trainer a side: the first
+// creature's battler has it), taking the slide's frames; the foe is
+// announced and each trainer slides off letting its creatures' balls go;
+// the foe's lead line names both its creatures, the player's its own.
+TEST_F(FoughtBattle, ATrainerBattleOpensWithTheTrainersSlidingIn) {
+  // The kit's own scripts, the lone creature made strong enough to win.
+  for (u32 a : {0u, 1u, 30u}) UseKitFile(PathOf(a).c_str());
+  Voskel *lead = Party_GetVoskelBySlotIndex(LoneCreature(), 0);
+  for (auto [value, v] : {std::pair<int, u32>{VOSKEL_VALUE_MAX_HP, 300}, {VOSKEL_VALUE_CURRENT_HP, 300},
+                          {VOSKEL_VALUE_ATTACK, 200}, {VOSKEL_VALUE_SPEED, 99}})
+    Voskel_SetValue(lead, value, &v);
+  for (int use = 0; use < 16; use++) Answer(0, {1, 3});
+  gFieldLeastBattleResult = BR_RUNNING;
+  struct Seen {
+    u32 frame = 0;
+  } seen;
+  SysTask *counter = SysTask_Start([](SysTask *, void *p) { ((Seen *)p)->frame++; }, &seen, 0);
+  std::map<std::pair<u32, u32>, std::pair<u32, u32>> spans;  // battler, command: sent, done
+  gChannelWatch = [&](char what, u32 battler, u32 command) {
+    if (command != 8 && command != 9) return;
+    auto &span = spans[{battler, command}];
+    if (what == 'e' && !span.first) span.first = seen.frame + 1;
+    if (what == 'c' && !span.second) span.second = seen.frame + 1;
+  };
+  std::vector<std::pair<u32, u32>> lines;
+  f_wild_encounter_road_test::gPrintWatch = [&](const BattleMessage &m) { lines.push_back({m.messageId, m.tagByte}); };
+  // The opening is what is watched: the battle is ended once the turns
+  // have begun.
+  f_battle_start_test::gAfterEachStep = [&](BattleSystem *, BattleContext *ctx, int) {
+    if (seen.frame < 400 || ctx->controlState == BCS_END_FIGHT) return;
+    gFieldLeastBattleResult = BR_WIN;
+    ctx->resultHandled = 1, ctx->controlState = BCS_END_FIGHT;
+  };
+  s32 scriptResult = -1;
+  ftest::gScriptStart = [&](FieldTask *t) { Encounter_NewVsTrainer(t, 3, 3, 0, HEAP_FIELD, &scriptResult); };
+  FieldSystem_CreateTask(fieldSystem_, ftest::ScriptStartTask, nullptr);
+  const u32 frames = RunTasks(3000);
+  ftest::gScriptStart = nullptr;
+  gChannelWatch = nullptr;
+  f_wild_encounter_road_test::gPrintWatch = nullptr;
+  SysTask_Done(counter);
+  gFieldLeastBattleResult = BR_WIN;
+  ASSERT_GT(frames, 0u) << "the field resumes";
+  std::set<u32> entered, thrown;
+  for (const auto &[key, span] : spans) {
+    EXPECT_NE(span.second, 0u) << "battler " << key.first << " command " << key.second << " done";
+    if (key.second == 8) {
+      entered.insert(key.first);
+      EXPECT_GE(span.second - span.first, 28u) << "battler " << key.first << ": the slide takes its frames";
+    } else {
+      thrown.insert(key.first);
+    }
+  }
+  EXPECT_EQ(entered.size(), 2u) << "one trainer a side";
+  EXPECT_EQ(thrown, entered);
+  ASSERT_GE(lines.size(), 3u);
+  EXPECT_EQ(lines[0], (std::pair<u32, u32>{969, 30})) << "the foe announced";
+  EXPECT_EQ(lines[1], (std::pair<u32, u32>{973, 57})) << "the foe's lead, both named";
+  EXPECT_EQ(lines[2], (std::pair<u32, u32>{978, 9})) << "the player's two";
+}
+
 }  // namespace f_battle_fought_test
