@@ -46,6 +46,8 @@ TEST_F(BattleTrainers, EachCommandTakesItsFrames) {
   } const cases[] = {
       {"the foe's trainer enters", 3, {8, 0, 3, 0}, 27 + 32 + 2},
       {"the player enters", 2, {8, 0, 0, 0}, 27 + 24 + 2},
+      // Its ground never brings it to the side's place: it stops with it.
+      {"the player's second creature asked to enter", 4, {8, 0, 0, 0}, 27 + 24 + 2},
       // Thrown, the pose over, 8 frames, the ball's flight over (a ball of
       // kind 1 stays for the send-out), done.
       {"a ball thrown in place", 3, {9, 2, 0, 0}, 2 + 8 + 1 + 2},

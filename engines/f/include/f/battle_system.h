@@ -151,6 +151,7 @@ struct BattleSystem {
   BattleIntroDisplay *introDisplay;  // a link battle's intro while it shows
   WaitDial *waitDial;  // beside the link's wait notice until the next message
   SysTask *introTask;  // the opening while it shows
+  u16 displayTasks;    // the display tasks not over yet
 };
 
 // Fills a cleared record from the field's battle record.

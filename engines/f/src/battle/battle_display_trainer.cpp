@@ -117,8 +117,11 @@ void Task_SetTrainerEncounter(SysTask *task, void *param) {
         x = type == 0 || (type == 2 && same) ? t->groundX : type == 2 ? t->groundX - 24 : t->groundX + 16;
       }
       SetX(t->trainerSprite, (s16)x);
-      if (Enemy(type) ? x < t->targetX : x > t->targetX) return;
-      SetX(t->trainerSprite, t->targetX);
+      // A trainer whose place its ground never brings it to (another
+      // machine may ask for any battler's entrance) stops with the ground.
+      const bool reached = Enemy(type) ? x >= t->targetX : x <= t->targetX;
+      if (!reached && t->groundX != (Enemy(type) ? kEnemyGroundX : kPlayerGroundX)) return;
+      if (reached) SetX(t->trainerSprite, t->targetX);
       if (type < 4) t->groundX = (s16)(Enemy(type) ? kEnemyGroundX : kPlayerGroundX);
       if (!Enemy(type) || Anims(t->trainerSprite) < 2) {
         t->head.state = 4;

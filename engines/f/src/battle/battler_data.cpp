@@ -449,6 +449,8 @@ BattlerData *BattlerData_New(BattleSystem *, const BattlerParam *param) {
 void BattlerData_Delete(BattleSystem *, BattlerData *data, u32 mode) {
   if (mode != 2) Healthbox_DestroySprites(BattlerData_GetHealthBox(data));
   if (data->trainerSprite) Sprite_DeleteAndFreeResources(data->trainerSprite);
+  // A ball thrown for a send-out that never came.
+  if (data->ballThrow) ov12_0223783C(data->ballThrow), data->ballThrow = nullptr;
   BattlerData_StopIdleBounceAnim(data);
   VARC_dtor(data->archive);
   Heap_Free(data);
