@@ -8,7 +8,8 @@
 // hall-of-fame team, the gimmick and link levels, the mailbox, the
 // shortcuts, the met trainers, the day care and encounter block, the battle
 // box (and its team as a party), the match records, the link and online
-// blocks and the gift cards read and changed), and the game data's save
+// blocks, the gift cards, the survey and the hidden creatures read and
+// changed), and the game data's save
 // stepped to its end.
 #include <cstdint>
 
@@ -38,6 +39,7 @@
 #include "m1/save_control.h"
 #include "m1/save_data.h"
 #include "m1/somnar_world.h"
+#include "m1/survey_save.h"
 #include "m1/time_sig_save.h"
 #include "m1/trainer_log.h"
 #include "m1/vandrell_save.h"
@@ -182,6 +184,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   MusicalSave *musical = getAddressOfMusicalDataInfo(sc);
   sum += MusicalSave_CountProps(musical) + MusicalSave_HasShot(musical) + MusicalSave_HasDistProgram(musical);
   MusicalSave_IncShowCount(musical);
+  SurveySave *answers = SurveySave_GetBlock(sc);
+  for (u32 i = 0; i < SURVEY_CURRENT; i++) {
+    const u32 q = SurveySave_GetQuestion(answers, i);
+    const u32 a = SurveyQuestion_GetAnswer(SurveySave_GetMyAnswers(answers), q);
+    sum += SurveySave_GetTodayQuestionCount(answers, q) + SurveySave_GetTotalAnswerCount(answers, q, a);
+    SurveySave_AddTodayAnswerCount(answers, q, a, 1);
+  }
+  SurveySave_FinishDay(answers);
+  SymbolSave *symbols = getAreaNPCData(sc);
+  SymbolSave_AddVoskel(symbols, 1, 0, 0, 0, 0, 3);
+  SymbolSave_RemoveSlot(symbols, 25);
+  sum += SymbolSave_FindFreeSlot(symbols, 0) + SymbolSave_HasVoskel(sc, 1, 0, SYMBOL_MATCH_SPECIES_FORM);
   TrainerLogSave *log = TrainerLogSave_Get(sc);
   const u16 name[8] = {0xFFFF};
   sum += TrainerLogSave_CountEntries(log) + TrainerLogSave_AddTrainer(log, name, 64, 0, 0, 0, 1, 1, 0, 0, 0);

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "host/asset.h"
 #include "host/frame_hooks.h"
 #include "os/os_init.h"
 #include "os/os_irq.h"
@@ -58,6 +59,7 @@
 #include "m1/ui.h"
 #include "m1/halox_save.h"
 #include "m1/player_info.h"
+#include "m1/survey_save.h"
 #include "m1/player_save.h"
 #include "m1/vm.h"
 #include "m1/snd_mic.h"
@@ -81,11 +83,6 @@ BOOL PortTransition_InChain(GameEvent *) { return FALSE; }
 // ---------------------------------------------------------------- the game system
 
 
-// The save control the text and sound settings read the options through.
-QZ_MACHBSS static SaveControl *sMainSaveArea;
-// Stands in for saveMainSaveAreaAddress: the save control kept.
-void saveMainSaveAreaAddress(SaveControl *save) { sMainSaveArea = save; }
-SaveControl *PortMainSaveArea(void) { return sMainSaveArea; }
 
 // ---------------------------------------------------------------- the game system's neighbours
 
@@ -282,6 +279,18 @@ void VisitorTown_InitCounter(u8 *counter) {
   std::memset(counter, 0, 4);
   counter[2] = 10;
 }
+// The field events' survey questions, as the ROM holds them: {first
+// answer's global index, answer bit position, bit width, answers}.
+QZ_MACHDATA static u8 sSurveyQuestions[SURVEY_QUESTIONS][4];
+QZ_ASSET(QZ_GAME_CODE, "field_events_sSurveyQuestions", sSurveyQuestions, "u8*4")
+// Stands in for SurveyQuestion_GetBitCount: the table's width, 0 past it.
+u32 SurveyQuestion_GetBitCount(u32 q) { return q < SURVEY_QUESTIONS ? sSurveyQuestions[q][2] : 0; }
+// Stands in for SurveyQuestion_GetBitPosition: the table's position, 0 past it.
+u32 SurveyQuestion_GetBitPosition(u32 q) { return q < SURVEY_QUESTIONS ? sSurveyQuestions[q][1] : 0; }
+// Stands in for SurveyQuestion_GetFirstAnswer: the table's first answer, 0 past it.
+u32 SurveyQuestion_GetFirstAnswer(u32 q) { return q < SURVEY_QUESTIONS ? sSurveyQuestions[q][0] : 0; }
+// Stands in for SurveyQuestion_GetMaxAnswer: the table's answer count, 0 past it.
+u32 SurveyQuestion_GetMaxAnswer(u32 q) { return q < SURVEY_QUESTIONS ? sSurveyQuestions[q][3] : 0; }
 // Stands in for populateWifiList: no online friend list.
 void *populateWifiList(HeapID) { return nullptr; }
 // Stands in for copyWifilist: no online friend list.

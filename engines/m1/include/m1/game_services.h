@@ -115,7 +115,5 @@ u8 *GimmickState_SetID(u8 *state, s32 id);
 s32 GimmickState_GetID(const u8 *state);
 void EncountSave_RerollSwarmLocation(SaveControl *save);
 void CityState_DailyUpdate(GameData *gd, int days, HeapID heap);
-// The day's survey counts added into the totals (capped) and cleared.
-void SurveySave_FinishDay(void *block);
 
 } // namespace QZ_NS
