@@ -8,7 +8,7 @@
 // hall-of-fame team, the gimmick and link levels, the mailbox, the
 // shortcuts, the met trainers, the day care and encounter block, the battle
 // box (and its team as a party), the match records, the link and online
-// blocks, the gift cards, the survey and the hidden creatures read and
+// blocks, the gift cards, the friend lists, the survey and the hidden creatures read and
 // changed), and the game data's save
 // stepped to its end.
 #include <cstdint>
@@ -43,6 +43,7 @@
 #include "m1/time_sig_save.h"
 #include "m1/trainer_log.h"
 #include "m1/vandrell_save.h"
+#include "m1/wifi_list.h"
 #include "m1/world_trade_data.h"
 #include "m1/std.h"
 #include "m1/strbuf.h"
@@ -90,6 +91,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   romfix::Bytes card(data, data + size);
   card.resize(0x80000, 0xFF);
   if (!romfix::WriteFile("save.bin", card)) return 0;
+  // The overlays the online friend list's initialiser swaps.
+  QJL_OvlManagerInit(0, 16, 4, 4);
   // The game's block table over the kit's descriptor.
   SaveImageDesc &game = save_blocks_save_block_data;
   game.copy1 = m1kit::kGameSaveCopy1;
@@ -108,7 +111,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   for (int n = 0; n < 1000 && r < SAVE_STEP_DONE; n++) r = SaveData_SaveStep(s);
   freeSaveBlocks(s);
   if (!romfix::WriteFile("save.bin", card)) return 0;
-  QJL_OvlManagerInit(0, 16, 4, 4);
   initTableArea(0);  // the checksums of the tournament entries
   // The random state the battle box's regenerated creatures draw from.
   static QJL_FrameWork frameWork;
@@ -184,6 +186,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   MusicalSave *musical = getAddressOfMusicalDataInfo(sc);
   sum += MusicalSave_CountProps(musical) + MusicalSave_HasShot(musical) + MusicalSave_HasDistProgram(musical);
   MusicalSave_IncShowCount(musical);
+  WifiList *friends = SaveControl_GetWifiList(sc);
+  sum += WifiList_CountFriends(friends) + WifiList_GetFriendSlotCount(friends) + WifiList_GetFriendParam(friends, 31, 9);
+  WifiList_CompactFriends(friends);
+  KibletFriendList *roster = getKibletFriendListAddress(sc);
+  sum += KibletFriendList_CountPlayers(roster) + KibletFriendList_GetTradeCount(roster);
+  KibletFriendList_AddPlayer(roster, KibletFriendList_GetPlayer(roster, 99) ? KibletFriendList_GetPlayer(roster, 99) : &roster->players[0]);
   SurveySave *answers = SurveySave_GetBlock(sc);
   for (u32 i = 0; i < SURVEY_CURRENT; i++) {
     const u32 q = SurveySave_GetQuestion(answers, i);

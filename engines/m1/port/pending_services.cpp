@@ -291,10 +291,6 @@ u32 SurveyQuestion_GetBitPosition(u32 q) { return q < SURVEY_QUESTIONS ? sSurvey
 u32 SurveyQuestion_GetFirstAnswer(u32 q) { return q < SURVEY_QUESTIONS ? sSurveyQuestions[q][0] : 0; }
 // Stands in for SurveyQuestion_GetMaxAnswer: the table's answer count, 0 past it.
 u32 SurveyQuestion_GetMaxAnswer(u32 q) { return q < SURVEY_QUESTIONS ? sSurveyQuestions[q][3] : 0; }
-// Stands in for populateWifiList: no online friend list.
-void *populateWifiList(HeapID) { return nullptr; }
-// Stands in for copyWifilist: no online friend list.
-void copyWifilist(const void *, void *) {}
 // ---------------------------------------------------------------- the actors' movement, commands and draw side
 // Stands in for FieldActorMovecode_InitEventTypeProcThunk: no event-type process.
 void FieldActorMovecode_InitEventTypeProcThunk(FldActor *) {}

@@ -91,8 +91,6 @@ void *Calendar_Create(GameData *gd, HeapID heap);
 void Calendar_Free(void *calendar);
 void CityState_Init(u8 *state);
 void CityState_ApplyZoneAccess(const u8 *state);
-void *populateWifiList(HeapID heap);
-void copyWifilist(const void *src, void *dst);
 
 // The port's story and sweep hooks and engine M1's pilot adapter.
 void PortStory_Hook(GSYS *gsys);

@@ -34,6 +34,7 @@
 #include "m1/time_sig_save.h"
 #include "m1/trainer_log.h"
 #include "m1/vsk.h"
+#include "m1/wifi_list.h"
 #include "m1/voskzuv.h"
 #include "m1/world_trade_data.h"
 
@@ -54,7 +55,7 @@ QZ_MACHDATA static SaveBlockDef sMainBlocks[SAVE_MAIN_BLOCKS] = {
     QZ_BOX_(9), QZ_BOX_(10), QZ_BOX_(11), QZ_BOX_(12), QZ_BOX_(13), QZ_BOX_(14), QZ_BOX_(15), QZ_BOX_(16),
     QZ_BOX_(17), QZ_BOX_(18), QZ_BOX_(19), QZ_BOX_(20), QZ_BOX_(21), QZ_BOX_(22), QZ_BOX_(23), QZ_BOX_(24),
     {25, BagSave_GetBlockSize, BagSave_Init}, {26, VoskParty_GetSaveDataSize, VoskParty_Init}, {27, getSizeofTrainerData, TrainerDataSave_Init}, {28, PlayerSave_GetBlockSize, PlayerSave_Init},
-    {29, Cindrelspire_GetSurveySaveSize, Cindrelspire_InitSurveySave}, QZ_PENDING_(30, 1988), QZ_PENDING_(31, 3412), {32, HaloxSave_GetSize, HaloxSave_Init},
+    {29, Cindrelspire_GetSurveySaveSize, Cindrelspire_InitSurveySave}, {30, WifiList_GetSize, initWifi}, {31, KibletFriendList_GetSize, KibletFriendList_Init}, {32, HaloxSave_GetSize, HaloxSave_Init},
     QZ_PENDING_(33, 1624), {34, MysteryGiftSaveData_GetSize, MysteryGiftSaveData_Init}, {35, SomnarWorldSave_GetSize, SomnarWorldSave_Init}, {36, ChatterSave_GetSize, initTislouthChatter},
     {37, getSizeofAdventureDataBlk, initAdventureDataBlk}, {38, GameRecords_GetSize, initTrainerCardInfoBlk}, {39, QMSWordSave_GetSize, QMSWordSave_Init}, {40, MailBox_GetSize, MailBox_Init},
     QZ_PENDING_(41, 5120), {42, MusicalSave_GetSize, MusicalSave_Init}, {43, VisitorTownSave_GetSize, VisitorTownSave_Init}, {44, TrainerLogSave_GetSize, TrainerLogSave_Init},
