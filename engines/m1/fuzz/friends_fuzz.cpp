@@ -37,6 +37,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     WifiList_MergeFriendRecord(&list, info.gender, info.unionView);
     WifiList_SetFriendParam(&list, info.province, info.language, info.id);
     sum += WifiList_GetFriendParam(&list, info.province, info.language);
+    // The peer's first 12 bytes as its friend record, its ids as a friend code.
+    sum += compareFriendData(&info, list.userData, list.friendData[info.country % WIFI_FRIENDS]);
+    sum += WifiList_FindFriendKey(&list, (u64)info.profileId << 32 | info.id, &slot);
   }
   for (u32 i = 0; i <= CINDRELSPIRE_VISITORS; i++)
     for (u32 field = 0; field <= 7; field++) sum += Cindrelspire_GetVisitorParam(&block, i, field);

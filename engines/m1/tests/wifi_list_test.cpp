@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "creature_test.h"
+#include "m1/game_data.h"
 #include "m1/rtc_cache.h"
 #include "m1/save_control.h"
 #include "m1/wifi_list.h"
@@ -32,6 +33,39 @@ class WifiListTest : public m1test::NewSaveTest {
   }
 };
 using Roster = m1test::NewSaveTest;
+
+// Friend registration into the game data's list: a new friend, a known
+// one, the same profile under a newer record, a full list, a free slot
+// before a later match, and a friend code.
+class FriendRegistration : public WifiListTest {
+ protected:
+  void SetUp() override {
+    WifiListTest::SetUp();
+    gd_ = GameData_Create(0);
+    list_ = (WifiList *)GameData_GetWifiList(gd_);
+  }
+  void TearDown() override {
+    GameData_Free(gd_);
+    WifiListTest::TearDown();
+  }
+  static PlayerInfo Player(u32 id, u32 profile, u8 view, u16 firstChar) {
+    PlayerInfo p{};
+    for (u16 &c : p.name) c = 0xFFFF;
+    p.name[0] = firstChar;
+    p.id = id, p.profileId = profile, p.version = 21, p.unionView = view, p.gender = 1;
+    return p;
+  }
+  // Connection data of kind 3 (by profile) or kind 1 (a login id).
+  static std::vector<u8> Record(u32 kind, u32 word1, u32 word2 = 0) {
+    std::vector<u8> d(WIFI_FRIEND_DATA_SIZE, 0);
+    std::memcpy(&d[4], &word1, 4);
+    std::memcpy(&d[8], &word2, 4);
+    StubXnc_SetDataType(d.data(), kind);
+    return d;
+  }
+  GameData *gd_ = nullptr;
+  WifiList *list_ = nullptr;
+};
 
 TEST_F(WifiListTest, SlotsMoveDownCompactInOrderAndRecordsKeepTheirFields) {
   WifiList *list = SaveControl_GetWifiList(save_);
@@ -115,6 +149,77 @@ TEST_F(Roster, NewestFirstAKnownPlayerStaysAndTheHundredAndFirstPushesTheOldestO
   KibletFriendList_IncrementTradeCount(r);
   KibletFriendList_IncrementTradeCount(r);
   EXPECT_EQ(KibletFriendList_GetTradeCount(r), 99999u);
+}
+
+TEST_F(FriendRegistration, NewKnownAndSameProfileFriendsAndAFullList) {
+  const PlayerInfo ann = Player(100, 500, 3, 0x41);
+  EXPECT_FALSE(WifiList_AddFriend(gd_, &ann, Record(0, 500).data(), 0)) << "an invalid record";
+  EXPECT_EQ(WifiList_CountFriends(list_), 0u);
+  EXPECT_TRUE(WifiList_AddFriend(gd_, &ann, Record(3, 500).data(), 0));
+  EXPECT_EQ(WifiList_GetFriendName(list_, 0)[0], 0x41);
+  EXPECT_EQ(WifiList_GetFriendParam(list_, 0, WIFI_FRIEND_TRAINER_ID), 100u);
+  EXPECT_EQ(WifiList_GetFriendParam(list_, 0, WIFI_FRIEND_SEX), 1u);
+
+  WifiFriendRecord before = list_->friends[0];
+  const PlayerInfo annAgain = Player(101, 501, 7, 0x42);
+  EXPECT_FALSE(WifiList_AddFriend(gd_, &annAgain, Record(3, 500).data(), 0));
+  WifiFriendRecord after = list_->friends[0];
+  EXPECT_EQ(after.unionView, 7) << "a known friend changes only the appearance";
+  after.unionView = before.unionView;
+  EXPECT_EQ(std::memcmp(&before, &after, sizeof before), 0);
+
+  // Ann's login record first, then her profile record: same profile id.
+  const PlayerInfo bob = Player(200, 0, 1, 0x50);
+  ASSERT_TRUE(WifiList_AddFriend(gd_, &bob, Record(1, 0x1234, 0x5678).data(), 0));
+  EXPECT_EQ(compareFriendData(Record(1, 0x1234, 0x5678).data(), list_->userData, list_->friendData[1]), (u32)FRIEND_EQUAL);
+  EXPECT_EQ(compareFriendData(Record(3, 500).data(), list_->userData, list_->friendData[0]), (u32)FRIEND_EQUAL);
+  EXPECT_EQ(compareFriendData(Record(3, 9).data(), list_->userData, list_->friendData[0]), (u32)FRIEND_NEW);
+  PutFriend(list_, 2, 700);
+  WifiList_SetFriendParam(list_, 2, WIFI_FRIEND_TRAINER_ID, 1);
+  const PlayerInfo newer = Player(300, 700, 2, 0x60);
+  StubUserData own;
+  std::memcpy(&own, list_->userData, sizeof own);
+  std::vector<u8> newerRecord(WIFI_FRIEND_DATA_SIZE);
+  XNC_CreateFriendKeyToken(newerRecord.data(), StubXnc_MakeFriendKey(700, own.gameCode));  // profile 700 by its code
+  ASSERT_EQ(compareFriendData(newerRecord.data(), list_->userData, list_->friendData[2]), (u32)FRIEND_SAME_PROFILE);
+  EXPECT_FALSE(WifiList_AddFriend(gd_, &newer, newerRecord.data(), 0));
+  EXPECT_EQ(WifiList_GetFriendParam(list_, 2, WIFI_FRIEND_TRAINER_ID), 300u) << "the info replaced";
+  EXPECT_EQ(WifiList_GetFriendName(list_, 2)[0], 0) << "the stored name kept";
+  EXPECT_EQ(std::memcmp(list_->friendData[2], newerRecord.data(), WIFI_FRIEND_DATA_SIZE), 0) << "the record replaced";
+
+  for (u32 i = 3; i < WIFI_FRIENDS; i++) PutFriend(list_, i, 1000 + i);
+  std::vector<u8> full(sizeof *list_);
+  std::memcpy(full.data(), list_, full.size());
+  const PlayerInfo late = Player(400, 900, 1, 0x70);
+  EXPECT_FALSE(WifiList_AddFriend(gd_, &late, Record(3, 900).data(), 0));
+  EXPECT_EQ(std::memcmp(full.data(), list_, full.size()), 0) << "a full list changes nothing";
+
+  // A free slot before a later match is a new registration.
+  std::memset(list_->friendData[3], 0, WIFI_FRIEND_DATA_SIZE);
+  EXPECT_TRUE(WifiList_AddFriend(gd_, &late, Record(3, 1004).data(), 0));
+  EXPECT_EQ(WifiList_GetFriendParam(list_, 3, WIFI_FRIEND_TRAINER_ID), 400u);
+}
+
+TEST_F(FriendRegistration, AFriendCodeIsKnownNewOrRefused) {
+  const u8 *user = list_->userData;
+  StubUserData own;
+  std::memcpy(&own, user, sizeof own);
+  const u64 code = StubXnc_MakeFriendKey(500, own.gameCode);
+  s32 slot = 9;
+  EXPECT_EQ(WifiList_FindFriendKey(list_, code, &slot), (u32)FRIEND_NEW);
+  EXPECT_EQ(slot, 0);
+  EXPECT_EQ(WifiList_FindFriendKey(list_, code ^ (1ull << 40), &slot), (u32)FRIEND_INVALID);
+  EXPECT_EQ(WifiList_FindFriendKey(list_, StubXnc_MakeFriendKey(0, own.gameCode), &slot), (u32)FRIEND_INVALID);
+  u8 token[WIFI_FRIEND_DATA_SIZE];
+  XNC_CreateFriendKeyToken(token, code);
+  const PlayerInfo ann = Player(100, 500, 3, 0x41);
+  PutFriend(list_, 0, 77);
+  ASSERT_TRUE(WifiList_AddFriend(gd_, &ann, token, 0));
+  EXPECT_EQ(WifiList_FindFriendKey(list_, code, &slot), (u32)FRIEND_EQUAL);
+  EXPECT_EQ(slot, 1);
+  for (u32 i = 2; i < WIFI_FRIENDS; i++) PutFriend(list_, i, 1000 + i);
+  EXPECT_EQ(WifiList_FindFriendKey(list_, StubXnc_MakeFriendKey(501, own.gameCode), &slot), (u32)FRIEND_NEW);
+  EXPECT_EQ(slot, -1) << "no free slot";
 }
 
 }  // namespace m1_wifi_list_test

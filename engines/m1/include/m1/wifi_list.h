@@ -100,6 +100,23 @@ void WifiList_CreateExchangeToken(const WifiList *list, void *out);
 s32 WifiList_GetMyGSID(const WifiList *list);
 BOOL WifiList_HasValidProfile(const WifiList *list);
 
+// Friend registration: whether a friend record or key is known, the same
+// online profile under an older record, or new.
+enum : u32 {
+  FRIEND_EQUAL = 0,
+  FRIEND_SAME_PROFILE = 1,
+  FRIEND_NEW = 2,
+  FRIEND_INVALID = 3,
+};
+enum : u32 { FRIEND_ADD_NEW = 0, FRIEND_ADD_SAME_PROFILE = 1, FRIEND_ADD_KNOWN = 2 };
+u32 compareFriendData(const void *record, const void *userData, const void *known);
+u32 WifiList_FindFriendKey(const WifiList *list, u64 key, s32 *slot);
+u32 findFriendData(const void *record, s32 *slot);
+BOOL XNCFriend_UpdateFriendData(const void *record);
+BOOL WifiList_AddFriend(GameData *gd, const PlayerInfo *info, const void *record, HeapID heap);
+void addFriend(GameData *gd, const PlayerInfo *info, const void *record, u32 slot, HeapID heap, u32 kind);
+void setFriendInfo(WifiList *list, const PlayerInfo *info, u32 slot, HeapID heap, BOOL withName);
+
 // Friend roster.
 u32 KibletFriendList_GetSize(void);
 void KibletFriendList_Init(void *roster);

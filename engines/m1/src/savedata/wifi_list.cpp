@@ -8,7 +8,9 @@
 #include "rtc/rtc.h"
 #include "xnc/xnc_offline.h"
 
+#include "m1/game_data.h"
 #include "m1/ovl.h"
+#include "m1/qjl_net.h"
 #include "m1/rtc_cache.h"
 #include "m1/save_control.h"
 #include "m1/strbuf.h"
@@ -24,7 +26,7 @@ enum : u32 {
 };
 
 // The field's overlays give way to the online wrapper's while the user data is made.
-static constexpr s32 kFieldOverlays[2] = {10, 11}, kOnlineOverlays[2] = {13, 9};
+static constexpr s32 kFieldOverlays[2] = {10, 11}, kOnlineOverlays[2] = {9, 13};
 
 static BOOL OverlayLoaded(s32 id) {
   const u32 region = QJL_OvlGetMemoryRegion(id);
@@ -51,9 +53,9 @@ void initWifi(void *block) {
     if ((unloaded[i] = OverlayLoaded(kFieldOverlays[i]))) QJL_OvlUnload(kFieldOverlays[i]);
   for (u32 i = 0; i < 2; i++) loaded[i] = !OverlayLoaded(kOnlineOverlays[i]) && QJL_OvlLoad(kOnlineOverlays[i]);
   XNCRapCommon_ResetUserData(list->userData);
-  for (u32 i = 2; i-- > 0;)
+  for (u32 i = 0; i < 2; i++)
     if (loaded[i]) QJL_OvlUnload(kOnlineOverlays[i]);
-  for (u32 i = 2; i-- > 0;)
+  for (u32 i = 0; i < 2; i++)
     if (unloaded[i]) QJL_OvlLoad(kFieldOverlays[i]);
 }
 void copyWifilist(const void *src, void *dst) { std::memcpy(dst, src, WIFI_LIST_SIZE); }
@@ -192,6 +194,103 @@ s32 WifiList_GetMyGSID(const WifiList *list) {
 }
 BOOL WifiList_HasValidProfile(const WifiList *list) {
   return XNC_CheckHasProfile(list->userData) && XNC_CheckValidConsole(list->userData);
+}
+
+// ---------------------------------------------------------------- friend registration
+
+u32 compareFriendData(const void *record, const void *userData, const void *known) {
+  if (XNC_IsEqualFriendData(record, known)) return FRIEND_EQUAL;
+  const s32 id = XNC_GetGsProfileId(userData, record);
+  return id > 0 && id == XNC_GetGsProfileId(userData, known) ? FRIEND_SAME_PROFILE : FRIEND_NEW;
+}
+
+u32 WifiList_FindFriendKey(const WifiList *list, u64 key, s32 *slot) {
+  u8 token[WIFI_FRIEND_DATA_SIZE];
+  XNC_CreateFriendKeyToken(token, key);
+  const s32 id = XNC_GetGsProfileId(list->userData, token);
+  if (!XNC_CheckFriendKey(list->userData, key) || id <= 0) return FRIEND_INVALID;
+  const u32 known = WifiList_CountFriends(list);
+  for (u32 i = 0; i < known; i++)
+    if (XNC_GetGsProfileId(list->userData, list->friendData[i]) == id) {
+      *slot = (s32)i;
+      return FRIEND_EQUAL;
+    }
+  *slot = -1;
+  for (u32 i = 0; i < WIFI_FRIENDS && *slot < 0; i++)
+    if (!WifiList_IsFriendValid(list, i)) *slot = (s32)i;
+  return FRIEND_NEW;
+}
+
+// The net layer's working table and the player's own user data.
+static u8 *NetFriend(u32 i) { return (u8 *)QJL_NetGetFriendData() + i * WIFI_FRIEND_DATA_SIZE; }
+static const u8 *OwnUserData(void) { return SaveControl_GetWifiList(SaveControl_GetInstance())->userData; }
+
+u32 findFriendData(const void *record, s32 *slot) {
+  if (!XNC_IsValidFriendData(record)) return FRIEND_INVALID;
+  const u32 entries = QJL_NetGetFriendData() ? QjlNet_GetFriendListNum() : 0;
+  s32 firstFree = -1;
+  for (u32 i = 0; i < entries; i++) {
+    if (!XNC_IsValidFriendData(NetFriend(i))) {
+      if (firstFree < 0) firstFree = (s32)i;
+      continue;
+    }
+    const u32 match = compareFriendData(record, OwnUserData(), NetFriend(i));
+    if (match != FRIEND_NEW) {
+      *slot = (s32)i;
+      return match;
+    }
+  }
+  *slot = firstFree;
+  return FRIEND_NEW;
+}
+
+BOOL XNCFriend_UpdateFriendData(const void *record) {
+  s32 slot = -1;
+  switch (findFriendData(record, &slot)) {
+    case FRIEND_SAME_PROFILE: std::memcpy(NetFriend((u32)slot), record, WIFI_FRIEND_DATA_SIZE); return FALSE;
+    case FRIEND_NEW: return TRUE;
+    default: return FALSE;
+  }
+}
+
+void setFriendInfo(WifiList *list, const PlayerInfo *info, u32 slot, HeapID heap, BOOL withName) {
+  if (slot >= WIFI_FRIENDS) return;
+  if (withName) {
+    QJL_StrBuf *name = copyTrainerNameToNewStrbuf(info, heap);
+    WifiList_StoreFriendName(list, slot, name);
+    QJL_StrBufFree(name);
+  }
+  WifiList_SetFriendParam(list, slot, WIFI_FRIEND_SEX, getTrainerGender(info));
+  WifiList_SetFriendParam(list, slot, WIFI_FRIEND_TRAINER_ID, getTrainerID(info));
+  WifiList_SetFriendParam(list, slot, WIFI_FRIEND_PROFILE_ID, PlayerInfo_GetProfileId(info));
+  WifiList_SetFriendParam(list, slot, WIFI_FRIEND_UNION_VIEW, PlayerInfo_GetUnionView(info));
+}
+
+void addFriend(GameData *gd, const PlayerInfo *info, const void *record, u32 slot, HeapID heap, u32 kind) {
+  auto *list = (WifiList *)GameData_GetWifiList(gd);
+  if (!list || slot >= WIFI_FRIENDS) return;
+  if (kind != FRIEND_ADD_KNOWN) {
+    std::memcpy(list->friendData[slot], record, WIFI_FRIEND_DATA_SIZE);
+    setFriendInfo(list, info, slot, heap, kind == FRIEND_ADD_NEW);
+  }
+  WifiList_SetFriendParam(list, slot, WIFI_FRIEND_UNION_VIEW, PlayerInfo_GetUnionView(info));
+}
+
+BOOL WifiList_AddFriend(GameData *gd, const PlayerInfo *info, const void *record, HeapID heap) {
+  auto *list = (WifiList *)GameData_GetWifiList(gd);
+  if (!list || !XNC_IsValidFriendData(record)) return FALSE;
+  for (u32 i = 0; i < WIFI_FRIENDS; i++) {
+    if (!WifiList_IsFriendValid(list, i)) {
+      addFriend(gd, info, record, i, heap, FRIEND_ADD_NEW);
+      return TRUE;
+    }
+    switch (compareFriendData(record, list->userData, list->friendData[i])) {
+      case FRIEND_EQUAL: addFriend(gd, info, record, i, heap, FRIEND_ADD_KNOWN); return FALSE;
+      case FRIEND_SAME_PROFILE: addFriend(gd, info, record, i, heap, FRIEND_ADD_SAME_PROFILE); return FALSE;
+      default: break;
+    }
+  }
+  return FALSE;
 }
 
 // ---------------------------------------------------------------- the friend roster
