@@ -56,7 +56,7 @@ QZ_MACHDATA static SaveBlockDef sMainBlocks[SAVE_MAIN_BLOCKS] = {
     QZ_BOX_(17), QZ_BOX_(18), QZ_BOX_(19), QZ_BOX_(20), QZ_BOX_(21), QZ_BOX_(22), QZ_BOX_(23), QZ_BOX_(24),
     {25, BagSave_GetBlockSize, BagSave_Init}, {26, VoskParty_GetSaveDataSize, VoskParty_Init}, {27, getSizeofTrainerData, TrainerDataSave_Init}, {28, PlayerSave_GetBlockSize, PlayerSave_Init},
     {29, Cindrelspire_GetSurveySaveSize, Cindrelspire_InitSurveySave}, {30, WifiList_GetSize, initWifi}, {31, KibletFriendList_GetSize, KibletFriendList_Init}, {32, HaloxSave_GetSize, HaloxSave_Init},
-    QZ_PENDING_(33, 1624), {34, MysteryGiftSaveData_GetSize, MysteryGiftSaveData_Init}, {35, SomnarWorldSave_GetSize, SomnarWorldSave_Init}, {36, ChatterSave_GetSize, initTislouthChatter},
+    {33, TimeSigSave_GetSize, TimeSigSave_Init}, {34, MysteryGiftSaveData_GetSize, MysteryGiftSaveData_Init}, {35, SomnarWorldSave_GetSize, SomnarWorldSave_Init}, {36, ChatterSave_GetSize, initTislouthChatter},
     {37, getSizeofAdventureDataBlk, initAdventureDataBlk}, {38, GameRecords_GetSize, initTrainerCardInfoBlk}, {39, QMSWordSave_GetSize, QMSWordSave_Init}, {40, MailBox_GetSize, MailBox_Init},
     QZ_PENDING_(41, 5120), {42, MusicalSave_GetSize, MusicalSave_Init}, {43, VisitorTownSave_GetSize, VisitorTownSave_Init}, {44, TrainerLogSave_GetSize, TrainerLogSave_Init},
     {45, EventWork_GetBlockSize, EventWork_Init}, {46, WorldTradeData_GetBlockSize, WorldTradeData_Init}, {47, getSizeofTourneyBlock, clearTournamentBlock}, {48, GimmickSave_GetBlockSize, GimmickSave_Init},
