@@ -8,7 +8,7 @@
 // hall-of-fame team, the gimmick and link levels, the mailbox, the
 // shortcuts, the met trainers, the day care and encounter block, the battle
 // box (and its team as a party), the match records, the link and online
-// blocks, the gift cards, the friend lists, the survey and the hidden creatures read and
+// blocks, the gift cards, the friend lists, the subway, the survey and the hidden creatures read and
 // changed), and the game data's save
 // stepped to its end.
 #include <cstdint>
@@ -39,6 +39,7 @@
 #include "m1/save_control.h"
 #include "m1/save_data.h"
 #include "m1/somnar_world.h"
+#include "m1/subway_save.h"
 #include "m1/survey_save.h"
 #include "m1/time_sig_save.h"
 #include "m1/trainer_log.h"
@@ -192,6 +193,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   KibletFriendList *roster = getKibletFriendListAddress(sc);
   sum += KibletFriendList_CountPlayers(roster) + KibletFriendList_GetTradeCount(roster);
   KibletFriendList_AddPlayer(roster, KibletFriendList_GetPlayer(roster, 99) ? KibletFriendList_GetPlayer(roster, 99) : &roster->players[0]);
+  auto *play = (BSubwayPlayData *)SaveControl_GetBlockPtr(sc, 57);
+  auto *score = (BSubwayScoreData *)SaveControl_GetBlockPtr(sc, 58);
+  auto *online = (BSubwayWifiData *)SaveControl_GetBlockPtr(sc, 59);
+  for (u32 id = 0; id < 12; id++) {
+    u8 value[28];
+    sum += BSubwayPlayData_GetData(play, id, value);
+  }
+  BSubwayPlayData_IncRound(play);
+  BSubwayScoreData_CalcWifiScore(score, play);
+  sum += BSubwayScoreData_GetStage(score, 8) + BSubwayScoreData_SetWifiLoseCount(score, 3) + BSubwayScoreData_GetWifiScore(score);
+  BSubwayTrainer trainer;
+  BSubwayWifiData_GetTrainer(online, &trainer, 6);
+  sum += trainer.party[0] + BSubwayWifiLeader_CountList(online->leaders[0]) + BSubwayWifiData_GetRoomFlag(online, 10, 200, 0x0B061400);
   SurveySave *answers = SurveySave_GetBlock(sc);
   for (u32 i = 0; i < SURVEY_CURRENT; i++) {
     const u32 q = SurveySave_GetQuestion(answers, i);

@@ -30,6 +30,7 @@
 #include "m1/save_control.h"
 #include "m1/shortcut_save.h"
 #include "m1/somnar_world.h"
+#include "m1/subway_save.h"
 #include "m1/survey_save.h"
 #include "m1/time_sig_save.h"
 #include "m1/trainer_log.h"
@@ -62,7 +63,7 @@ QZ_MACHDATA static SaveBlockDef sMainBlocks[SAVE_MAIN_BLOCKS] = {
     {45, EventWork_GetBlockSize, EventWork_Init}, {46, WorldTradeData_GetBlockSize, WorldTradeData_Init}, {47, getSizeofTourneyBlock, clearTournamentBlock}, {48, GimmickSave_GetBlockSize, GimmickSave_Init},
     {49, BattleBoxSave_GetSize, BattleBoxSave_Init}, {50, getSizeofBreedingBlock, setEggArea}, {51, FieldActorAreaSize, FieldActorAreaInit}, {52, TrainerGameInfo_GetSize, TrainerGameInfo_Init},
     {53, getSizeofProbabilityTable, probability}, {54, ShortcutSave_GetSize, ShortcutSave_Init}, {55, getSizeofVoskzuvData, initVoskzuv}, {56, EncountSave_GetBlockSize, EncountSave_Init},
-    QZ_PENDING_(57, 60), QZ_PENDING_(58, 428), QZ_PENDING_(59, 2960), {60, RecordSave_GetSize, RecordSave_Init},
+    {57, BSubwayPlayData_GetSize, BSubwayPlayData_Init}, {58, BSubwayScoreData_GetSize, BSubwayScoreData_Init}, {59, BSubwayWifiData_GetSize, BSubwayWifiData_Init}, {60, RecordSave_GetSize, RecordSave_Init},
     {61, getSizeofNpcData, initNpcData}, {62, HaloxPhrases_GetSize, HaloxPhrases_Init}, {63, SurveySave_GetSize, SurveySave_Init}, {64, CindrelspireSave_GetBlockSize, CindrelspireSave_Init},
     {65, QuirrowSave_GetSize, QuirrowSave_Init}, {66, HallOfFameTeam_GetSize, HallOfFameTeam_Init}, {67, TradedVoskelSave_GetSize, TradedVoskelSave_Init}, {68, getSizeofHollow_RivalData, clearHollowRivalData},
 };
