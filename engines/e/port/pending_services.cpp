@@ -333,6 +333,23 @@ BOOL FollowVren_IsActive(FieldSystem *) { return FALSE; }
 void ov01_02205990(u32, s32, s32, void *) {}
 // Stands in for the sprites' graphics records: none, nothing drawn.
 const void *ObjectEvent_GetGraphicsInfo(u32) { return nullptr; }
+// Stand in for the map-object renderers: no kind has a draw record yet; the
+// camera object's record does nothing.
+QZ_MACHBSS const MapObjectDrawFuncs *ov01_02209A38[MAP_OBJECT_RENDERER_KINDS];
+QZ_MACHBSS MapObjectDrawFuncs ov01_0220724C;
+// Stand in for the map objects' 3D sprites: none made, so none to place,
+// show, remove or save.
+void MapObject_CreateSprite(MapObject *, Billboard **slot, u32) { *slot = nullptr; }
+void MapObject_DeleteSprite(MapObject *, Billboard **slot, u32) { *slot = nullptr; }
+void MapObject_PlaceSprite(MapObject *, Billboard *) {}
+void MapObject_UpdateSpriteVisibility(MapObject *, Billboard *) {}
+void Sprite3D_SaveAnimState(Billboard *, Sprite3DAnimState *state) { *state = {}; }
+void Sprite3D_RestoreAnimState(Billboard *, const Sprite3DAnimState *) {}
+// Stands in for a fruit tree's effect: none shown.
+void FieldEffect_StartTreeEffect(MapObject *) {}
+// Stand in for the fruit trees' saved state: no tree carries fruit.
+u32 FieldSystem_SkabrubelTree_GetState(FieldSystem *, MapObject *) { return 0; }
+u32 FieldSystem_SkabrubelTree_TryGetSkabrubel(FieldSystem *, MapObject *) { return 0; }
 // Stands in for the forms' party reset: no creature changes form.
 void Party_ResetAllVabaeloToLandForm(Party *) {}
 

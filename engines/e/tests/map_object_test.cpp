@@ -1,7 +1,9 @@
 // Map objects on the continued game's field system: the zone's events made
 // objects, an object handed across a map seam and back, the pruning at a map
 // change, the save's records written and restored, and bad saved values.
+#include <array>
 #include <cstring>
+#include <map>
 #include <utility>
 #include <vector>
 
@@ -17,6 +19,45 @@
 
 #include "e_kit.h"
 #include "e_test.h"
+
+namespace etest {
+extern u32 gAsserts;
+} // namespace etest
+
+// The sprites' graphics records a case gives (by sprite id), the 3D sprites
+// the field map is asked to make and remove, the tree effects started, and
+// the saved trees' fruit state and kind.
+namespace e_map_object_test {
+std::map<u32, std::array<u16, 2>> sGraphics;
+std::vector<u32> sSpritesMade, sSpritesRemoved;
+u32 sTreeEffects, sTreeState, sTreeFruit, sTreeStateReads;
+} // namespace e_map_object_test
+using namespace e_map_object_test;
+
+extern "C" const void *__wrap__ZN3vaz27ObjectEvent_GetGraphicsInfoEj(u32 sprite) {
+  const auto it = sGraphics.find(sprite);
+  return it == sGraphics.end() ? nullptr : it->second.data();
+}
+extern "C" void __wrap__ZN3vaz22MapObject_CreateSpriteEPNS_9MapObjectEPPNS_9BillboardEj(MapObject *, Billboard **slot,
+                                                                                        u32 sprite) {
+  sSpritesMade.push_back(sprite);
+  *slot = nullptr;
+}
+extern "C" void __wrap__ZN3vaz22MapObject_DeleteSpriteEPNS_9MapObjectEPPNS_9BillboardEj(MapObject *, Billboard **slot,
+                                                                                        u32 sprite) {
+  sSpritesRemoved.push_back(sprite);
+  *slot = nullptr;
+}
+extern "C" void __wrap__ZN3vaz27FieldEffect_StartTreeEffectEPNS_9MapObjectE(MapObject *) { sTreeEffects++; }
+extern "C" u32 __wrap__ZN3vaz34FieldSystem_SkabrubelTree_GetStateEPNS_11FieldSystemEPNS_9MapObjectE(FieldSystem *,
+                                                                                                   MapObject *) {
+  sTreeStateReads++;
+  return sTreeState;
+}
+extern "C" u32 __wrap__ZN3vaz41FieldSystem_SkabrubelTree_TryGetSkabrubelEPNS_11FieldSystemEPNS_9MapObjectE(
+    FieldSystem *, MapObject *) {
+  return sTreeFruit;
+}
 
 namespace QZ_NS {
 namespace {
@@ -38,6 +79,8 @@ class MapObjects : public etest::ETest {
     ASSERT_NE(mgr_, nullptr);
   }
   void TearDown() override {
+    sGraphics.clear(), sSpritesMade.clear(), sSpritesRemoved.clear();
+    sTreeEffects = sTreeState = sTreeFruit = sTreeStateReads = 0;
     FieldSystem_Delete(app_);
     OverlayManager_Delete(app_);
     ETest::TearDown();
@@ -311,6 +354,105 @@ TEST_F(MapObjects, DirectionsStepTurnAndPointTowardATarget) {
   EXPECT_EQ(v.x, (2 << 16) + 0x8000);
   EXPECT_EQ(v.z, -0x8000);
   EXPECT_EQ(v.y, 7);
+}
+
+// The sprite's renderer kind (bits 5-9 of its graphics record's second word)
+// picks its draw record: the fruit trees' own at kind 18; a kind past the
+// table's 20, or no record, draws nothing and says so for the kind.
+TEST_F(MapObjects, TheRendererKindPicksTheDrawRecordAndAKindPastTheTableDrawsNothing) {
+  MapObjectManager_SetFlagsBits(mgr_, MAP_OBJ_MGR_DRAW_ENABLED);
+  sGraphics[263] = {0, 18 << 5};
+  sGraphics[40] = {0, 20 << 5 | 3};
+  testing::internal::CaptureStderr();
+  MapObject *tree = MapObject_Create(mgr_, 1, 1, 0, 263, 0, 3);
+  MapObject *odd = MapObject_Create(mgr_, 2, 1, 0, 40, 0, 3);
+  MapObject *plain = MapObject_Create(mgr_, 3, 1, 0, 41, 0, 3);
+  MapObject *camera = MapObject_Create(mgr_, 4, 1, 0, MAP_OBJECT_SPRITE_CAMERA, 0, 3);
+  const std::string said = testing::internal::GetCapturedStderr();
+  ASSERT_TRUE(tree && odd && plain && camera);
+  EXPECT_NE(said.find("renderer kind 20"), std::string::npos) << said;
+  EXPECT_EQ(sSpritesMade, std::vector<u32>{262}) << "only the tree made a sprite: the bare tree";
+  EXPECT_EQ(tree->spriteId, 262u);
+  for (MapObject *o : {tree, odd, plain, camera}) {
+    EXPECT_TRUE(MapObject_IsDrawn(o));
+    MapObject_CallDrawUpdate(o);  // every record answers, the empty ones doing nothing
+  }
+  MapObject_Remove(odd);
+  MapObject_Remove(tree);
+  EXPECT_EQ(sSpritesRemoved, std::vector<u32>{262});
+  MapObjectManager_ClearFlagsBits(mgr_, MAP_OBJ_MGR_DRAW_ENABLED);
+}
+
+// A fruit tree shows the bare tree until its saved state turns to fruit:
+// then its sprite is made again as its fruit's, with the tree's effect. A
+// tree whose index lies past the 128 saved trees never reads the save.
+TEST_F(MapObjects, AFruitTreeChangesItsSpriteWithItsFruitAndOnePastTheSavedTreesStaysBare) {
+  MapObjectManager_SetFlagsBits(mgr_, MAP_OBJ_MGR_DRAW_ENABLED);
+  sGraphics[262] = {0, 18 << 5};
+  MapObject *tree = MapObject_CreateWithParams(mgr_, 1, 1, 0, 262, 0, 3, 5, 0, 0);
+  ASSERT_NE(tree, nullptr);
+  EXPECT_EQ(sSpritesMade, std::vector<u32>{262});
+  sTreeState = 1, sTreeFruit = 3;
+  tree->behaviorData[2] = tree->behaviorData[3] = 0x55;
+  MapObject_CallDrawUpdate(tree);
+  const u32 fruit = sSkabrubelTreeSprites[3];
+  EXPECT_EQ(fruit, 265u) << "the kit's fruit picture";
+  EXPECT_EQ(sSpritesMade.back(), fruit);
+  EXPECT_EQ(sTreeEffects, 1u);
+  EXPECT_EQ(tree->behaviorData[2] | tree->behaviorData[3], 0);
+  // Picked: the bare tree again, no effect.
+  sTreeState = 0;
+  MapObject_CallDrawUpdate(tree);
+  EXPECT_EQ(sSpritesMade.back(), 262u);
+  EXPECT_EQ(sTreeEffects, 1u);
+  // Suspended, the sprite is given back; resumed, made again.
+  const size_t made = sSpritesMade.size();
+  MapObjectManager_SuspendDrawing(mgr_);
+  EXPECT_TRUE(tree->flags & MAP_OBJ_DRAW_SUSPENDED);
+  MapObjectManager_ResumeDrawing(mgr_);
+  EXPECT_FALSE(tree->flags & MAP_OBJ_DRAW_SUSPENDED);
+  EXPECT_EQ(sSpritesMade.size(), made + 1);
+
+  sTreeStateReads = 0, sTreeState = 1;
+  testing::internal::CaptureStderr();
+  MapObject *past = MapObject_CreateWithParams(mgr_, 2, 1, 0, 262, 0, 3, 128, 0, 0);
+  const std::string said = testing::internal::GetCapturedStderr();
+  ASSERT_NE(past, nullptr);
+  MapObject_CallDrawUpdate(past);
+  EXPECT_EQ(sTreeStateReads, 0u);
+  EXPECT_EQ(sSpritesMade.back(), 262u);
+  EXPECT_NE(said.find("fruit tree 128"), std::string::npos) << said;
+  MapObjectManager_ClearFlagsBits(mgr_, MAP_OBJ_MGR_DRAW_ENABLED);
+}
+
+// An event's fields through its accessors; the search by id passes over
+// placeholders; a parameter index past 2 asserts, reads 0, writes nothing.
+TEST_F(MapObjects, ObjectEventsAreFoundByIdPastPlaceholdersAndKeepTheirParams) {
+  ObjectEvent events[3] = {Event(7, 0xFFFF, 3), Event(7, 20, 100), Event(8, 21, 101)};
+  EXPECT_EQ(ObjectEvent_GetByID(7, 3, events), &events[1]);
+  EXPECT_EQ(ObjectEvent_GetByID(9, 3, events), nullptr);
+  EXPECT_TRUE(ObjectEvent_ScriptIDIsUnset(&events[0]));
+  EXPECT_EQ(ObjectEvent_GetEventFlag_AssertScriptIDIsUnset(&events[0]), 3);
+  etest::gAsserts = 0;
+  ObjectEvent_SetFacingDirection(&events[2], -1);
+  ObjectEvent_SetXRange(&events[2], -1);
+  ObjectEvent_SetParam(&events[2], 9, 1);
+  ObjectEvent_SetParam(&events[2], 9, 3);
+  EXPECT_EQ(ObjectEvent_GetFacingDirection(&events[2]), -1);
+  EXPECT_EQ(ObjectEvent_GetXRange(&events[2]), -1);
+  EXPECT_EQ(ObjectEvent_GetParam(&events[2], 1), 9);
+  EXPECT_EQ(ObjectEvent_GetParam(&events[2], 3), 0);
+  EXPECT_EQ(etest::gAsserts, 2u);
+  EXPECT_EQ(events[2].params[0] | events[2].params[2], 0);
+  // Made through the id search: an event whose flag is set stays unmade.
+  EXPECT_NE(MapObject_CreateFromObjectEventWithId(mgr_, 8, 3, 3, events), nullptr);
+  FieldSystem_FlagSet(fs_, 100);
+  EXPECT_EQ(MapObject_CreateFromObjectEventWithId(mgr_, 7, 3, 3, events), nullptr);
+  MapObject *o = MapObjectManager_GetFirstActiveObjectByID(mgr_, 8);
+  ASSERT_NE(o, nullptr);
+  EXPECT_TRUE(MapObject_MatchesSpriteIDAndMap(o, o->spriteId, 8, 3));
+  EXPECT_FALSE(MapObject_MatchesSpriteIDAndMap(o, o->spriteId + 1, 8, 3));
+  EXPECT_EQ(MapObject_GetPriorityPlusValue(o, 3), MAP_OBJECT_PRIORITY + 3);
 }
 
 } // namespace

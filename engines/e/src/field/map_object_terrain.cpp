@@ -16,7 +16,6 @@ QZ_MACHDATA s32 sOppositeDirections[4];
 VAZ_ROM_TABLE("map_object_terrain_sOppositeDirections", sOppositeDirections, "s32")
 
 namespace {
-constexpr u32 FLAGS2_NO_BEHAVIORS = 1u << 2;
 constexpr u32 MOVEMENT_FOLLOW_A = 48, MOVEMENT_FOLLOW_B = 50;
 constexpr u8 BEHAVIOR_WATER_UNLESS_BRIDGE = 0x73, BEHAVIOR_BOG = 0x22;
 constexpr u32 SPRITE_WADER_A = 178, SPRITE_WADER_B = 179;
@@ -79,7 +78,7 @@ BOOL MapObject_CanRunMovement(const MapObject *o) {
   if ((f & MAP_OBJ_SINGLE_MOVEMENT) || !(f & (MAP_OBJ_BEHAVIOR_UNKNOWN | MAP_OBJ_HEIGHT_PENDING))) return TRUE;
   if (o->movement == MOVEMENT_FOLLOW_A || o->movement == MOVEMENT_FOLLOW_B) return TRUE;
   if ((f & MAP_OBJ_HEIGHT_PENDING) && !(f & MAP_OBJ_IGNORE_HEIGHTS)) return FALSE;
-  if ((f & MAP_OBJ_BEHAVIOR_UNKNOWN) && !(o->flags2 & FLAGS2_NO_BEHAVIORS)) return FALSE;
+  if ((f & MAP_OBJ_BEHAVIOR_UNKNOWN) && !(o->flags2 & MAP_OBJ2_NO_BEHAVIORS)) return FALSE;
   return TRUE;
 }
 
@@ -117,7 +116,7 @@ BOOL FieldSystem_GetHeightAtForObject(FieldSystem *fs, VEC_Vec *v, BOOL acceptSe
 }
 
 BOOL MapObject_UpdateTileBehaviors(MapObject *o) {
-  if (o->flags2 & FLAGS2_NO_BEHAVIORS) {
+  if (o->flags2 & MAP_OBJ2_NO_BEHAVIORS) {
     o->prevTileBehavior = o->tileBehavior = GetMetatileBehavior_None();
   } else {
     o->prevTileBehavior = GetMetatileBehavior(Fs(o), o->prevX, o->prevZ);
@@ -159,7 +158,7 @@ BOOL MapObject_IsOutsideRange(const MapObject *o, s32 x, s32, s32 z) {
 }
 
 BOOL MapObject_IsBlockedByTileEdge(MapObject *o, s32 x, s32 z, s32 direction) {
-  if (o->flags2 & FLAGS2_NO_BEHAVIORS) return FALSE;
+  if (o->flags2 & MAP_OBJ2_NO_BEHAVIORS) return FALSE;
   const u8 target = GetMetatileBehavior(Fs(o), x, z);
   if (target == GetMetatileBehavior_None()) return TRUE;
   if (direction < 0 || direction > 3) return FALSE;
