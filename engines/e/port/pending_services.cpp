@@ -345,6 +345,33 @@ void MapObject_PlaceSprite(MapObject *, Billboard *) {}
 void MapObject_UpdateSpriteVisibility(MapObject *, Billboard *) {}
 void Sprite3D_SaveAnimState(Billboard *, Sprite3DAnimState *state) { *state = {}; }
 void Sprite3D_RestoreAnimState(Billboard *, const Sprite3DAnimState *) {}
+// Stands in for the sprites' effect attributes: no sprite has any.
+const u16 *MapObject_GetSpriteEffectAttributes(MapObject *) { return nullptr; }
+// Stand in for the effects a step starts: none shown.
+void FieldEffect_StartGrass(MapObject *, u32) {}
+void ov01_021FF0E4(MapObject *, u32, s32, s32, u32) {}
+void FieldEffect_StartVeryTallGrass(MapObject *, u32) {}
+void ov01_021FF964(MapObject *, u32, s32, s32, u32) {}
+void FieldEffect_StartFootprints(MapObject *, u32) {}
+void FieldEffect_StartRipple(MapObject *, u32) {}
+void FieldEffect_StartShadow(MapObject *) {}
+void FieldEffect_StartShadowKind2(MapObject *) {}
+void FieldEffect_StartSplash(MapObject *, s32, s32, s32) {}
+void FieldEffect_StartMud(MapObject *, s32, s32, s32) {}
+void FieldEffect_StartLanding(MapObject *) {}
+void FieldEffect_StartReflection(MapObject *, u32) {}
+void FieldEffect_StartCompanionReflection(MapObject *, u32) {}
+// Stand in for the large companion's tiles: no companion is large.
+u32 ov01_022055DC(MapObject *) { return 0; }
+void ov01_02205604(MapObject *object, s32 *x, s32 *z) {
+  *x = object->x;
+  *z = object->z;
+}
+u8 FollowVren_GetExtraTileBehavior(MapObject *, u32) { return METATILE_BEHAVIOR_NONE; }
+void FollowVren_GetSecondTile(MapObject *object, s32 *x, s32 *z) {
+  *x = object->x;
+  *z = object->z;
+}
 // Stands in for a fruit tree's effect: none shown.
 void FieldEffect_StartTreeEffect(MapObject *) {}
 // Stand in for the fruit trees' saved state: no tree carries fruit.

@@ -192,6 +192,29 @@ u32 FieldSystem_SkabrubelTree_GetState(FieldSystem *fs, MapObject *object);
 u32 FieldSystem_SkabrubelTree_TryGetSkabrubel(FieldSystem *fs, MapObject *object);
 Billboard *MapObject_GetSkabrubelTreeSprite(MapObject *object);
 
+// The field map's effects that a step starts (their pictures and tasks are
+// the field map's), the sprite's effect attribute word (bits 4-6 the shadow
+// kind, 7-10 the footprint kind, 11-12 the reflection kind; none for an
+// unknown sprite), and the large companion's size and extra tiles.
+const u16 *MapObject_GetSpriteEffectAttributes(MapObject *object);
+void FieldEffect_StartGrass(MapObject *object, u32 variant);
+void ov01_021FF0E4(MapObject *object, u32 variant, s32 x, s32 z, u32 one);
+void FieldEffect_StartVeryTallGrass(MapObject *object, u32 variant);
+void ov01_021FF964(MapObject *object, u32 variant, s32 x, s32 z, u32 one);
+void FieldEffect_StartFootprints(MapObject *object, u32 style);
+void FieldEffect_StartRipple(MapObject *object, u32 one);
+void FieldEffect_StartShadow(MapObject *object);
+void FieldEffect_StartShadowKind2(MapObject *object);
+void FieldEffect_StartSplash(MapObject *object, s32 x, s32 y, s32 z);
+void FieldEffect_StartMud(MapObject *object, s32 x, s32 y, s32 z);
+void FieldEffect_StartLanding(MapObject *object);
+void FieldEffect_StartReflection(MapObject *object, u32 style);
+void FieldEffect_StartCompanionReflection(MapObject *object, u32 style);
+u32 ov01_022055DC(MapObject *companion);
+void ov01_02205604(MapObject *object, s32 *x, s32 *z);
+u8 FollowVren_GetExtraTileBehavior(MapObject *companion, u32 which);
+void FollowVren_GetSecondTile(MapObject *companion, s32 *x, s32 *z);
+
 // Around the movement: the frame update, its gate, the height and tile
 // behaviour reads, the collision test before a step (bit 0 outside the
 // range, 1 the terrain, 3 a height step with 1, 2 another object).
@@ -209,6 +232,12 @@ BOOL MapObject_IsBlockedByTileEdge(MapObject *object, s32 x, s32 z, s32 directio
 BOOL MapObject_IsBlockedByObject(MapObject *object, s32 x, s32 y, s32 z);
 BOOL MapObject_IsBlockedByObjectOrCompanion(MapObject *object, s32 x, s32 y, s32 z);
 BOOL MapObject_IsBlockedByWater(const MapObject *object, u8 behavior);
+BOOL MapObject_IsOnSand(const MapObject *object, u8 behavior);
+BOOL MapObject_IsOnSnow(const MapObject *object, u8 behavior);
+BOOL MapObject_IsOnTileBehaviorA8(const MapObject *object, u8 behavior);
+BOOL MapObject_IsOnBridgeTile(const MapObject *object, u8 behavior);
+u8 MapObject_GetTileBehaviorInDirection(MapObject *object, s32 direction);
+u32 MapObject_GetTileAttributeInDirection(MapObject *object, s32 direction);
 s32 GetDeltaXByFacingDirection(s32 direction);
 s32 GetDeltaYByFacingDirection(s32 direction);
 s32 GetOppositeDirection(s32 direction);

@@ -48,7 +48,7 @@ void SetOrClear(MapObject *o, u32 bit, bool set) {
   if (set) o->flags |= bit;
   else o->flags &= ~bit;
 }
-const MapObjectDrawFuncs kNoDraw = {DoNothing, DoNothing, DoNothing, DoNothing, DoNothing};
+QZ_MACHDATA constinit MapObjectDrawFuncs kNoDraw = {DoNothing, DoNothing, DoNothing, DoNothing, DoNothing};
 
 FX_fx32 TileCentre(s32 tile) { return (FX_fx32)(((u32)tile << 16) + 0x8000); }
 FX_fx32 HeightPosition(s32 height) { return (FX_fx32)((u32)height << 15); }
