@@ -337,6 +337,15 @@ const void *ObjectEvent_GetGraphicsInfo(u32) { return nullptr; }
 // camera object's record does nothing.
 QZ_MACHBSS const MapObjectDrawFuncs *ov01_02209A38[MAP_OBJECT_RENDERER_KINDS];
 QZ_MACHBSS MapObjectDrawFuncs ov01_0220724C;
+// Stands in for the renderer's draw step: the object's draw update, unless
+// drawing is frozen, the object undrawn, or paused with no held command.
+void MapObject_RunDrawUpdate(MapObject *o) {
+  if ((o->manager->flags & MAP_OBJ_MGR_DRAW_FROZEN) || !(o->flags & MAP_OBJ_DRAWN)) return;
+  if (MapObject_CheckMovementPaused(o) && !(o->flags & MAP_OBJ_HELD_MOVEMENT)) return;
+  o->draw.update(o);
+}
+// Stands in for releasing unused sprite resources: none are loaded.
+void MapObjectRender_ReleaseUnused(MapObjectManager *, void *) {}
 // Stand in for the map objects' 3D sprites: none made, so none to place,
 // show, remove or save.
 void MapObject_CreateSprite(MapObject *, Billboard **slot, u32) { *slot = nullptr; }

@@ -170,6 +170,10 @@ const void *ObjectEvent_GetGraphicsInfo(u32 spriteId);
 enum : u32 { MAP_OBJECT_RENDERER_KINDS = 20, MAP_OBJECT_SPRITE_CAMERA = 0x2000 };
 extern const MapObjectDrawFuncs *ov01_02209A38[MAP_OBJECT_RENDERER_KINDS];
 extern MapObjectDrawFuncs ov01_0220724C;
+// The draw step of an object's frame task, and the release of the sprite
+// and model resources no active object uses after a map change.
+void MapObject_RunDrawUpdate(MapObject *object);
+void MapObjectRender_ReleaseUnused(MapObjectManager *manager, void *renderManager);
 
 // What a fruit tree's draw record asks: its 3D sprite made, placed, shown
 // and removed by the field map, its saved tree's fruit state and kind.

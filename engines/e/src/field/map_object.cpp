@@ -116,10 +116,7 @@ void MapObject_InitDrawing(MapObject *o) {
 void MapObject_Task(SysTask *, void *data) {
   MapObject *o = static_cast<MapObject *>(data);
   MapObject_Update(o);
-  if (!(o->flags & MAP_OBJ_ACTIVE) || !MapObjectManager_IsDrawingEnabled(o->manager)) return;
-  if (o->manager->flags & MAP_OBJ_MGR_DRAW_FROZEN || !(o->flags & MAP_OBJ_DRAWN)) return;
-  if (MapObject_CheckMovementPaused(o) && !(o->flags & MAP_OBJ_HELD_MOVEMENT)) return;
-  o->draw.update(o);
+  if ((o->flags & MAP_OBJ_ACTIVE) && MapObjectManager_IsDrawingEnabled(o->manager)) MapObject_RunDrawUpdate(o);
 }
 
 // An object whose task could not be made neither moves nor draws.
@@ -335,6 +332,7 @@ void MapObjectManager_RemoveObjectsNotInEvents(MapObjectManager *m, u32, u32 map
     if (!(o.flags & MAP_OBJ_ACTIVE) || MapObject_MatchObjectEvents(o, mapId, count, events)) continue;
     if (o.mapId != mapId && !(o.flags & MAP_OBJ_KEEP)) MapObject_Remove(&o);
   }
+  MapObjectRender_ReleaseUnused(m, m->renderManager);
 }
 
 void MapObjectManager_FreezeAll(MapObjectManager *m) { m->flags |= MAP_OBJ_MGR_MOVEMENT_FROZEN | MAP_OBJ_MGR_DRAW_FROZEN; }
@@ -595,7 +593,7 @@ static void ResumeOne(MapObject *o) {
   if (o->flags & MAP_OBJ_DRAWN) o->draw.resume(o);
   else MapObject_InitDrawing(o);
   MapObject_RestartStepEffects(o);
-  if (o->movement >= MOVEMENT_REFRESH_FIRST && o->movement <= MOVEMENT_REFRESH_LAST) o->movementStep_(o);
+  if (o->movement >= MOVEMENT_REFRESH_FIRST && o->movement <= MOVEMENT_REFRESH_LAST) MapObject_RefreshSpecialMovement(o);
 }
 
 void MapObjectManager_ResumeDrawing(MapObjectManager *m) {
