@@ -13,8 +13,6 @@
 
 #include "base/options.h"
 #include "host/frame_hooks.h"
-#include "core/reset.h"
-#include "core/testrun.h"
 #include "host/pilot.h"
 #include "m1_field_run.h"
 #include "m1_saved_game.h"
@@ -39,6 +37,16 @@
 #include "m1/wipe.h"
 
 using namespace QZ_NS;
+
+// The host's save-first requests as its user interface makes them, and the
+// helpers a saved request starts.
+extern "C" {
+int qzport_save_first_possible(void);
+int qzport_save_first(int thenGames);
+int qzport_save_first_state(void);
+void qzport_save_first_stop(void);
+void qzport_press_stop(void);
+}
 
 // The pilot's frame record of the last event-runner frame, and how many
 // frames it was handed (the game system's cases wrap it).

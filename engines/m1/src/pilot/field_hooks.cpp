@@ -105,7 +105,7 @@ BOOL PortSave_InChain(GSYS *gsys, s32 *step) {
 }
 
 // The callbacks whose events make a frame a map transition.
-static constexpr GameEventFunc sTransitionCallbacks[] = {
+QZ_MACHDATA static GameEventFunc sTransitionCallbacks[] = {
     EventMapChangeCore,                EventMapChangeWarp_Callback,       EventMapChangeCommWarp_Callback,
     EventMapChange_Callback,           EventMapChangeFakeWarp_Callback,   EventMapChangeQuicksand_Callback,
     EventMapChangeEscapeRope_Callback, EventMapChangeDig_Callback,        EventMapChangeTeleport_Callback,
