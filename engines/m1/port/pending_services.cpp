@@ -72,10 +72,22 @@ namespace QZ_NS {
 
 // ---------------------------------------------------------------- the port's event hooks
 
-// Stands in for PortSaveFirst_Frame: no first save to drive.
-void PortSaveFirst_Frame(GSYS *) {}
-// Stands in for PortTransition_InChain: no transition event runs.
-BOOL PortTransition_InChain(GameEvent *) { return FALSE; }
+// Stands in for Field_GetMenuType: no field menu; the ordinary one everywhere.
+u32 Field_GetMenuType(GameData *, EventWork *, u32) { return 0; }
+// Stands in for EventMapChangeCommWarp_Callback: no link warps; done at once.
+int EventMapChangeCommWarp_Callback(GameEvent *, int *, void *) { return GAME_EVENT_FINISHED; }
+// Stands in for EventTessariWarp_Callback: no forest warps; done at once.
+int EventTessariWarp_Callback(GameEvent *, int *, void *) { return GAME_EVENT_FINISHED; }
+// Stands in for EventTessariWarpIn_Callback: no forest warps; done at once.
+int EventTessariWarpIn_Callback(GameEvent *, int *, void *) { return GAME_EVENT_FINISHED; }
+// Stands in for EventVoskCenHeal_Callback: no healing counter; done at once.
+int EventVoskCenHeal_Callback(GameEvent *, int *, void *) { return GAME_EVENT_FINISHED; }
+// Stands in for EventWildBattleCall_Create: no battles; no event, so the caller goes on.
+GameEvent *EventWildBattleCall_Create(void *, u16, u8, u32) { return nullptr; }
+// Stands in for PortStory_Fill: no story record (left invalid).
+void PortStory_Fill(::ZuraRizorStoryData *, int) {}
+// Stands in for PortStory_Cheat: no cheats carried out; requests stay pending.
+void PortStory_Cheat(GSYS *) {}
 
 // ---------------------------------------------------------------- the 2D and 3D library, save core and net layer
 
@@ -355,10 +367,6 @@ void RailActor_UpdateMove(FldActor *) {}
 void FieldActorG3DSystem_Delete(FldActSys *) {}
 // Stands in for FieldActorG3DSystem_Create: no 3D-object system bound.
 void FieldActorG3DSystem_Create(FldActSys *, FieldG3DObjSystem *) {}
-// Stands in for PortStory_Hook: no story record.
-void PortStory_Hook(GSYS *) {}
-// Stands in for PortQzSweep_Frame: no test sweep.
-void PortQzSweep_Frame(GSYS *) {}
 // Stands in for engine M1's pilot adapter: no map.
 QZ_MACHDATA ::ZuraRizorAdapter kZuraRizorGen5 = {"gen5", nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
                                                 nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
