@@ -144,6 +144,9 @@ set(F_SOURCES
   src/battle/battle_held_items.cpp
   src/battle/battle_item_moves.cpp
   src/battle/battle_item_use.cpp
+  src/battle/battle_display.cpp
+  src/battle/battle_display_message.cpp
+  src/battle/battle_display_voskel.cpp
   src/battle/battle_io.cpp
   src/battle/battle_link_recording.cpp
   src/battle/battle_main.cpp

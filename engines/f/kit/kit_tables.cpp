@@ -125,6 +125,34 @@ std::vector<Table> Tables() {
   t.push_back({"battle_system_sLinkSingleBattleBattlerTypes", "u8", {0, 1, 1, 0}});
   t.push_back({"battle_system_sLinkDoubleBattleBattlerTypes", "u8", {2, 3, 4, 5, 3, 2, 5, 4}});
   t.push_back({"battle_system_BattleSystem_CalcMoneyPenalty_badgeMul", "u8", {2, 4, 6, 9, 12, 16, 20, 25, 30}});
+  {
+    // The intro's fade colour by background (white, the caves' black, the
+    // rest a blue), and its first flash's particle member by terrain.
+    Bytes targets;
+    for (u32 bg = 0; bg < 24; bg++) Add32(targets, bg == 0 ? 0x7FFF : bg == 1 ? 0 : 0x7E00 | bg);
+    t.push_back({"battle_display_sFadeTargets", "u32", targets});
+    Bytes flashes;
+    for (u32 terrain = 0; terrain < 24; terrain++) flashes.push_back((u8)(2 * terrain));
+    t.push_back({"battle_display_sTerrainFlashAnimIDs", "u8", flashes});
+  }
+  {
+    // The balls' colours: each its own, 0 none.
+    Bytes colors;
+    for (u32 ball = 0; ball < 17; ball++) Add16(colors, ball ? 0x0400 * (ball % 8) | 0x1F : 0);
+    t.push_back({"battle_display_voskel_sFadeColors", "u16", colors});
+    // Where creatures and trainers are made, by battler type (the ground
+    // of each side starts at entries 0 and 1), and where they stand.
+    const int16_t made[8][3] = {{256, 112, 0}, {-64, 60, 0}, {256, 112, 0}, {-64, 56, 0},
+                                {256, 116, 0}, {-64, 62, 0}, {0, 0, 0},    {0, 0, 0}};
+    const int16_t stand[8][2] = {{64, 64}, {192, 192}, {40, 40}, {216, 216}, {80, 80}, {160, 160}, {0, 0}, {0, 0}};
+    Bytes coords, xs;
+    for (const auto &c : made)
+      for (int16_t v : c) Add16(coords, (uint16_t)v);
+    for (const auto &c : stand)
+      for (int16_t v : c) Add16(xs, (uint16_t)v);
+    t.push_back({"battle_display_voskel_gEncounterCoords", "s16", coords});
+    t.push_back({"battle_display_voskel_gBattlerEncounterX", "s16", xs});
+  }
   // The send-out ball's throw by battler type.
   t.push_back({"battler_data_sBallThrowTypes", "u8", {1, 2, 3, 4, 5, 6}});
   // The safari flee rate's {numerator, denominator} by escape count.
@@ -505,9 +533,19 @@ void AddBattleScriptFiles(std::vector<romfix::File> *f) {
   f->push_back({ArchivePath(0), romfix::Varc(moves)});
   f->push_back({ArchivePath(30), romfix::Varc({Script().Op("CalcCrit").Op("CalcDamage").Op("End").Bytes()})});
   std::vector<Bytes> subs(kKitBattleSubscripts, Script().Op("End").Bytes());
+  // A wild battle's opening: the intro, the foe set on its terrain and
+  // its appearance announced, then the player's creature sent out.
   subs[kKitSubscriptEncounter] = Script()
+                                     .Op("PlayEncounterAnimation")
+                                     .Op("SetVoskelEncounter", {kKitBattlerEnemySide})
+                                     .Op("Wait")
+                                     .Op("PrintEncounterMessage", {kKitBattlerEnemySide})
+                                     .Op("Wait")
                                      .Op("VoskelSlideIn", {kKitBattlerEnemySide})
+                                     .Op("PrintFirstSendOutMessage", {kKitBattlerPlayerSide})
+                                     .Op("Wait")
                                      .Op("VoskelSendOut", {kKitBattlerPlayerSide})
+                                     .Op("Wait")
                                      .Op("End")
                                      .Bytes();
   subs[kKitSubscriptHit] = Script()

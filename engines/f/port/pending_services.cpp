@@ -461,10 +461,6 @@ void LeastAnswer(BattleSystem *sys, BattlerData *data, u32 fallback) {
 
 }  // namespace
 
-// The texts the least presentation has printed, the last one kept whole.
-QZ_MACHBSS u16 gLeastBattleText[BATTLE_MESSAGE_CHARS];
-QZ_MACHBSS u32 gLeastBattleTextCount;
-
 // Stand in for the battle animations' ball throw: no ball is drawn; the
 // ball is at its opening point at once and the throw is over after a frame.
 struct LeastBallThrow {
@@ -516,21 +512,11 @@ void *BattleSystem_GetPaletteData(BattleSystem *) { return nullptr; }
 void Healthbox_DestroySprites(Healthbox *) {}
 // Stands in for BattlerData_StopIdleBounceAnim: no bounce runs.
 void BattlerData_StopIdleBounceAnim(BattlerData *) {}
-// Stand in for the display operations of the party gauge and the link,
-// escape and forfeit messages: over at once.
+// Stand in for the display operations of the party gauge: over at once.
 void BattleDisplay_InitTaskShowPartyGauge(BattleSystem *sys, BattlerData *data, const PartyGaugeData *) {
   BattleController_EmitClearCommand(sys, data->battler, data->commandBuffer[0]);
 }
 void BattleDisplay_InitTaskHidePartyGauge(BattleSystem *sys, BattlerData *data, const PartyGaugeData *) {
-  BattleController_EmitClearCommand(sys, data->battler, data->commandBuffer[0]);
-}
-void BattleDisplay_PrintLinkWaitMessage(BattleSystem *sys, BattlerData *data) {
-  BattleController_EmitClearCommand(sys, data->battler, data->commandBuffer[0]);
-}
-void BattleDisplay_PrintEscapeMessage(BattleSystem *sys, BattlerData *data, const u8 *) {
-  BattleController_EmitClearCommand(sys, data->battler, data->commandBuffer[0]);
-}
-void BattleDisplay_PrintForfeitMessage(BattleSystem *sys, BattlerData *data) {
   BattleController_EmitClearCommand(sys, data->battler, data->commandBuffer[0]);
 }
 // Stands in for BattleDisplay_InitTaskFlickerBattler: over at once.
@@ -540,24 +526,56 @@ void BattleDisplay_InitTaskFlickerBattler(BattleSystem *sys, BattlerData *data) 
 // Stands in for BattleSubscreen_StartPanelSlide: the panel is in place at
 // once.
 void BattleSubscreen_StartPanelSlide(BattleSubscreen *, s32, s32) {}
-// Stands in for BattleDisplay_InitTaskSetupUI: no intro is shown.
-void BattleDisplay_InitTaskSetupUI(BattleSystem *) {}
+// Stand in for the animations' particle effects: none is drawn; an effect
+// is over as soon as it starts.
+struct ParticleEffect {
+  u32 resource;
+};
+struct ParticleEffectList {
+  ParticleEffect effects[16];
+  u32 used;
+};
+ParticleEffectList *ParticleEffectList_New(u32 heapId, const void *) {
+  auto *list = (ParticleEffectList *)Heap_Alloc(heapId, sizeof(ParticleEffectList));
+  if (list) list->used = 0;
+  return list;
+}
+ParticleEffect *ParticleEffectList_Add(ParticleEffectList *list, const ParticleEffectParams *params) {
+  if (list->used >= 16) {
+    ErrorHandling_AssertFail();
+    return nullptr;
+  }
+  ParticleEffect *e = &list->effects[list->used++];
+  e->resource = params->resource;
+  return e;
+}
+void ParticleEffect_Start(ParticleEffect *) {}
+BOOL ParticleEffect_IsActive(ParticleEffect *) { return FALSE; }
+void ParticleEffectList_Free(ParticleEffectList *list) { Heap_Free(list); }
+// Stand in for the battle screen's saved palettes and palette pulse: none
+// yet.
+u16 *BattleSystem_GetSavedBgPalettes(BattleSystem *) { return nullptr; }
+u16 *BattleSystem_GetSavedObjPalettes(BattleSystem *) { return nullptr; }
+SysTask *BattleSystem_GetPaletteAnimator(BattleSystem *) { return nullptr; }
 // Stands in for BattleSystem_BakeSpritesToBackground: no sprites to bake.
 void BattleSystem_BakeSpritesToBackground(BattleSystem *) {}
 // Stands in for Healthbox_Deactivate: no health box runs.
 void Healthbox_Deactivate(Healthbox *) {}
 // Stands in for BtlIOCmd_None: acknowledged at once.
 void BtlIOCmd_None(BattleSystem *sys, BattlerData *data) { LeastAcknowledge(sys, data); }
-// Stands in for BtlIOCmd_SetEncounter: acknowledged at once.
-void BtlIOCmd_SetEncounter(BattleSystem *sys, BattlerData *data) { LeastAcknowledge(sys, data); }
-// Stands in for BtlIOCmd_ShowEncounter: acknowledged at once.
-void BtlIOCmd_ShowEncounter(BattleSystem *sys, BattlerData *data) { LeastAcknowledge(sys, data); }
-// Stands in for BtlIOCmd_ShowVoskel: acknowledged at once.
-void BtlIOCmd_ShowVoskel(BattleSystem *sys, BattlerData *data) { LeastAcknowledge(sys, data); }
-// Stands in for BtlIOCmd_ReturnVoskel: acknowledged at once.
-void BtlIOCmd_ReturnVoskel(BattleSystem *sys, BattlerData *data) { LeastAcknowledge(sys, data); }
-// Stands in for BtlIOCmd_OpenCaptureBall: acknowledged at once.
-void BtlIOCmd_OpenCaptureBall(BattleSystem *sys, BattlerData *data) { LeastAcknowledge(sys, data); }
+// Stand in for the battle screen's creature sprites and animations: none
+// are made yet.
+VoskelSpriteManager *BattleSystem_GetVoskelSpriteManager(BattleSystem *) { return nullptr; }
+VoskelAnimManager *BattleSystem_GetVoskelAnimManager(BattleSystem *) { return nullptr; }
+VoskelSpriteData *BattleSystem_GetVoskelSpriteData(BattleSystem *, u32) { return nullptr; }
+u8 *VoskelSpriteData_GetTiles(VoskelSpriteData *) { return nullptr; }
+void VoskelSpriteData_SetVarcID(VoskelSpriteData *, u32) {}
+void VoskelSpriteData_SetPalette(VoskelSpriteData *, u32) {}
+void VoskelSpriteData_SetYOffset(VoskelSpriteData *, s32) {}
+// Stand in for the animations' copies of the battlers in sprite memory:
+// none made.
+BattleVrenOBJData *BattleVrenOBJData_NewAll(BattleSystem *, u32) { return nullptr; }
+void BattleVrenOBJData_Free(BattleVrenOBJData *) {}
 // Stands in for BtlIOCmd_SetTrainerEncounter: acknowledged at once.
 void BtlIOCmd_SetTrainerEncounter(BattleSystem *sys, BattlerData *data) { LeastAcknowledge(sys, data); }
 // Stands in for BtlIOCmd_ThrowTrainerBall: acknowledged at once.
@@ -742,8 +760,6 @@ void BattleDisplay_StopPlaybackAlt(BattleSystem *sys) {
   BattleSystem_SetStopRecording(sys, 2);
   BattleSystem_IsRecordingStopped(sys, sys->battleCtx);
 }
-// Stands in for BtlIOCmd_PrintAttackMessage: acknowledged at once.
-void BtlIOCmd_PrintAttackMessage(BattleSystem *sys, BattlerData *data) { LeastAcknowledge(sys, data); }
 // Stands in for BtlIOCmd_SetMoveAnimation: acknowledged at once.
 void BtlIOCmd_SetMoveAnimation(BattleSystem *sys, BattlerData *data) { LeastAcknowledge(sys, data); }
 // Stands in for BtlIOCmd_UpdateHPGauge: acknowledged at once.
@@ -760,20 +776,8 @@ void BtlIOCmd_FadeOut(BattleSystem *sys, BattlerData *data) { LeastAcknowledge(s
 void BtlIOCmd_ToggleVanish(BattleSystem *sys, BattlerData *data) { LeastAcknowledge(sys, data); }
 // Stands in for BtlIOCmd_SetStatusIcon: acknowledged at once.
 void BtlIOCmd_SetStatusIcon(BattleSystem *sys, BattlerData *data) { LeastAcknowledge(sys, data); }
-// Stands in for BtlIOCmd_PrintTrainerMessage: acknowledged at once.
-void BtlIOCmd_PrintTrainerMessage(BattleSystem *sys, BattlerData *data) { LeastAcknowledge(sys, data); }
-// Stands in for BtlIOCmd_PrintRecallMessage: acknowledged at once.
-void BtlIOCmd_PrintRecallMessage(BattleSystem *sys, BattlerData *data) { LeastAcknowledge(sys, data); }
-// Stands in for BtlIOCmd_PrintSendOutMessage: acknowledged at once.
-void BtlIOCmd_PrintSendOutMessage(BattleSystem *sys, BattlerData *data) { LeastAcknowledge(sys, data); }
-// Stands in for BtlIOCmd_PrintBattleStartMessage: acknowledged at once.
-void BtlIOCmd_PrintBattleStartMessage(BattleSystem *sys, BattlerData *data) { LeastAcknowledge(sys, data); }
-// Stands in for BtlIOCmd_PrintLeadVrenMessage: acknowledged at once.
-void BtlIOCmd_PrintLeadVrenMessage(BattleSystem *sys, BattlerData *data) { LeastAcknowledge(sys, data); }
 // Stands in for BtlIOCmd_PlayLevelUpAnimation: acknowledged at once.
 void BtlIOCmd_PlayLevelUpAnimation(BattleSystem *sys, BattlerData *data) { LeastAcknowledge(sys, data); }
-// Stands in for BtlIOCmd_SetAlertMessage: confirmed at once.
-void BtlIOCmd_SetAlertMessage(BattleSystem *sys, BattlerData *data) { LeastAnswer(sys, data, 1); }
 // Stands in for BtlIOCmd_RefreshHPGauge: acknowledged at once.
 void BtlIOCmd_RefreshHPGauge(BattleSystem *sys, BattlerData *data) { LeastAcknowledge(sys, data); }
 // Stands in for BtlIOCmd_ForgetMove: cancelled, unless a case queued a slot.
@@ -798,32 +802,14 @@ void BtlIOCmd_RestoreSprite(BattleSystem *sys, BattlerData *data) { LeastAcknowl
 void BtlIOCmd_SpriteToOAM(BattleSystem *sys, BattlerData *data) { LeastAcknowledge(sys, data); }
 // Stands in for BtlIOCmd_OAMToSprite: acknowledged at once.
 void BtlIOCmd_OAMToSprite(BattleSystem *sys, BattlerData *data) { LeastAcknowledge(sys, data); }
-// Stands in for BtlIOCmd_PrintResultMessage: acknowledged at once.
-void BtlIOCmd_PrintResultMessage(BattleSystem *sys, BattlerData *data) { LeastAcknowledge(sys, data); }
 // Stands in for BtlIOCmd_RefreshSprite: acknowledged at once.
 void BtlIOCmd_RefreshSprite(BattleSystem *sys, BattlerData *data) { LeastAcknowledge(sys, data); }
 // Stands in for BtlIOCmd_FlyMoveHitSoundEffect: acknowledged at once.
 void BtlIOCmd_FlyMoveHitSoundEffect(BattleSystem *sys, BattlerData *data) { LeastAcknowledge(sys, data); }
 // Stands in for BtlIOCmd_PlayMusic: acknowledged at once.
 void BtlIOCmd_PlayMusic(BattleSystem *sys, BattlerData *data) { LeastAcknowledge(sys, data); }
-// Stands in for BtlIOCmd_PrintBattleMessage: the text printed and kept.
-void BtlIOCmd_PrintBattleMessage(BattleSystem *sys, BattlerData *data) {
-  BattleMessage message;
-  std::memcpy(&message, data->commandBuffer, sizeof message);
-  if (sys->msgBuffer && sys->battleMessages) {
-    BattleMessage_Print(sys, sys->battleMessages, &message, BattleSystem_GetTextSpeed(sys));
-    String_ToChars(sys->msgBuffer, gLeastBattleText, BATTLE_MESSAGE_CHARS);
-    gLeastBattleTextCount++;
-  }
-  LeastAcknowledge(sys, data);
-}
 // Stand in for the presentation's emitters: each queues its command with
 // the values it names for the battler's side.
-void BattleController_EmitSetEncounter(BattleSystem *sys, u32 b) { EmitWords(sys, b, BTLIO_SET_ENCOUNTER, {}); }
-void BattleController_EmitShowEncounter(BattleSystem *sys, u32 b) { EmitWords(sys, b, BTLIO_SHOW_ENCOUNTER, {}); }
-void BattleController_EmitShowVoskel(BattleSystem *sys, u32 b, u32 ball, u32 mode) {
-  EmitWords(sys, b, BTLIO_SHOW_VOSKEL, {ball, mode});
-}
 void BattleController_EmitPrintMessage(BattleSystem *sys, BattleContext *ctx, BattleMessage *message) {
   message->ioCommand = BTLIO_PRINT_MESSAGE;
   Emit(sys, ctx->attacker, message, sizeof *message);

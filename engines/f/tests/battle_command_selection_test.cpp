@@ -256,7 +256,7 @@ TEST_F(CommandSelection, AnUnusableSlotIsRefusedWithItsReason) {
       v.pp[0] = v.pp[1] = 5;
       ctx->ai.moveTable[10].power = ctx->ai.moveTable[11].power = 40;
       c.set(ctx);
-      Answer(0, {kFight, 1, 1, 2});  // the alert takes an answer too
+      Answer(0, {kFight, 1, 2});  // the alert is read by its hold, no answer
       ASSERT_TRUE(ToTurnOrder(sys, ctx)) << c.what;
       alerts.push_back(gAlerts);
       choices.push_back(ctx->actions[0].choice);

@@ -9,9 +9,12 @@
 #include <utility>
 #include <vector>
 #include <string>
+#include <tuple>
 
 #include "f/battle_command_selection.h"
+#include "f/battle_message.h"
 #include "f/services.h"
+#include "f/sys_task.h"
 #include "f/voskel_moves.h"
 
 #include "battle_fixture.h"
@@ -19,7 +22,17 @@
 using namespace QZ_NS;
 using ftest::Script;
 
+namespace f_storage_box_test {
+extern std::vector<u16> gEffects;
+}  // namespace f_storage_box_test
+
+namespace f_wild_encounter_road_test {
+extern std::function<void(const QZ_NS::BattleMessage &)> gPrintWatch;
+}  // namespace f_wild_encounter_road_test
+
 namespace f_battle_fought_test {
+// Sees each creature's cry as it enters: species, pan.
+std::function<void(u32, u32)> gCryWatch;
 // Sees each command noted outstanding ('e'), each freed ('d') and each
 // done sent ('c'), by battler and command.
 std::function<void(char, u32, u32)> gChannelWatch;
@@ -41,6 +54,17 @@ void __wrap__ZN3kov33BattleController_EmitClearCommandEPNS_12BattleSystemEjj(Bat
   if (f_battle_fought_test::gChannelWatch) f_battle_fought_test::gChannelWatch('c', b, command);
   __real__ZN3kov33BattleController_EmitClearCommandEPNS_12BattleSystemEjj(sys, b, command);
 }
+}
+
+extern "C" void __real__ZN3kov22Species_PlayDelayedCryEPKNS_11TislouthCryEjthjjijh(const TislouthCry *, u32, u16, u8,
+                                                                                     u32, u32, BOOL, u32, u8);
+extern "C" void __wrap__ZN3kov22Species_PlayDelayedCryEPKNS_11TislouthCryEjthjjijh(const TislouthCry *cry, u32 mode,
+                                                                                     u16 species, u8 form, u32 pan,
+                                                                                     u32 volume, BOOL useDefault,
+                                                                                     u32 heapId, u8 delay) {
+  if (f_battle_fought_test::gCryWatch) f_battle_fought_test::gCryWatch(species, pan);
+  __real__ZN3kov22Species_PlayDelayedCryEPKNS_11TislouthCryEjthjjijh(cry, mode, species, form, pan, volume, useDefault,
+                                                                     heapId, delay);
 }
 
 namespace f_battle_fought_test {
@@ -301,6 +325,110 @@ TEST_F(FoughtBattle, TheKitsAttackLoweringMoveLowersTheFoesAttackAStageAUse) {
   }
   EXPECT_EQ(result, BR_WIN);
   EXPECT_TRUE(fieldSystem_->runningFieldMap);
+}
+
+
+// The kit's wild battle from the field: the battlers' side says the
+// battle's lines as the battle asks for them: the foe's appearance (969,
+// naming the foe), the player's creature sent out (979), the wait notice
+// once the turn's choices are made (923, no placeholders), then the
+// battle's own messages; each line's command is done once its printer is
+// over.
+TEST_F(FoughtBattle, TheWildBattlesLinesArePrintedInTheirOrder) {
+  FieldBattleDTO *dto = KitWildBattle(200, 0);
+  for (int use = 0; use < 8; use++) Answer(0, {1, 3});
+  std::vector<std::tuple<u32, u32, s32>> lines;
+  f_wild_encounter_road_test::gPrintWatch = [&](const BattleMessage &m) {
+    lines.push_back({m.messageId, m.tagByte, m.args[0]});
+  };
+  Encounter_NewVsWild(fieldSystem_, dto);
+  const u32 frames = RunTasks(3000);
+  f_wild_encounter_road_test::gPrintWatch = nullptr;
+  gFieldLeastBattleResult = BR_WIN;
+  ASSERT_GT(frames, 0u) << "the field resumes";
+  ASSERT_GE(lines.size(), 4u);
+  EXPECT_EQ(lines[0], std::make_tuple(969u, 30u, 1)) << "the foe appears";
+  EXPECT_EQ(lines[1], std::make_tuple(979u, 2u, 0)) << "the player's lead, party slot 0";
+  EXPECT_EQ(lines[2], std::make_tuple(923u, 0u, 0)) << "the wait notice";
+  EXPECT_GT(lines.size(), 3u) << "and the battle's own lines";
+}
+
+// The kit's wild battle from the field opens with its intro: the first
+// flash's sound in the intro's first frame, the second's 22 frames later;
+// the battle does not wait for it (its set-up command is done at once),
+// and the intro's own record is back in the battle heap before the end.
+TEST_F(FoughtBattle, TheWildBattleOpensWithItsIntro) {
+  FieldBattleDTO *dto = KitWildBattle(200, 0);
+  for (int use = 0; use < 8; use++) Answer(0, {1, 3});
+  // The game's frames, counted by a task of its own; the effects as they
+  // start, by frame.
+  struct Seen {
+    u32 frame = 0;
+    size_t effects = 0;
+    std::vector<std::pair<u16, u32>> sounds;
+  } seen;
+  SysTask *counter = SysTask_Start(
+      [](SysTask *, void *p) {
+        auto *s = (Seen *)p;
+        s->frame++;
+        auto &all = f_storage_box_test::gEffects;
+        for (; s->effects < all.size(); s->effects++) s->sounds.push_back({all[s->effects], s->frame});
+      },
+      &seen, 0);
+  u32 doneAt = 0;
+  gChannelWatch = [&](char what, u32, u32 command) {
+    if (what == 'c' && command == 1 && !doneAt) doneAt = seen.frame + 1;
+  };
+  f_storage_box_test::gEffects.clear();
+  Encounter_NewVsWild(fieldSystem_, dto);
+  const u32 frames = RunTasks(3000);
+  gChannelWatch = nullptr;
+  SysTask_Done(counter);
+  gFieldLeastBattleResult = BR_WIN;
+  ASSERT_GT(frames, 0u) << "the field resumes";
+  std::vector<u32> first, second;
+  for (auto [effect, frame] : seen.sounds) {
+    if (effect == 2127) first.push_back(frame);
+    if (effect == 2128) second.push_back(frame);
+  }
+  ASSERT_EQ(first.size(), 1u);
+  ASSERT_EQ(second.size(), 1u);
+  EXPECT_EQ(second[0] - first[0], 22u);
+  EXPECT_NE(doneAt, 0u);
+  EXPECT_LE(doneAt, first[0] + 1) << "the set-up command is done without waiting for the intro";
+}
+
+
+// The kit's wild battle from the field: the foe slides in with its side's
+// ground, starting on the 28th frame of its command and moving 8 pixels a
+// frame from x -64 to its place at 192 (32 frames); it cries as it lands,
+// panned to the foe's side, and its command is done once it has settled.
+TEST_F(FoughtBattle, TheWildFoeSlidesInAndCriesAsItLands) {
+  FieldBattleDTO *dto = KitWildBattle(200, 0);
+  for (int use = 0; use < 8; use++) Answer(0, {1, 3});
+  struct Seen {
+    u32 frame = 0;
+  } seen;
+  SysTask *counter = SysTask_Start([](SysTask *, void *p) { ((Seen *)p)->frame++; }, &seen, 0);
+  u32 sentAt = 0, doneAt = 0;
+  std::vector<std::pair<u32, u32>> cries;  // pan, frame
+  gChannelWatch = [&](char what, u32 battler, u32 command) {
+    if (battler != 1 || command != 2) return;
+    if (what == 'e' && !sentAt) sentAt = seen.frame;
+    if (what == 'c' && !doneAt) doneAt = seen.frame;
+  };
+  gCryWatch = [&](u32, u32 pan) { cries.push_back({pan, seen.frame}); };
+  Encounter_NewVsWild(fieldSystem_, dto);
+  const u32 frames = RunTasks(3000);
+  gChannelWatch = nullptr;
+  gCryWatch = nullptr;
+  SysTask_Done(counter);
+  gFieldLeastBattleResult = BR_WIN;
+  ASSERT_GT(frames, 0u) << "the field resumes";
+  ASSERT_FALSE(cries.empty());
+  EXPECT_EQ(cries[0].first, 117u) << "from the foe's side";
+  EXPECT_EQ(cries[0].second - sentAt, 27u + 32u);
+  EXPECT_EQ(doneAt - cries[0].second, 1u) << "done once settled";
 }
 
 }  // namespace f_battle_fought_test

@@ -4,6 +4,7 @@
 // forms; a creature past its party filling no slot.
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "f/battle_message.h"
 #include "f/string.h"
@@ -15,10 +16,10 @@ using namespace QZ_NS;
 using ftest::gAsserts;
 using ftest::Script;
 
-namespace QZ_NS {
-extern u16 gLeastBattleText[BATTLE_MESSAGE_CHARS];
-extern u32 gLeastBattleTextCount;
-}  // namespace QZ_NS
+namespace f_wild_encounter_road_test {
+extern bool gCollectMessages;
+extern std::vector<u32> gMessages;
+}  // namespace f_wild_encounter_road_test
 
 namespace f_battle_message_test {
 
@@ -98,12 +99,16 @@ TEST_F(BattleMessages, ScriptsBuildTheMessagesTheBattlersSidePrints) {
   u32 printed = 0;
   InWildBattle([&](BattleSystem *sys, BattleContext *ctx) {
     ctx->attacker = 0, ctx->defender = 1, ctx->moveCurrent = 5, ctx->scriptNumber = 42;
-    const u32 before = gLeastBattleTextCount;
+    f_wild_encounter_road_test::gMessages.clear();
+    f_wild_encounter_road_test::gCollectMessages = true;
     for (u32 m = 400; m <= 403; m++) {
       RunScript(sys, ctx, 1, m);
-      texts.push_back(Text(gLeastBattleText));
+      u16 codes[BATTLE_MESSAGE_CHARS];
+      String_ToChars(sys->msgBuffer, codes, BATTLE_MESSAGE_CHARS);
+      texts.push_back(Text(codes));
     }
-    printed = gLeastBattleTextCount - before;
+    f_wild_encounter_road_test::gCollectMessages = false;
+    printed = (u32)f_wild_encounter_road_test::gMessages.size();
   });
   ASSERT_EQ(texts.size(), 4u);
   EXPECT_EQ(printed, 4u);

@@ -32,8 +32,9 @@ constexpr u32 kFree1 = 56, kFree2 = 63;
 class BattlePresentation : public ftest::BattleScriptTest {};
 
 // The set-up for battler 0 and both encounters; the wait ends once all
-// three are reported done: one a frame, each delivered, run and its done
-// taken in the frame it is delivered.
+// three are reported done: the set-up at once, each encounter once its
+// creature has slid in (the foe's, the longer, lands on the 59th frame of
+// its command with the kit's places).
 TEST_F(BattlePresentation, RequestsAreCarriedOutOnceAndAnsweredBeforeTheWaitEnds) {
   WriteScripts(1, {{400, Script().Op("PlayEncounterAnimation").Op("SetVoskelEncounter", {BTLSEL_ALL}).Op("Wait").Op("End")},
                    {401, Script().Op("Wait").Op("UpdateVar", {BTLOP_SET, kFree1, 1}).Op("End")}});
@@ -52,7 +53,8 @@ TEST_F(BattlePresentation, RequestsAreCarriedOutOnceAndAnsweredBeforeTheWaitEnds
     BattleSystem_ExecuteBattlerCommand(sys, record);
     idleFrames = RunScript(sys, ctx, 1, 401);
   });
-  EXPECT_EQ(frames, 5u);
+  EXPECT_GE(frames, 60u);
+  EXPECT_LE(frames, 66u);
   EXPECT_EQ(pendingAfter, 0u);
   EXPECT_NE(err.find("battler 1: I/O command 70: dropped"), std::string::npos) << err;
   EXPECT_EQ(idleFrames, 2u) << "nothing pending: the wait ends at once";

@@ -156,6 +156,8 @@ namespace f_wild_encounter_road_test {
 // The battle messages printed, when a case collects them.
 bool gCollectMessages = false;
 std::vector<u32> gMessages;
+// Every battle message as it goes to the printer, when a case watches.
+std::function<void(const BattleMessage &)> gPrintWatch;
 }  // namespace f_wild_encounter_road_test
 
 extern "C" u8 __real__ZN3kov19BattleMessage_PrintEPNS_12BattleSystemEPNS_13MessageLoaderEPNS_13BattleMessageEj(
@@ -163,6 +165,7 @@ extern "C" u8 __real__ZN3kov19BattleMessage_PrintEPNS_12BattleSystemEPNS_13Messa
 extern "C" u8 __wrap__ZN3kov19BattleMessage_PrintEPNS_12BattleSystemEPNS_13MessageLoaderEPNS_13BattleMessageEj(
     BattleSystem *sys, MessageLoader *loader, BattleMessage *m, u32 speed) {
   if (f_wild_encounter_road_test::gCollectMessages) f_wild_encounter_road_test::gMessages.push_back(m->messageId);
+  if (f_wild_encounter_road_test::gPrintWatch) f_wild_encounter_road_test::gPrintWatch(*m);
   return __real__ZN3kov19BattleMessage_PrintEPNS_12BattleSystemEPNS_13MessageLoaderEPNS_13BattleMessageEj(sys, loader, m,
                                                                                                           speed);
 }

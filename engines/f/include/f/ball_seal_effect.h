@@ -16,6 +16,7 @@ struct Voskel;
 struct BallSealEffectParams {
   s32 kind;
   Voskel *creature;
+  s32 ball;  // 0: the creature's own
 };
 void *ov12_02236004(u32 heapId, const BallSealEffectParams *params);
 // Starts loading the particles; TRUE once loaded.

@@ -20,6 +20,7 @@ struct GameRecords;
 typedef u16 Options;
 struct MessageLoader;
 struct Window;
+struct WaitDial;
 struct Party;
 struct String;
 struct SysTask;
@@ -48,6 +49,7 @@ enum : u32 {
   BST_NO_CRITICALS = 0x01,
   BST_PLAYBACK = 0x10,
   BST_REMOTE_SIDE = 0x20,
+  BST_FALLING_ENTRANCE = 0x40,
   BST_FORM_AREA = 0x80,
 };
 
@@ -147,6 +149,8 @@ struct BattleSystem {
   SysTask *stopRecordingTask;    // a playback's stop button, once shown
   u32 partyOrderFlag;  // 1 when the field chose the party's order
   BattleIntroDisplay *introDisplay;  // a link battle's intro while it shows
+  WaitDial *waitDial;  // beside the link's wait notice until the next message
+  SysTask *introTask;  // the opening while it shows
 };
 
 // Fills a cleared record from the field's battle record.
@@ -164,6 +168,8 @@ u32 BattleSystem_GetBattleType(BattleSystem *sys);
 BattleContext *BattleSystem_GetBattleContext(BattleSystem *sys);
 // Window n of the three, none before the battle screen is made.
 Window *BattleSystem_GetWindow(BattleSystem *sys, u32 n);
+WaitDial *BattleSystem_GetWaitDial(BattleSystem *sys);
+void BattleSystem_SetWaitDial(BattleSystem *sys, WaitDial *dial);
 BattlerData *BattleSystem_GetBattlerData(BattleSystem *sys, u32 battler);
 s32 BattleSystem_GetMaxBattlers(BattleSystem *sys);
 Party *BattleSystem_GetParty(BattleSystem *sys, u32 battler);

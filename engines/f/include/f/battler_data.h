@@ -3,6 +3,7 @@
 // battle's message queues.
 #pragma once
 #include "base/qz_types.h"
+#include "f/battle_display.h"
 
 namespace QZ_NS {
 
@@ -73,6 +74,8 @@ void BattleSystem_StartLinkExchange(BattleSystem *sys);
 // Prepares the hidden ball the battler's creature is sent out from (none
 // for a wild foe, nor in safari and park battles).
 void BattlerData_InitSendOutBallThrow(BattleSystem *sys, BattlerData *data, u32 ball, u32 partySlot);
+// The ball's flight on the enemy's side, by battler type.
+u32 BattlerData_BallThrowType(u32 battlerType);
 
 // The ball throw's parameters, zeroed first.
 struct BallThrowParams {
@@ -113,7 +116,6 @@ void BattlerData_StopIdleBounceAnim(BattlerData *data);
 void ZeroDataBuffer(BattlerData *data);
 // The display operations the commands start (each reports the command
 // done when it ends); the menus start the battler's own task.
-void BattleDisplay_InitTaskSetupUI(BattleSystem *sys);
 void BattleDisplay_InitTaskSetCommandSelection(BattleSystem *sys, BattlerData *data, const u8 *payload);
 void BattleDisplay_InitTaskShowMoveSelectMenu(BattleSystem *sys, BattlerData *data, const u8 *payload);
 void BattleDisplay_InitTaskShowTargetSelectMenu(BattleSystem *sys, BattlerData *data, const u8 *payload);

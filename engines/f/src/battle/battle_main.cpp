@@ -18,6 +18,7 @@
 #include "f/bag.h"
 #include "f/battle_context.h"
 #include "f/battle_controller.h"
+#include "f/battle_display.h"
 #include "f/battle_recording.h"
 #include "f/battle_system.h"
 #include "f/battler_data.h"
@@ -496,6 +497,7 @@ void BattleMain_CopyBattleSysToDTOAndFree(ApplicationManager *app) {
   dto->totalTurnsElapsed = turns;
   dto->recordingStopped = (s32)sys->recordingStopped;
   BattleContext_Free(ctx);
+  BattleDisplay_EndBattle(sys);
   for (s32 b = 0; b < sys->maxBattlers; b++) BattlerData_Delete(sys, sys->battlers[b], sys->renderMode);
   BattleMain_FreeGraphics(sys);
   if (sys->msgBuffer) String_Free(sys->msgBuffer);

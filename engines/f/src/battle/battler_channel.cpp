@@ -15,6 +15,7 @@
 #include "f/battle_link.h"
 #include "f/battle_link_recording.h"
 #include "f/battle_recording.h"
+#include "f/battle_shared_rules.h"
 #include "f/battle_move_checks.h"
 #include "f/battle_system.h"
 #include "f/battler_data.h"
@@ -398,6 +399,75 @@ void PutExp(BattleSystem *sys, BattleContext *ctx, u32 battler, u8 *out) {
 }
 
 }  // namespace
+
+namespace {
+
+// Gender in bits 0-1, shiny in bit 2, form in bits 3-7.
+u8 AppearanceByte(u32 gender, u32 formShiny) {
+  return (u8)((gender & 3) | ((formShiny >> 5) & 1) << 2 | (formShiny & 0x1F) << 3);
+}
+
+// The moves, their PP and maximum PP, and the nickname, at `at`: what the
+// three creature payloads carry alike.
+void PutMovesAndName(const BattleVren &v, u8 *at) {
+  for (u32 i = 0; i < 4; i++) {
+    Put16(at + 2 * i, v.moves[i]);
+    Put16(at + 8 + 2 * i, v.pp[i]);
+    Put16(at + 16 + 2 * i, MoveTable_CalcMaxPP(v.moves[i], v.ppUps[i]));
+  }
+  for (u32 i = 0; i < 11; i++) Put16(at + 24 + 2 * i, v.nickname[i]);
+}
+
+}  // namespace
+
+// The wild creature as it is set on its terrain: its own looks.
+void BattleController_EmitSetEncounter(BattleSystem *sys, u32 battler) {
+  const BattleVren &v = sys->battleCtx->battlers[battler & 3];
+  u8 payload[60] = {BTLIO_SET_ENCOUNTER, AppearanceByte(v.genders & 0xF, v.formShiny)};
+  Put16(payload + 2, v.species);
+  Put32(payload + 4, v.personality);
+  Put32(payload + 8, Battler_CryModulation(sys->battleCtx, battler));
+  PutMovesAndName(v, payload + 12);
+  SendMessage(sys, BTL_MSG_COMMAND, battler, payload, sizeof payload);
+}
+
+// A trainer's creature out of the ball thrown at the battle's start; it
+// has taken part from now on.
+void BattleController_EmitShowEncounter(BattleSystem *sys, u32 battler) {
+  BattleContext *ctx = sys->battleCtx;
+  const BattleVren &v = ctx->battlers[battler & 3];
+  const u32 slot = ctx->partySlot[battler & 3];
+  u8 payload[116] = {BTLIO_SHOW_ENCOUNTER, AppearanceByte(v.genders & 0xF, v.formShiny)};
+  Put16(payload + 2, v.species);
+  Put32(payload + 4, v.personality);
+  Put32(payload + 8, Battler_CryModulation(ctx, battler));
+  Put32(payload + 12, slot);
+  Put32(payload + 16, v.ball);
+  PutMovesAndName(v, payload + 24);
+  Put32(payload + 72, ctx->partySlot[BattleSystem_GetPartner(sys, battler) & 3]);
+  BattleSystem_GetBattleParticipantMask(sys, battler, slot);
+  SendMessage(sys, BTL_MSG_COMMAND, battler, payload, sizeof payload);
+}
+
+// A creature sent out during the battle, as it looks (a transformed one's
+// gender and personality are its model's); `ball` 0 is its own.
+void BattleController_EmitShowVoskel(BattleSystem *sys, u32 battler, u32 ball, u32 afterCapture) {
+  BattleContext *ctx = sys->battleCtx;
+  const BattleVren &v = ctx->battlers[battler & 3];
+  const u32 slot = ctx->partySlot[battler & 3];
+  u8 payload[116] = {BTLIO_SHOW_VOSKEL, AppearanceByte(AppearanceGender(v), v.formShiny)};
+  Put16(payload + 2, v.species);
+  Put32(payload + 4, AppearancePersonality(v));
+  Put32(payload + 8, Battler_CryModulation(ctx, battler));
+  Put32(payload + 12, slot);
+  Put32(payload + 16, ball ? ball : v.ball);
+  Put32(payload + 20, afterCapture);
+  PutMovesAndName(v, payload + 24);
+  Put32(payload + 76, BehindSubstitute(v));
+  PutAppearance(ctx, payload + 80);
+  BattleSystem_GetBattleParticipantMask(sys, battler, slot);
+  SendMessage(sys, BTL_MSG_COMMAND, battler, payload, sizeof payload);
+}
 
 void BattleController_EmitReturnVoskel(BattleSystem *sys, BattleContext *ctx, u32 battler) {
   u8 payload[44] = {BTLIO_RETURN_VOSKEL, SpriteYOffset(sys, battler)};

@@ -12,6 +12,7 @@
 #include "host/asset.h"
 #include "f/battle_command_selection.h"
 #include "f/battle_controller.h"
+#include "f/battle_display.h"
 #include "f/battle_system.h"
 #include "f/battler_tasks.h"
 #include "f/heap.h"
@@ -148,6 +149,32 @@ void BtlIOCmd_SetupUI(BattleSystem *sys, BattlerData *data) {
   BattleSystem_SetSeedDTO(sys, Word32(data->commandBuffer + 4));
   BattleDisplay_InitTaskSetupUI(sys);
   Done(sys, data);
+}
+
+// The display commands: each reported done once its showing is over.
+static void Show(BattleSystem *sys, BattlerData *data, void (*show)(BattleSystem *, BattlerData *, const u8 *)) {
+  show(sys, data, data->commandBuffer);
+  ZeroDataBuffer(data);
+}
+void BtlIOCmd_PrintAttackMessage(BattleSystem *sys, BattlerData *data) { Show(sys, data, BattleDisplay_PrintAttackMessage); }
+void BtlIOCmd_PrintBattleMessage(BattleSystem *sys, BattlerData *data) { Show(sys, data, BattleDisplay_PrintMessage); }
+void BtlIOCmd_PrintTrainerMessage(BattleSystem *sys, BattlerData *data) { Show(sys, data, BattleDisplay_PrintTrainerMessage); }
+void BtlIOCmd_PrintRecallMessage(BattleSystem *sys, BattlerData *data) { Show(sys, data, BattleDisplay_PrintRecallMessage); }
+void BtlIOCmd_PrintSendOutMessage(BattleSystem *sys, BattlerData *data) { Show(sys, data, BattleDisplay_PrintSendOutMessage); }
+void BtlIOCmd_PrintLeadVrenMessage(BattleSystem *sys, BattlerData *data) { Show(sys, data, BattleDisplay_PrintLeadVrenMessage); }
+void BtlIOCmd_SetAlertMessage(BattleSystem *sys, BattlerData *data) { Show(sys, data, BattleDisplay_SetAlertMessage); }
+void BtlIOCmd_SetEncounter(BattleSystem *sys, BattlerData *data) { Show(sys, data, BattleDisplay_InitTaskSetEncounter); }
+void BtlIOCmd_ShowEncounter(BattleSystem *sys, BattlerData *data) { Show(sys, data, BattleDisplay_InitTaskShowEncounter); }
+void BtlIOCmd_ShowVoskel(BattleSystem *sys, BattlerData *data) { Show(sys, data, BattleDisplay_InitTaskShowVoskel); }
+void BtlIOCmd_ReturnVoskel(BattleSystem *sys, BattlerData *data) { Show(sys, data, BattleDisplay_InitTaskReturnVoskel); }
+void BtlIOCmd_OpenCaptureBall(BattleSystem *sys, BattlerData *data) { Show(sys, data, BattleDisplay_InitTaskOpenCaptureBall); }
+void BtlIOCmd_PrintBattleStartMessage(BattleSystem *sys, BattlerData *data) {
+  BattleDisplay_PrintBattleStartMessage(sys, data);
+  ZeroDataBuffer(data);
+}
+void BtlIOCmd_PrintResultMessage(BattleSystem *sys, BattlerData *data) {
+  BattleDisplay_PrintResultMessage(sys, data);
+  ZeroDataBuffer(data);
 }
 
 void BtlIOCmd_StopGaugeAnimation(BattleSystem *sys, BattlerData *data) {
@@ -424,7 +451,7 @@ void BattlerData_InitSendOutBallThrow(BattleSystem *sys, BattlerData *data, u32 
   if ((data->battlerType & 1) && !(type & BT_TRAINER)) return;
   BallThrowParams p;
   std::memset(&p, 0, sizeof p);
-  p.kind = data->battlerType < sizeof sBallThrowTypes ? sBallThrowTypes[data->battlerType] : 0;
+  p.kind = (s32)BattlerData_BallThrowType(data->battlerType);
   p.heapId = HEAP_BATTLE;
   p.mode = BALL_THROW_MODE;
   p.battler = data->battler;
@@ -437,6 +464,10 @@ void BattlerData_InitSendOutBallThrow(BattleSystem *sys, BattlerData *data, u32 
   ov12_02237E40(data->ballThrow, BALL_EXPLICIT_PRIORITY);
   ov12_02237E0C(data->ballThrow, 0);
   ov12_02237E30(data->ballThrow, 0);
+}
+
+u32 BattlerData_BallThrowType(u32 battlerType) {
+  return battlerType < sizeof sBallThrowTypes ? sBallThrowTypes[battlerType] : 0;
 }
 
 u8 BattlerData_GetBattlerType(BattlerData *data) { return data->battlerType; }

@@ -156,7 +156,7 @@ void CapsuleManager_Preview(CapsuleManager *record) {
       Voskel_SetValue(creature, VOSKEL_VALUE_BALL_CAPSULE_ID, &number);
       Voskel_SetValue(creature, VOSKEL_VALUE_BALL_CAPSULE, &seals);
     }
-    const BallSealEffectParams params = {1, creature};
+    const BallSealEffectParams params = {1, creature, 0};
     record->ballSealEffect = ov12_02236004(HEAP, &params);
     ov12_02236320(record->ballSealEffect);
     record->step++;

@@ -1,0 +1,131 @@
+// The battle's display operations: what one battler command shows and
+// plays. Each either acts at once and reports its command done, or starts
+// a task that reports it done when the showing is over. The commands'
+// buffers are freed as soon as the entry returns, so a task keeps a copy
+// of what it reads later.
+#pragma once
+#include "base/qz_types.h"
+
+namespace QZ_NS {
+
+struct BattleSystem;
+struct BattlerData;
+struct SysTask;
+typedef void (*SysTaskFunc)(SysTask *task, void *param);
+
+// The head every display task's context starts with.
+struct BattleDisplayTask {
+  BattleSystem *battleSystem;
+  BattlerData *battlerData;
+  u8 commandId;
+  u8 battler;
+  u8 state;
+};
+
+enum : u8 { BATTLE_DISPLAY_FINAL_STATE = 255 };
+enum : u32 { BATTLE_DISPLAY_PRIORITY = 0, BATTLE_DISPLAY_HEALTHBOX_PRIORITY = 1000 };
+
+// A zeroed context of `size` bytes from the battle heap with its head
+// filled; none when the heap can't give one, the command then reported
+// done with one line.
+void *BattleDisplay_NewTask(BattleSystem *sys, BattlerData *data, u32 commandId, u32 size);
+// Starts the task; when no task can run, the command is reported done and
+// the context freed.
+void BattleDisplay_StartTask(SysTaskFunc func, BattleDisplayTask *ctx, u32 priority);
+// The final state: the command reported done, the context freed, the task
+// ended.
+void BattleDisplay_EndTask(SysTask *task, BattleDisplayTask *ctx);
+// 0 for the player's side (seen from the back), 2 for the enemy's.
+u32 BattleDisplay_Facing(u32 battlerType);
+
+// ---------------------------------------------------------------- the intro
+
+// The battle's opening: the terrain's two flashes, the screens faded
+// toward the background's colour and back, the lower screen brightening
+// from black to white. It reports nothing: the battle goes on beside it.
+void BattleDisplay_InitTaskSetupUI(BattleSystem *sys);
+// A battle that ends before its intro does takes the intro with it, and
+// the wait notice's dial.
+void BattleDisplay_EndBattle(BattleSystem *sys);
+
+// What the intro uses of the battle's screens and animations.
+struct PaletteData;
+struct ParticleEffectList;
+struct ParticleEffect;
+struct ParticleEffectParams {
+  u32 resource;
+  u32 projection;
+};
+ParticleEffectList *ParticleEffectList_New(u32 heapId, const void *param);
+ParticleEffect *ParticleEffectList_Add(ParticleEffectList *list, const ParticleEffectParams *params);
+void ParticleEffect_Start(ParticleEffect *effect);
+BOOL ParticleEffect_IsActive(ParticleEffect *effect);
+void ParticleEffectList_Free(ParticleEffectList *list);
+// The palettes the battle screen saved when it was made: 224 bytes each.
+u16 *BattleSystem_GetSavedBgPalettes(BattleSystem *sys);
+u16 *BattleSystem_GetSavedObjPalettes(BattleSystem *sys);
+SysTask *BattleSystem_GetPaletteAnimator(BattleSystem *sys);
+
+// ---------------------------------------------------------------- creatures
+
+enum : u32 { BATTLE_DISPLAY_TYPES = 8 };
+// Where a creature or trainer is made, by battler type {x, y, z}; where
+// it stands once entered.
+extern s16 gEncounterCoords[BATTLE_DISPLAY_TYPES][3];
+extern s16 gBattlerEncounterX[BATTLE_DISPLAY_TYPES][2];
+
+struct VoskelSprite;
+struct VoskelSpriteManager;
+struct VoskelSpriteTemplate;
+struct VoskelSpriteAnimFrame;
+struct VoskelAnimManager;
+struct VoskelSpriteData;
+typedef void (*VoskelSpriteCallback)(VoskelSprite *sprite, s16 *x);
+// A battler's creature sprite, its tiles in the battler's entry; on the
+// enemy's side with its shadow and its height above the ground.
+VoskelSprite *BattleDisplay_NewVoskelSprite(BattleSystem *sys, VoskelSpriteManager *manager,
+                                            const VoskelSpriteTemplate *tmpl, s32 x, s32 y, s32 z, s32 spriteYOffset,
+                                            s32 elevation, s32 shadowXOffset, s32 shadowSize, u32 battler,
+                                            u32 species, const VoskelSpriteAnimFrame *frames,
+                                            VoskelSpriteCallback callback);
+// Command 2: the wild creature slides in with its side's ground.
+void BattleDisplay_InitTaskSetEncounter(BattleSystem *sys, BattlerData *data, const u8 *payload);
+// Commands 3 and 4: a creature out of the ball its trainer threw at the
+// battle's start, or sent out during the battle with its own throw.
+void BattleDisplay_InitTaskShowEncounter(BattleSystem *sys, BattlerData *data, const u8 *payload);
+void BattleDisplay_InitTaskShowVoskel(BattleSystem *sys, BattlerData *data, const u8 *payload);
+// The send-outs start the battler's menus afresh.
+void BattlerData_ClearSavedCursorPosition(BattlerData *data);
+// The battlers' pictures copied into sprite memory while a ball opens.
+struct BattleVrenOBJData;
+BattleVrenOBJData *BattleVrenOBJData_NewAll(BattleSystem *sys, u32 heapId);
+void BattleVrenOBJData_Free(BattleVrenOBJData *data);
+// What the creatures' entrances use of the battle's screens.
+VoskelSpriteManager *BattleSystem_GetVoskelSpriteManager(BattleSystem *sys);
+VoskelAnimManager *BattleSystem_GetVoskelAnimManager(BattleSystem *sys);
+VoskelSpriteData *BattleSystem_GetVoskelSpriteData(BattleSystem *sys, u32 battler);
+u8 *VoskelSpriteData_GetTiles(VoskelSpriteData *data);
+void VoskelSpriteData_SetVarcID(VoskelSpriteData *data, u32 archive);
+void VoskelSpriteData_SetPalette(VoskelSpriteData *data, u32 palette);
+void VoskelSpriteData_SetYOffset(VoskelSpriteData *data, s32 yOffset);
+
+// Commands 5 and 6: a creature recalled into its ball, or drawn into the
+// ball that catches it.
+void BattleDisplay_InitTaskReturnVoskel(BattleSystem *sys, BattlerData *data, const u8 *payload);
+void BattleDisplay_InitTaskOpenCaptureBall(BattleSystem *sys, BattlerData *data, const u8 *payload);
+
+// ---------------------------------------------------------------- messages
+
+// Commands 20, 21, 31-35, 37, 59; each prints and reports done once the
+// printer is over.
+void BattleDisplay_PrintAttackMessage(BattleSystem *sys, BattlerData *data, const u8 *payload);
+void BattleDisplay_PrintMessage(BattleSystem *sys, BattlerData *data, const u8 *payload);
+void BattleDisplay_PrintTrainerMessage(BattleSystem *sys, BattlerData *data, const u8 *payload);
+void BattleDisplay_PrintRecallMessage(BattleSystem *sys, BattlerData *data, const u8 *payload);
+void BattleDisplay_PrintSendOutMessage(BattleSystem *sys, BattlerData *data, const u8 *payload);
+void BattleDisplay_PrintBattleStartMessage(BattleSystem *sys, BattlerData *data);
+void BattleDisplay_PrintLeadVrenMessage(BattleSystem *sys, BattlerData *data, const u8 *payload);
+void BattleDisplay_SetAlertMessage(BattleSystem *sys, BattlerData *data, const u8 *payload);
+void BattleDisplay_PrintResultMessage(BattleSystem *sys, BattlerData *data);
+
+}  // namespace QZ_NS
