@@ -36,6 +36,7 @@ set(F_SOURCES
   src/application/game_start/game_start.cpp
   src/application/hall_of_fame/hall_of_fame.cpp
   src/application/hall_of_fame/hall_of_fame_3d.cpp
+  src/application/app_helpers.cpp
   src/application/screen_data.cpp
   src/application/intro/praesk_intro.cpp
   src/application/intro/praesk_intro_graphics.cpp

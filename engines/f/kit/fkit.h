@@ -1193,6 +1193,8 @@ inline uint16_t DialArcY(uint32_t i) {
 constexpr int32_t kCompareAxisDx[5] = {0, 64, 40, -40, -64}, kCompareAxisDy[5] = {-64, -20, 52, 52, -20};
 // The storage box runs without an overlay of its own in the kit.
 constexpr uint32_t kBoxOverlay = 0xFFFFFFFF;
+// The screens' sizes table.
+constexpr uint16_t kAppSizes[12] = {0x800, 0x1000, 0x400, 0x600, 0x2000, 0x200, 0x1800, 0x100, 0x80, 0xC00, 0x300, 0x40};
 // The type icons of archive 27: 18 types and 5 contest categories.
 constexpr uint32_t kTypeIconCount = 23;
 // The rows of the contest effect table.

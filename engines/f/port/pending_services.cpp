@@ -1062,51 +1062,6 @@ int MainMenu_Exit(ApplicationManager *manager, int *) {
 SysTask *sub_0201567C(const void *, u32, u32, u32) { return nullptr; }
 void sub_02015760(SysTask *) {}
 void sub_02015738(SysTask *, u32) {}
-// Stands in for App_StartScreenFade: the standard fade in (0) or out (1).
-void App_StartScreenFade(u32 fadeOut, u32 heapId) {
-  const u32 kind = fadeOut ? 0 : 1;
-  StartScreenFade(SCREEN_FADE_MODE_BOTH, kind, kind, COLOR_BLACK, 6, 1, heapId);
-}
-// Stand in for the bar helpers: a bar's filled pixels and its colour.
-u8 App_PixelCount(u32 value, u32 max, u8 width) {
-  const u8 filled = (u8)_u32_div_f(value * width, max);
-  return filled == 0 && value != 0 ? 1 : filled;
-}
-u8 App_BarColor(u32 filled, u32 width) {
-  filled <<= 8, width <<= 8;
-  if (filled > width / 2) return HEALTH_BAR_GREEN;
-  if (filled > width / 5) return HEALTH_BAR_YELLOW;
-  return filled > 0 ? HEALTH_BAR_RED : HEALTH_BAR_EMPTY;
-}
-u8 HealthBar_Color(u16 current, u16 max, u32 width) {
-  if (current == max) return HEALTH_BAR_FULL;
-  return App_BarColor(App_PixelCount(current, max, (u8)width), width);
-}
-// Stands in for sub_0208C15C: Up and Down wrap, Left and Right stop.
-u32 sub_0208C15C(s16 *count, u16 maximum) {
-  const u32 keys = gSystem.repeatKeys;
-  const s16 max = (s16)maximum;
-  if (keys & PAD_KEY_UP) {
-    *count = *count + 1 > max ? 1 : (s16)(*count + 1);
-    return 1;
-  }
-  if (keys & PAD_KEY_DOWN) {
-    *count = *count - 1 < 1 ? max : (s16)(*count - 1);
-    return 2;
-  }
-  if (keys & PAD_KEY_LEFT) {
-    if (*count == 1) return 0;
-    *count = *count - 10 < 1 ? 1 : (s16)(*count - 10);
-    return 2;
-  }
-  if (keys & PAD_KEY_RIGHT) {
-    if (*count == max) return 0;
-    *count = *count + 10 > max ? max : (s16)(*count + 10);
-    return 1;
-  }
-  return 0;
-}
-
 // ---------------------------------------------------------------- the start menu's neighbours
 
 // Stand in for the union room's links: none runs, nothing to refresh.
