@@ -165,6 +165,7 @@ set(F_SOURCES
   src/battle/battler_channel.cpp
   src/battle/battler_data.cpp
   src/battle/battler_tasks.cpp
+  src/battle/healthbox.cpp
   src/battle/battler_queries.cpp
   src/battle/btlcmd_field.cpp
   src/battle/btlcmd_flow.cpp

@@ -434,6 +434,7 @@ std::vector<Table> Tables() {
   AddAppTables(&t);
   AddVosktchTables(&t);
   AddBoxTables(&t);
+  AddBattleDisplayTables(&t);
   AddEasyChatTables(&t);
   AddPartyMenuTables(&t);
   AddOptionsMenuTables(&t);

@@ -512,8 +512,11 @@ void ov12_02237E40(void *, u32) {}
 // Stand in for the battle screen's sprite system and palettes: none yet.
 void *BattleSystem_GetSpriteSystem(BattleSystem *) { return nullptr; }
 void *BattleSystem_GetPaletteData(BattleSystem *) { return nullptr; }
-// Stands in for the health box's sprites: none are made.
-void Healthbox_DestroySprites(Healthbox *) {}
+SpriteManager *BattleSystem_GetSpriteManager(BattleSystem *) { return nullptr; }
+BgConfig *BattleSystem_GetBgConfig(BattleSystem *) { return nullptr; }
+// Stand in for the battle screen's digit glyphs: none, no digits drawn.
+FontSpecialChars *BattleSystem_GetSpecialCharsHP(BattleSystem *) { return nullptr; }
+FontSpecialChars *BattleSystem_GetSpecialCharsLevel(BattleSystem *) { return nullptr; }
 // Stands in for BattlerData_StopIdleBounceAnim: no bounce runs.
 void BattlerData_StopIdleBounceAnim(BattlerData *) {}
 // Stand in for the display operations of the party gauge and the link,
@@ -544,8 +547,6 @@ void BattleSubscreen_StartPanelSlide(BattleSubscreen *, s32, s32) {}
 void BattleDisplay_InitTaskSetupUI(BattleSystem *) {}
 // Stands in for BattleSystem_BakeSpritesToBackground: no sprites to bake.
 void BattleSystem_BakeSpritesToBackground(BattleSystem *) {}
-// Stands in for Healthbox_Deactivate: no health box runs.
-void Healthbox_Deactivate(Healthbox *) {}
 // Stands in for BtlIOCmd_None: acknowledged at once.
 void BtlIOCmd_None(BattleSystem *sys, BattlerData *data) { LeastAcknowledge(sys, data); }
 // Stands in for BtlIOCmd_SetEncounter: acknowledged at once.

@@ -14,6 +14,7 @@
 #include "f/battle_controller.h"
 #include "f/battle_system.h"
 #include "f/battler_tasks.h"
+#include "f/healthbox.h"
 #include "f/heap.h"
 #include "f/party.h"
 #include "f/voskel.h"
