@@ -1208,6 +1208,13 @@ struct HealthBoxRuns {
 };
 constexpr HealthBoxRuns kHealthBoxRuns = {320, 64, 1024, 1536, 2048, 128, 640, 160, 672, {0, 512, 1280, 1792},
                                           2304, 2432, 2464, 2720, 2784, 2880};
+// The terrain patches: each side's characters by terrain parity, the
+// palettes by terrain parity and time offset, the two templates' homes.
+constexpr uint32_t kTerrainPlayerChars = 224, kTerrainEnemyChars = 226, kTerrainPalettes = 228;
+constexpr int16_t kTerrainX[2] = {64, 192}, kTerrainY[2] = {152, 88};
+constexpr uint32_t TerrainPaletteMember(uint32_t terrain, uint32_t time) { return kTerrainPalettes + 3 * (terrain % 2) + time; }
+// A palette member's first colour, so a case sees which one was loaded.
+constexpr uint16_t TerrainPaletteColour(uint32_t member) { return (uint16_t)(0x1000 + member); }
 // The screens' sizes table.
 constexpr uint16_t kAppSizes[12] = {0x800, 0x1000, 0x400, 0x600, 0x2000, 0x200, 0x1800, 0x100, 0x80, 0xC00, 0x300, 0x40};
 // The type icons of archive 27: 18 types and 5 contest categories.

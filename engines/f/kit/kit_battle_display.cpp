@@ -53,6 +53,21 @@ void AddBattleDisplayTables(std::vector<Table> *t) {
   t->push_back({"healthbox_sHPDisplayLeftVRAMTransfer", "u16*2", Runs({r.left, 32}, 8)});
   t->push_back({"healthbox_sHPDisplayRightVRAMTransfer", "u16*2", Runs({r.right, 32}, 8)});
   t->push_back({"healthbox_sHPDisplaySlashVRAMTransfer", "u16*2", Runs({r.slash, 32}, 6)});
+  Bytes player, enemy, palettes, terrains;
+  for (uint32_t terrain = 0; terrain < 24; terrain++) {
+    Add16(player, (uint16_t)(kTerrainPlayerChars + terrain % 2));
+    Add16(enemy, (uint16_t)(kTerrainEnemyChars + terrain % 2));
+    for (uint32_t time = 0; time < 3; time++) Add16(palettes, (uint16_t)TerrainPaletteMember(terrain, time));
+  }
+  t->push_back({"battle_terrain_sTerrainSpriteSource_PlayerSide", "u16", player});
+  t->push_back({"battle_terrain_sTerrainSpriteSource_EnemySide", "u16", enemy});
+  t->push_back({"battle_terrain_sTerrainPaletteSource", "u16*3", palettes});
+  for (uint32_t side = 0; side < 2; side++) {
+    const uint32_t chars = side ? 20014 : 20013, cells = side ? 20006 : 20005;
+    const Bytes one = Template(kTerrainX[side], kTerrainY[side], chars, 20009, cells, cells, 10);
+    terrains.insert(terrains.end(), one.begin(), one.end());
+  }
+  t->push_back({"battle_terrain_sTerrainSpriteTemplates", "s16*3,u16,s32*11", terrains});
 }
 
 void AddBattleDisplayMembers(std::vector<Bytes> *archive) {
@@ -70,6 +85,19 @@ void AddBattleDisplayMembers(std::vector<Bytes> *archive) {
   for (uint32_t i = 0; i < 16; i++) box[i] = (uint16_t)(0x0400 + i), park[i] = (uint16_t)(0x0800 + i);
   a[kHealthBoxPaletteMember] = romfix::G2dFile({romfix::G2dPltt(3, box)});
   a[kHealthBoxParkPaletteMember] = romfix::G2dFile({romfix::G2dPltt(3, park)});
+  // The terrain patches: 64 x 32 pixels of colour 1 or 2 by parity; their
+  // cells and animations; palettes named by their first colour.
+  for (uint32_t i = 0; i < 2; i++) {
+    a[kTerrainPlayerChars + i] = romfix::LzLiterals(romfix::G2dFile({romfix::G2dChar(4, 8, 3, Bytes(1024, (uint8_t)(0x11 * (i + 1))))}));
+    a[kTerrainEnemyChars + i] = romfix::LzLiterals(romfix::G2dFile({romfix::G2dChar(4, 8, 3, Bytes(1024, (uint8_t)(0x11 * (i + 3))))}));
+  }
+  for (uint32_t m : {128u, 131u}) a[m] = romfix::LzLiterals(SpriteCells());
+  for (uint32_t m : {129u, 132u}) a[m] = romfix::LzLiterals(SpriteAnims());
+  for (uint32_t m = kTerrainPalettes; m < kTerrainPalettes + 6; m++) {
+    std::vector<uint16_t> colours(16, (uint16_t)(0x2000 + m));
+    colours[0] = TerrainPaletteColour(m);
+    a[m] = romfix::G2dFile({romfix::G2dPltt(3, colours)});
+  }
 }
 
 }  // namespace fkit

@@ -18,81 +18,51 @@
 #include "f/sys_task.h"
 #include "f/system.h"
 #include "fkit.h"
-#include "sprite_fixture.h"
+#include "battle_display_fixture.h"
 
 using namespace QZ_NS;
 
-namespace f_healthbox_test {
+namespace ftest {
+BattleDisplayObjects gBattleDisplay;
+}  // namespace ftest
 
-// The glyph sets the battle screen makes for the boxes' numbers, given
-// to the box by the case.
-FontSpecialChars *gGlyphs;
-
-}  // namespace f_healthbox_test
-
-extern "C" FontSpecialChars *__real__ZN3kov30BattleSystem_GetSpecialCharsHPEPNS_12BattleSystemE(BattleSystem *);
-extern "C" FontSpecialChars *__wrap__ZN3kov30BattleSystem_GetSpecialCharsHPEPNS_12BattleSystemE(BattleSystem *sys) {
-  if (f_healthbox_test::gGlyphs) return f_healthbox_test::gGlyphs;
-  return __real__ZN3kov30BattleSystem_GetSpecialCharsHPEPNS_12BattleSystemE(sys);
-}
-extern "C" FontSpecialChars *__real__ZN3kov33BattleSystem_GetSpecialCharsLevelEPNS_12BattleSystemE(BattleSystem *);
-extern "C" FontSpecialChars *__wrap__ZN3kov33BattleSystem_GetSpecialCharsLevelEPNS_12BattleSystemE(
-    BattleSystem *sys) {
-  if (f_healthbox_test::gGlyphs) return f_healthbox_test::gGlyphs;
-  return __real__ZN3kov33BattleSystem_GetSpecialCharsLevelEPNS_12BattleSystemE(sys);
-}
+// The battle's accessors give a case's objects while it runs.
+#define QZ_BATTLE_ACCESSOR(type, mangled, field)                                        \
+  extern "C" type __real_##mangled(BattleSystem *);                                      \
+  extern "C" type __wrap_##mangled(BattleSystem *sys) {                                  \
+    return ftest::gBattleDisplay.field ? (type)ftest::gBattleDisplay.field : __real_##mangled(sys); \
+  }
+QZ_BATTLE_ACCESSOR(void *, _ZN3kov28BattleSystem_GetSpriteSystemEPNS_12BattleSystemE, sprites)
+QZ_BATTLE_ACCESSOR(SpriteManager *, _ZN3kov29BattleSystem_GetSpriteManagerEPNS_12BattleSystemE, manager)
+QZ_BATTLE_ACCESSOR(void *, _ZN3kov27BattleSystem_GetPaletteDataEPNS_12BattleSystemE, palettes)
+QZ_BATTLE_ACCESSOR(FontSpecialChars *, _ZN3kov30BattleSystem_GetSpecialCharsHPEPNS_12BattleSystemE, glyphs)
+QZ_BATTLE_ACCESSOR(FontSpecialChars *, _ZN3kov33BattleSystem_GetSpecialCharsLevelEPNS_12BattleSystemE, glyphs)
+#undef QZ_BATTLE_ACCESSOR
 
 namespace f_healthbox_test {
 
 constexpr u32 kTile = 32;
 constexpr auto &kRuns = fkit::kHealthBoxRuns;
 
-class HealthBoxCase : public ftest::SpriteVramTest {
+class HealthBoxCase : public ftest::BattleDisplayTest {
  protected:
   void SetUp() override {
-    SpriteVramTest::SetUp();
-    UseKitFile("a/0/2/7");
-    UseKitFile("a/0/1/4");
-    ASSERT_TRUE(Heap_Create(3, HEAP_BATTLE, 0x20000));
-    mainTasks_.assign(SysTaskManager_GetRequiredSize(SYSTEM_MAIN_TASKS), 0);
-    gSystem.mainTaskMgr = SysTaskManager_Init(SYSTEM_MAIN_TASKS, mainTasks_.data());
-    system_ = SpriteSystem_Alloc(HEAP_BATTLE);
-    const RenderOamTemplate oam{0, 128, 0, 32, 0, 128, 0, 32};
-    const CharTransferTemplateWithModes chars{8, 0x8000, 0x4000, 0x200010, 0x200010};
-    ASSERT_TRUE(SpriteSystem_Init(system_, &oam, &chars, 8));
-    manager_ = SpriteManager_New(system_);
-    SpriteSystem_InitSprites(system_, manager_, 8);
-    const SpriteResourceCapacities caps{{2, 2, 2, 2, 0, 0}};
-    SpriteSystem_InitManagerWithCapacities(system_, manager_, &caps);
-    sys_ = (BattleSystem *)Heap_Alloc(HEAP_BATTLE, sizeof(BattleSystem));
-    std::memset(sys_, 0, sizeof *sys_);
+    BattleDisplayTest::SetUp();
     std::memset(&box_, 0, sizeof box_);
-    gGlyphs = FontSpecialChars_Init(14, 2, 15, HEAP_BATTLE);
+    glyphs_ = ftest::gBattleDisplay.glyphs;
   }
   void TearDown() override {
-    if (box_.bobTask) SysTask_Done(box_.bobTask);
-    if (gGlyphs) FontSpecialChars_Free(gGlyphs);
-    gGlyphs = nullptr;
-    SpriteSystem_FreeResourcesAndManager(system_, manager_);
-    SpriteSystem_Free(system_);
-    SpriteVramTest::TearDown();
+    if (box_.battleSys) Healthbox_DestroySprites(&box_);
+    BattleDisplayTest::TearDown();
   }
-  // A box of `kind` in a battle of `type`, its sprite made from the kit's
-  // template of the kind and its characters all 0xEE, so the case sees
-  // what each drawing wrote.
+  // A box of `kind` in a battle of `type`, its sprite made as the battle
+  // makes it and its characters then all 0xEE, so the case sees what each
+  // drawing wrote.
   void Make(u8 kind, u32 type = 0) {
     sys_->battleType = type;
     box_.battleSys = sys_;
     box_.kind = kind;
-    const u32 t = kind >= HEALTHBOX_SAFARI ? 6 : kind, m = fkit::kHealthBoxFirstMember + 3 * t;
-    ASSERT_TRUE(SpriteSystem_LoadCharResObjWithHardwareMappingType(system_, manager_, 27, m, TRUE, 1, (s32)m));
-    SpriteSystem_LoadPlttResObj(system_, manager_, 27, fkit::kHealthBoxPaletteMember, FALSE, 1, 1, 20006);
-    SpriteSystem_LoadPlttResObj(system_, manager_, 27, fkit::kHealthBoxPaletteMember, FALSE, 1, 1, 20007);
-    ASSERT_TRUE(SpriteSystem_LoadCellResObj(system_, manager_, 27, m + 1, TRUE, (s32)m + 1));
-    ASSERT_TRUE(SpriteSystem_LoadAnimResObj(system_, manager_, 27, m + 2, TRUE, (s32)m + 2));
-    const SpriteTemplate tmpl{fkit::kHealthBoxX[t], fkit::kHealthBoxY[t], 0, 0, 0, 0, 1,
-                              {(s32)m, 20006, (s32)m + 1, (s32)m + 2, -1, -1}, 0, 0};
-    box_.mainSprite = SpriteSystem_NewSprite(system_, manager_, &tmpl);
+    Healthbox_CreateMainSprite(&box_);
     ASSERT_NE(box_.mainSprite, nullptr);
     image_ = (u8 *)G2_GetOBJCharPtr() +
              QVS_G2dGetImageLocation(Sprite_GetImageProxy(box_.mainSprite->sprite), G2D_VRAM_TYPE_2DMAIN);
@@ -118,7 +88,6 @@ class HealthBoxCase : public ftest::SpriteVramTest {
     for (u32 i = 0; i < 6; i++) tiles.push_back(TileAt(i < k ? kRuns.gauge1 + kTile * i : kRuns.gauge2 + kTile * (i - k)));
     return tiles;
   }
-  static void Frame() { SysTaskManager_ExecuteTasks(gSystem.mainTaskMgr); }
   s16 X() const {
     s16 x, y;
     ManagedSprite_GetPositionXY(box_.mainSprite, &x, &y);
@@ -129,10 +98,7 @@ class HealthBoxCase : public ftest::SpriteVramTest {
     ManagedSprite_GetPositionXY(box_.mainSprite, &x, &y);
     return y;
   }
-  std::vector<u8> mainTasks_;
-  SpriteSystem *system_ = nullptr;
-  SpriteManager *manager_ = nullptr;
-  BattleSystem *sys_ = nullptr;
+  FontSpecialChars *glyphs_ = nullptr;
   Healthbox box_;
   u8 *image_ = nullptr;
 };
@@ -145,6 +111,23 @@ TEST_F(HealthBoxCase, KindsFollowTheBattlerTypeAndTheBattle) {
                {0, BT_PARK | BT_SAFARI, HEALTHBOX_WENDMOOR}, {1, BT_SAFARI, HEALTHBOX_SOLO_ENEMY}, {5, 0, 5},
                {6, 0, HEALTHBOX_SOLO_PLAYER},      {255, 0, HEALTHBOX_SOLO_PLAYER}};
   for (const Case &c : cases) EXPECT_EQ(HealthBox_Type(c.battlerType, c.battleType), c.kind) << c.battlerType;
+}
+
+TEST_F(HealthBoxCase, ABoxLoadsItsKindsGraphicsAndTheArrowsForThePlayersSideAndUnloadsThemButNotItsPalettes) {
+  SpriteManager *manager = ftest::gBattleDisplay.manager;
+  const s32 arrow = (s32)(fkit::kHealthBoxFirstMember + 3 * 7), park = (s32)(fkit::kHealthBoxFirstMember + 3 * 6);
+  Make(HEALTHBOX_WENDMOOR, BT_PARK);
+  EXPECT_TRUE(ManagedSprite_GetDrawFlag(box_.mainSprite));
+  for (s32 id : {20006, 20007, 20008}) EXPECT_GE(SpriteManager_FindPlttResourceOffset(manager, id, 1), 0) << id;
+  Healthbox_DestroySprites(&box_);
+  EXPECT_EQ(box_.mainSprite, nullptr);
+  for (s32 id : {park, arrow}) EXPECT_FALSE(SpriteManager_UnloadCharObjById(manager, id)) << "unloaded already";
+  for (s32 id : {park + 1, arrow + 1}) EXPECT_FALSE(SpriteManager_UnloadCellObjById(manager, id));
+  EXPECT_GE(SpriteManager_FindPlttResourceOffset(manager, 20006, 1), 0) << "palettes stay";
+  // An enemy box has no arrow.
+  Make(HEALTHBOX_SOLO_ENEMY);
+  EXPECT_FALSE(SpriteManager_UnloadCharObjById(manager, arrow));
+  EXPECT_TRUE(SpriteManager_UnloadCharObjById(manager, (s32)fkit::kHealthBoxFirstMember + 3));
 }
 
 TEST_F(HealthBoxCase, AnEnemyBoxInATrainerBattleDrawsGaugeMarksLevelAndStatusButNoDigitsOrCaughtMark) {
@@ -203,7 +186,7 @@ TEST_F(HealthBoxCase, HPDigitsAlignAndClampToThreePlacesAndTheLevelToItsRange) {
   u8 glyphs[96];
   auto render = [&](u32 value, u32 padding) {
     std::memset(glyphs, 0xFF, sizeof glyphs);
-    FontSpecialChars_DrawBattleScreenText(gGlyphs, value, 3, padding, glyphs);
+    FontSpecialChars_DrawBattleScreenText(glyphs_, value, 3, padding, glyphs);
   };
   HealthBox_DrawInfo(&box_, 7, HEALTHBOX_CURRENT_HP | HEALTHBOX_MAX_HP);
   render(7, 1);
