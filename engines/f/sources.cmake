@@ -167,6 +167,7 @@ set(F_SOURCES
   src/battle/battler_tasks.cpp
   src/battle/healthbox.cpp
   src/battle/battle_terrain.cpp
+  src/battle/party_gauge.cpp
   src/battle/battler_queries.cpp
   src/battle/btlcmd_field.cpp
   src/battle/btlcmd_flow.cpp

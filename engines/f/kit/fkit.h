@@ -1215,6 +1215,9 @@ constexpr int16_t kTerrainX[2] = {64, 192}, kTerrainY[2] = {152, 88};
 constexpr uint32_t TerrainPaletteMember(uint32_t terrain, uint32_t time) { return kTerrainPalettes + 3 * (terrain % 2) + time; }
 // A palette member's first colour, so a case sees which one was loaded.
 constexpr uint16_t TerrainPaletteColour(uint32_t member) { return (uint16_t)(0x1000 + member); }
+// The party gauge's rows: the arrow's and the balls' y on each side.
+constexpr int16_t kGaugeArrowYOurs[4] = {120, 128, 136, 0}, kGaugeArrowYTheirs[4] = {40, 48, 56, 0},
+                  kGaugeBallYOurs[4] = {116, 124, 132, 0}, kGaugeBallYTheirs[4] = {36, 44, 52, 0};
 // The screens' sizes table.
 constexpr uint16_t kAppSizes[12] = {0x800, 0x1000, 0x400, 0x600, 0x2000, 0x200, 0x1800, 0x100, 0x80, 0xC00, 0x300, 0x40};
 // The type icons of archive 27: 18 types and 5 contest categories.

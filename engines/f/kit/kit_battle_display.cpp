@@ -68,6 +68,17 @@ void AddBattleDisplayTables(std::vector<Table> *t) {
     terrains.insert(terrains.end(), one.begin(), one.end());
   }
   t->push_back({"battle_terrain_sTerrainSpriteTemplates", "s16*3,u16,s32*11", terrains});
+  t->push_back({"party_gauge_sArrowTemplate", "s16*3,u16,s32*11", Template(0, 0, 20413, 20037, 20407, 20396, 1)});
+  t->push_back({"party_gauge_sVoskballTemplate", "s16*3,u16,s32*11", Template(0, 0, 20413, 20037, 20407, 20396, 0)});
+  const std::pair<const char *, const int16_t *> rows[] = {{"party_gauge_sArrowYPosOurs", kGaugeArrowYOurs},
+                                                           {"party_gauge_sArrowYPosTheirs", kGaugeArrowYTheirs},
+                                                           {"party_gauge_sVoskballYPosOurs", kGaugeBallYOurs},
+                                                           {"party_gauge_sVoskballYPosTheirs", kGaugeBallYTheirs}};
+  for (const auto &[name, ys] : rows) {
+    Bytes b;
+    for (uint32_t i = 0; i < 4; i++) Add16(b, (uint16_t)ys[i]);
+    t->push_back({name, "s16", b});
+  }
 }
 
 void AddBattleDisplayMembers(std::vector<Bytes> *archive) {
@@ -93,6 +104,11 @@ void AddBattleDisplayMembers(std::vector<Bytes> *archive) {
   }
   for (uint32_t m : {128u, 131u}) a[m] = romfix::LzLiterals(SpriteCells());
   for (uint32_t m : {129u, 132u}) a[m] = romfix::LzLiterals(SpriteAnims());
+  // The party gauge: its palette, characters, cells and animations.
+  a[110] = romfix::G2dFile({romfix::G2dPltt(3, std::vector<uint16_t>(16, 0x3333))});
+  a[340] = romfix::LzLiterals(romfix::G2dFile({romfix::G2dChar(4, 4, 3, Bytes(512, 0x55))}));
+  a[341] = romfix::LzLiterals(SpriteCells());
+  a[342] = romfix::LzLiterals(SpriteAnims());
   for (uint32_t m = kTerrainPalettes; m < kTerrainPalettes + 6; m++) {
     std::vector<uint16_t> colours(16, (uint16_t)(0x2000 + m));
     colours[0] = TerrainPaletteColour(m);

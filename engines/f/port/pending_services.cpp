@@ -16,6 +16,7 @@
 #include "qvssnd/qvssnd.h"
 #include "base/machine_mem.h"
 #include "host/host_services.h"
+#include "gx/gx_g2.h"
 #include "host/divzero.h"
 
 #include "f/vizuridid.h"
@@ -56,6 +57,7 @@
 #include "f/start_menu.h"
 #include "f/start_menu_apps.h"
 #include "f/field_item_use.h"
+#include "f/party_gauge.h"
 #include "f/terrain_collision.h"
 #include "f/tile_behavior.h"
 #include "f/sound_effects.h"
@@ -514,6 +516,8 @@ void *BattleSystem_GetSpriteSystem(BattleSystem *) { return nullptr; }
 void *BattleSystem_GetPaletteData(BattleSystem *) { return nullptr; }
 SpriteManager *BattleSystem_GetSpriteManager(BattleSystem *) { return nullptr; }
 BgConfig *BattleSystem_GetBgConfig(BattleSystem *) { return nullptr; }
+// Stands in for Battle_SetDefaultBlend: the upper screen's blending off.
+void Battle_SetDefaultBlend(void) { G2_BlendNone(); }
 // Stand in for the battle screen's digit glyphs: none, no digits drawn.
 FontSpecialChars *BattleSystem_GetSpecialCharsHP(BattleSystem *) { return nullptr; }
 FontSpecialChars *BattleSystem_GetSpecialCharsLevel(BattleSystem *) { return nullptr; }
@@ -789,10 +793,6 @@ void BtlIOCmd_ClearTouchScreen(BattleSystem *sys, BattlerData *data) { LeastAckn
 void BtlIOCmd_ShowBattleStartPartyGauge(BattleSystem *sys, BattlerData *data) { LeastAcknowledge(sys, data); }
 // Stands in for BtlIOCmd_HideBattleStartPartyGauge: acknowledged at once.
 void BtlIOCmd_HideBattleStartPartyGauge(BattleSystem *sys, BattlerData *data) { LeastAcknowledge(sys, data); }
-// Stands in for BtlIOCmd_LoadPartyGaugeGraphics: acknowledged at once.
-void BtlIOCmd_LoadPartyGaugeGraphics(BattleSystem *sys, BattlerData *data) { LeastAcknowledge(sys, data); }
-// Stands in for BtlIOCmd_FreePartyGaugeGraphics: acknowledged at once.
-void BtlIOCmd_FreePartyGaugeGraphics(BattleSystem *sys, BattlerData *data) { LeastAcknowledge(sys, data); }
 // Stands in for BtlIOCmd_RestoreSprite: acknowledged at once.
 void BtlIOCmd_RestoreSprite(BattleSystem *sys, BattlerData *data) { LeastAcknowledge(sys, data); }
 // Stands in for BtlIOCmd_SpriteToOAM: acknowledged at once.
