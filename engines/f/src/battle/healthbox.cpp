@@ -172,7 +172,8 @@ const SpriteTemplate *TemplateOf(u8 kind) {
   }
 }
 
-u32 BattleType(const Healthbox *box) { return BattleSystem_GetBattleType(box->battleSys); }
+// A box the battle has not set up yet belongs to no battle.
+u32 BattleType(const Healthbox *box) { return box->battleSys ? BattleSystem_GetBattleType(box->battleSys) : 0; }
 
 // The box's character data in main-screen OBJ memory; none without one.
 u32 ImageAddress(const Healthbox *box) {
