@@ -1206,7 +1206,7 @@ struct HealthBoxRuns {
   uint16_t gauge1, gaugeLength1, gauge2, hp1, hp2, mark1, mark2, level1, level2, name[4], maxHP, caught, status, left,
       right, slash;
 };
-constexpr HealthBoxRuns kHealthBoxRuns = {320, 64, 1024, 1536, 2048, 128, 640, 160, 672, {0, 512, 1280, 1792},
+constexpr HealthBoxRuns kHealthBoxRuns = {320, 64, 1024, 1536, 2048, 128, 640, 160, 672, {384, 768, 1152, 1216},
                                           2304, 2432, 2464, 2720, 2784, 2880};
 // The terrain patches: each side's characters by terrain parity, the
 // palettes by terrain parity and time offset, the two templates' homes.

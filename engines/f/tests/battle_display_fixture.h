@@ -9,12 +9,18 @@
 #include <vector>
 
 #include "f/battle_system.h"
+#include "f/bg_config.h"
+#include "f/char_code.h"
+#include "f/message_bank.h"
+#include "f/party.h"
+#include "f/voskel.h"
 #include "f/font.h"
 #include "f/heap.h"
 #include "f/palette.h"
 #include "f/sprite_system.h"
 #include "f/sys_task.h"
 #include "f/system.h"
+#include "romfix/romfix.h"
 #include "sprite_fixture.h"
 
 namespace ftest {
@@ -24,6 +30,7 @@ struct BattleDisplayObjects {
   QZ_NS::SpriteManager *manager;
   QZ_NS::PaletteData *palettes;
   QZ_NS::FontSpecialChars *glyphs;
+  QZ_NS::BgConfig *bgConfig;
 };
 extern BattleDisplayObjects gBattleDisplay;
 // The engine assertions reported, counted by the tests' wrap.
@@ -36,6 +43,7 @@ class BattleDisplayTest : public SpriteVramTest {
     SpriteVramTest::SetUp();
     UseKitFile("a/0/2/7");
     UseKitFile("a/0/1/4");
+    UseKitFile("a/0/2/6");
     ASSERT_TRUE(Heap_Create(3, HEAP_BATTLE, 0x20000));
     mainTasks_.assign(SysTaskManager_GetRequiredSize(SYSTEM_MAIN_TASKS), 0);
     gSystem.mainTaskMgr = SysTaskManager_Init(SYSTEM_MAIN_TASKS, mainTasks_.data());
@@ -52,13 +60,27 @@ class BattleDisplayTest : public SpriteVramTest {
     PaletteData_AllocBuffer(d.palettes, PLTTBUF_MAIN_BG, 512, HEAP_BATTLE);
     PaletteData_AllocBuffer(d.palettes, PLTTBUF_MAIN_OBJ, 448, HEAP_BATTLE);
     d.glyphs = FontSpecialChars_Init(14, 2, 15, HEAP_BATTLE);
+    d.bgConfig = BgConfig_New(HEAP_BATTLE);
+    Fonts_Init();
+    Font_InitManager(FONT_SYSTEM, HEAP_BATTLE);
     sys_ = (BattleSystem *)Heap_Alloc(HEAP_BATTLE, sizeof(BattleSystem));
     std::memset(sys_, 0, sizeof *sys_);
+    sys_->battleMessages = MessageLoader_Init(MESSAGE_LOADER_NARC_HANDLE, 26, BATTLE_MESSAGE_BANK, HEAP_BATTLE);
+    // The player's one creature, named.
+    sys_->parties[0] = Party_New(HEAP_BATTLE);
+    Party_InitWithCapacity(sys_->parties[0], 6);
+    Voskel *creature = Voskel_New(HEAP_BATTLE);
+    std::vector<u16> name = romfix::FCodes("ZAP");
+    name.push_back(CHAR_EOS);
+    Voskel_SetValue(creature, VOSKEL_VALUE_NICKNAME, name.data());
+    Party_AddVoskel(sys_->parties[0], creature);
+    Heap_Free(creature);
     gAsserts = 0;
   }
   void TearDown() override {
     using namespace QZ_NS;
     BattleDisplayObjects &d = gBattleDisplay;
+    Font_Free(FONT_SYSTEM);
     if (d.glyphs) FontSpecialChars_Free(d.glyphs);
     if (d.palettes) {
       PaletteData_FreeBuffer(d.palettes, PLTTBUF_MAIN_BG);

@@ -37,6 +37,7 @@ QZ_BATTLE_ACCESSOR(SpriteManager *, _ZN3kov29BattleSystem_GetSpriteManagerEPNS_1
 QZ_BATTLE_ACCESSOR(void *, _ZN3kov27BattleSystem_GetPaletteDataEPNS_12BattleSystemE, palettes)
 QZ_BATTLE_ACCESSOR(FontSpecialChars *, _ZN3kov30BattleSystem_GetSpecialCharsHPEPNS_12BattleSystemE, glyphs)
 QZ_BATTLE_ACCESSOR(FontSpecialChars *, _ZN3kov33BattleSystem_GetSpecialCharsLevelEPNS_12BattleSystemE, glyphs)
+QZ_BATTLE_ACCESSOR(BgConfig *, _ZN3kov24BattleSystem_GetBgConfigEPNS_12BattleSystemE, bgConfig)
 #undef QZ_BATTLE_ACCESSOR
 
 namespace f_healthbox_test {
@@ -219,11 +220,39 @@ TEST_F(HealthBoxCase, HPDigitsAlignAndClampToThreePlacesAndTheLevelToItsRange) {
   EXPECT_EQ(std::memcmp(image_ + kRuns.level1 + 16, glyphs, 16), 0);
 }
 
-TEST_F(HealthBoxCase, SafariAndParkBoxesDrawOnlyTheirBallTexts) {
+TEST_F(HealthBoxCase, TheNameIsTheCreaturesNicknameSplitOverItsFourRuns) {
+  Make(HEALTHBOX_SOLO_PLAYER);
+  HealthBox_DrawInfo(&box_, 1, HEALTHBOX_NAME);
+  // The text's two rows of 256 bytes, each over two runs: pixels other
+  // than the window's colour 15 in the first, the fill after the text.
+  auto inked = [&](u32 offset, u32 length) {
+    for (u32 i = 0; i < length; i++)
+      if (image_[offset + i] != 0xFF && image_[offset + i] != 0xEE) return true;
+    return false;
+  };
+  EXPECT_TRUE(inked(kRuns.name[0], 192));
+  EXPECT_TRUE(inked(kRuns.name[1], 192));
+  EXPECT_FALSE(Untouched(kRuns.name[2], 64) || Untouched(kRuns.name[3], 64)) << "the rows' rest";
+  EXPECT_TRUE(Untouched(kRuns.name[3] + 64, kTile)) << "nothing past the runs";
+}
+
+TEST_F(HealthBoxCase, SafariAndParkBoxesDrawOnlyTheirOwnBallTexts) {
   Make(HEALTHBOX_SAFARI, BT_SAFARI);
-  box_.maxHP = 40, box_.curHP = 40, box_.level = 5;
+  box_.maxHP = 40, box_.curHP = 40, box_.level = 5, box_.ballCount = 30;
   HealthBox_DrawInfo(&box_, 40, HEALTHBOX_ALL);
-  // No battle screen here: no text layer, so nothing at all is drawn.
+  EXPECT_TRUE(Untouched(kRuns.gauge1, 64) && Untouched(kRuns.mark1, kTile) && Untouched(kRuns.name[0], 192));
+  std::vector<u8> safari(image_, image_ + fkit::kHealthBoxCharBytes);
+  for (u32 offset : {576u, 832u, 2560u, 2816u, 1088u, 1344u, 3072u, 3328u})
+    EXPECT_FALSE(Untouched(offset, 32)) << offset;
+  // The park's texts are other messages.
+  box_.kind = HEALTHBOX_WENDMOOR;
+  sys_->battleType = BT_PARK;
+  std::memset(image_, 0xEE, fkit::kHealthBoxCharBytes);
+  HealthBox_DrawInfo(&box_, 40, HEALTHBOX_ALL);
+  EXPECT_NE(std::memcmp(image_ + 576, safari.data() + 576, 192), 0);
+  // A park box asked for the safari texts draws nothing.
+  std::memset(image_, 0xEE, fkit::kHealthBoxCharBytes);
+  HealthBox_DrawInfo(&box_, 40, HEALTHBOX_SAFARI_BALL_COUNT | HEALTHBOX_SAFARI_BALLS_LEFT);
   EXPECT_TRUE(Untouched(0, fkit::kHealthBoxCharBytes));
 }
 
