@@ -317,6 +317,7 @@ TEST_F(HealthBoxCase, CellsAndBandsFollowTheFilledPixels) {
   displayed = 5;
   EXPECT_EQ(FillCells(0, 5, 0, &displayed, cells.data(), 6), 0) << "a maximum of 0";
   EXPECT_EQ(CalcGaugeFill(50, -50, 100, 12), 48);
+  EXPECT_EQ(CalcGaugeFill(50, -50, 0, 12), 0) << "a maximum of 0";
 }
 
 TEST_F(HealthBoxCase, TheExperienceGaugeFillsOverItsPixelsAndIsEmptyAtLevel100) {

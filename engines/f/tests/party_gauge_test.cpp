@@ -135,4 +135,23 @@ TEST_F(PartyGaugeCase, HidingInPlaceOnlyFades) {
   EXPECT_EQ(ftest::gAsserts, asserts + 1);
 }
 
+TEST_F(PartyGaugeCase, FreeingAGaugeStillRollingInEndsItsTasks) {
+  const u32 free = HeapExp_FndGetTotalFreeSize(HEAP_BATTLE);
+  Show({1, 1, 1, 0, 0, 0}, 0, 0);
+  Frame();
+  const u32 asserts = ftest::gAsserts;
+  PartyGauge_Free(gauge_);
+  gauge_ = nullptr;
+  EXPECT_EQ(ftest::gAsserts, asserts + 1) << "the arrow was still moving";
+  EXPECT_EQ(HeapExp_FndGetTotalFreeSize(HEAP_BATTLE), free);
+  // Nothing of the freed gauge runs on: a gauge shown in its place moves
+  // by its own tasks alone.
+  Show({1, 1, 1, 0, 0, 0}, 0, 0);
+  Frame();
+  EXPECT_EQ(X(gauge_->arrow.sprite), 352 - 18);
+  RunUntil(PartyGauge_ShowIsDone);
+  EXPECT_EQ(X(gauge_->balls[2].sprite), 162 + 32);
+  EXPECT_EQ(gauge_->arrivedCount, 6);
+}
+
 }  // namespace f_party_gauge_test

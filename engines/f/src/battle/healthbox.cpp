@@ -383,7 +383,7 @@ void SetPosition(Healthbox *box, s32 dx, s32 dy) {
   ManagedSprite_SetPositionXY(box->mainSprite, (s16)(t->x + dx), (s16)(t->y + dy));
 }
 
-void Task_Scroll(SysTask *task, void *param) {
+void Healthbox_Task_Scroll(SysTask *task, void *param) {
   auto *box = (Healthbox *)param;
   const SpriteTemplate *t = TemplateOf(box->kind);
   if (!t || !box->mainSprite) {
@@ -411,7 +411,7 @@ void Task_Scroll(SysTask *task, void *param) {
   }
 }
 
-void Task_Bob(SysTask *, void *param) {
+void Healthbox_Task_Bob(SysTask *, void *param) {
   auto *box = (Healthbox *)param;
   box->bobAngle += 20;
   if (box->bobAngle >= 360) box->bobAngle -= 360;
@@ -419,7 +419,7 @@ void Task_Bob(SysTask *, void *param) {
   SetPosition(box, 0, (s32)(product / 4096));
 }
 
-void Task_LevelUpFlash(SysTask *task, void *param) {
+void Healthbox_Task_LevelUpFlashAnimation(SysTask *task, void *param) {
   auto *flash = (LevelUpFlash *)param;
   Healthbox *box = flash->box;
   auto *manager = BattleSystem_GetSpriteManager(box->battleSys);
@@ -477,7 +477,7 @@ void LoadSet(Healthbox *box, VARC *archive, const SpriteTemplate *t) {
 
 // The kind's set, the flash's private palette and, for safari and park
 // boxes, their own.
-void LoadResources(Healthbox *box, VARC *archive) {
+void HealthBox_LoadResources(Healthbox *box, VARC *archive) {
   LoadSet(box, archive, TemplateOf(box->kind));
   SpriteSystem *system = Sprites(box);
   SpriteManager *manager = BattleSystem_GetSpriteManager(box->battleSys);
@@ -491,12 +491,18 @@ void LoadResources(Healthbox *box, VARC *archive) {
                                                BOX_PARK_PALETTE);
 }
 
+// The box sprite from the kind's template, its animation a tick on.
+void HealthBox_DrawSprite(Healthbox *box, SpriteSystem *system, SpriteManager *manager, const SpriteTemplate *t) {
+  box->mainSprite = SpriteSystem_NewSprite(system, manager, t);
+  if (box->mainSprite) ManagedSprite_TickFrame(box->mainSprite);
+}
+
 // The arrow's resources, for player-side boxes; no arrow sprite is made.
-void LoadArrow(Healthbox *box, VARC *archive) {
+void HealthBox_LoadMainPalette(Healthbox *box, VARC *archive) {
   if (PlayerSide(box->kind)) LoadSet(box, archive, &sHealthBoxTemplate_Arrow);
 }
 
-void UnloadResources(SpriteManager *manager, const SpriteTemplate *t) {
+void Healthbox_UnloadMainSpriteObjects(SpriteManager *manager, const SpriteTemplate *t) {
   SpriteManager_UnloadCharObjById(manager, t->resources[SPRITE_RESOURCE_CHAR]);
   SpriteManager_UnloadCellObjById(manager, t->resources[SPRITE_RESOURCE_CELL]);
   SpriteManager_UnloadAnimObjById(manager, t->resources[SPRITE_RESOURCE_ANIM]);
@@ -521,15 +527,12 @@ u8 HealthBox_Type(u32 battlerType, u32 battleType) {
 
 void Healthbox_CreateMainSprite(Healthbox *box) {
   VARC *archive = VARC_ctor(BOX_ARCHIVE, HEAP_BATTLE);
-  LoadResources(box, archive);
+  HealthBox_LoadResources(box, archive);
   const SpriteTemplate *t = TemplateOf(box->kind);
   SpriteSystem *system = Sprites(box);
   SpriteManager *manager = BattleSystem_GetSpriteManager(box->battleSys);
-  if (t && system && manager) {
-    box->mainSprite = SpriteSystem_NewSprite(system, manager, t);
-    if (box->mainSprite) ManagedSprite_TickFrame(box->mainSprite);
-  }
-  LoadArrow(box, archive);
+  if (t && system && manager) HealthBox_DrawSprite(box, system, manager, t);
+  HealthBox_LoadMainPalette(box, archive);
   if (archive) VARC_dtor(archive);
 }
 
@@ -543,8 +546,8 @@ void Healthbox_DestroySprites(Healthbox *box) {
   Healthbox_DeleteMainSprite(box);
   SpriteManager *manager = box->battleSys ? BattleSystem_GetSpriteManager(box->battleSys) : nullptr;
   if (!manager) return;
-  if (const SpriteTemplate *t = TemplateOf(box->kind)) UnloadResources(manager, t);
-  if (PlayerSide(box->kind)) UnloadResources(manager, &sHealthBoxTemplate_Arrow);
+  if (const SpriteTemplate *t = TemplateOf(box->kind)) Healthbox_UnloadMainSpriteObjects(manager, t);
+  if (PlayerSide(box->kind)) Healthbox_UnloadMainSpriteObjects(manager, &sHealthBoxTemplate_Arrow);
 }
 
 void HealthBox_DrawInfo(Healthbox *box, u32 hp, u32 parts) {
@@ -618,7 +621,7 @@ void HealthBox_Scroll(Healthbox *box, u32 out) {
   if (out) box->flags |= HEALTHBOX_SCROLL_OUT;
   const s32 start = out ? 0 : PlayerSide(box->kind) ? (s32)SLIDE_FAR : -(s32)SLIDE_FAR;
   HealthBox_OffsetPositionXY(box, start, 0);
-  SysTask_Start(Task_Scroll, box, SLIDE_PRIORITY);
+  SysTask_Start(Healthbox_Task_Scroll, box, SLIDE_PRIORITY);
 }
 
 void Healthbox_Activate(Healthbox *box) {
@@ -631,7 +634,7 @@ void Healthbox_Deactivate(Healthbox *box) { Healthbox_StopBobAnimation(box); }
 void Healthbox_StartBobAnimation(Healthbox *box) {
   if (box->bobTask) return;
   box->bobAngle = 0;
-  box->bobTask = SysTask_Start(Task_Bob, box, BOB_PRIORITY);
+  box->bobTask = SysTask_Start(Healthbox_Task_Bob, box, BOB_PRIORITY);
 }
 
 void Healthbox_StopBobAnimation(Healthbox *box) {
@@ -646,7 +649,7 @@ void Healthbox_StartLevelUpFlash(Healthbox *box, u8 *done) {
   std::memset(flash, 0, sizeof *flash);
   flash->box = box;
   flash->done = done;
-  SysTask_Start(Task_LevelUpFlash, flash, FLASH_PRIORITY);
+  SysTask_Start(Healthbox_Task_LevelUpFlashAnimation, flash, FLASH_PRIORITY);
 }
 
 void dummy_02268468(Healthbox *) {}
@@ -714,6 +717,8 @@ s32 UpdateGauge(s32 max, s32 value, s32 change, s32 *displayed, u8 cells, u16 st
 }
 
 u8 CalcGaugeFill(s32 value, s32 change, s32 max, u8 cells) {
+  // No maximum, no pixels to move through.
+  if (max <= 0) return 0;
   const s32 width = cells * 8;
   const s32 target = Clamp(value - change, max);
   const s8 a = (s8)(s32)_s32_div_f(value * width, max), b = (s8)(s32)_s32_div_f(target * width, max);

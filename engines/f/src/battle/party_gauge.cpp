@@ -389,8 +389,12 @@ void PartyGauge_Hide(PartyGauge *gauge, u32 arrowInPlace, u32 ballsInPlace) {
 
 BOOL PartyGauge_HideIsDone(PartyGauge *gauge) { return AllStill(gauge); }
 
+// A task still running is ended with it, so none runs on the freed gauge.
 void PartyGauge_Free(PartyGauge *gauge) {
-  if (gauge->arrow.task) ErrorHandling_AssertFail();
+  if (gauge->arrow.task) {
+    ErrorHandling_AssertFail();
+    SysTask_Done(gauge->arrow.task);
+  }
   if (gauge->arrow.sprite) Sprite_DeleteAndFreeResources(gauge->arrow.sprite);
   for (PartyGaugeBall &b : gauge->balls) {
     if (b.task) SysTask_Done(b.task);
