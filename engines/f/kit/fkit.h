@@ -1193,6 +1193,33 @@ inline uint16_t DialArcY(uint32_t i) {
 constexpr int32_t kCompareAxisDx[5] = {0, 64, 40, -40, -64}, kCompareAxisDy[5] = {-64, -20, 52, 52, -20};
 // The storage box runs without an overlay of its own in the kit.
 constexpr uint32_t kBoxOverlay = 0xFFFFFFFF;
+// The health boxes: seven box templates and the arrow's, their homes; the
+// character data of a box (128 tiles); the palettes' members and ids; the
+// parts sheet's tiles and where each part lies in a box (every kind the
+// same).
+constexpr uint32_t kHealthBoxTemplates = 8, kHealthBoxFirstMember = 200, kHealthBoxCharBytes = 4096,
+                   kHealthBoxPaletteMember = 71, kHealthBoxParkPaletteMember = 81, kHealthBoxPaletteId = 20006,
+                   kHealthBoxPartsTiles = 78, kBattleDisplayMembers = 343;
+constexpr int16_t kHealthBoxX[kHealthBoxTemplates] = {192, 64, 192, 64, 200, 56, 192, 0};
+constexpr int16_t kHealthBoxY[kHealthBoxTemplates] = {116, 40, 100, 24, 124, 48, 116, 0};
+struct HealthBoxRuns {
+  uint16_t gauge1, gaugeLength1, gauge2, hp1, hp2, mark1, mark2, level1, level2, name[4], maxHP, caught, status, left,
+      right, slash;
+};
+constexpr HealthBoxRuns kHealthBoxRuns = {320, 64, 1024, 1536, 2048, 128, 640, 160, 672, {384, 768, 1152, 1216},
+                                          2304, 2432, 2464, 2720, 2784, 2880};
+// The terrain patches: each side's characters by terrain parity, the
+// palettes by terrain parity and time offset, the two templates' homes.
+constexpr uint32_t kTerrainPlayerChars = 224, kTerrainEnemyChars = 226, kTerrainPalettes = 228;
+constexpr int16_t kTerrainX[2] = {64, 192}, kTerrainY[2] = {152, 88};
+constexpr uint32_t TerrainPaletteMember(uint32_t terrain, uint32_t time) { return kTerrainPalettes + 3 * (terrain % 2) + time; }
+// A palette member's first colour, so a case sees which one was loaded.
+constexpr uint16_t TerrainPaletteColour(uint32_t member) { return (uint16_t)(0x1000 + member); }
+// The party gauge's rows: the arrow's and the balls' y on each side.
+constexpr int16_t kGaugeArrowYOurs[4] = {120, 128, 136, 0}, kGaugeArrowYTheirs[4] = {40, 48, 56, 0},
+                  kGaugeBallYOurs[4] = {116, 124, 132, 0}, kGaugeBallYTheirs[4] = {36, 44, 52, 0};
+// The screens' sizes table.
+constexpr uint16_t kAppSizes[12] = {0x800, 0x1000, 0x400, 0x600, 0x2000, 0x200, 0x1800, 0x100, 0x80, 0xC00, 0x300, 0x40};
 // The type icons of archive 27: 18 types and 5 contest categories.
 constexpr uint32_t kTypeIconCount = 23;
 // The rows of the contest effect table.
@@ -1296,6 +1323,10 @@ void AddSummaryFiles(std::vector<romfix::File> *files, std::vector<Bytes> *messa
 // 8, 9 and 11, started as the sprites begin to exchange sizes, live this
 // many frames; the other seven end after 8.
 constexpr uint32_t kKitEvolutionExchangeFrames = 90;
+// The battle screen's display pieces (archive 27's members from
+// kHealthBoxFirstMember, three a template: characters, cells, animations).
+void AddBattleDisplayTables(std::vector<Table> *tables);
+void AddBattleDisplayMembers(std::vector<Bytes> *archive27);
 void AddBoxTables(std::vector<Table> *tables);
 void AddBoxFiles(std::vector<romfix::File> *files, std::vector<Bytes> *messageBanks);
 // The sentence editor runs without an overlay of its own in the kit; its

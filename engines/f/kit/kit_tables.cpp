@@ -119,6 +119,12 @@ std::vector<Table> Tables() {
   Add32(linkLayer, 0), Add32(linkLayer, 0), Add32(linkLayer, 0x800), Add32(linkLayer, 0);
   linkLayer.insert(linkLayer.end(), {0, 0, 7, 0, 0, 0, 0, 0});
   Add32(linkLayer, 0);
+  // The screens' buffer sizes; the battle's lower screen takes entry 6.
+  {
+    Bytes sizes;
+    for (uint16_t v : kAppSizes) Add16(sizes, v);
+    t.push_back({"app_helpers_sAppSizes", "u16", sizes});
+  }
   t.push_back({"battle_main_sLinkCommBgTemplate", "s32*2,u32*2,u8*8,u32", linkLayer});
   t.push_back({"battle_system_sSingleBattleBattlerTypes", "u8", {0, 1}});
   t.push_back({"battle_system_sDoubleBattleBattlerTypes", "u8", {2, 3, 4, 5}});
@@ -456,6 +462,7 @@ std::vector<Table> Tables() {
   AddAppTables(&t);
   AddVosktchTables(&t);
   AddBoxTables(&t);
+  AddBattleDisplayTables(&t);
   AddEasyChatTables(&t);
   AddPartyMenuTables(&t);
   AddOptionsMenuTables(&t);

@@ -16,6 +16,7 @@
 #include "qvssnd/qvssnd.h"
 #include "base/machine_mem.h"
 #include "host/host_services.h"
+#include "gx/gx_g2.h"
 #include "host/divzero.h"
 
 #include "f/vizuridid.h"
@@ -56,6 +57,7 @@
 #include "f/start_menu.h"
 #include "f/start_menu_apps.h"
 #include "f/field_item_use.h"
+#include "f/party_gauge.h"
 #include "f/terrain_collision.h"
 #include "f/tile_behavior.h"
 #include "f/sound_effects.h"
@@ -508,8 +510,13 @@ void ov12_02237E40(void *, u32) {}
 // Stand in for the battle screen's sprite system and palettes: none yet.
 void *BattleSystem_GetSpriteSystem(BattleSystem *) { return nullptr; }
 void *BattleSystem_GetPaletteData(BattleSystem *) { return nullptr; }
-// Stands in for the health box's sprites: none are made.
-void Healthbox_DestroySprites(Healthbox *) {}
+SpriteManager *BattleSystem_GetSpriteManager(BattleSystem *) { return nullptr; }
+BgConfig *BattleSystem_GetBgConfig(BattleSystem *) { return nullptr; }
+// Stands in for Battle_SetDefaultBlend: the upper screen's blending off.
+void Battle_SetDefaultBlend(void) { G2_BlendNone(); }
+// Stand in for the battle screen's digit glyphs: none, no digits drawn.
+FontSpecialChars *BattleSystem_GetSpecialCharsHP(BattleSystem *) { return nullptr; }
+FontSpecialChars *BattleSystem_GetSpecialCharsLevel(BattleSystem *) { return nullptr; }
 // Stands in for BattlerData_StopIdleBounceAnim: no bounce runs.
 void BattlerData_StopIdleBounceAnim(BattlerData *) {}
 // Stand in for the display operations of the party gauge: over at once.
@@ -559,8 +566,6 @@ u16 *BattleSystem_GetSavedObjPalettes(BattleSystem *) { return nullptr; }
 SysTask *BattleSystem_GetPaletteAnimator(BattleSystem *) { return nullptr; }
 // Stands in for BattleSystem_BakeSpritesToBackground: no sprites to bake.
 void BattleSystem_BakeSpritesToBackground(BattleSystem *) {}
-// Stands in for Healthbox_Deactivate: no health box runs.
-void Healthbox_Deactivate(Healthbox *) {}
 // Stands in for BtlIOCmd_None: acknowledged at once.
 void BtlIOCmd_None(BattleSystem *sys, BattlerData *data) { LeastAcknowledge(sys, data); }
 // Stand in for the battle screen's creature sprites and animations: none
@@ -792,10 +797,6 @@ void BtlIOCmd_ClearTouchScreen(BattleSystem *sys, BattlerData *data) { LeastAckn
 void BtlIOCmd_ShowBattleStartPartyGauge(BattleSystem *sys, BattlerData *data) { LeastAcknowledge(sys, data); }
 // Stands in for BtlIOCmd_HideBattleStartPartyGauge: acknowledged at once.
 void BtlIOCmd_HideBattleStartPartyGauge(BattleSystem *sys, BattlerData *data) { LeastAcknowledge(sys, data); }
-// Stands in for BtlIOCmd_LoadPartyGaugeGraphics: acknowledged at once.
-void BtlIOCmd_LoadPartyGaugeGraphics(BattleSystem *sys, BattlerData *data) { LeastAcknowledge(sys, data); }
-// Stands in for BtlIOCmd_FreePartyGaugeGraphics: acknowledged at once.
-void BtlIOCmd_FreePartyGaugeGraphics(BattleSystem *sys, BattlerData *data) { LeastAcknowledge(sys, data); }
 // Stands in for BtlIOCmd_RestoreSprite: acknowledged at once.
 void BtlIOCmd_RestoreSprite(BattleSystem *sys, BattlerData *data) { LeastAcknowledge(sys, data); }
 // Stands in for BtlIOCmd_SpriteToOAM: acknowledged at once.
@@ -1048,51 +1049,6 @@ int MainMenu_Exit(ApplicationManager *manager, int *) {
 SysTask *sub_0201567C(const void *, u32, u32, u32) { return nullptr; }
 void sub_02015760(SysTask *) {}
 void sub_02015738(SysTask *, u32) {}
-// Stands in for App_StartScreenFade: the standard fade in (0) or out (1).
-void App_StartScreenFade(u32 fadeOut, u32 heapId) {
-  const u32 kind = fadeOut ? 0 : 1;
-  StartScreenFade(SCREEN_FADE_MODE_BOTH, kind, kind, COLOR_BLACK, 6, 1, heapId);
-}
-// Stand in for the bar helpers: a bar's filled pixels and its colour.
-u8 App_PixelCount(u32 value, u32 max, u8 width) {
-  const u8 filled = (u8)_u32_div_f(value * width, max);
-  return filled == 0 && value != 0 ? 1 : filled;
-}
-u8 App_BarColor(u32 filled, u32 width) {
-  filled <<= 8, width <<= 8;
-  if (filled > width / 2) return HEALTH_BAR_GREEN;
-  if (filled > width / 5) return HEALTH_BAR_YELLOW;
-  return filled > 0 ? HEALTH_BAR_RED : HEALTH_BAR_EMPTY;
-}
-u8 HealthBar_Color(u16 current, u16 max, u32 width) {
-  if (current == max) return HEALTH_BAR_FULL;
-  return App_BarColor(App_PixelCount(current, max, (u8)width), width);
-}
-// Stands in for sub_0208C15C: Up and Down wrap, Left and Right stop.
-u32 sub_0208C15C(s16 *count, u16 maximum) {
-  const u32 keys = gSystem.repeatKeys;
-  const s16 max = (s16)maximum;
-  if (keys & PAD_KEY_UP) {
-    *count = *count + 1 > max ? 1 : (s16)(*count + 1);
-    return 1;
-  }
-  if (keys & PAD_KEY_DOWN) {
-    *count = *count - 1 < 1 ? max : (s16)(*count - 1);
-    return 2;
-  }
-  if (keys & PAD_KEY_LEFT) {
-    if (*count == 1) return 0;
-    *count = *count - 10 < 1 ? 1 : (s16)(*count - 10);
-    return 2;
-  }
-  if (keys & PAD_KEY_RIGHT) {
-    if (*count == max) return 0;
-    *count = *count + 10 > max ? max : (s16)(*count + 10);
-    return 1;
-  }
-  return 0;
-}
-
 // ---------------------------------------------------------------- the start menu's neighbours
 
 // Stand in for the union room's links: none runs, nothing to refresh.
