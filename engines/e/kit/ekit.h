@@ -91,6 +91,12 @@ constexpr uint16_t kMainMatrixHeaders[4] = {kMapA, kMapNeighbour, kMapA, kMapA};
 constexpr uint8_t kMainMatrixAltitudes[4] = {0, 1, 2, 3};
 constexpr uint16_t kMainMatrixModels[4] = {10, 11, 12, 13};
 constexpr uint16_t kBuildingModel = 20;
+// The map load modes' rows (first words; the second words are 0): the
+// bottom-screen application (bits 0-3), the loader (4-7), the map access
+// (8-11: 1 the whole-map store, every row's until the streamed blocks are
+// drawn), the 3D screen (12-15), terrain attributes (16-19) in a number of
+// slots (24-31).
+constexpr uint32_t kMapLoadModeRows[6] = {0x10011101, 0x04010112, 0x00001123, 0x09010104, 0x02010105, 0x00000106};
 // The battles' opening: row p of the transition-and-music table is
 // transition 10 + p (row 40: the field's own choice) and music 1100 + p, but
 // the wild rows 42 and 38 play 1116 and 1117; trainer class 3 opens with
@@ -145,6 +151,10 @@ constexpr uint16_t kMapAPersonId = 1, kMapAPersonX = 6, kMapAPersonZ = 4, kMapAP
 constexpr uint16_t kMapAWarpX = 7, kMapAWarpZ = 10, kMapAWarpMaps[3] = {kMapB, kMapNeighbour, 4095};
 constexpr uint16_t kMapACoordScript = 40, kMapACoordVar = 0x4010;
 constexpr uint8_t kScriptHeaderByte = 0x5A, kWildTableBytes[2] = {0x37, 0x88};
+// Building B's events (member 1) and music: a person and one warp, by
+// its door, back to map A's first warp.
+constexpr uint16_t kMapBEvents = 1, kMapBDayMusic = 1102, kMapBNightMusic = 1103;
+constexpr uint16_t kMapBPersonId = 2, kMapBPersonX = 2, kMapBPersonZ = 3, kMapBWarpX = 4, kMapBWarpZ = 11;
 // The spawn places: spawn 1 the player's home on map A (blackout and fly,
 // flag 3), spawn 2 map B's fly point without its fly bit, the rest empty;
 // the player's room and the place outside the home.
@@ -542,6 +552,7 @@ std::vector<Seed> RecordsSeeds();
 // Map A's events file; the map events fuzz entry's seeds (each an events
 // archive, checked against the ones under engines/e/fuzz/e_mapevents).
 Bytes MapAEventsMember();
+Bytes MapBEventsMember();
 std::vector<Seed> MapEventsSeeds();
 // The land data archive of the kit, and the terrain fuzz entry's seeds
 // (checked against the ones under engines/e/fuzz/e_terrain).

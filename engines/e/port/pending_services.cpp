@@ -18,6 +18,8 @@
 #include "e/field_system.h"
 #include "e/field_task.h"
 #include "e/main.h"
+#include "e/map_change.h"
+#include "e/map_header.h"
 #include "e/map_events.h"
 #include "e/map_matrix.h"
 #include "e/map_object.h"
@@ -52,21 +54,6 @@ BOOL InitDone(OverlayManager *, u32 *) { return TRUE; }
 BOOL MainRunsOn(OverlayManager *, u32 *) { return FALSE; }
 
 u8 *Block(SaveData *save, u32 id) { return static_cast<u8 *>(SaveArray_Get(save, id)); }
-
-// The player as the map change places it: on the object the save restored,
-// else fresh at the current location.
-void PlaceThePlayer(FieldSystem *fs) {
-  PlayerSaveData *record = LocalFieldData_GetPlayer(Save_LocalFieldData_Get(fs->saveData));
-  const u32 gender = PlayerProfile_GetTrainerGender(Save_PlayerData_GetProfile(fs->saveData));
-  MapObjectManager *m = fs->mapObjectManager;
-  if (MapObjectManager_GetFirstActiveObjectWithMovement1(m)) {
-    fs->playerAvatar = PlayerAvatar_CreateWithActiveMapObject(m, record, gender);
-    return;
-  }
-  const Location *at = fs->location;
-  fs->playerAvatar = PlayerAvatar_CreateWithParams(m, at->x, at->z, at->direction, PlayerSaveData_GetState(record),
-                                                   gender, 2, record);
-}
 
 } // namespace
 
@@ -160,18 +147,6 @@ namespace {
 constexpr u32 HEAP_FIELD_MAP = 4, HEAP_FIELD_MAP_PARENT = 3, FIELD_MAP_HEAP_SIZE = 0x8000;
 
 FieldSystem *ArgsFieldSystem(OverlayManager *app) { return static_cast<FieldSystem *>(OverlayManager_GetArgs(app)); }
-
-// The first field task's least form: the field map comes up.
-BOOL Task_StartFieldMap(TaskManager *task) {
-  FieldSystem *fs = TaskManager_GetFieldSystem(task);
-  u32 *state = TaskManager_GetStatePtr(task);
-  if (*state == 0) {
-    FieldSystem_LoadFieldOverlay(fs);
-    *state = 1;
-    return FALSE;
-  }
-  return FieldSystem_IsFieldMapRunning(fs);
-}
 } // namespace
 
 // Stands in for the field map's start: its heap, then the flag that keeps it.
@@ -179,6 +154,7 @@ BOOL FieldMap_Init(OverlayManager *app, u32 *) {
   Heap_Create(HEAP_FIELD_MAP_PARENT, HEAP_FIELD_MAP, FIELD_MAP_HEAP_SIZE);
   FieldSystem *fs = ArgsFieldSystem(app);
   fs->fieldMapReady = TRUE;
+  FieldMapChange_Set3DDisplay(fs);
   if (MapObjectManager *m = fs->mapObjectManager) MapObjectManager_UnfreezeAll(m);
   if (fs->playerAvatar) PlayerAvatar_InitMapFeatures(fs->playerAvatar);
   return TRUE;
@@ -210,20 +186,13 @@ u8 ov35_02259DB8(void *) { return 0; }
 // Stands in for the field's save: the save as it is.
 BOOL Field_SaveGameNormal(FieldSystem *fs) { return SaveGameNormal(fs->saveData) == SAVE_WRITE_SAVED; }
 // Stands in for the field system's set-up: the save, the current position,
-// the saved map's matrix, its tiles and its events, the map objects frozen.
+// an empty matrix and the map events' buffer.
 void FieldSystem_Init(OverlayManager *app, FieldSystem *fs) {
   fs->saveData = static_cast<MainArgs *>(OverlayManager_GetArgs(app))->saveData;
   fs->task = nullptr;
   fs->location = LocalFieldData_GetCurrentPosition(Save_LocalFieldData_Get(fs->saveData));
   fs->mapMatrix = MapMatrix_New();
-  MapMatrix_Load((u32)fs->location->mapId, fs->mapMatrix);
-  // Every map reads its tiles from the whole-map store until the load modes'
-  // rows choose.
-  TerrainCollisionManager_Init(&fs->terrainCollisionMan, 1);
-  TerrainAttributes_New(fs, TERRAIN_SLOTS);
   Field_AllocateMapEvents(fs, HEAP_FIELD);
-  Field_InitMapEvents(fs, (u32)fs->location->mapId);
-  fs->mapObjectManager = MapObjectManager_Init(fs, MAP_OBJECT_SLOTS, MAP_OBJECT_PRIORITY);
   fs->spare = 0;
 }
 // Stand in for the phone and the index records: none made, none to free.
@@ -254,28 +223,38 @@ u16 FieldSystem_VarGet(FieldSystem *fs, u16 var) {
   return slot ? *slot : var;
 }
 BOOL FieldSystem_MapIsBattleTowerMultiPartnerSelectRoom(FieldSystem *) { return FALSE; }
-// Stand in for the first field task: the map's objects (the zone's on a new
-// game, the saved ones on a continue), then the field map comes up.
-void CallFieldTask_NewGame(FieldSystem *fs) {
-  Field_InitMapObjectsFromZoneEventData(fs);
-  PlaceThePlayer(fs);
-  MapObjectManager_FreezeAll(fs->mapObjectManager);
-  FieldSystem_CreateTask(fs, Task_StartFieldMap, nullptr);
-}
-void CallFieldTask_ContinueGame_Normal(FieldSystem *fs) {
-  FieldSystem_RestoreMapObjectsFromSave(fs);
-  PlaceThePlayer(fs);
-  MapObjectManager_FreezeAll(fs->mapObjectManager);
-  FieldSystem_CreateTask(fs, Task_StartFieldMap, nullptr);
-}
-void CallFieldTask_ContinueGame_CommError(FieldSystem *fs) {
-  FieldSystem_RestoreMapObjectsFromSave(fs);
-  PlaceThePlayer(fs);
-  MapObjectManager_FreezeAll(fs->mapObjectManager);
-  FieldSystem_CreateTask(fs, Task_StartFieldMap, nullptr);
-}
-// Stands in for the warp tasks' test: no warp task exists yet.
-BOOL PortSpeed4_IsWarpTask(TaskFunc) { return FALSE; }
+// Stand in for the scripts a map change starts and the temporary events it
+// clears: none yet.
+void ClearTempFieldEventData(FieldSystem *) {}
+void RunInitScript(FieldSystem *) {}
+void TryStartMapScriptByType(FieldSystem *, u32) {}
+// Stands in for the field clock's update: the clock is not kept yet.
+void FieldSystem_StartBugContestTimer(FieldSystem *) {}
+// Stand in for the warp and map-border hooks: nothing changes.
+void FieldSystem_OnMapWarp(FieldSystem *) {}
+void FieldSystem_OnMapConnection(FieldSystem *) {}
+// Stand in for the safari game's end and the roamers' scattering: none runs.
+void FieldSystem_EndSafari(FieldSystem *) {}
+void FieldSystem_EndSafariAndScatterRoamers(FieldSystem *) {}
+void FieldSystem_ScatterRoamers(FieldSystem *) {}
+// Stands in for a map's weather: its header's.
+u32 FieldSystem_GetWeather_HandleVuzazozDust(FieldSystem *, u32 map) { return MapHeader_GetWeatherType(map); }
+// Stands in for the walking companion's object: none walks.
+MapObject *FollowVren_InitMapObject(MapObjectManager *, s32, s32, s32, u32) { return nullptr; }
+// Stands in for removing the link players' avatars: none is there.
+void CommPlayerManager_DeleteAvatars(void) {}
+// Stand in for the union room and its view: none made.
+void *UnionRoom_Create(FieldSystem *) { return nullptr; }
+void UnionRoom_Free(void *) {}
+void *UnionRoomView_Create(void *) { return nullptr; }
+void UnionRoomView_Free(void *) {}
+// Stand in for the fly landing: no effect, done at once.
+void *FlyLandingEffect_New(FieldSystem *, u32) { return nullptr; }
+BOOL FlyLandingEffect_IsDone(void *) { return TRUE; }
+void FlyLandingEffect_Delete(void *) {}
+// Stand in for the field moves' arrival effect: none drawn, done at once.
+void *FieldMoveArrivalEffect_New(FieldSystem *, u32, u32) { return nullptr; }
+BOOL Task_FieldMoveArrivalEffect(TaskManager *) { return TRUE; }
 // Stand in for the link a battle setup asks of: none up, no players.
 BOOL sub_02037474(void) { return FALSE; }
 u32 sub_02037454(void) { return 0; }

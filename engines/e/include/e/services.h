@@ -161,11 +161,30 @@ void FieldSystem_FlagSet(FieldSystem *fs, u16 flag);
 u16 FieldSystem_VarGetObjectEventGraphicsId(FieldSystem *fs, u16 index);
 u16 FieldSystem_VarGet(FieldSystem *fs, u16 var);
 BOOL FieldSystem_MapIsBattleTowerMultiPartnerSelectRoom(FieldSystem *fs);
-// The first field task of a run.
-void CallFieldTask_NewGame(FieldSystem *fs);
-void CallFieldTask_ContinueGame_Normal(FieldSystem *fs);
-void CallFieldTask_ContinueGame_CommError(FieldSystem *fs);
-BOOL PortSpeed4_IsWarpTask(TaskFunc func);
+// What a map change asks of the scripts, the clock, the warp hooks, the
+// weather, the walking companion, the link players, the union room and the
+// field moves' arrival effects.
+void ClearTempFieldEventData(FieldSystem *fs);
+void RunInitScript(FieldSystem *fs);
+void TryStartMapScriptByType(FieldSystem *fs, u32 type);
+void FieldSystem_StartBugContestTimer(FieldSystem *fs);
+void FieldSystem_OnMapWarp(FieldSystem *fs);
+void FieldSystem_OnMapConnection(FieldSystem *fs);
+void FieldSystem_EndSafari(FieldSystem *fs);
+void FieldSystem_EndSafariAndScatterRoamers(FieldSystem *fs);
+void FieldSystem_ScatterRoamers(FieldSystem *fs);
+u32 FieldSystem_GetWeather_HandleVuzazozDust(FieldSystem *fs, u32 map);
+MapObject *FollowVren_InitMapObject(MapObjectManager *manager, s32 x, s32 z, s32 facing, u32 map);
+void CommPlayerManager_DeleteAvatars(void);
+void *UnionRoom_Create(FieldSystem *fs);
+void UnionRoom_Free(void *record);
+void *UnionRoomView_Create(void *unionRoom);
+void UnionRoomView_Free(void *view);
+void *FlyLandingEffect_New(FieldSystem *fs, u32 gender);
+BOOL FlyLandingEffect_IsDone(void *effect);
+void FlyLandingEffect_Delete(void *effect);
+void *FieldMoveArrivalEffect_New(FieldSystem *fs, u32 effect, u32 kind);
+BOOL Task_FieldMoveArrivalEffect(TaskManager *task);
 BOOL CommPlayerManager_IsLinked(void);
 void CommPlayerManager_Update(FieldSystem *fs, BOOL movementAllowed);
 // The field map's effects the avatar starts: its own per-avatar effect, the
