@@ -118,6 +118,10 @@ constexpr uint16_t kAnimationCandidates[4] = {30, 31, 32, 33}, kAnimationExcepti
 constexpr uint32_t kLandDataArchive = 65;
 constexpr int32_t kGrassX = 20, kLedgeX = 22, kWaterX = 26, kWallX = 25, kWallZ = 8, kFeatureRowZ = 9;
 constexpr uint16_t kWallWord = 0x8000, kGrassWord = 2 | 3 << 8, kLedgeWord = 56, kWaterWord = 21;
+// Map A's first warp stands on a door (behaviour 105, a wall); B's warp
+// tile is a warp entrance southward (101).
+constexpr int32_t kDoorX = 7, kDoorZ = 10;
+constexpr uint16_t kDoorWord = 0x8000 | 105, kExitSouthWord = 101;
 // E's land data: the four section sizes, the sound-plate word (its high
 // half the records' length), the records, then the 1024 attribute words.
 inline Bytes ELandData(const std::vector<uint16_t> &attributes, const Bytes &soundPlates) {
@@ -137,6 +141,7 @@ inline std::vector<uint16_t> KitMapABlockAttributes() {
   a[kFeatureRowZ * 32 + kLedgeX] = kLedgeWord;
   a[kFeatureRowZ * 32 + kWaterX] = kWaterWord;
   a[kWallZ * 32 + kWallX] = kWallWord;
+  a[kDoorZ * 32 + kDoorX] = kDoorWord;
   return a;
 }
 // Map A's header: its map section and music; map B is a building.
@@ -155,6 +160,12 @@ constexpr uint8_t kScriptHeaderByte = 0x5A, kWildTableBytes[2] = {0x37, 0x88};
 // its door, back to map A's first warp.
 constexpr uint16_t kMapBEvents = 1, kMapBDayMusic = 1102, kMapBNightMusic = 1103;
 constexpr uint16_t kMapBPersonId = 2, kMapBPersonX = 2, kMapBPersonZ = 3, kMapBWarpX = 4, kMapBWarpZ = 11;
+// Building B's block: its warp tile a way out southward.
+inline std::vector<uint16_t> KitMapBBlockAttributes() {
+  std::vector<uint16_t> a(1024, 0);
+  a[kMapBWarpZ * 32 + kMapBWarpX] = kExitSouthWord;
+  return a;
+}
 // The spawn places: spawn 1 the player's home on map A (blackout and fly,
 // flag 3), spawn 2 map B's fly point without its fly bit, the rest empty;
 // the player's room and the place outside the home.

@@ -142,6 +142,7 @@ Bytes LandDataArchive() {
   // Map A's first block carries one sound-plate record before its words.
   std::vector<Bytes> land(kBuildingModel + 1, ELandData({}, {}));
   land[kMainMatrixModels[0]] = ELandData(KitMapABlockAttributes(), Bytes(8, 0x5A));
+  land[kBuildingModel] = ELandData(KitMapBBlockAttributes(), {});
   return romfix::Varc(land);
 }
 

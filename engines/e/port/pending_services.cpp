@@ -16,6 +16,7 @@
 #include "e/battle_setup_make.h"
 #include "e/extra_chunks.h"
 #include "e/field_system.h"
+#include "e/field_transition.h"
 #include "e/field_task.h"
 #include "e/main.h"
 #include "e/map_change.h"
@@ -32,6 +33,7 @@
 #include "e/player_data.h"
 #include "e/save_blocks.h"
 #include "e/save_data.h"
+#include "e/screen_fade.h"
 #include "e/services.h"
 #include "e/sound.h"
 #include "e/sound_voice.h"
@@ -172,8 +174,39 @@ void FieldInput_Update(FieldInput *input, FieldSystem *, u16 pressed, u16 held) 
   input->pressedKeys = pressed;
   input->heldKeys = held;
 }
-// Stand in for the input decisions: nothing started.
-u32 FieldInput_Process(FieldInput *, FieldSystem *) { return 0; }
+// Stands in for the input decisions: of the walking checks, a held
+// direction into a door with a warp starts the door's passage, and one out
+// of a warp entrance with a warp the standing tile's; nothing else starts.
+u32 FieldInput_Process(FieldInput *input, FieldSystem *fs) {
+  PlayerAvatar *a = fs->playerAvatar;
+  if (!a || !MapObject_IsMovementPaused(PlayerAvatar_GetMapObject(a))) return 0;
+  const u16 held = input->heldKeys;
+  const s32 facing = held & PAD_KEY_UP     ? (s32)DIR_NORTH
+                     : held & PAD_KEY_DOWN ? (s32)DIR_SOUTH
+                     : held & PAD_KEY_LEFT ? (s32)DIR_WEST
+                     : held & PAD_KEY_RIGHT ? (s32)DIR_EAST
+                                           : -1;
+  if (facing < 0) return 0;
+  const s32 x = PlayerAvatar_GetXCoord(a), z = PlayerAvatar_GetZCoord(a);
+  const s32 fx = x + GetDeltaXByFacingDirection(facing), fz = z + GetDeltaYByFacingDirection(facing);
+  const u8 standing = GetMetatileBehavior(fs, x, z);
+  const bool outward = facing == DIR_SOUTH ? MetatileBehavior_IsWarpEntranceSouth(standing)
+                       : facing == DIR_NORTH ? MetatileBehavior_IsWarpEntranceNorth(standing)
+                       : facing == DIR_WEST  ? MetatileBehavior_IsWarpEntranceWest(standing)
+                                             : MetatileBehavior_IsWarpEntranceEast(standing);
+  const bool door = MetatileBehavior_IsDoor(GetMetatileBehavior(fs, fx, fz));
+  const s32 index = door ? Field_GetWarpEventAtXYPos(fs, fx, fz) : outward ? Field_GetWarpEventAtXYPos(fs, x, z) : -1;
+  const WarpEvent *warp = index >= 0 ? Field_GetWarpEventI(fs, (u32)index) : nullptr;
+  if (!warp) return 0;
+  const s32 wx = door ? fx : x, wz = door ? fz : z;
+  *LocalFieldData_GetEntrancePosition(Save_LocalFieldData_Get(fs->saveData)) = {fs->location->mapId, index, wx, wz,
+                                                                               facing};
+  Location to = {warp->destMap, warp->destWarp, wx, wz, facing};
+  if (warp->destWarp == WARP_DYNAMIC) to = *LocalFieldData_GetDynamicWarp(Save_LocalFieldData_Get(fs->saveData));
+  if (door) NewFieldTransitionEnvironment(fs, to.mapId, to.warpId, 0, 0, facing, TRANSITION_DOOR);
+  else FieldTransition_StartByMapKinds(fs, to.mapId, to.warpId, 0, 0, facing);
+  return 1;
+}
 u32 FieldInput_Process_UnionRoom(FieldInput *, FieldSystem *) { return 0; }
 u32 FieldInput_Process_Colosseum(FieldInput *, FieldSystem *) { return 0; }
 u32 FieldInput_Process_BattleTower(FieldInput *, FieldSystem *) { return 0; }
@@ -255,6 +288,42 @@ void FlyLandingEffect_Delete(void *) {}
 // Stand in for the field moves' arrival effect: none drawn, done at once.
 void *FieldMoveArrivalEffect_New(FieldSystem *, u32, u32) { return nullptr; }
 BOOL Task_FieldMoveArrivalEffect(TaskManager *) { return TRUE; }
+// Stand in for the field map's door, escalator, cave and zoom animations:
+// a door record of its own, each animation done at once.
+void *ov01_021E90C0(void) { return Heap_AllocAtEnd(HEAP_FIELD_MAP, sizeof(s32) * 2); }
+void ov01_021E90DC(s32 x, s32 z, void *record) {
+  auto *tile = static_cast<s32 *>(record);
+  tile[0] = x, tile[1] = z;
+}
+BOOL ov01_021E90E4(FieldSystem *, void *) { return TRUE; }
+BOOL ov01_021E9374(FieldSystem *, void *) { return TRUE; }
+BOOL ov01_021E971C(FieldSystem *, void *, u32) { return TRUE; }
+BOOL ov01_021E98F0(FieldSystem *, void *, u32) { return TRUE; }
+BOOL ov01_021E9F78(TaskManager *) { return TRUE; }
+BOOL ov01_021E9EEC(TaskManager *) { return TRUE; }
+BOOL ov01_021E9FF8(TaskManager *) { return TRUE; }
+BOOL ov01_021EA128(TaskManager *) { return TRUE; }
+BOOL ov01_021E9C40(TaskManager *) { return TRUE; }
+// Stands in for the field map's screen fade: both screens to or from black.
+void FieldMap_FadeScreen(u32 fromBlack) { BeginNormalPaletteFade(0, fromBlack, fromBlack, 0, 6, 1, HEAP_FIELD_MAP); }
+// Stands in for the map loader's tracking: no loader follows the player.
+void MapLoadManager_ForgetTrackedTarget(void *) {}
+// Stand in for the walking companion and its animations: none walks, none
+// is hidden, every species may walk everywhere.
+BOOL ov01_022057C4(FieldSystem *) { return FALSE; }
+void ov01_022057D0(FieldSystem *) {}
+void ov01_02205790(FieldSystem *, u32) {}
+MapObject *FollowVren_GetMapObject(FieldSystem *) { return nullptr; }
+u16 FollowVren_GetSpecies(MapObject *) { return 0; }
+BOOL FollowVren_GetPermissionBySpeciesAndMap(u32, u32) { return TRUE; }
+BOOL FollowVren_GetPermission(FieldSystem *) { return TRUE; }
+void *FollowVren_StartReturnToBall(MapObject *, u32) { return nullptr; }
+BOOL FieldAnimManager_IsInUse(void *) { return FALSE; }
+void FollowVren_SetAppearEffectBit(MapObject *, BOOL) {}
+void FollowVren_SetHiddenUntilMove(MapObject *, BOOL) {}
+// Stand in for the maps' preview pictures: no map has one.
+u32 MapPreviewGraphic_GetIndex(u32) { return 255; }
+void MapPreviewGraphic_BeginShowImage(TaskManager *, u32, u32, BOOL) {}
 // Stand in for the link a battle setup asks of: none up, no players.
 BOOL sub_02037474(void) { return FALSE; }
 u32 sub_02037454(void) { return 0; }

@@ -31,16 +31,11 @@
 #include "e/terrain_collision.h"
 #include "e/vars_flags.h"
 #include "ekit.h"
+#include "continued_field.h"
 #include "save_fixture.h"
 
 using namespace QZ_NS;
 
-namespace etest {
-extern u32 gAsserts;
-}
-namespace e_field_system_test {
-extern std::vector<u16> sSoundsHeard;
-}
 
 namespace e_map_change_test {
 
@@ -65,43 +60,9 @@ BOOL Task_Script(TaskManager *task) {
   return FALSE;
 }
 
-// The kit's game continued on map A at (7, 9) facing down, its person on
-// its tile and the player's object in block 10.
-class MapChanges : public etest::SaveTest {
+// Continued on map A, a warp started by a script's task.
+class MapChanges : public etest::ContinuedOnMapA {
  protected:
-  void SetUp() override {
-    SaveTest::SetUp();
-    etest::CopyKitArchives({ekit::kMatrixArchive, ekit::kLandDataArchive, ekit::kEventsArchive,
-                            ekit::kScriptHeaderArchive, ekit::kWildArchives[0], ekit::kWildArchives[1]});
-    romfix::ESavedMapObject person, player;
-    person.flags = MAP_OBJ_ACTIVE;
-    person.id = ekit::kMapAPersonId, person.mapId = ekit::kMapA, person.spriteId = 3;
-    person.x = person.initialX = ekit::kMapAPersonX, person.z = person.initialZ = ekit::kMapAPersonZ;
-    player.id = MAP_OBJECT_ID_PLAYER, player.movement = 1, player.mapId = ekit::kMapA;
-    player.x = player.initialX = 7, player.z = player.initialZ = 9, player.facing = DIR_SOUTH;
-    player.xRange = player.zRange = -1;
-    romfix::ESaveGame g = ekit::FilledSaveGame();
-    std::array<u8, 6> mac;
-    OS_GetMacAddress(mac.data());
-    g.blocks[0] = romfix::ESysInfoBlock(OS_GetOwnerRtcOffset(), mac);
-    g.blocks[5] = romfix::ELocalFieldDataBlock({ekit::kMapA, -1, 7, 9, DIR_SOUTH});
-    g.blocks[10] = romfix::EMapObjectsBlock({person, player});
-    etest::WriteSave(romfix::ESaveGameFile(ekit::SaveLayout(), g, ekit::kExtraChunkSectors));
-    SIM_Write<u32>(s_HW_MAIN_MEM_SYSTEM, SIM_SYS_RESET_PARAMETER, 1);
-    VantorStartUp();
-    ASSERT_TRUE(UntilIdle(40)) << "the continued field never came up";
-    fs_ = sFieldSysPtr;
-    gAsserts = 0;
-    sSoundsHeard.clear();
-  }
-  // Passes until the field map runs with no task, at most `cap`.
-  static bool UntilIdle(u32 cap) {
-    for (u32 i = 0; i < cap; i++) {
-      MainLoopPass();
-      if (sFieldSysPtr && FieldSystem_IsFieldMapRunning(sFieldSysPtr) && !sFieldSysPtr->task) return true;
-    }
-    return false;
-  }
   // What the frames of a warp showed.
   struct Seen {
     bool changedWithTheFieldMapGone = true, fadedBeforeLeaving = false, changed = false;
@@ -124,9 +85,7 @@ class MapChanges : public etest::SaveTest {
     }
     return s;
   }
-  static u16 MusicOf(u16 day, u16 night) { return IsNighttime() ? night : day; }
   MapObjectManager *Objects() const { return fs_->mapObjectManager; }
-  FieldSystem *fs_ = nullptr;
 };
 
 TEST_F(MapChanges, AWarpTakesThePlayerIntoBAndAScriptWarpBringsHimBack) {

@@ -18,6 +18,8 @@
 
 #include "e_kit.h"
 #include "e_test.h"
+#include "ekit.h"
+#include "save_fixture.h"
 
 namespace QZ_NS {
 namespace {

@@ -185,6 +185,35 @@ BOOL FlyLandingEffect_IsDone(void *effect);
 void FlyLandingEffect_Delete(void *effect);
 void *FieldMoveArrivalEffect_New(FieldSystem *fs, u32 effect, u32 kind);
 BOOL Task_FieldMoveArrivalEffect(TaskManager *task);
+// What the passages between maps ask of the field map (the door, escalator,
+// cave and zoom animations, its screen fade, the map loader), the walking
+// companion and its animations, and the maps' preview pictures.
+void *ov01_021E90C0(void);
+void ov01_021E90DC(s32 x, s32 z, void *record);
+BOOL ov01_021E90E4(FieldSystem *fs, void *record);
+BOOL ov01_021E9374(FieldSystem *fs, void *record);
+BOOL ov01_021E971C(FieldSystem *fs, void *record, u32 facing);
+BOOL ov01_021E98F0(FieldSystem *fs, void *record, u32 facing);
+BOOL ov01_021E9F78(TaskManager *task);
+BOOL ov01_021E9EEC(TaskManager *task);
+BOOL ov01_021E9FF8(TaskManager *task);
+BOOL ov01_021EA128(TaskManager *task);
+BOOL ov01_021E9C40(TaskManager *task);
+void FieldMap_FadeScreen(u32 fromBlack);
+void MapLoadManager_ForgetTrackedTarget(void *mapLoader);
+BOOL ov01_022057C4(FieldSystem *fs);
+void ov01_022057D0(FieldSystem *fs);
+void ov01_02205790(FieldSystem *fs, u32 facing);
+MapObject *FollowVren_GetMapObject(FieldSystem *fs);
+u16 FollowVren_GetSpecies(MapObject *object);
+BOOL FollowVren_GetPermissionBySpeciesAndMap(u32 species, u32 map);
+BOOL FollowVren_GetPermission(FieldSystem *fs);
+void *FollowVren_StartReturnToBall(MapObject *object, u32 mode);
+BOOL FieldAnimManager_IsInUse(void *slot);
+void FollowVren_SetAppearEffectBit(MapObject *object, BOOL on);
+void FollowVren_SetHiddenUntilMove(MapObject *object, BOOL hide);
+u32 MapPreviewGraphic_GetIndex(u32 map);
+void MapPreviewGraphic_BeginShowImage(TaskManager *task, u32 row, u32 timeOfDay, BOOL lowerPlayer);
 BOOL CommPlayerManager_IsLinked(void);
 void CommPlayerManager_Update(FieldSystem *fs, BOOL movementAllowed);
 // The field map's effects the avatar starts: its own per-avatar effect, the

@@ -14,6 +14,7 @@
 #include "e/field_bgm.h"
 #include "e/field_fade.h"
 #include "e/field_system.h"
+#include "e/field_transition.h"
 #include "e/follow_vren.h"
 #include "e/heap.h"
 #include "e/map_events.h"
@@ -707,7 +708,8 @@ void CallFieldTask_ContinueGame_CommError(FieldSystem *fs) {
 BOOL PortSpeed4_IsWarpTask(TaskFunc func) {
   return func == Task_WarpWithSoundEffect || func == Task_MapChange || func == Task_ScriptWarp ||
          func == Task_FlyWarp || func == Task_EscapeWarp || func == Task_TransitionWarp ||
-         func == Task_LeaveUnionRoom || func == Task_EnterUnionRoom || func == Task_WarpToColosseumMode;
+         func == Task_LeaveUnionRoom || func == Task_EnterUnionRoom || func == Task_WarpToColosseumMode ||
+         func == Task_FieldTransition;
 }
 
 void InitLocation(Location *location, s32 map, s32 warp, s32 x, s32 z, s32 direction) {
