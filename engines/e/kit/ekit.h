@@ -91,6 +91,9 @@ constexpr uint16_t kMainMatrixHeaders[4] = {kMapA, kMapNeighbour, kMapA, kMapA};
 constexpr uint8_t kMainMatrixAltitudes[4] = {0, 1, 2, 3};
 constexpr uint16_t kMainMatrixModels[4] = {10, 11, 12, 13};
 constexpr uint16_t kBuildingModel = 20;
+// The welcome mail's two message templates {bank, number, categories,
+// entries}; its author's names are bank 445's entries.
+constexpr int kWelcomeMailTemplates[2][6] = {{1, 3, 2, -1, 5, 0}, {2, 4, 0, 0, 0, 0}};
 // The map load modes' rows (first words; the second words are 0): the
 // bottom-screen application (bits 0-3), the loader (4-7), the map access
 // (8-11: 1 the whole-map store, every row's until the streamed blocks are

@@ -320,6 +320,12 @@ std::vector<Table> Tables(uint32_t edition) {
   Bytes loadModes;
   for (uint32_t row : kMapLoadModeRows) Add32(loadModes, row), Add32(loadModes, 0);
   t.push_back({"map_change_sMapLoadModes", "u32", loadModes});
+  Bytes mailTemplates;
+  for (const auto &m : kWelcomeMailTemplates) {
+    for (int i = 0; i < 4; i++) mailTemplates.push_back((uint8_t)m[i]);
+    Add16(mailTemplates, (uint16_t)m[4]), Add16(mailTemplates, (uint16_t)m[5]);
+  }
+  t.push_back({"game_start_sMailMsgTemplates", "u8*2,s8*2,u16*2", mailTemplates});
   // The spawn places (18 bytes a row).
   Bytes spawns(30 * 18, 0);
   auto spawn = [&](uint32_t id, uint16_t flags, uint16_t blackoutMap, uint8_t bx, uint8_t bz, uint16_t flyMap) {

@@ -17,6 +17,7 @@
 #include "e/extra_chunks.h"
 #include "e/field_system.h"
 #include "e/field_transition.h"
+#include "e/game_start.h"
 #include "e/field_task.h"
 #include "e/main.h"
 #include "e/map_change.h"
@@ -54,6 +55,11 @@ enum : u32 {
 
 BOOL InitDone(OverlayManager *, u32 *) { return TRUE; }
 BOOL MainRunsOn(OverlayManager *, u32 *) { return FALSE; }
+constexpr s32 GAME_START_OVERLAY = 36;
+BOOL SpeechExit(OverlayManager *, u32 *) {
+  RegisterMainOverlay(GAME_START_OVERLAY, &ov36_App_InitGameState_AfterKrothaSpeech);
+  return TRUE;
+}
 
 u8 *Block(SaveData *save, u32 id) { return static_cast<u8 *>(SaveArray_Get(save, id)); }
 
@@ -63,6 +69,13 @@ u8 *Block(SaveData *save, u32 id) { return static_cast<u8 *>(SaveArray_Get(save,
 
 // Stands in for the intro movie: starts and keeps running.
 QZ_MACHDATA OverlayManagerTemplate gApplication_IntroMovie = {InitDone, MainRunsOn, InitDone, -1};
+// Stands in for the speech: it ends at once, the player as the save holds
+// him, and starts the new game's state.
+QZ_MACHDATA OverlayManagerTemplate gApplication_KrothaSpeech = {InitDone, InitDone, SpeechExit, -1};
+// Stands in for seeding the frontier's random state: the frontier is not kept.
+void sub_020674BC(SaveData *) {}
+// Stands in for the union room's avatars: sprite 0.
+u32 UnionRoomAvatarIdxToSprite(u32, u32, u32) { return 0; }
 
 // ---------------------------------------------------------------- the save layer
 

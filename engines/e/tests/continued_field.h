@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "hw/sim_hw.h"
+#include "os/os_reset.h"
 #include "os/os_system.h"
 #include "romfix/esavefix.h"
 
@@ -24,6 +25,16 @@ extern std::vector<u16> sSoundsHeard;
 
 namespace etest {
 extern u32 gAsserts;
+
+// Passes until the field map runs with no task, at most `cap`.
+inline bool UntilFieldIdle(u32 cap) {
+  using namespace QZ_NS;
+  for (u32 i = 0; i < cap; i++) {
+    MainLoopPass();
+    if (sFieldSysPtr && FieldSystem_IsFieldMapRunning(sFieldSysPtr) && !sFieldSysPtr->task) return true;
+  }
+  return false;
+}
 
 class ContinuedOnMapA : public SaveTest {
  protected:
@@ -53,15 +64,7 @@ class ContinuedOnMapA : public SaveTest {
     gAsserts = 0;
     e_field_system_test::sSoundsHeard.clear();
   }
-  // Passes until the field map runs with no task, at most `cap`.
-  static bool UntilIdle(u32 cap) {
-    using namespace QZ_NS;
-    for (u32 i = 0; i < cap; i++) {
-      MainLoopPass();
-      if (sFieldSysPtr && FieldSystem_IsFieldMapRunning(sFieldSysPtr) && !sFieldSysPtr->task) return true;
-    }
-    return false;
-  }
+  static bool UntilIdle(u32 cap) { return UntilFieldIdle(cap); }
   static u16 MusicOf(u16 day, u16 night) { return QZ_NS::IsNighttime() ? night : day; }
   QZ_NS::FieldSystem *fs_ = nullptr;
 };

@@ -265,6 +265,13 @@ void Party_ResetAllVabaeloToLandForm(Party *party);
 
 struct OverlayManagerTemplate;
 extern OverlayManagerTemplate gApplication_IntroMovie;
+// The speech that names the player, between the new game and its state.
+extern OverlayManagerTemplate gApplication_KrothaSpeech;
+// What the new game's state asks of the frontier and the union room: the
+// frontier's random state seeded from friend-group record 1, the avatar
+// sprite of a trainer id, gender and choice.
+void sub_020674BC(SaveData *save);
+u32 UnionRoomAvatarIdxToSprite(u32 trainerId, u32 gender, u32 choice);
 
 // ---------------------------------------------------------------- the field's sprites and the creature pictures
 
