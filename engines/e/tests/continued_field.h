@@ -4,6 +4,7 @@
 // effects the game starts are heard in order (the field cases' watch).
 #pragma once
 #include <array>
+#include <string>
 #include <vector>
 
 #include "hw/sim_hw.h"
@@ -36,30 +37,61 @@ inline bool UntilFieldIdle(u32 cap) {
   return false;
 }
 
-class ContinuedOnMapA : public SaveTest {
+// The lines the game's failed checks printed in `err`, the archives'
+// complaints left out (the sound layer, without its sequences in the
+// case's folder, fails checks of its own that print nothing).
+inline std::vector<std::string> CheckLines(const std::string &err) {
+  std::vector<std::string> lines;
+  size_t at = 0;
+  for (size_t end; (end = err.find('\n', at)) != std::string::npos; at = end + 1) {
+    const std::string line = err.substr(at, end - at);
+    if (line.rfind("qzport: vaz: ", 0) == 0 && line.find("archive") == std::string::npos) lines.push_back(line);
+  }
+  return lines;
+}
+
+// A case that continues a game the kit saved at a place of its choosing.
+class ContinuedField : public SaveTest {
  protected:
-  void SetUp() override {
+  // The kit's game saved at `at` with `objects` in block 10 and continued
+  // through the start-up until the field map runs with no task.
+  static void ContinueAt(const QZ_NS::Location &at, const std::vector<romfix::ESavedMapObject> &objects) {
     using namespace QZ_NS;
-    SaveTest::SetUp();
     CopyKitArchives({ekit::kMatrixArchive, ekit::kLandDataArchive, ekit::kEventsArchive, ekit::kScriptHeaderArchive,
                      ekit::kWildArchives[0], ekit::kWildArchives[1]});
-    romfix::ESavedMapObject person, player;
-    person.flags = MAP_OBJ_ACTIVE;
-    person.id = ekit::kMapAPersonId, person.mapId = ekit::kMapA, person.spriteId = 3;
-    person.x = person.initialX = ekit::kMapAPersonX, person.z = person.initialZ = ekit::kMapAPersonZ;
-    player.id = MAP_OBJECT_ID_PLAYER, player.movement = 1, player.mapId = ekit::kMapA;
-    player.x = player.initialX = 7, player.z = player.initialZ = 9, player.facing = DIR_SOUTH;
-    player.xRange = player.zRange = -1;
     romfix::ESaveGame g = ekit::FilledSaveGame();
     std::array<u8, 6> mac;
     OS_GetMacAddress(mac.data());
     g.blocks[0] = romfix::ESysInfoBlock(OS_GetOwnerRtcOffset(), mac);
-    g.blocks[5] = romfix::ELocalFieldDataBlock({ekit::kMapA, -1, 7, 9, DIR_SOUTH});
-    g.blocks[10] = romfix::EMapObjectsBlock({person, player});
+    g.blocks[5] = romfix::ELocalFieldDataBlock({at.mapId, at.warpId, at.x, at.z, at.direction});
+    g.blocks[10] = romfix::EMapObjectsBlock(objects);
     WriteSave(romfix::ESaveGameFile(ekit::SaveLayout(), g, ekit::kExtraChunkSectors));
     SIM_Write<u32>(s_HW_MAIN_MEM_SYSTEM, SIM_SYS_RESET_PARAMETER, 1);
     VantorStartUp();
-    ASSERT_TRUE(UntilIdle(40)) << "the continued field never came up";
+    ASSERT_TRUE(UntilFieldIdle(40)) << "the continued field never came up";
+  }
+  // The player's saved object at `at`.
+  static romfix::ESavedMapObject SavedPlayer(const QZ_NS::Location &at) {
+    romfix::ESavedMapObject player;
+    player.id = QZ_NS::MAP_OBJECT_ID_PLAYER, player.movement = 1, player.mapId = (uint16_t)at.mapId;
+    player.x = player.initialX = (int16_t)at.x, player.z = player.initialZ = (int16_t)at.z;
+    player.facing = (int8_t)at.direction;
+    player.xRange = player.zRange = -1;
+    return player;
+  }
+};
+
+class ContinuedOnMapA : public ContinuedField {
+ protected:
+  void SetUp() override {
+    using namespace QZ_NS;
+    ContinuedField::SetUp();
+    romfix::ESavedMapObject person;
+    person.flags = MAP_OBJ_ACTIVE;
+    person.id = ekit::kMapAPersonId, person.mapId = ekit::kMapA, person.spriteId = 3;
+    person.x = person.initialX = ekit::kMapAPersonX, person.z = person.initialZ = ekit::kMapAPersonZ;
+    const Location at = {ekit::kMapA, -1, 7, 9, DIR_SOUTH};
+    ASSERT_NO_FATAL_FAILURE(ContinueAt(at, {person, SavedPlayer(at)}));
     fs_ = sFieldSysPtr;
     gAsserts = 0;
     e_field_system_test::sSoundsHeard.clear();

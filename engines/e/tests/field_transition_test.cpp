@@ -3,7 +3,9 @@
 // B's music, walking out through B's exit brings him back out of A's door;
 // the pair of map kinds chooses the passage; a ladder's climb; a stair
 // passage facing neither way asserts and still changes the map.
+#include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "e/field_system.h"
@@ -39,6 +41,57 @@ SEEN_ANIMATION(_ZN3vaz13ov01_021E9374EPNS_11FieldSystemEPv, "door out", (FieldSy
 SEEN_ANIMATION(_ZN3vaz13ov01_021E9FF8EPNS_11TaskManagerE, "zoom in", (TaskManager * t), (t))
 SEEN_ANIMATION(_ZN3vaz13ov01_021EA128EPNS_11TaskManagerE, "fade in", (TaskManager * t), (t))
 
+// The walking companion a case gives: active, hidden, allowed on the
+// destination, its return to the ball in use for so many frames; and the
+// preview picture row of one map (255 none) with the pictures shown.
+namespace e_field_transition_test {
+struct Companion {
+  bool given = false, active = false, hidden = false, mayFollow = true;
+  u32 ballFrames = 0, ballAsked = 0;
+};
+Companion sCompanion;
+u32 sPreviewMap, sPreviewRow = 255;
+std::vector<std::pair<u32, BOOL>> sPreviewsShown;
+int sBall;
+} // namespace e_field_transition_test
+using e_field_transition_test::sCompanion;
+extern "C" BOOL __real__ZN3vaz19FollowVren_IsActiveEPNS_11FieldSystemE(FieldSystem *);
+extern "C" BOOL __wrap__ZN3vaz19FollowVren_IsActiveEPNS_11FieldSystemE(FieldSystem *fs) {
+  return sCompanion.given ? sCompanion.active : __real__ZN3vaz19FollowVren_IsActiveEPNS_11FieldSystemE(fs);
+}
+extern "C" BOOL __real__ZN3vaz13ov01_022057C4EPNS_11FieldSystemE(FieldSystem *);
+extern "C" BOOL __wrap__ZN3vaz13ov01_022057C4EPNS_11FieldSystemE(FieldSystem *fs) {
+  return sCompanion.given ? sCompanion.hidden : __real__ZN3vaz13ov01_022057C4EPNS_11FieldSystemE(fs);
+}
+extern "C" BOOL __real__ZN3vaz39FollowVren_GetPermissionBySpeciesAndMapEjj(u32, u32);
+extern "C" BOOL __wrap__ZN3vaz39FollowVren_GetPermissionBySpeciesAndMapEjj(u32 species, u32 map) {
+  return sCompanion.given ? sCompanion.mayFollow : __real__ZN3vaz39FollowVren_GetPermissionBySpeciesAndMapEjj(species, map);
+}
+extern "C" void *__real__ZN3vaz28FollowVren_StartReturnToBallEPNS_9MapObjectEj(MapObject *, u32);
+extern "C" void *__wrap__ZN3vaz28FollowVren_StartReturnToBallEPNS_9MapObjectEj(MapObject *o, u32 mode) {
+  if (!sCompanion.given) return __real__ZN3vaz28FollowVren_StartReturnToBallEPNS_9MapObjectEj(o, mode);
+  sCompanion.ballAsked = mode;
+  return &e_field_transition_test::sBall;
+}
+extern "C" BOOL __real__ZN3vaz24FieldAnimManager_IsInUseEPv(void *);
+extern "C" BOOL __wrap__ZN3vaz24FieldAnimManager_IsInUseEPv(void *slot) {
+  if (slot != &e_field_transition_test::sBall) return __real__ZN3vaz24FieldAnimManager_IsInUseEPv(slot);
+  if (sCompanion.ballFrames == 0) return FALSE;
+  sCompanion.ballFrames--;
+  return TRUE;
+}
+extern "C" u32 __real__ZN3vaz26MapPreviewGraphic_GetIndexEj(u32);
+extern "C" u32 __wrap__ZN3vaz26MapPreviewGraphic_GetIndexEj(u32 map) {
+  if (map == e_field_transition_test::sPreviewMap) return e_field_transition_test::sPreviewRow;
+  return __real__ZN3vaz26MapPreviewGraphic_GetIndexEj(map);
+}
+extern "C" void __real__ZN3vaz32MapPreviewGraphic_BeginShowImageEPNS_11TaskManagerEjji(TaskManager *, u32, u32, BOOL);
+extern "C" void __wrap__ZN3vaz32MapPreviewGraphic_BeginShowImageEPNS_11TaskManagerEjji(TaskManager *t, u32 row, u32 time,
+                                                                                       BOOL lower) {
+  e_field_transition_test::sPreviewsShown.push_back({row, lower});
+  __real__ZN3vaz32MapPreviewGraphic_BeginShowImageEPNS_11TaskManagerEjji(t, row, time, lower);
+}
+
 namespace e_field_transition_test {
 
 using e_field_system_test::sSoundsHeard;
@@ -48,6 +101,23 @@ class Passages : public etest::ContinuedOnMapA {
   void SetUp() override {
     ContinuedOnMapA::SetUp();
     sAnimations.clear();
+    sCompanion = {};
+    sPreviewMap = 0, sPreviewRow = 255;
+    sPreviewsShown.clear();
+  }
+  void TearDown() override {
+    sCompanion = {};
+    sPreviewRow = 255;
+    ContinuedOnMapA::TearDown();
+  }
+  // Passes from a door passage's start until the door's animation runs.
+  u32 FramesUntilTheDoorOpens() {
+    PlayerAvatar_SetFacingDirection(fs_->playerAvatar, DIR_SOUTH);
+    EXPECT_NE(NewFieldTransitionEnvironment(fs_, ekit::kMapB, 0, 0, 0, DIR_SOUTH, TRANSITION_DOOR), nullptr);
+    u32 frames = 0;
+    for (; frames < 60 && sAnimations.empty(); frames++) MainLoopPass();
+    Pass(0);
+    return frames;
   }
   // What the frames of a passage showed.
   struct Seen {
@@ -79,17 +149,6 @@ class Passages : public etest::ContinuedOnMapA {
     PlayerAvatar_SetFacingDirection(fs_->playerAvatar, facing);
     EXPECT_NE(NewFieldTransitionEnvironment(fs_, ekit::kMapB, 0, 0, 0, facing, kind), nullptr);
     return Pass(0);
-  }
-  // The lines of the game's own failed checks in `err` (the sound layer's,
-  // with no sequences in the case's folder, are the sound's own).
-  static std::vector<std::string> CheckLines(const std::string &err) {
-    std::vector<std::string> lines;
-    size_t at = 0;
-    for (size_t end; (end = err.find('\n', at)) != std::string::npos; at = end + 1) {
-      const std::string line = err.substr(at, end - at);
-      if (line.rfind("qzport: vaz: ", 0) == 0 && line.find("archive") == std::string::npos) lines.push_back(line);
-    }
-    return lines;
   }
   s32 X() { return PlayerAvatar_GetXCoord(fs_->playerAvatar); }
   s32 Z() { return PlayerAvatar_GetZCoord(fs_->playerAvatar); }
@@ -125,7 +184,7 @@ TEST_F(Passages, WalkingIntoTheDoorTakesThePlayerIntoBAndOutThroughItsExit) {
   EXPECT_TRUE(IsPaletteFadeFinished());
   EXPECT_EQ(GetSoundDataPointer()->fieldBgm, MusicOf(ekit::kMapADayMusic, ekit::kMapANightMusic));
   EXPECT_EQ(HeapExp_FndGetTotalFreeSize(HEAP_FIELD), free) << "every work freed";
-  EXPECT_EQ(CheckLines(testing::internal::GetCapturedStderr()), std::vector<std::string>{});
+  EXPECT_EQ(etest::CheckLines(testing::internal::GetCapturedStderr()), std::vector<std::string>{});
 }
 
 // From a cave: a cave 6, outdoors 5, a building 6; from outdoors: a cave 4,
@@ -174,7 +233,7 @@ TEST_F(Passages, ALadderClimbedFacingSouthAlsoMovesBackAndArrivesFacingUp) {
     ASSERT_NE(NewFieldTransitionEnvironment(fs_, ekit::kMapA, -1, 7, 9, DIR_SOUTH, TRANSITION_PLAIN), nullptr);
     Pass(0);
   }
-  EXPECT_EQ(CheckLines(testing::internal::GetCapturedStderr()), std::vector<std::string>{});
+  EXPECT_EQ(etest::CheckLines(testing::internal::GetCapturedStderr()), std::vector<std::string>{});
 }
 
 // Stairs taken facing up: the leaving and the arriving animation each
@@ -183,9 +242,56 @@ TEST_F(Passages, StairsTakenFacingNeitherWayAssertAndStillChangeTheMap) {
   testing::internal::CaptureStderr();
   Start(TRANSITION_STAIRS, DIR_NORTH);
   const std::string stairs = "qzport: vaz: a stair passage faced neither west nor east; the player is not moved";
-  EXPECT_EQ(CheckLines(testing::internal::GetCapturedStderr()), (std::vector<std::string>{stairs, stairs}));
+  EXPECT_EQ(etest::CheckLines(testing::internal::GetCapturedStderr()), (std::vector<std::string>{stairs, stairs}));
   EXPECT_EQ(fs_->location->mapId, ekit::kMapB);
   EXPECT_TRUE(MapObject_IsMovementPaused(PlayerAvatar_GetMapObject(fs_->playerAvatar)));
+}
+
+// A hidden companion makes the passage wait two frames, and its first step
+// then runs a frame of its own (three in all); one that may not walk on
+// the destination goes back to its ball first, and the leaving waits
+// until that has ended.
+TEST_F(Passages, TheWalkingCompanionDelaysTheLeavingAsItMust) {
+  sCompanion.given = true;
+  const u32 plain = FramesUntilTheDoorOpens();
+  const struct {
+    bool hidden, mayFollow;
+    u32 ballFrames, extra, asked;
+  } cases[] = {{true, true, 0, 3, 0}, {false, false, 5, 5, 1}, {false, true, 5, 0, 0}};
+  for (const auto &c : cases) {
+    NewFieldTransitionEnvironment(fs_, ekit::kMapA, -1, 7, 9, DIR_SOUTH, TRANSITION_PLAIN);
+    Pass(0);
+    sAnimations.clear();
+    sCompanion = {true, true, c.hidden, c.mayFollow, c.ballFrames, 0};
+    EXPECT_EQ(FramesUntilTheDoorOpens(), plain + c.extra) << c.hidden << c.mayFollow;
+    EXPECT_EQ(sCompanion.ballAsked, c.asked) << "its return to the ball, mode 1";
+    EXPECT_EQ(fs_->location->mapId, ekit::kMapB);
+  }
+}
+
+// A destination with a preview picture shows it in place of the arrival
+// (lowered for a ladder down); coming out of a cave it never shows.
+TEST_F(Passages, APreviewPictureReplacesTheArrivalUnlessComingFromACave) {
+  sPreviewMap = ekit::kMapB, sPreviewRow = 3;
+  const struct {
+    u32 kind, fromType;
+    std::vector<std::pair<u32, BOOL>> shown;
+    bool arrived;
+  } cases[] = {{TRANSITION_DOOR, 1, {{3, FALSE}}, false},
+               {TRANSITION_LADDER_DOWN, 1, {{3, TRUE}}, false},
+               {TRANSITION_DOOR, 3, {}, true}};
+  for (const auto &c : cases) {
+    sMapHeaders[ekit::kMapA].mapType = c.fromType & 0xF;
+    sPreviewsShown.clear();
+    sAnimations.clear();
+    Start(c.kind, DIR_SOUTH);
+    EXPECT_EQ(fs_->location->mapId, ekit::kMapB);
+    EXPECT_EQ(sPreviewsShown, c.shown) << c.kind << " from " << c.fromType;
+    const bool arrivalRan = std::find(sAnimations.begin(), sAnimations.end(), "fade in") != sAnimations.end();
+    EXPECT_EQ(arrivalRan, c.arrived) << c.kind << " from " << c.fromType;
+    NewFieldTransitionEnvironment(fs_, ekit::kMapA, -1, 7, 9, DIR_SOUTH, TRANSITION_PLAIN);
+    Pass(0);
+  }
 }
 
 } // namespace e_field_transition_test

@@ -21,6 +21,7 @@
 #include "e/map_header.h"
 #include "e/map_matrix.h"
 #include "e/map_object.h"
+#include "e/overlay_manager.h"
 #include "e/player_avatar.h"
 #include "e/qjx_rtc.h"
 #include "e/screen_fade.h"
@@ -268,6 +269,87 @@ TEST_F(MapChanges, TheSpeedLayerCountsTheWarpTasks) {
     EXPECT_TRUE(PortSpeed4_IsWarpTask(t));
   EXPECT_FALSE(PortSpeed4_IsWarpTask(Task_Script));
   EXPECT_FALSE(PortSpeed4_IsWarpTask(nullptr));
+}
+
+// Flying and escaping from a field task: the player arrives on foot on the
+// destination; an escape of a kind past 2 asserts and still arrives.
+u32 sEscapeKind;
+BOOL Task_Escape(TaskManager *task) {
+  TaskManager_JumpToEscapeWarp(task, &sDestination, sEscapeKind);
+  return FALSE;
+}
+
+TEST_F(MapChanges, FlyingAndEscapingArriveOnFoot) {
+  const struct {
+    int escapeKind;  // -1: fly
+    bool asserts;
+  } cases[] = {{-1, false}, {0, false}, {2, false}, {3, true}};
+  for (const auto &c : cases) {
+    PlayerSaveData *saved = LocalFieldData_GetPlayer(Save_LocalFieldData_Get(fs_->saveData));
+    PlayerSaveData_SetState(saved, PLAYER_STATE_CYCLING);
+    sDestination = {ekit::kMapB, -1, 3 + c.escapeKind, 6, DIR_SOUTH};
+    testing::internal::CaptureStderr();
+    if (c.escapeKind < 0) {
+      FieldSystem_StartFlyWarp(fs_, sDestination.mapId, -1, sDestination.x, sDestination.z, DIR_SOUTH);
+    } else {
+      sEscapeKind = (u32)c.escapeKind;
+      FieldSystem_CreateTask(fs_, Task_Escape, nullptr);
+    }
+    const bool idle = etest::UntilFieldIdle(120);
+    const std::vector<std::string> lines = etest::CheckLines(testing::internal::GetCapturedStderr());
+    ASSERT_TRUE(idle) << c.escapeKind;
+    EXPECT_EQ(fs_->location->mapId, ekit::kMapB) << c.escapeKind;
+    EXPECT_EQ(PlayerAvatar_GetXCoord(fs_->playerAvatar), sDestination.x) << c.escapeKind;
+    EXPECT_EQ(PlayerAvatar_GetState(fs_->playerAvatar), PLAYER_STATE_WALKING) << c.escapeKind;
+    EXPECT_EQ(lines.size(), c.asserts ? 1u : 0u) << c.escapeKind;
+    // Back to A for the next case.
+    sDestination = {ekit::kMapA, -1, 7, 9, DIR_SOUTH};
+    sWarp = ScriptWarp;
+    FieldSystem_CreateTask(fs_, Task_Script, nullptr);
+    ASSERT_TRUE(etest::UntilFieldIdle(120));
+  }
+}
+
+// A game saved in front of the union room's reception and continued after
+// a communication error goes back into the union room; leaving it, the
+// player stands by the reception's exit: (7, 2) in a healing centre, (4,
+// 11) in the league lobby.
+class UnionRoomReturn : public etest::ContinuedField {};
+
+TEST_F(UnionRoomReturn, AfterACommunicationErrorTheUnionRoomIsEnteredAgainAndLeftByTheReception) {
+  const struct {
+    s32 map, x, z, exitX, exitZ;
+  } cases[] = {{ekit::kVoskelCenterMap, 6, 6, 7, 2}, {300, 3, 15, 4, 11}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.map);
+    const Location at = {c.map, -1, c.x, c.z, DIR_NORTH};
+    ASSERT_NO_FATAL_FAILURE(ContinueAt(at, {SavedPlayer(at)}));
+    FieldSystem *fs = sFieldSysPtr;
+    EXPECT_EQ(fs->location->mapId, MAP_UNION_ROOM_ENTRY);
+    EXPECT_EQ(PlayerAvatar_GetXCoord(fs->playerAvatar), 8);
+    EXPECT_EQ(PlayerAvatar_GetZCoord(fs->playerAvatar), 14);
+    EXPECT_EQ(PlayerAvatar_GetFacingDirection(fs->playerAvatar), (u32)DIR_NORTH);
+    EXPECT_EQ(fs->mapLoadMode, (u32)MAP_LOAD_MODE_UNION_ROOM);
+    EXPECT_TRUE(CheckFlag966(Save_VarsFlags_Get(fs->saveData)));
+    FieldSystem_LeaveUnionRoom(fs);
+    ASSERT_TRUE(etest::UntilFieldIdle(120));
+    EXPECT_EQ(fs->location->mapId, c.map);
+    EXPECT_EQ(PlayerAvatar_GetXCoord(fs->playerAvatar), c.exitX);
+    EXPECT_EQ(PlayerAvatar_GetZCoord(fs->playerAvatar), c.exitZ);
+    EXPECT_EQ(PlayerAvatar_GetFacingDirection(fs->playerAvatar), (u32)DIR_SOUTH);
+    EXPECT_EQ(fs->mapLoadMode, (u32)MAP_LOAD_MODE_OVERWORLD);
+    TearDown();
+    SetUp();
+  }
+}
+
+// Continued normally elsewhere, nothing of the union room happens.
+TEST_F(UnionRoomReturn, AwayFromTheReceptionTheContinueIsAnOrdinaryOne) {
+  const Location at = {ekit::kVoskelCenterMap, -1, 5, 6, DIR_NORTH};
+  ASSERT_NO_FATAL_FAILURE(ContinueAt(at, {SavedPlayer(at)}));
+  EXPECT_EQ(sFieldSysPtr->location->mapId, ekit::kVoskelCenterMap);
+  EXPECT_EQ(PlayerAvatar_GetXCoord(sFieldSysPtr->playerAvatar), 5);
+  EXPECT_FALSE(CheckFlag966(Save_VarsFlags_Get(sFieldSysPtr->saveData)));
 }
 
 } // namespace e_map_change_test
