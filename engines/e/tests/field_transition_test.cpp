@@ -67,6 +67,15 @@ extern "C" BOOL __real__ZN3vaz39FollowVren_GetPermissionBySpeciesAndMapEjj(u32, 
 extern "C" BOOL __wrap__ZN3vaz39FollowVren_GetPermissionBySpeciesAndMapEjj(u32 species, u32 map) {
   return sCompanion.given ? sCompanion.mayFollow : __real__ZN3vaz39FollowVren_GetPermissionBySpeciesAndMapEjj(species, map);
 }
+// The companion's object when a case gives one.
+namespace e_field_transition_test {
+MapObject sCompanionObject;
+}
+extern "C" MapObject *__real__ZN3vaz23FollowVren_GetMapObjectEPNS_11FieldSystemE(FieldSystem *);
+extern "C" MapObject *__wrap__ZN3vaz23FollowVren_GetMapObjectEPNS_11FieldSystemE(FieldSystem *fs) {
+  return sCompanion.given ? &e_field_transition_test::sCompanionObject
+                          : __real__ZN3vaz23FollowVren_GetMapObjectEPNS_11FieldSystemE(fs);
+}
 extern "C" void *__real__ZN3vaz28FollowVren_StartReturnToBallEPNS_9MapObjectEj(MapObject *, u32);
 extern "C" void *__wrap__ZN3vaz28FollowVren_StartReturnToBallEPNS_9MapObjectEj(MapObject *o, u32 mode) {
   if (!sCompanion.given) return __real__ZN3vaz28FollowVren_StartReturnToBallEPNS_9MapObjectEj(o, mode);
@@ -292,6 +301,26 @@ TEST_F(Passages, APreviewPictureReplacesTheArrivalUnlessComingFromACave) {
     NewFieldTransitionEnvironment(fs_, ekit::kMapA, -1, 7, 9, DIR_SOUTH, TRANSITION_PLAIN);
     Pass(0);
   }
+}
+
+// A tile warp waits for a shown companion's return to its ball before the
+// screen leaves; a hidden one or a cycling player's is not called back.
+TEST_F(Passages, ATileWarpWaitsForTheCompanionsReturnToItsBall) {
+  const auto framesUntilLeft = [&](bool hidden, u32 ballFrames) {
+    sCompanion = {true, true, false, true, ballFrames, 0};
+    sCompanionObject.flags = hidden ? (u32)MAP_OBJ_HIDDEN : 0u;
+    const s32 from = fs_->location->mapId;
+    FieldSystem_StartTransitionWarp(fs_, from == ekit::kMapA ? ekit::kMapB : ekit::kMapA, 0);
+    u32 frames = 0;
+    for (; frames < 60 && FieldSystem_FieldMapAppExists(fs_); frames++) MainLoopPass();
+    EXPECT_TRUE(etest::UntilFieldIdle(60));
+    return std::make_pair(frames, sCompanion.ballAsked);
+  };
+  const auto plain = framesUntilLeft(true, 4);
+  EXPECT_EQ(plain.second, 0u) << "a hidden companion stays";
+  const auto called = framesUntilLeft(false, 4);
+  EXPECT_EQ(called.second, 1u);
+  EXPECT_EQ(called.first, plain.first + 4);
 }
 
 } // namespace e_field_transition_test

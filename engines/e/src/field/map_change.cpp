@@ -252,6 +252,13 @@ BOOL Task_EscapeArrival(TaskManager *task) {
   return FALSE;
 }
 
+// The walking companion when it walks shown beside a player on foot.
+MapObject *ShownCompanion(FieldSystem *fs) {
+  if (!FollowVren_IsActive(fs) || PlayerAvatar_GetState(fs->playerAvatar) == PLAYER_STATE_CYCLING) return nullptr;
+  MapObject *companion = FollowVren_GetMapObject(fs);
+  return companion && !(companion->flags & MAP_OBJ_HIDDEN) ? companion : nullptr;
+}
+
 // The field map's screen effects are not drawn yet: each reports done as it
 // begins.
 void StartScreenEffect(MapChangeWork *work) { work->done = TRUE; }
@@ -563,12 +570,11 @@ BOOL Task_TransitionWarp(TaskManager *task) {
   MapChangeWork *work = Work(task);
   switch (work->step) {
   case 0:
-    // The walking companion's return to its ball is the field map's; with
-    // no companion walking there is none to wait for.
     work->effect = nullptr;
+    if (MapObject *companion = ShownCompanion(fs)) work->effect = FollowVren_StartReturnToBall(companion, 1);
     break;
   case 1:
-    if (work->effect) return FALSE;
+    if (work->effect && FieldAnimManager_IsInUse(work->effect)) return FALSE;
     work->done = FALSE;
     StartScreenEffect(work);
     break;
@@ -585,6 +591,11 @@ BOOL Task_TransitionWarp(TaskManager *task) {
   case 5:
     work->done = FALSE;
     StartScreenEffect(work);
+    if (FollowVren_IsActive(fs)) {
+      MapObject *companion = FollowVren_GetMapObject(fs);
+      if (FollowVren_GetPermissionBySpeciesAndMap(FollowVren_GetSpecies(companion), CurrentMap(fs)))
+        FollowVren_SetAppearEffectBit(companion, TRUE);
+    }
     break;
   case 6:
     if (!work->done) return FALSE;
