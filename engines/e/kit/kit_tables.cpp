@@ -369,6 +369,10 @@ std::vector<Table> Tables(uint32_t edition) {
   t.push_back({"map_object_sMapObjectDeltaX", "s32", deltaX});
   t.push_back({"map_object_sMapObjectDeltaZ", "s32", deltaZ});
   t.push_back({"map_object_terrain_sOppositeDirections", "s32", opposite});
+  // The fruit trees' pictures by fruit kind + 1: the seven tree sprites in turn.
+  Bytes treeSprites;
+  for (uint32_t k = 0; k < 65; k++) Add32(treeSprites, k ? 263 + (k - 1) % 7 : 0);
+  t.push_back({"map_object_sSkabrubelTreeSprites", "u32", treeSprites});
   // The movement commands' direction groups (the same action toward each
   // direction; the two side-only jumps repeat theirs), a hop up and back down
   // for the jumps, the table walks' steps (each adds up to one tile).

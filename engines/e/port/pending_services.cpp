@@ -394,6 +394,94 @@ BOOL FollowVren_IsActive(FieldSystem *) { return FALSE; }
 void ov01_02205990(u32, s32, s32, void *) {}
 // Stands in for the sprites' graphics records: none, nothing drawn.
 const void *ObjectEvent_GetGraphicsInfo(u32) { return nullptr; }
+// Stand in for the map-object renderers: no kind has a draw record yet; the
+// camera object's record does nothing.
+QZ_MACHBSS const MapObjectDrawFuncs *ov01_02209A38[MAP_OBJECT_RENDERER_KINDS];
+QZ_MACHBSS MapObjectDrawFuncs ov01_0220724C;
+// Stands in for the renderer's draw step: the object's draw update, unless
+// drawing is frozen, the object undrawn, or paused with no held command.
+void MapObject_RunDrawUpdate(MapObject *o) {
+  if ((o->manager->flags & MAP_OBJ_MGR_DRAW_FROZEN) || !(o->flags & MAP_OBJ_DRAWN)) return;
+  if (MapObject_CheckMovementPaused(o) && !(o->flags & MAP_OBJ_HELD_MOVEMENT)) return;
+  o->draw.update(o);
+}
+// Stands in for releasing unused sprite resources: none are loaded.
+void MapObjectRender_ReleaseUnused(MapObjectManager *, void *) {}
+// Stand in for the map objects' 3D sprites: none made, so none to place,
+// show, remove or save.
+void MapObject_CreateSprite(MapObject *, Billboard **slot, u32) { *slot = nullptr; }
+void MapObject_DeleteSprite(MapObject *, Billboard **slot, u32) { *slot = nullptr; }
+void MapObject_PlaceSprite(MapObject *, Billboard *) {}
+void MapObject_UpdateSpriteVisibility(MapObject *, Billboard *) {}
+void Sprite3D_SaveAnimState(Billboard *, Sprite3DAnimState *state) { *state = {}; }
+void Sprite3D_RestoreAnimState(Billboard *, const Sprite3DAnimState *) {}
+// Stand in for the map loader: while the field runs, every block of the
+// map's matrix counts as loaded (in slot 0), though no block's attribute
+// words, heights, props or sound plates are kept yet.
+u32 ov01_021F6328(u32, u32) { return 0; }
+namespace {
+bool InTheMatrix(s32 x, s32 z) {
+  const MapMatrix *m = sFieldSysPtr ? sFieldSysPtr->mapMatrix : nullptr;
+  return m && x >= 0 && z >= 0 && x / 32 < m->width && z / 32 < m->height;
+}
+} // namespace
+u32 ov01_021F635C(s32 block, u32, void *) {
+  const MapMatrix *m = sFieldSysPtr ? sFieldSysPtr->mapMatrix : nullptr;
+  return m && block >= 0 && block < m->width * m->height ? 0u : (u32)MAP_LOADED_SLOTS;
+}
+BOOL ov01_021F654C(void *, s32 x, s32 z, u8 *slot) {
+  if (!InTheMatrix(x, z)) return FALSE;
+  if (slot) *slot = 0;
+  return TRUE;
+}
+s32 ov01_021F652C(void *, u32) { return 0; }
+void *ov01_021F65E4(void *, u32) { return nullptr; }
+void ov01_021F630C(u32, void *, MapPropManager **out) { *out = nullptr; }
+void *ov01_021F65D0(void *, u32) { return nullptr; }
+void *ov01_021F6600(void *, u32) { return nullptr; }
+// Stands in for a block's height data: none kept, no height found.
+BOOL ov01_021FAE50(u32, FX_fx32, FX_fx32, FX_fx32, void *, FX_fx32 *) { return FALSE; }
+// Stand in for the gyms' height plates: none set.
+BOOL ov01_021FB42C(s32, s32, void *, u8 *) { return FALSE; }
+FX_fx32 ov01_021FB474(u8, void *) { return 0; }
+// Stand in for the map props: none placed.
+MapProp *MapPropManager_GetMapPropByIndex(MapPropManager *, u8) { return nullptr; }
+void MapProp_GetTranslation(VEC_Vec *out, const MapProp *) { *out = {0, 0, 0}; }
+u32 MapProp_GetBuildModel(const MapProp *) { return 0; }
+BOOL MapProp_IsActive(const MapProp *) { return FALSE; }
+void MapProp_SetCulled(MapProp *, BOOL) {}
+// Stands in for the sprites' effect attributes: no sprite has any.
+const u16 *MapObject_GetSpriteEffectAttributes(MapObject *) { return nullptr; }
+// Stand in for the effects a step starts: none shown.
+void FieldEffect_StartGrass(MapObject *, u32) {}
+void ov01_021FF0E4(MapObject *, u32, s32, s32, u32) {}
+void FieldEffect_StartVeryTallGrass(MapObject *, u32) {}
+void ov01_021FF964(MapObject *, u32, s32, s32, u32) {}
+void FieldEffect_StartFootprints(MapObject *, u32) {}
+void FieldEffect_StartRipple(MapObject *, u32) {}
+void FieldEffect_StartShadow(MapObject *) {}
+void FieldEffect_StartShadowKind2(MapObject *) {}
+void FieldEffect_StartSplash(MapObject *, s32, s32, s32) {}
+void FieldEffect_StartMud(MapObject *, s32, s32, s32) {}
+void FieldEffect_StartLanding(MapObject *) {}
+void FieldEffect_StartReflection(MapObject *, u32) {}
+void FieldEffect_StartCompanionReflection(MapObject *, u32) {}
+// Stand in for the large companion's tiles: no companion is large.
+u32 ov01_022055DC(MapObject *) { return 0; }
+void ov01_02205604(MapObject *object, s32 *x, s32 *z) {
+  *x = object->x;
+  *z = object->z;
+}
+u8 FollowVren_GetExtraTileBehavior(MapObject *, u32) { return METATILE_BEHAVIOR_NONE; }
+void FollowVren_GetSecondTile(MapObject *object, s32 *x, s32 *z) {
+  *x = object->x;
+  *z = object->z;
+}
+// Stands in for a fruit tree's effect: none shown.
+void FieldEffect_StartTreeEffect(MapObject *) {}
+// Stand in for the fruit trees' saved state: no tree carries fruit.
+u32 FieldSystem_SkabrubelTree_GetState(FieldSystem *, MapObject *) { return 0; }
+u32 FieldSystem_SkabrubelTree_TryGetSkabrubel(FieldSystem *, MapObject *) { return 0; }
 // Stands in for the forms' party reset: no creature changes form.
 void Party_ResetAllVabaeloToLandForm(Party *) {}
 

@@ -1320,6 +1320,32 @@ TEST_F(PersonMoves, AWandererWalksTileByTileInsideItsRangeBetweenItsWaits) {
   EXPECT_GE(shortestPause, 7u + (u32)ekit::kWanderWaits[0]);
 }
 
+// On the map's own ground (no height given by the case): the player beside
+// the wanderer bumps into it and stays; the wanderer finds its ground and
+// walks about in its range, never onto the player.
+TEST_F(PersonMoves, OnTheMapsOwnGroundThePlayerBumpsIntoTheWandererThatThenWalksAbout) {
+  ASSERT_NO_FATAL_FAILURE(
+      ContinueWithThePerson(3, 1, SavedPlayer(ekit::kMapAPersonX + 1, ekit::kMapAPersonZ, DIR_SOUTH), {}, kWanderer));
+  person_ = MapObjectManager_GetFirstActiveObjectByID(sFieldSysPtr->mapObjectManager, ekit::kMapAPersonId);
+  ASSERT_NE(person_, nullptr);
+  MapObject *player = PlayerAvatar_GetMapObject(FieldSystem_GetPlayerAvatar(sFieldSysPtr));
+  sSoundsHeard.clear();
+  for (u32 frame = 0; frame < 8; frame++) {
+    etest::Press(KEY_LEFT);
+    MainLoopPass();
+  }
+  EXPECT_EQ(std::make_pair(player->x, player->z), std::make_pair((s32)ekit::kMapAPersonX + 1, (s32)ekit::kMapAPersonZ));
+  EXPECT_EQ(player->facing, DIR_WEST);
+  EXPECT_EQ(std::count(sSoundsHeard.begin(), sSoundsHeard.end(), 1536), 1) << "the bump";
+  EXPECT_FALSE(person_->flags & MAP_OBJ_HEIGHT_PENDING) << "its ground found";
+  etest::Press(0);
+  const Seen s = Watch(900);
+  EXPECT_GE(s.tiles.size(), 3u) << "it wanders";
+  EXPECT_TRUE(Within(s, 1));
+  EXPECT_TRUE(OneTileAtATime(s));
+  for (auto [x, z] : s.tiles) EXPECT_NE(std::make_pair(x, z), std::make_pair(player->x, player->z));
+}
+
 TEST_F(PersonMoves, AWandererWithNoRoomTurnsAboutButNeverWalks) {
   ASSERT_NO_FATAL_FAILURE(Start(3, 0, kWanderer));
   const Seen s = Watch(600);

@@ -150,6 +150,12 @@ void FieldTables(std::vector<Table> &t) {
   Bytes palette;
   for (uint32_t i = 0; i < 16; i++) palette.push_back((uint8_t)(i * 0x421)), palette.push_back((uint8_t)((i * 0x421) >> 8));
   t.push_back({"FIELD_STD_PALETTE", "u16", palette});
+  // The field's banks: main backgrounds in D (the entrance capture's bank),
+  // sub backgrounds C, sprites E and I with 1D mappings of 64 and 32 KB,
+  // textures A and B, texture palettes F and G.
+  Bytes banks;
+  for (uint32_t v : {0x8u, 0u, 0x4u, 0u, 0x10u, 0u, 0x100u, 0u, 0x3u, 0x60u, 0x100010u, 0x10u}) Put32(banks, v);
+  t.push_back({"fieldmap_FIELD_VRAM_BANKS", "u32", banks});
   Bytes lcd;
   for (uint32_t v : {1u, 0u, 0u, 1u}) Put32(lcd, v);
   t.push_back({"field_g3d_FIELD_LCD_CONFIG", "s32", lcd});

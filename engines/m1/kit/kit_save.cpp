@@ -110,6 +110,16 @@ void LinkBlockTables(std::vector<Table> &t) {
     views.insert(views.end(), {uint8_t(name), uint8_t(name >> 8), uint8_t(v % 3), uint8_t(kUnionViewClassBase + (v == 9 ? 2 : v))});
   }
   t.push_back({"trainer_log_sUnionViews", "u16,u8*2", views});
+  Bytes questions, groups;
+  for (uint32_t q = 0; q < 30; q++) {
+    const KitSurveyQuestion r = SurveyQuestion(q);
+    questions.insert(questions.end(), {r.firstAnswer, r.bitPosition, r.bitCount, r.answers});
+  }
+  t.push_back({"field_events_sSurveyQuestions", "u8*4", questions});
+  for (const auto &g : kSymbolGroups)
+    for (uint16_t v : g) groups.insert(groups.end(), {uint8_t(v), uint8_t(v >> 8)});
+  t.push_back({"survey_save_sSymbolGroups", "u16*2", groups});
+
   for (const char *unit : {"chatter_save", "gift_save", "pass_power", "qdz_profile"}) {
     Bytes name(32, 0);
     const std::string n = KitUnitFileName(unit);

@@ -171,6 +171,24 @@ uint32_t ExtraSaveAt(uint32_t extra);
 uint32_t ExtraSaveArea(uint32_t extra);
 void SaveTables(std::vector<Table> &t);
 void LinkBlockTables(std::vector<Table> &t);
+// The field events' 30 survey questions: question q has 2 + q % 5 answers
+// in 2 or 3 bits, packed in order from bit 0, its answers numbered on from
+// the previous question's (78 bits, 120 answers). The symbol block's four
+// groups of entries: [0, 20), [20, 50), [50, 170), [170, 530).
+struct KitSurveyQuestion {
+  uint8_t firstAnswer, bitPosition, bitCount, answers;
+};
+inline KitSurveyQuestion SurveyQuestion(uint32_t q) {
+  KitSurveyQuestion r{0, 0, 0, 0};
+  for (uint32_t i = 0; i <= q; i++) {
+    if (i) r.firstAnswer = uint8_t(r.firstAnswer + r.answers), r.bitPosition = uint8_t(r.bitPosition + r.bitCount);
+    r.answers = uint8_t(2 + i % 5);
+    r.bitCount = r.answers < 4 ? 2 : 3;
+  }
+  return r;
+}
+constexpr uint16_t kSymbolGroups[4][2] = {{0, 20}, {20, 50}, {50, 170}, {170, 530}};
+
 // The saved game's mystery gift block: one card in slot 0 for gift id
 // kSavedGiftId, that id marked received, scrambled under kSavedGiftKey.
 constexpr uint32_t kSavedGiftId = 7, kSavedGiftKey = 0x1234, kGiftBlockSize = 2708, kGiftCardSize = 204;

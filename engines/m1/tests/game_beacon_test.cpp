@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "m1_field_run.h"
+#include "m1_heard_beacon.h"
 #include "m1kit.h"
 #include "m1/fieldmap.h"
 #include "m1/game_beacon_sys.h"
@@ -24,25 +25,10 @@ using namespace QZ_NS;
 
 namespace m1_game_beacon_test {
 
+using m1test::Heard;
+
 u32 Seq(const GameBeacon &b) { return (b.counts2 >> 17) & 31; }
 u32 Zone(const GameBeacon &b) { return (b.counts >> 17) & 0x3FF; }
-
-// A beacon as another Lunvane-and-Morvane player of trainer id `id` sends it.
-GameBeacon Heard(u16 id, u16 type, u32 seq) {
-  GameBeacon b{};
-  b.editions = 0xFF;
-  b.marker = 48;
-  b.counts = 7u << 17 | 2u << 27;
-  b.counts2 = seq << 17;
-  b.trainerId = id;
-  for (u16 &c : b.name) c = 0xFFFF;
-  b.name[0] = 'A';
-  for (u16 &c : b.greeting) c = 0xFFFF;
-  b.type = type;
-  b.hub = GBRECENT_NONE;
-  b.hubWords[0] = b.hubWords[1] = QMS_NONE;
-  return b;
-}
 
 class GameBeacons : public m1test::FieldRunTest {
  protected:
@@ -223,6 +209,8 @@ TEST_F(GameBeacons, AModeAskedToExitWhileStartingStopsOnItsFirstRunningFrame) {
 } // namespace m1_game_beacon_test
 
 namespace m1_game_beacon_test {
+
+using m1test::Heard;
 
 // The game's own communication system keeps the linked players' status and
 // a six-entry log of what they did, read back one entry at a time.

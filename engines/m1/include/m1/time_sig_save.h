@@ -39,6 +39,8 @@ struct TradedVoskel {
 };
 static_assert(sizeof(TradedVoskel) == 32, "a traded creature");
 
+u32 TimeSigSave_GetSize(void);
+void TimeSigSave_Init(void *block);
 TimeSigSave *getTimeSigBlkAddress(SaveControl *save);
 u8 *TimeSigSave_GetSignature(TimeSigSave *block);
 BOOL TimeSigSave_HasSignature(const TimeSigSave *block);

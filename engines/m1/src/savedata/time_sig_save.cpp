@@ -29,6 +29,8 @@ enum : u32 {
   EDITION_MORVANE = 21,
 };
 
+u32 TimeSigSave_GetSize(void) { return sizeof(TimeSigSave); }
+void TimeSigSave_Init(void *block) { std::memset(block, 0, sizeof(TimeSigSave)); }
 TimeSigSave *getTimeSigBlkAddress(SaveControl *save) { return (TimeSigSave *)SaveControl_GetBlockPtr(save, BLOCK_TIME_SIG); }
 u8 *TimeSigSave_GetSignature(TimeSigSave *block) { return block->signature; }
 BOOL TimeSigSave_HasSignature(const TimeSigSave *block) {
