@@ -4,6 +4,8 @@
 // the pair of map kinds chooses the passage; a ladder's climb; a stair
 // passage facing neither way asserts and still changes the map.
 #include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
@@ -132,6 +134,7 @@ class Passages : public etest::ContinuedOnMapA {
   struct Seen {
     bool ranTheTransition = false, hiddenOnArrival = false;
     VEC_Vec lastOnTheOldMap = {};
+    FX_fx32 highestOnTheOldMap = INT32_MIN;
   };
   // Passes with `keys` held until a passage has begun and ended.
   Seen Pass(u32 keys) {
@@ -143,8 +146,10 @@ class Passages : public etest::ContinuedOnMapA {
       MainLoopPass();
       if (fs_->task && fs_->task->func == Task_FieldTransition) s.ranTheTransition = true;
       begun = begun || fs_->task;
-      if (fs_->location->mapId == from && fs_->playerAvatar)
+      if (fs_->location->mapId == from && fs_->playerAvatar) {
         s.lastOnTheOldMap = *PlayerAvatar_GetPositionVector(fs_->playerAvatar);
+        s.highestOnTheOldMap = std::max(s.highestOnTheOldMap, s.lastOnTheOldMap.y);
+      }
       if (fs_->location->mapId != from && fs_->playerAvatar &&
           (PlayerAvatar_GetMapObject(fs_->playerAvatar)->flags & MAP_OBJ_HIDDEN))
         s.hiddenOnArrival = true;
@@ -232,7 +237,8 @@ TEST_F(Passages, ALadderClimbedFacingSouthAlsoMovesBackAndArrivesFacingUp) {
     const VEC_Vec before = *PlayerAvatar_GetPositionVector(fs_->playerAvatar);
     const s32 from = fs_->location->mapId;
     const Seen s = Start(TRANSITION_LADDER_UP, c.facing);
-    EXPECT_EQ(s.lastOnTheOldMap.y - before.y, c.dy) << c.facing;
+    EXPECT_EQ(s.highestOnTheOldMap - before.y, c.dy) << c.facing;
+    EXPECT_EQ(s.lastOnTheOldMap.y, before.y) << "back on the ground once faded";
     EXPECT_EQ(s.lastOnTheOldMap.z - before.z, c.dz) << c.facing;
     EXPECT_NE(fs_->location->mapId, from);
     EXPECT_EQ(PlayerAvatar_GetFacingDirection(fs_->playerAvatar), (u32)DIR_NORTH);
