@@ -4,6 +4,7 @@
 // and their rules, a broken row, the map-entry state (weather, blackout
 // spawn), the dynamic warp's entrance, and the warp tasks the speed layer
 // counts.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,16 @@
 
 using namespace QZ_NS;
 
+
+// What the host was told of map transitions, one entry a call.
+namespace e_map_change_test {
+std::vector<BOOL> sTransitionWindows;
+}
+extern "C" void __real__ZN3vaz27PortSpeed4_TransitionWindowEi(BOOL);
+extern "C" void __wrap__ZN3vaz27PortSpeed4_TransitionWindowEi(BOOL active) {
+  e_map_change_test::sTransitionWindows.push_back(active);
+  __real__ZN3vaz27PortSpeed4_TransitionWindowEi(active);
+}
 
 namespace e_map_change_test {
 
@@ -350,6 +361,27 @@ TEST_F(UnionRoomReturn, AwayFromTheReceptionTheContinueIsAnOrdinaryOne) {
   EXPECT_EQ(sFieldSysPtr->location->mapId, ekit::kVoskelCenterMap);
   EXPECT_EQ(PlayerAvatar_GetXCoord(sFieldSysPtr->playerAvatar), 5);
   EXPECT_FALSE(CheckFlag966(Save_VarsFlags_Get(sFieldSysPtr->saveData)));
+}
+
+// Every frame the host hears whether a warp task is anywhere in the task
+// chain: through a whole warp, from its first frame to its last.
+TEST_F(MapChanges, TheHostHearsOfTheTransitionEveryFrameAWarpTaskRuns) {
+  sDestination = {ekit::kMapB, 0, 0, 0, DIR_NORTH};
+  sWarp = WarpWithSound;
+  ASSERT_NE(FieldSystem_CreateTask(fs_, Task_Script, nullptr), nullptr);
+  std::vector<BOOL> expected;
+  sTransitionWindows.clear();
+  for (u32 i = 0; i < 120 && fs_->task; i++) {
+    MainLoopPass();
+    BOOL warp = FALSE;
+    for (TaskManager *t = fs_->task; t; t = t->parent) warp |= PortSpeed4_IsWarpTask(t->func);
+    expected.push_back(warp);
+  }
+  ASSERT_FALSE(fs_->task);
+  EXPECT_EQ(sTransitionWindows, expected);
+  EXPECT_EQ(std::count(expected.begin(), expected.end(), TRUE), (long)expected.size() - 1)
+      << "from the frame the script called the warp to the one before the chain ended";
+  EXPECT_FALSE(expected.back());
 }
 
 } // namespace e_map_change_test
