@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "gx/gx_disp.h"
 #include "hw/sim_hw.h"
 #include "os/os_reset.h"
 #include "os/os_system.h"
@@ -342,6 +343,8 @@ TEST_F(UnionRoomReturn, AfterACommunicationErrorTheUnionRoomIsEnteredAgainAndLef
     EXPECT_EQ(PlayerAvatar_GetFacingDirection(fs->playerAvatar), (u32)DIR_NORTH);
     EXPECT_EQ(fs->mapLoadMode, (u32)MAP_LOAD_MODE_UNION_ROOM);
     EXPECT_TRUE(CheckFlag966(Save_VarsFlags_Get(fs->saveData)));
+    EXPECT_EQ(GX_GetMasterBrightness(), 0) << "the screens shown again on arrival";
+    EXPECT_EQ(GXS_GetMasterBrightness(), 0);
     FieldSystem_LeaveUnionRoom(fs);
     ASSERT_TRUE(etest::UntilFieldIdle(120));
     EXPECT_EQ(fs->location->mapId, c.map);

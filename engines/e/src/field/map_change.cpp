@@ -260,8 +260,14 @@ MapObject *ShownCompanion(FieldSystem *fs) {
 }
 
 // The field map's screen effects are not drawn yet: each reports done as it
-// begins.
+// begins, and an arriving one leaves both screens shown.
 void StartScreenEffect(MapChangeWork *work) { work->done = TRUE; }
+void StartArrivingEffect(MapChangeWork *work) {
+  work->done = FALSE;
+  SetMasterBrightnessNeutral(FADE_SCREEN_MAIN);
+  SetMasterBrightnessNeutral(FADE_SCREEN_SUB);
+  StartScreenEffect(work);
+}
 
 void StartUnionRoom(FieldSystem *fs) {
   fs->unionRoomWork = UnionRoom_Create(fs);
@@ -321,10 +327,7 @@ BOOL FieldTask_ContinueGame_CommError(TaskManager *task) {
     StartUnionRoom(fs);
     CallTask_RestoreOverworld(task);
     break;
-  case 3:
-    work->done = FALSE;
-    StartScreenEffect(work);
-    break;
+  case 3: StartArrivingEffect(work); break;
   case 4:
     if (!work->done) return FALSE;
     break;
@@ -589,8 +592,7 @@ BOOL Task_TransitionWarp(TaskManager *task) {
     CallTask_RestoreOverworld(task);
     break;
   case 5:
-    work->done = FALSE;
-    StartScreenEffect(work);
+    StartArrivingEffect(work);
     if (FollowVren_IsActive(fs)) {
       MapObject *companion = FollowVren_GetMapObject(fs);
       if (FollowVren_GetPermissionBySpeciesAndMap(FollowVren_GetSpecies(companion), CurrentMap(fs)))
@@ -661,10 +663,7 @@ BOOL Task_EnterUnionRoom(TaskManager *task) {
     if (!PlayWhenFaded(fs, 0)) return FALSE;
     CallTask_RestoreOverworld(task);
     break;
-  case 4:
-    work->done = FALSE;
-    StartScreenEffect(work);
-    break;
+  case 4: StartArrivingEffect(work); break;
   case 5:
     if (!work->done) return FALSE;
     break;
