@@ -11,6 +11,7 @@
 #include "e/field_system.h"
 #include "e/heap.h"
 #include "e/main.h"
+#include "e/map_change.h"
 #include "e/map_events.h"
 #include "e/map_object.h"
 #include "e/movement_command.h"
@@ -21,6 +22,8 @@
 
 #include "e_kit.h"
 #include "e_test.h"
+#include "ekit.h"
+#include "save_fixture.h"
 
 namespace etest {
 extern u32 gAsserts;
@@ -128,7 +131,10 @@ class MapObjects : public etest::ETest {
     VantorStartUp();
     app_ = OverlayManager_New(&sObjectsHolder, &gMainLoop.args, 3);
     fs_ = FieldSystem_New(app_);
-    mgr_ = fs_->mapObjectManager;
+    // The saved map loaded as the continue loads it, its objects' manager.
+    FieldMapChange_SetLocation(fs_, nullptr);
+    FieldMapChange_LoadMap(fs_);
+    mgr_ = fs_->mapObjectManager = MapObjectManager_Init(fs_, MAP_OBJECT_SLOTS, MAP_OBJECT_PRIORITY);
     ASSERT_NE(mgr_, nullptr);
   }
   void TearDown() override {
