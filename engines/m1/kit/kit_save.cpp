@@ -91,6 +91,12 @@ Bytes KitSavedGift() {
   return b;
 }
 
+Bytes KitMusicalProgram(const std::u16string &name) {
+  const std::vector<uint16_t> units(name.begin(), name.end());
+  const Bytes names = romfix::MessageFile({{units}}, romfix::M1MessageKey());
+  return romfix::Varc({Bytes(8, 0x11), romfix::LzLiterals(names), Bytes(4, 0x22)});
+}
+
 void LinkBlockFiles(std::vector<romfix::File> &f) {
   Bytes rows;
   for (uint32_t r = 0; r < 48; r++) {
@@ -120,7 +126,7 @@ void LinkBlockTables(std::vector<Table> &t) {
     for (uint16_t v : g) groups.insert(groups.end(), {uint8_t(v), uint8_t(v >> 8)});
   t.push_back({"survey_save_sSymbolGroups", "u16*2", groups});
 
-  for (const char *unit : {"chatter_save", "gift_save", "pass_power", "qdz_profile"}) {
+  for (const char *unit : {"chatter_save", "gift_save", "musical_save", "pass_power", "qdz_profile"}) {
     Bytes name(32, 0);
     const std::string n = KitUnitFileName(unit);
     std::copy(n.begin(), n.end(), name.begin());

@@ -193,6 +193,9 @@ constexpr uint16_t kSymbolGroups[4][2] = {{0, 20}, {20, 50}, {50, 170}, {170, 53
 // kSavedGiftId, that id marked received, scrambled under kSavedGiftKey.
 constexpr uint32_t kSavedGiftId = 7, kSavedGiftKey = 0x1234, kGiftBlockSize = 2708, kGiftCardSize = 204;
 Bytes KitSavedGift();
+// A downloaded musical program: an archive whose member 1 is the packed
+// message file of one language naming the program ("name" as characters).
+Bytes KitMusicalProgram(const std::u16string &name);
 // Pass powers (archive 38 member 0), 48 rows of {price, value, kind,
 // minutes}: the first twelve as below, row r after them price 100 + r,
 // value 100 + r, kind r % 11, 3 minutes.
