@@ -126,7 +126,7 @@ void LinkBlockTables(std::vector<Table> &t) {
     for (uint16_t v : g) groups.insert(groups.end(), {uint8_t(v), uint8_t(v >> 8)});
   t.push_back({"survey_save_sSymbolGroups", "u16*2", groups});
 
-  for (const char *unit : {"chatter_save", "gift_save", "musical_save", "pass_power", "qdz_profile"}) {
+  for (const char *unit : {"chatter_save", "gift_save", "musical_save", "pass_power", "qdz_profile", "time_sig_save"}) {
     Bytes name(32, 0);
     const std::string n = KitUnitFileName(unit);
     std::copy(n.begin(), n.end(), name.begin());

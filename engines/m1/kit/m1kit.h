@@ -432,6 +432,12 @@ extern const romfix::CameraDefaults kCameraFollow, kCameraFixed;
 // file 3 code 11 (3 x 3) in a 900-byte file.
 constexpr uint32_t kActorModelArchive = 48, kActorModelRecords = 799, kActorModelCacheArchive = 58, kActorDataArchive = 49, kActorMatColorArchive = 175;
 Bytes KitActorModel(uint8_t drawType, uint8_t width, uint8_t height, int8_t x, int8_t y, int8_t z);
+// The field creature models: code 60's model (byte 7 = 2) is a huge
+// billboard. Archive 211's rows (member 0, LZ-packed) as {species, gender (2
+// any), form, object code}.
+constexpr uint16_t kHugeCreatureCode = 60;
+constexpr uint32_t kFieldCreatureRowArchive = 211;
+constexpr uint16_t kFieldCreatureRows[][4] = {{1, 2, 0, kHugeCreatureCode}, {4, 1, 0, 11}, {4, 0, 1, 33}, {7, 2, 0, 0x1000}};
 // The battle terrain of tile classes (37 pairs): class 4 + i gives kind
 // 1 + i % 5; the two bytes behind the pairs are 0xEE. The grid directions'
 // steps and opposites; their angles as the player's (kDirectionAngles), each
