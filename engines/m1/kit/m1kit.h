@@ -550,6 +550,29 @@ Bytes KitSavedHallOfFameTeam();
 constexpr uint32_t kSavedFameSpecies[2] = {25, 133};
 // The saved shortcut slots: shortcut 5 registered.
 Bytes KitSavedShortcuts();
+// The saved link and online lists (blocks 30, 31): one online friend in
+// slot 0 named kSavedFriendName, profile kSavedFriendProfile, met on
+// 26-05-17, counter A kSavedFriendCounter; the roster holds one player of
+// id kSavedRosterId and counts kSavedTrades trades.
+constexpr uint16_t kSavedFriendName[] = {'F', 'R', 'I', 'E', 'N', 'D'};
+constexpr uint32_t kSavedFriendProfile = 4321, kSavedFriendTrainer = 0x00050006, kSavedFriendCounter = 9998;
+constexpr uint32_t kSavedRosterId = 0x00070008, kSavedTrades = 99998;
+Bytes KitSavedFriendList();
+Bytes KitSavedRoster();
+// The saved battle subway (blocks 57-59): round kSavedSubwayRound, battle
+// points kSavedBattlePoints, room 3 of rank 2 marked on kSavedSubwayDate
+// (year, month, day from the high byte down).
+constexpr uint32_t kSavedSubwayRound = 3, kSavedBattlePoints = 9990, kSavedSubwayDate = 26u << 24 | 5u << 16 | 17u << 8;
+Bytes KitSavedSubwayPlay();
+Bytes KitSavedSubwayScore();
+Bytes KitSavedSubwayOnline();
+// The saved survey (block 63): question 1 answered 2; question 0 asked
+// kSavedSurveyToday times today and kSavedSurveyTotal in all. The hidden
+// creatures (block 61, scrambled under kSavedSymbolKey): species
+// kSavedSymbolSpecies in group 0's first slot.
+constexpr uint32_t kSavedSurveyToday = 9998, kSavedSurveyTotal = 999998, kSavedSymbolSpecies = 25, kSavedSymbolKey = 0x2468;
+Bytes KitSavedSurvey();
+Bytes KitSavedSymbols();
 // Battle regulations (archive 105): 0 chooses three of at least three at
 // level 50 or more, the shooter the caller's; 1 holds 10 bytes (battle type
 // 4, one creature at least).
