@@ -407,6 +407,8 @@ qz_fuzz_row(engines/m1 m1_varc fuzz/varc_fuzz.cpp fuzz/m1_varc)
 qz_fuzz_row(engines/m1 m1_msg fuzz/msg_fuzz.cpp fuzz/m1_msg)
 # The backup core's load and save of save.bin.
 qz_fuzz_row(engines/m1 m1_save fuzz/save_fuzz.cpp fuzz/m1_save INCLUDE_DIRS kit)
+# A downloaded musical program written to its save area and its name read.
+qz_fuzz_row(engines/m1 m1_musical_dist fuzz/musical_dist_fuzz.cpp fuzz/m1_musical_dist INCLUDE_DIRS kit)
 # The script machine over a script's bytes.
 qz_fuzz_row(engines/m1 m1_vm fuzz/vm_fuzz.cpp fuzz/m1_vm)
 # The 2D file loaders: characters, screens, palettes and the kept files.

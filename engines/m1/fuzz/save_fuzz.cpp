@@ -16,6 +16,7 @@
 #include "card/card.h"
 
 #include "m1_fuzz.h"
+#include "m1_save_card.h"
 #include "m1kit.h"
 #include "m1/actor_save.h"
 #include "m1/bag_save.h"
@@ -59,7 +60,6 @@ u32 Size0() { return m1kit::kSaveBlockSizes[0]; }
 u32 Size1() { return m1kit::kSaveBlockSizes[1]; }
 u32 Size2() { return m1kit::kSaveBlockSizes[2]; }
 void Init(void *b) { static_cast<u8 *>(b)[0] = 1; }
-void Ignore(int) {}
 const SaveBlockDef kDefs[] = {{0, Size0, Init}, {1, Size1, Init}, {2, Size2, nullptr}};
 
 } // namespace
@@ -70,13 +70,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   if (!romfix::WriteFile("save.bin", romfix::Bytes(data, data + size))) return 0;
   // Room on heap 1 for the game's save load.
   m1fuzz::Heaps(0x100000, 0x40000);
-  svsys = nullptr;
-  // The card as the start-up leaves it.
-  CARD_Enable(TRUE);
-  cardi_common.lock_owner = CARD_LOCK_FREE;
-  cardi_common.cmd = &cardi_arg;
-  QJL_HIDInit(0, 0);
-  mainBackupSystemInit(0, Ignore, Ignore);
+  m1fuzz::StartCard();
   const u32 area = m1kit::kSaveArea, magic = m1kit::kSaveMagic;
   const SaveImageDesc descs[] = {{kDefs, 3, 0, area, area, magic}, {kDefs, 3, 0, 0, area, magic}};
   for (const SaveImageDesc &d : descs)
@@ -95,11 +89,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   // The overlays the online friend list's initialiser swaps.
   QJL_OvlManagerInit(0, 16, 4, 4);
   // The game's block table over the kit's descriptor.
-  SaveImageDesc &game = save_blocks_save_block_data;
-  game.copy1 = m1kit::kGameSaveCopy1;
-  game.copy2 = m1kit::kGameSaveCopy2;
-  game.area = m1kit::kGameSaveArea;
-  game.magic = m1kit::kGameSaveMagic;
+  SaveImageDesc &game = m1fuzz::KitGameSave();
   SaveData *s = SaveData_InitMain(&game, 0);
   SaveData_Load(s, 0);
   u32 sum = 0;

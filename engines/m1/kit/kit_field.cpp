@@ -357,6 +357,12 @@ Bytes KitActorModel(uint8_t drawType, uint8_t width, uint8_t height, int8_t x, i
   return r;
 }
 
+// A creature's model drawn as a huge billboard.
+static Bytes HugeBillboard(Bytes r) {
+  r[7] = 2;
+  return r;
+}
+
 // A person who walks with animation set 1.
 static Bytes Animated(Bytes r) {
   r[9] = 1;
@@ -433,7 +439,12 @@ void FieldFiles(std::vector<romfix::File> &f) {
                                                                         {kSavedPersonCode, Animated(KitActorModel(1, 1, 1, 0, 0, 0))},
                                                                         {11, Animated(KitActorModel(1, 1, 1, 0, 2, -1))},
                                                                         {33, KitActorModel(16, 2, 1, 0, 0, 0)},
-                                                                        {223, KitActorModel(2, 1, 1, 0, 0, 0)}})})});
+                                                                        {223, KitActorModel(2, 1, 1, 0, 0, 0)},
+                                                                        {kHugeCreatureCode, HugeBillboard(KitActorModel(1, 1, 1, 0, 0, 0))}})})});
+  Bytes creatureRows;
+  for (const auto &row : kFieldCreatureRows)
+    for (uint16_t v : row) creatureRows.insert(creatureRows.end(), {uint8_t(v), uint8_t(v >> 8)});
+  f.push_back({romfix::ArchivePath(kFieldCreatureRowArchive), romfix::Varc({romfix::LzLiterals(creatureRows)})});
   // The actors' appearances: every resource group names a billboard texture.
   f.push_back({romfix::ArchivePath(kActorDataArchive), romfix::Varc({KitG3dMember(kG3dBillboard)})});
   // Actor colour presets: member 0 lights from straight above, member 1 is short.

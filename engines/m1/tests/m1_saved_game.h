@@ -1,6 +1,8 @@
 // The kit's saved game as a card holds it, for the cases that continue it:
 // zone 7 on tile (8, 8) facing left, a trainer name, 12:34:56 played, season
-// 2, flag 100, one saved actor on (3, 0, 5), the kit's bag and gift, an empty party.
+// 2, flag 100, one saved actor on (3, 0, 5), the kit's bag and gift, an empty party,
+// an online friend and a met player, the subway's round, points and a
+// marked room, a survey answer and counts, a hidden creature.
 #pragma once
 #include <cstring>
 #include <fstream>
@@ -51,6 +53,13 @@ inline std::vector<romfix::Bytes> SavedGame(bool introSave = false) {
   b[40] = m1kit::KitSavedMailbox();
   b[54] = m1kit::KitSavedShortcuts();
   b[66] = m1kit::KitSavedHallOfFameTeam();
+  b[30] = m1kit::KitSavedFriendList();
+  b[31] = m1kit::KitSavedRoster();
+  b[57] = m1kit::KitSavedSubwayPlay();
+  b[58] = m1kit::KitSavedSubwayScore();
+  b[59] = m1kit::KitSavedSubwayOnline();
+  b[61] = m1kit::KitSavedSymbols();
+  b[63] = m1kit::KitSavedSurvey();
   return b;
 }
 

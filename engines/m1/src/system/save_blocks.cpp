@@ -47,6 +47,8 @@ QZ_ASSET(QZ_GAME_CODE, "save_blocks_sFileName", save_blocks_sFileName, "u8")
 // The field actor system's save area starts all ones.
 static u32 FieldActorAreaSize(void) { return 360; }
 static void FieldActorAreaInit(void *block) { MIi_CpuClear32(0xFFFFFFFF, block, 360); }
+// The downloaded musical program's area is taken as it is.
+static void MusicalDistAreaInit(void *area) { MusicalDist_InitBlock(area); }
 
 #define QZ_PENDING_(id, size) {id, SaveBlock_PendingSize<size>, nullptr}
 #define QZ_BOX_(id) {id, getSizeofBox, initFullBox}
@@ -74,7 +76,7 @@ QZ_MACHDATA static SaveBlockDef sExtraBlocks[SAVE_EXTRA_BLOCKS] = {
     {0, getSizeOfVSPlayer, clearVSPlayerBlk}, {0, getSizeOfVSPlayer, clearVSPlayerBlk},
     {0, getSizeOfVSPlayer, clearVSPlayerBlk}, {0, getSizeOfVSPlayer, clearVSPlayerBlk},
     {0, HaloxPictureSave_GetSize, HaloxPictureSave_Init},  {0, BattleExamination_GetSize, BattleExamination_Init},
-    QZ_PENDING_(0, 130048), {0, VoskZuvSkin_GetSize, VoskZuvSkin_Init}, {0, HallOfFameSave_GetSize, HallOfFameSave_Init},
+    {0, MusicalDist_GetSaveSize, MusicalDistAreaInit}, {0, VoskZuvSkin_GetSize, VoskZuvSkin_Init}, {0, HallOfFameSave_GetSize, HallOfFameSave_Init},
 };
 #undef QZ_PENDING_
 
