@@ -18,8 +18,10 @@
 #include "f/heap.h"
 #include "f/palette.h"
 #include "f/sprite_system.h"
+#include "f/string.h"
 #include "f/sys_task.h"
 #include "f/system.h"
+#include "romfix/fmsgfix.h"
 #include "romfix/romfix.h"
 #include "sprite_fixture.h"
 
