@@ -2,8 +2,9 @@
 // zone 7 on tile (8, 8) facing left, a trainer name, 12:34:56 played, season
 // 2, flag 100, one saved actor on (3, 0, 5), the kit's bag and gift, an empty party,
 // an online friend and a met player, the subway's round, points and a
-// marked room, a survey answer and counts, a hidden creature.
+// marked room, a survey answer, counts and questions, a hidden creature.
 #pragma once
+#include <cstddef>
 #include <cstring>
 #include <fstream>
 #include <functional>
@@ -11,6 +12,7 @@
 
 #include "m1/event_work.h"
 #include "m1/actor_save.h"
+#include "m1/player_info.h"
 #include "m1kit.h"
 #include "romfix/romfix.h"
 
@@ -60,6 +62,8 @@ inline std::vector<romfix::Bytes> SavedGame(bool introSave = false) {
   b[59] = m1kit::KitSavedSubwayOnline();
   b[61] = m1kit::KitSavedSymbols();
   b[63] = m1kit::KitSavedSurvey();
+  for (u32 i = 0; i < 3; i++)
+    b[52][offsetof(QZ_NS::TrainerGameInfo, surveyQuestions) + i] = m1kit::kSavedOwnSurveyQuestions[i];
   return b;
 }
 
