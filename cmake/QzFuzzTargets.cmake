@@ -454,7 +454,7 @@ qz_fuzz_row(engines/m1 m1_ldata fuzz/ldata_fuzz.cpp fuzz/m1_ldata)
 # The parent descriptions and game beacons a wireless scan hears.
 qz_fuzz_row(engines/m1 m1_beacon fuzz/beacon_fuzz.cpp fuzz/m1_beacon)
 # Game beacons heard from other players, logged, aged and read back.
-qz_fuzz_row(engines/m1 m1_game_beacon fuzz/game_beacon_fuzz.cpp fuzz/m1_game_beacon)
+qz_fuzz_row(engines/m1 m1_game_beacon fuzz/game_beacon_fuzz.cpp fuzz/m1_game_beacon INCLUDE_DIRS kit)
 # Creature records and the party block as a save or a peer hands them over,
 # read and written by every parameter.
 qz_fuzz_row(engines/m1 m1_vsk fuzz/vsk_fuzz.cpp fuzz/m1_vsk HELPERS kit/kit_creature.cpp INCLUDE_DIRS kit)

@@ -5,13 +5,7 @@
 
 #include "m1_fuzz.h"
 #include "m1_save_card.h"
-#include "m1/game_data.h"
-#include "m1/main.h"
 #include "m1/musical_save.h"
-#include "m1/ovl.h"
-#include "m1/save_control.h"
-#include "m1/std.h"
-#include "m1/ui.h"
 
 using namespace QZ_NS;
 
@@ -23,21 +17,13 @@ constexpr u32 kDistAt = 0x48000, kDistArea = 0x20000;
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   m1fuzz::ScratchArchive();
   if (size > MUSICAL_DIST_BUFFER) size = MUSICAL_DIST_BUFFER;
-  if (!romfix::WriteFile("save.bin", romfix::Bytes(0x80000, 0xFF))) return 0;
   m1fuzz::Heaps(0x200000, 0x40000);
-  m1fuzz::StartCard();
-  QJL_OvlManagerInit(0, 16, 4, 4);
-  m1fuzz::KitGameSave();
   SaveImageDesc &dist = save_blocks_sv_extra_blk_data[SAVE_EXTRA_MUSICAL_DIST];
   dist.copy1 = dist.copy2 = kDistAt;
   dist.area = kDistArea;
   dist.magic = m1kit::kGameSaveMagic;
-  initTableArea(0);
-  static QJL_FrameWork frameWork;
-  sWork = &frameWork;
-  QJL_RandomInit();
-  SaveControl_Create(0);
-  GameData *gd = GameData_Create(0);
+  GameData *gd = m1fuzz::StartGameOnErasedCard();
+  if (!gd) return 0;
   u32 sum = 0;
   MusicalDistWork *w = MusicalDist_StartWrite(gd, data, (u32)size, 0);
   for (int n = 0; n < 2000 && !MusicalDist_WriteStep(w); n++) {}

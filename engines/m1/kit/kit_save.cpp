@@ -146,8 +146,9 @@ Bytes KitSavedSurvey() {
   Put16At(b, 0, kSavedSurveyToday);
   const KitSurveyQuestion q1 = SurveyQuestion(1);
   b[210 + q1.bitPosition / 8] |= uint8_t(2u << (q1.bitPosition % 8));
+  b[60 + SurveyQuestion(1).firstAnswer] = 99;  // question 1's answer 1 full for the day
   Put32At(b, 220, kSavedSurveyTotal);
-  for (size_t i = 0; i < 3; i++) b[640 + i] = 255;
+  for (size_t i = 0; i < 3; i++) b[640 + i] = kSavedSurveyCurrent[i];
   return b;
 }
 

@@ -567,10 +567,14 @@ Bytes KitSavedSubwayPlay();
 Bytes KitSavedSubwayScore();
 Bytes KitSavedSubwayOnline();
 // The saved survey (block 63): question 1 answered 2; question 0 asked
-// kSavedSurveyToday times today and kSavedSurveyTotal in all. The hidden
+// kSavedSurveyToday times today and kSavedSurveyTotal in all; the current
+// questions kSavedSurveyCurrent, question 1's answer 1 counted 99 (its
+// cap) today. The player's own survey questions (block 52)
+// kSavedOwnSurveyQuestions. The hidden
 // creatures (block 61, scrambled under kSavedSymbolKey): species
 // kSavedSymbolSpecies in group 0's first slot.
 constexpr uint32_t kSavedSurveyToday = 9998, kSavedSurveyTotal = 999998, kSavedSymbolSpecies = 25, kSavedSymbolKey = 0x2468;
+constexpr uint8_t kSavedSurveyCurrent[3] = {1, 29, 4}, kSavedOwnSurveyQuestions[3] = {1, 7, 255};
 Bytes KitSavedSurvey();
 Bytes KitSavedSymbols();
 // Battle regulations (archive 105): 0 chooses three of at least three at

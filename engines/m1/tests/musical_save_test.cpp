@@ -178,4 +178,35 @@ TEST_F(ContinuedMusical, DownloadedProgramsAreCheckedNamedSavedAndReadBack) {
   EXPECT_TRUE(gDist.sameBytes);
 }
 
+// The kit's card with a stored program: found at load, or, damaged or never
+// stored, the block's flag cleared.
+TEST_F(ContinuedMusical, AStoredProgramIsFoundAtLoadAndADamagedOrMissingOneClearsTheFlag) {
+  const romfix::Bytes program = m1kit::KitMusicalProgram(u"SHOW");
+  struct Case {
+    const char *what;
+    bool stored, damage;
+    u8 flag;
+    bool loaded;
+  };
+  for (const Case &c : {Case{"stored", true, false, 1, true}, Case{"damaged", true, true, 0, false},
+                        Case{"flagged but never stored", false, false, 0, false}}) {
+    std::vector<romfix::Bytes> blocks = m1test::SavedGame();
+    if (c.stored) {
+      m1test::WriteSavedGameWithProgram(blocks, program, c.damage);
+    } else {
+      blocks[42][670] = 1;
+      m1test::WriteSavedGame(blocks);
+    }
+    gDist = DistRun{};
+    gDist.programs = {program};
+    gDist.reread = true;
+    Continue(MakeWriteOrReadPrograms, [] { return gDist.done; });
+    ASSERT_TRUE(gDist.done) << c.what;
+    EXPECT_EQ(gDist.hadFlag, c.flag) << c.what;
+    EXPECT_EQ(gDist.loaded, c.loaded) << c.what;
+    EXPECT_EQ(gDist.sameBytes, c.loaded) << c.what;
+    RestoreMachine();
+  }
+}
+
 } // namespace m1_musical_save_test

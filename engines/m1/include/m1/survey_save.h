@@ -18,6 +18,7 @@ enum : u32 {
   SURVEY_ANSWERS = 150,
   SURVEY_ANSWER_BYTES = 10,
   SURVEY_CURRENT = 3,
+  SURVEY_PLAY_TIME_QUESTION = 29,  // answered by the play time's band of ten hours
   SURVEY_NO_QUESTION = 255,
   SYMBOL_SAVE_SIZE = 2128,
   SYMBOL_ENTRIES = 530,
