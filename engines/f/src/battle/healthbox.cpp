@@ -300,8 +300,12 @@ Window *RenderText(Healthbox *box, const String *text, u8 width) {
   BgConfig *config = BattleSystem_GetBgConfig(box->battleSys);
   if (!config) return nullptr;
   Window *window = Window_New(HEAP_BATTLE, 1);
-  Window_Init(window);
+  if (!window) return nullptr;
   Window_AddToTopLeftCorner(config, window, width, 2, 0, TEXT_FILL);
+  if (!window->pixels) {
+    Heap_Free(window);
+    return nullptr;
+  }
   Text_AddPrinterWithParamsColorAndSpacing(window, 0, text, 0, 0, TEXT_NO_DELAY, TEXT_COLOURS, 0, 0, nullptr);
   return window;
 }
@@ -646,6 +650,11 @@ void Healthbox_StopBobAnimation(Healthbox *box) {
 void Healthbox_StartLevelUpFlash(Healthbox *box, u8 *done) {
   *done = 0;
   auto *flash = (LevelUpFlash *)Heap_Alloc(HEAP_BATTLE, sizeof(LevelUpFlash));
+  // Without its record there is no flash to wait for.
+  if (!flash) {
+    *done = 1;
+    return;
+  }
   std::memset(flash, 0, sizeof *flash);
   flash->box = box;
   flash->done = done;

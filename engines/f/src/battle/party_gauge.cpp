@@ -367,6 +367,7 @@ void PartyGauge_FreeGraphics(SpriteManager *spriteManager) {
 PartyGauge *PartyGauge_Show(const u8 *status, u32 side, u32 midBattle, u32 position, SpriteSystem *spriteSystem,
                             SpriteManager *spriteManager) {
   auto *gauge = (PartyGauge *)Heap_Alloc(HEAP_BATTLE, PARTY_GAUGE_BYTES);
+  if (!gauge) return nullptr;
   std::memset(gauge, 0, PARTY_GAUGE_BYTES);
   const int s = side ? 1 : 0;
   ShowArrow(&gauge->arrow, s, (int)position, spriteSystem, spriteManager);
@@ -376,7 +377,8 @@ PartyGauge *PartyGauge_Show(const u8 *status, u32 side, u32 midBattle, u32 posit
   return gauge;
 }
 
-BOOL PartyGauge_ShowIsDone(PartyGauge *gauge) { return AllStill(gauge); }
+// A gauge the heap could not give is shown and hidden at once.
+BOOL PartyGauge_ShowIsDone(PartyGauge *gauge) { return !gauge || AllStill(gauge); }
 
 void PartyGauge_Hide(PartyGauge *gauge, u32 arrowInPlace, u32 ballsInPlace) {
   if (!gauge) {
@@ -387,10 +389,11 @@ void PartyGauge_Hide(PartyGauge *gauge, u32 arrowInPlace, u32 ballsInPlace) {
   for (u32 i = 0; i < PARTY_GAUGE_BALLS; i++) HideVoskballs(&gauge->balls[i], i, ballsInPlace, &gauge->arrow.alpha);
 }
 
-BOOL PartyGauge_HideIsDone(PartyGauge *gauge) { return AllStill(gauge); }
+BOOL PartyGauge_HideIsDone(PartyGauge *gauge) { return !gauge || AllStill(gauge); }
 
 // A task still running is ended with it, so none runs on the freed gauge.
 void PartyGauge_Free(PartyGauge *gauge) {
+  if (!gauge) return;
   if (gauge->arrow.task) {
     ErrorHandling_AssertFail();
     SysTask_Done(gauge->arrow.task);
