@@ -1,6 +1,5 @@
 #include "f/healthbox.h"
 
-#include <cstdio>
 #include <cstring>
 
 #include "base/machine_mem.h"
@@ -100,48 +99,48 @@ struct NameRuns {
 }  // namespace
 
 // Filled from the ROM.
-QZ_MACHDATA SpriteTemplate sHealthBoxTemplate_SoloPlayer;
+QZ_MACHDATA static SpriteTemplate sHealthBoxTemplate_SoloPlayer;
 QZ_ASSET(QZ_GAME_CODE, "healthbox_sHealthBoxTemplate_SoloPlayer", sHealthBoxTemplate_SoloPlayer, "s16*3,u16,s32*11")
-QZ_MACHDATA SpriteTemplate sHealthBoxTemplate_SoloEnemy;
+QZ_MACHDATA static SpriteTemplate sHealthBoxTemplate_SoloEnemy;
 QZ_ASSET(QZ_GAME_CODE, "healthbox_sHealthBoxTemplate_SoloEnemy", sHealthBoxTemplate_SoloEnemy, "s16*3,u16,s32*11")
-QZ_MACHDATA SpriteTemplate sHealthBoxTemplate_PlayerSlot1;
+QZ_MACHDATA static SpriteTemplate sHealthBoxTemplate_PlayerSlot1;
 QZ_ASSET(QZ_GAME_CODE, "healthbox_sHealthBoxTemplate_PlayerSlot1", sHealthBoxTemplate_PlayerSlot1,
          "s16*3,u16,s32*11")
-QZ_MACHDATA SpriteTemplate sHealthBoxTemplate_EnemySlot1;
+QZ_MACHDATA static SpriteTemplate sHealthBoxTemplate_EnemySlot1;
 QZ_ASSET(QZ_GAME_CODE, "healthbox_sHealthBoxTemplate_EnemySlot1", sHealthBoxTemplate_EnemySlot1, "s16*3,u16,s32*11")
-QZ_MACHDATA SpriteTemplate sHealthBoxTemplate_PlayerSlot2;
+QZ_MACHDATA static SpriteTemplate sHealthBoxTemplate_PlayerSlot2;
 QZ_ASSET(QZ_GAME_CODE, "healthbox_sHealthBoxTemplate_PlayerSlot2", sHealthBoxTemplate_PlayerSlot2,
          "s16*3,u16,s32*11")
-QZ_MACHDATA SpriteTemplate sHealthBoxTemplate_EnemySlot2;
+QZ_MACHDATA static SpriteTemplate sHealthBoxTemplate_EnemySlot2;
 QZ_ASSET(QZ_GAME_CODE, "healthbox_sHealthBoxTemplate_EnemySlot2", sHealthBoxTemplate_EnemySlot2, "s16*3,u16,s32*11")
-QZ_MACHDATA SpriteTemplate sHealthBoxTemplate_NoPlayerVren;
+QZ_MACHDATA static SpriteTemplate sHealthBoxTemplate_NoPlayerVren;
 QZ_ASSET(QZ_GAME_CODE, "healthbox_sHealthBoxTemplate_NoPlayerVren", sHealthBoxTemplate_NoPlayerVren,
          "s16*3,u16,s32*11")
-QZ_MACHDATA SpriteTemplate sHealthBoxTemplate_Arrow;
+QZ_MACHDATA static SpriteTemplate sHealthBoxTemplate_Arrow;
 QZ_ASSET(QZ_GAME_CODE, "healthbox_sHealthBoxTemplate_Arrow", sHealthBoxTemplate_Arrow, "s16*3,u16,s32*11")
-QZ_MACHDATA u8 sHealthBoxPartsBitmap[PARTS_TILES * TILE_BYTES];
+QZ_MACHDATA static u8 sHealthBoxPartsBitmap[PARTS_TILES * TILE_BYTES];
 QZ_ASSET(QZ_GAME_CODE, "healthbox_sHealthBoxPartsBitmap", sHealthBoxPartsBitmap, "u8")
-QZ_MACHDATA VramRunPair sHPGaugeVRAMTransfer[BOX_RUN_KINDS];
+QZ_MACHDATA static VramRunPair sHPGaugeVRAMTransfer[BOX_RUN_KINDS];
 QZ_ASSET(QZ_GAME_CODE, "healthbox_sHPGaugeVRAMTransfer", sHPGaugeVRAMTransfer, "u16*4")
-QZ_MACHDATA VramRunPair sCurrentHPNumberVRAMTransfer[BOX_RUN_KINDS];
+QZ_MACHDATA static VramRunPair sCurrentHPNumberVRAMTransfer[BOX_RUN_KINDS];
 QZ_ASSET(QZ_GAME_CODE, "healthbox_sCurrentHPNumberVRAMTransfer", sCurrentHPNumberVRAMTransfer, "u16*4")
-QZ_MACHDATA VramRunPair sLevelIconVRAMTransfer[BOX_RUN_KINDS];
+QZ_MACHDATA static VramRunPair sLevelIconVRAMTransfer[BOX_RUN_KINDS];
 QZ_ASSET(QZ_GAME_CODE, "healthbox_sLevelIconVRAMTransfer", sLevelIconVRAMTransfer, "u16*4")
-QZ_MACHDATA VramRunPair sLevelNumberVRAMTransfer[BOX_RUN_KINDS];
+QZ_MACHDATA static VramRunPair sLevelNumberVRAMTransfer[BOX_RUN_KINDS];
 QZ_ASSET(QZ_GAME_CODE, "healthbox_sLevelNumberVRAMTransfer", sLevelNumberVRAMTransfer, "u16*4")
-QZ_MACHDATA NameRuns sBattlerNameVRAMTransfer[BOX_RUN_KINDS];
+QZ_MACHDATA static NameRuns sBattlerNameVRAMTransfer[BOX_RUN_KINDS];
 QZ_ASSET(QZ_GAME_CODE, "healthbox_sBattlerNameVRAMTransfer", sBattlerNameVRAMTransfer, "u16*8")
-QZ_MACHDATA VramRun sMaxHPNumberVRAMTransfer[BOX_KINDS];
+QZ_MACHDATA static VramRun sMaxHPNumberVRAMTransfer[BOX_KINDS];
 QZ_ASSET(QZ_GAME_CODE, "healthbox_sMaxHPNumberVRAMTransfer", sMaxHPNumberVRAMTransfer, "u16*2")
-QZ_MACHDATA VramRun sCaughtIconVRAMTransfer[BOX_KINDS];
+QZ_MACHDATA static VramRun sCaughtIconVRAMTransfer[BOX_KINDS];
 QZ_ASSET(QZ_GAME_CODE, "healthbox_sCaughtIconVRAMTransfer", sCaughtIconVRAMTransfer, "u16*2")
-QZ_MACHDATA VramRun sStatusIconVRAMTransfer[BOX_KINDS];
+QZ_MACHDATA static VramRun sStatusIconVRAMTransfer[BOX_KINDS];
 QZ_ASSET(QZ_GAME_CODE, "healthbox_sStatusIconVRAMTransfer", sStatusIconVRAMTransfer, "u16*2")
-QZ_MACHDATA VramRun sHPDisplayLeftVRAMTransfer[BOX_KINDS];
+QZ_MACHDATA static VramRun sHPDisplayLeftVRAMTransfer[BOX_KINDS];
 QZ_ASSET(QZ_GAME_CODE, "healthbox_sHPDisplayLeftVRAMTransfer", sHPDisplayLeftVRAMTransfer, "u16*2")
-QZ_MACHDATA VramRun sHPDisplayRightVRAMTransfer[BOX_KINDS];
+QZ_MACHDATA static VramRun sHPDisplayRightVRAMTransfer[BOX_KINDS];
 QZ_ASSET(QZ_GAME_CODE, "healthbox_sHPDisplayRightVRAMTransfer", sHPDisplayRightVRAMTransfer, "u16*2")
-QZ_MACHDATA VramRun sHPDisplaySlashVRAMTransfer[BOX_RUN_KINDS];
+QZ_MACHDATA static VramRun sHPDisplaySlashVRAMTransfer[BOX_RUN_KINDS];
 QZ_ASSET(QZ_GAME_CODE, "healthbox_sHPDisplaySlashVRAMTransfer", sHPDisplaySlashVRAMTransfer, "u16*2")
 
 namespace {

@@ -31,17 +31,17 @@ constexpr u32 ANIM_EMPTY = 6, ANIM_ARROW_OURS = 8, ANIM_ARROW_THEIRS = 7;
 }  // namespace
 
 // Filled from the ROM.
-QZ_MACHDATA SpriteTemplate sArrowTemplate;
+QZ_MACHDATA static SpriteTemplate sArrowTemplate;
 QZ_ASSET(QZ_GAME_CODE, "party_gauge_sArrowTemplate", sArrowTemplate, "s16*3,u16,s32*11")
-QZ_MACHDATA SpriteTemplate sVoskballTemplate;
+QZ_MACHDATA static SpriteTemplate sVoskballTemplate;
 QZ_ASSET(QZ_GAME_CODE, "party_gauge_sVoskballTemplate", sVoskballTemplate, "s16*3,u16,s32*11")
-QZ_MACHDATA s16 sArrowYPosOurs[Y_ROWS];
+QZ_MACHDATA static s16 sArrowYPosOurs[Y_ROWS];
 QZ_ASSET(QZ_GAME_CODE, "party_gauge_sArrowYPosOurs", sArrowYPosOurs, "s16")
-QZ_MACHDATA s16 sArrowYPosTheirs[Y_ROWS];
+QZ_MACHDATA static s16 sArrowYPosTheirs[Y_ROWS];
 QZ_ASSET(QZ_GAME_CODE, "party_gauge_sArrowYPosTheirs", sArrowYPosTheirs, "s16")
-QZ_MACHDATA s16 sVoskballYPosOurs[Y_ROWS];
+QZ_MACHDATA static s16 sVoskballYPosOurs[Y_ROWS];
 QZ_ASSET(QZ_GAME_CODE, "party_gauge_sVoskballYPosOurs", sVoskballYPosOurs, "s16")
-QZ_MACHDATA s16 sVoskballYPosTheirs[Y_ROWS];
+QZ_MACHDATA static s16 sVoskballYPosTheirs[Y_ROWS];
 QZ_ASSET(QZ_GAME_CODE, "party_gauge_sVoskballYPosTheirs", sVoskballYPosTheirs, "s16")
 
 namespace {
