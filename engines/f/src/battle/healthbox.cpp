@@ -5,9 +5,10 @@
 #include "base/machine_mem.h"
 #include "g2d/g2d_proxy.h"
 #include "gx/gx_g2.h"
-#include "gx/gx_load.h"
+#include "gx/gx_hw.h"
 #include "host/asset.h"
 #include "host/divzero.h"
+#include "mi/mi_memory.h"
 
 #include "f/app_util.h"
 #include "f/battle_system.h"
@@ -44,7 +45,7 @@ constexpr u32 BOX_KINDS = 8;
 constexpr u32 BOX_RUN_KINDS = 6;
 constexpr u32 PARTS_TILES = 78;
 constexpr u32 TILE_BYTES = 32;
-constexpr u32 OBJ_VRAM_BYTES = 0x40000;
+constexpr u32 OBJ_VRAM_BYTES = GX_OBJ_VRAM_SIZE;
 constexpr u32 DIGIT_BYTES = 96;
 constexpr u32 DIGITS = 3;
 constexpr u32 HP_DIGITS_MAX = 999;
@@ -181,14 +182,14 @@ u32 ImageAddress(const Healthbox *box) {
 }
 
 // Copies `length` bytes into the box at `offset`, straight into character
-// memory; a run past OBJ memory is cut to it.
+// memory in 16-bit units; a run past OBJ memory is cut to it.
 void Put(const Healthbox *box, const void *src, u32 offset, u32 length) {
   const u32 at = ImageAddress(box);
   if (at == G2D_VRAM_ADDR_NONE || length == 0) return;
   const u32 to = at + offset;
   if (to >= OBJ_VRAM_BYTES) return;
   if (length > OBJ_VRAM_BYTES - to) length = OBJ_VRAM_BYTES - to;
-  GX_LoadOBJ(src, to, length);
+  MIi_CpuCopy16(src, (u8 *)G2_GetOBJCharPtr() + to, length & ~1u);
 }
 
 void Get(const Healthbox *box, void *dst, u32 offset, u32 length) {
