@@ -256,6 +256,22 @@ TEST_F(HealthBoxCase, SafariAndParkBoxesDrawOnlyTheirOwnBallTexts) {
   EXPECT_TRUE(Untouched(0, fkit::kHealthBoxCharBytes));
 }
 
+TEST_F(HealthBoxCase, AKindPastTheTablesDrawsAndSlidesNothing) {
+  Make(HEALTHBOX_SOLO_PLAYER);
+  box_.kind = 9, box_.maxHP = 40, box_.curHP = 40, box_.level = 5;
+  HealthBox_DrawInfo(&box_, 40, HEALTHBOX_ALL);
+  Healthbox_ToggleHPDisplayMode(&box_);
+  EXPECT_TRUE(Untouched(0, fkit::kHealthBoxCharBytes));
+  const s16 x = X();
+  const u32 asserts = ftest::gAsserts;
+  HealthBox_Scroll(&box_, 0);
+  for (int i = 0; i < 10; i++) Frame();
+  EXPECT_EQ(X(), x);
+  EXPECT_TRUE(box_.flags & HEALTHBOX_SCROLL_DONE) << "the slide ends";
+  EXPECT_GT(ftest::gAsserts, asserts) << "no template for the kind";
+  box_.kind = HEALTHBOX_SOLO_PLAYER;
+}
+
 TEST_F(HealthBoxCase, GaugesStepTowardTheirTargetsAndFinishWithMinusOne) {
   Make(HEALTHBOX_SOLO_PLAYER);
   // 40 of 40 (under the 48 pixels) by -40: 213/256 a step, rounded up.

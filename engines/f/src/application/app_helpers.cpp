@@ -18,7 +18,7 @@ namespace QZ_NS {
 enum : u32 { APP_SIZES = 12, APP_FADE_STEPS = 6 };
 
 // The sizes the screens give their buffers, filled from the ROM.
-QZ_MACHDATA u16 sAppSizes[APP_SIZES];
+QZ_MACHDATA static u16 sAppSizes[APP_SIZES];
 QZ_ASSET(QZ_GAME_CODE, "app_helpers_sAppSizes", sAppSizes, "u16")
 
 void App_StartScreenFade(u32 fadeOut, u32 heapId) {

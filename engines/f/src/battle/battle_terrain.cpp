@@ -34,13 +34,13 @@ constexpr SideResources kSides[2] = {{20013, 128, 129, 20005}, {20014, 131, 132,
 }  // namespace
 
 // Filled from the ROM.
-QZ_MACHDATA u16 sTerrainSpriteSource_PlayerSide[TERRAIN_KINDS];
+QZ_MACHDATA static u16 sTerrainSpriteSource_PlayerSide[TERRAIN_KINDS];
 QZ_ASSET(QZ_GAME_CODE, "battle_terrain_sTerrainSpriteSource_PlayerSide", sTerrainSpriteSource_PlayerSide, "u16")
-QZ_MACHDATA u16 sTerrainSpriteSource_EnemySide[TERRAIN_KINDS];
+QZ_MACHDATA static u16 sTerrainSpriteSource_EnemySide[TERRAIN_KINDS];
 QZ_ASSET(QZ_GAME_CODE, "battle_terrain_sTerrainSpriteSource_EnemySide", sTerrainSpriteSource_EnemySide, "u16")
-QZ_MACHDATA u16 sTerrainPaletteSource[TERRAIN_KINDS][TERRAIN_TIME_OFFSETS];
+QZ_MACHDATA static u16 sTerrainPaletteSource[TERRAIN_KINDS][TERRAIN_TIME_OFFSETS];
 QZ_ASSET(QZ_GAME_CODE, "battle_terrain_sTerrainPaletteSource", sTerrainPaletteSource, "u16*3")
-QZ_MACHDATA SpriteTemplate sTerrainSpriteTemplates[2];
+QZ_MACHDATA static SpriteTemplate sTerrainSpriteTemplates[2];
 QZ_ASSET(QZ_GAME_CODE, "battle_terrain_sTerrainSpriteTemplates", sTerrainSpriteTemplates, "s16*3,u16,s32*11")
 
 namespace {

@@ -1,14 +1,14 @@
 #include "f/healthbox.h"
 
-#include <cstdio>
 #include <cstring>
 
 #include "base/machine_mem.h"
 #include "g2d/g2d_proxy.h"
 #include "gx/gx_g2.h"
-#include "gx/gx_load.h"
+#include "gx/gx_hw.h"
 #include "host/asset.h"
 #include "host/divzero.h"
+#include "mi/mi_memory.h"
 
 #include "f/app_util.h"
 #include "f/battle_system.h"
@@ -45,7 +45,7 @@ constexpr u32 BOX_KINDS = 8;
 constexpr u32 BOX_RUN_KINDS = 6;
 constexpr u32 PARTS_TILES = 78;
 constexpr u32 TILE_BYTES = 32;
-constexpr u32 OBJ_VRAM_BYTES = 0x40000;
+constexpr u32 OBJ_VRAM_BYTES = GX_OBJ_VRAM_SIZE;
 constexpr u32 DIGIT_BYTES = 96;
 constexpr u32 DIGITS = 3;
 constexpr u32 HP_DIGITS_MAX = 999;
@@ -100,48 +100,48 @@ struct NameRuns {
 }  // namespace
 
 // Filled from the ROM.
-QZ_MACHDATA SpriteTemplate sHealthBoxTemplate_SoloPlayer;
+QZ_MACHDATA static SpriteTemplate sHealthBoxTemplate_SoloPlayer;
 QZ_ASSET(QZ_GAME_CODE, "healthbox_sHealthBoxTemplate_SoloPlayer", sHealthBoxTemplate_SoloPlayer, "s16*3,u16,s32*11")
-QZ_MACHDATA SpriteTemplate sHealthBoxTemplate_SoloEnemy;
+QZ_MACHDATA static SpriteTemplate sHealthBoxTemplate_SoloEnemy;
 QZ_ASSET(QZ_GAME_CODE, "healthbox_sHealthBoxTemplate_SoloEnemy", sHealthBoxTemplate_SoloEnemy, "s16*3,u16,s32*11")
-QZ_MACHDATA SpriteTemplate sHealthBoxTemplate_PlayerSlot1;
+QZ_MACHDATA static SpriteTemplate sHealthBoxTemplate_PlayerSlot1;
 QZ_ASSET(QZ_GAME_CODE, "healthbox_sHealthBoxTemplate_PlayerSlot1", sHealthBoxTemplate_PlayerSlot1,
          "s16*3,u16,s32*11")
-QZ_MACHDATA SpriteTemplate sHealthBoxTemplate_EnemySlot1;
+QZ_MACHDATA static SpriteTemplate sHealthBoxTemplate_EnemySlot1;
 QZ_ASSET(QZ_GAME_CODE, "healthbox_sHealthBoxTemplate_EnemySlot1", sHealthBoxTemplate_EnemySlot1, "s16*3,u16,s32*11")
-QZ_MACHDATA SpriteTemplate sHealthBoxTemplate_PlayerSlot2;
+QZ_MACHDATA static SpriteTemplate sHealthBoxTemplate_PlayerSlot2;
 QZ_ASSET(QZ_GAME_CODE, "healthbox_sHealthBoxTemplate_PlayerSlot2", sHealthBoxTemplate_PlayerSlot2,
          "s16*3,u16,s32*11")
-QZ_MACHDATA SpriteTemplate sHealthBoxTemplate_EnemySlot2;
+QZ_MACHDATA static SpriteTemplate sHealthBoxTemplate_EnemySlot2;
 QZ_ASSET(QZ_GAME_CODE, "healthbox_sHealthBoxTemplate_EnemySlot2", sHealthBoxTemplate_EnemySlot2, "s16*3,u16,s32*11")
-QZ_MACHDATA SpriteTemplate sHealthBoxTemplate_NoPlayerVren;
+QZ_MACHDATA static SpriteTemplate sHealthBoxTemplate_NoPlayerVren;
 QZ_ASSET(QZ_GAME_CODE, "healthbox_sHealthBoxTemplate_NoPlayerVren", sHealthBoxTemplate_NoPlayerVren,
          "s16*3,u16,s32*11")
-QZ_MACHDATA SpriteTemplate sHealthBoxTemplate_Arrow;
+QZ_MACHDATA static SpriteTemplate sHealthBoxTemplate_Arrow;
 QZ_ASSET(QZ_GAME_CODE, "healthbox_sHealthBoxTemplate_Arrow", sHealthBoxTemplate_Arrow, "s16*3,u16,s32*11")
-QZ_MACHDATA u8 sHealthBoxPartsBitmap[PARTS_TILES * TILE_BYTES];
+QZ_MACHDATA static u8 sHealthBoxPartsBitmap[PARTS_TILES * TILE_BYTES];
 QZ_ASSET(QZ_GAME_CODE, "healthbox_sHealthBoxPartsBitmap", sHealthBoxPartsBitmap, "u8")
-QZ_MACHDATA VramRunPair sHPGaugeVRAMTransfer[BOX_RUN_KINDS];
+QZ_MACHDATA static VramRunPair sHPGaugeVRAMTransfer[BOX_RUN_KINDS];
 QZ_ASSET(QZ_GAME_CODE, "healthbox_sHPGaugeVRAMTransfer", sHPGaugeVRAMTransfer, "u16*4")
-QZ_MACHDATA VramRunPair sCurrentHPNumberVRAMTransfer[BOX_RUN_KINDS];
+QZ_MACHDATA static VramRunPair sCurrentHPNumberVRAMTransfer[BOX_RUN_KINDS];
 QZ_ASSET(QZ_GAME_CODE, "healthbox_sCurrentHPNumberVRAMTransfer", sCurrentHPNumberVRAMTransfer, "u16*4")
-QZ_MACHDATA VramRunPair sLevelIconVRAMTransfer[BOX_RUN_KINDS];
+QZ_MACHDATA static VramRunPair sLevelIconVRAMTransfer[BOX_RUN_KINDS];
 QZ_ASSET(QZ_GAME_CODE, "healthbox_sLevelIconVRAMTransfer", sLevelIconVRAMTransfer, "u16*4")
-QZ_MACHDATA VramRunPair sLevelNumberVRAMTransfer[BOX_RUN_KINDS];
+QZ_MACHDATA static VramRunPair sLevelNumberVRAMTransfer[BOX_RUN_KINDS];
 QZ_ASSET(QZ_GAME_CODE, "healthbox_sLevelNumberVRAMTransfer", sLevelNumberVRAMTransfer, "u16*4")
-QZ_MACHDATA NameRuns sBattlerNameVRAMTransfer[BOX_RUN_KINDS];
+QZ_MACHDATA static NameRuns sBattlerNameVRAMTransfer[BOX_RUN_KINDS];
 QZ_ASSET(QZ_GAME_CODE, "healthbox_sBattlerNameVRAMTransfer", sBattlerNameVRAMTransfer, "u16*8")
-QZ_MACHDATA VramRun sMaxHPNumberVRAMTransfer[BOX_KINDS];
+QZ_MACHDATA static VramRun sMaxHPNumberVRAMTransfer[BOX_KINDS];
 QZ_ASSET(QZ_GAME_CODE, "healthbox_sMaxHPNumberVRAMTransfer", sMaxHPNumberVRAMTransfer, "u16*2")
-QZ_MACHDATA VramRun sCaughtIconVRAMTransfer[BOX_KINDS];
+QZ_MACHDATA static VramRun sCaughtIconVRAMTransfer[BOX_KINDS];
 QZ_ASSET(QZ_GAME_CODE, "healthbox_sCaughtIconVRAMTransfer", sCaughtIconVRAMTransfer, "u16*2")
-QZ_MACHDATA VramRun sStatusIconVRAMTransfer[BOX_KINDS];
+QZ_MACHDATA static VramRun sStatusIconVRAMTransfer[BOX_KINDS];
 QZ_ASSET(QZ_GAME_CODE, "healthbox_sStatusIconVRAMTransfer", sStatusIconVRAMTransfer, "u16*2")
-QZ_MACHDATA VramRun sHPDisplayLeftVRAMTransfer[BOX_KINDS];
+QZ_MACHDATA static VramRun sHPDisplayLeftVRAMTransfer[BOX_KINDS];
 QZ_ASSET(QZ_GAME_CODE, "healthbox_sHPDisplayLeftVRAMTransfer", sHPDisplayLeftVRAMTransfer, "u16*2")
-QZ_MACHDATA VramRun sHPDisplayRightVRAMTransfer[BOX_KINDS];
+QZ_MACHDATA static VramRun sHPDisplayRightVRAMTransfer[BOX_KINDS];
 QZ_ASSET(QZ_GAME_CODE, "healthbox_sHPDisplayRightVRAMTransfer", sHPDisplayRightVRAMTransfer, "u16*2")
-QZ_MACHDATA VramRun sHPDisplaySlashVRAMTransfer[BOX_RUN_KINDS];
+QZ_MACHDATA static VramRun sHPDisplaySlashVRAMTransfer[BOX_RUN_KINDS];
 QZ_ASSET(QZ_GAME_CODE, "healthbox_sHPDisplaySlashVRAMTransfer", sHPDisplaySlashVRAMTransfer, "u16*2")
 
 namespace {
@@ -182,14 +182,14 @@ u32 ImageAddress(const Healthbox *box) {
 }
 
 // Copies `length` bytes into the box at `offset`, straight into character
-// memory; a run past OBJ memory is cut to it.
+// memory in 16-bit units; a run past OBJ memory is cut to it.
 void Put(const Healthbox *box, const void *src, u32 offset, u32 length) {
   const u32 at = ImageAddress(box);
   if (at == G2D_VRAM_ADDR_NONE || length == 0) return;
   const u32 to = at + offset;
   if (to >= OBJ_VRAM_BYTES) return;
   if (length > OBJ_VRAM_BYTES - to) length = OBJ_VRAM_BYTES - to;
-  GX_LoadOBJ(src, to, length);
+  MIi_CpuCopy16(src, (u8 *)G2_GetOBJCharPtr() + to, length & ~1u);
 }
 
 void Get(const Healthbox *box, void *dst, u32 offset, u32 length) {
@@ -300,8 +300,12 @@ Window *RenderText(Healthbox *box, const String *text, u8 width) {
   BgConfig *config = BattleSystem_GetBgConfig(box->battleSys);
   if (!config) return nullptr;
   Window *window = Window_New(HEAP_BATTLE, 1);
-  Window_Init(window);
+  if (!window) return nullptr;
   Window_AddToTopLeftCorner(config, window, width, 2, 0, TEXT_FILL);
+  if (!window->pixels) {
+    Heap_Free(window);
+    return nullptr;
+  }
   Text_AddPrinterWithParamsColorAndSpacing(window, 0, text, 0, 0, TEXT_NO_DELAY, TEXT_COLOURS, 0, 0, nullptr);
   return window;
 }
@@ -646,6 +650,11 @@ void Healthbox_StopBobAnimation(Healthbox *box) {
 void Healthbox_StartLevelUpFlash(Healthbox *box, u8 *done) {
   *done = 0;
   auto *flash = (LevelUpFlash *)Heap_Alloc(HEAP_BATTLE, sizeof(LevelUpFlash));
+  // Without its record there is no flash to wait for.
+  if (!flash) {
+    *done = 1;
+    return;
+  }
   std::memset(flash, 0, sizeof *flash);
   flash->box = box;
   flash->done = done;

@@ -31,17 +31,17 @@ constexpr u32 ANIM_EMPTY = 6, ANIM_ARROW_OURS = 8, ANIM_ARROW_THEIRS = 7;
 }  // namespace
 
 // Filled from the ROM.
-QZ_MACHDATA SpriteTemplate sArrowTemplate;
+QZ_MACHDATA static SpriteTemplate sArrowTemplate;
 QZ_ASSET(QZ_GAME_CODE, "party_gauge_sArrowTemplate", sArrowTemplate, "s16*3,u16,s32*11")
-QZ_MACHDATA SpriteTemplate sVoskballTemplate;
+QZ_MACHDATA static SpriteTemplate sVoskballTemplate;
 QZ_ASSET(QZ_GAME_CODE, "party_gauge_sVoskballTemplate", sVoskballTemplate, "s16*3,u16,s32*11")
-QZ_MACHDATA s16 sArrowYPosOurs[Y_ROWS];
+QZ_MACHDATA static s16 sArrowYPosOurs[Y_ROWS];
 QZ_ASSET(QZ_GAME_CODE, "party_gauge_sArrowYPosOurs", sArrowYPosOurs, "s16")
-QZ_MACHDATA s16 sArrowYPosTheirs[Y_ROWS];
+QZ_MACHDATA static s16 sArrowYPosTheirs[Y_ROWS];
 QZ_ASSET(QZ_GAME_CODE, "party_gauge_sArrowYPosTheirs", sArrowYPosTheirs, "s16")
-QZ_MACHDATA s16 sVoskballYPosOurs[Y_ROWS];
+QZ_MACHDATA static s16 sVoskballYPosOurs[Y_ROWS];
 QZ_ASSET(QZ_GAME_CODE, "party_gauge_sVoskballYPosOurs", sVoskballYPosOurs, "s16")
-QZ_MACHDATA s16 sVoskballYPosTheirs[Y_ROWS];
+QZ_MACHDATA static s16 sVoskballYPosTheirs[Y_ROWS];
 QZ_ASSET(QZ_GAME_CODE, "party_gauge_sVoskballYPosTheirs", sVoskballYPosTheirs, "s16")
 
 namespace {
@@ -367,6 +367,7 @@ void PartyGauge_FreeGraphics(SpriteManager *spriteManager) {
 PartyGauge *PartyGauge_Show(const u8 *status, u32 side, u32 midBattle, u32 position, SpriteSystem *spriteSystem,
                             SpriteManager *spriteManager) {
   auto *gauge = (PartyGauge *)Heap_Alloc(HEAP_BATTLE, PARTY_GAUGE_BYTES);
+  if (!gauge) return nullptr;
   std::memset(gauge, 0, PARTY_GAUGE_BYTES);
   const int s = side ? 1 : 0;
   ShowArrow(&gauge->arrow, s, (int)position, spriteSystem, spriteManager);
@@ -376,7 +377,8 @@ PartyGauge *PartyGauge_Show(const u8 *status, u32 side, u32 midBattle, u32 posit
   return gauge;
 }
 
-BOOL PartyGauge_ShowIsDone(PartyGauge *gauge) { return AllStill(gauge); }
+// A gauge the heap could not give is shown and hidden at once.
+BOOL PartyGauge_ShowIsDone(PartyGauge *gauge) { return !gauge || AllStill(gauge); }
 
 void PartyGauge_Hide(PartyGauge *gauge, u32 arrowInPlace, u32 ballsInPlace) {
   if (!gauge) {
@@ -387,10 +389,11 @@ void PartyGauge_Hide(PartyGauge *gauge, u32 arrowInPlace, u32 ballsInPlace) {
   for (u32 i = 0; i < PARTY_GAUGE_BALLS; i++) HideVoskballs(&gauge->balls[i], i, ballsInPlace, &gauge->arrow.alpha);
 }
 
-BOOL PartyGauge_HideIsDone(PartyGauge *gauge) { return AllStill(gauge); }
+BOOL PartyGauge_HideIsDone(PartyGauge *gauge) { return !gauge || AllStill(gauge); }
 
 // A task still running is ended with it, so none runs on the freed gauge.
 void PartyGauge_Free(PartyGauge *gauge) {
+  if (!gauge) return;
   if (gauge->arrow.task) {
     ErrorHandling_AssertFail();
     SysTask_Done(gauge->arrow.task);
