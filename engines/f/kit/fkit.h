@@ -1158,6 +1158,23 @@ constexpr uint8_t kKitSafariCatchRates[13][2] = {{10, 40}, {10, 35}, {10, 30}, {
 constexpr uint32_t kKitSubscriptEncounter = 0, kKitSubscriptHit = 2, kKitSubscriptFaint = 83,
                    kKitSubscriptExperience = 276, kKitBattleSubscripts = 277;
 constexpr uint32_t kKitBattlerPlayerSide = 3, kKitBattlerEnemySide = 4, kKitBattlerScripted = 255;
+// The battle's lower screen: the archive-7 members of its seven menu
+// screens, and each menu's screens then priorities on layers 4-7 (0xFFFF
+// hides the layer): the panel on 4, labels on 5, the frame on 6.
+constexpr uint16_t kKitSubscreenScreens[7] = {60, 61, 62, 63, 64, 65, 66};
+constexpr uint16_t kKitBattleMenuLayers[19][8] = {
+    {0xFFFF, 0xFFFF, 0, 0xFFFF, 1, 2, 3, 3},  // no menu: the frame only
+    {1, 0xFFFF, 0, 0xFFFF, 1, 2, 3, 3},       {1, 0xFFFF, 0, 0xFFFF, 1, 2, 3, 3},
+    {1, 0xFFFF, 0, 0xFFFF, 1, 2, 3, 3},       {1, 0xFFFF, 0, 0xFFFF, 1, 2, 3, 3},
+    {1, 0xFFFF, 0, 0xFFFF, 1, 2, 3, 3},       {1, 0xFFFF, 0, 0xFFFF, 1, 2, 3, 3},
+    {1, 0xFFFF, 0, 0xFFFF, 1, 2, 3, 3},       {1, 0xFFFF, 0, 0xFFFF, 1, 2, 3, 3},
+    {1, 0xFFFF, 0, 0xFFFF, 1, 2, 3, 3},       {1, 0xFFFF, 0, 0xFFFF, 1, 2, 3, 3},
+    {3, 2, 0, 0xFFFF, 1, 0, 3, 3},            // moves
+    {4, 5, 0, 0xFFFF, 1, 0, 3, 3},            // targets
+    {6, 0xFFFF, 0, 0xFFFF, 1, 2, 3, 3},       {6, 0xFFFF, 0, 0xFFFF, 1, 2, 3, 3},
+    {6, 0xFFFF, 0, 0xFFFF, 1, 2, 3, 3},       {6, 0xFFFF, 0, 0xFFFF, 1, 2, 3, 3},
+    {6, 0xFFFF, 0, 0xFFFF, 1, 2, 3, 3},       {6, 4, 0, 0xFFFF, 1, 0, 3, 3},  // stop
+};
 void AddBattleScriptFiles(std::vector<romfix::File> *files);
 void AddBagTables(std::vector<Table> *tables);
 void AddBagFiles(std::vector<romfix::File> *files, std::vector<Bytes> *messageBanks);

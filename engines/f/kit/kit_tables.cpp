@@ -120,6 +120,29 @@ std::vector<Table> Tables() {
   linkLayer.insert(linkLayer.end(), {0, 0, 7, 0, 0, 0, 0, 0});
   Add32(linkLayer, 0);
   t.push_back({"battle_main_sLinkCommBgTemplate", "s32*2,u32*2,u8*8,u32", linkLayer});
+  {
+    // The battle's lower screen: four 32 x 32 text layers over one tile
+    // block, the menus' seven screens, no background's own palettes, and
+    // each menu's screens and priorities on layers 4-7.
+    Bytes layers;
+    for (uint8_t i = 0; i < 4; i++) {
+      Add32(layers, 0), Add32(layers, 0), Add32(layers, 0x800), Add32(layers, 0);
+      layers.insert(layers.end(), {0, 0, (uint8_t)(i + 4), 1, 0, i, 0, 0});
+      Add32(layers, 0);
+    }
+    t.push_back({"battle_subscreen_sSubscreenBgTemplates", "s32*2,u32*2,u8*8,u32", layers});
+    Bytes screens;
+    for (uint16_t i = 0; i < 7; i++) Add16(screens, kKitSubscreenScreens[i]);
+    t.push_back({"battle_subscreen_sBgScreenVarcIndices", "u16", screens});
+    t.push_back({"battle_subscreen_sSubscreenBgPlttIndices", "u16", Bytes(23 * 4, 0xFF)});
+    Bytes menus;
+    for (const auto &row : kKitBattleMenuLayers) {
+      menus.insert(menus.end(), {0, 0, 0, 0});
+      for (uint16_t v : row) Add16(menus, v);
+      menus.insert(menus.end(), {0, 0, 0, 0});
+    }
+    t.push_back({"battle_subscreen_sBattleMenuConfigs", "u8*4,u16*8,u8*4", menus});
+  }
   t.push_back({"battle_system_sSingleBattleBattlerTypes", "u8", {0, 1}});
   t.push_back({"battle_system_sDoubleBattleBattlerTypes", "u8", {2, 3, 4, 5}});
   t.push_back({"battle_system_sLinkSingleBattleBattlerTypes", "u8", {0, 1, 1, 0}});

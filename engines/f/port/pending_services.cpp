@@ -52,6 +52,8 @@
 #include "f/battle_type_chart.h"
 #include "f/battle_system.h"
 #include "f/battler_data.h"
+#include "f/battle_subscreen.h"
+#include "f/app_util.h"
 #include "f/voskel_summary.h"
 #include "f/start_menu.h"
 #include "f/start_menu_apps.h"
@@ -512,6 +514,15 @@ void ov12_02237E40(void *, u32) {}
 // Stand in for the battle screen's sprite system and palettes: none yet.
 void *BattleSystem_GetSpriteSystem(BattleSystem *) { return nullptr; }
 void *BattleSystem_GetPaletteData(BattleSystem *) { return nullptr; }
+void *BattleSystem_GetSpriteManager(BattleSystem *) { return nullptr; }
+// Stands in for BattleSystem_GetBgConfig: the battle's screens are not set up.
+void *BattleSystem_GetBgConfig(BattleSystem *) { return nullptr; }
+// Stands in for sub_0208C098: a type icon's characters (32 x 16, 4 bits).
+u32 sub_0208C098(u32) { return 256; }
+// Stands in for BattleSubscreen_FreeAllSprites: the menus make no sprites yet.
+void BattleSubscreen_FreeAllSprites(BattleSubscreen *) {}
+// Stands in for StopMenuTransitionTask: no press animation runs yet.
+void StopMenuTransitionTask(BattleSubscreen *) {}
 // Stands in for the health box's sprites: none are made.
 void Healthbox_DestroySprites(Healthbox *) {}
 // Stands in for BattlerData_StopIdleBounceAnim: no bounce runs.

@@ -21,5 +21,7 @@ u8 App_PixelCount(u32 value, u32 max, u8 width);
 u8 App_BarColor(u32 filled, u32 width);
 // Full when current is max, else the colour of its bar.
 u8 HealthBar_Color(u16 current, u16 max, u32 width);
+// A size from a fixed table (6: one type icon's characters).
+u32 sub_0208C098(u32 index);
 
 }  // namespace QZ_NS

@@ -104,6 +104,8 @@ void ov12_02237E34(void *ballThrow, u32 priority);
 void ov12_02237E40(void *ballThrow, u32 priority);
 void *BattleSystem_GetSpriteSystem(BattleSystem *sys);
 void *BattleSystem_GetPaletteData(BattleSystem *sys);
+void *BattleSystem_GetSpriteManager(BattleSystem *sys);
+void *BattleSystem_GetBgConfig(BattleSystem *sys);
 
 // The presentation side's part of a display record.
 void Healthbox_DestroySprites(Healthbox *healthbox);
