@@ -223,6 +223,11 @@ void GetTargetSlotFlags(BattleSubscreen *subscreen, u8 *out, int onlyPresent);
 void GetBattlerTargetFlags(BattleSubscreen *subscreen, int result, u8 *out, int onlyPresent);
 u8 GetTargetSelectLayout(u32 range, u32 battlerType);
 void StopMenuTransitionTask(BattleSubscreen *subscreen);
+void ApplyMoveSlotTilemap(BattleSubscreen *subscreen, const s16 *keyframes, const u8 *rect, u8 tilemap, u32 step);
+// The pilot's hook: whether the target menu keeps its remembered cell.
+BOOL RodeReved4_TargetCursorKeep(int button, const u8 *presentFlags);
+u8 BattleSystem_GetCatchingTutorialLowHP(BattleSystem *battleSys);
+void BattleSystem_SetCatchingTutorialLowHP(BattleSystem *battleSys, u8 value);
 
 // ---------------------------------------------------------------- the menus' drawing
 void BattleSubscreen_FreeAllSprites(BattleSubscreen *subscreen);
@@ -230,6 +235,34 @@ void BattleSubscreen_UpdateMoveDisplay(BattleSubscreen *subscreen, u32 battlerTy
 void BattleSubscreen_ShowStopRecordingMessage(BattleSubscreen *subscreen, u32 reason);
 void BattleSubscreen_SlideInPanel(BattleSubscreen *subscreen, u32 battlerType);
 u32 GetPPTextColor(u32 currentPP, u32 maximumPP);
+
+// ---------------------------------------------------------------- the cursor and the hand
+void CursorRenderer_LoadResources(SpriteSystem *system, SpriteManager *manager, PaletteData *paletteData, u32 heap,
+                                  s32 charId, s32 plttId, s32 cellId, s32 animId);
+void CursorRenderer_UnloadResources(SpriteManager *manager, s32 charId, s32 plttId, s32 cellId, s32 animId);
+CursorRenderer *CursorRenderer_New(SpriteSystem *system, SpriteManager *manager, u32 heap, s32 charId, s32 plttId,
+                                   s32 cellId, s32 animId, u32 priority, u32 bgPriority);
+void CursorRenderer_Delete(CursorRenderer *cursor);
+void BattleSystem_DrawCursorSprites(CursorRenderer *cursor, s32 x0, s32 y0, s32 x1, s32 y1, s32 x2, s32 y2, s32 x3,
+                                    s32 y3, s32 screenOffset);
+void BattleSystem_DrawCursor(CursorRenderer *cursor, s32 left, s32 right, s32 top, s32 bottom, s32 screenOffset);
+void CursorRenderer_DrawOnSubscreen(CursorRenderer *cursor, s32 left, s32 right, s32 top, s32 bottom);
+void CursorRenderer_DrawSpritesOnSubscreen(CursorRenderer *cursor, s32 x0, s32 y0, s32 x1, s32 y1, s32 x2, s32 y2,
+                                           s32 x3, s32 y3);
+void CursorRenderer_DrawSplitAnchor(CursorRenderer *cursor, s32 x, s32 y, u32 animation, s32 screenOffset);
+void CursorRenderer_HideSplitAnchor(CursorRenderer *cursor);
+void CursorRenderer_HideAllSprites(CursorRenderer *cursor);
+void Indicator_LoadResources(SpriteSystem *system, SpriteManager *manager, u32 heap, PaletteData *paletteData,
+                             s32 charId, s32 plttId, s32 cellId, s32 animId);
+void Indicator_UnloadResources(SpriteManager *manager, s32 charId, s32 plttId, s32 cellId, s32 animId);
+Indicator *Indicator_New(SpriteSystem *system, SpriteManager *manager, u32 heap, s32 charId, s32 plttId, s32 cellId,
+                         s32 animId, u32 priority, u32 bgPriority);
+void Indicator_Delete(Indicator *indicator);
+void Indicator_Show(Indicator *indicator, s32 x, s32 y, s32 screenOffset);
+void Indicator_ShowOnSubscreen(Indicator *indicator, s32 x, s32 y);
+void Indicator_Hide(Indicator *indicator);
+void Indicator_SetExitTimer(Indicator *indicator, s16 frames);
+u8 Indicator_GetHasDropped(Indicator *indicator);
 
 // ---------------------------------------------------------------- the stop button
 SysTask *BattleSystem_StartStopRecordingTask(BattleSystem *battleSys);

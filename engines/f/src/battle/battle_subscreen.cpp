@@ -273,14 +273,7 @@ void BattleSubscreen_FreeSprites(BattleSubscreen *s) {
   s->partyBallTask = nullptr;
 }
 
-// The program part of the menu rows; the layer fields are the ROM's.
-const BattleMenuConfig sBattleMenuFuncs[SUBSCREEN_MENUS] = {};
-
 }  // namespace
-
-const BattleMenuConfig *BattleSubscreen_MenuConfig(int menuId) {
-  return menuId >= 0 && menuId < (int)SUBSCREEN_MENUS ? &sBattleMenuFuncs[menuId] : nullptr;
-}
 
 BgConfig *BattleSubscreen_BgConfig(BattleSubscreen *s) { return (BgConfig *)BattleSystem_GetBgConfig(s->battleSys); }
 PaletteData *BattleSubscreen_PaletteData(BattleSubscreen *s) {
