@@ -166,6 +166,7 @@ set(F_SOURCES
   src/battle/battler_tasks.cpp
   src/battle/battle_subscreen.cpp
   src/battle/battle_subscreen_input.cpp
+  src/battle/battle_subscreen_draw.cpp
   src/battle/battle_cursor.cpp
   src/battle/battler_queries.cpp
   src/battle/btlcmd_field.cpp

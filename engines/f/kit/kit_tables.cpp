@@ -216,6 +216,45 @@ std::vector<Table> Tables() {
     Add32(sprite, 0), Add32(sprite, 0), Add32(sprite, 2);
     for (int i = 0; i < 6; i++) Add32(sprite, (uint32_t)-1);
     Add32(sprite, 0), Add32(sprite, 0);
+    // The menus' drawing: PP counts and labels, type icons by move slot,
+    // the grey tiles of empty slots and unavailable targets (the buttons'
+    // tile rectangles), target names and icons, the stop messages.
+    const std::string d = "battle_subscreen_draw_";
+    auto points = [](std::initializer_list<std::array<int16_t, 2>> list) {
+      Bytes b;
+      for (const auto &p : list) Add16(b, (uint16_t)p[0]), Add16(b, (uint16_t)p[1]);
+      return b;
+    };
+    t.push_back({d + "sMoveSlotPPCountPositions", "s16", points({{88, 60}, {216, 60}, {88, 124}, {216, 124}})});
+    t.push_back({d + "sMoveSlotPPLabelPositions", "s16", points({{64, 60}, {192, 60}, {64, 124}, {192, 124}})});
+    t.push_back({d + "sMoveTypeIconPositions", "s16", points({{24, 64}, {152, 64}, {24, 128}, {152, 128}})});
+    t.push_back({d + "sMoveTypeIconTemplate", "s16*3,u16,s32*11", sprite});
+    t.push_back({d + "sVoskIconTemplate", "s16*3,u16,s32*11", sprite});
+    Bytes grey, greyRects;
+    for (int i = 1; i <= 4; i++) {
+      Add16(grey, 128);
+      const auto &r = kKitMoveMenuRects[i];
+      greyRects.insert(greyRects.end(), {(uint8_t)(r[0] / 8), (uint8_t)((r[1] - 1) / 8), (uint8_t)(r[2] / 8),
+                                         (uint8_t)((r[3] - 1) / 8)});
+    }
+    t.push_back({d + "sEmptyMoveSlotTileOffsets", "s16", grey});
+    t.push_back({d + "sEmptyMoveSlotTilemapRects", "u8", greyRects});
+    Bytes names = points({{64, 112}, {192, 48}, {192, 112}, {64, 48}, {128, 178}});
+    names.insert(names.end(), {8, 9, 10, 11});
+    t.push_back({d + "sTargetSelectNamePositions", "s16*10,u8*4", names});
+    t.push_back({d + "sTargetSelectIconPositions", "s16", points({{24, 120}, {152, 56}, {152, 120}, {24, 56}})});
+    Bytes clear, clearRects;
+    for (int i = 0; i < 4; i++) {
+      Add16(clear, 128);
+      const auto &r = kKitTargetMenuRects[i];
+      clearRects.insert(clearRects.end(), {(uint8_t)(r[0] / 8), (uint8_t)((r[1] - 1) / 8), (uint8_t)(r[2] / 8),
+                                           (uint8_t)((r[3] - 1) / 8)});
+    }
+    t.push_back({d + "sClearMenuSlotTileOffsets", "s16", clear});
+    t.push_back({d + "sClearMenuSlotTilemapRects", "u8", clearRects});
+    Bytes stops;
+    for (uint16_t id : {1261, 1262, 1263, 1264, 1265, 1266}) Add16(stops, id);
+    t.push_back({d + "sStopRecordingMessages", "u16", stops});
     t.push_back({"battle_cursor_sCursorRendererSpriteTemplate", "s16*3,u16,s32*11", sprite});
     t.push_back({"battle_cursor_sIndicatorSpriteTemplate", "s16*3,u16,s32*11", sprite});
   }

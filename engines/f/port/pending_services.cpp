@@ -267,8 +267,6 @@ void NetworkError_DisplayNetworkError(u32, u32 errorType, u32 errorCode) {
 void RodeReved4_CheatSpeed(BattleSystem *, u32, u32, u32 *, u32 *) {}
 // Stands in for RodeReved4_CheatSide: no harness forces hits or free PP.
 BOOL RodeReved4_CheatSide(BattleSystem *, u32) { return FALSE; }
-// Stands in for the touch screen's stop message: nothing is shown.
-void BattleSubscreen_ShowStopRecordingMessage(BattleSubscreen *, u32) {}
 // Stands in for RodeReved4_CheatHpCalc: normal play.
 s32 RodeReved4_CheatHpCalc(BattleSystem *, u32, s32 hpChange) { return hpChange; }
 // Stand in for the level-up panel's sprites: the battle's screen has no
@@ -520,8 +518,10 @@ void *BattleSystem_GetSpriteManager(BattleSystem *) { return nullptr; }
 void *BattleSystem_GetBgConfig(BattleSystem *) { return sLeastBattleBg; }
 // Stands in for sub_0208C098: a type icon's characters (32 x 16, 4 bits).
 u32 sub_0208C098(u32) { return 256; }
-// Stands in for BattleSubscreen_FreeAllSprites: the menus make no sprites yet.
-void BattleSubscreen_FreeAllSprites(BattleSubscreen *) {}
+// Stands in for LoadMoveSelectPltt: the buttons keep the screen's colours.
+void LoadMoveSelectPltt(PaletteData *, u32, u32, u32, u32) {}
+// Stands in for BattleSubscreen_SlideInPanel: the panel is in place at once.
+void BattleSubscreen_SlideInPanel(BattleSubscreen *, u32) {}
 // Stands in for RodeReved4_TargetCursorKeep: no pilot, the cell is kept.
 BOOL RodeReved4_TargetCursorKeep(int, const u8 *) { return TRUE; }
 // Stand in for the catching tutorial's weakened-foe flag of the battle.

@@ -63,3 +63,19 @@ TEST_F(BattleMenuCursor, AMoveRangeChoosesItsTargetLayoutByTheBattlersPlace) {
 }
 
 }  // namespace
+
+namespace {
+
+// The PP text's colour: empty, full, then by the share left (short
+// maximums by count).
+TEST_F(BattleMenuCursor, ThePPTextColourFollowsWhatIsLeft) {
+  constexpr u32 kEmpty = 0x070800, kFull = 0x010200, kLow = 0x050600, kHalf = 0x030400;
+  const struct {
+    u32 cur, max, colour;
+  } cases[] = {{0, 0, kEmpty},  {0, 35, kEmpty}, {35, 35, kFull}, {1, 2, kLow},   {1, 5, kLow},  {2, 5, kHalf},
+               {3, 5, kFull},   {8, 35, kLow},   {9, 35, kHalf},  {17, 35, kHalf}, {18, 35, kFull}, {2, 8, kLow},
+               {4, 8, kHalf},   {5, 8, kFull}};
+  for (const auto &c : cases) EXPECT_EQ(GetPPTextColor(c.cur, c.max), c.colour) << c.cur << "/" << c.max;
+}
+
+}  // namespace

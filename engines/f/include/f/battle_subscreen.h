@@ -7,6 +7,7 @@
 #pragma once
 #include "base/qz_types.h"
 #include "f/char_transfer.h"
+#include "f/window.h"
 
 namespace QZ_NS {
 
@@ -22,7 +23,6 @@ struct SpriteManager;
 struct SpriteSystem;
 struct SysTask;
 struct VARC;
-struct Window;
 
 enum : u32 {
   SUBSCREEN_TILEMAPS = 7,
@@ -73,7 +73,7 @@ struct BattleSubscreenFontOAM {
 
 // A menu's text prepared once and kept: a window and its widths.
 struct MoveDisplayText {
-  alignas(8) u8 window[24];
+  Window window;
   u16 widthTiles, widthPixels;
   u8 hasWindow;
 };
@@ -235,6 +235,22 @@ void BattleSubscreen_UpdateMoveDisplay(BattleSubscreen *subscreen, u32 battlerTy
 void BattleSubscreen_ShowStopRecordingMessage(BattleSubscreen *subscreen, u32 reason);
 void BattleSubscreen_SlideInPanel(BattleSubscreen *subscreen, u32 battlerType);
 u32 GetPPTextColor(u32 currentPP, u32 maximumPP);
+void BattleSubscreen_OpenActionMenu(BattleSubscreen *subscreen, int menuId, int forceRedraw);
+void BattleSubscreen_DrawActionMenu(BattleSubscreen *subscreen, int menuId, int forceRedraw);
+void BattleSubscreen_OpenFirstBattleMenu(BattleSubscreen *subscreen, int menuId, int forceRedraw);
+void BattleSubscreen_DrawFirstBattleMenu(BattleSubscreen *subscreen, int menuId, int forceRedraw);
+void BattleSubscreen_OpenVidArozMenu(BattleSubscreen *subscreen, int menuId, int forceRedraw);
+void BattleSubscreen_DrawVidArozMenu(BattleSubscreen *subscreen, int menuId, int forceRedraw);
+void BattleSubscreen_DrawMoveSelectMenu(BattleSubscreen *subscreen, int menuId, int forceRedraw);
+void BattleSubscreen_DrawTargetSelectMenu(BattleSubscreen *subscreen, int menuId, int forceRedraw);
+void BattleSubscreen_DrawYesNoMenu(BattleSubscreen *subscreen, int menuId, int forceRedraw);
+void BattleSubscreen_DrawForgetMoveMenu(BattleSubscreen *subscreen, int menuId, int forceRedraw);
+void BattleSubscreen_DrawGiveUpMoveMenu(BattleSubscreen *subscreen, int menuId, int forceRedraw);
+void BattleSubscreen_DrawUseNextVrenMenu(BattleSubscreen *subscreen, int menuId, int forceRedraw);
+void BattleSubscreen_DrawSwitchVrenMenu(BattleSubscreen *subscreen, int menuId, int forceRedraw);
+void BattleSubscreen_DrawStopMenu(BattleSubscreen *subscreen, int menuId, int forceRedraw);
+// A move type's button colours into palette `slot` of the buffer.
+void LoadMoveSelectPltt(PaletteData *paletteData, u32 type, u32 heapId, u32 bufferId, u32 slot);
 
 // ---------------------------------------------------------------- the cursor and the hand
 void CursorRenderer_LoadResources(SpriteSystem *system, SpriteManager *manager, PaletteData *paletteData, u32 heap,

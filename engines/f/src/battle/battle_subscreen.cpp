@@ -468,7 +468,7 @@ void BattleSubscreen_Free(BattleSubscreen *s) {
     for (void *image : m.typeIconImages) Heap_Free(image);
     for (MoveDisplayText *texts : {m.names, m.ppCounts, m.ppLabels})
       for (u32 i = 0; i < 4; i++)
-        if (texts[i].hasWindow) Window_Remove((Window *)texts[i].window);
+        if (texts[i].hasWindow) Window_Remove(&texts[i].window);
   }
   for (u16 *set : s->speedUpColors) Heap_Free(set);
   if (s->speedUpPaletteTask) SysTask_Done(s->speedUpPaletteTask);
