@@ -1192,6 +1192,10 @@ constexpr std::array<uint8_t, 4> kKitStopMenuRect = {152, 192, 16, 240};
 constexpr uint8_t kKitTargetSlotFlags[12][4] = {{0, 1, 0, 1}, {0, 1, 0, 1}, {0, 1, 1, 1}, {1, 1, 1, 1},
                                                 {1, 0, 0, 0}, {1, 0, 1, 0}, {0, 0, 1, 0}, {1, 1, 0, 1},
                                                 {0, 1, 1, 1}, {1, 1, 0, 1}, {0, 0, 1, 0}, {1, 0, 1, 0}};
+// The battle's graphics archive: tiles, menu screens and palettes of the
+// lower screen.
+constexpr uint32_t kKitBattleGraphicsArchive = 7, kKitBattleGraphicsMembers = 343;
+void AddBattleScreenFiles(std::vector<romfix::File> *files);
 void AddBattleScriptFiles(std::vector<romfix::File> *files);
 void AddBagTables(std::vector<Table> *tables);
 void AddBagFiles(std::vector<romfix::File> *files, std::vector<Bytes> *messageBanks);

@@ -694,6 +694,7 @@ void AddBattleScriptFiles(std::vector<romfix::File> *f) {
 std::vector<romfix::File> Files() {
   std::vector<romfix::File> f;
   AddBattleScriptFiles(&f);
+  AddBattleScreenFiles(&f);
   f.push_back({kSoundArchivePath, SoundArchive()});
   f.push_back({kSpriteAnimPath, SpriteDefaultAnim()});
   f.push_back({kParticlePath, ParticleFile()});
