@@ -10,6 +10,7 @@
 #include "f/bg_config.h"
 #include "f/palette.h"
 #include "f/sys_task.h"
+#include "host/asset.h"
 #include "f/system.h"
 
 #include "battle_fixture.h"
@@ -126,6 +127,35 @@ TEST_F(BattleLowerScreen, ATouchOrTheKeysAnswerTheActionMenu) {
     EXPECT_EQ(s->cursorActive, 1) << "after a keypad answer the cursor shows at once";
     EXPECT_EQ(s->cursorRow, 1);
     EXPECT_EQ(s->cursorCol, 1) << "on the remembered button";
+    BattleSubscreen_SetupBackground(nullptr, nullptr, s, BATTLE_MENU_NONE, 0, nullptr);
+  });
+}
+
+// The ROM's menu tables bound what they give: a rectangle list that does
+// not end after the menu's buttons answers nothing (it is never read past),
+// and a keypad cell naming a button past the menu's is no button.
+TEST_F(BattleLowerScreen, MenuTablesThatRunPastTheirButtonsAnswerNothing) {
+  InRunningBattle(false, [&](BattleSystem *sys, BattleContext *) {
+    BattleSubscreen *s = sys->touchScreen;
+    ASSERT_NE(s, nullptr);
+    auto *rects = (u8 *)PORT_AssetTestFind(QZ_GAME_CODE, "battle_subscreen_input_sActionMenuTouchRects", nullptr);
+    auto *layout = (u8 *)PORT_AssetTestFind(QZ_GAME_CODE, "battle_subscreen_input_sBattleMenuButtonLayout", nullptr);
+    ASSERT_TRUE(rects && layout);
+    ShowAction(s, 0);
+    rects[16] = 0;  // the end marker gone
+    gSystem.touchPressed = 1, gSystem.touchX = 128, gSystem.touchY = 60;
+    EXPECT_EQ(BattleSystem_MenuInput(s), -1);
+    EXPECT_TRUE(BattleSubscreen_IsReady(s)) << "no press";
+    rects[16] = 0xFF;
+    gSystem.touchPressed = 0;
+    const u8 kept = layout[0];
+    layout[0] = layout[1] = layout[2] = 9;
+    gSystem.pressedKeys = PAD_BUTTON_A;
+    EXPECT_EQ(BattleSystem_MenuInput(s), -1) << "the cursor comes up";
+    EXPECT_EQ(BattleSystem_MenuInput(s), -1) << "on a cell of no button";
+    EXPECT_TRUE(BattleSubscreen_IsReady(s));
+    layout[0] = layout[1] = layout[2] = kept;
+    gSystem.pressedKeys = 0;
     BattleSubscreen_SetupBackground(nullptr, nullptr, s, BATTLE_MENU_NONE, 0, nullptr);
   });
 }

@@ -120,6 +120,7 @@ struct BattleMenuConfig {
   SubscreenSaveCursorFunc saveCursorFunc;
   SubscreenDrawFunc drawFunc;
   SubscreenInputFunc processInputFunc;
+  u8 buttons;  // rectangles before the end marker
 };
 
 struct BattleSubscreen {

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <initializer_list>
+#include <iterator>
 
 #include "base/machine_mem.h"
 #include "host/asset.h"
@@ -120,11 +121,15 @@ u8 *Remembered(BattleSubscreen *s) {
   return data ? BattlerData_GetSavedCursorPosition(data) : sNowhere;
 }
 
-const u8 *Rect(BattleSubscreen *s, int button) { return Row(s)->touchRects + 4 * button; }
+// A button's rectangle; none past the menu's buttons.
+const u8 *Rect(BattleSubscreen *s, int button) {
+  const BattleMenuConfig *row = Row(s);
+  return button >= 0 && button < row->buttons ? row->touchRects + 4 * button : nullptr;
+}
 
 void DrawAround(BattleSubscreen *s, int button) {
-  if (!s->cursorRenderer || button < 0) return;
   const u8 *r = Rect(s, button);
+  if (!s->cursorRenderer || !r) return;
   BattleSystem_DrawCursor(s->cursorRenderer, r[2] + kInset, r[3] - kInset, r[0] + kInset, r[1] - kInset,
                           SUBSCREEN_OBJ_OFFSET);
 }
@@ -134,7 +139,7 @@ int Cell(const u8 *layout, int columns, u8 *state) { return layout[state[1] * co
 // The first button whose result is `result`, in list order.
 int ButtonOfResult(BattleSubscreen *s, int result) {
   const BattleMenuConfig *row = Row(s);
-  for (int i = 0; row->touchRects[4 * i] != 0xFF; i++)
+  for (int i = 0; i < row->buttons; i++)
     if (row->buttonResults[i] == result) return i;
   return kNone;
 }
@@ -691,6 +696,13 @@ s32 BattleSystem_MenuInput(BattleSubscreen *s) {
     ErrorHandling_AssertFail();
     return kNone;
   }
+  // A rectangle list that does not end where the menu's buttons do would
+  // be read past its table.
+  if (row->touchRects[4 * row->buttons] != 0xFF) {
+    std::fprintf(stderr, "qzport: " QZ_NS_STR ": menu %d: its rectangles do not end after %u buttons\n",
+                 s->currentMenu, row->buttons);
+    return kNone;
+  }
   int button = kNone;
   bool keys = false;
   if (BattleSystem_GetBattleType(Sys(s)) & 0x400) {
@@ -703,6 +715,7 @@ s32 BattleSystem_MenuInput(BattleSubscreen *s) {
     }
   }
   int result = kNone, slot = 0xFF;
+  if (button >= row->buttons) button = kNone;  // a layout's cell past the buttons
   if (button >= 0) result = row->buttonResults[button], slot = row->buttonSlots ? row->buttonSlots[button] : 0xFF;
   if (button >= 0 && row->processInputFunc) {
     result = row->processInputFunc(s, result, slot);
@@ -724,10 +737,10 @@ const u8 *R(u8 (*rects)[4]) { return &rects[0][0]; }
 
 #define QZ_ACTION_ROW(rects, draw)                                                                               \
   {R(rects), sActionMenuButtonResults, Unused_ov16_02270A08, BattleSystem_Cursor_Menu, SaveActionMenuCursorPos, \
-   draw, BattleSubscreen_ProcessActionInput}
+   draw, BattleSubscreen_ProcessActionInput, std::size(rects) - 1}
 #define QZ_YES_NO_ROW(draw)                                                                                     \
   {R(sYesNoMenuTouchRects), sYesNoButtonResults, sYesNoButtonSlots, BattleSystem_Cursor_YesNo, nullptr, draw, \
-   BattleSubscreen_ProcessYesNoInput}
+   BattleSubscreen_ProcessYesNoInput, std::size(sYesNoMenuTouchRects) - 1}
 
 // The menus' program part by id; the layer fields are the ROM's.
 const BattleMenuConfig sBattleMenuRows[SUBSCREEN_MENUS] = {
@@ -741,20 +754,22 @@ const BattleMenuConfig sBattleMenuRows[SUBSCREEN_MENUS] = {
     QZ_ACTION_ROW(sActionMenuTouchRects, BattleSubscreen_OpenActionMenu),
     QZ_ACTION_ROW(sActionMenuTouchRects, BattleSubscreen_DrawActionMenu),
     {R(sWendmoorMenuTouchRects), sFightRunButtonResults, sFightRunButtonSlots, BattleSystem_Cursor_VidAroz, nullptr,
-     BattleSubscreen_OpenVidArozMenu, BattleSubscreen_ProcessActionInput},
+     BattleSubscreen_OpenVidArozMenu, BattleSubscreen_ProcessActionInput, std::size(sWendmoorMenuTouchRects) - 1},
     {R(sWendmoorMenuTouchRects), sFightRunButtonResults, sFightRunButtonSlots, BattleSystem_Cursor_VidAroz, nullptr,
-     BattleSubscreen_DrawVidArozMenu, BattleSubscreen_ProcessActionInput},
+     BattleSubscreen_DrawVidArozMenu, BattleSubscreen_ProcessActionInput, std::size(sWendmoorMenuTouchRects) - 1},
     {R(sMoveSelectMenuTouchRects), sMoveSelectButtonResults, sMoveSelectButtonSlots, BattleSystem_Cursor_Moves,
-     SaveMoveSelectMenuCursorPos, BattleSubscreen_DrawMoveSelectMenu, BattleSubscreen_ProcessMoveInput},
+     SaveMoveSelectMenuCursorPos, BattleSubscreen_DrawMoveSelectMenu, BattleSubscreen_ProcessMoveInput,
+     std::size(sMoveSelectMenuTouchRects) - 1},
     {R(sTargetSelectMenuTouchRects), sTargetSelectButtonResults, sTargetSelectButtonSlots, BattleSystem_Cursor_Battler,
-     SaveTargetSelectMenuCursorPos, BattleSubscreen_DrawTargetSelectMenu, BattleSubscreen_ProcessTargetInput},
+     SaveTargetSelectMenuCursorPos, BattleSubscreen_DrawTargetSelectMenu, BattleSubscreen_ProcessTargetInput,
+     std::size(sTargetSelectMenuTouchRects) - 1},
     QZ_YES_NO_ROW(BattleSubscreen_DrawYesNoMenu),
     QZ_YES_NO_ROW(BattleSubscreen_DrawForgetMoveMenu),
     QZ_YES_NO_ROW(BattleSubscreen_DrawGiveUpMoveMenu),
     QZ_YES_NO_ROW(BattleSubscreen_DrawUseNextVrenMenu),
     QZ_YES_NO_ROW(BattleSubscreen_DrawSwitchVrenMenu),
     {R(sStopMenuTouchRects), sStopMenuButtonResults, sStopMenuButtonSlots, nullptr, nullptr,
-     BattleSubscreen_DrawStopMenu, BattleSubscreen_ProcessStopInput},
+     BattleSubscreen_DrawStopMenu, BattleSubscreen_ProcessStopInput, std::size(sStopMenuTouchRects) - 1},
 };
 
 #undef QZ_ACTION_ROW
