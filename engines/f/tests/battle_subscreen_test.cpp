@@ -3,6 +3,8 @@
 // button's press, and a playback's stop button.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "f/battle_command_selection.h"
 #include "f/battle_link_recording.h"
 #include "f/battle_shared_rules.h"
@@ -156,6 +158,70 @@ TEST_F(BattleLowerScreen, MenuTablesThatRunPastTheirButtonsAnswerNothing) {
     EXPECT_TRUE(BattleSubscreen_IsReady(s));
     layout[0] = layout[1] = layout[2] = kept;
     gSystem.pressedKeys = 0;
+    BattleSubscreen_SetupBackground(nullptr, nullptr, s, BATTLE_MENU_NONE, 0, nullptr);
+  });
+}
+
+// The highlight pulse: colour 1 blends towards the highlight by 0, 2 ...
+// 16 sixteenths, then swings between 15 and 1 in steps of 2, each end
+// held two frames; the faded colour is the blend of the unfaded one.
+TEST_F(BattleLowerScreen, TheHighlightPulseSwingsAndHoldsItsEnds) {
+  InRunningBattle(false, [&](BattleSystem *sys, BattleContext *) {
+    BattleSubscreen *s = sys->touchScreen;
+    ASSERT_NE(s, nullptr);
+    auto *pd = (PaletteData *)BattleSystem_GetPaletteData(sys);
+    s->pulseLevel = 0, s->pulseDirection = 0;
+    std::vector<int> strengths;
+    for (int i = 0; i < 26; i++) {
+      strengths.push_back(s->pulseLevel / 256);
+      Tasks(1);
+      u16 want = 0;
+      BlendPalette(PaletteData_GetUnfadedBuffer(pd, PLTTBUF_SUB_BG) + 1, &want, 1, (u8)strengths.back(), 0x7E37);
+      EXPECT_EQ(PaletteData_GetFadedBuffer(pd, PLTTBUF_SUB_BG)[1], want) << "frame " << i;
+    }
+    EXPECT_EQ(strengths, (std::vector<int>{0, 2, 4, 6, 8, 10, 12, 14, 16, 15, 13, 11, 9, 7, 5, 3, 1, 1, 3, 5, 7, 9,
+                                           11, 13, 15, 15}));
+  });
+}
+
+// The move menu greys every slot from the first empty one (tiles and
+// palette) and keeps the others; the target menu clears the slots its
+// layout does not offer and joins a group's targets with lines.
+TEST_F(BattleLowerScreen, EmptyMovesAndUnofferedTargetsAreGreyedAndGroupsJoined) {
+  InRunningBattle(false, [&](BattleSystem *sys, BattleContext *) {
+    BattleSubscreen *s = sys->touchScreen;
+    ASSERT_NE(s, nullptr);
+    auto *pd = (PaletteData *)BattleSystem_GetPaletteData(sys);
+    const u16 *colours = PaletteData_GetUnfadedBuffer(pd, PLTTBUF_SUB_BG);
+    u8 moves[SUBSCREEN_MENU_DATA] = {};
+    moves[0] = 33, moves[2] = 10;  // two moves, two empty slots
+    moves[8] = moves[9] = 5, moves[12] = moves[13] = 35;
+    BattleSubscreen_SetupBackground(nullptr, nullptr, s, BATTLE_MENU_MOVES, 0, moves);
+    EXPECT_EQ(At(sys, 4, 64, 48), 6) << "slot 0 kept";
+    EXPECT_EQ(At(sys, 4, 192, 48), 7) << "slot 1 kept";
+    EXPECT_EQ(At(sys, 4, 64, 112), 8 + 128) << "slot 2 greyed";
+    EXPECT_EQ(At(sys, 4, 192, 112), 9 + 128) << "slot 3 greyed";
+    EXPECT_EQ(colours[10 * 16 + 3], s->savedBgPalette[14 * 16 + 3]);
+    EXPECT_EQ(colours[11 * 16 + 3], s->savedBgPalette[14 * 16 + 3]);
+    EXPECT_NE(colours[9 * 16 + 3], s->savedBgPalette[14 * 16 + 3]);
+    gSystem.touchPressed = 1, gSystem.touchX = 64, gSystem.touchY = 112;
+    EXPECT_EQ(BattleSystem_MenuInput(s), -1) << "an empty slot is refused";
+    EXPECT_TRUE(BattleSubscreen_IsReady(s));
+    gSystem.touchPressed = 0;
+
+    u8 targets[SUBSCREEN_MENU_DATA] = {};
+    targets[32] = 0, targets[33] = 3;  // all four slots, one group
+    BattleSubscreen_SetupBackground(nullptr, nullptr, s, BATTLE_MENU_TARGETS, 0, targets);
+    EXPECT_EQ(Layer(sys, 5)[14 * 32 + 15], 676) << "slot 0 to slot 2";
+    EXPECT_EQ(Layer(sys, 5)[10 * 32 + 5], 676) << "slot 0 to slot 3";
+    EXPECT_EQ(Layer(sys, 5)[10 * 32 + 25], 676) << "slot 1 to slot 2";
+    EXPECT_EQ(Layer(sys, 5)[5 * 32 + 16], 676) << "slot 1 to slot 3";
+    targets[33] = 4;  // slot 0 alone
+    BattleSubscreen_SetupBackground(nullptr, nullptr, s, BATTLE_MENU_TARGETS, 1, targets);
+    EXPECT_EQ(At(sys, 4, 32, 112), 11) << "slot 0 offered";
+    EXPECT_EQ(At(sys, 4, 192, 48), 12 + 128) << "slot 1 cleared";
+    EXPECT_EQ(At(sys, 5, 192, 48) & 0x3FF, SUBSCREEN_BLANK_TILE) << "its name gone";
+    EXPECT_EQ(Layer(sys, 5)[14 * 32 + 15], SUBSCREEN_BLANK_TILE) << "a single target draws no lines";
     BattleSubscreen_SetupBackground(nullptr, nullptr, s, BATTLE_MENU_NONE, 0, nullptr);
   });
 }
