@@ -288,7 +288,7 @@ int GetCatchTutorialLowHPInput(BattleSubscreen *s) {
 int GetCatchTutorialInputStep0(BattleSubscreen *s) { return TutorialPress(s, 128, 60, 0); }
 int GetCatchTutorialInputStep1(BattleSubscreen *s) { return TutorialPress(s, 64, 22, 1); }
 
-int (*const sCatchTutorialInputHandlers[2])(BattleSubscreen *) = {GetCatchTutorialInputStep0,
+QZ_MACHDATA int (*sCatchTutorialInputHandlers[2])(BattleSubscreen *) = {GetCatchTutorialInputStep0,
                                                                     GetCatchTutorialInputStep1};
 
 int GetCatchTutorialInput(BattleSubscreen *s) {
@@ -743,7 +743,7 @@ const u8 *R(u8 (*rects)[4]) { return &rects[0][0]; }
    BattleSubscreen_ProcessYesNoInput, std::size(sYesNoMenuTouchRects) - 1}
 
 // The menus' program part by id; the layer fields are the ROM's.
-const BattleMenuConfig sBattleMenuRows[SUBSCREEN_MENUS] = {
+QZ_MACHDATA BattleMenuConfig sBattleMenuRows[SUBSCREEN_MENUS] = {
     {},
     QZ_ACTION_ROW(sActionMenuTouchRects, BattleSubscreen_OpenActionMenu),
     QZ_ACTION_ROW(sActionMenuTouchRects, BattleSubscreen_OpenActionMenu),
