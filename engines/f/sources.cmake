@@ -171,6 +171,10 @@ set(F_SOURCES
   src/battle/healthbox.cpp
   src/battle/battle_terrain.cpp
   src/battle/party_gauge.cpp
+  src/battle/battle_subscreen.cpp
+  src/battle/battle_subscreen_input.cpp
+  src/battle/battle_subscreen_draw.cpp
+  src/battle/battle_cursor.cpp
   src/battle/battler_queries.cpp
   src/battle/btlcmd_field.cpp
   src/battle/btlcmd_flow.cpp

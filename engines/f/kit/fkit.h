@@ -1158,6 +1158,44 @@ constexpr uint8_t kKitSafariCatchRates[13][2] = {{10, 40}, {10, 35}, {10, 30}, {
 constexpr uint32_t kKitSubscriptEncounter = 0, kKitSubscriptHit = 2, kKitSubscriptFaint = 83,
                    kKitSubscriptExperience = 276, kKitBattleSubscripts = 277;
 constexpr uint32_t kKitBattlerPlayerSide = 3, kKitBattlerEnemySide = 4, kKitBattlerScripted = 255;
+// The battle's lower screen: the archive-7 members of its seven menu
+// screens, and each menu's screens then priorities on layers 4-7 (0xFFFF
+// hides the layer): the panel on 4, labels on 5, the frame on 6.
+constexpr uint16_t kKitSubscreenScreens[7] = {60, 61, 62, 63, 64, 65, 66};
+constexpr uint16_t kKitBattleMenuLayers[19][8] = {
+    {0xFFFF, 0xFFFF, 0, 0xFFFF, 1, 2, 3, 3},  // no menu: the frame only
+    {1, 0xFFFF, 0, 0xFFFF, 1, 2, 3, 3},       {1, 0xFFFF, 0, 0xFFFF, 1, 2, 3, 3},
+    {1, 0xFFFF, 0, 0xFFFF, 1, 2, 3, 3},       {1, 0xFFFF, 0, 0xFFFF, 1, 2, 3, 3},
+    {1, 0xFFFF, 0, 0xFFFF, 1, 2, 3, 3},       {1, 0xFFFF, 0, 0xFFFF, 1, 2, 3, 3},
+    {1, 0xFFFF, 0, 0xFFFF, 1, 2, 3, 3},       {1, 0xFFFF, 0, 0xFFFF, 1, 2, 3, 3},
+    {1, 0xFFFF, 0, 0xFFFF, 1, 2, 3, 3},       {1, 0xFFFF, 0, 0xFFFF, 1, 2, 3, 3},
+    {3, 2, 0, 0xFFFF, 1, 0, 3, 3},            // moves
+    {4, 5, 0, 0xFFFF, 1, 0, 3, 3},            // targets
+    {6, 0xFFFF, 0, 0xFFFF, 1, 2, 3, 3},       {6, 0xFFFF, 0, 0xFFFF, 1, 2, 3, 3},
+    {6, 0xFFFF, 0, 0xFFFF, 1, 2, 3, 3},       {6, 0xFFFF, 0, 0xFFFF, 1, 2, 3, 3},
+    {6, 0xFFFF, 0, 0xFFFF, 1, 2, 3, 3},       {6, 4, 0, 0xFFFF, 1, 0, 3, 3},  // stop
+};
+// The lower screen's buttons {top, bottom, left, right}: the action menu
+// (Fight wide on top, then the bag left, the party right, Run between
+// them), the move menu (back, then the four moves), the target menu (the
+// four slots, then back), the yes/no menu and the stop button.
+constexpr std::array<uint8_t, 4> kKitActionMenuRects[4] = {
+    {16, 144, 8, 248}, {152, 192, 0, 80}, {152, 192, 176, 255}, {160, 192, 88, 168}};
+constexpr std::array<uint8_t, 4> kKitMoveMenuRects[5] = {
+    {152, 192, 16, 240}, {16, 80, 0, 128}, {16, 80, 128, 255}, {80, 144, 0, 128}, {80, 144, 128, 255}};
+constexpr std::array<uint8_t, 4> kKitTargetMenuRects[5] = {
+    {80, 144, 0, 128}, {16, 80, 128, 255}, {80, 144, 128, 255}, {16, 80, 0, 128}, {152, 192, 16, 240}};
+constexpr std::array<uint8_t, 4> kKitYesNoMenuRects[2] = {{24, 112, 16, 240}, {120, 176, 16, 240}};
+constexpr std::array<uint8_t, 4> kKitStopMenuRect = {152, 192, 16, 240};
+// The target slots (player's 0 and 2, the foes' 1 and 3) each layout
+// offers.
+constexpr uint8_t kKitTargetSlotFlags[12][4] = {{0, 1, 0, 1}, {0, 1, 0, 1}, {0, 1, 1, 1}, {1, 1, 1, 1},
+                                                {1, 0, 0, 0}, {1, 0, 1, 0}, {0, 0, 1, 0}, {1, 1, 0, 1},
+                                                {0, 1, 1, 1}, {1, 1, 0, 1}, {0, 0, 1, 0}, {1, 0, 1, 0}};
+// The battle's graphics archive: tiles, menu screens and palettes of the
+// lower screen.
+constexpr uint32_t kKitBattleGraphicsArchive = 7, kKitBattleGraphicsMembers = 343;
+void AddBattleScreenFiles(std::vector<romfix::File> *files);
 void AddBattleScriptFiles(std::vector<romfix::File> *files);
 void AddBagTables(std::vector<Table> *tables);
 void AddBagFiles(std::vector<romfix::File> *files, std::vector<Bytes> *messageBanks);

@@ -53,6 +53,8 @@
 #include "f/battle_type_chart.h"
 #include "f/battle_system.h"
 #include "f/battler_data.h"
+#include "f/battle_subscreen.h"
+#include "f/app_util.h"
 #include "f/voskel_summary.h"
 #include "f/start_menu.h"
 #include "f/start_menu_apps.h"
@@ -69,6 +71,7 @@
 #include "f/radar_chain.h"
 #include "f/riruv_movement.h"
 #include "f/map_header_data.h"
+#include "os/os_irq.h"
 #include "f/bg_config.h"
 #include <algorithm>
 
@@ -266,11 +269,6 @@ void NetworkError_DisplayNetworkError(u32, u32 errorType, u32 errorCode) {
 void RodeReved4_CheatSpeed(BattleSystem *, u32, u32, u32 *, u32 *) {}
 // Stands in for RodeReved4_CheatSide: no harness forces hits or free PP.
 BOOL RodeReved4_CheatSide(BattleSystem *, u32) { return FALSE; }
-// Stand in for the touch screen's stop message and the playback's stop
-// button: nothing is shown, the button's task ends at once.
-void BattleSubscreen_ShowStopRecordingMessage(BattleSubscreen *, u32) {}
-SysTask *BattleSystem_StartStopRecordingTask(BattleSystem *) { return nullptr; }
-void BattleSystem_EndStopRecordingTask(SysTask *) {}
 // Stands in for RodeReved4_CheatHpCalc: normal play.
 s32 RodeReved4_CheatHpCalc(BattleSystem *, u32, s32 hpChange) { return hpChange; }
 // Stand in for the level-up panel's sprites: the battle's screen has no
@@ -509,14 +507,27 @@ void ov12_02237E34(void *, u32) {}
 void ov12_02237E40(void *, u32) {}
 // Stand in for the battle screen's sprite system and palettes: none yet.
 void *BattleSystem_GetSpriteSystem(BattleSystem *) { return nullptr; }
-void *BattleSystem_GetPaletteData(BattleSystem *) { return nullptr; }
+// Of the battle's screens only the lower screen's layers and palettes are
+// made (see BattleMain_InitGraphics).
+QZ_MACHBSS static BgConfig *sLeastBattleBg;
+QZ_MACHBSS static PaletteData *sLeastBattlePalettes;
+void *BattleSystem_GetPaletteData(BattleSystem *) { return sLeastBattlePalettes; }
 SpriteManager *BattleSystem_GetSpriteManager(BattleSystem *) { return nullptr; }
-BgConfig *BattleSystem_GetBgConfig(BattleSystem *) { return nullptr; }
+BgConfig *BattleSystem_GetBgConfig(BattleSystem *) { return sLeastBattleBg; }
 // Stands in for Battle_SetDefaultBlend: the upper screen's blending off.
 void Battle_SetDefaultBlend(void) { G2_BlendNone(); }
 // Stand in for the battle screen's digit glyphs: none, no digits drawn.
 FontSpecialChars *BattleSystem_GetSpecialCharsHP(BattleSystem *) { return nullptr; }
 FontSpecialChars *BattleSystem_GetSpecialCharsLevel(BattleSystem *) { return nullptr; }
+// Stands in for LoadMoveSelectPltt: the buttons keep the screen's colours.
+void LoadMoveSelectPltt(PaletteData *, u32, u32, u32, u32) {}
+// Stands in for BattleSubscreen_SlideInPanel: the panel is in place at once.
+void BattleSubscreen_SlideInPanel(BattleSubscreen *, u32) {}
+// Stands in for RodeReved4_TargetCursorKeep: no pilot, the cell is kept.
+BOOL RodeReved4_TargetCursorKeep(int, const u8 *) { return TRUE; }
+// Stand in for the catching tutorial's weakened-foe flag of the battle.
+u8 BattleSystem_GetCatchingTutorialLowHP(BattleSystem *sys) { return sys->tutorialLowHP; }
+void BattleSystem_SetCatchingTutorialLowHP(BattleSystem *sys, u8 value) { sys->tutorialLowHP = value; }
 // Stands in for BattlerData_StopIdleBounceAnim: no bounce runs.
 void BattlerData_StopIdleBounceAnim(BattlerData *) {}
 // Stand in for the display operations of the party gauge: over at once.
@@ -900,16 +911,46 @@ int sub_020362F4(int netId) { return netId; }
 void WiFiHistory_FlagNythiavLinkInfo(WiFiHistory *) {}
 // Stands in for ov10_0221F800: nothing is shown, the display is done at once.
 void ov10_0221F800(BattleIntroDisplay *display) { display->done = 1; }
-// Of the battle screen's set-up, the message loaders, the template and the
-// message buffer are made.
+// Of the battle screen's set-up, the message loaders, the template, the
+// message buffer and the lower screen (its layers, palettes and menus) are
+// made; the vertical blank commits the palettes and the layers' updates.
+static void LeastBattleVBlank(void *) {
+  if (sLeastBattlePalettes) PaletteData_CommitFadedBuffers(sLeastBattlePalettes);
+  if (sLeastBattleBg) Bg_RunScheduledUpdates(sLeastBattleBg);
+  OS_SetIrqCheckFlag(OS_IE_V_BLANK);
+}
 void BattleMain_InitGraphics(ApplicationManager *app) {
   auto *sys = (BattleSystem *)ApplicationManager_Data(app);
   sys->battleMessages = MessageLoader_Init(MESSAGE_LOADER_NARC_HANDLE, 26, BATTLE_MESSAGE_BANK, HEAP_BATTLE);
   sys->attackMessages = MessageLoader_Init(MESSAGE_LOADER_NARC_HANDLE, 26, BATTLE_ATTACK_MESSAGE_BANK, HEAP_BATTLE);
   sys->strTemplate = StringTemplate_Default(HEAP_BATTLE);
   sys->msgBuffer = String_Init(BATTLE_MESSAGE_CHARS, HEAP_BATTLE);
+  sLeastBattleBg = BgConfig_New(HEAP_BATTLE);
+  sLeastBattlePalettes = PaletteData_New(HEAP_BATTLE);
+  PaletteData_AllocBuffer(sLeastBattlePalettes, PLTTBUF_SUB_BG, 512, HEAP_BATTLE);
+  BattleSubscreenBg_Init(sLeastBattleBg);
+  sys->touchScreen = BattleSubscreen_New(nullptr, nullptr, sys, (u8)BattleSystem_GetTrainerGender(sys, 0),
+                                         (u8 *)sys->inputMode);
+  BattleSubscreen_LoadGraphics(sys->touchScreen);
+  BattleSubscreen_SetupBackground(nullptr, nullptr, sys->touchScreen, 0, 1, nullptr);
+  BattleSubscreen_LoadSprites(nullptr, sys->touchScreen);
+  SetVBlankCallback(LeastBattleVBlank, nullptr);
 }
-void BattleMain_FreeGraphics(BattleSystem *) {}
+void BattleMain_FreeGraphics(BattleSystem *sys) {
+  SetVBlankCallback(nullptr, nullptr);
+  BattleSubscreen_Free(sys->touchScreen);
+  sys->touchScreen = nullptr;
+  if (sLeastBattleBg) {
+    BattleSubscreenBg_Free(sLeastBattleBg);
+    Heap_Free(sLeastBattleBg);
+  }
+  if (sLeastBattlePalettes) {
+    PaletteData_FreeBuffer(sLeastBattlePalettes, PLTTBUF_SUB_BG);
+    PaletteData_Free(sLeastBattlePalettes);
+  }
+  sLeastBattleBg = nullptr;
+  sLeastBattlePalettes = nullptr;
+}
 // Stand in for the contests' message ids: the type and the rank themselves.
 u32 Contest_GetContestTypeMessageID(u32 type) { return type; }
 u32 Contest_GetRankMessageID(u32 rank) { return rank; }
