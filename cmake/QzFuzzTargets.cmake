@@ -407,6 +407,8 @@ qz_fuzz_row(engines/m1 m1_varc fuzz/varc_fuzz.cpp fuzz/m1_varc)
 qz_fuzz_row(engines/m1 m1_msg fuzz/msg_fuzz.cpp fuzz/m1_msg)
 # The backup core's load and save of save.bin.
 qz_fuzz_row(engines/m1 m1_save fuzz/save_fuzz.cpp fuzz/m1_save INCLUDE_DIRS kit)
+# A downloaded musical program written to its save area and its name read.
+qz_fuzz_row(engines/m1 m1_musical_dist fuzz/musical_dist_fuzz.cpp fuzz/m1_musical_dist INCLUDE_DIRS kit)
 # The script machine over a script's bytes.
 qz_fuzz_row(engines/m1 m1_vm fuzz/vm_fuzz.cpp fuzz/m1_vm)
 # The 2D file loaders: characters, screens, palettes and the kept files.
@@ -452,7 +454,7 @@ qz_fuzz_row(engines/m1 m1_ldata fuzz/ldata_fuzz.cpp fuzz/m1_ldata)
 # The parent descriptions and game beacons a wireless scan hears.
 qz_fuzz_row(engines/m1 m1_beacon fuzz/beacon_fuzz.cpp fuzz/m1_beacon)
 # Game beacons heard from other players, logged, aged and read back.
-qz_fuzz_row(engines/m1 m1_game_beacon fuzz/game_beacon_fuzz.cpp fuzz/m1_game_beacon)
+qz_fuzz_row(engines/m1 m1_game_beacon fuzz/game_beacon_fuzz.cpp fuzz/m1_game_beacon INCLUDE_DIRS kit)
 # Creature records and the party block as a save or a peer hands them over,
 # read and written by every parameter.
 qz_fuzz_row(engines/m1 m1_vsk fuzz/vsk_fuzz.cpp fuzz/m1_vsk HELPERS kit/kit_creature.cpp INCLUDE_DIRS kit)

@@ -11,6 +11,8 @@ set(E_SOURCES
   src/field/field_fade.cpp
   src/field/field_system.cpp
   src/field/field_task.cpp
+  src/field/field_transition.cpp
+  src/field/map_change.cpp
   src/field/map_header.cpp
   src/field/map_events.cpp
   src/field/map_matrix.cpp

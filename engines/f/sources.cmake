@@ -36,6 +36,7 @@ set(F_SOURCES
   src/application/game_start/game_start.cpp
   src/application/hall_of_fame/hall_of_fame.cpp
   src/application/hall_of_fame/hall_of_fame_3d.cpp
+  src/application/app_helpers.cpp
   src/application/screen_data.cpp
   src/application/intro/praesk_intro.cpp
   src/application/intro/praesk_intro_graphics.cpp
@@ -168,6 +169,13 @@ set(F_SOURCES
   src/battle/battler_channel.cpp
   src/battle/battler_data.cpp
   src/battle/battler_tasks.cpp
+  src/battle/healthbox.cpp
+  src/battle/battle_terrain.cpp
+  src/battle/party_gauge.cpp
+  src/battle/battle_subscreen.cpp
+  src/battle/battle_subscreen_input.cpp
+  src/battle/battle_subscreen_draw.cpp
+  src/battle/battle_cursor.cpp
   src/battle/battler_queries.cpp
   src/battle/btlcmd_field.cpp
   src/battle/btlcmd_flow.cpp

@@ -91,6 +91,15 @@ constexpr uint16_t kMainMatrixHeaders[4] = {kMapA, kMapNeighbour, kMapA, kMapA};
 constexpr uint8_t kMainMatrixAltitudes[4] = {0, 1, 2, 3};
 constexpr uint16_t kMainMatrixModels[4] = {10, 11, 12, 13};
 constexpr uint16_t kBuildingModel = 20;
+// The welcome mail's two message templates {bank, number, categories,
+// entries}; its author's names are bank 445's entries.
+constexpr int kWelcomeMailTemplates[2][6] = {{1, 3, 2, -1, 5, 0}, {2, 4, 0, 0, 0, 0}};
+// The map load modes' rows (first words; the second words are 0): the
+// bottom-screen application (bits 0-3), the loader (4-7), the map access
+// (8-11: 1 the whole-map store, every row's until the streamed blocks are
+// drawn), the 3D screen (12-15), terrain attributes (16-19) in a number of
+// slots (24-31).
+constexpr uint32_t kMapLoadModeRows[6] = {0x10011101, 0x04010112, 0x00001123, 0x09010104, 0x02010105, 0x00000106};
 // The battles' opening: row p of the transition-and-music table is
 // transition 10 + p (row 40: the field's own choice) and music 1100 + p, but
 // the wild rows 42 and 38 play 1116 and 1117; trainer class 3 opens with
@@ -112,6 +121,10 @@ constexpr uint16_t kAnimationCandidates[4] = {30, 31, 32, 33}, kAnimationExcepti
 constexpr uint32_t kLandDataArchive = 65;
 constexpr int32_t kGrassX = 20, kLedgeX = 22, kWaterX = 26, kWallX = 25, kWallZ = 8, kFeatureRowZ = 9;
 constexpr uint16_t kWallWord = 0x8000, kGrassWord = 2 | 3 << 8, kLedgeWord = 56, kWaterWord = 21;
+// Map A's first warp stands on a door (behaviour 105, a wall); B's warp
+// tile is a warp entrance southward (101).
+constexpr int32_t kDoorX = 7, kDoorZ = 10;
+constexpr uint16_t kDoorWord = 0x8000 | 105, kExitSouthWord = 101;
 // E's land data: the four section sizes, the sound-plate word (its high
 // half the records' length), the records, then the 1024 attribute words.
 inline Bytes ELandData(const std::vector<uint16_t> &attributes, const Bytes &soundPlates) {
@@ -131,6 +144,7 @@ inline std::vector<uint16_t> KitMapABlockAttributes() {
   a[kFeatureRowZ * 32 + kLedgeX] = kLedgeWord;
   a[kFeatureRowZ * 32 + kWaterX] = kWaterWord;
   a[kWallZ * 32 + kWallX] = kWallWord;
+  a[kDoorZ * 32 + kDoorX] = kDoorWord;
   return a;
 }
 // Map A's header: its map section and music; map B is a building.
@@ -145,6 +159,16 @@ constexpr uint16_t kMapAPersonId = 1, kMapAPersonX = 6, kMapAPersonZ = 4, kMapAP
 constexpr uint16_t kMapAWarpX = 7, kMapAWarpZ = 10, kMapAWarpMaps[3] = {kMapB, kMapNeighbour, 4095};
 constexpr uint16_t kMapACoordScript = 40, kMapACoordVar = 0x4010;
 constexpr uint8_t kScriptHeaderByte = 0x5A, kWildTableBytes[2] = {0x37, 0x88};
+// Building B's events (member 1) and music: a person and one warp, by
+// its door, back to map A's first warp.
+constexpr uint16_t kMapBEvents = 1, kMapBDayMusic = 1102, kMapBNightMusic = 1103;
+constexpr uint16_t kMapBPersonId = 2, kMapBPersonX = 2, kMapBPersonZ = 3, kMapBWarpX = 4, kMapBWarpZ = 11;
+// Building B's block: its warp tile a way out southward.
+inline std::vector<uint16_t> KitMapBBlockAttributes() {
+  std::vector<uint16_t> a(1024, 0);
+  a[kMapBWarpZ * 32 + kMapBWarpX] = kExitSouthWord;
+  return a;
+}
 // The spawn places: spawn 1 the player's home on map A (blackout and fly,
 // flag 3), spawn 2 map B's fly point without its fly bit, the rest empty;
 // the player's room and the place outside the home.
@@ -542,6 +566,7 @@ std::vector<Seed> RecordsSeeds();
 // Map A's events file; the map events fuzz entry's seeds (each an events
 // archive, checked against the ones under engines/e/fuzz/e_mapevents).
 Bytes MapAEventsMember();
+Bytes MapBEventsMember();
 std::vector<Seed> MapEventsSeeds();
 // The land data archive of the kit, and the terrain fuzz entry's seeds
 // (checked against the ones under engines/e/fuzz/e_terrain).

@@ -111,6 +111,15 @@ Bytes MapAEventsMember() {
   return romfix::FEventsMember(events);
 }
 
+Bytes MapBEventsMember() {
+  romfix::FEvents events;
+  romfix::FObjectEvent person;
+  person.localId = kMapBPersonId, person.graphics = 4, person.x = kMapBPersonX, person.z = kMapBPersonZ, person.script = 5;
+  events.objects = {person};
+  events.warps = {{kMapBWarpX, kMapBWarpZ, kMapA, 0}};
+  return romfix::FEventsMember(events);
+}
+
 std::vector<Seed> MapEventsSeeds() {
   std::vector<Seed> seeds;
   const Bytes kit = MapAEventsMember();
@@ -133,6 +142,7 @@ Bytes LandDataArchive() {
   // Map A's first block carries one sound-plate record before its words.
   std::vector<Bytes> land(kBuildingModel + 1, ELandData({}, {}));
   land[kMainMatrixModels[0]] = ELandData(KitMapABlockAttributes(), Bytes(8, 0x5A));
+  land[kBuildingModel] = ELandData(KitMapBBlockAttributes(), {});
   return romfix::Varc(land);
 }
 

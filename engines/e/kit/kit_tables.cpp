@@ -304,8 +304,10 @@ std::vector<Table> Tables(uint32_t edition) {
     uint8_t *r = &headers[map * 24u];
     r[0] = wild;
     r[4] = (uint8_t)matrix, r[5] = (uint8_t)(matrix >> 8);
-    if (map == kMapA) r[12] = (uint8_t)kMapADayMusic, r[13] = kMapADayMusic >> 8, r[14] = (uint8_t)kMapANightMusic,
-                      r[15] = kMapANightMusic >> 8;
+    const uint16_t day = map == kMapA ? kMapADayMusic : map == kMapB ? kMapBDayMusic : 0;
+    const uint16_t night = map == kMapA ? kMapANightMusic : map == kMapB ? kMapBNightMusic : 0;
+    r[12] = (uint8_t)day, r[13] = (uint8_t)(day >> 8), r[14] = (uint8_t)night, r[15] = (uint8_t)(night >> 8);
+    if (map == kMapB) r[16] = (uint8_t)kMapBEvents;
     r[18] = (uint8_t)section;
     const uint32_t bits = type << 8 | (fly ? 1u << 28 : 0u) | 1u << 25;
     for (int i = 0; i < 4; i++) r[20 + i] = (uint8_t)(bits >> (8 * i));
@@ -315,6 +317,15 @@ std::vector<Table> Tables(uint32_t edition) {
   header(kMapB, 255, kBuildingMatrix, kMapASection, 4, false);
   header(265, 255, kBuildingMatrix, kMapASection, 4, false);
   t.push_back({"map_header_sMapHeaders", "u8", headers});
+  Bytes loadModes;
+  for (uint32_t row : kMapLoadModeRows) Add32(loadModes, row), Add32(loadModes, 0);
+  t.push_back({"map_change_sMapLoadModes", "u32", loadModes});
+  Bytes mailTemplates;
+  for (const auto &m : kWelcomeMailTemplates) {
+    for (int i = 0; i < 4; i++) mailTemplates.push_back((uint8_t)m[i]);
+    Add16(mailTemplates, (uint16_t)m[4]), Add16(mailTemplates, (uint16_t)m[5]);
+  }
+  t.push_back({"game_start_sMailMsgTemplates", "u8*2,s8*2,u16*2", mailTemplates});
   // The spawn places (18 bytes a row).
   Bytes spawns(30 * 18, 0);
   auto spawn = [&](uint32_t id, uint16_t flags, uint16_t blackoutMap, uint8_t bx, uint8_t bz, uint16_t flyMap) {
@@ -358,6 +369,10 @@ std::vector<Table> Tables(uint32_t edition) {
   t.push_back({"map_object_sMapObjectDeltaX", "s32", deltaX});
   t.push_back({"map_object_sMapObjectDeltaZ", "s32", deltaZ});
   t.push_back({"map_object_terrain_sOppositeDirections", "s32", opposite});
+  // The fruit trees' pictures by fruit kind + 1: the seven tree sprites in turn.
+  Bytes treeSprites;
+  for (uint32_t k = 0; k < 65; k++) Add32(treeSprites, k ? 263 + (k - 1) % 7 : 0);
+  t.push_back({"map_object_sSkabrubelTreeSprites", "u32", treeSprites});
   // The movement commands' direction groups (the same action toward each
   // direction; the two side-only jumps repeat theirs), a hop up and back down
   // for the jumps, the table walks' steps (each adds up to one tile).
@@ -780,7 +795,7 @@ std::vector<romfix::File> Files(uint32_t edition) {
   building.width = building.height = 1, building.prefix = "b", building.landDataIds = {kBuildingModel};
   f.push_back({ArchivePath(kMatrixArchive), romfix::Varc({romfix::FMatrixMember(mainMatrix), romfix::FMatrixMember(building)})});
   f.push_back({ArchivePath(kLandDataArchive), LandDataArchive()});
-  f.push_back({ArchivePath(kEventsArchive), romfix::Varc({MapAEventsMember()})});
+  f.push_back({ArchivePath(kEventsArchive), romfix::Varc({MapAEventsMember(), MapBEventsMember()})});
   f.push_back({ArchivePath(kScriptHeaderArchive), romfix::Varc({Bytes(12, kScriptHeaderByte)})});
   for (uint32_t e = 0; e < 2; e++) f.push_back({ArchivePath(kWildArchives[e]), romfix::Varc({Bytes(196, kWildTableBytes[e])})});
   Bytes wallpaper;

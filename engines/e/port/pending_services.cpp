@@ -16,8 +16,12 @@
 #include "e/battle_setup_make.h"
 #include "e/extra_chunks.h"
 #include "e/field_system.h"
+#include "e/field_transition.h"
+#include "e/game_start.h"
 #include "e/field_task.h"
 #include "e/main.h"
+#include "e/map_change.h"
+#include "e/map_header.h"
 #include "e/map_events.h"
 #include "e/map_matrix.h"
 #include "e/map_object.h"
@@ -30,6 +34,7 @@
 #include "e/player_data.h"
 #include "e/save_blocks.h"
 #include "e/save_data.h"
+#include "e/screen_fade.h"
 #include "e/services.h"
 #include "e/sound.h"
 #include "e/sound_voice.h"
@@ -50,23 +55,13 @@ enum : u32 {
 
 BOOL InitDone(OverlayManager *, u32 *) { return TRUE; }
 BOOL MainRunsOn(OverlayManager *, u32 *) { return FALSE; }
+constexpr s32 GAME_START_OVERLAY = 36;
+BOOL SpeechExit(OverlayManager *, u32 *) {
+  RegisterMainOverlay(GAME_START_OVERLAY, &ov36_App_InitGameState_AfterKrothaSpeech);
+  return TRUE;
+}
 
 u8 *Block(SaveData *save, u32 id) { return static_cast<u8 *>(SaveArray_Get(save, id)); }
-
-// The player as the map change places it: on the object the save restored,
-// else fresh at the current location.
-void PlaceThePlayer(FieldSystem *fs) {
-  PlayerSaveData *record = LocalFieldData_GetPlayer(Save_LocalFieldData_Get(fs->saveData));
-  const u32 gender = PlayerProfile_GetTrainerGender(Save_PlayerData_GetProfile(fs->saveData));
-  MapObjectManager *m = fs->mapObjectManager;
-  if (MapObjectManager_GetFirstActiveObjectWithMovement1(m)) {
-    fs->playerAvatar = PlayerAvatar_CreateWithActiveMapObject(m, record, gender);
-    return;
-  }
-  const Location *at = fs->location;
-  fs->playerAvatar = PlayerAvatar_CreateWithParams(m, at->x, at->z, at->direction, PlayerSaveData_GetState(record),
-                                                   gender, 2, record);
-}
 
 } // namespace
 
@@ -74,6 +69,13 @@ void PlaceThePlayer(FieldSystem *fs) {
 
 // Stands in for the intro movie: starts and keeps running.
 QZ_MACHDATA OverlayManagerTemplate gApplication_IntroMovie = {InitDone, MainRunsOn, InitDone, -1};
+// Stands in for the speech: it ends at once, the player as the save holds
+// him, and starts the new game's state.
+QZ_MACHDATA OverlayManagerTemplate gApplication_KrothaSpeech = {InitDone, InitDone, SpeechExit, -1};
+// Stands in for seeding the frontier's random state: the frontier is not kept.
+void sub_020674BC(SaveData *) {}
+// Stands in for the union room's avatars: sprite 0.
+u32 UnionRoomAvatarIdxToSprite(u32, u32, u32) { return 0; }
 
 // ---------------------------------------------------------------- the save layer
 
@@ -160,18 +162,6 @@ namespace {
 constexpr u32 HEAP_FIELD_MAP = 4, HEAP_FIELD_MAP_PARENT = 3, FIELD_MAP_HEAP_SIZE = 0x8000;
 
 FieldSystem *ArgsFieldSystem(OverlayManager *app) { return static_cast<FieldSystem *>(OverlayManager_GetArgs(app)); }
-
-// The first field task's least form: the field map comes up.
-BOOL Task_StartFieldMap(TaskManager *task) {
-  FieldSystem *fs = TaskManager_GetFieldSystem(task);
-  u32 *state = TaskManager_GetStatePtr(task);
-  if (*state == 0) {
-    FieldSystem_LoadFieldOverlay(fs);
-    *state = 1;
-    return FALSE;
-  }
-  return FieldSystem_IsFieldMapRunning(fs);
-}
 } // namespace
 
 // Stands in for the field map's start: its heap, then the flag that keeps it.
@@ -179,6 +169,7 @@ BOOL FieldMap_Init(OverlayManager *app, u32 *) {
   Heap_Create(HEAP_FIELD_MAP_PARENT, HEAP_FIELD_MAP, FIELD_MAP_HEAP_SIZE);
   FieldSystem *fs = ArgsFieldSystem(app);
   fs->fieldMapReady = TRUE;
+  FieldMapChange_Set3DDisplay(fs);
   if (MapObjectManager *m = fs->mapObjectManager) MapObjectManager_UnfreezeAll(m);
   if (fs->playerAvatar) PlayerAvatar_InitMapFeatures(fs->playerAvatar);
   return TRUE;
@@ -196,8 +187,39 @@ void FieldInput_Update(FieldInput *input, FieldSystem *, u16 pressed, u16 held) 
   input->pressedKeys = pressed;
   input->heldKeys = held;
 }
-// Stand in for the input decisions: nothing started.
-u32 FieldInput_Process(FieldInput *, FieldSystem *) { return 0; }
+// Stands in for the input decisions: of the walking checks, a held
+// direction into a door with a warp starts the door's passage, and one out
+// of a warp entrance with a warp the standing tile's; nothing else starts.
+u32 FieldInput_Process(FieldInput *input, FieldSystem *fs) {
+  PlayerAvatar *a = fs->playerAvatar;
+  if (!a || !MapObject_IsMovementPaused(PlayerAvatar_GetMapObject(a))) return 0;
+  const u16 held = input->heldKeys;
+  const s32 facing = held & PAD_KEY_UP     ? (s32)DIR_NORTH
+                     : held & PAD_KEY_DOWN ? (s32)DIR_SOUTH
+                     : held & PAD_KEY_LEFT ? (s32)DIR_WEST
+                     : held & PAD_KEY_RIGHT ? (s32)DIR_EAST
+                                           : -1;
+  if (facing < 0) return 0;
+  const s32 x = PlayerAvatar_GetXCoord(a), z = PlayerAvatar_GetZCoord(a);
+  const s32 fx = x + GetDeltaXByFacingDirection(facing), fz = z + GetDeltaYByFacingDirection(facing);
+  const u8 standing = GetMetatileBehavior(fs, x, z);
+  const bool outward = facing == DIR_SOUTH ? MetatileBehavior_IsWarpEntranceSouth(standing)
+                       : facing == DIR_NORTH ? MetatileBehavior_IsWarpEntranceNorth(standing)
+                       : facing == DIR_WEST  ? MetatileBehavior_IsWarpEntranceWest(standing)
+                                             : MetatileBehavior_IsWarpEntranceEast(standing);
+  const bool door = MetatileBehavior_IsDoor(GetMetatileBehavior(fs, fx, fz));
+  const s32 index = door ? Field_GetWarpEventAtXYPos(fs, fx, fz) : outward ? Field_GetWarpEventAtXYPos(fs, x, z) : -1;
+  const WarpEvent *warp = index >= 0 ? Field_GetWarpEventI(fs, (u32)index) : nullptr;
+  if (!warp) return 0;
+  const s32 wx = door ? fx : x, wz = door ? fz : z;
+  *LocalFieldData_GetEntrancePosition(Save_LocalFieldData_Get(fs->saveData)) = {fs->location->mapId, index, wx, wz,
+                                                                               facing};
+  Location to = {warp->destMap, warp->destWarp, wx, wz, facing};
+  if (warp->destWarp == WARP_DYNAMIC) to = *LocalFieldData_GetDynamicWarp(Save_LocalFieldData_Get(fs->saveData));
+  if (door) NewFieldTransitionEnvironment(fs, to.mapId, to.warpId, 0, 0, facing, TRANSITION_DOOR);
+  else FieldTransition_StartByMapKinds(fs, to.mapId, to.warpId, 0, 0, facing);
+  return 1;
+}
 u32 FieldInput_Process_UnionRoom(FieldInput *, FieldSystem *) { return 0; }
 u32 FieldInput_Process_Colosseum(FieldInput *, FieldSystem *) { return 0; }
 u32 FieldInput_Process_BattleTower(FieldInput *, FieldSystem *) { return 0; }
@@ -210,20 +232,13 @@ u8 ov35_02259DB8(void *) { return 0; }
 // Stands in for the field's save: the save as it is.
 BOOL Field_SaveGameNormal(FieldSystem *fs) { return SaveGameNormal(fs->saveData) == SAVE_WRITE_SAVED; }
 // Stands in for the field system's set-up: the save, the current position,
-// the saved map's matrix, its tiles and its events, the map objects frozen.
+// an empty matrix and the map events' buffer.
 void FieldSystem_Init(OverlayManager *app, FieldSystem *fs) {
   fs->saveData = static_cast<MainArgs *>(OverlayManager_GetArgs(app))->saveData;
   fs->task = nullptr;
   fs->location = LocalFieldData_GetCurrentPosition(Save_LocalFieldData_Get(fs->saveData));
   fs->mapMatrix = MapMatrix_New();
-  MapMatrix_Load((u32)fs->location->mapId, fs->mapMatrix);
-  // Every map reads its tiles from the whole-map store until the load modes'
-  // rows choose.
-  TerrainCollisionManager_Init(&fs->terrainCollisionMan, 1);
-  TerrainAttributes_New(fs, TERRAIN_SLOTS);
   Field_AllocateMapEvents(fs, HEAP_FIELD);
-  Field_InitMapEvents(fs, (u32)fs->location->mapId);
-  fs->mapObjectManager = MapObjectManager_Init(fs, MAP_OBJECT_SLOTS, MAP_OBJECT_PRIORITY);
   fs->spare = 0;
 }
 // Stand in for the phone and the index records: none made, none to free.
@@ -254,28 +269,74 @@ u16 FieldSystem_VarGet(FieldSystem *fs, u16 var) {
   return slot ? *slot : var;
 }
 BOOL FieldSystem_MapIsBattleTowerMultiPartnerSelectRoom(FieldSystem *) { return FALSE; }
-// Stand in for the first field task: the map's objects (the zone's on a new
-// game, the saved ones on a continue), then the field map comes up.
-void CallFieldTask_NewGame(FieldSystem *fs) {
-  Field_InitMapObjectsFromZoneEventData(fs);
-  PlaceThePlayer(fs);
-  MapObjectManager_FreezeAll(fs->mapObjectManager);
-  FieldSystem_CreateTask(fs, Task_StartFieldMap, nullptr);
+// Stand in for the scripts a map change starts and the temporary events it
+// clears: none yet.
+void ClearTempFieldEventData(FieldSystem *) {}
+void RunInitScript(FieldSystem *) {}
+void TryStartMapScriptByType(FieldSystem *, u32) {}
+// Stands in for the field clock's update: the clock is not kept yet.
+void FieldSystem_StartBugContestTimer(FieldSystem *) {}
+// Stand in for the warp and map-border hooks: nothing changes.
+void FieldSystem_OnMapWarp(FieldSystem *) {}
+void FieldSystem_OnMapConnection(FieldSystem *) {}
+// Stand in for the safari game's end and the roamers' scattering: none runs.
+void FieldSystem_EndSafari(FieldSystem *) {}
+void FieldSystem_EndSafariAndScatterRoamers(FieldSystem *) {}
+void FieldSystem_ScatterRoamers(FieldSystem *) {}
+// Stands in for a map's weather: its header's.
+u32 FieldSystem_GetWeather_HandleVuzazozDust(FieldSystem *, u32 map) { return MapHeader_GetWeatherType(map); }
+// Stands in for the walking companion's object: none walks.
+MapObject *FollowVren_InitMapObject(MapObjectManager *, s32, s32, s32, u32) { return nullptr; }
+// Stands in for removing the link players' avatars: none is there.
+void CommPlayerManager_DeleteAvatars(void) {}
+// Stand in for the union room and its view: none made.
+void *UnionRoom_Create(FieldSystem *) { return nullptr; }
+void UnionRoom_Free(void *) {}
+void *UnionRoomView_Create(void *) { return nullptr; }
+void UnionRoomView_Free(void *) {}
+// Stand in for the fly landing: no effect, done at once.
+void *FlyLandingEffect_New(FieldSystem *, u32) { return nullptr; }
+BOOL FlyLandingEffect_IsDone(void *) { return TRUE; }
+void FlyLandingEffect_Delete(void *) {}
+// Stand in for the field moves' arrival effect: none drawn, done at once.
+void *FieldMoveArrivalEffect_New(FieldSystem *, u32, u32) { return nullptr; }
+BOOL Task_FieldMoveArrivalEffect(TaskManager *) { return TRUE; }
+// Stand in for the field map's door, escalator, cave and zoom animations:
+// a door record of its own, each animation done at once.
+void *ov01_021E90C0(void) { return Heap_AllocAtEnd(HEAP_FIELD_MAP, sizeof(s32) * 2); }
+void ov01_021E90DC(s32 x, s32 z, void *record) {
+  auto *tile = static_cast<s32 *>(record);
+  tile[0] = x, tile[1] = z;
 }
-void CallFieldTask_ContinueGame_Normal(FieldSystem *fs) {
-  FieldSystem_RestoreMapObjectsFromSave(fs);
-  PlaceThePlayer(fs);
-  MapObjectManager_FreezeAll(fs->mapObjectManager);
-  FieldSystem_CreateTask(fs, Task_StartFieldMap, nullptr);
-}
-void CallFieldTask_ContinueGame_CommError(FieldSystem *fs) {
-  FieldSystem_RestoreMapObjectsFromSave(fs);
-  PlaceThePlayer(fs);
-  MapObjectManager_FreezeAll(fs->mapObjectManager);
-  FieldSystem_CreateTask(fs, Task_StartFieldMap, nullptr);
-}
-// Stands in for the warp tasks' test: no warp task exists yet.
-BOOL PortSpeed4_IsWarpTask(TaskFunc) { return FALSE; }
+BOOL ov01_021E90E4(FieldSystem *, void *) { return TRUE; }
+BOOL ov01_021E9374(FieldSystem *, void *) { return TRUE; }
+BOOL ov01_021E971C(FieldSystem *, void *, u32) { return TRUE; }
+BOOL ov01_021E98F0(FieldSystem *, void *, u32) { return TRUE; }
+BOOL ov01_021E9F78(TaskManager *) { return TRUE; }
+BOOL ov01_021E9EEC(TaskManager *) { return TRUE; }
+BOOL ov01_021E9FF8(TaskManager *) { return TRUE; }
+BOOL ov01_021EA128(TaskManager *) { return TRUE; }
+BOOL ov01_021E9C40(TaskManager *) { return TRUE; }
+// Stands in for the field map's screen fade: both screens to or from black.
+void FieldMap_FadeScreen(u32 fromBlack) { BeginNormalPaletteFade(0, fromBlack, fromBlack, 0, 6, 1, HEAP_FIELD_MAP); }
+// Stands in for the map loader's tracking: no loader follows the player.
+void MapLoadManager_ForgetTrackedTarget(void *) {}
+// Stand in for the walking companion and its animations: none walks, none
+// is hidden, every species may walk everywhere.
+BOOL ov01_022057C4(FieldSystem *) { return FALSE; }
+void ov01_022057D0(FieldSystem *) {}
+void ov01_02205790(FieldSystem *, u32) {}
+MapObject *FollowVren_GetMapObject(FieldSystem *) { return nullptr; }
+u16 FollowVren_GetSpecies(MapObject *) { return 0; }
+BOOL FollowVren_GetPermissionBySpeciesAndMap(u32, u32) { return TRUE; }
+BOOL FollowVren_GetPermission(FieldSystem *) { return TRUE; }
+void *FollowVren_StartReturnToBall(MapObject *, u32) { return nullptr; }
+BOOL FieldAnimManager_IsInUse(void *) { return FALSE; }
+void FollowVren_SetAppearEffectBit(MapObject *, BOOL) {}
+void FollowVren_SetHiddenUntilMove(MapObject *, BOOL) {}
+// Stand in for the maps' preview pictures: no map has one.
+u32 MapPreviewGraphic_GetIndex(u32) { return 255; }
+void MapPreviewGraphic_BeginShowImage(TaskManager *, u32, u32, BOOL) {}
 // Stand in for the link a battle setup asks of: none up, no players.
 BOOL sub_02037474(void) { return FALSE; }
 u32 sub_02037454(void) { return 0; }
@@ -333,6 +394,94 @@ BOOL FollowVren_IsActive(FieldSystem *) { return FALSE; }
 void ov01_02205990(u32, s32, s32, void *) {}
 // Stands in for the sprites' graphics records: none, nothing drawn.
 const void *ObjectEvent_GetGraphicsInfo(u32) { return nullptr; }
+// Stand in for the map-object renderers: no kind has a draw record yet; the
+// camera object's record does nothing.
+QZ_MACHBSS const MapObjectDrawFuncs *ov01_02209A38[MAP_OBJECT_RENDERER_KINDS];
+QZ_MACHBSS MapObjectDrawFuncs ov01_0220724C;
+// Stands in for the renderer's draw step: the object's draw update, unless
+// drawing is frozen, the object undrawn, or paused with no held command.
+void MapObject_RunDrawUpdate(MapObject *o) {
+  if ((o->manager->flags & MAP_OBJ_MGR_DRAW_FROZEN) || !(o->flags & MAP_OBJ_DRAWN)) return;
+  if (MapObject_CheckMovementPaused(o) && !(o->flags & MAP_OBJ_HELD_MOVEMENT)) return;
+  o->draw.update(o);
+}
+// Stands in for releasing unused sprite resources: none are loaded.
+void MapObjectRender_ReleaseUnused(MapObjectManager *, void *) {}
+// Stand in for the map objects' 3D sprites: none made, so none to place,
+// show, remove or save.
+void MapObject_CreateSprite(MapObject *, Billboard **slot, u32) { *slot = nullptr; }
+void MapObject_DeleteSprite(MapObject *, Billboard **slot, u32) { *slot = nullptr; }
+void MapObject_PlaceSprite(MapObject *, Billboard *) {}
+void MapObject_UpdateSpriteVisibility(MapObject *, Billboard *) {}
+void Sprite3D_SaveAnimState(Billboard *, Sprite3DAnimState *state) { *state = {}; }
+void Sprite3D_RestoreAnimState(Billboard *, const Sprite3DAnimState *) {}
+// Stand in for the map loader: while the field runs, every block of the
+// map's matrix counts as loaded (in slot 0), though no block's attribute
+// words, heights, props or sound plates are kept yet.
+u32 ov01_021F6328(u32, u32) { return 0; }
+namespace {
+bool InTheMatrix(s32 x, s32 z) {
+  const MapMatrix *m = sFieldSysPtr ? sFieldSysPtr->mapMatrix : nullptr;
+  return m && x >= 0 && z >= 0 && x / 32 < m->width && z / 32 < m->height;
+}
+} // namespace
+u32 ov01_021F635C(s32 block, u32, void *) {
+  const MapMatrix *m = sFieldSysPtr ? sFieldSysPtr->mapMatrix : nullptr;
+  return m && block >= 0 && block < m->width * m->height ? 0u : (u32)MAP_LOADED_SLOTS;
+}
+BOOL ov01_021F654C(void *, s32 x, s32 z, u8 *slot) {
+  if (!InTheMatrix(x, z)) return FALSE;
+  if (slot) *slot = 0;
+  return TRUE;
+}
+s32 ov01_021F652C(void *, u32) { return 0; }
+void *ov01_021F65E4(void *, u32) { return nullptr; }
+void ov01_021F630C(u32, void *, MapPropManager **out) { *out = nullptr; }
+void *ov01_021F65D0(void *, u32) { return nullptr; }
+void *ov01_021F6600(void *, u32) { return nullptr; }
+// Stands in for a block's height data: none kept, no height found.
+BOOL ov01_021FAE50(u32, FX_fx32, FX_fx32, FX_fx32, void *, FX_fx32 *) { return FALSE; }
+// Stand in for the gyms' height plates: none set.
+BOOL ov01_021FB42C(s32, s32, void *, u8 *) { return FALSE; }
+FX_fx32 ov01_021FB474(u8, void *) { return 0; }
+// Stand in for the map props: none placed.
+MapProp *MapPropManager_GetMapPropByIndex(MapPropManager *, u8) { return nullptr; }
+void MapProp_GetTranslation(VEC_Vec *out, const MapProp *) { *out = {0, 0, 0}; }
+u32 MapProp_GetBuildModel(const MapProp *) { return 0; }
+BOOL MapProp_IsActive(const MapProp *) { return FALSE; }
+void MapProp_SetCulled(MapProp *, BOOL) {}
+// Stands in for the sprites' effect attributes: no sprite has any.
+const u16 *MapObject_GetSpriteEffectAttributes(MapObject *) { return nullptr; }
+// Stand in for the effects a step starts: none shown.
+void FieldEffect_StartGrass(MapObject *, u32) {}
+void ov01_021FF0E4(MapObject *, u32, s32, s32, u32) {}
+void FieldEffect_StartVeryTallGrass(MapObject *, u32) {}
+void ov01_021FF964(MapObject *, u32, s32, s32, u32) {}
+void FieldEffect_StartFootprints(MapObject *, u32) {}
+void FieldEffect_StartRipple(MapObject *, u32) {}
+void FieldEffect_StartShadow(MapObject *) {}
+void FieldEffect_StartShadowKind2(MapObject *) {}
+void FieldEffect_StartSplash(MapObject *, s32, s32, s32) {}
+void FieldEffect_StartMud(MapObject *, s32, s32, s32) {}
+void FieldEffect_StartLanding(MapObject *) {}
+void FieldEffect_StartReflection(MapObject *, u32) {}
+void FieldEffect_StartCompanionReflection(MapObject *, u32) {}
+// Stand in for the large companion's tiles: no companion is large.
+u32 ov01_022055DC(MapObject *) { return 0; }
+void ov01_02205604(MapObject *object, s32 *x, s32 *z) {
+  *x = object->x;
+  *z = object->z;
+}
+u8 FollowVren_GetExtraTileBehavior(MapObject *, u32) { return METATILE_BEHAVIOR_NONE; }
+void FollowVren_GetSecondTile(MapObject *object, s32 *x, s32 *z) {
+  *x = object->x;
+  *z = object->z;
+}
+// Stands in for a fruit tree's effect: none shown.
+void FieldEffect_StartTreeEffect(MapObject *) {}
+// Stand in for the fruit trees' saved state: no tree carries fruit.
+u32 FieldSystem_SkabrubelTree_GetState(FieldSystem *, MapObject *) { return 0; }
+u32 FieldSystem_SkabrubelTree_TryGetSkabrubel(FieldSystem *, MapObject *) { return 0; }
 // Stands in for the forms' party reset: no creature changes form.
 void Party_ResetAllVabaeloToLandForm(Party *) {}
 

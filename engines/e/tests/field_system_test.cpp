@@ -27,6 +27,7 @@
 #include "e/game_stats.h"
 #include "e/heap.h"
 #include "e/main.h"
+#include "e/map_change.h"
 #include "e/map_events.h"
 #include "e/map_matrix.h"
 #include "e/map_object.h"
@@ -278,6 +279,10 @@ class FieldSystemTest : public etest::ETest {
     gAsserts = 0;
     app_ = OverlayManager_New(&sHolder, &gMainLoop.args, 3);
     fs_ = FieldSystem_New(app_);
+    // The saved map loaded as the continue loads it, its objects' manager.
+    FieldMapChange_SetLocation(fs_, nullptr);
+    FieldMapChange_LoadMap(fs_);
+    fs_->mapObjectManager = MapObjectManager_Init(fs_, MAP_OBJECT_SLOTS, MAP_OBJECT_PRIORITY);
     // The player placed as a map change places it: at (0, 0) facing up.
     fs_->playerAvatar = PlayerAvatar_CreateWithParams(fs_->mapObjectManager, 0, 0, DIR_NORTH, PLAYER_STATE_WALKING, 0,
                                                       2, nullptr);
@@ -1315,6 +1320,32 @@ TEST_F(PersonMoves, AWandererWalksTileByTileInsideItsRangeBetweenItsWaits) {
   EXPECT_GE(shortestPause, 7u + (u32)ekit::kWanderWaits[0]);
 }
 
+// On the map's own ground (no height given by the case): the player beside
+// the wanderer bumps into it and stays; the wanderer finds its ground and
+// walks about in its range, never onto the player.
+TEST_F(PersonMoves, OnTheMapsOwnGroundThePlayerBumpsIntoTheWandererThatThenWalksAbout) {
+  ASSERT_NO_FATAL_FAILURE(
+      ContinueWithThePerson(3, 1, SavedPlayer(ekit::kMapAPersonX + 1, ekit::kMapAPersonZ, DIR_SOUTH), {}, kWanderer));
+  person_ = MapObjectManager_GetFirstActiveObjectByID(sFieldSysPtr->mapObjectManager, ekit::kMapAPersonId);
+  ASSERT_NE(person_, nullptr);
+  MapObject *player = PlayerAvatar_GetMapObject(FieldSystem_GetPlayerAvatar(sFieldSysPtr));
+  sSoundsHeard.clear();
+  for (u32 frame = 0; frame < 8; frame++) {
+    etest::Press(KEY_LEFT);
+    MainLoopPass();
+  }
+  EXPECT_EQ(std::make_pair(player->x, player->z), std::make_pair((s32)ekit::kMapAPersonX + 1, (s32)ekit::kMapAPersonZ));
+  EXPECT_EQ(player->facing, DIR_WEST);
+  EXPECT_EQ(std::count(sSoundsHeard.begin(), sSoundsHeard.end(), 1536), 1) << "the bump";
+  EXPECT_FALSE(person_->flags & MAP_OBJ_HEIGHT_PENDING) << "its ground found";
+  etest::Press(0);
+  const Seen s = Watch(900);
+  EXPECT_GE(s.tiles.size(), 3u) << "it wanders";
+  EXPECT_TRUE(Within(s, 1));
+  EXPECT_TRUE(OneTileAtATime(s));
+  for (auto [x, z] : s.tiles) EXPECT_NE(std::make_pair(x, z), std::make_pair(player->x, player->z));
+}
+
 TEST_F(PersonMoves, AWandererWithNoRoomTurnsAboutButNeverWalks) {
   ASSERT_NO_FATAL_FAILURE(Start(3, 0, kWanderer));
   const Seen s = Watch(600);
@@ -1412,7 +1443,7 @@ TEST_F(PersonMoves, AKind4PacerLooksBothWaysAfterItsStepLimitThenGoesOn) {
   std::vector<std::pair<u32, s32>> turns;  // (frame, facing)
   std::vector<u32> moves;
   s32 facing = o->facing, z = o->z;
-  for (u32 frame = 1; frame <= 120; frame++) {
+  for (u32 frame = 1; frame <= 160; frame++) {
     MainLoopPass();
     if (o->facing != facing) turns.push_back({frame, facing = o->facing});
     if (o->z != z) moves.push_back(frame), z = o->z;
@@ -1420,17 +1451,23 @@ TEST_F(PersonMoves, AKind4PacerLooksBothWaysAfterItsStepLimitThenGoesOn) {
   // After each second step it stands 39 frames looking west and east in
   // turn every eight frames, then paces on; the next look goes on from the
   // side it looked at last.
-  ASSERT_GE(moves.size(), 4u);
+  // The fade-in may have seen the first step of a pair already.
+  const size_t k = moves.size() > 1 && moves[1] - moves[0] != 39u ? 1 : 0;
+  ASSERT_GE(moves.size(), k + 4);
   const auto lookedBetween = [&](u32 from, u32 to) {
     std::vector<s32> looked;
     for (auto [frame, f] : turns)
       if (frame > from && frame < to) looked.push_back(f);
     return looked;
   };
-  EXPECT_EQ(lookedBetween(moves[0], moves[1]), (std::vector<s32>{DIR_WEST, DIR_EAST, DIR_WEST, DIR_EAST}));
-  EXPECT_EQ(moves[1] - moves[0], 39u);
-  EXPECT_EQ(moves[2] - moves[1], 8u) << "one step without a look";
-  EXPECT_EQ(lookedBetween(moves[2], moves[3]), (std::vector<s32>{DIR_EAST, DIR_WEST, DIR_EAST, DIR_WEST}));
+  const std::vector<s32> first = lookedBetween(moves[k], moves[k + 1]);
+  ASSERT_EQ(first.size(), 4u);
+  const s32 other = first[0] == DIR_WEST ? DIR_EAST : DIR_WEST;
+  EXPECT_TRUE(first[0] == DIR_WEST || first[0] == DIR_EAST);
+  EXPECT_EQ(first, (std::vector<s32>{first[0], other, first[0], other}));
+  EXPECT_EQ(moves[k + 1] - moves[k], 39u);
+  EXPECT_EQ(moves[k + 2] - moves[k + 1], 8u) << "one step without a look";
+  EXPECT_EQ(lookedBetween(moves[k + 2], moves[k + 3]), (std::vector<s32>{other, first[0], other, first[0]}));
 }
 
 // Battles started as the field's encounter checks and scripts start them,

@@ -15,7 +15,7 @@ namespace fkit {
 namespace {
 
 constexpr uint32_t kMainLoad = 0x02000000;
-constexpr uint32_t kMainSize = 0x40000;
+constexpr uint32_t kMainSize = 0x80000;  // room for the tables past the sine table
 constexpr uint32_t kSubSize = 0x1000;
 constexpr uint32_t kTablesAt = 0x1000;       // the engine's tables in the main program
 constexpr uint32_t kSinCosAt = 0x10000;      // the SDK's sine and cosine table

@@ -1161,6 +1161,44 @@ constexpr uint32_t kKitBattlerPlayerSide = 3, kKitBattlerEnemySide = 4, kKitBatt
 // The script test of any of a value's bits, and the battle's type as a
 // script variable.
 constexpr uint32_t kKitCompareAnyBits = 4, kKitVarBattleType = 0;
+// The battle's lower screen: the archive-7 members of its seven menu
+// screens, and each menu's screens then priorities on layers 4-7 (0xFFFF
+// hides the layer): the panel on 4, labels on 5, the frame on 6.
+constexpr uint16_t kKitSubscreenScreens[7] = {60, 61, 62, 63, 64, 65, 66};
+constexpr uint16_t kKitBattleMenuLayers[19][8] = {
+    {0xFFFF, 0xFFFF, 0, 0xFFFF, 1, 2, 3, 3},  // no menu: the frame only
+    {1, 0xFFFF, 0, 0xFFFF, 1, 2, 3, 3},       {1, 0xFFFF, 0, 0xFFFF, 1, 2, 3, 3},
+    {1, 0xFFFF, 0, 0xFFFF, 1, 2, 3, 3},       {1, 0xFFFF, 0, 0xFFFF, 1, 2, 3, 3},
+    {1, 0xFFFF, 0, 0xFFFF, 1, 2, 3, 3},       {1, 0xFFFF, 0, 0xFFFF, 1, 2, 3, 3},
+    {1, 0xFFFF, 0, 0xFFFF, 1, 2, 3, 3},       {1, 0xFFFF, 0, 0xFFFF, 1, 2, 3, 3},
+    {1, 0xFFFF, 0, 0xFFFF, 1, 2, 3, 3},       {1, 0xFFFF, 0, 0xFFFF, 1, 2, 3, 3},
+    {3, 2, 0, 0xFFFF, 1, 0, 3, 3},            // moves
+    {4, 5, 0, 0xFFFF, 1, 0, 3, 3},            // targets
+    {6, 0xFFFF, 0, 0xFFFF, 1, 2, 3, 3},       {6, 0xFFFF, 0, 0xFFFF, 1, 2, 3, 3},
+    {6, 0xFFFF, 0, 0xFFFF, 1, 2, 3, 3},       {6, 0xFFFF, 0, 0xFFFF, 1, 2, 3, 3},
+    {6, 0xFFFF, 0, 0xFFFF, 1, 2, 3, 3},       {6, 4, 0, 0xFFFF, 1, 0, 3, 3},  // stop
+};
+// The lower screen's buttons {top, bottom, left, right}: the action menu
+// (Fight wide on top, then the bag left, the party right, Run between
+// them), the move menu (back, then the four moves), the target menu (the
+// four slots, then back), the yes/no menu and the stop button.
+constexpr std::array<uint8_t, 4> kKitActionMenuRects[4] = {
+    {16, 144, 8, 248}, {152, 192, 0, 80}, {152, 192, 176, 255}, {160, 192, 88, 168}};
+constexpr std::array<uint8_t, 4> kKitMoveMenuRects[5] = {
+    {152, 192, 16, 240}, {16, 80, 0, 128}, {16, 80, 128, 255}, {80, 144, 0, 128}, {80, 144, 128, 255}};
+constexpr std::array<uint8_t, 4> kKitTargetMenuRects[5] = {
+    {80, 144, 0, 128}, {16, 80, 128, 255}, {80, 144, 128, 255}, {16, 80, 0, 128}, {152, 192, 16, 240}};
+constexpr std::array<uint8_t, 4> kKitYesNoMenuRects[2] = {{24, 112, 16, 240}, {120, 176, 16, 240}};
+constexpr std::array<uint8_t, 4> kKitStopMenuRect = {152, 192, 16, 240};
+// The target slots (player's 0 and 2, the foes' 1 and 3) each layout
+// offers.
+constexpr uint8_t kKitTargetSlotFlags[12][4] = {{0, 1, 0, 1}, {0, 1, 0, 1}, {0, 1, 1, 1}, {1, 1, 1, 1},
+                                                {1, 0, 0, 0}, {1, 0, 1, 0}, {0, 0, 1, 0}, {1, 1, 0, 1},
+                                                {0, 1, 1, 1}, {1, 1, 0, 1}, {0, 0, 1, 0}, {1, 0, 1, 0}};
+// The battle's graphics archive: tiles, menu screens and palettes of the
+// lower screen.
+constexpr uint32_t kKitBattleGraphicsArchive = 7, kKitBattleGraphicsMembers = 343;
+void AddBattleScreenFiles(std::vector<romfix::File> *files);
 void AddBattleScriptFiles(std::vector<romfix::File> *files);
 void AddBagTables(std::vector<Table> *tables);
 void AddBagFiles(std::vector<romfix::File> *files, std::vector<Bytes> *messageBanks);
@@ -1196,6 +1234,33 @@ inline uint16_t DialArcY(uint32_t i) {
 constexpr int32_t kCompareAxisDx[5] = {0, 64, 40, -40, -64}, kCompareAxisDy[5] = {-64, -20, 52, 52, -20};
 // The storage box runs without an overlay of its own in the kit.
 constexpr uint32_t kBoxOverlay = 0xFFFFFFFF;
+// The health boxes: seven box templates and the arrow's, their homes; the
+// character data of a box (128 tiles); the palettes' members and ids; the
+// parts sheet's tiles and where each part lies in a box (every kind the
+// same).
+constexpr uint32_t kHealthBoxTemplates = 8, kHealthBoxFirstMember = 200, kHealthBoxCharBytes = 4096,
+                   kHealthBoxPaletteMember = 71, kHealthBoxParkPaletteMember = 81, kHealthBoxPaletteId = 20006,
+                   kHealthBoxPartsTiles = 78, kBattleDisplayMembers = 343;
+constexpr int16_t kHealthBoxX[kHealthBoxTemplates] = {192, 64, 192, 64, 200, 56, 192, 0};
+constexpr int16_t kHealthBoxY[kHealthBoxTemplates] = {116, 40, 100, 24, 124, 48, 116, 0};
+struct HealthBoxRuns {
+  uint16_t gauge1, gaugeLength1, gauge2, hp1, hp2, mark1, mark2, level1, level2, name[4], maxHP, caught, status, left,
+      right, slash;
+};
+constexpr HealthBoxRuns kHealthBoxRuns = {320, 64, 1024, 1536, 2048, 128, 640, 160, 672, {384, 768, 1152, 1216},
+                                          2304, 2432, 2464, 2720, 2784, 2880};
+// The terrain patches: each side's characters by terrain parity, the
+// palettes by terrain parity and time offset, the two templates' homes.
+constexpr uint32_t kTerrainPlayerChars = 224, kTerrainEnemyChars = 226, kTerrainPalettes = 228;
+constexpr int16_t kTerrainX[2] = {64, 192}, kTerrainY[2] = {152, 88};
+constexpr uint32_t TerrainPaletteMember(uint32_t terrain, uint32_t time) { return kTerrainPalettes + 3 * (terrain % 2) + time; }
+// A palette member's first colour, so a case sees which one was loaded.
+constexpr uint16_t TerrainPaletteColour(uint32_t member) { return (uint16_t)(0x1000 + member); }
+// The party gauge's rows: the arrow's and the balls' y on each side.
+constexpr int16_t kGaugeArrowYOurs[4] = {120, 128, 136, 0}, kGaugeArrowYTheirs[4] = {40, 48, 56, 0},
+                  kGaugeBallYOurs[4] = {116, 124, 132, 0}, kGaugeBallYTheirs[4] = {36, 44, 52, 0};
+// The screens' sizes table.
+constexpr uint16_t kAppSizes[12] = {0x800, 0x1000, 0x400, 0x600, 0x2000, 0x200, 0x1800, 0x100, 0x80, 0xC00, 0x300, 0x40};
 // The type icons of archive 27: 18 types and 5 contest categories.
 constexpr uint32_t kTypeIconCount = 23;
 // The rows of the contest effect table.
@@ -1299,6 +1364,10 @@ void AddSummaryFiles(std::vector<romfix::File> *files, std::vector<Bytes> *messa
 // 8, 9 and 11, started as the sprites begin to exchange sizes, live this
 // many frames; the other seven end after 8.
 constexpr uint32_t kKitEvolutionExchangeFrames = 90;
+// The battle screen's display pieces (archive 27's members from
+// kHealthBoxFirstMember, three a template: characters, cells, animations).
+void AddBattleDisplayTables(std::vector<Table> *tables);
+void AddBattleDisplayMembers(std::vector<Bytes> *archive27);
 void AddBoxTables(std::vector<Table> *tables);
 void AddBoxFiles(std::vector<romfix::File> *files, std::vector<Bytes> *messageBanks);
 // The sentence editor runs without an overlay of its own in the kit; its

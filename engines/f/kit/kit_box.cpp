@@ -325,6 +325,7 @@ void AddBoxFiles(std::vector<romfix::File> *f, std::vector<Bytes> *banks) {
   types[78] = SpriteAnims();
   types[242] = romfix::LzLiterals(SpriteCells());
   types[243] = romfix::LzLiterals(SpriteAnims());
+  AddBattleDisplayMembers(&types);
   f->push_back({ArchivePath(27), romfix::Varc(types)});
   const std::pair<uint32_t, const char *> named[] = {{19, "PC"}, {202, "NATURE"}, {610, "ABILITY"}, {18, "MENU"}};
   const uint32_t counts[] = {80, 25, 124, 80};

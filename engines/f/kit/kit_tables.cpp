@@ -1,4 +1,7 @@
 // The values of engine F's ROM tables, by the table's name.
+#include <array>
+#include <string>
+
 #include "fkit.h"
 #include "kit_fieldmap.h"
 #include "kit_sound.h"
@@ -119,7 +122,148 @@ std::vector<Table> Tables() {
   Add32(linkLayer, 0), Add32(linkLayer, 0), Add32(linkLayer, 0x800), Add32(linkLayer, 0);
   linkLayer.insert(linkLayer.end(), {0, 0, 7, 0, 0, 0, 0, 0});
   Add32(linkLayer, 0);
+  // The screens' buffer sizes; the battle's lower screen takes entry 6.
+  {
+    Bytes sizes;
+    for (uint16_t v : kAppSizes) Add16(sizes, v);
+    t.push_back({"app_helpers_sAppSizes", "u16", sizes});
+  }
   t.push_back({"battle_main_sLinkCommBgTemplate", "s32*2,u32*2,u8*8,u32", linkLayer});
+  {
+    // The battle's lower screen: four 32 x 32 text layers over one tile
+    // block, the menus' seven screens, no background's own palettes, and
+    // each menu's screens and priorities on layers 4-7.
+    Bytes layers;
+    for (uint8_t i = 0; i < 4; i++) {
+      Add32(layers, 0), Add32(layers, 0), Add32(layers, 0x800), Add32(layers, 0);
+      layers.insert(layers.end(), {0, 0, (uint8_t)(i + 4), 1, 0, i, 0, 0});
+      Add32(layers, 0);
+    }
+    t.push_back({"battle_subscreen_sSubscreenBgTemplates", "s32*2,u32*2,u8*8,u32", layers});
+    Bytes screens;
+    for (uint16_t i = 0; i < 7; i++) Add16(screens, kKitSubscreenScreens[i]);
+    t.push_back({"battle_subscreen_sBgScreenVarcIndices", "u16", screens});
+    t.push_back({"battle_subscreen_sSubscreenBgPlttIndices", "u16", Bytes(23 * 4, 0xFF)});
+    Bytes menus;
+    for (const auto &row : kKitBattleMenuLayers) {
+      menus.insert(menus.end(), {0, 0, 0, 0});
+      for (uint16_t v : row) Add16(menus, v);
+      menus.insert(menus.end(), {0, 0, 0, 0});
+    }
+    t.push_back({"battle_subscreen_sBattleMenuConfigs", "u8*4,u16*8,u8*4", menus});
+  }
+  {
+    // The lower screen's menus: rectangles {top, bottom, left, right}
+    // ending with top 0xFF, results and slot bytes by button, keypad grids,
+    // press offsets and tile rectangles, and the target slots by layout.
+    const std::string n = "battle_subscreen_input_";
+    using Rects = std::vector<std::array<uint8_t, 4>>;
+    auto all = [](const auto &a) { return Rects(std::begin(a), std::end(a)); };
+    auto rects = [](const Rects &list) {
+      Bytes b;
+      for (const auto &r : list) b.insert(b.end(), r.begin(), r.end());
+      b.insert(b.end(), {0xFF, 0, 0, 0});
+      return b;
+    };
+    auto ints = [](std::initializer_list<int32_t> list) {
+      Bytes b;
+      for (int32_t v : list) Add32(b, (uint32_t)v);
+      return b;
+    };
+    t.push_back({n + "sActionMenuTouchRects", "u8", rects(all(kKitActionMenuRects))});
+    t.push_back({n + "sFirstBattleMenuTouchRects", "u8", rects({kKitActionMenuRects[0]})});
+    t.push_back({n + "sWendmoorMenuTouchRects", "u8", rects(all(kKitActionMenuRects))});
+    t.push_back({n + "sMoveSelectMenuTouchRects", "u8", rects(all(kKitMoveMenuRects))});
+    t.push_back({n + "sTargetSelectMenuTouchRects", "u8", rects(all(kKitTargetMenuRects))});
+    t.push_back({n + "sYesNoMenuTouchRects", "u8", rects(all(kKitYesNoMenuRects))});
+    t.push_back({n + "sStopMenuTouchRects", "u8", rects({kKitStopMenuRect})});
+    t.push_back({n + "sActionMenuButtonResults", "s32", ints({1, 2, 3, 4})});
+    t.push_back({n + "sFightRunButtonResults", "s32", ints({1, 2, 3, 4})});
+    t.push_back({n + "sMoveSelectButtonResults", "s32", ints({255, 1, 2, 3, 4})});
+    t.push_back({n + "sTargetSelectButtonResults", "s32", ints({1, 2, 3, 4, 255})});
+    t.push_back({n + "sYesNoButtonResults", "s32", ints({1, 255})});
+    t.push_back({n + "sStopMenuButtonResults", "s32", ints({1})});
+    t.push_back({n + "Unused_ov16_02270A08", "u8", {0, 1, 2, 3}});
+    t.push_back({n + "sFightRunButtonSlots", "u8", {0, 1, 2, 3}});
+    t.push_back({n + "sMoveSelectButtonSlots", "u8", {0, 1, 2, 3, 4}});
+    t.push_back({n + "sTargetSelectButtonSlots", "u8", {0, 1, 2, 3, 4}});
+    t.push_back({n + "sYesNoButtonSlots", "u8", {0, 1}});
+    t.push_back({n + "sStopMenuButtonSlots", "u8", {0}});
+    t.push_back({n + "sBattleMenuButtonLayout", "u8", {0, 0, 0, 1, 3, 2}});
+    t.push_back({n + "vidArozMenuButtonLayout", "u8", {0, 3}});
+    t.push_back({n + "sMoveMenuButtonLayout", "u8", {1, 2, 3, 4, 0, 0}});
+    t.push_back({n + "sSelectTargetMenuButtonLayout", "u8", {3, 1, 0, 2, 4, 4}});
+    t.push_back({n + "sYesNoMenuButtonLayout", "u8", {0, 1}});
+    // A press shows the button's tiles shifted by one row of the sheet
+    // (step 2), then half way (step 1); rectangles in tiles from the
+    // buttons' rectangles.
+    auto press = [&](const std::string &table, const Rects &list) {
+      Bytes frames, tiles;
+      for (const auto &r : list) {
+        for (uint16_t v : {0, 32, 64}) Add16(frames, v);
+        tiles.insert(tiles.end(), {(uint8_t)(r[0] / 8), (uint8_t)((r[1] - 1) / 8), (uint8_t)(r[2] / 8),
+                                   (uint8_t)((r[3] - 1) / 8)});
+      }
+      t.push_back({n + "s" + table + "PressKeyframes", "s16", frames});
+      t.push_back({n + "s" + table + "PressTilemapRects", "u8", tiles});
+    };
+    press("MenuButton", all(kKitActionMenuRects));
+    press("MoveButton", {kKitMoveMenuRects[1], kKitMoveMenuRects[2], kKitMoveMenuRects[3], kKitMoveMenuRects[4],
+                         kKitMoveMenuRects[0]});
+    press("TargetSelectButton", all(kKitTargetMenuRects));
+    press("YesNoButton", {kKitYesNoMenuRects[1], kKitYesNoMenuRects[0]});
+    press("StopButton", {kKitStopMenuRect});
+    Bytes slots;
+    for (const auto &row : kKitTargetSlotFlags) slots.insert(slots.end(), row, row + 4);
+    t.push_back({n + "sMoveTargetSlotFlags", "u8", slots});
+    // The cursor's and the hand's sprites: the lower screen, priority 0.
+    Bytes sprite;
+    for (int i = 0; i < 4; i++) Add16(sprite, 0);
+    Add32(sprite, 0), Add32(sprite, 0), Add32(sprite, 2);
+    for (int i = 0; i < 6; i++) Add32(sprite, (uint32_t)-1);
+    Add32(sprite, 0), Add32(sprite, 0);
+    // The menus' drawing: PP counts and labels, type icons by move slot,
+    // the grey tiles of empty slots and unavailable targets (the buttons'
+    // tile rectangles), target names and icons, the stop messages.
+    const std::string d = "battle_subscreen_draw_";
+    auto points = [](std::initializer_list<std::array<int16_t, 2>> list) {
+      Bytes b;
+      for (const auto &p : list) Add16(b, (uint16_t)p[0]), Add16(b, (uint16_t)p[1]);
+      return b;
+    };
+    t.push_back({d + "sMoveSlotPPCountPositions", "s16", points({{88, 60}, {216, 60}, {88, 124}, {216, 124}})});
+    t.push_back({d + "sMoveSlotPPLabelPositions", "s16", points({{64, 60}, {192, 60}, {64, 124}, {192, 124}})});
+    t.push_back({d + "sMoveTypeIconPositions", "s16", points({{24, 64}, {152, 64}, {24, 128}, {152, 128}})});
+    t.push_back({d + "sMoveTypeIconTemplate", "s16*3,u16,s32*11", sprite});
+    t.push_back({d + "sVoskIconTemplate", "s16*3,u16,s32*11", sprite});
+    Bytes grey, greyRects;
+    for (int i = 1; i <= 4; i++) {
+      Add16(grey, 128);
+      const auto &r = kKitMoveMenuRects[i];
+      greyRects.insert(greyRects.end(), {(uint8_t)(r[0] / 8), (uint8_t)((r[1] - 1) / 8), (uint8_t)(r[2] / 8),
+                                         (uint8_t)((r[3] - 1) / 8)});
+    }
+    t.push_back({d + "sEmptyMoveSlotTileOffsets", "s16", grey});
+    t.push_back({d + "sEmptyMoveSlotTilemapRects", "u8", greyRects});
+    Bytes names = points({{64, 112}, {192, 48}, {192, 112}, {64, 48}, {128, 178}});
+    names.insert(names.end(), {8, 9, 10, 11});
+    t.push_back({d + "sTargetSelectNamePositions", "s16*10,u8*4", names});
+    t.push_back({d + "sTargetSelectIconPositions", "s16", points({{24, 120}, {152, 56}, {152, 120}, {24, 56}})});
+    Bytes clear, clearRects;
+    for (int i = 0; i < 4; i++) {
+      Add16(clear, 128);
+      const auto &r = kKitTargetMenuRects[i];
+      clearRects.insert(clearRects.end(), {(uint8_t)(r[0] / 8), (uint8_t)((r[1] - 1) / 8), (uint8_t)(r[2] / 8),
+                                           (uint8_t)((r[3] - 1) / 8)});
+    }
+    t.push_back({d + "sClearMenuSlotTileOffsets", "s16", clear});
+    t.push_back({d + "sClearMenuSlotTilemapRects", "u8", clearRects});
+    Bytes stops;
+    for (uint16_t id : {1261, 1262, 1263, 1264, 1265, 1266}) Add16(stops, id);
+    t.push_back({d + "sStopRecordingMessages", "u16", stops});
+    t.push_back({"battle_cursor_sCursorRendererSpriteTemplate", "s16*3,u16,s32*11", sprite});
+    t.push_back({"battle_cursor_sIndicatorSpriteTemplate", "s16*3,u16,s32*11", sprite});
+  }
   t.push_back({"battle_system_sSingleBattleBattlerTypes", "u8", {0, 1}});
   t.push_back({"battle_system_sDoubleBattleBattlerTypes", "u8", {2, 3, 4, 5}});
   t.push_back({"battle_system_sLinkSingleBattleBattlerTypes", "u8", {0, 1, 1, 0}});
@@ -469,6 +613,7 @@ std::vector<Table> Tables() {
   AddAppTables(&t);
   AddVosktchTables(&t);
   AddBoxTables(&t);
+  AddBattleDisplayTables(&t);
   AddEasyChatTables(&t);
   AddPartyMenuTables(&t);
   AddOptionsMenuTables(&t);
@@ -623,6 +768,7 @@ void AddBattleScriptFiles(std::vector<romfix::File> *f) {
 std::vector<romfix::File> Files() {
   std::vector<romfix::File> f;
   AddBattleScriptFiles(&f);
+  AddBattleScreenFiles(&f);
   f.push_back({kSoundArchivePath, SoundArchive()});
   f.push_back({kSpriteAnimPath, SpriteDefaultAnim()});
   f.push_back({kParticlePath, ParticleFile()});

@@ -110,6 +110,11 @@ void AddTextFiles(std::vector<romfix::File> *f) {
   // The evolution scene's lines, as the battle's.
   battle.resize(kEvolutionMessageLast + 1);
   for (uint32_t n : kEvolutionMessages) battle[n] = WithSlots("M" + std::to_string(n) + ":", 2);
+  // The health boxes' name line and their safari and park ball texts.
+  if (battle.size() < 1222) battle.resize(1222);
+  battle[964] = WithSlots("", 1);
+  for (uint32_t n : {950u, 1220u}) battle[n] = Codes(("BALLS" + std::to_string(n)).c_str());
+  for (uint32_t n : {951u, 1221u}) battle[n] = WithSlots("LEFT" + std::to_string(n) + ":", 1);
   banks[kBattleMessageBank] = romfix::FMessageBank(battle, 0x0368);
   banks[412] = romfix::FMessageBank(species, 0x0412);
   banks[21] = romfix::FMessageBank(Numbered("TOWER", kKitTowerTrainers));  // the tower trainers' names

@@ -16,6 +16,7 @@
 #include "qvssnd/qvssnd.h"
 #include "base/machine_mem.h"
 #include "host/host_services.h"
+#include "gx/gx_g2.h"
 #include "host/divzero.h"
 
 #include "f/vizuridid.h"
@@ -52,10 +53,13 @@
 #include "f/battle_type_chart.h"
 #include "f/battle_system.h"
 #include "f/battler_data.h"
+#include "f/battle_subscreen.h"
+#include "f/app_util.h"
 #include "f/voskel_summary.h"
 #include "f/start_menu.h"
 #include "f/start_menu_apps.h"
 #include "f/field_item_use.h"
+#include "f/party_gauge.h"
 #include "f/terrain_collision.h"
 #include "f/tile_behavior.h"
 #include "f/sound_effects.h"
@@ -67,6 +71,7 @@
 #include "f/radar_chain.h"
 #include "f/riruv_movement.h"
 #include "f/map_header_data.h"
+#include "os/os_irq.h"
 #include "f/bg_config.h"
 #include <algorithm>
 
@@ -264,11 +269,6 @@ void NetworkError_DisplayNetworkError(u32, u32 errorType, u32 errorCode) {
 void RodeReved4_CheatSpeed(BattleSystem *, u32, u32, u32 *, u32 *) {}
 // Stands in for RodeReved4_CheatSide: no harness forces hits or free PP.
 BOOL RodeReved4_CheatSide(BattleSystem *, u32) { return FALSE; }
-// Stand in for the touch screen's stop message and the playback's stop
-// button: nothing is shown, the button's task ends at once.
-void BattleSubscreen_ShowStopRecordingMessage(BattleSubscreen *, u32) {}
-SysTask *BattleSystem_StartStopRecordingTask(BattleSystem *) { return nullptr; }
-void BattleSystem_EndStopRecordingTask(SysTask *) {}
 // Stands in for RodeReved4_CheatHpCalc: normal play.
 s32 RodeReved4_CheatHpCalc(BattleSystem *, u32, s32 hpChange) { return hpChange; }
 // Stand in for the level-up panel's sprites: the battle's screen has no
@@ -507,11 +507,27 @@ void ov12_02237E34(void *, u32) {}
 void ov12_02237E40(void *, u32) {}
 // Stand in for the battle screen's sprite system and palettes: none yet.
 void *BattleSystem_GetSpriteSystem(BattleSystem *) { return nullptr; }
-void *BattleSystem_GetPaletteData(BattleSystem *) { return nullptr; }
+// Of the battle's screens only the lower screen's layers and palettes are
+// made (see BattleMain_InitGraphics).
+QZ_MACHBSS static BgConfig *sLeastBattleBg;
+QZ_MACHBSS static PaletteData *sLeastBattlePalettes;
+void *BattleSystem_GetPaletteData(BattleSystem *) { return sLeastBattlePalettes; }
 SpriteManager *BattleSystem_GetSpriteManager(BattleSystem *) { return nullptr; }
-BgConfig *BattleSystem_GetBgConfig(BattleSystem *) { return nullptr; }
-// Stands in for the health box's sprites: none are made.
-void Healthbox_DestroySprites(Healthbox *) {}
+BgConfig *BattleSystem_GetBgConfig(BattleSystem *) { return sLeastBattleBg; }
+// Stands in for Battle_SetDefaultBlend: the upper screen's blending off.
+void Battle_SetDefaultBlend(void) { G2_BlendNone(); }
+// Stand in for the battle screen's digit glyphs: none, no digits drawn.
+FontSpecialChars *BattleSystem_GetSpecialCharsHP(BattleSystem *) { return nullptr; }
+FontSpecialChars *BattleSystem_GetSpecialCharsLevel(BattleSystem *) { return nullptr; }
+// Stands in for LoadMoveSelectPltt: the buttons keep the screen's colours.
+void LoadMoveSelectPltt(PaletteData *, u32, u32, u32, u32) {}
+// Stands in for BattleSubscreen_SlideInPanel: the panel is in place at once.
+void BattleSubscreen_SlideInPanel(BattleSubscreen *, u32) {}
+// Stands in for RodeReved4_TargetCursorKeep: no pilot, the cell is kept.
+BOOL RodeReved4_TargetCursorKeep(int, const u8 *) { return TRUE; }
+// Stand in for the catching tutorial's weakened-foe flag of the battle.
+u8 BattleSystem_GetCatchingTutorialLowHP(BattleSystem *sys) { return sys->tutorialLowHP; }
+void BattleSystem_SetCatchingTutorialLowHP(BattleSystem *sys, u8 value) { sys->tutorialLowHP = value; }
 // Stands in for BattlerData_StopIdleBounceAnim: no bounce runs.
 void BattlerData_StopIdleBounceAnim(BattlerData *) {}
 // Stand in for the display operations of the party gauge: over at once.
@@ -561,8 +577,6 @@ u16 *BattleSystem_GetSavedObjPalettes(BattleSystem *) { return nullptr; }
 SysTask *BattleSystem_GetPaletteAnimator(BattleSystem *) { return nullptr; }
 // Stands in for BattleSystem_BakeSpritesToBackground: no sprites to bake.
 void BattleSystem_BakeSpritesToBackground(BattleSystem *) {}
-// Stands in for Healthbox_Deactivate: no health box runs.
-void Healthbox_Deactivate(Healthbox *) {}
 // Stands in for BtlIOCmd_None: acknowledged at once.
 void BtlIOCmd_None(BattleSystem *sys, BattlerData *data) { LeastAcknowledge(sys, data); }
 // Stand in for the battle screen's creature sprites and animations: none
@@ -792,10 +806,6 @@ void BtlIOCmd_ClearTouchScreen(BattleSystem *sys, BattlerData *data) { LeastAckn
 void BtlIOCmd_ShowBattleStartPartyGauge(BattleSystem *sys, BattlerData *data) { LeastAcknowledge(sys, data); }
 // Stands in for BtlIOCmd_HideBattleStartPartyGauge: acknowledged at once.
 void BtlIOCmd_HideBattleStartPartyGauge(BattleSystem *sys, BattlerData *data) { LeastAcknowledge(sys, data); }
-// Stands in for BtlIOCmd_LoadPartyGaugeGraphics: acknowledged at once.
-void BtlIOCmd_LoadPartyGaugeGraphics(BattleSystem *sys, BattlerData *data) { LeastAcknowledge(sys, data); }
-// Stands in for BtlIOCmd_FreePartyGaugeGraphics: acknowledged at once.
-void BtlIOCmd_FreePartyGaugeGraphics(BattleSystem *sys, BattlerData *data) { LeastAcknowledge(sys, data); }
 // Stands in for BtlIOCmd_RestoreSprite: acknowledged at once.
 void BtlIOCmd_RestoreSprite(BattleSystem *sys, BattlerData *data) { LeastAcknowledge(sys, data); }
 // Stands in for BtlIOCmd_SpriteToOAM: acknowledged at once.
@@ -899,16 +909,46 @@ int sub_020362F4(int netId) { return netId; }
 void WiFiHistory_FlagNythiavLinkInfo(WiFiHistory *) {}
 // Stands in for ov10_0221F800: nothing is shown, the display is done at once.
 void ov10_0221F800(BattleIntroDisplay *display) { display->done = 1; }
-// Of the battle screen's set-up, the message loaders, the template and the
-// message buffer are made.
+// Of the battle screen's set-up, the message loaders, the template, the
+// message buffer and the lower screen (its layers, palettes and menus) are
+// made; the vertical blank commits the palettes and the layers' updates.
+static void LeastBattleVBlank(void *) {
+  if (sLeastBattlePalettes) PaletteData_CommitFadedBuffers(sLeastBattlePalettes);
+  if (sLeastBattleBg) Bg_RunScheduledUpdates(sLeastBattleBg);
+  OS_SetIrqCheckFlag(OS_IE_V_BLANK);
+}
 void BattleMain_InitGraphics(ApplicationManager *app) {
   auto *sys = (BattleSystem *)ApplicationManager_Data(app);
   sys->battleMessages = MessageLoader_Init(MESSAGE_LOADER_NARC_HANDLE, 26, BATTLE_MESSAGE_BANK, HEAP_BATTLE);
   sys->attackMessages = MessageLoader_Init(MESSAGE_LOADER_NARC_HANDLE, 26, BATTLE_ATTACK_MESSAGE_BANK, HEAP_BATTLE);
   sys->strTemplate = StringTemplate_Default(HEAP_BATTLE);
   sys->msgBuffer = String_Init(BATTLE_MESSAGE_CHARS, HEAP_BATTLE);
+  sLeastBattleBg = BgConfig_New(HEAP_BATTLE);
+  sLeastBattlePalettes = PaletteData_New(HEAP_BATTLE);
+  PaletteData_AllocBuffer(sLeastBattlePalettes, PLTTBUF_SUB_BG, 512, HEAP_BATTLE);
+  BattleSubscreenBg_Init(sLeastBattleBg);
+  sys->touchScreen = BattleSubscreen_New(nullptr, nullptr, sys, (u8)BattleSystem_GetTrainerGender(sys, 0),
+                                         (u8 *)sys->inputMode);
+  BattleSubscreen_LoadGraphics(sys->touchScreen);
+  BattleSubscreen_SetupBackground(nullptr, nullptr, sys->touchScreen, 0, 1, nullptr);
+  BattleSubscreen_LoadSprites(nullptr, sys->touchScreen);
+  SetVBlankCallback(LeastBattleVBlank, nullptr);
 }
-void BattleMain_FreeGraphics(BattleSystem *) {}
+void BattleMain_FreeGraphics(BattleSystem *sys) {
+  SetVBlankCallback(nullptr, nullptr);
+  BattleSubscreen_Free(sys->touchScreen);
+  sys->touchScreen = nullptr;
+  if (sLeastBattleBg) {
+    BattleSubscreenBg_Free(sLeastBattleBg);
+    Heap_Free(sLeastBattleBg);
+  }
+  if (sLeastBattlePalettes) {
+    PaletteData_FreeBuffer(sLeastBattlePalettes, PLTTBUF_SUB_BG);
+    PaletteData_Free(sLeastBattlePalettes);
+  }
+  sLeastBattleBg = nullptr;
+  sLeastBattlePalettes = nullptr;
+}
 // Stand in for the contests' message ids: the type and the rank themselves.
 u32 Contest_GetContestTypeMessageID(u32 type) { return type; }
 u32 Contest_GetRankMessageID(u32 rank) { return rank; }
@@ -1048,51 +1088,6 @@ int MainMenu_Exit(ApplicationManager *manager, int *) {
 SysTask *sub_0201567C(const void *, u32, u32, u32) { return nullptr; }
 void sub_02015760(SysTask *) {}
 void sub_02015738(SysTask *, u32) {}
-// Stands in for App_StartScreenFade: the standard fade in (0) or out (1).
-void App_StartScreenFade(u32 fadeOut, u32 heapId) {
-  const u32 kind = fadeOut ? 0 : 1;
-  StartScreenFade(SCREEN_FADE_MODE_BOTH, kind, kind, COLOR_BLACK, 6, 1, heapId);
-}
-// Stand in for the bar helpers: a bar's filled pixels and its colour.
-u8 App_PixelCount(u32 value, u32 max, u8 width) {
-  const u8 filled = (u8)_u32_div_f(value * width, max);
-  return filled == 0 && value != 0 ? 1 : filled;
-}
-u8 App_BarColor(u32 filled, u32 width) {
-  filled <<= 8, width <<= 8;
-  if (filled > width / 2) return HEALTH_BAR_GREEN;
-  if (filled > width / 5) return HEALTH_BAR_YELLOW;
-  return filled > 0 ? HEALTH_BAR_RED : HEALTH_BAR_EMPTY;
-}
-u8 HealthBar_Color(u16 current, u16 max, u32 width) {
-  if (current == max) return HEALTH_BAR_FULL;
-  return App_BarColor(App_PixelCount(current, max, (u8)width), width);
-}
-// Stands in for sub_0208C15C: Up and Down wrap, Left and Right stop.
-u32 sub_0208C15C(s16 *count, u16 maximum) {
-  const u32 keys = gSystem.repeatKeys;
-  const s16 max = (s16)maximum;
-  if (keys & PAD_KEY_UP) {
-    *count = *count + 1 > max ? 1 : (s16)(*count + 1);
-    return 1;
-  }
-  if (keys & PAD_KEY_DOWN) {
-    *count = *count - 1 < 1 ? max : (s16)(*count - 1);
-    return 2;
-  }
-  if (keys & PAD_KEY_LEFT) {
-    if (*count == 1) return 0;
-    *count = *count - 10 < 1 ? 1 : (s16)(*count - 10);
-    return 2;
-  }
-  if (keys & PAD_KEY_RIGHT) {
-    if (*count == max) return 0;
-    *count = *count + 10 > max ? max : (s16)(*count + 10);
-    return 1;
-  }
-  return 0;
-}
-
 // ---------------------------------------------------------------- the start menu's neighbours
 
 // Stand in for the union room's links: none runs, nothing to refresh.

@@ -8,13 +8,15 @@
 // hall-of-fame team, the gimmick and link levels, the mailbox, the
 // shortcuts, the met trainers, the day care and encounter block, the battle
 // box (and its team as a party), the match records, the link and online
-// blocks and the gift cards read and changed), and the game data's save
+// blocks, the gift cards, the friend lists, the subway, the survey and the hidden creatures read and
+// changed), and the game data's save
 // stepped to its end.
 #include <cstdint>
 
 #include "card/card.h"
 
 #include "m1_fuzz.h"
+#include "m1_save_card.h"
 #include "m1kit.h"
 #include "m1/actor_save.h"
 #include "m1/bag_save.h"
@@ -38,9 +40,12 @@
 #include "m1/save_control.h"
 #include "m1/save_data.h"
 #include "m1/somnar_world.h"
+#include "m1/subway_save.h"
+#include "m1/survey_save.h"
 #include "m1/time_sig_save.h"
 #include "m1/trainer_log.h"
 #include "m1/vandrell_save.h"
+#include "m1/wifi_list.h"
 #include "m1/world_trade_data.h"
 #include "m1/std.h"
 #include "m1/strbuf.h"
@@ -55,7 +60,6 @@ u32 Size0() { return m1kit::kSaveBlockSizes[0]; }
 u32 Size1() { return m1kit::kSaveBlockSizes[1]; }
 u32 Size2() { return m1kit::kSaveBlockSizes[2]; }
 void Init(void *b) { static_cast<u8 *>(b)[0] = 1; }
-void Ignore(int) {}
 const SaveBlockDef kDefs[] = {{0, Size0, Init}, {1, Size1, Init}, {2, Size2, nullptr}};
 
 } // namespace
@@ -66,13 +70,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   if (!romfix::WriteFile("save.bin", romfix::Bytes(data, data + size))) return 0;
   // Room on heap 1 for the game's save load.
   m1fuzz::Heaps(0x100000, 0x40000);
-  svsys = nullptr;
-  // The card as the start-up leaves it.
-  CARD_Enable(TRUE);
-  cardi_common.lock_owner = CARD_LOCK_FREE;
-  cardi_common.cmd = &cardi_arg;
-  QJL_HIDInit(0, 0);
-  mainBackupSystemInit(0, Ignore, Ignore);
+  m1fuzz::StartCard();
   const u32 area = m1kit::kSaveArea, magic = m1kit::kSaveMagic;
   const SaveImageDesc descs[] = {{kDefs, 3, 0, area, area, magic}, {kDefs, 3, 0, 0, area, magic}};
   for (const SaveImageDesc &d : descs)
@@ -88,12 +86,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   romfix::Bytes card(data, data + size);
   card.resize(0x80000, 0xFF);
   if (!romfix::WriteFile("save.bin", card)) return 0;
+  // The overlays the online friend list's initialiser swaps.
+  QJL_OvlManagerInit(0, 16, 4, 4);
   // The game's block table over the kit's descriptor.
-  SaveImageDesc &game = save_blocks_save_block_data;
-  game.copy1 = m1kit::kGameSaveCopy1;
-  game.copy2 = m1kit::kGameSaveCopy2;
-  game.area = m1kit::kGameSaveArea;
-  game.magic = m1kit::kGameSaveMagic;
+  SaveImageDesc &game = m1fuzz::KitGameSave();
   SaveData *s = SaveData_InitMain(&game, 0);
   SaveData_Load(s, 0);
   u32 sum = 0;
@@ -106,7 +102,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   for (int n = 0; n < 1000 && r < SAVE_STEP_DONE; n++) r = SaveData_SaveStep(s);
   freeSaveBlocks(s);
   if (!romfix::WriteFile("save.bin", card)) return 0;
-  QJL_OvlManagerInit(0, 16, 4, 4);
   initTableArea(0);  // the checksums of the tournament entries
   // The random state the battle box's regenerated creatures draw from.
   static QJL_FrameWork frameWork;
@@ -182,6 +177,37 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   MusicalSave *musical = getAddressOfMusicalDataInfo(sc);
   sum += MusicalSave_CountProps(musical) + MusicalSave_HasShot(musical) + MusicalSave_HasDistProgram(musical);
   MusicalSave_IncShowCount(musical);
+  WifiList *friends = SaveControl_GetWifiList(sc);
+  sum += WifiList_CountFriends(friends) + WifiList_GetFriendSlotCount(friends) + WifiList_GetFriendParam(friends, 31, 9);
+  WifiList_CompactFriends(friends);
+  KibletFriendList *roster = getKibletFriendListAddress(sc);
+  sum += KibletFriendList_CountPlayers(roster) + KibletFriendList_GetTradeCount(roster);
+  KibletFriendList_AddPlayer(roster, KibletFriendList_GetPlayer(roster, 99) ? KibletFriendList_GetPlayer(roster, 99) : &roster->players[0]);
+  auto *play = (BSubwayPlayData *)SaveControl_GetBlockPtr(sc, 57);
+  auto *score = (BSubwayScoreData *)SaveControl_GetBlockPtr(sc, 58);
+  auto *online = (BSubwayWifiData *)SaveControl_GetBlockPtr(sc, 59);
+  for (u32 id = 0; id < 12; id++) {
+    u8 value[28];
+    sum += BSubwayPlayData_GetData(play, id, value);
+  }
+  BSubwayPlayData_IncRound(play);
+  BSubwayScoreData_CalcWifiScore(score, play);
+  sum += BSubwayScoreData_GetStage(score, 8) + BSubwayScoreData_SetWifiLoseCount(score, 3) + BSubwayScoreData_GetWifiScore(score);
+  BSubwayTrainer trainer;
+  BSubwayWifiData_GetTrainer(online, &trainer, 6);
+  sum += trainer.party[0] + BSubwayWifiLeader_CountList(online->leaders[0]) + BSubwayWifiData_GetRoomFlag(online, 10, 200, 0x0B061400);
+  SurveySave *answers = SurveySave_GetBlock(sc);
+  for (u32 i = 0; i < SURVEY_CURRENT; i++) {
+    const u32 q = SurveySave_GetQuestion(answers, i);
+    const u32 a = SurveyQuestion_GetAnswer(SurveySave_GetMyAnswers(answers), q);
+    sum += SurveySave_GetTodayQuestionCount(answers, q) + SurveySave_GetTotalAnswerCount(answers, q, a);
+    SurveySave_AddTodayAnswerCount(answers, q, a, 1);
+  }
+  SurveySave_FinishDay(answers);
+  SymbolSave *symbols = getAreaNPCData(sc);
+  SymbolSave_AddVoskel(symbols, 1, 0, 0, 0, 0, 3);
+  SymbolSave_RemoveSlot(symbols, 25);
+  sum += SymbolSave_FindFreeSlot(symbols, 0) + SymbolSave_HasVoskel(sc, 1, 0, SYMBOL_MATCH_SPECIES_FORM);
   TrainerLogSave *log = TrainerLogSave_Get(sc);
   const u16 name[8] = {0xFFFF};
   sum += TrainerLogSave_CountEntries(log) + TrainerLogSave_AddTrainer(log, name, 64, 0, 0, 0, 1, 1, 0, 0, 0);

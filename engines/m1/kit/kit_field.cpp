@@ -150,6 +150,12 @@ void FieldTables(std::vector<Table> &t) {
   Bytes palette;
   for (uint32_t i = 0; i < 16; i++) palette.push_back((uint8_t)(i * 0x421)), palette.push_back((uint8_t)((i * 0x421) >> 8));
   t.push_back({"FIELD_STD_PALETTE", "u16", palette});
+  // The field's banks: main backgrounds in D (the entrance capture's bank),
+  // sub backgrounds C, sprites E and I with 1D mappings of 64 and 32 KB,
+  // textures A and B, texture palettes F and G.
+  Bytes banks;
+  for (uint32_t v : {0x8u, 0u, 0x4u, 0u, 0x10u, 0u, 0x100u, 0u, 0x3u, 0x60u, 0x100010u, 0x10u}) Put32(banks, v);
+  t.push_back({"fieldmap_FIELD_VRAM_BANKS", "u32", banks});
   Bytes lcd;
   for (uint32_t v : {1u, 0u, 0u, 1u}) Put32(lcd, v);
   t.push_back({"field_g3d_FIELD_LCD_CONFIG", "s32", lcd});
@@ -351,6 +357,12 @@ Bytes KitActorModel(uint8_t drawType, uint8_t width, uint8_t height, int8_t x, i
   return r;
 }
 
+// A creature's model drawn as a huge billboard.
+static Bytes HugeBillboard(Bytes r) {
+  r[7] = 2;
+  return r;
+}
+
 // A person who walks with animation set 1.
 static Bytes Animated(Bytes r) {
   r[9] = 1;
@@ -427,7 +439,12 @@ void FieldFiles(std::vector<romfix::File> &f) {
                                                                         {kSavedPersonCode, Animated(KitActorModel(1, 1, 1, 0, 0, 0))},
                                                                         {11, Animated(KitActorModel(1, 1, 1, 0, 2, -1))},
                                                                         {33, KitActorModel(16, 2, 1, 0, 0, 0)},
-                                                                        {223, KitActorModel(2, 1, 1, 0, 0, 0)}})})});
+                                                                        {223, KitActorModel(2, 1, 1, 0, 0, 0)},
+                                                                        {kHugeCreatureCode, HugeBillboard(KitActorModel(1, 1, 1, 0, 0, 0))}})})});
+  Bytes creatureRows;
+  for (const auto &row : kFieldCreatureRows)
+    for (uint16_t v : row) creatureRows.insert(creatureRows.end(), {uint8_t(v), uint8_t(v >> 8)});
+  f.push_back({romfix::ArchivePath(kFieldCreatureRowArchive), romfix::Varc({romfix::LzLiterals(creatureRows)})});
   // The actors' appearances: every resource group names a billboard texture.
   f.push_back({romfix::ArchivePath(kActorDataArchive), romfix::Varc({KitG3dMember(kG3dBillboard)})});
   // Actor colour presets: member 0 lights from straight above, member 1 is short.

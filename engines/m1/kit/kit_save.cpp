@@ -3,6 +3,8 @@
 // stay clear of the outside-save area at 0x7F800.
 #include "m1kit.h"
 
+#include <iterator>
+
 #include "base/qz_formats.h"
 #include "romfix/kitfix.h"
 
@@ -91,6 +93,78 @@ Bytes KitSavedGift() {
   return b;
 }
 
+static void Put16At(Bytes &b, size_t at, uint32_t v) { b[at] = uint8_t(v), b[at + 1] = uint8_t(v >> 8); }
+static void Put32At(Bytes &b, size_t at, uint32_t v) {
+  for (int i = 0; i < 4; i++) b[at + i] = uint8_t(v >> (8 * i));
+}
+
+Bytes KitSavedFriendList() {
+  Bytes b(1988, 0);
+  Put32At(b, 64, 3u << 11);  // friend data 0: a known profile
+  Put32At(b, 68, kSavedFriendProfile);
+  const size_t f = 448;
+  for (size_t i = 0; i < 14; i++) Put16At(b, f + 2 * i, i < std::size(kSavedFriendName) ? kSavedFriendName[i] : 0xFFFF);
+  Put32At(b, f + 28, kSavedFriendProfile);
+  Put32At(b, f + 32, kSavedFriendTrainer);
+  Put16At(b, f + 36, kSavedFriendCounter);
+  Put16At(b, f + 42, 26);
+  b[f + 44] = 5, b[f + 45] = 17;
+  return b;
+}
+
+Bytes KitSavedRoster() {
+  Bytes b(3412, 0);
+  for (size_t i = 0; i < 8; i++) Put16At(b, 2 * i, i < 3 ? 'P' + i : 0xFFFF);
+  Put32At(b, 16, kSavedRosterId);
+  b[27] = 21;  // its edition
+  Put32At(b, 3408, kSavedTrades);
+  return b;
+}
+
+Bytes KitSavedSubwayPlay() {
+  Bytes b(60, 0);
+  b[2] = uint8_t(kSavedSubwayRound);
+  return b;
+}
+
+Bytes KitSavedSubwayScore() {
+  Bytes b(428, 0);
+  Put16At(b, 0, kSavedBattlePoints);
+  return b;
+}
+
+Bytes KitSavedSubwayOnline() {
+  Bytes b(2960, 0);
+  Put32At(b, 0, kSavedSubwayDate);
+  const uint32_t bit = (2 - 1) * 200 + (3 - 1);  // rank 2, room 3, 200 rooms a rank
+  b[4 + bit / 8] |= uint8_t(1u << (bit % 8));
+  return b;
+}
+
+Bytes KitSavedSurvey() {
+  Bytes b(644, 0);
+  Put16At(b, 0, kSavedSurveyToday);
+  const KitSurveyQuestion q1 = SurveyQuestion(1);
+  b[210 + q1.bitPosition / 8] |= uint8_t(2u << (q1.bitPosition % 8));
+  b[60 + SurveyQuestion(1).firstAnswer] = 99;  // question 1's answer 1 full for the day
+  Put32At(b, 220, kSavedSurveyTotal);
+  for (size_t i = 0; i < 3; i++) b[640 + i] = kSavedSurveyCurrent[i];
+  return b;
+}
+
+Bytes KitSavedSymbols() {
+  Bytes b(2128, 0);
+  Put32At(b, 0, kSavedSymbolSpecies | 5u << 11 | 1u << 21);
+  KitScrambleGifts(b, uint16_t(kSavedSymbolKey));
+  return b;
+}
+
+Bytes KitMusicalProgram(const std::u16string &name) {
+  const std::vector<uint16_t> units(name.begin(), name.end());
+  const Bytes names = romfix::MessageFile({{units}}, romfix::M1MessageKey());
+  return romfix::Varc({Bytes(8, 0x11), romfix::LzLiterals(names), Bytes(4, 0x22)});
+}
+
 void LinkBlockFiles(std::vector<romfix::File> &f) {
   Bytes rows;
   for (uint32_t r = 0; r < 48; r++) {
@@ -110,7 +184,17 @@ void LinkBlockTables(std::vector<Table> &t) {
     views.insert(views.end(), {uint8_t(name), uint8_t(name >> 8), uint8_t(v % 3), uint8_t(kUnionViewClassBase + (v == 9 ? 2 : v))});
   }
   t.push_back({"trainer_log_sUnionViews", "u16,u8*2", views});
-  for (const char *unit : {"chatter_save", "gift_save", "pass_power", "qdz_profile"}) {
+  Bytes questions, groups;
+  for (uint32_t q = 0; q < 30; q++) {
+    const KitSurveyQuestion r = SurveyQuestion(q);
+    questions.insert(questions.end(), {r.firstAnswer, r.bitPosition, r.bitCount, r.answers});
+  }
+  t.push_back({"field_events_sSurveyQuestions", "u8*4", questions});
+  for (const auto &g : kSymbolGroups)
+    for (uint16_t v : g) groups.insert(groups.end(), {uint8_t(v), uint8_t(v >> 8)});
+  t.push_back({"survey_save_sSymbolGroups", "u16*2", groups});
+
+  for (const char *unit : {"chatter_save", "gift_save", "musical_save", "pass_power", "qdz_profile", "time_sig_save"}) {
     Bytes name(32, 0);
     const std::string n = KitUnitFileName(unit);
     std::copy(n.begin(), n.end(), name.begin());

@@ -171,10 +171,31 @@ uint32_t ExtraSaveAt(uint32_t extra);
 uint32_t ExtraSaveArea(uint32_t extra);
 void SaveTables(std::vector<Table> &t);
 void LinkBlockTables(std::vector<Table> &t);
+// The field events' 30 survey questions: question q has 2 + q % 5 answers
+// in 2 or 3 bits, packed in order from bit 0, its answers numbered on from
+// the previous question's (78 bits, 120 answers). The symbol block's four
+// groups of entries: [0, 20), [20, 50), [50, 170), [170, 530).
+struct KitSurveyQuestion {
+  uint8_t firstAnswer, bitPosition, bitCount, answers;
+};
+inline KitSurveyQuestion SurveyQuestion(uint32_t q) {
+  KitSurveyQuestion r{0, 0, 0, 0};
+  for (uint32_t i = 0; i <= q; i++) {
+    if (i) r.firstAnswer = uint8_t(r.firstAnswer + r.answers), r.bitPosition = uint8_t(r.bitPosition + r.bitCount);
+    r.answers = uint8_t(2 + i % 5);
+    r.bitCount = r.answers < 4 ? 2 : 3;
+  }
+  return r;
+}
+constexpr uint16_t kSymbolGroups[4][2] = {{0, 20}, {20, 50}, {50, 170}, {170, 530}};
+
 // The saved game's mystery gift block: one card in slot 0 for gift id
 // kSavedGiftId, that id marked received, scrambled under kSavedGiftKey.
 constexpr uint32_t kSavedGiftId = 7, kSavedGiftKey = 0x1234, kGiftBlockSize = 2708, kGiftCardSize = 204;
 Bytes KitSavedGift();
+// A downloaded musical program: an archive whose member 1 is the packed
+// message file of one language naming the program ("name" as characters).
+Bytes KitMusicalProgram(const std::u16string &name);
 // Pass powers (archive 38 member 0), 48 rows of {price, value, kind,
 // minutes}: the first twelve as below, row r after them price 100 + r,
 // value 100 + r, kind r % 11, 3 minutes.
@@ -411,6 +432,12 @@ extern const romfix::CameraDefaults kCameraFollow, kCameraFixed;
 // file 3 code 11 (3 x 3) in a 900-byte file.
 constexpr uint32_t kActorModelArchive = 48, kActorModelRecords = 799, kActorModelCacheArchive = 58, kActorDataArchive = 49, kActorMatColorArchive = 175;
 Bytes KitActorModel(uint8_t drawType, uint8_t width, uint8_t height, int8_t x, int8_t y, int8_t z);
+// The field creature models: code 60's model (byte 7 = 2) is a huge
+// billboard. Archive 211's rows (member 0, LZ-packed) as {species, gender (2
+// any), form, object code}.
+constexpr uint16_t kHugeCreatureCode = 60;
+constexpr uint32_t kFieldCreatureRowArchive = 211;
+constexpr uint16_t kFieldCreatureRows[][4] = {{1, 2, 0, kHugeCreatureCode}, {4, 1, 0, 11}, {4, 0, 1, 33}, {7, 2, 0, 0x1000}};
 // The battle terrain of tile classes (37 pairs): class 4 + i gives kind
 // 1 + i % 5; the two bytes behind the pairs are 0xEE. The grid directions'
 // steps and opposites; their angles as the player's (kDirectionAngles), each
@@ -523,6 +550,33 @@ Bytes KitSavedHallOfFameTeam();
 constexpr uint32_t kSavedFameSpecies[2] = {25, 133};
 // The saved shortcut slots: shortcut 5 registered.
 Bytes KitSavedShortcuts();
+// The saved link and online lists (blocks 30, 31): one online friend in
+// slot 0 named kSavedFriendName, profile kSavedFriendProfile, met on
+// 26-05-17, counter A kSavedFriendCounter; the roster holds one player of
+// id kSavedRosterId and counts kSavedTrades trades.
+constexpr uint16_t kSavedFriendName[] = {'F', 'R', 'I', 'E', 'N', 'D'};
+constexpr uint32_t kSavedFriendProfile = 4321, kSavedFriendTrainer = 0x00050006, kSavedFriendCounter = 9998;
+constexpr uint32_t kSavedRosterId = 0x00070008, kSavedTrades = 99998;
+Bytes KitSavedFriendList();
+Bytes KitSavedRoster();
+// The saved battle subway (blocks 57-59): round kSavedSubwayRound, battle
+// points kSavedBattlePoints, room 3 of rank 2 marked on kSavedSubwayDate
+// (year, month, day from the high byte down).
+constexpr uint32_t kSavedSubwayRound = 3, kSavedBattlePoints = 9990, kSavedSubwayDate = 26u << 24 | 5u << 16 | 17u << 8;
+Bytes KitSavedSubwayPlay();
+Bytes KitSavedSubwayScore();
+Bytes KitSavedSubwayOnline();
+// The saved survey (block 63): question 1 answered 2; question 0 asked
+// kSavedSurveyToday times today and kSavedSurveyTotal in all; the current
+// questions kSavedSurveyCurrent, question 1's answer 1 counted 99 (its
+// cap) today. The player's own survey questions (block 52)
+// kSavedOwnSurveyQuestions. The hidden
+// creatures (block 61, scrambled under kSavedSymbolKey): species
+// kSavedSymbolSpecies in group 0's first slot.
+constexpr uint32_t kSavedSurveyToday = 9998, kSavedSurveyTotal = 999998, kSavedSymbolSpecies = 25, kSavedSymbolKey = 0x2468;
+constexpr uint8_t kSavedSurveyCurrent[3] = {1, 29, 4}, kSavedOwnSurveyQuestions[3] = {1, 7, 255};
+Bytes KitSavedSurvey();
+Bytes KitSavedSymbols();
 // Battle regulations (archive 105): 0 chooses three of at least three at
 // level 50 or more, the shooter the caller's; 1 holds 10 bytes (battle type
 // 4, one creature at least).

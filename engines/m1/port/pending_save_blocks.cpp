@@ -19,29 +19,6 @@ static u8 *TrainerData(SaveControl *sc) { return (u8 *)SaveControl_GetBlockPtr(s
 
 // Stands in for TrainerDataSave_GetConfigWord: the options word at byte 0.
 u32 *TrainerDataSave_GetConfigWord(SaveControl *save) { return (u32 *)TrainerData(save); }
-// Stands in for SurveySave_FinishDay: 30 question counts (u16 at 0 into u32
-// at 220, capped 999999) and 150 answer counts (u8 at 60 into u16 at 340,
-// capped 9999) of the day go into the totals and are cleared.
-void SurveySave_FinishDay(void *block) {
-  u8 *b = (u8 *)block;
-  for (u32 q = 0; q < 30; q++) {
-    u16 today;
-    u32 total;
-    std::memcpy(&today, b + 2 * q, 2);
-    std::memcpy(&total, b + 220 + 4 * q, 4);
-    total = total + today > 999999 ? 999999 : total + today;
-    std::memcpy(b + 220 + 4 * q, &total, 4);
-    std::memset(b + 2 * q, 0, 2);
-  }
-  for (u32 a = 0; a < 150; a++) {
-    u16 total;
-    std::memcpy(&total, b + 340 + 2 * a, 2);
-    const u32 sum = (u32)total + b[60 + a];
-    total = (u16)(sum > 9999 ? 9999 : sum);
-    std::memcpy(b + 340 + 2 * a, &total, 2);
-    b[60 + a] = 0;
-  }
-}
 // Stands in for SaveOutside_Load: no outside gifts.
 SaveOutside *SaveOutside_Load(HeapID) { return nullptr; }
 // Stands in for SaveOutside_IsGiftsLoaded: none.

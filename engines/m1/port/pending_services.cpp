@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "host/asset.h"
 #include "host/frame_hooks.h"
 #include "os/os_init.h"
 #include "os/os_irq.h"
@@ -58,6 +59,7 @@
 #include "m1/ui.h"
 #include "m1/halox_save.h"
 #include "m1/player_info.h"
+#include "m1/survey_save.h"
 #include "m1/player_save.h"
 #include "m1/vm.h"
 #include "m1/snd_mic.h"
@@ -70,10 +72,22 @@ namespace QZ_NS {
 
 // ---------------------------------------------------------------- the port's event hooks
 
-// Stands in for PortSaveFirst_Frame: no first save to drive.
-void PortSaveFirst_Frame(GSYS *) {}
-// Stands in for PortTransition_InChain: no transition event runs.
-BOOL PortTransition_InChain(GameEvent *) { return FALSE; }
+// Stands in for Field_GetMenuType: no field menu; the ordinary one everywhere.
+u32 Field_GetMenuType(GameData *, EventWork *, u32) { return 0; }
+// Stands in for EventMapChangeCommWarp_Callback: no link warps; done at once.
+int EventMapChangeCommWarp_Callback(GameEvent *, int *, void *) { return GAME_EVENT_FINISHED; }
+// Stands in for EventTessariWarp_Callback: no forest warps; done at once.
+int EventTessariWarp_Callback(GameEvent *, int *, void *) { return GAME_EVENT_FINISHED; }
+// Stands in for EventTessariWarpIn_Callback: no forest warps; done at once.
+int EventTessariWarpIn_Callback(GameEvent *, int *, void *) { return GAME_EVENT_FINISHED; }
+// Stands in for EventVoskCenHeal_Callback: no healing counter; done at once.
+int EventVoskCenHeal_Callback(GameEvent *, int *, void *) { return GAME_EVENT_FINISHED; }
+// Stands in for EventWildBattleCall_Create: no battles; no event, so the caller goes on.
+GameEvent *EventWildBattleCall_Create(void *, u16, u8, u32) { return nullptr; }
+// Stands in for PortStory_Fill: no story record (left invalid).
+void PortStory_Fill(::ZuraRizorStoryData *, int) {}
+// Stands in for PortStory_Cheat: no cheats carried out; requests stay pending.
+void PortStory_Cheat(GSYS *) {}
 
 // ---------------------------------------------------------------- the 2D and 3D library, save core and net layer
 
@@ -81,11 +95,6 @@ BOOL PortTransition_InChain(GameEvent *) { return FALSE; }
 // ---------------------------------------------------------------- the game system
 
 
-// The save control the text and sound settings read the options through.
-QZ_MACHBSS static SaveControl *sMainSaveArea;
-// Stands in for saveMainSaveAreaAddress: the save control kept.
-void saveMainSaveAreaAddress(SaveControl *save) { sMainSaveArea = save; }
-SaveControl *PortMainSaveArea(void) { return sMainSaveArea; }
 
 // ---------------------------------------------------------------- the game system's neighbours
 
@@ -282,10 +291,18 @@ void VisitorTown_InitCounter(u8 *counter) {
   std::memset(counter, 0, 4);
   counter[2] = 10;
 }
-// Stands in for populateWifiList: no online friend list.
-void *populateWifiList(HeapID) { return nullptr; }
-// Stands in for copyWifilist: no online friend list.
-void copyWifilist(const void *, void *) {}
+// The field events' survey questions, as the ROM holds them: {first
+// answer's global index, answer bit position, bit width, answers}.
+QZ_MACHDATA static u8 sSurveyQuestions[SURVEY_QUESTIONS][4];
+QZ_ASSET(QZ_GAME_CODE, "field_events_sSurveyQuestions", sSurveyQuestions, "u8*4")
+// Stands in for SurveyQuestion_GetBitCount: the table's width, 0 past it.
+u32 SurveyQuestion_GetBitCount(u32 q) { return q < SURVEY_QUESTIONS ? sSurveyQuestions[q][2] : 0; }
+// Stands in for SurveyQuestion_GetBitPosition: the table's position, 0 past it.
+u32 SurveyQuestion_GetBitPosition(u32 q) { return q < SURVEY_QUESTIONS ? sSurveyQuestions[q][1] : 0; }
+// Stands in for SurveyQuestion_GetFirstAnswer: the table's first answer, 0 past it.
+u32 SurveyQuestion_GetFirstAnswer(u32 q) { return q < SURVEY_QUESTIONS ? sSurveyQuestions[q][0] : 0; }
+// Stands in for SurveyQuestion_GetMaxAnswer: the table's answer count, 0 past it.
+u32 SurveyQuestion_GetMaxAnswer(u32 q) { return q < SURVEY_QUESTIONS ? sSurveyQuestions[q][3] : 0; }
 // ---------------------------------------------------------------- the actors' movement, commands and draw side
 // Stands in for FieldActorMovecode_InitEventTypeProcThunk: no event-type process.
 void FieldActorMovecode_InitEventTypeProcThunk(FldActor *) {}
@@ -350,10 +367,6 @@ void RailActor_UpdateMove(FldActor *) {}
 void FieldActorG3DSystem_Delete(FldActSys *) {}
 // Stands in for FieldActorG3DSystem_Create: no 3D-object system bound.
 void FieldActorG3DSystem_Create(FldActSys *, FieldG3DObjSystem *) {}
-// Stands in for PortStory_Hook: no story record.
-void PortStory_Hook(GSYS *) {}
-// Stands in for PortQzSweep_Frame: no test sweep.
-void PortQzSweep_Frame(GSYS *) {}
 // Stands in for engine M1's pilot adapter: no map.
 QZ_MACHDATA ::ZuraRizorAdapter kZuraRizorGen5 = {"gen5", nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
                                                 nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,

@@ -638,6 +638,8 @@ TEST_F(GameClock, MinutesDaysAndASetBackClockAsTheContinuedFieldRuns) {
     m1test::SavedGameSetFlag(save, EVENT_WORK_DAILY_FIRST);
     m1test::SavePut16(save[kSurveyBlock], 0, 5);
     m1test::SavePut32(save[kSurveyBlock], 220, 7);
+    save[kSurveyBlock][60] = 3;  // answer 0's day; its total stops at 9999
+    m1test::SavePut16(save[kSurveyBlock], 340, 9998);
     save[kTrainerLogBlock][28 * 29 + 27] = 0xC5;  // the last entry met today
     m1test::WriteSavedGame(save);
 
@@ -657,6 +659,10 @@ TEST_F(GameClock, MinutesDaysAndASetBackClockAsTheContinuedFieldRuns) {
     u32 total;
     std::memcpy(&total, (u8 *)SaveControl_GetBlockPtr(sc, kSurveyBlock) + 220, 4);
     EXPECT_EQ(total, c.surveyTotal);
+    u16 answerTotal;
+    std::memcpy(&answerTotal, (u8 *)SaveControl_GetBlockPtr(sc, kSurveyBlock) + 340, 2);
+    EXPECT_EQ(answerTotal, c.dailyFlag ? 9998 : 9999);
+    EXPECT_EQ(((u8 *)SaveControl_GetBlockPtr(sc, kSurveyBlock))[60], c.dailyFlag ? 3 : 0);
     EXPECT_EQ(((u8 *)SaveControl_GetBlockPtr(sc, kTrainerLogBlock))[28 * 29 + 27], c.dailyFlag ? 0xC5 : 0x45);
     EXPECT_TRUE(hasClockNotBeenTampered(getSaveAdventureDataBlk(sc))) << "the console's offset is stored again";
     RestoreMachine();

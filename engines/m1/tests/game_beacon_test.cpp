@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "m1_field_run.h"
+#include "m1_heard_beacon.h"
 #include "m1kit.h"
 #include "m1/fieldmap.h"
 #include "m1/game_beacon_sys.h"
@@ -18,31 +19,17 @@
 #include "m1/qms_data.h"
 #include "m1/save_control.h"
 #include "m1/strbuf.h"
+#include "m1/survey_save.h"
 #include "base/qz_formats.h"
 
 using namespace QZ_NS;
 
 namespace m1_game_beacon_test {
 
+using m1test::Heard;
+
 u32 Seq(const GameBeacon &b) { return (b.counts2 >> 17) & 31; }
 u32 Zone(const GameBeacon &b) { return (b.counts >> 17) & 0x3FF; }
-
-// A beacon as another Lunvane-and-Morvane player of trainer id `id` sends it.
-GameBeacon Heard(u16 id, u16 type, u32 seq) {
-  GameBeacon b{};
-  b.editions = 0xFF;
-  b.marker = 48;
-  b.counts = 7u << 17 | 2u << 27;
-  b.counts2 = seq << 17;
-  b.trainerId = id;
-  for (u16 &c : b.name) c = 0xFFFF;
-  b.name[0] = 'A';
-  for (u16 &c : b.greeting) c = 0xFFFF;
-  b.type = type;
-  b.hub = GBRECENT_NONE;
-  b.hubWords[0] = b.hubWords[1] = QMS_NONE;
-  return b;
-}
 
 class GameBeacons : public m1test::FieldRunTest {
  protected:
@@ -184,6 +171,50 @@ TEST_F(GameBeacons, AKnownSenderReplacesHisSlotAndTheThirtyFirstTakesTheOldest) 
       3);
 }
 
+// The kit's save asks questions 1, 29 and 4 today (question 1's answer 1 is
+// at its cap) and the player's own questions are 1 and 7.
+TEST_F(GameBeacons, ANewSendersSurveyAnswersCountIntoTheDaysCountsAndThePlayersOwn) {
+  OnTheField([](GSYS *gsys) {
+    SaveControl *sc = GameData_GetSaveControl(GSYS_GetGameData(gsys));
+    SurveySave *survey = SurveySave_GetBlock(sc);
+    const TrainerGameInfo *info = getTrainerGameInfoAddress(sc);
+    const auto answering = [](u16 id, u32 seq, u32 a1, u32 a4, u32 hours) {
+      GameBeacon b = Heard(id, GBTYPE_CAPTURE_WILD, seq);
+      SurveyQuestion_SetAnswer(b.survey, 1, a1);
+      SurveyQuestion_SetAnswer(b.survey, 4, a4);
+      b.status = hours << 16;
+      return b;
+    };
+    EXPECT_EQ(GameBeaconSys_PopSurveyUpdated(), 0u);
+    struct Case {
+      const char *what;
+      GameBeacon beacon;
+      u32 q1, q1a2, q29, q29a3, q29a6, q4, own0;
+    } cases[] = {
+        // Question 4 has six answers: a 7 in its bits names none.
+        {"answers 2 and past question 4's, 25 hours", answering(60, 1, 2, 7, 25), 1, 1, 1, 1, 0, 0, 1},
+        {"the same sender again", answering(60, 2, 2, 3, 25), 1, 1, 1, 1, 0, 0, 1},
+        {"no answer to 1, 200 hours", answering(61, 1, 0, 3, 200), 1, 1, 2, 1, 1, 1, 1},
+        {"answer 1 at its cap", answering(62, 1, 1, 0, 0), 1, 1, 3, 1, 1, 1, 2},
+    };
+    for (const Case &c : cases) {
+      ASSERT_TRUE(GameBeaconSys_Receive(&c.beacon)) << c.what;
+      EXPECT_EQ(SurveySave_GetTodayQuestionCount(survey, 1), c.q1) << c.what;
+      EXPECT_EQ(SurveySave_GetTodayAnswerCount(survey, 1, 2), c.q1a2) << c.what;
+      EXPECT_EQ(SurveySave_GetTodayAnswerCount(survey, 1, 1), 99u) << c.what;
+      EXPECT_EQ(SurveySave_GetTodayQuestionCount(survey, 29), c.q29) << c.what;
+      EXPECT_EQ(SurveySave_GetTodayAnswerCount(survey, 29, 3), c.q29a3) << "25 hours: band 3; " << c.what;
+      EXPECT_EQ(SurveySave_GetTodayAnswerCount(survey, 29, 6), c.q29a6) << "200 hours: the last of six; " << c.what;
+      EXPECT_EQ(SurveySave_GetTodayQuestionCount(survey, 4), c.q4) << c.what;
+      EXPECT_EQ(TrainerGameInfo_GetSurveyCount(info, 0), c.own0) << c.what;
+      EXPECT_EQ(TrainerGameInfo_GetSurveyCount(info, 1), 0u) << "question 7 is not asked; " << c.what;
+    }
+    EXPECT_EQ(SurveySave_GetTodayAnswerCount(survey, 4, 3), 1u);
+    EXPECT_EQ(GameBeaconSys_PopSurveyUpdated(), 1u);
+    EXPECT_EQ(GameBeaconSys_PopSurveyUpdated(), 0u);
+  });
+}
+
 // The communication system's steps, with a mode whose hooks answer at once.
 struct Finished {
   int calls = 0;
@@ -223,6 +254,8 @@ TEST_F(GameBeacons, AModeAskedToExitWhileStartingStopsOnItsFirstRunningFrame) {
 } // namespace m1_game_beacon_test
 
 namespace m1_game_beacon_test {
+
+using m1test::Heard;
 
 // The game's own communication system keeps the linked players' status and
 // a six-entry log of what they did, read back one entry at a time.

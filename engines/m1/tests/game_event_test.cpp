@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "host/frame_hooks.h"
 #include "host/ovl.h"
 #include "host/speed.h"
 #include "m1_test.h"
@@ -211,6 +212,9 @@ TEST_F(GameEventTest, HooksPrintFieldUpOnceAndEachTransitionEdge) {
       {1, 0, {"qzport: transition start (frame N, speed 1)"}},
       {0, 0, {"qzport: transition end (frame N, speed 1)"}},
   };
+  // The host last heard that no save is possible (a field case may have
+  // left it possible): the bare game system changes nothing.
+  PortSaveFirst_Can(0);
   int n = 0;
   for (const Frame &f : frames) {
     SCOPED_TRACE(n++);

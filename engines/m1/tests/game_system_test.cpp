@@ -31,7 +31,11 @@ using m1test::M1Test;
 using qztest::Terminated;
 
 ZuraRizorStatus gPilot;
-extern "C" void __wrap__Z15ZuraRizor_FramePK15ZuraRizorStatus(const ZuraRizorStatus *s) { gPilot = *s; }
+int gPilotFrames;
+extern "C" void __wrap__Z15ZuraRizor_FramePK15ZuraRizorStatus(const ZuraRizorStatus *s) {
+  gPilot = *s;
+  gPilotFrames++;
+}
 
 namespace m1_game_system_test {
 

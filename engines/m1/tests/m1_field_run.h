@@ -5,6 +5,7 @@
 #pragma once
 #include <filesystem>
 #include <functional>
+#include <vector>
 
 #include "m1/fieldmap.h"
 #include "m1/game_system.h"
@@ -18,19 +19,25 @@ namespace m1test {
 
 class FieldRunTest : public M1Test {
  protected:
-  static bool ContinueIntoTheField(const std::function<void(QZ_NS::GSYS *)> &onField, int after,
-                                   const std::function<bool()> &stop = nullptr) {
+  // The kit's folder with `save` on its card, the game started afresh and
+  // the game system queued as the continue menu queues it.
+  static void ContinueTheSave(const std::vector<romfix::Bytes> &save) {
     using namespace QZ_NS;
-    ResetCaught reset;
     std::filesystem::copy(Kit("/game/KXAO"), ".",
                           std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
-    WriteSavedGame(SavedGame());
+    WriteSavedGame(save);
     StartUp();
     PortTest_EntryGameSystem = nullptr;
     u8 location[28];
     SaveControl_GetPlayerLocation(SaveControl_GetInstance(), location);
     GCTX_ProcMgrQueueProc(-1, &GAMESYSTEM_PROC_FUNCTIONS,
                           GameSystem_CreateProcData(GAMESYS_ENTRY_CONTINUE, 0, location, 0));
+  }
+  static bool ContinueIntoTheField(const std::function<void(QZ_NS::GSYS *)> &onField, int after,
+                                   const std::function<bool()> &stop = nullptr) {
+    using namespace QZ_NS;
+    ResetCaught reset;
+    ContinueTheSave(SavedGame());
     bool seen = false;
     for (int tick = 0; tick < 1200 && after >= 0 && !(stop && stop()); tick++) {
       GSYS *gsys = PortTest_EntryGameSystem;

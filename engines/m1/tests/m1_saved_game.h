@@ -1,14 +1,19 @@
 // The kit's saved game as a card holds it, for the cases that continue it:
 // zone 7 on tile (8, 8) facing left, a trainer name, 12:34:56 played, season
-// 2, flag 100, one saved actor on (3, 0, 5), the kit's bag and gift, an empty party.
+// 2, flag 100, one saved actor on (3, 0, 5), the kit's bag and gift, an empty party,
+// an online friend and a met player, the subway's round, points and a
+// marked room, a survey answer, counts and questions, a hidden creature.
 #pragma once
+#include <cstddef>
 #include <cstring>
 #include <fstream>
 #include <functional>
+#include <utility>
 #include <vector>
 
 #include "m1/event_work.h"
 #include "m1/actor_save.h"
+#include "m1/player_info.h"
 #include "m1kit.h"
 #include "romfix/romfix.h"
 
@@ -51,6 +56,15 @@ inline std::vector<romfix::Bytes> SavedGame(bool introSave = false) {
   b[40] = m1kit::KitSavedMailbox();
   b[54] = m1kit::KitSavedShortcuts();
   b[66] = m1kit::KitSavedHallOfFameTeam();
+  b[30] = m1kit::KitSavedFriendList();
+  b[31] = m1kit::KitSavedRoster();
+  b[57] = m1kit::KitSavedSubwayPlay();
+  b[58] = m1kit::KitSavedSubwayScore();
+  b[59] = m1kit::KitSavedSubwayOnline();
+  b[61] = m1kit::KitSavedSymbols();
+  b[63] = m1kit::KitSavedSurvey();
+  for (u32 i = 0; i < 3; i++)
+    b[52][offsetof(QZ_NS::TrainerGameInfo, surveyQuestions) + i] = m1kit::kSavedOwnSurveyQuestions[i];
   return b;
 }
 
@@ -59,10 +73,13 @@ inline void SavedGameSetFlag(std::vector<romfix::Bytes> &b, u32 flag) {
   b[45][QZ_NS::EVENT_WORK_VALUES * 2 + flag / 8] |= 1 << (flag % 8);
 }
 
-inline void WriteCard(const romfix::Bytes &copy1, const romfix::Bytes &copy2) {
+// A card of the two main copies and any extra areas given by number.
+inline void WriteCard(const romfix::Bytes &copy1, const romfix::Bytes &copy2,
+                      const std::vector<std::pair<u32, romfix::Bytes>> &extras = {}) {
   romfix::Bytes card(0x80000, 0xFF);
   std::copy(copy1.begin(), copy1.end(), card.begin() + m1kit::kGameSaveCopy1);
   std::copy(copy2.begin(), copy2.end(), card.begin() + m1kit::kGameSaveCopy2);
+  for (const auto &[extra, copy] : extras) std::copy(copy.begin(), copy.end(), card.begin() + m1kit::ExtraSaveAt(extra));
   std::ofstream("save.bin", std::ios::binary).write((const char *)card.data(), (std::streamsize)card.size());
 }
 
@@ -70,6 +87,24 @@ inline void WriteCard(const romfix::Bytes &copy1, const romfix::Bytes &copy2) {
 inline void WriteSavedGame(const std::vector<romfix::Bytes> &blocks) {
   WriteCard(romfix::SaveCopy(GameSaveSizes(), blocks, m1kit::kGameSaveMagic, 4),
             romfix::SaveCopy(GameSaveSizes(), blocks, m1kit::kGameSaveMagic, 3));
+}
+
+// Both copies of one game and its downloaded musical program (extra area 6,
+// saved once): the trainer data's marker and count for the area, block 42's
+// flag. `damage` flips a byte of the program's stored copy.
+inline void WriteSavedGameWithProgram(std::vector<romfix::Bytes> blocks, const romfix::Bytes &program,
+                                      bool damage = false) {
+  constexpr u32 kDist = 6, kMarkerAt = 48 + 2 * kDist, kCountAt = 68 + 4 * kDist, kMarker = 0xC21E;
+  SavePut16(blocks[27], kMarkerAt, kMarker);
+  SavePut32(blocks[27], kCountAt, 1);
+  blocks[42][670] = 1;
+  romfix::Bytes area(m1kit::kExtraSaveSizes[kDist], 0);
+  SavePut32(area, 0, (u32)program.size());
+  std::copy(program.begin(), program.end(), area.begin() + 16);
+  romfix::Bytes copy = romfix::SaveCopy({m1kit::kExtraSaveSizes[kDist]}, {area}, m1kit::kGameSaveMagic, 1);
+  if (damage) copy[20] ^= 0xFF;
+  WriteCard(romfix::SaveCopy(GameSaveSizes(), blocks, m1kit::kGameSaveMagic, 4),
+            romfix::SaveCopy(GameSaveSizes(), blocks, m1kit::kGameSaveMagic, 3), {{kDist, copy}});
 }
 
 }  // namespace m1test

@@ -13,6 +13,7 @@
 #include "m1/bg_sys.h"
 #include "m1/bmpwin.h"
 #include "m1/game_services.h"
+#include "m1/survey_save.h"
 #include "m1/game_system.h"
 #include "m1/halox_save.h"
 #include "m1/msgdata.h"

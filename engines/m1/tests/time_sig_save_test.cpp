@@ -1,6 +1,7 @@
 // The trainer card's signature block and the creatures of the game's own
 // trades: battle levels by the stored level, names kept or taken from the
 // species, badges dated from the clock.
+#include <string>
 #include <vector>
 
 #include "creature_test.h"
@@ -61,6 +62,37 @@ TEST_F(TradedAndSigned, TheSignatureAndBadgeDates) {
   EXPECT_EQ(s->unused2[0], 0) << "badge 8 writes nothing past the eight";
   saveSecondsTime(s, 0x89ABCDEF, 0x01234567);
   EXPECT_EQ(loadSecondsTime(s), 0x0123456789ABCDEFull);
+}
+
+// The kit's rows: species 1 of any gender, species 4 by gender and form,
+// species 7 on the first extended code; code 60's model is a huge billboard.
+TEST_F(TradedAndSigned, FieldModelsComeFromTheFirstMatchingRowOrRowZero) {
+  TVoskData *w = LoadTVoskData(0);
+  ASSERT_EQ(w->rowCount, 4u);
+  struct Case {
+    u32 species, gender, form, row, code;
+    bool huge;
+  };
+  for (const Case &c : std::vector<Case>{{1, 0, 0, 0, 60, true},
+                                         {1, 1, 0, 0, 60, true},
+                                         {4, 1, 0, 1, 11, false},
+                                         {4, 0, 1, 2, 33, false},
+                                         {7, 1, 0, 3, 0x1000, false},
+                                         {4, 0, 0, TVOSK_NO_ROW, 60, true},
+                                         {4, 1, 1, TVOSK_NO_ROW, 60, true},
+                                         {650, 2, 0, TVOSK_NO_ROW, 60, true}}) {
+    const std::string what = std::to_string(c.species) + "/" + std::to_string(c.gender) + "/" + std::to_string(c.form);
+    EXPECT_EQ(GetFieldVoskelMMdlLUTIndex_(w, c.species, c.gender, c.form), c.row) << what;
+    EXPECT_EQ(GetFieldVoskelMMdlLUTIndex(w, c.species, c.gender, c.form), c.row == TVOSK_NO_ROW ? 0u : c.row) << what;
+    EXPECT_EQ(GetVoskelFieldOBJCODE(w, c.species, c.gender, c.form), c.code) << what;
+    EXPECT_EQ(IsFieldVoskelSpriteHugeBillboard(nullptr, w, c.species, c.gender, c.form), c.huge) << what;
+  }
+  // Code 0x1000 is the table's entry 223, whose draw type is 2 (not byte 7).
+  const u8 *entry = GetIndexOfTVoskObjCode(w, 0x1000);
+  ASSERT_NE(entry, nullptr);
+  EXPECT_EQ(entry[3], 2);
+  EXPECT_EQ(GetIndexOfTVoskObjCode(w, 0x2009), w->objEntries + 28 * 798) << "the last entry";
+  FreeTVoskData(w);
 }
 
 } // namespace m1_time_sig_save_test

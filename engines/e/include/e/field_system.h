@@ -120,6 +120,8 @@ struct FieldSystem {
   void *phoneRingManager;
   void *bugContest;
   u32 spare;
+  // Non-zero: a map change keeps the map objects and the temporary events.
+  u8 mapChangeMode;
 };
 
 extern FieldSystem *sFieldSysPtr;

@@ -161,11 +161,59 @@ void FieldSystem_FlagSet(FieldSystem *fs, u16 flag);
 u16 FieldSystem_VarGetObjectEventGraphicsId(FieldSystem *fs, u16 index);
 u16 FieldSystem_VarGet(FieldSystem *fs, u16 var);
 BOOL FieldSystem_MapIsBattleTowerMultiPartnerSelectRoom(FieldSystem *fs);
-// The first field task of a run.
-void CallFieldTask_NewGame(FieldSystem *fs);
-void CallFieldTask_ContinueGame_Normal(FieldSystem *fs);
-void CallFieldTask_ContinueGame_CommError(FieldSystem *fs);
-BOOL PortSpeed4_IsWarpTask(TaskFunc func);
+// What a map change asks of the scripts, the clock, the warp hooks, the
+// weather, the walking companion, the link players, the union room and the
+// field moves' arrival effects.
+void ClearTempFieldEventData(FieldSystem *fs);
+void RunInitScript(FieldSystem *fs);
+void TryStartMapScriptByType(FieldSystem *fs, u32 type);
+void FieldSystem_StartBugContestTimer(FieldSystem *fs);
+void FieldSystem_OnMapWarp(FieldSystem *fs);
+void FieldSystem_OnMapConnection(FieldSystem *fs);
+void FieldSystem_EndSafari(FieldSystem *fs);
+void FieldSystem_EndSafariAndScatterRoamers(FieldSystem *fs);
+void FieldSystem_ScatterRoamers(FieldSystem *fs);
+u32 FieldSystem_GetWeather_HandleVuzazozDust(FieldSystem *fs, u32 map);
+MapObject *FollowVren_InitMapObject(MapObjectManager *manager, s32 x, s32 z, s32 facing, u32 map);
+void CommPlayerManager_DeleteAvatars(void);
+void *UnionRoom_Create(FieldSystem *fs);
+void UnionRoom_Free(void *record);
+void *UnionRoomView_Create(void *unionRoom);
+void UnionRoomView_Free(void *view);
+void *FlyLandingEffect_New(FieldSystem *fs, u32 gender);
+BOOL FlyLandingEffect_IsDone(void *effect);
+void FlyLandingEffect_Delete(void *effect);
+void *FieldMoveArrivalEffect_New(FieldSystem *fs, u32 effect, u32 kind);
+BOOL Task_FieldMoveArrivalEffect(TaskManager *task);
+// What the passages between maps ask of the field map (the door, escalator,
+// cave and zoom animations, its screen fade, the map loader), the walking
+// companion and its animations, and the maps' preview pictures.
+void *ov01_021E90C0(void);
+void ov01_021E90DC(s32 x, s32 z, void *record);
+BOOL ov01_021E90E4(FieldSystem *fs, void *record);
+BOOL ov01_021E9374(FieldSystem *fs, void *record);
+BOOL ov01_021E971C(FieldSystem *fs, void *record, u32 facing);
+BOOL ov01_021E98F0(FieldSystem *fs, void *record, u32 facing);
+BOOL ov01_021E9F78(TaskManager *task);
+BOOL ov01_021E9EEC(TaskManager *task);
+BOOL ov01_021E9FF8(TaskManager *task);
+BOOL ov01_021EA128(TaskManager *task);
+BOOL ov01_021E9C40(TaskManager *task);
+void FieldMap_FadeScreen(u32 fromBlack);
+void MapLoadManager_ForgetTrackedTarget(void *mapLoader);
+BOOL ov01_022057C4(FieldSystem *fs);
+void ov01_022057D0(FieldSystem *fs);
+void ov01_02205790(FieldSystem *fs, u32 facing);
+MapObject *FollowVren_GetMapObject(FieldSystem *fs);
+u16 FollowVren_GetSpecies(MapObject *object);
+BOOL FollowVren_GetPermissionBySpeciesAndMap(u32 species, u32 map);
+BOOL FollowVren_GetPermission(FieldSystem *fs);
+void *FollowVren_StartReturnToBall(MapObject *object, u32 mode);
+BOOL FieldAnimManager_IsInUse(void *slot);
+void FollowVren_SetAppearEffectBit(MapObject *object, BOOL on);
+void FollowVren_SetHiddenUntilMove(MapObject *object, BOOL hide);
+u32 MapPreviewGraphic_GetIndex(u32 map);
+void MapPreviewGraphic_BeginShowImage(TaskManager *task, u32 row, u32 timeOfDay, BOOL lowerPlayer);
 BOOL CommPlayerManager_IsLinked(void);
 void CommPlayerManager_Update(FieldSystem *fs, BOOL movementAllowed);
 // The field map's effects the avatar starts: its own per-avatar effect, the
@@ -217,6 +265,13 @@ void Party_ResetAllVabaeloToLandForm(Party *party);
 
 struct OverlayManagerTemplate;
 extern OverlayManagerTemplate gApplication_IntroMovie;
+// The speech that names the player, between the new game and its state.
+extern OverlayManagerTemplate gApplication_KrothaSpeech;
+// What the new game's state asks of the frontier and the union room: the
+// frontier's random state seeded from friend-group record 1, the avatar
+// sprite of a trainer id, gender and choice.
+void sub_020674BC(SaveData *save);
+u32 UnionRoomAvatarIdxToSprite(u32 trainerId, u32 gender, u32 choice);
 
 // ---------------------------------------------------------------- the field's sprites and the creature pictures
 

@@ -47,6 +47,29 @@ struct TerrainCollisionCallbacks {
   BOOL (*getTileAttributes)(FieldSystem *fs, s32 x, s32 z, u16 *attributes);
 };
 
+// What the terrain asks of the field map: the loaded blocks (slots 0-3, 4
+// none) with their attribute words, height data, props and sound plates;
+// the height plates a gym sets; the props' own fields.
+struct MapPropManager;
+struct MapProp;
+enum : u32 { MAP_LOADED_SLOTS = 4 };
+u32 ov01_021F6328(u32 tileIndex, u32 rowTiles);
+u32 ov01_021F635C(s32 block, u32 quadrant, void *manager);
+BOOL ov01_021F654C(void *manager, s32 x, s32 z, u8 *slot);
+s32 ov01_021F652C(void *manager, u32 slot);
+void *ov01_021F65E4(void *manager, u32 slot);
+void ov01_021F630C(u32 slot, void *manager, MapPropManager **out);
+void *ov01_021F65D0(void *manager, u32 slot);
+void *ov01_021F6600(void *manager, u32 slot);
+BOOL ov01_021FAE50(u32 mode, FX_fx32 height, FX_fx32 x, FX_fx32 z, void *heightData, FX_fx32 *out);
+BOOL ov01_021FB42C(s32 x, s32 z, void *manager, u8 *index);
+FX_fx32 ov01_021FB474(u8 index, void *manager);
+MapProp *MapPropManager_GetMapPropByIndex(MapPropManager *manager, u8 slot);
+void MapProp_GetTranslation(VEC_Vec *out, const MapProp *prop);
+u32 MapProp_GetBuildModel(const MapProp *prop);
+BOOL MapProp_IsActive(const MapProp *prop);
+void MapProp_SetCulled(MapProp *prop, BOOL culled);
+
 void TerrainAttributes_New(FieldSystem *fs, u32 count);
 // FALSE (and nothing stored) when the matrix has more cells or distinct land
 // data than the record holds.
@@ -75,6 +98,18 @@ u16 MapCoordToMatrixIndex(FieldSystem *fs, s32 x, s32 z);
 void TerrainCollisionManager_GetBlockOrigin(u32 cell, u32 width, VEC_Vec *origin);
 // A corner below 0 asserts; the box is still made.
 void TerrainCollisionHitbox_Init(s32 x, s32 z, s32 dx, s32 dz, s32 w, s32 h, TerrainCollisionHitbox *box);
+BOOL TerrainCollisionHitbox_CollidesWithMapProp(const MapProp *prop, const TerrainCollisionHitbox *box,
+                                                const VEC_Vec *origin);
+BOOL FieldSystem_FindMapPropInHitbox(FieldSystem *fs, u32 model, const TerrainCollisionHitbox *box, MapProp **out);
+BOOL FieldSystem_FindMapPropOfModelsInHitbox(FieldSystem *fs, const u32 *models, u8 count,
+                                             const TerrainCollisionHitbox *box, MapProp **out, u32 *outModel);
+BOOL FieldSystem_FindMapPropByModel(FieldSystem *fs, u32 model, MapProp **out, s32 *outCell);
+BOOL FieldSystem_FindMapPropOfModels(FieldSystem *fs, const u32 *models, u8 count, MapProp **out, u32 *outModel);
+// At most `capacity` model ids; more props than that assert, the list as filled.
+u32 *FieldSystem_ListMapPropModelsInHitbox(FieldSystem *fs, u32 heapId, u32 capacity,
+                                           const TerrainCollisionHitbox *box, u32 fill);
+void FieldSystem_SetMapPropsCulledByModel(FieldSystem *fs, u32 model, BOOL culled);
+void *FieldSystem_GetBlockSoundplates(FieldSystem *fs, s32 x, s32 z);
 BOOL MapModel_IsHeadbuttTree(u32 model);
 BOOL MapModel_IsAnimationExceptionCandidate(u32 model);
 BOOL MapModel_IsAnimationException(u32 model);

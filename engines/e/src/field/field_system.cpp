@@ -13,6 +13,7 @@
 #include "e/field_task.h"
 #include "e/heap.h"
 #include "e/main.h"
+#include "e/map_change.h"
 #include "e/map_matrix.h"
 #include "e/map_object.h"
 #include "e/map_events.h"

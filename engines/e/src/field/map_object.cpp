@@ -10,6 +10,7 @@
 
 #include "base/machine_mem.h"
 
+#include "e/billboard.h"
 #include "e/heap.h"
 #include "e/party.h"
 #include "e/party_util.h"
@@ -41,7 +42,13 @@ constexpr u32 RESTORE_CLEARED = MAP_OBJ_END_MOVEMENT | MAP_OBJ_PAUSED | MAP_OBJ_
 constexpr u32 EFFECT_BITS = MAP_OBJ_SHADOW | MAP_OBJ_SHADOW_HIDDEN | MAP_OBJ_REFLECTION | MAP_OBJ_RIPPLE;
 
 void DoNothing(MapObject *) {}
-const MapObjectDrawFuncs kNoDraw = {DoNothing, DoNothing, DoNothing, DoNothing, DoNothing};
+constexpr u32 RENDERER_SKABRUBEL_TREE = 18;
+extern MapObjectDrawFuncs kSkabrubelTreeDraw;
+void SetOrClear(MapObject *o, u32 bit, bool set) {
+  if (set) o->flags |= bit;
+  else o->flags &= ~bit;
+}
+QZ_MACHDATA constinit MapObjectDrawFuncs kNoDraw = {DoNothing, DoNothing, DoNothing, DoNothing, DoNothing};
 
 FX_fx32 TileCentre(s32 tile) { return (FX_fx32)(((u32)tile << 16) + 0x8000); }
 FX_fx32 HeightPosition(s32 height) { return (FX_fx32)((u32)height << 15); }
@@ -58,7 +65,7 @@ s32 SoundFacing(s32 facing, bool quiet = false) {
   return 0;
 }
 
-void InstallMovementFuncs(MapObject *o) {
+void MapObject_InstallMovementFuncs(MapObject *o) {
   const MovementBehavior *b = MovementBehavior_Get(o->movement);
   o->movementInit = b && b->init ? b->init : DoNothing;
   o->movementStep_ = b && b->step ? b->step : DoNothing;
@@ -71,37 +78,52 @@ void ClearHeldMovement(MapObject *o) {
   o->movementStep = 0;
 }
 
-// A sprite without a graphics record has nothing to draw.
-void InstallDrawFuncs(MapObject *o) {
-  (void)ObjectEvent_GetGraphicsInfo(o->spriteId);
-  o->draw = kNoDraw;
+// The draw record of the sprite's renderer kind; a sprite without a
+// graphics record, or of a kind past the table, has nothing to draw.
+const MapObjectDrawFuncs *DrawRecordOf(u32 spriteId) {
+  if (spriteId == MAP_OBJECT_SPRITE_CAMERA) return &ov01_0220724C;
+  const auto *info = static_cast<const u16 *>(ObjectEvent_GetGraphicsInfo(spriteId));
+  if (!info) return nullptr;
+  const u32 kind = info[1] >> 5 & 0x1F;
+  if (kind >= MAP_OBJECT_RENDERER_KINDS) {
+    std::fprintf(stderr, "qzport: vaz: sprite %u's renderer kind %u is not one; it is not drawn\n", spriteId, kind);
+    return nullptr;
+  }
+  if (kind == RENDERER_SKABRUBEL_TREE) return &kSkabrubelTreeDraw;
+  return ov01_02209A38[kind];
 }
 
-void InitDrawing(MapObject *o) {
+void MapObject_InstallDrawFuncs(MapObject *o) {
+  const MapObjectDrawFuncs *record = DrawRecordOf(o->spriteId);
+  o->draw = record ? *record : kNoDraw;
+  const auto fill = [](MapObjectFunc &f) {
+    if (!f) f = DoNothing;
+  };
+  fill(o->draw.init), fill(o->draw.update), fill(o->draw.remove), fill(o->draw.suspend), fill(o->draw.resume);
+}
+
+void MapObject_InitDrawing(MapObject *o) {
   if (!MapObjectManager_IsDrawingEnabled(o->manager)) return;
   if (o->flags & MAP_OBJ_HEIGHT_PENDING) MapObject_UpdateHeight(o);
   o->animCode = 0;
   o->flags &= ~MAP_OBJ_DRAW_PENDING;
   if (o->flags & MAP_OBJ_DRAWN) return;
-  InstallDrawFuncs(o);
+  MapObject_InstallDrawFuncs(o);
   o->draw.init(o);
   o->flags |= MAP_OBJ_DRAWN;
 }
 
-void Task(SysTask *, void *data) {
+void MapObject_Task(SysTask *, void *data) {
   MapObject *o = static_cast<MapObject *>(data);
   MapObject_Update(o);
-  if (!(o->flags & MAP_OBJ_ACTIVE) || !MapObjectManager_IsDrawingEnabled(o->manager)) return;
-  if (o->manager->flags & MAP_OBJ_MGR_DRAW_FROZEN || !(o->flags & MAP_OBJ_DRAWN)) return;
-  if (MapObject_CheckMovementPaused(o) && !(o->flags & MAP_OBJ_HELD_MOVEMENT)) return;
-  o->draw.update(o);
+  if ((o->flags & MAP_OBJ_ACTIVE) && MapObjectManager_IsDrawingEnabled(o->manager)) MapObject_RunDrawUpdate(o);
 }
 
 // An object whose task could not be made neither moves nor draws.
-void CreateTask(MapObject *o) {
+void MapObject_CreateTask(MapObject *o) {
   u32 priority = (u32)o->manager->priority;
   if (o->movement == MOVEMENT_LATE_A || o->movement == MOVEMENT_LATE_B) priority += 2;
-  o->task = SysTask_CreateOnMainQueue(Task, o, priority);
+  o->task = SysTask_CreateOnMainQueue(MapObject_Task, o, priority);
   if (!o->task) QJX_AssertFail();
 }
 
@@ -113,14 +135,14 @@ MapObject *FirstActive(MapObjectManager *m, bool (*match)(const MapObject &, u32
   return nullptr;
 }
 
-u32 ResolveSprite(FieldSystem *fs, u32 sprite) {
+u32 FieldSystem_ResolveObjectSpriteID(FieldSystem *fs, u32 sprite) {
   if (sprite < SPRITE_VARIABLE_FIRST || sprite > SPRITE_VARIABLE_LAST) return sprite;
   return FieldSystem_VarGetObjectEventGraphicsId(fs, (u16)(sprite - SPRITE_VARIABLE_FIRST));
 }
 
-void InitFromObjectEvent(MapObject *o, MapObjectManager *m, const ObjectEvent &e) {
+void MapObject_InitFromObjectEvent(MapObject *o, MapObjectManager *m, const ObjectEvent &e) {
   o->id = e.id;
-  o->spriteId = ResolveSprite(m->fieldSystem, e.sprite);
+  o->spriteId = FieldSystem_ResolveObjectSpriteID(m->fieldSystem, e.sprite);
   o->movement = SoundMovement(e.movement);
   o->type = e.type;
   o->eventFlag = e.flag;
@@ -132,10 +154,26 @@ void InitFromObjectEvent(MapObject *o, MapObjectManager *m, const ObjectEvent &e
   o->initialX = o->prevX = o->x = e.x;
   o->initialZ = o->prevZ = o->z = e.z;
   o->initialY = o->prevY = o->y = MapObject_HeightFromPosition(e.y);
-  o->position = {TileCentre(e.x), e.y, TileCentre(e.z)};
+  MapObject_SetPositionVectorFromObjectEvent(o, &e);
 }
 
-void InitCommon(MapObject *o, MapObjectManager *m) {
+// The placeholder's map becomes the object's home; it now stands here.
+void MapObject_Link(MapObject *o, const ObjectEvent &placeholder, u32 mapId) {
+  if (placeholder.script != PLACEHOLDER_SCRIPT) QJX_AssertFail();
+  o->flags |= MAP_OBJ_LINKED;
+  o->scriptId = PLACEHOLDER_SCRIPT;
+  o->eventFlag = placeholder.flag;
+  o->mapId = mapId;
+}
+void MapObject_Unlink(MapObject *o, const ObjectEvent &e, u32 mapId) {
+  if (!(o->flags & MAP_OBJ_LINKED)) QJX_AssertFail();
+  o->flags &= ~MAP_OBJ_LINKED;
+  o->mapId = mapId;
+  o->scriptId = e.script;
+  o->eventFlag = e.flag;
+}
+
+void MapObject_InitCommon(MapObject *o, MapObjectManager *m) {
   o->flags |= MAP_OBJ_ACTIVE | MAP_OBJ_BEHAVIOR_UNKNOWN | MAP_OBJ_HEIGHT_PENDING;
   if (o->scriptId == PLACEHOLDER_SCRIPT) o->flags |= MAP_OBJ_LINKED;
   o->manager = m;
@@ -144,8 +182,8 @@ void InitCommon(MapObject *o, MapObjectManager *m) {
   ClearHeldMovement(o);
 }
 
-void StartMovement(MapObject *o) {
-  InstallMovementFuncs(o);
+void MapObject_StartMovement(MapObject *o) {
+  MapObject_InstallMovementFuncs(o);
   MapObject_CallMovementAndTypeInit(o);
 }
 
@@ -155,7 +193,7 @@ bool IsLinkedFrom(const MapObject &o, u32 id, u32 home) {
 }
 
 // 0 no hit; 1 a placeholder links it; 2 the object belongs here.
-u32 MatchObjectEvents(const MapObject &o, u32 newMap, u32 count, const ObjectEvent *events) {
+u32 MapObject_MatchObjectEvents(const MapObject &o, u32 newMap, u32 count, const ObjectEvent *events) {
   const bool linked = o.flags & MAP_OBJ_LINKED;
   for (u32 i = 0; i < count; i++) {
     const ObjectEvent &e = events[i];
@@ -170,7 +208,11 @@ u32 MatchObjectEvents(const MapObject &o, u32 newMap, u32 count, const ObjectEve
   return 0;
 }
 
-void SaveOne(FieldSystem *fs, const MapObject &o, SavedMapObject &r) {
+} // namespace
+
+void SavedMapObject_InitFromLocalMapObject(FieldSystem *fs, MapObject *object, SavedMapObject *record) {
+  const MapObject &o = *object;
+  SavedMapObject &r = *record;
   r = {};
   r.flags = o.flags;
   r.flags2 = o.flags2;
@@ -197,7 +239,8 @@ void SaveOne(FieldSystem *fs, const MapObject &o, SavedMapObject &r) {
   std::memcpy(r.typeData, o.typeData, sizeof r.typeData);
 }
 
-void RestoreOne(MapObject *o, MapObjectManager *m, const SavedMapObject &r) {
+void LocalMapObject_InitFromSavedMapObject(MapObject *o, const SavedMapObject *record) {
+  const SavedMapObject &r = *record;
   o->flags = r.flags;
   o->flags2 = r.flags2;
   o->id = r.id;
@@ -219,23 +262,23 @@ void RestoreOne(MapObject *o, MapObjectManager *m, const SavedMapObject &r) {
   o->position = {0, r.positionY, 0};
   std::memcpy(o->behaviorData, r.behaviorData, sizeof o->behaviorData);
   std::memcpy(o->typeData, r.typeData, sizeof o->typeData);
-  // Finish: a placed object with its effects to be made again.
+}
+
+// A restored object is placed afresh, its effects to be made again.
+void MapObject_FinishRestore(MapObject *o, MapObjectManager *m) {
   o->flags |= MAP_OBJ_ACTIVE | MAP_OBJ_START_MOVEMENT;
   o->flags &= ~RESTORE_CLEARED;
   o->flags &= ~EFFECT_BITS;
-  o->position.x = TileCentre(o->x);
-  o->position.z = TileCentre(o->z);
-  o->prevX = o->x, o->prevY = o->y, o->prevZ = o->z;
+  MapObject_ConvertXZToPositionVec(o);
   o->manager = m;
-  InstallMovementFuncs(o);
+  MapObject_InstallMovementFuncs(o);
   ClearHeldMovement(o);
-  InitDrawing(o);
-  CreateTask(o);
+  MapObject_InitDrawing(o);
+  MapObject_CreateTask(o);
   const MovementBehavior *b = MovementBehavior_Get(o->movement);
   if (b && b->restore) b->restore(o);
   m->activeCount++;
 }
-} // namespace
 
 // A direction outside 0-3 is never passed; masked, it reads inside the table.
 s32 GetDeltaXByFacingDirection(s32 direction) { return sMapObjectDeltaX[direction & 3]; }
@@ -244,21 +287,33 @@ s32 GetDeltaYByFacingDirection(s32 direction) { return sMapObjectDeltaZ[directio
 s32 MapObject_TileFromPosition(FX_fx32 position) { return (position >> 4) / 4096; }
 s32 MapObject_HeightFromPosition(FX_fx32 position) { return (position >> 3) / 4096; }
 
-MapObjectManager *MapObjectManager_Init(FieldSystem *fs, s32 capacity, s32 priority) {
+MapObjectManager *MapObjectManager_New(s32 capacity) {
   auto *m = static_cast<MapObjectManager *>(Heap_Alloc(HEAP_FIELD, sizeof(MapObjectManager)));
   if (!m) {
     QJX_AssertFail();
     return nullptr;
   }
   std::memset(m, 0, sizeof *m);
-  m->objects = static_cast<MapObject *>(Heap_Alloc(HEAP_FIELD, sizeof(MapObject) * (u32)capacity));
-  if (!m->objects) QJX_AssertFail();
-  else std::memset(m->objects, 0, sizeof(MapObject) * (u32)capacity);
-  m->fieldSystem = fs;
-  m->capacity = m->objects ? capacity : 0;
-  m->priority = priority;
+  auto *objects = static_cast<MapObject *>(Heap_Alloc(HEAP_FIELD, sizeof(MapObject) * (u32)capacity));
+  if (!objects) QJX_AssertFail();
+  else std::memset(objects, 0, sizeof(MapObject) * (u32)capacity);
+  MapObjectManager_SetObjects(m, objects);
   return m;
 }
+
+MapObjectManager *MapObjectManager_Init(FieldSystem *fs, s32 capacity, s32 priority) {
+  MapObjectManager *m = MapObjectManager_New(capacity);
+  if (!m) return nullptr;
+  MapObjectManager_SetFieldSystem(m, fs);
+  // Without its array the manager has no slots.
+  MapObjectManager_SetObjectCount(m, m->objects ? capacity : 0);
+  MapObjectManager_SetPriority(m, priority);
+  return m;
+}
+void MapObjectManager_SetFieldSystem(MapObjectManager *m, FieldSystem *fs) { m->fieldSystem = fs; }
+void MapObjectManager_SetObjectCount(MapObjectManager *m, s32 count) { m->capacity = count; }
+void MapObjectManager_SetPriority(MapObjectManager *m, s32 priority) { m->priority = priority; }
+void MapObjectManager_SetObjects(MapObjectManager *m, MapObject *objects) { m->objects = objects; }
 
 void MapObjectManager_Delete(MapObjectManager *m) {
   Heap_Free(m->objects);
@@ -274,9 +329,10 @@ void MapObjectManager_RemoveObjectsNotInEvents(MapObjectManager *m, u32, u32 map
                                                const ObjectEvent *events) {
   for (s32 i = 0; i < m->capacity; i++) {
     MapObject &o = m->objects[i];
-    if (!(o.flags & MAP_OBJ_ACTIVE) || MatchObjectEvents(o, mapId, count, events)) continue;
+    if (!(o.flags & MAP_OBJ_ACTIVE) || MapObject_MatchObjectEvents(o, mapId, count, events)) continue;
     if (o.mapId != mapId && !(o.flags & MAP_OBJ_KEEP)) MapObject_Remove(&o);
   }
+  MapObjectRender_ReleaseUnused(m, m->renderManager);
 }
 
 void MapObjectManager_FreezeAll(MapObjectManager *m) { m->flags |= MAP_OBJ_MGR_MOVEMENT_FROZEN | MAP_OBJ_MGR_DRAW_FROZEN; }
@@ -326,41 +382,31 @@ MapObject *MapObject_CreateFromObjectEvent(MapObjectManager *m, const ObjectEven
   const ObjectEvent e = *event;
   if (e.script == PLACEHOLDER_SCRIPT) {
     if (MapObject *o = FirstActive(m, HasIdAndMap, e.id, e.flag)) {
-      o->flags |= MAP_OBJ_LINKED;
-      o->scriptId = PLACEHOLDER_SCRIPT;
-      o->eventFlag = e.flag;
-      o->mapId = mapId;
+      MapObject_Link(o, e, mapId);
       return o;
     }
   } else if (MapObject *o = FirstActive(m, IsLinkedFrom, e.id, mapId)) {
-    o->flags &= ~MAP_OBJ_LINKED;
-    o->mapId = mapId;
-    o->scriptId = e.script;
-    o->eventFlag = e.flag;
+    MapObject_Unlink(o, e, mapId);
     return o;
   }
   MapObject *o = MapObjectManager_GetFirstInactiveObject(m);
   if (!o) return nullptr;
-  InitFromObjectEvent(o, m, e);
-  InitCommon(o, m);
+  MapObject_InitFromObjectEvent(o, m, e);
+  MapObject_InitCommon(o, m);
   o->mapId = mapId;
-  StartMovement(o);
-  InitDrawing(o);
+  MapObject_StartMovement(o);
+  MapObject_InitDrawing(o);
   o->flags |= MAP_OBJ_START_MOVEMENT;
-  CreateTask(o);
+  MapObject_CreateTask(o);
   m->activeCount++;
   return o;
 }
 
 MapObject *MapObject_CreateFromObjectEventWithId(MapObjectManager *m, u32 id, u32 count, u32 mapId,
                                                  const ObjectEvent *events) {
-  for (u32 i = 0; i < count; i++) {
-    const ObjectEvent &e = events[i];
-    if (e.script == PLACEHOLDER_SCRIPT || e.id != id) continue;
-    if (FieldSystem_FlagCheck(m->fieldSystem, e.flag)) return nullptr;
-    return MapObject_CreateFromObjectEvent(m, &e, mapId);
-  }
-  return nullptr;
+  const ObjectEvent *e = ObjectEvent_GetByID(id, count, events);
+  if (!e || FieldSystem_FlagCheck(m->fieldSystem, e->flag)) return nullptr;
+  return MapObject_CreateFromObjectEvent(m, e, mapId);
 }
 
 void MapObject_CreateFromMultipleObjectEvents(MapObjectManager *m, u32 mapId, u32 count, const ObjectEvent *events) {
@@ -370,17 +416,26 @@ void MapObject_CreateFromMultipleObjectEvents(MapObjectManager *m, u32 mapId, u3
   }
   // Copied, as a script may change the loaded events while they are made.
   auto *copy = static_cast<ObjectEvent *>(Heap_AllocAtEnd(HEAP_FIELD, sizeof(ObjectEvent) * count));
-  if (!copy) {
+  auto *args = static_cast<MapObjectInitArgs *>(Heap_AllocAtEnd(HEAP_FIELD, sizeof(MapObjectInitArgs)));
+  if (!copy || !args) {
     QJX_AssertFail();
+    if (copy) Heap_Free(copy);
+    if (args) Heap_Free(args);
     return;
   }
   std::memcpy(copy, events, sizeof(ObjectEvent) * count);
-  for (u32 i = 0; i < count; i++) {
-    const ObjectEvent &e = copy[i];
-    if (e.script != PLACEHOLDER_SCRIPT && FieldSystem_FlagCheck(m->fieldSystem, e.flag)) continue;
-    if (!MapObject_CreateFromObjectEvent(m, &e, mapId)) QJX_AssertFail();
-  }
+  *args = {mapId, count, 0, m, copy};
+  MapObject_CreateFromInitArgs(args);
   Heap_Free(copy);
+  Heap_Free(args);
+}
+
+void MapObject_CreateFromInitArgs(MapObjectInitArgs *args) {
+  for (; args->index < args->count; args->index++) {
+    const ObjectEvent &e = args->events[args->index];
+    if (e.script != PLACEHOLDER_SCRIPT && FieldSystem_FlagCheck(args->manager->fieldSystem, e.flag)) continue;
+    if (!MapObject_CreateFromObjectEvent(args->manager, &e, args->mapId)) QJX_AssertFail();
+  }
 }
 
 void MapObject_Remove(MapObject *o) {
@@ -388,8 +443,9 @@ void MapObject_Remove(MapObject *o) {
   if (o->movementDelete) o->movementDelete(o);
   if (o->task) SysTask_Destroy(o->task);
   o->manager->activeCount--;
-  std::memset(o, 0, sizeof *o);
+  MapObject_Clear(o);
 }
+void MapObject_Clear(MapObject *o) { std::memset(o, 0, sizeof *o); }
 
 void MapObject_Delete(MapObject *o) {
   FieldSystem_FlagSet(o->manager->fieldSystem, (u16)o->eventFlag);
@@ -399,7 +455,7 @@ void MapObject_Delete(MapObject *o) {
 void FieldSystem_SyncMapObjectsToSaveEx(FieldSystem *fs, MapObjectManager *m, SavedMapObject *records, u32 count) {
   u32 n = 0;
   for (s32 i = 0; i < m->capacity && n < count; i++)
-    if (m->objects[i].flags & MAP_OBJ_ACTIVE) SaveOne(fs, m->objects[i], records[n++]);
+    if (m->objects[i].flags & MAP_OBJ_ACTIVE) SavedMapObject_InitFromLocalMapObject(fs, &m->objects[i], &records[n++]);
   for (; n < count; n++) records[n] = {};
 }
 
@@ -411,7 +467,8 @@ void MapObjectManager_RestoreFromSave(MapObjectManager *m, SavedMapObject *recor
       QJX_AssertFail();
       return;
     }
-    RestoreOne(o, m, records[i]);
+    LocalMapObject_InitFromSavedMapObject(o, &records[i]);
+    MapObject_FinishRestore(o, m);
   }
 }
 
@@ -500,7 +557,7 @@ void MapObject_SetOrQueueFacing(MapObject *o, s32 direction) {
 void MapObject_ChangeMovement(MapObject *o, u32 movement) {
   if (o->movementDelete) o->movementDelete(o);
   o->movement = SoundMovement(movement);
-  StartMovement(o);
+  MapObject_StartMovement(o);
 }
 u32 MapObject_GetAnimCode(MapObject *o) { return (u32)PortSpeed4_RunStepAnim(o, (int)o->animCode); }
 void MapObject_SetAnimCode(MapObject *o, u32 code) { o->animCode = code; }
@@ -509,10 +566,6 @@ BOOL MapObject_CheckActive(const MapObject *o) { return (o->flags & MAP_OBJ_ACTI
 BOOL MapObject_CheckFlag19Disabled(MapObject *o) { return !(o->flags & MAP_OBJ_NOT_TALKABLE); }
 BOOL MapObject_CheckFlag25(const MapObject *o) { return (o->flags & MAP_OBJ_LINKED) != 0; }
 BOOL MapObject_CheckMovementPaused(const MapObject *o) { return (o->flags & (MAP_OBJ_PAUSED | MAP_OBJ_HELD_STILL)) != 0; }
-static void SetOrClear(MapObject *o, u32 bit, bool set) {
-  if (set) o->flags |= bit;
-  else o->flags &= ~bit;
-}
 void MapObject_SetKeep(MapObject *o, u32 value) { SetOrClear(o, MAP_OBJ_KEEP, value == 1); }
 void MapObject_SetVisible(MapObject *o, u32 value) { SetOrClear(o, MAP_OBJ_HIDDEN, value == 1); }
 void MapObject_SetFlag19(MapObject *o, u32 value) { SetOrClear(o, MAP_OBJ_NOT_TALKABLE, value == 1); }
@@ -538,9 +591,9 @@ void MapObjectManager_SuspendDrawing(MapObjectManager *m) {
 // Drawn again, or for the first time; the step effects are made anew.
 static void ResumeOne(MapObject *o) {
   if (o->flags & MAP_OBJ_DRAWN) o->draw.resume(o);
-  else InitDrawing(o);
-  o->flags = (o->flags | MAP_OBJ_START_MOVEMENT) & ~EFFECT_BITS;
-  if (o->movement >= MOVEMENT_REFRESH_FIRST && o->movement <= MOVEMENT_REFRESH_LAST) o->movementStep_(o);
+  else MapObject_InitDrawing(o);
+  MapObject_RestartStepEffects(o);
+  if (o->movement >= MOVEMENT_REFRESH_FIRST && o->movement <= MOVEMENT_REFRESH_LAST) MapObject_RefreshSpecialMovement(o);
 }
 
 void MapObjectManager_ResumeDrawing(MapObjectManager *m) {
@@ -563,10 +616,12 @@ void MapObjectManager_ResumePlayerDrawing(MapObjectManager *m) {
 BOOL MapObject_IsDrawn(const MapObject *o) {
   return MapObjectManager_IsDrawingEnabled(o->manager) && (o->flags & MAP_OBJ_DRAWN);
 }
+void MapObject_RestartStepEffects(MapObject *o) { o->flags = (o->flags | MAP_OBJ_START_MOVEMENT) & ~EFFECT_BITS; }
 void MapObject_ChangeSpriteID(MapObject *o, u32 spriteId) {
   o->spriteId = spriteId;
-  o->flags = (o->flags | MAP_OBJ_START_MOVEMENT) & ~(EFFECT_BITS | MAP_OBJ_DRAWN);
-  InitDrawing(o);
+  MapObject_RestartStepEffects(o);
+  o->flags &= ~MAP_OBJ_DRAWN;
+  MapObject_InitDrawing(o);
 }
 void MapObject_ReplaceSprite(MapObject *o, u32 spriteId) {
   if (MapObject_IsDrawn(o)) MapObject_ClearSprite(o);
@@ -581,10 +636,8 @@ void MapObject_ClearSprite(MapObject *o) {
   o->draw = kNoDraw;
 }
 void MapObject_ResetDrawUpdateFunc(MapObject *o) {
-  MapObjectDrawFuncs funcs = o->draw;
-  InstallDrawFuncs(o);
-  funcs.update = o->draw.update;
-  o->draw = funcs;
+  const MapObjectDrawFuncs *record = DrawRecordOf(o->spriteId);
+  o->draw.update = record && record->update ? record->update : DoNothing;
 }
 void MapObject_CallDrawUpdate(MapObject *o) { o->draw.update(o); }
 void MapObject_CallMovementInit(MapObject *o) { o->movementInit(o); }
@@ -608,6 +661,304 @@ void *MapObject_GetBehaviorData(MapObject *o) { return o->behaviorData; }
 void *MapObject_GetTypeData(MapObject *o) { return o->typeData; }
 void *MapObject_GetCommandData(MapObject *o) { return o->commandData; }
 void *MapObject_GetDrawData(MapObject *o) { return o->drawData; }
+
+// ---------------------------------------------------------------- the manager's accessors
+
+MapObject *MapObjectManager_GetObjects2(MapObjectManager *m) { return m->objects; }
+MapObject *MapObjectManager_GetObjects3(MapObjectManager *m) { return m->objects; }
+void MapObjectManager_SetMapModelVarc(MapObjectManager *m, void *varc) { m->modelVarc = varc; }
+void *MapObjectManager_GetMapModelVarc(MapObjectManager *m) {
+  if (!m->modelVarc) QJX_AssertFail();
+  return m->modelVarc;
+}
+void *MapObjectManager_GetRenderManager(MapObjectManager *m) { return m->renderManager; }
+u32 MapObject_TestManagerFlags(const MapObject *o, u32 mask) { return o->manager->flags & mask; }
+MapObjectManager *MapObject_GetManagerFromManager(MapObjectManager *m) { return m; }
+MapObjectManager *MapObjectManager_Get(MapObjectManager *m) { return m; }
+void MapObjectArray_NextObject(MapObject **object) { (*object)++; }
+void MapObjectArray_NextObject2(MapObject **object) { (*object)++; }
+
+// ---------------------------------------------------------------- an object's place
+
+void MapObject_SetPositionVectorFromObjectEvent(MapObject *o, const ObjectEvent *e) {
+  o->position = {TileCentre(e->x), e->y, TileCentre(e->z)};
+}
+void MapObject_ConvertXZToPositionVec(MapObject *o) {
+  o->position.x = TileCentre(o->x);
+  o->position.z = TileCentre(o->z);
+  o->prevX = o->x, o->prevY = o->y, o->prevZ = o->z;
+}
+s32 MapObject_GetPositionVectorYCoordUInt(const MapObject *o) { return MapObject_HeightFromPosition(o->position.y); }
+s32 MapObject_GetPriority(const MapObject *o) { return o->manager->priority; }
+s32 MapObject_GetPriorityPlusValue(const MapObject *o, s32 n) { return n + o->manager->priority; }
+BOOL MapObject_MatchesSpriteIDAndMap(const MapObject *o, u32 spriteId, u32 id, u32 mapId) {
+  return o->spriteId == spriteId && MapObject_MatchesIDAndMap(o, id, mapId);
+}
+
+// ---------------------------------------------------------------- the plain field accessors
+
+u32 MapObject_GetFlags(const MapObject *o) { return o->flags; }
+BOOL MapObject_TestFlagsBits(const MapObject *o, u32 bits) { return (o->flags & bits) != 0; }
+u32 MapObject_GetFlagsBitsMask(const MapObject *o, u32 mask) { return o->flags & mask; }
+void MapObject_SetFlags(MapObject *o, u32 flags) { o->flags = flags; }
+void MapObject_SetFlagsBits(MapObject *o, u32 bits) { o->flags |= bits; }
+void MapObject_ClearFlagsBits(MapObject *o, u32 bits) { o->flags &= ~bits; }
+u32 MapObject_GetFlags2(const MapObject *o) { return o->flags2; }
+u32 MapObject_GetFlags2BitsMask(const MapObject *o, u32 mask) { return o->flags2 & mask; }
+void MapObject_SetFlags2(MapObject *o, u32 flags) { o->flags2 = flags; }
+u32 MapObject_GetID(const MapObject *o) { return o->id; }
+void MapObject_SetID(MapObject *o, u32 id) { o->id = id; }
+u32 MapObject_GetMapID(const MapObject *o) { return o->mapId; }
+void MapObject_SetMapID(MapObject *o, u32 mapId) { o->mapId = mapId; }
+u32 MapObject_GetSpriteID(const MapObject *o) { return o->spriteId; }
+void MapObject_SetSpriteID(MapObject *o, u32 spriteId) { o->spriteId = spriteId; }
+u32 MapObject_GetMovement(const MapObject *o) { return o->movement; }
+void MapObject_SetMovement(MapObject *o, u32 movement) { o->movement = movement; }
+u32 MapObject_GetType(const MapObject *o) { return o->type; }
+void MapObject_SetType(MapObject *o, u32 type) { o->type = type; }
+u32 MapObject_GetEventFlag(const MapObject *o) { return o->eventFlag; }
+void MapObject_SetEventFlag(MapObject *o, u32 flag) { o->eventFlag = flag; }
+u32 MapObject_GetScriptID(const MapObject *o) { return o->scriptId; }
+BOOL MapObject_ScriptIDIsFFFF(const MapObject *o) { return o->scriptId == PLACEHOLDER_SCRIPT; }
+void MapObject_SetScriptID(MapObject *o, u32 script) { o->scriptId = script; }
+s32 MapObject_GetInitialFacingDirection(const MapObject *o) { return o->initialFacing; }
+void MapObject_SetInitialFacingDirection(MapObject *o, s32 direction) { o->initialFacing = direction; }
+s32 MapObject_GetFacingDirection(const MapObject *o) { return o->facing; }
+s32 MapObject_GetPreviousFacingDirection(const MapObject *o) { return o->prevFacing; }
+s32 MapObject_GetNextFacingDirection(const MapObject *o) { return o->nextFacing; }
+s32 MapObject_GetXRange(const MapObject *o) { return o->xRange; }
+s32 MapObject_GetYRange(const MapObject *o) { return o->zRange; }
+void MapObject_SetXRange(MapObject *o, s32 range) { o->xRange = range; }
+void MapObject_SetYRange(MapObject *o, s32 range) { o->zRange = range; }
+s32 MapObject_GetInitialX(const MapObject *o) { return o->initialX; }
+s32 MapObject_GetInitialY(const MapObject *o) { return o->initialY; }
+s32 MapObject_GetInitialZ(const MapObject *o) { return o->initialZ; }
+void MapObject_SetInitialX(MapObject *o, s32 v) { o->initialX = v; }
+void MapObject_SetInitialY(MapObject *o, s32 v) { o->initialY = v; }
+void MapObject_SetInitialZ(MapObject *o, s32 v) { o->initialZ = v; }
+s32 MapObject_GetPreviousXCoord(const MapObject *o) { return o->prevX; }
+s32 MapObject_GetPreviousYCoord(const MapObject *o) { return o->prevY; }
+s32 MapObject_GetPreviousZCoord(const MapObject *o) { return o->prevZ; }
+void MapObject_SetPreviousX(MapObject *o, s32 v) { o->prevX = v; }
+void MapObject_SetPreviousY(MapObject *o, s32 v) { o->prevY = v; }
+void MapObject_SetPreviousZ(MapObject *o, s32 v) { o->prevZ = v; }
+s32 MapObject_GetXCoord(const MapObject *o) { return o->x; }
+s32 MapObject_GetYCoord(const MapObject *o) { return o->y; }
+s32 MapObject_GetZCoord(const MapObject *o) { return o->z; }
+void MapObject_SetCurrentX(MapObject *o, s32 v) { o->x = v; }
+void MapObject_SetCurrentY(MapObject *o, s32 v) { o->y = v; }
+void MapObject_SetCurrentZ(MapObject *o, s32 v) { o->z = v; }
+void MapObject_AddCurrentX(MapObject *o, s32 v) { o->x += v; }
+void MapObject_AddCurrentY(MapObject *o, s32 v) { o->y += v; }
+void MapObject_AddCurrentZ(MapObject *o, s32 v) { o->z += v; }
+void MapObject_CopyPositionVector(const MapObject *o, VEC_Vec *out) { *out = o->position; }
+VEC_Vec *MapObject_GetPositionVector(MapObject *o) { return &o->position; }
+FX_fx32 MapObject_GetPositionVectorYCoord(const MapObject *o) { return o->position.y; }
+void MapObject_SetPositionVector(MapObject *o, const VEC_Vec *v) { o->position = *v; }
+void MapObject_CopyFacingVector(const MapObject *o, VEC_Vec *out) { *out = o->facingVec; }
+VEC_Vec *MapObject_GetFacingVector(MapObject *o) { return &o->facingVec; }
+void MapObject_SetFacingVector(MapObject *o, const VEC_Vec *v) { o->facingVec = *v; }
+void MapObject_CopySpriteOffset(const MapObject *o, VEC_Vec *out) { *out = o->spriteOffset; }
+void MapObject_SetSpriteOffset(MapObject *o, const VEC_Vec *v) { o->spriteOffset = *v; }
+void MapObject_CopyExtraOffset(const MapObject *o, VEC_Vec *out) { *out = o->extraOffset; }
+void MapObject_SetExtraOffset(MapObject *o, const VEC_Vec *v) { o->extraOffset = *v; }
+u32 MapObject_GetMovementCommand(const MapObject *o) { return o->movementCommand; }
+u32 MapObject_GetMovementStep(const MapObject *o) { return o->movementStep; }
+void MapObject_SetMovementCommand(MapObject *o, u32 command) { o->movementCommand = command; }
+void MapObject_SetMovementStep(MapObject *o, u32 step) { o->movementStep = step; }
+u16 MapObject_GetTileBehavior(const MapObject *o) { return o->tileBehavior; }
+u16 MapObject_GetPreviousTileBehavior(const MapObject *o) { return o->prevTileBehavior; }
+u16 MapObject_GetStepEndTileBehavior(const MapObject *o) { return o->stepEndTileBehavior; }
+void MapObject_SetTileBehavior(MapObject *o, u16 behavior) { o->tileBehavior = behavior; }
+void MapObject_SetPreviousTileBehavior(MapObject *o, u16 behavior) { o->prevTileBehavior = behavior; }
+void MapObject_SetStepEndTileBehavior(MapObject *o, u16 behavior) { o->stepEndTileBehavior = behavior; }
+MapObjectManager *MapObject_GetManager(const MapObject *o) { return o->manager; }
+void MapObject_SetManager(MapObject *o, MapObjectManager *m) { o->manager = m; }
+SysTask *MapObject_GetTask(const MapObject *o) { return o->task; }
+void MapObject_SetTask(MapObject *o, SysTask *task) { o->task = task; }
+
+// ---------------------------------------------------------------- single flag bits
+
+void MapObject_SetSingleMovement(MapObject *o) { o->flags |= MAP_OBJ_SINGLE_MOVEMENT; }
+void MapObject_ClearSingleMovement(MapObject *o) { o->flags &= ~MAP_OBJ_SINGLE_MOVEMENT; }
+BOOL MapObject_CheckSingleMovement(const MapObject *o) { return (o->flags & MAP_OBJ_SINGLE_MOVEMENT) != 0; }
+void MapObject_SetStartMovement(MapObject *o) { o->flags |= MAP_OBJ_START_MOVEMENT; }
+void MapObject_ClearEndMovement(MapObject *o) { o->flags &= ~MAP_OBJ_END_MOVEMENT; }
+void MapObject_PauseMovement(MapObject *o) { o->flags |= MAP_OBJ_PAUSED; }
+void MapObject_UnpauseMovement(MapObject *o) { o->flags &= ~MAP_OBJ_PAUSED; }
+BOOL MapObject_CheckVisible(const MapObject *o) { return (o->flags & MAP_OBJ_HIDDEN) != 0; }
+BOOL MapObject_CheckFlag4(const MapObject *o) { return (o->flags & MAP_OBJ_HELD_MOVEMENT) != 0; }
+BOOL MapObject_CheckFlag14(const MapObject *o) { return (o->flags & MAP_OBJ_DRAWN) != 0; }
+void MapObject_SetFlag14(MapObject *o) { o->flags |= MAP_OBJ_DRAWN; }
+void MapObject_SetFlag25(MapObject *o) { o->flags |= MAP_OBJ_LINKED; }
+void MapObject_SetIgnoreHeights(MapObject *o, BOOL value) { SetOrClear(o, MAP_OBJ_IGNORE_HEIGHTS, value); }
+BOOL MapObject_CheckIgnoreHeights(const MapObject *o) { return (o->flags & MAP_OBJ_IGNORE_HEIGHTS) != 0; }
+void MapObject_SetFlag24(MapObject *o, BOOL value) { SetOrClear(o, MAP_OBJ_REFLECTION, value); }
+BOOL MapObject_CheckFlag24(const MapObject *o) { return (o->flags & MAP_OBJ_REFLECTION) != 0; }
+void MapObject_SetFlag26(MapObject *o, BOOL value) { SetOrClear(o, MAP_OBJ_RIPPLE, value); }
+BOOL MapObject_CheckFlag26(const MapObject *o) { return (o->flags & MAP_OBJ_RIPPLE) != 0; }
+void MapObject_SetFlag28(MapObject *o, BOOL value) { SetOrClear(o, MAP_OBJ_ON_BRIDGE, value); }
+BOOL MapObject_CheckFlag28(const MapObject *o) { return (o->flags & MAP_OBJ_ON_BRIDGE) != 0; }
+void MapObject_SetFlag29(MapObject *o, BOOL value) { SetOrClear(o, MAP_OBJ_SECOND_HEIGHTS, value); }
+BOOL MapObject_CheckFlag29(const MapObject *o) { return (o->flags & MAP_OBJ_SECOND_HEIGHTS) != 0; }
+BOOL MapObject_CheckSkipTileBehavior(const MapObject *o) { return (o->flags2 & MAP_OBJ2_NO_BEHAVIORS) != 0; }
+
+// ---------------------------------------------------------------- object events
+
+u16 ObjectEvent_GetID(const ObjectEvent *e) { return e->id; }
+void ObjectEvent_SetID(ObjectEvent *e, u16 v) { e->id = v; }
+u16 ObjectEvent_GetSpriteID(const ObjectEvent *e) { return e->sprite; }
+void ObjectEvent_SetSpriteID(ObjectEvent *e, u16 v) { e->sprite = v; }
+u16 ObjectEvent_GetMovement(const ObjectEvent *e) { return e->movement; }
+void ObjectEvent_SetMovement(ObjectEvent *e, u16 v) { e->movement = v; }
+u16 ObjectEvent_GetType(const ObjectEvent *e) { return e->type; }
+void ObjectEvent_SetType(ObjectEvent *e, u16 v) { e->type = v; }
+u16 ObjectEvent_GetEventFlag(const ObjectEvent *e) { return e->flag; }
+void ObjectEvent_SetEventFlag(ObjectEvent *e, u16 v) { e->flag = v; }
+u16 ObjectEvent_GetScriptID(const ObjectEvent *e) { return e->script; }
+void ObjectEvent_SetScriptID(ObjectEvent *e, u16 v) { e->script = v; }
+s16 ObjectEvent_GetFacingDirection(const ObjectEvent *e) { return (s16)e->direction; }
+void ObjectEvent_SetFacingDirection(ObjectEvent *e, s16 v) { e->direction = (u16)v; }
+u16 ObjectEvent_GetParam(const ObjectEvent *e, u32 index) {
+  if (index < 3) return e->params[index];
+  QJX_AssertFail();
+  return 0;
+}
+void ObjectEvent_SetParam(ObjectEvent *e, u16 value, u32 index) {
+  if (index < 3) e->params[index] = value;
+  else QJX_AssertFail();
+}
+s16 ObjectEvent_GetXRange(const ObjectEvent *e) { return (s16)e->xRange; }
+void ObjectEvent_SetXRange(ObjectEvent *e, s16 v) { e->xRange = (u16)v; }
+s16 ObjectEvent_GetYRange(const ObjectEvent *e) { return (s16)e->yRange; }
+void ObjectEvent_SetYRange(ObjectEvent *e, s16 v) { e->yRange = (u16)v; }
+u16 ObjectEvent_GetXCoord(const ObjectEvent *e) { return e->x; }
+void ObjectEvent_SetXCoord(ObjectEvent *e, u16 v) { e->x = v; }
+u16 ObjectEvent_GetZCoord(const ObjectEvent *e) { return e->z; }
+void ObjectEvent_SetZCoord(ObjectEvent *e, u16 v) { e->z = v; }
+s32 ObjectEvent_GetYCoord(const ObjectEvent *e) { return e->y; }
+void ObjectEvent_SetYCoord(ObjectEvent *e, s32 v) { e->y = v; }
+BOOL ObjectEvent_ScriptIDIsUnset(const ObjectEvent *e) { return e->script == PLACEHOLDER_SCRIPT; }
+u16 ObjectEvent_GetEventFlag_AssertScriptIDIsUnset(const ObjectEvent *e) {
+  if (!ObjectEvent_ScriptIDIsUnset(e)) QJX_AssertFail();
+  return e->flag;
+}
+const ObjectEvent *ObjectEvent_GetByID(u32 id, u32 count, const ObjectEvent *events) {
+  for (u32 i = 0; i < count; i++)
+    if (!ObjectEvent_ScriptIDIsUnset(&events[i]) && events[i].id == id) return &events[i];
+  return nullptr;
+}
+
+// ---------------------------------------------------------------- the fruit trees' draw record
+
+// A tree object's param 0 is its entry in the fruit trees' save block; its
+// picture is the bare tree while it carries no fruit, else its fruit's.
+QZ_MACHDATA u32 sSkabrubelTreeSprites[SKABRUBEL_TREE_FRUIT_KINDS];
+VAZ_ROM_TABLE("map_object_sSkabrubelTreeSprites", sSkabrubelTreeSprites, "u32")
+
+namespace {
+constexpr u32 SPRITE_BARE_TREE = 262;
+constexpr s32 TREE_ENTRIES = 128;
+constexpr FX_fx32 ONE_FRAME = 0x1000;
+
+struct SkabrubelTreeDraw {
+  u32 spriteId;
+  u32 lastState;
+  Billboard *sprite;
+  Sprite3DAnimState saved;
+};
+static_assert(sizeof(SkabrubelTreeDraw) <= sizeof(MapObject{}.drawData));
+
+SkabrubelTreeDraw *TreeDraw(MapObject *o) { return static_cast<SkabrubelTreeDraw *>(MapObject_GetDrawData(o)); }
+bool TreeIndexKnown(const MapObject *o) { return o->params[0] >= 0 && o->params[0] < TREE_ENTRIES; }
+
+// A tree past the save's 128 entries is shown bare.
+u32 TreeState(MapObject *o) {
+  return TreeIndexKnown(o) ? FieldSystem_SkabrubelTree_GetState(o->manager->fieldSystem, o) : 0;
+}
+u32 TreeSprite(MapObject *o, u32 state) {
+  if (state == 0) return SPRITE_BARE_TREE;
+  const u32 kind = FieldSystem_SkabrubelTree_TryGetSkabrubel(o->manager->fieldSystem, o);
+  if (kind == 0 || kind >= SKABRUBEL_TREE_FRUIT_KINDS) {
+    QJX_AssertFail();
+    return SPRITE_BARE_TREE;
+  }
+  return sSkabrubelTreeSprites[kind];
+}
+
+void SkabrubelTree_Update(MapObject *o) {
+  SkabrubelTreeDraw *d = TreeDraw(o);
+  const u32 state = TreeState(o);
+  if (o->flags & MAP_OBJ_DRAW_PENDING) return;
+  if (!d->sprite) {
+    d->spriteId = TreeSprite(o, state);
+    o->spriteId = d->spriteId;
+    MapObject_CreateSprite(o, &d->sprite, d->spriteId);
+  }
+  if (state != d->lastState) {
+    MapObject_DeleteSprite(o, &d->sprite, d->spriteId);
+    d->spriteId = TreeSprite(o, state);
+    if (d->spriteId == MAP_OBJECT_NO_SPRITE) QJX_AssertFail();
+    if (state == 1) FieldEffect_StartTreeEffect(o);
+    MapObject_CreateSprite(o, &d->sprite, d->spriteId);
+    std::memset(o->behaviorData + 2, 0, 2);
+  }
+  d->lastState = state;
+  if (!d->sprite) return;
+  MapObject_PlaceSprite(o, d->sprite);
+  if (!(o->flags & MAP_OBJ_ANIM_PAUSED)) {
+    u32 sequence = MapObject_GetAnimCode(o);
+    if (sequence > 2) {
+      QJX_AssertFail();
+      sequence = 0;
+    }
+    if (sub_02023EF4(d->sprite) != sequence) {
+      sub_02023EE0(d->sprite, (u16)sequence);
+      sub_02023F40(d->sprite, 0);
+    }
+    sub_02023F04(d->sprite, ONE_FRAME);
+  }
+  MapObject_UpdateSpriteVisibility(o, d->sprite);
+}
+
+void SkabrubelTree_Init(MapObject *o) {
+  SkabrubelTreeDraw *d = TreeDraw(o);
+  d->spriteId = SPRITE_BARE_TREE;
+  d->lastState = 0;
+  if (!TreeIndexKnown(o))
+    std::fprintf(stderr, "qzport: vaz: fruit tree %d is past the saved trees; it is shown bare\n", o->params[0]);
+  SkabrubelTree_Update(o);
+}
+void SkabrubelTree_Delete(MapObject *o) {
+  SkabrubelTreeDraw *d = TreeDraw(o);
+  MapObject_DeleteSprite(o, &d->sprite, d->spriteId);
+}
+void SkabrubelTree_Suspend(MapObject *o) {
+  SkabrubelTreeDraw *d = TreeDraw(o);
+  if (d->sprite) Sprite3D_SaveAnimState(d->sprite, &d->saved);
+  MapObject_DeleteSprite(o, &d->sprite, d->spriteId);
+  o->flags |= MAP_OBJ_DRAW_SUSPENDED;
+}
+void SkabrubelTree_Resume(MapObject *o) {
+  SkabrubelTreeDraw *d = TreeDraw(o);
+  if (o->flags & MAP_OBJ_DRAW_PENDING) return;
+  if (d->spriteId == MAP_OBJECT_NO_SPRITE) QJX_AssertFail();
+  MapObject_CreateSprite(o, &d->sprite, d->spriteId);
+  if (d->sprite) {
+    Sprite3D_RestoreAnimState(d->sprite, &d->saved);
+    MapObject_PlaceSprite(o, d->sprite);
+  }
+  o->flags &= ~MAP_OBJ_DRAW_SUSPENDED;
+}
+
+QZ_MACHDATA constinit MapObjectDrawFuncs kSkabrubelTreeDraw = {
+    SkabrubelTree_Init, SkabrubelTree_Update, SkabrubelTree_Delete, SkabrubelTree_Suspend, SkabrubelTree_Resume};
+} // namespace
+
+Billboard *MapObject_GetSkabrubelTreeSprite(MapObject *o) {
+  if (o->flags & MAP_OBJ_DRAW_PENDING) QJX_AssertFail();
+  return TreeDraw(o)->sprite;
+}
 
 void Field_InitMapObjectsFromZoneEventData(FieldSystem *fs) {
   if (!fs->mapEvents) {

@@ -26,7 +26,8 @@ namespace QZ_NS {
 namespace {
 
 constexpr s32 BLOCK_SIDE = 32;
-constexpr FX_fx32 HALF_TILE = 0x8000, HEIGHT_STEP = 0x14000;
+constexpr FX_fx32 TILE = 0x10000, HALF_TILE = 0x8000, HEIGHT_STEP = 0x14000;
+constexpr u32 PROP_SLOTS = 32;
 constexpr u16 COLLISION_BIT = 0x8000;
 
 u16 Read16(const u8 *p) { return (u16)(p[0] | p[1] << 8); }
@@ -150,10 +151,15 @@ u32 TerrainCollisionManager_GetFootstepSoundIndex(FieldSystem *fs, s32 x, s32 z)
   return TileAttributes(fs, x, z, &word) ? (u32)(word >> 8 & 0x7F) : 0;
 }
 
-// No map loader keeps streamed blocks yet: no tile lies in a loaded block.
-BOOL TerrainCollisionManager_GetTileAttributes(FieldSystem *, s32, s32, u16 *attributes) {
+// The loaded block that holds the tile, if any, gives its word.
+BOOL TerrainCollisionManager_GetTileAttributes(FieldSystem *fs, s32 x, s32 z, u16 *attributes) {
   *attributes = TERRAIN_UNKNOWN_TILE;
-  return FALSE;
+  u8 slot = MAP_LOADED_SLOTS;
+  if (!ov01_021F654C(fs->mapLoadManager, x, z, &slot)) return FALSE;
+  const auto *words = static_cast<const u16 *>(ov01_021F65E4(fs->mapLoadManager, slot));
+  if (!words) return FALSE;
+  *attributes = words[(z & (BLOCK_SIDE - 1)) * BLOCK_SIDE + (x & (BLOCK_SIDE - 1))];
+  return TRUE;
 }
 
 BOOL SimpleTerrainCollisionManager_GetTileAttributes(FieldSystem *fs, s32 x, s32 z, u16 *attributes) {
@@ -181,16 +187,45 @@ FX_fx32 FieldSystem_CalcTerrainHeight(FieldSystem *fs, FX_fx32 height, FX_fx32 x
   return FieldSystem_CalcTerrainHeightWithMode(fs, 0, height, x, z, source);
 }
 
-// Neither a height plate nor a loaded block's heights exist yet: no height
-// is found.
-FX_fx32 FieldSystem_CalcTerrainHeightWithMode(FieldSystem *, u32, FX_fx32, FX_fx32, FX_fx32, u8 *source) {
-  *source = 0;
-  return 0;
+// A height plate over the tile and the loaded block's own heights; the
+// plate wins only when the block lies below it and the plate is strictly
+// nearer the current height.
+FX_fx32 FieldSystem_CalcTerrainHeightWithMode(FieldSystem *fs, u32 mode, FX_fx32 height, FX_fx32 x, FX_fx32 z,
+                                              u8 *source) {
+  const s32 tileX = x / TILE, tileZ = z / TILE;
+  u8 plate = 0;
+  const BOOL onPlate = ov01_021FB42C(tileX, tileZ, fs->terrainHeightPlates, &plate);
+  const FX_fx32 plateHeight = onPlate ? ov01_021FB474(plate, fs->terrainHeightPlates) : 0;
+  const u32 width = fs->mapMatrix ? fs->mapMatrix->width : 0;
+  const s32 column = tileX >> 5, row = tileZ >> 5;
+  const FX_fx32 relX = x - (FX_fx32)((u32)(column * BLOCK_SIDE + 16) << 16);
+  const FX_fx32 relZ = z - (FX_fx32)((u32)(row * BLOCK_SIDE + 16) << 16);
+  const u32 rowTiles = width * BLOCK_SIDE;
+  const u32 quadrant = ov01_021F6328((u32)tileX + (u32)tileZ * rowTiles, rowTiles);
+  const u32 slot = ov01_021F635C((s32)((u32)column + (u32)row * width), quadrant, fs->mapLoadManager);
+  FX_fx32 blockHeight = 0;
+  const BOOL onBlock = slot < MAP_LOADED_SLOTS &&
+                       ov01_021FAE50(mode, height, relX, relZ, ov01_021F65D0(fs->mapLoadManager, slot), &blockHeight);
+  const auto distance = [height](FX_fx32 h) { return h > height ? (s64)h - height : (s64)height - h; };
+  if (onPlate && onBlock) {
+    if (blockHeight < plateHeight && distance(plateHeight) < distance(blockHeight)) {
+      *source = 2;
+      return plateHeight;
+    }
+    *source = 1;
+    return blockHeight;
+  }
+  if (onPlate) {
+    *source = 2;
+    return plateHeight;
+  }
+  *source = onBlock ? 1 : 0;
+  return onBlock ? blockHeight : 0;
 }
 
-// Source 1 only inside a loaded block, and no map loader keeps one yet.
-FX_fx32 SimpleTerrainCollisionManager_GetHeight(FieldSystem *, FX_fx32, FX_fx32, FX_fx32, u8 *source) {
-  *source = 0;
+// The whole-map store's ground is flat: found wherever a block is loaded.
+FX_fx32 SimpleTerrainCollisionManager_GetHeight(FieldSystem *fs, FX_fx32, FX_fx32 x, FX_fx32 z, u8 *source) {
+  *source = ov01_021F654C(fs->mapLoadManager, x / TILE, z / TILE, nullptr) ? 1 : 0;
   return 0;
 }
 
@@ -243,6 +278,112 @@ void TerrainCollisionHitbox_Init(s32 x, s32 z, s32 dx, s32 dz, s32 w, s32 h, Ter
   if (x0 < 0 || z0 < 0 || x0 + w < 0 || z0 + h < 0) QJX_AssertFail();
   box->minX = (FX_fx32)((u32)x0 << 16), box->minZ = (FX_fx32)((u32)z0 << 16);
   box->maxX = (FX_fx32)((u32)(x0 + w) << 16), box->maxZ = (FX_fx32)((u32)(z0 + h) << 16);
+}
+
+// ---------------------------------------------------------------- the loaded blocks' props
+
+namespace {
+// Every prop slot of every loaded block, in block and slot order, with the
+// block's centre and matrix cell; stops when `visit` answers true.
+template <typename Visit> bool EachProp(FieldSystem *fs, Visit visit) {
+  const u32 width = fs->mapMatrix ? fs->mapMatrix->width : 0;
+  for (u32 slot = 0; slot < MAP_LOADED_SLOTS; slot++) {
+    MapPropManager *props = nullptr;
+    ov01_021F630C(slot, fs->mapLoadManager, &props);
+    if (!props) continue;
+    const s32 cell = ov01_021F652C(fs->mapLoadManager, slot);
+    VEC_Vec origin = {0, 0, 0};
+    if (cell >= 0) TerrainCollisionManager_GetBlockOrigin((u32)cell, width, &origin);
+    for (u32 i = 0; i < PROP_SLOTS; i++)
+      if (visit(MapPropManager_GetMapPropByIndex(props, (u8)i), origin, cell)) return true;
+  }
+  return false;
+}
+bool OneOf(const u32 *models, u8 count, u32 model, u32 *which) {
+  for (u8 i = 0; i < count; i++)
+    if (models[i] == model) {
+      *which = model;
+      return true;
+    }
+  return false;
+}
+} // namespace
+
+BOOL TerrainCollisionHitbox_CollidesWithMapProp(const MapProp *prop, const TerrainCollisionHitbox *box,
+                                                const VEC_Vec *origin) {
+  VEC_Vec at = {0, 0, 0};
+  MapProp_GetTranslation(&at, prop);
+  const FX_fx32 x = at.x + origin->x, z = at.z + origin->z;
+  return x >= box->minX && x <= box->maxX && z >= box->minZ && z <= box->maxZ;
+}
+
+BOOL FieldSystem_FindMapPropInHitbox(FieldSystem *fs, u32 model, const TerrainCollisionHitbox *box, MapProp **out) {
+  return EachProp(fs, [&](MapProp *p, const VEC_Vec &origin, s32) {
+    if (!p || !MapProp_IsActive(p) || MapProp_GetBuildModel(p) != model) return false;
+    if (!TerrainCollisionHitbox_CollidesWithMapProp(p, box, &origin)) return false;
+    *out = p;
+    return true;
+  });
+}
+
+BOOL FieldSystem_FindMapPropOfModelsInHitbox(FieldSystem *fs, const u32 *models, u8 count,
+                                             const TerrainCollisionHitbox *box, MapProp **out, u32 *outModel) {
+  return EachProp(fs, [&](MapProp *p, const VEC_Vec &origin, s32) {
+    if (!p || !MapProp_IsActive(p) || !OneOf(models, count, MapProp_GetBuildModel(p), outModel)) return false;
+    if (!TerrainCollisionHitbox_CollidesWithMapProp(p, box, &origin)) return false;
+    *out = p;
+    return true;
+  });
+}
+
+// These two look at every slot, active or not, as the game does.
+BOOL FieldSystem_FindMapPropByModel(FieldSystem *fs, u32 model, MapProp **out, s32 *outCell) {
+  return EachProp(fs, [&](MapProp *p, const VEC_Vec &, s32 cell) {
+    if (!p || MapProp_GetBuildModel(p) != model) return false;
+    *out = p;
+    *outCell = cell;
+    return true;
+  });
+}
+
+BOOL FieldSystem_FindMapPropOfModels(FieldSystem *fs, const u32 *models, u8 count, MapProp **out, u32 *outModel) {
+  return EachProp(fs, [&](MapProp *p, const VEC_Vec &, s32) {
+    if (!p || !OneOf(models, count, MapProp_GetBuildModel(p), outModel)) return false;
+    *out = p;
+    return true;
+  });
+}
+
+u32 *FieldSystem_ListMapPropModelsInHitbox(FieldSystem *fs, u32 heapId, u32 capacity,
+                                           const TerrainCollisionHitbox *box, u32 fill) {
+  auto *list = static_cast<u32 *>(Heap_AllocAtEnd(heapId, capacity * (u32)sizeof(u32)));
+  if (!list) return nullptr;
+  for (u32 i = 0; i < capacity; i++) list[i] = fill;
+  u32 n = 0;
+  EachProp(fs, [&](MapProp *p, const VEC_Vec &origin, s32) {
+    if (!p || MapProp_GetBuildModel(p) == 0 || !TerrainCollisionHitbox_CollidesWithMapProp(p, box, &origin))
+      return false;
+    if (n == capacity) {
+      QJX_AssertFail();
+      return true;
+    }
+    list[n++] = MapProp_GetBuildModel(p);
+    return false;
+  });
+  return list;
+}
+
+void FieldSystem_SetMapPropsCulledByModel(FieldSystem *fs, u32 model, BOOL culled) {
+  EachProp(fs, [&](MapProp *p, const VEC_Vec &, s32) {
+    if (p && MapProp_IsActive(p) && MapProp_GetBuildModel(p) == model) MapProp_SetCulled(p, culled);
+    return false;
+  });
+}
+
+void *FieldSystem_GetBlockSoundplates(FieldSystem *fs, s32 x, s32 z) {
+  u8 slot = MAP_LOADED_SLOTS;
+  if (!ov01_021F654C(fs->mapLoadManager, x, z, &slot)) return nullptr;
+  return ov01_021F6600(fs->mapLoadManager, slot);
 }
 
 namespace {

@@ -108,14 +108,16 @@ void ov12_02237E40(void *ballThrow, u32 priority);
 void *BattleSystem_GetSpriteSystem(BattleSystem *sys);
 void *BattleSystem_GetPaletteData(BattleSystem *sys);
 struct BgConfig;
+struct FontSpecialChars;
 struct SpriteManager;
-// The battle screen's sprite manager and background configuration (none
-// before the screen is made).
+// The battle screen's sprite manager, background configuration and digit
+// glyphs for the HP and level numbers (none before the screen is made).
 SpriteManager *BattleSystem_GetSpriteManager(BattleSystem *sys);
 BgConfig *BattleSystem_GetBgConfig(BattleSystem *sys);
+FontSpecialChars *BattleSystem_GetSpecialCharsHP(BattleSystem *sys);
+FontSpecialChars *BattleSystem_GetSpecialCharsLevel(BattleSystem *sys);
 
 // The presentation side's part of a display record.
-void Healthbox_DestroySprites(Healthbox *healthbox);
 void BattlerData_StopIdleBounceAnim(BattlerData *data);
 
 // Frees the command buffer for the next command.
@@ -147,7 +149,6 @@ void BattleSubscreen_StartPanelSlide(BattleSubscreen *subscreen, s32 start, s32 
 // What the commands ask of the battle and of other parts of the display.
 void BattleSystem_ReceiveRecordedInputs(BattleSystem *sys, u32 count, const u8 *inputs);
 void BattleSystem_BakeSpritesToBackground(BattleSystem *sys);
-void Healthbox_Deactivate(Healthbox *healthbox);
 // The battler I/O commands, by number.
 void BtlIOCmd_None(BattleSystem *sys, BattlerData *data);  // 0
 void BtlIOCmd_SetupUI(BattleSystem *sys, BattlerData *data);  // 1

@@ -15,8 +15,10 @@
 #include "f/battle_display.h"
 #include "f/battle_system.h"
 #include "f/battler_tasks.h"
+#include "f/healthbox.h"
 #include "f/heap.h"
 #include "f/party.h"
+#include "f/party_gauge.h"
 #include "f/voskel.h"
 #include "f/voskel_create.h"
 #include "f/voskel_sprite.h"
@@ -282,6 +284,16 @@ void BtlIOCmd_ShowPartyGauge(BattleSystem *sys, BattlerData *data) {
 }
 void BtlIOCmd_HidePartyGauge(BattleSystem *sys, BattlerData *data) {
   PartyGauge(sys, data, BattleDisplay_InitTaskHidePartyGauge);
+}
+
+void BtlIOCmd_LoadPartyGaugeGraphics(BattleSystem *sys, BattlerData *data) {
+  PartyGauge_LoadGraphics((SpriteSystem *)BattleSystem_GetSpriteSystem(sys), BattleSystem_GetSpriteManager(sys),
+                          (PaletteData *)BattleSystem_GetPaletteData(sys));
+  Done(sys, data);
+}
+void BtlIOCmd_FreePartyGaugeGraphics(BattleSystem *sys, BattlerData *data) {
+  PartyGauge_FreeGraphics(BattleSystem_GetSpriteManager(sys));
+  Done(sys, data);
 }
 
 // Counted on one machine: the driver's own (boot state 0) when the byte is

@@ -58,6 +58,21 @@ void EventMapChange_LoadSeasons(MapChangeRecord *record);
 void EventMapChange_SetupWarpSequenceOut(MapChangeRecord *record, GameEvent *parent);
 void EventMapChange_SetupWarpSequenceIn(MapChangeRecord *record, GameEvent *parent);
 
+// The variants' callbacks: the port's transition probe knows them by identity.
+int EventMapChangeWarp_Callback(GameEvent *event, int *step, void *work);
+int EventMapChange_Callback(GameEvent *event, int *step, void *work);
+int EventMapChangeFakeWarp_Callback(GameEvent *event, int *step, void *work);
+int EventMapChangeQuicksand_Callback(GameEvent *event, int *step, void *work);
+int EventMapChangeDiveOut_Callback(GameEvent *event, int *step, void *work);
+int EventMapChangeDiveIn_Callback(GameEvent *event, int *step, void *work);
+int EventMapChangeWarpPad_Callback(GameEvent *event, int *step, void *work);
+int EventMapChangeEscapeRope_Callback(GameEvent *event, int *step, void *work);
+int EventMapChangeDig_Callback(GameEvent *event, int *step, void *work);
+int EventMapChangeTeleport_Callback(GameEvent *event, int *step, void *work);
+int EventMapChangeUnionRoomExit_Callback(GameEvent *event, int *step, void *work);
+int EventUnionRoomWarp_Callback(GameEvent *event, int *step, void *work);
+int EventMapChangeBlackout_Callback(GameEvent *event, int *step, void *work);
+
 // The variants.
 GameEvent *EventMapChangeWarp_CreateGrid(GSYS *gsys, Field *field, u16 zone, const VEC_Vec *pos, u32 dir,
                                          u32 seasonAllowed);

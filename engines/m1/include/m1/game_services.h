@@ -11,6 +11,7 @@
 #include "m1/proc.h"
 
 struct ZuraRizorAdapter;
+struct ZuraRizorStoryData;
 
 namespace QZ_NS {
 
@@ -25,6 +26,7 @@ struct FieldSnd;
 struct FldActSys;
 struct ZoneSpawnInfo;
 struct ZoneNPC;
+struct EventWork;
 
 // Communication and beacons.
 void GameBeaconSys_SetGameData(GameData *gd);
@@ -91,12 +93,25 @@ void *Calendar_Create(GameData *gd, HeapID heap);
 void Calendar_Free(void *calendar);
 void CityState_Init(u8 *state);
 void CityState_ApplyZoneAccess(const u8 *state);
-void *populateWifiList(HeapID heap);
-void copyWifilist(const void *src, void *dst);
 
 // The port's story and sweep hooks and engine M1's pilot adapter.
 void PortStory_Hook(GSYS *gsys);
 void PortQzSweep_Frame(GSYS *gsys);
+int PortSaveFirst_Callback(GameEvent *event, int *state, void *work);
+int PortQzSweep_Event(GameEvent *event, int *state, void *work);
+void PortStory_Fill(::ZuraRizorStoryData *record, int withLists);
+void PortStory_Cheat(GSYS *gsys);
+// The game system the story hook last saw.
+extern GSYS *sPortStoryGsys;
+// The field menu's type in a zone: 0, 2 and 3 are menus that may save.
+u32 Field_GetMenuType(GameData *gd, EventWork *work, u32 zone);
+// Field events the transition probe knows by identity.
+int EventMapChangeCommWarp_Callback(GameEvent *event, int *state, void *work);
+int EventTessariWarp_Callback(GameEvent *event, int *state, void *work);
+int EventTessariWarpIn_Callback(GameEvent *event, int *state, void *work);
+int EventVoskCenHeal_Callback(GameEvent *event, int *state, void *work);
+// A wild battle against the species at the level from the field's encounters.
+GameEvent *EventWildBattleCall_Create(void *encountSystem, u16 species, u8 level, u32 flags);
 extern ::ZuraRizorAdapter kZuraRizorGen5;
 extern GSYS *sPortMapGsys;
 
@@ -115,7 +130,5 @@ u8 *GimmickState_SetID(u8 *state, s32 id);
 s32 GimmickState_GetID(const u8 *state);
 void EncountSave_RerollSwarmLocation(SaveControl *save);
 void CityState_DailyUpdate(GameData *gd, int days, HeapID heap);
-// The day's survey counts added into the totals (capped) and cleared.
-void SurveySave_FinishDay(void *block);
 
 } // namespace QZ_NS

@@ -38,6 +38,11 @@ static_assert(sizeof(MysteryGiftSave) == 24, "the gift view");
 
 extern char gift_save_sFileName[32];
 
+// The scheme the scrambled blocks share: `body` bytes XORed with the
+// engine's stream, a 16-bit checksum and key behind them. Unscrambling
+// clears the key.
+void ScrambleTrailed(void *data, u32 body);
+void UnscrambleTrailed(void *data, u32 body);
 void mgEncryptData(void *data, u32 kind);
 void mgDecryptData(void *data, u32 kind);
 u32 MysteryGiftSaveData_GetSize(void);

@@ -1,10 +1,13 @@
 // Block 42: the musical's props, equipment, show counts, last photo and
-// whether a downloaded program is stored.
+// whether a downloaded program is stored; extra block 6: the downloaded
+// program itself and the steps that write it.
 #pragma once
 #include "base/qz_types.h"
+#include "m1/heap.h"
 
 namespace QZ_NS {
 
+struct GameData;
 struct SaveControl;
 
 enum : u32 {
@@ -14,6 +17,10 @@ enum : u32 {
   MUSICAL_GIFTS = 10,
   MUSICAL_NAME_CHARS = 37,
   MUSICAL_PROP_KINDS = 4,
+  MUSICAL_DIST_SIZE = 130048,
+  MUSICAL_DIST_BUFFER = 131072,
+  MUSICAL_DIST_HEADER = 16,  // the data size, then 12 zero bytes
+  MUSICAL_DIST_DATA_MAX = MUSICAL_DIST_SIZE - MUSICAL_DIST_HEADER,
 };
 
 struct MusicalSave {
@@ -66,5 +73,28 @@ void MusicalSave_SetHasDistProgram(SaveControl *save, u32 has);
 u16 *MusicalSave_GetName(MusicalSave *block);
 BOOL MusicalSave_GetDressingRoomVisited(const MusicalSave *block);
 void MusicalSave_SetDressingRoomVisited(MusicalSave *block, BOOL visited);
+
+// A downloaded program's work: the loaded extra block and the write's step.
+struct MusicalDistWork {
+  HeapID heap;
+  u8 loaded;  // the stored program was read back
+  u8 step;
+  u32 size;
+  u8 *area;  // null when the save control gave no area
+  u8 *data;  // area + 16
+  GameData *gameData;
+  void *buffer;
+};
+
+u32 MusicalDist_GetSaveSize(void);
+void *MusicalDist_InitBlock(void *area);
+MusicalDistWork *MusicalDist_Load(GameData *gd, HeapID heap);
+void MusicalDist_Free(MusicalDistWork *work);
+MusicalDistWork *MusicalDist_StartWrite(GameData *gd, const void *data, u32 size, HeapID heap);
+// 1 once the write has ended (saved, failed, or nothing to save).
+u32 MusicalDist_WriteStep(MusicalDistWork *work);
+u8 *MusicalDist_GetData(MusicalDistWork *work);
+// The stored size, never more than the area holds.
+u32 MusicalDist_GetDataSize(MusicalDistWork *work);
 
 }  // namespace QZ_NS

@@ -50,9 +50,6 @@ void mainBackupSystemInit(HeapID heap, SaveErrorCallback readError, SaveErrorCal
 // The game system.
 SaveControl *SaveControl_Create(HeapID heap);
 void *getTrainerDataBlkAddress(SaveControl *save);
-void saveMainSaveAreaAddress(SaveControl *save);
-// The save control saveMainSaveAreaAddress kept, or none.
-SaveControl *PortMainSaveArea(void);
 void setupDownloadPlayConfig(HeapID heap);
 void downloadPlayConfigForWifi(void);
 void QJL_NetHeapInit(void);

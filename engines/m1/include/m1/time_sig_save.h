@@ -1,11 +1,14 @@
 // Block 33: the trainer card's signature, badge dates and polish; block
-// 67: the two creatures received in the game's trades.
+// 67: the two creatures received in the game's trades; the tables that give
+// a creature's walking model on the field.
 #pragma once
 #include "base/qz_types.h"
+#include "m1/heap.h"
 #include "m1/vsk.h"
 
 namespace QZ_NS {
 
+struct GameData;
 struct SaveControl;
 
 enum : u32 {
@@ -15,6 +18,21 @@ enum : u32 {
   TRADED_VOSKEL_SIZE = 64,
   TRADED_VOSKEL_SLOTS = 2,
   TRADED_NO_ABILITY = 255,
+  TVOSK_ROW_SIZE = 8,
+  TVOSK_NO_ROW = 0xFFFF,
+  TVOSK_ANY_GENDER = 2,
+  TVOSK_HUGE_BILLBOARD = 2,
+};
+
+// The field creature model tables, loaded per use: lookup rows of {s16
+// species, s16 gender, s16 form, u16 object code} and the actors' model
+// table (28-byte entries after a 4-byte header).
+struct TVoskData {
+  u8 *rows;
+  u8 *objFile;
+  u8 *objEntries;  // objFile + 4
+  u32 rowCount;
+  u32 objBytes;  // of the entries
 };
 
 struct TimeSigSave {
@@ -39,6 +57,8 @@ struct TradedVoskel {
 };
 static_assert(sizeof(TradedVoskel) == 32, "a traded creature");
 
+u32 TimeSigSave_GetSize(void);
+void TimeSigSave_Init(void *block);
 TimeSigSave *getTimeSigBlkAddress(SaveControl *save);
 u8 *TimeSigSave_GetSignature(TimeSigSave *block);
 BOOL TimeSigSave_HasSignature(const TimeSigSave *block);
@@ -54,6 +74,17 @@ u32 TimeSigSave_GetBadgeDate(const TimeSigSave *block, u32 badge);
 u32 TimeSigSave_GetBadgePolish(const TimeSigSave *block, u32 badge);
 void TimeSigSave_SetBadgePolish(TimeSigSave *block, u32 badge, u32 polish);
 void setBadgeGetSecondsTime(TimeSigSave *block, u32 badge, u32 year, u32 month, u32 day);
+
+TVoskData *LoadTVoskData(HeapID heap);
+void FreeTVoskData(TVoskData *work);
+// The first matching row, TVOSK_NO_ROW when none; the second form gives row 0
+// then.
+u32 GetFieldVoskelMMdlLUTIndex_(const TVoskData *work, u32 species, u32 gender, u32 form);
+u32 GetFieldVoskelMMdlLUTIndex(const TVoskData *work, u32 species, u32 gender, u32 form);
+u32 GetVoskelFieldOBJCODE(const TVoskData *work, u32 species, u32 gender, u32 form);
+// The code's model entry, null when the table holds none for it.
+const u8 *GetIndexOfTVoskObjCode(const TVoskData *work, u32 objCode);
+BOOL IsFieldVoskelSpriteHugeBillboard(GameData *gameData, const TVoskData *work, u32 species, u32 gender, u32 form);
 
 u32 TradedVoskelSave_GetSize(void);
 void TradedVoskelSave_Init(void *block);

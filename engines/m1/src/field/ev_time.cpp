@@ -14,6 +14,7 @@
 #include "m1/record.h"
 #include "m1/rtc_cache.h"
 #include "m1/save_control.h"
+#include "m1/survey_save.h"
 #include "m1/vsk.h"
 
 namespace QZ_NS {
@@ -22,8 +23,6 @@ namespace {
 
 // Heap of the visitor town's daily upkeep.
 constexpr HeapID kDailyHeap = 4;
-// The survey block: its answer counts of the day go into the totals.
-constexpr u32 kSurveyBlock = 63;
 // The trainer log: who was met today.
 constexpr u32 kTrainerLogBlock = 44;
 
@@ -84,7 +83,7 @@ void midnight(GameData *gd, int days) {
   voskrusDecay((VoskParty *)GameData_GetParty(gd), days);
   CityState_DailyUpdate(gd, days, kDailyHeap);
   RecordFinishDay(getTrainerCardInfoBlkAddress(save));
-  SurveySave_FinishDay(SaveControl_GetBlockPtr(save, kSurveyBlock));
+  SurveySave_FinishDay(SurveySave_GetBlock(save));
   TrainerLogSave_ClearToday(SaveControl_GetBlockPtr(save, kTrainerLogBlock));
 }
 

@@ -81,6 +81,8 @@ void FreezeActors(MapChangeRecord *r) {
   if (r->field && Field_GetActorSystem(r->field)) DisableAllActorsMovement(Field_GetActorSystem(r->field));
 }
 
+}  // namespace
+
 int EventMapChangeWarp_Callback(GameEvent *event, int *step, void *work) {
   MapChangeRecord *r = Rec(work);
   switch (*step) {
@@ -191,6 +193,8 @@ int EventMapChangeWarpPad_Callback(GameEvent *event, int *step, void *work) {
   }
 }
 
+namespace {
+
 // Escape rope and dig: the field move's effect, the music a frame ahead,
 // the core as an escape, and the spin-zoom arrival.
 int EscapeSteps(GameEvent *event, int *step, MapChangeRecord *r, bool dig) {
@@ -218,6 +222,8 @@ int EscapeSteps(GameEvent *event, int *step, MapChangeRecord *r, bool dig) {
     default: return ShowPlaceName(r);
   }
 }
+
+}  // namespace
 
 int EventMapChangeEscapeRope_Callback(GameEvent *event, int *step, void *work) {
   return EscapeSteps(event, step, Rec(work), false);
@@ -279,11 +285,15 @@ int EventUnionRoomWarp_Callback(GameEvent *event, int *step, void *work) {
   }
 }
 
+namespace {
+
 struct BlackoutWork {
   GSYS *gsys;
   GameData *gd;
   ZoneSpawnInfo respawn;
 };
+
+}  // namespace
 
 // Made while the field is closed: no field until its open.
 int EventMapChangeBlackout_Callback(GameEvent *event, int *step, void *work) {
@@ -301,6 +311,8 @@ int EventMapChangeBlackout_Callback(GameEvent *event, int *step, void *work) {
     default: return GAME_EVENT_FINISHED;
   }
 }
+
+namespace {
 
 // Next to the undersea ruins the rope leads to the next zone.
 void AdjustEscapeRopeSpawn(MapChangeRecord *r) {

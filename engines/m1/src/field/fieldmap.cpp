@@ -4,6 +4,7 @@
 #include "m1/field_seamless.h"
 
 #include "base/machine_mem.h"
+#include "host/asset.h"
 #include "fx/fx_trig.h"
 #include "m1/area_data.h"
 #include "m1/ev_time.h"
@@ -26,9 +27,15 @@
 #include "m1/g3d_sys.h"
 #include "m1/map_matrix.h"
 #include "m1/snd.h"
+#include "m1/vram.h"
 #include "m1/zone_data.h"
 
 namespace QZ_NS {
+
+// The field's VRAM banks and sprite character mappings: the wireless icon
+// and the field's sprites count their characters by these mappings.
+QZ_MACHDATA QJL_BGSysVRAMBanks FIELD_VRAM_BANKS;
+QZ_ASSET(QZ_GAME_CODE, "fieldmap_FIELD_VRAM_BANKS", FIELD_VRAM_BANKS, "u32")
 
 namespace {
 
@@ -46,6 +53,7 @@ enum : int {
 typedef int (*FieldRoutine)(Field *field);
 
 int FieldRoutine_Open(Field *field) {
+  QJL_BGSysSetVRAMBanks(&FIELD_VRAM_BANKS);
   FieldG2D_Init(field);
   // Linked texture and palette managers over 3 and 1 slots.
   QJL_G3DSysCreate(0, FIELD_G3D_TEX_SLOTS, 0, FIELD_G3D_PLTT_SLOTS, FIELD_G3D_GEOMETRY_BUFFER, field->heapId,

@@ -22,7 +22,9 @@
 #include "m1/player_save.h"
 #include "m1/qjl_net.h"
 #include "m1/qms_data.h"
+#include "m1/save_control.h"
 #include "m1/strbuf.h"
+#include "m1/survey_save.h"
 #include "m1/zone_data.h"
 
 namespace QZ_NS {
@@ -407,9 +409,52 @@ BOOL GameBeaconSys_Receive(const GameBeacon *heard) {
   return TRUE;
 }
 
+// The sender's answer to survey question q: for the play-time question the
+// band of its hours, else what its survey bytes hold. An answer past the
+// question's own would count under the next question's, so it counts as none.
+static u32 BeaconAnswer(const GameBeacon *b, u32 q) {
+  const u32 answers = SurveyQuestion_GetMaxAnswer(q);
+  if (q == SURVEY_PLAY_TIME_QUESTION) {
+    const u32 band = ((b->status >> 16) & 0x3FF) / 10 + 1;
+    return band < answers ? band : answers;
+  }
+  const u32 a = SurveyQuestion_GetAnswer(b->survey, q);
+  return a <= answers ? a : 0;
+}
+
+// A new sender's answers to the survey's current questions count into the
+// day's counts and into the player's own questions.
+static void CountSurveyAnswers(GameBeaconSys *sys, const GameBeacon *b) {
+  if (!sys->gameData) return;
+  SaveControl *sc = GameData_GetSaveControl(sys->gameData);
+  SurveySave *survey = SurveySave_GetBlock(sc);
+  u32 current[SURVEY_CURRENT];
+  for (u32 i = 0; i < SURVEY_CURRENT; i++) {
+    const u32 q = SurveySave_GetQuestion(survey, i);
+    current[i] = q < SURVEY_QUESTIONS ? q : (u32)SURVEY_NO_QUESTION;
+    if (current[i] == SURVEY_NO_QUESTION) continue;
+    const u32 a = BeaconAnswer(b, q);
+    if (a == 0 || SurveySave_IsTodayAnswerFull(survey, q, a)) continue;
+    SurveySave_AddTodayQuestionCount(survey, q, 1);
+    SurveySave_AddTodayAnswerCount(survey, q, a, 1);
+    sys->surveyUpdated = 1;
+  }
+  TrainerGameInfo *info = getTrainerGameInfoAddress(sc);
+  for (u32 i = 0; i < OWN_SURVEY_QUESTIONS; i++) {
+    const u32 q = TrainerGameInfo_GetSurveyQuestion(info, i);
+    if (q >= SURVEY_QUESTIONS) continue;
+    for (u32 c : current)
+      if (c == q && BeaconAnswer(b, q) != 0) {
+        TrainerGameInfo_AddSurveyCount(info, i, 1);
+        break;
+      }
+  }
+}
+
 void GameBeaconSys_AddLog(GameBeaconSys *sys, const GameBeacon *b) {
   sys->newest = (s8)((sys->newest + 1) % GAME_BEACON_LOG_SLOTS);
   if (sys->used > 0 && sys->newest == sys->oldest) sys->oldest = (s8)((sys->oldest + 1) % GAME_BEACON_LOG_SLOTS);
+  CountSurveyAnswers(sys, b);
   GameBeaconSlot &slot = sys->log[sys->newest];
   std::memset(&slot, 0, sizeof slot);
   slot.beacon = *b;

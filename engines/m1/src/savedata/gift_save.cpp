@@ -29,9 +29,8 @@ static u32 DataSize(u32 kind) { return kind == MYSTERY_GIFT_KIND_OUTSIDE ? MYSTE
 
 // A checksum of the plain bytes and a key from the V-blank count seed the
 // stream; the key is never 0, so scrambled data never reads as plain.
-void mgEncryptData(void *data, u32 kind) {
+void ScrambleTrailed(void *data, u32 body) {
   u8 *d = (u8 *)data;
-  const u32 body = DataSize(kind) - TRAILER_SIZE;
   u16 key = (u16)(OS_GetVBlankCount() << 8 | OS_GetVBlankCount());
   if (key == 0) key = 1;
   const u16 sum = (u16)addUpDataStream(d, body);
@@ -40,15 +39,17 @@ void mgEncryptData(void *data, u32 kind) {
   decryptData(d, body, (u32)key << 16 | sum);
 }
 
-void mgDecryptData(void *data, u32 kind) {
+void UnscrambleTrailed(void *data, u32 body) {
   u8 *d = (u8 *)data;
-  const u32 body = DataSize(kind) - TRAILER_SIZE;
   u16 sum, key;
   std::memcpy(&sum, d + body, 2);
   std::memcpy(&key, d + body + 2, 2);
   decryptData(d, body, (u32)key << 16 | sum);
   std::memset(d + body + 2, 0, 2);
 }
+
+void mgEncryptData(void *data, u32 kind) { ScrambleTrailed(data, DataSize(kind) - TRAILER_SIZE); }
+void mgDecryptData(void *data, u32 kind) { UnscrambleTrailed(data, DataSize(kind) - TRAILER_SIZE); }
 
 u32 MysteryGiftSaveData_GetSize(void) { return MYSTERY_GIFT_MAIN_SIZE; }
 void MysteryGiftSaveData_Init(void *block) {

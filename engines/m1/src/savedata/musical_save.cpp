@@ -1,10 +1,21 @@
 // The musical's block: props owned and new, the equipment, the show counts
-// that stop at their most, and the last photo.
+// that stop at their most, and the last photo. Then the downloaded program:
+// held in extra block 6, its name taken into the block when it is saved.
+// The program comes from outside: its size is held to the area, and its
+// archive, packed member and message file are checked before the name is read.
 #include "m1/musical_save.h"
 
+#include <cstdio>
 #include <cstring>
 
+#include "host/asset.h"
+#include "mi/mi_compress.h"
+#include "base/machine_mem.h"
+#include "m1/arc.h"
+#include "m1/game_data.h"
+#include "m1/msgdata.h"
 #include "m1/save_control.h"
+#include "m1/strbuf.h"
 
 namespace QZ_NS {
 
@@ -15,6 +26,9 @@ enum : u32 {
   COUNT_MAX = 0xFFFF,
   SHOT_MASK = 0x1F0000,
 };
+
+QZ_MACHDATA static char musical_save_sFileName[32];
+QZ_ASSET(QZ_GAME_CODE, "musical_save_sFileName", musical_save_sFileName, "u8")
 
 // The props a new game starts with.
 static constexpr u8 kStartProps[] = {48, 70, 83, 75, 0, 1, 10, 28, 8, 59, 63, 66, 16, 89, 76};
@@ -91,5 +105,135 @@ void MusicalSave_SetHasDistProgram(SaveControl *save, u32 has) {
 u16 *MusicalSave_GetName(MusicalSave *block) { return block->name; }
 BOOL MusicalSave_GetDressingRoomVisited(const MusicalSave *block) { return block->dressingRoomVisited; }
 void MusicalSave_SetDressingRoomVisited(MusicalSave *block, BOOL visited) { block->dressingRoomVisited = (u8)visited; }
+
+// ---------------------------------------------------------------- downloaded program
+
+enum : u32 { DIST_NAME_MEMBER = 1, DIST_STEP_SAVING = 1 };
+
+u32 MusicalDist_GetSaveSize(void) { return MUSICAL_DIST_SIZE; }
+void *MusicalDist_InitBlock(void *area) { return area; }
+
+static u32 Read32(const u8 *p) { return (u32)p[0] | (u32)p[1] << 8 | (u32)p[2] << 16 | (u32)p[3] << 24; }
+
+static void Refuse(const char *what) {
+  std::fprintf(stderr, "qzport: the downloaded musical program: %s; its name is left empty\n", what);
+}
+
+// A message file whose header and every language's block lie inside its
+// `length` bytes; the reader then bounds each text by its block.
+static bool MessageFileFits(const u8 *file, u32 length) {
+  if (length < MSG_HEADER_BYTES) return false;
+  const u32 langs = (u32)(file[0] | file[1] << 8);
+  if (langs == 0 || MSG_HEADER_BYTES + 4ull * langs > length) return false;
+  for (u32 l = 0; l < langs; l++) {
+    const u32 at = Read32(file + MSG_HEADER_BYTES + 4 * l);
+    if ((u64)at + 4 > length || (u64)at + Read32(file + at) > length) return false;
+  }
+  return true;
+}
+
+// String 0 of the program's packed message file, ended inside the block's
+// field; an empty name when any part of the program is malformed.
+static void TakeProgramName(MusicalSave *block, const u8 *data, u32 size, HeapID heap) {
+  const u16 eom = QJL_StrBufGetTerminator();
+  u16 name[MUSICAL_NAME_CHARS + 1];
+  name[0] = eom;
+  QJL_ArcTool *arc = QJL_ArcSysCreateMemoryHandle((void *)data, size, heap);
+  u8 head[4] = {};
+  const u32 packed = DIST_NAME_MEMBER < QJL_ArcToolGetDataMax(arc) ? QJL_ArcToolGetMemberBytes(arc, DIST_NAME_MEMBER) : 0;
+  if (packed < 4) {
+    Refuse("its archive has no packed name file");
+  } else {
+    QJL_ArcToolReadRange(arc, DIST_NAME_MEMBER, 0, 4, head);
+    const u32 unpacked = MI_GetUncompressedSize(head);
+    if (unpacked > QJL_HeapGetHighestAllocatableSize(heap)) {
+      Refuse("its name file unpacks larger than the memory left");
+    } else {
+      u32 length = 0;
+      u8 *file = (u8 *)QJL_ArcToolReadHeapNewLZGetLen(arc, DIST_NAME_MEMBER, TRUE, heap, &length);
+      if (!MessageFileFits(file, length)) {
+        Refuse("its name file is not a message file");
+      } else {
+        QJL_MsgData *msg = QJL_MsgDataCreateFromHandle(file, heap);
+        QJL_MsgDataLoadRawStr(msg, 0, name, MUSICAL_NAME_CHARS);
+        QJL_MsgDataFree(msg);
+      }
+      QJL_HeapFree(file);
+    }
+  }
+  QJL_ArcToolFree(arc);
+  std::memset(block->name, 0, sizeof block->name);
+  u32 n = 0;
+  while (n < MUSICAL_NAME_CHARS - 1 && name[n] != eom) block->name[n] = name[n], n++;
+  block->name[n] = eom;
+}
+
+MusicalDistWork *MusicalDist_Load(GameData *gd, HeapID heap) {
+  auto *w = (MusicalDistWork *)QJL_HeapAllocate(heap, sizeof(MusicalDistWork), TRUE, musical_save_sFileName, __LINE__);
+  w->heap = heap;
+  w->gameData = gd;
+  w->buffer = QJL_HeapAllocate(heap, MUSICAL_DIST_BUFFER, TRUE, musical_save_sFileName, __LINE__);
+  SaveControl *sc = GameData_GetSaveControl(gd);
+  const u32 r = SaveControl_OpenExtraBlockWithBuffer(sc, SAVE_EXTRA_MUSICAL_DIST, heap, w->buffer, MUSICAL_DIST_BUFFER);
+  w->loaded = r == SAVE_LOAD_OK || r == SAVE_LOAD_SECOND;
+  if (sc->extra[SAVE_EXTRA_MUSICAL_DIST]) {
+    w->area = (u8 *)getAddressOfExtraSaveBlk(sc, SAVE_EXTRA_MUSICAL_DIST, 0);
+    w->data = w->area + MUSICAL_DIST_HEADER;
+  }
+  return w;
+}
+
+void MusicalDist_Free(MusicalDistWork *w) {
+  SaveControl *sc = GameData_GetSaveControl(w->gameData);
+  if (sc->extra[SAVE_EXTRA_MUSICAL_DIST]) freeIntermediateSaveExtraBlksAfterLoad(sc, SAVE_EXTRA_MUSICAL_DIST);
+  QJL_HeapFree(w->buffer);
+  QJL_HeapFree(w);
+}
+
+// A program larger than the area is not written: the work holds no area and
+// the write ends at its first step.
+MusicalDistWork *MusicalDist_StartWrite(GameData *gd, const void *data, u32 size, HeapID heap) {
+  MusicalDistWork *w = MusicalDist_Load(gd, heap);
+  if (w->area && size > MUSICAL_DIST_DATA_MAX) {
+    std::fprintf(stderr, "qzport: a downloaded musical program of %u bytes is larger than its %u-byte area; not saved\n",
+                 size, (u32)MUSICAL_DIST_DATA_MAX);
+    w->area = w->data = nullptr;
+  }
+  if (!w->area) return w;
+  std::memset(w->area, 0, MUSICAL_DIST_HEADER);
+  std::memcpy(w->area, &size, 4);
+  if (size) std::memcpy(w->data, data, size);
+  w->size = size;
+  return w;
+}
+
+// The save's failure ends the write too: waiting for a done that never
+// comes would hold the caller for ever.
+u32 MusicalDist_WriteStep(MusicalDistWork *w) {
+  if (w->step != DIST_STEP_SAVING) {
+    if (!w->area) {
+      MusicalDist_Free(w);
+      return 1;
+    }
+    SaveControl *sc = GameData_GetSaveControl(w->gameData);
+    MusicalSave *block = getAddressOfMusicalDataInfo(sc);
+    block->hasDistProgram = 1;
+    TakeProgramName(block, w->data, MusicalDist_GetDataSize(w), w->heap);
+    GameData_StartSaveBlock(w->gameData, SAVE_EXTRA_MUSICAL_DIST);
+    w->step = DIST_STEP_SAVING;
+    return 0;
+  }
+  const u32 r = GameData_UpdateSaveBlock(w->gameData, SAVE_EXTRA_MUSICAL_DIST);
+  if (r != SAVE_STEP_DONE && r != SAVE_STEP_FAILED) return 0;
+  MusicalDist_Free(w);
+  return 1;
+}
+
+u8 *MusicalDist_GetData(MusicalDistWork *w) { return w->data; }
+u32 MusicalDist_GetDataSize(MusicalDistWork *w) {
+  if (!w->area) return 0;
+  const u32 size = Read32(w->area);
+  return size < MUSICAL_DIST_DATA_MAX ? size : (u32)MUSICAL_DIST_DATA_MAX;
+}
 
 }  // namespace QZ_NS

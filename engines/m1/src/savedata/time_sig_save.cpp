@@ -1,11 +1,17 @@
-// The trainer card's signature block and the creatures of the game's own
-// trades. Slots and badges outside their rows read as nothing.
+// The trainer card's signature block, the creatures of the game's own
+// trades and the field creature model tables. Slots and badges outside
+// their rows read as nothing; so do rows and models past their files.
 #include "m1/time_sig_save.h"
 
+#include <cstdio>
 #include <cstring>
 
+#include "host/asset.h"
 #include "rtc/rtc.h"
 
+#include "base/machine_mem.h"
+#include "m1/arc.h"
+#include "m1/event_work.h"
 #include "m1/personal.h"
 #include "m1/rtc_cache.h"
 #include "m1/save_control.h"
@@ -29,6 +35,8 @@ enum : u32 {
   EDITION_MORVANE = 21,
 };
 
+u32 TimeSigSave_GetSize(void) { return sizeof(TimeSigSave); }
+void TimeSigSave_Init(void *block) { std::memset(block, 0, sizeof(TimeSigSave)); }
 TimeSigSave *getTimeSigBlkAddress(SaveControl *save) { return (TimeSigSave *)SaveControl_GetBlockPtr(save, BLOCK_TIME_SIG); }
 u8 *TimeSigSave_GetSignature(TimeSigSave *block) { return block->signature; }
 BOOL TimeSigSave_HasSignature(const TimeSigSave *block) {
@@ -71,6 +79,75 @@ void setBadgeGetSecondsTime(TimeSigSave *block, u32 badge, u32 year, u32 month, 
   block->badgeDates[badge][0] = (u8)year, block->badgeDates[badge][1] = (u8)month, block->badgeDates[badge][2] = (u8)day;
   block->badgePolish[badge] = BADGE_POLISH_NEW;
   saveSecondsTime(block, (u32)seconds, (u32)((u64)seconds >> 32));
+}
+
+// ---------------------------------------------------------------- field creature models
+
+QZ_MACHDATA static char time_sig_save_sFileName[32];
+QZ_ASSET(QZ_GAME_CODE, "time_sig_save_sFileName", time_sig_save_sFileName, "u8")
+
+// The rows (archive 211) and the actors' model table (archive 48), whose
+// entry byte 7 tells the billboard's kind.
+enum : u32 { ARC_TVOSK_ROWS = 211, ARC_OBJ_TABLE = 48, OBJ_TABLE_HEADER = 4, OBJ_ENTRY_SIZE = 28, OBJ_ENTRY_KIND_AT = 7 };
+
+TVoskData *LoadTVoskData(HeapID heap) {
+  auto *w = (TVoskData *)QJL_HeapAllocate(heap, sizeof(TVoskData), TRUE, time_sig_save_sFileName, __LINE__);
+  u32 length = 0;
+  w->rows = (u8 *)QJL_ArcSysReadHeapNewLZGetLen(ARC_TVOSK_ROWS, 0, TRUE, heap, &length);
+  w->rowCount = length / TVOSK_ROW_SIZE;
+  length = 0;
+  w->objFile = (u8 *)QJL_ArcSysReadHeapNewLZGetLen(ARC_OBJ_TABLE, 0, FALSE, heap, &length);
+  w->objBytes = length > OBJ_TABLE_HEADER ? length - OBJ_TABLE_HEADER : 0;
+  w->objEntries = w->objFile + (w->objBytes ? (u32)OBJ_TABLE_HEADER : 0u);
+  return w;
+}
+
+void FreeTVoskData(TVoskData *w) {
+  QJL_HeapFree(w->objFile);
+  QJL_HeapFree(w->rows);
+  QJL_HeapFree(w);
+}
+
+static u16 RowField(const TVoskData *w, u32 row, u32 field) {
+  const u8 *p = w->rows + TVOSK_ROW_SIZE * row + 2 * field;
+  return (u16)(p[0] | p[1] << 8);
+}
+
+u32 GetFieldVoskelMMdlLUTIndex_(const TVoskData *w, u32 species, u32 gender, u32 form) {
+  for (u32 row = 0; row < w->rowCount; row++) {
+    const u16 g = RowField(w, row, 1);
+    if (RowField(w, row, 0) == (u16)species && (g == TVOSK_ANY_GENDER || g == (u16)gender) && RowField(w, row, 2) == (u16)form)
+      return row;
+  }
+  return TVOSK_NO_ROW;
+}
+
+u32 GetFieldVoskelMMdlLUTIndex(const TVoskData *w, u32 species, u32 gender, u32 form) {
+  const u32 row = GetFieldVoskelMMdlLUTIndex_(w, species, gender, form);
+  return row == TVOSK_NO_ROW ? 0 : row;
+}
+
+// Empty rows give object code 0.
+u32 GetVoskelFieldOBJCODE(const TVoskData *w, u32 species, u32 gender, u32 form) {
+  if (w->rowCount == 0) {
+    std::fprintf(stderr, "qzport: field creature models: archive 211 holds no rows; object code 0 used\n");
+    return 0;
+  }
+  return RowField(w, GetFieldVoskelMMdlLUTIndex(w, species, gender, form), 3);
+}
+
+const u8 *GetIndexOfTVoskObjCode(const TVoskData *w, u32 objCode) {
+  const u64 at = (u64)OBJ_ENTRY_SIZE * GetIndexOfObjID(objCode);
+  if (at + OBJ_ENTRY_SIZE > w->objBytes) {
+    std::fprintf(stderr, "qzport: field creature models: archive 48 has no model for object code %u\n", objCode);
+    return nullptr;
+  }
+  return w->objEntries + at;
+}
+
+BOOL IsFieldVoskelSpriteHugeBillboard(GameData *, const TVoskData *w, u32 species, u32 gender, u32 form) {
+  const u8 *entry = GetIndexOfTVoskObjCode(w, GetVoskelFieldOBJCODE(w, species, gender, form));
+  return entry && entry[OBJ_ENTRY_KIND_AT] == TVOSK_HUGE_BILLBOARD;
 }
 
 // ---------------------------------------------------------------- traded creatures

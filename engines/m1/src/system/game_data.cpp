@@ -6,6 +6,7 @@
 #include "base/machine_mem.h"
 #include "host/asset.h"
 
+#include "m1/wifi_list.h"
 #include "m1/actor_save.h"
 #include "m1/bag_save.h"
 #include "m1/battle_box.h"

@@ -41,6 +41,7 @@
 #include "m1/proc.h"
 #include "m1/rtc_cache.h"
 #include "m1/sdk_copies.h"
+#include "m1/survey_save.h"
 #include "m1/start_menu.h"
 #include "m1/save_error.h"
 #include "m1/pass_power.h"

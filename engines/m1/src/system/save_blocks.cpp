@@ -30,9 +30,12 @@
 #include "m1/save_control.h"
 #include "m1/shortcut_save.h"
 #include "m1/somnar_world.h"
+#include "m1/subway_save.h"
+#include "m1/survey_save.h"
 #include "m1/time_sig_save.h"
 #include "m1/trainer_log.h"
 #include "m1/vsk.h"
+#include "m1/wifi_list.h"
 #include "m1/voskzuv.h"
 #include "m1/world_trade_data.h"
 
@@ -44,6 +47,8 @@ QZ_ASSET(QZ_GAME_CODE, "save_blocks_sFileName", save_blocks_sFileName, "u8")
 // The field actor system's save area starts all ones.
 static u32 FieldActorAreaSize(void) { return 360; }
 static void FieldActorAreaInit(void *block) { MIi_CpuClear32(0xFFFFFFFF, block, 360); }
+// The downloaded musical program's area is taken as it is.
+static void MusicalDistAreaInit(void *area) { MusicalDist_InitBlock(area); }
 
 #define QZ_PENDING_(id, size) {id, SaveBlock_PendingSize<size>, nullptr}
 #define QZ_BOX_(id) {id, getSizeofBox, initFullBox}
@@ -53,15 +58,15 @@ QZ_MACHDATA static SaveBlockDef sMainBlocks[SAVE_MAIN_BLOCKS] = {
     QZ_BOX_(9), QZ_BOX_(10), QZ_BOX_(11), QZ_BOX_(12), QZ_BOX_(13), QZ_BOX_(14), QZ_BOX_(15), QZ_BOX_(16),
     QZ_BOX_(17), QZ_BOX_(18), QZ_BOX_(19), QZ_BOX_(20), QZ_BOX_(21), QZ_BOX_(22), QZ_BOX_(23), QZ_BOX_(24),
     {25, BagSave_GetBlockSize, BagSave_Init}, {26, VoskParty_GetSaveDataSize, VoskParty_Init}, {27, getSizeofTrainerData, TrainerDataSave_Init}, {28, PlayerSave_GetBlockSize, PlayerSave_Init},
-    {29, Cindrelspire_GetSurveySaveSize, Cindrelspire_InitSurveySave}, QZ_PENDING_(30, 1988), QZ_PENDING_(31, 3412), {32, HaloxSave_GetSize, HaloxSave_Init},
-    QZ_PENDING_(33, 1624), {34, MysteryGiftSaveData_GetSize, MysteryGiftSaveData_Init}, {35, SomnarWorldSave_GetSize, SomnarWorldSave_Init}, {36, ChatterSave_GetSize, initTislouthChatter},
+    {29, Cindrelspire_GetSurveySaveSize, Cindrelspire_InitSurveySave}, {30, WifiList_GetSize, initWifi}, {31, KibletFriendList_GetSize, KibletFriendList_Init}, {32, HaloxSave_GetSize, HaloxSave_Init},
+    {33, TimeSigSave_GetSize, TimeSigSave_Init}, {34, MysteryGiftSaveData_GetSize, MysteryGiftSaveData_Init}, {35, SomnarWorldSave_GetSize, SomnarWorldSave_Init}, {36, ChatterSave_GetSize, initTislouthChatter},
     {37, getSizeofAdventureDataBlk, initAdventureDataBlk}, {38, GameRecords_GetSize, initTrainerCardInfoBlk}, {39, QMSWordSave_GetSize, QMSWordSave_Init}, {40, MailBox_GetSize, MailBox_Init},
     QZ_PENDING_(41, 5120), {42, MusicalSave_GetSize, MusicalSave_Init}, {43, VisitorTownSave_GetSize, VisitorTownSave_Init}, {44, TrainerLogSave_GetSize, TrainerLogSave_Init},
     {45, EventWork_GetBlockSize, EventWork_Init}, {46, WorldTradeData_GetBlockSize, WorldTradeData_Init}, {47, getSizeofTourneyBlock, clearTournamentBlock}, {48, GimmickSave_GetBlockSize, GimmickSave_Init},
     {49, BattleBoxSave_GetSize, BattleBoxSave_Init}, {50, getSizeofBreedingBlock, setEggArea}, {51, FieldActorAreaSize, FieldActorAreaInit}, {52, TrainerGameInfo_GetSize, TrainerGameInfo_Init},
     {53, getSizeofProbabilityTable, probability}, {54, ShortcutSave_GetSize, ShortcutSave_Init}, {55, getSizeofVoskzuvData, initVoskzuv}, {56, EncountSave_GetBlockSize, EncountSave_Init},
-    QZ_PENDING_(57, 60), QZ_PENDING_(58, 428), QZ_PENDING_(59, 2960), {60, RecordSave_GetSize, RecordSave_Init},
-    QZ_PENDING_(61, 2128), {62, HaloxPhrases_GetSize, HaloxPhrases_Init}, QZ_PENDING_(63, 644), {64, CindrelspireSave_GetBlockSize, CindrelspireSave_Init},
+    {57, BSubwayPlayData_GetSize, BSubwayPlayData_Init}, {58, BSubwayScoreData_GetSize, BSubwayScoreData_Init}, {59, BSubwayWifiData_GetSize, BSubwayWifiData_Init}, {60, RecordSave_GetSize, RecordSave_Init},
+    {61, getSizeofNpcData, initNpcData}, {62, HaloxPhrases_GetSize, HaloxPhrases_Init}, {63, SurveySave_GetSize, SurveySave_Init}, {64, CindrelspireSave_GetBlockSize, CindrelspireSave_Init},
     {65, QuirrowSave_GetSize, QuirrowSave_Init}, {66, HallOfFameTeam_GetSize, HallOfFameTeam_Init}, {67, TradedVoskelSave_GetSize, TradedVoskelSave_Init}, {68, getSizeofHollow_RivalData, clearHollowRivalData},
 };
 #undef QZ_BOX_
@@ -71,7 +76,7 @@ QZ_MACHDATA static SaveBlockDef sExtraBlocks[SAVE_EXTRA_BLOCKS] = {
     {0, getSizeOfVSPlayer, clearVSPlayerBlk}, {0, getSizeOfVSPlayer, clearVSPlayerBlk},
     {0, getSizeOfVSPlayer, clearVSPlayerBlk}, {0, getSizeOfVSPlayer, clearVSPlayerBlk},
     {0, HaloxPictureSave_GetSize, HaloxPictureSave_Init},  {0, BattleExamination_GetSize, BattleExamination_Init},
-    QZ_PENDING_(0, 130048), {0, VoskZuvSkin_GetSize, VoskZuvSkin_Init}, {0, HallOfFameSave_GetSize, HallOfFameSave_Init},
+    {0, MusicalDist_GetSaveSize, MusicalDistAreaInit}, {0, VoskZuvSkin_GetSize, VoskZuvSkin_Init}, {0, HallOfFameSave_GetSize, HallOfFameSave_Init},
 };
 #undef QZ_PENDING_
 

@@ -11,6 +11,7 @@
 #include "m1/halox_save.h"
 #include "m1/main.h"
 #include "m1/services.h"
+#include "m1/survey_save.h"
 
 namespace QZ_NS {
 

@@ -78,13 +78,20 @@ TEST_P(Boot, LoadsOverlaysTenAndElevenAndLeavesAnErasedSave) {
   }
   if (c.keys) {
     EXPECT_NE(out.find("(from QJL_HIDDoSoftReset)"), std::string::npos) << out;
-    EXPECT_EQ(qztest::CountOf(out, "] load ov010"), 4u) << out;
+    EXPECT_EQ(qztest::CountOf(out, "] load ov010"), 8u) << out;  // twice the boot below
   } else {
     EXPECT_EQ(out.find("reset the system"), std::string::npos) << out;
-    // At start, and again when the net boot puts the online device's
-    // overlays 9 and 13 back.
-    EXPECT_EQ(qztest::CountOf(out, "] load ov010"), 2u) << out;
-    EXPECT_EQ(qztest::CountOf(out, "] unload ov009"), 1u) << out;
+    // At start, again when the net boot puts the online device's overlays
+    // 9 and 13 back, and twice as the online friend list's user data is
+    // made with them in (the new save's block and the game data's copy).
+    EXPECT_EQ(qztest::CountOf(out, "] load ov010"), 4u) << out;
+    EXPECT_EQ(qztest::CountOf(out, "] unload ov009"), 3u) << out;
+    // Each in the order ov010, ov011 out; ov009, ov013 in and out; ov010, ov011 back.
+    size_t at = out.rfind("] unload ov010");
+    for (const char *step : {"] unload ov011", "] load ov009", "] load ov013", "] unload ov009", "] unload ov013",
+                             "] load ov010", "] load ov011"})
+      EXPECT_NE(at = out.find(step, at), std::string::npos) << step << out;
+    EXPECT_EQ(qztest::CountOf(out, "] load ov013"), 3u) << out;
     EXPECT_EQ(qztest::CountOf(out, "] load ov088"), 2u) << out;
     EXPECT_EQ(qztest::CountOf(out, "] load ov179"), 3u) << out;
     const size_t boot = out.find("] load ov088"), demo = out.find("] load ov179"), title = out.rfind("] load ov088");

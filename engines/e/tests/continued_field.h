@@ -1,0 +1,104 @@
+// A case on the kit's game continued through the game's own start-up:
+// map A at (7, 9) facing down, its person on its tile and the player's
+// object in block 10, the field map running with no task. The sound
+// effects the game starts are heard in order (the field cases' watch).
+#pragma once
+#include <array>
+#include <string>
+#include <vector>
+
+#include "hw/sim_hw.h"
+#include "os/os_reset.h"
+#include "os/os_system.h"
+#include "romfix/esavefix.h"
+
+#include "e/field_system.h"
+#include "e/field_task.h"
+#include "e/main.h"
+#include "e/map_object.h"
+#include "e/qjx_rtc.h"
+#include "ekit.h"
+#include "save_fixture.h"
+
+namespace e_field_system_test {
+extern std::vector<u16> sSoundsHeard;
+}
+
+namespace etest {
+extern u32 gAsserts;
+
+// Passes until the field map runs with no task, at most `cap`.
+inline bool UntilFieldIdle(u32 cap) {
+  using namespace QZ_NS;
+  for (u32 i = 0; i < cap; i++) {
+    MainLoopPass();
+    if (sFieldSysPtr && FieldSystem_IsFieldMapRunning(sFieldSysPtr) && !sFieldSysPtr->task) return true;
+  }
+  return false;
+}
+
+// The lines the game's failed checks printed in `err`, the archives'
+// complaints left out (the sound layer, without its sequences in the
+// case's folder, fails checks of its own that print nothing).
+inline std::vector<std::string> CheckLines(const std::string &err) {
+  std::vector<std::string> lines;
+  size_t at = 0;
+  for (size_t end; (end = err.find('\n', at)) != std::string::npos; at = end + 1) {
+    const std::string line = err.substr(at, end - at);
+    if (line.rfind("qzport: vaz: ", 0) == 0 && line.find("archive") == std::string::npos) lines.push_back(line);
+  }
+  return lines;
+}
+
+// A case that continues a game the kit saved at a place of its choosing.
+class ContinuedField : public SaveTest {
+ protected:
+  // The kit's game saved at `at` with `objects` in block 10 and continued
+  // through the start-up until the field map runs with no task.
+  static void ContinueAt(const QZ_NS::Location &at, const std::vector<romfix::ESavedMapObject> &objects) {
+    using namespace QZ_NS;
+    CopyKitArchives({ekit::kMatrixArchive, ekit::kLandDataArchive, ekit::kEventsArchive, ekit::kScriptHeaderArchive,
+                     ekit::kWildArchives[0], ekit::kWildArchives[1]});
+    romfix::ESaveGame g = ekit::FilledSaveGame();
+    std::array<u8, 6> mac;
+    OS_GetMacAddress(mac.data());
+    g.blocks[0] = romfix::ESysInfoBlock(OS_GetOwnerRtcOffset(), mac);
+    g.blocks[5] = romfix::ELocalFieldDataBlock({at.mapId, at.warpId, at.x, at.z, at.direction});
+    g.blocks[10] = romfix::EMapObjectsBlock(objects);
+    WriteSave(romfix::ESaveGameFile(ekit::SaveLayout(), g, ekit::kExtraChunkSectors));
+    SIM_Write<u32>(s_HW_MAIN_MEM_SYSTEM, SIM_SYS_RESET_PARAMETER, 1);
+    VantorStartUp();
+    ASSERT_TRUE(UntilFieldIdle(40)) << "the continued field never came up";
+  }
+  // The player's saved object at `at`.
+  static romfix::ESavedMapObject SavedPlayer(const QZ_NS::Location &at) {
+    romfix::ESavedMapObject player;
+    player.id = QZ_NS::MAP_OBJECT_ID_PLAYER, player.movement = 1, player.mapId = (uint16_t)at.mapId;
+    player.x = player.initialX = (int16_t)at.x, player.z = player.initialZ = (int16_t)at.z;
+    player.facing = (int8_t)at.direction;
+    player.xRange = player.zRange = -1;
+    return player;
+  }
+};
+
+class ContinuedOnMapA : public ContinuedField {
+ protected:
+  void SetUp() override {
+    using namespace QZ_NS;
+    ContinuedField::SetUp();
+    romfix::ESavedMapObject person;
+    person.flags = MAP_OBJ_ACTIVE;
+    person.id = ekit::kMapAPersonId, person.mapId = ekit::kMapA, person.spriteId = 3;
+    person.x = person.initialX = ekit::kMapAPersonX, person.z = person.initialZ = ekit::kMapAPersonZ;
+    const Location at = {ekit::kMapA, -1, 7, 9, DIR_SOUTH};
+    ASSERT_NO_FATAL_FAILURE(ContinueAt(at, {person, SavedPlayer(at)}));
+    fs_ = sFieldSysPtr;
+    gAsserts = 0;
+    e_field_system_test::sSoundsHeard.clear();
+  }
+  static bool UntilIdle(u32 cap) { return UntilFieldIdle(cap); }
+  static u16 MusicOf(u16 day, u16 night) { return QZ_NS::IsNighttime() ? night : day; }
+  QZ_NS::FieldSystem *fs_ = nullptr;
+};
+
+} // namespace etest

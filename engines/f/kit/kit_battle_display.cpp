@@ -1,0 +1,119 @@
+// The battle screen's display pieces: the health boxes' templates, parts
+// sheet and runs, and their members of archive 27.
+#include "fkit.h"
+
+#include "romfix/romfix.h"
+
+namespace fkit {
+
+namespace {
+
+// A sprite template: position, animation 0, the resources by id (no
+// multi-cells), main-screen VRAM.
+Bytes Template(int16_t x, int16_t y, uint32_t chars, uint32_t palette, uint32_t cells, uint32_t anims,
+               uint32_t priority) {
+  Bytes b;
+  Add16(b, (uint16_t)x), Add16(b, (uint16_t)y), Add16(b, 0), Add16(b, 0);
+  for (uint32_t v : {priority, 0u, 1u, chars, palette, cells, anims, 0xFFFFFFFFu, 0xFFFFFFFFu, 0u, 0u}) Add32(b, v);
+  return b;
+}
+
+Bytes Runs(std::initializer_list<uint16_t> values, uint32_t rows) {
+  Bytes b;
+  for (uint32_t r = 0; r < rows; r++)
+    for (uint16_t v : values) Add16(b, v);
+  return b;
+}
+
+}  // namespace
+
+void AddBattleDisplayTables(std::vector<Table> *t) {
+  const char *names[] = {"SoloPlayer", "SoloEnemy", "PlayerSlot1", "EnemySlot1", "PlayerSlot2", "EnemySlot2",
+                         "NoPlayerVren", "Arrow"};
+  for (uint32_t i = 0; i < kHealthBoxTemplates; i++) {
+    const uint32_t m = kHealthBoxFirstMember + 3 * i;
+    t->push_back({std::string("healthbox_sHealthBoxTemplate_") + names[i], "s16*3,u16,s32*11",
+                  Template(kHealthBoxX[i], kHealthBoxY[i], m, kHealthBoxPaletteId, m + 1, m + 2, 0)});
+  }
+  // Tile t of the parts sheet is all t + 1, so a box's bytes name the
+  // tiles copied into it.
+  Bytes sheet;
+  for (uint32_t tile = 0; tile < kHealthBoxPartsTiles; tile++) sheet.insert(sheet.end(), 32, (uint8_t)(tile + 1));
+  t->push_back({"healthbox_sHealthBoxPartsBitmap", "u8", sheet});
+  const auto &r = kHealthBoxRuns;
+  t->push_back({"healthbox_sHPGaugeVRAMTransfer", "u16*4", Runs({r.gauge1, r.gaugeLength1, r.gauge2, 128}, 6)});
+  t->push_back({"healthbox_sCurrentHPNumberVRAMTransfer", "u16*4", Runs({r.hp1, 64, r.hp2, 32}, 6)});
+  t->push_back({"healthbox_sLevelIconVRAMTransfer", "u16*4", Runs({r.mark1, 32, r.mark2, 32}, 6)});
+  t->push_back({"healthbox_sLevelNumberVRAMTransfer", "u16*4", Runs({r.level1, 96, r.level2, 96}, 6)});
+  t->push_back({"healthbox_sBattlerNameVRAMTransfer", "u16*8",
+                 Runs({r.name[0], 192, r.name[1], 192, r.name[2], 64, r.name[3], 64}, 6)});
+  t->push_back({"healthbox_sMaxHPNumberVRAMTransfer", "u16*2", Runs({r.maxHP, 96}, 8)});
+  t->push_back({"healthbox_sCaughtIconVRAMTransfer", "u16*2", Runs({r.caught, 32}, 8)});
+  t->push_back({"healthbox_sStatusIconVRAMTransfer", "u16*2", Runs({r.status, 96}, 8)});
+  t->push_back({"healthbox_sHPDisplayLeftVRAMTransfer", "u16*2", Runs({r.left, 32}, 8)});
+  t->push_back({"healthbox_sHPDisplayRightVRAMTransfer", "u16*2", Runs({r.right, 32}, 8)});
+  t->push_back({"healthbox_sHPDisplaySlashVRAMTransfer", "u16*2", Runs({r.slash, 32}, 6)});
+  Bytes player, enemy, palettes, terrains;
+  for (uint32_t terrain = 0; terrain < 24; terrain++) {
+    Add16(player, (uint16_t)(kTerrainPlayerChars + terrain % 2));
+    Add16(enemy, (uint16_t)(kTerrainEnemyChars + terrain % 2));
+    for (uint32_t time = 0; time < 3; time++) Add16(palettes, (uint16_t)TerrainPaletteMember(terrain, time));
+  }
+  t->push_back({"battle_terrain_sTerrainSpriteSource_PlayerSide", "u16", player});
+  t->push_back({"battle_terrain_sTerrainSpriteSource_EnemySide", "u16", enemy});
+  t->push_back({"battle_terrain_sTerrainPaletteSource", "u16*3", palettes});
+  for (uint32_t side = 0; side < 2; side++) {
+    const uint32_t chars = side ? 20014 : 20013, cells = side ? 20006 : 20005;
+    const Bytes one = Template(kTerrainX[side], kTerrainY[side], chars, 20009, cells, cells, 10);
+    terrains.insert(terrains.end(), one.begin(), one.end());
+  }
+  t->push_back({"battle_terrain_sTerrainSpriteTemplates", "s16*3,u16,s32*11", terrains});
+  t->push_back({"party_gauge_sArrowTemplate", "s16*3,u16,s32*11", Template(0, 0, 20413, 20037, 20407, 20396, 1)});
+  t->push_back({"party_gauge_sVoskballTemplate", "s16*3,u16,s32*11", Template(0, 0, 20413, 20037, 20407, 20396, 0)});
+  const std::pair<const char *, const int16_t *> rows[] = {{"party_gauge_sArrowYPosOurs", kGaugeArrowYOurs},
+                                                           {"party_gauge_sArrowYPosTheirs", kGaugeArrowYTheirs},
+                                                           {"party_gauge_sVoskballYPosOurs", kGaugeBallYOurs},
+                                                           {"party_gauge_sVoskballYPosTheirs", kGaugeBallYTheirs}};
+  for (const auto &[name, ys] : rows) {
+    Bytes b;
+    for (uint32_t i = 0; i < 4; i++) Add16(b, (uint16_t)ys[i]);
+    t->push_back({name, "s16", b});
+  }
+}
+
+void AddBattleDisplayMembers(std::vector<Bytes> *archive) {
+  if (archive->size() < kBattleDisplayMembers) archive->resize(kBattleDisplayMembers);
+  auto &a = *archive;
+  // Each box's characters: 128 tiles of colour 0; its cells and
+  // animations.
+  for (uint32_t i = 0; i < kHealthBoxTemplates; i++) {
+    const uint32_t m = kHealthBoxFirstMember + 3 * i;
+    a[m] = romfix::LzLiterals(romfix::G2dFile({romfix::G2dChar(8, 16, 3, Bytes(kHealthBoxCharBytes, 0))}));
+    a[m + 1] = romfix::LzLiterals(SpriteCells());
+    a[m + 2] = romfix::LzLiterals(SpriteAnims());
+  }
+  std::vector<uint16_t> box(16), park(16);
+  for (uint32_t i = 0; i < 16; i++) box[i] = (uint16_t)(0x0400 + i), park[i] = (uint16_t)(0x0800 + i);
+  a[kHealthBoxPaletteMember] = romfix::G2dFile({romfix::G2dPltt(3, box)});
+  a[kHealthBoxParkPaletteMember] = romfix::G2dFile({romfix::G2dPltt(3, park)});
+  // The terrain patches: 64 x 32 pixels of colour 1 or 2 by parity; their
+  // cells and animations; palettes named by their first colour.
+  for (uint32_t i = 0; i < 2; i++) {
+    a[kTerrainPlayerChars + i] = romfix::LzLiterals(romfix::G2dFile({romfix::G2dChar(4, 8, 3, Bytes(1024, (uint8_t)(0x11 * (i + 1))))}));
+    a[kTerrainEnemyChars + i] = romfix::LzLiterals(romfix::G2dFile({romfix::G2dChar(4, 8, 3, Bytes(1024, (uint8_t)(0x11 * (i + 3))))}));
+  }
+  for (uint32_t m : {128u, 131u}) a[m] = romfix::LzLiterals(SpriteCells());
+  for (uint32_t m : {129u, 132u}) a[m] = romfix::LzLiterals(SpriteAnims());
+  // The party gauge: its palette, characters, cells and animations.
+  a[110] = romfix::G2dFile({romfix::G2dPltt(3, std::vector<uint16_t>(16, 0x3333))});
+  a[340] = romfix::LzLiterals(romfix::G2dFile({romfix::G2dChar(4, 4, 3, Bytes(512, 0x55))}));
+  a[341] = romfix::LzLiterals(SpriteCells());
+  a[342] = romfix::LzLiterals(SpriteAnims());
+  for (uint32_t m = kTerrainPalettes; m < kTerrainPalettes + 6; m++) {
+    std::vector<uint16_t> colours(16, (uint16_t)(0x2000 + m));
+    colours[0] = TerrainPaletteColour(m);
+    a[m] = romfix::G2dFile({romfix::G2dPltt(3, colours)});
+  }
+}
+
+}  // namespace fkit
