@@ -598,10 +598,6 @@ void BallThrow_SetStartDelay(void *, u32) {}
 // none made.
 BattleVrenOBJData *BattleVrenOBJData_NewAll(BattleSystem *, u32) { return nullptr; }
 void BattleVrenOBJData_Free(BattleVrenOBJData *) {}
-// Stands in for BtlIOCmd_SlideHealthBoxIn: acknowledged at once.
-void BtlIOCmd_SlideHealthBoxIn(BattleSystem *sys, BattlerData *data) { LeastAcknowledge(sys, data); }
-// Stands in for BtlIOCmd_SlideHealthBoxOut: acknowledged at once.
-void BtlIOCmd_SlideHealthBoxOut(BattleSystem *sys, BattlerData *data) { LeastAcknowledge(sys, data); }
 // The menus' entry functions: each builds the request from what the
 // stand-in emitters send (the command, then 32-bit values) and the
 // battle's state, and starts the battler's task for it; a battler kind

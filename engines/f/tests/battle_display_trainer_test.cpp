@@ -19,6 +19,13 @@ using ftest::gAsserts;
 
 namespace f_battle_display_trainer_test {
 
+// Command 12's frame: level 5, 20 of 30 HP, the delay.
+std::vector<u8> HealthBoxIn(u8 delay) {
+  std::vector<u8> p(24, 0);
+  p[0] = 12, p[1] = 5, p[2] = 20, p[4] = 30, p[20] = delay;
+  return p;
+}
+
 class BattleTrainers : public ftest::BattleScriptTest {
  protected:
   static void SendFrame(BattleSystem *sys, u32 battler, const std::vector<u8> &payload) {
@@ -57,6 +64,11 @@ TEST_F(BattleTrainers, EachCommandTakesItsFrames) {
       {"the foe's trainer back in", 3, {11, 0, 3, 0, 0, 0, 0, 0}, 21 + 2},
       {"back in, a place past the side's two", 3, {11, 0, 3, 0, 9, 0, 0, 0}, 21 + 2},
       {"slides out with no trainer shown", 3, {10, 0, 0, 0}, 3},
+      // With no box drawn yet, nothing slides; a delay of 8 still holds
+      // the box back 8 frames.
+      {"a health box in after 8 frames", 3, HealthBoxIn(8), 8 + 1 + 1 + 2},
+      {"a health box in at once", 3, HealthBoxIn(0), 1 + 1 + 2},
+      {"a health box out", 3, {13, 0, 0, 0}, 1 + 2},
   };
   std::vector<u32> frames;
   u32 asserts = 1;

@@ -13,6 +13,7 @@
 
 #include "f/battle_command_selection.h"
 #include "f/battle_message.h"
+#include "f/palette.h"
 #include "f/services.h"
 #include "f/sys_task.h"
 #include "f/voskel_moves.h"
@@ -355,6 +356,8 @@ TEST_F(FoughtBattle, TheWildBattlesLinesArePrintedInTheirOrder) {
 
 // The kit's wild battle from the field opens with its intro: the first
 // flash's sound in the intro's first frame, the second's 22 frames later;
+// the lower screen dark, brightening a grey level a frame from frame 10 to
+// white on frame 25, faded back to its own colours from frame 28;
 // the battle does not wait for it (its set-up command is done at once),
 // and the intro's own record is back in the battle heap before the end.
 TEST_F(FoughtBattle, TheWildBattleOpensWithItsIntro) {
@@ -366,6 +369,7 @@ TEST_F(FoughtBattle, TheWildBattleOpensWithItsIntro) {
     u32 frame = 0;
     size_t effects = 0;
     std::vector<std::pair<u16, u32>> sounds;
+    std::map<u32, u16> lower;  // the lower screen's first colour, by frame
   } seen;
   SysTask *counter = SysTask_Start(
       [](SysTask *, void *p) {
@@ -375,6 +379,12 @@ TEST_F(FoughtBattle, TheWildBattleOpensWithItsIntro) {
         for (; s->effects < all.size(); s->effects++) s->sounds.push_back({all[s->effects], s->frame});
       },
       &seen, 0);
+  // The lower screen's first colour as the battle's frame has it.
+  f_battle_start_test::gAfterEachStep = [&](BattleSystem *sys, BattleContext *, int) {
+    auto *palettes = (PaletteData *)BattleSystem_GetPaletteData(sys);
+    const u16 *lower = palettes ? PaletteData_GetFadedBuffer(palettes, PLTTBUF_SUB_BG) : nullptr;
+    if (lower) seen.lower[seen.frame] = lower[0];
+  };
   u32 doneAt = 0;
   gChannelWatch = [&](char what, u32, u32 command) {
     if (what == 'c' && command == 1 && !doneAt) doneAt = seen.frame + 1;
@@ -396,6 +406,16 @@ TEST_F(FoughtBattle, TheWildBattleOpensWithItsIntro) {
   EXPECT_EQ(second[0] - first[0], 22u);
   EXPECT_NE(doneAt, 0u);
   EXPECT_LE(doneAt, first[0] + 1) << "the set-up command is done without waiting for the intro";
+  // The intro's frame n as the battle's step saw the lower screen.
+  auto lower = [&](u32 n) { return seen.lower.count(first[0] + n - 2) ? (s32)seen.lower[first[0] + n - 2] : -1; };
+  for (u32 n = 1; n < 10; n++) EXPECT_EQ(lower(n), 0) << "frame " << n << ": dark until frame 10";
+  for (u32 n = 10; n <= 25; n++) {
+    const s32 c = (s32)(n - 9) * 31 / 16;
+    EXPECT_EQ(lower(n), c | c << 5 | c << 10) << "frame " << n << ": grey level " << n - 9;
+  }
+  EXPECT_EQ(lower(27), 0x7FFF) << "white until the fade back";
+  EXPECT_LT(lower(30), 0x7FFF) << "fading back from frame 28";
+  EXPECT_EQ(lower(40), 0) << "the lower screen's own colours";
 }
 
 

@@ -135,6 +135,10 @@ void BattleDisplay_InitTaskSetTrainerEncounter(BattleSystem *sys, BattlerData *d
 void BattleDisplay_InitTaskThrowTrainerBall(BattleSystem *sys, BattlerData *data, const u8 *payload);
 void BattleDisplay_InitTaskSlideTrainerOut(BattleSystem *sys, BattlerData *data);
 void BattleDisplay_InitTaskSlideTrainerIn(BattleSystem *sys, BattlerData *data, const u8 *payload);
+// Commands 12 and 13: the battler's health box slides in with the values
+// it shows, after its delay, or out; the box is the task's own record.
+void BattleDisplay_InitTaskSlideHealthBoxIn(BattleSystem *sys, BattlerData *data, const u8 *payload);
+void BattleDisplay_InitTaskSlideHealthBoxOut(BattleSystem *sys, BattlerData *data);
 // A link partner from an older game draws its player class as this game's.
 u8 BattleDisplay_GetLinkTrainerClass(BattleSystem *sys, u32 battler, u32 trainerClass);
 // A trainer sprite facing away on the player's side (odd positions face

@@ -2,7 +2,8 @@
 // the battle's start and playing their opening pose, throwing a ball in
 // place or sliding off while the ball that sends their creature out is
 // let go, sliding out of the screen and back in. Each keeps its own place
-// and moves the trainer's sprite there when it has one.
+// and moves the trainer's sprite there when it has one. And the health
+// boxes sliding in and out, each its own task's record.
 #include <cstring>
 
 #include "base/machine_mem.h"
@@ -12,6 +13,7 @@
 #include "f/battle_system.h"
 #include "f/battler_data.h"
 #include "f/bg_config.h"
+#include "f/healthbox.h"
 #include "f/player.h"
 #include "f/sound_effects.h"
 #include "f/sprite_system.h"
@@ -324,8 +326,92 @@ void Task_SlideTrainerIn(SysTask *task, void *param) {
 }
 
 u32 Word16(const u8 *p) { return (u32)(p[0] | p[1] << 8); }
+u32 Word32(const u8 *p) { return Word16(p) | Word16(p + 2) << 16; }
+
+// ---------------------------------------------------------------- health boxes
+
+// A box with nothing drawn has nothing to slide.
+bool Slides(Healthbox *box) { return box->mainSprite != nullptr; }
+
+void BoxDone(SysTask *task, Healthbox *box) {
+  BattleController_EmitClearCommand(box->battleSys, box->battler, box->command);
+  box->task = nullptr;
+  SysTask_Done(task);
+}
+
+void Task_SlideHealthBoxIn(SysTask *task, void *param) {
+  auto *box = (Healthbox *)param;
+  switch (box->taskState) {
+    case 0:
+      if (box->slideDelay > 0) {
+        box->slideDelay--;
+        return;
+      }
+      if (Slides(box)) HealthBox_Scroll(box, 0), HealthBox_Enable(box, 1);
+      box->taskState = 1;
+      return;
+    case 1:
+      if (Slides(box) && !(box->flags & HEALTHBOX_SCROLL_DONE)) return;
+      box->taskState = 2;
+      return;
+    default: BoxDone(task, box); return;
+  }
+}
+
+void Task_SlideHealthBoxOut(SysTask *task, void *param) {
+  auto *box = (Healthbox *)param;
+  if (box->taskState == 0) {
+    if (Slides(box) && !(box->flags & HEALTHBOX_SCROLL_DONE)) return;
+    box->taskState = 1;
+    return;
+  }
+  BoxDone(task, box);
+  if (Slides(box)) HealthBox_Enable(box, 0);
+}
+
+void StartBoxTask(BattleSystem *sys, Healthbox *box, SysTaskFunc func) {
+  box->task = SysTask_Start(func, box, BATTLE_DISPLAY_HEALTHBOX_PRIORITY);
+  if (box->task) return;
+  BattleController_EmitClearCommand(sys, box->battler, box->command);
+}
 
 }  // namespace
+
+void BattleDisplay_InitTaskSlideHealthBoxIn(BattleSystem *sys, BattlerData *data, const u8 *payload) {
+  Healthbox *box = BattlerData_GetHealthBox(data);
+  box->taskState = 0;
+  box->battleSys = sys;
+  box->battler = data->battler;
+  box->kind = HealthBox_Type(data->battlerType, BattleSystem_GetBattleType(sys));
+  box->command = payload[0];
+  box->curHP = (s32)Word16(payload + 2);
+  box->maxHP = (s32)Word16(payload + 4);
+  box->hpChange = 0;
+  box->level = payload[1];
+  box->gender = (payload[7] >> 5) & 3;
+  box->status = payload[7] & 0x1F;
+  box->caughtSpecies = payload[7] >> 7;
+  box->curExp = (s32)Word32(payload + 8);
+  box->maxExp = (s32)Word32(payload + 12);
+  box->partySlot = payload[6];
+  box->ballCount = payload[16];
+  box->slideDelay = payload[20];
+  if (Slides(box)) {
+    HealthBox_Enable(box, 0);
+    HealthBox_DrawInfo(box, (u32)box->curHP, HEALTHBOX_ALL);
+  }
+  StartBoxTask(sys, box, Task_SlideHealthBoxIn);
+}
+
+void BattleDisplay_InitTaskSlideHealthBoxOut(BattleSystem *sys, BattlerData *data) {
+  Healthbox *box = BattlerData_GetHealthBox(data);
+  box->taskState = 0;
+  box->battleSys = sys;
+  box->battler = data->battler;
+  box->command = data->commandBuffer[0];
+  if (Slides(box)) HealthBox_Scroll(box, 1);
+  StartBoxTask(sys, box, Task_SlideHealthBoxOut);
+}
 
 u8 BattleDisplay_GetLinkTrainerClass(BattleSystem *sys, u32 battler, u32 trainerClass) {
   if ((BattleSystem_GetBattleType(sys) & BT_LINK) && trainerClass <= 1) {

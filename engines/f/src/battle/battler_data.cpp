@@ -178,6 +178,13 @@ void BtlIOCmd_SlideTrainerOut(BattleSystem *sys, BattlerData *data) {
   BattleDisplay_InitTaskSlideTrainerOut(sys, data);
   ZeroDataBuffer(data);
 }
+void BtlIOCmd_SlideHealthBoxIn(BattleSystem *sys, BattlerData *data) {
+  Show(sys, data, BattleDisplay_InitTaskSlideHealthBoxIn);
+}
+void BtlIOCmd_SlideHealthBoxOut(BattleSystem *sys, BattlerData *data) {
+  BattleDisplay_InitTaskSlideHealthBoxOut(sys, data);
+  ZeroDataBuffer(data);
+}
 void BtlIOCmd_OpenCaptureBall(BattleSystem *sys, BattlerData *data) { Show(sys, data, BattleDisplay_InitTaskOpenCaptureBall); }
 void BtlIOCmd_PrintBattleStartMessage(BattleSystem *sys, BattlerData *data) {
   BattleDisplay_PrintBattleStartMessage(sys, data);
