@@ -449,21 +449,7 @@ void NameEntryParam_Free(NameEntryParam *param) {
   QJL_HeapFree(param);
 }
 
-// ---------------------------------------------------------------- the field's props, visitor town and terrain animation
-// Stands in for FieldPropSystem_Create: no prop system.
-FieldPropSystem *FieldPropSystem_Create(HeapID, FieldG3DMapper *, u32) { return nullptr; }
-// Stands in for FieldPropSystem_Free: nothing to free.
-void FieldPropSystem_Free(FieldPropSystem *) {}
-// Stands in for FieldPropSystem_GetResBank: no bank.
-FieldPropResBank *FieldPropSystem_GetResBank(FieldPropSystem *) { return nullptr; }
-// Stands in for FieldPropSystem_InstantiateProps: no prop placed.
-u32 FieldPropSystem_InstantiateProps(FieldPropSystem *, FieldChunk *, const void *, u32) { return 0; }
-// Stands in for FieldPropSystem_UnlinkChunk: no holders.
-void FieldPropSystem_UnlinkChunk(FieldPropSystem *, FieldChunk *) {}
-// Stands in for FieldPropSystem_Update: nothing moves.
-void FieldPropSystem_Update(FieldPropSystem *) {}
-// Stands in for FieldPropSystem_DrawAllHandles: no handles.
-void FieldPropSystem_DrawAllHandles(FieldPropSystem *) {}
+// ---------------------------------------------------------------- the field's visitor town and terrain animation
 // Stands in for ResortMap_Create: no visitor town.
 ResortMap *ResortMap_Create(HeapID) { return nullptr; }
 // Stands in for ResortMap_Free: nothing to free.

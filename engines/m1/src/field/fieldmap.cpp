@@ -15,6 +15,7 @@
 #include "m1/field_g3d.h"
 #include "m1/field_g3d_mapper.h"
 #include "m1/field_palace_sys.h"
+#include "m1/field_prop.h"
 #include "m1/field_player.h"
 #include "m1/player_info.h"
 #include "m1/place_name.h"
@@ -78,6 +79,9 @@ int FieldRoutine_MapLoad(Field *field) {
       field->palace = FieldPalaceSys_Create(field->heapId, field->gsys, field, field->openingZoneId);
       SetupLoadZoneMapTypeData(field->openingZoneId, field->areaData, &field->mapSetup,
                                GetMapMatrixSystem(field->gameData));
+      if (FieldPropSystem *props = FieldG3DMapper_GetBMSystem(field->g3dMapper))
+        FieldPropSystem_LoadArea(props, field->openingZoneId, field->areaData,
+                                 FieldPalaceSys_GetLuminanceTable(field->palace));
       break;
     case 2:
       SetupZoneWarpArrivalGrid(&field->zoneState, field->openingZoneId, 0, 0, 0, field->playerPos.x,
