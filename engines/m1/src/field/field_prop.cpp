@@ -338,9 +338,9 @@ void FieldPropSystem_LoadResBundle(FieldPropSystem *s, u32 arc, u32 member) {
   if (!s->bundle) return;
   s->bundleLength = length;
   const u32 count = length >= 4 ? s->bundle[2] >> 1 : 0;
-  if (!Within(length, 4, 8ull * count)) {
-    std::fprintf(stderr, "qzport: prop bundle %u of archive %u: its %u offsets run past its %u bytes; no props\n",
-                 member, arc, 2 * count, length);
+  if (length < 4 || !Within(length, 4, 8ull * count)) {
+    std::fprintf(stderr, "qzport: prop bundle %u of archive %u: its %u bytes hold no table of %u offsets; no props\n",
+                 member, arc, length, 2 * count);
     return;
   }
   s->resCount = (u16)count;
