@@ -414,7 +414,12 @@ void ZoneFiles(std::vector<romfix::File> &f) {
   }
   f.push_back({romfix::ArchivePath(12), romfix::Varc({headers})});
   std::vector<Bytes> fog(14);
-  fog[13] = romfix::LzLiterals(U16s({5, 7, 8, 1}));
+  fog[13] = romfix::LzLiterals(U16s({5, 7, kZoneA, kZoneAFog, 8, 1}));
+  // Zone A's fog record: its two parameters.
+  Bytes record;
+  for (uint32_t v : {kZoneAFogParams[0], kZoneAFogParams[1]})
+    for (int i = 0; i < 4; i++) record.push_back((uint8_t)(v >> (8 * i)));
+  fog[kZoneAFog] = romfix::LzLiterals(record);
   f.push_back({romfix::ArchivePath(81), romfix::Varc(fog)});
   // Area records: area n's texture set n (archive 14's members), its
   // animations every other

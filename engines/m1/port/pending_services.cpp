@@ -160,10 +160,6 @@ void EventData_LoadEncData(void *, u16, u32) {}
 void EventData_LoadEntities(void *, u16) {}
 // Stands in for ZoneChange_OnSeamless: no roaming creatures; the swap's event flag cleared.
 void ZoneChange_OnSeamless(GameData *gd, Field *) { EventWork_FlagReset(GameData_GetEventWork(gd), FLAG_SWAP_CLEARED); }
-// Stands in for FieldFogCtrl_Reset: no fog controller.
-void FieldFogCtrl_Reset(FieldFogCtrl *) {}
-// Stands in for FieldFogCtrl_RequestLoad: no fog controller.
-void FieldFogCtrl_RequestLoad(FieldFogCtrl *, u32, u32, u32) {}
 // Stands in for FieldWeather_RequestChange: no weather system; nothing started.
 BOOL FieldWeather_RequestChange(FieldWeather *, u32) { return FALSE; }
 // Stands in for EventEscapeRope_Create: no rope effect; ends at once.
@@ -325,16 +321,10 @@ FldEffTask *Footmark_SetActor(FldActor *, FieldEffects *, u32) { return nullptr;
 FldEffTask *FldeffRipple_Start(FieldEffects *, s16, s16, FX_fx32) { return nullptr; }
 // Stands in for FieldNoGridMapper_UpdateCamera: no rail camera.
 void FieldNoGridMapper_UpdateCamera(FieldNoGridMapper *) {}
-// Stands in for FieldFogCtrl_Update: no fog controller.
-void FieldFogCtrl_Update(FieldFogCtrl *, HeapID) {}
 // Stands in for FieldWeather_Update: no weather system.
 void FieldWeather_Update(FieldWeather *, HeapID) {}
-// Stands in for FieldFog_Update: no fog.
-void FieldFog_Update(FieldFog *) {}
 // Stands in for FieldLight_Update: no field light.
 void FieldLight_Update(FieldLight *, u32) {}
-// Stands in for FieldFog_Flush: no fog.
-void FieldFog_Flush(FieldFog *) {}
 // Stands in for FieldLight_Flush: no field light.
 void FieldLight_Flush(FieldLight *, BOOL) {}
 // Stands in for MsgBGPrinter_DrawTalkSys: no talk windows.

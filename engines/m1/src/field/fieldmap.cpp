@@ -14,6 +14,7 @@
 #include "m1/field_camera.h"
 #include "m1/field_g3d.h"
 #include "m1/field_g3d_mapper.h"
+#include "m1/field_fog.h"
 #include "m1/field_palace_sys.h"
 #include "m1/field_prop.h"
 #include "m1/field_player.h"
@@ -103,6 +104,10 @@ int FieldRoutine_MapLoad(Field *field) {
         field->ctrl->create(field, &field->playerPos, (u16)PlayerState_CalcDirection(state));
       FieldG3DMapper_SetPlayerPos(field->g3dMapper, &field->playerPos);
       Field_LoadEdgeColorTable(field->areaData, field->openingZoneId);
+      field->fog = FieldFog_Create(field->heapId);
+      field->fogCtrl = FieldFogCtrl_Create(field->heapId);
+      FieldFogCtrl_RequestLoad(field->fogCtrl, GetZoneFogIndex(field->openingZoneId),
+                               GetZoneStaticLightDataIndex(field->openingZoneId), 1);
       break;
     }
     case FIELD_MAP_LOAD_STEPS - 1:
@@ -192,6 +197,10 @@ int FieldRoutine_MapUnload(Field *field) {
   }
   FieldPlaceName_Free((PlaceNameDisplay *)field->placeName);
   field->placeName = nullptr;
+  if (field->fogCtrl) FieldFogCtrl_Free(field->fogCtrl);
+  if (field->fog) FieldFog_Free(field->fog);
+  field->fogCtrl = nullptr;
+  field->fog = nullptr;
   FieldPalaceSys_Free(field->palace);
   field->palace = nullptr;
   if (field->sceneAreaLoader) FreeFieldSceneAreaLoader(field->sceneAreaLoader);
