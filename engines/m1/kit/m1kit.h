@@ -243,7 +243,7 @@ constexpr const char *kUnits[] = {"main", "heap", "assert", "tcb",    "proc", "o
                                   "game_data", "actor_save", "field_events", "vm", "personal", "move_data",
                                   "vsk_create", "vsk_moves", "party", "box_save", "player_info", "halox_save", "trainer_data", "zone_data", "bag_save", "qvl_item", "regulation", "evolution", "vsk_regulation", "btl_setup",
                                   "battle_rec", "battle_box",
-                                  "voskzuv_savedata", "qms_data", "font", "print_queue", "text_speed", "wordset", "key_cursor", "qms_draw", "fieldmap_ctrl", "map_matrix", "field_chunk_accessor", "field_g3d_mapper", "field_g3d", "field_camera", "field_scene_area", "field_camera_task", "entrance_camera", "field_actor", "field_actor_grid", "map_tile", "actor_terrain_effect", "field_acmd_tcb", "field_billboard_actor", "fld_act_mat_color", "field_transition", "season_banner", "place_name", "field_prop", "field_fog"};
+                                  "voskzuv_savedata", "qms_data", "font", "print_queue", "text_speed", "wordset", "key_cursor", "qms_draw", "fieldmap_ctrl", "map_matrix", "field_chunk_accessor", "field_g3d_mapper", "field_g3d", "field_camera", "field_scene_area", "field_camera_task", "entrance_camera", "field_actor", "field_actor_grid", "map_tile", "actor_terrain_effect", "field_acmd_tcb", "field_billboard_actor", "fld_act_mat_color", "field_transition", "season_banner", "place_name", "field_prop", "field_fog", "field_light"};
 // The shared forest's weather rows: zone 289 + i with flag 2000 + i.
 void WeatherTables(std::vector<Table> &t);
 std::string KitUnitFileName(const std::string &unit);
@@ -334,6 +334,12 @@ void TrainerFiles(std::vector<romfix::File> &f);
 // Zone A2 is in area 1, out of doors; the others in area 0. Zone A has fog
 // record 2 of archive 81, its parameters kZoneAFogParams.
 void ZoneTables(std::vector<Table> &t);
+// A light file of 52-byte records {end hour slot, end minute, values from
+// `first`: first..first + 7, lights `on` by bit}, each light pointing down z.
+struct LightRow {
+  uint32_t endHour, endMinute, first, on = 0;
+};
+Bytes LightFile(std::initializer_list<LightRow> rows);
 void ZoneFiles(std::vector<romfix::File> &f);
 
 // The sound archive at kSndArcPath (kit_sound.cpp): music kSndBgmA-C on

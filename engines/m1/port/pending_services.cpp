@@ -323,10 +323,6 @@ FldEffTask *FldeffRipple_Start(FieldEffects *, s16, s16, FX_fx32) { return nullp
 void FieldNoGridMapper_UpdateCamera(FieldNoGridMapper *) {}
 // Stands in for FieldWeather_Update: no weather system.
 void FieldWeather_Update(FieldWeather *, HeapID) {}
-// Stands in for FieldLight_Update: no field light.
-void FieldLight_Update(FieldLight *, u32) {}
-// Stands in for FieldLight_Flush: no field light.
-void FieldLight_Flush(FieldLight *, BOOL) {}
 // Stands in for MsgBGPrinter_DrawTalkSys: no talk windows.
 void MsgBGPrinter_DrawTalkSys(void *) {}
 // Stands in for FieldSkillMapEff_Draw: no skill-map flash.

@@ -15,10 +15,12 @@
 #include "m1/field_g3d.h"
 #include "m1/field_g3d_mapper.h"
 #include "m1/field_fog.h"
+#include "m1/field_light.h"
 #include "m1/field_palace_sys.h"
 #include "m1/field_prop.h"
 #include "m1/field_player.h"
 #include "m1/player_info.h"
+#include "m1/rtc_cache.h"
 #include "m1/place_name.h"
 #include "m1/field_scene_area.h"
 #include "m1/field_status.h"
@@ -108,6 +110,9 @@ int FieldRoutine_MapLoad(Field *field) {
       field->fogCtrl = FieldFogCtrl_Create(field->heapId);
       FieldFogCtrl_RequestLoad(field->fogCtrl, GetZoneFogIndex(field->openingZoneId),
                                GetZoneStaticLightDataIndex(field->openingZoneId), 1);
+      field->light = FieldLight_Create(AreaData_GetLightsID(field->areaData), RTC_ConvertDaySecondsCached(),
+                                       GameData_GetSeason(field->gameData), field->fog, field->g3dLight,
+                                       field->heapId);
       break;
     }
     case FIELD_MAP_LOAD_STEPS - 1:
@@ -197,6 +202,8 @@ int FieldRoutine_MapUnload(Field *field) {
   }
   FieldPlaceName_Free((PlaceNameDisplay *)field->placeName);
   field->placeName = nullptr;
+  if (field->light) FieldLight_Free(field->light);
+  field->light = nullptr;
   if (field->fogCtrl) FieldFogCtrl_Free(field->fogCtrl);
   if (field->fog) FieldFog_Free(field->fog);
   field->fogCtrl = nullptr;
