@@ -426,6 +426,12 @@ qz_fuzz_row(engines/m1 m1_g3d fuzz/g3d_fuzz.cpp fuzz/m1_g3d)
 qz_fuzz_row(engines/m1 m1_matrix fuzz/matrix_fuzz.cpp fuzz/m1_matrix)
 # The map block files of the four kinds: streamed, built and asked for their ground.
 qz_fuzz_row(engines/m1 m1_chunk fuzz/chunk_fuzz.cpp fuzz/m1_chunk)
+# The prop bundles: resources bound, props of every id placed with their
+# doors, animated, lifted into handles and searched.
+qz_fuzz_row(engines/m1 m1_props fuzz/props_fuzz.cpp fuzz/m1_props)
+# The field light's files: states chosen by the clock, blended, flashed
+# and swapped for a weather light.
+qz_fuzz_row(engines/m1 m1_light fuzz/light_fuzz.cpp fuzz/m1_light)
 # The field camera's defaults records and boundary sets, run through the transform types.
 qz_fuzz_row(engines/m1 m1_camera fuzz/camera_fuzz.cpp fuzz/m1_camera)
 # Camera curves: loaded whole, streamed and into callers' buffers, played
