@@ -94,12 +94,15 @@ struct Battle {
   FieldBattleDTO *dto = nullptr;
   ApplicationManager *app = nullptr;
   // The battlers answer in tasks of the game's main list, as in the game.
-  std::vector<u8> tasks;
-  SysTaskManager *keptTasks = gSystem.mainTaskMgr;
+  // The lower screen's layers are set up by a task after the V-blank.
+  std::vector<u8> tasks, postVBlankTasks;
+  SysTaskManager *keptTasks = gSystem.mainTaskMgr, *keptPostVBlankTasks = gSystem.postVBlankTaskMgr;
 
   Battle() {
     tasks.assign(SysTaskManager_GetRequiredSize(SYSTEM_MAIN_TASKS), 0);
     gSystem.mainTaskMgr = SysTaskManager_Init(SYSTEM_MAIN_TASKS, tasks.data());
+    postVBlankTasks.assign(SysTaskManager_GetRequiredSize(SYSTEM_POST_VBLANK_TASKS), 0);
+    gSystem.postVBlankTaskMgr = SysTaskManager_Init(SYSTEM_POST_VBLANK_TASKS, postVBlankTasks.data());
     SaveData *save = f_save_bench::PrepareSave();
     Voskel *z = Voskel_New(kPrimaryHeap);
     Party *party = SaveData_GetParty(save);
@@ -120,11 +123,13 @@ struct Battle {
     FieldBattleDTO_Free(dto);
     gFieldLeastBattleResult = BR_WIN;
     gSystem.mainTaskMgr = keptTasks;
+    gSystem.postVBlankTaskMgr = keptPostVBlankTasks;
   }
   // One frame: the application, then the main list's tasks.
   bool Frame() {
     const bool done = ApplicationManager_Exec(app);
     SysTaskManager_ExecuteTasks(gSystem.mainTaskMgr);
+    SysTaskManager_ExecuteTasks(gSystem.postVBlankTaskMgr);
     return done;
   }
   BattleContext *Context() const { return ((BattleSystem *)ApplicationManager_Data(app))->battleCtx; }
