@@ -31,14 +31,17 @@ Seen Look(FldActor *a) { return a ? Seen{GetGPosX(a), GetGPosZ(a), GetActorFaceD
 
 class PeopleRun : public m1test::FieldRunTest {
  protected:
-  // The saved game with the three people behind the saved person, the
-  // running shoes on; keys(n) held on main frame n.
-  static std::vector<MainFrame> Run(const std::function<u32(int)> &keys, int frames) {
+  // The saved game with the people behind the saved person, the running
+  // shoes on; keys(n) held on main frame n.
+  static std::vector<MainFrame> Run(const std::function<u32(int)> &keys, int frames,
+                                    const std::vector<romfix::Bytes> &people = {
+                                        m1kit::KitSavedPerson(m1kit::kZoneAWanderer),
+                                        m1kit::KitSavedPerson(m1kit::kZoneAPacer),
+                                        m1kit::KitSavedPerson(m1kit::kZoneAWatcher)}) {
     std::vector<romfix::Bytes> save = m1test::SavedGame();
     m1test::SavedGameSetFlag(save, PLAYER_RUNNING_SHOES_FLAG);
     u32 at = ACTOR_SAVE_RECORD_SIZE;
-    for (const m1kit::KitPerson &p : {m1kit::kZoneAWanderer, m1kit::kZoneAPacer, m1kit::kZoneAWatcher}) {
-      const romfix::Bytes record = m1kit::KitSavedPerson(p);
+    for (const romfix::Bytes &record : people) {
       std::copy(record.begin(), record.end(), save[41].begin() + at);
       at += ACTOR_SAVE_RECORD_SIZE;
     }
@@ -120,6 +123,50 @@ TEST_F(PeopleRun, TheWandererPacerAndWatcherMoveByTheirCodes) {
     wasRunning = running;
   }
   EXPECT_GT(inSight, 100) << "the player ran within sight";
+}
+
+// The pacer's walks by its event type: 13 dashes while the player holds B
+// nearby and walks once he lets go; 12 stands until B is pressed nearby,
+// then walks user parameter 1 steps for the press.
+TEST_F(PeopleRun, ThePacersEventTypeTiesItsStepsToTheBButton) {
+  struct Case {
+    const char *what;
+    u16 type;
+    std::function<u32(int)> keys;
+    std::vector<s32> xs;  // the tiles walked to (all of them but for 13's)
+    bool dashes, walks;
+  } cases[] = {
+      {"13, B held for 40 main frames", 13, [](int n) { return n < 40 ? (u32)PAD_KEY_B : 0u; }, {11, 12, 11, 10, 11, 12},
+       true, true},
+      {"12, B pressed once", 12, [](int n) { return n == 10 ? (u32)PAD_KEY_B : 0u; }, {11, 12}, false, true},
+      {"12, no B", 12, [](int) { return 0u; }, {}, false, false},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    m1kit::KitPerson pacer = m1kit::kZoneAPacer;
+    pacer.eventType = c.type;
+    romfix::Bytes record = m1kit::KitSavedPerson(pacer);
+    record[28] = 2;  // user parameter 1: steps a press buys
+    const std::vector<MainFrame> seen = Run(c.keys, 200, {record});
+    ASSERT_EQ(seen.size(), 200u);
+    std::vector<s32> xs;
+    bool dashed = false, walked = false, dashedLate = false;
+    for (size_t n = 0; n < seen.size(); n++) {
+      const Seen &p = seen[n].pacer;
+      if (p.gx != (xs.empty() ? m1kit::kZoneAPacer.gx : xs.back())) xs.push_back(p.gx);
+      const bool dash = p.acmd >= 16 && p.acmd <= 19, walk = p.acmd >= 12 && p.acmd <= 15;
+      dashed |= dash;
+      walked |= walk;
+      dashedLate |= dash && n >= 60;
+    }
+    if (c.type == 13) xs.resize(std::min(xs.size(), c.xs.size()));
+    EXPECT_EQ(xs, c.xs);
+    EXPECT_EQ(dashed, c.dashes);
+    EXPECT_EQ(walked, c.walks);
+    EXPECT_FALSE(dashedLate) << "no dash once B is let go";
+    PortTest_EntryGameSystem = nullptr;
+    RestoreMachine();
+  }
 }
 
 }  // namespace m1_field_people_run_test
