@@ -78,6 +78,7 @@ int FieldRoutine_MapLoad(Field *field) {
       field->palace = FieldPalaceSys_Create(field->heapId, field->gsys, field, field->openingZoneId);
       SetupLoadZoneMapTypeData(field->openingZoneId, field->areaData, &field->mapSetup,
                                GetMapMatrixSystem(field->gameData));
+      FieldG3DObjSystem_SetColorPostFX(field->g3dObjSys, FieldPalaceSys_GetLuminanceTable(field->palace));
       break;
     case 2:
       SetupZoneWarpArrivalGrid(&field->zoneState, field->openingZoneId, 0, 0, 0, field->playerPos.x,
