@@ -473,6 +473,17 @@ constexpr uint32_t kTileWall = 0x00010000, kTileLedgeDown = 0x00010000 | 117,
                    kTileLedgeLeft = 0x00010000 | 115, kTileNoRunning = 51, kTileTallGrass = 8, kTileCatwalk = 190, kTileWater = 0x00020000, kTileIce = 16;
 // The saved game's person wears this code.
 constexpr uint16_t kSavedPersonCode = 5;
+// Zone A's people as the save keeps them (80-byte actor records, the saved
+// person's code): a wanderer (code 3) inside one tile around (16, 14); a
+// pacer (code 20) facing east from (10, 14) with a walk area one of 2 wide;
+// a watcher (code 2, event type 1) on (13, 8) who sees 5 tiles.
+struct KitPerson {
+  uint8_t uniqueId, moveCode, walkWidth, walkHeight, dir;
+  uint16_t eventType, sight, gx, gz;
+};
+constexpr KitPerson kZoneAWanderer{1, 3, 1, 1, 1, 0, 0, 16, 14}, kZoneAPacer{2, 20, 2, 0, 3, 0, 0, 10, 14},
+                    kZoneAWatcher{3, 2, 0, 0, 1, 1, 5, 13, 8};
+Bytes KitSavedPerson(const KitPerson &p);
 constexpr uint16_t kFootstepGrass = 1352, kFootstepFloor = 1353, kFootstepClassFirst = 1360;
 // The zone transitions (rows: the group of the zone left): out by
 // (from + 2 to) % 10, in by (3 from + to) % 10. Zone B is in group 1, zone

@@ -458,12 +458,6 @@ void FieldTerrainSRTAnimatorChunkState_Bind(FieldTerrainSRTAnimatorChunkState *,
 // Stands in for FieldTerrainSRTAnimatorChunkState_ClearUsedFlag: nothing bound.
 void FieldTerrainSRTAnimatorChunkState_ClearUsedFlag(FieldTerrainSRTAnimatorChunkState *) {}
 // ---------------------------------------------------------------- the area data, actor colours and 3D objects
-// Stands in for FieldG3DObjSystem_Create: no 3D objects.
-FieldG3DObjSystem *FieldG3DObjSystem_Create(HeapID, u32, u32) { return nullptr; }
-// Stands in for FieldG3DObjSystem_Free: nothing to free.
-void FieldG3DObjSystem_Free(FieldG3DObjSystem *) {}
-// Stands in for FieldG3DObjSystem_Draw: nothing to draw.
-void FieldG3DObjSystem_Draw(FieldG3DObjSystem *) {}
 // ---------------------------------------------------------------- the field's tasks, controllers and gimmicks
 // Stands in for EventTrainerEyeSub_GetPlayerDistance: nobody is seen.
 s32 EventTrainerEyeSub_GetPlayerDistance(FldActor *, u32, s32, Field *) { return -1; }

@@ -85,6 +85,7 @@ int FieldRoutine_MapLoad(Field *field) {
       if (FieldPropSystem *props = FieldG3DMapper_GetBMSystem(field->g3dMapper))
         FieldPropSystem_LoadArea(props, field->openingZoneId, field->areaData,
                                  FieldPalaceSys_GetLuminanceTable(field->palace));
+      FieldG3DObjSystem_SetColorPostFX(field->g3dObjSys, FieldPalaceSys_GetLuminanceTable(field->palace));
       break;
     case 2:
       SetupZoneWarpArrivalGrid(&field->zoneState, field->openingZoneId, 0, 0, 0, field->playerPos.x,
