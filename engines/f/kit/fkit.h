@@ -693,6 +693,27 @@ struct KitRiruvEventCmd {
   uint32_t command;
   int32_t param;
 };
+// The managed objects' events: on the legendary's room one always there,
+// one only added by local id, one behind a hidden flag, one at story
+// progress 5 and one a rotator turns from progress 5 on; one on the
+// lookout above it.
+struct KitRiruvObjectEvent {
+  uint16_t conditionType, conditionValue, bindRotator;
+  int16_t angle;
+  uint16_t localId, graphics, hiddenFlag;
+  int16_t x, y, z;  // y in tiles
+};
+constexpr uint16_t kRiruvHiddenObjectFlag = 2400, kRiruvObjectGraphics = 300, kRiruvBoulderGraphics = 84;
+inline std::vector<KitRiruvObjectEvent> KitRiruvObjectEvents(uint32_t map) {
+  if (map == kMapRiruvLegendaryRoom)
+    return {{0, 0, 0, 0, 128, kRiruvObjectGraphics, 0, 14, 2, 22},
+            {6, 0, 0, 0, 129, kRiruvObjectGraphics, 0, 13, 2, 22},
+            {0, 0, 0, 0, 130, kRiruvObjectGraphics, kRiruvHiddenObjectFlag, 12, 2, 22},
+            {3, kRiruvSimplePropProgress, 0, 0, 131, kRiruvObjectGraphics, 0, 11, 2, 22},
+            {5, kRiruvSimplePropProgress, 1, 90, 132, kRiruvObjectGraphics, 0, 10, 2, 22}};
+  if (map == kMapRiruvLookout) return {{0, 0, 0, 0, 133, kRiruvObjectGraphics, 0, 88, 130, 60}};
+  return {};
+}
 inline uint16_t KitRiruvShadowAngle(uint32_t set, uint32_t axis) { return (uint16_t)(0x400 * set + 0x100 * axis); }
 // The lookout floor: two floor platforms side by side, a jump east from
 // the first onto the second, a camera region over the first, and a

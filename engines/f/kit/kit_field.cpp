@@ -565,12 +565,14 @@ void AddFieldTables(std::vector<Table> *t) {
   // The story events, all in the legendary room's row z 24: its first
   // tile holds two, the first only at progress 5; the next ends at once,
   // the third reaches a command past the table, the fourth shows the
-  // shadow. The pool's entry 0 ends at once.
+  // shadow, the fifth adds the room's object 129 and deletes 128. The
+  // pool's entry 0 ends at once.
   Bytes eventMaps, eventCmds, eventParams;
   Add32(eventMaps, kMapRiruvLegendaryRoom), Add32(eventMaps, 7);
   while (eventMaps.size() < 9 * 8) Add32(eventMaps, 593), Add32(eventMaps, 0);
   const KitRiruvEventCmd cmds[] = {{18, 0}, {6, 99}, {18, 0}, {6, 3},  {9, 16}, {8, 1},  {5, 2}, {18, 0},
-                                   {6, 7},  {40, 0}, {6, 99}, {18, 0}, {7, 0},  {6, 8},  {18, 0}};
+                                   {6, 7},  {40, 0}, {6, 99}, {18, 0}, {7, 0},  {6, 8},  {18, 0},
+                                   {2, (int32_t)(kMapRiruvLegendaryRoom | 129u << 16)}, {3, 128}, {18, 0}};
   for (const KitRiruvEventCmd &c : cmds) {
     const Bytes param = c.command == 7 ? shadow : Bytes{};
     Add32(eventCmds, c.command), Add32(eventCmds, 0), Add32(eventCmds, (uint32_t)eventParams.size());
@@ -589,13 +591,31 @@ void AddFieldTables(std::vector<Table> *t) {
     if (list == 7)
       for (const auto &[dx, condType, condValue, cmdList] :
            {std::tuple<int32_t, uint16_t, uint16_t, uint32_t>{0, 3, 5, 1}, {0, 0, 0, 3}, {1, 0, 0, 2}, {2, 0, 0, 8},
-            {3, 0, 0, 12}}) {
+            {3, 0, 0, 12}, {4, 0, 0, 15}}) {
         Add16(b, (uint16_t)(kKitRiruvEventTile[0] + dx)), Add16(b, (uint16_t)kKitRiruvEventTile[1]);
         Add32(b, (uint32_t)kKitRiruvEventTile[2]), Add16(b, condType), Add16(b, condValue), Add32(b, 0), Add32(b, cmdList);
       }
     b.resize(8 * 20, 0);
     t->push_back({std::string("vizuridid_events_sMapEvents") + eventLists[list], "s16*2,s32,u16*2,u32*2", b});
   }
+  Bytes objectMaps, objectPool;
+  uint32_t objectCount = 0;
+  for (uint32_t map : {kMapRiruvLookout, kMapRiruvLegendaryRoom}) {
+    const std::vector<KitRiruvObjectEvent> events = KitRiruvObjectEvents(map);
+    Add32(objectMaps, map), Add32(objectMaps, objectCount), Add32(objectMaps, (uint32_t)events.size());
+    for (const KitRiruvObjectEvent &e : events) {
+      for (uint16_t v : {e.conditionType, e.conditionValue, e.bindRotator, (uint16_t)e.angle, e.localId, e.graphics,
+                         (uint16_t)0, (uint16_t)0, e.hiddenFlag, (uint16_t)0xFFFF, (uint16_t)1, (uint16_t)0,
+                         (uint16_t)0, (uint16_t)0, (uint16_t)0, (uint16_t)0, (uint16_t)e.x, (uint16_t)e.z})
+        Add16(objectPool, v);
+      Add32(objectPool, (uint32_t)(e.y * 0x8000));
+    }
+    objectCount += (uint32_t)events.size();
+  }
+  while (objectMaps.size() < 11 * 12) Add32(objectMaps, 593), Add32(objectMaps, 0), Add32(objectMaps, 0);
+  objectPool.resize(48 * 40, 0);
+  t->push_back({"vizuridid_map_objects_sMapObjectEvents", "u32*3", objectMaps});
+  t->push_back({"vizuridid_map_objects_sMapObjectEventPool", "u16*3,s16,u16*6,s16,u16*3,s16*2,u16*2,s32", objectPool});
   t->push_back({"vizuridid_sky_sSkyCloudsCharVARCIndexes", "u32", cloudChars});
   t->push_back({"vizuridid_sky_sSkyCloudsPlttVARCIndexes", "u32", cloudPalette});
   t->push_back({"vizuridid_sky_sSkyCloudsCellVARCIndexes", "u32", cloudCells});

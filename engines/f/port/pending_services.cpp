@@ -380,6 +380,9 @@ void sub_02062D80(MapObject *object, u32 value) {
   if (value == 1) MapObject_SetStatusFlagOff(object, 0x40000);
   else MapObject_SetStatusFlagOn(object, 0x40000);
 }
+// Stands in for sub_02062FC4: no line says what it does; the object is
+// left as it is.
+void sub_02062FC4(MapObject *, u32) {}
 // Stands in for sub_020633C8: the new local id; the movement goes on.
 void sub_020633C8(MapObject *object, u32 localId) { MapObject_SetLocalID(object, localId); }
 // Stands in for sub_02069EB8, as its line says: for trainer types 1-8 the
@@ -1424,7 +1427,5 @@ void FrontierGraphics_RestoreObjects(BattleFrontierApp *frontier) { BattleFronti
 namespace QZ_NS {
 
 // Stands in for the area's managed map objects: none added or deleted.
-MapObject *AddMapObjectWithLocalID(VizuRididSystem *, u16, u16) { return nullptr; }
-void VizuRidid_DeleteMapObjectWithLocalID(FieldSystem *, u16) {}
 
 }  // namespace QZ_NS

@@ -11291,6 +11291,22 @@ class Riruv : public SignScripts {
   // place of the kit's.
   void ContinueAt(u32 map, s16 x, s16 z, s8 facing, const Saved &saved, const std::vector<uint16_t> &flags = {},
                   u16 progress = 0, const romfix::Bytes &maps = {}, const romfix::Bytes &attributes = {}) {
+    ASSERT_NO_FATAL_FAILURE(Restage(maps, attributes));
+    SaveInFeature(map, x, z, facing, VIZURIDID_FEATURE, &saved, sizeof saved, {}, flags, {{kProgressVar, progress}});
+    ASSERT_NE(ContinueOnSavedMap(), nullptr);
+    ASSERT_EQ(Passes(2), "");
+    fieldFree_ = HeapExp_FndGetTotalFreeSize(HEAP_FIELD);
+  }
+  // The game saved since, continued anew from its own file.
+  void ContinueFromTheSave() {
+    const Bytes file = ReadSave();
+    ASSERT_NO_FATAL_FAILURE(Restage({}, {}));
+    WriteSave(file);
+    ASSERT_NE(ContinueOnSavedMap(), nullptr);
+    ASSERT_EQ(Passes(2), "");
+  }
+  // A fresh machine with the area's archives and map A's scripts.
+  void Restage(const romfix::Bytes &maps, const romfix::Bytes &attributes) {
     TearDown();
     SetUp();
     for (const char *archive : {"a/1/8/1", "a/1/8/2", "a/1/8/3"}) UseKitFile(archive);
@@ -11313,10 +11329,6 @@ class Riruv : public SignScripts {
     members[fkit::kMapAInitScripts] = fkit::KitMapAInitScripts();
     members[fkit::kMapA] = romfix::ScriptFile(entries);
     ASSERT_TRUE(romfix::WriteFile("a/0/1/0", romfix::Varc(members)));
-    SaveInFeature(map, x, z, facing, VIZURIDID_FEATURE, &saved, sizeof saved, {}, flags, {{kProgressVar, progress}});
-    ASSERT_NE(ContinueOnSavedMap(), nullptr);
-    ASSERT_EQ(Passes(2), "");
-    fieldFree_ = HeapExp_FndGetTotalFreeSize(HEAP_FIELD);
   }
   static Saved SavedArea() {
     Saved saved;
@@ -12448,6 +12460,132 @@ TEST_F(RiruvFloors, AFloorChangeThatCannotBeMadeIsRefusedAndUnloadsNothing) {
     EXPECT_EQ(system->activeGhostPropManager.count, ghosts);
     EXPECT_EQ(AllValid(sFieldSystem->landDataMan, true), drawn) << "the floor's maps still drawn";
   }
+}
+
+// The managed objects as map * 1000 + local id, in slot order.
+std::vector<u32> Managed(const VizuRididSystem *system) {
+  std::vector<u32> ids;
+  for (const MapObject *o : system->mapObjects)
+    if (o) ids.push_back(MapObject_GetMapHeaderID(o) * 1000 + MapObject_GetLocalID(o));
+  return ids;
+}
+
+MapObject *FindObject(u32 map, u32 localId) {
+  s32 i = 0;
+  for (MapObject *o = nullptr; MapObjectMan_FindObjectWithStatus(sFieldSystem->mapObjMan, &o, &i, MAP_OBJ_STATUS_ACTIVE);)
+    if (MapObject_GetMapHeaderID(o) == map && MapObject_GetLocalID(o) == localId) return o;
+  return nullptr;
+}
+
+u32 CountObjects(u32 map, u32 localId) {
+  u32 n = 0;
+  s32 i = 0;
+  for (MapObject *o = nullptr; MapObjectMan_FindObjectWithStatus(sFieldSystem->mapObjMan, &o, &i, MAP_OBJ_STATUS_ACTIVE);)
+    n += MapObject_GetMapHeaderID(o) == map && MapObject_GetLocalID(o) == localId ? 1 : 0;
+  return n;
+}
+
+// The area's start places the objects of its floor and the one below
+// whose conditions hold: never the one only added by local id, nor one
+// behind a set hidden flag; each where its event puts it, shown,
+// persistent, its height left alone, and the one that asks (from
+// progress 5) turned by a rotator.
+TEST_F(RiruvFloors, TheAreasObjectsStartByTheirConditionsWhereTheirEventsPutThem) {
+  const u32 room = fkit::kMapRiruvLegendaryRoom * 1000, lookout = fkit::kMapRiruvLookout * 1000;
+  const struct {
+    u32 map;
+    u16 progress;
+    std::vector<uint16_t> flags;
+    std::vector<u32> ids;
+  } cases[] = {
+      {fkit::kMapRiruvLegendaryRoom, 0, {}, {room + 128, room + 130}},
+      {fkit::kMapRiruvLegendaryRoom, fkit::kRiruvSimplePropProgress, {fkit::kRiruvHiddenObjectFlag},
+       {room + 128, room + 131, room + 132}},
+      {fkit::kMapRiruvLookout, 0, {fkit::kRiruvHiddenObjectFlag}, {lookout + 133, room + 128}},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(testing::Message() << c.map << " progress " << c.progress);
+    ASSERT_NO_FATAL_FAILURE(ContinueAt(c.map, 15, 20, 1, Saved{1, {}, 0, 0}, c.flags, c.progress));
+    VizuRididSystem *system = System();
+    ASSERT_NE(system, nullptr);
+    EXPECT_EQ(Managed(system), c.ids);
+    for (const MapObject *o : system->mapObjects) {
+      if (!o) continue;
+      const u32 id = MapObject_GetLocalID(o);
+      for (const fkit::KitRiruvObjectEvent &e : fkit::KitRiruvObjectEvents(MapObject_GetMapHeaderID(o))) {
+        if (e.localId != id) continue;
+        EXPECT_EQ(MapObject_GetX(o), e.x) << id;
+        EXPECT_EQ(MapObject_GetY(o), e.y) << id;
+        EXPECT_EQ(MapObject_GetZ(o), e.z) << id;
+      }
+      EXPECT_FALSE(MapObject_CheckStatusFlag(o, MAP_OBJ_STATUS_HIDDEN)) << id;
+      EXPECT_TRUE(MapObject_CheckStatusFlag(o, MAP_OBJ_STATUS_PERSISTENT)) << id;
+      EXPECT_TRUE(MapObject_CheckStatusFlag(o, MAP_OBJ_STATUS_HEIGHT_CALC_DISABLED)) << id;
+      EXPECT_TRUE(MapObject_CheckStatusFlag(o, MAP_OBJ_STATUS_DRAW_WITHOUT_HEIGHT)) << id;
+      bool turned = false;
+      const VizuRididMapObjectRotatorManager &m = system->rotatorManager;
+      for (u32 r = 0; r < m.count; r++) turned |= m.rotators[r].mapObject == o && m.rotators[r].angle == 90;
+      EXPECT_EQ(turned, id == 132) << id;
+    }
+    ASSERT_EQ(Passes(2), "");
+  }
+}
+
+// The room's fifth event adds the object only a local id brings and
+// deletes another; after a save the continue takes the saved one into a
+// slot where it stands instead of making it again, and the deleted one,
+// its condition holding, is made anew.
+TEST_F(RiruvFloors, AnEventAddsAndDeletesObjectsAndTheSaveKeepsTheAddedOne) {
+  const u32 room = fkit::kMapRiruvLegendaryRoom;
+  ASSERT_NO_FATAL_FAILURE(ContinueAt(room, fkit::kKitRiruvEventTile[0] + 4, 25, 0, Saved{1, {}, 0, 0}));
+  MapObject_SetY(PlayerAvatar_GetMapObject(sFieldSystem->playerAvatar), 2);
+  const u32 before = gAsserts;
+  ASSERT_NO_FATAL_FAILURE(PressOn(0x40));
+  EXPECT_EQ(gAsserts, before);
+  std::vector<u32> held = Managed(System());
+  std::sort(held.begin(), held.end());
+  EXPECT_EQ(held, (std::vector<u32>{room * 1000 + 129, room * 1000 + 130}));
+  EXPECT_EQ(CountObjects(room, 128), 0u);
+  ASSERT_EQ(CountObjects(room, 129), 1u);
+  MapObject *added = FindObject(room, 129);
+  ASSERT_NE(added, nullptr);
+  MapObject_SetX(added, 9);  // moved since, as a script would
+  FieldSystem_SaveObjects(sFieldSystem);
+  SaveData_SetFullSaveRequired();
+  ASSERT_EQ(SaveData_Save(sFieldSystem->saveData), SAVE_DONE);
+
+  ASSERT_NO_FATAL_FAILURE(ContinueFromTheSave());
+  VizuRididSystem *system = System();
+  ASSERT_NE(system, nullptr);
+  std::vector<u32> ids = Managed(system);
+  std::sort(ids.begin(), ids.end());
+  EXPECT_EQ(ids, (std::vector<u32>{room * 1000 + 128, room * 1000 + 129, room * 1000 + 130}));
+  EXPECT_EQ(CountObjects(room, 129), 1u) << "adopted, not made twice";
+  ASSERT_NE(FindObject(room, 129), nullptr);
+  EXPECT_EQ(MapObject_GetX(FindObject(room, 129)), 9) << "where it was saved";
+}
+
+// Down from the lookout its object goes with the first frame; back up it
+// comes in the last, while the room's stay as the floor below.
+TEST_F(RiruvFloors, AFloorChangeDeletesTheOldFloorsObjectsAndAddsTheNewFloors) {
+  const u32 room = fkit::kMapRiruvLegendaryRoom * 1000, lookout = fkit::kMapRiruvLookout * 1000;
+  ASSERT_NO_FATAL_FAILURE(ContinueAt(fkit::kMapRiruvLookout, 15, 20, 1, Saved{1, {}, 0, 0}));
+  VizuRididSystem *system = System();
+  ASSERT_NE(system, nullptr);
+  LoadFloor(system, nullptr, VIZURIDID_FLOOR_LOAD_NEXT);
+  ASSERT_EQ(Passes(1), "");
+  EXPECT_EQ(Managed(system), (std::vector<u32>{room + 128, room + 130}));
+  EXPECT_EQ(CountObjects(fkit::kMapRiruvLookout, 133), 0u);
+  for (u32 f = 0; f < 8 && IsFloorLoaderActive(system); f++) ASSERT_EQ(Passes(1), "");
+  std::vector<std::vector<u32>> frames;
+  LoadFloor(system, nullptr, VIZURIDID_FLOOR_LOAD_PREVIOUS);
+  for (u32 f = 0; f < 8 && IsFloorLoaderActive(system); f++) {
+    ASSERT_EQ(Passes(1), "");
+    frames.push_back(Managed(system));
+  }
+  ASSERT_EQ(frames.size(), 7u);
+  EXPECT_EQ(frames[5], (std::vector<u32>{room + 128, room + 130}));
+  EXPECT_EQ(frames[6], (std::vector<u32>{lookout + 133, room + 128, room + 130}));
 }
 
 }  // namespace f_game_start_test

@@ -6,6 +6,7 @@
 #include "fnd/fnd_allocator.h"
 #include "g3d/g3d_obj.h"
 
+#include "f/map_header_data.h"
 #include "f/simple3d.h"
 #include "gx/g3x.h"
 
@@ -265,6 +266,18 @@ struct VizuRididLoadedEvent {
   alignas(8) u8 data[VIZURIDID_EVENT_DATA];
 };
 
+// A managed object's event: its flag condition, whether a rotator turns
+// it, and the field's own object event.
+struct VizuRididMapObjectEvent {
+  u16 conditionType, conditionValue;
+  u16 bindRotator;
+  s16 rotatorAngle;  // degrees
+  ObjectEvent event;
+};
+static_assert(sizeof(VizuRididMapObjectEvent) == 40);
+
+enum : u32 { VIZURIDID_MANAGED_MAP_OBJECTS = 19 };
+
 struct VizuRididSystem {
   FieldSystem *fieldSystem;
   u8 *persisted;  // the saved area's bytes, written as things change
@@ -298,6 +311,7 @@ struct VizuRididSystem {
   SysTask *floorLoaderTask;
   VizuRididInactiveFloor inactiveFloor;
   VizuRididLoadedEvent loadedEvent;
+  MapObject *mapObjects[VIZURIDID_MANAGED_MAP_OBJECTS];
 };
 
 // The map's neighbours, null for a map outside the area.
@@ -509,7 +523,16 @@ void *GetLoadedEventDataBuffer(VizuRididSystem *system);
 void UnloadEvent(VizuRididSystem *system);
 void SetPersistedBoulderPuzzleFlag(VizuRididSystem *system, u32 index);
 void ClearPersistedBoulderPuzzleFlag(VizuRididSystem *system, u32 index);
+
+// The managed map objects: a map's events offered to the slots as its
+// floor loads, one added by local id whatever its condition's type 6
+// says, and deleted with the floor or one at a time.
+void AddMapObjectsForMap(VizuRididSystem *system, u32 mapId);
+void AddMapObjectsForCurrentAndNextMap(VizuRididSystem *system);
 MapObject *AddMapObjectWithLocalID(VizuRididSystem *system, u16 mapId, u16 localId);
+MapObject *VizuRidid_AddMapObjectWithLocalID(FieldSystem *fieldSystem, u16 localId);
+void DeleteMapObject(VizuRididSystem *system, MapObject *object);
+void DeleteMapObjectsForMap(VizuRididSystem *system, u32 mapId);
 void VizuRidid_DeleteMapObjectWithLocalID(FieldSystem *fieldSystem, u16 localId);
 
 // True when the area took the press (dir -1 for none).

@@ -86,7 +86,9 @@ void LiftPlayerOntoFloor(VizuRididSystem *system) {
 s32 PrepareUnloadingFloor(VizuRididSystem *system, VizuRididFloorLoader *loader, bool active) {
   FinishGhostPropManager(active ? &system->activeGhostPropManager : &system->inactiveGhostPropManager);
   SetPersistedHiddenGhostPropGroups(system, 0);
-  FinishSimplePropAnimatorForMap(system, active ? CurrentMap(system) : system->inactiveFloor.mapId);
+  const u32 map = active ? CurrentMap(system) : system->inactiveFloor.mapId;
+  FinishSimplePropAnimatorForMap(system, map);
+  DeleteMapObjectsForMap(system, map);
   FreeUnusedPropRenderers(system);
   loader->step = 1;
   return VIZURIDID_FLOOR_STEP_DONE;
@@ -207,7 +209,10 @@ s32 FloorLoadNext_Finish(VizuRididSystem *system, VizuRididFloorLoader *loader) 
     LandDataManager_UmbralWorldUpdateTrackedTargetValues(floor->landDataMan, loader->x, loader->z);
   }
   InitInactiveGhostPropManager(system);
-  if (floor->mapId != VIZURIDID_MAP_NONE) InitSimplePropsForMap(system, floor->mapId);
+  if (floor->mapId != VIZURIDID_MAP_NONE) {
+    InitSimplePropsForMap(system, floor->mapId);
+    AddMapObjectsForMap(system, floor->mapId);
+  }
   loader->animator = nullptr;
   return VIZURIDID_FLOOR_STEP_COMPLETE;
 }
@@ -270,6 +275,7 @@ s32 FloorLoadPrevious_Finish(VizuRididSystem *system, VizuRididFloorLoader *load
   LandDataManager_UmbralWorldUpdateTrackedTargetValues(main, loader->x, loader->z);
   InitActiveGhostPropManager(system, TRUE);
   InitSimplePropsForMap(system, CurrentMap(system));
+  AddMapObjectsForMap(system, CurrentMap(system));
   loader->animator = nullptr;
   SetAllLoadedMapsValid(main, TRUE);
   return VIZURIDID_FLOOR_STEP_COMPLETE;

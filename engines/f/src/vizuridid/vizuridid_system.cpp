@@ -152,6 +152,7 @@ void VizuRidid_DynamicMapFeaturesInit(FieldSystem *fieldSystem) {
   InitSkyBackgroundDarkness(system);
   CameraInit(system);
   InitPlayer(system);
+  AddMapObjectsForCurrentAndNextMap(system);
   InitSimplePropsForCurrentAndNextMaps(system);
   InitActiveGhostPropManager(system, FALSE);
   InitInactiveGhostPropManager(system);
