@@ -212,6 +212,7 @@ set(F_SOURCES
   src/gym/kreflathia_gym.cpp
   src/gym/sleikyty_gym.cpp
   src/gym/soparon_gym.cpp
+  src/vizuridid/vizuridid_boulders.cpp
   src/vizuridid/vizuridid_camera.cpp
   src/vizuridid/vizuridid_jumps.cpp
   src/vizuridid/vizuridid_map_files.cpp

@@ -652,15 +652,21 @@ constexpr uint16_t kClockGymSignScript = 10;  // map A's sign's
 // the lookout floor on the main matrix, the legendary's room on building
 // B's.
 constexpr uint32_t kMapRiruvLookout = 581, kMapRiruvLegendaryRoom = 582;
+// The boulders' floor (above 580), its boulders' first tile and their
+// height, well above where one dropped to 580 comes to rest.
+constexpr uint32_t kMapRiruvBoulders = 579;
+constexpr int16_t kRiruvBoulderX = 10, kRiruvBoulderY = 234, kRiruvBoulderBelowY = 230, kRiruvBoulderZ = 20;
 // The riruv's ten maps from 573 down, each over the next; the map info
-// file places 581's own file (member 1) and 582's and 573's empty one
-// (member 2), 573's floor off the origin.
+// file places 581's own file (member 1) and the empty one (member 2) for
+// 582, 573, 579 and 580, 573's floor off the origin.
 constexpr uint32_t kRiruvFirstMap = 573, kRiruvMaps = 10, kRiruvArchive = 181;
 constexpr int16_t kRiruvFloorOffset573[3] = {3, -2, 7};
 inline std::vector<romfix::FVizuRididMapInfo> KitRiruvMapInfo() {
   return {{kMapRiruvLookout, 0, 0, 0, 0},
           {kMapRiruvLegendaryRoom, 1, 0, 0, 0},
-          {kRiruvFirstMap, 1, kRiruvFloorOffset573[0], kRiruvFloorOffset573[1], kRiruvFloorOffset573[2]}};
+          {kRiruvFirstMap, 1, kRiruvFloorOffset573[0], kRiruvFloorOffset573[1], kRiruvFloorOffset573[2]},
+          {kMapRiruvBoulders, 1, 0, 0, 0},
+          {kMapRiruvBoulders + 1, 1, 0, 0, 0}};
 }
 // The riruv's simple props: 1F (573, list 0) one of kind 24; the
 // legendary's room (list 2) one of kind 21 always, one of kind 24 from
@@ -712,7 +718,33 @@ inline std::vector<KitRiruvObjectEvent> KitRiruvObjectEvents(uint32_t map) {
             {3, kRiruvSimplePropProgress, 0, 0, 131, kRiruvObjectGraphics, 0, 11, 2, 22},
             {5, kRiruvSimplePropProgress, 1, 90, 132, kRiruvObjectGraphics, 0, 10, 2, 22}};
   if (map == kMapRiruvLookout) return {{0, 0, 0, 0, 133, kRiruvObjectGraphics, 0, 88, 130, 60}};
+  // The three boulders side by side on their floor (while puzzle flags
+  // 0-2 say so) and on the floor below (flags 3-5).
+  if (map == kMapRiruvBoulders || map == kMapRiruvBoulders + 1) {
+    const bool below = map != kMapRiruvBoulders;
+    std::vector<KitRiruvObjectEvent> boulders;
+    for (uint16_t i = 0; i < 3; i++)
+      boulders.push_back({2, (uint16_t)(below ? 3 + i : i), 0, 0, (uint16_t)(128 + i), kRiruvBoulderGraphics, 0,
+                          (int16_t)(kRiruvBoulderX + 2 * i), below ? kRiruvBoulderBelowY : kRiruvBoulderY,
+                          kRiruvBoulderZ});
+    return boulders;
+  }
   return {};
+}
+// The edges north of the boulders: on their floor the first's tile drops
+// to the floor below and the third's is a place they fall away from; on
+// the floor below the second's is pit 6, the first's neither a pit nor a
+// drop.
+struct KitRiruvFallLocation {
+  uint32_t map;
+  int16_t x, z;
+  uint32_t value;
+};
+inline std::vector<KitRiruvFallLocation> KitRiruvFallLocations() {
+  return {{kMapRiruvBoulders, kRiruvBoulderX, kRiruvBoulderZ - 1, 17},
+          {kMapRiruvBoulders, kRiruvBoulderX + 4, kRiruvBoulderZ - 1, 5},
+          {kMapRiruvBoulders + 1, kRiruvBoulderX + 2, kRiruvBoulderZ - 1, 6},
+          {kMapRiruvBoulders + 1, kRiruvBoulderX, kRiruvBoulderZ - 1, 9}};
 }
 inline uint16_t KitRiruvShadowAngle(uint32_t set, uint32_t axis) { return (uint16_t)(0x400 * set + 0x100 * axis); }
 // The lookout floor: two floor platforms side by side, a jump east from
@@ -947,6 +979,9 @@ inline romfix::FMapHeader KitMapHeader(uint32_t id) {
   case kMapRiruvLookout:
     h.mapType = 2, h.events = 0, h.scripts = h.messages = (uint16_t)kMapA, h.weather = 0, h.camera = (uint8_t)(kMapA % 3);
     break;
+  // The boulders' floors speak map A's scripts too.
+  case kMapRiruvBoulders:
+  case kMapRiruvBoulders + 1: h.scripts = h.messages = (uint16_t)kMapA; break;
   case kMapRiruvLegendaryRoom:
     h.mapType = 5, h.matrix = kMatrixB, h.events = 0, h.scripts = h.messages = (uint16_t)kMapA, h.weather = 0;
     h.areaData = (uint8_t)kMapB, h.dayMusic = h.nightMusic = kMapBMusic;

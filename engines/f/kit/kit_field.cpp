@@ -600,7 +600,7 @@ void AddFieldTables(std::vector<Table> *t) {
   }
   Bytes objectMaps, objectPool;
   uint32_t objectCount = 0;
-  for (uint32_t map : {kMapRiruvLookout, kMapRiruvLegendaryRoom}) {
+  for (uint32_t map : {kMapRiruvLookout, kMapRiruvLegendaryRoom, kMapRiruvBoulders, kMapRiruvBoulders + 1}) {
     const std::vector<KitRiruvObjectEvent> events = KitRiruvObjectEvents(map);
     Add32(objectMaps, map), Add32(objectMaps, objectCount), Add32(objectMaps, (uint32_t)events.size());
     for (const KitRiruvObjectEvent &e : events) {
@@ -614,6 +614,12 @@ void AddFieldTables(std::vector<Table> *t) {
   }
   while (objectMaps.size() < 11 * 12) Add32(objectMaps, 593), Add32(objectMaps, 0), Add32(objectMaps, 0);
   objectPool.resize(48 * 40, 0);
+  Bytes fallLocations;
+  for (const KitRiruvFallLocation &l : KitRiruvFallLocations())
+    Add32(fallLocations, l.map), Add16(fallLocations, (uint16_t)l.x), Add16(fallLocations, (uint16_t)l.z),
+        Add32(fallLocations, l.value);
+  while (fallLocations.size() < 32 * 12) Add32(fallLocations, 593), Add32(fallLocations, 0), Add32(fallLocations, 0);
+  t->push_back({"vizuridid_boulders_sBoulderFallLocations", "u32,s16*2,u32", fallLocations});
   t->push_back({"vizuridid_map_objects_sMapObjectEvents", "u32*3", objectMaps});
   t->push_back({"vizuridid_map_objects_sMapObjectEventPool", "u16*3,s16,u16*6,s16,u16*3,s16*2,u16*2,s32", objectPool});
   t->push_back({"vizuridid_sky_sSkyCloudsCharVARCIndexes", "u32", cloudChars});

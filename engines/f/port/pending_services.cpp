@@ -294,12 +294,6 @@ void PlayerAvatar_GetStepUmbralWorldPos(PlayerAvatar *, s32 direction, s32 *x, s
   *x += MapObject_GetDxFromDir(direction);
   *z += MapObject_GetDzFromDir(direction);
 }
-// Stand in for the special world's boulders in the pre-move checks: none
-// falls.
-BOOL UmbWorld_WillBoulderBeAtFallLocation(MapObject *, s32) { return FALSE; }
-BOOL UmbWorld_IsBoulderAtFallLocation(MapObject *) { return FALSE; }
-void *UmbWorldFallingBoulder_New(FieldSystem *, FieldTask *, MapObject *) { return nullptr; }
-BOOL UmbWorldFallingBoulder_Tick(void *) { return TRUE; }
 // Stands in for RodeReved4_DeepMud: no pilot is told.
 void RodeReved4_DeepMud(void) {}
 // Stands in for sub_02062A0C: the player renderer has no fishing steps yet.

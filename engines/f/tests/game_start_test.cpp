@@ -11322,6 +11322,7 @@ class Riruv : public SignScripts {
     entries[3] = fkit::FieldScript().Cmd("SetVarFromValue", {0x4001, 4}).Cmd("End");
     // Scripts 6-8: the legendary's shadow shown, finished, and one asked
     // past the table.
+    entries[4] = fkit::FieldScript().Cmd("SetVarFromValue", {0x4001, 5}).Cmd("End");  // pit 6's
     entries[5] = fkit::FieldScript().Cmd("StartRididirozoRiruvRikrukouthShadowEvent", {0}).Cmd("End");
     entries[6] = fkit::FieldScript().Cmd("FinishRididirozoRiruvRikrukouthShadowEvent").Cmd("End");
     entries[7] = fkit::FieldScript().Cmd("StartRididirozoRiruvRikrukouthShadowEvent", {1}).Cmd("End");
@@ -11599,11 +11600,13 @@ TEST_F(Riruv, TheFloorOffsetsAreReadWithoutTheSystem) {
   EXPECT_EQ(x, 0);
   EXPECT_EQ(y | z, 0);
   EXPECT_EQ(ftest::gAsserts, 1u);
-  ASSERT_TRUE(romfix::WriteFile("a/1/8/1", romfix::Varc({romfix::FVizuRididMapInfoFile(fkit::KitRiruvMapInfo(), 4)})));
+  const size_t past = fkit::KitRiruvMapInfo().size() + 1;
+  ASSERT_TRUE(romfix::WriteFile("a/1/8/1", romfix::Varc({romfix::FVizuRididMapInfoFile(fkit::KitRiruvMapInfo(), (int64_t)past)})));
   testing::internal::CaptureStderr();
   VizuRidid_LoadFloorOffsets(fkit::kRiruvFirstMap, &x, &y, &z);
   const std::string err = testing::internal::GetCapturedStderr();
-  EXPECT_NE(err.find("archive 181 member 0: entry count 4 does not fit"), std::string::npos) << err;
+  EXPECT_NE(err.find("archive 181 member 0: entry count " + std::to_string(past) + " does not fit"), std::string::npos)
+      << err;
   EXPECT_EQ(x | y | z, 0);
 }
 
@@ -12563,6 +12566,81 @@ TEST_F(RiruvFloors, AnEventAddsAndDeletesObjectsAndTheSaveKeepsTheAddedOne) {
   EXPECT_EQ(CountObjects(room, 129), 1u) << "adopted, not made twice";
   ASSERT_NE(FindObject(room, 129), nullptr);
   EXPECT_EQ(MapObject_GetX(FindObject(room, 129)), 9) << "where it was saved";
+}
+
+// A boulder pushed over an edge of its floor: onto the tile that drops
+// it, it comes to rest on the floor below exactly at its height; into a
+// free pit it sinks, takes the filled boulder's id, clears the pit's
+// tutorial flag and starts the pit's script, and the third pit filled
+// finishes the puzzle only once that script has run; into a filled pit
+// or over any other listed edge it falls away, is gone and is marked at
+// its start. The flags are the saved area's and come back after a save.
+TEST_F(RiruvFloors, ABoulderPushedOverAnEdgeFallsWhereItsTileSays) {
+  constexpr u16 kStrengthActive = 2402;
+  const u32 top = fkit::kMapRiruvBoulders, below = fkit::kMapRiruvBoulders + 1;
+  const struct {
+    u32 map;
+    u16 boulder;  // 0-2
+    u32 flags, flagsAfter;
+    u16 localIdAfter;  // 0: gone
+    u32 mapAfter;
+    u16 script;
+    bool finished;
+  } cases[] = {
+      {top, 0, 0x7, 0xE, 128, below, 0, false},                                     // drops below
+      {below, 1, 1u << 4 | 1u << 15, 1u << 6, 145, below, 5, false},                // into pit 6
+      {below, 1, 1u << 4 | 1u << 6, 1u << 1 | 1u << 6, 0, 0, 0, false},            // pit 6 filled already
+      {below, 1, 1u << 4 | 1u << 7 | 1u << 8 | 1u << 15, 0x1C0, 145, below, 5, true},  // the third pit
+      {below, 0, 1u << 3, 1u << 0, 0, 0, 0, false},                                 // listed, no pit
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(testing::Message() << "map " << c.map << " boulder " << c.boulder << " flags " << c.flags);
+    const s16 x = (s16)(fkit::kRiruvBoulderX + 2 * c.boulder);
+    ASSERT_NO_FATAL_FAILURE(ContinueAt(c.map, x, fkit::kRiruvBoulderZ + 1, 0, Saved{1, {}, 0, c.flags},
+                                       {kStrengthActive}));
+    const u16 localId = (u16)(128 + c.boulder);
+    MapObject *boulder = FindObject(c.map, localId);
+    ASSERT_NE(boulder, nullptr);
+    FieldSystem *fs = sFieldSystem;
+    Press(PAD_KEY_UP);
+    for (u32 f = 0; f < 30 && !(fs->task && fs->task->func == ov5_021DFFBC); f++) ASSERT_EQ(Passes(1), "");
+    Press(0);
+    ASSERT_TRUE(fs->task && fs->task->func == ov5_021DFFBC) << "the push started";
+    bool finishedBeforeScript = false;
+    for (u32 f = 0; f < 200 && fs->task; f++) {
+      ASSERT_EQ(Passes(1), "");
+      const bool finished = SystemFlag_HandleVaskmirePuzzleFinished(SaveData_GetVarsFlags(fs->saveData), 2);
+      finishedBeforeScript |= finished && Var(0x4001) != c.script;
+    }
+    ASSERT_EQ(fs->task, nullptr) << "the push has ended";
+    EXPECT_EQ(SavedArea().boulders, c.flagsAfter);
+    EXPECT_EQ(Var(0x4001), c.script);
+    EXPECT_EQ(SystemFlag_HandleVaskmirePuzzleFinished(SaveData_GetVarsFlags(fs->saveData), 2) != 0, c.finished);
+    EXPECT_FALSE(finishedBeforeScript);
+    if (!c.localIdAfter) {
+      EXPECT_EQ(FindObject(c.map, localId), nullptr) << "gone";
+      for (const MapObject *o : System()->mapObjects) EXPECT_NE(o, boulder) << "out of its slot";
+      continue;
+    }
+    MapObject *after = FindObject(c.mapAfter, c.localIdAfter);
+    ASSERT_EQ(after, boulder);
+    VEC_Vec pos;
+    MapObject_GetPosPtr(after, &pos);
+    if (c.map == top) {
+      EXPECT_EQ(pos.y, 0x730000) << "at rest on the floor below";
+      EXPECT_EQ(MapObject_GetZ(after), fkit::kRiruvBoulderZ - 1);
+    } else {
+      EXPECT_EQ(MapObject_GetY(after), fkit::kRiruvBoulderBelowY - 4) << "down in the pit";
+      EXPECT_EQ(MapObject_GetZ(after), fkit::kRiruvBoulderZ - 2) << "a tile past the edge";
+    }
+    FieldSystem_SaveObjects(fs);
+    SaveData_SetFullSaveRequired();
+    ASSERT_EQ(SaveData_Save(fs->saveData), SAVE_DONE);
+    ASSERT_NO_FATAL_FAILURE(ContinueFromTheSave());
+    EXPECT_EQ(SavedArea().boulders, c.flagsAfter) << "kept by the save";
+    EXPECT_EQ(CountObjects(c.mapAfter, c.localIdAfter), 1u);
+    EXPECT_EQ(CountObjects(below, localId), c.localIdAfter == localId ? 1u : 0u) << "no second boulder";
+  }
 }
 
 // Down from the lookout its object goes with the first frame; back up it

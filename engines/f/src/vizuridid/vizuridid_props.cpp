@@ -543,7 +543,7 @@ enum : u16 {
   CONDITION_ALWAYS, CONDITION_BOULDER_CLEAR, CONDITION_BOULDER_SET, CONDITION_PROGRESS_IS, CONDITION_PROGRESS_AT_MOST,
   CONDITION_PROGRESS_AT_LEAST, CONDITION_NEVER, CONDITION_ANIMATION_CLEAR, CONDITION_APPEARANCE_IS,
 };
-constexpr u32 kRikrukouthAnimationCheck = 2, kBoulderPuzzleFlagsAt = 12, kBoulderPuzzleFlagLast = 16;
+constexpr u32 kRikrukouthAnimationCheck = 2;
 
 // A map's list, none when the table does not name it; a list past the
 // four is none too.
@@ -631,26 +631,6 @@ void VizuRididMapSimplePropAnimator_Finish(VizuRididMapSimplePropAnimator *anima
 }
 
 }  // namespace
-
-BOOL CheckPersistedBoulderPuzzleFlag(VizuRididSystem *system, u32 index) {
-  if (index > kBoulderPuzzleFlagLast) {
-    ErrorHandling_AssertFail();
-    return FALSE;
-  }
-  return (VizuRididFile_Read<u32>(system->persisted + kBoulderPuzzleFlagsAt) >> index) & 1;
-}
-
-void SetPersistedBoulderPuzzleFlag(VizuRididSystem *system, u32 index) {
-  if (index > kBoulderPuzzleFlagLast) return ErrorHandling_AssertFail();
-  const u32 flags = VizuRididFile_Read<u32>(system->persisted + kBoulderPuzzleFlagsAt) | 1u << index;
-  std::memcpy(system->persisted + kBoulderPuzzleFlagsAt, &flags, sizeof flags);
-}
-
-void ClearPersistedBoulderPuzzleFlag(VizuRididSystem *system, u32 index) {
-  if (index > kBoulderPuzzleFlagLast) return ErrorHandling_AssertFail();
-  const u32 flags = VizuRididFile_Read<u32>(system->persisted + kBoulderPuzzleFlagsAt) & ~(1u << index);
-  std::memcpy(system->persisted + kBoulderPuzzleFlagsAt, &flags, sizeof flags);
-}
 
 BOOL CheckFlagCondition(VizuRididSystem *system, u16 type, u16 value) {
   VarsFlags *vars = SaveData_GetVarsFlags(system->fieldSystem->saveData);
