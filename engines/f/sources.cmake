@@ -217,6 +217,7 @@ set(F_SOURCES
   src/vizuridid/vizuridid_jumps.cpp
   src/vizuridid/vizuridid_map_files.cpp
   src/vizuridid/vizuridid_map_objects.cpp
+  src/vizuridid/vizuridid_moving_platforms.cpp
   src/vizuridid/vizuridid_platforms.cpp
   src/vizuridid/vizuridid_floors.cpp
   src/vizuridid/vizuridid_events.cpp

@@ -731,6 +731,39 @@ inline std::vector<KitRiruvObjectEvent> KitRiruvObjectEvents(uint32_t map) {
   }
   return {};
 }
+// The moving platforms: on the lookout while moving platform flag 9 is
+// set an elevator down to the room (path 0), in the room while flag 8 is
+// the same one riding back up (path 1); in the room
+// a platform that only story events move, there while moving platform
+// flag 7 is set (as a first entry sets it), and one while flag 5 is.
+struct KitRiruvMovingPlatform {
+  uint32_t map;
+  uint16_t number;
+  int16_t x, y, z;
+  uint16_t path, direction;
+  int32_t destNumber, kind, flag;
+};
+constexpr int16_t kRiruvElevatorX = 15, kRiruvElevatorZ = 20, kRiruvLookoutY = 65;
+constexpr int16_t kRiruvEventPlatformX = 21, kRiruvEventPlatformZ = 24;
+inline std::vector<KitRiruvMovingPlatform> KitRiruvMovingPlatforms() {
+  return {{kMapRiruvLookout, 0, kRiruvElevatorX, kRiruvLookoutY, kRiruvElevatorZ, 0, 1, 0, 2, 9},
+          {kMapRiruvLegendaryRoom, 0, kRiruvElevatorX, 1, kRiruvElevatorZ, 1, 0, 0, 2, 8},
+          {kMapRiruvLegendaryRoom, 1, kRiruvEventPlatformX, 1, kRiruvEventPlatformZ, 2, 2, 0, 2, 7},
+          {kMapRiruvLegendaryRoom, 2, kRiruvEventPlatformX + 2, 1, kRiruvEventPlatformZ, 2, 2, 0, 2, 5}};
+}
+// Path 0 sinks 64 tiles at 8 a frame, the floors changing half-way, and
+// on arrival sets moving platform flag 8 and clears 9; path 1 rises back
+// and swaps them again.
+struct KitRiruvElevatorPath {
+  uint16_t id, followUp;
+  int16_t travel[3], change[3];
+  int32_t perFrame[3];
+  uint16_t setFlag, clearFlag;
+};
+inline std::vector<KitRiruvElevatorPath> KitRiruvElevatorPaths() {
+  return {{0, 22, {0, -64, 0}, {0, -32, 0}, {0, -0x80000, 0}, 8, 9},
+          {1, 22, {0, 64, 0}, {0, 32, 0}, {0, 0x80000, 0}, 9, 8}};
+}
 // The edges north of the boulders: on their floor the first's tile drops
 // to the floor below and the third's is a place they fall away from; on
 // the floor below the second's is pit 6, the first's neither a pit nor a

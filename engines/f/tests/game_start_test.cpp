@@ -12643,6 +12643,115 @@ TEST_F(RiruvFloors, ABoulderPushedOverAnEdgeFallsWhereItsTileSays) {
   }
 }
 
+// The moving platforms as map * 1000 + number, in animator order.
+std::vector<u32> Platforms(const VizuRididSystem *system) {
+  std::vector<u32> ids;
+  for (const VizuRididMovingPlatformPropAnimator &a : system->movingPlatforms)
+    if (a.inUse) ids.push_back(a.mapId * 1000u + a.platform.number);
+  return ids;
+}
+
+// A first entry onto the lookout makes the platforms its flags allow on
+// it and the room below, each with its object. Stepping onto the
+// elevator: the platform shakes once, sinks with the player, the floors
+// change half-way and the ride ends once the room is loaded, the player
+// on the room's tile with his height found again and the platform now
+// the room's, its flags swapped. After a save the continue rebuilds it
+// from its object, where the ride left it.
+TEST_F(RiruvFloors, TheElevatorCarriesThePlayerDownAndTheSaveKeepsThePlatformThere) {
+  const u32 room = fkit::kMapRiruvLegendaryRoom, lookout = fkit::kMapRiruvLookout;
+  ASSERT_NO_FATAL_FAILURE(
+      ContinueAt(lookout, fkit::kRiruvElevatorX, fkit::kRiruvElevatorZ + 1, 0, Saved{0, {}, 0, 0}));
+  VizuRididSystem *system = System();
+  ASSERT_NE(system, nullptr);
+  ASSERT_EQ(SavedArea().movingPlatforms, 0x69F);
+  EXPECT_EQ(Platforms(system), (std::vector<u32>{lookout * 1000, room * 1000 + 1})) << "flags 9 and 7, not 8 or 5";
+  for (const VizuRididMovingPlatformPropAnimator &a : system->movingPlatforms) {
+    if (!a.inUse) continue;
+    ASSERT_NE(a.mapObject, nullptr);
+    EXPECT_EQ(MapObject_GetLocalID(a.mapObject), 253u);
+    EXPECT_EQ(MapObject_GetDataAt(a.mapObject, 0), a.platform.number);
+    EXPECT_EQ(MapObject_GetDataAt(a.mapObject, 1), (s32)a.mapId);
+    EXPECT_EQ(MapObject_GetY(a.mapObject), a.platform.y);
+    EXPECT_NE(a.animManager, nullptr);
+  }
+  MapObject *player = PlayerAvatar_GetMapObject(sFieldSystem->playerAvatar);
+  MapObject_SetY(player, 2 * fkit::kRiruvLookoutY);
+  Press(0x40);
+  std::vector<u32> maps;
+  u32 shaking = 0, frames = 0;
+  bool shookAfterMoving = false, started = false;
+  VEC_Vec start;
+  MapObject_GetPosPtr(player, &start);
+  for (; frames < 120 && (!started || sFieldSystem->task); frames++) {
+    ASSERT_EQ(Passes(1), "");
+    if (frames == 12) Press(0);
+    started |= sFieldSystem->task != nullptr;
+    VEC_Vec offset, pos;
+    MapObject_GetSpritePosOffset(player, &offset);
+    MapObject_GetPosPtr(player, &pos);
+    if (offset.y != 0) shaking++, shookAfterMoving |= pos.y != start.y;
+    if (maps.empty() || maps.back() != (u32)sFieldSystem->location->mapId) maps.push_back((u32)sFieldSystem->location->mapId);
+  }
+  Press(0);
+  ASSERT_TRUE(started) << "the ride started";
+  ASSERT_EQ(sFieldSystem->task, nullptr) << "and ended";
+  EXPECT_GT(shaking, 8u);
+  EXPECT_FALSE(shookAfterMoving) << "it shakes before it sinks";
+  EXPECT_EQ(maps, (std::vector<u32>{lookout, room}));
+  EXPECT_EQ(MapObject_GetX(player), fkit::kRiruvElevatorX);
+  EXPECT_EQ(MapObject_GetZ(player), fkit::kRiruvElevatorZ);
+  EXPECT_FALSE(MapObject_IsHeightCalculationDisabled(player));
+  EXPECT_EQ(SavedArea().movingPlatforms, (0x69F | 1 << 8) & ~(1 << 9));
+  EXPECT_EQ(Platforms(system), (std::vector<u32>{room * 1000, room * 1000 + 1}));
+  const VizuRididMovingPlatformPropAnimator *ridden = GetAnimatorForMovingPlatform(system, 0, room);
+  ASSERT_NE(ridden, nullptr);
+  EXPECT_FALSE(ridden->preventDeletion);
+  EXPECT_EQ(ridden->platform.y, 1) << "the room's template";
+  EXPECT_EQ(MapObject_GetDataAt(ridden->mapObject, 1), (s32)room);
+
+  FieldSystem_SaveObjects(sFieldSystem);
+  SaveData_SetFullSaveRequired();
+  ASSERT_EQ(SaveData_Save(sFieldSystem->saveData), SAVE_DONE);
+  ASSERT_NO_FATAL_FAILURE(ContinueFromTheSave());
+  system = System();
+  ASSERT_NE(system, nullptr);
+  EXPECT_EQ(sFieldSystem->location->mapId, (s32)room);
+  EXPECT_EQ(Platforms(system), (std::vector<u32>{room * 1000, room * 1000 + 1})) << "one each, from their objects";
+  const VizuRididMovingPlatformPropAnimator *back = GetAnimatorForMovingPlatform(system, 0, room);
+  ASSERT_NE(back, nullptr);
+  EXPECT_EQ(back->platform.x, fkit::kRiruvElevatorX);
+  EXPECT_EQ(back->platform.y, 1);
+  EXPECT_EQ(back->platform.z, fkit::kRiruvElevatorZ);
+  EXPECT_EQ(back->platform.direction, 0u) << "it rides up from here";
+}
+
+// The room's sixth event moves its event platform two tiles north with
+// the player on it: a shake first, then the glide, and he stands where it
+// stopped; the platform that is no elevator starts no ride of its own.
+TEST_F(RiruvFloors, AnEventMovesAPlatformAndCarriesThePlayer) {
+  const u32 room = fkit::kMapRiruvLegendaryRoom;
+  ASSERT_NO_FATAL_FAILURE(ContinueAt(room, fkit::kRiruvEventPlatformX, fkit::kRiruvEventPlatformZ + 1, 0,
+                                     Saved{0, {}, 0, 0}));
+  VizuRididSystem *system = System();
+  ASSERT_NE(system, nullptr);
+  ASSERT_NE(GetAnimatorForMovingPlatform(system, 1, room), nullptr);
+  MapObject *player = PlayerAvatar_GetMapObject(sFieldSystem->playerAvatar);
+  MapObject_SetY(player, 2);
+  const u32 before = gAsserts;
+  ASSERT_NO_FATAL_FAILURE(PressOn(0x40));
+  EXPECT_EQ(gAsserts, before);
+  EXPECT_EQ(system->loadedEvent.active, 0u) << "the list has ended";
+  EXPECT_EQ(MapObject_GetX(player), fkit::kRiruvEventPlatformX);
+  EXPECT_EQ(MapObject_GetZ(player), fkit::kRiruvEventPlatformZ - 2) << "carried two tiles north";
+  VEC_Vec pos, offset;
+  MapObject_GetPosPtr(player, &pos);
+  MapObject_GetSpritePosOffset(player, &offset);
+  EXPECT_EQ(pos.z, (fkit::kRiruvEventPlatformZ - 2) * 0x10000 + 0x8000);
+  EXPECT_EQ(offset.y, 0) << "the shake has settled";
+  EXPECT_FALSE(FieldSystem_IsRunningTask(sFieldSystem));
+}
+
 // Down from the lookout its object goes with the first frame; back up it
 // comes in the last, while the room's stay as the floor below.
 TEST_F(RiruvFloors, AFloorChangeDeletesTheOldFloorsObjectsAndAddsTheNewFloors) {

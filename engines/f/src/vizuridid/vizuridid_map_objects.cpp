@@ -63,16 +63,6 @@ BOOL IsMapObjectManaged(VizuRididSystem *system, const MapObject *object) {
   return FALSE;
 }
 
-// The first object in use on the map with that local id.
-MapObject *FindMapObject(VizuRididSystem *system, u32 mapId, u32 localId) {
-  MapObjectManager *manager = system->fieldSystem->mapObjMan;
-  MapObject *object = nullptr;
-  s32 index = 0;
-  while (manager && MapObjectMan_FindObjectWithStatus(manager, &object, &index, MAP_OBJ_STATUS_ACTIVE))
-    if (MapObject_GetLocalID(object) == localId && MapObject_GetMapHeaderID(object) == mapId) return object;
-  return nullptr;
-}
-
 BOOL CheckFlagConditionForObjectEvent(VizuRididSystem *system, const VizuRididMapObjectEvent *event, BOOL forced) {
   if (event->conditionType == kConditionForcedOnly) return forced;
   return CheckFlagCondition(system, event->conditionType, event->conditionValue);
@@ -116,6 +106,15 @@ MapObject *AddMapObjectFromEvent(VizuRididSystem *system, MapObject **slot, cons
 }
 
 }  // namespace
+
+MapObject *FindMapObject(VizuRididSystem *system, u32 mapId, u32 localId) {
+  MapObjectManager *manager = system->fieldSystem->mapObjMan;
+  MapObject *object = nullptr;
+  s32 index = 0;
+  while (manager && MapObjectMan_FindObjectWithStatus(manager, &object, &index, MAP_OBJ_STATUS_ACTIVE))
+    if (MapObject_GetLocalID(object) == localId && MapObject_GetMapHeaderID(object) == mapId) return object;
+  return nullptr;
+}
 
 void AddMapObjectsForMap(VizuRididSystem *system, u32 mapId) {
   u32 count;

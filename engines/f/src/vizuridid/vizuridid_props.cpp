@@ -224,6 +224,14 @@ BOOL IsPropInView(VizuRididSystem *system, u16 kind, const VEC_Vec *position) {
   return GFXBoxTest_IsModelInView(model, position, &rotation, &sPropScaleByKind[kind]);
 }
 
+VEC_Vec GetPropTilePosition(u16 kind, s16 x, s16 y, s16 z) {
+  VEC_Vec pos;
+  VecFx32_SetPosFromMapCoords(x, z, &pos);
+  pos.y = ((s32)y << 16) + kHalfTile;
+  const VEC_Vec &offset = kind < VIZURIDID_PROP_KINDS ? sPropInitialPosOffsetByKind[kind] : VEC_Vec{0, 0, 0};
+  return {pos.x + offset.x, pos.y + offset.y, pos.z + offset.z};
+}
+
 void PlaySoundIfNotActive(u16 effect) {
   if (!Sound_IsEffectPlaying(effect)) Sound_PlayEffect(effect);
 }
@@ -273,17 +281,8 @@ bool Hidden(const GhostProp *g) {
   return IsGroupHidden(OnCurrentMap(g) ? &s->activeGhostPropManager : &s->inactiveGhostPropManager, g->data.group);
 }
 
-// A prop stands mid-tile, raised by its kind's offset.
-VEC_Vec PropTilePosition(u16 kind, s16 x, s16 y, s16 z) {
-  VEC_Vec pos;
-  VecFx32_SetPosFromMapCoords(x, z, &pos);
-  pos.y = ((s32)y << 16) + kHalfTile;
-  const VEC_Vec &offset = sPropInitialPosOffsetByKind[kind];
-  return {pos.x + offset.x, pos.y + offset.y, pos.z + offset.z};
-}
-
 void PropPosition(GhostProp *g) {
-  g->position = PropTilePosition(g->data.kind, g->data.x, g->data.y, g->data.z);
+  g->position = GetPropTilePosition(g->data.kind, g->data.x, g->data.y, g->data.z);
   g->drawPosition = g->position;
 }
 
@@ -584,7 +583,7 @@ BOOL SimpleProp_Init(OverworldAnimManager *manager, void *context) {
   p->renderer = VizuRididPropRenderer_Init(p->data.system, p->kind, &p->shared);
   if (p->renderer && !p->shared)
     LoadRenderBuffersForProp(p->data.system, p->kind, &p->renderer->renderObj, &p->renderer->anim);
-  p->position = PropTilePosition(p->kind, t.x, t.y, t.z);
+  p->position = GetPropTilePosition(p->kind, t.x, t.y, t.z);
   return TRUE;
 }
 
