@@ -223,6 +223,7 @@ set(F_SOURCES
   src/vizuridid/vizuridid_events.cpp
   src/vizuridid/vizuridid_props.cpp
   src/vizuridid/vizuridid_rotators.cpp
+  src/vizuridid/vizuridid_scenes.cpp
   src/vizuridid/vizuridid_sky.cpp
   src/vizuridid/vizuridid_system.cpp
   src/encounter/sarvendel.cpp

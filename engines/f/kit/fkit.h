@@ -695,6 +695,8 @@ constexpr KitRiruvShadow kKitRiruvShadow = {10, 3, 12, 4, 1, 0x1000, {0x2000, -0
 // The legendary room's story event tile (x, y, z) and a command of the
 // kit's event lists with its one parameter.
 constexpr int32_t kKitRiruvEventTile[3] = {16, 1, 24};
+// The angles the camera turns to, over 4 frames, for the room's platforms.
+constexpr int16_t kKitRiruvRoomPlatformsAngles[3] = {0x18, 0x28, 0x08};
 struct KitRiruvEventCmd {
   uint32_t command;
   int32_t param;

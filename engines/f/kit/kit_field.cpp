@@ -566,15 +566,15 @@ void AddFieldTables(std::vector<Table> *t) {
   // tile holds two, the first only at progress 5; the next ends at once,
   // the third reaches a command past the table, the fourth shows the
   // shadow, the fifth adds the room's object 129 and deletes 128, the
-  // sixth moves the room's event platform. The pool's entry 0 ends at
-  // once.
+  // sixth moves the room's event platform, the seventh shows the room's
+  // platforms and hides them again. The pool's entry 0 ends at once.
   Bytes eventMaps, eventCmds, eventParams;
   Add32(eventMaps, kMapRiruvLegendaryRoom), Add32(eventMaps, 7);
   while (eventMaps.size() < 9 * 8) Add32(eventMaps, 593), Add32(eventMaps, 0);
   const KitRiruvEventCmd cmds[] = {{18, 0}, {6, 99}, {18, 0}, {6, 3},  {9, 16}, {8, 1},  {5, 2}, {18, 0},
                                    {6, 7},  {40, 0}, {6, 99}, {18, 0}, {7, 0},  {6, 8},  {18, 0},
                                    {2, (int32_t)(kMapRiruvLegendaryRoom | 129u << 16)}, {3, 128}, {18, 0},
-                                   {1, 0}, {18, 0}};
+                                   {1, 0}, {18, 0}, {15, 0}, {16, 0}, {18, 0}};
   for (const KitRiruvEventCmd &c : cmds) {
     // The event platform carries the player two tiles north, a quarter
     // tile a frame.
@@ -590,6 +590,11 @@ void AddFieldTables(std::vector<Table> *t) {
   }
   eventCmds.resize(64 * 16, 0);
   eventParams.resize(512, 0);
+  Bytes roomCamera;
+  for (int i = 0; i < 6; i++) Add16(roomCamera, 0);
+  for (int16_t v : kKitRiruvRoomPlatformsAngles) Add16(roomCamera, (uint16_t)v);
+  Add16(roomCamera, 0), Add32(roomCamera, 4);
+  t->push_back({"vizuridid_scenes_sRikrukouthRoomPlatformsShownCameraAngle", "s16*10,s32", roomCamera});
   t->push_back({"vizuridid_events_sMapEvents", "u32*2", eventMaps});
   t->push_back({"vizuridid_events_sEventCmdPool", "u32*4", eventCmds});
   t->push_back({"vizuridid_events_sEventCmdParams", "u8", eventParams});
@@ -599,7 +604,7 @@ void AddFieldTables(std::vector<Table> *t) {
     if (list == 7)
       for (const auto &[dx, condType, condValue, cmdList] :
            {std::tuple<int32_t, uint16_t, uint16_t, uint32_t>{0, 3, 5, 1}, {0, 0, 0, 3}, {1, 0, 0, 2}, {2, 0, 0, 8},
-            {3, 0, 0, 12}, {4, 0, 0, 15}, {5, 0, 0, 18}}) {
+            {3, 0, 0, 12}, {4, 0, 0, 15}, {5, 0, 0, 18}, {6, 0, 0, 20}}) {
         Add16(b, (uint16_t)(kKitRiruvEventTile[0] + dx)), Add16(b, (uint16_t)kKitRiruvEventTile[1]);
         Add32(b, (uint32_t)kKitRiruvEventTile[2]), Add16(b, condType), Add16(b, condValue), Add32(b, 0), Add32(b, cmdList);
       }

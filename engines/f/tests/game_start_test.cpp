@@ -12752,6 +12752,44 @@ TEST_F(RiruvFloors, AnEventMovesAPlatformAndCarriesThePlayer) {
   EXPECT_FALSE(FieldSystem_IsRunningTask(sFieldSystem));
 }
 
+// The room's seventh event: the camera turns to the room's platforms as
+// the first command starts, its groups 1-3 show 48 frames apart from its
+// 36th frame; the second then hides groups 3, 2 and 1 from its 16th
+// frame, 48 apart, and ends 8 frames after a further 48.
+TEST_F(RiruvFloors, TheRoomsPlatformsShowAndHideGroupByGroup) {
+  const u32 room = fkit::kMapRiruvLegendaryRoom;
+  ASSERT_NO_FATAL_FAILURE(ContinueAt(room, fkit::kKitRiruvEventTile[0] + 6, 25, 0, Saved{1, {}, 0, 0}));
+  VizuRididSystem *system = System();
+  ASSERT_NE(system, nullptr);
+  MapObject_SetY(PlayerAvatar_GetMapObject(sFieldSystem->playerAvatar), 2);
+  Press(0x40);
+  s32 start = -1, end = -1, hiddenAt[4] = {-1, -1, -1, -1};
+  bool shownLate = false;
+  for (s32 f = 0; f < 400 && end < 0; f++) {
+    if (f == 12) Press(0);
+    ASSERT_EQ(Passes(1), "");
+    const Saved saved = SavedArea();
+    if (start < 0 && saved.angles[0] == fkit::kKitRiruvRoomPlatformsAngles[0] &&
+        saved.angles[1] == fkit::kKitRiruvRoomPlatformsAngles[1] && saved.angles[2] == fkit::kKitRiruvRoomPlatformsAngles[2])
+      start = f;
+    for (u32 g = 1; g <= 3; g++) {
+      const bool hidden = IsActiveGhostPropGroupHidden(system, g);
+      if (hidden && hiddenAt[g] < 0) hiddenAt[g] = f;
+      shownLate |= !hidden && hiddenAt[g] >= 0;
+    }
+    if (start >= 0 && !system->loadedEvent.active) end = f;
+  }
+  ASSERT_GE(start, 0) << "the camera turned";
+  EXPECT_TRUE(system->cameraBlock.active || system->cameraBlock.currentAngle[0] == (u16)(fkit::kKitRiruvRoomPlatformsAngles[0] << 8));
+  EXPECT_EQ(hiddenAt[3] - start, 35 + 2 * 48 + 15);
+  EXPECT_EQ(hiddenAt[2] - hiddenAt[3], 48);
+  EXPECT_EQ(hiddenAt[1] - hiddenAt[2], 48);
+  EXPECT_EQ(end - hiddenAt[1], 48 + 8);
+  EXPECT_FALSE(shownLate) << "once hidden they stay so";
+  RunOut();
+  EXPECT_FALSE(FieldSystem_IsRunningTask(sFieldSystem));
+}
+
 // Down from the lookout its object goes with the first frame; back up it
 // comes in the last, while the room's stay as the floor below.
 TEST_F(RiruvFloors, AFloorChangeDeletesTheOldFloorsObjectsAndAddsTheNewFloors) {

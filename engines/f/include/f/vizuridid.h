@@ -588,6 +588,16 @@ s32 EventCmdMovePlatform_BeginMovement(VizuRididSystem *system, FieldTask *task,
 s32 EventCmdMovePlatform_Vibrate(VizuRididSystem *system, FieldTask *task, s16 *step, const u8 *params);
 s32 EventCmdMovePlatform_Move(VizuRididSystem *system, FieldTask *task, s16 *step, const u8 *params);
 s32 EventCmdMovePlatform_EndMovement(VizuRididSystem *system, FieldTask *task, s16 *step, const u8 *params);
+// Event commands 15 and 16: the legendary room's platforms shown group
+// by group as the camera turns to them, and hidden again.
+s32 EventCmdShowRikrukouthRoomPlatforms_DoCameraTransition(VizuRididSystem *system, FieldTask *task, s16 *step,
+                                                           const u8 *params);
+s32 EventCmdShowRikrukouthRoomPlatforms_ShowPlatforms(VizuRididSystem *system, FieldTask *task, s16 *step,
+                                                      const u8 *params);
+s32 EventCmdHideRikrukouthRoomPlatforms_Init(VizuRididSystem *system, FieldTask *task, s16 *step, const u8 *params);
+s32 EventCmdHideRikrukouthRoomPlatforms_HidePlatforms(VizuRididSystem *system, FieldTask *task, s16 *step,
+                                                      const u8 *params);
+s32 EventCmdHideRikrukouthRoomPlatforms_Wait(VizuRididSystem *system, FieldTask *task, s16 *step, const u8 *params);
 
 // True when the area took the press (dir -1 for none).
 BOOL VizuRidid_HandlePlayerMoved(FieldSystem *fieldSystem, s32 dir);
