@@ -749,11 +749,12 @@ constexpr int16_t kRiruvElevatorX = 15, kRiruvElevatorZ = 20, kRiruvLookoutY = 6
 constexpr int16_t kRiruvEventPlatformX = 21, kRiruvEventPlatformZ = 24;
 inline std::vector<KitRiruvMovingPlatform> KitRiruvMovingPlatforms() {
   return {{kMapRiruvLookout, 0, kRiruvElevatorX, kRiruvLookoutY, kRiruvElevatorZ, 0, 1, 0, 2, 9},
-          {kMapRiruvLegendaryRoom, 0, kRiruvElevatorX, 1, kRiruvElevatorZ, 1, 0, 0, 2, 8},
+          {kMapRiruvLegendaryRoom, 0, kRiruvElevatorX, 0, kRiruvElevatorZ, 1, 0, 0, 2, 8},
           {kMapRiruvLegendaryRoom, 1, kRiruvEventPlatformX, 1, kRiruvEventPlatformZ, 2, 2, 0, 2, 7},
           {kMapRiruvLegendaryRoom, 2, kRiruvEventPlatformX + 2, 1, kRiruvEventPlatformZ, 2, 2, 0, 2, 5}};
 }
-// Path 0 sinks 64 tiles at 8 a frame, the floors changing half-way, and
+// Path 0 sinks from the lookout's height to the room's ground 5 tiles a
+// frame, the floors changing half-way, and
 // on arrival sets moving platform flag 8 and clears 9; path 1 rises back
 // and swaps them again.
 struct KitRiruvElevatorPath {
@@ -763,8 +764,8 @@ struct KitRiruvElevatorPath {
   uint16_t setFlag, clearFlag;
 };
 inline std::vector<KitRiruvElevatorPath> KitRiruvElevatorPaths() {
-  return {{0, 22, {0, -64, 0}, {0, -32, 0}, {0, -0x80000, 0}, 8, 9},
-          {1, 22, {0, 64, 0}, {0, 32, 0}, {0, 0x80000, 0}, 9, 8}};
+  return {{0, 22, {0, -kRiruvLookoutY, 0}, {0, -32, 0}, {0, -0x50000, 0}, 8, 9},
+          {1, 22, {0, kRiruvLookoutY, 0}, {0, 32, 0}, {0, 0x50000, 0}, 9, 8}};
 }
 // The edges north of the boulders: on their floor the first's tile drops
 // to the floor below and the third's is a place they fall away from; on

@@ -12707,7 +12707,7 @@ TEST_F(RiruvFloors, TheElevatorCarriesThePlayerDownAndTheSaveKeepsThePlatformThe
   const VizuRididMovingPlatformPropAnimator *ridden = GetAnimatorForMovingPlatform(system, 0, room);
   ASSERT_NE(ridden, nullptr);
   EXPECT_FALSE(ridden->preventDeletion);
-  EXPECT_EQ(ridden->platform.y, 1) << "the room's template";
+  EXPECT_EQ(ridden->platform.y, 0) << "the room's template";
   EXPECT_EQ(MapObject_GetDataAt(ridden->mapObject, 1), (s32)room);
 
   FieldSystem_SaveObjects(sFieldSystem);
@@ -12721,7 +12721,7 @@ TEST_F(RiruvFloors, TheElevatorCarriesThePlayerDownAndTheSaveKeepsThePlatformThe
   const VizuRididMovingPlatformPropAnimator *back = GetAnimatorForMovingPlatform(system, 0, room);
   ASSERT_NE(back, nullptr);
   EXPECT_EQ(back->platform.x, fkit::kRiruvElevatorX);
-  EXPECT_EQ(back->platform.y, 1);
+  EXPECT_EQ(back->platform.y, 0);
   EXPECT_EQ(back->platform.z, fkit::kRiruvElevatorZ);
   EXPECT_EQ(back->platform.direction, 0u) << "it rides up from here";
 }
@@ -12790,27 +12790,45 @@ TEST_F(RiruvFloors, TheRoomsPlatformsShowAndHideGroupByGroup) {
   EXPECT_FALSE(FieldSystem_IsRunningTask(sFieldSystem));
 }
 
-// Down from the lookout its object goes with the first frame; back up it
-// comes in the last, while the room's stay as the floor below.
+// Down from the lookout on its elevator its object goes as the floors
+// change, the room's staying; back up on the room's, the lookout's
+// comes again with the lookout, while the room's stay as the floor below.
 TEST_F(RiruvFloors, AFloorChangeDeletesTheOldFloorsObjectsAndAddsTheNewFloors) {
   const u32 room = fkit::kMapRiruvLegendaryRoom * 1000, lookout = fkit::kMapRiruvLookout * 1000;
-  ASSERT_NO_FATAL_FAILURE(ContinueAt(fkit::kMapRiruvLookout, 15, 20, 1, Saved{1, {}, 0, 0}));
+  ASSERT_NO_FATAL_FAILURE(
+      ContinueAt(fkit::kMapRiruvLookout, fkit::kRiruvElevatorX, fkit::kRiruvElevatorZ + 1, 0, Saved{0, {}, 0, 0}));
   VizuRididSystem *system = System();
   ASSERT_NE(system, nullptr);
-  LoadFloor(system, nullptr, VIZURIDID_FLOOR_LOAD_NEXT);
-  ASSERT_EQ(Passes(1), "");
-  EXPECT_EQ(Managed(system), (std::vector<u32>{room + 128, room + 130}));
-  EXPECT_EQ(CountObjects(fkit::kMapRiruvLookout, 133), 0u);
-  for (u32 f = 0; f < 8 && IsFloorLoaderActive(system); f++) ASSERT_EQ(Passes(1), "");
-  std::vector<std::vector<u32>> frames;
-  LoadFloor(system, nullptr, VIZURIDID_FLOOR_LOAD_PREVIOUS);
-  for (u32 f = 0; f < 8 && IsFloorLoaderActive(system); f++) {
-    ASSERT_EQ(Passes(1), "");
-    frames.push_back(Managed(system));
-  }
-  ASSERT_EQ(frames.size(), 7u);
-  EXPECT_EQ(frames[5], (std::vector<u32>{room + 128, room + 130}));
-  EXPECT_EQ(frames[6], (std::vector<u32>{lookout + 133, room + 128, room + 130}));
+  ASSERT_EQ(Managed(system), (std::vector<u32>{lookout + 133, room + 128, room + 130}));
+  MapObject *player = PlayerAvatar_GetMapObject(sFieldSystem->playerAvatar);
+  MapObject_SetY(player, 2 * fkit::kRiruvLookoutY);
+  // Onto the elevator (north), off it (south) and back on, each ride
+  // run to its end; the managed objects of each frame.
+  auto ride = [&](u32 key) {
+    std::vector<std::vector<u32>> frames;
+    Press(key);
+    bool started = false;
+    for (u32 f = 0; f < 120 && (!started || sFieldSystem->task); f++) {
+      if (f == 12) Press(0);
+      EXPECT_EQ(Passes(1), "");
+      started |= sFieldSystem->task != nullptr && IsFloorLoaderActive(system);
+      if (frames.empty() || frames.back() != Managed(system)) frames.push_back(Managed(system));
+    }
+    Press(0);
+    RunOut();
+    EXPECT_TRUE(started) << "a ride changed the floors";
+    return frames;
+  };
+  EXPECT_EQ(ride(0x40), (std::vector<std::vector<u32>>{{lookout + 133, room + 128, room + 130}, {room + 128, room + 130}}));
+  ASSERT_EQ(sFieldSystem->location->mapId, (s32)fkit::kMapRiruvLegendaryRoom);
+  Press(0x80);
+  for (u32 f = 0; f < 20 && MapObject_GetZ(player) != fkit::kRiruvElevatorZ + 1; f++) ASSERT_EQ(Passes(1), "");
+  Press(0);
+  RunOut();
+  ASSERT_EQ(MapObject_GetZ(player), fkit::kRiruvElevatorZ + 1) << "off the platform";
+  EXPECT_EQ(ride(0x40), (std::vector<std::vector<u32>>{{room + 128, room + 130}, {lookout + 133, room + 128, room + 130}}));
+  EXPECT_EQ(sFieldSystem->location->mapId, (s32)fkit::kMapRiruvLookout);
+  EXPECT_EQ(SavedArea().movingPlatforms, 0x69F) << "the flags swapped back";
 }
 
 }  // namespace f_game_start_test
