@@ -294,12 +294,6 @@ void PlayerAvatar_GetStepUmbralWorldPos(PlayerAvatar *, s32 direction, s32 *x, s
   *x += MapObject_GetDxFromDir(direction);
   *z += MapObject_GetDzFromDir(direction);
 }
-// Stand in for the special world's boulders in the pre-move checks: none
-// falls.
-BOOL UmbWorld_WillBoulderBeAtFallLocation(MapObject *, s32) { return FALSE; }
-BOOL UmbWorld_IsBoulderAtFallLocation(MapObject *) { return FALSE; }
-void *UmbWorldFallingBoulder_New(FieldSystem *, FieldTask *, MapObject *) { return nullptr; }
-BOOL UmbWorldFallingBoulder_Tick(void *) { return TRUE; }
 // Stands in for RodeReved4_DeepMud: no pilot is told.
 void RodeReved4_DeepMud(void) {}
 // Stands in for sub_02062A0C: the player renderer has no fishing steps yet.
@@ -380,6 +374,9 @@ void sub_02062D80(MapObject *object, u32 value) {
   if (value == 1) MapObject_SetStatusFlagOff(object, 0x40000);
   else MapObject_SetStatusFlagOn(object, 0x40000);
 }
+// Stands in for sub_02062FC4: no line says what it does; the object is
+// left as it is.
+void sub_02062FC4(MapObject *, u32) {}
 // Stands in for sub_020633C8: the new local id; the movement goes on.
 void sub_020633C8(MapObject *object, u32 localId) { MapObject_SetLocalID(object, localId); }
 // Stands in for sub_02069EB8, as its line says: for trainer types 1-8 the
@@ -1401,7 +1398,5 @@ void FrontierGraphics_RestoreObjects(BattleFrontierApp *frontier) { BattleFronti
 namespace QZ_NS {
 
 // Stands in for the area's managed map objects: none added or deleted.
-MapObject *AddMapObjectWithLocalID(VizuRididSystem *, u16, u16) { return nullptr; }
-void VizuRidid_DeleteMapObjectWithLocalID(FieldSystem *, u16) {}
 
 }  // namespace QZ_NS

@@ -390,6 +390,8 @@ BOOL MapObject_RunTrainerTypeBehavior(MapObject *object);
 void ov5_021ECDFC(MapObject *object, s32 direction);
 // a trainer's paired trainer, and the shaking and flickering tasks.
 void sub_02062D80(MapObject *object, u32 value);
+// Asked of the area's managed and platform objects, value 1.
+void sub_02062FC4(MapObject *object, u32 value);
 void sub_020633C8(MapObject *object, u32 localId);
 MapObject *sub_02069EB8(MapObject *object);
 struct FieldTask;
