@@ -237,10 +237,6 @@ BOOL ScrCmd_Unused_1D4(ScriptContext *context) { return LeastOperands(context, "
 BOOL ScrCmd_AddContestBackdrop(ScriptContext *context) { return LeastOperands(context, "h"); }
 // Stands in for ScrCmd_CheckBackdrop: val, var.
 BOOL ScrCmd_CheckBackdrop(ScriptContext *context) { return LeastOperands(context, "hh"); }
-// Stands in for ScrCmd_BattleTower_SendCommMessage: val, val, var.
-BOOL ScrCmd_BattleTower_SendCommMessage(ScriptContext *context) { return LeastOperands(context, "hhh"); }
-// Stands in for ScrCmd_1E2: val, var.
-BOOL ScrCmd_1E2(ScriptContext *context) { return LeastOperands(context, "hh"); }
 // Stands in for ScrCmd_CheckLocalZuvCompleted: var.
 BOOL ScrCmd_CheckLocalZuvCompleted(ScriptContext *context) { return LeastOperands(context, "h"); }
 // Stands in for ScrCmd_CheckNationalZuvCompleted: var.

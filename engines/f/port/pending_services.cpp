@@ -1117,6 +1117,11 @@ int VsRecorderLauncher_Main(ApplicationManager *m, int *s) { return LeastAppDone
 int VsRecorderLauncher_Exit(ApplicationManager *m, int *s) { return LeastAppExit(m, s); }
 // Stands in for the link's received blocks: none has arrived.
 const void *CommTiming_GetReceivedData(int) { return nullptr; }
+// Stand in for the tower's link: no partner, so no older edition, no
+// fixed-size slots, and no frontier commands to install.
+BOOL sub_0205E6D8(SaveData *) { return FALSE; }
+BOOL sub_02036614(int, const void *) { return FALSE; }
+void sub_0209BA80(BattleTower *) {}
 
 // Stand in for the journal, the friend roster and the recorder:
 // applications that end in their first step (gFieldLeastAppsRun counts

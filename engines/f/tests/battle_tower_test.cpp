@@ -555,6 +555,85 @@ TEST_F(TowerRecord, LinkMessagesCarryTheChallengeAndBadOnesAreDropped) {
   BattleTower_Free(own);
 }
 
+// The send command builds the message of its kind and sends it as the
+// kind's link command; a send the link refuses leaves 0 for the script to
+// try again, a kind past 2 sends nothing.
+TEST_F(TowerRecord, TheScriptsSendTheTowerMessagesAsTheirLinkCommands) {
+  const u16 v = 0x4001;
+  ASSERT_TRUE(Continue());
+  ftest::LinkComm link;
+  ftest::gLinkComm = &link;
+  ASSERT_TRUE(ftest::WriteCommonScripts({FieldScript()
+                                             .Cmd("InitBattleTower", {0, BATTLE_TOWER_MODE_LINK_MULTI})
+                                             .Cmd("CallBattleTowerFunction", {52, 0, v})
+                                             .Cmd("BattleTower_SendCommMessage", {1, 0, v + 1})
+                                             .Cmd("BattleTower_SendCommMessage", {2, 1, v + 2})
+                                             .Cmd("End"),
+                                         FieldScript()
+                                             .Cmd("SetVarFromValue", {v + 3, 9})
+                                             .Cmd("BattleTower_SendCommMessage", {0, 0, v + 3})
+                                             .Cmd("SetVarFromValue", {v + 4, 9})
+                                             .Cmd("BattleTower_SendCommMessage", {3, 0, v + 4})
+                                             .Cmd("FreeBattleTower")
+                                             .Cmd("End")}));
+  ASSERT_TRUE(RunAgain(2000));
+  ASSERT_NE(Live(), nullptr);
+  EXPECT_EQ(*Var(v + 1), 1);
+  EXPECT_EQ(*Var(v + 2), 1);
+  ASSERT_EQ(link.sent.size(), 2u);
+  EXPECT_EQ(link.sent[0].first, 63) << "the opponents";
+  ASSERT_EQ(link.sent[0].second.size(), (size_t)BATTLE_TOWER_LINK_BYTES);
+  EXPECT_EQ(std::memcmp(link.sent[0].second.data(), Live()->opponentIds, sizeof Live()->opponentIds), 0);
+  EXPECT_EQ(link.sent[1].first, 64) << "the retire decision";
+  EXPECT_EQ(link.sent[1].second[0], 1);
+  EXPECT_TRUE(Live()->flags & 8) << "retire asked";
+  link.sendOK = false;
+  testing::internal::CaptureStderr();
+  ASSERT_TRUE(RunAgain(2001));
+  const std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(*Var(v + 3), 0) << "refused";
+  EXPECT_EQ(*Var(v + 4), 0);
+  EXPECT_NE(err.find("no message of kind 3 to send"), std::string::npos) << err;
+  EXPECT_EQ(link.sent.size(), 2u);
+  ftest::gLinkComm = nullptr;
+}
+
+// The reply command holds the script until the link's handlers report the
+// awaited kind's reply: state 1 for the opponents, 2 for the others; then
+// the state is cleared and the variable takes the value received.
+TEST_F(TowerRecord, TheScriptWaitsForThePartnersReplyOfItsKind) {
+  const u16 v = 0x4001;
+  ASSERT_TRUE(ftest::WriteCommonScripts({FieldScript()
+                                             .Cmd("InitBattleTower", {0, BATTLE_TOWER_MODE_LINK_MULTI})
+                                             .Cmd("1E2", {1, v})
+                                             .Cmd("SetVarFromValue", {v + 1, 1})
+                                             .Cmd("1E2", {0, v + 2})
+                                             .Cmd("SetVarFromValue", {v + 3, 1})
+                                             .Cmd("End")}));
+  ASSERT_TRUE(Continue());
+  ScriptManager_Set(sFieldSystem, 2000, nullptr);
+  const auto passes = [](u32 n) {
+    for (u32 f = 0; f < n; f++) MainLoopPass();
+  };
+  passes(5);
+  BattleTower *t = Live();
+  ASSERT_NE(t, nullptr);
+  t->receiveState = 2, t->receivedValue = 77;
+  passes(5);
+  EXPECT_EQ(*Var(v + 1), 0) << "a reply of another kind is not the one awaited";
+  t->receiveState = 1;
+  passes(5);
+  EXPECT_EQ(*Var(v), 77);
+  EXPECT_EQ(*Var(v + 1), 1);
+  EXPECT_EQ(t->receiveState, 0);
+  EXPECT_EQ(*Var(v + 3), 0) << "waiting for the player data";
+  t->receiveState = 2, t->receivedValue = 3;
+  passes(5);
+  EXPECT_EQ(*Var(v + 2), 3);
+  EXPECT_EQ(*Var(v + 3), 1);
+  EXPECT_EQ(sFieldSystem->task, nullptr);
+}
+
 // The chosen three go into the online record's team slot in choice order,
 // each as its frontier form.
 TEST_F(TowerTrainers, TheChosenTeamIsCopiedToTheOnlineRecord) {

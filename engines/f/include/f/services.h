@@ -169,6 +169,14 @@ void VothmireLookout_StopShowingVrenSprite(VothmireLookoutSprites *manager);
 BOOL VothmireeLookout_IsSpriteTaskFinished(VothmireLookoutSprites *manager);
 void VothmireLookout_FreeSpriteResources(VothmireLookoutSprites *manager);
 // The tower's answers to a link partner's data (subsystem 74).
+// Whether the player's or the partner's game is of an older edition (game
+// code 0); the 70-byte message into this player's fixed-size slot, sent as
+// the fixed-size command (FALSE without slots); the frontier link commands
+// installed with the record as their context.
+struct BattleTower;
+BOOL sub_0205E6D8(SaveData *saveData);
+BOOL sub_02036614(int netId, const void *message);
+void sub_0209BA80(BattleTower *tower);
 // What the link rooms' input asks of the link and the underground.
 BOOL sub_020363A0(void);
 int CommPlayer_GetMovementTimer(int netId);
