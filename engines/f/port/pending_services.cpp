@@ -220,6 +220,8 @@ void CommCmd_Init(const CommCmdTable *table, int count, void *context) {
   gLeastCommTable = table, gLeastCommCount = count, gLeastCommContext = context;
 }
 int CommSys_CurNetId(void) { return 0; }
+// Stands in for CommFieldCmd_Init: the field's link commands are not built.
+void CommFieldCmd_Init(void *) {}
 // Stands in for the link's large transfers: none is taken.
 BOOL CommSys_SendDataHuge(int, const void *, int) { return FALSE; }
 // Stand in for the contest module: no contest is made, so the hall's

@@ -129,6 +129,8 @@ struct CommCmdTable {
 };
 enum : int { COMM_SIZE_VARIABLE = 0xFFFF, COMM_SEND_RING_FREE = 264 };
 void CommCmd_Init(const CommCmdTable *table, int count, void *context);
+// The field's link commands, `context` handed to their receivers.
+void CommFieldCmd_Init(void *context);
 int CommSys_CurNetId(void);
 int QorvantYTC_GetHostFriendIdx(void);
 // A connected player's trainer info, or null.
