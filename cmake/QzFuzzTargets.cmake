@@ -336,6 +336,8 @@ qz_fuzz_row(engines/f f_tv_schedule fuzz/tv_schedule_fuzz.cpp fuzz/f_tv_schedule
 qz_fuzz_row(engines/f f_vizuridid_maps fuzz/vizuridid_maps_fuzz.cpp fuzz/f_vizuridid_maps INCLUDE_DIRS kit)
 # An in-game trade record opened, made over a party creature and received.
 qz_fuzz_row(engines/f f_npc_trade fuzz/npc_trade_fuzz.cpp fuzz/f_npc_trade INCLUDE_DIRS kit)
+# The tower's trainer and creature-set members built into its trainers.
+qz_fuzz_row(engines/f f_tower_trainers fuzz/tower_trainers_fuzz.cpp fuzz/f_tower_trainers INCLUDE_DIRS kit)
 # A partner's trainer case record as it arrives over the link.
 qz_fuzz_row(engines/f f_trainer_case fuzz/trainer_case_fuzz.cpp fuzz/f_trainer_case)
 # The cooking game's commands from any peer, any sender, size and bytes.

@@ -220,6 +220,8 @@ void CommCmd_Init(const CommCmdTable *table, int count, void *context) {
   gLeastCommTable = table, gLeastCommCount = count, gLeastCommContext = context;
 }
 int CommSys_CurNetId(void) { return 0; }
+// Stands in for CommFieldCmd_Init: the field's link commands are not built.
+void CommFieldCmd_Init(void *) {}
 // Stands in for the link's large transfers: none is taken.
 BOOL CommSys_SendDataHuge(int, const void *, int) { return FALSE; }
 // Stand in for the contest module: no contest is made, so the hall's
@@ -1108,6 +1110,11 @@ int VsRecorderLauncher_Main(ApplicationManager *m, int *s) { return LeastAppDone
 int VsRecorderLauncher_Exit(ApplicationManager *m, int *s) { return LeastAppExit(m, s); }
 // Stands in for the link's received blocks: none has arrived.
 const void *CommTiming_GetReceivedData(int) { return nullptr; }
+// Stand in for the tower's link: no partner, so no older edition, no
+// fixed-size slots, and no frontier commands to install.
+BOOL sub_0205E6D8(SaveData *) { return FALSE; }
+BOOL sub_02036614(int, const void *) { return FALSE; }
+void sub_0209BA80(BattleTower *) {}
 
 // Stand in for the journal, the friend roster and the recorder:
 // applications that end in their first step (gFieldLeastAppsRun counts
