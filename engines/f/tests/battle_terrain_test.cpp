@@ -45,7 +45,7 @@ TEST_F(TerrainCase, EachSideShowsItsPatchInTheTimeOfDaysPaletteCopiedForTheBackg
     EXPECT_EQ(x, fkit::kTerrainX[side]);
     EXPECT_EQ(y, fkit::kTerrainY[side]);
   }
-  EXPECT_EQ(gAsserts, 0u);
+  EXPECT_EQ(ftest::gAsserts, 0u);
   Terrain_SetVisibility(&sides_[1], FALSE);
   EXPECT_FALSE(ManagedSprite_GetDrawFlag(sides_[1].sprite));
   Terrain_SetVisibility(&sides_[1], TRUE);
@@ -55,7 +55,7 @@ TEST_F(TerrainCase, EachSideShowsItsPatchInTheTimeOfDaysPaletteCopiedForTheBackg
 TEST_F(TerrainCase, AKindPastTheTableIsKindZeroAndADestroyedRecordIsClear) {
   sys_->background = 9, sys_->timeOfDay = 3;  // a background past 5: offset 0
   Terrain_Init(&sides_[0], sys_, 0, 24);
-  EXPECT_EQ(gAsserts, 1u);
+  EXPECT_EQ(ftest::gAsserts, 1u);
   EXPECT_EQ(sides_[0].terrain, 0);
   EXPECT_EQ(BgColour(112), fkit::TerrainPaletteColour(fkit::TerrainPaletteMember(0, 0)));
   Terrain_Destroy(&sides_[0]);
