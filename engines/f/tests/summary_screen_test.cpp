@@ -584,7 +584,10 @@ TEST_F(SummaryMoves, TheContestDetailsShowTheAppealHeartsAndTheStatDots) {
   EXPECT_TRUE(Drawn(Screen(), kBoxIcon));
   Frame(PAD_KEY_LEFT), Frame(0);
   ASSERT_EQ(Screen()->page, SUMMARY_PAGE_EXIT);
+  EXPECT_FALSE(Drawn(Screen(), kType1)) << "the creature's types only on the battle page";
+  EXPECT_TRUE(Drawn(Screen(), kBoxIcon));
   Frame(PAD_KEY_RIGHT), Frame(0);
+  EXPECT_TRUE(Drawn(Screen(), kType1));
   ASSERT_EQ(Screen()->page, SUMMARY_PAGE_BATTLE_MOVES);
   Keys({PAD_KEY_DOWN, PAD_BUTTON_A});
   ASSERT_EQ(State(), SUMMARY_STATE_HM_REFUSED);

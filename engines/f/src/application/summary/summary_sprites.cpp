@@ -419,11 +419,11 @@ void VoskelSummaryScreen_ShowDetailIcons(VoskelSummaryScreen *screen, BOOL shown
   ShowBoxIcon(screen, shown);
 }
 
-// The mode-2 page change: the contest dots only on the contest page.
+// The mode-2 page change: the contest dots on the contest page, the
+// creature's types on the battle page, its icon on every page.
 void VoskelSummaryScreen_ShowChoiceIcons(VoskelSummaryScreen *screen) {
-  const BOOL contest = screen->page == SUMMARY_PAGE_CONTEST_MOVES;
-  ShowContestDots(screen, contest);
-  if (!contest) {
+  ShowContestDots(screen, screen->page == SUMMARY_PAGE_CONTEST_MOVES);
+  if (screen->page == SUMMARY_PAGE_BATTLE_MOVES) {
     Show(screen, SPRITE_TYPE_1, TRUE);
     Show(screen, SPRITE_TYPE_2, screen->creature.type2 != screen->creature.type1);
   }
