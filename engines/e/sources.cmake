@@ -24,6 +24,7 @@ set(E_SOURCES
   src/field/player_avatar.cpp
   src/field/player_movement.cpp
   src/field/terrain_collision.cpp
+  src/field/start_menu.cpp
   src/field/vars_flags.cpp
   src/graphics/bg_char.cpp
   src/graphics/billboard.cpp
