@@ -474,6 +474,11 @@ std::vector<Table> Tables(uint32_t edition) {
   Bytes iconKinds(48, 8);
   iconKinds[0] = 0, iconKinds[1] = 1, iconKinds[2] = 2, iconKinds[11] = 3;
   t.push_back({"start_menu_sActionToIconIndex", "u8", iconKinds});
+  // The screens the field opens: no overlays.
+  Bytes fieldScreens;
+  for (uint32_t i = 0; i < 11; i++)
+    for (uint32_t v : {0u, 0u, 0u, 0xFFFFFFFFu}) Add32(fieldScreens, v);
+  t.push_back({"field_app_launchers_sFieldApplications", "ptr*3,u32", fieldScreens});
   // The field applications' overlay words: none.
   Bytes fieldApp;
   for (uint32_t v : {0u, 0u, 0u, 0xFFFFFFFFu}) Add32(fieldApp, v);

@@ -397,13 +397,6 @@ void HBlankSystem_Stop(HBlankSystem *) {}
 BOOL Task_Blackout(TaskManager *) { return TRUE; }
 BOOL Task_SafariEncounter(TaskManager *) { return TRUE; }
 BOOL Task_BugContestEncounter(TaskManager *) { return TRUE; }
-// Stand in for the battle application: its frame is the battle's until the
-// battle ends.
-BOOL Battle_Init(OverlayManager *, u32 *) { return TRUE; }
-BOOL Battle_Main(OverlayManager *app, u32 *state) { return Battle_Run(app, state); }
-BOOL Battle_Exit(OverlayManager *, u32 *) { return TRUE; }
-QZ_MACHDATA static OverlayManagerTemplate sBattleApp = {Battle_Init, Battle_Main, Battle_Exit, -1};
-void Battle_LaunchApp(FieldSystem *fs, BattleSetup *setup) { FieldSystem_LaunchApplication(fs, &sBattleApp, setup); }
 // Stands in for healing the party: nothing changes.
 void HealParty(Party *) {}
 // Stands in for a scripted battle's wild creature: the species at the level,
@@ -525,24 +518,49 @@ void Party_ResetAllVabaeloToLandForm(Party *) {}
 
 // ---------------------------------------------------------------- the applications the field opens
 
-// Stands in for every application the field opens: it ends at once,
+// Stands in for the screens whose launchers wait on records not built yet
+// (the bag's view, the card, the gear's arguments): they end at once,
 // cancelled, with nothing chosen.
 namespace {
 QZ_MACHDATA OverlayManagerTemplate sLeastApplication = {InitDone, InitDone, InitDone, -1};
-}
-BOOL Voskzuv_LaunchApp(FieldSystem *fs, void *args) {
-  FieldSystem_LaunchApplication(fs, &sLeastApplication, args);
-  return TRUE;
-}
-void *PartyMenu_LaunchApp_Unk1(FieldSystem *fs, void *, u32) {
-  FieldSystem_LaunchApplication(fs, &sLeastApplication, nullptr);
-  return nullptr;
 }
 void *FieldSystem_LaunchBag(FieldSystem *fs, void *) {
   FieldSystem_LaunchApplication(fs, &sLeastApplication, nullptr);
   return nullptr;
 }
 void TrainerCard_LaunchApp(FieldSystem *fs, void *card) { FieldSystem_LaunchApplication(fs, &sLeastApplication, card); }
+// Stand in for the screens the field opens that are not built yet: each
+// ends in its first step, cancelled, with nothing chosen.
+BOOL PartyMenuApp_Init(OverlayManager *, u32 *) { return TRUE; }
+BOOL PartyMenuApp_Main(OverlayManager *, u32 *) { return TRUE; }
+BOOL PartyMenuApp_Exit(OverlayManager *, u32 *) { return TRUE; }
+BOOL Voskzuv_Init(OverlayManager *, u32 *) { return TRUE; }
+BOOL Voskzuv_Main(OverlayManager *, u32 *) { return TRUE; }
+BOOL Voskzuv_Exit(OverlayManager *, u32 *) { return TRUE; }
+BOOL OptionsMenu_Init(OverlayManager *, u32 *) { return TRUE; }
+BOOL OptionsMenu_Main(OverlayManager *, u32 *) { return TRUE; }
+BOOL OptionsMenu_Exit(OverlayManager *, u32 *) { return TRUE; }
+BOOL PCBox_Init(OverlayManager *, u32 *) { return TRUE; }
+BOOL PCBox_Main(OverlayManager *, u32 *) { return TRUE; }
+BOOL PCBox_Exit(OverlayManager *, u32 *) { return TRUE; }
+BOOL EasyChat_Init(OverlayManager *, u32 *) { return TRUE; }
+BOOL EasyChat_Main(OverlayManager *, u32 *) { return TRUE; }
+BOOL EasyChat_Exit(OverlayManager *, u32 *) { return TRUE; }
+BOOL PhotoAlbum_Init(OverlayManager *, u32 *) { return TRUE; }
+BOOL PhotoAlbum_Main(OverlayManager *, u32 *) { return TRUE; }
+BOOL PhotoAlbum_Exit(OverlayManager *, u32 *) { return TRUE; }
+BOOL FlipriPuzzle_Init(OverlayManager *, u32 *) { return TRUE; }
+BOOL FlipriPuzzle_Main(OverlayManager *, u32 *) { return TRUE; }
+BOOL FlipriPuzzle_Exit(OverlayManager *, u32 *) { return TRUE; }
+BOOL MufirkReport_Init(OverlayManager *, u32 *) { return TRUE; }
+BOOL MufirkReport_Main(OverlayManager *, u32 *) { return TRUE; }
+BOOL MufirkReport_Exit(OverlayManager *, u32 *) { return TRUE; }
+BOOL BerryPots_Init(OverlayManager *, u32 *) { return TRUE; }
+BOOL BerryPots_Main(OverlayManager *, u32 *) { return TRUE; }
+BOOL BerryPots_Exit(OverlayManager *, u32 *) { return TRUE; }
+BOOL Credits_Init(OverlayManager *, u32 *) { return TRUE; }
+BOOL Credits_Main(OverlayManager *, u32 *) { return TRUE; }
+BOOL Credits_Exit(OverlayManager *, u32 *) { return TRUE; }
 // Stands in for the trainer card's record: left cleared.
 void TrainerCard_BuildRecord(u32, u32, u32, u32, FieldSystem *, void *) {}
 void *TrainerCard_NewRecord(u32 heapId) {
@@ -550,15 +568,10 @@ void *TrainerCard_NewRecord(u32 heapId) {
   std::memset(card, 0, TRAINER_CARD_BYTES);
   return card;
 }
-void *OptionsMenu_LaunchApp(FieldSystem *fs) {
-  FieldSystem_LaunchApplication(fs, &sLeastApplication, nullptr);
-  return nullptr;
-}
 void *VoskgearPhone_LaunchApp(FieldSystem *fs) {
   FieldSystem_LaunchApplication(fs, &sLeastApplication, nullptr);
   return nullptr;
 }
-void EasyChat_LaunchApp(FieldSystem *fs, EasyChatArgs *args) { FieldSystem_LaunchApplication(fs, &sLeastApplication, args); }
 // Stand in for the sentence editor's arguments: none made, so cancelled.
 EasyChatArgs *EasyChat_CreateArgs(u32, u32, SaveData *, u32 *, u32) { return nullptr; }
 void EasyChat_FreeArgs(EasyChatArgs *) {}

@@ -121,7 +121,7 @@ TEST_F(StartMenuOnTheField, XOpensTheMenuTheCursorMovesAndBClosesItForThePlayerT
 }
 
 TEST_F(StartMenuOnTheField, AnEntryOpensItsApplicationAndTheFieldAndMenuComeBack) {
-  const u8 entries[] = {5, 2, 3};  // the options, the bag, the trainer card
+  const u8 entries[] = {5, 1, 2, 3};  // the options, the party, the bag, the trainer card
   Tap(PAD_BUTTON_X);
   ASSERT_TRUE(UntilMenuInput(10));
   for (u8 action : entries) {
