@@ -121,7 +121,7 @@ TEST_F(StartMenuOnTheField, XOpensTheMenuTheCursorMovesAndBClosesItForThePlayerT
 }
 
 TEST_F(StartMenuOnTheField, AnEntryOpensItsApplicationAndTheFieldAndMenuComeBack) {
-  const u8 entries[] = {5, 1, 2, 3};  // the options, the party, the bag, the trainer card
+  const u8 entries[] = {1, 2, 3};  // the party, the bag, the trainer card
   Tap(PAD_BUTTON_X);
   ASSERT_TRUE(UntilMenuInput(10));
   for (u8 action : entries) {
@@ -150,7 +150,7 @@ TEST_F(StartMenuOnTheField, AnEntryOpensItsApplicationAndTheFieldAndMenuComeBack
 TEST_F(StartMenuOnTheField, AReturnAfterATouchClosesInsteadOfShowingTheMenu) {
   Tap(PAD_BUTTON_X);
   ASSERT_TRUE(UntilMenuInput(10));
-  fs_->touchRequest = (u16)(2 + SlotOf(5));
+  fs_->touchRequest = (u16)(2 + SlotOf(3));
   MainLoopPass();
   EXPECT_EQ(fs_->menuInputState, 1u);
   bool fadedInWithoutMenu = false;
@@ -161,6 +161,52 @@ TEST_F(StartMenuOnTheField, AReturnAfterATouchClosesInsteadOfShowingTheMenu) {
   EXPECT_EQ(fs_->task, nullptr);
   EXPECT_TRUE(fadedInWithoutMenu);
   EXPECT_TRUE(FieldSystem_IsPlayerMovementAllowed(fs_));
+}
+
+// An action whose icon is not earned yet (the options need the running
+// shoes in the kit's table) does nothing: the menu stays.
+TEST_F(StartMenuOnTheField, AnActionNotYetAvailableDoesNothing) {
+  Tap(PAD_BUTTON_X);
+  ASSERT_TRUE(UntilMenuInput(10));
+  StartMenu *menu = Menu();
+  fs_->startMenuCursor = (u8)SlotOf(5);
+  ASSERT_LT(fs_->startMenuCursor, menu->count);
+  Tap(KEY_A);
+  EXPECT_EQ(Menu(), menu);
+  EXPECT_EQ(menu->state, START_MENU_STATE_INPUT);
+  EXPECT_TRUE(IsPaletteFadeFinished()) << "no fade toward an application";
+  EXPECT_NE(fs_->lastStartMenuAction, 5u);
+}
+
+// At the start of the story only the card, saving, the options and closing
+// are listed; touches on the slots past them, the gear's own slots among
+// them, stay pending.
+class StartMenuEarly : public etest::ContinuedOnMapA {};
+
+TEST_F(StartMenuEarly, AtTheStartOfTheStoryTouchesPastItsEntriesStayPending) {
+  etest::Press(0);
+  MainLoopPass();
+  etest::Press(PAD_BUTTON_X);
+  MainLoopPass();
+  etest::Press(0);
+  for (u32 i = 0; i < 3; i++) MainLoopPass();
+  ASSERT_NE(fs_->task, nullptr);
+  ASSERT_EQ(fs_->task->func, Task_StartMenu);
+  StartMenu *menu = static_cast<StartMenu *>(fs_->task->env);
+  EXPECT_EQ(std::vector<u8>(menu->actionList, menu->actionList + menu->count), (std::vector<u8>{3, 4, 5, 6, 9, 10}));
+  for (u16 slot : {6, 7, 8}) {
+    SCOPED_TRACE(slot);
+    fs_->touchRequest = (u16)(2 + slot);
+    MainLoopPass();
+    EXPECT_EQ(fs_->startMenuCursor, slot);
+    EXPECT_EQ(fs_->touchRequest, 2 + slot);
+    EXPECT_EQ(menu->state, START_MENU_STATE_INPUT);
+    EXPECT_FALSE(FieldSystem_LaunchedAppExists(fs_));
+  }
+  fs_->touchRequest = 1;
+  MainLoopPass();
+  MainLoopPass();
+  EXPECT_EQ(fs_->task, nullptr) << "the panel's close request closes it";
 }
 
 } // namespace
