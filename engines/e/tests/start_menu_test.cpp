@@ -20,6 +20,20 @@
 
 using namespace QZ_NS;
 
+namespace e_start_menu_test {
+std::vector<u16> sScripts;
+} // namespace e_start_menu_test
+
+extern "C" {
+void __real__ZN3vaz19StartScriptFromMenuEPNS_11TaskManagerEtPNS_9MapObjectE(TaskManager *task, u16 script,
+                                                                            MapObject *object);
+void __wrap__ZN3vaz19StartScriptFromMenuEPNS_11TaskManagerEtPNS_9MapObjectE(TaskManager *task, u16 script,
+                                                                            MapObject *object) {
+  e_start_menu_test::sScripts.push_back(script);
+  __real__ZN3vaz19StartScriptFromMenuEPNS_11TaskManagerEtPNS_9MapObjectE(task, script, object);
+}
+}
+
 namespace {
 
 TEST(StartMenuLists, EntriesByRoomAndStoryWithTheGearInItsOwnSlots) {
@@ -50,15 +64,8 @@ TEST(StartMenuLists, EntriesByRoomAndStoryWithTheGearInItsOwnSlots) {
 
 constexpr u32 KEY_A = 0x1, KEY_B = 0x2, KEY_RIGHT = 0x10;
 
-class StartMenuOnTheField : public etest::ContinuedOnMapA {
+class StartMenuCase : public etest::ContinuedOnMapA {
  protected:
-  void SetUp() override {
-    ContinuedOnMapA::SetUp();
-    if (HasFatalFailure()) return;
-    VarsFlags *v = Save_VarsFlags_Get(fs_->saveData);
-    // The story's progress that offers the index, the party and the bag.
-    for (u16 flag : {FLAG_GOT_STARTER, FLAG_GOT_VOSKZUV, FLAG_GOT_BAG}) SetScriptFlag(v, flag);
-  }
   // One pass with `keys` newly pressed, after one with none, and one more
   // for the menu's next state.
   void Tap(u32 keys) {
@@ -85,6 +92,17 @@ class StartMenuOnTheField : public etest::ContinuedOnMapA {
     for (u32 i = 0; i < Menu()->count; i++)
       if (Menu()->slotList[i] == action) return i;
     return START_MENU_LIST_MAX;
+  }
+};
+
+// The story's progress that offers the index, the party and the bag.
+class StartMenuOnTheField : public StartMenuCase {
+ protected:
+  void SetUp() override {
+    StartMenuCase::SetUp();
+    if (HasFatalFailure()) return;
+    VarsFlags *v = Save_VarsFlags_Get(fs_->saveData);
+    for (u16 flag : {FLAG_GOT_STARTER, FLAG_GOT_VOSKZUV, FLAG_GOT_BAG}) SetScriptFlag(v, flag);
   }
 };
 
@@ -181,18 +199,38 @@ TEST_F(StartMenuOnTheField, AnActionNotYetAvailableDoesNothing) {
 // At the start of the story only the card, saving, the options and closing
 // are listed; touches on the slots past them, the gear's own slots among
 // them, stay pending.
-class StartMenuEarly : public etest::ContinuedOnMapA {};
+class StartMenuEarly : public StartMenuCase {};
+
+// Giving up the safari or the contest: the game's situation alone chooses
+// the entries (no saving or chat; no bag in the contest), retiring first,
+// and choosing it runs the game's own script from the menu's task.
+TEST_F(StartMenuEarly, RetiringRunsTheSafarisOrTheContestsScript) {
+  const struct {
+    u16 flag, script;
+    std::vector<u8> actions;
+  } cases[] = {{FLAG_SYS_SAFARI, 8806, {8, 0, 1, 2, 11, 3, 5, 6, 9, 10}}, {FLAG_UNK_996, 10404, {8, 0, 1, 11, 3, 5, 6, 9, 10}}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.script);
+    VarsFlags *v = Save_VarsFlags_Get(fs_->saveData);
+    SetScriptFlag(v, c.flag);
+    e_start_menu_test::sScripts.clear();
+    Tap(PAD_BUTTON_X);
+    ASSERT_TRUE(UntilMenuInput(10));
+    StartMenu *menu = Menu();
+    EXPECT_EQ(std::vector<u8>(menu->actionList, menu->actionList + menu->count), c.actions);
+    fs_->startMenuCursor = 0;
+    Tap(KEY_A);
+    EXPECT_EQ(e_start_menu_test::sScripts, std::vector<u16>{c.script});
+    EXPECT_EQ(fs_->task, nullptr);
+    EXPECT_EQ(fs_->startMenuState & 0x3F, 0);
+    ClearScriptFlag(v, c.flag);
+  }
+}
 
 TEST_F(StartMenuEarly, AtTheStartOfTheStoryTouchesPastItsEntriesStayPending) {
-  etest::Press(0);
-  MainLoopPass();
-  etest::Press(PAD_BUTTON_X);
-  MainLoopPass();
-  etest::Press(0);
-  for (u32 i = 0; i < 3; i++) MainLoopPass();
-  ASSERT_NE(fs_->task, nullptr);
-  ASSERT_EQ(fs_->task->func, Task_StartMenu);
-  StartMenu *menu = static_cast<StartMenu *>(fs_->task->env);
+  Tap(PAD_BUTTON_X);
+  ASSERT_TRUE(UntilMenuInput(10));
+  StartMenu *menu = Menu();
   EXPECT_EQ(std::vector<u8>(menu->actionList, menu->actionList + menu->count), (std::vector<u8>{3, 4, 5, 6, 9, 10}));
   for (u16 slot : {6, 7, 8}) {
     SCOPED_TRACE(slot);
