@@ -5,7 +5,9 @@
 
 #include <vector>
 
+#include "e/field_app_launchers.h"
 #include "e/field_system.h"
+#include "e/overlay_manager.h"
 #include "e/field_task.h"
 #include "e/main.h"
 #include "e/map_object.h"
@@ -22,6 +24,8 @@ using namespace QZ_NS;
 
 namespace e_start_menu_test {
 std::vector<u16> sScripts;
+// The result the party menu's frame writes (none: the screen's own).
+int sPartyResult = -1;
 } // namespace e_start_menu_test
 
 extern "C" {
@@ -31,6 +35,12 @@ void __wrap__ZN3vaz19StartScriptFromMenuEPNS_11TaskManagerEtPNS_9MapObjectE(Task
                                                                             MapObject *object) {
   e_start_menu_test::sScripts.push_back(script);
   __real__ZN3vaz19StartScriptFromMenuEPNS_11TaskManagerEtPNS_9MapObjectE(task, script, object);
+}
+BOOL __real__ZN3vaz17PartyMenuApp_MainEPNS_14OverlayManagerEPj(OverlayManager *app, u32 *state);
+BOOL __wrap__ZN3vaz17PartyMenuApp_MainEPNS_14OverlayManagerEPj(OverlayManager *app, u32 *state) {
+  if (e_start_menu_test::sPartyResult >= 0)
+    static_cast<PartyMenuArgs *>(app->args)->result = (u8)e_start_menu_test::sPartyResult;
+  return __real__ZN3vaz17PartyMenuApp_MainEPNS_14OverlayManagerEPj(app, state);
 }
 }
 
@@ -199,6 +209,35 @@ TEST_F(StartMenuOnTheField, AnActionNotYetAvailableDoesNothing) {
 // At the start of the story only the card, saving, the options and closing
 // are listed; touches on the slots past them, the gear's own slots among
 // them, stay pending.
+// The party menu's results from the menu's own context: 10 opens the bag
+// (which then brings the menu back); 0, 2 and those past 24 bring the
+// menu back at once.
+TEST_F(StartMenuOnTheField, PartyResultsOpenTheBagOrBringTheMenuBack) {
+  const struct {
+    int result;
+    u32 applications;
+  } cases[] = {{10, 2}, {0, 1}, {2, 1}, {25, 1}, {255, 1}};
+  Tap(PAD_BUTTON_X);
+  ASSERT_TRUE(UntilMenuInput(10));
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.result);
+    e_start_menu_test::sPartyResult = c.result;
+    fs_->startMenuCursor = (u8)SlotOf(1);
+    Tap(KEY_A);
+    u32 launches = 0;
+    OverlayManager *last = nullptr;
+    for (u32 i = 0; i < 120 && !(Menu() && Menu()->state == START_MENU_STATE_INPUT && IsPaletteFadeFinished()); i++) {
+      MainLoopPass();
+      OverlayManager *now = fs_->applications->launched;
+      if (now && now != last) launches++;
+      last = now;
+    }
+    EXPECT_EQ(launches, c.applications);
+    ASSERT_TRUE(UntilMenuInput(1));
+  }
+  e_start_menu_test::sPartyResult = -1;
+}
+
 class StartMenuEarly : public StartMenuCase {};
 
 // Giving up the safari or the contest: the game's situation alone chooses

@@ -610,8 +610,32 @@ BOOL Task_StartMenu(TaskManager *task) {
 // so the field comes back and the menu shows again.
 BOOL Task_StartMenu_HandleReturn(TaskManager *task) { return ReturnFreeAndShowAgain(task); }
 
-// The party menu's return from the start menu's own context: the field
-// comes back and the menu shows again.
-BOOL Task_StartMenu_HandleReturn_Voskel(TaskManager *task) { return ReturnFreeAndShowAgain(task); }
+// The party menu's return by its result, the context it was opened for
+// and the chosen slot. The summary, the bag's give mode, mail, evolution
+// and field moves have no screens yet: those results bring the menu back.
+BOOL Task_StartMenu_HandleReturn_Voskel(TaskManager *task) {
+  FieldSystem *fs = TaskManager_GetFieldSystem(task);
+  StartMenu *menu = MenuOf(task);
+  const PartyMenuArgs *args = static_cast<const PartyMenuArgs *>(menu->appArgs);
+  const u8 result = args ? PartyMenuArgs_GetResult(args) : 0, context = args ? args->context : 0;
+  FreeArgs(menu);
+  bool toBag = result == 10;
+  if (result == 0 || result == 2 || result > 24) {
+    switch (context) {
+    case 5:
+    case 6:
+    case 7:
+    case 8:
+    case 9:
+    case 16: toBag = true; break;
+    default: break;
+    }
+  }
+  if (!toBag) {
+    ReloadAndShowAgain(task);
+    return FALSE;
+  }
+  return KeepLaunched(task, FieldSystem_LaunchBag(fs, nullptr), Task_StartMenu_HandleReturn);
+}
 
 } // namespace QZ_NS
