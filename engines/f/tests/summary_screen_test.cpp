@@ -51,6 +51,10 @@ extern "C" void __wrap__ZN3kov16PrintTrainerMemoEPNS_6WindowEPNS_6VoskelEi(Windo
 }
 
 
+namespace f_storage_box_test {
+extern std::vector<u16> gEffects;  // every sound effect started
+}  // namespace f_storage_box_test
+
 namespace f_summary_screen_test {
 
 class SummaryStatusIcon : public ftest::VoskelTest {};
@@ -494,6 +498,8 @@ TEST_F(SummaryMoves, TheDetailsShowTheCursorsIconsAndPromptMarkWhileOpen) {
     ASSERT_NE(screen->sprites[i], nullptr) << i;
   EXPECT_TRUE(Drawn(screen, kArrowLeft));
   EXPECT_TRUE(Drawn(screen, kAButton)) << "beside the page's prompt";
+  auto &effects = f_storage_box_test::gEffects;
+  effects.clear();
   Frame(PAD_BUTTON_A), Frame(0);
   EXPECT_FALSE(Drawn(screen, kArrowLeft)) << "hidden as the slide starts";
   EXPECT_FALSE(Drawn(screen, kAButton));
@@ -521,6 +527,8 @@ TEST_F(SummaryMoves, TheDetailsShowTheCursorsIconsAndPromptMarkWhileOpen) {
   EXPECT_FALSE(Drawn(screen, kCategory)) << "no move on the fifth row";
   Keys({PAD_BUTTON_A});
   ASSERT_NO_FATAL_FAILURE(WaitFor(SUMMARY_STATE_MAIN_INPUT));
+  // Opening and closing, the swap's two presses, each cursor step.
+  EXPECT_EQ(effects, (std::vector<u16>{1692, 1501, 1500, 1500, 1501, 1500, 1692}));
   for (u32 i : {kMoveCursor, kType1, kType2, kCategory, kBoxIcon}) EXPECT_FALSE(Drawn(screen, i)) << i;
   EXPECT_TRUE(Drawn(screen, kArrowLeft));
   EXPECT_TRUE(Drawn(screen, kAButton));
@@ -704,16 +712,32 @@ TEST_F(SummaryScreen, TheRibbonDetailsShowTheRowsCursorArrowsAndTheRibbonsName) 
   const std::vector<u8> first = name();
   ASSERT_FALSE(first.empty());
   EXPECT_NE(std::count(first.begin(), first.end(), 0), (long)first.size()) << "the first ribbon's name";
+  auto &effects = f_storage_box_test::gEffects;
+  effects.clear();
   Frame(PAD_KEY_RIGHT), Frame(0);
   EXPECT_EQ(SpriteAt(Screen(), kRibbonCursor), (Seen{true, 164, 56}));
   EXPECT_NE(name(), first) << "the second ribbon's name";
+  EXPECT_EQ(effects, std::vector<u16>{1500});
+  // Past the last column, and left of the first, nothing at all happens.
+  Frame(PAD_KEY_RIGHT), Frame(0), Frame(PAD_KEY_RIGHT), Frame(0);
+  const std::vector<u8> fourth = name();
+  effects.clear();
+  Frame(PAD_KEY_RIGHT), Frame(0);
+  EXPECT_EQ(SpriteAt(Screen(), kRibbonCursor), (Seen{true, 228, 56}));
+  EXPECT_EQ(name(), fourth);
+  EXPECT_TRUE(effects.empty());
+  for (u32 k : {PAD_KEY_LEFT, PAD_KEY_LEFT, PAD_KEY_LEFT, PAD_KEY_LEFT}) Frame(k), Frame(0);
+  EXPECT_EQ(effects, (std::vector<u16>{1500, 1500, 1500}));
+  Frame(PAD_KEY_RIGHT), Frame(0);
   for (u32 k : {PAD_KEY_LEFT, PAD_KEY_DOWN, PAD_KEY_DOWN, PAD_KEY_DOWN}) Frame(k), Frame(0);
   ASSERT_EQ(Screen()->ribbonRow, 1);
   EXPECT_EQ(SpriteAt(Screen(), kRibbonCursor), (Seen{true, 132, 96}));
   EXPECT_TRUE(Drawn(Screen(), kRibbonUp));
   EXPECT_FALSE(Drawn(Screen(), kRibbonDown));
   EXPECT_EQ(drawnRibbons(), (std::vector<bool>{1, 1, 1, 1, 1, 1, 0, 0, 0, 0, 0, 0})) << "ribbons 4-9 on two rows";
+  effects.clear();
   Frame(PAD_BUTTON_B);
+  EXPECT_EQ(effects, std::vector<u16>{1501});
   for (u32 f = 0; f < 30 && State() != SUMMARY_STATE_MAIN_INPUT; f++) Frame(0);
   ASSERT_EQ(State(), SUMMARY_STATE_MAIN_INPUT);
   EXPECT_EQ(drawnRibbons(), page);
