@@ -190,6 +190,7 @@
 #include "f/town_map.h"
 #include "f/skaskand.h"
 #include "f/treat_case.h"
+#include "f/trainer_memo.h"
 #include "f/voskel_summary.h"
 #include "f/voskel_summary_screen.h"
 #include "f/camera_shake.h"
@@ -9646,7 +9647,9 @@ TEST_F(FieldItems, ThePartyMenusResultsChainThroughTheSummaryAndMail) {
 // skips the egg to the third, on the memo page down shows the egg; the
 // lead's memo names its met place and date; on the battle moves page the
 // details open with their cursor and swap the lead's two moves in the party
-// itself; B goes back to the party menu on the creature last shown.
+// itself; the ribbon details open on the lead's first ribbon and the cursor
+// moves to its second; B goes back to the party menu on the creature last
+// shown.
 TEST_F(FieldItems, TheSummaryOverThePartyTurnsItsPagesAndSkipsTheEgg) {
   UsePartyMenuFiles();
   for (const char *list : fkit::kSummaryResourceLists) UseKitFile(list);
@@ -9667,6 +9670,8 @@ TEST_F(FieldItems, TheSummaryOverThePartyTurnsItsPagesAndSkipsTheEgg) {
   const u8 stats[5] = {30, 60, 0, 60, 10}, sheen = 22;
   for (u32 i = 0; i < 5; i++) Voskel_SetValue(Party_GetVoskelBySlotIndex(party, 0), VOSKEL_VALUE_CONDITION1 + i, &stats[i]);
   Voskel_SetValue(Party_GetVoskelBySlotIndex(party, 0), VOSKEL_VALUE_CONDITION6, &sheen);
+  const u8 owned = 1;
+  for (u32 r : {2u, 5u}) Voskel_SetValue(Party_GetVoskelBySlotIndex(party, 0), Ribbon_GetData(r, RIBBON_DATA_PARAM), &owned);
   StartMenu *menu = OpenTheMenu();
   ASSERT_NE(menu, nullptr);
   ftest::PartyMenuPlayer player;
@@ -9706,8 +9711,24 @@ TEST_F(FieldItems, TheSummaryOverThePartyTurnsItsPagesAndSkipsTheEgg) {
     EXPECT_EQ(screen->page, page);
     EXPECT_EQ(pageMember(), fkit::kSummaryScreenEntry(3 + page)) << +page;
     EXPECT_NE(screen->creatureSprite, nullptr) << "the creature on the 3D layer";
+    auto drawn = [&](u32 sprite) { return screen->sprites[sprite] && ManagedSprite_GetDrawFlag(screen->sprites[sprite]); };
+    if (page == SUMMARY_PAGE_RIBBONS) {
+      EXPECT_TRUE(drawn(55) && drawn(56)) << "the two ribbons";
+      EXPECT_FALSE(drawn(57));
+      key(PAD_BUTTON_A);
+      const ApplicationManager *child = fs->processManager->child;
+      for (u32 f = 0; f < 30 && child->subState != SUMMARY_STATE_RIBBON_INPUT; f++) ASSERT_EQ(Passes(1), "");
+      ASSERT_EQ(child->subState, SUMMARY_STATE_RIBBON_INPUT);
+      EXPECT_TRUE(drawn(67)) << "the ribbon cursor";
+      EXPECT_EQ(screen->selectedRibbon, 2);
+      key(PAD_KEY_RIGHT);
+      EXPECT_EQ(screen->selectedRibbon, 5);
+      key(PAD_BUTTON_B);
+      ASSERT_EQ(summary(), screen);
+      EXPECT_FALSE(drawn(67));
+      EXPECT_TRUE(drawn(55) && drawn(56)) << "the page's ribbons again";
+    }
     if (page == SUMMARY_PAGE_BATTLE_MOVES) {
-      auto drawn = [&](u32 sprite) { return screen->sprites[sprite] && ManagedSprite_GetDrawFlag(screen->sprites[sprite]); };
       key(PAD_BUTTON_A);
       const ApplicationManager *child = fs->processManager->child;
       for (u32 f = 0; f < 30 && child->subState != SUMMARY_STATE_MOVE_DETAILS; f++) ASSERT_EQ(Passes(1), "");
