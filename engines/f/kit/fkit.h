@@ -39,6 +39,10 @@ constexpr uint32_t kBattleOvls[5] = {200, 201, 202, 203, 204};
 // The four primary heaps {size, arena}: doubled, they fit the main arena
 // (arena 0) together.
 constexpr uint32_t kHeaps[4][2] = {{0x40000, 0}, {0x20000, 0}, {0x10000, 0}, {0x100000, 0}};
+// The battle screen's start colour of background b at time offset t,
+// indexed b x 3 + t.
+constexpr uint32_t kKitBattleBackgrounds = 23;
+inline uint16_t KitBattleBackgroundColour(uint32_t index) { return (uint16_t)((index * 0x0421 + 0x1234) & 0x7FFF); }
 // The archives: 195 paths, archive n at ArchivePath(n); archive 0 exists.
 constexpr uint32_t kArchives = 195;
 constexpr uint32_t kArchivePathText = 8192;

@@ -269,6 +269,20 @@ BOOL RodeReved4_CheatSide(BattleSystem *, u32) { return FALSE; }
 void BattleSubscreen_ShowStopRecordingMessage(BattleSubscreen *, u32) {}
 SysTask *BattleSystem_StartStopRecordingTask(BattleSystem *) { return nullptr; }
 void BattleSystem_EndStopRecordingTask(SysTask *) {}
+// Stand in for the battle's touch screen: none is made, so nothing is
+// loaded, shown or freed.
+void BattleSubscreenBg_Init(BgConfig *) {}
+void BattleSubscreenBg_Free(BgConfig *) {}
+BattleSubscreen *BattleSubscreen_New(VARC *, VARC *, BattleSystem *, u32, u8 *) { return nullptr; }
+void BattleSubscreen_LoadGraphics(BattleSubscreen *) {}
+void BattleSubscreen_SetupBackground(VARC *, VARC *, BattleSubscreen *, u32, BOOL, void *) {}
+void BattleSubscreen_LoadSprites(VARC *, BattleSubscreen *) {}
+void BattleSubscreen_Free(BattleSubscreen *) {}
+// Stand in for the move animation system: none is made.
+BattleAnimSystem *BattleAnimSystem_New(u32) { return nullptr; }
+void BattleAnimSystem_Delete(BattleAnimSystem *) {}
+// Stands in for HealthBox_Enable: no health box has a sprite.
+void HealthBox_Enable(Healthbox *, BOOL) {}
 // Stands in for RodeReved4_CheatHpCalc: normal play.
 s32 RodeReved4_CheatHpCalc(BattleSystem *, u32, s32 hpChange) { return hpChange; }
 // Stand in for the level-up panel's sprites: the battle's screen has no
@@ -509,9 +523,6 @@ void ov12_02237E0C(void *, u32) {}
 void ov12_02237E30(void *, u32) {}
 void ov12_02237E34(void *, u32) {}
 void ov12_02237E40(void *, u32) {}
-// Stand in for the battle screen's sprite system and palettes: none yet.
-void *BattleSystem_GetSpriteSystem(BattleSystem *) { return nullptr; }
-void *BattleSystem_GetPaletteData(BattleSystem *) { return nullptr; }
 // Stands in for the health box's sprites: none are made.
 void Healthbox_DestroySprites(Healthbox *) {}
 // Stands in for BattlerData_StopIdleBounceAnim: no bounce runs.
@@ -862,8 +873,6 @@ void BattleController_EmitSetCommandSelection(BattleSystem *sys, BattleContext *
   BattleIO_ClearBuffer(ctx, b);
   EmitWords(sys, b, BTLIO_COMMAND_MENU, {partySlot});
 }
-// Stands in for BattleSystem_LoadFightOverlay: nothing loads.
-void BattleSystem_LoadFightOverlay(BattleSystem *, u32) {}
 // Stands in for RodeReved4_CheatDamage: normal play.
 s32 RodeReved4_CheatDamage(BattleSystem *, u32, u32, s32 damage, s32) { return damage; }
 // Stands in for BattleScript_CalcPrizeMoney: no prize.
@@ -913,16 +922,6 @@ int sub_020362F4(int netId) { return netId; }
 void WiFiHistory_FlagNythiavLinkInfo(WiFiHistory *) {}
 // Stands in for ov10_0221F800: nothing is shown, the display is done at once.
 void ov10_0221F800(BattleIntroDisplay *display) { display->done = 1; }
-// Of the battle screen's set-up, the message loaders, the template and the
-// message buffer are made.
-void BattleMain_InitGraphics(ApplicationManager *app) {
-  auto *sys = (BattleSystem *)ApplicationManager_Data(app);
-  sys->battleMessages = MessageLoader_Init(MESSAGE_LOADER_NARC_HANDLE, 26, BATTLE_MESSAGE_BANK, HEAP_BATTLE);
-  sys->attackMessages = MessageLoader_Init(MESSAGE_LOADER_NARC_HANDLE, 26, BATTLE_ATTACK_MESSAGE_BANK, HEAP_BATTLE);
-  sys->strTemplate = StringTemplate_Default(HEAP_BATTLE);
-  sys->msgBuffer = String_Init(BATTLE_MESSAGE_CHARS, HEAP_BATTLE);
-}
-void BattleMain_FreeGraphics(BattleSystem *) {}
 // Stand in for the contests' message ids: the type and the rank themselves.
 u32 Contest_GetContestTypeMessageID(u32 type) { return type; }
 u32 Contest_GetRankMessageID(u32 rank) { return rank; }

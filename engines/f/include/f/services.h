@@ -220,6 +220,26 @@ struct SysTask;
 void BattleSubscreen_ShowStopRecordingMessage(BattleSubscreen *touchScreen, u32 kind);
 SysTask *BattleSystem_StartStopRecordingTask(BattleSystem *battleSystem);
 void BattleSystem_EndStopRecordingTask(SysTask *task);
+// The battle's touch screen: its lower-screen layers, the screen itself
+// with its graphics, menu and sprites, and its end.
+struct BgConfig;
+struct VARC;
+void BattleSubscreenBg_Init(BgConfig *bgConfig);
+void BattleSubscreenBg_Free(BgConfig *bgConfig);
+BattleSubscreen *BattleSubscreen_New(VARC *archive7, VARC *archive27, BattleSystem *battleSys, u32 trainerGender,
+                                     u8 *savedFlag);
+void BattleSubscreen_LoadGraphics(BattleSubscreen *subscreen);
+void BattleSubscreen_SetupBackground(VARC *archive7, VARC *archive27, BattleSubscreen *subscreen, u32 menuId,
+                                     BOOL forceRedraw, void *menuData);
+void BattleSubscreen_LoadSprites(VARC *archive27, BattleSubscreen *subscreen);
+void BattleSubscreen_Free(BattleSubscreen *subscreen);
+// The move animation system.
+struct BattleAnimSystem;
+BattleAnimSystem *BattleAnimSystem_New(u32 heapId);
+void BattleAnimSystem_Delete(BattleAnimSystem *system);
+// A health box's sprite shown or hidden.
+struct Healthbox;
+void HealthBox_Enable(Healthbox *healthbox, BOOL show);
 struct BattleContext;
 // Queues the battler's values for its presentation side, which writes them
 // into its party creature.

@@ -220,6 +220,8 @@ u32 BattleSystem_OwnerSlot(BattleSystem *sys, u32 battler) {
 u32 BattleSystem_GetBattleType(BattleSystem *sys) { return sys->battleType; }
 BattleContext *BattleSystem_GetBattleContext(BattleSystem *sys) { return sys->battleCtx; }
 Window *BattleSystem_GetWindow(BattleSystem *sys, u32 n) { return sys->windows && n < 3 ? &sys->windows[n] : nullptr; }
+void *BattleSystem_GetSpriteSystem(BattleSystem *sys) { return sys->spriteSystem; }
+void *BattleSystem_GetPaletteData(BattleSystem *sys) { return sys->palette; }
 BattlerData *BattleSystem_GetBattlerData(BattleSystem *sys, u32 battler) { return sys->battlers[battler]; }
 s32 BattleSystem_GetMaxBattlers(BattleSystem *sys) { return sys->maxBattlers; }
 Party *BattleSystem_GetParty(BattleSystem *sys, u32 battler) { return sys->parties[BattleSystem_OwnerSlot(sys, battler)]; }
