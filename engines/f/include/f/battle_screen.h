@@ -46,7 +46,8 @@ void FreeG3DPipelineBuffers(G3DPipelineBuffers *buffers);
 void G3DPipeline_SetupCallback(void);
 void BattleSys_SetRenderControlFlags(BattleSystem *sys);
 void Battle_SetDefaultBlend(void);
-// Every battler's health box hidden.
+// Every battler's health box hidden, or its sprites removed.
 void BattleSystem_HideHealthboxes(BattleSystem *sys);
+void BattleSystem_DestroyHealthboxes(BattleSystem *sys);
 
 }  // namespace QZ_NS

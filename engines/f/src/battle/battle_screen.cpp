@@ -525,6 +525,11 @@ void BattleSystem_FreeGraphics(BattleSystem *sys) {
   Font_Free(FONT_SUBSCREEN);
 }
 
+void BattleSystem_DestroyHealthboxes(BattleSystem *sys) {
+  for (s32 b = 0; b < sys->maxBattlers && b < (s32)BATTLERS_MAX; b++)
+    if (sys->battlers[b]) Healthbox_DestroySprites(BattlerData_GetHealthBox(sys->battlers[b]));
+}
+
 void BattleSystem_HideHealthboxes(BattleSystem *sys) {
   for (s32 b = 0; b < sys->maxBattlers && b < (s32)BATTLERS_MAX; b++)
     if (sys->battlers[b]) HealthBox_Enable(BattlerData_GetHealthBox(sys->battlers[b]), FALSE);
