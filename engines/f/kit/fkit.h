@@ -1154,6 +1154,8 @@ constexpr uint32_t kKitScriptAdd = 8, kKitScriptSetBits = 10, kKitCompareEqual =
                    kKitVarScriptBattler = 20, kKitVarSpeedOrderIndex = 39, kKitParamHeldItem = 55;
 constexpr uint32_t kKitFieldSandstorm = 0x8, kKitMapWeatherSandstorm = 10;
 constexpr uint32_t kKitHPBerry = 155, kKitHPBerryHoldEffect = 1, kKitHPBerryHP = 10;
+// Its Natural Gift: power 60, Grass.
+constexpr uint8_t kKitHPBerryGiftPower = 60, kKitHPBerryGiftType = 12;
 // The catch modifiers (tenths) of balls 2-5 and the Safari Ball's rate
 // ratios by stage.
 constexpr uint8_t kKitBallMods[4] = {20, 15, 10, 15};

@@ -16,22 +16,8 @@ u32 LeastOperands(BattleContext *ctx, u32 count) {
 
 }  // namespace
 
-// Stands in for BtlCmd_BeatUp: no operands.
-u32 BtlCmd_BeatUp(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 0); }
-// Stands in for BtlCmd_TryAssist: jump.
-u32 BtlCmd_TryAssist(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 1); }
-// Stands in for BtlCmd_TryPursuit: jump.
-u32 BtlCmd_TryPursuit(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 1); }
-// Stands in for BtlCmd_ApplyTypeEffectiveness: no operands.
-u32 BtlCmd_ApplyTypeEffectiveness(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 0); }
-// Stands in for BtlCmd_TryMetalBurst: jump.
-u32 BtlCmd_TryMetalBurst(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 1); }
-// Stands in for BtlCmd_TryMeFirst: jump.
-u32 BtlCmd_TryMeFirst(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 1); }
 // Stands in for BtlCmd_GenerateEndOfBattleItem: no operands.
 u32 BtlCmd_GenerateEndOfBattleItem(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 0); }
-// Stands in for BtlCmd_CalcNaturalGiftParams: jump.
-u32 BtlCmd_CalcNaturalGiftParams(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 1); }
 // Stands in for BtlCmd_YesNoMenu: menu kind.
 u32 BtlCmd_YesNoMenu(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 1); }
 // Stands in for BtlCmd_WaitYesNoResult: jump yes, jump no.
@@ -42,8 +28,6 @@ u32 BtlCmd_ChooseVoskelMenu(BattleSystem *, BattleContext *ctx) { return LeastOp
 u32 BtlCmd_WaitVoskelMenuResult(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 1); }
 // Stands in for BtlCmd_SetLinkBattleResult: no operands.
 u32 BtlCmd_SetLinkBattleResult(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 0); }
-// Stands in for BtlCmd_CheckChatterActivation: jump.
-u32 BtlCmd_CheckChatterActivation(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 1); }
 // Stands in for BtlCmd_SetMosaic: battler, level, delay.
 u32 BtlCmd_SetMosaic(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 3); }
 // Stands in for BtlCmd_ChangeForm: battler.
