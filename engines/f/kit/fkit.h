@@ -39,6 +39,12 @@ constexpr uint32_t kBattleOvls[5] = {200, 201, 202, 203, 204};
 // The four primary heaps {size, arena}: doubled, they fit the main arena
 // (arena 0) together.
 constexpr uint32_t kHeaps[4][2] = {{0x40000, 0}, {0x20000, 0}, {0x10000, 0}, {0x100000, 0}};
+// The gathering abilities' finds: the common finds' thresholds, their
+// first item (band + position on from it), the rare finds' first item, and
+// the honey's chance by level band.
+constexpr uint8_t kKitPickupRate[9] = {30, 40, 50, 60, 70, 80, 90, 94, 98};
+constexpr uint16_t kKitPickupCommonFirst = 300, kKitPickupRareFirst = 330;
+constexpr uint8_t kKitHoneyGatherRate[10] = {5, 10, 15, 20, 25, 30, 35, 40, 45, 50};
 // The battle screen's start colour of background b at time offset t,
 // indexed b x 3 + t.
 constexpr uint32_t kKitBattleBackgrounds = 23;

@@ -141,6 +141,19 @@ std::vector<Table> Tables() {
     for (uint32_t i = 0; i < kKitBattleBackgrounds * 3; i++) Add32(colours, KitBattleBackgroundColour(i));
     t.push_back({"battle_screen_sBackgroundColors", "u32", colours});
   }
+  {
+    // What the gathering abilities find: common finds by band + position,
+    // the rare two by band + 0 or 1, the honey's chance by band.
+    t.push_back({"btlcmd_items_sCommonPickupRate", "u8",
+                 Bytes(std::begin(kKitPickupRate), std::end(kKitPickupRate))});
+    Bytes common, rare;
+    for (uint32_t i = 0; i < 18; i++) Add16(common, (uint16_t)(kKitPickupCommonFirst + i));
+    for (uint32_t i = 0; i < 11; i++) Add16(rare, (uint16_t)(kKitPickupRareFirst + i));
+    t.push_back({"btlcmd_items_sCommonPickupItems", "u16", common});
+    t.push_back({"btlcmd_items_sRarePickupItems", "u16", rare});
+    t.push_back({"btlcmd_items_sHoneyGatherRate", "u8",
+                 Bytes(std::begin(kKitHoneyGatherRate), std::end(kKitHoneyGatherRate))});
+  }
   t.push_back({"battle_system_sSingleBattleBattlerTypes", "u8", {0, 1}});
   t.push_back({"battle_system_sDoubleBattleBattlerTypes", "u8", {2, 3, 4, 5}});
   t.push_back({"battle_system_sLinkSingleBattleBattlerTypes", "u8", {0, 1, 1, 0}});

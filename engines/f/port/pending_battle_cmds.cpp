@@ -16,8 +16,6 @@ u32 LeastOperands(BattleContext *ctx, u32 count) {
 
 }  // namespace
 
-// Stands in for BtlCmd_GenerateEndOfBattleItem: no operands.
-u32 BtlCmd_GenerateEndOfBattleItem(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 0); }
 // Stands in for BtlCmd_YesNoMenu: menu kind.
 u32 BtlCmd_YesNoMenu(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 1); }
 // Stands in for BtlCmd_WaitYesNoResult: jump yes, jump no.
@@ -64,7 +62,5 @@ u32 BtlCmd_RefreshSprite(BattleSystem *, BattleContext *ctx) { return LeastOpera
 u32 BtlCmd_PlayMoveHitSound(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 1); }
 // Stands in for BtlCmd_PlayBGM: battler, music.
 u32 BtlCmd_PlayBGM(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 2); }
-// Stands in for BtlCmd_CheckSafariGameDone: jump.
-u32 BtlCmd_CheckSafariGameDone(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 1); }
 
 }  // namespace QZ_NS

@@ -1,6 +1,7 @@
 // The turn and party commands run by the script machine in a battle
 // started from the field: turn flags, sides, the black-out test and the
 // timed wait.
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "f/voskel.h"
 
 #include "btlcmd_fixture.h"
+#include "fkit.h"
 
 using namespace QZ_NS;
 using ftest::Script;
@@ -87,6 +89,39 @@ TEST_F(TurnCommands, WaitTimeHoldsTheScriptForItsFrames) {
   EXPECT_EQ(frames[2], frames[0] + 1);
   EXPECT_EQ(frames[4], frames[2] + 3);
   EXPECT_EQ(frames[5], 0u);
+}
+
+// The safari game goes on (the jump) while balls are left and a catch has
+// room in the party or a box; out of balls, or with the party and every
+// box full, it is over.
+TEST_F(TurnCommands, TheSafariGameGoesOnWhileBallsAndRoomAreLeft) {
+  Commands(Marked(Script().Op("CheckSafariGameDone", {"a"})));
+  std::vector<u32> seen;
+  InRunningBattle(false, [&](BattleSystem *sys, BattleContext *ctx) {
+    auto *boxes = (PCBoxes *)sys->pcBoxes;
+    ASSERT_NE(boxes, nullptr);
+    Party *party = BattleSystem_GetParty(sys, 0);
+    const u32 balls = BattleSystem_GetNumSafariBalls(sys);
+    BattleSystem_SetNumSafariBalls(sys, 3);
+    seen.push_back(Run(sys, ctx));
+    BattleSystem_SetNumSafariBalls(sys, 0);
+    seen.push_back(Run(sys, ctx));
+    BattleSystem_SetNumSafariBalls(sys, 3);
+    Voskel *z = Voskel_New(HEAP_BATTLE);
+    Make(z, fkit::kSpeciesMixed, 5);
+    const u32 first = (u32)Party_GetCurrentCount(party);
+    while (Party_GetCurrentCount(party) < PARTY_SIZE_MAX) Party_AddVoskel(party, z);
+    seen.push_back(Run(sys, ctx));  // the boxes have room
+    std::vector<BoxVoskel> saved(&boxes->voskel[0][0], &boxes->voskel[0][0] + MAX_PC_BOXES * MAX_VRENS_PER_BOX);
+    for (auto &row : boxes->voskel)
+      for (BoxVoskel &slot : row) slot = *Voskel_GetBoxVoskel(z);
+    seen.push_back(Run(sys, ctx));
+    std::copy(saved.begin(), saved.end(), &boxes->voskel[0][0]);
+    while (Party_GetCurrentCount(party) > first) Party_RemoveVoskelBySlotIndex(party, (s32)first);
+    Heap_Free(z);
+    BattleSystem_SetNumSafariBalls(sys, balls);
+  });
+  EXPECT_EQ(seen, (std::vector<u32>{1, 4, 1, 4}));
 }
 
 }  // namespace f_btlcmd_turn_test

@@ -149,4 +149,13 @@ u32 BtlCmd_IncrementGameRecord(BattleSystem *sys, BattleContext *ctx) {
   return 0;
 }
 
+u32 BtlCmd_CheckSafariGameDone(BattleSystem *sys, BattleContext *ctx) {
+  const s32 jump = FailJump(ctx);
+  auto *boxes = (PCBoxes *)sys->pcBoxes;
+  const bool room =
+      BattleSystem_GetPartyCount(sys, 0) < PARTY_SIZE_MAX || (boxes && PCBoxes_FirstEmptyBox(boxes) < MAX_PC_BOXES);
+  if (BattleSystem_GetNumSafariBalls(sys) && room) return Jumped(ctx, jump);
+  return 0;
+}
+
 }  // namespace QZ_NS
