@@ -166,13 +166,19 @@ TEST_F(BattleScreen, TheLowHPWarningRepeatsOnTheFourthFrameAfterItEnds) {
       ctx->battlers[0].maxHP = 48, ctx->battlers[0].curHP = c.hp;
       ctx->battlers[1].curHP = (s32)ctx->battlers[1].maxHP;
       gEffects.clear();
+      // Each play is cut short ten frames in, so its end does not hang on
+      // the sequence's length.
       bool playing = false;
-      for (u32 frame = 0; frame < 2000 && playFrames.size() < 3; frame++) {
+      for (u32 frame = 0; frame < 200 && playFrames.size() < 3; frame++) {
         const size_t plays = gEffects.size();
         SysTask_UpdateRedHPSound(nullptr, sys);
         SoundSystem_Tick();
         for (size_t i = plays; i < gEffects.size(); i++)
           if (gEffects[i] == kLowHPSound) playFrames.push_back(frame);
+        if (!playFrames.empty() && frame == playFrames.back() + 10) {
+          Sound_StopEffect(kLowHPSound, 0);
+          SoundSystem_Tick();
+        }
         const bool now = Sound_IsEffectPlaying(kLowHPSound) != 0;
         if (playing && !now) endFrames.push_back(frame);
         playing = now;
