@@ -49,6 +49,11 @@ constexpr uint8_t kKitHoneyGatherRate[10] = {5, 10, 15, 20, 25, 30, 35, 40, 45, 
 // indexed b x 3 + t.
 constexpr uint32_t kKitBattleBackgrounds = 23;
 inline uint16_t KitBattleBackgroundColour(uint32_t index) { return (uint16_t)((index * 0x0421 + 0x1234) & 0x7FFF); }
+// The battle graphics archive: each background's tiles and the colour c of
+// palette b x 3 + t.
+constexpr uint32_t kKitBattleGraphicsArchive = 7, kKitBattleTilesFirst = 3, kKitBattlePaletteFirst = 172,
+                   kKitBattleBackgroundTiles = 16;
+inline uint16_t KitBattlePaletteColour(uint32_t palette, uint32_t c) { return (uint16_t)((palette * 256 + c) & 0x7FFF); }
 // The archives: 195 paths, archive n at ArchivePath(n); archive 0 exists.
 constexpr uint32_t kArchives = 195;
 constexpr uint32_t kArchivePathText = 8192;

@@ -587,8 +587,34 @@ void AddBattleScriptFiles(std::vector<romfix::File> *f) {
   f->push_back({ArchivePath(1), romfix::Varc(subs)});
 }
 
+namespace {
+
+// The battle screen's archive 7: member 2 the background's tilemap, 3 + b
+// background b's 256-colour tiles (each pixel b + 1), 172 + 3 b + t its
+// palette at time offset t; all compressed but the palettes.
+void AddBattleScreenFiles(std::vector<romfix::File> *f) {
+  std::vector<Bytes> members(kKitBattlePaletteFirst + kKitBattleBackgrounds * 3);
+  std::vector<uint16_t> map(32 * 32);
+  for (uint32_t i = 0; i < map.size(); i++) map[i] = (uint16_t)(i % kKitBattleBackgroundTiles);
+  members[2] = romfix::LzLiterals(romfix::G2dFile({romfix::G2dScrn(256, 256, 1, map)}));
+  for (uint32_t b = 0; b < kKitBattleBackgrounds; b++) {
+    const Bytes pixels(kKitBattleBackgroundTiles * 64, (uint8_t)(b + 1));
+    members[kKitBattleTilesFirst + b] =
+        romfix::LzLiterals(romfix::G2dFile({romfix::G2dChar(8, (uint16_t)(8 * kKitBattleBackgroundTiles), 4, pixels)}));
+  }
+  for (uint32_t i = 0; i < kKitBattleBackgrounds * 3; i++) {
+    std::vector<uint16_t> colours(256);
+    for (uint32_t c = 0; c < colours.size(); c++) colours[c] = KitBattlePaletteColour(i, c);
+    members[kKitBattlePaletteFirst + i] = romfix::G2dFile({romfix::G2dPltt(4, colours)});
+  }
+  f->push_back({ArchivePath(kKitBattleGraphicsArchive), romfix::Varc(members)});
+}
+
+}  // namespace
+
 std::vector<romfix::File> Files() {
   std::vector<romfix::File> f;
+  AddBattleScreenFiles(&f);
   AddBattleScriptFiles(&f);
   f.push_back({kSoundArchivePath, SoundArchive()});
   f.push_back({kSpriteAnimPath, SpriteDefaultAnim()});

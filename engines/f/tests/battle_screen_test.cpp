@@ -19,6 +19,7 @@
 #include "f/system.h"
 #include "f/window.h"
 #include "fkit.h"
+#include "gx/gx_hw.h"
 #include "gx/gx_vram.h"
 #include "host/ovl.h"
 
@@ -36,6 +37,10 @@ constexpr u16 kLowHPSound = 1796;
 
 class BattleScreen : public ftest::BattleScriptTest {
  protected:
+  void SetUp() override {
+    ftest::BattleScriptTest::SetUp();
+    UseKitFile(PathOf(fkit::kKitBattleGraphicsArchive).c_str());
+  }
   void TearDown() override {
     gEffects.clear();
     ftest::BattleScriptTest::TearDown();
@@ -49,8 +54,8 @@ TEST_F(BattleScreen, AWildBattleFromTheFieldBuildsItsScreenAndItsEndFreesIt) {
   struct Seen {
     GX_Bank bg, subBg, obj, subObj, tex, texPltt;
     bool vblankIsBattles, messageWindow, tasks, sprites;
-    u16 scene, sceneTop, messageBox, sprite, subBg0, subSprite;
-    u32 expected;
+    u16 scene, sceneTop, messageBox, sprite, subBg0, subSprite, loaded, expectedLoaded;
+    u32 expected, tilePixel, background, mapEntry;
   } seen{};
   std::vector<s32> offsets, layerOffsets;
   u32 risen = 0;
@@ -70,6 +75,13 @@ TEST_F(BattleScreen, AWildBattleFromTheFieldBuildsItsScreenAndItsEndFreesIt) {
     seen.subBg0 = PaletteData_GetUnfadedBuffer(sys->palette, 1)[7];
     seen.subSprite = PaletteData_GetUnfadedBuffer(sys->palette, 3)[7];
     seen.expected = fkit::KitBattleBackgroundColour(sys->background * 3 + BattleSystem_GetBackgroundTimeOffset(sys));
+    seen.loaded = main[120];
+    seen.expectedLoaded =
+        fkit::KitBattlePaletteColour(sys->background * 3 + BattleSystem_GetBackgroundTimeOffset(sys), 120);
+    seen.background = sys->background;
+    seen.tilePixel = s_HW_BG_VRAM[0x10000 + 65];
+    const u16 *map = (const u16 *)Bg_GetTilemapBuffer(sys->bgConfig, 3);
+    seen.mapEntry = map ? map[37] : 0xFFFF;
     // The vertical blanks since the screen was made, then the rest.
     risen = (u32)(sys->messageBoxOffset + 51) / 3;
     for (u32 vblank = 0; vblank < 30 && sys->flyInTask; vblank++) {
@@ -98,6 +110,11 @@ TEST_F(BattleScreen, AWildBattleFromTheFieldBuildsItsScreenAndItsEndFreesIt) {
   EXPECT_EQ(seen.messageBox, 0u);
   EXPECT_EQ(seen.subBg0, 0u);
   EXPECT_EQ(seen.subSprite, 0xFFFFu);
+  // The background's tiles on layer 3 (64 KiB in), its tilemap and the
+  // palette of its time of day between the start colours.
+  EXPECT_EQ(seen.tilePixel, seen.background + 1);
+  EXPECT_EQ(seen.mapEntry, 37u % fkit::kKitBattleBackgroundTiles);
+  EXPECT_EQ(seen.loaded, seen.expectedLoaded);
   // The message window rises 3 pixels a vertical blank from -51 to 0, its
   // layer following; the task then ends.
   EXPECT_TRUE(taskEnded);
