@@ -215,4 +215,31 @@ TEST_F(BattleScreen, TheLowHPWarningRepeatsOnTheFourthFrameAfterItEnds) {
   }
 }
 
+// Around the naming screen the battle screen goes (message window, layers
+// 1-3) and comes back from the second layer set, its VRAM layout and blend
+// reset waiting for the next vertical blank.
+TEST_F(BattleScreen, TheScreenHidesAndIsBuiltAgainAroundTheNamingScreen) {
+  struct {
+    bool window, map;
+    u8 flags;
+    bool vblank;
+  } hidden{}, shown{};
+  InWildBattle([&](BattleSystem *sys, BattleContext *) {
+    BattleSystem_HideBattleScreen(sys);
+    hidden = {Window_IsInUse(BattleSystem_GetWindow(sys, 0)) != 0, Bg_GetTilemapBuffer(sys->bgConfig, 3) != nullptr,
+              sys->screenFlags, false};
+    sys->screenFlags = 0;
+    BattleSystem_SetupBattleScreen(sys);
+    shown = {Window_IsInUse(BattleSystem_GetWindow(sys, 0)) != 0, Bg_GetTilemapBuffer(sys->bgConfig, 3) != nullptr,
+             sys->screenFlags, gSystem.vBlankCallback == BattleMain_VBlankCallback};
+  });
+  EXPECT_FALSE(hidden.window);
+  EXPECT_FALSE(hidden.map);
+  EXPECT_TRUE(shown.window);
+  EXPECT_TRUE(shown.map);
+  EXPECT_EQ(shown.flags & (BATTLE_SCREEN_BLEND_RESET | BATTLE_SCREEN_BATTLE_VRAM),
+            BATTLE_SCREEN_BLEND_RESET | BATTLE_SCREEN_BATTLE_VRAM);
+  EXPECT_TRUE(shown.vblank);
+}
+
 }  // namespace f_battle_screen_test

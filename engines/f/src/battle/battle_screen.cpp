@@ -170,6 +170,23 @@ void LoadBattleBackground(BattleSystem *sys, BgConfig *bg) {
                                 HEAP_BATTLE);
 }
 
+// No windows on either engine, both displays and their sprites on, the
+// battle's V-blank work.
+void ShowBattleScreen(BattleSystem *sys) {
+  GX_SetVisibleWnd(0);
+  GXS_SetVisibleWnd(0);
+  G2_SetWnd0InsidePlane(0, FALSE);
+  G2_SetWnd1InsidePlane(0, FALSE);
+  G2_SetWndOutsidePlane(0, FALSE);
+  G2S_SetWnd0InsidePlane(0, FALSE);
+  G2S_SetWnd1InsidePlane(0, FALSE);
+  G2S_SetWndOutsidePlane(0, FALSE);
+  GXLayers_TurnBothDispOn();
+  GXLayers_EngineAToggleLayers(PLANE_OBJ, TRUE);
+  GXLayers_EngineBToggleLayers(PLANE_OBJ, TRUE);
+  SetVBlankCallback(BattleMain_VBlankCallback, sys);
+}
+
 void SetBattleVramLayout(void) {
   const GXBanks banks = {GX_VRAM_A,    GX_VRAM_NONE, GX_VRAM_H,    GX_VRAM_NONE, GX_VRAM_E,
                          GX_VRAM_NONE, GX_VRAM_I,    GX_VRAM_NONE, GX_VRAM_B | GX_VRAM_C, GX_VRAM_F | GX_VRAM_G};
@@ -387,14 +404,7 @@ void BattleMain_InitBattleGraphics(BattleSystem *sys, BgConfig *bg) {
   LoadBattleLayers(sys, bg, sBattleBgTemplates);
   BattleSubscreenBg_Init(bg);
   LoadBattleBackground(sys, bg);
-  GX_SetVisibleWnd(0);
-  GXS_SetVisibleWnd(0);
-  G2_SetWnd0InsidePlane(0, FALSE);
-  G2_SetWndOutsidePlane(0, FALSE);
-  GXLayers_TurnBothDispOn();
-  GXLayers_EngineAToggleLayers(PLANE_OBJ, TRUE);
-  GXLayers_EngineBToggleLayers(PLANE_OBJ, TRUE);
-  SetVBlankCallback(BattleMain_VBlankCallback, sys);
+  ShowBattleScreen(sys);
 }
 
 void BattleMain_InitGraphics(ApplicationManager *app) {
@@ -444,7 +454,7 @@ void BattleMain_InitGraphics(ApplicationManager *app) {
   sys->messageBoxOffset = kMessageBoxStart;
   BattleSys_SetRenderControlFlags(sys);
   if (sys->bagCursor) BagCursor_ResetBattle(sys->bagCursor);
-  sys->voskelAnimMan = VoskelAnimManager_New(HEAP_BATTLE, ANIM_MANAGER_ENTRIES, 1);
+  sys->voskelAnimMan = VoskelAnimManager_New(HEAP_BATTLE, ANIM_MANAGER_ENTRIES, 0);
   sys->cellTransfer = CellTransfer_New(CELL_TRANSFERS, HEAP_BATTLE);
 }
 
@@ -453,10 +463,7 @@ void BattleSystem_SetupBattleScreen(BattleSystem *sys) {
   sys->screenFlags |= BATTLE_SCREEN_BLEND_RESET | BATTLE_SCREEN_BATTLE_VRAM;
   LoadBattleLayers(sys, bg, sBattleBgTemplatesAfterNaming);
   LoadBattleBackground(sys, bg);
-  GXLayers_TurnBothDispOn();
-  GXLayers_EngineAToggleLayers(PLANE_OBJ, TRUE);
-  GXLayers_EngineBToggleLayers(PLANE_OBJ, TRUE);
-  SetVBlankCallback(BattleMain_VBlankCallback, sys);
+  ShowBattleScreen(sys);
   AddMessageWindow(sys);
   BattleSys_SetRenderControlFlags(sys);
 }
