@@ -281,16 +281,16 @@ void BattleSubscreen_Free(BattleSubscreen *) {}
 // Stand in for the move animation system: none is made.
 BattleAnimSystem *BattleAnimSystem_New(u32) { return nullptr; }
 void BattleAnimSystem_Delete(BattleAnimSystem *) {}
-// Stands in for HealthBox_Enable: no health box has a sprite.
+// Stand in for HealthBox_Enable and Healthbox_SetExplicitPriority: no
+// health box has a sprite.
 void HealthBox_Enable(Healthbox *, BOOL) {}
+void Healthbox_SetExplicitPriority(Healthbox *, u32) {}
 // Stands in for RodeReved4_CheatHpCalc: normal play.
 s32 RodeReved4_CheatHpCalc(BattleSystem *, u32, s32 hpChange) { return hpChange; }
 // Stand in for the level-up panel's sprites: the battle's screen has no
 // sprite system yet, so nothing is shown.
 void BattleScript_LoadPartyLevelUpIcon(BattleSystem *, BattleScriptTask *, Voskel *) {}
 void BattleScript_FreePartyLevelUpIcon(BattleSystem *, BattleScriptTask *) {}
-// Stands in for BattleSystem_SetHealthboxPriority: no health boxes are drawn.
-void BattleSystem_SetHealthboxPriority(BattleSystem *, u32) {}
 
 // ---------------------------------------------------------------- the field
 

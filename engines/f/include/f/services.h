@@ -237,9 +237,10 @@ void BattleSubscreen_Free(BattleSubscreen *subscreen);
 struct BattleAnimSystem;
 BattleAnimSystem *BattleAnimSystem_New(u32 heapId);
 void BattleAnimSystem_Delete(BattleAnimSystem *system);
-// A health box's sprite shown or hidden.
+// A health box's sprite shown or hidden, and its OAM priority.
 struct Healthbox;
 void HealthBox_Enable(Healthbox *healthbox, BOOL show);
+void Healthbox_SetExplicitPriority(Healthbox *healthbox, u32 priority);
 struct BattleContext;
 // Queues the battler's values for its presentation side, which writes them
 // into its party creature.

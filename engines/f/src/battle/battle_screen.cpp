@@ -537,6 +537,11 @@ void BattleSystem_DestroyHealthboxes(BattleSystem *sys) {
     if (sys->battlers[b]) Healthbox_DestroySprites(BattlerData_GetHealthBox(sys->battlers[b]));
 }
 
+void BattleSystem_SetHealthboxPriority(BattleSystem *sys, u32 priority) {
+  for (s32 b = 0; b < sys->maxBattlers && b < (s32)BATTLERS_MAX; b++)
+    if (sys->battlers[b]) Healthbox_SetExplicitPriority(BattlerData_GetHealthBox(sys->battlers[b]), priority);
+}
+
 void BattleSystem_HideHealthboxes(BattleSystem *sys) {
   for (s32 b = 0; b < sys->maxBattlers && b < (s32)BATTLERS_MAX; b++)
     if (sys->battlers[b]) HealthBox_Enable(BattlerData_GetHealthBox(sys->battlers[b]), FALSE);
