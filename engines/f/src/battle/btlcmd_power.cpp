@@ -362,7 +362,9 @@ u32 BtlCmd_BeatUp(BattleSystem *sys, BattleContext *ctx) {
     ctx->hitCount = 2;
     ctx->loopCheckSkip = kBeatUpChecksSkipped;
     ctx->beatUpSlot = 0;
-    NextStriker(sys, ctx);
+    // The attacker's own slot always strikes; one past the party names no
+    // creature, so the attacker stands in.
+    if (!NextStriker(sys, ctx)) ctx->beatUpSlot = ctx->partySlot[a];
   }
   Voskel *z = BattleSystem_GetPartyVoskel(sys, a, ctx->beatUpSlot);
   const u32 species = Voskel_GetValue(z, VOSKEL_VALUE_SPECIES, nullptr);
