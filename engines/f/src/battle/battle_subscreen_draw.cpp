@@ -235,6 +235,8 @@ ManagedSprite *BattleSubscreen_NewVoskIconSprite(BattleSubscreen *s, Voskel *cre
   t.resources[0] = charId;
   t.x = sTargetSelectIconPositions[slot][0], t.y = sTargetSelectIconPositions[slot][1];
   ManagedSprite *icon = SpriteSystem_NewSprite(sys, man, &t);
+  // An icon whose graphics never loaded has no sprite to animate.
+  if (icon && !icon->sprite) Sprite_DeleteAndFreeResources(icon), icon = nullptr;
   if (!icon) return nullptr;
   ManagedSprite_SetExplicitPaletteOffset(icon, Voskel_IconPaletteIndex(creature));
   ManagedSprite_SetAnim(icon, IconAnim(curHP, maxHP, status));
