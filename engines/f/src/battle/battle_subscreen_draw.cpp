@@ -300,7 +300,7 @@ void DrawMoveTypeIcons(BattleSubscreen *s) {
     t.resources[0] = 20025 + (s32)i;
     t.x = sMoveTypeIconPositions[i][0], t.y = sMoveTypeIconPositions[i][1];
     s->typeIconSprites[i] = SpriteSystem_NewSprite(sys, man, &t);
-    if (!s->typeIconSprites[i] || !cache->typeIconImages[i]) continue;
+    if (!s->typeIconSprites[i] || !s->typeIconSprites[i]->sprite || !cache->typeIconImages[i]) continue;
     const G2dImageProxy *proxy = Sprite_GetImageProxy(s->typeIconSprites[i]->sprite);
     if (proxy)
       GXS_LoadOBJ(cache->typeIconImages[i], proxy->vramLocation.baseAddrOfVram[G2D_VRAM_TYPE_2DSUB], sub_0208C098(6));
