@@ -228,7 +228,9 @@ bool Slide(EncounterTask *t) {
   MoveGround(t);
   const s32 x = BesideGround(t);
   SetX(t, x);
-  if (enemy ? GetX(t, x) < t->target : GetX(t, x) > t->target) return false;
+  // Once the ground has stopped the creature moves no more: a place past it is never reached.
+  const bool groundStopped = t->groundX == (enemy ? kEnemyGroundX : kPlayerGroundX);
+  if (!groundStopped && (enemy ? GetX(t, x) < t->target : GetX(t, x) > t->target)) return false;
   SetX(t, t->target);
   if (t->battlerType < 4) t->groundX = (s16)(enemy ? kEnemyGroundX : kPlayerGroundX);
   Land(t);
