@@ -336,6 +336,8 @@ qz_fuzz_row(engines/f f_tv_schedule fuzz/tv_schedule_fuzz.cpp fuzz/f_tv_schedule
 qz_fuzz_row(engines/f f_vizuridid_maps fuzz/vizuridid_maps_fuzz.cpp fuzz/f_vizuridid_maps INCLUDE_DIRS kit)
 # An in-game trade record opened, made over a party creature and received.
 qz_fuzz_row(engines/f f_npc_trade fuzz/npc_trade_fuzz.cpp fuzz/f_npc_trade INCLUDE_DIRS kit)
+# The tower's trainer and creature-set members built into its trainers.
+qz_fuzz_row(engines/f f_tower_trainers fuzz/tower_trainers_fuzz.cpp fuzz/f_tower_trainers INCLUDE_DIRS kit)
 # A partner's trainer case record as it arrives over the link.
 qz_fuzz_row(engines/f f_trainer_case fuzz/trainer_case_fuzz.cpp fuzz/f_trainer_case)
 # The cooking game's commands from any peer, any sender, size and bytes.
@@ -426,6 +428,12 @@ qz_fuzz_row(engines/m1 m1_g3d fuzz/g3d_fuzz.cpp fuzz/m1_g3d)
 qz_fuzz_row(engines/m1 m1_matrix fuzz/matrix_fuzz.cpp fuzz/m1_matrix)
 # The map block files of the four kinds: streamed, built and asked for their ground.
 qz_fuzz_row(engines/m1 m1_chunk fuzz/chunk_fuzz.cpp fuzz/m1_chunk)
+# The prop bundles: resources bound, props of every id placed with their
+# doors, animated, lifted into handles and searched.
+qz_fuzz_row(engines/m1 m1_props fuzz/props_fuzz.cpp fuzz/m1_props)
+# The field light's files: states chosen by the clock, blended, flashed
+# and swapped for a weather light.
+qz_fuzz_row(engines/m1 m1_light fuzz/light_fuzz.cpp fuzz/m1_light)
 # The field camera's defaults records and boundary sets, run through the transform types.
 qz_fuzz_row(engines/m1 m1_camera fuzz/camera_fuzz.cpp fuzz/m1_camera)
 # Camera curves: loaded whole, streamed and into callers' buffers, played

@@ -147,6 +147,7 @@ set(F_SOURCES
   src/battle/battle_item_use.cpp
   src/battle/battle_display.cpp
   src/battle/battle_display_message.cpp
+  src/battle/battle_display_trainer.cpp
   src/battle/battle_display_voskel.cpp
   src/battle/battle_io.cpp
   src/battle/battle_link_recording.cpp
@@ -224,14 +225,18 @@ set(F_SOURCES
   src/gym/kreflathia_gym.cpp
   src/gym/sleikyty_gym.cpp
   src/gym/soparon_gym.cpp
+  src/vizuridid/vizuridid_boulders.cpp
   src/vizuridid/vizuridid_camera.cpp
   src/vizuridid/vizuridid_jumps.cpp
   src/vizuridid/vizuridid_map_files.cpp
+  src/vizuridid/vizuridid_map_objects.cpp
+  src/vizuridid/vizuridid_moving_platforms.cpp
   src/vizuridid/vizuridid_platforms.cpp
   src/vizuridid/vizuridid_floors.cpp
   src/vizuridid/vizuridid_events.cpp
   src/vizuridid/vizuridid_props.cpp
   src/vizuridid/vizuridid_rotators.cpp
+  src/vizuridid/vizuridid_scenes.cpp
   src/vizuridid/vizuridid_sky.cpp
   src/vizuridid/vizuridid_system.cpp
   src/encounter/sarvendel.cpp

@@ -79,6 +79,48 @@ Bytes MapBlockFile(uint16_t kind, const std::vector<Bytes> &sections, const Byte
   return f;
 }
 
+Bytes PropBundle(const std::vector<PropResource> &resources) {
+  const auto patch = [](Bytes &b, size_t at, uint32_t v) {
+    for (int i = 0; i < 4; i++) b[at + i] = (uint8_t)(v >> (8 * i));
+  };
+  const auto align = [](Bytes &b) {
+    while (b.size() & 3) b.push_back(0);
+  };
+  const size_t n = resources.size();
+  Bytes b = {0, 0, (uint8_t)(2 * n), 0};
+  b.resize(4 + 8 * n, 0);
+  for (size_t i = 0; i < n; i++) {
+    const PropResource &r = resources[i];
+    const size_t at = b.size();
+    patch(b, 4 + 4 * i, (uint32_t)at);
+    for (uint16_t v : {r.id, r.type, r.door, (uint16_t)r.doorX, (uint16_t)r.doorY, (uint16_t)r.doorZ}) Put16(b, v);
+    Put32(b, 0);
+    b.insert(b.end(), {r.kind, 0, r.perSet, 0});
+    for (int k = 0; k < 4; k++) Put32(b, 0xFFFFFFFF);
+    for (size_t k = 0; k < r.anims.size() && k < 4; k++) {
+      align(b);
+      patch(b, at + 20 + 4 * k, (uint32_t)(b.size() - at - 16));
+      b.insert(b.end(), r.anims[k].begin(), r.anims[k].end());
+    }
+    align(b);
+  }
+  for (size_t i = 0; i < n; i++) {
+    patch(b, 4 + 4 * (n + i), (uint32_t)b.size());
+    b.insert(b.end(), resources[i].model.begin(), resources[i].model.end());
+    align(b);
+  }
+  return b;
+}
+
+Bytes PropPlacement(int32_t x, int32_t y, int32_t z, uint16_t turn, uint16_t id) {
+  Bytes b;
+  for (int32_t v : {x, y, z}) Put32(b, (uint32_t)v);
+  Put16(b, turn);
+  b.push_back((uint8_t)(id >> 8));
+  b.push_back((uint8_t)id);
+  return b;
+}
+
 Bytes CameraDefaultsRecord(const CameraDefaults &d) {
   Bytes b;
   Put32(b, d.distance);

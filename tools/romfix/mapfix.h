@@ -38,6 +38,24 @@ Bytes MapHeightLayer(uint16_t width, uint16_t height, const std::vector<MapHeigh
 // header in order, then the prop list (`props` the whole list, its count
 // first, or empty), then the model, 4-byte aligned.
 Bytes MapBlockFile(uint16_t kind, const std::vector<Bytes> &sections, const Bytes &props, const Bytes &model);
+// One prop resource of a bundle: its id, raw type, door (0xFFFF none) and
+// the door's offset in whole units, its animation controller kind and
+// animations per set, its model file and up to four animation files.
+struct PropResource {
+  uint16_t id, type, door;
+  int16_t doorX, doorY, doorZ;
+  uint8_t kind, perSet;
+  Bytes model;
+  std::vector<Bytes> anims;
+};
+// A prop bundle: the offset count (two a resource), the info records'
+// offsets, the models' offsets, then the records each with its animation
+// files after it (offsets from the record's byte 16, 0xFFFFFFFF for none),
+// then the models, every block 4-byte aligned.
+Bytes PropBundle(const std::vector<PropResource> &resources);
+// A prop placement of a block's prop list: x, y, z, turn and resource id
+// (high byte first).
+Bytes PropPlacement(int32_t x, int32_t y, int32_t z, uint16_t turn, uint16_t id);
 // The kind code of two letters, as a block file starts with it.
 constexpr uint16_t MapBlockKind(char a, char b) { return (uint16_t)((uint8_t)a | (uint8_t)b << 8); }
 

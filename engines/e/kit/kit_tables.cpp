@@ -465,6 +465,20 @@ std::vector<Table> Tables(uint32_t edition) {
   Bytes centres;
   for (uint32_t i = 0; i < 25; i++) Add16(centres, i == 0 ? kVoskelCenterMap : 0xFFFF);
   t.push_back({"map_header_sVoskelCenterMaps", "u16", centres});
+  // The start menu: each action's row value its own number; the index, the
+  // party, the bag and the phone gear shown by their progress flags, the
+  // options by the running shoes, the rest always.
+  Bytes menuActions;
+  for (uint32_t i = 0; i < 13; i++) Add32(menuActions, i), Add32(menuActions, 0);
+  t.push_back({"start_menu_sStartMenuActions", "u32,ptr", menuActions});
+  Bytes iconKinds(48, 8);
+  iconKinds[0] = 0, iconKinds[1] = 1, iconKinds[2] = 2, iconKinds[5] = 7, iconKinds[11] = 3;
+  t.push_back({"start_menu_sActionToIconIndex", "u8", iconKinds});
+  // The screens the field opens: no overlays.
+  Bytes fieldScreens;
+  for (uint32_t i = 0; i < 11; i++)
+    for (uint32_t v : {0u, 0u, 0u, 0xFFFFFFFFu}) Add32(fieldScreens, v);
+  t.push_back({"field_app_launchers_sFieldApplications", "ptr*3,u32", fieldScreens});
   // The field applications' overlay words: none.
   Bytes fieldApp;
   for (uint32_t v : {0u, 0u, 0u, 0xFFFFFFFFu}) Add32(fieldApp, v);

@@ -15,6 +15,7 @@
 #include "e/battle_recording.h"
 #include "e/battle_setup_make.h"
 #include "e/extra_chunks.h"
+#include "e/field_app_launchers.h"
 #include "e/field_system.h"
 #include "e/field_transition.h"
 #include "e/game_start.h"
@@ -36,7 +37,9 @@
 #include "e/save_data.h"
 #include "e/screen_fade.h"
 #include "e/services.h"
+#include "e/start_menu.h"
 #include "e/sound.h"
+#include "e/sound_effects.h"
 #include "e/sound_voice.h"
 #include "e/system.h"
 #include "e/terrain_collision.h"
@@ -187,10 +190,15 @@ void FieldInput_Update(FieldInput *input, FieldSystem *, u16 pressed, u16 held) 
   input->pressedKeys = pressed;
   input->heldKeys = held;
 }
-// Stands in for the input decisions: of the walking checks, a held
+// Stands in for the input decisions: X opens the start menu; of the walking checks, a held
 // direction into a door with a warp starts the door's passage, and one out
 // of a warp entrance with a warp the standing tile's; nothing else starts.
 u32 FieldInput_Process(FieldInput *input, FieldSystem *fs) {
+  if (input->pressedKeys & PAD_BUTTON_X) {
+    PlaySE(1532);
+    StartMenu_Init(fs);
+    return 2;
+  }
   PlayerAvatar *a = fs->playerAvatar;
   if (!a || !MapObject_IsMovementPaused(PlayerAvatar_GetMapObject(a))) return 0;
   const u16 held = input->heldKeys;
@@ -254,6 +262,36 @@ void sub_020374E4(void) {}
 void sub_02037504(void) {}
 // Stands in for the pilot's field hook: the save-first hook.
 void RodeReved4_Frame(FieldSystem *fs) { PortSave4_Frame(fs); }
+// Stand in for the pilot's start menu and save hooks: nothing.
+void RodeReved4_StartMenu(FieldSystem *) {}
+void RodeReved4_SaveStart(FieldSystem *) {}
+void RodeReved4_SaveEnd(FieldSystem *) {}
+// Stand in for the bottom-screen manager: always idle (state 1); a
+// requested application runs for the one read that sees it, then ends.
+namespace {
+QZ_MACHDATA u32 sBottomScreenRequest;
+}
+void ov01_021F6A9C(FieldSystem *, u32 app, u32) { sBottomScreenRequest = app; }
+u32 ov01_021F6B00(FieldSystem *) {
+  const u32 app = sBottomScreenRequest;
+  sBottomScreenRequest = 0;
+  return app;
+}
+u32 ov01_021F6B10(FieldSystem *) { return 1; }
+void ov01_021F6B50(FieldSystem *) {}
+// Stands in for keeping the player's position for an application: nothing kept.
+void FieldSystem_StorePlayerPosition(FieldSystem *) {}
+// Stands in for the script runner started from the menu: the task ends.
+void StartScriptFromMenu(TaskManager *task, u16, MapObject *) {
+  TaskManager_Jump(task, [](TaskManager *) -> BOOL { return TRUE; }, nullptr);
+}
+// Stand in for the link layer and the union room: no link layer.
+BOOL sub_02035650(void) { return FALSE; }
+void sub_02037FF0(void) {}
+void UnionRoom_SetBeaconStatus(u32) {}
+void UnionRoom_PublishGreeting(const void *) {}
+void UnionRoom_SetGreeting(void *, const void *) {}
+void UnionRoomView_AllLeave(void *) {}
 // Stands in for a hidden item's flag: script number - 7200.
 u16 HiddenItemScriptNoToFlagId(u16 script) { return (u16)(script - 7200); }
 // Stand in for the field's flag and variable reads: the save's block.
@@ -359,13 +397,6 @@ void HBlankSystem_Stop(HBlankSystem *) {}
 BOOL Task_Blackout(TaskManager *) { return TRUE; }
 BOOL Task_SafariEncounter(TaskManager *) { return TRUE; }
 BOOL Task_BugContestEncounter(TaskManager *) { return TRUE; }
-// Stand in for the battle application: its frame is the battle's until the
-// battle ends.
-BOOL Battle_Init(OverlayManager *, u32 *) { return TRUE; }
-BOOL Battle_Main(OverlayManager *app, u32 *state) { return Battle_Run(app, state); }
-BOOL Battle_Exit(OverlayManager *, u32 *) { return TRUE; }
-QZ_MACHDATA static OverlayManagerTemplate sBattleApp = {Battle_Init, Battle_Main, Battle_Exit, -1};
-void Battle_LaunchApp(FieldSystem *fs, BattleSetup *setup) { FieldSystem_LaunchApplication(fs, &sBattleApp, setup); }
 // Stands in for healing the party: nothing changes.
 void HealParty(Party *) {}
 // Stands in for a scripted battle's wild creature: the species at the level,
@@ -484,6 +515,67 @@ u32 FieldSystem_SkabrubelTree_GetState(FieldSystem *, MapObject *) { return 0; }
 u32 FieldSystem_SkabrubelTree_TryGetSkabrubel(FieldSystem *, MapObject *) { return 0; }
 // Stands in for the forms' party reset: no creature changes form.
 void Party_ResetAllVabaeloToLandForm(Party *) {}
+
+// ---------------------------------------------------------------- the applications the field opens
+
+// Stands in for the screens whose launchers wait on records not built yet
+// (the bag's view, the card, the gear's arguments): they end at once,
+// cancelled, with nothing chosen.
+namespace {
+QZ_MACHDATA OverlayManagerTemplate sLeastApplication = {InitDone, InitDone, InitDone, -1};
+}
+void *FieldSystem_LaunchBag(FieldSystem *fs, void *) {
+  FieldSystem_LaunchApplication(fs, &sLeastApplication, nullptr);
+  return nullptr;
+}
+void TrainerCard_LaunchApp(FieldSystem *fs, void *card) { FieldSystem_LaunchApplication(fs, &sLeastApplication, card); }
+// Stand in for the screens the field opens that are not built yet: each
+// ends in its first step, cancelled, with nothing chosen.
+BOOL PartyMenuApp_Init(OverlayManager *, u32 *) { return TRUE; }
+BOOL PartyMenuApp_Main(OverlayManager *, u32 *) { return TRUE; }
+BOOL PartyMenuApp_Exit(OverlayManager *, u32 *) { return TRUE; }
+BOOL Voskzuv_Init(OverlayManager *, u32 *) { return TRUE; }
+BOOL Voskzuv_Main(OverlayManager *, u32 *) { return TRUE; }
+BOOL Voskzuv_Exit(OverlayManager *, u32 *) { return TRUE; }
+BOOL OptionsMenu_Init(OverlayManager *, u32 *) { return TRUE; }
+BOOL OptionsMenu_Main(OverlayManager *, u32 *) { return TRUE; }
+BOOL OptionsMenu_Exit(OverlayManager *, u32 *) { return TRUE; }
+BOOL PCBox_Init(OverlayManager *, u32 *) { return TRUE; }
+BOOL PCBox_Main(OverlayManager *, u32 *) { return TRUE; }
+BOOL PCBox_Exit(OverlayManager *, u32 *) { return TRUE; }
+BOOL EasyChat_Init(OverlayManager *, u32 *) { return TRUE; }
+BOOL EasyChat_Main(OverlayManager *, u32 *) { return TRUE; }
+BOOL EasyChat_Exit(OverlayManager *, u32 *) { return TRUE; }
+BOOL PhotoAlbum_Init(OverlayManager *, u32 *) { return TRUE; }
+BOOL PhotoAlbum_Main(OverlayManager *, u32 *) { return TRUE; }
+BOOL PhotoAlbum_Exit(OverlayManager *, u32 *) { return TRUE; }
+BOOL FlipriPuzzle_Init(OverlayManager *, u32 *) { return TRUE; }
+BOOL FlipriPuzzle_Main(OverlayManager *, u32 *) { return TRUE; }
+BOOL FlipriPuzzle_Exit(OverlayManager *, u32 *) { return TRUE; }
+BOOL MufirkReport_Init(OverlayManager *, u32 *) { return TRUE; }
+BOOL MufirkReport_Main(OverlayManager *, u32 *) { return TRUE; }
+BOOL MufirkReport_Exit(OverlayManager *, u32 *) { return TRUE; }
+BOOL BerryPots_Init(OverlayManager *, u32 *) { return TRUE; }
+BOOL BerryPots_Main(OverlayManager *, u32 *) { return TRUE; }
+BOOL BerryPots_Exit(OverlayManager *, u32 *) { return TRUE; }
+BOOL Credits_Init(OverlayManager *, u32 *) { return TRUE; }
+BOOL Credits_Main(OverlayManager *, u32 *) { return TRUE; }
+BOOL Credits_Exit(OverlayManager *, u32 *) { return TRUE; }
+// Stands in for the trainer card's record: left cleared.
+void TrainerCard_BuildRecord(u32, u32, u32, u32, FieldSystem *, void *) {}
+void *TrainerCard_NewRecord(u32 heapId) {
+  void *card = Heap_Alloc(heapId, TRAINER_CARD_BYTES);
+  std::memset(card, 0, TRAINER_CARD_BYTES);
+  return card;
+}
+void *VoskgearPhone_LaunchApp(FieldSystem *fs) {
+  FieldSystem_LaunchApplication(fs, &sLeastApplication, nullptr);
+  return nullptr;
+}
+// Stand in for the sentence editor's arguments: none made, so cancelled.
+EasyChatArgs *EasyChat_CreateArgs(u32, u32, SaveData *, u32 *, u32) { return nullptr; }
+void EasyChat_FreeArgs(EasyChatArgs *) {}
+BOOL sub_02090D48(const EasyChatArgs *) { return TRUE; }
 
 // ---------------------------------------------------------------- the extra chunks' payloads
 

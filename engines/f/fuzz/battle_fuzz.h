@@ -9,6 +9,7 @@
 
 #include "f/battle_context.h"
 #include "f/battle_controller.h"
+#include "f/battle_display.h"
 #include "f/battle_script.h"
 #include "f/battle_system.h"
 #include "f/battler_data.h"
@@ -124,6 +125,11 @@ inline void FreeBattle(const char *entry, QZ_NS::BattleSystem *sys) {
   SysTaskManager *tasks = gSystem.mainTaskMgr;
   for (u32 frame = 0; frame < 600 && tasks->sentinel.next != &tasks->sentinel; frame++) BattleFrame(sys);
   if (sys->battleCtx->taskWork) BattleStop(entry, "a task's work left");
+  // The battle's end waits for what its commands show; the opening goes
+  // with the battle.
+  BattleDisplay_EndBattle(sys);
+  for (u32 frame = 0; frame < 600 && sys->displayTasks; frame++) SysTaskManager_ExecuteTasks(gSystem.mainTaskMgr);
+  if (sys->displayTasks) BattleStop(entry, "a display task that never ends");
   if (sys->battleCtx->scriptDepth > BATTLE_SCRIPT_MAX_DEPTH) BattleStop(entry, "a call stack past its four entries");
   String_Free(sys->msgBuffer);
   StringTemplate_Free(sys->strTemplate);

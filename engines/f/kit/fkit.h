@@ -666,15 +666,21 @@ constexpr uint16_t kClockGymSignScript = 10;  // map A's sign's
 // the lookout floor on the main matrix, the legendary's room on building
 // B's.
 constexpr uint32_t kMapRiruvLookout = 581, kMapRiruvLegendaryRoom = 582;
+// The boulders' floor (above 580), its boulders' first tile and their
+// height, well above where one dropped to 580 comes to rest.
+constexpr uint32_t kMapRiruvBoulders = 579;
+constexpr int16_t kRiruvBoulderX = 10, kRiruvBoulderY = 234, kRiruvBoulderBelowY = 230, kRiruvBoulderZ = 20;
 // The riruv's ten maps from 573 down, each over the next; the map info
-// file places 581's own file (member 1) and 582's and 573's empty one
-// (member 2), 573's floor off the origin.
+// file places 581's own file (member 1) and the empty one (member 2) for
+// 582, 573, 579 and 580, 573's floor off the origin.
 constexpr uint32_t kRiruvFirstMap = 573, kRiruvMaps = 10, kRiruvArchive = 181;
 constexpr int16_t kRiruvFloorOffset573[3] = {3, -2, 7};
 inline std::vector<romfix::FVizuRididMapInfo> KitRiruvMapInfo() {
   return {{kMapRiruvLookout, 0, 0, 0, 0},
           {kMapRiruvLegendaryRoom, 1, 0, 0, 0},
-          {kRiruvFirstMap, 1, kRiruvFloorOffset573[0], kRiruvFloorOffset573[1], kRiruvFloorOffset573[2]}};
+          {kRiruvFirstMap, 1, kRiruvFloorOffset573[0], kRiruvFloorOffset573[1], kRiruvFloorOffset573[2]},
+          {kMapRiruvBoulders, 1, 0, 0, 0},
+          {kMapRiruvBoulders + 1, 1, 0, 0, 0}};
 }
 // The riruv's simple props: 1F (573, list 0) one of kind 24; the
 // legendary's room (list 2) one of kind 21 always, one of kind 24 from
@@ -703,10 +709,93 @@ constexpr KitRiruvShadow kKitRiruvShadow = {10, 3, 12, 4, 1, 0x1000, {0x2000, -0
 // The legendary room's story event tile (x, y, z) and a command of the
 // kit's event lists with its one parameter.
 constexpr int32_t kKitRiruvEventTile[3] = {16, 1, 24};
+// The angles the camera turns to, over 4 frames, for the room's platforms.
+constexpr int16_t kKitRiruvRoomPlatformsAngles[3] = {0x18, 0x28, 0x08};
 struct KitRiruvEventCmd {
   uint32_t command;
   int32_t param;
 };
+// The managed objects' events: on the legendary's room one always there,
+// one only added by local id, one behind a hidden flag, one at story
+// progress 5 and one a rotator turns from progress 5 on; one on the
+// lookout above it.
+struct KitRiruvObjectEvent {
+  uint16_t conditionType, conditionValue, bindRotator;
+  int16_t angle;
+  uint16_t localId, graphics, hiddenFlag;
+  int16_t x, y, z;  // y in tiles
+};
+constexpr uint16_t kRiruvHiddenObjectFlag = 2400, kRiruvObjectGraphics = 300, kRiruvBoulderGraphics = 84;
+inline std::vector<KitRiruvObjectEvent> KitRiruvObjectEvents(uint32_t map) {
+  if (map == kMapRiruvLegendaryRoom)
+    return {{0, 0, 0, 0, 128, kRiruvObjectGraphics, 0, 14, 2, 22},
+            {6, 0, 0, 0, 129, kRiruvObjectGraphics, 0, 13, 2, 22},
+            {0, 0, 0, 0, 130, kRiruvObjectGraphics, kRiruvHiddenObjectFlag, 12, 2, 22},
+            {3, kRiruvSimplePropProgress, 0, 0, 131, kRiruvObjectGraphics, 0, 11, 2, 22},
+            {5, kRiruvSimplePropProgress, 1, 90, 132, kRiruvObjectGraphics, 0, 10, 2, 22}};
+  if (map == kMapRiruvLookout) return {{0, 0, 0, 0, 133, kRiruvObjectGraphics, 0, 88, 130, 60}};
+  // The three boulders side by side on their floor (while puzzle flags
+  // 0-2 say so) and on the floor below (flags 3-5).
+  if (map == kMapRiruvBoulders || map == kMapRiruvBoulders + 1) {
+    const bool below = map != kMapRiruvBoulders;
+    std::vector<KitRiruvObjectEvent> boulders;
+    for (uint16_t i = 0; i < 3; i++)
+      boulders.push_back({2, (uint16_t)(below ? 3 + i : i), 0, 0, (uint16_t)(128 + i), kRiruvBoulderGraphics, 0,
+                          (int16_t)(kRiruvBoulderX + 2 * i), below ? kRiruvBoulderBelowY : kRiruvBoulderY,
+                          kRiruvBoulderZ});
+    return boulders;
+  }
+  return {};
+}
+// The moving platforms: on the lookout while moving platform flag 9 is
+// set an elevator down to the room (path 0), in the room while flag 8 is
+// the same one riding back up (path 1); in the room
+// a platform that only story events move, there while moving platform
+// flag 7 is set (as a first entry sets it), and one while flag 5 is.
+struct KitRiruvMovingPlatform {
+  uint32_t map;
+  uint16_t number;
+  int16_t x, y, z;
+  uint16_t path, direction;
+  int32_t destNumber, kind, flag;
+};
+constexpr int16_t kRiruvElevatorX = 15, kRiruvElevatorZ = 20, kRiruvLookoutY = 65;
+constexpr int16_t kRiruvEventPlatformX = 21, kRiruvEventPlatformZ = 24;
+inline std::vector<KitRiruvMovingPlatform> KitRiruvMovingPlatforms() {
+  return {{kMapRiruvLookout, 0, kRiruvElevatorX, kRiruvLookoutY, kRiruvElevatorZ, 0, 1, 0, 2, 9},
+          {kMapRiruvLegendaryRoom, 0, kRiruvElevatorX, 0, kRiruvElevatorZ, 1, 0, 0, 2, 8},
+          {kMapRiruvLegendaryRoom, 1, kRiruvEventPlatformX, 1, kRiruvEventPlatformZ, 2, 2, 0, 2, 7},
+          {kMapRiruvLegendaryRoom, 2, kRiruvEventPlatformX + 2, 1, kRiruvEventPlatformZ, 2, 2, 0, 2, 5}};
+}
+// Path 0 sinks from the lookout's height to the room's ground 5 tiles a
+// frame, the floors changing half-way, and
+// on arrival sets moving platform flag 8 and clears 9; path 1 rises back
+// and swaps them again.
+struct KitRiruvElevatorPath {
+  uint16_t id, followUp;
+  int16_t travel[3], change[3];
+  int32_t perFrame[3];
+  uint16_t setFlag, clearFlag;
+};
+inline std::vector<KitRiruvElevatorPath> KitRiruvElevatorPaths() {
+  return {{0, 22, {0, -kRiruvLookoutY, 0}, {0, -32, 0}, {0, -0x50000, 0}, 8, 9},
+          {1, 22, {0, kRiruvLookoutY, 0}, {0, 32, 0}, {0, 0x50000, 0}, 9, 8}};
+}
+// The edges north of the boulders: on their floor the first's tile drops
+// to the floor below and the third's is a place they fall away from; on
+// the floor below the second's is pit 6, the first's neither a pit nor a
+// drop.
+struct KitRiruvFallLocation {
+  uint32_t map;
+  int16_t x, z;
+  uint32_t value;
+};
+inline std::vector<KitRiruvFallLocation> KitRiruvFallLocations() {
+  return {{kMapRiruvBoulders, kRiruvBoulderX, kRiruvBoulderZ - 1, 17},
+          {kMapRiruvBoulders, kRiruvBoulderX + 4, kRiruvBoulderZ - 1, 5},
+          {kMapRiruvBoulders + 1, kRiruvBoulderX + 2, kRiruvBoulderZ - 1, 6},
+          {kMapRiruvBoulders + 1, kRiruvBoulderX, kRiruvBoulderZ - 1, 9}};
+}
 inline uint16_t KitRiruvShadowAngle(uint32_t set, uint32_t axis) { return (uint16_t)(0x400 * set + 0x100 * axis); }
 // The lookout floor: two floor platforms side by side, a jump east from
 // the first onto the second, a camera region over the first, and a
@@ -940,6 +1029,9 @@ inline romfix::FMapHeader KitMapHeader(uint32_t id) {
   case kMapRiruvLookout:
     h.mapType = 2, h.events = 0, h.scripts = h.messages = (uint16_t)kMapA, h.weather = 0, h.camera = (uint8_t)(kMapA % 3);
     break;
+  // The boulders' floors speak map A's scripts too.
+  case kMapRiruvBoulders:
+  case kMapRiruvBoulders + 1: h.scripts = h.messages = (uint16_t)kMapA; break;
   case kMapRiruvLegendaryRoom:
     h.mapType = 5, h.matrix = kMatrixB, h.events = 0, h.scripts = h.messages = (uint16_t)kMapA, h.weather = 0;
     h.areaData = (uint8_t)kMapB, h.dayMusic = h.nightMusic = kMapBMusic;
@@ -1174,6 +1266,9 @@ constexpr uint8_t kKitSafariCatchRates[13][2] = {{10, 40}, {10, 35}, {10, 30}, {
 constexpr uint32_t kKitSubscriptEncounter = 0, kKitSubscriptHit = 2, kKitSubscriptFaint = 83,
                    kKitSubscriptExperience = 276, kKitBattleSubscripts = 277;
 constexpr uint32_t kKitBattlerPlayerSide = 3, kKitBattlerEnemySide = 4, kKitBattlerScripted = 255;
+// The script test of any of a value's bits, and the battle's type as a
+// script variable.
+constexpr uint32_t kKitCompareAnyBits = 4, kKitVarBattleType = 0;
 // The battle's lower screen: the archive-7 members of its seven menu
 // screens, and each menu's screens then priorities on layers 4-7 (0xFFFF
 // hides the layer): the panel on 4, labels on 5, the frame on 6.

@@ -565,14 +565,24 @@ void AddFieldTables(std::vector<Table> *t) {
   // The story events, all in the legendary room's row z 24: its first
   // tile holds two, the first only at progress 5; the next ends at once,
   // the third reaches a command past the table, the fourth shows the
-  // shadow. The pool's entry 0 ends at once.
+  // shadow, the fifth adds the room's object 129 and deletes 128, the
+  // sixth moves the room's event platform, the seventh shows the room's
+  // platforms and hides them again. The pool's entry 0 ends at once.
   Bytes eventMaps, eventCmds, eventParams;
   Add32(eventMaps, kMapRiruvLegendaryRoom), Add32(eventMaps, 7);
   while (eventMaps.size() < 9 * 8) Add32(eventMaps, 593), Add32(eventMaps, 0);
   const KitRiruvEventCmd cmds[] = {{18, 0}, {6, 99}, {18, 0}, {6, 3},  {9, 16}, {8, 1},  {5, 2}, {18, 0},
-                                   {6, 7},  {40, 0}, {6, 99}, {18, 0}, {7, 0},  {6, 8},  {18, 0}};
+                                   {6, 7},  {40, 0}, {6, 99}, {18, 0}, {7, 0},  {6, 8},  {18, 0},
+                                   {2, (int32_t)(kMapRiruvLegendaryRoom | 129u << 16)}, {3, 128}, {18, 0},
+                                   {1, 0}, {18, 0}, {15, 0}, {16, 0}, {18, 0}};
   for (const KitRiruvEventCmd &c : cmds) {
-    const Bytes param = c.command == 7 ? shadow : Bytes{};
+    // The event platform carries the player two tiles north, a quarter
+    // tile a frame.
+    Bytes movePlatform;
+    Add16(movePlatform, 1), Add16(movePlatform, 1), Add16(movePlatform, 0);
+    for (int16_t v : {0, 0, -2}) Add16(movePlatform, (uint16_t)v);
+    for (int32_t v : {0, 0, -0x4000}) Add32(movePlatform, (uint32_t)v);
+    const Bytes param = c.command == 7 ? shadow : c.command == 1 ? movePlatform : Bytes{};
     Add32(eventCmds, c.command), Add32(eventCmds, 0), Add32(eventCmds, (uint32_t)eventParams.size());
     Add32(eventCmds, param.empty() ? 4 : (uint32_t)param.size());
     if (param.empty()) Add32(eventParams, (uint32_t)c.param);
@@ -580,6 +590,11 @@ void AddFieldTables(std::vector<Table> *t) {
   }
   eventCmds.resize(64 * 16, 0);
   eventParams.resize(512, 0);
+  Bytes roomCamera;
+  for (int i = 0; i < 6; i++) Add16(roomCamera, 0);
+  for (int16_t v : kKitRiruvRoomPlatformsAngles) Add16(roomCamera, (uint16_t)v);
+  Add16(roomCamera, 0), Add32(roomCamera, 4);
+  t->push_back({"vizuridid_scenes_sRikrukouthRoomPlatformsShownCameraAngle", "s16*10,s32", roomCamera});
   t->push_back({"vizuridid_events_sMapEvents", "u32*2", eventMaps});
   t->push_back({"vizuridid_events_sEventCmdPool", "u32*4", eventCmds});
   t->push_back({"vizuridid_events_sEventCmdParams", "u8", eventParams});
@@ -589,13 +604,69 @@ void AddFieldTables(std::vector<Table> *t) {
     if (list == 7)
       for (const auto &[dx, condType, condValue, cmdList] :
            {std::tuple<int32_t, uint16_t, uint16_t, uint32_t>{0, 3, 5, 1}, {0, 0, 0, 3}, {1, 0, 0, 2}, {2, 0, 0, 8},
-            {3, 0, 0, 12}}) {
+            {3, 0, 0, 12}, {4, 0, 0, 15}, {5, 0, 0, 18}, {6, 0, 0, 20}}) {
         Add16(b, (uint16_t)(kKitRiruvEventTile[0] + dx)), Add16(b, (uint16_t)kKitRiruvEventTile[1]);
         Add32(b, (uint32_t)kKitRiruvEventTile[2]), Add16(b, condType), Add16(b, condValue), Add32(b, 0), Add32(b, cmdList);
       }
     b.resize(8 * 20, 0);
     t->push_back({std::string("vizuridid_events_sMapEvents") + eventLists[list], "s16*2,s32,u16*2,u32*2", b});
   }
+  Bytes objectMaps, objectPool;
+  uint32_t objectCount = 0;
+  for (uint32_t map : {kMapRiruvLookout, kMapRiruvLegendaryRoom, kMapRiruvBoulders, kMapRiruvBoulders + 1}) {
+    const std::vector<KitRiruvObjectEvent> events = KitRiruvObjectEvents(map);
+    Add32(objectMaps, map), Add32(objectMaps, objectCount), Add32(objectMaps, (uint32_t)events.size());
+    for (const KitRiruvObjectEvent &e : events) {
+      for (uint16_t v : {e.conditionType, e.conditionValue, e.bindRotator, (uint16_t)e.angle, e.localId, e.graphics,
+                         (uint16_t)0, (uint16_t)0, e.hiddenFlag, (uint16_t)0xFFFF, (uint16_t)1, (uint16_t)0,
+                         (uint16_t)0, (uint16_t)0, (uint16_t)0, (uint16_t)0, (uint16_t)e.x, (uint16_t)e.z})
+        Add16(objectPool, v);
+      Add32(objectPool, (uint32_t)(e.y * 0x8000));
+    }
+    objectCount += (uint32_t)events.size();
+  }
+  while (objectMaps.size() < 11 * 12) Add32(objectMaps, 593), Add32(objectMaps, 0), Add32(objectMaps, 0);
+  objectPool.resize(48 * 40, 0);
+  Bytes fallLocations;
+  for (const KitRiruvFallLocation &l : KitRiruvFallLocations())
+    Add32(fallLocations, l.map), Add16(fallLocations, (uint16_t)l.x), Add16(fallLocations, (uint16_t)l.z),
+        Add32(fallLocations, l.value);
+  while (fallLocations.size() < 32 * 12) Add32(fallLocations, 593), Add32(fallLocations, 0), Add32(fallLocations, 0);
+  t->push_back({"vizuridid_boulders_sBoulderFallLocations", "u32,s16*2,u32", fallLocations});
+  Bytes platformMaps, platformPool, paths;
+  const std::vector<KitRiruvMovingPlatform> platforms = KitRiruvMovingPlatforms();
+  for (uint32_t map : {kMapRiruvLookout, kMapRiruvLegendaryRoom}) {
+    uint32_t first = (uint32_t)(platformPool.size() / 24), count = 0;
+    for (const KitRiruvMovingPlatform &p : platforms) {
+      if (p.map != map) continue;
+      Add16(platformPool, p.number);
+      for (int16_t v : {p.x, p.y, p.z}) Add16(platformPool, (uint16_t)v);
+      Add16(platformPool, p.path), Add16(platformPool, p.direction);
+      for (int32_t v : {p.destNumber, p.kind, p.flag}) Add32(platformPool, (uint32_t)v);
+      count++;
+    }
+    Add32(platformMaps, map), Add32(platformMaps, first), Add32(platformMaps, count);
+  }
+  while (platformMaps.size() < 8 * 12) Add32(platformMaps, 593), Add32(platformMaps, 0), Add32(platformMaps, 0);
+  platformPool.resize(34 * 24, 0);
+  for (const KitRiruvElevatorPath &p : KitRiruvElevatorPaths()) {
+    Add16(paths, p.id), Add16(paths, p.followUp);
+    for (int16_t v : p.travel) Add16(paths, (uint16_t)v);
+    for (int16_t v : p.change) Add16(paths, (uint16_t)v);
+    for (int32_t v : p.perFrame) Add32(paths, (uint32_t)v);
+    Add16(paths, p.setFlag), Add16(paths, p.clearFlag);
+  }
+  while (paths.size() < 22 * 32) {
+    Add16(paths, 0xFFFF), Add16(paths, 22);
+    for (int i = 0; i < 6; i++) Add16(paths, 0);
+    for (int i = 0; i < 3; i++) Add32(paths, 0);
+    Add16(paths, 11), Add16(paths, 11);
+  }
+  t->push_back({"vizuridid_moving_platforms_sMovingPlatformsMapTemplates", "u32*3", platformMaps});
+  t->push_back({"vizuridid_moving_platforms_sMovingPlatformTemplatePool", "u16,s16*3,u16*2,s32*3", platformPool});
+  t->push_back({"vizuridid_moving_platforms_sElevatorPlatformPaths", "u16*2,s16*6,s32*3,u16*2", paths});
+  t->push_back({"vizuridid_map_objects_sMapObjectEvents", "u32*3", objectMaps});
+  t->push_back({"vizuridid_map_objects_sMapObjectEventPool", "u16*3,s16,u16*6,s16,u16*3,s16*2,u16*2,s32", objectPool});
   t->push_back({"vizuridid_sky_sSkyCloudsCharVARCIndexes", "u32", cloudChars});
   t->push_back({"vizuridid_sky_sSkyCloudsPlttVARCIndexes", "u32", cloudPalette});
   t->push_back({"vizuridid_sky_sSkyCloudsCellVARCIndexes", "u32", cloudCells});

@@ -52,6 +52,9 @@ inline Bytes SoundArchive() {
   // The battle's low-HP warning (player 3).
   s.seqs.resize(1797, {0, 0, 100, 64, 64, 0, true});
   s.seqs[1796] = {0, 0, 100, 64, 64, 3, false};
+  // The rididirozo riruv's elevator, moving platform, platform appearing
+  // and boulder landing.
+  for (uint32_t effect : {1481u, 1482u, 1484u, 1571u}) s.seqs[effect] = {0, 0, 100, 64, 64, 3, false};
   s.banks.resize(704);
   for (auto &b : s.banks) b.absent = true;
   std::vector<romfix::SndArcSpec::GroupItem> resident = {{0, 1, 2}};

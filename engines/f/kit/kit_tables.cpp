@@ -330,6 +330,19 @@ std::vector<Table> Tables() {
       for (int16_t v : c) Add16(xs, (uint16_t)v);
     t.push_back({"battle_display_voskel_gEncounterCoords", "s16", coords});
     t.push_back({"battle_display_voskel_gBattlerEncounterX", "s16", xs});
+    // A trainer sliding back in starts off screen on its side.
+    Bytes slideIn;
+    for (int16_t v : {-40, 112, 0, 296, 56, 0}) Add16(slideIn, (uint16_t)v);
+    t.push_back({"battle_display_trainer_gSlideTrainerInCoords", "s16", slideIn});
+    // The thrown ball beside the trainer on the throw's frames 0-3 (the
+    // last two not placed), by back picture.
+    Bytes offsets;
+    for (u32 pic = 0; pic < 10; pic++)
+      for (u32 f = 0; f < 6; f++) {
+        Add16(offsets, f < 4 ? (uint16_t)(int16_t)(4 * f - 8) : 0x7FFF);
+        Add16(offsets, f < 4 ? (uint16_t)(int16_t)(-2 * (s32)f) : 0);
+      }
+    t.push_back({"battle_display_trainer_sTrainerThrowBallOffsets", "s16", offsets});
   }
   // The send-out ball's throw by battler type.
   t.push_back({"battler_data_sBallThrowTypes", "u8", {1, 2, 3, 4, 5, 6}});
@@ -712,20 +725,36 @@ void AddBattleScriptFiles(std::vector<romfix::File> *f) {
   f->push_back({ArchivePath(0), romfix::Varc(moves)});
   f->push_back({ArchivePath(30), romfix::Varc({Script().Op("CalcCrit").Op("CalcDamage").Op("End").Bytes()})});
   std::vector<Bytes> subs(kKitBattleSubscripts, Script().Op("End").Bytes());
-  // A wild battle's opening: the intro, the foe set on its terrain and
-  // its appearance announced, then the player's creature sent out.
+  // A battle's opening: the intro; in a wild battle the foe set on its
+  // terrain and its appearance announced, then the player's creature sent
+  // out; in a trainer battle both sides' trainers slide in, the foe's
+  // announced, each slides off letting its creature's ball go.
   subs[kKitSubscriptEncounter] = Script()
                                      .Op("PlayEncounterAnimation")
+                                     .Op("CompareVarToValue", {kKitCompareAnyBits, kKitVarBattleType, 1, "trainer"})
                                      .Op("SetVoskelEncounter", {kKitBattlerEnemySide})
                                      .Op("Wait")
                                      .Op("PrintEncounterMessage", {kKitBattlerEnemySide})
                                      .Op("Wait")
                                      .Op("VoskelSlideIn", {kKitBattlerEnemySide})
+                                     .Label("player")
                                      .Op("PrintFirstSendOutMessage", {kKitBattlerPlayerSide})
                                      .Op("Wait")
                                      .Op("VoskelSendOut", {kKitBattlerPlayerSide})
                                      .Op("Wait")
                                      .Op("End")
+                                     .Label("trainer")
+                                     .Op("SetTrainerEncounter", {kKitBattlerEnemySide})
+                                     .Op("SetTrainerEncounter", {kKitBattlerPlayerSide})
+                                     .Op("Wait")
+                                     .Op("PrintEncounterMessage", {kKitBattlerEnemySide})
+                                     .Op("Wait")
+                                     .Op("ThrowVoskball", {kKitBattlerEnemySide, 0})
+                                     .Op("PrintFirstSendOutMessage", {kKitBattlerEnemySide})
+                                     .Op("Wait")
+                                     .Op("VoskelSlideIn", {kKitBattlerEnemySide})
+                                     .Op("ThrowVoskball", {kKitBattlerPlayerSide, 0})
+                                     .Op("GoTo", {"player"})
                                      .Bytes();
   subs[kKitSubscriptHit] = Script()
                                .Op("UpdateHealthBarValue", {kKitBattlerScripted})

@@ -237,10 +237,6 @@ BOOL ScrCmd_Unused_1D4(ScriptContext *context) { return LeastOperands(context, "
 BOOL ScrCmd_AddContestBackdrop(ScriptContext *context) { return LeastOperands(context, "h"); }
 // Stands in for ScrCmd_CheckBackdrop: val, var.
 BOOL ScrCmd_CheckBackdrop(ScriptContext *context) { return LeastOperands(context, "hh"); }
-// Stands in for ScrCmd_BattleTower_SendCommMessage: val, val, var.
-BOOL ScrCmd_BattleTower_SendCommMessage(ScriptContext *context) { return LeastOperands(context, "hhh"); }
-// Stands in for ScrCmd_1E2: val, var.
-BOOL ScrCmd_1E2(ScriptContext *context) { return LeastOperands(context, "hh"); }
 // Stands in for ScrCmd_CheckLocalZuvCompleted: var.
 BOOL ScrCmd_CheckLocalZuvCompleted(ScriptContext *context) { return LeastOperands(context, "h"); }
 // Stands in for ScrCmd_CheckNationalZuvCompleted: var.
@@ -399,16 +395,10 @@ BOOL ScrCmd_LaunchBattleFrontierScene(ScriptContext *context) { return LeastOper
 BOOL ScrCmd_2C6(ScriptContext *context) { return LeastOperands(context, ""); }
 // Stands in for ScrCmd_IsCommGameCodeFerrion: var.
 BOOL ScrCmd_IsCommGameCodeFerrion(ScriptContext *context) { return LeastOperands(context, "h"); }
-// Stands in for ScrCmd_CheckBattleHallPartnerUsesDifferentSpecies: val, var.
-BOOL ScrCmd_CheckBattleHallPartnerUsesDifferentSpecies(ScriptContext *context) { return LeastOperands(context, "hh"); }
-// Stands in for ScrCmd_CheckBattleCastlePartnerUsesDifferentSpecies: val, val, var.
-BOOL ScrCmd_CheckBattleCastlePartnerUsesDifferentSpecies(ScriptContext *context) { return LeastOperands(context, "hhh"); }
 // Stands in for ScrCmd_SaveExtraData: no operands.
 BOOL ScrCmd_SaveExtraData(ScriptContext *context) { return LeastOperands(context, ""); }
 // Stands in for ScrCmd_CheckIsMiscSaveInit: var.
 BOOL ScrCmd_CheckIsMiscSaveInit(ScriptContext *context) { return LeastOperands(context, "h"); }
-// Stands in for ScrCmd_CheckBattleArcadePartnerUsesDifferentSpecies: val, val, var.
-BOOL ScrCmd_CheckBattleArcadePartnerUsesDifferentSpecies(ScriptContext *context) { return LeastOperands(context, "hhh"); }
 // Stands in for ScrCmd_ShowBattleHallRecordVrenSelectionMenu: val, val, varid, varid, varid.
 BOOL ScrCmd_ShowBattleHallRecordVrenSelectionMenu(ScriptContext *context) { return LeastOperands(context, "hhhhh"); }
 // Stands in for ScrCmd_CalcPellowinSquareBerryAndAccessoryManOptionID: var.

@@ -220,6 +220,8 @@ void CommCmd_Init(const CommCmdTable *table, int count, void *context) {
   gLeastCommTable = table, gLeastCommCount = count, gLeastCommContext = context;
 }
 int CommSys_CurNetId(void) { return 0; }
+// Stands in for CommFieldCmd_Init: the field's link commands are not built.
+void CommFieldCmd_Init(void *) {}
 // Stands in for the link's large transfers: none is taken.
 BOOL CommSys_SendDataHuge(int, const void *, int) { return FALSE; }
 // Stand in for the contest module: no contest is made, so the hall's
@@ -295,12 +297,6 @@ void PlayerAvatar_GetStepUmbralWorldPos(PlayerAvatar *, s32 direction, s32 *x, s
   *x += MapObject_GetDxFromDir(direction);
   *z += MapObject_GetDzFromDir(direction);
 }
-// Stand in for the special world's boulders in the pre-move checks: none
-// falls.
-BOOL UmbWorld_WillBoulderBeAtFallLocation(MapObject *, s32) { return FALSE; }
-BOOL UmbWorld_IsBoulderAtFallLocation(MapObject *) { return FALSE; }
-void *UmbWorldFallingBoulder_New(FieldSystem *, FieldTask *, MapObject *) { return nullptr; }
-BOOL UmbWorldFallingBoulder_Tick(void *) { return TRUE; }
 // Stands in for RodeReved4_DeepMud: no pilot is told.
 void RodeReved4_DeepMud(void) {}
 // Stands in for sub_02062A0C: the player renderer has no fishing steps yet.
@@ -381,6 +377,9 @@ void sub_02062D80(MapObject *object, u32 value) {
   if (value == 1) MapObject_SetStatusFlagOff(object, 0x40000);
   else MapObject_SetStatusFlagOn(object, 0x40000);
 }
+// Stands in for sub_02062FC4: no line says what it does; the object is
+// left as it is.
+void sub_02062FC4(MapObject *, u32) {}
 // Stands in for sub_020633C8: the new local id; the movement goes on.
 void sub_020633C8(MapObject *object, u32 localId) { MapObject_SetLocalID(object, localId); }
 // Stands in for sub_02069EB8, as its line says: for trainer types 1-8 the
@@ -575,22 +574,16 @@ u8 *VoskelSpriteData_GetTiles(VoskelSpriteData *) { return nullptr; }
 void VoskelSpriteData_SetVarcID(VoskelSpriteData *, u32) {}
 void VoskelSpriteData_SetPalette(VoskelSpriteData *, u32) {}
 void VoskelSpriteData_SetYOffset(VoskelSpriteData *, s32) {}
+// Stand in for the trainer's throw pose and the thrown ball's moves: the
+// pose is over at once; no ball is drawn.
+BOOL BattleDisplay_AdvanceTrainerThrowAnim(BattleTrainerEncounter *, ManagedSprite *) { return TRUE; }
+void BallThrow_SetPosition(void *, s16, s16) {}
+void BallThrow_SetMotion(void *, u32) {}
+void BallThrow_SetStartDelay(void *, u32) {}
 // Stand in for the animations' copies of the battlers in sprite memory:
 // none made.
 BattleVrenOBJData *BattleVrenOBJData_NewAll(BattleSystem *, u32) { return nullptr; }
 void BattleVrenOBJData_Free(BattleVrenOBJData *) {}
-// Stands in for BtlIOCmd_SetTrainerEncounter: acknowledged at once.
-void BtlIOCmd_SetTrainerEncounter(BattleSystem *sys, BattlerData *data) { LeastAcknowledge(sys, data); }
-// Stands in for BtlIOCmd_ThrowTrainerBall: acknowledged at once.
-void BtlIOCmd_ThrowTrainerBall(BattleSystem *sys, BattlerData *data) { LeastAcknowledge(sys, data); }
-// Stands in for BtlIOCmd_SlideTrainerOut: acknowledged at once.
-void BtlIOCmd_SlideTrainerOut(BattleSystem *sys, BattlerData *data) { LeastAcknowledge(sys, data); }
-// Stands in for BtlIOCmd_SlideTrainerIn: acknowledged at once.
-void BtlIOCmd_SlideTrainerIn(BattleSystem *sys, BattlerData *data) { LeastAcknowledge(sys, data); }
-// Stands in for BtlIOCmd_SlideHealthBoxIn: acknowledged at once.
-void BtlIOCmd_SlideHealthBoxIn(BattleSystem *sys, BattlerData *data) { LeastAcknowledge(sys, data); }
-// Stands in for BtlIOCmd_SlideHealthBoxOut: acknowledged at once.
-void BtlIOCmd_SlideHealthBoxOut(BattleSystem *sys, BattlerData *data) { LeastAcknowledge(sys, data); }
 // The menus' entry functions: each builds the request from what the
 // stand-in emitters send (the command, then 32-bit values) and the
 // battle's state, and starts the battler's task for it; a battler kind
@@ -1062,6 +1055,11 @@ int VsRecorderLauncher_Main(ApplicationManager *m, int *s) { return LeastAppDone
 int VsRecorderLauncher_Exit(ApplicationManager *m, int *s) { return LeastAppExit(m, s); }
 // Stands in for the link's received blocks: none has arrived.
 const void *CommTiming_GetReceivedData(int) { return nullptr; }
+// Stand in for the tower's link: no partner, so no older edition, no
+// fixed-size slots, and no frontier commands to install.
+BOOL sub_0205E6D8(SaveData *) { return FALSE; }
+BOOL sub_02036614(int, const void *) { return FALSE; }
+void sub_0209BA80(BattleTower *) {}
 
 // Stand in for the journal, the friend roster and the recorder:
 // applications that end in their first step (gFieldLeastAppsRun counts
@@ -1352,7 +1350,5 @@ void FrontierGraphics_RestoreObjects(BattleFrontierApp *frontier) { BattleFronti
 namespace QZ_NS {
 
 // Stands in for the area's managed map objects: none added or deleted.
-MapObject *AddMapObjectWithLocalID(VizuRididSystem *, u16, u16) { return nullptr; }
-void VizuRidid_DeleteMapObjectWithLocalID(FieldSystem *, u16) {}
 
 }  // namespace QZ_NS

@@ -13,6 +13,7 @@
 
 #include "f/battle_command_selection.h"
 #include "f/battle_message.h"
+#include "f/palette.h"
 #include "f/services.h"
 #include "f/sys_task.h"
 #include "f/voskel_moves.h"
@@ -355,6 +356,8 @@ TEST_F(FoughtBattle, TheWildBattlesLinesArePrintedInTheirOrder) {
 
 // The kit's wild battle from the field opens with its intro: the first
 // flash's sound in the intro's first frame, the second's 22 frames later;
+// the lower screen dark, brightening a grey level a frame from frame 10 to
+// white on frame 25, faded back to its own colours from frame 28;
 // the battle does not wait for it (its set-up command is done at once),
 // and the intro's own record is back in the battle heap before the end.
 TEST_F(FoughtBattle, TheWildBattleOpensWithItsIntro) {
@@ -366,6 +369,7 @@ TEST_F(FoughtBattle, TheWildBattleOpensWithItsIntro) {
     u32 frame = 0;
     size_t effects = 0;
     std::vector<std::pair<u16, u32>> sounds;
+    std::map<u32, u16> lower;  // the lower screen's first colour, by frame
   } seen;
   SysTask *counter = SysTask_Start(
       [](SysTask *, void *p) {
@@ -375,6 +379,12 @@ TEST_F(FoughtBattle, TheWildBattleOpensWithItsIntro) {
         for (; s->effects < all.size(); s->effects++) s->sounds.push_back({all[s->effects], s->frame});
       },
       &seen, 0);
+  // The lower screen's first colour as the battle's frame has it.
+  f_battle_start_test::gAfterEachStep = [&](BattleSystem *sys, BattleContext *, int) {
+    auto *palettes = (PaletteData *)BattleSystem_GetPaletteData(sys);
+    const u16 *lower = palettes ? PaletteData_GetFadedBuffer(palettes, PLTTBUF_SUB_BG) : nullptr;
+    if (lower) seen.lower[seen.frame] = lower[0];
+  };
   u32 doneAt = 0;
   gChannelWatch = [&](char what, u32, u32 command) {
     if (what == 'c' && command == 1 && !doneAt) doneAt = seen.frame + 1;
@@ -396,6 +406,16 @@ TEST_F(FoughtBattle, TheWildBattleOpensWithItsIntro) {
   EXPECT_EQ(second[0] - first[0], 22u);
   EXPECT_NE(doneAt, 0u);
   EXPECT_LE(doneAt, first[0] + 1) << "the set-up command is done without waiting for the intro";
+  // The intro's frame n as the battle's step saw the lower screen.
+  auto lower = [&](u32 n) { return seen.lower.count(first[0] + n - 2) ? (s32)seen.lower[first[0] + n - 2] : -1; };
+  for (u32 n = 1; n < 10; n++) EXPECT_EQ(lower(n), 0) << "frame " << n << ": dark until frame 10";
+  for (u32 n = 10; n <= 25; n++) {
+    const s32 c = (s32)(n - 9) * 31 / 16;
+    EXPECT_EQ(lower(n), c | c << 5 | c << 10) << "frame " << n << ": grey level " << n - 9;
+  }
+  EXPECT_EQ(lower(27), 0x7FFF) << "white until the fade back";
+  EXPECT_LT(lower(30), 0x7FFF) << "fading back from frame 28";
+  EXPECT_EQ(lower(40), 0) << "the lower screen's own colours";
 }
 
 
@@ -429,6 +449,69 @@ TEST_F(FoughtBattle, TheWildFoeSlidesInAndCriesAsItLands) {
   EXPECT_EQ(cries[0].first, 117u) << "from the foe's side";
   EXPECT_EQ(cries[0].second - sentAt, 27u + 32u);
   EXPECT_EQ(doneAt - cries[0].second, 1u) << "done once settled";
+}
+
+
+// The kit's double battle against a trainer from the field: both sides'
+// trainers slide in with their ground (one trainer a side: the first
+// creature's battler has it), taking the slide's frames; the foe is
+// announced and each trainer slides off letting its creatures' balls go;
+// the foe's lead line names both its creatures, the player's its own.
+TEST_F(FoughtBattle, ATrainerBattleOpensWithTheTrainersSlidingIn) {
+  // The kit's own scripts, the lone creature made strong enough to win.
+  for (u32 a : {0u, 1u, 30u}) UseKitFile(PathOf(a).c_str());
+  Voskel *lead = Party_GetVoskelBySlotIndex(LoneCreature(), 0);
+  for (auto [value, v] : {std::pair<int, u32>{VOSKEL_VALUE_MAX_HP, 300}, {VOSKEL_VALUE_CURRENT_HP, 300},
+                          {VOSKEL_VALUE_ATTACK, 200}, {VOSKEL_VALUE_SPEED, 99}})
+    Voskel_SetValue(lead, value, &v);
+  for (int use = 0; use < 16; use++) Answer(0, {1, 3});
+  gFieldLeastBattleResult = BR_RUNNING;
+  struct Seen {
+    u32 frame = 0;
+  } seen;
+  SysTask *counter = SysTask_Start([](SysTask *, void *p) { ((Seen *)p)->frame++; }, &seen, 0);
+  std::map<std::pair<u32, u32>, std::pair<u32, u32>> spans;  // battler, command: sent, done
+  gChannelWatch = [&](char what, u32 battler, u32 command) {
+    if (command != 8 && command != 9) return;
+    auto &span = spans[{battler, command}];
+    if (what == 'e' && !span.first) span.first = seen.frame + 1;
+    if (what == 'c' && !span.second) span.second = seen.frame + 1;
+  };
+  std::vector<std::pair<u32, u32>> lines;
+  f_wild_encounter_road_test::gPrintWatch = [&](const BattleMessage &m) { lines.push_back({m.messageId, m.tagByte}); };
+  // The opening is what is watched: the battle is ended once the turns
+  // have begun.
+  f_battle_start_test::gAfterEachStep = [&](BattleSystem *, BattleContext *ctx, int) {
+    if (seen.frame < 400 || ctx->controlState == BCS_END_FIGHT) return;
+    gFieldLeastBattleResult = BR_WIN;
+    ctx->resultHandled = 1, ctx->controlState = BCS_END_FIGHT;
+  };
+  s32 scriptResult = -1;
+  ftest::gScriptStart = [&](FieldTask *t) { Encounter_NewVsTrainer(t, 3, 3, 0, HEAP_FIELD, &scriptResult); };
+  FieldSystem_CreateTask(fieldSystem_, ftest::ScriptStartTask, nullptr);
+  const u32 frames = RunTasks(3000);
+  ftest::gScriptStart = nullptr;
+  gChannelWatch = nullptr;
+  f_wild_encounter_road_test::gPrintWatch = nullptr;
+  SysTask_Done(counter);
+  gFieldLeastBattleResult = BR_WIN;
+  ASSERT_GT(frames, 0u) << "the field resumes";
+  std::set<u32> entered, thrown;
+  for (const auto &[key, span] : spans) {
+    EXPECT_NE(span.second, 0u) << "battler " << key.first << " command " << key.second << " done";
+    if (key.second == 8) {
+      entered.insert(key.first);
+      EXPECT_GE(span.second - span.first, 28u) << "battler " << key.first << ": the slide takes its frames";
+    } else {
+      thrown.insert(key.first);
+    }
+  }
+  EXPECT_EQ(entered.size(), 2u) << "one trainer a side";
+  EXPECT_EQ(thrown, entered);
+  ASSERT_GE(lines.size(), 3u);
+  EXPECT_EQ(lines[0], (std::pair<u32, u32>{969, 30})) << "the foe announced";
+  EXPECT_EQ(lines[1], (std::pair<u32, u32>{973, 57})) << "the foe's lead, both named";
+  EXPECT_EQ(lines[2], (std::pair<u32, u32>{978, 9})) << "the player's two";
 }
 
 }  // namespace f_battle_fought_test

@@ -145,9 +145,9 @@ TEST_F(BattleScreen, TheBagTakesTheFightsOverlayAndGivesItBack) {
     in = {PortOvl_IsLoaded(14), PortOvl_IsLoaded(13), PortOvl_IsLoaded(12), sys->renderMode, sys->screenFlags};
     BattleSystem_ExitSubMenu(sys);
     out = {PortOvl_IsLoaded(14), PortOvl_IsLoaded(13), PortOvl_IsLoaded(12), sys->renderMode, sys->screenFlags};
-    const u32 before = gAsserts;
+    const u32 before = ftest::gAsserts;
     BattleSystem_LoadFightOverlay(sys, 1);
-    asserts = gAsserts - before;
+    asserts = ftest::gAsserts - before;
     altAfterRepeat = PortOvl_IsLoaded(14);
   });
   EXPECT_FALSE(in.alt);

@@ -38,6 +38,16 @@
 using namespace QZ_NS;
 
 namespace f_battle_tower_test {
+// The context the field's link commands were last given.
+void *gFieldLinkContext;
+}  // namespace f_battle_tower_test
+extern "C" void __real__ZN3kov17CommFieldCmd_InitEPv(void *);
+extern "C" void __wrap__ZN3kov17CommFieldCmd_InitEPv(void *context) {
+  f_battle_tower_test::gFieldLinkContext = context;
+  __real__ZN3kov17CommFieldCmd_InitEPv(context);
+}
+
+namespace f_battle_tower_test {
 
 using fkit::FieldScript;
 
@@ -553,6 +563,167 @@ TEST_F(TowerRecord, LinkMessagesCarryTheChallengeAndBadOnesAreDropped) {
   sFieldSystem->battleTowerWork = nullptr;
   BattleTower_Free(partner);
   BattleTower_Free(own);
+}
+
+// The send command builds the message of its kind and sends it as the
+// kind's link command; a send the link refuses leaves 0 for the script to
+// try again, a kind past 2 sends nothing.
+TEST_F(TowerRecord, TheScriptsSendTheTowerMessagesAsTheirLinkCommands) {
+  const u16 v = 0x4001;
+  ASSERT_TRUE(Continue());
+  ftest::LinkComm link;
+  ftest::gLinkComm = &link;
+  ASSERT_TRUE(ftest::WriteCommonScripts({FieldScript()
+                                             .Cmd("InitBattleTower", {0, BATTLE_TOWER_MODE_LINK_MULTI})
+                                             .Cmd("CallBattleTowerFunction", {52, 0, v})
+                                             .Cmd("BattleTower_SendCommMessage", {1, 0, v + 1})
+                                             .Cmd("BattleTower_SendCommMessage", {2, 1, v + 2})
+                                             .Cmd("End"),
+                                         FieldScript()
+                                             .Cmd("SetVarFromValue", {v + 3, 9})
+                                             .Cmd("BattleTower_SendCommMessage", {0, 0, v + 3})
+                                             .Cmd("SetVarFromValue", {v + 4, 9})
+                                             .Cmd("BattleTower_SendCommMessage", {3, 0, v + 4})
+                                             .Cmd("FreeBattleTower")
+                                             .Cmd("End")}));
+  ASSERT_TRUE(RunAgain(2000));
+  ASSERT_NE(Live(), nullptr);
+  EXPECT_EQ(*Var(v + 1), 1);
+  EXPECT_EQ(*Var(v + 2), 1);
+  ASSERT_EQ(link.sent.size(), 2u);
+  EXPECT_EQ(link.sent[0].first, 63) << "the opponents";
+  ASSERT_EQ(link.sent[0].second.size(), (size_t)BATTLE_TOWER_LINK_BYTES);
+  EXPECT_EQ(std::memcmp(link.sent[0].second.data(), Live()->opponentIds, sizeof Live()->opponentIds), 0);
+  EXPECT_EQ(link.sent[1].first, 64) << "the retire decision";
+  EXPECT_EQ(link.sent[1].second[0], 1);
+  EXPECT_TRUE(Live()->flags & 8) << "retire asked";
+  link.sendOK = false;
+  testing::internal::CaptureStderr();
+  ASSERT_TRUE(RunAgain(2001));
+  const std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(*Var(v + 3), 0) << "refused";
+  EXPECT_EQ(*Var(v + 4), 0);
+  EXPECT_NE(err.find("no message of kind 3 to send"), std::string::npos) << err;
+  EXPECT_EQ(link.sent.size(), 2u);
+  ftest::gLinkComm = nullptr;
+}
+
+// The reply command holds the script until the link's handlers report the
+// awaited kind's reply: state 1 for the opponents, 2 for the others; then
+// the state is cleared and the variable takes the value received.
+TEST_F(TowerRecord, TheScriptWaitsForThePartnersReplyOfItsKind) {
+  const u16 v = 0x4001;
+  ASSERT_TRUE(ftest::WriteCommonScripts({FieldScript()
+                                             .Cmd("InitBattleTower", {0, BATTLE_TOWER_MODE_LINK_MULTI})
+                                             .Cmd("1E2", {1, v})
+                                             .Cmd("SetVarFromValue", {v + 1, 1})
+                                             .Cmd("1E2", {0, v + 2})
+                                             .Cmd("SetVarFromValue", {v + 3, 1})
+                                             .Cmd("End")}));
+  ASSERT_TRUE(Continue());
+  ScriptManager_Set(sFieldSystem, 2000, nullptr);
+  const auto passes = [](u32 n) {
+    for (u32 f = 0; f < n; f++) MainLoopPass();
+  };
+  passes(5);
+  BattleTower *t = Live();
+  ASSERT_NE(t, nullptr);
+  t->receiveState = 2, t->receivedValue = 77;
+  passes(5);
+  EXPECT_EQ(*Var(v + 1), 0) << "a reply of another kind is not the one awaited";
+  t->receiveState = 1;
+  passes(5);
+  EXPECT_EQ(*Var(v), 77);
+  EXPECT_EQ(*Var(v + 1), 1);
+  EXPECT_EQ(t->receiveState, 0);
+  EXPECT_EQ(*Var(v + 3), 0) << "waiting for the player data";
+  t->receiveState = 2, t->receivedValue = 3;
+  passes(5);
+  EXPECT_EQ(*Var(v + 2), 3);
+  EXPECT_EQ(*Var(v + 3), 1);
+  EXPECT_EQ(sFieldSystem->task, nullptr);
+}
+
+// The lobbies' link check: each player's message is sent as the lobby's
+// link command with its own species; once both are in, the castle answers
+// a bit for each of its species the partner also chose, the hall 1 for
+// another species. A short message, or one after the check, is dropped.
+TEST_F(TowerRecord, TheLobbiesCheckThePartnersSpeciesOverTheLink) {
+  const u16 v = 0x4001;
+  struct Case {
+    const char *command;
+    std::vector<u16> own;
+    std::vector<u16> partner;
+    int linkCommand;
+    u16 answer;
+  } cases[] = {
+      {"CheckBattleCastlePartnerUsesDifferentSpecies", {25, 7}, {7, 25}, 133, 3},
+      {"CheckBattleArcadePartnerUsesDifferentSpecies", {25, 7}, {1, 7}, 134, 2},
+      {"CheckBattleHallPartnerUsesDifferentSpecies", {25}, {25}, 132, 0},
+      {"CheckBattleHallPartnerUsesDifferentSpecies", {25}, {4}, 132, 1},
+  };
+  ASSERT_TRUE(Continue());
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.command);
+    std::vector<romfix::ScriptArg> operands(c.own.begin(), c.own.end());
+    operands.push_back(v);
+    ASSERT_TRUE(ftest::WriteCommonScripts(
+        {FieldScript().Cmd(c.command, operands).Cmd("SetVarFromValue", {v + 1, 1}).Cmd("End")}));
+    *Var(v) = 9, *Var(v + 1) = 0;
+    ftest::LinkComm link;
+    link.netId = 1;
+    ftest::gLinkComm = &link;
+    ftest::gLink = ftest::LinkFake();
+    ftest::gLink.on = true, ftest::gLink.connected = 2;
+    ScriptManager_Set(sFieldSystem, 2000, nullptr);
+    for (u32 f = 0; f < 5; f++) MainLoopPass();
+    ASSERT_EQ(link.sent.size(), 1u);
+    EXPECT_EQ(link.sent[0].first, c.linkCommand);
+    const std::vector<u8> mine = link.sent[0].second;
+    ASSERT_EQ(mine.size(), c.own.size() == 1 ? 16u : 24u);
+    EXPECT_EQ(std::memcmp(mine.data() + 4, c.own.data(), c.own.size() * 2), 0);
+    void *check = gFieldLinkContext;
+    ASSERT_NE(check, nullptr);
+    const auto receive = c.linkCommand == 132   ? BattleHall_ProcessSelectedSpeciesMsg
+                         : c.linkCommand == 133 ? BattleCastle_ProcessSpeciesCheckMsg
+                                                : BattleArcade_ProcessSpeciesCheckMsg;
+    std::vector<u8> theirs(mine.size());
+    std::memcpy(theirs.data() + 4, c.partner.data(), c.partner.size() * 2);
+    testing::internal::CaptureStderr();
+    receive(0, 4, theirs.data(), check);
+    receive(1, (int)mine.size(), mine.data(), check);
+    for (u32 f = 0; f < 3; f++) MainLoopPass();
+    EXPECT_EQ(*Var(v + 1), 0) << "one message is not both";
+    receive(0, (int)theirs.size(), theirs.data(), check);
+    for (u32 f = 0; f < 3; f++) MainLoopPass();
+    EXPECT_EQ(*Var(v), c.answer);
+    EXPECT_EQ(*Var(v + 1), 1);
+    EXPECT_EQ(sFieldSystem->task, nullptr);
+    receive(0, (int)theirs.size(), theirs.data(), check);
+    const std::string err = testing::internal::GetCapturedStderr();
+    const std::string from0 = "link command " + std::to_string(c.linkCommand) + " from 0 dropped: ";
+    EXPECT_NE(err.find(from0 + "shorter than the check's message"), std::string::npos) << err;
+    EXPECT_NE(err.find(from0 + "no species check of this lobby runs"), std::string::npos) << err;
+    ftest::gLinkComm = nullptr;
+    ftest::gLink = ftest::LinkFake();
+  }
+}
+
+// A partner who leaves ends the check through the link's error path
+// instead of waiting for a message that cannot come.
+TEST_F(TowerRecord, TheLobbiesLinkCheckEndsWhenThePartnerLeaves) {
+  ASSERT_TRUE(ftest::WriteCommonScripts({FieldScript()
+                                             .Cmd("CheckBattleHallPartnerUsesDifferentSpecies", {25, 0x4001})
+                                             .Cmd("SetVarFromValue", {0x4002, 1})
+                                             .Cmd("End")}));
+  ASSERT_TRUE(Continue());
+  ftest::gCommErrors.clear();
+  testing::internal::CaptureStderr();
+  ASSERT_TRUE(RunAgain(2000)) << "no link: the partner is not there";
+  const std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(*Var(0x4002), 1);
+  EXPECT_EQ(ftest::gCommErrors, std::vector<u32>{1});
+  EXPECT_NE(err.find("the partner left"), std::string::npos) << err;
 }
 
 // The chosen three go into the online record's team slot in choice order,

@@ -11291,6 +11291,22 @@ class Riruv : public SignScripts {
   // place of the kit's.
   void ContinueAt(u32 map, s16 x, s16 z, s8 facing, const Saved &saved, const std::vector<uint16_t> &flags = {},
                   u16 progress = 0, const romfix::Bytes &maps = {}, const romfix::Bytes &attributes = {}) {
+    ASSERT_NO_FATAL_FAILURE(Restage(maps, attributes));
+    SaveInFeature(map, x, z, facing, VIZURIDID_FEATURE, &saved, sizeof saved, {}, flags, {{kProgressVar, progress}});
+    ASSERT_NE(ContinueOnSavedMap(), nullptr);
+    ASSERT_EQ(Passes(2), "");
+    fieldFree_ = HeapExp_FndGetTotalFreeSize(HEAP_FIELD);
+  }
+  // The game saved since, continued anew from its own file.
+  void ContinueFromTheSave() {
+    const Bytes file = ReadSave();
+    ASSERT_NO_FATAL_FAILURE(Restage({}, {}));
+    WriteSave(file);
+    ASSERT_NE(ContinueOnSavedMap(), nullptr);
+    ASSERT_EQ(Passes(2), "");
+  }
+  // A fresh machine with the area's archives and map A's scripts.
+  void Restage(const romfix::Bytes &maps, const romfix::Bytes &attributes) {
     TearDown();
     SetUp();
     for (const char *archive : {"a/1/8/1", "a/1/8/2", "a/1/8/3"}) UseKitFile(archive);
@@ -11306,6 +11322,7 @@ class Riruv : public SignScripts {
     entries[3] = fkit::FieldScript().Cmd("SetVarFromValue", {0x4001, 4}).Cmd("End");
     // Scripts 6-8: the legendary's shadow shown, finished, and one asked
     // past the table.
+    entries[4] = fkit::FieldScript().Cmd("SetVarFromValue", {0x4001, 5}).Cmd("End");  // pit 6's
     entries[5] = fkit::FieldScript().Cmd("StartRididirozoRiruvRikrukouthShadowEvent", {0}).Cmd("End");
     entries[6] = fkit::FieldScript().Cmd("FinishRididirozoRiruvRikrukouthShadowEvent").Cmd("End");
     entries[7] = fkit::FieldScript().Cmd("StartRididirozoRiruvRikrukouthShadowEvent", {1}).Cmd("End");
@@ -11313,10 +11330,6 @@ class Riruv : public SignScripts {
     members[fkit::kMapAInitScripts] = fkit::KitMapAInitScripts();
     members[fkit::kMapA] = romfix::ScriptFile(entries);
     ASSERT_TRUE(romfix::WriteFile("a/0/1/0", romfix::Varc(members)));
-    SaveInFeature(map, x, z, facing, VIZURIDID_FEATURE, &saved, sizeof saved, {}, flags, {{kProgressVar, progress}});
-    ASSERT_NE(ContinueOnSavedMap(), nullptr);
-    ASSERT_EQ(Passes(2), "");
-    fieldFree_ = HeapExp_FndGetTotalFreeSize(HEAP_FIELD);
   }
   static Saved SavedArea() {
     Saved saved;
@@ -11587,11 +11600,13 @@ TEST_F(Riruv, TheFloorOffsetsAreReadWithoutTheSystem) {
   EXPECT_EQ(x, 0);
   EXPECT_EQ(y | z, 0);
   EXPECT_EQ(ftest::gAsserts, 1u);
-  ASSERT_TRUE(romfix::WriteFile("a/1/8/1", romfix::Varc({romfix::FVizuRididMapInfoFile(fkit::KitRiruvMapInfo(), 4)})));
+  const size_t past = fkit::KitRiruvMapInfo().size() + 1;
+  ASSERT_TRUE(romfix::WriteFile("a/1/8/1", romfix::Varc({romfix::FVizuRididMapInfoFile(fkit::KitRiruvMapInfo(), (int64_t)past)})));
   testing::internal::CaptureStderr();
   VizuRidid_LoadFloorOffsets(fkit::kRiruvFirstMap, &x, &y, &z);
   const std::string err = testing::internal::GetCapturedStderr();
-  EXPECT_NE(err.find("archive 181 member 0: entry count 4 does not fit"), std::string::npos) << err;
+  EXPECT_NE(err.find("archive 181 member 0: entry count " + std::to_string(past) + " does not fit"), std::string::npos)
+      << err;
   EXPECT_EQ(x | y | z, 0);
 }
 
@@ -12448,6 +12463,372 @@ TEST_F(RiruvFloors, AFloorChangeThatCannotBeMadeIsRefusedAndUnloadsNothing) {
     EXPECT_EQ(system->activeGhostPropManager.count, ghosts);
     EXPECT_EQ(AllValid(sFieldSystem->landDataMan, true), drawn) << "the floor's maps still drawn";
   }
+}
+
+// The managed objects as map * 1000 + local id, in slot order.
+std::vector<u32> Managed(const VizuRididSystem *system) {
+  std::vector<u32> ids;
+  for (const MapObject *o : system->mapObjects)
+    if (o) ids.push_back(MapObject_GetMapHeaderID(o) * 1000 + MapObject_GetLocalID(o));
+  return ids;
+}
+
+MapObject *FindObject(u32 map, u32 localId) {
+  s32 i = 0;
+  for (MapObject *o = nullptr; MapObjectMan_FindObjectWithStatus(sFieldSystem->mapObjMan, &o, &i, MAP_OBJ_STATUS_ACTIVE);)
+    if (MapObject_GetMapHeaderID(o) == map && MapObject_GetLocalID(o) == localId) return o;
+  return nullptr;
+}
+
+u32 CountObjects(u32 map, u32 localId) {
+  u32 n = 0;
+  s32 i = 0;
+  for (MapObject *o = nullptr; MapObjectMan_FindObjectWithStatus(sFieldSystem->mapObjMan, &o, &i, MAP_OBJ_STATUS_ACTIVE);)
+    n += MapObject_GetMapHeaderID(o) == map && MapObject_GetLocalID(o) == localId ? 1 : 0;
+  return n;
+}
+
+// The area's start places the objects of its floor and the one below
+// whose conditions hold: never the one only added by local id, nor one
+// behind a set hidden flag; each where its event puts it, shown,
+// persistent, its height left alone, and the one that asks (from
+// progress 5) turned by a rotator.
+TEST_F(RiruvFloors, TheAreasObjectsStartByTheirConditionsWhereTheirEventsPutThem) {
+  const u32 room = fkit::kMapRiruvLegendaryRoom * 1000, lookout = fkit::kMapRiruvLookout * 1000;
+  const struct {
+    u32 map;
+    u16 progress;
+    std::vector<uint16_t> flags;
+    std::vector<u32> ids;
+  } cases[] = {
+      {fkit::kMapRiruvLegendaryRoom, 0, {}, {room + 128, room + 130}},
+      {fkit::kMapRiruvLegendaryRoom, fkit::kRiruvSimplePropProgress, {fkit::kRiruvHiddenObjectFlag},
+       {room + 128, room + 131, room + 132}},
+      {fkit::kMapRiruvLookout, 0, {fkit::kRiruvHiddenObjectFlag}, {lookout + 133, room + 128}},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(testing::Message() << c.map << " progress " << c.progress);
+    ASSERT_NO_FATAL_FAILURE(ContinueAt(c.map, 15, 20, 1, Saved{1, {}, 0, 0}, c.flags, c.progress));
+    VizuRididSystem *system = System();
+    ASSERT_NE(system, nullptr);
+    EXPECT_EQ(Managed(system), c.ids);
+    for (const MapObject *o : system->mapObjects) {
+      if (!o) continue;
+      const u32 id = MapObject_GetLocalID(o);
+      for (const fkit::KitRiruvObjectEvent &e : fkit::KitRiruvObjectEvents(MapObject_GetMapHeaderID(o))) {
+        if (e.localId != id) continue;
+        EXPECT_EQ(MapObject_GetX(o), e.x) << id;
+        EXPECT_EQ(MapObject_GetY(o), e.y) << id;
+        EXPECT_EQ(MapObject_GetZ(o), e.z) << id;
+      }
+      EXPECT_FALSE(MapObject_CheckStatusFlag(o, MAP_OBJ_STATUS_HIDDEN)) << id;
+      EXPECT_TRUE(MapObject_CheckStatusFlag(o, MAP_OBJ_STATUS_PERSISTENT)) << id;
+      EXPECT_TRUE(MapObject_CheckStatusFlag(o, MAP_OBJ_STATUS_HEIGHT_CALC_DISABLED)) << id;
+      EXPECT_TRUE(MapObject_CheckStatusFlag(o, MAP_OBJ_STATUS_DRAW_WITHOUT_HEIGHT)) << id;
+      bool turned = false;
+      const VizuRididMapObjectRotatorManager &m = system->rotatorManager;
+      for (u32 r = 0; r < m.count; r++) turned |= m.rotators[r].mapObject == o && m.rotators[r].angle == 90;
+      EXPECT_EQ(turned, id == 132) << id;
+    }
+    ASSERT_EQ(Passes(2), "");
+  }
+}
+
+// The room's fifth event adds the object only a local id brings and
+// deletes another; after a save the continue takes the saved one into a
+// slot where it stands instead of making it again, and the deleted one,
+// its condition holding, is made anew.
+TEST_F(RiruvFloors, AnEventAddsAndDeletesObjectsAndTheSaveKeepsTheAddedOne) {
+  const u32 room = fkit::kMapRiruvLegendaryRoom;
+  ASSERT_NO_FATAL_FAILURE(ContinueAt(room, fkit::kKitRiruvEventTile[0] + 4, 25, 0, Saved{1, {}, 0, 0}));
+  MapObject_SetY(PlayerAvatar_GetMapObject(sFieldSystem->playerAvatar), 2);
+  const u32 before = gAsserts;
+  ASSERT_NO_FATAL_FAILURE(PressOn(0x40));
+  EXPECT_EQ(gAsserts, before);
+  std::vector<u32> held = Managed(System());
+  std::sort(held.begin(), held.end());
+  EXPECT_EQ(held, (std::vector<u32>{room * 1000 + 129, room * 1000 + 130}));
+  EXPECT_EQ(CountObjects(room, 128), 0u);
+  ASSERT_EQ(CountObjects(room, 129), 1u);
+  MapObject *added = FindObject(room, 129);
+  ASSERT_NE(added, nullptr);
+  MapObject_SetX(added, 9);  // moved since, as a script would
+  FieldSystem_SaveObjects(sFieldSystem);
+  SaveData_SetFullSaveRequired();
+  ASSERT_EQ(SaveData_Save(sFieldSystem->saveData), SAVE_DONE);
+
+  ASSERT_NO_FATAL_FAILURE(ContinueFromTheSave());
+  VizuRididSystem *system = System();
+  ASSERT_NE(system, nullptr);
+  std::vector<u32> ids = Managed(system);
+  std::sort(ids.begin(), ids.end());
+  EXPECT_EQ(ids, (std::vector<u32>{room * 1000 + 128, room * 1000 + 129, room * 1000 + 130}));
+  EXPECT_EQ(CountObjects(room, 129), 1u) << "adopted, not made twice";
+  ASSERT_NE(FindObject(room, 129), nullptr);
+  EXPECT_EQ(MapObject_GetX(FindObject(room, 129)), 9) << "where it was saved";
+}
+
+// A boulder pushed over an edge of its floor: onto the tile that drops
+// it, it comes to rest on the floor below exactly at its height; into a
+// free pit it sinks, takes the filled boulder's id, clears the pit's
+// tutorial flag and starts the pit's script, and the third pit filled
+// finishes the puzzle only once that script has run; into a filled pit
+// or over any other listed edge it falls away, is gone and is marked at
+// its start. The flags are the saved area's and come back after a save.
+TEST_F(RiruvFloors, ABoulderPushedOverAnEdgeFallsWhereItsTileSays) {
+  constexpr u16 kStrengthActive = 2402;
+  const u32 top = fkit::kMapRiruvBoulders, below = fkit::kMapRiruvBoulders + 1;
+  const struct {
+    u32 map;
+    u16 boulder;  // 0-2
+    u32 flags, flagsAfter;
+    u16 localIdAfter;  // 0: gone
+    u32 mapAfter;
+    u16 script;
+    bool finished;
+  } cases[] = {
+      {top, 0, 0x7, 0xE, 128, below, 0, false},                                     // drops below
+      {below, 1, 1u << 4 | 1u << 15, 1u << 6, 145, below, 5, false},                // into pit 6
+      {below, 1, 1u << 4 | 1u << 6, 1u << 1 | 1u << 6, 0, 0, 0, false},            // pit 6 filled already
+      {below, 1, 1u << 4 | 1u << 7 | 1u << 8 | 1u << 15, 0x1C0, 145, below, 5, true},  // the third pit
+      {below, 0, 1u << 3, 1u << 0, 0, 0, 0, false},                                 // listed, no pit
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(testing::Message() << "map " << c.map << " boulder " << c.boulder << " flags " << c.flags);
+    const s16 x = (s16)(fkit::kRiruvBoulderX + 2 * c.boulder);
+    ASSERT_NO_FATAL_FAILURE(ContinueAt(c.map, x, fkit::kRiruvBoulderZ + 1, 0, Saved{1, {}, 0, c.flags},
+                                       {kStrengthActive}));
+    const u16 localId = (u16)(128 + c.boulder);
+    MapObject *boulder = FindObject(c.map, localId);
+    ASSERT_NE(boulder, nullptr);
+    FieldSystem *fs = sFieldSystem;
+    Press(PAD_KEY_UP);
+    for (u32 f = 0; f < 30 && !(fs->task && fs->task->func == ov5_021DFFBC); f++) ASSERT_EQ(Passes(1), "");
+    Press(0);
+    ASSERT_TRUE(fs->task && fs->task->func == ov5_021DFFBC) << "the push started";
+    bool finishedBeforeScript = false;
+    for (u32 f = 0; f < 200 && fs->task; f++) {
+      ASSERT_EQ(Passes(1), "");
+      const bool finished = SystemFlag_HandleVaskmirePuzzleFinished(SaveData_GetVarsFlags(fs->saveData), 2);
+      finishedBeforeScript |= finished && Var(0x4001) != c.script;
+    }
+    ASSERT_EQ(fs->task, nullptr) << "the push has ended";
+    EXPECT_EQ(SavedArea().boulders, c.flagsAfter);
+    EXPECT_EQ(Var(0x4001), c.script);
+    EXPECT_EQ(SystemFlag_HandleVaskmirePuzzleFinished(SaveData_GetVarsFlags(fs->saveData), 2) != 0, c.finished);
+    EXPECT_FALSE(finishedBeforeScript);
+    if (!c.localIdAfter) {
+      EXPECT_EQ(FindObject(c.map, localId), nullptr) << "gone";
+      for (const MapObject *o : System()->mapObjects) EXPECT_NE(o, boulder) << "out of its slot";
+      continue;
+    }
+    MapObject *after = FindObject(c.mapAfter, c.localIdAfter);
+    ASSERT_EQ(after, boulder);
+    VEC_Vec pos;
+    MapObject_GetPosPtr(after, &pos);
+    if (c.map == top) {
+      EXPECT_EQ(pos.y, 0x730000) << "at rest on the floor below";
+      EXPECT_EQ(MapObject_GetZ(after), fkit::kRiruvBoulderZ - 1);
+    } else {
+      EXPECT_EQ(MapObject_GetY(after), fkit::kRiruvBoulderBelowY - 4) << "down in the pit";
+      EXPECT_EQ(MapObject_GetZ(after), fkit::kRiruvBoulderZ - 2) << "a tile past the edge";
+    }
+    FieldSystem_SaveObjects(fs);
+    SaveData_SetFullSaveRequired();
+    ASSERT_EQ(SaveData_Save(fs->saveData), SAVE_DONE);
+    ASSERT_NO_FATAL_FAILURE(ContinueFromTheSave());
+    EXPECT_EQ(SavedArea().boulders, c.flagsAfter) << "kept by the save";
+    EXPECT_EQ(CountObjects(c.mapAfter, c.localIdAfter), 1u);
+    EXPECT_EQ(CountObjects(below, localId), c.localIdAfter == localId ? 1u : 0u) << "no second boulder";
+  }
+}
+
+// The moving platforms as map * 1000 + number, in animator order.
+std::vector<u32> Platforms(const VizuRididSystem *system) {
+  std::vector<u32> ids;
+  for (const VizuRididMovingPlatformPropAnimator &a : system->movingPlatforms)
+    if (a.inUse) ids.push_back(a.mapId * 1000u + a.platform.number);
+  return ids;
+}
+
+// A first entry onto the lookout makes the platforms its flags allow on
+// it and the room below, each with its object. Stepping onto the
+// elevator: the platform shakes once, sinks with the player, the floors
+// change half-way and the ride ends once the room is loaded, the player
+// on the room's tile with his height found again and the platform now
+// the room's, its flags swapped. After a save the continue rebuilds it
+// from its object, where the ride left it.
+TEST_F(RiruvFloors, TheElevatorCarriesThePlayerDownAndTheSaveKeepsThePlatformThere) {
+  const u32 room = fkit::kMapRiruvLegendaryRoom, lookout = fkit::kMapRiruvLookout;
+  ASSERT_NO_FATAL_FAILURE(
+      ContinueAt(lookout, fkit::kRiruvElevatorX, fkit::kRiruvElevatorZ + 1, 0, Saved{0, {}, 0, 0}));
+  VizuRididSystem *system = System();
+  ASSERT_NE(system, nullptr);
+  ASSERT_EQ(SavedArea().movingPlatforms, 0x69F);
+  EXPECT_EQ(Platforms(system), (std::vector<u32>{lookout * 1000, room * 1000 + 1})) << "flags 9 and 7, not 8 or 5";
+  for (const VizuRididMovingPlatformPropAnimator &a : system->movingPlatforms) {
+    if (!a.inUse) continue;
+    ASSERT_NE(a.mapObject, nullptr);
+    EXPECT_EQ(MapObject_GetLocalID(a.mapObject), 253u);
+    EXPECT_EQ(MapObject_GetDataAt(a.mapObject, 0), a.platform.number);
+    EXPECT_EQ(MapObject_GetDataAt(a.mapObject, 1), (s32)a.mapId);
+    EXPECT_EQ(MapObject_GetY(a.mapObject), a.platform.y);
+    EXPECT_NE(a.animManager, nullptr);
+  }
+  MapObject *player = PlayerAvatar_GetMapObject(sFieldSystem->playerAvatar);
+  MapObject_SetY(player, 2 * fkit::kRiruvLookoutY);
+  Press(0x40);
+  std::vector<u32> maps;
+  u32 shaking = 0, frames = 0;
+  bool shookAfterMoving = false, started = false;
+  VEC_Vec start;
+  MapObject_GetPosPtr(player, &start);
+  for (; frames < 120 && (!started || sFieldSystem->task); frames++) {
+    ASSERT_EQ(Passes(1), "");
+    if (frames == 12) Press(0);
+    started |= sFieldSystem->task != nullptr;
+    VEC_Vec offset, pos;
+    MapObject_GetSpritePosOffset(player, &offset);
+    MapObject_GetPosPtr(player, &pos);
+    if (offset.y != 0) shaking++, shookAfterMoving |= pos.y != start.y;
+    if (maps.empty() || maps.back() != (u32)sFieldSystem->location->mapId) maps.push_back((u32)sFieldSystem->location->mapId);
+  }
+  Press(0);
+  ASSERT_TRUE(started) << "the ride started";
+  ASSERT_EQ(sFieldSystem->task, nullptr) << "and ended";
+  EXPECT_GT(shaking, 8u);
+  EXPECT_FALSE(shookAfterMoving) << "it shakes before it sinks";
+  EXPECT_EQ(maps, (std::vector<u32>{lookout, room}));
+  EXPECT_EQ(MapObject_GetX(player), fkit::kRiruvElevatorX);
+  EXPECT_EQ(MapObject_GetZ(player), fkit::kRiruvElevatorZ);
+  EXPECT_FALSE(MapObject_IsHeightCalculationDisabled(player));
+  EXPECT_EQ(SavedArea().movingPlatforms, (0x69F | 1 << 8) & ~(1 << 9));
+  EXPECT_EQ(Platforms(system), (std::vector<u32>{room * 1000, room * 1000 + 1}));
+  const VizuRididMovingPlatformPropAnimator *ridden = GetAnimatorForMovingPlatform(system, 0, room);
+  ASSERT_NE(ridden, nullptr);
+  EXPECT_FALSE(ridden->preventDeletion);
+  EXPECT_EQ(ridden->platform.y, 0) << "the room's template";
+  EXPECT_EQ(MapObject_GetDataAt(ridden->mapObject, 1), (s32)room);
+
+  FieldSystem_SaveObjects(sFieldSystem);
+  SaveData_SetFullSaveRequired();
+  ASSERT_EQ(SaveData_Save(sFieldSystem->saveData), SAVE_DONE);
+  ASSERT_NO_FATAL_FAILURE(ContinueFromTheSave());
+  system = System();
+  ASSERT_NE(system, nullptr);
+  EXPECT_EQ(sFieldSystem->location->mapId, (s32)room);
+  EXPECT_EQ(Platforms(system), (std::vector<u32>{room * 1000, room * 1000 + 1})) << "one each, from their objects";
+  const VizuRididMovingPlatformPropAnimator *back = GetAnimatorForMovingPlatform(system, 0, room);
+  ASSERT_NE(back, nullptr);
+  EXPECT_EQ(back->platform.x, fkit::kRiruvElevatorX);
+  EXPECT_EQ(back->platform.y, 0);
+  EXPECT_EQ(back->platform.z, fkit::kRiruvElevatorZ);
+  EXPECT_EQ(back->platform.direction, 0u) << "it rides up from here";
+}
+
+// The room's sixth event moves its event platform two tiles north with
+// the player on it: a shake first, then the glide, and he stands where it
+// stopped; the platform that is no elevator starts no ride of its own.
+TEST_F(RiruvFloors, AnEventMovesAPlatformAndCarriesThePlayer) {
+  const u32 room = fkit::kMapRiruvLegendaryRoom;
+  ASSERT_NO_FATAL_FAILURE(ContinueAt(room, fkit::kRiruvEventPlatformX, fkit::kRiruvEventPlatformZ + 1, 0,
+                                     Saved{0, {}, 0, 0}));
+  VizuRididSystem *system = System();
+  ASSERT_NE(system, nullptr);
+  ASSERT_NE(GetAnimatorForMovingPlatform(system, 1, room), nullptr);
+  MapObject *player = PlayerAvatar_GetMapObject(sFieldSystem->playerAvatar);
+  MapObject_SetY(player, 2);
+  const u32 before = gAsserts;
+  ASSERT_NO_FATAL_FAILURE(PressOn(0x40));
+  EXPECT_EQ(gAsserts, before);
+  EXPECT_EQ(system->loadedEvent.active, 0u) << "the list has ended";
+  EXPECT_EQ(MapObject_GetX(player), fkit::kRiruvEventPlatformX);
+  EXPECT_EQ(MapObject_GetZ(player), fkit::kRiruvEventPlatformZ - 2) << "carried two tiles north";
+  VEC_Vec pos, offset;
+  MapObject_GetPosPtr(player, &pos);
+  MapObject_GetSpritePosOffset(player, &offset);
+  EXPECT_EQ(pos.z, (fkit::kRiruvEventPlatformZ - 2) * 0x10000 + 0x8000);
+  EXPECT_EQ(offset.y, 0) << "the shake has settled";
+  EXPECT_FALSE(FieldSystem_IsRunningTask(sFieldSystem));
+}
+
+// The room's seventh event: the camera turns to the room's platforms as
+// the first command starts, its groups 1-3 show 48 frames apart from its
+// 36th frame; the second then hides groups 3, 2 and 1 from its 16th
+// frame, 48 apart, and ends 8 frames after a further 48.
+TEST_F(RiruvFloors, TheRoomsPlatformsShowAndHideGroupByGroup) {
+  const u32 room = fkit::kMapRiruvLegendaryRoom;
+  ASSERT_NO_FATAL_FAILURE(ContinueAt(room, fkit::kKitRiruvEventTile[0] + 6, 25, 0, Saved{1, {}, 0, 0}));
+  VizuRididSystem *system = System();
+  ASSERT_NE(system, nullptr);
+  MapObject_SetY(PlayerAvatar_GetMapObject(sFieldSystem->playerAvatar), 2);
+  Press(0x40);
+  s32 start = -1, end = -1, hiddenAt[4] = {-1, -1, -1, -1};
+  bool shownLate = false;
+  for (s32 f = 0; f < 400 && end < 0; f++) {
+    if (f == 12) Press(0);
+    ASSERT_EQ(Passes(1), "");
+    const Saved saved = SavedArea();
+    if (start < 0 && saved.angles[0] == fkit::kKitRiruvRoomPlatformsAngles[0] &&
+        saved.angles[1] == fkit::kKitRiruvRoomPlatformsAngles[1] && saved.angles[2] == fkit::kKitRiruvRoomPlatformsAngles[2])
+      start = f;
+    for (u32 g = 1; g <= 3; g++) {
+      const bool hidden = IsActiveGhostPropGroupHidden(system, g);
+      if (hidden && hiddenAt[g] < 0) hiddenAt[g] = f;
+      shownLate |= !hidden && hiddenAt[g] >= 0;
+    }
+    if (start >= 0 && !system->loadedEvent.active) end = f;
+  }
+  ASSERT_GE(start, 0) << "the camera turned";
+  EXPECT_TRUE(system->cameraBlock.active || system->cameraBlock.currentAngle[0] == (u16)(fkit::kKitRiruvRoomPlatformsAngles[0] << 8));
+  EXPECT_EQ(hiddenAt[3] - start, 35 + 2 * 48 + 15);
+  EXPECT_EQ(hiddenAt[2] - hiddenAt[3], 48);
+  EXPECT_EQ(hiddenAt[1] - hiddenAt[2], 48);
+  EXPECT_EQ(end - hiddenAt[1], 48 + 8);
+  EXPECT_FALSE(shownLate) << "once hidden they stay so";
+  RunOut();
+  EXPECT_FALSE(FieldSystem_IsRunningTask(sFieldSystem));
+}
+
+// Down from the lookout on its elevator its object goes as the floors
+// change, the room's staying; back up on the room's, the lookout's
+// comes again with the lookout, while the room's stay as the floor below.
+TEST_F(RiruvFloors, AFloorChangeDeletesTheOldFloorsObjectsAndAddsTheNewFloors) {
+  const u32 room = fkit::kMapRiruvLegendaryRoom * 1000, lookout = fkit::kMapRiruvLookout * 1000;
+  ASSERT_NO_FATAL_FAILURE(
+      ContinueAt(fkit::kMapRiruvLookout, fkit::kRiruvElevatorX, fkit::kRiruvElevatorZ + 1, 0, Saved{0, {}, 0, 0}));
+  VizuRididSystem *system = System();
+  ASSERT_NE(system, nullptr);
+  ASSERT_EQ(Managed(system), (std::vector<u32>{lookout + 133, room + 128, room + 130}));
+  MapObject *player = PlayerAvatar_GetMapObject(sFieldSystem->playerAvatar);
+  MapObject_SetY(player, 2 * fkit::kRiruvLookoutY);
+  // Onto the elevator (north), off it (south) and back on, each ride
+  // run to its end; the managed objects of each frame.
+  auto ride = [&](u32 key) {
+    std::vector<std::vector<u32>> frames;
+    Press(key);
+    bool started = false;
+    for (u32 f = 0; f < 120 && (!started || sFieldSystem->task); f++) {
+      if (f == 12) Press(0);
+      EXPECT_EQ(Passes(1), "");
+      started |= sFieldSystem->task != nullptr && IsFloorLoaderActive(system);
+      if (frames.empty() || frames.back() != Managed(system)) frames.push_back(Managed(system));
+    }
+    Press(0);
+    RunOut();
+    EXPECT_TRUE(started) << "a ride changed the floors";
+    return frames;
+  };
+  EXPECT_EQ(ride(0x40), (std::vector<std::vector<u32>>{{lookout + 133, room + 128, room + 130}, {room + 128, room + 130}}));
+  ASSERT_EQ(sFieldSystem->location->mapId, (s32)fkit::kMapRiruvLegendaryRoom);
+  Press(0x80);
+  for (u32 f = 0; f < 20 && MapObject_GetZ(player) != fkit::kRiruvElevatorZ + 1; f++) ASSERT_EQ(Passes(1), "");
+  Press(0);
+  RunOut();
+  ASSERT_EQ(MapObject_GetZ(player), fkit::kRiruvElevatorZ + 1) << "off the platform";
+  EXPECT_EQ(ride(0x40), (std::vector<std::vector<u32>>{{room + 128, room + 130}, {lookout + 133, room + 128, room + 130}}));
+  EXPECT_EQ(sFieldSystem->location->mapId, (s32)fkit::kMapRiruvLookout);
+  EXPECT_EQ(SavedArea().movingPlatforms, 0x69F) << "the flags swapped back";
 }
 
 }  // namespace f_game_start_test

@@ -47,6 +47,18 @@ inline const char *ScratchArchive() {
   return "input.varc";
 }
 
+// Fresh heaps and the input, cut to `most` bytes, as the only member of
+// archive 0; false when it couldn't be written.
+inline bool InputAsOnlyMember(const uint8_t *data, size_t size, size_t most) {
+  Heaps();
+  static const char *paths[1] = {ScratchArchive()};
+  romfix::Bytes member;
+  if (size) member.assign(data, data + (size < most ? size : most));
+  if (!romfix::WriteFile(paths[0], romfix::Varc({member}))) return false;
+  QZ_NS::QJL_ArcSysInit(paths, 1);
+  return true;
+}
+
 // Runs f with the game's stop (a failed allocation) caught; false when it
 // stopped.
 template <class F> bool UntilStopped(F f) {

@@ -372,16 +372,11 @@ void WeatherTables(std::vector<Table> &t) {
   t.push_back({"weather_sForestWeather", "u16", rows});
 }
 
-namespace {
-// A light file of 52-byte records {end hour, end minute, values from
-// `first`: first..first + 7}, each light pointing down z.
-struct LightRow {
-  uint32_t endHour, endMinute, first;
-};
 Bytes LightFile(std::initializer_list<LightRow> rows) {
   Bytes b;
   for (const LightRow &r : rows) {
-    Add16(b, r.endHour), Add16(b, r.endMinute), b.resize(b.size() + 4, 0);
+    Add16(b, r.endHour), Add16(b, r.endMinute);
+    for (uint32_t i = 0; i < 4; i++) b.push_back((uint8_t)(r.on >> i & 1));
     for (uint32_t i = 0; i < 4; i++) Add16(b, r.first + i);
     for (uint32_t i = 0; i < 4; i++) Add16(b, 0), Add16(b, 0), Add16(b, 0x800);
     for (uint32_t i = 4; i < 8; i++) Add16(b, r.first + i);
@@ -389,7 +384,6 @@ Bytes LightFile(std::initializer_list<LightRow> rows) {
   }
   return b;
 }
-} // namespace
 
 void ZoneFiles(std::vector<romfix::File> &f) {
   Bytes headers;
@@ -414,7 +408,12 @@ void ZoneFiles(std::vector<romfix::File> &f) {
   }
   f.push_back({romfix::ArchivePath(12), romfix::Varc({headers})});
   std::vector<Bytes> fog(14);
-  fog[13] = romfix::LzLiterals(U16s({5, 7, 8, 1}));
+  fog[13] = romfix::LzLiterals(U16s({5, 7, kZoneA, kZoneAFog, 8, 1}));
+  // Zone A's fog record: its two parameters.
+  Bytes record;
+  for (uint32_t v : {kZoneAFogParams[0], kZoneAFogParams[1]})
+    for (int i = 0; i < 4; i++) record.push_back((uint8_t)(v >> (8 * i)));
+  fog[kZoneAFog] = romfix::LzLiterals(record);
   f.push_back({romfix::ArchivePath(81), romfix::Varc(fog)});
   // Area records: area n's texture set n (archive 14's members), its
   // animations every other

@@ -49,6 +49,17 @@ void Put32(Bytes &b, uint32_t v) {
 
 std::vector<MapHeightTile> Level(uint32_t attr) { return std::vector<MapHeightTile>(32 * 32, {1, 0, attr}); }
 
+// Block 0's props, from the block's centre: the building north of the
+// saved tile (its door comes with it) and the turning sign beside it.
+Bytes KitPropList() {
+  Bytes list;
+  Put32(list, 2);
+  for (const Bytes &p : {romfix::PropPlacement(kPropBuildingX, 0, kPropBuildingZ, 0, kPropBuilding),
+                         romfix::PropPlacement(kPropBuildingX + 32 * 4096, 0, kPropBuildingZ, 0x4000, kPropSign)})
+    list.insert(list.end(), p.begin(), p.end());
+  return list;
+}
+
 Bytes Block(uint32_t id) {
   const Bytes model = KitG3dMember(kG3dModel);
   switch (id) {
@@ -96,7 +107,8 @@ Bytes Block(uint32_t id) {
       at(28, 19, kTileWall);
       at(28, 21, kTileWall);
       return romfix::MapBlockFile(romfix::MapBlockKind('W', 'B'),
-                                  {romfix::MapHeightLayer(32, 32, tiles, {MapHeightSplit{0x0009, 9, 2, 3}})}, {}, model);
+                                  {romfix::MapHeightLayer(32, 32, tiles, {MapHeightSplit{0x0009, 9, 2, 3}})},
+                                  id == 0 ? KitPropList() : Bytes{}, model);
     }
   }
 }
@@ -347,6 +359,30 @@ void FieldTables(std::vector<Table> &t) {
   t.push_back({"field_player_grid_TILE_CLASS_SFX_LAY0", "ptr,u16,s8*2,u8*4", class0});
   t.push_back({"field_player_grid_TILE_CLASS_SFX_LAY1", "ptr,u16,s8*2,u8*4", class1});
   t.push_back({"field_player_grid_CATWALK_FALL_DIR_NEXT", "u16", Bytes{2, 0, 3, 0, 1, 0, 0, 0}});
+  // Props: time-of-day props play slot 0 by day and 1 at night; raw types
+  // convert to themselves; the door's type sounds its four sets.
+  t.push_back({"field_prop_FIELD_PROP_ANM_IDX_FOR_DAY_PART", "u8", Bytes{0, 0, 0, 1, 1}});
+  Bytes conv;
+  for (uint8_t type = 0; type < 16; type++) conv.push_back(type);
+  t.push_back({"field_prop_FIELD_PROP_TYPE_CONV", "u8", conv});
+  Bytes sounds;
+  for (uint32_t row = 0; row < 6; row++)
+    for (uint32_t k = 0; k < 5; k++)
+      put16(sounds, row ? (uint16_t)0xFFFF : k ? (uint16_t)(kPropDoorSound + k - 1) : (uint16_t)kPropTypeDoor);
+  t.push_back({"field_prop_DOOR_SOUND_ID_LUT", "u16*5", sounds});
+}
+
+// The prop bundles (archive 229 out of doors, 230 inside): the area kind's
+// default, the building with its door one tile south, the door (dynamic,
+// one animation a set), the sign (ambient) and the clock (time of day, a
+// slot for day and one for night).
+Bytes KitPropBundle(uint16_t defaultId) {
+  const Bytes model = KitG3dMember(kG3dModel), anim = KitG3dMember(kG3dAnim);
+  return romfix::PropBundle({{defaultId, kPropTypePlain, 0xFFFF, 0, 0, 0, 0, 0, model, {}},
+                             {kPropBuilding, kPropTypeBuilding, kPropDoor, 0, 0, 16, 0, 0, model, {}},
+                             {kPropDoor, kPropTypeDoor, 0xFFFF, 0, 0, 0, 2, 1, model, {anim, anim}},
+                             {kPropSign, kPropTypeSign, 0xFFFF, 0, 0, 0, 1, 1, model, {anim}},
+                             {kPropClock, kPropTypeSign, 0xFFFF, 0, 0, 0, 3, 0, model, {anim, anim}}});
 }
 
 Bytes KitActorModel(uint8_t drawType, uint8_t width, uint8_t height, int8_t x, int8_t y, int8_t z) {
@@ -409,6 +445,10 @@ void FieldFiles(std::vector<romfix::File> &f) {
     blocks.push_back(id < 4 || id == 10 || id == 11 || id == 20 || id >= 30 ? Block(id) : Bytes{});
   McssShadowMember(blocks);
   f.push_back({romfix::ArchivePath(kMapBlockArchive), romfix::Varc(blocks)});
+  f.push_back({romfix::ArchivePath(kPropBundleOutside), romfix::Varc({KitPropBundle(21)})});
+  f.push_back({romfix::ArchivePath(kPropBundleInside), romfix::Varc({KitPropBundle(20)})});
+  for (uint32_t arc : {kPropTextureOutside, kPropTextureInside})
+    f.push_back({romfix::ArchivePath(arc), romfix::Varc({KitG3dMember(kG3dTexture)})});
   f.push_back({romfix::ArchivePath(kMapTextureArchive), romfix::Varc({KitG3dMember(kG3dTexture), KitG3dMember(kG3dTexture)})});
   Bytes defaults = romfix::CameraDefaultsRecord(kCameraFollow), fixed = romfix::CameraDefaultsRecord(kCameraFixed);
   defaults.insert(defaults.end(), fixed.begin(), fixed.end());

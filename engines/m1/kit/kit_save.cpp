@@ -98,6 +98,23 @@ static void Put32At(Bytes &b, size_t at, uint32_t v) {
   for (int i = 0; i < 4; i++) b[at + i] = uint8_t(v >> (8 * i));
 }
 
+Bytes KitSavedPerson(const KitPerson &p) {
+  Bytes b(80, 0);
+  b[0] = 1;  // in use
+  b[4] = b[5] = 1;
+  b[8] = p.uniqueId;
+  b[9] = p.moveCode;
+  b[10] = p.walkWidth;
+  b[11] = p.walkHeight;
+  b[12] = b[13] = b[14] = p.dir;
+  Put16At(b, 16, kZoneA);
+  Put16At(b, 18, kSavedPersonCode);
+  Put16At(b, 20, p.eventType);
+  Put16At(b, 26, p.sight);
+  for (size_t grid : {32u, 38u}) Put16At(b, grid, p.gx), Put16At(b, grid + 4, p.gz);
+  return b;
+}
+
 Bytes KitSavedFriendList() {
   Bytes b(1988, 0);
   Put32At(b, 64, 3u << 11);  // friend data 0: a known profile

@@ -246,7 +246,7 @@ constexpr const char *kUnits[] = {"main", "heap", "assert", "tcb",    "proc", "o
                                   "game_data", "actor_save", "field_events", "vm", "personal", "move_data",
                                   "vsk_create", "vsk_moves", "party", "box_save", "player_info", "halox_save", "trainer_data", "zone_data", "bag_save", "qvl_item", "regulation", "evolution", "vsk_regulation", "btl_setup",
                                   "battle_rec", "battle_box",
-                                  "voskzuv_savedata", "qms_data", "font", "print_queue", "text_speed", "wordset", "key_cursor", "qms_draw", "fieldmap_ctrl", "map_matrix", "field_chunk_accessor", "field_g3d_mapper", "field_g3d", "field_camera", "field_scene_area", "field_camera_task", "entrance_camera", "field_actor", "field_actor_grid", "map_tile", "actor_terrain_effect", "field_acmd_tcb", "field_billboard_actor", "fld_act_mat_color", "field_transition", "season_banner", "place_name"};
+                                  "voskzuv_savedata", "qms_data", "font", "print_queue", "text_speed", "wordset", "key_cursor", "qms_draw", "fieldmap_ctrl", "map_matrix", "field_chunk_accessor", "field_g3d_mapper", "field_g3d", "field_camera", "field_scene_area", "field_camera_task", "entrance_camera", "field_actor", "field_actor_grid", "map_tile", "actor_terrain_effect", "field_acmd_tcb", "field_billboard_actor", "fld_act_mat_color", "field_transition", "season_banner", "place_name", "field_prop", "field_fog", "field_light"};
 // The shared forest's weather rows: zone 289 + i with flag 2000 + i.
 void WeatherTables(std::vector<Table> &t);
 std::string KitUnitFileName(const std::string &unit);
@@ -334,8 +334,15 @@ void TrainerFiles(std::vector<romfix::File> &f);
 // 10 -> 11 and 12 -> 13; rail zones 20-30, zone 20 rail 3; zone 30 camera 2,
 // zone 0 camera 1.
 // Zone 0 has camera boundary set 0, zones A and A2 set 1, the others none.
-// Zone A2 is in area 1, out of doors; the others in area 0.
+// Zone A2 is in area 1, out of doors; the others in area 0. Zone A has fog
+// record 2 of archive 81, its parameters kZoneAFogParams.
 void ZoneTables(std::vector<Table> &t);
+// A light file of 52-byte records {end hour slot, end minute, values from
+// `first`: first..first + 7, lights `on` by bit}, each light pointing down z.
+struct LightRow {
+  uint32_t endHour, endMinute, first, on = 0;
+};
+Bytes LightFile(std::initializer_list<LightRow> rows);
 void ZoneFiles(std::vector<romfix::File> &f);
 
 // The sound archive at kSndArcPath (kit_sound.cpp): music kSndBgmA-C on
@@ -373,6 +380,17 @@ void SoundFiles(std::vector<romfix::File> &f);
 // holding 7, uid 2 (condition 11) by work 0x4006 holding 0, so it starts
 // set; the others uid 100 + i.
 constexpr uint32_t kZoneA = 7, kZoneA2 = 14, kZoneB = 8;
+constexpr uint32_t kZoneAFog = 2, kZoneAFogParams[2] = {0x00012345, 0x00067890};
+// The props (kit_field.cpp): bundles and their texture sets by area kind;
+// block 0 places the building (which brings its door) and the sign; the
+// clock is in the bundle only. Positions from the block's centre.
+constexpr uint32_t kPropBundleOutside = 229, kPropBundleInside = 230, kPropTextureOutside = 176,
+                   kPropTextureInside = 177;
+constexpr uint16_t kPropBuilding = 5, kPropDoor = 7, kPropSign = 9, kPropClock = 11;
+constexpr uint16_t kPropTypePlain = 1, kPropTypeBuilding = 2, kPropTypeDoor = 3, kPropTypeSign = 4;
+constexpr uint16_t kPropDoorSound = 1400;
+constexpr int32_t kPropBuildingX = -120 * 4096, kPropBuildingZ = 216 * 4096;
+Bytes KitPropBundle(uint16_t defaultId);
 // The shared forest's listed zones and their flags; zone 292 is unlisted.
 constexpr std::array<uint16_t, 2> kTessariListed = {290, 291};
 constexpr std::array<uint16_t, 2> kTessariFlags = {120, 121};
@@ -455,6 +473,17 @@ constexpr uint32_t kTileWall = 0x00010000, kTileLedgeDown = 0x00010000 | 117,
                    kTileLedgeLeft = 0x00010000 | 115, kTileNoRunning = 51, kTileTallGrass = 8, kTileCatwalk = 190, kTileWater = 0x00020000, kTileIce = 16;
 // The saved game's person wears this code.
 constexpr uint16_t kSavedPersonCode = 5;
+// Zone A's people as the save keeps them (80-byte actor records, the saved
+// person's code): a wanderer (code 3) inside one tile around (16, 14); a
+// pacer (code 20) facing east from (10, 14) with a walk area one of 2 wide;
+// a watcher (code 2, event type 1) on (13, 8) who sees 5 tiles.
+struct KitPerson {
+  uint8_t uniqueId, moveCode, walkWidth, walkHeight, dir;
+  uint16_t eventType, sight, gx, gz;
+};
+constexpr KitPerson kZoneAWanderer{1, 3, 1, 1, 1, 0, 0, 16, 14}, kZoneAPacer{2, 20, 2, 0, 3, 0, 0, 10, 14},
+                    kZoneAWatcher{3, 2, 0, 0, 1, 1, 5, 13, 8};
+Bytes KitSavedPerson(const KitPerson &p);
 constexpr uint16_t kFootstepGrass = 1352, kFootstepFloor = 1353, kFootstepClassFirst = 1360;
 // The zone transitions (rows: the group of the zone left): out by
 // (from + 2 to) % 10, in by (3 from + to) % 10. Zone B is in group 1, zone

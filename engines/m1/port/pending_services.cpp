@@ -160,10 +160,6 @@ void EventData_LoadEncData(void *, u16, u32) {}
 void EventData_LoadEntities(void *, u16) {}
 // Stands in for ZoneChange_OnSeamless: no roaming creatures; the swap's event flag cleared.
 void ZoneChange_OnSeamless(GameData *gd, Field *) { EventWork_FlagReset(GameData_GetEventWork(gd), FLAG_SWAP_CLEARED); }
-// Stands in for FieldFogCtrl_Reset: no fog controller.
-void FieldFogCtrl_Reset(FieldFogCtrl *) {}
-// Stands in for FieldFogCtrl_RequestLoad: no fog controller.
-void FieldFogCtrl_RequestLoad(FieldFogCtrl *, u32, u32, u32) {}
 // Stands in for FieldWeather_RequestChange: no weather system; nothing started.
 BOOL FieldWeather_RequestChange(FieldWeather *, u32) { return FALSE; }
 // Stands in for EventEscapeRope_Create: no rope effect; ends at once.
@@ -325,18 +321,8 @@ FldEffTask *Footmark_SetActor(FldActor *, FieldEffects *, u32) { return nullptr;
 FldEffTask *FldeffRipple_Start(FieldEffects *, s16, s16, FX_fx32) { return nullptr; }
 // Stands in for FieldNoGridMapper_UpdateCamera: no rail camera.
 void FieldNoGridMapper_UpdateCamera(FieldNoGridMapper *) {}
-// Stands in for FieldFogCtrl_Update: no fog controller.
-void FieldFogCtrl_Update(FieldFogCtrl *, HeapID) {}
 // Stands in for FieldWeather_Update: no weather system.
 void FieldWeather_Update(FieldWeather *, HeapID) {}
-// Stands in for FieldFog_Update: no fog.
-void FieldFog_Update(FieldFog *) {}
-// Stands in for FieldLight_Update: no field light.
-void FieldLight_Update(FieldLight *, u32) {}
-// Stands in for FieldFog_Flush: no fog.
-void FieldFog_Flush(FieldFog *) {}
-// Stands in for FieldLight_Flush: no field light.
-void FieldLight_Flush(FieldLight *, BOOL) {}
 // Stands in for MsgBGPrinter_DrawTalkSys: no talk windows.
 void MsgBGPrinter_DrawTalkSys(void *) {}
 // Stands in for FieldSkillMapEff_Draw: no skill-map flash.
@@ -449,21 +435,7 @@ void NameEntryParam_Free(NameEntryParam *param) {
   QJL_HeapFree(param);
 }
 
-// ---------------------------------------------------------------- the field's props, visitor town and terrain animation
-// Stands in for FieldPropSystem_Create: no prop system.
-FieldPropSystem *FieldPropSystem_Create(HeapID, FieldG3DMapper *, u32) { return nullptr; }
-// Stands in for FieldPropSystem_Free: nothing to free.
-void FieldPropSystem_Free(FieldPropSystem *) {}
-// Stands in for FieldPropSystem_GetResBank: no bank.
-FieldPropResBank *FieldPropSystem_GetResBank(FieldPropSystem *) { return nullptr; }
-// Stands in for FieldPropSystem_InstantiateProps: no prop placed.
-u32 FieldPropSystem_InstantiateProps(FieldPropSystem *, FieldChunk *, const void *, u32) { return 0; }
-// Stands in for FieldPropSystem_UnlinkChunk: no holders.
-void FieldPropSystem_UnlinkChunk(FieldPropSystem *, FieldChunk *) {}
-// Stands in for FieldPropSystem_Update: nothing moves.
-void FieldPropSystem_Update(FieldPropSystem *) {}
-// Stands in for FieldPropSystem_DrawAllHandles: no handles.
-void FieldPropSystem_DrawAllHandles(FieldPropSystem *) {}
+// ---------------------------------------------------------------- the field's visitor town and terrain animation
 // Stands in for ResortMap_Create: no visitor town.
 ResortMap *ResortMap_Create(HeapID) { return nullptr; }
 // Stands in for ResortMap_Free: nothing to free.
@@ -486,12 +458,6 @@ void FieldTerrainSRTAnimatorChunkState_Bind(FieldTerrainSRTAnimatorChunkState *,
 // Stands in for FieldTerrainSRTAnimatorChunkState_ClearUsedFlag: nothing bound.
 void FieldTerrainSRTAnimatorChunkState_ClearUsedFlag(FieldTerrainSRTAnimatorChunkState *) {}
 // ---------------------------------------------------------------- the area data, actor colours and 3D objects
-// Stands in for FieldG3DObjSystem_Create: no 3D objects.
-FieldG3DObjSystem *FieldG3DObjSystem_Create(HeapID, u32, u32) { return nullptr; }
-// Stands in for FieldG3DObjSystem_Free: nothing to free.
-void FieldG3DObjSystem_Free(FieldG3DObjSystem *) {}
-// Stands in for FieldG3DObjSystem_Draw: nothing to draw.
-void FieldG3DObjSystem_Draw(FieldG3DObjSystem *) {}
 // ---------------------------------------------------------------- the field's tasks, controllers and gimmicks
 // Stands in for EventTrainerEyeSub_GetPlayerDistance: nobody is seen.
 s32 EventTrainerEyeSub_GetPlayerDistance(FldActor *, u32, s32, Field *) { return -1; }

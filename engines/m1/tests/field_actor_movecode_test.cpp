@@ -1,6 +1,8 @@
 // The actors' movement codes on level ground: the table's fallbacks, a
 // pacing actor between its default tile and its walk area's edge, wanderers
 // against another actor, and looking toward a running player.
+#include <algorithm>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -10,6 +12,19 @@
 #include "m1/field_actor_movecode.h"
 
 using namespace QZ_NS;
+
+namespace m1_field_actor_movecode_test {
+// The line of sight's answer while a case sets it; -1 sees nobody.
+std::optional<s32> gSightAnswer;
+}  // namespace m1_field_actor_movecode_test
+
+extern "C" s32 __real__ZN3kmv36EventTrainerEyeSub_GetPlayerDistanceEPNS_8FldActorEjiPNS_5FieldE(FldActor *, u32, s32,
+                                                                                                 Field *);
+extern "C" s32 __wrap__ZN3kmv36EventTrainerEyeSub_GetPlayerDistanceEPNS_8FldActorEjiPNS_5FieldE(FldActor *a, u32 dir,
+                                                                                                 s32 range, Field *f) {
+  if (m1_field_actor_movecode_test::gSightAnswer) return *m1_field_actor_movecode_test::gSightAnswer;
+  return __real__ZN3kmv36EventTrainerEyeSub_GetPlayerDistanceEPNS_8FldActorEjiPNS_5FieldE(a, dir, range, f);
+}
 
 namespace m1_field_actor_movecode_test {
 
@@ -157,6 +172,74 @@ TEST_F(MoveCodeTest, APatrollerFacingATakenTileWalksOnTheSpot) {
   EXPECT_EQ(GetGPosX(a), 10);
   ASSERT_FALSE(acmds.empty());
   EXPECT_EQ(acmds[0], 32 + 3);
+}
+
+// Legs east, south, west, north round a walk area of one tile each way:
+// out to its edges, back to the default column, home, and round again.
+TEST_F(MoveCodeTest, APatrollerWalksItsRouteRoundAndHome) {
+  FldActor *a = Stand(0, 10, 12);
+  a->walkWidth = a->walkHeight = 1;
+  a->moveCode = 21;
+  UpdateActorMoveCodeExecutor(a);
+  FldAct_CallMoveInitProc(a, 0);
+  std::vector<std::pair<s32, s32>> tiles;
+  for (int frame = 0; frame < 200 && tiles.size() < 6; frame++) {
+    FldAct_CallMoveProc(a);
+    const std::pair<s32, s32> at{GetGPosX(a), GetGPosZ(a)};
+    if (tiles.empty() ? at != std::pair<s32, s32>{10, 12} : at != tiles.back()) tiles.push_back(at);
+  }
+  EXPECT_EQ(tiles, (std::vector<std::pair<s32, s32>>{{11, 12}, {11, 13}, {10, 13}, {10, 12}, {11, 12}, {11, 13}}));
+}
+
+// Code 37 of event type 10 walks east out of home; seeing the player there
+// it hops once in place, takes its partner 38 and walks its route from the
+// other end: north, where code 37 would have gone on south.
+TEST_F(MoveCodeTest, APatrollerSeeingThePlayerHopsAndReversesItsRoute) {
+  FldActor *a = Stand(0, 10, 12);
+  a->walkWidth = a->walkHeight = 1;
+  a->moveCode = 37;
+  SetActorEvType(a, 10);
+  UpdateActorMoveCodeExecutor(a);
+  FldAct_CallMoveInitProc(a, 0);
+  gSightAnswer = -1;
+  for (int frame = 0; frame < 40 && GetGPosX(a) == 10; frame++) FldAct_CallMoveProc(a);
+  ASSERT_EQ(GetGPosX(a), 11);
+  gSightAnswer = 3;
+  std::vector<s32> acmds;
+  for (int frame = 0; frame < 40 && GetActorMoveCode(a) == 37; frame++) {
+    FldAct_CallMoveProc(a);
+    if (acmds.empty() || acmds.back() != FldAct_GetAcmd(a)) acmds.push_back(FldAct_GetAcmd(a));
+  }
+  gSightAnswer = -1;
+  ASSERT_EQ(GetActorMoveCode(a), 38u);
+  EXPECT_EQ(std::count(acmds.begin(), acmds.end(), 48 + 3), 1) << "one hop, facing east";
+  EXPECT_EQ(GetGPosX(a), 11);
+  EXPECT_EQ(GetGPosZ(a), 12);
+  Frames(a, 1);
+  EXPECT_EQ(GetActorMotionDir(a), 0) << "leg 3: north";
+  EXPECT_EQ(GetGPosZ(a), 11);
+  gSightAnswer.reset();
+}
+
+// A pacer of event type 7 walks east facing the next direction of mirror
+// row 0 (up, right, down, left) after its face, the face locked only while
+// the step lasts.
+TEST_F(MoveCodeTest, AMirrorWalkerWalksOneWayFacingAnother) {
+  FldActor *a = WithCode(0, 10, 12, 0, 1);
+  a->walkWidth = 2;
+  a->defaultDir = 3;
+  a->moveCode = 20;
+  SetActorEvType(a, 7);
+  UpdateActorMoveCodeExecutor(a);
+  FldAct_CallMoveInitProc(a, 0);
+  FldAct_CallMoveProc(a);
+  EXPECT_EQ(GetGPosX(a), 11);
+  EXPECT_EQ(GetActorMotionDir(a), 3);
+  EXPECT_EQ(GetActorFaceDir(a), 2) << "after down comes left";
+  EXPECT_TRUE(CheckActorFlag(a, FLDACT_FACE_LOCKED));
+  for (int frame = 0; frame < 20 && IsActorFlag16(a); frame++) FldAct_CallMoveProc(a);
+  EXPECT_FALSE(CheckActorFlag(a, FLDACT_FACE_LOCKED));
+  EXPECT_EQ(GetActorFaceDir(a), 2);
 }
 
 }  // namespace m1_field_actor_movecode_test

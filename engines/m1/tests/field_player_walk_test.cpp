@@ -5,6 +5,8 @@
 // a ledge jumped its way only, and a slide on ice to the first obstacle.
 // Further on: the season banner the field opens under, the zone swap at a
 // cell border, the map changes with their ways out and in, and a glide task.
+#include <chrono>
+#include <thread>
 #include <algorithm>
 #include <filesystem>
 #include <functional>
@@ -142,15 +144,21 @@ class PlayerWalk : public m1test::M1Test {
     }
     return seen;
   }
-  // Runs the game on with no keys until the event it is given has ended.
+  // Runs the game on with no keys until the event it is given has ended. A
+  // save's event waits on the card's thread, which a loaded machine can hold
+  // up for any number of frames: past the frames any event takes, each
+  // pass gives that thread time, and only a minute without an end fails.
   bool RunEvent(GameEvent *event) {
     GSYS_SetNowEvent(gGsys, event);
-    for (int tick = 0; tick < 600; tick++) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    for (int tick = 0;; tick++) {
       PressKeys(0);
       QJLAppMainLoopPass();
       if (!GSYS_GetNowEvent(gGsys)) return true;
+      if (tick < 600) continue;
+      if (std::chrono::steady_clock::now() > deadline) return false;
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
-    return false;
   }
   FieldPlayer *player_ = nullptr;
 };

@@ -32,26 +32,17 @@ QJL_G3DSceneRes Arc(u16 member) {
   return r;
 }
 
-class G3DMgrTest : public M1Test {
+class G3DMgrTest : public m1test::KitG3dArchiveTest {
  protected:
   void SetUp() override {
-    M1Test::SetUp();
-    Heaps();
-    QJL_HeapDTCMInit(8192);
-    KitArchivePaths();
-    UseKitArchive(romfix::ArchivePath(m1kit::kG3dArchive).c_str());
-    QJL_G3DSysCreate(0, 1, 0, 1, 0, HEAP, nullptr);
-    GX_SetBankForTex(GX_VRAM_A);
-    GX_SetBankForTexPltt(GX_VRAM_F);
-    m1test::UseRecordedVram();
+    KitG3dArchiveTest::SetUp();
     blocks_ = QJL_HeapGetAllocationCount(HEAP);
     mgr_ = QJL_G3DMgrCreate(8, 6, HEAP);
   }
   void TearDown() override {
     QJL_G3DMgrFree(mgr_);
     EXPECT_EQ(QJL_HeapGetAllocationCount(HEAP), blocks_) << "everything the manager made is given back";
-    QJL_G3DSysFree();
-    M1Test::TearDown();
+    KitG3dArchiveTest::TearDown();
   }
   QJL_G3DMgr *mgr_ = nullptr;
   u16 blocks_ = 0;

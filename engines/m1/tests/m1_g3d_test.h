@@ -11,6 +11,9 @@
 #include "gx/g3.h"
 #include "m1/g3d_sys.h"
 #include "m1/heap.h"
+#include "m1_test.h"
+#include "m1kit.h"
+#include "gx/gx_vram.h"
 
 namespace m1test {
 
@@ -88,5 +91,26 @@ inline QZ_NS::QJL_G3DRes *ResOf(const std::vector<u8> &file, QZ_NS::HeapID heap)
   QJL_G3DResSetup(r, data);
   return r;
 }
+
+// The kit's 3D archive in the case's folder and the 3D system up, texture
+// VRAM A and palette VRAM F handing out recorded keys.
+class KitG3dArchiveTest : public M1Test {
+ protected:
+  void SetUp() override {
+    M1Test::SetUp();
+    Heaps();
+    QZ_NS::QJL_HeapDTCMInit(8192);
+    KitArchivePaths();
+    UseKitArchive(romfix::ArchivePath(m1kit::kG3dArchive).c_str());
+    QZ_NS::QJL_G3DSysCreate(0, 1, 0, 1, 0, 0, nullptr);
+    GX_SetBankForTex(GX_VRAM_A);
+    GX_SetBankForTexPltt(GX_VRAM_F);
+    UseRecordedVram();
+  }
+  void TearDown() override {
+    QZ_NS::QJL_G3DSysFree();
+    M1Test::TearDown();
+  }
+};
 
 } // namespace m1test

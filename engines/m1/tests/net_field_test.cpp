@@ -18,6 +18,7 @@
 #include "m1/event_mapchange.h"
 #include "m1/fieldmap.h"
 #include "m1/game_beacon_sys.h"
+#include "m1/game_services.h"
 #include "m1/game_system.h"
 #include "m1/key.h"
 #include "m1/net_err.h"

@@ -250,26 +250,10 @@ Bytes MapBlockFile(bool prop) {
 // interior), resource 5 with door 7 one unit right, and the door; static,
 // each a pillar.
 Bytes PropBundle(uint16_t defaultId) {
-  auto set32 = [](Bytes &b, size_t at, uint32_t v) {
-    for (int i = 0; i < 4; i++) b[at + i] = (uint8_t)(v >> (8 * i));
-  };
-  const uint16_t rows[3][3] = {{defaultId, 1, 0xFFFF}, {5, 3, 7}, {7, 2, 0xFFFF}};
-  Bytes b = {0, 0, 6, 0};
-  b.resize(4 + 8 * 3, 0);
-  for (uint32_t i = 0; i < 3; i++) {
-    set32(b, 4 + 4 * i, (uint32_t)b.size());
-    Bytes r = U16s({rows[i][0], rows[i][1], rows[i][2], i == 1 ? 1u : 0u, 0, 0, 0, 0});
-    r.insert(r.end(), {0, 0, 0, 0});
-    for (int k = 0; k < 4; k++) r.insert(r.end(), {0xFF, 0xFF, 0xFF, 0xFF});
-    b.insert(b.end(), r.begin(), r.end());
-  }
   const Bytes model = PropModel();
-  for (uint32_t i = 0; i < 3; i++) {
-    set32(b, 4 + 4 * (3 + i), (uint32_t)b.size());
-    b.insert(b.end(), model.begin(), model.end());
-    while (b.size() & 3) b.push_back(0);
-  }
-  return b;
+  return romfix::PropBundle({{defaultId, 1, 0xFFFF, 0, 0, 0, 0, 0, model, {}},
+                             {5, 3, 7, 1, 0, 0, 0, 0, model, {}},
+                             {7, 2, 0xFFFF, 0, 0, 0, 0, 0, model, {}}});
 }
 
 // Its entity file: no entities, then the set-up list: the scene-change

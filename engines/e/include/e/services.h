@@ -155,12 +155,33 @@ void sub_020374E4(void);
 void sub_02037504(void);
 // The pilot's hook on every pass of the field system.
 void RodeReved4_Frame(FieldSystem *fs);
+// The pilot's hooks in the start menu and around its save.
+void RodeReved4_StartMenu(FieldSystem *fs);
+void RodeReved4_SaveStart(FieldSystem *fs);
+void RodeReved4_SaveEnd(FieldSystem *fs);
 u16 HiddenItemScriptNoToFlagId(u16 script);
 BOOL FieldSystem_FlagCheck(FieldSystem *fs, u16 flag);
 void FieldSystem_FlagSet(FieldSystem *fs, u16 flag);
 u16 FieldSystem_VarGetObjectEventGraphicsId(FieldSystem *fs, u16 index);
 u16 FieldSystem_VarGet(FieldSystem *fs, u16 var);
 BOOL FieldSystem_MapIsBattleTowerMultiPartnerSelectRoom(FieldSystem *fs);
+// The bottom-screen manager as the start menu sees it: a request for an
+// application, the running one (0 none), the manager's state (1 idle) and
+// the panel told of a chosen action; the player's position kept for an
+// application; a script started from the menu's task.
+void ov01_021F6A9C(FieldSystem *fs, u32 app, u32 data);
+u32 ov01_021F6B00(FieldSystem *fs);
+u32 ov01_021F6B10(FieldSystem *fs);
+void ov01_021F6B50(FieldSystem *fs);
+void FieldSystem_StorePlayerPosition(FieldSystem *fs);
+void StartScriptFromMenu(TaskManager *task, u16 script, MapObject *object);
+// The link layer and the union room as the start menu sees them.
+BOOL sub_02035650(void);
+void sub_02037FF0(void);
+void UnionRoom_SetBeaconStatus(u32 status);
+void UnionRoom_PublishGreeting(const void *message);
+void UnionRoom_SetGreeting(void *record, const void *message);
+void UnionRoomView_AllLeave(void *view);
 // What a map change asks of the scripts, the clock, the warp hooks, the
 // weather, the walking companion, the link players, the union room and the
 // field moves' arrival effects.

@@ -114,6 +114,44 @@ void VoskelSpriteData_SetYOffset(VoskelSpriteData *data, s32 yOffset);
 void BattleDisplay_InitTaskReturnVoskel(BattleSystem *sys, BattlerData *data, const u8 *payload);
 void BattleDisplay_InitTaskOpenCaptureBall(BattleSystem *sys, BattlerData *data, const u8 *payload);
 
+// ---------------------------------------------------------------- trainers
+
+struct ManagedSprite;
+// A trainer's entrance: the pose's steps read its sprite and its flags
+// (bit 0: the throw's flash has started).
+struct BattleTrainerEncounter {
+  BattleDisplayTask head;
+  ManagedSprite *trainerSprite;
+  s16 groundX;
+  s16 targetX;
+  u32 flags;
+  u32 battlerType;
+  u32 wait;
+  u32 scrollCount;
+};
+// Commands 8-11: the trainer slides in at the battle's start, throws,
+// slides out, slides back in.
+void BattleDisplay_InitTaskSetTrainerEncounter(BattleSystem *sys, BattlerData *data, const u8 *payload);
+void BattleDisplay_InitTaskThrowTrainerBall(BattleSystem *sys, BattlerData *data, const u8 *payload);
+void BattleDisplay_InitTaskSlideTrainerOut(BattleSystem *sys, BattlerData *data);
+void BattleDisplay_InitTaskSlideTrainerIn(BattleSystem *sys, BattlerData *data, const u8 *payload);
+// Commands 12 and 13: the battler's health box slides in with the values
+// it shows, after its delay, or out; the box is the task's own record.
+void BattleDisplay_InitTaskSlideHealthBoxIn(BattleSystem *sys, BattlerData *data, const u8 *payload);
+void BattleDisplay_InitTaskSlideHealthBoxOut(BattleSystem *sys, BattlerData *data);
+// A link partner from an older game draws its player class as this game's.
+u8 BattleDisplay_GetLinkTrainerClass(BattleSystem *sys, u32 battler, u32 trainerClass);
+// A trainer sprite facing away on the player's side (odd positions face
+// the player).
+ManagedSprite *BattleDisplay_NewManagedSpriteTrainer(BattleSystem *sys, u32 positionIndex, u32 trainerClass,
+                                                     u32 battlerType, s16 x, s16 y);
+// One frame of the trainer's throw pose: true once it is over.
+BOOL BattleDisplay_AdvanceTrainerThrowAnim(BattleTrainerEncounter *context, ManagedSprite *unused);
+// The thrown ball's place, motion and the frames it waits before moving.
+void BallThrow_SetPosition(void *ballThrow, s16 x, s16 y);
+void BallThrow_SetMotion(void *ballThrow, u32 motion);
+void BallThrow_SetStartDelay(void *ballThrow, u32 frames);
+
 // ---------------------------------------------------------------- messages
 
 // Commands 20, 21, 31-35, 37, 59; each prints and reports done once the

@@ -164,4 +164,10 @@ u16 BattleHallWinRecords_GetRecordForSpecies(SaveData *save, const void *image, 
 BOOL BattleHallWinRecords_UpdateRecord(SaveData *save, u32 streakStatId, u32 speciesStatId, u32 friendIndex,
                                        u32 battleType, u32 heapId, u32 *result, s32 *saveResult);
 
+// The lobbies' check that two linked players chose other species: the
+// receivers of link commands 132-134 (context: the check's record).
+void BattleHall_ProcessSelectedSpeciesMsg(int netId, int size, const void *data, void *context);
+void BattleCastle_ProcessSpeciesCheckMsg(int netId, int size, const void *data, void *context);
+void BattleArcade_ProcessSpeciesCheckMsg(int netId, int size, const void *data, void *context);
+
 } // namespace QZ_NS

@@ -180,6 +180,8 @@ struct BattleSystem {
   u16 savedBgPalette[BATTLE_SAVED_COLOURS], savedSpritePalette[BATTLE_SAVED_COLOURS];
   s16 messageBoxOffset;
   u8 fightOverlay;  // 1 while overlay 14 stands in for 12
+  u16 displayTasks;    // the display tasks not over yet
+  u16 endWaitFrames;   // frames the finished battle has waited for them
 };
 
 // Fills a cleared record from the field's battle record.

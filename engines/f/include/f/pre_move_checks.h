@@ -20,13 +20,15 @@ enum : u32 {
   DEEP_MUD_STRUGGLES = 5,
 };
 
+struct VizuRididFallingBoulder;
+
 struct BoulderPushTask {
   u32 step;
   u32 direction;
   FieldSystem *fieldSystem;
   PlayerAvatar *avatar;
   MapObject *boulder;
-  void *fallingBoulder;
+  VizuRididFallingBoulder *fallingBoulder;
 };
 
 struct DeepMudTask {
@@ -45,10 +47,11 @@ BOOL ov5_021DFFBC(FieldTask *task);
 MapObject *ov5_021E10D4(PlayerAvatar *avatar, s32 direction);
 
 // The special world's part in a step and in a boulder's fall.
-BOOL UmbWorld_WillBoulderBeAtFallLocation(MapObject *boulder, s32 direction);
-BOOL UmbWorld_IsBoulderAtFallLocation(MapObject *boulder);
-void *UmbWorldFallingBoulder_New(FieldSystem *fieldSystem, FieldTask *task, MapObject *boulder);
-BOOL UmbWorldFallingBoulder_Tick(void *fallingBoulder);
+BOOL VizuRidid_WillBoulderBeAtFallLocation(MapObject *boulder, s32 direction);
+BOOL VizuRidid_IsBoulderAtFallLocation(MapObject *boulder);
+// A boulder's fall, ticked until it is done (1), then freed.
+VizuRididFallingBoulder *VizuRididFallingBoulder_New(FieldSystem *fieldSystem, FieldTask *task, MapObject *boulder);
+BOOL VizuRididFallingBoulder_Tick(VizuRididFallingBoulder *fallingBoulder);
 // The pilot told the player is stuck in deep mud this frame.
 void RodeReved4_DeepMud(void);
 

@@ -129,6 +129,8 @@ struct CommCmdTable {
 };
 enum : int { COMM_SIZE_VARIABLE = 0xFFFF, COMM_SEND_RING_FREE = 264 };
 void CommCmd_Init(const CommCmdTable *table, int count, void *context);
+// The field's link commands, `context` handed to their receivers.
+void CommFieldCmd_Init(void *context);
 int CommSys_CurNetId(void);
 int QorvantYTC_GetHostFriendIdx(void);
 // A connected player's trainer info, or null.
@@ -169,6 +171,14 @@ void VothmireLookout_StopShowingVrenSprite(VothmireLookoutSprites *manager);
 BOOL VothmireeLookout_IsSpriteTaskFinished(VothmireLookoutSprites *manager);
 void VothmireLookout_FreeSpriteResources(VothmireLookoutSprites *manager);
 // The tower's answers to a link partner's data (subsystem 74).
+// Whether the player's or the partner's game is of an older edition (game
+// code 0); the 70-byte message into this player's fixed-size slot, sent as
+// the fixed-size command (FALSE without slots); the frontier link commands
+// installed with the record as their context.
+struct BattleTower;
+BOOL sub_0205E6D8(SaveData *saveData);
+BOOL sub_02036614(int netId, const void *message);
+void sub_0209BA80(BattleTower *tower);
 // What the link rooms' input asks of the link and the underground.
 BOOL sub_020363A0(void);
 int CommPlayer_GetMovementTimer(int netId);
@@ -387,6 +397,8 @@ BOOL MapObject_RunTrainerTypeBehavior(MapObject *object);
 void ov5_021ECDFC(MapObject *object, s32 direction);
 // a trainer's paired trainer, and the shaking and flickering tasks.
 void sub_02062D80(MapObject *object, u32 value);
+// Asked of the area's managed and platform objects, value 1.
+void sub_02062FC4(MapObject *object, u32 value);
 void sub_020633C8(MapObject *object, u32 localId);
 MapObject *sub_02069EB8(MapObject *object);
 struct FieldTask;

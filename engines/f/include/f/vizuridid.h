@@ -6,6 +6,7 @@
 #include "fnd/fnd_allocator.h"
 #include "g3d/g3d_obj.h"
 
+#include "f/map_header_data.h"
 #include "f/simple3d.h"
 #include "gx/g3x.h"
 
@@ -19,6 +20,8 @@ enum : u32 {
   VIZURIDID_MAP_LEGENDARY_ROOM = 582,
   VIZURIDID_EDGE_COLOURS = 8,
   VIZURIDID_MAP_NONE = 593,  // ends the per-map tables; no floor there
+  VIZURIDID_MAP_FIRST_FLOOR = 573, VIZURIDID_MAP_SECOND_FLOOR = 574,
+  VIZURIDID_MAP_BOULDERS = 579, VIZURIDID_MAP_STEPPING_STONES = 580,
   VIZURIDID_MAPS = 10, VIZURIDID_ARCHIVE_MAPS = 181,
 };
 
@@ -243,7 +246,28 @@ struct VizuRididInactiveFloor {
 enum : u32 { VIZURIDID_FLOOR_LOAD_NONE, VIZURIDID_FLOOR_LOAD_PREVIOUS, VIZURIDID_FLOOR_LOAD_NEXT };
 enum : s32 { VIZURIDID_FLOOR_STEP_DONE, VIZURIDID_FLOOR_STEP_AGAIN, VIZURIDID_FLOOR_STEP_COMPLETE };
 
-struct VizuRididMovingPlatformAnimator;
+// A platform that moves: its template (24 bytes) and its animator, the
+// prop and the invisible object that carries it through saves.
+struct VizuRididMovingPlatformTemplate {
+  u16 number;  // its place in its floor's list
+  s16 x, y, z;
+  u16 pathId;
+  u16 direction;  // 1 down, 0 up, else not an elevator
+  s32 destNumber;
+  s32 kind;
+  s32 flag;  // 11: always there
+};
+static_assert(sizeof(VizuRididMovingPlatformTemplate) == 24);
+
+struct VizuRididMovingPlatformPropAnimator {
+  u8 inUse, preventDeletion;
+  u16 mapId;
+  VizuRididMovingPlatformTemplate platform;
+  MapObject *mapObject;
+  OverworldAnimManager *animManager;
+};
+
+enum : u32 { VIZURIDID_MOVING_PLATFORMS = 32 };
 
 struct VizuRididFloorLoader {
   u32 kind;
@@ -251,7 +275,7 @@ struct VizuRididFloorLoader {
   s16 x, z;
   s32 mapId;
   s32 quadrantIds[4];
-  VizuRididMovingPlatformAnimator *animator;  // the ride kept through the load, or none
+  VizuRididMovingPlatformPropAnimator *animator;  // the ride kept through the load, or none
 };
 
 // The story event running its command list; the buffer is the running
@@ -264,6 +288,18 @@ struct VizuRididLoadedEvent {
   u32 commandList;  // first entry in the command pool
   alignas(8) u8 data[VIZURIDID_EVENT_DATA];
 };
+
+// A managed object's event: its flag condition, whether a rotator turns
+// it, and the field's own object event.
+struct VizuRididMapObjectEvent {
+  u16 conditionType, conditionValue;
+  u16 bindRotator;
+  s16 rotatorAngle;  // degrees
+  ObjectEvent event;
+};
+static_assert(sizeof(VizuRididMapObjectEvent) == 40);
+
+enum : u32 { VIZURIDID_MANAGED_MAP_OBJECTS = 19 };
 
 struct VizuRididSystem {
   FieldSystem *fieldSystem;
@@ -298,6 +334,8 @@ struct VizuRididSystem {
   SysTask *floorLoaderTask;
   VizuRididInactiveFloor inactiveFloor;
   VizuRididLoadedEvent loadedEvent;
+  MapObject *mapObjects[VIZURIDID_MANAGED_MAP_OBJECTS];
+  VizuRididMovingPlatformPropAnimator movingPlatforms[VIZURIDID_MOVING_PLATFORMS];
 };
 
 // The map's neighbours, null for a map outside the area.
@@ -384,6 +422,8 @@ void SetPropOpacity(VizuRididSystem *system, u16 kind, s32 alpha);
 void SetPropOpacityAndPolygonID(VizuRididSystem *system, u16 kind, s32 alpha, s32 polygonID);
 void SetPropPolygonID(VizuRididSystem *system, u16 kind, s32 polygonID);
 BOOL IsPropInView(VizuRididSystem *system, u16 kind, const VEC_Vec *position);
+// A prop's place on its tile: mid-tile, raised by its kind's offset.
+VEC_Vec GetPropTilePosition(u16 kind, s16 x, s16 y, s16 z);
 void PlaySoundIfNotActive(u16 effect);
 void InitActiveGhostPropManager(VizuRididSystem *system, BOOL reset);
 void InitInactiveGhostPropManager(VizuRididSystem *system);
@@ -492,7 +532,7 @@ void StartLoadFloorTask(VizuRididSystem *system);
 void FinishLoadFloorTask(VizuRididSystem *system);
 // A floor change asked of an idle loader: next (down) or previous (up),
 // the ride carrying the player kept through it.
-void LoadFloor(VizuRididSystem *system, VizuRididMovingPlatformAnimator *animator, u32 kind);
+void LoadFloor(VizuRididSystem *system, VizuRididMovingPlatformPropAnimator *animator, u32 kind);
 BOOL IsFloorLoaderActive(VizuRididSystem *system);
 void SetAllLoadedMapsValid(LandDataManager *manager, BOOL valid);
 void VizuRidid_RenderInactiveFloor(FieldSystem *fieldSystem);
@@ -509,8 +549,55 @@ void *GetLoadedEventDataBuffer(VizuRididSystem *system);
 void UnloadEvent(VizuRididSystem *system);
 void SetPersistedBoulderPuzzleFlag(VizuRididSystem *system, u32 index);
 void ClearPersistedBoulderPuzzleFlag(VizuRididSystem *system, u32 index);
+
+// The managed map objects: a map's events offered to the slots as its
+// floor loads, one added by local id whatever its condition's type 6
+// says, and deleted with the floor or one at a time.
+void AddMapObjectsForMap(VizuRididSystem *system, u32 mapId);
+// The first object in use on the map with that local id, none without.
+MapObject *FindMapObject(VizuRididSystem *system, u32 mapId, u32 localId);
+void AddMapObjectsForCurrentAndNextMap(VizuRididSystem *system);
 MapObject *AddMapObjectWithLocalID(VizuRididSystem *system, u16 mapId, u16 localId);
+MapObject *VizuRidid_AddMapObjectWithLocalID(FieldSystem *fieldSystem, u16 localId);
+void DeleteMapObject(VizuRididSystem *system, MapObject *object);
+void DeleteMapObjectsForMap(VizuRididSystem *system, u32 mapId);
 void VizuRidid_DeleteMapObjectWithLocalID(FieldSystem *fieldSystem, u16 localId);
+
+// The moving platforms: a floor's present ones made as it loads (a
+// re-entry's rebuilt from the objects the save kept) and finished as it
+// unloads, the ride kept; an elevator under the player starts its ride.
+BOOL CheckPersistedMovingPlatformFlag(VizuRididSystem *system, u32 index);
+void SetPersistedMovingPlatformFlag(VizuRididSystem *system, u32 index);
+void ClearPersistedMovingPlatformFlag(VizuRididSystem *system, u32 index);
+void SetPersistedMovingPlatformFlags(VizuRididSystem *system, u16 flags);
+void InitMovingPlatformPropsForMap(VizuRididSystem *system, u32 mapId);
+void InitMovingPlatformPropsForCurrentAndNextMaps(VizuRididSystem *system);
+void InitSpecificMovingPlatformPropForMap(VizuRididSystem *system, u32 mapId, u32 number);
+VizuRididMovingPlatformPropAnimator *GetAnimatorForMovingPlatform(VizuRididSystem *system, u32 number, u32 mapId);
+VizuRididMovingPlatformPropAnimator *FindMovingPlatformPropAnimatorAt(VizuRididSystem *system, s32 x, s32 y, s32 z,
+                                                                      u32 mapId);
+void FinishMovingPlatformPropAnimatorForMap(VizuRididSystem *system, u32 mapId);
+void FinishAllMovingPlatformPropAnimators(VizuRididSystem *system);
+void VizuRididMovingPlatformPropAnimator_SetPreventDeletion(VizuRididMovingPlatformPropAnimator *animator, BOOL flag);
+void VizuRididMovingPlatformPropAnimator_ChangeMaps(VizuRididSystem *system, VizuRididMovingPlatformPropAnimator *animator,
+                                                    u32 mapId);
+BOOL HandleElevatorPlatformPropAnimatorAt(VizuRididSystem *system, s32 x, s32 y, s32 z);
+// Event command 1's steps: a platform moved, the player on it or not.
+struct FieldTask;
+s32 EventCmdMovePlatform_BeginMovement(VizuRididSystem *system, FieldTask *task, s16 *step, const u8 *params);
+s32 EventCmdMovePlatform_Vibrate(VizuRididSystem *system, FieldTask *task, s16 *step, const u8 *params);
+s32 EventCmdMovePlatform_Move(VizuRididSystem *system, FieldTask *task, s16 *step, const u8 *params);
+s32 EventCmdMovePlatform_EndMovement(VizuRididSystem *system, FieldTask *task, s16 *step, const u8 *params);
+// Event commands 15 and 16: the legendary room's platforms shown group
+// by group as the camera turns to them, and hidden again.
+s32 EventCmdShowRikrukouthRoomPlatforms_DoCameraTransition(VizuRididSystem *system, FieldTask *task, s16 *step,
+                                                           const u8 *params);
+s32 EventCmdShowRikrukouthRoomPlatforms_ShowPlatforms(VizuRididSystem *system, FieldTask *task, s16 *step,
+                                                      const u8 *params);
+s32 EventCmdHideRikrukouthRoomPlatforms_Init(VizuRididSystem *system, FieldTask *task, s16 *step, const u8 *params);
+s32 EventCmdHideRikrukouthRoomPlatforms_HidePlatforms(VizuRididSystem *system, FieldTask *task, s16 *step,
+                                                      const u8 *params);
+s32 EventCmdHideRikrukouthRoomPlatforms_Wait(VizuRididSystem *system, FieldTask *task, s16 *step, const u8 *params);
 
 // True when the area took the press (dir -1 for none).
 BOOL VizuRidid_HandlePlayerMoved(FieldSystem *fieldSystem, s32 dir);

@@ -37,7 +37,10 @@ void *BattleDisplay_NewTask(BattleSystem *sys, BattlerData *data, u32 commandId,
 }
 
 void BattleDisplay_StartTask(SysTaskFunc func, BattleDisplayTask *ctx, u32 priority) {
-  if (SysTask_Start(func, ctx, priority)) return;
+  if (SysTask_Start(func, ctx, priority)) {
+    ctx->battleSystem->displayTasks++;
+    return;
+  }
   std::fprintf(stderr, "qzport: " QZ_NS_STR ": battler %u: command %u: no task for its display: done at once\n",
                ctx->battler, ctx->commandId);
   BattleController_EmitClearCommand(ctx->battleSystem, ctx->battler, ctx->commandId);
@@ -45,6 +48,7 @@ void BattleDisplay_StartTask(SysTaskFunc func, BattleDisplayTask *ctx, u32 prior
 }
 
 void BattleDisplay_EndTask(SysTask *task, BattleDisplayTask *ctx) {
+  if (ctx->battleSystem->displayTasks) ctx->battleSystem->displayTasks--;
   BattleController_EmitClearCommand(ctx->battleSystem, ctx->battler, ctx->commandId);
   Heap_Free(ctx);
   SysTask_Done(task);

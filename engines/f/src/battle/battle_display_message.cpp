@@ -93,6 +93,12 @@ void Task_WaitForAlertMessagePrint(SysTask *task, void *param) {
   }
 }
 
+// A battle without its message banks prints nothing; its commands are
+// still done.
+u8 Print(BattleSystem *sys, MessageLoader *loader, BattleMessage *m, u32 textSpeed) {
+  return loader ? BattleMessage_Print(sys, loader, m, textSpeed) : 0;
+}
+
 void Wait(BattleSystem *sys, BattlerData *data, u32 commandId, u8 printerId, SysTaskFunc task) {
   auto *w = (PrintWait *)BattleDisplay_NewTask(sys, data, commandId, sizeof(PrintWait));
   if (!w) return;
@@ -101,7 +107,7 @@ void Wait(BattleSystem *sys, BattlerData *data, u32 commandId, u8 printerId, Sys
 }
 
 void PrintAndWait(BattleSystem *sys, BattlerData *data, u32 commandId, MessageLoader *loader, BattleMessage m) {
-  const u8 id = BattleMessage_Print(sys, loader, &m, BattleSystem_GetTextSpeed(sys));
+  const u8 id = Print(sys, loader, &m, BattleSystem_GetTextSpeed(sys));
   Wait(sys, data, commandId, id, Task_WaitForBattleMessagePrint);
 }
 
@@ -244,7 +250,7 @@ void BattleDisplay_SetAlertMessage(BattleSystem *sys, BattlerData *data, const u
   switch (data->bootState) {
     case BOOT_PLAYER: {
       BattleMessage m = Copied(payload + 4);
-      const u8 id = BattleMessage_Print(sys, sys->battleMessages, &m, BattleSystem_GetTextSpeed(sys));
+      const u8 id = Print(sys, sys->battleMessages, &m, BattleSystem_GetTextSpeed(sys));
       Wait(sys, data, payload[0], id, Task_WaitForAlertMessagePrint);
       return;
     }
@@ -260,7 +266,7 @@ void BattleDisplay_SetAlertMessage(BattleSystem *sys, BattlerData *data, const u
 void BattleDisplay_PrintLinkWaitMessage(BattleSystem *sys, BattlerData *data) {
   if (data->bootState == BOOT_PLAYER) {
     BattleMessage m = Msg(kLinkWaitMessage, 0, {});
-    BattleMessage_Print(sys, sys->battleMessages, &m, 0);
+    Print(sys, sys->battleMessages, &m, 0);
     if (Window *window = BattleSystem_GetWindow(sys, 0)) {
       if (WaitDial *old = BattleSystem_GetWaitDial(sys)) DestroyWaitDial(old);
       BattleSystem_SetWaitDial(sys, Window_AddWaitDial(window, kLinkWaitDialTile));

@@ -228,10 +228,11 @@ bool Slide(EncounterTask *t) {
   MoveGround(t);
   const s32 x = BesideGround(t);
   SetX(t, x);
-  // Once the ground has stopped the creature moves no more: a place past it is never reached.
-  const bool groundStopped = t->groundX == (enemy ? kEnemyGroundX : kPlayerGroundX);
-  if (!groundStopped && (enemy ? GetX(t, x) < t->target : GetX(t, x) > t->target)) return false;
-  SetX(t, t->target);
+  // A creature whose place its ground never brings it to stops with the
+  // ground (another machine may ask for any battler's entrance).
+  const bool reached = enemy ? GetX(t, x) >= t->target : GetX(t, x) <= t->target;
+  if (!reached && t->groundX != (enemy ? kEnemyGroundX : kPlayerGroundX)) return false;
+  if (reached) SetX(t, t->target);
   if (t->battlerType < 4) t->groundX = (s16)(enemy ? kEnemyGroundX : kPlayerGroundX);
   Land(t);
   return true;

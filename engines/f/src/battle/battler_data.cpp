@@ -169,6 +169,22 @@ void BtlIOCmd_SetEncounter(BattleSystem *sys, BattlerData *data) { Show(sys, dat
 void BtlIOCmd_ShowEncounter(BattleSystem *sys, BattlerData *data) { Show(sys, data, BattleDisplay_InitTaskShowEncounter); }
 void BtlIOCmd_ShowVoskel(BattleSystem *sys, BattlerData *data) { Show(sys, data, BattleDisplay_InitTaskShowVoskel); }
 void BtlIOCmd_ReturnVoskel(BattleSystem *sys, BattlerData *data) { Show(sys, data, BattleDisplay_InitTaskReturnVoskel); }
+void BtlIOCmd_SetTrainerEncounter(BattleSystem *sys, BattlerData *data) {
+  Show(sys, data, BattleDisplay_InitTaskSetTrainerEncounter);
+}
+void BtlIOCmd_ThrowTrainerBall(BattleSystem *sys, BattlerData *data) { Show(sys, data, BattleDisplay_InitTaskThrowTrainerBall); }
+void BtlIOCmd_SlideTrainerIn(BattleSystem *sys, BattlerData *data) { Show(sys, data, BattleDisplay_InitTaskSlideTrainerIn); }
+void BtlIOCmd_SlideTrainerOut(BattleSystem *sys, BattlerData *data) {
+  BattleDisplay_InitTaskSlideTrainerOut(sys, data);
+  ZeroDataBuffer(data);
+}
+void BtlIOCmd_SlideHealthBoxIn(BattleSystem *sys, BattlerData *data) {
+  Show(sys, data, BattleDisplay_InitTaskSlideHealthBoxIn);
+}
+void BtlIOCmd_SlideHealthBoxOut(BattleSystem *sys, BattlerData *data) {
+  BattleDisplay_InitTaskSlideHealthBoxOut(sys, data);
+  ZeroDataBuffer(data);
+}
 void BtlIOCmd_OpenCaptureBall(BattleSystem *sys, BattlerData *data) { Show(sys, data, BattleDisplay_InitTaskOpenCaptureBall); }
 void BtlIOCmd_PrintBattleStartMessage(BattleSystem *sys, BattlerData *data) {
   BattleDisplay_PrintBattleStartMessage(sys, data);
@@ -452,6 +468,8 @@ BattlerData *BattlerData_New(BattleSystem *, const BattlerParam *param) {
 void BattlerData_Delete(BattleSystem *, BattlerData *data, u32 mode) {
   if (mode != 2) Healthbox_DestroySprites(BattlerData_GetHealthBox(data));
   if (data->trainerSprite) Sprite_DeleteAndFreeResources(data->trainerSprite);
+  // A ball thrown for a send-out that never came.
+  if (data->ballThrow) ov12_0223783C(data->ballThrow), data->ballThrow = nullptr;
   BattlerData_StopIdleBounceAnim(data);
   VARC_dtor(data->archive);
   Heap_Free(data);

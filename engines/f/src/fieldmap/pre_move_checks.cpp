@@ -67,7 +67,7 @@ BOOL TryPushBoulder(FieldSystem *fs, PlayerAvatar *avatar, s32 direction, u32 mo
   MapObject *boulder = ov5_021E10D4(avatar, direction);
   if (!boulder || MapObject_GetGraphicsID(boulder) != BOULDER_GRAPHICS_ID) return FALSE;
   if (!(MapObject_CheckCollisionInDir(boulder, direction) < 2 ||
-        (InSpecialWorld(fs) && UmbWorld_WillBoulderBeAtFallLocation(boulder, direction))))
+        (InSpecialWorld(fs) && VizuRidid_WillBoulderBeAtFallLocation(boulder, direction))))
     return FALSE;
   ov5_021DFF88(direction, fs, avatar, boulder);
   Count(fs, RECORD_BOULDERS_PUSHED);
@@ -148,8 +148,8 @@ BOOL ov5_021DFFBC(FieldTask *task) {
     break;
   case 1:
     if (!LocalMapObj_CheckAnimationFinished(t->boulder) || !LocalMapObj_CheckAnimationFinished(player)) break;
-    if (InSpecialWorld(t->fieldSystem) && UmbWorld_IsBoulderAtFallLocation(t->boulder)) {
-      t->fallingBoulder = UmbWorldFallingBoulder_New(t->fieldSystem, task, t->boulder);
+    if (InSpecialWorld(t->fieldSystem) && VizuRidid_IsBoulderAtFallLocation(t->boulder)) {
+      t->fallingBoulder = VizuRididFallingBoulder_New(t->fieldSystem, task, t->boulder);
       t->step = 3;
       break;
     }
@@ -157,7 +157,7 @@ BOOL ov5_021DFFBC(FieldTask *task) {
     VrenRideTaskEnv_Free(t);
     return TRUE;
   case 3:
-    if (UmbWorldFallingBoulder_Tick(t->fallingBoulder) != 1) break;
+    if (VizuRididFallingBoulder_Tick(t->fallingBoulder) != 1) break;
     endBoth();
     t->step = 4;
     break;

@@ -219,6 +219,72 @@ BOOL ScrCmd_CheckBattlePoints(ScriptContext *context) {
   return FALSE;
 }
 
+namespace {
+
+enum : u16 { TOWER_LINK_FIRST_COMMAND = 62, TOWER_LINK_KINDS = 3 };
+
+// The reply 482 waits for has come once the frontier link's handlers set
+// the receive state: 1 for the opponents, 2 for the other kinds.
+BOOL TowerReplyArrived(ScriptContext *context) {
+  BattleTower *t = *TowerCell(context);
+  if (!t) return TRUE;  // the record was let go: nothing will arrive
+  if (t->receiveState != (t->expectedReply == 1 ? 1 : 2)) return FALSE;
+  t->receiveState = 0;
+  if (u16 *var = FieldSystem_GetVarPointer(context->fieldSystem, t->resultVar)) *var = t->receivedValue;
+  return TRUE;
+}
+
+}  // namespace
+
+BOOL ScrCmd_BattleTower_SendCommMessage(ScriptContext *context) {
+  const u16 kind = ScriptContext_GetVar(context);
+  const u16 retire = ScriptContext_GetVar(context);
+  u16 *sent = ScriptContext_GetVarPointer(context);
+  BattleTower *t = *TowerCell(context);
+  SaveData *save = context->fieldSystem->saveData;
+  if (!t || kind >= TOWER_LINK_KINDS) {
+    std::fprintf(stderr, "qzport: " QZ_NS_STR ": battle tower: no message of kind %u to send%s\n", kind,
+                 t ? "" : " without a challenge record");
+    ErrorHandling_AssertFail();
+    if (sent) *sent = 0;
+    return FALSE;
+  }
+  if (kind == 0) BattleTower_SendPlayerData(t, save);
+  else if (kind == 1) BattleTower_SendTrainers(t);
+  else BattleTower_SendShouldRetire(t, retire);
+  if (!sub_0205E6D8(save)) {
+    sub_0209BA80(t);
+    const BOOL accepted = CommSys_SendData(TOWER_LINK_FIRST_COMMAND + kind, t->sendBuffer, BATTLE_TOWER_LINK_BYTES);
+    if (sent) *sent = accepted ? 1 : 0;
+    return FALSE;
+  }
+  // No slot yet: the script sees 0 and sends again.
+  if (!sub_02036614(CommSys_CurNetId(), t->sendBuffer)) return TRUE;
+  if (sent) *sent = 1;
+  return FALSE;
+}
+
+BOOL ScrCmd_1E2(ScriptContext *context) {
+  const u16 expected = ScriptContext_GetVar(context);
+  const u16 variable = ScriptContext_ReadHalfWord(context);
+  FieldSystem *fs = context->fieldSystem;
+  if (sub_0205E6D8(fs->saveData)) {
+    BattleTower_StartReceivePartnerData(context->task, expected, variable);
+    return TRUE;
+  }
+  BattleTower *t = *TowerCell(context);
+  if (!t) {
+    std::fprintf(stderr, "qzport: " QZ_NS_STR ": battle tower: a reply awaited without a challenge record\n");
+    ErrorHandling_AssertFail();
+    if (u16 *var = FieldSystem_GetVarPointer(fs, variable)) *var = 0;
+    return FALSE;
+  }
+  t->resultVar = variable;
+  t->expectedReply = (u8)expected;
+  ScriptContext_Pause(context, TowerReplyArrived);
+  return TRUE;
+}
+
 BOOL ScrCmd_GetBattleTowerMatchIndices(ScriptContext *context) {
   u16 *a = ScriptContext_GetVarPointer(context), *b = ScriptContext_GetVarPointer(context);
   const WifiBattleTowerDownloadData *data = SaveData_GetWifiBattleTowerDownloadData(context->fieldSystem->saveData);

@@ -1,6 +1,7 @@
 // The hall, castle and arcade lobbies: whether the party may enter, the
 // saved streaks a lobby asks about, and giving a saved streak up.
 #include <cstdio>
+#include <cstring>
 
 #include "base/machine_mem.h"
 #include "host/asset.h"
@@ -8,6 +9,7 @@
 #include "f/battle_frontier.h"
 #include "f/battle_tower_field.h"
 #include "f/field_system.h"
+#include "f/field_task.h"
 #include "f/frontier_stats.h"
 #include "f/heap.h"
 #include "f/party.h"
@@ -202,6 +204,100 @@ BOOL DeleteStreak(ScriptContext *context, Facility f) {
   return FALSE;
 }
 
+// ---------------------------------------------------------------- the link check
+
+enum : u8 { CHECK_SEND, CHECK_WAIT, CHECK_DONE };
+enum : u32 { HALL_CHECK_BYTES = 16, PAIR_CHECK_BYTES = 24, CHECK_PLAYERS = 2 };
+
+// The check's record; its message is its first bytes (the state, the
+// count, the own species) in the facility's size, the rest sent as 0.
+struct PartnerSpeciesCheck {
+  u8 state;
+  u8 received;
+  u8 facility;
+  u8 species;  // 1 (hall) or 2 of each player
+  u16 own[2];
+  u16 partner[2];
+  u16 *result;
+};
+
+// The check running, so a message for one that has ended reaches nothing.
+QZ_MACHBSS static PartnerSpeciesCheck *sLiveSpeciesCheck;
+
+int CheckCommand(Facility f) { return f == LOBBY_HALL ? 132 : f == LOBBY_CASTLE ? 133 : 134; }
+u32 CheckBytes(Facility f) { return f == LOBBY_HALL ? HALL_CHECK_BYTES : PAIR_CHECK_BYTES; }
+
+// The answer once both messages are in: the hall 1 when the two differ;
+// the others a bit a repeated own species.
+u16 CheckAnswer(const PartnerSpeciesCheck *c) {
+  if (c->facility == LOBBY_HALL) return c->own[0] != c->partner[0];
+  u16 answer = 0;
+  for (u32 i = 0; i < 2; i++)
+    if (c->own[i] == c->partner[0] || c->own[i] == c->partner[1]) answer |= (u16)(1u << i);
+  return answer;
+}
+
+BOOL FieldTask_CheckPartnerSpecies(FieldTask *task) {
+  auto *c = (PartnerSpeciesCheck *)FieldTask_GetEnv(task);
+  const Facility f = (Facility)c->facility;
+  if (c->state != CHECK_DONE && CommSys_ConnectedCount() < (int)CHECK_PLAYERS) {
+    // The partner is gone: no message will come, the link's error path takes over.
+    std::fprintf(stderr, "qzport: " QZ_NS_STR ": lobby species check: the partner left; the check ends\n");
+    CommManager_SetCommError(1);
+    c->state = CHECK_DONE;
+  }
+  switch (c->state) {
+    case CHECK_SEND: {
+      u8 message[PAIR_CHECK_BYTES] = {};
+      message[0] = c->state, message[1] = c->received;
+      std::memcpy(message + 4, c->own, c->species * sizeof(u16));
+      if (CommSys_SendData(CheckCommand(f), message, (int)CheckBytes(f))) c->state = CHECK_WAIT;
+      return FALSE;
+    }
+    case CHECK_WAIT:
+      if (c->received < CHECK_PLAYERS) return FALSE;
+      if (c->result) *c->result = CheckAnswer(c);
+      c->state = CHECK_DONE;
+      return FALSE;
+    default:
+      if (sLiveSpeciesCheck == c) sLiveSpeciesCheck = nullptr;
+      Heap_Free(c);
+      return TRUE;
+  }
+}
+
+BOOL StartSpeciesCheck(ScriptContext *context, Facility f) {
+  u16 own[2] = {ScriptContext_GetVar(context), 0};
+  if (f != LOBBY_HALL) own[1] = ScriptContext_GetVar(context);
+  u16 *result = ScriptContext_GetVarPointer(context);
+  auto *c = (PartnerSpeciesCheck *)Heap_Alloc(HEAP_FIELD, sizeof(PartnerSpeciesCheck));
+  if (!c) return FALSE;
+  std::memset(c, 0, sizeof *c);
+  c->facility = (u8)f;
+  c->species = f == LOBBY_HALL ? 1 : 2;
+  std::memcpy(c->own, own, sizeof own);
+  c->result = result;
+  sLiveSpeciesCheck = c;
+  CommFieldCmd_Init(c);
+  FieldTask_InitCall(context->task, FieldTask_CheckPartnerSpecies, c);
+  return TRUE;
+}
+
+// A message counts once it has the facility's size and reaches a check of
+// that facility; another machine's gives the partner's species.
+void ReceiveSpecies(Facility f, int netId, int size, const void *data, void *context) {
+  auto *c = (PartnerSpeciesCheck *)context;
+  const char *why = !c || c != sLiveSpeciesCheck || c->facility != f ? "no species check of this lobby runs"
+                    : !data || size < (int)CheckBytes(f) ? "shorter than the check's message"
+                                                          : nullptr;
+  if (why) {
+    std::fprintf(stderr, "qzport: " QZ_NS_STR ": link command %d from %d dropped: %s\n", CheckCommand(f), netId, why);
+    return;
+  }
+  if (c->received < 0xFF) c->received++;
+  if (netId != CommSys_CurNetId()) std::memcpy(c->partner, (const u8 *)data + 4, c->species * sizeof(u16));
+}
+
 }  // namespace
 
 BOOL ScrCmd_CallBattleHallLobbyFunction(ScriptContext *context) { return RunLobbyFunction(context, LOBBY_HALL); }
@@ -210,5 +306,23 @@ BOOL ScrCmd_CallBattleArcadeLobbyFunction(ScriptContext *context) { return RunLo
 BOOL ScrCmd_DeleteActiveBattleHallStreak(ScriptContext *context) { return DeleteStreak(context, LOBBY_HALL); }
 BOOL ScrCmd_DeleteActiveBattleCastleStreak(ScriptContext *context) { return DeleteStreak(context, LOBBY_CASTLE); }
 BOOL ScrCmd_DeleteActiveBattleArcadeStreak(ScriptContext *context) { return DeleteStreak(context, LOBBY_ARCADE); }
+BOOL ScrCmd_CheckBattleHallPartnerUsesDifferentSpecies(ScriptContext *context) {
+  return StartSpeciesCheck(context, LOBBY_HALL);
+}
+BOOL ScrCmd_CheckBattleCastlePartnerUsesDifferentSpecies(ScriptContext *context) {
+  return StartSpeciesCheck(context, LOBBY_CASTLE);
+}
+BOOL ScrCmd_CheckBattleArcadePartnerUsesDifferentSpecies(ScriptContext *context) {
+  return StartSpeciesCheck(context, LOBBY_ARCADE);
+}
+void BattleHall_ProcessSelectedSpeciesMsg(int netId, int size, const void *data, void *context) {
+  ReceiveSpecies(LOBBY_HALL, netId, size, data, context);
+}
+void BattleCastle_ProcessSpeciesCheckMsg(int netId, int size, const void *data, void *context) {
+  ReceiveSpecies(LOBBY_CASTLE, netId, size, data, context);
+}
+void BattleArcade_ProcessSpeciesCheckMsg(int netId, int size, const void *data, void *context) {
+  ReceiveSpecies(LOBBY_ARCADE, netId, size, data, context);
+}
 
 }  // namespace QZ_NS

@@ -166,6 +166,13 @@ s32 ClearPuzzleFlag_Handle(VizuRididSystem *system, FieldTask *, s16 *, const u8
   return EVENT_DONE;
 }
 
+QZ_MACHDATA EventCmdHandler sMovePlatformHandlers[] = {EventCmdMovePlatform_BeginMovement, EventCmdMovePlatform_Vibrate,
+                                                        EventCmdMovePlatform_Move, EventCmdMovePlatform_EndMovement};
+QZ_MACHDATA EventCmdHandler sShowRikrukouthRoomPlatformsHandlers[] = {
+    EventCmdShowRikrukouthRoomPlatforms_DoCameraTransition, EventCmdShowRikrukouthRoomPlatforms_ShowPlatforms};
+QZ_MACHDATA EventCmdHandler sHideRikrukouthRoomPlatformsHandlers[] = {
+    EventCmdHideRikrukouthRoomPlatforms_Init, EventCmdHideRikrukouthRoomPlatforms_HidePlatforms,
+    EventCmdHideRikrukouthRoomPlatforms_Wait};
 QZ_MACHDATA EventCmdHandler sSetMapObjectAnimationHandlers[] = {
     SetMapObjectAnimation_Init, SetMapObjectAnimation_Start, SetMapObjectAnimation_Finish};
 QZ_MACHDATA EventCmdHandler sAddMapObjWithLocalIDHandlers[] = {AddMapObjWithLocalID_Handle};
@@ -188,11 +195,11 @@ constexpr EventCmdHandlers Handlers(EventCmdHandler (&steps)[N], u32 paramSize) 
   return {steps, (s16)N, paramSize};
 }
 
-// The platform ride, the cascades and the scenes have no handlers here
-// yet: a list reaching one ends there.
+// The cascades and the creature's scenes have no handlers here yet: a
+// list reaching one ends there.
 QZ_MACHDATA EventCmdHandlers sEventCmdHandlers[CMD_END] = {
     Handlers(sSetMapObjectAnimationHandlers, 8),
-    {},
+    Handlers(sMovePlatformHandlers, 24),
     Handlers(sAddMapObjWithLocalIDHandlers, 4),
     Handlers(sDeleteMapObjWithLocalIDHandlers, 4),
     {},
@@ -201,7 +208,9 @@ QZ_MACHDATA EventCmdHandlers sEventCmdHandlers[CMD_END] = {
     Handlers(sEventCmdShowRikrukouthShadow, sizeof(VizuRididShadowData)),
     Handlers(sSetRikrukouthAnimationFlagHandlers, 4),
     Handlers(sSetPuzzleFlagHandlers, 4),
-    {}, {}, {}, {}, {}, {}, {},
+    {}, {}, {}, {}, {},
+    Handlers(sShowRikrukouthRoomPlatformsHandlers, 0),
+    Handlers(sHideRikrukouthRoomPlatformsHandlers, 0),
     Handlers(sClearPuzzleFlagHandlers, 4),
 };
 

@@ -86,7 +86,10 @@ void LiftPlayerOntoFloor(VizuRididSystem *system) {
 s32 PrepareUnloadingFloor(VizuRididSystem *system, VizuRididFloorLoader *loader, bool active) {
   FinishGhostPropManager(active ? &system->activeGhostPropManager : &system->inactiveGhostPropManager);
   SetPersistedHiddenGhostPropGroups(system, 0);
-  FinishSimplePropAnimatorForMap(system, active ? CurrentMap(system) : system->inactiveFloor.mapId);
+  const u32 map = active ? CurrentMap(system) : system->inactiveFloor.mapId;
+  FinishSimplePropAnimatorForMap(system, map);
+  FinishMovingPlatformPropAnimatorForMap(system, map);
+  DeleteMapObjectsForMap(system, map);
   FreeUnusedPropRenderers(system);
   loader->step = 1;
   return VIZURIDID_FLOOR_STEP_DONE;
@@ -207,7 +210,12 @@ s32 FloorLoadNext_Finish(VizuRididSystem *system, VizuRididFloorLoader *loader) 
     LandDataManager_UmbralWorldUpdateTrackedTargetValues(floor->landDataMan, loader->x, loader->z);
   }
   InitInactiveGhostPropManager(system);
-  if (floor->mapId != VIZURIDID_MAP_NONE) InitSimplePropsForMap(system, floor->mapId);
+  if (floor->mapId != VIZURIDID_MAP_NONE) {
+    InitSimplePropsForMap(system, floor->mapId);
+    InitMovingPlatformPropsForMap(system, floor->mapId);
+    AddMapObjectsForMap(system, floor->mapId);
+  }
+  VizuRididMovingPlatformPropAnimator_SetPreventDeletion(loader->animator, FALSE);
   loader->animator = nullptr;
   return VIZURIDID_FLOOR_STEP_COMPLETE;
 }
@@ -270,6 +278,9 @@ s32 FloorLoadPrevious_Finish(VizuRididSystem *system, VizuRididFloorLoader *load
   LandDataManager_UmbralWorldUpdateTrackedTargetValues(main, loader->x, loader->z);
   InitActiveGhostPropManager(system, TRUE);
   InitSimplePropsForMap(system, CurrentMap(system));
+  InitMovingPlatformPropsForMap(system, CurrentMap(system));
+  AddMapObjectsForMap(system, CurrentMap(system));
+  VizuRididMovingPlatformPropAnimator_SetPreventDeletion(loader->animator, FALSE);
   loader->animator = nullptr;
   SetAllLoadedMapsValid(main, TRUE);
   return VIZURIDID_FLOOR_STEP_COMPLETE;
@@ -367,7 +378,7 @@ void FinishLoadFloorTask(VizuRididSystem *system) {
   system->floorLoaderTask = nullptr;
 }
 
-void LoadFloor(VizuRididSystem *system, VizuRididMovingPlatformAnimator *animator, u32 kind) {
+void LoadFloor(VizuRididSystem *system, VizuRididMovingPlatformPropAnimator *animator, u32 kind) {
   VizuRididFloorLoader *loader = &system->floorLoader;
   if (loader->kind != VIZURIDID_FLOOR_LOAD_NONE || kind == VIZURIDID_FLOOR_LOAD_NONE ||
       kind > VIZURIDID_FLOOR_LOAD_NEXT)

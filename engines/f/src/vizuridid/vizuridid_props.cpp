@@ -224,6 +224,14 @@ BOOL IsPropInView(VizuRididSystem *system, u16 kind, const VEC_Vec *position) {
   return GFXBoxTest_IsModelInView(model, position, &rotation, &sPropScaleByKind[kind]);
 }
 
+VEC_Vec GetPropTilePosition(u16 kind, s16 x, s16 y, s16 z) {
+  VEC_Vec pos;
+  VecFx32_SetPosFromMapCoords(x, z, &pos);
+  pos.y = ((s32)y << 16) + kHalfTile;
+  const VEC_Vec &offset = kind < VIZURIDID_PROP_KINDS ? sPropInitialPosOffsetByKind[kind] : VEC_Vec{0, 0, 0};
+  return {pos.x + offset.x, pos.y + offset.y, pos.z + offset.z};
+}
+
 void PlaySoundIfNotActive(u16 effect) {
   if (!Sound_IsEffectPlaying(effect)) Sound_PlayEffect(effect);
 }
@@ -273,17 +281,8 @@ bool Hidden(const GhostProp *g) {
   return IsGroupHidden(OnCurrentMap(g) ? &s->activeGhostPropManager : &s->inactiveGhostPropManager, g->data.group);
 }
 
-// A prop stands mid-tile, raised by its kind's offset.
-VEC_Vec PropTilePosition(u16 kind, s16 x, s16 y, s16 z) {
-  VEC_Vec pos;
-  VecFx32_SetPosFromMapCoords(x, z, &pos);
-  pos.y = ((s32)y << 16) + kHalfTile;
-  const VEC_Vec &offset = sPropInitialPosOffsetByKind[kind];
-  return {pos.x + offset.x, pos.y + offset.y, pos.z + offset.z};
-}
-
 void PropPosition(GhostProp *g) {
-  g->position = PropTilePosition(g->data.kind, g->data.x, g->data.y, g->data.z);
+  g->position = GetPropTilePosition(g->data.kind, g->data.x, g->data.y, g->data.z);
   g->drawPosition = g->position;
 }
 
@@ -543,7 +542,7 @@ enum : u16 {
   CONDITION_ALWAYS, CONDITION_BOULDER_CLEAR, CONDITION_BOULDER_SET, CONDITION_PROGRESS_IS, CONDITION_PROGRESS_AT_MOST,
   CONDITION_PROGRESS_AT_LEAST, CONDITION_NEVER, CONDITION_ANIMATION_CLEAR, CONDITION_APPEARANCE_IS,
 };
-constexpr u32 kRikrukouthAnimationCheck = 2, kBoulderPuzzleFlagsAt = 12, kBoulderPuzzleFlagLast = 16;
+constexpr u32 kRikrukouthAnimationCheck = 2;
 
 // A map's list, none when the table does not name it; a list past the
 // four is none too.
@@ -584,7 +583,7 @@ BOOL SimpleProp_Init(OverworldAnimManager *manager, void *context) {
   p->renderer = VizuRididPropRenderer_Init(p->data.system, p->kind, &p->shared);
   if (p->renderer && !p->shared)
     LoadRenderBuffersForProp(p->data.system, p->kind, &p->renderer->renderObj, &p->renderer->anim);
-  p->position = PropTilePosition(p->kind, t.x, t.y, t.z);
+  p->position = GetPropTilePosition(p->kind, t.x, t.y, t.z);
   return TRUE;
 }
 
@@ -631,26 +630,6 @@ void VizuRididMapSimplePropAnimator_Finish(VizuRididMapSimplePropAnimator *anima
 }
 
 }  // namespace
-
-BOOL CheckPersistedBoulderPuzzleFlag(VizuRididSystem *system, u32 index) {
-  if (index > kBoulderPuzzleFlagLast) {
-    ErrorHandling_AssertFail();
-    return FALSE;
-  }
-  return (VizuRididFile_Read<u32>(system->persisted + kBoulderPuzzleFlagsAt) >> index) & 1;
-}
-
-void SetPersistedBoulderPuzzleFlag(VizuRididSystem *system, u32 index) {
-  if (index > kBoulderPuzzleFlagLast) return ErrorHandling_AssertFail();
-  const u32 flags = VizuRididFile_Read<u32>(system->persisted + kBoulderPuzzleFlagsAt) | 1u << index;
-  std::memcpy(system->persisted + kBoulderPuzzleFlagsAt, &flags, sizeof flags);
-}
-
-void ClearPersistedBoulderPuzzleFlag(VizuRididSystem *system, u32 index) {
-  if (index > kBoulderPuzzleFlagLast) return ErrorHandling_AssertFail();
-  const u32 flags = VizuRididFile_Read<u32>(system->persisted + kBoulderPuzzleFlagsAt) & ~(1u << index);
-  std::memcpy(system->persisted + kBoulderPuzzleFlagsAt, &flags, sizeof flags);
-}
 
 BOOL CheckFlagCondition(VizuRididSystem *system, u16 type, u16 value) {
   VarsFlags *vars = SaveData_GetVarsFlags(system->fieldSystem->saveData);

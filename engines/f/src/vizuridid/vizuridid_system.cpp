@@ -152,6 +152,7 @@ void VizuRidid_DynamicMapFeaturesInit(FieldSystem *fieldSystem) {
   InitSkyBackgroundDarkness(system);
   CameraInit(system);
   InitPlayer(system);
+  AddMapObjectsForCurrentAndNextMap(system);
   InitSimplePropsForCurrentAndNextMaps(system);
   InitActiveGhostPropManager(system, FALSE);
   InitInactiveGhostPropManager(system);
@@ -160,6 +161,7 @@ void VizuRidid_DynamicMapFeaturesInit(FieldSystem *fieldSystem) {
         SysTask_Start(CalculateTask, system, MapObjectMan_GetTaskBasePriority(fieldSystem->mapObjMan) + 2);
   InitialLoadInactiveFloor(system);
   StartLoadFloorTask(system);
+  InitMovingPlatformPropsForCurrentAndNextMaps(system);
   InitSkyCloudAnimators(system, &system->skyClouds);
   if (fieldSystem->fieldEffMan) ov5_021F34B8((FieldEffectManager *)fieldSystem->fieldEffMan);
   StartSkyPalettesUpdateTask(system);
@@ -176,6 +178,7 @@ void VizuRidid_DynamicMapFeaturesFree(FieldSystem *fieldSystem) {
   FreeInactiveFloor(system);
   if (system->calculateTask) SysTask_Done(system->calculateTask);
   system->calculateTask = nullptr;
+  FinishAllMovingPlatformPropAnimators(system);
   FinishGhostPropManager(&system->activeGhostPropManager);
   FinishGhostPropManager(&system->inactiveGhostPropManager);
   FinishAllSimplePropAnimators(system);
@@ -227,6 +230,7 @@ BOOL VizuRidid_HandlePlayerPositionChanged(FieldSystem *fieldSystem) {
   if (!VizuRidid_ArePersistedFeaturesInit(fieldSystem) || !HasPlayer(fieldSystem)) return FALSE;
   if (auto *system = (VizuRididSystem *)DynamicMapFeatures_GetData(fieldSystem)) {
     const Spot p = PlayerSpot(fieldSystem);
+    if (HandleElevatorPlatformPropAnimatorAt(system, p.x, p.y, p.z)) return TRUE;
     if (HandleEventAt(system, p.x, p.y, p.z)) return TRUE;
   }
   return CheckStoryScripts(fieldSystem, PlayerAvatar_GetFacingDir(fieldSystem->playerAvatar), true);

@@ -51,6 +51,22 @@ BOOL FieldActorMovecode_IsDashEventType(FldActor *actor);
 BOOL FieldActorMovecode_UpdateTriggerWait(FldActor *actor, u8 *counter);
 void StartDirAcmd(FldActor *actor, u32 dir, u32 command);
 
+// Mirror walking: the face saved, the side's row of MOVECODE_MIRROR_DIRS,
+// and whether the face lock was set before the turn.
+struct MoveCodeMirrorWork {
+  u8 savedFace, side, lockWasSet;
+};
+void FieldActorMovecode_InitMirrorSide(FldActor *actor, MoveCodeMirrorWork *mirror);
+void FieldActorMovecode_StartMirrorTurn(FldActor *actor, MoveCodeMirrorWork *mirror);
+void FieldActorMovecode_EndMirrorTurn(FldActor *actor, MoveCodeMirrorWork *mirror);
+
+// The patrol that reverses on seeing the player, as its 12 bytes lie.
+struct MoveCodePatrolSwapWork {
+  u8 step, index, leg, axis, set, reverse, trigger, pad;
+  MoveCodeMirrorWork mirror;
+};
+void FieldActorMovecode_StepRouteIndex(MoveCodePatrolSwapWork *work);
+
 // The families.
 void FieldActorMovecode_InitTurnRandom(FldActor *actor, u32 set);
 void FieldActorMovecode_MoveTurnRandom(FldActor *actor);

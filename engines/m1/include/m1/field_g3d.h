@@ -6,6 +6,7 @@
 #include "fx/fx.h"
 #include "fx/fx_vec.h"
 #include "m1/billboard_sys.h"
+#include "m1/field_g3d_obj.h"
 #include "m1/g3d_camera.h"
 #include "m1/heap.h"
 #include "m1/vram.h"
@@ -111,8 +112,5 @@ FldActMatColorPreset *FldActMatColorPreset_Create(HeapID heap);
 void FldActMatColorPreset_Load(FldActMatColorPreset *preset, u32 id);
 void FldActMatColorPreset_Apply(FldActMatColorPreset *preset, BlActScene *scene);
 void FldActMatColorPreset_Free(FldActMatColorPreset *preset);
-FieldG3DObjSystem *FieldG3DObjSystem_Create(HeapID heap, u32 resources, u32 objects);
-void FieldG3DObjSystem_Free(FieldG3DObjSystem *system);
-void FieldG3DObjSystem_Draw(FieldG3DObjSystem *system);
 
 }  // namespace QZ_NS

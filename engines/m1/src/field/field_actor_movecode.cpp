@@ -36,21 +36,30 @@ struct SpinWork {
   u8 sense, pad, step, pad2;
   s32 counter;
 };
-struct MirrorWork {
-  u8 savedFace, side, lockWasSet;
-};
 struct BackForthWork {
   u8 step, reversed, trigger, pad;
-  MirrorWork mirror;
+  MoveCodeMirrorWork mirror;
 };
 struct PatrolWork {
   u8 step, index, leg, axis, set, trigger, pad[2];
-  MirrorWork mirror;
+  MoveCodeMirrorWork mirror;
 };
-struct PatrolSwapWork {
-  u8 step, index, leg, axis, set, reverse, trigger, pad;
-  MirrorWork mirror;
-};
+using PatrolSwapWork = MoveCodePatrolSwapWork;
+static_assert(sizeof(BackForthWork) <= 8 && sizeof(PatrolWork) <= 12 && sizeof(PatrolSwapWork) <= 12);
+
+// A step-driven family's steps: each answers whether the frame goes on.
+// The step tables live in machine memory like the code table.
+template <typename W>
+using MoveStep = BOOL (*)(FldActor *, W *);
+
+// Runs the work's steps while they answer 1; a step past the table ends
+// the frame.
+template <typename W, size_t N>
+void RunSteps(FldActor *a, MoveStep<W> (&steps)[N]) {
+  auto *w = (W *)(void *)a->posBlock;
+  while (w->step < N && steps[w->step](a, w)) {
+  }
+}
 
 template <typename T>
 T *Work(FldActor *a) {
@@ -76,45 +85,22 @@ u32 WalkCommand(FldActor *a, u32 bits) {
   return CMD_WALK;
 }
 
-void InitMirrorSide(FldActor *a, MirrorWork *m) {
-  const u16 type = GetActorEvType(a);
-  m->side = type == 7 || type == 17 ? 0 : 1;
-}
-
-// Walks one way while facing the mirror row's next direction.
-void StartMirrorTurn(FldActor *a, MirrorWork *m) {
-  m->savedFace = (u8)Face(a);
-  u32 k = 4;
-  for (u32 i = 0; i < 4; i++)
-    if (MOVECODE_MIRROR_DIRS[m->side & 1][i] == m->savedFace) {
-      k = i;
-      break;
-    }
-  SetActorFaceDir(a, (s32)MOVECODE_MIRROR_DIRS[m->side & 1][(k + 1) % 4]);
-  m->lockWasSet = CheckActorFlag(a, FLDACT_FACE_LOCKED) ? 1 : 0;
-  SetActorFlag(a, FLDACT_FACE_LOCKED);
-}
-
-void EndMirrorTurn(FldActor *a, MirrorWork *m) {
-  if (!m->lockWasSet) ClearActorFlag(a, FLDACT_FACE_LOCKED);
-}
-
 // Motion, and the face too unless mirror walking.
 void Head(FldActor *a, u32 dir, BOOL mirror) {
   SetActorMotionDir(a, (s32)dir);
   if (!mirror) CheckSetActorFaceDir(a, (s32)dir);
 }
 
-void StartWalk(FldActor *a, u32 dir, u32 bits, BOOL mirror, MirrorWork *m) {
+void StartWalk(FldActor *a, u32 dir, u32 bits, BOOL mirror, MoveCodeMirrorWork *m) {
   StartDirAcmd(a, dir, WalkCommand(a, bits));
-  if (mirror) StartMirrorTurn(a, m);
+  if (mirror) FieldActorMovecode_StartMirrorTurn(a, m);
   FldAct_SetMoving(a);
 }
 
-BOOL WaitWalk(FldActor *a, BOOL mirror, MirrorWork *m) {
+BOOL WaitWalk(FldActor *a, BOOL mirror, MoveCodeMirrorWork *m) {
   if (!FieldAcmdTCB_Update(a)) return FALSE;
   FldAct_ClearMoving(a);
-  if (mirror) EndMirrorTurn(a, m);
+  if (mirror) FieldActorMovecode_EndMirrorTurn(a, m);
   return TRUE;
 }
 
@@ -247,6 +233,31 @@ BOOL FieldActorMovecode_UpdateTriggerWait(FldActor *actor, u8 *counter) {
 
 void StartDirAcmd(FldActor *actor, u32 dir, u32 command) { FldAct_SetLocalAcmd(actor, GetAcmdForDir(dir, command)); }
 
+void FieldActorMovecode_InitMirrorSide(FldActor *actor, MoveCodeMirrorWork *mirror) {
+  const u16 type = GetActorEvType(actor);
+  mirror->side = type == 7 || type == 17 ? 0 : 1;
+}
+
+// Walks one way while facing the mirror row's next direction.
+void FieldActorMovecode_StartMirrorTurn(FldActor *actor, MoveCodeMirrorWork *mirror) {
+  const u32 *row = MOVECODE_MIRROR_DIRS[mirror->side & 1];
+  mirror->savedFace = (u8)Face(actor);
+  u32 k = 0;
+  while (k < 4 && row[k] != mirror->savedFace) k++;
+  SetActorFaceDir(actor, (s32)row[(k + 1) % 4]);
+  mirror->lockWasSet = CheckActorFlag(actor, FLDACT_FACE_LOCKED) ? 1 : 0;
+  SetActorFlag(actor, FLDACT_FACE_LOCKED);
+}
+
+void FieldActorMovecode_EndMirrorTurn(FldActor *actor, MoveCodeMirrorWork *mirror) {
+  if (!mirror->lockWasSet) ClearActorFlag(actor, FLDACT_FACE_LOCKED);
+}
+
+void FieldActorMovecode_StepRouteIndex(MoveCodePatrolSwapWork *work) {
+  if (work->reverse == 1) work->index = work->index == 0 ? 3 : (u8)(work->index - 1);
+  else work->index = (u8)(work->index + 1);
+}
+
 // ---------------------------------------------------------------- look around
 void FieldActorMovecode_InitTurnRandom(FldActor *actor, u32 set) {
   auto *w = (TurnWork *)ClearActorPositionBlock(actor, 8);
@@ -354,136 +365,161 @@ void FieldActorMovecode_InitSpin(FldActor *actor, u32 sense) {
   SetActorInitialGPosToNowGPos(actor);
 }
 
-// A spinning actor turns a step every 24 frames and snaps to a running
-// player its set 38 lets it face; with event type 11 only B presses turn it.
-void FieldActorMovecode_MoveSpin(FldActor *actor) {
-  auto *w = Work<SpinWork>(actor);
-  const BOOL byButton = GetActorEvType(actor) == 11;
-  for (int guard = 0; guard < 8; guard++) switch (w->step) {
-      case 0: {
-        const u32 d = FieldActorMovecode_GetDirTowardPlayerInSet(actor, MOVECODE_SPIN_SET, MOVECODE_DIR_END);
-        StartDirAcmd(actor, d != MOVECODE_DIR_END ? d : Face(actor), CMD_FACE);
-        w->step = 1;
-        break;
-      }
-      case 1:
-        if (!FieldAcmdTCB_Update(actor)) return;
-        if (!byButton) w->counter = 0;
-        w->step = 2;
-        break;
-      case 2:
-        if (byButton) {
-          if (w->counter) {
-            w->counter = 0;
-            return;
-          }
-          if (!NearAndPressed(actor)) return;
-          w->counter++;
-          w->step = 3;
-          break;
-        }
-        if (w->counter &&
-            FieldActorMovecode_GetDirTowardPlayerInSet(actor, MOVECODE_SPIN_SET, MOVECODE_DIR_END) != MOVECODE_DIR_END) {
-          w->step = 0;
-          break;
-        }
-        if (++w->counter < (s32)SPIN_INTERVAL) return;
-        w->step = 3;
-        break;
-      case 3:
-        CheckSetActorFaceDir(actor, (s32)NextInSequence(SenseRow(SPIN_DIR_SEQUENCES, w->sense), Face(actor)));
-        w->step = 0;
-        break;
-      default: return;
-    }
+namespace {
+
+// Faces the next direction of the sense's sequence.
+void TurnInSequence(FldActor *a, const s32 (*table)[5], u8 sense) {
+  CheckSetActorFaceDir(a, (s32)NextInSequence(SenseRow(table, sense), Face(a)));
 }
+
+u32 SpinTarget(FldActor *a) {
+  return FieldActorMovecode_GetDirTowardPlayerInSet(a, MOVECODE_SPIN_SET, MOVECODE_DIR_END);
+}
+
+BOOL SpinTurn(FldActor *a, SpinWork *w) {
+  const u32 d = SpinTarget(a);
+  StartDirAcmd(a, d != MOVECODE_DIR_END ? d : Face(a), CMD_FACE);
+  w->step = 1;
+  return TRUE;
+}
+
+BOOL SpinWaitTurn(FldActor *a, SpinWork *w) {
+  if (!FieldAcmdTCB_Update(a)) return FALSE;
+  if (GetActorEvType(a) != 11) w->counter = 0;
+  w->step = 2;
+  return TRUE;
+}
+
+// With event type 11 only a B press next to the actor turns it, one step
+// a press; otherwise a step every 24 frames, or at once toward a player
+// its set lets it face.
+BOOL SpinWaitInterval(FldActor *a, SpinWork *w) {
+  if (GetActorEvType(a) == 11) {
+    if (w->counter) {
+      w->counter = 0;
+      return FALSE;
+    }
+    if (!NearAndPressed(a)) return FALSE;
+    w->counter++;
+    w->step = 3;
+    return TRUE;
+  }
+  if (w->counter && SpinTarget(a) != MOVECODE_DIR_END) {
+    w->step = 0;
+    return TRUE;
+  }
+  if (++w->counter < (s32)SPIN_INTERVAL) return FALSE;
+  w->step = 3;
+  return TRUE;
+}
+
+BOOL SpinRotate(FldActor *a, SpinWork *w) {
+  TurnInSequence(a, SPIN_DIR_SEQUENCES, w->sense);
+  w->step = 0;
+  return TRUE;
+}
+
+BOOL SwingFace(FldActor *a, SpinWork *w) {
+  StartDirAcmd(a, Face(a), CMD_FACE);
+  w->step = 1;
+  return TRUE;
+}
+
+BOOL SwingWaitFace(FldActor *a, SpinWork *w) {
+  if (!FieldAcmdTCB_Update(a)) return FALSE;
+  w->counter = 0;
+  w->step = 2;
+  return TRUE;
+}
+
+BOOL SwingWaitInterval(FldActor *a, SpinWork *w) {
+  if (++w->counter < (s32)SPIN_INTERVAL) return FALSE;
+  w->step = 3;
+  return TRUE;
+}
+
+// Back at the default direction the swing takes the other sense.
+BOOL SwingRotate(FldActor *a, SpinWork *w) {
+  TurnInSequence(a, SWING_DIR_SEQUENCES, w->sense);
+  if (Face(a) == GetDefaultActorDir(a)) w->sense = (u8)GetInverseDirection(w->sense);
+  w->step = 0;
+  return TRUE;
+}
+
+QZ_MACHDATA MoveStep<SpinWork> SPIN_STEPS[] = {SpinTurn, SpinWaitTurn, SpinWaitInterval, SpinRotate};
+QZ_MACHDATA MoveStep<SpinWork> SWING_STEPS[] = {SwingFace, SwingWaitFace, SwingWaitInterval, SwingRotate};
+
+}  // namespace
+
+void FieldActorMovecode_MoveSpin(FldActor *actor) { RunSteps(actor, SPIN_STEPS); }
 
 void FieldActorMovecode_InitSwing(FldActor *actor, u32) { FieldActorMovecode_InitSpin(actor, 3); }
 
-// Swinging turns back at the default direction.
-void FieldActorMovecode_MoveSwing(FldActor *actor) {
-  auto *w = Work<SpinWork>(actor);
-  for (int guard = 0; guard < 8; guard++) switch (w->step) {
-      case 0:
-        StartDirAcmd(actor, Face(actor), CMD_FACE);
-        w->step = 1;
-        break;
-      case 1:
-        if (!FieldAcmdTCB_Update(actor)) return;
-        w->counter = 0;
-        w->step = 2;
-        break;
-      case 2:
-        if (++w->counter < (s32)SPIN_INTERVAL) return;
-        w->step = 3;
-        break;
-      case 3:
-        CheckSetActorFaceDir(actor, (s32)NextInSequence(SenseRow(SWING_DIR_SEQUENCES, w->sense), Face(actor)));
-        if (Face(actor) == GetDefaultActorDir(actor)) w->sense = (u8)GetInverseDirection(w->sense);
-        w->step = 0;
-        break;
-      default: return;
-    }
-}
+void FieldActorMovecode_MoveSwing(FldActor *actor) { RunSteps(actor, SWING_STEPS); }
 
 // ---------------------------------------------------------------- back and forth
 void FieldActorMovecode_InitBackForth(FldActor *actor, u32) {
   auto *w = (BackForthWork *)ClearActorPositionBlock(actor, 8);
-  if (FieldActorMovecode_IsMirrorEventType(actor)) InitMirrorSide(actor, &w->mirror);
+  if (FieldActorMovecode_IsMirrorEventType(actor)) FieldActorMovecode_InitMirrorSide(actor, &w->mirror);
 }
 
-// Paces between its default tile and the edge of its walk area.
-void FieldActorMovecode_MoveBackForth(FldActor *actor) {
-  auto *w = Work<BackForthWork>(actor);
-  const BOOL mirror = FieldActorMovecode_IsMirrorEventType(actor);
-  for (int guard = 0; guard < 4; guard++) switch (w->step) {
-      case 0: {
-        const u32 d = GetDefaultActorDir(actor);
-        Head(actor, w->reversed ? (u32)GetInverseDirection((s32)d) : d, mirror);
-        w->step = 1;
-        break;
-      }
-      case 1: {
-        if (!FieldActorMovecode_UpdateTriggerWait(actor, &w->trigger)) return;
-        if (w->reversed && OnDefaultTile(actor)) {
-          Head(actor, (u32)GetInverseDirection(GetActorMotionDir(actor)), mirror);
-          w->reversed = 0;
-        }
-        u32 d = (u32)GetActorMotionDir(actor);
-        u32 bits = ActorRouteCollCheckOneTileInDir(actor, (s32)d);
-        if (bits & ROUTE_OUTSIDE_WALK_AREA) {
-          w->reversed = 1;
-          d = (u32)GetInverseDirection((s32)d);
-          Head(actor, d, mirror);
-          bits = ActorRouteCollCheckOneTileInDir(actor, (s32)d);
-        }
-        StartWalk(actor, d, bits, mirror, &w->mirror);
-        w->step = 2;
-        break;
-      }
-      case 2:
-        if (WaitWalk(actor, mirror, &w->mirror)) w->step = 0;
-        return;
-      default: return;
-    }
+namespace {
+
+BOOL BackForthFace(FldActor *a, BackForthWork *w) {
+  const u32 d = GetDefaultActorDir(a);
+  Head(a, w->reversed ? (u32)GetInverseDirection((s32)d) : d, FieldActorMovecode_IsMirrorEventType(a));
+  w->step = 1;
+  return TRUE;
 }
+
+// Out to the walk area's edge in the default direction, back to the
+// default tile, and round again.
+BOOL BackForthWalk(FldActor *a, BackForthWork *w) {
+  const BOOL mirror = FieldActorMovecode_IsMirrorEventType(a);
+  if (!FieldActorMovecode_UpdateTriggerWait(a, &w->trigger)) return FALSE;
+  if (w->reversed && OnDefaultTile(a)) {
+    Head(a, (u32)GetInverseDirection(GetActorMotionDir(a)), mirror);
+    w->reversed = 0;
+  }
+  u32 d = (u32)GetActorMotionDir(a);
+  u32 bits = ActorRouteCollCheckOneTileInDir(a, (s32)d);
+  if (bits & ROUTE_OUTSIDE_WALK_AREA) {
+    w->reversed = 1;
+    d = (u32)GetInverseDirection((s32)d);
+    Head(a, d, mirror);
+    bits = ActorRouteCollCheckOneTileInDir(a, (s32)d);
+  }
+  StartWalk(a, d, bits, mirror, &w->mirror);
+  w->step = 2;
+  return TRUE;
+}
+
+BOOL BackForthWaitWalk(FldActor *a, BackForthWork *w) {
+  if (WaitWalk(a, FieldActorMovecode_IsMirrorEventType(a), &w->mirror)) w->step = 0;
+  return FALSE;
+}
+
+QZ_MACHDATA MoveStep<BackForthWork> BACK_FORTH_STEPS[] = {BackForthFace, BackForthWalk, BackForthWaitWalk};
+
+}  // namespace
+
+void FieldActorMovecode_MoveBackForth(FldActor *actor) { RunSteps(actor, BACK_FORTH_STEPS); }
 
 // ---------------------------------------------------------------- route patrols
 namespace {
 
+void StepPatrolIndex(PatrolWork *w) { w->index = (u8)(w->index + 1); }
+void StepPatrolIndex(PatrolSwapWork *w) { FieldActorMovecode_StepRouteIndex(w); }
+
 // The patrol's walk step, shared by both patrols: legs 0 and 1 to the walk
 // area's edges, leg 2 back to the default line, leg 3 home.
 template <typename W>
-BOOL PatrolWalk(FldActor *actor, W *w, BOOL reverseIndex) {
+BOOL PatrolWalk(FldActor *actor, W *w) {
   const BOOL mirror = FieldActorMovecode_IsMirrorEventType(actor);
   if (!FieldActorMovecode_UpdateTriggerWait(actor, &w->trigger)) return FALSE;
-  const auto step = [&]() {
-    if (reverseIndex) w->index = w->index == 0 ? 3 : (u8)(w->index - 1);
-    else w->index = (u8)((w->index + 1) & 3);
-  };
   const BOOL onLine = w->axis == 1 ? GetActorDefaultGPosZ(actor) == GetGPosZ(actor)
                                    : GetActorDefaultGPosX(actor) == GetGPosX(actor);
-  if (w->index == w->leg && onLine) step();
+  if (w->index == w->leg && onLine) StepPatrolIndex(w);
   if (w->index == 3 && OnDefaultTile(actor)) w->index = 0;
   const u32 *set = FieldActorMovecode_GetDirSet(w->set);
   if (!set) return FALSE;
@@ -491,7 +527,7 @@ BOOL PatrolWalk(FldActor *actor, W *w, BOOL reverseIndex) {
   Head(actor, d, mirror);
   u32 bits = ActorRouteCollCheckOneTileInDir(actor, (s32)d);
   if (bits & ROUTE_OUTSIDE_WALK_AREA) {
-    step();
+    StepPatrolIndex(w);
     d = set[w->index & 3];
     Head(actor, d, mirror);
     bits = ActorRouteCollCheckOneTileInDir(actor, (s32)d);
@@ -505,8 +541,64 @@ void InitPatrolWork(FldActor *actor, W *w, u32 leg, u32 axis, u32 set) {
   w->leg = (u8)leg;
   w->axis = (u8)axis;
   w->set = (u8)set;
-  if (FieldActorMovecode_IsMirrorEventType(actor)) InitMirrorSide(actor, &w->mirror);
+  if (FieldActorMovecode_IsMirrorEventType(actor)) FieldActorMovecode_InitMirrorSide(actor, &w->mirror);
 }
+
+// Walking ends the frame; the step after waits for the walk.
+template <typename W, u8 Next>
+BOOL PatrolWalkStep(FldActor *a, W *w) {
+  if (!PatrolWalk(a, w)) return FALSE;
+  w->step = Next;
+  return TRUE;
+}
+
+template <typename W, u8 Next>
+BOOL PatrolWaitWalk(FldActor *a, W *w) {
+  if (WaitWalk(a, FieldActorMovecode_IsMirrorEventType(a), &w->mirror)) w->step = Next;
+  return FALSE;
+}
+
+// Event type 10 looks down its line of sight; a player seen there gets a
+// hop in place before the route turns round.
+BOOL PatrolSwapLook(FldActor *a, PatrolSwapWork *w) {
+  w->step = 2;
+  if (GetActorEvType(a) == 10 &&
+      EventTrainerEyeSub_GetPlayerDistance(a, Face(a), GetActorUserParam(a, 0), GetMMSysField(a->system)) != -1) {
+    StartDirAcmd(a, Face(a), CMD_JUMP_SPOT);
+    FldAct_SetMoving(a);
+    w->step = 1;
+  }
+  return TRUE;
+}
+
+u32 SwapPartner(u32 code) {
+  for (const auto &pair : MOVECODE_SWAP_PAIRS) {
+    if (pair[0] == SWAP_END) break;
+    if (pair[0] == code) return pair[1];
+    if (pair[1] == code) return pair[0];
+  }
+  return SWAP_END;
+}
+
+// The partner code walks the same route the other way round.
+BOOL PatrolSwapTurnRound(FldActor *a, PatrolSwapWork *w) {
+  if (!FieldAcmdTCB_Update(a)) return FALSE;
+  const u32 partner = SwapPartner(GetActorMoveCode(a));
+  if (partner != SWAP_END) {
+    const u8 index = w->index;
+    ChangeActorMoveCodeSeq(a, (u16)partner);
+    w = Work<PatrolSwapWork>(a);
+    w->index = (u8)(3 - index);
+  }
+  FldAct_ClearMoving(a);
+  w->step = 2;
+  return FALSE;
+}
+
+QZ_MACHDATA MoveStep<PatrolWork> ROUTE_PATROL_STEPS[] = {PatrolWalkStep<PatrolWork, 1>, PatrolWaitWalk<PatrolWork, 0>};
+QZ_MACHDATA MoveStep<PatrolSwapWork> ROUTE_PATROL_SWAP_STEPS[] = {PatrolSwapLook, PatrolSwapTurnRound,
+                                                            PatrolWalkStep<PatrolSwapWork, 3>,
+                                                            PatrolWaitWalk<PatrolSwapWork, 0>};
 
 }  // namespace
 
@@ -514,68 +606,19 @@ void FieldActorMovecode_InitPatrol(FldActor *actor, u32 leg, u32 axis, u32 set) 
   InitPatrolWork(actor, (PatrolWork *)ClearActorPositionBlock(actor, 12), leg, axis, set);
 }
 
-void FieldActorMovecode_MoveRoutePatrol(FldActor *actor) {
-  auto *w = Work<PatrolWork>(actor);
-  if (w->step == 0) {
-    if (!PatrolWalk(actor, w, FALSE)) return;
-    w->step = 1;
-  }
-  if (WaitWalk(actor, FieldActorMovecode_IsMirrorEventType(actor), &w->mirror)) w->step = 0;
-}
+void FieldActorMovecode_MoveRoutePatrol(FldActor *actor) { RunSteps(actor, ROUTE_PATROL_STEPS); }
 
 void FieldActorMovecode_InitPatrolSwap(FldActor *actor, u32 leg, u32 axis, u32 set) {
   InitPatrolWork(actor, (PatrolSwapWork *)ClearActorPositionBlock(actor, 12), leg, axis, set);
 }
 
-// Seeing the player it hops once, takes its partner code and walks the
-// route the other way.
-void FieldActorMovecode_MoveRoutePatrolSwap(FldActor *actor) {
-  auto *w = Work<PatrolSwapWork>(actor);
-  for (int guard = 0; guard < 4; guard++) switch (w->step) {
-      case 0:
-        w->step = 2;
-        if (GetActorEvType(actor) == 10 &&
-            EventTrainerEyeSub_GetPlayerDistance(actor, Face(actor), GetActorUserParam(actor, 0), GetMMSysField(actor->system)) != -1) {
-          StartDirAcmd(actor, Face(actor), CMD_JUMP_SPOT);
-          FldAct_SetMoving(actor);
-          w->step = 1;
-        }
-        break;
-      case 1: {
-        if (!FieldAcmdTCB_Update(actor)) return;
-        u16 partner = SWAP_END;
-        for (const auto &pair : MOVECODE_SWAP_PAIRS) {
-          if (pair[0] == SWAP_END) break;
-          if (pair[0] == GetActorMoveCode(actor)) partner = pair[1];
-          else if (pair[1] == GetActorMoveCode(actor)) partner = pair[0];
-          if (partner != SWAP_END) break;
-        }
-        if (partner != SWAP_END) {
-          const u8 index = w->index;
-          ChangeActorMoveCodeSeq(actor, partner);
-          w = Work<PatrolSwapWork>(actor);
-          w->index = (u8)(3 - index);
-        }
-        FldAct_ClearMoving(actor);
-        w->step = 2;
-        return;
-      }
-      case 2:
-        if (!PatrolWalk(actor, w, w->reverse == 1)) return;
-        w->step = 3;
-        break;
-      case 3:
-        if (WaitWalk(actor, FieldActorMovecode_IsMirrorEventType(actor), &w->mirror)) w->step = 0;
-        return;
-      default: return;
-    }
-}
+void FieldActorMovecode_MoveRoutePatrolSwap(FldActor *actor) { RunSteps(actor, ROUTE_PATROL_SWAP_STEPS); }
 
 // ---------------------------------------------------------------- each code's entry
 namespace {
 
 #define QZ_TURN_(n) \
-  void InitTurn##n(FldActor *a, u32) { FieldActorMovecode_InitTurnRandom(a, n); }
+  void FieldActorMovecode_InitTurnRandomSet##n(FldActor *a, u32) { FieldActorMovecode_InitTurnRandom(a, n); }
 QZ_TURN_(0)
 QZ_TURN_(1)
 QZ_TURN_(2)
@@ -588,34 +631,54 @@ QZ_TURN_(8)
 QZ_TURN_(9)
 QZ_TURN_(10)
 #undef QZ_TURN_
-void InitWalk11(FldActor *a, u32) { FieldActorMovecode_InitWalkRandom(a, CMD_WALK, 11, 0); }
-void InitWalk12(FldActor *a, u32) { FieldActorMovecode_InitWalkRandom(a, CMD_WALK, 12, 0); }
-void InitWalk13(FldActor *a, u32) { FieldActorMovecode_InitWalkRandom(a, CMD_WALK, 13, 0); }
-void InitWalk13Bump(FldActor *a, u32) { FieldActorMovecode_InitWalkRandom(a, CMD_WALK, 13, 2); }
-void InitFaceUp(FldActor *a, u32) { FieldActorMovecode_InitFixedDir(a, 0); }
-void InitFaceDown(FldActor *a, u32) { FieldActorMovecode_InitFixedDir(a, 1); }
-void InitFaceLeft(FldActor *a, u32) { FieldActorMovecode_InitFixedDir(a, 2); }
-void InitFaceRight(FldActor *a, u32) { FieldActorMovecode_InitFixedDir(a, 3); }
-void InitSpinLeft(FldActor *a, u32) { FieldActorMovecode_InitSpin(a, 2); }
-void InitSpinRight(FldActor *a, u32) { FieldActorMovecode_InitSpin(a, 3); }
-// Codes 21-44: (axis, set) of each patrol, the leg always 2.
-struct PatrolArgs {
-  u8 axis, set;
-};
-constexpr PatrolArgs kPatrols[24] = {{0, 14}, {0, 15}, {1, 16}, {1, 17}, {0, 18}, {0, 19}, {1, 20}, {1, 21},
-                                     {1, 22}, {1, 23}, {0, 24}, {0, 25}, {1, 26}, {1, 27}, {0, 28}, {0, 29},
-                                     {1, 30}, {1, 31}, {0, 32}, {0, 33}, {1, 34}, {1, 35}, {0, 36}, {0, 37}};
-void InitPatrolByCode(FldActor *a, u32) {
-  const PatrolArgs &p = kPatrols[GetActorMoveCode(a) - 21];
-  if (GetActorMoveCode(a) < 37) FieldActorMovecode_InitPatrol(a, 2, p.axis, p.set);
-  else FieldActorMovecode_InitPatrolSwap(a, 2, p.axis, p.set);
+void FieldActorMovecode_InitWalkRandomSet11(FldActor *a, u32) { FieldActorMovecode_InitWalkRandom(a, CMD_WALK, 11, 0); }
+void FieldActorMovecode_InitWalkRandomSet12(FldActor *a, u32) { FieldActorMovecode_InitWalkRandom(a, CMD_WALK, 12, 0); }
+void FieldActorMovecode_InitWalkRandomSet13(FldActor *a, u32) { FieldActorMovecode_InitWalkRandom(a, CMD_WALK, 13, 0); }
+// Blocked only by the walk area's edge.
+void FieldActorMovecode_InitWalkRandomSet13Bump(FldActor *a, u32) {
+  FieldActorMovecode_InitWalkRandom(a, CMD_WALK, 13, 2);
 }
+void FieldActorMovecode_InitFixedFaceUp(FldActor *a, u32) { FieldActorMovecode_InitFixedDir(a, 0); }
+void FieldActorMovecode_InitFixedFaceDown(FldActor *a, u32) { FieldActorMovecode_InitFixedDir(a, 1); }
+void FieldActorMovecode_InitFixedFaceLeft(FldActor *a, u32) { FieldActorMovecode_InitFixedDir(a, 2); }
+void FieldActorMovecode_InitFixedFaceRight(FldActor *a, u32) { FieldActorMovecode_InitFixedDir(a, 3); }
+void FieldActorMovecode_InitSpinLeft(FldActor *a, u32) { FieldActorMovecode_InitSpin(a, 2); }
+void FieldActorMovecode_InitSpinRight(FldActor *a, u32) { FieldActorMovecode_InitSpin(a, 3); }
+// Codes 21-44 by set: the leg always 2, the axis (0 X, 1 Z) of each.
+#define QZ_PATROL_INIT_(family, n, axis) \
+  void FieldActorMovecode_Init##family##Set##n(FldActor *a, u32) { FieldActorMovecode_Init##family(a, 2, axis, n); }
+QZ_PATROL_INIT_(Patrol, 14, 0)
+QZ_PATROL_INIT_(Patrol, 15, 0)
+QZ_PATROL_INIT_(Patrol, 16, 1)
+QZ_PATROL_INIT_(Patrol, 17, 1)
+QZ_PATROL_INIT_(Patrol, 18, 0)
+QZ_PATROL_INIT_(Patrol, 19, 0)
+QZ_PATROL_INIT_(Patrol, 20, 1)
+QZ_PATROL_INIT_(Patrol, 21, 1)
+QZ_PATROL_INIT_(Patrol, 22, 1)
+QZ_PATROL_INIT_(Patrol, 23, 1)
+QZ_PATROL_INIT_(Patrol, 24, 0)
+QZ_PATROL_INIT_(Patrol, 25, 0)
+QZ_PATROL_INIT_(Patrol, 26, 1)
+QZ_PATROL_INIT_(Patrol, 27, 1)
+QZ_PATROL_INIT_(Patrol, 28, 0)
+QZ_PATROL_INIT_(Patrol, 29, 0)
+QZ_PATROL_INIT_(PatrolSwap, 30, 1)
+QZ_PATROL_INIT_(PatrolSwap, 31, 1)
+QZ_PATROL_INIT_(PatrolSwap, 32, 0)
+QZ_PATROL_INIT_(PatrolSwap, 33, 0)
+QZ_PATROL_INIT_(PatrolSwap, 34, 1)
+QZ_PATROL_INIT_(PatrolSwap, 35, 1)
+QZ_PATROL_INIT_(PatrolSwap, 36, 0)
+QZ_PATROL_INIT_(PatrolSwap, 37, 0)
+#undef QZ_PATROL_INIT_
 
 #define QZ_ENTRY_(init, move) {0, init, move, MoveCodeNone_Delete, MoveCodeNone_Return}
 #define QZ_NONE_ {0, MoveCodeNone_Init, MoveCodeNone_Move, MoveCodeNone_Delete, MoveCodeNone_Return}
-#define QZ_LOOK_(n) {0, InitTurn##n, FieldActorMovecode_MoveTurnRandom, FieldActorMovecode_DeleteTurnRandom, MoveCodeNone_Return}
-#define QZ_PATROL_ QZ_ENTRY_(InitPatrolByCode, FieldActorMovecode_MoveRoutePatrol)
-#define QZ_SWAP_ QZ_ENTRY_(InitPatrolByCode, FieldActorMovecode_MoveRoutePatrolSwap)
+#define QZ_LOOK_(n) \
+  {0, FieldActorMovecode_InitTurnRandomSet##n, FieldActorMovecode_MoveTurnRandom, FieldActorMovecode_DeleteTurnRandom, MoveCodeNone_Return}
+#define QZ_PATROL_(n) QZ_ENTRY_(FieldActorMovecode_InitPatrolSet##n, FieldActorMovecode_MoveRoutePatrol)
+#define QZ_SWAP_(n) QZ_ENTRY_(FieldActorMovecode_InitPatrolSwapSet##n, FieldActorMovecode_MoveRoutePatrolSwap)
 
 }  // namespace
 
@@ -623,21 +686,26 @@ void InitPatrolByCode(FldActor *a, u32) {
 // (68) are not built here: they move as code 0.
 QZ_MACHDATA MoveCodeFuncs MOVE_CODE_TABLE[MOVE_CODE_SLOTS] = {
     QZ_NONE_, QZ_NONE_, QZ_LOOK_(0),
-    QZ_ENTRY_(InitWalk11, FieldActorMovecode_MoveWalkRandom), QZ_ENTRY_(InitWalk12, FieldActorMovecode_MoveWalkRandom),
-    QZ_ENTRY_(InitWalk13, FieldActorMovecode_MoveWalkRandom),
+    QZ_ENTRY_(FieldActorMovecode_InitWalkRandomSet11, FieldActorMovecode_MoveWalkRandom),
+    QZ_ENTRY_(FieldActorMovecode_InitWalkRandomSet12, FieldActorMovecode_MoveWalkRandom),
+    QZ_ENTRY_(FieldActorMovecode_InitWalkRandomSet13, FieldActorMovecode_MoveWalkRandom),
     QZ_LOOK_(1), QZ_LOOK_(2), QZ_LOOK_(3), QZ_LOOK_(4), QZ_LOOK_(5), QZ_LOOK_(6), QZ_LOOK_(7), QZ_LOOK_(8),
-    QZ_ENTRY_(InitFaceUp, FieldActorMovecode_MoveFixedDir), QZ_ENTRY_(InitFaceDown, FieldActorMovecode_MoveFixedDir),
-    QZ_ENTRY_(InitFaceLeft, FieldActorMovecode_MoveFixedDir), QZ_ENTRY_(InitFaceRight, FieldActorMovecode_MoveFixedDir),
-    QZ_ENTRY_(InitSpinLeft, FieldActorMovecode_MoveSpin), QZ_ENTRY_(InitSpinRight, FieldActorMovecode_MoveSpin),
+    QZ_ENTRY_(FieldActorMovecode_InitFixedFaceUp, FieldActorMovecode_MoveFixedDir),
+    QZ_ENTRY_(FieldActorMovecode_InitFixedFaceDown, FieldActorMovecode_MoveFixedDir),
+    QZ_ENTRY_(FieldActorMovecode_InitFixedFaceLeft, FieldActorMovecode_MoveFixedDir),
+    QZ_ENTRY_(FieldActorMovecode_InitFixedFaceRight, FieldActorMovecode_MoveFixedDir),
+    QZ_ENTRY_(FieldActorMovecode_InitSpinLeft, FieldActorMovecode_MoveSpin),
+    QZ_ENTRY_(FieldActorMovecode_InitSpinRight, FieldActorMovecode_MoveSpin),
     QZ_ENTRY_(FieldActorMovecode_InitBackForth, FieldActorMovecode_MoveBackForth),
-    QZ_PATROL_, QZ_PATROL_, QZ_PATROL_, QZ_PATROL_, QZ_PATROL_, QZ_PATROL_, QZ_PATROL_, QZ_PATROL_,
-    QZ_PATROL_, QZ_PATROL_, QZ_PATROL_, QZ_PATROL_, QZ_PATROL_, QZ_PATROL_, QZ_PATROL_, QZ_PATROL_,
-    QZ_SWAP_, QZ_SWAP_, QZ_SWAP_, QZ_SWAP_, QZ_SWAP_, QZ_SWAP_, QZ_SWAP_, QZ_SWAP_,
+    QZ_PATROL_(14), QZ_PATROL_(15), QZ_PATROL_(16), QZ_PATROL_(17), QZ_PATROL_(18), QZ_PATROL_(19),
+    QZ_PATROL_(20), QZ_PATROL_(21), QZ_PATROL_(22), QZ_PATROL_(23), QZ_PATROL_(24), QZ_PATROL_(25),
+    QZ_PATROL_(26), QZ_PATROL_(27), QZ_PATROL_(28), QZ_PATROL_(29),
+    QZ_SWAP_(30), QZ_SWAP_(31), QZ_SWAP_(32), QZ_SWAP_(33), QZ_SWAP_(34), QZ_SWAP_(35), QZ_SWAP_(36), QZ_SWAP_(37),
     QZ_LOOK_(9), QZ_LOOK_(10), QZ_NONE_, QZ_NONE_,
     QZ_ENTRY_(FieldActorMovecode_InitSwing, FieldActorMovecode_MoveSwing),
     QZ_NONE_, QZ_NONE_, QZ_NONE_, QZ_NONE_, QZ_NONE_, QZ_NONE_, QZ_NONE_, QZ_NONE_, QZ_NONE_,
     QZ_NONE_, QZ_NONE_, QZ_NONE_, QZ_NONE_, QZ_NONE_, QZ_NONE_, QZ_NONE_, QZ_NONE_,
-    QZ_ENTRY_(InitWalk13Bump, FieldActorMovecode_MoveWalkRandom),
+    QZ_ENTRY_(FieldActorMovecode_InitWalkRandomSet13Bump, FieldActorMovecode_MoveWalkRandom),
     QZ_NONE_, QZ_NONE_, QZ_NONE_, QZ_NONE_, QZ_NONE_, QZ_NONE_, QZ_NONE_, QZ_NONE_, QZ_NONE_, QZ_NONE_,
     QZ_NONE_, QZ_NONE_, QZ_NONE_, QZ_NONE_, QZ_NONE_, QZ_NONE_, QZ_NONE_,
 };

@@ -14,9 +14,13 @@
 #include "m1/field_camera.h"
 #include "m1/field_g3d.h"
 #include "m1/field_g3d_mapper.h"
+#include "m1/field_fog.h"
+#include "m1/field_light.h"
 #include "m1/field_palace_sys.h"
+#include "m1/field_prop.h"
 #include "m1/field_player.h"
 #include "m1/player_info.h"
+#include "m1/rtc_cache.h"
 #include "m1/place_name.h"
 #include "m1/field_scene_area.h"
 #include "m1/field_status.h"
@@ -78,6 +82,10 @@ int FieldRoutine_MapLoad(Field *field) {
       field->palace = FieldPalaceSys_Create(field->heapId, field->gsys, field, field->openingZoneId);
       SetupLoadZoneMapTypeData(field->openingZoneId, field->areaData, &field->mapSetup,
                                GetMapMatrixSystem(field->gameData));
+      if (FieldPropSystem *props = FieldG3DMapper_GetBMSystem(field->g3dMapper))
+        FieldPropSystem_LoadArea(props, field->openingZoneId, field->areaData,
+                                 FieldPalaceSys_GetLuminanceTable(field->palace));
+      FieldG3DObjSystem_SetColorPostFX(field->g3dObjSys, FieldPalaceSys_GetLuminanceTable(field->palace));
       break;
     case 2:
       SetupZoneWarpArrivalGrid(&field->zoneState, field->openingZoneId, 0, 0, 0, field->playerPos.x,
@@ -99,6 +107,13 @@ int FieldRoutine_MapLoad(Field *field) {
         field->ctrl->create(field, &field->playerPos, (u16)PlayerState_CalcDirection(state));
       FieldG3DMapper_SetPlayerPos(field->g3dMapper, &field->playerPos);
       Field_LoadEdgeColorTable(field->areaData, field->openingZoneId);
+      field->fog = FieldFog_Create(field->heapId);
+      field->fogCtrl = FieldFogCtrl_Create(field->heapId);
+      FieldFogCtrl_RequestLoad(field->fogCtrl, GetZoneFogIndex(field->openingZoneId),
+                               GetZoneStaticLightDataIndex(field->openingZoneId), 1);
+      field->light = FieldLight_Create(AreaData_GetLightsID(field->areaData), RTC_ConvertDaySecondsCached(),
+                                       GameData_GetSeason(field->gameData), field->fog, field->g3dLight,
+                                       field->heapId);
       break;
     }
     case FIELD_MAP_LOAD_STEPS - 1:
@@ -188,6 +203,12 @@ int FieldRoutine_MapUnload(Field *field) {
   }
   FieldPlaceName_Free((PlaceNameDisplay *)field->placeName);
   field->placeName = nullptr;
+  if (field->light) FieldLight_Free(field->light);
+  field->light = nullptr;
+  if (field->fogCtrl) FieldFogCtrl_Free(field->fogCtrl);
+  if (field->fog) FieldFog_Free(field->fog);
+  field->fogCtrl = nullptr;
+  field->fog = nullptr;
   FieldPalaceSys_Free(field->palace);
   field->palace = nullptr;
   if (field->sceneAreaLoader) FreeFieldSceneAreaLoader(field->sceneAreaLoader);

@@ -1,0 +1,131 @@
+// The trainers' commands, from frames the battle or another machine could
+// send, timed by the frames the battle runs: the entrance slides with the
+// side's ground from the 28th frame, the throw in place waits out its
+// pose and 8 frames, the slide-off lets the ball go, the slides in and out
+// move 5 pixels a frame; each done once. A link partner from an older
+// game draws its player class as this game's.
+#include <vector>
+
+#include "f/battle_controller.h"
+#include "f/battle_display.h"
+#include "f/battle_io.h"
+#include "f/battler_data.h"
+#include "f/heap.h"
+#include "f/player.h"
+
+#include "battle_fixture.h"
+
+using namespace QZ_NS;
+using ftest::gAsserts;
+
+namespace f_battle_display_trainer_test {
+
+// Command 12's frame: level 5, 20 of 30 HP, the delay.
+std::vector<u8> HealthBoxIn(u8 delay) {
+  std::vector<u8> p(24, 0);
+  p[0] = 12, p[1] = 5, p[2] = 20, p[4] = 30, p[20] = delay;
+  return p;
+}
+
+class BattleTrainers : public ftest::BattleScriptTest {
+ protected:
+  static void SendFrame(BattleSystem *sys, u32 battler, const std::vector<u8> &payload) {
+    BattleIO_EnqueueVal(sys->battleCtx, 0, battler, payload[0]);
+    BattleController_SendLocalMessage(sys, BTL_MSG_COMMAND, battler, payload.data(), (u32)payload.size());
+  }
+  // The frames the battle runs until the command's done is taken.
+  static u32 FramesUntilDone(BattleSystem *sys) {
+    u32 f = 0;
+    while (++f <= 300 && !BattleIO_QueueIsEmpty(sys->battleCtx)) Deliver(sys);
+    return f - 1;
+  }
+};
+
+// The kit's trainer double battle (one trainer a side): the first of each
+// side's creatures has the trainer's entrance and follows the ground
+// exactly; the kit's ground starts at -64 (the foe's) and 256 (the
+// player's) and rests at 192 and 64.
+TEST_F(BattleTrainers, EachCommandTakesItsFrames) {
+  struct Case {
+    const char *what;
+    u32 type;
+    std::vector<u8> payload;
+    u32 frames;  // until the done is taken
+  } const cases[] = {
+      {"the foe's trainer enters", 3, {8, 0, 3, 0}, 27 + 32 + 2},
+      {"the player enters", 2, {8, 0, 0, 0}, 27 + 24 + 2},
+      // Its ground never brings it to the side's place: it stops with it.
+      {"the player's second creature asked to enter", 4, {8, 0, 0, 0}, 27 + 24 + 2},
+      // Thrown, the pose over, 8 frames, the ball's flight over (a ball of
+      // kind 1 stays for the send-out), done.
+      {"a ball thrown in place", 3, {9, 2, 0, 0}, 2 + 8 + 1 + 2},
+      {"a kind past the table throws as kind 1", 3, {9, 9, 0, 0}, 2 + 8 + 2},
+      // From 192 to 296 and past, 5 a frame.
+      {"the foe slides off letting its ball go", 3, {9, 0, 0, 0}, 1 + 21 + 2},
+      {"the foe's trainer back in", 3, {11, 0, 3, 0, 0, 0, 0, 0}, 21 + 2},
+      {"back in, a place past the side's two", 3, {11, 0, 3, 0, 9, 0, 0, 0}, 21 + 2},
+      {"slides out with no trainer shown", 3, {10, 0, 0, 0}, 3},
+      // With no box drawn yet, nothing slides; a delay of 8 still holds
+      // the box back 8 frames.
+      {"a health box in after 8 frames", 3, HealthBoxIn(8), 8 + 1 + 1 + 2},
+      {"a health box in at once", 3, HealthBoxIn(0), 1 + 1 + 2},
+      {"a health box out", 3, {13, 0, 0, 0}, 1 + 2},
+  };
+  struct Seen {
+    u32 frames, asserts, freeBefore, freeAfter;
+    bool sprite;
+  };
+  std::vector<Seen> seen;
+  InDoubleBattle([&](BattleSystem *sys, BattleContext *) {
+    for (const Case &c : cases) {
+      const u32 battler = BattleSystem_GetBattlerOfType(sys, c.type), before = gAsserts;
+      const u32 freeBefore = HeapExp_FndGetTotalFreeSize(HEAP_BATTLE);
+      SendFrame(sys, battler, c.payload);
+      const u32 f = FramesUntilDone(sys);
+      seen.push_back({f, gAsserts - before, freeBefore, HeapExp_FndGetTotalFreeSize(HEAP_BATTLE),
+                      sys->battlers[battler]->trainerSprite != nullptr});
+    }
+  });
+  ASSERT_EQ(seen.size(), std::size(cases));
+  for (size_t i = 0; i < seen.size(); i++) {
+    const Case &c = cases[i];
+    EXPECT_EQ(seen[i].frames, c.frames) << c.what;
+    // The battle's folder holds no trainer pictures: an entrance or a slide
+    // back in of one of the four trainer slots reports the missing picture
+    // and shows no trainer, keeping nothing of it; every other command
+    // asserts nothing.
+    const bool picture = (c.payload[0] == 8 || c.payload[0] == 11) && c.type < 4;
+    EXPECT_EQ(seen[i].asserts > 0, picture) << c.what;
+    EXPECT_FALSE(seen[i].sprite) << c.what;
+    if (picture) {
+      EXPECT_EQ(seen[i].freeAfter, seen[i].freeBefore) << c.what;
+    }
+  }
+}
+
+// Classes 0 and 1 of a link partner whose game code is 0 draw as 103 and
+// 104; other classes, other games and battles that are not linked draw
+// their own.
+TEST_F(BattleTrainers, ALinkPartnerFromAnOlderGameDrawsThisGamesClass) {
+  struct Case {
+    bool link;
+    u32 gameCode, trainerClass, drawn;
+  } const cases[] = {{true, 0, 1, 104}, {true, 0, 0, 103}, {true, 0, 2, 2}, {true, 12, 1, 1}, {false, 0, 1, 1}};
+  std::vector<u32> drawn;
+  InWildBattle([&](BattleSystem *sys, BattleContext *) {
+    TrainerInfo *info = BattleSystem_GetTrainerInfo(sys, 1);
+    ASSERT_NE(info, nullptr);
+    const u32 type = sys->battleType, code = TrainerInfo_GameCode(info);
+    for (const Case &c : cases) {
+      sys->battleType = c.link ? type | BT_LINK : type;
+      TrainerInfo_SetGameCode(info, c.gameCode);
+      drawn.push_back(BattleDisplay_GetLinkTrainerClass(sys, 1, c.trainerClass));
+    }
+    sys->battleType = type;
+    TrainerInfo_SetGameCode(info, code);
+  });
+  ASSERT_EQ(drawn.size(), std::size(cases));
+  for (size_t i = 0; i < drawn.size(); i++) EXPECT_EQ(drawn[i], cases[i].drawn) << i;
+}
+
+}  // namespace f_battle_display_trainer_test
