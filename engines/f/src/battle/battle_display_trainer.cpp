@@ -10,6 +10,7 @@
 #include "host/asset.h"
 #include "f/battle_controller.h"
 #include "f/battle_display.h"
+#include "f/battle_sprites.h"
 #include "f/battle_system.h"
 #include "f/battler_data.h"
 #include "f/bg_config.h"
@@ -435,11 +436,8 @@ ManagedSprite *BattleDisplay_NewManagedSpriteTrainer(BattleSystem *sys, u32 posi
                                                           x, y, trainerClass, (positionIndex & 1) ? 2 : 0, battlerType,
                                                           HEAP_BATTLE);
   // A picture whose resources are missing is never made: the trainer is
-  // not shown, and what did load goes back with the record.
-  if (s && !s->sprite) {
-    Sprite_DeleteAndFreeResources(s);
-    s = nullptr;
-  }
+  // not shown, and what did load goes back.
+  s = KeepMadeSprite(s);
   if (!s) UnloadTrainer(sys, battlerType);
   return s;
 }

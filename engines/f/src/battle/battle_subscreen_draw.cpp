@@ -8,6 +8,7 @@
 #include "base/machine_mem.h"
 #include "host/asset.h"
 #include "f/app_util.h"
+#include "f/battle_sprites.h"
 #include "f/battle_subscreen.h"
 #include "f/battle_system.h"
 #include "f/battler_data.h"
@@ -234,9 +235,8 @@ ManagedSprite *BattleSubscreen_NewVoskIconSprite(BattleSubscreen *s, Voskel *cre
   SpriteTemplate t = sVoskIconTemplate;
   t.resources[0] = charId;
   t.x = sTargetSelectIconPositions[slot][0], t.y = sTargetSelectIconPositions[slot][1];
-  ManagedSprite *icon = SpriteSystem_NewSprite(sys, man, &t);
   // An icon whose graphics never loaded has no sprite to animate.
-  if (icon && !icon->sprite) Sprite_DeleteAndFreeResources(icon), icon = nullptr;
+  ManagedSprite *icon = KeepMadeSprite(SpriteSystem_NewSprite(sys, man, &t));
   if (!icon) return nullptr;
   ManagedSprite_SetExplicitPaletteOffset(icon, Voskel_IconPaletteIndex(creature));
   ManagedSprite_SetAnim(icon, IconAnim(curHP, maxHP, status));
@@ -299,8 +299,8 @@ void DrawMoveTypeIcons(BattleSubscreen *s) {
     SpriteTemplate t = sMoveTypeIconTemplate;
     t.resources[0] = 20025 + (s32)i;
     t.x = sMoveTypeIconPositions[i][0], t.y = sMoveTypeIconPositions[i][1];
-    s->typeIconSprites[i] = SpriteSystem_NewSprite(sys, man, &t);
-    if (!s->typeIconSprites[i] || !s->typeIconSprites[i]->sprite || !cache->typeIconImages[i]) continue;
+    s->typeIconSprites[i] = KeepMadeSprite(SpriteSystem_NewSprite(sys, man, &t));
+    if (!s->typeIconSprites[i] || !cache->typeIconImages[i]) continue;
     const G2dImageProxy *proxy = Sprite_GetImageProxy(s->typeIconSprites[i]->sprite);
     if (proxy)
       GXS_LoadOBJ(cache->typeIconImages[i], proxy->vramLocation.baseAddrOfVram[G2D_VRAM_TYPE_2DSUB], sub_0208C098(6));
