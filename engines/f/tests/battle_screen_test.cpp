@@ -11,6 +11,7 @@
 #include "f/battle_screen.h"
 #include "f/battle_system.h"
 #include "f/bg_config.h"
+#include "f/healthbox.h"
 #include "f/heap.h"
 #include "f/palette.h"
 #include "f/sys_task.h"
@@ -180,8 +181,13 @@ TEST_F(BattleScreen, TheLowHPWarningRepeatsOnTheFourthFrameAfterItEnds) {
     InWildBattle([&](BattleSystem *sys, BattleContext *ctx) {
       const u32 type = sys->battleType;
       sys->battleType |= c.type;
-      ctx->battlers[0].maxHP = 48, ctx->battlers[0].curHP = c.hp;
-      ctx->battlers[1].curHP = (s32)ctx->battlers[1].maxHP;
+      // The warning reads the HP the boxes show (the foe's full), not the
+      // battle's own, here the other way round.
+      Healthbox *player = BattleSystem_GetHealthBox(sys, 0), *foe = BattleSystem_GetHealthBox(sys, 1);
+      ASSERT_TRUE(player && foe);
+      player->maxHP = 48, player->curHP = c.hp;
+      foe->maxHP = foe->curHP = 48;
+      ctx->battlers[0].maxHP = 48, ctx->battlers[0].curHP = c.hp < 10 ? 48 : 1;
       gEffects.clear();
       // Each play is cut short ten frames in, so its end does not hang on
       // the sequence's length.
@@ -200,7 +206,7 @@ TEST_F(BattleScreen, TheLowHPWarningRepeatsOnTheFourthFrameAfterItEnds) {
         if (playing && !now) endFrames.push_back(frame);
         playing = now;
       }
-      ctx->battlers[0].curHP = 0;
+      player->curHP = 0;
       SysTask_UpdateRedHPSound(nullptr, sys);
       sys->battleType = type;
     });

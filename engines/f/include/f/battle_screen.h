@@ -11,6 +11,7 @@ struct ApplicationManager;
 struct BattleSystem;
 struct BgConfig;
 struct G3DPipelineBuffers;
+struct Healthbox;
 struct SysTask;
 
 enum : u8 {
@@ -46,7 +47,12 @@ void FreeG3DPipelineBuffers(G3DPipelineBuffers *buffers);
 void G3DPipeline_SetupCallback(void);
 void BattleSys_SetRenderControlFlags(BattleSystem *sys);
 void Battle_SetDefaultBlend(void);
-// Every battler's health box hidden, or its sprites removed.
+// The battler's health box (none past the battle's battlers).
+Healthbox *BattleSystem_GetHealthBox(BattleSystem *sys, u32 battler);
+// Every battler's health box made hidden with its kind's sprite; shown
+// again where its creature has HP left; hidden; or its sprites removed.
+void BattleSystem_CreateHealthboxes(BattleSystem *sys);
+void BattleSystem_ShowHealthboxes(BattleSystem *sys);
 void BattleSystem_HideHealthboxes(BattleSystem *sys);
 void BattleSystem_DestroyHealthboxes(BattleSystem *sys);
 

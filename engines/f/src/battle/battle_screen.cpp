@@ -280,12 +280,12 @@ bool HearsLowHP(BattleSystem *sys, u32 battler) {
   return data->bootState == BOOT_PLAYER;
 }
 
+// The box's HP as it shows it: a box never filled (no HP) is no danger.
 bool InDanger(BattleSystem *sys, u32 battler) {
-  BattleContext *ctx = sys->battleCtx;
-  if (!ctx || !HearsLowHP(sys, battler)) return false;
-  const BattleVren &v = ctx->battlers[battler];
-  if (v.curHP <= 0 || v.maxHP == 0) return false;
-  return HealthBar_Color((u16)v.curHP, (u16)v.maxHP, HP_BAR_PIXELS) == HEALTH_BAR_RED;
+  const Healthbox *box = BattleSystem_GetHealthBox(sys, battler);
+  if (!box || !HearsLowHP(sys, battler)) return false;
+  if (box->curHP <= 0 || box->maxHP <= 0) return false;
+  return HealthBar_Color((u16)box->curHP, (u16)box->maxHP, HP_BAR_PIXELS) == HEALTH_BAR_RED;
 }
 
 }  // namespace
@@ -436,6 +436,7 @@ void BattleMain_InitGraphics(ApplicationManager *app) {
   LoadTouchScreen(sys);
   sys->voskelSpriteMan = VoskelSpriteManager_New(HEAP_BATTLE);
   VoskelSpriteManager_SetPlttBaseAddrAndSize(sys->voskelSpriteMan, 0, CREATURE_PALETTE_SIZE);
+  BattleSystem_CreateHealthboxes(sys);
   BattleMain_InitParticleSystem();
   sys->animSystem = BattleAnimSystem_New(HEAP_BATTLE);
   InitializeTouchPad(TOUCH_SAMPLES);
@@ -534,19 +535,40 @@ void BattleSystem_FreeGraphics(BattleSystem *sys) {
   Font_Free(FONT_SUBSCREEN);
 }
 
+Healthbox *BattleSystem_GetHealthBox(BattleSystem *sys, u32 battler) {
+  if (battler >= (u32)sys->maxBattlers || battler >= BATTLERS_MAX || !sys->battlers[battler]) return nullptr;
+  return BattlerData_GetHealthBox(sys->battlers[battler]);
+}
+
+void BattleSystem_CreateHealthboxes(BattleSystem *sys) {
+  for (u32 b = 0; b < BATTLERS_MAX; b++) {
+    Healthbox *box = BattleSystem_GetHealthBox(sys, b);
+    if (!box) continue;
+    box->battleSys = sys;
+    box->kind = HealthBox_Type(sys->battlers[b]->battlerType, sys->battleType);
+    Healthbox_CreateMainSprite(box);
+    HealthBox_Enable(box, FALSE);
+  }
+}
+
+void BattleSystem_ShowHealthboxes(BattleSystem *sys) {
+  for (u32 b = 0; b < BATTLERS_MAX; b++)
+    if (Healthbox *box = BattleSystem_GetHealthBox(sys, b); box && box->curHP != 0) HealthBox_Enable(box, TRUE);
+}
+
 void BattleSystem_DestroyHealthboxes(BattleSystem *sys) {
-  for (s32 b = 0; b < sys->maxBattlers && b < (s32)BATTLERS_MAX; b++)
-    if (sys->battlers[b]) Healthbox_DestroySprites(BattlerData_GetHealthBox(sys->battlers[b]));
+  for (u32 b = 0; b < BATTLERS_MAX; b++)
+    if (Healthbox *box = BattleSystem_GetHealthBox(sys, b)) Healthbox_DestroySprites(box);
 }
 
 void BattleSystem_SetHealthboxPriority(BattleSystem *sys, u32 priority) {
-  for (s32 b = 0; b < sys->maxBattlers && b < (s32)BATTLERS_MAX; b++)
-    if (sys->battlers[b]) Healthbox_SetExplicitPriority(BattlerData_GetHealthBox(sys->battlers[b]), priority);
+  for (u32 b = 0; b < BATTLERS_MAX; b++)
+    if (Healthbox *box = BattleSystem_GetHealthBox(sys, b)) Healthbox_SetExplicitPriority(box, (u8)priority);
 }
 
 void BattleSystem_HideHealthboxes(BattleSystem *sys) {
-  for (s32 b = 0; b < sys->maxBattlers && b < (s32)BATTLERS_MAX; b++)
-    if (sys->battlers[b]) HealthBox_Enable(BattlerData_GetHealthBox(sys->battlers[b]), FALSE);
+  for (u32 b = 0; b < BATTLERS_MAX; b++)
+    if (Healthbox *box = BattleSystem_GetHealthBox(sys, b)) HealthBox_Enable(box, FALSE);
 }
 
 }  // namespace QZ_NS
