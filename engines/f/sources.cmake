@@ -153,6 +153,7 @@ set(F_SOURCES
   src/battle/battle_io.cpp
   src/battle/battle_link_recording.cpp
   src/battle/battle_main.cpp
+  src/battle/battle_screen.cpp
   src/battle/battle_message.cpp
   src/battle/battle_move_checks.cpp
   src/battle/battle_move_usability.cpp

@@ -94,13 +94,17 @@ struct Battle {
   FieldBattleDTO *dto = nullptr;
   ApplicationManager *app = nullptr;
   // The battlers answer in tasks of the game's main list, as in the game.
-  // The lower screen's layers are set up by a task after the V-blank.
-  std::vector<u8> tasks, postVBlankTasks;
-  SysTaskManager *keptTasks = gSystem.mainTaskMgr, *keptPostVBlankTasks = gSystem.postVBlankTaskMgr;
+  // The battle screen queues its layer set-ups after the V-blank.
+  std::vector<u8> tasks, vBlankTasks, postVBlankTasks;
+  SysTaskManager *keptTasks = gSystem.mainTaskMgr;
+  SysTaskManager *keptVBlankTasks = gSystem.vBlankTaskMgr;
+  SysTaskManager *keptPostVBlankTasks = gSystem.postVBlankTaskMgr;
 
   Battle() {
     tasks.assign(SysTaskManager_GetRequiredSize(SYSTEM_MAIN_TASKS), 0);
     gSystem.mainTaskMgr = SysTaskManager_Init(SYSTEM_MAIN_TASKS, tasks.data());
+    vBlankTasks.assign(SysTaskManager_GetRequiredSize(SYSTEM_VBLANK_TASKS), 0);
+    gSystem.vBlankTaskMgr = SysTaskManager_Init(SYSTEM_VBLANK_TASKS, vBlankTasks.data());
     postVBlankTasks.assign(SysTaskManager_GetRequiredSize(SYSTEM_POST_VBLANK_TASKS), 0);
     gSystem.postVBlankTaskMgr = SysTaskManager_Init(SYSTEM_POST_VBLANK_TASKS, postVBlankTasks.data());
     SaveData *save = f_save_bench::PrepareSave();
@@ -123,12 +127,16 @@ struct Battle {
     FieldBattleDTO_Free(dto);
     gFieldLeastBattleResult = BR_WIN;
     gSystem.mainTaskMgr = keptTasks;
+    gSystem.vBlankTaskMgr = keptVBlankTasks;
     gSystem.postVBlankTaskMgr = keptPostVBlankTasks;
   }
-  // One frame: the application, then the main list's tasks.
+  // One frame: the application, the main list's tasks, then the V-blank's
+  // callback and its two lists.
   bool Frame() {
     const bool done = ApplicationManager_Exec(app);
     SysTaskManager_ExecuteTasks(gSystem.mainTaskMgr);
+    if (gSystem.vBlankCallback) gSystem.vBlankCallback(gSystem.vBlankCallbackData);
+    SysTaskManager_ExecuteTasks(gSystem.vBlankTaskMgr);
     SysTaskManager_ExecuteTasks(gSystem.postVBlankTaskMgr);
     return done;
   }

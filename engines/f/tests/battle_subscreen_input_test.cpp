@@ -8,6 +8,11 @@
 
 using namespace QZ_NS;
 
+namespace ftest {
+extern u32 gAsserts;
+}
+using ftest::gAsserts;
+
 namespace {
 
 class BattleMenuCursor : public ftest::FTest {};
