@@ -229,6 +229,7 @@ set(F_SOURCES
   src/gym/soparon_gym.cpp
   src/vizuridid/vizuridid_boulders.cpp
   src/vizuridid/vizuridid_camera.cpp
+  src/vizuridid/vizuridid_cascades.cpp
   src/vizuridid/vizuridid_jumps.cpp
   src/vizuridid/vizuridid_map_files.cpp
   src/vizuridid/vizuridid_map_objects.cpp

@@ -715,6 +715,23 @@ struct KitRiruvEventCmd {
   uint32_t command;
   int32_t param;
 };
+// The waterfalls: up on B5F (map 579), down on B4F (map 577), each a
+// list of one cascade. A cascade's parameters: the check axis, the next
+// floor or not, the tile displacement at the end, the end travel (in
+// sixteenths of a tile), the floor change travel (tiles) and the travel a
+// frame.
+struct KitRiruvCascade {
+  int32_t axis;
+  uint16_t next;
+  int16_t displacement[3], end[3], change[3];
+  int32_t travel[3];
+};
+constexpr KitRiruvCascade kKitRiruvCascadeUp = {1, 0, {0, 30, 0}, {0, 30 * 16, 0}, {0, 15, 0}, {0, 0x4000, 0}};
+constexpr KitRiruvCascade kKitRiruvCascadeDown = {1, 1, {0, -40, 0}, {0, -40 * 16, 0}, {0, -25, 0}, {0, -0x4000, 0}};
+// The camera angles the cascades turn to: up, down's first, down's second.
+constexpr int16_t kKitRiruvCascadeAngles[3][3] = {{0x10, 0, 0}, {0x20, 0x04, 0}, {0x30, 0x08, 0}};
+// The facings the player takes away from the water at the end.
+constexpr uint32_t kKitRiruvCascadeUpMoveAway[3] = {1, 0, 2}, kKitRiruvCascadeDownMoveAway[2] = {0, 3};
 // The managed objects' events: on the legendary's room one always there,
 // one only added by local id, one behind a hidden flag, one at story
 // progress 5 and one a rotator turns from progress 5 on; one on the
