@@ -113,6 +113,11 @@ set(E_SOURCES
   src/save/voskwalker.cpp
   src/save/voskzuv.cpp
   src/save/voskzuv_forms.cpp
+  src/script/scrcmd.cpp
+  src/script/scrcmd_flow.cpp
+  src/script/script.cpp
+  src/script/script_environment.cpp
+  src/script/script_vars.cpp
   src/sound/sound.cpp
   src/sound/sound_bgm.cpp
   src/sound/sound_effects.cpp

@@ -159,6 +159,11 @@ void RodeReved4_Frame(FieldSystem *fs);
 void RodeReved4_StartMenu(FieldSystem *fs);
 void RodeReved4_SaveStart(FieldSystem *fs);
 void RodeReved4_SaveEnd(FieldSystem *fs);
+// The pilot's note of a script run's start.
+void RodeReved4_ScriptStart(u16 scriptNumber);
+// A hidden item script's parameters into the run's special variables.
+struct ScriptEnvironment;
+BOOL GetHiddenItemParams(ScriptEnvironment *env, u16 scriptNumber);
 u16 HiddenItemScriptNoToFlagId(u16 script);
 BOOL FieldSystem_FlagCheck(FieldSystem *fs, u16 flag);
 void FieldSystem_FlagSet(FieldSystem *fs, u16 flag);
