@@ -4,6 +4,7 @@
 #include <string>
 
 #include "ekit.h"
+#include "script_ops.h"
 #include "romfix/esavefix.h"
 #include "romfix/ffieldfix.h"
 #include "romfix/fsavefix.h"
@@ -144,6 +145,33 @@ Bytes LandDataArchive() {
   land[kMainMatrixModels[0]] = ELandData(KitMapABlockAttributes(), Bytes(8, 0x5A));
   land[kBuildingModel] = ELandData(KitMapBBlockAttributes(), {});
   return romfix::Varc(land);
+}
+
+std::vector<Seed> ScriptSeeds() {
+  std::vector<Seed> seeds;
+  seeds.push_back({"kit_banks", romfix::Varc(FieldScriptMembers())});
+  // Map A's bank: waits, calls, a standard script and a parallel one, the
+  // data words and the flags; the standard bank releases its caller.
+  std::vector<Script> map(4), standard(1);
+  map[0].Cmd("SetVar", {0x4001, 2}).Cmd("Wait", {2, 0x4002}).Cmd("CallStd", {2000}).Cmd("RunScript", {2})
+      .Cmd("CheckFlag", {5}).Cmd("GoToIf", {0, "skip"}).Cmd("SetFlag", {5}).Label("skip")
+      .Cmd("Call", {"sub"}).Cmd("End").Label("sub").Cmd("AddVar", {0x4001, 0x4001}).Cmd("Return");
+  map[1].Cmd("LoadWord", {0, 7}).Cmd("CompareLocalToValue", {0, 7}).Cmd("CallIf", {1, "deep"}).Cmd("End")
+      .Label("deep").Cmd("Call", {"deep"});
+  map[2].Cmd("SetOrCopyVar", {0x800C, 0x4001}).Cmd("CopyVar", {0x4003, 0x800C}).Cmd("Wait", {1, 0x8000}).Cmd("End");
+  map[3].Cmd("RestartCurrentScript").Cmd("SetTrainerFlag", {4}).Cmd("CheckTrainerFlag", {4}).Cmd("End");
+  standard[0].Cmd("SetVar", {0x4004, 1}).Cmd("RestartCurrentScript").Cmd("End");
+  std::vector<Bytes> members(kHiddenItemScriptBank + 1);
+  members[kMapAScriptBank] = romfix::ScriptFile(map);
+  members[kStdScriptBank] = romfix::ScriptFile(standard);
+  seeds.push_back({"core_commands", romfix::Varc(members)});
+  // An entry past the bank, code cut inside an operand, a jump out of it
+  // and an opcode past the table.
+  members[kMapAScriptBank] = Bytes{12, 0, 0, 0, 4, 0, 0, 0, 9, 0, 0, 0, 41, 0, 1, 0x40};
+  members[kStdScriptBank] = Bytes{4, 0, 0, 0, 0, 0, 0, 0, 22, 0, 0, 1, 0, 0, 0xFF, 0xFF};
+  members[kTrainerScriptBank] = Bytes{0, 0, 0, 0, 0x55, 0x03};
+  seeds.push_back({"past_the_member", romfix::Varc(members)});
+  return seeds;
 }
 
 std::vector<Seed> TerrainSeeds() {

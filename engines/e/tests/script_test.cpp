@@ -18,6 +18,7 @@
 #include "e/save_data.h"
 #include "e/script.h"
 #include "e/services.h"
+#include "e/system.h"
 #include "continued_field.h"
 #include "script_ops.h"
 
@@ -343,6 +344,29 @@ TEST_F(FieldScripts, VariablesAndFlagsShareOneNumbering) {
   EXPECT_TRUE(FieldSystem_FlagCheck(fs_, 2719));
   EXPECT_FALSE(FieldSystem_FlagCheck(fs_, 2720));
   EXPECT_FALSE(FieldSystem_FlagCheck(fs_, 2911));
+}
+
+TEST_F(FieldScripts, WhatAScriptMarksLastsUntilTheNextMapIsEntered) {
+  WriteMapA({Script()
+                 .Cmd("SetFlag", {1}).Cmd("SetFlag", {63}).Cmd("SetFlag", {64}).Cmd("SetFlag", {0x4000})
+                 .Cmd("SetVar", {0x4001, 5}).Cmd("SetVar", {0x4020, 7}).Cmd("SetVar", {0x4030, 9})
+                 .Cmd("End")});
+  Run(1);
+  EXPECT_TRUE(FieldSystem_FlagCheck(fs_, 1));
+  // Down into the door: the map change that takes the player into B.
+  for (u32 i = 0; i < 200 && (fs_->location->mapId == ekit::kMapA || fs_->task); i++) {
+    etest::Press(PAD_KEY_DOWN);
+    MainLoopPass();
+  }
+  etest::Press(0);
+  ASSERT_EQ(fs_->location->mapId, ekit::kMapB);
+  EXPECT_FALSE(FieldSystem_FlagCheck(fs_, 1));
+  EXPECT_FALSE(FieldSystem_FlagCheck(fs_, 63));
+  EXPECT_EQ(Var(0x4001), 0);
+  EXPECT_TRUE(FieldSystem_FlagCheck(fs_, 64)) << "a story flag";
+  EXPECT_TRUE(FieldSystem_FlagCheck(fs_, 0x4000)) << "a temporary flag lives in memory until the game ends";
+  EXPECT_EQ(Var(0x4020), 7) << "an object's graphics";
+  EXPECT_EQ(Var(0x4030), 9);
 }
 
 TEST_F(FieldScripts, TrainerAndHiddenItemNumbers) {
