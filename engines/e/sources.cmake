@@ -22,9 +22,11 @@ set(E_SOURCES
   src/field/movement_behavior.cpp
   src/field/movement_command.cpp
   src/field/party_util.cpp
+  src/field/phone_call.cpp
   src/field/player_avatar.cpp
   src/field/player_movement.cpp
   src/field/terrain_collision.cpp
+  src/field/roamer_outcome.cpp
   src/field/start_menu.cpp
   src/field/vars_flags.cpp
   src/graphics/bg_char.cpp

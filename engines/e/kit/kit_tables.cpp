@@ -759,7 +759,7 @@ std::vector<Bytes> FieldScriptMembers() {
     return romfix::ScriptFile(entries);
   };
   m[kMapAScriptBank] = ending(kMapACoordScript);
-  m[kStdScriptBank] = ending(1);
+  m[kStdScriptBank] = ending(48);
   m[kTrainerScriptBank] = ending(1);
   m[kHiddenItemScriptBank] = ending(1);
   return m;

@@ -250,6 +250,20 @@ void FieldSystem_OnMapConnection(FieldSystem *) {}
 void FieldSystem_EndSafari(FieldSystem *) {}
 void FieldSystem_EndSafariAndScatterRoamers(FieldSystem *) {}
 void FieldSystem_ScatterRoamers(FieldSystem *) {}
+// Stands in for the roamer locations' maps: the location as the map.
+u32 GetRoamMapByLocationIdx(u32 location) { return location; }
+// Stands in for a roamer's jump: it stays.
+void RoamerLocationUpdateRand(RoamerSave *, u32) {}
+// Stands in for the roamers' species: 243, 244, 380, 381 are roamers 0-3.
+u32 SpeciesToRoamerIdx(u32 species) {
+  switch (species) {
+  case 243: return 0;
+  case 244: return 1;
+  case 380: return 2;
+  case 381: return 3;
+  default: QJX_AssertFail(); return 4;
+  }
+}
 // Stands in for a map's weather: its header's.
 u32 FieldSystem_GetWeather_HandleVuzazozDust(FieldSystem *, u32 map) { return MapHeader_GetWeatherType(map); }
 // Stands in for the walking companion's object: none walks.

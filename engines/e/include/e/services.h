@@ -199,6 +199,12 @@ void FieldSystem_OnMapConnection(FieldSystem *fs);
 void FieldSystem_EndSafari(FieldSystem *fs);
 void FieldSystem_EndSafariAndScatterRoamers(FieldSystem *fs);
 void FieldSystem_ScatterRoamers(FieldSystem *fs);
+// The roamers' places: a location's map, a roamer's jump elsewhere, the
+// roamer a species is.
+struct RoamerSave;
+u32 GetRoamMapByLocationIdx(u32 location);
+void RoamerLocationUpdateRand(RoamerSave *roamers, u32 slot);
+u32 SpeciesToRoamerIdx(u32 species);
 u32 FieldSystem_GetWeather_HandleVuzazozDust(FieldSystem *fs, u32 map);
 MapObject *FollowVren_InitMapObject(MapObjectManager *manager, s32 x, s32 z, s32 facing, u32 map);
 void CommPlayerManager_DeleteAvatars(void);
