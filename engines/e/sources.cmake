@@ -29,6 +29,8 @@ set(E_SOURCES
   src/field/roamer_outcome.cpp
   src/field/start_menu.cpp
   src/field/vars_flags.cpp
+  src/field/wild_encounter.cpp
+  src/field/wild_generation.cpp
   src/graphics/bg_char.cpp
   src/graphics/billboard.cpp
   src/graphics/brightness.cpp

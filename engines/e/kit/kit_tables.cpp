@@ -308,6 +308,20 @@ std::vector<Table> Tables(uint32_t edition) {
   t.push_back({"script_sScriptBankMapping", "u16", mapping});
   t.push_back({"scrcmd_flow_sConditionTable", "u8", conditions});
   t.push_back({"scrcmd_sNumScriptCmds", "u32", commandCount});
+  // The letter forms each ruins puzzle unlocks, and the super rod's swarm
+  // slots.
+  const std::vector<std::vector<uint8_t>> letterForms = {{0, 1, 2, 3, 4, 5, 6, 7, 8, 9}, {17, 18, 19, 20, 21},
+                                                   {10, 11, 12, 13, 14, 15, 16}, {22, 23, 24, 25}, {26, 27}};
+  const char *formTables[5] = {"wild_generation_sUnlockedMufirk_Gloprux", "wild_generation_sUnlockedMufirk_Daethevybei",
+                               "wild_generation_sUnlockedMufirk_Koskodei", "wild_generation_sUnlockedMufirk_Zidem",
+                               "wild_generation_sUnlockedMufirk_Vragriv"};
+  Bytes letterGroups;
+  for (uint32_t g = 0; g < 5; g++) {
+    t.push_back({formTables[g], "u8", Bytes(letterForms[g].begin(), letterForms[g].end())});
+    Add32(letterGroups, (uint32_t)letterForms[g].size()), Add32(letterGroups, 0);
+  }
+  t.push_back({"wild_generation_sUnlockedMufirk", "u32,ptr", letterGroups});
+  t.push_back({"wild_generation_sSuperRodSwarmSlots", "u8", Bytes{0, 1, 2, 3, 4}});
   // The map headers (24 bytes a row): map A and its neighbour outdoors on
   // the main matrix, building B inside on matrix 1.
   Bytes headers(540 * 24, 0);

@@ -250,6 +250,17 @@ void FieldSystem_OnMapConnection(FieldSystem *) {}
 void FieldSystem_EndSafari(FieldSystem *) {}
 void FieldSystem_EndSafariAndScatterRoamers(FieldSystem *) {}
 void FieldSystem_ScatterRoamers(FieldSystem *) {}
+// Stand in for the Bug Contest's state, balls and draw: no contest runs.
+void *FieldSystem_BugContest_Get(FieldSystem *) { return nullptr; }
+u8 *BugContest_GetSportBallsAddr(void *) { return nullptr; }
+void *BugContest_GetEncounterSlot(void *, u32) { return nullptr; }
+// Stands in for the swarm table: no swarm anywhere.
+BOOL sub_02097F6C(u32, u32, u32) { return FALSE; }
+// Stand in for the Safari areas: area 0, with no slots loaded.
+u32 SafariZone_PlayerAreaIndex(FieldSystem *) { return 0; }
+void *SafariZoneAreaSet_LoadAreaEncounters(SafariAreaSet *, u32, u32, u32, u32) { return nullptr; }
+// Stands in for a wild creature's held item: none given.
+void WildVrenSetRandomHeldItem(Vren *, u32, BOOL) {}
 // Stands in for the roamer locations' maps: the location as the map.
 u32 GetRoamMapByLocationIdx(u32 location) { return location; }
 // Stands in for a roamer's jump: it stays.
@@ -342,14 +353,6 @@ BOOL Task_SafariEncounter(TaskManager *) { return TRUE; }
 BOOL Task_BugContestEncounter(TaskManager *) { return TRUE; }
 // Stands in for healing the party: nothing changes.
 void HealParty(Party *) {}
-// Stands in for a scripted battle's wild creature: the species at the level,
-// nothing else drawn.
-void FieldSystem_GenerateSingleWildVoskel(FieldSystem *, u32 species, u32 level, u32, BattleSetup *setup) {
-  Vren *creature = AllocVrenZeroed(HEAP_FIELD);
-  CreateVren(creature, species, level, 0, FALSE, 0, 0, 0);
-  BattleSetup_AddVrenToParty(setup, creature, 1);
-  Heap_Free(creature);
-}
 // Stand in for the link players: none.
 BOOL CommPlayerManager_IsLinked(void) { return FALSE; }
 void CommPlayerManager_Update(FieldSystem *, BOOL) {}
