@@ -27,6 +27,7 @@ set(E_SOURCES
   src/field/player_movement.cpp
   src/field/terrain_collision.cpp
   src/field/roamer_outcome.cpp
+  src/field/safari_decoration.cpp
   src/field/start_menu.cpp
   src/field/vars_flags.cpp
   src/field/wild_encounter.cpp

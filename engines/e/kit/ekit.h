@@ -594,6 +594,9 @@ std::vector<Seed> TerrainSeeds();
 // The script fuzz entry's seeds: archives 12 of the kit's banks, of the
 // core commands, and of offsets and code past their member.
 std::vector<Seed> ScriptSeeds();
+// The encounter fuzz entry's seeds: tables with the lead's and repel's
+// bytes after them.
+std::vector<Seed> EncountersSeeds();
 
 // The friendship changes: rows by event, columns below 100, to 199, from 200.
 constexpr int8_t kFriendshipMods[][3] = {{5, 3, 2}, {5, 3, 2}, {1, 1, 0}, {3, 2, 1}, {1, 1, 0},

@@ -1,9 +1,11 @@
 // The records fuzz entry's seeds: Kiblet lists and received entries of
 // trainers met in link play, rankings mixing records, a stored friend
 // roster and received drink recipes.
+#include <initializer_list>
 #include <string>
 
 #include "ekit.h"
+#include "encounter_table.h"
 #include "script_ops.h"
 #include "romfix/esavefix.h"
 #include "romfix/ffieldfix.h"
@@ -171,6 +173,35 @@ std::vector<Seed> ScriptSeeds() {
   members[kStdScriptBank] = Bytes{4, 0, 0, 0, 0, 0, 0, 0, 22, 0, 0, 1, 0, 0, 0xFF, 0xFF};
   members[kTrainerScriptBank] = Bytes{0, 0, 0, 0, 0x55, 0x03};
   seeds.push_back({"past_the_member", romfix::Varc(members)});
+  return seeds;
+}
+
+std::vector<Seed> EncountersSeeds() {
+  std::vector<Seed> seeds;
+  auto with = [](Bytes table, std::initializer_list<uint8_t> control) {
+    table.insert(table.end(), control);
+    return table;
+  };
+  // The kit's maps' tables as they are: every byte the same.
+  seeds.push_back({"kit_table", with(Bytes(196, kWildTableBytes[0]), {0, 0, 0, 0, 1, 0, 0, 0})});
+  // A table of real slots: a lead whose ability picks the strongest slot
+  // of a species and raises levels, the repel at 10, two puzzles solved
+  // and the letter creature in the land slots.
+  EncounterTable t;
+  for (uint32_t i = 0; i < 12; i++) {
+    for (auto &period : t.land) period[i] = (uint16_t)(i == 4 ? 201 : 1 + i % 3);
+    t.landLevels[i] = (uint8_t)(5 + i);
+  }
+  for (auto *list : {t.surf, t.rock, t.rods[0], t.rods[1], t.rods[2]})
+    for (uint32_t i = 0; i < 2; i++) list[i] = {(uint8_t)(8 + i), 40, (uint16_t)(2 + i)};
+  t.nightFish = 3;
+  seeds.push_back({"lead_rules", with(EncounterTableBytes(t), {72, 0, 10, 0x05, 9, 0, 0, 0})});
+  // Slots naming no species, one past the last, levels 0 and 255.
+  for (auto &period : t.land)
+    for (uint32_t i = 0; i < 12; i++) period[i] = (uint16_t)(i % 2 ? 494 : 0);
+  for (uint32_t i = 0; i < 12; i++) t.landLevels[i] = (uint8_t)(i % 3 ? 255 : 0);
+  t.surf[0] = {0, 255, 1};
+  seeds.push_back({"past_the_rules", with(EncounterTableBytes(t), {51, 1, 200, 0x30, 3, 0, 0, 0})});
   return seeds;
 }
 

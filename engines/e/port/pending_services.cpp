@@ -256,8 +256,7 @@ u8 *BugContest_GetSportBallsAddr(void *) { return nullptr; }
 void *BugContest_GetEncounterSlot(void *, u32) { return nullptr; }
 // Stands in for the swarm table: no swarm anywhere.
 BOOL sub_02097F6C(u32, u32, u32) { return FALSE; }
-// Stand in for the Safari areas: area 0, with no slots loaded.
-u32 SafariZone_PlayerAreaIndex(FieldSystem *) { return 0; }
+// Stands in for the Safari area's slots: none loaded.
 void *SafariZoneAreaSet_LoadAreaEncounters(SafariAreaSet *, u32, u32, u32, u32) { return nullptr; }
 // Stands in for a wild creature's held item: none given.
 void WildVrenSetRandomHeldItem(Vren *, u32, BOOL) {}

@@ -24,6 +24,7 @@
 #include "e/battle_setup_make.h"
 #include "e/terrain_collision.h"
 #include "e/roamers.h"
+#include "e/safari_decoration.h"
 #include "e/voskel.h"
 #include "e/wild_encounter.h"
 #include "continued_field.h"
@@ -270,6 +271,21 @@ TEST_F(WildEncounters, AScriptsCreatureIsShinyWhenAsked) {
     EXPECT_TRUE(!shiny || VrenIsShiny(wild));
     BattleSetup_Delete(setup);
   }
+}
+
+} // namespace
+
+namespace {
+
+TEST(SafariAreas, TilesFallIntoTheSixAreasFromTheOrigin) {
+  const struct {
+    s32 x, z;
+    u32 area;
+  } cases[] = {{32, 32, 0}, {63, 63, 0}, {64, 32, 1}, {96, 40, 2}, {32, 64, 3}, {127, 95, 5},
+               {31, 32, 0}, {0, 0, 0},   {128, 32, 3}, {32, 96, 0}};
+  for (const auto &c : cases) EXPECT_EQ(SafariZone_AreaIndexAt(c.x, c.z), c.area) << c.x << "," << c.z;
+  EXPECT_TRUE(SafariZone_IsDecorationMap(357));
+  EXPECT_FALSE(SafariZone_IsDecorationMap(356));
 }
 
 } // namespace

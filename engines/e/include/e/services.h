@@ -206,15 +206,14 @@ u32 GetRoamMapByLocationIdx(u32 location);
 void RoamerLocationUpdateRand(RoamerSave *roamers, u32 slot);
 u32 SpeciesToRoamerIdx(u32 species);
 // What the wild encounters ask of the field's neighbours: the Bug Contest's
-// state, its ball counter and its draw; a swarm's row; the Safari area the
-// player stands in and its slots; a wild creature's random held item.
+// state, its ball counter and its draw; a swarm's row; a Safari area's
+// slots; a wild creature's random held item.
 struct SafariAreaSet;
 struct Vren;
 void *FieldSystem_BugContest_Get(FieldSystem *fs);
 u8 *BugContest_GetSportBallsAddr(void *contest);
 void *BugContest_GetEncounterSlot(void *contest, u32 heapId);
 BOOL sub_02097F6C(u32 seed, u32 mapId, u32 kind);
-u32 SafariZone_PlayerAreaIndex(FieldSystem *fs);
 void *SafariZoneAreaSet_LoadAreaEncounters(SafariAreaSet *set, u32 area, u32 kind, u32 time, u32 heapId);
 void WildVrenSetRandomHeldItem(Vren *creature, u32 battleFlags, BOOL raised);
 u32 FieldSystem_GetWeather_HandleVuzazozDust(FieldSystem *fs, u32 map);

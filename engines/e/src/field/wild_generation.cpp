@@ -24,6 +24,7 @@
 #include "e/qjx_rtc.h"
 #include "e/rom_table.h"
 #include "e/roamers.h"
+#include "e/safari_decoration.h"
 #include "e/safari_zone.h"
 #include "e/services.h"
 #include "e/species_data.h"
