@@ -14,6 +14,9 @@
 #include "e/heap.h"
 #include "e/main.h"
 #include "e/map_events.h"
+#include "e/script.h"
+#include "e/vars_flags.h"
+#include "e/services.h"
 #include "e/math_util.h"
 #include "e/party.h"
 #include "e/party_util.h"
@@ -286,6 +289,144 @@ TEST(SafariAreas, TilesFallIntoTheSixAreasFromTheOrigin) {
   for (const auto &c : cases) EXPECT_EQ(SafariZone_AreaIndexAt(c.x, c.z), c.area) << c.x << "," << c.z;
   EXPECT_TRUE(SafariZone_IsDecorationMap(357));
   EXPECT_FALSE(SafariZone_IsDecorationMap(356));
+}
+
+} // namespace
+
+namespace {
+
+// A rod's bite, a rock and a tree: one draw for the bite (none for the
+// tree), the kind's slot roll, then the level across the slot's two levels.
+TEST_F(WildEncounters, RodsRocksAndTreesDrawTheirSlotAndLevel) {
+  for (auto &rod : table_.rods)
+    for (u32 i = 0; i < 5; i++) rod[i] = {(u8)(10 + i), (u8)(20 + i), (u16)(ekit::kSpeciesA + i % 3)};
+  for (u32 i = 0; i < 2; i++) table_.rock[i] = {6, 9, (u16)(ekit::kSpeciesB + i)};
+  table_.rates[4] = 50;  // the good rod
+  table_.rates[2] = 100;
+  ASSERT_NO_FATAL_FAILURE(Load());
+  auto levelOf = [](Draws &d, u32 a, u32 b) { return std::min(a, b) + d.Next() % (std::max(a, b) - std::min(a, b) + 1); };
+  for (u32 seed = 1; seed <= 12; seed++) {
+    SCOPED_TRACE(seed);
+    Draws d{seed};
+    const bool bites = d.Next() % 100 < 50;
+    u32 slot = 0;
+    if (bites) {
+      const u32 r = d.Next() % 100;
+      slot = r < 40 ? 0 : r < 70 ? 1 : r < 85 ? 2 : r < 95 ? 3 : 4;
+    }
+    const u32 level = bites ? levelOf(d, 10 + slot, 20 + slot) : 0;
+    SetLCRNGSeed(seed);
+    BattleSetup *setup = nullptr;
+    EXPECT_EQ(FieldSystem_PerformFishEncounterCheck(fs_, ROD_GOOD, &setup) == TRUE, bites);
+    if (bites) {
+      ASSERT_NE(setup, nullptr);
+      EXPECT_EQ(setup->fishing, 1u);
+      Vren *wild = Party_GetVrenByIndex(setup->party[1], 0);
+      ASSERT_NE(wild, nullptr);
+      EXPECT_EQ(GetVrenData(wild, BOX_VREN_SPECIES, nullptr), ekit::kSpeciesA + slot % 3);
+      EXPECT_EQ(GetVrenData(wild, VREN_LEVEL, nullptr), level);
+    }
+    if (setup) BattleSetup_Delete(setup);
+
+    Draws r{seed};
+    r.Next();  // the rock's rate of 100 always passes
+    const u32 rockSlot = r.Next() % 100 < 80 ? 0 : 1;
+    const u32 rockLevel = levelOf(r, 6, 9);
+    SetLCRNGSeed(seed);
+    setup = nullptr;
+    ASSERT_TRUE(FieldSystem_PerformRockSmashEncounterCheck(fs_, &setup));
+    Vren *rock = Party_GetVrenByIndex(setup->party[1], 0);
+    EXPECT_EQ(GetVrenData(rock, BOX_VREN_SPECIES, nullptr), ekit::kSpeciesB + rockSlot);
+    EXPECT_EQ(GetVrenData(rock, VREN_LEVEL, nullptr), rockLevel);
+    BattleSetup_Delete(setup);
+  }
+  // The old and super rods' rates are 0 here, a fourth rod is none: no
+  // bite, no set-up, no draw.
+  for (u32 rod : {0u, 2u, 3u}) {
+    SetLCRNGSeed(5);
+    BattleSetup *setup = nullptr;
+    EXPECT_FALSE(FieldSystem_PerformFishEncounterCheck(fs_, rod, &setup)) << rod;
+    EXPECT_EQ(setup, nullptr);
+    EXPECT_EQ(GetLCRNGSeed(), 5u);
+  }
+  // A tree's six entries, the first drawn half of the time.
+  const HeadbuttSlot tree[6] = {{ekit::kSpeciesC, 7, 7}, {ekit::kSpeciesA, 8, 8}, {ekit::kSpeciesA, 8, 8},
+                                {ekit::kSpeciesA, 8, 8}, {ekit::kSpeciesA, 8, 8}, {ekit::kSpeciesA, 8, 8}};
+  for (u32 seed = 1; seed <= 8; seed++) {
+    Draws d{seed};
+    const bool first = d.Next() % 100 < 50;
+    SetLCRNGSeed(seed);
+    BattleSetup *setup = nullptr;
+    ASSERT_TRUE(FieldSystem_PerformHeadbuttEncounterCheck(fs_, &setup, tree));
+    EXPECT_EQ(GetVrenData(Party_GetVrenByIndex(setup->party[1], 0), BOX_VREN_SPECIES, nullptr),
+              first ? ekit::kSpeciesC : ekit::kSpeciesA);
+    BattleSetup_Delete(setup);
+  }
+}
+
+// Sweet scent forces the battle where the tile has encounters; where the
+// table holds nothing a battle can have, no battle starts and the task
+// goes on.
+TEST_F(WildEncounters, SweetScentForcesABattleButNeverAnEmptyOne) {
+  table_.rates[0] = 1;
+  ASSERT_NO_FATAL_FAILURE(Load());
+  static bool sRan;
+  sRan = false;
+  TaskManager *task = FieldSystem_CreateTask(fs_, [](TaskManager *) -> BOOL {
+    sRan = true;
+    return TRUE;
+  }, nullptr);
+  ASSERT_NE(task, nullptr);
+  SetLCRNGSeed(3);
+  EXPECT_TRUE(FieldSystem_PerformSweetScentEncounterCheck(fs_, task));
+  EXPECT_EQ(task->func, Task_WildEncounter) << "the rate of 1 does not matter";
+  u32 species = 0, level = 0;
+  EXPECT_TRUE(StartedBattleAgainst(&species, &level));
+  EXPECT_FALSE(sRan);
+
+  for (auto &period : table_.land)
+    for (u16 &s : period) s = 0;
+  ASSERT_NO_FATAL_FAILURE(Load());
+  task = FieldSystem_CreateTask(fs_, [](TaskManager *) -> BOOL {
+    sRan = true;
+    return TRUE;
+  }, nullptr);
+  testing::internal::CaptureStderr();
+  EXPECT_TRUE(FieldSystem_PerformSweetScentEncounterCheck(fs_, task));
+  const std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_NE(err.find("sweet scent found no wild creature to meet here; no battle"), std::string::npos) << err;
+  EXPECT_NE(task->func, Task_WildEncounter);
+  MainLoopPass();
+  EXPECT_TRUE(sRan);
+  EXPECT_EQ(fs_->task, nullptr);
+
+  // Tiles without encounters refuse it, and the ruins' maps want a solved
+  // puzzle.
+  EXPECT_FALSE(FieldSystem_CanGenerateStepEncounter(fs_, 0));
+  EXPECT_TRUE(FieldSystem_CanGenerateStepEncounter(fs_, 2));
+  const s32 map = fs_->location->mapId;
+  for (s32 ruins : {315, 490, 491, 492}) {
+    fs_->location->mapId = ruins;
+    EXPECT_FALSE(FieldSystem_CanGenerateStepEncounter(fs_, 2)) << ruins;
+  }
+  Save_VarsFlags_SetFlipriPuzzleFlag(Save_VarsFlags_Get(fs_->saveData), 2);
+  EXPECT_TRUE(FieldSystem_CanGenerateStepEncounter(fs_, 2));
+  fs_->location->mapId = map;
+}
+
+// Turning back the way one came counts; a turn aside does not.
+TEST_F(WildEncounters, TheTurnCounterCountsReversals) {
+  const struct {
+    s32 facing;
+    u16 turns;
+  } steps[] = {{DIR_EAST, 0}, {DIR_WEST, 1}, {DIR_EAST, 2}, {DIR_NORTH, 2}, {DIR_SOUTH, 3}, {DIR_SOUTH, 3}};
+  fs_->turnCounter = 0;
+  fs_->lastFacing = DIR_EAST;
+  for (const auto &s : steps) {
+    PlayerAvatar_SetFacingDirection(fs_->playerAvatar, s.facing);
+    FieldSystem_UpdateTurnFrameCounter(fs_);
+    EXPECT_EQ(fs_->turnCounter, s.turns) << s.facing;
+  }
 }
 
 } // namespace
