@@ -122,6 +122,11 @@ struct FieldSystem {
   u32 spare;
   // Non-zero: a map change keeps the map objects and the temporary events.
   u8 mapChangeMode;
+  // The wild encounters' counters: steps since the last battle, turns back
+  // and forth since then, and the facing the last step had.
+  u16 stepsSinceLastBattle;
+  u16 turnCounter;
+  u16 lastFacing;
 };
 
 extern FieldSystem *sFieldSysPtr;
