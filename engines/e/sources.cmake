@@ -118,6 +118,7 @@ set(E_SOURCES
   src/save/voskwalker.cpp
   src/save/voskzuv.cpp
   src/save/voskzuv_forms.cpp
+  src/script/map_scripts.cpp
   src/script/scrcmd.cpp
   src/script/scrcmd_flow.cpp
   src/script/script.cpp

@@ -175,6 +175,11 @@ constexpr uint16_t kScriptMapping[3][3] = {{8000, kHiddenItemScriptBank, kHidden
 // equal, greater): less, equal, greater, at most, at least, not equal.
 constexpr uint8_t kScriptConditions[6][3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {1, 1, 0}, {0, 1, 1}, {1, 0, 1}};
 constexpr uint32_t kScriptCommandCount = 853;
+// The hidden item table: row i is hidden item i (script 8000 + i), item
+// kHiddenItemFirst + i, i % 3 + 1 of them, list byte i % 7; no row names
+// hidden items 231 and up.
+constexpr uint32_t kHiddenItemRows = 231;
+constexpr uint16_t kHiddenItemFirst = 20;
 // Archive 12's members as the kit writes them: the header, map A's bank,
 // then empty members up to the mapped banks.
 std::vector<Bytes> FieldScriptMembers();

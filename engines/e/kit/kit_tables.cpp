@@ -308,6 +308,13 @@ std::vector<Table> Tables(uint32_t edition) {
   t.push_back({"script_sScriptBankMapping", "u16", mapping});
   t.push_back({"scrcmd_flow_sConditionTable", "u8", conditions});
   t.push_back({"scrcmd_sNumScriptCmds", "u32", commandCount});
+  Bytes hiddenItems;
+  for (uint32_t i = 0; i < kHiddenItemRows; i++) {
+    Add16(hiddenItems, (uint16_t)(kHiddenItemFirst + i));
+    hiddenItems.insert(hiddenItems.end(), {(uint8_t)(i % 3 + 1), (uint8_t)(i % 7), 0, 0});
+    Add16(hiddenItems, (uint16_t)i);
+  }
+  t.push_back({"map_scripts_sHiddenItemParam", "u16,u8*4,u16", hiddenItems});
   // The letter forms each ruins puzzle unlocks, and the super rod's swarm
   // slots.
   const std::vector<std::vector<uint8_t>> letterForms = {{0, 1, 2, 3, 4, 5, 6, 7, 8, 9}, {17, 18, 19, 20, 21},

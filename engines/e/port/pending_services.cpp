@@ -135,10 +135,11 @@ void FieldInput_Update(FieldInput *input, FieldSystem *, u16 pressed, u16 held) 
   input->pressedKeys = pressed;
   input->heldKeys = held;
 }
-// Stands in for the input decisions: X opens the start menu; of the walking checks, a held
+// Stands in for the input decisions: a scene script of the map first; X opens the start menu; of the walking checks, a held
 // direction into a door with a warp starts the door's passage, and one out
 // of a warp entrance with a warp the standing tile's; nothing else starts.
 u32 FieldInput_Process(FieldInput *input, FieldSystem *fs) {
+  if (TryStartMapScriptByType(fs, MAP_SCRIPT_SCENE)) return 1;
   if (input->pressedKeys & PAD_BUTTON_X) {
     PlaySE(1532);
     StartMenu_Init(fs);
@@ -209,8 +210,6 @@ void sub_02037504(void) {}
 void RodeReved4_Frame(FieldSystem *fs) { PortSave4_Frame(fs); }
 // Stands in for the pilot's note of a script run's start: nothing.
 void RodeReved4_ScriptStart(u16) {}
-// Stands in for a hidden item's parameters: none found, nothing set.
-BOOL GetHiddenItemParams(ScriptEnvironment *, u16) { return FALSE; }
 // Stand in for the pilot's start menu and save hooks: nothing.
 void RodeReved4_StartMenu(FieldSystem *) {}
 void RodeReved4_SaveStart(FieldSystem *) {}
@@ -238,9 +237,6 @@ void UnionRoom_PublishGreeting(const void *) {}
 void UnionRoom_SetGreeting(void *, const void *) {}
 void UnionRoomView_AllLeave(void *) {}
 BOOL FieldSystem_MapIsBattleTowerMultiPartnerSelectRoom(FieldSystem *) { return FALSE; }
-// Stand in for the scripts a map change starts: none yet.
-void RunInitScript(FieldSystem *) {}
-void TryStartMapScriptByType(FieldSystem *, u32) {}
 // Stands in for the field clock's update: the clock is not kept yet.
 void FieldSystem_StartBugContestTimer(FieldSystem *) {}
 // Stand in for the warp and map-border hooks: nothing changes.

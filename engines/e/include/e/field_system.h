@@ -127,6 +127,8 @@ struct FieldSystem {
   u16 stepsSinceLastBattle;
   u16 turnCounter;
   u16 lastFacing;
+  // Set while the photo album shows a photo: no map script runs.
+  u8 photoViewMode;
 };
 
 extern FieldSystem *sFieldSysPtr;

@@ -207,6 +207,24 @@ void FieldSystem_SetEngagedTrainer(FieldSystem *fs, MapObject *object, u32 dista
                                    u32 trainerNumber, u32 kind, u32 slot);
 void ScriptEnvironment_SetStartMenuOnEnd(FieldSystem *fs);
 
+// The map scripts: the scene table (type 1) and the load scripts run on
+// entering a map (2) and while the field map starts (3 late, 4 early).
+enum : u32 { MAP_SCRIPT_SCENE = 1, MAP_SCRIPT_ON_ENTRY = 2, MAP_SCRIPT_FIELD_START_LATE = 3, MAP_SCRIPT_FIELD_START_EARLY = 4 };
+// A hidden item in the dowsing machine's reach, from the player; the list
+// ends with {-1, -1, 255}.
+struct HiddenItemResponse {
+  s16 x;
+  s16 z;
+  u8 listByte;
+};
+static_assert(sizeof(HiddenItemResponse) == 6);
+u16 GetMapSceneScriptId(FieldSystem *fs, const u8 *header, u32 type);
+u16 GetMapLoadScriptId(const u8 *header, u32 type);
+void StartMapLoadScript(FieldSystem *fs, u16 scriptNumber);
+BOOL MapSceneScriptCheck(FieldSystem *fs);
+u8 GetHiddenItemByte(u16 scriptNumber);
+HiddenItemResponse *AllocAndFetchNearbyHiddenItems(FieldSystem *fs, u32 heapId);
+
 // Variables and flags.
 u32 Save_VarsFlags_sizeof(void);
 void Save_VarsFlags_Init(void *block);

@@ -192,7 +192,7 @@ void UnionRoomView_AllLeave(void *view);
 // field moves' arrival effects.
 void ClearTempFieldEventData(FieldSystem *fs);
 void RunInitScript(FieldSystem *fs);
-void TryStartMapScriptByType(FieldSystem *fs, u32 type);
+BOOL TryStartMapScriptByType(FieldSystem *fs, u32 type);
 void FieldSystem_StartBugContestTimer(FieldSystem *fs);
 void FieldSystem_OnMapWarp(FieldSystem *fs);
 void FieldSystem_OnMapConnection(FieldSystem *fs);

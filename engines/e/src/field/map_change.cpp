@@ -26,6 +26,7 @@
 #include "e/rom_table.h"
 #include "e/save_misc.h"
 #include "e/screen_fade.h"
+#include "e/script.h"
 #include "e/services.h"
 #include "e/sound.h"
 #include "e/sound_bgm.h"
@@ -42,7 +43,7 @@ VAZ_ROM_TABLE("map_change_sMapLoadModes", sMapLoadModes, "u32")
 namespace {
 
 constexpr u32 WEATHER_FOGGY = 9, WEATHER_DARK = 11, WEATHER_DARK_LIT = 12, WEATHER_CLEAR = 0;
-constexpr u32 MAP_SCRIPT_ON_ENTRY = 2, ESCAPE_EFFECT = 4;
+constexpr u32 ESCAPE_EFFECT = 4;
 constexpr u32 FLAG_AFTER_UNION_ROOM = 0x966;
 constexpr s32 RECEPTION_X = 6, RECEPTION_Z = 6, LOBBY_RECEPTION_X = 3, LOBBY_RECEPTION_Z = 15;
 constexpr s32 UNION_EXIT_X = 7, UNION_EXIT_Z = 2, LOBBY_UNION_EXIT_X = 4, LOBBY_UNION_EXIT_Z = 11;
