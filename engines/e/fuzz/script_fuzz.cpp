@@ -3,7 +3,9 @@
 // for at most 32 frames each on a new game's save, and a run still alive
 // then is stopped: whatever the banks hold, every read, jump and call stays
 // inside its bank, no variable is written outside block 4 or the run's
-// environment, and the field heap gets every block back.
+// environment, and the field heap gets every block back. Member 0 is then
+// the map's script header: its load scripts run to their end at once and
+// its scene script as a run, every walk inside the header.
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
@@ -17,6 +19,7 @@
 #include "e/field_system.h"
 #include "e/field_task.h"
 #include "e/heap.h"
+#include "e/map_events.h"
 #include "e/map_header.h"
 #include "e/math_util.h"
 #include "e/save_data.h"
@@ -96,6 +99,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   fs.location = &here;
   fs.saveData = sSave;
   for (u16 n : {1, 2, 3, 4, 0, 2000, 3000, 8000}) RunOne(&fs, n);
+  Field_AllocateMapEvents(&fs, HEAP_FIELD);
+  Field_InitMapEvents(&fs, MAP);
+  for (u32 type = 0; type <= 5; type++) {
+    const u16 scene = GetMapSceneScriptId(&fs, static_cast<const u8 *>(MapEvents_GetScriptHeader(&fs)), type);
+    if (type != MAP_SCRIPT_SCENE) TryStartMapScriptByType(&fs, type);
+    else if ((scene != 0xFFFF) != (MapSceneScriptCheck(&fs) == TRUE))
+      efuzz::Stop("script_fuzz", "the scene check and the lookup disagree");
+  }
+  if (const u16 scene = GetMapSceneScriptId(&fs, static_cast<const u8 *>(MapEvents_GetScriptHeader(&fs)), 1);
+      scene != 0xFFFF)
+    RunOne(&fs, scene);
+  Field_FreeMapEvents(&fs);
   if (HeapExp_FndGetTotalFreeSize(HEAP_FIELD) != fieldFree) efuzz::Stop("script_fuzz", "a run kept a block");
   Heap_Destroy(HEAP_FIELD_TASKS);
   Heap_Destroy(HEAP_FIELD);

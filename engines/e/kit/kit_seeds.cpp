@@ -173,6 +173,14 @@ std::vector<Seed> ScriptSeeds() {
   members[kStdScriptBank] = Bytes{4, 0, 0, 0, 0, 0, 0, 0, 22, 0, 0, 1, 0, 0, 0xFF, 0xFF};
   members[kTrainerScriptBank] = Bytes{0, 0, 0, 0, 0x55, 0x03};
   seeds.push_back({"past_the_member", romfix::Varc(members)});
+  // The map's header: an unknown type, the entry script 1, a scene table
+  // whose second row matches a new game's variables (script 3), and a
+  // field-start entry whose scene offset would lie past the header.
+  const Bytes header = {0x5A, 0, 0, 0, 0, 2, 1, 0, 0, 0, 1, 6, 0, 0, 0, 4, 3, 0, 0, 0, 0,
+                        0x01, 0x40, 9, 0, 2, 0, 0x01, 0x40, 0, 0, 3, 0, 0, 0};
+  members[0] = header;
+  members[kMapAScriptBank] = romfix::ScriptFile(map);
+  seeds.push_back({"map_scripts", romfix::Varc(members)});
   return seeds;
 }
 

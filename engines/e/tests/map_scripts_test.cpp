@@ -8,6 +8,7 @@
 #include <array>
 #include <cstring>
 #include <iterator>
+#include <string>
 #include <vector>
 
 #include "e/field_system.h"
@@ -159,6 +160,19 @@ TEST_F(MapScripts, APhotoOnShowKeepsEveryMapScriptBack) {
   EXPECT_TRUE(TryStartMapScriptByType(fs_, MAP_SCRIPT_ON_ENTRY));
   EXPECT_EQ(Var(kMark2), 1) << "a load script runs to its end at once";
   EXPECT_EQ(fs_->task, nullptr);
+}
+
+TEST_F(MapScripts, ALoadScriptThatNeverEndsIsStoppedAcrossItsWaits) {
+  WriteScripts(Header({{2, 2001}}), {Script().Cmd("End"),
+                                      Script().Label("again").Cmd("Wait", {1, kCounter}).Cmd("AddVar", {kMark, 1})
+                                          .Cmd("GoTo", {"again"})});
+  Field_InitMapEvents(fs_, ekit::kMapA);
+  testing::internal::CaptureStderr();
+  EXPECT_TRUE(TryStartMapScriptByType(fs_, MAP_SCRIPT_ON_ENTRY));
+  const std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_NE(err.find("script 2001 (bank 140): 1000000 commands or waits in one call"), std::string::npos) << err;
+  EXPECT_NE(Var(kMark), 0u) << "it ran until the budget was spent";
+  EXPECT_EQ(HeapExp_FndGetTotalFreeSize(HEAP_FIELD), heapFree_);
 }
 
 TEST_F(MapScripts, AHiddenItemScriptGetsItsItemQuantityAndFlag) {

@@ -172,6 +172,9 @@ BOOL SetupBytecodeScript(ScriptContext *context, const u8 *code);
 void SetupNativeScript(ScriptContext *context, ScrNativeFunc callback);
 void StopScript(ScriptContext *context);
 BOOL RunScriptCommand(ScriptContext *context);
+// As RunScriptCommand, spending what is left of the context's budget: a
+// caller that loops over yields sets the budget once for its whole loop.
+BOOL RunScriptCommandOnBudget(ScriptContext *context);
 u8 ScriptReadByte(ScriptContext *context);
 u16 ScriptReadHalfword(ScriptContext *context);
 u32 ScriptReadWord(ScriptContext *context);

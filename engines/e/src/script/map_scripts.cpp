@@ -79,9 +79,10 @@ u16 GetMapLoadScriptId(const u8 *header, u32 type) {
 void StartMapLoadScript(FieldSystem *fs, u16 scriptNumber) {
   ScriptContext *context = CreateScriptContext(fs, scriptNumber);
   if (!context) return;
-  // No frame passes: a yielding command is called again at once, and the
-  // machine's own budget stops a script that never ends.
-  while (RunScriptCommand(context) == TRUE) {}
+  // No frame passes: a yielding command is called again at once, so one
+  // budget spans the whole run and stops a script that never ends.
+  context->budget = SCRIPT_RUN_BUDGET;
+  while (RunScriptCommandOnBudget(context) == TRUE) {}
   DestroyScriptContext(context);
 }
 

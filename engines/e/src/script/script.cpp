@@ -131,6 +131,10 @@ void StopScript(ScriptContext *context) {
 
 BOOL RunScriptCommand(ScriptContext *context) {
   context->budget = SCRIPT_RUN_BUDGET;
+  return RunScriptCommandOnBudget(context);
+}
+
+BOOL RunScriptCommandOnBudget(ScriptContext *context) {
   switch (context->runState) {
   case SCRIPT_STOPPED: return FALSE;
   case SCRIPT_WAITING:
