@@ -129,7 +129,10 @@ struct FieldSystem {
   u16 lastFacing;
   // Set while the photo album shows a photo: no map script runs.
   u8 photoViewMode;
+  // FIELD_STATUS_MESSAGE while a script's message or sign is on screen.
+  u8 statusFlags;
 };
+enum : u8 { FIELD_STATUS_MESSAGE = 0x40 };
 
 extern FieldSystem *sFieldSysPtr;
 extern OverlayManagerTemplate gApplication_NewGameFieldsys;
