@@ -122,6 +122,7 @@ set(E_SOURCES
   src/script/scrcmd.cpp
   src/script/scrcmd_flow.cpp
   src/script/scrcmd_message.cpp
+  src/script/scrcmd_movement.cpp
   src/script/script.cpp
   src/script/script_environment.cpp
   src/script/script_vars.cpp

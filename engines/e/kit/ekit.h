@@ -180,6 +180,8 @@ constexpr uint32_t kScriptCommandCount = 853;
 // hidden items 231 and up.
 constexpr uint32_t kHiddenItemRows = 231;
 constexpr uint16_t kHiddenItemFirst = 20;
+// The direction a talked-to person turns to, by the player's facing.
+constexpr uint32_t kFacePlayerDirections[4] = {1, 0, 3, 2};
 // Archive 12's members as the kit writes them: the header, map A's bank,
 // then empty members up to the mapped banks.
 std::vector<Bytes> FieldScriptMembers();

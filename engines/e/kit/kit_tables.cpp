@@ -315,6 +315,9 @@ std::vector<Table> Tables(uint32_t edition) {
     Add16(hiddenItems, (uint16_t)i);
   }
   t.push_back({"map_scripts_sHiddenItemParam", "u16,u8*4,u16", hiddenItems});
+  Bytes facePlayer;
+  for (uint32_t d : kFacePlayerDirections) Add32(facePlayer, d);
+  t.push_back({"scrcmd_movement_sFacePlayerDirections", "u32", facePlayer});
   // The letter forms each ruins puzzle unlocks, and the super rod's swarm
   // slots.
   const std::vector<std::vector<uint8_t>> letterForms = {{0, 1, 2, 3, 4, 5, 6, 7, 8, 9}, {17, 18, 19, 20, 21},

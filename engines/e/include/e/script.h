@@ -236,6 +236,20 @@ BOOL MapSceneScriptCheck(FieldSystem *fs);
 u8 GetHiddenItemByte(u16 scriptNumber);
 HiddenItemResponse *AllocAndFetchNearbyHiddenItems(FieldSystem *fs, u32 heapId);
 
+// The map objects the movement commands name (255 the player, 242 the
+// first with movement 48, 241 the camera target), their movement
+// schedules, and the freeze that lets a step in progress end before a
+// message.
+struct SysTask;
+MapObject *Script_GetMapObjectById(FieldSystem *fs, u32 id);
+void _ScheduleObjectEventMovement(FieldSystem *fs, SysTask *executor, void *listToFree);
+void Script_FreezeBeforeMessage(ScriptContext *context);
+void ResetMovementPauseWaitFlags(FieldSystem *fs);
+void SetMovementPauseWaitFlag(FieldSystem *fs, u8 bits);
+BOOL _CheckMovementPauseWaitFlag(FieldSystem *fs, u8 bits);
+void _ClearMovementPauseWaitFlag(FieldSystem *fs, u8 bits);
+BOOL _AllMovementPauseWaitsFinish(FieldSystem *fs);
+
 // Variables and flags.
 u32 Save_VarsFlags_sizeof(void);
 void Save_VarsFlags_Init(void *block);

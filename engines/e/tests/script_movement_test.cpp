@@ -1,0 +1,171 @@
+// The script commands that move and freeze the map's people, on the kit's
+// continued game: a talk to map A's person runs its movement lists beside
+// the script, waits for them, turns the person to the player and reads
+// positions; lists from the bank are checked and outlive their script.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "e/field_system.h"
+#include "e/field_task.h"
+#include "e/heap.h"
+#include "e/main.h"
+#include "e/map_events.h"
+#include "e/map_object.h"
+#include "e/movement_command.h"
+#include "e/player_avatar.h"
+#include "e/script.h"
+#include "e/services.h"
+#include "continued_field.h"
+#include "e_test.h"
+#include "script_ops.h"
+
+using namespace QZ_NS;
+using ekit::Script;
+
+namespace {
+
+constexpr u16 kX = 0x4070, kZ = 0x4071, kPX = 0x4072, kPZ = 0x4073;
+constexpr u8 kWalkNorth = 8, kFaceEast = 3, kEnd = 254;
+
+class ScriptMovement : public etest::ContinuedOnMapA {
+ protected:
+  void SetUp() override {
+    etest::ContinuedOnMapA::SetUp();
+    etest::CopyKitArchives({ekit::kMessageArchive});
+    person_ = MapObjectManager_GetFirstActiveObjectByID(fs_->mapObjectManager, ekit::kMapAPersonId);
+    ASSERT_NE(person_, nullptr);
+    free4_ = HeapExp_FndGetTotalFreeSize(4);
+  }
+  // Map A's script 1, started as a talk to the person; passes until the
+  // field is idle, at most `cap`; the passes it took.
+  u32 Talk(const Script &script, u32 cap = 200) {
+    std::vector<romfix::Bytes> members(ekit::kHiddenItemScriptBank + 1);
+    members[0] = romfix::Bytes(12, ekit::kScriptHeaderByte);
+    members[ekit::kMapAScriptBank] = romfix::ScriptFile(std::vector<Script>{script});
+    EXPECT_TRUE(romfix::WriteFile(ekit::ArchivePath(ekit::kFieldScriptArchive), romfix::Varc(members)));
+    EXPECT_NE(StartMapSceneScript(fs_, 1, person_), nullptr);
+    u32 passes = 0;
+    while (fs_->task && passes < cap) MainLoopPass(), passes++;
+    EXPECT_EQ(fs_->task, nullptr) << "the talk never ended";
+    return passes;
+  }
+  u16 Var(u16 id) { return FieldSystem_VarGet(fs_, id); }
+  MapObject *person_ = nullptr;
+  u32 free4_ = 0;
+};
+
+TEST_F(ScriptMovement, ATalkMovesThePersonAndThePlayerAndWaitsForBoth) {
+  const s32 z0 = person_->z;
+  const u32 passes = Talk(Script()
+                              .Cmd("LockAll")
+                              .Cmd("FacePlayer")
+                              .Cmd("ApplyMovement", {ekit::kMapAPersonId, "walk"})
+                              .Cmd("ApplyMovement", {MAP_OBJECT_ID_PLAYER, "turn"})
+                              .Cmd("WaitMovement")
+                              .Cmd("GetPersonCoords", {ekit::kMapAPersonId, kX, kZ})
+                              .Cmd("GetPlayerCoords", {kPX, kPZ})
+                              .Cmd("ReleaseAll")
+                              .Cmd("End")
+                              .Label("walk")
+                              .Data({kWalkNorth, 0, 2, 0, kEnd, 0})
+                              .Label("turn")
+                              .Data({kFaceEast, 0, 1, 0, kEnd, 0}));
+  EXPECT_GE(passes, 32u) << "the script waited for the two walks";
+  EXPECT_EQ(Var(kX), ekit::kMapAPersonX);
+  EXPECT_EQ(Var(kZ), z0 - 2);
+  EXPECT_EQ(Var(kPX), 7);
+  EXPECT_EQ(Var(kPZ), 9);
+  EXPECT_EQ(MapObject_GetFacingDirection(PlayerAvatar_GetMapObject(fs_->playerAvatar)), DIR_EAST);
+  EXPECT_FALSE(MapObject_CheckMovementPaused(person_)) << "released";
+  EXPECT_EQ(HeapExp_FndGetTotalFreeSize(4), free4_) << "schedules and list copies freed";
+}
+
+TEST_F(ScriptMovement, FacePlayerTurnsThePersonAgainstThePlayersFacing) {
+  const struct {
+    s32 player;
+    s32 person;
+  } cases[] = {{DIR_NORTH, DIR_SOUTH}, {DIR_SOUTH, DIR_NORTH}, {DIR_WEST, DIR_EAST}, {DIR_EAST, DIR_WEST}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.player);
+    PlayerAvatar_SetFacingDirection(fs_->playerAvatar, c.player);
+    Talk(Script().Cmd("FacePlayer").Cmd("End"));
+    EXPECT_EQ(MapObject_GetFacingDirection(person_), c.person);
+  }
+}
+
+TEST_F(ScriptMovement, AListThatOutlivesItsScriptRunsOnItsOwnCopy) {
+  const s32 z0 = person_->z;
+  // The script ends, and its bank goes, while the person still walks.
+  EXPECT_EQ(Talk(Script().Cmd("ApplyMovement", {ekit::kMapAPersonId, "walk"}).Cmd("End").Label("walk")
+                     .Data({kWalkNorth, 0, 1, 0, kEnd, 0})),
+            1u);
+  for (u32 i = 0; i < 40; i++) MainLoopPass();
+  EXPECT_EQ(person_->z, z0 - 1);
+  EXPECT_EQ(HeapExp_FndGetTotalFreeSize(4), free4_);
+}
+
+TEST_F(ScriptMovement, MissingObjectsAndListsPastTheBankMoveNobody) {
+  const s32 z0 = person_->z;
+  etest::gAsserts = 0;
+  testing::internal::CaptureStderr();
+  // A list whose end code lies past the bank; the companion not out; an
+  // object the map does not have.
+  Talk(Script()
+           .Cmd("ApplyMovement", {253, "walk"})
+           .Cmd("GetPersonCoords", {253, kX, kZ})
+           .Cmd("ApplyMovement", {ekit::kMapAPersonId, "walk"})
+           .Cmd("WaitMovement")
+           .Cmd("End")
+           .Label("walk")
+           .Data({kWalkNorth, 0, 1, 0}));
+  const std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_NE(err.find("command 94 names a movement list that does not end inside the bank"), std::string::npos) << err;
+  EXPECT_EQ(etest::gAsserts, 0u) << "the companion may simply not be out";
+  EXPECT_EQ(Var(kX), 255);
+  EXPECT_EQ(Var(kZ), 255);
+  Talk(Script().Cmd("GetPersonCoords", {77, kX, kZ}).Cmd("ApplyMovement", {77, "walk"}).Cmd("End").Label("walk")
+           .Data({kWalkNorth, 0, 1, 0, kEnd, 0}));
+  EXPECT_EQ(etest::gAsserts, 2u) << "a missing person is a failed check";
+  for (u32 i = 0; i < 20; i++) MainLoopPass();
+  EXPECT_EQ(person_->z, z0);
+  EXPECT_EQ(HeapExp_FndGetTotalFreeSize(4), free4_);
+}
+
+TEST_F(ScriptMovement, LockAllWithoutATalkPausesEveryoneAndGoesOnNextFrame) {
+  std::vector<romfix::Bytes> members(ekit::kHiddenItemScriptBank + 1);
+  members[0] = romfix::Bytes(12, ekit::kScriptHeaderByte);
+  members[ekit::kMapAScriptBank] =
+      romfix::ScriptFile(std::vector<Script>{Script().Cmd("LockAll").Cmd("SetVar", {kX, 1}).Cmd("End")});
+  ASSERT_TRUE(romfix::WriteFile(ekit::ArchivePath(ekit::kFieldScriptArchive), romfix::Varc(members)));
+  ASSERT_NE(StartMapSceneScript(fs_, 1, nullptr), nullptr);
+  MainLoopPass();
+  EXPECT_EQ(Var(kX), 0) << "the frame ends at LockAll";
+  EXPECT_TRUE(MapObject_CheckMovementPaused(person_));
+  EXPECT_TRUE(MapObject_CheckMovementPaused(PlayerAvatar_GetMapObject(fs_->playerAvatar)));
+  MainLoopPass();
+  EXPECT_EQ(Var(kX), 1);
+}
+
+TEST_F(ScriptMovement, EventDataCommandsMoveTheMapsSpawnData) {
+  Talk(Script()
+           .Cmd("MovePerson", {ekit::kMapAPersonId, 11, 12})
+           .Cmd("SetObjectFacing", {ekit::kMapAPersonId, DIR_EAST})
+           .Cmd("SetObjectMovementType", {ekit::kMapAPersonId, 5})
+           .Cmd("MoveWarp", {1, 20, 21})
+           .Cmd("MoveBGEvent", {0, 30, 31})
+           .Cmd("MovePerson", {99, 1, 1})
+           .Cmd("End"));
+  const ObjectEvent &o = Field_GetObjectEvents(fs_)[0];
+  EXPECT_EQ(o.x, 11);
+  EXPECT_EQ(o.z, 12);
+  EXPECT_EQ(o.direction, DIR_EAST);
+  EXPECT_EQ(o.movement, 5);
+  EXPECT_EQ(Field_GetWarpEventI(fs_, 1)->x, 20);
+  EXPECT_EQ(Field_GetWarpEventI(fs_, 1)->z, 21);
+  EXPECT_EQ(Field_GetBgEvents(fs_)[0].x, 30);
+  EXPECT_EQ(Field_GetBgEvents(fs_)[0].z, 31);
+}
+
+} // namespace
