@@ -123,6 +123,7 @@ set(E_SOURCES
   src/script/scrcmd_flow.cpp
   src/script/scrcmd_message.cpp
   src/script/scrcmd_movement.cpp
+  src/script/scrcmd_trainer.cpp
   src/script/script.cpp
   src/script/script_environment.cpp
   src/script/script_vars.cpp

@@ -57,6 +57,7 @@
 #include "e/wild_roamers.h"
 #include "e/trainer_data.h"
 #include "ekit.h"
+#include "seen_battle.h"
 #include "save_fixture.h"
 
 using namespace QZ_NS;
@@ -113,10 +114,6 @@ extern "C" u8 __wrap__ZN3vaz19GetMetatileBehaviorEPNS_11FieldSystemEii(FieldSyst
 // overworld had been left; the result a case gives (0: the battle's own).
 // The battle costs the lead 3 HP and wins 400 money.
 namespace e_field_system_test {
-struct SeenBattle {
-  u32 type, ownCount, wildCount, opponent, special, wildSpecies, fateful;
-  bool overworldLeft;
-};
 std::vector<SeenBattle> sBattles;
 u32 sBattleResult;
 } // namespace e_field_system_test

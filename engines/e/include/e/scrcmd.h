@@ -25,4 +25,10 @@ ScrCmdBody ScrCmd_ApplyMovement, ScrCmd_WaitMovement, ScrCmd_LockAll, ScrCmd_Rel
 ScrCmdBody ScrCmd_FacePlayer, ScrCmd_GetPlayerCoords, ScrCmd_GetPersonCoords;
 ScrCmdBody ScrCmd_MovePerson, ScrCmd_SetObjectMovementType, ScrCmd_SetObjectFacing, ScrCmd_MoveWarp, ScrCmd_MoveBGEvent;
 
+// The engaged trainers, the run's trainer, its music, battles and outcome.
+ScrCmdBody ScrCmd_GetTrainerEyeType, ScrCmd_GetEyeTrainerNum, ScrCmd_GetTrainerNum, ScrCmd_TrainerBattle, ScrCmd_MultiBattle, ScrCmd_223;
+ScrCmdBody ScrCmd_GetTrainerMsgParams, ScrCmd_GetRematchMsgParams, ScrCmd_TrainerIsDoubleBattle, ScrCmd_EncounterMusic;
+ScrCmdBody ScrCmd_CheckBattleWon, ScrCmd_StaticWildWonOrCaughtCheck, ScrCmd_BaesiaCaughtCheck, ScrCmd_GetStaticEncounterOutcome;
+ScrCmdBody ScrCmd_PartyCheckForDouble, ScrCmd_224, ScrCmd_GoToIfTrainerDefeated;
+
 } // namespace QZ_NS
