@@ -169,3 +169,28 @@ TEST_F(ScriptMovement, EventDataCommandsMoveTheMapsSpawnData) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ScriptMovement, PeopleAppearVanishTurnAndArePlaced) {
+  const u16 id = ekit::kMapAPersonId;
+  auto live = [&] { return MapObjectManager_GetFirstActiveObjectByID(fs_->mapObjectManager, id); };
+  Talk(Script().Cmd("HidePerson", {id}).Cmd("End"));
+  EXPECT_EQ(live(), nullptr);
+  Talk(Script().Cmd("ShowPerson", {id}).Cmd("374", {id}).Cmd("344", {id, DIR_WEST}).Cmd("108", {id, 1})
+           .Cmd("MovePersonFacing", {id, 3, 0, 5, DIR_EAST}).Cmd("109", {id, 0}).Cmd("End"));
+  MapObject *o = live();
+  ASSERT_NE(o, nullptr) << "made again from the map's object events";
+  EXPECT_NE(o->flags & MAP_OBJ_HIDDEN, 0u);
+  EXPECT_NE(o->flags & MAP_OBJ_KEEP, 0u);
+  EXPECT_EQ(MapObject_GetXCoord(o), 3);
+  EXPECT_EQ(MapObject_GetZCoord(o), 5);
+  EXPECT_EQ(MapObject_GetFacingDirection(o), DIR_EAST);
+  Talk(Script().Cmd("MakeObjectVisible", {id}).Cmd("108", {id, 0}).Cmd("End"));
+  EXPECT_EQ(o->flags & (MAP_OBJ_HIDDEN | MAP_OBJ_KEEP), 0u);
+  etest::gAsserts = 0;
+  Talk(Script().Cmd("HidePerson", {77}).Cmd("374", {77}).Cmd("109", {77, 0}).Cmd("End"));
+  EXPECT_EQ(etest::gAsserts, 2u) << "a missing person is a failed check, but for the movement type";
+}
+
+} // namespace

@@ -303,6 +303,69 @@ BOOL ScrCmd_GetPersonCoords(ScriptContext *context) {
   return FALSE;
 }
 
+BOOL ScrCmd_ShowPerson(ScriptContext *context) {
+  FieldSystem *fs = context->fieldSystem;
+  const u16 id = VarOperand(context);
+  if (!fs->mapObjectManager ||
+      !MapObject_CreateFromObjectEventWithId(fs->mapObjectManager, id, Field_GetNumObjectEvents(fs), fs->location->mapId,
+                                             Field_GetObjectEvents(fs)))
+    QJX_AssertFail();
+  return FALSE;
+}
+
+namespace {
+// A var operand naming a live object, then `Act` on it with what else the
+// command reads.
+template <void (*Act)(ScriptContext *, MapObject *)> BOOL OnNamedObject(ScriptContext *context) {
+  FieldSystem *fs = context->fieldSystem;
+  const u16 id = VarOperand(context);
+  MapObject *object = fs->mapObjectManager ? NamedObject(fs, id) : nullptr;
+  Act(context, object);
+  return FALSE;
+}
+void Hide(ScriptContext *, MapObject *o) {
+  if (o) MapObject_Delete(o);
+}
+void Keep(ScriptContext *context, MapObject *o) {
+  const u8 on = ScriptReadByte(context);
+  if (o) MapObject_SetKeep(o, on == 1 ? 1 : 0);
+}
+void Place(ScriptContext *context, MapObject *o) {
+  const u16 x = VarOperand(context), y = VarOperand(context), z = VarOperand(context), facing = VarOperand(context);
+  if (!o) return;
+  MapObject_SetPositionFromXYZAndDirection(o, x, y, z, facing);
+  MapObject_UpdateHeight(o);
+}
+void Turn(ScriptContext *context, MapObject *o) {
+  const u16 facing = VarOperand(context);
+  if (o) MapObject_SetFacingDirection(o, facing);
+}
+// The object flag reads "hidden" when set.
+void Invisible(ScriptContext *, MapObject *o) {
+  if (o) MapObject_SetVisible(o, 1);
+}
+void Visible(ScriptContext *, MapObject *o) {
+  if (o) MapObject_SetVisible(o, 0);
+}
+} // namespace
+
+BOOL ScrCmd_HidePerson(ScriptContext *context) { return OnNamedObject<Hide>(context); }
+BOOL ScrCmd_108(ScriptContext *context) { return OnNamedObject<Keep>(context); }
+BOOL ScrCmd_MovePersonFacing(ScriptContext *context) { return OnNamedObject<Place>(context); }
+BOOL ScrCmd_344(ScriptContext *context) { return OnNamedObject<Turn>(context); }
+BOOL ScrCmd_374(ScriptContext *context) { return OnNamedObject<Invisible>(context); }
+BOOL ScrCmd_MakeObjectVisible(ScriptContext *context) { return OnNamedObject<Visible>(context); }
+
+BOOL ScrCmd_109(ScriptContext *context) {
+  FieldSystem *fs = context->fieldSystem;
+  const u16 id = VarOperand(context);
+  const u16 movement = ScriptReadHalfword(context);
+  // Silent when the object is not there.
+  if (MapObject *o = fs->mapObjectManager ? MapObjectManager_GetFirstActiveObjectByID(fs->mapObjectManager, id) : nullptr)
+    MapObject_ChangeMovement(o, movement);
+  return FALSE;
+}
+
 namespace {
 // Three var operands: the event's id and two values for the setter.
 template <BOOL (*Set)(FieldSystem *, u16, u16, u16)> BOOL SetEventPair(ScriptContext *context) {
