@@ -271,8 +271,9 @@ BOOL ScrCmd_FacePlayer(ScriptContext *context) {
   MapObject *talked = Talked(fs);
   if (!talked || !fs->playerAvatar) return FALSE;
   const u32 facing = PlayerAvatar_GetFacingDirection(fs->playerAvatar);
-  // A facing past the table's four turns nobody.
-  if (facing < 4) MapObject_SetFacingDirection(talked, (s32)sFacePlayerDirections[facing]);
+  // A facing past the table's four, or a ROM direction past 3, turns nobody.
+  if (facing < 4 && sFacePlayerDirections[facing] < 4)
+    MapObject_SetFacingDirection(talked, (s32)sFacePlayerDirections[facing]);
   return FALSE;
 }
 
