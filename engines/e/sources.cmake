@@ -7,6 +7,7 @@ set(E_SOURCES
   src/application/game_start/game_start.cpp
   src/field/battle_setup.cpp
   src/field/encounter.cpp
+  src/field/field_3d_object_task.cpp
   src/field/field_app_launchers.cpp
   src/field/field_bgm.cpp
   src/field/field_fade.cpp
