@@ -10,6 +10,7 @@ set(E_SOURCES
   src/field/field_3d_object_task.cpp
   src/field/field_app_launchers.cpp
   src/field/field_bgm.cpp
+  src/field/field_input.cpp
   src/field/field_fade.cpp
   src/field/field_system.cpp
   src/field/field_task.cpp

@@ -16,6 +16,7 @@
 #include "e/battle_setup_make.h"
 #include "e/extra_chunks.h"
 #include "e/field_app_launchers.h"
+#include "e/field_input.h"
 #include "e/field_system.h"
 #include "e/field_transition.h"
 #include "e/game_start.h"
@@ -185,16 +186,12 @@ BOOL FieldMap_Exit(OverlayManager *app, u32 *) {
   Heap_Destroy(HEAP_FIELD_MAP);
   return TRUE;
 }
-// Stands in for the field input's fill: this frame's keys.
-void FieldInput_Update(FieldInput *input, FieldSystem *, u16 pressed, u16 held) {
-  input->pressedKeys = pressed;
-  input->heldKeys = held;
-}
-// Stands in for the input decisions: X opens the start menu; of the walking checks, a held
-// direction into a door with a warp starts the door's passage, and one out
-// of a warp entrance with a warp the standing tile's; nothing else starts.
+// Stands in for the input decisions: a menu request opens the start menu;
+// of the walking checks, a held direction into a door with a warp starts
+// the door's passage, and one out of a warp entrance with a warp the
+// standing tile's; nothing else starts.
 u32 FieldInput_Process(FieldInput *input, FieldSystem *fs) {
-  if (input->pressedKeys & PAD_BUTTON_X) {
+  if (input->flags & FIELD_INPUT_MENU) {
     PlaySE(1532);
     StartMenu_Init(fs);
     return 2;

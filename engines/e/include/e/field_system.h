@@ -63,13 +63,7 @@ struct FieldMapData {
   HBlankSystem *hBlankSystem;
 };
 
-// One frame's input decision of the field map.
-struct FieldInput {
-  u32 flags;
-  s32 facingRequest;
-  u16 pressedKeys;
-  u16 heldKeys;
-};
+struct FieldInput;
 
 struct FieldSystem {
   FieldApplications *applications;

@@ -118,7 +118,6 @@ typedef BOOL (*TaskFunc)(TaskManager *task);
 BOOL FieldMap_Init(OverlayManager *app, u32 *state);
 BOOL FieldMap_Main(OverlayManager *app, u32 *state);
 BOOL FieldMap_Exit(OverlayManager *app, u32 *state);
-void FieldInput_Update(FieldInput *input, FieldSystem *fs, u16 pressed, u16 held);
 // 0 nothing started, 1 an event, script or battle, 2 a menu.
 u32 FieldInput_Process(FieldInput *input, FieldSystem *fs);
 u32 FieldInput_Process_UnionRoom(FieldInput *input, FieldSystem *fs);
