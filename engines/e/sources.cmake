@@ -1,6 +1,7 @@
 # Engine E's units, one a line, sorted (engines/e/CMakeLists.txt).
 set(E_SOURCES
   port/pending_battle.cpp
+  port/pending_field_map.cpp
   port/pending_services.cpp
   port/qzgame.cpp
   port/vaz.cpp
@@ -11,6 +12,7 @@ set(E_SOURCES
   src/field/field_app_launchers.cpp
   src/field/field_bgm.cpp
   src/field/field_input.cpp
+  src/field/field_map.cpp
   src/field/field_fade.cpp
   src/field/field_system.cpp
   src/field/field_task.cpp

@@ -163,29 +163,9 @@ u16 *Save_VarsFlags_GetVarAddr(VarsFlags *block, u16 var) {
 // ---------------------------------------------------------------- the field and its neighbours
 
 namespace {
-constexpr u32 HEAP_FIELD_MAP = 4, HEAP_FIELD_MAP_PARENT = 3, FIELD_MAP_HEAP_SIZE = 0x8000;
-
-FieldSystem *ArgsFieldSystem(OverlayManager *app) { return static_cast<FieldSystem *>(OverlayManager_GetArgs(app)); }
+constexpr u32 HEAP_FIELD_MAP = 4;
 } // namespace
 
-// Stands in for the field map's start: its heap, then the flag that keeps it.
-BOOL FieldMap_Init(OverlayManager *app, u32 *) {
-  Heap_Create(HEAP_FIELD_MAP_PARENT, HEAP_FIELD_MAP, FIELD_MAP_HEAP_SIZE);
-  FieldSystem *fs = ArgsFieldSystem(app);
-  fs->fieldMapReady = TRUE;
-  FieldMapChange_Set3DDisplay(fs);
-  if (MapObjectManager *m = fs->mapObjectManager) MapObjectManager_UnfreezeAll(m);
-  if (fs->playerAvatar) PlayerAvatar_InitMapFeatures(fs->playerAvatar);
-  return TRUE;
-}
-// Stands in for the field map's frame: it ends once the flag is cleared.
-BOOL FieldMap_Main(OverlayManager *app, u32 *) { return !ArgsFieldSystem(app)->fieldMapReady; }
-// Stands in for the field map's end: its heap goes, the objects freeze.
-BOOL FieldMap_Exit(OverlayManager *app, u32 *) {
-  if (MapObjectManager *m = ArgsFieldSystem(app)->mapObjectManager) MapObjectManager_FreezeAll(m);
-  Heap_Destroy(HEAP_FIELD_MAP);
-  return TRUE;
-}
 // Stands in for the input decisions: a menu request opens the start menu;
 // of the walking checks, a held direction into a door with a warp starts
 // the door's passage, and one out of a warp entrance with a warp the
@@ -352,8 +332,6 @@ BOOL ov01_021E9EEC(TaskManager *) { return TRUE; }
 BOOL ov01_021E9FF8(TaskManager *) { return TRUE; }
 BOOL ov01_021EA128(TaskManager *) { return TRUE; }
 BOOL ov01_021E9C40(TaskManager *) { return TRUE; }
-// Stands in for the field map's screen fade: both screens to or from black.
-void FieldMap_FadeScreen(u32 fromBlack) { BeginNormalPaletteFade(0, fromBlack, fromBlack, 0, 6, 1, HEAP_FIELD_MAP); }
 // Stands in for the map loader's tracking: no loader follows the player.
 void MapLoadManager_ForgetTrackedTarget(void *) {}
 // Stand in for the walking companion and its animations: none walks, none

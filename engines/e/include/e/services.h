@@ -113,11 +113,6 @@ struct Location;
 struct TaskManager;
 typedef BOOL (*TaskFunc)(TaskManager *task);
 
-// The field map application: its argument is the field system; its main
-// finishes once the field map running flag is clear; its start sets it.
-BOOL FieldMap_Init(OverlayManager *app, u32 *state);
-BOOL FieldMap_Main(OverlayManager *app, u32 *state);
-BOOL FieldMap_Exit(OverlayManager *app, u32 *state);
 // 0 nothing started, 1 an event, script or battle, 2 a menu.
 u32 FieldInput_Process(FieldInput *input, FieldSystem *fs);
 u32 FieldInput_Process_UnionRoom(FieldInput *input, FieldSystem *fs);
@@ -219,7 +214,6 @@ BOOL ov01_021E9EEC(TaskManager *task);
 BOOL ov01_021E9FF8(TaskManager *task);
 BOOL ov01_021EA128(TaskManager *task);
 BOOL ov01_021E9C40(TaskManager *task);
-void FieldMap_FadeScreen(u32 fromBlack);
 void MapLoadManager_ForgetTrackedTarget(void *mapLoader);
 BOOL ov01_022057C4(FieldSystem *fs);
 void ov01_022057D0(FieldSystem *fs);

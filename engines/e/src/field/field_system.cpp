@@ -11,6 +11,7 @@
 #include "base/machine_mem.h"
 
 #include "e/field_input.h"
+#include "e/field_map.h"
 #include "e/field_task.h"
 #include "e/heap.h"
 #include "e/main.h"
