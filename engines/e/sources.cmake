@@ -12,7 +12,9 @@ set(E_SOURCES
   src/field/field_app_launchers.cpp
   src/field/field_bgm.cpp
   src/field/field_input.cpp
+  src/field/field_input_process.cpp
   src/field/field_map.cpp
+  src/field/field_step_checks.cpp
   src/field/field_fade.cpp
   src/field/field_system.cpp
   src/field/field_task.cpp

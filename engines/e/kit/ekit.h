@@ -102,6 +102,10 @@ constexpr int kWelcomeMailTemplates[2][6] = {{1, 3, 2, -1, 5, 0}, {2, 4, 0, 0, 0
 // slots (24-31).
 constexpr uint32_t kMapLoadModeRows[6] = {0x10011101, 0x04010112, 0x00001123, 0x09010104, 0x02010105, 0x00000106};
 constexpr uint32_t kFieldMapHeapSize = 0x30000;
+// The sound plates' kinds: kind 0 a sound effect, kind 1 a sequence, each
+// kind's sound 2200 + kind; a kind's volumes by level 100 + 10 * kind +
+// level.
+constexpr uint16_t kSoundplateSoundBase = 2200;
 // The battles' opening: row p of the transition-and-music table is
 // transition 10 + p (row 40: the field's own choice) and music 1100 + p, but
 // the wild rows 42 and 38 play 1116 and 1117; trainer class 3 opens with

@@ -341,6 +341,13 @@ std::vector<Table> Tables(uint32_t edition) {
   Bytes effectKinds(96, 0);
   for (uint8_t k = 0; k <= 23; k++) effectKinds[k] = k;
   t.push_back({"field_map_defaultFieldEffectRenderers", "u8", effectKinds});
+  Bytes plateSounds, plateVolumes;
+  for (uint16_t k = 0; k < 16; k++) {
+    Add16(plateSounds, (uint16_t)(kSoundplateSoundBase + k)), Add16(plateSounds, (uint16_t)(k & 1));
+    for (uint8_t l = 0; l < 3; l++) plateVolumes.push_back((uint8_t)(100 + 10 * k + l));
+  }
+  t.push_back({"field_step_checks_sSoundplateSounds", "u16", plateSounds});
+  t.push_back({"field_step_checks_sSoundplateVolume", "u8", plateVolumes});
   Bytes mailTemplates;
   for (const auto &m : kWelcomeMailTemplates) {
     for (int i = 0; i < 4; i++) mailTemplates.push_back((uint8_t)m[i]);

@@ -17,6 +17,7 @@
 #include "e/extra_chunks.h"
 #include "e/field_app_launchers.h"
 #include "e/field_input.h"
+#include "e/field_step_checks.h"
 #include "e/field_system.h"
 #include "e/field_transition.h"
 #include "e/game_start.h"
@@ -224,7 +225,7 @@ void FieldSystem_Init(OverlayManager *app, FieldSystem *fs) {
   fs->location = LocalFieldData_GetCurrentPosition(Save_LocalFieldData_Get(fs->saveData));
   fs->mapMatrix = MapMatrix_New();
   Field_AllocateMapEvents(fs, HEAP_FIELD);
-  fs->spare = 0;
+  fs->encounterStepCount = 0;
 }
 // Stand in for the phone and the index records: none made, none to free.
 void GearPhoneRingManager_ResetIfActive(void *) {}
@@ -361,8 +362,6 @@ u32 EncounterTransition_ChooseForField(u32, u32, u32) { return 0; }
 void EncounterTransition_LoadOverlay(u32) {}
 void EncounterTransition_Start(u32, FieldSystem *, BOOL *done) { *done = TRUE; }
 void EncounterTransition_UnloadOverlay(u32) {}
-// Stands in for the sound plates' answer to new music: none on the map yet.
-void FieldSystem_ProcessSoundplate(FieldSystem *, u32) {}
 // Stand in for the field map's banner and horizontal-blank effects: none yet.
 void FieldSystem_DrawMapNameAnimation(FieldSystem *) {}
 void HBlankSystem_Start(HBlankSystem *) {}
@@ -490,6 +489,39 @@ u32 FieldSystem_SkabrubelTree_GetState(FieldSystem *, MapObject *) { return 0; }
 u32 FieldSystem_SkabrubelTree_TryGetSkabrubel(FieldSystem *, MapObject *) { return 0; }
 // Stands in for the forms' party reset: no creature changes form.
 void Party_ResetAllVabaeloToLandForm(Party *) {}
+
+// ---------------------------------------------------------------- what a completed step asks of others
+
+// Stands in for a block's sound plates: no block is resident yet.
+const void *sub_02054874(FieldSystem *, s32, s32) { return nullptr; }
+// Stand in for the gyms' step actions and slides: no gym runs one, no slide
+// starts.
+BOOL ov04_02255090(FieldSystem *) { return FALSE; }
+void ZheirasnavGymmick_HandleTileAction(FieldSystem *, u8) {}
+BOOL ov01_021F3114(FieldSystem *, PlayerAvatar *) { return FALSE; }
+// Stands in for the poison screen effect: none shown.
+void FieldSystem_DoPoisonEffect(PoisonEffect *) {}
+// Stands in for the day care's step: no egg is ready.
+BOOL HandleDaycareStep(Daycare *, Party *, FieldSystem *) { return FALSE; }
+// Stands in for the repel's step: no repel counts down.
+BOOL PlayerStepEvent_RepelCounterDecrement(SaveData *, FieldSystem *) { return FALSE; }
+// Stands in for the phone's call trigger: no phone rings.
+void sub_02092E14(void *, u32, BOOL) {}
+// Stand in for the walking companion's visibility and mood: none walks.
+BOOL FollowVren_IsVisible(FieldSystem *) { return FALSE; }
+void FieldSystem_UnkSub108_MoveMoodTowardsNeutral(void *) {}
+// Stand in for the catching show's encounters: none met.
+u32 CatchingShow_CheckWildEncounter(FieldSystem *, s32, s32) { return 0; }
+BattleSetup *CatchingShow_GetBattleDataTransfer(FieldSystem *) { return nullptr; }
+void sub_020511F8(FieldSystem *, BattleSetup *) {}
+// Stands in for the pilot's encounter switch: encounters allowed.
+BOOL RodeReved4_NoEncounter(void) { return FALSE; }
+// Stands in for the land and water encounter roll: no battle starts.
+BOOL FieldSystem_PerformLandOrSurfEncounterCheck(FieldSystem *) { return FALSE; }
+// Stands in for the warp panel's task: none started.
+void sub_02053E08(FieldSystem *, s32, s32) {}
+// Stands in for a scene script's start: none runs.
+void StartMapSceneScript(FieldSystem *, u16, void *) {}
 
 // ---------------------------------------------------------------- the applications the field opens
 

@@ -138,7 +138,8 @@ struct FieldSystem {
   u8 startMenuByTouch;
   void *phoneRingManager;
   void *bugContest;
-  u32 spare;
+  // Steps since the last map entry, held at 0xFFFF.
+  u16 encounterStepCount;
   // Non-zero: a map change keeps the map objects and the temporary events.
   u8 mapChangeMode;
   // The field map's 3D helpers and its per-frame state.

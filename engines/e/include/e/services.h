@@ -127,12 +127,10 @@ struct HBlankSystem;
 void FieldSystem_DrawMapNameAnimation(FieldSystem *fs);
 void HBlankSystem_Start(HBlankSystem *system);
 void HBlankSystem_Stop(HBlankSystem *system);
-// The field's encounter transitions (the done flag set once one has ended)
-// and the sound plates' answer to new music.
+// The field's encounter transitions (the done flag set once one has ended).
 void EncounterTransition_LoadOverlay(u32 transition);
 void EncounterTransition_Start(u32 transition, FieldSystem *fs, BOOL *done);
 void EncounterTransition_UnloadOverlay(u32 transition);
-void FieldSystem_ProcessSoundplate(FieldSystem *fs, u32 mode);
 BOOL Field_SaveGameNormal(FieldSystem *fs);
 // Sets up the new field system's save, position, matrix and events.
 void FieldSystem_Init(OverlayManager *app, FieldSystem *fs);

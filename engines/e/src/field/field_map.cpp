@@ -23,6 +23,7 @@
 #include "e/camera.h"
 #include "e/field_3d_object_task.h"
 #include "e/field_bgm.h"
+#include "e/field_step_checks.h"
 #include "e/field_system.h"
 #include "e/field_task.h"
 #include "e/g2d_renderer.h"
