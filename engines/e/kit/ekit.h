@@ -173,10 +173,12 @@ constexpr uint8_t kScriptHeaderByte = 0x5A, kWildTableBytes[2] = {0x37, 0x88};
 // its door, back to map A's first warp.
 constexpr uint16_t kMapBEvents = 1, kMapBDayMusic = 1102, kMapBNightMusic = 1103;
 constexpr uint16_t kMapBPersonId = 2, kMapBPersonX = 2, kMapBPersonZ = 3, kMapBWarpX = 4, kMapBWarpZ = 11;
-// Building B's block: its warp tile a way out southward.
+// Building B's block: its warp tile a way out southward, taken against the
+// wall beyond it.
 inline std::vector<uint16_t> KitMapBBlockAttributes() {
   std::vector<uint16_t> a(1024, 0);
   a[kMapBWarpZ * 32 + kMapBWarpX] = kExitSouthWord;
+  a[(kMapBWarpZ + 1) * 32 + kMapBWarpX] = kWallWord;
   return a;
 }
 // The spawn places: spawn 1 the player's home on map A (blackout and fly,

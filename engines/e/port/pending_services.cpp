@@ -17,6 +17,7 @@
 #include "e/extra_chunks.h"
 #include "e/field_app_launchers.h"
 #include "e/field_input.h"
+#include "e/field_input_process.h"
 #include "e/field_step_checks.h"
 #include "e/field_system.h"
 #include "e/field_transition.h"
@@ -167,48 +168,8 @@ namespace {
 constexpr u32 HEAP_FIELD_MAP = 4;
 } // namespace
 
-// Stands in for the input decisions: a menu request opens the start menu;
-// of the walking checks, a held direction into a door with a warp starts
-// the door's passage, and one out of a warp entrance with a warp the
-// standing tile's; nothing else starts.
-u32 FieldInput_Process(FieldInput *input, FieldSystem *fs) {
-  if (input->flags & FIELD_INPUT_MENU) {
-    PlaySE(1532);
-    StartMenu_Init(fs);
-    return 2;
-  }
-  PlayerAvatar *a = fs->playerAvatar;
-  if (!a || !MapObject_IsMovementPaused(PlayerAvatar_GetMapObject(a))) return 0;
-  const u16 held = input->heldKeys;
-  const s32 facing = held & PAD_KEY_UP     ? (s32)DIR_NORTH
-                     : held & PAD_KEY_DOWN ? (s32)DIR_SOUTH
-                     : held & PAD_KEY_LEFT ? (s32)DIR_WEST
-                     : held & PAD_KEY_RIGHT ? (s32)DIR_EAST
-                                           : -1;
-  if (facing < 0) return 0;
-  const s32 x = PlayerAvatar_GetXCoord(a), z = PlayerAvatar_GetZCoord(a);
-  const s32 fx = x + GetDeltaXByFacingDirection(facing), fz = z + GetDeltaYByFacingDirection(facing);
-  const u8 standing = GetMetatileBehavior(fs, x, z);
-  const bool outward = facing == DIR_SOUTH ? MetatileBehavior_IsWarpEntranceSouth(standing)
-                       : facing == DIR_NORTH ? MetatileBehavior_IsWarpEntranceNorth(standing)
-                       : facing == DIR_WEST  ? MetatileBehavior_IsWarpEntranceWest(standing)
-                                             : MetatileBehavior_IsWarpEntranceEast(standing);
-  const bool door = MetatileBehavior_IsDoor(GetMetatileBehavior(fs, fx, fz));
-  const s32 index = door ? Field_GetWarpEventAtXYPos(fs, fx, fz) : outward ? Field_GetWarpEventAtXYPos(fs, x, z) : -1;
-  const WarpEvent *warp = index >= 0 ? Field_GetWarpEventI(fs, (u32)index) : nullptr;
-  if (!warp) return 0;
-  const s32 wx = door ? fx : x, wz = door ? fz : z;
-  *LocalFieldData_GetEntrancePosition(Save_LocalFieldData_Get(fs->saveData)) = {fs->location->mapId, index, wx, wz,
-                                                                               facing};
-  Location to = {warp->destMap, warp->destWarp, wx, wz, facing};
-  if (warp->destWarp == WARP_DYNAMIC) to = *LocalFieldData_GetDynamicWarp(Save_LocalFieldData_Get(fs->saveData));
-  if (door) NewFieldTransitionEnvironment(fs, to.mapId, to.warpId, 0, 0, facing, TRANSITION_DOOR);
-  else FieldTransition_StartByMapKinds(fs, to.mapId, to.warpId, 0, 0, facing);
-  return 1;
-}
 u32 FieldInput_Process_UnionRoom(FieldInput *, FieldSystem *) { return 0; }
 u32 FieldInput_Process_Colosseum(FieldInput *, FieldSystem *) { return 0; }
-u32 FieldInput_Process_BattleTower(FieldInput *, FieldSystem *) { return 0; }
 // Stand in for the field map's displays: nothing shown to change.
 void FieldDrawMapName_Reset(void *) {}
 void FieldSystem_SetAndExecuteSignpostWindowCommand(FieldSystem *, u32) {}
@@ -289,7 +250,7 @@ BOOL FieldSystem_MapIsBattleTowerMultiPartnerSelectRoom(FieldSystem *) { return 
 // clears: none yet.
 void ClearTempFieldEventData(FieldSystem *) {}
 void RunInitScript(FieldSystem *) {}
-void TryStartMapScriptByType(FieldSystem *, u32) {}
+BOOL TryStartMapScriptByType(FieldSystem *, u32) { return FALSE; }
 // Stands in for the field clock's update: the clock is not kept yet.
 void FieldSystem_StartBugContestTimer(FieldSystem *) {}
 // Stand in for the warp and map-border hooks: nothing changes.
@@ -522,6 +483,30 @@ BOOL FieldSystem_PerformLandOrSurfEncounterCheck(FieldSystem *) { return FALSE; 
 void sub_02053E08(FieldSystem *, s32, s32) {}
 // Stands in for a scene script's start: none runs.
 void StartMapSceneScript(FieldSystem *, u16, void *) {}
+
+// ---------------------------------------------------------------- what the field's input asks of others
+
+// Stands in for the trainers' sight: none sees the player.
+BOOL TryGetSeenByNpcTrainers(FieldSystem *, BOOL) { return FALSE; }
+// Stand in for the player's turn toward whom he talks to: he may, and faces
+// that way.
+BOOL sub_0205CF60(PlayerAvatar *) { return TRUE; }
+void sub_0205CFBC(PlayerAvatar *avatar, s32 direction) { PlayerAvatar_SetFacingDirection(avatar, direction); }
+// Stands in for the field moves by walking: none starts.
+BOOL ov01_021F1D94(FieldSystem *, u32, u32) { return FALSE; }
+// Stand in for the registered items and the touch menu's button: nothing
+// used.
+u32 UseRegisteredItemButtonInField(FieldSystem *, u32) { return 0; }
+void ov01_021F6B64(FieldSystem *, u32) {}
+// Stand in for the companion's special event and the phone's ring: neither
+// comes.
+BOOL ov02_02252334(FieldSystem *) { return FALSE; }
+BOOL ov02_02251F20(void *) { return FALSE; }
+// Stand in for the safari's placement check and surfing onto a tile: no
+// placement, no surfing on.
+BOOL ov02_0224E35C(FieldSystem *) { return FALSE; }
+BOOL Field_PlayerCanSurfOnTile(PlayerAvatar *, u8, u8) { return FALSE; }
+BOOL sub_0205BAD0(u8) { return FALSE; }
 
 // ---------------------------------------------------------------- the applications the field opens
 

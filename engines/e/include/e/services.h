@@ -113,11 +113,8 @@ struct Location;
 struct TaskManager;
 typedef BOOL (*TaskFunc)(TaskManager *task);
 
-// 0 nothing started, 1 an event, script or battle, 2 a menu.
-u32 FieldInput_Process(FieldInput *input, FieldSystem *fs);
 u32 FieldInput_Process_UnionRoom(FieldInput *input, FieldSystem *fs);
 u32 FieldInput_Process_Colosseum(FieldInput *input, FieldSystem *fs);
-u32 FieldInput_Process_BattleTower(FieldInput *input, FieldSystem *fs);
 void FieldDrawMapName_Reset(void *mapNameDisplay);
 void FieldSystem_SetAndExecuteSignpostWindowCommand(FieldSystem *fs, u32 command);
 void PlayerAvatar_ResetRunSprite(PlayerAvatar *avatar);
@@ -179,7 +176,7 @@ void UnionRoomView_AllLeave(void *view);
 // field moves' arrival effects.
 void ClearTempFieldEventData(FieldSystem *fs);
 void RunInitScript(FieldSystem *fs);
-void TryStartMapScriptByType(FieldSystem *fs, u32 type);
+BOOL TryStartMapScriptByType(FieldSystem *fs, u32 type);
 void FieldSystem_StartBugContestTimer(FieldSystem *fs);
 void FieldSystem_OnMapWarp(FieldSystem *fs);
 void FieldSystem_OnMapConnection(FieldSystem *fs);
