@@ -4,6 +4,7 @@
 // a coordinate event by its variable, poison every fourth step, friendship
 // every 128th, forced movement skipping them, the phone trigger once, and
 // the wild step count held at its top.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "e/party.h"
 #include "e/party_util.h"
 #include "e/player_avatar.h"
+#include "e/system.h"
 #include "e/services.h"
 #include "e/vars_flags.h"
 #include "e/voskel.h"
@@ -226,6 +228,36 @@ TEST_F(CoordEvents, TheEventWhoseVariableHoldsItsValueStartsItsScript) {
   *var = 5;
   EXPECT_TRUE(FieldSystem_ProcessStep(fs_));
   EXPECT_EQ(sSeen, Seen{"script " + std::to_string(ekit::kMapACoordScript)});
+}
+
+} // namespace e_field_step_checks_test
+
+namespace e_field_step_checks_test {
+
+// Through the game's frame: the step onto the event's tile completes, and
+// its check starts the script there.
+class CoordEventWalk : public etest::ContinuedField {
+ protected:
+  void SetUp() override {
+    ContinuedField::SetUp();
+    const Location at = {ekit::kMapA, -1, 4, 3, DIR_WEST};
+    ASSERT_NO_FATAL_FAILURE(ContinueAt(at, {SavedPlayer(at)}));
+    fs_ = sFieldSysPtr;
+    sSeen.clear();
+  }
+  FieldSystem *fs_ = nullptr;
+};
+
+TEST_F(CoordEventWalk, StepOntoTheEventsTileStartsItsScript) {
+  *Save_VarsFlags_GetVarAddr(Save_VarsFlags_Get(fs_->saveData), ekit::kMapACoordVar) = 5;
+  const std::string script = "script " + std::to_string(ekit::kMapACoordScript);
+  for (u32 i = 0; i < 40 && std::find(sSeen.begin(), sSeen.end(), script) == sSeen.end(); i++) {
+    etest::Press(PAD_KEY_LEFT);
+    MainLoopPass();
+  }
+  etest::Press(0);
+  EXPECT_EQ(PlayerAvatar_GetXCoord(fs_->playerAvatar), 3);
+  EXPECT_NE(std::find(sSeen.begin(), sSeen.end(), script), sSeen.end());
 }
 
 } // namespace e_field_step_checks_test
