@@ -168,8 +168,6 @@ namespace {
 constexpr u32 HEAP_FIELD_MAP = 4;
 } // namespace
 
-u32 FieldInput_Process_UnionRoom(FieldInput *, FieldSystem *) { return 0; }
-u32 FieldInput_Process_Colosseum(FieldInput *, FieldSystem *) { return 0; }
 // Stand in for the field map's displays: nothing shown to change.
 void FieldDrawMapName_Reset(void *) {}
 void FieldSystem_SetAndExecuteSignpostWindowCommand(FieldSystem *, u32) {}
@@ -507,6 +505,17 @@ BOOL ov02_02251F20(void *) { return FALSE; }
 BOOL ov02_0224E35C(FieldSystem *) { return FALSE; }
 BOOL Field_PlayerCanSurfOnTile(PlayerAvatar *, u8, u8) { return FALSE; }
 BOOL sub_0205BAD0(u8) { return FALSE; }
+// Stand in for the union room's and the link players' states: no room is
+// connected, nobody is busy, the manager idles, nothing is told.
+u32 sub_02033250(void) { return 0; }
+void *sub_02034818(u32) { return nullptr; }
+void sub_020380B0(void) {}
+void sub_020380CC(void) {}
+void sub_0205A904(u32) {}
+BOOL sub_02037958(void) { return FALSE; }
+u8 sub_02057F18(u32) { return 0; }
+BOOL sub_02058740(void) { return TRUE; }
+void sub_02059D44(FieldSystem *) {}
 
 // ---------------------------------------------------------------- the applications the field opens
 

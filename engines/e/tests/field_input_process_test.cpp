@@ -140,3 +140,52 @@ TEST_F(InputProcessing, TileScriptsInTheirOrderAndOnlyNorthForThePcAndTelevision
 }
 
 } // namespace e_field_input_process_test
+
+// The union room's round on a decoded record: a connection state with any
+// of bits 1-7 set ignores every key, and only script 5 may start, with a
+// link player there and more than one connected.
+namespace e_field_input_process_test {
+u32 sState, sConnected;
+bool sPlayerTwo;
+} // namespace e_field_input_process_test
+
+extern "C" {
+u32 __real__ZN3vaz12sub_02033250Ev();
+u32 __wrap__ZN3vaz12sub_02033250Ev() { return __real__ZN3vaz12sub_02033250Ev() | e_field_input_process_test::sState; }
+void *__real__ZN3vaz12sub_02034818Ej(u32);
+void *__wrap__ZN3vaz12sub_02034818Ej(u32 player) {
+  void *real = __real__ZN3vaz12sub_02034818Ej(player);
+  return player == 2 && e_field_input_process_test::sPlayerTwo ? &e_field_input_process_test::sState : real;
+}
+u32 __real__ZN3vaz12sub_02037454Ev();
+u32 __wrap__ZN3vaz12sub_02037454Ev() {
+  return e_field_input_process_test::sConnected ? e_field_input_process_test::sConnected : __real__ZN3vaz12sub_02037454Ev();
+}
+}
+
+namespace e_field_input_process_test {
+
+TEST_F(InputProcessing, AUnionRoomConnectionIgnoresKeysAndStartsOnlyScript5) {
+  ASSERT_NO_FATAL_FAILURE(At(ekit::kMapAPersonX, ekit::kMapAPersonZ + 1, DIR_NORTH));
+  const struct {
+    u32 state, connected;
+    bool playerTwo;
+    u32 result;
+    Seen seen;
+  } cases[] = {{0x02, 2, true, 1, {"script 5"}},
+               {0x80, 3, true, 1, {"script 5"}},
+               {0x02, 1, true, 0, {}},
+               {0x02, 2, false, 0, {}},
+               {0x01, 1, false, 1, {"script " + std::to_string(ekit::kMapAPersonScript)}}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.state);
+    sState = c.state, sConnected = c.connected, sPlayerTwo = c.playerTwo;
+    sSeen.clear();
+    FieldInput input = {FIELD_INPUT_INTERACT | FIELD_INPUT_MENU, 255, -1, PAD_BUTTON_A, 0};
+    EXPECT_EQ(FieldInput_Process_UnionRoom(&input, fs_), c.result);
+    EXPECT_EQ(sSeen, c.seen);
+  }
+  sState = sConnected = 0, sPlayerTwo = false;
+}
+
+} // namespace e_field_input_process_test

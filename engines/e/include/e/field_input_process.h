@@ -54,5 +54,15 @@ BOOL ov02_02251F20(void *phoneRingManager);
 BOOL ov02_0224E35C(FieldSystem *fs);
 BOOL Field_PlayerCanSurfOnTile(PlayerAvatar *avatar, u8 standingBehavior, u8 facingBehavior);
 BOOL sub_0205BAD0(u8 behavior);
+// The link and the union room as the input sees them.
+u32 sub_02033250(void);
+void *sub_02034818(u32 player);
+void sub_020380B0(void);
+void sub_020380CC(void);
+void sub_0205A904(u32 message);
+BOOL sub_02037958(void);
+u8 sub_02057F18(u32 player);
+BOOL sub_02058740(void);
+void sub_02059D44(FieldSystem *fs);
 
 } // namespace QZ_NS

@@ -113,8 +113,6 @@ struct Location;
 struct TaskManager;
 typedef BOOL (*TaskFunc)(TaskManager *task);
 
-u32 FieldInput_Process_UnionRoom(FieldInput *input, FieldSystem *fs);
-u32 FieldInput_Process_Colosseum(FieldInput *input, FieldSystem *fs);
 void FieldDrawMapName_Reset(void *mapNameDisplay);
 void FieldSystem_SetAndExecuteSignpostWindowCommand(FieldSystem *fs, u32 command);
 void PlayerAvatar_ResetRunSprite(PlayerAvatar *avatar);

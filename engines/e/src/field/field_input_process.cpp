@@ -8,6 +8,7 @@
 #include "e/field_step_checks.h"
 #include "e/field_system.h"
 #include "e/field_transition.h"
+#include "e/map_change.h"
 #include "e/map_matrix.h"
 #include "e/party.h"
 #include "e/party_util.h"
@@ -160,6 +161,62 @@ u32 FieldInput_Process(FieldInput *input, FieldSystem *fs) {
     return RESULT_MENU;
   }
   if ((flags & FIELD_INPUT_STILL) && ov02_02251F20(fs->phoneRingManager)) return RESULT_MENU;
+  return RESULT_NONE;
+}
+
+u32 FieldInput_Process_UnionRoom(FieldInput *input, FieldSystem *fs) {
+  const u16 flags = input->flags;
+  if (sub_02033250() & 0xFE) {
+    bool present = false;
+    for (u32 player = 1; player <= 4 && !present; player++) present = sub_02034818(player) != nullptr;
+    if (!present || sub_02037454() <= 1) return RESULT_NONE;
+    StartMapSceneScript(fs, 5, nullptr);
+    return RESULT_EVENT;
+  }
+  MapObject *object = nullptr;
+  if ((flags & FIELD_INPUT_INTERACT) && TalkToFacingObject(fs, &object)) {
+    sub_020380B0();
+    StartMapSceneScript(fs, (u16)MapObject_GetScriptID(object), object);
+    return RESULT_EVENT;
+  }
+  if ((flags & FIELD_INPUT_STEP) && MetatileBehavior_IsWarpPanel(FieldSystem_CurrentMetatileBehavior(fs))) {
+    FieldSystem_LeaveUnionRoom(fs);
+    return RESULT_EVENT;
+  }
+  if ((flags & FIELD_INPUT_MENU) && sub_02037454() <= 1 && ov01_021E690C(fs)) {
+    PlaySE(SE_MENU);
+    StartMenu_Init_UnionRoom(fs);
+    sub_0205A904(4);
+    sub_020380CC();
+    return RESULT_EVENT;
+  }
+  return RESULT_NONE;
+}
+
+u32 FieldInput_Process_Colosseum(FieldInput *input, FieldSystem *fs) {
+  const u16 flags = input->flags;
+  if ((flags & FIELD_INPUT_TRANSITION) && input->heldFacingDirection == DIR_SOUTH &&
+      MetatileBehavior_IsWarpEntranceSouth(FieldSystem_CurrentMetatileBehavior(fs))) {
+    StartMapSceneScript(fs, 9101, nullptr);
+    return RESULT_EVENT;
+  }
+  if (sub_02037958() || sub_02057F18(sub_0203769C()) || !sub_02058740()) return RESULT_NONE;
+  MapObject *object = nullptr;
+  if ((flags & FIELD_INPUT_INTERACT) && FieldSystem_TryGetFacingObject(fs, &object) &&
+      MapObject_GetMovement(object) != 1) {
+    TalkToFacingObject(fs, &object);
+    StartMapSceneScript(fs, (u16)MapObject_GetScriptID(object), object);
+    return RESULT_EVENT;
+  }
+  if (flags & FIELD_INPUT_INTERACT) {
+    sub_02059D44(fs);
+    return RESULT_EVENT;
+  }
+  if (flags & FIELD_INPUT_MENU) {
+    PlaySE(SE_MENU);
+    StartMenu_Init_Colosseum(fs);
+    return RESULT_EVENT;
+  }
   return RESULT_NONE;
 }
 
