@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "continued_field.h"
+#include "host/asset.h"
 #include "e/field_step_checks.h"
 #include "e/field_system.h"
 #include "e/game_stats.h"
@@ -132,6 +133,35 @@ TEST_F(StepChecks, SoundPlatesStartOncePerKindDuckTheMusicAndStopWhenLeft) {
     EXPECT_EQ(e_field_system_test::sSoundsHeard, s.effects);
     EXPECT_EQ(fs_->environmentSoundState, s.state);
   }
+}
+
+// A plate whose sound a story flag silences (2149 under flag 249, 2141
+// under 202, 2143 under 2433 on map 139 only) changes nothing.
+TEST_F(StepChecks, PlatesTheStorySilencesChangeNothing) {
+  u32 size = 0;
+  auto *sounds = static_cast<SoundplateSound *>(PORT_AssetTestFind("KXFE", "field_step_checks_sSoundplateSounds", &size));
+  ASSERT_EQ(size, sizeof(SoundplateSound) * SOUNDPLATE_KINDS);
+  const std::vector<u8> data = Plates();
+  sPlates = data.data();
+  const struct {
+    u16 sound, flag;
+    s32 map;
+    bool silent;
+  } cases[] = {{2149, 249, ekit::kMapA, true}, {2141, 202, ekit::kMapA, true}, {2143, 2433, ekit::kMapA, false},
+               {2143, 2433, 139, true}, {2150, 2470, 365, true}, {2149, 202, ekit::kMapA, false}};
+  const s32 map = fs_->location->mapId;
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.sound);
+    sounds[0].sound = c.sound;
+    FieldSystem_FlagSet(fs_, c.flag);
+    fs_->location->mapId = c.map;
+    fs_->environmentSoundState = SOUNDPLATE_NONE;
+    EXPECT_EQ(FieldSystem_SoundplateIsActive(fs_, data.data(), 0), !c.silent);
+    FieldSystem_ProcessSoundplateAtCoords(fs_, 1, 1);
+    EXPECT_EQ(fs_->environmentSoundState, c.silent ? SOUNDPLATE_NONE : (s32)c.sound);
+    Save_VarsFlags_ClearFlagInArray(Save_VarsFlags_Get(fs_->saveData), c.flag);
+  }
+  fs_->location->mapId = map;
 }
 
 // A reset forgets the plate without stopping it; a link field leaves the
