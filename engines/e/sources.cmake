@@ -14,6 +14,7 @@ set(E_SOURCES
   src/field/field_input.cpp
   src/field/field_input_process.cpp
   src/field/field_map.cpp
+  src/field/field_message.cpp
   src/field/field_step_checks.cpp
   src/field/field_fade.cpp
   src/field/field_system.cpp

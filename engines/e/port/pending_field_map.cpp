@@ -134,11 +134,10 @@ void HBlankSystem_Delete(HBlankSystem *) {}
 PoisonEffect *ov01_021FB5D4(u32, HBlankSystem *) { return nullptr; }
 void ov01_021FB610(PoisonEffect *) {}
 
-// ---------------------------------------------------------------- gyms, text palettes, extensions, bottom screen
+// ---------------------------------------------------------------- gyms, extensions, bottom screen
 
 void Gymmick_Init(FieldSystem *) {}
 void Gymmick_Free(FieldSystem *) {}
-void FieldMessage_LoadTextPalettes(u32, BOOL) {}
 // The field extensions' work: zeroed, read by nothing yet.
 void *ov02_0224F864(u32) { return Placeholder(sizeof(u32)); }
 void ov02_0224F8F4(void *work) { Release(work); }

@@ -75,6 +75,7 @@ TEST_F(FieldMapRun, SetUpLeavesItsWorkLayersAndPreloadListOnHeap4) {
 // gets back all heap 4 took. A 3D object task left running is deleted with
 // the field map; its renders come with the draw step only.
 TEST_F(FieldMapRun, EndsOverThreeFramesStartsOverFourAndGivesHeap3Back) {
+  etest::CopyKitArchives({ekit::kFontArchive});  // the text palettes the set-up loads
   static const Field3dObjectTaskTemplate counted = {3, 8, nullptr, Delete, Update, Render};
   sRenders = sUpdates = sDeletes = 0;
   ASSERT_NE(Field3dObjectTaskManager_CreateTask(fs_->mapData->objectTaskManager, &counted), nullptr);

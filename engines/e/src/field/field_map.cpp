@@ -171,7 +171,6 @@ void InitStep0(FieldSystem *fs) {
   work->objectTaskManager = Field3dObjectTaskManager_Create(fs, HEAP_FIELD_MAP, FIELD_MAP_OBJECT_TASKS);
   SetUpGraphics(fs);
   FieldMessage_LoadTextPalettes(0, TRUE);
-  FieldMessage_LoadTextPalettes(1, TRUE);
   TryStartMapScriptByType(fs, MAP_SCRIPT_ON_LOAD);
   fs->fieldExtWork = ov02_0224F864(HEAP_FIELD_MAP);
 }
