@@ -135,7 +135,44 @@ Bytes KitMoveCodeDirSets() {
   return b;
 }
 
+Bytes RailZoneFile() {
+  using romfix::RailCameraRow;
+  enum : uint32_t { UP = 1, RIGHT = 2, DOWN = 3, LEFT = 4 };
+  const auto at = [](const int32_t (&p)[3]) { return std::array<int32_t, 3>{p[0], p[1], p[2]}; };
+  const auto p0 = at(kRailP0), p1 = at(kRailP1), p2 = at(kRailP2), p3 = at(kRailP3);
+  return romfix::RailFile({{{{0, RIGHT}}, p0[0], p0[1], p0[2]},
+                           {{{0, LEFT}, {1, UP}, {2, RIGHT}}, p1[0], p1[1], p1[2]},
+                           {{{1, DOWN}}, p2[0], p2[1], p2[2]},
+                           {{{2, LEFT}}, p3[0], p3[1], p3[2]}},
+                          {{0, 1, RIGHT, 8, 0, 0}, {1, 2, UP, 8, 0, 1}, {1, 3, RIGHT, 6, 1}},
+                          {RailCameraRow{1, {kRailPitch, 0, (uint32_t)kRailDistance, 0, 0, 0, 0, 0}},
+                           RailCameraRow{9, {0, kRailPitch, (uint32_t)kRailDistance, 0, 0, 0, 0, 0}}},
+                          {{0, 0, 0, 0}, {1, 384 << 12, 0, 320 << 12}});
+}
+
+Bytes RailZoneTiles() {
+  romfix::RailTileGrid line0{5, 8, {}};
+  line0.tiles.assign(5 * 8, 0);
+  line0.tiles[kRailBlockedStep * 5 + 2] = 0x10000;  // the collision flag
+  return romfix::RailTileFile({line0, {5, 8, {}}, {5, 6, {}}});
+}
+
+static void RailTables(std::vector<Table> &t) {
+  // Sub-units a frame by speed: 16, 8, 4 and 2 frames a step, then a whole step.
+  t.push_back({"field_rail_sPendingSteps", "u8", Bytes{1, 2, 4, 8, 16, 16, 16, 16, 16, 16, 16, 16}});
+  Bytes camera;
+  Put32(camera, 0xFFFF);
+  camera.resize(36, 0);
+  t.push_back({"field_rail_DEFAULT_RAIL_CAMERA", "u32*9", camera});
+  t.push_back({"field_rail_DEFAULT_RAIL_CURVE", "u32,fx32*3,u8*20", Bytes(36, 0)});
+  Bytes up;
+  for (uint32_t v : {0u, 4096u, 0u}) Put32(up, v);
+  for (const char *name : {"field_rail_math_sAcrossStraight", "field_rail_math_sAcrossArc", "field_rail_math_sAcrossFloor"})
+    t.push_back({name, "fx32*3", up});
+}
+
 void FieldTables(std::vector<Table> &t) {
+  RailTables(t);
   Bytes slopes;
   for (uint32_t r = 0; r < 329; r++) {
     const int16_t rows[4][3] = {{0, 4096, 0}, {0, 2896, 2896}, {2896, 2896, 0}, {0, 4096, 0}};
@@ -468,6 +505,10 @@ void FieldFiles(std::vector<romfix::File> &f) {
   }
   f.push_back({romfix::ArchivePath(kEdgeColorArchive), romfix::Varc(edges)});
   f.push_back({romfix::ArchivePath(kCameraAreaRailArchive), romfix::Varc({romfix::CameraAreaFile({})})});
+  f.push_back({romfix::ArchivePath(kRailArchive), romfix::Varc({romfix::LzLiterals(RailZoneFile()), RailZoneTiles()})});
+  std::vector<Bytes> railHeaders(kRailId + 1, Bytes{0xFF, 0xFF, 0xFF, 0xFF});
+  railHeaders[kRailId] = Bytes{0, 0, 0xFF, 0xFF};
+  f.push_back({romfix::ArchivePath(kRailHeaderArchive), romfix::Varc(railHeaders)});
   f.push_back({romfix::ArchivePath(kCameraAreaGridArchive),
                romfix::Varc({romfix::CameraAreaFile({}),
                              romfix::CameraAreaFile({romfix::CameraAreaRecord(

@@ -213,8 +213,9 @@ constexpr uint32_t kUnionViewNameBase = 100, kUnionViewClassBase = 40;
 // Scrambles a gift store as the game does: the byte sum and `key` in its
 // last 4 bytes, the rest XORed with the stored-data stream they seed.
 void KitScrambleGifts(Bytes &store, uint16_t key);
-// The rail directions of field directions up, down, left, right.
-constexpr uint8_t kRailDirs[4] = {2, 3, 1, 0};
+// The rail directions (1 up, 2 right, 3 down, 4 left) of field directions up,
+// down, left, right.
+constexpr uint8_t kRailDirs[4] = {1, 3, 4, 2};
 // Day periods by season and hour: night (4) until kDayStarts[s], morning
 // (0) for 3 hours, day (1) until 17, evening (2) until kNightStarts[s] - 1,
 // dusk (3) for that hour; light changes at those five hours.
@@ -246,7 +247,7 @@ constexpr const char *kUnits[] = {"main", "heap", "assert", "tcb",    "proc", "o
                                   "game_data", "actor_save", "field_events", "vm", "personal", "move_data",
                                   "vsk_create", "vsk_moves", "party", "box_save", "player_info", "halox_save", "trainer_data", "zone_data", "bag_save", "qvl_item", "regulation", "evolution", "vsk_regulation", "btl_setup",
                                   "battle_rec", "battle_box",
-                                  "voskzuv_savedata", "qms_data", "font", "print_queue", "text_speed", "wordset", "key_cursor", "qms_draw", "fieldmap_ctrl", "map_matrix", "field_chunk_accessor", "field_g3d_mapper", "field_g3d", "field_camera", "field_scene_area", "field_camera_task", "entrance_camera", "field_actor", "field_actor_grid", "map_tile", "actor_terrain_effect", "field_acmd_tcb", "field_billboard_actor", "fld_act_mat_color", "field_transition", "season_banner", "place_name", "field_prop", "field_fog", "field_light"};
+                                  "voskzuv_savedata", "qms_data", "font", "print_queue", "text_speed", "wordset", "key_cursor", "qms_draw", "fieldmap_ctrl", "map_matrix", "field_chunk_accessor", "field_g3d_mapper", "field_g3d", "field_camera", "field_scene_area", "field_camera_task", "entrance_camera", "field_actor", "field_actor_grid", "map_tile", "actor_terrain_effect", "field_acmd_tcb", "field_billboard_actor", "fld_act_mat_color", "field_transition", "season_banner", "place_name", "field_prop", "field_fog", "field_light", "field_rail", "field_rail_loader", "field_rail_tilemap", "field_nogrid_mapper"};
 // The shared forest's weather rows: zone 289 + i with flag 2000 + i.
 void WeatherTables(std::vector<Table> &t);
 std::string KitUnitFileName(const std::string &unit);
@@ -436,6 +437,24 @@ constexpr uint32_t kCameraDefaultsArchive = 60, kCameraBoundaryArchive = 108;
 // up and the field of view 3640 kept; it enters with calculation 5 and stays
 // with 2. Grid file 0 and rail file 0 are empty.
 constexpr uint32_t kCameraAreaRailArchive = 104, kCameraAreaGridArchive = 107;
+// Zone R (20, rail only, rail id 3): archive 109's header 3 names rail file
+// 0 of archive 79 (member 1 its tile map), no camera areas. The network, a
+// step 16 units: line 0 runs right eight steps from P0 (256, 0, 256) to the
+// junction P1 (384, 0, 256); line 1 goes up from P1 eight steps to P2
+// (384, 0, 128); line 2 bends right from P1 round (384, 0, 320) to P3 (448,
+// 0, 320), six steps. Every line two steps wide on each side. Line 0's
+// camera (record 0) sets pitch kRailPitch, yaw 0, distance kRailDistance;
+// line 1's (record 1) follows the heading.
+constexpr uint32_t kZoneR = 20, kRailId = 3, kRailArchive = 79, kRailHeaderArchive = 109;
+constexpr int32_t kRailStep = 16 << 12;
+constexpr int32_t kRailP0[3] = {256 << 12, 0, 256 << 12}, kRailP1[3] = {384 << 12, 0, 256 << 12};
+constexpr int32_t kRailP2[3] = {384 << 12, 0, 128 << 12}, kRailP3[3] = {448 << 12, 0, 320 << 12};
+constexpr uint16_t kRailPitch = 0x2200;
+constexpr int32_t kRailDistance = 0x120000;
+// Tiles along line 0 (centre column): kRailBlockedTile at step 6.
+constexpr uint32_t kRailBlockedStep = 6;
+Bytes RailZoneFile();
+Bytes RailZoneTiles();
 // Edge colour tables (archive 15, the areas' n % 5): table n's colour i is
 // 0x421 (n + 1) + i; table 1 holds only three colours.
 constexpr uint32_t kEdgeColorArchive = 15;

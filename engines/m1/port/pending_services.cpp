@@ -319,8 +319,6 @@ FldEffTask *FldeffShadow_Start(FldActor *, FieldEffects *) { return nullptr; }
 FldEffTask *Footmark_SetActor(FldActor *, FieldEffects *, u32) { return nullptr; }
 // Stands in for FldeffRipple_Start: no ripple.
 FldEffTask *FldeffRipple_Start(FieldEffects *, s16, s16, FX_fx32) { return nullptr; }
-// Stands in for FieldNoGridMapper_UpdateCamera: no rail camera.
-void FieldNoGridMapper_UpdateCamera(FieldNoGridMapper *) {}
 // Stands in for FieldWeather_Update: no weather system.
 void FieldWeather_Update(FieldWeather *, HeapID) {}
 // Stands in for MsgBGPrinter_DrawTalkSys: no talk windows.
@@ -473,8 +471,6 @@ void FieldmapCtrlHybrid_Free(Field *field) { FieldmapCtrlGrid_Free(field); }
 const VEC_Vec *FieldmapCtrlHybrid_GetPos(Field *field) { return FieldmapCtrlGrid_GetPos(field); }
 // Stands in for Field_GetResolvedControllerTypeID: the controller table's type, no hybrid mode.
 u32 Field_GetResolvedControllerTypeID(Field *field) { return field && field->ctrl ? field->ctrl->typeId : 0; }
-// Stands in for FieldNoGridMapper_SetCameraAreaEnabled: no rail camera areas.
-void FieldNoGridMapper_SetCameraAreaEnabled(FieldNoGridMapper *, BOOL) {}
 // Stands in for EntranceCamera_HasRecord: no entrance has a camera record.
 BOOL EntranceCamera_HasRecord(EntranceCamera *) { return FALSE; }
 // Stands in for EntranceCamera_ConfigureFileDeparture: no move.
@@ -543,11 +539,5 @@ void FldAct_GetRailFrontLocation(FldActor *, void *out) { std::memset(out, 0, 8)
 FldActor *FindActorByRailPos(FldActSys *, const void *, u32) { return nullptr; }
 // Stands in for FldAct_GetRailDirVector: no direction.
 void FldAct_GetRailDirVector(FldActor *, u32, s16 *out) { out[0] = out[1] = out[2] = 0; }
-// Stands in for FieldNoGridMapper_GetRailSystem: no rail system.
-FieldRailSystem *FieldNoGridMapper_GetRailSystem(FieldNoGridMapper *) { return nullptr; }
-// Stands in for FieldRailSystem_CalcLocationWPos: the origin.
-void FieldRailSystem_CalcLocationWPos(FieldRailSystem *, const void *, VEC_Vec *out) { *out = {0, 0, 0}; }
-// Stands in for FieldRailSystem_GetUnitLength: no length.
-FX_fx32 FieldRailSystem_GetUnitLength(FieldRailSystem *) { return 0; }
 
 } // namespace QZ_NS

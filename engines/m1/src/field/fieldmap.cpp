@@ -16,6 +16,7 @@
 #include "m1/field_g3d_mapper.h"
 #include "m1/field_fog.h"
 #include "m1/field_light.h"
+#include "m1/field_nogrid_mapper.h"
 #include "m1/field_palace_sys.h"
 #include "m1/field_prop.h"
 #include "m1/field_player.h"
@@ -79,6 +80,8 @@ int FieldRoutine_MapLoad(Field *field) {
       field->sceneAreaLoader = FieldSceneAreaLoader_Create(field->heapId);
       break;
     case 1:
+      field->noGridMapper = FieldNoGridMapper_Create(field->heapId, field->camera, field->sceneArea,
+                                                     field->sceneAreaLoader);
       field->palace = FieldPalaceSys_Create(field->heapId, field->gsys, field, field->openingZoneId);
       SetupLoadZoneMapTypeData(field->openingZoneId, field->areaData, &field->mapSetup,
                                GetMapMatrixSystem(field->gameData));
@@ -91,6 +94,8 @@ int FieldRoutine_MapLoad(Field *field) {
       SetupZoneWarpArrivalGrid(&field->zoneState, field->openingZoneId, 0, 0, 0, field->playerPos.x,
                                field->playerPos.y, field->playerPos.z);
       FieldG3DMapper_CreateMap(field->g3dMapper, &field->mapSetup, FieldPalaceSys_GetLuminanceTable(field->palace));
+      if (const s32 rail = GetRailIDForZone(field->openingZoneId); rail != -1)
+        FieldNoGridMapper_LoadByHeader(field->noGridMapper, (u32)rail, field->heapId);
       field->objDepthOffset = GetObjectProjectionMatrixOffset(field->openingZoneId);
       FieldCameraBoundary_ChangeZone(field, field->openingZoneId, field->heapId);
       break;
@@ -211,6 +216,8 @@ int FieldRoutine_MapUnload(Field *field) {
   field->fog = nullptr;
   FieldPalaceSys_Free(field->palace);
   field->palace = nullptr;
+  if (field->noGridMapper) FieldNoGridMapper_Free(field->noGridMapper);
+  field->noGridMapper = nullptr;
   if (field->sceneAreaLoader) FreeFieldSceneAreaLoader(field->sceneAreaLoader);
   field->sceneAreaLoader = nullptr;
   if (field->sceneArea) FreeFieldSceneArea(field->sceneArea);
