@@ -154,7 +154,10 @@ Bytes RailZoneTiles() {
   romfix::RailTileGrid line0{5, 8, {}};
   line0.tiles.assign(5 * 8, 0);
   line0.tiles[kRailBlockedStep * 5 + 2] = 0x10000;  // the collision flag
-  return romfix::RailTileFile({line0, {5, 8, {}}, {5, 6, {}}});
+  romfix::RailTileGrid line1{5, 8, {}};
+  line1.tiles.assign(5 * 8, 0);
+  for (uint32_t step = kRailSpinFirst; step <= kRailSpinLast; step++) line1.tiles[step * 5 + 2] = 165;
+  return romfix::RailTileFile({line0, line1, {5, 6, {}}});
 }
 
 static void RailTables(std::vector<Table> &t) {
@@ -169,6 +172,25 @@ static void RailTables(std::vector<Table> &t) {
   for (uint32_t v : {0u, 4096u, 0u}) Put32(up, v);
   for (const char *name : {"field_rail_math_sAcrossStraight", "field_rail_math_sAcrossArc", "field_rail_math_sAcrossFloor"})
     t.push_back({name, "fx32*3", up});
+  // A facing's quarter turns clockwise from the line's key (rail directions
+  // 1 up, 2 right, 3 down, 4 left; facings up, down, left, right), and each
+  // turn's angle about the vertical.
+  Bytes turns(32, 0);
+  for (uint32_t key = 1; key <= 4; key++)
+    for (uint32_t face = 0; face < 4; face++) turns[key * 4 + face] = (uint8_t)((kRailDirs[face] + 4 - key) % 4);
+  t.push_back({"field_rail_actor_TURN_DIRS", "u8", turns});
+  Bytes angles;
+  for (uint16_t a : {0, 0xC000, 0x8000, 0x4000, 0, 0, 0, 0}) angles.push_back((uint8_t)a), angles.push_back((uint8_t)(a >> 8));
+  t.push_back({"field_rail_actor_DIR_ANGLES", "u16", angles});
+  // The rail player's header: the player's id, the rail stand code, on a rail.
+  Bytes header(36, 0);
+  header[0] = 255, header[4] = 69;
+  for (int i = 20; i < 24; i++) header[i] = 0xFF;
+  header[24] = 1;
+  t.push_back({"field_player_rail_sRailPlayerHeader", "u16*10,u16*2,u32,u16*2,fx32", header});
+  Bytes spins;
+  for (uint32_t v : {0u, 2u, 1u, 3u, 0u, 3u, 1u, 2u}) Put32(spins, v);
+  t.push_back({"field_player_rail_RAIL_SPIN_DIR_SEQ", "u32", spins});
 }
 
 void FieldTables(std::vector<Table> &t) {

@@ -247,7 +247,7 @@ constexpr const char *kUnits[] = {"main", "heap", "assert", "tcb",    "proc", "o
                                   "game_data", "actor_save", "field_events", "vm", "personal", "move_data",
                                   "vsk_create", "vsk_moves", "party", "box_save", "player_info", "halox_save", "trainer_data", "zone_data", "bag_save", "qvl_item", "regulation", "evolution", "vsk_regulation", "btl_setup",
                                   "battle_rec", "battle_box",
-                                  "voskzuv_savedata", "qms_data", "font", "print_queue", "text_speed", "wordset", "key_cursor", "qms_draw", "fieldmap_ctrl", "map_matrix", "field_chunk_accessor", "field_g3d_mapper", "field_g3d", "field_camera", "field_scene_area", "field_camera_task", "entrance_camera", "field_actor", "field_actor_grid", "map_tile", "actor_terrain_effect", "field_acmd_tcb", "field_billboard_actor", "fld_act_mat_color", "field_transition", "season_banner", "place_name", "field_prop", "field_fog", "field_light", "field_rail", "field_rail_loader", "field_rail_tilemap", "field_nogrid_mapper"};
+                                  "voskzuv_savedata", "qms_data", "font", "print_queue", "text_speed", "wordset", "key_cursor", "qms_draw", "fieldmap_ctrl", "map_matrix", "field_chunk_accessor", "field_g3d_mapper", "field_g3d", "field_camera", "field_scene_area", "field_camera_task", "entrance_camera", "field_actor", "field_actor_grid", "map_tile", "actor_terrain_effect", "field_acmd_tcb", "field_billboard_actor", "fld_act_mat_color", "field_transition", "season_banner", "place_name", "field_prop", "field_fog", "field_light", "field_rail", "field_rail_loader", "field_rail_tilemap", "field_nogrid_mapper", "field_player_rail"};
 // The shared forest's weather rows: zone 289 + i with flag 2000 + i.
 void WeatherTables(std::vector<Table> &t);
 std::string KitUnitFileName(const std::string &unit);
@@ -451,8 +451,9 @@ constexpr int32_t kRailP0[3] = {256 << 12, 0, 256 << 12}, kRailP1[3] = {384 << 1
 constexpr int32_t kRailP2[3] = {384 << 12, 0, 128 << 12}, kRailP3[3] = {448 << 12, 0, 320 << 12};
 constexpr uint16_t kRailPitch = 0x2200;
 constexpr int32_t kRailDistance = 0x120000;
-// Tiles along line 0 (centre column): kRailBlockedTile at step 6.
-constexpr uint32_t kRailBlockedStep = 6;
+// Tiles along the centre columns: line 0's step 6 blocks; line 1's steps 1
+// to 3 are spin tiles (class 165).
+constexpr uint32_t kRailBlockedStep = 6, kRailSpinFirst = 1, kRailSpinLast = 3;
 Bytes RailZoneFile();
 Bytes RailZoneTiles();
 // Edge colour tables (archive 15, the areas' n % 5): table n's colour i is

@@ -96,25 +96,38 @@ void FieldNoGridMapper_LoadByHeader(FieldNoGridMapper *m, u32 railId, HeapID hea
 }
 
 void FieldNoGridMapper_UpdateCamera(FieldNoGridMapper *m) {
+  if (!m) return;
   FieldRailSystem_Step(m->network);
   if (!m->frozen) FieldRailSystem_UpdateCamera(m->network, FALSE);
 }
 
-void FieldNoGridMapper_ForceUpdateCamera(FieldNoGridMapper *m) { FieldRailSystem_UpdateCamera(m->network, TRUE); }
+void FieldNoGridMapper_ForceUpdateCamera(FieldNoGridMapper *m) {
+  if (m) FieldRailSystem_UpdateCamera(m->network, TRUE);
+}
 
 void FieldNoGridMapper_SetCameraAreaEnabled(FieldNoGridMapper *m, BOOL enabled) {
+  if (!m) return;
   m->frozen = !enabled;
   if (m->areas) SetFieldSceneAreaCameraAreaEnable(m->areas, enabled);
 }
 
-RailUnit *FieldNoGridMapper_AcquireUnit(FieldNoGridMapper *m) { return FieldRailSystem_AcquireUnit(m->network); }
-void FieldNoGridMapper_ReleaseUnit(FieldNoGridMapper *m, RailUnit *u) { FieldRailSystem_ReleaseUnit(m->network, u); }
-void FieldNoGridMapper_SetCameraParent(FieldNoGridMapper *m, RailUnit *u) {
-  FieldRailSystem_SetCameraParent(m->network, u);
+// Without a mapper (no field) there is no unit to take or give back.
+RailUnit *FieldNoGridMapper_AcquireUnit(FieldNoGridMapper *m) {
+  RailUnit *u = m ? FieldRailSystem_AcquireUnit(m->network) : nullptr;
+  if (m && !u) std::fprintf(stderr, "qzport: all %u rail units are taken: an actor stands off the rails\n", RAIL_MAPPER_UNITS);
+  return u;
 }
-void FieldNoGridMapper_ClearCameraParent(FieldNoGridMapper *m) { FieldRailSystem_ClearCameraParent(m->network); }
+void FieldNoGridMapper_ReleaseUnit(FieldNoGridMapper *m, RailUnit *u) {
+  if (m) FieldRailSystem_ReleaseUnit(m->network, u);
+}
+void FieldNoGridMapper_SetCameraParent(FieldNoGridMapper *m, RailUnit *u) {
+  if (m) FieldRailSystem_SetCameraParent(m->network, u);
+}
+void FieldNoGridMapper_ClearCameraParent(FieldNoGridMapper *m) {
+  if (m) FieldRailSystem_ClearCameraParent(m->network);
+}
 u32 FieldNoGridMapper_GetTileAtPos(FieldNoGridMapper *m, const RailLocation *loc) {
-  return FieldRailTilemap_GetTileAtPos(m->attrs, loc);
+  return m ? FieldRailTilemap_GetTileAtPos(m->attrs, loc) : RAIL_TILE_NONE;
 }
 void FieldNoGridMapper_SetPlayerPos(FieldNoGridMapper *m, const RailLocation *loc) {
   FieldRailSystem_SetPlayerPos(m->network, loc);

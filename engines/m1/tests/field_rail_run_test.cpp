@@ -1,0 +1,150 @@
+// Zone R in the running game: a save continued on its rails opens the
+// field with the rail-only controller; held keys walk the player along the
+// rail (B dashes), the blocked tile stops him with a bump, the rail camera
+// follows him, and the spin tiles past the junction turn him as he slides.
+#include <algorithm>
+#include <functional>
+#include <set>
+#include <vector>
+
+#include "m1_field_run.h"
+#include "m1_saved_game.h"
+#include "m1_test.h"
+#include "m1/field_acmd.h"
+#include "m1/field_camera.h"
+#include "m1/field_player.h"
+#include "m1/field_player_rail.h"
+#include "m1/field_rail.h"
+#include "m1/field_rail_actor.h"
+#include "m1/fieldmap.h"
+#include "m1/game_system.h"
+
+using namespace QZ_NS;
+
+namespace m1_field_rail_run_test {
+
+// The player as a main frame left him.
+struct Seen {
+  RailLocation at{};
+  VEC_Vec pos{}, target{};
+  s32 face = -1, acmd = -1;
+  u16 pitch = 0;
+  FX_fx32 zoom = 0;
+  u32 ctrl = 0;
+};
+
+class RailRun : public m1test::FieldRunTest {
+ protected:
+  // The kit's save moved onto zone R's line 0 at `progress`, facing right;
+  // keys(n) held on main frame n.
+  static std::vector<Seen> Run(const std::function<u32(int)> &keys, int frames, u16 line = 0, u16 progress = 1) {
+    std::vector<romfix::Bytes> save = m1test::SavedGame();
+    romfix::Bytes &player = save[28];
+    const u32 mirror = m1test::kSavedPlayerMirror;
+    m1test::SavePut16(player, mirror, (u16)m1kit::kZoneR);
+    const RailLocation start = {line, RAIL_AT_LINE, (u8)RDIR_RIGHT, 0, progress};
+    std::memcpy(&player[mirror + 16], &start, sizeof start);
+    player[mirror + 26] = 1;  // on a rail
+    std::vector<Seen> seen;
+    RunMainFrames(save, keys, [&](Field *field) {
+      FldActor *a = FieldPlayer_GetActor(Field_GetPlayer(field));
+      Seen s;
+      RailActor_GetNowLocation(a, &s.at);
+      CopyActorWPos(a, &s.pos);
+      s.face = GetActorFaceDir(a);
+      s.acmd = FldAct_GetAcmd(a);
+      s.ctrl = Field_GetResolvedControllerTypeID(field);
+      if (field->camera) {
+        FieldCamera_GetTarget(field->camera, &s.target);
+        s.pitch = FieldCamera_CoordsGetPitch(field->camera);
+        s.zoom = FieldCamera_CoordsGetZoom(field->camera);
+      }
+      seen.push_back(s);
+      return (int)seen.size() < frames;
+    });
+    return seen;
+  }
+  // The first main frame on which the player stands on line 0 at `progress`.
+  static int FirstAt(const std::vector<Seen> &seen, u16 progress) {
+    for (size_t i = 0; i < seen.size(); i++)
+      if (seen[i].at.index == 0 && seen[i].at.progress == progress) return (int)i;
+    return -1;
+  }
+};
+
+TEST_F(RailRun, ThePlayerWalksAlongTheRailUpToTheBlockedTileAndTheCameraFollows) {
+  const std::vector<Seen> seen = Run([](int) { return (u32)PAD_KEY_RIGHT; }, 90);
+  ASSERT_GE(seen.size(), 90u) << "the field ran";
+  EXPECT_EQ(seen.front().ctrl, 1u) << "zone R runs the rail-only controller";
+  EXPECT_EQ(seen.front().at.progress, 1) << "the save's rail place";
+  u16 last = 0;
+  for (const Seen &s : seen) {
+    EXPECT_GE(s.at.progress, last) << "never back";
+    last = s.at.progress;
+    EXPECT_EQ(s.pos.z, m1kit::kRailP0[2]) << "on line 0's centre";
+    const FX_fx32 resting = m1kit::kRailP0[0] + s.at.progress * m1kit::kRailStep;
+    EXPECT_GE(s.pos.x, resting) << "between his place and the next";
+    EXPECT_LT(s.pos.x, resting + m1kit::kRailStep);
+  }
+  const Seen &end = seen.back();
+  EXPECT_EQ(end.at.progress, m1kit::kRailBlockedStep - 1) << "the blocked tile stops him";
+  EXPECT_EQ(end.pos.x, m1kit::kRailP0[0] + end.at.progress * m1kit::kRailStep);
+  EXPECT_EQ(end.acmd, (s32)GetAcmdForDir(3, 28)) << "bumping on the spot";
+  EXPECT_EQ(end.pitch, m1kit::kRailPitch) << "line 0's camera record";
+  EXPECT_EQ(end.zoom, m1kit::kRailDistance);
+  EXPECT_EQ(end.target.x, end.pos.x) << "the camera looks at him";
+  EXPECT_EQ(end.target.z, end.pos.z);
+}
+
+TEST_F(RailRun, BDashesOnTheRailWithoutTheRunningShoes) {
+  struct Case {
+    const char *what;
+    u32 keys;
+    u32 base;
+  };
+  const Case cases[] = {{"walking", PAD_KEY_RIGHT, 12}, {"B held", PAD_KEY_RIGHT | PAD_KEY_B, 88}};
+  int framesTo4[2] = {};
+  for (int c = 0; c < 2; c++) {
+    if (c) RestoreMachine();
+    const std::vector<Seen> seen = Run([&](int) { return cases[c].keys; }, 60);
+    std::set<s32> acmds;
+    for (const Seen &s : seen) acmds.insert(s.acmd);
+    EXPECT_TRUE(acmds.count((s32)GetAcmdForDir(3, cases[c].base))) << cases[c].what;
+    framesTo4[c] = FirstAt(seen, 4);
+    EXPECT_GT(framesTo4[c], 0) << cases[c].what;
+  }
+  EXPECT_LT(framesTo4[1], framesTo4[0]) << "the dash covers the three steps sooner";
+}
+
+TEST_F(RailRun, SpinTilesTurnThePlayerAQuarterAFrameAndTheSlideEndsFacingBack) {
+  // At the junction, the start of line 2: a step up is a step onto line 1,
+  // whose first three steps are spin tiles.
+  const std::vector<Seen> seen = Run([](int n) { return n < 8 ? (u32)PAD_KEY_UP : 0u; }, 120, 2, 0);
+  ASSERT_GE(seen.size(), 120u);
+  std::vector<s32> faces;
+  size_t onSpin = 0;
+  for (size_t i = 0; i < seen.size(); i++)
+    if (seen[i].at.index == 1 && seen[i].at.progress >= m1kit::kRailSpinFirst &&
+        seen[i].at.progress <= m1kit::kRailSpinLast) {
+      if (!onSpin) onSpin = i;
+      faces.push_back(seen[i].face);
+    }
+  ASSERT_GT(onSpin, 0u) << "he reached the spin tiles";
+  std::set<s32> turned(faces.begin(), faces.end());
+  EXPECT_EQ(turned.size(), 4u) << "every facing while sliding";
+  // Class 165 turns left, down, right, up: a quarter each frame.
+  const s32 next[4] = {2, 3, 1, 0};
+  u32 quarterTurns = 0;
+  for (size_t i = 1; i < faces.size(); i++)
+    if (faces[i] != faces[i - 1]) {
+      EXPECT_EQ(faces[i], next[faces[i - 1]]) << "frame " << i;
+      quarterTurns++;
+    }
+  EXPECT_GE(quarterTurns, 4u);
+  const Seen &end = seen.back();
+  EXPECT_EQ(end.at.index, 1);
+  EXPECT_EQ(end.at.progress, m1kit::kRailSpinLast + 1) << "the slide runs over the spin tiles to the first plain one";
+  EXPECT_EQ(end.face, 1) << "facing against his slide up";
+}
+
+}  // namespace m1_field_rail_run_test
