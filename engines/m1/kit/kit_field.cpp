@@ -106,6 +106,11 @@ Bytes Block(uint32_t id) {
       for (uint32_t x : {27u, 28u, 29u}) at(x, 20, kTileCatwalk);
       at(28, 19, kTileWall);
       at(28, 21, kTileWall);
+      if (id == 36) {
+        // Zone H's switch onto its rail, a wall east of it.
+        at(kHybridSwitch[0], kHybridSwitch[1], 163);
+        at(kHybridSwitch[0] + 1, kHybridSwitch[1], kTileWall);
+      }
       return romfix::MapBlockFile(romfix::MapBlockKind('W', 'B'),
                                   {romfix::MapHeightLayer(32, 32, tiles, {MapHeightSplit{0x0009, 9, 2, 3}})},
                                   id == 0 ? KitPropList() : Bytes{}, model);
@@ -160,7 +165,21 @@ Bytes RailZoneTiles() {
   return romfix::RailTileFile({line0, line1, {5, 6, {}}});
 }
 
+Bytes HybridRailFile() {
+  const int32_t *a = kHybridRailA;
+  return romfix::RailFile({{{{0, 2}}, a[0], a[1], a[2]}, {{{0, 4}}, a[0] + 8 * kRailStep, a[1], a[2]}},
+                          {{0, 1, 2, 8, 0}}, {}, {{0, 0, 0, 0}});
+}
+
+Bytes HybridRailTiles() {
+  romfix::RailTileGrid line{5, 8, {}};
+  line.tiles.assign(5 * 8, 0);
+  line.tiles[7 * 5 + 2] = 163;
+  return romfix::RailTileFile({line});
+}
+
 static void RailTables(std::vector<Table> &t) {
+  t.push_back({"fieldmap_sResolvedCtrlTypes", "u8", Bytes{0, 1, 2}});
   // Sub-units a frame by speed: 16, 8, 4 and 2 frames a step, then a whole step.
   t.push_back({"field_rail_sPendingSteps", "u8", Bytes{1, 2, 4, 8, 16, 16, 16, 16, 16, 16, 16, 16}});
   Bytes camera;
@@ -527,9 +546,12 @@ void FieldFiles(std::vector<romfix::File> &f) {
   }
   f.push_back({romfix::ArchivePath(kEdgeColorArchive), romfix::Varc(edges)});
   f.push_back({romfix::ArchivePath(kCameraAreaRailArchive), romfix::Varc({romfix::CameraAreaFile({})})});
-  f.push_back({romfix::ArchivePath(kRailArchive), romfix::Varc({romfix::LzLiterals(RailZoneFile()), RailZoneTiles()})});
-  std::vector<Bytes> railHeaders(kRailId + 1, Bytes{0xFF, 0xFF, 0xFF, 0xFF});
+  f.push_back({romfix::ArchivePath(kRailArchive),
+               romfix::Varc({romfix::LzLiterals(RailZoneFile()), romfix::LzLiterals(HybridRailFile()), RailZoneTiles(),
+                             HybridRailTiles()})});
+  std::vector<Bytes> railHeaders(kHybridRailId + 1, Bytes{0xFF, 0xFF, 0xFF, 0xFF});
   railHeaders[kRailId] = Bytes{0, 0, 0xFF, 0xFF};
+  railHeaders[kHybridRailId] = Bytes{1, 0, 0xFF, 0xFF};
   f.push_back({romfix::ArchivePath(kRailHeaderArchive), romfix::Varc(railHeaders)});
   f.push_back({romfix::ArchivePath(kCameraAreaGridArchive),
                romfix::Varc({romfix::CameraAreaFile({}),

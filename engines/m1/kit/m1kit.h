@@ -247,7 +247,7 @@ constexpr const char *kUnits[] = {"main", "heap", "assert", "tcb",    "proc", "o
                                   "game_data", "actor_save", "field_events", "vm", "personal", "move_data",
                                   "vsk_create", "vsk_moves", "party", "box_save", "player_info", "halox_save", "trainer_data", "zone_data", "bag_save", "qvl_item", "regulation", "evolution", "vsk_regulation", "btl_setup",
                                   "battle_rec", "battle_box",
-                                  "voskzuv_savedata", "qms_data", "font", "print_queue", "text_speed", "wordset", "key_cursor", "qms_draw", "fieldmap_ctrl", "map_matrix", "field_chunk_accessor", "field_g3d_mapper", "field_g3d", "field_camera", "field_scene_area", "field_camera_task", "entrance_camera", "field_actor", "field_actor_grid", "map_tile", "actor_terrain_effect", "field_acmd_tcb", "field_billboard_actor", "fld_act_mat_color", "field_transition", "season_banner", "place_name", "field_prop", "field_fog", "field_light", "field_rail", "field_rail_loader", "field_rail_tilemap", "field_nogrid_mapper", "field_player_rail"};
+                                  "voskzuv_savedata", "qms_data", "font", "print_queue", "text_speed", "wordset", "key_cursor", "qms_draw", "fieldmap_ctrl", "map_matrix", "field_chunk_accessor", "field_g3d_mapper", "field_g3d", "field_camera", "field_scene_area", "field_camera_task", "entrance_camera", "field_actor", "field_actor_grid", "map_tile", "actor_terrain_effect", "field_acmd_tcb", "field_billboard_actor", "fld_act_mat_color", "field_transition", "season_banner", "place_name", "field_prop", "field_fog", "field_light", "field_rail", "field_rail_loader", "field_rail_tilemap", "field_nogrid_mapper", "field_player_rail", "fieldmap_ctrl_hybrid"};
 // The shared forest's weather rows: zone 289 + i with flag 2000 + i.
 void WeatherTables(std::vector<Table> &t);
 std::string KitUnitFileName(const std::string &unit);
@@ -332,7 +332,7 @@ void TrainerFiles(std::vector<romfix::File> &f);
 // name 112, allows cycling and flying, flies to (10, 2, 20) and has fog 7,
 // light 9; zone 6 flash flags 3; zone 40 plays BGM 1033; zones 100 and
 // 101 have matrices 0 and 175; zone 60's parent is 214. Replacements
-// 10 -> 11 and 12 -> 13; rail zones 20-30, zone 20 rail 3; zone 30 camera 2,
+// 10 -> 11 and 12 -> 13; rail zones 20-30, zone 20 rail 3, zone 22 (hybrid) rail 4; zone 30 camera 2,
 // zone 0 camera 1.
 // Zone 0 has camera boundary set 0, zones A and A2 set 1, the others none.
 // Zone A2 is in area 1, out of doors; the others in area 0. Zone A has fog
@@ -456,6 +456,15 @@ constexpr int32_t kRailDistance = 0x120000;
 constexpr uint32_t kRailBlockedStep = 6, kRailSpinFirst = 1, kRailSpinLast = 3;
 Bytes RailZoneFile();
 Bytes RailZoneTiles();
+// Zone H (22, hybrid, map type 14, matrix 6: block 36; rail id 4: rail file
+// 1): on the grid the switch tile (class 163) at kHybridSwitch with a wall
+// east of it; a rail from (216, 0, 200) eight steps east to (344, 0, 200)
+// over the wall, its step 7 a switch tile again.
+constexpr uint32_t kZoneH = 22, kHybridRailId = 4;
+constexpr uint32_t kHybridSwitch[2] = {14, 12};
+constexpr int32_t kHybridRailA[3] = {216 << 12, 0, 200 << 12};
+Bytes HybridRailFile();
+Bytes HybridRailTiles();
 // Edge colour tables (archive 15, the areas' n % 5): table n's colour i is
 // 0x421 (n + 1) + i; table 1 holds only three colours.
 constexpr uint32_t kEdgeColorArchive = 15;

@@ -456,16 +456,6 @@ void FieldTerrainSRTAnimatorChunkState_ClearUsedFlag(FieldTerrainSRTAnimatorChun
 s32 EventTrainerEyeSub_GetPlayerDistance(FldActor *, u32, s32, Field *) { return -1; }
 // Stands in for IntrudeField_GetBasePlayerGender: no intrude session; sex 0.
 u32 IntrudeField_GetBasePlayerGender(GameCommSys *) { return 0; }
-// Stands in for FieldmapCtrlHybrid_Create: the grid controller alone, no switching.
-void FieldmapCtrlHybrid_Create(Field *field, VEC_Vec *pos, u16 dir) { FieldmapCtrlGrid_Create(field, pos, dir); }
-// Stands in for FieldmapCtrlHybrid_Update: the grid controller's frame.
-void FieldmapCtrlHybrid_Update(Field *field, VEC_Vec *pos) { FieldmapCtrlGrid_Update(field, pos); }
-// Stands in for FieldmapCtrlHybrid_Free: the grid controller's work.
-void FieldmapCtrlHybrid_Free(Field *field) { FieldmapCtrlGrid_Free(field); }
-// Stands in for FieldmapCtrlHybrid_GetPos: the player actor's position.
-const VEC_Vec *FieldmapCtrlHybrid_GetPos(Field *field) { return FieldmapCtrlGrid_GetPos(field); }
-// Stands in for Field_GetResolvedControllerTypeID: the controller table's type, no hybrid mode.
-u32 Field_GetResolvedControllerTypeID(Field *field) { return field && field->ctrl ? field->ctrl->typeId : 0; }
 // Stands in for EntranceCamera_HasRecord: no entrance has a camera record.
 BOOL EntranceCamera_HasRecord(EntranceCamera *) { return FALSE; }
 // Stands in for EntranceCamera_ConfigureFileDeparture: no move.

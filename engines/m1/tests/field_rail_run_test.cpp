@@ -37,14 +37,29 @@ class RailRun : public m1test::FieldRunTest {
  protected:
   // The kit's save moved onto zone R's line 0 at `progress`, facing right;
   // keys(n) held on main frame n.
-  static std::vector<Seen> Run(const std::function<u32(int)> &keys, int frames, u16 line = 0, u16 progress = 1) {
+  static std::vector<Seen> Run(const std::function<u32(int)> &keys, int frames, u16 line = 0, u16 progress = 1,
+                               u32 zone = m1kit::kZoneR) {
     std::vector<romfix::Bytes> save = m1test::SavedGame();
     romfix::Bytes &player = save[28];
     const u32 mirror = m1test::kSavedPlayerMirror;
-    m1test::SavePut16(player, mirror, (u16)m1kit::kZoneR);
+    m1test::SavePut16(player, mirror, (u16)zone);
     const RailLocation start = {line, RAIL_AT_LINE, (u8)RDIR_RIGHT, 0, progress};
     std::memcpy(&player[mirror + 16], &start, sizeof start);
     player[mirror + 26] = 1;  // on a rail
+    return RunSave(save, keys, frames);
+  }
+  // The kit's save moved onto zone H's grid, on its switch tile.
+  static std::vector<Seen> RunOnHybridGrid(const std::function<u32(int)> &keys, int frames) {
+    std::vector<romfix::Bytes> save = m1test::SavedGame();
+    romfix::Bytes &player = save[28];
+    const u32 mirror = m1test::kSavedPlayerMirror;
+    m1test::SavePut16(player, mirror, (u16)m1kit::kZoneH);
+    m1test::SavePut32(player, mirror + 4, (m1kit::kHybridSwitch[0] << 16) + 0x8000);
+    m1test::SavePut32(player, mirror + 12, (m1kit::kHybridSwitch[1] << 16) + 0x8000);
+    return RunSave(save, keys, frames);
+  }
+  static std::vector<Seen> RunSave(const std::vector<romfix::Bytes> &save, const std::function<u32(int)> &keys,
+                                   int frames) {
     std::vector<Seen> seen;
     RunMainFrames(save, keys, [&](Field *field) {
       FldActor *a = FieldPlayer_GetActor(Field_GetPlayer(field));
@@ -145,6 +160,37 @@ TEST_F(RailRun, SpinTilesTurnThePlayerAQuarterAFrameAndTheSlideEndsFacingBack) {
   EXPECT_EQ(end.at.index, 1);
   EXPECT_EQ(end.at.progress, m1kit::kRailSpinLast + 1) << "the slide runs over the spin tiles to the first plain one";
   EXPECT_EQ(end.face, 1) << "facing against his slide up";
+}
+
+// Zone H: pushing east from the switch tile into the wall takes the player
+// onto the rail over it; at the rail's far switch tile, with nothing beyond
+// on the rail, the same push puts him back on the grid, where he walks on.
+TEST_F(RailRun, OnAHybridMapTheSwitchTilesTakeThePlayerOntoTheRailAndBack) {
+  const std::vector<Seen> seen = RunOnHybridGrid([](int) { return (u32)PAD_KEY_RIGHT; }, 150);
+  ASSERT_GE(seen.size(), 150u);
+  EXPECT_EQ(seen.front().ctrl, 0u) << "he starts on the grid";
+  std::vector<u32> modes;
+  for (const Seen &s : seen)
+    if (modes.empty() || modes.back() != s.ctrl) modes.push_back(s.ctrl);
+  EXPECT_EQ(modes, (std::vector<u32>{0, 1, 0})) << "grid, rail, grid";
+  const FX_fx32 wall = (FX_fx32)((m1kit::kHybridSwitch[0] + 1) << 16), railEnd = m1kit::kHybridRailA[0] + 8 * m1kit::kRailStep;
+  bool overTheWall = false;
+  for (const Seen &s : seen) {
+    if (s.pos.x >= wall && s.pos.x < wall + 0x10000) overTheWall = overTheWall || s.ctrl == 1;
+    if (s.ctrl == 1) {
+      EXPECT_EQ(s.pos.z, m1kit::kHybridRailA[2]) << "on the rail";
+    }
+  }
+  EXPECT_TRUE(overTheWall) << "the rail carries him over the wall";
+  EXPECT_GT(seen.back().pos.x, railEnd) << "and on the grid past the rail's end";
+}
+
+TEST_F(RailRun, AHybridMapContinuedOnItsRailStartsAtTheSavedRailPlace) {
+  const std::vector<Seen> seen = Run([](int) { return 0u; }, 5, 0, 3, m1kit::kZoneH);
+  ASSERT_GE(seen.size(), 5u);
+  EXPECT_EQ(seen.front().ctrl, 1u) << "on the rail";
+  EXPECT_EQ(seen.front().at.progress, 3);
+  EXPECT_EQ(seen.front().pos.x, m1kit::kHybridRailA[0] + 3 * m1kit::kRailStep) << "not at the saved grid place";
 }
 
 }  // namespace m1_field_rail_run_test

@@ -27,6 +27,7 @@
 #include "m1/field_status.h"
 #include "m1/field_task.h"
 #include "m1/fieldmap_ctrl.h"
+#include "m1/fieldmap_ctrl_hybrid.h"
 #include "m1/game_data.h"
 #include "m1/game_system.h"
 #include "m1/g3d_sys.h"
@@ -41,6 +42,9 @@ namespace QZ_NS {
 // and the field's sprites count their characters by these mappings.
 QZ_MACHDATA QJL_BGSysVRAMBanks FIELD_VRAM_BANKS;
 QZ_ASSET(QZ_GAME_CODE, "fieldmap_FIELD_VRAM_BANKS", FIELD_VRAM_BANKS, "u32")
+// The controllers' type ids as the field reads them.
+QZ_MACHDATA static u8 fieldmap_sResolvedCtrlTypes[FIELDMAP_CTRL_TYPES];
+QZ_ASSET(QZ_GAME_CODE, "fieldmap_sResolvedCtrlTypes", fieldmap_sResolvedCtrlTypes, "u8")
 
 namespace {
 
@@ -319,6 +323,17 @@ FieldG3DMapper *Field_GetG3DMapper(Field *field) { return field->g3dMapper; }
 FieldCamera *Field_GetCameraSystem(Field *field) { return field->camera; }
 FieldSceneArea *Field_GetSceneArea(Field *field) { return field->sceneArea; }
 FieldNoGridMapper *Field_GetNoGridMapper(Field *field) { return field->noGridMapper; }
+
+// The controller table's type through the ROM's byte table; a hybrid map
+// answers the mode its controller is in.
+u32 Field_GetResolvedControllerTypeID(Field *field) {
+  if (!field || !field->ctrl) return FIELDMAP_CTRL_TYPE_GRID;
+  const u32 type = field->ctrl->typeId;
+  const u32 resolved = type < FIELDMAP_CTRL_TYPES ? fieldmap_sResolvedCtrlTypes[type] : type;
+  if (resolved != FIELDMAP_CTRL_TYPE_HYBRID) return resolved;
+  return field->controller ? FieldmapCtrlHybrid_GetActiveTypeID((FieldmapCtrlHybridWork *)field->controller)
+                           : (u32)FIELDMAP_CTRL_TYPE_GRID;
+}
 FldActSys *Field_GetActorSystem(Field *field) { return field->actorSystem; }
 FieldPlayer *Field_GetPlayer(Field *field) { return field->player; }
 BOOL Field_HasPlayer(Field *field) { return field->player != nullptr; }
