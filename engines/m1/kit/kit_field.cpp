@@ -162,7 +162,12 @@ Bytes RailZoneTiles() {
   romfix::RailTileGrid line1{5, 8, {}};
   line1.tiles.assign(5 * 8, 0);
   for (uint32_t step = kRailSpinFirst; step <= kRailSpinLast; step++) line1.tiles[step * 5 + 2] = 165;
-  return romfix::RailTileFile({line0, line1, {5, 6, {}}});
+  for (uint32_t step = kRailWalkOnFirst; step < 8; step++) line1.tiles[step * 5 + 2] = 176;
+  romfix::RailTileGrid line2{5, 6, {}};
+  line2.tiles.assign(5 * 6, 0);
+  for (uint32_t step = 1; step < kRailIceWall; step++) line2.tiles[step * 5 + 2] = 16;
+  line2.tiles[kRailIceWall * 5 + 2] = 0x10000;
+  return romfix::RailTileFile({line0, line1, line2});
 }
 
 Bytes HybridRailFile() {

@@ -452,8 +452,11 @@ constexpr int32_t kRailP2[3] = {384 << 12, 0, 128 << 12}, kRailP3[3] = {448 << 1
 constexpr uint16_t kRailPitch = 0x2200;
 constexpr int32_t kRailDistance = 0x120000;
 // Tiles along the centre columns: line 0's step 6 blocks; line 1's steps 1
-// to 3 are spin tiles (class 165).
-constexpr uint32_t kRailBlockedStep = 6, kRailSpinFirst = 1, kRailSpinLast = 3;
+// to 3 are spin tiles (class 165), its steps 5 to 7 walk an idle player on
+// (class 176); line 2's steps 1 and 2 are sliding ice (class 16) up to a
+// blocking step 3.
+constexpr uint32_t kRailBlockedStep = 6, kRailSpinFirst = 1, kRailSpinLast = 3, kRailWalkOnFirst = 5;
+constexpr uint32_t kRailIceWall = 3;
 Bytes RailZoneFile();
 Bytes RailZoneTiles();
 // Zone H (22, hybrid, map type 14, matrix 6: block 36; rail id 4: rail file

@@ -162,6 +162,41 @@ TEST_F(RailRun, SpinTilesTurnThePlayerAQuarterAFrameAndTheSlideEndsFacingBack) {
   EXPECT_EQ(end.face, 1) << "facing against his slide up";
 }
 
+// A step onto the ice slides the player on to the blocking tile; there he
+// stays, pushing, and does not slide again until he has made a real step.
+TEST_F(RailRun, IceSlidesThePlayerToTheObstacleAndNotAgainUntilARealStep) {
+  const std::vector<Seen> seen =
+      Run([](int n) { return n < 40 ? (u32)PAD_KEY_RIGHT : n < 44 ? (u32)PAD_KEY_LEFT : 0u; }, 90, 2, 0);
+  ASSERT_GE(seen.size(), 90u);
+  std::set<s32> acmds;
+  int stopped = -1;
+  for (int i = 0; i < 40; i++) {
+    acmds.insert(seen[i].acmd);
+    if (stopped < 0 && seen[i].at.progress == m1kit::kRailIceWall - 1) stopped = i;
+  }
+  EXPECT_TRUE(acmds.count((s32)GetAcmdForDir(3, 16))) << "the slide's step";
+  ASSERT_GE(stopped, 0) << "he reached the last ice tile";
+  for (int i = stopped; i < 40; i++) EXPECT_EQ(seen[i].at.progress, m1kit::kRailIceWall - 1) << "main frame " << i;
+  EXPECT_EQ(seen[39].acmd, (s32)GetAcmdForDir(3, 28)) << "pushing against the obstacle";
+  // Back west: a real step onto the first ice tile, and the ice takes him on.
+  EXPECT_EQ(seen.back().at.progress, 0) << "slid back to the line's start";
+}
+
+// Standing on the walk-on tiles without a key for 30 frames, the player is
+// walked down a tile at a time while he stays on them.
+TEST_F(RailRun, AnIdlePlayerOnWalkOnTilesIsWalkedDownAfterThirtyFrames) {
+  const std::vector<Seen> seen = Run([](int) { return 0u; }, 160, 1, 7);
+  ASSERT_GE(seen.size(), 160u);
+  int firstMove = -1;
+  for (int i = 0; i < (int)seen.size() && firstMove < 0; i++)
+    if (seen[i].at.progress != 7 || seen[i].acmd == (s32)GetAcmdForDir(1, 8)) firstMove = i;
+  ASSERT_GE(firstMove, 0) << "he was walked on";
+  EXPECT_GE(firstMove, 30) << "only after the idle count ran out";
+  EXPECT_LE(firstMove, 32) << "and at once then";
+  EXPECT_EQ(seen[firstMove].acmd, (s32)GetAcmdForDir(1, 8)) << "a slow walk, down";
+  EXPECT_EQ(seen.back().at.progress, m1kit::kRailWalkOnFirst - 1) << "off the walk-on tiles he stops";
+}
+
 // Zone H: pushing east from the switch tile into the wall takes the player
 // onto the rail over it; at the rail's far switch tile, with nothing beyond
 // on the rail, the same push puts him back on the grid, where he walks on.
