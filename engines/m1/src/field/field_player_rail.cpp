@@ -132,16 +132,33 @@ u32 Decide(FieldPlayerRail *r, Mode mode, u32 dir, BOOL through) {
   }
 }
 
+// The start function's name, as the acmd log and the faster steps know it
+// (a switch: a table of pointers would be relocated data).
+const char *StartName(Mode mode, u32 command) {
+  switch (mode * 8 + command) {
+    case ON_FOOT * 8 + CMD_BUSY: return "FieldPlayerRail_StartNormalNone";
+    case ON_FOOT * 8 + CMD_IDLE: return "FieldPlayerRail_StartNormalStand";
+    case ON_FOOT * 8 + CMD_STEP: return "FieldPlayerRail_StartNormalStep";
+    case ON_FOOT * 8 + CMD_TURN: return "FieldPlayerRail_StartNormalTurn";
+    case ON_FOOT * 8 + CMD_BRAKE: return "FieldPlayerRail_StartNormalBlocked";
+    case ON_FOOT * 8 + CMD_LEDGE: return "FieldPlayerRail_StartNormalLedgeJump";
+    case CYCLING * 8 + CMD_BUSY: return "FieldPlayerRail_StartCycleNone";
+    case CYCLING * 8 + CMD_IDLE: return "FieldPlayerRail_StartCycleStand";
+    case CYCLING * 8 + CMD_STEP: return "FieldPlayerRail_StartCycleStep";
+    case CYCLING * 8 + CMD_TURN: return "FieldPlayerRail_StartCycleTurn";
+    case CYCLING * 8 + CMD_BRAKE: return "FieldPlayerRail_StartCycleBlocked";
+    case CYCLING * 8 + CMD_LEDGE: return "FieldPlayerRail_StartCycleLedgeJump";
+    case ON_WATER * 8 + CMD_BUSY: return "FieldPlayerRail_StartSurfNone";
+    case ON_WATER * 8 + CMD_IDLE: return "FieldPlayerRail_StartSurfStand";
+    case ON_WATER * 8 + CMD_STEP: return "FieldPlayerRail_StartSurfStep";
+    case ON_WATER * 8 + CMD_TURN: return "FieldPlayerRail_StartSurfTurn";
+    case ON_WATER * 8 + CMD_BRAKE: return "FieldPlayerRail_StartSurfBlocked";
+    default: return nullptr;  // no ledge jump on water
+  }
+}
+
 void Start(FieldPlayerRail *r, Mode mode, u32 command, u32 dir, u32 keysHeld, BOOL through) {
-  static constexpr const char *kNames[3][6] = {
-      {"FieldPlayerRail_StartNormalNone", "FieldPlayerRail_StartNormalStand", "FieldPlayerRail_StartNormalStep",
-       "FieldPlayerRail_StartNormalTurn", "FieldPlayerRail_StartNormalBlocked", "FieldPlayerRail_StartNormalLedgeJump"},
-      {"FieldPlayerRail_StartCycleNone", "FieldPlayerRail_StartCycleStand", "FieldPlayerRail_StartCycleStep",
-       "FieldPlayerRail_StartCycleTurn", "FieldPlayerRail_StartCycleBlocked", "FieldPlayerRail_StartCycleLedgeJump"},
-      {"FieldPlayerRail_StartSurfNone", "FieldPlayerRail_StartSurfStand", "FieldPlayerRail_StartSurfStep",
-       "FieldPlayerRail_StartSurfTurn", "FieldPlayerRail_StartSurfBlocked", nullptr}};
-  if (mode == NO_MODE || command > CMD_LEDGE) return;
-  const char *name = kNames[mode][command];
+  const char *name = StartName(mode, command);
   switch (command) {
     case CMD_IDLE:
       SetAcmd(r, 0, dir == GRID_DIR_NONE ? Face(r) : dir, name);
