@@ -168,6 +168,65 @@ TEST_F(RailNetwork, TheTileMapAndTheSegmentSearchFindTheLines) {
   EXPECT_FALSE(CalculateRailCurves(rails_, &farAbove, &farBelow, &found, &pos)) << "nowhere near a line";
 }
 
+// The camera runs on frames the followed unit stepped, or when forced; with
+// the camera areas off the mapper's frame leaves it standing.
+TEST_F(RailNetwork, TheRailCameraRunsWhenItsUnitStepsOrWhenForced) {
+  const RailLocation start = At(0, 2);
+  RailUnit_SetRailPos(unit_, &start);
+  FieldNoGridMapper_SetCameraParent(mapper_, unit_);
+  EXPECT_TRUE(FieldRailSystem_UpdateCamera(rails_, FALSE)) << "a new parent forces the next update";
+  EXPECT_FALSE(FieldRailSystem_UpdateCamera(rails_, FALSE)) << "he has not stepped";
+  Step(RDIR_RIGHT);
+  EXPECT_TRUE(FieldRailSystem_UpdateCamera(rails_, FALSE)) << "he stepped";
+  FieldNoGridMapper_SetCameraParent(mapper_, unit_);
+  FieldNoGridMapper_SetCameraAreaEnabled(mapper_, FALSE);
+  FieldNoGridMapper_UpdateCamera(mapper_);
+  EXPECT_EQ(rails_->forceCamera, 1u) << "camera areas off: the frame's update did not run";
+  FieldNoGridMapper_ForceUpdateCamera(mapper_);
+  EXPECT_EQ(rails_->forceCamera, 0u) << "a forced one does";
+  FieldNoGridMapper_SetCameraAreaEnabled(mapper_, TRUE);
+  Step(RDIR_RIGHT);
+  FieldNoGridMapper_SetCameraParent(mapper_, unit_);
+  FieldNoGridMapper_UpdateCamera(mapper_);
+  EXPECT_EQ(rails_->forceCamera, 0u) << "on again, the frame's update runs";
+  FieldNoGridMapper_ClearCameraParent(mapper_);
+  EXPECT_FALSE(FieldRailSystem_UpdateCamera(rails_, TRUE)) << "nobody to follow";
+}
+
+TEST_F(RailNetwork, AZoneWithoutRailsLeavesTheMapperEmptyAndItsUnitsIdle) {
+  FieldNoGridMapper *empty = FieldNoGridMapper_Create(0, nullptr, nullptr, nullptr);
+  testing::internal::CaptureStderr();
+  FieldNoGridMapper_LoadByHeader(empty, 0, 0);  // the kit's header 0 names no file
+  testing::internal::GetCapturedStderr();
+  FieldRailSystem *none = FieldNoGridMapper_GetRailSystem(empty);
+  EXPECT_FALSE(FieldRailSystem_HasData(none));
+  RailUnit *u = FieldNoGridMapper_AcquireUnit(empty);
+  const RailLocation at = At(0, 1);
+  RailUnit_SetRailPos(u, &at);
+  RailUnit_RequestMove(u, 4, RDIR_RIGHT);
+  RailUnit_UpdateMove(u);
+  EXPECT_TRUE(RailUnit_IsMoving(u)) << "nothing moves without a network";
+  RailLocation out;
+  EXPECT_FALSE(FieldRailSystem_TryStepLocation(none, &at, RDIR_RIGHT, &out));
+  FieldNoGridMapper_ReleaseUnit(empty, u);
+  FieldNoGridMapper_Free(empty);
+}
+
+// A warp into another rail zone: its network read apart, the side counted
+// from the line's edge, the mapper's own network untouched.
+TEST_F(RailNetwork, APositionInAnotherZonesNetworkIsTakenFromItsEdge) {
+  RailLocation out{};
+  ASSERT_TRUE(FieldNoGridMapper_CreatePosExternal(mapper_, m1kit::kZoneH, 0, 3, 3, &out, 0));
+  EXPECT_EQ(out.index, 0);
+  EXPECT_EQ(out.type, RAIL_AT_LINE);
+  EXPECT_EQ(out.progress, 3);
+  EXPECT_EQ(out.side, 1) << "3 from the edge of a line two steps wide on each side";
+  EXPECT_EQ(FieldRailSystem_GetLine(rails_, 2)->steps, 6u) << "zone R's network stays";
+  testing::internal::CaptureStderr();
+  EXPECT_FALSE(FieldNoGridMapper_CreatePosExternal(mapper_, m1kit::kZoneA, 0, 3, 3, &out, 0));
+  EXPECT_NE(testing::internal::GetCapturedStderr().find("no rails"), std::string::npos);
+}
+
 TEST(RailGrid, RoundsHalfStepsAwayFromZeroAndNearnessIsFlatWithinAHeight) {
   const s32 cases[][2] = {{7, 0}, {8, 1}, {-8, -1}, {-24, -2}, {23, 1}, {24, 2}, {-7, 0}};
   for (const auto &c : cases) EXPECT_EQ(FieldRailSystem_RoundToGrid(c[0]), c[1]) << c[0];
