@@ -2,14 +2,21 @@
 // stepping along a line, onto the next, round the junction and up to a dead
 // end, a switched-off line's junction, the bend's positions, the tile map,
 // and the mapper that loads them by rail id.
+#include <array>
 #include <cstring>
 #include <vector>
 
+#include "fx/fx_trig.h"
+
 #include "creature_test.h"
+#include "m1_camera_test.h"
 #include "m1kit.h"
 #include "romfix/mapfix.h"
+#include "m1/field_camera.h"
 #include "m1/field_nogrid_mapper.h"
 #include "m1/field_rail.h"
+#include "m1/g3d_camera.h"
+#include "m1/g3d_sys.h"
 
 using namespace QZ_NS;
 
@@ -293,6 +300,91 @@ TEST_F(RailFile, TileGridsPastTheFileAreLeftOut) {
   EXPECT_EQ(FieldRailTilemap_GetTileAtPos(map, &inFirst), 0u);
   EXPECT_EQ(FieldRailTilemap_GetTileAtPos(map, &inSecond), RAIL_TILE_NONE);
   FieldRailTilemap_Free(map);
+}
+
+}  // namespace m1_field_rail_test
+
+namespace m1_field_rail_test {
+
+// The rail camera's blends over a handmade line from P0 (0, 0, 0) eight
+// steps east to P1: the end points' records hold pitch, yaw (or orbit
+// elevation) and distance, the line's record the function under test.
+class RailCameraFuncs : public m1test::CameraKitTest {
+ protected:
+  void SetUp() override {
+    CameraKitTest::SetUp();
+    camera_ = FieldCamera_Create(0, FIELD_CAMERA_TARGET_REL, g3d_, &bind_, 0);
+  }
+  void TearDown() override {
+    if (rails_) FieldRailSystem_Free(rails_);
+    FieldCamera_Free(camera_);
+    CameraKitTest::TearDown();
+  }
+  // The line's camera function `func`; a unit on it at `steps` (8: its end).
+  RailUnit *On(u32 func, u32 steps, std::array<u32, 8> atA, std::array<u32, 8> atB, std::array<u32, 8> own = {}) {
+    file_ = romfix::RailFile({{{{0, RDIR_RIGHT}}, 0, 0, 0, 32, 0}, {{{0, RDIR_LEFT}}, 128 * kUnit, 0, 0, 32, 1}},
+                             {{0, 1, RDIR_RIGHT, 8, 0, 2}}, {{0, atA}, {0, atB}, {func, own}}, {{0, 0, 0, 0}});
+    RailDataHandle h;
+    EXPECT_TRUE(RailDataHandle_Fill(&h, file_.data(), (u32)file_.size()));
+    rails_ = FieldRailSystem_Create(0, 1, camera_);
+    FieldRailSystem_Load(rails_, &h);
+    RailUnit *u = FieldRailSystem_AcquireUnit(rails_);
+    const RailLocation at = {0, RAIL_AT_LINE, RDIR_RIGHT, 0, (u16)(steps < 8 ? steps : 7)};
+    RailUnit_SetRailPos(u, &at);
+    if (steps == 8) {
+      RailUnit_RequestMove(u, 4, RDIR_RIGHT);
+      RailUnit_UpdateMove(u);
+    }
+    FieldRailSystem_SetCameraParent(rails_, u);
+    EXPECT_TRUE(FieldRailSystem_UpdateCamera(rails_, TRUE));
+    return u;
+  }
+  void Reset() {
+    FieldRailSystem_Free(rails_);
+    rails_ = nullptr;
+  }
+  FieldCamera *camera_ = nullptr;
+  FieldRailSystem *rails_ = nullptr;
+  romfix::Bytes file_;
+  VEC_Vec bind_ = {0, 0, 0};
+};
+
+TEST_F(RailCameraFuncs, AnglesBlendTheShorterWayRoundFromPointAToPointB) {
+  const std::array<u32, 8> a = {0x1000, 0xF000, 100 * kUnit}, b = {0x3000, 0x1000, 200 * kUnit};
+  struct Case {
+    u32 steps;
+    u16 pitch, yaw;
+    FX_fx32 zoom;
+  } cases[] = {{0, 0x1000, 0xF000, 100 * kUnit}, {4, 0x2000, 0x0000, 150 * kUnit}, {8, 0x3000, 0x1000, 200 * kUnit}};
+  for (const Case &c : cases) {
+    On(2, c.steps, a, b);
+    EXPECT_EQ(FieldCamera_CoordsGetPitch(camera_), c.pitch) << c.steps;
+    EXPECT_EQ(FieldCamera_CoordsGetYaw(camera_), c.yaw) << c.steps << ": through 0, an eighth of a turn";
+    EXPECT_EQ(FieldCamera_CoordsGetZoom(camera_), c.zoom) << c.steps;
+    EXPECT_EQ(FieldCamera_GetTransformType(camera_), (u32)FIELD_CAMERA_TARGET_REL);
+    Reset();
+  }
+}
+
+TEST_F(RailCameraFuncs, TheOrbitsElevationRunsByWholeNumbersAndItsCentreMovesToTheEnd) {
+  // Orbit blend: elevation 0xF000 to 0x1000 passes 0x8000 halfway, the eye
+  // then level with the centre (10, 20, 30) on the far side from the walker.
+  const std::array<u32, 8> a = {0xF000, 64 * kUnit, 10 * kUnit, 20 * kUnit, 30 * kUnit}, b = {0x1000, 64 * kUnit};
+  On(5, 4, a, b);
+  VEC_Vec eye, target;
+  FieldCamera_CoordsGetEye(camera_, &eye);
+  FieldCamera_CoordsGetTarget(camera_, &target);
+  EXPECT_EQ(eye.y, 20 * kUnit) << "elevation 0x8000";
+  EXPECT_EQ(target.x, 10 * kUnit);
+  EXPECT_EQ(target.z, 30 * kUnit);
+  Reset();
+  // Moving centre: at the line's end it stands on the record's second point.
+  const std::array<u32, 8> own = {0x2000, 64 * kUnit, 0, 0, 0, 100 * kUnit, 0, 50 * kUnit};
+  On(7, 8, {}, {}, own);
+  FieldCamera_CoordsGetTarget(camera_, &target);
+  EXPECT_EQ(target.x, 100 * kUnit);
+  EXPECT_EQ(target.z, 50 * kUnit);
+  EXPECT_EQ(FieldCamera_GetTransformType(camera_), (u32)FIELD_CAMERA_FIXED_ALL);
 }
 
 }  // namespace m1_field_rail_test
