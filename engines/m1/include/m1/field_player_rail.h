@@ -42,6 +42,21 @@ struct FieldPlayerRail {
   RailUnit *unit;  // none after FieldPlayerRail_ClearRailUnit
 };
 
+void FieldPlayerRail_SetFlags(FieldPlayerRail *rail, u32 flags);
+void FieldPlayerRail_ClearFlags(FieldPlayerRail *rail, u32 flags);
+BOOL FieldPlayerRail_HasFlags(const FieldPlayerRail *rail, u32 flags);
+void FieldPlayerRail_SetForcedMove(FieldPlayerRail *rail);
+void FieldPlayerRail_ClearForcedMove(FieldPlayerRail *rail);
+void FieldPlayerRail_SetForcedMoveEnded(FieldPlayerRail *rail);
+void FieldPlayerRail_ClearForcedMoveEnded(FieldPlayerRail *rail);
+void FieldPlayerRail_SetSpinA(FieldPlayerRail *rail);
+void FieldPlayerRail_ClearSpinA(FieldPlayerRail *rail);
+void FieldPlayerRail_SetSpinB(FieldPlayerRail *rail);
+void FieldPlayerRail_ClearSpinB(FieldPlayerRail *rail);
+void FieldPlayerRail_SetFaceRight(FieldPlayerRail *rail);
+void FieldPlayerRail_ClearFaceRight(FieldPlayerRail *rail);
+void FieldPlayerRail_SetInputHold(FieldPlayerRail *rail);
+void FieldPlayerRail_ClearInputHold(FieldPlayerRail *rail);
 u32 FieldPlayerRail_GetHitBits(FieldPlayerRail *rail, FldActor *actor, u32 dir, u32 *outTile);
 BOOL FieldPlayerRail_CheckWarpAtHitWall(FieldPlayerRail *rail, u32 dir);
 void FieldPlayerRail_EndForcedMove(FieldPlayerRail *rail);

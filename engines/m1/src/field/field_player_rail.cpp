@@ -214,10 +214,10 @@ u32 Slide(FieldPlayerRail *r, u32 dir, bool faceIt, u32 spin) {
     FieldPlayerRail_EndForcedMove(r);
     return dir;
   }
-  r->flags |= FIELD_PLAYER_RAIL_FORCED;
-  r->flags &= ~(FIELD_PLAYER_RAIL_SPIN_A | FIELD_PLAYER_RAIL_SPIN_B);
-  if (spin == 1) r->flags |= FIELD_PLAYER_RAIL_SPIN_A;
-  if (spin == 2) r->flags |= FIELD_PLAYER_RAIL_SPIN_B;
+  FieldPlayerRail_SetForcedMove(r);
+  FieldPlayerRail_ClearFlags(r, FIELD_PLAYER_RAIL_SPIN_A | FIELD_PLAYER_RAIL_SPIN_B);
+  if (spin == 1) FieldPlayerRail_SetSpinA(r);
+  if (spin == 2) FieldPlayerRail_SetSpinB(r);
   if (faceIt) CheckSetActorFaceDir(a, (s32)m);
   SetAcmd(r, 16, m, "FieldPlayerRail_ForcedSlide");
   SetActorFlag(a, FACE_LOCK);
@@ -226,8 +226,8 @@ u32 Slide(FieldPlayerRail *r, u32 dir, bool faceIt, u32 spin) {
 }
 
 u32 ForcedInputHold(FieldPlayerRail *r, u32 dir) {
-  if (!(r->flags & FIELD_PLAYER_RAIL_HOLD)) {
-    r->flags |= FIELD_PLAYER_RAIL_HOLD;
+  if (!FieldPlayerRail_HasFlags(r, FIELD_PLAYER_RAIL_HOLD)) {
+    FieldPlayerRail_SetInputHold(r);
     FieldPlayerRail_EnableInputHold(&r->hold);
   }
   const u32 d = FieldPlayerRail_GetInputHoldDir(&r->hold, dir);
@@ -255,7 +255,7 @@ u32 RunForcedMove(FieldPlayerRail *r, u32 dir) {
       return Slide(r, dir, true, 0);
     case 6: {
       const u32 out = Slide(r, dir, true, 0);
-      r->flags |= FIELD_PLAYER_RAIL_FACE_RIGHT;
+      FieldPlayerRail_SetFaceRight(r);
       return out;
     }
     case 7: return ForcedInputHold(r, dir);
@@ -335,7 +335,7 @@ void FieldPlayerRail_UpdateMovement(FieldPlayerRail *r, u32 keysPressed, u32 key
   const Mode mode = ModeOf(r);
   const u32 command = mode == NO_MODE ? (u32)CMD_BUSY : Decide(r, mode, dir, FALSE);
   FieldPlayerCore_CalcSeparateKeyDirs(r->core, keysHeld);
-  if (command == CMD_STEP) r->flags &= ~FIELD_PLAYER_RAIL_FORCED_ENDED;
+  if (command == CMD_STEP) FieldPlayerRail_ClearForcedMoveEnded(r);
   Start(r, mode, command, dir, keysHeld, FALSE);
   UpdateSpin(r);
   FieldPlayerRail_EndInputHoldFrame(&r->hold);
@@ -387,7 +387,8 @@ void FieldPlayerRail_EndForcedMove(FieldPlayerRail *r) {
                   FIELD_PLAYER_RAIL_HOLD))
     ClearActorFlag(a, FACE_LOCK);
   if (r->flags & FIELD_PLAYER_RAIL_FORCED) {
-    r->flags = (r->flags & ~FIELD_PLAYER_RAIL_FORCED) | FIELD_PLAYER_RAIL_FORCED_ENDED;
+    FieldPlayerRail_ClearForcedMove(r);
+    FieldPlayerRail_SetForcedMoveEnded(r);
     FieldPlayerCore_SetMoveStatus(r->core, PLAYER_MOVE_STOPPED);
   }
   if (r->flags & (FIELD_PLAYER_RAIL_SPIN_A | FIELD_PLAYER_RAIL_SPIN_B)) {
@@ -395,14 +396,35 @@ void FieldPlayerRail_EndForcedMove(FieldPlayerRail *r) {
     ChangeActorDirection(a, GetInverseDirection(GetActorMotionDir(a)));
   }
   if (r->flags & FIELD_PLAYER_RAIL_FACE_RIGHT) {
-    r->flags &= ~FIELD_PLAYER_RAIL_FACE_RIGHT;
+    FieldPlayerRail_ClearFaceRight(r);
     ChangeActorDirection(a, DIR_RIGHT);
   }
   if (r->flags & FIELD_PLAYER_RAIL_HOLD) {
-    r->flags &= ~FIELD_PLAYER_RAIL_HOLD;
+    FieldPlayerRail_ClearInputHold(r);
     FieldPlayerRail_ResetInputHold(&r->hold);
   }
 }
+
+// ---------------------------------------------------------------- flags
+void FieldPlayerRail_SetFlags(FieldPlayerRail *r, u32 flags) { r->flags |= flags; }
+void FieldPlayerRail_ClearFlags(FieldPlayerRail *r, u32 flags) { r->flags &= ~flags; }
+BOOL FieldPlayerRail_HasFlags(const FieldPlayerRail *r, u32 flags) { return (r->flags & flags) != 0; }
+void FieldPlayerRail_SetForcedMove(FieldPlayerRail *r) { FieldPlayerRail_SetFlags(r, FIELD_PLAYER_RAIL_FORCED); }
+void FieldPlayerRail_ClearForcedMove(FieldPlayerRail *r) { FieldPlayerRail_ClearFlags(r, FIELD_PLAYER_RAIL_FORCED); }
+void FieldPlayerRail_SetForcedMoveEnded(FieldPlayerRail *r) {
+  FieldPlayerRail_SetFlags(r, FIELD_PLAYER_RAIL_FORCED_ENDED);
+}
+void FieldPlayerRail_ClearForcedMoveEnded(FieldPlayerRail *r) {
+  FieldPlayerRail_ClearFlags(r, FIELD_PLAYER_RAIL_FORCED_ENDED);
+}
+void FieldPlayerRail_SetSpinA(FieldPlayerRail *r) { FieldPlayerRail_SetFlags(r, FIELD_PLAYER_RAIL_SPIN_A); }
+void FieldPlayerRail_ClearSpinA(FieldPlayerRail *r) { FieldPlayerRail_ClearFlags(r, FIELD_PLAYER_RAIL_SPIN_A); }
+void FieldPlayerRail_SetSpinB(FieldPlayerRail *r) { FieldPlayerRail_SetFlags(r, FIELD_PLAYER_RAIL_SPIN_B); }
+void FieldPlayerRail_ClearSpinB(FieldPlayerRail *r) { FieldPlayerRail_ClearFlags(r, FIELD_PLAYER_RAIL_SPIN_B); }
+void FieldPlayerRail_SetFaceRight(FieldPlayerRail *r) { FieldPlayerRail_SetFlags(r, FIELD_PLAYER_RAIL_FACE_RIGHT); }
+void FieldPlayerRail_ClearFaceRight(FieldPlayerRail *r) { FieldPlayerRail_ClearFlags(r, FIELD_PLAYER_RAIL_FACE_RIGHT); }
+void FieldPlayerRail_SetInputHold(FieldPlayerRail *r) { FieldPlayerRail_SetFlags(r, FIELD_PLAYER_RAIL_HOLD); }
+void FieldPlayerRail_ClearInputHold(FieldPlayerRail *r) { FieldPlayerRail_ClearFlags(r, FIELD_PLAYER_RAIL_HOLD); }
 
 // ---------------------------------------------------------------- input hold
 void FieldPlayerRail_InitInputHold(FieldPlayerRailHold *h) { *h = {0, 0, GRID_DIR_NONE}; }
