@@ -21,7 +21,6 @@
 #include "m1/entrance_camera.h"
 #include "m1/field_camera.h"
 #include "m1/field_g3d.h"
-#include "m1/field_nogrid_mapper.h"
 #include "m1/field_player_rail.h"
 #include "m1/field_billboard_actor.h"
 #include "m1/field_player.h"
