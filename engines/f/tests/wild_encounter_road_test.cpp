@@ -51,6 +51,7 @@
 #include "f/weather.h"
 #include "f/hblank_system.h"
 #include "gx/gx_disp.h"
+#include "battle_menu_player.h"
 #include "f_frames.h"
 #include "field_fixture.h"
 #include "field_road.h"
@@ -238,7 +239,7 @@ class WildEncounterRoad : public ftest::SavedFieldTest {
       if (x >= east) keys = 0x20;
       if (x <= west) keys = 0x10;
       Press(keys);
-      MainLoopPass();
+      ftest::BattleMenuPlayer::PlayTouch(), MainLoopPass();
       if (!gChecks.empty() && gChecks.back().started) {
         Press(0);
         return &gChecks.back();
@@ -250,7 +251,7 @@ class WildEncounterRoad : public ftest::SavedFieldTest {
   // Frames until the task stack is empty and the field map runs again.
   static bool BackOnTheField() {
     for (u32 f = 0; f < 600; f++) {
-      MainLoopPass();
+      ftest::BattleMenuPlayer::PlayTouch(), MainLoopPass();
       if (!sFieldSystem->task && sFieldSystem->runningFieldMap) return true;
     }
     return false;
@@ -346,7 +347,7 @@ TEST_F(WildEncounterRoad, TheChargedRadarShakesTheGrassAndAPatchStartsTheChain) 
     if (z <= z0 + 3) keys = 0x80;
     if (z >= z0 + 9) keys = 0x40;
     Press(keys);
-    MainLoopPass();
+    ftest::BattleMenuPlayer::PlayTouch(), MainLoopPass();
   }
   ASSERT_EQ(*charge, RADAR_FULL_CHARGE);
   // Back to row 10, then east into the grass; a wild battle on the way is
@@ -358,10 +359,10 @@ TEST_F(WildEncounterRoad, TheChargedRadarShakesTheGrassAndAPatchStartsTheChain) 
       continue;
     }
     Press(PlayerAvatar_GetZPos(avatar) < z0 + 10 ? 0x80 : 0x10);
-    MainLoopPass();
+    ftest::BattleMenuPlayer::PlayTouch(), MainLoopPass();
   }
   Press(0);
-  for (u32 f = 0; f < 30; f++) MainLoopPass();
+  for (u32 f = 0; f < 30; f++) ftest::BattleMenuPlayer::PlayTouch(), MainLoopPass();
   if (fs->task) {
     ASSERT_TRUE(BackOnTheField());
   }
@@ -370,7 +371,7 @@ TEST_F(WildEncounterRoad, TheChargedRadarShakesTheGrassAndAPatchStartsTheChain) 
   EXPECT_EQ(*charge, RADAR_FULL_CHARGE);  // grass steps count too, capped
   LCRNG_SetSeed(0x7ADA);
   Press(0x800);  // Y
-  MainLoopPass();
+  ftest::BattleMenuPlayer::PlayTouch(), MainLoopPass();
   Press(0);
   ASSERT_TRUE(BackOnTheField());
   EXPECT_EQ(*charge, 0);
@@ -395,7 +396,7 @@ TEST_F(WildEncounterRoad, TheChargedRadarShakesTheGrassAndAPatchStartsTheChain) 
   for (u32 f = 0; f < 400 && gChecks.empty(); f++) {
     const s32 x = PlayerAvatar_GetXPos(avatar);
     Press(x < tx ? 0x10 : x > tx ? 0x20 : 0x80);
-    MainLoopPass();
+    ftest::BattleMenuPlayer::PlayTouch(), MainLoopPass();
     if (!gChecks.empty() && !gChecks.back().started) {
       if (PlayerAvatar_GetXPos(avatar) == tx && PlayerAvatar_GetZPos(avatar) == tz) break;
       gChecks.clear();
@@ -516,7 +517,7 @@ TEST_F(WildEncounterRoad, AWildBattleFromTheGrassIsFoughtUntilTheFoeFaints) {
   bool back = false;
   for (u32 f = 0; f < 2000 && !back; f++) {
     Press(paying && f % 2 ? 1 : 0);
-    MainLoopPass();
+    ftest::BattleMenuPlayer::PlayTouch(), MainLoopPass();
     back = !sFieldSystem->task && sFieldSystem->runningFieldMap;
   }
   Press(0);
@@ -626,7 +627,7 @@ TEST_F(WildEncounterRoad, ALeadThatReachesItsEvolutionLevelEvolvesAfterTheBattle
   bool back = false;
   for (u32 f = 0; f < 6000 && !back; f++) {
     Press(f % 2 ? (u32)PAD_BUTTON_A : 0u);
-    MainLoopPass();
+    ftest::BattleMenuPlayer::PlayTouch(), MainLoopPass();
     back = !sFieldSystem->task && sFieldSystem->runningFieldMap;
   }
   Press(0);
@@ -737,7 +738,7 @@ class WildCatchRoad : public WildEncounterRoad {
     if (!WalkTheGrass(200)) return c;
     for (u32 f = 0; f < 30000 && !c.back; f++) {
       Press(naming.Frame());
-      MainLoopPass();
+      ftest::BattleMenuPlayer::PlayTouch(), MainLoopPass();
       if (const NamingScreen *s = sNamingScreenDummy; s && s->keyboardState == 7)
         c.boxLine.assign(String_GetData(s->battleText), String_GetData(s->battleText) + String_Length(s->battleText));
       c.back = !sFieldSystem->task && sFieldSystem->runningFieldMap;
