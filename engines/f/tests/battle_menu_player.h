@@ -28,6 +28,7 @@ class BattleMenuPlayer {
   static void Play(TP_Point *touch) {
     using namespace QZ_NS;
     *touch = TP_Point{};
+    if (holding_) return;
     Waiting w = Find();
     if (!w.sys || w.request == last_) {
       last_ = w.request;
@@ -46,6 +47,8 @@ class BattleMenuPlayer {
     ADD_FAILURE() << "menu " << (int)w.sys->touchScreen->currentMenu << " has no button answering " << result;
     last_ = w.request;
   }
+  // While held, the menus wait unanswered.
+  static void Hold(bool hold) { holding_ = hold; }
   // The same into the touch screen the next frame's input reads, for the
   // cases that run the game's main loop: left alone unless a menu is
   // touched or released.
@@ -78,7 +81,7 @@ class BattleMenuPlayer {
     u32 battler = 0;
   };
   static inline void *last_ = nullptr;
-  static inline bool touching_ = false;
+  static inline bool touching_ = false, holding_ = false;
 
   // The player's task standing at its menu's input, the screen ready.
   static Waiting Find() {

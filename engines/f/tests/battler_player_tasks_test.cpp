@@ -1,0 +1,108 @@
+// The player's command menu in a battle from the field while it waits: Start
+// switching the health boxes' HP display, and a battle ended under a
+// waiting menu leaving no task behind.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
+
+#include "f/battle_command_selection.h"
+#include "f/battle_subscreen.h"
+#include "f/battler_tasks.h"
+#include "f/healthbox.h"
+#include "f/sys_task.h"
+#include "f/system.h"
+
+#include "battle_fixture.h"
+
+using namespace QZ_NS;
+
+namespace f_battler_player_tasks_test {
+std::function<void(Healthbox *)> gToggleWatch;
+}  // namespace f_battler_player_tasks_test
+
+extern "C" void __real__ZN3kov29Healthbox_ToggleHPDisplayModeEPNS_9HealthboxE(Healthbox *);
+extern "C" void __wrap__ZN3kov29Healthbox_ToggleHPDisplayModeEPNS_9HealthboxE(Healthbox *box) {
+  if (f_battler_player_tasks_test::gToggleWatch) f_battler_player_tasks_test::gToggleWatch(box);
+  __real__ZN3kov29Healthbox_ToggleHPDisplayModeEPNS_9HealthboxE(box);
+}
+
+namespace f_battler_player_tasks_test {
+
+class PlayerMenuTask : public ftest::BattleScriptTest {
+ protected:
+  void SetUp() override {
+    BattleScriptTest::SetUp();
+    UseKitFile(PathOf(fkit::kKitBattleGraphicsArchive).c_str());
+    WriteScripts(1, {{0, ftest::Script().Op("End")}});
+  }
+  void TearDown() override {
+    ftest::BattleMenuPlayer::Hold(false);
+    gSystem.pressedKeys = 0;
+    BattleScriptTest::TearDown();
+  }
+  // The player's tasks of a kind in the task list and the first's request.
+  static u32 Tasks(SysTaskFunc kind, void **request = nullptr) {
+    u32 n = 0;
+    SysTaskManager *man = gSystem.mainTaskMgr;
+    for (SysTask *t = man->sentinel.next; t && t != &man->sentinel; t = t->next)
+      if (t->callback == kind && n++ == 0 && request) *request = t->param;
+    return n;
+  }
+  static u32 PlayerTasks() {
+    return Tasks(Task_PlayerSetCommandSelection) + Tasks(Task_PlayerShowMoveSelectMenu) +
+           Tasks(Task_PlayerShowTargetSelectMenu) + Tasks(Task_PlayerShowYesNoMenu);
+  }
+  // The battle runs with the menus held until the player's command menu
+  // waits for its answer; its request.
+  static CommandSelectionRequest *ToTheCommandMenu(BattleSystem *sys, BattleContext *ctx) {
+    ftest::BattleMenuPlayer::Hold(true);
+    ctx->controlState = BCS_INIT_BATTLE_VRENS;
+    for (u32 i = 0; i < 200; i++) {
+      BattleContext_Main(sys, ctx);
+      Deliver(sys);
+      void *r = nullptr;
+      if (Tasks(Task_PlayerSetCommandSelection, &r) && ((CommandSelectionRequest *)r)->state == 5)
+        return (CommandSelectionRequest *)r;
+    }
+    return nullptr;
+  }
+};
+
+// Start while the command menu waits switches every battler's health box
+// between its HP display modes, once a new press; the menu keeps waiting.
+TEST_F(PlayerMenuTask, StartSwitchesTheHealthBoxesHPDisplayWhileTheMenuWaits) {
+  InRunningBattle(false, [&](BattleSystem *sys, BattleContext *ctx) {
+    CommandSelectionRequest *r = ToTheCommandMenu(sys, ctx);
+    ASSERT_NE(r, nullptr);
+    EXPECT_EQ(sys->touchScreen->currentMenu, BATTLE_MENU_ACTION_SLIDE) << "the first menu slides in";
+    std::vector<Healthbox *> switched;
+    gToggleWatch = [&](Healthbox *box) { switched.push_back(box); };
+    gSystem.pressedKeys = PAD_BUTTON_START;
+    Deliver(sys);
+    gSystem.pressedKeys = PAD_BUTTON_B;
+    Deliver(sys);
+    gSystem.pressedKeys = 0;
+    Deliver(sys);
+    gToggleWatch = nullptr;
+    EXPECT_EQ(switched, (std::vector<Healthbox *>{BattlerData_GetHealthBox(sys->battlers[0]),
+                                                   BattlerData_GetHealthBox(sys->battlers[1])}));
+    EXPECT_EQ(r->state, 5) << "still waiting";
+  });
+}
+
+// A battle that ends while the command menu waits ends the menu's task
+// with it: nothing is left to run on the battle's freed memory.
+TEST_F(PlayerMenuTask, ABattleEndedUnderAWaitingMenuLeavesNoTask) {
+  bool waited = false;
+  InRunningBattle(false, [&](BattleSystem *sys, BattleContext *ctx) {
+    waited = ToTheCommandMenu(sys, ctx) != nullptr;
+    EXPECT_EQ(PlayerTasks(), 1u);
+  });
+  ASSERT_TRUE(waited);
+  EXPECT_EQ(PlayerTasks(), 0u);
+  for (u32 i = 0; i < 3; i++) Frame();
+  EXPECT_TRUE(fieldSystem_->runningFieldMap);
+}
+
+}  // namespace f_battler_player_tasks_test
