@@ -151,6 +151,7 @@ class BattleMenuPlayer {
     if (w.kind == COMMAND && wanted == 255) return 4;
     if (w.kind != TARGET || wanted == 255) return (s32)wanted;
     u8 byType[6];
+    std::memset(byType, 0xFF, sizeof byType);
     BattleSystem_SetBattlersByType(w.sys, byType);
     const u32 base = BattleSystem_GetBattleType(w.sys) & 0x2;
     for (u32 a = 1; a <= 4 && base + a - 1 < 6; a++)

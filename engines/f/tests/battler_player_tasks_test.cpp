@@ -19,7 +19,15 @@ using namespace QZ_NS;
 
 namespace f_battler_player_tasks_test {
 std::function<void(Healthbox *)> gToggleWatch;
+std::function<void(u32, u32)> gTargetWatch;
 }  // namespace f_battler_player_tasks_test
+
+extern "C" void __real__ZN3kov35BattleController_EmitSelectedTargetEPNS_12BattleSystemEjj(BattleSystem *, u32, u32);
+extern "C" void __wrap__ZN3kov35BattleController_EmitSelectedTargetEPNS_12BattleSystemEjj(BattleSystem *sys, u32 b,
+                                                                                         u32 value) {
+  if (f_battler_player_tasks_test::gTargetWatch) f_battler_player_tasks_test::gTargetWatch(b, value);
+  __real__ZN3kov35BattleController_EmitSelectedTargetEPNS_12BattleSystemEjj(sys, b, value);
+}
 
 extern "C" void __real__ZN3kov29Healthbox_ToggleHPDisplayModeEPNS_9HealthboxE(Healthbox *);
 extern "C" void __wrap__ZN3kov29Healthbox_ToggleHPDisplayModeEPNS_9HealthboxE(Healthbox *box) {
@@ -89,6 +97,45 @@ TEST_F(PlayerMenuTask, StartSwitchesTheHealthBoxesHPDisplayWhileTheMenuWaits) {
                                                    BattlerData_GetHealthBox(sys->battlers[1])}));
     EXPECT_EQ(r->state, 5) << "still waiting";
   });
+}
+
+// The target menu asked of the player in a single battle: its four
+// buttons stand over the battler types 2-5, which no battler has there, so
+// a touch on any answers nothing and the menu keeps waiting; Back answers.
+TEST_F(PlayerMenuTask, ATargetButtonOverNoBattlerAnswersNothing) {
+  std::vector<std::pair<u32, u32>> replies;
+  InRunningBattle(false, [&](BattleSystem *sys, BattleContext *ctx) {
+    ftest::BattleMenuPlayer::Hold(true);
+    gTargetWatch = [&](u32 b, u32 v) { replies.push_back({b, v}); };
+    BattleCommand_EmitShowTargetSelectMenu(sys, ctx, 0, 0);
+    void *r = nullptr;
+    for (u32 i = 0; i < 10 && !(Tasks(Task_PlayerShowTargetSelectMenu, &r) && ((TargetSelectRequest *)r)->state == 1);
+         i++)
+      Deliver(sys);
+    ASSERT_NE(r, nullptr);
+    ASSERT_EQ(((TargetSelectRequest *)r)->state, 1);
+    const BattleMenuConfig *row = BattleSubscreen_MenuConfig(BATTLE_MENU_TARGETS);
+    auto touch = [&](s32 result) {
+      for (u32 i = 0; i < row->buttons; i++) {
+        if (row->buttonResults[i] != result) continue;
+        const u8 *rect = row->touchRects + 4 * i;
+        gSystem.touchX = (rect[2] + rect[3]) / 2, gSystem.touchY = (rect[0] + rect[1]) / 2;
+        gSystem.touchPressed = gSystem.touchHeld = 1;
+        Deliver(sys);
+        gSystem.touchPressed = gSystem.touchHeld = 0;
+        return;
+      }
+      ADD_FAILURE() << "no button answers " << result;
+    };
+    for (s32 none : {1, 2, 3, 4}) {
+      touch(none);
+      EXPECT_EQ(((TargetSelectRequest *)r)->state, 1) << "button " << none;
+    }
+    touch(255);
+    for (u32 i = 0; i < 10 && Tasks(Task_PlayerShowTargetSelectMenu); i++) Deliver(sys);
+    gTargetWatch = nullptr;
+  });
+  EXPECT_EQ(replies, (std::vector<std::pair<u32, u32>>{{0, 255}}));
 }
 
 // A battle that ends while the command menu waits ends the menu's task

@@ -327,7 +327,9 @@ void BattleSubscreen_Cleanup(BattleSubscreen *s, int freeSprites, int resetLayer
 
 void GetTargetSlotFlags(BattleSubscreen *s, u8 *out, int onlyPresent) {
   const u8 layout = s->targetLayout < 12 ? s->targetLayout : 0;
+  // Types no battler has stay "none".
   u8 byType[6];
+  std::memset(byType, 0xFF, sizeof byType);
   BattleSystem_SetBattlersByType(Sys(s), byType);
   for (u32 slot = 0; slot < 4; slot++) {
     out[slot] = sMoveTargetSlotFlags[layout][slot];

@@ -262,7 +262,9 @@ void Task_PlayerShowTargetSelectMenu(SysTask *task, void *param) {
       if (!useless_0226BCD0(Screen(sys))) break;
       u32 answer = (u32)r.answer;
       if (answer != kBack) {
+        // Types no battler has stay "none".
         u8 byType[6];
+        std::memset(byType, 0xFF, sizeof byType);
         BattleSystem_SetBattlersByType(sys, byType);
         const u32 i = (BattleSystem_GetBattleType(sys) & kDouble) + answer - 1;
         // The lower screen answers only a button over a battler; any
