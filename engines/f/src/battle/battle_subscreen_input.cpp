@@ -158,7 +158,7 @@ void MoveLabel(BattleSubscreen *s, u32 label, s32 dy) {
 }
 
 void MoveSprite(ManagedSprite *sprite, s32 dy) {
-  if (!sprite) return;
+  if (!sprite || !sprite->sprite) return;  // an icon whose resources never loaded
   s16 x = 0, y = 0;
   Sprite_GetPositionXYWithSubscreenOffset2(sprite, &x, &y, SUBSCREEN_OBJ_OFFSET);
   ManagedSprite_SetPositionXYWithSubscreenOffset(sprite, x, (s16)(y + dy), SUBSCREEN_OBJ_OFFSET);

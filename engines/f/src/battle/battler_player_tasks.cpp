@@ -87,6 +87,8 @@ void Task_PlayerSetCommandSelection(SysTask *task, void *param) {
   CommandSelectionRequest &r = *(CommandSelectionRequest *)param;
   BattleSystem *sys = r.battleSystem;
   const u32 type = BattleSystem_GetBattleType(sys);
+  // Before the battle screen is made there is no menu to show.
+  if (!Screen(sys)) return;
   switch (r.state) {
     case 0: {
       u16 info[12];
@@ -188,6 +190,7 @@ void Task_PlayerSetCommandSelection(SysTask *task, void *param) {
 void Task_PlayerShowMoveSelectMenu(SysTask *task, void *param) {
   MoveSelectRequest &r = *(MoveSelectRequest *)param;
   BattleSystem *sys = r.battleSystem;
+  if (!Screen(sys)) return;
   switch (r.state) {
     case 0: {
       if (!Ready(sys)) break;
@@ -232,6 +235,7 @@ void Task_PlayerShowMoveSelectMenu(SysTask *task, void *param) {
 void Task_PlayerShowTargetSelectMenu(SysTask *task, void *param) {
   TargetSelectRequest &r = *(TargetSelectRequest *)param;
   BattleSystem *sys = r.battleSystem;
+  if (!Screen(sys)) return;
   switch (r.state) {
     case 0: {
       if (!Ready(sys)) break;
@@ -288,6 +292,7 @@ void Task_PlayerShowTargetSelectMenu(SysTask *task, void *param) {
 void Task_PlayerShowYesNoMenu(SysTask *task, void *param) {
   YesNoMenuRequest &r = *(YesNoMenuRequest *)param;
   BattleSystem *sys = r.battleSystem;
+  if (!Screen(sys)) return;
   static constexpr s8 kMenus[6] = {BATTLE_MENU_YES_NO,   BATTLE_MENU_FORGET_MOVE, BATTLE_MENU_GIVE_UP_MOVE,
                                    BATTLE_MENU_USE_NEXT, BATTLE_MENU_SWITCH,      BATTLE_MENU_YES_NO};
   switch (r.state) {
