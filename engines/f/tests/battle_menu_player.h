@@ -6,8 +6,7 @@
 // without. A target is queued as the battler answered plus one, as the
 // reply carries it.
 #pragma once
-#include <gtest/gtest.h>
-
+#include <cstdio>
 #include <cstring>
 
 #include "f/battle_context.h"
@@ -44,7 +43,9 @@ class BattleMenuPlayer {
       last_ = w.request;
       return;
     }
-    ADD_FAILURE() << "menu " << (int)w.sys->touchScreen->currentMenu << " has no button answering " << result;
+    // The case then waits at the menu until its frames run out.
+    std::fprintf(stderr, "battle menu player: menu %d has no button answering %d\n",
+                 (int)w.sys->touchScreen->currentMenu, (int)result);
     last_ = w.request;
   }
   // While held, the menus wait unanswered.

@@ -34,6 +34,7 @@
 #include "romfix/battle_script_writer.h"
 #include "romfix/romfix.h"
 
+#include "battle_menu_player.h"
 #include "f_kit.h"
 #include "fkit.h"
 
@@ -125,9 +126,11 @@ struct Battle {
     gSystem.mainTaskMgr = keptTasks;
     gSystem.postVBlankTaskMgr = keptPostVBlankTasks;
   }
-  // One frame: the application, then the main list's tasks.
+  // One frame: the application, the player at the lower screen's menus,
+  // then the main list's tasks.
   bool Frame() {
     const bool done = ApplicationManager_Exec(app);
+    ftest::BattleMenuPlayer::PlayDirect();
     SysTaskManager_ExecuteTasks(gSystem.mainTaskMgr);
     SysTaskManager_ExecuteTasks(gSystem.postVBlankTaskMgr);
     return done;
