@@ -1,7 +1,6 @@
 # Engine F's units, one a line, sorted (engines/f/CMakeLists.txt).
 set(F_SOURCES
   port/kovat.cpp
-  port/pending_battle_anim.cpp
   port/pending_battle_cmds.cpp
   port/pending_battle_states.cpp
   port/pending_script_cmds.cpp
@@ -186,7 +185,6 @@ set(F_SOURCES
   src/battle/btlcmd_power.cpp
   src/battle/btlcmd_present.cpp
   src/battle/btlcmd_turn.cpp
-  src/battle_anim/battle_anim_funcs.cpp
   src/comm/battle_link.cpp
   src/comm/wifi_club.cpp
   src/comm/wifi_user_data.cpp

@@ -72,8 +72,9 @@ class BattleDisplayTest : public SpriteVramTest {
     sys_->parties[0] = Party_New(HEAP_BATTLE);
     Party_InitWithCapacity(sys_->parties[0], 6);
     Voskel *creature = Voskel_New(HEAP_BATTLE);
+    // The name is copied as the record's whole field.
     std::vector<u16> name = romfix::FCodes("ZAP");
-    name.push_back(CHAR_EOS);
+    name.resize(VOSKEL_NICKNAME_CODES, CHAR_EOS);
     Voskel_SetValue(creature, VOSKEL_VALUE_NICKNAME, name.data());
     Party_AddVoskel(sys_->parties[0], creature);
     Heap_Free(creature);

@@ -40,7 +40,7 @@ class BattleLowerScreen : public ftest::BattleScriptTest {
     for (u32 i = 0; i < frames; i++) SysTaskManager_ExecuteTasks(gSystem.mainTaskMgr);
   }
   static void ShowAction(BattleSubscreen *s, int forceRedraw) {
-    const u8 record[10] = {0, 0, 0, 0, 20, 0, 20, 0, 0, 0};
+    const u8 record[SUBSCREEN_MENU_DATA] = {0, 0, 0, 0, 20, 0, 20, 0, 0, 0};  // the screen copies a whole record
     BattleSubscreen_SetupBackground(nullptr, nullptr, s, BATTLE_MENU_ACTION, forceRedraw, record);
   }
 };

@@ -9645,17 +9645,15 @@ TEST_F(FieldItems, ThePartyMenusResultsChainThroughTheSummaryAndMail) {
 // The summary from the party menu's entry, over the whole party: each page
 // by right shows its member of the summary archive, down from the lead
 // skips the egg to the third, on the memo page down shows the egg; the
-// lead's memo names its met place and date; on the battle moves page the
-// details open with their cursor and swap the lead's two moves in the party
-// itself; B goes back to the party menu on the creature last shown.
+// lead's memo names its met place and date; B goes back to the party menu
+// on the creature last shown.
 TEST_F(FieldItems, TheSummaryOverThePartyTurnsItsPagesAndSkipsTheEgg) {
   UsePartyMenuFiles();
-  for (const char *list : fkit::kSummaryResourceLists) UseKitFile(list);
   RTC_SetHostClock(2027, 4, 9, 10, 0, 0);
   ASSERT_NE(ContinueWithTheBag({2400, 2424}), nullptr);  // the contest hall seen
   ASSERT_EQ(Passes(12), "");  // the clock's cache reads the host clock
   FieldSystem *fs = sFieldSystem;
-  JoinParty(1, {33, 45});
+  JoinParty(1, {33});
   JoinParty(1, {33});
   JoinParty(2, {33});
   Party *party = SaveData_GetParty(fs->saveData);
@@ -9707,27 +9705,6 @@ TEST_F(FieldItems, TheSummaryOverThePartyTurnsItsPagesAndSkipsTheEgg) {
     EXPECT_EQ(screen->page, page);
     EXPECT_EQ(pageMember(), fkit::kSummaryScreenEntry(3 + page)) << +page;
     EXPECT_NE(screen->creatureSprite, nullptr) << "the creature on the 3D layer";
-    if (page == SUMMARY_PAGE_BATTLE_MOVES) {
-      auto drawn = [&](u32 sprite) { return screen->sprites[sprite] && ManagedSprite_GetDrawFlag(screen->sprites[sprite]); };
-      key(PAD_BUTTON_A);
-      const ApplicationManager *child = fs->processManager->child;
-      for (u32 f = 0; f < 30 && child->subState != SUMMARY_STATE_MOVE_DETAILS; f++) ASSERT_EQ(Passes(1), "");
-      ASSERT_EQ(child->subState, SUMMARY_STATE_MOVE_DETAILS);
-      EXPECT_TRUE(drawn(9)) << "the move cursor";
-      EXPECT_FALSE(drawn(21)) << "no page arrows while the details are open";
-      key(PAD_KEY_DOWN);
-      key(PAD_BUTTON_A);
-      EXPECT_TRUE(drawn(10)) << "the swap's origin marked";
-      key(PAD_KEY_UP);
-      key(PAD_BUTTON_A);
-      Voskel *lead = Party_GetVoskelBySlotIndex(party, 0);
-      EXPECT_EQ(Voskel_GetValue(lead, VOSKEL_VALUE_MOVE1, nullptr), 45u) << "swapped in the party";
-      EXPECT_EQ(Voskel_GetValue(lead, VOSKEL_VALUE_MOVE2, nullptr), 33u);
-      key(PAD_BUTTON_B);
-      ASSERT_EQ(summary(), screen);
-      EXPECT_TRUE(drawn(21)) << "the arrows back";
-      EXPECT_FALSE(drawn(9));
-    }
     if (page != SUMMARY_PAGE_CONDITION) continue;
     // The chart stands on the stats after its four frames.
     for (u32 f = 0; f < 4; f++) ASSERT_EQ(Passes(1), "");

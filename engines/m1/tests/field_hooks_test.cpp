@@ -379,6 +379,12 @@ TEST_F(FieldHooks, TheTestBattleStartsOnTheNinetiethFreeFrameAndEnds) {
 // With QZPORT_QZ_TESTEXIT the battle's end ends the program with status 0.
 TEST_F(FieldHooks, TheTestBattlesEndExitsWithStatusZeroWhenAsked) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
+  // The child ends with _Exit, which leaves its working folder behind: it
+  // makes it inside one of ours, removed with ours.
+  TempFolder childs("qzm1exit");
+  const char *tmp = std::getenv("TMPDIR");
+  const std::string kept = tmp ? tmp : "";
+  setenv("TMPDIR", childs.path().c_str(), 1);
   EXPECT_EXIT(
       {
         QzOptionSet("QZPORT_QZ_TESTBATTLE", "1:5");
@@ -388,6 +394,8 @@ TEST_F(FieldHooks, TheTestBattlesEndExitsWithStatusZeroWhenAsked) {
         std::exit(1);
       },
       testing::ExitedWithCode(0), "test: wild battle species 1 level 5 at V-blank [0-9]+\n(.*\n)*test: battle over at V-blank [0-9]+\n");
+  if (tmp) setenv("TMPDIR", kept.c_str(), 1);
+  else unsetenv("TMPDIR");
 }
 
 // A value that names no battle is said once, and no battle starts.

@@ -151,6 +151,7 @@ struct BattleSubscreen {
   u8 pulseDirection;
   s16 pulseLevel;
   SysTask *pulseTask;
+  SysTask *layersTask;  // the layers' set-up after the V-blank, until it runs
   // The press animation's state, cleared together.
   struct {
     s16 pressState, pressFrames;

@@ -152,6 +152,7 @@ struct BattleSystem {
   WaitDial *waitDial;  // beside the link's wait notice until the next message
   SysTask *introTask;  // the opening while it shows
   u16 displayTasks;    // the display tasks not over yet
+  u16 endWaitFrames;   // frames the finished battle has waited for them
 };
 
 // Fills a cleared record from the field's battle record.

@@ -595,12 +595,17 @@ int Battle_Main(ApplicationManager *app, int *state) {
       BattleMain_InitGraphics(app);
       *state = 9;
       break;
-    case 9:
-      if (BattleMain_ExecuteBattlerCommands(app)) {
-        BattleMain_CopyBattleSysToDTOAndFree(app);
-        *state = 10;
-      }
+    case 9: {
+      auto *sys = (BattleSystem *)ApplicationManager_Data(app);
+      if (!sys->battleFinished && !BattleMain_ExecuteBattlerCommands(app)) break;
+      // The display's tasks work in the battle's memory: a battle that
+      // finishes while one still runs (a send-out, a slide) frees it once
+      // they are over, or after ten seconds of frames if one never ends.
+      if (sys->displayTasks && sys->endWaitFrames++ < 600) break;
+      BattleMain_CopyBattleSysToDTOAndFree(app);
+      *state = 10;
       break;
+    }
     case 10:
       if (BattleMain_HandleLinkBattleResult(app)) {
         *state = 11;

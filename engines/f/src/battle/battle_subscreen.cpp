@@ -120,6 +120,7 @@ void SysTask_ConfigureBgLayers(SysTask *task, void *param) {
     Bg_ToggleLayer(layer, row->screens[i] != SUBSCREEN_NO_SCREEN);
     Bg_SetPriority(layer, (u8)row->priorities[i]);
   }
+  s->layersTask = nullptr;
   SysTask_Done(task);
 }
 
@@ -406,7 +407,8 @@ void BattleSubscreen_SetupBackground(VARC *, VARC *, BattleSubscreen *s, int men
   BattleSubscreen_FreeAllSprites(s);
   const BattleMenuConfig *cfg = BattleSubscreen_MenuConfig(menuId);
   if (cfg && cfg->drawFunc) cfg->drawFunc(s, menuId, forceRedraw);
-  SysTask_ExecuteAfterVBlank(SysTask_ConfigureBgLayers, s, kLayersPriority);
+  // One set-up pending is enough: it reads the menu when it runs.
+  if (!s->layersTask) s->layersTask = SysTask_ExecuteAfterVBlank(SysTask_ConfigureBgLayers, s, kLayersPriority);
 }
 
 void ResetSubscreenBgLayers(BattleSubscreen *s) {
@@ -457,6 +459,8 @@ void BattleSubscreen_Free(BattleSubscreen *s) {
   if (!s) return;
   if (s->savedSuppressActivationSFX) *s->savedSuppressActivationSFX = s->suppressActivationSFX;
   StopMenuTransitionTask(s);
+  // A screen freed before the V-blank's tasks ran leaves none of them on it.
+  if (s->layersTask) SysTask_Done(s->layersTask), s->layersTask = nullptr;
   BattleSubscreen_FreeAllSprites(s);
   BattleSubscreen_FreeSprites(s);
   BattleSubscreen_FreeGraphics(s);

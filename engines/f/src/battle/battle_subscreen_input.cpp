@@ -145,7 +145,9 @@ int ButtonOfResult(BattleSubscreen *s, int result) {
 }
 
 void StartMenuTransitionTask(SysTaskFunc func, BattleSubscreen *s) {
-  if (s->buttonPressTask) ErrorHandling_AssertFail();
+  // A press over a running one ends it: the old task, left running, would
+  // go on over the new press's cleared record.
+  if (s->buttonPressTask) ErrorHandling_AssertFail(), StopMenuTransitionTask(s);
   std::memset(&s->press, 0, sizeof s->press);
   s->buttonPressTask = SysTask_Start(func, s, kPressPriority);
 }
