@@ -126,7 +126,7 @@ void Task_PlayerSetCommandSelection(SysTask *task, void *param) {
     case 4: {
       if (!Ready(sys)) break;
       BattlerData *data = Data(sys, r.battler);
-      u8 record[10] = {};
+      u8 record[SUBSCREEN_MENU_DATA] = {};  // the screen copies its whole menu record
       record[0] = r.battlerType, record[1] = r.battler, record[2] = r.partySlot, record[3] = r.conditionKind;
       std::memcpy(record + 4, &r.hp, 2);
       std::memcpy(record + 6, &r.maxHP, 2);
@@ -196,7 +196,7 @@ void Task_PlayerShowMoveSelectMenu(SysTask *task, void *param) {
       if (!Ready(sys)) break;
       Print(sys, 921, 2, (s32)(r.battler | r.partySlot << 8), 0);
       BattleSubscreen_HideBallSprites(Screen(sys));
-      u8 record[18] = {};
+      u8 record[SUBSCREEN_MENU_DATA] = {};
       std::memcpy(record, r.moves, 8);
       std::memcpy(record + 8, r.pp, 4);
       std::memcpy(record + 12, r.maxPP, 4);
@@ -239,7 +239,7 @@ void Task_PlayerShowTargetSelectMenu(SysTask *task, void *param) {
   switch (r.state) {
     case 0: {
       if (!Ready(sys)) break;
-      u8 record[34] = {};
+      u8 record[SUBSCREEN_MENU_DATA] = {};
       std::memcpy(record, r.entries, sizeof r.entries);
       record[32] = r.battlerType;
       record[33] = GetTargetSelectLayout(r.range, r.battlerType);
@@ -312,8 +312,9 @@ void Task_PlayerShowYesNoMenu(SysTask *task, void *param) {
         ErrorHandling_AssertFail();
         kind = 0;
       }
-      const u16 record = r.param;
-      Show(sys, kMenus[kind], &record);
+      u8 record[SUBSCREEN_MENU_DATA] = {};
+      std::memcpy(record, &r.param, sizeof r.param);
+      Show(sys, kMenus[kind], record);
       r.state = 2;
       break;
     }
