@@ -48,6 +48,17 @@ class BattleMenuPlayer {
                  (int)w.sys->touchScreen->currentMenu, (int)result);
     last_ = w.request;
   }
+  // Whether one of the player's menu tasks is running.
+  static bool Waits() {
+    using namespace QZ_NS;
+    SysTaskManager *man = gSystem.mainTaskMgr;
+    if (!man) return false;
+    for (SysTask *t = man->sentinel.next; t && t != &man->sentinel; t = t->next)
+      if (t->callback == Task_PlayerSetCommandSelection || t->callback == Task_PlayerShowMoveSelectMenu ||
+          t->callback == Task_PlayerShowTargetSelectMenu || t->callback == Task_PlayerShowYesNoMenu)
+        return true;
+    return false;
+  }
   // While held, the menus wait unanswered.
   static void Hold(bool hold) { holding_ = hold; }
   // The same into the touch screen the next frame's input reads, for the

@@ -230,7 +230,14 @@ void TurnThroughQueues(benchmark::State &state) {
       for (u32 i = 0; i < 16 && !BattleIO_QueueIsEmpty(ctx); i++) {
         BattleController_TryRecvLocalMessage(sys, 1);
         for (s32 b = 0; b < sys->maxBattlers; b++) BattleSystem_ExecuteBattlerCommand(sys, sys->battlers[b]);
-        SysTaskManager_ExecuteTasks(gSystem.mainTaskMgr);  // the menus' answering tasks
+        // The player's menus take frames to come up and be answered: each is
+        // answered before the next command, as the menus allow only one.
+        for (u32 f = 0; f < kFrameLimit && ftest::BattleMenuPlayer::Waits(); f++) {
+          ftest::BattleMenuPlayer::PlayDirect();
+          SysTaskManager_ExecuteTasks(gSystem.mainTaskMgr);
+          SysTaskManager_ExecuteTasks(gSystem.postVBlankTaskMgr);
+        }
+        SysTaskManager_ExecuteTasks(gSystem.mainTaskMgr);  // the other battlers' answering tasks
         BattleController_TryRecvLocalMessage(sys, 0);
         // The controller takes a menu's answer, so the next one and its
         // acknowledgement can come in.
