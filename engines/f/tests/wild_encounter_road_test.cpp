@@ -661,9 +661,10 @@ struct Catch {
   std::vector<u16> boxLine;  // the naming screen's message after OK
 };
 
-class WildCatchRoad : public WildEncounterRoad {
+// A wild battle from the grass on the kit's own scripts, the battle's
+// generator seeded from the host clock; the watches and stand-ins reset.
+class KitScriptedWildBattle : public WildEncounterRoad {
  protected:
-  static constexpr u32 kBall = 4;
   void SetUp() override {
     WildEncounterRoad::SetUp();
     for (u32 a : {0u, 1u, 30u}) UseKitFile(PathOf(a).c_str());
@@ -671,12 +672,18 @@ class WildCatchRoad : public WildEncounterRoad {
     gAfterBattle = {};
   }
   void TearDown() override {
+    ftest::BattleMenuPlayer::Hold(false);
     gFieldLeastBattleResult = BR_WIN;
     f_battle_start_test::gAtEachStep = nullptr;
     for (u32 &n : gLeastBattleAnswerCount) n = 0;
     gCollectMessages = false;
     WildEncounterRoad::TearDown();
   }
+};
+
+class WildCatchRoad : public KitScriptedWildBattle {
+ protected:
+  static constexpr u32 kBall = 4;
   // The lead sturdy enough to outlast every turn of throwing.
   static Voskel *SturdyLead() {
     Voskel *lead = Party_GetVoskelBySlotIndex(SaveData_GetParty(sFieldSystem->saveData), 0);
@@ -915,27 +922,13 @@ namespace f_wild_encounter_road_test {
 // The kit's wild battle from the grass answered by the keys on the lower
 // screen, in the game's own loop: each key is held for one frame once the
 // player's menu waits for its answer, then let go for one.
-class KeyedWildBattle : public WildEncounterRoad {
+class KeyedWildBattle : public KitScriptedWildBattle {
  protected:
   struct Key {
     SysTaskFunc task;  // the menu's task, waiting at its input
     u32 key;
     bool cursorUp;  // given once the menu's cursor shows
   };
-  void SetUp() override {
-    WildEncounterRoad::SetUp();
-    for (u32 a : {0u, 1u, 30u}) UseKitFile(PathOf(a).c_str());
-    RTC_SetHostClock(2027, 1, 10, 9, 0, 0);
-    gAfterBattle = {};
-  }
-  void TearDown() override {
-    ftest::BattleMenuPlayer::Hold(false);
-    gFieldLeastBattleResult = BR_WIN;
-    f_battle_start_test::gAtEachStep = nullptr;
-    gCollectMessages = false;
-    for (u32 &n : gLeastBattleAnswerCount) n = 0;
-    WildEncounterRoad::TearDown();
-  }
   // The menu task standing at its input with the lower screen ready (and
   // its cursor showing when asked).
   static bool Waits(SysTaskFunc kind, bool cursorUp) {
