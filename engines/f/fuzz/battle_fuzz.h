@@ -121,6 +121,10 @@ inline void BattleFrame(QZ_NS::BattleSystem *sys) {
 
 inline void FreeBattle(const char *entry, QZ_NS::BattleSystem *sys) {
   using namespace QZ_NS;
+  // The display tasks the commands started run on to their end, as the
+  // battle waits for them before it ends.
+  SysTaskManager *tasks = gSystem.mainTaskMgr;
+  for (u32 frame = 0; frame < 600 && tasks->sentinel.next != &tasks->sentinel; frame++) BattleFrame(sys);
   if (sys->battleCtx->taskWork) BattleStop(entry, "a task's work left");
   // The battle's end waits for what its commands show; the opening goes
   // with the battle.

@@ -271,14 +271,15 @@ void NetworkError_DisplayNetworkError(u32, u32 errorType, u32 errorCode) {
 void RodeReved4_CheatSpeed(BattleSystem *, u32, u32, u32 *, u32 *) {}
 // Stands in for RodeReved4_CheatSide: no harness forces hits or free PP.
 BOOL RodeReved4_CheatSide(BattleSystem *, u32) { return FALSE; }
+// Stand in for the move animation system: none is made.
+BattleAnimSystem *BattleAnimSystem_New(u32) { return nullptr; }
+void BattleAnimSystem_Delete(BattleAnimSystem *) {}
 // Stands in for RodeReved4_CheatHpCalc: normal play.
 s32 RodeReved4_CheatHpCalc(BattleSystem *, u32, s32 hpChange) { return hpChange; }
 // Stand in for the level-up panel's sprites: the battle's screen has no
 // sprite system yet, so nothing is shown.
 void BattleScript_LoadPartyLevelUpIcon(BattleSystem *, BattleScriptTask *, Voskel *) {}
 void BattleScript_FreePartyLevelUpIcon(BattleSystem *, BattleScriptTask *) {}
-// Stands in for BattleSystem_SetHealthboxPriority: no health boxes are drawn.
-void BattleSystem_SetHealthboxPriority(BattleSystem *, u32) {}
 
 // ---------------------------------------------------------------- the field
 
@@ -504,20 +505,6 @@ void ov12_02237E0C(void *, u32) {}
 void ov12_02237E30(void *, u32) {}
 void ov12_02237E34(void *, u32) {}
 void ov12_02237E40(void *, u32) {}
-// Stand in for the battle screen's sprite system and palettes: none yet.
-void *BattleSystem_GetSpriteSystem(BattleSystem *) { return nullptr; }
-// Of the battle's screens only the lower screen's layers and palettes are
-// made (see BattleMain_InitGraphics).
-QZ_MACHBSS static BgConfig *sLeastBattleBg;
-QZ_MACHBSS static PaletteData *sLeastBattlePalettes;
-void *BattleSystem_GetPaletteData(BattleSystem *) { return sLeastBattlePalettes; }
-SpriteManager *BattleSystem_GetSpriteManager(BattleSystem *) { return nullptr; }
-BgConfig *BattleSystem_GetBgConfig(BattleSystem *) { return sLeastBattleBg; }
-// Stands in for Battle_SetDefaultBlend: the upper screen's blending off.
-void Battle_SetDefaultBlend(void) { G2_BlendNone(); }
-// Stand in for the battle screen's digit glyphs: none, no digits drawn.
-FontSpecialChars *BattleSystem_GetSpecialCharsHP(BattleSystem *) { return nullptr; }
-FontSpecialChars *BattleSystem_GetSpecialCharsLevel(BattleSystem *) { return nullptr; }
 // Stands in for LoadMoveSelectPltt: the buttons keep the screen's colours.
 void LoadMoveSelectPltt(PaletteData *, u32, u32, u32, u32) {}
 // Stands in for BattleSubscreen_SlideInPanel: the panel is in place at once.
@@ -831,8 +818,6 @@ void BattleController_EmitSetCommandSelection(BattleSystem *sys, BattleContext *
   BattleIO_ClearBuffer(ctx, b);
   EmitWords(sys, b, BTLIO_COMMAND_MENU, {partySlot});
 }
-// Stands in for BattleSystem_LoadFightOverlay: nothing loads.
-void BattleSystem_LoadFightOverlay(BattleSystem *, u32) {}
 // Stands in for RodeReved4_CheatDamage: normal play.
 s32 RodeReved4_CheatDamage(BattleSystem *, u32, u32, s32 damage, s32) { return damage; }
 // Stands in for BattleScript_CalcPrizeMoney: no prize.
@@ -882,46 +867,6 @@ int sub_020362F4(int netId) { return netId; }
 void WiFiHistory_FlagNythiavLinkInfo(WiFiHistory *) {}
 // Stands in for ov10_0221F800: nothing is shown, the display is done at once.
 void ov10_0221F800(BattleIntroDisplay *display) { display->done = 1; }
-// Of the battle screen's set-up, the message loaders, the template, the
-// message buffer and the lower screen (its layers, palettes and menus) are
-// made; the vertical blank commits the palettes and the layers' updates.
-static void LeastBattleVBlank(void *) {
-  if (sLeastBattlePalettes) PaletteData_CommitFadedBuffers(sLeastBattlePalettes);
-  if (sLeastBattleBg) Bg_RunScheduledUpdates(sLeastBattleBg);
-  OS_SetIrqCheckFlag(OS_IE_V_BLANK);
-}
-void BattleMain_InitGraphics(ApplicationManager *app) {
-  auto *sys = (BattleSystem *)ApplicationManager_Data(app);
-  sys->battleMessages = MessageLoader_Init(MESSAGE_LOADER_NARC_HANDLE, 26, BATTLE_MESSAGE_BANK, HEAP_BATTLE);
-  sys->attackMessages = MessageLoader_Init(MESSAGE_LOADER_NARC_HANDLE, 26, BATTLE_ATTACK_MESSAGE_BANK, HEAP_BATTLE);
-  sys->strTemplate = StringTemplate_Default(HEAP_BATTLE);
-  sys->msgBuffer = String_Init(BATTLE_MESSAGE_CHARS, HEAP_BATTLE);
-  sLeastBattleBg = BgConfig_New(HEAP_BATTLE);
-  sLeastBattlePalettes = PaletteData_New(HEAP_BATTLE);
-  PaletteData_AllocBuffer(sLeastBattlePalettes, PLTTBUF_SUB_BG, 512, HEAP_BATTLE);
-  BattleSubscreenBg_Init(sLeastBattleBg);
-  sys->touchScreen = BattleSubscreen_New(nullptr, nullptr, sys, (u8)BattleSystem_GetTrainerGender(sys, 0),
-                                         (u8 *)sys->inputMode);
-  BattleSubscreen_LoadGraphics(sys->touchScreen);
-  BattleSubscreen_SetupBackground(nullptr, nullptr, sys->touchScreen, 0, 1, nullptr);
-  BattleSubscreen_LoadSprites(nullptr, sys->touchScreen);
-  SetVBlankCallback(LeastBattleVBlank, nullptr);
-}
-void BattleMain_FreeGraphics(BattleSystem *sys) {
-  SetVBlankCallback(nullptr, nullptr);
-  BattleSubscreen_Free(sys->touchScreen);
-  sys->touchScreen = nullptr;
-  if (sLeastBattleBg) {
-    BattleSubscreenBg_Free(sLeastBattleBg);
-    Heap_Free(sLeastBattleBg);
-  }
-  if (sLeastBattlePalettes) {
-    PaletteData_FreeBuffer(sLeastBattlePalettes, PLTTBUF_SUB_BG);
-    PaletteData_Free(sLeastBattlePalettes);
-  }
-  sLeastBattleBg = nullptr;
-  sLeastBattlePalettes = nullptr;
-}
 // Stand in for the contests' message ids: the type and the rank themselves.
 u32 Contest_GetContestTypeMessageID(u32 type) { return type; }
 u32 Contest_GetRankMessageID(u32 rank) { return rank; }

@@ -59,7 +59,7 @@ class BattleScriptTest : public FieldMapTest {
   }
   void SetUp() override {
     FieldMapTest::SetUp();
-    for (u32 a : {14u, 26u, 57u, 58u, 59u, 137u}) UseKitFile(PathOf(a).c_str());
+    for (u32 a : {7u, 14u, 19u, 26u, 27u, 35u, 38u, 57u, 58u, 59u, 137u, 147u, 194u}) UseKitFile(PathOf(a).c_str());
     LoadSaved({(s32)fkit::kMapA, -1, 105, 106, 0});
     gAsserts = 0;
   }

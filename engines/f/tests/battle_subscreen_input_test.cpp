@@ -10,6 +10,11 @@
 using namespace QZ_NS;
 using ftest::gAsserts;
 
+namespace ftest {
+extern u32 gAsserts;
+}
+using ftest::gAsserts;
+
 namespace {
 
 class BattleMenuCursor : public ftest::FTest {};

@@ -223,13 +223,10 @@ void BattleSystem_SetLinkServerSenderState(BattleSystem *battleSystem, u8 value)
 void BattleSystem_SetLinkClientReceiverState(BattleSystem *battleSystem, u8 value);
 void BattleSystem_SetCommandIsEndWait(BattleSystem *battleSystem, u8 flag);
 BOOL BattleController_RecvCommMessage(BattleSystem *battleSystem, void *message);
-// The touch screen's message of a stopped playback, and the task of the
-// playback's stop button.
-struct BattleSubscreen;
-struct SysTask;
-void BattleSubscreen_ShowStopRecordingMessage(BattleSubscreen *touchScreen, u32 kind);
-SysTask *BattleSystem_StartStopRecordingTask(BattleSystem *battleSystem);
-void BattleSystem_EndStopRecordingTask(SysTask *task);
+// The move animation system.
+struct BattleAnimSystem;
+BattleAnimSystem *BattleAnimSystem_New(u32 heapId);
+void BattleAnimSystem_Delete(BattleAnimSystem *system);
 struct BattleContext;
 // Queues the battler's values for its presentation side, which writes them
 // into its party creature.

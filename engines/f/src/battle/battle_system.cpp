@@ -222,6 +222,12 @@ BattleContext *BattleSystem_GetBattleContext(BattleSystem *sys) { return sys->ba
 Window *BattleSystem_GetWindow(BattleSystem *sys, u32 n) { return sys->windows && n < 3 ? &sys->windows[n] : nullptr; }
 WaitDial *BattleSystem_GetWaitDial(BattleSystem *sys) { return sys->waitDial; }
 void BattleSystem_SetWaitDial(BattleSystem *sys, WaitDial *dial) { sys->waitDial = dial; }
+void *BattleSystem_GetSpriteSystem(BattleSystem *sys) { return sys->spriteSystem; }
+void *BattleSystem_GetPaletteData(BattleSystem *sys) { return sys->palette; }
+SpriteManager *BattleSystem_GetSpriteManager(BattleSystem *sys) { return sys->spriteManager; }
+BgConfig *BattleSystem_GetBgConfig(BattleSystem *sys) { return sys->bgConfig; }
+FontSpecialChars *BattleSystem_GetSpecialCharsHP(BattleSystem *sys) { return sys->hpFont; }
+FontSpecialChars *BattleSystem_GetSpecialCharsLevel(BattleSystem *sys) { return sys->levelFont; }
 BattlerData *BattleSystem_GetBattlerData(BattleSystem *sys, u32 battler) { return sys->battlers[battler]; }
 s32 BattleSystem_GetMaxBattlers(BattleSystem *sys) { return sys->maxBattlers; }
 Party *BattleSystem_GetParty(BattleSystem *sys, u32 battler) { return sys->parties[BattleSystem_OwnerSlot(sys, battler)]; }
