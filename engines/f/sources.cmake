@@ -171,6 +171,7 @@ set(F_SOURCES
   src/battle/battler_channel.cpp
   src/battle/battler_data.cpp
   src/battle/battler_tasks.cpp
+  src/battle/battler_player_tasks.cpp
   src/battle/healthbox.cpp
   src/battle/battle_terrain.cpp
   src/battle/party_gauge.cpp

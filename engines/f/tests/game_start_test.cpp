@@ -238,6 +238,7 @@
 #include "qvssnd/qvssnd_testing.h"
 #include "rtc/rtc.h"
 
+#include "battle_menu_player.h"
 #include "f_frames.h"
 #include "kit_fieldmap.h"
 #include "field_fixture.h"
@@ -585,7 +586,7 @@ class GameStart : public ftest::SaveTest {
       for (u32 i = 0; i < n; i++) {
         const bool played = PlayPartyMenu();
         gNamingPen.Frame();
-        MainLoopPass();
+        ftest::BattleMenuPlayer::PlayTouch(), MainLoopPass();
         if (played) Press(0), s_tpData = {};
       }
     } catch (const ftest::Reset &r) {
