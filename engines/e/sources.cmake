@@ -29,11 +29,16 @@ set(E_SOURCES
   src/field/movement_behavior.cpp
   src/field/movement_command.cpp
   src/field/party_util.cpp
+  src/field/phone_call.cpp
   src/field/player_avatar.cpp
   src/field/player_movement.cpp
   src/field/terrain_collision.cpp
+  src/field/roamer_outcome.cpp
+  src/field/safari_decoration.cpp
   src/field/start_menu.cpp
   src/field/vars_flags.cpp
+  src/field/wild_encounter.cpp
+  src/field/wild_generation.cpp
   src/graphics/bg_char.cpp
   src/graphics/billboard.cpp
   src/graphics/brightness.cpp
@@ -120,6 +125,11 @@ set(E_SOURCES
   src/save/voskwalker.cpp
   src/save/voskzuv.cpp
   src/save/voskzuv_forms.cpp
+  src/script/scrcmd.cpp
+  src/script/scrcmd_flow.cpp
+  src/script/script.cpp
+  src/script/script_environment.cpp
+  src/script/script_vars.cpp
   src/sound/sound.cpp
   src/sound/sound_bgm.cpp
   src/sound/sound_effects.cpp

@@ -169,6 +169,25 @@ constexpr uint16_t kMapAPersonId = 1, kMapAPersonX = 6, kMapAPersonZ = 4, kMapAP
 constexpr uint16_t kMapAWarpX = 7, kMapAWarpZ = 10, kMapAWarpMaps[3] = {kMapB, kMapNeighbour, 4095};
 constexpr uint16_t kMapACoordScript = 40, kMapACoordVar = 0x4010;
 constexpr uint8_t kScriptHeaderByte = 0x5A, kWildTableBytes[2] = {0x37, 0x88};
+// The field scripts (archive 12 beside the map script headers; member 0 is
+// every map's header): map A's own bank and messages, and the mapped ranges,
+// highest first: 8000 the hidden items, 3000 the trainers, 2000 the standard
+// scripts (bank 140, the bank script 0 runs too); the other rows name
+// 0xFFFF, which no script reaches.
+constexpr uint32_t kFieldScriptArchive = 12, kScriptMappingRows = 30;
+constexpr uint16_t kMapAScriptBank = 1, kMapAMsgBank = 400;
+constexpr uint16_t kStdScriptBank = 140, kStdMsgBank = 184, kTrainerScriptBank = 141, kTrainerMsgBank = 185;
+constexpr uint16_t kHiddenItemScriptBank = 142, kHiddenItemMsgBank = 186;
+constexpr uint16_t kScriptMapping[3][3] = {{8000, kHiddenItemScriptBank, kHiddenItemMsgBank},
+                                           {3000, kTrainerScriptBank, kTrainerMsgBank},
+                                           {2000, kStdScriptBank, kStdMsgBank}};
+// The conditions of the conditional commands, by comparison result (less,
+// equal, greater): less, equal, greater, at most, at least, not equal.
+constexpr uint8_t kScriptConditions[6][3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {1, 1, 0}, {0, 1, 1}, {1, 0, 1}};
+constexpr uint32_t kScriptCommandCount = 853;
+// Archive 12's members as the kit writes them: the header, map A's bank,
+// then empty members up to the mapped banks.
+std::vector<Bytes> FieldScriptMembers();
 // Building B's events (member 1) and music: a person and one warp, by
 // its door, back to map A's first warp.
 constexpr uint16_t kMapBEvents = 1, kMapBDayMusic = 1102, kMapBNightMusic = 1103;
@@ -584,6 +603,12 @@ std::vector<Seed> MapEventsSeeds();
 // (checked against the ones under engines/e/fuzz/e_terrain).
 Bytes LandDataArchive();
 std::vector<Seed> TerrainSeeds();
+// The script fuzz entry's seeds: archives 12 of the kit's banks, of the
+// core commands, and of offsets and code past their member.
+std::vector<Seed> ScriptSeeds();
+// The encounter fuzz entry's seeds: tables with the lead's and repel's
+// bytes after them.
+std::vector<Seed> EncountersSeeds();
 
 // The friendship changes: rows by event, columns below 100, to 199, from 200.
 constexpr int8_t kFriendshipMods[][3] = {{5, 3, 2}, {5, 3, 2}, {1, 1, 0}, {3, 2, 1}, {1, 1, 0},

@@ -1,6 +1,7 @@
 // The values of engine E's ROM tables and files, by name.
 #include "ekit.h"
 #include "kit_billboard.h"
+#include "script_ops.h"
 
 #include "romfix/ffontfix.h"
 #include "romfix/ffieldfix.h"
@@ -297,6 +298,30 @@ std::vector<Table> Tables(uint32_t edition) {
   t.push_back({"vars_flags_sMusicOverrideMap", "u16", music});
   t.push_back({"vars_flags_sGoalValuesA", "u16", goalsA});
   t.push_back({"vars_flags_sGoalValuesB", "u16", goalsB});
+  Bytes mapping, conditions, commandCount;
+  for (uint32_t r = 0; r < kScriptMappingRows; r++) {
+    const uint32_t row = r + 3 - kScriptMappingRows;
+    for (uint32_t c = 0; c < 3; c++) Add16(mapping, r + 3 >= kScriptMappingRows ? kScriptMapping[row][c] : 0xFFFF);
+  }
+  for (const auto &row : kScriptConditions) conditions.insert(conditions.end(), std::begin(row), std::end(row));
+  Add32(commandCount, kScriptCommandCount);
+  t.push_back({"script_sScriptBankMapping", "u16", mapping});
+  t.push_back({"scrcmd_flow_sConditionTable", "u8", conditions});
+  t.push_back({"scrcmd_sNumScriptCmds", "u32", commandCount});
+  // The letter forms each ruins puzzle unlocks, and the super rod's swarm
+  // slots.
+  const std::vector<std::vector<uint8_t>> letterForms = {{0, 1, 2, 3, 4, 5, 6, 7, 8, 9}, {17, 18, 19, 20, 21},
+                                                   {10, 11, 12, 13, 14, 15, 16}, {22, 23, 24, 25}, {26, 27}};
+  const char *formTables[5] = {"wild_generation_sUnlockedMufirk_Gloprux", "wild_generation_sUnlockedMufirk_Daethevybei",
+                               "wild_generation_sUnlockedMufirk_Koskodei", "wild_generation_sUnlockedMufirk_Zidem",
+                               "wild_generation_sUnlockedMufirk_Vragriv"};
+  Bytes letterGroups;
+  for (uint32_t g = 0; g < 5; g++) {
+    t.push_back({formTables[g], "u8", Bytes(letterForms[g].begin(), letterForms[g].end())});
+    Add32(letterGroups, (uint32_t)letterForms[g].size()), Add32(letterGroups, 0);
+  }
+  t.push_back({"wild_generation_sUnlockedMufirk", "u32,ptr", letterGroups});
+  t.push_back({"wild_generation_sSuperRodSwarmSlots", "u8", Bytes{0, 1, 2, 3, 4}});
   // The map headers (24 bytes a row): map A and its neighbour outdoors on
   // the main matrix, building B inside on matrix 1.
   Bytes headers(540 * 24, 0);
@@ -308,6 +333,7 @@ std::vector<Table> Tables(uint32_t edition) {
     const uint16_t night = map == kMapA ? kMapANightMusic : map == kMapB ? kMapBNightMusic : 0;
     r[12] = (uint8_t)day, r[13] = (uint8_t)(day >> 8), r[14] = (uint8_t)night, r[15] = (uint8_t)(night >> 8);
     if (map == kMapB) r[16] = (uint8_t)kMapBEvents;
+    if (map == kMapA) r[6] = (uint8_t)kMapAScriptBank, r[10] = (uint8_t)kMapAMsgBank, r[11] = (uint8_t)(kMapAMsgBank >> 8);
     r[18] = (uint8_t)section;
     const uint32_t bits = type << 8 | (fly ? 1u << 28 : 0u) | 1u << 25;
     for (int i = 0; i < 4; i++) r[20 + i] = (uint8_t)(bits >> (8 * i));
@@ -765,6 +791,22 @@ std::vector<Bytes> KitTrainerRecords() {
   return records;
 }
 
+std::vector<Bytes> FieldScriptMembers() {
+  std::vector<Bytes> m(kHiddenItemScriptBank + 1);
+  m[0] = Bytes(12, kScriptHeaderByte);
+  // Every bank's scripts end at once until the kit's runs give them more.
+  auto ending = [](uint32_t n) {
+    std::vector<Script> entries(n);
+    for (Script &s : entries) s.Cmd("End");
+    return romfix::ScriptFile(entries);
+  };
+  m[kMapAScriptBank] = ending(kMapACoordScript);
+  m[kStdScriptBank] = ending(48);
+  m[kTrainerScriptBank] = ending(1);
+  m[kHiddenItemScriptBank] = ending(1);
+  return m;
+}
+
 Bytes KitTrainerParties() {
   std::vector<Bytes> parties;
   for (const KitTrainer &k : KitTrainerList()) parties.push_back(romfix::FTrainerPartyMember(k.format, k.mons));
@@ -841,7 +883,7 @@ std::vector<romfix::File> Files(uint32_t edition) {
   for (uint16_t id : kPreloadIds) Add16(preload, id);
   f.push_back({ArchivePath(kPreloadArchive), romfix::Varc({preload})});
   f.push_back({ArchivePath(kEventsArchive), romfix::Varc({MapAEventsMember(), MapBEventsMember()})});
-  f.push_back({ArchivePath(kScriptHeaderArchive), romfix::Varc({Bytes(12, kScriptHeaderByte)})});
+  f.push_back({ArchivePath(kFieldScriptArchive), romfix::Varc(FieldScriptMembers())});
   for (uint32_t e = 0; e < 2; e++) f.push_back({ArchivePath(kWildArchives[e]), romfix::Varc({Bytes(196, kWildTableBytes[e])})});
   Bytes wallpaper;
   for (uint32_t w : kWallpaperWords) Add32(wallpaper, w);

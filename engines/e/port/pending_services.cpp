@@ -39,6 +39,7 @@
 #include "e/save_blocks.h"
 #include "e/save_data.h"
 #include "e/screen_fade.h"
+#include "e/script.h"
 #include "e/services.h"
 #include "e/start_menu.h"
 #include "e/sound.h"
@@ -66,8 +67,6 @@ BOOL SpeechExit(OverlayManager *, u32 *) {
   RegisterMainOverlay(GAME_START_OVERLAY, &ov36_App_InitGameState_AfterKrothaSpeech);
   return TRUE;
 }
-
-u8 *Block(SaveData *save, u32 id) { return static_cast<u8 *>(SaveArray_Get(save, id)); }
 
 } // namespace
 
@@ -98,10 +97,6 @@ void *Save_Bag_New(u32 heapId) {
 }
 void Save_Bag_Copy(const void *source, void *dest) { std::memcpy(dest, source, Save_Bag_sizeof()); }
 void *Save_Bag_Get(SaveData *save) { return SaveArray_Get(save, 3); }
-// Stands in for block 4's size: its data size.
-u32 Save_VarsFlags_sizeof(void) { return 1100; }
-// Stands in for block 4's initial contents: zeroed.
-void Save_VarsFlags_Init(void *block) { std::memset(block, 0, 1100); }
 
 // Stands in for the save-write error screen: a line naming it, then frames.
 void ShowSaveDataWriteError(u32, u32 kind) {
@@ -111,56 +106,6 @@ void ShowSaveDataWriteError(u32, u32 kind) {
 }
 
 
-// ---------------------------------------------------------------- the field scripts' block
-
-namespace {
-enum : u32 {
-  VARS_FIRST = 0x4000,
-  VARS_COUNT = 368,
-  FLAGS_AT = VARS_COUNT * 2,
-  FLAGS_COUNT = 2912,
-  TEMP_FLAGS_FIRST = 0x4000,
-  TEMP_FLAGS_COUNT = 64,
-};
-} // namespace
-
-QZ_MACHBSS static u8 sTempFlags[TEMP_FLAGS_COUNT / 8];
-
-// Stands in for block 4: the save's.
-VarsFlags *Save_VarsFlags_Get(SaveData *save) { return reinterpret_cast<VarsFlags *>(Block(save, 4)); }
-// Stands in for a flag's byte: the saved bits, the temporary ones, none
-// for flag 0; a saved flag past the block is refused.
-u8 *Save_VarsFlags_GetFlagAddr(VarsFlags *block, u16 flag) {
-  if (flag == 0) return nullptr;
-  if (flag >= TEMP_FLAGS_FIRST && flag < TEMP_FLAGS_FIRST + TEMP_FLAGS_COUNT)
-    return &sTempFlags[(flag - TEMP_FLAGS_FIRST) / 8];
-  if (flag >= FLAGS_COUNT) {
-    QJX_AssertFail();
-    return nullptr;
-  }
-  return reinterpret_cast<u8 *>(block) + FLAGS_AT + flag / 8;
-}
-// Stands in for a flag's test: its bit, clear without a byte.
-BOOL Save_VarsFlags_CheckFlagInArray(VarsFlags *block, u16 flag) {
-  const u8 *b = Save_VarsFlags_GetFlagAddr(block, flag);
-  return b && (*b >> (flag % 8) & 1);
-}
-// Stands in for setting a flag: its bit, when it has a byte.
-void Save_VarsFlags_SetFlagInArray(VarsFlags *block, u16 flag) {
-  if (u8 *b = Save_VarsFlags_GetFlagAddr(block, flag)) *b = (u8)(*b | 1 << (flag % 8));
-}
-// Stands in for clearing a flag: its bit, when it has a byte.
-void Save_VarsFlags_ClearFlagInArray(VarsFlags *block, u16 flag) {
-  if (u8 *b = Save_VarsFlags_GetFlagAddr(block, flag)) *b = (u8)(*b & ~(1 << (flag % 8)));
-}
-// Stands in for a variable's address: inside the block's variables, else none.
-u16 *Save_VarsFlags_GetVarAddr(VarsFlags *block, u16 var) {
-  if (var < VARS_FIRST || var - VARS_FIRST >= VARS_COUNT) {
-    QJX_AssertFail();
-    return nullptr;
-  }
-  return reinterpret_cast<u16 *>(block) + (var - VARS_FIRST);
-}
 
 // ---------------------------------------------------------------- the field and its neighbours
 
@@ -199,6 +144,10 @@ void sub_020374E4(void) {}
 void sub_02037504(void) {}
 // Stands in for the pilot's field hook: the save-first hook.
 void RodeReved4_Frame(FieldSystem *fs) { PortSave4_Frame(fs); }
+// Stands in for the pilot's note of a script run's start: nothing.
+void RodeReved4_ScriptStart(u16) {}
+// Stands in for a hidden item's parameters: none found, nothing set.
+BOOL GetHiddenItemParams(ScriptEnvironment *, u16) { return FALSE; }
 // Stand in for the pilot's start menu and save hooks: nothing.
 void RodeReved4_StartMenu(FieldSystem *) {}
 void RodeReved4_SaveStart(FieldSystem *) {}
@@ -218,10 +167,6 @@ u32 ov01_021F6B10(FieldSystem *) { return 1; }
 void ov01_021F6B50(FieldSystem *) {}
 // Stands in for keeping the player's position for an application: nothing kept.
 void FieldSystem_StorePlayerPosition(FieldSystem *) {}
-// Stands in for the script runner started from the menu: the task ends.
-void StartScriptFromMenu(TaskManager *task, u16, MapObject *) {
-  TaskManager_Jump(task, [](TaskManager *) -> BOOL { return TRUE; }, nullptr);
-}
 // Stand in for the link layer and the union room: no link layer.
 BOOL sub_02035650(void) { return FALSE; }
 void sub_02037FF0(void) {}
@@ -229,24 +174,8 @@ void UnionRoom_SetBeaconStatus(u32) {}
 void UnionRoom_PublishGreeting(const void *) {}
 void UnionRoom_SetGreeting(void *, const void *) {}
 void UnionRoomView_AllLeave(void *) {}
-// Stands in for a hidden item's flag: script number - 7200.
-u16 HiddenItemScriptNoToFlagId(u16 script) { return (u16)(script - 7200); }
-// Stand in for the field's flag and variable reads: the save's block.
-BOOL FieldSystem_FlagCheck(FieldSystem *fs, u16 flag) {
-  return Save_VarsFlags_CheckFlagInArray(Save_VarsFlags_Get(fs->saveData), flag);
-}
-void FieldSystem_FlagSet(FieldSystem *fs, u16 flag) { Save_VarsFlags_SetFlagInArray(Save_VarsFlags_Get(fs->saveData), flag); }
-// Stands in for the object graphics variables: the event's own sprite id.
-u16 FieldSystem_VarGetObjectEventGraphicsId(FieldSystem *, u16 index) { return (u16)(101 + index); }
-u16 FieldSystem_VarGet(FieldSystem *fs, u16 var) {
-  if (var < VARS_FIRST) return var;
-  const u16 *slot = Save_VarsFlags_GetVarAddr(Save_VarsFlags_Get(fs->saveData), var);
-  return slot ? *slot : var;
-}
 BOOL FieldSystem_MapIsBattleTowerMultiPartnerSelectRoom(FieldSystem *) { return FALSE; }
-// Stand in for the scripts a map change starts and the temporary events it
-// clears: none yet.
-void ClearTempFieldEventData(FieldSystem *) {}
+// Stand in for the scripts a map change starts: none yet.
 void RunInitScript(FieldSystem *) {}
 BOOL TryStartMapScriptByType(FieldSystem *, u32) { return FALSE; }
 // Stands in for the field clock's update: the clock is not kept yet.
@@ -258,6 +187,30 @@ void FieldSystem_OnMapConnection(FieldSystem *) {}
 void FieldSystem_EndSafari(FieldSystem *) {}
 void FieldSystem_EndSafariAndScatterRoamers(FieldSystem *) {}
 void FieldSystem_ScatterRoamers(FieldSystem *) {}
+// Stand in for the Bug Contest's state, balls and draw: no contest runs.
+void *FieldSystem_BugContest_Get(FieldSystem *) { return nullptr; }
+u8 *BugContest_GetSportBallsAddr(void *) { return nullptr; }
+void *BugContest_GetEncounterSlot(void *, u32) { return nullptr; }
+// Stands in for the swarm table: no swarm anywhere.
+BOOL sub_02097F6C(u32, u32, u32) { return FALSE; }
+// Stands in for the Safari area's slots: none loaded.
+void *SafariZoneAreaSet_LoadAreaEncounters(SafariAreaSet *, u32, u32, u32, u32) { return nullptr; }
+// Stands in for a wild creature's held item: none given.
+void WildVrenSetRandomHeldItem(Vren *, u32, BOOL) {}
+// Stands in for the roamer locations' maps: the location as the map.
+u32 GetRoamMapByLocationIdx(u32 location) { return location; }
+// Stands in for a roamer's jump: it stays.
+void RoamerLocationUpdateRand(RoamerSave *, u32) {}
+// Stands in for the roamers' species: 243, 244, 380, 381 are roamers 0-3.
+u32 SpeciesToRoamerIdx(u32 species) {
+  switch (species) {
+  case 243: return 0;
+  case 244: return 1;
+  case 380: return 2;
+  case 381: return 3;
+  default: QJX_AssertFail(); return 4;
+  }
+}
 // Stands in for a map's weather: its header's.
 u32 FieldSystem_GetWeather_HandleVuzazozDust(FieldSystem *, u32 map) { return MapHeader_GetWeatherType(map); }
 // Stands in for the walking companion's object: none walks.
@@ -332,14 +285,6 @@ BOOL Task_SafariEncounter(TaskManager *) { return TRUE; }
 BOOL Task_BugContestEncounter(TaskManager *) { return TRUE; }
 // Stands in for healing the party: nothing changes.
 void HealParty(Party *) {}
-// Stands in for a scripted battle's wild creature: the species at the level,
-// nothing else drawn.
-void FieldSystem_GenerateSingleWildVoskel(FieldSystem *, u32 species, u32 level, u32, BattleSetup *setup) {
-  Vren *creature = AllocVrenZeroed(HEAP_FIELD);
-  CreateVren(creature, species, level, 0, FALSE, 0, 0, 0);
-  BattleSetup_AddVrenToParty(setup, creature, 1);
-  Heap_Free(creature);
-}
 // Stand in for the link players: none.
 BOOL CommPlayerManager_IsLinked(void) { return FALSE; }
 void CommPlayerManager_Update(FieldSystem *, BOOL) {}

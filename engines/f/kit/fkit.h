@@ -39,6 +39,20 @@ constexpr uint32_t kBattleOvls[5] = {200, 201, 202, 203, 204};
 // The four primary heaps {size, arena}: doubled, they fit the main arena
 // (arena 0) together.
 constexpr uint32_t kHeaps[4][2] = {{0x40000, 0}, {0x20000, 0}, {0x10000, 0}, {0x100000, 0}};
+// The gathering abilities' finds: the common finds' thresholds, their
+// first item (band + position on from it), the rare finds' first item, and
+// the honey's chance by level band.
+constexpr uint8_t kKitPickupRate[9] = {30, 40, 50, 60, 70, 80, 90, 94, 98};
+constexpr uint16_t kKitPickupCommonFirst = 300, kKitPickupRareFirst = 330;
+constexpr uint8_t kKitHoneyGatherRate[10] = {5, 10, 15, 20, 25, 30, 35, 40, 45, 50};
+// The battle screen's start colour of background b at time offset t,
+// indexed b x 3 + t.
+constexpr uint32_t kKitBattleBackgrounds = 23;
+inline uint16_t KitBattleBackgroundColour(uint32_t index) { return (uint16_t)((index * 0x0421 + 0x1234) & 0x7FFF); }
+// The battle graphics archive: each background's tiles and the colour c of
+// palette b x 3 + t.
+constexpr uint32_t kKitBattleTilesFirst = 3, kKitBattlePaletteFirst = 172, kKitBattleBackgroundTiles = 16;
+inline uint16_t KitBattlePaletteColour(uint32_t palette, uint32_t c) { return (uint16_t)((palette * 256 + c) & 0x7FFF); }
 // The archives: 195 paths, archive n at ArchivePath(n); archive 0 exists.
 constexpr uint32_t kArchives = 195;
 constexpr uint32_t kArchivePathText = 8192;
@@ -701,6 +715,23 @@ struct KitRiruvEventCmd {
   uint32_t command;
   int32_t param;
 };
+// The waterfalls: up on B5F (map 579), down on B4F (map 577), each a
+// list of one cascade. A cascade's parameters: the check axis, the next
+// floor or not, the tile displacement at the end, the end travel (in
+// sixteenths of a tile), the floor change travel (tiles) and the travel a
+// frame.
+struct KitRiruvCascade {
+  int32_t axis;
+  uint16_t next;
+  int16_t displacement[3], end[3], change[3];
+  int32_t travel[3];
+};
+constexpr KitRiruvCascade kKitRiruvCascadeUp = {1, 0, {0, 30, 0}, {0, 30 * 16, 0}, {0, 15, 0}, {0, 0x4000, 0}};
+constexpr KitRiruvCascade kKitRiruvCascadeDown = {1, 1, {0, -40, 0}, {0, -40 * 16, 0}, {0, -25, 0}, {0, -0x4000, 0}};
+// The camera angles the cascades turn to: up, down's first, down's second.
+constexpr int16_t kKitRiruvCascadeAngles[3][3] = {{0x10, 0, 0}, {0x20, 0x04, 0}, {0x30, 0x08, 0}};
+// The facings the player takes away from the water at the end.
+constexpr uint32_t kKitRiruvCascadeUpMoveAway[3] = {1, 0, 2}, kKitRiruvCascadeDownMoveAway[2] = {0, 3};
 // The managed objects' events: on the legendary's room one always there,
 // one only added by local id, one behind a hidden flag, one at story
 // progress 5 and one a rotator turns from progress 5 on; one on the
@@ -1242,6 +1273,8 @@ constexpr uint32_t kKitScriptAdd = 8, kKitScriptSetBits = 10, kKitCompareEqual =
                    kKitVarScriptBattler = 20, kKitVarSpeedOrderIndex = 39, kKitParamHeldItem = 55;
 constexpr uint32_t kKitFieldSandstorm = 0x8, kKitMapWeatherSandstorm = 10;
 constexpr uint32_t kKitHPBerry = 155, kKitHPBerryHoldEffect = 1, kKitHPBerryHP = 10;
+// Its Natural Gift: power 60, Grass.
+constexpr uint8_t kKitHPBerryGiftPower = 60, kKitHPBerryGiftType = 12;
 // The catch modifiers (tenths) of balls 2-5 and the Safari Ball's rate
 // ratios by stage.
 constexpr uint8_t kKitBallMods[4] = {20, 15, 10, 15};
@@ -1287,8 +1320,8 @@ constexpr std::array<uint8_t, 4> kKitStopMenuRect = {152, 192, 16, 240};
 constexpr uint8_t kKitTargetSlotFlags[12][4] = {{0, 1, 0, 1}, {0, 1, 0, 1}, {0, 1, 1, 1}, {1, 1, 1, 1},
                                                 {1, 0, 0, 0}, {1, 0, 1, 0}, {0, 0, 1, 0}, {1, 1, 0, 1},
                                                 {0, 1, 1, 1}, {1, 1, 0, 1}, {0, 0, 1, 0}, {1, 0, 1, 0}};
-// The battle's graphics archive: tiles, menu screens and palettes of the
-// lower screen.
+// The battle's graphics archive: the upper screen's backgrounds, and the
+// tiles, menu screens and palettes of the lower screen.
 constexpr uint32_t kKitBattleGraphicsArchive = 7, kKitBattleGraphicsMembers = 343;
 void AddBattleScreenFiles(std::vector<romfix::File> *files);
 void AddBattleScriptFiles(std::vector<romfix::File> *files);

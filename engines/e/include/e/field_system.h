@@ -153,6 +153,11 @@ struct FieldSystem {
   s32 effectDepthBias;
   // Non-zero while the field runs as a link field.
   u32 linkMode;
+  // The wild encounters' counters: steps since the last battle, turns back
+  // and forth since then, and the facing the last step had.
+  u16 stepsSinceLastBattle;
+  u16 turnCounter;
+  u16 lastFacing;
 };
 
 extern FieldSystem *sFieldSysPtr;

@@ -146,6 +146,11 @@ void RodeReved4_Frame(FieldSystem *fs);
 void RodeReved4_StartMenu(FieldSystem *fs);
 void RodeReved4_SaveStart(FieldSystem *fs);
 void RodeReved4_SaveEnd(FieldSystem *fs);
+// The pilot's note of a script run's start.
+void RodeReved4_ScriptStart(u16 scriptNumber);
+// A hidden item script's parameters into the run's special variables.
+struct ScriptEnvironment;
+BOOL GetHiddenItemParams(ScriptEnvironment *env, u16 scriptNumber);
 u16 HiddenItemScriptNoToFlagId(u16 script);
 BOOL FieldSystem_FlagCheck(FieldSystem *fs, u16 flag);
 void FieldSystem_FlagSet(FieldSystem *fs, u16 flag);
@@ -181,6 +186,23 @@ void FieldSystem_OnMapConnection(FieldSystem *fs);
 void FieldSystem_EndSafari(FieldSystem *fs);
 void FieldSystem_EndSafariAndScatterRoamers(FieldSystem *fs);
 void FieldSystem_ScatterRoamers(FieldSystem *fs);
+// The roamers' places: a location's map, a roamer's jump elsewhere, the
+// roamer a species is.
+struct RoamerSave;
+u32 GetRoamMapByLocationIdx(u32 location);
+void RoamerLocationUpdateRand(RoamerSave *roamers, u32 slot);
+u32 SpeciesToRoamerIdx(u32 species);
+// What the wild encounters ask of the field's neighbours: the Bug Contest's
+// state, its ball counter and its draw; a swarm's row; a Safari area's
+// slots; a wild creature's random held item.
+struct SafariAreaSet;
+struct Vren;
+void *FieldSystem_BugContest_Get(FieldSystem *fs);
+u8 *BugContest_GetSportBallsAddr(void *contest);
+void *BugContest_GetEncounterSlot(void *contest, u32 heapId);
+BOOL sub_02097F6C(u32 seed, u32 mapId, u32 kind);
+void *SafariZoneAreaSet_LoadAreaEncounters(SafariAreaSet *set, u32 area, u32 kind, u32 time, u32 heapId);
+void WildVrenSetRandomHeldItem(Vren *creature, u32 battleFlags, BOOL raised);
 u32 FieldSystem_GetWeather_HandleVuzazozDust(FieldSystem *fs, u32 map);
 MapObject *FollowVren_InitMapObject(MapObjectManager *manager, s32 x, s32 z, s32 facing, u32 map);
 void CommPlayerManager_DeleteAvatars(void);
@@ -263,7 +285,8 @@ BOOL Battle_Main(OverlayManager *app, u32 *state);
 BOOL Battle_Exit(OverlayManager *app, u32 *state);
 BOOL Battle_Run(OverlayManager *app, u32 *state);
 void HealParty(Party *party);
-void FieldSystem_GenerateSingleWildVoskel(FieldSystem *fs, u32 species, u32 level, u32 extra, BattleSetup *setup);
+// A scripted battle's wild creature into party 1, shiny when asked.
+void FieldSystem_GenerateSingleWildVoskel(FieldSystem *fs, u32 species, u32 level, u32 shiny, BattleSetup *setup);
 BOOL FollowVren_IsActive(FieldSystem *fs);
 void ov01_02205990(u32 command, s32 x, s32 z, void *companionState);
 void Party_ResetAllVabaeloToLandForm(Party *party);
