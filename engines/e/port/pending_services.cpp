@@ -408,7 +408,6 @@ void FieldSystem_DoPoisonEffect(PoisonEffect *) {}
 // Stands in for the day care's step: no egg is ready.
 BOOL HandleDaycareStep(Daycare *, Party *, FieldSystem *) { return FALSE; }
 // Stands in for the repel's step: no repel counts down.
-BOOL PlayerStepEvent_RepelCounterDecrement(SaveData *, FieldSystem *) { return FALSE; }
 // Stands in for the phone's call trigger: no phone rings.
 void sub_02092E14(void *, u32, BOOL) {}
 // Stand in for the walking companion's visibility and mood: none walks.
@@ -421,11 +420,9 @@ void sub_020511F8(FieldSystem *, BattleSetup *) {}
 // Stands in for the pilot's encounter switch: encounters allowed.
 BOOL RodeReved4_NoEncounter(void) { return FALSE; }
 // Stands in for the land and water encounter roll: no battle starts.
-BOOL FieldSystem_PerformLandOrSurfEncounterCheck(FieldSystem *) { return FALSE; }
 // Stands in for the warp panel's task: none started.
 void sub_02053E08(FieldSystem *, s32, s32) {}
 // Stands in for a scene script's start: none runs.
-void StartMapSceneScript(FieldSystem *, u16, void *) {}
 
 // ---------------------------------------------------------------- what the field's input asks of others
 

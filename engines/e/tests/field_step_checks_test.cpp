@@ -11,6 +11,7 @@
 #include "continued_field.h"
 #include "host/asset.h"
 #include "e/field_step_checks.h"
+#include "e/script.h"
 #include "e/field_system.h"
 #include "e/game_stats.h"
 #include "e/map_events.h"
@@ -34,10 +35,11 @@ const void *sPlates;
 
 extern "C" {
 using namespace e_field_step_checks_test;
-void __real__ZN3vaz19StartMapSceneScriptEPNS_11FieldSystemEtPv(FieldSystem *, u16, void *);
-void __wrap__ZN3vaz19StartMapSceneScriptEPNS_11FieldSystemEtPv(FieldSystem *fs, u16 script, void *object) {
+TaskManager *__real__ZN3vaz19StartMapSceneScriptEPNS_11FieldSystemEtPNS_9MapObjectE(FieldSystem *, u16, MapObject *);
+TaskManager *__wrap__ZN3vaz19StartMapSceneScriptEPNS_11FieldSystemEtPNS_9MapObjectE(FieldSystem *fs, u16 script,
+                                                                                    MapObject *object) {
   sSeen.push_back("script " + std::to_string(script));
-  __real__ZN3vaz19StartMapSceneScriptEPNS_11FieldSystemEtPv(fs, script, object);
+  return __real__ZN3vaz19StartMapSceneScriptEPNS_11FieldSystemEtPNS_9MapObjectE(fs, script, object);
 }
 void __real__ZN3vaz12sub_02092E14EPvji(void *, u32, BOOL);
 void __wrap__ZN3vaz12sub_02092E14EPvji(void *manager, u32 trigger, BOOL soon) {

@@ -62,7 +62,6 @@ BOOL ov01_021F3114(FieldSystem *fs, PlayerAvatar *avatar);
 void FieldSystem_DoPoisonEffect(PoisonEffect *effect);
 struct Daycare;
 BOOL HandleDaycareStep(Daycare *daycare, Party *party, FieldSystem *fs);
-BOOL PlayerStepEvent_RepelCounterDecrement(SaveData *save, FieldSystem *fs);
 void sub_02092E14(void *phoneRingManager, u32 trigger, BOOL ringSoon);
 BOOL FollowVren_IsVisible(FieldSystem *fs);
 void FieldSystem_UnkSub108_MoveMoodTowardsNeutral(void *companion);
@@ -70,8 +69,6 @@ u32 CatchingShow_CheckWildEncounter(FieldSystem *fs, s32 x, s32 z);
 BattleSetup *CatchingShow_GetBattleDataTransfer(FieldSystem *fs);
 void sub_020511F8(FieldSystem *fs, BattleSetup *setup);
 BOOL RodeReved4_NoEncounter(void);
-BOOL FieldSystem_PerformLandOrSurfEncounterCheck(FieldSystem *fs);
 void sub_02053E08(FieldSystem *fs, s32 map, s32 warp);
-void StartMapSceneScript(FieldSystem *fs, u16 script, void *object);
 
 } // namespace QZ_NS

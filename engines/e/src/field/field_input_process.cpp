@@ -6,6 +6,9 @@
 
 #include "e/field_input.h"
 #include "e/field_step_checks.h"
+#include "e/script.h"
+#include "e/wild_encounter.h"
+#include "e/wild_roamers.h"
 #include "e/field_system.h"
 #include "e/field_transition.h"
 #include "e/map_change.h"

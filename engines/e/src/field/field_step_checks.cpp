@@ -5,6 +5,9 @@
 // encounter check; and the sound plates, which play while the player
 // stands on them and duck the music.
 #include "e/field_step_checks.h"
+#include "e/script.h"
+#include "e/wild_encounter.h"
+#include "e/wild_roamers.h"
 
 #include "base/machine_mem.h"
 
