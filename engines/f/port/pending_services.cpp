@@ -758,10 +758,6 @@ void BtlIOCmd_RefreshHPGauge(BattleSystem *sys, BattlerData *data) { LeastAcknow
 void BtlIOCmd_ForgetMove(BattleSystem *sys, BattlerData *data) { LeastAnswer(sys, data, 255); }
 // Stands in for BtlIOCmd_SetMosaic: acknowledged at once.
 void BtlIOCmd_SetMosaic(BattleSystem *sys, BattlerData *data) { LeastAcknowledge(sys, data); }
-// Stands in for BtlIOCmd_ChangeWeatherForm: acknowledged at once.
-void BtlIOCmd_ChangeWeatherForm(BattleSystem *sys, BattlerData *data) { LeastAcknowledge(sys, data); }
-// Stands in for BtlIOCmd_ClearTouchScreen: acknowledged at once.
-void BtlIOCmd_ClearTouchScreen(BattleSystem *sys, BattlerData *data) { LeastAcknowledge(sys, data); }
 // Stands in for BtlIOCmd_ShowBattleStartPartyGauge: acknowledged at once.
 void BtlIOCmd_ShowBattleStartPartyGauge(BattleSystem *sys, BattlerData *data) { LeastAcknowledge(sys, data); }
 // Stands in for BtlIOCmd_HideBattleStartPartyGauge: acknowledged at once.
@@ -778,27 +774,6 @@ void BtlIOCmd_RefreshSprite(BattleSystem *sys, BattlerData *data) { LeastAcknowl
 void BtlIOCmd_FlyMoveHitSoundEffect(BattleSystem *sys, BattlerData *data) { LeastAcknowledge(sys, data); }
 // Stands in for BtlIOCmd_PlayMusic: acknowledged at once.
 void BtlIOCmd_PlayMusic(BattleSystem *sys, BattlerData *data) { LeastAcknowledge(sys, data); }
-// Stand in for the presentation's emitters: each queues its command with
-// the values it names for the battler's side.
-void BattleController_EmitPrintMessage(BattleSystem *sys, BattleContext *ctx, BattleMessage *message) {
-  message->ioCommand = BTLIO_PRINT_MESSAGE;
-  Emit(sys, ctx->attacker, message, sizeof *message);
-}
-void BattleController_EmitPlayMoveAnimation(BattleSystem *sys, BattleContext *ctx, u32 move) {
-  EmitWords(sys, ctx->attacker, BTLIO_MOVE_ANIMATION, {0, move, ctx->attacker, ctx->defender});
-}
-void BattleController_EmitPlayMoveAnimationA2D(BattleSystem *sys, BattleContext *, u32 move, u32 from, u32 to) {
-  EmitWords(sys, from, BTLIO_MOVE_ANIMATION, {0, move, from, to});
-}
-void BattleController_EmitPlayStatusEffect(BattleSystem *sys, BattleContext *, u32 b, u32 animation) {
-  EmitWords(sys, b, BTLIO_MOVE_ANIMATION, {1, animation, b, b});
-}
-void BattleController_EmitPlayStatusEffectAToD(BattleSystem *sys, BattleContext *, u32 from, u32 to, u32 animation) {
-  EmitWords(sys, from, BTLIO_MOVE_ANIMATION, {1, animation, from, to});
-}
-void BattleController_EmitPrintLinkWaitMessage(BattleSystem *sys, u32 b) {
-  EmitWords(sys, b, BTLIO_LINK_WAIT_MESSAGE, {});
-}
 // With a stand-in result set, the command menu's request ends the battle
 // with it instead (with balls thrown set, a wild creature seen, and caught
 // with the capture attempt filled as the catching task fills it): the hits

@@ -333,9 +333,8 @@ TEST_F(FoughtBattle, TheKitsAttackLoweringMoveLowersTheFoesAttackAStageAUse) {
 // The kit's wild battle from the field: the battlers' side says the
 // battle's lines as the battle asks for them: the foe's appearance (969,
 // naming the foe), the player's creature sent out (979), the command and
-// move menus' prompt (921, naming the lead), the wait
-// notice once the turn's choices are made (923, no placeholders), then the
-// battle's own messages; each line's command is done once its printer is
+// move menus' prompt (921, naming the lead), then the battle's own
+// messages, without the link's wait notice (923); each line's command is done once its printer is
 // over.
 TEST_F(FoughtBattle, TheWildBattlesLinesArePrintedInTheirOrder) {
   FieldBattleDTO *dto = KitWildBattle(200, 0);
@@ -352,10 +351,10 @@ TEST_F(FoughtBattle, TheWildBattlesLinesArePrintedInTheirOrder) {
   ASSERT_GE(lines.size(), 4u);
   EXPECT_EQ(lines[0], std::make_tuple(969u, 30u, 1)) << "the foe appears";
   EXPECT_EQ(lines[1], std::make_tuple(979u, 2u, 0)) << "the player's lead, party slot 0";
-  ASSERT_GE(lines.size(), 6u);
+  ASSERT_GE(lines.size(), 5u);
   EXPECT_EQ(lines[2], std::make_tuple(921u, 2u, 0)) << "the command menu's prompt, naming the lead";
   EXPECT_EQ(lines[3], std::make_tuple(921u, 2u, 0)) << "the move menu's";
-  EXPECT_EQ(lines[4], std::make_tuple(923u, 0u, 0)) << "the wait notice";
+  for (const auto &line : lines) EXPECT_NE(std::get<0>(line), 923u) << "no link's wait notice in a wild battle";
 }
 
 // The kit's wild battle from the field opens with its intro: the first
