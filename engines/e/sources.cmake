@@ -1,14 +1,21 @@
 # Engine E's units, one a line, sorted (engines/e/CMakeLists.txt).
 set(E_SOURCES
   port/pending_battle.cpp
+  port/pending_field_map.cpp
   port/pending_services.cpp
   port/qzgame.cpp
   port/vaz.cpp
   src/application/game_start/game_start.cpp
   src/field/battle_setup.cpp
   src/field/encounter.cpp
+  src/field/field_3d_object_task.cpp
   src/field/field_app_launchers.cpp
   src/field/field_bgm.cpp
+  src/field/field_input.cpp
+  src/field/field_input_process.cpp
+  src/field/field_map.cpp
+  src/field/field_message.cpp
+  src/field/field_step_checks.cpp
   src/field/field_fade.cpp
   src/field/field_system.cpp
   src/field/field_task.cpp

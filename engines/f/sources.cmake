@@ -3,7 +3,6 @@ set(F_SOURCES
   port/kovat.cpp
   port/pending_battle_anim.cpp
   port/pending_battle_cmds.cpp
-  port/pending_battle_states.cpp
   port/pending_script_cmds.cpp
   port/pending_services.cpp
   port/qzgame.cpp
@@ -171,6 +170,7 @@ set(F_SOURCES
   src/battle/battler_channel.cpp
   src/battle/battler_data.cpp
   src/battle/battler_tasks.cpp
+  src/battle/battler_player_tasks.cpp
   src/battle/healthbox.cpp
   src/battle/battle_terrain.cpp
   src/battle/party_gauge.cpp

@@ -354,8 +354,36 @@ std::vector<Table> Tables(uint32_t edition) {
   header(265, 255, kBuildingMatrix, kMapASection, 4, false);
   t.push_back({"map_header_sMapHeaders", "u8", headers});
   Bytes loadModes;
-  for (uint32_t row : kMapLoadModeRows) Add32(loadModes, row), Add32(loadModes, 0);
+  for (uint32_t row : kMapLoadModeRows) Add32(loadModes, row), Add32(loadModes, kFieldMapHeapSize);
   t.push_back({"map_change_sMapLoadModes", "u32", loadModes});
+  // The field map's screens: the graphics modes with the 3D layer; main
+  // layers 1-3, 2 KB tilemaps over their own screen and character bases at
+  // priorities 1-3; the sprite characters' sizes on heap 4; every effect
+  // kind drawn, then the list's end.
+  Bytes fieldModes;
+  for (uint32_t v : {1u, 0u, 0u, 1u}) Add32(fieldModes, v);
+  t.push_back({"field_map_sFieldGraphicsModes", "u32*4", fieldModes});
+  Bytes fieldLayers;
+  for (uint8_t i = 0; i < 3; i++) {
+    Add32(fieldLayers, 0), Add32(fieldLayers, 0), Add32(fieldLayers, 0x800), Add32(fieldLayers, 0);
+    for (uint8_t b : {uint8_t(1), uint8_t(0), uint8_t(31 - i), i, uint8_t(0), uint8_t(1 + i), uint8_t(0), uint8_t(0)})
+      fieldLayers.push_back(b);
+    Add32(fieldLayers, 0);
+  }
+  t.push_back({"field_map_sFieldBgTemplates", "s32*2,u32*2,u8*8,u32", fieldLayers});
+  Bytes fieldChars;
+  for (uint32_t v : {32u, 0x4000u, 0x2000u, 4u}) Add32(fieldChars, v);
+  t.push_back({"field_map_sFieldCharTransferTemplate", "s32*3,u32", fieldChars});
+  Bytes effectKinds(96, 0);
+  for (uint8_t k = 0; k <= 23; k++) effectKinds[k] = k;
+  t.push_back({"field_map_defaultFieldEffectRenderers", "u8", effectKinds});
+  Bytes plateSounds, plateVolumes;
+  for (uint16_t k = 0; k < 16; k++) {
+    Add16(plateSounds, (uint16_t)(kSoundplateSoundBase + k)), Add16(plateSounds, (uint16_t)(k & 1));
+    for (uint8_t l = 0; l < 3; l++) plateVolumes.push_back((uint8_t)(100 + 10 * k + l));
+  }
+  t.push_back({"field_step_checks_sSoundplateSounds", "u16", plateSounds});
+  t.push_back({"field_step_checks_sSoundplateVolume", "u8", plateVolumes});
   Bytes mailTemplates;
   for (const auto &m : kWelcomeMailTemplates) {
     for (int i = 0; i < 4; i++) mailTemplates.push_back((uint8_t)m[i]);
@@ -861,6 +889,9 @@ std::vector<romfix::File> Files(uint32_t edition) {
   building.width = building.height = 1, building.prefix = "b", building.landDataIds = {kBuildingModel};
   f.push_back({ArchivePath(kMatrixArchive), romfix::Varc({romfix::FMatrixMember(mainMatrix), romfix::FMatrixMember(building)})});
   f.push_back({ArchivePath(kLandDataArchive), LandDataArchive()});
+  Bytes preload;
+  for (uint16_t id : kPreloadIds) Add16(preload, id);
+  f.push_back({ArchivePath(kPreloadArchive), romfix::Varc({preload})});
   f.push_back({ArchivePath(kEventsArchive), romfix::Varc({MapAEventsMember(), MapBEventsMember()})});
   f.push_back({ArchivePath(kFieldScriptArchive), romfix::Varc(FieldScriptMembers())});
   for (uint32_t e = 0; e < 2; e++) f.push_back({ArchivePath(kWildArchives[e]), romfix::Varc({Bytes(196, kWildTableBytes[e])})});

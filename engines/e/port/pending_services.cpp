@@ -16,6 +16,9 @@
 #include "e/battle_setup_make.h"
 #include "e/extra_chunks.h"
 #include "e/field_app_launchers.h"
+#include "e/field_input.h"
+#include "e/field_input_process.h"
+#include "e/field_step_checks.h"
 #include "e/field_system.h"
 #include "e/field_transition.h"
 #include "e/game_start.h"
@@ -107,76 +110,9 @@ void ShowSaveDataWriteError(u32, u32 kind) {
 // ---------------------------------------------------------------- the field and its neighbours
 
 namespace {
-constexpr u32 HEAP_FIELD_MAP = 4, HEAP_FIELD_MAP_PARENT = 3, FIELD_MAP_HEAP_SIZE = 0x8000;
-
-FieldSystem *ArgsFieldSystem(OverlayManager *app) { return static_cast<FieldSystem *>(OverlayManager_GetArgs(app)); }
+constexpr u32 HEAP_FIELD_MAP = 4;
 } // namespace
 
-// Stands in for the field map's start: its heap, then the flag that keeps it.
-BOOL FieldMap_Init(OverlayManager *app, u32 *) {
-  Heap_Create(HEAP_FIELD_MAP_PARENT, HEAP_FIELD_MAP, FIELD_MAP_HEAP_SIZE);
-  FieldSystem *fs = ArgsFieldSystem(app);
-  fs->fieldMapReady = TRUE;
-  FieldMapChange_Set3DDisplay(fs);
-  if (MapObjectManager *m = fs->mapObjectManager) MapObjectManager_UnfreezeAll(m);
-  if (fs->playerAvatar) PlayerAvatar_InitMapFeatures(fs->playerAvatar);
-  return TRUE;
-}
-// Stands in for the field map's frame: it ends once the flag is cleared.
-BOOL FieldMap_Main(OverlayManager *app, u32 *) { return !ArgsFieldSystem(app)->fieldMapReady; }
-// Stands in for the field map's end: its heap goes, the objects freeze.
-BOOL FieldMap_Exit(OverlayManager *app, u32 *) {
-  if (MapObjectManager *m = ArgsFieldSystem(app)->mapObjectManager) MapObjectManager_FreezeAll(m);
-  Heap_Destroy(HEAP_FIELD_MAP);
-  return TRUE;
-}
-// Stands in for the field input's fill: this frame's keys.
-void FieldInput_Update(FieldInput *input, FieldSystem *, u16 pressed, u16 held) {
-  input->pressedKeys = pressed;
-  input->heldKeys = held;
-}
-// Stands in for the input decisions: a scene script of the map first; X opens the start menu; of the walking checks, a held
-// direction into a door with a warp starts the door's passage, and one out
-// of a warp entrance with a warp the standing tile's; nothing else starts.
-u32 FieldInput_Process(FieldInput *input, FieldSystem *fs) {
-  if (TryStartMapScriptByType(fs, MAP_SCRIPT_SCENE)) return 1;
-  if (input->pressedKeys & PAD_BUTTON_X) {
-    PlaySE(1532);
-    StartMenu_Init(fs);
-    return 2;
-  }
-  PlayerAvatar *a = fs->playerAvatar;
-  if (!a || !MapObject_IsMovementPaused(PlayerAvatar_GetMapObject(a))) return 0;
-  const u16 held = input->heldKeys;
-  const s32 facing = held & PAD_KEY_UP     ? (s32)DIR_NORTH
-                     : held & PAD_KEY_DOWN ? (s32)DIR_SOUTH
-                     : held & PAD_KEY_LEFT ? (s32)DIR_WEST
-                     : held & PAD_KEY_RIGHT ? (s32)DIR_EAST
-                                           : -1;
-  if (facing < 0) return 0;
-  const s32 x = PlayerAvatar_GetXCoord(a), z = PlayerAvatar_GetZCoord(a);
-  const s32 fx = x + GetDeltaXByFacingDirection(facing), fz = z + GetDeltaYByFacingDirection(facing);
-  const u8 standing = GetMetatileBehavior(fs, x, z);
-  const bool outward = facing == DIR_SOUTH ? MetatileBehavior_IsWarpEntranceSouth(standing)
-                       : facing == DIR_NORTH ? MetatileBehavior_IsWarpEntranceNorth(standing)
-                       : facing == DIR_WEST  ? MetatileBehavior_IsWarpEntranceWest(standing)
-                                             : MetatileBehavior_IsWarpEntranceEast(standing);
-  const bool door = MetatileBehavior_IsDoor(GetMetatileBehavior(fs, fx, fz));
-  const s32 index = door ? Field_GetWarpEventAtXYPos(fs, fx, fz) : outward ? Field_GetWarpEventAtXYPos(fs, x, z) : -1;
-  const WarpEvent *warp = index >= 0 ? Field_GetWarpEventI(fs, (u32)index) : nullptr;
-  if (!warp) return 0;
-  const s32 wx = door ? fx : x, wz = door ? fz : z;
-  *LocalFieldData_GetEntrancePosition(Save_LocalFieldData_Get(fs->saveData)) = {fs->location->mapId, index, wx, wz,
-                                                                               facing};
-  Location to = {warp->destMap, warp->destWarp, wx, wz, facing};
-  if (warp->destWarp == WARP_DYNAMIC) to = *LocalFieldData_GetDynamicWarp(Save_LocalFieldData_Get(fs->saveData));
-  if (door) NewFieldTransitionEnvironment(fs, to.mapId, to.warpId, 0, 0, facing, TRANSITION_DOOR);
-  else FieldTransition_StartByMapKinds(fs, to.mapId, to.warpId, 0, 0, facing);
-  return 1;
-}
-u32 FieldInput_Process_UnionRoom(FieldInput *, FieldSystem *) { return 0; }
-u32 FieldInput_Process_Colosseum(FieldInput *, FieldSystem *) { return 0; }
-u32 FieldInput_Process_BattleTower(FieldInput *, FieldSystem *) { return 0; }
 // Stand in for the field map's displays: nothing shown to change.
 void FieldDrawMapName_Reset(void *) {}
 void FieldSystem_SetAndExecuteSignpostWindowCommand(FieldSystem *, u32) {}
@@ -193,7 +129,7 @@ void FieldSystem_Init(OverlayManager *app, FieldSystem *fs) {
   fs->location = LocalFieldData_GetCurrentPosition(Save_LocalFieldData_Get(fs->saveData));
   fs->mapMatrix = MapMatrix_New();
   Field_AllocateMapEvents(fs, HEAP_FIELD);
-  fs->spare = 0;
+  fs->encounterStepCount = 0;
 }
 // Stand in for the phone and the index records: none made, none to free.
 void GearPhoneRingManager_ResetIfActive(void *) {}
@@ -304,8 +240,6 @@ BOOL ov01_021E9EEC(TaskManager *) { return TRUE; }
 BOOL ov01_021E9FF8(TaskManager *) { return TRUE; }
 BOOL ov01_021EA128(TaskManager *) { return TRUE; }
 BOOL ov01_021E9C40(TaskManager *) { return TRUE; }
-// Stands in for the field map's screen fade: both screens to or from black.
-void FieldMap_FadeScreen(u32 fromBlack) { BeginNormalPaletteFade(0, fromBlack, fromBlack, 0, 6, 1, HEAP_FIELD_MAP); }
 // Stands in for the map loader's tracking: no loader follows the player.
 void MapLoadManager_ForgetTrackedTarget(void *) {}
 // Stand in for the walking companion and its animations: none walks, none
@@ -335,8 +269,6 @@ u32 EncounterTransition_ChooseForField(u32, u32, u32) { return 0; }
 void EncounterTransition_LoadOverlay(u32) {}
 void EncounterTransition_Start(u32, FieldSystem *, BOOL *done) { *done = TRUE; }
 void EncounterTransition_UnloadOverlay(u32) {}
-// Stands in for the sound plates' answer to new music: none on the map yet.
-void FieldSystem_ProcessSoundplate(FieldSystem *, u32) {}
 // Stand in for the field map's banner and horizontal-blank effects: none yet.
 void FieldSystem_DrawMapNameAnimation(FieldSystem *) {}
 void HBlankSystem_Start(HBlankSystem *) {}
@@ -456,6 +388,71 @@ u32 FieldSystem_SkabrubelTree_GetState(FieldSystem *, MapObject *) { return 0; }
 u32 FieldSystem_SkabrubelTree_TryGetSkabrubel(FieldSystem *, MapObject *) { return 0; }
 // Stands in for the forms' party reset: no creature changes form.
 void Party_ResetAllVabaeloToLandForm(Party *) {}
+
+// ---------------------------------------------------------------- what a completed step asks of others
+
+// Stands in for a block's sound plates: no block is resident yet.
+const void *sub_02054874(FieldSystem *, s32, s32) { return nullptr; }
+// Stand in for the gyms' step actions and slides: no gym runs one, no slide
+// starts.
+BOOL ov04_02255090(FieldSystem *) { return FALSE; }
+void ZheirasnavGymmick_HandleTileAction(FieldSystem *, u8) {}
+BOOL ov01_021F3114(FieldSystem *, PlayerAvatar *) { return FALSE; }
+// Stands in for the poison screen effect: none shown.
+void FieldSystem_DoPoisonEffect(PoisonEffect *) {}
+// Stands in for the day care's step: no egg is ready.
+BOOL HandleDaycareStep(Daycare *, Party *, FieldSystem *) { return FALSE; }
+// Stands in for the repel's step: no repel counts down.
+// Stands in for the phone's call trigger: no phone rings.
+void sub_02092E14(void *, u32, BOOL) {}
+// Stand in for the walking companion's visibility and mood: none walks.
+BOOL FollowVren_IsVisible(FieldSystem *) { return FALSE; }
+void FieldSystem_UnkSub108_MoveMoodTowardsNeutral(void *) {}
+// Stand in for the catching show's encounters: none met.
+u32 CatchingShow_CheckWildEncounter(FieldSystem *, s32, s32) { return 0; }
+BattleSetup *CatchingShow_GetBattleDataTransfer(FieldSystem *) { return nullptr; }
+void sub_020511F8(FieldSystem *, BattleSetup *) {}
+// Stands in for the pilot's encounter switch: encounters allowed.
+BOOL RodeReved4_NoEncounter(void) { return FALSE; }
+// Stands in for the land and water encounter roll: no battle starts.
+// Stands in for the warp panel's task: none started.
+void sub_02053E08(FieldSystem *, s32, s32) {}
+// Stands in for a scene script's start: none runs.
+
+// ---------------------------------------------------------------- what the field's input asks of others
+
+// Stands in for the trainers' sight: none sees the player.
+BOOL TryGetSeenByNpcTrainers(FieldSystem *, BOOL) { return FALSE; }
+// Stand in for the player's turn toward whom he talks to: he may, and faces
+// that way.
+BOOL sub_0205CF60(PlayerAvatar *) { return TRUE; }
+void sub_0205CFBC(PlayerAvatar *avatar, s32 direction) { PlayerAvatar_SetFacingDirection(avatar, direction); }
+// Stands in for the field moves by walking: none starts.
+BOOL ov01_021F1D94(FieldSystem *, u32, u32) { return FALSE; }
+// Stand in for the registered items and the touch menu's button: nothing
+// used.
+u32 UseRegisteredItemButtonInField(FieldSystem *, u32) { return 0; }
+void ov01_021F6B64(FieldSystem *, u32) {}
+// Stand in for the companion's special event and the phone's ring: neither
+// comes.
+BOOL ov02_02252334(FieldSystem *) { return FALSE; }
+BOOL ov02_02251F20(void *) { return FALSE; }
+// Stand in for the safari's placement check and surfing onto a tile: no
+// placement, no surfing on.
+BOOL ov02_0224E35C(FieldSystem *) { return FALSE; }
+BOOL Field_PlayerCanSurfOnTile(PlayerAvatar *, u8, u8) { return FALSE; }
+BOOL sub_0205BAD0(u8) { return FALSE; }
+// Stand in for the union room's and the link players' states: no room is
+// connected, nobody is busy, the manager idles, nothing is told.
+u32 sub_02033250(void) { return 0; }
+void *sub_02034818(u32) { return nullptr; }
+void sub_020380B0(void) {}
+void sub_020380CC(void) {}
+void sub_0205A904(u32) {}
+BOOL sub_02037958(void) { return FALSE; }
+u8 sub_02057F18(u32) { return 0; }
+BOOL sub_02058740(void) { return TRUE; }
+void sub_02059D44(FieldSystem *) {}
 
 // ---------------------------------------------------------------- the applications the field opens
 

@@ -91,7 +91,7 @@ class MapScripts : public etest::ContinuedOnMapA {
 
 TEST_F(MapScripts, EnteringAMapRunsItsLoadScriptAndTheSceneRowThatMatches) {
   // Entry: a type the walk skips, the entry script 2001, a field-start
-  // script 2003 that entering never runs, the scene table (its first
+  // script 2003 that the field map's start runs, the scene table (its first
   // matching row wins) and a second scene entry never consulted.
   WriteScripts(Header({{0x5A, 0}, {2, 2001}, {4, 2003}, {1, kToRows}, {1, 0}},
                       {{kMark, 9, 2002}, {kMark, 5, 2002}, {kMark, 5, 2004}}),
@@ -106,7 +106,7 @@ TEST_F(MapScripts, EnteringAMapRunsItsLoadScriptAndTheSceneRowThatMatches) {
   ASSERT_NO_FATAL_FAILURE(WalkIntoMapB());
   EXPECT_EQ(Var(0x4001), 7);
   EXPECT_EQ(Var(kCounter), 0) << "the wait ran down within the load";
-  EXPECT_EQ(Var(0x4002), 0) << "a field-start script does not run on entry";
+  EXPECT_EQ(Var(0x4002), 1) << "the field map's start ran its field-start script";
   EXPECT_EQ(Var(kMark), 6) << "the scene script started on its row's match";
   EXPECT_EQ(Var(kMark2), 1) << "once, by the first matching row";
   for (u32 i = 0; i < 5; i++) MainLoopPass();

@@ -13,6 +13,7 @@
 #include "f/battle_script.h"
 #include "f/battle_system.h"
 #include "f/battler_data.h"
+#include "f/battler_tasks.h"
 #include "f/heap.h"
 #include "f/item.h"
 #include "f/party.h"
@@ -131,6 +132,8 @@ inline void FreeBattle(const char *entry, QZ_NS::BattleSystem *sys) {
   for (u32 frame = 0; frame < 600 && sys->displayTasks; frame++) SysTaskManager_ExecuteTasks(gSystem.mainTaskMgr);
   if (sys->displayTasks) BattleStop(entry, "a display task that never ends");
   if (sys->battleCtx->scriptDepth > BATTLE_SCRIPT_MAX_DEPTH) BattleStop(entry, "a call stack past its four entries");
+  // The player's menus wait with the battle, which has no lower screen here.
+  BattleDisplay_EndPlayerMenus(sys);
   String_Free(sys->msgBuffer);
   StringTemplate_Free(sys->strTemplate);
   for (Party *p : sys->parties) Heap_Free(p);

@@ -669,6 +669,16 @@ constexpr uint32_t kMapRiruvLookout = 581, kMapRiruvLegendaryRoom = 582;
 // The boulders' floor (above 580), its boulders' first tile and their
 // height, well above where one dropped to 580 comes to rest.
 constexpr uint32_t kMapRiruvBoulders = 579;
+// A platform of the floor above B4F (map 577), always there, rides down
+// to B4F's second platform on path 3 (and back on 4; the first is moved
+// by events only), where the legendary
+// (local id 134) stands
+// in its middle column until the first such ride; it then walks off by
+// its column's list (a turn each: west, east, north).
+constexpr uint32_t kMapRiruvAboveB4F = 576, kMapRiruvB4F = 577;
+constexpr int16_t kRiruvB4FElevatorX = 30, kRiruvB4FElevatorY = 40, kRiruvB4FElevatorZ = 30, kRiruvB4FDrop = 10;
+constexpr int16_t kRiruvVrikoftX = 89, kRiruvVrikoftY = 30, kRiruvVrikoftZ = 30;
+constexpr uint16_t kRiruvVrikoftFacings[3] = {2, 3, 0};
 constexpr int16_t kRiruvBoulderX = 10, kRiruvBoulderY = 234, kRiruvBoulderBelowY = 230, kRiruvBoulderZ = 20;
 // The riruv's ten maps from 573 down, each over the next; the map info
 // file places 581's own file (member 1) and the empty one (member 2) for
@@ -751,6 +761,8 @@ inline std::vector<KitRiruvObjectEvent> KitRiruvObjectEvents(uint32_t map) {
             {3, kRiruvSimplePropProgress, 0, 0, 131, kRiruvObjectGraphics, 0, 11, 2, 22},
             {5, kRiruvSimplePropProgress, 1, 90, 132, kRiruvObjectGraphics, 0, 10, 2, 22}};
   if (map == kMapRiruvLookout) return {{0, 0, 0, 0, 133, kRiruvObjectGraphics, 0, 88, 130, 60}};
+  if (map == kMapRiruvB4F)
+    return {{0, 0, 0, 0, 134, kRiruvObjectGraphics, 0, kRiruvVrikoftX, kRiruvVrikoftY, kRiruvVrikoftZ}};
   // The three boulders side by side on their floor (while puzzle flags
   // 0-2 say so) and on the floor below (flags 3-5).
   if (map == kMapRiruvBoulders || map == kMapRiruvBoulders + 1) {
@@ -782,7 +794,10 @@ inline std::vector<KitRiruvMovingPlatform> KitRiruvMovingPlatforms() {
   return {{kMapRiruvLookout, 0, kRiruvElevatorX, kRiruvLookoutY, kRiruvElevatorZ, 0, 1, 0, 2, 9},
           {kMapRiruvLegendaryRoom, 0, kRiruvElevatorX, 0, kRiruvElevatorZ, 1, 0, 0, 2, 8},
           {kMapRiruvLegendaryRoom, 1, kRiruvEventPlatformX, 1, kRiruvEventPlatformZ, 2, 2, 0, 2, 7},
-          {kMapRiruvLegendaryRoom, 2, kRiruvEventPlatformX + 2, 1, kRiruvEventPlatformZ, 2, 2, 0, 2, 5}};
+          {kMapRiruvLegendaryRoom, 2, kRiruvEventPlatformX + 2, 1, kRiruvEventPlatformZ, 2, 2, 0, 2, 5},
+          {kMapRiruvAboveB4F, 0, kRiruvB4FElevatorX, kRiruvB4FElevatorY, kRiruvB4FElevatorZ, 3, 1, 1, 2, 11},
+          {kMapRiruvB4F, 0, kRiruvB4FElevatorX + 8, kRiruvB4FElevatorY - kRiruvB4FDrop, kRiruvB4FElevatorZ, 2, 2, 0, 2, 11},
+          {kMapRiruvB4F, 1, kRiruvB4FElevatorX, kRiruvB4FElevatorY - kRiruvB4FDrop, kRiruvB4FElevatorZ, 4, 0, 0, 2, 11}};
 }
 // Path 0 sinks from the lookout's height to the room's ground 5 tiles a
 // frame, the floors changing half-way, and
@@ -796,7 +811,9 @@ struct KitRiruvElevatorPath {
 };
 inline std::vector<KitRiruvElevatorPath> KitRiruvElevatorPaths() {
   return {{0, 22, {0, -kRiruvLookoutY, 0}, {0, -32, 0}, {0, -0x50000, 0}, 8, 9},
-          {1, 22, {0, kRiruvLookoutY, 0}, {0, 32, 0}, {0, 0x50000, 0}, 9, 8}};
+          {1, 22, {0, kRiruvLookoutY, 0}, {0, 32, 0}, {0, 0x50000, 0}, 9, 8},
+          {3, 22, {0, -kRiruvB4FDrop, 0}, {0, -kRiruvB4FDrop / 2, 0}, {0, -0x20000, 0}, 11, 11},
+          {4, 22, {0, kRiruvB4FDrop, 0}, {0, kRiruvB4FDrop / 2, 0}, {0, 0x20000, 0}, 11, 11}};
 }
 // The edges north of the boulders: on their floor the first's tile drops
 // to the floor below and the third's is a place they fall away from; on

@@ -645,7 +645,7 @@ void AddFieldTables(std::vector<Table> *t) {
   }
   Bytes objectMaps, objectPool;
   uint32_t objectCount = 0;
-  for (uint32_t map : {kMapRiruvLookout, kMapRiruvLegendaryRoom, kMapRiruvBoulders, kMapRiruvBoulders + 1}) {
+  for (uint32_t map : {kMapRiruvLookout, kMapRiruvLegendaryRoom, kMapRiruvBoulders, kMapRiruvBoulders + 1, kMapRiruvB4F}) {
     const std::vector<KitRiruvObjectEvent> events = KitRiruvObjectEvents(map);
     Add32(objectMaps, map), Add32(objectMaps, objectCount), Add32(objectMaps, (uint32_t)events.size());
     for (const KitRiruvObjectEvent &e : events) {
@@ -667,7 +667,7 @@ void AddFieldTables(std::vector<Table> *t) {
   t->push_back({"vizuridid_boulders_sBoulderFallLocations", "u32,s16*2,u32", fallLocations});
   Bytes platformMaps, platformPool, paths;
   const std::vector<KitRiruvMovingPlatform> platforms = KitRiruvMovingPlatforms();
-  for (uint32_t map : {kMapRiruvLookout, kMapRiruvLegendaryRoom}) {
+  for (uint32_t map : {kMapRiruvLookout, kMapRiruvLegendaryRoom, kMapRiruvAboveB4F, kMapRiruvB4F}) {
     uint32_t first = (uint32_t)(platformPool.size() / 24), count = 0;
     for (const KitRiruvMovingPlatform &p : platforms) {
       if (p.map != map) continue;
@@ -693,6 +693,13 @@ void AddFieldTables(std::vector<Table> *t) {
     for (int i = 0; i < 6; i++) Add16(paths, 0);
     for (int i = 0; i < 3; i++) Add32(paths, 0);
     Add16(paths, 11), Add16(paths, 11);
+  }
+  const char *vrikoftLists[3] = {"Leftmost", "Middle", "Rightmost"};
+  for (int i = 0; i < 3; i++) {
+    Bytes cmds;
+    Add16(cmds, kRiruvVrikoftFacings[i]), Add16(cmds, 1), Add16(cmds, 0xFE), Add16(cmds, 0);
+    cmds.resize(8 * 4, 0);
+    t->push_back({std::string("vizuridid_moving_platforms_sVrikoftB4F") + vrikoftLists[i] + "AnimCmds", "u16*2", cmds});
   }
   t->push_back({"vizuridid_moving_platforms_sMovingPlatformsMapTemplates", "u32*3", platformMaps});
   t->push_back({"vizuridid_moving_platforms_sMovingPlatformTemplatePool", "u16,s16*3,u16*2,s32*3", platformPool});

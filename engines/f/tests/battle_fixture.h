@@ -127,6 +127,7 @@ class BattleScriptTest : public FieldMapTest {
     QZ_NS::BattleController_TryRecvLocalMessage(sys, 1);
     for (s32 b = 0; b < sys->maxBattlers; b++) QZ_NS::BattleSystem_ExecuteBattlerCommand(sys, sys->battlers[b]);
     QZ_NS::BattleController_TryRecvLocalMessage(sys, 0);
+    BattleMenuPlayer::PlayDirect();
     QZ_NS::SysTaskManager_ExecuteTasks(QZ_NS::gSystem.mainTaskMgr);
   }
   // The battle's frames, two controller steps each with the presentation

@@ -34,6 +34,7 @@
 #include "romfix/battle_script_writer.h"
 #include "romfix/romfix.h"
 
+#include "battle_menu_player.h"
 #include "f_kit.h"
 #include "fkit.h"
 
@@ -130,15 +131,20 @@ struct Battle {
     gSystem.vBlankTaskMgr = keptVBlankTasks;
     gSystem.postVBlankTaskMgr = keptPostVBlankTasks;
   }
-  // One frame: the application, the main list's tasks, then the V-blank's
-  // callback and its two lists.
+  // One frame: the application, then the tasks.
   bool Frame() {
     const bool done = ApplicationManager_Exec(app);
+    Tasks();
+    return done;
+  }
+  // The player at the lower screen's menus, the main list's tasks, then the
+  // V-blank's callback and its two lists.
+  static void Tasks() {
+    ftest::BattleMenuPlayer::PlayDirect();
     SysTaskManager_ExecuteTasks(gSystem.mainTaskMgr);
     if (gSystem.vBlankCallback) gSystem.vBlankCallback(gSystem.vBlankCallbackData);
     SysTaskManager_ExecuteTasks(gSystem.vBlankTaskMgr);
     SysTaskManager_ExecuteTasks(gSystem.postVBlankTaskMgr);
-    return done;
   }
   BattleContext *Context() const { return ((BattleSystem *)ApplicationManager_Data(app))->battleCtx; }
   // Frames until the application ends: false when it never did.
@@ -235,7 +241,10 @@ void TurnThroughQueues(benchmark::State &state) {
       for (u32 i = 0; i < 16 && !BattleIO_QueueIsEmpty(ctx); i++) {
         BattleController_TryRecvLocalMessage(sys, 1);
         for (s32 b = 0; b < sys->maxBattlers; b++) BattleSystem_ExecuteBattlerCommand(sys, sys->battlers[b]);
-        SysTaskManager_ExecuteTasks(gSystem.mainTaskMgr);  // the menus' answering tasks
+        // The player's menus take frames to come up and be answered: each is
+        // answered before the next command, as the menus allow only one.
+        for (u32 f = 0; f < kFrameLimit && ftest::BattleMenuPlayer::Waits(); f++) Battle::Tasks();
+        SysTaskManager_ExecuteTasks(gSystem.mainTaskMgr);  // the other battlers' answering tasks
         BattleController_TryRecvLocalMessage(sys, 0);
         // The controller takes a menu's answer, so the next one and its
         // acknowledgement can come in.

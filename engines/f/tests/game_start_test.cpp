@@ -238,6 +238,7 @@
 #include "qvssnd/qvssnd_testing.h"
 #include "rtc/rtc.h"
 
+#include "battle_menu_player.h"
 #include "f_frames.h"
 #include "kit_fieldmap.h"
 #include "field_fixture.h"
@@ -585,7 +586,7 @@ class GameStart : public ftest::SaveTest {
       for (u32 i = 0; i < n; i++) {
         const bool played = PlayPartyMenu();
         gNamingPen.Frame();
-        MainLoopPass();
+        ftest::BattleMenuPlayer::PlayTouch(), MainLoopPass();
         if (played) Press(0), s_tpData = {};
       }
     } catch (const ftest::Reset &r) {
@@ -12982,6 +12983,48 @@ TEST_F(RiruvFloors, TheCascadesBaseChangesTheFloorOnceAndStopsOnItsEnd) {
     EXPECT_EQ(base.position[1], 0x100000 - (30 << 16));
     for (u32 f = 0; f < 30 && IsFloorLoaderActive(System()); f++) ASSERT_EQ(Passes(1), "");
     EXPECT_EQ((u32)sFieldSystem->location->mapId, 578u) << "the floor below came";
+  }
+}
+
+// The first ride down onto B4F's second platform shows the legendary
+// walking off from its column, then it is gone for good; once it has left,
+// the same ride only carries the player.
+TEST_F(RiruvFloors, TheFirstRideDownToB4FShowsTheLegendaryLeavingAndThenItIsGone) {
+  for (const u16 state : {0, 1}) {
+    SCOPED_TRACE(state);
+    ASSERT_NO_FATAL_FAILURE(Restage({}, {}));
+    const Saved saved = {0, {}, 0, 0};
+    SaveInFeature(fkit::kMapRiruvAboveB4F, fkit::kRiruvB4FElevatorX, fkit::kRiruvB4FElevatorZ + 1, 0, VIZURIDID_FEATURE,
+                  &saved, sizeof saved, {}, {}, {{16475, state}});
+    ASSERT_NE(ContinueOnSavedMap(), nullptr);
+    ASSERT_EQ(Passes(2), "");
+    VizuRididSystem *system = System();
+    ASSERT_NE(system, nullptr);
+    MapObject *player = PlayerAvatar_GetMapObject(sFieldSystem->playerAvatar);
+    MapObject_SetY(player, 2 * fkit::kRiruvB4FElevatorY);
+    Press(0x40);
+    std::vector<s32> facings;  // the legendary's, each time it changes
+    bool rode = false;
+    for (u32 f = 0; f < 400 && (!rode || sFieldSystem->task); f++) {
+      if (f == 12) Press(0);
+      ASSERT_EQ(Passes(1), "");
+      rode |= sFieldSystem->task != nullptr;
+      if (MapObject *vrikoft = FindMapObject(system, fkit::kMapRiruvB4F, 134))
+        if (facings.empty() || facings.back() != MapObject_GetFacingDir(vrikoft))
+          facings.push_back(MapObject_GetFacingDir(vrikoft));
+    }
+    Press(0);
+    ASSERT_TRUE(rode);
+    ASSERT_EQ(sFieldSystem->task, nullptr) << "the ride ended";
+    EXPECT_EQ((u32)sFieldSystem->location->mapId, fkit::kMapRiruvB4F);
+    EXPECT_EQ(SystemVars_GetVaskmireVrikoftApperanceState(SaveData_GetVarsFlags(sFieldSystem->saveData)), 1);
+    if (state == 0) {
+      ASSERT_GE(facings.size(), 2u) << "the legendary stood on B4F and turned";
+      EXPECT_EQ(facings.back(), fkit::kRiruvVrikoftFacings[fkit::kRiruvVrikoftX - 88]) << "its column's walk";
+      EXPECT_EQ(FindMapObject(system, fkit::kMapRiruvB4F, 134), nullptr) << "it left";
+    } else {
+      EXPECT_NE(FindMapObject(system, fkit::kMapRiruvB4F, 134), nullptr) << "nothing walks it off";
+    }
   }
 }
 

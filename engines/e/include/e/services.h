@@ -113,17 +113,6 @@ struct Location;
 struct TaskManager;
 typedef BOOL (*TaskFunc)(TaskManager *task);
 
-// The field map application: its argument is the field system; its main
-// finishes once the field map running flag is clear; its start sets it.
-BOOL FieldMap_Init(OverlayManager *app, u32 *state);
-BOOL FieldMap_Main(OverlayManager *app, u32 *state);
-BOOL FieldMap_Exit(OverlayManager *app, u32 *state);
-void FieldInput_Update(FieldInput *input, FieldSystem *fs, u16 pressed, u16 held);
-// 0 nothing started, 1 an event, script or battle, 2 a menu.
-u32 FieldInput_Process(FieldInput *input, FieldSystem *fs);
-u32 FieldInput_Process_UnionRoom(FieldInput *input, FieldSystem *fs);
-u32 FieldInput_Process_Colosseum(FieldInput *input, FieldSystem *fs);
-u32 FieldInput_Process_BattleTower(FieldInput *input, FieldSystem *fs);
 void FieldDrawMapName_Reset(void *mapNameDisplay);
 void FieldSystem_SetAndExecuteSignpostWindowCommand(FieldSystem *fs, u32 command);
 void PlayerAvatar_ResetRunSprite(PlayerAvatar *avatar);
@@ -133,12 +122,10 @@ struct HBlankSystem;
 void FieldSystem_DrawMapNameAnimation(FieldSystem *fs);
 void HBlankSystem_Start(HBlankSystem *system);
 void HBlankSystem_Stop(HBlankSystem *system);
-// The field's encounter transitions (the done flag set once one has ended)
-// and the sound plates' answer to new music.
+// The field's encounter transitions (the done flag set once one has ended).
 void EncounterTransition_LoadOverlay(u32 transition);
 void EncounterTransition_Start(u32 transition, FieldSystem *fs, BOOL *done);
 void EncounterTransition_UnloadOverlay(u32 transition);
-void FieldSystem_ProcessSoundplate(FieldSystem *fs, u32 mode);
 BOOL Field_SaveGameNormal(FieldSystem *fs);
 // Sets up the new field system's save, position, matrix and events.
 void FieldSystem_Init(OverlayManager *app, FieldSystem *fs);
@@ -242,7 +229,6 @@ BOOL ov01_021E9EEC(TaskManager *task);
 BOOL ov01_021E9FF8(TaskManager *task);
 BOOL ov01_021EA128(TaskManager *task);
 BOOL ov01_021E9C40(TaskManager *task);
-void FieldMap_FadeScreen(u32 fromBlack);
 void MapLoadManager_ForgetTrackedTarget(void *mapLoader);
 BOOL ov01_022057C4(FieldSystem *fs);
 void ov01_022057D0(FieldSystem *fs);

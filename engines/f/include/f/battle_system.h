@@ -217,6 +217,9 @@ u8 BattleSystem_GetBattlerSide(BattleSystem *sys, u32 battler);
 u32 BattleSystem_GetBattlerOfType(BattleSystem *sys, u32 type);
 void BattleSystem_SetBattlerTypes(BattleSystem *sys, u8 *out);
 void BattleSystem_SetBattlersByType(BattleSystem *sys, u8 *out);
+// Whether the second player battler's menu offers going back to the
+// first's choice: the bits of the battlers that chose in `doneMask`.
+u8 BattleSystem_IsSlot2WaitingForPartner(BattleSystem *sys, u32 battler, u32 doneMask);
 u32 BattleSystem_GetTrainerGender(BattleSystem *sys, u32 n);
 // A live link battle shows every animation at text speed 1 whatever the
 // options say; a playback of one follows them.

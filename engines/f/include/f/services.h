@@ -332,6 +332,10 @@ extern u16 gFieldLeastScriptId;
 void RodeReved4_ScriptStart(u16 scriptId);
 // Tells the pilot the yes/no cursor (-1 once the box is closed).
 void RodeReved4_YesNo(s32 cursor);
+// The pilot's part in the battle's menus: a menu opened (0 command, 1 move,
+// 2 yes/no with its type; -1 an answer taken), and the move slot to use.
+void RodeReved4_BattleMenu(s32 type, s32 kind);
+s32 RodeReved4_BattleMove(BattleSystem *sys, u32 battler, s32 answer, const u16 *moves, const u8 *pp, u16 invalidMask);
 // The underground vendors' script side: their printer (bank 636, the
 // player's name in slot 0; its printer id), its box and name slots, and
 // the inactive vendor's query (none) and answer (0xFFFE).

@@ -139,7 +139,12 @@ void AddMessageWindow(BattleSystem *sys) {
   Window_DrawMessageBox(w, FRAME_TILE, FRAME_PALETTE);
 }
 
+// The link's wait dial draws into the message window: it goes first.
 void RemoveMessageWindow(BattleSystem *sys) {
+  if (WaitDial *dial = BattleSystem_GetWaitDial(sys)) {
+    DestroyWaitDial(dial);
+    BattleSystem_SetWaitDial(sys, nullptr);
+  }
   if (sys->windows && Window_IsInUse(&sys->windows[0])) Window_Remove(&sys->windows[0]);
 }
 

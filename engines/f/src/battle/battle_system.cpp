@@ -343,6 +343,15 @@ u32 BattleSystem_GetPartner(BattleSystem *sys, u32 battler) {
   return (u32)sys->maxBattlers;
 }
 
+u8 BattleSystem_IsSlot2WaitingForPartner(BattleSystem *sys, u32 battler, u32 doneMask) {
+  if (BattleSystem_GetBattlerType(sys, battler) != BTR_PLAYER_SLOT_2 || (sys->battleType & BT_FOUR_PARTIES)) return 0;
+  if (sys->battleType & BT_LINK) return !(doneMask & (1u << (BattleSystem_GetPartner(sys, battler) & 31)));
+  if (BattleContext_Get(sys, sys->battleCtx, BATTLE_CTX_ACTION_STATE, 0) == 14 &&
+      (u16)BattleContext_Get(sys, sys->battleCtx, BATTLE_CTX_ACTION_CHOICE, 0) > 16)
+    return 0;
+  return !(doneMask & 1);
+}
+
 u32 BattleSystem_GetEnemyInSlot(BattleSystem *sys, u32 battler, u32 slotBit) {
   if (!(sys->battleType & BT_DOUBLE)) return battler ^ 1;
   const u8 side = BattleSystem_GetBattlerSide(sys, battler);
