@@ -489,6 +489,7 @@ set(F_SOURCES
   src/script/scrcmd_flow.cpp
   src/script/scrcmd_items.cpp
   src/script/scrcmd_journal.cpp
+  src/script/scrcmd_lottery.cpp
   src/script/scrcmd_map_features.cpp
   src/script/scrcmd_menu.cpp
   src/script/scrcmd_message.cpp
@@ -499,6 +500,7 @@ set(F_SOURCES
   src/script/scrcmd_party.cpp
   src/script/scrcmd_player.cpp
   src/script/scrcmd_sound.cpp
+  src/script/scrcmd_square_walk.cpp
   src/script/scrcmd_buffers.cpp
   src/script/scrcmd_battles.cpp
   src/script/scrcmd_trainers.cpp

@@ -1685,6 +1685,10 @@ struct KitHiddenItem {
 inline KitHiddenItem KitHiddenItemRecord(uint32_t i) {
   return {(uint16_t)(1 + i), (uint8_t)(1 + i % 3), (uint8_t)(i % 4), (uint16_t)(10 + i)};
 }
+// The square walk: the accessory a creature of species group g finds in
+// chance bucket b, and the man's sixteen gifts (0-8 berries, 9-15 accessories).
+inline uint16_t KitSquareFind(uint32_t group, uint32_t bucket) { return (uint16_t)(1 + group * 10 + bucket); }
+inline uint16_t KitSquareManGift(uint32_t option) { return (uint16_t)(option <= 8 ? 149 + option : 70 + option); }
 struct KitScriptFile {
   uint32_t member, scripts;
 };
