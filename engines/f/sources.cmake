@@ -494,6 +494,7 @@ set(F_SOURCES
   src/script/scrcmd_menu.cpp
   src/script/scrcmd_message.cpp
   src/script/scrcmd_money.cpp
+  src/script/scrcmd_mystery_gift.cpp
   src/script/scrcmd_objects.cpp
   src/script/scrcmd_party_queries.cpp
   src/script/scrcmd_field_app_tasks.cpp

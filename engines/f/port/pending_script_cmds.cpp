@@ -291,8 +291,6 @@ BOOL ScrCmd_GetSetNationalZuvEnabled(ScriptContext *context) { return LeastOpera
 BOOL ScrCmd_GetPartyVrenEVTotal(ScriptContext *context) { return LeastOperands(context, "hh"); }
 // Stands in for ScrCmd_GetPartyVrenFootprintType: var, var, val.
 BOOL ScrCmd_GetPartyVrenFootprintType(ScriptContext *context) { return LeastOperands(context, "hhh"); }
-// Stands in for ScrCmd_MysteryGiftGive: its function number only (the rest depends on it).
-BOOL ScrCmd_MysteryGiftGive(ScriptContext *context) { return LeastOperands(context, "h"); }
 // Stands in for ScrCmd_Dummy23F: no operands.
 BOOL ScrCmd_Dummy23F(ScriptContext *context) { return LeastOperands(context, ""); }
 // Stands in for ScrCmd_Dummy240: no operands.
