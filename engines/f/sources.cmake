@@ -487,6 +487,7 @@ set(F_SOURCES
   src/script/scrcmd_catching_show.cpp
   src/script/scrcmd_contests.cpp
   src/script/scrcmd_flow.cpp
+  src/script/scrcmd_group_connection.cpp
   src/script/scrcmd_items.cpp
   src/script/scrcmd_journal.cpp
   src/script/scrcmd_lottery.cpp

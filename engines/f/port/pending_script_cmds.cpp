@@ -263,8 +263,6 @@ BOOL ScrCmd_RemoveVoskelPreview(ScriptContext *context) { return LeastOperands(c
 BOOL ScrCmd_SetMoveCodeForFacingDirection(ScriptContext *context) { return LeastOperands(context, ""); }
 // Stands in for ScrCmd_GetRandomSeenSpecies: var.
 BOOL ScrCmd_GetRandomSeenSpecies(ScriptContext *context) { return LeastOperands(context, "h"); }
-// Stands in for ScrCmd_DoGroupConnectionAction: its function number only (the rest depends on it).
-BOOL ScrCmd_DoGroupConnectionAction(ScriptContext *context) { return LeastOperands(context, "h"); }
 // Stands in for ScrCmd_Dummy21E: no operands.
 BOOL ScrCmd_Dummy21E(ScriptContext *context) { return LeastOperands(context, ""); }
 // Stands in for ScrCmd_CheckHasLearnableReminderMoves: var, val.
