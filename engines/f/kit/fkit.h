@@ -777,6 +777,10 @@ struct KitRiruvMovingPlatform {
   int32_t destNumber, kind, flag;
 };
 constexpr int16_t kRiruvElevatorX = 15, kRiruvElevatorZ = 20, kRiruvLookoutY = 65;
+// The lookout's event tile of the legendary's arrival (the room's object
+// 128 descending), and its sprite's own colours.
+constexpr int32_t kKitRiruvArrivalTile[3] = {15, kRiruvLookoutY, 22};
+inline uint16_t KitRikrukouthColour(uint32_t i) { return (uint16_t)(0x7FFF - 0x0421 * i); }
 constexpr int16_t kRiruvEventPlatformX = 21, kRiruvEventPlatformZ = 24;
 inline std::vector<KitRiruvMovingPlatform> KitRiruvMovingPlatforms() {
   return {{kMapRiruvLookout, 0, kRiruvElevatorX, kRiruvLookoutY, kRiruvElevatorZ, 0, 1, 0, 2, 9},
