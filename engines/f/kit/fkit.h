@@ -670,6 +670,15 @@ constexpr uint32_t kMapRiruvLookout = 581, kMapRiruvLegendaryRoom = 582;
 // height, well above where one dropped to 580 comes to rest.
 constexpr uint32_t kMapRiruvBoulders = 579;
 constexpr int16_t kRiruvBoulderX = 10, kRiruvBoulderY = 234, kRiruvBoulderBelowY = 230, kRiruvBoulderZ = 20;
+// The boulder tutorials on the boulders' floor (height 117): commands 12,
+// 13 and 14 on row z 22 from x 20 two apart (the floor's land does not
+// reach z 67, where the top lists play); the creatures 131-133 there and
+// on the floor below, added only by their ids; the hover heights (0x800 i)
+// and the movement lists (a creature faces north then south; the player
+// faces east on the top list, west on the bottom one).
+constexpr int32_t kKitRiruvTutoY = 117, kKitRiruvTutoX = 20, kKitRiruvTutoZ = 22;
+inline int32_t KitRiruvHover(uint32_t i) { return (int32_t)(0x800 * i); }
+constexpr uint16_t kKitFaceNorth = 0, kKitFaceSouth = 1, kKitFaceWest = 2, kKitFaceEast = 3;
 // The riruv's ten maps from 573 down, each over the next; the map info
 // file places 581's own file (member 1) and the empty one (member 2) for
 // 582, 573, 579 and 580, 573's floor off the origin.
@@ -760,6 +769,9 @@ inline std::vector<KitRiruvObjectEvent> KitRiruvObjectEvents(uint32_t map) {
       boulders.push_back({2, (uint16_t)(below ? 3 + i : i), 0, 0, (uint16_t)(128 + i), kRiruvBoulderGraphics, 0,
                           (int16_t)(kRiruvBoulderX + 2 * i), below ? kRiruvBoulderBelowY : kRiruvBoulderY,
                           kRiruvBoulderZ});
+    for (uint16_t i = 0; i < 3; i++)
+      boulders.push_back({6, 0, 0, 0, (uint16_t)(131 + i), kRiruvObjectGraphics, 0, (int16_t)(kKitRiruvTutoX + 2 * i),
+                          below ? kRiruvBoulderBelowY : kRiruvBoulderY, (int16_t)(kKitRiruvTutoZ - 3)});
     return boulders;
   }
   return {};

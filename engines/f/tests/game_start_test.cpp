@@ -13057,3 +13057,80 @@ TEST_F(RiruvFloors, TheLegendaryDescendsOutOfTheDarkAndTheSkyStaysDark) {
 }
 
 }  // namespace f_game_start_test
+
+namespace f_game_start_test {
+
+// The boulder tutorials on the boulders' floor: each creature rises from
+// its floor (fast, then slow) above its height, shows the way (the first
+// glides two tiles ahead, hovers three times and glides back past its
+// start; the others play their lists, the third with the player, whose
+// list away from z 67 is the bottom one), sinks, and is gone, its two
+// puzzle flags set and the next creature on the floor below.
+TEST_F(RiruvFloors, TheBoulderTutorialsShowTheWayAndHandOverBelow) {
+  const u32 top = fkit::kMapRiruvBoulders, below = fkit::kMapRiruvBoulders + 1;
+  const struct {
+    const char *what;
+    s16 x, z;
+    u16 localId, next;
+    s32 riseTo;
+    u32 flags;
+    s32 playerFacing;  // -1: the player does not move
+  } cases[] = {
+      {"the first", (s16)fkit::kKitRiruvTutoX, (s16)fkit::kKitRiruvTutoZ, 131, 132, 16 * 0x10000, 1u << 10 | 1u << 13, -1},
+      {"the second", (s16)(fkit::kKitRiruvTutoX + 2), (s16)fkit::kKitRiruvTutoZ, 132, 133, 12 * 0x10000,
+       1u << 11 | 1u << 14, -1},
+      {"the third, below", (s16)(fkit::kKitRiruvTutoX + 4), (s16)fkit::kKitRiruvTutoZ, 133, 131, 8 * 0x10000,
+       1u << 12 | 1u << 15, fkit::kKitFaceWest},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.what);
+    // Onto the event's tile from the north.
+    ASSERT_NO_FATAL_FAILURE(ContinueAt(top, c.x, (s16)(c.z - 1), 1, Saved{0, {}, 0, 0}));
+    VizuRididSystem *system = System();
+    ASSERT_NE(system, nullptr);
+    MapObject *player = PlayerAvatar_GetMapObject(sFieldSystem->playerAvatar);
+    MapObject_SetY(player, 2 * fkit::kKitRiruvTutoY);
+    Press(0x80);
+    bool started = false;
+    s32 highest = 0, nearest = 0, farthest = 0, lastY = 0;
+    u32 dips = 0;
+    for (u32 f = 0; f < 1200 && !(started && !system->loadedEvent.active); f++) {
+      if (f == 12) Press(0);
+      ASSERT_EQ(Passes(1), "");
+      if (!system->loadedEvent.active) continue;
+      started = true;
+      MapObject *creature;
+      std::memcpy(&creature, system->loadedEvent.data, sizeof creature);
+      if (!creature) continue;
+      VEC_Vec offset;
+      MapObject_GetSpritePosOffset(creature, &offset);
+      highest = std::max(highest, offset.y);
+      nearest = std::min(nearest, offset.z);
+      farthest = std::max(farthest, offset.z);
+      if (offset.y < lastY && offset.z == -0x20000) dips++;
+      lastY = offset.y;
+    }
+    ASSERT_TRUE(started);
+    EXPECT_GT(highest, c.riseTo);
+    // Above the fast part it rises 0x2000 a frame; the first hovers up
+    // to its highest hover height over that.
+    EXPECT_LE(highest, c.riseTo + 0x2000 + (c.localId == 131 ? fkit::KitRiruvHover(7) : 0));
+    if (c.localId == 131) {
+      EXPECT_EQ(nearest, -0x20000) << "two tiles ahead";
+      EXPECT_EQ(farthest, 0x10000) << "back past its start";
+      EXPECT_GE(dips, 3u) << "it hovered";
+    } else {
+      EXPECT_EQ(nearest, 0);
+    }
+    EXPECT_EQ(FindObject(top, c.localId), nullptr) << "gone from its floor";
+    EXPECT_NE(FindObject(below, c.next), nullptr) << "the next one waits below";
+    EXPECT_EQ(SavedArea().boulders & c.flags, c.flags);
+    if (c.playerFacing >= 0) {
+      EXPECT_EQ(MapObject_GetFacingDir(player), c.playerFacing);
+    }
+    RunOut();
+    EXPECT_FALSE(FieldSystem_IsRunningTask(sFieldSystem));
+  }
+}
+
+}  // namespace f_game_start_test

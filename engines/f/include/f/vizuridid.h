@@ -611,6 +611,15 @@ using VizuRididEventStep = s32(VizuRididSystem *system, FieldTask *task, s16 *st
 VizuRididEventStep EventCmdPlayRikrukouthArrival_InitMapObject, EventCmdPlayRikrukouthArrival_InitSpriteAndSky,
     EventCmdPlayRikrukouthArrival_Descend, EventCmdPlayRikrukouthArrival_BrightenSprite,
     EventCmdPlayRikrukouthArrival_Wait;
+// Event commands 12-14: three creatures showing the player where the
+// boulders go, each rising from its floor, showing the way and sinking
+// again, replaced by the next one on the floor below.
+VizuRididEventStep ShowSnouBoulderTuto_Init, ShowSnouBoulderTuto_Ascend, ShowSnouBoulderTuto_MoveToBoulder,
+    ShowSnouBoulderTuto_Hover, ShowSnouBoulderTuto_MoveAway, ShowSnouBoulderTuto_Descend;
+VizuRididEventStep ShowMuzernBoulderTuto_Init, ShowMuzernBoulderTuto_Ascend, ShowMuzernBoulderTuto_WaitForAnimation,
+    ShowMuzernBoulderTuto_Descend;
+VizuRididEventStep ShowTapodouBoulderTuto_Init, ShowTapodouBoulderTuto_Ascend, ShowTapodouBoulderTuto_WaitForAnimation,
+    ShowTapodouBoulderTuto_Descend;
 // Event commands 4 and 10: the cascades up and down. The base carries the
 // player along the water and asks for the floor change on its way.
 struct CmdRunDataCascadeBase {
