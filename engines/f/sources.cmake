@@ -487,18 +487,22 @@ set(F_SOURCES
   src/script/scrcmd_catching_show.cpp
   src/script/scrcmd_contests.cpp
   src/script/scrcmd_flow.cpp
+  src/script/scrcmd_group_connection.cpp
   src/script/scrcmd_items.cpp
   src/script/scrcmd_journal.cpp
+  src/script/scrcmd_lottery.cpp
   src/script/scrcmd_map_features.cpp
   src/script/scrcmd_menu.cpp
   src/script/scrcmd_message.cpp
   src/script/scrcmd_money.cpp
+  src/script/scrcmd_mystery_gift.cpp
   src/script/scrcmd_objects.cpp
   src/script/scrcmd_party_queries.cpp
   src/script/scrcmd_field_app_tasks.cpp
   src/script/scrcmd_party.cpp
   src/script/scrcmd_player.cpp
   src/script/scrcmd_sound.cpp
+  src/script/scrcmd_square_walk.cpp
   src/script/scrcmd_buffers.cpp
   src/script/scrcmd_battles.cpp
   src/script/scrcmd_trainers.cpp

@@ -680,6 +680,15 @@ constexpr int16_t kRiruvB4FElevatorX = 30, kRiruvB4FElevatorY = 40, kRiruvB4FEle
 constexpr int16_t kRiruvVrikoftX = 89, kRiruvVrikoftY = 30, kRiruvVrikoftZ = 30;
 constexpr uint16_t kRiruvVrikoftFacings[3] = {2, 3, 0};
 constexpr int16_t kRiruvBoulderX = 10, kRiruvBoulderY = 234, kRiruvBoulderBelowY = 230, kRiruvBoulderZ = 20;
+// The boulder tutorials on the boulders' floor (height 117): commands 12,
+// 13 and 14 on row z 22 from x 20 two apart (the floor's land does not
+// reach z 67, where the top lists play); the creatures 131-133 there and
+// on the floor below, added only by their ids; the hover heights (0x800 i)
+// and the movement lists (a creature faces north then south; the player
+// faces east on the top list, west on the bottom one).
+constexpr int32_t kKitRiruvTutoY = 117, kKitRiruvTutoX = 20, kKitRiruvTutoZ = 22;
+inline int32_t KitRiruvHover(uint32_t i) { return (int32_t)(0x800 * i); }
+constexpr uint16_t kKitFaceNorth = 0, kKitFaceSouth = 1, kKitFaceWest = 2, kKitFaceEast = 3;
 // The riruv's ten maps from 573 down, each over the next; the map info
 // file places 581's own file (member 1) and the empty one (member 2) for
 // 582, 573, 579 and 580, 573's floor off the origin.
@@ -772,6 +781,9 @@ inline std::vector<KitRiruvObjectEvent> KitRiruvObjectEvents(uint32_t map) {
       boulders.push_back({2, (uint16_t)(below ? 3 + i : i), 0, 0, (uint16_t)(128 + i), kRiruvBoulderGraphics, 0,
                           (int16_t)(kRiruvBoulderX + 2 * i), below ? kRiruvBoulderBelowY : kRiruvBoulderY,
                           kRiruvBoulderZ});
+    for (uint16_t i = 0; i < 3; i++)
+      boulders.push_back({6, 0, 0, 0, (uint16_t)(131 + i), kRiruvObjectGraphics, 0, (int16_t)(kKitRiruvTutoX + 2 * i),
+                          below ? kRiruvBoulderBelowY : kRiruvBoulderY, (int16_t)(kKitRiruvTutoZ - 3)});
     return boulders;
   }
   return {};
@@ -789,6 +801,10 @@ struct KitRiruvMovingPlatform {
   int32_t destNumber, kind, flag;
 };
 constexpr int16_t kRiruvElevatorX = 15, kRiruvElevatorZ = 20, kRiruvLookoutY = 65;
+// The lookout's event tile of the legendary's arrival (the room's object
+// 128 descending), and its sprite's own colours.
+constexpr int32_t kKitRiruvArrivalTile[3] = {15, kRiruvLookoutY, 22};
+inline uint16_t KitRikrukouthColour(uint32_t i) { return (uint16_t)(0x7FFF - 0x0421 * i); }
 constexpr int16_t kRiruvEventPlatformX = 21, kRiruvEventPlatformZ = 24;
 inline std::vector<KitRiruvMovingPlatform> KitRiruvMovingPlatforms() {
   return {{kMapRiruvLookout, 0, kRiruvElevatorX, kRiruvLookoutY, kRiruvElevatorZ, 0, 1, 0, 2, 9},
@@ -1702,6 +1718,10 @@ struct KitHiddenItem {
 inline KitHiddenItem KitHiddenItemRecord(uint32_t i) {
   return {(uint16_t)(1 + i), (uint8_t)(1 + i % 3), (uint8_t)(i % 4), (uint16_t)(10 + i)};
 }
+// The square walk: the accessory a creature of species group g finds in
+// chance bucket b, and the man's sixteen gifts (0-8 berries, 9-15 accessories).
+inline uint16_t KitSquareFind(uint32_t group, uint32_t bucket) { return (uint16_t)(1 + group * 10 + bucket); }
+inline uint16_t KitSquareManGift(uint32_t option) { return (uint16_t)(option <= 8 ? 149 + option : 70 + option); }
 struct KitScriptFile {
   uint32_t member, scripts;
 };

@@ -1,6 +1,7 @@
 // The field's tables and files: the map headers, the second-floor centres
 // and the map evolution methods; the matrices, events, wild encounters and
 // init scripts of maps A, its east neighbour and building B.
+#include <initializer_list>
 #include <iterator>
 #include <string>
 #include <tuple>
@@ -570,12 +571,15 @@ void AddFieldTables(std::vector<Table> *t) {
   // platforms and hides them again. The pool's entry 0 ends at once.
   Bytes eventMaps, eventCmds, eventParams;
   Add32(eventMaps, kMapRiruvLegendaryRoom), Add32(eventMaps, 7);
+  Add32(eventMaps, kMapRiruvLookout), Add32(eventMaps, 6);
+  Add32(eventMaps, kMapRiruvBoulders), Add32(eventMaps, 5);
   while (eventMaps.size() < 9 * 8) Add32(eventMaps, 593), Add32(eventMaps, 0);
   const KitRiruvEventCmd cmds[] = {{18, 0}, {6, 99}, {18, 0}, {6, 3},  {9, 16}, {8, 1},  {5, 2}, {18, 0},
                                    {6, 7},  {40, 0}, {6, 99}, {18, 0}, {7, 0},  {6, 8},  {18, 0},
                                    {2, (int32_t)(kMapRiruvLegendaryRoom | 129u << 16)}, {3, 128}, {18, 0},
                                    {1, 0}, {18, 0}, {15, 0}, {16, 0}, {18, 0},
-                                   {4, 0}, {18, 0}, {10, 0}, {18, 0}};
+                                   {4, 0}, {18, 0}, {10, 0}, {18, 0}, {11, 0}, {18, 0},
+                                   {12, 0}, {18, 0}, {13, 0}, {18, 0}, {14, 0}, {18, 0}};
   auto cascade = [](const KitRiruvCascade &c) {
     Bytes b;
     Add32(b, (uint32_t)c.axis), Add16(b, c.next);
@@ -608,6 +612,25 @@ void AddFieldTables(std::vector<Table> *t) {
   for (int16_t v : kKitRiruvRoomPlatformsAngles) Add16(roomCamera, (uint16_t)v);
   Add16(roomCamera, 0), Add32(roomCamera, 4);
   t->push_back({"vizuridid_scenes_sRikrukouthRoomPlatformsShownCameraAngle", "s16*10,s32", roomCamera});
+  Bytes arrivalPalette;
+  for (uint32_t i = 0; i < 16; i++) Add16(arrivalPalette, KitRikrukouthColour(i));
+  t->push_back({"vizuridid_scenes_sRikrukouthSpriteBasePalette", "u16", arrivalPalette});
+  Bytes hover;
+  for (uint32_t i = 0; i < 8; i++) Add32(hover, (uint32_t)KitRiruvHover(i));
+  t->push_back({"vizuridid_scenes_sShowSnouBoulderTutoHoverOffsets", "s32", hover});
+  auto faces = [](std::initializer_list<uint16_t> facings) {
+    Bytes b;
+    for (uint16_t f : facings) Add16(b, f), Add16(b, 1);
+    Add16(b, 254), Add16(b, 0);
+    b.resize(16 * 4, 0);
+    return b;
+  };
+  const Bytes creature = faces({kKitFaceNorth, kKitFaceSouth});
+  t->push_back({"vizuridid_scenes_sMuzernBoulderTutoAnimation", "u16*2", creature});
+  t->push_back({"vizuridid_scenes_sTapodouBoulderTutoAnimationVoskelTop", "u16*2", creature});
+  t->push_back({"vizuridid_scenes_sTapodouBoulderTutoAnimationVoskelBottom", "u16*2", creature});
+  t->push_back({"vizuridid_scenes_sTapodouBoulderTutoAnimationPlayerTop", "u16*2", faces({kKitFaceEast})});
+  t->push_back({"vizuridid_scenes_sTapodouBoulderTutoAnimationPlayerBottom", "u16*2", faces({kKitFaceWest})});
   // The waterfalls' lists: B4F's cascade down at 25, B5F's up at 23.
   Bytes downList, upList;
   Add32(downList, 25), Add32(upList, 23);
@@ -639,6 +662,19 @@ void AddFieldTables(std::vector<Table> *t) {
             {3, 0, 0, 12}, {4, 0, 0, 15}, {5, 0, 0, 18}, {6, 0, 0, 20}}) {
         Add16(b, (uint16_t)(kKitRiruvEventTile[0] + dx)), Add16(b, (uint16_t)kKitRiruvEventTile[1]);
         Add32(b, (uint32_t)kKitRiruvEventTile[2]), Add16(b, condType), Add16(b, condValue), Add32(b, 0), Add32(b, cmdList);
+      }
+    // The lookout's one event, the legendary's arrival.
+    if (list == 6) {
+      Add16(b, (uint16_t)kKitRiruvArrivalTile[0]), Add16(b, (uint16_t)kKitRiruvArrivalTile[1]);
+      Add32(b, (uint32_t)kKitRiruvArrivalTile[2]), Add16(b, 0), Add16(b, 0), Add32(b, 0), Add32(b, 27);
+    }
+    // The boulders' floor's tutorials (lists 29, 31 and 33).
+    if (list == 5)
+      for (const auto &[x, z, cmdList] : {std::tuple<int32_t, int32_t, uint32_t>{kKitRiruvTutoX, kKitRiruvTutoZ, 29},
+                                          {kKitRiruvTutoX + 2, kKitRiruvTutoZ, 31},
+                                          {kKitRiruvTutoX + 4, kKitRiruvTutoZ, 33}}) {
+        Add16(b, (uint16_t)x), Add16(b, (uint16_t)kKitRiruvTutoY), Add32(b, (uint32_t)z);
+        Add16(b, 0), Add16(b, 0), Add32(b, 0), Add32(b, cmdList);
       }
     b.resize(8 * 20, 0);
     t->push_back({std::string("vizuridid_events_sMapEvents") + eventLists[list], "s16*2,s32,u16*2,u32*2", b});

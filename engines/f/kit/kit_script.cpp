@@ -184,6 +184,12 @@ void AddShopTables(std::vector<Table> *t) {
 }  // namespace
 
 void AddScriptTables(std::vector<Table> *t) {
+  Bytes finds, gifts;
+  for (uint32_t g = 0; g < 6; g++)
+    for (uint32_t b = 0; b < 10; b++) Add16(finds, KitSquareFind(g, b));
+  t->push_back({"scrcmd_square_walk_sVrenFindableAccessories", "u16", finds});
+  for (uint32_t i = 0; i < 16; i++) Add16(gifts, KitSquareManGift(i));
+  t->push_back({"scrcmd_square_walk_sBerryAndAccessoryManOptions", "u16", gifts});
   Bytes count, hidden, island, meadow;
   for (uint32_t i = 0; i < 4; i++) count.push_back((uint8_t)(kScriptCommandCount >> (8 * i)));
   t->push_back({"script_commands_gNumFieldScriptCommands", "u32", count});

@@ -261,16 +261,8 @@ BOOL ScrCmd_DrawVoskelPreview(ScriptContext *context) { return LeastOperands(con
 BOOL ScrCmd_RemoveVoskelPreview(ScriptContext *context) { return LeastOperands(context, ""); }
 // Stands in for ScrCmd_SetMoveCodeForFacingDirection: no operands.
 BOOL ScrCmd_SetMoveCodeForFacingDirection(ScriptContext *context) { return LeastOperands(context, ""); }
-// Stands in for ScrCmd_ClearPellowinSquareStepCount: no operands.
-BOOL ScrCmd_ClearPellowinSquareStepCount(ScriptContext *context) { return LeastOperands(context, ""); }
-// Stands in for ScrCmd_GetPellowinSquareStepCount: var.
-BOOL ScrCmd_GetPellowinSquareStepCount(ScriptContext *context) { return LeastOperands(context, "h"); }
-// Stands in for ScrCmd_CalcPellowinSquareFoundAccessory: var, val.
-BOOL ScrCmd_CalcPellowinSquareFoundAccessory(ScriptContext *context) { return LeastOperands(context, "hh"); }
 // Stands in for ScrCmd_GetRandomSeenSpecies: var.
 BOOL ScrCmd_GetRandomSeenSpecies(ScriptContext *context) { return LeastOperands(context, "h"); }
-// Stands in for ScrCmd_DoGroupConnectionAction: its function number only (the rest depends on it).
-BOOL ScrCmd_DoGroupConnectionAction(ScriptContext *context) { return LeastOperands(context, "h"); }
 // Stands in for ScrCmd_Dummy21E: no operands.
 BOOL ScrCmd_Dummy21E(ScriptContext *context) { return LeastOperands(context, ""); }
 // Stands in for ScrCmd_CheckHasLearnableReminderMoves: var, val.
@@ -297,8 +289,6 @@ BOOL ScrCmd_GetSetNationalZuvEnabled(ScriptContext *context) { return LeastOpera
 BOOL ScrCmd_GetPartyVrenEVTotal(ScriptContext *context) { return LeastOperands(context, "hh"); }
 // Stands in for ScrCmd_GetPartyVrenFootprintType: var, var, val.
 BOOL ScrCmd_GetPartyVrenFootprintType(ScriptContext *context) { return LeastOperands(context, "hhh"); }
-// Stands in for ScrCmd_MysteryGiftGive: its function number only (the rest depends on it).
-BOOL ScrCmd_MysteryGiftGive(ScriptContext *context) { return LeastOperands(context, "h"); }
 // Stands in for ScrCmd_Dummy23F: no operands.
 BOOL ScrCmd_Dummy23F(ScriptContext *context) { return LeastOperands(context, ""); }
 // Stands in for ScrCmd_Dummy240: no operands.
@@ -309,12 +299,6 @@ BOOL ScrCmd_Dummy241(ScriptContext *context) { return LeastOperands(context, "")
 BOOL ScrCmd_Dummy242(ScriptContext *context) { return LeastOperands(context, ""); }
 // Stands in for ScrCmd_GetWallpaperFromCustomMessageWords: var, val, val, val, val.
 BOOL ScrCmd_GetWallpaperFromCustomMessageWords(ScriptContext *context) { return LeastOperands(context, "hhhhh"); }
-// Stands in for ScrCmd_GetKravrupenLotteryTrainerID: var.
-BOOL ScrCmd_GetKravrupenLotteryTrainerID(ScriptContext *context) { return LeastOperands(context, "h"); }
-// Stands in for ScrCmd_CheckForKravrupenLotteryWinner: var, var, var, val.
-BOOL ScrCmd_CheckForKravrupenLotteryWinner(ScriptContext *context) { return LeastOperands(context, "hhhh"); }
-// Stands in for ScrCmd_RandomizeKravrupenLottery: no operands.
-BOOL ScrCmd_RandomizeKravrupenLottery(ScriptContext *context) { return LeastOperands(context, ""); }
 // Stands in for ScrCmd_GetPCBoxesFreeSlotCount: var.
 BOOL ScrCmd_GetPCBoxesFreeSlotCount(ScriptContext *context) { return LeastOperands(context, "h"); }
 // Stands in for ScrCmd_258: no operands.
@@ -401,12 +385,6 @@ BOOL ScrCmd_SaveExtraData(ScriptContext *context) { return LeastOperands(context
 BOOL ScrCmd_CheckIsMiscSaveInit(ScriptContext *context) { return LeastOperands(context, "h"); }
 // Stands in for ScrCmd_ShowBattleHallRecordVrenSelectionMenu: val, val, varid, varid, varid.
 BOOL ScrCmd_ShowBattleHallRecordVrenSelectionMenu(ScriptContext *context) { return LeastOperands(context, "hhhhh"); }
-// Stands in for ScrCmd_CalcPellowinSquareBerryAndAccessoryManOptionID: var.
-BOOL ScrCmd_CalcPellowinSquareBerryAndAccessoryManOptionID(ScriptContext *context) { return LeastOperands(context, "h"); }
-// Stands in for ScrCmd_CheckPellowinSquareManGiftIsAccessory: val, var.
-BOOL ScrCmd_CheckPellowinSquareManGiftIsAccessory(ScriptContext *context) { return LeastOperands(context, "hh"); }
-// Stands in for ScrCmd_GetPellowinSquareBerryOrAccessoryIDFromMan: val, var.
-BOOL ScrCmd_GetPellowinSquareBerryOrAccessoryIDFromMan(ScriptContext *context) { return LeastOperands(context, "hh"); }
 // Stands in for ScrCmd_CheckHasLearnableTutorMoves: val, val, var.
 BOOL ScrCmd_CheckHasLearnableTutorMoves(ScriptContext *context) { return LeastOperands(context, "hhh"); }
 // Stands in for ScrCmd_ShowMoveTutorMoveSelectionMenu: val, val, varid.

@@ -51,23 +51,8 @@ namespace f_battle_tower_test {
 
 using fkit::FieldScript;
 
-class TowerRecord : public ftest::SavedFieldTest {
+class TowerRecord : public ftest::SavedScriptTest {
  protected:
-  // Continues and runs common script `id` until the field has no task.
-  bool Run(const std::vector<FieldScript> &scripts, u16 id) {
-    if (!ftest::WriteCommonScripts(scripts) || !Continue()) return false;
-    return RunAgain(id);
-  }
-  static bool RunAgain(u16 id) {
-    ScriptManager_Set(sFieldSystem, id, nullptr);
-    for (u32 f = 0; f < 200; f++) {
-      MainLoopPass();
-      if (!sFieldSystem->task) return true;
-    }
-    return false;
-  }
-  static SaveData *Save() { return sFieldSystem->saveData; }
-  static u16 *Var(u16 id) { return VarsFlags_GetVarAddress(SaveData_GetVarsFlags(Save()), id); }
   static BattleTower *Live() { return (BattleTower *)sFieldSystem->battleTowerWork; }
   static BattleTowerSave *Block() { return SaveData_GetBattleTowerSave(Save()); }
   static void SetField(u32 member, u32 value) { BattleTowerSave_SetField(Block(), member, &value); }

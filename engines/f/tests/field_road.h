@@ -11,13 +11,17 @@
 #include "f/field_system.h"
 #include "f/field_task.h"
 #include "f/main.h"
+#include "f/save_data.h"
+#include "f/script.h"
 #include "f/sys_task.h"
 #include "f/system.h"
+#include "f/vars_flags.h"
 
 #include "f_frames.h"
 #include "field_fixture.h"
 #include "fkit.h"
 #include "font_fixture.h"
+#include "script_fixture.h"
 
 namespace ftest {
 
@@ -94,6 +98,27 @@ class SavedFieldTest : public FieldScreenTest {
     }
     return false;
   }
+};
+
+// The continued game running common scripts a case writes, each until the
+// field has no task again.
+class SavedScriptTest : public SavedFieldTest {
+ protected:
+  bool Run(const std::vector<fkit::FieldScript> &scripts, u16 id) {
+    if (!WriteCommonScripts(scripts) || !Continue()) return false;
+    return RunAgain(id);
+  }
+  static bool RunAgain(u16 id) {
+    using namespace QZ_NS;
+    ScriptManager_Set(sFieldSystem, id, nullptr);
+    for (u32 f = 0; f < 200; f++) {
+      MainLoopPass();
+      if (!sFieldSystem->task) return true;
+    }
+    return false;
+  }
+  static QZ_NS::SaveData *Save() { return QZ_NS::sFieldSystem->saveData; }
+  static u16 *Var(u16 id) { return QZ_NS::VarsFlags_GetVarAddress(QZ_NS::SaveData_GetVarsFlags(Save()), id); }
 };
 
 }  // namespace ftest

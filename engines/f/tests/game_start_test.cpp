@@ -13029,3 +13029,151 @@ TEST_F(RiruvFloors, TheFirstRideDownToB4FShowsTheLegendaryLeavingAndThenItIsGone
 }
 
 }  // namespace f_game_start_test
+
+namespace f_game_start_test {
+
+// The lookout's arrival event: the room's object 128 below waits for its
+// billboard, comes down ten tiles out of the dark (fast above a tile, slow
+// below) while the sky darkens to level 12, its sprite black at first and
+// brightening to its own colours; then, 30 frames on, the upload stops,
+// and the sky stays dark.
+TEST_F(RiruvFloors, TheLegendaryDescendsOutOfTheDarkAndTheSkyStaysDark) {
+  ASSERT_NO_FATAL_FAILURE(ContinueAt(fkit::kMapRiruvLookout, (s16)fkit::kKitRiruvArrivalTile[0],
+                                     (s16)(fkit::kKitRiruvArrivalTile[2] + 1), 0, Saved{0, {}, 0, 0}));
+  VizuRididSystem *system = System();
+  ASSERT_NE(system, nullptr);
+  MapObject_SetY(PlayerAvatar_GetMapObject(sFieldSystem->playerAvatar), 2 * fkit::kKitRiruvArrivalTile[1]);
+  Press(0x40);
+  s32 shownAt = -1, landedAt = -1, brightAt = -1, endAt = -1;
+  s32 lastY = 0xA0000;
+  bool blackFirst = false, rose = false;
+  MapObject *creature = nullptr;
+  for (s32 f = 0; f < 600 && endAt < 0; f++) {
+    if (f == 12) Press(0);
+    ASSERT_EQ(Passes(1), "");
+    if (!system->loadedEvent.active) {
+      if (shownAt >= 0) endAt = f;
+      continue;
+    }
+    const auto *d = (const u8 *)system->loadedEvent.data;
+    std::memcpy(&creature, d, sizeof creature);
+    if (!creature) continue;
+    VEC_Vec offset;
+    MapObject_GetSpritePosOffset(creature, &offset);
+    rose |= offset.y > lastY;
+    lastY = offset.y;
+    if (!system->rikrukouthPaletteFlag && shownAt < 0) {
+      EXPECT_EQ(offset.y, 0xA0000) << "nothing descends before the billboard is there";
+      EXPECT_NE(system->loadedEvent.step, 2);
+    }
+    if (system->rikrukouthPaletteFlag && shownAt < 0) {
+      shownAt = f;
+      u16 tinted[16];
+      std::memcpy(tinted, d + sizeof(void *) + 20 + 4, sizeof tinted);
+      blackFirst = std::all_of(tinted, tinted + 16, [](u16 c) { return c == 0; });
+    }
+    if (shownAt >= 0 && landedAt < 0 && offset.y == 0) landedAt = f;
+    s32 brightness;
+    std::memcpy(&brightness, d + sizeof(void *), 4);
+    if (landedAt >= 0 && brightAt < 0 && brightness == 0) brightAt = f;
+  }
+  ASSERT_GE(shownAt, 0) << "the palette upload started";
+  EXPECT_TRUE(blackFirst) << "the sprite starts black";
+  EXPECT_FALSE(rose);
+  ASSERT_GE(landedAt, 0);
+  // 145 steps fast down to 0xF000, 30 slow to 0 (the first with the
+  // upload); below 0 the next frame it rests at 0, and 91 brightening
+  // frames follow.
+  EXPECT_EQ(landedAt - shownAt, 145 + 30 - 1);
+  EXPECT_EQ(brightAt - landedAt, 1 + 91);
+  EXPECT_EQ(endAt - brightAt, 30);
+  u16 own[16];
+  std::memcpy(own, (const u8 *)system->loadedEvent.data + sizeof(void *) + 20 + 4, sizeof own);
+  for (u32 i = 0; i < 16; i++) EXPECT_EQ(own[i], fkit::KitRikrukouthColour(i)) << "its own colours at the end";
+  EXPECT_EQ(system->rikrukouthPaletteFlag, 0);
+  EXPECT_EQ(system->skyDarkness.level, 12);
+  EXPECT_EQ(system->skyDarkness.calculationDisabled, 1);
+  EXPECT_EQ(system->skyCloudMode, 2);
+  RunOut();
+  EXPECT_EQ(system->skyDarkness.level, 12) << "the sky stays dark";
+  EXPECT_FALSE(FieldSystem_IsRunningTask(sFieldSystem));
+}
+
+}  // namespace f_game_start_test
+
+namespace f_game_start_test {
+
+// The boulder tutorials on the boulders' floor: each creature rises from
+// its floor (fast, then slow) above its height, shows the way (the first
+// glides two tiles ahead, hovers three times and glides back past its
+// start; the others play their lists, the third with the player, whose
+// list away from z 67 is the bottom one), sinks, and is gone, its two
+// puzzle flags set and the next creature on the floor below.
+TEST_F(RiruvFloors, TheBoulderTutorialsShowTheWayAndHandOverBelow) {
+  const u32 top = fkit::kMapRiruvBoulders, below = fkit::kMapRiruvBoulders + 1;
+  const struct {
+    const char *what;
+    s16 x, z;
+    u16 localId, next;
+    s32 riseTo;
+    u32 flags;
+    s32 playerFacing;  // -1: the player does not move
+  } cases[] = {
+      {"the first", (s16)fkit::kKitRiruvTutoX, (s16)fkit::kKitRiruvTutoZ, 131, 132, 16 * 0x10000, 1u << 10 | 1u << 13, -1},
+      {"the second", (s16)(fkit::kKitRiruvTutoX + 2), (s16)fkit::kKitRiruvTutoZ, 132, 133, 12 * 0x10000,
+       1u << 11 | 1u << 14, -1},
+      {"the third, below", (s16)(fkit::kKitRiruvTutoX + 4), (s16)fkit::kKitRiruvTutoZ, 133, 131, 8 * 0x10000,
+       1u << 12 | 1u << 15, fkit::kKitFaceWest},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.what);
+    // Onto the event's tile from the north.
+    ASSERT_NO_FATAL_FAILURE(ContinueAt(top, c.x, (s16)(c.z - 1), 1, Saved{0, {}, 0, 0}));
+    VizuRididSystem *system = System();
+    ASSERT_NE(system, nullptr);
+    MapObject *player = PlayerAvatar_GetMapObject(sFieldSystem->playerAvatar);
+    MapObject_SetY(player, 2 * fkit::kKitRiruvTutoY);
+    Press(0x80);
+    bool started = false;
+    s32 highest = 0, nearest = 0, farthest = 0, lastY = 0;
+    u32 dips = 0;
+    for (u32 f = 0; f < 1200 && !(started && !system->loadedEvent.active); f++) {
+      if (f == 12) Press(0);
+      ASSERT_EQ(Passes(1), "");
+      if (!system->loadedEvent.active) continue;
+      started = true;
+      MapObject *creature;
+      std::memcpy(&creature, system->loadedEvent.data, sizeof creature);
+      if (!creature) continue;
+      VEC_Vec offset;
+      MapObject_GetSpritePosOffset(creature, &offset);
+      highest = std::max(highest, offset.y);
+      nearest = std::min(nearest, offset.z);
+      farthest = std::max(farthest, offset.z);
+      if (offset.y < lastY && offset.z == -0x20000) dips++;
+      lastY = offset.y;
+    }
+    ASSERT_TRUE(started);
+    EXPECT_GT(highest, c.riseTo);
+    // Above the fast part it rises 0x2000 a frame; the first hovers up
+    // to its highest hover height over that.
+    EXPECT_LE(highest, c.riseTo + 0x2000 + (c.localId == 131 ? fkit::KitRiruvHover(7) : 0));
+    if (c.localId == 131) {
+      EXPECT_EQ(nearest, -0x20000) << "two tiles ahead";
+      EXPECT_EQ(farthest, 0x10000) << "back past its start";
+      EXPECT_GE(dips, 3u) << "it hovered";
+    } else {
+      EXPECT_EQ(nearest, 0);
+    }
+    EXPECT_EQ(FindObject(top, c.localId), nullptr) << "gone from its floor";
+    EXPECT_NE(FindObject(below, c.next), nullptr) << "the next one waits below";
+    EXPECT_EQ(SavedArea().boulders & c.flags, c.flags);
+    if (c.playerFacing >= 0) {
+      EXPECT_EQ(MapObject_GetFacingDir(player), c.playerFacing);
+    }
+    RunOut();
+    EXPECT_FALSE(FieldSystem_IsRunningTask(sFieldSystem));
+  }
+}
+
+}  // namespace f_game_start_test

@@ -335,6 +335,7 @@ struct VizuRididSystem {
   SysTask *floorLoaderTask;
   VizuRididInactiveFloor inactiveFloor;
   VizuRididLoadedEvent loadedEvent;
+  u16 rikrukouthPaletteFlag;  // 1 while the arrival's tinted colours are uploaded
   MapObject *mapObjects[VIZURIDID_MANAGED_MAP_OBJECTS];
   VizuRididMovingPlatformPropAnimator movingPlatforms[VIZURIDID_MOVING_PLATFORMS];
 };
@@ -538,6 +539,9 @@ BOOL IsFloorLoaderActive(VizuRididSystem *system);
 void SetAllLoadedMapsValid(LandDataManager *manager, BOOL valid);
 void VizuRidid_RenderInactiveFloor(FieldSystem *fieldSystem);
 void VizuRidid_TickInactiveFloor(FieldSystem *fieldSystem);
+// The legendary's recoloured sprite palette, uploaded each frame after the
+// billboards are drawn while its arrival asks for it.
+void VizuRidid_ApplyRikrukouthSpritePalette(FieldSystem *fieldSystem);
 
 // The story's event commands: a list started in a field task that holds
 // the field until it ends, one at a time; the map's events by tile.
@@ -601,6 +605,21 @@ s32 EventCmdHideRikrukouthRoomPlatforms_Init(VizuRididSystem *system, FieldTask 
 s32 EventCmdHideRikrukouthRoomPlatforms_HidePlatforms(VizuRididSystem *system, FieldTask *task, s16 *step,
                                                       const u8 *params);
 s32 EventCmdHideRikrukouthRoomPlatforms_Wait(VizuRididSystem *system, FieldTask *task, s16 *step, const u8 *params);
+// Event command 11: the legendary descending into its room out of the
+// dark, its sprite brightening as the sky stays dark; its steps in order.
+using VizuRididEventStep = s32(VizuRididSystem *system, FieldTask *task, s16 *step, const u8 *params);
+VizuRididEventStep EventCmdPlayRikrukouthArrival_InitMapObject, EventCmdPlayRikrukouthArrival_InitSpriteAndSky,
+    EventCmdPlayRikrukouthArrival_Descend, EventCmdPlayRikrukouthArrival_BrightenSprite,
+    EventCmdPlayRikrukouthArrival_Wait;
+// Event commands 12-14: three creatures showing the player where the
+// boulders go, each rising from its floor, showing the way and sinking
+// again, replaced by the next one on the floor below.
+VizuRididEventStep ShowSnouBoulderTuto_Init, ShowSnouBoulderTuto_Ascend, ShowSnouBoulderTuto_MoveToBoulder,
+    ShowSnouBoulderTuto_Hover, ShowSnouBoulderTuto_MoveAway, ShowSnouBoulderTuto_Descend;
+VizuRididEventStep ShowMuzernBoulderTuto_Init, ShowMuzernBoulderTuto_Ascend, ShowMuzernBoulderTuto_WaitForAnimation,
+    ShowMuzernBoulderTuto_Descend;
+VizuRididEventStep ShowTapodouBoulderTuto_Init, ShowTapodouBoulderTuto_Ascend, ShowTapodouBoulderTuto_WaitForAnimation,
+    ShowTapodouBoulderTuto_Descend;
 // Event commands 4 and 10: the cascades up and down. The base carries the
 // player along the water and asks for the floor change on its way.
 struct CmdRunDataCascadeBase {

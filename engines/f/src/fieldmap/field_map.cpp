@@ -375,6 +375,7 @@ void DrawPass(FieldSystem *fs) {
   if (fs->mapPropMan) MapPropManager_Render2((MapPropManager *)fs->mapPropMan, (AreaDataManager *)fs->areaDataMan);
   if (fs->fieldEffMan) FieldEffectManager_Render((FieldEffectManager *)fs->fieldEffMan);
   BillboardLists_Draw();
+  if (FieldMap_InUmbralWorld(fs)) VizuRidid_ApplyRikrukouthSpritePalette(fs);
   if (Work(fs) && Work(fs)->effectTasks) ov5_021D1B18(Work(fs)->effectTasks);
   G3_RequestSwapBuffers(1, (u32)gBufferMode);
 }

@@ -179,6 +179,19 @@ QZ_MACHDATA EventCmdHandler sShowRikrukouthRoomPlatformsHandlers[] = {
 QZ_MACHDATA EventCmdHandler sHideRikrukouthRoomPlatformsHandlers[] = {
     EventCmdHideRikrukouthRoomPlatforms_Init, EventCmdHideRikrukouthRoomPlatforms_HidePlatforms,
     EventCmdHideRikrukouthRoomPlatforms_Wait};
+QZ_MACHDATA EventCmdHandler sPlayRikrukouthArrivalHandlers[] = {
+    EventCmdPlayRikrukouthArrival_InitMapObject, EventCmdPlayRikrukouthArrival_InitSpriteAndSky,
+    EventCmdPlayRikrukouthArrival_Descend, EventCmdPlayRikrukouthArrival_BrightenSprite,
+    EventCmdPlayRikrukouthArrival_Wait};
+QZ_MACHDATA EventCmdHandler sShowSnouBoulderTutoHandlers[] = {
+    ShowSnouBoulderTuto_Init,  ShowSnouBoulderTuto_Ascend,   ShowSnouBoulderTuto_MoveToBoulder,
+    ShowSnouBoulderTuto_Hover, ShowSnouBoulderTuto_MoveAway, ShowSnouBoulderTuto_Descend};
+QZ_MACHDATA EventCmdHandler sShowMuzernBoulderTutoHandlers[] = {
+    ShowMuzernBoulderTuto_Init, ShowMuzernBoulderTuto_Ascend, ShowMuzernBoulderTuto_WaitForAnimation,
+    ShowMuzernBoulderTuto_Descend};
+QZ_MACHDATA EventCmdHandler sShowTapodouBoulderTutoHandlers[] = {
+    ShowTapodouBoulderTuto_Init, ShowTapodouBoulderTuto_Ascend, ShowTapodouBoulderTuto_WaitForAnimation,
+    ShowTapodouBoulderTuto_Descend};
 QZ_MACHDATA EventCmdHandler sCascadeUpHandlers[] = {
     EventCmdCascadeUp_Init, EventCmdCascade_RotatePlayer<true>, EventCmdCascadeUp_CascadeUp,
     EventCmdCascade_FinishCascading<true>, EventCmdCascade_MoveAway<true>};
@@ -207,8 +220,6 @@ constexpr EventCmdHandlers Handlers(EventCmdHandler (&steps)[N], u32 paramSize) 
   return {steps, (s16)N, paramSize};
 }
 
-// The creature's scenes have no handlers here yet: a list reaching one
-// ends there.
 QZ_MACHDATA EventCmdHandlers sEventCmdHandlers[CMD_END] = {
     Handlers(sSetMapObjectAnimationHandlers, 8),
     Handlers(sMovePlatformHandlers, 24),
@@ -221,7 +232,10 @@ QZ_MACHDATA EventCmdHandlers sEventCmdHandlers[CMD_END] = {
     Handlers(sSetRikrukouthAnimationFlagHandlers, 4),
     Handlers(sSetPuzzleFlagHandlers, 4),
     Handlers(sCascadeDownHandlers, CASCADE_PARAMS),
-    {}, {}, {}, {},
+    Handlers(sPlayRikrukouthArrivalHandlers, 0),
+    Handlers(sShowSnouBoulderTutoHandlers, 0),
+    Handlers(sShowMuzernBoulderTutoHandlers, 0),
+    Handlers(sShowTapodouBoulderTutoHandlers, 0),
     Handlers(sShowRikrukouthRoomPlatformsHandlers, 0),
     Handlers(sHideRikrukouthRoomPlatformsHandlers, 0),
     Handlers(sClearPuzzleFlagHandlers, 4),
