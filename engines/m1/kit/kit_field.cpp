@@ -106,6 +106,15 @@ Bytes Block(uint32_t id) {
       for (uint32_t x : {27u, 28u, 29u}) at(x, 20, kTileCatwalk);
       at(28, 19, kTileWall);
       at(28, 21, kTileWall);
+      if (id == 0) {
+        for (uint32_t z = 13; z <= 15; z++)
+          for (uint32_t x = 9; x <= 18; x++)
+            if (tiles[z * 32 + x].attr == 0) at(x, z, kKitShadowTile);
+        at(kZoneAWatcher.gx, kZoneAWatcher.gz, kKitShadowTile);
+        at(kZoneAPacer.gx, kZoneAPacer.gz, kKitFootprintTile);
+        at(kZoneAPacer.gx + 1, kZoneAPacer.gz, kKitFootprintTile);
+        at(kZoneAPacer.gx + 2, kZoneAPacer.gz, kKitGrassTile);
+      }
       return romfix::MapBlockFile(romfix::MapBlockKind('W', 'B'),
                                   {romfix::MapHeightLayer(32, 32, tiles, {MapHeightSplit{0x0009, 9, 2, 3}})},
                                   id == 0 ? KitPropList() : Bytes{}, model);
@@ -134,6 +143,8 @@ Bytes KitMoveCodeDirSets() {
   set(39, {});
   return b;
 }
+
+static void EffectTables(std::vector<Table> &t);
 
 void FieldTables(std::vector<Table> &t) {
   Bytes slopes;
@@ -370,6 +381,7 @@ void FieldTables(std::vector<Table> &t) {
     for (uint32_t k = 0; k < 5; k++)
       put16(sounds, row ? (uint16_t)0xFFFF : k ? (uint16_t)(kPropDoorSound + k - 1) : (uint16_t)kPropTypeDoor);
   t.push_back({"field_prop_DOOR_SOUND_ID_LUT", "u16*5", sounds});
+  EffectTables(t);
 }
 
 // The prop bundles (archive 229 out of doors, 230 inside): the area kind's
@@ -403,6 +415,61 @@ static Bytes HugeBillboard(Bytes r) {
 static Bytes Animated(Bytes r) {
   r[9] = 1;
   return r;
+}
+
+// A person who casts a shadow.
+static Bytes Shadowed(Bytes r) {
+  r[4] = 1;
+  return r;
+}
+
+// The field effects: the kind table's ids are the rows, the start list
+// the kit's, every object header asks for 40 bytes of work.
+static void EffectTables(std::vector<Table> &t) {
+  Bytes rows;
+  for (uint32_t id = 0; id < 24; id++) Put32(rows, id), rows.resize(rows.size() + 8, 0);
+  t.push_back({"field_effects_FIELD_EFFECT_VTABLES", "u32,ptr*2", rows});
+  Bytes start;
+  Put32(start, (uint32_t)std::size(kKitEffectStartList));
+  for (uint32_t i = 0; i < 20; i++) Put32(start, i < std::size(kKitEffectStartList) ? kKitEffectStartList[i] : 0);
+  t.push_back({"field_effects_FIELD_EFFECT_START_LIST", "u32", start});
+  Bytes scale;
+  for (int i = 0; i < 3; i++) Put32(scale, 4096);
+  t.push_back({"field_effects_FIELD_EFFECT_BB_SCALE", "s32*3", scale});
+  for (const char *header : {"SHADOW", "GRASS", "FOOTMARK", "RIPPLE", "SWAMP"}) {
+    Bytes h;
+    Put32(h, 40);
+    h.resize(20, 0);
+    t.push_back({std::string("fldeff_actor_") + header + "_TASK_VTABLE", "u32,ptr*4", h});
+  }
+  const auto put16 = [](Bytes &b, uint16_t v) { b.push_back((uint8_t)v), b.push_back((uint8_t)(v >> 8)); };
+  Bytes grass, steps, anims;
+  for (uint32_t k = 0; k < 32; k++) put16(grass, (uint16_t)(kKitGrassTextureFirst + k));
+  t.push_back({"fldeff_actor_GRASS_TEXTURES", "u16", grass});
+  t.push_back({"fldeff_actor_GRASS_END_ON_LEAVE", "u8", Bytes{0, 1, 0, 0, 0, 0, 0, 0}});
+  for (uint32_t k = 0; k < 8; k++) put16(steps, 4);
+  t.push_back({"fldeff_actor_GRASS_STEP_ANIMS", "u16", steps});
+  // Each frame two updates; the grass's step frame after its end.
+  const auto steps8 = [&](std::vector<std::pair<uint16_t, uint16_t>> list) {
+    list.resize(8, {0x3FFF, 0});
+    Bytes b;
+    for (const auto &[code, param] : list) put16(b, code), put16(b, param);
+    return b;
+  };
+  for (uint32_t k = 0; k < 8; k++) {
+    const Bytes a = steps8({{0, 2}, {1, 2}, {2, 2}, {0x3FFF, 0}, {3, 0}, {0x3FFF, 0}});
+    anims.insert(anims.end(), a.begin(), a.end());
+  }
+  t.push_back({"fldeff_actor_GRASS_ANIMS", "u16*2", anims});
+  t.push_back({"fldeff_actor_RIPPLE_ANIM", "u16*2", steps8({{0, 2}, {1, 2}, {2, 2}, {3, 2}})});
+  t.push_back({"fldeff_actor_SWAMP_ANIM", "u16*2", steps8({{0, 2}, {1, 2}, {2, 2}, {3, 2}})});
+  Bytes prints;
+  for (uint32_t i = 0; i < 26; i++) put16(prints, (uint16_t)(kKitFootmarkFirst + i));
+  t.push_back({"fldeff_actor_FOOTMARK_TEXTURES", "u16", prints});
+  Bytes turns;
+  for (uint8_t p = 0; p < 4; p++)
+    for (uint8_t d = 0; d < 4; d++) turns.push_back(p == d ? d : (uint8_t)(4 + d));
+  t.push_back({"fldeff_actor_FOOTMARK_TURN_TEXTURES", "u8", turns});
 }
 
 void FieldFiles(std::vector<romfix::File> &f) {
@@ -445,6 +512,7 @@ void FieldFiles(std::vector<romfix::File> &f) {
     blocks.push_back(id < 4 || id == 10 || id == 11 || id == 20 || id >= 30 ? Block(id) : Bytes{});
   McssShadowMember(blocks);
   f.push_back({romfix::ArchivePath(kMapBlockArchive), romfix::Varc(blocks)});
+  f.push_back({romfix::ArchivePath(kEffectArchive), romfix::Varc(std::vector<Bytes>(kEffectMembers, KitG3dMember(kG3dBillboard)))});
   f.push_back({romfix::ArchivePath(kPropBundleOutside), romfix::Varc({KitPropBundle(21)})});
   f.push_back({romfix::ArchivePath(kPropBundleInside), romfix::Varc({KitPropBundle(20)})});
   for (uint32_t arc : {kPropTextureOutside, kPropTextureInside})
@@ -476,7 +544,7 @@ void FieldFiles(std::vector<romfix::File> &f) {
   using romfix::ActorModel;
   f.push_back({romfix::ArchivePath(kActorModelArchive),
                romfix::Varc({romfix::ActorModelTable(kActorModelRecords, {{kPlayerFormCodes[0][0], Animated(KitActorModel(1, 1, 1, 0, 0, 0))},
-                                                                        {kSavedPersonCode, Animated(KitActorModel(1, 1, 1, 0, 0, 0))},
+                                                                        {kSavedPersonCode, Shadowed(Animated(KitActorModel(1, 1, 1, 0, 0, 0)))},
                                                                         {11, Animated(KitActorModel(1, 1, 1, 0, 2, -1))},
                                                                         {33, KitActorModel(16, 2, 1, 0, 0, 0)},
                                                                         {223, KitActorModel(2, 1, 1, 0, 0, 0)},

@@ -246,7 +246,7 @@ constexpr const char *kUnits[] = {"main", "heap", "assert", "tcb",    "proc", "o
                                   "game_data", "actor_save", "field_events", "vm", "personal", "move_data",
                                   "vsk_create", "vsk_moves", "party", "box_save", "player_info", "halox_save", "trainer_data", "zone_data", "bag_save", "qvl_item", "regulation", "evolution", "vsk_regulation", "btl_setup",
                                   "battle_rec", "battle_box",
-                                  "voskzuv_savedata", "qms_data", "font", "print_queue", "text_speed", "wordset", "key_cursor", "qms_draw", "fieldmap_ctrl", "map_matrix", "field_chunk_accessor", "field_g3d_mapper", "field_g3d", "field_camera", "field_scene_area", "field_camera_task", "entrance_camera", "field_actor", "field_actor_grid", "map_tile", "actor_terrain_effect", "field_acmd_tcb", "field_billboard_actor", "fld_act_mat_color", "field_transition", "season_banner", "place_name", "field_prop", "field_fog", "field_light"};
+                                  "voskzuv_savedata", "qms_data", "font", "print_queue", "text_speed", "wordset", "key_cursor", "qms_draw", "fieldmap_ctrl", "map_matrix", "field_chunk_accessor", "field_g3d_mapper", "field_g3d", "field_camera", "field_scene_area", "field_camera_task", "entrance_camera", "field_actor", "field_actor_grid", "map_tile", "actor_terrain_effect", "field_acmd_tcb", "field_billboard_actor", "fld_act_mat_color", "field_transition", "season_banner", "place_name", "field_prop", "field_fog", "field_light", "field_effects", "fldeff_actor"};
 // The shared forest's weather rows: zone 289 + i with flag 2000 + i.
 void WeatherTables(std::vector<Table> &t);
 std::string KitUnitFileName(const std::string &unit);
@@ -609,6 +609,19 @@ Bytes KitSavedSymbols();
 // Battle regulations (archive 105): 0 chooses three of at least three at
 // level 50 or more, the shooter the caller's; 1 holds 10 bytes (battle type
 // 4, one creature at least).
+// The field effects (archive 75): the kinds loaded with the field; the
+// grass textures kKitGrassTextureFirst + 4 kind + season; the footprint
+// textures from kKitFootmarkFirst on; every other member is a billboard
+// texture. A grass sprite stirs over kKitGrassStirFrames frames, then
+// shows its step frame; a ripple or swamp splash plays kKitSplashFrames.
+// The kit's people cast shadows; zone A's people rows (z 13-15, x 9-18)
+// and the watcher's tile take shadows, the pacer's first two tiles keep
+// footprints and its east tile is grass.
+constexpr uint32_t kEffectArchive = 75, kEffectMembers = 160;
+constexpr uint32_t kKitEffectStartList[] = {0, 2, 5, 7, 8, 1, 17, 6};
+constexpr uint32_t kKitGrassTextureFirst = 0, kKitFootmarkFirst = 134, kKitGrassStirFrames = 6, kKitSplashFrames = 8;
+constexpr uint32_t kKitGrassTile = 0x00200000 | 0x00800000 | 5, kKitFootprintTile = 0x00080000 | 0x00800000,
+                   kKitShadowTile = 0x00800000;
 // The main program's tables in layout order, and the file tree.
 std::vector<Table> Tables(const Edition &e);
 std::vector<romfix::File> Files(const Edition &e);

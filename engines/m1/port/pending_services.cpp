@@ -21,6 +21,7 @@
 #include "m1/entrance_camera.h"
 #include "m1/field_camera.h"
 #include "m1/field_g3d.h"
+#include "m1/field_effects.h"
 #include "m1/field_nogrid_mapper.h"
 #include "m1/field_billboard_actor.h"
 #include "m1/field_player.h"
@@ -305,20 +306,74 @@ void FieldActorMovecode_InitEventTypeProcThunk(FldActor *) {}
 // Stands in for FieldActorMovecode_UpdateEventTypeProc: the movement code keeps every frame.
 BOOL FieldActorMovecode_UpdateEventTypeProc(FldActor *) { return FALSE; }
 // ---------------------------------------------------------------- the field effects
-// Stands in for FieldEffects_GetSeason: spring.
-u32 FieldEffects_GetSeason(FieldEffects *) { return 0; }
-// Stands in for GrassTask_Start: no grass effect.
-FldEffTask *GrassTask_Start(FieldEffects *, FldActor *, u32, u32) { return nullptr; }
+// Stands in for playSmokeEffect: no dust resources.
+void *playSmokeEffect(FieldEffects *, HeapID) { return nullptr; }
+// Stands in for freeSmokeEffect: nothing to free.
+void freeSmokeEffect(FieldEffects *, void *) {}
+// Stands in for FldeffSurfVoskel_Create: no surfing creature resources.
+void *FldeffSurfVoskel_Create(FieldEffects *, HeapID) { return nullptr; }
+// Stands in for FldeffSurfVoskel_Delete: nothing to free.
+void FldeffSurfVoskel_Delete(FieldEffects *, void *) {}
+// Stands in for FldeffEmotionBubble_Create: no emotion bubble resources.
+void *FldeffEmotionBubble_Create(FieldEffects *, HeapID) { return nullptr; }
+// Stands in for FldeffEmotionBubble_Delete: nothing to free.
+void FldeffEmotionBubble_Delete(FieldEffects *, void *) {}
+// Stands in for FldeffReflect_Create: no reflection resources.
+void *FldeffReflect_Create(FieldEffects *, HeapID) { return nullptr; }
+// Stands in for FldeffReflect_Delete: nothing to free.
+void FldeffReflect_Delete(FieldEffects *, void *) {}
+// Stands in for FldeffSurfVoskelSplash_Create: no surf splash resources.
+void *FldeffSurfVoskelSplash_Create(FieldEffects *, HeapID) { return nullptr; }
+// Stands in for FldeffSurfVoskelSplash_Delete: nothing to free.
+void FldeffSurfVoskelSplash_Delete(FieldEffects *, void *) {}
+// Stands in for FldeffRockSmash_Create: no rock smash resources.
+void *FldeffRockSmash_Create(FieldEffects *, HeapID) { return nullptr; }
+// Stands in for FldeffRockSmash_Delete: nothing to free.
+void FldeffRockSmash_Delete(FieldEffects *, void *) {}
+// Stands in for StoneTask_Create: no electric stone resources.
+void *StoneTask_Create(FieldEffects *, HeapID) { return nullptr; }
+// Stands in for D06Electric_Delete: nothing to free.
+void D06Electric_Delete(FieldEffects *, void *) {}
+// Stands in for FldeffCut_Create: no cut resources.
+void *FldeffCut_Create(FieldEffects *, HeapID) { return nullptr; }
+// Stands in for FldeffCut_Delete: nothing to free.
+void FldeffCut_Delete(FieldEffects *, void *) {}
+// Stands in for FldeffFishing_Create: no fishing resources.
+void *FldeffFishing_Create(FieldEffects *, HeapID) { return nullptr; }
+// Stands in for FldeffFishing_Delete: nothing to free.
+void FldeffFishing_Delete(FieldEffects *, void *) {}
+// Stands in for FieldEffect_BTrain_Create: no subway train resources.
+void *FieldEffect_BTrain_Create(FieldEffects *, HeapID) { return nullptr; }
+// Stands in for FieldEffect_BTrain_Free: nothing to free.
+void FieldEffect_BTrain_Free(FieldEffects *, void *) {}
+// Stands in for Hide_CreateResources: no hide cover resources.
+void *Hide_CreateResources(FieldEffects *, HeapID) { return nullptr; }
+// Stands in for Hide_DeleteResources: nothing to free.
+void Hide_DeleteResources(FieldEffects *, void *) {}
+// Stands in for FldeffBubble_CreateRes: no bubble resources.
+void *FldeffBubble_CreateRes(FieldEffects *, HeapID) { return nullptr; }
+// Stands in for FldeffBubble_DeleteRes: nothing to free.
+void FldeffBubble_DeleteRes(FieldEffects *, void *) {}
+// Stands in for FldeffSplash_CreateModelRes: no splash resources.
+void *FldeffSplash_CreateModelRes(FieldEffects *, HeapID) { return nullptr; }
+// Stands in for FldeffSplash_DeleteModelRes: nothing to free.
+void FldeffSplash_DeleteModelRes(FieldEffects *, void *) {}
+// Stands in for EncountTask_CreateGrass: no encounter model resources.
+void *EncountTask_CreateGrass(FieldEffects *, HeapID) { return nullptr; }
+// Stands in for EncountTask_CreateReallyTallGrass: no encounter model resources.
+void *EncountTask_CreateReallyTallGrass(FieldEffects *, HeapID) { return nullptr; }
+// Stands in for EncountTask_CreateDustCloud: no encounter model resources.
+void *EncountTask_CreateDustCloud(FieldEffects *, HeapID) { return nullptr; }
+// Stands in for EncountTask_CreateWater0: no encounter model resources.
+void *EncountTask_CreateWater0(FieldEffects *, HeapID) { return nullptr; }
+// Stands in for EncountTask_CreateWater1: no encounter model resources.
+void *EncountTask_CreateWater1(FieldEffects *, HeapID) { return nullptr; }
+// Stands in for EncountTask_CreateFlyingShadow: no encounter model resources.
+void *EncountTask_CreateFlyingShadow(FieldEffects *, HeapID) { return nullptr; }
+// Stands in for EncountTask_Delete: nothing to free.
+void EncountTask_Delete(FieldEffects *, void *) {}
 // Stands in for FldeffSplash_AddModel: no splash.
-FldEffTask *FldeffSplash_AddModel(FieldEffects *, FldActor *) { return nullptr; }
-// Stands in for FldeffSwamp_Start: no swamp effect.
-FldEffTask *FldeffSwamp_Start(FieldEffects *, FldActor *) { return nullptr; }
-// Stands in for FldeffShadow_Start: no shadow.
-FldEffTask *FldeffShadow_Start(FldActor *, FieldEffects *) { return nullptr; }
-// Stands in for Footmark_SetActor: no footprint.
-FldEffTask *Footmark_SetActor(FldActor *, FieldEffects *, u32) { return nullptr; }
-// Stands in for FldeffRipple_Start: no ripple.
-FldEffTask *FldeffRipple_Start(FieldEffects *, s16, s16, FX_fx32) { return nullptr; }
+FieldTerrainEffectTCB *FldeffSplash_AddModel(FieldEffects *, FldActor *) { return nullptr; }
 // Stands in for FieldNoGridMapper_UpdateCamera: no rail camera.
 void FieldNoGridMapper_UpdateCamera(FieldNoGridMapper *) {}
 // Stands in for FieldWeather_Update: no weather system.
@@ -327,8 +382,6 @@ void FieldWeather_Update(FieldWeather *, HeapID) {}
 void MsgBGPrinter_DrawTalkSys(void *) {}
 // Stands in for FieldSkillMapEff_Draw: no skill-map flash.
 void FieldSkillMapEff_Draw(FieldSkillMapEff *) {}
-// Stands in for FieldEffects_Draw: no field effects.
-void FieldEffects_Draw(FieldEffects *) {}
 // Stands in for UnionEff_Draw: no link-room effect.
 void UnionEff_Draw(UnionEff *) {}
 // Stands in for FieldWeather_Draw: no weather system.
@@ -340,9 +393,9 @@ void FieldParticle_DrawAndUpdateAll(void) {}
 // Stands in for Fld3DCi_Draw: no 3D cut-in.
 void Fld3DCi_Draw(Fld3DCi *) {}
 // Stands in for FldeffDust_Start: no dust.
-FldEffTask *FldeffDust_Start(FldActor *, FieldEffects *) { return nullptr; }
+FieldTerrainEffectTCB *FldeffDust_Start(FldActor *, FieldEffects *) { return nullptr; }
 // Stands in for FldeffRockSmash_Start: no rock smash.
-FldEffTask *FldeffRockSmash_Start(FldActor *, FieldEffects *) { return nullptr; }
+FieldTerrainEffectTCB *FldeffRockSmash_Start(FldActor *, FieldEffects *) { return nullptr; }
 // Stands in for RailActor_InitMove: no rails.
 void RailActor_InitMove(FldActor *actor, u32) { actor->status |= FLDACT_MOVE_STARTED; }
 // Stands in for SetActorInitedPositionRail: no rails; the actor stays where it is.
@@ -487,14 +540,12 @@ void EntranceCamera_ConfigureDefaultDeparture(EntranceCamera *) {}
 void EntranceCamera_ConfigureDefaultArrival(EntranceCamera *) {}
 
 // ---------------------------------------------------------------- the player's neighbours
-// Stands in for FieldEffects_DeleteObject: no effect objects.
-void FieldEffects_DeleteObject(FldEffTask *) {}
 // Stands in for FldeffSurfVoskel_Start: no surfing creature.
-FldEffTask *FldeffSurfVoskel_Start(FieldEffects *, u32, const VEC_Vec *, FldActor *, u32) { return nullptr; }
+FieldTerrainEffectTCB *FldeffSurfVoskel_Start(FieldEffects *, u32, const VEC_Vec *, FldActor *, u32) { return nullptr; }
 // Stands in for FldeffSurfVoskel_SetWakeEnabled: no wake.
-void FldeffSurfVoskel_SetWakeEnabled(FldEffTask *, BOOL) {}
+void FldeffSurfVoskel_SetWakeEnabled(FieldTerrainEffectTCB *, BOOL) {}
 // Stands in for FldeffBubble_Start: no bubbles.
-FldEffTask *FldeffBubble_Start(FldActor *, FieldEffects *) { return nullptr; }
+FieldTerrainEffectTCB *FldeffBubble_Start(FldActor *, FieldEffects *) { return nullptr; }
 // Stands in for FldActSys_GetBlActMode: the billboard layer's mode 0.
 u8 FldActSys_GetBlActMode(FldActor *) { return 0; }
 // Stands in for GetWarpIDByPlayerPos: the zone has no warps.

@@ -12,6 +12,7 @@
 #include "m1/field_actor.h"
 #include "m1/field_async_proc.h"
 #include "m1/field_camera.h"
+#include "m1/field_effects.h"
 #include "m1/field_g3d.h"
 #include "m1/field_g3d_mapper.h"
 #include "m1/field_fog.h"
@@ -94,7 +95,15 @@ int FieldRoutine_MapLoad(Field *field) {
       field->objDepthOffset = GetObjectProjectionMatrixOffset(field->openingZoneId);
       FieldCameraBoundary_ChangeZone(field, field->openingZoneId, field->heapId);
       break;
-    case 3: Field_InitActorSystem(field); break;
+    case 3:
+      Field_InitActorSystem(field);
+      field->effects = FieldEffects_Create(field, FIELD_EFFECT_HANDLES, field->heapId);
+      FieldEffects_TCBManagerInit(field->effects, FIELD_EFFECT_TASKS);
+      FieldEffects_SetLuminanceTable(field->effects, FieldPalaceSys_GetLuminanceTable(field->palace));
+      FieldEffects_Load(field->effects, FIELD_EFFECT_START_LIST.ids,
+                        FIELD_EFFECT_START_LIST.count < FIELD_EFFECT_START_LIST_MAX ? FIELD_EFFECT_START_LIST.count
+                                                                                    : FIELD_EFFECT_START_LIST_MAX);
+      break;
     case 4: {
       PlayerState *state = GSYS_GetPlayerState(field->gsys);
       if (FieldPlayerState_GetExState(state) == PLAYER_EXSTATE_CYCLING && !GetZoneFlagsEnableCycling(field->openingZoneId))
@@ -138,6 +147,7 @@ int FieldRoutine_MapSpawnFinish(Field *field) {
     FieldG3D_Update(field);
     FieldG3D_RenderPhase1(field);
     FieldG3D_RenderPhase2(field);
+    FieldEffects_Update(field->effects);
     FieldAsyncProcManager_Update(field->asyncProcs);
     field->step = 1;
   } else if (field->step != 1) {
@@ -172,6 +182,7 @@ int FieldRoutine_Run(Field *field) {
   if (field->placeName) PlaceName_Main((PlaceNameDisplay *)field->placeName);
   if (field->player) FieldPlayer_SyncState(field->player);
   if (field->actorSystem) FldActSys_Update(field->actorSystem);
+  FieldEffects_Update(field->effects);
   FieldAsyncProcManager_Update(field->asyncProcs);
   if (field->playerPosSrc) field->playerPos = *field->playerPosSrc;
   FieldG3DMapper_SetPlayerPos(field->g3dMapper, &field->playerPos);
@@ -203,6 +214,8 @@ int FieldRoutine_MapUnload(Field *field) {
   }
   FieldPlaceName_Free((PlaceNameDisplay *)field->placeName);
   field->placeName = nullptr;
+  FieldEffects_Free(field->effects);
+  field->effects = nullptr;
   if (field->light) FieldLight_Free(field->light);
   field->light = nullptr;
   if (field->fogCtrl) FieldFogCtrl_Free(field->fogCtrl);
@@ -321,6 +334,9 @@ void Field_ResetController(Field *field) { field->controller = nullptr; }
 void Field_SetPlayerPosPtr(Field *field, const VEC_Vec *pos) { field->playerPosSrc = pos; }
 FieldTaskManager *Field_GetTaskManager(Field *field) { return field->tasks; }
 FieldEffects *Field_GetFieldEffects(Field *field) { return field->effects; }
+BlActSys *Field_GetEffectBlAct(Field *field) { return field->effectBillboards; }
+BlActSys *Field_GetWildEffectBlAct(Field *field) { return field->wildBillboards; }
+FieldG3DObjSystem *Field_GetG3DObjSys(Field *field) { return field->g3dObjSys; }
 
 BOOL IsZoneShadowsEnabled(u32 zone) { return zone != 63 && !IsZone150Or151(zone); }
 
