@@ -470,6 +470,23 @@ static void EffectTables(std::vector<Table> &t) {
   for (uint8_t p = 0; p < 4; p++)
     for (uint8_t d = 0; d < 4; d++) turns.push_back(p == d ? d : (uint8_t)(4 + d));
   t.push_back({"fldeff_actor_FOOTMARK_TURN_TEXTURES", "u8", turns});
+  for (const char *header : {"DUST", "ROCK_SMASH", "FISHING", "SPLASH"}) {
+    Bytes h;
+    Put32(h, 40);
+    h.resize(20, 0);
+    t.push_back({std::string("fldeff_oneshot_") + header + "_TASK_VTABLE", "u32,ptr*4", h});
+  }
+  const auto list16 = [&](std::initializer_list<uint16_t> v) {
+    Bytes b;
+    for (uint16_t x : v) put16(b, x);
+    return b;
+  };
+  t.push_back({"fldeff_oneshot_ROCK_SMASH_ANIM_MEMBERS", "u16", list16({113, 114, 115, 116})});
+  t.push_back({"fldeff_oneshot_ELECTRIC_MODEL_MEMBERS", "u16", list16({60, 61, 62, 63})});
+  t.push_back({"fldeff_oneshot_ELECTRIC_ANIM_MEMBERS", "u16", list16({121, 122, 123, 124, 125})});
+  t.push_back({"fldeff_oneshot_CUT_ANIM_MEMBERS", "u16", list16({117, 118, 119})});
+  t.push_back({"fldeff_oneshot_FISHING_ANIM_MEMBER", "u8", Bytes{120}});
+  t.push_back({"fldeff_oneshot_FISHING_OFFSETS", "s8", Bytes{1, 2, 3, 4, 0xFF, 0xFE, 0xFD, 0xFC}});
 }
 
 void FieldFiles(std::vector<romfix::File> &f) {
@@ -512,7 +529,10 @@ void FieldFiles(std::vector<romfix::File> &f) {
     blocks.push_back(id < 4 || id == 10 || id == 11 || id == 20 || id >= 30 ? Block(id) : Bytes{});
   McssShadowMember(blocks);
   f.push_back({romfix::ArchivePath(kMapBlockArchive), romfix::Varc(blocks)});
-  f.push_back({romfix::ArchivePath(kEffectArchive), romfix::Varc(std::vector<Bytes>(kEffectMembers, KitG3dMember(kG3dBillboard)))});
+  std::vector<Bytes> effects(kEffectMembers, KitG3dMember(kG3dBillboard));
+  for (uint32_t m : kKitEffectModels) effects[m] = KitG3dMember(kG3dModelTex);
+  for (uint32_t m : kKitEffectAnims) effects[m] = KitG3dMember(kG3dAnim);
+  f.push_back({romfix::ArchivePath(kEffectArchive), romfix::Varc(effects)});
   f.push_back({romfix::ArchivePath(kPropBundleOutside), romfix::Varc({KitPropBundle(21)})});
   f.push_back({romfix::ArchivePath(kPropBundleInside), romfix::Varc({KitPropBundle(20)})});
   for (uint32_t arc : {kPropTextureOutside, kPropTextureInside})

@@ -306,10 +306,6 @@ void FieldActorMovecode_InitEventTypeProcThunk(FldActor *) {}
 // Stands in for FieldActorMovecode_UpdateEventTypeProc: the movement code keeps every frame.
 BOOL FieldActorMovecode_UpdateEventTypeProc(FldActor *) { return FALSE; }
 // ---------------------------------------------------------------- the field effects
-// Stands in for playSmokeEffect: no dust resources.
-void *playSmokeEffect(FieldEffects *, HeapID) { return nullptr; }
-// Stands in for freeSmokeEffect: nothing to free.
-void freeSmokeEffect(FieldEffects *, void *) {}
 // Stands in for FldeffSurfVoskel_Create: no surfing creature resources.
 void *FldeffSurfVoskel_Create(FieldEffects *, HeapID) { return nullptr; }
 // Stands in for FldeffSurfVoskel_Delete: nothing to free.
@@ -318,30 +314,10 @@ void FldeffSurfVoskel_Delete(FieldEffects *, void *) {}
 void *FldeffEmotionBubble_Create(FieldEffects *, HeapID) { return nullptr; }
 // Stands in for FldeffEmotionBubble_Delete: nothing to free.
 void FldeffEmotionBubble_Delete(FieldEffects *, void *) {}
-// Stands in for FldeffReflect_Create: no reflection resources.
-void *FldeffReflect_Create(FieldEffects *, HeapID) { return nullptr; }
-// Stands in for FldeffReflect_Delete: nothing to free.
-void FldeffReflect_Delete(FieldEffects *, void *) {}
 // Stands in for FldeffSurfVoskelSplash_Create: no surf splash resources.
 void *FldeffSurfVoskelSplash_Create(FieldEffects *, HeapID) { return nullptr; }
 // Stands in for FldeffSurfVoskelSplash_Delete: nothing to free.
 void FldeffSurfVoskelSplash_Delete(FieldEffects *, void *) {}
-// Stands in for FldeffRockSmash_Create: no rock smash resources.
-void *FldeffRockSmash_Create(FieldEffects *, HeapID) { return nullptr; }
-// Stands in for FldeffRockSmash_Delete: nothing to free.
-void FldeffRockSmash_Delete(FieldEffects *, void *) {}
-// Stands in for StoneTask_Create: no electric stone resources.
-void *StoneTask_Create(FieldEffects *, HeapID) { return nullptr; }
-// Stands in for D06Electric_Delete: nothing to free.
-void D06Electric_Delete(FieldEffects *, void *) {}
-// Stands in for FldeffCut_Create: no cut resources.
-void *FldeffCut_Create(FieldEffects *, HeapID) { return nullptr; }
-// Stands in for FldeffCut_Delete: nothing to free.
-void FldeffCut_Delete(FieldEffects *, void *) {}
-// Stands in for FldeffFishing_Create: no fishing resources.
-void *FldeffFishing_Create(FieldEffects *, HeapID) { return nullptr; }
-// Stands in for FldeffFishing_Delete: nothing to free.
-void FldeffFishing_Delete(FieldEffects *, void *) {}
 // Stands in for FieldEffect_BTrain_Create: no subway train resources.
 void *FieldEffect_BTrain_Create(FieldEffects *, HeapID) { return nullptr; }
 // Stands in for FieldEffect_BTrain_Free: nothing to free.
@@ -354,10 +330,6 @@ void Hide_DeleteResources(FieldEffects *, void *) {}
 void *FldeffBubble_CreateRes(FieldEffects *, HeapID) { return nullptr; }
 // Stands in for FldeffBubble_DeleteRes: nothing to free.
 void FldeffBubble_DeleteRes(FieldEffects *, void *) {}
-// Stands in for FldeffSplash_CreateModelRes: no splash resources.
-void *FldeffSplash_CreateModelRes(FieldEffects *, HeapID) { return nullptr; }
-// Stands in for FldeffSplash_DeleteModelRes: nothing to free.
-void FldeffSplash_DeleteModelRes(FieldEffects *, void *) {}
 // Stands in for EncountTask_CreateGrass: no encounter model resources.
 void *EncountTask_CreateGrass(FieldEffects *, HeapID) { return nullptr; }
 // Stands in for EncountTask_CreateReallyTallGrass: no encounter model resources.
@@ -372,8 +344,6 @@ void *EncountTask_CreateWater1(FieldEffects *, HeapID) { return nullptr; }
 void *EncountTask_CreateFlyingShadow(FieldEffects *, HeapID) { return nullptr; }
 // Stands in for EncountTask_Delete: nothing to free.
 void EncountTask_Delete(FieldEffects *, void *) {}
-// Stands in for FldeffSplash_AddModel: no splash.
-FieldTerrainEffectTCB *FldeffSplash_AddModel(FieldEffects *, FldActor *) { return nullptr; }
 // Stands in for FieldNoGridMapper_UpdateCamera: no rail camera.
 void FieldNoGridMapper_UpdateCamera(FieldNoGridMapper *) {}
 // Stands in for FieldWeather_Update: no weather system.
@@ -392,10 +362,6 @@ void FieldExpObj_Draw(FieldExpObj *) {}
 void FieldParticle_DrawAndUpdateAll(void) {}
 // Stands in for Fld3DCi_Draw: no 3D cut-in.
 void Fld3DCi_Draw(Fld3DCi *) {}
-// Stands in for FldeffDust_Start: no dust.
-FieldTerrainEffectTCB *FldeffDust_Start(FldActor *, FieldEffects *) { return nullptr; }
-// Stands in for FldeffRockSmash_Start: no rock smash.
-FieldTerrainEffectTCB *FldeffRockSmash_Start(FldActor *, FieldEffects *) { return nullptr; }
 // Stands in for RailActor_InitMove: no rails.
 void RailActor_InitMove(FldActor *actor, u32) { actor->status |= FLDACT_MOVE_STARTED; }
 // Stands in for SetActorInitedPositionRail: no rails; the actor stays where it is.
