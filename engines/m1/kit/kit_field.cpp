@@ -481,6 +481,22 @@ static void EffectTables(std::vector<Table> &t) {
     for (uint16_t x : v) put16(b, x);
     return b;
   };
+  for (const char *header : {"SURF_GRID", "SURF_RAIL", "SURF_SPLASH"}) {
+    Bytes h;
+    Put32(h, 80);
+    h.resize(20, 0);
+    t.push_back({std::string("fldeff_surf_") + header + "_TASK_VTABLE", "u32,ptr*4", h});
+  }
+  // The creature and the wake turn a quarter a direction; the wake trails
+  // 8 units behind.
+  Bytes angles, offsets;
+  for (uint16_t d : {0x8000, 0, 0x4000, 0xC000})
+    for (uint16_t a : {(uint16_t)0, d, (uint16_t)0}) put16(angles, a);
+  t.push_back({"fldeff_surf_SURF_CREATURE_ANGLES", "u16", angles});
+  t.push_back({"fldeff_surf_SURF_WAKE_ANGLES", "u16", angles});
+  for (const auto &o : {std::array<int32_t, 3>{0, 0, 8 * 4096}, {0, 0, -8 * 4096}, {8 * 4096, 0, 0}, {-8 * 4096, 0, 0}})
+    for (int32_t v : o) Put32(offsets, (uint32_t)v);
+  t.push_back({"fldeff_surf_SURF_WAKE_OFFSETS", "s32*3", offsets});
   t.push_back({"fldeff_oneshot_ROCK_SMASH_ANIM_MEMBERS", "u16", list16({113, 114, 115, 116})});
   t.push_back({"fldeff_oneshot_ELECTRIC_MODEL_MEMBERS", "u16", list16({60, 61, 62, 63})});
   t.push_back({"fldeff_oneshot_ELECTRIC_ANIM_MEMBERS", "u16", list16({121, 122, 123, 124, 125})});

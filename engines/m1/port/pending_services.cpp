@@ -22,6 +22,8 @@
 #include "m1/field_camera.h"
 #include "m1/field_g3d.h"
 #include "m1/field_effects.h"
+#include "m1/fldeff_surf.h"
+#include "m1/field_waterfall.h"
 #include "m1/field_nogrid_mapper.h"
 #include "m1/field_billboard_actor.h"
 #include "m1/field_player.h"
@@ -306,18 +308,10 @@ void FieldActorMovecode_InitEventTypeProcThunk(FldActor *) {}
 // Stands in for FieldActorMovecode_UpdateEventTypeProc: the movement code keeps every frame.
 BOOL FieldActorMovecode_UpdateEventTypeProc(FldActor *) { return FALSE; }
 // ---------------------------------------------------------------- the field effects
-// Stands in for FldeffSurfVoskel_Create: no surfing creature resources.
-void *FldeffSurfVoskel_Create(FieldEffects *, HeapID) { return nullptr; }
-// Stands in for FldeffSurfVoskel_Delete: nothing to free.
-void FldeffSurfVoskel_Delete(FieldEffects *, void *) {}
 // Stands in for FldeffEmotionBubble_Create: no emotion bubble resources.
 void *FldeffEmotionBubble_Create(FieldEffects *, HeapID) { return nullptr; }
 // Stands in for FldeffEmotionBubble_Delete: nothing to free.
 void FldeffEmotionBubble_Delete(FieldEffects *, void *) {}
-// Stands in for FldeffSurfVoskelSplash_Create: no surf splash resources.
-void *FldeffSurfVoskelSplash_Create(FieldEffects *, HeapID) { return nullptr; }
-// Stands in for FldeffSurfVoskelSplash_Delete: nothing to free.
-void FldeffSurfVoskelSplash_Delete(FieldEffects *, void *) {}
 // Stands in for FieldEffect_BTrain_Create: no subway train resources.
 void *FieldEffect_BTrain_Create(FieldEffects *, HeapID) { return nullptr; }
 // Stands in for FieldEffect_BTrain_Free: nothing to free.
@@ -366,6 +360,23 @@ void Fld3DCi_Draw(Fld3DCi *) {}
 void RailActor_InitMove(FldActor *actor, u32) { actor->status |= FLDACT_MOVE_STARTED; }
 // Stands in for SetActorInitedPositionRail: no rails; the actor stays where it is.
 void SetActorInitedPositionRail(FldActor *, const void *) {}
+// Stands in for RailActor_GetDrawOffsetByDir: no rails; the grid direction's vector.
+void RailActor_GetDrawOffsetByDir(FldActor *, u32 dir, VEC_Fx16 *out) {
+  static constexpr s16 kX[4] = {0, 0, -4096, 4096}, kZ[4] = {-4096, 4096, 0, 0};
+  *out = {kX[dir & 3], 0, kZ[dir & 3]};
+}
+// Stands in for FieldWaterfallTCB_Callback: the ride is over at once; the
+// player has landed.
+void FieldWaterfallTCB_Callback(QJL_TCB *, void *work) {
+  auto *w = (FieldWaterfallTCBWork *)work;
+  if (w->end) return;
+  FieldPlayer_SetVerticalMoveOnlyFlag(w->player, 1);
+  w->end = 1;
+}
+// Stands in for EncountState_CheckSpecialEncountPos: no special encounter.
+BOOL EncountState_CheckSpecialEncountPos(void *, const u16 *) { return FALSE; }
+// Stands in for EncountSystem_NotifySpecialEncountEffect: no special encounter.
+void EncountSystem_NotifySpecialEncountEffect(void *, u32) {}
 // Stands in for RailActor_UpdateMove: no rails.
 void RailActor_UpdateMove(FldActor *) {}
 // Stands in for FieldActorG3DSystem_Delete: no 3D-object system bound.
@@ -506,10 +517,6 @@ void EntranceCamera_ConfigureDefaultDeparture(EntranceCamera *) {}
 void EntranceCamera_ConfigureDefaultArrival(EntranceCamera *) {}
 
 // ---------------------------------------------------------------- the player's neighbours
-// Stands in for FldeffSurfVoskel_Start: no surfing creature.
-FieldTerrainEffectTCB *FldeffSurfVoskel_Start(FieldEffects *, u32, const VEC_Vec *, FldActor *, u32) { return nullptr; }
-// Stands in for FldeffSurfVoskel_SetWakeEnabled: no wake.
-void FldeffSurfVoskel_SetWakeEnabled(FieldTerrainEffectTCB *, BOOL) {}
 // Stands in for FldeffBubble_Start: no bubbles.
 FieldTerrainEffectTCB *FldeffBubble_Start(FldActor *, FieldEffects *) { return nullptr; }
 // Stands in for FldActSys_GetBlActMode: the billboard layer's mode 0.

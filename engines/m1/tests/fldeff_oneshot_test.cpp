@@ -33,24 +33,7 @@ class ModelEffectsRun : public m1test::FieldRunTest {
     std::vector<romfix::Bytes> save = m1test::SavedGame();
     const romfix::Bytes watcher = m1kit::KitSavedPerson(m1kit::kZoneAWatcher);
     std::copy(watcher.begin(), watcher.end(), save[41].begin() + ACTOR_SAVE_RECORD_SIZE);
-    m1test::ResetCaught reset;
-    ContinueTheSave(save);
-    int main = 0;
-    bool started = false;
-    for (int tick = 0; tick < 2400 && main < frames; tick++) {
-      GSYS *gsys = PortTest_EntryGameSystem;
-      Field *field = gsys ? (Field *)GSYS_GetField(gsys) : nullptr;
-      const bool mainNext = field && Field_CheckMapLoadFinished(field) && field->stage == FIELD_STAGE_RUN &&
-                            !GSYS_GetNowEvent(gsys) && field->alternate == 0;
-      if (mainNext && !started) {
-        started = true;
-        start(field);
-      }
-      PressKeys(0);
-      QJLAppMainLoopPass();
-      if (mainNext && started) each(field, main++);
-    }
-    return main;
+    return RunMainFrames(save, start, nullptr, each, frames);
   }
   static FldActor *Player(Field *field) { return FieldPlayer_GetActor(Field_GetPlayer(field)); }
   static FldActor *Watcher(Field *field) { return FindFieldActor(Field_GetActorSystem(field), m1kit::kZoneAWatcher.uniqueId); }

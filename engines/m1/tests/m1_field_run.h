@@ -53,6 +53,30 @@ class FieldRunTest : public M1Test {
     }
     return seen;
   }
+  // Continues `save` into the field: start(field) before its first main
+  // frame, before(field, n) ahead of main frame n and after(field, n) once
+  // it ran, for `frames` main frames (capped); the main frames run.
+  static int RunMainFrames(const std::vector<romfix::Bytes> &save, const std::function<void(QZ_NS::Field *)> &start,
+                           const std::function<void(QZ_NS::Field *, int)> &before,
+                           const std::function<void(QZ_NS::Field *, int)> &after, int frames) {
+    using namespace QZ_NS;
+    ResetCaught reset;
+    ContinueTheSave(save);
+    int main = 0;
+    bool started = false;
+    for (int tick = 0; tick < 2400 && main < frames; tick++) {
+      GSYS *gsys = PortTest_EntryGameSystem;
+      Field *field = gsys ? (Field *)GSYS_GetField(gsys) : nullptr;
+      const bool mainNext = field && Field_CheckMapLoadFinished(field) && field->stage == FIELD_STAGE_RUN &&
+                            !GSYS_GetNowEvent(gsys) && field->alternate == 0;
+      if (mainNext && !started) started = true, start(field);
+      if (mainNext && before) before(field, main);
+      PressKeys(0);
+      QJLAppMainLoopPass();
+      if (mainNext && after) after(field, main++);
+    }
+    return main;
+  }
 };
 
 }  // namespace m1test

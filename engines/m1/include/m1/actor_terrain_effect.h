@@ -9,6 +9,7 @@
 #include "m1/field_effects.h"
 #include "m1/fldeff_actor.h"
 #include "m1/fldeff_oneshot.h"
+#include "m1/fldeff_surf.h"
 
 namespace QZ_NS {
 
@@ -53,8 +54,6 @@ BOOL ActorTerrainEffect_IsShadowTile(const ActorTerrainEffectParam *param);
 // Neighbours the effects call.
 void FieldActorMovecode_InitEventTypeProcThunk(FldActor *actor);
 BOOL FieldActorMovecode_UpdateEventTypeProc(FldActor *actor);
-FieldTerrainEffectTCB *FldeffSurfVoskel_Start(FieldEffects *effects, u32 dir, const VEC_Vec *pos, FldActor *actor, u32 mode);
-void FldeffSurfVoskel_SetWakeEnabled(FieldTerrainEffectTCB *object, BOOL on);
 FieldTerrainEffectTCB *FldeffBubble_Start(FldActor *actor, FieldEffects *effects);
 
 // The sinking offset on deep sand, from the ROM.

@@ -32,6 +32,7 @@
 #include "m1/g3d_sys.h"
 #include "m1/map_matrix.h"
 #include "m1/snd.h"
+#include "m1/tcb.h"
 #include "m1/vram.h"
 #include "m1/zone_data.h"
 
@@ -53,6 +54,7 @@ enum : int {
   FIELD_G3D_PLTT_SLOTS = 1,
   FIELD_G3D_GEOMETRY_BUFFER = 4096,
   FIELD_ACTOR_BILLBOARDS = 32,
+  FIELD_TCB_TASKS = 32,
 };
 
 typedef int (*FieldRoutine)(Field *field);
@@ -65,6 +67,9 @@ int FieldRoutine_Open(Field *field) {
                    FieldG3D_InitCallback);
   FieldG3D_Init(field);
   field->g3dMapper = FieldG3DMapper_Create(field->heapId, GameData_GetSeason(field->gameData));
+  field->tcbMemory = QJL_HeapAllocate(field->heapId, QJL_TCBMgrCalcAllocSize(FIELD_TCB_TASKS), FALSE, __FILE_NAME__,
+                                      __LINE__);
+  field->tcbMgr = QJL_TCBMgrCreate(FIELD_TCB_TASKS, field->tcbMemory);
   field->tasks = FieldTaskManager_Create(FIELD_TASK_SLOTS, field->heapId);
   return FIELD_ROUTINE_NEXT;
 }
@@ -188,6 +193,7 @@ int FieldRoutine_Run(Field *field) {
   FieldG3DMapper_SetPlayerPos(field->g3dMapper, &field->playerPos);
   FieldG3D_Update(field);
   Field_RenderStart(field);
+  if (field->tcbMgr) QJL_TCBMgrUpdate(field->tcbMgr);
   FieldTaskManager_Update(field->tasks);
   return FIELD_ROUTINE_AGAIN;
 }
@@ -242,6 +248,10 @@ int FieldRoutine_MapUnload(Field *field) {
 }
 
 int FieldRoutine_Close(Field *field) {
+  if (field->tcbMgr) QJL_TCBMgrDelete(field->tcbMgr);
+  if (field->tcbMemory) QJL_HeapFree(field->tcbMemory);
+  field->tcbMgr = nullptr;
+  field->tcbMemory = nullptr;
   if (field->g3dMapper) FieldG3DMapper_Free(field->g3dMapper);
   field->g3dMapper = nullptr;
   if (field->tasks) FieldTaskManager_Free(field->tasks);
@@ -337,6 +347,7 @@ FieldEffects *Field_GetFieldEffects(Field *field) { return field->effects; }
 BlActSys *Field_GetEffectBlAct(Field *field) { return field->effectBillboards; }
 BlActSys *Field_GetWildEffectBlAct(Field *field) { return field->wildBillboards; }
 FieldG3DObjSystem *Field_GetG3DObjSys(Field *field) { return field->g3dObjSys; }
+QJL_TCBMgr *Field_GetTCBMgr(Field *field) { return field->tcbMgr; }
 
 BOOL IsZoneShadowsEnabled(u32 zone) { return zone != 63 && !IsZone150Or151(zone); }
 
