@@ -114,6 +114,7 @@ Bytes Block(uint32_t id) {
         at(kZoneAPacer.gx, kZoneAPacer.gz, kKitFootprintTile);
         at(kZoneAPacer.gx + 1, kZoneAPacer.gz, kKitFootprintTile);
         at(kZoneAPacer.gx + 2, kZoneAPacer.gz, kKitGrassTile);
+        at(kKitRockHoleX, kKitRockZ, kKitRockHoleTile);
       }
       return romfix::MapBlockFile(romfix::MapBlockKind('W', 'B'),
                                   {romfix::MapHeightLayer(32, 32, tiles, {MapHeightSplit{0x0009, 9, 2, 3}})},

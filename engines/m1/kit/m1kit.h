@@ -246,7 +246,7 @@ constexpr const char *kUnits[] = {"main", "heap", "assert", "tcb",    "proc", "o
                                   "game_data", "actor_save", "field_events", "vm", "personal", "move_data",
                                   "vsk_create", "vsk_moves", "party", "box_save", "player_info", "halox_save", "trainer_data", "zone_data", "bag_save", "qvl_item", "regulation", "evolution", "vsk_regulation", "btl_setup",
                                   "battle_rec", "battle_box",
-                                  "voskzuv_savedata", "qms_data", "font", "print_queue", "text_speed", "wordset", "key_cursor", "qms_draw", "fieldmap_ctrl", "map_matrix", "field_chunk_accessor", "field_g3d_mapper", "field_g3d", "field_camera", "field_scene_area", "field_camera_task", "entrance_camera", "field_actor", "field_actor_grid", "map_tile", "actor_terrain_effect", "field_acmd_tcb", "field_billboard_actor", "fld_act_mat_color", "field_transition", "season_banner", "place_name", "field_prop", "field_fog", "field_light", "field_effects", "fldeff_actor", "fldeff_oneshot", "fldeff_surf", "field_waterfall"};
+                                  "voskzuv_savedata", "qms_data", "font", "print_queue", "text_speed", "wordset", "key_cursor", "qms_draw", "fieldmap_ctrl", "map_matrix", "field_chunk_accessor", "field_g3d_mapper", "field_g3d", "field_camera", "field_scene_area", "field_camera_task", "entrance_camera", "field_actor", "field_actor_grid", "map_tile", "actor_terrain_effect", "field_acmd_tcb", "field_billboard_actor", "fld_act_mat_color", "field_transition", "season_banner", "place_name", "field_prop", "field_fog", "field_light", "field_effects", "fldeff_actor", "fldeff_oneshot", "fldeff_surf", "field_waterfall", "strength_rock_push"};
 // The shared forest's weather rows: zone 289 + i with flag 2000 + i.
 void WeatherTables(std::vector<Table> &t);
 std::string KitUnitFileName(const std::string &unit);
@@ -625,6 +625,10 @@ constexpr uint32_t kKitEffectAnims[] = {96,  97,  98,  99,  100, 106, 107, 108, 
                                         115, 116, 117, 118, 119, 120, 121, 122, 123, 124, 125, 128, 133};
 constexpr uint32_t kKitEffectStartList[] = {0, 2, 5, 7, 8, 1, 17, 6, 13, 3, 9};
 constexpr uint32_t kKitGrassTextureFirst = 0, kKitFootmarkFirst = 134, kKitGrassStirFrames = 6, kKitSplashFrames = 8;
+// A strength-rock hole on zone A's (28, 26), east of a rock's place
+// (27, 26) and the player's (26, 26) in the strength cases.
+constexpr uint32_t kKitRockHoleX = 28, kKitRockX = 27, kKitRockZ = 26, kKitRockPlayerX = 26,
+                   kKitRockHoleTile = 0x00010000 | 29;
 constexpr uint32_t kKitGrassTile = 0x00200000 | 0x00800000 | 5, kKitFootprintTile = 0x00080000 | 0x00800000,
                    kKitShadowTile = 0x00800000;
 // The main program's tables in layout order, and the file tree.

@@ -527,8 +527,6 @@ u32 GetWarpIDByPlayerPos(void *, const VEC_Vec *) { return 0xFFFF; }
 const void *GetZoneWarpByID(void *, u32) { return nullptr; }
 // Stands in for CheckWarpDirectionMatch: no warp matches.
 BOOL CheckWarpDirectionMatch(const void *, u32) { return FALSE; }
-// Stands in for FieldPlayerGrid_CheckObjContactEvent: no contact events.
-GameEvent *FieldPlayerGrid_CheckObjContactEvent(FieldPlayerGrid *, u32, u32, u32) { return nullptr; }
 // Stands in for FieldPlayerRail_Create: no rail controller.
 FieldPlayerRail *FieldPlayerRail_Create(FieldPlayerCore *, HeapID) { return nullptr; }
 // Stands in for FieldPlayerRail_Delete: nothing to free.

@@ -54,11 +54,13 @@ class FieldRunTest : public M1Test {
     return seen;
   }
   // Continues `save` into the field: start(field) before its first main
-  // frame, before(field, n) ahead of main frame n and after(field, n) once
-  // it ran, for `frames` main frames (capped); the main frames run.
+  // frame without an event, before(field, n) ahead of main frame n and after(field, n) once
+  // it ran, for `frames` main frames (capped), keys(n) held on main frame
+  // n; the main frames run.
   static int RunMainFrames(const std::vector<romfix::Bytes> &save, const std::function<void(QZ_NS::Field *)> &start,
                            const std::function<void(QZ_NS::Field *, int)> &before,
-                           const std::function<void(QZ_NS::Field *, int)> &after, int frames) {
+                           const std::function<void(QZ_NS::Field *, int)> &after, int frames,
+                           const std::function<u32(int)> &keys = nullptr) {
     using namespace QZ_NS;
     ResetCaught reset;
     ContinueTheSave(save);
@@ -67,11 +69,13 @@ class FieldRunTest : public M1Test {
     for (int tick = 0; tick < 2400 && main < frames; tick++) {
       GSYS *gsys = PortTest_EntryGameSystem;
       Field *field = gsys ? (Field *)GSYS_GetField(gsys) : nullptr;
+      // The start waits for the first main frame without an event; then
+      // every main frame counts, events or not.
       const bool mainNext = field && Field_CheckMapLoadFinished(field) && field->stage == FIELD_STAGE_RUN &&
-                            !GSYS_GetNowEvent(gsys) && field->alternate == 0;
+                            field->alternate == 0 && (started || !GSYS_GetNowEvent(gsys));
       if (mainNext && !started) started = true, start(field);
       if (mainNext && before) before(field, main);
-      PressKeys(0);
+      PressKeys(mainNext && keys ? keys(main) : 0);
       QJLAppMainLoopPass();
       if (mainNext && after) after(field, main++);
     }
