@@ -498,6 +498,13 @@ static void EffectTables(std::vector<Table> &t) {
   for (const auto &o : {std::array<int32_t, 3>{0, 0, 8 * 4096}, {0, 0, -8 * 4096}, {8 * 4096, 0, 0}, {-8 * 4096, 0, 0}})
     for (int32_t v : o) Put32(offsets, (uint32_t)v);
   t.push_back({"fldeff_surf_SURF_WAKE_OFFSETS", "s32*3", offsets});
+  for (const char *header : {"EMOTION_HELD", "EMOTION"}) {
+    Bytes h;
+    Put32(h, 60);
+    h.resize(20, 0);
+    t.push_back({std::string("fldeff_emotion_") + header + "_TASK_VTABLE", "u32,ptr*4", h});
+  }
+  t.push_back({"fldeff_emotion_EMOTION_BUBBLE_MEMBERS", "u16", list16({64, 65, 66, 67})});
   t.push_back({"fldeff_oneshot_ROCK_SMASH_ANIM_MEMBERS", "u16", list16({113, 114, 115, 116})});
   t.push_back({"fldeff_oneshot_ELECTRIC_MODEL_MEMBERS", "u16", list16({60, 61, 62, 63})});
   t.push_back({"fldeff_oneshot_ELECTRIC_ANIM_MEMBERS", "u16", list16({121, 122, 123, 124, 125})});

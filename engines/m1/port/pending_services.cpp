@@ -308,10 +308,6 @@ void FieldActorMovecode_InitEventTypeProcThunk(FldActor *) {}
 // Stands in for FieldActorMovecode_UpdateEventTypeProc: the movement code keeps every frame.
 BOOL FieldActorMovecode_UpdateEventTypeProc(FldActor *) { return FALSE; }
 // ---------------------------------------------------------------- the field effects
-// Stands in for FldeffEmotionBubble_Create: no emotion bubble resources.
-void *FldeffEmotionBubble_Create(FieldEffects *, HeapID) { return nullptr; }
-// Stands in for FldeffEmotionBubble_Delete: nothing to free.
-void FldeffEmotionBubble_Delete(FieldEffects *, void *) {}
 // Stands in for FieldEffect_BTrain_Create: no subway train resources.
 void *FieldEffect_BTrain_Create(FieldEffects *, HeapID) { return nullptr; }
 // Stands in for FieldEffect_BTrain_Free: nothing to free.
