@@ -505,6 +505,22 @@ static void EffectTables(std::vector<Table> &t) {
     t.push_back({std::string("fldeff_emotion_") + header + "_TASK_VTABLE", "u32,ptr*4", h});
   }
   t.push_back({"fldeff_emotion_EMOTION_BUBBLE_MEMBERS", "u16", list16({64, 65, 66, 67})});
+  for (const char *header : {"BTRAIN", "HIDE", "BUBBLE"}) {
+    Bytes h;
+    Put32(h, 140);
+    h.resize(20, 0);
+    t.push_back({std::string("fldeff_btrain_") + header + "_TASK_VTABLE", "u32,ptr*4", h});
+  }
+  t.push_back({"fldeff_btrain_BATTLE_SUBWAY_TRAIN_EFFECT_DATIDS", "u16", list16({68, 69, 70, 71, 72, 73, 74, 75})});
+  t.push_back({"fldeff_btrain_BTRAIN_ANIM_MEMBERS", "u16", list16({126, 127, 129, 130})});
+  t.push_back({"fldeff_btrain_HIDE_MEMBERS", "u16", list16({76, 131, 78, 132})});
+  t.push_back({"fldeff_btrain_HIDE_END_SOUNDS", "u16", list16({1700, 1701})});
+  t.push_back({"fldeff_btrain_BUBBLE_MEMBERS", "u16", list16({79, 134, 135})});
+  t.push_back({"fldeff_btrain_BUBBLE_ANIM_RESOURCES", "u8", Bytes{1, 2}});
+  Bytes status;
+  for (int32_t v : {0, 0, 0, 4096, 4096, 4096, 4096, 0, 0, 0, 4096, 0, 0, 0, 4096}) Put32(status, (uint32_t)v);
+  t.push_back({"fldeff_btrain_BTRAIN_DRAW_STATUS", "s32", status});
+  t.push_back({"fldeff_btrain_BUBBLE_DRAW_STATUS", "s32", status});
   t.push_back({"fldeff_oneshot_ROCK_SMASH_ANIM_MEMBERS", "u16", list16({113, 114, 115, 116})});
   t.push_back({"fldeff_oneshot_ELECTRIC_MODEL_MEMBERS", "u16", list16({60, 61, 62, 63})});
   t.push_back({"fldeff_oneshot_ELECTRIC_ANIM_MEMBERS", "u16", list16({121, 122, 123, 124, 125})});

@@ -308,18 +308,6 @@ void FieldActorMovecode_InitEventTypeProcThunk(FldActor *) {}
 // Stands in for FieldActorMovecode_UpdateEventTypeProc: the movement code keeps every frame.
 BOOL FieldActorMovecode_UpdateEventTypeProc(FldActor *) { return FALSE; }
 // ---------------------------------------------------------------- the field effects
-// Stands in for FieldEffect_BTrain_Create: no subway train resources.
-void *FieldEffect_BTrain_Create(FieldEffects *, HeapID) { return nullptr; }
-// Stands in for FieldEffect_BTrain_Free: nothing to free.
-void FieldEffect_BTrain_Free(FieldEffects *, void *) {}
-// Stands in for Hide_CreateResources: no hide cover resources.
-void *Hide_CreateResources(FieldEffects *, HeapID) { return nullptr; }
-// Stands in for Hide_DeleteResources: nothing to free.
-void Hide_DeleteResources(FieldEffects *, void *) {}
-// Stands in for FldeffBubble_CreateRes: no bubble resources.
-void *FldeffBubble_CreateRes(FieldEffects *, HeapID) { return nullptr; }
-// Stands in for FldeffBubble_DeleteRes: nothing to free.
-void FldeffBubble_DeleteRes(FieldEffects *, void *) {}
 // Stands in for EncountTask_CreateGrass: no encounter model resources.
 void *EncountTask_CreateGrass(FieldEffects *, HeapID) { return nullptr; }
 // Stands in for EncountTask_CreateReallyTallGrass: no encounter model resources.
@@ -373,6 +361,8 @@ void FieldWaterfallTCB_Callback(QJL_TCB *, void *work) {
 BOOL EncountState_CheckSpecialEncountPos(void *, const u16 *) { return FALSE; }
 // Stands in for EncountSystem_NotifySpecialEncountEffect: no special encounter.
 void EncountSystem_NotifySpecialEncountEffect(void *, u32) {}
+// Stands in for FieldActorMove_SetHideEffect: the hiding codes keep no link.
+void FieldActorMove_SetHideEffect(FldActor *, FieldTerrainEffectTCB *) {}
 // Stands in for RailActor_UpdateMove: no rails.
 void RailActor_UpdateMove(FldActor *) {}
 // Stands in for FieldActorG3DSystem_Delete: no 3D-object system bound.
@@ -513,8 +503,6 @@ void EntranceCamera_ConfigureDefaultDeparture(EntranceCamera *) {}
 void EntranceCamera_ConfigureDefaultArrival(EntranceCamera *) {}
 
 // ---------------------------------------------------------------- the player's neighbours
-// Stands in for FldeffBubble_Start: no bubbles.
-FieldTerrainEffectTCB *FldeffBubble_Start(FldActor *, FieldEffects *) { return nullptr; }
 // Stands in for FldActSys_GetBlActMode: the billboard layer's mode 0.
 u8 FldActSys_GetBlActMode(FldActor *) { return 0; }
 // Stands in for GetWarpIDByPlayerPos: the zone has no warps.

@@ -27,15 +27,7 @@ enum : s32 { UNIT = 4096 };
 
 class EmotionRun : public m1test::FieldRunTest {
  protected:
-  static std::vector<romfix::Bytes> Save() {
-    std::vector<romfix::Bytes> save = m1test::SavedGame();
-    const romfix::Bytes watcher = m1kit::KitSavedPerson(m1kit::kZoneAWatcher);
-    std::copy(watcher.begin(), watcher.end(), save[41].begin() + ACTOR_SAVE_RECORD_SIZE);
-    return save;
-  }
-  static FldActor *Watcher(Field *field) {
-    return FindFieldActor(Field_GetActorSystem(field), m1kit::kZoneAWatcher.uniqueId);
-  }
+  static std::vector<romfix::Bytes> Save() { return SavedGameWithWatcher(); }
   // The bubble's height over its 22-unit base, whichever way the camera turns it.
   static s32 Height(FieldTerrainEffectTCB *o, FldActor *a) {
     VEC_Vec pos, at;

@@ -30,13 +30,9 @@ class ModelEffectsRun : public m1test::FieldRunTest {
   // main frame, then each(field, n) after main frame n, for frames main frames.
   static int Run(const std::function<void(Field *)> &start, const std::function<void(Field *, int)> &each,
                  int frames) {
-    std::vector<romfix::Bytes> save = m1test::SavedGame();
-    const romfix::Bytes watcher = m1kit::KitSavedPerson(m1kit::kZoneAWatcher);
-    std::copy(watcher.begin(), watcher.end(), save[41].begin() + ACTOR_SAVE_RECORD_SIZE);
-    return RunMainFrames(save, start, nullptr, each, frames);
+    return RunMainFrames(SavedGameWithWatcher(), start, nullptr, each, frames);
   }
   static FldActor *Player(Field *field) { return FieldPlayer_GetActor(Field_GetPlayer(field)); }
-  static FldActor *Watcher(Field *field) { return FindFieldActor(Field_GetActorSystem(field), m1kit::kZoneAWatcher.uniqueId); }
 };
 
 // The field loads no rock smash kind; the first start loads it, its

@@ -7,6 +7,8 @@
 #include <functional>
 #include <vector>
 
+#include "m1/actor_save.h"
+#include "m1/field_actor.h"
 #include "m1/fieldmap.h"
 #include "m1/game_system.h"
 #include "m1/player_save.h"
@@ -52,6 +54,16 @@ class FieldRunTest : public M1Test {
       QJLAppMainLoopPass();
     }
     return seen;
+  }
+  // The kit's saved game with zone A's watcher behind the saved person.
+  static std::vector<romfix::Bytes> SavedGameWithWatcher() {
+    std::vector<romfix::Bytes> save = SavedGame();
+    const romfix::Bytes watcher = m1kit::KitSavedPerson(m1kit::kZoneAWatcher);
+    std::copy(watcher.begin(), watcher.end(), save[41].begin() + QZ_NS::ACTOR_SAVE_RECORD_SIZE);
+    return save;
+  }
+  static QZ_NS::FldActor *Watcher(QZ_NS::Field *field) {
+    return QZ_NS::FindFieldActor(QZ_NS::Field_GetActorSystem(field), m1kit::kZoneAWatcher.uniqueId);
   }
   // Continues `save` into the field: start(field) before its first main
   // frame without an event, before(field, n) ahead of main frame n and after(field, n) once

@@ -10,6 +10,7 @@
 #include "m1/fldeff_actor.h"
 #include "m1/fldeff_oneshot.h"
 #include "m1/fldeff_surf.h"
+#include "m1/fldeff_btrain.h"
 
 namespace QZ_NS {
 
@@ -54,7 +55,6 @@ BOOL ActorTerrainEffect_IsShadowTile(const ActorTerrainEffectParam *param);
 // Neighbours the effects call.
 void FieldActorMovecode_InitEventTypeProcThunk(FldActor *actor);
 BOOL FieldActorMovecode_UpdateEventTypeProc(FldActor *actor);
-FieldTerrainEffectTCB *FldeffBubble_Start(FldActor *actor, FieldEffects *effects);
 
 // The sinking offset on deep sand, from the ROM.
 extern VEC_Vec DEEP_SAND_OFFSET;
