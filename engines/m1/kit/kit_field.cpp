@@ -511,6 +511,24 @@ static void EffectTables(std::vector<Table> &t) {
     h.resize(20, 0);
     t.push_back({std::string("fldeff_btrain_") + header + "_TASK_VTABLE", "u32,ptr*4", h});
   }
+  {
+    Bytes h;
+    Put32(h, 60);
+    h.resize(20, 0);
+    t.push_back({"encount_effect_ENCOUNT_TASK_VTABLE", "u32,ptr*4", h});
+  }
+  // The grass marker: three sets a model apart, one animation each, by
+  // season; the others one set of model 83 and animation 138.
+  Bytes specs;
+  for (uint32_t k = 0; k < 6; k++) {
+    specs.insert(specs.end(), {1, (uint8_t)(k == 0 ? (1 << 3 | 3) : 1)});
+    put16(specs, (uint16_t)(1800 + k));
+    put16(specs, k == 0 ? 80 : 83);
+    for (uint16_t a : {(uint16_t)(k == 0 ? 136 : 138), (uint16_t)0, (uint16_t)0, (uint16_t)0}) put16(specs, a);
+  }
+  t.push_back({"encount_effect_ENCOUNT_MODEL_SPECS", "u8*2,u16*6", specs});
+  t.push_back({"encount_effect_ENCOUNT_EFFECT_MODEL_KINDS", "u8", Bytes{0, 0, 0, 1, 2, 3, 4, 5}});
+  t.push_back({"encount_effect_ENCOUNT_VOLUMES", "u8", Bytes{127, 100, 70, 40}});
   t.push_back({"fldeff_btrain_BATTLE_SUBWAY_TRAIN_EFFECT_DATIDS", "u16", list16({68, 69, 70, 71, 72, 73, 74, 75})});
   t.push_back({"fldeff_btrain_BTRAIN_ANIM_MEMBERS", "u16", list16({126, 127, 129, 130})});
   t.push_back({"fldeff_btrain_HIDE_MEMBERS", "u16", list16({76, 131, 78, 132})});

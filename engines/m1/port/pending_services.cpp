@@ -24,6 +24,7 @@
 #include "m1/field_effects.h"
 #include "m1/fldeff_surf.h"
 #include "m1/field_waterfall.h"
+#include "m1/encount_effect.h"
 #include "m1/field_nogrid_mapper.h"
 #include "m1/field_billboard_actor.h"
 #include "m1/field_player.h"
@@ -308,20 +309,6 @@ void FieldActorMovecode_InitEventTypeProcThunk(FldActor *) {}
 // Stands in for FieldActorMovecode_UpdateEventTypeProc: the movement code keeps every frame.
 BOOL FieldActorMovecode_UpdateEventTypeProc(FldActor *) { return FALSE; }
 // ---------------------------------------------------------------- the field effects
-// Stands in for EncountTask_CreateGrass: no encounter model resources.
-void *EncountTask_CreateGrass(FieldEffects *, HeapID) { return nullptr; }
-// Stands in for EncountTask_CreateReallyTallGrass: no encounter model resources.
-void *EncountTask_CreateReallyTallGrass(FieldEffects *, HeapID) { return nullptr; }
-// Stands in for EncountTask_CreateDustCloud: no encounter model resources.
-void *EncountTask_CreateDustCloud(FieldEffects *, HeapID) { return nullptr; }
-// Stands in for EncountTask_CreateWater0: no encounter model resources.
-void *EncountTask_CreateWater0(FieldEffects *, HeapID) { return nullptr; }
-// Stands in for EncountTask_CreateWater1: no encounter model resources.
-void *EncountTask_CreateWater1(FieldEffects *, HeapID) { return nullptr; }
-// Stands in for EncountTask_CreateFlyingShadow: no encounter model resources.
-void *EncountTask_CreateFlyingShadow(FieldEffects *, HeapID) { return nullptr; }
-// Stands in for EncountTask_Delete: nothing to free.
-void EncountTask_Delete(FieldEffects *, void *) {}
 // Stands in for FieldNoGridMapper_UpdateCamera: no rail camera.
 void FieldNoGridMapper_UpdateCamera(FieldNoGridMapper *) {}
 // Stands in for FieldWeather_Update: no weather system.
@@ -363,6 +350,11 @@ BOOL EncountState_CheckSpecialEncountPos(void *, const u16 *) { return FALSE; }
 void EncountSystem_NotifySpecialEncountEffect(void *, u32) {}
 // Stands in for FieldActorMove_SetHideEffect: the hiding codes keep no link.
 void FieldActorMove_SetHideEffect(FldActor *, FieldTerrainEffectTCB *) {}
+// Stands in for EffectEncount_GetSpotDistance: no encounter spot.
+BOOL EffectEncount_GetSpotDistance(void *, u32 *distance) {
+  *distance = 0;
+  return FALSE;
+}
 // Stands in for RailActor_UpdateMove: no rails.
 void RailActor_UpdateMove(FldActor *) {}
 // Stands in for FieldActorG3DSystem_Delete: no 3D-object system bound.
