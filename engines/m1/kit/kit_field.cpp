@@ -587,7 +587,7 @@ void FieldFiles(std::vector<romfix::File> &f) {
     blocks.push_back(id < 4 || id == 10 || id == 11 || id == 20 || id >= 30 ? Block(id) : Bytes{});
   McssShadowMember(blocks);
   f.push_back({romfix::ArchivePath(kMapBlockArchive), romfix::Varc(blocks)});
-  std::vector<Bytes> effects(kEffectMembers, KitG3dMember(kG3dBillboard));
+  std::vector<Bytes> effects(kEffectMembers, KitG3dMember(kG3dTexture));
   for (uint32_t m : kKitEffectModels) effects[m] = KitG3dMember(kG3dModelTex);
   for (uint32_t m : kKitEffectAnims) effects[m] = KitG3dMember(kG3dAnim);
   f.push_back({romfix::ArchivePath(kEffectArchive), romfix::Varc(effects)});

@@ -611,7 +611,7 @@ Bytes KitSavedSymbols();
 // 4, one creature at least).
 // The field effects (archive 75): the kinds loaded with the field; the
 // grass textures kKitGrassTextureFirst + 4 kind + season; the footprint
-// textures from kKitFootmarkFirst on; every other member is a billboard
+// textures from kKitFootmarkFirst on; every other member is a 16 x 16
 // texture. A grass sprite stirs over kKitGrassStirFrames frames, then
 // shows its step frame; a ripple or swamp splash plays kKitSplashFrames.
 // The kit's people cast shadows; zone A's people rows (z 13-15, x 9-18)
@@ -625,7 +625,7 @@ constexpr uint32_t kKitEffectModels[] = {48, 49, 54, 55, 56, 57, 58, 59, 60, 61,
 constexpr uint32_t kKitEffectAnims[] = {96,  97,  98,  99,  100, 106, 107, 108, 109, 110, 111, 112, 113, 114,
                                         115, 116, 117, 118, 119, 120, 121, 122, 123, 124, 125, 126, 127, 128,
                                         129, 130, 131, 132, 133, 134, 135, 136, 137, 138};
-constexpr uint32_t kKitEffectStartList[] = {0, 2, 5, 7, 8, 1, 17, 6, 13, 3, 9, 4, 15, 16, 18, 19};
+constexpr uint32_t kKitEffectStartList[] = {0, 2, 5, 7, 8, 1, 17, 6, 3, 4};
 constexpr uint32_t kKitGrassTextureFirst = 0, kKitFootmarkFirst = 134, kKitGrassStirFrames = 6, kKitSplashFrames = 8;
 // A strength-rock hole on zone A's (28, 26), east of a rock's place
 // (27, 26) and the player's (26, 26) in the strength cases.

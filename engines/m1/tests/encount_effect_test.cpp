@@ -25,6 +25,8 @@ TEST_F(EncountEffectRun, KindsTakeTheirSetSitOnTheCellAndLoopUnlessPaused) {
   RunMainFrames(
       m1test::SavedGame(),
       [&](Field *field) {
+        const u32 kinds[] = {FLDEFF_ENCOUNT_FIRST, FLDEFF_ENCOUNT_FIRST + 1};  // the encounter logic's
+        FieldEffects_Load(field->effects, kinds, 2);
         const struct {
           u32 kind;
           bool starts;

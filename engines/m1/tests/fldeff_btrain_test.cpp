@@ -74,6 +74,8 @@ TEST_F(GimmickEffectsRun, TwoCoversOfOneTypeUncoverIndependently) {
   RunMainFrames(
       Save(),
       [&](Field *field) {
+        const u32 kind = FLDEFF_HIDE;
+        FieldEffects_Load(field->effects, &kind, 1);
         mine = HideTask_Start(field->effects, Player(field), 0);
         his = HideTask_Start(field->effects, Watcher(field), 0);
         ASSERT_NE(mine, nullptr);
@@ -104,6 +106,8 @@ TEST_F(GimmickEffectsRun, DivingStartsABubbleStreamInFrontOfThePlayer) {
       Save(),
       [&](Field *field) {
         FieldPlayer *p = Field_GetPlayer(field);
+        const u32 kind = FLDEFF_BUBBLE;  // the diving zones'
+        FieldEffects_Load(field->effects, &kind, 1);
         FieldPlayer_SetSpecialSeq(p, DIVE_SEQ);
         FieldPlayer_FinishFormChange(p);
         EXPECT_EQ(FieldPlayer_GetExState(p), (u32)PLAYER_EXSTATE_DIVE);

@@ -126,6 +126,8 @@ TEST_F(ModelEffectsRun, TheFishingLineRunsThreeTimesAsFastAtSpeed1) {
   const VEC_Vec at = {0, 0, 100 * (FX_fx32)FRAME};
   Run(
       [&](Field *field) {
+        const u32 kind = FLDEFF_FISHING;  // the fishing event's
+        FieldEffects_Load(field->effects, &kind, 1);
         EXPECT_EQ(FldeffFishing_Start(field->effects, &at, 4, 0), nullptr);
         line = FldeffFishing_Start(field->effects, &at, 2, 1);
         ASSERT_NE(line, nullptr);

@@ -125,6 +125,8 @@ TEST_F(SurfRun, APositionSplashEndsAfterOnePlayAndAnEffectSplashFollows) {
   Run(
       [&](Field *field) {
         CopyActorWPos(Player(field), &at);
+        const u32 kind = FLDEFF_SURF_SPLASH;  // the waterfall's and the currents'
+        FieldEffects_Load(field->effects, &kind, 1);
         EXPECT_EQ(FldeffSurfVoskelSplash_StartAtPos(field->effects, SURF_SPLASH_TYPES, &at), nullptr);
         atPos = FldeffSurfVoskelSplash_StartAtPos(field->effects, 0, &at);
         surf = FldeffSurfVoskel_Start(field->effects, DIR_RIGHT, &at, Player(field), SURF_FOLLOW_STILL);
