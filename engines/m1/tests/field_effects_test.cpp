@@ -14,6 +14,8 @@
 #include "m1_test.h"
 #include "m1/billboard_sys.h"
 #include "m1/field_actor.h"
+#include "m1/field_actor_grid.h"
+#include "m1/field_player.h"
 #include "m1/field_effects.h"
 #include "m1/fieldmap.h"
 #include "m1/fldeff_actor.h"
@@ -281,6 +283,58 @@ TEST_F(FieldEffectsRun, ShadowsFootprintsAndGrassAppearWhereThePeopleGoAndAreFre
   EXPECT_GE(faded, 4) << "footprints were freed";
   EXPECT_EQ(stirred, (std::set<s32>{m1kit::kZoneAPacer.gx + 2}));
   EXPECT_TRUE(grassWent);
+}
+
+}  // namespace m1_field_effects_test
+
+namespace m1_field_effects_test {
+
+// The player's footprint of type 0: facing left or right it lies 2 units
+// toward the camera from his initial cell's centre, up or down on it.
+TEST_F(FieldEffectsRun, SidewaysFootprintsLieTwoUnitsNearerTheCamera) {
+  std::vector<s32> dz;
+  RunMainFrames(
+      m1test::SavedGame(),
+      [&](Field *field) {
+        FldActor *a = FieldPlayer_GetActor(Field_GetPlayer(field));
+        VEC_Vec centre;
+        ConvGXZToVector(FldAct_GetInitGPosX(a), FldAct_GetInitGPosZ(a), &centre);
+        for (s32 dir = 0; dir < 4; dir++) {
+          SetActorFaceDir(a, dir);
+          FieldTerrainEffectTCB *o = Footmark_SetActor(a, field->effects, 0);
+          ASSERT_NE(o, nullptr);
+          VEC_Vec pos;
+          FieldEffects_GetObjectPos(o, &pos);
+          EXPECT_EQ(pos.x, centre.x);
+          dz.push_back(pos.z - centre.z);
+          FieldEffects_DeleteObject(o);
+        }
+      },
+      nullptr, nullptr, 1);
+  EXPECT_EQ(dz, (std::vector<s32>{0, 0, -2 * 4096, -2 * 4096}));
+}
+
+// The watcher's shadow is hidden while he is, and ends once his slot holds
+// somebody else.
+TEST_F(FieldEffectsRun, AShadowHidesWithItsActorAndEndsWhenTheSlotIsReused) {
+  FieldTerrainEffectTCB *shadow = nullptr;
+  std::vector<u32> hidden;
+  RunMainFrames(
+      SavedGameWithWatcher(),
+      [&](Field *field) {
+        const FieldEffectTCBStore *s = field->effects->store;
+        for (u32 i = 0; i < s->count; i++)
+          if (s->objects[i].inUse && s->objects[i].header.init == SHADOW_TASK_VTABLE.init) shadow = &s->objects[i];
+        ASSERT_NE(shadow, nullptr);
+      },
+      [&](Field *field, int n) {
+        FldActor *w = Watcher(field);
+        if (n == 2) SetActorHidden(w, TRUE);
+        if (n == 4) SetActorHidden(w, FALSE);
+        if (n == 6) w->uniqueId = 77;  // the slot now holds another actor
+      },
+      [&](Field *, int) { hidden.push_back(shadow->inUse ? ((const u32 *)shadow->work)[0] : 2u); }, 8);
+  EXPECT_EQ(hidden, (std::vector<u32>{0, 0, 1, 1, 0, 0, 2, 2}));
 }
 
 }  // namespace m1_field_effects_test
