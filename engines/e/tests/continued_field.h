@@ -57,7 +57,7 @@ class ContinuedField : public SaveTest {
   // through the start-up until the field map runs with no task.
   static void ContinueAt(const QZ_NS::Location &at, const std::vector<romfix::ESavedMapObject> &objects) {
     using namespace QZ_NS;
-    CopyKitArchives({ekit::kMatrixArchive, ekit::kLandDataArchive, ekit::kEventsArchive, ekit::kScriptHeaderArchive,
+    CopyKitArchives({ekit::kMatrixArchive, ekit::kLandDataArchive, ekit::kPreloadArchive, ekit::kEventsArchive, ekit::kScriptHeaderArchive,
                      ekit::kWildArchives[0], ekit::kWildArchives[1]});
     romfix::ESaveGame g = ekit::FilledSaveGame();
     std::array<u8, 6> mac;
