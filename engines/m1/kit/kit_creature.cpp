@@ -300,7 +300,8 @@ Bytes U16s(std::initializer_list<uint32_t> values) {
 
 // The map types' rows: a 32-unit chunk, a 2 x 2 window, the area's
 // textures, one early-drawn chunk and the matrix's size and ids; each type's
-// field heap 320 KiB plus 4 KiB a type. The controllers' type ids 0, 1, 2.
+// field heap 384 KiB plus 4 KiB a type (a 3 x 3 window of blocks with the
+// field's effects loaded fits). The controllers' type ids 0, 1, 2.
 static void MapConfigTables(std::vector<Table> &t) {
   const auto Add32 = [](Bytes &b, uint32_t v) { Add16(b, v & 0xFFFF), Add16(b, v >> 16); };
   Bytes rows;
@@ -311,7 +312,7 @@ static void MapConfigTables(std::vector<Table> &t) {
     Add16(rows, 2), Add16(rows, 2);
     for (uint32_t w : {4u, 0u, 1u, 14u, 0u, 0xFFFFFFFFu, 0xFFFFFFFFu, 0x8000u}) Add32(rows, w);
     rows.insert(rows.end(), {1, 0, 0, 0});
-    Add32(rows, 0), Add32(rows, 1), Add32(rows, 0x50000 + type * 0x1000);
+    Add32(rows, 0), Add32(rows, 1), Add32(rows, 0x60000 + type * 0x1000);
   }
   t.push_back({"fieldmap_ctrl_MAP_CONFIGS", "s32,u32,u16*2,u32*2,u16*2,u32,ptr,u32*6,u8,ptr,u32*2", rows});
   t.push_back({"fieldmap_ctrl_FIELDMAP_CTRL_GRID", "u32,ptr*4", Bytes(20, 0)});

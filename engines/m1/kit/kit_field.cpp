@@ -106,6 +106,16 @@ Bytes Block(uint32_t id) {
       for (uint32_t x : {27u, 28u, 29u}) at(x, 20, kTileCatwalk);
       at(28, 19, kTileWall);
       at(28, 21, kTileWall);
+      if (id == 0) {
+        for (uint32_t z = 13; z <= 15; z++)
+          for (uint32_t x = 9; x <= 18; x++)
+            if (tiles[z * 32 + x].attr == 0) at(x, z, kKitShadowTile);
+        at(kZoneAWatcher.gx, kZoneAWatcher.gz, kKitShadowTile);
+        at(kZoneAPacer.gx, kZoneAPacer.gz, kKitFootprintTile);
+        at(kZoneAPacer.gx + 1, kZoneAPacer.gz, kKitFootprintTile);
+        at(kZoneAPacer.gx + 2, kZoneAPacer.gz, kKitGrassTile);
+        at(kKitRockHoleX, kKitRockZ, kKitRockHoleTile);
+      }
       if (id == 36) {
         // Zone H's switch onto its rail, a wall east of it.
         at(kHybridSwitch[0], kHybridSwitch[1], 163);
@@ -139,6 +149,8 @@ Bytes KitMoveCodeDirSets() {
   set(39, {});
   return b;
 }
+
+static void EffectTables(std::vector<Table> &t);
 
 Bytes RailZoneFile() {
   using romfix::RailCameraRow;
@@ -453,6 +465,7 @@ void FieldTables(std::vector<Table> &t) {
     for (uint32_t k = 0; k < 5; k++)
       put16(sounds, row ? (uint16_t)0xFFFF : k ? (uint16_t)(kPropDoorSound + k - 1) : (uint16_t)kPropTypeDoor);
   t.push_back({"field_prop_DOOR_SOUND_ID_LUT", "u16*5", sounds});
+  EffectTables(t);
 }
 
 // The prop bundles (archive 229 out of doors, 230 inside): the area kind's
@@ -486,6 +499,135 @@ static Bytes HugeBillboard(Bytes r) {
 static Bytes Animated(Bytes r) {
   r[9] = 1;
   return r;
+}
+
+// A person who casts a shadow.
+static Bytes Shadowed(Bytes r) {
+  r[4] = 1;
+  return r;
+}
+
+// The field effects: the kind table's ids are the rows, the start list
+// the kit's, every object header asks for 40 bytes of work.
+static void EffectTables(std::vector<Table> &t) {
+  Bytes rows;
+  for (uint32_t id = 0; id < 24; id++) Put32(rows, id), rows.resize(rows.size() + 8, 0);
+  t.push_back({"field_effects_FIELD_EFFECT_VTABLES", "u32,ptr*2", rows});
+  Bytes start;
+  Put32(start, (uint32_t)std::size(kKitEffectStartList));
+  for (uint32_t i = 0; i < 20; i++) Put32(start, i < std::size(kKitEffectStartList) ? kKitEffectStartList[i] : 0);
+  t.push_back({"field_effects_FIELD_EFFECT_START_LIST", "u32", start});
+  Bytes scale;
+  for (int i = 0; i < 3; i++) Put32(scale, 4096);
+  t.push_back({"field_effects_FIELD_EFFECT_BB_SCALE", "s32*3", scale});
+  for (const char *header : {"SHADOW", "GRASS", "FOOTMARK", "RIPPLE", "SWAMP"}) {
+    Bytes h;
+    Put32(h, 40);
+    h.resize(20, 0);
+    t.push_back({std::string("fldeff_actor_") + header + "_TASK_VTABLE", "u32,ptr*4", h});
+  }
+  const auto put16 = [](Bytes &b, uint16_t v) { b.push_back((uint8_t)v), b.push_back((uint8_t)(v >> 8)); };
+  Bytes grass, steps, anims;
+  for (uint32_t k = 0; k < 32; k++) put16(grass, (uint16_t)(kKitGrassTextureFirst + k));
+  t.push_back({"fldeff_actor_GRASS_TEXTURES", "u16", grass});
+  t.push_back({"fldeff_actor_GRASS_END_ON_LEAVE", "u8", Bytes{0, 1, 0, 0, 0, 0, 0, 0}});
+  for (uint32_t k = 0; k < 8; k++) put16(steps, 4);
+  t.push_back({"fldeff_actor_GRASS_STEP_ANIMS", "u16", steps});
+  // Each frame two updates; the grass's step frame after its end.
+  const auto steps8 = [&](std::vector<std::pair<uint16_t, uint16_t>> list) {
+    list.resize(8, {0x3FFF, 0});
+    Bytes b;
+    for (const auto &[code, param] : list) put16(b, code), put16(b, param);
+    return b;
+  };
+  for (uint32_t k = 0; k < 8; k++) {
+    const Bytes a = steps8({{0, 2}, {1, 2}, {2, 2}, {0x3FFF, 0}, {3, 0}, {0x3FFF, 0}});
+    anims.insert(anims.end(), a.begin(), a.end());
+  }
+  t.push_back({"fldeff_actor_GRASS_ANIMS", "u16*2", anims});
+  t.push_back({"fldeff_actor_RIPPLE_ANIM", "u16*2", steps8({{0, 2}, {1, 2}, {2, 2}, {3, 2}})});
+  t.push_back({"fldeff_actor_SWAMP_ANIM", "u16*2", steps8({{0, 2}, {1, 2}, {2, 2}, {3, 2}})});
+  Bytes prints;
+  for (uint32_t i = 0; i < 26; i++) put16(prints, (uint16_t)(kKitFootmarkFirst + i));
+  t.push_back({"fldeff_actor_FOOTMARK_TEXTURES", "u16", prints});
+  Bytes turns;
+  for (uint8_t p = 0; p < 4; p++)
+    for (uint8_t d = 0; d < 4; d++) turns.push_back(p == d ? d : (uint8_t)(4 + d));
+  t.push_back({"fldeff_actor_FOOTMARK_TURN_TEXTURES", "u8", turns});
+  for (const char *header : {"DUST", "ROCK_SMASH", "FISHING", "SPLASH"}) {
+    Bytes h;
+    Put32(h, 40);
+    h.resize(20, 0);
+    t.push_back({std::string("fldeff_oneshot_") + header + "_TASK_VTABLE", "u32,ptr*4", h});
+  }
+  const auto list16 = [&](std::initializer_list<uint16_t> v) {
+    Bytes b;
+    for (uint16_t x : v) put16(b, x);
+    return b;
+  };
+  for (const char *header : {"SURF_GRID", "SURF_RAIL", "SURF_SPLASH"}) {
+    Bytes h;
+    Put32(h, 80);
+    h.resize(20, 0);
+    t.push_back({std::string("fldeff_surf_") + header + "_TASK_VTABLE", "u32,ptr*4", h});
+  }
+  // The creature and the wake turn a quarter a direction; the wake trails
+  // 8 units behind.
+  Bytes angles, offsets;
+  for (uint16_t d : {0x8000, 0, 0x4000, 0xC000})
+    for (uint16_t a : {(uint16_t)0, d, (uint16_t)0}) put16(angles, a);
+  t.push_back({"fldeff_surf_SURF_CREATURE_ANGLES", "u16", angles});
+  t.push_back({"fldeff_surf_SURF_WAKE_ANGLES", "u16", angles});
+  for (const auto &o : {std::array<int32_t, 3>{0, 0, 8 * 4096}, {0, 0, -8 * 4096}, {8 * 4096, 0, 0}, {-8 * 4096, 0, 0}})
+    for (int32_t v : o) Put32(offsets, (uint32_t)v);
+  t.push_back({"fldeff_surf_SURF_WAKE_OFFSETS", "s32*3", offsets});
+  for (const char *header : {"EMOTION_HELD", "EMOTION"}) {
+    Bytes h;
+    Put32(h, 60);
+    h.resize(20, 0);
+    t.push_back({std::string("fldeff_emotion_") + header + "_TASK_VTABLE", "u32,ptr*4", h});
+  }
+  t.push_back({"fldeff_emotion_EMOTION_BUBBLE_MEMBERS", "u16", list16({64, 65, 66, 67})});
+  for (const char *header : {"BTRAIN", "HIDE", "BUBBLE"}) {
+    Bytes h;
+    Put32(h, 140);
+    h.resize(20, 0);
+    t.push_back({std::string("fldeff_btrain_") + header + "_TASK_VTABLE", "u32,ptr*4", h});
+  }
+  {
+    Bytes h;
+    Put32(h, 60);
+    h.resize(20, 0);
+    t.push_back({"encount_effect_ENCOUNT_TASK_VTABLE", "u32,ptr*4", h});
+  }
+  // The grass marker: three sets a model apart, one animation each, by
+  // season; the others one set of model 83 and animation 138.
+  Bytes specs;
+  for (uint32_t k = 0; k < 6; k++) {
+    specs.insert(specs.end(), {1, (uint8_t)(k == 0 ? (1 << 3 | 3) : 1)});
+    put16(specs, (uint16_t)(1800 + k));
+    put16(specs, k == 0 ? 80 : 83);
+    for (uint16_t a : {(uint16_t)(k == 0 ? 136 : 138), (uint16_t)0, (uint16_t)0, (uint16_t)0}) put16(specs, a);
+  }
+  t.push_back({"encount_effect_ENCOUNT_MODEL_SPECS", "u8*2,u16*6", specs});
+  t.push_back({"encount_effect_ENCOUNT_EFFECT_MODEL_KINDS", "u8", Bytes{0, 0, 0, 1, 2, 3, 4, 5}});
+  t.push_back({"encount_effect_ENCOUNT_VOLUMES", "u8", Bytes{127, 100, 70, 40}});
+  t.push_back({"fldeff_btrain_BATTLE_SUBWAY_TRAIN_EFFECT_DATIDS", "u16", list16({68, 69, 70, 71, 72, 73, 74, 75})});
+  t.push_back({"fldeff_btrain_BTRAIN_ANIM_MEMBERS", "u16", list16({126, 127, 129, 130})});
+  t.push_back({"fldeff_btrain_HIDE_MEMBERS", "u16", list16({76, 131, 78, 132})});
+  t.push_back({"fldeff_btrain_HIDE_END_SOUNDS", "u16", list16({1700, 1701})});
+  t.push_back({"fldeff_btrain_BUBBLE_MEMBERS", "u16", list16({79, 134, 135})});
+  t.push_back({"fldeff_btrain_BUBBLE_ANIM_RESOURCES", "u8", Bytes{1, 2}});
+  Bytes status;
+  for (int32_t v : {0, 0, 0, 4096, 4096, 4096, 4096, 0, 0, 0, 4096, 0, 0, 0, 4096}) Put32(status, (uint32_t)v);
+  t.push_back({"fldeff_btrain_BTRAIN_DRAW_STATUS", "s32", status});
+  t.push_back({"fldeff_btrain_BUBBLE_DRAW_STATUS", "s32", status});
+  t.push_back({"fldeff_oneshot_ROCK_SMASH_ANIM_MEMBERS", "u16", list16({113, 114, 115, 116})});
+  t.push_back({"fldeff_oneshot_ELECTRIC_MODEL_MEMBERS", "u16", list16({60, 61, 62, 63})});
+  t.push_back({"fldeff_oneshot_ELECTRIC_ANIM_MEMBERS", "u16", list16({121, 122, 123, 124, 125})});
+  t.push_back({"fldeff_oneshot_CUT_ANIM_MEMBERS", "u16", list16({117, 118, 119})});
+  t.push_back({"fldeff_oneshot_FISHING_ANIM_MEMBER", "u8", Bytes{120}});
+  t.push_back({"fldeff_oneshot_FISHING_OFFSETS", "s8", Bytes{1, 2, 3, 4, 0xFF, 0xFE, 0xFD, 0xFC}});
 }
 
 void FieldFiles(std::vector<romfix::File> &f) {
@@ -528,6 +670,10 @@ void FieldFiles(std::vector<romfix::File> &f) {
     blocks.push_back(id < 4 || id == 10 || id == 11 || id == 20 || id >= 30 ? Block(id) : Bytes{});
   McssShadowMember(blocks);
   f.push_back({romfix::ArchivePath(kMapBlockArchive), romfix::Varc(blocks)});
+  std::vector<Bytes> effects(kEffectMembers, KitG3dMember(kG3dTexture));
+  for (uint32_t m : kKitEffectModels) effects[m] = KitG3dMember(kG3dModelTex);
+  for (uint32_t m : kKitEffectAnims) effects[m] = KitG3dMember(kG3dAnim);
+  f.push_back({romfix::ArchivePath(kEffectArchive), romfix::Varc(effects)});
   f.push_back({romfix::ArchivePath(kPropBundleOutside), romfix::Varc({KitPropBundle(21)})});
   f.push_back({romfix::ArchivePath(kPropBundleInside), romfix::Varc({KitPropBundle(20)})});
   for (uint32_t arc : {kPropTextureOutside, kPropTextureInside})
@@ -566,7 +712,7 @@ void FieldFiles(std::vector<romfix::File> &f) {
   using romfix::ActorModel;
   f.push_back({romfix::ArchivePath(kActorModelArchive),
                romfix::Varc({romfix::ActorModelTable(kActorModelRecords, {{kPlayerFormCodes[0][0], Animated(KitActorModel(1, 1, 1, 0, 0, 0))},
-                                                                        {kSavedPersonCode, Animated(KitActorModel(1, 1, 1, 0, 0, 0))},
+                                                                        {kSavedPersonCode, Shadowed(Animated(KitActorModel(1, 1, 1, 0, 0, 0)))},
                                                                         {11, Animated(KitActorModel(1, 1, 1, 0, 2, -1))},
                                                                         {33, KitActorModel(16, 2, 1, 0, 0, 0)},
                                                                         {223, KitActorModel(2, 1, 1, 0, 0, 0)},

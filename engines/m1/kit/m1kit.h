@@ -247,7 +247,7 @@ constexpr const char *kUnits[] = {"main", "heap", "assert", "tcb",    "proc", "o
                                   "game_data", "actor_save", "field_events", "vm", "personal", "move_data",
                                   "vsk_create", "vsk_moves", "party", "box_save", "player_info", "halox_save", "trainer_data", "zone_data", "bag_save", "qvl_item", "regulation", "evolution", "vsk_regulation", "btl_setup",
                                   "battle_rec", "battle_box",
-                                  "voskzuv_savedata", "qms_data", "font", "print_queue", "text_speed", "wordset", "key_cursor", "qms_draw", "fieldmap_ctrl", "map_matrix", "field_chunk_accessor", "field_g3d_mapper", "field_g3d", "field_camera", "field_scene_area", "field_camera_task", "entrance_camera", "field_actor", "field_actor_grid", "map_tile", "actor_terrain_effect", "field_acmd_tcb", "field_billboard_actor", "fld_act_mat_color", "field_transition", "season_banner", "place_name", "field_prop", "field_fog", "field_light", "field_rail", "field_rail_loader", "field_rail_tilemap", "field_nogrid_mapper", "field_player_rail", "fieldmap_ctrl_hybrid"};
+                                  "voskzuv_savedata", "qms_data", "font", "print_queue", "text_speed", "wordset", "key_cursor", "qms_draw", "fieldmap_ctrl", "map_matrix", "field_chunk_accessor", "field_g3d_mapper", "field_g3d", "field_camera", "field_scene_area", "field_camera_task", "entrance_camera", "field_actor", "field_actor_grid", "map_tile", "actor_terrain_effect", "field_acmd_tcb", "field_billboard_actor", "fld_act_mat_color", "field_transition", "season_banner", "place_name", "field_prop", "field_fog", "field_light", "field_effects", "fldeff_actor", "fldeff_oneshot", "fldeff_surf", "field_waterfall", "fldeff_emotion", "fldeff_btrain", "encount_effect", "field_rail", "field_rail_loader", "field_rail_tilemap", "field_nogrid_mapper", "field_player_rail", "fieldmap_ctrl_hybrid"};
 // The shared forest's weather rows: zone 289 + i with flag 2000 + i.
 void WeatherTables(std::vector<Table> &t);
 std::string KitUnitFileName(const std::string &unit);
@@ -641,6 +641,30 @@ Bytes KitSavedSymbols();
 // Battle regulations (archive 105): 0 chooses three of at least three at
 // level 50 or more, the shooter the caller's; 1 holds 10 bytes (battle type
 // 4, one creature at least).
+// The field effects (archive 75): the kinds loaded with the field; the
+// grass textures kKitGrassTextureFirst + 4 kind + season; the footprint
+// textures from kKitFootmarkFirst on; every other member is a 16 x 16
+// texture. A grass sprite stirs over kKitGrassStirFrames frames, then
+// shows its step frame; a ripple or swamp splash plays kKitSplashFrames.
+// The kit's people cast shadows; zone A's people rows (z 13-15, x 9-18)
+// and the watcher's tile take shadows, the pacer's first two tiles keep
+// footprints and its east tile is grass.
+constexpr uint32_t kEffectArchive = 75, kEffectMembers = 160;
+// The effect archive's models and animations (the kit's 3D files of
+// kG3dModelTex and kG3dAnim): the named members and the tables' ones.
+constexpr uint32_t kKitEffectModels[] = {48, 49, 54, 55, 56, 57, 58, 59, 60, 61, 62, 63, 64, 65, 66, 67, 68,
+                                         69, 70, 71, 72, 73, 74, 75, 76, 77, 78, 79, 80, 81, 82, 83, 84, 95};
+constexpr uint32_t kKitEffectAnims[] = {96,  97,  98,  99,  100, 106, 107, 108, 109, 110, 111, 112, 113, 114,
+                                        115, 116, 117, 118, 119, 120, 121, 122, 123, 124, 125, 126, 127, 128,
+                                        129, 130, 131, 132, 133, 134, 135, 136, 137, 138};
+constexpr uint32_t kKitEffectStartList[] = {0, 2, 5, 7, 8, 1, 17, 6, 3, 4};
+constexpr uint32_t kKitGrassTextureFirst = 0, kKitFootmarkFirst = 134, kKitGrassStirFrames = 6, kKitSplashFrames = 8;
+// A strength-rock hole on zone A's (28, 26), east of a rock's place
+// (27, 26) and the player's (26, 26) in the strength cases.
+constexpr uint32_t kKitRockHoleX = 28, kKitRockX = 27, kKitRockZ = 26, kKitRockPlayerX = 26,
+                   kKitRockHoleTile = 0x00010000 | 29;
+constexpr uint32_t kKitGrassTile = 0x00200000 | 0x00800000 | 5, kKitFootprintTile = 0x00080000 | 0x00800000,
+                   kKitShadowTile = 0x00800000;
 // The main program's tables in layout order, and the file tree.
 std::vector<Table> Tables(const Edition &e);
 std::vector<romfix::File> Files(const Edition &e);

@@ -21,6 +21,11 @@
 #include "m1/entrance_camera.h"
 #include "m1/field_camera.h"
 #include "m1/field_g3d.h"
+#include "m1/field_effects.h"
+#include "m1/fldeff_surf.h"
+#include "m1/field_waterfall.h"
+#include "m1/encount_effect.h"
+#include "m1/field_nogrid_mapper.h"
 #include "m1/field_player_rail.h"
 #include "m1/field_billboard_actor.h"
 #include "m1/field_player.h"
@@ -305,28 +310,12 @@ void FieldActorMovecode_InitEventTypeProcThunk(FldActor *) {}
 // Stands in for FieldActorMovecode_UpdateEventTypeProc: the movement code keeps every frame.
 BOOL FieldActorMovecode_UpdateEventTypeProc(FldActor *) { return FALSE; }
 // ---------------------------------------------------------------- the field effects
-// Stands in for FieldEffects_GetSeason: spring.
-u32 FieldEffects_GetSeason(FieldEffects *) { return 0; }
-// Stands in for GrassTask_Start: no grass effect.
-FldEffTask *GrassTask_Start(FieldEffects *, FldActor *, u32, u32) { return nullptr; }
-// Stands in for FldeffSplash_AddModel: no splash.
-FldEffTask *FldeffSplash_AddModel(FieldEffects *, FldActor *) { return nullptr; }
-// Stands in for FldeffSwamp_Start: no swamp effect.
-FldEffTask *FldeffSwamp_Start(FieldEffects *, FldActor *) { return nullptr; }
-// Stands in for FldeffShadow_Start: no shadow.
-FldEffTask *FldeffShadow_Start(FldActor *, FieldEffects *) { return nullptr; }
-// Stands in for Footmark_SetActor: no footprint.
-FldEffTask *Footmark_SetActor(FldActor *, FieldEffects *, u32) { return nullptr; }
-// Stands in for FldeffRipple_Start: no ripple.
-FldEffTask *FldeffRipple_Start(FieldEffects *, s16, s16, FX_fx32) { return nullptr; }
 // Stands in for FieldWeather_Update: no weather system.
 void FieldWeather_Update(FieldWeather *, HeapID) {}
 // Stands in for MsgBGPrinter_DrawTalkSys: no talk windows.
 void MsgBGPrinter_DrawTalkSys(void *) {}
 // Stands in for FieldSkillMapEff_Draw: no skill-map flash.
 void FieldSkillMapEff_Draw(FieldSkillMapEff *) {}
-// Stands in for FieldEffects_Draw: no field effects.
-void FieldEffects_Draw(FieldEffects *) {}
 // Stands in for UnionEff_Draw: no link-room effect.
 void UnionEff_Draw(UnionEff *) {}
 // Stands in for FieldWeather_Draw: no weather system.
@@ -337,10 +326,30 @@ void FieldExpObj_Draw(FieldExpObj *) {}
 void FieldParticle_DrawAndUpdateAll(void) {}
 // Stands in for Fld3DCi_Draw: no 3D cut-in.
 void Fld3DCi_Draw(Fld3DCi *) {}
-// Stands in for FldeffDust_Start: no dust.
-FldEffTask *FldeffDust_Start(FldActor *, FieldEffects *) { return nullptr; }
-// Stands in for FldeffRockSmash_Start: no rock smash.
-FldEffTask *FldeffRockSmash_Start(FldActor *, FieldEffects *) { return nullptr; }
+// Stands in for RailActor_GetDrawOffsetByDir: no rails; the grid direction's vector.
+void RailActor_GetDrawOffsetByDir(FldActor *, u32 dir, VEC_Fx16 *out) {
+  static constexpr s16 kX[4] = {0, 0, -4096, 4096}, kZ[4] = {-4096, 4096, 0, 0};
+  *out = {kX[dir & 3], 0, kZ[dir & 3]};
+}
+// Stands in for FieldWaterfallTCB_Callback: the ride is over at once; the
+// player has landed.
+void FieldWaterfallTCB_Callback(QJL_TCB *, void *work) {
+  auto *w = (FieldWaterfallTCBWork *)work;
+  if (w->end) return;
+  FieldPlayer_SetVerticalMoveOnlyFlag(w->player, 1);
+  w->end = 1;
+}
+// Stands in for EncountState_CheckSpecialEncountPos: no special encounter.
+BOOL EncountState_CheckSpecialEncountPos(void *, const u16 *) { return FALSE; }
+// Stands in for EncountSystem_NotifySpecialEncountEffect: no special encounter.
+void EncountSystem_NotifySpecialEncountEffect(void *, u32) {}
+// Stands in for FieldActorMove_SetHideEffect: the hiding codes keep no link.
+void FieldActorMove_SetHideEffect(FldActor *, FieldTerrainEffectTCB *) {}
+// Stands in for EffectEncount_GetSpotDistance: no encounter spot.
+BOOL EffectEncount_GetSpotDistance(void *, u32 *distance) {
+  *distance = 0;
+  return FALSE;
+}
 // Stands in for FieldActorG3DSystem_Delete: no 3D-object system bound.
 void FieldActorG3DSystem_Delete(FldActSys *) {}
 // Stands in for FieldActorG3DSystem_Create: no 3D-object system bound.
@@ -467,14 +476,6 @@ void EntranceCamera_ConfigureDefaultDeparture(EntranceCamera *) {}
 void EntranceCamera_ConfigureDefaultArrival(EntranceCamera *) {}
 
 // ---------------------------------------------------------------- the player's neighbours
-// Stands in for FieldEffects_DeleteObject: no effect objects.
-void FieldEffects_DeleteObject(FldEffTask *) {}
-// Stands in for FldeffSurfVoskel_Start: no surfing creature.
-FldEffTask *FldeffSurfVoskel_Start(FieldEffects *, u32, const VEC_Vec *, FldActor *, u32) { return nullptr; }
-// Stands in for FldeffSurfVoskel_SetWakeEnabled: no wake.
-void FldeffSurfVoskel_SetWakeEnabled(FldEffTask *, BOOL) {}
-// Stands in for FldeffBubble_Start: no bubbles.
-FldEffTask *FldeffBubble_Start(FldActor *, FieldEffects *) { return nullptr; }
 // Stands in for FldActSys_GetBlActMode: the billboard layer's mode 0.
 u8 FldActSys_GetBlActMode(FldActor *) { return 0; }
 // Stands in for GetWarpIDByPlayerPos: the zone has no warps.
@@ -485,7 +486,5 @@ u32 GetWarpIDByPlayerPosRail(void *, const RailLocation *) { return 0xFFFF; }
 const void *GetZoneWarpByID(void *, u32) { return nullptr; }
 // Stands in for CheckWarpDirectionMatch: no warp matches.
 BOOL CheckWarpDirectionMatch(const void *, u32) { return FALSE; }
-// Stands in for FieldPlayerGrid_CheckObjContactEvent: no contact events.
-GameEvent *FieldPlayerGrid_CheckObjContactEvent(FieldPlayerGrid *, u32, u32, u32) { return nullptr; }
 
 } // namespace QZ_NS

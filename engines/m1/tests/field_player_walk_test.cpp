@@ -26,6 +26,7 @@
 #include "m1/field_task.h"
 #include "m1/field_billboard_actor.h"
 #include "m1/field_player.h"
+#include "m1/fldeff_actor.h"
 #include "m1/field_player_grid.h"
 #include "m1/fieldmap.h"
 #include "m1/fieldmap_proc.h"
@@ -410,7 +411,9 @@ TEST_F(PlayerWalk, FormChangesRunTheirRowsAndKeepOrDropTheRideEffect) {
   EXPECT_EQ(FieldPlayer_GetExState(p), (u32)PLAYER_EXSTATE_CYCLING);
   EXPECT_EQ(FldAct_GetObjCode(a), m1kit::kPlayerFormCodes[0][1]);
   // Bits 2 and 4: only the surf row runs; a ride effect already there stays.
-  FldEffTask *ride = (FldEffTask *)&ride;
+  // Any live effect object of the field stands for the ride.
+  FieldTerrainEffectTCB *ride = FldeffShadow_Start(a, Field_GetFieldEffects((Field *)GSYS_GetField(gGsys)));
+  ASSERT_NE(ride, nullptr);
   FieldPlayer_SetRideEffect(p, ride);
   FieldPlayer_SetSpecialSeq(p, 0x14);
   EXPECT_EQ(FieldPlayer_FinishFormChange(p), 1u);
@@ -423,6 +426,7 @@ TEST_F(PlayerWalk, FormChangesRunTheirRowsAndKeepOrDropTheRideEffect) {
   EXPECT_EQ(FieldPlayer_GetExState(p), (u32)PLAYER_EXSTATE_NONE);
   EXPECT_EQ(FldAct_GetObjCode(a), m1kit::kPlayerFormCodes[0][0]);
   EXPECT_EQ(FieldPlayer_GetRideEffect(p), nullptr);
+  EXPECT_EQ(ride->inUse, 0u) << "the ride effect was ended";
   // A forced costume is no form of the player's.
   FieldPlayer_ForceObjCode(p, 99);
   EXPECT_FALSE(FieldPlayer_CheckFormModel(p));

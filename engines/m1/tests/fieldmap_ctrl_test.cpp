@@ -13,8 +13,8 @@ TEST_F(FieldmapCtrl, MapTypesPickTheirRowControllerAndHeap) {
   struct Case {
     u32 zone, mapType, ctrlType, heapSize;
   };
-  for (const Case &c : {Case{0, 0, FIELDMAP_CTRL_TYPE_GRID, 0x50000}, Case{1, 1, FIELDMAP_CTRL_TYPE_NOGRID, 0x51000},
-                        Case{2, 2, FIELDMAP_CTRL_TYPE_NOGRID, 0x52000}, Case{3, 0, FIELDMAP_CTRL_TYPE_GRID, 0x50000}}) {
+  for (const Case &c : {Case{0, 0, FIELDMAP_CTRL_TYPE_GRID, 0x60000}, Case{1, 1, FIELDMAP_CTRL_TYPE_NOGRID, 0x61000},
+                        Case{2, 2, FIELDMAP_CTRL_TYPE_NOGRID, 0x62000}, Case{3, 0, FIELDMAP_CTRL_TYPE_GRID, 0x60000}}) {
     SCOPED_TRACE(c.zone);
     EXPECT_EQ(GetZoneMapType2(c.zone), c.mapType);
     EXPECT_EQ(GetZoneMapConfig(c.zone), &MAP_CONFIGS[c.mapType]);
@@ -32,7 +32,7 @@ TEST_F(FieldmapCtrl, MapTypesPickTheirRowControllerAndHeap) {
     EXPECT_EQ(row.setup.earlyDraw, 1u);
     EXPECT_EQ(row.fromMatrix, 1u);
   }
-  EXPECT_EQ(MAP_CONFIGS[20].heapSize, 0x50000u + 20 * 0x1000);
+  EXPECT_EQ(MAP_CONFIGS[20].heapSize, 0x60000u + 20 * 0x1000);
 }
 
 TEST_F(FieldmapCtrl, MapTypePastTheRowsReadsTheFirstWithALine) {

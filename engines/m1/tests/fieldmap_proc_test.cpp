@@ -219,7 +219,7 @@ TEST_F(FieldmapProcTest, TheOpenedFieldLoadsItsMapInSevenTicksAndAtTheCloseDelet
   EXPECT_EQ(run.allocsAtClose, run.allocsAtCreate) << "the map unload gave back what the map load made";
   // Child heaps get twice the asked size, as every child heap does here;
   // root heap 137 is the field's own block. Each heap's records take a little.
-  const std::array<u32, 7> asked = {0x50000 - 0xD000, 0xD000, 0xC000, 0x20000, 0x6400, 0x7400, 0x500};
+  const std::array<u32, 7> asked = {0x60000 - 0xD000, 0xD000, 0xC000, 0x20000, 0x6400, 0x7400, 0x500};
   for (size_t i = 0; i < kHeaps.size(); i++) {
     const u32 size = kHeaps[i] == FIELD_CLACT_HEAP ? asked[i] : asked[i] * 2;
     EXPECT_GT(run.seen[i], size - 0x100u) << kHeaps[i];

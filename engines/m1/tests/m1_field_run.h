@@ -7,6 +7,8 @@
 #include <functional>
 #include <vector>
 
+#include "m1/actor_save.h"
+#include "m1/field_actor.h"
 #include "m1/field_player.h"
 #include "m1/fieldmap.h"
 #include "m1/game_system.h"
@@ -53,6 +55,44 @@ class FieldRunTest : public M1Test {
       QJLAppMainLoopPass();
     }
     return seen;
+  }
+  // The kit's saved game with zone A's watcher behind the saved person.
+  static std::vector<romfix::Bytes> SavedGameWithWatcher() {
+    std::vector<romfix::Bytes> save = SavedGame();
+    const romfix::Bytes watcher = m1kit::KitSavedPerson(m1kit::kZoneAWatcher);
+    std::copy(watcher.begin(), watcher.end(), save[41].begin() + QZ_NS::ACTOR_SAVE_RECORD_SIZE);
+    return save;
+  }
+  static QZ_NS::FldActor *Watcher(QZ_NS::Field *field) {
+    return QZ_NS::FindFieldActor(QZ_NS::Field_GetActorSystem(field), m1kit::kZoneAWatcher.uniqueId);
+  }
+  // Continues `save` into the field: start(field) before its first main
+  // frame without an event, before(field, n) ahead of main frame n and after(field, n) once
+  // it ran, for `frames` main frames (capped), keys(n) held on main frame
+  // n; the main frames run.
+  static int RunMainFrames(const std::vector<romfix::Bytes> &save, const std::function<void(QZ_NS::Field *)> &start,
+                           const std::function<void(QZ_NS::Field *, int)> &before,
+                           const std::function<void(QZ_NS::Field *, int)> &after, int frames,
+                           const std::function<u32(int)> &keys = nullptr) {
+    using namespace QZ_NS;
+    ResetCaught reset;
+    ContinueTheSave(save);
+    int main = 0;
+    bool started = false;
+    for (int tick = 0; tick < 2400 && main < frames; tick++) {
+      GSYS *gsys = PortTest_EntryGameSystem;
+      Field *field = gsys ? (Field *)GSYS_GetField(gsys) : nullptr;
+      // The start waits for the first main frame without an event; then
+      // every main frame counts, events or not.
+      const bool mainNext = field && Field_CheckMapLoadFinished(field) && field->stage == FIELD_STAGE_RUN &&
+                            field->alternate == 0 && (started || !GSYS_GetNowEvent(gsys));
+      if (mainNext && !started) started = true, start(field);
+      if (mainNext && before) before(field, main);
+      PressKeys(mainNext && keys ? keys(main) : 0);
+      QJLAppMainLoopPass();
+      if (mainNext && after) after(field, main++);
+    }
+    return main;
   }
   // Continues `save` and runs its main frames (the field up, no event, its
   // first frame of two) with keys(n) held on main frame n; seen(field) is

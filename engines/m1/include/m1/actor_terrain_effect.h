@@ -6,11 +6,16 @@
 #include "fx/fx_vec.h"
 #include "m1/field_acmd.h"
 #include "m1/field_actor.h"
+#include "m1/field_effects.h"
+#include "m1/fldeff_actor.h"
+#include "m1/fldeff_oneshot.h"
+#include "m1/fldeff_surf.h"
+#include "m1/fldeff_btrain.h"
 
 namespace QZ_NS {
 
 struct FieldEffects;
-struct FldEffTask;
+struct FieldTerrainEffectTCB;
 
 struct ActorTerrainEffectParam {
   s32 prevAttr, curAttr;
@@ -50,19 +55,6 @@ BOOL ActorTerrainEffect_IsShadowTile(const ActorTerrainEffectParam *param);
 // Neighbours the effects call.
 void FieldActorMovecode_InitEventTypeProcThunk(FldActor *actor);
 BOOL FieldActorMovecode_UpdateEventTypeProc(FldActor *actor);
-u32 FieldEffects_GetSeason(FieldEffects *effects);
-FldEffTask *GrassTask_Start(FieldEffects *effects, FldActor *actor, u32 mode, u32 kind);
-FldEffTask *FldeffSplash_AddModel(FieldEffects *effects, FldActor *actor);
-FldEffTask *FldeffSwamp_Start(FieldEffects *effects, FldActor *actor);
-FldEffTask *FldeffShadow_Start(FldActor *actor, FieldEffects *effects);
-FldEffTask *Footmark_SetActor(FldActor *actor, FieldEffects *effects, u32 type);
-FldEffTask *FldeffRipple_Start(FieldEffects *effects, s16 gx, s16 gz, FX_fx32 height);
-FldEffTask *FldeffDust_Start(FldActor *actor, FieldEffects *effects);
-FldEffTask *FldeffRockSmash_Start(FldActor *actor, FieldEffects *effects);
-void FieldEffects_DeleteObject(FldEffTask *object);
-FldEffTask *FldeffSurfVoskel_Start(FieldEffects *effects, u32 dir, const VEC_Vec *pos, FldActor *actor, u32 mode);
-void FldeffSurfVoskel_SetWakeEnabled(FldEffTask *object, BOOL on);
-FldEffTask *FldeffBubble_Start(FldActor *actor, FieldEffects *effects);
 
 // The sinking offset on deep sand, from the ROM.
 extern VEC_Vec DEEP_SAND_OFFSET;

@@ -97,8 +97,6 @@ void FieldWeather_Draw(FieldWeather *weather);
 void MsgBGPrinter_DrawTalkSys(void *printer);
 struct FieldSkillMapEff;
 void FieldSkillMapEff_Draw(FieldSkillMapEff *effect);
-struct FieldEffects;
-void FieldEffects_Draw(FieldEffects *effects);
 struct UnionEff;
 void UnionEff_Draw(UnionEff *effect);
 struct FieldExpObj;

@@ -17,7 +17,7 @@ struct GameEvent;
 struct PlayerState;
 struct FieldPlayerGrid;
 struct FieldPlayerRail;
-struct FldEffTask;
+struct FieldTerrainEffectTCB;
 
 enum : u32 { PLAYER_RUNNING_SHOES_FLAG = 2403 };
 
@@ -53,8 +53,8 @@ void FieldPlayer_SetSpecialSeq(FieldPlayer *player, u32 bits);
 BOOL FieldPlayer_StepFormChange(FieldPlayer *player);
 u32 FieldPlayer_FinishFormChange(FieldPlayer *player);
 void FieldPlayer_ChangeToNormalForm(FieldPlayer *player);
-void FieldPlayer_SetRideEffect(FieldPlayer *player, FldEffTask *task);
-FldEffTask *FieldPlayer_GetRideEffect(FieldPlayer *player);
+void FieldPlayer_SetRideEffect(FieldPlayer *player, FieldTerrainEffectTCB *task);
+FieldTerrainEffectTCB *FieldPlayer_GetRideEffect(FieldPlayer *player);
 void FieldPlayer_ForceObjCode(FieldPlayer *player, u16 code);
 void FieldPlayer_ClearObjCode(FieldPlayer *player);
 BOOL FieldPlayer_CheckFormModel(FieldPlayer *player);

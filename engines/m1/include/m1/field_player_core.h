@@ -12,7 +12,7 @@ namespace QZ_NS {
 struct Field;
 struct GSYS;
 struct PlayerState;
-struct FldEffTask;
+struct FieldTerrainEffectTCB;
 
 enum : u32 {
   PLAYER_EXSTATE_NONE = 0,
@@ -57,7 +57,7 @@ struct FieldPlayerCore {
   FldActor *actor;
   u16 prevDirH, prevDirV;
   u32 specialSeq;
-  FldEffTask *rideEffect;
+  FieldTerrainEffectTCB *rideEffect;
   s16 readyCounter;
   s16 stepIndex;
   s16 done;
@@ -86,8 +86,8 @@ void FieldPlayerCore_SetMoveStatus(FieldPlayerCore *core, u32 status);
 u32 FieldPlayerCore_GetMoveStatus(FieldPlayerCore *core);
 void FieldPlayerCore_ForceMoveObserveStatus(FieldPlayerCore *core, u32 status);
 u32 FieldPlayerCore_GetMoveObserveStatus(FieldPlayerCore *core);
-void FieldPlayerCore_SetRideEffect(FieldPlayerCore *core, FldEffTask *task);
-FldEffTask *FieldPlayerCore_GetTerrainEffectTCB(FieldPlayerCore *core);
+void FieldPlayerCore_SetRideEffect(FieldPlayerCore *core, FieldTerrainEffectTCB *task);
+FieldTerrainEffectTCB *FieldPlayerCore_GetTerrainEffectTCB(FieldPlayerCore *core);
 BOOL FieldPlayerCore_IsAcmdFinished(FieldPlayerCore *core);
 // Forms.
 void FieldPlayerCore_ChangeObjCode(FieldPlayerCore *core, u16 code);

@@ -19,6 +19,7 @@ struct BlActSys;
 struct QJL_G3DCamera;
 struct QJL_G3DLight;
 struct FieldG3DObjSystem;
+struct QJL_TCBMgr;
 struct FieldTaskManager;
 struct FieldCamera;
 struct FieldSceneArea;
@@ -81,6 +82,8 @@ struct Field {
   BlActSys *actorBillboards, *effectBillboards, *wildBillboards;
   FieldG3DObjSystem *g3dObjSys;
   FieldTaskManager *tasks;
+  QJL_TCBMgr *tcbMgr;  // the field's plain tasks, over tcbMemory
+  void *tcbMemory;
   FldActSys *actorSystem;  // the game data's, bound from map load step 3 to map unload
   FieldPlayer *player;
   void *controller;              // the map controller's work
@@ -132,6 +135,10 @@ FieldSceneArea *Field_GetSceneArea(Field *field);
 FieldNoGridMapper *Field_GetNoGridMapper(Field *field);
 FldActSys *Field_GetActorSystem(Field *field);
 FieldEffects *Field_GetFieldEffects(Field *field);
+BlActSys *Field_GetEffectBlAct(Field *field);
+BlActSys *Field_GetWildEffectBlAct(Field *field);
+FieldG3DObjSystem *Field_GetG3DObjSys(Field *field);
+QJL_TCBMgr *Field_GetTCBMgr(Field *field);
 FieldPlayer *Field_GetPlayer(Field *field);
 BOOL Field_HasPlayer(Field *field);
 void *Field_GetController(Field *field);

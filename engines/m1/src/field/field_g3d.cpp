@@ -21,6 +21,7 @@
 #include "m1/bg_sys.h"
 #include "m1/billboard_scene.h"
 #include "m1/field_async_proc.h"
+#include "m1/field_effects.h"
 #include "m1/field_g3d_mapper.h"
 #include "m1/fieldmap_proc.h"
 #include "m1/rtc_cache.h"

@@ -87,8 +87,8 @@ void FieldPlayer_ChangeToNormalForm(FieldPlayer *player) {
   FieldPlayerCore_FinishFormChange(player->core);
 }
 
-void FieldPlayer_SetRideEffect(FieldPlayer *player, FldEffTask *task) { FieldPlayerCore_SetRideEffect(player->core, task); }
-FldEffTask *FieldPlayer_GetRideEffect(FieldPlayer *player) { return FieldPlayerCore_GetTerrainEffectTCB(player->core); }
+void FieldPlayer_SetRideEffect(FieldPlayer *player, FieldTerrainEffectTCB *task) { FieldPlayerCore_SetRideEffect(player->core, task); }
+FieldTerrainEffectTCB *FieldPlayer_GetRideEffect(FieldPlayer *player) { return FieldPlayerCore_GetTerrainEffectTCB(player->core); }
 void FieldPlayer_ForceObjCode(FieldPlayer *player, u16 code) { FieldPlayerCore_ForceObjCode(player->core, code); }
 void FieldPlayer_ClearObjCode(FieldPlayer *player) { FieldPlayerCore_ClearObjCode(player->core); }
 BOOL FieldPlayer_CheckFormModel(FieldPlayer *player) { return FieldPlayerCore_CheckFormModel(player->core); }

@@ -150,8 +150,8 @@ void FieldPlayerCore_SetMoveStatus(FieldPlayerCore *core, u32 status) { core->mo
 u32 FieldPlayerCore_GetMoveStatus(FieldPlayerCore *core) { return core->moveStatus; }
 void FieldPlayerCore_ForceMoveObserveStatus(FieldPlayerCore *core, u32 status) { core->observeStatus = status; }
 u32 FieldPlayerCore_GetMoveObserveStatus(FieldPlayerCore *core) { return core->observeStatus; }
-void FieldPlayerCore_SetRideEffect(FieldPlayerCore *core, FldEffTask *task) { core->rideEffect = task; }
-FldEffTask *FieldPlayerCore_GetTerrainEffectTCB(FieldPlayerCore *core) { return core->rideEffect; }
+void FieldPlayerCore_SetRideEffect(FieldPlayerCore *core, FieldTerrainEffectTCB *task) { core->rideEffect = task; }
+FieldTerrainEffectTCB *FieldPlayerCore_GetTerrainEffectTCB(FieldPlayerCore *core) { return core->rideEffect; }
 BOOL FieldPlayerCore_IsAcmdFinished(FieldPlayerCore *core) { return IsAllActorAcmdFinished(core->actor); }
 
 // A change between two special codes passes through the sex's on-foot code,

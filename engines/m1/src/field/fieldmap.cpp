@@ -12,6 +12,7 @@
 #include "m1/field_actor.h"
 #include "m1/field_async_proc.h"
 #include "m1/field_camera.h"
+#include "m1/field_effects.h"
 #include "m1/field_g3d.h"
 #include "m1/field_g3d_mapper.h"
 #include "m1/field_fog.h"
@@ -33,6 +34,7 @@
 #include "m1/g3d_sys.h"
 #include "m1/map_matrix.h"
 #include "m1/snd.h"
+#include "m1/tcb.h"
 #include "m1/vram.h"
 #include "m1/zone_data.h"
 
@@ -57,6 +59,7 @@ enum : int {
   FIELD_G3D_PLTT_SLOTS = 1,
   FIELD_G3D_GEOMETRY_BUFFER = 4096,
   FIELD_ACTOR_BILLBOARDS = 32,
+  FIELD_TCB_TASKS = 32,
 };
 
 typedef int (*FieldRoutine)(Field *field);
@@ -69,6 +72,9 @@ int FieldRoutine_Open(Field *field) {
                    FieldG3D_InitCallback);
   FieldG3D_Init(field);
   field->g3dMapper = FieldG3DMapper_Create(field->heapId, GameData_GetSeason(field->gameData));
+  field->tcbMemory = QJL_HeapAllocate(field->heapId, QJL_TCBMgrCalcAllocSize(FIELD_TCB_TASKS), FALSE, __FILE_NAME__,
+                                      __LINE__);
+  field->tcbMgr = QJL_TCBMgrCreate(FIELD_TCB_TASKS, field->tcbMemory);
   field->tasks = FieldTaskManager_Create(FIELD_TASK_SLOTS, field->heapId);
   return FIELD_ROUTINE_NEXT;
 }
@@ -103,7 +109,15 @@ int FieldRoutine_MapLoad(Field *field) {
       field->objDepthOffset = GetObjectProjectionMatrixOffset(field->openingZoneId);
       FieldCameraBoundary_ChangeZone(field, field->openingZoneId, field->heapId);
       break;
-    case 3: Field_InitActorSystem(field); break;
+    case 3:
+      Field_InitActorSystem(field);
+      field->effects = FieldEffects_Create(field, FIELD_EFFECT_HANDLES, field->heapId);
+      FieldEffects_TCBManagerInit(field->effects, FIELD_EFFECT_TASKS);
+      FieldEffects_SetLuminanceTable(field->effects, FieldPalaceSys_GetLuminanceTable(field->palace));
+      FieldEffects_Load(field->effects, FIELD_EFFECT_START_LIST.ids,
+                        FIELD_EFFECT_START_LIST.count < FIELD_EFFECT_START_LIST_MAX ? FIELD_EFFECT_START_LIST.count
+                                                                                    : FIELD_EFFECT_START_LIST_MAX);
+      break;
     case 4: {
       PlayerState *state = GSYS_GetPlayerState(field->gsys);
       if (FieldPlayerState_GetExState(state) == PLAYER_EXSTATE_CYCLING && !GetZoneFlagsEnableCycling(field->openingZoneId))
@@ -147,6 +161,7 @@ int FieldRoutine_MapSpawnFinish(Field *field) {
     FieldG3D_Update(field);
     FieldG3D_RenderPhase1(field);
     FieldG3D_RenderPhase2(field);
+    FieldEffects_Update(field->effects);
     FieldAsyncProcManager_Update(field->asyncProcs);
     field->step = 1;
   } else if (field->step != 1) {
@@ -181,11 +196,13 @@ int FieldRoutine_Run(Field *field) {
   if (field->placeName) PlaceName_Main((PlaceNameDisplay *)field->placeName);
   if (field->player) FieldPlayer_SyncState(field->player);
   if (field->actorSystem) FldActSys_Update(field->actorSystem);
+  FieldEffects_Update(field->effects);
   FieldAsyncProcManager_Update(field->asyncProcs);
   if (field->playerPosSrc) field->playerPos = *field->playerPosSrc;
   FieldG3DMapper_SetPlayerPos(field->g3dMapper, &field->playerPos);
   FieldG3D_Update(field);
   Field_RenderStart(field);
+  if (field->tcbMgr) QJL_TCBMgrUpdate(field->tcbMgr);
   FieldTaskManager_Update(field->tasks);
   return FIELD_ROUTINE_AGAIN;
 }
@@ -212,6 +229,8 @@ int FieldRoutine_MapUnload(Field *field) {
   }
   FieldPlaceName_Free((PlaceNameDisplay *)field->placeName);
   field->placeName = nullptr;
+  FieldEffects_Free(field->effects);
+  field->effects = nullptr;
   if (field->light) FieldLight_Free(field->light);
   field->light = nullptr;
   if (field->fogCtrl) FieldFogCtrl_Free(field->fogCtrl);
@@ -240,6 +259,10 @@ int FieldRoutine_MapUnload(Field *field) {
 }
 
 int FieldRoutine_Close(Field *field) {
+  if (field->tcbMgr) QJL_TCBMgrDelete(field->tcbMgr);
+  if (field->tcbMemory) QJL_HeapFree(field->tcbMemory);
+  field->tcbMgr = nullptr;
+  field->tcbMemory = nullptr;
   if (field->g3dMapper) FieldG3DMapper_Free(field->g3dMapper);
   field->g3dMapper = nullptr;
   if (field->tasks) FieldTaskManager_Free(field->tasks);
@@ -343,6 +366,10 @@ void Field_ResetController(Field *field) { field->controller = nullptr; }
 void Field_SetPlayerPosPtr(Field *field, const VEC_Vec *pos) { field->playerPosSrc = pos; }
 FieldTaskManager *Field_GetTaskManager(Field *field) { return field->tasks; }
 FieldEffects *Field_GetFieldEffects(Field *field) { return field->effects; }
+BlActSys *Field_GetEffectBlAct(Field *field) { return field->effectBillboards; }
+BlActSys *Field_GetWildEffectBlAct(Field *field) { return field->wildBillboards; }
+FieldG3DObjSystem *Field_GetG3DObjSys(Field *field) { return field->g3dObjSys; }
+QJL_TCBMgr *Field_GetTCBMgr(Field *field) { return field->tcbMgr; }
 
 BOOL IsZoneShadowsEnabled(u32 zone) { return zone != 63 && !IsZone150Or151(zone); }
 

@@ -110,10 +110,12 @@ void ActorSave_LoadActor(FldActor *actor, const ActorSaveRecord *record, FldActS
   actor->system = system;
   ActorSave_SetActorPos(actor, record);
   actor->status &= ~ACTOR_STATUS_IN_USE;
-  NPCMdlInfo info;
-  GetNPCMdlInfoForOBJCODE(system, actor->objCode, &info);
+  // The record keeps no model information: the restored actor takes its
+  // appearance's, as a created one does (its draw, shadow and footprints
+  // read it).
+  GetNPCMdlInfoForOBJCODE(system, actor->objCode, &actor->mdlInfo);
   actor->status |= ACTOR_STATUS_IN_USE;
-  std::memcpy(actor->posOffset, info.bytes + NPC_MDL_POS_OFFSET, sizeof actor->posOffset);
+  std::memcpy(actor->posOffset, actor->mdlInfo.bytes + NPC_MDL_POS_OFFSET, sizeof actor->posOffset);
   actor->moveFlags |= ACTOR_MOVE_POS_OFFSET;
   if (actor->status & ACTOR_STATUS_MOVE_BIT0) actor->moveFlags |= 1;
 }
