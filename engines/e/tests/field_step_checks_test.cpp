@@ -15,6 +15,7 @@
 #include "e/field_system.h"
 #include "e/game_stats.h"
 #include "e/map_events.h"
+#include "e/math_util.h"
 #include "e/party.h"
 #include "e/party_util.h"
 #include "e/player_avatar.h"
@@ -28,6 +29,8 @@
 using namespace QZ_NS;
 
 namespace e_field_step_checks_test {
+
+constexpr u32 kFriendshipSeed = 1;
 
 std::vector<std::string> sSeen;
 const void *sPlates;
@@ -195,6 +198,9 @@ TEST_F(StepChecks, PoisonEveryFourthStepFriendshipEvery128AndForcedMovementSkips
   Save_VarsFlags_SetFriendshipSteps(vars, 126);
   const u32 friendship = GetVrenData(creature, VREN_FRIENDSHIP, nullptr);
   *LocalFieldData_GetPoisonStepCounter(Save_LocalFieldData_Get(fs_->saveData)) = 0;
+  // The walk's friendship counts on an even draw only: a seed whose draw
+  // at the 128th step does, whatever ran before this case.
+  SetLCRNGSeed(kFriendshipSeed);
   std::vector<u32> hps;
   for (int step = 0; step < 8; step++) {
     EXPECT_FALSE(FieldSystem_ProcessStep(fs_));
