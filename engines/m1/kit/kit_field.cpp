@@ -504,6 +504,11 @@ void FieldFiles(std::vector<romfix::File> &f) {
   romfix::AddMapReplaceEntry(table, 2, 1, 10, {2, 3});
   romfix::AddMapReplaceEntry(table, 3, 0, 11, {33, 133});
   f.push_back({romfix::ArchivePath(9), romfix::Varc(matrices)});
+  // The zones' event files: member 0, which every zone names, holds no entities.
+  f.push_back({romfix::ArchivePath(125), romfix::Varc({romfix::ZoneEventFile({}, {}, {}, {})})});
+  // The encounter tables (none yet) and archive 57, which the zone events open with their own.
+  f.push_back({romfix::ArchivePath(126), romfix::Varc({})});
+  f.push_back({romfix::ArchivePath(57), romfix::Varc({})});
   // The luminance files: each entry an area key, a season and 32 levels
   // all of the entry's value.
   std::vector<Bytes> luminance;
