@@ -263,4 +263,10 @@ Bytes ZoneEventFile(const std::vector<ZoneEventBg> &bgs, const std::vector<Bytes
   return b;
 }
 
+Bytes EntranceCameraFile(const std::vector<int32_t> &words) {
+  Bytes b;
+  for (size_t i = 0; i < 16; i++) Put32(b, (uint32_t)(i < words.size() ? words[i] : 0));
+  return b;
+}
+
 }  // namespace romfix

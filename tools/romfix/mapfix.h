@@ -172,4 +172,9 @@ Bytes ZoneEventFile(const std::vector<ZoneEventBg> &bgs, const std::vector<Bytes
                     const std::vector<ZoneEventWarp> &warps, const std::vector<ZoneEventTrigger> &triggers,
                     const Bytes &initScripts = Bytes{0, 0});
 
+// An entrance camera file: 16 signed 32-bit words (unused, pitch, yaw,
+// distance, explicit-target flag, target x y z, target offset x y z,
+// frames, departure and arrival active, unbind and boundary flags).
+Bytes EntranceCameraFile(const std::vector<int32_t> &words);
+
 }  // namespace romfix

@@ -56,14 +56,8 @@ void Walk(EventData *ed, EventWork *work) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
+  if (!m1fuzz::InputAsArchive(EVENT_DATA_ARC_ENTITIES, data, size, 0x4000)) return 0;
   if (size > 0x4000) size = 0x4000;
-  m1fuzz::Heaps();
-  static const char *paths[EVENT_DATA_ARC_ENTITIES + 1];
-  paths[EVENT_DATA_ARC_ENTITIES] = m1fuzz::ScratchArchive();
-  romfix::Bytes member;
-  if (size) member.assign(data, data + size);
-  if (!romfix::WriteFile(paths[EVENT_DATA_ARC_ENTITIES], romfix::Varc({member}))) return 0;
-  QJL_ArcSysInit(paths, EVENT_DATA_ARC_ENTITIES + 1);
   static EventWork work;
   std::memset(&work, 0, sizeof work);
   const bool done = m1fuzz::UntilStopped([] {

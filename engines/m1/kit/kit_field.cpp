@@ -488,6 +488,10 @@ static Bytes Animated(Bytes r) {
   return r;
 }
 
+Bytes KitEntranceCameraFile() {
+  return romfix::EntranceCameraFile({0, 0x1800, 0x4000, 90, 0, 0, 0, 0, 0, 4, 0, kEntranceCameraFrames, 1, 1, 1, 0});
+}
+
 void FieldFiles(std::vector<romfix::File> &f) {
   // The season banners: palette, characters and screen of each season.
   std::vector<Bytes> banners;
@@ -509,6 +513,7 @@ void FieldFiles(std::vector<romfix::File> &f) {
   // The encounter tables (none yet) and archive 57, which the zone events open with their own.
   f.push_back({romfix::ArchivePath(126), romfix::Varc({})});
   f.push_back({romfix::ArchivePath(57), romfix::Varc({})});
+  f.push_back({romfix::ArchivePath(179), romfix::Varc({KitEntranceCameraFile()})});
   // The luminance files: each entry an area key, a season and 32 levels
   // all of the entry's value.
   std::vector<Bytes> luminance;

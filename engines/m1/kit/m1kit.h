@@ -556,6 +556,12 @@ void NetErrorTables(std::vector<Table> &t);
 Bytes KitMoveCodeDirSets();
 void FieldFiles(std::vector<romfix::File> &f);
 Bytes KitMatrixFile(uint32_t matrix);
+// Entrance kind 7's camera file (archive 179, member 0): both phases move,
+// over kEntranceCameraFrames frames, to pitch 0x1800, yaw 0x4000 and
+// distance 90 units, the target 4 units above the reference position; the
+// camera unbound, the boundary kept.
+constexpr int32_t kEntranceCameraFrames = 12;
+Bytes KitEntranceCameraFile();
 
 // Item data (kit_items.cpp): archive 24 holds records 0-625, so item 626
 // reads item 0's. Item n stores price n (reads 10 n), pocket KitItemPocket

@@ -430,16 +430,6 @@ void FieldTerrainSRTAnimatorChunkState_ClearUsedFlag(FieldTerrainSRTAnimatorChun
 s32 EventTrainerEyeSub_GetPlayerDistance(FldActor *, u32, s32, Field *) { return -1; }
 // Stands in for IntrudeField_GetBasePlayerGender: no intrude session; sex 0.
 u32 IntrudeField_GetBasePlayerGender(GameCommSys *) { return 0; }
-// Stands in for EntranceCamera_HasRecord: no entrance has a camera record.
-BOOL EntranceCamera_HasRecord(EntranceCamera *) { return FALSE; }
-// Stands in for EntranceCamera_ConfigureFileDeparture: no move.
-void EntranceCamera_ConfigureFileDeparture(EntranceCamera *) {}
-// Stands in for EntranceCamera_ConfigureFileArrival: no move.
-void EntranceCamera_ConfigureFileArrival(EntranceCamera *) {}
-// Stands in for EntranceCamera_ConfigureDefaultDeparture: no move.
-void EntranceCamera_ConfigureDefaultDeparture(EntranceCamera *) {}
-// Stands in for EntranceCamera_ConfigureDefaultArrival: no move.
-void EntranceCamera_ConfigureDefaultArrival(EntranceCamera *) {}
 
 // ---------------------------------------------------------------- the player's neighbours
 // Stands in for FieldEffects_DeleteObject: no effect objects.
@@ -452,6 +442,8 @@ void FldeffSurfVoskel_SetWakeEnabled(FldEffTask *, BOOL) {}
 FldEffTask *FldeffBubble_Start(FldActor *, FieldEffects *) { return nullptr; }
 // Stands in for FldActSys_GetBlActMode: the billboard layer's mode 0.
 u8 FldActSys_GetBlActMode(FldActor *) { return 0; }
+// Stands in for EntranceEffect_GetEntryPos: no entrance effects; the player's own position.
+void EntranceEffect_GetEntryPos(Field *field, VEC_Vec *out) { FieldPlayer_GetWPos(Field_GetPlayer(field), out); }
 // Stands in for EncData_Load: no encounter tables; the record stays clear.
 BOOL EncData_Load(void *out, QJL_ArcTool *, u32, u32) {
   std::memset(out, 0, EVENT_ENC_DATA_SIZE);
