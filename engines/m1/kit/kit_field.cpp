@@ -5,6 +5,7 @@
 #include "romfix/mapfix.h"
 
 #include <array>
+#include <cstring>
 #include <string>
 
 namespace m1kit {
@@ -219,6 +220,11 @@ static void RailTables(std::vector<Table> &t) {
 
 void FieldTables(std::vector<Table> &t) {
   RailTables(t);
+  {
+    Bytes k(4);
+    std::memcpy(k.data(), &kPlaceNameLetterK, 4);
+    t.push_back({"place_name_letter_K", "u32", k});
+  }
   Bytes slopes;
   for (uint32_t r = 0; r < 329; r++) {
     const int16_t rows[4][3] = {{0, 4096, 0}, {0, 2896, 2896}, {2896, 2896, 0}, {0, 4096, 0}};

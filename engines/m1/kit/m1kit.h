@@ -248,6 +248,8 @@ constexpr const char *kUnits[] = {"main", "heap", "assert", "tcb",    "proc", "o
                                   "vsk_create", "vsk_moves", "party", "box_save", "player_info", "halox_save", "trainer_data", "zone_data", "bag_save", "qvl_item", "regulation", "evolution", "vsk_regulation", "btl_setup",
                                   "battle_rec", "battle_box",
                                   "voskzuv_savedata", "qms_data", "font", "print_queue", "text_speed", "wordset", "key_cursor", "qms_draw", "fieldmap_ctrl", "map_matrix", "field_chunk_accessor", "field_g3d_mapper", "field_g3d", "field_camera", "field_scene_area", "field_camera_task", "entrance_camera", "field_actor", "field_actor_grid", "map_tile", "actor_terrain_effect", "field_acmd_tcb", "field_billboard_actor", "fld_act_mat_color", "field_transition", "season_banner", "place_name", "field_prop", "field_fog", "field_light", "field_rail", "field_rail_loader", "field_rail_tilemap", "field_nogrid_mapper", "field_player_rail", "fieldmap_ctrl_hybrid", "event_data"};
+// The place-name letters' divisor of the half-acceleration step.
+constexpr float kPlaceNameLetterK = 2.0f;
 // The shared forest's weather rows: zone 289 + i with flag 2000 + i.
 void WeatherTables(std::vector<Table> &t);
 std::string KitUnitFileName(const std::string &unit);
