@@ -434,6 +434,10 @@ qz_fuzz_row(engines/m1 m1_props fuzz/props_fuzz.cpp fuzz/m1_props)
 # The field light's files: states chosen by the clock, blended, flashed
 # and swapped for a weather light.
 qz_fuzz_row(engines/m1 m1_light fuzz/light_fuzz.cpp fuzz/m1_light)
+# The zone event file: its tables searched at their own places, its warps' arrivals set up.
+qz_fuzz_row(engines/m1 m1_zone_events fuzz/zone_events_fuzz.cpp fuzz/m1_zone_events)
+# The entrance camera files, read for every kind around the first.
+qz_fuzz_row(engines/m1 m1_entrance_camera fuzz/entrance_camera_fuzz.cpp fuzz/m1_entrance_camera)
 # A rail file and a rail tile map, a unit walked over the network taken.
 qz_fuzz_row(engines/m1 m1_rail fuzz/rail_fuzz.cpp fuzz/m1_rail)
 # The field camera's defaults records and boundary sets, run through the transform types.

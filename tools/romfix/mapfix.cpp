@@ -229,4 +229,44 @@ Bytes RailTileFile(const std::vector<RailTileGrid> &grids) {
   return b;
 }
 
+Bytes ZoneEventFile(const std::vector<ZoneEventBg> &bgs, const std::vector<Bytes> &persons,
+                    const std::vector<ZoneEventWarp> &warps, const std::vector<ZoneEventTrigger> &triggers,
+                    const Bytes &initScripts) {
+  Bytes b;
+  const size_t tables = 8 + 20 * bgs.size() + 36 * persons.size() + 20 * warps.size() + 22 * triggers.size();
+  Put32(b, (uint32_t)(tables - 4));
+  for (size_t n : {bgs.size(), persons.size(), warps.size(), triggers.size()}) b.push_back((uint8_t)n);
+  for (const ZoneEventBg &e : bgs) {
+    for (uint32_t v : {e.script, e.kind, e.facing, e.placement}) Put16(b, v);
+    for (int32_t v : {e.x, e.z, e.height}) Put32(b, (uint32_t)v);
+  }
+  for (const Bytes &p : persons) {
+    Bytes r = p;
+    r.resize(36, 0);
+    b.insert(b.end(), r.begin(), r.end());
+  }
+  for (const ZoneEventWarp &w : warps) {
+    Put16(b, w.destZone);
+    Put16(b, w.destWarp);
+    b.push_back(w.direction);
+    b.push_back(w.transition);
+    for (uint32_t v : {(uint32_t)w.placement, (uint32_t)(uint16_t)w.x, (uint32_t)(uint16_t)w.height, (uint32_t)(uint16_t)w.z,
+                       (uint32_t)w.width, (uint32_t)w.depth, (uint32_t)w.mirror})
+      Put16(b, v);
+  }
+  for (const ZoneEventTrigger &t : triggers) {
+    for (uint32_t v : {(uint32_t)t.script, (uint32_t)t.value, (uint32_t)t.work, (uint32_t)t.direction, (uint32_t)(uint16_t)t.placement,
+                       (uint32_t)t.x, (uint32_t)t.z, (uint32_t)t.width, (uint32_t)t.depth, (uint32_t)(uint16_t)t.height, 0u})
+      Put16(b, v);
+  }
+  b.insert(b.end(), initScripts.begin(), initScripts.end());
+  return b;
+}
+
+Bytes EntranceCameraFile(const std::vector<int32_t> &words) {
+  Bytes b;
+  for (size_t i = 0; i < 16; i++) Put32(b, (uint32_t)(i < words.size() ? words[i] : 0));
+  return b;
+}
+
 }  // namespace romfix

@@ -137,4 +137,44 @@ struct RailTileGrid {
 };
 Bytes RailTileFile(const std::vector<RailTileGrid> &grids);
 
+// A zone event file's records (all values little-endian). A background
+// entity: script, kind (2 a hidden item), facing rule, placement (0 grid),
+// tile x, tile z and height in world units (rail: x = index | front << 16,
+// z = side).
+struct ZoneEventBg {
+  uint16_t script, kind, facing, placement;
+  int32_t x, z, height;
+};
+// A warp: destination zone and warp, arrival direction (1 up, 2 down, 3
+// left, 4 right), transition, placement, x, height and z in world units
+// (rail: index, front, side), width and depth in tiles (rail: front and
+// side lengths), the rail mirroring type.
+struct ZoneEventWarp {
+  uint16_t destZone, destWarp;
+  uint8_t direction, transition;
+  uint16_t placement;
+  int16_t x, height, z;
+  uint16_t width, depth, mirror;
+};
+// A trigger: script, condition value and work (0 none), direction field,
+// placement, tile x, tile z, width, depth and height (rail: index, front
+// start, side start, front length, side length).
+struct ZoneEventTrigger {
+  uint16_t script, value, work, direction;
+  int16_t placement;
+  uint16_t x, z, width, depth;
+  int16_t height;
+};
+// The file: the init-script offset (from byte 4), the four counts, the
+// tables (each person a 36-byte record as the actors read it), then the
+// init-script table.
+Bytes ZoneEventFile(const std::vector<ZoneEventBg> &bgs, const std::vector<Bytes> &persons,
+                    const std::vector<ZoneEventWarp> &warps, const std::vector<ZoneEventTrigger> &triggers,
+                    const Bytes &initScripts = Bytes{0, 0});
+
+// An entrance camera file: 16 signed 32-bit words (unused, pitch, yaw,
+// distance, explicit-target flag, target x y z, target offset x y z,
+// frames, departure and arrival active, unbind and boundary flags).
+Bytes EntranceCameraFile(const std::vector<int32_t> &words);
+
 }  // namespace romfix

@@ -59,6 +59,22 @@ inline bool InputAsOnlyMember(const uint8_t *data, size_t size, size_t most) {
   return true;
 }
 
+// Fresh heaps and the input, cut to `most` bytes, as the only member of
+// archive `arc`, the archives before it absent; false when it couldn't be
+// written.
+inline bool InputAsArchive(QZ_NS::ARCID arc, const uint8_t *data, size_t size, size_t most) {
+  Heaps();
+  static const char *paths[256];
+  if (arc >= 256) return false;
+  for (const char *&p : paths) p = nullptr;
+  paths[arc] = ScratchArchive();
+  romfix::Bytes member;
+  if (size) member.assign(data, data + (size < most ? size : most));
+  if (!romfix::WriteFile(paths[arc], romfix::Varc({member}))) return false;
+  QZ_NS::QJL_ArcSysInit(paths, arc + 1);
+  return true;
+}
+
 // Runs f with the game's stop (a failed allocation) caught; false when it
 // stopped.
 template <class F> bool UntilStopped(F f) {

@@ -5,6 +5,7 @@
 #include "romfix/mapfix.h"
 
 #include <array>
+#include <cstring>
 #include <string>
 
 namespace m1kit {
@@ -231,6 +232,11 @@ static void RailTables(std::vector<Table> &t) {
 
 void FieldTables(std::vector<Table> &t) {
   RailTables(t);
+  {
+    Bytes k(4);
+    std::memcpy(k.data(), &kPlaceNameLetterK, 4);
+    t.push_back({"place_name_letter_K", "u32", k});
+  }
   Bytes slopes;
   for (uint32_t r = 0; r < 329; r++) {
     const int16_t rows[4][3] = {{0, 4096, 0}, {0, 2896, 2896}, {2896, 2896, 0}, {0, 4096, 0}};
@@ -630,6 +636,10 @@ static void EffectTables(std::vector<Table> &t) {
   t.push_back({"fldeff_oneshot_FISHING_OFFSETS", "s8", Bytes{1, 2, 3, 4, 0xFF, 0xFE, 0xFD, 0xFC}});
 }
 
+Bytes KitEntranceCameraFile() {
+  return romfix::EntranceCameraFile({0, 0x1800, 0x4000, 90, 0, 0, 0, 0, 0, 4, 0, kEntranceCameraFrames, 1, 1, 1, 0});
+}
+
 void FieldFiles(std::vector<romfix::File> &f) {
   // The season banners: palette, characters and screen of each season.
   std::vector<Bytes> banners;
@@ -646,6 +656,12 @@ void FieldFiles(std::vector<romfix::File> &f) {
   romfix::AddMapReplaceEntry(table, 2, 1, 10, {2, 3});
   romfix::AddMapReplaceEntry(table, 3, 0, 11, {33, 133});
   f.push_back({romfix::ArchivePath(9), romfix::Varc(matrices)});
+  // The zones' event files: member 0, which every zone names, holds no entities.
+  f.push_back({romfix::ArchivePath(125), romfix::Varc({romfix::ZoneEventFile({}, {}, {}, {})})});
+  // The encounter tables (none yet) and archive 57, which the zone events open with their own.
+  f.push_back({romfix::ArchivePath(126), romfix::Varc({})});
+  f.push_back({romfix::ArchivePath(57), romfix::Varc({})});
+  f.push_back({romfix::ArchivePath(179), romfix::Varc({KitEntranceCameraFile()})});
   // The luminance files: each entry an area key, a season and 32 levels
   // all of the entry's value.
   std::vector<Bytes> luminance;

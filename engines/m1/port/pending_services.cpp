@@ -32,6 +32,7 @@
 #include "m1/field_actor_movecode.h"
 #include "m1/field_player_grid.h"
 #include "m1/field_task.h"
+#include "m1/event_data.h"
 #include "m1/event_mapchange.h"
 #include "m1/event_work.h"
 #include "m1/field_seamless.h"
@@ -130,12 +131,6 @@ void ZoneChange_OnTeleport(GameData *, u32) {}
 void Intrude_OnZoneChange(GameCommSys *) {}
 // Stands in for GetZoneTownMapZone: no town map; a zone stands for itself.
 u32 GetZoneTownMapZone(GameData *, u32 zone) { return zone; }
-// Stands in for GetWarpTransitionType: no warps; no animation.
-u32 GetWarpTransitionType(const void *) { return 0; }
-// Stands in for IsWarpDestId256: no warps.
-BOOL IsWarpDestId256(const void *) { return FALSE; }
-// Stands in for SetupWarpParamByWarp: no warps; the location stays as it is.
-void SetupWarpParamByWarp(const void *, ZoneSpawnInfo *, u16) {}
 // Stands in for EventWarpSequence_CreateOut: no warp animation; the zones' way out.
 GameEvent *EventWarpSequence_CreateOut(WarpSequenceParams *p) {
   return CallFieldMapEntranceOutTransitionDefault(p->gsys, p->field, p->seasonBanner ? 0 : p->outType, 0);
@@ -157,12 +152,6 @@ GameEvent *EventDig_CreateRisingSpin(GameEvent *, GSYS *, Field *) { return null
 GameEvent *EventPlayerSpinDown_Create(GameEvent *, GSYS *, Field *) { return nullptr; }
 // Stands in for EncountSystem_CancelPhenomenon: no encounter system.
 void EncountSystem_CancelPhenomenon(void *) {}
-// Stands in for IsEncountDataLoaded: the zones have no encounter tables to wait for.
-BOOL IsEncountDataLoaded(void *) { return TRUE; }
-// Stands in for EventData_LoadEncData: no encounter tables.
-void EventData_LoadEncData(void *, u16, u32) {}
-// Stands in for EventData_LoadEntities: the zone has no entities.
-void EventData_LoadEntities(void *, u16) {}
 // Stands in for ZoneChange_OnSeamless: no roaming creatures; the swap's event flag cleared.
 void ZoneChange_OnSeamless(GameData *gd, Field *) { EventWork_FlagReset(GameData_GetEventWork(gd), FLAG_SWAP_CLEARED); }
 // Stands in for FieldWeather_RequestChange: no weather system; nothing started.
@@ -202,20 +191,6 @@ BOOL MsgBGPrinter_IsSetupDone(void *) { return TRUE; }
 void MsgBGPrinter_LoadWindowGraphicsStep(void *, u32) {}
 // Stands in for EventSave_Callback: the save event, done at once.
 int EventSave_Callback(GameEvent *, int *, void *) { return 1; }
-// Stands in for EventData_Create: no zone events.
-void *EventData_Create(HeapID) { return nullptr; }
-// Stands in for EventData_Reset: no zone events.
-void EventData_Reset(void *) {}
-// Stands in for EventData_Free: nothing to free.
-void EventData_Free(void *) {}
-// Stands in for EventData_LoadZone: the zone has no events.
-void EventData_LoadZone(void *, u16, u8) {}
-// Stands in for SetupZoneWarpArrival: the zone has no warps.
-BOOL SetupZoneWarpArrival(void *, ZoneSpawnInfo *, s16, u16) { return FALSE; }
-// Stands in for GetZoneNPCs: no people.
-const ZoneNPC *GetZoneNPCs(void *) { return nullptr; }
-// Stands in for GetZoneNPCsCount: no people.
-u32 GetZoneNPCsCount(void *) { return 0; }
 // Stands in for GetRespawnLocationIndexForRespawnZone: no respawn zones.
 u32 GetRespawnLocationIndexForRespawnZone(u32) { return 0; }
 // Stands in for SetTeleportZoneDiscover: nothing discovered.
@@ -464,27 +439,18 @@ void FieldTerrainSRTAnimatorChunkState_ClearUsedFlag(FieldTerrainSRTAnimatorChun
 s32 EventTrainerEyeSub_GetPlayerDistance(FldActor *, u32, s32, Field *) { return -1; }
 // Stands in for IntrudeField_GetBasePlayerGender: no intrude session; sex 0.
 u32 IntrudeField_GetBasePlayerGender(GameCommSys *) { return 0; }
-// Stands in for EntranceCamera_HasRecord: no entrance has a camera record.
-BOOL EntranceCamera_HasRecord(EntranceCamera *) { return FALSE; }
-// Stands in for EntranceCamera_ConfigureFileDeparture: no move.
-void EntranceCamera_ConfigureFileDeparture(EntranceCamera *) {}
-// Stands in for EntranceCamera_ConfigureFileArrival: no move.
-void EntranceCamera_ConfigureFileArrival(EntranceCamera *) {}
-// Stands in for EntranceCamera_ConfigureDefaultDeparture: no move.
-void EntranceCamera_ConfigureDefaultDeparture(EntranceCamera *) {}
-// Stands in for EntranceCamera_ConfigureDefaultArrival: no move.
-void EntranceCamera_ConfigureDefaultArrival(EntranceCamera *) {}
 
 // ---------------------------------------------------------------- the player's neighbours
 // Stands in for FldActSys_GetBlActMode: the billboard layer's mode 0.
 u8 FldActSys_GetBlActMode(FldActor *) { return 0; }
-// Stands in for GetWarpIDByPlayerPos: the zone has no warps.
-u32 GetWarpIDByPlayerPos(void *, const VEC_Vec *) { return 0xFFFF; }
-// Stands in for GetWarpIDByPlayerPosRail: the zone has no rail warps.
-u32 GetWarpIDByPlayerPosRail(void *, const RailLocation *) { return 0xFFFF; }
-// Stands in for GetZoneWarpByID: no warps.
-const void *GetZoneWarpByID(void *, u32) { return nullptr; }
-// Stands in for CheckWarpDirectionMatch: no warp matches.
-BOOL CheckWarpDirectionMatch(const void *, u32) { return FALSE; }
+// Stands in for EntranceEffect_GetEntryPos: no entrance effects; the player's own position.
+void EntranceEffect_GetEntryPos(Field *field, VEC_Vec *out) { FieldPlayer_GetWPos(Field_GetPlayer(field), out); }
+// Stands in for EncData_Load: no encounter tables; the record stays clear.
+BOOL EncData_Load(void *out, QJL_ArcTool *, u32, u32) {
+  std::memset(out, 0, EVENT_ENC_DATA_SIZE);
+  return FALSE;
+}
+// Stands in for GetHiddenItemEventFlagNoBySCRID: no hidden-item table; every item keeps the first hidden-item flag.
+u32 GetHiddenItemEventFlagNoBySCRID(u32) { return 900; }
 
 } // namespace QZ_NS

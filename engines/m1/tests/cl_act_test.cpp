@@ -9,6 +9,7 @@
 #include "gx/gx_hw.h"
 #include "gx/gx_vram.h"
 #include "kit_clact.h"
+#include "m1_sprite_kit.h"
 #include "m1_test.h"
 #include "m1/cl_act.h"
 #include "m1/text_sprite.h"
@@ -38,11 +39,7 @@ class ClActTest : public M1Test {
     Heaps();
     UseKitArchive(romfix::ArchivePath(m1kit::kBgArchive).c_str());
     KitArchivePaths();
-    banks_ = m1test::KitRecord<QJL_BGSysVRAMBanks>(m1kit::KitVramBanks());
-    QJL_BGSysInitVRAM(0);
-    QJL_BGSysSetVRAMBanks(&banks_);
-    setup_ = m1test::KitRecord<ClActSysSetup>(m1kit::KitClActSetup());
-    ClActSys_Create(&setup_, &banks_, 0);
+    m1test::StartKitClActSys(&banks_, &setup_);
     arc_ = QJL_ArcSysCreateFileHandle(m1kit::kBgArchive, 0);
   }
   void TearDown() override {

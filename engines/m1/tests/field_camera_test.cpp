@@ -3,6 +3,7 @@
 // the follow delay; the camera areas that set it by the player's place.
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "fx/fx_trig.h"
@@ -538,10 +539,13 @@ TEST_F(FieldSceneAreaTest, TheAnimationControllerShieldsTheMoveAndPutsTheCameraB
   FieldCameraAnimationController_FinishCamera(c);
   EXPECT_EQ(FieldCamera_GetBind(camera_), nullptr);
   FieldCameraAnimationController_FreeAnimation(c);
-  // An entrance whose phase has no move starts nothing.
+  // An entrance whose phase has no move starts nothing: kind 8's camera
+  // file is missing.
   EntranceCamera *e = EntranceCamera_Create(&field);
-  const EntranceCameraRequest req = {3, ENTRANCE_CAMERA_ARRIVAL, 0};
+  const EntranceCameraRequest req = {8, ENTRANCE_CAMERA_ARRIVAL, 0};
+  testing::internal::CaptureStderr();
   EntranceCamera_Configure(e, &req);
+  EXPECT_NE(testing::internal::GetCapturedStderr().find("no camera move"), std::string::npos);
   EXPECT_EQ(e->configured, 1);
   EXPECT_FALSE(EntranceCamera_IsActive(e));
   const u16 pitch = camera_->pitch;

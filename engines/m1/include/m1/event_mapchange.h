@@ -10,6 +10,7 @@ namespace QZ_NS {
 
 struct Field;
 struct GameData;
+struct ZoneWarp;
 
 enum : u32 {
   ZONE_CHANGE_PLAIN = 0,
@@ -85,7 +86,7 @@ GameEvent *EventMapChange_CreateGrid(GSYS *gsys, Field *field, u8 zoneChangeKind
 GameEvent *EventMapChange_CreateGridDefault(GSYS *gsys, Field *field, u16 zone, const VEC_Vec *pos, u32 dir);
 GameEvent *EventMapChange_CreateForFly(GSYS *gsys, Field *field, u32 unused, const ZoneSpawnInfo *destination,
                                        u16 warpDir);
-GameEvent *EventMapChangeWarp_CreateFromEntity(GSYS *gsys, Field *field, const void *warp, u16 warpOffset);
+GameEvent *EventMapChangeWarp_CreateFromEntity(GSYS *gsys, Field *field, const ZoneWarp *warp, u16 warpOffset);
 GameEvent *EventMapChangeFakeWarp_Create(GSYS *gsys, Field *unused, u16 zone, const VEC_Vec *pos, u32 dir);
 GameEvent *EventMapChangeQuicksand_Create(GSYS *gsys, Field *field, const VEC_Vec *centre, u16 zone,
                                           const VEC_Vec *pos);
@@ -112,9 +113,6 @@ void ZoneChange_OnFly(GameData *gd, u32 zone);
 void ZoneChange_OnEscape(GameData *gd, u32 zone);
 void ZoneChange_OnTeleport(GameData *gd, u32 zone);
 void Intrude_OnZoneChange(GameCommSys *comm);
-u32 GetWarpTransitionType(const void *warp);
-BOOL IsWarpDestId256(const void *warp);
-void SetupWarpParamByWarp(const void *warp, ZoneSpawnInfo *out, u16 offset);
 GameEvent *EventWarpSequence_CreateOut(WarpSequenceParams *params);
 GameEvent *EventWarpSequence_CreateIn(WarpSequenceParams *params);
 GameEvent *CallEventPrepareResidentActorsForZoneChange(GSYS *gsys, Field *field);

@@ -16,7 +16,7 @@ void FieldMapControl_LoadZone(GSYS *gsys, u16 zone);
 void FieldMapControl_InitSpawn(GSYS *gsys, const ZoneSpawnInfo *request);
 void FieldMapControl_DeleteAllActors(GSYS *gsys);
 void FieldMapControl_LoadBlackoutZone(GSYS *gsys);
-void SetupZoneChangeSpawn(void *eventData, const ZoneSpawnInfo *request, ZoneSpawnInfo *out);
+void SetupZoneChangeSpawn(EventData *eventData, const ZoneSpawnInfo *request, ZoneSpawnInfo *out);
 s16 ConvWarpDirToAngle(u16 warpDirection);
 void CallSpawnAllZoneNPCs(GameData *gd, const ZoneSpawnInfo *request);
 void GameData_SetGimmickByZone(GameData *gd, u16 zone);

@@ -170,9 +170,5 @@ void FieldPlayerGrid_SanitizeHeightMismatch(FieldPlayerGrid *grid);
 FldActor *PortPlayer_SetAcmd(FldActor *actor, u32 acmd, const char *callerName);
 FldActor *PortPlayerRail_SetAcmd(FldActor *actor, u32 acmd, const char *callerName);
 
-// Neighbours: the zone's warps.
-u32 GetWarpIDByPlayerPos(void *eventData, const VEC_Vec *pos);
-const void *GetZoneWarpByID(void *eventData, u32 id);
-BOOL CheckWarpDirectionMatch(const void *warp, u32 dir);
 
 }  // namespace QZ_NS

@@ -69,6 +69,5 @@ BOOL FieldPlayerRail_IsInputHoldKept(const FieldPlayerRailHold *hold);
 void FieldPlayerRail_EndInputHoldFrame(FieldPlayerRailHold *hold);
 
 // The zone's rail warp at a rail location, 0xFFFF for none.
-u32 GetWarpIDByPlayerPosRail(void *eventData, const RailLocation *loc);
 
 }  // namespace QZ_NS

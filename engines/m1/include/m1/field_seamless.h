@@ -8,6 +8,7 @@ namespace QZ_NS {
 struct Field;
 struct GameData;
 struct FldActSys;
+struct EventData;
 struct FieldWeather;
 struct FieldFogCtrl;
 
@@ -21,13 +22,10 @@ void Field_SwapFog(Field *field, u16 zone);
 void Field_SwapWeather(Field *field, u16 zone);
 void Field_SwapCameraBoundaries(Field *field, u16 zone);
 void Field_UpdatePlayerStateZoneID(GameData *gd, u16 zone);
-void Field_HotswapSpawnActors(GameData *gd, FldActSys *actors, void *eventData, u16 zone);
+void Field_HotswapSpawnActors(GameData *gd, FldActSys *actors, EventData *eventData, u16 zone);
 
 // What the swap asks of the field's other parts.
 void EncountSystem_CancelPhenomenon(void *encountSystem);
-BOOL IsEncountDataLoaded(void *eventData);
-void EventData_LoadEncData(void *eventData, u16 zone, u32 season);
-void EventData_LoadEntities(void *eventData, u16 zone);
 void ZoneChange_OnSeamless(GameData *gd, Field *field);
 void FieldFogCtrl_Reset(FieldFogCtrl *ctrl);
 void FieldFogCtrl_RequestLoad(FieldFogCtrl *ctrl, u32 member, u32 staticLight, u32 delay);

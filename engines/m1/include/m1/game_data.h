@@ -12,6 +12,7 @@ namespace QZ_NS {
 
 struct SaveControl;
 struct EventWork;
+struct EventData;
 struct MapMatrix;
 struct BoxSaveAccessor;
 struct CommPlayerSupport;
@@ -53,7 +54,7 @@ static_assert(sizeof(PlayerState) == 68 && __builtin_offsetof(PlayerState, info)
 struct GameData {
   SaveControl *save;
   PlayerState players[GAMEDATA_PLAYERS];
-  void *eventData;
+  EventData *eventData;
   u8 *playerSave;
   void *spawnLocation;
   void *warpOutLocation;
@@ -117,7 +118,7 @@ PlayerState *GameData_GetPlayerState(GameData *gd);
 PlayerState *GameData_GetPlayerStateByNetID(GameData *gd, u32 netId);
 void *GetGameDataPlayerInfo(GameData *gd);
 void *GameData_GetPlayerInfoByNetID(GameData *gd, u32 netId);
-void *GameData_GetEventData(GameData *gd);
+EventData *GameData_GetEventData(GameData *gd);
 EventWork *GameData_GetEventWork(GameData *gd);
 EventWork *getConstDataBlock(SaveControl *save);
 void *GetGameDataNowSpawnZone(GameData *gd);

@@ -66,14 +66,6 @@ void LoadFieldGlueOverlay(void);
 void UnloadFieldGlueOverlay(void);
 GameEvent *CallFieldMapEntranceOutTransitionDefault(GSYS *gsys, void *field, u32 a, u32 b);
 GameEvent *CallFieldMapEntranceInTransition(GSYS *gsys, void *field, u32 a, u32 b, u32 c, u32 d, u32 e);
-void *EventData_Create(HeapID heap);
-void EventData_Reset(void *data);
-void EventData_Free(void *data);
-void EventData_LoadZone(void *data, u16 zone, u8 season);
-// Places out at the exit of the loaded zone's warp; FALSE when it has none.
-BOOL SetupZoneWarpArrival(void *data, ZoneSpawnInfo *out, s16 entrance, u16 offset);
-const ZoneNPC *GetZoneNPCs(void *data);
-u32 GetZoneNPCsCount(void *data);
 // 1-based into the respawn table; 0 when the zone is not a respawn zone.
 u32 GetRespawnLocationIndexForRespawnZone(u32 zone);
 void SetTeleportZoneDiscover(GameData *gd, u32 zone);

@@ -2,6 +2,7 @@
 // core, which closes the field with its music playing, frees the zone's
 // actors, applies a season change, loads and spawns the destination and
 // opens the field again.
+#include "m1/event_data.h"
 #include "m1/event_mapchange.h"
 
 #include "m1/actor_save.h"

@@ -2,6 +2,7 @@
 // and picks what the player sees around the core (a warp sequence, a fade
 // or wipe of the zone pair, a field move's effect, the music and the
 // place name).
+#include "m1/event_data.h"
 #include "m1/event_mapchange.h"
 
 #include "m1/field_actor.h"
@@ -364,7 +365,7 @@ GameEvent *EventMapChange_CreateForFly(GSYS *gsys, Field *, u32, const ZoneSpawn
   return event;
 }
 
-GameEvent *EventMapChangeWarp_CreateFromEntity(GSYS *gsys, Field *, const void *warp, u16 warpOffset) {
+GameEvent *EventMapChangeWarp_CreateFromEntity(GSYS *gsys, Field *, const ZoneWarp *warp, u16 warpOffset) {
   GameEvent *event = NewVariant(gsys, EventMapChangeWarp_Callback, GetWarpTransitionType(warp), ZONE_CHANGE_PLAIN, 1);
   MapChangeRecord *r = Rec(GameEvent_GetData(event));
   if (IsWarpDestId256(warp)) r->destination = *(const ZoneSpawnInfo *)GameData_GetNextZone(r->gd);

@@ -1,6 +1,7 @@
 // The two steps every road into a zone takes before its field opens: the
 // zone's data made current, then where the player stands resolved and the
 // zone-entry bookkeeping run. Only the game data and its actors change.
+#include "m1/event_data.h"
 #include "m1/field_map_control.h"
 
 #include <cstring>
@@ -78,7 +79,7 @@ s16 ConvWarpDirToAngle(u16 warpDirection) {
   }
 }
 
-void SetupZoneChangeSpawn(void *eventData, const ZoneSpawnInfo *request, ZoneSpawnInfo *out) {
+void SetupZoneChangeSpawn(EventData *eventData, const ZoneSpawnInfo *request, ZoneSpawnInfo *out) {
   if (request->kind == SPAWN_KIND_DIRECT) {
     *out = *request;
     return;
@@ -134,7 +135,7 @@ void GameData_RemoveAllActors(GameData *gd) { FldActSys_DeleteAllActors(Actors(g
 void FieldMapControl_DeleteAllActors(GSYS *gsys) { GameData_RemoveAllActors(GSYS_GetGameData(gsys)); }
 
 void CallSpawnAllZoneNPCs(GameData *gd, const ZoneSpawnInfo *request) {
-  void *events = GameData_GetEventData(gd);
+  EventData *events = GameData_GetEventData(gd);
   const u32 count = GetZoneNPCsCount(events);
   if (count == 0) return;
   SpawnAllZoneNPCs(Actors(gd), GetZoneNPCs(events), request->zone, count, GameData_GetEventWork(gd));

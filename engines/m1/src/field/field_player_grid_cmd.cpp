@@ -6,6 +6,7 @@
 
 #include "base/machine_mem.h"
 #include "host/asset.h"
+#include "m1/event_data.h"
 #include "m1/actor_terrain_effect.h"
 #include "m1/field_acmd.h"
 #include "m1/field_actor_grid.h"
@@ -322,10 +323,10 @@ BOOL FieldPlayerGrid_CheckWarpAtHitWall(FieldPlayerGrid *grid, u32 dir) {
   VEC_Vec p;
   CopyActorWPos(ActorOf(grid), &p);
   ExpandVecInGridDir((s32)dir, &p, 0x10000);
-  void *events = GameData_GetEventData(GSYS_GetGameData(FieldPlayerCore_GetGameSystem(grid->core)));
+  EventData *events = GameData_GetEventData(GSYS_GetGameData(FieldPlayerCore_GetGameSystem(grid->core)));
   const u32 id = GetWarpIDByPlayerPos(events, &p);
   if (id == PLAYER_GRID_NO_WARP) return FALSE;
-  const void *warp = GetZoneWarpByID(events, id);
+  const ZoneWarp *warp = GetZoneWarpByID(events, id);
   return warp && CheckWarpDirectionMatch(warp, dir);
 }
 

@@ -2,6 +2,7 @@
 // and ledge jumps along the rails, and the special rail tiles move him on
 // their own: ice and one-way slides, spin slides that turn him a quarter a
 // frame, and a tile that walks an idle player onward.
+#include "m1/event_data.h"
 #include "m1/field_player_rail.h"
 
 #include <cstring>
@@ -377,7 +378,7 @@ u32 FieldPlayerRail_GetHitBits(FieldPlayerRail *, FldActor *actor, u32 dir, u32 
 BOOL FieldPlayerRail_CheckWarpAtHitWall(FieldPlayerRail *r, u32 dir) {
   RailLocation ahead;
   GetActorRailPosForDir(r->actor, dir, &ahead);
-  void *events = GameData_GetEventData(GSYS_GetGameData(FieldPlayerCore_GetGameSystem(r->core)));
+  EventData *events = GameData_GetEventData(GSYS_GetGameData(FieldPlayerCore_GetGameSystem(r->core)));
   return GetWarpIDByPlayerPosRail(events, &ahead) != NO_WARP;
 }
 

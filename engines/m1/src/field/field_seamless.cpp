@@ -1,6 +1,7 @@
 // Walking across the matrix: when the player's position reaches a cell of
 // another zone, that zone's people, events, music, fog, weather, camera
 // bounds and place name replace the old zone's while the field runs on.
+#include "m1/event_data.h"
 #include "m1/field_seamless.h"
 
 #include "m1/event_mapchange.h"
@@ -42,7 +43,7 @@ BOOL Field_CheckDoRealTimeLoad(Field *field) {
     return TRUE;
   }
   // A newly entered zone's encounters arrive a frame after the swap.
-  void *events = GameData_GetEventData(field->gameData);
+  EventData *events = GameData_GetEventData(field->gameData);
   if (!IsEncountDataLoaded(events))
     EventData_LoadEncData(events, Field_GetPlayerStateZoneID(field), GameData_GetSeason(field->gameData));
   return FALSE;
@@ -71,7 +72,7 @@ void Field_SwapZoneByMatrix(Field *field) {
   EncountSystem_CancelPhenomenon(Field_GetEncountSystem(field));
   bool inside;
   const u16 zone = MatrixZoneUnderPlayer(field, &inside);
-  void *events = GameData_GetEventData(gd);
+  EventData *events = GameData_GetEventData(gd);
   FldActSys *actors = (FldActSys *)GameData_GetFldActSys(gd);
   DeleteAllActors(actors);
   EventData_Reset(events);
@@ -116,7 +117,7 @@ void Field_SwapCameraBoundaries(Field *field, u16 zone) { FieldCameraBoundary_Ch
 
 void Field_UpdatePlayerStateZoneID(GameData *gd, u16 zone) { GameData_GetPlayerState(gd)->zoneId = zone; }
 
-void Field_HotswapSpawnActors(GameData *gd, FldActSys *actors, void *eventData, u16 zone) {
+void Field_HotswapSpawnActors(GameData *gd, FldActSys *actors, EventData *eventData, u16 zone) {
   const u32 count = GetZoneNPCsCount(eventData);
   if (count) SpawnAllZoneNPCs(actors, GetZoneNPCs(eventData), zone, count, GameData_GetEventWork(gd));
 }

@@ -6,6 +6,7 @@
 #include "base/machine_mem.h"
 #include "host/asset.h"
 
+#include "m1/event_data.h"
 #include "m1/wifi_list.h"
 #include "m1/actor_save.h"
 #include "m1/bag_save.h"
@@ -211,7 +212,7 @@ PlayerState *GameData_GetPlayerState(GameData *gd) { return &gd->players[GAMEDAT
 PlayerState *GameData_GetPlayerStateByNetID(GameData *gd, u32 netId) { return ByNetId(gd, netId); }
 void *GetGameDataPlayerInfo(GameData *gd) { return gd->players[GAMEDATA_OWN_PLAYER].info; }
 void *GameData_GetPlayerInfoByNetID(GameData *gd, u32 netId) { return ByNetId(gd, netId)->info; }
-void *GameData_GetEventData(GameData *gd) { return gd->eventData; }
+EventData *GameData_GetEventData(GameData *gd) { return gd->eventData; }
 EventWork *GameData_GetEventWork(GameData *gd) { return gd->eventWork; }
 EventWork *getConstDataBlock(SaveControl *save) { return (EventWork *)SaveControl_GetBlockPtr(save, BLOCK_EVENT_WORK); }
 void *GetGameDataNowSpawnZone(GameData *gd) { return gd->spawnLocation; }
