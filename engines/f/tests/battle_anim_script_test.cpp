@@ -1,0 +1,255 @@
+// The battle animation machine on the system a running wild battle made:
+// waits, loops, calls and jumps by the frames they take, the member a
+// request picks, every command's operands against the writer's list, and
+// broken scripts that each end at once while the battle goes on.
+#include "romfix/anim_script_writer.h"
+
+#include "battle_fixture.h"
+#include "f/battle_anim_system.h"
+#include "f/battle_anim_util.h"
+
+using namespace QZ_NS;
+using romfix::AnimScriptWriter;
+
+namespace f_battle_anim_script_test {
+
+constexpr u32 kCallCap = 2000;
+
+class BattleAnimScript : public ftest::BattleScriptTest {
+ protected:
+  static void WriteAnims(const std::map<u32, AnimScriptWriter> &scripts) {
+    std::map<u32, romfix::Bytes> members;
+    for (const auto &[n, w] : scripts) members[n] = w.Bytes();
+    WriteMembers(BATTLE_ANIM_MOVE_ARCHIVE, members);
+  }
+  // Starts `animation` on the battle's own system, the battlers as the
+  // battle has them; false when it would not start.
+  static bool Start(BattleSystem *sys, u16 animation, u32 terrain = 0) {
+    MoveAnimation request = {};
+    request.commandId = 22;
+    request.move = animation;
+    request.attacker = 0, request.defender = 1;
+    request.terrain = terrain;
+    BattleAnimSetup setup = {};
+    setup.spriteSystem = sys->spriteSystem;
+    setup.bgConfig = sys->bgConfig;
+    setup.paletteData = sys->palette;
+    for (u8 b = 0; b < 4; b++) setup.battlers.battlerTypes[b] = b < sys->maxBattlers ? b : 255;
+    setup.scriptArchive = BATTLE_ANIM_MOVE_ARCHIVE;
+    return BattleAnimSystem_StartMove(sys->animSystem, &request, animation, &setup);
+  }
+  // Calls until the animation is over (at most kCallCap), frees its
+  // script, and gives the calls made.
+  static u32 Run(BattleSystem *sys) {
+    u32 calls = 0;
+    while (BattleAnimSystem_IsMoveActive(sys->animSystem) && calls < kCallCap) {
+      BattleAnimSystem_ExecuteScript(sys->animSystem);
+      calls++;
+    }
+    BattleAnimSystem_FreeScriptData(sys->animSystem);
+    return calls;
+  }
+};
+
+// Calls taken: Delay d holds the next command back for d + 2 calls, End
+// takes two; a loop body of Delay 1 costs three a pass.
+TEST_F(BattleAnimScript, WaitsLoopsCallsAndJumpsTakeTheirFrames) {
+  const struct {
+    const char *what;
+    AnimScriptWriter script;
+    u32 calls;
+    s32 var0, var1;
+  } cases[] = {
+      {"Delay 3", AnimScriptWriter().Op("Delay", {3}).Op("SetVar", {0, 5}).Op("End"), 5 + 2, 5, 0},
+      {"BeginLoop 3", AnimScriptWriter().Op("BeginLoop", {3}).Op("Delay", {1}).Op("EndLoop").Op("End"), 3 * 3 + 2, 0, 0},
+      {"BeginLoop 0 runs 256 times", AnimScriptWriter().Op("BeginLoop", {0}).Op("Delay", {1}).Op("EndLoop").Op("End"),
+       3 * 256 + 2, 0, 0},
+      {"nested calls return inner first",
+       AnimScriptWriter()
+           .Op("Call", {"outer"})
+           .Op("SetVar", {1, 3})
+           .Op("End")
+           .Label("outer")
+           .Op("Call", {"inner"})
+           .Op("SetVar", {0, 2})
+           .Op("Return")
+           .Label("inner")
+           .Op("SetVar", {0, 1})
+           .Op("SetVar", {1, 1})
+           .Op("Return"),
+       2, 2, 3},
+      {"SetVar 10 ignored", AnimScriptWriter().Op("SetVar", {10, 9}).Op("SetVar", {1, 4}).Op("End"), 2, 0, 4},
+      {"Jump skips", AnimScriptWriter().Op("Jump", {"on"}).Op("SetVar", {0, 9}).Label("on").Op("End"), 2, 0, 0},
+      {"JumpIfEqual to a word",
+       AnimScriptWriter().Op("JumpIfEqual", {0, 0, "on"}).Op("SetVar", {0, 9}).Label("on").Op("SetVar", {1, 1}).Op("End"),
+       2, 0, 1},
+      {"JumpIfUnk_01 not taken",
+       AnimScriptWriter().Op("JumpIfUnk_01", {"on"}).Op("SetVar", {0, 7}).Label("on").Op("End"), 2, 7, 0},
+      {"JumpIfBattlerSide of the enemy defender",
+       AnimScriptWriter()
+           .Op("JumpIfBattlerSide", {1, "player", "enemy"})
+           .Label("player")
+           .Op("SetVar", {0, 3})
+           .Op("End")
+           .Label("enemy")
+           .Op("SetVar", {0, 4})
+           .Op("End"),
+       2, 4, 0},
+      {"JumpIfWeather without weather",
+       AnimScriptWriter()
+           .Op("JumpIfWeather", {"none", "a", "a", "a", "a"})
+           .Label("a")
+           .Op("SetVar", {0, 1})
+           .Label("none")
+           .Op("End"),
+       2, 0, 0},
+      {"CallFunc clears the variables past its list",
+       AnimScriptWriter().Op("SetVar", {5, 8}).Op("CallFunc", {0, 7, 9}).Op("End"), 2, 7, 9},
+      {"LoadParticleSystem pauses",
+       AnimScriptWriter().Op("LoadParticleSystem", {0, 1}).Op("SetVar", {0, 1}).Op("End"), 2 + 2 + 2, 1, 0},
+  };
+  InWildBattle([&](BattleSystem *sys, BattleContext *) {
+    for (const auto &c : cases) {
+      WriteAnims({{1, c.script}});
+      ASSERT_TRUE(Start(sys, 1)) << c.what;
+      EXPECT_EQ(Run(sys), c.calls) << c.what;
+      EXPECT_EQ(BattleAnimSystem_GetScriptVar(sys->animSystem, 0), c.var0) << c.what;
+      EXPECT_EQ(BattleAnimSystem_GetScriptVar(sys->animSystem, 1), c.var1) << c.what;
+      EXPECT_EQ(BattleAnimSystem_GetScriptVar(sys->animSystem, 5), 0) << c.what;
+    }
+  });
+}
+
+// Animation 0 and any past 467 load member 1; the terrain-varied move
+// takes its terrain's member, 161 from terrain 13 on.
+TEST_F(BattleAnimScript, TheRequestPicksItsMember) {
+  std::map<u32, AnimScriptWriter> scripts;
+  for (u32 m : {1u, 7u, 161u, 405u}) scripts[m] = AnimScriptWriter().Op("SetVar", {0, (int)m}).Op("End");
+  scripts[467] = AnimScriptWriter().Op("End");
+  const struct {
+    u16 animation;
+    u32 terrain;
+    s32 member;
+  } cases[] = {{0, 0, 1}, {468, 0, 1}, {0xFFFF, 0, 1}, {7, 0, 7}, {290, 5, 405}, {290, 13, 161}, {290, 200, 161}};
+  InWildBattle([&](BattleSystem *sys, BattleContext *) {
+    WriteAnims(scripts);
+    for (const auto &c : cases) {
+      ASSERT_TRUE(Start(sys, c.animation, c.terrain)) << c.animation;
+      Run(sys);
+      EXPECT_EQ(BattleAnimSystem_GetScriptVar(sys->animSystem, 0), c.member) << c.animation << " " << c.terrain;
+    }
+    // An empty member does not start.
+    EXPECT_FALSE(Start(sys, 2));
+  });
+}
+
+// Each command of the writer's list, written with zero words and labels
+// to the next command, moves past exactly its operands: the SetVar after
+// it runs. The reserved ones, the parameter block and the buttons' wait
+// never move on, and the table has no command past 84.
+TEST_F(BattleAnimScript, EveryCommandTakesTheWritersOperands) {
+  InWildBattle([&](BattleSystem *sys, BattleContext *) {
+    for (const romfix::BattleCmd &c : romfix::kAnimCmds) {
+      std::vector<romfix::ScriptArg> args;
+      for (std::string k, s = std::string(c.operands) + " "; !s.empty(); s.erase(0, s.find(' ') + 1))
+        if (!(k = s.substr(0, s.find(' '))).empty() && k != "list")
+          args.push_back(k == "word" ? romfix::ScriptArg(0) : romfix::ScriptArg("next"));
+      WriteAnims({{1, AnimScriptWriter().Op(c.name, args).Label("next").Op("SetVar", {9, 77}).Op("End")}});
+      ASSERT_TRUE(Start(sys, 1)) << c.name;
+      Run(sys);
+      const bool stays = std::string(c.name).rfind("Nop", 0) == 0 || c.number == 4 || c.number == 9 || c.number == 55 || c.number == 84;
+      EXPECT_EQ(BattleAnimSystem_GetScriptVar(sys->animSystem, 9), stays ? 0 : 77) << c.number << " " << c.name;
+      EXPECT_EQ(BattleAnimSystem_GetScriptCmd(c.number) != nullptr, true) << c.name;
+    }
+    EXPECT_EQ(BattleAnimSystem_GetScriptCmd(BATTLE_ANIM_CMDS), nullptr);
+    EXPECT_EQ(BattleAnimSystem_GetScriptCmd(BATTLE_ANIM_CMDS + 1), nullptr);
+  });
+}
+
+// Scripts that break the member or the tables end at once (clean-up done,
+// no longer active) and the next animation plays as usual.
+TEST_F(BattleAnimScript, BrokenScriptsEndAndTheBattleGoesOn) {
+  AnimScriptWriter self;
+  self.Label("top").Op("Call", {"top"});
+  AnimScriptWriter loops;
+  loops.Op("BeginLoop", {2}).Op("BeginLoop", {2}).Op("BeginLoop", {2}).Op("BeginLoop", {2}).Op("End");
+  AnimScriptWriter spin;
+  spin.Label("top").Op("Jump", {"top"});
+  spin.Op("End");
+  const struct {
+    const char *what;
+    AnimScriptWriter script;
+  } cases[] = {
+      {"a jump past the member", AnimScriptWriter().Op("Jump", {0x1000}).Op("End")},
+      {"a jump back before it", AnimScriptWriter().Op("Jump", {0xFFFFFF00u}).Op("End")},
+      {"a target past it", AnimScriptWriter().Op("JumpIfEqual", {0, 0, 999}).Op("End")},
+      {"operands cut off", AnimScriptWriter().Word(0)},
+      {"no End", AnimScriptWriter().Op("SetVar", {0, 1})},
+      {"a command past the table", AnimScriptWriter().Word(85).Op("End")},
+      {"a huge command word", AnimScriptWriter().Word(0xFFFFFFFF).Op("End")},
+      {"a reserved command", AnimScriptWriter().Op("Nop0").Op("End")},
+      {"a parameter block run", AnimScriptWriter().Op("SetExtraParams", {1, 2}).Op("End")},
+      {"a fourth call", self},
+      {"a fourth loop", loops},
+      {"eleven values", AnimScriptWriter().Op("CallFunc", {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}).Op("End")},
+      {"a particle system past 15", AnimScriptWriter().Op("SetCameraProjection", {16, 0}).Op("End")},
+      {"an emitter slot past 19", AnimScriptWriter().Op("CreateEmitterEx", {0, 20, 0, 0}).Op("End")},
+      {"a sprite slot past 9", AnimScriptWriter().Op("AddSprite", {0, 10, 0, 0, 0, 0, 0, 0}).Op("End")},
+      {"a manager past 3", AnimScriptWriter().Op("FreeSpriteManager", {4}).Op("End")},
+      {"a variable past 9", AnimScriptWriter().Op("JumpIfEqual", {10, 0, 0}).Op("End")},
+      {"a jump onto itself", spin},
+  };
+  InWildBattle([&](BattleSystem *sys, BattleContext *) {
+    const u32 before = HeapExp_FndGetTotalFreeSize(HEAP_BATTLE);
+    for (const auto &c : cases) {
+      WriteAnims({{1, c.script}, {2, AnimScriptWriter().Op("SetVar", {0, 6}).Op("End")}});
+      ASSERT_TRUE(Start(sys, 1)) << c.what;
+      EXPECT_EQ(Run(sys), 1u) << c.what;
+      EXPECT_EQ(sys->animSystem->endEntered, 0) << c.what;
+      EXPECT_EQ(sys->animSystem->callStack[0], nullptr) << c.what;
+      ASSERT_TRUE(Start(sys, 2)) << c.what;
+      EXPECT_EQ(Run(sys), 2u) << c.what;
+      EXPECT_EQ(BattleAnimSystem_GetScriptVar(sys->animSystem, 0), 6) << c.what;
+    }
+    EXPECT_EQ(HeapExp_FndGetTotalFreeSize(HEAP_BATTLE), before) << "every script's block back";
+  });
+}
+
+// The battlers' queries: roles, sides, partners and the plane geometry.
+TEST_F(BattleAnimScript, BattlerQueriesAndGeometry) {
+  InWildBattle([&](BattleSystem *sys, BattleContext *) {
+    WriteAnims({{1, AnimScriptWriter().Op("End")}});
+    ASSERT_TRUE(Start(sys, 1));
+    BattleAnimSystem *a = sys->animSystem;
+    EXPECT_EQ(BattleAnimSystem_GetBattlerWithRole(a, 0), 0u);
+    EXPECT_EQ(BattleAnimSystem_GetBattlerWithRole(a, 1), 1u);
+    EXPECT_EQ(BattleAnimSystem_GetBattlerWithRole(a, 2), 0u) << "a single battler is its own partner";
+    EXPECT_EQ(BattleAnimSystem_GetBattlerWithRole(a, 5), 1u);
+    EXPECT_EQ(BattleAnimSystem_GetBattlerWithRole(a, 6), 0u) << "no type-4 battler";
+    EXPECT_EQ(BattleAnimSystem_GetBattlerWithRole(a, 9), 0u);
+    EXPECT_EQ(BattleAnimUtil_GetBattlerSide(a, 0), 3u);
+    EXPECT_EQ(BattleAnimUtil_GetBattlerSide(a, 1), 4u);
+    EXPECT_EQ(BattleAnimUtil_GetBattlerSide(a, 2), 0u) << "type 255";
+    EXPECT_EQ(BattleAnimUtil_GetAlliedBattler(a, 2), 2u) << "no partner: the battler itself";
+    EXPECT_EQ(BattleAnimUtil_GetOpposingBattlerType(3), 2u);
+    EXPECT_EQ(BattleAnimUtil_GetTransformDirectionX(a, 1), -1);
+    EXPECT_EQ(BattleAnimUtil_GetBattlerPos(a, 1, 0), fkit::kKitAnimBattlerPositions[1][0]);
+    EXPECT_EQ(BattleAnimUtil_GetBattlerPos(a, 1, 3), fkit::kKitAnimBattlerPositions[1][1]);
+    EXPECT_EQ(BattleAnimUtil_GetBattlerPos(a, 2, 0), fkit::kKitAnimBattlerPositions[0][0]) << "type 255 reads the first";
+    BattleAnimSystem_SetIsContest(a, 1);
+    EXPECT_EQ(BattleAnimUtil_GetTransformDirectionX(a, 0), -1);
+    BattleAnimSystem_SetIsContest(a, 0);
+    Run(sys);
+  });
+  s16 mx = 0, my = 0;
+  BattleAnimUtil_GetXYMean(-3, 0, 0, 0, &mx, &my);
+  EXPECT_EQ(mx, -1);
+  s32 d = 0;
+  BattleAnimUtil_DistanceBetween(0, 0, 3, 4, &d);
+  EXPECT_EQ(d, 5 * 4096);
+  u16 angle = 1;
+  BattleAnimUtil_CalcAngleFromPoints(7, 7, 7, 7, &angle);
+  EXPECT_EQ(angle, 0);
+}
+
+}  // namespace f_battle_anim_script_test
