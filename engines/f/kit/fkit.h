@@ -1507,6 +1507,14 @@ constexpr uint32_t kKitAnimMoveArchive = 8, kKitAnimEffectArchive = 63, kKitAnim
 constexpr int16_t kKitAnimBattlerPositions[12][2] = {{64, 112}, {192, 64}, {80, 120}, {180, 60}, {40, 120},
                                                      {210, 56},  {88, 128}, {160, 72}, {40, 120}, {210, 56},
                                                      {88, 128}, {160, 72}};
+// Default anchors by battler type (battles, contests) and particle-world
+// positions by row (battler type, 6 and 7 a contest's 0 and 1), column
+// (2 a kind + projection) and axis, each its own value.
+inline int16_t KitAnimDefaultX(uint32_t type, bool contest) { return (int16_t)(40 + 30 * type + (contest ? 5 : 0)); }
+inline int16_t KitAnimDefaultY(uint32_t type, bool contest) { return (int16_t)(60 + 10 * type + (contest ? 7 : 0)); }
+inline int32_t KitAnimWorldPos(uint32_t row, uint32_t column, uint32_t axis) {
+  return (int32_t)((row * 24 + column) * 16 + axis) - 1000;
+}
 void AddBattleAnimTables(std::vector<Table> *tables);
 void AddBattleAnimFiles(std::vector<romfix::File> *files);
 void AddBattleDisplayMembers(std::vector<Bytes> *archive27);

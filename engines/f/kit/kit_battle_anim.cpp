@@ -76,6 +76,19 @@ void AddBattleAnimTables(std::vector<Table> *t) {
   Bytes positions;
   for (const auto &p : kKitAnimBattlerPositions) Add16(positions, (uint16_t)p[0]), Add16(positions, (uint16_t)p[1]);
   t->push_back({"battle_anim_util_sBattleAnimBattlerPositions", "s16", positions});
+  Bytes battle, contest, world, down;
+  for (uint32_t type = 0; type < 6; type++) {
+    Add16(battle, (uint16_t)KitAnimDefaultX(type, false)), Add16(battle, (uint16_t)KitAnimDefaultY(type, false));
+    Add16(contest, (uint16_t)KitAnimDefaultX(type, true)), Add16(contest, (uint16_t)KitAnimDefaultY(type, true));
+  }
+  t->push_back({"battle_anim_util_sBattlerDefaultPos", "s16", battle});
+  t->push_back({"battle_anim_util_sBattlerDefaultPosContest", "s16", contest});
+  for (uint32_t row = 0; row < 8; row++)
+    for (uint32_t column = 0; column < 24; column++)
+      for (uint32_t axis = 0; axis < 3; axis++) Add32(world, (uint32_t)KitAnimWorldPos(row, column, axis));
+  t->push_back({"battle_anim_util_sBattlerWorldPos", "s32", world});
+  for (int32_t v : {0, -4096, 0}) Add32(down, (uint32_t)v);
+  t->push_back({"battle_anim_util_sUnitDown", "s32", down});
 }
 
 void AddBattleAnimFiles(std::vector<romfix::File> *f) {

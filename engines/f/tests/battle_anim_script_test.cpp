@@ -7,6 +7,8 @@
 #include "battle_fixture.h"
 #include "f/battle_anim_system.h"
 #include "f/battle_anim_util.h"
+#include "f/battler_data.h"
+#include "f/voskel_sprite.h"
 
 using namespace QZ_NS;
 using romfix::AnimScriptWriter;
@@ -34,7 +36,10 @@ class BattleAnimScript : public ftest::BattleScriptTest {
     setup.spriteSystem = sys->spriteSystem;
     setup.bgConfig = sys->bgConfig;
     setup.paletteData = sys->palette;
-    for (u8 b = 0; b < 4; b++) setup.battlers.battlerTypes[b] = b < sys->maxBattlers ? b : 255;
+    for (u8 b = 0; b < 4; b++) {
+      setup.battlers.battlerTypes[b] = b < sys->maxBattlers ? b : 255;
+      if (b < sys->maxBattlers) setup.battlers.battlerSprites[b] = sys->battlers[b]->voskelSprite;
+    }
     setup.scriptArchive = BATTLE_ANIM_MOVE_ARCHIVE;
     return BattleAnimSystem_StartMove(sys->animSystem, &request, animation, &setup);
   }
@@ -250,6 +255,125 @@ TEST_F(BattleAnimScript, BattlerQueriesAndGeometry) {
   u16 angle = 1;
   BattleAnimUtil_CalcAngleFromPoints(7, 7, 7, 7, &angle);
   EXPECT_EQ(angle, 0);
+}
+
+// End waits for the tasks the per-move code started through the system,
+// then frees what the script made: its sprite managers (a second one into
+// an occupied slot frees the first) and every block.
+TEST_F(BattleAnimScript, EndWaitsForTasksAndFreesWhatTheScriptMade) {
+  struct Work {
+    BattleAnimSystem *system;
+    u32 frames;
+  };
+  static Work work;
+  InWildBattle([&](BattleSystem *sys, BattleContext *) {
+    const u32 before = HeapExp_FndGetTotalFreeSize(HEAP_BATTLE);
+    WriteAnims({{1, AnimScriptWriter()
+                        .Op("InitSpriteManager", {0, 2, 1, 1, 1, 1, 0, 0})
+                        .Op("InitSpriteManager", {0, 2, 1, 1, 1, 1, 0, 0})
+                        .Op("WaitForAnimTasks")
+                        .Op("SetVar", {0, 1})
+                        .Op("End")}});
+    ASSERT_TRUE(Start(sys, 1));
+    work = {sys->animSystem, 0};
+    BattleAnimSystem_StartAnimTask(sys->animSystem, [](SysTask *task, void *) {
+      if (++work.frames == 5) BattleAnimSystem_EndAnimTask(work.system, task);
+    }, nullptr);
+    u32 calls = 0;
+    for (; BattleAnimSystem_IsMoveActive(sys->animSystem) && calls < kCallCap; calls++) {
+      BattleAnimSystem_ExecuteScript(sys->animSystem);
+      if (calls == 0) {
+        EXPECT_NE(sys->animSystem->spriteManagers[0], nullptr);
+      }
+      EXPECT_EQ(BattleAnimSystem_GetScriptVar(sys->animSystem, 0), work.frames < 5 ? 0 : 1) << calls;
+      SysTaskManager_ExecuteTasks(gSystem.mainTaskMgr);
+    }
+    EXPECT_EQ(calls, 5u + 2) << "the wait's five frames, then End's two";
+    EXPECT_EQ(sys->animSystem->animTaskCount, 0u);
+    EXPECT_EQ(sys->animSystem->spriteManagers[0], nullptr);
+    BattleAnimSystem_FreeScriptData(sys->animSystem);
+    EXPECT_EQ(HeapExp_FndGetTotalFreeSize(HEAP_BATTLE), before);
+  });
+}
+
+// The battler lists by mask in a single battle (each creature its own
+// partner), and the position tables: out-of-range rows, a contest's rows
+// and projections other than 0 and 1.
+TEST_F(BattleAnimScript, BattlerListsAndPositionTables) {
+  struct Case {
+    u32 mask;
+    std::vector<s32> battlers;
+  };
+  const Case cases[] = {{2 | 8, {0, 1}}, {2 | 4 | 8 | 16, {0, 1}}, {8, {1}}, {64, {0, 0, 1, 1}}, {32, {1, 1}}, {0, {}}};
+  UseKitFile("a/0/0/4");
+  UseKitFile("a/1/1/7");
+  InWildBattle([&](BattleSystem *sys, BattleContext *) {
+    // Each creature on the field where the send-out puts it.
+    std::vector<VoskelSprite *> made;
+    for (s32 b = 0; b < sys->maxBattlers; b++)
+      if (!sys->battlers[b]->voskelSprite) {
+        VoskelSpriteTemplate tmpl{fkit::kVoskelPicArchive, fkit::kVoskelPicMember, fkit::kVoskelPlttMember, 0, 0, 0};
+        sys->battlers[b]->voskelSprite =
+            VoskelSpriteManager_CreateSprite(sys->voskelSpriteMan, &tmpl, 60 + 100 * b, 100 - 40 * b, 0, 1, nullptr, nullptr);
+        made.push_back(sys->battlers[b]->voskelSprite);
+      }
+    WriteAnims({{1, AnimScriptWriter().Op("End")}});
+    ASSERT_TRUE(Start(sys, 1));
+    BattleAnimSystem *a = sys->animSystem;
+    for (const Case &c : cases) {
+      BattlerSpriteInfo list[4] = {};
+      s32 count = -1;
+      BattleAnimUtil_GetBattlerSprites(a, c.mask, list, &count);
+      ASSERT_EQ(count, (s32)c.battlers.size()) << c.mask;
+      for (s32 i = 0; i < count; i++) {
+        EXPECT_EQ(list[i].battler, c.battlers[i]) << c.mask;
+        VoskelSprite *sprite = sys->battlers[c.battlers[i]]->voskelSprite;
+        EXPECT_EQ(list[i].battlerSprite, sprite);
+        EXPECT_EQ(list[i].x, VoskelSprite_GetAttribute(sprite, 0));
+        EXPECT_EQ(list[i].y, VoskelSprite_GetAttribute(sprite, 1));
+      }
+    }
+    s16 pos[2] = {1, 1};
+    BattleAnimUtil_GetVrenSpritePos(nullptr, pos);
+    EXPECT_EQ(pos[0], 0);
+    EXPECT_EQ(pos[1], 0);
+    BattleAnimUtil_GetBattlerDefaultPos(a, 1, pos);
+    EXPECT_EQ(pos[0], fkit::KitAnimDefaultX(1, false));
+    BattleAnimSystem_SetIsContest(a, 1);
+    BattleAnimUtil_GetBattlerDefaultPos(a, 1, pos);
+    EXPECT_EQ(pos[1], fkit::KitAnimDefaultY(1, true));
+    BattleAnimSystem_SetIsContest(a, 0);
+    const u32 before = HeapExp_FndGetTotalFreeSize(HEAP_BATTLE);
+    auto *block = (u8 *)BattleAnimUtil_Alloc(a, 40);
+    ASSERT_NE(block, nullptr);
+    EXPECT_EQ(block[0] | block[39], 0);
+    BattleAnimUtil_Free(block);
+    EXPECT_EQ(HeapExp_FndGetTotalFreeSize(HEAP_BATTLE), before);
+    Run(sys);
+    for (s32 b = 0; b < sys->maxBattlers; b++)
+      for (VoskelSprite *m : made)
+        if (sys->battlers[b]->voskelSprite == m) {
+          VoskelSprite_Delete(m);
+          sys->battlers[b]->voskelSprite = nullptr;
+        }
+  });
+  const struct {
+    u32 type, contest, projection, row, column;
+  } world[] = {{1, 0, 1, 1, 2 * 2 + 1}, {0, 1, 0, 6, 4}, {1, 1, 1, 7, 5}, {3, 1, 0, 3, 4}, {9, 0, 0, 0, 4},
+               {2, 0, 7, 2, 0}};
+  for (const auto &w : world) {
+    VEC_Vec v = {};
+    EXPECT_EQ(BattleAnimUtil_GetBattlerTypeWorldPos_Beam2(w.type, &v, w.contest, w.projection), &v);
+    EXPECT_EQ(v.x, fkit::KitAnimWorldPos(w.row, w.column, 0)) << w.type << " " << w.contest << " " << w.projection;
+    EXPECT_EQ(v.z, fkit::KitAnimWorldPos(w.row, w.column, 2));
+  }
+  VEC_Vec v = {};
+  BattleAnimUtil_GetBattlerTypeWorldPos_HydroPump(0, &v, 0, 0);
+  EXPECT_EQ(v.y, fkit::KitAnimWorldPos(0, 22, 1));
+  BattleAnimUtil_GetUpVectorForBattler(2, &v);
+  EXPECT_EQ(v.y, -4096);
+  BattleAnimUtil_GetParticleViewportTopPosition(&v);
+  EXPECT_EQ(v.y, 26832);
 }
 
 }  // namespace f_battle_anim_script_test

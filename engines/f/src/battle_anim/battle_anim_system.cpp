@@ -145,7 +145,8 @@ BOOL BattleAnimSystem_StartMove(BattleAnimSystem *system, const MoveAnimation *r
   system->scriptMember = member;
   system->scriptWords = size / sizeof(u32);
 
-  for (u32 layer = 0; layer < 4; layer++) system->savedBgPriorities[layer] = Bg_GetPriority(system->bgConfig, (u8)layer);
+  for (u32 layer = 0; layer < 4; layer++)
+    system->savedBgPriorities[layer] = system->bgConfig ? Bg_GetPriority(system->bgConfig, (u8)layer) : 0;
   std::memset(system->sprites, 0, sizeof system->sprites);
   std::memset(system->copies, 0, sizeof system->copies);
   std::memset(system->copyInUse, 0, sizeof system->copyInUse);
