@@ -5,9 +5,11 @@
 #include "romfix/anim_script_writer.h"
 
 #include "battle_fixture.h"
+#include "f/battle_anim_scroll.h"
 #include "f/battle_anim_system.h"
 #include "f/battle_anim_util.h"
 #include "f/battler_data.h"
+#include "f/palette.h"
 #include "f/voskel_sprite.h"
 
 using namespace QZ_NS;
@@ -374,6 +376,60 @@ TEST_F(BattleAnimScript, BattlerListsAndPositionTables) {
   EXPECT_EQ(v.y, -4096);
   BattleAnimUtil_GetParticleViewportTopPosition(&v);
   EXPECT_EQ(v.y, 26832);
+}
+
+// A palette fade blends its fractions a frame apart (delay 0) and ends on
+// its last one; grey keeps white white and turns red to 9 a channel;
+// grey-out and restore act on the battle's background palettes; a custom
+// scroll context starts with its fill value on every line.
+TEST_F(BattleAnimScript, PaletteFadesGreyOutAndScrollBuffers) {
+  const struct {
+    u8 start, end;
+    s8 step;
+    std::vector<u8> fractions;
+  } fades[] = {{0, 16, 4, {0, 4, 8, 12, 16}}, {16, 0, 4, {16, 12, 8, 4, 0}}, {0, 10, 4, {0, 4, 8, 10}}, {5, 5, 1, {5}}};
+  u16 grey[3] = {0x001F, 0x7FFF, 0x03E0};
+  BattleAnimUtil_ConvertColorsToGrayscale(grey, 3);
+  EXPECT_EQ(grey[0], 0x2529);
+  EXPECT_EQ(grey[1], 0x7FFF);
+  EXPECT_EQ(grey[2], 18 * 1057);
+  EXPECT_EQ(BattleAnimUtil_MakeBgOffsetValue(0xFFFF, 1), 0x1FFFFu);
+  InWildBattle([&](BattleSystem *sys, BattleContext *) {
+    const u32 before = HeapExp_FndGetTotalFreeSize(HEAP_BATTLE);
+    const u16 base = 0x0842;  // 2 in each channel
+    PaletteData_LoadBuffer(sys->palette, &base, 0, 0, sizeof base);
+    for (const auto &f : fades) {
+      PaletteFadeContext *fade =
+          PaletteFadeContext_New(sys->palette, HEAP_BATTLE, 0, 0, 1, 0, f.step, f.start, f.end, 0x7FFF, 1);
+      ASSERT_NE(fade, nullptr);
+      for (u8 frac : f.fractions) {
+        EXPECT_TRUE(PaletteFadeContext_IsActive(fade));
+        SysTaskManager_ExecuteTasks(gSystem.mainTaskMgr);
+        const u16 ch = (u16)(2 + ((31 - 2) * frac >> 4));
+        EXPECT_EQ(PaletteData_GetFadedBuffer(sys->palette, 0)[0], (u16)(ch | ch << 5 | ch << 10))
+            << (int)f.start << "->" << (int)f.end << " at " << (int)frac;
+      }
+      EXPECT_FALSE(PaletteFadeContext_IsActive(fade));
+      PaletteFadeContext_Free(fade);
+    }
+    WriteAnims({{1, AnimScriptWriter().Op("End")}});
+    ASSERT_TRUE(Start(sys, 1));
+    PaletteData_LoadBuffer(sys->palette, &base, 0, 0, sizeof base);  // the last fade's colour gone
+    BattleAnimUtil_MakeBgPalsGrayscale(sys->animSystem);
+    EXPECT_EQ(PaletteData_GetFadedBuffer(sys->palette, 0)[0], 2 * 1057);
+    BattleAnimUtil_ReturnBgPalsToNormal(sys->animSystem);
+    EXPECT_EQ(PaletteData_GetFadedBuffer(sys->palette, 0)[0], base);
+    Run(sys);
+    CustomBgScrollContext *scroll =
+        CustomBgScrollContext_New(BattleAnimUtil_GetHOffsetRegisterForBg(2), 0x100000, HEAP_BATTLE);
+    ASSERT_NE(scroll, nullptr);
+    const u32 *lines = CustomBgScrollContext_GetWriteBuffer(scroll);
+    EXPECT_EQ(lines[0], 0x100000u);
+    EXPECT_EQ(lines[191], 0x100000u);
+    CustomBgScrollContext_Stop(scroll);
+    CustomBgScrollContext_Free(scroll);
+    EXPECT_EQ(HeapExp_FndGetTotalFreeSize(HEAP_BATTLE), before);
+  });
 }
 
 }  // namespace f_battle_anim_script_test
