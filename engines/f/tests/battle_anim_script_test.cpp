@@ -28,7 +28,7 @@ class BattleAnimScript : public ftest::BattleScriptTest {
   }
   // Starts `animation` on the battle's own system, the battlers as the
   // battle has them; false when it would not start.
-  static bool Start(BattleSystem *sys, u16 animation, u32 terrain = 0) {
+  static bool Start(BattleSystem *sys, u16 animation, u32 terrain = 0, void *bgTiles = nullptr) {
     MoveAnimation request = {};
     request.commandId = 22;
     request.move = animation;
@@ -43,6 +43,8 @@ class BattleAnimScript : public ftest::BattleScriptTest {
       if (b < sys->maxBattlers) setup.battlers.battlerSprites[b] = sys->battlers[b]->voskelSprite;
     }
     setup.scriptArchive = BATTLE_ANIM_MOVE_ARCHIVE;
+    setup.baseBg = {fkit::kKitBattleGraphicsArchive, fkit::kKitBattleTilesFirst, fkit::kKitBattlePaletteFirst, 2, 0, 8};
+    setup.bgTiles = bgTiles;
     return BattleAnimSystem_StartMove(sys->animSystem, &request, animation, &setup);
   }
   // Calls until the animation is over (at most kCallCap), frees its
@@ -429,6 +431,29 @@ TEST_F(BattleAnimScript, PaletteFadesGreyOutAndScrollBuffers) {
     CustomBgScrollContext_Stop(scroll);
     CustomBgScrollContext_Free(scroll);
     EXPECT_EQ(HeapExp_FndGetTotalFreeSize(HEAP_BATTLE), before);
+  });
+}
+
+// The kit's two moves play to their end in the battle; the base
+// background goes into a layer behind the others, from the battle's tiles
+// snapshot, and the layer comes back.
+TEST_F(BattleAnimScript, KitMovesPlayAndTheBaseBackgroundComesAndGoes) {
+  UseKitFile(PathOf(BATTLE_ANIM_MOVE_ARCHIVE).c_str());
+  InWildBattle([&](BattleSystem *sys, BattleContext *) {
+    for (u16 move : {1, 2}) {
+      ASSERT_TRUE(Start(sys, move)) << move;
+      EXPECT_LT(Run(sys), 50u) << move;
+      EXPECT_FALSE(BattleAnimSystem_IsMoveActive(sys->animSystem));
+    }
+    EXPECT_EQ(BattleAnimSystem_GetScriptVar(sys->animSystem, 0), 1) << "move 2's called block";
+    std::vector<u8> tiles(65536, 0x11);
+    ASSERT_TRUE(Start(sys, 1, 0, tiles.data()));
+    const u8 layer = (u8)BattleAnimSystem_GetBgLayer(sys->animSystem, 2);
+    BattleAnimSystem_LoadBaseBg(sys->animSystem, layer);
+    EXPECT_EQ(Bg_GetPriority(sys->bgConfig, layer), 3);
+    BattleAnimSystem_UnloadBaseBg(sys->animSystem, layer);
+    EXPECT_EQ(Bg_GetPriority(sys->bgConfig, layer), 1);
+    Run(sys);
   });
 }
 

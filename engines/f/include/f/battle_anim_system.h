@@ -250,6 +250,13 @@ s32 BattleAnimSystem_GetBgID(BattleAnimSystem *system, u32 role);
 u8 BattleAnimContext_GetUnk_01(BattleAnimContext *context);
 BOOL IsFormSymmetrical(u32 species, u32 form);
 
+// The base background in a layer (the battle's tiles snapshot, or the
+// contest's members) and the layer given back.
+void BattleAnimSystem_LoadBaseBg(BattleAnimSystem *system, u32 layer);
+void BattleAnimSystem_LoadBattleBgTiles(BattleAnimSystem *system, u32 layer);
+void BattleAnimSystem_LoadBattleBgPaletteBuffer(BattleAnimSystem *system);
+void BattleAnimSystem_UnloadBaseBg(BattleAnimSystem *system, u32 layer);
+
 // The script machine.
 BattleAnimScriptCmd BattleAnimSystem_GetScriptCmd(u32 id);
 void BattleAnimScript_Execute(BattleAnimSystem *system);

@@ -12,6 +12,7 @@
 #include "f/battle_anim_util.h"
 #include "f/battle_screen.h"
 #include "f/bg_config.h"
+#include "f/graphics.h"
 #include "f/heap.h"
 #include "f/palette.h"
 #include "f/services.h"
@@ -346,5 +347,41 @@ s32 BattleAnimSystem_GetBgID(BattleAnimSystem *system, u32 role) {
 }
 
 u8 BattleAnimContext_GetUnk_01(BattleAnimContext *context) { return context->unk01; }
+
+// ---------------------------------------------------------------- base background
+
+void BattleAnimSystem_LoadBattleBgTiles(BattleAnimSystem *system, u32 layer) {
+  // A caller without the battle's snapshot loads nothing.
+  if (!system->context->bgTiles) return;
+  Bg_LoadTiles(system->bgConfig, (u8)layer, system->context->bgTiles, 65536, 0);
+}
+
+void BattleAnimSystem_LoadBattleBgPaletteBuffer(BattleAnimSystem *system) {
+  if (!system->context->bgPalette) return;
+  PaletteData_LoadBuffer(system->paletteData, system->context->bgPalette, 0, 0, 512);
+}
+
+void BattleAnimSystem_LoadBaseBg(BattleAnimSystem *system, u32 layer) {
+  BgConfig *bg = system->bgConfig;
+  Bg_SetPriority((u8)layer, (u8)BattleAnimSystem_GetBgPriority(system, 2));
+  Bg_ToggleLayer((u8)layer, 0);
+  if (!system->isContest) Bg_SetControlParam(bg, (u8)layer, BG_CONTROL_PARAM_COLOR_MODE, 1);
+  Bg_SetControlParam(bg, (u8)layer, BG_CONTROL_PARAM_CHAR_BASE, 4);
+  Bg_ClearTilemap(bg, (u8)layer);
+  if (system->isContest)
+    Graphics_LoadTilesToBgLayer(system->baseBg.archive, system->baseBg.tilesMember, bg, layer, 0, 0, TRUE,
+                                system->heapID);
+  else BattleAnimSystem_LoadBattleBgTiles(system, layer);
+  Graphics_LoadTilemapToBgLayer(system->baseBg.archive, system->baseBg.tilemapMember, bg, layer, 0, 0, TRUE,
+                                system->heapID);
+}
+
+void BattleAnimSystem_UnloadBaseBg(BattleAnimSystem *system, u32 layer) {
+  BgConfig *bg = system->bgConfig;
+  Bg_SetPriority((u8)layer, (u8)BattleAnimSystem_GetBgPriority(system, 1));
+  if (!system->isContest) Bg_SetControlParam(bg, (u8)layer, BG_CONTROL_PARAM_COLOR_MODE, 0);
+  Bg_SetControlParam(bg, (u8)layer, BG_CONTROL_PARAM_CHAR_BASE, 3);
+  Bg_ClearTilemap(bg, (u8)layer);
+}
 
 }  // namespace QZ_NS
