@@ -28,12 +28,13 @@ class BattleAnimScript : public ftest::BattleScriptTest {
   }
   // Starts `animation` on the battle's own system, the battlers as the
   // battle has them; false when it would not start.
-  static bool Start(BattleSystem *sys, u16 animation, u32 terrain = 0, void *bgTiles = nullptr) {
+  static bool Start(BattleSystem *sys, u16 animation, u32 terrain = 0, void *bgTiles = nullptr, s32 weather = 0) {
     MoveAnimation request = {};
     request.commandId = 22;
     request.move = animation;
     request.attacker = 0, request.defender = 1;
     request.terrain = terrain;
+    request.weather = weather;
     BattleAnimSetup setup = {};
     setup.spriteSystem = sys->spriteSystem;
     setup.bgConfig = sys->bgConfig;
@@ -454,6 +455,26 @@ TEST_F(BattleAnimScript, KitMovesPlayAndTheBaseBackgroundComesAndGoes) {
     BattleAnimSystem_UnloadBaseBg(sys->animSystem, layer);
     EXPECT_EQ(Bg_GetPriority(sys->bgConfig, layer), 1);
     Run(sys);
+  });
+}
+
+// JumpIfWeather takes the first mask that shares a bit with the weather;
+// a weather no mask names goes on after the five offsets.
+TEST_F(BattleAnimScript, JumpIfWeatherTakesTheFirstMatchingMask) {
+  AnimScriptWriter w;
+  w.Op("JumpIfWeather", {"none", "m0", "m1", "m2", "m3"}).Op("SetVar", {0, 9}).Op("End");
+  for (int m = 0; m < 4; m++) w.Label(("m" + std::to_string(m)).c_str()).Op("SetVar", {0, m + 1}).Op("End");
+  w.Label("none").Op("SetVar", {0, 5}).Op("End");
+  const struct {
+    s32 weather, var0;
+  } cases[] = {{0, 5}, {0x1, 1}, {0x4 | 0x10, 2}, {0x80, 4}, {0x100, 9}};
+  InWildBattle([&](BattleSystem *sys, BattleContext *) {
+    WriteAnims({{1, w}});
+    for (const auto &c : cases) {
+      ASSERT_TRUE(Start(sys, 1, 0, nullptr, c.weather));
+      Run(sys);
+      EXPECT_EQ(BattleAnimSystem_GetScriptVar(sys->animSystem, 0), c.var0) << c.weather;
+    }
   });
 }
 
