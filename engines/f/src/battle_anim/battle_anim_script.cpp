@@ -493,9 +493,9 @@ void Cmd_AddSpriteWithFunc(BattleAnimSystem *s) {
   ManagedSprite *sprite = NewSprite(s, m, 2);
   LoadList(s, 8);
   BattleAnimScript_Skip(s, 9 + n);
+  // Without a function the sprite stays in its manager until that goes.
   BattleAnimSpriteFunc func = BattleAnimScript_GetSpriteFunc(number);
   if (func && sprite) func(s, s->context->spriteSystem, s->spriteManagers[m], sprite);
-  else if (sprite) Sprite_DeleteAndFreeResources(sprite);  // no function to own it
 }
 
 void Cmd_FreeSpriteManager(BattleAnimSystem *s) {
