@@ -10,6 +10,7 @@
 #include "f/battle_anim_util.h"
 #include "f/battler_data.h"
 #include "f/palette.h"
+#include "f/sound_effects.h"
 #include "f/voskel_sprite.h"
 
 using namespace QZ_NS;
@@ -475,6 +476,20 @@ TEST_F(BattleAnimScript, JumpIfWeatherTakesTheFirstMatchingMask) {
       Run(sys);
       EXPECT_EQ(BattleAnimSystem_GetScriptVar(sys->animSystem, 0), c.var0) << c.weather;
     }
+  });
+}
+
+// End waits for a sound effect that never stops for 91 frames after its
+// first, then ends all the same.
+TEST_F(BattleAnimScript, EndGivesASoundThatNeverStopsNinetyOneFrames) {
+  InWildBattle([&](BattleSystem *sys, BattleContext *) {
+    ASSERT_TRUE(Sound_PlayEffect(7));
+    ASSERT_TRUE(Sound_IsAnyEffectPlaying());
+    WriteAnims({{1, AnimScriptWriter().Op("End")}});
+    ASSERT_TRUE(Start(sys, 1));
+    EXPECT_EQ(Run(sys), 1u + 91);
+    EXPECT_TRUE(Sound_IsAnyEffectPlaying());
+    Sound_StopAllEffects(0);
   });
 }
 
