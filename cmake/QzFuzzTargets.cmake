@@ -291,6 +291,8 @@ qz_fuzz_row(engines/f f_font fuzz/font_fuzz.cpp fuzz/f_font)
 qz_fuzz_row(engines/f f_billboard fuzz/billboard_fuzz.cpp fuzz/f_billboard)
 # A battle script member run by the script machine in a battle.
 qz_fuzz_row(engines/f f_battle_script fuzz/battle_script_fuzz.cpp fuzz/f_battle_script)
+# A battle animation script member run by the animation system.
+qz_fuzz_row(engines/f f_anim_script fuzz/anim_script_fuzz.cpp fuzz/f_anim_script)
 # The trainer AI's script table, one decision in a battle.
 qz_fuzz_row(engines/f f_ai_script fuzz/ai_script_fuzz.cpp fuzz/f_ai_script)
 # The battle's message queues as a peer fills them, through the battlers' records.

@@ -258,8 +258,10 @@ inline unsigned BattleMessageOperands(uint32_t kind) {
 
 // Scripts of 32-bit words: a command number, then one word an operand.
 // Operands of the kinds "jump" and "table" name a label and hold the words
-// from the end of their command to it; a "message" is its id, its kind and
-// the words the kind takes; every other kind is a plain word.
+// from the end of their command to it, "rel" the words from its own word,
+// "target" the label's word from the start; a "message" is its id, its
+// kind and the words the kind takes; a "list" (last) is a count and the
+// operands left; every other kind is a plain word.
 template <class Self> class WordScriptWriter {
  public:
   // Words as they are: a command past the table, a cut operand list.
@@ -275,7 +277,8 @@ template <class Self> class WordScriptWriter {
   size_t Size() const { return words_.size(); }
   std::vector<uint32_t> Words() const {
     std::vector<uint32_t> w = words_;
-    for (const Jump &j : jumps_) w[j.at] = (uint32_t)((int64_t)At(j.label) - (int64_t)j.end);
+    for (const Jump &j : jumps_)
+      w[j.at] = j.absolute ? (uint32_t)At(j.label) : (uint32_t)((int64_t)At(j.label) - (int64_t)j.end);
     return w;
   }
   std::vector<uint8_t> Bytes() const {
@@ -302,6 +305,7 @@ template <class Self> class WordScriptWriter {
   struct Jump {
     size_t at, end;
     std::string label;
+    bool absolute = false;
   };
   Self &self() { return static_cast<Self &>(*this); }
   Self &Command(unsigned number, const char *name, const char *operands, const std::vector<ScriptArg> &args) {
@@ -318,9 +322,18 @@ template <class Self> class WordScriptWriter {
         for (unsigned i = 0; i < 2 + n; i++) words_.push_back(args[a++].value);
         continue;
       }
+      if (k == "list") {  // a count, then that many words: the operands left
+        words_.push_back((uint32_t)(args.size() - a));
+        while (a < args.size()) words_.push_back(args[a++].value);
+        continue;
+      }
       if (a >= args.size()) throw std::invalid_argument(std::string(name) + ": operand count");
       const ScriptArg &arg = args[a++];
       if ((k == "jump" || k == "table") && !arg.label.empty()) jumps_.push_back({words_.size(), 0, arg.label});
+      // "rel": counted from the operand's own word; "target": the label's
+      // word from the start.
+      if (k == "rel" && !arg.label.empty()) jumps_.push_back({words_.size(), words_.size(), arg.label});
+      if (k == "target" && !arg.label.empty()) jumps_.push_back({words_.size(), 1, arg.label, true});
       words_.push_back(arg.value);
     }
     if (a != args.size()) throw std::invalid_argument(std::string(name) + ": operand count");

@@ -1525,6 +1525,31 @@ constexpr uint32_t kKitEvolutionExchangeFrames = 90;
 // The battle screen's display pieces (archive 27's members from
 // kHealthBoxFirstMember, three a template: characters, cells, animations).
 void AddBattleDisplayTables(std::vector<Table> *tables);
+
+// The battle animations: scripts of moves (archive 8) and effects (63),
+// 468 members each, every one a plain End but the two kit moves' (members
+// 1 and 2); member 1 makes particle system 0 of archive 29's member,
+// starts a Shake and a panned sound, member 2 switches and restores a
+// background around a copy and a called block looped three times.
+constexpr uint32_t kKitAnimMoveArchive = 8, kKitAnimEffectArchive = 63, kKitAnimMembers = 468,
+                   kKitAnimParticleMember = 1, kKitAnimShakeFunc = 36, kKitAnimSound = 1500, kKitAnimSwitchBg = 4,
+                   kKitAnimLoops = 3, kKitAnimVariedFirst = 400;
+// Default picture positions: row 0 single battle (types 0, 1), contest
+// (2, 3), double battlers 0 and 1; row 1 double battlers 2 and 3, then
+// double battle by type 2-5.
+constexpr int16_t kKitAnimBattlerPositions[12][2] = {{64, 112}, {192, 64}, {80, 120}, {180, 60}, {40, 120},
+                                                     {210, 56},  {88, 128}, {160, 72}, {40, 120}, {210, 56},
+                                                     {88, 128}, {160, 72}};
+// Default anchors by battler type (battles, contests) and particle-world
+// positions by row (battler type, 6 and 7 a contest's 0 and 1), column
+// (2 a kind + projection) and axis, each its own value.
+inline int16_t KitAnimDefaultX(uint32_t type, bool contest) { return (int16_t)(40 + 30 * type + (contest ? 5 : 0)); }
+inline int16_t KitAnimDefaultY(uint32_t type, bool contest) { return (int16_t)(60 + 10 * type + (contest ? 7 : 0)); }
+inline int32_t KitAnimWorldPos(uint32_t row, uint32_t column, uint32_t axis) {
+  return (int32_t)((row * 24 + column) * 16 + axis) - 1000;
+}
+void AddBattleAnimTables(std::vector<Table> *tables);
+void AddBattleAnimFiles(std::vector<romfix::File> *files);
 void AddBattleDisplayMembers(std::vector<Bytes> *archive27);
 void AddBoxTables(std::vector<Table> *tables);
 void AddBoxFiles(std::vector<romfix::File> *files, std::vector<Bytes> *messageBanks);

@@ -648,6 +648,7 @@ std::vector<Table> Tables() {
   AddVosktchTables(&t);
   AddBoxTables(&t);
   AddBattleDisplayTables(&t);
+  AddBattleAnimTables(&t);
   AddEasyChatTables(&t);
   AddPartyMenuTables(&t);
   AddOptionsMenuTables(&t);
@@ -803,6 +804,7 @@ std::vector<romfix::File> Files() {
   std::vector<romfix::File> f;
   AddBattleScriptFiles(&f);
   AddBattleScreenFiles(&f);
+  AddBattleAnimFiles(&f);
   f.push_back({kSoundArchivePath, SoundArchive()});
   f.push_back({kSpriteAnimPath, SpriteDefaultAnim()});
   f.push_back({kParticlePath, ParticleFile()});

@@ -3,6 +3,7 @@
 // once and a wait finds nothing running; a sprite function still deletes
 // the effect sprite it was given, which is its own.
 #include "f/battle_anim_funcs.h"
+#include "f/battle_anim_system.h"
 #include "f/sprite_system.h"
 
 namespace QZ_NS {
@@ -134,5 +135,59 @@ SysTask *BattleAnimSpriteFunc_Sleep(BattleAnimSystem *, SpriteSystem *, SpriteMa
 SysTask *BattleAnimSpriteFunc_Burn(BattleAnimSystem *, SpriteSystem *, SpriteManager *, ManagedSprite *sprite) { return LeastSprite(sprite); }
 SysTask *BattleAnimSpriteFunc_Freeze(BattleAnimSystem *, SpriteSystem *, SpriteManager *, ManagedSprite *sprite) { return LeastSprite(sprite); }
 SysTask *BattleAnimSpriteFunc_ConfusionStatus(BattleAnimSystem *, SpriteSystem *, SpriteManager *, ManagedSprite *sprite) { return LeastSprite(sprite); }
+
+// Stand-ins for the animation commands of the background switch, the
+// sounds and the battler copies: each moves past its arguments (a wait
+// finds nothing to wait for), so a script that names them goes on.
+namespace {
+
+void LeastCommand(BattleAnimSystem *system, u32 args) {
+  if (BattleAnimScript_Has(system, 1 + args)) BattleAnimScript_Skip(system, args);
+}
+
+}  // namespace
+
+void BattleAnimScriptCmd_PlaySoundEffect(BattleAnimSystem *system) { LeastCommand(system, 1); }
+void BattleAnimScriptCmd_SwitchBg(BattleAnimSystem *system) { LeastCommand(system, 2); }
+void BattleAnimScriptCmd_SetBgSwitchVar(BattleAnimSystem *system) { LeastCommand(system, 2); }
+void BattleAnimScriptCmd_RestoreBg(BattleAnimSystem *system) { LeastCommand(system, 2); }
+void BattleAnimScriptCmd_WaitForPartialBgSwitch(BattleAnimSystem *system) { LeastCommand(system, 0); }
+void BattleAnimScriptCmd_WaitForBgSwitch(BattleAnimSystem *system) { LeastCommand(system, 0); }
+void BattleAnimScriptCmd_SetBg(BattleAnimSystem *system) { LeastCommand(system, 1); }
+void BattleAnimScriptCmd_PlayPannedSoundEffect(BattleAnimSystem *system) { LeastCommand(system, 2); }
+void BattleAnimScriptCmd_PanSoundEffects(BattleAnimSystem *system) { LeastCommand(system, 1); }
+void BattleAnimScriptCmd_PlayMovingSoundEffectAtkDef(BattleAnimSystem *system) { LeastCommand(system, 5); }
+void BattleAnimScriptCmd_PlayLoopedSoundEffect(BattleAnimSystem *system) { LeastCommand(system, 4); }
+void BattleAnimScriptCmd_PlayDelayedSoundEffect(BattleAnimSystem *system) { LeastCommand(system, 3); }
+void BattleAnimScriptCmd_WaitForSoundEffects(BattleAnimSystem *system) { LeastCommand(system, 0); }
+void BattleAnimScriptCmd_LoadVoskelSpriteIntoBg(BattleAnimSystem *system) { LeastCommand(system, 2); }
+void BattleAnimScriptCmd_RemoveVoskelSpriteFromBg(BattleAnimSystem *system) { LeastCommand(system, 1); }
+void BattleAnimScriptCmd_SwitchBgEx(BattleAnimSystem *system) { LeastCommand(system, 3); }
+void BattleAnimScriptCmd_PlayMovingSoundEffectNoCorrection(BattleAnimSystem *system) { LeastCommand(system, 5); }
+void BattleAnimScriptCmd_PlayMovingSoundEffectAtkDef2(BattleAnimSystem *system) { LeastCommand(system, 5); }
+void BattleAnimScriptCmd_StopSoundEffect(BattleAnimSystem *system) { LeastCommand(system, 1); }
+void BattleAnimScriptCmd_InitVoskelSpriteManager(BattleAnimSystem *system) { LeastCommand(system, 0); }
+void BattleAnimScriptCmd_LoadVoskelSpriteDummyResources(BattleAnimSystem *system) { LeastCommand(system, 1); }
+void BattleAnimScriptCmd_AddVoskelSprite(BattleAnimSystem *system) { LeastCommand(system, 4); }
+void BattleAnimScriptCmd_FreeVoskelSpriteManager(BattleAnimSystem *system) { LeastCommand(system, 0); }
+void BattleAnimScriptCmd_RemoveVoskelSprite(BattleAnimSystem *system) { LeastCommand(system, 1); }
+void BattleAnimScriptCmd_CancelTrackingTask(BattleAnimSystem *system) { LeastCommand(system, 1); }
+void BattleAnimScriptCmd_PlayVoskelCry(BattleAnimSystem *system) { LeastCommand(system, 3); }
+void BattleAnimScriptCmd_WaitForVoskelCries(BattleAnimSystem *system) { LeastCommand(system, 1); }
+void BattleAnimScriptCmd_StartBattlerSlideIn(BattleAnimSystem *system) { LeastCommand(system, 1); }
+void BattleAnimScriptCmd_StartBattlerSlideOut(BattleAnimSystem *system) { LeastCommand(system, 1); }
+void BattleAnimScriptCmd_SetVoskelSpriteVisible(BattleAnimSystem *system) { LeastCommand(system, 2); }
+void BattleAnimScriptCmd_StartVoskelSpriteDrawTask(BattleAnimSystem *system) { LeastCommand(system, 3); }
+void BattleAnimScriptCmd_StopVoskelSpriteDrawTask(BattleAnimSystem *system) { LeastCommand(system, 1); }
+
+// Stands in for the copies' tracking: no copy is tracked yet.
+void BattleAnimSystem_CancelTrackingTask(BattleAnimSystem *, u32) {}
+
+// Stand-ins for the battle's particle helpers: no particle system is made,
+// so the emitter commands on its slot do nothing.
+ParticleSystem *BattleParticleUtil_CreateParticleSystem(u32, u32, u32) { return nullptr; }
+ParticleSystem *BattleParticleUtil_CreateParticleSystemEx(u32, u32, u32, u32) { return nullptr; }
+SPLEmitter *BattleParticleUtil_CreateEmitter(ParticleSystem *, u32, u32, BattleAnimSystem *) { return nullptr; }
+void BattleParticleUtil_FreeParticleSystem(ParticleSystem *) {}
 
 }  // namespace QZ_NS

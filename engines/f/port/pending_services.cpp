@@ -271,9 +271,11 @@ void NetworkError_DisplayNetworkError(u32, u32 errorType, u32 errorCode) {
 void RodeReved4_CheatSpeed(BattleSystem *, u32, u32, u32 *, u32 *) {}
 // Stands in for RodeReved4_CheatSide: no harness forces hits or free PP.
 BOOL RodeReved4_CheatSide(BattleSystem *, u32) { return FALSE; }
-// Stand in for the move animation system: none is made.
-BattleAnimSystem *BattleAnimSystem_New(u32) { return nullptr; }
-void BattleAnimSystem_Delete(BattleAnimSystem *) {}
+// Stands in for ov17_022413D8: no contest stage yet; blending goes off.
+void ov17_022413D8(void) {
+  std::fprintf(stderr, "qzport: " QZ_NS_STR ": the contest stage's blending goes off\n");
+  G2_BlendNone();
+}
 // Stands in for RodeReved4_CheatHpCalc: normal play.
 s32 RodeReved4_CheatHpCalc(BattleSystem *, u32, s32 hpChange) { return hpChange; }
 // Stand in for the level-up panel's sprites: the battle's screen has no

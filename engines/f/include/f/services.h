@@ -225,8 +225,8 @@ void BattleSystem_SetCommandIsEndWait(BattleSystem *battleSystem, u8 flag);
 BOOL BattleController_RecvCommMessage(BattleSystem *battleSystem, void *message);
 // The move animation system.
 struct BattleAnimSystem;
-BattleAnimSystem *BattleAnimSystem_New(u32 heapId);
-void BattleAnimSystem_Delete(BattleAnimSystem *system);
+// Turns the contest stage's main-screen blending off.
+void ov17_022413D8(void);
 struct BattleContext;
 // Queues the battler's values for its presentation side, which writes them
 // into its party creature.

@@ -47,6 +47,7 @@
 #include "f/palette.h"
 #include "f/party.h"
 #include "f/player.h"
+#include "f/battle_anim_system.h"
 #include "f/services.h"
 #include "f/sound_waveout.h"
 #include "f/species_data.h"

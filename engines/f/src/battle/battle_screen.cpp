@@ -40,6 +40,7 @@
 #include "f/palette.h"
 #include "f/particle_system.h"
 #include "f/screen_fade.h"
+#include "f/battle_anim_system.h"
 #include "f/services.h"
 #include "f/sound_effects.h"
 #include "f/sprite_system.h"

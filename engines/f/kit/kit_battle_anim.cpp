@@ -1,0 +1,103 @@
+// The battle animations' data: the animation system's ROM tables and the
+// script archives of moves (8) and effects (63), written with the
+// animation script writer.
+#include "fkit.h"
+
+#include "romfix/anim_script_writer.h"
+#include "romfix/romfix.h"
+
+namespace fkit {
+
+namespace {
+
+using romfix::AnimScriptWriter;
+
+Bytes Words32(std::initializer_list<uint32_t> words) {
+  Bytes b;
+  for (uint32_t w : words) Add32(b, w);
+  return b;
+}
+
+AnimScriptWriter KitAnimMove1() {
+  AnimScriptWriter w;
+  w.Op("Delay", {1})
+      .Op("LoadParticleSystem", {0, kKitAnimParticleMember})
+      .Op("CreateEmitter", {0, 0, 5})
+      .Op("CallFunc", {kKitAnimShakeFunc, 4, 2, 0, 1})
+      .Op("PlayPannedSoundEffect", {kKitAnimSound, 0xFFFFFFC0u})
+      .Op("WaitForAnimTasks")
+      .Op("WaitForAllEmitters")
+      .Op("UnloadParticleSystem", {0})
+      .Op("End");
+  return w;
+}
+
+AnimScriptWriter KitAnimMove2() {
+  AnimScriptWriter w;
+  w.Op("SwitchBg", {kKitAnimSwitchBg, 0})
+      .Op("WaitForBgSwitch")
+      .Op("InitVoskelSpriteManager")
+      .Op("AddVoskelSprite", {0, 0, 0, 0})
+      .Op("BeginLoop", {kKitAnimLoops})
+      .Op("Call", {"sub"})
+      .Op("EndLoop")
+      .Op("RemoveVoskelSprite", {0})
+      .Op("FreeVoskelSpriteManager")
+      .Op("RestoreBg", {kKitAnimSwitchBg, 0})
+      .Op("WaitForBgSwitch")
+      .Op("End")
+      .Label("sub")
+      .Op("SetVar", {0, 1})
+      .Op("Return");
+  return w;
+}
+
+}  // namespace
+
+void AddBattleAnimTables(std::vector<Table> *t) {
+  // Layer roles 0-2: the front layer, the effect layer and the base layer.
+  for (const char *name : {"battle_anim_system_sBgLayerBattle", "battle_anim_system_sBgLayerContest",
+                           "battle_anim_system_sBgIDBattle", "battle_anim_system_sBgIDContest"})
+    t->push_back({name, "s32", Words32({1, 2, 3})});
+  Bytes varied;
+  for (uint32_t i = 0; i < 13; i++) Add32(varied, kKitAnimVariedFirst + i);
+  t->push_back({"battle_anim_system_sVariedMoveScripts", "s32", varied});
+  t->push_back({"battle_anim_script_sWeatherMasks", "u32", Words32({0x3, 0xC, 0x30, 0xC0})});
+  // Choices by attacker type (row) and defender type; a battler facing its
+  // own type has none.
+  Bytes forMove, friendly;
+  for (uint32_t a = 0; a < 6; a++)
+    for (uint32_t d = 0; d < 6; d++) {
+      Add32(forMove, a == d ? 255 : 1 + (a + d) % 6);
+      Add32(friendly, a == d ? 255 : (a + d) % 4);
+    }
+  t->push_back({"battle_anim_script_sEmitterForMove", "s32", forMove});
+  t->push_back({"battle_anim_script_sEmitterForFriendlyFire", "s32", friendly});
+  Bytes positions;
+  for (const auto &p : kKitAnimBattlerPositions) Add16(positions, (uint16_t)p[0]), Add16(positions, (uint16_t)p[1]);
+  t->push_back({"battle_anim_util_sBattleAnimBattlerPositions", "s16", positions});
+  Bytes battle, contest, world, down;
+  for (uint32_t type = 0; type < 6; type++) {
+    Add16(battle, (uint16_t)KitAnimDefaultX(type, false)), Add16(battle, (uint16_t)KitAnimDefaultY(type, false));
+    Add16(contest, (uint16_t)KitAnimDefaultX(type, true)), Add16(contest, (uint16_t)KitAnimDefaultY(type, true));
+  }
+  t->push_back({"battle_anim_util_sBattlerDefaultPos", "s16", battle});
+  t->push_back({"battle_anim_util_sBattlerDefaultPosContest", "s16", contest});
+  for (uint32_t row = 0; row < 8; row++)
+    for (uint32_t column = 0; column < 24; column++)
+      for (uint32_t axis = 0; axis < 3; axis++) Add32(world, (uint32_t)KitAnimWorldPos(row, column, axis));
+  t->push_back({"battle_anim_util_sBattlerWorldPos", "s32", world});
+  for (int32_t v : {0, -4096, 0}) Add32(down, (uint32_t)v);
+  t->push_back({"battle_anim_util_sUnitDown", "s32", down});
+}
+
+void AddBattleAnimFiles(std::vector<romfix::File> *f) {
+  const Bytes end = AnimScriptWriter().Op("End").Bytes();
+  std::vector<Bytes> moves(kKitAnimMembers, end), effects(kKitAnimMembers, end);
+  moves[1] = KitAnimMove1().Bytes();
+  moves[2] = KitAnimMove2().Bytes();
+  f->push_back({ArchivePath(kKitAnimMoveArchive), romfix::Varc(moves)});
+  f->push_back({ArchivePath(kKitAnimEffectArchive), romfix::Varc(effects)});
+}
+
+}  // namespace fkit
