@@ -7,6 +7,7 @@ set(E_SOURCES
   src/application/game_start/game_start.cpp
   src/field/battle_setup.cpp
   src/field/encounter.cpp
+  src/field/field_anim_manager.cpp
   src/field/field_app_launchers.cpp
   src/field/field_bgm.cpp
   src/field/field_fade.cpp
@@ -25,6 +26,7 @@ set(E_SOURCES
   src/field/player_avatar.cpp
   src/field/player_movement.cpp
   src/field/terrain_collision.cpp
+  src/field/trainer_sight.cpp
   src/field/start_menu.cpp
   src/field/vars_flags.cpp
   src/graphics/bg_char.cpp

@@ -608,9 +608,16 @@ constexpr uint8_t KitMovePP(uint32_t move) { return move == 1 ? 35 : (uint8_t)((
 // of format 0 (the second's override 0x11); trainer 2 of class 7 (a female
 // class) of format 3, one creature holding item 9 and knowing move 218;
 // trainer 3 naming nine creatures where its member holds three; trainer 4
-// of format 5. Messages: trainer 1 kinds 0 and 1, trainer 2 kind 0.
+// of format 5; trainer 5 the only one that fights alone (the others' battle
+// type is kTrainerBattleType). Messages: trainer 1 kinds 0 and 1, trainer 2
+// kind 0.
 constexpr uint32_t kTrainerArchive = 55, kTrainerPartyArchive = 56, kTrainerMessageArchive = 57,
-                   kTrainerOffsetsArchive = 131, kTrainers = 5;
+                   kTrainerOffsetsArchive = 131, kTrainers = 6, kSingleTrainer = 5;
+// The trainer who watches the column two tiles east of the player's spot on
+// map A: object 2 at (9, 12) facing north, seeing 3 tiles; its script names
+// trainer 5. Scripts from 3000 name trainers from 1.
+constexpr uint16_t kMapATrainerId = 2, kMapATrainerX = 9, kMapATrainerZ = 12, kMapATrainerRange = 3,
+                   kMapATrainerScript = 2999 + kSingleTrainer;
 constexpr uint8_t kFemaleClass = 7, kTrainerBattleType = 0x40;
 
 // The terrain of battle background bg.

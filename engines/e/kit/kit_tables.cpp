@@ -714,13 +714,15 @@ Bytes SpriteListArchive(const std::vector<Bytes> &gfx) {
 struct KitTrainer {
   uint8_t format, trainerClass, size;
   std::vector<romfix::FTrainerMon> mons;
+  uint8_t battleType = kTrainerBattleType;
 };
 std::vector<KitTrainer> KitTrainerList() {
   return {{0, 0, 0, {{}}},
           {0, 5, 2, {{100, 10, kSpeciesA}, {0x1100, 12, kSpeciesA}}},
           {3, kFemaleClass, 1, {{255, 20, kSpeciesC, 9, {1, 2, 218, 0}, 0}}},
           {0, 3, 9, {{10, 5, kSpeciesB}, {11, 5, kSpeciesB}, {12, 5, kSpeciesB}}},
-          {5, 3, 2, {{10, 5, kSpeciesB}, {11, 5, kSpeciesB}}}};
+          {5, 3, 2, {{10, 5, kSpeciesB}, {11, 5, kSpeciesB}}},
+          {0, 5, 1, {{20, 6, kSpeciesB}}, 0}};
 }
 
 } // namespace
@@ -729,7 +731,7 @@ std::vector<Bytes> KitTrainerRecords() {
   std::vector<Bytes> records;
   for (const KitTrainer &k : KitTrainerList()) {
     romfix::FTrainer r;
-    r.partyType = k.format, r.trainerClass = k.trainerClass, r.partySize = k.size, r.battleType = kTrainerBattleType;
+    r.partyType = k.format, r.trainerClass = k.trainerClass, r.partySize = k.size, r.battleType = k.battleType;
     r.items[0] = 17;
     const Bytes whole = romfix::FTrainerMember(r);
     records.push_back(Bytes(whole.begin(), whole.begin() + 20));

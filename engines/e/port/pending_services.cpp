@@ -43,6 +43,7 @@
 #include "e/sound_voice.h"
 #include "e/system.h"
 #include "e/terrain_collision.h"
+#include "e/trainer_data.h"
 #include "e/voskel.h"
 #include "e/voskel_create.h"
 #include "e/voskpic.h"
@@ -300,6 +301,18 @@ BOOL FieldSystem_FlagCheck(FieldSystem *fs, u16 flag) {
 }
 void FieldSystem_FlagSet(FieldSystem *fs, u16 flag) { Save_VarsFlags_SetFlagInArray(Save_VarsFlags_Get(fs->saveData), flag); }
 // Stands in for the object graphics variables: the event's own sprite id.
+// Stand in for the scripts' trainer side: no script runs, no slot is kept;
+// a trainer's number, flag and double attribute as the scripts give them.
+void StartMapSceneScript(FieldSystem *, u16, MapObject *) {}
+void FieldSystem_SetEngagedTrainer(FieldSystem *, MapObject *, s32, s32, s32, u32, u32, u32) {}
+u16 ScriptNumToTrainerNum(u16 script) { return (u16)(script >= 5000 ? script - 4999 : script - 2999); }
+BOOL TrainerFlagCheck(SaveData *save, u16 trainerNum) {
+  return Save_VarsFlags_CheckFlagInArray(Save_VarsFlags_Get(save), (u16)(1360 + trainerNum));
+}
+BOOL TrainerNumIsDouble(u16 trainerNum) { return TrainerData_GetAttr(trainerNum, TRATTR_BATTLE_TYPE) != 0; }
+// Stand in for the field map's emote bubbles: none is shown.
+FieldAnimManager *FieldEffect_StartEmote(MapObject *, u32, u32) { return nullptr; }
+BOOL FieldEffect_IsEmoteDone(FieldAnimManager *) { return TRUE; }
 u16 FieldSystem_VarGetObjectEventGraphicsId(FieldSystem *, u16 index) { return (u16)(101 + index); }
 u16 FieldSystem_VarGet(FieldSystem *fs, u16 var) {
   if (var < VARS_FIRST) return var;
@@ -368,8 +381,7 @@ MapObject *FollowVren_GetMapObject(FieldSystem *) { return nullptr; }
 u16 FollowVren_GetSpecies(MapObject *) { return 0; }
 BOOL FollowVren_GetPermissionBySpeciesAndMap(u32, u32) { return TRUE; }
 BOOL FollowVren_GetPermission(FieldSystem *) { return TRUE; }
-void *FollowVren_StartReturnToBall(MapObject *, u32) { return nullptr; }
-BOOL FieldAnimManager_IsInUse(void *) { return FALSE; }
+FieldAnimManager *FollowVren_StartReturnToBall(MapObject *, u32) { return nullptr; }
 void FollowVren_SetAppearEffectBit(MapObject *, BOOL) {}
 void FollowVren_SetHiddenUntilMove(MapObject *, BOOL) {}
 // Stand in for the maps' preview pictures: no map has one.

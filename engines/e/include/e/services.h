@@ -161,6 +161,20 @@ void RodeReved4_SaveStart(FieldSystem *fs);
 void RodeReved4_SaveEnd(FieldSystem *fs);
 u16 HiddenItemScriptNoToFlagId(u16 script);
 BOOL FieldSystem_FlagCheck(FieldSystem *fs, u16 flag);
+// What trainer sight asks of the scripts: the engage script started with
+// its trainer, the engaged-trainer slots written, the trainer number of a
+// script, whether it is beaten and whether it fights as a pair.
+void StartMapSceneScript(FieldSystem *fs, u16 script, MapObject *object);
+void FieldSystem_SetEngagedTrainer(FieldSystem *fs, MapObject *object, s32 distance, s32 direction, s32 scriptId,
+                                   u32 trainerNum, u32 battleKind, u32 slot);
+u16 ScriptNumToTrainerNum(u16 script);
+BOOL TrainerFlagCheck(SaveData *save, u16 trainerNum);
+BOOL TrainerNumIsDouble(u16 trainerNum);
+// The field map's emote bubble over an object (kind 0 the exclamation
+// mark) and whether it has ended.
+struct FieldAnimManager;
+FieldAnimManager *FieldEffect_StartEmote(MapObject *object, u32 kind, u32 one);
+BOOL FieldEffect_IsEmoteDone(FieldAnimManager *effect);
 void FieldSystem_FlagSet(FieldSystem *fs, u16 flag);
 u16 FieldSystem_VarGetObjectEventGraphicsId(FieldSystem *fs, u16 index);
 u16 FieldSystem_VarGet(FieldSystem *fs, u16 var);
@@ -229,8 +243,8 @@ MapObject *FollowVren_GetMapObject(FieldSystem *fs);
 u16 FollowVren_GetSpecies(MapObject *object);
 BOOL FollowVren_GetPermissionBySpeciesAndMap(u32 species, u32 map);
 BOOL FollowVren_GetPermission(FieldSystem *fs);
-void *FollowVren_StartReturnToBall(MapObject *object, u32 mode);
-BOOL FieldAnimManager_IsInUse(void *slot);
+struct FieldAnimManager;
+FieldAnimManager *FollowVren_StartReturnToBall(MapObject *object, u32 mode);
 void FollowVren_SetAppearEffectBit(MapObject *object, BOOL on);
 void FollowVren_SetHiddenUntilMove(MapObject *object, BOOL hide);
 u32 MapPreviewGraphic_GetIndex(u32 map);

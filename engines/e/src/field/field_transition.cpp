@@ -21,6 +21,7 @@
 #include "e/player_avatar.h"
 #include "e/qjx_rtc.h"
 #include "e/screen_fade.h"
+#include "e/field_anim_manager.h"
 #include "e/services.h"
 #include "e/sound_bgm.h"
 #include "e/sound_effects.h"

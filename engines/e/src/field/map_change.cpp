@@ -26,6 +26,7 @@
 #include "e/rom_table.h"
 #include "e/save_misc.h"
 #include "e/screen_fade.h"
+#include "e/field_anim_manager.h"
 #include "e/services.h"
 #include "e/sound.h"
 #include "e/sound_bgm.h"
@@ -60,7 +61,7 @@ struct MapChangeWork {
   Location destination;
   BOOL done;
   u32 kind;
-  void *effect;
+  FieldAnimManager *effect;
 };
 
 MapChangeWork *NewWork(const Location *destination) {
