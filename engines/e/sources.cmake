@@ -29,6 +29,7 @@ set(E_SOURCES
   src/field/trainer_sight.cpp
   src/field/start_menu.cpp
   src/field/vars_flags.cpp
+  src/field/walking_companion.cpp
   src/graphics/bg_char.cpp
   src/graphics/billboard.cpp
   src/graphics/brightness.cpp

@@ -603,6 +603,20 @@ constexpr uint32_t kRegionalArchive = 138, kRegionalSpecies = 300;
 // Move m's base points: 35 for move 1, else 5 to 40 by m.
 constexpr uint8_t KitMovePP(uint32_t move) { return move == 1 ? 35 : (uint8_t)((move % 8 + 1) * 5); }
 
+// The walking companion's overworld models (archive 141, 4 bytes a
+// record: byte 1 the size class, bytes 1-2 the object's parameter 1): the
+// first model of each species, species B's female model next to its own,
+// species C's three forms; species 492's first model lies past the
+// sprites, 493's just inside. Species B is large (size class 1). Map A
+// lets every companion walk, its neighbour only small ones, B none.
+constexpr uint32_t kCompanionModelArchive = 141, kCompanionModels = 567, kCompanionFormsOfC = 2;
+constexpr uint16_t KitCompanionModel(uint32_t species) {
+  return species == 492 ? 566 : species == 493 ? 560 : (uint16_t)(species + (species > 2) + (species > 3 ? 2 : 0));
+}
+constexpr uint8_t KitCompanionSizeClass(uint32_t model) { return model == 2 || model == 3 ? 1 : 0; }
+constexpr uint8_t kMapAFollowMode = 2, kNeighbourFollowMode = 1;
+constexpr uint16_t kCompanionRefusingMaps[2] = {111, 335};
+
 // The opponent trainers (records archive 55, parties 56, message entries
 // 57 with their start offsets in 131): trainer 1 of class 5, two creatures
 // of format 0 (the second's override 0x11); trainer 2 of class 7 (a female

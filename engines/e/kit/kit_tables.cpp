@@ -309,13 +309,16 @@ std::vector<Table> Tables(uint32_t edition) {
     r[12] = (uint8_t)day, r[13] = (uint8_t)(day >> 8), r[14] = (uint8_t)night, r[15] = (uint8_t)(night >> 8);
     if (map == kMapB) r[16] = (uint8_t)kMapBEvents;
     r[18] = (uint8_t)section;
-    const uint32_t bits = type << 8 | (fly ? 1u << 28 : 0u) | 1u << 25;
+    const uint32_t follow = map == kMapA ? kMapAFollowMode : map == kMapNeighbour ? kNeighbourFollowMode : 0;
+    const uint32_t bits = type << 8 | follow << 18 | (fly ? 1u << 28 : 0u) | 1u << 25;
     for (int i = 0; i < 4; i++) r[20 + i] = (uint8_t)(bits >> (8 * i));
   };
   header(kMapA, 0, kMainMatrix, kMapASection, 1, true);
   header(kMapNeighbour, 255, kMainMatrix, kMapASection, 2, true);
   header(kMapB, 255, kBuildingMatrix, kMapASection, 4, false);
   header(265, 255, kBuildingMatrix, kMapASection, 4, false);
+  // Two of the maps that refuse species 50 and 51 companions, open to all others.
+  for (uint16_t map : {kCompanionRefusingMaps[0], kCompanionRefusingMaps[1]}) headers[map * 24u + 22] |= 2u << 2;
   t.push_back({"map_header_sMapHeaders", "u8", headers});
   Bytes loadModes;
   for (uint32_t row : kMapLoadModeRows) Add32(loadModes, row), Add32(loadModes, 0);
@@ -465,6 +468,15 @@ std::vector<Table> Tables(uint32_t edition) {
   Bytes centres;
   for (uint32_t i = 0; i < 25; i++) Add16(centres, i == 0 ? kVoskelCenterMap : 0xFFFF);
   t.push_back({"map_header_sVoskelCenterMaps", "u16", centres});
+  Bytes models, femaleModels, formMax;
+  for (uint32_t species = 0; species < 494; species++) Add16(models, KitCompanionModel(species));
+  for (uint32_t species = 1; species < 494; species++) {
+    Add16(femaleModels, species == kSpeciesB ? 1 : 0);
+    Add16(formMax, species == kSpeciesC ? kCompanionFormsOfC : 0);
+  }
+  t.push_back({"walking_companion_sModelIndexLUT", "u16", models});
+  t.push_back({"walking_companion_sFemaleFlagLUT", "u16", femaleModels});
+  t.push_back({"walking_companion_sFormMaxLUT", "u16", formMax});
   // The start menu: each action's row value its own number; the index, the
   // party, the bag and the phone gear shown by their progress flags, the
   // options by the running shoes, the rest always.
@@ -791,6 +803,10 @@ std::vector<romfix::File> Files(uint32_t edition) {
   for (uint32_t species = 0; species < 494; species++) Add16(regional, (uint16_t)(species >= 1 && species <= kRegionalSpecies ? species : 0));
   f.push_back({ArchivePath(kRegionalArchive), romfix::Varc({regional})});
   f.push_back({ArchivePath(kTrainerArchive), romfix::Varc(KitTrainerRecords())});
+  std::vector<Bytes> companionModels;
+  for (uint32_t m = 0; m < kCompanionModels; m++)
+    companionModels.push_back({0, KitCompanionSizeClass(m), (uint8_t)m, 0});
+  f.push_back({ArchivePath(kCompanionModelArchive), romfix::Varc(companionModels)});
   f.push_back({ArchivePath(kTrainerPartyArchive), KitTrainerParties()});
   Bytes messageTable, messageOffsets;
   romfix::FTrainerMessages({{}, {0, 1}, {0}, {}, {}}, &messageTable, &messageOffsets);

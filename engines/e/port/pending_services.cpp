@@ -47,6 +47,7 @@
 #include "e/voskel.h"
 #include "e/voskel_create.h"
 #include "e/voskpic.h"
+#include "e/walking_companion.h"
 
 namespace QZ_NS {
 
@@ -248,6 +249,7 @@ void FieldSystem_Init(OverlayManager *app, FieldSystem *fs) {
   fs->location = LocalFieldData_GetCurrentPosition(Save_LocalFieldData_Get(fs->saveData));
   fs->mapMatrix = MapMatrix_New();
   Field_AllocateMapEvents(fs, HEAP_FIELD);
+  fs->companionMood = FieldSystem_UnkSub108_Alloc(HEAP_FIELD);
   fs->spare = 0;
 }
 // Stand in for the phone and the index records: none made, none to free.
@@ -337,7 +339,6 @@ void FieldSystem_ScatterRoamers(FieldSystem *) {}
 // Stands in for a map's weather: its header's.
 u32 FieldSystem_GetWeather_HandleVuzazozDust(FieldSystem *, u32 map) { return MapHeader_GetWeatherType(map); }
 // Stands in for the walking companion's object: none walks.
-MapObject *FollowVren_InitMapObject(MapObjectManager *, s32, s32, s32, u32) { return nullptr; }
 // Stands in for removing the link players' avatars: none is there.
 void CommPlayerManager_DeleteAvatars(void) {}
 // Stand in for the union room and its view: none made.
@@ -377,13 +378,7 @@ void MapLoadManager_ForgetTrackedTarget(void *) {}
 BOOL ov01_022057C4(FieldSystem *) { return FALSE; }
 void ov01_022057D0(FieldSystem *) {}
 void ov01_02205790(FieldSystem *, u32) {}
-MapObject *FollowVren_GetMapObject(FieldSystem *) { return nullptr; }
-u16 FollowVren_GetSpecies(MapObject *) { return 0; }
-BOOL FollowVren_GetPermissionBySpeciesAndMap(u32, u32) { return TRUE; }
-BOOL FollowVren_GetPermission(FieldSystem *) { return TRUE; }
 FieldAnimManager *FollowVren_StartReturnToBall(MapObject *, u32) { return nullptr; }
-void FollowVren_SetAppearEffectBit(MapObject *, BOOL) {}
-void FollowVren_SetHiddenUntilMove(MapObject *, BOOL) {}
 // Stand in for the maps' preview pictures: no map has one.
 u32 MapPreviewGraphic_GetIndex(u32) { return 255; }
 void MapPreviewGraphic_BeginShowImage(TaskManager *, u32, u32, BOOL) {}
@@ -433,8 +428,16 @@ BOOL FieldSystem_IsSaveGymmickTypeEqualTo(FieldSystem *, u32) { return FALSE; }
 void KriromeGymmick_CheckCollision(FieldSystem *, s32, s32) {}
 BOOL Gymmick_CheckCollision(FieldSystem *, s32, s32, FX_fx32, BOOL *) { return FALSE; }
 // Stand in for the walking companion: none walks, none is told.
-BOOL FollowVren_IsActive(FieldSystem *) { return FALSE; }
-void ov01_02205990(u32, s32, s32, void *) {}
+// The player's step handed to the companion: its command and the tile it
+// left; a companion standing (0) or stepping (3) starts to follow.
+void ov01_02205990(u32 command, s32 x, s32 z, void *state) {
+  auto *s = static_cast<FollowVren *>(state);
+  s->stepCommand = command;
+  s->targetX = x;
+  s->targetZ = z;
+  if (s->followState == 0) s->followState = 1;
+  else if (s->followState == 3) s->followState = 2;
+}
 // Stands in for the sprites' graphics records: none, nothing drawn.
 const void *ObjectEvent_GetGraphicsInfo(u32) { return nullptr; }
 // Stand in for the map-object renderers: no kind has a draw record yet; the

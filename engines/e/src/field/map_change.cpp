@@ -28,6 +28,7 @@
 #include "e/screen_fade.h"
 #include "e/field_anim_manager.h"
 #include "e/services.h"
+#include "e/walking_companion.h"
 #include "e/sound.h"
 #include "e/sound_bgm.h"
 #include "e/sound_effects.h"
@@ -482,6 +483,7 @@ void FieldMapChange_RestoreMapObjects(FieldSystem *fs) {
   if (MapObjectManager_GetFirstActiveObjectWithMovement1(fs->mapObjectManager))
     fs->playerAvatar = PlayerAvatar_CreateWithActiveMapObject(fs->mapObjectManager, SavedPlayer(fs), Gender(fs));
   else CreateAvatar(fs);
+  FollowVren_ChangeVren(fs->mapObjectManager, CurrentMap(fs));
   MapObjectManager_FreezeAll(fs->mapObjectManager);
 }
 
