@@ -14,6 +14,7 @@ set(E_SOURCES
   src/field/field_system.cpp
   src/field/field_task.cpp
   src/field/field_transition.cpp
+  src/field/follow_movement.cpp
   src/field/map_change.cpp
   src/field/map_header.cpp
   src/field/map_events.cpp

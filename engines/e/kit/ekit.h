@@ -616,6 +616,8 @@ constexpr uint16_t KitCompanionModel(uint32_t species) {
 constexpr uint8_t KitCompanionSizeClass(uint32_t model) { return model == 2 || model == 3 ? 1 : 0; }
 constexpr uint8_t kMapAFollowMode = 2, kNeighbourFollowMode = 1;
 constexpr uint16_t kCompanionRefusingMaps[2] = {111, 335};
+// The first of the four commands of each turning category (1-3).
+constexpr uint32_t kFollowTurnCommands[3] = {24, 28, 32};
 
 // The opponent trainers (records archive 55, parties 56, message entries
 // 57 with their start offsets in 131): trainer 1 of class 5, two creatures

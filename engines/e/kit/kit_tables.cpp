@@ -475,6 +475,11 @@ std::vector<Table> Tables(uint32_t edition) {
     Add16(formMax, species == kSpeciesC ? kCompanionFormsOfC : 0);
   }
   t.push_back({"walking_companion_sModelIndexLUT", "u16", models});
+  // The companion's turning movements: three categories of four commands.
+  Bytes turns;
+  for (uint32_t c = 0; c < 3; c++)
+    for (uint32_t d = 0; d < 4; d++) Add32(turns, kFollowTurnCommands[c] + d);
+  t.push_back({"follow_movement_sFollowTurnCategories", "u32", turns});
   t.push_back({"walking_companion_sFemaleFlagLUT", "u16", femaleModels});
   t.push_back({"walking_companion_sFormMaxLUT", "u16", formMax});
   // The start menu: each action's row value its own number; the index, the

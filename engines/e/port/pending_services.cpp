@@ -512,11 +512,12 @@ void FieldEffect_StartMud(MapObject *, s32, s32, s32) {}
 void FieldEffect_StartLanding(MapObject *) {}
 void FieldEffect_StartReflection(MapObject *, u32) {}
 void FieldEffect_StartCompanionReflection(MapObject *, u32) {}
-// Stand in for the large companion's tiles: no companion is large.
+// Stand in for the large companion's tiles: no companion is large; the
+// tile behind an object by its facing.
 u32 ov01_022055DC(MapObject *) { return 0; }
 void ov01_02205604(MapObject *object, s32 *x, s32 *z) {
-  *x = object->x;
-  *z = object->z;
+  *x = object->x - GetDeltaXByFacingDirection(object->facing);
+  *z = object->z - GetDeltaYByFacingDirection(object->facing);
 }
 u8 FollowVren_GetExtraTileBehavior(MapObject *, u32) { return METATILE_BEHAVIOR_NONE; }
 void FollowVren_GetSecondTile(MapObject *object, s32 *x, s32 *z) {
