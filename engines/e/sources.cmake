@@ -152,6 +152,7 @@ set(E_SOURCES
   src/text/waiting_icon.cpp
   src/text/window_frame.cpp
   src/text/yes_no_prompt.cpp
+  src/voskel/evolution.cpp
   src/voskel/move_data.cpp
   src/voskel/party.cpp
   src/voskel/pc_storage.cpp
@@ -160,4 +161,5 @@ set(E_SOURCES
   src/voskel/voskel.cpp
   src/voskel/voskel_create.cpp
   src/voskel/voskel_moves.cpp
+  src/voskel/voskrus.cpp
 )

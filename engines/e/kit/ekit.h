@@ -619,6 +619,29 @@ constexpr uint16_t kCompanionRefusingMaps[2] = {111, 335};
 // The first of the four commands of each turning category (1-3).
 constexpr uint32_t kFollowTurnCommands[3] = {24, 28, 32};
 
+// The evolution tables (archive 34, member = species, F's format): A
+// (never, then level 16 to B); B by friendship (any time, day, night);
+// C by trade (always; holding item 9); D by used items 80 (any), 81 (male
+// to 9, female to 10); 5 by personality at level 5; 6 at place 24; 7
+// after an empty entry by a party member B; 64 by trade; 172 by
+// friendship. Item 500's hold effect keeps evolutions off.
+constexpr uint32_t kEvolutionArchive = 34;
+struct KitEvolution {
+  uint16_t species;
+  uint16_t entries[7][3];
+};
+constexpr KitEvolution kKitEvolutions[] = {
+    {1, {{14, 0, 0}, {4, 16, 2}}},
+    {2, {{1, 0, 3}, {2, 0, 4}, {3, 0, 5}}},
+    {3, {{6, 9, 7}, {5, 0, 6}}},
+    {4, {{7, 80, 8}, {16, 81, 9}, {17, 81, 10}}},
+    {5, {{11, 5, 14}, {12, 5, 15}}},
+    {6, {{24, 0, 16}}},
+    {7, {{0, 0, 99}, {21, 2, 17}}},
+    {64, {{5, 0, 65}}},
+    {172, {{1, 0, 25}}},
+};
+
 // The opponent trainers (records archive 55, parties 56, message entries
 // 57 with their start offsets in 131): trainer 1 of class 5, two creatures
 // of format 0 (the second's override 0x11); trainer 2 of class 7 (a female

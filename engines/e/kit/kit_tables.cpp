@@ -808,6 +808,13 @@ std::vector<romfix::File> Files(uint32_t edition) {
   for (uint32_t species = 0; species < 494; species++) Add16(regional, (uint16_t)(species >= 1 && species <= kRegionalSpecies ? species : 0));
   f.push_back({ArchivePath(kRegionalArchive), romfix::Varc({regional})});
   f.push_back({ArchivePath(kTrainerArchive), romfix::Varc(KitTrainerRecords())});
+  std::vector<Bytes> evolutions(494);
+  for (const KitEvolution &e : kKitEvolutions) {
+    std::vector<romfix::FEvolution> entries;
+    for (const auto &row : e.entries) entries.push_back({row[0], row[1], row[2]});
+    evolutions[e.species] = romfix::FEvolutionMember(entries);
+  }
+  f.push_back({ArchivePath(kEvolutionArchive), romfix::Varc(evolutions)});
   std::vector<Bytes> companionModels;
   for (uint32_t m = 0; m < kCompanionModels; m++)
     companionModels.push_back({0, KitCompanionSizeClass(m), (uint8_t)m, 0});
