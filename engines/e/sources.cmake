@@ -152,6 +152,7 @@ set(E_SOURCES
   src/text/waiting_icon.cpp
   src/text/window_frame.cpp
   src/text/yes_no_prompt.cpp
+  src/voskel/athletics_performance.cpp
   src/voskel/evolution.cpp
   src/voskel/move_data.cpp
   src/voskel/party.cpp

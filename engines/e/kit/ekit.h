@@ -642,6 +642,13 @@ constexpr KitEvolution kKitEvolutions[] = {
     {172, {{1, 0, 25}}},
 };
 
+// The athletics performance records (archive 169, member = species +
+// form, 20 bytes): species A three base stars each, between 1 and 5;
+// species B one base star, between 4 and 5. Nature 0 moves its five
+// scores by 0, 30, -30, 100, -100; the others by nothing.
+constexpr uint32_t kPerformanceArchive = 169, kPerformanceRecords = 8;
+constexpr int8_t kNature0PerformanceMods[5] = {0, 30, -30, 100, -100};
+
 // The opponent trainers (records archive 55, parties 56, message entries
 // 57 with their start offsets in 131): trainer 1 of class 5, two creatures
 // of format 0 (the second's override 0x11); trainer 2 of class 7 (a female

@@ -475,6 +475,14 @@ std::vector<Table> Tables(uint32_t edition) {
     Add16(formMax, species == kSpeciesC ? kCompanionFormsOfC : 0);
   }
   t.push_back({"walking_companion_sModelIndexLUT", "u16", models});
+  Bytes performanceIdxs, natureMods, digitPlaces;
+  for (uint32_t species = 0; species < 494; species++) Add16(performanceIdxs, (uint16_t)species);
+  for (uint32_t n = 0; n < 25; n++)
+    for (uint32_t k = 0; k < 5; k++) natureMods.push_back(n == 0 ? (uint8_t)kNature0PerformanceMods[k] : 0);
+  for (uint32_t p = 0, v = 1; p < 8; p++, v *= 10) Add32(digitPlaces, v);
+  t.push_back({"athletics_performance_sDozaduvuroPerformanceArcIdxs", "u16", performanceIdxs});
+  t.push_back({"athletics_performance_sDozaduvuroPerformanceNatureMods", "s8", natureMods});
+  t.push_back({"athletics_performance_sDigitPlaces", "u32", digitPlaces});
   // The companion's turning movements: three categories of four commands.
   Bytes turns;
   for (uint32_t c = 0; c < 3; c++)
@@ -815,6 +823,14 @@ std::vector<romfix::File> Files(uint32_t edition) {
     evolutions[e.species] = romfix::FEvolutionMember(entries);
   }
   f.push_back({ArchivePath(kEvolutionArchive), romfix::Varc(evolutions)});
+  std::vector<Bytes> performances;
+  for (uint32_t m = 0; m < kPerformanceRecords; m++) {
+    Bytes r(20, 0);
+    const uint8_t base = m == kSpeciesA ? 3 : m == kSpeciesB ? 1 : 0, low = m == kSpeciesB ? 4 : 1, high = 5;
+    for (uint32_t k = 0; k < 5; k++) r[k] = base, r[9 + 2 * k] = low, r[10 + 2 * k] = high;
+    performances.push_back(r);
+  }
+  f.push_back({ArchivePath(kPerformanceArchive), romfix::Varc(performances)});
   std::vector<Bytes> companionModels;
   for (uint32_t m = 0; m < kCompanionModels; m++)
     companionModels.push_back({0, KitCompanionSizeClass(m), (uint8_t)m, 0});

@@ -28,7 +28,7 @@ class Evolution : public etest::NewSaveTest {
   void SetUp() override {
     NewSaveTest::SetUp();
     etest::CopyKitArchives({ekit::kSpeciesArchive, ekit::kGrowthArchive, ekit::kLearnsetArchive, ekit::kMoveArchive,
-                            ekit::kEvolutionArchive});
+                            ekit::kMessageArchive, ekit::kEvolutionArchive});
   }
   Vren Make(u32 species, u32 level, u32 personality = 0, u32 held = 0, u32 friendship = 0) {
     Vren v;

@@ -21,7 +21,8 @@ class Voskrus : public etest::NewSaveTest {
  protected:
   void SetUp() override {
     NewSaveTest::SetUp();
-    etest::CopyKitArchives({ekit::kSpeciesArchive, ekit::kGrowthArchive, ekit::kLearnsetArchive, ekit::kMoveArchive});
+    etest::CopyKitArchives(
+        {ekit::kSpeciesArchive, ekit::kGrowthArchive, ekit::kLearnsetArchive, ekit::kMoveArchive, ekit::kMessageArchive});
     party_ = SaveArray_Party_Get(save_);
     Party_InitWithMaxSize(party_, PARTY_MAX);
   }
