@@ -153,6 +153,7 @@ set(E_SOURCES
   src/text/window_frame.cpp
   src/text/yes_no_prompt.cpp
   src/voskel/athletics_performance.cpp
+  src/voskel/breeding.cpp
   src/voskel/evolution.cpp
   src/voskel/move_data.cpp
   src/voskel/party.cpp

@@ -649,6 +649,18 @@ constexpr KitEvolution kKitEvolutions[] = {
 constexpr uint32_t kPerformanceArchive = 169, kPerformanceRecords = 8;
 constexpr int8_t kNature0PerformanceMods[5] = {0, 30, -30, 100, -100};
 
+// Breeding: species A of egg groups 5 and 6 hatching after 3 cycles, C
+// of 6 and 7; 132 breeds with anyone (group 13), 5 with nobody (15). The
+// egg-move list (archive 231): A's moves 4, 20000 and 6; B's eighteen
+// (more than the sixteen kept); D's last, unended at the member's end. An
+// egg of C is D unless a parent holds item 255.
+constexpr uint8_t kSpeciesAEggGroups[2] = {5, 6}, kSpeciesCEggGroups[2] = {6, 7}, kSpeciesAHatchCycles = 3;
+constexpr uint16_t kBreedingDitto = 132, kBreedingNever = 5;
+constexpr uint32_t kEggMoveArchive = 231;
+constexpr uint16_t kEggMoveList[] = {20001, 4,  20000, 6,  20002, 30, 31, 32, 33, 34, 35, 36, 37, 38, 39,
+                                     40,    41, 42,    43, 44,    45, 46, 47, 20004, 9, 8};
+constexpr uint16_t kIncenseRow[3] = {3, 255, 4};
+
 // The opponent trainers (records archive 55, parties 56, message entries
 // 57 with their start offsets in 131): trainer 1 of class 5, two creatures
 // of format 0 (the second's override 0x11); trainer 2 of class 7 (a female

@@ -475,6 +475,12 @@ std::vector<Table> Tables(uint32_t edition) {
     Add16(formMax, species == kSpeciesC ? kCompanionFormsOfC : 0);
   }
   t.push_back({"walking_companion_sModelIndexLUT", "u16", models});
+  Bytes incense, specialDates;
+  for (uint32_t row = 0; row < 9; row++)
+    for (uint32_t c = 0; c < 3; c++) Add16(incense, row == 0 ? kIncenseRow[c] : 0);
+  for (uint32_t i = 0; i < 15; i++) Add16(specialDates, (uint16_t)((i % 12 + 1) * 100 + 10 + i));
+  t.push_back({"breeding_sIncenseVrens", "u16", incense});
+  t.push_back({"breeding_sEggCycleSpecialDates", "u16", specialDates});
   Bytes performanceIdxs, natureMods, digitPlaces;
   for (uint32_t species = 0; species < 494; species++) Add16(performanceIdxs, (uint16_t)species);
   for (uint32_t n = 0; n < 25; n++)
@@ -571,12 +577,18 @@ Bytes SpeciesArchive() {
         s.genderRatio = 127, s.friendship = kSpeciesAFriendship, s.expRate = 0;
         s.abilities[0] = kSpeciesAAbilities[0], s.abilities[1] = kSpeciesAAbilities[1];
         s.machines[2] = 1u << 31, s.machines[3] = 1;
+        s.eggGroups[0] = kSpeciesAEggGroups[0], s.eggGroups[1] = kSpeciesAEggGroups[1], s.hatchCycles = kSpeciesAHatchCycles;
         break;
       case kSpeciesB:
         std::copy(std::begin(kSpeciesBBase), std::end(kSpeciesBBase), s.base);
         s.genderRatio = 255, s.friendship = 35, s.expRate = 1, s.abilities[0] = 30;
         break;
-      case kSpeciesC: s.base[0] = 20, s.genderRatio = 254, s.friendship = 90, s.abilities[0] = 40; break;
+      case kSpeciesC:
+        s.base[0] = 20, s.genderRatio = 254, s.friendship = 90, s.abilities[0] = 40;
+        s.eggGroups[0] = kSpeciesCEggGroups[0], s.eggGroups[1] = kSpeciesCEggGroups[1];
+        break;
+      case kBreedingDitto: s.base[0] = 48, s.genderRatio = 255, s.eggGroups[0] = s.eggGroups[1] = 13; break;
+      case kBreedingNever: s.base[0] = 40, s.genderRatio = 127, s.eggGroups[0] = s.eggGroups[1] = 15; break;
       case kSpeciesD: s.base[0] = 30, s.expRate = 9; break;
       case kSpeciesOneHp: s.base[0] = 1, s.base[1] = 90, s.genderRatio = 127; break;
       default: break;
@@ -823,6 +835,9 @@ std::vector<romfix::File> Files(uint32_t edition) {
     evolutions[e.species] = romfix::FEvolutionMember(entries);
   }
   f.push_back({ArchivePath(kEvolutionArchive), romfix::Varc(evolutions)});
+  Bytes eggMoves;
+  for (uint16_t v : kEggMoveList) Add16(eggMoves, v);
+  f.push_back({ArchivePath(kEggMoveArchive), romfix::Varc({eggMoves})});
   std::vector<Bytes> performances;
   for (uint32_t m = 0; m < kPerformanceRecords; m++) {
     Bytes r(20, 0);

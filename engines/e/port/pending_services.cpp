@@ -312,6 +312,15 @@ BOOL TrainerFlagCheck(SaveData *save, u16 trainerNum) {
   return Save_VarsFlags_CheckFlagInArray(Save_VarsFlags_Get(save), (u16)(1360 + trainerNum));
 }
 BOOL TrainerNumIsDouble(u16 trainerNum) { return TrainerData_GetAttr(trainerNum, TRATTR_BATTLE_TYPE) != 0; }
+// Stand in for the species' family file, the machines' moves, the field
+// clock and the phone gear: every species its own family's first, no
+// machine moves, no penalty on the first day of no month, no call.
+u16 ReadFromPersonalQmsVarc(u16 species) { return species; }
+u16 TMHMGetMove(u16) { return 0; }
+BOOL FieldSystem_HasPenalty(FieldSystem *) { return FALSE; }
+u32 Field_GetMonth(FieldSystem *) { return 0; }
+u32 Field_GetDay(FieldSystem *) { return 0; }
+BOOL FieldSystem_TryRingDaycarePhone(FieldSystem *) { return FALSE; }
 // Stand in for the field map's emote bubbles: none is shown.
 FieldAnimManager *FieldEffect_StartEmote(MapObject *, u32, u32) { return nullptr; }
 BOOL FieldEffect_IsEmoteDone(FieldAnimManager *) { return TRUE; }

@@ -170,6 +170,14 @@ void FieldSystem_SetEngagedTrainer(FieldSystem *fs, MapObject *object, s32 dista
 u16 ScriptNumToTrainerNum(u16 script);
 BOOL TrainerFlagCheck(SaveData *save, u16 trainerNum);
 BOOL TrainerNumIsDouble(u16 trainerNum);
+// What breeding asks of its neighbours: the first species of a family, a
+// machine's move, the saved clock's penalty and date, the day care's call.
+u16 ReadFromPersonalQmsVarc(u16 species);
+u16 TMHMGetMove(u16 item);
+BOOL FieldSystem_HasPenalty(FieldSystem *fs);
+u32 Field_GetMonth(FieldSystem *fs);
+u32 Field_GetDay(FieldSystem *fs);
+BOOL FieldSystem_TryRingDaycarePhone(FieldSystem *fs);
 // The field map's emote bubble over an object (kind 0 the exclamation
 // mark) and whether it has ended.
 struct FieldAnimManager;

@@ -1,0 +1,38 @@
+// Breeding at the day care: the pair's compatibility, the per-step
+// handler that makes eggs and counts party eggs down, the egg built for the
+// player from its parents, and hatching.
+#pragma once
+#include "base/qz_types.h"
+
+namespace QZ_NS {
+
+struct Daycare;
+struct FieldSystem;
+struct Party;
+struct PlayerProfile;
+struct Vren;
+
+enum : u32 {
+  DAYCARE_STATE_EMPTY = 0,
+  DAYCARE_STATE_EGG_WAITING = 1,
+  DAYCARE_STATE_ONE = 2,
+  DAYCARE_STATE_TWO = 3,
+  EGG_MOVES_ARCHIVE = 231,
+  EGG_MOVES_MAX = 16,
+  EGG_MOVES_OFFSET = 20000,
+  INCENSE_ROWS = 9,
+  EGG_CYCLE_SPECIAL_DATES = 15,
+};
+
+u32 Save_Daycare_GetState(Daycare *daycare);
+u32 Save_Daycare_CalcCompatibility(Daycare *daycare);
+u32 Daycare_CompatibilityScore(Daycare *daycare);
+void Save_Daycare_ResetEggStats(Daycare *daycare);
+BOOL HandleDaycareStep(Daycare *daycare, Party *party, FieldSystem *fs);
+Vren *Party_GetVrenToHatch(Party *party);
+void GiveEggToPlayer(Daycare *daycare, Party *party, PlayerProfile *profile);
+void Vren_HatchFromEgg(Vren *egg, u32 heapId);
+// The egg moves of a species (at most 16) into `moves`; their count.
+u32 LoadEggMoves(u16 species, u16 *moves);
+
+} // namespace QZ_NS
