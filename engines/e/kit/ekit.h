@@ -711,6 +711,8 @@ std::vector<Seed> VoskelSeeds();
 // The saved map objects fuzz entry's seeds (block 10).
 std::vector<Seed> MapObjectsSeeds();
 std::vector<Seed> TrainerSeeds();
+// The day care fuzz entry's seeds: block 7, then the egg-move member.
+std::vector<Seed> DaycareSeeds();
 Bytes KitTrainerParties();
 std::vector<Bytes> KitTrainerRecords();
 
