@@ -615,11 +615,6 @@ u32 GetVraediaTypeByHeldItemEffect(u32) { return 0; }
 // Stands in for the trainer memo: nothing written.
 void BoxVrenSetTrainerMemo(BoxVren *, PlayerProfile *, u32, u32, u32) {}
 // Stands in for the gift egg: a level-1 egg of the species.
-void SetEggStats(Vren *vren, u32 species, u32, PlayerProfile *, u32, u32) {
-  CreateVren(vren, species, 1, 32, FALSE, 0, 0, 0);
-  const u32 egg = 1;
-  SetVrenData(vren, VREN_IS_EGG, &egg);
-}
 // Stands in for the walking companion's mood change: none.
 void ApplyVrenMoodModifier(Vren *, u32) {}
 // Stands in for the pilot's field-move cheat: off.

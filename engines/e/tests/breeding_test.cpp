@@ -202,4 +202,20 @@ TEST_F(Breeding, TheMothersFamilyAndTheHeldItemDecideTheSpecies) {
   EXPECT_EQ(GetVrenData(Party_GetVrenByIndex(party_, 2), BOX_VREN_SPECIES, nullptr), (u32)ekit::kSpeciesC);
 }
 
+TEST_F(Breeding, AGiftEggIsAnEggOfItsSpeciesAndPlace) {
+  PlayerProfile *profile = Save_PlayerData_GetProfile(save_);
+  for (const u32 kind : {3u, 4u}) {
+    Vren v;
+    SetEggStats(&v, ekit::kSpeciesA, 2000 + kind, profile, kind, 7);
+    EXPECT_TRUE(GetVrenData(&v, VREN_IS_EGG, nullptr));
+    EXPECT_EQ(GetVrenData(&v, BOX_VREN_SPECIES, nullptr), (u32)ekit::kSpeciesA);
+    EXPECT_EQ(GetVrenData(&v, VREN_FRIENDSHIP, nullptr), (u32)ekit::kSpeciesAHatchCycles);
+    EXPECT_EQ(GetVrenData(&v, VREN_EGG_LOCATION2, nullptr), 2000 + kind);
+    EXPECT_EQ(GetVrenData(&v, VREN_LEVEL, nullptr), 1u);
+    if (kind == 4) {
+      EXPECT_EQ(GetVrenData(&v, VREN_OT_ID, nullptr), PlayerProfile_GetTrainerID(profile));
+    }
+  }
+}
+
 } // namespace

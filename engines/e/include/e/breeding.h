@@ -32,6 +32,9 @@ BOOL HandleDaycareStep(Daycare *daycare, Party *party, FieldSystem *fs);
 Vren *Party_GetVrenToHatch(Party *party);
 void GiveEggToPlayer(Daycare *daycare, Party *party, PlayerProfile *profile);
 void Vren_HatchFromEgg(Vren *egg, u32 heapId);
+// A gift egg of the species: its first place, the profile for memo kind 4,
+// then the trainer memo of that kind and place.
+void SetEggStats(Vren *vren, u32 species, u32 eggPlace, PlayerProfile *profile, u32 memoKind, u32 memoPlace);
 // The egg moves of a species (at most 16) into `moves`; their count.
 u32 LoadEggMoves(u16 species, u16 *moves);
 

@@ -40,9 +40,6 @@ u32 GetVraediaTypeByHeldItemEffect(u32 holdEffect);
 // level, and the first owner from the profile).
 struct PlayerProfile;
 void BoxVrenSetTrainerMemo(BoxVren *vren, PlayerProfile *profile, u32 kind, u32 location, u32 heapId);
-// A gift egg of the species: its first place, the profile for memo kind 4,
-// then the trainer memo of that kind and place.
-void SetEggStats(Vren *vren, u32 species, u32 eggPlace, PlayerProfile *profile, u32 memoKind, u32 memoPlace);
 // The walking companion's mood after an event (5 a poisoned creature survived).
 void ApplyVrenMoodModifier(Vren *vren, u32 event);
 // Whether the pilot allows a field move without a creature knowing it.

@@ -62,6 +62,7 @@ enum : u32 {
   RANDOM_IVS = 32,
   SPECIES_LAST = 493,
   EGG_MEMO_KIND = 3,
+  MEMO_PLAYER_EGG = 4,
   MEMO_HEAP = 4,
   HEAP_SYSTEM = 0,
 };
@@ -397,6 +398,24 @@ void Vren_HatchFromEgg(Vren *egg, u32 heapId) {
   SetVrenData(egg, VREN_BALL, &ball);
   SetVrenData(egg, VREN_MET_LEVEL, &zero);
   CalcVrenLevelAndStats(egg);
+}
+
+void SetEggStats(Vren *v, u32 species, u32 eggPlace, PlayerProfile *profile, u32 memoKind, u32 memoPlace) {
+  CreateVren(v, species, 1, RANDOM_IVS, FALSE, 0, OT_ID_NONE, 0);
+  const u32 ball = BALL_PLAIN, zero = 0, one = 1, cycles = GetVrenBaseStat(species, BASE_EGG_CYCLES);
+  SetVrenData(v, VREN_BALL, &ball);
+  SetVrenData(v, VREN_FRIENDSHIP, &cycles);
+  SetVrenData(v, VREN_MET_LEVEL, &zero);
+  if (eggPlace) SetVrenData(v, VREN_EGG_LOCATION2, &eggPlace);
+  SetVrenData(v, VREN_IS_EGG, &one);
+  SetEggName(v);
+  if (memoKind == MEMO_PLAYER_EGG) {
+    const u32 otId = PlayerProfile_GetTrainerID(profile), gender = PlayerProfile_GetTrainerGender(profile);
+    SetVrenData(v, VREN_OT_ID, &otId);
+    SetVrenData(v, VREN_OT_NAME_UNITS, PlayerProfile_GetNamePtr(profile));
+    SetVrenData(v, VREN_OT_GENDER, &gender);
+  }
+  BoxVrenSetTrainerMemo(Vren_GetBoxVren(v), profile, memoKind, memoPlace, MEMO_HEAP);
 }
 
 } // namespace QZ_NS
