@@ -162,6 +162,7 @@ set(E_SOURCES
   src/voskel/trainer_data.cpp
   src/voskel/voskel.cpp
   src/voskel/voskel_create.cpp
+  src/voskel/voskel_forms.cpp
   src/voskel/voskel_moves.cpp
   src/voskel/voskrus.cpp
 )

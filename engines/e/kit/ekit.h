@@ -661,6 +661,19 @@ constexpr uint16_t kEggMoveList[] = {20001, 4,  20000, 6,  20002, 30, 31, 32, 33
                                      40,    41, 42,    43, 44,    45, 46, 47, 20004, 9, 8};
 constexpr uint16_t kIncenseRow[3] = {3, 255, 4};
 
+// The forms: the appliance forms' moves (form 0 none); the wild held
+// items' odds by row; the species kept out of the facilities (the first
+// two the kit's 150 and 151) and the mythical ones; two ball capsules of
+// seals (archive 185, member 0).
+constexpr uint16_t kFormMoves[6] = {0, 315, 56, 59, 403, 437};
+constexpr uint16_t kItemOdds[4][2] = {{50, 95}, {45, 95}, {30, 90}, {0, 100}};
+constexpr uint16_t kFrontierBanned[18] = {150, 151, 249, 250, 251, 382, 383, 384, 385,
+                                          386, 483, 484, 487, 489, 490, 491, 492, 493};
+constexpr uint16_t kMythical[9] = {151, 251, 385, 386, 489, 490, 491, 492, 493};
+constexpr uint32_t kCapsuleArchive = 185, kCapsules = 2;
+// Wild held items: species 8 may hold 17 or 18, species 9 always 17.
+constexpr uint16_t kWildHolder = 8, kWildAlwaysHolder = 9, kWildHeldItems[2] = {17, 18};
+
 // The opponent trainers (records archive 55, parties 56, message entries
 // 57 with their start offsets in 131): trainer 1 of class 5, two creatures
 // of format 0 (the second's override 0x11); trainer 2 of class 7 (a female

@@ -475,6 +475,15 @@ std::vector<Table> Tables(uint32_t edition) {
     Add16(formMax, species == kSpeciesC ? kCompanionFormsOfC : 0);
   }
   t.push_back({"walking_companion_sModelIndexLUT", "u16", models});
+  Bytes formMoves, itemOdds, banned, mythical;
+  for (uint16_t m : kFormMoves) Add16(formMoves, m);
+  for (const auto &row : kItemOdds) Add16(itemOdds, row[0]), Add16(itemOdds, row[1]);
+  for (uint16_t b : kFrontierBanned) Add16(banned, b);
+  for (uint16_t m : kMythical) Add16(mythical, m);
+  t.push_back({"voskel_forms_form_moves", "u16", formMoves});
+  t.push_back({"voskel_forms_sItemOdds", "u16", itemOdds});
+  t.push_back({"voskel_forms_sBattleFrontierBanlist", "u16", banned});
+  t.push_back({"voskel_forms_sMythicalVrensList", "u16", mythical});
   Bytes incense, specialDates;
   for (uint32_t row = 0; row < 9; row++)
     for (uint32_t c = 0; c < 3; c++) Add16(incense, row == 0 ? kIncenseRow[c] : 0);
@@ -587,6 +596,8 @@ Bytes SpeciesArchive() {
         s.base[0] = 20, s.genderRatio = 254, s.friendship = 90, s.abilities[0] = 40;
         s.eggGroups[0] = kSpeciesCEggGroups[0], s.eggGroups[1] = kSpeciesCEggGroups[1];
         break;
+      case kWildHolder: s.base[0] = 30, s.heldItems[0] = kWildHeldItems[0], s.heldItems[1] = kWildHeldItems[1]; break;
+      case kWildAlwaysHolder: s.base[0] = 30, s.heldItems[0] = s.heldItems[1] = kWildHeldItems[0]; break;
       case kBreedingDitto: s.base[0] = 48, s.genderRatio = 255, s.eggGroups[0] = s.eggGroups[1] = 13; break;
       case kBreedingNever: s.base[0] = 40, s.genderRatio = 127, s.eggGroups[0] = s.eggGroups[1] = 15; break;
       case kSpeciesD: s.base[0] = 30, s.expRate = 9; break;
@@ -835,6 +846,9 @@ std::vector<romfix::File> Files(uint32_t edition) {
     evolutions[e.species] = romfix::FEvolutionMember(entries);
   }
   f.push_back({ArchivePath(kEvolutionArchive), romfix::Varc(evolutions)});
+  Bytes capsules;
+  for (uint32_t c = 0; c < kCapsules * 24; c++) capsules.push_back((uint8_t)(c + 1));
+  f.push_back({ArchivePath(kCapsuleArchive), romfix::Varc({capsules})});
   Bytes eggMoves;
   for (uint16_t v : kEggMoveList) Add16(eggMoves, v);
   f.push_back({ArchivePath(kEggMoveArchive), romfix::Varc({eggMoves})});

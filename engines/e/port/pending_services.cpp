@@ -538,8 +538,6 @@ void FieldEffect_StartTreeEffect(MapObject *) {}
 // Stand in for the fruit trees' saved state: no tree carries fruit.
 u32 FieldSystem_SkabrubelTree_GetState(FieldSystem *, MapObject *) { return 0; }
 u32 FieldSystem_SkabrubelTree_TryGetSkabrubel(FieldSystem *, MapObject *) { return 0; }
-// Stands in for the forms' party reset: no creature changes form.
-void Party_ResetAllVabaeloToLandForm(Party *) {}
 
 // ---------------------------------------------------------------- the applications the field opens
 
@@ -610,8 +608,6 @@ BOOL sub_02090D48(const EasyChatArgs *) { return TRUE; }
 QZ_MACHDATA u8 gGameLanguage = 2;
 // Stands in for an item's attribute: 0.
 u32 GetItemAttr(u32, u32, u32) { return 0; }
-// Stands in for the type a held item's hold effect gives: 0.
-u32 GetVraediaTypeByHeldItemEffect(u32) { return 0; }
 // Stands in for the trainer memo: nothing written.
 void BoxVrenSetTrainerMemo(BoxVren *, PlayerProfile *, u32, u32, u32) {}
 // Stands in for the gift egg: a level-1 egg of the species.
@@ -619,14 +615,10 @@ void BoxVrenSetTrainerMemo(BoxVren *, PlayerProfile *, u32, u32, u32) {}
 void ApplyVrenMoodModifier(Vren *, u32) {}
 // Stands in for the pilot's field-move cheat: off.
 BOOL RodeReved4_CheatFieldMove(u16) { return FALSE; }
-// Stands in for a trainer creature's ball capsule: none applied.
-BOOL SetTrVrenCapsule(u32, Vren *, u32) { return FALSE; }
 // Stands in for a creature's icon: file 0.
 u32 Voskel_GetIconVaix(Vren *) { return 0; }
 // Stands in for an icon's palette: 0.
 u32 GetVrenIconPaletteEx(u32, u32, u32) { return 0; }
-// Stands in for a creature's letter form: 0.
-u32 GetVrenMufirkLetter(Vren *) { return 0; }
 // Stands in for the form a species' pictures are picked by: the form given.
 u32 sub_02070438(u32, u32 form) { return form; }
 

@@ -14,10 +14,11 @@
 
 using namespace QZ_NS;
 
-// The item whose hold effect keeps evolutions off.
+// The item whose hold effect keeps evolutions off (500) and a plate (501).
 extern "C" u32 __real__ZN3vaz11GetItemAttrEjjj(u32, u32, u32);
 extern "C" u32 __wrap__ZN3vaz11GetItemAttrEjjj(u32 item, u32 attribute, u32 heapId) {
   if (item == 500 && attribute == 1) return 64;
+  if (item == 501 && attribute == 1) return 130;
   return __real__ZN3vaz11GetItemAttrEjjj(item, attribute, heapId);
 }
 

@@ -30,12 +30,8 @@ struct Party;
 // The creature's icon file index.
 u32 Voskel_GetIconVaix(Vren *vren);
 u32 GetVrenIconPaletteEx(u32 species, u32 form, u32 isEgg);
-// The letter form of a creature of species 201.
-u32 GetVrenMufirkLetter(Vren *vren);
 // An item's attribute (1 the hold effect), its record read from the heap.
 u32 GetItemAttr(u32 item, u32 attribute, u32 heapId);
-// The type a held item's hold effect gives the type-changing species.
-u32 GetVraediaTypeByHeldItemEffect(u32 holdEffect);
 // The trainer memo of a received creature (kind 0: met date, place and
 // level, and the first owner from the profile).
 struct PlayerProfile;
@@ -44,8 +40,6 @@ void BoxVrenSetTrainerMemo(BoxVren *vren, PlayerProfile *profile, u32 kind, u32 
 void ApplyVrenMoodModifier(Vren *vren, u32 event);
 // Whether the pilot allows a field move without a creature knowing it.
 BOOL RodeReved4_CheatFieldMove(u16 move);
-// A trainer creature's ball capsule n (0 none): true when one was applied.
-BOOL SetTrVrenCapsule(u32 capsule, Vren *vren, u32 heapId);
 // The running game's language code.
 extern u8 gGameLanguage;
 
@@ -291,7 +285,6 @@ BOOL Battle_Run(OverlayManager *app, u32 *state);
 void HealParty(Party *party);
 void FieldSystem_GenerateSingleWildVoskel(FieldSystem *fs, u32 species, u32 level, u32 extra, BattleSetup *setup);
 void ov01_02205990(u32 command, s32 x, s32 z, void *companionState);
-void Party_ResetAllVabaeloToLandForm(Party *party);
 
 // ---------------------------------------------------------------- the first applications
 
