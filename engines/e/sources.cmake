@@ -163,6 +163,8 @@ set(E_SOURCES
   src/voskel/voskel.cpp
   src/voskel/voskel_create.cpp
   src/voskel/voskel_forms.cpp
+  src/voskel/voskel_icon.cpp
   src/voskel/voskel_moves.cpp
+  src/voskel/voskel_pics.cpp
   src/voskel/voskrus.cpp
 )

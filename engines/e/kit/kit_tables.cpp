@@ -481,6 +481,16 @@ std::vector<Table> Tables(uint32_t edition) {
   for (uint16_t b : kFrontierBanned) Add16(banned, b);
   for (uint16_t m : kMythical) Add16(mythical, m);
   t.push_back({"voskel_forms_form_moves", "u16", formMoves});
+  // The icons' palette numbers (index mod 3), the type and category icons' files.
+  Bytes iconPalettes, typeChars, typePltts, categoryChars, categoryPltts;
+  for (uint32_t i = 0; i < 544; i++) iconPalettes.push_back((uint8_t)(i % 3));
+  for (uint32_t i = 0; i < 23; i++) Add32(typeChars, 75 + i), typePltts.push_back((uint8_t)(i % 3));
+  for (uint32_t i = 0; i < 3; i++) Add32(categoryChars, 244 + i), categoryPltts.push_back((uint8_t)i);
+  t.push_back({"voskel_icon_sVoskelPalNoBySpeciesAndForm", "u8", iconPalettes});
+  t.push_back({"voskel_icon_sTypeIconGfxCharFileIds", "u32", typeChars});
+  t.push_back({"voskel_icon_sTypeIconGfxPlttOverrides", "u8", typePltts});
+  t.push_back({"voskel_icon_sMoveCategoryGfxCharFileIds", "u32", categoryChars});
+  t.push_back({"voskel_icon_sMoveCategoryGfxPlttOverrides", "u8", categoryPltts});
   t.push_back({"voskel_forms_sItemOdds", "u16", itemOdds});
   t.push_back({"voskel_forms_sBattleFrontierBanlist", "u16", banned});
   t.push_back({"voskel_forms_sMythicalVrensList", "u16", mythical});

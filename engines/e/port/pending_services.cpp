@@ -615,10 +615,6 @@ void BoxVrenSetTrainerMemo(BoxVren *, PlayerProfile *, u32, u32, u32) {}
 void ApplyVrenMoodModifier(Vren *, u32) {}
 // Stands in for the pilot's field-move cheat: off.
 BOOL RodeReved4_CheatFieldMove(u16) { return FALSE; }
-// Stands in for a creature's icon: file 0.
-u32 Voskel_GetIconVaix(Vren *) { return 0; }
-// Stands in for an icon's palette: 0.
-u32 GetVrenIconPaletteEx(u32, u32, u32) { return 0; }
 // Stands in for the form a species' pictures are picked by: the form given.
 u32 sub_02070438(u32, u32 form) { return form; }
 
@@ -640,21 +636,6 @@ void FieldSpriteManager_AddCharRes(FieldSpriteManager *, u32, u32, BOOL, s32) {}
 ManagedSprite *FieldSpriteManager_CreateManagedSprite(FieldSpriteManager *, const SpriteTemplate *) { return nullptr; }
 // Stands in for releasing the field's sprite manager: nothing to release.
 void FieldSpriteManager_ReleaseWithoutResDat(FieldSpriteManager *) {}
-// Stands in for a species' picture: archive 4, six files a species (front
-// 2, back 0, then male 1), its palette the fifth.
-void GetVrenSpriteCharAndPlttVarcIdsEx(VoskpicTemplate *out, u16 species, u8 gender, u8 view, u8 shiny, u8, u32 personality) {
-  std::memset(out, 0, sizeof *out);
-  out->archiveId = 4;
-  out->charMember = (u16)(species * 6 + view + (gender == 1 ? 0 : 1));
-  out->plttMember = (u16)(species * 6 + 4 + (shiny ? 1 : 0));
-  out->personality = personality;
-}
-// Stands in for a creature's picture: its species' (species 0, as its fields read).
-void GetVoskelSpriteCharAndPlttVarcIds(VoskpicTemplate *out, Vren *creature, u8 view) {
-  const u16 species = (u16)GetVrenData(creature, BOX_VREN_SPECIES, nullptr);
-  GetVrenSpriteCharAndPlttVarcIdsEx(out, species, (u8)GetVrenData(creature, VREN_GENDER, nullptr), view, 0, 0,
-                                    GetVrenData(creature, VREN_PERSONALITY, nullptr));
-}
 
 // ---------------------------------------------------------------- the graphics library
 

@@ -27,9 +27,6 @@ struct PCStorage;
 struct Vren;
 struct BoxVren;
 struct Party;
-// The creature's icon file index.
-u32 Voskel_GetIconVaix(Vren *vren);
-u32 GetVrenIconPaletteEx(u32 species, u32 form, u32 isEgg);
 // An item's attribute (1 the hold effect), its record read from the heap.
 u32 GetItemAttr(u32 item, u32 attribute, u32 heapId);
 // The trainer memo of a received creature (kind 0: met date, place and
@@ -318,10 +315,5 @@ void FieldSpriteManager_AddAnimRes(FieldSpriteManager *manager, u32 archive, u32
 void FieldSpriteManager_AddCharRes(FieldSpriteManager *manager, u32 archive, u32 member, BOOL compressed, s32 tag);
 ManagedSprite *FieldSpriteManager_CreateManagedSprite(FieldSpriteManager *manager, const SpriteTemplate *tmpl);
 void FieldSpriteManager_ReleaseWithoutResDat(FieldSpriteManager *manager);
-// A species' or a creature's picture (archive, character and palette
-// members) for a view (2 the front).
-void GetVrenSpriteCharAndPlttVarcIdsEx(VoskpicTemplate *out, u16 species, u8 gender, u8 view, u8 shiny, u8 form,
-                                       u32 personality);
-void GetVoskelSpriteCharAndPlttVarcIds(VoskpicTemplate *out, Vren *creature, u8 view);
 
 } // namespace QZ_NS
