@@ -18,13 +18,21 @@ namespace {
 
 constexpr u32 RENDER_TAG_KIND = 0x5000000;
 
+// A free slot's operations (one each: their addresses tell them apart).
 BOOL EmptyInit(FieldAnimManager *, void *) { return TRUE; }
+void EmptyTick(FieldAnimManager *, void *) {}
+void EmptyRender(FieldAnimManager *, void *) {}
+void EmptyExit(FieldAnimManager *, void *) {}
 void Empty(FieldAnimManager *, void *) {}
 
 void Reset(FieldAnimManager *m) {
   std::memset(m, 0, sizeof *m);
   m->init = EmptyInit;
-  m->tick = m->render = m->exit = m->spare1 = m->spare2 = Empty;
+  m->tick = EmptyTick;
+  m->render = EmptyRender;
+  m->exit = EmptyExit;
+  m->spare1 = Empty;
+  m->spare2 = Empty;
 }
 
 void Task_Tick(SysTask *, void *data) {
