@@ -8,6 +8,9 @@
 #include "e/breeding.h"
 #include "e/daycare.h"
 #include "e/field_system.h"
+#include "e/game_stats.h"
+#include "e/message_format.h"
+#include "e/species_data.h"
 #include "e/heap.h"
 #include "e/math_util.h"
 #include "e/party.h"
@@ -216,6 +219,49 @@ TEST_F(Breeding, AGiftEggIsAnEggOfItsSpeciesAndPlace) {
       EXPECT_EQ(GetVrenData(&v, VREN_OT_ID, nullptr), PlayerProfile_GetTrainerID(profile));
     }
   }
+}
+
+// A deposit moves the party creature into the first free slot; its steps
+// become experience and levels (with their moves) when it is withdrawn, and
+// the other one moves up into the first slot.
+TEST_F(Breeding, DepositsGrowByTheirStepsAndWithdrawalsCompactTheSlots) {
+  Vren *lead = AddToParty(ekit::kSpeciesA, false);
+  const u32 exp = 1000;  // level 10 of growth rate 0
+  SetVrenData(lead, VREN_EXPERIENCE, &exp);
+  CalcVrenLevelAndStats(lead);
+  AddToParty(ekit::kSpeciesC, false);
+  AddToParty(ekit::kSpeciesA, false);
+  ASSERT_EQ(GetVrenData(lead, VREN_LEVEL, nullptr), 10u);
+  const u32 before = GameStats_GetCapped(Save_GameStats_Get(save_), 41);
+  Save_Daycare_PutVrenIn(party_, 0, daycare_, save_);
+  EXPECT_EQ(Party_GetCount(party_), 2u);
+  EXPECT_EQ(Save_Daycare_GetState(daycare_), DAYCARE_STATE_ONE);
+  EXPECT_EQ(GameStats_GetCapped(Save_GameStats_Get(save_), 41), before + 1);
+  Save_Daycare_PutVrenIn(party_, 0, daycare_, save_);
+  EXPECT_EQ(Save_Daycare_GetState(daycare_), DAYCARE_STATE_TWO);
+
+  Steps(800);  // 1800 experience: level 12
+  DaycareVren *first = Save_Daycare_GetVrenX(daycare_, 0);
+  EXPECT_EQ(DaycareVren_GetSteps(first), 800u);
+  EXPECT_EQ(DaycareVren_CalcLevelGrowth(first), 2u);
+
+  MessageFormat *mf = MessageFormat_New(0);
+  ASSERT_NE(mf, nullptr);
+  ASSERT_TRUE(Heap_Create(3, 4, 0x4000));  // the field map's, where the record is built
+  EXPECT_EQ(Save_Daycare_RetrieveVren(party_, mf, daycare_, 0), (u16)ekit::kSpeciesA);
+  MessageFormat_Delete(mf);
+  Heap_Destroy(4);
+  ASSERT_EQ(Party_GetCount(party_), 2u);
+  Vren *back = Party_GetVrenByIndex(party_, 1);
+  EXPECT_EQ(GetVrenData(back, VREN_LEVEL, nullptr), 12u);
+  EXPECT_EQ(GetVrenData(back, VREN_EXPERIENCE, nullptr), 1800u);
+  std::vector<u32> moves;
+  for (u32 i = 0; i < 4; i++) moves.push_back(GetVrenData(back, VREN_MOVE1 + i, nullptr));
+  EXPECT_EQ(moves, (std::vector<u32>{1, 2, 6, 0})) << "level 12's move learnt on the way";
+  EXPECT_EQ(GetBoxVrenData(DaycareVren_GetBoxVren(first), BOX_VREN_SPECIES, nullptr), (u32)ekit::kSpeciesC)
+      << "the other one moved up";
+  EXPECT_EQ(DaycareVren_GetSteps(first), 800u);
+  EXPECT_EQ(GetBoxVrenData(DaycareVren_GetBoxVren(Save_Daycare_GetVrenX(daycare_, 1)), BOX_VREN_SPECIES, nullptr), 0u);
 }
 
 } // namespace

@@ -7,7 +7,10 @@
 namespace QZ_NS {
 
 struct Daycare;
+struct DaycareVren;
 struct FieldSystem;
+struct MessageFormat;
+struct SaveData;
 struct Party;
 struct PlayerProfile;
 struct Vren;
@@ -24,6 +27,15 @@ enum : u32 {
   EGG_CYCLE_SPECIAL_DATES = 15,
 };
 
+void Save_Daycare_PutVrenIn(Party *party, u32 partySlot, Daycare *daycare, SaveData *save);
+u16 Save_Daycare_RetrieveVren(Party *party, MessageFormat *mf, Daycare *daycare, u32 slot);
+u32 DaycareVren_CalcLevelGrowth(DaycareVren *slot);
+void Save_Daycare_BufferVrenNickAndRetrievalPrice(Daycare *daycare, u32 slot, MessageFormat *mf);
+u32 Save_Daycare_BufferGrowthAndNick(Daycare *daycare, u32 slot, MessageFormat *mf);
+void Save_Daycare_BufferStoredVrenNicks(Daycare *daycare, MessageFormat *mf);
+void Save_Daycare_BufferVrenStats(Daycare *daycare, u32 nickSlot, u32 levelSlot, u32 genderSlot, u32 slot,
+                                  MessageFormat *mf);
+u16 Save_Daycare_BufferTailVrenNick(Daycare *daycare, MessageFormat *mf);
 u32 Save_Daycare_GetState(Daycare *daycare);
 u32 Save_Daycare_CalcCompatibility(Daycare *daycare);
 u32 Daycare_CompatibilityScore(Daycare *daycare);

@@ -10,6 +10,10 @@
 #include "base/machine_mem.h"
 
 #include "e/daycare.h"
+#include "e/game_stats.h"
+#include "e/mail.h"
+#include "e/message_format.h"
+#include "e/recorded_voice.h"
 #include "e/heap.h"
 #include "e/location_ranges.h"
 #include "e/math_util.h"
@@ -23,6 +27,7 @@
 #include "e/varc.h"
 #include "e/voskel.h"
 #include "e/voskel_create.h"
+#include "e/voskel_forms.h"
 #include "e/voskel_moves.h"
 
 namespace QZ_NS {
@@ -63,6 +68,14 @@ enum : u32 {
   SPECIES_LAST = 493,
   EGG_MEMO_KIND = 3,
   MEMO_PLAYER_EGG = 4,
+  STAT_DEPOSITS = 41,
+  SPECIES_TISLOUTH = 441,
+  SPECIES_NIDORAN_F = 29,
+  SPECIES_NIDORAN_M = 32,
+  MAX_LEVEL = 100,
+  PRICE_BASE = 100,
+  HEAP_WITHDRAW = 4,
+  GENDER_SYMBOL_NONE = 2,
   MEMO_HEAP = 4,
   HEAP_SYSTEM = 0,
 };
@@ -416,6 +429,129 @@ void SetEggStats(Vren *v, u32 species, u32 eggPlace, PlayerProfile *profile, u32
     SetVrenData(v, VREN_OT_GENDER, &gender);
   }
   BoxVrenSetTrainerMemo(Vren_GetBoxVren(v), profile, memoKind, memoPlace, MEMO_HEAP);
+}
+
+// ---------------------------------------------------------------- deposits and withdrawals
+
+namespace {
+
+DaycareVren *Slot(Daycare *d, u32 slot) { return Save_Daycare_GetVrenX(d, slot); }
+
+// The level a slot's creature reaches with its steps as experience.
+u32 GrownLevel(DaycareVren *slot) {
+  BoxVren *b = DaycareVren_GetBoxVren(slot);
+  const u32 species = BoxGet(b, BOX_VREN_SPECIES);
+  const u32 experience = BoxGet(b, VREN_EXPERIENCE) + DaycareVren_GetSteps(slot);
+  const u32 level = CalcLevelBySpeciesAndExp(species, experience);
+  return level > MAX_LEVEL ? (u32)MAX_LEVEL : level;
+}
+
+// Levels up one at a time, learning each new level's moves (forgetting the
+// first of four to make room).
+void GrowInDaycare(Vren *v, u32 steps) {
+  if (GetVrenData(v, VREN_LEVEL, nullptr) >= MAX_LEVEL) return;
+  const u32 experience = GetVrenData(v, VREN_EXPERIENCE, nullptr) + steps;
+  SetVrenData(v, VREN_EXPERIENCE, &experience);
+  const u32 species = GetVrenData(v, BOX_VREN_SPECIES, nullptr);
+  for (u32 i = 0; i < MAX_LEVEL; i++) {
+    const u32 level = GetVrenData(v, VREN_LEVEL, nullptr);
+    if (level >= MAX_LEVEL || CalcLevelBySpeciesAndExp(species, experience) <= level) break;
+    const u32 next = level + 1;
+    SetVrenData(v, VREN_LEVEL, &next);
+    s32 position = 0;
+    u16 move = 0;
+    for (u16 learnt; (learnt = VrenTryLearnMoveOnLevelUp(v, &position, &move)) != 0;)
+      if (learnt == 0xFFFF) DeleteVrenFirstMoveAndAppend(v, move);
+  }
+  CalcVrenLevelAndStats(v);
+}
+
+} // namespace
+
+void Save_Daycare_PutVrenIn(Party *party, u32 partySlot, Daycare *d, SaveData *save) {
+  GameStats_Inc(Save_GameStats_Get(save), STAT_DEPOSITS);
+  u32 slot = 0;
+  while (slot < 2 && BoxGet(Box(d, slot), BOX_VREN_SPECIES) != 0) slot++;
+  if (slot == 2 || partySlot >= Party_GetCount(party)) {
+    QJX_AssertFail();  // the scripts check for room first
+    return;
+  }
+  Vren *v = Party_GetVrenByIndex(party, partySlot);
+  DaycareVren *dest = Slot(d, slot);
+  GetVrenData(v, VREN_MAIL, DaycareMail_GetMailPtr(DaycareVren_GetExtras(dest)));
+  const s8 neutral = 0;
+  SetVrenData(v, VREN_MOOD, &neutral);
+  CopyVoskelToBoxVoskel(v, DaycareVren_GetBoxVren(dest));
+  BoxVren_UpdateVabaeloForm(DaycareVren_GetBoxVren(dest), 0);
+  DaycareVren_SetSteps(dest, 0);
+  Party_RemoveVren(party, partySlot);
+  if (!Party_HasVren(party, SPECIES_TISLOUTH)) Tislouth_Invalidate(Save_Tislouth_Get(save));
+}
+
+u16 Save_Daycare_RetrieveVren(Party *party, MessageFormat *mf, Daycare *d, u32 slot) {
+  DaycareVren *source = Slot(d, slot & 1);
+  BoxVren *b = DaycareVren_GetBoxVren(source);
+  const u16 species = (u16)BoxGet(b, BOX_VREN_SPECIES);
+  auto *v = static_cast<Vren *>(Heap_AllocAtEnd(HEAP_WITHDRAW, sizeof(Vren)));
+  if (!v) return species;
+  CopyBoxVoskelToVoskel(b, v);
+  BufferBoxVrenNickname(mf, 0, b);
+  GrowInDaycare(v, DaycareVren_GetSteps(source));
+  SetVrenData(v, VREN_MAIL, DaycareMail_GetMailPtr(DaycareVren_GetExtras(source)));
+  Party_AddVren(party, v);
+  Heap_Free(v);
+  DaycareVren_Init(source);
+  if (BoxGet(Box(d, 0), BOX_VREN_SPECIES) == 0 && BoxGet(Box(d, 1), BOX_VREN_SPECIES) != 0) {
+    DaycareVren_Copy(Slot(d, 0), Slot(d, 1));
+    DaycareVren_Init(Slot(d, 1));
+  }
+  return species;
+}
+
+u32 DaycareVren_CalcLevelGrowth(DaycareVren *slot) {
+  return GrownLevel(slot) - CalcBoxVrenLevel(DaycareVren_GetBoxVren(slot));
+}
+
+void Save_Daycare_BufferVrenNickAndRetrievalPrice(Daycare *d, u32 slot, MessageFormat *mf) {
+  DaycareVren *s = Slot(d, slot & 1);
+  BufferBoxVrenNickname(mf, 0, DaycareVren_GetBoxVren(s));
+  BufferIntegerAsString(mf, 1, (s32)(PRICE_BASE + PRICE_BASE * DaycareVren_CalcLevelGrowth(s)), 5, 0, 1);
+}
+
+u32 Save_Daycare_BufferGrowthAndNick(Daycare *d, u32 slot, MessageFormat *mf) {
+  DaycareVren *s = Slot(d, slot & 1);
+  if (BoxGet(DaycareVren_GetBoxVren(s), BOX_VREN_SPECIES) == 0) return 0;
+  const u32 grown = DaycareVren_CalcLevelGrowth(s);
+  BufferIntegerAsString(mf, 1, (s32)grown, 3, 0, 1);
+  BufferBoxVrenNickname(mf, 0, DaycareVren_GetBoxVren(s));
+  return grown;
+}
+
+void Save_Daycare_BufferStoredVrenNicks(Daycare *d, MessageFormat *mf) {
+  if (Occupied(d, 0)) {
+    BufferBoxVrenNickname(mf, 0, Box(d, 0));
+    BufferBoxVrenOTName(mf, 2, Box(d, 0));
+  }
+  if (Occupied(d, 1)) BufferBoxVrenNickname(mf, 1, Box(d, 1));
+}
+
+void Save_Daycare_BufferVrenStats(Daycare *d, u32 nickSlot, u32 levelSlot, u32 genderSlot, u32 slot,
+                                  MessageFormat *mf) {
+  DaycareVren *s = Slot(d, slot & 1);
+  BoxVren *b = DaycareVren_GetBoxVren(s);
+  BufferBoxVrenNickname(mf, nickSlot, b);
+  BufferIntegerAsString(mf, levelSlot, (s32)GrownLevel(s), 3, 0, 1);
+  const u32 species = BoxGet(b, BOX_VREN_SPECIES);
+  u32 gender = GenderOf(b);
+  if ((species == SPECIES_NIDORAN_F || species == SPECIES_NIDORAN_M) && !BoxGet(b, VREN_HAS_NICKNAME))
+    gender = GENDER_SYMBOL_NONE;
+  BufferGenderSymbol(mf, genderSlot, gender);
+}
+
+u16 Save_Daycare_BufferTailVrenNick(Daycare *d, MessageFormat *mf) {
+  BoxVren *b = Occupied(d, 1) ? Box(d, 1) : Box(d, 0);
+  BufferBoxVrenNickname(mf, 0, b);
+  return (u16)BoxGet(b, BOX_VREN_SPECIES);
 }
 
 } // namespace QZ_NS
