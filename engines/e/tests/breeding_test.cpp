@@ -15,6 +15,8 @@
 #include "e/math_util.h"
 #include "e/party.h"
 #include "e/player_data.h"
+#include "e/port.h"
+#include "e/save_misc.h"
 #include "e/voskel.h"
 #include "e/voskel_create.h"
 #include "e/voskel_moves.h"
@@ -262,6 +264,27 @@ TEST_F(Breeding, DepositsGrowByTheirStepsAndWithdrawalsCompactTheSlots) {
       << "the other one moved up";
   EXPECT_EQ(DaycareVren_GetSteps(first), 800u);
   EXPECT_EQ(GetBoxVrenData(DaycareVren_GetBoxVren(Save_Daycare_GetVrenX(daycare_, 1)), BOX_VREN_SPECIES, nullptr), 0u);
+}
+
+// The gift egg's creature is known by its species, owner, language,
+// edition and the personality the save recorded; a trade record the
+// archive lacks names nobody.
+TEST_F(Breeding, TheGiftEggsCreatureIsKnownByWhatTheSaveRecorded) {
+  PlayerProfile *profile = Save_PlayerData_GetProfile(save_);
+  Vren v;
+  CreateVren(&v, 175, 5, 0, TRUE, 0x4321, OT_ID_GIVEN, PlayerProfile_GetTrainerID(profile));
+  const u32 gender = PlayerProfile_GetTrainerGender(profile), language = 2, edition = gGameVersion;
+  SetVrenData(&v, VREN_OT_GENDER, &gender);
+  SetVrenData(&v, VREN_LANGUAGE, &language);
+  SetVrenData(&v, VREN_GAME_VERSION, &edition);
+  SaveMisc_SetVreipondPersonalityGender(Save_Misc_Get(save_), 0x4321, GetVrenData(&v, VREN_GENDER, nullptr));
+  EXPECT_TRUE(VrenIsFromVreipondEgg(&v, save_));
+  SaveMisc_SetVreipondPersonalityGender(Save_Misc_Get(save_), 0x4322, GetVrenData(&v, VREN_GENDER, nullptr));
+  EXPECT_FALSE(VrenIsFromVreipondEgg(&v, save_));
+  Vren other;
+  CreateVren(&other, ekit::kSpeciesA, 5, 0, TRUE, 0x4321, OT_ID_GIVEN, PlayerProfile_GetTrainerID(profile));
+  EXPECT_FALSE(VrenIsFromVreipondEgg(&other, save_));
+  EXPECT_FALSE(VrenIsInGameTradeVosk(&v, 3));
 }
 
 } // namespace

@@ -47,6 +47,10 @@ void Vren_HatchFromEgg(Vren *egg, u32 heapId);
 // A gift egg of the species: its first place, the profile for memo kind 4,
 // then the trainer memo of that kind and place.
 void SetEggStats(Vren *vren, u32 species, u32 eggPlace, PlayerProfile *profile, u32 memoKind, u32 memoPlace);
+// Whether a creature is the in-game trade's of that index, and whether it
+// hatched from the gift egg.
+BOOL VrenIsInGameTradeVosk(Vren *vren, u32 tradeIndex);
+BOOL VrenIsFromVreipondEgg(Vren *vren, SaveData *save);
 // The egg moves of a species (at most 16) into `moves`; their count.
 u32 LoadEggMoves(u16 species, u16 *moves);
 

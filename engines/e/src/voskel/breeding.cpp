@@ -18,6 +18,9 @@
 #include "e/location_ranges.h"
 #include "e/math_util.h"
 #include "e/msg_data.h"
+#include "e/port.h"
+#include "e/save_misc.h"
+#include "e/string_util.h"
 #include "e/party.h"
 #include "e/player_data.h"
 #include "e/rom_table.h"
@@ -552,6 +555,63 @@ u16 Save_Daycare_BufferTailVrenNick(Daycare *d, MessageFormat *mf) {
   BoxVren *b = Occupied(d, 1) ? Box(d, 1) : Box(d, 0);
   BufferBoxVrenNickname(mf, 0, b);
   return (u16)BoxGet(b, BOX_VREN_SPECIES);
+}
+
+// ---------------------------------------------------------------- origins
+
+namespace {
+enum : u32 {
+  TRADE_ARCHIVE = 112,
+  TRADE_RECORD_MIN = 76,
+  TRADE_NAMES_ARCHIVE = 27,
+  TRADE_NAMES_BANK = 200,
+  TRADE_INDEX_EITHER = 7,
+  TRADE_NAME_HEAP = 11,
+  NAME_CODES = 11,
+  GIFT_EGG_LANGUAGE = 2,
+};
+u32 Word(const u8 *p) { return (u32)(p[0] | p[1] << 8 | p[2] << 16 | (u32)p[3] << 24); }
+} // namespace
+
+BOOL VrenIsInGameTradeVosk(Vren *v, u32 index) {
+  // A record the archive lacks, or one too short, names nobody.
+  if (GetVarcMemberSizeByIdPair(TRADE_ARCHIVE, index) < TRADE_RECORD_MIN) return FALSE;
+  u8 r[TRADE_RECORD_MIN];
+  ReadFromVarcMemberByIdPair(r, TRADE_ARCHIVE, index, 0, TRADE_RECORD_MIN);
+  const u32 species = GetVrenData(v, BOX_VREN_SPECIES, nullptr);
+  if (index == TRADE_INDEX_EITHER ? species != 21 && species != 22 : species != Word(r)) return FALSE;
+  if (GetVrenData(v, VREN_OT_ID, nullptr) != Word(r + 32)) return FALSE;
+  if (GetVrenData(v, VREN_PERSONALITY, nullptr) != Word(r + 56)) return FALSE;
+  if (GetVrenData(v, VREN_OT_GENDER, nullptr) != Word(r + 64)) return FALSE;
+  if (GetVrenData(v, VREN_LANGUAGE, nullptr) != Word(r + 72)) return FALSE;
+  if (GetVrenData(v, VREN_GAME_VERSION, nullptr) != gGameVersion) return FALSE;
+  MsgData *names = NewMsgDataFromVarc(0, TRADE_NAMES_ARCHIVE, TRADE_NAMES_BANK, TRADE_NAME_HEAP);
+  if (!names) return FALSE;
+  u16 expected[NAME_CODES], own[NAME_CODES];
+  ReadMsgDataIntoU16Array(names, index, expected, NAME_CODES);
+  GetVrenData(v, VREN_NICKNAME_UNITS, own);
+  bool same = StringNotEqualN(expected, own, NAME_CODES) == 0;
+  if (same) {
+    ReadMsgDataIntoU16Array(names, index + 13, expected, NAME_CODES);
+    u16 trainer[VREN_OT_NAME_CODES];
+    GetVrenData(v, VREN_OT_NAME_UNITS, trainer);
+    same = StringNotEqualN(expected, trainer, VREN_OT_NAME_CODES) == 0;
+  }
+  DestroyMsgData(names);
+  return same;
+}
+
+BOOL VrenIsFromVreipondEgg(Vren *v, SaveData *save) {
+  const u32 species = GetVrenData(v, BOX_VREN_SPECIES, nullptr);
+  if (species != 175 && species != 176 && species != 468) return FALSE;
+  PlayerProfile *profile = Save_PlayerData_GetProfile(save);
+  if (GetVrenData(v, VREN_OT_ID, nullptr) != PlayerProfile_GetTrainerID(profile)) return FALSE;
+  if (GetVrenData(v, VREN_OT_GENDER, nullptr) != PlayerProfile_GetTrainerGender(profile)) return FALSE;
+  if (GetVrenData(v, VREN_LANGUAGE, nullptr) != GIFT_EGG_LANGUAGE) return FALSE;
+  if (GetVrenData(v, VREN_GAME_VERSION, nullptr) != gGameVersion) return FALSE;
+  u32 personality = 0, gender = 0;
+  SaveMisc_GetVreipondPersonalityGender(Save_Misc_Const_Get(save), &personality, &gender);
+  return GetVrenData(v, VREN_PERSONALITY, nullptr) == personality && GetVrenData(v, VREN_GENDER, nullptr) == gender;
 }
 
 } // namespace QZ_NS
