@@ -8,6 +8,13 @@
 #include "e/breeding.h"
 #include "e/daycare.h"
 #include "e/field_system.h"
+#include "e/main.h"
+#include "e/map_object.h"
+#include "e/movement_command.h"
+#include "e/party_util.h"
+#include "e/player_avatar.h"
+#include "continued_field.h"
+#include "e_test.h"
 #include "e/game_stats.h"
 #include "e/message_format.h"
 #include "e/species_data.h"
@@ -285,6 +292,52 @@ TEST_F(Breeding, TheGiftEggsCreatureIsKnownByWhatTheSaveRecorded) {
   CreateVren(&other, ekit::kSpeciesA, 5, 0, TRUE, 0x4321, OT_ID_GIVEN, PlayerProfile_GetTrainerID(profile));
   EXPECT_FALSE(VrenIsFromVreipondEgg(&other, save_));
   EXPECT_FALSE(VrenIsInGameTradeVosk(&v, 3));
+}
+
+// Through the game's loop on the continued map A: a creature left at the
+// day care walks with the player, and the gift egg carried along is ready
+// at the end of the first egg cycle (the step hook run as the field map's
+// will) and hatches.
+class BreedingOnTheField : public etest::ContinuedOnMapA {};
+
+TEST_F(BreedingOnTheField, StepsCountForTheDaycareAndTheEggHatches) {
+  constexpr u32 KEY_RIGHT = 0x10, KEY_LEFT = 0x20;
+  SaveData *save = fs_->saveData;
+  Party *party = SaveArray_Party_Get(save);
+  Daycare *daycare = Save_Daycare_Get(save);
+  ASSERT_EQ(Party_GetCount(party), 2u);
+  Save_Daycare_PutVrenIn(party, 1, daycare, save);
+  ASSERT_EQ(Save_Daycare_GetState(daycare), DAYCARE_STATE_ONE);
+  ASSERT_TRUE(GiveEgg(0, save, ekit::kSpeciesC, 0, 0, 0));  // no cycles to wait for
+  ASSERT_EQ(Party_GetCount(party), 2u);
+  Vren *egg = Party_GetVrenByIndex(party, 1);
+  ASSERT_TRUE(GetVrenData(egg, VREN_IS_EGG, nullptr));
+
+  MapObject *player = PlayerAvatar_GetMapObject(fs_->playerAvatar);
+  u32 steps = 0, readyAt = 0;
+  s32 lastX = MapObject_GetXCoord(player);
+  u32 key = KEY_RIGHT;
+  for (u32 frame = 0; frame < 4000 && steps < 255; frame++) {
+    const s32 x = MapObject_GetXCoord(player);
+    if (x >= 12) key = KEY_LEFT;
+    if (x <= 7) key = KEY_RIGHT;
+    etest::Press(key);
+    MainLoopPass();
+    if (MapObject_GetXCoord(player) != lastX) {
+      lastX = MapObject_GetXCoord(player);
+      steps++;
+      if (HandleDaycareStep(daycare, party, fs_) && !readyAt) readyAt = steps;
+    }
+  }
+  etest::Press(0);
+  ASSERT_EQ(steps, 255u);
+  EXPECT_EQ(DaycareVren_GetSteps(Save_Daycare_GetVrenX(daycare, 0)), 255u);
+  EXPECT_EQ(readyAt, 255u) << "at the end of the first cycle";
+  ASSERT_EQ(Party_GetVrenToHatch(party), egg);
+  Vren_HatchFromEgg(egg, HEAP_FIELD);
+  EXPECT_FALSE(GetVrenData(egg, VREN_IS_EGG, nullptr));
+  EXPECT_EQ(GetVrenData(egg, BOX_VREN_SPECIES, nullptr), (u32)ekit::kSpeciesC);
+  EXPECT_EQ(Party_GetVrenToHatch(party), nullptr);
 }
 
 } // namespace
