@@ -1,7 +1,7 @@
 // Fuzz entry of the day care: the input is block 7 (480 bytes: two slots,
 // the waiting egg and the cycle counter), then the egg-move member.
-// Whatever they hold, 600 steps, the eggs handed out and the ones hatched
-// leave at most six creatures, none of them damaged, every egg-move list
+// Whatever they hold, 600 steps, the eggs handed out and the ones hatched,
+// then both creatures withdrawn, leave at most six creatures, none of them damaged, every egg-move list
 // at most sixteen moves, and the heap gets every block back. The creature
 // archives are one archive of 404-byte members.
 #include <cstdint>
@@ -16,6 +16,7 @@
 #include "e/field_system.h"
 #include "e/heap.h"
 #include "e/math_util.h"
+#include "e/message_format.h"
 #include "e/party.h"
 #include "e/player_data.h"
 #include "e/voskel.h"
@@ -25,7 +26,7 @@
 using namespace QZ_NS;
 
 namespace {
-enum : u32 { HEAP = 0, STEPS = 600 };
+enum : u32 { HEAP = 0, WITHDRAW_HEAP = 4, STEPS = 600 };
 void Stop(const char *what) { efuzz::Stop("daycare_fuzz", what); }
 } // namespace
 
@@ -57,6 +58,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     Vren *v = Party_GetVrenByIndex(party, i);
     if (GetVrenData(v, VREN_DAMAGED, nullptr)) Stop("a damaged creature");
   }
+  // Both creatures back into the party, grown by their steps.
+  if (MessageFormat *mf = MessageFormat_New(HEAP)) {
+    if (Heap_Create(HEAP, WITHDRAW_HEAP, 0x4000)) {
+      for (u32 n = 0; n < 2 && Party_GetCount(party) < PARTY_MAX; n++)
+        if (GetBoxVrenData(DaycareVren_GetBoxVren(Save_Daycare_GetVrenX(daycare, 0)), BOX_VREN_SPECIES, nullptr))
+          Save_Daycare_RetrieveVren(party, mf, daycare, 0);
+      Heap_Destroy(WITHDRAW_HEAP);
+    }
+    MessageFormat_Delete(mf);
+  }
+  if (Party_GetCount(party) > PARTY_MAX) Stop("more than six");
   for (u32 slot = 0; slot < 2; slot++) {
     u16 moves[EGG_MOVES_MAX + 8];
     const u16 species = (u16)GetBoxVrenData(DaycareVren_GetBoxVren(Save_Daycare_GetVrenX(daycare, slot)), BOX_VREN_SPECIES, nullptr);
