@@ -434,6 +434,8 @@ qz_fuzz_row(engines/m1 m1_props fuzz/props_fuzz.cpp fuzz/m1_props)
 # The field light's files: states chosen by the clock, blended, flashed
 # and swapped for a weather light.
 qz_fuzz_row(engines/m1 m1_light fuzz/light_fuzz.cpp fuzz/m1_light)
+# A rail file and a rail tile map, a unit walked over the network taken.
+qz_fuzz_row(engines/m1 m1_rail fuzz/rail_fuzz.cpp fuzz/m1_rail)
 # The field camera's defaults records and boundary sets, run through the transform types.
 qz_fuzz_row(engines/m1 m1_camera fuzz/camera_fuzz.cpp fuzz/m1_camera)
 # Camera curves: loaded whole, streamed and into callers' buffers, played
@@ -534,6 +536,10 @@ qz_fuzz_row(engines/e e_mapmatrix fuzz/mapmatrix_fuzz.cpp fuzz/e_mapmatrix)
 qz_fuzz_row(engines/e e_terrain fuzz/terrain_fuzz.cpp fuzz/e_terrain)
 # The map events over any events archive: every section inside its bytes.
 qz_fuzz_row(engines/e e_mapevents fuzz/mapevents_fuzz.cpp fuzz/e_mapevents)
+# The field scripts: any script archive's banks run on a new game's save.
+qz_fuzz_row(engines/e e_script fuzz/script_fuzz.cpp fuzz/e_script INCLUDE_DIRS kit)
+# The wild encounter tables through the slot, level and ability rules.
+qz_fuzz_row(engines/e e_encounters fuzz/encounters_fuzz.cpp fuzz/e_encounters INCLUDE_DIRS kit)
 # The party and storage blocks: every creature's fields, locks and compact
 # form, the boxes' counts, names and searches.
 qz_fuzz_row(engines/e e_voskel fuzz/voskel_fuzz.cpp fuzz/e_voskel INCLUDE_DIRS kit)

@@ -1,15 +1,22 @@
 # Engine E's units, one a line, sorted (engines/e/CMakeLists.txt).
 set(E_SOURCES
   port/pending_battle.cpp
+  port/pending_field_map.cpp
   port/pending_services.cpp
   port/qzgame.cpp
   port/vaz.cpp
   src/application/game_start/game_start.cpp
   src/field/battle_setup.cpp
   src/field/encounter.cpp
+  src/field/field_3d_object_task.cpp
   src/field/field_anim_manager.cpp
   src/field/field_app_launchers.cpp
   src/field/field_bgm.cpp
+  src/field/field_input.cpp
+  src/field/field_input_process.cpp
+  src/field/field_map.cpp
+  src/field/field_message.cpp
+  src/field/field_step_checks.cpp
   src/field/field_fade.cpp
   src/field/field_system.cpp
   src/field/field_task.cpp
@@ -24,13 +31,18 @@ set(E_SOURCES
   src/field/movement_behavior.cpp
   src/field/movement_command.cpp
   src/field/party_util.cpp
+  src/field/phone_call.cpp
   src/field/player_avatar.cpp
   src/field/player_movement.cpp
   src/field/terrain_collision.cpp
-  src/field/trainer_sight.cpp
+  src/field/roamer_outcome.cpp
+  src/field/safari_decoration.cpp
   src/field/start_menu.cpp
+  src/field/trainer_sight.cpp
   src/field/vars_flags.cpp
   src/field/walking_companion.cpp
+  src/field/wild_encounter.cpp
+  src/field/wild_generation.cpp
   src/graphics/bg_char.cpp
   src/graphics/billboard.cpp
   src/graphics/brightness.cpp
@@ -117,6 +129,11 @@ set(E_SOURCES
   src/save/voskwalker.cpp
   src/save/voskzuv.cpp
   src/save/voskzuv_forms.cpp
+  src/script/scrcmd.cpp
+  src/script/scrcmd_flow.cpp
+  src/script/script.cpp
+  src/script/script_environment.cpp
+  src/script/script_vars.cpp
   src/sound/sound.cpp
   src/sound/sound_bgm.cpp
   src/sound/sound_effects.cpp

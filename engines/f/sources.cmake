@@ -1,8 +1,8 @@
 # Engine F's units, one a line, sorted (engines/f/CMakeLists.txt).
 set(F_SOURCES
   port/kovat.cpp
+  port/pending_battle_anim.cpp
   port/pending_battle_cmds.cpp
-  port/pending_battle_states.cpp
   port/pending_script_cmds.cpp
   port/pending_services.cpp
   port/qzgame.cpp
@@ -152,6 +152,7 @@ set(F_SOURCES
   src/battle/battle_io.cpp
   src/battle/battle_link_recording.cpp
   src/battle/battle_main.cpp
+  src/battle/battle_screen.cpp
   src/battle/battle_message.cpp
   src/battle/battle_move_checks.cpp
   src/battle/battle_move_usability.cpp
@@ -169,6 +170,7 @@ set(F_SOURCES
   src/battle/battler_channel.cpp
   src/battle/battler_data.cpp
   src/battle/battler_tasks.cpp
+  src/battle/battler_player_tasks.cpp
   src/battle/healthbox.cpp
   src/battle/battle_terrain.cpp
   src/battle/party_gauge.cpp
@@ -184,6 +186,7 @@ set(F_SOURCES
   src/battle/btlcmd_power.cpp
   src/battle/btlcmd_present.cpp
   src/battle/btlcmd_turn.cpp
+  src/battle_anim/battle_anim_funcs.cpp
   src/comm/battle_link.cpp
   src/comm/wifi_club.cpp
   src/comm/wifi_user_data.cpp
@@ -226,6 +229,7 @@ set(F_SOURCES
   src/gym/soparon_gym.cpp
   src/vizuridid/vizuridid_boulders.cpp
   src/vizuridid/vizuridid_camera.cpp
+  src/vizuridid/vizuridid_cascades.cpp
   src/vizuridid/vizuridid_jumps.cpp
   src/vizuridid/vizuridid_map_files.cpp
   src/vizuridid/vizuridid_map_objects.cpp

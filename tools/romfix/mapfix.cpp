@@ -183,5 +183,50 @@ Bytes ActorModelCache(uint16_t count, const std::vector<ActorModel> &models) {
   return b;
 }
 
-}  // namespace romfix
+Bytes RailFile(const std::vector<RailPointRow> &points, const std::vector<RailLineRow> &lines,
+               const std::vector<RailCameraRow> &cameras, const std::vector<RailCurveRow> &curves,
+               uint32_t unitWidth) {
+  Bytes body;
+  Put32(body, unitWidth);
+  for (const RailPointRow &p : points) {
+    for (uint32_t i = 0; i < 4; i++) Put32(body, i < p.slots.size() ? p.slots[i].first : 0xFFFF);
+    for (uint32_t i = 0; i < 4; i++) Put32(body, i < p.slots.size() ? p.slots[i].second : 0);
+    for (uint32_t i = 0; i < 4; i++) Put32(body, i < p.slots.size() ? p.width : 0);
+    for (int32_t v : {p.x, p.y, p.z}) Put32(body, (uint32_t)v);
+    Put32(body, p.camera);
+    body.resize(body.size() + 48, 0);
+  }
+  for (const RailLineRow &l : lines) {
+    for (uint32_t v : {l.a, l.b, l.key, l.curve, l.camera, l.steps}) Put32(body, v);
+    body.resize(body.size() + 48, 0);
+  }
+  for (const RailCameraRow &c : cameras) {
+    Put32(body, c.func);
+    for (uint32_t v : c.params) Put32(body, v);
+  }
+  for (const RailCurveRow &c : curves) {
+    for (uint32_t v : {c.kind, (uint32_t)c.x, (uint32_t)c.y, (uint32_t)c.z}) Put32(body, v);
+    body.resize(body.size() + 20, 0);
+  }
+  const uint32_t pointsAt = 28 + 4, linesAt = pointsAt + (uint32_t)points.size() * 112;
+  const uint32_t camerasAt = linesAt + (uint32_t)lines.size() * 72;
+  const uint32_t curvesAt = camerasAt + (uint32_t)cameras.size() * 36;
+  const uint32_t end = curvesAt + (uint32_t)curves.size() * 36;
+  Bytes f;
+  for (uint32_t v : {0u, 28u, pointsAt, linesAt, camerasAt, curvesAt, end}) Put32(f, v);
+  f.insert(f.end(), body.begin(), body.end());
+  return f;
+}
 
+Bytes RailTileFile(const std::vector<RailTileGrid> &grids) {
+  Bytes b;
+  Put32(b, (uint32_t)grids.size());
+  for (const RailTileGrid &g : grids) {
+    Put16(b, g.width);
+    Put16(b, g.length);
+    for (uint32_t i = 0; i < (uint32_t)g.width * g.length; i++) Put32(b, i < g.tiles.size() ? g.tiles[i] : 0);
+  }
+  return b;
+}
+
+}  // namespace romfix

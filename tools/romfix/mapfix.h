@@ -100,4 +100,41 @@ struct ActorModel {
 Bytes ActorModelTable(uint32_t count, const std::vector<ActorModel> &models);
 Bytes ActorModelCache(uint16_t count, const std::vector<ActorModel> &models);
 
+// A rail file as it lies expanded (the archive stores it compressed): a
+// 28-byte header (a spare word, then the offsets of the unit width, points,
+// lines, cameras, line shapes and their end), the unit width, 112-byte
+// points (four {line, direction, half-width} slots, the position, the camera
+// record), 72-byte lines (points A and B, the key direction, the shape, the
+// camera record, the length in steps), 36-byte cameras (function and eight
+// parameters) and 36-byte shapes (kind and centre). Directions 1 up, 2
+// right, 3 down, 4 left; 0xFFFF an empty slot or no camera.
+struct RailPointRow {
+  std::vector<std::pair<uint32_t, uint32_t>> slots;  // line, direction it leaves in
+  int32_t x, y, z;
+  uint32_t width = 32;  // every slot's half-width, sub-units
+  uint32_t camera = 0xFFFF;
+};
+struct RailLineRow {
+  uint32_t a, b, key, steps, curve;
+  uint32_t camera = 0xFFFF;
+};
+struct RailCameraRow {
+  uint32_t func;
+  std::array<uint32_t, 8> params;
+};
+struct RailCurveRow {
+  uint32_t kind;
+  int32_t x, y, z;
+};
+Bytes RailFile(const std::vector<RailPointRow> &points, const std::vector<RailLineRow> &lines,
+               const std::vector<RailCameraRow> &cameras, const std::vector<RailCurveRow> &curves,
+               uint32_t unitWidth = 4096);
+// A rail tile file: a u32 grid count, then per line a u16 width, a u16
+// length and width x length u32 attributes, row by row along the line.
+struct RailTileGrid {
+  uint16_t width, length;
+  std::vector<uint32_t> tiles;  // missing ones are 0
+};
+Bytes RailTileFile(const std::vector<RailTileGrid> &grids);
+
 }  // namespace romfix

@@ -79,7 +79,9 @@ void Build(const std::string &outDir) {
                                      std::pair<const char *, std::vector<Seed>>{"e_trainer", TrainerSeeds()},
                                      std::pair<const char *, std::vector<Seed>>{"e_daycare", DaycareSeeds()},
                                      std::pair<const char *, std::vector<Seed>>{"e_mapobjsave", MapObjectsSeeds()},
-                                     std::pair<const char *, std::vector<Seed>>{"e_terrain", TerrainSeeds()}}) {
+                                     std::pair<const char *, std::vector<Seed>>{"e_terrain", TerrainSeeds()},
+                                     std::pair<const char *, std::vector<Seed>>{"e_script", ScriptSeeds()},
+                                     std::pair<const char *, std::vector<Seed>>{"e_encounters", EncountersSeeds()}}) {
     const fs::path dir = fs::path(outDir) / "seeds" / entry;
     fs::create_directories(dir);
     for (const Seed &s : list)

@@ -94,12 +94,18 @@ constexpr uint16_t kBuildingModel = 20;
 // The welcome mail's two message templates {bank, number, categories,
 // entries}; its author's names are bank 445's entries.
 constexpr int kWelcomeMailTemplates[2][6] = {{1, 3, 2, -1, 5, 0}, {2, 4, 0, 0, 0, 0}};
-// The map load modes' rows (first words; the second words are 0): the
+// The map load modes' rows (first words; the second words, the field map's
+// heap, are kFieldMapHeapSize): the
 // bottom-screen application (bits 0-3), the loader (4-7), the map access
 // (8-11: 1 the whole-map store, every row's until the streamed blocks are
 // drawn), the 3D screen (12-15), terrain attributes (16-19) in a number of
 // slots (24-31).
 constexpr uint32_t kMapLoadModeRows[6] = {0x10011101, 0x04010112, 0x00001123, 0x09010104, 0x02010105, 0x00000106};
+constexpr uint32_t kFieldMapHeapSize = 0x30000;
+// The sound plates' kinds: kind 0 a sound effect, kind 1 a sequence, each
+// kind's sound 2200 + kind; a kind's volumes by level 100 + 10 * kind +
+// level.
+constexpr uint16_t kSoundplateSoundBase = 2200;
 // The battles' opening: row p of the transition-and-music table is
 // transition 10 + p (row 40: the field's own choice) and music 1100 + p, but
 // the wild rows 42 and 38 play 1116 and 1117; trainer class 3 opens with
@@ -119,6 +125,10 @@ constexpr uint16_t kAnimationCandidates[4] = {30, 31, 32, 33}, kAnimationExcepti
 // an east ledge, a wall north of the landing and water past it; its other
 // tiles plain ground.
 constexpr uint32_t kLandDataArchive = 65;
+// The map object models a map preloads (archive 92, member by the header's
+// model bank, every kit map's 0): the person's and two more, then the end.
+constexpr uint32_t kPreloadArchive = 92;
+constexpr uint16_t kPreloadIds[4] = {3, 101, 102, 0xFFFF};
 constexpr int32_t kGrassX = 20, kLedgeX = 22, kWaterX = 26, kWallX = 25, kWallZ = 8, kFeatureRowZ = 9;
 constexpr uint16_t kWallWord = 0x8000, kGrassWord = 2 | 3 << 8, kLedgeWord = 56, kWaterWord = 21;
 // Map A's first warp stands on a door (behaviour 105, a wall); B's warp
@@ -159,14 +169,35 @@ constexpr uint16_t kMapAPersonId = 1, kMapAPersonX = 6, kMapAPersonZ = 4, kMapAP
 constexpr uint16_t kMapAWarpX = 7, kMapAWarpZ = 10, kMapAWarpMaps[3] = {kMapB, kMapNeighbour, 4095};
 constexpr uint16_t kMapACoordScript = 40, kMapACoordVar = 0x4010;
 constexpr uint8_t kScriptHeaderByte = 0x5A, kWildTableBytes[2] = {0x37, 0x88};
+// The field scripts (archive 12 beside the map script headers; member 0 is
+// every map's header): map A's own bank and messages, and the mapped ranges,
+// highest first: 8000 the hidden items, 3000 the trainers, 2000 the standard
+// scripts (bank 140, the bank script 0 runs too); the other rows name
+// 0xFFFF, which no script reaches.
+constexpr uint32_t kFieldScriptArchive = 12, kScriptMappingRows = 30;
+constexpr uint16_t kMapAScriptBank = 1, kMapAMsgBank = 400;
+constexpr uint16_t kStdScriptBank = 140, kStdMsgBank = 184, kTrainerScriptBank = 141, kTrainerMsgBank = 185;
+constexpr uint16_t kHiddenItemScriptBank = 142, kHiddenItemMsgBank = 186;
+constexpr uint16_t kScriptMapping[3][3] = {{8000, kHiddenItemScriptBank, kHiddenItemMsgBank},
+                                           {3000, kTrainerScriptBank, kTrainerMsgBank},
+                                           {2000, kStdScriptBank, kStdMsgBank}};
+// The conditions of the conditional commands, by comparison result (less,
+// equal, greater): less, equal, greater, at most, at least, not equal.
+constexpr uint8_t kScriptConditions[6][3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {1, 1, 0}, {0, 1, 1}, {1, 0, 1}};
+constexpr uint32_t kScriptCommandCount = 853;
+// Archive 12's members as the kit writes them: the header, map A's bank,
+// then empty members up to the mapped banks.
+std::vector<Bytes> FieldScriptMembers();
 // Building B's events (member 1) and music: a person and one warp, by
 // its door, back to map A's first warp.
 constexpr uint16_t kMapBEvents = 1, kMapBDayMusic = 1102, kMapBNightMusic = 1103;
 constexpr uint16_t kMapBPersonId = 2, kMapBPersonX = 2, kMapBPersonZ = 3, kMapBWarpX = 4, kMapBWarpZ = 11;
-// Building B's block: its warp tile a way out southward.
+// Building B's block: its warp tile a way out southward, taken against the
+// wall beyond it.
 inline std::vector<uint16_t> KitMapBBlockAttributes() {
   std::vector<uint16_t> a(1024, 0);
   a[kMapBWarpZ * 32 + kMapBWarpX] = kExitSouthWord;
+  a[(kMapBWarpZ + 1) * 32 + kMapBWarpX] = kWallWord;
   return a;
 }
 // The spawn places: spawn 1 the player's home on map A (blackout and fly,
@@ -572,6 +603,12 @@ std::vector<Seed> MapEventsSeeds();
 // (checked against the ones under engines/e/fuzz/e_terrain).
 Bytes LandDataArchive();
 std::vector<Seed> TerrainSeeds();
+// The script fuzz entry's seeds: archives 12 of the kit's banks, of the
+// core commands, and of offsets and code past their member.
+std::vector<Seed> ScriptSeeds();
+// The encounter fuzz entry's seeds: tables with the lead's and repel's
+// bytes after them.
+std::vector<Seed> EncountersSeeds();
 
 // The friendship changes: rows by event, columns below 100, to 199, from 200.
 constexpr int8_t kFriendshipMods[][3] = {{5, 3, 2}, {5, 3, 2}, {1, 1, 0}, {3, 2, 1}, {1, 1, 0},

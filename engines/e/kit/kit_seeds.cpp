@@ -1,9 +1,12 @@
 // The records fuzz entry's seeds: Kiblet lists and received entries of
 // trainers met in link play, rankings mixing records, a stored friend
 // roster and received drink recipes.
+#include <initializer_list>
 #include <string>
 
 #include "ekit.h"
+#include "encounter_table.h"
+#include "script_ops.h"
 #include "romfix/esavefix.h"
 #include "romfix/ffieldfix.h"
 #include "romfix/fsavefix.h"
@@ -144,6 +147,62 @@ Bytes LandDataArchive() {
   land[kMainMatrixModels[0]] = ELandData(KitMapABlockAttributes(), Bytes(8, 0x5A));
   land[kBuildingModel] = ELandData(KitMapBBlockAttributes(), {});
   return romfix::Varc(land);
+}
+
+std::vector<Seed> ScriptSeeds() {
+  std::vector<Seed> seeds;
+  seeds.push_back({"kit_banks", romfix::Varc(FieldScriptMembers())});
+  // Map A's bank: waits, calls, a standard script and a parallel one, the
+  // data words and the flags; the standard bank releases its caller.
+  std::vector<Script> map(4), standard(1);
+  map[0].Cmd("SetVar", {0x4001, 2}).Cmd("Wait", {2, 0x4002}).Cmd("CallStd", {2000}).Cmd("RunScript", {2})
+      .Cmd("CheckFlag", {5}).Cmd("GoToIf", {0, "skip"}).Cmd("SetFlag", {5}).Label("skip")
+      .Cmd("Call", {"sub"}).Cmd("End").Label("sub").Cmd("AddVar", {0x4001, 0x4001}).Cmd("Return");
+  map[1].Cmd("LoadWord", {0, 7}).Cmd("CompareLocalToValue", {0, 7}).Cmd("CallIf", {1, "deep"}).Cmd("End")
+      .Label("deep").Cmd("Call", {"deep"});
+  map[2].Cmd("SetOrCopyVar", {0x800C, 0x4001}).Cmd("CopyVar", {0x4003, 0x800C}).Cmd("Wait", {1, 0x8000}).Cmd("End");
+  map[3].Cmd("RestartCurrentScript").Cmd("SetTrainerFlag", {4}).Cmd("CheckTrainerFlag", {4}).Cmd("End");
+  standard[0].Cmd("SetVar", {0x4004, 1}).Cmd("RestartCurrentScript").Cmd("End");
+  std::vector<Bytes> members(kHiddenItemScriptBank + 1);
+  members[kMapAScriptBank] = romfix::ScriptFile(map);
+  members[kStdScriptBank] = romfix::ScriptFile(standard);
+  seeds.push_back({"core_commands", romfix::Varc(members)});
+  // An entry past the bank, code cut inside an operand, a jump out of it
+  // and an opcode past the table.
+  members[kMapAScriptBank] = Bytes{12, 0, 0, 0, 4, 0, 0, 0, 9, 0, 0, 0, 41, 0, 1, 0x40};
+  members[kStdScriptBank] = Bytes{4, 0, 0, 0, 0, 0, 0, 0, 22, 0, 0, 1, 0, 0, 0xFF, 0xFF};
+  members[kTrainerScriptBank] = Bytes{0, 0, 0, 0, 0x55, 0x03};
+  seeds.push_back({"past_the_member", romfix::Varc(members)});
+  return seeds;
+}
+
+std::vector<Seed> EncountersSeeds() {
+  std::vector<Seed> seeds;
+  auto with = [](Bytes table, std::initializer_list<uint8_t> control) {
+    table.insert(table.end(), control);
+    return table;
+  };
+  // The kit's maps' tables as they are: every byte the same.
+  seeds.push_back({"kit_table", with(Bytes(196, kWildTableBytes[0]), {0, 0, 0, 0, 1, 0, 0, 0})});
+  // A table of real slots: a lead whose ability picks the strongest slot
+  // of a species and raises levels, the repel at 10, two puzzles solved
+  // and the letter creature in the land slots.
+  EncounterTable t;
+  for (uint32_t i = 0; i < 12; i++) {
+    for (auto &period : t.land) period[i] = (uint16_t)(i == 4 ? 201 : 1 + i % 3);
+    t.landLevels[i] = (uint8_t)(5 + i);
+  }
+  for (auto *list : {t.surf, t.rock, t.rods[0], t.rods[1], t.rods[2]})
+    for (uint32_t i = 0; i < 2; i++) list[i] = {(uint8_t)(8 + i), 40, (uint16_t)(2 + i)};
+  t.nightFish = 3;
+  seeds.push_back({"lead_rules", with(EncounterTableBytes(t), {72, 0, 10, 0x05, 9, 0, 0, 0})});
+  // Slots naming no species, one past the last, levels 0 and 255.
+  for (auto &period : t.land)
+    for (uint32_t i = 0; i < 12; i++) period[i] = (uint16_t)(i % 2 ? 494 : 0);
+  for (uint32_t i = 0; i < 12; i++) t.landLevels[i] = (uint8_t)(i % 3 ? 255 : 0);
+  t.surf[0] = {0, 255, 1};
+  seeds.push_back({"past_the_rules", with(EncounterTableBytes(t), {51, 1, 200, 0x30, 3, 0, 0, 0})});
+  return seeds;
 }
 
 std::vector<Seed> TerrainSeeds() {

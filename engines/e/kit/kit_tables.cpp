@@ -1,6 +1,7 @@
 // The values of engine E's ROM tables and files, by name.
 #include "ekit.h"
 #include "kit_billboard.h"
+#include "script_ops.h"
 
 #include "romfix/ffontfix.h"
 #include "romfix/ffieldfix.h"
@@ -297,6 +298,30 @@ std::vector<Table> Tables(uint32_t edition) {
   t.push_back({"vars_flags_sMusicOverrideMap", "u16", music});
   t.push_back({"vars_flags_sGoalValuesA", "u16", goalsA});
   t.push_back({"vars_flags_sGoalValuesB", "u16", goalsB});
+  Bytes mapping, conditions, commandCount;
+  for (uint32_t r = 0; r < kScriptMappingRows; r++) {
+    const uint32_t row = r + 3 - kScriptMappingRows;
+    for (uint32_t c = 0; c < 3; c++) Add16(mapping, r + 3 >= kScriptMappingRows ? kScriptMapping[row][c] : 0xFFFF);
+  }
+  for (const auto &row : kScriptConditions) conditions.insert(conditions.end(), std::begin(row), std::end(row));
+  Add32(commandCount, kScriptCommandCount);
+  t.push_back({"script_sScriptBankMapping", "u16", mapping});
+  t.push_back({"scrcmd_flow_sConditionTable", "u8", conditions});
+  t.push_back({"scrcmd_sNumScriptCmds", "u32", commandCount});
+  // The letter forms each ruins puzzle unlocks, and the super rod's swarm
+  // slots.
+  const std::vector<std::vector<uint8_t>> letterForms = {{0, 1, 2, 3, 4, 5, 6, 7, 8, 9}, {17, 18, 19, 20, 21},
+                                                   {10, 11, 12, 13, 14, 15, 16}, {22, 23, 24, 25}, {26, 27}};
+  const char *formTables[5] = {"wild_generation_sUnlockedMufirk_Gloprux", "wild_generation_sUnlockedMufirk_Daethevybei",
+                               "wild_generation_sUnlockedMufirk_Koskodei", "wild_generation_sUnlockedMufirk_Zidem",
+                               "wild_generation_sUnlockedMufirk_Vragriv"};
+  Bytes letterGroups;
+  for (uint32_t g = 0; g < 5; g++) {
+    t.push_back({formTables[g], "u8", Bytes(letterForms[g].begin(), letterForms[g].end())});
+    Add32(letterGroups, (uint32_t)letterForms[g].size()), Add32(letterGroups, 0);
+  }
+  t.push_back({"wild_generation_sUnlockedMufirk", "u32,ptr", letterGroups});
+  t.push_back({"wild_generation_sSuperRodSwarmSlots", "u8", Bytes{0, 1, 2, 3, 4}});
   // The map headers (24 bytes a row): map A and its neighbour outdoors on
   // the main matrix, building B inside on matrix 1.
   Bytes headers(540 * 24, 0);
@@ -308,6 +333,7 @@ std::vector<Table> Tables(uint32_t edition) {
     const uint16_t night = map == kMapA ? kMapANightMusic : map == kMapB ? kMapBNightMusic : 0;
     r[12] = (uint8_t)day, r[13] = (uint8_t)(day >> 8), r[14] = (uint8_t)night, r[15] = (uint8_t)(night >> 8);
     if (map == kMapB) r[16] = (uint8_t)kMapBEvents;
+    if (map == kMapA) r[6] = (uint8_t)kMapAScriptBank, r[10] = (uint8_t)kMapAMsgBank, r[11] = (uint8_t)(kMapAMsgBank >> 8);
     r[18] = (uint8_t)section;
     const uint32_t follow = map == kMapA ? kMapAFollowMode : map == kMapNeighbour ? kNeighbourFollowMode : 0;
     const uint32_t bits = type << 8 | follow << 18 | (fly ? 1u << 28 : 0u) | 1u << 25;
@@ -321,8 +347,36 @@ std::vector<Table> Tables(uint32_t edition) {
   for (uint16_t map : {kCompanionRefusingMaps[0], kCompanionRefusingMaps[1]}) headers[map * 24u + 22] |= 2u << 2;
   t.push_back({"map_header_sMapHeaders", "u8", headers});
   Bytes loadModes;
-  for (uint32_t row : kMapLoadModeRows) Add32(loadModes, row), Add32(loadModes, 0);
+  for (uint32_t row : kMapLoadModeRows) Add32(loadModes, row), Add32(loadModes, kFieldMapHeapSize);
   t.push_back({"map_change_sMapLoadModes", "u32", loadModes});
+  // The field map's screens: the graphics modes with the 3D layer; main
+  // layers 1-3, 2 KB tilemaps over their own screen and character bases at
+  // priorities 1-3; the sprite characters' sizes on heap 4; every effect
+  // kind drawn, then the list's end.
+  Bytes fieldModes;
+  for (uint32_t v : {1u, 0u, 0u, 1u}) Add32(fieldModes, v);
+  t.push_back({"field_map_sFieldGraphicsModes", "u32*4", fieldModes});
+  Bytes fieldLayers;
+  for (uint8_t i = 0; i < 3; i++) {
+    Add32(fieldLayers, 0), Add32(fieldLayers, 0), Add32(fieldLayers, 0x800), Add32(fieldLayers, 0);
+    for (uint8_t b : {uint8_t(1), uint8_t(0), uint8_t(31 - i), i, uint8_t(0), uint8_t(1 + i), uint8_t(0), uint8_t(0)})
+      fieldLayers.push_back(b);
+    Add32(fieldLayers, 0);
+  }
+  t.push_back({"field_map_sFieldBgTemplates", "s32*2,u32*2,u8*8,u32", fieldLayers});
+  Bytes fieldChars;
+  for (uint32_t v : {32u, 0x4000u, 0x2000u, 4u}) Add32(fieldChars, v);
+  t.push_back({"field_map_sFieldCharTransferTemplate", "s32*3,u32", fieldChars});
+  Bytes effectKinds(96, 0);
+  for (uint8_t k = 0; k <= 23; k++) effectKinds[k] = k;
+  t.push_back({"field_map_defaultFieldEffectRenderers", "u8", effectKinds});
+  Bytes plateSounds, plateVolumes;
+  for (uint16_t k = 0; k < 16; k++) {
+    Add16(plateSounds, (uint16_t)(kSoundplateSoundBase + k)), Add16(plateSounds, (uint16_t)(k & 1));
+    for (uint8_t l = 0; l < 3; l++) plateVolumes.push_back((uint8_t)(100 + 10 * k + l));
+  }
+  t.push_back({"field_step_checks_sSoundplateSounds", "u16", plateSounds});
+  t.push_back({"field_step_checks_sSoundplateVolume", "u8", plateVolumes});
   Bytes mailTemplates;
   for (const auto &m : kWelcomeMailTemplates) {
     for (int i = 0; i < 4; i++) mailTemplates.push_back((uint8_t)m[i]);
@@ -797,6 +851,22 @@ std::vector<Bytes> KitTrainerRecords() {
   return records;
 }
 
+std::vector<Bytes> FieldScriptMembers() {
+  std::vector<Bytes> m(kHiddenItemScriptBank + 1);
+  m[0] = Bytes(12, kScriptHeaderByte);
+  // Every bank's scripts end at once until the kit's runs give them more.
+  auto ending = [](uint32_t n) {
+    std::vector<Script> entries(n);
+    for (Script &s : entries) s.Cmd("End");
+    return romfix::ScriptFile(entries);
+  };
+  m[kMapAScriptBank] = ending(kMapACoordScript);
+  m[kStdScriptBank] = ending(48);
+  m[kTrainerScriptBank] = ending(1);
+  m[kHiddenItemScriptBank] = ending(1);
+  return m;
+}
+
 Bytes KitTrainerParties() {
   std::vector<Bytes> parties;
   for (const KitTrainer &k : KitTrainerList()) parties.push_back(romfix::FTrainerPartyMember(k.format, k.mons));
@@ -894,8 +964,11 @@ std::vector<romfix::File> Files(uint32_t edition) {
   building.width = building.height = 1, building.prefix = "b", building.landDataIds = {kBuildingModel};
   f.push_back({ArchivePath(kMatrixArchive), romfix::Varc({romfix::FMatrixMember(mainMatrix), romfix::FMatrixMember(building)})});
   f.push_back({ArchivePath(kLandDataArchive), LandDataArchive()});
+  Bytes preload;
+  for (uint16_t id : kPreloadIds) Add16(preload, id);
+  f.push_back({ArchivePath(kPreloadArchive), romfix::Varc({preload})});
   f.push_back({ArchivePath(kEventsArchive), romfix::Varc({MapAEventsMember(), MapBEventsMember()})});
-  f.push_back({ArchivePath(kScriptHeaderArchive), romfix::Varc({Bytes(12, kScriptHeaderByte)})});
+  f.push_back({ArchivePath(kFieldScriptArchive), romfix::Varc(FieldScriptMembers())});
   for (uint32_t e = 0; e < 2; e++) f.push_back({ArchivePath(kWildArchives[e]), romfix::Varc({Bytes(196, kWildTableBytes[e])})});
   Bytes wallpaper;
   for (uint32_t w : kWallpaperWords) Add32(wallpaper, w);

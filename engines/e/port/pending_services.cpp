@@ -16,6 +16,9 @@
 #include "e/battle_setup_make.h"
 #include "e/extra_chunks.h"
 #include "e/field_app_launchers.h"
+#include "e/field_input.h"
+#include "e/field_input_process.h"
+#include "e/field_step_checks.h"
 #include "e/field_system.h"
 #include "e/field_transition.h"
 #include "e/game_start.h"
@@ -36,6 +39,7 @@
 #include "e/save_blocks.h"
 #include "e/save_data.h"
 #include "e/screen_fade.h"
+#include "e/script.h"
 #include "e/services.h"
 #include "e/start_menu.h"
 #include "e/sound.h"
@@ -66,8 +70,6 @@ BOOL SpeechExit(OverlayManager *, u32 *) {
   return TRUE;
 }
 
-u8 *Block(SaveData *save, u32 id) { return static_cast<u8 *>(SaveArray_Get(save, id)); }
-
 } // namespace
 
 // ---------------------------------------------------------------- the first applications
@@ -97,10 +99,6 @@ void *Save_Bag_New(u32 heapId) {
 }
 void Save_Bag_Copy(const void *source, void *dest) { std::memcpy(dest, source, Save_Bag_sizeof()); }
 void *Save_Bag_Get(SaveData *save) { return SaveArray_Get(save, 3); }
-// Stands in for block 4's size: its data size.
-u32 Save_VarsFlags_sizeof(void) { return 1100; }
-// Stands in for block 4's initial contents: zeroed.
-void Save_VarsFlags_Init(void *block) { std::memset(block, 0, 1100); }
 
 // Stands in for the save-write error screen: a line naming it, then frames.
 void ShowSaveDataWriteError(u32, u32 kind) {
@@ -110,129 +108,13 @@ void ShowSaveDataWriteError(u32, u32 kind) {
 }
 
 
-// ---------------------------------------------------------------- the field scripts' block
-
-namespace {
-enum : u32 {
-  VARS_FIRST = 0x4000,
-  VARS_COUNT = 368,
-  FLAGS_AT = VARS_COUNT * 2,
-  FLAGS_COUNT = 2912,
-  TEMP_FLAGS_FIRST = 0x4000,
-  TEMP_FLAGS_COUNT = 64,
-};
-} // namespace
-
-QZ_MACHBSS static u8 sTempFlags[TEMP_FLAGS_COUNT / 8];
-
-// Stands in for block 4: the save's.
-VarsFlags *Save_VarsFlags_Get(SaveData *save) { return reinterpret_cast<VarsFlags *>(Block(save, 4)); }
-// Stands in for a flag's byte: the saved bits, the temporary ones, none
-// for flag 0; a saved flag past the block is refused.
-u8 *Save_VarsFlags_GetFlagAddr(VarsFlags *block, u16 flag) {
-  if (flag == 0) return nullptr;
-  if (flag >= TEMP_FLAGS_FIRST && flag < TEMP_FLAGS_FIRST + TEMP_FLAGS_COUNT)
-    return &sTempFlags[(flag - TEMP_FLAGS_FIRST) / 8];
-  if (flag >= FLAGS_COUNT) {
-    QJX_AssertFail();
-    return nullptr;
-  }
-  return reinterpret_cast<u8 *>(block) + FLAGS_AT + flag / 8;
-}
-// Stands in for a flag's test: its bit, clear without a byte.
-BOOL Save_VarsFlags_CheckFlagInArray(VarsFlags *block, u16 flag) {
-  const u8 *b = Save_VarsFlags_GetFlagAddr(block, flag);
-  return b && (*b >> (flag % 8) & 1);
-}
-// Stands in for setting a flag: its bit, when it has a byte.
-void Save_VarsFlags_SetFlagInArray(VarsFlags *block, u16 flag) {
-  if (u8 *b = Save_VarsFlags_GetFlagAddr(block, flag)) *b = (u8)(*b | 1 << (flag % 8));
-}
-// Stands in for clearing a flag: its bit, when it has a byte.
-void Save_VarsFlags_ClearFlagInArray(VarsFlags *block, u16 flag) {
-  if (u8 *b = Save_VarsFlags_GetFlagAddr(block, flag)) *b = (u8)(*b & ~(1 << (flag % 8)));
-}
-// Stands in for a variable's address: inside the block's variables, else none.
-u16 *Save_VarsFlags_GetVarAddr(VarsFlags *block, u16 var) {
-  if (var < VARS_FIRST || var - VARS_FIRST >= VARS_COUNT) {
-    QJX_AssertFail();
-    return nullptr;
-  }
-  return reinterpret_cast<u16 *>(block) + (var - VARS_FIRST);
-}
 
 // ---------------------------------------------------------------- the field and its neighbours
 
 namespace {
-constexpr u32 HEAP_FIELD_MAP = 4, HEAP_FIELD_MAP_PARENT = 3, FIELD_MAP_HEAP_SIZE = 0x8000;
-
-FieldSystem *ArgsFieldSystem(OverlayManager *app) { return static_cast<FieldSystem *>(OverlayManager_GetArgs(app)); }
+constexpr u32 HEAP_FIELD_MAP = 4;
 } // namespace
 
-// Stands in for the field map's start: its heap, then the flag that keeps it.
-BOOL FieldMap_Init(OverlayManager *app, u32 *) {
-  Heap_Create(HEAP_FIELD_MAP_PARENT, HEAP_FIELD_MAP, FIELD_MAP_HEAP_SIZE);
-  FieldSystem *fs = ArgsFieldSystem(app);
-  fs->fieldMapReady = TRUE;
-  FieldMapChange_Set3DDisplay(fs);
-  if (MapObjectManager *m = fs->mapObjectManager) MapObjectManager_UnfreezeAll(m);
-  if (fs->playerAvatar) PlayerAvatar_InitMapFeatures(fs->playerAvatar);
-  return TRUE;
-}
-// Stands in for the field map's frame: it ends once the flag is cleared.
-BOOL FieldMap_Main(OverlayManager *app, u32 *) { return !ArgsFieldSystem(app)->fieldMapReady; }
-// Stands in for the field map's end: its heap goes, the objects freeze.
-BOOL FieldMap_Exit(OverlayManager *app, u32 *) {
-  if (MapObjectManager *m = ArgsFieldSystem(app)->mapObjectManager) MapObjectManager_FreezeAll(m);
-  Heap_Destroy(HEAP_FIELD_MAP);
-  return TRUE;
-}
-// Stands in for the field input's fill: this frame's keys.
-void FieldInput_Update(FieldInput *input, FieldSystem *, u16 pressed, u16 held) {
-  input->pressedKeys = pressed;
-  input->heldKeys = held;
-}
-// Stands in for the input decisions: X opens the start menu; of the walking checks, a held
-// direction into a door with a warp starts the door's passage, and one out
-// of a warp entrance with a warp the standing tile's; nothing else starts.
-u32 FieldInput_Process(FieldInput *input, FieldSystem *fs) {
-  if (input->pressedKeys & PAD_BUTTON_X) {
-    PlaySE(1532);
-    StartMenu_Init(fs);
-    return 2;
-  }
-  PlayerAvatar *a = fs->playerAvatar;
-  if (!a || !MapObject_IsMovementPaused(PlayerAvatar_GetMapObject(a))) return 0;
-  const u16 held = input->heldKeys;
-  const s32 facing = held & PAD_KEY_UP     ? (s32)DIR_NORTH
-                     : held & PAD_KEY_DOWN ? (s32)DIR_SOUTH
-                     : held & PAD_KEY_LEFT ? (s32)DIR_WEST
-                     : held & PAD_KEY_RIGHT ? (s32)DIR_EAST
-                                           : -1;
-  if (facing < 0) return 0;
-  const s32 x = PlayerAvatar_GetXCoord(a), z = PlayerAvatar_GetZCoord(a);
-  const s32 fx = x + GetDeltaXByFacingDirection(facing), fz = z + GetDeltaYByFacingDirection(facing);
-  const u8 standing = GetMetatileBehavior(fs, x, z);
-  const bool outward = facing == DIR_SOUTH ? MetatileBehavior_IsWarpEntranceSouth(standing)
-                       : facing == DIR_NORTH ? MetatileBehavior_IsWarpEntranceNorth(standing)
-                       : facing == DIR_WEST  ? MetatileBehavior_IsWarpEntranceWest(standing)
-                                             : MetatileBehavior_IsWarpEntranceEast(standing);
-  const bool door = MetatileBehavior_IsDoor(GetMetatileBehavior(fs, fx, fz));
-  const s32 index = door ? Field_GetWarpEventAtXYPos(fs, fx, fz) : outward ? Field_GetWarpEventAtXYPos(fs, x, z) : -1;
-  const WarpEvent *warp = index >= 0 ? Field_GetWarpEventI(fs, (u32)index) : nullptr;
-  if (!warp) return 0;
-  const s32 wx = door ? fx : x, wz = door ? fz : z;
-  *LocalFieldData_GetEntrancePosition(Save_LocalFieldData_Get(fs->saveData)) = {fs->location->mapId, index, wx, wz,
-                                                                               facing};
-  Location to = {warp->destMap, warp->destWarp, wx, wz, facing};
-  if (warp->destWarp == WARP_DYNAMIC) to = *LocalFieldData_GetDynamicWarp(Save_LocalFieldData_Get(fs->saveData));
-  if (door) NewFieldTransitionEnvironment(fs, to.mapId, to.warpId, 0, 0, facing, TRANSITION_DOOR);
-  else FieldTransition_StartByMapKinds(fs, to.mapId, to.warpId, 0, 0, facing);
-  return 1;
-}
-u32 FieldInput_Process_UnionRoom(FieldInput *, FieldSystem *) { return 0; }
-u32 FieldInput_Process_Colosseum(FieldInput *, FieldSystem *) { return 0; }
-u32 FieldInput_Process_BattleTower(FieldInput *, FieldSystem *) { return 0; }
 // Stand in for the field map's displays: nothing shown to change.
 void FieldDrawMapName_Reset(void *) {}
 void FieldSystem_SetAndExecuteSignpostWindowCommand(FieldSystem *, u32) {}
@@ -250,7 +132,7 @@ void FieldSystem_Init(OverlayManager *app, FieldSystem *fs) {
   fs->mapMatrix = MapMatrix_New();
   Field_AllocateMapEvents(fs, HEAP_FIELD);
   fs->companionMood = FieldSystem_UnkSub108_Alloc(HEAP_FIELD);
-  fs->spare = 0;
+  fs->encounterStepCount = 0;
 }
 // Stand in for the phone and the index records: none made, none to free.
 void GearPhoneRingManager_ResetIfActive(void *) {}
@@ -265,6 +147,10 @@ void sub_020374E4(void) {}
 void sub_02037504(void) {}
 // Stands in for the pilot's field hook: the save-first hook.
 void RodeReved4_Frame(FieldSystem *fs) { PortSave4_Frame(fs); }
+// Stands in for the pilot's note of a script run's start: nothing.
+void RodeReved4_ScriptStart(u16) {}
+// Stands in for a hidden item's parameters: none found, nothing set.
+BOOL GetHiddenItemParams(ScriptEnvironment *, u16) { return FALSE; }
 // Stand in for the pilot's start menu and save hooks: nothing.
 void RodeReved4_StartMenu(FieldSystem *) {}
 void RodeReved4_SaveStart(FieldSystem *) {}
@@ -284,10 +170,6 @@ u32 ov01_021F6B10(FieldSystem *) { return 1; }
 void ov01_021F6B50(FieldSystem *) {}
 // Stands in for keeping the player's position for an application: nothing kept.
 void FieldSystem_StorePlayerPosition(FieldSystem *) {}
-// Stands in for the script runner started from the menu: the task ends.
-void StartScriptFromMenu(TaskManager *task, u16, MapObject *) {
-  TaskManager_Jump(task, [](TaskManager *) -> BOOL { return TRUE; }, nullptr);
-}
 // Stand in for the link layer and the union room: no link layer.
 BOOL sub_02035650(void) { return FALSE; }
 void sub_02037FF0(void) {}
@@ -295,23 +177,9 @@ void UnionRoom_SetBeaconStatus(u32) {}
 void UnionRoom_PublishGreeting(const void *) {}
 void UnionRoom_SetGreeting(void *, const void *) {}
 void UnionRoomView_AllLeave(void *) {}
-// Stands in for a hidden item's flag: script number - 7200.
-u16 HiddenItemScriptNoToFlagId(u16 script) { return (u16)(script - 7200); }
-// Stand in for the field's flag and variable reads: the save's block.
-BOOL FieldSystem_FlagCheck(FieldSystem *fs, u16 flag) {
-  return Save_VarsFlags_CheckFlagInArray(Save_VarsFlags_Get(fs->saveData), flag);
-}
-void FieldSystem_FlagSet(FieldSystem *fs, u16 flag) { Save_VarsFlags_SetFlagInArray(Save_VarsFlags_Get(fs->saveData), flag); }
-// Stands in for the object graphics variables: the event's own sprite id.
-// Stand in for the scripts' trainer side: no script runs, no slot is kept;
-// a trainer's number, flag and double attribute as the scripts give them.
-void StartMapSceneScript(FieldSystem *, u16, MapObject *) {}
-void FieldSystem_SetEngagedTrainer(FieldSystem *, MapObject *, s32, s32, s32, u32, u32, u32) {}
-u16 ScriptNumToTrainerNum(u16 script) { return (u16)(script >= 5000 ? script - 4999 : script - 2999); }
-BOOL TrainerFlagCheck(SaveData *save, u16 trainerNum) {
-  return Save_VarsFlags_CheckFlagInArray(Save_VarsFlags_Get(save), (u16)(1360 + trainerNum));
-}
-BOOL TrainerNumIsDouble(u16 trainerNum) { return TrainerData_GetAttr(trainerNum, TRATTR_BATTLE_TYPE) != 0; }
+// Stand in for the field map's emote bubbles: none is shown.
+FieldAnimManager *FieldEffect_StartEmote(MapObject *, u32, u32) { return nullptr; }
+BOOL FieldEffect_IsEmoteDone(FieldAnimManager *) { return TRUE; }
 // Stand in for the species' family file, the machines' moves, the field
 // clock and the phone gear: every species its own family's first, no
 // machine moves, no penalty on the first day of no month, no call.
@@ -321,21 +189,10 @@ BOOL FieldSystem_HasPenalty(FieldSystem *) { return FALSE; }
 u32 Field_GetMonth(FieldSystem *) { return 0; }
 u32 Field_GetDay(FieldSystem *) { return 0; }
 BOOL FieldSystem_TryRingDaycarePhone(FieldSystem *) { return FALSE; }
-// Stand in for the field map's emote bubbles: none is shown.
-FieldAnimManager *FieldEffect_StartEmote(MapObject *, u32, u32) { return nullptr; }
-BOOL FieldEffect_IsEmoteDone(FieldAnimManager *) { return TRUE; }
-u16 FieldSystem_VarGetObjectEventGraphicsId(FieldSystem *, u16 index) { return (u16)(101 + index); }
-u16 FieldSystem_VarGet(FieldSystem *fs, u16 var) {
-  if (var < VARS_FIRST) return var;
-  const u16 *slot = Save_VarsFlags_GetVarAddr(Save_VarsFlags_Get(fs->saveData), var);
-  return slot ? *slot : var;
-}
 BOOL FieldSystem_MapIsBattleTowerMultiPartnerSelectRoom(FieldSystem *) { return FALSE; }
-// Stand in for the scripts a map change starts and the temporary events it
-// clears: none yet.
-void ClearTempFieldEventData(FieldSystem *) {}
+// Stand in for the scripts a map change starts: none yet.
 void RunInitScript(FieldSystem *) {}
-void TryStartMapScriptByType(FieldSystem *, u32) {}
+BOOL TryStartMapScriptByType(FieldSystem *, u32) { return FALSE; }
 // Stands in for the field clock's update: the clock is not kept yet.
 void FieldSystem_StartBugContestTimer(FieldSystem *) {}
 // Stand in for the warp and map-border hooks: nothing changes.
@@ -345,6 +202,28 @@ void FieldSystem_OnMapConnection(FieldSystem *) {}
 void FieldSystem_EndSafari(FieldSystem *) {}
 void FieldSystem_EndSafariAndScatterRoamers(FieldSystem *) {}
 void FieldSystem_ScatterRoamers(FieldSystem *) {}
+// Stand in for the Bug Contest's state, balls and draw: no contest runs.
+void *FieldSystem_BugContest_Get(FieldSystem *) { return nullptr; }
+u8 *BugContest_GetSportBallsAddr(void *) { return nullptr; }
+void *BugContest_GetEncounterSlot(void *, u32) { return nullptr; }
+// Stands in for the swarm table: no swarm anywhere.
+BOOL sub_02097F6C(u32, u32, u32) { return FALSE; }
+// Stands in for the Safari area's slots: none loaded.
+void *SafariZoneAreaSet_LoadAreaEncounters(SafariAreaSet *, u32, u32, u32, u32) { return nullptr; }
+// Stands in for the roamer locations' maps: the location as the map.
+u32 GetRoamMapByLocationIdx(u32 location) { return location; }
+// Stands in for a roamer's jump: it stays.
+void RoamerLocationUpdateRand(RoamerSave *, u32) {}
+// Stands in for the roamers' species: 243, 244, 380, 381 are roamers 0-3.
+u32 SpeciesToRoamerIdx(u32 species) {
+  switch (species) {
+  case 243: return 0;
+  case 244: return 1;
+  case 380: return 2;
+  case 381: return 3;
+  default: QJX_AssertFail(); return 4;
+  }
+}
 // Stands in for a map's weather: its header's.
 u32 FieldSystem_GetWeather_HandleVuzazozDust(FieldSystem *, u32 map) { return MapHeader_GetWeatherType(map); }
 // Stands in for the walking companion's object: none walks.
@@ -378,8 +257,6 @@ BOOL ov01_021E9EEC(TaskManager *) { return TRUE; }
 BOOL ov01_021E9FF8(TaskManager *) { return TRUE; }
 BOOL ov01_021EA128(TaskManager *) { return TRUE; }
 BOOL ov01_021E9C40(TaskManager *) { return TRUE; }
-// Stands in for the field map's screen fade: both screens to or from black.
-void FieldMap_FadeScreen(u32 fromBlack) { BeginNormalPaletteFade(0, fromBlack, fromBlack, 0, 6, 1, HEAP_FIELD_MAP); }
 // Stands in for the map loader's tracking: no loader follows the player.
 void MapLoadManager_ForgetTrackedTarget(void *) {}
 // Stand in for the walking companion and its animations: none walks, none
@@ -402,8 +279,6 @@ u32 EncounterTransition_ChooseForField(u32, u32, u32) { return 0; }
 void EncounterTransition_LoadOverlay(u32) {}
 void EncounterTransition_Start(u32, FieldSystem *, BOOL *done) { *done = TRUE; }
 void EncounterTransition_UnloadOverlay(u32) {}
-// Stands in for the sound plates' answer to new music: none on the map yet.
-void FieldSystem_ProcessSoundplate(FieldSystem *, u32) {}
 // Stand in for the field map's banner and horizontal-blank effects: none yet.
 void FieldSystem_DrawMapNameAnimation(FieldSystem *) {}
 void HBlankSystem_Start(HBlankSystem *) {}
@@ -415,14 +290,6 @@ BOOL Task_SafariEncounter(TaskManager *) { return TRUE; }
 BOOL Task_BugContestEncounter(TaskManager *) { return TRUE; }
 // Stands in for healing the party: nothing changes.
 void HealParty(Party *) {}
-// Stands in for a scripted battle's wild creature: the species at the level,
-// nothing else drawn.
-void FieldSystem_GenerateSingleWildVoskel(FieldSystem *, u32 species, u32 level, u32, BattleSetup *setup) {
-  Vren *creature = AllocVrenZeroed(HEAP_FIELD);
-  CreateVren(creature, species, level, 0, FALSE, 0, 0, 0);
-  BattleSetup_AddVrenToParty(setup, creature, 1);
-  Heap_Free(creature);
-}
 // Stand in for the link players: none.
 BOOL CommPlayerManager_IsLinked(void) { return FALSE; }
 void CommPlayerManager_Update(FieldSystem *, BOOL) {}
@@ -538,6 +405,64 @@ void FieldEffect_StartTreeEffect(MapObject *) {}
 // Stand in for the fruit trees' saved state: no tree carries fruit.
 u32 FieldSystem_SkabrubelTree_GetState(FieldSystem *, MapObject *) { return 0; }
 u32 FieldSystem_SkabrubelTree_TryGetSkabrubel(FieldSystem *, MapObject *) { return 0; }
+
+// ---------------------------------------------------------------- what a completed step asks of others
+
+// Stands in for a block's sound plates: no block is resident yet.
+const void *sub_02054874(FieldSystem *, s32, s32) { return nullptr; }
+// Stand in for the gyms' step actions and slides: no gym runs one, no slide
+// starts.
+BOOL ov04_02255090(FieldSystem *) { return FALSE; }
+void ZheirasnavGymmick_HandleTileAction(FieldSystem *, u8) {}
+BOOL ov01_021F3114(FieldSystem *, PlayerAvatar *) { return FALSE; }
+// Stands in for the poison screen effect: none shown.
+void FieldSystem_DoPoisonEffect(PoisonEffect *) {}
+// Stands in for the repel's step: no repel counts down.
+// Stands in for the phone's call trigger: no phone rings.
+void sub_02092E14(void *, u32, BOOL) {}
+// Stand in for the catching show's encounters: none met.
+u32 CatchingShow_CheckWildEncounter(FieldSystem *, s32, s32) { return 0; }
+BattleSetup *CatchingShow_GetBattleDataTransfer(FieldSystem *) { return nullptr; }
+void sub_020511F8(FieldSystem *, BattleSetup *) {}
+// Stands in for the pilot's encounter switch: encounters allowed.
+BOOL RodeReved4_NoEncounter(void) { return FALSE; }
+// Stands in for the land and water encounter roll: no battle starts.
+// Stands in for the warp panel's task: none started.
+void sub_02053E08(FieldSystem *, s32, s32) {}
+// Stands in for a scene script's start: none runs.
+
+// ---------------------------------------------------------------- what the field's input asks of others
+
+// Stand in for the player's turn toward whom he talks to: he may, and faces
+// that way.
+BOOL sub_0205CF60(PlayerAvatar *) { return TRUE; }
+void sub_0205CFBC(PlayerAvatar *avatar, s32 direction) { PlayerAvatar_SetFacingDirection(avatar, direction); }
+// Stands in for the field moves by walking: none starts.
+BOOL ov01_021F1D94(FieldSystem *, u32, u32) { return FALSE; }
+// Stand in for the registered items and the touch menu's button: nothing
+// used.
+u32 UseRegisteredItemButtonInField(FieldSystem *, u32) { return 0; }
+void ov01_021F6B64(FieldSystem *, u32) {}
+// Stand in for the companion's special event and the phone's ring: neither
+// comes.
+BOOL ov02_02252334(FieldSystem *) { return FALSE; }
+BOOL ov02_02251F20(void *) { return FALSE; }
+// Stand in for the safari's placement check and surfing onto a tile: no
+// placement, no surfing on.
+BOOL ov02_0224E35C(FieldSystem *) { return FALSE; }
+BOOL Field_PlayerCanSurfOnTile(PlayerAvatar *, u8, u8) { return FALSE; }
+BOOL sub_0205BAD0(u8) { return FALSE; }
+// Stand in for the union room's and the link players' states: no room is
+// connected, nobody is busy, the manager idles, nothing is told.
+u32 sub_02033250(void) { return 0; }
+void *sub_02034818(u32) { return nullptr; }
+void sub_020380B0(void) {}
+void sub_020380CC(void) {}
+void sub_0205A904(u32) {}
+BOOL sub_02037958(void) { return FALSE; }
+u8 sub_02057F18(u32) { return 0; }
+BOOL sub_02058740(void) { return TRUE; }
+void sub_02059D44(FieldSystem *) {}
 
 // ---------------------------------------------------------------- the applications the field opens
 

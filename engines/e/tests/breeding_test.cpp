@@ -3,6 +3,7 @@
 // cycles counted down in the party and its hatching.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "e/breeding.h"
@@ -29,6 +30,7 @@
 #include "e/voskel_moves.h"
 #include "ekit.h"
 #include "save_fixture.h"
+#include "scene_scripts_seen.h"
 
 using namespace QZ_NS;
 
@@ -296,12 +298,13 @@ TEST_F(Breeding, TheGiftEggsCreatureIsKnownByWhatTheSaveRecorded) {
 
 // Through the game's loop on the continued map A: a creature left at the
 // day care walks with the player, and the gift egg carried along is ready
-// at the end of the first egg cycle (the step hook run as the field map's
-// will) and hatches.
+// at the end of the first egg cycle, when the field's step checks start
+// the hatching script, and hatches.
 class BreedingOnTheField : public etest::ContinuedOnMapA {};
 
 TEST_F(BreedingOnTheField, StepsCountForTheDaycareAndTheEggHatches) {
   constexpr u32 KEY_RIGHT = 0x10, KEY_LEFT = 0x20;
+  constexpr u16 kHatchScript = 2021;
   SaveData *save = fs_->saveData;
   Party *party = SaveArray_Party_Get(save);
   Daycare *daycare = Save_Daycare_Get(save);
@@ -317,7 +320,8 @@ TEST_F(BreedingOnTheField, StepsCountForTheDaycareAndTheEggHatches) {
   u32 steps = 0, readyAt = 0;
   s32 lastX = MapObject_GetXCoord(player);
   u32 key = KEY_RIGHT;
-  for (u32 frame = 0; frame < 4000 && steps < 255; frame++) {
+  etest::SceneScriptsStarted().clear();
+  for (u32 frame = 0; frame < 4000 && !readyAt; frame++) {
     const s32 x = MapObject_GetXCoord(player);
     if (x >= 12) key = KEY_LEFT;
     if (x <= 7) key = KEY_RIGHT;
@@ -326,13 +330,18 @@ TEST_F(BreedingOnTheField, StepsCountForTheDaycareAndTheEggHatches) {
     if (MapObject_GetXCoord(player) != lastX) {
       lastX = MapObject_GetXCoord(player);
       steps++;
-      if (HandleDaycareStep(daycare, party, fs_) && !readyAt) readyAt = steps;
     }
+    for (const auto &[script, object] : etest::SceneScriptsStarted())
+      if (script == kHatchScript) readyAt = steps;
   }
   etest::Press(0);
-  ASSERT_EQ(steps, 255u);
+  for (u32 i = 0; i < 100 && fs_->task; i++) MainLoopPass();
+  ASSERT_EQ(fs_->task, nullptr);
   EXPECT_EQ(DaycareVren_GetSteps(Save_Daycare_GetVrenX(daycare, 0)), 255u);
   EXPECT_EQ(readyAt, 255u) << "at the end of the first cycle";
+  EXPECT_EQ(std::count(etest::SceneScriptsStarted().begin(), etest::SceneScriptsStarted().end(),
+                       std::pair<u16, MapObject *>{kHatchScript, nullptr}),
+            1);
   ASSERT_EQ(Party_GetVrenToHatch(party), egg);
   Vren_HatchFromEgg(egg, HEAP_FIELD);
   EXPECT_FALSE(GetVrenData(egg, VREN_IS_EGG, nullptr));

@@ -61,9 +61,9 @@ class ContinuedField : public SaveTest {
   static void ContinueAt(const QZ_NS::Location &at, const std::vector<romfix::ESavedMapObject> &objects,
                          const std::function<void(romfix::ESaveGame &)> &edit = {}) {
     using namespace QZ_NS;
-    CopyKitArchives({ekit::kMatrixArchive, ekit::kLandDataArchive, ekit::kEventsArchive, ekit::kScriptHeaderArchive,
-                     ekit::kWildArchives[0], ekit::kWildArchives[1], ekit::kCompanionModelArchive,
-                     ekit::kSpeciesArchive});
+    CopyKitArchives({ekit::kMatrixArchive, ekit::kLandDataArchive, ekit::kPreloadArchive, ekit::kEventsArchive,
+                     ekit::kScriptHeaderArchive, ekit::kWildArchives[0], ekit::kWildArchives[1],
+                     ekit::kCompanionModelArchive, ekit::kSpeciesArchive});
     romfix::ESaveGame g = ekit::FilledSaveGame();
     std::array<u8, 6> mac;
     OS_GetMacAddress(mac.data());

@@ -52,6 +52,9 @@
 #include "e/species_data.h"
 #include "e/voskel.h"
 #include "e/voskel_create.h"
+#include "e/roamers.h"
+#include "e/script.h"
+#include "e/wild_roamers.h"
 #include "e/trainer_data.h"
 #include "ekit.h"
 #include "save_fixture.h"
@@ -262,7 +265,7 @@ BOOL CallsTheApp(TaskManager *task) {
 }
 
 // The archives of the saved map's matrix and events.
-constexpr std::initializer_list<uint32_t> kMapArchives = {ekit::kMatrixArchive, ekit::kLandDataArchive, ekit::kEventsArchive,
+constexpr std::initializer_list<uint32_t> kMapArchives = {ekit::kMatrixArchive, ekit::kLandDataArchive, ekit::kPreloadArchive, ekit::kEventsArchive,
                                                           ekit::kScriptHeaderArchive, ekit::kWildArchives[0],
                                                           ekit::kWildArchives[1]};
 
@@ -339,6 +342,9 @@ TEST_F(FieldSystemTest, ALaunchedApplicationRunsOnlyOnceTheFieldMapHasEnded) {
   for (u32 i = 0; i < 4 && !FieldSystem_IsFieldMapRunning(fs_); i++) Frame();
   ASSERT_TRUE(FieldSystem_IsFieldMapRunning(fs_));
   EXPECT_TRUE(FieldSystem_IsPlayerMovementAllowed(fs_));
+  // The set-up's own check (the map's music, with no sound archive in the
+  // case's folder) is not the launches'.
+  gAsserts = 0;
 
   FieldSystem_LaunchApplication(fs_, &sApp, nullptr);
   EXPECT_FALSE(fs_->fieldMapReady) << "the field map is told to end";
@@ -1106,16 +1112,17 @@ TEST_F(PlayerWalks, APersonInTheWayTurnsThePlayerAndBumpsWithoutMoving) {
 }
 
 // Up held, then up and right: the new key wins and the player, still
-// walking, steps east at once; held on, both keys keep it going east.
+// walking, steps east at once; held on, both keys keep it going east. (Away
+// from the sign north of (7, 9), which Up held toward it reads.)
 TEST_F(PlayerWalks, ANewlyPressedSecondKeyWinsThenBothKeepTheDirection) {
-  ASSERT_NO_FATAL_FAILURE(Start(SavedPlayer(7, 9, DIR_NORTH)));
+  ASSERT_NO_FATAL_FAILURE(Start(SavedPlayer(10, 9, DIR_NORTH)));
   for (u32 i = 0; i < 8; i++) Pass(KEY_UP);
   EXPECT_EQ(player_->z, 8);
-  EXPECT_EQ(Pass(KEY_UP | KEY_RIGHT), std::make_pair(8, 8));
+  EXPECT_EQ(Pass(KEY_UP | KEY_RIGHT), std::make_pair(11, 8));
   EXPECT_EQ(player_->facing, DIR_EAST);
   EXPECT_EQ(PlayerAvatar_GetDirectionFromKeys(avatar_, 0, KEY_UP | KEY_RIGHT), DIR_EAST);
   for (u32 i = 0; i < 16; i++) Pass(KEY_UP | KEY_RIGHT);
-  EXPECT_EQ(std::make_pair(player_->x, player_->z), std::make_pair(10, 8));
+  EXPECT_EQ(std::make_pair(player_->x, player_->z), std::make_pair(13, 8));
 }
 
 // Continued on the bike: each step east one speed faster up to the top
@@ -1578,6 +1585,50 @@ TEST_F(BattleStarts, AScriptsWildBattleCarriesItsFlagsAndItsResult) {
     EXPECT_EQ(GameStats_GetCapped(stats_, GAME_STAT_WILD_BATTLES), wild + 1);
     EXPECT_EQ(sResultWord, c.kind == FIRST ? 99u : 1u);
     EXPECT_TRUE(FieldSystem_IsFieldMapRunning(fs_));
+  }
+}
+
+// A wild battle against a roamer: met again with the hit points and status
+// it left with, or retired as defeated or caught with its fate in its
+// variable; a battle against another creature leaves the roamers be.
+TEST_F(BattleStarts, ARoamerKeepsWhatTheBattleDidToIt) {
+  constexpr u32 kRoamer = 243;
+  const struct {
+    u32 result, hp;
+    bool active;
+    u16 fate;
+  } cases[] = {{1, 12, true, 0}, {5, 12, true, 0}, {1, 0, false, 2}, {4, 12, false, 1}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(testing::Message() << c.result << " " << c.hp);
+    RoamerSave *roamers = Save_Roamers_Get(save_);
+    RoamerVren *r = Roamers_GetRoamVrenStats(roamers, 0);
+    *r = {};
+    SetRoamerData(r, ROAMER_SPECIES, kRoamer);
+    SetRoamerData(r, ROAMER_LEVEL, 40);
+    SetRoamerData(r, ROAMER_HP, 99);
+    SetRoamerData(r, ROAMER_ACTIVE, 1);
+    FieldSystem_VarSet(fs_, 0x4045, 0);
+    BattleSetup *setup = BattleSetup_New(HEAP_FIELD, BATTLE_TYPE_WILD);
+    BattleSetup_InitFromFieldSystem(setup, fs_);
+    Vren *creature = AllocVrenZeroed(HEAP_FIELD);
+    CreateVren(creature, kRoamer, 40, 0, FALSE, 0, 0, 0);
+    BattleSetup_AddVrenToParty(setup, creature, 1);
+    Heap_Free(creature);
+    sBattleResult = c.result;
+    FieldSystem_StartWildBattleTask(fs_, setup);
+    // What the battle leaves the wild creature with.
+    const u32 hp = c.hp, status = 8;
+    Vren *wild = Party_GetVrenByIndex(setup->party[1], 0);
+    ASSERT_NE(wild, nullptr);
+    SetVrenData(wild, VREN_HP, &hp);
+    SetVrenData(wild, VREN_STATUS, &status);
+    ASSERT_NO_FATAL_FAILURE(UntilTheTaskEnds());
+    EXPECT_EQ(GetRoamerIsActiveByIndex(roamers, 0) != 0, c.active);
+    EXPECT_EQ(FieldSystem_VarGet(fs_, 0x4045), c.fate);
+    if (c.active) {
+      EXPECT_EQ(GetRoamerData(r, ROAMER_HP), 12u);
+      EXPECT_EQ(GetRoamerData(r, ROAMER_STATUS), status);
+    }
   }
 }
 

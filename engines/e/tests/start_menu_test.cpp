@@ -238,7 +238,15 @@ TEST_F(StartMenuOnTheField, PartyResultsOpenTheBagOrBringTheMenuBack) {
   e_start_menu_test::sPartyResult = -1;
 }
 
-class StartMenuEarly : public StartMenuCase {};
+// Early in the story the menu's own flag is clear: X opens the menu only
+// while the bottom screen runs its application 4.
+class StartMenuEarly : public StartMenuCase {
+ protected:
+  void PressX() {
+    ov01_021F6A9C(fs_, 4, 0);
+    Tap(PAD_BUTTON_X);
+  }
+};
 
 // Giving up the safari or the contest: the game's situation alone chooses
 // the entries (no saving or chat; no bag in the contest), retiring first,
@@ -253,7 +261,7 @@ TEST_F(StartMenuEarly, RetiringRunsTheSafarisOrTheContestsScript) {
     VarsFlags *v = Save_VarsFlags_Get(fs_->saveData);
     SetScriptFlag(v, c.flag);
     e_start_menu_test::sScripts.clear();
-    Tap(PAD_BUTTON_X);
+    PressX();
     ASSERT_TRUE(UntilMenuInput(10));
     StartMenu *menu = Menu();
     EXPECT_EQ(std::vector<u8>(menu->actionList, menu->actionList + menu->count), c.actions);
@@ -267,7 +275,7 @@ TEST_F(StartMenuEarly, RetiringRunsTheSafarisOrTheContestsScript) {
 }
 
 TEST_F(StartMenuEarly, AtTheStartOfTheStoryTouchesPastItsEntriesStayPending) {
-  Tap(PAD_BUTTON_X);
+  PressX();
   ASSERT_TRUE(UntilMenuInput(10));
   StartMenu *menu = Menu();
   EXPECT_EQ(std::vector<u8>(menu->actionList, menu->actionList + menu->count), (std::vector<u8>{3, 4, 5, 6, 9, 10}));

@@ -15,6 +15,9 @@
 #include "e/vars_flags.h"
 #include "continued_field.h"
 #include "e_test.h"
+#include "ekit.h"
+#include "script_ops.h"
+#include "scene_scripts_seen.h"
 
 using namespace QZ_NS;
 
@@ -26,25 +29,17 @@ struct Slot {
   bool operator==(const Slot &) const = default;
 };
 std::vector<Slot> sSlots;
-std::vector<std::pair<u16, MapObject *>> sScenes;
 } // namespace e_trainer_sight_test
-using e_trainer_sight_test::sScenes;
 using e_trainer_sight_test::sSlots;
 using e_trainer_sight_test::Slot;
 
 extern "C" {
-void __real__ZN3vaz19StartMapSceneScriptEPNS_11FieldSystemEtPNS_9MapObjectE(FieldSystem *, u16, MapObject *);
-void __wrap__ZN3vaz19StartMapSceneScriptEPNS_11FieldSystemEtPNS_9MapObjectE(FieldSystem *fs, u16 script,
-                                                                            MapObject *object) {
-  sScenes.push_back({script, object});
-  __real__ZN3vaz19StartMapSceneScriptEPNS_11FieldSystemEtPNS_9MapObjectE(fs, script, object);
-}
-void __real__ZN3vaz29FieldSystem_SetEngagedTrainerEPNS_11FieldSystemEPNS_9MapObjectEiiijjj(FieldSystem *, MapObject *,
-                                                                                          s32, s32, s32, u32, u32, u32);
-void __wrap__ZN3vaz29FieldSystem_SetEngagedTrainerEPNS_11FieldSystemEPNS_9MapObjectEiiijjj(
-    FieldSystem *fs, MapObject *object, s32 distance, s32 direction, s32 script, u32 trainer, u32 kind, u32 slot) {
-  sSlots.push_back({object, distance, direction, script, trainer, kind, slot});
-  __real__ZN3vaz29FieldSystem_SetEngagedTrainerEPNS_11FieldSystemEPNS_9MapObjectEiiijjj(fs, object, distance, direction,
+void __real__ZN3vaz29FieldSystem_SetEngagedTrainerEPNS_11FieldSystemEPNS_9MapObjectEjjjjjj(FieldSystem *, MapObject *,
+                                                                                          u32, u32, u32, u32, u32, u32);
+void __wrap__ZN3vaz29FieldSystem_SetEngagedTrainerEPNS_11FieldSystemEPNS_9MapObjectEjjjjjj(
+    FieldSystem *fs, MapObject *object, u32 distance, u32 direction, u32 script, u32 trainer, u32 kind, u32 slot) {
+  sSlots.push_back({object, (s32)distance, (s32)direction, (s32)script, trainer, kind, slot});
+  __real__ZN3vaz29FieldSystem_SetEngagedTrainerEPNS_11FieldSystemEPNS_9MapObjectEjjjjjj(fs, object, distance, direction,
                                                                                        script, trainer, kind, slot);
 }
 }
@@ -61,7 +56,7 @@ class TrainerSight : public etest::ContinuedOnMapA {
     ContinuedOnMapA::SetUp();
     etest::CopyKitArchives({ekit::kTrainerArchive});
     sSlots.clear();
-    sScenes.clear();
+    etest::SceneScriptsStarted().clear();
   }
   MapObject *Place(s32 x, s32 z, s32 facing, u32 type, s32 range, u16 script, u32 id = 40) {
     MapObject *o = MapObject_CreateWithParams(fs_->mapObjectManager, x, z, facing, 3, 0, ekit::kMapA, range, 0, 0);
@@ -129,7 +124,7 @@ TEST_F(TrainerSight, ABeatenTrainerIsSkippedForTheNextOne) {
   MapObject *next = Place(7, 6, DIR_SOUTH, 1, 3, kOtherSingle, 41);
   Save_VarsFlags_SetFlagInArray(Save_VarsFlags_Get(fs_->saveData), 1360 + 5);
   ASSERT_TRUE(TryGetSeenByNpcTrainers(fs_, FALSE));
-  EXPECT_EQ(sScenes, (std::vector<std::pair<u16, MapObject *>>{{TRAINER_ENGAGE_SCRIPT, next}}));
+  EXPECT_EQ(etest::SceneScriptsStarted(), (std::vector<std::pair<u16, MapObject *>>{{TRAINER_ENGAGE_SCRIPT, next}}));
   EXPECT_EQ(sSlots, (std::vector<Slot>{{next, 3, DIR_SOUTH, kOtherSingle, 6, TRAINER_BATTLE_SINGLE, 0}}));
 }
 
@@ -146,9 +141,9 @@ TEST_F(TrainerSight, TwoTrainersFightTogetherOnlyWhenADoubleIsAllowed) {
   ASSERT_TRUE(TryGetSeenByNpcTrainers(fs_, FALSE));
   EXPECT_EQ(sSlots, (std::vector<Slot>{in(first, TRAINER_BATTLE_SINGLE, 0)}));
   sSlots.clear();
-  sScenes.clear();
+  etest::SceneScriptsStarted().clear();
   ASSERT_TRUE(TryGetSeenByNpcTrainers(fs_, TRUE));
-  EXPECT_EQ(sScenes, (std::vector<std::pair<u16, MapObject *>>{{TRAINER_ENGAGE_SCRIPT, first.object}}));
+  EXPECT_EQ(etest::SceneScriptsStarted(), (std::vector<std::pair<u16, MapObject *>>{{TRAINER_ENGAGE_SCRIPT, first.object}}));
   EXPECT_EQ(sSlots, (std::vector<Slot>{in(first, TRAINER_BATTLE_TWO_TRAINERS, 0),
                                        in(second, TRAINER_BATTLE_TWO_TRAINERS, 1)}));
 }
@@ -157,18 +152,28 @@ TEST_F(TrainerSight, APairEngagesWithItsPartnerOnlyWhenADoubleIsAllowed) {
   MapObject *a = Place(10, 9, DIR_WEST, 1, 3, kPair);
   MapObject *partner = Place(12, 12, DIR_NORTH, 1, 3, kPair, 41);
   EXPECT_FALSE(TryGetSeenByNpcTrainers(fs_, FALSE));
-  EXPECT_TRUE(sScenes.empty());
+  EXPECT_TRUE(etest::SceneScriptsStarted().empty());
   EXPECT_TRUE(sSlots.empty());
   ASSERT_TRUE(TryGetSeenByNpcTrainers(fs_, TRUE));
-  EXPECT_EQ(sScenes, (std::vector<std::pair<u16, MapObject *>>{{TRAINER_ENGAGE_SCRIPT, a}}));
+  EXPECT_EQ(etest::SceneScriptsStarted(), (std::vector<std::pair<u16, MapObject *>>{{TRAINER_ENGAGE_SCRIPT, a}}));
   EXPECT_EQ(sSlots, (std::vector<Slot>{{a, 3, DIR_WEST, kPair, 1, TRAINER_BATTLE_PAIR, 0},
                                        {partner, 3, DIR_WEST, kPair, 1, TRAINER_BATTLE_PAIR, 1}}));
 }
 
 // Through the game's loop: the player walks east into the kit's trainer's
-// column (checked after each step as the field input will), the engage
-// script is asked for and its approach task walks the trainer up to him.
+// column, the field's input sees him there and starts the engage script
+// (here one that only holds the field, as the game's does while its
+// trainer walks), and the approach task walks the trainer up to him.
 TEST_F(TrainerSight, ATrainerSeesThePlayerStepIntoItsRowAndWalksUp) {
+  auto ending = [](u32 n) { return std::vector<ekit::Script>(n, ekit::Script().Cmd("End")); };
+  std::vector<romfix::Bytes> banks(ekit::kHiddenItemScriptBank + 1);
+  banks[0] = romfix::Bytes(12, ekit::kScriptHeaderByte);
+  banks[ekit::kMapAScriptBank] = romfix::ScriptFile(ending(ekit::kMapACoordScript));
+  banks[ekit::kStdScriptBank] = romfix::ScriptFile(ending(48));
+  std::vector<ekit::Script> engage = ending(TRAINER_ENGAGE_SCRIPT - 2999);
+  engage.back() = ekit::Script().Cmd("Wait", {200, 0x8000}).Cmd("End");
+  banks[ekit::kTrainerScriptBank] = romfix::ScriptFile(engage);
+  ASSERT_TRUE(romfix::WriteFile(ekit::ArchivePath(ekit::kFieldScriptArchive), romfix::Varc(banks)));
   const struct {
     const char *what;
     s32 slot;
@@ -184,22 +189,19 @@ TEST_F(TrainerSight, ATrainerSeesThePlayerStepIntoItsRowAndWalksUp) {
                          ekit::kMapATrainerScript, ekit::kMapATrainerId);
     EXPECT_FALSE(TryGetSeenByNpcTrainers(fs_, FALSE)) << "not yet in its column";
     MapObject *player = Player();
-    bool seen = false;
-    u32 checks = 0;
-    for (u32 i = 0; i < 80 && !seen; i++) {
+    bool unseenBefore = false;
+    for (u32 i = 0; i < 80 && etest::SceneScriptsStarted().empty(); i++) {
       etest::Press(MapObject_GetXCoord(player) < ekit::kMapATrainerX ? KEY_RIGHT : 0);
       MainLoopPass();
-      if (MapObject_IsMovementPaused(player)) {
-        checks++;
-        seen = TryGetSeenByNpcTrainers(fs_, FALSE);
-      }
+      if (MapObject_GetXCoord(player) == ekit::kMapATrainerX - 1 && MapObject_IsMovementPaused(player))
+        unseenBefore = etest::SceneScriptsStarted().empty();
     }
     etest::Press(0);
-    ASSERT_TRUE(seen);
-    EXPECT_GT(checks, 1u) << "not seen from the tile before";
+    ASSERT_FALSE(etest::SceneScriptsStarted().empty());
+    EXPECT_TRUE(unseenBefore) << "not seen from the tile before";
     ASSERT_EQ(MapObject_GetXCoord(player), ekit::kMapATrainerX);
     ASSERT_EQ(sSlots.size(), 1u);
-    EXPECT_EQ(sScenes, (std::vector<std::pair<u16, MapObject *>>{{TRAINER_ENGAGE_SCRIPT, t}}));
+    EXPECT_EQ(etest::SceneScriptsStarted(), (std::vector<std::pair<u16, MapObject *>>{{TRAINER_ENGAGE_SCRIPT, t}}));
     const Slot s = sSlots[0];
     EXPECT_EQ(s.distance, ekit::kMapATrainerZ - MapObject_GetZCoord(player));
     EXPECT_EQ(s.direction, DIR_NORTH);
@@ -220,11 +222,13 @@ TEST_F(TrainerSight, ATrainerSeesThePlayerStepIntoItsRowAndWalksUp) {
     EXPECT_GE(frames, 30u + 8u) << "the pauses before and after the walk";
     EXPECT_EQ(etest::gAsserts, asserts);
 
-    // Back to the start for the next case.
+    // Back to the start for the next case, once the script let go.
     MapObject_Delete(t);
+    for (u32 i = 0; i < 300 && fs_->task; i++) MainLoopPass();
+    ASSERT_EQ(fs_->task, nullptr);
     MapObject_SetPositionFromXYZAndDirection(player, 7, MapObject_GetYCoord(player), 9, DIR_SOUTH);
     sSlots.clear();
-    sScenes.clear();
+    etest::SceneScriptsStarted().clear();
     MainLoopPass();
   }
 }

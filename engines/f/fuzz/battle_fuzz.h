@@ -13,6 +13,7 @@
 #include "f/battle_script.h"
 #include "f/battle_system.h"
 #include "f/battler_data.h"
+#include "f/battler_tasks.h"
 #include "f/heap.h"
 #include "f/item.h"
 #include "f/party.h"
@@ -120,6 +121,10 @@ inline void BattleFrame(QZ_NS::BattleSystem *sys) {
 
 inline void FreeBattle(const char *entry, QZ_NS::BattleSystem *sys) {
   using namespace QZ_NS;
+  // The display tasks the commands started run on to their end, as the
+  // battle waits for them before it ends.
+  SysTaskManager *tasks = gSystem.mainTaskMgr;
+  for (u32 frame = 0; frame < 600 && tasks->sentinel.next != &tasks->sentinel; frame++) BattleFrame(sys);
   if (sys->battleCtx->taskWork) BattleStop(entry, "a task's work left");
   // The battle's end waits for what its commands show; the opening goes
   // with the battle.
@@ -127,6 +132,8 @@ inline void FreeBattle(const char *entry, QZ_NS::BattleSystem *sys) {
   for (u32 frame = 0; frame < 600 && sys->displayTasks; frame++) SysTaskManager_ExecuteTasks(gSystem.mainTaskMgr);
   if (sys->displayTasks) BattleStop(entry, "a display task that never ends");
   if (sys->battleCtx->scriptDepth > BATTLE_SCRIPT_MAX_DEPTH) BattleStop(entry, "a call stack past its four entries");
+  // The player's menus wait with the battle, which has no lower screen here.
+  BattleDisplay_EndPlayerMenus(sys);
   String_Free(sys->msgBuffer);
   StringTemplate_Free(sys->strTemplate);
   for (Party *p : sys->parties) Heap_Free(p);

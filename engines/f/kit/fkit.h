@@ -39,6 +39,20 @@ constexpr uint32_t kBattleOvls[5] = {200, 201, 202, 203, 204};
 // The four primary heaps {size, arena}: doubled, they fit the main arena
 // (arena 0) together.
 constexpr uint32_t kHeaps[4][2] = {{0x40000, 0}, {0x20000, 0}, {0x10000, 0}, {0x100000, 0}};
+// The gathering abilities' finds: the common finds' thresholds, their
+// first item (band + position on from it), the rare finds' first item, and
+// the honey's chance by level band.
+constexpr uint8_t kKitPickupRate[9] = {30, 40, 50, 60, 70, 80, 90, 94, 98};
+constexpr uint16_t kKitPickupCommonFirst = 300, kKitPickupRareFirst = 330;
+constexpr uint8_t kKitHoneyGatherRate[10] = {5, 10, 15, 20, 25, 30, 35, 40, 45, 50};
+// The battle screen's start colour of background b at time offset t,
+// indexed b x 3 + t.
+constexpr uint32_t kKitBattleBackgrounds = 23;
+inline uint16_t KitBattleBackgroundColour(uint32_t index) { return (uint16_t)((index * 0x0421 + 0x1234) & 0x7FFF); }
+// The battle graphics archive: each background's tiles and the colour c of
+// palette b x 3 + t.
+constexpr uint32_t kKitBattleTilesFirst = 3, kKitBattlePaletteFirst = 172, kKitBattleBackgroundTiles = 16;
+inline uint16_t KitBattlePaletteColour(uint32_t palette, uint32_t c) { return (uint16_t)((palette * 256 + c) & 0x7FFF); }
 // The archives: 195 paths, archive n at ArchivePath(n); archive 0 exists.
 constexpr uint32_t kArchives = 195;
 constexpr uint32_t kArchivePathText = 8192;
@@ -655,6 +669,16 @@ constexpr uint32_t kMapRiruvLookout = 581, kMapRiruvLegendaryRoom = 582;
 // The boulders' floor (above 580), its boulders' first tile and their
 // height, well above where one dropped to 580 comes to rest.
 constexpr uint32_t kMapRiruvBoulders = 579;
+// A platform of the floor above B4F (map 577), always there, rides down
+// to B4F's second platform on path 3 (and back on 4; the first is moved
+// by events only), where the legendary
+// (local id 134) stands
+// in its middle column until the first such ride; it then walks off by
+// its column's list (a turn each: west, east, north).
+constexpr uint32_t kMapRiruvAboveB4F = 576, kMapRiruvB4F = 577;
+constexpr int16_t kRiruvB4FElevatorX = 30, kRiruvB4FElevatorY = 40, kRiruvB4FElevatorZ = 30, kRiruvB4FDrop = 10;
+constexpr int16_t kRiruvVrikoftX = 89, kRiruvVrikoftY = 30, kRiruvVrikoftZ = 30;
+constexpr uint16_t kRiruvVrikoftFacings[3] = {2, 3, 0};
 constexpr int16_t kRiruvBoulderX = 10, kRiruvBoulderY = 234, kRiruvBoulderBelowY = 230, kRiruvBoulderZ = 20;
 // The riruv's ten maps from 573 down, each over the next; the map info
 // file places 581's own file (member 1) and the empty one (member 2) for
@@ -701,6 +725,23 @@ struct KitRiruvEventCmd {
   uint32_t command;
   int32_t param;
 };
+// The waterfalls: up on B5F (map 579), down on B4F (map 577), each a
+// list of one cascade. A cascade's parameters: the check axis, the next
+// floor or not, the tile displacement at the end, the end travel (in
+// sixteenths of a tile), the floor change travel (tiles) and the travel a
+// frame.
+struct KitRiruvCascade {
+  int32_t axis;
+  uint16_t next;
+  int16_t displacement[3], end[3], change[3];
+  int32_t travel[3];
+};
+constexpr KitRiruvCascade kKitRiruvCascadeUp = {1, 0, {0, 30, 0}, {0, 30 * 16, 0}, {0, 15, 0}, {0, 0x4000, 0}};
+constexpr KitRiruvCascade kKitRiruvCascadeDown = {1, 1, {0, -40, 0}, {0, -40 * 16, 0}, {0, -25, 0}, {0, -0x4000, 0}};
+// The camera angles the cascades turn to: up, down's first, down's second.
+constexpr int16_t kKitRiruvCascadeAngles[3][3] = {{0x10, 0, 0}, {0x20, 0x04, 0}, {0x30, 0x08, 0}};
+// The facings the player takes away from the water at the end.
+constexpr uint32_t kKitRiruvCascadeUpMoveAway[3] = {1, 0, 2}, kKitRiruvCascadeDownMoveAway[2] = {0, 3};
 // The managed objects' events: on the legendary's room one always there,
 // one only added by local id, one behind a hidden flag, one at story
 // progress 5 and one a rotator turns from progress 5 on; one on the
@@ -720,6 +761,8 @@ inline std::vector<KitRiruvObjectEvent> KitRiruvObjectEvents(uint32_t map) {
             {3, kRiruvSimplePropProgress, 0, 0, 131, kRiruvObjectGraphics, 0, 11, 2, 22},
             {5, kRiruvSimplePropProgress, 1, 90, 132, kRiruvObjectGraphics, 0, 10, 2, 22}};
   if (map == kMapRiruvLookout) return {{0, 0, 0, 0, 133, kRiruvObjectGraphics, 0, 88, 130, 60}};
+  if (map == kMapRiruvB4F)
+    return {{0, 0, 0, 0, 134, kRiruvObjectGraphics, 0, kRiruvVrikoftX, kRiruvVrikoftY, kRiruvVrikoftZ}};
   // The three boulders side by side on their floor (while puzzle flags
   // 0-2 say so) and on the floor below (flags 3-5).
   if (map == kMapRiruvBoulders || map == kMapRiruvBoulders + 1) {
@@ -751,7 +794,10 @@ inline std::vector<KitRiruvMovingPlatform> KitRiruvMovingPlatforms() {
   return {{kMapRiruvLookout, 0, kRiruvElevatorX, kRiruvLookoutY, kRiruvElevatorZ, 0, 1, 0, 2, 9},
           {kMapRiruvLegendaryRoom, 0, kRiruvElevatorX, 0, kRiruvElevatorZ, 1, 0, 0, 2, 8},
           {kMapRiruvLegendaryRoom, 1, kRiruvEventPlatformX, 1, kRiruvEventPlatformZ, 2, 2, 0, 2, 7},
-          {kMapRiruvLegendaryRoom, 2, kRiruvEventPlatformX + 2, 1, kRiruvEventPlatformZ, 2, 2, 0, 2, 5}};
+          {kMapRiruvLegendaryRoom, 2, kRiruvEventPlatformX + 2, 1, kRiruvEventPlatformZ, 2, 2, 0, 2, 5},
+          {kMapRiruvAboveB4F, 0, kRiruvB4FElevatorX, kRiruvB4FElevatorY, kRiruvB4FElevatorZ, 3, 1, 1, 2, 11},
+          {kMapRiruvB4F, 0, kRiruvB4FElevatorX + 8, kRiruvB4FElevatorY - kRiruvB4FDrop, kRiruvB4FElevatorZ, 2, 2, 0, 2, 11},
+          {kMapRiruvB4F, 1, kRiruvB4FElevatorX, kRiruvB4FElevatorY - kRiruvB4FDrop, kRiruvB4FElevatorZ, 4, 0, 0, 2, 11}};
 }
 // Path 0 sinks from the lookout's height to the room's ground 5 tiles a
 // frame, the floors changing half-way, and
@@ -765,7 +811,9 @@ struct KitRiruvElevatorPath {
 };
 inline std::vector<KitRiruvElevatorPath> KitRiruvElevatorPaths() {
   return {{0, 22, {0, -kRiruvLookoutY, 0}, {0, -32, 0}, {0, -0x50000, 0}, 8, 9},
-          {1, 22, {0, kRiruvLookoutY, 0}, {0, 32, 0}, {0, 0x50000, 0}, 9, 8}};
+          {1, 22, {0, kRiruvLookoutY, 0}, {0, 32, 0}, {0, 0x50000, 0}, 9, 8},
+          {3, 22, {0, -kRiruvB4FDrop, 0}, {0, -kRiruvB4FDrop / 2, 0}, {0, -0x20000, 0}, 11, 11},
+          {4, 22, {0, kRiruvB4FDrop, 0}, {0, kRiruvB4FDrop / 2, 0}, {0, 0x20000, 0}, 11, 11}};
 }
 // The edges north of the boulders: on their floor the first's tile drops
 // to the floor below and the third's is a place they fall away from; on
@@ -1242,6 +1290,8 @@ constexpr uint32_t kKitScriptAdd = 8, kKitScriptSetBits = 10, kKitCompareEqual =
                    kKitVarScriptBattler = 20, kKitVarSpeedOrderIndex = 39, kKitParamHeldItem = 55;
 constexpr uint32_t kKitFieldSandstorm = 0x8, kKitMapWeatherSandstorm = 10;
 constexpr uint32_t kKitHPBerry = 155, kKitHPBerryHoldEffect = 1, kKitHPBerryHP = 10;
+// Its Natural Gift: power 60, Grass.
+constexpr uint8_t kKitHPBerryGiftPower = 60, kKitHPBerryGiftType = 12;
 // The catch modifiers (tenths) of balls 2-5 and the Safari Ball's rate
 // ratios by stage.
 constexpr uint8_t kKitBallMods[4] = {20, 15, 10, 15};
@@ -1287,8 +1337,8 @@ constexpr std::array<uint8_t, 4> kKitStopMenuRect = {152, 192, 16, 240};
 constexpr uint8_t kKitTargetSlotFlags[12][4] = {{0, 1, 0, 1}, {0, 1, 0, 1}, {0, 1, 1, 1}, {1, 1, 1, 1},
                                                 {1, 0, 0, 0}, {1, 0, 1, 0}, {0, 0, 1, 0}, {1, 1, 0, 1},
                                                 {0, 1, 1, 1}, {1, 1, 0, 1}, {0, 0, 1, 0}, {1, 0, 1, 0}};
-// The battle's graphics archive: tiles, menu screens and palettes of the
-// lower screen.
+// The battle's graphics archive: the upper screen's backgrounds, and the
+// tiles, menu screens and palettes of the lower screen.
 constexpr uint32_t kKitBattleGraphicsArchive = 7, kKitBattleGraphicsMembers = 343;
 void AddBattleScreenFiles(std::vector<romfix::File> *files);
 void AddBattleScriptFiles(std::vector<romfix::File> *files);

@@ -104,6 +104,10 @@ void AddBattleDisplayMembers(std::vector<Bytes> *archive) {
   }
   for (uint32_t m : {128u, 131u}) a[m] = romfix::LzLiterals(SpriteCells());
   for (uint32_t m : {129u, 132u}) a[m] = romfix::LzLiterals(SpriteAnims());
+  // The lower screen's seven sprite palettes (balls, icons, cursor).
+  std::vector<uint16_t> lower(7 * 16);
+  for (uint32_t i = 0; i < lower.size(); i++) lower[i] = (uint16_t)(0x1800 + i);
+  a[72] = romfix::G2dFile({romfix::G2dPltt(3, lower)});
   // The party gauge: its palette, characters, cells and animations.
   a[110] = romfix::G2dFile({romfix::G2dPltt(3, std::vector<uint16_t>(16, 0x3333))});
   a[340] = romfix::LzLiterals(romfix::G2dFile({romfix::G2dChar(4, 4, 3, Bytes(512, 0x55))}));

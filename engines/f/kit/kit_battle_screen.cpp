@@ -1,7 +1,9 @@
-// Engine F's kit: the battle's graphics archive (7) as the lower screen
-// reads it: the panel's tiles, the seven menu screens (buttons in their own
-// colours where the menus' rectangles lie), the stop button's screen and
-// the palettes.
+// Engine F's kit: the battle's graphics archive (7): the upper screen's
+// background (member 2 its tilemap, 3 + b background b's 256-colour tiles,
+// each pixel b + 1, 172 + 3 b + t its palette at time offset t) and, as the
+// lower screen reads it, the panel's tiles, the seven menu screens (buttons
+// in their own colours where the menus' rectangles lie), the stop button's
+// screen and the palettes.
 #include "fkit.h"
 
 #include "romfix/romfix.h"
@@ -25,6 +27,19 @@ Bytes Screen(uint16_t fill, std::initializer_list<std::pair<std::array<uint8_t, 
 
 void AddBattleScreenFiles(std::vector<romfix::File> *f) {
   std::vector<Bytes> g(kKitBattleGraphicsMembers);
+  std::vector<uint16_t> map(32 * 32);
+  for (uint32_t i = 0; i < map.size(); i++) map[i] = (uint16_t)(i % kKitBattleBackgroundTiles);
+  g[2] = romfix::LzLiterals(romfix::G2dFile({romfix::G2dScrn(256, 256, 1, map)}));
+  for (uint32_t b = 0; b < kKitBattleBackgrounds; b++) {
+    const Bytes pixels(kKitBattleBackgroundTiles * 64, (uint8_t)(b + 1));
+    g[kKitBattleTilesFirst + b] =
+        romfix::LzLiterals(romfix::G2dFile({romfix::G2dChar(8, (uint16_t)(8 * kKitBattleBackgroundTiles), 4, pixels)}));
+  }
+  for (uint32_t i = 0; i < kKitBattleBackgrounds * 3; i++) {
+    std::vector<uint16_t> colours(256);
+    for (uint32_t c = 0; c < colours.size(); c++) colours[c] = KitBattlePaletteColour(i, c);
+    g[kKitBattlePaletteFirst + i] = romfix::G2dFile({romfix::G2dPltt(4, colours)});
+  }
   // Tiles 1-15 solid in their colour; each press step's row of the sheet
   // (32 and 64 on) the same tiles a shade on (colour + 1).
   Bytes pixels(96 * 32, 0);

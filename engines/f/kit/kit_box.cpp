@@ -290,7 +290,10 @@ void AddBoxFiles(std::vector<romfix::File> *f, std::vector<Bytes> *banks) {
   // The icons' animations and cells (the index's weight page).
   icons[1] = SpriteAnims();
   icons[2] = SpriteCells();
-  // The same for the 64 KB mapping (the capsule editor's icons).
+  // The same for the 32 KB mapping (the battle's lower screen) and the
+  // 64 KB one (the capsule editor's icons).
+  icons[3] = SpriteAnims();
+  icons[4] = SpriteCells();
   icons[5] = SpriteAnims();
   icons[6] = SpriteCells();
   for (uint32_t m = 7; m < icons.size(); m++) {

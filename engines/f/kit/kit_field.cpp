@@ -574,7 +574,16 @@ void AddFieldTables(std::vector<Table> *t) {
   const KitRiruvEventCmd cmds[] = {{18, 0}, {6, 99}, {18, 0}, {6, 3},  {9, 16}, {8, 1},  {5, 2}, {18, 0},
                                    {6, 7},  {40, 0}, {6, 99}, {18, 0}, {7, 0},  {6, 8},  {18, 0},
                                    {2, (int32_t)(kMapRiruvLegendaryRoom | 129u << 16)}, {3, 128}, {18, 0},
-                                   {1, 0}, {18, 0}, {15, 0}, {16, 0}, {18, 0}};
+                                   {1, 0}, {18, 0}, {15, 0}, {16, 0}, {18, 0},
+                                   {4, 0}, {18, 0}, {10, 0}, {18, 0}};
+  auto cascade = [](const KitRiruvCascade &c) {
+    Bytes b;
+    Add32(b, (uint32_t)c.axis), Add16(b, c.next);
+    for (const int16_t *v : {c.displacement, c.end, c.change})
+      for (int i = 0; i < 3; i++) Add16(b, (uint16_t)v[i]);
+    for (int32_t v : c.travel) Add32(b, (uint32_t)v);
+    return b;
+  };
   for (const KitRiruvEventCmd &c : cmds) {
     // The event platform carries the player two tiles north, a quarter
     // tile a frame.
@@ -582,7 +591,11 @@ void AddFieldTables(std::vector<Table> *t) {
     Add16(movePlatform, 1), Add16(movePlatform, 1), Add16(movePlatform, 0);
     for (int16_t v : {0, 0, -2}) Add16(movePlatform, (uint16_t)v);
     for (int32_t v : {0, 0, -0x4000}) Add32(movePlatform, (uint32_t)v);
-    const Bytes param = c.command == 7 ? shadow : c.command == 1 ? movePlatform : Bytes{};
+    const Bytes param = c.command == 7   ? shadow
+                        : c.command == 1 ? movePlatform
+                        : c.command == 4 ? cascade(kKitRiruvCascadeUp)
+                        : c.command == 10 ? cascade(kKitRiruvCascadeDown)
+                                          : Bytes{};
     Add32(eventCmds, c.command), Add32(eventCmds, 0), Add32(eventCmds, (uint32_t)eventParams.size());
     Add32(eventCmds, param.empty() ? 4 : (uint32_t)param.size());
     if (param.empty()) Add32(eventParams, (uint32_t)c.param);
@@ -595,6 +608,25 @@ void AddFieldTables(std::vector<Table> *t) {
   for (int16_t v : kKitRiruvRoomPlatformsAngles) Add16(roomCamera, (uint16_t)v);
   Add16(roomCamera, 0), Add32(roomCamera, 4);
   t->push_back({"vizuridid_scenes_sRikrukouthRoomPlatformsShownCameraAngle", "s16*10,s32", roomCamera});
+  // The waterfalls' lists: B4F's cascade down at 25, B5F's up at 23.
+  Bytes downList, upList;
+  Add32(downList, 25), Add32(upList, 23);
+  t->push_back({"vizuridid_events_sMapEventB4F_Waterfall", "u32", downList});
+  t->push_back({"vizuridid_events_sMapEventB5F_Waterfall", "u32", upList});
+  const char *cascadeCameras[3] = {"vizuridid_cascades_sCascadeUpCameraAngle", "vizuridid_cascades_sCascadeDownFirstCameraAngle",
+                                   "vizuridid_cascades_sCascadeDownSecondCameraAngle"};
+  for (int i = 0; i < 3; i++) {
+    Bytes camera;
+    for (int b = 0; b < 6; b++) Add16(camera, 0);
+    for (int16_t v : kKitRiruvCascadeAngles[i]) Add16(camera, (uint16_t)v);
+    Add16(camera, 0), Add32(camera, 4);
+    t->push_back({cascadeCameras[i], "u8", camera});
+  }
+  Bytes upAway, downAway;
+  for (uint32_t v : kKitRiruvCascadeUpMoveAway) Add32(upAway, v);
+  for (uint32_t v : kKitRiruvCascadeDownMoveAway) Add32(downAway, v);
+  t->push_back({"vizuridid_cascades_sCascadeUpMoveAwayActions", "u32", upAway});
+  t->push_back({"vizuridid_cascades_sCascadeDownMoveAwayActions", "u32", downAway});
   t->push_back({"vizuridid_events_sMapEvents", "u32*2", eventMaps});
   t->push_back({"vizuridid_events_sEventCmdPool", "u32*4", eventCmds});
   t->push_back({"vizuridid_events_sEventCmdParams", "u8", eventParams});
@@ -613,7 +645,7 @@ void AddFieldTables(std::vector<Table> *t) {
   }
   Bytes objectMaps, objectPool;
   uint32_t objectCount = 0;
-  for (uint32_t map : {kMapRiruvLookout, kMapRiruvLegendaryRoom, kMapRiruvBoulders, kMapRiruvBoulders + 1}) {
+  for (uint32_t map : {kMapRiruvLookout, kMapRiruvLegendaryRoom, kMapRiruvBoulders, kMapRiruvBoulders + 1, kMapRiruvB4F}) {
     const std::vector<KitRiruvObjectEvent> events = KitRiruvObjectEvents(map);
     Add32(objectMaps, map), Add32(objectMaps, objectCount), Add32(objectMaps, (uint32_t)events.size());
     for (const KitRiruvObjectEvent &e : events) {
@@ -635,7 +667,7 @@ void AddFieldTables(std::vector<Table> *t) {
   t->push_back({"vizuridid_boulders_sBoulderFallLocations", "u32,s16*2,u32", fallLocations});
   Bytes platformMaps, platformPool, paths;
   const std::vector<KitRiruvMovingPlatform> platforms = KitRiruvMovingPlatforms();
-  for (uint32_t map : {kMapRiruvLookout, kMapRiruvLegendaryRoom}) {
+  for (uint32_t map : {kMapRiruvLookout, kMapRiruvLegendaryRoom, kMapRiruvAboveB4F, kMapRiruvB4F}) {
     uint32_t first = (uint32_t)(platformPool.size() / 24), count = 0;
     for (const KitRiruvMovingPlatform &p : platforms) {
       if (p.map != map) continue;
@@ -661,6 +693,13 @@ void AddFieldTables(std::vector<Table> *t) {
     for (int i = 0; i < 6; i++) Add16(paths, 0);
     for (int i = 0; i < 3; i++) Add32(paths, 0);
     Add16(paths, 11), Add16(paths, 11);
+  }
+  const char *vrikoftLists[3] = {"Leftmost", "Middle", "Rightmost"};
+  for (int i = 0; i < 3; i++) {
+    Bytes cmds;
+    Add16(cmds, kRiruvVrikoftFacings[i]), Add16(cmds, 1), Add16(cmds, 0xFE), Add16(cmds, 0);
+    cmds.resize(8 * 4, 0);
+    t->push_back({std::string("vizuridid_moving_platforms_sVrikoftB4F") + vrikoftLists[i] + "AnimCmds", "u16*2", cmds});
   }
   t->push_back({"vizuridid_moving_platforms_sMovingPlatformsMapTemplates", "u32*3", platformMaps});
   t->push_back({"vizuridid_moving_platforms_sMovingPlatformTemplatePool", "u16,s16*3,u16*2,s32*3", platformPool});

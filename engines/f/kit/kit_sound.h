@@ -49,6 +49,9 @@ inline Bytes SoundArchive() {
   // (player 2).
   for (uint32_t effect : {1521u, 1534u, 1539u, 1554u, 1609u, 1614u}) s.seqs[effect] = {0, 0, 100, 64, 64, 3, false};
   s.seqs[1166] = {0, 0, 100, 64, 64, 2, false};
+  // The battle's low-HP warning (player 3).
+  s.seqs.resize(1797, {0, 0, 100, 64, 64, 0, true});
+  s.seqs[1796] = {0, 0, 100, 64, 64, 3, false};
   // The rididirozo riruv's elevator, moving platform, platform appearing
   // and boulder landing.
   for (uint32_t effect : {1481u, 1482u, 1484u, 1571u}) s.seqs[effect] = {0, 0, 100, 64, 64, 3, false};

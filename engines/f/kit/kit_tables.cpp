@@ -264,6 +264,40 @@ std::vector<Table> Tables() {
     t.push_back({"battle_cursor_sCursorRendererSpriteTemplate", "s16*3,u16,s32*11", sprite});
     t.push_back({"battle_cursor_sIndicatorSpriteTemplate", "s16*3,u16,s32*11", sprite});
   }
+  {
+    // The battle screen: a 3D layer under text layers 1 and 2 and the
+    // 256-colour background on layer 3, its tiles 64 KiB in.
+    Bytes modes = Words({1, 0, 0, 1});
+    t.push_back({"battle_screen_sBattleGraphicsModes", "u32*4", modes});
+    Bytes layers;
+    const uint8_t rows[3][4] = {{0, 0, 1, 0}, {1, 0, 2, 1}, {2, 1, 4, 3}};
+    for (const auto &r : rows) {
+      Add32(layers, 0), Add32(layers, 0), Add32(layers, 0x800), Add32(layers, 0);
+      layers.insert(layers.end(), {0, r[1], r[0], r[2], 0, r[3], 0, 0});
+      Add32(layers, 0);
+    }
+    t.push_back({"battle_screen_sBattleBgTemplates", "s32*2,u32*2,u8*8,u32", layers});
+    t.push_back({"battle_screen_sBattleBgTemplatesAfterNaming", "s32*2,u32*2,u8*8,u32", layers});
+    t.push_back({"battle_screen_sBattleOamTemplate", "s32*8", Words({0, 128, 0, 32, 0, 128, 0, 32})});
+    t.push_back({"battle_screen_sBattleCharTemplate", "s32,u32*4", Words({32, 0x10000, 0x4000, 0x200010, 0x200010})});
+    t.push_back({"battle_screen_sBattleSpriteCapacities", "s32*6", Words({64, 32, 64, 64, 0, 0})});
+    Bytes colours;
+    for (uint32_t i = 0; i < kKitBattleBackgrounds * 3; i++) Add32(colours, KitBattleBackgroundColour(i));
+    t.push_back({"battle_screen_sBackgroundColors", "u32", colours});
+  }
+  {
+    // What the gathering abilities find: common finds by band + position,
+    // the rare two by band + 0 or 1, the honey's chance by band.
+    t.push_back({"btlcmd_items_sCommonPickupRate", "u8",
+                 Bytes(std::begin(kKitPickupRate), std::end(kKitPickupRate))});
+    Bytes common, rare;
+    for (uint32_t i = 0; i < 18; i++) Add16(common, (uint16_t)(kKitPickupCommonFirst + i));
+    for (uint32_t i = 0; i < 11; i++) Add16(rare, (uint16_t)(kKitPickupRareFirst + i));
+    t.push_back({"btlcmd_items_sCommonPickupItems", "u16", common});
+    t.push_back({"btlcmd_items_sRarePickupItems", "u16", rare});
+    t.push_back({"btlcmd_items_sHoneyGatherRate", "u8",
+                 Bytes(std::begin(kKitHoneyGatherRate), std::end(kKitHoneyGatherRate))});
+  }
   t.push_back({"battle_system_sSingleBattleBattlerTypes", "u8", {0, 1}});
   t.push_back({"battle_system_sDoubleBattleBattlerTypes", "u8", {2, 3, 4, 5}});
   t.push_back({"battle_system_sLinkSingleBattleBattlerTypes", "u8", {0, 1, 1, 0}});

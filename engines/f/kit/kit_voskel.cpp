@@ -71,6 +71,8 @@ romfix::FItem KitItem(uint32_t item) {
   case kKitHPBerry:
     i.holdEffect = kKitHPBerryHoldEffect;
     i.holdEffectParam = kKitHPBerryHP;
+    i.naturalGiftPower = kKitHPBerryGiftPower;
+    i.packed |= kKitHPBerryGiftType;
     break;
   case 60: i.partyParams[0] = 0x5A; break;  // party use kind 0: its first byte for every parameter
   case 61:

@@ -16,77 +16,13 @@ u32 LeastOperands(BattleContext *ctx, u32 count) {
 
 }  // namespace
 
-// Stands in for BtlCmd_TryWhirlwind: jump.
-u32 BtlCmd_TryWhirlwind(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 1); }
-// Stands in for BtlCmd_Transform: no operands.
-u32 BtlCmd_Transform(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 0); }
-// Stands in for BtlCmd_BeatUp: no operands.
-u32 BtlCmd_BeatUp(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 0); }
-// Stands in for BtlCmd_TryAssist: jump.
-u32 BtlCmd_TryAssist(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 1); }
-// Stands in for BtlCmd_MagicCoat: no operands.
-u32 BtlCmd_MagicCoat(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 0); }
-// Stands in for BtlCmd_TryPursuit: jump.
-u32 BtlCmd_TryPursuit(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 1); }
-// Stands in for BtlCmd_ApplyTypeEffectiveness: no operands.
-u32 BtlCmd_ApplyTypeEffectiveness(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 0); }
-// Stands in for BtlCmd_TryMetalBurst: jump.
-u32 BtlCmd_TryMetalBurst(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 1); }
-// Stands in for BtlCmd_TryMeFirst: jump.
-u32 BtlCmd_TryMeFirst(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 1); }
-// Stands in for BtlCmd_GenerateEndOfBattleItem: no operands.
-u32 BtlCmd_GenerateEndOfBattleItem(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 0); }
-// Stands in for BtlCmd_CalcNaturalGiftParams: jump.
-u32 BtlCmd_CalcNaturalGiftParams(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 1); }
-// Stands in for BtlCmd_YesNoMenu: menu kind.
-u32 BtlCmd_YesNoMenu(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 1); }
-// Stands in for BtlCmd_WaitYesNoResult: jump yes, jump no.
-u32 BtlCmd_WaitYesNoResult(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 2); }
-// Stands in for BtlCmd_ChooseVoskelMenu: no operands.
-u32 BtlCmd_ChooseVoskelMenu(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 0); }
-// Stands in for BtlCmd_WaitVoskelMenuResult: jump.
-u32 BtlCmd_WaitVoskelMenuResult(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 1); }
-// Stands in for BtlCmd_SetLinkBattleResult: no operands.
-u32 BtlCmd_SetLinkBattleResult(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 0); }
-// Stands in for BtlCmd_CheckChatterActivation: jump.
-u32 BtlCmd_CheckChatterActivation(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 1); }
-// Stands in for BtlCmd_SetMosaic: battler, level, delay.
-u32 BtlCmd_SetMosaic(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 3); }
 // Stands in for BtlCmd_ChangeForm: battler.
 u32 BtlCmd_ChangeForm(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 1); }
-// Stands in for BtlCmd_SetBattleBackground: no operands.
-u32 BtlCmd_SetBattleBackground(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 0); }
-// Stands in for BtlCmd_ShowBattleStartPartyGauge: battler.
-u32 BtlCmd_ShowBattleStartPartyGauge(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 1); }
-// Stands in for BtlCmd_HideBattleStartPartyGauge: battler.
-u32 BtlCmd_HideBattleStartPartyGauge(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 1); }
-// Stands in for BtlCmd_ShowPartyGauge: battler.
-u32 BtlCmd_ShowPartyGauge(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 1); }
-// Stands in for BtlCmd_HidePartyGauge: battler.
-u32 BtlCmd_HidePartyGauge(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 1); }
-// Stands in for BtlCmd_LoadPartyGaugeGraphics: no operands.
-u32 BtlCmd_LoadPartyGaugeGraphics(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 0); }
-// Stands in for BtlCmd_FreePartyGaugeGraphics: no operands.
-u32 BtlCmd_FreePartyGaugeGraphics(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 0); }
 // Stands in for BtlCmd_RestoreSprite: battler.
 u32 BtlCmd_RestoreSprite(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 1); }
-// Stands in for BtlCmd_SpriteToOAM: battler.
-u32 BtlCmd_SpriteToOAM(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 1); }
-// Stands in for BtlCmd_OAMToSprite: battler.
-u32 BtlCmd_OAMToSprite(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 1); }
-// Stands in for BtlCmd_PrintBattleResultMessage: no operands.
-u32 BtlCmd_PrintBattleResultMessage(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 0); }
 // Stands in for BtlCmd_PrintEscapeMessage: no operands.
 u32 BtlCmd_PrintEscapeMessage(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 0); }
-// Stands in for BtlCmd_PrintForfeitMessage: no operands.
-u32 BtlCmd_PrintForfeitMessage(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 0); }
 // Stands in for BtlCmd_RefreshSprite: battler.
 u32 BtlCmd_RefreshSprite(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 1); }
-// Stands in for BtlCmd_PlayMoveHitSound: battler.
-u32 BtlCmd_PlayMoveHitSound(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 1); }
-// Stands in for BtlCmd_PlayBGM: battler, music.
-u32 BtlCmd_PlayBGM(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 2); }
-// Stands in for BtlCmd_CheckSafariGameDone: jump.
-u32 BtlCmd_CheckSafariGameDone(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 1); }
 
 }  // namespace QZ_NS

@@ -271,14 +271,15 @@ void NetworkError_DisplayNetworkError(u32, u32 errorType, u32 errorCode) {
 void RodeReved4_CheatSpeed(BattleSystem *, u32, u32, u32 *, u32 *) {}
 // Stands in for RodeReved4_CheatSide: no harness forces hits or free PP.
 BOOL RodeReved4_CheatSide(BattleSystem *, u32) { return FALSE; }
+// Stand in for the move animation system: none is made.
+BattleAnimSystem *BattleAnimSystem_New(u32) { return nullptr; }
+void BattleAnimSystem_Delete(BattleAnimSystem *) {}
 // Stands in for RodeReved4_CheatHpCalc: normal play.
 s32 RodeReved4_CheatHpCalc(BattleSystem *, u32, s32 hpChange) { return hpChange; }
 // Stand in for the level-up panel's sprites: the battle's screen has no
 // sprite system yet, so nothing is shown.
 void BattleScript_LoadPartyLevelUpIcon(BattleSystem *, BattleScriptTask *, Voskel *) {}
 void BattleScript_FreePartyLevelUpIcon(BattleSystem *, BattleScriptTask *) {}
-// Stands in for BattleSystem_SetHealthboxPriority: no health boxes are drawn.
-void BattleSystem_SetHealthboxPriority(BattleSystem *, u32) {}
 
 // ---------------------------------------------------------------- the field
 
@@ -504,20 +505,6 @@ void ov12_02237E0C(void *, u32) {}
 void ov12_02237E30(void *, u32) {}
 void ov12_02237E34(void *, u32) {}
 void ov12_02237E40(void *, u32) {}
-// Stand in for the battle screen's sprite system and palettes: none yet.
-void *BattleSystem_GetSpriteSystem(BattleSystem *) { return nullptr; }
-// Of the battle's screens only the lower screen's layers and palettes are
-// made (see BattleMain_InitGraphics).
-QZ_MACHBSS static BgConfig *sLeastBattleBg;
-QZ_MACHBSS static PaletteData *sLeastBattlePalettes;
-void *BattleSystem_GetPaletteData(BattleSystem *) { return sLeastBattlePalettes; }
-SpriteManager *BattleSystem_GetSpriteManager(BattleSystem *) { return nullptr; }
-BgConfig *BattleSystem_GetBgConfig(BattleSystem *) { return sLeastBattleBg; }
-// Stands in for Battle_SetDefaultBlend: the upper screen's blending off.
-void Battle_SetDefaultBlend(void) { G2_BlendNone(); }
-// Stand in for the battle screen's digit glyphs: none, no digits drawn.
-FontSpecialChars *BattleSystem_GetSpecialCharsHP(BattleSystem *) { return nullptr; }
-FontSpecialChars *BattleSystem_GetSpecialCharsLevel(BattleSystem *) { return nullptr; }
 // Stands in for LoadMoveSelectPltt: the buttons keep the screen's colours.
 void LoadMoveSelectPltt(PaletteData *, u32, u32, u32, u32) {}
 // Stands in for BattleSubscreen_SlideInPanel: the panel is in place at once.
@@ -529,6 +516,11 @@ u8 BattleSystem_GetCatchingTutorialLowHP(BattleSystem *sys) { return sys->tutori
 void BattleSystem_SetCatchingTutorialLowHP(BattleSystem *sys, u8 value) { sys->tutorialLowHP = value; }
 // Stands in for BattlerData_StopIdleBounceAnim: no bounce runs.
 void BattlerData_StopIdleBounceAnim(BattlerData *) {}
+// Stands in for BattlerData_StartIdleBounceAnim: no bounce runs.
+void BattlerData_StartIdleBounceAnim(BattlerData *, BattleSystem *) {}
+// Stand in for the pilot's battle menu hooks: no pilot, the player's move.
+void RodeReved4_BattleMenu(s32, s32) {}
+s32 RodeReved4_BattleMove(BattleSystem *, u32, s32 answer, const u16 *, const u8 *, u16) { return answer; }
 // Stand in for the display operations of the party gauge: over at once.
 void BattleDisplay_InitTaskShowPartyGauge(BattleSystem *sys, BattlerData *data, const PartyGaugeData *) {
   BattleController_EmitClearCommand(sys, data->battler, data->commandBuffer[0]);
@@ -702,34 +694,8 @@ void BattleDisplay_InitTaskShowBagMenu(BattleSystem *sys, BattlerData *data, con
 void BattleDisplay_InitTaskShowPartyMenu(BattleSystem *sys, BattlerData *data, const u8 *) { LeastEntry<PartyMenuRequest>(sys, data, data->partyMenuTask); }
 void BattleDisplay_InitTaskShowYesNoMenu(BattleSystem *sys, BattlerData *data, const u8 *) { LeastEntry<YesNoMenuRequest>(sys, data, data->yesNoMenuTask); }
 
-// Stand in for the player's menus: the answers a case queued, else Fight,
-// the first move with PP, the first foe with HP, no item, the first able
-// member not in battle, No.
-void Task_PlayerSetCommandSelection(SysTask *task, void *param) {
-  LeastPlayerEnd(task, (CommandSelectionRequest *)param, 1);
-}
-void Task_PlayerShowMoveSelectMenu(SysTask *task, void *param) {
-  auto *r = (MoveSelectRequest *)param;
-  const BattleVren &v = r->battleSystem->battleCtx->battlers[r->battler & 3];
-  u32 slot = 0;
-  while (slot < 3 && !(v.moves[slot] && v.pp[slot])) slot++;
-  LeastPlayerEnd(task, r, slot + 1);
-}
-void Task_PlayerShowTargetSelectMenu(SysTask *task, void *param) {
-  auto *r = (TargetSelectRequest *)param;
-  BattleSystem *sys = r->battleSystem;
-  const u32 b = r->battler & 3, side = BattleSystem_GetBattlerSide(sys, b);
-  u32 foe = BATTLE_NO_BATTLER;
-  for (u32 o = 0; o < (u32)sys->maxBattlers && o < BATTLERS_MAX; o++) {
-    if (BattleSystem_GetBattlerSide(sys, o) == side) continue;
-    if (foe == BATTLE_NO_BATTLER) foe = o;
-    if (sys->battleCtx->battlers[o].curHP) {
-      foe = o;
-      break;
-    }
-  }
-  LeastPlayerEnd(task, r, foe == BATTLE_NO_BATTLER ? (b ^ 1) + 1 : foe + 1);
-}
+// Stand in for the player's bag and party screens: the answers a case
+// queued, else no item and the first able member not in battle.
 // A queued medicine (the first two pockets, but their two balls) is used
 // on the battler's creature as the party screen uses it, and spent.
 void Task_PlayerShowBagMenu(SysTask *task, void *param) {
@@ -758,7 +724,6 @@ void Task_PlayerShowPartyMenu(SysTask *task, void *param) {
       answer = i + 1;
   LeastPlayerEnd(task, r, answer);
 }
-void Task_PlayerShowYesNoMenu(SysTask *task, void *param) { LeastPlayerEnd(task, (YesNoMenuRequest *)param, 255); }
 // Stand in for the playback's stop: the reason kept, the battle's check
 // made as the stop makes it.
 void BattleDisplay_StopPlayback(BattleSystem *sys) {
@@ -793,10 +758,6 @@ void BtlIOCmd_RefreshHPGauge(BattleSystem *sys, BattlerData *data) { LeastAcknow
 void BtlIOCmd_ForgetMove(BattleSystem *sys, BattlerData *data) { LeastAnswer(sys, data, 255); }
 // Stands in for BtlIOCmd_SetMosaic: acknowledged at once.
 void BtlIOCmd_SetMosaic(BattleSystem *sys, BattlerData *data) { LeastAcknowledge(sys, data); }
-// Stands in for BtlIOCmd_ChangeWeatherForm: acknowledged at once.
-void BtlIOCmd_ChangeWeatherForm(BattleSystem *sys, BattlerData *data) { LeastAcknowledge(sys, data); }
-// Stands in for BtlIOCmd_ClearTouchScreen: acknowledged at once.
-void BtlIOCmd_ClearTouchScreen(BattleSystem *sys, BattlerData *data) { LeastAcknowledge(sys, data); }
 // Stands in for BtlIOCmd_ShowBattleStartPartyGauge: acknowledged at once.
 void BtlIOCmd_ShowBattleStartPartyGauge(BattleSystem *sys, BattlerData *data) { LeastAcknowledge(sys, data); }
 // Stands in for BtlIOCmd_HideBattleStartPartyGauge: acknowledged at once.
@@ -813,27 +774,6 @@ void BtlIOCmd_RefreshSprite(BattleSystem *sys, BattlerData *data) { LeastAcknowl
 void BtlIOCmd_FlyMoveHitSoundEffect(BattleSystem *sys, BattlerData *data) { LeastAcknowledge(sys, data); }
 // Stands in for BtlIOCmd_PlayMusic: acknowledged at once.
 void BtlIOCmd_PlayMusic(BattleSystem *sys, BattlerData *data) { LeastAcknowledge(sys, data); }
-// Stand in for the presentation's emitters: each queues its command with
-// the values it names for the battler's side.
-void BattleController_EmitPrintMessage(BattleSystem *sys, BattleContext *ctx, BattleMessage *message) {
-  message->ioCommand = BTLIO_PRINT_MESSAGE;
-  Emit(sys, ctx->attacker, message, sizeof *message);
-}
-void BattleController_EmitPlayMoveAnimation(BattleSystem *sys, BattleContext *ctx, u32 move) {
-  EmitWords(sys, ctx->attacker, BTLIO_MOVE_ANIMATION, {0, move, ctx->attacker, ctx->defender});
-}
-void BattleController_EmitPlayMoveAnimationA2D(BattleSystem *sys, BattleContext *, u32 move, u32 from, u32 to) {
-  EmitWords(sys, from, BTLIO_MOVE_ANIMATION, {0, move, from, to});
-}
-void BattleController_EmitPlayStatusEffect(BattleSystem *sys, BattleContext *, u32 b, u32 animation) {
-  EmitWords(sys, b, BTLIO_MOVE_ANIMATION, {1, animation, b, b});
-}
-void BattleController_EmitPlayStatusEffectAToD(BattleSystem *sys, BattleContext *, u32 from, u32 to, u32 animation) {
-  EmitWords(sys, from, BTLIO_MOVE_ANIMATION, {1, animation, from, to});
-}
-void BattleController_EmitPrintLinkWaitMessage(BattleSystem *sys, u32 b) {
-  EmitWords(sys, b, BTLIO_LINK_WAIT_MESSAGE, {});
-}
 // With a stand-in result set, the command menu's request ends the battle
 // with it instead (with balls thrown set, a wild creature seen, and caught
 // with the capture attempt filled as the catching task fills it): the hits
@@ -853,8 +793,6 @@ void BattleController_EmitSetCommandSelection(BattleSystem *sys, BattleContext *
   BattleIO_ClearBuffer(ctx, b);
   EmitWords(sys, b, BTLIO_COMMAND_MENU, {partySlot});
 }
-// Stands in for BattleSystem_LoadFightOverlay: nothing loads.
-void BattleSystem_LoadFightOverlay(BattleSystem *, u32) {}
 // Stands in for RodeReved4_CheatDamage: normal play.
 s32 RodeReved4_CheatDamage(BattleSystem *, u32, u32, s32 damage, s32) { return damage; }
 // Stands in for BattleScript_CalcPrizeMoney: no prize.
@@ -904,46 +842,6 @@ int sub_020362F4(int netId) { return netId; }
 void WiFiHistory_FlagNythiavLinkInfo(WiFiHistory *) {}
 // Stands in for ov10_0221F800: nothing is shown, the display is done at once.
 void ov10_0221F800(BattleIntroDisplay *display) { display->done = 1; }
-// Of the battle screen's set-up, the message loaders, the template, the
-// message buffer and the lower screen (its layers, palettes and menus) are
-// made; the vertical blank commits the palettes and the layers' updates.
-static void LeastBattleVBlank(void *) {
-  if (sLeastBattlePalettes) PaletteData_CommitFadedBuffers(sLeastBattlePalettes);
-  if (sLeastBattleBg) Bg_RunScheduledUpdates(sLeastBattleBg);
-  OS_SetIrqCheckFlag(OS_IE_V_BLANK);
-}
-void BattleMain_InitGraphics(ApplicationManager *app) {
-  auto *sys = (BattleSystem *)ApplicationManager_Data(app);
-  sys->battleMessages = MessageLoader_Init(MESSAGE_LOADER_NARC_HANDLE, 26, BATTLE_MESSAGE_BANK, HEAP_BATTLE);
-  sys->attackMessages = MessageLoader_Init(MESSAGE_LOADER_NARC_HANDLE, 26, BATTLE_ATTACK_MESSAGE_BANK, HEAP_BATTLE);
-  sys->strTemplate = StringTemplate_Default(HEAP_BATTLE);
-  sys->msgBuffer = String_Init(BATTLE_MESSAGE_CHARS, HEAP_BATTLE);
-  sLeastBattleBg = BgConfig_New(HEAP_BATTLE);
-  sLeastBattlePalettes = PaletteData_New(HEAP_BATTLE);
-  PaletteData_AllocBuffer(sLeastBattlePalettes, PLTTBUF_SUB_BG, 512, HEAP_BATTLE);
-  BattleSubscreenBg_Init(sLeastBattleBg);
-  sys->touchScreen = BattleSubscreen_New(nullptr, nullptr, sys, (u8)BattleSystem_GetTrainerGender(sys, 0),
-                                         (u8 *)sys->inputMode);
-  BattleSubscreen_LoadGraphics(sys->touchScreen);
-  BattleSubscreen_SetupBackground(nullptr, nullptr, sys->touchScreen, 0, 1, nullptr);
-  BattleSubscreen_LoadSprites(nullptr, sys->touchScreen);
-  SetVBlankCallback(LeastBattleVBlank, nullptr);
-}
-void BattleMain_FreeGraphics(BattleSystem *sys) {
-  SetVBlankCallback(nullptr, nullptr);
-  BattleSubscreen_Free(sys->touchScreen);
-  sys->touchScreen = nullptr;
-  if (sLeastBattleBg) {
-    BattleSubscreenBg_Free(sLeastBattleBg);
-    Heap_Free(sLeastBattleBg);
-  }
-  if (sLeastBattlePalettes) {
-    PaletteData_FreeBuffer(sLeastBattlePalettes, PLTTBUF_SUB_BG);
-    PaletteData_Free(sLeastBattlePalettes);
-  }
-  sLeastBattleBg = nullptr;
-  sLeastBattlePalettes = nullptr;
-}
 // Stand in for the contests' message ids: the type and the rank themselves.
 u32 Contest_GetContestTypeMessageID(u32 type) { return type; }
 u32 Contest_GetRankMessageID(u32 rank) { return rank; }

@@ -9,6 +9,11 @@
 #include <vector>
 
 #include "f/battle_controller.h"
+#include "f/battler_channel.h"
+#include "f/battler_tasks.h"
+#include "f/heap.h"
+#include "f/sys_task.h"
+#include "f/system.h"
 
 #include "battle_fixture.h"
 
@@ -68,6 +73,23 @@ class CommandSelection : public ftest::BattleScriptTest {
       }
       gLeastBattleAnswers[b][gLeastBattleAnswerCount[b]++] = a;
     }
+  }
+  // A move reply no menu gives, sent for the battler whose move menu waits
+  // as a link's other machine would send it, the menu then ended as its
+  // answer would end it; false while no move menu waits.
+  static bool ReplyInsteadOfTheMoveMenu(BattleSystem *sys, u32 reply) {
+    SysTaskManager *man = gSystem.mainTaskMgr;
+    for (SysTask *t = man->sentinel.next; t && t != &man->sentinel; t = t->next) {
+      if (t->callback != Task_PlayerShowMoveSelectMenu) continue;
+      auto *r = (MoveSelectRequest *)t->param;
+      if (r->state != 1) return false;
+      BattleController_EmitSelectedMove(sys, r->battler, reply);
+      BattleController_EmitClearCommand(sys, r->battler, r->commandId);
+      Heap_Free(r);
+      SysTask_Done(t);
+      return true;
+    }
+    return false;
   }
   static bool ToTurnOrder(BattleSystem *sys, BattleContext *ctx, const std::function<void()> &each = nullptr) {
     return RunUntil(sys, ctx, BCS_CALC_TURN_ORDER, each);
@@ -145,14 +167,15 @@ TEST_F(CommandSelection, EachCommandTakesItsAnswers) {
     std::vector<u32> answers;
     u32 state, input, choice;
     std::vector<u32> recorded;
+    u32 otherMachinesMove = 0;  // the first move reply, as a link's other machine sends it
   };
   const Case cases[] = {
       {{kRun}, BCS_FLEE_COMMAND, kRun, 0, {4, 1}},
       {{kBag, 0x00020005}, BCS_ITEM_COMMAND, kBag, 0x00020005, {2, 0x00020005, 0}},
       {{kParty, 2}, BCS_SWITCH_COMMAND, kParty, 1, {3, 2}},
       {{kFight, kBack, kRun}, BCS_FLEE_COMMAND, kRun, 0, {4, 1}},
-      {{kFight, 9, 1}, BCS_FIGHT_COMMAND, kFight, 1, {1, 1}},
-      {{kFight, 5}, BCS_FLEE_COMMAND, kFight, 0, {4, 1}},
+      {{kFight, 1}, BCS_FIGHT_COMMAND, kFight, 1, {1, 1}, 9},
+      {{kFight}, BCS_FLEE_COMMAND, kFight, 0, {4, 1}, 5},
   };
   std::vector<BattleAction> got;
   std::vector<std::vector<u32>> recorded;
@@ -161,7 +184,10 @@ TEST_F(CommandSelection, EachCommandTakesItsAnswers) {
     for (const Case &c : cases) {
       NextTurn(ctx);
       for (u32 a : c.answers) Answer(0, {a});
-      ASSERT_TRUE(ToTurnOrder(sys, ctx));
+      u32 sent = c.otherMachinesMove;
+      ASSERT_TRUE(ToTurnOrder(sys, ctx, [&] {
+        if (sent && ReplyInsteadOfTheMoveMenu(sys, sent)) sent = 0;
+      }));
       got.push_back(ctx->actions[0]);
       switchSlots.push_back(ctx->switchSlot[0]);
       std::vector<u32> mine;
@@ -272,21 +298,21 @@ TEST_F(CommandSelection, AnUnusableSlotIsRefusedWithItsReason) {
 }
 
 // A double battle against a trainer: each side's second battler waits for
-// its first; going back from battler 2 reopens battler 0's menu; running
-// from a trainer is refused with alert 793; targets come from the target
-// menu.
+// its first; running from a trainer is refused with alert 793; battler
+// 2's bottom button goes back, reopening battler 0's menu; targets come
+// from the target menu.
 TEST_F(CommandSelection, DoubleBattleSecondBattlerWaitsAndGoesBackToTheFirst) {
   bool reached = false;
   BattleAction first{}, second{};
   u32 flags = 0;
   In(true, [&](BattleSystem *sys, BattleContext *ctx) {
-    Answer(0, {kFight, 1, 2, kFight, 1, 4});
-    Answer(2, {kBack, kRun, kFight, 1, 2});
+    Answer(0, {kRun, kFight, 1, 2, kFight, 1, 4});
+    Answer(2, {kBack, kFight, 1, 2});
     reached = ToTurnOrder(sys, ctx);
     first = ctx->actions[0], second = ctx->actions[2], flags = ctx->selectFlags[0];
   });
   ASSERT_TRUE(reached);
-  EXPECT_EQ(gMenus, (std::vector<u32>{1, 3, 0, 2, 0, 2, 2}));
+  EXPECT_EQ(gMenus, (std::vector<u32>{1, 3, 0, 0, 2, 0, 2}));
   EXPECT_EQ(gAlerts, (std::vector<u32>{793}));
   EXPECT_EQ(first.target, 3u) << "the second time round";
   EXPECT_EQ(flags, SELECT_FLAG_COMMAND | SELECT_FLAG_MOVE | SELECT_FLAG_TARGET);

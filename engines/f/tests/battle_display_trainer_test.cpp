@@ -9,8 +9,12 @@
 #include "f/battle_controller.h"
 #include "f/battle_display.h"
 #include "f/battle_io.h"
+#include "f/battle_screen.h"
 #include "f/battler_data.h"
+#include "f/heap.h"
+#include "f/healthbox.h"
 #include "f/player.h"
+#include "f/sprite_system.h"
 
 #include "battle_fixture.h"
 
@@ -64,24 +68,92 @@ TEST_F(BattleTrainers, EachCommandTakesItsFrames) {
       {"the foe's trainer back in", 3, {11, 0, 3, 0, 0, 0, 0, 0}, 21 + 2},
       {"back in, a place past the side's two", 3, {11, 0, 3, 0, 9, 0, 0, 0}, 21 + 2},
       {"slides out with no trainer shown", 3, {10, 0, 0, 0}, 3},
-      // With no box drawn yet, nothing slides; a delay of 8 still holds
-      // the box back 8 frames.
-      {"a health box in after 8 frames", 3, HealthBoxIn(8), 8 + 1 + 1 + 2},
-      {"a health box in at once", 3, HealthBoxIn(0), 1 + 1 + 2},
-      {"a health box out", 3, {13, 0, 0, 0}, 1 + 2},
+      // The foe's box the battle made slides in 160 pixels, 24 a frame
+      // (7 moves, the first in the frame it starts), after its delay; out
+      // it moves 24 pixels once.
+      {"a health box in after 8 frames", 3, HealthBoxIn(8), 8 + 1 + 7 + 2},
+      {"a health box in at once", 3, HealthBoxIn(0), 1 + 7 + 2},
+      {"a health box out", 3, {13, 0, 0, 0}, 1 + 1 + 2},
   };
-  std::vector<u32> frames;
-  u32 asserts = 1;
+  struct Seen {
+    u32 frames, asserts, freeBefore, freeAfter;
+    bool sprite;
+  };
+  std::vector<Seen> seen;
   InDoubleBattle([&](BattleSystem *sys, BattleContext *) {
     for (const Case &c : cases) {
-      SendFrame(sys, BattleSystem_GetBattlerOfType(sys, c.type), c.payload);
-      frames.push_back(FramesUntilDone(sys));
+      const u32 battler = BattleSystem_GetBattlerOfType(sys, c.type), before = gAsserts;
+      const u32 freeBefore = HeapExp_FndGetTotalFreeSize(HEAP_BATTLE);
+      SendFrame(sys, battler, c.payload);
+      const u32 f = FramesUntilDone(sys);
+      seen.push_back({f, gAsserts - before, freeBefore, HeapExp_FndGetTotalFreeSize(HEAP_BATTLE),
+                      sys->battlers[battler]->trainerSprite != nullptr});
     }
-    asserts = gAsserts;
   });
-  ASSERT_EQ(frames.size(), std::size(cases));
-  for (size_t i = 0; i < frames.size(); i++) EXPECT_EQ(frames[i], cases[i].frames) << cases[i].what;
-  EXPECT_EQ(asserts, 0u);
+  ASSERT_EQ(seen.size(), std::size(cases));
+  for (size_t i = 0; i < seen.size(); i++) {
+    const Case &c = cases[i];
+    EXPECT_EQ(seen[i].frames, c.frames) << c.what;
+    // The battle's folder holds no trainer pictures: an entrance or a slide
+    // back in of one of the four trainer slots reports the missing picture
+    // and shows no trainer, keeping nothing of it; every other command
+    // asserts nothing.
+    const bool picture = (c.payload[0] == 8 || c.payload[0] == 11) && c.type < 4;
+    EXPECT_EQ(seen[i].asserts > 0, picture) << c.what;
+    EXPECT_FALSE(seen[i].sprite) << c.what;
+    if (picture) {
+      EXPECT_EQ(seen[i].freeAfter, seen[i].freeBefore) << c.what;
+    }
+  }
+}
+
+// The battle makes every battler's box with its screen: of the battler
+// type's kind, its sprite made and hidden. Hiding hides them all; showing
+// brings back only the boxes whose creature has HP left (a box never slid
+// in has none); past the battle's battlers there is no box.
+class BattleHealthBoxes : public BattleTrainers {};
+
+TEST_F(BattleHealthBoxes, EachBattlersBoxIsMadeHiddenAndShownOnlyWithHPLeft) {
+  struct Seen {
+    u32 type;
+    bool made, shownAtStart, shownAfterSlide, shownAfterHide, shownAfterShow;
+    u8 kind;
+  };
+  std::vector<Seen> seen;
+  bool nonePast = false;
+  InDoubleBattle([&](BattleSystem *sys, BattleContext *) {
+    for (u32 b = 0; b < 4; b++) {
+      Healthbox *box = BattleSystem_GetHealthBox(sys, b);
+      ASSERT_NE(box, nullptr);
+      seen.push_back({BattleSystem_GetBattlerType(sys, b), box->mainSprite != nullptr,
+                      box->mainSprite && ManagedSprite_GetDrawFlag(box->mainSprite) != 0, false, false, false,
+                      box->kind});
+    }
+    nonePast = BattleSystem_GetHealthBox(sys, 4) == nullptr && BattleSystem_GetHealthBox(sys, 0xFFFFFFFF) == nullptr;
+    // The foe's first creature's box slides in with HP 20 of 30.
+    SendFrame(sys, BattleSystem_GetBattlerOfType(sys, 3), HealthBoxIn(0));
+    FramesUntilDone(sys);
+    auto shown = [&](u32 b) {
+      Healthbox *box = BattleSystem_GetHealthBox(sys, b);
+      return box->mainSprite && ManagedSprite_GetDrawFlag(box->mainSprite) != 0;
+    };
+    for (u32 b = 0; b < 4; b++) seen[b].shownAfterSlide = shown(b);
+    BattleSystem_HideHealthboxes(sys);
+    for (u32 b = 0; b < 4; b++) seen[b].shownAfterHide = shown(b);
+    BattleSystem_ShowHealthboxes(sys);
+    for (u32 b = 0; b < 4; b++) seen[b].shownAfterShow = shown(b);
+  });
+  ASSERT_EQ(seen.size(), 4u);
+  EXPECT_TRUE(nonePast);
+  for (const Seen &s : seen) {
+    // In a double battle the kind is the battler type (2-5).
+    EXPECT_EQ(s.kind, s.type) << s.type;
+    EXPECT_TRUE(s.made) << s.type;
+    EXPECT_FALSE(s.shownAtStart) << s.type;
+    EXPECT_EQ(s.shownAfterSlide, s.type == 3) << s.type;
+    EXPECT_FALSE(s.shownAfterHide) << s.type;
+    EXPECT_EQ(s.shownAfterShow, s.type == 3) << s.type;
+  }
 }
 
 // Classes 0 and 1 of a link partner whose game code is 0 draw as 103 and

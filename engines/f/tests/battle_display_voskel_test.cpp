@@ -231,6 +231,29 @@ TEST_F(LeavingCreatures, AWildCreatureLandsWhereItsTypeStands) {
 }
 
 
+// A place the ROM puts past the ground's stop (x 0 for the player's, left
+// of its stop at 64) is never reached: the creature lands when the ground
+// stops, 28 + 24 frames in, rather than holding the battle forever.
+TEST_F(LeavingCreatures, AnEntranceWhosePlaceLiesPastTheGroundLandsWhenTheGroundStops) {
+  std::vector<u32> cries;
+  u32 frames = 0;
+  bool done = false;
+  InWildBattle([&](BattleSystem *sys, BattleContext *) {
+    const u32 b = BattleSystem_GetBattlerOfType(sys, 0);
+    gBattlerEncounterX[0][0] = 0;
+    f_battle_fought_test::gCryWatch = [&](u32, u32) { cries.push_back(frames); };
+    std::vector<u8> payload(60, 0);
+    payload[0] = 2, payload[2] = 1;
+    SendFrame(sys, b, payload);
+    for (frames = 1; frames <= 200 && !BattleIO_QueueIsEmpty(sys->battleCtx); frames++) Deliver(sys);
+    done = BattleIO_QueueIsEmpty(sys->battleCtx);
+    f_battle_fought_test::gCryWatch = nullptr;
+  });
+  EXPECT_TRUE(done);
+  ASSERT_EQ(cries.size(), 1u);
+  EXPECT_EQ(cries[0], 27u + 24u);
+}
+
 // Send-outs: the creature appears once its ball has hit and the opening is
 // ready, grows 32 a frame to full size in 8 frames, then cries from its
 // side; the send-out's own ball flies by the battler type's throw, its

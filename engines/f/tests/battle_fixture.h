@@ -59,7 +59,7 @@ class BattleScriptTest : public FieldMapTest {
   }
   void SetUp() override {
     FieldMapTest::SetUp();
-    for (u32 a : {14u, 26u, 57u, 58u, 59u, 137u}) UseKitFile(PathOf(a).c_str());
+    for (u32 a : {7u, 14u, 19u, 26u, 27u, 35u, 38u, 57u, 58u, 59u, 137u, 147u, 194u}) UseKitFile(PathOf(a).c_str());
     LoadSaved({(s32)fkit::kMapA, -1, 105, 106, 0});
     gAsserts = 0;
   }
@@ -127,6 +127,7 @@ class BattleScriptTest : public FieldMapTest {
     QZ_NS::BattleController_TryRecvLocalMessage(sys, 1);
     for (s32 b = 0; b < sys->maxBattlers; b++) QZ_NS::BattleSystem_ExecuteBattlerCommand(sys, sys->battlers[b]);
     QZ_NS::BattleController_TryRecvLocalMessage(sys, 0);
+    BattleMenuPlayer::PlayDirect();
     QZ_NS::SysTaskManager_ExecuteTasks(QZ_NS::gSystem.mainTaskMgr);
   }
   // The battle's frames, two controller steps each with the presentation

@@ -13,6 +13,7 @@
 
 #include "f/battle_command_selection.h"
 #include "f/battle_message.h"
+#include "f/battle_subscreen.h"
 #include "f/palette.h"
 #include "f/services.h"
 #include "f/sys_task.h"
@@ -331,9 +332,9 @@ TEST_F(FoughtBattle, TheKitsAttackLoweringMoveLowersTheFoesAttackAStageAUse) {
 
 // The kit's wild battle from the field: the battlers' side says the
 // battle's lines as the battle asks for them: the foe's appearance (969,
-// naming the foe), the player's creature sent out (979), the wait notice
-// once the turn's choices are made (923, no placeholders), then the
-// battle's own messages; each line's command is done once its printer is
+// naming the foe), the player's creature sent out (979), the command and
+// move menus' prompt (921, naming the lead), then the battle's own
+// messages, without the link's wait notice (923); each line's command is done once its printer is
 // over.
 TEST_F(FoughtBattle, TheWildBattlesLinesArePrintedInTheirOrder) {
   FieldBattleDTO *dto = KitWildBattle(200, 0);
@@ -350,8 +351,10 @@ TEST_F(FoughtBattle, TheWildBattlesLinesArePrintedInTheirOrder) {
   ASSERT_GE(lines.size(), 4u);
   EXPECT_EQ(lines[0], std::make_tuple(969u, 30u, 1)) << "the foe appears";
   EXPECT_EQ(lines[1], std::make_tuple(979u, 2u, 0)) << "the player's lead, party slot 0";
-  EXPECT_EQ(lines[2], std::make_tuple(923u, 0u, 0)) << "the wait notice";
-  EXPECT_GT(lines.size(), 3u) << "and the battle's own lines";
+  ASSERT_GE(lines.size(), 5u);
+  EXPECT_EQ(lines[2], std::make_tuple(921u, 2u, 0)) << "the command menu's prompt, naming the lead";
+  EXPECT_EQ(lines[3], std::make_tuple(921u, 2u, 0)) << "the move menu's";
+  for (const auto &line : lines) EXPECT_NE(std::get<0>(line), 923u) << "no link's wait notice in a wild battle";
 }
 
 // The kit's wild battle from the field opens with its intro: the first
@@ -512,6 +515,63 @@ TEST_F(FoughtBattle, ATrainerBattleOpensWithTheTrainersSlidingIn) {
   EXPECT_EQ(lines[0], (std::pair<u32, u32>{969, 30})) << "the foe announced";
   EXPECT_EQ(lines[1], (std::pair<u32, u32>{973, 57})) << "the foe's lead, both named";
   EXPECT_EQ(lines[2], (std::pair<u32, u32>{978, 9})) << "the player's two";
+}
+
+}  // namespace f_battle_fought_test
+
+namespace f_battle_fought_test {
+
+// The kit's wild battle from the field answered on the lower screen's
+// buttons: the command menu slides in, Fight opens the move menu, the move
+// touched there is the one the battle uses, and the battle goes on to its
+// end.
+TEST_F(FoughtBattle, FightThenAMoveTouchedOnTheLowerScreenIsTheMoveTheBattleUses) {
+  FieldBattleDTO *dto = KitWildBattle(200, 0);
+  Answer(0, {1, 3});
+  std::vector<int> menus;
+  u32 slot = 9, move = 0, wanted = 0, result = 0;
+  f_battle_start_test::gAfterEachStep = [&](BattleSystem *sys, BattleContext *ctx, int) {
+    const int menu = sys->touchScreen ? sys->touchScreen->currentMenu : -1;
+    if (menus.empty() || menus.back() != menu) menus.push_back(menu);
+    if (ctx->controlState == BCS_CALC_TURN_ORDER && slot == 9)
+      slot = ctx->chosenSlot[0], move = ctx->chosenMove[0], wanted = ctx->battlers[0].moves[2];
+    result = BattleSystem_GetResultMask(sys);
+  };
+  Encounter_NewVsWild(fieldSystem_, dto);
+  ASSERT_GT(RunTasks(3000), 0u) << "the field resumes";
+  gFieldLeastBattleResult = BR_WIN;
+  const std::vector<int> first = {BATTLE_MENU_ACTION_SLIDE, BATTLE_MENU_MOVES};
+  EXPECT_NE(std::search(menus.begin(), menus.end(), first.begin(), first.end()), menus.end())
+      << "the command menu, then the move menu";
+  EXPECT_EQ(slot, 2u) << "the third button";
+  EXPECT_EQ(move, wanted);
+  EXPECT_NE(move, 0u);
+  EXPECT_EQ(result, BR_WIN);
+  EXPECT_TRUE(fieldSystem_->runningFieldMap);
+}
+
+// Run touched on the command menu escapes the kit's wild battle (the lead
+// is the faster) in its first turn, with no move menu opened and the foe
+// untouched.
+TEST_F(FoughtBattle, RunTouchedOnTheLowerScreenEscapesTheWildBattle) {
+  FieldBattleDTO *dto = KitWildBattle(200, 0);
+  Answer(0, {4});
+  bool moveMenu = false, fled = false;
+  u32 turns = 9;
+  s32 foeHP = -1, foeMax = 0;
+  f_battle_start_test::gAfterEachStep = [&](BattleSystem *sys, BattleContext *ctx, int) {
+    moveMenu |= sys->touchScreen && sys->touchScreen->currentMenu == BATTLE_MENU_MOVES;
+    fled |= ctx->controlState == BCS_FLEE_COMMAND && ctx->actions[0].state == BCS_FLEE_COMMAND;
+    turns = ctx->turnCount, foeHP = ctx->battlers[1].curHP, foeMax = ctx->battlers[1].maxHP;
+  };
+  Encounter_NewVsWild(fieldSystem_, dto);
+  ASSERT_GT(RunTasks(3000), 0u) << "the field resumes";
+  gFieldLeastBattleResult = BR_WIN;
+  EXPECT_TRUE(fled);
+  EXPECT_FALSE(moveMenu);
+  EXPECT_EQ(turns, 0u);
+  EXPECT_EQ(foeHP, foeMax);
+  EXPECT_TRUE(fieldSystem_->runningFieldMap);
 }
 
 }  // namespace f_battle_fought_test

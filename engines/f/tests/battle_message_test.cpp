@@ -152,4 +152,19 @@ TEST_F(BattleMessages, TrainerTextsPrintEmptyWhenMissing) {
   EXPECT_EQ(missing, 0u);
 }
 
+// A bank that never opened prints nothing, not the message before it.
+TEST_F(BattleMessages, AMessageWithNoBankPrintsNothing) {
+  u32 before = 0, after = 1;
+  InWildBattle([&](BattleSystem *sys, BattleContext *) {
+    BattleMessage_PrintTrainerMessage(sys, fkit::kKitTrainer, 1, 0, 1);
+    before = String_Length(sys->msgBuffer);
+    BattleMessage message{};
+    message.messageId = 1;
+    BattleMessage_Print(sys, nullptr, &message, 1);
+    after = String_Length(sys->msgBuffer);
+  });
+  EXPECT_GT(before, 0u);
+  EXPECT_EQ(after, 0u);
+}
+
 }  // namespace f_battle_message_test

@@ -4,8 +4,11 @@
 // per action, move animations with the scene off, the timed pause, the
 // replacement choices; and a command number past the table from outside.
 #include <cstring>
+#include <memory>
 
 #include "f/battle_io.h"
+#include "f/battle_recording.h"
+#include "f/battle_system.h"
 #include "f/battler.h"
 #include "f/player.h"
 #include "f/voskel.h"
@@ -171,12 +174,17 @@ TEST_F(BattlePresentation, ReplacementsWaitForEveryChoice) {
   WriteScripts(1, {{400, Script().Op("WaitVrenSelection").Op("UpdateVar", {BTLOP_SET, kFree1, 1}).Op("End")},
                    {401, Script().Op("SwitchAndUpdateVren", {2}).Op("End")}});
   u32 slot0 = 0, waitMessages = 0, stillWaiting = 0, done = 0, flags2 = 1, entered = 0, switchSlot = 0;
+  // The wait message goes only to a link battle that records.
+  auto recording = std::make_unique<BattleRecording>();
   InWildBattle([&](BattleSystem *sys, BattleContext *ctx) {
+    const u32 type = sys->battleType;
+    sys->battleType |= BT_LINK, gBattleRecording = recording.get();
     ctx->replaceFlags[0] = ctx->replaceFlags[1] = 1;
     ctx->ioBuffer[0][0] = 1;
     BattleSystem_LoadScript(ctx, 1, 400);
     BattleScript_Exec(sys, ctx);
     BattleScript_Exec(sys, ctx);
+    sys->battleType = type, gBattleRecording = nullptr;
     slot0 = ctx->switchSlot[0];
     for (u8 c : ctx->ioQueue[0][0]) waitMessages += c == 55;
     stillWaiting = ctx->freeWord1 == 0;
@@ -202,17 +210,19 @@ TEST_F(BattlePresentation, ReplacementsWaitForEveryChoice) {
 TEST_F(BattlePresentation, TheLinkWaitMessageGoesToOneOfEachOtherPair) {
   WriteScripts(1, {{400, Script().Op("ShowParty").Op("End")}});
   u32 menus[BATTLERS_MAX] = {}, waits[BATTLERS_MAX] = {}, switching = 0, battlers = 0;
+  auto recording = std::make_unique<BattleRecording>();
   InDoubleBattle([&](BattleSystem *sys, BattleContext *ctx) {
     battlers = (u32)sys->maxBattlers;
     const u32 type = sys->battleType;
     sys->battleType = BT_TRAINER | BT_DOUBLE | BT_LINK;
+    gBattleRecording = recording.get();
     ctx->replaceFlags[0] = 1;
     BattleSystem_LoadScript(ctx, 1, 400);
     BattleScript_Exec(sys, ctx);
     for (u32 b = 0; b < BATTLERS_MAX; b++)
       for (u8 c : ctx->ioQueue[0][b]) menus[b] += c == 18, waits[b] += c == 55;
     switching = ctx->switchingBattler;
-    sys->battleType = type;
+    sys->battleType = type, gBattleRecording = nullptr;
     std::memset(ctx->ioQueue, 0, sizeof ctx->ioQueue);
     ctx->replaceFlags[0] = 0;
   });

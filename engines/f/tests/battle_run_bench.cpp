@@ -34,6 +34,7 @@
 #include "romfix/battle_script_writer.h"
 #include "romfix/romfix.h"
 
+#include "battle_menu_player.h"
 #include "f_kit.h"
 #include "fkit.h"
 
@@ -94,13 +95,17 @@ struct Battle {
   FieldBattleDTO *dto = nullptr;
   ApplicationManager *app = nullptr;
   // The battlers answer in tasks of the game's main list, as in the game.
-  // The lower screen's layers are set up by a task after the V-blank.
-  std::vector<u8> tasks, postVBlankTasks;
-  SysTaskManager *keptTasks = gSystem.mainTaskMgr, *keptPostVBlankTasks = gSystem.postVBlankTaskMgr;
+  // The battle screen queues its layer set-ups after the V-blank.
+  std::vector<u8> tasks, vBlankTasks, postVBlankTasks;
+  SysTaskManager *keptTasks = gSystem.mainTaskMgr;
+  SysTaskManager *keptVBlankTasks = gSystem.vBlankTaskMgr;
+  SysTaskManager *keptPostVBlankTasks = gSystem.postVBlankTaskMgr;
 
   Battle() {
     tasks.assign(SysTaskManager_GetRequiredSize(SYSTEM_MAIN_TASKS), 0);
     gSystem.mainTaskMgr = SysTaskManager_Init(SYSTEM_MAIN_TASKS, tasks.data());
+    vBlankTasks.assign(SysTaskManager_GetRequiredSize(SYSTEM_VBLANK_TASKS), 0);
+    gSystem.vBlankTaskMgr = SysTaskManager_Init(SYSTEM_VBLANK_TASKS, vBlankTasks.data());
     postVBlankTasks.assign(SysTaskManager_GetRequiredSize(SYSTEM_POST_VBLANK_TASKS), 0);
     gSystem.postVBlankTaskMgr = SysTaskManager_Init(SYSTEM_POST_VBLANK_TASKS, postVBlankTasks.data());
     SaveData *save = f_save_bench::PrepareSave();
@@ -123,14 +128,23 @@ struct Battle {
     FieldBattleDTO_Free(dto);
     gFieldLeastBattleResult = BR_WIN;
     gSystem.mainTaskMgr = keptTasks;
+    gSystem.vBlankTaskMgr = keptVBlankTasks;
     gSystem.postVBlankTaskMgr = keptPostVBlankTasks;
   }
-  // One frame: the application, then the main list's tasks.
+  // One frame: the application, then the tasks.
   bool Frame() {
     const bool done = ApplicationManager_Exec(app);
-    SysTaskManager_ExecuteTasks(gSystem.mainTaskMgr);
-    SysTaskManager_ExecuteTasks(gSystem.postVBlankTaskMgr);
+    Tasks();
     return done;
+  }
+  // The player at the lower screen's menus, the main list's tasks, then the
+  // V-blank's callback and its two lists.
+  static void Tasks() {
+    ftest::BattleMenuPlayer::PlayDirect();
+    SysTaskManager_ExecuteTasks(gSystem.mainTaskMgr);
+    if (gSystem.vBlankCallback) gSystem.vBlankCallback(gSystem.vBlankCallbackData);
+    SysTaskManager_ExecuteTasks(gSystem.vBlankTaskMgr);
+    SysTaskManager_ExecuteTasks(gSystem.postVBlankTaskMgr);
   }
   BattleContext *Context() const { return ((BattleSystem *)ApplicationManager_Data(app))->battleCtx; }
   // Frames until the application ends: false when it never did.
@@ -227,7 +241,10 @@ void TurnThroughQueues(benchmark::State &state) {
       for (u32 i = 0; i < 16 && !BattleIO_QueueIsEmpty(ctx); i++) {
         BattleController_TryRecvLocalMessage(sys, 1);
         for (s32 b = 0; b < sys->maxBattlers; b++) BattleSystem_ExecuteBattlerCommand(sys, sys->battlers[b]);
-        SysTaskManager_ExecuteTasks(gSystem.mainTaskMgr);  // the menus' answering tasks
+        // The player's menus take frames to come up and be answered: each is
+        // answered before the next command, as the menus allow only one.
+        for (u32 f = 0; f < kFrameLimit && ftest::BattleMenuPlayer::Waits(); f++) Battle::Tasks();
+        SysTaskManager_ExecuteTasks(gSystem.mainTaskMgr);  // the other battlers' answering tasks
         BattleController_TryRecvLocalMessage(sys, 0);
         // The controller takes a menu's answer, so the next one and its
         // acknowledgement can come in.

@@ -5,8 +5,15 @@
 #include "f/system.h"
 
 #include "f_test.h"
+#include "fieldmap_fixture.h"
 
 using namespace QZ_NS;
+using ftest::gAsserts;
+
+namespace ftest {
+extern u32 gAsserts;
+}
+using ftest::gAsserts;
 
 namespace {
 

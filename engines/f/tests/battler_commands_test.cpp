@@ -10,13 +10,17 @@
 
 #include "f/battle_command_selection.h"
 #include "f/battle_controller.h"
+#include "f/battle_display.h"
 #include "f/battle_io.h"
+#include "f/battle_subscreen.h"
+#include "f/battle_system.h"
 #include "f/battler.h"
 #include "f/battler_data.h"
 #include "f/btlcmd_moves.h"
 #include "f/party.h"
 #include "f/voskel.h"
 #include "f/voskel_sprite.h"
+#include "f/voskel_sprite_data.h"
 
 #include "battle_fixture.h"
 
@@ -266,6 +270,47 @@ TEST_F(BattlerCommands, ThePercentLostAndTheHPLeftNeverDivideByNothing) {
                                         (u8)(cases[i].left >> 8)}))
         << i;
   }
+}
+
+// The weather's form: the creature's template and its height rebuilt for
+// the new form, reported done; the lower screen's clearing blanks it only
+// on the machine whose player drives the battler, and is reported done on
+// every one.
+TEST_F(BattlerCommands, TheWeatherFormRedrawsTheCreatureAndOnlyTheDriverClearsTheLowerScreen) {
+  InWildBattle([&](BattleSystem *sys, BattleContext *ctx) {
+    BattlerData *data = BattleSystem_GetBattlerData(sys, 0);
+    ASSERT_NE(data, nullptr);
+    const u16 species = ctx->battlers[0].species;
+    std::vector<u8> p(12);
+    p[0] = BTLIO_CHANGE_WEATHER_FORM, p[1] = 1, p[2] = (u8)species, p[3] = (u8)(species >> 8), p[8] = 0x21;
+    SendFrame(sys, 0, p);
+    Pump(sys);
+    EXPECT_TRUE(BattleIO_QueueIsEmpty(ctx)) << "no creature drawn yet: done all the same";
+    if (VoskelSprite *sprite = data->voskelSprite) {
+      VoskelSpriteTemplate want;
+      BuildVoskelSpriteTemplate(&want, species, 0, 0, 0, 1, 0x21);
+      const VoskelSpriteTemplate *got = VoskelSprite_GetTemplate(sprite);
+      EXPECT_EQ(got->archive, want.archive);
+      EXPECT_EQ(got->character, want.character);
+      EXPECT_EQ(got->personality, 0x21u);
+      const s32 type = BattleSystem_GetBattlerType(sys, 0);
+      EXPECT_EQ(VoskelSprite_GetAttribute(sprite, VOSKEL_SPRITE_ATTR_Y),
+                LoadVoskelSpriteYOffset(species, 0, 0, 1, 0x21) + gEncounterCoords[type][1]);
+    }
+
+    BattleSubscreen *screen = sys->touchScreen;
+    ASSERT_NE(screen, nullptr);
+    const u8 boot = data->bootState;
+    for (u8 state : {(u8)BOOT_LINK, (u8)0}) {
+      screen->currentMenu = 5;
+      data->bootState = state;
+      SendFrame(sys, 0, {(u8)BTLIO_CLEAR_TOUCH_SCREEN, 0, 0, 0});
+      Pump(sys);
+      EXPECT_TRUE(BattleIO_QueueIsEmpty(ctx)) << (int)state;
+      EXPECT_EQ(screen->currentMenu, state == 0 ? 0 : 5) << (int)state;
+    }
+    data->bootState = boot;
+  });
 }
 
 }  // namespace f_battler_commands_test

@@ -233,4 +233,118 @@ TEST_F(BattlerMenuPayloads, TheForfeitAndResultCarryNoInputsOutsideARecordedLink
   });
 }
 
+// The move and effect animations' request: the move's power from its
+// record unless the context overrides it, the weather none while an
+// ability cancels it, the attacker's substitute and transformed marks,
+// every battler's looks and effect masks; the restore and refresh carry
+// only the looks; without a context the request has the move, battlers,
+// effect and terrain alone.
+TEST_F(BattlerMenuPayloads, TheAnimationsCarryTheMoveTheWeatherAndTheLooks) {
+  InWildBattle([&](BattleSystem *sys, BattleContext *ctx) {
+    auto word = [](const std::vector<u8> &p, u32 at) { return (u32)(p[at] | p[at + 1] << 8 | p[at + 2] << 16 | p[at + 3] << 24); };
+    constexpr u32 kMove = 33;
+    const u8 keptPower = ctx->ai.moveTable[kMove].power;
+    ctx->ai.moveTable[kMove].power = 40;
+    ctx->attacker = 0, ctx->defender = 1, ctx->damage = 12, ctx->scriptParam = 3, ctx->fieldFlags = 0x3 | 0x100;
+    BattleVren &a = ctx->battlers[0];
+    a.friendship = 70, a.volatileStatus = 1u << 24, a.moveEffectsMask = 0x80;
+    ctx->battlers[1].species = 30, ctx->battlers[1].personality = 0xABCD;
+    const u32 keptAbility = a.ability;
+    struct Case {
+      u32 movePower, ability;
+      u16 power;
+      u32 weather;
+    } const cases[] = {{0, 0, 40, 0x3}, {90, 0, 90, 0x3}, {0, 13, 40, 0}, {0, 76, 40, 0}};
+    for (const Case &c : cases) {
+      ctx->movePower = c.movePower, a.ability = (u8)c.ability;
+      const std::vector<u8> p = Sent(sys, [&] { BattleController_EmitPlayMoveAnimation(sys, ctx, kMove); });
+      ASSERT_EQ(p.size(), 88u);
+      EXPECT_EQ(p[0], BTLIO_MOVE_ANIMATION);
+      EXPECT_EQ(Half(p, 2), kMove);
+      EXPECT_EQ(word(p, 4), 12u);
+      EXPECT_EQ(Half(p, 8), c.power) << c.movePower;
+      EXPECT_EQ(Half(p, 10), 3u);
+      EXPECT_EQ(Half(p, 12), 70u);
+      EXPECT_EQ(Half(p, 14), 1u) << "behind a substitute";
+      EXPECT_EQ(word(p, 16), c.weather) << c.ability;
+      EXPECT_EQ(Half(p, 20), 0u);
+      EXPECT_EQ(Half(p, 22), 1u);
+      EXPECT_EQ(Half(p, 24 + 2), 30u) << "battler 1's species";
+      EXPECT_EQ(word(p, 24 + 20 + 4), 0xABCDu);
+      EXPECT_EQ(word(p, 60), 0x80u);
+      EXPECT_EQ(word(p, 76), 0u);
+      EXPECT_EQ(word(p, 84), BattleSystem_GetTerrain(sys));
+    }
+    ctx->movePower = 0, a.ability = (u8)keptAbility;
+
+    const std::vector<u8> effect = Sent(sys, [&] { BattleController_EmitPlayStatusEffect(sys, ctx, 1, 9); });
+    EXPECT_EQ(std::vector<u8>(effect.begin() + 20, effect.begin() + 24), (std::vector<u8>{1, 0, 1, 0}));
+    EXPECT_EQ(word(effect, 76), 1u);
+    EXPECT_EQ(word(effect, 80), 9u);
+
+    for (u8 command : {(u8)BTLIO_RESTORE_SPRITE, (u8)BTLIO_REFRESH_SPRITE}) {
+      const std::vector<u8> looks = Sent(sys, [&] {
+        command == BTLIO_RESTORE_SPRITE ? BattleController_EmitRestoreSprite(sys, ctx, 0)
+                                        : BattleController_EmitRefreshSprite(sys, ctx, 0);
+      });
+      ASSERT_EQ(looks.size(), 88u);
+      std::vector<u8> want(88, 0);
+      want[0] = command;
+      std::copy(looks.begin() + 24, looks.begin() + 60, want.begin() + 24);
+      EXPECT_EQ(looks, want) << (int)command << ": nothing but the looks";
+      EXPECT_EQ(Half(looks, 24 + 2), 30u);
+    }
+
+    u8 bare[88];
+    std::memset(bare, 0xEE, sizeof bare);
+    BattleController_SetMoveAnimation(sys, nullptr, (MoveAnimation *)bare, 1, 7, 2, 3, 5);
+    std::vector<u8> want(88, 0);
+    want[0] = BTLIO_MOVE_ANIMATION, want[2] = 5, want[20] = 2, want[22] = 3, want[76] = 1, want[80] = 7;
+    want[84] = (u8)BattleSystem_GetTerrain(sys);
+    EXPECT_EQ(std::vector<u8>(bare, bare + 88), want);
+    ctx->ai.moveTable[kMove].power = keptPower;
+    a.volatileStatus = 0, a.moveEffectsMask = 0, ctx->fieldFlags = 0;
+  });
+}
+
+// The refreshed gauge is the health box's first 20 bytes; the weather form
+// carries the form and the looks a transformed battler shows.
+TEST_F(BattlerMenuPayloads, TheRefreshedGaugeAndTheWeatherFormCarryWhatTheyShow) {
+  InWildBattle([&](BattleSystem *sys, BattleContext *ctx) {
+    BattleVren &v = ctx->battlers[0];
+    v.curHP = 9, v.maxHP = 21;
+    const std::vector<u8> box = Sent(sys, [&] { BattleController_EmitSlideHealthBoxIn(sys, ctx, 0, 8); });
+    const std::vector<u8> gauge = Sent(sys, [&] { BattleController_EmitRefreshHPGauge(sys, ctx, 0); });
+    ASSERT_EQ(gauge.size(), 20u);
+    EXPECT_EQ(gauge[0], BTLIO_REFRESH_HP_GAUGE);
+    EXPECT_EQ(std::vector<u8>(gauge.begin() + 1, gauge.end()), std::vector<u8>(box.begin() + 1, box.begin() + 20));
+    const u16 at = sys->clientWriteIndex;
+    BattleController_EmitRefreshHPGauge(sys, ctx, 3);
+    EXPECT_EQ(sys->clientWriteIndex, at) << "a battler the single battle doesn't have";
+
+    v.species = 351, v.formShiny = 2 | 0x20, v.genders = 1, v.personality = 0x55;
+    v.volatileStatus = 1u << 21, v.moveEffects.transformedGender = 0, v.moveEffects.transformedPersonality = 0x77;
+    const std::vector<u8> form = Sent(sys, [&] { BattleController_EmitChangeWeatherForm(sys, 0); });
+    v.volatileStatus = 0;
+    EXPECT_EQ(form, (std::vector<u8>{BTLIO_CHANGE_WEATHER_FORM, 2, 351 & 0xFF, 351 >> 8, 0, 1, 0, 0, 0x77, 0, 0, 0}));
+  });
+}
+
+// The link's wait notice is sent only in a recorded link battle; the run's
+// line always, to battler 0, with a bit for each battler that chose to run.
+TEST_F(BattlerMenuPayloads, TheLinkWaitGoesOnlyToARecordedLinkAndTheRunNamesWhoRan) {
+  InWildBattle([&](BattleSystem *sys, BattleContext *ctx) {
+    const u16 at = sys->clientWriteIndex;
+    BattleController_EmitPrintLinkWaitMessage(sys, 0);
+    EXPECT_EQ(sys->clientWriteIndex, at) << "no link: nothing sent";
+    const u32 kept = ctx->actions[0].state;
+    ctx->actions[0].state = BCS_FLEE_COMMAND, ctx->actions[1].state = 0;
+    const std::vector<u8> run = Sent(sys, [&] { BattleController_EmitEscapeMessage(sys, ctx); });
+    ctx->actions[0].state = kept;
+    std::vector<u8> want(32, 0);
+    want[0] = BTLIO_ESCAPE_MESSAGE, want[1] = 1;
+    EXPECT_EQ(run, want);
+  });
+}
+
 }  // namespace f_battler_menu_payloads_test

@@ -8,6 +8,10 @@
 
 #include "f/battle_script.h"
 #include "f/battle_system.h"
+#include "f/battle_type_chart.h"
+#include "f/move_table.h"
+#include "f/party.h"
+#include "f/voskel.h"
 
 #include "btlcmd_fixture.h"
 
@@ -277,6 +281,136 @@ TEST_F(FieldCommands, CamouflageTakesTheTerrainsTypeUnlessAlreadyOfIt) {
     ctx->battlers[0] = kept;
   });
   EXPECT_EQ(seen, (std::vector<u32>{4, 1, 1, 1, 16}));
+}
+
+// Whirlwind in a double trainer battle draws a member outside the two
+// standing whose creature is no egg and has HP; with none such it fails.
+// In a wild battle it picks nobody and only the level rule decides.
+TEST_F(FieldCommands, WhirlwindDrawsAnAbleMemberOutsideTheBattlersStanding) {
+  Commands(Marked(Script().Op("TryWhirlwind", {"a"})));
+  std::vector<u32> drawn;
+  u32 noneLeft = 0, wild = 0, wildSlot = 0;
+  InRunningBattle(true, [&](BattleSystem *sys, BattleContext *ctx) {
+    Party *party = BattleSystem_GetParty(sys, 1);
+    const u32 first = (u32)Party_GetCurrentCount(party);
+    Voskel *z = Voskel_New(HEAP_BATTLE);
+    for (u32 i = 0; i < 3; i++) {
+      Make(z, fkit::kSpeciesMixed, 5);
+      if (i == 0) {
+        const u32 zero = 0;
+        Voskel_SetValue(z, VOSKEL_VALUE_CURRENT_HP, &zero);
+      }
+      if (i == 1) {
+        const u32 one = 1;
+        Voskel_SetValue(z, VOSKEL_VALUE_IS_EGG, &one);
+      }
+      Party_AddVoskel(party, z);
+    }
+    Heap_Free(z);
+    ctx->attacker = 0, ctx->defender = 1;
+    ctx->battlers[0].level = 100;
+    for (u32 seed = 1; seed <= 8; seed++) {
+      sys->randState = seed * 7919;
+      ctx->switchSlot[1] = 0xFF;
+      if (Run(sys, ctx) == 4) drawn.push_back(ctx->switchSlot[1]);
+    }
+    const u32 zero = 0;
+    Voskel_SetValue(Party_GetVoskelBySlotIndex(party, first + 2), VOSKEL_VALUE_CURRENT_HP, &zero);
+    noneLeft = Run(sys, ctx);
+    for (u32 i = 0; i < 3; i++) Party_RemoveVoskelBySlotIndex(party, (s32)first);
+    drawn.push_back(first);  // where the able member was
+  });
+  ASSERT_EQ(drawn.size(), 9u);
+  for (size_t i = 0; i + 1 < drawn.size(); i++) EXPECT_EQ(drawn[i], drawn.back() + 2) << i;
+  EXPECT_EQ(noneLeft, 1u);
+  InRunningBattle(false, [&](BattleSystem *sys, BattleContext *ctx) {
+    ctx->attacker = 0, ctx->defender = 1, ctx->battlers[0].level = 100, ctx->switchSlot[1] = 0xEE;
+    wild = Run(sys, ctx);
+    wildSlot = ctx->switchSlot[1];
+  });
+  EXPECT_EQ(wild, 4u);
+  EXPECT_EQ(wildSlot, 0xEEu);
+}
+
+// Transform copies the defender from its species to its ability, takes its
+// personality and gender as the disguise, keeps the attacker's HP, level
+// and the announcements it did not make, and gives each move at most 5 PP.
+TEST_F(FieldCommands, TransformCopiesTheDefenderAndCapsThePP) {
+  Commands(Marked(Script().Op("Transform", {})));
+  BattleVren after{}, from{};
+  u32 turn = 0, truant = 0;
+  std::vector<u32> basePP;
+  InRunningBattle(false, [&](BattleSystem *sys, BattleContext *ctx) {
+    const BattleVren kept0 = ctx->battlers[0], kept1 = ctx->battlers[1];
+    BattleVren &d = ctx->battlers[1];
+    d.species = 77, d.attack = 11, d.speed = 99, d.type1 = 9, d.type2 = 4, d.ability = 33;
+    d.moves[0] = 1, d.moves[1] = 2, d.moves[2] = 0, d.moves[3] = 0;
+    d.statStages[3] = 8, d.personality = 0x12345678, d.genders = 0x21, d.curHP = 3;
+    BattleVren &a = ctx->battlers[0];
+    a.announced = 0xFFFF, a.moveEffects.disabledMove = 5, a.moveEffects.bits |= 7ull | 0xFull << 34;
+    a.curHP = 20;
+    ctx->attacker = 0, ctx->defender = 1, ctx->turnCount = 5;
+    turn = ctx->turnCount;
+    from = d;
+    EXPECT_EQ(Run(sys, ctx), 4u);
+    after = a;
+    truant = BattleVren_Get(ctx, 0, 72, nullptr);
+    for (u32 i = 0; i < 4; i++) basePP.push_back(BattleContext_MoveRecord(ctx, d.moves[i])->pp);
+    ctx->battlers[0] = kept0, ctx->battlers[1] = kept1;
+  });
+  EXPECT_EQ(after.species, 77u);
+  EXPECT_EQ(after.attack, 11u);
+  EXPECT_EQ(after.speed, 99u);
+  EXPECT_EQ(after.type1, 9u);
+  EXPECT_EQ(after.type2, 4u);
+  EXPECT_EQ(after.ability, 33u);
+  EXPECT_EQ(after.statStages[3], 8);
+  EXPECT_EQ(after.moves[1], 2u);
+  EXPECT_EQ(after.curHP, 20);
+  EXPECT_TRUE(after.volatileStatus & 0x200000u);
+  EXPECT_EQ(after.moveEffects.transformedPersonality, 0x12345678u);
+  EXPECT_EQ(after.moveEffects.transformedGender, 1u);
+  EXPECT_EQ(after.moveEffects.disabledMove, 0u);
+  EXPECT_EQ(after.moveEffects.bits & 7ull, 0u) << "the disable turns";
+  EXPECT_EQ((after.moveEffects.bits >> 34) & 0xF, 0u) << "the mimicked slots";
+  EXPECT_EQ(after.announced, 0xF800u);
+  EXPECT_EQ(truant, turn & 1);
+  EXPECT_EQ(after.moveEffects.slowStartTurn, (s32)turn + 1);
+  for (u32 i = 0; i < 4; i++) EXPECT_EQ(after.pp[i], basePP[i] < 5 ? basePP[i] : 5u) << i;
+}
+
+// Magic Coat turns the move back: the defender becomes the attacker and the
+// old attacker the target, unless the old attacker's side draws moves to a
+// partner by Follow Me, one that has HP.
+TEST_F(FieldCommands, MagicCoatTurnsTheMoveBackOntoItsUserOrTheOneDrawingIt) {
+  Commands(Marked(Script().Op("MagicCoat", {})));
+  struct Case {
+    bool followMe;
+    s32 drawerHP;
+    u32 attacker, defender;
+  } cases[] = {{false, 10, 1, 0}, {true, 10, 1, 2}, {true, 0, 1, 0}};
+  std::vector<std::tuple<u32, u32, u32, u32>> seen;
+  InRunningBattle(true, [&](BattleSystem *sys, BattleContext *ctx) {
+    const u64 timers = ctx->sideTimers[0];
+    const s32 hp = ctx->battlers[2].curHP;
+    const u32 move = 33;  // a move of one target
+    for (const Case &c : cases) {
+      ctx->attacker = 0, ctx->defender = 1, ctx->moveCurrent = move, ctx->controlFlags2 = 0;
+      for (auto &info : ctx->actionInfo) info[0] = 0;
+      ctx->sideTimers[0] = c.followMe ? (1ull << 20 | 2ull << 21) : 0;
+      ctx->battlers[2].curHP = c.drawerHP;
+      Run(sys, ctx);
+      seen.emplace_back(ctx->attacker, ctx->defender, ctx->reflectedAttacker, ctx->controlFlags2 & 0x8);
+    }
+    ctx->sideTimers[0] = timers, ctx->battlers[2].curHP = hp, ctx->controlFlags2 = 0;
+  });
+  ASSERT_EQ(seen.size(), std::size(cases));
+  for (size_t i = 0; i < seen.size(); i++) {
+    EXPECT_EQ(std::get<0>(seen[i]), cases[i].attacker) << i;
+    EXPECT_EQ(std::get<1>(seen[i]), cases[i].defender) << i;
+    EXPECT_EQ(std::get<2>(seen[i]), 0u) << i;
+    EXPECT_EQ(std::get<3>(seen[i]), 0x8u) << i;
+  }
 }
 
 }  // namespace f_btlcmd_field_test

@@ -7,6 +7,8 @@
 
 #include "f/battle_script.h"
 #include "f/battle_system.h"
+#include "f/voskel.h"
+#include "fkit.h"
 
 #include "btlcmd_fixture.h"
 
@@ -130,6 +132,56 @@ TEST_F(ItemCommands, RecyclingAndTheAbilityTestOverTheSpeedOrder) {
     EXPECT_EQ(seen[i].first, cases[i].marker) << "case " << i;
     EXPECT_EQ(seen[i].second, cases[i].found) << "case " << i;
   }
+}
+
+// After the battle a gathering member finds an item: with Pickup on one
+// draw in ten, the common finds by threshold and level band, the rare two
+// on 98 and 99; with Honey Gather by the band's chance.
+// A member holding an item, or an egg, finds nothing.
+TEST_F(ItemCommands, GatheringMembersFindItemsByLevelBandAndDraw) {
+  Commands(Script().Op("GenerateEndOfBattleItem", {}).Op("End"));
+  struct Case {
+    u32 ability, level, tenth, hundredth, held, egg, item;
+  };
+  const u32 common = fkit::kKitPickupCommonFirst, rare = fkit::kKitPickupRareFirst;
+  const Case cases[] = {
+      {53, 5, 0, 0, 0, 0, common},          {53, 5, 0, 35, 0, 0, common + 1}, {53, 5, 0, 97, 0, 0, common + 8},
+      {53, 5, 0, 98, 0, 0, rare + 1},       {53, 5, 0, 99, 0, 0, rare},       {53, 5, 3, 0, 0, 0, 0},
+      {53, 100, 0, 0, 0, 0, common + 9},    {53, 100, 0, 99, 0, 0, rare + 9}, {53, 5, 0, 0, kItem, 0, kItem},
+      {53, 5, 0, 0, 0, 1, 0},               {118, 5, 4, 4, 0, 0, 94},         {118, 5, 5, 5, 0, 0, 0},
+      {118, 11, 9, 9, 0, 0, 94},
+  };
+  std::vector<u32> seen;
+  InRunningBattle(false, [&](BattleSystem *sys, BattleContext *ctx) {
+    Voskel *z = BattleSystem_GetPartyVoskel(sys, 0, 0);
+    const u32 kept[4] = {Voskel_GetValue(z, VOSKEL_VALUE_ABILITY, nullptr), Voskel_GetValue(z, VOSKEL_VALUE_LEVEL, nullptr),
+                         Voskel_GetValue(z, VOSKEL_VALUE_HELD_ITEM, nullptr), Voskel_GetValue(z, VOSKEL_VALUE_IS_EGG, nullptr)};
+    for (const Case &c : cases) {
+      Voskel_SetValue(z, VOSKEL_VALUE_ABILITY, &c.ability);
+      Voskel_SetValue(z, VOSKEL_VALUE_LEVEL, &c.level);
+      Voskel_SetValue(z, VOSKEL_VALUE_HELD_ITEM, &c.held);
+      Voskel_SetValue(z, VOSKEL_VALUE_IS_EGG, &c.egg);
+      // Pickup draws one in ten, then the find out of 100; Honey Gather
+      // draws once out of 100.
+      u32 seed = 1;
+      for (; seed < (1u << 24); seed++) {
+        sys->randState = seed;
+        const u32 first = BattleSystem_RandNext(sys);
+        if (c.ability == 118 ? first % 100 == c.hundredth
+                             : first % 10 == c.tenth && (c.tenth || BattleSystem_RandNext(sys) % 100 == c.hundredth))
+          break;
+      }
+      sys->randState = seed;
+      RunScript(sys, ctx, BATTLE_SCRIPT_SUBSCRIPTS, kMember);
+      seen.push_back(Voskel_GetValue(z, VOSKEL_VALUE_HELD_ITEM, nullptr));
+    }
+    Voskel_SetValue(z, VOSKEL_VALUE_ABILITY, &kept[0]);
+    Voskel_SetValue(z, VOSKEL_VALUE_LEVEL, &kept[1]);
+    Voskel_SetValue(z, VOSKEL_VALUE_HELD_ITEM, &kept[2]);
+    Voskel_SetValue(z, VOSKEL_VALUE_IS_EGG, &kept[3]);
+  });
+  ASSERT_EQ(seen.size(), std::size(cases));
+  for (size_t i = 0; i < seen.size(); i++) EXPECT_EQ(seen[i], cases[i].item) << "case " << i;
 }
 
 }  // namespace f_btlcmd_items_test

@@ -17,6 +17,7 @@
 #include "hw/sim_hw.h"
 #include "hw/sim_frame.h"
 #include "hw/sim_pxi.h"
+#include "hw/sim_pxi_testing.h"
 #include "testsupport/kit_tests.h"
 #include "testsupport/machine_fixture.h"
 #include "testsupport/temp_folder.h"
@@ -41,6 +42,10 @@ class FTest : public MachineMemoryTest {
     SIM_VCountPin(-1);
     SIM_OsMarkSnapshot();
     PortOvl_Reset();
+    // The sound side answers the game's command lists, as in the program:
+    // without it a case that plays enough sound waits for good on a full
+    // command pool, unless an earlier case happened to start the link.
+    ASSERT_TRUE(SIM_PxiStartLinkOnce());
     dir_.emplace("qzf");
     std::filesystem::copy_file(Kit("/game/KXEE/header.bin"), "header.bin");
     Press(0);

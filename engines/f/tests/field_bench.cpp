@@ -45,7 +45,7 @@ FieldSystem *Field() {
   if (done) return &gField;
   done = true;
   ftest::BenchInKitHeaps();
-  if (!Heap_Create(3, HEAP_FIELD, 0x1C000)) std::abort();
+  if (HeapExp_FndGetTotalFreeSize(HEAP_FIELD) == 0 && !Heap_Create(3, HEAP_FIELD, 0x1C000)) std::abort();
   std::memset(&gField, 0, sizeof gField);
   gField.saveData = f_save_bench::PrepareSave();
   gField.location = &gWhere;

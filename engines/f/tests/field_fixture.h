@@ -35,6 +35,7 @@
 #include "qvssnd/qvssnd_testing.h"
 #include "romfix/ffieldfix.h"
 #include "romfix/fsavefix.h"
+#include "battle_menu_player.h"
 #include "voskel_fixture.h"
 
 namespace ftest {
@@ -172,6 +173,7 @@ class FieldMapTest : public FieldSoundTest {
   // otherwise) and the tasks of the V-blank lists (the battle entries'
   // window tools start there).
   void Frame() {
+    BattleMenuPlayer::PlayDirect();
     QZ_NS::HandleInputsEventsAndProcesses(fieldSystem_);
     QZ_NS::SysTaskManager_ExecuteTasks(QZ_NS::gSystem.mainTaskMgr);
     QZ_NS::ExecScreenFade();

@@ -190,6 +190,7 @@
 #include "f/town_map.h"
 #include "f/skaskand.h"
 #include "f/treat_case.h"
+#include "f/trainer_memo.h"
 #include "f/voskel_summary.h"
 #include "f/voskel_summary_screen.h"
 #include "f/camera_shake.h"
@@ -237,6 +238,7 @@
 #include "qvssnd/qvssnd_testing.h"
 #include "rtc/rtc.h"
 
+#include "battle_menu_player.h"
 #include "f_frames.h"
 #include "kit_fieldmap.h"
 #include "field_fixture.h"
@@ -413,9 +415,10 @@ class GameStart : public ftest::SaveTest {
                          uint16_t starter = 0, uint16_t safariBalls = 0,
                          const romfix::FSystemData *system = nullptr, uint16_t newsDeadline = 0,
                          uint16_t weather = 14, const std::vector<SavedBytes> &more = {},
-                         const std::vector<std::pair<uint16_t, uint16_t>> &moreVars = {}) {
+                         const std::vector<std::pair<uint16_t, uint16_t>> &moreVars = {}, uint32_t avatarState = 0) {
     romfix::FOverworldState state;
     state.blackOutWarp = blackOutWarp;
+    state.avatarState = avatarState;
     state.player = {where.mapId, where.warpId, where.x, where.z, where.faceDirection};
     state.weather = weather;
     state.safariBalls = safariBalls;
@@ -449,18 +452,20 @@ class GameStart : public ftest::SaveTest {
   static void SaveInFeature(u32 map, s16 x, s16 z, s8 facing, u32 id, const void *state, size_t size,
                             const std::vector<romfix::FSavedMapObject> &others = {},
                             const std::vector<uint16_t> &flags = {},
-                            const std::vector<std::pair<uint16_t, uint16_t>> &vars = {}) {
+                            const std::vector<std::pair<uint16_t, uint16_t>> &vars = {}, u16 playerGraphics = 0,
+                            uint32_t avatarState = 0) {
     PersistedMapFeatures saved = {};
     saved.id = id;
     if (size) std::memcpy(saved.state, state, size);
     romfix::FSavedMapObject player;
     player.localId = PLAYER_LOCAL_ID, player.movementType = PLAYER_MAP_OBJECT_MOVEMENT_TYPE, player.script = 0;
+    player.graphics = playerGraphics;
     player.map = (u16)map, player.x = player.initialX = x, player.z = player.initialZ = z;
     player.facing = player.moving = facing;
     std::vector<romfix::FSavedMapObject> objects = {player};
     objects.insert(objects.end(), others.begin(), others.end());
     SaveOnMapA({(s32)map, -1, x, z, facing}, objects, 1, flags, 0, 0, nullptr, 0, 14,
-               {Saved(kMiscBlock, offsetof(MiscSaveBlock, mapFeatures), &saved, 1)}, vars);
+               {Saved(kMiscBlock, offsetof(MiscSaveBlock, mapFeatures), &saved, 1)}, vars, avatarState);
   }
   // A game clock saved on this console on a day of January 2027.
   static romfix::FSystemData ClockOfThisConsole(u32 day, u32 week, u32 hour, u32 minute) {
@@ -581,7 +586,7 @@ class GameStart : public ftest::SaveTest {
       for (u32 i = 0; i < n; i++) {
         const bool played = PlayPartyMenu();
         gNamingPen.Frame();
-        MainLoopPass();
+        ftest::BattleMenuPlayer::PlayTouch(), MainLoopPass();
         if (played) Press(0), s_tpData = {};
       }
     } catch (const ftest::Reset &r) {
@@ -9644,15 +9649,19 @@ TEST_F(FieldItems, ThePartyMenusResultsChainThroughTheSummaryAndMail) {
 // The summary from the party menu's entry, over the whole party: each page
 // by right shows its member of the summary archive, down from the lead
 // skips the egg to the third, on the memo page down shows the egg; the
-// lead's memo names its met place and date; B goes back to the party menu
-// on the creature last shown.
+// lead's memo names its met place and date; on the battle moves page the
+// details open with their cursor and swap the lead's two moves in the party
+// itself; the ribbon details open on the lead's first ribbon and the cursor
+// moves to its second; B goes back to the party menu on the creature last
+// shown.
 TEST_F(FieldItems, TheSummaryOverThePartyTurnsItsPagesAndSkipsTheEgg) {
   UsePartyMenuFiles();
+  for (const char *list : fkit::kSummaryResourceLists) UseKitFile(list);
   RTC_SetHostClock(2027, 4, 9, 10, 0, 0);
   ASSERT_NE(ContinueWithTheBag({2400, 2424}), nullptr);  // the contest hall seen
   ASSERT_EQ(Passes(12), "");  // the clock's cache reads the host clock
   FieldSystem *fs = sFieldSystem;
-  JoinParty(1, {33});
+  JoinParty(1, {33, 45});
   JoinParty(1, {33});
   JoinParty(2, {33});
   Party *party = SaveData_GetParty(fs->saveData);
@@ -9665,6 +9674,8 @@ TEST_F(FieldItems, TheSummaryOverThePartyTurnsItsPagesAndSkipsTheEgg) {
   const u8 stats[5] = {30, 60, 0, 60, 10}, sheen = 22;
   for (u32 i = 0; i < 5; i++) Voskel_SetValue(Party_GetVoskelBySlotIndex(party, 0), VOSKEL_VALUE_CONDITION1 + i, &stats[i]);
   Voskel_SetValue(Party_GetVoskelBySlotIndex(party, 0), VOSKEL_VALUE_CONDITION6, &sheen);
+  const u8 owned = 1;
+  for (u32 r : {2u, 5u}) Voskel_SetValue(Party_GetVoskelBySlotIndex(party, 0), Ribbon_GetData(r, RIBBON_DATA_PARAM), &owned);
   StartMenu *menu = OpenTheMenu();
   ASSERT_NE(menu, nullptr);
   ftest::PartyMenuPlayer player;
@@ -9704,6 +9715,43 @@ TEST_F(FieldItems, TheSummaryOverThePartyTurnsItsPagesAndSkipsTheEgg) {
     EXPECT_EQ(screen->page, page);
     EXPECT_EQ(pageMember(), fkit::kSummaryScreenEntry(3 + page)) << +page;
     EXPECT_NE(screen->creatureSprite, nullptr) << "the creature on the 3D layer";
+    auto drawn = [&](u32 sprite) { return screen->sprites[sprite] && ManagedSprite_GetDrawFlag(screen->sprites[sprite]); };
+    if (page == SUMMARY_PAGE_RIBBONS) {
+      EXPECT_TRUE(drawn(55) && drawn(56)) << "the two ribbons";
+      EXPECT_FALSE(drawn(57));
+      key(PAD_BUTTON_A);
+      const ApplicationManager *child = fs->processManager->child;
+      for (u32 f = 0; f < 30 && child->subState != SUMMARY_STATE_RIBBON_INPUT; f++) ASSERT_EQ(Passes(1), "");
+      ASSERT_EQ(child->subState, SUMMARY_STATE_RIBBON_INPUT);
+      EXPECT_TRUE(drawn(67)) << "the ribbon cursor";
+      EXPECT_EQ(screen->selectedRibbon, 2);
+      key(PAD_KEY_RIGHT);
+      EXPECT_EQ(screen->selectedRibbon, 5);
+      key(PAD_BUTTON_B);
+      ASSERT_EQ(summary(), screen);
+      EXPECT_FALSE(drawn(67));
+      EXPECT_TRUE(drawn(55) && drawn(56)) << "the page's ribbons again";
+    }
+    if (page == SUMMARY_PAGE_BATTLE_MOVES) {
+      key(PAD_BUTTON_A);
+      const ApplicationManager *child = fs->processManager->child;
+      for (u32 f = 0; f < 30 && child->subState != SUMMARY_STATE_MOVE_DETAILS; f++) ASSERT_EQ(Passes(1), "");
+      ASSERT_EQ(child->subState, SUMMARY_STATE_MOVE_DETAILS);
+      EXPECT_TRUE(drawn(9)) << "the move cursor";
+      EXPECT_FALSE(drawn(21)) << "no page arrows while the details are open";
+      key(PAD_KEY_DOWN);
+      key(PAD_BUTTON_A);
+      EXPECT_TRUE(drawn(10)) << "the swap's origin marked";
+      key(PAD_KEY_UP);
+      key(PAD_BUTTON_A);
+      Voskel *lead = Party_GetVoskelBySlotIndex(party, 0);
+      EXPECT_EQ(Voskel_GetValue(lead, VOSKEL_VALUE_MOVE1, nullptr), 45u) << "swapped in the party";
+      EXPECT_EQ(Voskel_GetValue(lead, VOSKEL_VALUE_MOVE2, nullptr), 33u);
+      key(PAD_BUTTON_B);
+      ASSERT_EQ(summary(), screen);
+      EXPECT_TRUE(drawn(21)) << "the arrows back";
+      EXPECT_FALSE(drawn(9));
+    }
     if (page != SUMMARY_PAGE_CONDITION) continue;
     // The chart stands on the stats after its four frames.
     for (u32 f = 0; f < 4; f++) ASSERT_EQ(Passes(1), "");
@@ -12829,6 +12877,155 @@ TEST_F(RiruvFloors, AFloorChangeDeletesTheOldFloorsObjectsAndAddsTheNewFloors) {
   EXPECT_EQ(ride(0x40), (std::vector<std::vector<u32>>{{room + 128, room + 130}, {lookout + 133, room + 128, room + 130}}));
   EXPECT_EQ(sFieldSystem->location->mapId, (s32)fkit::kMapRiruvLookout);
   EXPECT_EQ(SavedArea().movingPlatforms, 0x69F) << "the flags swapped back";
+}
+
+// Riding east into B5F's waterfall carries the player up to the floor
+// above, into B4F's down to the one below: the floor changes once on the
+// way, the camera turns, and he ends on the other floor where the cascade
+// puts him, on the ceiling (up) or the ground (down), and steps away.
+TEST_F(RiruvFloors, ARideIntoAWaterfallCarriesThePlayerToTheNextFloor) {
+  const struct {
+    u32 map;
+    s16 y;
+    const fkit::KitRiruvCascade &cascade;
+    u32 endMap, state;
+    bool heightOff;
+    s32 facing;
+    std::vector<u32> angles;  // the camera's turns, in order
+  } cases[] = {
+      {577, 170, fkit::kKitRiruvCascadeDown, 578, 1, false, 3, {1, 2}},
+      {579, 128, fkit::kKitRiruvCascadeUp, 578, 5, true, 2, {0}},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.map);
+    ASSERT_NO_FATAL_FAILURE(Restage({}, {}));
+    const Saved saved = {1, {}, 0, 0};
+    SaveInFeature(c.map, 104, 77, 3, VIZURIDID_FEATURE, &saved, sizeof saved, {}, {}, {}, 178, PLAYER_STATE_SURFING);
+    ASSERT_NE(ContinueOnSavedMap(), nullptr);
+    ASSERT_EQ(Passes(2), "");
+    VizuRididSystem *system = System();
+    ASSERT_NE(system, nullptr);
+    MapObject *player = PlayerAvatar_GetMapObject(sFieldSystem->playerAvatar);
+    MapObject_SetY(player, 2 * c.y);
+    ASSERT_NE(PlayerAvatar_GetSurfMountAnimManager(sFieldSystem->playerAvatar), nullptr) << "he rides his mount";
+    fieldFree_ = HeapExp_FndGetTotalFreeSize(HEAP_FIELD);
+    const s32 x0 = MapObject_GetX(player), y0 = MapObject_GetY(player), z0 = MapObject_GetZ(player);
+    Press(0x10);
+    u32 loads = 0, frames = 0;
+    bool loading = false, started = false;
+    std::vector<u32> turns;
+    for (; frames < 600 && (!started || system->loadedEvent.active); frames++) {
+      if (frames == 2) Press(0);
+      ASSERT_EQ(Passes(1), "");
+      started |= system->loadedEvent.active != 0;
+      if (IsFloorLoaderActive(system) && !loading) loads++;
+      loading = IsFloorLoaderActive(system);
+      for (u32 a = 0; a < 3; a++)
+        if (system->cameraBlock.targetAngle[0] == (u16)(fkit::kKitRiruvCascadeAngles[a][0] << 8) &&
+            (turns.empty() || turns.back() != a))
+          turns.push_back(a);
+    }
+    ASSERT_TRUE(started) << "the press started the waterfall's list";
+    ASSERT_LT(frames, 600u) << "the cascade ended";
+    RunOut();
+    EXPECT_EQ(loads, 1u) << "the floor changes once";
+    EXPECT_EQ((u32)sFieldSystem->location->mapId, c.endMap);
+    EXPECT_EQ(turns, c.angles);
+    EXPECT_EQ(MapObject_GetX(player), x0 + c.cascade.displacement[0]);
+    EXPECT_EQ(MapObject_GetY(player), y0 + 2 * c.cascade.displacement[1]);
+    EXPECT_EQ(MapObject_GetZ(player), z0 + c.cascade.displacement[2]);
+    EXPECT_EQ(PlayerAvatar_MapDistortionState(sFieldSystem->playerAvatar), c.state);
+    EXPECT_EQ(MapObject_IsHeightCalculationDisabled(player) != 0, c.heightOff);
+    EXPECT_EQ(MapObject_GetFacingDir(player), c.facing) << "his last step away from the water";
+    // Down, the lower floor's platform comes to stay.
+    EXPECT_EQ((SavedArea().movingPlatforms & 0x80) != 0, c.map == 577);
+    EXPECT_FALSE(FieldSystem_IsRunningTask(sFieldSystem));
+  }
+}
+
+// The cascade's base asks for the floor change once, on the frame its
+// travel meets the change point, or at its end when the travel a frame
+// steps over the point; a travel that does not divide the distance still
+// stops on the end.
+TEST_F(RiruvFloors, TheCascadesBaseChangesTheFloorOnceAndStopsOnItsEnd) {
+  const struct {
+    s32 travel;
+    u32 changeFrame, oneTileFrame, endFrame;  // 0: never
+  } cases[] = {
+      {-0x4000, 60, 116, 120},
+      // 30 tiles in 68.6 steps: the point at 15 tiles is stepped over and
+      // taken at the end, which answers a frame later.
+      {-0x7000, 69, 0, 70},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.travel);
+    ASSERT_NO_FATAL_FAILURE(ContinueAt(577, 104, 77, 3, Saved{1, {}, 0, 0}));
+    u8 params[36] = {};
+    const s32 axis = 1;
+    const u16 next = 1;
+    const s16 end = -30 * 16, change = -15;
+    std::memcpy(params, &axis, 4), std::memcpy(params + 4, &next, 2);
+    std::memcpy(params + 14, &end, 2), std::memcpy(params + 20, &change, 2), std::memcpy(params + 28, &c.travel, 4);
+    CmdRunDataCascadeBase base = {};
+    const VEC_Vec start = {0, 0x100000, 0};
+    CmdRunDataCascadeBase_InitFromParams(System(), &base, params, &start);
+    u32 changeFrame = 0, oneTileFrame = 0, endFrame = 0;
+    for (u32 f = 1; f <= 200 && !endFrame; f++) {
+      const s32 r = CmdRunDataCascadeBase_Update(System(), &base);
+      if (!changeFrame && IsFloorLoaderActive(System())) changeFrame = f;
+      if (r == 2 && !oneTileFrame) oneTileFrame = f;
+      if (r == 3) endFrame = f;
+    }
+    EXPECT_EQ(changeFrame, c.changeFrame);
+    EXPECT_EQ(oneTileFrame, c.oneTileFrame);
+    EXPECT_EQ(endFrame, c.endFrame);
+    EXPECT_EQ(base.travelled[1], -30 << 16);
+    EXPECT_EQ(base.position[1], 0x100000 - (30 << 16));
+    for (u32 f = 0; f < 30 && IsFloorLoaderActive(System()); f++) ASSERT_EQ(Passes(1), "");
+    EXPECT_EQ((u32)sFieldSystem->location->mapId, 578u) << "the floor below came";
+  }
+}
+
+// The first ride down onto B4F's second platform shows the legendary
+// walking off from its column, then it is gone for good; once it has left,
+// the same ride only carries the player.
+TEST_F(RiruvFloors, TheFirstRideDownToB4FShowsTheLegendaryLeavingAndThenItIsGone) {
+  for (const u16 state : {0, 1}) {
+    SCOPED_TRACE(state);
+    ASSERT_NO_FATAL_FAILURE(Restage({}, {}));
+    const Saved saved = {0, {}, 0, 0};
+    SaveInFeature(fkit::kMapRiruvAboveB4F, fkit::kRiruvB4FElevatorX, fkit::kRiruvB4FElevatorZ + 1, 0, VIZURIDID_FEATURE,
+                  &saved, sizeof saved, {}, {}, {{16475, state}});
+    ASSERT_NE(ContinueOnSavedMap(), nullptr);
+    ASSERT_EQ(Passes(2), "");
+    VizuRididSystem *system = System();
+    ASSERT_NE(system, nullptr);
+    MapObject *player = PlayerAvatar_GetMapObject(sFieldSystem->playerAvatar);
+    MapObject_SetY(player, 2 * fkit::kRiruvB4FElevatorY);
+    Press(0x40);
+    std::vector<s32> facings;  // the legendary's, each time it changes
+    bool rode = false;
+    for (u32 f = 0; f < 400 && (!rode || sFieldSystem->task); f++) {
+      if (f == 12) Press(0);
+      ASSERT_EQ(Passes(1), "");
+      rode |= sFieldSystem->task != nullptr;
+      if (MapObject *vrikoft = FindMapObject(system, fkit::kMapRiruvB4F, 134))
+        if (facings.empty() || facings.back() != MapObject_GetFacingDir(vrikoft))
+          facings.push_back(MapObject_GetFacingDir(vrikoft));
+    }
+    Press(0);
+    ASSERT_TRUE(rode);
+    ASSERT_EQ(sFieldSystem->task, nullptr) << "the ride ended";
+    EXPECT_EQ((u32)sFieldSystem->location->mapId, fkit::kMapRiruvB4F);
+    EXPECT_EQ(SystemVars_GetVaskmireVrikoftApperanceState(SaveData_GetVarsFlags(sFieldSystem->saveData)), 1);
+    if (state == 0) {
+      ASSERT_GE(facings.size(), 2u) << "the legendary stood on B4F and turned";
+      EXPECT_EQ(facings.back(), fkit::kRiruvVrikoftFacings[fkit::kRiruvVrikoftX - 88]) << "its column's walk";
+      EXPECT_EQ(FindMapObject(system, fkit::kMapRiruvB4F, 134), nullptr) << "it left";
+    } else {
+      EXPECT_NE(FindMapObject(system, fkit::kMapRiruvB4F, 134), nullptr) << "nothing walks it off";
+    }
+  }
 }
 
 }  // namespace f_game_start_test

@@ -30,7 +30,7 @@ using romfix::Bytes;
 namespace f_sprite_system_test {
 
 constexpr u32 kSprArchive = 121, kSprHeap = 0;
-enum : u32 { kSprChar, kSprPltt, kSprCell, kSprAnim, kSprNoise, kSprMembers };
+enum : u32 { kSprChar, kSprPltt, kSprCell, kSprAnim, kSprNoise, kSprOtherChar, kSprOtherPltt, kSprMembers };
 
 class SpriteLayer : public ftest::SpriteVramTest {
  protected:
@@ -48,6 +48,8 @@ class SpriteLayer : public ftest::SpriteVramTest {
     seq.frames = {{0, 4}};
     members[kSprAnim] = romfix::G2dFile({romfix::G2dAbnk({seq})});
     members[kSprNoise] = romfix::Noise(9, 40);
+    members[kSprOtherChar] = romfix::G2dFile({romfix::G2dChar(1, 1, 3, Bytes(32, 0xAB))});
+    members[kSprOtherPltt] = romfix::G2dFile({romfix::G2dPltt(3, std::vector<u16>(32, 0x7C1F))});
     std::filesystem::create_directories("a/1/2");
     ASSERT_TRUE(romfix::WriteFile("a/1/2/1", romfix::Varc(members)));
   }
@@ -293,6 +295,52 @@ TEST_F(SpriteSystemCase, ASecondLoadOfAnIdLoadsNothing) {
   EXPECT_TRUE(SpriteManager_UnloadCharObjById(manager_, 1));
   EXPECT_FALSE(CharTransfer_HasTask(1));
   EXPECT_TRUE(SpriteSystem_LoadCharResObj(system_, manager_, kSprArchive, kSprChar, FALSE, 1, 1));
+}
+
+// A replace frees the member it replaces while its copy may still wait for
+// the vertical blank: that copy goes with it.
+TEST_F(SpriteSystemCase, ACopyWaitingForTheBlankGoesWithTheMemberItReads) {
+  LoadAll(1);
+  const u32 at = QVS_G2dGetImageLocation(CharTransfer_GetImageProxy(1), G2D_VRAM_TYPE_2DMAIN);
+  ASSERT_EQ(s_HW_OBJ_VRAM[at], 0x11);
+  ASSERT_EQ(s_HW_OBJ_PLTT[1], 0x04);
+  // Two replaces before one blank: the second's data arrives.
+  SpriteSystem_ReplaceCharResObj(system_, manager_, kSprArchive, kSprChar, FALSE, 1);
+  SpriteSystem_ReplaceCharResObj(system_, manager_, kSprArchive, kSprOtherChar, FALSE, 1);
+  SpriteSystem_ReplacePlttResObj(system_, manager_, kSprArchive, kSprPltt, FALSE, 1);
+  SpriteSystem_ReplacePlttResObj(system_, manager_, kSprArchive, kSprOtherPltt, FALSE, 1);
+  VramTransfer_Process();
+  EXPECT_EQ(s_HW_OBJ_VRAM[at], 0xAB);
+  EXPECT_EQ(s_HW_OBJ_PLTT[1], 0x7C);
+  // Replaced, then unloaded before the blank: nothing is copied from the
+  // freed member.
+  SpriteSystem_ReplaceCharResObj(system_, manager_, kSprArchive, kSprChar, FALSE, 1);
+  SpriteSystem_ReplacePlttResObj(system_, manager_, kSprArchive, kSprPltt, FALSE, 1);
+  ASSERT_TRUE(SpriteManager_UnloadCharObjById(manager_, 1));
+  ASSERT_TRUE(SpriteManager_UnloadPlttObjById(manager_, 1));
+  VramTransfer_Process();
+  EXPECT_EQ(s_HW_OBJ_VRAM[at], 0xAB);
+  EXPECT_EQ(s_HW_OBJ_PLTT[1], 0x7C);
+  // Only the copies reading the freed range go; the others keep their order.
+  static u8 kept[2] = {5, 6}, freed[4] = {9, 9, 9, 9};
+  s_HW_OBJ_PLTT[66] = 0;
+  ASSERT_TRUE(VramTransfer_Request(14, 64, kept, 2));
+  ASSERT_TRUE(VramTransfer_Request(14, 66, freed + 2, 2));
+  ASSERT_TRUE(VramTransfer_Request(14, 64, kept + 1, 1));
+  VramTransfer_DropCopiesFrom(freed, sizeof freed);
+  VramTransfer_Process();
+  EXPECT_EQ(s_HW_OBJ_PLTT[64], 6);
+  EXPECT_EQ(s_HW_OBJ_PLTT[66], 0);
+}
+
+TEST_F(SpriteSystemCase, APaletteReplacedByFewerColoursFillsOnlyItsFirstSlots) {
+  ASSERT_EQ(SpriteSystem_LoadPlttResObj(system_, manager_, kSprArchive, kSprOtherPltt, FALSE, 2, 1, 1), 0);
+  SpriteSystem_ReplacePlttResObj(system_, manager_, kSprArchive, kSprPltt, FALSE, 1);
+  VramTransfer_Process();
+  u16 colours[2];
+  std::memcpy(colours, s_HW_OBJ_PLTT + 30, sizeof colours);  // the last of slot 0, the first of slot 1
+  EXPECT_EQ(colours[0], 0x40F);
+  EXPECT_EQ(colours[1], 0x7C1F);
 }
 
 TEST_F(SpriteLayer, AnIdAddedTwiceIsKeptAndFindAnswersTheFirst) {

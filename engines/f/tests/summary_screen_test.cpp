@@ -9,6 +9,10 @@
 
 #include "f/application.h"
 #include "f/bg_config.h"
+#include "f/contest_effect.h"
+#include "f/message_bank.h"
+#include "f/move_table.h"
+#include "f/font.h"
 #include "f/heap.h"
 #include "f/party.h"
 #include "f/species_data.h"
@@ -46,6 +50,10 @@ extern "C" void __wrap__ZN3kov16PrintTrainerMemoEPNS_6WindowEPNS_6VoskelEi(Windo
   __real__ZN3kov16PrintTrainerMemoEPNS_6WindowEPNS_6VoskelEi(window, zuz, isOwn);
 }
 
+
+namespace f_storage_box_test {
+extern std::vector<u16> gEffects;  // every sound effect started
+}  // namespace f_storage_box_test
 
 namespace f_summary_screen_test {
 
@@ -454,6 +462,146 @@ TEST_F(SummaryMoves, TheDetailsSlideInSwapTwoMovesAndSlideOut) {
   EXPECT_EQ(State(), SUMMARY_STATE_MOVE_DETAILS);
 }
 
+// A sprite as drawn: shown or not, and where.
+struct Seen {
+  bool drawn;
+  s16 x, y;
+  bool operator==(const Seen &) const = default;
+};
+// The summary's sprites by their place in the set.
+constexpr u32 kMoveCursor = 9, kSwapCursor = 10, kType1 = 11, kType2 = 12, kFirstMoveType = 13, kCategory = 18,
+              kBoxIcon = 19, kArrowLeft = 21, kAButton = 47, kFirstDot = 48, kFirstRibbon = 55, kRibbonCursor = 67,
+              kRibbonUp = 68, kRibbonDown = 69, kRibbonHighlight = 70;
+Seen SpriteAt(VoskelSummaryScreen *screen, u32 i) {
+  ManagedSprite *s = screen->sprites[i];
+  if (!s) return {false, -1, -1};
+  Seen seen{ManagedSprite_GetDrawFlag(s) != 0, 0, 0};
+  ManagedSprite_GetPositionXY(s, &seen.x, &seen.y);
+  return seen;
+}
+bool Drawn(VoskelSummaryScreen *screen, u32 i) { return SpriteAt(screen, i).drawn; }
+// A cell of the 512 x 512 details layer: four 32 x 32 blocks.
+u16 DetailsCell(VoskelSummaryScreen *screen, u32 x, u32 y) {
+  const u16 *map = (const u16 *)Bg_GetTilemapBuffer(screen->bgConfig, SUMMARY_LAYER_DETAILS);
+  return (u16)(map[(y / 32 * 2 + x / 32) * 1024 + y % 32 * 32 + x % 32] & 0x3FF);
+}
+
+// The details slide in with the move cursor on the first row, the A-button
+// mark beside the prompt, the creature's types and icon, the page arrows
+// gone; the cursor follows the keys; a swap shows the second cursor on its
+// origin and trades the rows' type icons; sliding out takes them away and
+// brings the arrows back. Viewing only, the details have no A-button.
+TEST_F(SummaryMoves, TheDetailsShowTheCursorsIconsAndPromptMarkWhileOpen) {
+  ASSERT_NO_FATAL_FAILURE(OpenMoves(SUMMARY_MODE_VIEW, 0, SUMMARY_STATE_MAIN_INPUT));
+  VoskelSummaryScreen *screen = Screen();
+  for (u32 i : {kMoveCursor, kSwapCursor, kType1, kBoxIcon, kAButton, kArrowLeft})
+    ASSERT_NE(screen->sprites[i], nullptr) << i;
+  EXPECT_TRUE(Drawn(screen, kArrowLeft));
+  EXPECT_TRUE(Drawn(screen, kAButton)) << "beside the page's prompt";
+  auto &effects = f_storage_box_test::gEffects;
+  effects.clear();
+  Frame(PAD_BUTTON_A), Frame(0);
+  EXPECT_FALSE(Drawn(screen, kArrowLeft)) << "hidden as the slide starts";
+  EXPECT_FALSE(Drawn(screen, kAButton));
+  ASSERT_NO_FATAL_FAILURE(WaitFor(SUMMARY_STATE_MOVE_DETAILS));
+  EXPECT_EQ(SpriteAt(screen, kMoveCursor), (Seen{true, 194, 48}));
+  EXPECT_TRUE(Drawn(screen, kAButton));
+  EXPECT_TRUE(Drawn(screen, kType1));
+  EXPECT_EQ(Drawn(screen, kType2), screen->creature.type2 != screen->creature.type1);
+  EXPECT_EQ(SpriteAt(screen, kBoxIcon), (Seen{true, 24, 48}));
+  EXPECT_TRUE(Drawn(screen, kCategory)) << "the first row's move has a category";
+  EXPECT_FALSE(Drawn(screen, kSwapCursor));
+  const s16 icon0 = SpriteAt(screen, kFirstMoveType + 0).y, icon2 = SpriteAt(screen, kFirstMoveType + 2).y;
+  EXPECT_EQ(icon0, 42);
+  EXPECT_EQ(icon2, 106);
+  Keys({PAD_BUTTON_A});
+  EXPECT_EQ(SpriteAt(screen, kSwapCursor), (Seen{true, 194, 48}));
+  Keys({PAD_KEY_DOWN, PAD_KEY_DOWN});
+  EXPECT_EQ(SpriteAt(screen, kMoveCursor), (Seen{true, 194, 112}));
+  Keys({PAD_BUTTON_A});
+  EXPECT_FALSE(Drawn(screen, kSwapCursor));
+  EXPECT_EQ(SpriteAt(screen, kFirstMoveType + 0).y, 106) << "slot 0's icon went with its move";
+  EXPECT_EQ(SpriteAt(screen, kFirstMoveType + 2).y, 42);
+  Keys({PAD_KEY_DOWN});
+  EXPECT_EQ(SpriteAt(screen, kMoveCursor).y, 176) << "past the empty slot to the fifth row";
+  EXPECT_FALSE(Drawn(screen, kCategory)) << "no move on the fifth row";
+  Keys({PAD_BUTTON_A});
+  ASSERT_NO_FATAL_FAILURE(WaitFor(SUMMARY_STATE_MAIN_INPUT));
+  // Opening and closing, the swap's two presses, each cursor step.
+  EXPECT_EQ(effects, (std::vector<u16>{1692, 1501, 1500, 1500, 1501, 1500, 1692}));
+  for (u32 i : {kMoveCursor, kType1, kType2, kCategory, kBoxIcon}) EXPECT_FALSE(Drawn(screen, i)) << i;
+  EXPECT_TRUE(Drawn(screen, kArrowLeft));
+  EXPECT_TRUE(Drawn(screen, kAButton));
+  ASSERT_TRUE(Finish(PAD_BUTTON_B));
+
+  ASSERT_NO_FATAL_FAILURE(OpenMoves(SUMMARY_MODE_VIEW_ONLY, 0, SUMMARY_STATE_MAIN_INPUT));
+  Frame(PAD_BUTTON_A);
+  ASSERT_NO_FATAL_FAILURE(WaitFor(SUMMARY_STATE_MOVE_DETAILS));
+  EXPECT_FALSE(Drawn(Screen(), kAButton));
+  EXPECT_TRUE(Drawn(Screen(), kMoveCursor));
+}
+
+// The contest details: six empty hearts, then a full one for each ten of
+// the cursor's move's appeal; the stat dots out from the chart's centre by
+// the stats; a refused hidden-machine move empties the hearts.
+TEST_F(SummaryMoves, TheContestDetailsShowTheAppealHeartsAndTheStatDots) {
+  List({fkit::kSpeciesMixed});
+  const u16 moves[SUMMARY_MOVES] = {1, 292, 3, 0};
+  for (u32 i = 0; i < SUMMARY_MOVES; i++) Set<u16>(&zuz_[0], VOSKEL_VALUE_MOVE1 + i, moves[i]);
+  const u8 stats[SUMMARY_CONTEST_STATS] = {0, 255, 30, 150, 90};
+  for (u32 i = 0; i < SUMMARY_CONTEST_STATS; i++) Set<u8>(&zuz_[0], VOSKEL_VALUE_CONDITION1 + i, stats[i]);
+  auto hearts = [&] {
+    std::vector<u16> tiles;
+    for (u32 i = 0; i < 6; i++) {
+      const u16 t = DetailsCell(Screen(), 2 + 2 * i, 47);
+      EXPECT_EQ(DetailsCell(Screen(), 3 + 2 * i, 47), t + 1);
+      EXPECT_EQ(DetailsCell(Screen(), 2 + 2 * i, 48), t + 32);
+      tiles.push_back(t);
+    }
+    return tiles;
+  };
+  auto expected = [](u16 move) {
+    const u32 full = sub_02095734(MoveTable_LoadParam(move, MOVEATTRIBUTE_CONTEST_EFFECT)) / 10;
+    std::vector<u16> tiles(6, 302);
+    for (u32 i = 0; i < full && i < 6; i++) tiles[i] = 300;
+    return tiles;
+  };
+  ASSERT_NO_FATAL_FAILURE(Open(SUMMARY_MODE_VIEW, 1 << SUMMARY_PAGE_CONTEST_MOVES | 1 << SUMMARY_PAGE_EXIT));
+  Key(PAD_BUTTON_A);
+  EXPECT_EQ(hearts(), std::vector<u16>(6, 302)) << "emptied as the slide starts";
+  for (u32 f = 0; f < 30 && State() != SUMMARY_STATE_MOVE_DETAILS; f++) Frame(0);
+  ASSERT_EQ(State(), SUMMARY_STATE_MOVE_DETAILS);
+  ASSERT_NE(expected(1)[0], 302) << "the kit's first move has some appeal";
+  EXPECT_EQ(hearts(), expected(1));
+  Frame(PAD_KEY_DOWN), Frame(0);
+  EXPECT_EQ(hearts(), expected(292));
+  // Stat s lies (s + 44) / 300 of the way from the centre to the corner.
+  const s16 dots[5][2] = {{88, 73 - 24 * 44 / 300}, {88 + 22 * 299 / 300, 73 - 8 * 299 / 300},
+                          {88 + 15 * 74 / 300, 73 + 19 * 74 / 300}, {87 - 15 * 194 / 300, 73 + 19 * 194 / 300},
+                          {87 - 22 * 134 / 300, 73 - 8 * 134 / 300}};
+  for (u32 i = 0; i < 5; i++) EXPECT_EQ(SpriteAt(Screen(), kFirstDot + i), (Seen{true, dots[i][0], dots[i][1]})) << i;
+  EXPECT_FALSE(Drawn(Screen(), kType1)) << "no creature types on the contest page";
+  Frame(PAD_BUTTON_B);
+  for (u32 f = 0; f < 30 && State() != SUMMARY_STATE_MAIN_INPUT; f++) Frame(0);
+  EXPECT_EQ(hearts(), std::vector<u16>(6, 302));
+  for (u32 i = 0; i < 5; i++) EXPECT_FALSE(Drawn(Screen(), kFirstDot + i)) << i;
+  ASSERT_TRUE(Finish(PAD_BUTTON_B));
+
+  ASSERT_NO_FATAL_FAILURE(OpenMoves(SUMMARY_MODE_CHOOSE_MOVE, 33, SUMMARY_STATE_MOVE_CHOICE));
+  EXPECT_TRUE(Drawn(Screen(), kMoveCursor)) << "mode 2 opens on the details";
+  EXPECT_TRUE(Drawn(Screen(), kBoxIcon));
+  Frame(PAD_KEY_LEFT), Frame(0);
+  ASSERT_EQ(Screen()->page, SUMMARY_PAGE_EXIT);
+  EXPECT_FALSE(Drawn(Screen(), kType1)) << "the creature's types only on the battle page";
+  EXPECT_TRUE(Drawn(Screen(), kBoxIcon));
+  Frame(PAD_KEY_RIGHT), Frame(0);
+  EXPECT_TRUE(Drawn(Screen(), kType1));
+  ASSERT_EQ(Screen()->page, SUMMARY_PAGE_BATTLE_MOVES);
+  Keys({PAD_KEY_DOWN, PAD_BUTTON_A});
+  ASSERT_EQ(State(), SUMMARY_STATE_HM_REFUSED);
+  EXPECT_FALSE(Drawn(Screen(), kCategory)) << "the refusal takes the move's category away";
+}
+
 }  // namespace f_summary_screen_test
 
 namespace f_summary_screen_test {
@@ -523,6 +671,80 @@ TEST_F(SummaryScreen, TheRibbonCursorStaysOnOwnedRibbonsAndScrollsTheRows) {
     EXPECT_EQ(Bg_GetYOffset(Screen()->bgConfig, SUMMARY_LAYER_DETAILS), 0);
     ASSERT_TRUE(Finish(PAD_BUTTON_B));
   }
+}
+
+// The ribbon details: the cursor at its column and row with the highlight,
+// eight ribbons of the two rows shown (the third row hidden), the arrows by
+// the rows beyond, the selected ribbon's name printed anew for each; the
+// page's twelve come back as the details close.
+TEST_F(SummaryScreen, TheRibbonDetailsShowTheRowsCursorArrowsAndTheRibbonsName) {
+  UseKitFile(PathOf(26).c_str());
+  Fonts_Init();
+  Font_InitManager(FONT_SYSTEM, 0);
+  struct FontGuard {
+    ~FontGuard() { Font_Free(FONT_SYSTEM); }
+  } font;
+  List({fkit::kSpeciesMixed});
+  for (u32 r = 0; r < 10; r++) Set<u8>(&zuz_[0], Ribbon_GetData(r, RIBBON_DATA_PARAM), 1);
+  ASSERT_NO_FATAL_FAILURE(Open(SUMMARY_MODE_VIEW, 1 << SUMMARY_PAGE_RIBBONS | 1 << SUMMARY_PAGE_EXIT));
+  auto drawnRibbons = [&] {
+    std::vector<bool> d;
+    for (u32 i = 0; i < 12; i++) d.push_back(Drawn(Screen(), kFirstRibbon + i));
+    return d;
+  };
+  auto name = [&] {
+    const Window *w = Screen()->extraWindowCount > 2 ? &Screen()->extraWindows[2] : nullptr;
+    return w && w->pixels ? std::vector<u8>((const u8 *)w->pixels, (const u8 *)w->pixels + w->width * w->height * 32)
+                          : std::vector<u8>{};
+  };
+  const std::vector<bool> page = drawnRibbons();
+  EXPECT_EQ(page, (std::vector<bool>{1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 0, 0}));
+  EXPECT_TRUE(Drawn(Screen(), kAButton));
+  Key(PAD_BUTTON_A);
+  for (u32 f = 0; f < 30 && State() != SUMMARY_STATE_RIBBON_INPUT; f++) Frame(0);
+  ASSERT_EQ(State(), SUMMARY_STATE_RIBBON_INPUT);
+  EXPECT_EQ(SpriteAt(Screen(), kRibbonCursor), (Seen{true, 132, 56}));
+  EXPECT_TRUE(Drawn(Screen(), kRibbonHighlight));
+  EXPECT_FALSE(Drawn(Screen(), kRibbonUp));
+  EXPECT_TRUE(Drawn(Screen(), kRibbonDown));
+  EXPECT_FALSE(Drawn(Screen(), kArrowLeft));
+  EXPECT_EQ(drawnRibbons(), (std::vector<bool>{1, 1, 1, 1, 1, 1, 1, 1, 0, 0, 0, 0}));
+  const std::vector<u8> first = name();
+  ASSERT_FALSE(first.empty());
+  EXPECT_NE(std::count(first.begin(), first.end(), 0), (long)first.size()) << "the first ribbon's name";
+  auto &effects = f_storage_box_test::gEffects;
+  effects.clear();
+  Frame(PAD_KEY_RIGHT), Frame(0);
+  EXPECT_EQ(SpriteAt(Screen(), kRibbonCursor), (Seen{true, 164, 56}));
+  EXPECT_NE(name(), first) << "the second ribbon's name";
+  EXPECT_EQ(effects, std::vector<u16>{1500});
+  // Past the last column, and left of the first, nothing at all happens.
+  Frame(PAD_KEY_RIGHT), Frame(0), Frame(PAD_KEY_RIGHT), Frame(0);
+  const std::vector<u8> fourth = name();
+  effects.clear();
+  Frame(PAD_KEY_RIGHT), Frame(0);
+  EXPECT_EQ(SpriteAt(Screen(), kRibbonCursor), (Seen{true, 228, 56}));
+  EXPECT_EQ(name(), fourth);
+  EXPECT_TRUE(effects.empty());
+  for (u32 k : {PAD_KEY_LEFT, PAD_KEY_LEFT, PAD_KEY_LEFT, PAD_KEY_LEFT}) Frame(k), Frame(0);
+  EXPECT_EQ(effects, (std::vector<u16>{1500, 1500, 1500}));
+  Frame(PAD_KEY_RIGHT), Frame(0);
+  for (u32 k : {PAD_KEY_LEFT, PAD_KEY_DOWN, PAD_KEY_DOWN, PAD_KEY_DOWN}) Frame(k), Frame(0);
+  ASSERT_EQ(Screen()->ribbonRow, 1);
+  EXPECT_EQ(SpriteAt(Screen(), kRibbonCursor), (Seen{true, 132, 96}));
+  EXPECT_TRUE(Drawn(Screen(), kRibbonUp));
+  EXPECT_FALSE(Drawn(Screen(), kRibbonDown));
+  EXPECT_EQ(drawnRibbons(), (std::vector<bool>{1, 1, 1, 1, 1, 1, 0, 0, 0, 0, 0, 0})) << "ribbons 4-9 on two rows";
+  effects.clear();
+  Frame(PAD_BUTTON_B);
+  EXPECT_EQ(effects, std::vector<u16>{1501});
+  for (u32 f = 0; f < 30 && State() != SUMMARY_STATE_MAIN_INPUT; f++) Frame(0);
+  ASSERT_EQ(State(), SUMMARY_STATE_MAIN_INPUT);
+  EXPECT_EQ(drawnRibbons(), page);
+  for (u32 i : {kRibbonCursor, kRibbonHighlight, kRibbonUp, kRibbonDown}) EXPECT_FALSE(Drawn(Screen(), i)) << i;
+  EXPECT_TRUE(Drawn(Screen(), kArrowLeft));
+  EXPECT_TRUE(Drawn(Screen(), kAButton));
+  ASSERT_TRUE(Finish(PAD_BUTTON_B));
 }
 
 }  // namespace f_summary_screen_test

@@ -19,8 +19,10 @@
 #include "f/services.h"
 #include "f/skaskand.h"
 #include "f/sound_effects.h"
+#include "f/sprite.h"
 #include "f/text_printer.h"
 #include "f/treat_case.h"
+#include "f/treat_sprites.h"
 #include "f/voskel.h"
 #include "f/voskel_create.h"
 #include "f/voskel_sprite.h"
@@ -31,6 +33,8 @@
 #include "party_menu_player.h"
 #include "field_child_fixture.h"
 #include "fkit.h"
+
+#include "gx/gx_g2.h"
 
 using namespace QZ_NS;
 
@@ -164,7 +168,7 @@ class TreatCase : public ftest::FieldChildFixture {
     FieldChildFixture::SetUp();
     UseKitFile(fkit::kSoundArchivePath);
     UseKitFile(fkit::kSpriteAnimPath);
-    for (u32 archive : {2u, 3u, 4u, 5u, 9u, 13u, 15u, 16u, 26u, 27u, 33u, 34u, 62u, 68u, 83u, 87u})
+    for (u32 archive : {2u, 3u, 4u, 5u, 9u, 13u, 15u, 16u, 26u, 27u, 33u, 34u, 62u, 68u, 83u, 87u, 88u})
       UseKitFile(PathOf(archive).c_str());
     // The party menu and the summary the treat is given through.
     UseKitFile(fkit::kBaseSpeciesPath);
@@ -252,6 +256,23 @@ TEST_F(TreatCase, AnEmptyCaseShowsOnlyTheClosingRow) {
   EXPECT_EQ(rows, std::vector<s32>{TREAT_CASE_NONE});
   EXPECT_EQ(gEnv.last.selected, TREAT_CASE_NONE);
   EXPECT_EQ(gEnv.last.action, 0);
+}
+
+// The treat shown beside the list is drawn with archive 88's tiles (the
+// kit fills them with 0x5A), not with whatever the sprite VRAM held.
+TEST_F(TreatCase, TheListsTreatSpriteHasItsOwnTiles) {
+  gEnv.treats = {Treat(1, {10, 0, 0, 0, 0}, 20)};
+  bool seen = false;
+  u8 pixels = 0;
+  Run(Script({}, [&](const View &v, u32) {
+    const SkaskandSprite *t = v.box->treatSprite;
+    if (seen || !t || !t->holder || !t->holder->sprite) return;
+    seen = true;
+    const G2dImageProxy *p = Sprite_GetImageProxy(t->holder->sprite);
+    pixels = ((const u8 *)G2_GetOBJCharPtr())[p->vramLocation.baseAddrOfVram[G2D_VRAM_TYPE_2DMAIN]];
+  }));
+  ASSERT_TRUE(seen) << "the case made no treat sprite";
+  EXPECT_EQ(pixels, 0x5A);
 }
 
 // Slots 0-2 hold a spicy, a sour and a spicy-and-dry treat; the list

@@ -24,13 +24,16 @@
 #include "f/main.h"
 #include "f/math_util.h"
 #include "f/bag.h"
+#include "f/battle_command_selection.h"
 #include "f/battle_commands.h"
 #include "f/battle_context.h"
 #include "f/battle_message.h"
 #include "f/battle_controller.h"
 #include "f/battle_main.h"
 #include "f/battle_script.h"
+#include "f/battle_subscreen.h"
 #include "f/battle_system.h"
+#include "f/battler_tasks.h"
 #include "f/services.h"
 #include "f/field_music.h"
 #include "f/party.h"
@@ -40,6 +43,7 @@
 #include "f/save_data.h"
 #include "f/special_encounters.h"
 #include "f/species_data.h"
+#include "f/sys_task.h"
 #include "f/terrain_collision.h"
 #include "f/port.h"
 #include "f/string.h"
@@ -51,6 +55,7 @@
 #include "f/weather.h"
 #include "f/hblank_system.h"
 #include "gx/gx_disp.h"
+#include "battle_menu_player.h"
 #include "f_frames.h"
 #include "field_fixture.h"
 #include "field_road.h"
@@ -238,7 +243,7 @@ class WildEncounterRoad : public ftest::SavedFieldTest {
       if (x >= east) keys = 0x20;
       if (x <= west) keys = 0x10;
       Press(keys);
-      MainLoopPass();
+      ftest::BattleMenuPlayer::PlayTouch(), MainLoopPass();
       if (!gChecks.empty() && gChecks.back().started) {
         Press(0);
         return &gChecks.back();
@@ -250,7 +255,7 @@ class WildEncounterRoad : public ftest::SavedFieldTest {
   // Frames until the task stack is empty and the field map runs again.
   static bool BackOnTheField() {
     for (u32 f = 0; f < 600; f++) {
-      MainLoopPass();
+      ftest::BattleMenuPlayer::PlayTouch(), MainLoopPass();
       if (!sFieldSystem->task && sFieldSystem->runningFieldMap) return true;
     }
     return false;
@@ -346,7 +351,7 @@ TEST_F(WildEncounterRoad, TheChargedRadarShakesTheGrassAndAPatchStartsTheChain) 
     if (z <= z0 + 3) keys = 0x80;
     if (z >= z0 + 9) keys = 0x40;
     Press(keys);
-    MainLoopPass();
+    ftest::BattleMenuPlayer::PlayTouch(), MainLoopPass();
   }
   ASSERT_EQ(*charge, RADAR_FULL_CHARGE);
   // Back to row 10, then east into the grass; a wild battle on the way is
@@ -358,10 +363,10 @@ TEST_F(WildEncounterRoad, TheChargedRadarShakesTheGrassAndAPatchStartsTheChain) 
       continue;
     }
     Press(PlayerAvatar_GetZPos(avatar) < z0 + 10 ? 0x80 : 0x10);
-    MainLoopPass();
+    ftest::BattleMenuPlayer::PlayTouch(), MainLoopPass();
   }
   Press(0);
-  for (u32 f = 0; f < 30; f++) MainLoopPass();
+  for (u32 f = 0; f < 30; f++) ftest::BattleMenuPlayer::PlayTouch(), MainLoopPass();
   if (fs->task) {
     ASSERT_TRUE(BackOnTheField());
   }
@@ -370,7 +375,7 @@ TEST_F(WildEncounterRoad, TheChargedRadarShakesTheGrassAndAPatchStartsTheChain) 
   EXPECT_EQ(*charge, RADAR_FULL_CHARGE);  // grass steps count too, capped
   LCRNG_SetSeed(0x7ADA);
   Press(0x800);  // Y
-  MainLoopPass();
+  ftest::BattleMenuPlayer::PlayTouch(), MainLoopPass();
   Press(0);
   ASSERT_TRUE(BackOnTheField());
   EXPECT_EQ(*charge, 0);
@@ -395,7 +400,7 @@ TEST_F(WildEncounterRoad, TheChargedRadarShakesTheGrassAndAPatchStartsTheChain) 
   for (u32 f = 0; f < 400 && gChecks.empty(); f++) {
     const s32 x = PlayerAvatar_GetXPos(avatar);
     Press(x < tx ? 0x10 : x > tx ? 0x20 : 0x80);
-    MainLoopPass();
+    ftest::BattleMenuPlayer::PlayTouch(), MainLoopPass();
     if (!gChecks.empty() && !gChecks.back().started) {
       if (PlayerAvatar_GetXPos(avatar) == tx && PlayerAvatar_GetZPos(avatar) == tz) break;
       gChecks.clear();
@@ -516,7 +521,7 @@ TEST_F(WildEncounterRoad, AWildBattleFromTheGrassIsFoughtUntilTheFoeFaints) {
   bool back = false;
   for (u32 f = 0; f < 2000 && !back; f++) {
     Press(paying && f % 2 ? 1 : 0);
-    MainLoopPass();
+    ftest::BattleMenuPlayer::PlayTouch(), MainLoopPass();
     back = !sFieldSystem->task && sFieldSystem->runningFieldMap;
   }
   Press(0);
@@ -626,7 +631,7 @@ TEST_F(WildEncounterRoad, ALeadThatReachesItsEvolutionLevelEvolvesAfterTheBattle
   bool back = false;
   for (u32 f = 0; f < 6000 && !back; f++) {
     Press(f % 2 ? (u32)PAD_BUTTON_A : 0u);
-    MainLoopPass();
+    ftest::BattleMenuPlayer::PlayTouch(), MainLoopPass();
     back = !sFieldSystem->task && sFieldSystem->runningFieldMap;
   }
   Press(0);
@@ -656,21 +661,29 @@ struct Catch {
   std::vector<u16> boxLine;  // the naming screen's message after OK
 };
 
-class WildCatchRoad : public WildEncounterRoad {
+// A wild battle from the grass on the kit's own scripts, the battle's
+// generator seeded from the host clock; the watches and stand-ins reset.
+class KitScriptedWildBattle : public WildEncounterRoad {
  protected:
-  static constexpr u32 kBall = 4;
   void SetUp() override {
     WildEncounterRoad::SetUp();
     for (u32 a : {0u, 1u, 30u}) UseKitFile(PathOf(a).c_str());
     RTC_SetHostClock(2027, 1, 10, 9, 0, 0);
+    gAfterBattle = {};
   }
   void TearDown() override {
+    ftest::BattleMenuPlayer::Hold(false);
     gFieldLeastBattleResult = BR_WIN;
     f_battle_start_test::gAtEachStep = nullptr;
     for (u32 &n : gLeastBattleAnswerCount) n = 0;
     gCollectMessages = false;
     WildEncounterRoad::TearDown();
   }
+};
+
+class WildCatchRoad : public KitScriptedWildBattle {
+ protected:
+  static constexpr u32 kBall = 4;
   // The lead sturdy enough to outlast every turn of throwing.
   static Voskel *SturdyLead() {
     Voskel *lead = Party_GetVoskelBySlotIndex(SaveData_GetParty(sFieldSystem->saveData), 0);
@@ -737,7 +750,7 @@ class WildCatchRoad : public WildEncounterRoad {
     if (!WalkTheGrass(200)) return c;
     for (u32 f = 0; f < 30000 && !c.back; f++) {
       Press(naming.Frame());
-      MainLoopPass();
+      ftest::BattleMenuPlayer::PlayTouch(), MainLoopPass();
       if (const NamingScreen *s = sNamingScreenDummy; s && s->keyboardState == 7)
         c.boxLine.assign(String_GetData(s->battleText), String_GetData(s->battleText) + String_Length(s->battleText));
       c.back = !sFieldSystem->task && sFieldSystem->runningFieldMap;
@@ -900,6 +913,140 @@ TEST_F(WildCatchRoad, ANicknameTypedByKeysAndPenNamesTheCreatureInThePartyAndThe
   Party *saved = SaveData_GetParty(SaveData_Ptr());
   ASSERT_EQ(Party_GetCurrentCount(saved), count + 1);
   EXPECT_EQ(nickname(Party_GetVoskelBySlotIndex(saved, count)), want);
+}
+
+}  // namespace f_wild_encounter_road_test
+
+namespace f_wild_encounter_road_test {
+
+// The kit's wild battle from the grass answered by the keys on the lower
+// screen, in the game's own loop: each key is held for one frame once the
+// player's menu waits for its answer, then let go for one.
+class KeyedWildBattle : public KitScriptedWildBattle {
+ protected:
+  struct Key {
+    SysTaskFunc task;  // the menu's task, waiting at its input
+    u32 key;
+    bool cursorUp;  // given once the menu's cursor shows
+  };
+  // The menu task standing at its input with the lower screen ready (and
+  // its cursor showing when asked).
+  static bool Waits(SysTaskFunc kind, bool cursorUp) {
+    SysTaskManager *man = gSystem.mainTaskMgr;
+    for (SysTask *t = man->sentinel.next; t && t != &man->sentinel; t = t->next) {
+      if (t->callback != kind) continue;
+      u32 state = 0, input = 0;
+      BattleSystem *sys = nullptr;
+      if (kind == Task_PlayerSetCommandSelection)
+        state = ((CommandSelectionRequest *)t->param)->state, input = 5,
+        sys = ((CommandSelectionRequest *)t->param)->battleSystem;
+      else
+        state = ((MoveSelectRequest *)t->param)->state, input = 1, sys = ((MoveSelectRequest *)t->param)->battleSystem;
+      BattleSubscreen *s = sys->touchScreen;
+      return state == input && s && BattleSubscreen_IsReady(s) && s->slideInActive != 1 &&
+             (!cursorUp || s->cursorActive);
+    }
+    return false;
+  }
+  // Walks into the battle with the menus held, gives the keys, then lets
+  // the touching player answer the rest (A for the level-up panel's
+  // pages); whether the field came back.
+  bool Fight(const std::vector<Key> &keys) {
+    gFieldLeastBattleResult = BR_RUNNING;
+    LCRNG_SetSeed(0x5EED);
+    ftest::BattleMenuPlayer::Hold(true);
+    if (!WalkTheGrass(200)) return false;
+    for (const Key &k : keys) {
+      u32 f = 0;
+      for (; f < 2000 && !Waits(k.task, k.cursorUp); f++) MainLoopPass();
+      if (f == 2000) {
+        ADD_FAILURE() << "the menu never waited for key " << k.key;
+        return false;
+      }
+      Press(k.key), MainLoopPass();
+      Press(0), MainLoopPass();
+    }
+    ftest::BattleMenuPlayer::Hold(false);
+    for (u32 f = 0; f < 4000; f++) {
+      Press(paying_ && f % 2 ? (u32)PAD_BUTTON_A : 0u);
+      ftest::BattleMenuPlayer::PlayTouch(), MainLoopPass();
+      if (!sFieldSystem->task && sFieldSystem->runningFieldMap) return Press(0), true;
+    }
+    Press(0);
+    return false;
+  }
+  bool paying_ = false;
+};
+
+// A on Fight (the first key only brings the cursor up) opens the move
+// menu, whose cursor then shows by itself; Right and A there choose the
+// second move, which is the one the engine gets and the lead uses first;
+// the battle goes on to its win.
+TEST_F(KeyedWildBattle, FightAndTheSecondMoveByKeysIsTheMoveTheLeadUses) {
+  ASSERT_TRUE(Continue());
+  Voskel *lead = Party_GetVoskelBySlotIndex(SaveData_GetParty(sFieldSystem->saveData), 0);
+  ReadyToFight(lead);
+  for (u32 &n : gLeastBattleAnswerCount) n = 0;  // the later turns: Fight, the first move
+  std::vector<int> menus;
+  u32 slot = 9, chosen = 0, used = 0, result = 0;
+  f_battle_start_test::gAtEachStep = [&](BattleSystem *sys, BattleContext *ctx) {
+    paying_ = ctx->taskWork != nullptr;
+    const int menu = sys->touchScreen ? sys->touchScreen->currentMenu : -1;
+    if (menus.empty() || menus.back() != menu) menus.push_back(menu);
+    if (ctx->controlState == BCS_CALC_TURN_ORDER && slot == 9) slot = ctx->chosenSlot[0], chosen = ctx->chosenMove[0];
+    if (!used && ctx->controlState == BCS_EXEC_SCRIPT && ctx->scriptArchive == BATTLE_SCRIPT_MOVES &&
+        (ctx->attacker & 3) == 0)
+      used = ctx->moveCurrent;
+    result = BattleSystem_GetResultMask(sys);
+  };
+  const u32 A = PAD_BUTTON_A;
+  ASSERT_TRUE(Fight({{Task_PlayerSetCommandSelection, A, false},
+                     {Task_PlayerSetCommandSelection, A, true},
+                     {Task_PlayerShowMoveSelectMenu, PAD_KEY_RIGHT, true},
+                     {Task_PlayerShowMoveSelectMenu, A, true}}));
+  const std::vector<int> opened = {BATTLE_MENU_ACTION_SLIDE, BATTLE_MENU_MOVES};
+  EXPECT_NE(std::search(menus.begin(), menus.end(), opened.begin(), opened.end()), menus.end())
+      << "the command menu, then the move menu";
+  EXPECT_EQ(slot, 1u) << "the second move's button";
+  EXPECT_EQ(chosen, fkit::kKitWaterMove);
+  EXPECT_EQ(used, fkit::kKitWaterMove) << "the lead's first move";
+  EXPECT_EQ(result, BR_WIN);
+  ASSERT_TRUE(gAfterBattle.seen);
+  EXPECT_EQ(gAfterBattle.result, (u32)BR_WIN);
+  EXPECT_EQ(gAfterBattle.battleHeapFree, 0u);
+}
+
+// Down and Right from Fight reach Run, and A there escapes in the first
+// turn: no move menu, no move used, the foe untouched.
+TEST_F(KeyedWildBattle, RunByKeysEscapesInTheFirstTurn) {
+  ASSERT_TRUE(Continue());
+  ReadyToFight(Party_GetVoskelBySlotIndex(SaveData_GetParty(sFieldSystem->saveData), 0));
+  for (u32 &n : gLeastBattleAnswerCount) n = 0;
+  bool moveMenu = false, fled = false, moved = false;
+  u32 turns = 9;
+  s32 foeHP = -1, foeMax = 0;
+  gMessages.clear();
+  gCollectMessages = true;
+  f_battle_start_test::gAtEachStep = [&](BattleSystem *sys, BattleContext *ctx) {
+    moveMenu |= sys->touchScreen && sys->touchScreen->currentMenu == BATTLE_MENU_MOVES;
+    fled |= ctx->controlState == BCS_FLEE_COMMAND;
+    moved |= ctx->controlState == BCS_EXEC_SCRIPT && ctx->scriptArchive == BATTLE_SCRIPT_MOVES;
+    turns = ctx->turnCount, foeHP = ctx->battlers[1].curHP, foeMax = ctx->battlers[1].maxHP;
+  };
+  const u32 A = PAD_BUTTON_A;
+  ASSERT_TRUE(Fight({{Task_PlayerSetCommandSelection, A, false},
+                     {Task_PlayerSetCommandSelection, PAD_KEY_DOWN, true},
+                     {Task_PlayerSetCommandSelection, PAD_KEY_RIGHT, true},
+                     {Task_PlayerSetCommandSelection, A, true}}));
+  EXPECT_TRUE(fled);
+  EXPECT_FALSE(moveMenu);
+  EXPECT_FALSE(moved);
+  EXPECT_EQ(turns, 0u);
+  EXPECT_EQ(foeHP, foeMax);
+  EXPECT_EQ(std::count(gMessages.begin(), gMessages.end(), 921u), 1) << "one command prompt";
+  ASSERT_TRUE(gAfterBattle.seen);
+  EXPECT_EQ(gAfterBattle.turns, 0u);
+  EXPECT_EQ(gAfterBattle.battleHeapFree, 0u);
 }
 
 }  // namespace f_wild_encounter_road_test

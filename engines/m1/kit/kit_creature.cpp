@@ -326,8 +326,8 @@ void ZoneTables(std::vector<Table> &t) {
   MapConfigTables(t);
   t.push_back({"zone_data_sReplacements", "u16", U16s({10, 11, 12, 13})});
   t.push_back({"zone_data_sRailZones", "u16", U16s({20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30})});
-  Bytes rails = U16s({20 | 3 << 11});
-  for (int i = 1; i < 20; i++) Add16(rails, 0x7FF);
+  Bytes rails = U16s({kZoneR | kRailId << 11, kZoneH | kHybridRailId << 11});
+  for (int i = 2; i < 20; i++) Add16(rails, 0x7FF);
   t.push_back({"zone_data_sRailIds", "u16", rails});
   t.push_back({"zone_data_sSpecialCameras", "u16", U16s({30 | 2 << 11, 0 | 1 << 11, 0x7FF, 0x7FF, 0x7FF})});
   t.push_back({"zone_data_sLobbyZones", "u16", U16s({200, 201, 202, 203})});
@@ -390,9 +390,9 @@ void ZoneFiles(std::vector<romfix::File> &f) {
   for (uint32_t n = 0; n < 427; n++) {
     Bytes h(48, 0);
     // Zones A, A2 and B are grid maps; the last zone's map type is past the rows.
-    h[0] = (uint8_t)(n == 426 ? 25 : n == kZoneA || n == kZoneA2 || n == kZoneB ? 0 : n % 3);
+    h[0] = (uint8_t)(n == 426 ? 25 : n == kZoneA || n == kZoneA2 || n == kZoneB ? 0 : n == kZoneH ? 14 : n % 3);
     h[2] = (uint8_t)(n == kZoneA2 ? 1 : 0);  // A2 is out of doors
-    h[4] = (uint8_t)(n == 100 ? 0 : n == 101 ? 175 : n % 7), h[5] = 0;
+    h[4] = (uint8_t)(n == 100 ? 0 : n == 101 ? 175 : n == kZoneH ? 6 : n % 7), h[5] = 0;
     for (uint32_t s = 0; s < 4; s++) {
       const uint32_t bgm = n == 40 ? 1033 : 1000 + n;
       h[12 + 2 * s] = (uint8_t)bgm, h[13 + 2 * s] = (uint8_t)(bgm >> 8);

@@ -106,6 +106,11 @@ Bytes Block(uint32_t id) {
       for (uint32_t x : {27u, 28u, 29u}) at(x, 20, kTileCatwalk);
       at(28, 19, kTileWall);
       at(28, 21, kTileWall);
+      if (id == 36) {
+        // Zone H's switch onto its rail, a wall east of it.
+        at(kHybridSwitch[0], kHybridSwitch[1], 163);
+        at(kHybridSwitch[0] + 1, kHybridSwitch[1], kTileWall);
+      }
       return romfix::MapBlockFile(romfix::MapBlockKind('W', 'B'),
                                   {romfix::MapHeightLayer(32, 32, tiles, {MapHeightSplit{0x0009, 9, 2, 3}})},
                                   id == 0 ? KitPropList() : Bytes{}, model);
@@ -135,7 +140,85 @@ Bytes KitMoveCodeDirSets() {
   return b;
 }
 
+Bytes RailZoneFile() {
+  using romfix::RailCameraRow;
+  enum : uint32_t { UP = 1, RIGHT = 2, DOWN = 3, LEFT = 4 };
+  const auto at = [](const int32_t (&p)[3]) { return std::array<int32_t, 3>{p[0], p[1], p[2]}; };
+  const auto p0 = at(kRailP0), p1 = at(kRailP1), p2 = at(kRailP2), p3 = at(kRailP3);
+  return romfix::RailFile({{{{0, RIGHT}}, p0[0], p0[1], p0[2]},
+                           {{{0, LEFT}, {1, UP}, {2, RIGHT}}, p1[0], p1[1], p1[2]},
+                           {{{1, DOWN}}, p2[0], p2[1], p2[2]},
+                           {{{2, LEFT}}, p3[0], p3[1], p3[2]}},
+                          {{0, 1, RIGHT, 8, 0, 0}, {1, 2, UP, 8, 0, 1}, {1, 3, RIGHT, 6, 1}},
+                          {RailCameraRow{1, {kRailPitch, 0, (uint32_t)kRailDistance, 0, 0, 0, 0, 0}},
+                           RailCameraRow{9, {0, kRailPitch, (uint32_t)kRailDistance, 0, 0, 0, 0, 0}}},
+                          {{0, 0, 0, 0}, {1, 384 << 12, 0, 320 << 12}});
+}
+
+Bytes RailZoneTiles() {
+  romfix::RailTileGrid line0{5, 8, {}};
+  line0.tiles.assign(5 * 8, 0);
+  line0.tiles[kRailBlockedStep * 5 + 2] = 0x10000;  // the collision flag
+  romfix::RailTileGrid line1{5, 8, {}};
+  line1.tiles.assign(5 * 8, 0);
+  for (uint32_t step = kRailSpinFirst; step <= kRailSpinLast; step++) line1.tiles[step * 5 + 2] = 165;
+  for (uint32_t step = kRailWalkOnFirst; step < 8; step++) line1.tiles[step * 5 + 2] = 176;
+  romfix::RailTileGrid line2{5, 6, {}};
+  line2.tiles.assign(5 * 6, 0);
+  for (uint32_t step = 1; step < kRailIceWall; step++) line2.tiles[step * 5 + 2] = 16;
+  line2.tiles[kRailIceWall * 5 + 2] = 0x10000;
+  return romfix::RailTileFile({line0, line1, line2});
+}
+
+Bytes HybridRailFile() {
+  const int32_t *a = kHybridRailA;
+  return romfix::RailFile({{{{0, 2}}, a[0], a[1], a[2]}, {{{0, 4}}, a[0] + 8 * kRailStep, a[1], a[2]}},
+                          {{0, 1, 2, 8, 0}}, {}, {{0, 0, 0, 0}});
+}
+
+Bytes HybridRailTiles() {
+  romfix::RailTileGrid line{5, 8, {}};
+  line.tiles.assign(5 * 8, 0);
+  line.tiles[7 * 5 + 2] = 163;
+  return romfix::RailTileFile({line});
+}
+
+static void RailTables(std::vector<Table> &t) {
+  t.push_back({"fieldmap_sResolvedCtrlTypes", "u8", Bytes{0, 1, 2}});
+  // Sub-units a frame by speed: 16, 8, 4 and 2 frames a step, then a whole step.
+  t.push_back({"field_rail_sPendingSteps", "u8", Bytes{1, 2, 4, 8, 16, 16, 16, 16, 16, 16, 16, 16}});
+  Bytes camera;
+  Put32(camera, 0xFFFF);
+  camera.resize(36, 0);
+  t.push_back({"field_rail_DEFAULT_RAIL_CAMERA", "u32*9", camera});
+  t.push_back({"field_rail_DEFAULT_RAIL_CURVE", "u32,fx32*3,u8*20", Bytes(36, 0)});
+  Bytes up;
+  for (uint32_t v : {0u, 4096u, 0u}) Put32(up, v);
+  for (const char *name : {"field_rail_math_sAcrossStraight", "field_rail_math_sAcrossArc", "field_rail_math_sAcrossFloor"})
+    t.push_back({name, "fx32*3", up});
+  // A facing's quarter turns clockwise from the line's key (rail directions
+  // 1 up, 2 right, 3 down, 4 left; facings up, down, left, right), and each
+  // turn's angle about the vertical.
+  Bytes turns(32, 0);
+  for (uint32_t key = 1; key <= 4; key++)
+    for (uint32_t face = 0; face < 4; face++) turns[key * 4 + face] = (uint8_t)((kRailDirs[face] + 4 - key) % 4);
+  t.push_back({"field_rail_actor_TURN_DIRS", "u8", turns});
+  Bytes angles;
+  for (uint16_t a : {0, 0xC000, 0x8000, 0x4000, 0, 0, 0, 0}) angles.push_back((uint8_t)a), angles.push_back((uint8_t)(a >> 8));
+  t.push_back({"field_rail_actor_DIR_ANGLES", "u16", angles});
+  // The rail player's header: the player's id, the rail stand code, on a rail.
+  Bytes header(36, 0);
+  header[0] = 255, header[4] = 69;
+  for (int i = 20; i < 24; i++) header[i] = 0xFF;
+  header[24] = 1;
+  t.push_back({"field_player_rail_sRailPlayerHeader", "u16*10,u16*2,u32,u16*2,fx32", header});
+  Bytes spins;
+  for (uint32_t v : {0u, 2u, 1u, 3u, 0u, 3u, 1u, 2u}) Put32(spins, v);
+  t.push_back({"field_player_rail_RAIL_SPIN_DIR_SEQ", "u32", spins});
+}
+
 void FieldTables(std::vector<Table> &t) {
+  RailTables(t);
   Bytes slopes;
   for (uint32_t r = 0; r < 329; r++) {
     const int16_t rows[4][3] = {{0, 4096, 0}, {0, 2896, 2896}, {2896, 2896, 0}, {0, 4096, 0}};
@@ -468,6 +551,13 @@ void FieldFiles(std::vector<romfix::File> &f) {
   }
   f.push_back({romfix::ArchivePath(kEdgeColorArchive), romfix::Varc(edges)});
   f.push_back({romfix::ArchivePath(kCameraAreaRailArchive), romfix::Varc({romfix::CameraAreaFile({})})});
+  f.push_back({romfix::ArchivePath(kRailArchive),
+               romfix::Varc({romfix::LzLiterals(RailZoneFile()), romfix::LzLiterals(HybridRailFile()), RailZoneTiles(),
+                             HybridRailTiles()})});
+  std::vector<Bytes> railHeaders(kHybridRailId + 1, Bytes{0xFF, 0xFF, 0xFF, 0xFF});
+  railHeaders[kRailId] = Bytes{0, 0, 0xFF, 0xFF};
+  railHeaders[kHybridRailId] = Bytes{1, 0, 0xFF, 0xFF};
+  f.push_back({romfix::ArchivePath(kRailHeaderArchive), romfix::Varc(railHeaders)});
   f.push_back({romfix::ArchivePath(kCameraAreaGridArchive),
                romfix::Varc({romfix::CameraAreaFile({}),
                              romfix::CameraAreaFile({romfix::CameraAreaRecord(

@@ -213,8 +213,9 @@ constexpr uint32_t kUnionViewNameBase = 100, kUnionViewClassBase = 40;
 // Scrambles a gift store as the game does: the byte sum and `key` in its
 // last 4 bytes, the rest XORed with the stored-data stream they seed.
 void KitScrambleGifts(Bytes &store, uint16_t key);
-// The rail directions of field directions up, down, left, right.
-constexpr uint8_t kRailDirs[4] = {2, 3, 1, 0};
+// The rail directions (1 up, 2 right, 3 down, 4 left) of field directions up,
+// down, left, right.
+constexpr uint8_t kRailDirs[4] = {1, 3, 4, 2};
 // Day periods by season and hour: night (4) until kDayStarts[s], morning
 // (0) for 3 hours, day (1) until 17, evening (2) until kNightStarts[s] - 1,
 // dusk (3) for that hour; light changes at those five hours.
@@ -246,7 +247,7 @@ constexpr const char *kUnits[] = {"main", "heap", "assert", "tcb",    "proc", "o
                                   "game_data", "actor_save", "field_events", "vm", "personal", "move_data",
                                   "vsk_create", "vsk_moves", "party", "box_save", "player_info", "halox_save", "trainer_data", "zone_data", "bag_save", "qvl_item", "regulation", "evolution", "vsk_regulation", "btl_setup",
                                   "battle_rec", "battle_box",
-                                  "voskzuv_savedata", "qms_data", "font", "print_queue", "text_speed", "wordset", "key_cursor", "qms_draw", "fieldmap_ctrl", "map_matrix", "field_chunk_accessor", "field_g3d_mapper", "field_g3d", "field_camera", "field_scene_area", "field_camera_task", "entrance_camera", "field_actor", "field_actor_grid", "map_tile", "actor_terrain_effect", "field_acmd_tcb", "field_billboard_actor", "fld_act_mat_color", "field_transition", "season_banner", "place_name", "field_prop", "field_fog", "field_light"};
+                                  "voskzuv_savedata", "qms_data", "font", "print_queue", "text_speed", "wordset", "key_cursor", "qms_draw", "fieldmap_ctrl", "map_matrix", "field_chunk_accessor", "field_g3d_mapper", "field_g3d", "field_camera", "field_scene_area", "field_camera_task", "entrance_camera", "field_actor", "field_actor_grid", "map_tile", "actor_terrain_effect", "field_acmd_tcb", "field_billboard_actor", "fld_act_mat_color", "field_transition", "season_banner", "place_name", "field_prop", "field_fog", "field_light", "field_rail", "field_rail_loader", "field_rail_tilemap", "field_nogrid_mapper", "field_player_rail", "fieldmap_ctrl_hybrid"};
 // The shared forest's weather rows: zone 289 + i with flag 2000 + i.
 void WeatherTables(std::vector<Table> &t);
 std::string KitUnitFileName(const std::string &unit);
@@ -331,7 +332,7 @@ void TrainerFiles(std::vector<romfix::File> &f);
 // name 112, allows cycling and flying, flies to (10, 2, 20) and has fog 7,
 // light 9; zone 6 flash flags 3; zone 40 plays BGM 1033; zones 100 and
 // 101 have matrices 0 and 175; zone 60's parent is 214. Replacements
-// 10 -> 11 and 12 -> 13; rail zones 20-30, zone 20 rail 3; zone 30 camera 2,
+// 10 -> 11 and 12 -> 13; rail zones 20-30, zone 20 rail 3, zone 22 (hybrid) rail 4; zone 30 camera 2,
 // zone 0 camera 1.
 // Zone 0 has camera boundary set 0, zones A and A2 set 1, the others none.
 // Zone A2 is in area 1, out of doors; the others in area 0. Zone A has fog
@@ -436,6 +437,37 @@ constexpr uint32_t kCameraDefaultsArchive = 60, kCameraBoundaryArchive = 108;
 // up and the field of view 3640 kept; it enters with calculation 5 and stays
 // with 2. Grid file 0 and rail file 0 are empty.
 constexpr uint32_t kCameraAreaRailArchive = 104, kCameraAreaGridArchive = 107;
+// Zone R (20, rail only, rail id 3): archive 109's header 3 names rail file
+// 0 of archive 79 (member 1 its tile map), no camera areas. The network, a
+// step 16 units: line 0 runs right eight steps from P0 (256, 0, 256) to the
+// junction P1 (384, 0, 256); line 1 goes up from P1 eight steps to P2
+// (384, 0, 128); line 2 bends right from P1 round (384, 0, 320) to P3 (448,
+// 0, 320), six steps. Every line two steps wide on each side. Line 0's
+// camera (record 0) sets pitch kRailPitch, yaw 0, distance kRailDistance;
+// line 1's (record 1) follows the heading.
+constexpr uint32_t kZoneR = 20, kRailId = 3, kRailArchive = 79, kRailHeaderArchive = 109;
+constexpr int32_t kRailStep = 16 << 12;
+constexpr int32_t kRailP0[3] = {256 << 12, 0, 256 << 12}, kRailP1[3] = {384 << 12, 0, 256 << 12};
+constexpr int32_t kRailP2[3] = {384 << 12, 0, 128 << 12}, kRailP3[3] = {448 << 12, 0, 320 << 12};
+constexpr uint16_t kRailPitch = 0x2200;
+constexpr int32_t kRailDistance = 0x120000;
+// Tiles along the centre columns: line 0's step 6 blocks; line 1's steps 1
+// to 3 are spin tiles (class 165), its steps 5 to 7 walk an idle player on
+// (class 176); line 2's steps 1 and 2 are sliding ice (class 16) up to a
+// blocking step 3.
+constexpr uint32_t kRailBlockedStep = 6, kRailSpinFirst = 1, kRailSpinLast = 3, kRailWalkOnFirst = 5;
+constexpr uint32_t kRailIceWall = 3;
+Bytes RailZoneFile();
+Bytes RailZoneTiles();
+// Zone H (22, hybrid, map type 14, matrix 6: block 36; rail id 4: rail file
+// 1): on the grid the switch tile (class 163) at kHybridSwitch with a wall
+// east of it; a rail from (216, 0, 200) eight steps east to (344, 0, 200)
+// over the wall, its step 7 a switch tile again.
+constexpr uint32_t kZoneH = 22, kHybridRailId = 4;
+constexpr uint32_t kHybridSwitch[2] = {14, 12};
+constexpr int32_t kHybridRailA[3] = {216 << 12, 0, 200 << 12};
+Bytes HybridRailFile();
+Bytes HybridRailTiles();
 // Edge colour tables (archive 15, the areas' n % 5): table n's colour i is
 // 0x421 (n + 1) + i; table 1 holds only three colours.
 constexpr uint32_t kEdgeColorArchive = 15;

@@ -21,7 +21,7 @@
 #include "m1/entrance_camera.h"
 #include "m1/field_camera.h"
 #include "m1/field_g3d.h"
-#include "m1/field_nogrid_mapper.h"
+#include "m1/field_player_rail.h"
 #include "m1/field_billboard_actor.h"
 #include "m1/field_player.h"
 #include "m1/field_actor_movecode.h"
@@ -319,8 +319,6 @@ FldEffTask *FldeffShadow_Start(FldActor *, FieldEffects *) { return nullptr; }
 FldEffTask *Footmark_SetActor(FldActor *, FieldEffects *, u32) { return nullptr; }
 // Stands in for FldeffRipple_Start: no ripple.
 FldEffTask *FldeffRipple_Start(FieldEffects *, s16, s16, FX_fx32) { return nullptr; }
-// Stands in for FieldNoGridMapper_UpdateCamera: no rail camera.
-void FieldNoGridMapper_UpdateCamera(FieldNoGridMapper *) {}
 // Stands in for FieldWeather_Update: no weather system.
 void FieldWeather_Update(FieldWeather *, HeapID) {}
 // Stands in for MsgBGPrinter_DrawTalkSys: no talk windows.
@@ -343,12 +341,6 @@ void Fld3DCi_Draw(Fld3DCi *) {}
 FldEffTask *FldeffDust_Start(FldActor *, FieldEffects *) { return nullptr; }
 // Stands in for FldeffRockSmash_Start: no rock smash.
 FldEffTask *FldeffRockSmash_Start(FldActor *, FieldEffects *) { return nullptr; }
-// Stands in for RailActor_InitMove: no rails.
-void RailActor_InitMove(FldActor *actor, u32) { actor->status |= FLDACT_MOVE_STARTED; }
-// Stands in for SetActorInitedPositionRail: no rails; the actor stays where it is.
-void SetActorInitedPositionRail(FldActor *, const void *) {}
-// Stands in for RailActor_UpdateMove: no rails.
-void RailActor_UpdateMove(FldActor *) {}
 // Stands in for FieldActorG3DSystem_Delete: no 3D-object system bound.
 void FieldActorG3DSystem_Delete(FldActSys *) {}
 // Stands in for FieldActorG3DSystem_Create: no 3D-object system bound.
@@ -463,18 +455,6 @@ void FieldTerrainSRTAnimatorChunkState_ClearUsedFlag(FieldTerrainSRTAnimatorChun
 s32 EventTrainerEyeSub_GetPlayerDistance(FldActor *, u32, s32, Field *) { return -1; }
 // Stands in for IntrudeField_GetBasePlayerGender: no intrude session; sex 0.
 u32 IntrudeField_GetBasePlayerGender(GameCommSys *) { return 0; }
-// Stands in for FieldmapCtrlHybrid_Create: the grid controller alone, no switching.
-void FieldmapCtrlHybrid_Create(Field *field, VEC_Vec *pos, u16 dir) { FieldmapCtrlGrid_Create(field, pos, dir); }
-// Stands in for FieldmapCtrlHybrid_Update: the grid controller's frame.
-void FieldmapCtrlHybrid_Update(Field *field, VEC_Vec *pos) { FieldmapCtrlGrid_Update(field, pos); }
-// Stands in for FieldmapCtrlHybrid_Free: the grid controller's work.
-void FieldmapCtrlHybrid_Free(Field *field) { FieldmapCtrlGrid_Free(field); }
-// Stands in for FieldmapCtrlHybrid_GetPos: the player actor's position.
-const VEC_Vec *FieldmapCtrlHybrid_GetPos(Field *field) { return FieldmapCtrlGrid_GetPos(field); }
-// Stands in for Field_GetResolvedControllerTypeID: the controller table's type, no hybrid mode.
-u32 Field_GetResolvedControllerTypeID(Field *field) { return field && field->ctrl ? field->ctrl->typeId : 0; }
-// Stands in for FieldNoGridMapper_SetCameraAreaEnabled: no rail camera areas.
-void FieldNoGridMapper_SetCameraAreaEnabled(FieldNoGridMapper *, BOOL) {}
 // Stands in for EntranceCamera_HasRecord: no entrance has a camera record.
 BOOL EntranceCamera_HasRecord(EntranceCamera *) { return FALSE; }
 // Stands in for EntranceCamera_ConfigureFileDeparture: no move.
@@ -499,55 +479,13 @@ FldEffTask *FldeffBubble_Start(FldActor *, FieldEffects *) { return nullptr; }
 u8 FldActSys_GetBlActMode(FldActor *) { return 0; }
 // Stands in for GetWarpIDByPlayerPos: the zone has no warps.
 u32 GetWarpIDByPlayerPos(void *, const VEC_Vec *) { return 0xFFFF; }
+// Stands in for GetWarpIDByPlayerPosRail: the zone has no rail warps.
+u32 GetWarpIDByPlayerPosRail(void *, const RailLocation *) { return 0xFFFF; }
 // Stands in for GetZoneWarpByID: no warps.
 const void *GetZoneWarpByID(void *, u32) { return nullptr; }
 // Stands in for CheckWarpDirectionMatch: no warp matches.
 BOOL CheckWarpDirectionMatch(const void *, u32) { return FALSE; }
 // Stands in for FieldPlayerGrid_CheckObjContactEvent: no contact events.
 GameEvent *FieldPlayerGrid_CheckObjContactEvent(FieldPlayerGrid *, u32, u32, u32) { return nullptr; }
-// Stands in for FieldPlayerRail_Create: no rail controller.
-FieldPlayerRail *FieldPlayerRail_Create(FieldPlayerCore *, HeapID) { return nullptr; }
-// Stands in for FieldPlayerRail_Delete: nothing to free.
-void FieldPlayerRail_Delete(FieldPlayerRail *) {}
-// Stands in for FieldPlayerRail_UpdateMovement: the player stands.
-void FieldPlayerRail_UpdateMovement(FieldPlayerRail *, u32, u32) {}
-// Stands in for FieldPlayerRail_ForceBrake: nothing to stop.
-void FieldPlayerRail_ForceBrake(FieldPlayerRail *) {}
-// Stands in for FieldPlayerRail_IsBraking: never.
-BOOL FieldPlayerRail_IsBraking(FieldPlayerRail *) { return FALSE; }
-// Stands in for FieldPlayerRail_IsForcedMove: never.
-BOOL FieldPlayerRail_IsForcedMove(FieldPlayerRail *) { return FALSE; }
-// Stands in for FieldPlayerRail_AttachActor: no rails.
-void FieldPlayerRail_AttachActor(FieldPlayerRail *, const void *) {}
-// Stands in for FieldPlayerRail_ClearRailUnit: no rail unit.
-void FieldPlayerRail_ClearRailUnit(FieldPlayerRail *) {}
-// Stands in for FieldPlayerRail_GetRailUnit: no rail unit.
-void *FieldPlayerRail_GetRailUnit(FieldPlayerRail *) { return nullptr; }
-// Stands in for FieldPlayerRail_SetRailPos: no rails.
-void FieldPlayerRail_SetRailPos(FieldPlayerRail *, const void *) {}
-// Stands in for FieldPlayerRail_GetRailPos: the zero location.
-void FieldPlayerRail_GetRailPos(FieldPlayerRail *, void *out) { std::memset(out, 0, 8); }
-// Stands in for FieldPlayerRail_GetRailPosInDir: the zero location.
-void FieldPlayerRail_GetRailPosInDir(FieldPlayerRail *, u32, void *out) { std::memset(out, 0, 8); }
-// Stands in for FieldPlayerRail_GetWorldPos: the origin.
-void FieldPlayerRail_GetWorldPos(FieldPlayerRail *, VEC_Vec *out) { *out = {0, 0, 0}; }
-// Stands in for GetActorRailPos: the zero location.
-void GetActorRailPos(FldActor *, void *out) { std::memset(out, 0, 8); }
-// Stands in for GetActorRailPosForDir: the zero location.
-void GetActorRailPosForDir(FldActor *, u32, void *out) { std::memset(out, 0, 8); }
-// Stands in for FldAct_GetRailTileAtLocation: no tile.
-u32 FldAct_GetRailTileAtLocation(FldActor *, const void *) { return 0xFFFFFFFF; }
-// Stands in for FldAct_GetRailFrontLocation: the zero location.
-void FldAct_GetRailFrontLocation(FldActor *, void *out) { std::memset(out, 0, 8); }
-// Stands in for FindActorByRailPos: nobody on rails.
-FldActor *FindActorByRailPos(FldActSys *, const void *, u32) { return nullptr; }
-// Stands in for FldAct_GetRailDirVector: no direction.
-void FldAct_GetRailDirVector(FldActor *, u32, s16 *out) { out[0] = out[1] = out[2] = 0; }
-// Stands in for FieldNoGridMapper_GetRailSystem: no rail system.
-FieldRailSystem *FieldNoGridMapper_GetRailSystem(FieldNoGridMapper *) { return nullptr; }
-// Stands in for FieldRailSystem_CalcLocationWPos: the origin.
-void FieldRailSystem_CalcLocationWPos(FieldRailSystem *, const void *, VEC_Vec *out) { *out = {0, 0, 0}; }
-// Stands in for FieldRailSystem_GetUnitLength: no length.
-FX_fx32 FieldRailSystem_GetUnitLength(FieldRailSystem *) { return 0; }
 
 } // namespace QZ_NS

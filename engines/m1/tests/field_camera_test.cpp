@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "fx/fx_trig.h"
+#include "m1_camera_test.h"
 #include "m1_test.h"
 #include "m1/field_camera.h"
 #include "m1/field_camera_anim.h"
@@ -25,24 +26,11 @@ namespace m1_field_camera_test {
 constexpr FX_fx32 U = 4096;
 constexpr HeapID HEAP = 0;
 
-class FieldCameraTest : public m1test::M1Test {
+class FieldCameraTest : public m1test::CameraKitTest {
  protected:
-  void SetUp() override {
-    M1Test::SetUp();
-    UseKitArchive(romfix::ArchivePath(m1kit::kCameraDefaultsArchive).c_str());
-    UseKitArchive(romfix::ArchivePath(m1kit::kCameraBoundaryArchive).c_str());
-    KitArchivePaths();
-    Heaps();
-    QJL_G3DSysCreate(0, 1, 0, 1, 4096, HEAP, nullptr);
-    const VEC_Vec eye = {0, 0x8000, 0x40000}, up = {0, U, 0}, target = {};
-    g3d_ = QJL_G3DCameraCreate(QJL_G3D_PRJ_PERSP, FX_SinIdx(3640), FX_CosIdx(3640), 5461, 0, U, 0x400000, 0, &eye,
-                               &up, &target, HEAP);
-  }
   void TearDown() override {
     if (camera_) FieldCamera_Free(camera_);
-    QJL_G3DCameraFree(g3d_);
-    QJL_G3DSysFree();
-    M1Test::TearDown();
+    CameraKitTest::TearDown();
   }
   FieldCamera *Make(s32 index) {
     camera_ = FieldCamera_Create(index, FIELD_CAMERA_TARGET_REL, g3d_, &player_, HEAP);
@@ -51,7 +39,6 @@ class FieldCameraTest : public m1test::M1Test {
   VEC_Vec LookTarget() const { return g3d_->lookAt.target; }
   VEC_Vec LookPos() const { return g3d_->lookAt.position; }
 
-  QJL_G3DCamera *g3d_ = nullptr;
   FieldCamera *camera_ = nullptr;
   VEC_Vec player_ = {16 * U, 0, 32 * U};
 };

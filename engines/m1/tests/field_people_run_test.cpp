@@ -45,23 +45,8 @@ class PeopleRun : public m1test::FieldRunTest {
       std::copy(record.begin(), record.end(), save[41].begin() + at);
       at += ACTOR_SAVE_RECORD_SIZE;
     }
-    m1test::ResetCaught reset;
-    ContinueTheSave(save);
     std::vector<MainFrame> seen;
-    int main = -1;
-    for (int tick = 0; tick < 2400 && (int)seen.size() < frames; tick++) {
-      GSYS *gsys = PortTest_EntryGameSystem;
-      Field *field = gsys ? (Field *)GSYS_GetField(gsys) : nullptr;
-      const bool mainNext = field && Field_CheckMapLoadFinished(field) && field->stage == FIELD_STAGE_RUN &&
-                            !GSYS_GetNowEvent(gsys) && field->alternate == 0;
-      if (mainNext) main++;
-      PressKeys(mainNext ? keys(main) : 0);
-      try {
-        QJLAppMainLoopPass();
-      } catch (const m1test::Terminated &) {
-        break;
-      }
-      if (!mainNext || !(field = (Field *)GSYS_GetField(gsys)) || !Field_GetPlayer(field)) continue;
+    RunMainFrames(save, keys, [&](Field *field) {
       MainFrame f;
       f.player = Look(FieldPlayer_GetActor(Field_GetPlayer(field)));
       FldActor *a = nullptr;
@@ -73,7 +58,8 @@ class PeopleRun : public m1test::FieldRunTest {
         if (uid == m1kit::kZoneAWatcher.uniqueId) f.watcher = Look(a);
       }
       seen.push_back(f);
-    }
+      return (int)seen.size() < frames;
+    });
     return seen;
   }
 };

@@ -7,6 +7,7 @@
 #include <functional>
 #include <vector>
 
+#include "m1/field_player.h"
 #include "m1/fieldmap.h"
 #include "m1/game_system.h"
 #include "m1/player_save.h"
@@ -52,6 +53,31 @@ class FieldRunTest : public M1Test {
       QJLAppMainLoopPass();
     }
     return seen;
+  }
+  // Continues `save` and runs its main frames (the field up, no event, its
+  // first frame of two) with keys(n) held on main frame n; seen(field) is
+  // called after each, until it answers false or the frames run out.
+  static void RunMainFrames(const std::vector<romfix::Bytes> &save, const std::function<u32(int)> &keys,
+                            const std::function<bool(QZ_NS::Field *)> &seen) {
+    using namespace QZ_NS;
+    ResetCaught reset;
+    ContinueTheSave(save);
+    int main = -1;
+    for (int tick = 0; tick < 2400; tick++) {
+      GSYS *gsys = PortTest_EntryGameSystem;
+      Field *field = gsys ? (Field *)GSYS_GetField(gsys) : nullptr;
+      const bool mainNext = field && Field_CheckMapLoadFinished(field) && field->stage == FIELD_STAGE_RUN &&
+                            !GSYS_GetNowEvent(gsys) && field->alternate == 0;
+      if (mainNext) main++;
+      PressKeys(mainNext ? keys(main) : 0);
+      try {
+        QJLAppMainLoopPass();
+      } catch (const Terminated &) {
+        break;
+      }
+      if (!mainNext || !(field = (Field *)GSYS_GetField(gsys)) || !Field_GetPlayer(field)) continue;
+      if (!seen(field)) break;
+    }
   }
 };
 

@@ -636,48 +636,15 @@ std::vector<romfix::File> ZoneArchives() {
 // the rail tests disable. Every line is two steps wide on each side.
 namespace {
 
-struct RailPoint {
-  std::vector<std::pair<uint32_t, uint32_t>> slots;  // line, direction it leaves in
-  int32_t x, y, z;
-};
-struct RailLineRow {
-  uint32_t a, b, key, steps, curve;
-};
-enum : uint32_t { RAIL_UP = 1, RAIL_RIGHT = 2, RAIL_DOWN = 3, RAIL_LEFT = 4, RAIL_NO = 0xFFFF };
+using romfix::RailLineRow;
+using romfix::RailPointRow;
+enum : uint32_t { RAIL_UP = 1, RAIL_RIGHT = 2, RAIL_DOWN = 3, RAIL_LEFT = 4 };
 constexpr int32_t kRailStep = 16 << 12;
 
-// A rail file of points and lines, every line two steps wide on each side;
-// curve 0 is straight, curve 1 the crossing's bend.
-Bytes RailFile(const std::vector<RailPoint> &points, const std::vector<RailLineRow> &lines) {
-  Bytes body;
-  Add32(body, 4096);  // the unit width
-  const uint32_t pointsAt = 28 + 4;
-  for (const RailPoint &p : points) {
-    for (uint32_t i = 0; i < 4; i++) Add32(body, i < p.slots.size() ? p.slots[i].first : RAIL_NO);
-    for (uint32_t i = 0; i < 4; i++) Add32(body, i < p.slots.size() ? p.slots[i].second : 0);
-    for (uint32_t i = 0; i < 4; i++) Add32(body, i < p.slots.size() ? 32 : 0);
-    for (int32_t v : {p.x, p.y, p.z}) Add32(body, (uint32_t)v);
-    Add32(body, RAIL_NO);  // no camera
-    body.resize(body.size() + 48, 0);
-  }
-  const uint32_t linesAt = pointsAt + (uint32_t)points.size() * 112;
-  for (uint32_t l = 0; l < lines.size(); l++) {
-    for (uint32_t v : {lines[l].a, lines[l].b, lines[l].key, lines[l].curve, (uint32_t)RAIL_NO, lines[l].steps})
-      Add32(body, v);
-    body.resize(body.size() + 48, 0);
-  }
-  const uint32_t curvesAt = linesAt + (uint32_t)lines.size() * 72;  // no cameras
-  // Curve 0 straight, curve 1 the bend's arc in the ground plane.
-  for (uint32_t kind : {0u, 1u}) {
-    for (uint32_t v : {kind, kind ? (uint32_t)(4 * kRailStep) : 0u, 0u, kind ? (uint32_t)(4 * kRailStep) : 0u})
-      Add32(body, v);
-    body.resize(body.size() + 20, 0);
-  }
-  const uint32_t end = curvesAt + 2 * 36;
-  Bytes f;
-  for (uint32_t v : {0u, 28u, pointsAt, linesAt, curvesAt, curvesAt, end}) Add32(f, v);
-  f.insert(f.end(), body.begin(), body.end());
-  return f;
+// Every line two steps wide on each side, no cameras; curve 0 is straight,
+// curve 1 the crossing's bend.
+Bytes RailFile(const std::vector<RailPointRow> &points, const std::vector<RailLineRow> &lines) {
+  return romfix::RailFile(points, lines, {}, {{0, 0, 0, 0}, {1, 4 * kRailStep, 0, 4 * kRailStep}});
 }
 
 }  // namespace
@@ -705,16 +672,7 @@ Bytes SlopeRailFile(int32_t height) {
 
 // The slopes' tile maps: both lines free across their width (sides -2 to
 // 2) and along them.
-Bytes SlopeRailTiles() {
-  Bytes b;
-  Add32(b, 2);
-  for (int line = 0; line < 2; line++) {
-    Add16(b, 5);
-    Add16(b, 5);
-    b.resize(b.size() + 5 * 5 * 4, 0);
-  }
-  return b;
-}
+Bytes SlopeRailTiles() { return romfix::RailTileFile({{5, 5, {}}, {5, 5, {}}}); }
 
 // The item collectors' price lists (archive 205), each an LZ stream of
 // literal blocks: group 0 lists items 50-52, one price above 65535; group 1

@@ -56,21 +56,40 @@ struct FieldApplications {
   u32 endRequested;
 };
 
-// The fields of the field map's own record this system reads.
+// The field map's work block (heap 4, while the field map runs).
 struct HBlankSystem;
+struct Field3dObjectTaskManager;
+struct WeatherManager;
+struct FieldTextureManager;
+struct PoisonEffect;
 struct FieldMapData {
+  Field3dObjectTaskManager *objectTaskManager;
   void *mapNameDisplay;
+  WeatherManager *weatherManager;
+  FieldTextureManager *textureManager;
   void *bottomScreenPanel;
+  void *effectModelWork;
   HBlankSystem *hBlankSystem;
+  PoisonEffect *poisonEffect;
 };
 
-// One frame's input decision of the field map.
-struct FieldInput {
-  u32 flags;
-  s32 facingRequest;
-  u16 pressedKeys;
-  u16 heldKeys;
-};
+struct AreaDataManager;
+struct AreaLightManager;
+struct FieldEffectManager;
+struct Field3dRenderObjManager;
+struct Fog;
+struct MapLoadManager;
+struct MapObjectsToPreload;
+struct MapPropAnimationManager;
+struct MapPropOneShotAnimationManager;
+struct MapPropManager;
+struct ModelAttributes;
+struct PropAnimationList;
+struct PropAnimationSet;
+struct Signposts;
+struct TimeOfDayPropAnimations;
+
+struct FieldInput;
 
 struct FieldSystem {
   FieldApplications *applications;
@@ -83,20 +102,20 @@ struct FieldSystem {
   Location *location;
   void *camera;
   void *fieldCamera;
-  void *mapLoadManager;
+  MapLoadManager *mapLoadManager;
   MapMatrix *mapMatrix;
-  void *areaDataManager;
-  void *preloadList;
+  AreaDataManager *areaDataManager;
+  MapObjectsToPreload *preloadList;
   MapObjectManager *mapObjectManager;
   PlayerAvatar *playerAvatar;
-  void *fieldEffects;
-  void *modelAttributes;
-  void *fog;
-  void *areaLights;
-  void *propAnimations;
+  FieldEffectManager *fieldEffects;
+  ModelAttributes *modelAttributes;
+  Fog *fog;
+  AreaLightManager *areaLights;
+  MapPropAnimationManager *propAnimations;
   void *terrainAttributes;
   const struct TerrainCollisionCallbacks *terrainCollisionMan;
-  void *signpost;
+  Signposts *signpost;
   u32 fieldMapReady;
   u32 mapLoadMode;
   const void *mapLoadModeParams;
@@ -105,7 +124,7 @@ struct FieldSystem {
   u32 startMenuPosition;
   void *bagCursor;
   void *terrainHeightPlates;
-  void *mapProps;
+  MapPropManager *mapProps;
   void *indexSpeciesRecord;
   void *field3DObjects;
   s32 environmentSoundState;
@@ -120,9 +139,26 @@ struct FieldSystem {
   u8 startMenuByTouch;
   void *phoneRingManager;
   void *bugContest;
-  u32 spare;
+  // Steps since the last map entry, held at 0xFFFF.
+  u16 encounterStepCount;
   // Non-zero: a map change keeps the map objects and the temporary events.
   u8 mapChangeMode;
+  // The field map's 3D helpers and its per-frame state.
+  MapPropOneShotAnimationManager *propOneShotAnimations;
+  PropAnimationList *propAnimationLists;
+  PropAnimationSet *propAnimationSet;
+  TimeOfDayPropAnimations *timeOfDayPropAnimations;
+  Field3dRenderObjManager *renderObjManager;
+  void *fieldExtWork;
+  u32 mapUpdateFlags;
+  s32 effectDepthBias;
+  // Non-zero while the field runs as a link field.
+  u32 linkMode;
+  // The wild encounters' counters: steps since the last battle, turns back
+  // and forth since then, and the facing the last step had.
+  u16 stepsSinceLastBattle;
+  u16 turnCounter;
+  u16 lastFacing;
 };
 
 extern FieldSystem *sFieldSysPtr;

@@ -171,6 +171,10 @@ void PlayerAvatar_StopAndFace(PlayerAvatar *avatar, s32 direction);
 BOOL PlayerAvatar_CanInterruptMovement(PlayerAvatar *avatar, s32 direction);
 BOOL PlayerAvatar_CanInterruptMovementThunk(PlayerAvatar *avatar, s32 direction);
 s32 PlayerAvatar_GetDirectionFromKeys(PlayerAvatar *avatar, u16 pressed, u16 held);
+// The held keys' direction as the field's input reads it: 255 for none.
+u8 sub_0205DD94(PlayerAvatar *avatar, u16 held);
+// Both of the player's movement states back to 0.
+void sub_0205CF44(PlayerAvatar *avatar);
 u32 PlayerAvatar_GetMoveKindForDirection(PlayerAvatar *avatar, s32 direction);
 u32 PlayerAvatar_BuildMovementCommand(PlayerAvatar *avatar, u16 pressed, u16 held, u32 stepKind, BOOL runAllowed,
                                       u8 flags);

@@ -101,17 +101,6 @@ struct Location;
 struct TaskManager;
 typedef BOOL (*TaskFunc)(TaskManager *task);
 
-// The field map application: its argument is the field system; its main
-// finishes once the field map running flag is clear; its start sets it.
-BOOL FieldMap_Init(OverlayManager *app, u32 *state);
-BOOL FieldMap_Main(OverlayManager *app, u32 *state);
-BOOL FieldMap_Exit(OverlayManager *app, u32 *state);
-void FieldInput_Update(FieldInput *input, FieldSystem *fs, u16 pressed, u16 held);
-// 0 nothing started, 1 an event, script or battle, 2 a menu.
-u32 FieldInput_Process(FieldInput *input, FieldSystem *fs);
-u32 FieldInput_Process_UnionRoom(FieldInput *input, FieldSystem *fs);
-u32 FieldInput_Process_Colosseum(FieldInput *input, FieldSystem *fs);
-u32 FieldInput_Process_BattleTower(FieldInput *input, FieldSystem *fs);
 void FieldDrawMapName_Reset(void *mapNameDisplay);
 void FieldSystem_SetAndExecuteSignpostWindowCommand(FieldSystem *fs, u32 command);
 void PlayerAvatar_ResetRunSprite(PlayerAvatar *avatar);
@@ -121,12 +110,10 @@ struct HBlankSystem;
 void FieldSystem_DrawMapNameAnimation(FieldSystem *fs);
 void HBlankSystem_Start(HBlankSystem *system);
 void HBlankSystem_Stop(HBlankSystem *system);
-// The field's encounter transitions (the done flag set once one has ended)
-// and the sound plates' answer to new music.
+// The field's encounter transitions (the done flag set once one has ended).
 void EncounterTransition_LoadOverlay(u32 transition);
 void EncounterTransition_Start(u32 transition, FieldSystem *fs, BOOL *done);
 void EncounterTransition_UnloadOverlay(u32 transition);
-void FieldSystem_ProcessSoundplate(FieldSystem *fs, u32 mode);
 BOOL Field_SaveGameNormal(FieldSystem *fs);
 // Sets up the new field system's save, position, matrix and events.
 void FieldSystem_Init(OverlayManager *app, FieldSystem *fs);
@@ -147,17 +134,13 @@ void RodeReved4_Frame(FieldSystem *fs);
 void RodeReved4_StartMenu(FieldSystem *fs);
 void RodeReved4_SaveStart(FieldSystem *fs);
 void RodeReved4_SaveEnd(FieldSystem *fs);
+// The pilot's note of a script run's start.
+void RodeReved4_ScriptStart(u16 scriptNumber);
+// A hidden item script's parameters into the run's special variables.
+struct ScriptEnvironment;
+BOOL GetHiddenItemParams(ScriptEnvironment *env, u16 scriptNumber);
 u16 HiddenItemScriptNoToFlagId(u16 script);
 BOOL FieldSystem_FlagCheck(FieldSystem *fs, u16 flag);
-// What trainer sight asks of the scripts: the engage script started with
-// its trainer, the engaged-trainer slots written, the trainer number of a
-// script, whether it is beaten and whether it fights as a pair.
-void StartMapSceneScript(FieldSystem *fs, u16 script, MapObject *object);
-void FieldSystem_SetEngagedTrainer(FieldSystem *fs, MapObject *object, s32 distance, s32 direction, s32 scriptId,
-                                   u32 trainerNum, u32 battleKind, u32 slot);
-u16 ScriptNumToTrainerNum(u16 script);
-BOOL TrainerFlagCheck(SaveData *save, u16 trainerNum);
-BOOL TrainerNumIsDouble(u16 trainerNum);
 // What breeding asks of its neighbours: the first species of a family, a
 // machine's move, the saved clock's penalty and date, the day care's call.
 u16 ReadFromPersonalQmsVarc(u16 species);
@@ -197,13 +180,28 @@ void UnionRoomView_AllLeave(void *view);
 // field moves' arrival effects.
 void ClearTempFieldEventData(FieldSystem *fs);
 void RunInitScript(FieldSystem *fs);
-void TryStartMapScriptByType(FieldSystem *fs, u32 type);
+BOOL TryStartMapScriptByType(FieldSystem *fs, u32 type);
 void FieldSystem_StartBugContestTimer(FieldSystem *fs);
 void FieldSystem_OnMapWarp(FieldSystem *fs);
 void FieldSystem_OnMapConnection(FieldSystem *fs);
 void FieldSystem_EndSafari(FieldSystem *fs);
 void FieldSystem_EndSafariAndScatterRoamers(FieldSystem *fs);
 void FieldSystem_ScatterRoamers(FieldSystem *fs);
+// The roamers' places: a location's map, a roamer's jump elsewhere, the
+// roamer a species is.
+struct RoamerSave;
+u32 GetRoamMapByLocationIdx(u32 location);
+void RoamerLocationUpdateRand(RoamerSave *roamers, u32 slot);
+u32 SpeciesToRoamerIdx(u32 species);
+// What the wild encounters ask of the field's neighbours: the Bug Contest's
+// state, its ball counter and its draw; a swarm's row; a Safari area's
+// slots.
+struct SafariAreaSet;
+void *FieldSystem_BugContest_Get(FieldSystem *fs);
+u8 *BugContest_GetSportBallsAddr(void *contest);
+void *BugContest_GetEncounterSlot(void *contest, u32 heapId);
+BOOL sub_02097F6C(u32 seed, u32 mapId, u32 kind);
+void *SafariZoneAreaSet_LoadAreaEncounters(SafariAreaSet *set, u32 area, u32 kind, u32 time, u32 heapId);
 u32 FieldSystem_GetWeather_HandleVuzazozDust(FieldSystem *fs, u32 map);
 void CommPlayerManager_DeleteAvatars(void);
 void *UnionRoom_Create(FieldSystem *fs);
@@ -229,7 +227,6 @@ BOOL ov01_021E9EEC(TaskManager *task);
 BOOL ov01_021E9FF8(TaskManager *task);
 BOOL ov01_021EA128(TaskManager *task);
 BOOL ov01_021E9C40(TaskManager *task);
-void FieldMap_FadeScreen(u32 fromBlack);
 void MapLoadManager_ForgetTrackedTarget(void *mapLoader);
 BOOL ov01_022057C4(FieldSystem *fs);
 void ov01_022057D0(FieldSystem *fs);
@@ -280,7 +277,8 @@ BOOL Battle_Main(OverlayManager *app, u32 *state);
 BOOL Battle_Exit(OverlayManager *app, u32 *state);
 BOOL Battle_Run(OverlayManager *app, u32 *state);
 void HealParty(Party *party);
-void FieldSystem_GenerateSingleWildVoskel(FieldSystem *fs, u32 species, u32 level, u32 extra, BattleSetup *setup);
+// A scripted battle's wild creature into party 1, shiny when asked.
+void FieldSystem_GenerateSingleWildVoskel(FieldSystem *fs, u32 species, u32 level, u32 shiny, BattleSetup *setup);
 void ov01_02205990(u32 command, s32 x, s32 z, void *companionState);
 
 // ---------------------------------------------------------------- the first applications

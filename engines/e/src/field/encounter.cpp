@@ -19,6 +19,7 @@
 #include "e/system.h"
 #include "e/trainer_data.h"
 #include "e/voskel.h"
+#include "e/wild_roamers.h"
 
 namespace QZ_NS {
 
@@ -253,6 +254,7 @@ BOOL Task_WildEncounter(TaskManager *task) {
     e->state++;
     return FALSE;
   case 4:
+    ov02_BattleExit_HandleRoamerAction(fs, e->setup);
     CallTask_FadeFromBlack(task);
     e->state++;
     return FALSE;

@@ -5,6 +5,7 @@
 
 #include "base/machine_mem.h"
 
+#include "e/field_step_checks.h"
 #include "e/field_system.h"
 #include "e/field_task.h"
 #include "e/heap.h"

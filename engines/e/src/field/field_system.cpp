@@ -10,6 +10,9 @@
 
 #include "base/machine_mem.h"
 
+#include "e/field_input.h"
+#include "e/field_input_process.h"
+#include "e/field_map.h"
 #include "e/field_task.h"
 #include "e/heap.h"
 #include "e/main.h"
@@ -305,7 +308,7 @@ BOOL FieldSystem_GetFacingObject(FieldSystem *fs, MapObject **object) {
 }
 
 BOOL FieldSystem_TryGetFacingObject(FieldSystem *fs, MapObject **object) {
-  return FieldSystem_GetFacingObject(fs, object) && !MapObject_CheckFlag19Disabled(*object) &&
+  return FieldSystem_GetFacingObject(fs, object) && MapObject_CheckFlag19Disabled(*object) &&
          PlayerAvatar_IsSameHeightAsObject(fs->playerAvatar, *object);
 }
 

@@ -11,6 +11,7 @@
 #include "e/camera.h"
 #include "e/field_bgm.h"
 #include "e/field_fade.h"
+#include "e/field_map.h"
 #include "e/field_task.h"
 #include "e/follow_vren.h"
 #include "e/heap.h"

@@ -457,7 +457,7 @@ void FieldMapChange_UpdateMapEntryState(FieldSystem *fs, BOOL zoneChange) {
     if (spawn != 0) LocalFieldData_SetBlackoutSpawn(local, spawn);
   }
   TryStartMapScriptByType(fs, MAP_SCRIPT_ON_ENTRY);
-  fs->spare = 0;
+  fs->encounterStepCount = 0;
   Save_FollowVren_SetInhibitFlagState(Save_FollowVren_Get(fs->saveData), 0);
   ClearScriptFlag(flags, FLAG_NO_SURFING_MUSIC);
 }

@@ -501,6 +501,16 @@ s32 PlayerAvatar_GetDirectionFromKeys(PlayerAvatar *a, u16, u16 held) {
   return v;
 }
 
+void sub_0205CF44(PlayerAvatar *a) {
+  a->playerMoveState = PLAYER_MOVE_IDLE;
+  a->moveState = 0;
+}
+
+u8 sub_0205DD94(PlayerAvatar *a, u16 held) {
+  const s32 direction = PlayerAvatar_GetDirectionFromKeys(a, 0, held);
+  return direction == NONE ? (u8)255 : (u8)direction;
+}
+
 u32 PlayerAvatar_GetMoveKindForDirection(PlayerAvatar *a, s32 direction) {
   const bool ahead = direction == Obj(a)->facing || a->moveState == WALK_STEP;
   u32 kind;

@@ -8,6 +8,7 @@
 #include "base/machine_mem.h"
 #include "e/bg_config.h"
 #include "e/field_app_launchers.h"
+#include "e/field_map.h"
 #include "e/field_system.h"
 #include "e/gfx_loader.h"
 #include "e/heap.h"

@@ -14,6 +14,7 @@
 #include "e/map_object.h"
 #include "e/movement_command.h"
 #include "e/player_avatar.h"
+#include "e/script.h"
 #include "e/services.h"
 #include "e/sys_task.h"
 #include "e/system.h"

@@ -10,6 +10,7 @@ namespace QZ_NS {
 struct BattleContext;
 struct BattleMessage;
 struct BattleSystem;
+struct MoveAnimation;
 
 enum : u32 {
   BTLIO_SETUP_UI = 1,
@@ -64,6 +65,11 @@ enum : u32 {
   BTLIO_FORFEIT_MESSAGE = 61,
   BTLIO_SUBMIT_RESULT = 65,
   BTLIO_CLEAR_MESSAGE_BOX = 66,
+  BTLIO_REFRESH_HP_GAUGE = 38,
+  BTLIO_CHANGE_WEATHER_FORM = 45,
+  BTLIO_RESTORE_SPRITE = 56,
+  BTLIO_ESCAPE_MESSAGE = 60,
+  BTLIO_REFRESH_SPRITE = 62,
 };
 
 
@@ -90,6 +96,16 @@ void BattleController_EmitPlayStatusEffect(BattleSystem *sys, BattleContext *ctx
 void BattleController_EmitPlayStatusEffectAToD(BattleSystem *sys, BattleContext *ctx, u32 from, u32 to,
                                                u32 animation);
 void BattleController_EmitFlickerBattlerSprite(BattleSystem *sys, u32 battler, u32 moveStatus);
+// Fills an animation request (88 bytes) without sending it; with no
+// context only the move, the battlers, the effect and the terrain.
+void BattleController_SetMoveAnimation(BattleSystem *sys, BattleContext *ctx, MoveAnimation *out, u32 isEffect,
+                                       u32 effect, u32 attacker, u32 defender, u32 move);
+// The battler's looks again, after an animation changed them.
+void BattleController_EmitRestoreSprite(BattleSystem *sys, BattleContext *ctx, u32 battler);
+void BattleController_EmitRefreshSprite(BattleSystem *sys, BattleContext *ctx, u32 battler);
+void BattleController_EmitChangeWeatherForm(BattleSystem *sys, u32 battler);
+// The run's line, to battler 0, with the inputs a recorded link took.
+void BattleController_EmitEscapeMessage(BattleSystem *sys, BattleContext *ctx);
 void BattleController_EmitUpdateHPGauge(BattleSystem *sys, BattleContext *ctx, u32 battler);
 void BattleController_EmitPlayFaintingSequence(BattleSystem *sys, BattleContext *ctx, u32 battler);
 void BattleController_EmitPlaySound(BattleSystem *sys, BattleContext *ctx, u32 sound, u32 battler);

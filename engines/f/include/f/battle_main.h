@@ -76,8 +76,5 @@ BOOL BattleMain_HandleLinkCommHandshake(ApplicationManager *app);
 void BattleMain_FreeeLinkCommScreen(ApplicationManager *app);
 void BattleMain_LinkCommVBlankCallback(void *screen);
 
-// Of the battle screen.
-void BattleMain_InitGraphics(ApplicationManager *app);
-void BattleMain_FreeGraphics(BattleSystem *sys);
 
 }  // namespace QZ_NS

@@ -7,13 +7,24 @@
 
 #include "f/trainer_data.h"
 
+struct G2dCellTransferState;
+
 namespace QZ_NS {
 
 struct Bag;
 struct BagCursor;
 struct BattleContext;
 struct BattlerData;
+struct BattleAnimSystem;
 struct BattleSubscreen;
+struct BgConfig;
+struct FontSpecialChars;
+struct G3DPipelineBuffers;
+struct PaletteData;
+struct SpriteManager;
+struct SpriteSystem;
+struct VoskelAnimManager;
+struct VoskelSpriteManager;
 struct CaptureAttempt;
 struct FieldBattleDTO;
 struct GameRecords;
@@ -81,6 +92,7 @@ enum : u32 {
   BATTLE_MESSAGE_BANK = 368,
   BATTLE_ATTACK_MESSAGE_BANK = 0,
   BATTLE_MESSAGE_CHARS = 320,
+  BATTLE_SAVED_COLOURS = 112,
 };
 
 struct BattleIntroDisplay;
@@ -151,6 +163,23 @@ struct BattleSystem {
   BattleIntroDisplay *introDisplay;  // a link battle's intro while it shows
   WaitDial *waitDial;  // beside the link's wait notice until the next message
   SysTask *introTask;  // the opening while it shows
+  // The battle's screen, made when the battle starts (none before).
+  G3DPipelineBuffers *pipeline;
+  BgConfig *bgConfig;
+  PaletteData *palette;  // main and sub backgrounds, main and sub sprites
+  SysTask *drawSpritesTask, *redHPSoundTask, *flyInTask;
+  SpriteSystem *spriteSystem;
+  SpriteManager *spriteManager;
+  VoskelSpriteManager *voskelSpriteMan;
+  VoskelAnimManager *voskelAnimMan;
+  BattleAnimSystem *animSystem;
+  G2dCellTransferState *cellTransfer;
+  FontSpecialChars *hpFont, *levelFont;  // one font, both references
+  SysTask *paletteAnimator;
+  u8 *spriteTiles[BATTLERS_MAX];  // a creature sprite's 3200 bytes each
+  u16 savedBgPalette[BATTLE_SAVED_COLOURS], savedSpritePalette[BATTLE_SAVED_COLOURS];
+  s16 messageBoxOffset;
+  u8 fightOverlay;  // 1 while overlay 14 stands in for 12
   u16 displayTasks;    // the display tasks not over yet
   u16 endWaitFrames;   // frames the finished battle has waited for them
 };
@@ -188,6 +217,9 @@ u8 BattleSystem_GetBattlerSide(BattleSystem *sys, u32 battler);
 u32 BattleSystem_GetBattlerOfType(BattleSystem *sys, u32 type);
 void BattleSystem_SetBattlerTypes(BattleSystem *sys, u8 *out);
 void BattleSystem_SetBattlersByType(BattleSystem *sys, u8 *out);
+// Whether the second player battler's menu offers going back to the
+// first's choice: the bits of the battlers that chose in `doneMask`.
+u8 BattleSystem_IsSlot2WaitingForPartner(BattleSystem *sys, u32 battler, u32 doneMask);
 u32 BattleSystem_GetTrainerGender(BattleSystem *sys, u32 n);
 // A live link battle shows every animation at text speed 1 whatever the
 // options say; a playback of one follows them.

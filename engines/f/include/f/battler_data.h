@@ -119,6 +119,7 @@ FontSpecialChars *BattleSystem_GetSpecialCharsLevel(BattleSystem *sys);
 
 // The presentation side's part of a display record.
 void BattlerData_StopIdleBounceAnim(BattlerData *data);
+void BattlerData_StartIdleBounceAnim(BattlerData *data, BattleSystem *sys);
 
 // Frees the command buffer for the next command.
 void ZeroDataBuffer(BattlerData *data);

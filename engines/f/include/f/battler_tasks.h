@@ -28,7 +28,8 @@ struct CommandSelectionRequest {
   BattleSystem *battleSystem;
   Healthbox *healthBox;
   u8 commandId, battler, state, step;
-  u32 input;
+  s32 answer;  // the menu's, kept until it is replied
+  u8 printer;  // the prompt's text printer
   u8 ownBallStatus[6], opponentBallStatus[6], expPercent[6];
   u8 partySlot;
   u16 moves[4];
@@ -45,6 +46,7 @@ struct MoveSelectRequest {
   u8 pp[4], maxPP[4];
   u8 commandId, battler, battlerType, partySlot, state;
   u16 invalidMoves;  // a bit per move slot that can't be chosen
+  s32 answer;
 };
 
 struct TargetSelectRequest {
@@ -54,6 +56,7 @@ struct TargetSelectRequest {
   TargetSelectEntry entries[4];
   u16 range;
   u8 lastChooser;
+  s32 answer;
 };
 
 // The bag's request record and the party record it points to.
@@ -91,6 +94,8 @@ struct YesNoMenuRequest {
   u32 promptMessage;
   s32 param2;
   u16 param;
+  s32 answer;
+  u8 printer;
 };
 
 // Frees a bag request's records, the party list with them.
@@ -133,5 +138,8 @@ void Task_PlayerShowYesNoMenu(SysTask *task, void *param);
 // want of data (reason 2).
 void BattleDisplay_StopPlayback(BattleSystem *sys);
 void BattleDisplay_StopPlaybackAlt(BattleSystem *sys);
+// Ends the player's menu tasks of a battle that is ending, their contexts
+// freed.
+void BattleDisplay_EndPlayerMenus(BattleSystem *sys);
 
 }  // namespace QZ_NS

@@ -223,13 +223,10 @@ void BattleSystem_SetLinkServerSenderState(BattleSystem *battleSystem, u8 value)
 void BattleSystem_SetLinkClientReceiverState(BattleSystem *battleSystem, u8 value);
 void BattleSystem_SetCommandIsEndWait(BattleSystem *battleSystem, u8 flag);
 BOOL BattleController_RecvCommMessage(BattleSystem *battleSystem, void *message);
-// The touch screen's message of a stopped playback, and the task of the
-// playback's stop button.
-struct BattleSubscreen;
-struct SysTask;
-void BattleSubscreen_ShowStopRecordingMessage(BattleSubscreen *touchScreen, u32 kind);
-SysTask *BattleSystem_StartStopRecordingTask(BattleSystem *battleSystem);
-void BattleSystem_EndStopRecordingTask(SysTask *task);
+// The move animation system.
+struct BattleAnimSystem;
+BattleAnimSystem *BattleAnimSystem_New(u32 heapId);
+void BattleAnimSystem_Delete(BattleAnimSystem *system);
 struct BattleContext;
 // Queues the battler's values for its presentation side, which writes them
 // into its party creature.
@@ -335,6 +332,10 @@ extern u16 gFieldLeastScriptId;
 void RodeReved4_ScriptStart(u16 scriptId);
 // Tells the pilot the yes/no cursor (-1 once the box is closed).
 void RodeReved4_YesNo(s32 cursor);
+// The pilot's part in the battle's menus: a menu opened (0 command, 1 move,
+// 2 yes/no with its type; -1 an answer taken), and the move slot to use.
+void RodeReved4_BattleMenu(s32 type, s32 kind);
+s32 RodeReved4_BattleMove(BattleSystem *sys, u32 battler, s32 answer, const u16 *moves, const u8 *pp, u16 invalidMask);
 // The underground vendors' script side: their printer (bank 636, the
 // player's name in slot 0; its printer id), its box and name slots, and
 // the inactive vendor's query (none) and answer (0xFFFE).

@@ -70,6 +70,9 @@ void VramTransfer_Free(void);
 // Queues a copy into VRAM for the next vertical blank; nonzero when queued.
 BOOL VramTransfer_Request(u32 destType, u32 destAddr, void *buf, u32 size);
 void VramTransfer_Process(void);
+// Drops the queued copies that read from [data, data + size): their source
+// is about to be freed.
+void VramTransfer_DropCopiesFrom(const void *data, u32 size);
 
 G2dCellTransferState *CellTransfer_New(u32 count, u32 heapID);
 void CellTransfer_Update(void);

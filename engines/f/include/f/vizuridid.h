@@ -21,6 +21,7 @@ enum : u32 {
   VIZURIDID_EDGE_COLOURS = 8,
   VIZURIDID_MAP_NONE = 593,  // ends the per-map tables; no floor there
   VIZURIDID_MAP_FIRST_FLOOR = 573, VIZURIDID_MAP_SECOND_FLOOR = 574,
+  VIZURIDID_MAP_WATERFALL_B4F = 577, VIZURIDID_MAP_WATERFALL_B5F = 579,
   VIZURIDID_MAP_BOULDERS = 579, VIZURIDID_MAP_STEPPING_STONES = 580,
   VIZURIDID_MAPS = 10, VIZURIDID_ARCHIVE_MAPS = 181,
 };
@@ -544,6 +545,8 @@ struct VizuRididMapEvent;
 const VizuRididMapEvent *GetEventsForMap(u32 mapId);
 void RunEventCommands(VizuRididSystem *system, u32 commandList);
 BOOL HandleEventAt(VizuRididSystem *system, s32 x, s32 y, s32 z);
+// The floor's waterfall list started by the press; false when none runs.
+BOOL RunWaterfallEvent(VizuRididSystem *system, u32 mapId);
 void *ResetLoadedEventDataBuffer(VizuRididSystem *system, u32 length);
 void *GetLoadedEventDataBuffer(VizuRididSystem *system);
 void UnloadEvent(VizuRididSystem *system);
@@ -598,6 +601,32 @@ s32 EventCmdHideRikrukouthRoomPlatforms_Init(VizuRididSystem *system, FieldTask 
 s32 EventCmdHideRikrukouthRoomPlatforms_HidePlatforms(VizuRididSystem *system, FieldTask *task, s16 *step,
                                                       const u8 *params);
 s32 EventCmdHideRikrukouthRoomPlatforms_Wait(VizuRididSystem *system, FieldTask *task, s16 *step, const u8 *params);
+// Event commands 4 and 10: the cascades up and down. The base carries the
+// player along the water and asks for the floor change on its way.
+struct CmdRunDataCascadeBase {
+  u8 flags;  // bit 0 floor change asked, 1 next floor, 2 bobbing, 3-4 the check axis
+  s32 travel[3], travelled[3], end[3], change[3];
+  s32 position[3], spriteOffset[3];
+  u32 bobComponent;
+  s32 bobStep, bobMax;
+};
+void CmdRunDataCascadeBase_InitFromParams(VizuRididSystem *system, CmdRunDataCascadeBase *base, const u8 *params,
+                                          const VEC_Vec *position);
+void CmdRunDataCascadeBase_InitBobbing(CmdRunDataCascadeBase *base, u32 component, s32 step, s32 maximum);
+// 1 before the floor change, then 0 moving, 2 one tile left on the check
+// axis, 3 at the end.
+s32 CmdRunDataCascadeBase_Update(VizuRididSystem *system, CmdRunDataCascadeBase *base);
+s32 EventCmdCascadeUp_Init(VizuRididSystem *system, FieldTask *task, s16 *step, const u8 *params);
+s32 EventCmdCascadeUp_CascadeUp(VizuRididSystem *system, FieldTask *task, s16 *step, const u8 *params);
+s32 EventCmdCascadeDown_Init(VizuRididSystem *system, FieldTask *task, s16 *step, const u8 *params);
+s32 EventCmdCascadeDown_CascadeDown(VizuRididSystem *system, FieldTask *task, s16 *step, const u8 *params);
+// The steps both share, for the cascade up (true) or down.
+template <bool Up>
+s32 EventCmdCascade_RotatePlayer(VizuRididSystem *system, FieldTask *task, s16 *step, const u8 *params);
+template <bool Up>
+s32 EventCmdCascade_FinishCascading(VizuRididSystem *system, FieldTask *task, s16 *step, const u8 *params);
+template <bool Up>
+s32 EventCmdCascade_MoveAway(VizuRididSystem *system, FieldTask *task, s16 *step, const u8 *params);
 
 // True when the area took the press (dir -1 for none).
 BOOL VizuRidid_HandlePlayerMoved(FieldSystem *fieldSystem, s32 dir);

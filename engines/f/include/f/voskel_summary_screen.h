@@ -182,6 +182,19 @@ void VoskelSummaryScreen_PrintMoveRow(VoskelSummaryScreen *screen, u32 row);
 void VoskelSummaryScreen_DrawFifthRow(VoskelSummaryScreen *screen);
 void VoskelSummaryScreen_DrawMoveAttributes(VoskelSummaryScreen *screen);
 void VoskelSummaryScreen_PrintHMRefusal(VoskelSummaryScreen *screen);
+// The page's button prompt with the A-button mark, or neither; the
+// creature's level, item label and item shown or cleared; the attribute
+// windows and the cancel text cleared; the six appeal hearts for a move
+// (none: all empty); the ribbon details' texts printed or cleared.
+void VoskelSummaryScreen_PrintPrompt(VoskelSummaryScreen *screen, u32 message);
+void VoskelSummaryScreen_ClearPrompt(VoskelSummaryScreen *screen);
+void VoskelSummaryScreen_ShowCreatureLine(VoskelSummaryScreen *screen, BOOL shown);
+void VoskelSummaryScreen_ClearMoveAttributes(VoskelSummaryScreen *screen);
+void VoskelSummaryScreen_DrawAppealHearts(VoskelSummaryScreen *screen, u32 move);
+void VoskelSummaryScreen_ShowRibbonWindows(VoskelSummaryScreen *screen, BOOL shown);
+void VoskelSummaryScreen_PrintRibbonTexts(VoskelSummaryScreen *screen);
+void VoskelSummaryScreen_ClearRibbonTexts(VoskelSummaryScreen *screen);
+
 // The treat messages' box: frame tiles and palette on layer 1.
 enum : u16 { SUMMARY_MESSAGE_BOX_TILE = 994, SUMMARY_MESSAGE_BOX_PALETTE = 13 };
 // A treat message by the feed result: the contest stat 0-4 that rose, 254
@@ -225,6 +238,25 @@ void VoskelSummaryScreen_DrawSprites(VoskelSummaryScreen *screen);
 void VoskelSummaryScreen_DrawButtons(VoskelSummaryScreen *screen);
 // The arrow over a contest stat that a treat raised.
 void VoskelSummaryScreen_ShowIncreaseArrow(VoskelSummaryScreen *screen, u32 stat);
+// The page arrows, never with fewer than two pages; the A-button mark
+// beside a window (none hides it).
+void VoskelSummaryScreen_ShowPageArrows(VoskelSummaryScreen *screen, BOOL shown);
+void VoskelSummaryScreen_PlaceAButton(VoskelSummaryScreen *screen, const Window *window);
+// The move details: the mode-2 page's icons; a cursor (the move's or the
+// swap origin's) at the cursor's row; the creature's types, icon and stat
+// dots as the page has them (hiding takes the category too); two rows'
+// type icons traded; the category of a move (0 hides it).
+void VoskelSummaryScreen_ShowChoiceIcons(VoskelSummaryScreen *screen);
+enum : u32 { SUMMARY_CURSOR_MOVE, SUMMARY_CURSOR_SWAP };
+void VoskelSummaryScreen_ShowMoveCursor(VoskelSummaryScreen *screen, u32 cursor, BOOL shown);
+void VoskelSummaryScreen_ShowDetailIcons(VoskelSummaryScreen *screen, BOOL shown);
+void VoskelSummaryScreen_SwapMoveTypeIcons(VoskelSummaryScreen *screen, u8 a, u8 b);
+void VoskelSummaryScreen_SetCategoryIcon(VoskelSummaryScreen *screen, u32 move);
+// The ribbon details: cursor and highlight over two rows of ribbons, and
+// the page's twelve again when they close.
+void VoskelSummaryScreen_ShowRibbonDetails(VoskelSummaryScreen *screen, BOOL shown);
+void VoskelSummaryScreen_PlaceRibbonCursor(VoskelSummaryScreen *screen, BOOL rowChanged);
+
 // The button pressed this frame, -1 for none.
 s32 VoskelSummaryScreen_PressedButton(VoskelSummaryScreen *screen);
 // One frame of a button's press; whether it has ended.

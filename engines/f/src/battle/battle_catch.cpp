@@ -3,6 +3,7 @@
 // nickname and placed in the party or, with the party full, in the first
 // storage box with room.
 #include "f/battle_catch.h"
+#include "f/battle_screen.h"
 
 #include <cstring>
 
@@ -21,6 +22,7 @@
 #include "f/battle_system.h"
 #include "f/battler.h"
 #include "f/battler_data.h"
+#include "f/voskel_sprite.h"
 #include "f/field_app_tasks.h"
 #include "f/heap.h"
 #include "f/intro.h"
@@ -261,7 +263,16 @@ void StartNaming(BattleScriptTask *w, Voskel *z) {
   args->gender = Voskel_GetValue(z, VOSKEL_VALUE_GENDER, nullptr);
   w->catchScreenData = args;
   w->panelTextManager = ApplicationManager_New(&gNamingScreenAppTemplate, args, HEAP_BATTLE);
-  sys->renderMode = 1;
+  // The naming screen takes the whole display; the battle's screen is not
+  // made again, the catch ends the battle.
+  BattleSystem_DestroyHealthboxes(sys);
+  for (s32 b = 0; b < sys->maxBattlers && b < (s32)BATTLERS_MAX; b++)
+    if (BattlerData *data = sys->battlers[b]; data && data->voskelSprite) {
+      VoskelSprite_Delete(data->voskelSprite);
+      data->voskelSprite = nullptr;
+    }
+  if (sys->bgConfig) BattleSystem_FreeGraphics(sys);
+  sys->renderMode = BATTLE_RENDER_FREED;
 }
 
 // True once the naming screen has ended, the name it gave taken.
@@ -275,7 +286,7 @@ bool RunNaming(BattleScriptTask *w, Voskel *z) {
   NamingScreenArgs_Free(args);
   ApplicationManager_Free((ApplicationManager *)w->panelTextManager);
   w->catchScreenData = nullptr, w->panelTextManager = nullptr;
-  w->battleSys->renderMode = 2;
+  w->battleSys->renderMode = BATTLE_RENDER_RETURNED;
   return true;
 }
 

@@ -8,6 +8,7 @@
 #include "host/asset.h"
 #include "f/battle_command_selection.h"
 #include "f/battle_link_recording.h"
+#include "f/battle_sprites.h"
 #include "f/battle_subscreen.h"
 #include "f/battle_system.h"
 #include "f/heap.h"
@@ -57,15 +58,24 @@ SpriteTemplate Template(const SpriteTemplate &rom, s32 charId, s32 plttId, s32 c
   return t;
 }
 
+// A corner or hand not made is neither placed nor drawn.
 void Place(ManagedSprite *sprite, s32 x, s32 y, FX_fx32 offset) {
-  ManagedSprite_SetPositionXYWithSubscreenOffset(sprite, (s16)x, (s16)y, offset);
+  if (sprite) ManagedSprite_SetPositionXYWithSubscreenOffset(sprite, (s16)x, (s16)y, offset);
 }
+void Show(ManagedSprite *sprite, BOOL shown) {
+  if (sprite) ManagedSprite_SetDrawFlag(sprite, shown);
+}
+void Pose(ManagedSprite *sprite, u32 anim) {
+  if (sprite) ManagedSprite_SetAnim(sprite, anim);
+}
+bool Shown(ManagedSprite *sprite) { return sprite && ManagedSprite_GetDrawFlag(sprite); }
 
 void SysTask_AnimateCursorSprites(SysTask *, void *param) {
   auto *c = (CursorRenderer *)param;
-  if (!ManagedSprite_GetDrawFlag(c->sprites[0])) return;
-  for (s32 i = 0; i < 4; i++) ManagedSprite_TickFrame(c->sprites[i]);
-  if (ManagedSprite_GetDrawFlag(c->sprites[kAnchor])) ManagedSprite_TickFrame(c->sprites[kAnchor]);
+  if (!Shown(c->sprites[0])) return;
+  for (s32 i = 0; i < 4; i++)
+    if (c->sprites[i]) ManagedSprite_TickFrame(c->sprites[i]);
+  if (Shown(c->sprites[kAnchor])) ManagedSprite_TickFrame(c->sprites[kAnchor]);
 }
 
 void ResetAnimation(Indicator *ind) { ind->phase = 0, ind->dropping = 0, ind->dropStep = 0, ind->counter = 0; }
@@ -74,7 +84,7 @@ void SysTask_AnimateIndicator(SysTask *, void *param) {
   auto *ind = (Indicator *)param;
   ind->hasDropped = 0;
   if (ind->exitTimer > 0 && --ind->exitTimer == 0) ind->exitRequested = 1;
-  if (!ManagedSprite_GetDrawFlag(ind->sprite)) return;
+  if (!Shown(ind->sprite)) return;
   if (!ind->dropping) {
     ind->phase += kBobStep;
     if (ind->phase >= kBobTurn) {
@@ -178,8 +188,8 @@ CursorRenderer *CursorRenderer_New(SpriteSystem *system, SpriteManager *manager,
   std::memset(c, 0, sizeof *c);
   const SpriteTemplate t = Template(sCursorRendererSpriteTemplate, charId, plttId, cellId, animId, priority, bgPriority);
   for (ManagedSprite *&sprite : c->sprites) {
-    sprite = SpriteSystem_NewSprite(system, manager, &t);
-    if (sprite) ManagedSprite_SetDrawFlag(sprite, FALSE);
+    sprite = KeepMadeSprite(SpriteSystem_NewSprite(system, manager, &t));
+    Show(sprite, FALSE);
   }
   c->task = SysTask_Start(SysTask_AnimateCursorSprites, c, kCursorTaskPriority);
   return c;
@@ -197,8 +207,8 @@ void BattleSystem_DrawCursorSprites(CursorRenderer *c, s32 x0, s32 y0, s32 x1, s
   const s32 xs[4] = {x0, x1, x2, x3}, ys[4] = {y0, y1, y2, y3};
   for (u32 i = 0; i < 4; i++) {
     Place(c->sprites[i], xs[i], ys[i], screenOffset);
-    ManagedSprite_SetAnim(c->sprites[i], i);
-    ManagedSprite_SetDrawFlag(c->sprites[i], TRUE);
+    Pose(c->sprites[i], i);
+    Show(c->sprites[i], TRUE);
   }
 }
 
@@ -217,14 +227,14 @@ void CursorRenderer_DrawSpritesOnSubscreen(CursorRenderer *c, s32 x0, s32 y0, s3
 
 void CursorRenderer_DrawSplitAnchor(CursorRenderer *c, s32 x, s32 y, u32 animation, s32 screenOffset) {
   Place(c->sprites[kAnchor], x, y, screenOffset);
-  ManagedSprite_SetAnim(c->sprites[kAnchor], animation);
-  ManagedSprite_SetDrawFlag(c->sprites[kAnchor], TRUE);
+  Pose(c->sprites[kAnchor], animation);
+  Show(c->sprites[kAnchor], TRUE);
 }
 
-void CursorRenderer_HideSplitAnchor(CursorRenderer *c) { ManagedSprite_SetDrawFlag(c->sprites[kAnchor], FALSE); }
+void CursorRenderer_HideSplitAnchor(CursorRenderer *c) { Show(c->sprites[kAnchor], FALSE); }
 
 void CursorRenderer_HideAllSprites(CursorRenderer *c) {
-  for (ManagedSprite *sprite : c->sprites) ManagedSprite_SetDrawFlag(sprite, FALSE);
+  for (ManagedSprite *sprite : c->sprites) Show(sprite, FALSE);
 }
 
 // ---------------------------------------------------------------- the pointing hand
@@ -248,8 +258,8 @@ Indicator *Indicator_New(SpriteSystem *system, SpriteManager *manager, u32 heap,
   auto *ind = (Indicator *)Heap_Alloc(heap, sizeof(Indicator));
   std::memset(ind, 0, sizeof *ind);
   const SpriteTemplate t = Template(sIndicatorSpriteTemplate, charId, plttId, cellId, animId, priority, bgPriority);
-  ind->sprite = SpriteSystem_NewSprite(system, manager, &t);
-  if (ind->sprite) ManagedSprite_SetDrawFlag(ind->sprite, FALSE);
+  ind->sprite = KeepMadeSprite(SpriteSystem_NewSprite(system, manager, &t));
+  Show(ind->sprite, FALSE);
   ind->screenOffset = SUBSCREEN_APP_OBJ_OFFSET;
   ind->task = SysTask_Start(SysTask_AnimateIndicator, ind, kIndicatorTaskPriority);
   return ind;
@@ -265,13 +275,13 @@ void Indicator_Show(Indicator *ind, s32 x, s32 y, s32 screenOffset) {
   ResetAnimation(ind);
   ind->x = x, ind->y = y, ind->screenOffset = screenOffset;
   Place(ind->sprite, x, y, screenOffset);
-  ManagedSprite_SetDrawFlag(ind->sprite, TRUE);
+  Show(ind->sprite, TRUE);
 }
 
 void Indicator_ShowOnSubscreen(Indicator *ind, s32 x, s32 y) { Indicator_Show(ind, x, y, SUBSCREEN_APP_OBJ_OFFSET); }
 
 void Indicator_Hide(Indicator *ind) {
-  ManagedSprite_SetDrawFlag(ind->sprite, FALSE);
+  Show(ind->sprite, FALSE);
   ResetAnimation(ind);
 }
 

@@ -14,6 +14,7 @@
 #include "f/heap.h"
 #include "f/intro.h"
 #include "f/palette.h"
+#include "f/battler_tasks.h"
 #include "f/sound_effects.h"
 #include "f/sys_task.h"
 #include "f/window_frame.h"
@@ -195,6 +196,7 @@ void BattleDisplay_InitTaskSetupUI(BattleSystem *sys) {
 }
 
 void BattleDisplay_EndBattle(BattleSystem *sys) {
+  BattleDisplay_EndPlayerMenus(sys);
   if (sys->waitDial) DestroyWaitDial(sys->waitDial), sys->waitDial = nullptr;
   SysTask *task = sys->introTask;
   if (!task) return;

@@ -10,6 +10,7 @@
 #include "host/asset.h"
 #include "f/battle_controller.h"
 #include "f/battle_display.h"
+#include "f/battle_sprites.h"
 #include "f/battle_system.h"
 #include "f/battler_data.h"
 #include "f/bg_config.h"
@@ -66,17 +67,22 @@ void SetX(ManagedSprite *s, s16 x) {
   ManagedSprite_SetPositionXY(s, x, y);
 }
 
+// The trainer's resources of a battler type's slot.
+void UnloadTrainer(BattleSystem *sys, u32 battlerType) {
+  if (SpriteManager *manager = BattleSystem_GetSpriteManager(sys)) {
+    SpriteManager_UnloadCharObjById(manager, (s32)(kTrainerCharId + battlerType));
+    SpriteManager_UnloadPlttObjById(manager, (s32)(kTrainerPlttId + battlerType));
+    SpriteManager_UnloadCellObjById(manager, (s32)(kTrainerCellId + battlerType));
+    SpriteManager_UnloadAnimObjById(manager, (s32)(kTrainerCellId + battlerType));
+  }
+}
+
 // The trainer's sprite and its five resources.
 void DeleteTrainer(BattleSystem *sys, BattlerData *data) {
   if (!data->trainerSprite) return;
   Sprite_DeleteAndFreeResources(data->trainerSprite);
   data->trainerSprite = nullptr;
-  if (SpriteManager *manager = BattleSystem_GetSpriteManager(sys)) {
-    SpriteManager_UnloadCharObjById(manager, (s32)(kTrainerCharId + data->battlerType));
-    SpriteManager_UnloadPlttObjById(manager, (s32)(kTrainerPlttId + data->battlerType));
-    SpriteManager_UnloadCellObjById(manager, (s32)(kTrainerCellId + data->battlerType));
-    SpriteManager_UnloadAnimObjById(manager, (s32)(kTrainerCellId + data->battlerType));
-  }
+  UnloadTrainer(sys, data->battlerType);
 }
 
 void StartPose(ManagedSprite *s, u32 anim) {
@@ -426,8 +432,14 @@ ManagedSprite *BattleDisplay_NewManagedSpriteTrainer(BattleSystem *sys, u32 posi
   auto *system = (SpriteSystem *)BattleSystem_GetSpriteSystem(sys);
   SpriteManager *manager = BattleSystem_GetSpriteManager(sys);
   if (!system || !manager) return nullptr;
-  return SpriteSystem_NewManagedSpriteTrainer(system, manager, (PaletteData *)BattleSystem_GetPaletteData(sys), x, y,
-                                              trainerClass, (positionIndex & 1) ? 2 : 0, battlerType, HEAP_BATTLE);
+  ManagedSprite *s = SpriteSystem_NewManagedSpriteTrainer(system, manager, (PaletteData *)BattleSystem_GetPaletteData(sys),
+                                                          x, y, trainerClass, (positionIndex & 1) ? 2 : 0, battlerType,
+                                                          HEAP_BATTLE);
+  // A picture whose resources are missing is never made: the trainer is
+  // not shown, and what did load goes back.
+  s = KeepMadeSprite(s);
+  if (!s) UnloadTrainer(sys, battlerType);
+  return s;
 }
 
 void BattleDisplay_InitTaskSetTrainerEncounter(BattleSystem *sys, BattlerData *data, const u8 *payload) {

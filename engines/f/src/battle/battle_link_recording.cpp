@@ -9,6 +9,7 @@
 #include "f/battle_controller.h"
 #include "f/battle_recording.h"
 #include "f/battle_shared_rules.h"
+#include "f/battle_subscreen.h"
 #include "f/battle_system.h"
 #include "f/screen_fade.h"
 #include "f/services.h"

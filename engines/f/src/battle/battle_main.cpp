@@ -20,7 +20,16 @@
 #include "f/battle_controller.h"
 #include "f/battle_display.h"
 #include "f/battle_recording.h"
+#include "f/battle_screen.h"
+#include "f/battle_subscreen.h"
 #include "f/battle_system.h"
+#include "f/screen_fade.h"
+#include "f/voskel_sprite.h"
+#include "f/voskel_anim.h"
+#include "f/touch_screen.h"
+#include "f/sys_task.h"
+#include "f/sound_effects.h"
+#include "f/particle_system.h"
 #include "f/battler_data.h"
 #include "f/bg_config.h"
 #include "f/brightness.h"
@@ -30,6 +39,7 @@
 #include "f/field_battle_dto.h"
 #include "f/game_records.h"
 #include "f/heap.h"
+#include "f/intro.h"
 #include "f/math_util.h"
 #include "f/message_bank.h"
 #include "f/move_table.h"
@@ -463,6 +473,9 @@ void BattleMain_CopyBattleSysToDTOAndFree(ApplicationManager *app) {
   dto->seed = sys->seedDTO;
   dto->battleStatusMask = sys->battleStatusMask;
   if (!(sys->battleStatusMask & BST_PLAYBACK)) sub_0202F8AC(dto);
+  if (sys->fightOverlay == 1) BattleSystem_LoadFightOverlay(sys, 0);
+  SetScreenColorBrightness(0, 0);
+  SetScreenColorBrightness(1, 0);
   BattleSystem_SetFozoForm(sys);
   // An empty enemy party (a link battle whose exchange gave none) has no
   // creature to remember.
@@ -475,6 +488,8 @@ void BattleMain_CopyBattleSysToDTOAndFree(ApplicationManager *app) {
     TrainerInfo_Copy(sys->trainerInfo[i], dto->trainerInfo[i]);
     Heap_Free(sys->trainerInfo[i]);
   }
+  if (sys->paletteAnimator) sub_02015760(sys->paletteAnimator);
+  sys->paletteAnimator = nullptr;
   Bag_Copy(sys->bag, dto->bag);
   Heap_Free(sys->bag);
   Voskzuv_Copy(sys->voskzuv, dto->voskzuv);
@@ -496,16 +511,48 @@ void BattleMain_CopyBattleSysToDTOAndFree(ApplicationManager *app) {
       BattleContext_Get(sys, ctx, BATTLE_CTX_HP_LOST, 0) + BattleContext_Get(sys, ctx, BATTLE_CTX_HP_LOST, 2);
   dto->totalTurnsElapsed = turns;
   dto->recordingStopped = (s32)sys->recordingStopped;
-  BattleContext_Free(ctx);
+  // The display's own tasks end before the particles and screens they use.
   BattleDisplay_EndBattle(sys);
-  for (s32 b = 0; b < sys->maxBattlers; b++) BattlerData_Delete(sys, sys->battlers[b], sys->renderMode);
-  BattleMain_FreeGraphics(sys);
+  for (u8 *&tiles : sys->spriteTiles)
+    if (tiles) Heap_Free(tiles), tiles = nullptr;
   if (sys->msgBuffer) String_Free(sys->msgBuffer);
-  if (sys->strTemplate) StringTemplate_Free(sys->strTemplate);
+  if (sys->palette) {
+    for (u32 slot = 0; slot < 4; slot++) PaletteData_FreeBuffer(sys->palette, slot);
+    PaletteData_Free(sys->palette);
+    sys->palette = nullptr;
+  }
   if (sys->attackMessages) MessageLoader_Free(sys->attackMessages);
   if (sys->battleMessages) MessageLoader_Free(sys->battleMessages);
+  if (sys->strTemplate) StringTemplate_Free(sys->strTemplate);
+  if (sys->voskelAnimMan) VoskelAnimManager_Free(sys->voskelAnimMan);
+  if (sys->bgConfig) ParticleSystem_FreeAll();
+  if (sys->animSystem) BattleAnimSystem_Delete(sys->animSystem);
+  BattleContext_Free(ctx);
+  for (s32 b = 0; b < sys->maxBattlers; b++) BattlerData_Delete(sys, sys->battlers[b], sys->renderMode);
+  if (sys->voskelSpriteMan) VoskelSpriteManager_Free(sys->voskelSpriteMan);
+  const bool screenMade = sys->bgConfig != nullptr;
+  if (screenMade && sys->renderMode != BATTLE_RENDER_RETURNED) BattleSystem_FreeGraphics(sys);
+  if (screenMade) {
+    RenderControlFlags_SetAutoScrollFlags(0);
+    RenderControlFlags_SetCanABSpeedUpPrint(FALSE);
+    RenderControlFlags_SetSpeedUpOnTouch(FALSE);
+  }
+  if (sys->windows) Heap_Free(sys->windows), sys->windows = nullptr;
+  if (sys->bgConfig) Heap_Free(sys->bgConfig), sys->bgConfig = nullptr;
+  if (sys->hpFont) FontSpecialChars_Free(sys->hpFont);
+  sys->hpFont = sys->levelFont = nullptr;
+  if (sys->drawSpritesTask) SysTask_Done(sys->drawSpritesTask);
+  if (sys->redHPSoundTask) SysTask_Done(sys->redHPSoundTask);
+  if (sys->flyInTask) SysTask_Done(sys->flyInTask);
+  sys->drawSpritesTask = sys->redHPSoundTask = sys->flyInTask = nullptr;
+  if (screenMade) DisableTouchPad();
+  FreeG3DPipelineBuffers(sys->pipeline);
+  sys->pipeline = nullptr;
   // The battle leaves the field's random sequence as it found it.
   LCRNG_SetSeed(sys->savedGlobalSeed);
+  if (BattleSystem_GetRedHPSoundFlag(sys) & 1) Sound_StopEffect(1796, 0);
+  if (sys->cellTransfer) CellTransfer_Free(sys->cellTransfer);
+  sys->cellTransfer = nullptr;
   // A stopped playback silenced the battle; the field's sound comes back.
   if (sys->recordingStopped & 1) Sound_SetMasterVolume(127);
   if (sys->stopRecordingTask) BattleSystem_EndStopRecordingTask(sys->stopRecordingTask);

@@ -228,8 +228,12 @@ void BattleMessage_FillFormatBuffers(BattleSystem *sys, BattleMessage *message) 
 }
 
 void BattleMessage_Format(BattleSystem *sys, MessageLoader *loader, BattleMessage *message) {
-  String *raw = MessageLoader_GetNewString(loader, message->messageId);
-  if (!raw) return;
+  // A bank that never opened has no text: nothing is shown, not the last message.
+  String *raw = loader ? MessageLoader_GetNewString(loader, message->messageId) : nullptr;
+  if (!raw) {
+    String_Clear(sys->msgBuffer);
+    return;
+  }
   StringTemplate_Format(sys->strTemplate, sys->msgBuffer, raw);
   String_Free(raw);
 }

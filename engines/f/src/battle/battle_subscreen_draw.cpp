@@ -8,6 +8,7 @@
 #include "base/machine_mem.h"
 #include "host/asset.h"
 #include "f/app_util.h"
+#include "f/battle_sprites.h"
 #include "f/battle_subscreen.h"
 #include "f/battle_system.h"
 #include "f/battler_data.h"
@@ -234,7 +235,8 @@ ManagedSprite *BattleSubscreen_NewVoskIconSprite(BattleSubscreen *s, Voskel *cre
   SpriteTemplate t = sVoskIconTemplate;
   t.resources[0] = charId;
   t.x = sTargetSelectIconPositions[slot][0], t.y = sTargetSelectIconPositions[slot][1];
-  ManagedSprite *icon = SpriteSystem_NewSprite(sys, man, &t);
+  // An icon whose graphics never loaded has no sprite to animate.
+  ManagedSprite *icon = KeepMadeSprite(SpriteSystem_NewSprite(sys, man, &t));
   if (!icon) return nullptr;
   ManagedSprite_SetExplicitPaletteOffset(icon, Voskel_IconPaletteIndex(creature));
   ManagedSprite_SetAnim(icon, IconAnim(curHP, maxHP, status));
@@ -297,7 +299,7 @@ void DrawMoveTypeIcons(BattleSubscreen *s) {
     SpriteTemplate t = sMoveTypeIconTemplate;
     t.resources[0] = 20025 + (s32)i;
     t.x = sMoveTypeIconPositions[i][0], t.y = sMoveTypeIconPositions[i][1];
-    s->typeIconSprites[i] = SpriteSystem_NewSprite(sys, man, &t);
+    s->typeIconSprites[i] = KeepMadeSprite(SpriteSystem_NewSprite(sys, man, &t));
     if (!s->typeIconSprites[i] || !cache->typeIconImages[i]) continue;
     const G2dImageProxy *proxy = Sprite_GetImageProxy(s->typeIconSprites[i]->sprite);
     if (proxy)

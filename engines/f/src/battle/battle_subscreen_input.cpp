@@ -160,7 +160,7 @@ void MoveLabel(BattleSubscreen *s, u32 label, s32 dy) {
 }
 
 void MoveSprite(ManagedSprite *sprite, s32 dy) {
-  if (!sprite) return;
+  if (!sprite || !sprite->sprite) return;  // an icon whose resources never loaded
   s16 x = 0, y = 0;
   Sprite_GetPositionXYWithSubscreenOffset2(sprite, &x, &y, SUBSCREEN_OBJ_OFFSET);
   ManagedSprite_SetPositionXYWithSubscreenOffset(sprite, x, (s16)(y + dy), SUBSCREEN_OBJ_OFFSET);
@@ -329,7 +329,9 @@ void BattleSubscreen_Cleanup(BattleSubscreen *s, int freeSprites, int resetLayer
 
 void GetTargetSlotFlags(BattleSubscreen *s, u8 *out, int onlyPresent) {
   const u8 layout = s->targetLayout < 12 ? s->targetLayout : 0;
+  // Types no battler has stay "none".
   u8 byType[6];
+  std::memset(byType, 0xFF, sizeof byType);
   BattleSystem_SetBattlersByType(Sys(s), byType);
   for (u32 slot = 0; slot < 4; slot++) {
     out[slot] = sMoveTargetSlotFlags[layout][slot];

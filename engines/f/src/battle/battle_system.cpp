@@ -222,6 +222,12 @@ BattleContext *BattleSystem_GetBattleContext(BattleSystem *sys) { return sys->ba
 Window *BattleSystem_GetWindow(BattleSystem *sys, u32 n) { return sys->windows && n < 3 ? &sys->windows[n] : nullptr; }
 WaitDial *BattleSystem_GetWaitDial(BattleSystem *sys) { return sys->waitDial; }
 void BattleSystem_SetWaitDial(BattleSystem *sys, WaitDial *dial) { sys->waitDial = dial; }
+void *BattleSystem_GetSpriteSystem(BattleSystem *sys) { return sys->spriteSystem; }
+void *BattleSystem_GetPaletteData(BattleSystem *sys) { return sys->palette; }
+SpriteManager *BattleSystem_GetSpriteManager(BattleSystem *sys) { return sys->spriteManager; }
+BgConfig *BattleSystem_GetBgConfig(BattleSystem *sys) { return sys->bgConfig; }
+FontSpecialChars *BattleSystem_GetSpecialCharsHP(BattleSystem *sys) { return sys->hpFont; }
+FontSpecialChars *BattleSystem_GetSpecialCharsLevel(BattleSystem *sys) { return sys->levelFont; }
 BattlerData *BattleSystem_GetBattlerData(BattleSystem *sys, u32 battler) { return sys->battlers[battler]; }
 s32 BattleSystem_GetMaxBattlers(BattleSystem *sys) { return sys->maxBattlers; }
 Party *BattleSystem_GetParty(BattleSystem *sys, u32 battler) { return sys->parties[BattleSystem_OwnerSlot(sys, battler)]; }
@@ -335,6 +341,15 @@ u32 BattleSystem_GetPartner(BattleSystem *sys, u32 battler) {
   for (s32 b = 0; b < sys->maxBattlers; b++)
     if ((u32)b != battler && BattleSystem_GetBattlerSide(sys, (u32)b) == side) return (u32)b;
   return (u32)sys->maxBattlers;
+}
+
+u8 BattleSystem_IsSlot2WaitingForPartner(BattleSystem *sys, u32 battler, u32 doneMask) {
+  if (BattleSystem_GetBattlerType(sys, battler) != BTR_PLAYER_SLOT_2 || (sys->battleType & BT_FOUR_PARTIES)) return 0;
+  if (sys->battleType & BT_LINK) return !(doneMask & (1u << (BattleSystem_GetPartner(sys, battler) & 31)));
+  if (BattleContext_Get(sys, sys->battleCtx, BATTLE_CTX_ACTION_STATE, 0) == 14 &&
+      (u16)BattleContext_Get(sys, sys->battleCtx, BATTLE_CTX_ACTION_CHOICE, 0) > 16)
+    return 0;
+  return !(doneMask & 1);
 }
 
 u32 BattleSystem_GetEnemyInSlot(BattleSystem *sys, u32 battler, u32 slotBit) {

@@ -6,6 +6,7 @@
 #include "g2d/g2d_proxy.h"
 #include "host/asset.h"
 
+#include "f/battle_sprites.h"
 #include "f/battle_system.h"
 #include "f/battler_data.h"
 #include "f/gx_layers.h"
@@ -102,7 +103,7 @@ void Terrain_CreateSprite(Terrain *terrain) {
   auto *system = (SpriteSystem *)BattleSystem_GetSpriteSystem(terrain->battleSys);
   SpriteManager *manager = BattleSystem_GetSpriteManager(terrain->battleSys);
   if (!system || !manager) return;
-  terrain->sprite = SpriteSystem_NewSprite(system, manager, &sTerrainSpriteTemplates[terrain->side & 1]);
+  terrain->sprite = KeepMadeSprite(SpriteSystem_NewSprite(system, manager, &sTerrainSpriteTemplates[terrain->side & 1]));
   if (terrain->sprite) ManagedSprite_TickFrame(terrain->sprite);
 }
 

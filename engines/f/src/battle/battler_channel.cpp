@@ -10,6 +10,7 @@
 
 #include "f/battle_command_selection.h"
 #include "f/battle_context.h"
+#include "f/battle_damage.h"
 #include "f/battle_controller.h"
 #include "f/battle_io.h"
 #include "f/battle_link.h"
@@ -486,10 +487,10 @@ void BattleController_EmitSlideTrainerIn(BattleSystem *sys, u32 battler, u32 pos
 }
 
 // The health box's values: level, HP, status index, gender shown, caught
-// mark, experience and the safari balls left.
-void BattleController_EmitSlideHealthBoxIn(BattleSystem *sys, BattleContext *ctx, u32 battler, u32 delay) {
+// mark, experience and the safari balls left (20 bytes).
+static void PutHealthBox(BattleSystem *sys, BattleContext *ctx, u32 battler, u8 *payload) {
   const BattleVren &v = ctx->battlers[battler & 3];
-  u8 payload[24] = {BTLIO_SLIDE_HEALTHBOX_IN, v.level};
+  payload[1] = v.level;
   Put16(payload + 2, (u32)v.curHP);
   Put16(payload + 4, v.maxHP);
   payload[6] = ctx->partySlot[battler & 3];
@@ -497,7 +498,19 @@ void BattleController_EmitSlideHealthBoxIn(BattleSystem *sys, BattleContext *ctx
                     (BattleSystem_HasCaughtSpecies(sys, v.species) ? 0x80 : 0));
   PutExp(sys, ctx, battler, payload + 8);
   Put32(payload + 16, BattleSystem_GetNumSafariBalls(sys));
+}
+
+void BattleController_EmitSlideHealthBoxIn(BattleSystem *sys, BattleContext *ctx, u32 battler, u32 delay) {
+  u8 payload[24] = {BTLIO_SLIDE_HEALTHBOX_IN};
+  PutHealthBox(sys, ctx, battler, payload);
   payload[20] = (u8)delay;
+  SendMessage(sys, BTL_MSG_COMMAND, battler, payload, sizeof payload);
+}
+
+void BattleController_EmitRefreshHPGauge(BattleSystem *sys, BattleContext *ctx, u32 battler) {
+  if (battler >= (u32)BattleSystem_GetMaxBattlers(sys)) return;  // a battler the battle doesn't have
+  u8 payload[20] = {BTLIO_REFRESH_HP_GAUGE};
+  PutHealthBox(sys, ctx, battler, payload);
   SendMessage(sys, BTL_MSG_COMMAND, battler, payload, sizeof payload);
 }
 
@@ -618,6 +631,20 @@ static void PutRecordedInputs(BattleSystem *sys, u8 *payload, u32 at, u32 bound)
   std::memcpy(payload + at, inputs, count);
 }
 
+void BattleController_EmitPrintLinkWaitMessage(BattleSystem *sys, u32 battler) {
+  if (!LinkRecords(sys)) return;
+  u8 payload[32] = {BTLIO_LINK_WAIT_MESSAGE};
+  PutRecordedInputs(sys, payload, 4, BATTLE_INPUT_PACKET_MAX - 1);
+  SendMessage(sys, BTL_MSG_COMMAND, battler, payload, sizeof payload);
+}
+// Byte 1: the battlers that chose to run.
+void BattleController_EmitEscapeMessage(BattleSystem *sys, BattleContext *ctx) {
+  u8 payload[32] = {BTLIO_ESCAPE_MESSAGE};
+  for (u32 b = 0; b < BATTLERS_MAX; b++)
+    if (ctx->actions[b].state == BCS_FLEE_COMMAND) payload[1] |= (u8)(1u << b);
+  PutRecordedInputs(sys, payload, 4, BATTLE_INPUT_PACKET_MAX - 1);
+  SendMessage(sys, BTL_MSG_COMMAND, 0, payload, sizeof payload);
+}
 void BattleController_EmitForfeitMessage(BattleSystem *sys) {
   u8 payload[32] = {BTLIO_FORFEIT_MESSAGE};
   PutRecordedInputs(sys, payload, 4, BATTLE_INPUT_PACKET_MAX - 1);
@@ -653,6 +680,95 @@ void BattleController_EmitUpdatePartyVren(BattleSystem *sys, BattleContext *ctx,
   payload[42] = (ctx->controlFlags2 & (kWriteForm | kWriteAbility)) != 0;
   ctx->controlFlags2 &= ~(kWriteForm | kWriteAbility);
   SendMessage(sys, BTL_MSG_COMMAND, battler, payload, sizeof payload);
+}
+
+// ---------------------------------------------------------------- animations and looks
+
+namespace {
+
+constexpr u32 kMoveAnimationBytes = 88, kWeatherBits = 0x80FF;
+
+bool Present(BattleSystem *sys, u32 battler) { return battler < (u32)BattleSystem_GetMaxBattlers(sys); }
+
+}  // namespace
+
+// Without a context only the move, the battlers, the effect and the
+// terrain: an item's animation outside the battle rules.
+void BattleController_SetMoveAnimation(BattleSystem *sys, BattleContext *ctx, MoveAnimation *out, u32 isEffect,
+                                       u32 effect, u32 attacker, u32 defender, u32 move) {
+  u8 *p = (u8 *)out;
+  std::memset(p, 0, kMoveAnimationBytes);
+  p[0] = BTLIO_MOVE_ANIMATION;
+  Put16(p + 2, move);
+  Put16(p + 20, attacker);
+  Put16(p + 22, defender);
+  Put32(p + 76, isEffect);
+  Put32(p + 80, effect);
+  Put32(p + 84, BattleSystem_GetTerrain(sys));
+  if (!ctx) return;
+  const BattleVren &a = ctx->battlers[attacker & 3];
+  Put32(p + 4, (u32)ctx->damage);
+  Put16(p + 8, ctx->movePower ? ctx->movePower : BattleContext_MoveRecord(ctx, move)->power);
+  Put16(p + 10, ctx->scriptParam);
+  Put16(p + 12, a.friendship);
+  Put16(p + 14, (BehindSubstitute(a) ? 1 : 0) | ((a.volatileStatus & kVolatileTransformed) ? 2 : 0));
+  Put32(p + 16, BattleSystem_WeatherCounts(sys, ctx) ? ctx->fieldFlags & kWeatherBits : 0);
+  PutAppearance(ctx, p + 24);
+  for (u32 b = 0; b < BATTLERS_MAX; b++) Put32(p + 60 + 4 * b, ctx->battlers[b].moveEffectsMask);
+}
+
+static void SendAnimation(BattleSystem *sys, BattleContext *ctx, u32 isEffect, u32 effect, u32 attacker,
+                          u32 defender, u32 move) {
+  if (!Present(sys, attacker)) return;  // a battler the battle doesn't have
+  u8 payload[kMoveAnimationBytes];
+  BattleController_SetMoveAnimation(sys, ctx, (MoveAnimation *)payload, isEffect, effect, attacker, defender, move);
+  SendMessage(sys, BTL_MSG_COMMAND, attacker, payload, sizeof payload);
+}
+void BattleController_EmitPlayMoveAnimation(BattleSystem *sys, BattleContext *ctx, u32 move) {
+  SendAnimation(sys, ctx, 0, 0, ctx->attacker, ctx->defender, move);
+}
+void BattleController_EmitPlayMoveAnimationA2D(BattleSystem *sys, BattleContext *ctx, u32 move, u32 attacker,
+                                               u32 defender) {
+  SendAnimation(sys, ctx, 0, 0, attacker, defender, move);
+}
+void BattleController_EmitPlayStatusEffect(BattleSystem *sys, BattleContext *ctx, u32 battler, u32 effect) {
+  SendAnimation(sys, ctx, 1, effect, battler, battler, 0);
+}
+void BattleController_EmitPlayStatusEffectAToD(BattleSystem *sys, BattleContext *ctx, u32 attacker, u32 defender,
+                                               u32 effect) {
+  SendAnimation(sys, ctx, 1, effect, attacker, defender, 0);
+}
+
+// The looks alone, in the animation's layout.
+static void SendLooks(BattleSystem *sys, BattleContext *ctx, u32 battler, u8 command) {
+  if (!Present(sys, battler)) return;
+  u8 payload[kMoveAnimationBytes] = {command};
+  PutAppearance(ctx, payload + 24);
+  SendMessage(sys, BTL_MSG_COMMAND, battler, payload, sizeof payload);
+}
+void BattleController_EmitRestoreSprite(BattleSystem *sys, BattleContext *ctx, u32 battler) {
+  SendLooks(sys, ctx, battler, BTLIO_RESTORE_SPRITE);
+}
+void BattleController_EmitRefreshSprite(BattleSystem *sys, BattleContext *ctx, u32 battler) {
+  SendLooks(sys, ctx, battler, BTLIO_REFRESH_SPRITE);
+}
+
+// The form the weather gave, as the battler looks.
+void BattleController_EmitChangeWeatherForm(BattleSystem *sys, u32 battler) {
+  const BattleVren &v = sys->battleCtx->battlers[battler & 3];
+  u8 payload[12] = {BTLIO_CHANGE_WEATHER_FORM, (u8)(v.formShiny & 0x1F)};
+  Put16(payload + 2, v.species);
+  payload[4] = AppearanceGender(v);
+  payload[5] = (v.formShiny >> 5) & 1;
+  Put32(payload + 8, AppearancePersonality(v));
+  SendMessage(sys, BTL_MSG_COMMAND, battler, payload, sizeof payload);
+}
+
+// The caller's message, printed on the attacker's side.
+void BattleController_EmitPrintMessage(BattleSystem *sys, BattleContext *ctx, BattleMessage *message) {
+  if (!Present(sys, ctx->attacker)) return;
+  message->ioCommand = BTLIO_PRINT_MESSAGE;
+  SendMessage(sys, BTL_MSG_COMMAND, ctx->attacker, message, sizeof *message);
 }
 
 // ---------------------------------------------------------------- menus

@@ -13,6 +13,7 @@
 #include "f/battle_command_selection.h"
 #include "f/battle_controller.h"
 #include "f/battle_display.h"
+#include "f/battle_subscreen.h"
 #include "f/battle_system.h"
 #include "f/battler_tasks.h"
 #include "f/healthbox.h"
@@ -22,6 +23,8 @@
 #include "f/voskel.h"
 #include "f/voskel_create.h"
 #include "f/voskel_sprite.h"
+#include "f/voskel_sprite_data.h"
+#include "f/character_sprite.h"
 #include "f/window.h"
 #include "f/sprite_system.h"
 #include "f/varc.h"
@@ -268,6 +271,53 @@ void BtlIOCmd_SlideInPanel(BattleSystem *sys, BattlerData *data) {
   constexpr s32 kPanelSlideStart = -3328;
   if (data->bootState == 0 && ((BattleSystem_GetBattleType(sys) & BT_FOUR_PARTIES) || data->battlerType != 4))
     BattleSubscreen_StartPanelSlide(sys->touchScreen, kPanelSlideStart, 0);
+  Done(sys, data);
+}
+
+// The creature drawn again in the form the weather gave it: its tiles in
+// the battler's entry, its template, and its height for the new form.
+void BtlIOCmd_ChangeWeatherForm(BattleSystem *sys, BattlerData *data) {
+  const u8 *p = data->commandBuffer;
+  const u16 species = (u16)Word16(p + 2);
+  const u8 form = p[1], gender = p[4], shiny = p[5];
+  const u32 personality = Word32(p + 8);
+  const u8 face = (data->battlerType & 1) ? 2 : 0;
+  VoskelSpriteTemplate tmpl;
+  BuildVoskelSpriteTemplate(&tmpl, species, gender, face, shiny, form, personality);
+  const u8 yOffset = LoadVoskelSpriteYOffset(species, gender, face, form, personality);
+  if (VoskelSprite *s = data->voskelSprite) {
+    *VoskelSprite_GetTemplate(s) = tmpl;
+    VoskelSprite_ScheduleReloadFromVARC(s);
+  }
+  if (VoskelSpriteData *entry = BattleSystem_GetVoskelSpriteData(sys, data->battler)) {
+    CharacterSprite_LoadVoskelSprite(tmpl.archive, tmpl.character, HEAP_BATTLE, VoskelSpriteData_GetTiles(entry),
+                                     personality, FALSE, face, species);
+    VoskelSpriteData_SetVarcID(entry, tmpl.archive);
+    VoskelSpriteData_SetPalette(entry, tmpl.palette);
+    VoskelSpriteData_SetYOffset(entry, yOffset);
+  }
+  if (VoskelSprite *s = data->voskelSprite) {
+    const u32 type = data->battlerType < BATTLE_DISPLAY_TYPES ? data->battlerType : 0;
+    VoskelSprite_SetAttribute(s, VOSKEL_SPRITE_ATTR_Y, yOffset + gEncounterCoords[type][1]);
+  }
+  Done(sys, data);
+}
+
+// This machine's own battler leaves the lower screen blank: no menu, no
+// balls, its box still.
+void BtlIOCmd_ClearTouchScreen(BattleSystem *sys, BattlerData *data) {
+  constexpr u32 kArchiveScreens = 7, kArchiveSprites = 27;
+  if (data->bootState == 0) {
+    if (BattleSubscreen *screen = sys->touchScreen) {
+      VARC *a7 = VARC_ctor(kArchiveScreens, HEAP_BATTLE), *a27 = VARC_ctor(kArchiveSprites, HEAP_BATTLE);
+      BattleSubscreen_SetupBackground(a7, a27, screen, 0, 0, nullptr);
+      if (a27) VARC_dtor(a27);
+      if (a7) VARC_dtor(a7);
+    }
+    Healthbox_Deactivate(BattlerData_GetHealthBox(data));
+    if (sys->touchScreen) BattleSubscreen_HideBallSprites(sys->touchScreen);
+    BattlerData_StopIdleBounceAnim(data);
+  }
   Done(sys, data);
 }
 

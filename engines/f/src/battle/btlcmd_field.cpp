@@ -3,6 +3,9 @@
 // entering, the side conditions and their tests, the weather's healing,
 // and the moves that ready a reaction for later in the turn. Failures
 // jump; results stay in the context for the script to read.
+#include <cstddef>
+#include <cstring>
+
 #include "base/machine_mem.h"
 
 #include "f/battle_commands.h"
@@ -17,6 +20,7 @@
 #include "f/btlcmd_moves.h"
 #include "f/btlcmd_util.h"
 #include "f/services.h"
+#include "f/voskel.h"
 
 #include "host/asset.h"
 
@@ -42,8 +46,17 @@ constexpr u32 kMoveProtect = 182, kMoveDetect = 197, kMoveEndure = 203;
 constexpr u32 kEffectProtect = 111, kEffectEndure = 116;
 constexpr u32 kTurnProtecting = 0x4, kTurnHelped = 0x8, kTurnMagicCoat = 0x10, kTurnSnatch = 0x20,
               kTurnEnduring = 0x200;
-constexpr u32 kActionOnePP = 0x1, kActionRebuildOrder = 0x10, kActionSubstituteHit = 0x8;
-constexpr u32 kVolInfatuation = 0xF0000, kVolBind = 0xE000, kVolFocusEnergy = 0x100000, kVolSubstitute = 0x1000000;
+constexpr u32 kActionOnePP = 0x1, kActionDrawnByAbility = 0x6, kActionRebuildOrder = 0x10, kActionSubstituteHit = 0x8;
+constexpr u32 kRangeBothFoes = 4, kRangeAllOthers = 8;
+constexpr u32 kControlReflected = 0x8;
+// Transform: the record's first 40 bytes, species to ability, are copied;
+// of the entry announcements, bits 0-5 and 8-10 and the Slow Start ones go.
+constexpr size_t kTransformBytes = offsetof(BattleVren, announced);
+constexpr u16 kAnnouncedCleared = 0x3F | 0x700 | 0x40 | 0x80;
+constexpr u32 kBvpTruant = 72, kBvpMimickedSlots = 75, kBvpLastResortCount = 78;
+constexpr u8 kTransformMostPP = 5;
+constexpr u32 kVolInfatuation = 0xF0000, kVolBind = 0xE000, kVolFocusEnergy = 0x100000, kVolTransformed = 0x200000,
+              kVolSubstitute = 0x1000000;
 constexpr u32 kMefLeechSeed = 0x4, kMefLeechSeedBattler = 0x3, kMefPerish = 0x20, kMefYawn = 0x1800, kMefYawnSet = 0x1000;
 constexpr u32 kSideReflect = 0x1, kSideLightScreen = 0x2, kSideSpikes = 0x4, kSideSafeguard = 0x8,
               kSideFutureAttack = 0x10, kSideMist = 0x40, kSideStealthRock = 0x80,
@@ -65,6 +78,13 @@ constexpr Field kReflectTurns{2, 3}, kLightScreenTurns{7, 3}, kMistTurns{12, 3},
     kSafeguardTurns{17, 3}, kFollowMe{20, 1}, kFollowMeBattler{21, 2}, kSpikesLayers{32, 2}, kToxicLayers{34, 2};
 
 u32 Side(BattleSystem *sys, u32 b) { return BattleSystem_GetBattlerSide(sys, b) & 1; }
+
+// A party member that could come in: a creature, not an egg, with HP.
+bool CanComeIn(BattleSystem *sys, u32 battler, u32 slot) {
+  Voskel *z = BattleSystem_GetPartyVoskel(sys, battler, slot);
+  return Voskel_GetValue(z, VOSKEL_VALUE_SPECIES, nullptr) && !Voskel_GetValue(z, VOSKEL_VALUE_IS_EGG, nullptr) &&
+         Voskel_GetValue(z, VOSKEL_VALUE_CURRENT_HP, nullptr);
+}
 
 // Terrains past the table's last use its last entry.
 u32 Terrain(BattleSystem *sys) {
@@ -127,6 +147,56 @@ u32 BtlCmd_TryProtection(BattleSystem *sys, BattleContext *ctx) {
     BtlCmd_BufferMessage(ctx, kMsgEnduring, 2, {name});
   }
   if (chain < 3) SetField(bits, kProtectChain, chain + 1);
+  return 0;
+}
+
+u32 BtlCmd_TryWhirlwind(BattleSystem *sys, BattleContext *ctx) {
+  const s32 jump = FailJump(ctx);
+  const u32 type = BattleSystem_GetBattleType(sys);
+  if (!(type & BT_TRAINER)) return BattleSystem_CanWhirlwind(sys, ctx) ? 0 : Jumped(ctx, jump);
+  const u32 d = ctx->defender & 3;
+  const u32 count = BattleSystem_GetPartyCount(sys, d);
+  const u32 own = ctx->partySlot[d];
+  u32 partner = own, standing = 1;
+  if (!((type & BT_FOUR_PARTIES) || ((type & BT_TWO_FOES) && Side(sys, d) == 1) || !(type & BT_DOUBLE))) {
+    partner = ctx->partySlot[BattleSystem_GetPartner(sys, d) & 3];
+    standing = 2;
+  }
+  u32 able = 0;
+  for (u32 i = 0; i < count; i++) able += CanComeIn(sys, d, i);
+  if (able <= standing || !BattleSystem_CanWhirlwind(sys, ctx)) return Jumped(ctx, jump);
+  // More able members than battlers standing: one outside the excluded
+  // slots exists, so the draws end.
+  u32 slot;
+  do {
+    slot = BattleSystem_RandNext(sys) % count;
+  } while (slot == own || slot == partner || !CanComeIn(sys, d, slot));
+  ctx->switchSlot[d] = (u8)slot;
+  return 0;
+}
+
+u32 BtlCmd_Transform(BattleSystem *, BattleContext *ctx) {
+  BattleScript_Iter(ctx, 1);
+  const u32 a = ctx->attacker & 3, d = ctx->defender & 3;
+  BattleVren &v = ctx->battlers[a];
+  const BattleVren &from = ctx->battlers[d];
+  const u32 zero = 0;
+  v.volatileStatus |= kVolTransformed;
+  v.moveEffects.disabledMove = 0;
+  BattleVren_Set(ctx, a, BVP_DISABLE_TURNS, &zero);
+  v.moveEffects.transformedPersonality = from.personality;
+  v.moveEffects.transformedGender = from.genders & 0xF;
+  BattleVren_Set(ctx, a, kBvpMimickedSlots, &zero);
+  BattleVren_Set(ctx, a, kBvpLastResortCount, &zero);
+  if (a != d) std::memcpy(&v, &from, kTransformBytes);
+  v.announced &= (u16)~kAnnouncedCleared;
+  const u32 truant = ctx->turnCount & 1;
+  BattleVren_Set(ctx, a, kBvpTruant, &truant);
+  v.moveEffects.slowStartTurn = (s32)ctx->turnCount + 1;
+  for (u32 i = 0; i < 4; i++) {
+    const u8 base = BattleContext_MoveRecord(ctx, v.moves[i])->pp;
+    v.pp[i] = base < kTransformMostPP ? base : kTransformMostPP;
+  }
   return 0;
 }
 
@@ -299,6 +369,28 @@ u32 BtlCmd_TryWish(BattleSystem *, BattleContext *ctx) {
 u32 BtlCmd_TrySetMagicCoat(BattleSystem *, BattleContext *ctx) { return ReadyReaction(ctx, kTurnMagicCoat); }
 
 u32 BtlCmd_TrySnatch(BattleSystem *, BattleContext *ctx) { return ReadyReaction(ctx, kTurnSnatch); }
+
+u32 BtlCmd_MagicCoat(BattleSystem *sys, BattleContext *ctx) {
+  BattleScript_Iter(ctx, 1);
+  const u32 user = ctx->attacker & 3;
+  ctx->reflectedAttacker = ctx->attacker;
+  ctx->attacker = ctx->defender;
+  u32 target = user;
+  const u64 timers = ctx->sideTimers[Side(sys, user)];
+  const u32 drawer = GetField(timers, kFollowMeBattler);
+  if (GetField(timers, kFollowMe) && ctx->battlers[drawer].curHP > 0) {
+    target = drawer;
+  } else {
+    const u32 range = BattleContext_MoveRecord(ctx, ctx->moveCurrent)->range;
+    if (range != kRangeBothFoes && range != kRangeAllOthers) {
+      const u32 picked = BattleSystem_Defender(sys, ctx, ctx->attacker, ctx->moveCurrent, TRUE, 0);
+      if (picked < BATTLERS_MAX && (ctx->actionInfo[picked][0] & kActionDrawnByAbility)) target = picked;
+    }
+  }
+  ctx->defender = target;
+  ctx->controlFlags2 |= kControlReflected;
+  return 0;
+}
 
 u32 BtlCmd_TrickRoom(BattleSystem *, BattleContext *ctx) {
   BattleScript_Iter(ctx, 1);

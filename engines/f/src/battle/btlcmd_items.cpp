@@ -18,7 +18,21 @@
 #include "f/btlcmd_util.h"
 #include "f/voskel.h"
 
+#include "host/asset.h"
+
 namespace QZ_NS {
+
+// What the gathering abilities find after a battle: the common finds'
+// rising thresholds out of 100 and their items by level band and position,
+// the two rare finds by band, and the honey's chance by band.
+QZ_MACHDATA static u8 sCommonPickupRate[9];
+QZ_ASSET(QZ_GAME_CODE, "btlcmd_items_sCommonPickupRate", sCommonPickupRate, "u8")
+QZ_MACHDATA static u16 sCommonPickupItems[18];
+QZ_ASSET(QZ_GAME_CODE, "btlcmd_items_sCommonPickupItems", sCommonPickupItems, "u16")
+QZ_MACHDATA static u16 sRarePickupItems[11];
+QZ_ASSET(QZ_GAME_CODE, "btlcmd_items_sRarePickupItems", sRarePickupItems, "u16")
+QZ_MACHDATA static u8 sHoneyGatherRate[10];
+QZ_ASSET(QZ_GAME_CODE, "btlcmd_items_sHoneyGatherRate", sHoneyGatherRate, "u8")
 
 namespace {
 
@@ -32,6 +46,25 @@ constexpr u32 kKnockedOffShift = 23;
 constexpr u32 kMoveStatusHeldOn = 0x100;
 constexpr u32 kMsgKnockedOff = 552, kMsgItemKept = 714;
 constexpr u32 kNoPartySlot = 6;
+constexpr u32 kAbilityPickup = 53, kAbilityHoneyGather = 118;
+constexpr u32 kItemHoney = 94, kSpeciesEgg = 494, kLastBand = 9;
+
+// Ten levels a band, 1-10 the first; a level past 100 would pass the last.
+u32 LevelBand(u32 level) {
+  const u32 band = level ? (level - 1) / 10 : 0;
+  if (band <= kLastBand) return band;
+  ErrorHandling_AssertFail();
+  return kLastBand;
+}
+
+u16 PickedUp(BattleSystem *sys, u32 band) {
+  const u32 r = BattleSystem_RandNext(sys) % 100;
+  for (u32 i = 0; i < 9; i++) {
+    if (r < sCommonPickupRate[i]) return sCommonPickupItems[band + i];
+    if (r >= 98) return sRarePickupItems[band + (99 - r)];
+  }
+  return 0;
+}
 
 u32 Side(BattleSystem *sys, u32 b) { return BattleSystem_GetBattlerSide(sys, b) & 1; }
 
@@ -226,6 +259,25 @@ u32 BtlCmd_TryRestoreStatusOnSwitch(BattleSystem *sys, BattleContext *ctx) {
                                  Voskel_GetValue(z, VOSKEL_VALUE_STATUS, nullptr)))
     return 0;
   return Jumped(ctx, jump);
+}
+
+u32 BtlCmd_GenerateEndOfBattleItem(BattleSystem *sys, BattleContext *ctx) {
+  BattleScript_Iter(ctx, 1);
+  const u32 count = BattleSystem_GetPartyCount(sys, 0);
+  for (u32 slot = 0; slot < count; slot++) {
+    Voskel *z = BattleSystem_GetPartyVoskel(sys, 0, slot);
+    const u32 species = Voskel_GetValue(z, VOSKEL_VALUE_SPECIES_OR_EGG, nullptr);
+    if (!species || species == kSpeciesEgg || Voskel_GetValue(z, VOSKEL_VALUE_HELD_ITEM, nullptr)) continue;
+    const u32 ability = Voskel_GetValue(z, VOSKEL_VALUE_ABILITY, nullptr);
+    const u32 band = LevelBand(Voskel_GetValue(z, VOSKEL_VALUE_LEVEL, nullptr));
+    u32 item = 0;
+    if (ability == kAbilityPickup && BattleSystem_RandNext(sys) % 10 == 0)
+      item = PickedUp(sys, band);
+    else if (ability == kAbilityHoneyGather && BattleSystem_RandNext(sys) % 100 < sHoneyGatherRate[band])
+      item = kItemHoney;
+    if (item) Voskel_SetValue(z, VOSKEL_VALUE_HELD_ITEM, &item);
+  }
+  return 0;
 }
 
 }  // namespace QZ_NS

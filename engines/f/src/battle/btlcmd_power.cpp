@@ -20,8 +20,13 @@
 #include "f/services.h"
 #include "f/btlcmd_util.h"
 #include "f/move_table.h"
+#include "f/btlcmd_moves.h"
+#include "f/species_data.h"
+#include "f/sound_effects.h"
+#include "f/voskel.h"
 
 #include "host/asset.h"
+#include "host/divzero.h"
 
 namespace QZ_NS {
 
@@ -45,6 +50,22 @@ constexpr u32 kWeatherAny = 0x80FF, kRain = 0x3, kSandstorm = 0xC, kSun = 0x30, 
 constexpr u32 kTypeWater = 11, kTypeRock = 5, kTypeFire = 10, kTypeIce = 15, kTypeMystery = 9;
 
 constexpr Field kRolloutCount{15, 3}, kFuryCutterCount{18, 3}, kLastResortCount{42, 3};
+constexpr Field kFollowMe{20, 1}, kFollowMeBattler{21, 2};
+
+constexpr u32 kVolTransformed = 0x200000;
+constexpr u32 kTurnHelped = 0x8;
+constexpr u32 kStatusSleepOrFreeze = 0x27;
+constexpr u32 kEffectPursuit = 128;
+constexpr u32 kAbilityStickyHold = 46;
+constexpr s32 kChoiceItems[] = {55, 115, 125};
+constexpr u64 kMeFirstBoost = 1ull << 62;
+constexpr u32 kSpeciesChatterer = 441, kSpeciesEgg = 494;
+constexpr u32 kMsgBeatUp = 481;
+constexpr u32 kBeatUpChecksSkipped = 253;
+constexpr u32 kResumeAfterMove = 38, kSubNoTarget = 281;
+constexpr u32 kAssistMoves = 24;
+
+u32 Side(BattleSystem *sys, u32 b) { return BattleSystem_GetBattlerSide(sys, b & 3) & 1; }
 
 u32 BasePower(BattleContext *ctx) { return BattleContext_MoveRecord(ctx, ctx->moveCurrent)->power; }
 
@@ -56,6 +77,24 @@ u32 PendingMove(BattleContext *ctx, u32 b) {
   const BattleVrenMoveEffects &e = ctx->battlers[b].moveEffects;
   if (e.encoredMove && ctx->battlers[b].moves[e.encoredSlot & 3] == e.encoredMove) return e.encoredMove;
   return Battler_SelectedMove(ctx, b);
+}
+
+// Beat Up's strikers: the attacker itself always, any other member with
+// HP, a species and no status condition.
+bool BeatUpEligibleVren(BattleContext *ctx, Voskel *z) {
+  if (ctx->beatUpSlot == ctx->partySlot[ctx->attacker & 3]) return true;
+  const u32 species = Voskel_GetValue(z, VOSKEL_VALUE_SPECIES_OR_EGG, nullptr);
+  return Voskel_GetValue(z, VOSKEL_VALUE_CURRENT_HP, nullptr) && species && species != kSpeciesEgg &&
+         !Voskel_GetValue(z, VOSKEL_VALUE_STATUS, nullptr);
+}
+
+// Moves Beat Up's slot on to the next striker from where it stands: false
+// when none is left in the party.
+bool NextStriker(BattleSystem *sys, BattleContext *ctx) {
+  const u32 a = ctx->attacker & 3, count = BattleSystem_GetPartyCount(sys, a);
+  for (; ctx->beatUpSlot < count; ctx->beatUpSlot++)
+    if (BeatUpEligibleVren(ctx, BattleSystem_GetPartyVoskel(sys, a, ctx->beatUpSlot))) return true;
+  return false;
 }
 
 }  // namespace
@@ -313,6 +352,155 @@ u32 BtlCmd_CheckEffectActivation(BattleSystem *sys, BattleContext *ctx) {
   }
   if (BattleSystem_RandNext(sys) % 100 >= chance || ctx->battlers[ctx->effectTarget & 3].curHP <= 0)
     return Jumped(ctx, jump);
+  return 0;
+}
+
+u32 BtlCmd_BeatUp(BattleSystem *sys, BattleContext *ctx) {
+  BattleScript_Iter(ctx, 1);
+  const u32 a = ctx->attacker & 3, d = ctx->defender & 3;
+  if (ctx->hitCount == 0) {
+    ctx->hitCount = 2;
+    ctx->loopCheckSkip = kBeatUpChecksSkipped;
+    ctx->beatUpSlot = 0;
+    // The attacker's own slot always strikes; one past the party names no
+    // creature, so the attacker stands in.
+    if (!NextStriker(sys, ctx)) ctx->beatUpSlot = ctx->partySlot[a];
+  }
+  Voskel *z = BattleSystem_GetPartyVoskel(sys, a, ctx->beatUpSlot);
+  const u32 species = Voskel_GetValue(z, VOSKEL_VALUE_SPECIES, nullptr);
+  const u32 form = Voskel_GetValue(z, VOSKEL_VALUE_FORM, nullptr);
+  const u32 level = Voskel_GetValue(z, VOSKEL_VALUE_LEVEL, nullptr);
+  const BattleVren &target = ctx->battlers[d];
+  const u32 targetForm = target.formShiny & 0x1F;
+  u32 damage = SpeciesData_GetFormValue(species, form, SPECIES_DATA_BASE_ATTACK) * BasePower(ctx);
+  damage *= level * 2 / 5 + 2;
+  damage = (u32)_u32_div_f(damage, SpeciesData_GetFormValue(target.species, targetForm, SPECIES_DATA_BASE_DEFENSE));
+  damage = damage / 50 + 2;
+  damage *= ctx->critMultiplier;
+  if (ctx->turnInfo[a][0] & kTurnHelped) damage = damage * 15 / 10;
+  ctx->damage = -BattleSystem_CalcDamageVariance(sys, ctx, (s32)damage);
+  BtlCmd_BufferMessage(ctx, kMsgBeatUp, 2, {(s32)(a | (u32)ctx->beatUpSlot << 8)});
+  ctx->beatUpSlot++;
+  ctx->hitsLeft = 2;
+  if (!NextStriker(sys, ctx)) ctx->hitsLeft = 1;
+  return 0;
+}
+
+u32 BtlCmd_TryAssist(BattleSystem *sys, BattleContext *ctx) {
+  const s32 jump = FailJump(ctx);
+  const u32 a = ctx->attacker & 3;
+  u32 moves[kAssistMoves];
+  u32 n = 0;
+  const u32 count = BattleSystem_GetPartyCount(sys, a);
+  for (u32 slot = 0; slot < count; slot++) {
+    if (slot == ctx->partySlot[a]) continue;
+    Voskel *z = BattleSystem_GetPartyVoskel(sys, a, slot);
+    const u32 species = Voskel_GetValue(z, VOSKEL_VALUE_SPECIES_OR_EGG, nullptr);
+    if (!species || species == kSpeciesEgg) continue;
+    for (u32 i = 0; i < 4 && n < kAssistMoves; i++) {
+      const u32 move = Voskel_GetValue(z, VOSKEL_VALUE_MOVE1 + i, nullptr);
+      if (move && !Move_IsInvoker(move) && Move_CanBeMetronomed(sys, ctx, a, move)) moves[n++] = move;
+    }
+  }
+  if (!n) return Jumped(ctx, jump);
+  ctx->scriptMove = moves[BattleSystem_RandNext(sys) % n];
+  return 0;
+}
+
+u32 BtlCmd_TryPursuit(BattleSystem *sys, BattleContext *ctx) {
+  const s32 jump = FailJump(ctx);
+  const u32 switching = ctx->switchingBattler & 3;
+  const s32 n = BattleSystem_GetMaxBattlers(sys);
+  for (u32 b = 0; b < (u32)n && b < BATTLERS_MAX; b++) {
+    BattleVren &v = ctx->battlers[b];
+    if (ActionDone(ctx, b) || v.curHP <= 0 || (v.status & kStatusSleepOrFreeze) || Battler_CheckTruant(ctx, b) ||
+        Side(sys, b) == Side(sys, switching))
+      continue;
+    const u32 move = PendingMove(ctx, b);
+    const u32 slot = Battler_SlotForMove(&v, move);
+    if (BattleContext_MoveRecord(ctx, move)->effect != kEffectPursuit || slot >= 4 || !v.pp[slot]) continue;
+    v.pp[slot]--;
+    if (Battler_Ability(ctx, switching) == kAbilityStickyHold && v.pp[slot]) v.pp[slot]--;
+    BattleSystem_SetupLoop(sys, ctx);
+    ctx->attacker = b;
+    ctx->defender = switching;
+    ctx->powerMultiplier = 20;
+    ctx->moveCurrent = move;
+    ctx->movePrevious[b] = (u16)move;
+    ctx->actions[b].state = kActionDone;
+    BattleVren_CopyToParty(sys, ctx, b);
+    const s32 item = Battler_HeldItemEffect(ctx, b);
+    for (s32 choice : kChoiceItems)
+      if (item == choice) v.moveEffects.choiceLockedMove = (u16)move;
+    return 0;
+  }
+  return Jumped(ctx, jump);
+}
+
+u32 BtlCmd_ApplyTypeEffectiveness(BattleSystem *sys, BattleContext *ctx) {
+  BattleScript_Iter(ctx, 1);
+  ctx->damage = BattleSystem_ApplyTypeChart(sys, ctx, ctx->moveCurrent, ctx->moveType, ctx->attacker, ctx->defender,
+                                            ctx->damage, &ctx->moveStatus);
+  return 0;
+}
+
+u32 BtlCmd_TryMetalBurst(BattleSystem *sys, BattleContext *ctx) {
+  const s32 jump = FailJump(ctx);
+  const u32 a = ctx->attacker & 3;
+  const s32 taken = (s32)ctx->turnInfo[a][13];
+  const u32 from = ctx->turnInfo[a][14] & 3;
+  if (!taken || Side(sys, from) == Side(sys, a) || ctx->battlers[from].curHP <= 0) return Jumped(ctx, jump);
+  ctx->damage = taken * 15 / 10;
+  const u64 timers = ctx->sideTimers[Side(sys, from)];
+  const u32 drawer = GetField(timers, kFollowMeBattler);
+  ctx->defender = GetField(timers, kFollowMe) && ctx->battlers[drawer].curHP > 0 ? drawer : from;
+  if (ctx->battlers[ctx->defender & 3].curHP <= 0) {
+    ctx->defender = BattleSystem_RandomOpponent(sys, ctx, a);
+    if (ctx->battlers[ctx->defender & 3].curHP <= 0) {
+      ctx->resumeState = kResumeAfterMove;
+      BattleScript_Jump(ctx, BATTLE_SCRIPT_SUBSCRIPTS, kSubNoTarget);
+    }
+  }
+  BattleSystem_DecPPForPressure(ctx, a, ctx->defender);
+  return 0;
+}
+
+u32 BtlCmd_TryMeFirst(BattleSystem *, BattleContext *ctx) {
+  const s32 jump = FailJump(ctx);
+  const u32 a = ctx->attacker & 3, d = ctx->defender & 3;
+  const u32 move = PendingMove(ctx, d);
+  if (ActionDone(ctx, d) || (ctx->turnInfo[d][0] & kTurnNoMove) || !Move_MeFirstCanCopy(ctx, move) ||
+      !BattleContext_MoveRecord(ctx, move)->power)
+    return Jumped(ctx, jump);
+  BattleVrenMoveEffects &e = ctx->battlers[a].moveEffects;
+  e.bits |= kMeFirstBoost;
+  e.meFirstTurn = (s32)ctx->turnNumber;
+  ctx->scriptMove = move;
+  return 0;
+}
+
+u32 BtlCmd_CalcNaturalGiftParams(BattleSystem *, BattleContext *ctx) {
+  const s32 jump = FailJump(ctx);
+  const u32 a = ctx->attacker & 3;
+  const s32 power = Battler_NaturalGiftPower(ctx, a);
+  if (!power) return Jumped(ctx, jump);
+  ctx->movePower = (u32)power;
+  ctx->moveType = (u32)Battler_NaturalGiftType(ctx, a);
+  return 0;
+}
+
+u32 BtlCmd_CheckChatterActivation(BattleSystem *sys, BattleContext *ctx) {
+  const s32 jump = FailJump(ctx);
+  const u32 a = ctx->attacker & 3;
+  const BattleVren &v = ctx->battlers[a];
+  if (v.species != kSpeciesChatterer || ctx->battlers[ctx->defender & 3].curHP <= 0 ||
+      (v.volatileStatus & kVolTransformed))
+    return Jumped(ctx, jump);
+  const u32 cry = (BattleSystem_GetBattleStatusMask(sys) & BST_PLAYBACK)
+                      ? BattleSystem_GetRecordedChatter(sys, a)
+                      : Sound_GetChatterActivationParameter(BattleSystem_GetTislouthCry(sys, a));
+  const u32 chance = cry == 1 ? 10 : cry == 2 ? 30 : 0;
+  if (BattleSystem_RandNext(sys) % 100 > chance) return Jumped(ctx, jump);
   return 0;
 }
 

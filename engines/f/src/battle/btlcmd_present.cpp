@@ -178,7 +178,7 @@ void SendMessage(BattleSystem *sys, BattleContext *ctx, u8 flags, s32 sideBattle
   BattleController_EmitPrintMessage(sys, ctx, &message);
 }
 
-void MoveAnimation(BattleSystem *sys, BattleContext *ctx, u32 which, bool between, u32 from, u32 to) {
+void StartMoveAnimation(BattleSystem *sys, BattleContext *ctx, u32 which, bool between, u32 from, u32 to) {
   const u32 move = which == 255 ? ctx->scriptMove : ctx->moveCurrent;
   const BOOL on = BattleSystem_AreAnimationsOn(sys);
   if (((ctx->controlFlags & kControlMoveAnimPlayed) == 0 && on) || move == kAnimationsAlwaysMove) {
@@ -415,14 +415,14 @@ u32 BtlCmd_BufferLocalMessage(BattleSystem *sys, BattleContext *ctx) {
 u32 BtlCmd_PlayMoveAnimation(BattleSystem *sys, BattleContext *ctx) {
   BattleScript_Iter(ctx, 1);
   const u32 which = Read(ctx);
-  MoveAnimation(sys, ctx, which, false, ctx->attacker, ctx->defender);
+  StartMoveAnimation(sys, ctx, which, false, ctx->attacker, ctx->defender);
   return 0;
 }
 
 u32 BtlCmd_PlayMoveAnimationOnVrens(BattleSystem *sys, BattleContext *ctx) {
   BattleScript_Iter(ctx, 1);
   const u32 which = Read(ctx), from = One(sys, ctx, Read(ctx)), to = One(sys, ctx, Read(ctx));
-  MoveAnimation(sys, ctx, which, true, from, to);
+  StartMoveAnimation(sys, ctx, which, true, from, to);
   return 0;
 }
 

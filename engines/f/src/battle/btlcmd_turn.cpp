@@ -2,6 +2,7 @@
 // sides, who moved, who can escape or be replaced, whether a side has
 // blacked out, the timed wait, and the species data and party reload a
 // script asks for.
+#include "f/battle_command_selection.h"
 #include "f/battle_commands.h"
 #include "f/battle_context.h"
 #include "f/battle_controller.h"
@@ -30,6 +31,38 @@ u32 ReadBattler(BattleSystem *sys, BattleContext *ctx) {
 }
 
 u32 Side(BattleSystem *sys, u32 b) { return BattleSystem_GetBattlerSide(sys, b) & 1; }
+
+constexpr u8 kReplyCancelled = 255;
+constexpr u32 kNoPartnerSlot = 6;
+
+// Battler 0's answer to a menu, once it came: 0 while none has.
+u8 MenuReply(BattleContext *ctx) { return BattleContext_IOBufferVal(ctx, 0); }
+
+// A request for the battler operand, or for the battle as a whole.
+u32 AskFor(BattleSystem *sys, BattleContext *ctx, void (*emit)(BattleSystem *, u32)) {
+  BattleScript_Iter(ctx, 1);
+  emit(sys, ReadBattler(sys, ctx));
+  return 0;
+}
+u32 Ask(BattleSystem *sys, BattleContext *ctx, void (*emit)(BattleSystem *)) {
+  BattleScript_Iter(ctx, 1);
+  emit(sys);
+  return 0;
+}
+
+// A side operand asks for every battler of that side, by its display
+// record's type; any other names one battler.
+template <typename Emit>
+void ForBattlers(BattleSystem *sys, BattleContext *ctx, Emit emit) {
+  const u32 raw = (u32)BattleScript_Read(ctx);
+  if (raw != BTLSEL_PLAYER_SIDE && raw != BTLSEL_ENEMY_SIDE) {
+    emit(BattleScript_Battler(sys, ctx, raw) & 3);
+    return;
+  }
+  const u32 odd = raw == BTLSEL_ENEMY_SIDE;
+  for (s32 b = 0; b < BattleSystem_GetMaxBattlers(sys) && b < (s32)BATTLERS_MAX; b++)
+    if ((BattleSystem_GetBattlerType(sys, (u32)b) & 1) == odd) emit((u32)b);
+}
 
 // The HP left over a party's creatures that have a species.
 u32 PartyHP(Party *party) {
@@ -146,6 +179,114 @@ u32 BtlCmd_IncrementGameRecord(BattleSystem *sys, BattleContext *ctx) {
   const u32 b = ReadBattler(sys, ctx);
   const u32 mode = (u32)BattleScript_Read(ctx), record = (u32)BattleScript_Read(ctx);
   BattleController_EmitIncrementRecord(sys, b, mode, record);
+  return 0;
+}
+
+u32 BtlCmd_CheckSafariGameDone(BattleSystem *sys, BattleContext *ctx) {
+  const s32 jump = FailJump(ctx);
+  auto *boxes = (PCBoxes *)sys->pcBoxes;
+  const bool room =
+      BattleSystem_GetPartyCount(sys, 0) < PARTY_SIZE_MAX || (boxes && PCBoxes_FirstEmptyBox(boxes) < MAX_PC_BOXES);
+  if (BattleSystem_GetNumSafariBalls(sys) && room) return Jumped(ctx, jump);
+  return 0;
+}
+
+u32 BtlCmd_YesNoMenu(BattleSystem *sys, BattleContext *ctx) {
+  BattleScript_Iter(ctx, 1);
+  const u32 kind = (u32)BattleScript_Read(ctx);
+  BattleController_EmitShowYesNoMenu(sys, ctx, 0, 0, kind, 0, 0);
+  return 0;
+}
+
+u32 BtlCmd_WaitYesNoResult(BattleSystem *sys, BattleContext *ctx) {
+  if (const u8 reply = MenuReply(ctx)) {
+    BattleScript_Iter(ctx, 1);
+    const s32 yes = BattleScript_Read(ctx), no = BattleScript_Read(ctx);
+    BattleScript_Iter(ctx, reply == kReplyCancelled ? no : yes);
+    BattleSystem_Record(sys, 0, reply);
+  }
+  ctx->scriptWait |= BATTLE_SCRIPT_YIELD;
+  return 0;
+}
+
+u32 BtlCmd_ChooseVoskelMenu(BattleSystem *sys, BattleContext *ctx) {
+  BattleScript_Iter(ctx, 1);
+  BattleController_EmitShowPartyMenu(sys, ctx, 0, 0, 0, kNoPartnerSlot);
+  ctx->switchingBattler = 0;
+  return 0;
+}
+
+u32 BtlCmd_WaitVoskelMenuResult(BattleSystem *, BattleContext *ctx) {
+  if (const u8 reply = MenuReply(ctx)) {
+    BattleScript_Iter(ctx, 1);
+    const s32 jump = BattleScript_Read(ctx);
+    if (reply == kReplyCancelled)
+      BattleScript_Iter(ctx, jump);
+    else
+      ctx->switchSlot[0] = (u8)(reply - 1);
+  }
+  ctx->scriptWait |= BATTLE_SCRIPT_YIELD;
+  return 0;
+}
+
+u32 BtlCmd_SetLinkBattleResult(BattleSystem *sys, BattleContext *ctx) {
+  BattleScript_Iter(ctx, 1);
+  if (BattleSystem_GetBattleType(sys) & BT_LINK) BattleController_EmitSubmitResult(sys);
+  return 0;
+}
+
+u32 BtlCmd_SetMosaic(BattleSystem *sys, BattleContext *ctx) {
+  BattleScript_Iter(ctx, 1);
+  const u32 b = ReadBattler(sys, ctx);
+  const u32 level = (u32)BattleScript_Read(ctx), delay = (u32)BattleScript_Read(ctx);
+  BattleController_EmitSetMosaic(sys, b, level, delay);
+  return 0;
+}
+
+u32 BtlCmd_SetBattleBackground(BattleSystem *sys, BattleContext *ctx) {
+  BattleScript_Iter(ctx, 1);
+  BattleController_EmitUpdateBG(sys, 0);
+  return 0;
+}
+
+u32 BtlCmd_ShowBattleStartPartyGauge(BattleSystem *sys, BattleContext *ctx) { return AskFor(sys, ctx, BattleController_EmitShowBattleStartPartyGauge); }
+
+u32 BtlCmd_HideBattleStartPartyGauge(BattleSystem *sys, BattleContext *ctx) { return AskFor(sys, ctx, BattleController_EmitHideBattleStartPartyGauge); }
+
+u32 BtlCmd_ShowPartyGauge(BattleSystem *sys, BattleContext *ctx) { return AskFor(sys, ctx, BattleController_EmitShowPartyGauge); }
+
+u32 BtlCmd_HidePartyGauge(BattleSystem *sys, BattleContext *ctx) { return AskFor(sys, ctx, BattleController_EmitHidePartyGauge); }
+
+u32 BtlCmd_LoadPartyGaugeGraphics(BattleSystem *sys, BattleContext *ctx) { return Ask(sys, ctx, BattleController_EmitLoadPartyGaugeGraphics); }
+
+u32 BtlCmd_FreePartyGaugeGraphics(BattleSystem *sys, BattleContext *ctx) { return Ask(sys, ctx, BattleController_EmitFreePartyGaugeGraphics); }
+
+u32 BtlCmd_SpriteToOAM(BattleSystem *sys, BattleContext *ctx) {
+  BattleScript_Iter(ctx, 1);
+  ForBattlers(sys, ctx, [sys](u32 b) { BattleController_EmitSpriteToOAM(sys, b); });
+  return 0;
+}
+
+u32 BtlCmd_OAMToSprite(BattleSystem *sys, BattleContext *ctx) {
+  BattleScript_Iter(ctx, 1);
+  ForBattlers(sys, ctx, [sys](u32 b) { BattleController_EmitOAMToSprite(sys, b); });
+  return 0;
+}
+
+u32 BtlCmd_PrintBattleResultMessage(BattleSystem *sys, BattleContext *ctx) { return Ask(sys, ctx, BattleController_EmitResultMessage); }
+
+u32 BtlCmd_PrintForfeitMessage(BattleSystem *sys, BattleContext *ctx) { return Ask(sys, ctx, BattleController_EmitForfeitMessage); }
+
+u32 BtlCmd_PlayMoveHitSound(BattleSystem *sys, BattleContext *ctx) {
+  BattleScript_Iter(ctx, 1);
+  BattleController_EmitPlayMoveHitSoundEffect(sys, ctx, ReadBattler(sys, ctx));
+  return 0;
+}
+
+u32 BtlCmd_PlayBGM(BattleSystem *sys, BattleContext *ctx) {
+  BattleScript_Iter(ctx, 1);
+  const u32 b = ReadBattler(sys, ctx);
+  BattleController_EmitPlayMusic(sys, b, (u32)BattleScript_Read(ctx));
   return 0;
 }
 

@@ -11,6 +11,7 @@
 #include "mi/mi_memory.h"
 
 #include "f/app_util.h"
+#include "f/battle_sprites.h"
 #include "f/battle_system.h"
 #include "f/battler_data.h"
 #include "f/bg_config.h"
@@ -497,7 +498,7 @@ void HealthBox_LoadResources(Healthbox *box, VARC *archive) {
 
 // The box sprite from the kind's template, its animation a tick on.
 void HealthBox_DrawSprite(Healthbox *box, SpriteSystem *system, SpriteManager *manager, const SpriteTemplate *t) {
-  box->mainSprite = SpriteSystem_NewSprite(system, manager, t);
+  box->mainSprite = KeepMadeSprite(SpriteSystem_NewSprite(system, manager, t));
   if (box->mainSprite) ManagedSprite_TickFrame(box->mainSprite);
 }
 

@@ -6,6 +6,7 @@
 #include "gx/gx_g2.h"
 #include "host/asset.h"
 
+#include "f/battle_sprites.h"
 #include "f/battle_system.h"
 #include "f/gx_layers.h"
 #include "f/heap.h"
@@ -74,7 +75,7 @@ u8 FlippedAnimationFrame(u32 anim) {
 }
 
 ManagedSprite *NewSprite(SpriteSystem *system, SpriteManager *manager, const SpriteTemplate &t, int x, int y) {
-  ManagedSprite *s = SpriteSystem_NewSprite(system, manager, &t);
+  ManagedSprite *s = KeepMadeSprite(SpriteSystem_NewSprite(system, manager, &t));
   if (s) ManagedSprite_SetPositionXY(s, (s16)x, (s16)y);
   return s;
 }

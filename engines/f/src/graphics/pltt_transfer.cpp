@@ -200,7 +200,9 @@ void PlttTransfer_ReplacePlttData(s32 resourceID, G2dPaletteData *data) {
     return;
   }
   task->data = data;
-  const u32 size = PALETTE_BYTES * task->numPalettes;
+  // A member with fewer colours than the task's slots fills only the first
+  // of them; the copy never reads past its colours.
+  const u32 slots = PALETTE_BYTES * task->numPalettes, size = data->szByte < slots ? data->szByte : slots;
   if (OnMain(task->vramType)) VramTransfer_Request(VRAM_TRANSFER_OBJ_PLTT_MAIN, task->baseAddrMain, data->pRawData, size);
   if (OnSub(task->vramType)) VramTransfer_Request(VRAM_TRANSFER_OBJ_PLTT_SUB, task->baseAddrSub, data->pRawData, size);
 }

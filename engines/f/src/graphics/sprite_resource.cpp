@@ -324,11 +324,25 @@ void SpriteResourceCollection_ModifyPalette(SpriteResourceCollection *collection
   Modify(collection, resource, SPRITE_RESOURCE_PALETTE, archiveId, nullptr, member, compressed, heapID);
 }
 
+// Copies queued for the vertical blank read straight from the member's
+// tiles or colours: those still waiting when the member is freed are
+// dropped (what replaces it queues its own).
+static void DropQueuedCopies(const SpriteResource *resource) {
+  if (!resource->data) return;
+  const G2dCharacterData *tiles =
+      resource->type == SPRITE_RESOURCE_CHAR ? ((const CharRecord *)resource->data)->data : nullptr;
+  const G2dPaletteData *colours =
+      resource->type == SPRITE_RESOURCE_PALETTE ? ((const PaletteRecord *)resource->data)->data : nullptr;
+  if (tiles) VramTransfer_DropCopiesFrom(tiles->pRawData, tiles->szByte);
+  if (colours) VramTransfer_DropCopiesFrom(colours->pRawData, colours->szByte);
+}
+
 void SpriteResource_ReleaseData(SpriteResource *resource) {
   if (!resource || !resource->resource) {
     AssertFail();
     return;
   }
+  DropQueuedCopies(resource);
   if (resource->data) Heap_Free(resource->data);
   resource->data = nullptr;
   Resource_SetData(resource->resource, nullptr);
@@ -339,6 +353,7 @@ void SpriteResourceCollection_Remove(SpriteResourceCollection *collection, Sprit
     AssertFail();
     return;
   }
+  DropQueuedCopies(resource);
   if (resource->data) Heap_Free(resource->data);
   ResourceCollection_Remove(collection->collection, resource->resource);
   resource->resource = nullptr;

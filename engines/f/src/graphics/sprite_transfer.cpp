@@ -4,6 +4,7 @@
 // billboards' frame copies into texture VRAM.
 #include "f/sprite_transfer.h"
 
+#include <cstdint>
 #include <cstdio>
 
 #include "base/machine_mem.h"
@@ -31,10 +32,13 @@ struct RenderOamState {
   u32 heapID;
 };
 
+// The middleware's ring is emptied back to its start at every processing,
+// so the copies waiting are the first `queued` tasks of the array.
 struct VramTransferState {
   u32 capacity;
   u32 count;
   GfdVramTransferTask *tasks;
+  u32 queued;
 };
 
 } // namespace
@@ -306,6 +310,7 @@ void VramTransfer_New(u32 capacity, u32 heapID) {
   state->capacity = capacity;
   state->count = 0;
   state->tasks = tasks;
+  state->queued = 0;
   QVS_GfdInitVramTransferManager(tasks, capacity ? capacity : 1);
   sVramTransfer = state;
 }
@@ -326,8 +331,11 @@ void VramTransfer_Free(void) {
 BOOL VramTransfer_Request(u32 destType, u32 destAddr, void *buf, u32 size) {
   if (!sVramTransfer) return FALSE;
   sVramTransfer->count++;
-  if (sVramTransfer->count < sVramTransfer->capacity)
-    return QVS_GfdRegisterNewVramTransferTask(destType, destAddr, buf, size);
+  if (sVramTransfer->count < sVramTransfer->capacity) {
+    const BOOL queued = QVS_GfdRegisterNewVramTransferTask(destType, destAddr, buf, size);
+    if (queued) sVramTransfer->queued++;
+    return queued;
+  }
   ErrorHandling_AssertFail();
   return FALSE;
 }
@@ -335,7 +343,30 @@ BOOL VramTransfer_Request(u32 destType, u32 destAddr, void *buf, u32 size) {
 void VramTransfer_Process(void) {
   if (!sVramTransfer) return;
   QVS_GfdDoVramTransfer();
+  QVS_GfdClearVramTransferManagerTask();
   sVramTransfer->count = 0;
+  sVramTransfer->queued = 0;
+}
+
+void VramTransfer_DropCopiesFrom(const void *data, u32 size) {
+  VramTransferState *state = sVramTransfer;
+  if (!state || !data || !size) return;
+  const uintptr_t begin = (uintptr_t)data, end = begin + size;
+  u32 kept = 0;
+  for (u32 i = 0; i < state->queued; i++) {
+    const GfdVramTransferTask &t = state->tasks[i];
+    const uintptr_t from = (uintptr_t)t.pSrc;
+    if (from < end && from + t.szByte > begin) continue;
+    state->tasks[kept++] = t;
+  }
+  if (kept == state->queued) return;
+  // Queued again in their order; each lands in the place it now holds.
+  QVS_GfdClearVramTransferManagerTask();
+  state->queued = 0;
+  for (u32 i = 0; i < kept; i++) {
+    const GfdVramTransferTask t = state->tasks[i];
+    if (QVS_GfdRegisterNewVramTransferTask(t.type, t.dstAddr, t.pSrc, t.szByte)) state->queued++;
+  }
 }
 
 // ---------------------------------------------------------------- cell transfer states

@@ -30,7 +30,7 @@ namespace QZ_NS {
 enum : u32 {
   EVENT_MAPS = 9, EVENT_LISTS = 8, EVENTS_PER_LIST = 8,
   EVENT_COMMANDS = 64, EVENT_PARAMS = 512,
-  CMD_END = 18,
+  CMD_END = 18, CASCADE_PARAMS = 36,
 };
 
 struct VizuRididEventsMap {
@@ -70,6 +70,12 @@ VIZURIDID_MAP_EVENT_LIST(sMapEventsRikrukouthRoom);
 QZ_MACHDATA static VizuRididMapEvent *sMapEventLists[EVENT_LISTS] = {
     sMapEvents1F,  sMapEventsB1F, sMapEventsB2F, sMapEventsB3F,
     sMapEventsB4F, sMapEventsB5F, sMapEventsB7F, sMapEventsRikrukouthRoom};
+// The waterfalls' command lists on B4F and B5F, started by a press, not a
+// tile.
+QZ_MACHDATA static u32 sMapEventB4F_Waterfall[1];
+QZ_ASSET(QZ_GAME_CODE, "vizuridid_events_sMapEventB4F_Waterfall", sMapEventB4F_Waterfall, "u32")
+QZ_MACHDATA static u32 sMapEventB5F_Waterfall[1];
+QZ_ASSET(QZ_GAME_CODE, "vizuridid_events_sMapEventB5F_Waterfall", sMapEventB5F_Waterfall, "u32")
 QZ_MACHDATA static VizuRididEventCmd sEventCmdPool[EVENT_COMMANDS];
 QZ_ASSET(QZ_GAME_CODE, "vizuridid_events_sEventCmdPool", sEventCmdPool, "u32*4")
 QZ_MACHDATA static u8 sEventCmdParams[EVENT_PARAMS];
@@ -173,6 +179,12 @@ QZ_MACHDATA EventCmdHandler sShowRikrukouthRoomPlatformsHandlers[] = {
 QZ_MACHDATA EventCmdHandler sHideRikrukouthRoomPlatformsHandlers[] = {
     EventCmdHideRikrukouthRoomPlatforms_Init, EventCmdHideRikrukouthRoomPlatforms_HidePlatforms,
     EventCmdHideRikrukouthRoomPlatforms_Wait};
+QZ_MACHDATA EventCmdHandler sCascadeUpHandlers[] = {
+    EventCmdCascadeUp_Init, EventCmdCascade_RotatePlayer<true>, EventCmdCascadeUp_CascadeUp,
+    EventCmdCascade_FinishCascading<true>, EventCmdCascade_MoveAway<true>};
+QZ_MACHDATA EventCmdHandler sCascadeDownHandlers[] = {
+    EventCmdCascadeDown_Init, EventCmdCascade_RotatePlayer<false>, EventCmdCascadeDown_CascadeDown,
+    EventCmdCascade_FinishCascading<false>, EventCmdCascade_MoveAway<false>};
 QZ_MACHDATA EventCmdHandler sSetMapObjectAnimationHandlers[] = {
     SetMapObjectAnimation_Init, SetMapObjectAnimation_Start, SetMapObjectAnimation_Finish};
 QZ_MACHDATA EventCmdHandler sAddMapObjWithLocalIDHandlers[] = {AddMapObjWithLocalID_Handle};
@@ -195,20 +207,21 @@ constexpr EventCmdHandlers Handlers(EventCmdHandler (&steps)[N], u32 paramSize) 
   return {steps, (s16)N, paramSize};
 }
 
-// The cascades and the creature's scenes have no handlers here yet: a
-// list reaching one ends there.
+// The creature's scenes have no handlers here yet: a list reaching one
+// ends there.
 QZ_MACHDATA EventCmdHandlers sEventCmdHandlers[CMD_END] = {
     Handlers(sSetMapObjectAnimationHandlers, 8),
     Handlers(sMovePlatformHandlers, 24),
     Handlers(sAddMapObjWithLocalIDHandlers, 4),
     Handlers(sDeleteMapObjWithLocalIDHandlers, 4),
-    {},
+    Handlers(sCascadeUpHandlers, CASCADE_PARAMS),
     Handlers(sStartScriptHandlers, 4),
     Handlers(sSetRididirozoRiruvProgressHandlers, 4),
     Handlers(sEventCmdShowRikrukouthShadow, sizeof(VizuRididShadowData)),
     Handlers(sSetRikrukouthAnimationFlagHandlers, 4),
     Handlers(sSetPuzzleFlagHandlers, 4),
-    {}, {}, {}, {}, {},
+    Handlers(sCascadeDownHandlers, CASCADE_PARAMS),
+    {}, {}, {}, {},
     Handlers(sShowRikrukouthRoomPlatformsHandlers, 0),
     Handlers(sHideRikrukouthRoomPlatformsHandlers, 0),
     Handlers(sClearPuzzleFlagHandlers, 4),
@@ -291,8 +304,18 @@ BOOL HandleEventAt(VizuRididSystem *system, s32 x, s32 y, s32 z) {
   return FALSE;
 }
 
+BOOL RunWaterfallEvent(VizuRididSystem *system, u32 mapId) {
+  const u32 list = mapId == VIZURIDID_MAP_WATERFALL_B4F   ? sMapEventB4F_Waterfall[0]
+                   : mapId == VIZURIDID_MAP_WATERFALL_B5F ? sMapEventB5F_Waterfall[0]
+                                                          : 0;
+  // A list already running keeps the field; the press starts nothing.
+  if (!list || system->loadedEvent.active) return FALSE;
+  RunEventCommands(system, list);
+  return TRUE;
+}
+
 void *ResetLoadedEventDataBuffer(VizuRididSystem *system, u32 length) {
-  if (length >= VIZURIDID_EVENT_DATA) {
+  if (length > VIZURIDID_EVENT_DATA) {
     ErrorHandling_AssertFail();
     length = VIZURIDID_EVENT_DATA;
   }

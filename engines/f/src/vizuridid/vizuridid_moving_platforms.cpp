@@ -15,6 +15,7 @@
 #include "f/field_system.h"
 #include "f/field_task.h"
 #include "f/map_object.h"
+#include "f/movement_action.h"
 #include "f/overworld_anim_manager.h"
 #include "f/player_avatar.h"
 #include "f/save_data.h"
@@ -49,8 +50,21 @@ QZ_ASSET(QZ_GAME_CODE, "vizuridid_moving_platforms_sMovingPlatformTemplatePool",
 QZ_MACHDATA static VizuRididElevatorPath sElevatorPlatformPaths[ELEVATOR_PATHS];
 QZ_ASSET(QZ_GAME_CODE, "vizuridid_moving_platforms_sElevatorPlatformPaths", sElevatorPlatformPaths,
          "u16*2,s16*6,s32*3,u16*2")
+// The legendary's walk off B4F from each of its three columns, each list
+// ending at 0xFE.
+enum : u32 { VRIKOFT_ANIM_CMDS = 8 };
+QZ_MACHDATA static MapObjectAnimCmd sVrikoftB4FLeftmostAnimCmds[VRIKOFT_ANIM_CMDS];
+QZ_ASSET(QZ_GAME_CODE, "vizuridid_moving_platforms_sVrikoftB4FLeftmostAnimCmds", sVrikoftB4FLeftmostAnimCmds, "u16*2")
+QZ_MACHDATA static MapObjectAnimCmd sVrikoftB4FMiddleAnimCmds[VRIKOFT_ANIM_CMDS];
+QZ_ASSET(QZ_GAME_CODE, "vizuridid_moving_platforms_sVrikoftB4FMiddleAnimCmds", sVrikoftB4FMiddleAnimCmds, "u16*2")
+QZ_MACHDATA static MapObjectAnimCmd sVrikoftB4FRightmostAnimCmds[VRIKOFT_ANIM_CMDS];
+QZ_ASSET(QZ_GAME_CODE, "vizuridid_moving_platforms_sVrikoftB4FRightmostAnimCmds", sVrikoftB4FRightmostAnimCmds, "u16*2")
+QZ_MACHDATA static const MapObjectAnimCmd *sVrikoftB4FAnimCmds[3] = {
+    sVrikoftB4FLeftmostAnimCmds, sVrikoftB4FMiddleAnimCmds, sVrikoftB4FRightmostAnimCmds};
 
 namespace {
+
+constexpr u32 kVrikoftLocalId = 134;
 
 constexpr size_t kMovingPlatformFlagsAt = 10;
 constexpr u32 kMovingPlatformFlagLast = 10, kAlwaysPresent = 11, kNoFollowUp = 22, kNoFlag = 11;
@@ -63,6 +77,8 @@ enum : u16 { ELEVATOR_UP, ELEVATOR_DOWN };
 enum : s32 { RIDE_WAIT, RIDE_AGAIN, RIDE_END };
 
 u32 CurrentMap(VizuRididSystem *system) { return (u32)system->fieldSystem->location->mapId; }
+
+VarsFlags *Vars(VizuRididSystem *system) { return SaveData_GetVarsFlags(system->fieldSystem->saveData); }
 
 u32 Neighbour(u32 mapId, bool below) {
   const VizuRididMapConnections *c = VizuRidid_GetConnectionsForMap(mapId);
@@ -263,6 +279,7 @@ struct ElevatorRide {
   u16 vibrated;
   VizuRididMovingPlatformPropAnimator *animator;
   MapObject *companion;
+  SysTask *animation;  // the legendary's walk off B4F
 };
 static_assert(sizeof(ElevatorRide) <= VIZURIDID_FIELD_TASK_CONTEXT);
 
@@ -456,6 +473,34 @@ s32 VizuRididElevatorPlatform_EndMovement(VizuRididSystem *system, ElevatorRide 
     SetPersistedMovingPlatformFlag(system, 7);
     InitSpecificMovingPlatformPropForMap(system, VIZURIDID_MAP_BOULDERS, 0);
   }
+  // The first ride down to B4F on its second platform shows the legendary
+  // leaving.
+  if (r->targetMap == VIZURIDID_MAP_WATERFALL_B4F && r->direction == ELEVATOR_DOWN &&
+      r->animator->platform.number == 1 && SystemVars_GetVaskmireVrikoftApperanceState(Vars(system)) == 0) {
+    r->step = 6;
+    return RIDE_AGAIN;
+  }
+  return RIDE_END;
+}
+
+s32 VizuRididElevatorPlatform_VrikoftB4FStartAnimation(VizuRididSystem *system, ElevatorRide *r) {
+  MapObject *vrikoft = FindMapObject(system, CurrentMap(system), kVrikoftLocalId);
+  const u32 column = vrikoft ? (u32)(MapObject_GetX(vrikoft) - 88) : 3;
+  if (column > 2) {
+    ErrorHandling_AssertFail();
+    return RIDE_END;
+  }
+  r->animation = MapObject_StartAnimation(vrikoft, sVrikoftB4FAnimCmds[column]);
+  r->step = 7;
+  return RIDE_WAIT;
+}
+
+s32 VizuRididElevatorPlatform_VrikoftB4FEndAnimation(VizuRididSystem *system, ElevatorRide *r) {
+  if (r->animation && !MapObject_HasAnimationEnded(r->animation)) return RIDE_WAIT;
+  if (r->animation) MapObject_FinishAnimation(r->animation);
+  r->animation = nullptr;
+  VizuRidid_DeleteMapObjectWithLocalID(system->fieldSystem, kVrikoftLocalId);
+  SystemVars_SetVaskmireVrikoftApperanceState(Vars(system), 1);
   return RIDE_END;
 }
 
@@ -466,7 +511,8 @@ using ElevatorHandler = s32 (*)(VizuRididSystem *, ElevatorRide *);
 QZ_MACHDATA static ElevatorHandler sElevatorPlatformHandlers[] = {
     VizuRididElevatorPlatform_BeginMovement, VizuRididElevatorPlatform_Vibrate,
     VizuRididElevatorPlatform_MoveFirstHalf, VizuRididElevatorPlatform_ChangeMaps,
-    VizuRididElevatorPlatform_MoveSecondHalf, VizuRididElevatorPlatform_EndMovement};
+    VizuRididElevatorPlatform_MoveSecondHalf, VizuRididElevatorPlatform_EndMovement,
+    VizuRididElevatorPlatform_VrikoftB4FStartAnimation, VizuRididElevatorPlatform_VrikoftB4FEndAnimation};
 
 namespace {
 

@@ -214,7 +214,7 @@ BOOL VizuRidid_ArePersistedFeaturesInit(FieldSystem *fieldSystem) {
 
 // A step through a ghost prop trigger shows or hides its group; a press in
 // a camera region turns the camera; one at a jump point jumps and takes
-// the press. The waterfalls' events are not loaded yet.
+// the press, and so does one east into a waterfall.
 BOOL VizuRidid_HandlePlayerMoved(FieldSystem *fieldSystem, s32 dir) {
   if (!VizuRidid_ArePersistedFeaturesInit(fieldSystem) || !HasPlayer(fieldSystem)) return FALSE;
   auto *system = (VizuRididSystem *)DynamicMapFeatures_GetData(fieldSystem);
@@ -223,7 +223,11 @@ BOOL VizuRidid_HandlePlayerMoved(FieldSystem *fieldSystem, s32 dir) {
   const Spot p = PlayerSpot(fieldSystem);
   if (moveState == PLAYER_MOVE_STATE_MOVING) HandleGhostPropTriggerAt(system, p.x, p.y, p.z, dir);
   ApplyCameraAngleForPlayerPosition(system, p.x, p.y, p.z, dir);
-  return HandleFloatingPlatformJumpPointAt(system, p.x, p.y, p.z, dir);
+  if (HandleFloatingPlatformJumpPointAt(system, p.x, p.y, p.z, dir)) return TRUE;
+  const u32 map = (u32)fieldSystem->location->mapId;
+  const bool atFall = (map == VIZURIDID_MAP_WATERFALL_B4F && p.y == 170) || (map == VIZURIDID_MAP_WATERFALL_B5F && p.y == 128);
+  if (atFall && dir == 3 && p.x == 104 && p.z > 75 && p.z < 80) return RunWaterfallEvent(system, map);
+  return FALSE;
 }
 
 BOOL VizuRidid_HandlePlayerPositionChanged(FieldSystem *fieldSystem) {

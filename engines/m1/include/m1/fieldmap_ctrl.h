@@ -17,6 +17,7 @@ enum : u32 {
   FIELDMAP_CTRL_TYPE_GRID = 0,
   FIELDMAP_CTRL_TYPE_NOGRID = 1,
   FIELDMAP_CTRL_TYPE_HYBRID = 2,
+  FIELDMAP_CTRL_TYPES = 3,
 };
 
 // The 3D map's set-up, as a map configuration row holds it.

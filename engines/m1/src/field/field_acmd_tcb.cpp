@@ -12,6 +12,7 @@
 #include "os/os_tick.h"
 
 #include "m1/field_actor_grid.h"
+#include "m1/field_rail_actor.h"
 #include "m1/snd.h"
 
 namespace QZ_NS {
@@ -60,6 +61,8 @@ enum Family : u8 {
   ROW_BOB,
   ROW_STAY_22,
   ROW_DASH_LEFT,
+  ROW_RAIL_WALK,  // a step of the actor's rail unit
+  ROW_RAIL_JUMP,
 };
 
 enum : u32 {
@@ -190,12 +193,20 @@ Row GridRow(u32 id) {
   return r;
 }
 
-// Rails keep the grid's waits, flags, bob and stand; their own steps belong
-// to the rail system, and every other command does nothing there.
+// Rails keep the grid's faces, steps on the spot, waits, flags, bob and
+// stand; walks and jumps go by the actor's rail unit, and every other
+// command does nothing there.
 Row RailRow(u32 id) {
-  if ((id >= 60 && id <= 75) || id == 154 || id == 162) return GridRow(id);
-  Row r{};
-  r.family = id < ACMD_TABLE_ROWS && (id < ACMD_GAME_ROWS || id >= ACMD_PORT_FIRST) ? ROW_NOTHING : ROW_NONE;
+  const bool known = id < ACMD_TABLE_ROWS && (id < ACMD_GAME_ROWS || id >= ACMD_PORT_FIRST);
+  Row r = known ? GridRow(id) : Row{};
+  if (r.family == ROW_WALK) {
+    r.family = ROW_RAIL_WALK;
+  } else if (r.family == ROW_JUMP) {
+    r.family = ROW_RAIL_JUMP;
+  } else if (!(id <= 43 || (id >= 60 && id <= 75) || id == 154 || id == 162)) {
+    r = Row{};
+    r.family = known ? ROW_NOTHING : ROW_NONE;
+  }
   return r;
 }
 
@@ -260,10 +271,16 @@ BOOL Init(FldActor *a, const Row &r) {
       SetActorInitialGPosToNowGPos(a);
       return Next(a);
     }
-    case ROW_JUMP: {
+    case ROW_JUMP:
+    case ROW_RAIL_JUMP: {
+      // On rails the jump crosses its tiles one rail step at a time;
+      // travelled then counts the tiles still to step after the first.
       auto *w = Work<JumpWork>(a);
-      *w = {r.distance, 0, r.step, 0, r.dir, (u8)r.frames, r.status, r.kind};
-      if (r.distance)
+      const s32 tiles = r.family == ROW_RAIL_JUMP ? (s32)((s64)r.distance * r.frames / TILE) : 0;
+      *w = {r.distance, tiles > 0 ? tiles - 1 : 0, r.step, 0, r.dir, (u8)r.frames, r.status, r.kind};
+      if (tiles > 0)
+        RailActor_StepInDir(a, r.dir, 8);
+      else if (r.distance && r.family == ROW_JUMP)
         FldAct_StepGPosInDir(a, r.dir);
       else
         SetActorInitialGPosToNowGPos(a);
@@ -303,6 +320,12 @@ BOOL Init(FldActor *a, const Row &r) {
       Work<CountWork>(a)->counter = 0;
       a->acmdState++;
       return FALSE;
+    case ROW_RAIL_WALK:
+      RailActor_StepInDir(a, r.dir, r.frames);
+      ChangeActorDirection(a, r.dir);
+      a->anmStatus = r.status;
+      FldAct_SetMoveStart(a);
+      return Next(a);
     case ROW_DASH_LEFT: {
       auto *w = Work<WalkWork>(a);
       *w = {12, 2, 2, 0, 0x8000};
@@ -385,6 +408,32 @@ BOOL Move(FldActor *a, const Row &r) {
     case ROW_STAY_22: {
       auto *w = Work<CountWork>(a);
       return ++w->counter > 21 ? Next(a) : FALSE;
+    }
+    case ROW_RAIL_WALK:
+      if (RailActor_AdvanceUnit(a)) return FALSE;
+      a->moveFlags |= FLDACT_MV_ACMD_END | FLDACT_MV_END;
+      a->anmStatus = 0;
+      a->acmdState++;
+      return TRUE;
+    case ROW_RAIL_JUMP: {
+      auto *w = Work<JumpWork>(a);
+      bool moving = w->distance && RailActor_AdvanceUnit(a);
+      if (w->distance && !moving && w->travelled > 0) {
+        w->travelled--;
+        RailActor_StepInDir(a, w->dir, 8);
+        moving = true;
+      }
+      const u32 progress = (u32)w->progress + w->step;
+      w->progress = (u16)(progress > (u32)PROGRESS_MAX ? (u32)PROGRESS_MAX : progress);
+      SetOffsetY(a, ACMD_HEIGHT_TABLES[w->kind % ACMD_HEIGHT_KINDS][w->progress >> 8]);
+      if (w->frames) w->frames--;
+      if (w->frames || moving) return FALSE;
+      SetOffsetY(a, 0);
+      a->moveFlags |= FLDACT_MV_ACMD_END | FLDACT_MV_END | FLDACT_MV_JUMP_END;
+      a->anmStatus = 0;
+      a->acmdState++;
+      QJL_SndSEPlay(SE_LANDING);
+      return TRUE;
     }
     case ROW_DASH_LEFT: {
       auto *w = Work<WalkWork>(a);

@@ -127,6 +127,9 @@ void FldActSys_FreeFieldResources(FldActSys *sys) {
 void FldActSys_DetachField(FldActSys *sys) {
   FieldAcmdTCB_DeleteDrawSys(sys);
   sys->cameraAngle = nullptr;
+  // The rail mapper goes with the field: a rail actor deleted before the
+  // next field gives its unit back to nobody.
+  sys->noGridMapper = nullptr;
   FldActSys_FreeFieldResources(sys);
 }
 

@@ -2,6 +2,7 @@
 // the actor's position block, and its Move runs once a frame while nothing
 // scripts the actor. Codes without an entry of their own move as code 0.
 #include "m1/field_actor_movecode.h"
+#include "m1/field_rail_actor.h"
 
 #include "base/machine_mem.h"
 #include "host/asset.h"
@@ -682,8 +683,8 @@ QZ_PATROL_INIT_(PatrolSwap, 37, 0)
 
 }  // namespace
 
-// The rail system's codes (48, 50-66, 69-84) and the communication actors'
-// (68) are not built here: they move as code 0.
+// Of the rail system's codes (48, 50-66, 69-84) only the stand (69) is
+// built; the others, and the communication actors' (68), move as code 0.
 QZ_MACHDATA MoveCodeFuncs MOVE_CODE_TABLE[MOVE_CODE_SLOTS] = {
     QZ_NONE_, QZ_NONE_, QZ_LOOK_(0),
     QZ_ENTRY_(FieldActorMovecode_InitWalkRandomSet11, FieldActorMovecode_MoveWalkRandom),
@@ -706,7 +707,7 @@ QZ_MACHDATA MoveCodeFuncs MOVE_CODE_TABLE[MOVE_CODE_SLOTS] = {
     QZ_NONE_, QZ_NONE_, QZ_NONE_, QZ_NONE_, QZ_NONE_, QZ_NONE_, QZ_NONE_, QZ_NONE_, QZ_NONE_,
     QZ_NONE_, QZ_NONE_, QZ_NONE_, QZ_NONE_, QZ_NONE_, QZ_NONE_, QZ_NONE_, QZ_NONE_,
     QZ_ENTRY_(FieldActorMovecode_InitWalkRandomSet13Bump, FieldActorMovecode_MoveWalkRandom),
-    QZ_NONE_, QZ_NONE_, QZ_NONE_, QZ_NONE_, QZ_NONE_, QZ_NONE_, QZ_NONE_, QZ_NONE_, QZ_NONE_, QZ_NONE_,
+    QZ_NONE_, {0, RailActor_StayInit, RailActor_StayMove, RailActor_StayDelete, RailActor_Recover}, QZ_NONE_, QZ_NONE_, QZ_NONE_, QZ_NONE_, QZ_NONE_, QZ_NONE_, QZ_NONE_, QZ_NONE_,
     QZ_NONE_, QZ_NONE_, QZ_NONE_, QZ_NONE_, QZ_NONE_, QZ_NONE_, QZ_NONE_,
 };
 QZ_ASSET(QZ_GAME_CODE, "field_actor_movecode_MOVE_CODE_TABLE", MOVE_CODE_TABLE, "u32,ptr*4")

@@ -3,6 +3,7 @@
 // of new people does not stall the field; an actor whose code is not loaded
 // yet gets its billboard on the first update after.
 #include "m1/field_billboard_actor.h"
+#include "m1/fieldmap_ctrl_hybrid.h"
 
 #include <cstdio>
 
@@ -253,6 +254,21 @@ BOOL AnmStateOf(FldActor *actor, u16 a, u16 b, u16 *sequence, u16 *frame) {
 }
 
 }  // namespace
+
+void RailActorAnim_GetBillboardActorAnime(FldActor *actor, u16 *anim, u16 *step) {
+  u16 index;
+  BlActSys *bb = actor ? BillboardsOf(actor, &index) : nullptr;
+  *anim = bb ? BlActSys_GetActorAnim(bb, index) : 0;
+  *step = bb ? BlActSys_GetActorStep(bb, index) : 0;
+}
+
+void RailActorAnim_SetBillboardActorAnime(FldActor *actor, u16 anim, u16 step) {
+  u16 index;
+  if (BlActSys *bb = actor ? BillboardsOf(actor, &index) : nullptr) {
+    BlActSys_SetActorAnim(bb, index, anim);
+    BlActSys_SetActorStep(bb, index, step);
+  }
+}
 
 BOOL FldAct_GetFlyUpAnmState(FldActor *actor, u16 *sequence, u16 *frame) {
   return AnmStateOf(actor, CODE_FLY_UP_A, CODE_FLY_UP_B, sequence, frame);

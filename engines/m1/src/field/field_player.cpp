@@ -22,10 +22,6 @@ namespace {
 BOOL OnRail(FieldPlayer *p) { return Field_GetResolvedControllerTypeID(p->field) != FIELDMAP_CTRL_TYPE_GRID; }
 FldActor *ActorOf(FieldPlayer *p) { return FieldPlayerCore_GetActor(p->core); }
 
-struct RailLocation {
-  u8 bytes[8];
-};
-
 }  // namespace
 
 FieldPlayer *FieldPlayer_Create(PlayerState *state, Field *field, const VEC_Vec *pos, u32 sex, HeapID heap) {

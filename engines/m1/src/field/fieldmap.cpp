@@ -16,6 +16,7 @@
 #include "m1/field_g3d_mapper.h"
 #include "m1/field_fog.h"
 #include "m1/field_light.h"
+#include "m1/field_nogrid_mapper.h"
 #include "m1/field_palace_sys.h"
 #include "m1/field_prop.h"
 #include "m1/field_player.h"
@@ -26,6 +27,7 @@
 #include "m1/field_status.h"
 #include "m1/field_task.h"
 #include "m1/fieldmap_ctrl.h"
+#include "m1/fieldmap_ctrl_hybrid.h"
 #include "m1/game_data.h"
 #include "m1/game_system.h"
 #include "m1/g3d_sys.h"
@@ -40,6 +42,9 @@ namespace QZ_NS {
 // and the field's sprites count their characters by these mappings.
 QZ_MACHDATA QJL_BGSysVRAMBanks FIELD_VRAM_BANKS;
 QZ_ASSET(QZ_GAME_CODE, "fieldmap_FIELD_VRAM_BANKS", FIELD_VRAM_BANKS, "u32")
+// The controllers' type ids as the field reads them.
+QZ_MACHDATA static u8 fieldmap_sResolvedCtrlTypes[FIELDMAP_CTRL_TYPES];
+QZ_ASSET(QZ_GAME_CODE, "fieldmap_sResolvedCtrlTypes", fieldmap_sResolvedCtrlTypes, "u8")
 
 namespace {
 
@@ -79,6 +84,8 @@ int FieldRoutine_MapLoad(Field *field) {
       field->sceneAreaLoader = FieldSceneAreaLoader_Create(field->heapId);
       break;
     case 1:
+      field->noGridMapper = FieldNoGridMapper_Create(field->heapId, field->camera, field->sceneArea,
+                                                     field->sceneAreaLoader);
       field->palace = FieldPalaceSys_Create(field->heapId, field->gsys, field, field->openingZoneId);
       SetupLoadZoneMapTypeData(field->openingZoneId, field->areaData, &field->mapSetup,
                                GetMapMatrixSystem(field->gameData));
@@ -91,6 +98,8 @@ int FieldRoutine_MapLoad(Field *field) {
       SetupZoneWarpArrivalGrid(&field->zoneState, field->openingZoneId, 0, 0, 0, field->playerPos.x,
                                field->playerPos.y, field->playerPos.z);
       FieldG3DMapper_CreateMap(field->g3dMapper, &field->mapSetup, FieldPalaceSys_GetLuminanceTable(field->palace));
+      if (const s32 rail = GetRailIDForZone(field->openingZoneId); rail != -1)
+        FieldNoGridMapper_LoadByHeader(field->noGridMapper, (u32)rail, field->heapId);
       field->objDepthOffset = GetObjectProjectionMatrixOffset(field->openingZoneId);
       FieldCameraBoundary_ChangeZone(field, field->openingZoneId, field->heapId);
       break;
@@ -211,6 +220,8 @@ int FieldRoutine_MapUnload(Field *field) {
   field->fog = nullptr;
   FieldPalaceSys_Free(field->palace);
   field->palace = nullptr;
+  if (field->noGridMapper) FieldNoGridMapper_Free(field->noGridMapper);
+  field->noGridMapper = nullptr;
   if (field->sceneAreaLoader) FreeFieldSceneAreaLoader(field->sceneAreaLoader);
   field->sceneAreaLoader = nullptr;
   if (field->sceneArea) FreeFieldSceneArea(field->sceneArea);
@@ -312,6 +323,17 @@ FieldG3DMapper *Field_GetG3DMapper(Field *field) { return field->g3dMapper; }
 FieldCamera *Field_GetCameraSystem(Field *field) { return field->camera; }
 FieldSceneArea *Field_GetSceneArea(Field *field) { return field->sceneArea; }
 FieldNoGridMapper *Field_GetNoGridMapper(Field *field) { return field->noGridMapper; }
+
+// The controller table's type through the ROM's byte table; a hybrid map
+// answers the mode its controller is in.
+u32 Field_GetResolvedControllerTypeID(Field *field) {
+  if (!field || !field->ctrl) return FIELDMAP_CTRL_TYPE_GRID;
+  const u32 type = field->ctrl->typeId;
+  const u32 resolved = type < FIELDMAP_CTRL_TYPES ? fieldmap_sResolvedCtrlTypes[type] : type;
+  if (resolved != FIELDMAP_CTRL_TYPE_HYBRID) return resolved;
+  return field->controller ? FieldmapCtrlHybrid_GetActiveTypeID((FieldmapCtrlHybridWork *)field->controller)
+                           : (u32)FIELDMAP_CTRL_TYPE_GRID;
+}
 FldActSys *Field_GetActorSystem(Field *field) { return field->actorSystem; }
 FieldPlayer *Field_GetPlayer(Field *field) { return field->player; }
 BOOL Field_HasPlayer(Field *field) { return field->player != nullptr; }

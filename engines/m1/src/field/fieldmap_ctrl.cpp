@@ -1,6 +1,7 @@
 // Map types and the map configurations: the ROM fills the rows and the
 // controllers' type ids; which controller a map type uses is the program's.
 #include "m1/fieldmap_ctrl.h"
+#include "m1/field_nogrid_mapper.h"
 
 #include <cstdio>
 
@@ -121,6 +122,7 @@ FieldmapCtrlNoGridWork *FieldmapCtrlNoGrid_CreateWork(Field *field, HeapID heap)
                                                           __LINE__);
   work->player = Field_GetPlayer(field);
   FieldPlayer_InitRail(work->player, heap);
+  FieldNoGridMapper_SetCameraParent(Field_GetNoGridMapper(field), (RailUnit *)FieldPlayer_GetRailUnit(work->player));
   return work;
 }
 

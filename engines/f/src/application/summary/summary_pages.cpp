@@ -86,6 +86,12 @@ constexpr u32 WINDOW_FIRST_BATTLE_LABEL = 25, WINDOW_LAST_BATTLE_LABEL = 27,
 constexpr u32 EXTRA_FEED = 2, FEED_FONT = 1, FEED_FILL = 15, FEED_NO_CHANGE = 254;
 constexpr u32 MSG_FEED_NO_CHANGE = 177, MSG_FEED_REFUSED = 178;
 constexpr u16 FEED_STAT_MESSAGES[SUMMARY_CONTEST_STATS] = {172, 174, 175, 176, 173};
+constexpr u32 MSG_RIBBON_ORDINAL = 184, MSG_RIBBON_OF = 185, MSG_RIBBON_TOTAL = 186, RIBBON_INDEX_RIGHT = 56;
+constexpr u32 EXTRA_RIBBON_INDEX = 1, EXTRA_RIBBON_NAME = 2, EXTRA_RIBBON_ABOUT = 3;
+constexpr u32 WINDOW_ITEM_LABEL = 6;
+// The appeal hearts on layer 2: six places of 2 x 2 cells.
+constexpr u16 HEART_FULL = 300, HEART_EMPTY = 302;
+constexpr u32 HEARTS = 6, HEART_FIRST_COLUMN = 2, HEART_ROW = 47, HEART_APPEAL_STEP = 10;
 constexpr u32 MSG_POWER = 150, MSG_ACCURACY = 151, MSG_NO_VALUE = 154, MSG_HM_REFUSED = 156;
 // The attributes' extra windows of the moves pages.
 constexpr u32 EXTRA_POWER = 5, EXTRA_ACCURACY = 6, EXTRA_ABOUT = 7, EXTRA_CONTEST_ABOUT = 5;
@@ -270,12 +276,7 @@ namespace {
 
 void PrintMoveRow(VoskelSummaryScreen *screen, u32 row) { VoskelSummaryScreen_PrintMoveRow(screen, row); }
 
-void PrintPrompt(VoskelSummaryScreen *screen, u32 message) {
-  Window *window = Fixed(screen, WINDOW_PROMPT);
-  Window_FillTilemap(window, 0);
-  PrintMessage(screen, window, message, LEFT, TITLE);
-  Window_ScheduleCopyToVRAM(window);
-}
+void PrintPrompt(VoskelSummaryScreen *screen, u32 message) { VoskelSummaryScreen_PrintPrompt(screen, message); }
 
 void PrintFlavor(VoskelSummaryScreen *screen) {
   Window *window = Extra(screen, 1);
@@ -359,7 +360,9 @@ void DrawCondition(VoskelSummaryScreen *screen) {
   Show(Fixed(screen, WINDOW_CONDITION_LABEL));
   if (!Feeding(screen)) return;
   PrintFlavor(screen);
-  if (screen->args->mode == SUMMARY_MODE_CHOOSE_FEEDING) PrintMessage(screen, Extra(screen, 0), MSG_FEED_PROMPT, LEFT, TITLE);
+  if (screen->args->mode != SUMMARY_MODE_CHOOSE_FEEDING) return;
+  PrintMessage(screen, Extra(screen, 0), MSG_FEED_PROMPT, LEFT, TITLE);
+  VoskelSummaryScreen_PlaceAButton(screen, Extra(screen, 0));
 }
 
 void DrawRibbons(VoskelSummaryScreen *screen) {
@@ -572,10 +575,10 @@ static void ClearExtras(VoskelSummaryScreen *screen, u32 first, u32 last) {
 
 // A text of a bank read on demand, left at the window's top; nothing for
 // an entry the bank lacks.
-static void PrintFromBank(Window *window, u32 bank, u32 message) {
+static void PrintFromBank(Window *window, u32 bank, u32 message, u32 colour = BODY) {
   if (!window || MessageBank_VARCEntryCount(MESSAGE_ARCHIVE, bank) <= message) return;
   String *text = MessageBank_GetNewStringFromVARC(MESSAGE_ARCHIVE, bank, message, HEAP_SUMMARY);
-  Print(window, text, 0, 0, BODY);
+  Print(window, text, 0, 0, colour);
   String_Free(text);
 }
 
@@ -588,6 +591,7 @@ void VoskelSummaryScreen_DrawMoveAttributes(VoskelSummaryScreen *screen) {
   const u32 move = CursorMove(screen);
   const bool known = IsMove(move);
   if (screen->page == SUMMARY_PAGE_CONTEST_MOVES) {
+    VoskelSummaryScreen_DrawAppealHearts(screen, known ? move : 0);
     ClearExtras(screen, EXTRA_CONTEST_ABOUT, EXTRA_CONTEST_ABOUT);
     if (!known) return Window_ClearAndScheduleCopyToVRAM(Fixed(screen, WINDOW_CONTEST_LABEL));
     Show(Fixed(screen, WINDOW_CONTEST_LABEL));
@@ -603,6 +607,7 @@ void VoskelSummaryScreen_DrawMoveAttributes(VoskelSummaryScreen *screen) {
       Window_ClearAndScheduleCopyToVRAM(Fixed(screen, w));
     }
   }
+  VoskelSummaryScreen_SetCategoryIcon(screen, known ? move : 0);
   if (!known) return;
   const u32 power = MoveTable_LoadParam(move, MOVEATTRIBUTE_POWER);
   const u32 accuracy = MoveTable_LoadParam(move, MOVEATTRIBUTE_ACCURACY);
@@ -617,6 +622,95 @@ void VoskelSummaryScreen_DrawMoveAttributes(VoskelSummaryScreen *screen) {
     PrintMessage(screen, Extra(screen, EXTRA_ACCURACY), MSG_NO_VALUE, CENTRED, BODY);
   }
   PrintFromBank(Extra(screen, EXTRA_ABOUT), MOVE_ABOUT_BANK, move);
+}
+
+void VoskelSummaryScreen_PrintPrompt(VoskelSummaryScreen *screen, u32 message) {
+  Window *window = Fixed(screen, WINDOW_PROMPT);
+  Window_FillTilemap(window, 0);
+  PrintMessage(screen, window, message, LEFT, TITLE);
+  Window_ScheduleCopyToVRAM(window);
+  VoskelSummaryScreen_PlaceAButton(screen, window);
+}
+
+void VoskelSummaryScreen_ClearPrompt(VoskelSummaryScreen *screen) {
+  Window_ClearAndScheduleCopyToVRAM(Fixed(screen, WINDOW_PROMPT));
+  VoskelSummaryScreen_PlaceAButton(screen, nullptr);
+}
+
+static void ShowOrClear(Window *window, BOOL shown) {
+  if (!window) return;
+  if (shown) return Show(window);
+  Window_ClearAndScheduleCopyToVRAM(window);
+}
+
+void VoskelSummaryScreen_ShowCreatureLine(VoskelSummaryScreen *screen, BOOL shown) {
+  for (u32 w : {(u32)WINDOW_LEVEL, WINDOW_ITEM_LABEL, (u32)WINDOW_HELD_ITEM}) ShowOrClear(Fixed(screen, w), shown);
+}
+
+void VoskelSummaryScreen_ClearMoveAttributes(VoskelSummaryScreen *screen) {
+  Window_ClearAndScheduleCopyToVRAM(Fixed(screen, WINDOW_CANCEL));
+  if (screen->page == SUMMARY_PAGE_CONTEST_MOVES) {
+    Window_ClearAndScheduleCopyToVRAM(Fixed(screen, WINDOW_CONTEST_LABEL));
+    return ClearExtras(screen, EXTRA_CONTEST_ABOUT, EXTRA_CONTEST_ABOUT);
+  }
+  for (u32 w = WINDOW_FIRST_BATTLE_LABEL; w <= WINDOW_LAST_BATTLE_LABEL; w++)
+    Window_ClearAndScheduleCopyToVRAM(Fixed(screen, w));
+  ClearExtras(screen, EXTRA_POWER, EXTRA_ABOUT);
+}
+
+// A full heart for each ten of the move's appeal, the rest empty; the
+// cells keep their palettes.
+void VoskelSummaryScreen_DrawAppealHearts(VoskelSummaryScreen *screen, u32 move) {
+  const u32 full = move ? sub_02095734(MoveTable_LoadParam(move, MOVEATTRIBUTE_CONTEST_EFFECT)) / HEART_APPEAL_STEP : 0;
+  BgConfig *bg = screen->bgConfig;
+  for (u32 i = 0; i < HEARTS; i++) {
+    const u16 t = i < full ? HEART_FULL : HEART_EMPTY;
+    const u8 x = (u8)(HEART_FIRST_COLUMN + 2 * i);
+    for (u32 r = 0; r < 2; r++)
+      for (u32 c = 0; c < 2; c++)
+        Bg_FillTilemapRect(bg, SUMMARY_LAYER_DETAILS, (u16)(t + 32 * r + c), (u8)(x + c), (u8)(HEART_ROW + r), 1, 1,
+                           BG_TILEMAP_FILL_KEEP_PALETTE);
+  }
+  Bg_ScheduleTilemapTransfer(bg, SUMMARY_LAYER_DETAILS);
+}
+
+void VoskelSummaryScreen_ShowRibbonWindows(VoskelSummaryScreen *screen, BOOL shown) {
+  for (u32 w : {WINDOW_ITEM_LABEL, (u32)WINDOW_HELD_ITEM, (u32)WINDOW_RIBBONS_LABEL}) ShowOrClear(Fixed(screen, w), shown);
+  ShowOrClear(Extra(screen, 0), shown);
+}
+
+// The name, the description and "n of count" ending at x 56.
+void VoskelSummaryScreen_PrintRibbonTexts(VoskelSummaryScreen *screen) {
+  VoskelSummaryScreen_ClearRibbonTexts(screen);
+  const u32 ribbon = screen->selectedRibbon;
+  Window *name = Extra(screen, EXTRA_RIBBON_NAME), *about = Extra(screen, EXTRA_RIBBON_ABOUT);
+  PrintFromBank(name, RIBBON_BANK, Ribbon_GetData(ribbon, RIBBON_DATA_NAME), TITLE);
+  PrintFromBank(about, RIBBON_BANK, VoskelSummaryScreen_GetRibbonDescriptionID(screen->args->specialRibbons, ribbon));
+  Window *index = Extra(screen, EXTRA_RIBBON_INDEX);
+  if (index) {
+    u32 x = RIBBON_INDEX_RIGHT;
+    auto printLeftOf = [&](u32 message, s32 value) {
+      if (value >= 0) StringTemplate_SetNumber(screen->strTemplate, 0, value, 3, PADDING_NONE, CHARSET);
+      String *text = Expanded(screen, message);
+      const u32 width = Width(text);
+      x = x > width ? x - width : 0;
+      Print(index, text, x, 0, BODY);
+      String_Free(text);
+    };
+    printLeftOf(MSG_RIBBON_TOTAL, screen->ribbonCount);
+    printLeftOf(MSG_RIBBON_OF, -1);
+    printLeftOf(MSG_RIBBON_ORDINAL, screen->ribbonRow * 4 + screen->ribbonCursor + 1);
+  }
+  for (Window *w : {index, name, about}) Show(w);
+}
+
+void VoskelSummaryScreen_ClearRibbonTexts(VoskelSummaryScreen *screen) {
+  for (u32 w = EXTRA_RIBBON_INDEX; w <= EXTRA_RIBBON_ABOUT; w++) {
+    Window *window = Extra(screen, w);
+    if (!window) continue;
+    Window_FillTilemap(window, 0);
+    Window_ClearAndScheduleCopyToVRAM(window);
+  }
 }
 
 void VoskelSummaryScreen_PrintHMRefusal(VoskelSummaryScreen *screen) {

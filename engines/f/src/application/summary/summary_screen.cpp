@@ -66,6 +66,8 @@ constexpr u8 CANCEL_ROW = SUMMARY_NO_MOVE_SLOT;
 // The ribbon details slide down layer 2 by 16 a frame, four ribbons a row.
 constexpr s32 RIBBON_DETAILS_X = 256, RIBBON_STEP = 16, RIBBON_IN_LIMIT = 48, RIBBON_IN_Y = 56, RIBBON_OUT_LIMIT = 8;
 constexpr u32 RIBBON_COLUMNS = 4;
+constexpr u32 PROMPT_DETAILS = 152, PROMPT_MOVES = 129, PROMPT_CONTEST = 158, PROMPT_RIBBON_DETAILS = 181,
+              PROMPT_RIBBONS = 180;
 constexpr u32 FULL_SHEEN = 255, FEED_REFUSED = 255, FEED_NO_CHANGE = 254, INDICATOR_PALETTE_OFFSET = 448;
 constexpr u32 CRY_FACE = 1, TALKING_BIRD = 441, RECORDED_CRY_VOLUME = 100;
 constexpr u8 BUTTONS_ALL = 0, BUTTONS_NO_CONTEST = 1, BUTTONS_NONE = 15;
@@ -436,6 +438,7 @@ void MoveCursor(VoskelSummaryScreen *screen, s32 delta) {
   if (slot == CursorSlot(screen)) return;
   Sound_PlayEffect(SE_CURSOR);
   SetCursorSlot(screen, (u8)slot);
+  VoskelSummaryScreen_ShowMoveCursor(screen, SUMMARY_CURSOR_MOVE, TRUE);
   VoskelSummaryScreen_DrawMoveAttributes(screen);
 }
 
@@ -467,23 +470,43 @@ void SlideDetailsIn(VoskelSummaryScreen *screen, int *state, BOOL contest) {
   case 0:
     Bg_SetOffset(bg, SUMMARY_LAYER_DETAILS, BG_OP_SET_X, DETAILS_START_X);
     Bg_SetOffset(bg, SUMMARY_LAYER_DETAILS, BG_OP_SET_Y, contest ? CONTEST_DETAILS_Y : 0);
+    if (contest) VoskelSummaryScreen_DrawAppealHearts(screen, 0);
+    VoskelSummaryScreen_ShowPageArrows(screen, FALSE);
+    VoskelSummaryScreen_ShowCreatureLine(screen, FALSE);
+    VoskelSummaryScreen_ClearPrompt(screen);
     SetCursorSlot(screen, 0);
     screen->subState = 1;
     break;
   case 1: SlideStep(screen, FALSE, -DETAILS_STEP, DETAILS_STEP, 0); break;
   default:
     VoskelSummaryScreen_DrawFifthRow(screen);
+    if (screen->args->mode != SUMMARY_MODE_VIEW_ONLY) VoskelSummaryScreen_PrintPrompt(screen, PROMPT_DETAILS);
     VoskelSummaryScreen_DrawMoveAttributes(screen);
+    VoskelSummaryScreen_ShowDetailIcons(screen, TRUE);
+    VoskelSummaryScreen_ShowMoveCursor(screen, SUMMARY_CURSOR_MOVE, TRUE);
     *state = SUMMARY_STATE_MOVE_DETAILS;
     break;
   }
 }
 
 void SlideDetailsOut(VoskelSummaryScreen *screen, int *state) {
+  const BOOL contest = screen->page == SUMMARY_PAGE_CONTEST_MOVES;
   switch (screen->subState) {
-  case 0: screen->subState = 1; break;
+  case 0:
+    VoskelSummaryScreen_ShowDetailIcons(screen, FALSE);
+    VoskelSummaryScreen_ShowMoveCursor(screen, SUMMARY_CURSOR_MOVE, FALSE);
+    if (contest) VoskelSummaryScreen_DrawAppealHearts(screen, 0);
+    VoskelSummaryScreen_ClearPrompt(screen);
+    VoskelSummaryScreen_ClearMoveAttributes(screen);
+    screen->subState = 1;
+    break;
   case 1: SlideStep(screen, FALSE, DETAILS_STEP, DETAILS_OUT_LIMIT, DETAILS_START_X); break;
-  default: *state = SUMMARY_STATE_MAIN_INPUT; break;
+  default:
+    VoskelSummaryScreen_ShowCreatureLine(screen, TRUE);
+    VoskelSummaryScreen_PrintPrompt(screen, contest ? PROMPT_CONTEST : PROMPT_MOVES);
+    VoskelSummaryScreen_ShowPageArrows(screen, TRUE);
+    *state = SUMMARY_STATE_MAIN_INPUT;
+    break;
   }
 }
 
@@ -502,6 +525,7 @@ void DetailsInput(VoskelSummaryScreen *screen, int *state) {
     if (slot == CANCEL_ROW) return LeaveDetails(screen, state);
     if (screen->args->mode == SUMMARY_MODE_VIEW_ONLY) return;
     Sound_PlayEffect(SE_CONFIRM);
+    VoskelSummaryScreen_ShowMoveCursor(screen, SUMMARY_CURSOR_SWAP, TRUE);
     screen->moveCursor = (u8)(slot << 4 | slot);
     *state = SUMMARY_STATE_MOVE_SWAP;
     return;
@@ -521,6 +545,7 @@ void SwapMoves(VoskelSummaryScreen *screen, u8 a, u8 b) {
   std::swap(c.moves[a], c.moves[b]);
   std::swap(c.pp[a], c.pp[b]);
   std::swap(c.maxPp[a], c.maxPp[b]);
+  VoskelSummaryScreen_SwapMoveTypeIcons(screen, a, b);
   VoskelSummaryScreen_PrintMoveRow(screen, a);
   VoskelSummaryScreen_PrintMoveRow(screen, b);
   VoskelSummaryScreen_DrawMoveAttributes(screen);
@@ -531,6 +556,7 @@ void SwapInput(VoskelSummaryScreen *screen, int *state) {
   const u32 pressed = gSystem.pressedKeys;
   if (!(pressed & (PAD_BUTTON_A | PAD_BUTTON_B))) return;
   Sound_PlayEffect(SE_CONFIRM);
+  VoskelSummaryScreen_ShowMoveCursor(screen, SUMMARY_CURSOR_SWAP, FALSE);
   const u8 slot = CursorSlot(screen), origin = SwapOrigin(screen);
   if ((pressed & PAD_BUTTON_A) && slot != CANCEL_ROW && slot != origin) SwapMoves(screen, slot, origin);
   *state = SUMMARY_STATE_MOVE_DETAILS;
@@ -547,6 +573,8 @@ void ChoiceInput(VoskelSummaryScreen *screen, int *state) {
     Sound_PlayEffect(SE_CONFIRM);
     const u8 slot = CursorSlot(screen);
     if (slot != CANCEL_ROW && args->moveToLearn != 0 && Item_IsHMMove(screen->creature.moves[slot])) {
+      VoskelSummaryScreen_SetCategoryIcon(screen, 0);
+      VoskelSummaryScreen_DrawAppealHearts(screen, 0);
       VoskelSummaryScreen_PrintHMRefusal(screen);
       *state = SUMMARY_STATE_HM_REFUSED;
       return;
@@ -609,6 +637,8 @@ void MoveRibbonCursor(VoskelSummaryScreen *screen, s32 step) {
   }
   if (screen->ribbonCursor != cursor || screen->ribbonRow != row) Sound_PlayEffect(SE_CURSOR);
   screen->selectedRibbon = OwnedRibbon(screen, screen->ribbonRow * RIBBON_COLUMNS + screen->ribbonCursor);
+  VoskelSummaryScreen_PlaceRibbonCursor(screen, step == 0 || screen->ribbonRow != row);
+  VoskelSummaryScreen_PrintRibbonTexts(screen);
 }
 
 void SlideRibbonsIn(VoskelSummaryScreen *screen, int *state) {
@@ -617,11 +647,16 @@ void SlideRibbonsIn(VoskelSummaryScreen *screen, int *state) {
   case 0:
     Bg_SetOffset(bg, SUMMARY_LAYER_DETAILS, BG_OP_SET_X, RIBBON_DETAILS_X);
     Bg_SetOffset(bg, SUMMARY_LAYER_DETAILS, BG_OP_SET_Y, 0);
+    VoskelSummaryScreen_ShowPageArrows(screen, FALSE);
+    VoskelSummaryScreen_ShowRibbonWindows(screen, FALSE);
+    VoskelSummaryScreen_ClearPrompt(screen);
     screen->ribbonCursor = screen->ribbonRow = 0;
     screen->subState = 1;
     break;
   case 1: SlideStep(screen, TRUE, RIBBON_STEP, RIBBON_IN_LIMIT, RIBBON_IN_Y); break;
   default:
+    VoskelSummaryScreen_PrintPrompt(screen, PROMPT_RIBBON_DETAILS);
+    VoskelSummaryScreen_ShowRibbonDetails(screen, TRUE);
     MoveRibbonCursor(screen, 0);
     *state = SUMMARY_STATE_RIBBON_INPUT;
     break;
@@ -632,10 +667,18 @@ void SlideRibbonsOut(VoskelSummaryScreen *screen, int *state) {
   switch (screen->subState) {
   case 0:
     screen->ribbonCursor = screen->ribbonRow = 0;
+    VoskelSummaryScreen_ClearRibbonTexts(screen);
+    VoskelSummaryScreen_ClearPrompt(screen);
+    VoskelSummaryScreen_ShowRibbonDetails(screen, FALSE);
     screen->subState = 1;
     break;
   case 1: SlideStep(screen, TRUE, -RIBBON_STEP, RIBBON_OUT_LIMIT, 0); break;
-  default: *state = SUMMARY_STATE_MAIN_INPUT; break;
+  default:
+    VoskelSummaryScreen_ShowRibbonWindows(screen, TRUE);
+    VoskelSummaryScreen_PrintPrompt(screen, PROMPT_RIBBONS);
+    VoskelSummaryScreen_ShowPageArrows(screen, TRUE);
+    *state = SUMMARY_STATE_MAIN_INPUT;
+    break;
   }
 }
 
@@ -654,11 +697,14 @@ void RibbonInput(VoskelSummaryScreen *screen, int *state) {
 
 // Mode 2 shows the move details from the start and on each page, no slide.
 void ShowDetailsAtOnce(VoskelSummaryScreen *screen) {
+  VoskelSummaryScreen_ShowCreatureLine(screen, FALSE);
   Bg_SetOffset(screen->bgConfig, SUMMARY_LAYER_DETAILS, BG_OP_SET_X, 0);
   Bg_SetOffset(screen->bgConfig, SUMMARY_LAYER_DETAILS, BG_OP_SET_Y,
                screen->page == SUMMARY_PAGE_CONTEST_MOVES ? CONTEST_DETAILS_Y : 0);
   VoskelSummaryScreen_DrawFifthRow(screen);
   VoskelSummaryScreen_DrawMoveAttributes(screen);
+  VoskelSummaryScreen_ShowChoiceIcons(screen);
+  VoskelSummaryScreen_ShowMoveCursor(screen, SUMMARY_CURSOR_MOVE, TRUE);
 }
 
 void RunFrameAnimations(VoskelSummaryScreen *screen) { VoskelSummaryScreen_AnimateSprites(screen); }

@@ -9,6 +9,7 @@
 #include "f/bg_config.h"
 #include "f/gx_layers.h"
 #include "f/move_table.h"
+#include "f/species_data.h"
 #include "f/services.h"
 #include "f/sound_effects.h"
 #include "f/sprite.h"
@@ -19,6 +20,7 @@
 #include "f/touch_screen.h"
 #include "f/trainer_memo.h"
 #include "f/type_icon.h"
+#include "f/voskel_icon.h"
 #include "f/voskel_summary.h"
 #include "f/voskel_summary_screen.h"
 
@@ -59,8 +61,19 @@ enum : u32 {
 };
 constexpr u32 ARCHIVE = 39, BALL_FIRST = 20, BALL_PALETTE_FIRST = 37, RIBBON_PALETTES = 136;
 constexpr s32 BALL_CHARS = 0, TYPE_CHARS_1 = 3, MOVE_TYPE_CHARS = 5, LEARN_TYPE_CHARS = 9, CATEGORY_CHARS = 10,
-              ICON_PALETTES = 5, BALL_PALETTE = 6, RIBBON_CHARS = 26;
-constexpr u32 TYPE_PALETTE_OFFSET = 3, RIBBON_PALETTE_OFFSET = 7, BALLS = 64;
+              ICON_PALETTES = 5, BALL_PALETTE = 6, BOX_ICON_CHARS = 11, RIBBON_CHARS = 26;
+constexpr u32 TYPE_PALETTE_OFFSET = 3, RIBBON_PALETTE_OFFSET = 7, BOX_ICON_PALETTE_OFFSET = 7, BALLS = 64;
+constexpr s16 MOVE_CURSOR_X = 194, MOVE_CURSOR_Y = 48, ROW_STEP = 32, A_BUTTON_Y = 8, BOX_ICON_X = 24, BOX_ICON_Y = 48,
+              OTHER_BOX_ICON_X = 32, OTHER_BOX_ICON_Y = 68, RIBBON_CURSOR_X = 132, RIBBON_CURSOR_Y = 56,
+              RIBBON_COLUMN_STEP = 32, RIBBON_ROW_STEP = 40;
+constexpr u32 RIBBON_DETAIL_SPRITES = 8, RIBBON_COLUMNS = 4;
+// The contest stat dots: where each moves from the chart's centre toward
+// its corner, by the stat.
+struct DotLine {
+  s16 endX, centreX, endY, centreY;
+};
+constexpr DotLine DOT_LINES[SUMMARY_CONTEST_STATS] = {
+    {88, 88, 49, 73}, {110, 88, 65, 73}, {103, 88, 92, 73}, {72, 87, 92, 73}, {65, 87, 65, 73}};
 constexpr s16 TAB_BASE = 184, TAB_STEP = 16, ARROW_Y = 24, ARROWS_SUM = 372;
 constexpr s16 INFO_TYPE_Y = 80, ONE_TYPE_X = 216, TYPE_1_X = 199, TYPE_2_X = 233, MOVE_TYPE_X = 151, MOVE_TYPE_Y = 42,
               LEARN_TYPE_Y = 170, MOVES_TYPE_1_X = 63, MOVES_TYPE_2_X = 97, MOVES_TYPE_Y = 52, CATEGORY_X = 108,
@@ -202,14 +215,14 @@ void PlaceTypeIcons(VoskelSummaryScreen *screen) {
 
 BOOL OwnsRibbon(const SummaryCreature &c, u32 r) { return r < RIBBONS && (c.ribbons[r / 32] >> (r % 32) & 1); }
 
-void PlaceRibbons(VoskelSummaryScreen *screen) {
-  for (u32 i = SPRITE_FIRST_RIBBON; i <= SPRITE_RIBBON_HIGHLIGHT; i++) Show(screen, i, FALSE);
-  if (screen->page != SUMMARY_PAGE_RIBBONS || !screen->spriteSystem) return;
-  SpriteSystem_ReplacePlttResObj(screen->spriteSystem, screen->spriteManager, ARCHIVE, RIBBON_PALETTES, FALSE,
-                                 ICON_PALETTES);
-  u32 shown = 0;
-  for (u32 r = 0; r < RIBBONS && shown < RIBBONS_SHOWN; r++) {
-    if (!OwnsRibbon(screen->creature, r)) continue;
+// `places` sprites from 55 on show the owned ribbons from number `first`;
+// a place past the last ribbon is hidden.
+void ShowRibbons(VoskelSummaryScreen *screen, u32 first, u32 places) {
+  for (u32 i = 0; i < places; i++) Show(screen, SPRITE_FIRST_RIBBON + i, FALSE);
+  if (!screen->spriteSystem) return;
+  u32 n = 0, shown = 0;
+  for (u32 r = 0; r < RIBBONS && shown < places; r++) {
+    if (!OwnsRibbon(screen->creature, r) || n++ < first) continue;
     ManagedSprite *s = At(screen, SPRITE_FIRST_RIBBON + shown);
     if (s) {
       SpriteSystem_ReplaceCharResObj(screen->spriteSystem, screen->spriteManager, ARCHIVE,
@@ -219,7 +232,54 @@ void PlaceRibbons(VoskelSummaryScreen *screen) {
     }
     shown++;
   }
+}
+
+void PlaceRibbons(VoskelSummaryScreen *screen) {
+  for (u32 i = SPRITE_FIRST_RIBBON; i <= SPRITE_RIBBON_HIGHLIGHT; i++) Show(screen, i, FALSE);
+  if (screen->page != SUMMARY_PAGE_RIBBONS || !screen->spriteSystem) return;
+  SpriteSystem_ReplacePlttResObj(screen->spriteSystem, screen->spriteManager, ARCHIVE, RIBBON_PALETTES, FALSE,
+                                 ICON_PALETTES);
+  ShowRibbons(screen, 0, RIBBONS_SHOWN);
   Anim(screen, SPRITE_RIBBON_HIGHLIGHT, 0);
+}
+
+// The creature's icon of the creature icon archive, flipped unless its
+// species says not to.
+void SetBoxIcon(VoskelSummaryScreen *screen) {
+  ManagedSprite *s = At(screen, SPRITE_BOX_ICON);
+  void *data = VoskelSummaryScreen_VrenData(screen);
+  if (!s || !data || !screen->spriteSystem) return;
+  const BOOL boxed = screen->args->dataType == SUMMARY_DATA_BOXED;
+  const u32 icon = boxed ? BoxVoskel_IconSpriteIndex((BoxVoskel *)data) : Voskel_IconSpriteIndex((Voskel *)data);
+  SpriteSystem_ReplaceCharResObj(screen->spriteSystem, screen->spriteManager, VOSK_ICON_ARCHIVE, icon, FALSE,
+                                 BOX_ICON_CHARS);
+  const SummaryCreature &c = screen->creature;
+  ManagedSprite_SetExplicitPaletteOffset(s, VoskIconPaletteIndex(c.species, c.form, c.isEgg) + BOX_ICON_PALETTE_OFFSET);
+  ManagedSprite_SetFlipMode(s, (u8)(1 ^ (SpeciesData_GetFormValue(c.species, c.form, SPECIES_DATA_NO_FLIP) & 1)));
+}
+
+void ShowBoxIcon(VoskelSummaryScreen *screen, BOOL shown) {
+  if (shown && screen->spriteSystem)
+    SpriteSystem_ReplacePlttResObj(screen->spriteSystem, screen->spriteManager, VOSK_ICON_ARCHIVE,
+                                   VoskIconPalettesFileIndex(), FALSE, ICON_PALETTES);
+  const BOOL battle = screen->page == SUMMARY_PAGE_BATTLE_MOVES;
+  Place(screen, SPRITE_BOX_ICON, battle ? BOX_ICON_X : OTHER_BOX_ICON_X, battle ? BOX_ICON_Y : OTHER_BOX_ICON_Y);
+  Show(screen, SPRITE_BOX_ICON, shown);
+}
+
+// From the centre toward the end by (stat + 44) / 300 of the way.
+s16 DotAt(u8 stat, s16 end, s16 centre) {
+  const s32 span = end > centre ? end - centre : centre - end, step = span * (stat + 44) / 300;
+  return (s16)(end >= centre ? centre + step : centre - step);
+}
+
+void ShowContestDots(VoskelSummaryScreen *screen, BOOL shown) {
+  for (u32 i = 0; i < SUMMARY_CONTEST_STATS; i++) {
+    const DotLine &d = DOT_LINES[i];
+    const u8 stat = screen->creature.contestStats[i];
+    Place(screen, SPRITE_FIRST_DOT + i, DotAt(stat, d.endX, d.centreX), DotAt(stat, d.endY, d.centreY));
+    Show(screen, SPRITE_FIRST_DOT + i, shown);
+  }
 }
 
 void SetBall(VoskelSummaryScreen *screen) {
@@ -281,6 +341,7 @@ void VoskelSummaryScreen_InitSprites(VoskelSummaryScreen *screen) {
   SetBall(screen);
   SetStatus(screen);
   SetMarkings(screen);
+  SetBoxIcon(screen);
 }
 
 void VoskelSummaryScreen_FreeSprites(VoskelSummaryScreen *screen) {
@@ -309,6 +370,7 @@ void VoskelSummaryScreen_RefreshCreatureSprites(VoskelSummaryScreen *screen) {
   SetBall(screen);
   SetStatus(screen);
   SetMarkings(screen);
+  SetBoxIcon(screen);
 }
 
 void VoskelSummaryScreen_AnimateSprites(VoskelSummaryScreen *screen) {
@@ -324,6 +386,97 @@ void VoskelSummaryScreen_DrawSprites(VoskelSummaryScreen *screen) {
 
 void VoskelSummaryScreen_ShowIncreaseArrow(VoskelSummaryScreen *screen, u32 stat) {
   if (stat < SUMMARY_CONTEST_STATS) Show(screen, SPRITE_FIRST_INCREASE + stat, TRUE);
+}
+
+void VoskelSummaryScreen_ShowPageArrows(VoskelSummaryScreen *screen, BOOL shown) {
+  shown = shown && VoskelSummaryScreen_CountVisiblePages(screen) >= 2;
+  Show(screen, SPRITE_ARROW_LEFT, shown);
+  Show(screen, SPRITE_ARROW_RIGHT, shown);
+}
+
+void VoskelSummaryScreen_PlaceAButton(VoskelSummaryScreen *screen, const Window *window) {
+  if (window) Place(screen, SPRITE_A_BUTTON, (s16)(window->xPos * 8 - 10), A_BUTTON_Y);
+  Show(screen, SPRITE_A_BUTTON, window != nullptr);
+}
+
+void VoskelSummaryScreen_ShowMoveCursor(VoskelSummaryScreen *screen, u32 cursor, BOOL shown) {
+  const u32 sprite = cursor == SUMMARY_CURSOR_SWAP ? SPRITE_SWAP_CURSOR : SPRITE_MOVE_CURSOR;
+  Place(screen, sprite, MOVE_CURSOR_X, (s16)(MOVE_CURSOR_Y + ROW_STEP * (screen->moveCursor & 0xF)));
+  Show(screen, sprite, shown);
+}
+
+// Battle: the creature's types (the second only when it differs) and its
+// icon; contest: its icon and the stat dots. Hiding takes the category too.
+void VoskelSummaryScreen_ShowDetailIcons(VoskelSummaryScreen *screen, BOOL shown) {
+  const SummaryCreature &c = screen->creature;
+  if (screen->page == SUMMARY_PAGE_CONTEST_MOVES) {
+    ShowContestDots(screen, shown);
+  } else {
+    Show(screen, SPRITE_TYPE_1, shown);
+    Show(screen, SPRITE_TYPE_2, shown && c.type2 != c.type1);
+    if (!shown) Show(screen, SPRITE_CATEGORY, FALSE);
+  }
+  ShowBoxIcon(screen, shown);
+}
+
+// The mode-2 page change: the contest dots on the contest page, the
+// creature's types on the battle page, its icon on every page.
+void VoskelSummaryScreen_ShowChoiceIcons(VoskelSummaryScreen *screen) {
+  ShowContestDots(screen, screen->page == SUMMARY_PAGE_CONTEST_MOVES);
+  if (screen->page == SUMMARY_PAGE_BATTLE_MOVES) {
+    Show(screen, SPRITE_TYPE_1, TRUE);
+    Show(screen, SPRITE_TYPE_2, screen->creature.type2 != screen->creature.type1);
+  }
+  ShowBoxIcon(screen, TRUE);
+}
+
+void VoskelSummaryScreen_SetCategoryIcon(VoskelSummaryScreen *screen, u32 move) {
+  ManagedSprite *s = At(screen, SPRITE_CATEGORY);
+  const u32 category = move ? MoveTable_LoadParam(move, MOVEATTRIBUTE_CLASS) : 0;
+  if (!s || !move || !screen->spriteSystem || category > 2) return Show(screen, SPRITE_CATEGORY, FALSE);
+  SpriteSystem_ReplaceCharResObj(screen->spriteSystem, screen->spriteManager, CategoryIcon_GetVARC(),
+                                 CategoryIcon_GetChar(category), TRUE, CATEGORY_CHARS);
+  ManagedSprite_SetExplicitPaletteOffset(s, CategoryIcon_GetPltt(category) + TYPE_PALETTE_OFFSET);
+  ManagedSprite_SetDrawFlag(s, TRUE);
+}
+
+// Each slot's type icon is the one at its row: the two rows' icons trade.
+void VoskelSummaryScreen_SwapMoveTypeIcons(VoskelSummaryScreen *screen, u8 a, u8 b) {
+  const s16 ya = (s16)(MOVE_TYPE_Y + ROW_STEP * a), yb = (s16)(MOVE_TYPE_Y + ROW_STEP * b);
+  ManagedSprite *at[2] = {};
+  for (u32 i = SPRITE_FIRST_MOVE_TYPE; i < SPRITE_FIRST_MOVE_TYPE + (u32)SUMMARY_MOVES; i++) {
+    ManagedSprite *s = At(screen, i);
+    if (!s) continue;
+    s16 x, y;
+    ManagedSprite_GetPositionXY(s, &x, &y);
+    if (y == ya && !at[0]) at[0] = s;
+    else if (y == yb && !at[1]) at[1] = s;
+  }
+  if (at[0]) ManagedSprite_SetPositionXY(at[0], MOVE_TYPE_X, yb);
+  if (at[1]) ManagedSprite_SetPositionXY(at[1], MOVE_TYPE_X, ya);
+}
+
+// The ribbon details: the cursor and highlight, the third row hidden.
+void VoskelSummaryScreen_ShowRibbonDetails(VoskelSummaryScreen *screen, BOOL shown) {
+  Show(screen, SPRITE_RIBBON_CURSOR, shown);
+  Show(screen, SPRITE_RIBBON_HIGHLIGHT, shown);
+  if (shown)
+    for (u32 i = RIBBON_DETAIL_SPRITES; i < RIBBONS_SHOWN; i++) Show(screen, SPRITE_FIRST_RIBBON + i, FALSE);
+  if (!shown) {
+    Show(screen, SPRITE_RIBBON_UP, FALSE);
+    Show(screen, SPRITE_RIBBON_DOWN, FALSE);
+    PlaceRibbons(screen);
+  }
+}
+
+void VoskelSummaryScreen_PlaceRibbonCursor(VoskelSummaryScreen *screen, BOOL rowChanged) {
+  const u8 cursor = screen->ribbonCursor;
+  const s16 x = (s16)(RIBBON_CURSOR_X + RIBBON_COLUMN_STEP * (cursor % RIBBON_COLUMNS)),
+            y = (s16)(RIBBON_CURSOR_Y + RIBBON_ROW_STEP * (cursor / RIBBON_COLUMNS));
+  Place(screen, SPRITE_RIBBON_CURSOR, x, y);
+  if (rowChanged) ShowRibbons(screen, screen->ribbonRow * RIBBON_COLUMNS, RIBBON_DETAIL_SPRITES);
+  Show(screen, SPRITE_RIBBON_UP, screen->ribbonRow > 0);
+  Show(screen, SPRITE_RIBBON_DOWN, screen->ribbonRow * RIBBON_COLUMNS + 2 * RIBBON_COLUMNS < screen->ribbonCount);
 }
 
 void VoskelSummaryScreen_DrawButtons(VoskelSummaryScreen *screen) {

@@ -411,10 +411,24 @@ void LoadTexts(SkaskandManager *app) {
   }
 }
 
+// The sprite system's set-up resets the VRAM transfers, so the treat's
+// manager, whose tiles go through them, comes after it.
 void LoadSpriteSystem(SkaskandManager *app) {
   VramTransfer_New(32, app->heapId);
+  SpriteSystem *sys = app->spriteSystem = SpriteSystem_Alloc(app->heapId);
+  SpriteSystem_Init(sys, &sTreatCaseOamTemplate, &sTreatCaseCharTemplate, 8);
+  SpriteManager *man = app->spriteManager = SpriteManager_New(sys);
+  SpriteSystem_InitSprites(sys, man, TREAT_CASE_SPRITES);
   RenderOam_ClearMain(app->heapId);
   RenderOam_ClearSub(app->heapId);
+  SpriteSystem_InitManagerWithCapacities(sys, man, &sTreatCaseSpriteCapacities);
+  VARC *a = VARC_ctor(GRAPHICS_ARCHIVE, app->heapId);
+  SpriteSystem_LoadCharResObjFromOpenVarc(sys, man, a, (u32)sTreatCaseSpriteResources[0], FALSE, 1, SPRITE_RESOURCE_ID);
+  SpriteSystem_LoadPlttResObjFromOpenVarc(sys, man, a, (u32)sTreatCaseSpriteResources[1], FALSE, 8, 1,
+                                          SPRITE_RESOURCE_ID);
+  SpriteSystem_LoadCellResObjFromOpenVarc(sys, man, a, (u32)sTreatCaseSpriteResources[2], FALSE, SPRITE_RESOURCE_ID);
+  SpriteSystem_LoadAnimResObjFromOpenVarc(sys, man, a, (u32)sTreatCaseSpriteResources[3], FALSE, SPRITE_RESOURCE_ID);
+  VARC_dtor(a);
   app->treatSprites = SkaskandSpriteManager_New(app->heapId, 1, 1, 1, 0);
   NetworkIcon_InitIfConnected();
   GXLayers_EngineAToggleLayers(16, TRUE);
@@ -424,18 +438,8 @@ void LoadSpriteSystem(SkaskandManager *app) {
 // The cursor, arrows, flavour icons and filter buttons from archive 83's
 // one sprite resource; the treat's own picture from its manager.
 void LoadSprites(SkaskandManager *app) {
-  SpriteSystem *sys = app->spriteSystem = SpriteSystem_Alloc(app->heapId);
-  SpriteSystem_Init(sys, &sTreatCaseOamTemplate, &sTreatCaseCharTemplate, 8);
-  SpriteManager *man = app->spriteManager = SpriteManager_New(sys);
-  SpriteSystem_InitSprites(sys, man, TREAT_CASE_SPRITES);
-  SpriteSystem_InitManagerWithCapacities(sys, man, &sTreatCaseSpriteCapacities);
-  VARC *a = VARC_ctor(GRAPHICS_ARCHIVE, app->heapId);
-  SpriteSystem_LoadCharResObjFromOpenVarc(sys, man, a, (u32)sTreatCaseSpriteResources[0], FALSE, 1, SPRITE_RESOURCE_ID);
-  SpriteSystem_LoadPlttResObjFromOpenVarc(sys, man, a, (u32)sTreatCaseSpriteResources[1], FALSE, 8, 1,
-                                          SPRITE_RESOURCE_ID);
-  SpriteSystem_LoadCellResObjFromOpenVarc(sys, man, a, (u32)sTreatCaseSpriteResources[2], FALSE, SPRITE_RESOURCE_ID);
-  SpriteSystem_LoadAnimResObjFromOpenVarc(sys, man, a, (u32)sTreatCaseSpriteResources[3], FALSE, SPRITE_RESOURCE_ID);
-  VARC_dtor(a);
+  SpriteSystem *sys = app->spriteSystem;
+  SpriteManager *man = app->spriteManager;
   auto make = [&](u32 slot, u32 templ, s16 x, s16 y, u16 anim) {
     SpriteTemplate t = sTreatCaseSpriteTemplates[templ];
     if (templ >= 3) t.x = x, t.y = y, t.animIdx = anim;

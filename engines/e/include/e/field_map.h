@@ -1,0 +1,201 @@
+// The field map application: its four set-up frames on heap 4, its frame
+// (the player's tile, a zone change, the per-frame work its update flags
+// allow, the draw), its three teardown frames; the preload list of map
+// object models, the field's screen fade, V-blank and background layers;
+// and what it asks of the managers it builds.
+#pragma once
+#include "base/qz_types.h"
+#include "fx/fx.h"
+#include "fx/fx_vec.h"
+
+struct G3dRes;
+struct G3dTextureBlock;
+
+namespace QZ_NS {
+
+struct BgConfig;
+struct FieldSystem;
+struct HBlankSystem;
+struct MapMatrix;
+struct MapObjectManager;
+struct OverlayManager;
+struct SaveData;
+struct Field3dObjectTaskManager;
+
+BOOL FieldMap_Init(OverlayManager *app, u32 *step);
+BOOL FieldMap_Main(OverlayManager *app, u32 *step);
+BOOL FieldMap_Exit(OverlayManager *app, u32 *step);
+// 1 fades both screens in from black, 0 out to black.
+void FieldMap_FadeScreen(u32 fromBlack);
+
+enum : u32 {
+  HEAP_FIELD_MAP = 4,
+  FIELD_MAP_OBJECT_TASKS = 8,
+  FIELD_MAP_PRELOAD_SLOTS = 24,
+};
+
+// `FieldSystem::mapUpdateFlags`: the per-frame work that runs.
+enum : u8 {
+  FIELD_MAP_UPDATE_TEXTURES = 1u << 0,
+  FIELD_MAP_UPDATE_STREAMING = 1u << 1,
+  FIELD_MAP_UPDATE_DRAW = 1u << 2,
+  FIELD_MAP_UPDATE_PROP_ANIMATIONS = 1u << 3,
+  FIELD_MAP_UPDATE_ALL = 15,
+};
+
+struct MapObjectsToPreload {
+  u16 count;
+  u32 ids[FIELD_MAP_PRELOAD_SLOTS];
+};
+
+MapObjectsToPreload *FetchMapObjectsToPreload(u32 heapId, u32 bank);
+u16 MapObjectsToPreload_GetCount(const MapObjectsToPreload *list);
+const u32 *MapObjectsToPreload_GetIDs(const MapObjectsToPreload *list);
+void MapObjectsToPreload_Free(MapObjectsToPreload *list);
+
+BOOL FieldSystem_UpdateLocationToPlayerPosition(FieldSystem *fs);
+BOOL FieldMap_ChangeZone(FieldSystem *fs);
+void FieldMap_VBlankCallback(void *fs);
+// Sets (on 1) or clears update bit 4, or bit 1.
+void ov01_021E631C(FieldSystem *fs, u32 on);
+void ov01_021E6340(FieldSystem *fs, u32 on);
+void BgConfig_Init(BgConfig *bgConfig);
+void Thunk_BgConfig_Init(BgConfig *bgConfig);
+void Thunk_ov01_021E6138(BgConfig *bgConfig);
+
+// ---------------------------------------------------------------- the managers the field map builds
+
+struct AreaDataManager;
+struct AreaLightManager;
+struct DynamicTerrainHeightManager;
+struct Field3dRenderObjManager;
+struct FieldDrawMapNameInfo;
+struct FieldEffectManager;
+struct FieldTextureManager;
+struct Fog;
+struct MapLoadManager;
+struct MapPropAnimationManager;
+struct MapPropOneShotAnimationManager;
+struct MapPropManager;
+struct ModelAttributes;
+struct PoisonEffect;
+struct PropAnimationList;
+struct PropAnimationSet;
+struct Signposts;
+struct TimeOfDayPropAnimations;
+struct WeatherManager;
+
+AreaDataManager *AreaDataManager_Alloc(u32 areaId);
+void AreaDataManager_Free(AreaDataManager **manager);
+void AreaDataManager_Load(AreaDataManager *manager, Field3dRenderObjManager *renderObjects,
+                          MapPropAnimationManager *animations, PropAnimationSet *set,
+                          TimeOfDayPropAnimations *timeOfDay);
+G3dRes **AreaDataManager_GetMapPropModelFile(AreaDataManager *manager);
+G3dTextureBlock *AreaDataManager_GetMapTexture(AreaDataManager *manager);
+u32 AreaDataManager_GetAreaLightArchiveID(AreaDataManager *manager);
+// The area's open attribute archive.
+void *ov01_021FB904(AreaDataManager *manager);
+
+Field3dRenderObjManager *Field3dRenderObjManager_New(u32 heapId, u32 modelIdCount, u32 capacity, G3dRes **models);
+void Field3dRenderObjManager_Delete(Field3dRenderObjManager *manager);
+PropAnimationList *ov01_022041C4(u32 heapId);
+void ov01_02204278(PropAnimationList *list);
+PropAnimationSet *ov01_0220460C(PropAnimationList *list);
+void ov01_02204634(PropAnimationSet *set);
+TimeOfDayPropAnimations *ov01_02204744(u32 heapId);
+void ov01_02204764(TimeOfDayPropAnimations *switcher);
+void ov01_022047DC(TimeOfDayPropAnimations *switcher);
+void ov01_02204350(PropAnimationList *list);
+MapPropAnimationManager *MapPropAnimationManager_Init(void *attributeArchive, PropAnimationList *list);
+void MapPropAnimationManager_UnloadAllAnimations(MapPropAnimationManager *manager);
+void MapPropAnimationManager_Free(MapPropAnimationManager *manager);
+MapPropOneShotAnimationManager *MapPropOneShotAnimationManager_New(void);
+void MapPropOneShotAnimationManager_Free(MapPropOneShotAnimationManager **manager);
+
+MapPropManager *MapPropManager_New(u32 heapId, Field3dRenderObjManager *renderObjects);
+void MapPropManager_Free(MapPropManager *manager);
+void ov01_021F3C9C(MapPropManager *manager, AreaDataManager *area);
+
+MapLoadManager *MapLoadManager_New(MapMatrix *matrix, AreaDataManager *area, Field3dRenderObjManager *renderObjects,
+                                   MapPropAnimationManager *animations, PropAnimationSet *set, u32 loadMode,
+                                   SaveData *save);
+void MapLoadManager_InitialLoad(MapLoadManager *manager, s32 x, s32 z);
+void MapLoadManager_TrackTarget(const VEC_Vec *target, MapLoadManager *manager);
+void MapLoadManager_Tick(MapLoadManager *manager);
+void MapLoadManager_RenderLoadedMaps(MapLoadManager *manager, ModelAttributes *attributes);
+void MapLoadManager_End(MapLoadManager *manager);
+BOOL MapLoadManager_HasEnded(MapLoadManager *manager);
+void MapLoadManager_FreeVARCAndLoadedMapBuffers(MapLoadManager *manager);
+DynamicTerrainHeightManager *DynamicTerrainHeightManager_New(u8 count, u32 heapId);
+void DynamicTerrainHeightManager_Free(DynamicTerrainHeightManager *manager);
+
+FieldEffectManager *FieldEffectManager_New(FieldSystem *fs, u32 rendererCapacity, u32 heapId);
+void FieldEffectManager_InitAnimManagerList(FieldEffectManager *manager, u32 capacity);
+void ov01_021F1390(FieldEffectManager *manager, u32 heapId, u32 sets, u32 models, u32 animations, u32 textures,
+                   u32 modelHeap, u32 animationHeap);
+void FieldEffectManager_InitRenderers(FieldEffectManager *manager, const u8 *kinds);
+void FieldEffectManager_Render(FieldEffectManager *manager);
+void FieldEffectManager_Free(FieldEffectManager *manager);
+void FieldEffect_InitRenderObject(FieldEffectManager *manager);
+void *sub_02055680(FieldSystem *fs, u32 heapId);
+void sub_020556A8(void *work);
+
+void ov01_021F91F8(MapObjectManager *manager, u32 textures, u32 resident, const u32 *preload, u32 loadsPerFrame);
+void ov01_021F9250(MapObjectManager *manager);
+void *ov01_021FA1D0(MapObjectManager *manager);
+void ov01_022057DC(MapObjectManager *manager);
+void sub_0205E520(MapObjectManager *manager);
+void sub_0205E580(MapObjectManager *manager);
+void sub_0205E4C8(MapObjectManager *manager);
+void ov01_022059AC(FieldSystem *fs);
+void ov01_02205424(FieldSystem *fs);
+void ModelMapObjectTask_EndAll(void);
+void CommPlayerManager_ForcePosition(void);
+
+ModelAttributes *ModelAttributes_Init(void);
+void ModelAttributes_Free(ModelAttributes **attributes);
+void ModelAttributes_SetPolygonMode(ModelAttributes *attributes, u32 mode, BOOL apply);
+void ModelAttributes_SetCullMode(ModelAttributes *attributes, u32 mode, BOOL apply);
+void ModelAttributes_SetAlpha(ModelAttributes *attributes, u32 alpha, BOOL apply);
+void ModelAttributes_SetMiscAttrEnabled(ModelAttributes *attributes, u32 bits, BOOL enable, BOOL apply);
+void ModelAttributes_ApplyGlobal(ModelAttributes *attributes, u32 mask);
+Fog *Fog_New(void);
+void Fog_Free(Fog **fog);
+AreaLightManager *AreaLightManager_New(ModelAttributes *attributes, u32 archive);
+void AreaLightManager_UpdateActiveTemplate(AreaLightManager *manager);
+void AreaLightManager_Free(AreaLightManager **manager);
+void FieldCamera_Create(const VEC_Vec *target, FieldSystem *fs, u32 type, BOOL history);
+void FieldCamera_Delete(FieldSystem *fs);
+void ov01_021EAD8C(void *cameraWork);
+
+WeatherManager *WeatherManager_New(FieldSystem *fs);
+void WeatherManager_SetWeather(WeatherManager *manager, u32 weather);
+u32 WeatherManager_ChangeWeather(WeatherManager *manager, u32 weather);
+void WeatherManager_Delete(WeatherManager *manager);
+FieldDrawMapNameInfo *FieldDrawMapNameInfo_Create(BgConfig *bgConfig);
+void FieldDrawMapNameInfo_Destroy(FieldDrawMapNameInfo *banner);
+Signposts *Signpost_Init(u32 heapId);
+void Signpost_Free(Signposts *signposts);
+void Signpost_DoCurrentCommand(FieldSystem *fs);
+FieldTextureManager *FieldTextureManager_Init(void);
+u32 FieldTextureManager_LoadTexture(FieldTextureManager *manager, G3dTextureBlock *texture);
+void FieldTextureManager_Free(FieldTextureManager *manager);
+void FieldTextureManager_FreeAllSlots(FieldTextureManager *manager);
+void FieldTextureManager_Destroy(FieldTextureManager *manager);
+HBlankSystem *HBlankSystem_New(u32 heapId);
+void HBlankSystem_Delete(HBlankSystem *system);
+PoisonEffect *ov01_021FB5D4(u32 heapId, HBlankSystem *system);
+void ov01_021FB610(PoisonEffect *effect);
+
+void Gymmick_Init(FieldSystem *fs);
+void Gymmick_Free(FieldSystem *fs);
+void FieldMessage_LoadTextPalettes(u32 screen, BOOL resetPrinters);
+void *ov02_0224F864(u32 heapId);
+void ov02_0224F8F4(void *work);
+
+void FieldSystem_InitBottomScreen(FieldSystem *fs);
+BOOL FieldSystem_IsBottomScreenRunningDummy(FieldSystem *fs);
+void FieldSystem_EndBottomScreen(FieldSystem *fs);
+BOOL FieldSystem_IsBottomScreenDone(FieldSystem *fs);
+
+} // namespace QZ_NS

@@ -1,0 +1,175 @@
+// The player at the battle's lower screen, for the cases that fight
+// through the game: whenever one of the player's command, move, target or
+// yes/no menus waits for its answer, the button of the case's next queued
+// answer for that battler is touched (else the plain one: Fight, the first
+// move with PP, the first foe with HP, No), one touch and then a frame
+// without. A target is queued as the battler answered plus one, as the
+// reply carries it.
+#pragma once
+#include <cstdio>
+#include <cstring>
+
+#include "f/battle_context.h"
+#include "f/battle_subscreen.h"
+#include "f/battle_system.h"
+#include "f/battler_tasks.h"
+#include "f/services.h"
+#include "f/sys_task.h"
+#include "f/system.h"
+
+#include "tp/tp.h"
+
+namespace ftest {
+
+class BattleMenuPlayer {
+ public:
+  // This frame's touch into *touch: a press on the wanted button, or none.
+  static void Play(TP_Point *touch) {
+    using namespace QZ_NS;
+    *touch = TP_Point{};
+    if (holding_) return;
+    Waiting w = Find();
+    if (!w.sys || w.request == last_) {
+      last_ = w.request;
+      return;
+    }
+    const BattleMenuConfig *row = BattleSubscreen_MenuConfig(w.sys->touchScreen->currentMenu);
+    if (!row || !row->touchRects || !row->buttonResults) return;
+    const s32 result = ButtonResult(w, Next(w));
+    for (u32 i = 0; i < row->buttons; i++) {
+      if (row->buttonResults[i] != result) continue;
+      const u8 *r = row->touchRects + 4 * i;  // top, bottom, left, right
+      *touch = TP_Point{(u16)((r[2] + r[3]) / 2), (u16)((r[0] + r[1]) / 2), 1, TP_VALIDITY_VALID};
+      last_ = w.request;
+      return;
+    }
+    // The case then waits at the menu until its frames run out.
+    std::fprintf(stderr, "battle menu player: menu %d has no button answering %d\n",
+                 (int)w.sys->touchScreen->currentMenu, (int)result);
+    last_ = w.request;
+  }
+  // Whether one of the player's menu tasks is running.
+  static bool Waits() {
+    using namespace QZ_NS;
+    SysTaskManager *man = gSystem.mainTaskMgr;
+    if (!man) return false;
+    for (SysTask *t = man->sentinel.next; t && t != &man->sentinel; t = t->next)
+      if (t->callback == Task_PlayerSetCommandSelection || t->callback == Task_PlayerShowMoveSelectMenu ||
+          t->callback == Task_PlayerShowTargetSelectMenu || t->callback == Task_PlayerShowYesNoMenu)
+        return true;
+    return false;
+  }
+  // While held, the menus wait unanswered.
+  static void Hold(bool hold) { holding_ = hold; }
+  // The same into the touch screen the next frame's input reads, for the
+  // cases that run the game's main loop: left alone unless a menu is
+  // touched or released.
+  static void PlayTouch() {
+    TP_Point t;
+    Play(&t);
+    if (!t.touch && !touching_) return;
+    s_tpData = t;
+    touching_ = t.touch;
+  }
+  // The same, straight into the system's touch state, for the cases that
+  // step the frame themselves: left alone unless a menu is touched or
+  // released.
+  static void PlayDirect() {
+    using namespace QZ_NS;
+    TP_Point t;
+    Play(&t);
+    if (!t.touch && !touching_) return;
+    gSystem.touchPressed = gSystem.touchHeld = t.touch;
+    if (t.touch) gSystem.touchX = t.x, gSystem.touchY = t.y;
+    touching_ = t.touch;
+  }
+
+ private:
+  enum Kind { COMMAND, MOVE, TARGET, YES_NO };
+  struct Waiting {
+    QZ_NS::BattleSystem *sys = nullptr;
+    void *request = nullptr;
+    Kind kind = COMMAND;
+    u32 battler = 0;
+  };
+  static inline void *last_ = nullptr;
+  static inline bool touching_ = false, holding_ = false;
+
+  // The player's task standing at its menu's input, the screen ready.
+  static Waiting Find() {
+    using namespace QZ_NS;
+    SysTaskManager *man = gSystem.mainTaskMgr;
+    if (!man) return {};
+    for (SysTask *t = man->sentinel.next; t && t != &man->sentinel; t = t->next) {
+      Waiting w;
+      u32 state = 0, input = 0;
+      if (t->callback == Task_PlayerSetCommandSelection) {
+        auto *r = (CommandSelectionRequest *)t->param;
+        w = {r->battleSystem, r, COMMAND, r->battler}, state = r->state, input = 5;
+      } else if (t->callback == Task_PlayerShowMoveSelectMenu) {
+        auto *r = (MoveSelectRequest *)t->param;
+        w = {r->battleSystem, r, MOVE, r->battler}, state = r->state, input = 1;
+      } else if (t->callback == Task_PlayerShowTargetSelectMenu) {
+        auto *r = (TargetSelectRequest *)t->param;
+        w = {r->battleSystem, r, TARGET, r->battler}, state = r->state, input = 1;
+      } else if (t->callback == Task_PlayerShowYesNoMenu) {
+        auto *r = (YesNoMenuRequest *)t->param;
+        w = {r->battleSystem, r, YES_NO, r->battler}, state = r->state, input = 2;
+      } else {
+        continue;
+      }
+      BattleSubscreen *s = w.sys ? w.sys->touchScreen : nullptr;
+      if (state != input || !s || !BattleSubscreen_IsReady(s) || s->slideInActive == 1) return {};
+      return w;
+    }
+    return {};
+  }
+  // The case's next answer for the battler, else the plain one.
+  static u32 Next(const Waiting &w) {
+    using namespace QZ_NS;
+    const u32 b = w.battler & 3;
+    if (gLeastBattleAnswerCount[b]) {
+      const u32 a = gLeastBattleAnswers[b][0];
+      gLeastBattleAnswerCount[b]--;
+      std::memmove(gLeastBattleAnswers[b], gLeastBattleAnswers[b] + 1, sizeof(u32) * gLeastBattleAnswerCount[b]);
+      return a;
+    }
+    switch (w.kind) {
+      case COMMAND: return 1;
+      case MOVE: {
+        const BattleVren &v = w.sys->battleCtx->battlers[b];
+        u32 slot = 0;
+        while (slot < 3 && !(v.moves[slot] && v.pp[slot])) slot++;
+        return slot + 1;
+      }
+      case TARGET: {
+        const u32 side = BattleSystem_GetBattlerSide(w.sys, b);
+        u32 foe = BATTLE_NO_BATTLER;
+        for (u32 o = 0; o < (u32)w.sys->maxBattlers && o < BATTLERS_MAX; o++) {
+          if (BattleSystem_GetBattlerSide(w.sys, o) == side) continue;
+          if (foe == BATTLE_NO_BATTLER || w.sys->battleCtx->battlers[o].curHP) foe = o;
+          if (w.sys->battleCtx->battlers[o].curHP) break;
+        }
+        return foe == BATTLE_NO_BATTLER ? (b ^ 1) + 1 : foe + 1;
+      }
+      case YES_NO: return 255;
+    }
+    return 255;
+  }
+  // The button's answer that gives the wanted reply: back to the partner's
+  // choice is the bottom button, a target's button by the battler's type.
+  static s32 ButtonResult(const Waiting &w, u32 wanted) {
+    using namespace QZ_NS;
+    if (w.kind == COMMAND && wanted == 255) return 4;
+    if (w.kind != TARGET || wanted == 255) return (s32)wanted;
+    u8 byType[6];
+    std::memset(byType, 0xFF, sizeof byType);
+    BattleSystem_SetBattlersByType(w.sys, byType);
+    const u32 base = BattleSystem_GetBattleType(w.sys) & 0x2;
+    for (u32 a = 1; a <= 4 && base + a - 1 < 6; a++)
+      if (byType[base + a - 1] + 1u == wanted) return (s32)a;
+    return -2;
+  }
+};
+
+}  // namespace ftest
