@@ -9,6 +9,7 @@ set(E_SOURCES
   src/field/battle_setup.cpp
   src/field/encounter.cpp
   src/field/field_3d_object_task.cpp
+  src/field/field_anim_manager.cpp
   src/field/field_app_launchers.cpp
   src/field/field_bgm.cpp
   src/field/field_input.cpp
@@ -20,6 +21,7 @@ set(E_SOURCES
   src/field/field_system.cpp
   src/field/field_task.cpp
   src/field/field_transition.cpp
+  src/field/follow_movement.cpp
   src/field/map_change.cpp
   src/field/map_header.cpp
   src/field/map_events.cpp
@@ -36,7 +38,9 @@ set(E_SOURCES
   src/field/roamer_outcome.cpp
   src/field/safari_decoration.cpp
   src/field/start_menu.cpp
+  src/field/trainer_sight.cpp
   src/field/vars_flags.cpp
+  src/field/walking_companion.cpp
   src/field/wild_encounter.cpp
   src/field/wild_generation.cpp
   src/graphics/bg_char.cpp
@@ -169,6 +173,9 @@ set(E_SOURCES
   src/text/waiting_icon.cpp
   src/text/window_frame.cpp
   src/text/yes_no_prompt.cpp
+  src/voskel/athletics_performance.cpp
+  src/voskel/breeding.cpp
+  src/voskel/evolution.cpp
   src/voskel/move_data.cpp
   src/voskel/party.cpp
   src/voskel/pc_storage.cpp
@@ -176,5 +183,9 @@ set(E_SOURCES
   src/voskel/trainer_data.cpp
   src/voskel/voskel.cpp
   src/voskel/voskel_create.cpp
+  src/voskel/voskel_forms.cpp
+  src/voskel/voskel_icon.cpp
   src/voskel/voskel_moves.cpp
+  src/voskel/voskel_pics.cpp
+  src/voskel/voskrus.cpp
 )

@@ -77,6 +77,7 @@ void Build(const std::string &outDir) {
       throw std::runtime_error("can't write the seed " + s.name);
   for (const auto &[entry, list] : {std::pair<const char *, std::vector<Seed>>{"e_voskel", VoskelSeeds()},
                                      std::pair<const char *, std::vector<Seed>>{"e_trainer", TrainerSeeds()},
+                                     std::pair<const char *, std::vector<Seed>>{"e_daycare", DaycareSeeds()},
                                      std::pair<const char *, std::vector<Seed>>{"e_mapobjsave", MapObjectsSeeds()},
                                      std::pair<const char *, std::vector<Seed>>{"e_terrain", TerrainSeeds()},
                                      std::pair<const char *, std::vector<Seed>>{"e_script", ScriptSeeds()},

@@ -647,14 +647,92 @@ constexpr uint32_t kRegionalArchive = 138, kRegionalSpecies = 300;
 // Move m's base points: 35 for move 1, else 5 to 40 by m.
 constexpr uint8_t KitMovePP(uint32_t move) { return move == 1 ? 35 : (uint8_t)((move % 8 + 1) * 5); }
 
+// The walking companion's overworld models (archive 141, 4 bytes a
+// record: byte 1 the size class, bytes 1-2 the object's parameter 1): the
+// first model of each species, species B's female model next to its own,
+// species C's three forms; species 492's first model lies past the
+// sprites, 493's just inside. Species B is large (size class 1). Map A
+// lets every companion walk, its neighbour only small ones, B none.
+constexpr uint32_t kCompanionModelArchive = 141, kCompanionModels = 567, kCompanionFormsOfC = 2;
+constexpr uint16_t KitCompanionModel(uint32_t species) {
+  return species == 492 ? 566 : species == 493 ? 560 : (uint16_t)(species + (species > 2) + (species > 3 ? 2 : 0));
+}
+constexpr uint8_t KitCompanionSizeClass(uint32_t model) { return model == 2 || model == 3 ? 1 : 0; }
+constexpr uint8_t kMapAFollowMode = 2, kNeighbourFollowMode = 1;
+constexpr uint16_t kCompanionRefusingMaps[2] = {111, 335};
+// The first of the four commands of each turning category (1-3).
+constexpr uint32_t kFollowTurnCommands[3] = {24, 28, 32};
+
+// The evolution tables (archive 34, member = species, F's format): A
+// (never, then level 16 to B); B by friendship (any time, day, night);
+// C by trade (always; holding item 9); D by used items 80 (any), 81 (male
+// to 9, female to 10); 5 by personality at level 5; 6 at place 24; 7
+// after an empty entry by a party member B; 64 by trade; 172 by
+// friendship. Item 500's hold effect keeps evolutions off.
+constexpr uint32_t kEvolutionArchive = 34;
+struct KitEvolution {
+  uint16_t species;
+  uint16_t entries[7][3];
+};
+constexpr KitEvolution kKitEvolutions[] = {
+    {1, {{14, 0, 0}, {4, 16, 2}}},
+    {2, {{1, 0, 3}, {2, 0, 4}, {3, 0, 5}}},
+    {3, {{6, 9, 7}, {5, 0, 6}}},
+    {4, {{7, 80, 8}, {16, 81, 9}, {17, 81, 10}}},
+    {5, {{11, 5, 14}, {12, 5, 15}}},
+    {6, {{24, 0, 16}}},
+    {7, {{0, 0, 99}, {21, 2, 17}}},
+    {64, {{5, 0, 65}}},
+    {172, {{1, 0, 25}}},
+};
+
+// The athletics performance records (archive 169, member = species +
+// form, 20 bytes): species A three base stars each, between 1 and 5;
+// species B one base star, between 4 and 5. Nature 0 moves its five
+// scores by 0, 30, -30, 100, -100; the others by nothing.
+constexpr uint32_t kPerformanceArchive = 169, kPerformanceRecords = 8;
+constexpr int8_t kNature0PerformanceMods[5] = {0, 30, -30, 100, -100};
+
+// Breeding: species A of egg groups 5 and 6 hatching after 3 cycles, C
+// of 6 and 7; 132 breeds with anyone (group 13), 5 with nobody (15). The
+// egg-move list (archive 231): A's moves 4, 20000 and 6; B's eighteen
+// (more than the sixteen kept); D's last, unended at the member's end. An
+// egg of C is D unless a parent holds item 255.
+constexpr uint8_t kSpeciesAEggGroups[2] = {5, 6}, kSpeciesCEggGroups[2] = {6, 7}, kSpeciesAHatchCycles = 3;
+constexpr uint16_t kBreedingDitto = 132, kBreedingNever = 5;
+constexpr uint32_t kEggMoveArchive = 231;
+constexpr uint16_t kEggMoveList[] = {20001, 4,  20000, 6,  20002, 30, 31, 32, 33, 34, 35, 36, 37, 38, 39,
+                                     40,    41, 42,    43, 44,    45, 46, 47, 20004, 9, 8};
+constexpr uint16_t kIncenseRow[3] = {3, 255, 4};
+
+// The forms: the appliance forms' moves (form 0 none); the wild held
+// items' odds by row; the species kept out of the facilities (the first
+// two the kit's 150 and 151) and the mythical ones; two ball capsules of
+// seals (archive 185, member 0).
+constexpr uint16_t kFormMoves[6] = {0, 315, 56, 59, 403, 437};
+constexpr uint16_t kItemOdds[4][2] = {{50, 95}, {45, 95}, {30, 90}, {0, 100}};
+constexpr uint16_t kFrontierBanned[18] = {150, 151, 249, 250, 251, 382, 383, 384, 385,
+                                          386, 483, 484, 487, 489, 490, 491, 492, 493};
+constexpr uint16_t kMythical[9] = {151, 251, 385, 386, 489, 490, 491, 492, 493};
+constexpr uint32_t kCapsuleArchive = 185, kCapsules = 2;
+// Wild held items: species 8 may hold 17 or 18, species 9 always 17.
+constexpr uint16_t kWildHolder = 8, kWildAlwaysHolder = 9, kWildHeldItems[2] = {17, 18};
+
 // The opponent trainers (records archive 55, parties 56, message entries
 // 57 with their start offsets in 131): trainer 1 of class 5, two creatures
 // of format 0 (the second's override 0x11); trainer 2 of class 7 (a female
 // class) of format 3, one creature holding item 9 and knowing move 218;
 // trainer 3 naming nine creatures where its member holds three; trainer 4
-// of format 5. Messages: trainer 1 kinds 0 and 1, trainer 2 kind 0.
+// of format 5; trainer 5 the only one that fights alone (the others' battle
+// type is kTrainerBattleType). Messages: trainer 1 kinds 0 and 1, trainer 2
+// kind 0.
 constexpr uint32_t kTrainerArchive = 55, kTrainerPartyArchive = 56, kTrainerMessageArchive = 57,
-                   kTrainerOffsetsArchive = 131, kTrainers = 5;
+                   kTrainerOffsetsArchive = 131, kTrainers = 6, kSingleTrainer = 5;
+// The trainer who watches the column two tiles east of the player's spot on
+// map A: object 2 at (9, 12) facing north, seeing 3 tiles; its script names
+// trainer 5. Scripts from 3000 name trainers from 1.
+constexpr uint16_t kMapATrainerId = 2, kMapATrainerX = 9, kMapATrainerZ = 12, kMapATrainerRange = 3,
+                   kMapATrainerScript = 2999 + kSingleTrainer;
 constexpr uint8_t kFemaleClass = 7, kTrainerBattleType = 0x40;
 
 // The terrain of battle background bg.
@@ -690,6 +768,8 @@ std::vector<Seed> VoskelSeeds();
 // The saved map objects fuzz entry's seeds (block 10).
 std::vector<Seed> MapObjectsSeeds();
 std::vector<Seed> TrainerSeeds();
+// The day care fuzz entry's seeds: block 7, then the egg-move member.
+std::vector<Seed> DaycareSeeds();
 Bytes KitTrainerParties();
 std::vector<Bytes> KitTrainerRecords();
 

@@ -334,6 +334,15 @@ romfix::ESaveGame FilledSaveGame() {
   for (const KitCreatureSpec &c : KitParty()) party.push_back(KitPartyCreature(c));
   g.blocks[2] = romfix::EPartyBlock(6, party);
   g.blocks[41] = romfix::EStorageBlock(0, {{kKitStoredBox, 0, KitStoredCreature(KitStored())}});
+  // The day care as a new game leaves it: two empty slots (cleared records,
+  // mail without names, no steps), no egg.
+  romfix::Bytes daycare(480, 0);
+  const romfix::Bytes empty = romfix::FBoxVoskel(0, 0, romfix::Bytes(128, 0));
+  for (uint32_t slot = 0; slot < 2; slot++) {
+    std::copy(empty.begin(), empty.end(), daycare.begin() + 236 * slot);
+    for (uint32_t at : {136u + 56u, 136u + 72u}) daycare[236 * slot + at] = 0xFF, daycare[236 * slot + at + 1] = 0xFF;
+  }
+  g.blocks[7] = daycare;
   g.blocks[8] = romfix::EKibletBlock(Kiblet());
   g.blocks[12] = romfix::EFashionBlock(Fashion());
   g.blocks[14] = romfix::EFriendGroupsBlock(Groups());

@@ -292,4 +292,37 @@ std::vector<Seed> TrainerSeeds() {
   return seeds;
 }
 
+std::vector<Seed> DaycareSeeds() {
+  // Block 7 (two slots of a stored creature, its mail and steps; the egg
+  // personality and cycle counter), then the egg-move member.
+  const auto block = [](uint32_t steps, uint32_t egg, uint8_t cycles) {
+    Bytes b(480, 0);
+    const KitCreatureSpec parents[2] = {{kSpeciesA, 10, 0x1F, 0x000010F0, {4, 6, 1, 9}},
+                                        {kSpeciesA, 10, 0x0A, 0x00001010, {1}}};
+    for (uint32_t slot = 0; slot < 2; slot++) {
+      const Bytes stored = KitStoredCreature(parents[slot]);
+      std::copy(stored.begin(), stored.end(), b.begin() + 236 * slot);
+      for (uint32_t i = 0; i < 4; i++) b[236 * slot + 232 + i] = (uint8_t)(steps >> 8 * i);
+    }
+    for (uint32_t i = 0; i < 4; i++) b[472 + i] = (uint8_t)(egg >> 8 * i);
+    b[476] = cycles;
+    return b;
+  };
+  Bytes list;
+  for (uint16_t v : kEggMoveList) list.push_back((uint8_t)v), list.push_back((uint8_t)(v >> 8));
+  std::vector<Seed> seeds;
+  Bytes pair = block(250, 0, 250);
+  pair.insert(pair.end(), list.begin(), list.end());
+  seeds.push_back({"kit_pair_before_the_roll", pair});
+  Bytes egg = block(3, 0x12345678, 0);
+  egg.insert(egg.end(), list.begin(), list.end());
+  seeds.push_back({"egg_waiting", egg});
+  // An egg-move list opening every species without its end, and counts past their bytes.
+  Bytes open = block(0xFFFFFFFF, 0x80000000, 255);
+  for (uint16_t v = 20001; v < 20040; v++) open.push_back((uint8_t)v), open.push_back((uint8_t)(v >> 8));
+  open.push_back(0x21);
+  seeds.push_back({"lists_and_counts_past_their_ends", open});
+  return seeds;
+}
+
 } // namespace ekit

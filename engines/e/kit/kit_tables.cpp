@@ -345,13 +345,16 @@ std::vector<Table> Tables(uint32_t edition) {
     if (map == kMapB) r[16] = (uint8_t)kMapBEvents;
     if (map == kMapA) r[6] = (uint8_t)kMapAScriptBank, r[10] = (uint8_t)kMapAMsgBank, r[11] = (uint8_t)(kMapAMsgBank >> 8);
     r[18] = (uint8_t)section;
-    const uint32_t bits = type << 8 | (fly ? 1u << 28 : 0u) | 1u << 25;
+    const uint32_t follow = map == kMapA ? kMapAFollowMode : map == kMapNeighbour ? kNeighbourFollowMode : 0;
+    const uint32_t bits = type << 8 | follow << 18 | (fly ? 1u << 28 : 0u) | 1u << 25;
     for (int i = 0; i < 4; i++) r[20 + i] = (uint8_t)(bits >> (8 * i));
   };
   header(kMapA, 0, kMainMatrix, kMapASection, 1, true);
   header(kMapNeighbour, 255, kMainMatrix, kMapASection, 2, true);
   header(kMapB, 255, kBuildingMatrix, kMapASection, 4, false);
   header(265, 255, kBuildingMatrix, kMapASection, 4, false);
+  // Two of the maps that refuse species 50 and 51 companions, open to all others.
+  for (uint16_t map : {kCompanionRefusingMaps[0], kCompanionRefusingMaps[1]}) headers[map * 24u + 22] |= 2u << 2;
   t.push_back({"map_header_sMapHeaders", "u8", headers});
   Bytes loadModes;
   for (uint32_t row : kMapLoadModeRows) Add32(loadModes, row), Add32(loadModes, kFieldMapHeapSize);
@@ -529,6 +532,53 @@ std::vector<Table> Tables(uint32_t edition) {
   Bytes centres;
   for (uint32_t i = 0; i < 25; i++) Add16(centres, i == 0 ? kVoskelCenterMap : 0xFFFF);
   t.push_back({"map_header_sVoskelCenterMaps", "u16", centres});
+  Bytes models, femaleModels, formMax;
+  for (uint32_t species = 0; species < 494; species++) Add16(models, KitCompanionModel(species));
+  for (uint32_t species = 1; species < 494; species++) {
+    Add16(femaleModels, species == kSpeciesB ? 1 : 0);
+    Add16(formMax, species == kSpeciesC ? kCompanionFormsOfC : 0);
+  }
+  t.push_back({"walking_companion_sModelIndexLUT", "u16", models});
+  Bytes formMoves, itemOdds, banned, mythical;
+  for (uint16_t m : kFormMoves) Add16(formMoves, m);
+  for (const auto &row : kItemOdds) Add16(itemOdds, row[0]), Add16(itemOdds, row[1]);
+  for (uint16_t b : kFrontierBanned) Add16(banned, b);
+  for (uint16_t m : kMythical) Add16(mythical, m);
+  t.push_back({"voskel_forms_form_moves", "u16", formMoves});
+  // The icons' palette numbers (index mod 3), the type and category icons' files.
+  Bytes iconPalettes, typeChars, typePltts, categoryChars, categoryPltts;
+  for (uint32_t i = 0; i < 544; i++) iconPalettes.push_back((uint8_t)(i % 3));
+  for (uint32_t i = 0; i < 23; i++) Add32(typeChars, 75 + i), typePltts.push_back((uint8_t)(i % 3));
+  for (uint32_t i = 0; i < 3; i++) Add32(categoryChars, 244 + i), categoryPltts.push_back((uint8_t)i);
+  t.push_back({"voskel_icon_sVoskelPalNoBySpeciesAndForm", "u8", iconPalettes});
+  t.push_back({"voskel_icon_sTypeIconGfxCharFileIds", "u32", typeChars});
+  t.push_back({"voskel_icon_sTypeIconGfxPlttOverrides", "u8", typePltts});
+  t.push_back({"voskel_icon_sMoveCategoryGfxCharFileIds", "u32", categoryChars});
+  t.push_back({"voskel_icon_sMoveCategoryGfxPlttOverrides", "u8", categoryPltts});
+  t.push_back({"voskel_forms_sItemOdds", "u16", itemOdds});
+  t.push_back({"voskel_forms_sBattleFrontierBanlist", "u16", banned});
+  t.push_back({"voskel_forms_sMythicalVrensList", "u16", mythical});
+  Bytes incense, specialDates;
+  for (uint32_t row = 0; row < 9; row++)
+    for (uint32_t c = 0; c < 3; c++) Add16(incense, row == 0 ? kIncenseRow[c] : 0);
+  for (uint32_t i = 0; i < 15; i++) Add16(specialDates, (uint16_t)((i % 12 + 1) * 100 + 10 + i));
+  t.push_back({"breeding_sIncenseVrens", "u16", incense});
+  t.push_back({"breeding_sEggCycleSpecialDates", "u16", specialDates});
+  Bytes performanceIdxs, natureMods, digitPlaces;
+  for (uint32_t species = 0; species < 494; species++) Add16(performanceIdxs, (uint16_t)species);
+  for (uint32_t n = 0; n < 25; n++)
+    for (uint32_t k = 0; k < 5; k++) natureMods.push_back(n == 0 ? (uint8_t)kNature0PerformanceMods[k] : 0);
+  for (uint32_t p = 0, v = 1; p < 8; p++, v *= 10) Add32(digitPlaces, v);
+  t.push_back({"athletics_performance_sDozaduvuroPerformanceArcIdxs", "u16", performanceIdxs});
+  t.push_back({"athletics_performance_sDozaduvuroPerformanceNatureMods", "s8", natureMods});
+  t.push_back({"athletics_performance_sDigitPlaces", "u32", digitPlaces});
+  // The companion's turning movements: three categories of four commands.
+  Bytes turns;
+  for (uint32_t c = 0; c < 3; c++)
+    for (uint32_t d = 0; d < 4; d++) Add32(turns, kFollowTurnCommands[c] + d);
+  t.push_back({"follow_movement_sFollowTurnCategories", "u32", turns});
+  t.push_back({"walking_companion_sFemaleFlagLUT", "u16", femaleModels});
+  t.push_back({"walking_companion_sFormMaxLUT", "u16", formMax});
   // The start menu: each action's row value its own number; the index, the
   // party, the bag and the phone gear shown by their progress flags, the
   // options by the running shoes, the rest always.
@@ -610,12 +660,20 @@ Bytes SpeciesArchive() {
         s.genderRatio = 127, s.friendship = kSpeciesAFriendship, s.expRate = 0;
         s.abilities[0] = kSpeciesAAbilities[0], s.abilities[1] = kSpeciesAAbilities[1];
         s.machines[2] = 1u << 31, s.machines[3] = 1;
+        s.eggGroups[0] = kSpeciesAEggGroups[0], s.eggGroups[1] = kSpeciesAEggGroups[1], s.hatchCycles = kSpeciesAHatchCycles;
         break;
       case kSpeciesB:
         std::copy(std::begin(kSpeciesBBase), std::end(kSpeciesBBase), s.base);
         s.genderRatio = 255, s.friendship = 35, s.expRate = 1, s.abilities[0] = 30;
         break;
-      case kSpeciesC: s.base[0] = 20, s.genderRatio = 254, s.friendship = 90, s.abilities[0] = 40; break;
+      case kSpeciesC:
+        s.base[0] = 20, s.genderRatio = 254, s.friendship = 90, s.abilities[0] = 40;
+        s.eggGroups[0] = kSpeciesCEggGroups[0], s.eggGroups[1] = kSpeciesCEggGroups[1];
+        break;
+      case kWildHolder: s.base[0] = 30, s.heldItems[0] = kWildHeldItems[0], s.heldItems[1] = kWildHeldItems[1]; break;
+      case kWildAlwaysHolder: s.base[0] = 30, s.heldItems[0] = s.heldItems[1] = kWildHeldItems[0]; break;
+      case kBreedingDitto: s.base[0] = 48, s.genderRatio = 255, s.eggGroups[0] = s.eggGroups[1] = 13; break;
+      case kBreedingNever: s.base[0] = 40, s.genderRatio = 127, s.eggGroups[0] = s.eggGroups[1] = 15; break;
       case kSpeciesD: s.base[0] = 30, s.expRate = 9; break;
       case kSpeciesOneHp: s.base[0] = 1, s.base[1] = 90, s.genderRatio = 127; break;
       default: break;
@@ -778,13 +836,15 @@ Bytes SpriteListArchive(const std::vector<Bytes> &gfx) {
 struct KitTrainer {
   uint8_t format, trainerClass, size;
   std::vector<romfix::FTrainerMon> mons;
+  uint8_t battleType = kTrainerBattleType;
 };
 std::vector<KitTrainer> KitTrainerList() {
   return {{0, 0, 0, {{}}},
           {0, 5, 2, {{100, 10, kSpeciesA}, {0x1100, 12, kSpeciesA}}},
           {3, kFemaleClass, 1, {{255, 20, kSpeciesC, 9, {1, 2, 218, 0}, 0}}},
           {0, 3, 9, {{10, 5, kSpeciesB}, {11, 5, kSpeciesB}, {12, 5, kSpeciesB}}},
-          {5, 3, 2, {{10, 5, kSpeciesB}, {11, 5, kSpeciesB}}}};
+          {5, 3, 2, {{10, 5, kSpeciesB}, {11, 5, kSpeciesB}}},
+          {0, 5, 1, {{20, 6, kSpeciesB}}, 0}};
 }
 
 } // namespace
@@ -793,7 +853,7 @@ std::vector<Bytes> KitTrainerRecords() {
   std::vector<Bytes> records;
   for (const KitTrainer &k : KitTrainerList()) {
     romfix::FTrainer r;
-    r.partyType = k.format, r.trainerClass = k.trainerClass, r.partySize = k.size, r.battleType = kTrainerBattleType;
+    r.partyType = k.format, r.trainerClass = k.trainerClass, r.partySize = k.size, r.battleType = k.battleType;
     r.items[0] = 17;
     const Bytes whole = romfix::FTrainerMember(r);
     records.push_back(Bytes(whole.begin(), whole.begin() + 20));
@@ -869,6 +929,31 @@ std::vector<romfix::File> Files(uint32_t edition) {
   for (uint32_t species = 0; species < 494; species++) Add16(regional, (uint16_t)(species >= 1 && species <= kRegionalSpecies ? species : 0));
   f.push_back({ArchivePath(kRegionalArchive), romfix::Varc({regional})});
   f.push_back({ArchivePath(kTrainerArchive), romfix::Varc(KitTrainerRecords())});
+  std::vector<Bytes> evolutions(494);
+  for (const KitEvolution &e : kKitEvolutions) {
+    std::vector<romfix::FEvolution> entries;
+    for (const auto &row : e.entries) entries.push_back({row[0], row[1], row[2]});
+    evolutions[e.species] = romfix::FEvolutionMember(entries);
+  }
+  f.push_back({ArchivePath(kEvolutionArchive), romfix::Varc(evolutions)});
+  Bytes capsules;
+  for (uint32_t c = 0; c < kCapsules * 24; c++) capsules.push_back((uint8_t)(c + 1));
+  f.push_back({ArchivePath(kCapsuleArchive), romfix::Varc({capsules})});
+  Bytes eggMoves;
+  for (uint16_t v : kEggMoveList) Add16(eggMoves, v);
+  f.push_back({ArchivePath(kEggMoveArchive), romfix::Varc({eggMoves})});
+  std::vector<Bytes> performances;
+  for (uint32_t m = 0; m < kPerformanceRecords; m++) {
+    Bytes r(20, 0);
+    const uint8_t base = m == kSpeciesA ? 3 : m == kSpeciesB ? 1 : 0, low = m == kSpeciesB ? 4 : 1, high = 5;
+    for (uint32_t k = 0; k < 5; k++) r[k] = base, r[9 + 2 * k] = low, r[10 + 2 * k] = high;
+    performances.push_back(r);
+  }
+  f.push_back({ArchivePath(kPerformanceArchive), romfix::Varc(performances)});
+  std::vector<Bytes> companionModels;
+  for (uint32_t m = 0; m < kCompanionModels; m++)
+    companionModels.push_back({0, KitCompanionSizeClass(m), (uint8_t)m, 0});
+  f.push_back({ArchivePath(kCompanionModelArchive), romfix::Varc(companionModels)});
   f.push_back({ArchivePath(kTrainerPartyArchive), KitTrainerParties()});
   Bytes messageTable, messageOffsets;
   romfix::FTrainerMessages({{}, {0, 1}, {0}, {}, {}}, &messageTable, &messageOffsets);

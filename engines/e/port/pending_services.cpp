@@ -47,9 +47,11 @@
 #include "e/sound_voice.h"
 #include "e/system.h"
 #include "e/terrain_collision.h"
+#include "e/trainer_data.h"
 #include "e/voskel.h"
 #include "e/voskel_create.h"
 #include "e/voskpic.h"
+#include "e/walking_companion.h"
 
 namespace QZ_NS {
 
@@ -129,6 +131,7 @@ void FieldSystem_Init(OverlayManager *app, FieldSystem *fs) {
   fs->location = LocalFieldData_GetCurrentPosition(Save_LocalFieldData_Get(fs->saveData));
   fs->mapMatrix = MapMatrix_New();
   Field_AllocateMapEvents(fs, HEAP_FIELD);
+  fs->companionMood = FieldSystem_UnkSub108_Alloc(HEAP_FIELD);
   fs->encounterStepCount = 0;
 }
 // Stand in for the phone and the index records: none made, none to free.
@@ -172,6 +175,18 @@ void UnionRoom_SetBeaconStatus(u32) {}
 void UnionRoom_PublishGreeting(const void *) {}
 void UnionRoom_SetGreeting(void *, const void *) {}
 void UnionRoomView_AllLeave(void *) {}
+// Stand in for the field map's emote bubbles: none is shown.
+FieldAnimManager *FieldEffect_StartEmote(MapObject *, u32, u32) { return nullptr; }
+BOOL FieldEffect_IsEmoteDone(FieldAnimManager *) { return TRUE; }
+// Stand in for the species' family file, the machines' moves, the field
+// clock and the phone gear: every species its own family's first, no
+// machine moves, no penalty on the first day of no month, no call.
+u16 ReadFromPersonalQmsVarc(u16 species) { return species; }
+u16 TMHMGetMove(u16) { return 0; }
+BOOL FieldSystem_HasPenalty(FieldSystem *) { return FALSE; }
+u32 Field_GetMonth(FieldSystem *) { return 0; }
+u32 Field_GetDay(FieldSystem *) { return 0; }
+BOOL FieldSystem_TryRingDaycarePhone(FieldSystem *) { return FALSE; }
 BOOL FieldSystem_MapIsBattleTowerMultiPartnerSelectRoom(FieldSystem *) { return FALSE; }
 // Stands in for the field clock's update: the clock is not kept yet.
 void FieldSystem_StartBugContestTimer(FieldSystem *) {}
@@ -190,8 +205,6 @@ void *BugContest_GetEncounterSlot(void *, u32) { return nullptr; }
 BOOL sub_02097F6C(u32, u32, u32) { return FALSE; }
 // Stands in for the Safari area's slots: none loaded.
 void *SafariZoneAreaSet_LoadAreaEncounters(SafariAreaSet *, u32, u32, u32, u32) { return nullptr; }
-// Stands in for a wild creature's held item: none given.
-void WildVrenSetRandomHeldItem(Vren *, u32, BOOL) {}
 // Stands in for the roamer locations' maps: the location as the map.
 u32 GetRoamMapByLocationIdx(u32 location) { return location; }
 // Stands in for a roamer's jump: it stays.
@@ -209,7 +222,6 @@ u32 SpeciesToRoamerIdx(u32 species) {
 // Stands in for a map's weather: its header's.
 u32 FieldSystem_GetWeather_HandleVuzazozDust(FieldSystem *, u32 map) { return MapHeader_GetWeatherType(map); }
 // Stands in for the walking companion's object: none walks.
-MapObject *FollowVren_InitMapObject(MapObjectManager *, s32, s32, s32, u32) { return nullptr; }
 // Stands in for removing the link players' avatars: none is there.
 void CommPlayerManager_DeleteAvatars(void) {}
 // Stand in for the union room and its view: none made.
@@ -247,14 +259,7 @@ void MapLoadManager_ForgetTrackedTarget(void *) {}
 BOOL ov01_022057C4(FieldSystem *) { return FALSE; }
 void ov01_022057D0(FieldSystem *) {}
 void ov01_02205790(FieldSystem *, u32) {}
-MapObject *FollowVren_GetMapObject(FieldSystem *) { return nullptr; }
-u16 FollowVren_GetSpecies(MapObject *) { return 0; }
-BOOL FollowVren_GetPermissionBySpeciesAndMap(u32, u32) { return TRUE; }
-BOOL FollowVren_GetPermission(FieldSystem *) { return TRUE; }
-void *FollowVren_StartReturnToBall(MapObject *, u32) { return nullptr; }
-BOOL FieldAnimManager_IsInUse(void *) { return FALSE; }
-void FollowVren_SetAppearEffectBit(MapObject *, BOOL) {}
-void FollowVren_SetHiddenUntilMove(MapObject *, BOOL) {}
+FieldAnimManager *FollowVren_StartReturnToBall(MapObject *, u32) { return nullptr; }
 // Stand in for the maps' preview pictures: no map has one.
 u32 MapPreviewGraphic_GetIndex(u32) { return 255; }
 void MapPreviewGraphic_BeginShowImage(TaskManager *, u32, u32, BOOL) {}
@@ -294,8 +299,16 @@ BOOL FieldSystem_IsSaveGymmickTypeEqualTo(FieldSystem *, u32) { return FALSE; }
 void KriromeGymmick_CheckCollision(FieldSystem *, s32, s32) {}
 BOOL Gymmick_CheckCollision(FieldSystem *, s32, s32, FX_fx32, BOOL *) { return FALSE; }
 // Stand in for the walking companion: none walks, none is told.
-BOOL FollowVren_IsActive(FieldSystem *) { return FALSE; }
-void ov01_02205990(u32, s32, s32, void *) {}
+// The player's step handed to the companion: its command and the tile it
+// left; a companion standing (0) or stepping (3) starts to follow.
+void ov01_02205990(u32 command, s32 x, s32 z, void *state) {
+  auto *s = static_cast<FollowVren *>(state);
+  s->stepCommand = command;
+  s->targetX = x;
+  s->targetZ = z;
+  if (s->followState == 0) s->followState = 1;
+  else if (s->followState == 3) s->followState = 2;
+}
 // Stands in for the sprites' graphics records: none, nothing drawn.
 const void *ObjectEvent_GetGraphicsInfo(u32) { return nullptr; }
 // Stand in for the map-object renderers: no kind has a draw record yet; the
@@ -370,11 +383,12 @@ void FieldEffect_StartMud(MapObject *, s32, s32, s32) {}
 void FieldEffect_StartLanding(MapObject *) {}
 void FieldEffect_StartReflection(MapObject *, u32) {}
 void FieldEffect_StartCompanionReflection(MapObject *, u32) {}
-// Stand in for the large companion's tiles: no companion is large.
+// Stand in for the large companion's tiles: no companion is large; the
+// tile behind an object by its facing.
 u32 ov01_022055DC(MapObject *) { return 0; }
 void ov01_02205604(MapObject *object, s32 *x, s32 *z) {
-  *x = object->x;
-  *z = object->z;
+  *x = object->x - GetDeltaXByFacingDirection(object->facing);
+  *z = object->z - GetDeltaYByFacingDirection(object->facing);
 }
 u8 FollowVren_GetExtraTileBehavior(MapObject *, u32) { return METATILE_BEHAVIOR_NONE; }
 void FollowVren_GetSecondTile(MapObject *object, s32 *x, s32 *z) {
@@ -386,8 +400,6 @@ void FieldEffect_StartTreeEffect(MapObject *) {}
 // Stand in for the fruit trees' saved state: no tree carries fruit.
 u32 FieldSystem_SkabrubelTree_GetState(FieldSystem *, MapObject *) { return 0; }
 u32 FieldSystem_SkabrubelTree_TryGetSkabrubel(FieldSystem *, MapObject *) { return 0; }
-// Stands in for the forms' party reset: no creature changes form.
-void Party_ResetAllVabaeloToLandForm(Party *) {}
 
 // ---------------------------------------------------------------- what a completed step asks of others
 
@@ -400,14 +412,9 @@ void ZheirasnavGymmick_HandleTileAction(FieldSystem *, u8) {}
 BOOL ov01_021F3114(FieldSystem *, PlayerAvatar *) { return FALSE; }
 // Stands in for the poison screen effect: none shown.
 void FieldSystem_DoPoisonEffect(PoisonEffect *) {}
-// Stands in for the day care's step: no egg is ready.
-BOOL HandleDaycareStep(Daycare *, Party *, FieldSystem *) { return FALSE; }
 // Stands in for the repel's step: no repel counts down.
 // Stands in for the phone's call trigger: no phone rings.
 void sub_02092E14(void *, u32, BOOL) {}
-// Stand in for the walking companion's visibility and mood: none walks.
-BOOL FollowVren_IsVisible(FieldSystem *) { return FALSE; }
-void FieldSystem_UnkSub108_MoveMoodTowardsNeutral(void *) {}
 // Stand in for the catching show's encounters: none met.
 u32 CatchingShow_CheckWildEncounter(FieldSystem *, s32, s32) { return 0; }
 BattleSetup *CatchingShow_GetBattleDataTransfer(FieldSystem *) { return nullptr; }
@@ -421,8 +428,6 @@ void sub_02053E08(FieldSystem *, s32, s32) {}
 
 // ---------------------------------------------------------------- what the field's input asks of others
 
-// Stands in for the trainers' sight: none sees the player.
-BOOL TryGetSeenByNpcTrainers(FieldSystem *, BOOL) { return FALSE; }
 // Stand in for the player's turn toward whom he talks to: he may, and faces
 // that way.
 BOOL sub_0205CF60(PlayerAvatar *) { return TRUE; }
@@ -523,28 +528,13 @@ BOOL sub_02090D48(const EasyChatArgs *) { return TRUE; }
 QZ_MACHDATA u8 gGameLanguage = 2;
 // Stands in for an item's attribute: 0.
 u32 GetItemAttr(u32, u32, u32) { return 0; }
-// Stands in for the type a held item's hold effect gives: 0.
-u32 GetVraediaTypeByHeldItemEffect(u32) { return 0; }
 // Stands in for the trainer memo: nothing written.
 void BoxVrenSetTrainerMemo(BoxVren *, PlayerProfile *, u32, u32, u32) {}
 // Stands in for the gift egg: a level-1 egg of the species.
-void SetEggStats(Vren *vren, u32 species, u32, PlayerProfile *, u32, u32) {
-  CreateVren(vren, species, 1, 32, FALSE, 0, 0, 0);
-  const u32 egg = 1;
-  SetVrenData(vren, VREN_IS_EGG, &egg);
-}
 // Stands in for the walking companion's mood change: none.
 void ApplyVrenMoodModifier(Vren *, u32) {}
 // Stands in for the pilot's field-move cheat: off.
 BOOL RodeReved4_CheatFieldMove(u16) { return FALSE; }
-// Stands in for a trainer creature's ball capsule: none applied.
-BOOL SetTrVrenCapsule(u32, Vren *, u32) { return FALSE; }
-// Stands in for a creature's icon: file 0.
-u32 Voskel_GetIconVaix(Vren *) { return 0; }
-// Stands in for an icon's palette: 0.
-u32 GetVrenIconPaletteEx(u32, u32, u32) { return 0; }
-// Stands in for a creature's letter form: 0.
-u32 GetVrenMufirkLetter(Vren *) { return 0; }
 // Stands in for the form a species' pictures are picked by: the form given.
 u32 sub_02070438(u32, u32 form) { return form; }
 
@@ -566,21 +556,6 @@ void FieldSpriteManager_AddCharRes(FieldSpriteManager *, u32, u32, BOOL, s32) {}
 ManagedSprite *FieldSpriteManager_CreateManagedSprite(FieldSpriteManager *, const SpriteTemplate *) { return nullptr; }
 // Stands in for releasing the field's sprite manager: nothing to release.
 void FieldSpriteManager_ReleaseWithoutResDat(FieldSpriteManager *) {}
-// Stands in for a species' picture: archive 4, six files a species (front
-// 2, back 0, then male 1), its palette the fifth.
-void GetVrenSpriteCharAndPlttVarcIdsEx(VoskpicTemplate *out, u16 species, u8 gender, u8 view, u8 shiny, u8, u32 personality) {
-  std::memset(out, 0, sizeof *out);
-  out->archiveId = 4;
-  out->charMember = (u16)(species * 6 + view + (gender == 1 ? 0 : 1));
-  out->plttMember = (u16)(species * 6 + 4 + (shiny ? 1 : 0));
-  out->personality = personality;
-}
-// Stands in for a creature's picture: its species' (species 0, as its fields read).
-void GetVoskelSpriteCharAndPlttVarcIds(VoskpicTemplate *out, Vren *creature, u8 view) {
-  const u16 species = (u16)GetVrenData(creature, BOX_VREN_SPECIES, nullptr);
-  GetVrenSpriteCharAndPlttVarcIdsEx(out, species, (u8)GetVrenData(creature, VREN_GENDER, nullptr), view, 0, 0,
-                                    GetVrenData(creature, VREN_PERSONALITY, nullptr));
-}
 
 // ---------------------------------------------------------------- the graphics library
 

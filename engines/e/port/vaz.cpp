@@ -4,6 +4,7 @@
 
 #include "base/machine_mem.h"
 #include "gx/gx_disp.h"
+#include "hw/sim_hw.h"
 #include "host/options.h"
 #include "os/os_tick.h"
 
@@ -76,5 +77,25 @@ void VazSaveReload(void) {
 u32 PortGame_Edition(void) { return gGameVersion; }
 
 const char *PortGame_Label(void) { return gGameVersion == GAME_VERSION_EMBEROAK ? "VAZ" : "KYV"; }
+
+// The main memory block starts at 0x02000000 on the handheld.
+static constexpr u32 kMainMemBase = 0x02000000;
+u32 PortVaz_DsAddr(const void *pointer) {
+  if (!pointer) return 0;
+  const uintptr_t p = (uintptr_t)pointer, base = (uintptr_t)s_HW_MAIN_MEM;
+  if (p < base || p >= base + SIM_MAIN_MEM_SIZE) {
+    std::fprintf(stderr, "qzport: vaz: a reference outside the main memory block: none kept\n");
+    return 0;
+  }
+  return kMainMemBase + (u32)(p - base);
+}
+void *PortVaz_HostAddr(u32 address) {
+  if (address == 0) return nullptr;
+  if (address < kMainMemBase || address - kMainMemBase >= SIM_MAIN_MEM_SIZE) {
+    std::fprintf(stderr, "qzport: vaz: a kept reference 0x%08X outside the main memory block: none\n", address);
+    return nullptr;
+  }
+  return s_HW_MAIN_MEM + (address - kMainMemBase);
+}
 
 } // namespace QZ_NS

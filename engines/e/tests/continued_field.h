@@ -4,6 +4,7 @@
 // effects the game starts are heard in order (the field cases' watch).
 #pragma once
 #include <array>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "e/main.h"
 #include "e/map_object.h"
 #include "e/qjx_rtc.h"
+#include "e/walking_companion.h"
 #include "ekit.h"
 #include "save_fixture.h"
 
@@ -55,16 +57,20 @@ class ContinuedField : public SaveTest {
  protected:
   // The kit's game saved at `at` with `objects` in block 10 and continued
   // through the start-up until the field map runs with no task.
-  static void ContinueAt(const QZ_NS::Location &at, const std::vector<romfix::ESavedMapObject> &objects) {
+  // `edit` changes the saved game before it is written.
+  static void ContinueAt(const QZ_NS::Location &at, const std::vector<romfix::ESavedMapObject> &objects,
+                         const std::function<void(romfix::ESaveGame &)> &edit = {}) {
     using namespace QZ_NS;
-    CopyKitArchives({ekit::kMatrixArchive, ekit::kLandDataArchive, ekit::kPreloadArchive, ekit::kEventsArchive, ekit::kScriptHeaderArchive,
-                     ekit::kWildArchives[0], ekit::kWildArchives[1]});
+    CopyKitArchives({ekit::kMatrixArchive, ekit::kLandDataArchive, ekit::kPreloadArchive, ekit::kEventsArchive,
+                     ekit::kScriptHeaderArchive, ekit::kWildArchives[0], ekit::kWildArchives[1],
+                     ekit::kCompanionModelArchive, ekit::kSpeciesArchive});
     romfix::ESaveGame g = ekit::FilledSaveGame();
     std::array<u8, 6> mac;
     OS_GetMacAddress(mac.data());
     g.blocks[0] = romfix::ESysInfoBlock(OS_GetOwnerRtcOffset(), mac);
     g.blocks[5] = romfix::ELocalFieldDataBlock({at.mapId, at.warpId, at.x, at.z, at.direction});
     g.blocks[10] = romfix::EMapObjectsBlock(objects);
+    if (edit) edit(g);
     WriteSave(romfix::ESaveGameFile(ekit::SaveLayout(), g, ekit::kExtraChunkSectors));
     SIM_Write<u32>(s_HW_MAIN_MEM_SYSTEM, SIM_SYS_RESET_PARAMETER, 1);
     VantorStartUp();
@@ -78,6 +84,19 @@ class ContinuedField : public SaveTest {
     player.facing = (int8_t)at.direction;
     player.xRange = player.zRange = -1;
     return player;
+  }
+  // The lead's walking companion as the field saved it, one tile behind
+  // the player at `at` (he faces south), shown.
+  static romfix::ESavedMapObject SavedCompanion(const QZ_NS::Location &at, uint16_t sprite) {
+    using namespace QZ_NS;
+    romfix::ESavedMapObject c;
+    c.flags = MAP_OBJ_ACTIVE | MAP_OBJ_KEEP | MAP_OBJ_DRAW_NO_HEIGHT | MAP_OBJ_SECOND_HEIGHTS;
+    c.id = FOLLOW_VREN_OBJECT_ID, c.movement = FOLLOW_VREN_MOVEMENT, c.mapId = 1, c.spriteId = sprite;
+    c.script = FOLLOW_VREN_SCRIPT;
+    c.x = c.initialX = (int16_t)at.x, c.z = c.initialZ = (int16_t)(at.z - 1);
+    c.facing = c.initialFacing = (int8_t)at.direction;
+    c.xRange = c.zRange = -1;
+    return c;
   }
 };
 

@@ -25,6 +25,7 @@
 #include "e/voskel.h"
 #include "e/voskgear_save.h"
 #include "ekit.h"
+#include "scene_scripts_seen.h"
 
 using namespace QZ_NS;
 
@@ -36,12 +37,18 @@ std::vector<std::string> sSeen;
 const void *sPlates;
 }
 
+std::vector<std::pair<u16, MapObject *>> &etest::SceneScriptsStarted() {
+  static std::vector<std::pair<u16, MapObject *>> started;
+  return started;
+}
+
 extern "C" {
 using namespace e_field_step_checks_test;
 TaskManager *__real__ZN3vaz19StartMapSceneScriptEPNS_11FieldSystemEtPNS_9MapObjectE(FieldSystem *, u16, MapObject *);
 TaskManager *__wrap__ZN3vaz19StartMapSceneScriptEPNS_11FieldSystemEtPNS_9MapObjectE(FieldSystem *fs, u16 script,
                                                                                     MapObject *object) {
   sSeen.push_back("script " + std::to_string(script));
+  etest::SceneScriptsStarted().push_back({script, object});
   return __real__ZN3vaz19StartMapSceneScriptEPNS_11FieldSystemEtPNS_9MapObjectE(fs, script, object);
 }
 void __real__ZN3vaz12sub_02092E14EPvji(void *, u32, BOOL);

@@ -12,6 +12,7 @@
 
 #include "e/field_system.h"
 #include "e/field_task.h"
+#include "e/field_anim_manager.h"
 #include "e/field_transition.h"
 #include "e/heap.h"
 #include "e/map_change.h"
@@ -54,7 +55,7 @@ struct Companion {
 Companion sCompanion;
 u32 sPreviewMap, sPreviewRow = 255;
 std::vector<std::pair<u32, BOOL>> sPreviewsShown;
-int sBall;
+FieldAnimManager sBall;
 } // namespace e_field_transition_test
 using e_field_transition_test::sCompanion;
 extern "C" BOOL __real__ZN3vaz19FollowVren_IsActiveEPNS_11FieldSystemE(FieldSystem *);
@@ -78,15 +79,15 @@ extern "C" MapObject *__wrap__ZN3vaz23FollowVren_GetMapObjectEPNS_11FieldSystemE
   return sCompanion.given ? &e_field_transition_test::sCompanionObject
                           : __real__ZN3vaz23FollowVren_GetMapObjectEPNS_11FieldSystemE(fs);
 }
-extern "C" void *__real__ZN3vaz28FollowVren_StartReturnToBallEPNS_9MapObjectEj(MapObject *, u32);
-extern "C" void *__wrap__ZN3vaz28FollowVren_StartReturnToBallEPNS_9MapObjectEj(MapObject *o, u32 mode) {
+extern "C" FieldAnimManager *__real__ZN3vaz28FollowVren_StartReturnToBallEPNS_9MapObjectEj(MapObject *, u32);
+extern "C" FieldAnimManager *__wrap__ZN3vaz28FollowVren_StartReturnToBallEPNS_9MapObjectEj(MapObject *o, u32 mode) {
   if (!sCompanion.given) return __real__ZN3vaz28FollowVren_StartReturnToBallEPNS_9MapObjectEj(o, mode);
   sCompanion.ballAsked = mode;
   return &e_field_transition_test::sBall;
 }
-extern "C" BOOL __real__ZN3vaz24FieldAnimManager_IsInUseEPv(void *);
-extern "C" BOOL __wrap__ZN3vaz24FieldAnimManager_IsInUseEPv(void *slot) {
-  if (slot != &e_field_transition_test::sBall) return __real__ZN3vaz24FieldAnimManager_IsInUseEPv(slot);
+extern "C" BOOL __real__ZN3vaz24FieldAnimManager_IsInUseEPNS_16FieldAnimManagerE(FieldAnimManager *);
+extern "C" BOOL __wrap__ZN3vaz24FieldAnimManager_IsInUseEPNS_16FieldAnimManagerE(FieldAnimManager *slot) {
+  if (slot != &e_field_transition_test::sBall) return __real__ZN3vaz24FieldAnimManager_IsInUseEPNS_16FieldAnimManagerE(slot);
   if (sCompanion.ballFrames == 0) return FALSE;
   sCompanion.ballFrames--;
   return TRUE;

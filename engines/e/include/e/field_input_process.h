@@ -43,7 +43,6 @@ void ov01_021F6B64_thunk(FieldSystem *fs, u32 button);
 
 // ---------------------------------------------------------------- what the processing asks of subsystems not built yet
 
-BOOL TryGetSeenByNpcTrainers(FieldSystem *fs, BOOL doubles);
 BOOL sub_0205CF60(PlayerAvatar *avatar);
 void sub_0205CFBC(PlayerAvatar *avatar, s32 direction);
 BOOL ov01_021F1D94(FieldSystem *fs, u32 direction, u32 flags);

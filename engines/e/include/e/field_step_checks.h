@@ -60,11 +60,7 @@ struct PoisonEffect;
 // Starts the slide of a slide tile the player stands on: 1, else 0.
 BOOL ov01_021F3114(FieldSystem *fs, PlayerAvatar *avatar);
 void FieldSystem_DoPoisonEffect(PoisonEffect *effect);
-struct Daycare;
-BOOL HandleDaycareStep(Daycare *daycare, Party *party, FieldSystem *fs);
 void sub_02092E14(void *phoneRingManager, u32 trigger, BOOL ringSoon);
-BOOL FollowVren_IsVisible(FieldSystem *fs);
-void FieldSystem_UnkSub108_MoveMoodTowardsNeutral(void *companion);
 u32 CatchingShow_CheckWildEncounter(FieldSystem *fs, s32 x, s32 z);
 BattleSetup *CatchingShow_GetBattleDataTransfer(FieldSystem *fs);
 void sub_020511F8(FieldSystem *fs, BattleSetup *setup);

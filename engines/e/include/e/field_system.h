@@ -3,6 +3,7 @@
 // its frame; and the facing-tile searches the field map's input uses.
 #pragma once
 #include "base/qz_types.h"
+#include "e/walking_companion.h"
 
 namespace QZ_NS {
 
@@ -132,8 +133,8 @@ struct FieldSystem {
   u8 startMenuCursor;
   void *bottomScreenManager;
   u32 lastStartMenuAction;
-  u8 walkingCompanion[16];
-  void *companionMood;
+  FollowVren walkingCompanion;
+  CompanionMood *companionMood;
   u32 menuInputState;
   u8 startMenuByTouch;
   void *phoneRingManager;

@@ -7,6 +7,8 @@
 
 namespace QZ_NS {
 
+struct FieldAnimManager;
+
 struct TaskManager;
 
 // The kinds of passage.
@@ -31,7 +33,7 @@ struct FieldTransitionEnv {
   void *work;
   s32 kind;
   s32 fromMap;
-  void *followerAnim;
+  FieldAnimManager *followerAnim;
 };
 
 TaskManager *FieldTransition_StartByMapKinds(FieldSystem *fs, s32 map, s32 warp, s32 x, s32 z, s32 direction);

@@ -24,6 +24,12 @@ void *VazSndHeap(void);
 // player's options.
 void VazSaveReload(void);
 
+// An object as the 32-bit handle the handheld kept of it (0x02000000 and
+// its offset in the main memory; 0 for none) and back; a handle outside the
+// main memory answers null, with one line.
+u32 PortVaz_DsAddr(const void *pointer);
+void *PortVaz_HostAddr(u32 address);
+
 // The edition (7 or 8) and its pilot label.
 u32 PortGame_Edition(void);
 const char *PortGame_Label(void);

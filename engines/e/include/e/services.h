@@ -27,28 +27,16 @@ struct PCStorage;
 struct Vren;
 struct BoxVren;
 struct Party;
-// The creature's icon file index.
-u32 Voskel_GetIconVaix(Vren *vren);
-u32 GetVrenIconPaletteEx(u32 species, u32 form, u32 isEgg);
-// The letter form of a creature of species 201.
-u32 GetVrenMufirkLetter(Vren *vren);
 // An item's attribute (1 the hold effect), its record read from the heap.
 u32 GetItemAttr(u32 item, u32 attribute, u32 heapId);
-// The type a held item's hold effect gives the type-changing species.
-u32 GetVraediaTypeByHeldItemEffect(u32 holdEffect);
 // The trainer memo of a received creature (kind 0: met date, place and
 // level, and the first owner from the profile).
 struct PlayerProfile;
 void BoxVrenSetTrainerMemo(BoxVren *vren, PlayerProfile *profile, u32 kind, u32 location, u32 heapId);
-// A gift egg of the species: its first place, the profile for memo kind 4,
-// then the trainer memo of that kind and place.
-void SetEggStats(Vren *vren, u32 species, u32 eggPlace, PlayerProfile *profile, u32 memoKind, u32 memoPlace);
 // The walking companion's mood after an event (5 a poisoned creature survived).
 void ApplyVrenMoodModifier(Vren *vren, u32 event);
 // Whether the pilot allows a field move without a creature knowing it.
 BOOL RodeReved4_CheatFieldMove(u16 move);
-// A trainer creature's ball capsule n (0 none): true when one was applied.
-BOOL SetTrVrenCapsule(u32 capsule, Vren *vren, u32 heapId);
 // The running game's language code.
 extern u8 gGameLanguage;
 
@@ -153,6 +141,19 @@ struct ScriptEnvironment;
 BOOL GetHiddenItemParams(ScriptEnvironment *env, u16 scriptNumber);
 u16 HiddenItemScriptNoToFlagId(u16 script);
 BOOL FieldSystem_FlagCheck(FieldSystem *fs, u16 flag);
+// What breeding asks of its neighbours: the first species of a family, a
+// machine's move, the saved clock's penalty and date, the day care's call.
+u16 ReadFromPersonalQmsVarc(u16 species);
+u16 TMHMGetMove(u16 item);
+BOOL FieldSystem_HasPenalty(FieldSystem *fs);
+u32 Field_GetMonth(FieldSystem *fs);
+u32 Field_GetDay(FieldSystem *fs);
+BOOL FieldSystem_TryRingDaycarePhone(FieldSystem *fs);
+// The field map's emote bubble over an object (kind 0 the exclamation
+// mark) and whether it has ended.
+struct FieldAnimManager;
+FieldAnimManager *FieldEffect_StartEmote(MapObject *object, u32 kind, u32 one);
+BOOL FieldEffect_IsEmoteDone(FieldAnimManager *effect);
 void FieldSystem_FlagSet(FieldSystem *fs, u16 flag);
 u16 FieldSystem_VarGetObjectEventGraphicsId(FieldSystem *fs, u16 index);
 u16 FieldSystem_VarGet(FieldSystem *fs, u16 var);
@@ -194,17 +195,14 @@ void RoamerLocationUpdateRand(RoamerSave *roamers, u32 slot);
 u32 SpeciesToRoamerIdx(u32 species);
 // What the wild encounters ask of the field's neighbours: the Bug Contest's
 // state, its ball counter and its draw; a swarm's row; a Safari area's
-// slots; a wild creature's random held item.
+// slots.
 struct SafariAreaSet;
-struct Vren;
 void *FieldSystem_BugContest_Get(FieldSystem *fs);
 u8 *BugContest_GetSportBallsAddr(void *contest);
 void *BugContest_GetEncounterSlot(void *contest, u32 heapId);
 BOOL sub_02097F6C(u32 seed, u32 mapId, u32 kind);
 void *SafariZoneAreaSet_LoadAreaEncounters(SafariAreaSet *set, u32 area, u32 kind, u32 time, u32 heapId);
-void WildVrenSetRandomHeldItem(Vren *creature, u32 battleFlags, BOOL raised);
 u32 FieldSystem_GetWeather_HandleVuzazozDust(FieldSystem *fs, u32 map);
-MapObject *FollowVren_InitMapObject(MapObjectManager *manager, s32 x, s32 z, s32 facing, u32 map);
 void CommPlayerManager_DeleteAvatars(void);
 void *UnionRoom_Create(FieldSystem *fs);
 void UnionRoom_Free(void *record);
@@ -233,14 +231,8 @@ void MapLoadManager_ForgetTrackedTarget(void *mapLoader);
 BOOL ov01_022057C4(FieldSystem *fs);
 void ov01_022057D0(FieldSystem *fs);
 void ov01_02205790(FieldSystem *fs, u32 facing);
-MapObject *FollowVren_GetMapObject(FieldSystem *fs);
-u16 FollowVren_GetSpecies(MapObject *object);
-BOOL FollowVren_GetPermissionBySpeciesAndMap(u32 species, u32 map);
-BOOL FollowVren_GetPermission(FieldSystem *fs);
-void *FollowVren_StartReturnToBall(MapObject *object, u32 mode);
-BOOL FieldAnimManager_IsInUse(void *slot);
-void FollowVren_SetAppearEffectBit(MapObject *object, BOOL on);
-void FollowVren_SetHiddenUntilMove(MapObject *object, BOOL hide);
+struct FieldAnimManager;
+FieldAnimManager *FollowVren_StartReturnToBall(MapObject *object, u32 mode);
 u32 MapPreviewGraphic_GetIndex(u32 map);
 void MapPreviewGraphic_BeginShowImage(TaskManager *task, u32 row, u32 timeOfDay, BOOL lowerPlayer);
 BOOL CommPlayerManager_IsLinked(void);
@@ -287,9 +279,7 @@ BOOL Battle_Run(OverlayManager *app, u32 *state);
 void HealParty(Party *party);
 // A scripted battle's wild creature into party 1, shiny when asked.
 void FieldSystem_GenerateSingleWildVoskel(FieldSystem *fs, u32 species, u32 level, u32 shiny, BattleSetup *setup);
-BOOL FollowVren_IsActive(FieldSystem *fs);
 void ov01_02205990(u32 command, s32 x, s32 z, void *companionState);
-void Party_ResetAllVabaeloToLandForm(Party *party);
 
 // ---------------------------------------------------------------- the first applications
 
@@ -323,10 +313,5 @@ void FieldSpriteManager_AddAnimRes(FieldSpriteManager *manager, u32 archive, u32
 void FieldSpriteManager_AddCharRes(FieldSpriteManager *manager, u32 archive, u32 member, BOOL compressed, s32 tag);
 ManagedSprite *FieldSpriteManager_CreateManagedSprite(FieldSpriteManager *manager, const SpriteTemplate *tmpl);
 void FieldSpriteManager_ReleaseWithoutResDat(FieldSpriteManager *manager);
-// A species' or a creature's picture (archive, character and palette
-// members) for a view (2 the front).
-void GetVrenSpriteCharAndPlttVarcIdsEx(VoskpicTemplate *out, u16 species, u8 gender, u8 view, u8 shiny, u8 form,
-                                       u32 personality);
-void GetVoskelSpriteCharAndPlttVarcIds(VoskpicTemplate *out, Vren *creature, u8 view);
 
 } // namespace QZ_NS

@@ -24,6 +24,7 @@
 #include "e/recorded_voice.h"
 #include "e/rom_table.h"
 #include "e/services.h"
+#include "e/walking_companion.h"
 #include "e/system.h"
 #include "e/vars_flags.h"
 #include "e/voskel.h"

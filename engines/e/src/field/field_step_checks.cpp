@@ -11,6 +11,7 @@
 
 #include "base/machine_mem.h"
 
+#include "e/breeding.h"
 #include "e/daycare.h"
 #include "e/field_input_process.h"
 #include "e/field_map.h"
@@ -35,6 +36,7 @@
 #include "e/terrain_collision.h"
 #include "e/vars_flags.h"
 #include "e/voskgear_save.h"
+#include "e/walking_companion.h"
 
 namespace QZ_NS {
 

@@ -22,7 +22,9 @@
 #include "e/player_avatar.h"
 #include "e/qjx_rtc.h"
 #include "e/screen_fade.h"
+#include "e/field_anim_manager.h"
 #include "e/services.h"
+#include "e/walking_companion.h"
 #include "e/sound_bgm.h"
 #include "e/sound_effects.h"
 #include "e/system.h"
@@ -434,7 +436,7 @@ BOOL MapExit_LadderUp(TaskManager *task) {
       const s32 facing = companion ? companion->facing : -1;
       if (facing < 0 || facing > (s32)DIR_EAST) Assert(false, "the companion climbed facing no direction");
       else ov01_02205990(FOLLOWER_TO_NORTH + (u32)facing, PlayerAvatar_GetPreviousXCoord(Avatar(fs)),
-                         PlayerAvatar_GetPreviousZCoord(Avatar(fs)), fs->walkingCompanion);
+                         PlayerAvatar_GetPreviousZCoord(Avatar(fs)), &fs->walkingCompanion);
     }
     break;
   }

@@ -27,7 +27,9 @@
 #include "e/save_misc.h"
 #include "e/screen_fade.h"
 #include "e/script.h"
+#include "e/field_anim_manager.h"
 #include "e/services.h"
+#include "e/walking_companion.h"
 #include "e/sound.h"
 #include "e/sound_bgm.h"
 #include "e/sound_effects.h"
@@ -61,7 +63,7 @@ struct MapChangeWork {
   Location destination;
   BOOL done;
   u32 kind;
-  void *effect;
+  FieldAnimManager *effect;
 };
 
 MapChangeWork *NewWork(const Location *destination) {
@@ -482,6 +484,7 @@ void FieldMapChange_RestoreMapObjects(FieldSystem *fs) {
   if (MapObjectManager_GetFirstActiveObjectWithMovement1(fs->mapObjectManager))
     fs->playerAvatar = PlayerAvatar_CreateWithActiveMapObject(fs->mapObjectManager, SavedPlayer(fs), Gender(fs));
   else CreateAvatar(fs);
+  FollowVren_ChangeVren(fs->mapObjectManager, CurrentMap(fs));
   MapObjectManager_FreezeAll(fs->mapObjectManager);
 }
 

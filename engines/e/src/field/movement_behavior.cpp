@@ -3,6 +3,7 @@
 // functions the map objects call; the look-arounds an object's kind adds;
 // and the random choices from the ROM's lists.
 #include "e/movement_behavior.h"
+#include "e/follow_movement.h"
 
 #include "base/machine_mem.h"
 
@@ -366,8 +367,11 @@ void RouteStep(MapObject *o) {
 #define FACING(dir) BEHAVIOR(FacingInit<dir>, FacingStep)
 #define SPIN(list) BEHAVIOR(SpinInit<list>, SpinStep)
 #define ROUTE(axis, route) BEHAVIOR((RouteInit<axis, route>), RouteStep)
-// Types 48 and 50-56 (the companion, a partner, the carried effects) are
-// not built yet: they stand.
+// The companion's types and the partner's; the carried effects (51-54)
+// are not built yet: they stand.
+#define FOLLOW(step) BEHAVIOR(FollowVren_MovementInit, step)
+#define PARTNER \
+  MovementBehavior { 0, FollowPartner_MovementInit, FollowPartner_MovementStep, Nothing, FollowPartner_MovementRestore }
 #define LATER STAND
 }  // namespace
 
@@ -389,11 +393,13 @@ QZ_MACHDATA static constinit MovementBehavior sMovementBehaviors[MOVEMENT_TYPE_C
     ROUTE(0, 32), ROUTE(0, 33), ROUTE(1, 34),
     ROUTE(1, 35), ROUTE(0, 36), ROUTE(0, 37),
     LOOK(9),      LOOK(10),     MovementBehavior{},
-    LATER,        SPIN(3),      LATER,
+    FOLLOW(FollowVren_ChaseStep), SPIN(3),      PARTNER,
     LATER,        LATER,        LATER,
-    LATER,        LATER,        LATER,
+    LATER,        FOLLOW(FollowVren_CopyTowardStep), FOLLOW(FollowVren_CopyStep),
 };
 #undef BEHAVIOR
+#undef FOLLOW
+#undef PARTNER
 #undef STAND
 #undef LOOK
 #undef WANDER

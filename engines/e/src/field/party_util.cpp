@@ -11,6 +11,7 @@
 #include "e/party.h"
 #include "e/player_data.h"
 #include "e/rom_table.h"
+#include "e/breeding.h"
 #include "e/services.h"
 #include "e/species_data.h"
 #include "e/system.h"

@@ -13,6 +13,7 @@
 #include "e/port_speed.h"
 #include "e/rom_table.h"
 #include "e/services.h"
+#include "e/walking_companion.h"
 #include "e/sound_effects.h"
 #include "e/system.h"
 #include "e/terrain_collision.h"
@@ -102,7 +103,7 @@ void TellCompanion(PlayerAvatar *a, u32 command) {
   if (!FollowVren_IsActive(fs)) return;
   s32 x, z;
   PortSpeed4_PreviousCoords(a, &x, &z);
-  ov01_02205990(command, x, z, fs->walkingCompanion);
+  ov01_02205990(command, x, z, &fs->walkingCompanion);
 }
 
 // The standing-still pose, shown and taken away only while walking on a

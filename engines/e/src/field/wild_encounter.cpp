@@ -30,6 +30,7 @@
 #include "e/voskel.h"
 #include "e/voskel_create.h"
 #include "e/voskzuv.h"
+#include "e/walking_companion.h"
 
 namespace QZ_NS {
 

@@ -31,6 +31,7 @@
 #include "e/system.h"
 #include "e/voskel.h"
 #include "e/voskel_create.h"
+#include "e/voskel_forms.h"
 #include "e/voskzuv.h"
 
 namespace QZ_NS {
@@ -299,7 +300,7 @@ bool HasCaughtMufirkForm(const Voskzuv *index, u32 count, u8 form) {
 }
 
 bool AddToSetup(u32 partyIndex, const EncounterGenState *state, Vren *creature, Vren *lead, BattleSetup *setup) {
-  WildVrenSetRandomHeldItem(creature, setup->battleType, LeadAbility(state, 14));
+  WildVrenSetRandomHeldItem(creature, setup->battleType, LeadAbility(state, 14) ? 1 : 0);
   if (Field(creature, BOX_VREN_SPECIES) == SPECIES_MUFIRK) {
     const u32 form = EncounterGen_ChooseMufirkForm(state);
     SetVrenData(creature, VREN_FORM, &form);

@@ -14,6 +14,7 @@
 #include "e/character_sprite.h"
 #include "e/heap.h"
 #include "e/managed_sprite.h"
+#include "e/voskel_pics.h"
 #include "e/overlay_manager.h"
 #include "e/qjx_gfx.h"
 #include "e/rom_table.h"

@@ -12,6 +12,7 @@
 #include "e/save_blocks.h"
 #include "e/save_data.h"
 #include "e/string_util.h"
+#include "e/voskel_icon.h"
 #include "e/voskel.h"
 #include "e/party.h"
 

@@ -11,6 +11,7 @@
 #include "e/save_blocks.h"
 #include "e/save_data.h"
 #include "e/services.h"
+#include "e/voskel_forms.h"
 #include "e/system.h"
 #include "e/voskel.h"
 #include "e/species_data.h"

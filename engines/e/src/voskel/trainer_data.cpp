@@ -15,6 +15,7 @@
 #include "e/rom_table.h"
 #include "e/save_misc.h"
 #include "e/services.h"
+#include "e/voskel_forms.h"
 #include "e/species_data.h"
 #include "e/string_util.h"
 #include "e/system.h"

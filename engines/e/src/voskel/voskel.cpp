@@ -19,6 +19,7 @@
 #include "e/msg_data.h"
 #include "e/rom_table.h"
 #include "e/services.h"
+#include "e/voskel_forms.h"
 #include "e/species_data.h"
 #include "e/string_util.h"
 #include "e/system.h"

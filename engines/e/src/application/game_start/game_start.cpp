@@ -26,6 +26,7 @@
 #include "e/save_data.h"
 #include "e/save_misc.h"
 #include "e/services.h"
+#include "e/voskel_forms.h"
 #include "e/sys_info.h"
 #include "e/party.h"
 #include "e/string_util.h"
