@@ -20,8 +20,10 @@ set(E_SOURCES
   src/field/field_system.cpp
   src/field/field_task.cpp
   src/field/field_transition.cpp
+  src/field/fog.cpp
   src/field/map_change.cpp
   src/field/map_header.cpp
+  src/field/model_attributes.cpp
   src/field/map_events.cpp
   src/field/map_matrix.cpp
   src/field/map_object.cpp

@@ -97,15 +97,6 @@ void CommPlayerManager_ForcePosition(void) {}
 
 // ---------------------------------------------------------------- attributes, fog, lights, camera
 
-ModelAttributes *ModelAttributes_Init(void) { return nullptr; }
-void ModelAttributes_Free(ModelAttributes **attributes) { *attributes = nullptr; }
-void ModelAttributes_SetPolygonMode(ModelAttributes *, u32, BOOL) {}
-void ModelAttributes_SetCullMode(ModelAttributes *, u32, BOOL) {}
-void ModelAttributes_SetAlpha(ModelAttributes *, u32, BOOL) {}
-void ModelAttributes_SetMiscAttrEnabled(ModelAttributes *, u32, BOOL, BOOL) {}
-void ModelAttributes_ApplyGlobal(ModelAttributes *, u32) {}
-Fog *Fog_New(void) { return nullptr; }
-void Fog_Free(Fog **fog) { *fog = nullptr; }
 AreaLightManager *AreaLightManager_New(ModelAttributes *, u32) { return nullptr; }
 void AreaLightManager_UpdateActiveTemplate(AreaLightManager *) {}
 void AreaLightManager_Free(AreaLightManager **manager) { *manager = nullptr; }

@@ -8,6 +8,9 @@
 #include "fx/fx.h"
 #include "fx/fx_vec.h"
 
+#include "e/fog.h"
+#include "e/model_attributes.h"
+
 struct G3dRes;
 struct G3dTextureBlock;
 
@@ -152,15 +155,6 @@ void ov01_02205424(FieldSystem *fs);
 void ModelMapObjectTask_EndAll(void);
 void CommPlayerManager_ForcePosition(void);
 
-ModelAttributes *ModelAttributes_Init(void);
-void ModelAttributes_Free(ModelAttributes **attributes);
-void ModelAttributes_SetPolygonMode(ModelAttributes *attributes, u32 mode, BOOL apply);
-void ModelAttributes_SetCullMode(ModelAttributes *attributes, u32 mode, BOOL apply);
-void ModelAttributes_SetAlpha(ModelAttributes *attributes, u32 alpha, BOOL apply);
-void ModelAttributes_SetMiscAttrEnabled(ModelAttributes *attributes, u32 bits, BOOL enable, BOOL apply);
-void ModelAttributes_ApplyGlobal(ModelAttributes *attributes, u32 mask);
-Fog *Fog_New(void);
-void Fog_Free(Fog **fog);
 AreaLightManager *AreaLightManager_New(ModelAttributes *attributes, u32 archive);
 void AreaLightManager_UpdateActiveTemplate(AreaLightManager *manager);
 void AreaLightManager_Free(AreaLightManager **manager);
