@@ -9,6 +9,7 @@ set(E_SOURCES
   src/field/battle_setup.cpp
   src/field/encounter.cpp
   src/field/field_3d_object_task.cpp
+  src/field/field_3d_render_obj.cpp
   src/field/field_app_launchers.cpp
   src/field/field_bgm.cpp
   src/field/field_input.cpp

@@ -129,6 +129,9 @@ constexpr uint32_t kLandDataArchive = 65;
 // model bank, every kit map's 0): the person's and two more, then the end.
 constexpr uint32_t kPreloadArchive = 92;
 constexpr uint16_t kPreloadIds[4] = {3, 101, 102, 0xFFFF};
+// Which of a prop's time-of-day animations shows at times of day 0-4:
+// morning and day share the first.
+constexpr uint8_t kTimeOfDayAnimIndex[5] = {0, 0, 1, 2, 3};
 constexpr int32_t kGrassX = 20, kLedgeX = 22, kWaterX = 26, kWallX = 25, kWallZ = 8, kFeatureRowZ = 9;
 constexpr uint16_t kWallWord = 0x8000, kGrassWord = 2 | 3 << 8, kLedgeWord = 56, kWaterWord = 21;
 // Map A's first warp stands on a door (behaviour 105, a wall); B's warp

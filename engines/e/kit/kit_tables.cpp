@@ -367,6 +367,8 @@ std::vector<Table> Tables(uint32_t edition) {
   Bytes effectKinds(96, 0);
   for (uint8_t k = 0; k <= 23; k++) effectKinds[k] = k;
   t.push_back({"field_map_defaultFieldEffectRenderers", "u8", effectKinds});
+  t.push_back({"field_3d_render_obj_sTimeOfDayVisualState", "u8",
+               Bytes(std::begin(kTimeOfDayAnimIndex), std::end(kTimeOfDayAnimIndex))});
   Bytes plateSounds, plateVolumes;
   for (uint16_t k = 0; k < 16; k++) {
     Add16(plateSounds, (uint16_t)(kSoundplateSoundBase + k)), Add16(plateSounds, (uint16_t)(k & 1));

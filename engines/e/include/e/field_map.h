@@ -8,6 +8,7 @@
 #include "fx/fx.h"
 #include "fx/fx_vec.h"
 
+#include "e/field_3d_render_obj.h"
 #include "e/fog.h"
 #include "e/model_attributes.h"
 
@@ -82,34 +83,24 @@ struct MapPropOneShotAnimationManager;
 struct MapPropManager;
 struct ModelAttributes;
 struct PoisonEffect;
-struct PropAnimationList;
-struct PropAnimationSet;
+struct MapPropAnimationList;
+struct AreaMapTexAnimation;
 struct Signposts;
-struct TimeOfDayPropAnimations;
+struct TimeOfDayAnimSwitcher;
 struct WeatherManager;
 
 AreaDataManager *AreaDataManager_Alloc(u32 areaId);
 void AreaDataManager_Free(AreaDataManager **manager);
 void AreaDataManager_Load(AreaDataManager *manager, Field3dRenderObjManager *renderObjects,
-                          MapPropAnimationManager *animations, PropAnimationSet *set,
-                          TimeOfDayPropAnimations *timeOfDay);
+                          MapPropAnimationManager *animations, AreaMapTexAnimation *set,
+                          TimeOfDayAnimSwitcher *timeOfDay);
 G3dRes **AreaDataManager_GetMapPropModelFile(AreaDataManager *manager);
 G3dTextureBlock *AreaDataManager_GetMapTexture(AreaDataManager *manager);
 u32 AreaDataManager_GetAreaLightArchiveID(AreaDataManager *manager);
 // The area's open attribute archive.
 void *ov01_021FB904(AreaDataManager *manager);
 
-Field3dRenderObjManager *Field3dRenderObjManager_New(u32 heapId, u32 modelIdCount, u32 capacity, G3dRes **models);
-void Field3dRenderObjManager_Delete(Field3dRenderObjManager *manager);
-PropAnimationList *ov01_022041C4(u32 heapId);
-void ov01_02204278(PropAnimationList *list);
-PropAnimationSet *ov01_0220460C(PropAnimationList *list);
-void ov01_02204634(PropAnimationSet *set);
-TimeOfDayPropAnimations *ov01_02204744(u32 heapId);
-void ov01_02204764(TimeOfDayPropAnimations *switcher);
-void ov01_022047DC(TimeOfDayPropAnimations *switcher);
-void ov01_02204350(PropAnimationList *list);
-MapPropAnimationManager *MapPropAnimationManager_Init(void *attributeArchive, PropAnimationList *list);
+MapPropAnimationManager *MapPropAnimationManager_Init(void *attributeArchive, MapPropAnimationList *list);
 void MapPropAnimationManager_UnloadAllAnimations(MapPropAnimationManager *manager);
 void MapPropAnimationManager_Free(MapPropAnimationManager *manager);
 MapPropOneShotAnimationManager *MapPropOneShotAnimationManager_New(void);
@@ -120,7 +111,7 @@ void MapPropManager_Free(MapPropManager *manager);
 void ov01_021F3C9C(MapPropManager *manager, AreaDataManager *area);
 
 MapLoadManager *MapLoadManager_New(MapMatrix *matrix, AreaDataManager *area, Field3dRenderObjManager *renderObjects,
-                                   MapPropAnimationManager *animations, PropAnimationSet *set, u32 loadMode,
+                                   MapPropAnimationManager *animations, AreaMapTexAnimation *set, u32 loadMode,
                                    SaveData *save);
 void MapLoadManager_InitialLoad(MapLoadManager *manager, s32 x, s32 z);
 void MapLoadManager_TrackTarget(const VEC_Vec *target, MapLoadManager *manager);
