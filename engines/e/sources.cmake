@@ -6,6 +6,7 @@ set(E_SOURCES
   port/qzgame.cpp
   port/vaz.cpp
   src/application/game_start/game_start.cpp
+  src/field/area_data.cpp
   src/field/battle_setup.cpp
   src/field/encounter.cpp
   src/field/field_3d_model.cpp

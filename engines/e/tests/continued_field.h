@@ -4,6 +4,7 @@
 // effects the game starts are heard in order (the field cases' watch).
 #pragma once
 #include <array>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -58,7 +59,12 @@ class ContinuedField : public SaveTest {
   static void ContinueAt(const QZ_NS::Location &at, const std::vector<romfix::ESavedMapObject> &objects) {
     using namespace QZ_NS;
     CopyKitArchives({ekit::kMatrixArchive, ekit::kLandDataArchive, ekit::kPreloadArchive, ekit::kEventsArchive, ekit::kScriptHeaderArchive,
-                     ekit::kWildArchives[0], ekit::kWildArchives[1]});
+                     ekit::kWildArchives[0], ekit::kWildArchives[1], ekit::kAreaArchive, ekit::kPropListArchive,
+                     ekit::kTextureSetArchive, ekit::kPropTextureArchive, ekit::kPropModelArchive,
+                     ekit::kPropAttributeArchive});
+    const std::filesystem::path table = ekit::kDrawTablePaths[0];
+    std::filesystem::create_directories(table.parent_path());
+    std::filesystem::copy_file(Kit("/game/KXFE/") + table.string(), table, std::filesystem::copy_options::overwrite_existing);
     romfix::ESaveGame g = ekit::FilledSaveGame();
     std::array<u8, 6> mac;
     OS_GetMacAddress(mac.data());

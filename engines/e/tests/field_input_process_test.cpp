@@ -12,6 +12,7 @@
 #include "e/field_system.h"
 #include "e/map_events.h"
 #include "e/player_avatar.h"
+#include "e/system.h"
 #include "e/terrain_collision.h"
 #include "ekit.h"
 

@@ -8,6 +8,7 @@
 #include "fx/fx.h"
 #include "fx/fx_vec.h"
 
+#include "e/area_data.h"
 #include "e/field_3d_render_obj.h"
 #include "e/fog.h"
 #include "e/model_attributes.h"
@@ -89,19 +90,13 @@ struct Signposts;
 struct TimeOfDayAnimSwitcher;
 struct WeatherManager;
 
-AreaDataManager *AreaDataManager_Alloc(u32 areaId);
-void AreaDataManager_Free(AreaDataManager **manager);
-void AreaDataManager_Load(AreaDataManager *manager, Field3dRenderObjManager *renderObjects,
-                          MapPropAnimationManager *animations, AreaMapTexAnimation *set,
-                          TimeOfDayAnimSwitcher *timeOfDay);
-G3dRes **AreaDataManager_GetMapPropModelFile(AreaDataManager *manager);
-G3dTextureBlock *AreaDataManager_GetMapTexture(AreaDataManager *manager);
-u32 AreaDataManager_GetAreaLightArchiveID(AreaDataManager *manager);
-// The area's open attribute archive.
-void *ov01_021FB904(AreaDataManager *manager);
 
 MapPropAnimationManager *MapPropAnimationManager_Init(void *attributeArchive, MapPropAnimationList *list);
 void MapPropAnimationManager_UnloadAllAnimations(MapPropAnimationManager *manager);
+u16 MapPropAnimationManager_GetAnimListVARCFileCount(MapPropAnimationManager *manager);
+// Sets up the animations of one of the area's prop models.
+void ov01_021E8F3C(u32 modelId, G3dModel *model, QVS_G3dRenderObj *renderObj, G3dTextureBlock *texture,
+                   const u8 *attributes, MapPropAnimationManager *manager, TimeOfDayAnimSwitcher *timeOfDay);
 void MapPropAnimationManager_Free(MapPropAnimationManager *manager);
 MapPropOneShotAnimationManager *MapPropOneShotAnimationManager_New(void);
 void MapPropOneShotAnimationManager_Free(MapPropOneShotAnimationManager **manager);
