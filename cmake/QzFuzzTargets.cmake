@@ -547,3 +547,6 @@ qz_fuzz_row(engines/e e_voskel fuzz/voskel_fuzz.cpp fuzz/e_voskel INCLUDE_DIRS k
 qz_fuzz_row(engines/e e_trainer fuzz/trainer_fuzz.cpp fuzz/e_trainer INCLUDE_DIRS kit)
 # The saved map objects: movements and facings in range, records as slots.
 qz_fuzz_row(engines/e e_mapobjsave fuzz/mapobjsave_fuzz.cpp fuzz/e_mapobjsave)
+# The area files: the record, prop list, attribute records, draw table and
+# preload list, each read inside its member.
+qz_fuzz_row(engines/e e_area fuzz/area_fuzz.cpp fuzz/e_area)

@@ -698,6 +698,7 @@ KitCreatureSpec KitStored();
 std::vector<Seed> VoskelSeeds();
 // The saved map objects fuzz entry's seeds (block 10).
 std::vector<Seed> MapObjectsSeeds();
+std::vector<Seed> AreaSeeds();
 std::vector<Seed> TrainerSeeds();
 Bytes KitTrainerParties();
 std::vector<Bytes> KitTrainerRecords();

@@ -15,6 +15,7 @@
 #include "e/field_system.h"
 #include "e/game_stats.h"
 #include "e/map_events.h"
+#include "e/math_util.h"
 #include "e/party.h"
 #include "e/party_util.h"
 #include "e/player_avatar.h"
@@ -195,6 +196,9 @@ TEST_F(StepChecks, PoisonEveryFourthStepFriendshipEvery128AndForcedMovementSkips
   Save_VarsFlags_SetFriendshipSteps(vars, 126);
   const u32 friendship = GetVrenData(creature, VREN_FRIENDSHIP, nullptr);
   *LocalFieldData_GetPoisonStepCounter(Save_LocalFieldData_Get(fs_->saveData)) = 0;
+  // The walk's friendship is a coin toss: a seed of the case's own, not the
+  // clock's, decides it the same way every run.
+  SetLCRNGSeed(0);
   std::vector<u32> hps;
   for (int step = 0; step < 8; step++) {
     EXPECT_FALSE(FieldSystem_ProcessStep(fs_));

@@ -177,7 +177,11 @@ void AreaDataManager_Load(AreaDataManager *m, Field3dRenderObjManager *renderObj
   m->modelAttributes = ov01_021EA724();
   char path[PATH_BUFFER] = {};
   std::strncpy(path, sMaterialShapePaths[r.modelSet ? 0 : 1], sizeof sMaterialShapePaths[0]);
-  if (m->modelAttributes) ov01_021EA73C(path, m->modelAttributes);
+  // No path, no file to read: the props are drawn whole.
+  if (m->modelAttributes && path[0])
+    ov01_021EA73C(path, m->modelAttributes);
+  else
+    QJX_AssertFail();
   Heap_FreeExplicit(HEAP_FIELD_MAP, m->load);
   m->load = nullptr;
 }
