@@ -1,6 +1,7 @@
 // The field's 3D models: read by archive id with their textures a frame
 // later, or taken from the caller, who keeps the file; animations that
-// leave the frame alone at load and stop one past the last frame.
+// leave the frame alone at load and stop one past the last frame; a set
+// of two models is none of the field's.
 #include <cstring>
 #include <filesystem>
 
@@ -115,6 +116,23 @@ TEST_F(Field3dModels, FilesReadByIdAreOwnedAndTheCallersAreNot) {
   QVS_GfdFreeLnkTexVram(again);
   Heap_Free(animFile);
   Heap_Free(modelFile);
+}
+
+TEST_F(Field3dModels, ASetOfTwoModelsIsNotSetUp) {
+  g3dfix::Model a("a", {"root"}, {g3dfix::Material("mat")}), b("b", {"root"}, {g3dfix::Material("mat")});
+  a.sbc = b.sbc = {4, 0, 1};
+  const Bytes two = g3dfix::Bmd0({a, b});
+  void *file = Heap_Alloc(0, (u32)two.size());
+  std::memcpy(file, two.data(), two.size());
+  Field3dModel m;
+  ov01_021FBD38(&m, file);
+  EXPECT_NE(m.modelSet, nullptr);
+  EXPECT_EQ(m.model, nullptr);
+  Field3dObject o;
+  Field3dObject_InitFromModel(&o, &m);
+  EXPECT_EQ(o.renderObj.resMdl, nullptr) << "nothing to draw";
+  ov01_021FBDFC(&m);
+  Heap_Free(file);
 }
 
 } // namespace e_field_3d_model_test

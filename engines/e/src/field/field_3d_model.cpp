@@ -27,7 +27,9 @@ void TakeFile(Field3dModel *model, void *file) {
   if (!file) return;
   const G3dRes *res = (const G3dRes *)file;
   model->modelSet = QVS_G3dGetMdlSet(res);
-  model->model = model->modelSet && model->modelSet->dict.numEntry ? QVS_G3dGetMdlByIdx(model->modelSet, 0) : nullptr;
+  // A set of more than one model (or none) is not one of the field's: it
+  // stays without a model and draws nothing.
+  model->model = model->modelSet && model->modelSet->dict.numEntry == 1 ? QVS_G3dGetMdlByIdx(model->modelSet, 0) : nullptr;
   model->tex = QVS_G3dGetTex(res);
   if (model->tex) SysTask_CreateOnVWaitQueue(UploadTextures, model, TEXTURE_TASK_PRIORITY);
 }
