@@ -555,3 +555,6 @@ qz_fuzz_row(engines/e e_trainer fuzz/trainer_fuzz.cpp fuzz/e_trainer INCLUDE_DIR
 qz_fuzz_row(engines/e e_daycare fuzz/daycare_fuzz.cpp fuzz/e_daycare INCLUDE_DIRS kit)
 # The saved map objects: movements and facings in range, records as slots.
 qz_fuzz_row(engines/e e_mapobjsave fuzz/mapobjsave_fuzz.cpp fuzz/e_mapobjsave)
+# The area files: the record, prop list, attribute records, draw table and
+# preload list, each read inside its member.
+qz_fuzz_row(engines/e e_area fuzz/area_fuzz.cpp fuzz/e_area)

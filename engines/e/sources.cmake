@@ -6,9 +6,12 @@ set(E_SOURCES
   port/qzgame.cpp
   port/vaz.cpp
   src/application/game_start/game_start.cpp
+  src/field/area_data.cpp
   src/field/battle_setup.cpp
   src/field/encounter.cpp
+  src/field/field_3d_model.cpp
   src/field/field_3d_object_task.cpp
+  src/field/field_3d_render_obj.cpp
   src/field/field_anim_manager.cpp
   src/field/field_app_launchers.cpp
   src/field/field_bgm.cpp
@@ -21,9 +24,11 @@ set(E_SOURCES
   src/field/field_system.cpp
   src/field/field_task.cpp
   src/field/field_transition.cpp
+  src/field/fog.cpp
   src/field/follow_movement.cpp
   src/field/map_change.cpp
   src/field/map_header.cpp
+  src/field/model_attributes.cpp
   src/field/map_events.cpp
   src/field/map_matrix.cpp
   src/field/map_object.cpp

@@ -129,6 +129,22 @@ constexpr uint32_t kLandDataArchive = 65;
 // model bank, every kit map's 0): the person's and two more, then the end.
 constexpr uint32_t kPreloadArchive = 92;
 constexpr uint16_t kPreloadIds[4] = {3, 101, 102, 0xFFFF};
+// Which of a prop's time-of-day animations shows at times of day 0-4:
+// morning and day share the first.
+constexpr uint8_t kTimeOfDayAnimIndex[5] = {0, 0, 1, 2, 3};
+// The areas (the map headers' area bank: 0 outdoors, B's 1 inside with no
+// props): their records, prop lists, texture set, prop textures, models
+// (set A: model 0 the fallback with its own texture, a sign and a door)
+// and attribute records; the edge colours outdoors and inside, and the
+// draw tables' paths (set A's: the door drawn by two material-shape pairs).
+constexpr uint32_t kAreaArchive = 42, kPropListArchive = 43, kTextureSetArchive = 44, kPropTextureArchive = 70,
+                   kPropModelArchive = 40, kPropAttributeArchive = 107;
+constexpr uint16_t kSignModel = 1, kDoorModel = 2;
+constexpr uint8_t kMapBArea = 1;
+constexpr uint16_t kEdgeColors[2][8] = {{0x1000, 0x1001, 0x1002, 0x1003, 0x1004, 0x1005, 0x1006, 0x1007},
+                                         {0x2000, 0x2001, 0x2002, 0x2003, 0x2004, 0x2005, 0x2006, 0x2007}};
+constexpr const char *kDrawTablePaths[2] = {"data/field/prop_draw.bin", "data/field/prop_draw_b.bin"};
+constexpr uint32_t kParam16x16x4Prop = (3u << 26) | (1u << 20) | (1u << 23);
 constexpr int32_t kGrassX = 20, kLedgeX = 22, kWaterX = 26, kWallX = 25, kWallZ = 8, kFeatureRowZ = 9;
 constexpr uint16_t kWallWord = 0x8000, kGrassWord = 2 | 3 << 8, kLedgeWord = 56, kWaterWord = 21;
 // Map A's first warp stands on a door (behaviour 105, a wall); B's warp
@@ -767,6 +783,7 @@ KitCreatureSpec KitStored();
 std::vector<Seed> VoskelSeeds();
 // The saved map objects fuzz entry's seeds (block 10).
 std::vector<Seed> MapObjectsSeeds();
+std::vector<Seed> AreaSeeds();
 std::vector<Seed> TrainerSeeds();
 // The day care fuzz entry's seeds: block 7, then the egg-move member.
 std::vector<Seed> DaycareSeeds();

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "ekit.h"
+#include "kit_area.h"
 #include "encounter_table.h"
 #include "script_ops.h"
 #include "romfix/esavefix.h"
@@ -224,6 +225,30 @@ std::vector<Seed> TerrainSeeds() {
   past[18] = past[19] = 0xFF;
   cut.resize(20 + 700);
   seeds.push_back({"sound_plates_and_words_past_the_member", romfix::Varc({past, cut, Bytes(17, 1), {}, past, cut})});
+  return seeds;
+}
+
+std::vector<Seed> AreaSeeds() {
+  // Record, prop list, draw table, preload list, a prop model, then the
+  // attribute records of models 0-2.
+  std::vector<Seed> seeds;
+  Bytes preload;
+  for (uint16_t id : kPreloadIds) Add16(preload, id);
+  const Bytes model = KitPropModel("sign");
+  seeds.push_back({"kit_area", romfix::Varc({EAreaRecord(0, 0, 0xFFFF, 1, 0), romfix::FPropModelList({kSignModel, kDoorModel}),
+                                             romfix::FMaterialShapeTable({{0, 0}, {0, 0}, {2, 0}}, {{0, 0}, {0, 1}}),
+                                             preload, model, EPropAttributes(), EPropAttributes(), EPropAttributes(true)})});
+  // Ids repeated and past the models, a count past the member, draw-table
+  // counts and runs past their file, a preload list without its end,
+  // attribute records short and long.
+  Bytes list = romfix::FPropModelList({2, 2, 600, 1, 549});
+  list[0] = 200;
+  Bytes table = romfix::FMaterialShapeTable({{3, 0}, {300, 1}, {2, 5}}, {{0, 0}});
+  table[0] = 9;
+  Bytes longRecord(64, 0xEE);
+  seeds.push_back({"past_their_bounds",
+                   romfix::Varc({EAreaRecord(0, 7, 3, 0, 2), list, table, Bytes(40, 0x11), model, Bytes(3, 1), longRecord,
+                                 EPropAttributes()})});
   return seeds;
 }
 

@@ -1,5 +1,6 @@
 // The values of engine E's ROM tables and files, by name.
 #include "ekit.h"
+#include "kit_area.h"
 #include "kit_billboard.h"
 #include "script_ops.h"
 
@@ -352,6 +353,7 @@ std::vector<Table> Tables(uint32_t edition) {
   header(kMapA, 0, kMainMatrix, kMapASection, 1, true);
   header(kMapNeighbour, 255, kMainMatrix, kMapASection, 2, true);
   header(kMapB, 255, kBuildingMatrix, kMapASection, 4, false);
+  headers[kMapB * 24u + 1] = kMapBArea;
   header(265, 255, kBuildingMatrix, kMapASection, 4, false);
   // Two of the maps that refuse species 50 and 51 companions, open to all others.
   for (uint16_t map : {kCompanionRefusingMaps[0], kCompanionRefusingMaps[1]}) headers[map * 24u + 22] |= 2u << 2;
@@ -380,6 +382,14 @@ std::vector<Table> Tables(uint32_t edition) {
   Bytes effectKinds(96, 0);
   for (uint8_t k = 0; k <= 23; k++) effectKinds[k] = k;
   t.push_back({"field_map_defaultFieldEffectRenderers", "u8", effectKinds});
+  Bytes edges, drawPaths(2 * 64, 0);
+  for (const auto &row : kEdgeColors)
+    for (uint16_t c : row) Add16(edges, c);
+  t.push_back({"area_data_sEdgeColors", "u16", edges});
+  for (int i = 0; i < 2; i++) std::memcpy(&drawPaths[64 * i], kDrawTablePaths[i], std::strlen(kDrawTablePaths[i]));
+  t.push_back({"area_data_sMaterialShapePaths", "u8", drawPaths});
+  t.push_back({"field_3d_render_obj_sTimeOfDayVisualState", "u8",
+               Bytes(std::begin(kTimeOfDayAnimIndex), std::end(kTimeOfDayAnimIndex))});
   Bytes plateSounds, plateVolumes;
   for (uint16_t k = 0; k < 16; k++) {
     Add16(plateSounds, (uint16_t)(kSoundplateSoundBase + k)), Add16(plateSounds, (uint16_t)(k & 1));
@@ -974,6 +984,7 @@ std::vector<romfix::File> Files(uint32_t edition) {
   building.width = building.height = 1, building.prefix = "b", building.landDataIds = {kBuildingModel};
   f.push_back({ArchivePath(kMatrixArchive), romfix::Varc({romfix::FMatrixMember(mainMatrix), romfix::FMatrixMember(building)})});
   f.push_back({ArchivePath(kLandDataArchive), LandDataArchive()});
+  for (auto &file : AreaFiles()) f.push_back(file);
   Bytes preload;
   for (uint16_t id : kPreloadIds) Add16(preload, id);
   f.push_back({ArchivePath(kPreloadArchive), romfix::Varc({preload})});

@@ -24,29 +24,15 @@ void Release(void *block) {
 
 // ---------------------------------------------------------------- area data, render objects, prop animations
 
-AreaDataManager *AreaDataManager_Alloc(u32) { return nullptr; }
-void AreaDataManager_Free(AreaDataManager **manager) { *manager = nullptr; }
-void AreaDataManager_Load(AreaDataManager *, Field3dRenderObjManager *, MapPropAnimationManager *, PropAnimationSet *,
-                          TimeOfDayPropAnimations *) {}
-G3dRes **AreaDataManager_GetMapPropModelFile(AreaDataManager *) { return nullptr; }
-G3dTextureBlock *AreaDataManager_GetMapTexture(AreaDataManager *) { return nullptr; }
-u32 AreaDataManager_GetAreaLightArchiveID(AreaDataManager *) { return 0; }
-void *ov01_021FB904(AreaDataManager *) { return nullptr; }
-Field3dRenderObjManager *Field3dRenderObjManager_New(u32, u32, u32, G3dRes **) { return nullptr; }
-void Field3dRenderObjManager_Delete(Field3dRenderObjManager *) {}
-PropAnimationList *ov01_022041C4(u32) { return nullptr; }
-void ov01_02204278(PropAnimationList *) {}
-PropAnimationSet *ov01_0220460C(PropAnimationList *) { return nullptr; }
-void ov01_02204634(PropAnimationSet *) {}
-TimeOfDayPropAnimations *ov01_02204744(u32) { return nullptr; }
-void ov01_02204764(TimeOfDayPropAnimations *) {}
-void ov01_022047DC(TimeOfDayPropAnimations *) {}
-void ov01_02204350(PropAnimationList *) {}
 // The teardown checks that the manager exists: an empty record of its own.
-MapPropAnimationManager *MapPropAnimationManager_Init(void *, PropAnimationList *) {
+MapPropAnimationManager *MapPropAnimationManager_Init(void *, MapPropAnimationList *) {
   return static_cast<MapPropAnimationManager *>(Placeholder(sizeof(u32)));
 }
 void MapPropAnimationManager_UnloadAllAnimations(MapPropAnimationManager *) {}
+// No model has animation lists yet: the area sets none up.
+u16 MapPropAnimationManager_GetAnimListVARCFileCount(MapPropAnimationManager *) { return 0; }
+void ov01_021E8F3C(u32, G3dModel *, QVS_G3dRenderObj *, G3dTextureBlock *, const u8 *, MapPropAnimationManager *,
+                   TimeOfDayAnimSwitcher *) {}
 void MapPropAnimationManager_Free(MapPropAnimationManager *manager) { Release(manager); }
 MapPropOneShotAnimationManager *MapPropOneShotAnimationManager_New(void) { return nullptr; }
 void MapPropOneShotAnimationManager_Free(MapPropOneShotAnimationManager **manager) { *manager = nullptr; }
@@ -57,7 +43,7 @@ void ov01_021F3C9C(MapPropManager *, AreaDataManager *) {}
 // ---------------------------------------------------------------- streaming and heights
 
 MapLoadManager *MapLoadManager_New(MapMatrix *, AreaDataManager *, Field3dRenderObjManager *,
-                                   MapPropAnimationManager *, PropAnimationSet *, u32, SaveData *) {
+                                   MapPropAnimationManager *, AreaMapTexAnimation *, u32, SaveData *) {
   return nullptr;
 }
 void MapLoadManager_InitialLoad(MapLoadManager *, s32, s32) {}
@@ -97,15 +83,6 @@ void CommPlayerManager_ForcePosition(void) {}
 
 // ---------------------------------------------------------------- attributes, fog, lights, camera
 
-ModelAttributes *ModelAttributes_Init(void) { return nullptr; }
-void ModelAttributes_Free(ModelAttributes **attributes) { *attributes = nullptr; }
-void ModelAttributes_SetPolygonMode(ModelAttributes *, u32, BOOL) {}
-void ModelAttributes_SetCullMode(ModelAttributes *, u32, BOOL) {}
-void ModelAttributes_SetAlpha(ModelAttributes *, u32, BOOL) {}
-void ModelAttributes_SetMiscAttrEnabled(ModelAttributes *, u32, BOOL, BOOL) {}
-void ModelAttributes_ApplyGlobal(ModelAttributes *, u32) {}
-Fog *Fog_New(void) { return nullptr; }
-void Fog_Free(Fog **fog) { *fog = nullptr; }
 AreaLightManager *AreaLightManager_New(ModelAttributes *, u32) { return nullptr; }
 void AreaLightManager_UpdateActiveTemplate(AreaLightManager *) {}
 void AreaLightManager_Free(AreaLightManager **manager) { *manager = nullptr; }

@@ -5,6 +5,7 @@
 #pragma once
 #include <array>
 #include <functional>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -63,7 +64,12 @@ class ContinuedField : public SaveTest {
     using namespace QZ_NS;
     CopyKitArchives({ekit::kMatrixArchive, ekit::kLandDataArchive, ekit::kPreloadArchive, ekit::kEventsArchive,
                      ekit::kScriptHeaderArchive, ekit::kWildArchives[0], ekit::kWildArchives[1],
-                     ekit::kCompanionModelArchive, ekit::kSpeciesArchive});
+                     ekit::kCompanionModelArchive, ekit::kSpeciesArchive, ekit::kAreaArchive, ekit::kPropListArchive,
+                     ekit::kTextureSetArchive, ekit::kPropTextureArchive, ekit::kPropModelArchive,
+                     ekit::kPropAttributeArchive});
+    const std::filesystem::path table = ekit::kDrawTablePaths[0];
+    std::filesystem::create_directories(table.parent_path());
+    std::filesystem::copy_file(Kit("/game/KXFE/") + table.string(), table, std::filesystem::copy_options::overwrite_existing);
     romfix::ESaveGame g = ekit::FilledSaveGame();
     std::array<u8, 6> mac;
     OS_GetMacAddress(mac.data());

@@ -47,13 +47,13 @@ using namespace e_field_step_checks_test;
 TaskManager *__real__ZN3vaz19StartMapSceneScriptEPNS_11FieldSystemEtPNS_9MapObjectE(FieldSystem *, u16, MapObject *);
 TaskManager *__wrap__ZN3vaz19StartMapSceneScriptEPNS_11FieldSystemEtPNS_9MapObjectE(FieldSystem *fs, u16 script,
                                                                                     MapObject *object) {
-  sSeen.push_back("script " + std::to_string(script));
+  e_field_step_checks_test::sSeen.push_back("script " + std::to_string(script));
   etest::SceneScriptsStarted().push_back({script, object});
   return __real__ZN3vaz19StartMapSceneScriptEPNS_11FieldSystemEtPNS_9MapObjectE(fs, script, object);
 }
 void __real__ZN3vaz12sub_02092E14EPvji(void *, u32, BOOL);
 void __wrap__ZN3vaz12sub_02092E14EPvji(void *manager, u32 trigger, BOOL soon) {
-  sSeen.push_back("phone " + std::to_string(trigger) + " " + std::to_string(soon));
+  e_field_step_checks_test::sSeen.push_back("phone " + std::to_string(trigger) + " " + std::to_string(soon));
   __real__ZN3vaz12sub_02092E14EPvji(manager, trigger, soon);
 }
 const void *__real__ZN3vaz12sub_02054874EPNS_11FieldSystemEii(FieldSystem *, s32, s32);
@@ -63,17 +63,17 @@ const void *__wrap__ZN3vaz12sub_02054874EPNS_11FieldSystemEii(FieldSystem *fs, s
 }
 BOOL __real__ZN3vaz12sub_02006088Et(u16);
 BOOL __wrap__ZN3vaz12sub_02006088Et(u16 seq) {
-  sSeen.push_back("sequence " + std::to_string(seq));
+  e_field_step_checks_test::sSeen.push_back("sequence " + std::to_string(seq));
   return __real__ZN3vaz12sub_02006088Et(seq);
 }
 void __real__ZN3vaz6StopSEEti(u16, int);
 void __wrap__ZN3vaz6StopSEEti(u16 seq, int frames) {
-  sSeen.push_back("stop " + std::to_string(seq) + " " + std::to_string(frames));
+  e_field_step_checks_test::sSeen.push_back("stop " + std::to_string(seq) + " " + std::to_string(frames));
   __real__ZN3vaz6StopSEEti(seq, frames);
 }
 void __real__ZN3vaz23QJX_SndHandleMoveVolumeEjii(u32, int, int);
 void __wrap__ZN3vaz23QJX_SndHandleMoveVolumeEjii(u32 handle, int volume, int frames) {
-  sSeen.push_back("volume " + std::to_string(handle) + " " + std::to_string(volume) + " " + std::to_string(frames));
+  e_field_step_checks_test::sSeen.push_back("volume " + std::to_string(handle) + " " + std::to_string(volume) + " " + std::to_string(frames));
   __real__ZN3vaz23QJX_SndHandleMoveVolumeEjii(handle, volume, frames);
 }
 }

@@ -37,6 +37,7 @@ std::map<u32, std::array<u16, 2>> sGraphics;
 std::vector<u32> sSpritesMade, sSpritesRemoved;
 u32 sTreeEffects, sTreeState, sTreeFruit, sTreeStateReads;
 } // namespace e_map_object_test
+using namespace QZ_NS;
 using namespace e_map_object_test;
 
 extern "C" const void *__wrap__ZN3vaz27ObjectEvent_GetGraphicsInfoEj(u32 sprite) {

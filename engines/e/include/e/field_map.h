@@ -8,6 +8,11 @@
 #include "fx/fx.h"
 #include "fx/fx_vec.h"
 
+#include "e/area_data.h"
+#include "e/field_3d_render_obj.h"
+#include "e/fog.h"
+#include "e/model_attributes.h"
+
 struct G3dRes;
 struct G3dTextureBlock;
 
@@ -79,35 +84,19 @@ struct MapPropOneShotAnimationManager;
 struct MapPropManager;
 struct ModelAttributes;
 struct PoisonEffect;
-struct PropAnimationList;
-struct PropAnimationSet;
+struct MapPropAnimationList;
+struct AreaMapTexAnimation;
 struct Signposts;
-struct TimeOfDayPropAnimations;
+struct TimeOfDayAnimSwitcher;
 struct WeatherManager;
 
-AreaDataManager *AreaDataManager_Alloc(u32 areaId);
-void AreaDataManager_Free(AreaDataManager **manager);
-void AreaDataManager_Load(AreaDataManager *manager, Field3dRenderObjManager *renderObjects,
-                          MapPropAnimationManager *animations, PropAnimationSet *set,
-                          TimeOfDayPropAnimations *timeOfDay);
-G3dRes **AreaDataManager_GetMapPropModelFile(AreaDataManager *manager);
-G3dTextureBlock *AreaDataManager_GetMapTexture(AreaDataManager *manager);
-u32 AreaDataManager_GetAreaLightArchiveID(AreaDataManager *manager);
-// The area's open attribute archive.
-void *ov01_021FB904(AreaDataManager *manager);
 
-Field3dRenderObjManager *Field3dRenderObjManager_New(u32 heapId, u32 modelIdCount, u32 capacity, G3dRes **models);
-void Field3dRenderObjManager_Delete(Field3dRenderObjManager *manager);
-PropAnimationList *ov01_022041C4(u32 heapId);
-void ov01_02204278(PropAnimationList *list);
-PropAnimationSet *ov01_0220460C(PropAnimationList *list);
-void ov01_02204634(PropAnimationSet *set);
-TimeOfDayPropAnimations *ov01_02204744(u32 heapId);
-void ov01_02204764(TimeOfDayPropAnimations *switcher);
-void ov01_022047DC(TimeOfDayPropAnimations *switcher);
-void ov01_02204350(PropAnimationList *list);
-MapPropAnimationManager *MapPropAnimationManager_Init(void *attributeArchive, PropAnimationList *list);
+MapPropAnimationManager *MapPropAnimationManager_Init(void *attributeArchive, MapPropAnimationList *list);
 void MapPropAnimationManager_UnloadAllAnimations(MapPropAnimationManager *manager);
+u16 MapPropAnimationManager_GetAnimListVARCFileCount(MapPropAnimationManager *manager);
+// Sets up the animations of one of the area's prop models.
+void ov01_021E8F3C(u32 modelId, G3dModel *model, QVS_G3dRenderObj *renderObj, G3dTextureBlock *texture,
+                   const u8 *attributes, MapPropAnimationManager *manager, TimeOfDayAnimSwitcher *timeOfDay);
 void MapPropAnimationManager_Free(MapPropAnimationManager *manager);
 MapPropOneShotAnimationManager *MapPropOneShotAnimationManager_New(void);
 void MapPropOneShotAnimationManager_Free(MapPropOneShotAnimationManager **manager);
@@ -117,7 +106,7 @@ void MapPropManager_Free(MapPropManager *manager);
 void ov01_021F3C9C(MapPropManager *manager, AreaDataManager *area);
 
 MapLoadManager *MapLoadManager_New(MapMatrix *matrix, AreaDataManager *area, Field3dRenderObjManager *renderObjects,
-                                   MapPropAnimationManager *animations, PropAnimationSet *set, u32 loadMode,
+                                   MapPropAnimationManager *animations, AreaMapTexAnimation *set, u32 loadMode,
                                    SaveData *save);
 void MapLoadManager_InitialLoad(MapLoadManager *manager, s32 x, s32 z);
 void MapLoadManager_TrackTarget(const VEC_Vec *target, MapLoadManager *manager);
@@ -152,15 +141,6 @@ void ov01_02205424(FieldSystem *fs);
 void ModelMapObjectTask_EndAll(void);
 void CommPlayerManager_ForcePosition(void);
 
-ModelAttributes *ModelAttributes_Init(void);
-void ModelAttributes_Free(ModelAttributes **attributes);
-void ModelAttributes_SetPolygonMode(ModelAttributes *attributes, u32 mode, BOOL apply);
-void ModelAttributes_SetCullMode(ModelAttributes *attributes, u32 mode, BOOL apply);
-void ModelAttributes_SetAlpha(ModelAttributes *attributes, u32 alpha, BOOL apply);
-void ModelAttributes_SetMiscAttrEnabled(ModelAttributes *attributes, u32 bits, BOOL enable, BOOL apply);
-void ModelAttributes_ApplyGlobal(ModelAttributes *attributes, u32 mask);
-Fog *Fog_New(void);
-void Fog_Free(Fog **fog);
 AreaLightManager *AreaLightManager_New(ModelAttributes *attributes, u32 archive);
 void AreaLightManager_UpdateActiveTemplate(AreaLightManager *manager);
 void AreaLightManager_Free(AreaLightManager **manager);

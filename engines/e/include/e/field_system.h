@@ -84,10 +84,10 @@ struct MapPropAnimationManager;
 struct MapPropOneShotAnimationManager;
 struct MapPropManager;
 struct ModelAttributes;
-struct PropAnimationList;
-struct PropAnimationSet;
+struct MapPropAnimationList;
+struct AreaMapTexAnimation;
 struct Signposts;
-struct TimeOfDayPropAnimations;
+struct TimeOfDayAnimSwitcher;
 
 struct FieldInput;
 
@@ -145,9 +145,9 @@ struct FieldSystem {
   u8 mapChangeMode;
   // The field map's 3D helpers and its per-frame state.
   MapPropOneShotAnimationManager *propOneShotAnimations;
-  PropAnimationList *propAnimationLists;
-  PropAnimationSet *propAnimationSet;
-  TimeOfDayPropAnimations *timeOfDayPropAnimations;
+  MapPropAnimationList *propAnimationLists;
+  AreaMapTexAnimation *propAnimationSet;
+  TimeOfDayAnimSwitcher *timeOfDayPropAnimations;
   Field3dRenderObjManager *renderObjManager;
   void *fieldExtWork;
   u32 mapUpdateFlags;

@@ -2,6 +2,7 @@
 // heap is made twice the size asked (the records hold 64-bit pointers here).
 #pragma once
 #include "base/qz_types.h"
+#include "fnd/fnd_allocator.h"
 #include "fnd/fnd_expheap.h"
 
 namespace QZ_NS {
@@ -47,6 +48,8 @@ void Heap_FreeExplicit(u32 heapId, void *block);
 // Shrinks a block in place.
 void Heap_Realloc(void *block, u32 newSize);
 u32 HeapExp_FndGetTotalFreeSize(u32 heapId);
+// Makes `allocator` take from the heap, aligned to at least 8 bytes.
+void HeapExp_FndInitAllocator(FndAllocator *allocator, u32 heapId, int alignment);
 BOOL QJX_heap_c_dummy_return_true(u32 heapId);
 
 // The ROM's four heap templates.

@@ -271,6 +271,17 @@ u32 HeapExp_FndGetTotalFreeSize(u32 heapId) {
   return QVS_FndGetTotalFreeSizeForExpHeap(heap);
 }
 
+void HeapExp_FndInitAllocator(FndAllocator *allocator, u32 heapId, int alignment) {
+  FndHeapHandle heap = HeapOf(heapId);
+  if (!heap) {
+    QJX_AssertFail();
+    return;
+  }
+  // What is allocated through it holds the PC's 8-byte pointers.
+  const int sign = alignment < 0 ? -1 : 1;
+  QVS_FndInitAllocatorForExpHeap(allocator, heap, sign * (alignment * sign < 8 ? 8 : alignment * sign));
+}
+
 BOOL QJX_heap_c_dummy_return_true(u32) { return TRUE; }
 
 } // namespace QZ_NS
