@@ -176,7 +176,9 @@ TEST_F(RenderObjects, TheAreaAnimationAndTheTimeOfDaySwitch) {
   EXPECT_EQ(ov01_02204834(s), 1u);
   EXPECT_EQ(prop.anmMat, shown[1]->anmObj);
   EXPECT_EQ(prop.anmMat->next, nullptr);
-  for (int i = 0; i < 3; i++) ov01_0220476C(s, &prop, shown, 9);  // the last three slots, counts cut to 4
+  // The last three slots, counts of 9 cut to 4 (only the first four read).
+  MapPropAnimation *nine[9] = {shown[0], shown[1], shown[0], shown[1], shown[0], shown[1], shown[0], shown[1], shown[0]};
+  for (int i = 0; i < 3; i++) ov01_0220476C(s, &prop, nine, 9);
   EXPECT_EQ(s->entry[3].count, 4);
   const u32 asserts = etest::gAsserts;
   ov01_0220476C(s, &prop, shown, 2);

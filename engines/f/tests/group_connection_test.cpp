@@ -54,7 +54,8 @@ class GroupCounter : public ftest::SavedScriptTest {
     RecordMixedRNGEntry &e = Groups()->entries[entry];
     for (u32 i = 0; i < GROUP_NAME_LENGTH; i++) e.groupName[i] = 0xFFFF;
     for (u32 i = 0; name[i]; i++) e.groupName[i] = e.leaderName[i] = (u16)(0x100 + name[i]);
-    e.leaderName[std::char_traits<char16_t>::length(name)] = 0xFFFF;
+    const size_t length = std::char_traits<char16_t>::length(name);
+    if (length < std::size(e.leaderName)) e.leaderName[length] = 0xFFFF;  // a full name has no end mark
     RecordMixedRNG_SetEntrySeed(Groups(), entry, seed);
   }
   // How many of the player's sighting segments carry the id.
