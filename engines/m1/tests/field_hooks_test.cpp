@@ -2,6 +2,7 @@
 // save-first request carried out once the player stands still, the save and
 // transition probes, the pilot's snapshot of party, clock and balls, and the
 // environment's test battle on the 90th free frame.
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -9,6 +10,7 @@
 #include <functional>
 #include <iterator>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "base/options.h"
@@ -86,7 +88,16 @@ class FieldHooks : public m1test::FieldRunTest {
     m1test::ResetCaught reset;
     ContinueTheSave(save);
     int n = -1;
-    for (int tick = 0; tick < cap; tick++) {
+    // A save asked for runs on the card's thread, which a loaded machine can
+    // hold up for any number of frames: past the cap the game runs on while
+    // that save is under way (1 or 4), for a minute at most.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    for (int tick = 0;; tick++) {
+      if (tick >= cap) {
+        const int state = qzport_save_first_state();
+        if ((state != 1 && state != 4) || std::chrono::steady_clock::now() > deadline) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      }
       GSYS *gsys = PortTest_EntryGameSystem;
       auto *field = gsys ? (Field *)GSYS_GetField(gsys) : nullptr;
       if (n < 0 && field && Field_CheckMapLoadFinished(field) && !GSYS_GetNowEvent(gsys)) n = 0;

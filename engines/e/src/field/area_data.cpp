@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "base/machine_mem.h"
+#include "fnd/fnd_reslen.h"
 #include "gx/g3.h"
 #include "gx/g3x.h"
 
@@ -68,9 +69,19 @@ void ReadAttributes(VARC *archive, u32 modelId, u8 *record) {
   if (size) VARC_ReadFromMember(archive, modelId, 0, size < AREA_ATTRIBUTE_RECORD ? size : AREA_ATTRIBUTE_RECORD, record);
 }
 
+// The 3D readers bound every read by the length recorded for the file: a
+// member shorter than its header is refused, not read past.
 G3dRes *ReadModel(VARC *archive, u32 modelId) {
   if (!archive || modelId >= VARC_GetFileCount(archive)) return nullptr;
-  return (G3dRes *)VARC_AllocAndReadWholeMember(archive, modelId, HEAP_FIELD_MAP);
+  auto *file = (G3dRes *)VARC_AllocAndReadWholeMember(archive, modelId, HEAP_FIELD_MAP);
+  QVS_ResSetLength(file, VARC_GetMemberSize(archive, modelId), nullptr);
+  return file;
+}
+
+void *Read3dFile(u32 archive, u32 member) {
+  void *file = AllocAndReadWholeVarcMemberByIdPair(archive, member, HEAP_FIELD_MAP);
+  QVS_ResSetLength(file, GetVarcMemberSizeByIdPair(archive, member), nullptr);
+  return file;
 }
 
 // The ids the list's member really holds, at most its count.
@@ -156,8 +167,8 @@ void AreaDataManager_Load(AreaDataManager *m, Field3dRenderObjManager *renderObj
   m->modelIdList = (u16 *)AllocAndReadWholeVarcMemberByIdPair(ARCHIVE_PROP_LISTS, r.propListId, HEAP_FIELD_MAP);
   const u32 listed = ListedIds(m->modelIdList, GetVarcMemberSizeByIdPair(ARCHIVE_PROP_LISTS, r.propListId));
   m->load->modelCount = listed;
-  m->textureSetFile = AllocAndReadWholeVarcMemberByIdPair(ARCHIVE_TEXTURE_SETS, r.textureSetId, HEAP_FIELD_MAP);
-  m->propTextureFile = AllocAndReadWholeVarcMemberByIdPair(ARCHIVE_PROP_TEXTURES, r.propListId, HEAP_FIELD_MAP);
+  m->textureSetFile = Read3dFile(ARCHIVE_TEXTURE_SETS, r.textureSetId);
+  m->propTextureFile = Read3dFile(ARCHIVE_PROP_TEXTURES, r.propListId);
   m->mapTexture = m->textureSetFile ? QVS_G3dGetTex((const G3dRes *)m->textureSetFile) : nullptr;
   m->propTexture = listed && m->propTextureFile ? QVS_G3dGetTex((const G3dRes *)m->propTextureFile) : nullptr;
   if (m->mapTexture)
