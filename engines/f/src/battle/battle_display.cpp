@@ -197,7 +197,9 @@ void BattleDisplay_InitTaskSetupUI(BattleSystem *sys) {
 
 void BattleDisplay_EndBattle(BattleSystem *sys) {
   BattleDisplay_EndPlayerMenus(sys);
-  if (sys->waitDial) DestroyWaitDial(sys->waitDial), sys->waitDial = nullptr;
+  // The screens go with the battle: the dial stops without drawing again
+  // (a restore on the next blank would read the freed window).
+  if (sys->waitDial) DestroyWaitDialTaskOnly(sys->waitDial), sys->waitDial = nullptr;
   SysTask *task = sys->introTask;
   if (!task) return;
   auto *t = (IntroTask *)SysTask_GetParam(task);

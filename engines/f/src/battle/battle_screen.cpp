@@ -140,10 +140,11 @@ void AddMessageWindow(BattleSystem *sys) {
   Window_DrawMessageBox(w, FRAME_TILE, FRAME_PALETTE);
 }
 
-// The link's wait dial draws into the message window: it goes first.
+// The link's wait dial draws into the message window: it stops first, not
+// drawing again (its restore on the next blank would read the freed window).
 void RemoveMessageWindow(BattleSystem *sys) {
   if (WaitDial *dial = BattleSystem_GetWaitDial(sys)) {
-    DestroyWaitDial(dial);
+    DestroyWaitDialTaskOnly(dial);
     BattleSystem_SetWaitDial(sys, nullptr);
   }
   if (sys->windows && Window_IsInUse(&sys->windows[0])) Window_Remove(&sys->windows[0]);
