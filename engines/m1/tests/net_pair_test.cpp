@@ -279,6 +279,10 @@ TEST_F(NetPair, DISABLED_Child) {
 class NetPairSearch : public NetPair {};
 
 void SearchSide() {
+  // Both sides boot the same simulated machine, so their generators would
+  // draw alike and both would scan, and then both be parents, in step. Two
+  // players' machines have different pasts: the child's has drawn more.
+  for (u32 i = 0; i < 5u * Console(); i++) QJL_RandomLC(0);
   QJL_NetStartSearch(nullptr);
   const u8 *want = kMac[IsParent() ? 1 : 0];
   const u32 frames = NetPair::Until("the other's beacon", [want] {
