@@ -519,6 +519,10 @@ static void EffectTables(std::vector<Table> &t) {
   Bytes rows;
   for (uint32_t id = 0; id < 24; id++) Put32(rows, id), rows.resize(rows.size() + 8, 0);
   t.push_back({"field_effects_FIELD_EFFECT_VTABLES", "u32,ptr*2", rows});
+  Bytes env;
+  for (uint32_t i = 0; i < std::size(kKitEnvTileDirs); i++)
+    env.resize(env.size() + 4, 0), Put32(env, kKitEnvTileDirs[i]), Put32(env, kKitEnvTileScript0 + i);
+  t.push_back({"field_event_check_FIELD_ENV_TILES", "ptr,u32*2", env});
   Bytes start;
   Put32(start, (uint32_t)std::size(kKitEffectStartList));
   for (uint32_t i = 0; i < 20; i++) Put32(start, i < std::size(kKitEffectStartList) ? kKitEffectStartList[i] : 0);

@@ -666,6 +666,11 @@ constexpr uint32_t kKitEffectAnims[] = {96,  97,  98,  99,  100, 106, 107, 108, 
                                         115, 116, 117, 118, 119, 120, 121, 122, 123, 124, 125, 126, 127, 128,
                                         129, 130, 131, 132, 133, 134, 135, 136, 137, 138};
 constexpr uint32_t kKitEffectStartList[] = {0, 2, 5, 7, 8, 1, 17, 6, 3, 4};
+// The interactive environment tiles' rows (PC, unused, TV, four bookcases,
+// two bins, three assortments, vending machine): the facing each asks for
+// (9 any) and its script.
+constexpr uint32_t kKitEnvTileDirs[13] = {0, 9, 9, 0, 0, 0, 0, 9, 9, 9, 9, 9, 0};
+constexpr uint32_t kKitEnvTileScript0 = 3100;  // row n: 3100 + n
 constexpr uint32_t kKitGrassTextureFirst = 0, kKitFootmarkFirst = 134, kKitGrassStirFrames = 6, kKitSplashFrames = 8;
 // A strength-rock hole on zone A's (28, 26), east of a rock's place
 // (27, 26) and the player's (26, 26) in the strength cases.

@@ -330,8 +330,10 @@ TEST_F(PlayerWalk, RisesNoRunningFloorsTallGrassAndCatwalksPickTheirCommands) {
       {"balance lost", 24, 20, 3, 0, Hold(0), false, {{59, 2, 24, 20}, {9, 52, 24, 19}, {20, 0, 24, 19}}},
       // On the water (surfing or diving) a step needs the water flag ahead:
       // the water west of the saved tile is crossed, the ground after it
-      // bumps; the surf step takes 4 frames.
-      {"surfing", 8, 8, 2, 0x4, Hold(PAD_KEY_LEFT), false, {{4, 16 + 2, 7, 8}, {16, 28 + 2, 7, 8}}},
+      // bumps a diver; the surf step takes 4 frames. A surfer pushing on at
+      // the shore hops onto the land (the hop is an event, its frames are
+      // not main ones) and walks on.
+      {"surfing", 8, 8, 2, 0x4, Hold(PAD_KEY_LEFT), false, {{5, 16 + 2, 7, 8}, {1, 2, 6, 8}, {8, 12 + 2, 5, 8}}},
       {"diving", 8, 8, 2, 0x100, Hold(PAD_KEY_LEFT), false, {{4, 16 + 2, 7, 8}, {16, 28 + 2, 7, 8}}},
       // With no free side the jump goes the facing way.
       {"balance lost, no side free", 28, 20, 3, 0, Hold(0), false, {{59, 2, 28, 20}, {9, 52 + 3, 29, 20}}},

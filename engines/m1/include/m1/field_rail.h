@@ -173,6 +173,8 @@ void FieldRailTilemap_Clear(FieldRailTilemap *map);
 void FieldRailTilemap_Free(FieldRailTilemap *map);
 u32 FieldRailTilemap_GetTileAtPos(const FieldRailTilemap *map, const RailLocation *loc);
 BOOL FieldRailTilemap_IsJumpTile(u32 tile);
+// The sign boards' classes, which a push down slides the player off.
+BOOL FieldRailTilemap_IsSignBoard(u32 tileClass);
 
 // ---------------------------------------------------------------- the system
 FieldRailSystem *FieldRailSystem_Create(HeapID heap, u32 unitCount, FieldCamera *camera);

@@ -17,6 +17,10 @@ enum : u32 {
 
 RailUnit *FldAct_GetRailUnit(FldActor *actor);
 u32 FldAct_RailHitCheck(FldActor *actor, u32 dir, u32 *outTile);
+// The location one step ahead in the facing; false when there is none.
+BOOL RailActor_GetFrontLocation(FldActor *actor, RailLocation *out);
+// The hit bits of a step that way, the map's attributes left out.
+u32 RailActor_GetHitBitsDirNoAttr(FldActor *actor, u32 dir);
 // The unit asked for one step in a grid direction over a number of frames.
 void RailActor_SetMoveRequest(FldActor *actor, u32 dir, u32 frames);
 void RailActor_UpdateGridPos(FldActor *actor, u32 dir);

@@ -22,5 +22,7 @@ void PlaceName_Main(PlaceNameDisplay *display);
 void PlaceName_Draw(PlaceNameDisplay *display);
 void PlaceName_Reset(PlaceNameDisplay *display);
 void PlaceName_ShowForZone(PlaceNameDisplay *display, u32 zone);
+// Stops the banner: an event started over it.
+void PlaceName_Cancel(void *display);
 
 }  // namespace QZ_NS

@@ -169,14 +169,15 @@ u32 FldAct_GetRailTileAtLocation(FldActor *a, const void *railPos) {
   return FieldNoGridMapper_GetTileAtPos(m, &l);
 }
 
-u32 FldAct_RailHitCheck(FldActor *a, u32 dir, u32 *outTile) {
+// A step's hit bits; the map's attribute only when asked for.
+static u32 HitBits(FldActor *a, u32 dir, bool withAttr, u32 *outTile) {
   RailUnit *u = FldAct_GetRailUnit(a);
   if (!u) return RAIL_HIT_NO_LINE;
   RailLocation to;
   if (!Ahead(a, dir, &to)) return RAIL_HIT_NO_LINE;
   u32 bits = 0;
   if (!RailUnit_IsRailPosInBounds(u, &u->loc) || !RailUnit_IsRailPosInBounds(u, &to)) bits |= RAIL_HIT_NO_LINE;
-  if (!FldAct_IsMapAttrDisabled(a)) {
+  if (withAttr && !FldAct_IsMapAttrDisabled(a)) {
     const u32 tile = FieldNoGridMapper_GetTileAtPos(MapperOf(a), &to);
     if (outTile) *outTile = tile;
     if (tile != RAIL_TILE_NONE && (GetTileFlags(tile) & TILE_FLAG_SOLID)) bits |= RAIL_HIT_TILE;
@@ -184,6 +185,15 @@ u32 FldAct_RailHitCheck(FldActor *a, u32 dir, u32 *outTile) {
   if (SomeoneAt(a, to)) bits |= RAIL_HIT_ACTOR;
   return bits;
 }
+
+u32 FldAct_RailHitCheck(FldActor *a, u32 dir, u32 *outTile) { return HitBits(a, dir, true, outTile); }
+
+BOOL RailActor_GetFrontLocation(FldActor *a, RailLocation *out) {
+  *out = RailLocation{};
+  return FldAct_GetRailUnit(a) && Ahead(a, (u32)GetActorFaceDir(a), out);
+}
+
+u32 RailActor_GetHitBitsDirNoAttr(FldActor *a, u32 dir) { return HitBits(a, dir, false, nullptr); }
 
 FldActor *FindActorByRailPos(FldActSys *sys, const void *railPos, u32 flag) {
   FieldRailSystem *s = FieldNoGridMapper_GetRailSystem(sys ? FldActSys_GetNoGridMapper(sys) : nullptr);

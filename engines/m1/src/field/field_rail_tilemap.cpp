@@ -80,5 +80,6 @@ u32 FieldRailTilemap_GetTileAtPos(const FieldRailTilemap *m, const RailLocation 
 }
 
 BOOL FieldRailTilemap_IsJumpTile(u32 tile) { return tile == RAIL_TILE_JUMP; }
+BOOL FieldRailTilemap_IsSignBoard(u32 tileClass) { return tileClass == 160 || tileClass == 161; }
 
 }  // namespace QZ_NS

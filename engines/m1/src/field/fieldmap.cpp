@@ -13,6 +13,7 @@
 #include "m1/field_async_proc.h"
 #include "m1/field_camera.h"
 #include "m1/field_effects.h"
+#include "m1/field_event_check.h"
 #include "m1/field_g3d.h"
 #include "m1/field_g3d_mapper.h"
 #include "m1/field_fog.h"
@@ -31,6 +32,7 @@
 #include "m1/fieldmap_ctrl_hybrid.h"
 #include "m1/game_data.h"
 #include "m1/game_system.h"
+#include "m1/hall_of_fame.h"
 #include "m1/g3d_sys.h"
 #include "m1/map_matrix.h"
 #include "m1/snd.h"
@@ -150,6 +152,19 @@ int FieldRoutine_MapLoad(Field *field) {
   return step == FIELD_MAP_LOAD_STEPS - 1 ? FIELD_ROUTINE_NEXT : FIELD_ROUTINE_AGAIN;
 }
 
+// The link room and the link zones have their own provider; elsewhere the
+// controller's type chooses.
+static GameEventProvider ProviderOf(Field *field) {
+  const u32 zone = Field_GetPlayerStateZoneID(field);
+  if (GetZoneIsUnionRoom(zone) || IsZone150Or151(zone)) return FieldEventProvider_UnionRoom;
+  const u32 type = field->ctrl ? field->ctrl->typeId : (u32)FIELDMAP_CTRL_TYPE_GRID;
+  switch (type < FIELDMAP_CTRL_TYPES ? fieldmap_sResolvedCtrlTypes[type] : type) {
+    case FIELDMAP_CTRL_TYPE_NOGRID: return FieldEventProvider_NoGrid;
+    case FIELDMAP_CTRL_TYPE_HYBRID: return FieldEventProvider_Hybrid;
+    default: return FieldEventProvider_Grid;
+  }
+}
+
 int FieldRoutine_MapSpawnFinish(Field *field) {
   if (field->step == 0) {
     FieldG3DMapper_UpdateSync(field->g3dMapper);
@@ -174,6 +189,7 @@ int FieldRoutine_MapSpawnFinish(Field *field) {
   if (FieldStatus_GetNewLoadFlag(status)) FieldStatus_SetNewLoadFlag(status, 0);
   FieldStatus_SetContinueFlag(status, 0);
   FieldG3DMapper_UpdateSync(field->g3dMapper);
+  GSYS_SetEventProvider(field->gsys, ProviderOf(field), field);
   field->mapState = FIELD_MAP_SPAWNED;
   GameData_Set30FPSMode(field->gameData, 1);
   return FIELD_ROUTINE_NEXT;
@@ -222,6 +238,7 @@ int FieldRoutine_RunAltFrame(Field *field) {
 // A close may come before spawn finish: what the map load has not made yet
 // is still null and is left alone.
 int FieldRoutine_MapUnload(Field *field) {
+  GSYS_SetEventProvider(field->gsys, nullptr, nullptr);
   if (field->player) FieldPlayer_SyncState(field->player);
   if (field->asyncProcs) {
     FieldAsyncProcManager_Free(field->asyncProcs);
@@ -358,6 +375,9 @@ u32 Field_GetResolvedControllerTypeID(Field *field) {
                            : (u32)FIELDMAP_CTRL_TYPE_GRID;
 }
 FldActSys *Field_GetActorSystem(Field *field) { return field->actorSystem; }
+BOOL Field_CheckGimmickID(Field *field, u32 gimmick) {
+  return GimmickState_GetID(GameData_GetGimmickState(field->gameData)) == (s32)gimmick;
+}
 FieldPlayer *Field_GetPlayer(Field *field) { return field->player; }
 BOOL Field_HasPlayer(Field *field) { return field->player != nullptr; }
 void *Field_GetController(Field *field) { return field->controller; }

@@ -34,6 +34,10 @@ void PlaceName_ShowForZone(PlaceNameDisplay *display, u32 zone) {
   display->zone = (u16)zone;
 }
 
+void PlaceName_Cancel(void *display) {
+  if (display) ((PlaceNameDisplay *)display)->asked = 0;
+}
+
 void PlaceName_OnZoneChange(void *display, u32 zone) {
   if (display) PlaceName_ShowForZone((PlaceNameDisplay *)display, zone);
 }

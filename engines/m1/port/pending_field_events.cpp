@@ -1,0 +1,151 @@
+// Least forms of the services the field's event checks call and whose units
+// are not built yet, one per operation: each answers "nothing here", or the
+// least its callers rely on, until its own unit replaces the entry.
+#include "m1/field_event_check.h"
+#include "m1/game_system.h"
+
+namespace QZ_NS {
+
+// ---------------------------------------------------------------- field scripts
+
+// The script a script event stands for, kept for whoever looks.
+struct EventScriptCallWork {
+  u32 script;
+  FldActor *actor;
+};
+static int EndsAtOnce(GameEvent *, int *, void *) { return GAME_EVENT_FINISHED; }
+// Stands in for EventScriptCall_Create: no script machine; an event that keeps the id and actor and ends at once.
+GameEvent *EventScriptCall_Create(GSYS *gsys, u32 script, FldActor *actor, HeapID) {
+  GameEvent *event = GameEvent_Create(gsys, nullptr, EndsAtOnce, sizeof(EventScriptCallWork));
+  auto *work = (EventScriptCallWork *)GameEvent_GetData(event);
+  work->script = script;
+  work->actor = actor;
+  return event;
+}
+// Stands in for FieldScript_CheckSceneChangeEvent: no scene-change scripts.
+GameEvent *FieldScript_CheckSceneChangeEvent(GSYS *, HeapID) { return nullptr; }
+// Stands in for PleasureBoat_Update: no pleasure boat.
+GameEvent *PleasureBoat_Update(GSYS *, void *) { return nullptr; }
+// Stands in for CheckSunkvaultRuinsStepEvent: no ruins step scripts.
+GameEvent *CheckSunkvaultRuinsStepEvent(GSYS *, Field *) { return nullptr; }
+// Stands in for getRudaRoziBlockAddress: no link-spot block.
+void *getRudaRoziBlockAddress(SaveControl *) { return nullptr; }
+// Stands in for LinkSpot_FindAtGPos: no link spots.
+u32 LinkSpot_FindAtGPos(void *, u32, s32, s32, s32) { return 255; }
+// Stands in for EventLinkSpot_Create: no link spots.
+GameEvent *EventLinkSpot_Create(GSYS *, HeapID, u32) { return nullptr; }
+
+// ---------------------------------------------------------------- field events not built yet
+
+// Stands in for EventTrainerEye_CheckAll: nobody sees the player.
+GameEvent *EventTrainerEye_CheckAll(Field *) { return nullptr; }
+// Stands in for IsTileSlopeSlip: no sliding slopes.
+BOOL IsTileSlopeSlip(u32) { return FALSE; }
+// Stands in for IsTileWaterCurrent: no water currents.
+BOOL IsTileWaterCurrent(u32) { return FALSE; }
+// Stands in for EventSlopeSlip_Create: no slide.
+GameEvent *EventSlopeSlip_Create(GameEvent *, GSYS *, Field *) { return nullptr; }
+// Stands in for EventWaterCurrentMove_Create: no current.
+GameEvent *EventWaterCurrentMove_Create(GameEvent *, GSYS *, Field *) { return nullptr; }
+// Stands in for CreateRandomPhenomenonEvent: no encounter system; no phenomenon.
+GameEvent *CreateRandomPhenomenonEvent(void *) { return nullptr; }
+// Stands in for UpdatePhenomenon: no encounter system.
+void UpdatePhenomenon(void *) {}
+// Stands in for EncountSystem_CancelPhenomenonIfActorHit: no phenomenon to cancel.
+BOOL EncountSystem_CancelPhenomenonIfActorHit(void *) { return FALSE; }
+// Stands in for EventWildBattleCall_CreateRandom: no encounters.
+GameEvent *EventWildBattleCall_CreateRandom(void *, u32) { return nullptr; }
+// Stands in for EventWildBattleCall_CreateForest: no encounters.
+GameEvent *EventWildBattleCall_CreateForest(void *, void *) { return nullptr; }
+// Stands in for FieldG3DMapper_GetTownPopulation: no visitor town.
+void *FieldG3DMapper_GetTownPopulation(FieldG3DMapper *) { return nullptr; }
+// Stands in for Field_GetDayCare: no day-care work.
+void *Field_GetDayCare(Field *) { return nullptr; }
+// Stands in for DayCare_Update: no day care.
+void DayCare_Update(void *) {}
+// Stands in for GetSunkvaultRuinsDiveZoneID: no dive areas.
+BOOL GetSunkvaultRuinsDiveZoneID(Field *, u16 *) { return FALSE; }
+// Stands in for EventMapChangeWarp_CreateLobbyWarp: no lobby warps; none taken.
+GameEvent *EventMapChangeWarp_CreateLobbyWarp(GSYS *, Field *, const ZoneWarp *, u16) { return nullptr; }
+// Stands in for FieldPlayer_SetGridHopLanded: no grid hop kept.
+void FieldPlayer_SetGridHopLanded(FieldPlayer *, BOOL) {}
+// Stands in for EventRailSlipdown_CreatePlayer: no slide down.
+GameEvent *EventRailSlipdown_CreatePlayer(GSYS *, Field *, u32) { return nullptr; }
+// Stands in for Field_GetQuentaraRush: no passer-by crowd.
+void *Field_GetQuentaraRush(Field *) { return nullptr; }
+// Stands in for QuentaraRush_ClearBalloons: no crowd.
+void QuentaraRush_ClearBalloons(void *) {}
+// Stands in for EventPassPowerDepleted_Create: no pass-power event.
+GameEvent *EventPassPowerDepleted_Create(GSYS *) { return nullptr; }
+
+// ---------------------------------------------------------------- menus and the subscreen
+
+// Stands in for IsExistAnyYShortcut: no shortcut registered.
+BOOL IsExistAnyYShortcut(GSYS *) { return FALSE; }
+// Stands in for CallYButtonShortcutMenu: no shortcut menu.
+GameEvent *CallYButtonShortcutMenu(GSYS *, Field *, HeapID) { return nullptr; }
+// Stands in for EventCommError_Create: no error screen.
+GameEvent *EventCommError_Create(GSYS *, Field *) { return nullptr; }
+// Stands in for EventFieldMenu_Create: no field menu.
+GameEvent *EventFieldMenu_Create(GSYS *, Field *, HeapID) { return nullptr; }
+// Stands in for EventFieldMenu_CreateUnionRoom: no field menu.
+GameEvent *EventFieldMenu_CreateUnionRoom(GSYS *, Field *, HeapID) { return nullptr; }
+// Stands in for Field_GetSubscreen: no subscreen.
+FieldSubscreen *Field_GetSubscreen(Field *) { return nullptr; }
+// Stands in for FieldSubscreen_IsReady: no subscreen; not ready.
+BOOL FieldSubscreen_IsReady(FieldSubscreen *) { return FALSE; }
+// Stands in for FieldSubscreen_GetScreenID: no subscreen; screen 0.
+u32 FieldSubscreen_GetScreenID(FieldSubscreen *) { return 0; }
+// Stands in for FieldSubscreen_CheckGameEvents: no subscreen events.
+GameEvent *FieldSubscreen_CheckGameEvents(FieldSubscreen *, BOOL) { return nullptr; }
+// Stands in for FieldSubscreen_GetHalox: no hub panel.
+void *FieldSubscreen_GetHalox(FieldSubscreen *) { return nullptr; }
+// Stands in for HaloxSw_IsStartingVrd: no panel; no call starting.
+BOOL HaloxSw_IsStartingVrd(void *) { return FALSE; }
+// Stands in for HaloxSw_StopRinging: no panel.
+void HaloxSw_StopRinging(void *) {}
+
+// ---------------------------------------------------------------- the link
+
+// Stands in for IntrudeField_CheckHubEdgeEvent: no shared world.
+GameEvent *IntrudeField_CheckHubEdgeEvent(GSYS *, Field *, FieldPlayer *, const VEC_Vec *, u32, u32) { return nullptr; }
+// Stands in for IntrudeField_CheckLinkLost: no link to lose.
+BOOL IntrudeField_CheckLinkLost(GSYS *, u32) { return FALSE; }
+// Stands in for EventIntrudeLinkLost_Create: no link.
+GameEvent *EventIntrudeLinkLost_Create(GSYS *, u32) { return nullptr; }
+// Stands in for Intrude_GetCommWork: no link runs.
+void *Intrude_GetCommWork(GameCommSys *) { return nullptr; }
+// Stands in for IntrudeField_IsAtHome: no link.
+BOOL IntrudeField_IsAtHome(void *) { return FALSE; }
+// Stands in for EventIntrudeReturnHome_Create: no link.
+GameEvent *EventIntrudeReturnHome_Create(GSYS *, Field *) { return nullptr; }
+// Stands in for Intrude_TakeForestWarpRequest: no link.
+BOOL Intrude_TakeForestWarpRequest(void *, u32) { return FALSE; }
+// Stands in for EventTotuskyForestWarp_CreateToAnother: no other forest.
+GameEvent *EventTotuskyForestWarp_CreateToAnother(GSYS *, u32, BOOL) { return nullptr; }
+// Stands in for Intrude_GetPendingActorEvent: no link.
+BOOL Intrude_GetPendingActorEvent(void *, u32 *) { return FALSE; }
+// Stands in for EventIntrudeActorEvent_Create: no link.
+GameEvent *EventIntrudeActorEvent_Create(GSYS *, Field *, void *, FldActor *, u32, HeapID) { return nullptr; }
+// Stands in for IntrudeField_CheckMissionTargetEvent: no missions.
+GameEvent *IntrudeField_CheckMissionTargetEvent(GSYS *, void *, FieldPlayer *) { return nullptr; }
+// Stands in for IntrudeField_FindTalkPartner: no link.
+BOOL IntrudeField_FindTalkPartner(void *, FieldPlayer *, u32 *) { return FALSE; }
+// Stands in for EventIntrudeTalk_Create: no link.
+GameEvent *EventIntrudeTalk_Create(GSYS *, Field *, void *, FldActor *, u32, HeapID) { return nullptr; }
+// Stands in for CheckTessariForestFirstWarpEvent: no forest warp spots.
+GameEvent *CheckTessariForestFirstWarpEvent(Field *, GSYS *, FieldPlayer *) { return nullptr; }
+// Stands in for UnionMain_GetAtCounter: not at the counter.
+u32 UnionMain_GetAtCounter(void *) { return 0; }
+// Stands in for UnionMain_GetExiting: not leaving.
+BOOL UnionMain_GetExiting(void *) { return FALSE; }
+// Stands in for UnionOneself_CreateCommandEvent: no link-room commands.
+GameEvent *UnionOneself_CreateCommandEvent(GSYS *, Field *) { return nullptr; }
+// Stands in for UnionOneself_ReturnFalse: never an event.
+GameEvent *UnionOneself_ReturnFalse(GSYS *, Field *) { return nullptr; }
+// Stands in for UnionMain_IsIdle: idle.
+BOOL UnionMain_IsIdle(GSYS *) { return TRUE; }
+// Stands in for UnionActor_IsId: a low byte of 32 or more is a linked player's.
+BOOL UnionActor_IsId(u32 actorId) { return (actorId & 0xFF) >= 32; }
+
+}  // namespace QZ_NS
