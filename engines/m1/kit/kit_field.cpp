@@ -660,8 +660,15 @@ void FieldFiles(std::vector<romfix::File> &f) {
   romfix::AddMapReplaceEntry(table, 2, 1, 10, {2, 3});
   romfix::AddMapReplaceEntry(table, 3, 0, 11, {33, 133});
   f.push_back({romfix::ArchivePath(9), romfix::Varc(matrices)});
-  // The zones' event files: member 0, which every zone names, holds no entities.
-  f.push_back({romfix::ArchivePath(125), romfix::Varc({romfix::ZoneEventFile({}, {}, {}, {})})});
+  // The zones' event files: member 0, which every zone but A and B names,
+  // holds no entities; A's and B's doors lead to each other.
+  const auto door = [](uint32_t zone, int16_t x, int16_t z) {
+    return romfix::ZoneEventWarp{(uint16_t)zone, 0, 2, 0, 0, (int16_t)(x * 16 + 8), 0, (int16_t)(z * 16 + 8), 1, 1, 0};
+  };
+  const Bytes zoneA = romfix::ZoneEventFile({{kZoneASignScript, 0, 0, 0, kZoneASignX, kZoneASignZ, 0}},
+                                            {KitZonePerson(kZoneATalker)}, {door(kZoneB, kZoneADoorX, kZoneADoorZ)}, {});
+  const Bytes zoneB = romfix::ZoneEventFile({}, {}, {door(kZoneA, kZoneBDoorX, kZoneBDoorZ)}, {});
+  f.push_back({romfix::ArchivePath(125), romfix::Varc({romfix::ZoneEventFile({}, {}, {}, {}), zoneA, zoneB})});
   // The encounter tables (none yet) and archive 57, which the zone events open with their own.
   f.push_back({romfix::ArchivePath(126), romfix::Varc({})});
   f.push_back({romfix::ArchivePath(57), romfix::Varc({})});

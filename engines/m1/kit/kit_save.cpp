@@ -111,7 +111,23 @@ Bytes KitSavedPerson(const KitPerson &p) {
   Put16At(b, 18, kSavedPersonCode);
   Put16At(b, 20, p.eventType);
   Put16At(b, 26, p.sight);
+  Put16At(b, 24, p.script);
   for (size_t grid : {32u, 38u}) Put16At(b, grid, p.gx), Put16At(b, grid + 4, p.gz);
+  return b;
+}
+
+Bytes KitZonePerson(const KitPerson &p) {
+  Bytes b(36, 0);
+  Put16At(b, 0, p.uniqueId);
+  Put16At(b, 2, kSavedPersonCode);
+  Put16At(b, 4, p.moveCode);
+  Put16At(b, 6, p.eventType);
+  Put16At(b, 10, p.script);
+  Put16At(b, 12, p.dir);
+  Put16At(b, 20, p.walkWidth);
+  Put16At(b, 22, p.walkHeight);
+  Put16At(b, 28, p.gx);
+  Put16At(b, 30, p.gz);
   return b;
 }
 

@@ -514,10 +514,21 @@ constexpr uint16_t kSavedPersonCode = 5;
 struct KitPerson {
   uint8_t uniqueId, moveCode, walkWidth, walkHeight, dir;
   uint16_t eventType, sight, gx, gz;
+  uint16_t script = 0;
 };
 constexpr KitPerson kZoneAWanderer{1, 3, 1, 1, 1, 0, 0, 16, 14}, kZoneAPacer{2, 20, 2, 0, 3, 0, 0, 10, 14},
                     kZoneAWatcher{3, 2, 0, 0, 1, 1, 5, 13, 8};
 Bytes KitSavedPerson(const KitPerson &p);
+// Zone A's events (archive 125, member 1) south-west of the saved tile:
+// the talker on (3, 24), the sign on (4, 23), read facing up only, and the
+// door on (4, 26), a step-on warp to zone B's door (member 2) on the same
+// tile of B's map, which leads back to it.
+constexpr KitPerson kZoneATalker{4, 2, 0, 0, 3, 0, 0, 3, 24, 300};
+constexpr uint16_t kZoneASignScript = 301, kZoneASignX = 4, kZoneASignZ = 23;
+constexpr uint16_t kZoneADoorX = 4, kZoneADoorZ = 26, kZoneBDoorX = 4, kZoneBDoorZ = 26;
+constexpr uint16_t kZoneAEvents = 1, kZoneBEvents = 2;
+// A person as a zone's event file lists him (36 bytes).
+Bytes KitZonePerson(const KitPerson &p);
 constexpr uint16_t kFootstepGrass = 1352, kFootstepFloor = 1353, kFootstepClassFirst = 1360;
 // The zone transitions (rows: the group of the zone left): out by
 // (from + 2 to) % 10, in by (3 from + to) % 10. Zone B is in group 1, zone

@@ -40,9 +40,10 @@ class EventDataTest : public m1test::CreatureTest {
     FreeZoneDataSystem();
     CreatureTest::TearDown();
   }
-  // Every zone's file is archive 125's member 0 in the kit.
+  // The file stands as the member zone A names.
   void Load(const Bytes &file) {
-    romfix::WriteFile(romfix::ArchivePath(EVENT_DATA_ARC_ENTITIES), romfix::Varc({file}));
+    romfix::WriteFile(romfix::ArchivePath(EVENT_DATA_ARC_ENTITIES),
+                      romfix::Varc(std::vector<Bytes>(GetZoneEntitiesID(m1kit::kZoneA) + 1, file)));
     if (ed_) EventData_Free(ed_);
     ed_ = EventData_Create(0);
     EventData_Reset(ed_);

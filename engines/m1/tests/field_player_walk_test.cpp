@@ -587,7 +587,13 @@ TEST_F(PlayerWalk, AContinueMarkedToRespawnPlacesThePlayerAtTheNextZoneWithoutTh
   EXPECT_EQ(seen[0].gx, 10);
   EXPECT_EQ(seen[0].gz, 9);
   EXPECT_EQ(seen[0].face, 3u) << "warp direction right";
-  EXPECT_EQ(seen[1].personBillboard, FLDBB_NONE) << "the saved person was deleted; the zone has none of its own";
+  std::vector<u16> people;
+  FldActor *a = nullptr;
+  u32 i = 0;
+  while (NextActor(Field_GetActorSystem((Field *)GSYS_GetField(gGsys)), &a, &i))
+    if (GetActorUID(a) != FLDACT_PLAYER_ID) people.push_back(GetActorUID(a));
+  EXPECT_EQ(people, std::vector<u16>{m1kit::kZoneATalker.uniqueId})
+      << "the saved person was deleted; the zone's own person stands";
   GameData *gd = GSYS_GetGameData(gGsys);
   EXPECT_FALSE(EventWork_FlagGet(GameData_GetEventWork(gd), FLAG_CONTINUE_AT_NEXT_ZONE));
   EXPECT_EQ(GimmickState_GetID(GameData_GetGimmickState(gd)), (s32)m1kit::kKitZoneGimmick) << "the zone's gimmick row";
