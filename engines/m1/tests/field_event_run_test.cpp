@@ -11,6 +11,10 @@
 #include "m1/field_actor.h"
 #include "m1/field_event_check.h"
 #include "m1/field_player.h"
+#include "m1/field_status.h"
+#include "m1/game_data.h"
+#include "m1/player_save.h"
+#include "m1/vsk.h"
 #include "m1/fieldmap.h"
 #include "m1/game_system.h"
 #include "m1/key.h"
@@ -132,6 +136,141 @@ TEST_F(EventRun, TheDoorLeadsToZoneBAndBack) {
   EXPECT_EQ(seen[*backInA].gx, m1kit::kZoneADoorX);
   EXPECT_EQ(seen[*backInA].gz, m1kit::kZoneADoorZ);
   EXPECT_TRUE(gScriptCalls.empty()) << "a door starts no script";
+}
+
+}  // namespace m1_field_event_run_test
+
+namespace m1_field_event_run_test {
+
+// The chain's own counters and first check on the continued field.
+class EventChain : public m1test::FieldRunTest {
+ protected:
+  static PartyVsk Creature(bool egg, u32 cycles, u32 ability = 0) {
+    PartyVsk v;
+    VoskParty_CreateVsk(&v, 1, 5, 0x00010002, 0, 0x2000);
+    VoskParty_SetParam(&v, 76, egg);
+    VoskParty_SetParam(&v, 9, cycles);
+    if (ability) VoskParty_SetParam(&v, 10, ability);
+    return v;
+  }
+  static u32 Cycles(VoskParty *party, s32 slot) { return VoskParty_GetParam(VoskParty_GetVsk(party, slot), 9, nullptr); }
+};
+
+// At 256 sub-steps a step a cycle is a whole 0x10000: the 256th step
+// leaves the sum there, the 257th passes the cycle and starts again.
+TEST_F(EventChain, AnEggCyclePassesOnTheStepPastAWholeCycle) {
+  ASSERT_TRUE(ContinueIntoTheField(
+      [](GSYS *gsys) {
+        GameData *gd = GSYS_GetGameData(gsys);
+        auto *party = (VoskParty *)GameData_GetParty(gd);
+        const PartyVsk egg = Creature(true, 3);
+        ASSERT_TRUE(VoskParty_AddVsk(party, &egg));
+        u8 *save = SaveControl_GetPlayerSave(GameData_GetSaveControl(gd));
+        PlayerSave_SetEggCycleSubsteps(save, 0);
+        for (int step = 0; step < 256; step++) GameData_UpdateEggCycles(gd, party);
+        EXPECT_EQ(PlayerSave_GetEggCycleSubsteps(save), 0x10000u);
+        EXPECT_EQ(Cycles(party, 0), 3u);
+        GameData_UpdateEggCycles(gd, party);
+        EXPECT_EQ(PlayerSave_GetEggCycleSubsteps(save), 0u);
+        EXPECT_EQ(Cycles(party, 0), 2u);
+        EXPECT_FALSE(isEggReadyToHatch(party));
+      },
+      0));
+}
+
+// A creature with either fast-hatching ability halves the wait, but an
+// egg's count stops at none; the party's eggs alone never count as hatchers.
+TEST_F(EventChain, AFastHatcherTakesTwoCyclesAPassButNeverBelowNone) {
+  struct Case {
+    const char *what;
+    u32 cycles, hatcherAbility, want;
+    bool ready;
+  };
+  const Case cases[] = {
+      {"plain", 3, 0, 2, false},
+      {"ability 49", 3, 49, 1, false},
+      {"ability 40", 3, 40, 1, false},
+      {"one cycle left at speed 2", 1, 49, 0, true},
+      {"one cycle left", 1, 0, 0, true},
+  };
+  ASSERT_TRUE(ContinueIntoTheField(
+      [&](GSYS *) {
+        for (const Case &c : cases) {
+          SCOPED_TRACE(c.what);
+          VoskParty party;
+          VoskParty_InitCore(&party, PARTY_SLOTS);
+          const PartyVsk egg = Creature(true, c.cycles), hatcher = Creature(false, 0, c.hatcherAbility ? c.hatcherAbility : 1);
+          const PartyVsk eggHatcher = Creature(true, 9, 49);
+          ASSERT_TRUE(VoskParty_AddVsk(&party, &egg));
+          ASSERT_TRUE(VoskParty_AddVsk(&party, &eggHatcher));
+          if (c.hatcherAbility) {
+            ASSERT_TRUE(VoskParty_AddVsk(&party, &hatcher));
+          }
+          VoskParty_UtilUpdateHatchSteps(&party);
+          EXPECT_EQ(Cycles(&party, 0), c.want);
+          EXPECT_EQ(isEggReadyToHatch(&party), (BOOL)c.ready);
+        }
+      },
+      0));
+}
+
+// The step counter for happiness wraps to 0 on its 128th step.
+TEST_F(EventChain, HappinessStepsRestartOnThe128thStep) {
+  ASSERT_TRUE(ContinueIntoTheField(
+      [](GSYS *gsys) {
+        GameData *gd = GSYS_GetGameData(gsys);
+        Field *field = (Field *)GSYS_GetField(gsys);
+        u8 *save = SaveControl_GetPlayerSave(GameData_GetSaveControl(gd));
+        PlayerSave_SetHappinessStepCounter(save, 0);
+        for (int step = 0; step < 127; step++) UpdatePerStepHappiness(gd, field);
+        EXPECT_EQ(PlayerSave_GetHappinesStepCounter(save), 127u);
+        UpdatePerStepHappiness(gd, field);
+        EXPECT_EQ(PlayerSave_GetHappinesStepCounter(save), 0u);
+      },
+      0));
+}
+
+// A reserved script starts before any other check, marks the phenomenon
+// to be cancelled and is cleared, so the next frame starts nothing.
+TEST_F(EventChain, AReservedScriptRunsFirstAndOnce) {
+  gScriptCalls.clear();
+  ASSERT_TRUE(ContinueIntoTheField(
+      [](GSYS *gsys) {
+        Field *field = (Field *)GSYS_GetField(gsys);
+        FieldStatus *status = GameData_GetFieldStatus(GSYS_GetGameData(gsys));
+        FieldStatus_ReserveScript(status, 77);
+        BOOL cancel = FALSE, menu = TRUE;
+        GameEvent *first = FieldEventProvider_Grid_CheckForEvent(gsys, field, &cancel, &menu);
+        ASSERT_NE(first, nullptr);
+        EXPECT_TRUE(cancel);
+        EXPECT_FALSE(menu) << "cleared at the chain's start";
+        EXPECT_EQ(FieldStatus_GetReserveScript(status), 0u);
+        GameEvent_Free(first);
+        EXPECT_EQ(FieldEventProvider_Grid_CheckForEvent(gsys, field, &cancel, &menu), nullptr);
+        EXPECT_FALSE(cancel);
+      },
+      0));
+  EXPECT_EQ(gScriptCalls, (std::vector<ScriptCall>{{77, -1}}));
+}
+
+// A warp to a zone the game does not have is not taken, with one line.
+TEST_F(EventChain, AWarpToAZoneBeyondTheGamesIsNotTaken) {
+  ASSERT_TRUE(ContinueIntoTheField(
+      [](GSYS *gsys) {
+        Field *field = (Field *)GSYS_GetField(gsys);
+        EventData *ed = GameData_GetEventData(GSYS_GetGameData(gsys));
+        ASSERT_EQ(ed->warpCount, 1);
+        FieldInteractWk w;
+        FieldEventProvider_InitCheckData(&w, gsys, field);
+        const VEC_Vec door = {(m1kit::kZoneADoorX * 16 + 8) << 12, 0, (m1kit::kZoneADoorZ * 16 + 8) << 12};
+        ed->warps[0].destZone = ZONE_COUNT;
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(CheckWarpMapChangeEvent(&w, field, &door), nullptr);
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_NE(said.find("leads to zone 427"), std::string::npos) << said;
+        ed->warps[0].destZone = m1kit::kZoneB;
+      },
+      0));
 }
 
 }  // namespace m1_field_event_run_test
