@@ -142,6 +142,8 @@ void G3dFiles(std::vector<romfix::File> &f);
 // each living kSplGravityLife frames; emitter 1 spawns on a sphere and its
 // particles have children; emitter 2 animates textures 0 and 1 and its
 // alpha. Texture 0 is 8 x 8 of four colours, texture 1 16 x 8 of sixteen.
+// The field flash's mask model (member 0).
+constexpr uint32_t kFlashMaskArchive = 74;
 constexpr uint32_t kParticleArchive = 5, kParticleResource = 0;
 // Archive 5 also holds the window frame of style 0: its nine characters
 // (member 9, the pattern tiles of kFrameSeed) and its palette (member 3,

@@ -289,8 +289,6 @@ BOOL FieldActorMovecode_UpdateEventTypeProc(FldActor *) { return FALSE; }
 void FieldWeather_Update(FieldWeather *, HeapID) {}
 // Stands in for MsgBGPrinter_DrawTalkSys: no talk windows.
 void MsgBGPrinter_DrawTalkSys(void *) {}
-// Stands in for FieldSkillMapEff_Draw: no skill-map flash.
-void FieldSkillMapEff_Draw(FieldSkillMapEff *) {}
 // Stands in for UnionEff_Draw: no link-room effect.
 void UnionEff_Draw(UnionEff *) {}
 // Stands in for FieldWeather_Draw: no weather system.
