@@ -27,6 +27,7 @@
 #include "m1/place_name.h"
 #include "m1/field_scene_area.h"
 #include "m1/field_skill_map_eff.h"
+#include "m1/field_subscreen.h"
 #include "m1/field_status.h"
 #include "m1/field_task.h"
 #include "m1/fieldmap_ctrl.h"
@@ -146,6 +147,9 @@ int FieldRoutine_MapLoad(Field *field) {
                                        field->heapId);
       break;
     }
+    case 5:
+      field->subscreen = FieldSubscreen_Create(field->heapId, field, GameData_GetSubscreenMode(field->gameData));
+      break;
     case FIELD_MAP_LOAD_STEPS - 1:
       field->asyncProcs = FieldAsyncProcManager_Create(field, field->heapId, FIELD_ASYNC_PROC_SLOTS);
       Field_LoadSceneArea(field, field->openingZoneId);
@@ -203,6 +207,7 @@ int FieldRoutine_Run(Field *field) {
   if (field->placeName) PlaceName_Main((PlaceNameDisplay *)field->placeName);
   FieldSkillMapEff_Update(field->skillMapEff);
   if (field->player) FieldPlayer_SyncState(field->player);
+  FieldSubscreen_Update(field->subscreen);
   if (field->actorSystem) FldActSys_Update(field->actorSystem);
   FieldEffects_Update(field->effects);
   FieldAsyncProcManager_Update(field->asyncProcs);
@@ -220,6 +225,7 @@ int FieldRoutine_Run(Field *field) {
 int FieldRoutine_RunAltFrame(Field *field) {
   if (!GameData_CheckEventsPaused(field->gameData)) {
     FieldG3DMapper_CallAllLoaderUpdate(field->g3dMapper);
+    FieldSubscreen_UpdateAltFrame(field->subscreen);
     if (field->placeName) PlaceName_Draw((PlaceNameDisplay *)field->placeName);
     FieldG3D_RenderPhase2(field);
   }
@@ -237,6 +243,9 @@ int FieldRoutine_MapUnload(Field *field) {
   }
   FieldPlaceName_Free((PlaceNameDisplay *)field->placeName);
   field->placeName = nullptr;
+  // The next field opens with the panel this one left.
+  if (field->subscreen) GameData_SetSubscreenMode(field->gameData, (u8)FieldSubscreen_Free(field->subscreen));
+  field->subscreen = nullptr;
   FieldEffects_Free(field->effects);
   field->effects = nullptr;
   if (field->light) FieldLight_Free(field->light);
