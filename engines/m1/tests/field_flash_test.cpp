@@ -16,9 +16,29 @@
 #include "m1/field_flash.h"
 #include "m1/field_skill_map_eff.h"
 #include "m1/fieldmap.h"
+#include "m1/g3d_camera.h"
+#include "m1/g3d_sys.h"
 #include "m1/game_system.h"
+#include "g3d/g3d_mdl.h"
+#include "g3d/g3d_obj.h"
 
 using namespace QZ_NS;
+
+namespace m1_field_flash_test {
+
+// The draws of the watched actor (the mask's), with the status they had.
+std::vector<QJL_G3DObjStatus> g_draws;
+const QJL_G3DActor *g_watched = nullptr;
+
+}  // namespace m1_field_flash_test
+
+extern "C" void __real__ZN3kmv17QJL_G3DSysDrawObjEPNS_12QJL_G3DActorEPKNS_16QJL_G3DObjStatusE(
+    QJL_G3DActor *actor, const QJL_G3DObjStatus *status);
+extern "C" void __wrap__ZN3kmv17QJL_G3DSysDrawObjEPNS_12QJL_G3DActorEPKNS_16QJL_G3DObjStatusE(
+    QJL_G3DActor *actor, const QJL_G3DObjStatus *status) {
+  if (actor && actor == m1_field_flash_test::g_watched) m1_field_flash_test::g_draws.push_back(*status);
+  __real__ZN3kmv17QJL_G3DSysDrawObjEPNS_12QJL_G3DActorEPKNS_16QJL_G3DObjStatusE(actor, status);
+}
 
 namespace m1_field_flash_test {
 
@@ -106,6 +126,59 @@ TEST_F(FieldFlashRun, TheDarkZoneShowsTheSmallMaskOrOnceUsedTheExpandedOneAtOnce
     EXPECT_EQ(scale, c.scale);
     EXPECT_NE(flash->g3d->actor, nullptr) << "the mask's model was read";
     RestoreMachine();
+  }
+}
+
+TEST_F(FieldFlashRun, TheMaskIsDrawnAtTheEyeFlattenedByALevelViewAndDrawnAtAlphaZeroButNotAtScaleZero) {
+  struct Case {
+    const char *what;
+    VEC_Vec target;
+    FX_fx32 scale;
+    u32 alpha;
+    bool drawn;
+    FX_fx32 yScale;
+  } cases[] = {
+      {"looking level", {0, 100 * 4096, 64 * 4096}, 0x3000, 0, true, 0},
+      {"looking down at 45 degrees", {0, 36 * 4096, 64 * 4096}, 0x3000, 31, true, FX_Mul(0x3000, 2896)},
+      {"scale 0", {0, 36 * 4096, 64 * 4096}, 0, 31, false, 0},
+  };
+  const VEC_Vec eye = {0, 100 * 4096, 0};
+  std::vector<std::vector<QJL_G3DObjStatus>> draws;
+  std::vector<int> alphas;
+  RunMainFrames(
+      Save(0), [](Field *) {}, nullptr,
+      [&](Field *field, int n) {
+        if (n != 0) return;
+        FieldFlash *flash = FieldSkillMapEff_GetFlash(Field_GetSkillMapEff(field));
+        ASSERT_NE(flash, nullptr);
+        g_watched = flash->g3d->actor;
+        for (const Case &c : cases) {
+          g_draws.clear();
+          QJL_G3DCameraSetLookatPos(field->g3dCamera, &eye);
+          QJL_G3DCameraSetLookatTarget(field->g3dCamera, &c.target);
+          QJL_G3DCameraFlush(field->g3dCamera);
+          FieldFlashG3D_Draw(flash->g3d, c.scale, c.alpha);
+          draws.push_back(g_draws);
+          const G3dModel *m = QJL_G3DMdlGetEngineModel(flash->g3d->model)->resMdl;
+          alphas.push_back(QVS_G3dMdlGetMdlAlpha(m, 0));
+          EXPECT_EQ(QVS_G3dMdlGetMdlLightEnableFlag(m, 0), 0) << "unlit";
+        }
+        g_watched = nullptr;
+      },
+      1);
+  ASSERT_EQ(draws.size(), std::size(cases));
+  EXPECT_EQ(alphas[0], 0) << "alpha 0 still drawn, at 0";
+  EXPECT_EQ(alphas[1], 31);
+  for (size_t i = 0; i < draws.size(); i++) {
+    const Case &c = cases[i];
+    SCOPED_TRACE(c.what);
+    ASSERT_EQ(draws[i].size(), c.drawn ? 1u : 0u);
+    if (!c.drawn) continue;
+    const QJL_G3DObjStatus &s = draws[i][0];
+    EXPECT_EQ(s.trans.y, eye.y) << "at the eye";
+    EXPECT_EQ(s.scale.x, c.scale);
+    EXPECT_NEAR(s.scale.y, c.yScale, 8);
+    EXPECT_EQ(s.scale.z, 4 * 4096);
   }
 }
 

@@ -2,7 +2,12 @@
 // remembered panel at the field's start, a change behind the lower screen's
 // wipe to the field menu with its layer and info bar, the hub's fallback,
 // and the panel kept for the next field.
+#include <cstring>
 #include <vector>
+
+#include "gx/gx_hw.h"
+#include "gx/gx_vram.h"
+#include "m1kit.h"
 
 #include "gx/gx_disp.h"
 #include "m1_field_run.h"
@@ -135,6 +140,43 @@ TEST_F(SubscreenRun, TheUnloadKeepsThePanelForTheNextFieldAndThePowerOnHubIsKept
     EXPECT_EQ(kept, c.kept) << "stored for the next field";
     RestoreMachine();
   }
+}
+
+TEST_F(SubscreenRun, TheMenuBackdropLoadsArchive71AndDarkensTheFieldAtTheVBlankAndResumingUndoesIt) {
+  std::vector<u16> palette;
+  u16 blend = 0, darkness = 0, blendResumed = 0, darknessResumed = 0;
+  u8 shown = 0;
+  RunMainFrames(
+      m1test::SavedGame(), [](Field *) {},
+      [&](Field *field, int n) {
+        FieldSubscreen *s = Field_GetSubscreen(field);
+        if (n == 1) {
+          std::memset(s_HW_BG_PLTT, 0xEE, GX_PLTT_SIZE);
+          FieldSubscreen_LoadBackdrop(s, Field_GetHeapID(field));
+        }
+        if (n == 2) FieldSubscreen_ResumeField(s, Field_GetHeapID(field));
+      },
+      [&](Field *, int n) {
+        if (n == 1) {
+          palette.assign((const u16 *)s_HW_BG_PLTT, (const u16 *)s_HW_BG_PLTT + GX_PLTT_SIZE / 2);
+          blend = GXi_Reg16(GX_REG_BLDCNT);
+          darkness = GXi_Reg16(GX_REG_BLDY);
+          shown = QJL_BGSysGetEnabledBGsA();
+        } else if (n == 2) {
+          blendResumed = GXi_Reg16(GX_REG_BLDCNT);
+          darknessResumed = GXi_Reg16(GX_REG_BLDY);
+        }
+      },
+      3);
+  ASSERT_EQ(palette.size(), 256u);
+  EXPECT_EQ(palette[159], 0xEEEE) << "below the range";
+  for (u32 i = 0; i < 96; i++)
+    ASSERT_EQ(palette[160 + i], u16((16 + i) * m1kit::kBackdropColourStep)) << "from the file's 17th colour, " << i;
+  EXPECT_EQ(shown & 2, 2) << "BG 1 shown";
+  EXPECT_EQ(blend, 1 | 0xC0) << "the 3D layer darkened";
+  EXPECT_EQ(darkness, 6);
+  EXPECT_EQ(blendResumed & 0xFF, 0x80) << "no plane left darkened";
+  EXPECT_EQ(darknessResumed, 0);
 }
 
 TEST_F(SubscreenRun, AModePastTheTableIsRefusedAndChangesNothing) {

@@ -45,6 +45,7 @@ enum : u32 {
   BACKDROP_SCREEN = 15,
   BACKDROP_PALETTE_AT = 320,
   BACKDROP_PALETTE_BYTES = 320,
+  BG_PALETTE_BYTES = 512,
   BACKDROP_PALETTE_FROM = 32,
   BLEND_PLANES_NONE = 0,
   BLEND_PLANE_BG0 = 1,
@@ -380,8 +381,13 @@ void FieldSubscreen_ResumeField(FieldSubscreen *s, HeapID heap) {
 // The field menu's backdrop on the upper screen, the field darkened behind it.
 void FieldSubscreen_LoadBackdrop(FieldSubscreen *s, HeapID heap) {
   QJL_ArcTool *arc = QJL_ArcSysCreateFileHandle(SUBSCREEN_BACKDROP_ARCHIVE, heap);
-  QJL_G2DIOLoadArcVCLR(arc, BACKDROP_PALETTE, G2DIO_PLTT_MAIN_BG, BACKDROP_PALETTE_FROM, BACKDROP_PALETTE_AT,
-                       BACKDROP_PALETTE_BYTES, heap);
+  // 320 bytes from 320 would run past the 512 bytes of background colours
+  // into the sprites' palette: the range stops at the palette's end.
+  constexpr u32 bytes = BACKDROP_PALETTE_AT + BACKDROP_PALETTE_BYTES > BG_PALETTE_BYTES
+                            ? BG_PALETTE_BYTES - BACKDROP_PALETTE_AT
+                            : BACKDROP_PALETTE_BYTES;
+  QJL_G2DIOLoadArcVCLR(arc, BACKDROP_PALETTE, G2DIO_PLTT_MAIN_BG, BACKDROP_PALETTE_FROM, BACKDROP_PALETTE_AT, bytes,
+                       heap);
   QJL_BGSysLoadArcVCGRStatic(arc, BACKDROP_CHARS, SUBSCREEN_BACKDROP_LAYER, 0, 0, FALSE, heap);
   QJL_G2DIOLoadVSCRSync(arc, BACKDROP_SCREEN, SUBSCREEN_BACKDROP_LAYER, 0, 0, 0, FALSE, heap);
   QJL_ArcToolFree(arc);
