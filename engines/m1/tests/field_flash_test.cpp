@@ -297,6 +297,29 @@ TEST_F(FieldFlashRun, TheFadeTaskHoldsTheFadeFlagUntilTheFadeEndsOrOneFrameWitho
   }
 }
 
+void Idle(QJL_TCB *, void *) {}
+
+TEST_F(FieldFlashRun, WithEveryTaskSlotTakenNoFadeOrZoomStartsAndNothingIsLeftBehind) {
+  bool ran = false;
+  RunMainFrames(
+      m1test::SavedGame(), [](Field *) {},
+      [&](Field *field, int n) {
+        if (n != 1) return;
+        std::vector<QJL_TCB *> fillers;
+        while (QJL_TCB *t = QJL_TCBMgrAddTask(Field_GetTCBMgr(field), Idle, nullptr, 9)) fillers.push_back(t);
+        const u16 fadeHeap = QJL_HeapGetAllocationCount(4), fieldHeap = QJL_HeapGetAllocationCount(field->heapId);
+        FieldFadeTCB_Start(Field_GetGameSystem(field), field, FIELD_FADE_OUT, 0, 0);
+        EXPECT_EQ(Field_GetFadeFlag(field), 0u) << "a fade wait would never end";
+        EXPECT_EQ(QJL_HeapGetAllocationCount(4), fadeHeap);
+        EXPECT_EQ(FieldCameraZoomTCB_Create(field, 4, 0x1000), nullptr);
+        EXPECT_EQ(QJL_HeapGetAllocationCount(field->heapId), fieldHeap);
+        for (QJL_TCB *t : fillers) QJL_TCBRemove(t);
+        ran = true;
+      },
+      [](Field *, int) {}, 2);
+  EXPECT_TRUE(ran);
+}
+
 TEST_F(FieldFlashRun, TheZoomTaskEasesOutToItsTargetAndEnds) {
   struct Case {
     u16 frames;

@@ -2,6 +2,7 @@
 #include "m1/field_skill_map_eff.h"
 
 #include <cmath>
+#include <cstdio>
 
 #include "m1/field_camera.h"
 #include "m1/field_flash.h"
@@ -19,7 +20,10 @@ QJL_TCB *FieldCameraZoomTCB_Create(Field *field, u16 frames, FX_fx32 zoomChange)
   w->start = FieldCamera_CoordsGetZoom(Field_GetCameraSystem(field));
   w->target = w->start + zoomChange;
   QJL_TCB *task = QJL_TCBMgrAddTask(Field_GetTCBMgr(field), FieldCameraZoomTCB_Callback, w, 0);
-  if (!task) QJL_HeapFree(w);  // no slot: no zoom, and no work left behind
+  if (!task) {
+    std::fprintf(stderr, "qzport: field: no free task for the camera zoom; it is left out\n");
+    QJL_HeapFree(w);
+  }
   return task;
 }
 

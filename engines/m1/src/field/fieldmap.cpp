@@ -284,12 +284,12 @@ int FieldRoutine_Close(Field *field) {
   field->tcbMemory = nullptr;
   FieldDispControl_Free(field->dispControl);
   field->dispControl = nullptr;
+  if (field->tasks) FieldTaskManager_Free(field->tasks);
+  field->tasks = nullptr;
   if (field->matTask) QJL_TCBRemove(field->matTask);
   field->matTask = nullptr;
   if (field->g3dMapper) FieldG3DMapper_Free(field->g3dMapper);
   field->g3dMapper = nullptr;
-  if (field->tasks) FieldTaskManager_Free(field->tasks);
-  field->tasks = nullptr;
   FieldG3D_Free(field);
   Field_FreeGraphicsSystems();
   return FIELD_ROUTINE_END;
