@@ -225,6 +225,8 @@ static void RailTables(std::vector<Table> &t) {
   for (int i = 20; i < 24; i++) header[i] = 0xFF;
   header[24] = 1;
   t.push_back({"field_player_rail_sRailPlayerHeader", "u16*10,u16*2,u32,u16*2,fx32", header});
+  // The field menu's layer on the lower screen.
+  t.push_back({"field_subscreen_sFieldMenuBGSetup", "s32*2,u32*2,u8*4,u32,u8*4,s32", KitLayerHeader(1)});
   Bytes spins;
   for (uint32_t v : {0u, 2u, 1u, 3u, 0u, 3u, 1u, 2u}) Put32(spins, v);
   t.push_back({"field_player_rail_RAIL_SPIN_DIR_SEQ", "u32", spins});

@@ -122,6 +122,8 @@ void G3dFiles(std::vector<romfix::File> &f) {
   std::vector<Bytes> members;
   for (uint32_t m = 0; m <= kG3dAnim; m++) members.push_back(KitG3dMember(m));
   f.push_back({romfix::ArchivePath(kG3dArchive), romfix::Varc(members)});
+  // The field flash's mask: one box model.
+  f.push_back({romfix::ArchivePath(kFlashMaskArchive), romfix::Varc({g3dfix::Bmd0({BoxModel("flash")})})});
   f.push_back({romfix::ArchivePath(kCurveArchive),
                romfix::Varc({KitCurve(kCurveStreamed), KitCurve(kCurveLoop), KitCurve(kCurveCamera)})});
 }

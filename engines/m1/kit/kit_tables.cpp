@@ -438,6 +438,12 @@ std::vector<romfix::File> Files(const Edition &e) {
                            KitSpriteMember(kSpriteAnims), KitSpriteMember(kSprite256Chars)};
   McssPictureMembers(bg);
   f.push_back({romfix::ArchivePath(kBgArchive), romfix::Varc(bg)});
+  std::vector<Bytes> backdrop(kBackdropScreen + 1);
+  backdrop[kBackdropPalette] = romfix::G2dFile({romfix::G2dPltt(3, Colours(kBackdropColours, kBackdropColourStep))});
+  backdrop[kBackdropChars] = KitG2dMember(kG2dChars);
+  backdrop[kBackdropScreen] =
+      romfix::G2dFile({romfix::G2dScrn(256, 256, 0, std::vector<uint16_t>(kBgScreenBytes / 2, 0x0007))});
+  f.push_back({romfix::ArchivePath(kBackdropArchive), romfix::Varc(backdrop)});
   f.push_back({romfix::ArchivePath(kIconArchive), romfix::Varc(KitIconMembers())});
   G3dFiles(f);
   ParticleFiles(f);

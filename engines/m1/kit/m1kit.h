@@ -100,6 +100,12 @@ Bytes KitBgMember(uint32_t member);  // the plain bytes
 constexpr uint32_t kG2dChars = 3, kG2dTwoPalettes = 4, kG2dThreePalettes = 5, kG2dLzScreen = 6,
                    kG2dCharsCut = 7, kG2dCharBytes = 5120;
 Bytes KitG2dMember(uint32_t member);  // the file as stored (the screen packed)
+// Archive 71: the field menu's backdrop on the upper screen: member 0 a
+// palette of 176 colours (colour i = i * kBackdropColourStep), member 3
+// the 160 characters of kG2dChars, member 15 a plain 32 x 32 screen.
+constexpr uint32_t kBackdropArchive = 71, kBackdropPalette = 0, kBackdropChars = 3, kBackdropScreen = 15,
+                   kBackdropColours = 176;
+constexpr uint16_t kBackdropColourStep = 0x0123;
 // Records that later applications keep in their tables, for the tests:
 // layer header n of 2 (32 bytes: 0 a buffered text layer at screen base 31
 // and characters at 0, 1 the same at 30 and 16 KB, scrolled 4, 8), a bank
@@ -142,6 +148,8 @@ void G3dFiles(std::vector<romfix::File> &f);
 // each living kSplGravityLife frames; emitter 1 spawns on a sphere and its
 // particles have children; emitter 2 animates textures 0 and 1 and its
 // alpha. Texture 0 is 8 x 8 of four colours, texture 1 16 x 8 of sixteen.
+// The field flash's mask model (member 0).
+constexpr uint32_t kFlashMaskArchive = 74;
 constexpr uint32_t kParticleArchive = 5, kParticleResource = 0;
 // Archive 5 also holds the window frame of style 0: its nine characters
 // (member 9, the pattern tiles of kFrameSeed) and its palette (member 3,

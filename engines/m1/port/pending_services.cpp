@@ -36,6 +36,7 @@
 #include "m1/event_mapchange.h"
 #include "m1/event_work.h"
 #include "m1/field_seamless.h"
+#include "m1/field_subscreen.h"
 #include "m1/field_transition.h"
 #include "m1/field_g3d_mapper.h"
 #include "m1/fieldmap.h"
@@ -289,8 +290,6 @@ BOOL FieldActorMovecode_UpdateEventTypeProc(FldActor *) { return FALSE; }
 void FieldWeather_Update(FieldWeather *, HeapID) {}
 // Stands in for MsgBGPrinter_DrawTalkSys: no talk windows.
 void MsgBGPrinter_DrawTalkSys(void *) {}
-// Stands in for FieldSkillMapEff_Draw: no skill-map flash.
-void FieldSkillMapEff_Draw(FieldSkillMapEff *) {}
 // Stands in for UnionEff_Draw: no link-room effect.
 void UnionEff_Draw(UnionEff *) {}
 // Stands in for FieldWeather_Draw: no weather system.
@@ -452,5 +451,118 @@ BOOL EncData_Load(void *out, QJL_ArcTool *, u32, u32) {
 }
 // Stands in for GetHiddenItemEventFlagNoBySCRID: no hidden-item table; every item keeps the first hidden-item flag.
 u32 GetHiddenItemEventFlagNoBySCRID(u32) { return 900; }
+
+// The lower screen's panels (overlays 29-35, the intrude panel, the save
+// report and the field menu): none is built, so a panel has no work, draws
+// nothing and starts no event.
+// Stands in for HaloxSw_Create: no hub panel.
+HaloxSw *HaloxSw_Create(HaloxSettings *, FieldSubscreen *, GSYS *, BOOL) { return nullptr; }
+// Stands in for HaloxSw_CreateWithCallback: no hub panel.
+HaloxSw *HaloxSw_CreateWithCallback(HaloxSettings *, FieldSubscreen *, GSYS *, FieldSubscreenCallback, void *, BOOL) {
+  return nullptr;
+}
+// Stands in for HaloxSw_Update: nothing to run.
+void HaloxSw_Update(HaloxSw *, BOOL) {}
+// Stands in for HaloxSw_Reload: no panel answers the switch-off.
+BOOL HaloxSw_Reload(HaloxSw *) { return FALSE; }
+// Stands in for HaloxSw_CheckEvent: no event.
+GameEvent *HaloxSw_CheckEvent(HaloxSw *, BOOL, FieldSubscreen *) { return nullptr; }
+// Stands in for HaloxSw_Draw: nothing drawn.
+void HaloxSw_Draw(HaloxSw *) {}
+// Stands in for HaloxSw_Free: nothing made.
+void HaloxSw_Free(HaloxSw *) {}
+// Stands in for NoHalox_Create: no panel.
+NoHalox *NoHalox_Create(FieldSubscreen *, GSYS *) { return nullptr; }
+// Stands in for NoHalox_Update: nothing to run.
+void NoHalox_Update(NoHalox *, BOOL) {}
+// Stands in for NoHalox_Draw: nothing drawn.
+void NoHalox_Draw(NoHalox *) {}
+// Stands in for NoHalox_Free: nothing made.
+void NoHalox_Free(NoHalox *) {}
+// Stands in for UnionSubdisp_Create: no panel.
+UnionSubdisp *UnionSubdisp_Create(GSYS *) { return nullptr; }
+// Stands in for UnionSubdisp_Update: nothing to run.
+void UnionSubdisp_Update(UnionSubdisp *, BOOL) {}
+// Stands in for UnionSubdisp_UpdateAltFrame: nothing to run.
+void UnionSubdisp_UpdateAltFrame(UnionSubdisp *, BOOL) {}
+// Stands in for UnionSubdisp_Free: nothing made.
+void UnionSubdisp_Free(UnionSubdisp *) {}
+// Stands in for UnionMain_IsIdle: no link-room session, so always idle.
+BOOL UnionMain_IsIdle(GSYS *) { return TRUE; }
+// Stands in for IntrudeSubdisp_Create: no panel.
+IntrudeSubdisp *IntrudeSubdisp_Create(GSYS *) { return nullptr; }
+// Stands in for IntrudeSubdisp_Update: nothing to run.
+void IntrudeSubdisp_Update(IntrudeSubdisp *, BOOL) {}
+// Stands in for IntrudeSubdisp_UpdateAltFrame: nothing to run.
+void IntrudeSubdisp_UpdateAltFrame(IntrudeSubdisp *, BOOL) {}
+// Stands in for IntrudeSubdisp_CheckEvent: no event.
+GameEvent *IntrudeSubdisp_CheckEvent(IntrudeSubdisp *, BOOL) { return nullptr; }
+// Stands in for IntrudeSubdisp_Free: nothing made.
+void IntrudeSubdisp_Free(IntrudeSubdisp *) {}
+// Stands in for BeaconView_Init: no panel.
+BeaconView *BeaconView_Init(GSYS *, FieldSubscreen *) { return nullptr; }
+// Stands in for BeaconView_Update: nothing to run.
+void BeaconView_Update(BeaconView *, BOOL) {}
+// Stands in for BeaconView_UpdateAltFrame: nothing to run.
+void BeaconView_UpdateAltFrame(BeaconView *, BOOL) {}
+// Stands in for BeaconView_CheckEvent: no event.
+GameEvent *BeaconView_CheckEvent(BeaconView *, BOOL) { return nullptr; }
+// Stands in for BeaconView_Free: nothing made.
+void BeaconView_Free(BeaconView *) {}
+// Stands in for Dowsing_Create: no panel.
+Dowsing *Dowsing_Create(HeapID, FieldSubscreen *, Field *) { return nullptr; }
+// Stands in for Dowsing_Update: nothing to run.
+void Dowsing_Update(Dowsing *, BOOL) {}
+// Stands in for Dowsing_UpdateAltFrame: nothing to run.
+void Dowsing_UpdateAltFrame(Dowsing *, BOOL) {}
+// Stands in for Dowsing_Free: nothing made.
+void Dowsing_Free(Dowsing *) {}
+// Stands in for Report_Create: no panel.
+Report *Report_Create(GSYS *, HeapID) { return nullptr; }
+// Stands in for Report_Update: nothing to run.
+void Report_Update(Report *) {}
+// Stands in for Report_UpdateAltFrame: nothing to run.
+void Report_UpdateAltFrame(Report *) {}
+// Stands in for Report_Free: nothing made.
+void Report_Free(Report *) {}
+// Stands in for Report_IsReady: ready at once, so a save never waits on it.
+BOOL Report_IsReady(Report *) { return TRUE; }
+// Stands in for Report_InitSave: no bar.
+void Report_InitSave(Report *) {}
+// Stands in for Report_StartBar: no bar.
+void Report_StartBar(Report *) {}
+// Stands in for Report_IsBarFull: full at once.
+BOOL Report_IsBarFull(Report *) { return TRUE; }
+// Stands in for Report_StopBar: no bar.
+void Report_StopBar(Report *) {}
+// Stands in for Report_IsLargeSave: never a large save.
+BOOL Report_IsLargeSave(Report *) { return FALSE; }
+// Stands in for HaloxPowerOnOff_Create: no panel.
+HaloxPowerOnOff *HaloxPowerOnOff_Create(FieldSubscreen *, GSYS *, HeapID) { return nullptr; }
+// Stands in for HaloxPowerOnOff_Update: nothing to run.
+void HaloxPowerOnOff_Update(HaloxPowerOnOff *, BOOL) {}
+// Stands in for HaloxPowerOnOff_Free: nothing made.
+void HaloxPowerOnOff_Free(HaloxPowerOnOff *) {}
+// Stands in for FieldMenu_Create: no menu.
+FieldMenu *FieldMenu_Create(HeapID, HeapID, FieldSubscreen *, Field *, BOOL) { return nullptr; }
+// Stands in for FieldMenu_GetMenuType: the zone's menu kind as the field's
+// own stand-in gives it.
+u32 FieldMenu_GetMenuType(GameData *gd, EventWork *work, u32 zone) { return Field_GetMenuType(gd, work, zone); }
+// Stands in for FieldMenu_LoadBar: no bar.
+void FieldMenu_LoadBar(HeapID, BOOL) {}
+// Stands in for FieldMenu_Update: nothing to run.
+void FieldMenu_Update(FieldMenu *) {}
+// Stands in for FieldMenu_UpdateAltFrame: nothing to run.
+void FieldMenu_UpdateAltFrame(FieldMenu *) {}
+// Stands in for FieldMenu_Free: nothing made.
+void FieldMenu_Free(FieldMenu *) {}
+// Stands in for FieldMenu_GetSelectedButton: the first button.
+u32 FieldMenu_GetSelectedButton(FieldMenu *) { return 0; }
+// Stands in for FieldMenu_SetSelectedButton: no menu to set.
+void FieldMenu_SetSelectedButton(FieldMenu *, u32) {}
+// Stands in for MsgBGPrinter_LoadWindowGraphics: no message printer.
+void MsgBGPrinter_LoadWindowGraphics(u8, HeapID) {}
+// Stands in for setAlphaBlend_wrapper: no message printer's blend.
+void setAlphaBlend_wrapper(BOOL) {}
 
 } // namespace QZ_NS

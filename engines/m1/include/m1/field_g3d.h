@@ -95,8 +95,6 @@ struct FieldWeather;
 void FieldWeather_Update(FieldWeather *weather, HeapID heap);
 void FieldWeather_Draw(FieldWeather *weather);
 void MsgBGPrinter_DrawTalkSys(void *printer);
-struct FieldSkillMapEff;
-void FieldSkillMapEff_Draw(FieldSkillMapEff *effect);
 struct UnionEff;
 void UnionEff_Draw(UnionEff *effect);
 struct FieldExpObj;

@@ -38,6 +38,9 @@ struct FieldExpObj;
 struct FieldSkillMapEff;
 struct Fld3DCi;
 struct UnionEff;
+struct FieldDispControl;
+struct FieldSubscreen;
+struct QJL_TCB;
 
 enum : u32 {
   FIELD_MAP_LOADING = 0,
@@ -105,6 +108,10 @@ struct Field {
   ZoneSpawnInfo zoneState;       // the current zone and the last player position seen
   u8 effectRunning;              // a still picture stands in for the field
   u8 seasonBannerOverdraw;
+  u32 fadeFlag;                  // set while a field fade runs
+  FieldDispControl *dispControl; // applied at the V-blank
+  QJL_TCB *matTask;              // the field's V-blank task
+  FieldSubscreen *subscreen;     // the lower screen, from map load step 5 to the unload
 };
 
 Field *Field_Create(GSYS *gsys, HeapID heap);
@@ -155,6 +162,15 @@ BOOL IsZoneShadowsEnabled(u32 zone);
 u32 Field_GetResolvedControllerTypeID(Field *field);
 // 1 when the saved zone gimmick is this one.
 BOOL Field_CheckGimmickID(Field *field, u32 gimmick);
+FieldSkillMapEff *Field_GetSkillMapEff(Field *field);
+FieldSubscreen *Field_GetSubscreen(Field *field);
+FieldDispControl *FieldG2D_GetDispControl(Field *field);
+u32 Field_GetFadeFlag(Field *field);
+void Field_SetFadeFlag(Field *field, u32 on);
+// The field's V-blank: the actors' pending material load and the 3D
+// objects' pending resources (unless the card is transferring), then the
+// display requests.
+void FldActSys_AsyncMatLoadTCBFunc(QJL_TCB *task, void *work);
 u32 Field_GetRenderMode(Field *field);
 void Field_SetRenderMode(Field *field, u32 mode);
 void Field_RenderStart(Field *field);

@@ -26,6 +26,7 @@
 #include "m1/fieldmap_proc.h"
 #include "m1/rtc_cache.h"
 #include "m1/field_scene_area.h"
+#include "m1/field_skill_map_eff.h"
 #include "m1/fieldmap.h"
 #include "m1/g3d_sys.h"
 #include "m1/qjl_net.h"

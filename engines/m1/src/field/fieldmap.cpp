@@ -12,6 +12,7 @@
 #include "m1/field_actor.h"
 #include "m1/field_async_proc.h"
 #include "m1/field_camera.h"
+#include "m1/field_disp_control.h"
 #include "m1/field_effects.h"
 #include "m1/field_event_check.h"
 #include "m1/field_g3d.h"
@@ -26,6 +27,8 @@
 #include "m1/rtc_cache.h"
 #include "m1/place_name.h"
 #include "m1/field_scene_area.h"
+#include "m1/field_skill_map_eff.h"
+#include "m1/field_subscreen.h"
 #include "m1/field_status.h"
 #include "m1/field_task.h"
 #include "m1/fieldmap_ctrl.h"
@@ -34,6 +37,7 @@
 #include "m1/game_system.h"
 #include "m1/hall_of_fame.h"
 #include "m1/g3d_sys.h"
+#include "m1/main.h"
 #include "m1/map_matrix.h"
 #include "m1/snd.h"
 #include "m1/tcb.h"
@@ -74,10 +78,12 @@ int FieldRoutine_Open(Field *field) {
                    FieldG3D_InitCallback);
   FieldG3D_Init(field);
   field->g3dMapper = FieldG3DMapper_Create(field->heapId, GameData_GetSeason(field->gameData));
+  field->matTask = QJL_VBlankTCBAdd(FldActSys_AsyncMatLoadTCBFunc, field, 0);
   field->tcbMemory = QJL_HeapAllocate(field->heapId, QJL_TCBMgrCalcAllocSize(FIELD_TCB_TASKS), FALSE, __FILE_NAME__,
                                       __LINE__);
   field->tcbMgr = QJL_TCBMgrCreate(FIELD_TCB_TASKS, field->tcbMemory);
   field->tasks = FieldTaskManager_Create(FIELD_TASK_SLOTS, field->heapId);
+  field->dispControl = FieldDispControl_Create(field->heapId);
   return FIELD_ROUTINE_NEXT;
 }
 
@@ -86,6 +92,8 @@ int FieldRoutine_MapLoad(Field *field) {
   switch (step) {
     case 0:
       field->placeName = FieldPlaceName_Create(field->gsys, field->heapId, field->msgPrinter);
+      field->skillMapEff =
+          FieldSkillMapEff_Create(FieldStatus_GetFlashPerms(GameData_GetFieldStatus(field->gameData)), field->heapId);
       field->camera = FieldCamera_Create((s32)GetZoneDefaultCameraIndex(field->openingZoneId), FIELD_CAMERA_TARGET_REL,
                                          field->g3dCamera, &field->playerPos, field->heapId);
       field->sceneArea = FieldSceneArea_Create(field->heapId, field->camera, field);
@@ -141,6 +149,9 @@ int FieldRoutine_MapLoad(Field *field) {
                                        field->heapId);
       break;
     }
+    case 5:
+      field->subscreen = FieldSubscreen_Create(field->heapId, field, GameData_GetSubscreenMode(field->gameData));
+      break;
     case FIELD_MAP_LOAD_STEPS - 1:
       field->asyncProcs = FieldAsyncProcManager_Create(field, field->heapId, FIELD_ASYNC_PROC_SLOTS);
       Field_LoadSceneArea(field, field->openingZoneId);
@@ -210,7 +221,9 @@ int FieldRoutine_Run(Field *field) {
     EvTime_Update(field->gameData);
   }
   if (field->placeName) PlaceName_Main((PlaceNameDisplay *)field->placeName);
+  FieldSkillMapEff_Update(field->skillMapEff);
   if (field->player) FieldPlayer_SyncState(field->player);
+  FieldSubscreen_Update(field->subscreen);
   if (field->actorSystem) FldActSys_Update(field->actorSystem);
   FieldEffects_Update(field->effects);
   FieldAsyncProcManager_Update(field->asyncProcs);
@@ -228,6 +241,7 @@ int FieldRoutine_Run(Field *field) {
 int FieldRoutine_RunAltFrame(Field *field) {
   if (!GameData_CheckEventsPaused(field->gameData)) {
     FieldG3DMapper_CallAllLoaderUpdate(field->g3dMapper);
+    FieldSubscreen_UpdateAltFrame(field->subscreen);
     if (field->placeName) PlaceName_Draw((PlaceNameDisplay *)field->placeName);
     FieldG3D_RenderPhase2(field);
   }
@@ -246,6 +260,9 @@ int FieldRoutine_MapUnload(Field *field) {
   }
   FieldPlaceName_Free((PlaceNameDisplay *)field->placeName);
   field->placeName = nullptr;
+  // The next field opens with the panel this one left.
+  if (field->subscreen) GameData_SetSubscreenMode(field->gameData, (u8)FieldSubscreen_Free(field->subscreen));
+  field->subscreen = nullptr;
   FieldEffects_Free(field->effects);
   field->effects = nullptr;
   if (field->light) FieldLight_Free(field->light);
@@ -272,6 +289,8 @@ int FieldRoutine_MapUnload(Field *field) {
   field->player = nullptr;
   if (field->g3dMapper) FieldG3DMapper_FreeMap(field->g3dMapper);
   GameData_Set30FPSMode(field->gameData, 0);
+  FieldSkillMapEff_Free(field->skillMapEff);
+  field->skillMapEff = nullptr;
   return FIELD_ROUTINE_NEXT;
 }
 
@@ -280,10 +299,14 @@ int FieldRoutine_Close(Field *field) {
   if (field->tcbMemory) QJL_HeapFree(field->tcbMemory);
   field->tcbMgr = nullptr;
   field->tcbMemory = nullptr;
-  if (field->g3dMapper) FieldG3DMapper_Free(field->g3dMapper);
-  field->g3dMapper = nullptr;
+  FieldDispControl_Free(field->dispControl);
+  field->dispControl = nullptr;
   if (field->tasks) FieldTaskManager_Free(field->tasks);
   field->tasks = nullptr;
+  if (field->matTask) QJL_TCBRemove(field->matTask);
+  field->matTask = nullptr;
+  if (field->g3dMapper) FieldG3DMapper_Free(field->g3dMapper);
+  field->g3dMapper = nullptr;
   FieldG3D_Free(field);
   Field_FreeGraphicsSystems();
   return FIELD_ROUTINE_END;
@@ -417,6 +440,20 @@ void Field_SuspendActorSystem(Field *field) {
   FldActSys_SuspendAllActors(field->actorSystem);
   FldActSys_DetachField(field->actorSystem);
   field->actorSystem = nullptr;
+}
+FieldSkillMapEff *Field_GetSkillMapEff(Field *field) { return field->skillMapEff; }
+FieldSubscreen *Field_GetSubscreen(Field *field) { return field->subscreen; }
+FieldDispControl *FieldG2D_GetDispControl(Field *field) { return field->dispControl; }
+u32 Field_GetFadeFlag(Field *field) { return field->fadeFlag; }
+void Field_SetFadeFlag(Field *field, u32 on) { field->fadeFlag = on; }
+
+void FldActSys_AsyncMatLoadTCBFunc(QJL_TCB *, void *work) {
+  auto *field = (Field *)work;
+  if (!QJL_IRQCartDataTransferIsEnabled()) {
+    if (field->actorSystem) FldActSys_FinishAsyncMatLoadSafe(field->actorSystem);
+    FieldG3DObjSystem_SetupResources(field->g3dObjSys);
+  }
+  if (field->dispControl) FieldDispControl_Update(field->dispControl);
 }
 u32 Field_GetRenderMode(Field *field) { return field->renderMode; }
 void Field_SetRenderMode(Field *field, u32 mode) { field->renderMode = mode; }
