@@ -11,6 +11,10 @@
 #include "f/battle_io.h"
 #include "f/battle_system.h"
 #include "f/battler.h"
+#include "f/battler_data.h"
+#include "f/battler_tasks.h"
+#include "f/sys_task.h"
+#include "f/system.h"
 #include "f/move_table.h"
 #include "f/party.h"
 #include "f/voskel.h"
@@ -344,6 +348,127 @@ TEST_F(BattlerMenuPayloads, TheLinkWaitGoesOnlyToARecordedLinkAndTheRunNamesWhoR
     std::vector<u8> want(32, 0);
     want[0] = BTLIO_ESCAPE_MESSAGE, want[1] = 1;
     EXPECT_EQ(run, want);
+  });
+}
+
+// A menu task that waits: the case reads its request, then ends it.
+static void Held(SysTask *, void *) {}
+
+// Each menu's request holds what its payload carried: the command menu
+// shows no experience for a member without HP whatever was sent; the
+// target menu copies only the battle's battlers; the bag gets its records
+// with an empty party list; the party menu answers for the battler named,
+// unless the battle has none such; the yes/no value is cut to 16 bits.
+// A battler whose kind has no task for a menu has it done at once.
+TEST_F(BattlerMenuPayloads, EachMenusRequestHoldsWhatItsPayloadCarried) {
+  InWildBattle([&](BattleSystem *sys, BattleContext *) {
+    BattlerData *data = sys->battlers[0];
+    const BattlerData kept = *data;
+    data->commandSelectionTask = data->moveSelectTask = data->targetSelectTask = Held;
+    data->bagMenuTask = data->partyMenuTask = data->yesNoMenuTask = Held;
+    // The request the command started, taken off the task list.
+    auto run = [&](const std::vector<u8> &payload) -> void * {
+      std::memset(data->commandBuffer, 0, sizeof data->commandBuffer);
+      std::memcpy(data->commandBuffer, payload.data(), payload.size());
+      BattleSystem_ExecuteBattlerCommand(sys, data);
+      EXPECT_EQ(data->commandBuffer[0], 0) << "the buffer is free at once";
+      SysTaskManager *man = gSystem.mainTaskMgr;
+      for (SysTask *t = man->sentinel.next; t != &man->sentinel; t = t->next)
+        if (t->callback == Held) {
+          void *r = t->param;
+          SysTask_Done(t);
+          return r;
+        }
+      ADD_FAILURE() << "no task for command " << (int)payload[0];
+      return nullptr;
+    };
+
+    auto *command = (CommandSelectionRequest *)run({BTLIO_COMMAND_MENU, 3, 10, 20, 30, 40, 50, 60,  // exp
+                                                    1, 2, 3, 2, 0, 1,                           // own balls
+                                                    1, 1, 3, 0, 0, 0,                           // the foe's
+                                                    33, 0, 0x10, 1, 0, 0, 0, 0,                 // moves
+                                                    35, 9, 0, 0, 35, 40, 0, 0,                  // PP, max PP
+                                                    44, 0, 0x2C, 1, 3, 6});
+    ASSERT_NE(command, nullptr);
+    EXPECT_EQ(command->battleSystem, sys);
+    EXPECT_EQ(command->healthBox, BattlerData_GetHealthBox(data));
+    EXPECT_EQ(command->commandId, BTLIO_COMMAND_MENU);
+    EXPECT_EQ(command->partySlot, 3);
+    EXPECT_EQ(std::vector<u8>(command->expPercent, command->expPercent + 6), (std::vector<u8>{10, 0, 30, 0, 50, 60}));
+    EXPECT_EQ(command->opponentBallStatus[2], 3);
+    EXPECT_EQ(command->moves[1], 0x110);
+    EXPECT_EQ(command->pp[1], 9);
+    EXPECT_EQ(command->maxPP[1], 40);
+    EXPECT_EQ(command->hp, 44);
+    EXPECT_EQ(command->maxHP, 300);
+    EXPECT_EQ(command->conditionKind, 3);
+    EXPECT_EQ(command->disabledBattlers, 6);
+    EXPECT_EQ(command->battlerType, data->battlerType);
+    Heap_Free(command);
+
+    auto *move = (MoveSelectRequest *)run({BTLIO_MOVE_MENU, 2, 0x0A, 0, 1, 0, 2, 0, 3, 0, 4, 0, 5, 6, 7, 8, 9, 10, 11, 12});
+    ASSERT_NE(move, nullptr);
+    EXPECT_EQ(move->invalidMoves, 0x0A);
+    EXPECT_EQ(move->moves[3], 4);
+    EXPECT_EQ(move->pp[0], 5);
+    EXPECT_EQ(move->maxPP[3], 12);
+    EXPECT_EQ(move->partySlot, 2);
+    Heap_Free(move);
+
+    std::vector<u8> target = {BTLIO_TARGET_MENU, 1, 0, 2};
+    for (u8 b = 0; b < 4; b++) target.insert(target.end(), {b, 4, 1, 0, (u8)(10 + b), 0, 50, 0});
+    auto *targets = (TargetSelectRequest *)run(target);
+    ASSERT_NE(targets, nullptr);
+    EXPECT_EQ(targets->range, 512);
+    EXPECT_EQ(targets->lastChooser, 1);
+    EXPECT_EQ(targets->entries[1].hp, 11);
+    EXPECT_EQ(targets->entries[1].maxHP, 50);
+    EXPECT_EQ(targets->entries[2].hp, 0) << "a single battle has two battlers";
+    Heap_Free(targets);
+
+    std::vector<u8> bag(36, 0);
+    bag[0] = BTLIO_BAG_MENU, bag[1] = 1, bag[3] = 1, bag[4] = 2, bag[9] = 5, bag[33] = 3;
+    auto *bagRequest = (BagMenuRequest *)run(bag);
+    ASSERT_NE(bagRequest, nullptr);
+    EXPECT_EQ(bagRequest->bothOpponentsPresent, 1);
+    EXPECT_EQ(bagRequest->opponentBehindSubstitute, 1);
+    EXPECT_EQ(bagRequest->partyOrder[1], 5);
+    EXPECT_EQ(bagRequest->itemBlockTurns[1], 3);
+    ASSERT_NE(bagRequest->record, nullptr);
+    EXPECT_EQ(bagRequest->record->partySlots[0], 2);
+    ASSERT_NE(bagRequest->record->party, nullptr);
+    ASSERT_NE(bagRequest->record->party->party, nullptr);
+    EXPECT_EQ(Party_GetCurrentCount(bagRequest->record->party->party), 0u);
+    BagMenuRequest_FreeRecord(bagRequest);
+    Heap_Free(bagRequest);
+
+    for (const auto &[named, answers] : {std::pair<u8, u8>{1, 1}, {9, 0}}) {
+      auto *party = (PartyMenuRequest *)run({BTLIO_SHOW_PARTY_MENU, named, 2, 6, 1, 2, 3, 4});
+      ASSERT_NE(party, nullptr);
+      EXPECT_EQ(party->battler, answers) << (int)named;
+      EXPECT_EQ(party->listMode, 2);
+      EXPECT_EQ(party->partnerChoice, 6);
+      EXPECT_EQ(party->partySlots[3], 4);
+      Heap_Free(party);
+    }
+
+    auto *yesNo = (YesNoMenuRequest *)run({BTLIO_YES_NO_MENU, 5, 0x64, 3, 0x45, 0x23, 1, 0, 0xFF, 0xFF, 0xFF, 0xFF});
+    ASSERT_NE(yesNo, nullptr);
+    EXPECT_EQ(yesNo->menuType, 5);
+    EXPECT_EQ(yesNo->promptMessage, 868u);
+    EXPECT_EQ(yesNo->param, 0x2345);
+    EXPECT_EQ(yesNo->param2, -1);
+    Heap_Free(yesNo);
+
+    data->yesNoMenuTask = nullptr;
+    const u16 at = sys->serverWriteIndex;
+    data->commandBuffer[0] = BTLIO_YES_NO_MENU;
+    BattleSystem_ExecuteBattlerCommand(sys, data);
+    const u8 *frame = sys->serverMessages + at;
+    EXPECT_EQ(frame[0], BTL_MSG_COMMAND_DONE) << "no task: done at once";
+    EXPECT_EQ(frame[BATTLE_MSG_HEADER], BTLIO_YES_NO_MENU);
+    sys->serverReadIndex = sys->serverWriteIndex;
+    *data = kept;
   });
 }
 
