@@ -4,6 +4,7 @@
 // in their names; the bag's watched opponent by battle type; the health
 // box's and gauges' values, and a transformed battler's looks.
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "f/battle_command_selection.h"
@@ -469,6 +470,34 @@ TEST_F(BattlerMenuPayloads, EachMenusRequestHoldsWhatItsPayloadCarried) {
     EXPECT_EQ(frame[BATTLE_MSG_HEADER], BTLIO_YES_NO_MENU);
     sys->serverReadIndex = sys->serverWriteIndex;
     *data = kept;
+  });
+}
+
+// With no room left in the battle heap for a menu's request, each of the
+// six menus is done at once with one line: the battle is not left waiting.
+TEST_F(BattlerMenuPayloads, AMenuWithNoRoomForItsRequestIsDoneAtOnce) {
+  InWildBattle([&](BattleSystem *sys, BattleContext *) {
+    BattlerData *data = sys->battlers[0];
+    std::vector<void *> taken;
+    for (u32 size = 1u << 20; size >= 4; size /= 2)
+      while (void *p = Heap_Alloc(HEAP_BATTLE, size)) taken.push_back(p);
+    for (u8 command = BTLIO_COMMAND_MENU; command <= BTLIO_YES_NO_MENU; command++) {
+      const u16 at = sys->serverWriteIndex;
+      std::memset(data->commandBuffer, 0, sizeof data->commandBuffer);
+      data->commandBuffer[0] = command;
+      testing::internal::CaptureStderr();
+      BattleSystem_ExecuteBattlerCommand(sys, data);
+      const std::string err = testing::internal::GetCapturedStderr();
+      const u8 *frame = sys->serverMessages + at;
+      EXPECT_EQ(frame[0], BTL_MSG_COMMAND_DONE) << (int)command;
+      EXPECT_EQ(frame[BATTLE_MSG_HEADER], command);
+      sys->serverReadIndex = sys->serverWriteIndex;
+      const std::string line = "command " + std::to_string(command) + ": no room for its menu: done at once";
+      const size_t found = err.find(line);
+      EXPECT_NE(found, std::string::npos) << err;
+      EXPECT_EQ(err.find('\n'), err.size() - 1) << "one line: " << err;
+    }
+    for (void *p : taken) Heap_Free(p);
   });
 }
 
