@@ -684,10 +684,10 @@ void BtlIOCmd_FlyMoveHitSoundEffect(BattleSystem *sys, BattlerData *data) { Leas
 // Stands in for BtlIOCmd_PlayMusic: acknowledged at once.
 void BtlIOCmd_PlayMusic(BattleSystem *sys, BattlerData *data) { LeastAcknowledge(sys, data); }
 // With a stand-in result set, the command menu's request ends the battle
-// with it instead (with balls thrown set, a wild creature seen, and caught
-// with the capture attempt filled as the catching task fills it): the hits
-// and faints that decide a battle are not all there yet, nor the link's
-// transport.
+// with it instead of asking (with balls thrown set, a wild creature seen,
+// and caught with the capture attempt filled as the catching task fills
+// it): the link's transport is not there yet to play a link battle out
+// from the field. Else the menu's own payload goes out.
 void BattleController_EmitSetCommandSelection(BattleSystem *sys, BattleContext *ctx, u32 b, u32 partySlot) {
   if (gFieldLeastBattleResult) {
     sys->resultMask = (u8)gFieldLeastBattleResult;
@@ -699,8 +699,8 @@ void BattleController_EmitSetCommandSelection(BattleSystem *sys, BattleContext *
     }
     return;
   }
-  // The menu's layout with only the party slot filled.
-  u8 payload[44] = {BTLIO_COMMAND_MENU, (u8)partySlot};
+  u8 payload[COMMAND_SELECTION_DATA_BYTES];
+  CommandSelectionData_New(sys, ctx, payload, b, partySlot);
   BattleIO_ClearBuffer(ctx, b);
   Emit(sys, b, payload, sizeof payload);
 }

@@ -43,6 +43,20 @@ class BattlerMenuPayloads : public ftest::BattleScriptTest {
     return payload;
   }
   static u32 Half(const std::vector<u8> &p, u32 at) { return p[at] | p[at + 1] << 8; }
+  // The player's party grown to four: the lead, an egg, a poisoned member
+  // and one without HP.
+  static Party *FourMembers(BattleSystem *sys) {
+    Party *party = BattleSystem_GetParty(sys, 0);
+    Voskel *z = Voskel_New(HEAP_BATTLE);
+    Make(z, fkit::kSpeciesMixed, 5);
+    for (int i = 0; i < 3; i++) Party_AddVoskel(party, z);
+    Heap_Free(z);
+    const u32 yes = 1, poisoned = 8, none = 0;
+    Voskel_SetValue(Party_GetVoskelBySlotIndex(party, 1), VOSKEL_VALUE_IS_EGG, &yes);
+    Voskel_SetValue(Party_GetVoskelBySlotIndex(party, 2), VOSKEL_VALUE_STATUS, &poisoned);
+    Voskel_SetValue(Party_GetVoskelBySlotIndex(party, 3), VOSKEL_VALUE_CURRENT_HP, &none);
+    return party;
+  }
 };
 
 // The target menu's entries: without HP only "no HP"; species 29 and 32
@@ -191,15 +205,7 @@ TEST_F(BattlerMenuPayloads, TheBoxesAndGaugesCarryWhatTheyShow) {
 // status, 3 with one, 2 no HP.
 TEST_F(BattlerMenuPayloads, ThePartyGaugeSkipsEggsAndEntriesPastTheParty) {
   InWildBattle([&](BattleSystem *sys, BattleContext *ctx) {
-    Party *party = BattleSystem_GetParty(sys, 0);
-    Voskel *z = Voskel_New(HEAP_BATTLE);
-    Make(z, fkit::kSpeciesMixed, 5);
-    for (int i = 0; i < 3; i++) Party_AddVoskel(party, z);
-    Heap_Free(z);
-    const u32 yes = 1, poisoned = 8, none = 0;
-    Voskel_SetValue(Party_GetVoskelBySlotIndex(party, 1), VOSKEL_VALUE_IS_EGG, &yes);
-    Voskel_SetValue(Party_GetVoskelBySlotIndex(party, 2), VOSKEL_VALUE_STATUS, &poisoned);
-    Voskel_SetValue(Party_GetVoskelBySlotIndex(party, 3), VOSKEL_VALUE_CURRENT_HP, &none);
+    Party *party = FourMembers(sys);
     ASSERT_EQ(Party_GetCurrentCount(party), 4);
     struct Case {
       u8 order[6];
@@ -498,6 +504,85 @@ TEST_F(BattlerMenuPayloads, AMenuWithNoRoomForItsRequestIsDoneAtOnce) {
       EXPECT_EQ(err.find('\n'), err.size() - 1) << "one line: " << err;
     }
     for (void *p : taken) Heap_Free(p);
+  });
+}
+
+// The command menu's payload: the own party's experience and balls in its
+// order (an egg skipped, the members after it moving up), none of the
+// experience in a link, safari, facility or park battle; the foe's balls;
+// the battler's moves with their PP and maximum; HP whose low 16 bits are
+// 0 read as none; the absent battlers and those that can't choose.
+TEST_F(BattlerMenuPayloads, TheCommandMenuCarriesThePartyTheFoesBallsAndTheBattlersState) {
+  InWildBattle([&](BattleSystem *sys, BattleContext *ctx) {
+    Party *party = FourMembers(sys);
+    // The lead a quarter of the way to its next level.
+    Voskel *lead = Party_GetVoskelBySlotIndex(party, 0);
+    const u32 base = Voskel_GetSpeciesBaseExpAt(fkit::kSpeciesMixed, 5);
+    const u32 span = Voskel_GetSpeciesBaseExpAt(fkit::kSpeciesMixed, 6) - base, exp = base + span / 4;
+    Voskel_SetValue(lead, VOSKEL_VALUE_EXPERIENCE, &exp);
+    const u8 quarter = (u8)(span / 4 * 100 / span);
+    for (u8 i = 0; i < 6; i++) ctx->partyOrder[0][i] = i;
+
+    BattleVren &v = ctx->battlers[0];
+    v.moves[0] = 33, v.moves[1] = 0x110, v.pp[0] = 35, v.pp[1] = 9, v.ppUps[0] = 0;
+    v.curHP = 0x10000, v.maxHP = 300, v.status = 0;
+    ctx->absentMask = 0x04;
+    ctx->battlers[1].volatileStatus = 0x400000;  // recharging: no choice
+    u8 payload[COMMAND_SELECTION_DATA_BYTES];
+    std::memset(payload, 0xAA, sizeof payload);
+    CommandSelectionData_New(sys, ctx, payload, 0, 2);
+    EXPECT_EQ(payload[0], BTLIO_COMMAND_MENU);
+    EXPECT_EQ(payload[1], 2);
+    EXPECT_EQ(std::vector<u8>(payload + 2, payload + 8), (std::vector<u8>{quarter, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(std::vector<u8>(payload + 8, payload + 14), (std::vector<u8>{1, 3, 2, 0, 0, 0}));
+    EXPECT_EQ(std::vector<u8>(payload + 14, payload + 20), (std::vector<u8>{1, 0, 0, 0, 0, 0})) << "the wild foe";
+    EXPECT_EQ(payload[20] | payload[21] << 8, 33);
+    EXPECT_EQ(payload[22] | payload[23] << 8, 0x110);
+    EXPECT_EQ(payload[29], 9);
+    EXPECT_EQ(payload[32], MoveTable_CalcMaxPP(33, 0));
+    EXPECT_EQ(payload[36] | payload[37] << 8, 0) << "HP's low 16 bits";
+    EXPECT_EQ(payload[38] | payload[39] << 8, 300);
+    EXPECT_EQ(payload[40], 2) << "read as no HP";
+    EXPECT_EQ(payload[41], 0x04 | 0x02) << "absent, and recharging";
+    EXPECT_EQ(payload[42], 0) << "the rest zero";
+
+    v.curHP = 7, v.status = 8;
+    ctx->absentMask = 0, ctx->battlers[1].volatileStatus = 0;
+    const u32 keptType = sys->battleType;
+    for (u32 type : {(u32)BT_LINK, (u32)BT_SAFARI, (u32)(BT_FACILITY | BT_TRAINER), (u32)BT_PARK}) {
+      sys->battleType = type;
+      CommandSelectionData_New(sys, ctx, payload, 0, 0);
+      EXPECT_EQ(payload[2], 0) << "no experience in type " << type;
+      EXPECT_EQ(payload[8], 1) << type;
+      EXPECT_EQ(payload[40], 3) << "HP and a status";
+      EXPECT_EQ(payload[41], 0);
+    }
+    sys->battleType = keptType;
+  });
+}
+
+// Against two trainers the command menu shows each foe's party, three
+// balls each, the first from the foe of type 3 and the rest from type 5;
+// a player's creature of a double battle shows the side's one party.
+TEST_F(BattlerMenuPayloads, AgainstTwoFoesTheCommandMenuShowsBothPartiesThreeBallsEach) {
+  InDoubleBattle([&](BattleSystem *sys, BattleContext *ctx) {
+    ASSERT_EQ(BattleSystem_GetMaxBattlers(sys), 4);
+    const u32 keptType = sys->battleType;
+    sys->battleType = BT_TRAINER | BT_DOUBLE | BT_TWO_FOES;
+    const u32 first = BattleSystem_GetBattlerOfType(sys, 3), second = BattleSystem_GetBattlerOfType(sys, 5);
+    const u32 none = 0;
+    Voskel_SetValue(Party_GetVoskelBySlotIndex(BattleSystem_GetParty(sys, second), 0), VOSKEL_VALUE_CURRENT_HP, &none);
+    u8 payload[COMMAND_SELECTION_DATA_BYTES];
+    CommandSelectionData_New(sys, ctx, payload, 2, 1);
+    std::vector<u8> want(6, 0);
+    const u32 counts[2] = {(u32)BattleSystem_GetPartyCount(sys, first), (u32)BattleSystem_GetPartyCount(sys, second)};
+    for (u32 i = 0; i < counts[0] && i < 3; i++) want[i] = 1;
+    for (u32 i = 0; i < counts[1] && i < 3; i++) want[3 + i] = i == 0 ? 2 : 1;
+    ASSERT_GT(counts[0], 0u);
+    ASSERT_GT(counts[1], 0u);
+    EXPECT_EQ(std::vector<u8>(payload + 14, payload + 20), want);
+    EXPECT_EQ(std::vector<u8>(payload + 8, payload + 10), (std::vector<u8>{1, 1})) << "the side's two creatures";
+    sys->battleType = keptType;
   });
 }
 
