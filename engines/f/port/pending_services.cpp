@@ -430,17 +430,6 @@ void Emit(BattleSystem *sys, u32 battler, const void *data, u32 size) {
   SendMessage(sys, BTL_MSG_COMMAND, battler, data, size);
 }
 
-// A command number and its values as words.
-void EmitWords(BattleSystem *sys, u32 battler, u8 command, std::initializer_list<u32> words) {
-  u8 data[1 + 4 * 8] = {command};
-  u32 n = 1;
-  for (u32 w : words) {
-    std::memcpy(data + n, &w, 4);
-    n += 4;
-  }
-  Emit(sys, battler, data, n);
-}
-
 void LeastAcknowledge(BattleSystem *sys, BattlerData *data) {
   BattleController_EmitClearCommand(sys, data->battler, data->commandBuffer[0]);
   data->commandBuffer[0] = 0;
@@ -591,77 +580,7 @@ void BallThrow_SetStartDelay(void *, u32) {}
 // none made.
 BattleVrenOBJData *BattleVrenOBJData_NewAll(BattleSystem *, u32) { return nullptr; }
 void BattleVrenOBJData_Free(BattleVrenOBJData *) {}
-// The menus' entry functions: each builds the request from what the
-// stand-in emitters send (the command, then 32-bit values) and the
-// battle's state, and starts the battler's task for it; a battler kind
-// with no task for the request reports it done at once.
 namespace {
-
-u32 LeastWord(const BattlerData *data, u32 n) {
-  u32 w;
-  std::memcpy(&w, data->commandBuffer + 1 + 4 * n, 4);
-  return w;
-}
-
-u32 LeastByte(const BattlerData *data, u32 at) { return data->commandBuffer[at]; }
-u32 LeastHalf(const BattlerData *data, u32 at) { return LeastByte(data, at) | LeastByte(data, at + 1) << 8; }
-u32 LeastFull(const BattlerData *data, u32 at) { return LeastHalf(data, at) | LeastHalf(data, at + 2) << 16; }
-
-// What each request takes from the menu's payload (the command selection's
-// stand-in sends its values as words).
-void LeastFill(CommandSelectionRequest *r, BattleSystem *, BattlerData *data) { r->partySlot = (u8)LeastWord(data, 0); }
-void LeastFill(MoveSelectRequest *r, BattleSystem *, BattlerData *data) {
-  r->partySlot = (u8)LeastByte(data, 1);
-  r->invalidMoves = (u16)LeastHalf(data, 2);
-  for (u32 i = 0; i < 4; i++)
-    r->moves[i] = (u16)LeastHalf(data, 4 + 2 * i), r->pp[i] = (u8)LeastByte(data, 12 + i),
-    r->maxPP[i] = (u8)LeastByte(data, 16 + i);
-}
-void LeastFill(TargetSelectRequest *r, BattleSystem *, BattlerData *data) {
-  r->lastChooser = (u8)LeastByte(data, 1);
-  r->range = (u16)LeastHalf(data, 2);
-  std::memcpy(r->entries, data->commandBuffer + 4, sizeof r->entries);
-}
-void LeastFill(BagMenuRequest *r, BattleSystem *, BattlerData *data) {
-  r->bothOpponentsPresent = (u8)LeastByte(data, 1), r->opponentSemiInvulnerable = (u8)LeastByte(data, 2);
-  r->opponentBehindSubstitute = (u8)LeastByte(data, 3);
-  std::memcpy(r->partyOrder, data->commandBuffer + 8, sizeof r->partyOrder);
-  std::memcpy(r->itemBlockTurns, data->commandBuffer + 32, sizeof r->itemBlockTurns);
-}
-void LeastFill(PartyMenuRequest *r, BattleSystem *, BattlerData *data) {
-  r->listMode = (u8)LeastByte(data, 2), r->partnerChoice = (u8)LeastByte(data, 3);
-  std::memcpy(r->partySlots, data->commandBuffer + 4, sizeof r->partySlots);
-  std::memcpy(r->partyOrder, data->commandBuffer + 8, sizeof r->partyOrder);
-  r->trapped = (s32)LeastFull(data, 32), r->absentBattlers = (u8)LeastByte(data, 36);
-}
-void LeastFill(YesNoMenuRequest *r, BattleSystem *, BattlerData *data) {
-  r->menuType = (u8)LeastByte(data, 1), r->promptMessage = LeastHalf(data, 2);
-  r->param = (u16)LeastFull(data, 4), r->param2 = (s32)LeastFull(data, 8);
-}
-
-template <typename Request>
-Request *LeastRequest(BattleSystem *sys, BattlerData *data) {
-  auto *r = (Request *)Heap_Alloc(HEAP_BATTLE, sizeof(Request));
-  std::memset(r, 0, sizeof *r);
-  r->battleSystem = sys;
-  r->commandId = data->commandBuffer[0];
-  r->battler = data->battler;
-  if constexpr (requires { r->healthBox; }) r->healthBox = BattlerData_GetHealthBox(data);
-  if constexpr (requires { r->battlerType; }) r->battlerType = data->battlerType;
-  LeastFill(r, sys, data);
-  return r;
-}
-
-template <typename Request>
-void LeastStart(BattleSystem *sys, BattlerData *data, SysTaskFunc task, Request *r) {
-  if (task) {
-    SysTask_Start(task, r, 0);
-    return;
-  }
-  std::fprintf(stderr, "qzport: " QZ_NS_STR ": battler %u: no task answers command %u\n", data->battler, r->commandId);
-  BattleController_EmitClearCommand(sys, data->battler, r->commandId);
-  Heap_Free(r);
-}
 
 // The player's answer: the case's next queued one, else the menu's own.
 u32 LeastPlayerAnswer(u32 battler, u32 fallback) {
@@ -682,19 +601,7 @@ void LeastPlayerEnd(SysTask *task, Request *r, u32 fallback) {
   SysTask_Done(task);
 }
 
-template <typename Request>
-void LeastEntry(BattleSystem *sys, BattlerData *data, SysTaskFunc task) {
-  LeastStart(sys, data, task, LeastRequest<Request>(sys, data));
-}
-
 }  // namespace
-
-void BattleDisplay_InitTaskSetCommandSelection(BattleSystem *sys, BattlerData *data, const u8 *) { LeastEntry<CommandSelectionRequest>(sys, data, data->commandSelectionTask); }
-void BattleDisplay_InitTaskShowMoveSelectMenu(BattleSystem *sys, BattlerData *data, const u8 *) { LeastEntry<MoveSelectRequest>(sys, data, data->moveSelectTask); }
-void BattleDisplay_InitTaskShowTargetSelectMenu(BattleSystem *sys, BattlerData *data, const u8 *) { LeastEntry<TargetSelectRequest>(sys, data, data->targetSelectTask); }
-void BattleDisplay_InitTaskShowBagMenu(BattleSystem *sys, BattlerData *data, const u8 *) { LeastEntry<BagMenuRequest>(sys, data, data->bagMenuTask); }
-void BattleDisplay_InitTaskShowPartyMenu(BattleSystem *sys, BattlerData *data, const u8 *) { LeastEntry<PartyMenuRequest>(sys, data, data->partyMenuTask); }
-void BattleDisplay_InitTaskShowYesNoMenu(BattleSystem *sys, BattlerData *data, const u8 *) { LeastEntry<YesNoMenuRequest>(sys, data, data->yesNoMenuTask); }
 
 // Stand in for the player's bag and party screens: the answers a case
 // queued, else no item and the first able member not in battle.
@@ -777,10 +684,10 @@ void BtlIOCmd_FlyMoveHitSoundEffect(BattleSystem *sys, BattlerData *data) { Leas
 // Stands in for BtlIOCmd_PlayMusic: acknowledged at once.
 void BtlIOCmd_PlayMusic(BattleSystem *sys, BattlerData *data) { LeastAcknowledge(sys, data); }
 // With a stand-in result set, the command menu's request ends the battle
-// with it instead (with balls thrown set, a wild creature seen, and caught
-// with the capture attempt filled as the catching task fills it): the hits
-// and faints that decide a battle are not all there yet, nor the link's
-// transport.
+// with it instead of asking (with balls thrown set, a wild creature seen,
+// and caught with the capture attempt filled as the catching task fills
+// it): the link's transport is not there yet to play a link battle out
+// from the field. Else the menu's own payload goes out.
 void BattleController_EmitSetCommandSelection(BattleSystem *sys, BattleContext *ctx, u32 b, u32 partySlot) {
   if (gFieldLeastBattleResult) {
     sys->resultMask = (u8)gFieldLeastBattleResult;
@@ -792,8 +699,10 @@ void BattleController_EmitSetCommandSelection(BattleSystem *sys, BattleContext *
     }
     return;
   }
+  u8 payload[COMMAND_SELECTION_DATA_BYTES];
+  CommandSelectionData_New(sys, ctx, payload, b, partySlot);
   BattleIO_ClearBuffer(ctx, b);
-  EmitWords(sys, b, BTLIO_COMMAND_MENU, {partySlot});
+  Emit(sys, b, payload, sizeof payload);
 }
 // Stands in for RodeReved4_CheatDamage: normal play.
 s32 RodeReved4_CheatDamage(BattleSystem *, u32, u32, s32 damage, s32) { return damage; }

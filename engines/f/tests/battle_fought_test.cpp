@@ -14,6 +14,8 @@
 #include "f/battle_command_selection.h"
 #include "f/battle_message.h"
 #include "f/battle_subscreen.h"
+#include "f/battler_tasks.h"
+#include "f/move_table.h"
 #include "f/palette.h"
 #include "f/services.h"
 #include "f/sys_task.h"
@@ -572,6 +574,48 @@ TEST_F(FoughtBattle, RunTouchedOnTheLowerScreenEscapesTheWildBattle) {
   EXPECT_EQ(turns, 0u);
   EXPECT_EQ(foeHP, foeMax);
   EXPECT_TRUE(fieldSystem_->runningFieldMap);
+}
+
+// The command menu the player answers in the kit's wild battle from the
+// field holds the lead's moves, PP and HP, its party's balls (the fainted
+// second member's without experience) and the foe's ball.
+TEST_F(FoughtBattle, TheCommandMenuHoldsTheLeadsMovesAndBothSidesBalls) {
+  FieldBattleDTO *dto = KitWildBattle(200, 0);
+  Party *party = dto->parties[0];
+  Voskel *z = Voskel_New(HEAP_FIELD);
+  Make(z, fkit::kSpeciesMixed, 10);
+  const u32 none = 0;
+  Voskel_SetValue(z, VOSKEL_VALUE_CURRENT_HP, &none);
+  Party_AddVoskel(party, z);
+  Heap_Free(z);
+  Voskel *lead = Party_GetVoskelBySlotIndex(party, 0);
+  Answer(0, {4});
+  bool seen = false;
+  CommandSelectionRequest request = {};
+  f_battle_start_test::gAfterEachStep = [&](BattleSystem *, BattleContext *, int) {
+    if (seen) return;
+    SysTaskManager *man = gSystem.mainTaskMgr;
+    for (SysTask *t = man->sentinel.next; t != &man->sentinel; t = t->next)
+      if (t->callback == Task_PlayerSetCommandSelection) request = *(CommandSelectionRequest *)t->param, seen = true;
+  };
+  Encounter_NewVsWild(fieldSystem_, dto);
+  ASSERT_GT(RunTasks(3000), 0u) << "the field resumes";
+  gFieldLeastBattleResult = BR_WIN;
+  ASSERT_TRUE(seen) << "the player was asked";
+  for (u32 i = 0; i < 4; i++) {
+    const u32 move = Voskel_GetValue(lead, VOSKEL_VALUE_MOVE1 + (int)i, nullptr);
+    EXPECT_EQ(request.moves[i], move) << i;
+    EXPECT_EQ(request.pp[i], Voskel_GetValue(lead, VOSKEL_VALUE_PP1 + (int)i, nullptr)) << i;
+    EXPECT_EQ(request.maxPP[i], MoveTable_CalcMaxPP(move, Voskel_GetValue(lead, VOSKEL_VALUE_PP_UPS1 + (int)i, nullptr)));
+  }
+  EXPECT_NE(request.moves[0], 0u);
+  EXPECT_EQ(request.hp, 300);
+  EXPECT_EQ(request.maxHP, 300);
+  EXPECT_EQ(request.conditionKind, 1);
+  EXPECT_EQ(std::vector<u8>(request.ownBallStatus, request.ownBallStatus + 3), (std::vector<u8>{1, 2, 0}));
+  EXPECT_EQ(request.expPercent[1], 0);
+  EXPECT_EQ(std::vector<u8>(request.opponentBallStatus, request.opponentBallStatus + 2), (std::vector<u8>{1, 0}));
+  EXPECT_EQ(request.disabledBattlers & 3, 0) << "both battlers choose";
 }
 
 }  // namespace f_battle_fought_test

@@ -4,6 +4,7 @@
 // in their names; the bag's watched opponent by battle type; the health
 // box's and gauges' values, and a transformed battler's looks.
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "f/battle_command_selection.h"
@@ -11,6 +12,10 @@
 #include "f/battle_io.h"
 #include "f/battle_system.h"
 #include "f/battler.h"
+#include "f/battler_data.h"
+#include "f/battler_tasks.h"
+#include "f/sys_task.h"
+#include "f/system.h"
 #include "f/move_table.h"
 #include "f/party.h"
 #include "f/voskel.h"
@@ -38,6 +43,20 @@ class BattlerMenuPayloads : public ftest::BattleScriptTest {
     return payload;
   }
   static u32 Half(const std::vector<u8> &p, u32 at) { return p[at] | p[at + 1] << 8; }
+  // The player's party grown to four: the lead, an egg, a poisoned member
+  // and one without HP.
+  static Party *FourMembers(BattleSystem *sys) {
+    Party *party = BattleSystem_GetParty(sys, 0);
+    Voskel *z = Voskel_New(HEAP_BATTLE);
+    Make(z, fkit::kSpeciesMixed, 5);
+    for (int i = 0; i < 3; i++) Party_AddVoskel(party, z);
+    Heap_Free(z);
+    const u32 yes = 1, poisoned = 8, none = 0;
+    Voskel_SetValue(Party_GetVoskelBySlotIndex(party, 1), VOSKEL_VALUE_IS_EGG, &yes);
+    Voskel_SetValue(Party_GetVoskelBySlotIndex(party, 2), VOSKEL_VALUE_STATUS, &poisoned);
+    Voskel_SetValue(Party_GetVoskelBySlotIndex(party, 3), VOSKEL_VALUE_CURRENT_HP, &none);
+    return party;
+  }
 };
 
 // The target menu's entries: without HP only "no HP"; species 29 and 32
@@ -186,15 +205,7 @@ TEST_F(BattlerMenuPayloads, TheBoxesAndGaugesCarryWhatTheyShow) {
 // status, 3 with one, 2 no HP.
 TEST_F(BattlerMenuPayloads, ThePartyGaugeSkipsEggsAndEntriesPastTheParty) {
   InWildBattle([&](BattleSystem *sys, BattleContext *ctx) {
-    Party *party = BattleSystem_GetParty(sys, 0);
-    Voskel *z = Voskel_New(HEAP_BATTLE);
-    Make(z, fkit::kSpeciesMixed, 5);
-    for (int i = 0; i < 3; i++) Party_AddVoskel(party, z);
-    Heap_Free(z);
-    const u32 yes = 1, poisoned = 8, none = 0;
-    Voskel_SetValue(Party_GetVoskelBySlotIndex(party, 1), VOSKEL_VALUE_IS_EGG, &yes);
-    Voskel_SetValue(Party_GetVoskelBySlotIndex(party, 2), VOSKEL_VALUE_STATUS, &poisoned);
-    Voskel_SetValue(Party_GetVoskelBySlotIndex(party, 3), VOSKEL_VALUE_CURRENT_HP, &none);
+    Party *party = FourMembers(sys);
     ASSERT_EQ(Party_GetCurrentCount(party), 4);
     struct Case {
       u8 order[6];
@@ -344,6 +355,234 @@ TEST_F(BattlerMenuPayloads, TheLinkWaitGoesOnlyToARecordedLinkAndTheRunNamesWhoR
     std::vector<u8> want(32, 0);
     want[0] = BTLIO_ESCAPE_MESSAGE, want[1] = 1;
     EXPECT_EQ(run, want);
+  });
+}
+
+// A menu task that waits: the case reads its request, then ends it.
+static void Held(SysTask *, void *) {}
+
+// Each menu's request holds what its payload carried: the command menu
+// shows no experience for a member without HP whatever was sent; the
+// target menu copies only the battle's battlers; the bag gets its records
+// with an empty party list; the party menu answers for the battler named,
+// unless the battle has none such; the yes/no value is cut to 16 bits.
+// A battler whose kind has no task for a menu has it done at once.
+TEST_F(BattlerMenuPayloads, EachMenusRequestHoldsWhatItsPayloadCarried) {
+  InWildBattle([&](BattleSystem *sys, BattleContext *) {
+    BattlerData *data = sys->battlers[0];
+    const BattlerData kept = *data;
+    data->commandSelectionTask = data->moveSelectTask = data->targetSelectTask = Held;
+    data->bagMenuTask = data->partyMenuTask = data->yesNoMenuTask = Held;
+    // The request the command started, taken off the task list.
+    auto run = [&](const std::vector<u8> &payload) -> void * {
+      std::memset(data->commandBuffer, 0, sizeof data->commandBuffer);
+      std::memcpy(data->commandBuffer, payload.data(), payload.size());
+      BattleSystem_ExecuteBattlerCommand(sys, data);
+      EXPECT_EQ(data->commandBuffer[0], 0) << "the buffer is free at once";
+      SysTaskManager *man = gSystem.mainTaskMgr;
+      for (SysTask *t = man->sentinel.next; t != &man->sentinel; t = t->next)
+        if (t->callback == Held) {
+          void *r = t->param;
+          SysTask_Done(t);
+          return r;
+        }
+      ADD_FAILURE() << "no task for command " << (int)payload[0];
+      return nullptr;
+    };
+
+    auto *command = (CommandSelectionRequest *)run({BTLIO_COMMAND_MENU, 3, 10, 20, 30, 40, 50, 60,  // exp
+                                                    1, 2, 3, 2, 0, 1,                           // own balls
+                                                    1, 1, 3, 0, 0, 0,                           // the foe's
+                                                    33, 0, 0x10, 1, 0, 0, 0, 0,                 // moves
+                                                    35, 9, 0, 0, 35, 40, 0, 0,                  // PP, max PP
+                                                    44, 0, 0x2C, 1, 3, 6});
+    ASSERT_NE(command, nullptr);
+    EXPECT_EQ(command->battleSystem, sys);
+    EXPECT_EQ(command->healthBox, BattlerData_GetHealthBox(data));
+    EXPECT_EQ(command->commandId, BTLIO_COMMAND_MENU);
+    EXPECT_EQ(command->partySlot, 3);
+    EXPECT_EQ(std::vector<u8>(command->expPercent, command->expPercent + 6), (std::vector<u8>{10, 0, 30, 0, 50, 60}));
+    EXPECT_EQ(command->opponentBallStatus[2], 3);
+    EXPECT_EQ(command->moves[1], 0x110);
+    EXPECT_EQ(command->pp[1], 9);
+    EXPECT_EQ(command->maxPP[1], 40);
+    EXPECT_EQ(command->hp, 44);
+    EXPECT_EQ(command->maxHP, 300);
+    EXPECT_EQ(command->conditionKind, 3);
+    EXPECT_EQ(command->disabledBattlers, 6);
+    EXPECT_EQ(command->battlerType, data->battlerType);
+    Heap_Free(command);
+
+    auto *move = (MoveSelectRequest *)run({BTLIO_MOVE_MENU, 2, 0x0A, 0, 1, 0, 2, 0, 3, 0, 4, 0, 5, 6, 7, 8, 9, 10, 11, 12});
+    ASSERT_NE(move, nullptr);
+    EXPECT_EQ(move->invalidMoves, 0x0A);
+    EXPECT_EQ(move->moves[3], 4);
+    EXPECT_EQ(move->pp[0], 5);
+    EXPECT_EQ(move->maxPP[3], 12);
+    EXPECT_EQ(move->partySlot, 2);
+    Heap_Free(move);
+
+    std::vector<u8> target = {BTLIO_TARGET_MENU, 1, 0, 2};
+    for (u8 b = 0; b < 4; b++) target.insert(target.end(), {b, 4, 1, 0, (u8)(10 + b), 0, 50, 0});
+    auto *targets = (TargetSelectRequest *)run(target);
+    ASSERT_NE(targets, nullptr);
+    EXPECT_EQ(targets->range, 512);
+    EXPECT_EQ(targets->lastChooser, 1);
+    EXPECT_EQ(targets->entries[1].hp, 11);
+    EXPECT_EQ(targets->entries[1].maxHP, 50);
+    EXPECT_EQ(targets->entries[2].hp, 0) << "a single battle has two battlers";
+    Heap_Free(targets);
+
+    std::vector<u8> bag(36, 0);
+    bag[0] = BTLIO_BAG_MENU, bag[1] = 1, bag[3] = 1, bag[4] = 2, bag[9] = 5, bag[33] = 3;
+    auto *bagRequest = (BagMenuRequest *)run(bag);
+    ASSERT_NE(bagRequest, nullptr);
+    EXPECT_EQ(bagRequest->bothOpponentsPresent, 1);
+    EXPECT_EQ(bagRequest->opponentBehindSubstitute, 1);
+    EXPECT_EQ(bagRequest->partyOrder[1], 5);
+    EXPECT_EQ(bagRequest->itemBlockTurns[1], 3);
+    ASSERT_NE(bagRequest->record, nullptr);
+    EXPECT_EQ(bagRequest->record->partySlots[0], 2);
+    ASSERT_NE(bagRequest->record->party, nullptr);
+    ASSERT_NE(bagRequest->record->party->party, nullptr);
+    EXPECT_EQ(Party_GetCurrentCount(bagRequest->record->party->party), 0u);
+    BagMenuRequest_FreeRecord(bagRequest);
+    Heap_Free(bagRequest);
+
+    for (const auto &[named, answers] : {std::pair<u8, u8>{1, 1}, {9, 0}}) {
+      auto *party = (PartyMenuRequest *)run({BTLIO_SHOW_PARTY_MENU, named, 2, 6, 1, 2, 3, 4});
+      ASSERT_NE(party, nullptr);
+      EXPECT_EQ(party->battler, answers) << (int)named;
+      EXPECT_EQ(party->listMode, 2);
+      EXPECT_EQ(party->partnerChoice, 6);
+      EXPECT_EQ(party->partySlots[3], 4);
+      Heap_Free(party);
+    }
+
+    auto *yesNo = (YesNoMenuRequest *)run({BTLIO_YES_NO_MENU, 5, 0x64, 3, 0x45, 0x23, 1, 0, 0xFF, 0xFF, 0xFF, 0xFF});
+    ASSERT_NE(yesNo, nullptr);
+    EXPECT_EQ(yesNo->menuType, 5);
+    EXPECT_EQ(yesNo->promptMessage, 868u);
+    EXPECT_EQ(yesNo->param, 0x2345);
+    EXPECT_EQ(yesNo->param2, -1);
+    Heap_Free(yesNo);
+
+    data->yesNoMenuTask = nullptr;
+    const u16 at = sys->serverWriteIndex;
+    data->commandBuffer[0] = BTLIO_YES_NO_MENU;
+    BattleSystem_ExecuteBattlerCommand(sys, data);
+    const u8 *frame = sys->serverMessages + at;
+    EXPECT_EQ(frame[0], BTL_MSG_COMMAND_DONE) << "no task: done at once";
+    EXPECT_EQ(frame[BATTLE_MSG_HEADER], BTLIO_YES_NO_MENU);
+    sys->serverReadIndex = sys->serverWriteIndex;
+    *data = kept;
+  });
+}
+
+// With no room left in the battle heap for a menu's request, each of the
+// six menus is done at once with one line: the battle is not left waiting.
+TEST_F(BattlerMenuPayloads, AMenuWithNoRoomForItsRequestIsDoneAtOnce) {
+  InWildBattle([&](BattleSystem *sys, BattleContext *) {
+    BattlerData *data = sys->battlers[0];
+    std::vector<void *> taken;
+    for (u32 size = 1u << 20; size >= 4; size /= 2)
+      while (void *p = Heap_Alloc(HEAP_BATTLE, size)) taken.push_back(p);
+    for (u8 command = BTLIO_COMMAND_MENU; command <= BTLIO_YES_NO_MENU; command++) {
+      const u16 at = sys->serverWriteIndex;
+      std::memset(data->commandBuffer, 0, sizeof data->commandBuffer);
+      data->commandBuffer[0] = command;
+      testing::internal::CaptureStderr();
+      BattleSystem_ExecuteBattlerCommand(sys, data);
+      const std::string err = testing::internal::GetCapturedStderr();
+      const u8 *frame = sys->serverMessages + at;
+      EXPECT_EQ(frame[0], BTL_MSG_COMMAND_DONE) << (int)command;
+      EXPECT_EQ(frame[BATTLE_MSG_HEADER], command);
+      sys->serverReadIndex = sys->serverWriteIndex;
+      const std::string line = "command " + std::to_string(command) + ": no room for its menu: done at once";
+      const size_t found = err.find(line);
+      EXPECT_NE(found, std::string::npos) << err;
+      EXPECT_EQ(err.find('\n'), err.size() - 1) << "one line: " << err;
+    }
+    for (void *p : taken) Heap_Free(p);
+  });
+}
+
+// The command menu's payload: the own party's experience and balls in its
+// order (an egg skipped, the members after it moving up), none of the
+// experience in a link, safari, facility or park battle; the foe's balls;
+// the battler's moves with their PP and maximum; HP whose low 16 bits are
+// 0 read as none; the absent battlers and those that can't choose.
+TEST_F(BattlerMenuPayloads, TheCommandMenuCarriesThePartyTheFoesBallsAndTheBattlersState) {
+  InWildBattle([&](BattleSystem *sys, BattleContext *ctx) {
+    Party *party = FourMembers(sys);
+    // The lead a quarter of the way to its next level.
+    Voskel *lead = Party_GetVoskelBySlotIndex(party, 0);
+    const u32 base = Voskel_GetSpeciesBaseExpAt(fkit::kSpeciesMixed, 5);
+    const u32 span = Voskel_GetSpeciesBaseExpAt(fkit::kSpeciesMixed, 6) - base, exp = base + span / 4;
+    Voskel_SetValue(lead, VOSKEL_VALUE_EXPERIENCE, &exp);
+    const u8 quarter = (u8)(span / 4 * 100 / span);
+    for (u8 i = 0; i < 6; i++) ctx->partyOrder[0][i] = i;
+
+    BattleVren &v = ctx->battlers[0];
+    v.moves[0] = 33, v.moves[1] = 0x110, v.pp[0] = 35, v.pp[1] = 9, v.ppUps[0] = 0;
+    v.curHP = 0x10000, v.maxHP = 300, v.status = 0;
+    ctx->absentMask = 0x04;
+    ctx->battlers[1].volatileStatus = 0x400000;  // recharging: no choice
+    u8 payload[COMMAND_SELECTION_DATA_BYTES];
+    std::memset(payload, 0xAA, sizeof payload);
+    CommandSelectionData_New(sys, ctx, payload, 0, 2);
+    EXPECT_EQ(payload[0], BTLIO_COMMAND_MENU);
+    EXPECT_EQ(payload[1], 2);
+    EXPECT_EQ(std::vector<u8>(payload + 2, payload + 8), (std::vector<u8>{quarter, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(std::vector<u8>(payload + 8, payload + 14), (std::vector<u8>{1, 3, 2, 0, 0, 0}));
+    EXPECT_EQ(std::vector<u8>(payload + 14, payload + 20), (std::vector<u8>{1, 0, 0, 0, 0, 0})) << "the wild foe";
+    EXPECT_EQ(payload[20] | payload[21] << 8, 33);
+    EXPECT_EQ(payload[22] | payload[23] << 8, 0x110);
+    EXPECT_EQ(payload[29], 9);
+    EXPECT_EQ(payload[32], MoveTable_CalcMaxPP(33, 0));
+    EXPECT_EQ(payload[36] | payload[37] << 8, 0) << "HP's low 16 bits";
+    EXPECT_EQ(payload[38] | payload[39] << 8, 300);
+    EXPECT_EQ(payload[40], 2) << "read as no HP";
+    EXPECT_EQ(payload[41], 0x04 | 0x02) << "absent, and recharging";
+    EXPECT_EQ(payload[42], 0) << "the rest zero";
+
+    v.curHP = 7, v.status = 8;
+    ctx->absentMask = 0, ctx->battlers[1].volatileStatus = 0;
+    const u32 keptType = sys->battleType;
+    for (u32 type : {(u32)BT_LINK, (u32)BT_SAFARI, (u32)(BT_FACILITY | BT_TRAINER), (u32)BT_PARK}) {
+      sys->battleType = type;
+      CommandSelectionData_New(sys, ctx, payload, 0, 0);
+      EXPECT_EQ(payload[2], 0) << "no experience in type " << type;
+      EXPECT_EQ(payload[8], 1) << type;
+      EXPECT_EQ(payload[40], 3) << "HP and a status";
+      EXPECT_EQ(payload[41], 0);
+    }
+    sys->battleType = keptType;
+  });
+}
+
+// Against two trainers the command menu shows each foe's party, three
+// balls each, the first from the foe of type 3 and the rest from type 5;
+// a player's creature of a double battle shows the side's one party.
+TEST_F(BattlerMenuPayloads, AgainstTwoFoesTheCommandMenuShowsBothPartiesThreeBallsEach) {
+  InDoubleBattle([&](BattleSystem *sys, BattleContext *ctx) {
+    ASSERT_EQ(BattleSystem_GetMaxBattlers(sys), 4);
+    const u32 keptType = sys->battleType;
+    sys->battleType = BT_TRAINER | BT_DOUBLE | BT_TWO_FOES;
+    const u32 first = BattleSystem_GetBattlerOfType(sys, 3), second = BattleSystem_GetBattlerOfType(sys, 5);
+    const u32 none = 0;
+    Voskel_SetValue(Party_GetVoskelBySlotIndex(BattleSystem_GetParty(sys, second), 0), VOSKEL_VALUE_CURRENT_HP, &none);
+    u8 payload[COMMAND_SELECTION_DATA_BYTES];
+    CommandSelectionData_New(sys, ctx, payload, 2, 1);
+    std::vector<u8> want(6, 0);
+    const u32 counts[2] = {(u32)BattleSystem_GetPartyCount(sys, first), (u32)BattleSystem_GetPartyCount(sys, second)};
+    for (u32 i = 0; i < counts[0] && i < 3; i++) want[i] = 1;
+    for (u32 i = 0; i < counts[1] && i < 3; i++) want[3 + i] = i == 0 ? 2 : 1;
+    ASSERT_GT(counts[0], 0u);
+    ASSERT_GT(counts[1], 0u);
+    EXPECT_EQ(std::vector<u8>(payload + 14, payload + 20), want);
+    EXPECT_EQ(std::vector<u8>(payload + 8, payload + 10), (std::vector<u8>{1, 1})) << "the side's two creatures";
+    sys->battleType = keptType;
   });
 }
 

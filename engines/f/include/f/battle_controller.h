@@ -140,6 +140,9 @@ struct PartyGaugeData;
 // The party gauge's balls for the battler's side.
 void PartyGaugeData_New(BattleSystem *sys, BattleContext *ctx, PartyGaugeData *out, u32 commandId, u32 battler);
 void PartyGaugeData_Fill(BattleContext *ctx, PartyGaugeData *out, Party *party, u32 partyOwner, u32 firstEntry);
+// The command menu's payload for the battler, in its wire layout.
+enum : u32 { COMMAND_SELECTION_DATA_BYTES = 44 };
+void CommandSelectionData_New(BattleSystem *sys, BattleContext *ctx, u8 *out, u32 battler, u32 partySlot);
 
 // The turn controller's states; BattleContext_Main runs one per call.
 enum : u32 {

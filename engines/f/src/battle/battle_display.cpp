@@ -14,6 +14,7 @@
 #include "f/heap.h"
 #include "f/intro.h"
 #include "f/palette.h"
+#include "f/party.h"
 #include "f/battler_tasks.h"
 #include "f/sound_effects.h"
 #include "f/sys_task.h"
@@ -59,6 +60,150 @@ u32 BattleDisplay_Facing(u32 battlerType) { return (battlerType & 1) ? 2 : 0; }
 
 void BattlerData_ClearSavedCursorPosition(BattlerData *data) {
   std::memset(data->savedCursorPosition, 0, sizeof data->savedCursorPosition);
+}
+
+// ---------------------------------------------------------------- the menus
+
+namespace {
+
+u32 Half(const u8 *p) { return (u32)(p[0] | p[1] << 8); }
+u32 Full(const u8 *p) { return Half(p) | Half(p + 2) << 16; }
+
+// The request's record from the battle heap, zeroed, with the battle and
+// the command; none when the heap can't give one, the command then done.
+template <typename Request>
+Request *NewRequest(BattleSystem *sys, BattlerData *data, const u8 *payload) {
+  auto *r = (Request *)Heap_Alloc(HEAP_BATTLE, sizeof(Request));
+  if (!r) {
+    std::fprintf(stderr, "qzport: " QZ_NS_STR ": battler %u: command %u: no room for its menu: done at once\n",
+                 data->battler, payload[0]);
+    BattleController_EmitClearCommand(sys, data->battler, payload[0]);
+    return nullptr;
+  }
+  std::memset(r, 0, sizeof *r);
+  r->battleSystem = sys;
+  r->commandId = payload[0];
+  r->battler = data->battler;
+  return r;
+}
+
+// The battler's kind answers in its own task; a kind with none for this
+// menu has it done at once.
+template <typename Request>
+void StartRequest(BattleSystem *sys, BattlerData *data, SysTaskFunc task, Request *r) {
+  if (!r) return;
+  if (task && SysTask_Start(task, r, BATTLE_DISPLAY_PRIORITY)) return;
+  std::fprintf(stderr, "qzport: " QZ_NS_STR ": battler %u: no task answers command %u\n", data->battler, r->commandId);
+  BattleController_EmitClearCommand(sys, data->battler, r->commandId);
+  if constexpr (requires { r->record; }) BagMenuRequest_FreeRecord(r);
+  Heap_Free(r);
+}
+
+void CopyMoves(const u8 *p, u16 *moves, u8 *pp, u8 *maxPP) {
+  for (u32 i = 0; i < 4; i++) moves[i] = (u16)Half(p + 2 * i), pp[i] = p[8 + i], maxPP[i] = p[12 + i];
+}
+
+// The bag's records: the party list the bag screen fills, and the party
+// slots in battle.
+bool NewBagRecord(BagMenuRequest *r, const u8 *partySlots) {
+  auto *record = (BagRequestRecord *)Heap_Alloc(HEAP_BATTLE, sizeof(BagRequestRecord));
+  if (!record) return false;
+  std::memset(record, 0, sizeof *record);
+  r->record = record;
+  record->party = (BagRequestParty *)Heap_Alloc(HEAP_BATTLE, sizeof(BagRequestParty));
+  if (!record->party) return false;
+  record->party->party = Party_New(HEAP_BATTLE);
+  std::memcpy(record->partySlots, partySlots, sizeof record->partySlots);
+  return record->party->party != nullptr;
+}
+
+}  // namespace
+
+void BattleDisplay_InitTaskSetCommandSelection(BattleSystem *sys, BattlerData *data, const u8 *p) {
+  auto *r = NewRequest<CommandSelectionRequest>(sys, data, p);
+  if (!r) return;
+  r->healthBox = BattlerData_GetHealthBox(data);
+  r->partySlot = p[1];
+  std::memcpy(r->ownBallStatus, p + 8, 6);
+  std::memcpy(r->opponentBallStatus, p + 14, 6);
+  // A member without HP shows no experience, whatever was sent.
+  for (u32 i = 0; i < 6; i++) r->expPercent[i] = r->ownBallStatus[i] == 2 ? 0 : p[2 + i];
+  CopyMoves(p + 20, r->moves, r->pp, r->maxPP);
+  r->battlerType = data->battlerType;
+  r->hp = (u16)Half(p + 36), r->maxHP = (u16)Half(p + 38);
+  r->conditionKind = p[40], r->disabledBattlers = p[41];
+  StartRequest(sys, data, data->commandSelectionTask, r);
+}
+
+void BattleDisplay_InitTaskShowMoveSelectMenu(BattleSystem *sys, BattlerData *data, const u8 *p) {
+  auto *r = NewRequest<MoveSelectRequest>(sys, data, p);
+  if (!r) return;
+  r->healthBox = BattlerData_GetHealthBox(data);
+  CopyMoves(p + 4, r->moves, r->pp, r->maxPP);
+  r->battlerType = data->battlerType;
+  r->partySlot = p[1];
+  r->invalidMoves = (u16)Half(p + 2);
+  StartRequest(sys, data, data->moveSelectTask, r);
+}
+
+void BattleDisplay_InitTaskShowTargetSelectMenu(BattleSystem *sys, BattlerData *data, const u8 *p) {
+  auto *r = NewRequest<TargetSelectRequest>(sys, data, p);
+  if (!r) return;
+  r->healthBox = BattlerData_GetHealthBox(data);
+  r->battlerType = data->battlerType;
+  const s32 battlers = BattleSystem_GetMaxBattlers(sys);
+  for (s32 b = 0; b < battlers && b < 4; b++) std::memcpy(&r->entries[b], p + 4 + 8 * b, sizeof r->entries[b]);
+  r->range = (u16)Half(p + 2);
+  r->lastChooser = p[1];
+  StartRequest(sys, data, data->targetSelectTask, r);
+}
+
+void BattleDisplay_InitTaskShowBagMenu(BattleSystem *sys, BattlerData *data, const u8 *p) {
+  auto *r = NewRequest<BagMenuRequest>(sys, data, p);
+  if (!r) return;
+  if (!NewBagRecord(r, p + 4)) {
+    std::fprintf(stderr, "qzport: " QZ_NS_STR ": battler %u: no room for the bag's records: done at once\n",
+                 data->battler);
+    BattleController_EmitClearCommand(sys, data->battler, r->commandId);
+    BagMenuRequest_FreeRecord(r);
+    Heap_Free(r);
+    return;
+  }
+  r->battlerType = data->battlerType;
+  r->bothOpponentsPresent = p[1], r->opponentSemiInvulnerable = p[2], r->opponentBehindSubstitute = p[3];
+  std::memcpy(r->partyOrder, p + 8, sizeof r->partyOrder);
+  std::memcpy(r->itemBlockTurns, p + 32, sizeof r->itemBlockTurns);
+  StartRequest(sys, data, data->bagMenuTask, r);
+}
+
+void BattleDisplay_InitTaskShowPartyMenu(BattleSystem *sys, BattlerData *data, const u8 *p) {
+  auto *r = NewRequest<PartyMenuRequest>(sys, data, p);
+  if (!r) return;
+  // The menu answers for the battler the payload names; one the battle
+  // doesn't have (a peer's byte) is taken as the one it was sent to.
+  if (p[1] < (u32)BattleSystem_GetMaxBattlers(sys)) {
+    r->battler = p[1];
+  } else {
+    std::fprintf(stderr, "qzport: " QZ_NS_STR ": battler %u: party menu for battler %u, not in the battle\n",
+                 data->battler, p[1]);
+  }
+  r->listMode = p[2];
+  std::memcpy(r->partySlots, p + 4, sizeof r->partySlots);
+  r->trapped = (s32)Full(p + 32);
+  r->partnerChoice = p[3], r->absentBattlers = p[36];
+  std::memcpy(r->partyOrder, p + 8, sizeof r->partyOrder);
+  StartRequest(sys, data, data->partyMenuTask, r);
+}
+
+void BattleDisplay_InitTaskShowYesNoMenu(BattleSystem *sys, BattlerData *data, const u8 *p) {
+  auto *r = NewRequest<YesNoMenuRequest>(sys, data, p);
+  if (!r) return;
+  r->healthBox = BattlerData_GetHealthBox(data);
+  r->menuType = p[1];
+  r->promptMessage = Half(p + 2);
+  r->param2 = (s32)Full(p + 8);
+  r->param = (u16)Full(p + 4);
+  StartRequest(sys, data, data->yesNoMenuTask, r);
 }
 
 // ---------------------------------------------------------------- the intro

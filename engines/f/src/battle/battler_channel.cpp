@@ -559,22 +559,40 @@ void BattleController_EmitLeadVrenMessage(BattleSystem *sys, BattleContext *ctx,
   SendMessage(sys, BTL_MSG_COMMAND, battler, payload, sizeof payload);
 }
 
-// The ball of each member the owner lists, in its party order, from entry
-// `firstEntry`: empty places and eggs are skipped, and an order entry past
-// the party reads as empty.
-void PartyGaugeData_Fill(BattleContext *ctx, PartyGaugeData *out, Party *party, u32 partyOwner, u32 firstEntry) {
+namespace {
+
+// The members of a party the owner lists, in its party order, at most
+// `limit`: empty places and eggs are skipped, and an order entry past the
+// party reads as empty.
+template <typename Shown>
+void ForEachShown(BattleContext *ctx, Party *party, u32 owner, u32 limit, Shown shown) {
   constexpr u32 kEgg = 494;
   const u32 count = party ? (u32)Party_GetCurrentCount(party) : 0;
-  u32 n = firstEntry;
-  for (u32 i = 0; i < count && i < 6 && n < 6; i++) {
-    const u32 slot = ctx->partyOrder[partyOwner & 3][i];
+  u32 n = 0;
+  for (u32 i = 0; i < count && i < 6 && n < limit; i++) {
+    const u32 slot = ctx->partyOrder[owner & 3][i];
     if (slot >= 6 || slot >= count) continue;
     Voskel *z = Party_GetVoskelBySlotIndex(party, (s32)slot);
     const u32 kind = Voskel_GetValue(z, VOSKEL_VALUE_SPECIES_OR_EGG, nullptr);
     if (kind == 0 || kind == kEgg) continue;
-    out->ballStatus[n++] = ConditionKind(Voskel_GetValue(z, VOSKEL_VALUE_CURRENT_HP, nullptr),
-                                         Voskel_GetValue(z, VOSKEL_VALUE_STATUS, nullptr));
+    shown(z, n++);
   }
+}
+
+u8 BallStatus(Voskel *z) {
+  return ConditionKind(Voskel_GetValue(z, VOSKEL_VALUE_CURRENT_HP, nullptr),
+                       Voskel_GetValue(z, VOSKEL_VALUE_STATUS, nullptr));
+}
+
+// The balls of a party from entry `first` on, at most `limit` of them.
+void PutBalls(BattleContext *ctx, u8 *balls, Party *party, u32 owner, u32 first, u32 limit) {
+  ForEachShown(ctx, party, owner, limit, [&](Voskel *z, u32 n) { balls[first + n] = BallStatus(z); });
+}
+
+}  // namespace
+
+void PartyGaugeData_Fill(BattleContext *ctx, PartyGaugeData *out, Party *party, u32 partyOwner, u32 firstEntry) {
+  if (firstEntry < 6) PutBalls(ctx, out->ballStatus, party, partyOwner, firstEntry, 6 - firstEntry);
 }
 
 // Two parties on the battler's side show in one gauge, three balls each.
@@ -785,6 +803,46 @@ void SendMenu(BattleSystem *sys, BattleContext *ctx, u32 battler, const u8 *payl
 }
 
 }  // namespace
+
+// The command menu's payload: the battler's party and its foes' balls,
+// its moves and its state, and the battlers that can't choose.
+void CommandSelectionData_New(BattleSystem *sys, BattleContext *ctx, u8 *out, u32 battler, u32 partySlot) {
+  std::memset(out, 0, COMMAND_SELECTION_DATA_BYTES);
+  out[0] = BTLIO_COMMAND_MENU, out[1] = (u8)partySlot;
+  const u32 type = BattleSystem_GetBattleType(sys), b = battler & 3;
+  const BattleVren &v = ctx->battlers[b];
+  // Link, safari, facility and park battles give no experience to show.
+  const bool noExp = (type & (BT_LINK | BT_SAFARI | BT_FACILITY | BT_PARK)) != 0;
+  const u32 own = ((type & BT_DOUBLE) && !(type & BT_FOUR_PARTIES)) ? b & 1 : b;
+  ForEachShown(ctx, BattleSystem_GetParty(sys, own), own, 6, [&](Voskel *z, u32 n) {
+    out[2 + n] = noExp ? 0 : (u8)Voskel_GetPercentToNextLevel(z);
+    out[8 + n] = BallStatus(z);
+  });
+  auto foeBalls = [&](u32 foe, u32 first, u32 limit) {
+    if (foe < BATTLERS_MAX) PutBalls(ctx, out + 14, BattleSystem_GetParty(sys, foe), foe, first, limit);
+  };
+  if ((type & (BT_LINK | BT_FOUR_PARTIES)) == (BT_LINK | BT_FOUR_PARTIES) || (type & BT_TWO_FOES) || type == 75 ||
+      type == 203) {
+    // Two foes' parties, three balls each.
+    const u32 side = BattleSystem_GetBattlerSide(sys, b) & 1;
+    foeBalls(BattleSystem_GetBattlerOfType(sys, side ? 2 : 3), 0, 3);
+    foeBalls(BattleSystem_GetBattlerOfType(sys, side ? 4 : 5), 3, 3);
+  } else {
+    foeBalls(BattleSystem_GetEnemyInSlot(sys, b, 2), 0, 6);
+  }
+  for (u32 i = 0; i < 4; i++) {
+    Put16(out + 20 + 2 * i, v.moves[i]);
+    out[28 + i] = v.pp[i];
+    out[32 + i] = MoveTable_CalcMaxPP(v.moves[i], v.ppUps[i]);
+  }
+  Put16(out + 36, (u32)v.curHP);
+  Put16(out + 38, v.maxHP);
+  out[40] = ConditionKind((u32)v.curHP & 0xFFFF, v.status);
+  u8 disabled = ctx->absentMask;
+  for (u32 o = 0; o < BATTLERS_MAX && o < (u32)BattleSystem_GetMaxBattlers(sys); o++)
+    if (!Battler_CanPickCommand(ctx, o)) disabled |= (u8)(1u << o);
+  out[41] = disabled;
+}
 
 void BattleController_EmitShowMoveSelectMenu(BattleSystem *sys, BattleContext *ctx, u32 battler) {
   const BattleVren &v = ctx->battlers[battler & 3];
