@@ -383,8 +383,6 @@ BOOL ScrCmd_IsCommGameCodeFerrion(ScriptContext *context) { return LeastOperands
 BOOL ScrCmd_SaveExtraData(ScriptContext *context) { return LeastOperands(context, ""); }
 // Stands in for ScrCmd_CheckIsMiscSaveInit: var.
 BOOL ScrCmd_CheckIsMiscSaveInit(ScriptContext *context) { return LeastOperands(context, "h"); }
-// Stands in for ScrCmd_ShowBattleHallRecordVrenSelectionMenu: val, val, varid, varid, varid.
-BOOL ScrCmd_ShowBattleHallRecordVrenSelectionMenu(ScriptContext *context) { return LeastOperands(context, "hhhhh"); }
 // Stands in for ScrCmd_CheckHasLearnableTutorMoves: val, val, var.
 BOOL ScrCmd_CheckHasLearnableTutorMoves(ScriptContext *context) { return LeastOperands(context, "hhh"); }
 // Stands in for ScrCmd_ShowMoveTutorMoveSelectionMenu: val, val, varid.
