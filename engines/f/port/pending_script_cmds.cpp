@@ -373,8 +373,6 @@ BOOL ScrCmd_GetTrainerCardLevel(ScriptContext *context) { return LeastOperands(c
 BOOL ScrCmd_OpenSaveInfo(ScriptContext *context) { return LeastOperands(context, ""); }
 // Stands in for ScrCmd_CloseSaveInfo: no operands.
 BOOL ScrCmd_CloseSaveInfo(ScriptContext *context) { return LeastOperands(context, ""); }
-// Stands in for ScrCmd_LaunchBattleFrontierScene: u8.
-BOOL ScrCmd_LaunchBattleFrontierScene(ScriptContext *context) { return LeastOperands(context, "b"); }
 // Stands in for ScrCmd_2C6: no operands.
 BOOL ScrCmd_2C6(ScriptContext *context) { return LeastOperands(context, ""); }
 // Stands in for ScrCmd_IsCommGameCodeFerrion: var.
