@@ -13,7 +13,9 @@
 #include <utility>
 #include <vector>
 
+#include "f/application.h"
 #include "f/battle_frontier.h"
+#include "f/battle_frontier_app.h"
 #include "f/field_app_launchers.h"
 #include "f/field_system.h"
 #include "f/frontier_stats.h"
@@ -1148,6 +1150,43 @@ TEST_F(TowerChallenge, TheLobbyStartsSavesResumesAndRecordsAWonSet) {
     EXPECT_EQ(GameRecords_GetRecordValue(SaveData_GetGameRecords(Save()), 29), 47u);
   }
   EXPECT_EQ(sets[0], sets[1]) << "the same seed, the same set";
+}
+
+// The scene command hands the frontier the field's challenge record only
+// for the tower's two scenes; the scene runs as the field's task and the
+// script goes on once it has ended, its record given back.
+TEST_F(TowerChallenge, OnlyTheTowersScenesRunOnTheChallengeRecord) {
+  for (u8 scene : {3, 5, 6}) {
+    SCOPED_TRACE(scene);
+    if (scene != 3) TearDown(), SetUp();
+    ASSERT_TRUE(ftest::WriteCommonScripts({FieldScript()
+                                               .Cmd("InitBattleTower", {0, 0})
+                                               .Cmd("LaunchBattleFrontierScene", {scene})
+                                               .Cmd("CallBattleTowerFunction", {35, 0, kSeven})
+                                               .Cmd("FreeBattleTower")
+                                               .Cmd("End")}));
+    ASSERT_TRUE(Continue());
+    const u32 free = HeapExp_FndGetTotalFreeSize(HEAP_FIELD);
+    FrontierFieldData seen = {};
+    const BattleTower *live = nullptr;
+    ScriptManager_Set(sFieldSystem, 2000, nullptr);
+    for (u32 f = 0; f < 200 && sFieldSystem->task; f++) {
+      Press(f % 2 ? (u32)PAD_BUTTON_B : 0u);  // B ends a scene with no script
+      MainLoopPass();
+      if (Live()) live = Live();
+      ApplicationManager *child = sFieldSystem->processManager->child;
+      if (child && child->appTemplate.init == gBattleFrontierAppTemplate.init && !seen.saveData)
+        seen = *(const FrontierFieldData *)ApplicationManager_Args(child);
+    }
+    Press(0);
+    ASSERT_EQ(sFieldSystem->task, nullptr);
+    ASSERT_NE(seen.saveData, nullptr) << "the frontier ran";
+    EXPECT_EQ(seen.sceneID, scene);
+    EXPECT_EQ(seen.facility, scene == 3 ? nullptr : live);
+    EXPECT_EQ(seen.mapHeaderID, (u32)sFieldSystem->location->mapId);
+    EXPECT_EQ(*Var(kSeven), scene != 3) << "only the tower's scenes fight the set";
+    EXPECT_GE(HeapExp_FndGetTotalFreeSize(HEAP_FIELD), free) << "the scene's record given back";
+  }
 }
 
 }  // namespace f_battle_tower_test
