@@ -513,6 +513,7 @@ set(F_SOURCES
   src/script/scrcmd_frontier_lobbies.cpp
   src/script/scrcmd_battle_tower.cpp
   src/script/scrcmd_hall_records.cpp
+  src/script/scrcmd_hall_record_selector.cpp
   src/script/scrcmd_tv.cpp
   src/script/scrcmd_save.cpp
   src/script/scrcmd_vars.cpp

@@ -1,6 +1,7 @@
 // Fuzz entry of the field's link receive handlers: the input is a player
 // count byte, then messages, each a selector byte (which handler; the top
-// bit set: the tower's three), a sender byte (signed), a size byte and that
+// bit set: the tower's three; else bit 6: the lobbies' three species
+// checks, none of them running), a sender byte (signed), a size byte and that
 // many bytes, as a peer may send them. Whatever they hold, the receive
 // counter rises by at most one a message, the winner is one of the players,
 // the tower's partner stays a link partner with species in range, and the
@@ -11,6 +12,7 @@
 #include <cstring>
 #include <vector>
 
+#include "f/battle_frontier.h"
 #include "f/battle_tower.h"
 #include "f/contest.h"
 #include "f/field_system.h"
@@ -61,6 +63,20 @@ void Tower(u8 selector, const void *message) {
   }
 }
 
+// The lobbies' species checks with none running: whatever the message, it
+// reaches nothing (the context given is not a running check's).
+void Lobby(u8 selector, int sender, int size, const void *message) {
+  static u8 stray[32];
+  void *context = selector & 8 ? nullptr : stray;
+  switch (selector % 3) {
+  case 0: BattleHall_ProcessSelectedSpeciesMsg(sender, size, message, context); break;
+  case 1: BattleCastle_ProcessSpeciesCheckMsg(sender, size, message, context); break;
+  default: BattleArcade_ProcessSpeciesCheckMsg(sender, size, message, context); break;
+  }
+  for (u8 b : stray)
+    if (b) Stop("a message written into a record no check runs on");
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
@@ -85,6 +101,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     at += have;
     if (selector & 0x80) {
       Tower(selector, payload.data());
+      continue;
+    }
+    if (selector & 0x40) {
+      Lobby(selector, sender, (int)n, payload.data());
       continue;
     }
     const u8 count = contest.receiveCount;

@@ -23,10 +23,13 @@
 #include "testsupport/temp_folder.h"
 
 #include "f/bag.h"
+#include "f/party.h"
 #include "f/berry_patches.h"
 #include "f/battle_frontier.h"
 #include "f/battle_recording.h"
+#include "f/battle_tower.h"
 #include "f/battle_regulation.h"
+#include "f/field_system.h"
 #include "f/friend_lists.h"
 #include "f/game_records.h"
 #include "f/hall_of_fame.h"
@@ -71,6 +74,8 @@ void Once() {
   if (done) return;
   done = true;
   ffuzz::StartSave("qz_f_save_fuzz", 0x24000);
+  // The tower's challenge record lives on the field's heap.
+  if (!Heap_Create(HEAP_TEMP, HEAP_FIELD, 0x2000)) Stop("no field heap");
 }
 
 u32 Get32(const u8 *p) { return p[0] | p[1] << 8 | p[2] << 16 | (u32)p[3] << 24; }
@@ -261,6 +266,20 @@ void UseBerryPatches(SaveData *save) {
 }
 
 // The owners of the loaded blocks over whatever they hold.
+// A saved tower challenge taken up again: one out of range starts anew,
+// so the record's mode, battle and team stand inside their ranges.
+void ResumeTowerChallenge(SaveData *save) {
+  BattleTower *tower = BattleTower_Init(save, 1, 0);
+  if (!tower) Stop("no tower record");
+  if (tower->challengeMode >= BATTLE_TOWER_MODES) Stop("a tower mode past 6");
+  if (tower->nextOpponentNum < 1 || tower->nextOpponentNum > BATTLE_TOWER_SET_BATTLES + 1)
+    Stop("a next opponent outside 1-8");
+  const u32 count = Party_GetCurrentCount(SaveData_GetParty(save));
+  for (u8 slot : tower->selectedPartySlots)
+    if (slot != BATTLE_TOWER_NO_SLOT && slot >= count) Stop("a tower team slot past the party");
+  BattleTower_Free(tower);
+}
+
 void UseBlocks(SaveData *save) {
   RecordMixedRNG *groups = SaveData_GetRecordMixedRNG(save);
   for (u32 e = 0; e < GROUP_ENTRIES; e++) {
@@ -433,6 +452,7 @@ void UseBlocks(SaveData *save) {
   UseImageClips(save);
   UseFieldBlocks(save);
   UseBerryPatches(save);
+  ResumeTowerChallenge(save);
 }
 
 } // namespace

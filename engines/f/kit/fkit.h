@@ -1801,6 +1801,9 @@ constexpr uint8_t kKitConditions[6][3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {1, 1
 // of 20 (j + 1), worth j + 1 points.
 constexpr uint32_t KitHallMilestoneTotal(uint32_t j) { return 20 * (j + 1); }
 constexpr uint32_t KitHallMilestonePoints(uint32_t j) { return j + 1; }
+// The hall record list's group that holds every species (the national
+// order); group g otherwise holds the species s with s % 9 == g % 9.
+constexpr uint32_t kKitHallWholeGroup = 9;
 // The tower's trainer pools by set index, {lowest, highest}: set 4 has only
 // three trainers and set 5's boss pool one, smaller than their sets.
 constexpr uint16_t kKitTowerPools[8][2] = {{1, 20}, {21, 40}, {41, 60}, {61, 80}, {200, 202}, {101, 120}, {121, 140}, {141, 180}};

@@ -219,6 +219,13 @@ void AddScriptTables(std::vector<Table> *t) {
   Bytes milestones;
   for (uint32_t j = 0; j < 47; j++) Add32(milestones, KitHallMilestoneTotal(j)), Add32(milestones, KitHallMilestonePoints(j));
   t->push_back({"scrcmd_hall_records_sBattleHallRecordMilestones", "u32*2", milestones});
+  // The hall record list's name groups: groups 0-8 the index's nine name
+  // groups, group 9 the whole national order (past the list's 119), the
+  // rest the name groups again.
+  Bytes groups;
+  for (uint32_t g = 0; g < 16; g++)
+    Add16(groups, (uint16_t)(kIndexListMember + (g == kKitHallWholeGroup ? 0 : 7 + g % 9)));
+  t->push_back({"scrcmd_hall_record_selector_sAlphabeticalSpeciesLists", "u16", groups});
   Bytes pools, bossPools;
   for (const auto &p : kKitTowerPools) Add16(pools, p[0]), Add16(pools, p[1]);
   for (const auto &p : kKitTowerBossPools) Add16(bossPools, p[0]), Add16(bossPools, p[1]);

@@ -373,8 +373,6 @@ BOOL ScrCmd_GetTrainerCardLevel(ScriptContext *context) { return LeastOperands(c
 BOOL ScrCmd_OpenSaveInfo(ScriptContext *context) { return LeastOperands(context, ""); }
 // Stands in for ScrCmd_CloseSaveInfo: no operands.
 BOOL ScrCmd_CloseSaveInfo(ScriptContext *context) { return LeastOperands(context, ""); }
-// Stands in for ScrCmd_LaunchBattleFrontierScene: u8.
-BOOL ScrCmd_LaunchBattleFrontierScene(ScriptContext *context) { return LeastOperands(context, "b"); }
 // Stands in for ScrCmd_2C6: no operands.
 BOOL ScrCmd_2C6(ScriptContext *context) { return LeastOperands(context, ""); }
 // Stands in for ScrCmd_IsCommGameCodeFerrion: var.
@@ -383,8 +381,6 @@ BOOL ScrCmd_IsCommGameCodeFerrion(ScriptContext *context) { return LeastOperands
 BOOL ScrCmd_SaveExtraData(ScriptContext *context) { return LeastOperands(context, ""); }
 // Stands in for ScrCmd_CheckIsMiscSaveInit: var.
 BOOL ScrCmd_CheckIsMiscSaveInit(ScriptContext *context) { return LeastOperands(context, "h"); }
-// Stands in for ScrCmd_ShowBattleHallRecordVrenSelectionMenu: val, val, varid, varid, varid.
-BOOL ScrCmd_ShowBattleHallRecordVrenSelectionMenu(ScriptContext *context) { return LeastOperands(context, "hhhhh"); }
 // Stands in for ScrCmd_CheckHasLearnableTutorMoves: val, val, var.
 BOOL ScrCmd_CheckHasLearnableTutorMoves(ScriptContext *context) { return LeastOperands(context, "hhh"); }
 // Stands in for ScrCmd_ShowMoveTutorMoveSelectionMenu: val, val, varid.

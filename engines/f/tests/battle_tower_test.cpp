@@ -6,12 +6,16 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <set>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
+#include "f/application.h"
 #include "f/battle_frontier.h"
+#include "f/battle_frontier_app.h"
 #include "f/field_app_launchers.h"
 #include "f/field_system.h"
 #include "f/frontier_stats.h"
@@ -19,6 +23,8 @@
 #include "f/heap.h"
 #include "f/online_tower.h"
 #include "f/party.h"
+#include "f/party_menu.h"
+#include "f/port.h"
 #include "f/save_data.h"
 #include "f/species_data.h"
 #include "f/string.h"
@@ -308,6 +314,30 @@ TEST_F(TowerRecord, TheChosenTeamIsKeptAndCheckedForDuplicates) {
 }
 
 // The tower's generated trainers from the kit's trainer and set archives.
+// The frontier's battle flow after a won battle: a win more, the next
+// opponent, and the tower's generator a step on except in the online
+// multi mode (which draws from the engine's); the boss's result in its
+// two bits, the other flags kept.
+TEST_F(TowerRecord, AWonBattleCountsOnAndTheBossResultKeepsTheOtherFlags) {
+  ASSERT_TRUE(Continue());
+  for (u16 mode : {0, 2, 6}) {
+    SCOPED_TRACE(mode);
+    BattleTower *t = BattleTower_Init(Save(), 0, mode);
+    t->seed = 0x1234;
+    EXPECT_EQ(BattleTower_IncrementCurrentBattle(t), 2);
+    EXPECT_EQ(BattleTower_IncrementCurrentBattle(t), 3);
+    EXPECT_EQ(t->winsThisSession, 2);
+    EXPECT_EQ(t->seed, mode == 6 ? 0x1234u : BattleTower_RngNext(BattleTower_RngNext(0x1234)));
+    t->flags = 0xF9;
+    BattleTower_SetBeatLoukrev(t, 2);
+    EXPECT_EQ(BattleTower_GetBeatLoukrev(t), 2);
+    EXPECT_EQ(t->flags, 0xFD);
+    BattleTower_SetBeatLoukrev(t, 0);
+    EXPECT_EQ(t->flags, 0xF9);
+    BattleTower_Free(t);
+  }
+}
+
 class TowerTrainers : public TowerRecord {
  protected:
   void SetUp() override {
@@ -994,6 +1024,169 @@ TEST_F(TowerRecord, DownloadedMatchesAndTheBannedSpeciesMessage) {
   EXPECT_EQ(*Var(v + 2), 1);
   EXPECT_EQ(*Var(v + 3), 1);
   EXPECT_GE(HeapExp_FndGetTotalFreeSize(4), free);
+}
+
+}  // namespace f_battle_tower_test
+
+namespace f_battle_tower_test {
+
+// A challenge as the tower's scripts run it on the kit's field: the lobby
+// starts it, the team is chosen through the party menu, the set's seed and
+// opponents drawn and the challenge saved; after a save and a reload the
+// lobby takes it up again, the frontier's tower scene fights the set (its
+// flow answering every battle won) and the won set is recorded and saved.
+class TowerChallenge : public TowerRecord {
+ protected:
+  static constexpr u16 kEligible = 0x4001, kChosen = 0x4002, kDuplicates = 0x4003, kSeed = 0x4004,
+                       kSaved = 0x4005, kSeven = 0x4006, kMode = 0x4007;
+  void SetUp() override {
+    TowerRecord::SetUp();
+    UseKitFile(fkit::kBaseSpeciesPath);
+    for (u32 a : ftest::PartyMenuArchives()) UseKitFile(PathOf(a).c_str());
+    for (const char *list : fkit::kPartyMenuResourceLists) UseKitFile(list);
+  }
+  static std::vector<FieldScript> Scripts() {
+    FieldScript start, resume;
+    start.Cmd("SetBattleTowerNull").Cmd("InitBattleTower", {0, 0});
+    for (auto [function, var] : std::vector<std::pair<u16, u16>>{
+             {1, kEligible}, {30, 0}, {31, kChosen}, {32, kDuplicates}, {57, kSeed}, {52, 0}, {39, 0}})
+      start.Cmd("CallBattleTowerFunction", {function, 0, var});
+    start.Cmd("FreeBattleTower").Cmd("End");
+    resume.Cmd("CallBattleTowerFunction", {4, 0, kSaved})
+        .Cmd("SetBattleTowerNull")
+        .Cmd("InitBattleTower", {1, 1})
+        .Cmd("CallBattleTowerFunction", {43, 0, kMode})
+        .Cmd("LaunchBattleFrontierScene", {5})
+        .Cmd("CallBattleTowerFunction", {35, 0, kSeven})
+        .Cmd("CallBattleTowerFunction", {38, 0, 0})
+        .Cmd("FreeBattleTower")
+        .Cmd("End");
+    return {start, resume};
+  }
+  // Runs script `id` until the field has no task, the player at the party
+  // menu; `watch` sees the live record each pass.
+  static bool Play(u16 id, ftest::PartyMenuPlayer *player, const std::function<void(const BattleTower &)> &watch) {
+    ScriptManager_Set(sFieldSystem, id, nullptr);
+    u32 met = 0;
+    bool up = false;
+    for (u32 f = 0; f < 3000; f++) {
+      const bool played = ftest::PlayFieldsPartyMenu(player, Press, &met, &up);
+      MainLoopPass();
+      if (played) Press(0), s_tpData = {};
+      if (Live()) watch(*Live());
+      if (!sFieldSystem->task) return true;
+    }
+    return false;
+  }
+  static void SaveAndReload() {
+    SaveData_SetFullSaveRequired();
+    ASSERT_EQ(SaveData_Save(Save()), SAVE_DONE);
+    KovatSaveReload();
+  }
+  static u16 Stat(u32 id) { return BattleFrontierSave_GetStat(SaveData_GetBattleFrontier(Save()), id, 255); }
+};
+
+TEST_F(TowerChallenge, TheLobbyStartsSavesResumesAndRecordsAWonSet) {
+  std::vector<u16> sets[2];
+  for (u32 run = 0; run < 2; run++) {
+    SCOPED_TRACE(run);
+    if (run) TearDown(), SetUp();  // the same game again: the same seed
+    ASSERT_TRUE(ftest::WriteCommonScripts(Scripts()));
+    ASSERT_TRUE(Continue());
+    // The kit's party (species 1, an egg, species 4) and species 1-3.
+    ftest::FillParty(SaveData_GetParty(Save()), 3, 3, HEAP_FIELD);
+    GameRecords_SetRecordValue(SaveData_GetGameRecords(Save()), 29, 40);  // the kit's is at its cap
+    ftest::PartyMenuPlayer player;
+    player.Pick(0).Entry(PARTY_ACTION_ENTER).Pick(4).Entry(PARTY_ACTION_ENTER).Pick(2).Entry(PARTY_ACTION_ENTER).Confirm();
+    ASSERT_TRUE(Play(2000, &player, [](const BattleTower &) {}));
+    EXPECT_EQ(Live(), nullptr);
+    EXPECT_EQ(*Var(kEligible), 1);
+    EXPECT_EQ(*Var(kChosen), 1);
+    EXPECT_EQ(*Var(kDuplicates), 0);
+    // What the suspension save holds: the team in choice order, the set's
+    // seven opponents from room 0's pools (none twice), the seed.
+    BattleTower saved = {};
+    BattleTowerSave_GetField(Block(), TOWER_FIELD_PARTY_SLOTS, saved.selectedPartySlots);
+    BattleTowerSave_GetField(Block(), TOWER_FIELD_TRAINERS_MET, saved.opponentIds);
+    saved.seed = BattleTowerSave_GetField(Block(), TOWER_FIELD_WORD, nullptr);
+    EXPECT_EQ(std::vector<u8>(saved.selectedPartySlots, saved.selectedPartySlots + 4), (std::vector<u8>{0, 4, 2, 0xFF}));
+    EXPECT_NE(saved.seed, 0u);
+    std::vector<u16> ids(saved.opponentIds, saved.opponentIds + BATTLE_TOWER_SET_BATTLES);
+    for (u32 i = 0; i < ids.size(); i++) {
+      const auto &pool = i < 6 ? fkit::kKitTowerPools[0] : fkit::kKitTowerBossPools[0];
+      EXPECT_TRUE(ids[i] >= pool[0] && ids[i] <= pool[1]) << i << ": " << ids[i];
+    }
+    EXPECT_EQ(std::set<u16>(ids.begin(), ids.end()).size(), ids.size());
+    EXPECT_EQ(saved.opponentIds[BATTLE_TOWER_SET_BATTLES], 0xFFFF);
+    sets[run] = ids;
+    EXPECT_TRUE(BattleTower_CheckRunInProgress(Block()));
+
+    SaveAndReload();
+    BattleTower resumed = {}, last = {};
+    ASSERT_TRUE(Play(2001, nullptr, [&](const BattleTower &t) {
+      if (!resumed.magic) resumed = t;
+      last = t;
+    }));
+    EXPECT_EQ(*Var(kSaved), 1) << "the suspended challenge was in the save";
+    EXPECT_EQ(*Var(kMode), BATTLE_TOWER_MODE_SINGLE) << "the saved mode, not the script's";
+    EXPECT_EQ(resumed.seed, saved.seed);
+    EXPECT_EQ(std::memcmp(resumed.opponentIds, saved.opponentIds, sizeof saved.opponentIds), 0);
+    EXPECT_EQ(std::memcmp(resumed.selectedPartySlots, saved.selectedPartySlots, 4), 0);
+    EXPECT_EQ(*Var(kSeven), 1) << "the frontier's flow won the set";
+    u32 seed = saved.seed;
+    for (u32 i = 0; i < BATTLE_TOWER_SET_BATTLES; i++) seed = BattleTower_RngNext(seed);
+    EXPECT_EQ(last.seed, seed) << "a step a battle won";
+    EXPECT_EQ(last.winsThisSession, 7);
+    EXPECT_EQ(last.nextOpponentNum, 8);
+    EXPECT_EQ(Live(), nullptr);
+    // The won set: latest and best streak 7, the streak goes on in room 1,
+    // seven more tower wins; all of it in the save.
+    SaveAndReload();
+    EXPECT_EQ(Stat(1), 7);
+    EXPECT_EQ(Stat(0), 7);
+    WifiBattleTowerRecord *online = SaveData_GetWifiBattleTowerRecord(Save());
+    EXPECT_TRUE(WifiBattleTowerRecord_UpdateBitFlag(online, 8, TOWER_OP_READ));
+    EXPECT_EQ(WifiBattleTowerRecord_UpdateRoomNum(online, 0, TOWER_OP_READ), 1);
+    EXPECT_EQ(GameRecords_GetRecordValue(SaveData_GetGameRecords(Save()), 29), 47u);
+  }
+  EXPECT_EQ(sets[0], sets[1]) << "the same seed, the same set";
+}
+
+// The scene command hands the frontier the field's challenge record only
+// for the tower's two scenes; the scene runs as the field's task and the
+// script goes on once it has ended, its record given back.
+TEST_F(TowerChallenge, OnlyTheTowersScenesRunOnTheChallengeRecord) {
+  for (u8 scene : {3, 5, 6}) {
+    SCOPED_TRACE(scene);
+    if (scene != 3) TearDown(), SetUp();
+    ASSERT_TRUE(ftest::WriteCommonScripts({FieldScript()
+                                               .Cmd("InitBattleTower", {0, 0})
+                                               .Cmd("LaunchBattleFrontierScene", {scene})
+                                               .Cmd("CallBattleTowerFunction", {35, 0, kSeven})
+                                               .Cmd("FreeBattleTower")
+                                               .Cmd("End")}));
+    ASSERT_TRUE(Continue());
+    const u32 free = HeapExp_FndGetTotalFreeSize(HEAP_FIELD);
+    FrontierFieldData seen = {};
+    const BattleTower *live = nullptr;
+    ScriptManager_Set(sFieldSystem, 2000, nullptr);
+    for (u32 f = 0; f < 200 && sFieldSystem->task; f++) {
+      Press(f % 2 ? (u32)PAD_BUTTON_B : 0u);  // B ends a scene with no script
+      MainLoopPass();
+      if (Live()) live = Live();
+      ApplicationManager *child = sFieldSystem->processManager->child;
+      if (child && child->appTemplate.init == gBattleFrontierAppTemplate.init && !seen.saveData)
+        seen = *(const FrontierFieldData *)ApplicationManager_Args(child);
+    }
+    Press(0);
+    ASSERT_EQ(sFieldSystem->task, nullptr);
+    ASSERT_NE(seen.saveData, nullptr) << "the frontier ran";
+    EXPECT_EQ(seen.sceneID, scene);
+    EXPECT_EQ(seen.facility, scene == 3 ? nullptr : live);
+    EXPECT_EQ(seen.mapHeaderID, (u32)sFieldSystem->location->mapId);
+    EXPECT_EQ(*Var(kSeven), scene != 3) << "only the tower's scenes fight the set";
+    EXPECT_GE(HeapExp_FndGetTotalFreeSize(HEAP_FIELD), free) << "the scene's record given back";
+  }
 }
 
 }  // namespace f_battle_tower_test

@@ -20,6 +20,7 @@
 #include "f/game_records.h"
 #include "f/field_app_launchers.h"
 #include "f/field_map.h"
+#include "f/hall_record_selector.h"
 #include "f/heap.h"
 #include "f/main.h"
 #include "f/map_object.h"
@@ -39,6 +40,8 @@
 #include "host/ovl.h"
 #include "f/string.h"
 #include "f/string_template.h"
+#include "f/sys_task.h"
+#include "f/system.h"
 #include "f/system_flags.h"
 #include "f/vars_flags.h"
 #include "f/voskel.h"
@@ -935,6 +938,131 @@ TEST_F(HallRecords, TheLobbiesChooseTheirChallengersFromThePartyMenu) {
 // The cooking's commands: the check answers from the bag's berries and the
 // treat case; the cooking opens the treat berry selection over the script,
 // which waits until the bag is closed and gets the context's heap back.
+// The hall's record list over the kit's name groups (group g: the species
+// s with s % 9 == g % 9; group 9 every species).
+class HallRecordList : public HallRecords {
+ protected:
+  // Continues with the records of `setUp` and opens the list of `type`
+  // and `group`, the place kept in 0x4002 and 0x4003.
+  void Open(u16 type, u16 group, bool init, const std::function<void()> &setUp = {}) {
+    ASSERT_TRUE(ftest::WriteCommonScripts({FieldScript()
+                                               .Cmd("ShowBattleHallRecordVrenSelectionMenu", {type, group, 0x4001, 0x4002, 0x4003})
+                                               .Cmd("SetVarFromValue", {0x4010, 1})
+                                               .Cmd("End")}));
+    UseKitFile(PathOf(fkit::kIndexDataArchive).c_str());
+    ASSERT_TRUE(Continue());
+    if (init) SaveDataExtra_Init(Save());
+    if (setUp) setUp();
+    Reopen();
+  }
+  // Opens the list again on the running field.
+  void Reopen() {
+    *Var(0x4010) = 0;
+    ScriptManager_Set(sFieldSystem, 2000, nullptr);
+    for (u32 f = 0; f < 10 && !Selector(); f++) MainLoopPass();
+    ASSERT_NE(Selector(), nullptr);
+    for (u32 f = 0; f < 5; f++) MainLoopPass();
+    ASSERT_EQ(*Var(0x4001), HALL_SELECTOR_PENDING);
+  }
+  static BattleHallRecordSelector *Selector() {
+    SysTaskManager *man = gSystem.mainTaskMgr;
+    for (SysTask *t = man->sentinel.next; t && t != &man->sentinel; t = t->next)
+      if (t->callback == BattleHallRecordSelector_Process) return (BattleHallRecordSelector *)t->param;
+    return nullptr;
+  }
+  static std::vector<s32> Entries() {
+    std::vector<s32> v;
+    const BattleHallRecordSelector *s = Selector();
+    for (u32 i = 0; s && i < s->entryCount; i++) v.push_back((s32)s->choices[i].index);
+    return v;
+  }
+  static void Tap(u32 keys) {
+    Press(keys);
+    MainLoopPass();
+    Press(0);
+    MainLoopPass();
+  }
+  // Taps `keys` and runs until the script has gone on.
+  static void Answer(u32 keys) {
+    Tap(keys);
+    for (u32 f = 0; f < 10 && *Var(0x4010) != 1; f++) MainLoopPass();
+    ASSERT_EQ(*Var(0x4010), 1);
+    ASSERT_EQ(Selector(), nullptr);
+  }
+};
+
+// Which species each list holds: the group's species with a record of the
+// type's kind, in the group's order, the closing entry last; type 3 reads
+// type 2's kind; a group past the table, an area never set up or no
+// recorded species leave only the closing entry, which answers closed; a
+// group with more than 119 recorded species lists its first 119.
+TEST_F(HallRecordList, EachListHoldsTheGroupsRecordedSpeciesAndTheClosingEntry) {
+  const s32 kClosed = HALL_SELECTOR_CLOSED;
+  const auto records = [] { Win(0, 28, 3), Win(0, 10, 5), Win(0, 11, 2), Win(1, 19, 4), Win(2, 37, 1), Win(2, 1, 6); };
+  struct Case {
+    const char *name;
+    u16 type, group;
+    bool init;
+    std::vector<s32> entries;
+  } cases[] = {
+      {"singles of group 1", 0, 1, true, {10, 28, kClosed}},
+      {"doubles of group 1", 1, 1, true, {19, kClosed}},
+      {"type 3 as type 2", 3, 1, true, {1, 37, kClosed}},
+      {"a group with none", 0, 5, true, {kClosed}},
+      {"a group past the table", 0, 16, true, {kClosed}},
+      {"an area never set up", 0, 1, false, {kClosed}},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    if (&c != cases) TearDown(), SetUp();
+    Open(c.type, c.group, c.init, c.init ? records : std::function<void()>{});
+    EXPECT_EQ(Entries(), c.entries);
+    EXPECT_EQ(Selector()->window.height, 2 * c.entries.size());
+    Answer(PAD_BUTTON_A);
+    EXPECT_EQ(*Var(0x4001), c.entries[0]);
+  }
+  TearDown(), SetUp();
+  Open(0, fkit::kKitHallWholeGroup, true, [] {
+    for (u16 species = 1; species <= 130; species++) Win(0, species, 1);
+  });
+  std::vector<s32> first;
+  for (s32 species = 1; species <= 119; species++) first.push_back(species);
+  first.push_back(kClosed);
+  EXPECT_EQ(Entries(), first);
+  EXPECT_EQ(Selector()->window.height, 16);
+  Answer(PAD_BUTTON_B);
+  EXPECT_EQ(*Var(0x4001), kClosed);
+}
+
+// Scrolling keeps the list's place in the two variables; the list opened
+// again starts there and plays no move by itself; B answers closed. A
+// place past a shorter list is kept inside it.
+TEST_F(HallRecordList, TheListOpensAgainWhereItWasLeft) {
+  Open(0, 1, true, [] {
+    for (u16 species = 1; species <= 100; species += 9) Win(0, species, 1);
+  });
+  ASSERT_EQ(Entries().size(), 13u) << "twelve species and the closing entry";
+  EXPECT_EQ(Selector()->window.height, 16);
+  for (u32 i = 0; i < 10; i++) Tap(PAD_KEY_DOWN);
+  const u16 listPos = *Var(0x4002), cursorRow = *Var(0x4003);
+  EXPECT_EQ(listPos + cursorRow, 10);
+  EXPECT_GT(listPos, 0) << "scrolled";
+  Answer(PAD_BUTTON_A);
+  EXPECT_EQ(*Var(0x4001), 91) << "the eleventh species";
+  Reopen();
+  EXPECT_EQ(Selector()->listMenu->listPos, listPos);
+  EXPECT_EQ(Selector()->listMenu->cursorPos, cursorRow);
+  EXPECT_EQ(Selector()->lastPos, listPos + cursorRow);
+  Answer(PAD_BUTTON_B);
+  EXPECT_EQ(*Var(0x4001), HALL_SELECTOR_CLOSED);
+  *Var(0x4002) = 40, *Var(0x4003) = 7;
+  Reopen();
+  EXPECT_EQ(Selector()->listMenu->listPos, 5) << "13 entries, 8 rows";
+  EXPECT_EQ(Selector()->listMenu->cursorPos, 7);
+  Answer(PAD_BUTTON_A);
+  EXPECT_EQ(*Var(0x4001), HALL_SELECTOR_CLOSED) << "the last entry";
+}
+
 TEST_F(ScriptRoad, TheCookingCommandsCheckAndOpenTheBerrySelection) {
   for (u32 archive : {13u, 16u, 27u, 53u, 62u, 68u, 122u}) UseKitFile(PathOf(archive).c_str());
   ASSERT_TRUE(ftest::WriteCommonScripts(

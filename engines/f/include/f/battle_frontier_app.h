@@ -18,6 +18,8 @@ enum : u32 {
   FRONTIER_OBJECT_GRAPHICS = 24,
   FRONTIER_MAP_OBJECTS = 32,
   FRONTIER_SAVED_SPRITES = 8,
+  FRONTIER_SCENE_TOWER = 5,
+  FRONTIER_SCENE_TOWER_MULTI = 6,
   FRONTIER_SCENE_YTC_SELECTOR = 14,
   FRONTIER_KEEP_SCRIPT = 0xFFFF,
 };
@@ -97,6 +99,9 @@ FrontierMapObjectRecord *BattleFrontier_GetMapObject(BattleFrontierApp *frontier
 FrontierSavedSpriteState *BattleFrontier_GetSavedSpriteState(BattleFrontierApp *frontier);
 void BattleFrontier_ResetSavedSpriteState(BattleFrontierApp *frontier);
 
+// A cleared argument record from the end of heap 11 for `sceneID` over the
+// field (its save data, journal, bag cursor and map); null without room.
+FrontierFieldData *BattleFrontier_NewFieldData(FieldSystem *fieldSystem, void *facility, u8 sceneID);
 // Runs scene 14, the online facility selector, as a child of the field;
 // the caller frees the record once the application has ended.
 FrontierFieldData *BattleFrontier_LaunchYTCFacilitySelector(FieldSystem *fieldSystem, void *facility);

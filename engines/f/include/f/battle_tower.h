@@ -103,6 +103,11 @@ u16 BattleTower_GetNextOpponentNum(const BattleTower *tower);
 u8 BattleTower_GetChallengeMode(const BattleTower *tower);
 u8 BattleTower_GetBeatLoukrev(const BattleTower *tower);
 BOOL BattleTower_HasDefeatedSevenTrainers(BattleTower *tower);
+// After a won battle: one more win this session, the tower's generator a
+// step on (not in the online multi mode), the next opponent; its number.
+u16 BattleTower_IncrementCurrentBattle(BattleTower *tower);
+// The boss's result, 0-3.
+void BattleTower_SetBeatLoukrev(BattleTower *tower, u8 result);
 
 u8 BattleTower_GetIVsFromTrainerID(u16 trainerId);
 // Loads a tower trainer's base data into `trainer` (class, name, message);

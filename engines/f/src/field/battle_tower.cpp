@@ -300,6 +300,16 @@ BOOL BattleTower_HasDefeatedSevenTrainers(BattleTower *tower) {
   return tower->flags & FLAG_SEVEN_BEATEN;
 }
 
+u16 BattleTower_IncrementCurrentBattle(BattleTower *tower) {
+  tower->winsThisSession++;
+  if (tower->challengeMode != BATTLE_TOWER_MODE_ONLINE_MULTI) tower->seed = BattleTower_RngNext(tower->seed);
+  return ++tower->nextOpponentNum;
+}
+
+void BattleTower_SetBeatLoukrev(BattleTower *tower, u8 result) {
+  tower->flags = (u8)((tower->flags & ~(3u << FLAG_BOSS_SHIFT)) | (result & 3u) << FLAG_BOSS_SHIFT);
+}
+
 // ---------------------------------------------------------------- link messages
 
 namespace {

@@ -8,6 +8,7 @@
 
 #include "f/bag.h"
 #include "f/bag_context.h"
+#include "f/battle_frontier_app.h"
 #include "f/berry_selection.h"
 #include "f/battle_regulation_menu.h"
 #include "f/black_out.h"
@@ -16,6 +17,7 @@
 #include "f/field_app_launchers.h"
 #include "f/field_app_tasks.h"
 #include "f/field_system.h"
+#include "f/field_task.h"
 #include "f/heap.h"
 #include "f/image_clips.h"
 #include "f/journal.h"
@@ -540,6 +542,28 @@ BOOL ScrCmd_BufferCustomMessageWord(ScriptContext *context) {
   auto **strTemplate = (StringTemplate **)Member(context, SCRIPT_MANAGER_STR_TEMPLATE);
   StringTemplate_SetEasyChatWord(*strTemplate, slot, word);
   return FALSE;
+}
+
+// A frontier scene over the field, held until it has ended; the tower's
+// scenes (5 and 6) run on the field's challenge record.
+BOOL ScrCmd_LaunchBattleFrontierScene(ScriptContext *context) {
+  const u8 scene = ScriptContext_ReadByte(context);
+  if (!Free(context, SCRIPT_MANAGER_DATA_PTR)) return FALSE;
+  FieldSystem *fieldSystem = context->fieldSystem;
+  void *tower = scene == FRONTIER_SCENE_TOWER || scene == FRONTIER_SCENE_TOWER_MULTI ? fieldSystem->battleTowerWork
+                                                                                    : nullptr;
+  FrontierFieldData *data = BattleFrontier_NewFieldData(fieldSystem, tower, scene);
+  if (!data) {
+    Refused(context, "no room for the frontier's record");
+    return FALSE;
+  }
+  // The block goes into the script's member first: once the application's
+  // task is called, the field's task is no longer the script's.
+  HoldUntilClosed(context, data);
+  if (!FieldTask_RunApplication(fieldSystem->task, &gBattleFrontierAppTemplate, data))
+    std::fprintf(stderr, "qzport: " QZ_NS_STR ": script %u: no room for the frontier's task; the scene is not run\n",
+                 context->scriptId);
+  return TRUE;
 }
 
 // The treat cooking: mode 0 alone, 1 linked (the low byte); the script

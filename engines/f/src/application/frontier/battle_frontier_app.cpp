@@ -219,7 +219,7 @@ void BattleFrontier_ResetSavedSpriteState(BattleFrontierApp *frontier) {
   for (FrontierSavedSprite &sprite : s->sprites) sprite.packed = (u16)(sprite.packed & 0x7FFF);
 }
 
-FrontierFieldData *BattleFrontier_LaunchYTCFacilitySelector(FieldSystem *fieldSystem, void *facility) {
+FrontierFieldData *BattleFrontier_NewFieldData(FieldSystem *fieldSystem, void *facility, u8 sceneID) {
   auto *data = (FrontierFieldData *)Heap_AllocAtEnd(HEAP_FIELD, sizeof(FrontierFieldData));
   if (!data) return nullptr;
   std::memset(data, 0, sizeof *data);
@@ -229,7 +229,13 @@ FrontierFieldData *BattleFrontier_LaunchYTCFacilitySelector(FieldSystem *fieldSy
   data->journal = fieldSystem->journalEntry;
   data->bagCursor = fieldSystem->bagCursor;
   data->mapHeaderID = fieldSystem->location ? (u32)fieldSystem->location->mapId : 0;
-  data->sceneID = FRONTIER_SCENE_YTC_SELECTOR;
+  data->sceneID = sceneID;
+  return data;
+}
+
+FrontierFieldData *BattleFrontier_LaunchYTCFacilitySelector(FieldSystem *fieldSystem, void *facility) {
+  FrontierFieldData *data = BattleFrontier_NewFieldData(fieldSystem, facility, FRONTIER_SCENE_YTC_SELECTOR);
+  if (!data) return nullptr;
   data->fieldSystem = fieldSystem;
   FieldSystem_StartChildProcess(fieldSystem, &gBattleFrontierAppTemplate, data);
   return data;
