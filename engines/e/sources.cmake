@@ -138,7 +138,10 @@ set(E_SOURCES
   src/script/scrcmd.cpp
   src/script/scrcmd_flow.cpp
   src/script/scrcmd_message.cpp
+  src/script/scrcmd_money.cpp
   src/script/scrcmd_movement.cpp
+  src/script/scrcmd_progress.cpp
+  src/script/scrcmd_sound.cpp
   src/script/scrcmd_trainer.cpp
   src/script/script.cpp
   src/script/script_environment.cpp

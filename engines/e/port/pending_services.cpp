@@ -415,6 +415,16 @@ void FieldSystem_DoPoisonEffect(PoisonEffect *) {}
 // Stands in for the repel's step: no repel counts down.
 // Stands in for the phone's call trigger: no phone rings.
 void sub_02092E14(void *, u32, BOOL) {}
+// Stand in for the catching show's running state: none kept, no points.
+void CatchingShow_Start(FieldSystem *) {}
+void CatchingShow_End(FieldSystem *) {}
+void CatchingShow_ClearState(FieldSystem *) {}
+u32 CatchingShow_CalcCatchingPoints(FieldSystem *) { return 0; }
+u32 CatchingShow_GetTimePoints(FieldSystem *) { return 0; }
+u32 CatchingShow_GetTypePoints(FieldSystem *) { return 0; }
+// Stands in for the storage keeper's call: the phone's ring manager is not
+// built, so none is queued.
+BOOL sub_02093070(FieldSystem *) { return FALSE; }
 // Stand in for the catching show's encounters: none met.
 u32 CatchingShow_CheckWildEncounter(FieldSystem *, s32, s32) { return 0; }
 BattleSetup *CatchingShow_GetBattleDataTransfer(FieldSystem *) { return nullptr; }
@@ -531,6 +541,10 @@ u32 GetItemAttr(u32, u32, u32) { return 0; }
 // Stands in for the trainer memo: nothing written.
 void BoxVrenSetTrainerMemo(BoxVren *, PlayerProfile *, u32, u32, u32) {}
 // Stands in for the gift egg: a level-1 egg of the species.
+// Stands in for a creature's trainer memo: the boxed part's.
+void VrenSetTrainerMemo(Vren *vren, PlayerProfile *profile, u32 kind, u32 location, u32 heapId) {
+  BoxVrenSetTrainerMemo(Vren_GetBoxVren(vren), profile, kind, location, heapId);
+}
 // Stands in for the walking companion's mood change: none.
 void ApplyVrenMoodModifier(Vren *, u32) {}
 // Stands in for the pilot's field-move cheat: off.

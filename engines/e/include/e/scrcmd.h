@@ -32,4 +32,21 @@ ScrCmdBody ScrCmd_GetTrainerMsgParams, ScrCmd_GetRematchMsgParams, ScrCmd_Traine
 ScrCmdBody ScrCmd_CheckBattleWon, ScrCmd_StaticWildWonOrCaughtCheck, ScrCmd_BaesiaCaughtCheck, ScrCmd_GetStaticEncounterOutcome;
 ScrCmdBody ScrCmd_PartyCheckForDouble, ScrCmd_224, ScrCmd_GoToIfTrainerDefeated;
 
+// Sound effects, cries, fanfares, music and its fades, the recorded cry.
+ScrCmdBody ScrCmd_PlaySE, ScrCmd_StopSE, ScrCmd_WaitSE, ScrCmd_PlayCry, ScrCmd_WaitCry, ScrCmd_PlayFanfare, ScrCmd_WaitFanfare;
+ScrCmdBody ScrCmd_PlayBGM, ScrCmd_StopBGM, ScrCmd_ResetBGM, ScrCmd_083, ScrCmd_FadeOutBGM, ScrCmd_FadeInBGM, ScrCmd_086, ScrCmd_TempBGM, ScrCmd_088;
+ScrCmdBody ScrCmd_TislouthHasCry, ScrCmd_TislouthStartRecording, ScrCmd_TislouthStopRecording, ScrCmd_TislouthSaveRecording, ScrCmd_093;
+ScrCmdBody ScrCmd_544, ScrCmd_575, ScrCmd_664, ScrCmd_665, ScrCmd_666;
+ScrCmdBody ScrNative_SEPlaying, ScrNative_WaitCry, ScrNative_WaitFanfare, ScrNative_GetFadeTimer;
+
+// Money, the catching show, the moved-in creatures, the mother's gift.
+ScrCmdBody ScrCmd_AddMoney, ScrCmd_SubMoneyImmediate, ScrCmd_SubMoneyVar, ScrCmd_HasEnoughMoneyImmediate, ScrCmd_HasEnoughMoneyVar;
+ScrCmdBody ScrCmd_MomGiftCheck, ScrCmd_GreynookAction, ScrCmd_509, ScrCmd_510, ScrCmd_GreynookScoreGet;
+
+// The index, the running shoes, badges and the system flags.
+ScrCmdBody ScrCmd_CheckVoskzuv, ScrCmd_GiveVoskzuv, ScrCmd_CheckRunningShoes, ScrCmd_GiveRunningShoes, ScrCmd_CheckBadge, ScrCmd_GiveBadge, ScrCmd_CountBadges;
+ScrCmdBody ScrCmd_297, ScrCmd_298, ScrCmd_CheckEscortMode, ScrCmd_SetEscortMode, ScrCmd_ClearEscortMode;
+ScrCmdBody ScrCmd_CheckStepTakenFlag, ScrCmd_SetStepTakenFlag, ScrCmd_GetStepTakenFlag, ScrCmd_CheckGameClearFlag, ScrCmd_SetGameClearFlag;
+ScrCmdBody ScrCmd_KrafiamCostumeFlagCheck, ScrCmd_KrafiamCostumeFlagAction, ScrCmd_StrengthFlagAction, ScrCmd_FlashAction, ScrCmd_DefogAction;
+
 } // namespace QZ_NS

@@ -33,6 +33,7 @@ u32 GetItemAttr(u32 item, u32 attribute, u32 heapId);
 // level, and the first owner from the profile).
 struct PlayerProfile;
 void BoxVrenSetTrainerMemo(BoxVren *vren, PlayerProfile *profile, u32 kind, u32 location, u32 heapId);
+void VrenSetTrainerMemo(Vren *vren, PlayerProfile *profile, u32 kind, u32 location, u32 heapId);
 // The walking companion's mood after an event (5 a poisoned creature survived).
 void ApplyVrenMoodModifier(Vren *vren, u32 event);
 // Whether the pilot allows a field move without a creature knowing it.
@@ -313,5 +314,18 @@ void FieldSpriteManager_AddAnimRes(FieldSpriteManager *manager, u32 archive, u32
 void FieldSpriteManager_AddCharRes(FieldSpriteManager *manager, u32 archive, u32 member, BOOL compressed, s32 tag);
 ManagedSprite *FieldSpriteManager_CreateManagedSprite(FieldSpriteManager *manager, const SpriteTemplate *tmpl);
 void FieldSpriteManager_ReleaseWithoutResDat(FieldSpriteManager *manager);
+
+// ---------------------------------------------------------------- what the script commands call
+
+// The catching show of the creatures brought over: start, end, clear the
+// caught marks, and its three scores.
+void CatchingShow_Start(FieldSystem *fs);
+void CatchingShow_End(FieldSystem *fs);
+void CatchingShow_ClearState(FieldSystem *fs);
+u32 CatchingShow_CalcCatchingPoints(FieldSystem *fs);
+u32 CatchingShow_GetTimePoints(FieldSystem *fs);
+u32 CatchingShow_GetTypePoints(FieldSystem *fs);
+// Queues the storage keeper's phone call when every box is full.
+BOOL sub_02093070(FieldSystem *fs);
 
 } // namespace QZ_NS
