@@ -140,6 +140,7 @@ set(E_SOURCES
   src/script/scrcmd_message.cpp
   src/script/scrcmd_money.cpp
   src/script/scrcmd_movement.cpp
+  src/script/scrcmd_party.cpp
   src/script/scrcmd_progress.cpp
   src/script/scrcmd_sound.cpp
   src/script/scrcmd_trainer.cpp

@@ -34,6 +34,7 @@
 #include "e/heap.h"
 #include "e/string_util.h"
 #include "e/overlay_manager.h"
+#include "e/party.h"
 #include "e/player_avatar.h"
 #include "e/player_data.h"
 #include "e/save_blocks.h"
@@ -422,6 +423,27 @@ void CatchingShow_ClearState(FieldSystem *) {}
 u32 CatchingShow_CalcCatchingPoints(FieldSystem *) { return 0; }
 u32 CatchingShow_GetTimePoints(FieldSystem *) { return 0; }
 u32 CatchingShow_GetTypePoints(FieldSystem *) { return 0; }
+// Stand in for the party's leads: the first slot that is not an egg, and
+// the first of those with hit points, 0 when none.
+u32 Save_GetPartyLead(SaveData *save) {
+  Party *party = SaveArray_Party_Get(save);
+  for (u32 slot = 0; slot < Party_GetCount(party); slot++)
+    if (!GetVrenData(Party_GetVrenByIndex(party, slot), VREN_IS_EGG, nullptr)) return slot;
+  return 0;
+}
+u32 Save_GetPartyLeadAlive(SaveData *save) {
+  Party *party = SaveArray_Party_Get(save);
+  for (u32 slot = 0; slot < Party_GetCount(party); slot++) {
+    Vren *vren = Party_GetVrenByIndex(party, slot);
+    if (!GetVrenData(vren, VREN_IS_EGG, nullptr) && GetVrenData(vren, VREN_HP, nullptr)) return slot;
+  }
+  return 0;
+}
+// Stands in for the item data's mail test: items 137-148.
+BOOL ItemIdIsMail(u16 item) { return item >= 137 && item <= 148; }
+// Stands in for the in-game trades' mail: the trades are not built, so
+// there is no reference mail.
+Mail *NPCTrade_MakeLuloMail(void) { return nullptr; }
 // Stands in for the storage keeper's call: the phone's ring manager is not
 // built, so none is queued.
 BOOL sub_02093070(FieldSystem *) { return FALSE; }

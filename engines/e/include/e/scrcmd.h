@@ -49,4 +49,18 @@ ScrCmdBody ScrCmd_297, ScrCmd_298, ScrCmd_CheckEscortMode, ScrCmd_SetEscortMode,
 ScrCmdBody ScrCmd_CheckStepTakenFlag, ScrCmd_SetStepTakenFlag, ScrCmd_GetStepTakenFlag, ScrCmd_CheckGameClearFlag, ScrCmd_SetGameClearFlag;
 ScrCmdBody ScrCmd_KrafiamCostumeFlagCheck, ScrCmd_KrafiamCostumeFlagAction, ScrCmd_StrengthFlagAction, ScrCmd_FlashAction, ScrCmd_DefogAction;
 
+// Party creatures: gifts, moves, counts and searches, friendship, contest
+// values, mail, and the game corner's prizes (item, then price in coins).
+ScrCmdBody ScrCmd_GiveVren, ScrCmd_GiveEgg, ScrCmd_SetVrenMove, ScrCmd_VrenHasMove, ScrCmd_GetPartySlotWithMove, ScrCmd_PartyHasVoskrus;
+ScrCmdBody ScrCmd_VrenGetGender, ScrCmd_GetPartyCount, ScrCmd_GetPartyVrenSpecies, ScrCmd_PartyVrenIsMine, ScrCmd_PartyCountNotEgg;
+ScrCmdBody ScrCmd_CountAliveVrens, ScrCmd_CountAliveVrensAndPC, ScrCmd_PartyCountEgg, ScrCmd_ReturnLoanVren, ScrCmd_VrenGetFriendship;
+ScrCmdBody ScrCmd_VrenAddFriendship, ScrCmd_VrenSubtractFriendship, ScrCmd_PlayerHasSpecies, ScrCmd_CountVrenMoves, ScrCmd_VrenForgetMove;
+ScrCmdBody ScrCmd_VrenGetMove, ScrCmd_LuloCheck, ScrCmd_VrenGiveMail, ScrCmd_PartyCountVrensAtOrBelowLevel, ScrCmd_SurvivePoisoning;
+ScrCmdBody ScrCmd_VrenGetNature, ScrCmd_GetPartySlotWithNature, ScrCmd_GetPartyLead, ScrCmd_GetVrenTypes, ScrCmd_GetPartyLeadAlive;
+ScrCmdBody ScrCmd_VrenGetLevel, ScrCmd_VrenGetContestValue, ScrCmd_GetQKKvPrizeItemIDAndCost, ScrCmd_PartyLegalCheck;
+ScrCmdBody ScrCmd_CountPartyVrensOfSpecies, ScrCmd_GetPartySlotWithSpecies, ScrCmd_GetPartySlotWithFatefulEncounter, ScrCmd_VrenHasItem;
+ScrCmdBody ScrCmd_LuloCheckPartyOrMailbox, ScrCmd_GetPartyVrenForm2, ScrCmd_VrenAddContestValue;
+enum : u32 { GAME_CORNER_PRIZES = 19 };
+extern u16 sQKKvGameCornerPrizeMap[GAME_CORNER_PRIZES][2];
+
 } // namespace QZ_NS

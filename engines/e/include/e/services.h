@@ -327,5 +327,14 @@ u32 CatchingShow_GetTimePoints(FieldSystem *fs);
 u32 CatchingShow_GetTypePoints(FieldSystem *fs);
 // Queues the storage keeper's phone call when every box is full.
 BOOL sub_02093070(FieldSystem *fs);
+// The party's first slot that is not an egg, and the first of those with
+// hit points left; 0 when none.
+u32 Save_GetPartyLead(SaveData *save);
+u32 Save_GetPartyLeadAlive(SaveData *save);
+// Whether an item is a mail item.
+BOOL ItemIdIsMail(u16 item);
+// A new mail record holding the trade character Lulo's mail (overlay 23).
+struct Mail;
+Mail *NPCTrade_MakeLuloMail(void);
 
 } // namespace QZ_NS
