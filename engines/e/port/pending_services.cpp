@@ -423,6 +423,16 @@ void CatchingShow_ClearState(FieldSystem *) {}
 u32 CatchingShow_CalcCatchingPoints(FieldSystem *) { return 0; }
 u32 CatchingShow_GetTimePoints(FieldSystem *) { return 0; }
 u32 CatchingShow_GetTypePoints(FieldSystem *) { return 0; }
+// Stand in for the bag's operations: the bag is not kept yet, so it takes
+// nothing, holds nothing and has no room.
+BOOL Bag_AddItem(Bag *, u16, u16, u32) { return FALSE; }
+BOOL Bag_TakeItem(Bag *, u16, u16, u32) { return FALSE; }
+BOOL Bag_HasSpaceForItem(Bag *, u16, u16, u32) { return FALSE; }
+BOOL Bag_HasItem(Bag *, u16, u16, u32) { return FALSE; }
+u16 Bag_GetQuantity(Bag *, u16, u32) { return 0; }
+BOOL Bag_PocketNotEmpty(Bag *, u32) { return FALSE; }
+// Stands in for the field utilities' machine test: items 328-427.
+BOOL ItemIsTMOrHM(u16 item) { return item >= 328 && item <= 427; }
 // Stand in for the party's leads: the first slot that is not an egg, and
 // the first of those with hit points, 0 when none.
 u32 Save_GetPartyLead(SaveData *save) {
@@ -547,6 +557,58 @@ void *VoskgearPhone_LaunchApp(FieldSystem *fs) {
   FieldSystem_LaunchApplication(fs, &sLeastApplication, nullptr);
   return nullptr;
 }
+// Stand in for the summary's move pages: a record of its own, the screen
+// ends at once with no move chosen.
+void *LearnForgetMove_LaunchApp(u32 heapId, FieldSystem *fs, u32, u16) {
+  void *args = Heap_Alloc(heapId, sizeof(u32));
+  std::memset(args, 0, sizeof(u32));
+  FieldSystem_LaunchApplication(fs, &sLeastApplication, args);
+  return args;
+}
+u32 LearnForgetMove_GetChosenSlot(void *) { return 4; }
+// Stand in for the move relearner: a zeroed record, no move offered, the
+// screen ends at once with nothing taught.
+MoveRelearner *MoveRelearner_New(u32 heapId) {
+  auto *relearner = static_cast<MoveRelearner *>(Heap_Alloc(heapId, sizeof(MoveRelearner)));
+  std::memset(relearner, 0, sizeof *relearner);
+  return relearner;
+}
+void MoveRelearner_Delete(MoveRelearner *relearner) { Heap_Free(relearner); }
+u16 *MoveRelearner_GetEligibleLevelUpMoves(Vren *, u32 heapId) {
+  auto *moves = static_cast<u16 *>(Heap_Alloc(heapId, sizeof(u16)));
+  moves[0] = 0xFFFF;
+  return moves;
+}
+void MoveRelearner_LaunchApp(FieldSystem *fs, MoveRelearner *relearner) {
+  relearner->taughtNothing = 1;
+  FieldSystem_LaunchApplication(fs, &sLeastApplication, relearner);
+}
+// Stand in for the screens a script picks in: a cleared record of their
+// own, each ends at once with nothing chosen (the party selection's
+// sub-task none, its slot 7).
+namespace {
+void *LeastRecord(FieldSystem *fs, u32 heapId, u32 size) {
+  void *args = Heap_Alloc(heapId, size);
+  std::memset(args, 0, size);
+  if (fs) FieldSystem_LaunchApplication(fs, &sLeastApplication, args);
+  return args;
+}
+} // namespace
+void *Bag_LaunchApp_WithPocket(FieldSystem *fs, u32) { return LeastRecord(fs, HEAP_FIELD_TASKS, 16); }
+u16 BagView_SelectResult(void *) { return 0; }
+void *VoskelSummary_LaunchApp(u32, FieldSystem *fs, u32) { return LeastRecord(fs, HEAP_FIELD, 16); }
+u16 VoskelSummaryArgs_GetMoveResult2(void *) { return 0; }
+void *TaskManager_LaunchPartyMenu_UnionRoomBattleSelect(TaskManager *, u32 heapId) {
+  auto *args = static_cast<PartyMenuArgs *>(LeastRecord(nullptr, heapId, sizeof(PartyMenuArgs)));
+  args->slot = 7;
+  return args;
+}
+void *Mailbox_LaunchApp(FieldSystem *fs, u32 heapId) { return LeastRecord(fs, heapId, 16); }
+// Stand in for the egg's hatching and the rankings: neither shown.
+void HatchEggInParty(FieldSystem *) {}
+void FieldSystem_LaunchTask_ViewRankingsApp(FieldSystem *, u16, u16) {}
+// Stands in for the field clock's time of day: morning (0).
+u32 Field_GetTimeOfDay(FieldSystem *) { return 0; }
 // Stand in for the sentence editor's arguments: none made, so cancelled.
 EasyChatArgs *EasyChat_CreateArgs(u32, u32, SaveData *, u32 *, u32) { return nullptr; }
 void EasyChat_FreeArgs(EasyChatArgs *) {}

@@ -61,6 +61,19 @@ ScrCmdBody ScrCmd_VrenGetLevel, ScrCmd_VrenGetContestValue, ScrCmd_GetQKKvPrizeI
 ScrCmdBody ScrCmd_CountPartyVrensOfSpecies, ScrCmd_GetPartySlotWithSpecies, ScrCmd_GetPartySlotWithFatefulEncounter, ScrCmd_VrenHasItem;
 ScrCmdBody ScrCmd_LuloCheckPartyOrMailbox, ScrCmd_GetPartyVrenForm2, ScrCmd_VrenAddContestValue;
 enum : u32 { GAME_CORNER_PRIZES = 19 };
+
+// The bag and the move screens; the application waits they and others use.
+ScrCmdBody ScrCmd_GiveItem, ScrCmd_TakeItem, ScrCmd_HasSpaceForItem, ScrCmd_HasItem, ScrCmd_GetItemQuantity, ScrCmd_ItemIsTMOrHM;
+ScrCmdBody ScrCmd_GetItemPocket, ScrCmd_394, ScrCmd_395, ScrCmd_466, ScrCmd_MoveRelearnerInit, ScrCmd_MoveTutorInit;
+ScrCmdBody ScrCmd_MoveRelearnerGetResult, ScrCmd_NopVar490, ScrCmd_491;
+ScrCmdBody ScrNative_WaitApplication, ScrNative_WaitApplication_DestroyTaskData;
+
+// Picks in the bag, the party and the summary, the waiting icon, the run's
+// result, small questions.
+ScrCmdBody ScrCmd_333, ScrCmd_334, ScrCmd_335, ScrCmd_AddWaitingIcon, ScrCmd_RemoveWaitingIcon, ScrCmd_347, ScrCmd_WaitButtonOrDelay;
+ScrCmdBody ScrCmd_PartySelectUI, ScrCmd_350, ScrCmd_GetPartySelection, ScrCmd_VoskelSummaryScreen, ScrCmd_GetMoveSelection;
+ScrCmdBody ScrCmd_EggHatchAnim, ScrCmd_370, ScrCmd_376, ScrCmd_377, ScrCmd_ViewRankings, ScrCmd_379, ScrCmd_Random, ScrCmd_381;
+ScrCmdBody ScrCmd_GetPlayerFacing, ScrNative_WaitButtonOrDelay;
 extern u16 sQKKvGameCornerPrizeMap[GAME_CORNER_PRIZES][2];
 
 } // namespace QZ_NS

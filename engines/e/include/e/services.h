@@ -337,4 +337,54 @@ BOOL ItemIdIsMail(u16 item);
 struct Mail;
 Mail *NPCTrade_MakeLuloMail(void);
 
+// The bag's answers for an item and a quantity (heap for the item data):
+// add, take, room for, held; how many are held; a pocket holding anything.
+struct Bag;
+BOOL Bag_AddItem(Bag *bag, u16 item, u16 quantity, u32 heapId);
+BOOL Bag_TakeItem(Bag *bag, u16 item, u16 quantity, u32 heapId);
+BOOL Bag_HasSpaceForItem(Bag *bag, u16 item, u16 quantity, u32 heapId);
+BOOL Bag_HasItem(Bag *bag, u16 item, u16 quantity, u32 heapId);
+u16 Bag_GetQuantity(Bag *bag, u16 item, u32 heapId);
+BOOL Bag_PocketNotEmpty(Bag *bag, u32 pocket);
+// Whether an item is one of the technical and hidden machines.
+BOOL ItemIsTMOrHM(u16 item);
+// The summary screen on its learn or forget page for a party slot and a
+// new move (0: forget one): its record, and the slot chosen (4: none).
+void *LearnForgetMove_LaunchApp(u32 heapId, FieldSystem *fs, u32 slot, u16 move);
+u32 LearnForgetMove_GetChosenSlot(void *args);
+// The move relearner's record: the creature, the player, the options, the
+// field system's value the launcher copies in, the moves offered (ended by
+// 0xFFFF), relearning (1) or one tutor move (0), and whether nothing was
+// taught.
+struct MoveRelearner {
+  Vren *vren;
+  PlayerProfile *profile;
+  u16 *options;
+  u32 fieldValue;
+  u16 *moves;
+  u8 mode;
+  u8 taughtNothing;
+};
+MoveRelearner *MoveRelearner_New(u32 heapId);
+void MoveRelearner_Delete(MoveRelearner *relearner);
+u16 *MoveRelearner_GetEligibleLevelUpMoves(Vren *vren, u32 heapId);
+void MoveRelearner_LaunchApp(FieldSystem *fs, MoveRelearner *relearner);
+
+// The bag on its berry (0) or item (1) pocket, and the item chosen there.
+void *Bag_LaunchApp_WithPocket(FieldSystem *fs, u32 which);
+u16 BagView_SelectResult(void *view);
+// The summary of a party slot, and its second move result.
+void *VoskelSummary_LaunchApp(u32 ignored, FieldSystem *fs, u32 slot);
+u16 VoskelSummaryArgs_GetMoveResult2(void *args);
+// The union room battle's party selection as a sub-task: its arguments.
+void *TaskManager_LaunchPartyMenu_UnionRoomBattleSelect(TaskManager *task, u32 heapId);
+// The hatching of the party's egg, on the current task.
+void HatchEggInParty(FieldSystem *fs);
+// The mailbox application: its record.
+void *Mailbox_LaunchApp(FieldSystem *fs, u32 heapId);
+// The rankings viewer task.
+void FieldSystem_LaunchTask_ViewRankingsApp(FieldSystem *fs, u16 a, u16 b);
+// The time of day 0-4 from the saved clock.
+u32 Field_GetTimeOfDay(FieldSystem *fs);
+
 } // namespace QZ_NS
