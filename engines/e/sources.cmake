@@ -2,6 +2,7 @@
 set(E_SOURCES
   port/pending_battle.cpp
   port/pending_field_map.cpp
+  port/pending_scripts.cpp
   port/pending_services.cpp
   port/qzgame.cpp
   port/vaz.cpp
@@ -142,6 +143,7 @@ set(E_SOURCES
   src/script/scrcmd_money.cpp
   src/script/scrcmd_movement.cpp
   src/script/scrcmd_party.cpp
+  src/script/scrcmd_player.cpp
   src/script/scrcmd_progress.cpp
   src/script/scrcmd_selection.cpp
   src/script/scrcmd_sound.cpp

@@ -34,7 +34,6 @@
 #include "e/heap.h"
 #include "e/string_util.h"
 #include "e/overlay_manager.h"
-#include "e/party.h"
 #include "e/player_avatar.h"
 #include "e/player_data.h"
 #include "e/save_blocks.h"
@@ -416,47 +415,6 @@ void FieldSystem_DoPoisonEffect(PoisonEffect *) {}
 // Stands in for the repel's step: no repel counts down.
 // Stands in for the phone's call trigger: no phone rings.
 void sub_02092E14(void *, u32, BOOL) {}
-// Stand in for the catching show's running state: none kept, no points.
-void CatchingShow_Start(FieldSystem *) {}
-void CatchingShow_End(FieldSystem *) {}
-void CatchingShow_ClearState(FieldSystem *) {}
-u32 CatchingShow_CalcCatchingPoints(FieldSystem *) { return 0; }
-u32 CatchingShow_GetTimePoints(FieldSystem *) { return 0; }
-u32 CatchingShow_GetTypePoints(FieldSystem *) { return 0; }
-// Stand in for the bag's operations: the bag is not kept yet, so it takes
-// nothing, holds nothing and has no room.
-BOOL Bag_AddItem(Bag *, u16, u16, u32) { return FALSE; }
-BOOL Bag_TakeItem(Bag *, u16, u16, u32) { return FALSE; }
-BOOL Bag_HasSpaceForItem(Bag *, u16, u16, u32) { return FALSE; }
-BOOL Bag_HasItem(Bag *, u16, u16, u32) { return FALSE; }
-u16 Bag_GetQuantity(Bag *, u16, u32) { return 0; }
-BOOL Bag_PocketNotEmpty(Bag *, u32) { return FALSE; }
-// Stands in for the field utilities' machine test: items 328-427.
-BOOL ItemIsTMOrHM(u16 item) { return item >= 328 && item <= 427; }
-// Stand in for the party's leads: the first slot that is not an egg, and
-// the first of those with hit points, 0 when none.
-u32 Save_GetPartyLead(SaveData *save) {
-  Party *party = SaveArray_Party_Get(save);
-  for (u32 slot = 0; slot < Party_GetCount(party); slot++)
-    if (!GetVrenData(Party_GetVrenByIndex(party, slot), VREN_IS_EGG, nullptr)) return slot;
-  return 0;
-}
-u32 Save_GetPartyLeadAlive(SaveData *save) {
-  Party *party = SaveArray_Party_Get(save);
-  for (u32 slot = 0; slot < Party_GetCount(party); slot++) {
-    Vren *vren = Party_GetVrenByIndex(party, slot);
-    if (!GetVrenData(vren, VREN_IS_EGG, nullptr) && GetVrenData(vren, VREN_HP, nullptr)) return slot;
-  }
-  return 0;
-}
-// Stands in for the item data's mail test: items 137-148.
-BOOL ItemIdIsMail(u16 item) { return item >= 137 && item <= 148; }
-// Stands in for the in-game trades' mail: the trades are not built, so
-// there is no reference mail.
-Mail *NPCTrade_MakeLuloMail(void) { return nullptr; }
-// Stands in for the storage keeper's call: the phone's ring manager is not
-// built, so none is queued.
-BOOL sub_02093070(FieldSystem *) { return FALSE; }
 // Stand in for the catching show's encounters: none met.
 u32 CatchingShow_CheckWildEncounter(FieldSystem *, s32, s32) { return 0; }
 BattleSetup *CatchingShow_GetBattleDataTransfer(FieldSystem *) { return nullptr; }
@@ -557,58 +515,6 @@ void *VoskgearPhone_LaunchApp(FieldSystem *fs) {
   FieldSystem_LaunchApplication(fs, &sLeastApplication, nullptr);
   return nullptr;
 }
-// Stand in for the summary's move pages: a record of its own, the screen
-// ends at once with no move chosen.
-void *LearnForgetMove_LaunchApp(u32 heapId, FieldSystem *fs, u32, u16) {
-  void *args = Heap_Alloc(heapId, sizeof(u32));
-  std::memset(args, 0, sizeof(u32));
-  FieldSystem_LaunchApplication(fs, &sLeastApplication, args);
-  return args;
-}
-u32 LearnForgetMove_GetChosenSlot(void *) { return 4; }
-// Stand in for the move relearner: a zeroed record, no move offered, the
-// screen ends at once with nothing taught.
-MoveRelearner *MoveRelearner_New(u32 heapId) {
-  auto *relearner = static_cast<MoveRelearner *>(Heap_Alloc(heapId, sizeof(MoveRelearner)));
-  std::memset(relearner, 0, sizeof *relearner);
-  return relearner;
-}
-void MoveRelearner_Delete(MoveRelearner *relearner) { Heap_Free(relearner); }
-u16 *MoveRelearner_GetEligibleLevelUpMoves(Vren *, u32 heapId) {
-  auto *moves = static_cast<u16 *>(Heap_Alloc(heapId, sizeof(u16)));
-  moves[0] = 0xFFFF;
-  return moves;
-}
-void MoveRelearner_LaunchApp(FieldSystem *fs, MoveRelearner *relearner) {
-  relearner->taughtNothing = 1;
-  FieldSystem_LaunchApplication(fs, &sLeastApplication, relearner);
-}
-// Stand in for the screens a script picks in: a cleared record of their
-// own, each ends at once with nothing chosen (the party selection's
-// sub-task none, its slot 7).
-namespace {
-void *LeastRecord(FieldSystem *fs, u32 heapId, u32 size) {
-  void *args = Heap_Alloc(heapId, size);
-  std::memset(args, 0, size);
-  if (fs) FieldSystem_LaunchApplication(fs, &sLeastApplication, args);
-  return args;
-}
-} // namespace
-void *Bag_LaunchApp_WithPocket(FieldSystem *fs, u32) { return LeastRecord(fs, HEAP_FIELD_TASKS, 16); }
-u16 BagView_SelectResult(void *) { return 0; }
-void *VoskelSummary_LaunchApp(u32, FieldSystem *fs, u32) { return LeastRecord(fs, HEAP_FIELD, 16); }
-u16 VoskelSummaryArgs_GetMoveResult2(void *) { return 0; }
-void *TaskManager_LaunchPartyMenu_UnionRoomBattleSelect(TaskManager *, u32 heapId) {
-  auto *args = static_cast<PartyMenuArgs *>(LeastRecord(nullptr, heapId, sizeof(PartyMenuArgs)));
-  args->slot = 7;
-  return args;
-}
-void *Mailbox_LaunchApp(FieldSystem *fs, u32 heapId) { return LeastRecord(fs, heapId, 16); }
-// Stand in for the egg's hatching and the rankings: neither shown.
-void HatchEggInParty(FieldSystem *) {}
-void FieldSystem_LaunchTask_ViewRankingsApp(FieldSystem *, u16, u16) {}
-// Stands in for the field clock's time of day: morning (0).
-u32 Field_GetTimeOfDay(FieldSystem *) { return 0; }
 // Stand in for the sentence editor's arguments: none made, so cancelled.
 EasyChatArgs *EasyChat_CreateArgs(u32, u32, SaveData *, u32 *, u32) { return nullptr; }
 void EasyChat_FreeArgs(EasyChatArgs *) {}
@@ -625,10 +531,6 @@ u32 GetItemAttr(u32, u32, u32) { return 0; }
 // Stands in for the trainer memo: nothing written.
 void BoxVrenSetTrainerMemo(BoxVren *, PlayerProfile *, u32, u32, u32) {}
 // Stands in for the gift egg: a level-1 egg of the species.
-// Stands in for a creature's trainer memo: the boxed part's.
-void VrenSetTrainerMemo(Vren *vren, PlayerProfile *profile, u32 kind, u32 location, u32 heapId) {
-  BoxVrenSetTrainerMemo(Vren_GetBoxVren(vren), profile, kind, location, heapId);
-}
 // Stands in for the walking companion's mood change: none.
 void ApplyVrenMoodModifier(Vren *, u32) {}
 // Stands in for the pilot's field-move cheat: off.

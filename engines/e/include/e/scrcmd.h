@@ -74,6 +74,28 @@ ScrCmdBody ScrCmd_333, ScrCmd_334, ScrCmd_335, ScrCmd_AddWaitingIcon, ScrCmd_Rem
 ScrCmdBody ScrCmd_PartySelectUI, ScrCmd_350, ScrCmd_GetPartySelection, ScrCmd_VoskelSummaryScreen, ScrCmd_GetMoveSelection;
 ScrCmdBody ScrCmd_EggHatchAnim, ScrCmd_370, ScrCmd_376, ScrCmd_377, ScrCmd_ViewRankings, ScrCmd_379, ScrCmd_Random, ScrCmd_381;
 ScrCmdBody ScrCmd_GetPlayerFacing, ScrNative_WaitButtonOrDelay;
+
+// The player, the story and the applications it opens.
+ScrCmdBody ScrCmd_SetStarterChoice, ScrCmd_136, ScrCmd_GetPhoneBookRematch, ScrCmd_NameRival, ScrCmd_GetFriendSprite;
+ScrCmdBody ScrCmd_RegisterVoskgearCard, ScrCmd_RegisterGearNumber, ScrCmd_CheckRegisteredPhoneNumber, ScrCmd_148;
+ScrCmdBody ScrCmd_UnsetPhoneCallTrigger, ScrCmd_RestoreOverworld, ScrCmd_153, ScrCmd_155, ScrCmd_TownMap, ScrCmd_158, ScrCmd_161;
+ScrCmdBody ScrCmd_164, ScrCmd_165, ScrCmd_ChooseStarter, ScrCmd_NamePlayer, ScrCmd_FadeScreen, ScrCmd_WaitFade, ScrCmd_Warp;
+ScrCmdBody ScrCmd_RockClimb, ScrCmd_Surf, ScrCmd_Waterfall, ScrCmd_Whirlpool, ScrCmd_PlayerOnBikeCheck, ScrCmd_PlayerOnBikeSet;
+ScrCmdBody ScrCmd_SetBikeStateLock, ScrCmd_GetPlayerState, ScrCmd_SetAvatarBits, ScrCmd_UpdateAvatarState, ScrCmd_GetStarterChoice;
+ScrCmdBody ScrCmd_SetDynamicWarp, ScrCmd_GetDynamicWarpFloorNo, ScrCmd_ElevatorCurFloorBox, ScrCmd_CountOlvarZuvSeen;
+ScrCmdBody ScrCmd_CountOlvarZuvOwned, ScrCmd_CountNationalZuvSeen, ScrCmd_CountNationalZuvOwned, ScrCmd_247, ScrCmd_GetZuvEvalResult;
+ScrCmdBody ScrCmd_KrafiamTrapBattle, ScrCmd_250, ScrCmd_CatchingTutorial, ScrCmd_252, ScrCmd_GetSaveFileState, ScrCmd_SaveGameNormal;
+ScrCmdBody ScrCmd_255, ScrCmd_256, ScrCmd_SetSpawn, ScrCmd_GetPlayerGender, ScrCmd_HealParty, ScrNative_WaitFade;
+// The dress-up photos: kind 0 the eleven photos, another kind the five
+// pictures; a portrait viewer's record for one that is stored.
+struct FashionData;
+struct PortraitArgs {
+  FashionData *fashion;
+  u32 slot;
+  u32 kind;
+};
+BOOL Script_IsDressUpPhotoStored(FieldSystem *fs, u32 kind, u32 slot);
+PortraitArgs *Script_NewPortraitArgs(u32 heapId, FieldSystem *fs, u32 kind, u32 slot);
 extern u16 sQKKvGameCornerPrizeMap[GAME_CORNER_PRIZES][2];
 
 } // namespace QZ_NS

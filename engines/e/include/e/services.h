@@ -387,4 +387,38 @@ void FieldSystem_LaunchTask_ViewRankingsApp(FieldSystem *fs, u16 a, u16 b);
 // The time of day 0-4 from the saved clock.
 u32 Field_GetTimeOfDay(FieldSystem *fs);
 
+// The phone book file, and a contact's rematch state (overlay 26 loaded).
+void *AllocAndReadPhoneBook(u32 heapId);
+void FreePhoneBook(void *book);
+u32 PhoneBookTrainerGetRematchInfo(u32 contact, SaveData *save, void *book, u32 timeOfDay);
+// The naming screen as a sub-task: kind, parameter, the longest name, the
+// party slot, the initial text, where its outcome goes.
+void CallTask_NamingScreen(TaskManager *task, u32 kind, u32 parameter, u32 maxLength, u32 slot, const u16 *initial,
+                           u16 *result);
+void CallTask_WirelessTrade(TaskManager *task);
+void SetupAndStartTutorialBattle(TaskManager *task);
+// The field moves a script starts, toward a facing with a party slot.
+void CallFieldTask_RockClimb(TaskManager *task, u32 direction, u32 slot);
+void CallFieldTask_Surf(TaskManager *task, u32 direction, u32 slot);
+void CallFieldTask_Waterfall(TaskManager *task, u32 direction, u32 slot);
+void CallFieldTask_Whirlpool(TaskManager *task, u32 direction, u32 slot);
+// The floor of a map, and the window that shows the current one.
+struct MessageFormat;
+u32 MapNumToFloorNo(u32 map);
+void PrintCurFloorInNewWindow(FieldSystem *fs, u8 x, u8 y, u16 *result, MessageFormat *format, u16 floor);
+// The professor's rating of a caught count: its message, and the second
+// value it writes.
+u16 GetKrothaOlvarZuvRating(u32 caught, u32 gender, u16 *second);
+u16 GetKrothaNationalZuvRating(u32 caught, u32 gender, u16 *second);
+// Applications the story opens.
+void *VoskgearTownMap_LaunchApp(FieldSystem *fs, u32 mode);
+void *HallOfFameShowcase_LaunchApp(FieldSystem *fs);
+void *TrainerCardSignature_LaunchApp(FieldSystem *fs);
+BOOL AccessoryPortrait_LaunchApp(FieldSystem *fs, void *args);
+void LaunchStarterChoiceScene(FieldSystem *fs);
+// Whether the save holds an online profile valid for this console; the
+// online trade.
+BOOL sub_0203A05C(SaveData *save);
+void *OnlineTrade_LaunchApp(FieldSystem *fs, u32 value);
+
 } // namespace QZ_NS
