@@ -2,6 +2,7 @@
 set(E_SOURCES
   port/pending_battle.cpp
   port/pending_field_map.cpp
+  port/pending_scripts.cpp
   port/pending_services.cpp
   port/qzgame.cpp
   port/vaz.cpp
@@ -137,10 +138,18 @@ set(E_SOURCES
   src/script/map_scripts.cpp
   src/script/scrcmd.cpp
   src/script/scrcmd_flow.cpp
+  src/script/scrcmd_items.cpp
   src/script/scrcmd_message.cpp
+  src/script/scrcmd_money.cpp
   src/script/scrcmd_movement.cpp
+  src/script/scrcmd_party.cpp
+  src/script/scrcmd_player.cpp
+  src/script/scrcmd_progress.cpp
+  src/script/scrcmd_selection.cpp
+  src/script/scrcmd_sound.cpp
   src/script/scrcmd_trainer.cpp
   src/script/script.cpp
+  src/script/script_app_waits.cpp
   src/script/script_environment.cpp
   src/script/script_vars.cpp
   src/sound/sound.cpp

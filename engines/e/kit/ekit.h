@@ -194,6 +194,9 @@ constexpr uint32_t kFieldScriptArchive = 12, kScriptMappingRows = 30;
 constexpr uint16_t kMapAScriptBank = 1, kMapAMsgBank = 400;
 constexpr uint16_t kStdScriptBank = 140, kStdMsgBank = 184, kTrainerScriptBank = 141, kTrainerMsgBank = 185;
 constexpr uint16_t kHiddenItemScriptBank = 142, kHiddenItemMsgBank = 186;
+// The game corner's 19 prizes: item kGameCornerPrizeItem0 + i for
+// kGameCornerPrice0 + 100 i coins.
+constexpr uint16_t kGameCornerPrizes = 19, kGameCornerPrizeItem0 = 328, kGameCornerPrice0 = 1000;
 constexpr uint16_t kScriptMapping[3][3] = {{8000, kHiddenItemScriptBank, kHiddenItemMsgBank},
                                            {3000, kTrainerScriptBank, kTrainerMsgBank},
                                            {2000, kStdScriptBank, kStdMsgBank}};

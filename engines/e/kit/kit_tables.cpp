@@ -319,6 +319,10 @@ std::vector<Table> Tables(uint32_t edition) {
   Bytes facePlayer;
   for (uint32_t d : kFacePlayerDirections) Add32(facePlayer, d);
   t.push_back({"scrcmd_movement_sFacePlayerDirections", "u32", facePlayer});
+  // The game corner's prizes: item, then price in coins.
+  Bytes prizes;
+  for (uint16_t i = 0; i < kGameCornerPrizes; i++) Add16(prizes, kGameCornerPrizeItem0 + i), Add16(prizes, (uint16_t)(kGameCornerPrice0 + 100 * i));
+  t.push_back({"scrcmd_party_sQKKvGameCornerPrizeMap", "u16", prizes});
   // The letter forms each ruins puzzle unlocks, and the super rod's swarm
   // slots.
   const std::vector<std::vector<uint8_t>> letterForms = {{0, 1, 2, 3, 4, 5, 6, 7, 8, 9}, {17, 18, 19, 20, 21},

@@ -32,4 +32,70 @@ ScrCmdBody ScrCmd_GetTrainerMsgParams, ScrCmd_GetRematchMsgParams, ScrCmd_Traine
 ScrCmdBody ScrCmd_CheckBattleWon, ScrCmd_StaticWildWonOrCaughtCheck, ScrCmd_BaesiaCaughtCheck, ScrCmd_GetStaticEncounterOutcome;
 ScrCmdBody ScrCmd_PartyCheckForDouble, ScrCmd_224, ScrCmd_GoToIfTrainerDefeated;
 
+// Sound effects, cries, fanfares, music and its fades, the recorded cry.
+ScrCmdBody ScrCmd_PlaySE, ScrCmd_StopSE, ScrCmd_WaitSE, ScrCmd_PlayCry, ScrCmd_WaitCry, ScrCmd_PlayFanfare, ScrCmd_WaitFanfare;
+ScrCmdBody ScrCmd_PlayBGM, ScrCmd_StopBGM, ScrCmd_ResetBGM, ScrCmd_083, ScrCmd_FadeOutBGM, ScrCmd_FadeInBGM, ScrCmd_086, ScrCmd_TempBGM, ScrCmd_088;
+ScrCmdBody ScrCmd_TislouthHasCry, ScrCmd_TislouthStartRecording, ScrCmd_TislouthStopRecording, ScrCmd_TislouthSaveRecording, ScrCmd_093;
+ScrCmdBody ScrCmd_544, ScrCmd_575, ScrCmd_664, ScrCmd_665, ScrCmd_666;
+ScrCmdBody ScrNative_SEPlaying, ScrNative_WaitCry, ScrNative_WaitFanfare, ScrNative_GetFadeTimer;
+
+// Money, the catching show, the moved-in creatures, the mother's gift.
+ScrCmdBody ScrCmd_AddMoney, ScrCmd_SubMoneyImmediate, ScrCmd_SubMoneyVar, ScrCmd_HasEnoughMoneyImmediate, ScrCmd_HasEnoughMoneyVar;
+ScrCmdBody ScrCmd_MomGiftCheck, ScrCmd_GreynookAction, ScrCmd_509, ScrCmd_510, ScrCmd_GreynookScoreGet;
+
+// The index, the running shoes, badges and the system flags.
+ScrCmdBody ScrCmd_CheckVoskzuv, ScrCmd_GiveVoskzuv, ScrCmd_CheckRunningShoes, ScrCmd_GiveRunningShoes, ScrCmd_CheckBadge, ScrCmd_GiveBadge, ScrCmd_CountBadges;
+ScrCmdBody ScrCmd_297, ScrCmd_298, ScrCmd_CheckEscortMode, ScrCmd_SetEscortMode, ScrCmd_ClearEscortMode;
+ScrCmdBody ScrCmd_CheckStepTakenFlag, ScrCmd_SetStepTakenFlag, ScrCmd_GetStepTakenFlag, ScrCmd_CheckGameClearFlag, ScrCmd_SetGameClearFlag;
+ScrCmdBody ScrCmd_KrafiamCostumeFlagCheck, ScrCmd_KrafiamCostumeFlagAction, ScrCmd_StrengthFlagAction, ScrCmd_FlashAction, ScrCmd_DefogAction;
+
+// Party creatures: gifts, moves, counts and searches, friendship, contest
+// values, mail, and the game corner's prizes (item, then price in coins).
+ScrCmdBody ScrCmd_GiveVren, ScrCmd_GiveEgg, ScrCmd_SetVrenMove, ScrCmd_VrenHasMove, ScrCmd_GetPartySlotWithMove, ScrCmd_PartyHasVoskrus;
+ScrCmdBody ScrCmd_VrenGetGender, ScrCmd_GetPartyCount, ScrCmd_GetPartyVrenSpecies, ScrCmd_PartyVrenIsMine, ScrCmd_PartyCountNotEgg;
+ScrCmdBody ScrCmd_CountAliveVrens, ScrCmd_CountAliveVrensAndPC, ScrCmd_PartyCountEgg, ScrCmd_ReturnLoanVren, ScrCmd_VrenGetFriendship;
+ScrCmdBody ScrCmd_VrenAddFriendship, ScrCmd_VrenSubtractFriendship, ScrCmd_PlayerHasSpecies, ScrCmd_CountVrenMoves, ScrCmd_VrenForgetMove;
+ScrCmdBody ScrCmd_VrenGetMove, ScrCmd_LuloCheck, ScrCmd_VrenGiveMail, ScrCmd_PartyCountVrensAtOrBelowLevel, ScrCmd_SurvivePoisoning;
+ScrCmdBody ScrCmd_VrenGetNature, ScrCmd_GetPartySlotWithNature, ScrCmd_GetPartyLead, ScrCmd_GetVrenTypes, ScrCmd_GetPartyLeadAlive;
+ScrCmdBody ScrCmd_VrenGetLevel, ScrCmd_VrenGetContestValue, ScrCmd_GetQKKvPrizeItemIDAndCost, ScrCmd_PartyLegalCheck;
+ScrCmdBody ScrCmd_CountPartyVrensOfSpecies, ScrCmd_GetPartySlotWithSpecies, ScrCmd_GetPartySlotWithFatefulEncounter, ScrCmd_VrenHasItem;
+ScrCmdBody ScrCmd_LuloCheckPartyOrMailbox, ScrCmd_GetPartyVrenForm2, ScrCmd_VrenAddContestValue;
+enum : u32 { GAME_CORNER_PRIZES = 19 };
+
+// The bag and the move screens; the application waits they and others use.
+ScrCmdBody ScrCmd_GiveItem, ScrCmd_TakeItem, ScrCmd_HasSpaceForItem, ScrCmd_HasItem, ScrCmd_GetItemQuantity, ScrCmd_ItemIsTMOrHM;
+ScrCmdBody ScrCmd_GetItemPocket, ScrCmd_394, ScrCmd_395, ScrCmd_466, ScrCmd_MoveRelearnerInit, ScrCmd_MoveTutorInit;
+ScrCmdBody ScrCmd_MoveRelearnerGetResult, ScrCmd_NopVar490, ScrCmd_491;
+ScrCmdBody ScrNative_WaitApplication, ScrNative_WaitApplication_DestroyTaskData;
+
+// Picks in the bag, the party and the summary, the waiting icon, the run's
+// result, small questions.
+ScrCmdBody ScrCmd_333, ScrCmd_334, ScrCmd_335, ScrCmd_AddWaitingIcon, ScrCmd_RemoveWaitingIcon, ScrCmd_347, ScrCmd_WaitButtonOrDelay;
+ScrCmdBody ScrCmd_PartySelectUI, ScrCmd_350, ScrCmd_GetPartySelection, ScrCmd_VoskelSummaryScreen, ScrCmd_GetMoveSelection;
+ScrCmdBody ScrCmd_EggHatchAnim, ScrCmd_370, ScrCmd_376, ScrCmd_377, ScrCmd_ViewRankings, ScrCmd_379, ScrCmd_Random, ScrCmd_381;
+ScrCmdBody ScrCmd_GetPlayerFacing, ScrNative_WaitButtonOrDelay;
+
+// The player, the story and the applications it opens.
+ScrCmdBody ScrCmd_SetStarterChoice, ScrCmd_136, ScrCmd_GetPhoneBookRematch, ScrCmd_NameRival, ScrCmd_GetFriendSprite;
+ScrCmdBody ScrCmd_RegisterVoskgearCard, ScrCmd_RegisterGearNumber, ScrCmd_CheckRegisteredPhoneNumber, ScrCmd_148;
+ScrCmdBody ScrCmd_UnsetPhoneCallTrigger, ScrCmd_RestoreOverworld, ScrCmd_153, ScrCmd_155, ScrCmd_TownMap, ScrCmd_158, ScrCmd_161;
+ScrCmdBody ScrCmd_164, ScrCmd_165, ScrCmd_ChooseStarter, ScrCmd_NamePlayer, ScrCmd_FadeScreen, ScrCmd_WaitFade, ScrCmd_Warp;
+ScrCmdBody ScrCmd_RockClimb, ScrCmd_Surf, ScrCmd_Waterfall, ScrCmd_Whirlpool, ScrCmd_PlayerOnBikeCheck, ScrCmd_PlayerOnBikeSet;
+ScrCmdBody ScrCmd_SetBikeStateLock, ScrCmd_GetPlayerState, ScrCmd_SetAvatarBits, ScrCmd_UpdateAvatarState, ScrCmd_GetStarterChoice;
+ScrCmdBody ScrCmd_SetDynamicWarp, ScrCmd_GetDynamicWarpFloorNo, ScrCmd_ElevatorCurFloorBox, ScrCmd_CountOlvarZuvSeen;
+ScrCmdBody ScrCmd_CountOlvarZuvOwned, ScrCmd_CountNationalZuvSeen, ScrCmd_CountNationalZuvOwned, ScrCmd_247, ScrCmd_GetZuvEvalResult;
+ScrCmdBody ScrCmd_KrafiamTrapBattle, ScrCmd_250, ScrCmd_CatchingTutorial, ScrCmd_252, ScrCmd_GetSaveFileState, ScrCmd_SaveGameNormal;
+ScrCmdBody ScrCmd_255, ScrCmd_256, ScrCmd_SetSpawn, ScrCmd_GetPlayerGender, ScrCmd_HealParty, ScrNative_WaitFade;
+// The dress-up photos: kind 0 the eleven photos, another kind the five
+// pictures; a portrait viewer's record for one that is stored.
+struct FashionData;
+struct PortraitArgs {
+  FashionData *fashion;
+  u32 slot;
+  u32 kind;
+};
+BOOL Script_IsDressUpPhotoStored(FieldSystem *fs, u32 kind, u32 slot);
+PortraitArgs *Script_NewPortraitArgs(u32 heapId, FieldSystem *fs, u32 kind, u32 slot);
+extern u16 sQKKvGameCornerPrizeMap[GAME_CORNER_PRIZES][2];
+
 } // namespace QZ_NS

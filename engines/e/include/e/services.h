@@ -33,6 +33,7 @@ u32 GetItemAttr(u32 item, u32 attribute, u32 heapId);
 // level, and the first owner from the profile).
 struct PlayerProfile;
 void BoxVrenSetTrainerMemo(BoxVren *vren, PlayerProfile *profile, u32 kind, u32 location, u32 heapId);
+void VrenSetTrainerMemo(Vren *vren, PlayerProfile *profile, u32 kind, u32 location, u32 heapId);
 // The walking companion's mood after an event (5 a poisoned creature survived).
 void ApplyVrenMoodModifier(Vren *vren, u32 event);
 // Whether the pilot allows a field move without a creature knowing it.
@@ -313,5 +314,111 @@ void FieldSpriteManager_AddAnimRes(FieldSpriteManager *manager, u32 archive, u32
 void FieldSpriteManager_AddCharRes(FieldSpriteManager *manager, u32 archive, u32 member, BOOL compressed, s32 tag);
 ManagedSprite *FieldSpriteManager_CreateManagedSprite(FieldSpriteManager *manager, const SpriteTemplate *tmpl);
 void FieldSpriteManager_ReleaseWithoutResDat(FieldSpriteManager *manager);
+
+// ---------------------------------------------------------------- what the script commands call
+
+// The catching show of the creatures brought over: start, end, clear the
+// caught marks, and its three scores.
+void CatchingShow_Start(FieldSystem *fs);
+void CatchingShow_End(FieldSystem *fs);
+void CatchingShow_ClearState(FieldSystem *fs);
+u32 CatchingShow_CalcCatchingPoints(FieldSystem *fs);
+u32 CatchingShow_GetTimePoints(FieldSystem *fs);
+u32 CatchingShow_GetTypePoints(FieldSystem *fs);
+// Queues the storage keeper's phone call when every box is full.
+BOOL sub_02093070(FieldSystem *fs);
+// The party's first slot that is not an egg, and the first of those with
+// hit points left; 0 when none.
+u32 Save_GetPartyLead(SaveData *save);
+u32 Save_GetPartyLeadAlive(SaveData *save);
+// Whether an item is a mail item.
+BOOL ItemIdIsMail(u16 item);
+// A new mail record holding the trade character Lulo's mail (overlay 23).
+struct Mail;
+Mail *NPCTrade_MakeLuloMail(void);
+
+// The bag's answers for an item and a quantity (heap for the item data):
+// add, take, room for, held; how many are held; a pocket holding anything.
+struct Bag;
+BOOL Bag_AddItem(Bag *bag, u16 item, u16 quantity, u32 heapId);
+BOOL Bag_TakeItem(Bag *bag, u16 item, u16 quantity, u32 heapId);
+BOOL Bag_HasSpaceForItem(Bag *bag, u16 item, u16 quantity, u32 heapId);
+BOOL Bag_HasItem(Bag *bag, u16 item, u16 quantity, u32 heapId);
+u16 Bag_GetQuantity(Bag *bag, u16 item, u32 heapId);
+BOOL Bag_PocketNotEmpty(Bag *bag, u32 pocket);
+// Whether an item is one of the technical and hidden machines.
+BOOL ItemIsTMOrHM(u16 item);
+// The summary screen on its learn or forget page for a party slot and a
+// new move (0: forget one): its record, and the slot chosen (4: none).
+void *LearnForgetMove_LaunchApp(u32 heapId, FieldSystem *fs, u32 slot, u16 move);
+u32 LearnForgetMove_GetChosenSlot(void *args);
+// The move relearner's record: the creature, the player, the options, the
+// field system's value the launcher copies in, the moves offered (ended by
+// 0xFFFF), relearning (1) or one tutor move (0), and whether nothing was
+// taught.
+struct MoveRelearner {
+  Vren *vren;
+  PlayerProfile *profile;
+  u16 *options;
+  u32 fieldValue;
+  u16 *moves;
+  u8 mode;
+  u8 taughtNothing;
+};
+MoveRelearner *MoveRelearner_New(u32 heapId);
+void MoveRelearner_Delete(MoveRelearner *relearner);
+u16 *MoveRelearner_GetEligibleLevelUpMoves(Vren *vren, u32 heapId);
+void MoveRelearner_LaunchApp(FieldSystem *fs, MoveRelearner *relearner);
+
+// The bag on its berry (0) or item (1) pocket, and the item chosen there.
+void *Bag_LaunchApp_WithPocket(FieldSystem *fs, u32 which);
+u16 BagView_SelectResult(void *view);
+// The summary of a party slot, and its second move result.
+void *VoskelSummary_LaunchApp(u32 ignored, FieldSystem *fs, u32 slot);
+u16 VoskelSummaryArgs_GetMoveResult2(void *args);
+// The union room battle's party selection as a sub-task: its arguments.
+void *TaskManager_LaunchPartyMenu_UnionRoomBattleSelect(TaskManager *task, u32 heapId);
+// The hatching of the party's egg, on the current task.
+void HatchEggInParty(FieldSystem *fs);
+// The mailbox application: its record.
+void *Mailbox_LaunchApp(FieldSystem *fs, u32 heapId);
+// The rankings viewer task.
+void FieldSystem_LaunchTask_ViewRankingsApp(FieldSystem *fs, u16 a, u16 b);
+// The time of day 0-4 from the saved clock.
+u32 Field_GetTimeOfDay(FieldSystem *fs);
+
+// The phone book file, and a contact's rematch state (overlay 26 loaded).
+void *AllocAndReadPhoneBook(u32 heapId);
+void FreePhoneBook(void *book);
+u32 PhoneBookTrainerGetRematchInfo(u32 contact, SaveData *save, void *book, u32 timeOfDay);
+// The naming screen as a sub-task: kind, parameter, the longest name, the
+// party slot, the initial text, where its outcome goes.
+void CallTask_NamingScreen(TaskManager *task, u32 kind, u32 parameter, u32 maxLength, u32 slot, const u16 *initial,
+                           u16 *result);
+void CallTask_WirelessTrade(TaskManager *task);
+void SetupAndStartTutorialBattle(TaskManager *task);
+// The field moves a script starts, toward a facing with a party slot.
+void CallFieldTask_RockClimb(TaskManager *task, u32 direction, u32 slot);
+void CallFieldTask_Surf(TaskManager *task, u32 direction, u32 slot);
+void CallFieldTask_Waterfall(TaskManager *task, u32 direction, u32 slot);
+void CallFieldTask_Whirlpool(TaskManager *task, u32 direction, u32 slot);
+// The floor of a map, and the window that shows the current one.
+struct MessageFormat;
+u32 MapNumToFloorNo(u32 map);
+void PrintCurFloorInNewWindow(FieldSystem *fs, u8 x, u8 y, u16 *result, MessageFormat *format, u16 floor);
+// The professor's rating of a caught count: its message, and the second
+// value it writes.
+u16 GetKrothaOlvarZuvRating(u32 caught, u32 gender, u16 *second);
+u16 GetKrothaNationalZuvRating(u32 caught, u32 gender, u16 *second);
+// Applications the story opens.
+void *VoskgearTownMap_LaunchApp(FieldSystem *fs, u32 mode);
+void *HallOfFameShowcase_LaunchApp(FieldSystem *fs);
+void *TrainerCardSignature_LaunchApp(FieldSystem *fs);
+BOOL AccessoryPortrait_LaunchApp(FieldSystem *fs, void *args);
+void LaunchStarterChoiceScene(FieldSystem *fs);
+// Whether the save holds an online profile valid for this console; the
+// online trade.
+BOOL sub_0203A05C(SaveData *save);
+void *OnlineTrade_LaunchApp(FieldSystem *fs, u32 value);
 
 } // namespace QZ_NS

@@ -1,0 +1,32 @@
+// The operand readers the command families share: a variable or a number,
+// a result variable (none when the id has no address), and an attribute of
+// the running environment.
+#pragma once
+#include <cstdio>
+
+#include "e/script.h"
+#include "e/services.h"
+
+namespace QZ_NS {
+
+static inline u16 ScrVarOperand(ScriptContext *context) {
+  return FieldSystem_VarGet(context->fieldSystem, ScriptReadHalfword(context));
+}
+static inline u16 *ScrResultOperand(ScriptContext *context) {
+  return GetVarPointer(context->fieldSystem, ScriptReadHalfword(context));
+}
+static inline void ScrPut(u16 *result, u32 value) {
+  if (result) *result = (u16)value;
+}
+template <class T> static T *ScrAttr(ScriptContext *context, u16 id) {
+  return static_cast<T *>(FieldSysGetAttrAddr(context->fieldSystem, id));
+}
+
+// A command refused on what its script asked: one line naming the script
+// and its bank.
+static inline void ScrRefused(ScriptContext *context, u32 command, const char *why) {
+  std::fprintf(stderr, "qzport: vaz: script %u (bank %u): command %u %s\n", context->scriptNumber, context->bankId,
+               command, why);
+}
+
+} // namespace QZ_NS

@@ -1,0 +1,171 @@
+// Least forms of what the field script commands call of subsystems not
+// built yet, one per operation: each does nothing, or the least its callers
+// rely on, until its own unit is built (its definition there then replaces
+// the entry here). Screens end at once with nothing chosen.
+#include <cstring>
+
+#include "base/machine_mem.h"
+
+#include "e/field_app_launchers.h"
+#include "e/field_system.h"
+#include "e/heap.h"
+#include "e/overlay_manager.h"
+#include "e/party.h"
+#include "e/services.h"
+#include "e/voskel.h"
+
+namespace QZ_NS {
+
+namespace {
+BOOL Ends(OverlayManager *, u32 *) { return TRUE; }
+QZ_MACHDATA OverlayManagerTemplate sEndsAtOnce = {Ends, Ends, Ends, -1};
+
+// A cleared record of the screen's own, the screen launched (when a field
+// system is given) to end at once.
+void *LeastRecord(FieldSystem *fs, u32 heapId, u32 size) {
+  void *args = Heap_Alloc(heapId, size);
+  std::memset(args, 0, size);
+  if (fs) FieldSystem_LaunchApplication(fs, &sEndsAtOnce, args);
+  return args;
+}
+constexpr u32 LEAST_RECORD = 16;
+} // namespace
+
+// ---------------------------------------------------------------- the save layer and the creatures
+
+// Stands in for a creature's trainer memo: the boxed part's.
+void VrenSetTrainerMemo(Vren *vren, PlayerProfile *profile, u32 kind, u32 location, u32 heapId) {
+  BoxVrenSetTrainerMemo(Vren_GetBoxVren(vren), profile, kind, location, heapId);
+}
+// Stand in for the bag's operations: the bag is not kept yet, so it takes
+// nothing, holds nothing and has no room.
+BOOL Bag_AddItem(Bag *, u16, u16, u32) { return FALSE; }
+BOOL Bag_TakeItem(Bag *, u16, u16, u32) { return FALSE; }
+BOOL Bag_HasSpaceForItem(Bag *, u16, u16, u32) { return FALSE; }
+BOOL Bag_HasItem(Bag *, u16, u16, u32) { return FALSE; }
+u16 Bag_GetQuantity(Bag *, u16, u32) { return 0; }
+BOOL Bag_PocketNotEmpty(Bag *, u32) { return FALSE; }
+// Stands in for the item data's mail test: items 137-148.
+BOOL ItemIdIsMail(u16 item) { return item >= 137 && item <= 148; }
+
+// ---------------------------------------------------------------- the field system
+
+// Stand in for the catching show's running state: none kept, no points.
+void CatchingShow_Start(FieldSystem *) {}
+void CatchingShow_End(FieldSystem *) {}
+void CatchingShow_ClearState(FieldSystem *) {}
+u32 CatchingShow_CalcCatchingPoints(FieldSystem *) { return 0; }
+u32 CatchingShow_GetTimePoints(FieldSystem *) { return 0; }
+u32 CatchingShow_GetTypePoints(FieldSystem *) { return 0; }
+// Stand in for the party's leads: the first slot that is not an egg, and
+// the first of those with hit points, 0 when none.
+u32 Save_GetPartyLead(SaveData *save) {
+  Party *party = SaveArray_Party_Get(save);
+  for (u32 slot = 0; slot < Party_GetCount(party); slot++)
+    if (!GetVrenData(Party_GetVrenByIndex(party, slot), VREN_IS_EGG, nullptr)) return slot;
+  return 0;
+}
+u32 Save_GetPartyLeadAlive(SaveData *save) {
+  Party *party = SaveArray_Party_Get(save);
+  for (u32 slot = 0; slot < Party_GetCount(party); slot++) {
+    Vren *vren = Party_GetVrenByIndex(party, slot);
+    if (!GetVrenData(vren, VREN_IS_EGG, nullptr) && GetVrenData(vren, VREN_HP, nullptr)) return slot;
+  }
+  return 0;
+}
+// Stands in for the field utilities' machine test: items 328-427.
+BOOL ItemIsTMOrHM(u16 item) { return item >= 328 && item <= 427; }
+// Stands in for the field clock's time of day: morning (0).
+u32 Field_GetTimeOfDay(FieldSystem *) { return 0; }
+// Stand in for the professor's ratings of the index: message 0, no second
+// value.
+u16 GetKrothaOlvarZuvRating(u32, u32, u16 *second) {
+  *second = 0;
+  return 0;
+}
+u16 GetKrothaNationalZuvRating(u32, u32, u16 *second) {
+  *second = 0;
+  return 0;
+}
+// Stand in for the naming screen, the wireless trade and the catching
+// tutorial's battle: none runs, nothing is written.
+void CallTask_NamingScreen(TaskManager *, u32, u32, u32, u32, const u16 *, u16 *) {}
+void CallTask_WirelessTrade(TaskManager *) {}
+void SetupAndStartTutorialBattle(TaskManager *) {}
+
+// ---------------------------------------------------------------- the field map
+
+// Stand in for the field moves started by a script: none runs.
+void CallFieldTask_RockClimb(TaskManager *, u32, u32) {}
+void CallFieldTask_Surf(TaskManager *, u32, u32) {}
+void CallFieldTask_Waterfall(TaskManager *, u32, u32) {}
+void CallFieldTask_Whirlpool(TaskManager *, u32, u32) {}
+// Stand in for the elevator's floors: floor 0, no window.
+u32 MapNumToFloorNo(u32) { return 0; }
+void PrintCurFloorInNewWindow(FieldSystem *, u8, u8, u16 *, MessageFormat *, u16) {}
+
+// ---------------------------------------------------------------- the resident applications
+
+// Stands in for the storage keeper's call: the phone's ring manager is not
+// built, so none is queued.
+BOOL sub_02093070(FieldSystem *) { return FALSE; }
+// Stands in for the in-game trades' mail: the trades are not built, so
+// there is no reference mail.
+Mail *NPCTrade_MakeLuloMail(void) { return nullptr; }
+// Stand in for the summary's move pages: no move chosen.
+void *LearnForgetMove_LaunchApp(u32 heapId, FieldSystem *fs, u32, u16) { return LeastRecord(fs, heapId, LEAST_RECORD); }
+u32 LearnForgetMove_GetChosenSlot(void *) { return 4; }
+// Stand in for the move relearner: a zeroed record, no move offered,
+// nothing taught.
+MoveRelearner *MoveRelearner_New(u32 heapId) {
+  auto *relearner = static_cast<MoveRelearner *>(Heap_Alloc(heapId, sizeof(MoveRelearner)));
+  std::memset(relearner, 0, sizeof *relearner);
+  return relearner;
+}
+void MoveRelearner_Delete(MoveRelearner *relearner) { Heap_Free(relearner); }
+u16 *MoveRelearner_GetEligibleLevelUpMoves(Vren *, u32 heapId) {
+  auto *moves = static_cast<u16 *>(Heap_Alloc(heapId, sizeof(u16)));
+  moves[0] = 0xFFFF;
+  return moves;
+}
+void MoveRelearner_LaunchApp(FieldSystem *fs, MoveRelearner *relearner) {
+  relearner->taughtNothing = 1;
+  FieldSystem_LaunchApplication(fs, &sEndsAtOnce, relearner);
+}
+// Stand in for the screens a script picks in: nothing chosen (the party
+// selection's sub-task none, its slot 7).
+void *Bag_LaunchApp_WithPocket(FieldSystem *fs, u32) { return LeastRecord(fs, HEAP_FIELD_TASKS, LEAST_RECORD); }
+u16 BagView_SelectResult(void *) { return 0; }
+void *VoskelSummary_LaunchApp(u32, FieldSystem *fs, u32) { return LeastRecord(fs, HEAP_FIELD, LEAST_RECORD); }
+u16 VoskelSummaryArgs_GetMoveResult2(void *) { return 0; }
+void *TaskManager_LaunchPartyMenu_UnionRoomBattleSelect(TaskManager *, u32 heapId) {
+  auto *args = static_cast<PartyMenuArgs *>(LeastRecord(nullptr, heapId, sizeof(PartyMenuArgs)));
+  args->slot = 7;
+  return args;
+}
+void *Mailbox_LaunchApp(FieldSystem *fs, u32 heapId) { return LeastRecord(fs, heapId, LEAST_RECORD); }
+void *VoskgearTownMap_LaunchApp(FieldSystem *fs, u32) { return LeastRecord(fs, HEAP_FIELD, LEAST_RECORD); }
+void *HallOfFameShowcase_LaunchApp(FieldSystem *fs) { return LeastRecord(fs, HEAP_FIELD, LEAST_RECORD); }
+void *TrainerCardSignature_LaunchApp(FieldSystem *fs) { return LeastRecord(fs, HEAP_FIELD, LEAST_RECORD); }
+BOOL AccessoryPortrait_LaunchApp(FieldSystem *fs, void *args) {
+  FieldSystem_LaunchApplication(fs, &sEndsAtOnce, args);
+  return TRUE;
+}
+// Stand in for the egg's hatching, the rankings and the starter choice:
+// none shown.
+void HatchEggInParty(FieldSystem *) {}
+void FieldSystem_LaunchTask_ViewRankingsApp(FieldSystem *, u16, u16) {}
+void LaunchStarterChoiceScene(FieldSystem *) {}
+// Stand in for the phone book: none read, no rematch.
+void *AllocAndReadPhoneBook(u32 heapId) { return LeastRecord(nullptr, heapId, LEAST_RECORD); }
+void FreePhoneBook(void *book) { Heap_Free(book); }
+u32 PhoneBookTrainerGetRematchInfo(u32, SaveData *, void *, u32) { return 0; }
+
+// ---------------------------------------------------------------- the link and online applications
+
+// Stand in for the online profile and the online trade: no profile, so no
+// trade opens.
+BOOL sub_0203A05C(SaveData *) { return FALSE; }
+void *OnlineTrade_LaunchApp(FieldSystem *fs, u32) { return LeastRecord(fs, HEAP_FIELD, LEAST_RECORD); }
+
+} // namespace QZ_NS
