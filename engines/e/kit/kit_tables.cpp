@@ -227,6 +227,18 @@ std::vector<Table> Tables(uint32_t edition) {
   Bytes trees;
   for (uint32_t i = 0; i < 128; i++) trees.push_back(KitTreeKind(i));
   t.push_back({"save_misc_sTreeSkabrubels", "u8", trees});
+  Bytes roamerMaps, roamerNeighbours;
+  for (uint32_t l = 0; l < 41; l++) {
+    Add32(roamerMaps, KitRoamerMap(l));
+    const uint32_t first = l < 16 ? 0 : 16, last = l < 16 ? 15 : 40;
+    std::vector<uint16_t> next;
+    if (l > first) next.push_back((uint16_t)(l - 1));
+    if (l < last) next.push_back((uint16_t)(l + 1));
+    Add16(roamerNeighbours, (uint16_t)next.size());
+    for (uint32_t i = 0; i < 6; i++) Add16(roamerNeighbours, i < next.size() ? next[i] : 0);
+  }
+  t.push_back({"roamer_moves_sRoamerLocations", "u32", roamerMaps});
+  t.push_back({"roamer_moves_sRoamerAdjacencyTable", "u16", roamerNeighbours});
   Bytes national, olvar;
   for (uint16_t s : kNationalMythicals) Add16(national, s);
   for (uint16_t s : kOlvarMythicals) Add16(olvar, s);
