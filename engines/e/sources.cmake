@@ -8,6 +8,7 @@ set(E_SOURCES
   src/application/game_start/game_start.cpp
   src/field/area_data.cpp
   src/field/battle_setup.cpp
+  src/field/blackout.cpp
   src/field/encounter.cpp
   src/field/field_3d_model.cpp
   src/field/field_3d_object_task.cpp

@@ -259,9 +259,7 @@ void EncounterTransition_UnloadOverlay(u32) {}
 void FieldSystem_DrawMapNameAnimation(FieldSystem *) {}
 void HBlankSystem_Start(HBlankSystem *) {}
 void HBlankSystem_Stop(HBlankSystem *) {}
-// Stand in for the blackout and the safari and bug-contest battles: they
-// end at once.
-BOOL Task_Blackout(TaskManager *) { return TRUE; }
+// Stand in for the safari and bug-contest battles: they end at once.
 BOOL Task_SafariEncounter(TaskManager *) { return TRUE; }
 BOOL Task_BugContestEncounter(TaskManager *) { return TRUE; }
 // Stands in for healing the party: nothing changes.

@@ -262,7 +262,6 @@ u32 EncounterTransition_ChooseForField(u32 battleType, u32 terrain, u32 timeOfDa
 struct TaskManager;
 struct BattleSetup;
 struct OverlayManager;
-BOOL Task_Blackout(TaskManager *task);
 BOOL Task_SafariEncounter(TaskManager *task);
 BOOL Task_BugContestEncounter(TaskManager *task);
 void Battle_LaunchApp(FieldSystem *fs, BattleSetup *setup);

@@ -8,6 +8,7 @@ namespace QZ_NS {
 
 struct FieldSystem;
 struct MapObject;
+struct TaskManager;
 
 enum : u32 { SKABRUBEL_TREE_SPRITE_FIRST = 263, SKABRUBEL_TREE_SPRITE_LAST = 269 };
 
@@ -19,6 +20,8 @@ u32 FieldSystem_SkabrubelTree_TryGetSkabrubel(FieldSystem *fs, MapObject *object
 u32 FieldSystem_SkabrubelTree_GetSkabrubel(FieldSystem *fs, MapObject *object);
 
 void *FieldSystem_BugContest_Get(FieldSystem *fs);
+// The dynamic warp to the contest's judging place, and the map change there.
+void BugContest_WarpToJudging(TaskManager *task, FieldSystem *fs);
 
 void FieldSystem_InitPogumarnStageGymmick(FieldSystem *fs);
 

@@ -5,6 +5,8 @@
 #include "e/skabrubel_trees.h"
 
 #include "e/field_system.h"
+#include "e/map_change.h"
+#include "e/map_events.h"
 #include "e/map_object.h"
 #include "e/save_misc.h"
 
@@ -12,6 +14,7 @@ namespace QZ_NS {
 
 namespace {
 enum : u32 { GYMMICK_POGUMARN = 9 };
+constexpr s32 kJudging[5] = {96, -1, 46, 50, 0};
 
 SkabrubelTree *Trees(FieldSystem *fs) { return Save_FieldSkabrubelTrees_Get(fs->saveData); }
 // A parameter outside the block reads as no tree (the block's readers
@@ -44,6 +47,13 @@ u32 FieldSystem_SkabrubelTree_GetSkabrubel(FieldSystem *fs, MapObject *object) {
 }
 
 void *FieldSystem_BugContest_Get(FieldSystem *fs) { return fs->bugContest; }
+
+void BugContest_WarpToJudging(TaskManager *task, FieldSystem *fs) {
+  Location at;
+  InitLocation(&at, kJudging[0], kJudging[1], kJudging[2], kJudging[3], kJudging[4]);
+  LocalFieldData_SetDynamicWarp(Save_LocalFieldData_Get(fs->saveData), &at);
+  CallTask_MapChange(task, &at);
+}
 
 void FieldSystem_InitPogumarnStageGymmick(FieldSystem *fs) {
   Gymmick *record = Save_GetGymmickPtr(fs->saveData);
