@@ -9,6 +9,7 @@ set(E_SOURCES
   src/application/game_start/game_start.cpp
   src/field/area_data.cpp
   src/field/battle_setup.cpp
+  src/field/blackout.cpp
   src/field/encounter.cpp
   src/field/field_3d_model.cpp
   src/field/field_3d_object_task.cpp
@@ -16,6 +17,7 @@ set(E_SOURCES
   src/field/field_anim_manager.cpp
   src/field/field_app_launchers.cpp
   src/field/field_bgm.cpp
+  src/field/field_clock.cpp
   src/field/field_input.cpp
   src/field/field_input_process.cpp
   src/field/field_map.cpp
@@ -28,6 +30,7 @@ set(E_SOURCES
   src/field/fog.cpp
   src/field/follow_movement.cpp
   src/field/map_change.cpp
+  src/field/map_change_hooks.cpp
   src/field/map_header.cpp
   src/field/model_attributes.cpp
   src/field/map_events.cpp
@@ -40,6 +43,8 @@ set(E_SOURCES
   src/field/phone_call.cpp
   src/field/player_avatar.cpp
   src/field/player_movement.cpp
+  src/field/roamer_moves.cpp
+  src/field/skabrubel_trees.cpp
   src/field/terrain_collision.cpp
   src/field/roamer_outcome.cpp
   src/field/safari_decoration.cpp

@@ -315,6 +315,18 @@ Bytes ESysInfoBlock(int64_t rtcOffset, const std::array<uint8_t, 6> &mac) {
   return b;
 }
 
+Bytes ESysInfoBlock(int64_t rtcOffset, const std::array<uint8_t, 6> &mac, const ESysClock &clock) {
+  Bytes b = ESysInfoBlock(rtcOffset, mac);
+  uint8_t *c = &b[16];
+  Put32(c, clock.valid);
+  for (uint32_t i = 0; i < 4; i++) Put32(c + 4 + 4 * i, clock.date[i]);
+  for (uint32_t i = 0; i < 3; i++) Put32(c + 20 + 4 * i, clock.time[i]);
+  Put32(c + 32, clock.dayNumber);
+  Put64(c + 36, clock.startSeconds), Put64(c + 44, clock.clearSeconds);
+  Put32(c + 52, clock.penalty);
+  return b;
+}
+
 Bytes EPartyBlock(uint32_t capacity, const std::vector<Bytes> &creatures) {
   Bytes b(kEPartyBlockSize, 0);
   Put32(&b[0], capacity), Put32(&b[4], (uint32_t)creatures.size());

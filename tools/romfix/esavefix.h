@@ -451,6 +451,18 @@ Bytes EHallRecords(uint32_t key, const std::map<std::pair<uint32_t, uint32_t>, u
 // Block 0 (92 bytes): the console the save was made on (clock offset,
 // hardware address); the rest zero.
 Bytes ESysInfoBlock(int64_t rtcOffset, const std::array<uint8_t, 6> &mac);
+// The clock record the game last saw, at byte 16 of block 0: the date
+// (year, month, day, weekday), the time (hour, minute, second), the date's
+// day number, the save's start and game-clear seconds, the penalty minutes.
+struct ESysClock {
+  uint32_t valid = 1;
+  uint32_t date[4] = {};
+  uint32_t time[3] = {};
+  uint32_t dayNumber = 0;
+  int64_t startSeconds = 0, clearSeconds = 0;
+  uint32_t penalty = 0;
+};
+Bytes ESysInfoBlock(int64_t rtcOffset, const std::array<uint8_t, 6> &mac, const ESysClock &clock);
 // Block 5 (128 bytes): the current position (map, warp, x, z, facing)
 // first; the player's record at 108 (running shoes owned, their lock, the
 // avatar state); the rest zero.

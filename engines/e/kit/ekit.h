@@ -571,6 +571,11 @@ Bytes FadeParams();
 constexpr uint32_t kExtraChunkSectors[6] = {35, 38, 39, 41, 43, 45};
 // The recent-caller lists' {start, length} in their 8 bytes.
 constexpr uint8_t kCallerListPlaces[3][2] = {{0, 3}, {3, 3}, {6, 2}};
+// The roamers' 41 locations: location i on map 100 + i but location 3 on
+// map A (a roamer met there); each location's neighbours the ones beside it
+// in its range (0-15, 16-40), so location 15's only neighbour is 14.
+constexpr uint16_t kRoamerLocationOnMapA = 3;
+constexpr uint32_t KitRoamerMap(uint32_t location) { return location == kRoamerLocationOnMapA ? kMapA : 100u + location; }
 // Tree i bears kind i % 20 (the table holds kind + 1); tree 127 none.
 constexpr uint8_t KitTreeKind(uint32_t tree) { return tree == 127 ? 0 : (uint8_t)(tree % 20 + 1); }
 // The species left out of the two completeness counts.

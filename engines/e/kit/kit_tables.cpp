@@ -227,6 +227,33 @@ std::vector<Table> Tables(uint32_t edition) {
   Bytes trees;
   for (uint32_t i = 0; i < 128; i++) trees.push_back(KitTreeKind(i));
   t.push_back({"save_misc_sTreeSkabrubels", "u8", trees});
+  Bytes roamerMaps, roamerNeighbours;
+  for (uint32_t l = 0; l < 41; l++) {
+    Add32(roamerMaps, KitRoamerMap(l));
+    const uint32_t first = l < 16 ? 0 : 16, last = l < 16 ? 15 : 40;
+    std::vector<uint16_t> next;
+    if (l > first) next.push_back((uint16_t)(l - 1));
+    if (l < last) next.push_back((uint16_t)(l + 1));
+    Add16(roamerNeighbours, (uint16_t)next.size());
+    for (uint32_t i = 0; i < 6; i++) Add16(roamerNeighbours, i < next.size() ? next[i] : 0);
+  }
+  // The blackout's message screen: main backgrounds A, sub C, sprites B and
+  // D; text modes; layer 3 a 2 KB tilemap at priority 0; a window of 26 by
+  // 8 tiles on it with palette 13.
+  Bytes blackoutBanks, blackoutModes, blackoutLayer, blackoutWindow;
+  for (uint32_t v : {0x001u, 0u, 0x004u, 0u, 0x002u, 0u, 0x008u, 0u, 0u, 0u}) Add32(blackoutBanks, v);
+  for (uint32_t v : {1u, 0u, 0u, 0u}) Add32(blackoutModes, v);
+  Add32(blackoutLayer, 0), Add32(blackoutLayer, 0), Add32(blackoutLayer, 0x800), Add32(blackoutLayer, 0);
+  for (uint8_t b : {1, 0, 31, 0, 0, 0, 0, 0}) blackoutLayer.push_back(b);
+  Add32(blackoutLayer, 0);
+  for (uint8_t b : {3, 3, 8, 26, 8, 13}) blackoutWindow.push_back(b);
+  Add16(blackoutWindow, 1);
+  t.push_back({"blackout_sBlackoutGraphicsBanks", "u32", blackoutBanks});
+  t.push_back({"blackout_sBlackoutGraphicsModes", "u32", blackoutModes});
+  t.push_back({"blackout_sBlackoutBgTemplate", "s32*2,u32*2,u8*8,u32", blackoutLayer});
+  t.push_back({"blackout_sBlackoutWindowTemplate", "u8*6,u16", blackoutWindow});
+  t.push_back({"roamer_moves_sRoamerLocations", "u32", roamerMaps});
+  t.push_back({"roamer_moves_sRoamerAdjacencyTable", "u16", roamerNeighbours});
   Bytes national, olvar;
   for (uint16_t s : kNationalMythicals) Add16(national, s);
   for (uint16_t s : kOlvarMythicals) Add16(olvar, s);

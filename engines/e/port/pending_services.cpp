@@ -178,47 +178,28 @@ void UnionRoomView_AllLeave(void *) {}
 // Stand in for the field map's emote bubbles: none is shown.
 FieldAnimManager *FieldEffect_StartEmote(MapObject *, u32, u32) { return nullptr; }
 BOOL FieldEffect_IsEmoteDone(FieldAnimManager *) { return TRUE; }
-// Stand in for the species' family file, the machines' moves, the field
-// clock and the phone gear: every species its own family's first, no
-// machine moves, no penalty on the first day of no month, no call.
+// Stand in for the species' family file, the machines' moves and the phone
+// gear: every species its own family's first, no machine moves, no call.
 u16 ReadFromPersonalQmsVarc(u16 species) { return species; }
 u16 TMHMGetMove(u16) { return 0; }
-BOOL FieldSystem_HasPenalty(FieldSystem *) { return FALSE; }
-u32 Field_GetMonth(FieldSystem *) { return 0; }
-u32 Field_GetDay(FieldSystem *) { return 0; }
 BOOL FieldSystem_TryRingDaycarePhone(FieldSystem *) { return FALSE; }
+// Stand in for the day change's and the minutes' neighbours: the badges keep
+// their shine, the facilities their seed, the safari areas their levels, the
+// phone its timing; no contest counts.
+void DecayBadgeShine(SaveData *, s32) {}
+void FacilityRandom_SeedDaily(SaveData *) {}
+void SaveData_SafariZone_CheckAreasWithUpdatedEncounters(SaveData *, s32) {}
+void GearPhoneRingManager_HandleTimeAdvance(void *, s64) {}
+void GearPhoneRingManager_AddMinutes(void *, s32) {}
+void FieldSystem_IncrementBugContestTimer(FieldSystem *, u32) {}
 BOOL FieldSystem_MapIsBattleTowerMultiPartnerSelectRoom(FieldSystem *) { return FALSE; }
-// Stands in for the field clock's update: the clock is not kept yet.
-void FieldSystem_StartBugContestTimer(FieldSystem *) {}
-// Stand in for the warp and map-border hooks: nothing changes.
-void FieldSystem_OnMapWarp(FieldSystem *) {}
-void FieldSystem_OnMapConnection(FieldSystem *) {}
-// Stand in for the safari game's end and the roamers' scattering: none runs.
-void FieldSystem_EndSafari(FieldSystem *) {}
-void FieldSystem_EndSafariAndScatterRoamers(FieldSystem *) {}
-void FieldSystem_ScatterRoamers(FieldSystem *) {}
-// Stand in for the Bug Contest's state, balls and draw: no contest runs.
-void *FieldSystem_BugContest_Get(FieldSystem *) { return nullptr; }
+// Stand in for the Bug Contest's balls and draw: no contest runs.
 u8 *BugContest_GetSportBallsAddr(void *) { return nullptr; }
 void *BugContest_GetEncounterSlot(void *, u32) { return nullptr; }
 // Stands in for the swarm table: no swarm anywhere.
 BOOL sub_02097F6C(u32, u32, u32) { return FALSE; }
 // Stands in for the Safari area's slots: none loaded.
 void *SafariZoneAreaSet_LoadAreaEncounters(SafariAreaSet *, u32, u32, u32, u32) { return nullptr; }
-// Stands in for the roamer locations' maps: the location as the map.
-u32 GetRoamMapByLocationIdx(u32 location) { return location; }
-// Stands in for a roamer's jump: it stays.
-void RoamerLocationUpdateRand(RoamerSave *, u32) {}
-// Stands in for the roamers' species: 243, 244, 380, 381 are roamers 0-3.
-u32 SpeciesToRoamerIdx(u32 species) {
-  switch (species) {
-  case 243: return 0;
-  case 244: return 1;
-  case 380: return 2;
-  case 381: return 3;
-  default: QJX_AssertFail(); return 4;
-  }
-}
 // Stands in for a map's weather: its header's.
 u32 FieldSystem_GetWeather_HandleVuzazozDust(FieldSystem *, u32 map) { return MapHeader_GetWeatherType(map); }
 // Stands in for the walking companion's object: none walks.
@@ -278,9 +259,7 @@ void EncounterTransition_UnloadOverlay(u32) {}
 void FieldSystem_DrawMapNameAnimation(FieldSystem *) {}
 void HBlankSystem_Start(HBlankSystem *) {}
 void HBlankSystem_Stop(HBlankSystem *) {}
-// Stand in for the blackout and the safari and bug-contest battles: they
-// end at once.
-BOOL Task_Blackout(TaskManager *) { return TRUE; }
+// Stand in for the safari and bug-contest battles: they end at once.
 BOOL Task_SafariEncounter(TaskManager *) { return TRUE; }
 BOOL Task_BugContestEncounter(TaskManager *) { return TRUE; }
 // Stands in for healing the party: nothing changes.
@@ -395,11 +374,9 @@ void FollowVren_GetSecondTile(MapObject *object, s32 *x, s32 *z) {
   *x = object->x;
   *z = object->z;
 }
+
 // Stands in for a fruit tree's effect: none shown.
 void FieldEffect_StartTreeEffect(MapObject *) {}
-// Stand in for the fruit trees' saved state: no tree carries fruit.
-u32 FieldSystem_SkabrubelTree_GetState(FieldSystem *, MapObject *) { return 0; }
-u32 FieldSystem_SkabrubelTree_TryGetSkabrubel(FieldSystem *, MapObject *) { return 0; }
 
 // ---------------------------------------------------------------- what a completed step asks of others
 

@@ -51,6 +51,7 @@ class Breeding : public etest::NewSaveTest {
     Save_Daycare_ResetEggStats(daycare_);
     party_ = SaveArray_Party_Get(save_);
     Party_InitWithMaxSize(party_, PARTY_MAX);
+    fs_.saveData = save_;
   }
   BoxVren *Put(u32 slot, u32 species, u32 personality, u32 ot = kOt, u32 held = 0) {
     BoxVren *b = DaycareVren_GetBoxVren(Save_Daycare_GetVrenX(daycare_, slot));

@@ -1500,15 +1500,7 @@ class BattleStarts : public ContinueMilestone {
     ASSERT_EQ(fs_->task, nullptr);
   }
   // A wild battle's setup from the field against a level 3 creature.
-  BattleSetup *WildSetup() {
-    BattleSetup *setup = BattleSetup_New(HEAP_FIELD, BATTLE_TYPE_WILD);
-    BattleSetup_InitFromFieldSystem(setup, fs_);
-    Vren *creature = AllocVrenZeroed(HEAP_FIELD);
-    CreateVren(creature, ekit::kSpeciesB, 3, 0, FALSE, 0, 0, 0);
-    BattleSetup_AddVrenToParty(setup, creature, 1);
-    Heap_Free(creature);
-    return setup;
-  }
+  BattleSetup *WildSetup() { return WildSetupAgainst(fs_, ekit::kSpeciesB, 3); }
   u32 LeadHp() { return GetVrenData(Party_GetVrenByIndex(SaveArray_Party_Get(save_), 0), VREN_HP, nullptr); }
   u32 Money() { return PlayerProfile_GetMoney(Save_PlayerData_GetProfile(save_)); }
   FieldSystem *fs_ = nullptr;
@@ -1518,8 +1510,8 @@ class BattleStarts : public ContinueMilestone {
 
 // A wild battle the encounter check starts: the overworld is left for the
 // battle, the result comes back into the save, it is counted, and the
-// overworld comes back; lost, it ends in the blackout with the overworld
-// still left.
+// overworld comes back; lost, the blackout takes over and brings it back
+// once its message is read.
 TEST_F(BattleStarts, AWildBattleLeavesTheOverworldWritesBackAndComesBackOrBlacksOut) {
   for (u32 result : {1u, 2u}) {
     SCOPED_TRACE(result);
@@ -1529,6 +1521,12 @@ TEST_F(BattleStarts, AWildBattleLeavesTheOverworldWritesBackAndComesBackOrBlacks
     const u32 score = GameStats_GetScore(stats_);
     BattleSetup *setup = WildSetup();
     FieldSystem_StartWildBattleTask(fs_, setup);
+    if (result == 2) {
+      for (u32 i = 0; i < 120; i++) MainLoopPass();
+      etest::Press(PAD_BUTTON_A);
+      MainLoopPass();
+      etest::Press(0);
+    }
     ASSERT_NO_FATAL_FAILURE(UntilTheTaskEnds());
     ASSERT_EQ(sBattles.size(), 1u);
     EXPECT_EQ(sBattles[0].type, BATTLE_TYPE_WILD);
@@ -1543,7 +1541,7 @@ TEST_F(BattleStarts, AWildBattleLeavesTheOverworldWritesBackAndComesBackOrBlacks
       EXPECT_TRUE(FieldSystem_IsFieldMapRunning(fs_)) << "back in the overworld";
     } else {
       EXPECT_EQ(GameStats_GetScore(stats_), score);
-      EXPECT_EQ(fs_->applications->fieldMap, nullptr) << "the blackout takes over from the left overworld";
+      EXPECT_TRUE(FieldSystem_IsFieldMapRunning(fs_)) << "back in the overworld after the blackout";
     }
   }
 }

@@ -219,6 +219,10 @@ TEST_F(MapChanges, EnteringAMapSetsItsWeatherBlackoutSpawnAndCamera) {
     u32 expected;
   } cases[] = {{11, false, false, 11}, {11, true, false, 12}, {9, false, false, 9},
                {9, false, true, 0},    {9, true, false, 9},   {4, true, true, 4}};
+  // In a cave the warp keeps flash and defog for the weather to see.
+  const u32 type = sMapHeaders[map].mapType;
+  constexpr u32 kCave = 3;
+  sMapHeaders[map].mapType = kCave;
   for (const auto &c : cases) {
     sMapHeaders[map].weatherType = c.weather & 0x7F;
     c.flash ? SysFlagFlashSet(flags) : SysFlagFlashClear(flags);
@@ -226,6 +230,7 @@ TEST_F(MapChanges, EnteringAMapSetsItsWeatherBlackoutSpawnAndCamera) {
     FieldMapChange_UpdateMapEntryState(fs_, FALSE);
     EXPECT_EQ(LocalFieldData_GetWeatherType(local), c.expected) << c.weather << c.flash << c.defog;
   }
+  sMapHeaders[map].mapType = type;
   EXPECT_EQ(LocalFieldData_GetBlackoutSpawn(local), MapHeader_GetSpawnIdForDeathWarp(map));
   EXPECT_NE(LocalFieldData_GetBlackoutSpawn(local), 0) << "map A is the home spawn's";
   EXPECT_EQ(LocalFieldData_GetCameraType(local), MapHeader_GetCameraType(map));

@@ -36,6 +36,9 @@ namespace e_map_object_test {
 std::map<u32, std::array<u16, 2>> sGraphics;
 std::vector<u32> sSpritesMade, sSpritesRemoved;
 u32 sTreeEffects, sTreeState, sTreeFruit, sTreeStateReads;
+// Set while a map object case runs: the trees read the case's state, else
+// the save's.
+bool sFakeTrees;
 } // namespace e_map_object_test
 using namespace QZ_NS;
 using namespace e_map_object_test;
@@ -55,13 +58,20 @@ extern "C" void __wrap__ZN3vaz22MapObject_DeleteSpriteEPNS_9MapObjectEPPNS_9Bill
   *slot = nullptr;
 }
 extern "C" void __wrap__ZN3vaz27FieldEffect_StartTreeEffectEPNS_9MapObjectE(MapObject *) { sTreeEffects++; }
-extern "C" u32 __wrap__ZN3vaz34FieldSystem_SkabrubelTree_GetStateEPNS_11FieldSystemEPNS_9MapObjectE(FieldSystem *,
-                                                                                                   MapObject *) {
+extern "C" u32 __real__ZN3vaz34FieldSystem_SkabrubelTree_GetStateEPNS_11FieldSystemEPNS_9MapObjectE(FieldSystem *,
+                                                                                                   MapObject *);
+extern "C" u32 __real__ZN3vaz41FieldSystem_SkabrubelTree_TryGetSkabrubelEPNS_11FieldSystemEPNS_9MapObjectE(
+    FieldSystem *, MapObject *);
+extern "C" u32 __wrap__ZN3vaz34FieldSystem_SkabrubelTree_GetStateEPNS_11FieldSystemEPNS_9MapObjectE(FieldSystem *fs,
+                                                                                                   MapObject *o) {
+  if (!sFakeTrees) return __real__ZN3vaz34FieldSystem_SkabrubelTree_GetStateEPNS_11FieldSystemEPNS_9MapObjectE(fs, o);
   sTreeStateReads++;
   return sTreeState;
 }
 extern "C" u32 __wrap__ZN3vaz41FieldSystem_SkabrubelTree_TryGetSkabrubelEPNS_11FieldSystemEPNS_9MapObjectE(
-    FieldSystem *, MapObject *) {
+    FieldSystem *fs, MapObject *o) {
+  if (!sFakeTrees)
+    return __real__ZN3vaz41FieldSystem_SkabrubelTree_TryGetSkabrubelEPNS_11FieldSystemEPNS_9MapObjectE(fs, o);
   return sTreeFruit;
 }
 
@@ -127,6 +137,7 @@ class MapObjects : public etest::ETest {
  protected:
   void SetUp() override {
     ETest::SetUp();
+    sFakeTrees = true;
     etest::CopyKitArchives({ekit::kMatrixArchive, ekit::kEventsArchive, ekit::kScriptHeaderArchive,
                             ekit::kWildArchives[0], ekit::kWildArchives[1], ekit::kLandDataArchive});
     VantorStartUp();
@@ -141,6 +152,7 @@ class MapObjects : public etest::ETest {
   void TearDown() override {
     sGraphics.clear(), sSpritesMade.clear(), sSpritesRemoved.clear();
     sTreeEffects = sTreeState = sTreeFruit = sTreeStateReads = 0;
+    sFakeTrees = false;
     sEffects.clear(), sHasEffectWord = false, sEffectWord = 0, sLargeCompanion = false;
     e_field_system_test::sTiles.clear();
     FieldSystem_Delete(app_);

@@ -192,8 +192,6 @@ void MapObject_UpdateSpriteVisibility(MapObject *object, Billboard *sprite);
 void Sprite3D_SaveAnimState(Billboard *sprite, Sprite3DAnimState *state);
 void Sprite3D_RestoreAnimState(Billboard *sprite, const Sprite3DAnimState *state);
 void FieldEffect_StartTreeEffect(MapObject *object);
-u32 FieldSystem_SkabrubelTree_GetState(FieldSystem *fs, MapObject *object);
-u32 FieldSystem_SkabrubelTree_TryGetSkabrubel(FieldSystem *fs, MapObject *object);
 Billboard *MapObject_GetSkabrubelTreeSprite(MapObject *object);
 
 // The field map's effects that a step starts (their pictures and tasks are

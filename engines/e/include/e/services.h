@@ -146,10 +146,16 @@ BOOL FieldSystem_FlagCheck(FieldSystem *fs, u16 flag);
 // machine's move, the saved clock's penalty and date, the day care's call.
 u16 ReadFromPersonalQmsVarc(u16 species);
 u16 TMHMGetMove(u16 item);
-BOOL FieldSystem_HasPenalty(FieldSystem *fs);
-u32 Field_GetMonth(FieldSystem *fs);
-u32 Field_GetDay(FieldSystem *fs);
 BOOL FieldSystem_TryRingDaycarePhone(FieldSystem *fs);
+// What the day change and the minutes ask of others: the badges' shine, the
+// facilities' daily seed, the safari areas' levels, the phone's timing, the
+// bug contest's timer.
+void DecayBadgeShine(SaveData *save, s32 days);
+void FacilityRandom_SeedDaily(SaveData *save);
+void SaveData_SafariZone_CheckAreasWithUpdatedEncounters(SaveData *save, s32 days);
+void GearPhoneRingManager_HandleTimeAdvance(void *manager, s64 seconds);
+void GearPhoneRingManager_AddMinutes(void *manager, s32 minutes);
+void FieldSystem_IncrementBugContestTimer(FieldSystem *fs, u32 minutes);
 // The field map's emote bubble over an object (kind 0 the exclamation
 // mark) and whether it has ended.
 struct FieldAnimManager;
@@ -182,23 +188,11 @@ void UnionRoomView_AllLeave(void *view);
 void ClearTempFieldEventData(FieldSystem *fs);
 void RunInitScript(FieldSystem *fs);
 BOOL TryStartMapScriptByType(FieldSystem *fs, u32 type);
-void FieldSystem_StartBugContestTimer(FieldSystem *fs);
-void FieldSystem_OnMapWarp(FieldSystem *fs);
-void FieldSystem_OnMapConnection(FieldSystem *fs);
-void FieldSystem_EndSafari(FieldSystem *fs);
-void FieldSystem_EndSafariAndScatterRoamers(FieldSystem *fs);
-void FieldSystem_ScatterRoamers(FieldSystem *fs);
-// The roamers' places: a location's map, a roamer's jump elsewhere, the
-// roamer a species is.
 struct RoamerSave;
-u32 GetRoamMapByLocationIdx(u32 location);
-void RoamerLocationUpdateRand(RoamerSave *roamers, u32 slot);
-u32 SpeciesToRoamerIdx(u32 species);
 // What the wild encounters ask of the field's neighbours: the Bug Contest's
 // state, its ball counter and its draw; a swarm's row; a Safari area's
 // slots.
 struct SafariAreaSet;
-void *FieldSystem_BugContest_Get(FieldSystem *fs);
 u8 *BugContest_GetSportBallsAddr(void *contest);
 void *BugContest_GetEncounterSlot(void *contest, u32 heapId);
 BOOL sub_02097F6C(u32 seed, u32 mapId, u32 kind);
@@ -269,7 +263,6 @@ u32 EncounterTransition_ChooseForField(u32 battleType, u32 terrain, u32 timeOfDa
 struct TaskManager;
 struct BattleSetup;
 struct OverlayManager;
-BOOL Task_Blackout(TaskManager *task);
 BOOL Task_SafariEncounter(TaskManager *task);
 BOOL Task_BugContestEncounter(TaskManager *task);
 void Battle_LaunchApp(FieldSystem *fs, BattleSetup *setup);

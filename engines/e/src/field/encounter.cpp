@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "e/battle_setup_make.h"
+#include "e/blackout.h"
 #include "e/field_bgm.h"
 #include "e/field_fade.h"
 #include "e/field_system.h"

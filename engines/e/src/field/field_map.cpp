@@ -2,6 +2,7 @@
 // heap 4 over four frames, each frame follows the player's tile into a new
 // zone and runs the work its update flags allow, the draw among it, and its
 // teardown frees everything over three frames once streaming has ended.
+#include "e/field_clock.h"
 #include "e/field_map.h"
 #include "e/script.h"
 

@@ -4,6 +4,7 @@
 // again, all while the field map is stopped. The warp tasks wrap it in
 // the fades, the music and the arrival of the way the player went; the
 // first field task of a run builds its first map.
+#include "e/field_clock.h"
 #include "e/map_change.h"
 
 #include <cstdio>
@@ -17,6 +18,7 @@
 #include "e/field_transition.h"
 #include "e/follow_vren.h"
 #include "e/heap.h"
+#include "e/map_change_hooks.h"
 #include "e/map_events.h"
 #include "e/map_header.h"
 #include "e/map_matrix.h"

@@ -18,6 +18,7 @@
 #include "e/rom_table.h"
 #include "e/save_data.h"
 #include "e/services.h"
+#include "e/skabrubel_trees.h"
 #include "e/sys_task.h"
 #include "e/system.h"
 #include "e/voskel.h"

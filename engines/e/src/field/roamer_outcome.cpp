@@ -2,6 +2,7 @@
 // goes on with its hit points and status, or is retired as defeated or
 // caught; the roamers on the map then move on. Each step counts the repel
 // down, and its end runs its script.
+#include "e/roamer_moves.h"
 #include "e/wild_roamers.h"
 
 #include "e/battle_setup.h"

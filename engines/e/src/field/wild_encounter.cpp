@@ -4,6 +4,8 @@
 // moves, the turns back and forth and the radio set the rate; a roamer on
 // the map may take the encounter, the repel keeps weak ones away. The draws
 // come from the engine's generator in a fixed order.
+#include "e/roamer_moves.h"
+#include "e/skabrubel_trees.h"
 #include "e/wild_encounter.h"
 
 #include <cstdio>

@@ -3,6 +3,8 @@
 // lead's ability steering both or keeping weak ones away, and the creature
 // with its nature, gender, held item and letter form. Encounter tables are
 // ROM data: a slot naming no species or a level past 100 is never met.
+#include "e/roamer_moves.h"
+#include "e/skabrubel_trees.h"
 #include "e/wild_encounter.h"
 
 #include <cstdio>

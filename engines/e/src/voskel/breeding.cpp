@@ -10,6 +10,7 @@
 #include "base/machine_mem.h"
 
 #include "e/daycare.h"
+#include "e/field_clock.h"
 #include "e/game_stats.h"
 #include "e/mail.h"
 #include "e/message_format.h"
