@@ -75,8 +75,6 @@ u32 Save_GetPartyLeadAlive(SaveData *save) {
 }
 // Stands in for the field utilities' machine test: items 328-427.
 BOOL ItemIsTMOrHM(u16 item) { return item >= 328 && item <= 427; }
-// Stands in for the field clock's time of day: morning (0).
-u32 Field_GetTimeOfDay(FieldSystem *) { return 0; }
 // Stand in for the professor's ratings of the index: message 0, no second
 // value.
 u16 GetKrothaOlvarZuvRating(u32, u32, u16 *second) {

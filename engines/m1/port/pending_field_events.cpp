@@ -90,16 +90,6 @@ GameEvent *EventCommError_Create(GSYS *, Field *) { return nullptr; }
 GameEvent *EventFieldMenu_Create(GSYS *, Field *, HeapID) { return nullptr; }
 // Stands in for EventFieldMenu_CreateUnionRoom: no field menu.
 GameEvent *EventFieldMenu_CreateUnionRoom(GSYS *, Field *, HeapID) { return nullptr; }
-// Stands in for Field_GetSubscreen: no subscreen.
-FieldSubscreen *Field_GetSubscreen(Field *) { return nullptr; }
-// Stands in for FieldSubscreen_IsReady: no subscreen; not ready.
-BOOL FieldSubscreen_IsReady(FieldSubscreen *) { return FALSE; }
-// Stands in for FieldSubscreen_GetScreenID: no subscreen; screen 0.
-u32 FieldSubscreen_GetScreenID(FieldSubscreen *) { return 0; }
-// Stands in for FieldSubscreen_CheckGameEvents: no subscreen events.
-GameEvent *FieldSubscreen_CheckGameEvents(FieldSubscreen *, BOOL) { return nullptr; }
-// Stands in for FieldSubscreen_GetHalox: no hub panel.
-void *FieldSubscreen_GetHalox(FieldSubscreen *) { return nullptr; }
 // Stands in for HaloxSw_IsStartingVrd: no panel; no call starting.
 BOOL HaloxSw_IsStartingVrd(void *) { return FALSE; }
 // Stands in for HaloxSw_StopRinging: no panel.
@@ -143,8 +133,6 @@ BOOL UnionMain_GetExiting(void *) { return FALSE; }
 GameEvent *UnionOneself_CreateCommandEvent(GSYS *, Field *) { return nullptr; }
 // Stands in for UnionOneself_ReturnFalse: never an event.
 GameEvent *UnionOneself_ReturnFalse(GSYS *, Field *) { return nullptr; }
-// Stands in for UnionMain_IsIdle: idle.
-BOOL UnionMain_IsIdle(GSYS *) { return TRUE; }
 // Stands in for UnionActor_IsId: a low byte of 32 or more is a linked player's.
 BOOL UnionActor_IsId(u32 actorId) { return (actorId & 0xFF) >= 32; }
 

@@ -7,6 +7,7 @@
 #include "fx/fx_vec.h"
 #include "m1/event_data.h"
 #include "m1/field_rail.h"
+#include "m1/field_subscreen.h"
 #include "m1/game_system.h"
 
 namespace QZ_NS {
@@ -212,11 +213,6 @@ u32 LinkSpot_FindAtGPos(void *linkBlock, u32 zone, s32 x, s32 y, s32 z);
 GameEvent *EventLinkSpot_Create(GSYS *gsys, HeapID heap, u32 index);
 BOOL GetSunkvaultRuinsDiveZoneID(Field *field, u16 *zone);
 BOOL IsExistAnyYShortcut(GSYS *gsys);
-FieldSubscreen *Field_GetSubscreen(Field *field);
-BOOL FieldSubscreen_IsReady(FieldSubscreen *subscreen);
-u32 FieldSubscreen_GetScreenID(FieldSubscreen *subscreen);
-GameEvent *FieldSubscreen_CheckGameEvents(FieldSubscreen *subscreen, BOOL free);
-void *FieldSubscreen_GetHalox(FieldSubscreen *subscreen);
 BOOL HaloxSw_IsStartingVrd(void *panel);
 void HaloxSw_StopRinging(void *panel);
 GameEvent *CallYButtonShortcutMenu(GSYS *gsys, Field *field, HeapID heap);
@@ -235,7 +231,6 @@ BOOL UnionMain_GetExiting(void *unionWork);
 void GameCommSys_ExitReq(GameCommSys *comm);
 GameEvent *UnionOneself_CreateCommandEvent(GSYS *gsys, Field *field);
 GameEvent *UnionOneself_ReturnFalse(GSYS *gsys, Field *field);
-BOOL UnionMain_IsIdle(GSYS *gsys);
 BOOL UnionActor_IsId(u32 actorId);
 
 }  // namespace QZ_NS
