@@ -687,8 +687,9 @@ void BtlIOCmd_PlayMusic(BattleSystem *sys, BattlerData *data) { LeastAcknowledge
 // With a stand-in result set, the command menu's request ends the battle
 // with it instead of asking (with balls thrown set, a wild creature seen,
 // and caught with the capture attempt filled as the catching task fills
-// it): the link's transport is not there yet to play a link battle out
-// from the field. Else the menu's own payload goes out.
+// it): the field's cases that only pass through a battle take their
+// result so, and a link battle from the field has no partner's machine
+// yet to be played out with. Else the menu's own payload goes out.
 void BattleController_EmitSetCommandSelection(BattleSystem *sys, BattleContext *ctx, u32 b, u32 partySlot) {
   if (gFieldLeastBattleResult) {
     sys->resultMask = (u8)gFieldLeastBattleResult;

@@ -18,6 +18,7 @@
 #include "f/move_table.h"
 #include "f/palette.h"
 #include "f/services.h"
+#include "f/species_data.h"
 #include "f/sys_task.h"
 #include "f/voskel_moves.h"
 
@@ -578,7 +579,8 @@ TEST_F(FoughtBattle, RunTouchedOnTheLowerScreenEscapesTheWildBattle) {
 
 // The command menu the player answers in the kit's wild battle from the
 // field holds the lead's moves, PP and HP, its party's balls (the fainted
-// second member's without experience) and the foe's ball.
+// second member's without experience) and the foe's ball; the lower
+// screen takes the experience.
 TEST_F(FoughtBattle, TheCommandMenuHoldsTheLeadsMovesAndBothSidesBalls) {
   FieldBattleDTO *dto = KitWildBattle(200, 0);
   Party *party = dto->parties[0];
@@ -589,14 +591,25 @@ TEST_F(FoughtBattle, TheCommandMenuHoldsTheLeadsMovesAndBothSidesBalls) {
   Party_AddVoskel(party, z);
   Heap_Free(z);
   Voskel *lead = Party_GetVoskelBySlotIndex(party, 0);
+  // Half the way to its next level.
+  const u32 species = Voskel_GetValue(lead, VOSKEL_VALUE_SPECIES, nullptr);
+  const u32 base = Voskel_GetSpeciesBaseExpAt(species, 10), next = Voskel_GetSpeciesBaseExpAt(species, 11);
+  const u32 exp = base + (next - base) / 2;
+  Voskel_SetValue(lead, VOSKEL_VALUE_EXPERIENCE, &exp);
   Answer(0, {4});
   bool seen = false;
   CommandSelectionRequest request = {};
-  f_battle_start_test::gAfterEachStep = [&](BattleSystem *, BattleContext *, int) {
+  std::vector<u8> shownExp;  // the lower screen's, under the party's first two balls
+  f_battle_start_test::gAfterEachStep = [&](BattleSystem *sys, BattleContext *, int) {
     if (seen) return;
     SysTaskManager *man = gSystem.mainTaskMgr;
-    for (SysTask *t = man->sentinel.next; t != &man->sentinel; t = t->next)
-      if (t->callback == Task_PlayerSetCommandSelection) request = *(CommandSelectionRequest *)t->param, seen = true;
+    for (SysTask *t = man->sentinel.next; t != &man->sentinel; t = t->next) {
+      if (t->callback != Task_PlayerSetCommandSelection) continue;
+      request = *(CommandSelectionRequest *)t->param;
+      if (request.state < 5) return;  // the menu not shown yet
+      seen = true;
+      for (u32 i = 0; i < 2; i++) shownExp.push_back(sys->touchScreen->ballAnims[i].expPercent);
+    }
   };
   Encounter_NewVsWild(fieldSystem_, dto);
   ASSERT_GT(RunTasks(3000), 0u) << "the field resumes";
@@ -616,6 +629,10 @@ TEST_F(FoughtBattle, TheCommandMenuHoldsTheLeadsMovesAndBothSidesBalls) {
   EXPECT_EQ(request.expPercent[1], 0);
   EXPECT_EQ(std::vector<u8>(request.opponentBallStatus, request.opponentBallStatus + 2), (std::vector<u8>{1, 0}));
   EXPECT_EQ(request.disabledBattlers & 3, 0) << "both battlers choose";
+  const u8 half = (u8)((next - base) / 2 * 100 / (next - base));
+  EXPECT_GE(half, 49u);
+  EXPECT_EQ(request.expPercent[0], half);
+  EXPECT_EQ(shownExp, (std::vector<u8>{half, 0}));
 }
 
 }  // namespace f_battle_fought_test
