@@ -63,7 +63,7 @@ BOOL Launched(ScriptContext *context, void **slot, void *record, ScrNativeFunc w
 
 BOOL LaunchBag(ScriptContext *context, u32 command, ScrNativeFunc wait) {
   const u8 mode = ScriptReadByte(context);
-  void **slot = FreeAppData(context, command);
+  void **slot = ScrFieldCanLaunch(context) ? FreeAppData(context, command) : nullptr;
   if (!slot) return FALSE;
   return Launched(context, slot, Bag_LaunchApp_WithPocket(context->fieldSystem, mode != 0 ? 1 : 0), wait);
 }
@@ -98,7 +98,7 @@ BOOL ScrCmd_335(ScriptContext *context) {
 BOOL ScrCmd_AddWaitingIcon(ScriptContext *context) {
   Window *window = ScrAttr<Window>(context, SCRIPTENV_WINDOW);
   WaitingIcon **icon = ScrAttr<WaitingIcon *>(context, SCRIPTENV_WAITING_ICON);
-  if (window && icon) *icon = WaitingIcon_New(window, WAITING_ICON_TILE);
+  if (window && window->bgConfig && icon && !*icon) *icon = WaitingIcon_New(window, WAITING_ICON_TILE);
   return FALSE;
 }
 
@@ -126,7 +126,7 @@ BOOL ScrCmd_WaitButtonOrDelay(ScriptContext *context) {
 }
 
 BOOL ScrCmd_PartySelectUI(ScriptContext *context) {
-  void **slot = FreeAppData(context, 349);
+  void **slot = ScrFieldCanLaunch(context) ? FreeAppData(context, 349) : nullptr;
   if (!slot) return FALSE;
   return Launched(context, slot, PartyMenu_LaunchApp_Unk2(HEAP_FIELD, context->fieldSystem), ScrNative_WaitApplication);
 }
@@ -151,7 +151,7 @@ BOOL ScrCmd_GetPartySelection(ScriptContext *context) {
 BOOL ScrCmd_VoskelSummaryScreen(ScriptContext *context) {
   const u8 mode = ScriptReadByte(context);
   const u16 a = ScrVarOperand(context), b = ScrVarOperand(context);
-  void **slot = FreeAppData(context, 352);
+  void **slot = ScrFieldCanLaunch(context) ? FreeAppData(context, 352) : nullptr;
   if (!slot) return FALSE;
   FieldSystem *fs = context->fieldSystem;
   void *args = mode == SUMMARY_FORGET_MOVE ? LearnForgetMove_LaunchApp(HEAP_FIELD_TASKS, fs, a, b)
@@ -175,7 +175,7 @@ BOOL ScrCmd_EggHatchAnim(ScriptContext *context) {
 }
 
 BOOL ScrCmd_376(ScriptContext *context) {
-  void **slot = FreeAppData(context, 376);
+  void **slot = ScrFieldCanLaunch(context) ? FreeAppData(context, 376) : nullptr;
   if (!slot) return FALSE;
   return Launched(context, slot, Mailbox_LaunchApp(context->fieldSystem, HEAP_FIELD), ScrNative_WaitApplication_DestroyTaskData);
 }
@@ -208,7 +208,8 @@ BOOL ScrCmd_Random(ScriptContext *context) {
 BOOL ScrCmd_381(ScriptContext *context) { return ScrCmd_Random(context); }
 
 BOOL ScrCmd_GetPlayerFacing(ScriptContext *context) {
-  ScrPut(ScrResultOperand(context), PlayerAvatar_GetFacingDirection(context->fieldSystem->playerAvatar));
+  u16 *result = ScrResultOperand(context);
+  if (ScrFieldHasAvatar(context)) ScrPut(result, PlayerAvatar_GetFacingDirection(context->fieldSystem->playerAvatar));
   return FALSE;
 }
 
