@@ -73,7 +73,7 @@ ScrCmdBody ScrNative_WaitApplication, ScrNative_WaitApplication_DestroyTaskData;
 ScrCmdBody ScrCmd_333, ScrCmd_334, ScrCmd_335, ScrCmd_AddWaitingIcon, ScrCmd_RemoveWaitingIcon, ScrCmd_347, ScrCmd_WaitButtonOrDelay;
 ScrCmdBody ScrCmd_PartySelectUI, ScrCmd_350, ScrCmd_GetPartySelection, ScrCmd_VoskelSummaryScreen, ScrCmd_GetMoveSelection;
 ScrCmdBody ScrCmd_EggHatchAnim, ScrCmd_370, ScrCmd_376, ScrCmd_377, ScrCmd_ViewRankings, ScrCmd_379, ScrCmd_Random, ScrCmd_381;
-ScrCmdBody ScrCmd_GetPlayerFacing, ScrNative_WaitButtonOrDelay;
+ScrCmdBody ScrCmd_GetPlayerFacing, ScrNative_WaitButtonOrDelay, ScrCmd_GiveLoanVren, ScrCmd_CheckReturnLoanVren;
 
 // The player, the story and the applications it opens.
 ScrCmdBody ScrCmd_SetStarterChoice, ScrCmd_136, ScrCmd_GetPhoneBookRematch, ScrCmd_NameRival, ScrCmd_GetFriendSprite;

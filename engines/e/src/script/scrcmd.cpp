@@ -47,7 +47,7 @@ QZ_MACHDATA ScrCmdFunc gScriptCmdTable[SCRIPT_COMMANDS] = {
     /* 330 */ nullptr, nullptr, ScrCmd_GetPartyCount, ScrCmd_333, ScrCmd_334, ScrCmd_335, nullptr, nullptr, ScrCmd_MovePerson, ScrCmd_MovePersonFacing,
     /* 340 */ ScrCmd_SetObjectMovementType, ScrCmd_SetObjectFacing, ScrCmd_MoveWarp, ScrCmd_MoveBGEvent, ScrCmd_344, ScrCmd_AddWaitingIcon, ScrCmd_RemoveWaitingIcon, ScrCmd_347, ScrCmd_WaitButtonOrDelay, ScrCmd_PartySelectUI,
     /* 350 */ ScrCmd_350, ScrCmd_GetPartySelection, ScrCmd_VoskelSummaryScreen, ScrCmd_GetMoveSelection, ScrCmd_GetPartyVrenSpecies, ScrCmd_PartyVrenIsMine, ScrCmd_PartyCountNotEgg, ScrCmd_CountAliveVrens, ScrCmd_CountAliveVrensAndPC, ScrCmd_PartyCountEgg,
-    /* 360 */ ScrCmd_SubMoneyVar, nullptr, nullptr, nullptr, ScrCmd_ReturnLoanVren, nullptr, nullptr, nullptr, ScrCmd_HasEnoughMoneyVar, ScrCmd_EggHatchAnim,
+    /* 360 */ ScrCmd_SubMoneyVar, nullptr, ScrCmd_GiveLoanVren, ScrCmd_CheckReturnLoanVren, ScrCmd_ReturnLoanVren, nullptr, nullptr, nullptr, ScrCmd_HasEnoughMoneyVar, ScrCmd_EggHatchAnim,
     /* 370 */ ScrCmd_370, nullptr, nullptr, nullptr, ScrCmd_374, ScrCmd_MakeObjectVisible, ScrCmd_376, ScrCmd_377, ScrCmd_ViewRankings, ScrCmd_379,
     /* 380 */ ScrCmd_Random, ScrCmd_381, ScrCmd_VrenGetFriendship, ScrCmd_VrenAddFriendship, ScrCmd_VrenSubtractFriendship, nullptr, ScrCmd_GetPlayerFacing, nullptr, nullptr, ScrCmd_PlayerHasSpecies,
     /* 390 */ nullptr, nullptr, nullptr, nullptr, ScrCmd_394, ScrCmd_395, ScrCmd_CountVrenMoves, ScrCmd_VrenForgetMove, ScrCmd_VrenGetMove, nullptr,

@@ -9,6 +9,7 @@
 #include "e/heap.h"
 #include "e/mail.h"
 #include "e/math_util.h"
+#include "e/overlay_manager.h"
 #include "e/player_avatar.h"
 #include "e/save_data.h"
 #include "e/scrcmd.h"
@@ -26,6 +27,7 @@ constexpr u8 PARTY_NOTHING_CHOSEN = 7;
 constexpr u16 NONE_WRITTEN = 255;
 constexpr u8 SUMMARY_FORGET_MOVE = 1;
 constexpr u32 MAILBOX_KIND = 0;
+constexpr s32 TRADE_OVERLAY = 23;
 
 void **AppData(ScriptContext *context) { return ScrAttr<void *>(context, SCRIPTENV_APP_DATA); }
 
@@ -166,6 +168,25 @@ BOOL ScrCmd_GetMoveSelection(ScriptContext *context) {
   if (!args) return FALSE;
   ScrPut(result, mode == SUMMARY_FORGET_MOVE ? LearnForgetMove_GetChosenSlot(args) : VoskelSummaryArgs_GetMoveResult2(args));
   Heap_Free(args);
+  return FALSE;
+}
+
+BOOL ScrCmd_GiveLoanVren(ScriptContext *context) {
+  const u8 entry = ScriptReadByte(context), level = ScriptReadByte(context);
+  const u16 parameter = ScriptReadHalfword(context);
+  HandleLoadOverlay(TRADE_OVERLAY, OVERLAY_LOAD_ASYNC_WAITED);
+  NPCTrade_MakeAndGiveLoanVren(context->fieldSystem, entry, level, parameter);
+  UnloadOverlayByID(TRADE_OVERLAY);
+  return FALSE;
+}
+
+BOOL ScrCmd_CheckReturnLoanVren(ScriptContext *context) {
+  const u8 entry = ScriptReadByte(context);
+  const u16 slot = ScrVarOperand(context);
+  u16 *result = ScrResultOperand(context);
+  HandleLoadOverlay(TRADE_OVERLAY, OVERLAY_LOAD_ASYNC_WAITED);
+  ScrPut(result, NPCTrade_CanGiveUpLoanVren(context->fieldSystem, entry, slot));
+  UnloadOverlayByID(TRADE_OVERLAY);
   return FALSE;
 }
 
