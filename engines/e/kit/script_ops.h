@@ -191,7 +191,7 @@ inline const romfix::ScriptOp kScriptOps[] = {
     {178, "Surf", "val"},
     {179, "Waterfall", "val"},
     {180, "180", "?"},
-    {181, "FlashEffect", "?"},
+    {181, "FlashEffect", ""},
     {182, "Whirlpool", "val"},
     {183, "183", "?"},
     {184, "PlayerOnBikeCheck", "var"},

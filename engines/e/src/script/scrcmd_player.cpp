@@ -9,6 +9,7 @@
 #include "e/field_app_launchers.h"
 #include "e/field_bgm.h"
 #include "e/field_fade.h"
+#include "e/field_map.h"
 #include "e/field_step_checks.h"
 #include "e/field_system.h"
 #include "e/field_task.h"
@@ -46,6 +47,7 @@ constexpr u16 CYCLING_MUSIC = 1013;
 constexpr u32 TRANSITION_WALK = 1, TRANSITION_CYCLE = 2, MUSIC_FADE_KIND = 1;
 constexpr s32 NO_WARP = -1, AVATAR_CYCLING = 1;
 constexpr u32 TOWN_MAP_MODE = 1;
+constexpr u16 WEATHER_FLASH = 12;
 constexpr u32 PORTRAIT_KIND = 0, PORTRAIT_SLOTS = 11, SECOND_LIST_SLOTS = 5;
 constexpr u16 SAVE_NOT_THE_PLAYERS = 0, SAVE_NONE = 1, SAVE_MANY_BOXES = 2, SAVE_NORMAL = 3;
 
@@ -290,6 +292,14 @@ BOOL ScrCmd_RockClimb(ScriptContext *context) { return FieldMove(context, CallFi
 BOOL ScrCmd_Surf(ScriptContext *context) { return FieldMove(context, CallFieldTask_Surf); }
 BOOL ScrCmd_Waterfall(ScriptContext *context) { return FieldMove(context, CallFieldTask_Waterfall); }
 BOOL ScrCmd_Whirlpool(ScriptContext *context) { return FieldMove(context, CallFieldTask_Whirlpool); }
+
+// The field map's weather follows the local field data's, set first.
+BOOL ScrCmd_FlashEffect(ScriptContext *context) {
+  FieldSystem *fs = context->fieldSystem;
+  LocalFieldData_SetWeatherType(Local(context), WEATHER_FLASH);
+  if (fs->mapData) WeatherManager_ChangeWeather(fs->mapData->weatherManager, WEATHER_FLASH);
+  return TRUE;
+}
 
 BOOL ScrCmd_PlayerOnBikeCheck(ScriptContext *context) {
   return AnswerNext(context, ScrFieldHasAvatar(context) && PlayerAvatar_GetState(Avatar(context)) == AVATAR_CYCLING ? 1 : 0);
