@@ -69,6 +69,11 @@ void Once() {
   Fill("scrcmd_flow_sConditionTable", ekit::kScriptConditions);
   Fill("scrcmd_sNumScriptCmds", ekit::kScriptCommandCount);
   sMapHeaders[MAP].scriptsBank = ekit::kMapAScriptBank;
+  // This field has no sound heap or system task queues and holds archive
+  // 12 alone: the cries, fanfares, the scene music and the gifts of
+  // creatures and eggs (which read the species archive) are left out of
+  // its table; the field cases run them on the kit's continued game.
+  for (u32 n : {76, 78, 79, 93, 137, 138, 174}) gScriptCmdTable[n] = nullptr;
 }
 
 // Script n to its end, or stopped after the frames.

@@ -182,6 +182,19 @@ std::vector<Seed> ScriptSeeds() {
   members[0] = header;
   members[kMapAScriptBank] = romfix::ScriptFile(map);
   seeds.push_back({"map_scripts", romfix::Varc(members)});
+  // The player's commands with operands past their ranges: a party slot,
+  // a move slot and a contest value past theirs, reads with no record, a
+  // second bag, the boxes' transfer, a range of 0 and money past the top.
+  std::vector<Script> player(2);
+  player[0].Cmd("VrenGetFriendship", {0x4001, 9}).Cmd("SetVrenMove", {0, 7, 1}).Cmd("VrenAddContestValue", {0, 9, 300})
+      .Cmd("395", {0x4002}).Cmd("MoveRelearnerGetResult", {0x4002}).Cmd("334", {0x4002}).Cmd("Random", {0x4003, 0})
+      .Cmd("AddMoney", {0xFFFFFFFF}).Cmd("SubMoneyVar", {0xFFFF}).Cmd("510").Cmd("GiveBadge", {40})
+      .Cmd("GetQKKvPrizeItemIDAndCost", {400, 0x4004, 0x4005}).Raw(401, "u8", {9}).Cmd("End");
+  player[1].Cmd("333", {0}).Cmd("333", {1}).Cmd("PartySelectUI").Cmd("GetPartySelection", {0x4001})
+      .Cmd("GiveVren", {1, 5, 0, 0, 0, 0x4002}).Cmd("GiveEgg", {1, 0}).Cmd("RestoreOverworld").Cmd("End");
+  members[0] = Bytes(12, kScriptHeaderByte);
+  members[kMapAScriptBank] = romfix::ScriptFile(player);
+  seeds.push_back({"player_commands", romfix::Varc(members)});
   return seeds;
 }
 

@@ -107,8 +107,11 @@ void PrintCurFloorInNewWindow(FieldSystem *, u8, u8, u16 *, MessageFormat *, u16
 // Stands in for the storage keeper's call: the phone's ring manager is not
 // built, so none is queued.
 BOOL sub_02093070(FieldSystem *) { return FALSE; }
-// Stands in for the in-game trades' mail: the trades are not built, so
-// there is no reference mail.
+// Stand in for the in-game trades: not built, so no loaned creature is
+// given, none in the party is one to give back, and there is no reference
+// mail.
+void NPCTrade_MakeAndGiveLoanVren(FieldSystem *, u32, u32, u32) {}
+u32 NPCTrade_CanGiveUpLoanVren(FieldSystem *, u32, u32) { return 1; }
 Mail *NPCTrade_MakeLuloMail(void) { return nullptr; }
 // Stand in for the summary's move pages: no move chosen.
 void *LearnForgetMove_LaunchApp(u32 heapId, FieldSystem *fs, u32, u16) { return LeastRecord(fs, heapId, LEAST_RECORD); }

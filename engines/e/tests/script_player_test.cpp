@@ -96,6 +96,11 @@ TEST_F(ScriptPlayer, TheBicycleCommandsSwitchTheMusicOverride) {
   EXPECT_EQ(Var(kB), (u16)PlayerAvatar_GetState(fs_->playerAvatar));
 }
 
+TEST_F(ScriptPlayer, TheFlashWeatherIsKeptForTheMap) {
+  Run(Script().Cmd("FlashEffect").Cmd("End"));
+  EXPECT_EQ(LocalFieldData_GetWeatherType(Local()), 12);
+}
+
 TEST_F(ScriptPlayer, AWarpPutsThePlayerOnTheNewTile) {
   Run(Script().Cmd("SetVar", {kA, 5}).Cmd("Warp", {ekit::kMapA, 0, kA, 6, DIR_EAST}).Cmd("End"));
   ASSERT_NE(fs_->playerAvatar, nullptr);

@@ -165,4 +165,22 @@ TEST_F(ScriptProgress, SoundCommandsPlayWaitAndKeepTheOverride) {
   EXPECT_EQ(FieldBGM_GetOverride(fs_), 0);
 }
 
+TEST_F(ScriptProgress, SoundWaitsEndWhenTheirSoundIsOver) {
+  // Passes until the script has set its variable after `wait`.
+  auto passesAfter = [&](const Script &wait) {
+    SetVar(kA, 0);
+    Start(Script(wait).Cmd("SetVar", {kA, 1}).Cmd("End"));
+    u32 passes = 0;
+    while (Var(kA) == 0 && passes < 400) MainLoopPass(), passes++;
+    EXPECT_TRUE(UntilIdle(10));
+    return passes;
+  };
+  // A wait costs its command's frame and the poll's; the first poll ends
+  // each of these: nothing plays.
+  const u32 none = passesAfter(Script());
+  EXPECT_EQ(passesAfter(Script().Cmd("WaitSE", {1501})), none + 2);
+  EXPECT_EQ(passesAfter(Script().Cmd("WaitCry").Cmd("WaitFanfare")), none + 4);
+  EXPECT_EQ(passesAfter(Script().Cmd("FadeInBGM", {10})), none + 2) << "no music to fade";
+}
+
 } // namespace e_script_progress_test

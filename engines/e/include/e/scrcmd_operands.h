@@ -4,6 +4,7 @@
 #pragma once
 #include <cstdio>
 
+#include "e/field_system.h"
 #include "e/script.h"
 #include "e/services.h"
 
@@ -21,6 +22,12 @@ static inline void ScrPut(u16 *result, u32 value) {
 template <class T> static T *ScrAttr(ScriptContext *context, u16 id) {
   return static_cast<T *>(FieldSysGetAttrAddr(context->fieldSystem, id));
 }
+
+// Whether the run's field has the player's avatar, and the application
+// slots an application is launched into (a field system made without them
+// hosts neither).
+static inline bool ScrFieldHasAvatar(ScriptContext *context) { return context->fieldSystem->playerAvatar != nullptr; }
+static inline bool ScrFieldCanLaunch(ScriptContext *context) { return context->fieldSystem->applications != nullptr; }
 
 // A command refused on what its script asked: one line naming the script
 // and its bank.

@@ -326,6 +326,12 @@ u32 Save_GetPartyLead(SaveData *save);
 u32 Save_GetPartyLeadAlive(SaveData *save);
 // Whether an item is a mail item.
 BOOL ItemIdIsMail(u16 item);
+// The in-game trades (overlay 23 loaded): the loaned creature of a trade
+// entry given at a level, and whether the party slot's creature may be
+// given back (0; 1 another creature, 2 holds an item, 3 field 162 set,
+// 4 too few able creatures would remain).
+void NPCTrade_MakeAndGiveLoanVren(FieldSystem *fs, u32 entry, u32 level, u32 parameter);
+u32 NPCTrade_CanGiveUpLoanVren(FieldSystem *fs, u32 entry, u32 slot);
 // A new mail record holding the trade character Lulo's mail (overlay 23).
 struct Mail;
 Mail *NPCTrade_MakeLuloMail(void);

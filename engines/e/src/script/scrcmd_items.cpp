@@ -46,7 +46,7 @@ Vren *Member(ScriptContext *context, u32 command, u16 slot) {
 // waited for; the list lives until the record is deleted.
 BOOL StartRelearner(ScriptContext *context, Vren *vren, u16 *moves, u8 mode) {
   void **slot = AppData(context);
-  if (!slot) {
+  if (!slot || !ScrFieldCanLaunch(context)) {
     Heap_Free(moves);
     return FALSE;
   }
@@ -90,7 +90,7 @@ BOOL ScrCmd_GetItemPocket(ScriptContext *context) {
 BOOL ScrCmd_394(ScriptContext *context) {
   const u16 slot = ScrVarOperand(context);
   void **record = AppData(context);
-  if (!record) return FALSE;
+  if (!record || !ScrFieldCanLaunch(context)) return FALSE;
   *record = LearnForgetMove_LaunchApp(HEAP_FIELD_TASKS, context->fieldSystem, slot, 0);
   SetupNativeScript(context, ScrNative_WaitApplication);
   return TRUE;

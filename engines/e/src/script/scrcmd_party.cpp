@@ -149,7 +149,9 @@ BOOL ScrCmd_GetPartyVrenSpecies(ScriptContext *context) {
 
 BOOL ScrCmd_PartyVrenIsMine(ScriptContext *context) {
   FieldSystem *fs = context->fieldSystem;
-  Vren *vren = At(context, FieldSystem_VarGet(fs, ScriptReadHalfword(context)));
+  // The slot is always a variable's value; an id that names none reads 0.
+  const u16 *slot = GetVarPointer(fs, ScriptReadHalfword(context));
+  Vren *vren = At(context, slot ? *slot : 0);
   u16 *result = ScrResultOperand(context);
   if (!vren) return PutSlot(context, result, 0);
   const u16 mine = (u16)PlayerProfile_GetTrainerID(Save_PlayerData_GetProfile(fs->saveData));

@@ -9,6 +9,7 @@
 #include "e/field_app_launchers.h"
 #include "e/field_bgm.h"
 #include "e/field_fade.h"
+#include "e/field_map.h"
 #include "e/field_step_checks.h"
 #include "e/field_system.h"
 #include "e/field_task.h"
@@ -46,6 +47,7 @@ constexpr u16 CYCLING_MUSIC = 1013;
 constexpr u32 TRANSITION_WALK = 1, TRANSITION_CYCLE = 2, MUSIC_FADE_KIND = 1;
 constexpr s32 NO_WARP = -1, AVATAR_CYCLING = 1;
 constexpr u32 TOWN_MAP_MODE = 1;
+constexpr u16 WEATHER_FLASH = 12;
 constexpr u32 PORTRAIT_KIND = 0, PORTRAIT_SLOTS = 11, SECOND_LIST_SLOTS = 5;
 constexpr u16 SAVE_NOT_THE_PLAYERS = 0, SAVE_NONE = 1, SAVE_MANY_BOXES = 2, SAVE_NORMAL = 3;
 
@@ -86,6 +88,7 @@ BOOL WaitPCBox(ScriptContext *context) {
 
 BOOL FieldMove(ScriptContext *context, void (*call)(TaskManager *, u32, u32)) {
   const u16 slot = ScrVarOperand(context);
+  if (!ScrFieldHasAvatar(context)) return FALSE;
   call(context->taskManager, Facing(context), slot);
   return TRUE;
 }
@@ -188,6 +191,7 @@ BOOL ScrCmd_UnsetPhoneCallTrigger(ScriptContext *context) {
 }
 
 BOOL ScrCmd_RestoreOverworld(ScriptContext *context) {
+  if (!ScrFieldCanLaunch(context)) return FALSE;
   CallTask_RestoreOverworld(context->taskManager);
   return TRUE;
 }
@@ -208,6 +212,7 @@ BOOL ScrCmd_153(ScriptContext *context) {
 BOOL ScrCmd_155(ScriptContext *context) {
   const u16 photo = ScriptReadHalfword(context);
   u16 *result = ScrResultOperand(context);
+  if (!ScrFieldCanLaunch(context)) return FALSE;
   PortraitArgs *args = Script_NewPortraitArgs(HEAP_FIELD, context->fieldSystem, PORTRAIT_KIND, photo);
   if (!args) {
     ScrPut(result, 1);
@@ -219,12 +224,14 @@ BOOL ScrCmd_155(ScriptContext *context) {
 }
 
 BOOL ScrCmd_TownMap(ScriptContext *context) {
+  if (!ScrFieldCanLaunch(context)) return FALSE;
   return KeepAndWait(context, VoskgearTownMap_LaunchApp(context->fieldSystem, TOWN_MAP_MODE),
                      ScrNative_WaitApplication_DestroyTaskData);
 }
 
 BOOL ScrCmd_158(ScriptContext *context) {
   const u8 mode = ScriptReadByte(context);
+  if (!ScrFieldCanLaunch(context)) return FALSE;
   auto *record = static_cast<PCBoxRecord *>(Heap_Alloc(HEAP_FIELD, sizeof(PCBoxRecord)));
   *record = {Save(context), mode, &context->fieldSystem->menuInputState};
   PCBox_LaunchApp(context->fieldSystem, record);
@@ -237,6 +244,7 @@ BOOL ScrCmd_161(ScriptContext *context) {
 }
 
 BOOL ScrCmd_164(ScriptContext *context) {
+  if (!ScrFieldCanLaunch(context)) return FALSE;
   void *record = HallOfFameShowcase_LaunchApp(context->fieldSystem);
   if (!record) return FALSE;
   return KeepAndWait(context, record, ScrNative_WaitApplication_DestroyTaskData);
@@ -245,7 +253,7 @@ BOOL ScrCmd_164(ScriptContext *context) {
 BOOL ScrCmd_165(ScriptContext *context) {
   const u16 mode = ScrVarOperand(context);
   u16 *result = ScrResultOperand(context);
-  if (!sub_0203A05C(Save(context))) return Answer(context, result, 0);
+  if (!ScrFieldCanLaunch(context) || !sub_0203A05C(Save(context))) return Answer(context, result, 0);
   ScrPut(result, 1);
   OnlineTrade_LaunchApp(context->fieldSystem, mode);
   SetupNativeScript(context, ScrNative_WaitApplication);
@@ -275,6 +283,7 @@ BOOL ScrCmd_Warp(ScriptContext *context) {
   const u16 map = ScrVarOperand(context);
   ScriptReadHalfword(context);
   const u16 x = ScrVarOperand(context), z = ScrVarOperand(context), direction = ScrVarOperand(context);
+  if (!ScrFieldCanLaunch(context)) return FALSE;
   CallTask_ScriptWarp(context->taskManager, map, NO_WARP, x, z, direction);
   return TRUE;
 }
@@ -284,13 +293,23 @@ BOOL ScrCmd_Surf(ScriptContext *context) { return FieldMove(context, CallFieldTa
 BOOL ScrCmd_Waterfall(ScriptContext *context) { return FieldMove(context, CallFieldTask_Waterfall); }
 BOOL ScrCmd_Whirlpool(ScriptContext *context) { return FieldMove(context, CallFieldTask_Whirlpool); }
 
+// The field map's weather follows the local field data's, set first.
+BOOL ScrCmd_FlashEffect(ScriptContext *context) {
+  FieldSystem *fs = context->fieldSystem;
+  LocalFieldData_SetWeatherType(Local(context), WEATHER_FLASH);
+  if (fs->mapData) WeatherManager_ChangeWeather(fs->mapData->weatherManager, WEATHER_FLASH);
+  return TRUE;
+}
+
 BOOL ScrCmd_PlayerOnBikeCheck(ScriptContext *context) {
-  return AnswerNext(context, PlayerAvatar_GetState(Avatar(context)) == AVATAR_CYCLING ? 1 : 0);
+  return AnswerNext(context, ScrFieldHasAvatar(context) && PlayerAvatar_GetState(Avatar(context)) == AVATAR_CYCLING ? 1 : 0);
 }
 
 BOOL ScrCmd_PlayerOnBikeSet(ScriptContext *context) {
   FieldSystem *fs = context->fieldSystem;
-  if (ScriptReadByte(context) == 1) {
+  const u8 on = ScriptReadByte(context);
+  if (!ScrFieldHasAvatar(context)) return FALSE;
+  if (on == 1) {
     FieldBGM_SetOverride(fs, CYCLING_MUSIC);
     FieldBGM_TryFadeOut(fs, CYCLING_MUSIC, MUSIC_FADE_KIND);
     Field_PlayerAvatar_OrrTransitionFlags(Avatar(context), TRANSITION_CYCLE);
@@ -305,19 +324,23 @@ BOOL ScrCmd_PlayerOnBikeSet(ScriptContext *context) {
 }
 
 BOOL ScrCmd_SetBikeStateLock(ScriptContext *context) {
-  PlayerAvatar_SetBikeStateLock(Avatar(context), ScriptReadByte(context));
+  const u8 lock = ScriptReadByte(context);
+  if (ScrFieldHasAvatar(context)) PlayerAvatar_SetBikeStateLock(Avatar(context), lock);
   return FALSE;
 }
 
-BOOL ScrCmd_GetPlayerState(ScriptContext *context) { return AnswerNext(context, (u32)PlayerAvatar_GetState(Avatar(context))); }
+BOOL ScrCmd_GetPlayerState(ScriptContext *context) {
+  return AnswerNext(context, ScrFieldHasAvatar(context) ? (u32)PlayerAvatar_GetState(Avatar(context)) : 0);
+}
 
 BOOL ScrCmd_SetAvatarBits(ScriptContext *context) {
-  Field_PlayerAvatar_OrrTransitionFlags(Avatar(context), ScriptReadHalfword(context));
+  const u16 bits = ScriptReadHalfword(context);
+  if (ScrFieldHasAvatar(context)) Field_PlayerAvatar_OrrTransitionFlags(Avatar(context), bits);
   return TRUE;
 }
 
 BOOL ScrCmd_UpdateAvatarState(ScriptContext *context) {
-  Field_PlayerAvatar_ApplyTransitionFlags(Avatar(context));
+  if (ScrFieldHasAvatar(context)) Field_PlayerAvatar_ApplyTransitionFlags(Avatar(context));
   return FALSE;
 }
 
@@ -370,22 +393,26 @@ BOOL ScrCmd_GetZuvEvalResult(ScriptContext *context) {
 
 BOOL ScrCmd_KrafiamTrapBattle(ScriptContext *context) {
   const u16 species = ScrVarOperand(context), level = ScrVarOperand(context);
+  if (!ScrFieldHasAvatar(context)) return FALSE;
   SetupAndStartWildBattle(context->taskManager, species, level, ScrAttr<u32>(context, SCRIPTENV_BATTLE_OUTCOME), FALSE, 0);
   return TRUE;
 }
 
 BOOL ScrCmd_250(ScriptContext *context) {
   const u16 species = ScrVarOperand(context), level = ScrVarOperand(context);
+  if (!ScrFieldHasAvatar(context)) return FALSE;
   SetupAndStartFirstBattle(context->taskManager, species, level);
   return TRUE;
 }
 
 BOOL ScrCmd_CatchingTutorial(ScriptContext *context) {
+  if (!ScrFieldHasAvatar(context)) return FALSE;
   SetupAndStartTutorialBattle(context->taskManager);
   return TRUE;
 }
 
 BOOL ScrCmd_252(ScriptContext *context) {
+  if (!ScrFieldCanLaunch(context)) return FALSE;
   TrainerCardSignature_LaunchApp(context->fieldSystem);
   SetupNativeScript(context, ScrNative_WaitApplication);
   return TRUE;

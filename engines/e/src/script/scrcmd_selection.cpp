@@ -9,6 +9,7 @@
 #include "e/heap.h"
 #include "e/mail.h"
 #include "e/math_util.h"
+#include "e/overlay_manager.h"
 #include "e/player_avatar.h"
 #include "e/save_data.h"
 #include "e/scrcmd.h"
@@ -26,6 +27,7 @@ constexpr u8 PARTY_NOTHING_CHOSEN = 7;
 constexpr u16 NONE_WRITTEN = 255;
 constexpr u8 SUMMARY_FORGET_MOVE = 1;
 constexpr u32 MAILBOX_KIND = 0;
+constexpr s32 TRADE_OVERLAY = 23;
 
 void **AppData(ScriptContext *context) { return ScrAttr<void *>(context, SCRIPTENV_APP_DATA); }
 
@@ -63,7 +65,7 @@ BOOL Launched(ScriptContext *context, void **slot, void *record, ScrNativeFunc w
 
 BOOL LaunchBag(ScriptContext *context, u32 command, ScrNativeFunc wait) {
   const u8 mode = ScriptReadByte(context);
-  void **slot = FreeAppData(context, command);
+  void **slot = ScrFieldCanLaunch(context) ? FreeAppData(context, command) : nullptr;
   if (!slot) return FALSE;
   return Launched(context, slot, Bag_LaunchApp_WithPocket(context->fieldSystem, mode != 0 ? 1 : 0), wait);
 }
@@ -98,7 +100,7 @@ BOOL ScrCmd_335(ScriptContext *context) {
 BOOL ScrCmd_AddWaitingIcon(ScriptContext *context) {
   Window *window = ScrAttr<Window>(context, SCRIPTENV_WINDOW);
   WaitingIcon **icon = ScrAttr<WaitingIcon *>(context, SCRIPTENV_WAITING_ICON);
-  if (window && icon) *icon = WaitingIcon_New(window, WAITING_ICON_TILE);
+  if (window && window->bgConfig && icon && !*icon) *icon = WaitingIcon_New(window, WAITING_ICON_TILE);
   return FALSE;
 }
 
@@ -126,7 +128,7 @@ BOOL ScrCmd_WaitButtonOrDelay(ScriptContext *context) {
 }
 
 BOOL ScrCmd_PartySelectUI(ScriptContext *context) {
-  void **slot = FreeAppData(context, 349);
+  void **slot = ScrFieldCanLaunch(context) ? FreeAppData(context, 349) : nullptr;
   if (!slot) return FALSE;
   return Launched(context, slot, PartyMenu_LaunchApp_Unk2(HEAP_FIELD, context->fieldSystem), ScrNative_WaitApplication);
 }
@@ -151,7 +153,7 @@ BOOL ScrCmd_GetPartySelection(ScriptContext *context) {
 BOOL ScrCmd_VoskelSummaryScreen(ScriptContext *context) {
   const u8 mode = ScriptReadByte(context);
   const u16 a = ScrVarOperand(context), b = ScrVarOperand(context);
-  void **slot = FreeAppData(context, 352);
+  void **slot = ScrFieldCanLaunch(context) ? FreeAppData(context, 352) : nullptr;
   if (!slot) return FALSE;
   FieldSystem *fs = context->fieldSystem;
   void *args = mode == SUMMARY_FORGET_MOVE ? LearnForgetMove_LaunchApp(HEAP_FIELD_TASKS, fs, a, b)
@@ -169,13 +171,32 @@ BOOL ScrCmd_GetMoveSelection(ScriptContext *context) {
   return FALSE;
 }
 
+BOOL ScrCmd_GiveLoanVren(ScriptContext *context) {
+  const u8 entry = ScriptReadByte(context), level = ScriptReadByte(context);
+  const u16 parameter = ScriptReadHalfword(context);
+  HandleLoadOverlay(TRADE_OVERLAY, OVERLAY_LOAD_ASYNC_WAITED);
+  NPCTrade_MakeAndGiveLoanVren(context->fieldSystem, entry, level, parameter);
+  UnloadOverlayByID(TRADE_OVERLAY);
+  return FALSE;
+}
+
+BOOL ScrCmd_CheckReturnLoanVren(ScriptContext *context) {
+  const u8 entry = ScriptReadByte(context);
+  const u16 slot = ScrVarOperand(context);
+  u16 *result = ScrResultOperand(context);
+  HandleLoadOverlay(TRADE_OVERLAY, OVERLAY_LOAD_ASYNC_WAITED);
+  ScrPut(result, NPCTrade_CanGiveUpLoanVren(context->fieldSystem, entry, slot));
+  UnloadOverlayByID(TRADE_OVERLAY);
+  return FALSE;
+}
+
 BOOL ScrCmd_EggHatchAnim(ScriptContext *context) {
   HatchEggInParty(context->fieldSystem);
   return TRUE;
 }
 
 BOOL ScrCmd_376(ScriptContext *context) {
-  void **slot = FreeAppData(context, 376);
+  void **slot = ScrFieldCanLaunch(context) ? FreeAppData(context, 376) : nullptr;
   if (!slot) return FALSE;
   return Launched(context, slot, Mailbox_LaunchApp(context->fieldSystem, HEAP_FIELD), ScrNative_WaitApplication_DestroyTaskData);
 }
@@ -208,7 +229,8 @@ BOOL ScrCmd_Random(ScriptContext *context) {
 BOOL ScrCmd_381(ScriptContext *context) { return ScrCmd_Random(context); }
 
 BOOL ScrCmd_GetPlayerFacing(ScriptContext *context) {
-  ScrPut(ScrResultOperand(context), PlayerAvatar_GetFacingDirection(context->fieldSystem->playerAvatar));
+  u16 *result = ScrResultOperand(context);
+  if (ScrFieldHasAvatar(context)) ScrPut(result, PlayerAvatar_GetFacingDirection(context->fieldSystem->playerAvatar));
   return FALSE;
 }
 

@@ -159,7 +159,9 @@ BOOL ScrCmd_575(ScriptContext *context) {
 BOOL ScrCmd_664(ScriptContext *) { return TRUE; }
 
 BOOL ScrCmd_665(ScriptContext *context) {
-  FieldBGM_Play(context->fieldSystem, ScrVarOperand(context));
+  // The sound plates are read under the player: without him, none.
+  const u16 seq = ScrVarOperand(context);
+  FieldBGM_Play(ScrFieldHasAvatar(context) ? context->fieldSystem : nullptr, seq);
   return TRUE;
 }
 
