@@ -2,7 +2,9 @@
 // are not built yet, one per operation: each answers "nothing here", or the
 // least its callers rely on, until its own unit replaces the entry.
 #include "m1/field_event_check.h"
+#include "m1/game_services.h"
 #include "m1/game_system.h"
+#include "m1/warp_sequence.h"
 
 namespace QZ_NS {
 
@@ -77,6 +79,23 @@ void *Field_GetQuentaraRush(Field *) { return nullptr; }
 void QuentaraRush_ClearBalloons(void *) {}
 // Stands in for EventPassPowerDepleted_Create: no pass-power event.
 GameEvent *EventPassPowerDepleted_Create(GSYS *) { return nullptr; }
+
+// ---------------------------------------------------------------- warps' halves
+
+// Stands in for EntranceEffect_CreateB: no departure effect; the zones' way out.
+GameEvent *EntranceEffect_CreateB(WarpSequenceParams *p) {
+  return CallFieldMapEntranceOutTransitionDefault(p->gsys, p->field, p->seasonBanner ? 0 : p->outType, 0);
+}
+// Stands in for EntranceEffect_CreateA: no arrival effect; the zones' way in.
+GameEvent *EntranceEffect_CreateA(WarpSequenceParams *p) {
+  return CallFieldMapEntranceInTransition(p->gsys, p->field, p->inType, 0, 1, 0, 0);
+}
+// Stands in for FieldAcmdTCB_CreatePlayerWalkOneTile: no walk lists; no walk.
+QJL_TCB *FieldAcmdTCB_CreatePlayerWalkOneTile(Field *) { return nullptr; }
+// Stands in for FieldAcmdTCB_CheckEndAndRemove: no walk; ended.
+BOOL FieldAcmdTCB_CheckEndAndRemove(QJL_TCB *) { return TRUE; }
+// Stands in for CallMoveOneTileFrontEvent: no walk lists; no walk.
+GameEvent *CallMoveOneTileFrontEvent(GSYS *, Field *) { return nullptr; }
 
 // ---------------------------------------------------------------- menus and the subscreen
 

@@ -131,15 +131,6 @@ void ZoneChange_OnTeleport(GameData *, u32) {}
 void Intrude_OnZoneChange(GameCommSys *) {}
 // Stands in for GetZoneTownMapZone: no town map; a zone stands for itself.
 u32 GetZoneTownMapZone(GameData *, u32 zone) { return zone; }
-// Stands in for EventWarpSequence_CreateOut: no warp animation; the zones' way out.
-GameEvent *EventWarpSequence_CreateOut(WarpSequenceParams *p) {
-  return CallFieldMapEntranceOutTransitionDefault(p->gsys, p->field, p->seasonBanner ? 0 : p->outType, 0);
-}
-// Stands in for EventWarpSequence_CreateIn: no warp animation; the zones' way in, or the banners of a new season.
-GameEvent *EventWarpSequence_CreateIn(WarpSequenceParams *p) {
-  return p->seasonBanner ? CallFieldMapEntranceInTransition(p->gsys, p->field, 3, 0, 0, p->nextSeason, p->newSeason)
-                         : CallFieldMapEntranceInTransition(p->gsys, p->field, p->inType, 0, 1, 0, 0);
-}
 // Stands in for CallEventPrepareResidentActorsForZoneChange: no following actors to stop.
 GameEvent *CallEventPrepareResidentActorsForZoneChange(GSYS *, Field *) { return nullptr; }
 // Stands in for EventQuicksandDrawIn_Create: no sand effect; ends at once.

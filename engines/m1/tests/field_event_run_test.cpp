@@ -2,6 +2,8 @@
 // zone A's door, talker and sign, the pads pressed over the main frames,
 // and what the checks start: the talker's and the sign's scripts, and the
 // door's way to zone B and back.
+#include <algorithm>
+#include <iterator>
 #include <optional>
 #include <vector>
 
@@ -18,8 +20,14 @@
 #include "m1/fieldmap.h"
 #include "m1/game_system.h"
 #include "m1/key.h"
+#include "m1/place_name.h"
+#include "m1/warp_sequence.h"
 
 using namespace QZ_NS;
+
+namespace m1_print_stream_test {
+extern std::vector<u32> g_sounds;  // every sound effect played
+}  // namespace m1_print_stream_test
 
 namespace m1_field_event_run_test {
 // The script events the game asked for: script and parent actor's id.
@@ -65,6 +73,7 @@ class EventRun : public m1test::FieldRunTest {
   struct Place {
     u32 zone;
     s32 gx, gz;
+    u32 placeName;  // the zone the place-name banner stands at
   };
   // keys(seen) is held on the next main frame.
   static std::vector<Place> Run(const std::vector<romfix::Bytes> &save,
@@ -78,7 +87,8 @@ class EventRun : public m1test::FieldRunTest {
           Field *field = gsys ? (Field *)GSYS_GetField(gsys) : nullptr;
           if (!field || !Field_GetPlayer(field)) return;
           FldActor *a = FieldPlayer_GetActor(Field_GetPlayer(field));
-          seen.push_back({Field_GetPlayerStateZoneID(field), GetGPosX(a), GetGPosZ(a)});
+          auto *name = (PlaceNameDisplay *)Field_GetPlaceName(field);
+          seen.push_back({Field_GetPlayerStateZoneID(field), GetGPosX(a), GetGPosZ(a), name ? name->zone : 0xFFFFu});
         },
         frames, [&](int) { return keys(seen); });
     return seen;
@@ -113,7 +123,11 @@ TEST_F(EventRun, APressStartsTheScriptOfWhatThePlayerFaces) {
 
 // Two steps south reach zone A's door: the map changes to zone B with the
 // player on B's door; a step off it and back takes him home to A's door.
+// The way into B names it; the way out plays the warp sound unless the
+// zone pair's transition is kind 2.
 TEST_F(EventRun, TheDoorLeadsToZoneBAndBack) {
+  std::vector<u32> &sounds = m1_print_stream_test::g_sounds;
+  sounds.clear();
   // South until in B, there north until a tile off the door, then south.
   bool offTheDoor = false;
   const auto keys = [&](const std::vector<Place> &seen) {
@@ -136,6 +150,21 @@ TEST_F(EventRun, TheDoorLeadsToZoneBAndBack) {
   EXPECT_EQ(seen[*backInA].gx, m1kit::kZoneADoorX);
   EXPECT_EQ(seen[*backInA].gz, m1kit::kZoneADoorZ);
   EXPECT_TRUE(gScriptCalls.empty()) << "a door starts no script";
+  // The banner is asked for once the way in has ended (the kit's way back
+  // into A is its season-banner kind, which outlasts the run).
+  EXPECT_EQ(seen[*backInA - 1].placeName, m1kit::kZoneB);
+  // A to B's out transition is the kit's kind 2, which goes without it.
+  EXPECT_EQ(std::count(sounds.begin(), sounds.end(), (u32)SE_WARP), 1);
+}
+
+// The transition types' variants, the same both ways: 0 and 1 plain, 3 the
+// ground, 2 and 4 an object, 5 appearing, 6 a fade with its sound, above 6
+// the camera.
+TEST(WarpSequence, TransitionTypesPickTheirVariants) {
+  const u32 want[] = {WARP_SEQ_PLAIN,  WARP_SEQ_PLAIN,   WARP_SEQ_OBJECT, WARP_SEQ_GROUND, WARP_SEQ_OBJECT,
+                      WARP_SEQ_APPEAR, WARP_SEQ_FADE_SE, WARP_SEQ_CAMERA, WARP_SEQ_CAMERA, WARP_SEQ_CAMERA};
+  for (u32 type = 0; type < std::size(want); type++) EXPECT_EQ(EventWarpSequence_GetVariant(type), want[type]) << type;
+  EXPECT_EQ(EventWarpSequence_GetVariant(255), (u32)WARP_SEQ_CAMERA);
 }
 
 }  // namespace m1_field_event_run_test
