@@ -133,34 +133,12 @@ void Intrude_OnZoneChange(GameCommSys *) {}
 u32 GetZoneTownMapZone(GameData *, u32 zone) { return zone; }
 // Stands in for CallEventPrepareResidentActorsForZoneChange: no following actors to stop.
 GameEvent *CallEventPrepareResidentActorsForZoneChange(GSYS *, Field *) { return nullptr; }
-// Stands in for EventQuicksandDrawIn_Create: no sand effect; ends at once.
-GameEvent *EventQuicksandDrawIn_Create(GameEvent *, GSYS *, Field *, const VEC_Vec *) { return nullptr; }
-// Stands in for EventQuicksandArrive_Create: no arrival effect; ends at once.
-GameEvent *EventQuicksandArrive_Create(GameEvent *, GSYS *, Field *) { return nullptr; }
-// Stands in for EventDig_CreateRisingSpin: no spin; ends at once.
-GameEvent *EventDig_CreateRisingSpin(GameEvent *, GSYS *, Field *) { return nullptr; }
-// Stands in for EventPlayerSpinDown_Create: no spin; ends at once.
-GameEvent *EventPlayerSpinDown_Create(GameEvent *, GSYS *, Field *) { return nullptr; }
 // Stands in for EncountSystem_CancelPhenomenon: no encounter system.
 void EncountSystem_CancelPhenomenon(void *) {}
 // Stands in for ZoneChange_OnSeamless: no roaming creatures; the swap's event flag cleared.
 void ZoneChange_OnSeamless(GameData *gd, Field *) { EventWork_FlagReset(GameData_GetEventWork(gd), FLAG_SWAP_CLEARED); }
 // Stands in for FieldWeather_RequestChange: no weather system; nothing started.
 BOOL FieldWeather_RequestChange(FieldWeather *, u32) { return FALSE; }
-// Stands in for EventEscapeRope_Create: no rope effect; ends at once.
-GameEvent *EventEscapeRope_Create(GameEvent *, GSYS *, Field *, u32) { return nullptr; }
-// Stands in for EventDig_Create: no dig effect; ends at once.
-GameEvent *EventDig_Create(GameEvent *, GSYS *, Field *, u32) { return nullptr; }
-// Stands in for EventQuicksandArrive_CreateSpinZoom: no arrival effect; ends at once.
-GameEvent *EventQuicksandArrive_CreateSpinZoom(GameEvent *, GSYS *, Field *, u32, u32, u32) { return nullptr; }
-// Stands in for EventQuicksandArrive_CreateSpinZoomAlt: no arrival effect; ends at once.
-GameEvent *EventQuicksandArrive_CreateSpinZoomAlt(GameEvent *, GSYS *, Field *, u32, u32, u32) { return nullptr; }
-// Stands in for EventTeleportEffect_Create: no teleport effect; ends at once.
-GameEvent *EventTeleportEffect_Create(GameEvent *, GSYS *, Field *, u32) { return nullptr; }
-// Stands in for EventQuicksandArrive_CreateSpinZoomSmoke: no arrival effect; ends at once.
-GameEvent *EventQuicksandArrive_CreateSpinZoomSmoke(GameEvent *, GSYS *, Field *) { return nullptr; }
-// Stands in for EventQuicksandArrive_CreateMoveAnime: no arrival effect; ends at once.
-GameEvent *EventQuicksandArrive_CreateMoveAnime(GameEvent *, GSYS *, Field *) { return nullptr; }
 // Stands in for GetRespawnZoneMainZone: no respawn table; zone 0.
 u16 GetRespawnZoneMainZone(u32) { return 0; }
 // Stands in for SetupTeleportZoneChange: no respawn table; zone 0's fly position, facing up.

@@ -22,6 +22,8 @@
 #include "m1/key.h"
 #include "m1/place_name.h"
 #include "m1/warp_sequence.h"
+#include "m1/field_warp_effect.h"
+#include "m1/field_camera.h"
 
 using namespace QZ_NS;
 
@@ -300,6 +302,69 @@ TEST_F(EventChain, AWarpToAZoneBeyondTheGamesIsNotTaken) {
         ed->warps[0].destZone = m1kit::kZoneB;
       },
       0));
+}
+
+}  // namespace m1_field_event_run_test
+
+namespace m1_field_event_run_test {
+
+// Quicksand pulls the player to its centre first: not at all from the
+// centre tile, for 60 frames from one tile off, 120 from further.
+TEST(WarpEffect, TheQuicksandPullTakesLongerFurtherFromTheCentre) {
+  const auto tile = [](s32 x, s32 z) { return VEC_Vec{(x * 16 + 8) << 12, 0, (z * 16 + 8) << 12}; };
+  const VEC_Vec centre = tile(10, 10);
+  struct Case {
+    s32 dx, dz;
+    u32 want;
+  };
+  for (const Case &c : {Case{0, 0, 0}, Case{1, 0, 60}, Case{-1, 1, 60}, Case{2, 0, 120}, Case{0, -3, 120}}) {
+    const VEC_Vec at = tile(10 + c.dx, 10 + c.dz);
+    EXPECT_EQ(EventQuicksand_PullFrames(&at, &centre), c.want) << c.dx << "," << c.dz;
+  }
+}
+
+// Sinking into quicksand on the running field: the sink's sound comes
+// after the pull (none from the centre), the player sinks with his sinking
+// flag set and the camera's transform comes back.
+TEST_F(EventChain, TheQuicksandSinksThePlayerAfterItsPull) {
+  std::vector<u32> &sounds = m1_print_stream_test::g_sounds;
+  std::vector<int> sinkTick;
+  for (s32 off : {0, 1}) {
+    SCOPED_TRACE(off);
+    sounds.clear();
+    int tick = 0, sunk = -1;
+    u32 transform = 0, after = 0;
+    bool flagged = false;
+    GSYS *system = nullptr;
+    ASSERT_TRUE(ContinueIntoTheField(
+        [&](GSYS *gsys) {
+          system = gsys;
+          Field *field = (Field *)GSYS_GetField(gsys);
+          VEC_Vec centre;
+          FieldPlayer_GetWPos(Field_GetPlayer(field), &centre);
+          centre.x += off * 0x10000;
+          transform = FieldCamera_GetTransformType(Field_GetCameraSystem(field));
+          GSYS_SetNowEvent(gsys, EventQuicksandDrawIn_Create(nullptr, gsys, field, &centre));
+        },
+        0, [&] {
+          if (!system) return false;
+          tick++;
+          if (sunk < 0 && std::count(sounds.begin(), sounds.end(), (u32)SE_QUICKSAND_SINK)) sunk = tick;
+          Field *field = (Field *)GSYS_GetField(system);
+          if (field && Field_GetPlayer(field))
+            flagged = flagged || CheckActorMovementFlag(FieldPlayer_GetActor(Field_GetPlayer(field)), 0x8000);
+          if (GSYS_GetNowEvent(system) || tick < 2) return tick > 1000;
+          after = FieldCamera_GetTransformType(Field_GetCameraSystem(field));
+          return true;
+        }));
+    ASSERT_GT(sunk, 0) << "the sink's sound";
+    EXPECT_TRUE(flagged);
+    EXPECT_EQ(after, transform);
+    sinkTick.push_back(sunk);
+    RestoreMachine();
+  }
+  EXPECT_LT(sinkTick[0], 10) << "no pull from the centre";
+  EXPECT_GE(sinkTick[1], 60) << "a one-tile pull of 60 frames";
 }
 
 }  // namespace m1_field_event_run_test
