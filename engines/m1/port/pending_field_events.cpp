@@ -4,6 +4,7 @@
 #include "m1/field_event_check.h"
 #include "m1/game_services.h"
 #include "m1/game_system.h"
+#include "m1/entrance_effect.h"
 #include "m1/warp_sequence.h"
 
 namespace QZ_NS {
@@ -82,14 +83,8 @@ GameEvent *EventPassPowerDepleted_Create(GSYS *) { return nullptr; }
 
 // ---------------------------------------------------------------- warps' halves
 
-// Stands in for EntranceEffect_CreateB: no departure effect; the zones' way out.
-GameEvent *EntranceEffect_CreateB(WarpSequenceParams *p) {
-  return CallFieldMapEntranceOutTransitionDefault(p->gsys, p->field, p->seasonBanner ? 0 : p->outType, 0);
-}
-// Stands in for EntranceEffect_CreateA: no arrival effect; the zones' way in.
-GameEvent *EntranceEffect_CreateA(WarpSequenceParams *p) {
-  return CallFieldMapEntranceInTransition(p->gsys, p->field, p->inType, 0, 1, 0, 0);
-}
+// Stands in for IsEntranceCameraTransition: kinds above 6 have a camera record.
+BOOL IsEntranceCameraTransition(u32 kind) { return kind > 6; }
 // Stands in for FieldAcmdTCB_CreatePlayerWalkOneTile: no walk lists; no walk.
 QJL_TCB *FieldAcmdTCB_CreatePlayerWalkOneTile(Field *) { return nullptr; }
 // Stands in for FieldAcmdTCB_CheckEndAndRemove: no walk; ended.

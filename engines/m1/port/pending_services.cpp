@@ -412,8 +412,6 @@ u32 IntrudeField_GetBasePlayerGender(GameCommSys *) { return 0; }
 // ---------------------------------------------------------------- the player's neighbours
 // Stands in for FldActSys_GetBlActMode: the billboard layer's mode 0.
 u8 FldActSys_GetBlActMode(FldActor *) { return 0; }
-// Stands in for EntranceEffect_GetEntryPos: no entrance effects; the player's own position.
-void EntranceEffect_GetEntryPos(Field *field, VEC_Vec *out) { FieldPlayer_GetWPos(Field_GetPlayer(field), out); }
 // Stands in for EncData_Load: no encounter tables; the record stays clear.
 BOOL EncData_Load(void *out, QJL_ArcTool *, u32, u32) {
   std::memset(out, 0, EVENT_ENC_DATA_SIZE);

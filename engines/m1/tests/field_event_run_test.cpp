@@ -22,6 +22,7 @@
 #include "m1/key.h"
 #include "m1/place_name.h"
 #include "m1/warp_sequence.h"
+#include "m1/entrance_effect.h"
 #include "m1/field_warp_effect.h"
 #include "m1/field_camera.h"
 
@@ -365,6 +366,78 @@ TEST_F(EventChain, TheQuicksandSinksThePlayerAfterItsPull) {
   }
   EXPECT_LT(sinkTick[0], 10) << "no pull from the centre";
   EXPECT_GE(sinkTick[1], 60) << "a one-tile pull of 60 frames";
+}
+
+}  // namespace m1_field_event_run_test
+
+namespace m1_field_event_run_test {
+
+// The entrance effects' programs: an arrival through a door faced from the
+// front moves the camera before the door opens; without a door the camera
+// comes first only for a plain kind faced up or down; a departure opens
+// its door before the camera.
+TEST(EntranceEffect, StepListsFollowTheDoorTheFacingAndTheKind) {
+  struct Case {
+    const char *what;
+    bool arrival, door;
+    u32 facing, kind;
+    std::vector<u8> want;
+  };
+  const Case cases[] = {
+      {"a door, sideways", true, true, 2, 0, {0, 1, 2, 3, 4, 5, 6, 7, 8}},
+      {"a door, facing down", true, true, 1, 0, {0, 1, 5, 2, 3, 4, 6, 7, 8}},
+      {"a door, a facing past the four", true, true, 7, 0, {0, 1, 5, 2, 3, 4, 6, 7, 8}},
+      {"no door, a camera kind", true, false, 0, 7, {0, 1, 4, 5, 8}},
+      {"no door, sideways", true, false, 3, 6, {0, 1, 4, 5, 8}},
+      {"no door, facing down", true, false, 1, 6, {0, 1, 5, 4, 8}},
+      {"leaving by a door", false, true, 0, 0, {0, 3, 1, 2, 5, 6, 7, 8}},
+      {"leaving without one", false, false, 0, 0, {0, 1, 2, 5, 6, 7, 8}},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    WarpSequenceParams p{};
+    p.arrivalKind = c.kind;
+    EntranceEffectWork w{};
+    w.params = &p;
+    w.facing = c.facing;
+    u8 standIn = 0;
+    w.door = c.door ? (FieldPropHandle *)&standIn : nullptr;
+    if (c.arrival) EntranceEffect_SetArrivalSteps(&w);
+    else EntranceEffect_SetDepartureSteps(&w);
+    EXPECT_EQ(std::vector<u8>(w.steps, w.steps + c.want.size()), c.want);
+    EXPECT_EQ(w.index, 0);
+  }
+}
+
+// Leaving by stairs (no door) on the running field plays the warp sound
+// before the screen closes, unless the zone pair's transition is kind 2;
+// either way the destination's music is asked for.
+TEST_F(EventChain, StairsSoundUnlessTheTransitionIsQuiet) {
+  std::vector<u32> &sounds = m1_print_stream_test::g_sounds;
+  for (u32 outType : {1u, 2u}) {
+    SCOPED_TRACE(outType);
+    sounds.clear();
+    WarpSequenceParams p{};
+    GSYS *system = nullptr;
+    int ticks = 0;
+    ASSERT_TRUE(ContinueIntoTheField(
+        [&](GSYS *gsys) {
+          system = gsys;
+          p.gsys = gsys;
+          p.gd = GSYS_GetGameData(gsys);
+          p.field = (Field *)GSYS_GetField(gsys);
+          p.exitKind = 3;
+          p.outType = outType;
+          p.sourceZone = m1kit::kZoneA;
+          p.destination.zone = m1kit::kZoneB;
+          GSYS_SetNowEvent(gsys, EntranceEffect_CreateB(&p));
+        },
+        0, [&] { return system && ++ticks > 2 && (!GSYS_GetNowEvent(system) || ticks > 600); }));
+    EXPECT_LT(ticks, 600) << "the departure ends";
+    EXPECT_EQ(std::count(sounds.begin(), sounds.end(), (u32)SE_WARP), outType == 2 ? 0 : 1);
+    EXPECT_EQ(p.musicChanged, 1u);
+    RestoreMachine();
+  }
 }
 
 }  // namespace m1_field_event_run_test

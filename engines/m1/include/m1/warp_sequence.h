@@ -58,9 +58,11 @@ void EventWarpSequenceIn_PlayTransition(WarpSequenceParams *p, GameEvent *event)
 void EventWarpSequenceIn_ChainBGMFadeIn(WarpSequenceParams *p, GameEvent *event);
 void EventWarpSequenceIn_ShowPlaceName(WarpSequenceParams *p);
 
-// Later units' services.
+// The entrance effects of arrival and departure (entrance_effect.cpp).
 GameEvent *EntranceEffect_CreateA(WarpSequenceParams *params);
 GameEvent *EntranceEffect_CreateB(WarpSequenceParams *params);
+
+// Later units' services.
 QJL_TCB *FieldAcmdTCB_CreatePlayerWalkOneTile(Field *field);
 BOOL FieldAcmdTCB_CheckEndAndRemove(QJL_TCB *task);
 GameEvent *CallMoveOneTileFrontEvent(GSYS *gsys, Field *field);

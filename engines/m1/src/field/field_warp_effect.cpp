@@ -264,7 +264,7 @@ int EventQuicksandDrawIn_Callback(GameEvent *, int *seq, void *work) {
                                            : nullptr;
       if (count) {
         w->prop = FieldPropSystem_CreateHandleFromExisting(props, found[0]);
-        FieldPropHandle_CallAnmCmd(w->prop, 0, FIELD_PROP_ANM_FORWARD);
+        FieldPropHandle_CallAnmCmd(w->prop, 0, FIELD_PROP_CMD_PLAY);
       }
       if (found) QJL_HeapFree(found);
       return Next(seq);
@@ -283,7 +283,7 @@ int EventQuicksandDrawIn_Callback(GameEvent *, int *seq, void *work) {
       return GAME_EVENT_CONTINUE;
     }
     case 3: {
-      if (w->prop && FieldPropHandle_IsAnmIdle(w->prop, 0)) FieldPropHandle_CallAnmCmd(w->prop, 0, FIELD_PROP_ANM_FORWARD);
+      if (w->prop && FieldPropHandle_IsAnmIdle(w->prop, 0)) FieldPropHandle_CallAnmCmd(w->prop, 0, FIELD_PROP_CMD_PLAY);
       const u32 held = GCTX_HIDGetHeldKeys();
       FldActor *a = Player(field);
       const s32 turn = held & KEY_UP ? 0 : held & KEY_DOWN ? 1 : held & KEY_LEFT ? 2 : held & KEY_RIGHT ? 3 : -1;
