@@ -13,6 +13,7 @@
 #include "m1/field_actor.h"
 #include "m1/field_event_check.h"
 #include "m1/field_player.h"
+#include "m1/field_rail.h"
 #include "m1/field_status.h"
 #include "m1/game_data.h"
 #include "m1/player_save.h"
@@ -78,22 +79,29 @@ class EventRun : public m1test::FieldRunTest {
     s32 gx, gz;
     u32 placeName;  // the zone the place-name banner stands at
   };
+  // Continues `save` for `frames` main frames, keys(n) held on frame n;
+  // after(field) once each has run on the field it left (a frame may have
+  // closed the one it began on).
+  static void RunOnPlayer(const std::vector<romfix::Bytes> &save, const std::function<u32(int)> &keys, int frames,
+                          const std::function<void(Field *)> &after) {
+    RunMainFrames(
+        save, [](Field *) {}, nullptr,
+        [&](Field *, int) {
+          GSYS *gsys = PortTest_EntryGameSystem;
+          Field *field = gsys ? (Field *)GSYS_GetField(gsys) : nullptr;
+          if (field && Field_GetPlayer(field)) after(field);
+        },
+        frames, keys);
+  }
   // keys(seen) is held on the next main frame.
   static std::vector<Place> Run(const std::vector<romfix::Bytes> &save,
                                 const std::function<u32(const std::vector<Place> &)> &keys, int frames) {
     std::vector<Place> seen;
-    RunMainFrames(
-        save, [](Field *) {}, nullptr,
-        [&](Field *, int) {
-          // The frame may have closed the field it began on.
-          GSYS *gsys = PortTest_EntryGameSystem;
-          Field *field = gsys ? (Field *)GSYS_GetField(gsys) : nullptr;
-          if (!field || !Field_GetPlayer(field)) return;
-          FldActor *a = FieldPlayer_GetActor(Field_GetPlayer(field));
-          auto *name = (PlaceNameDisplay *)Field_GetPlaceName(field);
-          seen.push_back({Field_GetPlayerStateZoneID(field), GetGPosX(a), GetGPosZ(a), name ? name->zone : 0xFFFFu});
-        },
-        frames, [&](int) { return keys(seen); });
+    RunOnPlayer(save, [&](int) { return keys(seen); }, frames, [&](Field *field) {
+      FldActor *a = FieldPlayer_GetActor(Field_GetPlayer(field));
+      auto *name = (PlaceNameDisplay *)Field_GetPlaceName(field);
+      seen.push_back({Field_GetPlayerStateZoneID(field), GetGPosX(a), GetGPosZ(a), name ? name->zone : 0xFFFFu});
+    });
     return seen;
   }
 };
@@ -436,6 +444,38 @@ TEST_F(EventChain, StairsSoundUnlessTheTransitionIsQuiet) {
     EXPECT_LT(ticks, 600) << "the departure ends";
     EXPECT_EQ(std::count(sounds.begin(), sounds.end(), (u32)SE_WARP), outType == 2 ? 0 : 1);
     EXPECT_EQ(p.musicChanged, 1u);
+    RestoreMachine();
+  }
+}
+
+}  // namespace m1_field_event_run_test
+
+namespace m1_field_event_run_test {
+
+// On zone R's rails a step onto the rail trigger runs its script while
+// its work value matches, and not otherwise.
+TEST_F(EventRun, ARailStepOntoTheTriggerRunsItsScriptWhileItsWorkMatches) {
+  for (u16 value : {1, 0}) {
+    SCOPED_TRACE(value);
+    gScriptCalls.clear();
+    std::vector<romfix::Bytes> save = m1test::SavedGame();
+    romfix::Bytes &player = save[28];
+    const u32 mirror = m1test::kSavedPlayerMirror;
+    m1test::SavePut16(player, mirror, (u16)m1kit::kZoneR);
+    const RailLocation start = {0, RAIL_AT_LINE, (u8)RDIR_RIGHT, 0, 1};
+    std::memcpy(&player[mirror + 16], &start, sizeof start);
+    player[mirror + 26] = 1;  // on a rail
+    m1test::SavePut16(save[45], 2 * (m1kit::kRailTriggerWork - 0x4000), value);
+    u32 furthest = 0;
+    RunOnPlayer(save, [](int) { return (u32)PAD_KEY_RIGHT; }, 80, [&](Field *field) {
+      RailLocation at{};
+      GetActorRailPos(FieldPlayer_GetActor(Field_GetPlayer(field)), &at);
+      furthest = std::max<u32>(furthest, at.progress);
+    });
+    ASSERT_GT(furthest, m1kit::kRailTriggerStep) << "the walk passed the trigger";
+    const std::vector<ScriptCall> want = value ? std::vector<ScriptCall>{{m1kit::kRailTriggerScript, -1}}
+                                               : std::vector<ScriptCall>{};
+    EXPECT_EQ(gScriptCalls, want);
     RestoreMachine();
   }
 }
