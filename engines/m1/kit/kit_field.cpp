@@ -116,6 +116,7 @@ Bytes Block(uint32_t id) {
         at(kZoneAPacer.gx + 1, kZoneAPacer.gz, kKitFootprintTile);
         at(kZoneAPacer.gx + 2, kZoneAPacer.gz, kKitGrassTile);
         at(kKitRockHoleX, kKitRockZ, kKitRockHoleTile);
+        at(kZoneAPCX, kZoneAPCZ, kTilePC);
       }
       if (id == 36) {
         // Zone H's switch onto its rail, a wall east of it.

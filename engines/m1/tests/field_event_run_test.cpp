@@ -109,7 +109,8 @@ class EventRun : public m1test::FieldRunTest {
 u32 PressOnce(const std::vector<EventRun::Place> &seen) { return seen.size() == 2 ? (u32)KEY_A : 0u; }
 
 // A on the talker starts his script with him as its actor; A on the sign
-// starts its script only while the player faces it the way it is read.
+// starts its script only while the player faces it the way it is read, and
+// so does A on the PC, whose script is its environment row's.
 TEST_F(EventRun, APressStartsTheScriptOfWhatThePlayerFaces) {
   struct Case {
     const char *what;
@@ -122,6 +123,8 @@ TEST_F(EventRun, APressStartsTheScriptOfWhatThePlayerFaces) {
       {"the sign, north", 4, 24, 0, {{m1kit::kZoneASignScript, -1}}},
       {"the sign from its side", 3, 23, 3, {}},
       {"nothing ahead", 4, 24, 3, {}},
+      {"the PC, north", 5, 24, 0, {{m1kit::kKitEnvTileScript0, -1}}},
+      {"the PC from its side", 4, 23, 3, {}},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.what);
