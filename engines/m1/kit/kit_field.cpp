@@ -116,6 +116,7 @@ Bytes Block(uint32_t id) {
         at(kZoneAPacer.gx + 1, kZoneAPacer.gz, kKitFootprintTile);
         at(kZoneAPacer.gx + 2, kZoneAPacer.gz, kKitGrassTile);
         at(kKitRockHoleX, kKitRockZ, kKitRockHoleTile);
+        at(kZoneAPCX, kZoneAPCZ, kTilePC);
       }
       if (id == 36) {
         // Zone H's switch onto its rail, a wall east of it.
@@ -670,7 +671,9 @@ void FieldFiles(std::vector<romfix::File> &f) {
   const Bytes zoneA = romfix::ZoneEventFile({{kZoneASignScript, 0, 0, 0, kZoneASignX, kZoneASignZ, 0}},
                                             {KitZonePerson(kZoneATalker)}, {door(kZoneB, kZoneADoorX, kZoneADoorZ)}, {});
   const Bytes zoneB = romfix::ZoneEventFile({}, {}, {door(kZoneA, kZoneBDoorX, kZoneBDoorZ)}, {});
-  f.push_back({romfix::ArchivePath(125), romfix::Varc({romfix::ZoneEventFile({}, {}, {}, {}), zoneA, zoneB})});
+  const Bytes zoneR = romfix::ZoneEventFile(
+      {}, {}, {}, {{kRailTriggerScript, 1, kRailTriggerWork, 0, 1, 0, kRailTriggerStep, (uint16_t)-2, 1, 5}});
+  f.push_back({romfix::ArchivePath(125), romfix::Varc({romfix::ZoneEventFile({}, {}, {}, {}), zoneA, zoneB, zoneR})});
   // The encounter tables (none yet) and archive 57, which the zone events open with their own.
   f.push_back({romfix::ArchivePath(126), romfix::Varc({})});
   f.push_back({romfix::ArchivePath(57), romfix::Varc({})});

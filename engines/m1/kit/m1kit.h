@@ -535,6 +535,11 @@ constexpr KitPerson kZoneATalker{4, 2, 0, 0, 3, 0, 0, 3, 24, 300};
 constexpr uint16_t kZoneASignScript = 301, kZoneASignX = 4, kZoneASignZ = 23;
 constexpr uint16_t kZoneADoorX = 4, kZoneADoorZ = 26, kZoneBDoorX = 4, kZoneBDoorZ = 26;
 constexpr uint16_t kZoneAEvents = 1, kZoneBEvents = 2;
+// Block 0's PC (tile class 214, environment row 0) on (5, 23), beside the sign.
+constexpr uint32_t kZoneAPCX = 5, kZoneAPCZ = 23, kTilePC = 214;
+// Zone R's events (member 3): a rail trigger on line 0 at step 4, across the
+// line, while work kRailTriggerWork holds 1.
+constexpr uint16_t kZoneREvents = 3, kRailTriggerScript = 302, kRailTriggerWork = 0x4010, kRailTriggerStep = 4;
 // A person as a zone's event file lists him (36 bytes).
 Bytes KitZonePerson(const KitPerson &p);
 constexpr uint16_t kFootstepGrass = 1352, kFootstepFloor = 1353, kFootstepClassFirst = 1360;

@@ -2,7 +2,10 @@
 // are not built yet, one per operation: each answers "nothing here", or the
 // least its callers rely on, until its own unit replaces the entry.
 #include "m1/field_event_check.h"
+#include "m1/game_services.h"
 #include "m1/game_system.h"
+#include "m1/entrance_effect.h"
+#include "m1/warp_sequence.h"
 
 namespace QZ_NS {
 
@@ -77,6 +80,17 @@ void *Field_GetQuentaraRush(Field *) { return nullptr; }
 void QuentaraRush_ClearBalloons(void *) {}
 // Stands in for EventPassPowerDepleted_Create: no pass-power event.
 GameEvent *EventPassPowerDepleted_Create(GSYS *) { return nullptr; }
+
+// ---------------------------------------------------------------- warps' halves
+
+// Stands in for IsEntranceCameraTransition: kinds above 6 have a camera record.
+BOOL IsEntranceCameraTransition(u32 kind) { return kind > 6; }
+// Stands in for FieldAcmdTCB_CreatePlayerWalkOneTile: no walk lists; no walk.
+QJL_TCB *FieldAcmdTCB_CreatePlayerWalkOneTile(Field *) { return nullptr; }
+// Stands in for FieldAcmdTCB_CheckEndAndRemove: no walk; ended.
+BOOL FieldAcmdTCB_CheckEndAndRemove(QJL_TCB *) { return TRUE; }
+// Stands in for CallMoveOneTileFrontEvent: no walk lists; no walk.
+GameEvent *CallMoveOneTileFrontEvent(GSYS *, Field *) { return nullptr; }
 
 // ---------------------------------------------------------------- menus and the subscreen
 

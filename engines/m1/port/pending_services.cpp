@@ -132,45 +132,14 @@ void ZoneChange_OnTeleport(GameData *, u32) {}
 void Intrude_OnZoneChange(GameCommSys *) {}
 // Stands in for GetZoneTownMapZone: no town map; a zone stands for itself.
 u32 GetZoneTownMapZone(GameData *, u32 zone) { return zone; }
-// Stands in for EventWarpSequence_CreateOut: no warp animation; the zones' way out.
-GameEvent *EventWarpSequence_CreateOut(WarpSequenceParams *p) {
-  return CallFieldMapEntranceOutTransitionDefault(p->gsys, p->field, p->seasonBanner ? 0 : p->outType, 0);
-}
-// Stands in for EventWarpSequence_CreateIn: no warp animation; the zones' way in, or the banners of a new season.
-GameEvent *EventWarpSequence_CreateIn(WarpSequenceParams *p) {
-  return p->seasonBanner ? CallFieldMapEntranceInTransition(p->gsys, p->field, 3, 0, 0, p->nextSeason, p->newSeason)
-                         : CallFieldMapEntranceInTransition(p->gsys, p->field, p->inType, 0, 1, 0, 0);
-}
 // Stands in for CallEventPrepareResidentActorsForZoneChange: no following actors to stop.
 GameEvent *CallEventPrepareResidentActorsForZoneChange(GSYS *, Field *) { return nullptr; }
-// Stands in for EventQuicksandDrawIn_Create: no sand effect; ends at once.
-GameEvent *EventQuicksandDrawIn_Create(GameEvent *, GSYS *, Field *, const VEC_Vec *) { return nullptr; }
-// Stands in for EventQuicksandArrive_Create: no arrival effect; ends at once.
-GameEvent *EventQuicksandArrive_Create(GameEvent *, GSYS *, Field *) { return nullptr; }
-// Stands in for EventDig_CreateRisingSpin: no spin; ends at once.
-GameEvent *EventDig_CreateRisingSpin(GameEvent *, GSYS *, Field *) { return nullptr; }
-// Stands in for EventPlayerSpinDown_Create: no spin; ends at once.
-GameEvent *EventPlayerSpinDown_Create(GameEvent *, GSYS *, Field *) { return nullptr; }
 // Stands in for EncountSystem_CancelPhenomenon: no encounter system.
 void EncountSystem_CancelPhenomenon(void *) {}
 // Stands in for ZoneChange_OnSeamless: no roaming creatures; the swap's event flag cleared.
 void ZoneChange_OnSeamless(GameData *gd, Field *) { EventWork_FlagReset(GameData_GetEventWork(gd), FLAG_SWAP_CLEARED); }
 // Stands in for FieldWeather_RequestChange: no weather system; nothing started.
 BOOL FieldWeather_RequestChange(FieldWeather *, u32) { return FALSE; }
-// Stands in for EventEscapeRope_Create: no rope effect; ends at once.
-GameEvent *EventEscapeRope_Create(GameEvent *, GSYS *, Field *, u32) { return nullptr; }
-// Stands in for EventDig_Create: no dig effect; ends at once.
-GameEvent *EventDig_Create(GameEvent *, GSYS *, Field *, u32) { return nullptr; }
-// Stands in for EventQuicksandArrive_CreateSpinZoom: no arrival effect; ends at once.
-GameEvent *EventQuicksandArrive_CreateSpinZoom(GameEvent *, GSYS *, Field *, u32, u32, u32) { return nullptr; }
-// Stands in for EventQuicksandArrive_CreateSpinZoomAlt: no arrival effect; ends at once.
-GameEvent *EventQuicksandArrive_CreateSpinZoomAlt(GameEvent *, GSYS *, Field *, u32, u32, u32) { return nullptr; }
-// Stands in for EventTeleportEffect_Create: no teleport effect; ends at once.
-GameEvent *EventTeleportEffect_Create(GameEvent *, GSYS *, Field *, u32) { return nullptr; }
-// Stands in for EventQuicksandArrive_CreateSpinZoomSmoke: no arrival effect; ends at once.
-GameEvent *EventQuicksandArrive_CreateSpinZoomSmoke(GameEvent *, GSYS *, Field *) { return nullptr; }
-// Stands in for EventQuicksandArrive_CreateMoveAnime: no arrival effect; ends at once.
-GameEvent *EventQuicksandArrive_CreateMoveAnime(GameEvent *, GSYS *, Field *) { return nullptr; }
 // Stands in for GetRespawnZoneMainZone: no respawn table; zone 0.
 u16 GetRespawnZoneMainZone(u32) { return 0; }
 // Stands in for SetupTeleportZoneChange: no respawn table; zone 0's fly position, facing up.
@@ -442,8 +411,6 @@ u32 IntrudeField_GetBasePlayerGender(GameCommSys *) { return 0; }
 // ---------------------------------------------------------------- the player's neighbours
 // Stands in for FldActSys_GetBlActMode: the billboard layer's mode 0.
 u8 FldActSys_GetBlActMode(FldActor *) { return 0; }
-// Stands in for EntranceEffect_GetEntryPos: no entrance effects; the player's own position.
-void EntranceEffect_GetEntryPos(Field *field, VEC_Vec *out) { FieldPlayer_GetWPos(Field_GetPlayer(field), out); }
 // Stands in for EncData_Load: no encounter tables; the record stays clear.
 BOOL EncData_Load(void *out, QJL_ArcTool *, u32, u32) {
   std::memset(out, 0, EVENT_ENC_DATA_SIZE);

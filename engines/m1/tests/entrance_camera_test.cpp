@@ -59,7 +59,7 @@ class EntranceCameraTest : public m1test::FieldRunTest {
             s.source = e->animation.source;
             s.destination = e->animation.destination;
             EntranceCamera_FinishCamera(e);
-            EntranceCamera_Destroy(e);
+            EntranceCamera_Delete(e);
             seen.push_back(s);
           }
         },

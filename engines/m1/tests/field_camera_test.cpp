@@ -552,8 +552,8 @@ TEST_F(FieldSceneAreaTest, TheAnimationControllerShieldsTheMoveAndPutsTheCameraB
   EntranceCamera_StartAnimation(e);
   EntranceCamera_FinishCamera(e);
   EXPECT_EQ(camera_->pitch, pitch);
-  EXPECT_TRUE(EntranceCamera_HasZeroFrames(e));
-  EntranceCamera_Destroy(e);
+  EXPECT_TRUE(EntranceCamera_IsInstant(e));
+  EntranceCamera_Delete(e);
 }
 
 }  // namespace m1_field_camera_test

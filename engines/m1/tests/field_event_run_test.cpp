@@ -2,6 +2,8 @@
 // zone A's door, talker and sign, the pads pressed over the main frames,
 // and what the checks start: the talker's and the sign's scripts, and the
 // door's way to zone B and back.
+#include <algorithm>
+#include <iterator>
 #include <optional>
 #include <vector>
 
@@ -11,6 +13,7 @@
 #include "m1/field_actor.h"
 #include "m1/field_event_check.h"
 #include "m1/field_player.h"
+#include "m1/field_rail.h"
 #include "m1/field_status.h"
 #include "m1/game_data.h"
 #include "m1/player_save.h"
@@ -18,8 +21,17 @@
 #include "m1/fieldmap.h"
 #include "m1/game_system.h"
 #include "m1/key.h"
+#include "m1/place_name.h"
+#include "m1/warp_sequence.h"
+#include "m1/entrance_effect.h"
+#include "m1/field_warp_effect.h"
+#include "m1/field_camera.h"
 
 using namespace QZ_NS;
+
+namespace m1_print_stream_test {
+extern std::vector<u32> g_sounds;  // every sound effect played
+}  // namespace m1_print_stream_test
 
 namespace m1_field_event_run_test {
 // The script events the game asked for: script and parent actor's id.
@@ -65,22 +77,31 @@ class EventRun : public m1test::FieldRunTest {
   struct Place {
     u32 zone;
     s32 gx, gz;
+    u32 placeName;  // the zone the place-name banner stands at
   };
+  // Continues `save` for `frames` main frames, keys(n) held on frame n;
+  // after(field) once each has run on the field it left (a frame may have
+  // closed the one it began on).
+  static void RunOnPlayer(const std::vector<romfix::Bytes> &save, const std::function<u32(int)> &keys, int frames,
+                          const std::function<void(Field *)> &after) {
+    RunMainFrames(
+        save, [](Field *) {}, nullptr,
+        [&](Field *, int) {
+          GSYS *gsys = PortTest_EntryGameSystem;
+          Field *field = gsys ? (Field *)GSYS_GetField(gsys) : nullptr;
+          if (field && Field_GetPlayer(field)) after(field);
+        },
+        frames, keys);
+  }
   // keys(seen) is held on the next main frame.
   static std::vector<Place> Run(const std::vector<romfix::Bytes> &save,
                                 const std::function<u32(const std::vector<Place> &)> &keys, int frames) {
     std::vector<Place> seen;
-    RunMainFrames(
-        save, [](Field *) {}, nullptr,
-        [&](Field *, int) {
-          // The frame may have closed the field it began on.
-          GSYS *gsys = PortTest_EntryGameSystem;
-          Field *field = gsys ? (Field *)GSYS_GetField(gsys) : nullptr;
-          if (!field || !Field_GetPlayer(field)) return;
-          FldActor *a = FieldPlayer_GetActor(Field_GetPlayer(field));
-          seen.push_back({Field_GetPlayerStateZoneID(field), GetGPosX(a), GetGPosZ(a)});
-        },
-        frames, [&](int) { return keys(seen); });
+    RunOnPlayer(save, [&](int) { return keys(seen); }, frames, [&](Field *field) {
+      FldActor *a = FieldPlayer_GetActor(Field_GetPlayer(field));
+      auto *name = (PlaceNameDisplay *)Field_GetPlaceName(field);
+      seen.push_back({Field_GetPlayerStateZoneID(field), GetGPosX(a), GetGPosZ(a), name ? name->zone : 0xFFFFu});
+    });
     return seen;
   }
 };
@@ -88,7 +109,8 @@ class EventRun : public m1test::FieldRunTest {
 u32 PressOnce(const std::vector<EventRun::Place> &seen) { return seen.size() == 2 ? (u32)KEY_A : 0u; }
 
 // A on the talker starts his script with him as its actor; A on the sign
-// starts its script only while the player faces it the way it is read.
+// starts its script only while the player faces it the way it is read, and
+// so does A on the PC, whose script is its environment row's.
 TEST_F(EventRun, APressStartsTheScriptOfWhatThePlayerFaces) {
   struct Case {
     const char *what;
@@ -101,6 +123,8 @@ TEST_F(EventRun, APressStartsTheScriptOfWhatThePlayerFaces) {
       {"the sign, north", 4, 24, 0, {{m1kit::kZoneASignScript, -1}}},
       {"the sign from its side", 3, 23, 3, {}},
       {"nothing ahead", 4, 24, 3, {}},
+      {"the PC, north", 5, 24, 0, {{m1kit::kKitEnvTileScript0, -1}}},
+      {"the PC from its side", 4, 23, 3, {}},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.what);
@@ -113,7 +137,11 @@ TEST_F(EventRun, APressStartsTheScriptOfWhatThePlayerFaces) {
 
 // Two steps south reach zone A's door: the map changes to zone B with the
 // player on B's door; a step off it and back takes him home to A's door.
+// The way into B names it; the way out plays the warp sound unless the
+// zone pair's transition is kind 2.
 TEST_F(EventRun, TheDoorLeadsToZoneBAndBack) {
+  std::vector<u32> &sounds = m1_print_stream_test::g_sounds;
+  sounds.clear();
   // South until in B, there north until a tile off the door, then south.
   bool offTheDoor = false;
   const auto keys = [&](const std::vector<Place> &seen) {
@@ -136,6 +164,21 @@ TEST_F(EventRun, TheDoorLeadsToZoneBAndBack) {
   EXPECT_EQ(seen[*backInA].gx, m1kit::kZoneADoorX);
   EXPECT_EQ(seen[*backInA].gz, m1kit::kZoneADoorZ);
   EXPECT_TRUE(gScriptCalls.empty()) << "a door starts no script";
+  // The banner is asked for once the way in has ended (the kit's way back
+  // into A is its season-banner kind, which outlasts the run).
+  EXPECT_EQ(seen[*backInA - 1].placeName, m1kit::kZoneB);
+  // A to B's out transition is the kit's kind 2, which goes without it.
+  EXPECT_EQ(std::count(sounds.begin(), sounds.end(), (u32)SE_WARP), 1);
+}
+
+// The transition types' variants, the same both ways: 0 and 1 plain, 3 the
+// ground, 2 and 4 an object, 5 appearing, 6 a fade with its sound, above 6
+// the camera.
+TEST(WarpSequence, TransitionTypesPickTheirVariants) {
+  const u32 want[] = {WARP_SEQ_PLAIN,  WARP_SEQ_PLAIN,   WARP_SEQ_OBJECT, WARP_SEQ_GROUND, WARP_SEQ_OBJECT,
+                      WARP_SEQ_APPEAR, WARP_SEQ_FADE_SE, WARP_SEQ_CAMERA, WARP_SEQ_CAMERA, WARP_SEQ_CAMERA};
+  for (u32 type = 0; type < std::size(want); type++) EXPECT_EQ(EventWarpSequence_GetVariant(type), want[type]) << type;
+  EXPECT_EQ(EventWarpSequence_GetVariant(255), (u32)WARP_SEQ_CAMERA);
 }
 
 }  // namespace m1_field_event_run_test
@@ -271,6 +314,173 @@ TEST_F(EventChain, AWarpToAZoneBeyondTheGamesIsNotTaken) {
         ed->warps[0].destZone = m1kit::kZoneB;
       },
       0));
+}
+
+}  // namespace m1_field_event_run_test
+
+namespace m1_field_event_run_test {
+
+// Quicksand pulls the player to its centre first: not at all from the
+// centre tile, for 60 frames from one tile off, 120 from further.
+TEST(WarpEffect, TheQuicksandPullTakesLongerFurtherFromTheCentre) {
+  const auto tile = [](s32 x, s32 z) { return VEC_Vec{(x * 16 + 8) << 12, 0, (z * 16 + 8) << 12}; };
+  const VEC_Vec centre = tile(10, 10);
+  struct Case {
+    s32 dx, dz;
+    u32 want;
+  };
+  for (const Case &c : {Case{0, 0, 0}, Case{1, 0, 60}, Case{-1, 1, 60}, Case{2, 0, 120}, Case{0, -3, 120}}) {
+    const VEC_Vec at = tile(10 + c.dx, 10 + c.dz);
+    EXPECT_EQ(EventQuicksand_PullFrames(&at, &centre), c.want) << c.dx << "," << c.dz;
+  }
+}
+
+// Sinking into quicksand on the running field: the sink's sound comes
+// after the pull (none from the centre), the player sinks with his sinking
+// flag set and the camera's transform comes back.
+TEST_F(EventChain, TheQuicksandSinksThePlayerAfterItsPull) {
+  std::vector<u32> &sounds = m1_print_stream_test::g_sounds;
+  std::vector<int> sinkTick;
+  for (s32 off : {0, 1}) {
+    SCOPED_TRACE(off);
+    sounds.clear();
+    int tick = 0, sunk = -1;
+    u32 transform = 0, after = 0;
+    bool flagged = false;
+    GSYS *system = nullptr;
+    ASSERT_TRUE(ContinueIntoTheField(
+        [&](GSYS *gsys) {
+          system = gsys;
+          Field *field = (Field *)GSYS_GetField(gsys);
+          VEC_Vec centre;
+          FieldPlayer_GetWPos(Field_GetPlayer(field), &centre);
+          centre.x += off * 0x10000;
+          transform = FieldCamera_GetTransformType(Field_GetCameraSystem(field));
+          GSYS_SetNowEvent(gsys, EventQuicksandDrawIn_Create(nullptr, gsys, field, &centre));
+        },
+        0, [&] {
+          if (!system) return false;
+          tick++;
+          if (sunk < 0 && std::count(sounds.begin(), sounds.end(), (u32)SE_QUICKSAND_SINK)) sunk = tick;
+          Field *field = (Field *)GSYS_GetField(system);
+          if (field && Field_GetPlayer(field))
+            flagged = flagged || CheckActorMovementFlag(FieldPlayer_GetActor(Field_GetPlayer(field)), 0x8000);
+          if (GSYS_GetNowEvent(system) || tick < 2) return tick > 1000;
+          after = FieldCamera_GetTransformType(Field_GetCameraSystem(field));
+          return true;
+        }));
+    ASSERT_GT(sunk, 0) << "the sink's sound";
+    EXPECT_TRUE(flagged);
+    EXPECT_EQ(after, transform);
+    sinkTick.push_back(sunk);
+    RestoreMachine();
+  }
+  EXPECT_LT(sinkTick[0], 10) << "no pull from the centre";
+  EXPECT_GE(sinkTick[1], 60) << "a one-tile pull of 60 frames";
+}
+
+}  // namespace m1_field_event_run_test
+
+namespace m1_field_event_run_test {
+
+// The entrance effects' programs: an arrival through a door faced from the
+// front moves the camera before the door opens; without a door the camera
+// comes first only for a plain kind faced up or down; a departure opens
+// its door before the camera.
+TEST(EntranceEffect, StepListsFollowTheDoorTheFacingAndTheKind) {
+  struct Case {
+    const char *what;
+    bool arrival, door;
+    u32 facing, kind;
+    std::vector<u8> want;
+  };
+  const Case cases[] = {
+      {"a door, sideways", true, true, 2, 0, {0, 1, 2, 3, 4, 5, 6, 7, 8}},
+      {"a door, facing down", true, true, 1, 0, {0, 1, 5, 2, 3, 4, 6, 7, 8}},
+      {"a door, a facing past the four", true, true, 7, 0, {0, 1, 5, 2, 3, 4, 6, 7, 8}},
+      {"no door, a camera kind", true, false, 0, 7, {0, 1, 4, 5, 8}},
+      {"no door, sideways", true, false, 3, 6, {0, 1, 4, 5, 8}},
+      {"no door, facing down", true, false, 1, 6, {0, 1, 5, 4, 8}},
+      {"leaving by a door", false, true, 0, 0, {0, 3, 1, 2, 5, 6, 7, 8}},
+      {"leaving without one", false, false, 0, 0, {0, 1, 2, 5, 6, 7, 8}},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    WarpSequenceParams p{};
+    p.arrivalKind = c.kind;
+    EntranceEffectWork w{};
+    w.params = &p;
+    w.facing = c.facing;
+    u8 standIn = 0;
+    w.door = c.door ? (FieldPropHandle *)&standIn : nullptr;
+    if (c.arrival) EntranceEffect_SetArrivalSteps(&w);
+    else EntranceEffect_SetDepartureSteps(&w);
+    EXPECT_EQ(std::vector<u8>(w.steps, w.steps + c.want.size()), c.want);
+    EXPECT_EQ(w.index, 0);
+  }
+}
+
+// Leaving by stairs (no door) on the running field plays the warp sound
+// before the screen closes, unless the zone pair's transition is kind 2;
+// either way the destination's music is asked for.
+TEST_F(EventChain, StairsSoundUnlessTheTransitionIsQuiet) {
+  std::vector<u32> &sounds = m1_print_stream_test::g_sounds;
+  for (u32 outType : {1u, 2u}) {
+    SCOPED_TRACE(outType);
+    sounds.clear();
+    WarpSequenceParams p{};
+    GSYS *system = nullptr;
+    int ticks = 0;
+    ASSERT_TRUE(ContinueIntoTheField(
+        [&](GSYS *gsys) {
+          system = gsys;
+          p.gsys = gsys;
+          p.gd = GSYS_GetGameData(gsys);
+          p.field = (Field *)GSYS_GetField(gsys);
+          p.exitKind = 3;
+          p.outType = outType;
+          p.sourceZone = m1kit::kZoneA;
+          p.destination.zone = m1kit::kZoneB;
+          GSYS_SetNowEvent(gsys, EntranceEffect_CreateB(&p));
+        },
+        0, [&] { return system && ++ticks > 2 && (!GSYS_GetNowEvent(system) || ticks > 600); }));
+    EXPECT_LT(ticks, 600) << "the departure ends";
+    EXPECT_EQ(std::count(sounds.begin(), sounds.end(), (u32)SE_WARP), outType == 2 ? 0 : 1);
+    EXPECT_EQ(p.musicChanged, 1u);
+    RestoreMachine();
+  }
+}
+
+}  // namespace m1_field_event_run_test
+
+namespace m1_field_event_run_test {
+
+// On zone R's rails a step onto the rail trigger runs its script while
+// its work value matches, and not otherwise.
+TEST_F(EventRun, ARailStepOntoTheTriggerRunsItsScriptWhileItsWorkMatches) {
+  for (u16 value : {1, 0}) {
+    SCOPED_TRACE(value);
+    gScriptCalls.clear();
+    std::vector<romfix::Bytes> save = m1test::SavedGame();
+    romfix::Bytes &player = save[28];
+    const u32 mirror = m1test::kSavedPlayerMirror;
+    m1test::SavePut16(player, mirror, (u16)m1kit::kZoneR);
+    const RailLocation start = {0, RAIL_AT_LINE, (u8)RDIR_RIGHT, 0, 1};
+    std::memcpy(&player[mirror + 16], &start, sizeof start);
+    player[mirror + 26] = 1;  // on a rail
+    m1test::SavePut16(save[45], 2 * (m1kit::kRailTriggerWork - 0x4000), value);
+    u32 furthest = 0;
+    RunOnPlayer(save, [](int) { return (u32)PAD_KEY_RIGHT; }, 80, [&](Field *field) {
+      RailLocation at{};
+      GetActorRailPos(FieldPlayer_GetActor(Field_GetPlayer(field)), &at);
+      furthest = std::max<u32>(furthest, at.progress);
+    });
+    ASSERT_GT(furthest, m1kit::kRailTriggerStep) << "the walk passed the trigger";
+    const std::vector<ScriptCall> want = value ? std::vector<ScriptCall>{{m1kit::kRailTriggerScript, -1}}
+                                               : std::vector<ScriptCall>{};
+    EXPECT_EQ(gScriptCalls, want);
+    RestoreMachine();
+  }
 }
 
 }  // namespace m1_field_event_run_test

@@ -45,13 +45,13 @@ struct EntranceCamera {
 };
 
 EntranceCamera *EntranceCamera_Create(Field *field);
-void EntranceCamera_Destroy(EntranceCamera *camera);
+void EntranceCamera_Delete(EntranceCamera *camera);
 void EntranceCamera_Configure(EntranceCamera *camera, const EntranceCameraRequest *request);
 void EntranceCamera_StartAnimation(EntranceCamera *camera);
 void EntranceCamera_FinishCamera(EntranceCamera *camera);
 BOOL EntranceCamera_IsActive(EntranceCamera *camera);
 BOOL EntranceCamera_IsPhaseActive(EntranceCamera *camera);
-BOOL EntranceCamera_HasZeroFrames(EntranceCamera *camera);
+BOOL EntranceCamera_IsInstant(EntranceCamera *camera);
 
 // The zone gimmicks' side: whether the entrance has a camera record, and the
 // four ways of filling the move and its phase flags.

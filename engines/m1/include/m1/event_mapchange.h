@@ -35,7 +35,8 @@ struct WarpSequenceParams {
   u32 outType, inType;
   u32 seasonBanner;
   u8 nextSeason, newSeason;
-  u32 spare[2];
+  u32 musicChanged;  // the out half asked for the new zone's music
+  u32 musicFaded;    // the out half faded the music out
 };
 
 struct MapChangeRecord {

@@ -160,6 +160,8 @@ void Field_SuspendActorSystem(Field *field);
 BOOL IsZoneShadowsEnabled(u32 zone);
 // 0 grid, 1 rail only, 2 hybrid: the controller table's type as it stands now.
 u32 Field_GetResolvedControllerTypeID(Field *field);
+// Hides or shows the player's actor.
+void Field_SetPlayerHidden(Field *field, BOOL hidden);
 // 1 when the saved zone gimmick is this one.
 BOOL Field_CheckGimmickID(Field *field, u32 gimmick);
 FieldSkillMapEff *Field_GetSkillMapEff(Field *field);

@@ -26,5 +26,7 @@ u32 HeightEx_GetAreaCount(HeightExTable *table);
 BOOL HeightEx_IsPointInAreaAt(s32 tileX, s32 tileZ, HeightExTable *table, u32 area);
 FX_fx32 HeightEx_GetAreaHeight(u32 area, HeightExTable *table);
 u32 HeightEx_GetAreaAttr(u32 area, HeightExTable *table);
+// The lift gimmick moves an area's floor.
+void HeightEx_SetAreaHeight(u32 area, FX_fx32 height, HeightExTable *table);
 
 }  // namespace QZ_NS

@@ -79,7 +79,7 @@ EntranceCamera *EntranceCamera_Create(Field *field) {
   return e;
 }
 
-void EntranceCamera_Destroy(EntranceCamera *e) {
+void EntranceCamera_Delete(EntranceCamera *e) {
   EntranceCamera_FreeController(e);
   QJL_HeapFree(e);
 }
@@ -105,7 +105,7 @@ void EntranceCamera_StartAnimation(EntranceCamera *e) {
 
 void EntranceCamera_FinishCamera(EntranceCamera *e) { FieldCameraAnimationController_FinishCamera(e->controller); }
 BOOL EntranceCamera_IsActive(EntranceCamera *e) { return EntranceCamera_IsPhaseActive(e); }
-BOOL EntranceCamera_HasZeroFrames(EntranceCamera *e) { return e->animation.frameCount == 0; }
+BOOL EntranceCamera_IsInstant(EntranceCamera *e) { return e->animation.frameCount == 0; }
 
 // ---------------------------------------------------------------- the set-ups
 

@@ -54,7 +54,7 @@ void SetupWarpSequence(MapChangeRecord *r, GameEvent *parent) {
              r->field,        r->transitionKind, r->warp.arrivalKind,
              from,            r->destination,    GetOutTransitionTypeBetweenZones(from, to),
              GetInTransitionTypeBetweenZones(from, to), banner, (u8)Season_GetNext(r->oldSeason),
-             (u8)r->newSeason, {r->warp.spare[0], r->warp.spare[1]}};
+             (u8)r->newSeason, r->warp.musicChanged, r->warp.musicFaded};
 }
 
 }  // namespace
@@ -141,7 +141,7 @@ void EventMapChange_LoadSeasons(MapChangeRecord *record) {
 
 void EventMapChange_SetupWarpSequenceOut(MapChangeRecord *record, GameEvent *parent) {
   SetupWarpSequence(record, parent);
-  record->warp.spare[0] = record->warp.spare[1] = 0;
+  record->warp.musicChanged = record->warp.musicFaded = 0;
 }
 
 // Reads the new zone's warps, so it runs after the core.

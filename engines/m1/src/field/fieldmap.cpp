@@ -398,6 +398,9 @@ u32 Field_GetResolvedControllerTypeID(Field *field) {
                            : (u32)FIELDMAP_CTRL_TYPE_GRID;
 }
 FldActSys *Field_GetActorSystem(Field *field) { return field->actorSystem; }
+void Field_SetPlayerHidden(Field *field, BOOL hidden) {
+  if (field->player) SetActorHidden(FieldPlayer_GetActor(field->player), hidden);
+}
 BOOL Field_CheckGimmickID(Field *field, u32 gimmick) {
   return GimmickState_GetID(GameData_GetGimmickState(field->gameData)) == (s32)gimmick;
 }

@@ -25,10 +25,21 @@ BOOL HeightEx_IsPointInAreaAt(s32 tileX, s32 tileZ, HeightExTable *table, u32 ar
   return a.inUse && a.x <= tileX && tileX <= a.x + a.width - 1 && a.z <= tileZ && tileZ <= a.z + a.depth - 1;
 }
 
+// The accessors take the area's index as a byte, as the game's callers
+// hand it over.
 FX_fx32 HeightEx_GetAreaHeight(u32 area, HeightExTable *table) {
+  area &= 0xFF;
   return area < table->count ? table->areas[area].height : 0;
 }
 
-u32 HeightEx_GetAreaAttr(u32 area, HeightExTable *table) { return area < table->count ? table->areas[area].attr : 0; }
+u32 HeightEx_GetAreaAttr(u32 area, HeightExTable *table) {
+  area &= 0xFF;
+  return area < table->count ? table->areas[area].attr : 0;
+}
+
+void HeightEx_SetAreaHeight(u32 area, FX_fx32 height, HeightExTable *table) {
+  area &= 0xFF;
+  if (area < table->count) table->areas[area].height = height;
+}
 
 }  // namespace QZ_NS
