@@ -25,6 +25,7 @@ set(E_SOURCES
   src/field/field_fade.cpp
   src/field/field_system.cpp
   src/field/field_task.cpp
+  src/field/gymmick.cpp
   src/field/field_transition.cpp
   src/field/fog.cpp
   src/field/follow_movement.cpp

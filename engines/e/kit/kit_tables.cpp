@@ -252,6 +252,14 @@ std::vector<Table> Tables(uint32_t edition) {
   t.push_back({"blackout_sBlackoutGraphicsModes", "u32", blackoutModes});
   t.push_back({"blackout_sBlackoutBgTemplate", "s32*2,u32*2,u8*8,u32", blackoutLayer});
   t.push_back({"blackout_sBlackoutWindowTemplate", "u8*6,u16", blackoutWindow});
+  // The bin gym: with the first switch in bin i, i % 4 + 1 choices for the
+  // second, the bins after i.
+  Bytes trashCans;
+  for (uint32_t i = 0; i < 15; i++) {
+    Add32(trashCans, i % 4 + 1);
+    for (uint32_t k = 1; k <= 4; k++) trashCans.push_back((uint8_t)((i + k) % 15));
+  }
+  t.push_back({"gymmick_sTrashCans", "u32,u8*4", trashCans});
   t.push_back({"roamer_moves_sRoamerLocations", "u32", roamerMaps});
   t.push_back({"roamer_moves_sRoamerAdjacencyTable", "u16", roamerNeighbours});
   Bytes national, olvar;
