@@ -9,6 +9,7 @@ set(E_SOURCES
   src/field/area_data.cpp
   src/field/battle_setup.cpp
   src/field/blackout.cpp
+  src/field/catching_show.cpp
   src/field/encounter.cpp
   src/field/field_3d_model.cpp
   src/field/field_3d_object_task.cpp

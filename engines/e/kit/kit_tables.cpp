@@ -987,6 +987,11 @@ std::vector<romfix::File> Files(uint32_t edition) {
   Bytes eggMoves;
   for (uint16_t v : kEggMoveList) Add16(eggMoves, v);
   f.push_back({ArchivePath(kEggMoveArchive), romfix::Varc({eggMoves})});
+  Bytes park;
+  for (uint32_t species = 1; species <= 493; species++)
+    park.insert(park.end(), {KitParkLand(species), KitParkWater(species), KitParkPoints(species),
+                             KitParkWeight(species), 0, 0});
+  f.push_back({ArchivePath(kParkArchive), romfix::Varc({park})});
   std::vector<Bytes> performances;
   for (uint32_t m = 0; m < kPerformanceRecords; m++) {
     Bytes r(20, 0);

@@ -401,9 +401,7 @@ void FieldSystem_DoPoisonEffect(PoisonEffect *) {}
 // Stands in for the repel's step: no repel counts down.
 // Stands in for the phone's call trigger: no phone rings.
 void sub_02092E14(void *, u32, BOOL) {}
-// Stand in for the catching show's encounters: none met.
-u32 CatchingShow_CheckWildEncounter(FieldSystem *, s32, s32) { return 0; }
-BattleSetup *CatchingShow_GetBattleDataTransfer(FieldSystem *) { return nullptr; }
+// Stands in for the catching show's battle: none starts.
 void sub_020511F8(FieldSystem *, BattleSetup *) {}
 // Stands in for the pilot's encounter switch: encounters allowed.
 BOOL RodeReved4_NoEncounter(void) { return FALSE; }
