@@ -188,6 +188,7 @@ set(E_SOURCES
   src/voskel/athletics_performance.cpp
   src/voskel/breeding.cpp
   src/voskel/evolution.cpp
+  src/voskel/ice_push.cpp
   src/voskel/move_data.cpp
   src/voskel/party.cpp
   src/voskel/pc_storage.cpp

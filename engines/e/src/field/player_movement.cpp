@@ -9,6 +9,7 @@
 
 #include "e/game_stats.h"
 #include "e/gymmick.h"
+#include "e/ice_push.h"
 #include "e/movement_command.h"
 #include "e/player_avatar.h"
 #include "e/port_speed.h"
@@ -171,6 +172,8 @@ BOOL SlideOnIce(PlayerAvatar *a) {
   if (PlayerAvatar_CheckStep(a, d) != 0) {
     PlayerAvatar_SetFlag1(a, TRUE);
     a->moveState = WALK_STAND;
+    // An object in the way that slides on the ice: the push task takes over.
+    if (FieldSystem_TryPushIceObject(Fs(a))) return TRUE;
     EndForcedMovement(a);
     return FALSE;
   }
