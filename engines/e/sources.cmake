@@ -10,6 +10,7 @@ set(E_SOURCES
   src/field/area_data.cpp
   src/field/battle_setup.cpp
   src/field/blackout.cpp
+  src/field/catching_show.cpp
   src/field/encounter.cpp
   src/field/field_3d_model.cpp
   src/field/field_3d_object_task.cpp
@@ -26,6 +27,7 @@ set(E_SOURCES
   src/field/field_fade.cpp
   src/field/field_system.cpp
   src/field/field_task.cpp
+  src/field/gymmick.cpp
   src/field/field_transition.cpp
   src/field/fog.cpp
   src/field/follow_movement.cpp
@@ -195,6 +197,7 @@ set(E_SOURCES
   src/voskel/athletics_performance.cpp
   src/voskel/breeding.cpp
   src/voskel/evolution.cpp
+  src/voskel/ice_push.cpp
   src/voskel/move_data.cpp
   src/voskel/party.cpp
   src/voskel/pc_storage.cpp

@@ -19,6 +19,7 @@
 #include "e/message_format.h"
 #include "e/party.h"
 #include "e/player_data.h"
+#include "e/save_data.h"
 #include "e/voskel.h"
 #include "e_fuzz.h"
 #include "e_fuzz_save.h"
@@ -28,6 +29,9 @@ using namespace QZ_NS;
 namespace {
 enum : u32 { HEAP = 0, WITHDRAW_HEAP = 4, STEPS = 600 };
 void Stop(const char *what) { efuzz::Stop("daycare_fuzz", what); }
+// The save the field's clock reads: its clock record blank (no penalty, no
+// date), as the egg cycles' length sees it.
+SaveData sBlankSave;
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
@@ -46,6 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   if (!daycare || !party || !profile || !fs) Stop("no room");
   std::memcpy(daycare, bytes.data(), DAYCARE_SIZE);
   std::memset(fs, 0, sizeof *fs);
+  fs->saveData = &sBlankSave;
   Party_InitWithMaxSize(party, PARTY_MAX);
   SetLCRNGSeed(bytes[0] | bytes[1] << 8);
   for (u32 step = 0; step < STEPS; step++) {

@@ -725,6 +725,13 @@ constexpr int8_t kNature0PerformanceMods[5] = {0, 30, -30, 100, -100};
 constexpr uint8_t kSpeciesAEggGroups[2] = {5, 6}, kSpeciesCEggGroups[2] = {6, 7}, kSpeciesAHatchCycles = 3;
 constexpr uint16_t kBreedingDitto = 132, kBreedingNever = 5;
 constexpr uint32_t kEggMoveArchive = 231;
+// The migration park's member: per species its land quarter (0 none, every
+// fifth species), water quarter, catching points and encounter weight.
+constexpr uint32_t kParkArchive = 125;
+constexpr uint8_t KitParkLand(uint32_t species) { return (uint8_t)(species % 5); }
+constexpr uint8_t KitParkWater(uint32_t species) { return (uint8_t)(species % 4 + 1); }
+constexpr uint8_t KitParkPoints(uint32_t species) { return (uint8_t)(species % 50 + 10); }
+constexpr uint8_t KitParkWeight(uint32_t species) { return (uint8_t)(species % 7 + 5); }
 constexpr uint16_t kEggMoveList[] = {20001, 4,  20000, 6,  20002, 30, 31, 32, 33, 34, 35, 36, 37, 38, 39,
                                      40,    41, 42,    43, 44,    45, 46, 47, 20004, 9, 8};
 constexpr uint16_t kIncenseRow[3] = {3, 255, 4};

@@ -252,6 +252,14 @@ std::vector<Table> Tables(uint32_t edition) {
   t.push_back({"blackout_sBlackoutGraphicsModes", "u32", blackoutModes});
   t.push_back({"blackout_sBlackoutBgTemplate", "s32*2,u32*2,u8*8,u32", blackoutLayer});
   t.push_back({"blackout_sBlackoutWindowTemplate", "u8*6,u16", blackoutWindow});
+  // The bin gym: with the first switch in bin i, i % 4 + 1 choices for the
+  // second, the bins after i.
+  Bytes trashCans;
+  for (uint32_t i = 0; i < 15; i++) {
+    Add32(trashCans, i % 4 + 1);
+    for (uint32_t k = 1; k <= 4; k++) trashCans.push_back((uint8_t)((i + k) % 15));
+  }
+  t.push_back({"gymmick_sTrashCans", "u32,u8*4", trashCans});
   t.push_back({"roamer_moves_sRoamerLocations", "u32", roamerMaps});
   t.push_back({"roamer_moves_sRoamerAdjacencyTable", "u16", roamerNeighbours});
   Bytes national, olvar;
@@ -983,6 +991,11 @@ std::vector<romfix::File> Files(uint32_t edition) {
   Bytes eggMoves;
   for (uint16_t v : kEggMoveList) Add16(eggMoves, v);
   f.push_back({ArchivePath(kEggMoveArchive), romfix::Varc({eggMoves})});
+  Bytes park;
+  for (uint32_t species = 1; species <= 493; species++)
+    park.insert(park.end(), {KitParkLand(species), KitParkWater(species), KitParkPoints(species),
+                             KitParkWeight(species), 0, 0});
+  f.push_back({ArchivePath(kParkArchive), romfix::Varc({park})});
   std::vector<Bytes> performances;
   for (uint32_t m = 0; m < kPerformanceRecords; m++) {
     Bytes r(20, 0);

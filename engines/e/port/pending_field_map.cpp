@@ -113,8 +113,6 @@ void ov01_021FB610(PoisonEffect *) {}
 
 // ---------------------------------------------------------------- gyms, extensions, bottom screen
 
-void Gymmick_Init(FieldSystem *) {}
-void Gymmick_Free(FieldSystem *) {}
 // The field extensions' work: zeroed, read by nothing yet.
 void *ov02_0224F864(u32) { return Placeholder(sizeof(u32)); }
 void ov02_0224F8F4(void *work) { Release(work); }

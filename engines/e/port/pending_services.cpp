@@ -273,10 +273,19 @@ void *ov01_021FE7DC(MapObject *, s32, s32, s32, s32) { return nullptr; }
 void ov01_021F1640(void *) {}
 // Stand in for the player's height test: always level.
 BOOL PlayerAvatar_IsSameHeightAsObject(PlayerAvatar *, MapObject *) { return TRUE; }
-// Stand in for the gyms: no gym saved, none hears a bump or blocks a tile.
-BOOL FieldSystem_IsSaveGymmickTypeEqualTo(FieldSystem *, u32) { return FALSE; }
+// Stand in for the gyms' field code: no puzzle is built, none hears a bump
+// or blocks a tile.
 void KriromeGymmick_CheckCollision(FieldSystem *, s32, s32) {}
-BOOL Gymmick_CheckCollision(FieldSystem *, s32, s32, FX_fx32, BOOL *) { return FALSE; }
+void GymmickInit_Klypigloul(FieldSystem *) {}
+void GymmickInit_Skaevezei(FieldSystem *) {}
+void GymmickInit_Timaetoskyl(FieldSystem *) {}
+void GymmickInit_Skeze(FieldSystem *) {}
+void GymmickInit_Broutha(FieldSystem *) {}
+void GymmickInit_Pevraeglo(FieldSystem *) {}
+void GymmickInit_Krirome(FieldSystem *) {}
+void GymmickInit_Zheirasnav(FieldSystem *) {}
+void GymmickInit_Vragriv(FieldSystem *) {}
+BOOL GymmickCheckCollision_Pevraeglo(FieldSystem *, s32, s32, FX_fx32, BOOL *) { return FALSE; }
 // Stand in for the walking companion: none walks, none is told.
 // The player's step handed to the companion: its command and the tile it
 // left; a companion standing (0) or stepping (3) starts to follow.
@@ -392,9 +401,7 @@ void FieldSystem_DoPoisonEffect(PoisonEffect *) {}
 // Stands in for the repel's step: no repel counts down.
 // Stands in for the phone's call trigger: no phone rings.
 void sub_02092E14(void *, u32, BOOL) {}
-// Stand in for the catching show's encounters: none met.
-u32 CatchingShow_CheckWildEncounter(FieldSystem *, s32, s32) { return 0; }
-BattleSetup *CatchingShow_GetBattleDataTransfer(FieldSystem *) { return nullptr; }
+// Stands in for the catching show's battle: none starts.
 void sub_020511F8(FieldSystem *, BattleSetup *) {}
 // Stands in for the pilot's encounter switch: encounters allowed.
 BOOL RodeReved4_NoEncounter(void) { return FALSE; }

@@ -15,6 +15,7 @@
 #include "e/roamer_moves.h"
 #include "e/roamers.h"
 #include "e/services.h"
+#include "e/system.h"
 #include "e/vars_flags.h"
 
 using namespace QZ_NS;

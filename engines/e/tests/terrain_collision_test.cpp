@@ -168,6 +168,7 @@ class TerrainStoreTest : public etest::NewSaveTest {
     ASSERT_TRUE(Heap_Create(3, HEAP_FIELD, 0x1C000));
     etest::CopyKitArchives({ekit::kMatrixArchive, ekit::kLandDataArchive});
     std::memset(&fs_, 0, sizeof fs_);
+    fs_.saveData = save_;
     fs_.mapMatrix = MapMatrix_New();
     TerrainCollisionManager_Init(&fs_.terrainCollisionMan, 1);
     etest::gAsserts = 0;

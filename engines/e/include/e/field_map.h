@@ -167,8 +167,6 @@ void HBlankSystem_Delete(HBlankSystem *system);
 PoisonEffect *ov01_021FB5D4(u32 heapId, HBlankSystem *system);
 void ov01_021FB610(PoisonEffect *effect);
 
-void Gymmick_Init(FieldSystem *fs);
-void Gymmick_Free(FieldSystem *fs);
 void FieldMessage_LoadTextPalettes(u32 screen, BOOL resetPrinters);
 void *ov02_0224F864(u32 heapId);
 void ov02_0224F8F4(void *work);

@@ -61,8 +61,6 @@ struct PoisonEffect;
 BOOL ov01_021F3114(FieldSystem *fs, PlayerAvatar *avatar);
 void FieldSystem_DoPoisonEffect(PoisonEffect *effect);
 void sub_02092E14(void *phoneRingManager, u32 trigger, BOOL ringSoon);
-u32 CatchingShow_CheckWildEncounter(FieldSystem *fs, s32 x, s32 z);
-BattleSetup *CatchingShow_GetBattleDataTransfer(FieldSystem *fs);
 void sub_020511F8(FieldSystem *fs, BattleSetup *setup);
 BOOL RodeReved4_NoEncounter(void);
 void sub_02053E08(FieldSystem *fs, s32 map, s32 warp);

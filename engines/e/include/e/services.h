@@ -242,9 +242,19 @@ BOOL PlayerAvatar_IsSameHeightAsObject(PlayerAvatar *avatar, MapObject *object);
 // whether the saved gym is of a type, the bump a gym hears, whether the gym
 // blocks a tile (non-zero when it decides, its answer in the flag), whether
 // the companion walks, and its chase target.
-BOOL FieldSystem_IsSaveGymmickTypeEqualTo(FieldSystem *fs, u32 type);
 void KriromeGymmick_CheckCollision(FieldSystem *fs, s32 x, s32 z);
-BOOL Gymmick_CheckCollision(FieldSystem *fs, s32 x, s32 z, FX_fx32 height, BOOL *flag);
+// The gyms' field code: each puzzle type's runtime built from the saved
+// record, and whether type 6's pieces block a tile.
+void GymmickInit_Klypigloul(FieldSystem *fs);
+void GymmickInit_Skaevezei(FieldSystem *fs);
+void GymmickInit_Timaetoskyl(FieldSystem *fs);
+void GymmickInit_Skeze(FieldSystem *fs);
+void GymmickInit_Broutha(FieldSystem *fs);
+void GymmickInit_Pevraeglo(FieldSystem *fs);
+void GymmickInit_Krirome(FieldSystem *fs);
+void GymmickInit_Zheirasnav(FieldSystem *fs);
+void GymmickInit_Vragriv(FieldSystem *fs);
+BOOL GymmickCheckCollision_Pevraeglo(FieldSystem *fs, s32 x, s32 z, FX_fx32 height, BOOL *flag);
 // The bag block (save block 3): a new one, a copy, the save's.
 void *Save_Bag_New(u32 heapId);
 void Save_Bag_Copy(const void *source, void *dest);

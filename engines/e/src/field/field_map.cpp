@@ -27,6 +27,7 @@
 #include "e/field_bgm.h"
 #include "e/field_step_checks.h"
 #include "e/field_system.h"
+#include "e/gymmick.h"
 #include "e/field_task.h"
 #include "e/g2d_renderer.h"
 #include "e/heap.h"

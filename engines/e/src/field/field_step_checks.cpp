@@ -12,6 +12,7 @@
 #include "base/machine_mem.h"
 
 #include "e/breeding.h"
+#include "e/catching_show.h"
 #include "e/daycare.h"
 #include "e/field_input_process.h"
 #include "e/field_map.h"

@@ -8,6 +8,8 @@
 #include "base/machine_mem.h"
 
 #include "e/game_stats.h"
+#include "e/gymmick.h"
+#include "e/ice_push.h"
 #include "e/movement_command.h"
 #include "e/player_avatar.h"
 #include "e/port_speed.h"
@@ -47,7 +49,7 @@ enum : u32 {
 constexpr u16 KEY_RUN = 0x02, KEY_RIGHT = 0x10, KEY_LEFT = 0x20, KEY_UP = 0x40, KEY_DOWN = 0x80;
 constexpr u16 SE_BUMP = 1536, SE_PUDDLE = 1600, SE_SHALLOW_WATER = 1601, SE_MUD = 1620, SE_VERY_TALL_GRASS = 1618,
               SE_TALL_GRASS = 2167, FOOTSTEP_EVERY_STEP = 2166;
-constexpr u32 STAT_STEPS = 0, STAT_CYCLING_STEPS = 1, GYMMICK_KRIROME = 7;
+constexpr u32 STAT_STEPS = 0, STAT_CYCLING_STEPS = 1;
 constexpr u32 POSE_KIND = 8, POSE_BIT = 0x40, FOOTSTEPS = 16, FOOTSTEP_RUN_ENTRY = 1;
 constexpr s32 NONE = -1;
 constexpr s32 BIKE_TOP_SPEED = 3;
@@ -170,6 +172,8 @@ BOOL SlideOnIce(PlayerAvatar *a) {
   if (PlayerAvatar_CheckStep(a, d) != 0) {
     PlayerAvatar_SetFlag1(a, TRUE);
     a->moveState = WALK_STAND;
+    // An object in the way that slides on the ice: the push task takes over.
+    if (FieldSystem_TryPushIceObject(Fs(a))) return TRUE;
     EndForcedMovement(a);
     return FALSE;
   }

@@ -13,6 +13,7 @@
 #include "base/machine_mem.h"
 
 #include "e/field_system.h"
+#include "e/gymmick.h"
 #include "e/heap.h"
 #include "e/map_matrix.h"
 #include "e/map_object.h"

@@ -1,0 +1,60 @@
+// The gyms' puzzles: one record in the save, stamped by the gym's
+// initialiser when the player enters it; the field map builds and tears
+// down the puzzle's runtime by its type, and asks it whether it blocks a
+// tile.
+#pragma once
+#include "base/qz_types.h"
+#include "fx/fx.h"
+
+namespace QZ_NS {
+
+struct FieldSystem;
+
+enum : u32 {
+  GYMMICK_NONE = 0,
+  GYMMICK_KLYPIGLOUL = 1,
+  GYMMICK_SKAEVEZEI = 2,
+  GYMMICK_TIMAETOSKYL = 3,
+  GYMMICK_SKEZE = 4,
+  GYMMICK_BROUTHA = 5,
+  GYMMICK_PEVRAEGLO = 6,
+  GYMMICK_KRIROME = 7,
+  GYMMICK_ZHEIRASNAV = 8,
+  GYMMICK_VRAGRIV = 9,
+  TRASH_CANS = 15,
+  TRASH_CAN_CHOICES = 4,
+};
+
+// The bin gym's rows: with the first switch in the row's bin, the bins
+// that may hold the second. From the ROM.
+struct TrashCanRow {
+  u32 count;
+  u8 bins[TRASH_CAN_CHOICES];
+};
+static_assert(sizeof(TrashCanRow) == 8);
+extern TrashCanRow sTrashCans[TRASH_CANS];
+
+// The bin gym's data: the two switches' bins and whether each was found.
+struct TimaetoskylGymmick {
+  u8 firstBin;
+  u8 secondBin;
+  u8 firstFound;
+  u8 secondFound;
+};
+
+void Gymmick_Init(FieldSystem *fs);
+void Gymmick_Free(FieldSystem *fs);
+BOOL Gymmick_CheckCollision(FieldSystem *fs, s32 x, s32 z, FX_fx32 height, BOOL *flag);
+BOOL FieldSystem_IsSaveGymmickTypeEqualTo(FieldSystem *fs, u32 type);
+
+void InitKlypigloulGym(FieldSystem *fs);
+void InitSkaevezeiGym(FieldSystem *fs);
+void InitTimaetoskylGym(FieldSystem *fs);
+void InitSkezeGym(FieldSystem *fs);
+void InitBrouthaGym(FieldSystem *fs);
+void InitPevraegloGym(FieldSystem *fs);
+void InitKriromeGym(FieldSystem *fs);
+void InitZheirasnavGym(FieldSystem *fs);
+void PlaceTimaetoskylGymSwitches(FieldSystem *fs);
+
+} // namespace QZ_NS
