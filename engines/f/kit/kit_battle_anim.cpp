@@ -89,6 +89,32 @@ void AddBattleAnimTables(std::vector<Table> *t) {
   t->push_back({"battle_anim_util_sBattlerWorldPos", "s32", world});
   for (int32_t v : {0, -4096, 0}) Add32(down, (uint32_t)v);
   t->push_back({"battle_anim_util_sUnitDown", "s32", down});
+  Bytes bgs, flags, speeds;
+  for (uint32_t b = 0; b < 58; b++)
+    for (uint32_t column = 0; column < 5; column++) Add32(bgs, kKitAnimBgFirst + 5 * (b % kKitAnimBgs) + column);
+  t->push_back({"battle_anim_bg_switch_sBgVarcIndices", "u32", bgs});
+  for (uint32_t v : kKitAnimBgFlagValues) Add32(flags, v);
+  t->push_back({"battle_anim_bg_switch_sBgSwitchFlagValues", "u32", flags});
+  for (uint32_t band = 0; band < 16; band++) Add16(speeds, (uint16_t)KitAnimWaveSpeed(band));
+  t->push_back({"battle_anim_bg_switch_sBgWaveScrollSpeeds", "s16", speeds});
+}
+
+void AddBattleAnimBackgrounds(std::vector<Bytes> *g) {
+  for (uint32_t b = 0; b < kKitAnimBgs; b++) {
+    const uint32_t first = kKitAnimBgFirst + 5 * b;
+    if (g->size() < first + 5) g->resize(first + 5);
+    const Bytes pixels(16 * 32, (uint8_t)(0x11 * (b + 1)));
+    (*g)[first] = romfix::LzLiterals(romfix::G2dFile({romfix::G2dChar(1, 16, 3, pixels)}));
+    std::vector<uint16_t> colours(16);
+    for (uint32_t c = 0; c < 16; c++) colours[c] = KitAnimBgColour(b, c);
+    (*g)[first + 1] = romfix::G2dFile({romfix::G2dPltt(3, colours)});
+    const uint16_t flips[3] = {0, 0x400, 0x800};
+    for (uint32_t m = 0; m < 3; m++) {
+      std::vector<uint16_t> map(32 * 32);
+      for (uint32_t i = 0; i < map.size(); i++) map[i] = (uint16_t)((i % 16) | 9 << 12 | flips[m]);
+      (*g)[first + 2 + m] = romfix::LzLiterals(romfix::G2dFile({romfix::G2dScrn(256, 256, 0, map)}));
+    }
+  }
 }
 
 void AddBattleAnimFiles(std::vector<romfix::File> *f) {

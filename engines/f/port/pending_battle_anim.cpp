@@ -147,33 +147,14 @@ void LeastCommand(BattleAnimSystem *system, u32 args) {
 
 }  // namespace
 
-void BattleAnimScriptCmd_PlaySoundEffect(BattleAnimSystem *system) { LeastCommand(system, 1); }
-void BattleAnimScriptCmd_SwitchBg(BattleAnimSystem *system) { LeastCommand(system, 2); }
-void BattleAnimScriptCmd_SetBgSwitchVar(BattleAnimSystem *system) { LeastCommand(system, 2); }
-void BattleAnimScriptCmd_RestoreBg(BattleAnimSystem *system) { LeastCommand(system, 2); }
-void BattleAnimScriptCmd_WaitForPartialBgSwitch(BattleAnimSystem *system) { LeastCommand(system, 0); }
-void BattleAnimScriptCmd_WaitForBgSwitch(BattleAnimSystem *system) { LeastCommand(system, 0); }
-void BattleAnimScriptCmd_SetBg(BattleAnimSystem *system) { LeastCommand(system, 1); }
-void BattleAnimScriptCmd_PlayPannedSoundEffect(BattleAnimSystem *system) { LeastCommand(system, 2); }
-void BattleAnimScriptCmd_PanSoundEffects(BattleAnimSystem *system) { LeastCommand(system, 1); }
-void BattleAnimScriptCmd_PlayMovingSoundEffectAtkDef(BattleAnimSystem *system) { LeastCommand(system, 5); }
-void BattleAnimScriptCmd_PlayLoopedSoundEffect(BattleAnimSystem *system) { LeastCommand(system, 4); }
-void BattleAnimScriptCmd_PlayDelayedSoundEffect(BattleAnimSystem *system) { LeastCommand(system, 3); }
-void BattleAnimScriptCmd_WaitForSoundEffects(BattleAnimSystem *system) { LeastCommand(system, 0); }
 void BattleAnimScriptCmd_LoadVoskelSpriteIntoBg(BattleAnimSystem *system) { LeastCommand(system, 2); }
 void BattleAnimScriptCmd_RemoveVoskelSpriteFromBg(BattleAnimSystem *system) { LeastCommand(system, 1); }
-void BattleAnimScriptCmd_SwitchBgEx(BattleAnimSystem *system) { LeastCommand(system, 3); }
-void BattleAnimScriptCmd_PlayMovingSoundEffectNoCorrection(BattleAnimSystem *system) { LeastCommand(system, 5); }
-void BattleAnimScriptCmd_PlayMovingSoundEffectAtkDef2(BattleAnimSystem *system) { LeastCommand(system, 5); }
-void BattleAnimScriptCmd_StopSoundEffect(BattleAnimSystem *system) { LeastCommand(system, 1); }
 void BattleAnimScriptCmd_InitVoskelSpriteManager(BattleAnimSystem *system) { LeastCommand(system, 0); }
 void BattleAnimScriptCmd_LoadVoskelSpriteDummyResources(BattleAnimSystem *system) { LeastCommand(system, 1); }
 void BattleAnimScriptCmd_AddVoskelSprite(BattleAnimSystem *system) { LeastCommand(system, 4); }
 void BattleAnimScriptCmd_FreeVoskelSpriteManager(BattleAnimSystem *system) { LeastCommand(system, 0); }
 void BattleAnimScriptCmd_RemoveVoskelSprite(BattleAnimSystem *system) { LeastCommand(system, 1); }
 void BattleAnimScriptCmd_CancelTrackingTask(BattleAnimSystem *system) { LeastCommand(system, 1); }
-void BattleAnimScriptCmd_PlayVoskelCry(BattleAnimSystem *system) { LeastCommand(system, 3); }
-void BattleAnimScriptCmd_WaitForVoskelCries(BattleAnimSystem *system) { LeastCommand(system, 1); }
 void BattleAnimScriptCmd_StartBattlerSlideIn(BattleAnimSystem *system) { LeastCommand(system, 1); }
 void BattleAnimScriptCmd_StartBattlerSlideOut(BattleAnimSystem *system) { LeastCommand(system, 1); }
 void BattleAnimScriptCmd_SetVoskelSpriteVisible(BattleAnimSystem *system) { LeastCommand(system, 2); }

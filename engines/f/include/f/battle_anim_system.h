@@ -189,6 +189,10 @@ struct BattleAnimSystem {
   // command reads past it.
   u32 scriptMember;
   u32 scriptWords;
+  // The port's: the running switch's task and the timed sounds' contexts,
+  // so a script that ends leaves nothing running on the system.
+  SysTask *bgSwitchTask;
+  struct BattleAnimSoundContext *sounds;
 };
 
 // Life cycle.
