@@ -1559,6 +1559,10 @@ constexpr uint32_t kKitAnimBgFirst = 300, kKitAnimBgs = 4;
 constexpr uint32_t kKitAnimBgFlagValues[4] = {0x20000, 0x40000, 0x80000, 0x200000};
 inline uint16_t KitAnimBgColour(uint32_t b, uint32_t c) { return (uint16_t)(0x1000 + b * 32 + c); }
 inline int16_t KitAnimWaveSpeed(uint32_t band) { return (int16_t)((band % 2 ? -1 : 1) * (int16_t)(band + 1)); }
+// The battler copies' manager capacities; the layer-2 picture's tilemaps
+// (members 264, 265: tile y * 10 + x of its 10 x 10 in palette 8).
+constexpr uint32_t kKitAnimCopyCapacities[6] = {5, 5, 5, 5, 0, 0};
+constexpr uint32_t kKitAnimPictureMap = 264;
 void AddBattleAnimTables(std::vector<Table> *tables);
 void AddBattleAnimFiles(std::vector<romfix::File> *files);
 // Adds the animation backgrounds' members to the battle graphics archive.

@@ -37,6 +37,7 @@ AnimScriptWriter KitAnimMove2() {
   w.Op("SwitchBg", {kKitAnimSwitchBg, 0})
       .Op("WaitForBgSwitch")
       .Op("InitVoskelSpriteManager")
+      .Op("LoadVoskelSpriteDummyResources", {0})
       .Op("AddVoskelSprite", {0, 0, 0, 0})
       .Op("BeginLoop", {kKitAnimLoops})
       .Op("Call", {"sub"})
@@ -97,9 +98,20 @@ void AddBattleAnimTables(std::vector<Table> *t) {
   t->push_back({"battle_anim_bg_switch_sBgSwitchFlagValues", "u32", flags});
   for (uint32_t band = 0; band < 16; band++) Add16(speeds, (uint16_t)KitAnimWaveSpeed(band));
   t->push_back({"battle_anim_bg_switch_sBgWaveScrollSpeeds", "s16", speeds});
+  Bytes caps;
+  for (uint32_t c : kKitAnimCopyCapacities) Add32(caps, c);
+  t->push_back({"battle_anim_copies_sCopyManagerCapacities", "s32", caps});
 }
 
 void AddBattleAnimBackgrounds(std::vector<Bytes> *g) {
+  // The battler's picture in layer 2: its 10 x 10 tiles at the top left in
+  // palette 8, the mirrored map flipped across.
+  for (uint32_t m = 0; m < 2; m++) {
+    std::vector<uint16_t> map(32 * 32, 0);
+    for (uint32_t y = 0; y < 10; y++)
+      for (uint32_t x = 0; x < 10; x++) map[y * 32 + x] = (uint16_t)((y * 10 + x) | 8 << 12 | (m ? 0x400 : 0));
+    (*g)[kKitAnimPictureMap + m] = romfix::G2dFile({romfix::G2dScrn(256, 256, 0, map)});
+  }
   for (uint32_t b = 0; b < kKitAnimBgs; b++) {
     const uint32_t first = kKitAnimBgFirst + 5 * b;
     if (g->size() < first + 5) g->resize(first + 5);

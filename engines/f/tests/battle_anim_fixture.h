@@ -16,6 +16,12 @@ namespace ftest {
 class BattleAnimTest : public BattleScriptTest {
  protected:
   static constexpr u32 kCallCap = 2000;
+  // The battlers' creature sprite data entries Start hands over.
+  inline static void *sSpriteData[4] = {};
+  void TearDown() override {
+    for (void *&d : sSpriteData) d = nullptr;
+    BattleScriptTest::TearDown();
+  }
   static void WriteAnims(const std::map<u32, romfix::AnimScriptWriter> &scripts) {
     std::map<u32, romfix::Bytes> members;
     for (const auto &[n, w] : scripts) members[n] = w.Bytes();
@@ -39,6 +45,7 @@ class BattleAnimTest : public BattleScriptTest {
       setup.battlers.battlerTypes[b] = b < sys->maxBattlers ? b : 255;
       if (b < sys->maxBattlers) setup.battlers.battlerSprites[b] = sys->battlers[b]->voskelSprite;
     }
+    for (u8 b = 0; b < 4; b++) setup.battlers.battlerSpriteData[b] = sSpriteData[b];
     setup.scriptArchive = QZ_NS::BATTLE_ANIM_MOVE_ARCHIVE;
     setup.baseBg = {fkit::kKitBattleGraphicsArchive, fkit::kKitBattleTilesFirst, fkit::kKitBattlePaletteFirst, 2, 0, 8};
     setup.bgTiles = bgTiles;

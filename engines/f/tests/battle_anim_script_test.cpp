@@ -172,6 +172,9 @@ TEST_F(BattleAnimScript, BrokenScriptsEndAndTheBattleGoesOn) {
       {"a jump onto itself", spin},
       {"a switch mode past its table", AnimScriptWriter().Op("SwitchBg", {0, 6}).Op("End")},
       {"a restore mode past its table", AnimScriptWriter().Op("RestoreBg", {0, 3}).Op("End")},
+      {"a copy slot past 4", AnimScriptWriter().Op("RemoveVoskelSprite", {5}).Op("End")},
+      {"a tracker past 4", AnimScriptWriter().Op("CancelTrackingTask", {5}).Op("End")},
+      {"a draw slot past 1", AnimScriptWriter().Op("StopVoskelSpriteDrawTask", {2}).Op("End")},
   };
   InWildBattle([&](BattleSystem *sys, BattleContext *) {
     const u32 before = HeapExp_FndGetTotalFreeSize(HEAP_BATTLE);

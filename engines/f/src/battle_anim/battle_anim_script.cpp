@@ -13,6 +13,7 @@
 #include "host/asset.h"
 
 #include "f/battle_anim_bg_switch.h"
+#include "f/battle_anim_copies.h"
 #include "f/battle_anim_sound.h"
 #include "f/battle_anim_system.h"
 #include "f/battle_anim_util.h"
@@ -621,7 +622,7 @@ void BattleAnimScript_Refuse(BattleAnimSystem *s, const char *why) {
   std::memset(s->callStack, 0, sizeof s->callStack);
   std::memset(s->loops, 0, sizeof s->loops);
   for (u32 m = 0; m < BATTLE_ANIM_SPRITE_MANAGERS; m++) FreeManager(s, m);
-  for (u32 t = 0; t < BATTLE_ANIM_COPIES; t++) BattleAnimSystem_CancelTrackingTask(s, t);
+  BattleAnimSystem_CancelAllTrackingTasks(s);
   for (ParticleSystem *&ps : s->context->particleSystems) {
     if (ps) BattleParticleUtil_FreeParticleSystem(ps);
     ps = nullptr;

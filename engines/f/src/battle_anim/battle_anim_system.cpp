@@ -10,6 +10,7 @@
 #include "host/asset.h"
 
 #include "f/battle_anim_bg_switch.h"
+#include "f/battle_anim_copies.h"
 #include "f/battle_anim_sound.h"
 #include "f/battle_anim_util.h"
 #include "f/battle_screen.h"
@@ -91,6 +92,7 @@ BOOL BattleAnimSystem_Delete(BattleAnimSystem *system) {
   BattleAnimSystem_StopBgSwitch(system);
   BattleAnimSystem_StopSoundTasks(system);
   BattleAnimSystem_CancelBgAnim(system);
+  BattleAnimSystem_FreeCopies(system);
   for (VARC *varc : system->archives)
     if (varc) VARC_dtor(varc);
   Heap_Free(system->context);
