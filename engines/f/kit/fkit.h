@@ -1563,6 +1563,8 @@ inline int16_t KitAnimWaveSpeed(uint32_t band) { return (int16_t)((band % 2 ? -1
 // (members 264, 265: tile y * 10 + x of its 10 x 10 in palette 8).
 constexpr uint32_t kKitAnimCopyCapacities[6] = {5, 5, 5, 5, 0, 0};
 constexpr uint32_t kKitAnimPictureMap = 264;
+// A sprite-memory copy's priority by battler type.
+inline int32_t KitAnimVrenPriority(uint32_t type) { return (int32_t)(10 + type); }
 void AddBattleAnimTables(std::vector<Table> *tables);
 void AddBattleAnimFiles(std::vector<romfix::File> *files);
 // Adds the animation backgrounds' members to the battle graphics archive.

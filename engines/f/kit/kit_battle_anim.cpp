@@ -101,6 +101,9 @@ void AddBattleAnimTables(std::vector<Table> *t) {
   Bytes caps;
   for (uint32_t c : kKitAnimCopyCapacities) Add32(caps, c);
   t->push_back({"battle_anim_copies_sCopyManagerCapacities", "s32", caps});
+  Bytes priorities;
+  for (uint32_t type = 0; type < 6; type++) Add32(priorities, KitAnimVrenPriority(type));
+  t->push_back({"battle_anim_copies_sVrenCopyPriorities", "s32", priorities});
 }
 
 void AddBattleAnimBackgrounds(std::vector<Bytes> *g) {

@@ -587,10 +587,6 @@ BOOL BattleDisplay_AdvanceTrainerThrowAnim(BattleTrainerEncounter *, ManagedSpri
 void BallThrow_SetPosition(void *, s16, s16) {}
 void BallThrow_SetMotion(void *, u32) {}
 void BallThrow_SetStartDelay(void *, u32) {}
-// Stand in for the animations' copies of the battlers in sprite memory:
-// none made.
-BattleVrenOBJData *BattleVrenOBJData_NewAll(BattleSystem *, u32) { return nullptr; }
-void BattleVrenOBJData_Free(BattleVrenOBJData *) {}
 // The menus' entry functions: each builds the request from what the
 // stand-in emitters send (the command, then 32-bit values) and the
 // battle's state, and starts the battler's task for it; a battler kind

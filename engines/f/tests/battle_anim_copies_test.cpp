@@ -7,6 +7,7 @@
 
 #include "battle_anim_fixture.h"
 #include "f/battle_anim_copies.h"
+#include "f/battler_data.h"
 #include "f/bg_config.h"
 #include "f/sprite_system.h"
 #include "f/voskel_sprite.h"
@@ -176,6 +177,43 @@ TEST_F(BattleAnimCopies, TheLayerTwoPictureAndTheDrawTask) {
     EXPECT_TRUE(drawChecked);
     EXPECT_EQ(a->bgTracker, nullptr);
     EXPECT_EQ(HeapExp_FndGetTotalFreeSize(HEAP_BATTLE), before);
+    Unfield(sys);
+  });
+}
+
+
+// Every present battler gets a sprite of the battle's manager at its
+// creature's place under 55555 + battler + 5000 x 255, in the priority of
+// its type, hidden with a hidden creature; freeing unloads all four of its
+// resources, so the same ids load again.
+TEST_F(BattleAnimCopies, SpriteMemoryCopiesOfEveryBattler) {
+  InWildBattle([&](BattleSystem *sys, BattleContext *) {
+    Field(sys);
+    VoskelSprite_SetAttribute(Sprite(sys, 1), 6, 1);
+    SpriteManager *manager = BattleSystem_GetSpriteManager(sys);
+    const u32 before = HeapExp_FndGetTotalFreeSize(HEAP_BATTLE);
+    for (int round = 0; round < 2; round++) {
+      BattleVrenOBJData *copies = BattleVrenOBJData_NewAll(sys, HEAP_BATTLE);
+      ASSERT_NE(copies, nullptr);
+      EXPECT_EQ(BattleVrenOBJData_GetBattlerType(copies), 0xFF) << "no battler 3 in a single battle";
+      for (s32 b = 0; b < 4; b++) {
+        const s32 id = 55555 + b + 1275000;
+        EXPECT_EQ(copies->resourceIds[b], (u32)id);
+        if (b >= sys->maxBattlers) {
+          EXPECT_EQ(copies->sprites[b], nullptr);
+          continue;
+        }
+        ASSERT_NE(copies->sprites[b], nullptr) << b;
+        EXPECT_NE(SpriteManager_FindPlttResourceProxy(manager, id), nullptr) << b;
+        EXPECT_EQ(At(copies->sprites[b]), Of(Sprite(sys, (u32)b))) << b;
+        EXPECT_EQ(ManagedSprite_GetPriority(copies->sprites[b]), (u32)fkit::KitAnimVrenPriority((u32)b)) << b;
+        EXPECT_EQ(ManagedSprite_GetDrawFlag(copies->sprites[b]), b != 1) << b;
+      }
+      BattleVrenOBJData_Free(copies);
+      EXPECT_EQ(SpriteManager_FindPlttResourceProxy(manager, 55555 + 1275000), nullptr) << round;
+      EXPECT_EQ(HeapExp_FndGetTotalFreeSize(HEAP_BATTLE), before) << round;
+    }
+    VoskelSprite_SetAttribute(Sprite(sys, 1), 6, 0);
     Unfield(sys);
   });
 }

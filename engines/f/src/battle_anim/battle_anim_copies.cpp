@@ -13,6 +13,9 @@
 #include "host/asset.h"
 
 #include "f/battle_anim_system.h"
+#include "f/battle_display.h"
+#include "f/battle_system.h"
+#include "f/battler_data.h"
 #include "f/battle_anim_util.h"
 #include "f/bg_config.h"
 #include "f/graphics.h"
@@ -26,6 +29,7 @@
 #include "f/sprite_transfer.h"
 #include "f/sys_task.h"
 #include "f/voskel_sprite.h"
+#include "f/varc.h"
 #include "f/voskel_sprite_data.h"
 
 namespace QZ_NS {
@@ -33,6 +37,9 @@ namespace QZ_NS {
 // The copy manager's six resource capacities.
 QZ_MACHDATA static s32 sCopyManagerCapacities[SPRITE_RESOURCE_MAX];
 QZ_ASSET(QZ_GAME_CODE, "battle_anim_copies_sCopyManagerCapacities", sCopyManagerCapacities, "s32")
+// A sprite-memory copy's priority by battler type.
+QZ_MACHDATA static s32 sVrenCopyPriorities[6];
+QZ_ASSET(QZ_GAME_CODE, "battle_anim_copies_sVrenCopyPriorities", sVrenCopyPriorities, "s32")
 
 namespace {
 
@@ -167,6 +174,101 @@ void BattleAnimSystem_CancelAllTrackingTasks(BattleAnimSystem *s) {
 void BattleAnimSystem_FreeCopies(BattleAnimSystem *s) {
   FreeManager(s);
   EndTracker(s->bgTracker);
+}
+
+// ---------------------------------------------------------------- sprite-memory copies
+
+namespace {
+
+// The tiles and palette of a battler's picture into its copy.
+void TakePicture(ManagedSprite *copy, VoskelSpriteData *data, PaletteData *palettes, u32 heapID) {
+  if (!data || !data->tiles) return;
+  VramTransfer_Request(kTilesTransfer, QVS_G2dGetImageLocation(Sprite_GetImageProxy(copy->sprite), G2D_VRAM_TYPE_2DMAIN),
+                       data->tiles, BATTLE_ANIM_COPY_TILES);
+  if (palettes)
+    PaletteData_LoadBufferFromFileStart(palettes, data->archive, data->palette, heapID, 2, 32,
+                                        (u16)(16 * PlttTransfer_GetPlttOffset(Sprite_GetPaletteProxy(copy->sprite), 1)));
+}
+
+SpriteTemplate CopyTemplate(VoskelSprite *sprite, s32 priority, s32 id) {
+  SpriteTemplate t = {};
+  if (sprite) t.x = (s16)Attr(sprite, kAttrX), t.y = (s16)(Attr(sprite, kAttrY) - Attr(sprite, kAttrHeight));
+  t.priority = priority;
+  t.vramType = G2D_VRAM_TYPE_2DMAIN;
+  for (u32 i = 0; i < 4; i++) t.resources[i] = id;
+  t.bgPriority = 1;
+  return t;
+}
+
+}  // namespace
+
+BattleVrenOBJData *BattleVrenOBJData_New(BattleSystem *bs, u32 heapID, u32 b) {
+  auto *r = (BattleVrenOBJData *)Heap_Alloc(heapID, sizeof(BattleVrenOBJData));
+  if (!r) return ErrorHandling_AssertFail(), nullptr;
+  std::memset(r, 0, sizeof *r);
+  r->heapID = heapID;
+  r->battler = (s32)b;
+  r->spriteSystem = (SpriteSystem *)BattleSystem_GetSpriteSystem(bs);
+  r->spriteManager = BattleSystem_GetSpriteManager(bs);
+  r->paletteData = (PaletteData *)BattleSystem_GetPaletteData(bs);
+  for (u32 i = 0; i < 4; i++) r->spriteData[i] = BattleSystem_GetVoskelSpriteData(bs, i);
+  BattleSystem_SetBattlerTypes(bs, r->battlerTypes);
+  BattleSystem_PopulateVrenSprites(bs, r->battlerSprites);
+  if (!r->spriteSystem || !r->spriteManager) return r;
+  auto chosen = [b](u32 i) { return i == b || b == BATTLE_VREN_ALL; };
+  auto idOf = [b](u32 i) { return (s32)(BATTLE_VREN_COPY_ID + i + BATTLE_ANIM_COPY_ID_PER_ATTACKER * b); };
+  if (VARC *varc = VARC_ctor(27, heapID)) {
+    for (u32 i = 0; i < 4; i++) {
+      if (!chosen(i) || !r->battlerSprites[i]) continue;
+      SpriteSystem_LoadCharResObjFromOpenVarc(r->spriteSystem, r->spriteManager, varc, kCharsMember, FALSE,
+                                              G2D_VRAM_TYPE_2DMAIN, idOf(i));
+      SpriteSystem_LoadPaletteBufferFromOpenVarc(r->paletteData, 2, r->spriteSystem, r->spriteManager, varc, kPlttMember,
+                                                 FALSE, 1, G2D_VRAM_TYPE_2DMAIN, idOf(i));
+      SpriteSystem_LoadCellResObjFromOpenVarc(r->spriteSystem, r->spriteManager, varc, kCellsMember, FALSE, idOf(i));
+      SpriteSystem_LoadAnimResObjFromOpenVarc(r->spriteSystem, r->spriteManager, varc, kAnimsMember, FALSE, idOf(i));
+    }
+    VARC_dtor(varc);
+  }
+  for (u32 i = 0; i < 4; i++) {
+    if (!chosen(i)) continue;
+    r->resourceIds[i] = (u32)idOf(i);
+    VoskelSprite *sprite = r->battlerSprites[i];
+    if (!sprite) continue;
+    const u8 type = r->battlerTypes[i];
+    const SpriteTemplate t = CopyTemplate(sprite, type < 6 ? sVrenCopyPriorities[type] : sVrenCopyPriorities[0], idOf(i));
+    ManagedSprite *copy = SpriteSystem_NewSprite(r->spriteSystem, r->spriteManager, &t);
+    if (!copy) continue;
+    ManagedSprite_TickFrame(copy);
+    r->sprites[i] = copy;
+    if (!VoskelSprite_IsActive(sprite) || Attr(sprite, kAttrHidden) == 1) ManagedSprite_SetDrawFlag(copy, FALSE);
+    TakePicture(copy, r->spriteData[i], r->paletteData, heapID);
+  }
+  return r;
+}
+
+BattleVrenOBJData *BattleVrenOBJData_NewAll(BattleSystem *bs, u32 heapID) { return BattleVrenOBJData_New(bs, heapID, BATTLE_VREN_ALL); }
+
+// All four of a copy's resources go with it: the cells and animations left
+// loaded would stand in the way of the next copies under the same ids.
+void BattleVrenOBJData_Free(BattleVrenOBJData *r) {
+  if (!r) return;
+  for (u32 i = 0; i < 4; i++) {
+    if (!r->sprites[i]) continue;
+    const s32 id = (s32)r->resourceIds[i];
+    SpriteManager_UnloadCharObjById(r->spriteManager, id);
+    SpriteManager_UnloadPlttObjById(r->spriteManager, id);
+    SpriteManager_UnloadCellObjById(r->spriteManager, id);
+    SpriteManager_UnloadAnimObjById(r->spriteManager, id);
+    Sprite_DeleteAndFreeResources(r->sprites[i]);
+  }
+  Heap_Free(r);
+}
+
+void BattleVrenOBJData_FreeForBattler(BattleVrenOBJData *r, u32) { BattleVrenOBJData_Free(r); }
+
+u8 BattleVrenOBJData_GetBattlerType(BattleVrenOBJData *r) {
+  if (!r) return ErrorHandling_AssertFail(), 0;
+  return r->battlerTypes[r->battler & 3];
 }
 
 // ---------------------------------------------------------------- commands
