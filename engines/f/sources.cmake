@@ -186,9 +186,12 @@ set(F_SOURCES
   src/battle/btlcmd_power.cpp
   src/battle/btlcmd_present.cpp
   src/battle/btlcmd_turn.cpp
+  src/battle_anim/battle_anim_bg_switch.cpp
+  src/battle_anim/battle_anim_copies.cpp
   src/battle_anim/battle_anim_funcs.cpp
   src/battle_anim/battle_anim_script.cpp
   src/battle_anim/battle_anim_scroll.cpp
+  src/battle_anim/battle_anim_sound.cpp
   src/battle_anim/battle_anim_system.cpp
   src/battle_anim/battle_anim_util.cpp
   src/comm/battle_link.cpp

@@ -2,7 +2,8 @@
 // of the move animation archive (8), started on an animation system and run a
 // step a frame for up to 400 frames, the tasks run after each. Whatever the
 // words hold, nothing is read outside the member, the script ends within
-// the frames or is still waiting, and the heap gets every block back.
+// the frames or is still waiting, and the heap gets every block back once
+// the tasks it stopped have run.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -62,6 +63,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     setup.battlers.battlerTypes[0] = 0, setup.battlers.battlerTypes[1] = 1;
     setup.battlers.battlerTypes[2] = setup.battlers.battlerTypes[3] = 255;
     setup.scriptArchive = BATTLE_ANIM_MOVE_ARCHIVE;
+    // The base background from the (empty) graphics archive the switch reads.
+    setup.baseBg.archive = 7;
     if (!BattleAnimSystem_StartMove(system, &request, 1, &setup)) continue;
     for (u32 frame = 0; frame < kFrames && BattleAnimSystem_IsMoveActive(system); frame++) {
       BattleAnimSystem_ExecuteScript(system);
@@ -73,6 +76,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     // A script still waiting ends as a broken one does.
     if (BattleAnimSystem_IsMoveActive(system)) BattleAnimScript_Refuse(system, nullptr);
     BattleAnimSystem_FreeScriptData(system);
+    // A scroll or wave the end stopped frees itself on its next run.
+    SysTaskManager_ExecuteTasks(gSystem.mainTaskMgr);
   }
   if (!BattleAnimSystem_Delete(system)) ffuzz::BattleStop(kEntry, "not deleted");
   Heap_Free(bg);

@@ -1548,8 +1548,27 @@ inline int16_t KitAnimDefaultY(uint32_t type, bool contest) { return (int16_t)(6
 inline int32_t KitAnimWorldPos(uint32_t row, uint32_t column, uint32_t axis) {
   return (int32_t)((row * 24 + column) * 16 + axis) - 1000;
 }
+// The animation backgrounds in the battle graphics archive: background b's
+// row names members kKitAnimBgFirst + 5 (b % kKitAnimBgs) + column (tiles,
+// palette, tilemap, mirrored, contest); each tilemap's entries are tile
+// i % 16 in palette 9, the mirrored one flipped across, the contest's
+// flipped down. Its palette's colour c is KitAnimBgColour(b % 4, c), its
+// tiles' every pixel b % 4 + 1. The switch's flag values: a scroll (high
+// half 0x2), a scroll mark (0x4), a cancel (0x8), a wave (0x20).
+constexpr uint32_t kKitAnimBgFirst = 300, kKitAnimBgs = 4;
+constexpr uint32_t kKitAnimBgFlagValues[4] = {0x20000, 0x40000, 0x80000, 0x200000};
+inline uint16_t KitAnimBgColour(uint32_t b, uint32_t c) { return (uint16_t)(0x1000 + b * 32 + c); }
+inline int16_t KitAnimWaveSpeed(uint32_t band) { return (int16_t)((band % 2 ? -1 : 1) * (int16_t)(band + 1)); }
+// The battler copies' manager capacities; the layer-2 picture's tilemaps
+// (members 264, 265: tile y * 10 + x of its 10 x 10 in palette 8).
+constexpr uint32_t kKitAnimCopyCapacities[6] = {5, 5, 5, 5, 0, 0};
+constexpr uint32_t kKitAnimPictureMap = 264;
+// A sprite-memory copy's priority by battler type.
+inline int32_t KitAnimVrenPriority(uint32_t type) { return (int32_t)(10 + type); }
 void AddBattleAnimTables(std::vector<Table> *tables);
 void AddBattleAnimFiles(std::vector<romfix::File> *files);
+// Adds the animation backgrounds' members to the battle graphics archive.
+void AddBattleAnimBackgrounds(std::vector<Bytes> *graphics);
 void AddBattleDisplayMembers(std::vector<Bytes> *archive27);
 void AddBoxTables(std::vector<Table> *tables);
 void AddBoxFiles(std::vector<romfix::File> *files, std::vector<Bytes> *messageBanks);

@@ -37,6 +37,7 @@ AnimScriptWriter KitAnimMove2() {
   w.Op("SwitchBg", {kKitAnimSwitchBg, 0})
       .Op("WaitForBgSwitch")
       .Op("InitVoskelSpriteManager")
+      .Op("LoadVoskelSpriteDummyResources", {0})
       .Op("AddVoskelSprite", {0, 0, 0, 0})
       .Op("BeginLoop", {kKitAnimLoops})
       .Op("Call", {"sub"})
@@ -89,6 +90,46 @@ void AddBattleAnimTables(std::vector<Table> *t) {
   t->push_back({"battle_anim_util_sBattlerWorldPos", "s32", world});
   for (int32_t v : {0, -4096, 0}) Add32(down, (uint32_t)v);
   t->push_back({"battle_anim_util_sUnitDown", "s32", down});
+  Bytes bgs, flags, speeds;
+  for (uint32_t b = 0; b < 58; b++)
+    for (uint32_t column = 0; column < 5; column++) Add32(bgs, kKitAnimBgFirst + 5 * (b % kKitAnimBgs) + column);
+  t->push_back({"battle_anim_bg_switch_sBgVarcIndices", "u32", bgs});
+  for (uint32_t v : kKitAnimBgFlagValues) Add32(flags, v);
+  t->push_back({"battle_anim_bg_switch_sBgSwitchFlagValues", "u32", flags});
+  for (uint32_t band = 0; band < 16; band++) Add16(speeds, (uint16_t)KitAnimWaveSpeed(band));
+  t->push_back({"battle_anim_bg_switch_sBgWaveScrollSpeeds", "s16", speeds});
+  Bytes caps;
+  for (uint32_t c : kKitAnimCopyCapacities) Add32(caps, c);
+  t->push_back({"battle_anim_copies_sCopyManagerCapacities", "s32", caps});
+  Bytes priorities;
+  for (uint32_t type = 0; type < 6; type++) Add32(priorities, KitAnimVrenPriority(type));
+  t->push_back({"battle_anim_copies_sVrenCopyPriorities", "s32", priorities});
+}
+
+void AddBattleAnimBackgrounds(std::vector<Bytes> *g) {
+  // The battler's picture in layer 2: its 10 x 10 tiles at the top left in
+  // palette 8, the mirrored map flipped across.
+  for (uint32_t m = 0; m < 2; m++) {
+    std::vector<uint16_t> map(32 * 32, 0);
+    for (uint32_t y = 0; y < 10; y++)
+      for (uint32_t x = 0; x < 10; x++) map[y * 32 + x] = (uint16_t)((y * 10 + x) | 8 << 12 | (m ? 0x400 : 0));
+    (*g)[kKitAnimPictureMap + m] = romfix::G2dFile({romfix::G2dScrn(256, 256, 0, map)});
+  }
+  for (uint32_t b = 0; b < kKitAnimBgs; b++) {
+    const uint32_t first = kKitAnimBgFirst + 5 * b;
+    if (g->size() < first + 5) g->resize(first + 5);
+    const Bytes pixels(16 * 32, (uint8_t)(0x11 * (b + 1)));
+    (*g)[first] = romfix::LzLiterals(romfix::G2dFile({romfix::G2dChar(1, 16, 3, pixels)}));
+    std::vector<uint16_t> colours(16);
+    for (uint32_t c = 0; c < 16; c++) colours[c] = KitAnimBgColour(b, c);
+    (*g)[first + 1] = romfix::G2dFile({romfix::G2dPltt(3, colours)});
+    const uint16_t flips[3] = {0, 0x400, 0x800};
+    for (uint32_t m = 0; m < 3; m++) {
+      std::vector<uint16_t> map(32 * 32);
+      for (uint32_t i = 0; i < map.size(); i++) map[i] = (uint16_t)((i % 16) | 9 << 12 | flips[m]);
+      (*g)[first + 2 + m] = romfix::LzLiterals(romfix::G2dFile({romfix::G2dScrn(256, 256, 0, map)}));
+    }
+  }
 }
 
 void AddBattleAnimFiles(std::vector<romfix::File> *f) {

@@ -69,6 +69,7 @@ void AddBattleScreenFiles(std::vector<romfix::File> *f) {
   g[242] = romfix::G2dFile({romfix::G2dPltt(3, colours)});
   std::vector<uint16_t> fast(16, 0x7FFF);
   g[267] = romfix::G2dFile({romfix::G2dPltt(3, fast)});
+  AddBattleAnimBackgrounds(&g);
   f->push_back({ArchivePath(kKitBattleGraphicsArchive), romfix::Varc(g)});
 }
 

@@ -136,9 +136,8 @@ SysTask *BattleAnimSpriteFunc_Burn(BattleAnimSystem *, SpriteSystem *, SpriteMan
 SysTask *BattleAnimSpriteFunc_Freeze(BattleAnimSystem *, SpriteSystem *, SpriteManager *, ManagedSprite *sprite) { return LeastSprite(sprite); }
 SysTask *BattleAnimSpriteFunc_ConfusionStatus(BattleAnimSystem *, SpriteSystem *, SpriteManager *, ManagedSprite *sprite) { return LeastSprite(sprite); }
 
-// Stand-ins for the animation commands of the background switch, the
-// sounds and the battler copies: each moves past its arguments (a wait
-// finds nothing to wait for), so a script that names them goes on.
+// Stand-ins for the battler slide commands: each moves past its argument,
+// so a script that names them goes on.
 namespace {
 
 void LeastCommand(BattleAnimSystem *system, u32 args) {
@@ -147,41 +146,8 @@ void LeastCommand(BattleAnimSystem *system, u32 args) {
 
 }  // namespace
 
-void BattleAnimScriptCmd_PlaySoundEffect(BattleAnimSystem *system) { LeastCommand(system, 1); }
-void BattleAnimScriptCmd_SwitchBg(BattleAnimSystem *system) { LeastCommand(system, 2); }
-void BattleAnimScriptCmd_SetBgSwitchVar(BattleAnimSystem *system) { LeastCommand(system, 2); }
-void BattleAnimScriptCmd_RestoreBg(BattleAnimSystem *system) { LeastCommand(system, 2); }
-void BattleAnimScriptCmd_WaitForPartialBgSwitch(BattleAnimSystem *system) { LeastCommand(system, 0); }
-void BattleAnimScriptCmd_WaitForBgSwitch(BattleAnimSystem *system) { LeastCommand(system, 0); }
-void BattleAnimScriptCmd_SetBg(BattleAnimSystem *system) { LeastCommand(system, 1); }
-void BattleAnimScriptCmd_PlayPannedSoundEffect(BattleAnimSystem *system) { LeastCommand(system, 2); }
-void BattleAnimScriptCmd_PanSoundEffects(BattleAnimSystem *system) { LeastCommand(system, 1); }
-void BattleAnimScriptCmd_PlayMovingSoundEffectAtkDef(BattleAnimSystem *system) { LeastCommand(system, 5); }
-void BattleAnimScriptCmd_PlayLoopedSoundEffect(BattleAnimSystem *system) { LeastCommand(system, 4); }
-void BattleAnimScriptCmd_PlayDelayedSoundEffect(BattleAnimSystem *system) { LeastCommand(system, 3); }
-void BattleAnimScriptCmd_WaitForSoundEffects(BattleAnimSystem *system) { LeastCommand(system, 0); }
-void BattleAnimScriptCmd_LoadVoskelSpriteIntoBg(BattleAnimSystem *system) { LeastCommand(system, 2); }
-void BattleAnimScriptCmd_RemoveVoskelSpriteFromBg(BattleAnimSystem *system) { LeastCommand(system, 1); }
-void BattleAnimScriptCmd_SwitchBgEx(BattleAnimSystem *system) { LeastCommand(system, 3); }
-void BattleAnimScriptCmd_PlayMovingSoundEffectNoCorrection(BattleAnimSystem *system) { LeastCommand(system, 5); }
-void BattleAnimScriptCmd_PlayMovingSoundEffectAtkDef2(BattleAnimSystem *system) { LeastCommand(system, 5); }
-void BattleAnimScriptCmd_StopSoundEffect(BattleAnimSystem *system) { LeastCommand(system, 1); }
-void BattleAnimScriptCmd_InitVoskelSpriteManager(BattleAnimSystem *system) { LeastCommand(system, 0); }
-void BattleAnimScriptCmd_LoadVoskelSpriteDummyResources(BattleAnimSystem *system) { LeastCommand(system, 1); }
-void BattleAnimScriptCmd_AddVoskelSprite(BattleAnimSystem *system) { LeastCommand(system, 4); }
-void BattleAnimScriptCmd_FreeVoskelSpriteManager(BattleAnimSystem *system) { LeastCommand(system, 0); }
-void BattleAnimScriptCmd_RemoveVoskelSprite(BattleAnimSystem *system) { LeastCommand(system, 1); }
-void BattleAnimScriptCmd_CancelTrackingTask(BattleAnimSystem *system) { LeastCommand(system, 1); }
-void BattleAnimScriptCmd_PlayVoskelCry(BattleAnimSystem *system) { LeastCommand(system, 3); }
-void BattleAnimScriptCmd_WaitForVoskelCries(BattleAnimSystem *system) { LeastCommand(system, 1); }
 void BattleAnimScriptCmd_StartBattlerSlideIn(BattleAnimSystem *system) { LeastCommand(system, 1); }
 void BattleAnimScriptCmd_StartBattlerSlideOut(BattleAnimSystem *system) { LeastCommand(system, 1); }
-void BattleAnimScriptCmd_SetVoskelSpriteVisible(BattleAnimSystem *system) { LeastCommand(system, 2); }
-void BattleAnimScriptCmd_StartVoskelSpriteDrawTask(BattleAnimSystem *system) { LeastCommand(system, 3); }
-void BattleAnimScriptCmd_StopVoskelSpriteDrawTask(BattleAnimSystem *system) { LeastCommand(system, 1); }
-
-// Stands in for the copies' tracking: no copy is tracked yet.
-void BattleAnimSystem_CancelTrackingTask(BattleAnimSystem *, u32) {}
 
 // Stand-ins for the battle's particle helpers: no particle system is made,
 // so the emitter commands on its slot do nothing.

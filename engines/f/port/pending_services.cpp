@@ -577,10 +577,6 @@ BOOL BattleDisplay_AdvanceTrainerThrowAnim(BattleTrainerEncounter *, ManagedSpri
 void BallThrow_SetPosition(void *, s16, s16) {}
 void BallThrow_SetMotion(void *, u32) {}
 void BallThrow_SetStartDelay(void *, u32) {}
-// Stand in for the animations' copies of the battlers in sprite memory:
-// none made.
-BattleVrenOBJData *BattleVrenOBJData_NewAll(BattleSystem *, u32) { return nullptr; }
-void BattleVrenOBJData_Free(BattleVrenOBJData *) {}
 namespace {
 
 // The player's answer: the case's next queued one, else the menu's own.

@@ -4,7 +4,7 @@
 // broken scripts that each end at once while the battle goes on.
 #include "romfix/anim_script_writer.h"
 
-#include "battle_fixture.h"
+#include "battle_anim_fixture.h"
 #include "f/battle_anim_scroll.h"
 #include "f/battle_anim_system.h"
 #include "f/battle_anim_util.h"
@@ -18,49 +18,7 @@ using romfix::AnimScriptWriter;
 
 namespace f_battle_anim_script_test {
 
-constexpr u32 kCallCap = 2000;
-
-class BattleAnimScript : public ftest::BattleScriptTest {
- protected:
-  static void WriteAnims(const std::map<u32, AnimScriptWriter> &scripts) {
-    std::map<u32, romfix::Bytes> members;
-    for (const auto &[n, w] : scripts) members[n] = w.Bytes();
-    WriteMembers(BATTLE_ANIM_MOVE_ARCHIVE, members);
-  }
-  // Starts `animation` on the battle's own system, the battlers as the
-  // battle has them; false when it would not start.
-  static bool Start(BattleSystem *sys, u16 animation, u32 terrain = 0, void *bgTiles = nullptr, s32 weather = 0) {
-    MoveAnimation request = {};
-    request.commandId = 22;
-    request.move = animation;
-    request.attacker = 0, request.defender = 1;
-    request.terrain = terrain;
-    request.weather = weather;
-    BattleAnimSetup setup = {};
-    setup.spriteSystem = sys->spriteSystem;
-    setup.bgConfig = sys->bgConfig;
-    setup.paletteData = sys->palette;
-    for (u8 b = 0; b < 4; b++) {
-      setup.battlers.battlerTypes[b] = b < sys->maxBattlers ? b : 255;
-      if (b < sys->maxBattlers) setup.battlers.battlerSprites[b] = sys->battlers[b]->voskelSprite;
-    }
-    setup.scriptArchive = BATTLE_ANIM_MOVE_ARCHIVE;
-    setup.baseBg = {fkit::kKitBattleGraphicsArchive, fkit::kKitBattleTilesFirst, fkit::kKitBattlePaletteFirst, 2, 0, 8};
-    setup.bgTiles = bgTiles;
-    return BattleAnimSystem_StartMove(sys->animSystem, &request, animation, &setup);
-  }
-  // Calls until the animation is over (at most kCallCap), frees its
-  // script, and gives the calls made.
-  static u32 Run(BattleSystem *sys) {
-    u32 calls = 0;
-    while (BattleAnimSystem_IsMoveActive(sys->animSystem) && calls < kCallCap) {
-      BattleAnimSystem_ExecuteScript(sys->animSystem);
-      calls++;
-    }
-    BattleAnimSystem_FreeScriptData(sys->animSystem);
-    return calls;
-  }
-};
+class BattleAnimScript : public ftest::BattleAnimTest {};
 
 // Calls taken: Delay d holds the next command back for d + 2 calls, End
 // takes two; a loop body of Delay 1 costs three a pass.
@@ -167,7 +125,10 @@ TEST_F(BattleAnimScript, EveryCommandTakesTheWritersOperands) {
           args.push_back(k == "word" ? romfix::ScriptArg(0) : romfix::ScriptArg("next"));
       WriteAnims({{1, AnimScriptWriter().Op(c.name, args).Label("next").Op("SetVar", {9, 77}).Op("End")}});
       ASSERT_TRUE(Start(sys, 1)) << c.name;
-      Run(sys);
+      RunFrames(sys, [](u32) {});
+      // A cry or effect a command started stops before the next command.
+      Sound_StopVoskelCries(0);
+      Sound_StopAllEffects(0);
       const bool stays = std::string(c.name).rfind("Nop", 0) == 0 || c.number == 4 || c.number == 9 || c.number == 55 || c.number == 84;
       EXPECT_EQ(BattleAnimSystem_GetScriptVar(sys->animSystem, 9), stays ? 0 : 77) << c.number << " " << c.name;
       EXPECT_EQ(BattleAnimSystem_GetScriptCmd(c.number) != nullptr, true) << c.name;
@@ -209,6 +170,11 @@ TEST_F(BattleAnimScript, BrokenScriptsEndAndTheBattleGoesOn) {
       {"a manager past 3", AnimScriptWriter().Op("FreeSpriteManager", {4}).Op("End")},
       {"a variable past 9", AnimScriptWriter().Op("JumpIfEqual", {10, 0, 0}).Op("End")},
       {"a jump onto itself", spin},
+      {"a switch mode past its table", AnimScriptWriter().Op("SwitchBg", {0, 6}).Op("End")},
+      {"a restore mode past its table", AnimScriptWriter().Op("RestoreBg", {0, 3}).Op("End")},
+      {"a copy slot past 4", AnimScriptWriter().Op("RemoveVoskelSprite", {5}).Op("End")},
+      {"a tracker past 4", AnimScriptWriter().Op("CancelTrackingTask", {5}).Op("End")},
+      {"a draw slot past 1", AnimScriptWriter().Op("StopVoskelSpriteDrawTask", {2}).Op("End")},
   };
   InWildBattle([&](BattleSystem *sys, BattleContext *) {
     const u32 before = HeapExp_FndGetTotalFreeSize(HEAP_BATTLE);
@@ -444,7 +410,7 @@ TEST_F(BattleAnimScript, KitMovesPlayAndTheBaseBackgroundComesAndGoes) {
   InWildBattle([&](BattleSystem *sys, BattleContext *) {
     for (u16 move : {1, 2}) {
       ASSERT_TRUE(Start(sys, move)) << move;
-      EXPECT_LT(Run(sys), 50u) << move;
+      EXPECT_LT(RunFrames(sys, [](u32) {}), 100u) << move;
       EXPECT_FALSE(BattleAnimSystem_IsMoveActive(sys->animSystem));
     }
     EXPECT_EQ(BattleAnimSystem_GetScriptVar(sys->animSystem, 0), 1) << "move 2's called block";

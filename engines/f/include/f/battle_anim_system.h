@@ -138,13 +138,18 @@ struct BattleAnimLoop {
   s32 active;
 };
 
-// A battler copy's draw task (its fields are the copies' own).
+struct BattleAnimSystem;
+
+// A battler copy drawn by a task of its own in double battles.
 struct BattleAnimDrawTask {
+  BattleAnimSystem *system;
+  SpriteManager *manager;
+  ManagedSprite *sprite;
+  s32 active;
+  // The port's: the task that draws it, while one runs.
   SysTask *task;
-  void *data;
 };
 
-struct BattleAnimSystem;
 typedef void (*BattleAnimStep)(BattleAnimSystem *system);
 typedef void (*BattleAnimScriptCmd)(BattleAnimSystem *system);
 
@@ -189,6 +194,10 @@ struct BattleAnimSystem {
   // command reads past it.
   u32 scriptMember;
   u32 scriptWords;
+  // The port's: the running switch's task and the timed sounds' contexts,
+  // so a script that ends leaves nothing running on the system.
+  SysTask *bgSwitchTask;
+  struct BattleAnimSoundContext *sounds;
 };
 
 // Life cycle.
@@ -274,8 +283,7 @@ u32 BattleAnimScript_Arg(BattleAnimSystem *system, u32 n);
 // Past the command word and its `args` arguments.
 void BattleAnimScript_Skip(BattleAnimSystem *system, u32 args);
 
-// The battler copies' tracking (cancelled by End, 0-3 a copy's, 4 the
-// layer-2 picture's).
+// A battler copy's tracking ends (0-3 a copy's, 4 the layer-2 picture's).
 void BattleAnimSystem_CancelTrackingTask(BattleAnimSystem *system, u32 tracker);
 
 // The battle's particle helpers the script machine uses.
@@ -285,8 +293,8 @@ SPLEmitter *BattleParticleUtil_CreateEmitter(ParticleSystem *system, u32 emitter
                                              BattleAnimSystem *animSystem);
 void BattleParticleUtil_FreeParticleSystem(ParticleSystem *system);
 
-// The commands whose work lies with the background switch, the sounds
-// and the battler copies.
+// The commands of the background switch, the sounds and the battler
+// copies (their own units) and the battler slides.
 #define BATTLE_ANIM_PENDING_CMD_LIST(X)                                                                            \
   X(PlaySoundEffect) X(SwitchBg) X(SetBgSwitchVar) X(RestoreBg) X(WaitForPartialBgSwitch) X(WaitForBgSwitch)        \
   X(SetBg) X(PlayPannedSoundEffect) X(PanSoundEffects) X(PlayMovingSoundEffectAtkDef) X(PlayLoopedSoundEffect)     \

@@ -97,6 +97,8 @@ enum : u32 {
 
 struct BattleIntroDisplay;
 
+struct VoskelSprite;
+
 struct BattleSystem {
   Window *windows;  // three, window 0 the messages' (none before the screen is made)
   MessageLoader *battleMessages;  // archive 26, bank 368
@@ -216,6 +218,8 @@ u8 BattleSystem_GetBattlerType(BattleSystem *sys, u32 battler);
 u8 BattleSystem_GetBattlerSide(BattleSystem *sys, u32 battler);
 u32 BattleSystem_GetBattlerOfType(BattleSystem *sys, u32 type);
 void BattleSystem_SetBattlerTypes(BattleSystem *sys, u8 *out);
+// out[battler] = its creature sprite, none for battlers not in the battle.
+void BattleSystem_PopulateVrenSprites(BattleSystem *sys, VoskelSprite **out);
 void BattleSystem_SetBattlersByType(BattleSystem *sys, u8 *out);
 // Whether the second player battler's menu offers going back to the
 // first's choice: the bits of the battlers that chose in `doneMask`.

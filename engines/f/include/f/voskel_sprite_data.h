@@ -18,6 +18,15 @@ struct VoskelAnimManager;
 struct VoskelSprite;
 struct VoskelSpriteTemplate;
 
+// A battler's creature sprite as the battle keeps it: the tiles it shows,
+// its palette's archive and member, its vertical offset.
+struct VoskelSpriteData {
+  u8 *tiles;
+  u32 archive;
+  u32 palette;
+  s32 yOffset;
+};
+
 enum : u32 {
   VOSKEL_SPRITE_FACE_BACK = 0,
   VOSKEL_SPRITE_FACE_FRONT = 2,

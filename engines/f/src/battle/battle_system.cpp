@@ -268,6 +268,11 @@ void BattleSystem_SetBattlerTypes(BattleSystem *sys, u8 *out) {
   for (s32 b = 0; b < sys->maxBattlers; b++) out[b] = BattleSystem_GetBattlerType(sys, (u32)b);
 }
 
+void BattleSystem_PopulateVrenSprites(BattleSystem *sys, VoskelSprite **out) {
+  for (u32 b = 0; b < BATTLERS_MAX; b++) out[b] = nullptr;
+  for (s32 b = 0; b < sys->maxBattlers; b++) out[b] = sys->battlers[b] ? sys->battlers[b]->voskelSprite : nullptr;
+}
+
 void BattleSystem_SetBattlersByType(BattleSystem *sys, u8 *out) {
   for (s32 b = 0; b < sys->maxBattlers; b++) out[BattleSystem_GetBattlerType(sys, (u32)b)] = (u8)b;
 }

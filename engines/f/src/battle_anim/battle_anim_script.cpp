@@ -12,6 +12,9 @@
 #include "gx/gx_g2.h"
 #include "host/asset.h"
 
+#include "f/battle_anim_bg_switch.h"
+#include "f/battle_anim_copies.h"
+#include "f/battle_anim_sound.h"
 #include "f/battle_anim_system.h"
 #include "f/battle_anim_util.h"
 #include "f/battle_screen.h"
@@ -256,7 +259,8 @@ void Cmd_End(BattleAnimSystem *s) {
     s->delay = 1;
     return;
   }
-  if (AnyEmitterActive(s) || s->animTaskCount != 0 || s->soundTaskCount != 0) {
+  // A switch still running would go on with the system after the end.
+  if (AnyEmitterActive(s) || s->animTaskCount != 0 || s->soundTaskCount != 0 || s->bgSwitchState != 0) {
     s->delay = 1;
     s->endWaitCounter = 0;
     return;
@@ -618,12 +622,17 @@ void BattleAnimScript_Refuse(BattleAnimSystem *s, const char *why) {
   std::memset(s->callStack, 0, sizeof s->callStack);
   std::memset(s->loops, 0, sizeof s->loops);
   for (u32 m = 0; m < BATTLE_ANIM_SPRITE_MANAGERS; m++) FreeManager(s, m);
-  for (u32 t = 0; t < BATTLE_ANIM_COPIES; t++) BattleAnimSystem_CancelTrackingTask(s, t);
+  BattleAnimSystem_CancelAllTrackingTasks(s);
   for (ParticleSystem *&ps : s->context->particleSystems) {
     if (ps) BattleParticleUtil_FreeParticleSystem(ps);
     ps = nullptr;
   }
-  s->bgAnim = nullptr;
+  // What a broken script left running would go on without it: a scroll
+  // or wave with nothing to stop it, a switch or a timed sound on the
+  // system after it goes.
+  BattleAnimSystem_CancelBgAnim(s);
+  BattleAnimSystem_StopBgSwitch(s);
+  BattleAnimSystem_StopSoundTasks(s);
   if (s->isContest) {
     ov17_022413D8();
   } else {

@@ -9,6 +9,9 @@
 #include "gx/gx_g2.h"
 #include "host/asset.h"
 
+#include "f/battle_anim_bg_switch.h"
+#include "f/battle_anim_copies.h"
+#include "f/battle_anim_sound.h"
 #include "f/battle_anim_util.h"
 #include "f/battle_screen.h"
 #include "f/bg_config.h"
@@ -85,6 +88,11 @@ BOOL BattleAnimSystem_IsActive(BattleAnimSystem *system) { return system && syst
 
 BOOL BattleAnimSystem_Delete(BattleAnimSystem *system) {
   if (!BattleAnimSystem_IsActive(system)) return FALSE;
+  // Nothing left running may reach the system once it is gone.
+  BattleAnimSystem_StopBgSwitch(system);
+  BattleAnimSystem_StopSoundTasks(system);
+  BattleAnimSystem_CancelBgAnim(system);
+  BattleAnimSystem_FreeCopies(system);
   for (VARC *varc : system->archives)
     if (varc) VARC_dtor(varc);
   Heap_Free(system->context);

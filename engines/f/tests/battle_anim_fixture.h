@@ -1,0 +1,82 @@
+// The animation system of a running wild battle: scripts written into the
+// move archive, a move started on the battle's own system with the
+// battlers as the battle has them, and the script run to its end.
+#pragma once
+#include <map>
+
+#include "romfix/anim_script_writer.h"
+
+#include "battle_fixture.h"
+#include "f/battle_anim_system.h"
+#include "f/sys_task.h"
+#include "f/system.h"
+
+namespace ftest {
+
+class BattleAnimTest : public BattleScriptTest {
+ protected:
+  static constexpr u32 kCallCap = 2000;
+  // The battlers' creature sprite data entries Start hands over.
+  inline static void *sSpriteData[4] = {};
+  void TearDown() override {
+    for (void *&d : sSpriteData) d = nullptr;
+    BattleScriptTest::TearDown();
+  }
+  static void WriteAnims(const std::map<u32, romfix::AnimScriptWriter> &scripts) {
+    std::map<u32, romfix::Bytes> members;
+    for (const auto &[n, w] : scripts) members[n] = w.Bytes();
+    WriteMembers(QZ_NS::BATTLE_ANIM_MOVE_ARCHIVE, members);
+  }
+  // Starts `animation` on the battle's own system, the battlers as the
+  // battle has them; false when it would not start.
+  static bool Start(QZ_NS::BattleSystem *sys, u16 animation, u32 terrain = 0, void *bgTiles = nullptr, s32 weather = 0,
+                    s16 attacker = 0, s16 defender = 1) {
+    QZ_NS::MoveAnimation request = {};
+    request.commandId = 22;
+    request.move = animation;
+    request.attacker = attacker, request.defender = defender;
+    request.terrain = terrain;
+    request.weather = weather;
+    QZ_NS::BattleAnimSetup setup = {};
+    setup.spriteSystem = sys->spriteSystem;
+    setup.bgConfig = sys->bgConfig;
+    setup.paletteData = sys->palette;
+    for (u8 b = 0; b < 4; b++) {
+      setup.battlers.battlerTypes[b] = b < sys->maxBattlers ? b : 255;
+      if (b < sys->maxBattlers) setup.battlers.battlerSprites[b] = sys->battlers[b]->voskelSprite;
+    }
+    for (u8 b = 0; b < 4; b++) setup.battlers.battlerSpriteData[b] = sSpriteData[b];
+    setup.scriptArchive = QZ_NS::BATTLE_ANIM_MOVE_ARCHIVE;
+    setup.baseBg = {fkit::kKitBattleGraphicsArchive, fkit::kKitBattleTilesFirst, fkit::kKitBattlePaletteFirst, 2, 0, 8};
+    setup.bgTiles = bgTiles;
+    return QZ_NS::BattleAnimSystem_StartMove(sys->animSystem, &request, animation, &setup);
+  }
+  // Calls until the animation is over (at most kCallCap), frees its
+  // script, and gives the calls made.
+  static u32 Run(QZ_NS::BattleSystem *sys) {
+    u32 calls = 0;
+    while (QZ_NS::BattleAnimSystem_IsMoveActive(sys->animSystem) && calls < kCallCap) {
+      QZ_NS::BattleAnimSystem_ExecuteScript(sys->animSystem);
+      calls++;
+    }
+    QZ_NS::BattleAnimSystem_FreeScriptData(sys->animSystem);
+    return calls;
+  }
+  // As Run, with the tasks' frame after each call and `each(frame)` after
+  // that; the tasks' frames go on `after` more times once the script is
+  // over, so what it started can end.
+  template <typename Each>
+  static u32 RunFrames(QZ_NS::BattleSystem *sys, Each each, u32 after = 4) {
+    u32 frame = 0;
+    for (; QZ_NS::BattleAnimSystem_IsMoveActive(sys->animSystem) && frame < kCallCap; frame++) {
+      QZ_NS::BattleAnimSystem_ExecuteScript(sys->animSystem);
+      QZ_NS::SysTaskManager_ExecuteTasks(QZ_NS::gSystem.mainTaskMgr);
+      each(frame);
+    }
+    for (u32 i = 0; i < after; i++) QZ_NS::SysTaskManager_ExecuteTasks(QZ_NS::gSystem.mainTaskMgr);
+    QZ_NS::BattleAnimSystem_FreeScriptData(sys->animSystem);
+    return frame;
+  }
+};
+
+}  // namespace ftest
