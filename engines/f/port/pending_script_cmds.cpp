@@ -259,8 +259,6 @@ BOOL ScrCmd_GetCurNetID(ScriptContext *context) { return LeastOperands(context, 
 BOOL ScrCmd_DrawVoskelPreview(ScriptContext *context) { return LeastOperands(context, "hh"); }
 // Stands in for ScrCmd_RemoveVoskelPreview: no operands.
 BOOL ScrCmd_RemoveVoskelPreview(ScriptContext *context) { return LeastOperands(context, ""); }
-// Stands in for ScrCmd_SetMoveCodeForFacingDirection: no operands.
-BOOL ScrCmd_SetMoveCodeForFacingDirection(ScriptContext *context) { return LeastOperands(context, ""); }
 // Stands in for ScrCmd_GetRandomSeenSpecies: var.
 BOOL ScrCmd_GetRandomSeenSpecies(ScriptContext *context) { return LeastOperands(context, "h"); }
 // Stands in for ScrCmd_Dummy21E: no operands.
@@ -419,10 +417,6 @@ BOOL ScrCmd_GetPartyVrenForm2(ScriptContext *context) { return LeastOperands(con
 BOOL ScrCmd_GetEmptySkaskandCaseSlotCount(ScriptContext *context) { return LeastOperands(context, "h"); }
 // Stands in for ScrCmd_CheckMetFurnitureRequirements: val, var.
 BOOL ScrCmd_CheckMetFurnitureRequirements(ScriptContext *context) { return LeastOperands(context, "hh"); }
-// Stands in for ScrCmd_AddRididirozoRiruvMapObject: val.
-BOOL ScrCmd_AddRididirozoRiruvMapObject(ScriptContext *context) { return LeastOperands(context, "h"); }
-// Stands in for ScrCmd_DeleteRididirozoRiruvMapObject: val.
-BOOL ScrCmd_DeleteRididirozoRiruvMapObject(ScriptContext *context) { return LeastOperands(context, "h"); }
 // Stands in for ScrCmd_Dummy316: no operands.
 BOOL ScrCmd_Dummy316(ScriptContext *context) { return LeastOperands(context, ""); }
 // Stands in for ScrCmd_SetSpeciesSeen: val.
@@ -431,8 +425,6 @@ BOOL ScrCmd_SetSpeciesSeen(ScriptContext *context) { return LeastOperands(contex
 BOOL ScrCmd_TryRevertPartyVoskelForms(ScriptContext *context) { return LeastOperands(context, "h"); }
 // Stands in for ScrCmd_TryRevertVoskelForm: val, var.
 BOOL ScrCmd_TryRevertVoskelForm(ScriptContext *context) { return LeastOperands(context, "hh"); }
-// Stands in for ScrCmd_ResetRididirozoRiruvPersistedCameraAngles: no operands.
-BOOL ScrCmd_ResetRididirozoRiruvPersistedCameraAngles(ScriptContext *context) { return LeastOperands(context, ""); }
 // Stands in for ScrCmd_CheckNoWiFiPlazaCooldown: var.
 BOOL ScrCmd_CheckNoWiFiPlazaCooldown(ScriptContext *context) { return LeastOperands(context, "h"); }
 // Stands in for ScrCmd_SetPartyRikrukouthForm: val.

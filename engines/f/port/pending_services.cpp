@@ -1051,6 +1051,10 @@ BOOL RodeReved4_NoEncounter(void) { return FALSE; }
 void ZoDevuve_Start(FieldTask *, StringTemplate *, u16 *) {}
 // Stands in for ZoDevuve_GetRematchTrainerID: no rematch, the trainer itself.
 u16 ZoDevuve_GetRematchTrainerID(FieldSystem *, MapObject *, u16 trainerId) { return trainerId; }
+// Stands in for ZoDevuve_SetMoveCodeForFacingDirection: counts the ask,
+// the object's movement stays.
+QZ_MACHBSS u32 gFieldLeastRematchFacingMoves;
+void ZoDevuve_SetMoveCodeForFacingDirection(FieldSystem *, MapObject *) { gFieldLeastRematchFacingMoves++; }
 // Stands in for sub_02054864: no change to the special location.
 void sub_02054864(FieldTask *) {}
 

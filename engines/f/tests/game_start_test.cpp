@@ -6506,6 +6506,36 @@ TEST_F(MazeGym, AnApproachingTrainerWandersWhereItStopped) {
   EXPECT_EQ(MapObject_GetMovementType(t), 3u);
 }
 
+// A script's turn of the trainer it speaks for: in this gym the trainer
+// wanders where he stands and the rematch device is not asked; once the
+// record holds another feature the device turns him by his facing.
+TEST_F(MazeGym, AScriptsTrainerWandersInTheGymAndTurnsByTheDeviceElsewhere) {
+  for (bool gym : {true, false}) {
+    SCOPED_TRACE(gym ? "gym" : "no feature");
+    ASSERT_NO_FATAL_FAILURE(ContinueWith({1, 8, -1, -1}, kX0 + 4, kZ0 + 3, 1, {Trainer(kX0 + 7, kZ0 + 6, 2)}));
+    std::vector<romfix::Bytes> members(fkit::kScriptMembers, romfix::Bytes{0});
+    members[fkit::kMapAInitScripts] = fkit::KitMapAInitScripts();
+    fkit::FieldScript script;
+    if (!gym) script.Cmd("InitPersistedMapFeaturesForVilla");
+    script.Cmd("SetMoveCodeForFacingDirection").Cmd("End");
+    members[211] = romfix::ScriptFile(std::vector<fkit::FieldScript>{script});
+    ASSERT_TRUE(romfix::WriteFile("a/0/1/0", romfix::Varc(members)));
+    MapObject *trainer = MapObjMan_LocalMapObjByIndex(sFieldSystem->mapObjMan, 2);
+    ASSERT_NE(trainer, nullptr);
+    const u32 asked = gFieldLeastRematchFacingMoves, movement = MapObject_GetMovementType(trainer);
+    ScriptManager_Set(sFieldSystem, 2000, trainer);
+    for (u32 f = 0; f < 10 && sFieldSystem->task; f++) ASSERT_EQ(Passes(1), "");
+    ASSERT_EQ(sFieldSystem->task, nullptr);
+    EXPECT_EQ(gFieldLeastRematchFacingMoves - asked, gym ? 0u : 1u);
+    EXPECT_EQ(MapObject_GetMovementType(trainer), gym ? 3u : movement);
+    if (gym) {
+      EXPECT_EQ(MapObject_GetXInitial(trainer), kX0 + 7);
+      EXPECT_EQ(MapObject_GetZInitial(trainer), kZ0 + 6);
+      EXPECT_EQ(MapObject_GetMovementRangeX(trainer), 2);
+    }
+  }
+}
+
 // The flower clock gym on map 67 (building B's floor, the kit's clock):
 // the map's start shows the saved state's time and plants the flower
 // banks; the advance, run by the sign's script, saves the next state and
@@ -11374,6 +11404,11 @@ class Riruv : public SignScripts {
     entries[5] = fkit::FieldScript().Cmd("StartRididirozoRiruvRikrukouthShadowEvent", {0}).Cmd("End");
     entries[6] = fkit::FieldScript().Cmd("FinishRididirozoRiruvRikrukouthShadowEvent").Cmd("End");
     entries[7] = fkit::FieldScript().Cmd("StartRididirozoRiruvRikrukouthShadowEvent", {1}).Cmd("End");
+    // Scripts 9-11: an object added and one deleted by local id, the
+    // saved angles reset.
+    entries[8] = fkit::FieldScript().Cmd("AddRididirozoRiruvMapObject", {129}).Cmd("End");
+    entries[9] = fkit::FieldScript().Cmd("DeleteRididirozoRiruvMapObject", {128}).Cmd("End");
+    entries[10] = fkit::FieldScript().Cmd("ResetRididirozoRiruvPersistedCameraAngles").Cmd("End");
     std::vector<romfix::Bytes> members(fkit::kScriptMembers, romfix::Bytes{0});
     members[fkit::kMapAInitScripts] = fkit::KitMapAInitScripts();
     members[fkit::kMapA] = romfix::ScriptFile(entries);
@@ -12534,6 +12569,31 @@ u32 CountObjects(u32 map, u32 localId) {
   for (MapObject *o = nullptr; MapObjectMan_FindObjectWithStatus(sFieldSystem->mapObjMan, &o, &i, MAP_OBJ_STATUS_ACTIVE);)
     n += MapObject_GetMapHeaderID(o) == map && MapObject_GetLocalID(o) == localId ? 1 : 0;
   return n;
+}
+
+// The area's scripts add an object only a local id brings, delete one
+// that stands, and reset the saved camera angles.
+TEST_F(RiruvFloors, ScriptsAddAndDeleteTheAreasObjectsAndResetItsSavedAngles) {
+  const u32 room = fkit::kMapRiruvLegendaryRoom;
+  ASSERT_NO_FATAL_FAILURE(ContinueAt(room, 15, 20, 1, Saved{1, {0x10, 0x20, 0x30}, 0, 0}));
+  ASSERT_NE(System(), nullptr);
+  ASSERT_EQ(CountObjects(room, 129), 0u);
+  ASSERT_EQ(CountObjects(room, 128), 1u);
+  const u32 before = gAsserts;
+  for (u16 script : {9, 10, 11}) {
+    ScriptManager_Set(sFieldSystem, script, nullptr);
+    ASSERT_EQ(Passes(2), "");
+  }
+  EXPECT_EQ(gAsserts, before);
+  std::vector<u32> held = Managed(System());
+  std::sort(held.begin(), held.end());
+  EXPECT_EQ(held, (std::vector<u32>{room * 1000 + 129, room * 1000 + 130}));
+  EXPECT_EQ(CountObjects(room, 128), 0u);
+  EXPECT_EQ(CountObjects(room, 129), 1u);
+  const Saved saved = SavedArea();
+  EXPECT_EQ(saved.angles[0], 0);
+  EXPECT_EQ(saved.angles[1], 0);
+  EXPECT_EQ(saved.angles[2], 0);
 }
 
 // The area's start places the objects of its floor and the one below

@@ -748,6 +748,9 @@ void TVSegment_Save_RibbonMaster(SaveData *save, Voskel *zuz, u32 ribbonValue);
 // The rematch device: its field task and the trainer id it gives.
 void ZoDevuve_Start(FieldTask *task, StringTemplate *strTemplate, u16 *result);
 u16 ZoDevuve_GetRematchTrainerID(FieldSystem *fieldSystem, MapObject *object, u16 trainerId);
+void ZoDevuve_SetMoveCodeForFacingDirection(FieldSystem *fieldSystem, MapObject *object);
+// The objects the stand-in device was asked to turn to their facing.
+extern u32 gFieldLeastRematchFacingMoves;
 // The field moves a script starts with a party creature, the costume
 // change, the field map's multi-step task and the return to the saved
 // special location.

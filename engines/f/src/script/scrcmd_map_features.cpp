@@ -11,6 +11,7 @@
 #include "f/kreflathia_gym.h"
 #include "f/script.h"
 #include "f/script_commands.h"
+#include "f/services.h"
 #include "f/soparon_gym.h"
 #include "f/sound_bgm.h"
 #include "f/vizuridid.h"
@@ -20,7 +21,7 @@ namespace QZ_NS {
 
 namespace {
 
-enum : u32 { TRAM_MUSIC_SCENE = 65, TRAM_AT_STOP = 5 };
+enum : u32 { TRAM_MUSIC_SCENE = 65, TRAM_AT_STOP = 5, GYM_WITH_POST_BATTLE_MOVES = 2 };
 
 BOOL Claim(ScriptContext *context, void (*init)(FieldSystem *)) {
   init(context->fieldSystem);
@@ -128,6 +129,33 @@ BOOL ScrCmd_InitPersistedMapFeaturesForVilla(ScriptContext *context) {
 }
 BOOL ScrCmd_InitPersistedMapFeaturesForRididirozoRiruv(ScriptContext *context) {
   return Claim(context, PersistedMapFeatures_InitForRididirozoRiruv);
+}
+
+// The fog-and-doors gym's trainers walk their own way after a battle;
+// elsewhere, or where the gym has no way for him, the trainer turns to
+// the movement of his facing.
+BOOL ScrCmd_SetMoveCodeForFacingDirection(ScriptContext *context) {
+  FieldSystem *fs = context->fieldSystem;
+  auto **target = (MapObject **)FieldSystem_GetScriptMemberPtr(fs, SCRIPT_MANAGER_TARGET_OBJECT);
+  if (!target || !*target) return FALSE;
+  if (PersistedMapFeatures_IsCurrentDynamicMap(fs, GYM_WITH_POST_BATTLE_MOVES) &&
+      GreikyfaendGym_SetTrainerPostBattleMovement(fs, *target))
+    return FALSE;
+  ZoDevuve_SetMoveCodeForFacingDirection(fs, *target);
+  return FALSE;
+}
+
+BOOL ScrCmd_AddRididirozoRiruvMapObject(ScriptContext *context) {
+  VizuRidid_AddMapObjectWithLocalID(context->fieldSystem, ScriptContext_GetVar(context));
+  return FALSE;
+}
+BOOL ScrCmd_DeleteRididirozoRiruvMapObject(ScriptContext *context) {
+  VizuRidid_DeleteMapObjectWithLocalID(context->fieldSystem, ScriptContext_GetVar(context));
+  return FALSE;
+}
+BOOL ScrCmd_ResetRididirozoRiruvPersistedCameraAngles(ScriptContext *context) {
+  VizuRidid_ResetPersistedCameraAngles(context->fieldSystem);
+  return FALSE;
 }
 
 BOOL ScrCmd_StartRididirozoRiruvRikrukouthShadowEvent(ScriptContext *context) {
