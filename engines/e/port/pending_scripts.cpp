@@ -50,13 +50,6 @@ BOOL ItemIdIsMail(u16 item) { return item >= 137 && item <= 148; }
 
 // ---------------------------------------------------------------- the field system
 
-// Stand in for the catching show's running state: none kept, no points.
-void CatchingShow_Start(FieldSystem *) {}
-void CatchingShow_End(FieldSystem *) {}
-void CatchingShow_ClearState(FieldSystem *) {}
-u32 CatchingShow_CalcCatchingPoints(FieldSystem *) { return 0; }
-u32 CatchingShow_GetTimePoints(FieldSystem *) { return 0; }
-u32 CatchingShow_GetTypePoints(FieldSystem *) { return 0; }
 // Stand in for the party's leads: the first slot that is not an egg, and
 // the first of those with hit points, 0 when none.
 u32 Save_GetPartyLead(SaveData *save) {

@@ -11,6 +11,7 @@
 #include "e/player_data.h"
 #include "e/port.h"
 #include "e/save_data.h"
+#include "e/system.h"
 #include "e/field_bgm.h"
 #include "e/screen_fade.h"
 #include "e/vars_flags.h"
