@@ -17,6 +17,7 @@
 #include "m1/field_status.h"
 #include "m1/game_data.h"
 #include "m1/player_save.h"
+#include "m1/record.h"
 #include "m1/vsk.h"
 #include "m1/fieldmap.h"
 #include "m1/game_system.h"
@@ -479,6 +480,40 @@ TEST_F(EventRun, ARailStepOntoTheTriggerRunsItsScriptWhileItsWorkMatches) {
     const std::vector<ScriptCall> want = value ? std::vector<ScriptCall>{{m1kit::kRailTriggerScript, -1}}
                                                : std::vector<ScriptCall>{};
     EXPECT_EQ(gScriptCalls, want);
+    RestoreMachine();
+  }
+}
+
+}  // namespace m1_field_event_run_test
+
+namespace m1_field_event_run_test {
+
+// The steps record counts the tiles walked; turning on the spot ends a move
+// but is no step.
+TEST_F(EventRun, TheStepsRecordCountsStepsNotTurns) {
+  struct Case {
+    const char *what;
+    int heldFrames;
+    bool walks;
+  };
+  for (const Case &c : {Case{"a tap turns", 1, false}, Case{"held, he walks", 30, true}}) {
+    SCOPED_TRACE(c.what);
+    u32 first = 0, last = 0, face = 0;
+    int tileChanges = 0;
+    s32 lastZ = -1;
+    bool started = false;
+    RunOnPlayer(SavedAt(6, 26, 2), [&](int n) { return n < c.heldFrames ? (u32)PAD_KEY_UP : 0u; }, 50,
+                [&](Field *field) {
+                  const u32 steps = RecordGet(GameData_GetRecords(GSYS_GetGameData(PortTest_EntryGameSystem)), 0);
+                  FldActor *a = FieldPlayer_GetActor(Field_GetPlayer(field));
+                  if (!started) started = true, first = steps, lastZ = GetGPosZ(a);
+                  if (GetGPosZ(a) != lastZ) tileChanges++, lastZ = GetGPosZ(a);
+                  last = steps;
+                  face = (u32)GetActorFaceDir(a);
+                });
+    EXPECT_EQ(face, 0u) << "turned up";
+    EXPECT_EQ(tileChanges > 0, c.walks);
+    EXPECT_EQ(last - first, (u32)tileChanges);
     RestoreMachine();
   }
 }
