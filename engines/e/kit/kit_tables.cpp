@@ -264,6 +264,10 @@ std::vector<Table> Tables(uint32_t edition) {
     for (uint32_t k = 1; k <= 4; k++) trashCans.push_back((uint8_t)((i + k) % 15));
   }
   t.push_back({"gymmick_sTrashCans", "u32,u8*4", trashCans});
+  // The outbreaks: every row on map A, the kinds 0-3 in turn.
+  Bytes swarms;
+  for (uint16_t i = 0; i < 20; i++) Add16(swarms, kMapA), Add16(swarms, (uint16_t)(i % 4));
+  t.push_back({"skabrubel_trees_sSwarmMapLUT", "u16", swarms});
   t.push_back({"roamer_moves_sRoamerLocations", "u32", roamerMaps});
   t.push_back({"roamer_moves_sRoamerAdjacencyTable", "u16", roamerNeighbours});
   Bytes national, olvar;
