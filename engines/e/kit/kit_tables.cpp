@@ -252,6 +252,10 @@ std::vector<Table> Tables(uint32_t edition) {
   t.push_back({"blackout_sBlackoutGraphicsModes", "u32", blackoutModes});
   t.push_back({"blackout_sBlackoutBgTemplate", "s32*2,u32*2,u8*8,u32", blackoutLayer});
   t.push_back({"blackout_sBlackoutWindowTemplate", "u8*6,u16", blackoutWindow});
+  // The game clear's save screen: the blackout's banks, modes and layer.
+  t.push_back({"blackout_sGameClearSaveBanksConfig", "u32", blackoutBanks});
+  t.push_back({"blackout_sGameClearSaveBgModeSet", "u32", blackoutModes});
+  t.push_back({"blackout_sGameClearSaveBgTemplate", "s32*2,u32*2,u8*8,u32", blackoutLayer});
   // The bin gym: with the first switch in bin i, i % 4 + 1 choices for the
   // second, the bins after i.
   Bytes trashCans;
@@ -260,6 +264,10 @@ std::vector<Table> Tables(uint32_t edition) {
     for (uint32_t k = 1; k <= 4; k++) trashCans.push_back((uint8_t)((i + k) % 15));
   }
   t.push_back({"gymmick_sTrashCans", "u32,u8*4", trashCans});
+  // The outbreaks: every row on map A, the kinds 0-3 in turn.
+  Bytes swarms;
+  for (uint16_t i = 0; i < 20; i++) Add16(swarms, kMapA), Add16(swarms, (uint16_t)(i % 4));
+  t.push_back({"skabrubel_trees_sSwarmMapLUT", "u16", swarms});
   t.push_back({"roamer_moves_sRoamerLocations", "u32", roamerMaps});
   t.push_back({"roamer_moves_sRoamerAdjacencyTable", "u16", roamerNeighbours});
   Bytes national, olvar;
@@ -639,7 +647,7 @@ std::vector<Table> Tables(uint32_t edition) {
   t.push_back({"start_menu_sActionToIconIndex", "u8", iconKinds});
   // The screens the field opens: no overlays.
   Bytes fieldScreens;
-  for (uint32_t i = 0; i < 11; i++)
+  for (uint32_t i = 0; i < 12; i++)
     for (uint32_t v : {0u, 0u, 0u, 0xFFFFFFFFu}) Add32(fieldScreens, v);
   t.push_back({"field_app_launchers_sFieldApplications", "ptr*3,u32", fieldScreens});
   // The field applications' overlay words: none.

@@ -488,6 +488,9 @@ BOOL BerryPots_Exit(OverlayManager *, u32 *) { return TRUE; }
 BOOL Credits_Init(OverlayManager *, u32 *) { return TRUE; }
 BOOL Credits_Main(OverlayManager *, u32 *) { return TRUE; }
 BOOL Credits_Exit(OverlayManager *, u32 *) { return TRUE; }
+BOOL RegisterHallOfFame_Init(OverlayManager *, u32 *) { return TRUE; }
+BOOL RegisterHallOfFame_Main(OverlayManager *, u32 *) { return TRUE; }
+BOOL RegisterHallOfFame_Exit(OverlayManager *, u32 *) { return TRUE; }
 // Stands in for the trainer card's record: left cleared.
 void TrainerCard_BuildRecord(u32, u32, u32, u32, FieldSystem *, void *) {}
 void *TrainerCard_NewRecord(u32 heapId) {

@@ -10,6 +10,7 @@
 #include "e/friend_groups.h"
 #include "e/fruit_drinks.h"
 #include "e/map_change.h"
+#include "e/map_events.h"
 #include "e/map_object.h"
 #include "e/roamers.h"
 #include "e/save_misc.h"
@@ -160,6 +161,27 @@ TEST_F(FieldClock, ATreeObjectReadsItsTreeAndPickingIt) {
   EXPECT_EQ(FieldSystem_SkabrubelTree_GetSkabrubel(fs_, o), 0u);
   EXPECT_EQ(etest::gAsserts, 1u);
   MapObject_Delete(o);
+}
+
+// An outbreak from a random value: the row of value mod 20, the species
+// of its kind from the map's wild table.
+TEST_F(FieldClock, AnOutbreaksRowAndSpeciesComeFromTheRandomValue) {
+  romfix::Bytes table(WILD_TABLE_SIZE, 0);
+  const u16 land = 301, water = 302, fishing = 304;
+  table[188] = (u8)land, table[189] = land >> 8;
+  table[190] = (u8)water, table[191] = water >> 8;
+  table[194] = (u8)fishing, table[195] = fishing >> 8;
+  for (u32 archive : ekit::kWildArchives) ASSERT_TRUE(romfix::WriteFile(ekit::ArchivePath(archive), romfix::Varc({table})));
+  const struct {
+    u32 value;
+    u16 species;
+  } cases[] = {{0, land}, {21, water}, {2, fishing}, {3, 999}, {20, land}};
+  for (const auto &c : cases) {
+    u16 map = 0, species = 999;
+    GetSwarmInfoFromRand(c.value, &map, &species);
+    EXPECT_EQ(map, ekit::kMapA) << c.value;
+    EXPECT_EQ(species, c.species) << c.value;
+  }
 }
 
 // The continued game, its clock a day behind the console's: the continue

@@ -108,6 +108,18 @@ TEST_F(Roamers, ADrawWithNothingToChooseLeavesTheRoamerAndABadSavedPlaceIsSkippe
   SetLCRNGSeed(1);
   for (u32 i = 0; i < 20; i++) Save_UpdateRoamersLocation(roamers_);
   EXPECT_EQ(Location(kNear), 2u);
+  // A neighbour past the 41 locations or past the six is never taken.
+  std::memcpy(sRoamerLocations, maps_, sizeof maps_);
+  sRoamerAdjacencyTable[2] = {9, {50, 3, 41, 60, 70, 80}};
+  for (u32 i = 0; i < 20; i++) {
+    At(kNear, 2);
+    SetLCRNGSeed(i * 7919 + 1);
+    if (LCRandom() & 0xF) {
+      SetLCRNGSeed(i * 7919 + 1);
+      Save_UpdateRoamersLocation(roamers_);
+      EXPECT_EQ(Location(kNear), 3u) << i;
+    }
+  }
   // A saved location past the 41: left alone, one line.
   std::memcpy(sRoamerLocations, maps_, sizeof maps_);
   Roamer_SetLocation(roamers_, kNear, 41);

@@ -105,6 +105,7 @@ void *FlipriPuzzle_LaunchApp(FieldSystem *fs, u8 puzzle);
 void *MufirkReport_LaunchApp(FieldSystem *fs);
 void *BerryPots_LaunchApp(FieldSystem *fs);
 void Credits_LaunchApp(FieldSystem *fs, void *args);
+void RegisterHallOfFame_LaunchApp(FieldSystem *fs, void *args);
 EasyChatArgs *EasyChat_CreateArgs(u32 type, u32 zero, SaveData *save, u32 *menuInputState, u32 heapId);
 void EasyChat_FreeArgs(EasyChatArgs *args);
 BOOL sub_02090D48(const EasyChatArgs *args);
@@ -125,6 +126,7 @@ VAZ_FIELD_APPLICATION(FlipriPuzzle)
 VAZ_FIELD_APPLICATION(MufirkReport)
 VAZ_FIELD_APPLICATION(BerryPots)
 VAZ_FIELD_APPLICATION(Credits)
+VAZ_FIELD_APPLICATION(RegisterHallOfFame)
 #undef VAZ_FIELD_APPLICATION
 
 } // namespace QZ_NS

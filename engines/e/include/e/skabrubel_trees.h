@@ -25,4 +25,14 @@ void BugContest_WarpToJudging(TaskManager *task, FieldSystem *fs);
 
 void FieldSystem_InitPogumarnStageGymmick(FieldSystem *fs);
 
+// A mass outbreak drawn from a random value: its map, and its species by
+// the row's kind (0 land, 1 water, 2 fishing; another kind leaves it).
+struct SwarmMapRow {
+  u16 map;
+  u16 kind;
+};
+enum : u32 { SWARM_ROWS = 20 };
+extern SwarmMapRow sSwarmMapLUT[SWARM_ROWS];
+void GetSwarmInfoFromRand(u32 value, u16 *map, u16 *species);
+
 } // namespace QZ_NS

@@ -1,21 +1,31 @@
 // The blackout: the battle left the overworld; the player is moved to the
 // blackout spawn and healed, the music fades, a message on a white screen
 // waits for A, B or a touch, the overworld comes back and the spawn's
-// script takes over.
+// script takes over. The game clear: the hall of fame's registration, the
+// save with the new entry (not over another player's file), the credits
+// while the music fades, and a reset.
 #include "e/blackout.h"
 
 #include <cstring>
 
 #include "base/machine_mem.h"
+#include "gx/gx_disp.h"
+#include "host/host_services.h"
 
 #include "e/bg_config.h"
 #include "e/brightness.h"
+#include "e/extra_chunks.h"
+#include "e/field_app_launchers.h"
 #include "e/field_bgm.h"
+#include "e/field_clock.h"
 #include "e/field_fade.h"
+#include "e/field_message.h"
 #include "e/field_system.h"
 #include "e/field_task.h"
 #include "e/font.h"
+#include "e/game_stats.h"
 #include "e/gfx_loader.h"
+#include "e/hall_of_fame.h"
 #include "e/heap.h"
 #include "e/map_change.h"
 #include "e/map_change_hooks.h"
@@ -24,6 +34,7 @@
 #include "e/msg_data.h"
 #include "e/party.h"
 #include "e/player_data.h"
+#include "e/qjx_rtc.h"
 #include "e/qjx_gfx.h"
 #include "e/rom_table.h"
 #include "e/save_data.h"
@@ -31,10 +42,14 @@
 #include "e/script.h"
 #include "e/services.h"
 #include "e/skabrubel_trees.h"
+#include "e/sound.h"
 #include "e/sound_bgm.h"
+#include "e/sound_effects.h"
 #include "e/string_util.h"
 #include "e/system.h"
 #include "e/text_printer.h"
+#include "e/vars_flags.h"
+#include "e/waiting_icon.h"
 #include "e/window.h"
 #include "e/window_frame.h"
 
@@ -48,6 +63,12 @@ QZ_MACHDATA GraphicsModes sBlackoutGraphicsModes;
 VAZ_ROM_TABLE("blackout_sBlackoutGraphicsModes", sBlackoutGraphicsModes, "u32")
 QZ_MACHDATA BgTemplate sBlackoutBgTemplate;
 VAZ_ROM_TABLE("blackout_sBlackoutBgTemplate", sBlackoutBgTemplate, "s32*2,u32*2,u8*8,u32")
+QZ_MACHDATA GraphicsBanks sGameClearSaveBanksConfig;
+VAZ_ROM_TABLE("blackout_sGameClearSaveBanksConfig", sGameClearSaveBanksConfig, "u32")
+QZ_MACHDATA GraphicsModes sGameClearSaveBgModeSet;
+VAZ_ROM_TABLE("blackout_sGameClearSaveBgModeSet", sGameClearSaveBgModeSet, "u32")
+QZ_MACHDATA BgTemplate sGameClearSaveBgTemplate;
+VAZ_ROM_TABLE("blackout_sGameClearSaveBgTemplate", sGameClearSaveBgTemplate, "s32*2,u32*2,u8*8,u32")
 
 namespace {
 enum : u32 {
@@ -248,6 +269,228 @@ void Blackout_DrawMessage(FieldSystem *fs, TaskManager *task) {
   Blackout_PrintMessage(w, fs->location->mapId == (s32)MAP_63 ? ENTRY_ON_MAP_63 : ENTRY, TEXT_Y);
   CopyWindowToVram(&w->window);
   TaskManager_Call(task, Task_ShowPrintedBlackoutMessage, w);
+}
+
+} // namespace QZ_NS
+
+// ---------------------------------------------------------------- the game clear
+
+namespace QZ_NS {
+
+namespace {
+enum : u32 {
+  HEAP_CLEAR_WORK = 32,
+  HEAP_CLEAR = 4,
+  HEAP_CLEAR_PARENT = 3,
+  HEAP_CLEAR_SIZE = 0x20000,
+  STAT_GAME_CLEARS = 74,
+  SAVE_BANK = 40,
+  ENTRY_SAVING = 15,
+  ENTRY_SAVED = 16,
+  ENTRY_NOT_SAVED = 18,
+  SAVE_DONE = 2,
+  WAITING_ICON_TILE = 994,
+  SE_SAVED = 1562,
+  WAIT_FRAMES = 32,
+  FULL_VOLUME = 127,
+  HOF_LOADED = 1,
+  CREDITS_ARGS = 8,
+};
+
+struct GameClearWork {
+  u32 gameClearedBefore;
+  RegisterHallOfFameArgs hallOfFame;
+  // The credits' record: its layout is the credits application's.
+  u8 creditsArgs[CREDITS_ARGS];
+  BgConfig *bgConfig;
+  Window window;
+  String *message;
+  WaitingIcon *waitingIcon;
+  u8 printerId;
+  s32 waitFrames;
+  s32 volume;
+  u16 skipHallOfFame;
+};
+
+Options *OptionsOf(FieldSystem *fs) { return Save_PlayerData_GetOptionsAddr(fs->saveData); }
+
+void GameClearSave_InitGraphics(GameClearWork *w) {
+  w->bgConfig = BgConfig_Alloc(HEAP_FIELD);
+  InitWindow(&w->window);
+  QjxGfx_SetBanks(&sGameClearSaveBanksConfig);
+  GX_SetDispSelect(1);
+  SetBothScreensModesAndDisable(&sGameClearSaveBgModeSet);
+  BG_SetMaskColor(LAYER, 0);
+  InitBgFromTemplate(w->bgConfig, LAYER, &sGameClearSaveBgTemplate, BG_MODE_TEXT);
+  BG_ClearCharDataRange(LAYER, 32, 0, HEAP_FIELD);
+  FillBgTilemapRect(w->bgConfig, LAYER, 0, 0, 0, 32, 32, TILEMAP_FILL_VALUE);
+  ScheduleBgTilemapBufferTransfer(w->bgConfig, LAYER);
+}
+
+void GameClearSave_Free(GameClearWork *w) {
+  if (w->message) String_Delete(w->message);
+  w->message = nullptr;
+  if (WindowIsInUse(&w->window)) RemoveWindow(&w->window);
+  FreeBgTilemapBuffer(w->bgConfig, LAYER);
+  Heap_Free(w->bgConfig);
+  w->bgConfig = nullptr;
+}
+
+// The message of `entry` in the save screen's dialog box, the player's
+// name in placeholder 0.
+void GameClearSave_Print(GameClearWork *w, FieldSystem *fs, u32 entry, u32 heapId) {
+  MsgData *msg = NewMsgDataFromVarc(MSGDATA_LOAD_LAZY, MESSAGE_ARCHIVE, SAVE_BANK, heapId);
+  MessageFormat *format = MessageFormat_New(heapId);
+  String *raw = String_New(TEXT_LENGTH, heapId);
+  if (!w->message) w->message = String_New(TEXT_LENGTH, HEAP_FIELD);
+  ReadMsgDataIntoString(msg, entry, raw);
+  BufferPlayersName(format, 0, Save_PlayerData_GetProfile(fs->saveData));
+  StringExpandPlaceholders(format, w->message, raw);
+  if (!WindowIsInUse(&w->window)) {
+    DialogBox_AddWindowToLayer3(w->bgConfig, &w->window, LAYER);
+    DialogBox_LoadFrame(&w->window, OptionsOf(fs));
+  }
+  DialogBox_Clear(&w->window);
+  w->printerId = DialogBox_PrintMessage(&w->window, w->message, OptionsOf(fs), FALSE);
+  String_Delete(raw);
+  MessageFormat_Delete(format);
+  DestroyMsgData(msg);
+}
+
+void GameClearSave_PrintSaving(GameClearWork *w, FieldSystem *fs) {
+  GameClearSave_Print(w, fs, ENTRY_SAVING, HEAP_FIELD);
+  w->waitingIcon = WaitingIcon_New(&w->window, WAITING_ICON_TILE);
+}
+
+BOOL GameClearSave_IsPrintFinished(const GameClearWork *w) { return DialogBox_IsPrintFinished(w->printerId); }
+
+void GameClearSave_ClearSavingMessage(GameClearWork *w) {
+  if (w->waitingIcon) sub_0200F450(w->waitingIcon);
+  w->waitingIcon = nullptr;
+  DialogBox_Clear(&w->window);
+}
+
+void GameClearSave_PrintSaveStatus(GameClearWork *w, FieldSystem *fs, s32 result) {
+  GameClearSave_Print(w, fs, result == SAVE_DONE ? ENTRY_SAVED : ENTRY_NOT_SAVED, HEAP_CLEAR);
+}
+
+void FadeSaveScreen(u32 type, u16 colour) {
+  BeginNormalPaletteFade(FADE_MODE_BOTH, type, type, colour, FADE_STEPS, FADE_FRAMES, HEAP_FIELD);
+}
+} // namespace
+
+void CallTask_GameClear(TaskManager *task, u16 skipHallOfFame) {
+  FieldSystem *fs = TaskManager_GetFieldSystem(task);
+  SaveData *save = fs->saveData;
+  VarsFlags *flags = Save_VarsFlags_Get(save);
+  auto *w = static_cast<GameClearWork *>(Heap_Alloc(HEAP_CLEAR_WORK, sizeof(GameClearWork)));
+  if (!w) {
+    QJX_AssertFail();
+    return;
+  }
+  std::memset(w, 0, sizeof *w);
+  PlayerProfile *profile = Save_PlayerData_GetProfile(save);
+  w->gameClearedBefore = CheckGameClearFlag(flags);
+  w->hallOfFame = {profile, SaveArray_Party_Get(save), static_cast<PlayTime *>(Save_PlayerData_GetIGTAddr(save)),
+                   PlayerProfile_GetTrainerGender(profile), w->gameClearedBefore};
+  w->skipHallOfFame = skipHallOfFame;
+  if (!w->gameClearedBefore) FieldSystem_SetGameClearTime(fs);
+  LocalFieldData *local = Local(fs);
+  Location room;
+  Location_SetToPlayerRoom(&room);
+  LocalFieldData_SetDynamicWarp(local, &room);
+  Location_SetToOutsidePlayerHome(LocalFieldData_GetSpecialSpawnWarpPtr(local));
+  SetFlag966(flags);
+  SetGameClearFlag(flags);
+  PlayerProfile_SetGameClearFlag(profile);
+  if (!skipHallOfFame) GameStats_Inc(Save_GameStats_Get(save), STAT_GAME_CLEARS);
+  TaskManager_Call(task, Task_GameClear, w);
+}
+
+BOOL Task_GameClear(TaskManager *task) {
+  FieldSystem *fs = TaskManager_GetFieldSystem(task);
+  auto *w = static_cast<GameClearWork *>(TaskManager_GetEnvironment(task));
+  u32 *state = TaskManager_GetStatePtr(task);
+  switch (*state) {
+  case 0:
+    if (w->skipHallOfFame) {
+      GameClearSave_InitGraphics(w);
+      FadeSaveScreen(FADE_IN_TYPE, FADE_COLOR_BLACK);
+      *state = 2;
+      return FALSE;
+    }
+    RegisterHallOfFame_LaunchApp(fs, &w->hallOfFame);
+    return Next(state);
+  case 1:
+    if (FieldSystem_ApplicationIsRunning(fs)) return FALSE;
+    Heap_Create(HEAP_CLEAR_PARENT, HEAP_CLEAR, HEAP_CLEAR_SIZE);
+    GameClearSave_InitGraphics(w);
+    FadeSaveScreen(FADE_IN_TYPE, FADE_COLOR_BLACK);
+    return Next(state);
+  case 2:
+    if (!IsPaletteFadeFinished()) return FALSE;
+    // A new game over another player's file saves nothing.
+    if (Save_FileDoesNotBelongToPlayer(fs->saveData)) {
+      *state = 7;
+      return FALSE;
+    }
+    GameClearSave_PrintSaving(w, fs);
+    return Next(state);
+  case 3:
+    if (!GameClearSave_IsPrintFinished(w)) return FALSE;
+    return Next(state);
+  case 4: {
+    HealParty(SaveArray_Party_Get(fs->saveData));
+    const s32 result = SaveGameNormal(fs->saveData);
+    if (!w->skipHallOfFame) AddHallOfFameEntry(fs, w->gameClearedBefore);
+    GameClearSave_ClearSavingMessage(w);
+    GameClearSave_PrintSaveStatus(w, fs, result);
+    return Next(state);
+  }
+  case 5:
+    if (!GameClearSave_IsPrintFinished(w)) return FALSE;
+    PlaySE(SE_SAVED);
+    w->waitFrames = WAIT_FRAMES;
+    return Next(state);
+  case 6:
+  case 9:
+    if (w->waitFrames > 0 && --w->waitFrames > 0) return FALSE;
+    return Next(state);
+  case 7:
+    FadeSaveScreen(FADE_OUT_TYPE, FADE_COLOR_BLACK);
+    w->volume = FULL_VOLUME;
+    return Next(state);
+  case 8:
+    Sound_SetMasterVolume(--w->volume);
+    if (w->volume > 0) return FALSE;
+    StopBGM(Sound_GetCurrentBGM(), 0);
+    Sound_ClearBGMState();
+    w->waitFrames = WAIT_FRAMES;
+    return Next(state);
+  case 10:
+    if (!IsPaletteFadeFinished()) return FALSE;
+    GameClearSave_Free(w);
+    Sound_SetMasterVolume(FULL_VOLUME);
+    Credits_LaunchApp(fs, w->creditsArgs);
+    return Next(state);
+  default:
+    if (FieldSystem_ApplicationIsRunning(fs)) return FALSE;
+    Heap_Free(w);
+    Heap_Destroy(HEAP_CLEAR);
+    PORT_ResetSystem(0, "Task_GameClear");
+  }
+}
+
+void AddHallOfFameEntry(FieldSystem *fs, BOOL gameClearedBefore) {
+  u32 status = 0;
+  void *record = LoadHallOfFame(fs->saveData, HEAP_FIELD, &status);
+  if (!record) return;
+  if (status != HOF_LOADED || !gameClearedBefore) Save_HOF_Init(record);
+  RTC_Date today;
+  QJX_RTC_CopyDate(&today);
+  Save_HOF_RecordParty(static_cast<HallOfFame *>(record), SaveArray_Party_Get(fs->saveData), &today);
+  SaveHallOfFame(fs->saveData, record);
+  Heap_Free(record);
 }
 
 } // namespace QZ_NS

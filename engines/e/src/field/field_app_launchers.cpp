@@ -31,6 +31,7 @@ enum : u32 {
   APP_MUFIRK_REPORT,
   APP_BERRY_POTS,
   APP_CREDITS,
+  APP_REGISTER_HALL_OF_FAME,
   APP_COUNT,
 };
 
@@ -50,6 +51,7 @@ QZ_MACHDATA OverlayManagerTemplate sFieldApplications[APP_COUNT] = {
     {MufirkReport_Init, MufirkReport_Main, MufirkReport_Exit, -1},
     {BerryPots_Init, BerryPots_Main, BerryPots_Exit, -1},
     {Credits_Init, Credits_Main, Credits_Exit, -1},
+    {RegisterHallOfFame_Init, RegisterHallOfFame_Main, RegisterHallOfFame_Exit, -1},
 };
 VAZ_ROM_TABLE("field_app_launchers_sFieldApplications", sFieldApplications, "ptr*3,u32")
 
@@ -126,6 +128,7 @@ void *OptionsMenu_LaunchApp(FieldSystem *fs) {
 void PCBox_LaunchApp(FieldSystem *fs, void *args) { Launch(fs, APP_PC_BOX, args); }
 void EasyChat_LaunchApp(FieldSystem *fs, EasyChatArgs *args) { Launch(fs, APP_EASY_CHAT, args); }
 void Credits_LaunchApp(FieldSystem *fs, void *args) { Launch(fs, APP_CREDITS, args); }
+void RegisterHallOfFame_LaunchApp(FieldSystem *fs, void *args) { Launch(fs, APP_REGISTER_HALL_OF_FAME, args); }
 
 void *PhotoAlbum_LaunchApp(FieldSystem *fs, u32, u16 value) {
   PhotoAlbumArgs *args = ClearedAtEnd<PhotoAlbumArgs>();

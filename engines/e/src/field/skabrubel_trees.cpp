@@ -4,13 +4,20 @@
 // puzzle start.
 #include "e/skabrubel_trees.h"
 
+#include "base/machine_mem.h"
+
 #include "e/field_system.h"
 #include "e/map_change.h"
 #include "e/map_events.h"
 #include "e/map_object.h"
+#include "e/rom_table.h"
 #include "e/save_misc.h"
+#include "e/system.h"
 
 namespace QZ_NS {
+
+QZ_MACHDATA SwarmMapRow sSwarmMapLUT[SWARM_ROWS];
+VAZ_ROM_TABLE("skabrubel_trees_sSwarmMapLUT", sSwarmMapLUT, "u16")
 
 namespace {
 enum : u32 { GYMMICK_POGUMARN = 9 };
@@ -60,6 +67,18 @@ void FieldSystem_InitPogumarnStageGymmick(FieldSystem *fs) {
   Save_Gymmick_Init(record, GYMMICK_POGUMARN);
   u8 *data = Save_Gymmick_AssertMagic_GetData(record, GYMMICK_POGUMARN);
   for (u32 i = 0; i < 4; i++) data[i] = 0;
+}
+
+void GetSwarmInfoFromRand(u32 value, u16 *map, u16 *species) {
+  const SwarmMapRow &row = sSwarmMapLUT[value % SWARM_ROWS];
+  alignas(4) u8 table[WILD_TABLE_SIZE];
+  WildEncounters_ReadFromVarc(table, row.map);
+  const u32 at = row.kind == 0 ? 188u : row.kind == 1 ? 190u : row.kind == 2 ? 194u : 0u;
+  if (at != 0) {
+    *species = (u16)(table[at] | table[at + 1] << 8);
+    if (*species == 0) QJX_AssertFail();
+  }
+  *map = row.map;
 }
 
 } // namespace QZ_NS
