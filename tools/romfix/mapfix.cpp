@@ -121,6 +121,20 @@ Bytes PropPlacement(int32_t x, int32_t y, int32_t z, uint16_t turn, uint16_t id)
   return b;
 }
 
+Bytes LandDataPatchFile(uint16_t width, const std::vector<Bytes> &cells, const std::vector<Bytes> &buildings) {
+  Bytes b(4, 0);
+  b[0] = 4;
+  Put16(b, width);
+  Put16(b, 0);
+  for (const Bytes &c : cells) b.insert(b.end(), c.begin(), c.end());
+  const uint32_t list = (uint32_t)b.size();
+  b[2] = (uint8_t)list;
+  b[3] = (uint8_t)(list >> 8);
+  Put32(b, (uint32_t)buildings.size());
+  for (const Bytes &r : buildings) b.insert(b.end(), r.begin(), r.end());
+  return b;
+}
+
 Bytes CameraDefaultsRecord(const CameraDefaults &d) {
   Bytes b;
   Put32(b, d.distance);

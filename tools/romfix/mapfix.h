@@ -56,6 +56,10 @@ Bytes PropBundle(const std::vector<PropResource> &resources);
 // A prop placement of a block's prop list: x, y, z, turn and resource id
 // (high byte first).
 Bytes PropPlacement(int32_t x, int32_t y, int32_t z, uint16_t turn, uint16_t id);
+// A visitor-town plot's land data: its header of two offsets, a plane grid
+// `width` cells wide (the 24-byte cells row by row) and its buildings as
+// prop placements after a count.
+Bytes LandDataPatchFile(uint16_t width, const std::vector<Bytes> &cells, const std::vector<Bytes> &buildings);
 // The kind code of two letters, as a block file starts with it.
 constexpr uint16_t MapBlockKind(char a, char b) { return (uint16_t)((uint8_t)a | (uint8_t)b << 8); }
 

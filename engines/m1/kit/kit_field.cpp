@@ -703,6 +703,13 @@ void FieldFiles(std::vector<romfix::File> &f) {
   for (uint32_t m : kKitEffectModels) effects[m] = KitG3dMember(kG3dModelTex);
   for (uint32_t m : kKitEffectAnims) effects[m] = KitG3dMember(kG3dAnim);
   f.push_back({romfix::ArchivePath(kEffectArchive), romfix::Varc(effects)});
+  std::vector<Bytes> plot;
+  for (uint32_t c = 0; c < kLandPatchSide * kLandPatchSide; c++) plot.push_back(Bytes(24, (uint8_t)(c + 1)));
+  const Bytes building =
+      romfix::PropPlacement(kLandPatchBuildingX, 0, kLandPatchBuildingZ, 0, kLandPatchBuildingId);
+  f.push_back({romfix::ArchivePath(kLandPatchArchive),
+               romfix::Varc({romfix::LzLiterals(romfix::LandDataPatchFile(kLandPatchSide, plot, {building})),
+                             romfix::LzLiterals(romfix::LandDataPatchFile(kLandPatchSide, plot, {}))})});
   f.push_back({romfix::ArchivePath(kPropBundleOutside), romfix::Varc({KitPropBundle(21)})});
   f.push_back({romfix::ArchivePath(kPropBundleInside), romfix::Varc({KitPropBundle(20)})});
   for (uint32_t arc : {kPropTextureOutside, kPropTextureInside})

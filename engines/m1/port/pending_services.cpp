@@ -294,10 +294,6 @@ void MsgBGPrinter_DrawTalkSys(void *) {}
 void UnionEff_Draw(UnionEff *) {}
 // Stands in for FieldWeather_Draw: no weather system.
 void FieldWeather_Draw(FieldWeather *) {}
-// Stands in for FieldExpObj_Draw: no expanded objects.
-void FieldExpObj_Draw(FieldExpObj *) {}
-// Stands in for FieldParticle_DrawAndUpdateAll: no field particles.
-void FieldParticle_DrawAndUpdateAll(void) {}
 // Stands in for Fld3DCi_Draw: no 3D cut-in.
 void Fld3DCi_Draw(Fld3DCi *) {}
 // Stands in for RailActor_GetDrawOffsetByDir: no rails; the grid direction's vector.
