@@ -321,8 +321,13 @@ void FieldTables(std::vector<Table> &t) {
   light[40] = 1;                           // one row
   t.push_back({"field_g3d_FIELD_LIGHT_SETUP", "u8", light});
   Bytes anime;
-  for (uint32_t v : {0u, 0u, 15u, 0u, 16u, 0u}) Put32(anime, v);
+  for (uint32_t v : {0u, 0u, kTerrainSrtArchive, 0u, kTerrainPatternArchive, 0u}) Put32(anime, v);
   t.push_back({"field_g3d_mapper_GND_ANIME_WK", "u32", anime});
+  Bytes dims;
+  for (uint32_t code = 0; code < 8; code++) dims.push_back(uint8_t((8u << code) & 0xFF)), dims.push_back(uint8_t((8u << code) >> 8));
+  t.push_back({"field_terrain_anim_TEXIMAGE_DIM_TO_PIXELS", "u16", dims});
+  // Formats none and direct colour have no whole pixels a byte: 0.
+  t.push_back({"field_terrain_anim_TEX_FMT_PIXELS_PER_BYTE", "u8", Bytes{0, 1, 4, 2, 1, 4, 1, 0}});
   // The camera areas' archives (rails, grids) and their function counts.
   Bytes arcs;
   for (uint32_t v : {kCameraAreaRailArchive, kCameraAreaGridArchive}) Put32(arcs, v);
