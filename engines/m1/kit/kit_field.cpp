@@ -582,6 +582,13 @@ static void EffectTables(std::vector<Table> &t) {
     for (uint16_t x : v) put16(b, x);
     return b;
   };
+  // The charged-stone and cut objects take the whole work area.
+  for (const char *header : {"fldeff_electric_SPARK", "fldeff_electric_STONE", "fldeff_electric_MARK", "fldeff_cut_CUT"}) {
+    Bytes h;
+    Put32(h, 164);
+    h.resize(20, 0);
+    t.push_back({std::string(header) + "_TASK_VTABLE", "u32,ptr*4", h});
+  }
   for (const char *header : {"SURF_GRID", "SURF_RAIL", "SURF_SPLASH"}) {
     Bytes h;
     Put32(h, 80);
@@ -643,6 +650,11 @@ static void EffectTables(std::vector<Table> &t) {
   t.push_back({"fldeff_oneshot_ELECTRIC_MODEL_MEMBERS", "u16", list16({60, 61, 62, 63})});
   t.push_back({"fldeff_oneshot_ELECTRIC_ANIM_MEMBERS", "u16", list16({121, 122, 123, 124, 125})});
   t.push_back({"fldeff_oneshot_CUT_ANIM_MEMBERS", "u16", list16({117, 118, 119})});
+  // The charged-stone objects' poses: at the origin, unit scale, unturned.
+  Bytes pose;
+  for (uint32_t v : {0u, 0u, 0u, 4096u, 4096u, 4096u, 4096u, 0u, 0u, 0u, 4096u, 0u, 0u, 0u, 4096u}) Put32(pose, v);
+  for (const char *kind : {"SPARK", "STONE", "MARK"})
+    t.push_back({std::string("fldeff_electric_") + kind + "_TASK_TRANSFORM", "s32", pose});
   t.push_back({"fldeff_oneshot_FISHING_ANIM_MEMBER", "u8", Bytes{120}});
   t.push_back({"fldeff_oneshot_FISHING_OFFSETS", "s8", Bytes{1, 2, 3, 4, 0xFF, 0xFE, 0xFD, 0xFC}});
 }
