@@ -440,6 +440,10 @@ qz_fuzz_row(engines/m1 m1_light fuzz/light_fuzz.cpp fuzz/m1_light)
 qz_fuzz_row(engines/m1 m1_zone_events fuzz/zone_events_fuzz.cpp fuzz/m1_zone_events)
 # The entrance camera files, read for every kind around the first.
 qz_fuzz_row(engines/m1 m1_entrance_camera fuzz/entrance_camera_fuzz.cpp fuzz/m1_entrance_camera)
+# The visitor town's land patches: ground copied into a block grid at its corners.
+qz_fuzz_row(engines/m1 m1_land_patch fuzz/land_patch_fuzz.cpp fuzz/m1_land_patch)
+# The ground pattern packs: controllers parsed, images matched to the map's textures and queued.
+qz_fuzz_row(engines/m1 m1_terrain_anim fuzz/terrain_anim_fuzz.cpp fuzz/m1_terrain_anim)
 # A rail file and a rail tile map, a unit walked over the network taken.
 qz_fuzz_row(engines/m1 m1_rail fuzz/rail_fuzz.cpp fuzz/m1_rail)
 # The field camera's defaults records and boundary sets, run through the transform types.

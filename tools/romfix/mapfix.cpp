@@ -121,6 +121,56 @@ Bytes PropPlacement(int32_t x, int32_t y, int32_t z, uint16_t turn, uint16_t id)
   return b;
 }
 
+Bytes LandDataPatchFile(uint16_t width, const std::vector<Bytes> &cells, const std::vector<Bytes> &buildings) {
+  Bytes b(4, 0);
+  b[0] = 4;
+  Put16(b, width);
+  Put16(b, 0);
+  for (const Bytes &c : cells) b.insert(b.end(), c.begin(), c.end());
+  const uint32_t list = (uint32_t)b.size();
+  b[2] = (uint8_t)list;
+  b[3] = (uint8_t)(list >> 8);
+  Put32(b, (uint32_t)buildings.size());
+  for (const Bytes &r : buildings) b.insert(b.end(), r.begin(), r.end());
+  return b;
+}
+
+static void PadWord(Bytes &b) {
+  while (b.size() % 4) b.push_back(0);
+}
+
+Bytes TerrainPatternController(const std::vector<TerrainPatternKey> &keys, const std::vector<uint8_t> &firstKeys,
+                               uint32_t frames) {
+  Bytes b;
+  Put32(b, (uint32_t)keys.size());
+  for (const TerrainPatternKey &k : keys) Put16(b, k.frame);
+  PadWord(b);
+  for (const TerrainPatternKey &k : keys) b.push_back(k.texture);
+  PadWord(b);
+  for (const TerrainPatternKey &k : keys) b.push_back(k.palette);
+  PadWord(b);
+  Put32(b, (uint32_t)firstKeys.size());
+  b.insert(b.end(), firstKeys.begin(), firstKeys.end());
+  PadWord(b);
+  Put32(b, frames);
+  return b;
+}
+
+Bytes TerrainPatternPack(const std::vector<std::pair<Bytes, Bytes>> &entries) {
+  Bytes b;
+  Put32(b, (uint32_t)entries.size());
+  b.resize(4 + 8 * entries.size(), 0);
+  for (size_t i = 0; i < entries.size(); i++)
+    for (int which = 0; which < 2; which++) {
+      const Bytes &file = which ? entries[i].second : entries[i].first;
+      const uint32_t at = (uint32_t)b.size();
+      for (int k = 0; k < 4; k++) b[4 + 8 * i + 4 * which + k] = (uint8_t)(at >> (8 * k));
+      b.insert(b.end(), file.begin(), file.end());
+      PadWord(b);
+    }
+  return b;
+}
+
 Bytes CameraDefaultsRecord(const CameraDefaults &d) {
   Bytes b;
   Put32(b, d.distance);

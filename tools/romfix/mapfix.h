@@ -56,6 +56,22 @@ Bytes PropBundle(const std::vector<PropResource> &resources);
 // A prop placement of a block's prop list: x, y, z, turn and resource id
 // (high byte first).
 Bytes PropPlacement(int32_t x, int32_t y, int32_t z, uint16_t turn, uint16_t id);
+// A visitor-town plot's land data: its header of two offsets, a plane grid
+// `width` cells wide (the 24-byte cells row by row) and its buildings as
+// prop placements after a count.
+Bytes LandDataPatchFile(uint16_t width, const std::vector<Bytes> &cells, const std::vector<Bytes> &buildings);
+// A ground pattern controller: each key's frame, texture and palette
+// index, each target's first key, the animation's length in frames; every
+// table padded to a word.
+struct TerrainPatternKey {
+  uint16_t frame;
+  uint8_t texture, palette;
+};
+Bytes TerrainPatternController(const std::vector<TerrainPatternKey> &keys, const std::vector<uint8_t> &firstKeys,
+                               uint32_t frames);
+// A pack of ground patterns: the count, each entry's (controller, texture
+// file) offsets from the pack's start, then the files word-aligned.
+Bytes TerrainPatternPack(const std::vector<std::pair<Bytes, Bytes>> &entries);
 // The kind code of two letters, as a block file starts with it.
 constexpr uint16_t MapBlockKind(char a, char b) { return (uint16_t)((uint8_t)a | (uint8_t)b << 8); }
 

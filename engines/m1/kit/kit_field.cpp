@@ -322,8 +322,13 @@ void FieldTables(std::vector<Table> &t) {
   light[40] = 1;                           // one row
   t.push_back({"field_g3d_FIELD_LIGHT_SETUP", "u8", light});
   Bytes anime;
-  for (uint32_t v : {0u, 0u, 15u, 0u, 16u, 0u}) Put32(anime, v);
+  for (uint32_t v : {0u, 0u, kTerrainSrtArchive, 0u, kTerrainPatternArchive, 0u}) Put32(anime, v);
   t.push_back({"field_g3d_mapper_GND_ANIME_WK", "u32", anime});
+  Bytes dims;
+  for (uint32_t code = 0; code < 8; code++) dims.push_back(uint8_t((8u << code) & 0xFF)), dims.push_back(uint8_t((8u << code) >> 8));
+  t.push_back({"field_terrain_anim_TEXIMAGE_DIM_TO_PIXELS", "u16", dims});
+  // Formats none and direct colour have no whole pixels a byte: 0.
+  t.push_back({"field_terrain_anim_TEX_FMT_PIXELS_PER_BYTE", "u8", Bytes{0, 1, 4, 2, 1, 4, 1, 0}});
   // The camera areas' archives (rails, grids) and their function counts.
   Bytes arcs;
   for (uint32_t v : {kCameraAreaRailArchive, kCameraAreaGridArchive}) Put32(arcs, v);
@@ -578,6 +583,13 @@ static void EffectTables(std::vector<Table> &t) {
     for (uint16_t x : v) put16(b, x);
     return b;
   };
+  // The charged-stone and cut objects take the whole work area.
+  for (const char *header : {"fldeff_electric_SPARK", "fldeff_electric_STONE", "fldeff_electric_MARK", "fldeff_cut_CUT"}) {
+    Bytes h;
+    Put32(h, 164);
+    h.resize(20, 0);
+    t.push_back({std::string(header) + "_TASK_VTABLE", "u32,ptr*4", h});
+  }
   for (const char *header : {"SURF_GRID", "SURF_RAIL", "SURF_SPLASH"}) {
     Bytes h;
     Put32(h, 80);
@@ -639,6 +651,11 @@ static void EffectTables(std::vector<Table> &t) {
   t.push_back({"fldeff_oneshot_ELECTRIC_MODEL_MEMBERS", "u16", list16({60, 61, 62, 63})});
   t.push_back({"fldeff_oneshot_ELECTRIC_ANIM_MEMBERS", "u16", list16({121, 122, 123, 124, 125})});
   t.push_back({"fldeff_oneshot_CUT_ANIM_MEMBERS", "u16", list16({117, 118, 119})});
+  // The charged-stone objects' poses: at the origin, unit scale, unturned.
+  Bytes pose;
+  for (uint32_t v : {0u, 0u, 0u, 4096u, 4096u, 4096u, 4096u, 0u, 0u, 0u, 4096u, 0u, 0u, 0u, 4096u}) Put32(pose, v);
+  for (const char *kind : {"SPARK", "STONE", "MARK"})
+    t.push_back({std::string("fldeff_electric_") + kind + "_TASK_TRANSFORM", "s32", pose});
   t.push_back({"fldeff_oneshot_FISHING_ANIM_MEMBER", "u8", Bytes{120}});
   t.push_back({"fldeff_oneshot_FISHING_OFFSETS", "s8", Bytes{1, 2, 3, 4, 0xFF, 0xFE, 0xFD, 0xFC}});
 }
@@ -706,6 +723,13 @@ void FieldFiles(std::vector<romfix::File> &f) {
   for (uint32_t m : kKitEffectModels) effects[m] = KitG3dMember(kG3dModelTex);
   for (uint32_t m : kKitEffectAnims) effects[m] = KitG3dMember(kG3dAnim);
   f.push_back({romfix::ArchivePath(kEffectArchive), romfix::Varc(effects)});
+  std::vector<Bytes> plot;
+  for (uint32_t c = 0; c < kLandPatchSide * kLandPatchSide; c++) plot.push_back(Bytes(24, (uint8_t)(c + 1)));
+  const Bytes building =
+      romfix::PropPlacement(kLandPatchBuildingX, 0, kLandPatchBuildingZ, 0, kLandPatchBuildingId);
+  f.push_back({romfix::ArchivePath(kLandPatchArchive),
+               romfix::Varc({romfix::LzLiterals(romfix::LandDataPatchFile(kLandPatchSide, plot, {building})),
+                             romfix::LzLiterals(romfix::LandDataPatchFile(kLandPatchSide, plot, {}))})});
   f.push_back({romfix::ArchivePath(kPropBundleOutside), romfix::Varc({KitPropBundle(21)})});
   f.push_back({romfix::ArchivePath(kPropBundleInside), romfix::Varc({KitPropBundle(20)})});
   for (uint32_t arc : {kPropTextureOutside, kPropTextureInside})

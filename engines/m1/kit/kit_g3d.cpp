@@ -4,6 +4,7 @@
 #include "g3d_resfix.h"
 #include "m1kit.h"
 #include "romfix/kitfix.h"
+#include "romfix/mapfix.h"
 
 namespace m1kit {
 namespace {
@@ -122,6 +123,22 @@ void G3dFiles(std::vector<romfix::File> &f) {
   std::vector<Bytes> members;
   for (uint32_t m = 0; m <= kG3dAnim; m++) members.push_back(KitG3dMember(m));
   f.push_back({romfix::ArchivePath(kG3dArchive), romfix::Varc(members)});
+  // The ground animations: zone A's pattern pack swaps "tex" for images
+  // tex, tex1 and tex2, each 16 x 16 of 16 colours.
+  g3dfix::TexData images;
+  std::vector<g3dfix::Texture> patterns;
+  const char *names[] = {"tex", "tex1", "tex2"};
+  for (uint32_t n = 0; n < 3; n++) {
+    images.images.insert(images.images.end(), kTerrainPatternBytes, uint8_t(0x11 * (n + 1)));
+    patterns.push_back({names[n], ImageParam(1, 1) | (n * kTerrainPatternBytes / 8), 16 | 16 << 11});
+  }
+  std::vector<romfix::TerrainPatternKey> keys;
+  for (uint8_t n = 0; n < 3; n++) keys.push_back({kTerrainPatternKeys[n], n, 0});
+  const Bytes pack = romfix::TerrainPatternPack(
+      {{romfix::TerrainPatternController(keys, {0}, kTerrainPatternFrames), g3dfix::Btx0(patterns, images)}});
+  f.push_back({romfix::ArchivePath(kTerrainPatternArchive), romfix::Varc({romfix::LzLiterals(pack)})});
+  const Bytes srt = romfix::LzLiterals(KitG3dMember(kG3dAnim));
+  f.push_back({romfix::ArchivePath(kTerrainSrtArchive), romfix::Varc({srt, srt})});
   // The field flash's mask: one box model.
   f.push_back({romfix::ArchivePath(kFlashMaskArchive), romfix::Varc({g3dfix::Bmd0({BoxModel("flash")})})});
   f.push_back({romfix::ArchivePath(kCurveArchive),

@@ -255,7 +255,7 @@ constexpr const char *kUnits[] = {"main", "heap", "assert", "tcb",    "proc", "o
                                   "game_data", "actor_save", "field_events", "vm", "personal", "move_data",
                                   "vsk_create", "vsk_moves", "party", "box_save", "player_info", "halox_save", "trainer_data", "zone_data", "bag_save", "qvl_item", "regulation", "evolution", "vsk_regulation", "btl_setup",
                                   "battle_rec", "battle_box",
-                                  "voskzuv_savedata", "qms_data", "font", "print_queue", "text_speed", "wordset", "key_cursor", "qms_draw", "fieldmap_ctrl", "map_matrix", "field_chunk_accessor", "field_g3d_mapper", "field_g3d", "field_camera", "field_scene_area", "field_camera_task", "entrance_camera", "field_actor", "field_actor_grid", "map_tile", "actor_terrain_effect", "field_acmd_tcb", "field_billboard_actor", "fld_act_mat_color", "field_transition", "season_banner", "place_name", "field_prop", "field_fog", "field_light", "field_effects", "fldeff_actor", "fldeff_oneshot", "fldeff_surf", "field_waterfall", "fldeff_emotion", "fldeff_btrain", "encount_effect", "field_rail", "field_rail_loader", "field_rail_tilemap", "field_nogrid_mapper", "field_player_rail", "fieldmap_ctrl_hybrid", "event_data"};
+                                  "voskzuv_savedata", "qms_data", "font", "print_queue", "text_speed", "wordset", "key_cursor", "qms_draw", "fieldmap_ctrl", "map_matrix", "field_chunk_accessor", "field_g3d_mapper", "field_g3d", "field_camera", "field_scene_area", "field_camera_task", "entrance_camera", "field_actor", "field_actor_grid", "map_tile", "actor_terrain_effect", "field_acmd_tcb", "field_billboard_actor", "fld_act_mat_color", "field_transition", "season_banner", "place_name", "field_prop", "field_fog", "field_light", "field_effects", "fldeff_actor", "fldeff_oneshot", "fldeff_surf", "field_waterfall", "fldeff_emotion", "fldeff_btrain", "encount_effect", "field_rail", "field_rail_loader", "field_rail_tilemap", "field_nogrid_mapper", "field_player_rail", "fieldmap_ctrl_hybrid", "event_data", "land_data_patch", "field_particle", "field_exp_obj", "field_terrain_anim", "field_3d_bg"};
 // The place-name letters' divisor of the half-acceleration step.
 constexpr float kPlaceNameLetterK = 2.0f;
 // The shared forest's weather rows: zone 289 + i with flag 2000 + i.
@@ -455,6 +455,19 @@ constexpr uint32_t kCameraAreaRailArchive = 104, kCameraAreaGridArchive = 107;
 // 0, 320), six steps. Every line two steps wide on each side. Line 0's
 // camera (record 0) sets pitch kRailPitch, yaw 0, distance kRailDistance;
 // line 1's (record 1) follows the heading.
+// The ground animations: archive 31 holds the transform animations (the
+// kit's 10-frame animation, members 0 and 1), archive 32 the pattern packs.
+// Pack 0 (zone A's area) swaps map texture "tex" for pattern images 0, 1, 2
+// at frames 0, 10, 20 of 30; image n is 128 bytes of 0x11 x (n + 1).
+constexpr uint32_t kTerrainSrtArchive = 31, kTerrainPatternArchive = 32, kTerrainPatternFrames = 30,
+                   kTerrainPatternBytes = 128;
+constexpr uint16_t kTerrainPatternKeys[3] = {0, 10, 20};
+// The visitor town's land patches (archive 156): member 0 an 8 x 8 plot
+// whose cell (x, z) is filled with x + 8 z + 1, one building at (8, 0, 4)
+// in the plot; member 1 the same ground, no building.
+constexpr uint32_t kLandPatchArchive = 156, kLandPatchSide = 8;
+constexpr int32_t kLandPatchBuildingX = 8 * 4096, kLandPatchBuildingZ = 4 * 4096;
+constexpr uint16_t kLandPatchBuildingId = 3;
 constexpr uint32_t kZoneR = 20, kRailId = 3, kRailArchive = 79, kRailHeaderArchive = 109;
 constexpr int32_t kRailStep = 16 << 12;
 constexpr int32_t kRailP0[3] = {256 << 12, 0, 256 << 12}, kRailP1[3] = {384 << 12, 0, 256 << 12};

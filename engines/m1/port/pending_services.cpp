@@ -263,10 +263,6 @@ void MsgBGPrinter_DrawTalkSys(void *) {}
 void UnionEff_Draw(UnionEff *) {}
 // Stands in for FieldWeather_Draw: no weather system.
 void FieldWeather_Draw(FieldWeather *) {}
-// Stands in for FieldExpObj_Draw: no expanded objects.
-void FieldExpObj_Draw(FieldExpObj *) {}
-// Stands in for FieldParticle_DrawAndUpdateAll: no field particles.
-void FieldParticle_DrawAndUpdateAll(void) {}
 // Stands in for Fld3DCi_Draw: no 3D cut-in.
 void Fld3DCi_Draw(Fld3DCi *) {}
 // Stands in for RailActor_GetDrawOffsetByDir: no rails; the grid direction's vector.
@@ -388,19 +384,6 @@ void ResortMap_Free(ResortMap *) {}
 u32 ResortMap_ApplyCellToChunk(ResortMap *, void *, FieldPropSystem *, FieldChunk *, u32 propCount, u32, u32, HeapID) {
   return propCount;
 }
-// Stands in for FieldTerrainAnimator_Create: no terrain animation.
-FieldTerrainAnimator *FieldTerrainAnimator_Create(const GndAnimeWork *, QJL_G3DRes *, HeapID) { return nullptr; }
-// Stands in for FieldTerrainAnimator_Free: nothing to free.
-void FieldTerrainAnimator_Free(FieldTerrainAnimator *) {}
-// Stands in for FieldTerrainAnimator_Update: nothing animates.
-void FieldTerrainAnimator_Update(FieldTerrainAnimator *) {}
-// Stands in for FieldTerrainAnimator_GetChunkState: no state.
-FieldTerrainSRTAnimatorChunkState *FieldTerrainAnimator_GetChunkState(FieldTerrainAnimator *, u32) { return nullptr; }
-// Stands in for FieldTerrainSRTAnimatorChunkState_Bind: nothing bound.
-void FieldTerrainSRTAnimatorChunkState_Bind(FieldTerrainSRTAnimatorChunkState *, QJL_G3DRes *, QJL_G3DRes *,
-                                            QVS_G3dRenderObj *) {}
-// Stands in for FieldTerrainSRTAnimatorChunkState_ClearUsedFlag: nothing bound.
-void FieldTerrainSRTAnimatorChunkState_ClearUsedFlag(FieldTerrainSRTAnimatorChunkState *) {}
 // ---------------------------------------------------------------- the area data, actor colours and 3D objects
 // ---------------------------------------------------------------- the field's tasks, controllers and gimmicks
 // Stands in for EventTrainerEyeSub_GetPlayerDistance: nobody is seen.

@@ -35,6 +35,7 @@ struct FieldFog;
 struct FieldLight;
 struct FieldEffects;
 struct FieldExpObj;
+struct FieldParticle;
 struct FieldSkillMapEff;
 struct Fld3DCi;
 struct UnionEff;
@@ -102,6 +103,7 @@ struct Field {
   FieldLight *light;
   FieldEffects *effects;
   FieldExpObj *expObj;
+  FieldParticle *particles;      // from map load step 6 to the unload
   FieldSkillMapEff *skillMapEff;
   Fld3DCi *cutin;
   UnionEff *unionEff;            // the link room and the link zones only
@@ -165,6 +167,7 @@ void Field_SetPlayerHidden(Field *field, BOOL hidden);
 // 1 when the saved zone gimmick is this one.
 BOOL Field_CheckGimmickID(Field *field, u32 gimmick);
 FieldSkillMapEff *Field_GetSkillMapEff(Field *field);
+FieldExpObj *Field_GetExpObjSystem(Field *field);
 FieldSubscreen *Field_GetSubscreen(Field *field);
 FieldDispControl *FieldG2D_GetDispControl(Field *field);
 u32 Field_GetFadeFlag(Field *field);

@@ -2,6 +2,9 @@
 // alternate-frame function, so the field's logic runs every other tick.
 #include "m1/fieldmap.h"
 #include "m1/field_seamless.h"
+#include "m1/field_exp_obj.h"
+#include "m1/field_particle.h"
+#include "m1/fieldmap_proc.h"
 
 #include "base/machine_mem.h"
 #include "host/asset.h"
@@ -139,6 +142,7 @@ int FieldRoutine_MapLoad(Field *field) {
       if (field->ctrl && field->ctrl->create)
         field->ctrl->create(field, &field->playerPos, (u16)PlayerState_CalcDirection(state));
       FieldG3DMapper_SetPlayerPos(field->g3dMapper, &field->playerPos);
+      field->expObj = FieldExpObj_Create(FIELD_EXPOBJ_RESOURCES, FIELD_EXPOBJ_ACTORS, field->heapId);
       Field_LoadEdgeColorTable(field->areaData, field->openingZoneId);
       field->fog = FieldFog_Create(field->heapId);
       field->fogCtrl = FieldFogCtrl_Create(field->heapId);
@@ -154,6 +158,7 @@ int FieldRoutine_MapLoad(Field *field) {
       break;
     case FIELD_MAP_LOAD_STEPS - 1:
       field->asyncProcs = FieldAsyncProcManager_Create(field, field->heapId, FIELD_ASYNC_PROC_SLOTS);
+      field->particles = FieldParticle_Create(FIELD_PARTICLE_HEAP);
       Field_LoadSceneArea(field, field->openingZoneId);
       break;
     default: break;
@@ -252,6 +257,8 @@ int FieldRoutine_RunAltFrame(Field *field) {
 // A close may come before spawn finish: what the map load has not made yet
 // is still null and is left alone.
 int FieldRoutine_MapUnload(Field *field) {
+  FieldParticle_Free(field->particles);
+  field->particles = nullptr;
   GSYS_SetEventProvider(field->gsys, nullptr, nullptr);
   if (field->player) FieldPlayer_SyncState(field->player);
   if (field->asyncProcs) {
@@ -260,6 +267,8 @@ int FieldRoutine_MapUnload(Field *field) {
   }
   FieldPlaceName_Free((PlaceNameDisplay *)field->placeName);
   field->placeName = nullptr;
+  FieldExpObj_Free(field->expObj);
+  field->expObj = nullptr;
   // The next field opens with the panel this one left.
   if (field->subscreen) GameData_SetSubscreenMode(field->gameData, (u8)FieldSubscreen_Free(field->subscreen));
   field->subscreen = nullptr;
@@ -445,6 +454,7 @@ void Field_SuspendActorSystem(Field *field) {
   field->actorSystem = nullptr;
 }
 FieldSkillMapEff *Field_GetSkillMapEff(Field *field) { return field->skillMapEff; }
+FieldExpObj *Field_GetExpObjSystem(Field *field) { return field->expObj; }
 FieldSubscreen *Field_GetSubscreen(Field *field) { return field->subscreen; }
 FieldDispControl *FieldG2D_GetDispControl(Field *field) { return field->dispControl; }
 u32 Field_GetFadeFlag(Field *field) { return field->fadeFlag; }
