@@ -81,7 +81,7 @@ TEST_F(GameClear, TheFirstClearStampsItsTimeSavesItsEntryAndResets) {
   EXPECT_EQ(Clear(0), "Task_GameClear");
   EXPECT_TRUE(CheckGameClearFlag(flags_) && CheckFlag966(flags_));
   EXPECT_TRUE(PlayerProfile_GetGameClearFlag(Save_PlayerData_GetProfile(save_)));
-  EXPECT_NE(rtc->clearSeconds, 0) << "the clear's time";
+  EXPECT_NE((s64)rtc->clearSeconds, 0) << "the clear's time";  // a packed field: read by value
   LocalFieldData *local = Save_LocalFieldData_Get(save_);
   EXPECT_EQ(LocalFieldData_GetDynamicWarp(local)->mapId, sLocation_PlayerRoom.mapId);
   EXPECT_EQ(LocalFieldData_GetSpecialSpawnWarpPtr(local)->mapId, sLocation_OutsidePlayerHome.mapId);

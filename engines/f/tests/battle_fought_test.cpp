@@ -596,6 +596,13 @@ TEST_F(FoughtBattle, TheCommandMenuHoldsTheLeadsMovesAndBothSidesBalls) {
   const u32 base = Voskel_GetSpeciesBaseExpAt(species, 10), next = Voskel_GetSpeciesBaseExpAt(species, 11);
   const u32 exp = base + (next - base) / 2;
   Voskel_SetValue(lead, VOSKEL_VALUE_EXPERIENCE, &exp);
+  // Read before the battle: its end frees the party the lead lives in.
+  u32 moves[4], pp[4], maxPP[4];
+  for (u32 i = 0; i < 4; i++) {
+    moves[i] = Voskel_GetValue(lead, VOSKEL_VALUE_MOVE1 + (int)i, nullptr);
+    pp[i] = Voskel_GetValue(lead, VOSKEL_VALUE_PP1 + (int)i, nullptr);
+    maxPP[i] = MoveTable_CalcMaxPP(moves[i], Voskel_GetValue(lead, VOSKEL_VALUE_PP_UPS1 + (int)i, nullptr));
+  }
   Answer(0, {4});
   bool seen = false;
   CommandSelectionRequest request = {};
@@ -616,10 +623,9 @@ TEST_F(FoughtBattle, TheCommandMenuHoldsTheLeadsMovesAndBothSidesBalls) {
   gFieldLeastBattleResult = BR_WIN;
   ASSERT_TRUE(seen) << "the player was asked";
   for (u32 i = 0; i < 4; i++) {
-    const u32 move = Voskel_GetValue(lead, VOSKEL_VALUE_MOVE1 + (int)i, nullptr);
-    EXPECT_EQ(request.moves[i], move) << i;
-    EXPECT_EQ(request.pp[i], Voskel_GetValue(lead, VOSKEL_VALUE_PP1 + (int)i, nullptr)) << i;
-    EXPECT_EQ(request.maxPP[i], MoveTable_CalcMaxPP(move, Voskel_GetValue(lead, VOSKEL_VALUE_PP_UPS1 + (int)i, nullptr)));
+    EXPECT_EQ(request.moves[i], moves[i]) << i;
+    EXPECT_EQ(request.pp[i], pp[i]) << i;
+    EXPECT_EQ(request.maxPP[i], maxPP[i]) << i;
   }
   EXPECT_NE(request.moves[0], 0u);
   EXPECT_EQ(request.hp, 300);
