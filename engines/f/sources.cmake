@@ -489,6 +489,7 @@ set(F_SOURCES
   src/script/scrcmd_bg_scroll.cpp
   src/script/scrcmd_camera.cpp
   src/script/scrcmd_catching_show.cpp
+  src/script/scrcmd_communication.cpp
   src/script/scrcmd_contests.cpp
   src/script/scrcmd_flow.cpp
   src/script/scrcmd_group_connection.cpp

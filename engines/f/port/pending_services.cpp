@@ -220,7 +220,8 @@ QZ_MACHBSS void *gLeastCommContext;
 void CommCmd_Init(const CommCmdTable *table, int count, void *context) {
   gLeastCommTable = table, gLeastCommCount = count, gLeastCommContext = context;
 }
-int CommSys_CurNetId(void) { return 0; }
+QZ_MACHBSS int gFieldLeastNetId;
+int CommSys_CurNetId(void) { return gFieldLeastNetId; }
 // Stands in for CommFieldCmd_Init: the field's link commands are not built.
 void CommFieldCmd_Init(void *) {}
 // Stands in for the link's large transfers: none is taken.
@@ -898,7 +899,11 @@ void sub_02015738(SysTask *, u32) {}
 // Stand in for the union room's links: none runs, nothing to refresh.
 BOOL CommServerClient_IsInitialized(void) { return FALSE; }
 void CommManager_UnionRestartSearch(void) {}
-void UnionRoom_SetStatus(u32) {}
+QZ_MACHBSS u32 gFieldLeastUnionStatus, gFieldLeastUnionStatusSets;
+void UnionRoom_SetStatus(u32 status) {
+  gFieldLeastUnionStatus = status;
+  gFieldLeastUnionStatusSets++;
+}
 void UnionRoomView_RefreshAllPlayers(void *) {}
 void UnionRoom_SetSentence(const void *) {}
 void UnionRoom_SetPendingSentence(void *, const void *) {}
@@ -1230,5 +1235,36 @@ void FrontierGraphics_RestoreObjects(BattleFrontierApp *frontier) { BattleFronti
 namespace QZ_NS {
 
 // Stands in for the area's managed map objects: none added or deleted.
+
+// ---------------------------------------------------------------- the link rooms' union room and ends
+
+// Stand in for the union room record's operations and the link rooms'
+// ends: no partner, no message, no proposal or answer; a chat end is
+// counted and answered with its value.
+QZ_MACHBSS BOOL gFieldLeastChatEnded;
+QZ_MACHBSS u32 gFieldLeastChatEndsSent;
+void CommTool_ClearReceivedTempDataAllPlayers(void) {}
+u16 UnionRoom_GetTrainerCasePlayerMessage(void *, StringTemplate *) { return 0; }
+u16 UnionRoom_GetNegiaftMessage(void *, StringTemplate *) { return 0; }
+void UnionRoom_DoGreeting(void *, u32, StringTemplate *) {}
+u16 UnionRoom_GetMessage(void *, u32, u32) { return 0; }
+u32 UnionRoom_GetInteractionType(void *) { return 0; }
+u32 UnionRoom_StartInteraction(void *, u32) { return 0; }
+u32 UnionRoom_GetConnectState(void *) { return 0; }
+void UnionRoom_SendActivity(void *, u32, u32) {}
+u32 UnionRoom_GetActivityAnswer(void *) { return 0; }
+u32 UnionRoom_GetActivityProposal(void *) { return 0; }
+u32 UnionRoom_SendChatEnded(void *, u32 answer) {
+  gFieldLeastChatEndsSent++;
+  return answer;
+}
+BOOL UnionRoom_HasChatEnded(void *) { return gFieldLeastChatEnded; }
+u32 UnionRoom_GetPartySelectionCancelState(void *) { return 0; }
+u32 UnionRoom_GetCommInfoGameCode(void *) { return 0; }
+void sub_0205C2B0(void *) {}
+void sub_0205C820(void *, void *) {}
+void FieldCommManager_EndBattleNoSync(void) {}
+void FieldCommManager_EndBattleSync(void) {}
+void sub_02054708(FieldTask *) {}
 
 }  // namespace QZ_NS

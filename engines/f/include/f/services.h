@@ -765,3 +765,35 @@ struct TVBroadcast;
 void sub_0206CFE4(TVBroadcast *broadcast, BOOL won, u16 streak);
 
 } // namespace QZ_NS
+
+namespace QZ_NS {
+// The union room record's operations and the link rooms' ends that the
+// communication commands call.
+struct StringTemplate;
+void CommTool_ClearReceivedTempDataAllPlayers(void);
+u16 UnionRoom_GetTrainerCasePlayerMessage(void *unionRoomMan, StringTemplate *strTemplate);
+u16 UnionRoom_GetNegiaftMessage(void *unionRoomMan, StringTemplate *strTemplate);
+void UnionRoom_DoGreeting(void *unionRoomMan, u32 otherPlayer, StringTemplate *strTemplate);
+u16 UnionRoom_GetMessage(void *unionRoomMan, u32 otherPlayer, u32 kind);
+u32 UnionRoom_GetInteractionType(void *unionRoomMan);
+u32 UnionRoom_StartInteraction(void *unionRoomMan, u32 activity);
+u32 UnionRoom_GetConnectState(void *unionRoomMan);
+void UnionRoom_SendActivity(void *unionRoomMan, u32 activity, u32 value);
+u32 UnionRoom_GetActivityAnswer(void *unionRoomMan);
+u32 UnionRoom_GetActivityProposal(void *unionRoomMan);
+u32 UnionRoom_SendChatEnded(void *unionRoomMan, u32 answer);
+BOOL UnionRoom_HasChatEnded(void *unionRoomMan);
+u32 UnionRoom_GetPartySelectionCancelState(void *unionRoomMan);
+u32 UnionRoom_GetCommInfoGameCode(void *unionRoomMan);
+void sub_0205C2B0(void *unionRoomView);
+void sub_0205C820(void *unionRoomMan, void *unionRoomView);
+void FieldCommManager_EndBattleNoSync(void);
+void FieldCommManager_EndBattleSync(void);
+void sub_02054708(FieldTask *task);
+// What the stand-in link answers and keeps: this machine's network id,
+// the chat ended by the partner, the chat ends sent, the union room's
+// status and how often it was stored.
+extern int gFieldLeastNetId;
+extern BOOL gFieldLeastChatEnded;
+extern u32 gFieldLeastChatEndsSent, gFieldLeastUnionStatus, gFieldLeastUnionStatusSets;
+}  // namespace QZ_NS
