@@ -255,6 +255,8 @@ set(F_SOURCES
   src/encounter/wild_encounters.cpp
   src/shop/accessory_shop.cpp
   src/shop/battle_regulation_menu.cpp
+  src/shop/comm_club.cpp
+  src/shop/comm_club_host.cpp
   src/shop/shop.cpp
   src/pilot/screen_hooks.cpp
   src/script/scrcmd_applications.cpp

@@ -27,10 +27,6 @@ BOOL ScrCmd_CountSealOccurence(ScriptContext *context) { return LeastOperands(co
 BOOL ScrCmd_GiveOrTakeSeal(ScriptContext *context) { return LeastOperands(context, "hh"); }
 // Stands in for ScrCmd_GetPartyVrenForm: val, var.
 BOOL ScrCmd_GetPartyVrenForm(ScriptContext *context) { return LeastOperands(context, "hh"); }
-// Stands in for ScrCmd_StartBattleClient: val, val, val, varid.
-BOOL ScrCmd_StartBattleClient(ScriptContext *context) { return LeastOperands(context, "hhhh"); }
-// Stands in for ScrCmd_StartBattleServer: val, val, val, varid.
-BOOL ScrCmd_StartBattleServer(ScriptContext *context) { return LeastOperands(context, "hhhh"); }
 // Stands in for ScrCmd_BufferJudgeName: val, val.
 BOOL ScrCmd_BufferJudgeName(ScriptContext *context) { return LeastOperands(context, "hh"); }
 // Stands in for ScrCmd_BufferContestantTrainerName: val, val.

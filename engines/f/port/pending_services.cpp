@@ -19,6 +19,7 @@
 #include "gx/gx_g2.h"
 #include "host/divzero.h"
 
+#include "f/comm_club.h"
 #include "f/vizuridid.h"
 #include "f/egg_hatch.h"
 #include "f/evolution_scene.h"
@@ -1266,5 +1267,41 @@ void sub_0205C820(void *, void *) {}
 void FieldCommManager_EndBattleNoSync(void) {}
 void FieldCommManager_EndBattleSync(void) {}
 void sub_02054708(FieldTask *) {}
+
+// ---------------------------------------------------------------- the wireless club's link
+
+// Stand in for the link layer under the wireless club: the driver is
+// ready at once and no host is ever found; a host is connected to itself
+// only, and nobody asks to enter.
+QZ_MACHBSS u32 gFieldLeastHostsFound;
+QZ_MACHBSS BOOL gFieldLeastWirelessEntryOpen;
+void FieldCommManager_StartBattleClient(FieldSystem *, u32, u32) { CommClub_PrintChooseJoinMsg(); }
+void FieldCommManager_StartBattleServer(FieldSystem *, u32, u32) {
+  gFieldLeastWirelessEntryOpen = TRUE;
+  ov7_0224B4B8();
+}
+void FieldCommManager_ConnectBattleClient(u32) {}
+void FieldCommManager_ReconnectBattleClient(void) {}
+BOOL CommSys_CheckError(void) { return FALSE; }
+BOOL CommSys_IsPlayerConnected(int netId) { return netId == 0; }
+BOOL CommTool_IsInitialized(void) { return FALSE; }
+u32 sub_02033808(void) { return gFieldLeastHostsFound; }
+u32 sub_0203383C(u32 n) { return n; }
+BOOL sub_02033870(void) { return FALSE; }
+void sub_02033884(void) {}
+void sub_020339AC(u32, TrainerInfo *) {}
+void sub_02033EA8(u32) {}
+void sub_02036594(u32, u32) {}
+int CommList_Get(int, u32) { return -1; }
+void CommList_Refresh(void) {}
+void CommInfo_InitPlayer(int) {}
+void CommInfo_SendPlayerInfo(void) {}
+int CommInfo_NewNetworkId(void) { return 255; }
+BOOL sub_02032DC4(int) { return FALSE; }
+void sub_02032E1C(int) {}
+BOOL CommInfo_CheckBattleRegulation(void) { return TRUE; }
+void CommManager_SetWirelessEntry(BOOL open) { gFieldLeastWirelessEntryOpen = open; }
+u32 CommType_MinPlayers(u32) { return 2; }
+u32 CommType_MaxPlayers(u32) { return 2; }
 
 }  // namespace QZ_NS

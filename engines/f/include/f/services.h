@@ -796,4 +796,36 @@ void sub_02054708(FieldTask *task);
 extern int gFieldLeastNetId;
 extern BOOL gFieldLeastChatEnded;
 extern u32 gFieldLeastChatEndsSent, gFieldLeastUnionStatus, gFieldLeastUnionStatusSets;
+// The link layer as the wireless club drives it: the field communication
+// manager's club roles, the scan list of hosts found, the two-byte answers
+// of the host, the members' states and the communication types' counts.
+struct TrainerInfo;
+void FieldCommManager_StartBattleClient(FieldSystem *fieldSystem, u32 type, u32 regulation);
+void FieldCommManager_StartBattleServer(FieldSystem *fieldSystem, u32 type, u32 regulation);
+void FieldCommManager_ConnectBattleClient(u32 place);
+void FieldCommManager_ReconnectBattleClient(void);
+BOOL CommSys_CheckError(void);
+BOOL CommSys_IsPlayerConnected(int netId);
+BOOL CommTool_IsInitialized(void);
+u32 sub_02033808(void);
+u32 sub_0203383C(u32 n);
+BOOL sub_02033870(void);
+void sub_02033884(void);
+void sub_020339AC(u32 n, TrainerInfo *info);
+void sub_02033EA8(u32 flag);
+void sub_02036594(u32 kind, u32 netId);
+int CommList_Get(int sender, u32 kind);
+void CommList_Refresh(void);
+void CommInfo_InitPlayer(int netId);
+void CommInfo_SendPlayerInfo(void);
+int CommInfo_NewNetworkId(void);
+BOOL sub_02032DC4(int netId);
+void sub_02032E1C(int netId);
+BOOL CommInfo_CheckBattleRegulation(void);
+void CommManager_SetWirelessEntry(BOOL open);
+u32 CommType_MinPlayers(u32 type);
+u32 CommType_MaxPlayers(u32 type);
+// The stand-in link's hosts found nearby and whether the wireless entry is open.
+extern u32 gFieldLeastHostsFound;
+extern BOOL gFieldLeastWirelessEntryOpen;
 }  // namespace QZ_NS

@@ -4,6 +4,7 @@
 // link, and the player's appearance for the union room.
 #include <cstdio>
 
+#include "f/comm_club.h"
 #include "f/encounter.h"
 #include "f/field_app_launchers.h"
 #include "f/field_menu.h"
@@ -107,6 +108,26 @@ BOOL Call(void (*act)(void)) {
   return FALSE;
 }
 
+// The club's answer goes into the result once it is not 0.
+BOOL WaitForClub(ScriptContext *context, int (*check)(void)) {
+  const int result = check();
+  if (result == COMM_CLUB_RUNNING) return FALSE;
+  Answer(context, (u16)result);
+  return TRUE;
+}
+BOOL sub_02042F74(ScriptContext *context) { return WaitForClub(context, CommClub_CheckWindowOpenClient); }
+BOOL sub_0204300C(ScriptContext *context) { return WaitForClub(context, CommClub_CheckWindowOpenServer); }
+
+BOOL StartClub(ScriptContext *context, void (*start)(FieldSystem *, u32, u32, u32), ScriptContextWaitFunc wait) {
+  const u16 type = ScriptContext_GetVar(context);
+  const u16 a = ScriptContext_GetVar(context);
+  const u16 b = ScriptContext_GetVar(context);
+  context->data[0] = ScriptContext_ReadHalfWord(context);
+  start(context->fieldSystem, type, a, b);
+  ScriptContext_Pause(context, wait);
+  return TRUE;
+}
+
 BOOL EndBattleRoom(ScriptContext *context, void (*end)(void)) {
   end();
   ScriptContext_Pause(context, ScriptContext_WaitForCommManIsDeleted);
@@ -145,6 +166,13 @@ BOOL ScrCmd_0A3(ScriptContext *context) {
 BOOL ScrCmd_0B3(ScriptContext *context) {
   WiFiClub_StartTaskWithResult(context->task, ScriptContext_GetVarPointer(context));
   return TRUE;
+}
+
+BOOL ScrCmd_StartBattleClient(ScriptContext *context) {
+  return StartClub(context, CommClub_StartBattleClient, sub_02042F74);
+}
+BOOL ScrCmd_StartBattleServer(ScriptContext *context) {
+  return StartClub(context, CommClub_StartBattleServer, sub_0204300C);
 }
 
 BOOL ScrCmd_StartLinkBattle(ScriptContext *context) {
