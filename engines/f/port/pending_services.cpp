@@ -221,6 +221,7 @@ QZ_MACHBSS void *gLeastCommContext;
 void CommCmd_Init(const CommCmdTable *table, int count, void *context) {
   gLeastCommTable = table, gLeastCommCount = count, gLeastCommContext = context;
 }
+QZ_MACHBSS LeastClubLink gFieldLeastClub;
 QZ_MACHBSS int gFieldLeastNetId;
 int CommSys_CurNetId(void) { return gFieldLeastNetId; }
 // Stands in for CommFieldCmd_Init: the field's link commands are not built.
@@ -255,7 +256,12 @@ BOOL sub_020391DC(SaveData *, s32 *, u32) { return FALSE; }
 // Stands in for sub_02039298: no linked player's data to store.
 void sub_02039298(SaveData *, s32, s32, u32, u32) {}
 // Stands in for CommInfo_TrainerInfo: no player is connected.
-TrainerInfo *CommInfo_TrainerInfo(int) { return nullptr; }
+// The club's stand-in link: a member's information is the game's own
+// trainer record while its state says it has arrived.
+TrainerInfo *CommInfo_TrainerInfo(int netId) {
+  if (netId < 0 || netId >= 8 || gFieldLeastClub.state[netId] == 0 || !sFieldSystem) return nullptr;
+  return (TrainerInfo *)SaveData_GetTrainerInfo(sFieldSystem->saveData);
+}
 
 // Stands in for the online library's start: it comes up (result 0).
 int InitOnlineLibrary(u32) { return 0; }
@@ -313,7 +319,7 @@ int CommPlayer_GetMovementTimer(int) { return 0; }
 BOOL FieldCommManager_IsInMovementState(void) { return FALSE; }
 void sub_0205B2D4(FieldSystem *) {}
 u32 WirelessManager_GetConnectedBitmap(void) { return 1; }
-int CommSys_ConnectedCount(void) { return 1; }
+int CommSys_ConnectedCount(void) { return 1 + __builtin_popcount(gFieldLeastClub.connected & 0xFE); }
 void CommManager_PauseUnionClient(void) {}
 void CommManager_PauseUnionServer(void) {}
 void sub_020545EC(FieldSystem *) {}
@@ -735,7 +741,9 @@ BOOL CommSys_SendMessage(int command) {
 // battle nothing is sent, the ring is never free and no point is reached.
 static bool BattleExchangeRegistered() { return gLeastCommTable == BattleLink_CommandTable(); }
 int CommSys_SendRingRemainingSize(void) { return BattleExchangeRegistered() ? COMM_SEND_RING_FREE : 0; }
-BOOL CommTiming_IsSyncState(int) { return BattleExchangeRegistered() || gLeastCommTable == gLeastBattleCommands; }
+BOOL CommTiming_IsSyncState(int) {
+  return BattleExchangeRegistered() || gLeastCommTable == gLeastBattleCommands || gFieldLeastClub.synced;
+}
 BOOL CommSys_SendData(int command, const void *data, int size) {
   const int entry = command - COMM_FIRST_USER_COMMAND;
   if (!BattleExchangeRegistered() || entry < 0 || entry >= gLeastCommCount || size < 0) return FALSE;
@@ -851,7 +859,11 @@ void CommManager_SetErrorHandling(BOOL, BOOL) {}
 // Stands in for CommTiming_StartSync: no peers to wait for.
 void CommTiming_StartSync(int) {}
 // Stands in for CommInfo_CountReceived: no player's information arrived.
-int CommInfo_CountReceived(void) { return 0; }
+int CommInfo_CountReceived(void) {
+  int n = 0;
+  for (u8 state : gFieldLeastClub.state) n += state >= 2 ? 1 : 0;
+  return n;
+}
 // Stands in for NetworkIcon_InitIfConnected: no link is up, no icon.
 void NetworkIcon_InitIfConnected(void) {}
 // Stands in for FieldSystem_LaunchChooseStarterApp: starts its child.
@@ -1271,9 +1283,9 @@ void sub_02054708(FieldTask *) {}
 // ---------------------------------------------------------------- the wireless club's link
 
 // Stand in for the link layer under the wireless club: the driver is
-// ready at once and no host is ever found; a host is connected to itself
-// only, and nobody asks to enter.
-QZ_MACHBSS u32 gFieldLeastHostsFound;
+// ready at once; hosts, members, the host's answer and the start's
+// synchronisation are what gFieldLeastClub says (by default no host, a
+// host connected to itself only, and nobody asks to enter).
 QZ_MACHBSS BOOL gFieldLeastWirelessEntryOpen;
 void FieldCommManager_StartBattleClient(FieldSystem *, u32, u32) { CommClub_PrintChooseJoinMsg(); }
 void FieldCommManager_StartBattleServer(FieldSystem *, u32, u32) {
@@ -1281,27 +1293,39 @@ void FieldCommManager_StartBattleServer(FieldSystem *, u32, u32) {
   ov7_0224B4B8();
 }
 void FieldCommManager_ConnectBattleClient(u32) {}
-void FieldCommManager_ReconnectBattleClient(void) {}
-BOOL CommSys_CheckError(void) { return FALSE; }
-BOOL CommSys_IsPlayerConnected(int netId) { return netId == 0; }
-BOOL CommTool_IsInitialized(void) { return FALSE; }
-u32 sub_02033808(void) { return gFieldLeastHostsFound; }
+void FieldCommManager_ReconnectBattleClient(void) { gFieldLeastClub.reconnects++; }
+BOOL CommSys_CheckError(void) { return gFieldLeastClub.error; }
+BOOL CommSys_IsPlayerConnected(int netId) { return netId == 0 || (netId < 8 && (gFieldLeastClub.connected >> netId & 1)); }
+BOOL CommTool_IsInitialized(void) { return gFieldLeastClub.synced; }
+u32 sub_02033808(void) { return gFieldLeastClub.hosts; }
 u32 sub_0203383C(u32 n) { return n; }
 BOOL sub_02033870(void) { return FALSE; }
 void sub_02033884(void) {}
 void sub_020339AC(u32, TrainerInfo *) {}
 void sub_02033EA8(u32) {}
-void sub_02036594(u32, u32) {}
-int CommList_Get(int, u32) { return -1; }
-void CommList_Refresh(void) {}
-void CommInfo_InitPlayer(int) {}
+void sub_02036594(u32 kind, u32 netId) {
+  if (netId < 8) gFieldLeastClub.sent[netId] = (u8)kind;
+}
+int CommList_Get(int sender, u32 kind) {
+  return sender == 0 && gFieldLeastClub.answerKind == kind ? gFieldLeastClub.answerId : -1;
+}
+void CommList_Refresh(void) { gFieldLeastClub.answerKind = 0; }
+void CommInfo_InitPlayer(int netId) {
+  if (netId >= 0 && netId < 8) gFieldLeastClub.state[netId] = 0;
+}
 void CommInfo_SendPlayerInfo(void) {}
-int CommInfo_NewNetworkId(void) { return 255; }
-BOOL sub_02032DC4(int) { return FALSE; }
-void sub_02032E1C(int) {}
+int CommInfo_NewNetworkId(void) {
+  for (int id = 0; id < 8; id++)
+    if (gFieldLeastClub.state[id] == 1) return id;
+  return 255;
+}
+BOOL sub_02032DC4(int netId) { return netId >= 0 && netId < 8 && gFieldLeastClub.state[netId] == 1; }
+void sub_02032E1C(int netId) {
+  if (netId >= 0 && netId < 8) gFieldLeastClub.state[netId] = 2;
+}
 BOOL CommInfo_CheckBattleRegulation(void) { return TRUE; }
 void CommManager_SetWirelessEntry(BOOL open) { gFieldLeastWirelessEntryOpen = open; }
-u32 CommType_MinPlayers(u32) { return 2; }
-u32 CommType_MaxPlayers(u32) { return 2; }
+u32 CommType_MinPlayers(u32) { return gFieldLeastClub.minPlayers ? gFieldLeastClub.minPlayers : 2; }
+u32 CommType_MaxPlayers(u32) { return gFieldLeastClub.maxPlayers ? gFieldLeastClub.maxPlayers : 2; }
 
 }  // namespace QZ_NS

@@ -825,7 +825,23 @@ BOOL CommInfo_CheckBattleRegulation(void);
 void CommManager_SetWirelessEntry(BOOL open);
 u32 CommType_MinPlayers(u32 type);
 u32 CommType_MaxPlayers(u32 type);
-// The stand-in link's hosts found nearby and whether the wireless entry is open.
-extern u32 gFieldLeastHostsFound;
+// The stand-in link under the wireless club: hosts found nearby, each
+// network id's member state (1 asked to enter, 2 accepted) and whether it
+// is connected (bits 1-7), the host's last answer, an error, the start's
+// synchronisation reached, the type's counts (0: 2), the answers sent to
+// each id and the reconnections; and whether the wireless entry is open.
+struct LeastClubLink {
+  u32 hosts;
+  u8 state[8];
+  u32 connected;
+  u32 answerKind;
+  int answerId;
+  BOOL error;
+  BOOL synced;
+  u32 minPlayers, maxPlayers;
+  u8 sent[8];
+  u32 reconnects;
+};
+extern LeastClubLink gFieldLeastClub;
 extern BOOL gFieldLeastWirelessEntryOpen;
 }  // namespace QZ_NS
