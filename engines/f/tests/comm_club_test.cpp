@@ -129,6 +129,23 @@ TEST_F(WirelessClub, AHostNobodyJoinsGivesUpWithB) {
   EXPECT_EQ(sCommClubMan, nullptr);
 }
 
+// A communication error while either list is up ends the club with 3.
+TEST_F(WirelessClub, ACommunicationErrorOnEitherListEndsTheClubWithThree) {
+  for (u16 script : {2000, 2001}) {
+    SCOPED_TRACE(script);
+    if (script != 2000) {
+      TearDown();
+      SetUp();
+    }
+    ScriptManager_Set(sFieldSystem, script, nullptr);
+    ASSERT_TRUE(RunToTheList());
+    gFieldLeastClub.error = TRUE;
+    ASSERT_TRUE(RunUntil([] { return !sFieldSystem->task; }, 20));
+    EXPECT_EQ(*Var(0x4001), 3);
+    EXPECT_EQ(sCommClubMan, nullptr);
+  }
+}
+
 // The host's answers as the joining player waits for them: a refusal
 // brings the join prompt back after its message without a key; leaving
 // (B, then yes) does after its message and a key.

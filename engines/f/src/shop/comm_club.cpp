@@ -298,7 +298,13 @@ void CommClubMan_PrintChooseJoinMsg(CommClubMan *m) {
   m->infoShown = 1;
   CommClubMan_StartRunTask(m);
   CommClubMan_DisplayPersonalTrainerInfo();
-  const u32 prompt = m->type == TYPE_MULTI ? MSG_MULTI_JOIN + m->a : sJoinPromptMessages[m->type % COMM_CLUB_TYPES];
+  u32 prompt = MSG_MULTI_JOIN + m->a;
+  if (m->type >= COMM_CLUB_TYPES) {
+    ErrorHandling_AssertFail();
+    prompt = MSG_GROUP_BROKEN;
+  } else if (m->type != TYPE_MULTI) {
+    prompt = sJoinPromptMessages[m->type];
+  }
   CommClubMan_PrintMessage(prompt, FALSE);
   m->task = ov7_02249F54;
 }
@@ -599,7 +605,12 @@ void CommClub_PrintChooseJoinMsg(void) {
 
 namespace {
 
+// One club at a time: a second start leaves the running one alone.
 void Start(FieldSystem *fieldSystem, u32 type, u32 a, u32 b, void (*start)(FieldSystem *, u32, u32)) {
+  if (Man()) {
+    ErrorHandling_AssertFail();
+    return;
+  }
   CommClubMan_Init(fieldSystem);
   CommClubMan *m = Man();
   if (!m) return;

@@ -137,7 +137,8 @@ void ov7_0224A64C(CommClubMan *m) {
 
 void CommClubMan_PrintPlayerContactMsg(u32 id, CommClubMan *m) {
   CommClubMan_SetName(m, 1, CommInfo_TrainerInfo((int)m->entrant));
-  CommClubMan_PrintMessage(sEntrantQuestionMessages[id % COMM_CLUB_TYPES], TRUE);
+  if (id >= COMM_CLUB_TYPES) return ErrorHandling_AssertFail();
+  CommClubMan_PrintMessage(sEntrantQuestionMessages[id], TRUE);
 }
 
 // Forgets every connected member but the host and tells each the group is
