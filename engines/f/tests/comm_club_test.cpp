@@ -250,6 +250,24 @@ TEST_F(WirelessClub, ARefusalInTypeEightDismissesEveryMember) {
   }
 }
 
+// A second request while an entrant's question is open waits: it is
+// asked once the host is back on the member list.
+TEST_F(WirelessClub, ASecondRequestWaitsForTheFirstEntrantsAnswer) {
+  gFieldLeastClub.minPlayers = 2, gFieldLeastClub.maxPlayers = 4;
+  ScriptManager_Set(sFieldSystem, 2001, nullptr);
+  ASSERT_TRUE(RunToTheList());
+  ASSERT_NO_FATAL_FAILURE(Entrant(1));
+  gFieldLeastClub.state[2] = 1, gFieldLeastClub.connected |= 1u << 2;
+  for (u32 f = 0; f < 30; f++) MainLoopPass();
+  EXPECT_EQ(sCommClubMan->entrant, 1);
+  ASSERT_NE(sCommClubMan->yesNo, nullptr);
+  Tap(PAD_BUTTON_B, 0);
+  EXPECT_EQ(gFieldLeastClub.sent[1], CLUB_ANSWER_REFUSED);
+  EXPECT_EQ(gFieldLeastClub.sent[2], 0);
+  ASSERT_TRUE(RunUntil([] { return sCommClubMan->yesNo != nullptr; }));
+  EXPECT_EQ(sCommClubMan->entrant, 2);
+}
+
 // With room for four, an accepted entrant brings the group to its
 // smallest count: back on the list, A asks the start question with the
 // members present and closes the entry.
