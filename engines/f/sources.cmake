@@ -258,6 +258,8 @@ set(F_SOURCES
   src/encounter/wild_encounters.cpp
   src/shop/accessory_shop.cpp
   src/shop/battle_regulation_menu.cpp
+  src/shop/comm_club.cpp
+  src/shop/comm_club_host.cpp
   src/shop/shop.cpp
   src/pilot/screen_hooks.cpp
   src/script/scrcmd_applications.cpp
@@ -492,6 +494,7 @@ set(F_SOURCES
   src/script/scrcmd_bg_scroll.cpp
   src/script/scrcmd_camera.cpp
   src/script/scrcmd_catching_show.cpp
+  src/script/scrcmd_communication.cpp
   src/script/scrcmd_contests.cpp
   src/script/scrcmd_flow.cpp
   src/script/scrcmd_group_connection.cpp

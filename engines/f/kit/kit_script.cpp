@@ -266,6 +266,23 @@ void AddScriptTables(std::vector<Table> *t) {
   for (uint32_t i = 0; i < 9; i++) Add32(rules, ruleIds[i]), Add32(values, 84 + 2 * i);
   t->push_back({"battle_regulation_menu_sBattleRegulationRules", "u32", rules});
   t->push_back({"battle_regulation_menu_sBattleRegulationValueMessages", "u32", values});
+  // The wireless club: type t's join prompt is message 10 + t % 10, its
+  // waiting message 20 + t % 10, its entrant question 40 + t % 10; five
+  // rows of the host and member lists; its yes/no box.
+  Bytes joins, waits, asks;
+  for (uint32_t type = 0; type < 33; type++)
+    Add32(joins, 10 + type % 10), Add32(waits, 20 + type % 10), Add32(asks, 40 + type % 10);
+  t->push_back({"comm_club_sJoinPromptMessages", "u32", joins});
+  t->push_back({"comm_club_host_sWaitingMessages", "u32", waits});
+  t->push_back({"comm_club_host_sEntrantQuestionMessages", "u32", asks});
+  Bytes clubList;
+  Add16(clubList, 5);
+  clubList.insert(clubList.end(), {0, 0, 0, 1, 15, 2, 0, 0, 0, 0, 0, 0});
+  t->push_back({"comm_club_Unk_ov7_0224ED34", "u16,u8*12", clubList});
+  t->push_back({"comm_club_host_Unk_ov7_0224ED14", "u16,u8*12", clubList});
+  Bytes clubYesNo = {3, 25, 13, 6, 4, 13};
+  Add16(clubYesNo, 400);
+  t->push_back({"comm_club_Unk_ov7_0224ED0C", "u8*6,u16", clubYesNo});
   // The accessory shop: offer i is accessory i + 1 for i % 3 + 1 berries
   // of berry i (item 149 + i); seven rows; its yes/no box.
   Bytes offers;

@@ -292,6 +292,21 @@ void AddTextFiles(std::vector<romfix::File> *f) {
   Texts rules = Numbered("RULE", 102);
   for (uint32_t i = 84; i < 102; i++) rules[i] = WithSlots("RV" + std::to_string(i) + " ", 2);
   rules[95] = WithSlots("TITLE ", 1);
+  // The wireless club's: the host's name in slot 1 of the entry question,
+  // the acceptance, the refusal and a two-player group; the player's card;
+  // a host's row and trainer id; the member count; the per-type entrant
+  // questions 40-49; the type-8 messages from 103 on.
+  rules.resize(128);
+  for (uint32_t i = 102; i < 128; i++) rules[i] = Codes("RULE" + std::to_string(i));
+  for (uint32_t i : {1u, 2u, 4u, 5u, 57u}) rules[i] = WithSlotList("CLUB" + std::to_string(i) + " ", {1});
+  for (uint32_t i = 40; i < 50; i++) rules[i] = WithSlotList("ASK" + std::to_string(i) + " ", {1});
+  rules[62] = WithSlots("CARD ", 2);
+  rules[63] = WithSlots("HOST ", 2);
+  rules[64] = WithSlots("ROW ", 1);
+  rules[65] = WithSlotList("ID ", {2});
+  rules[66] = WithSlots("MEMBER ", 1);
+  rules[67] = WithSlots("MISSING ", 1);
+  rules[68] = WithSlots("COUNTED ", 1);
   banks[353] = romfix::FMessageBank(rules);
   for (uint32_t i = 0; i < 11; i++)
     banks[kWordBanks[i]] = romfix::FMessageBank(Numbered(("W" + std::to_string(i) + "_").c_str(), kWordCounts[i]));

@@ -27,16 +27,6 @@ BOOL ScrCmd_CountSealOccurence(ScriptContext *context) { return LeastOperands(co
 BOOL ScrCmd_GiveOrTakeSeal(ScriptContext *context) { return LeastOperands(context, "hh"); }
 // Stands in for ScrCmd_GetPartyVrenForm: val, var.
 BOOL ScrCmd_GetPartyVrenForm(ScriptContext *context) { return LeastOperands(context, "hh"); }
-// Stands in for ScrCmd_0A3: no operands.
-BOOL ScrCmd_0A3(ScriptContext *context) { return LeastOperands(context, ""); }
-// Stands in for ScrCmd_0B3: var.
-BOOL ScrCmd_0B3(ScriptContext *context) { return LeastOperands(context, "h"); }
-// Stands in for ScrCmd_StartBattleClient: val, val, val, varid.
-BOOL ScrCmd_StartBattleClient(ScriptContext *context) { return LeastOperands(context, "hhhh"); }
-// Stands in for ScrCmd_StartBattleServer: val, val, val, varid.
-BOOL ScrCmd_StartBattleServer(ScriptContext *context) { return LeastOperands(context, "hhhh"); }
-// Stands in for ScrCmd_StartLinkBattle: no operands.
-BOOL ScrCmd_StartLinkBattle(ScriptContext *context) { return LeastOperands(context, ""); }
 // Stands in for ScrCmd_BufferJudgeName: val, val.
 BOOL ScrCmd_BufferJudgeName(ScriptContext *context) { return LeastOperands(context, "hh"); }
 // Stands in for ScrCmd_BufferContestantTrainerName: val, val.
@@ -91,58 +81,10 @@ BOOL ScrCmd_DressUpPhotoHasData(ScriptContext *context) { return LeastOperands(c
 BOOL ScrCmd_ContestPhotoHasData(ScriptContext *context) { return LeastOperands(context, "hh"); }
 // Stands in for ScrCmd_SetDressUpPhotoTitle: val.
 BOOL ScrCmd_SetDressUpPhotoTitle(ScriptContext *context) { return LeastOperands(context, "h"); }
-// Stands in for ScrCmd_135: val.
-BOOL ScrCmd_135(ScriptContext *context) { return LeastOperands(context, "h"); }
-// Stands in for ScrCmd_ClearReceivedTempDataAllPlayers: no operands.
-BOOL ScrCmd_ClearReceivedTempDataAllPlayers(ScriptContext *context) { return LeastOperands(context, ""); }
-// Stands in for ScrCmd_Unused_137: var.
-BOOL ScrCmd_Unused_137(ScriptContext *context) { return LeastOperands(context, "h"); }
-// Stands in for ScrCmd_GetUnionRoomNegiaftMessage: var.
-BOOL ScrCmd_GetUnionRoomNegiaftMessage(ScriptContext *context) { return LeastOperands(context, "h"); }
-// Stands in for ScrCmd_139: u16.
-BOOL ScrCmd_139(ScriptContext *context) { return LeastOperands(context, "h"); }
-// Stands in for ScrCmd_13A: no operands.
-BOOL ScrCmd_13A(ScriptContext *context) { return LeastOperands(context, ""); }
-// Stands in for ScrCmd_13B: no operands.
-BOOL ScrCmd_13B(ScriptContext *context) { return LeastOperands(context, ""); }
-// Stands in for ScrCmd_DoUnionRoomGreeting: u16.
-BOOL ScrCmd_DoUnionRoomGreeting(ScriptContext *context) { return LeastOperands(context, "h"); }
-// Stands in for ScrCmd_InitCommFieldCmd: no operands.
-BOOL ScrCmd_InitCommFieldCmd(ScriptContext *context) { return LeastOperands(context, ""); }
-// Stands in for ScrCmd_13E: no operands.
-BOOL ScrCmd_13E(ScriptContext *context) { return LeastOperands(context, ""); }
-// Stands in for ScrCmd_GetUnionRoomMessage: u16, var.
-BOOL ScrCmd_GetUnionRoomMessage(ScriptContext *context) { return LeastOperands(context, "hh"); }
-// Stands in for ScrCmd_140: var.
-BOOL ScrCmd_140(ScriptContext *context) { return LeastOperands(context, "h"); }
-// Stands in for ScrCmd_141: varid.
-BOOL ScrCmd_141(ScriptContext *context) { return LeastOperands(context, "h"); }
-// Stands in for ScrCmd_142: no operands.
-BOOL ScrCmd_142(ScriptContext *context) { return LeastOperands(context, ""); }
-// Stands in for ScrCmd_143: val, val.
-BOOL ScrCmd_143(ScriptContext *context) { return LeastOperands(context, "hh"); }
-// Stands in for ScrCmd_144: varid.
-BOOL ScrCmd_144(ScriptContext *context) { return LeastOperands(context, "h"); }
-// Stands in for ScrCmd_145: varid.
-BOOL ScrCmd_145(ScriptContext *context) { return LeastOperands(context, "h"); }
-// Stands in for ScrCmd_146: val, var.
-BOOL ScrCmd_146(ScriptContext *context) { return LeastOperands(context, "hh"); }
 // Stands in for ScrCmd_HealParty: no operands.
 BOOL ScrCmd_HealParty(ScriptContext *context) { return LeastOperands(context, ""); }
-// Stands in for ScrCmd_EndCommunication: no operands.
-BOOL ScrCmd_EndCommunication(ScriptContext *context) { return LeastOperands(context, ""); }
-// Stands in for ScrCmd_FieldCommEnterBattleRoom: no operands.
-BOOL ScrCmd_FieldCommEnterBattleRoom(ScriptContext *context) { return LeastOperands(context, ""); }
 // Stands in for ScrCmd_SetCommPlayerDir: u16.
 BOOL ScrCmd_SetCommPlayerDir(ScriptContext *context) { return LeastOperands(context, "h"); }
-// Stands in for ScrCmd_153: no operands.
-BOOL ScrCmd_153(ScriptContext *context) { return LeastOperands(context, ""); }
-// Stands in for ScrCmd_LoadTrainerAppearances: no operands.
-BOOL ScrCmd_LoadTrainerAppearances(ScriptContext *context) { return LeastOperands(context, ""); }
-// Stands in for ScrCmd_GetTrainerInfoTrainerClass: val, var.
-BOOL ScrCmd_GetTrainerInfoTrainerClass(ScriptContext *context) { return LeastOperands(context, "hh"); }
-// Stands in for ScrCmd_SetTrainerInfoAppearance: val.
-BOOL ScrCmd_SetTrainerInfoAppearance(ScriptContext *context) { return LeastOperands(context, "h"); }
 // Stands in for ScrCmd_CheckVoskzuvAcquired: var.
 BOOL ScrCmd_CheckVoskzuvAcquired(ScriptContext *context) { return LeastOperands(context, "h"); }
 // Stands in for ScrCmd_GiveVoskzuv: no operands.
@@ -253,8 +195,6 @@ BOOL ScrCmd_GetSpeciesFromFossil(ScriptContext *context) { return LeastOperands(
 BOOL ScrCmd_FindFossilAtThreshold(ScriptContext *context) { return LeastOperands(context, "hhh"); }
 // Stands in for ScrCmd_PrintBattleTowerIntroMessage: u8.
 BOOL ScrCmd_PrintBattleTowerIntroMessage(ScriptContext *context) { return LeastOperands(context, "b"); }
-// Stands in for ScrCmd_GetCurNetID: var.
-BOOL ScrCmd_GetCurNetID(ScriptContext *context) { return LeastOperands(context, "h"); }
 // Stands in for ScrCmd_DrawVoskelPreview: val, val.
 BOOL ScrCmd_DrawVoskelPreview(ScriptContext *context) { return LeastOperands(context, "hh"); }
 // Stands in for ScrCmd_RemoveVoskelPreview: no operands.
@@ -335,12 +275,6 @@ BOOL ScrCmd_SetVoskelPreviewAnim(ScriptContext *context) { return LeastOperands(
 BOOL ScrCmd_WaitVoskelPreviewAnim(ScriptContext *context) { return LeastOperands(context, "h"); }
 // Stands in for ScrCmd_GetLeagueVictories: var.
 BOOL ScrCmd_GetLeagueVictories(ScriptContext *context) { return LeastOperands(context, "h"); }
-// Stands in for ScrCmd_CalculateTrainerInfoAppearance: val, var.
-BOOL ScrCmd_CalculateTrainerInfoAppearance(ScriptContext *context) { return LeastOperands(context, "hh"); }
-// Stands in for ScrCmd_CheckHasWiFiListValidLogin: var.
-BOOL ScrCmd_CheckHasWiFiListValidLogin(ScriptContext *context) { return LeastOperands(context, "h"); }
-// Stands in for ScrCmd_GetWiFListValidFriendsCount: var.
-BOOL ScrCmd_GetWiFListValidFriendsCount(ScriptContext *context) { return LeastOperands(context, "h"); }
 // Stands in for ScrCmd_GetGameCornerPrizeData: val, var, var.
 BOOL ScrCmd_GetGameCornerPrizeData(ScriptContext *context) { return LeastOperands(context, "hhh"); }
 // Stands in for ScrCmd_CheckItemIsPlate: val, var.
@@ -351,20 +285,6 @@ BOOL ScrCmd_CheckIsMysteryGiftPhrase(ScriptContext *context) { return LeastOpera
 BOOL ScrCmd_CountUniqueSealsInSealCase(ScriptContext *context) { return LeastOperands(context, "h"); }
 // Stands in for ScrCmd_UnlockMysteryGift: no operands.
 BOOL ScrCmd_UnlockMysteryGift(ScriptContext *context) { return LeastOperands(context, ""); }
-// Stands in for ScrCmd_GetTrainerCasePlayerMessage: var.
-BOOL ScrCmd_GetTrainerCasePlayerMessage(ScriptContext *context) { return LeastOperands(context, "h"); }
-// Stands in for ScrCmd_2B0: no operands.
-BOOL ScrCmd_2B0(ScriptContext *context) { return LeastOperands(context, ""); }
-// Stands in for ScrCmd_DestroyNetworkIcon: no operands.
-BOOL ScrCmd_DestroyNetworkIcon(ScriptContext *context) { return LeastOperands(context, ""); }
-// Stands in for ScrCmd_2B2: no operands.
-BOOL ScrCmd_2B2(ScriptContext *context) { return LeastOperands(context, ""); }
-// Stands in for ScrCmd_ShowUnionRoomMenu: no operands.
-BOOL ScrCmd_ShowUnionRoomMenu(ScriptContext *context) { return LeastOperands(context, ""); }
-// Stands in for ScrCmd_2BA: var.
-BOOL ScrCmd_2BA(ScriptContext *context) { return LeastOperands(context, "h"); }
-// Stands in for ScrCmd_2BB: no operands.
-BOOL ScrCmd_2BB(ScriptContext *context) { return LeastOperands(context, ""); }
 // Stands in for ScrCmd_GetTrainerCardLevel: var.
 BOOL ScrCmd_GetTrainerCardLevel(ScriptContext *context) { return LeastOperands(context, "h"); }
 // Stands in for ScrCmd_OpenSaveInfo: no operands.
@@ -373,8 +293,6 @@ BOOL ScrCmd_OpenSaveInfo(ScriptContext *context) { return LeastOperands(context,
 BOOL ScrCmd_CloseSaveInfo(ScriptContext *context) { return LeastOperands(context, ""); }
 // Stands in for ScrCmd_2C6: no operands.
 BOOL ScrCmd_2C6(ScriptContext *context) { return LeastOperands(context, ""); }
-// Stands in for ScrCmd_IsCommGameCodeFerrion: var.
-BOOL ScrCmd_IsCommGameCodeFerrion(ScriptContext *context) { return LeastOperands(context, "h"); }
 // Stands in for ScrCmd_SaveExtraData: no operands.
 BOOL ScrCmd_SaveExtraData(ScriptContext *context) { return LeastOperands(context, ""); }
 // Stands in for ScrCmd_CheckIsMiscSaveInit: var.
@@ -425,8 +343,6 @@ BOOL ScrCmd_SetSpeciesSeen(ScriptContext *context) { return LeastOperands(contex
 BOOL ScrCmd_TryRevertPartyVoskelForms(ScriptContext *context) { return LeastOperands(context, "h"); }
 // Stands in for ScrCmd_TryRevertVoskelForm: val, var.
 BOOL ScrCmd_TryRevertVoskelForm(ScriptContext *context) { return LeastOperands(context, "hh"); }
-// Stands in for ScrCmd_CheckNoWiFiPlazaCooldown: var.
-BOOL ScrCmd_CheckNoWiFiPlazaCooldown(ScriptContext *context) { return LeastOperands(context, "h"); }
 // Stands in for ScrCmd_SetPartyRikrukouthForm: val.
 BOOL ScrCmd_SetPartyRikrukouthForm(ScriptContext *context) { return LeastOperands(context, "h"); }
 // Stands in for ScrCmd_CheckPartyHasFatefulEncounterGlobirei: var.

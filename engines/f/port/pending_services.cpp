@@ -19,6 +19,7 @@
 #include "gx/gx_g2.h"
 #include "host/divzero.h"
 
+#include "f/comm_club.h"
 #include "f/vizuridid.h"
 #include "f/egg_hatch.h"
 #include "f/evolution_scene.h"
@@ -220,7 +221,9 @@ QZ_MACHBSS void *gLeastCommContext;
 void CommCmd_Init(const CommCmdTable *table, int count, void *context) {
   gLeastCommTable = table, gLeastCommCount = count, gLeastCommContext = context;
 }
-int CommSys_CurNetId(void) { return 0; }
+QZ_MACHBSS LeastClubLink gFieldLeastClub;
+QZ_MACHBSS int gFieldLeastNetId;
+int CommSys_CurNetId(void) { return gFieldLeastNetId; }
 // Stands in for CommFieldCmd_Init: the field's link commands are not built.
 void CommFieldCmd_Init(void *) {}
 // Stands in for the link's large transfers: none is taken.
@@ -253,7 +256,12 @@ BOOL sub_020391DC(SaveData *, s32 *, u32) { return FALSE; }
 // Stands in for sub_02039298: no linked player's data to store.
 void sub_02039298(SaveData *, s32, s32, u32, u32) {}
 // Stands in for CommInfo_TrainerInfo: no player is connected.
-TrainerInfo *CommInfo_TrainerInfo(int) { return nullptr; }
+// The club's stand-in link: a member's information is the game's own
+// trainer record while its state says it has arrived.
+TrainerInfo *CommInfo_TrainerInfo(int netId) {
+  if (netId < 0 || netId >= 8 || gFieldLeastClub.state[netId] == 0 || !sFieldSystem) return nullptr;
+  return (TrainerInfo *)SaveData_GetTrainerInfo(sFieldSystem->saveData);
+}
 
 // Stands in for the online library's start: it comes up (result 0).
 int InitOnlineLibrary(u32) { return 0; }
@@ -311,7 +319,7 @@ int CommPlayer_GetMovementTimer(int) { return 0; }
 BOOL FieldCommManager_IsInMovementState(void) { return FALSE; }
 void sub_0205B2D4(FieldSystem *) {}
 u32 WirelessManager_GetConnectedBitmap(void) { return 1; }
-int CommSys_ConnectedCount(void) { return 1; }
+int CommSys_ConnectedCount(void) { return 1 + __builtin_popcount(gFieldLeastClub.connected & 0xFE); }
 void CommManager_PauseUnionClient(void) {}
 void CommManager_PauseUnionServer(void) {}
 void sub_020545EC(FieldSystem *) {}
@@ -730,7 +738,9 @@ BOOL CommSys_SendMessage(int command) {
 // battle nothing is sent, the ring is never free and no point is reached.
 static bool BattleExchangeRegistered() { return gLeastCommTable == BattleLink_CommandTable(); }
 int CommSys_SendRingRemainingSize(void) { return BattleExchangeRegistered() ? COMM_SEND_RING_FREE : 0; }
-BOOL CommTiming_IsSyncState(int) { return BattleExchangeRegistered() || gLeastCommTable == gLeastBattleCommands; }
+BOOL CommTiming_IsSyncState(int) {
+  return BattleExchangeRegistered() || gLeastCommTable == gLeastBattleCommands || gFieldLeastClub.synced;
+}
 BOOL CommSys_SendData(int command, const void *data, int size) {
   const int entry = command - COMM_FIRST_USER_COMMAND;
   if (!BattleExchangeRegistered() || entry < 0 || entry >= gLeastCommCount || size < 0) return FALSE;
@@ -846,7 +856,11 @@ void CommManager_SetErrorHandling(BOOL, BOOL) {}
 // Stands in for CommTiming_StartSync: no peers to wait for.
 void CommTiming_StartSync(int) {}
 // Stands in for CommInfo_CountReceived: no player's information arrived.
-int CommInfo_CountReceived(void) { return 0; }
+int CommInfo_CountReceived(void) {
+  int n = 0;
+  for (u8 state : gFieldLeastClub.state) n += state >= 2 ? 1 : 0;
+  return n;
+}
 // Stands in for NetworkIcon_InitIfConnected: no link is up, no icon.
 void NetworkIcon_InitIfConnected(void) {}
 // Stands in for FieldSystem_LaunchChooseStarterApp: starts its child.
@@ -895,7 +909,11 @@ void sub_02015738(SysTask *, u32) {}
 // Stand in for the union room's links: none runs, nothing to refresh.
 BOOL CommServerClient_IsInitialized(void) { return FALSE; }
 void CommManager_UnionRestartSearch(void) {}
-void UnionRoom_SetStatus(u32) {}
+QZ_MACHBSS u32 gFieldLeastUnionStatus, gFieldLeastUnionStatusSets;
+void UnionRoom_SetStatus(u32 status) {
+  gFieldLeastUnionStatus = status;
+  gFieldLeastUnionStatusSets++;
+}
 void UnionRoomView_RefreshAllPlayers(void *) {}
 void UnionRoom_SetSentence(const void *) {}
 void UnionRoom_SetPendingSentence(void *, const void *) {}
@@ -1227,5 +1245,84 @@ void FrontierGraphics_RestoreObjects(BattleFrontierApp *frontier) { BattleFronti
 namespace QZ_NS {
 
 // Stands in for the area's managed map objects: none added or deleted.
+
+// ---------------------------------------------------------------- the link rooms' union room and ends
+
+// Stand in for the union room record's operations and the link rooms'
+// ends: no partner, no message, no proposal or answer; a chat end is
+// counted and answered with its value.
+QZ_MACHBSS BOOL gFieldLeastChatEnded;
+QZ_MACHBSS u32 gFieldLeastChatEndsSent;
+void CommTool_ClearReceivedTempDataAllPlayers(void) {}
+u16 UnionRoom_GetTrainerCasePlayerMessage(void *, StringTemplate *) { return 0; }
+u16 UnionRoom_GetNegiaftMessage(void *, StringTemplate *) { return 0; }
+void UnionRoom_DoGreeting(void *, u32, StringTemplate *) {}
+u16 UnionRoom_GetMessage(void *, u32, u32) { return 0; }
+u32 UnionRoom_GetInteractionType(void *) { return 0; }
+u32 UnionRoom_StartInteraction(void *, u32) { return 0; }
+u32 UnionRoom_GetConnectState(void *) { return 0; }
+void UnionRoom_SendActivity(void *, u32, u32) {}
+u32 UnionRoom_GetActivityAnswer(void *) { return 0; }
+u32 UnionRoom_GetActivityProposal(void *) { return 0; }
+u32 UnionRoom_SendChatEnded(void *, u32 answer) {
+  gFieldLeastChatEndsSent++;
+  return answer;
+}
+BOOL UnionRoom_HasChatEnded(void *) { return gFieldLeastChatEnded; }
+u32 UnionRoom_GetPartySelectionCancelState(void *) { return 0; }
+u32 UnionRoom_GetCommInfoGameCode(void *) { return 0; }
+void sub_0205C2B0(void *) {}
+void sub_0205C820(void *, void *) {}
+void FieldCommManager_EndBattleNoSync(void) {}
+void FieldCommManager_EndBattleSync(void) {}
+void sub_02054708(FieldTask *) {}
+
+// ---------------------------------------------------------------- the wireless club's link
+
+// Stand in for the link layer under the wireless club: the driver is
+// ready at once; hosts, members, the host's answer and the start's
+// synchronisation are what gFieldLeastClub says (by default no host, a
+// host connected to itself only, and nobody asks to enter).
+QZ_MACHBSS BOOL gFieldLeastWirelessEntryOpen;
+void FieldCommManager_StartBattleClient(FieldSystem *, u32, u32) { CommClub_PrintChooseJoinMsg(); }
+void FieldCommManager_StartBattleServer(FieldSystem *, u32, u32) {
+  gFieldLeastWirelessEntryOpen = TRUE;
+  ov7_0224B4B8();
+}
+void FieldCommManager_ConnectBattleClient(u32) {}
+void FieldCommManager_ReconnectBattleClient(void) { gFieldLeastClub.reconnects++; }
+BOOL CommSys_CheckError(void) { return gFieldLeastClub.error; }
+BOOL CommSys_IsPlayerConnected(int netId) { return netId == 0 || (netId < 8 && (gFieldLeastClub.connected >> netId & 1)); }
+BOOL CommTool_IsInitialized(void) { return gFieldLeastClub.synced; }
+u32 sub_02033808(void) { return gFieldLeastClub.hosts; }
+u32 sub_0203383C(u32 n) { return n; }
+BOOL sub_02033870(void) { return FALSE; }
+void sub_02033884(void) {}
+void sub_020339AC(u32, TrainerInfo *) {}
+void sub_02033EA8(u32) {}
+void sub_02036594(u32 kind, u32 netId) {
+  if (netId < 8) gFieldLeastClub.sent[netId] = (u8)kind;
+}
+int CommList_Get(int sender, u32 kind) {
+  return sender == 0 && gFieldLeastClub.answerKind == kind ? gFieldLeastClub.answerId : -1;
+}
+void CommList_Refresh(void) { gFieldLeastClub.answerKind = 0; }
+void CommInfo_InitPlayer(int netId) {
+  if (netId >= 0 && netId < 8) gFieldLeastClub.state[netId] = 0;
+}
+void CommInfo_SendPlayerInfo(void) {}
+int CommInfo_NewNetworkId(void) {
+  for (int id = 0; id < 8; id++)
+    if (gFieldLeastClub.state[id] == 1) return id;
+  return 255;
+}
+BOOL sub_02032DC4(int netId) { return netId >= 0 && netId < 8 && gFieldLeastClub.state[netId] == 1; }
+void sub_02032E1C(int netId) {
+  if (netId >= 0 && netId < 8) gFieldLeastClub.state[netId] = 2;
+}
+BOOL CommInfo_CheckBattleRegulation(void) { return TRUE; }
+void CommManager_SetWirelessEntry(BOOL open) { gFieldLeastWirelessEntryOpen = open; }
+u32 CommType_MinPlayers(u32) { return gFieldLeastClub.minPlayers ? gFieldLeastClub.minPlayers : 2; }
+u32 CommType_MaxPlayers(u32) { return gFieldLeastClub.maxPlayers ? gFieldLeastClub.maxPlayers : 2; }
 
 }  // namespace QZ_NS

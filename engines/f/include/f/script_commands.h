@@ -858,6 +858,8 @@ BOOL ScriptContext_DecrementABPressTimer(ScriptContext *context);
 BOOL ScriptContext_UndergroundVendorsDummy(ScriptContext *context);
 // The yes/no box's wait: 0 for yes, 1 for no or a cancel.
 BOOL ScriptContext_WaitForYesNoResult(ScriptContext *context);
+BOOL ScriptContext_WaitForCommManIsDeleted(ScriptContext *context);
+BOOL ResumeOnSelectionOrDisconnect(ScriptContext *context);
 // Layer 3's scroll, one step a frame while a count is left.
 BOOL ScriptContext_ScrollBG3(ScriptContext *context);
 // The fade's wait: true once the screens' fade has ended.

@@ -765,3 +765,83 @@ struct TVBroadcast;
 void sub_0206CFE4(TVBroadcast *broadcast, BOOL won, u16 streak);
 
 } // namespace QZ_NS
+
+namespace QZ_NS {
+// The union room record's operations and the link rooms' ends that the
+// communication commands call.
+struct StringTemplate;
+void CommTool_ClearReceivedTempDataAllPlayers(void);
+u16 UnionRoom_GetTrainerCasePlayerMessage(void *unionRoomMan, StringTemplate *strTemplate);
+u16 UnionRoom_GetNegiaftMessage(void *unionRoomMan, StringTemplate *strTemplate);
+void UnionRoom_DoGreeting(void *unionRoomMan, u32 otherPlayer, StringTemplate *strTemplate);
+u16 UnionRoom_GetMessage(void *unionRoomMan, u32 otherPlayer, u32 kind);
+u32 UnionRoom_GetInteractionType(void *unionRoomMan);
+u32 UnionRoom_StartInteraction(void *unionRoomMan, u32 activity);
+u32 UnionRoom_GetConnectState(void *unionRoomMan);
+void UnionRoom_SendActivity(void *unionRoomMan, u32 activity, u32 value);
+u32 UnionRoom_GetActivityAnswer(void *unionRoomMan);
+u32 UnionRoom_GetActivityProposal(void *unionRoomMan);
+u32 UnionRoom_SendChatEnded(void *unionRoomMan, u32 answer);
+BOOL UnionRoom_HasChatEnded(void *unionRoomMan);
+u32 UnionRoom_GetPartySelectionCancelState(void *unionRoomMan);
+u32 UnionRoom_GetCommInfoGameCode(void *unionRoomMan);
+void sub_0205C2B0(void *unionRoomView);
+void sub_0205C820(void *unionRoomMan, void *unionRoomView);
+void FieldCommManager_EndBattleNoSync(void);
+void FieldCommManager_EndBattleSync(void);
+void sub_02054708(FieldTask *task);
+// What the stand-in link answers and keeps: this machine's network id,
+// the chat ended by the partner, the chat ends sent, the union room's
+// status and how often it was stored.
+extern int gFieldLeastNetId;
+extern BOOL gFieldLeastChatEnded;
+extern u32 gFieldLeastChatEndsSent, gFieldLeastUnionStatus, gFieldLeastUnionStatusSets;
+// The link layer as the wireless club drives it: the field communication
+// manager's club roles, the scan list of hosts found, the two-byte answers
+// of the host, the members' states and the communication types' counts.
+struct TrainerInfo;
+void FieldCommManager_StartBattleClient(FieldSystem *fieldSystem, u32 type, u32 regulation);
+void FieldCommManager_StartBattleServer(FieldSystem *fieldSystem, u32 type, u32 regulation);
+void FieldCommManager_ConnectBattleClient(u32 place);
+void FieldCommManager_ReconnectBattleClient(void);
+BOOL CommSys_CheckError(void);
+BOOL CommSys_IsPlayerConnected(int netId);
+BOOL CommTool_IsInitialized(void);
+u32 sub_02033808(void);
+u32 sub_0203383C(u32 n);
+BOOL sub_02033870(void);
+void sub_02033884(void);
+void sub_020339AC(u32 n, TrainerInfo *info);
+void sub_02033EA8(u32 flag);
+void sub_02036594(u32 kind, u32 netId);
+int CommList_Get(int sender, u32 kind);
+void CommList_Refresh(void);
+void CommInfo_InitPlayer(int netId);
+void CommInfo_SendPlayerInfo(void);
+int CommInfo_NewNetworkId(void);
+BOOL sub_02032DC4(int netId);
+void sub_02032E1C(int netId);
+BOOL CommInfo_CheckBattleRegulation(void);
+void CommManager_SetWirelessEntry(BOOL open);
+u32 CommType_MinPlayers(u32 type);
+u32 CommType_MaxPlayers(u32 type);
+// The stand-in link under the wireless club: hosts found nearby, each
+// network id's member state (1 asked to enter, 2 accepted) and whether it
+// is connected (bits 1-7), the host's last answer, an error, the start's
+// synchronisation reached, the type's counts (0: 2), the answers sent to
+// each id and the reconnections; and whether the wireless entry is open.
+struct LeastClubLink {
+  u32 hosts;
+  u8 state[8];
+  u32 connected;
+  u32 answerKind;
+  int answerId;
+  BOOL error;
+  BOOL synced;
+  u32 minPlayers, maxPlayers;
+  u8 sent[8];
+  u32 reconnects;
+};
+extern LeastClubLink gFieldLeastClub;
+extern BOOL gFieldLeastWirelessEntryOpen;
+}  // namespace QZ_NS

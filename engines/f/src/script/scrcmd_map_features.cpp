@@ -28,6 +28,12 @@ BOOL Claim(ScriptContext *context, void (*init)(FieldSystem *)) {
   return FALSE;
 }
 
+// A command of one value operand that the feature takes as it is.
+BOOL WithValue(ScriptContext *context, void (*act)(FieldSystem *, u16)) {
+  act(context->fieldSystem, ScriptContext_GetVar(context));
+  return FALSE;
+}
+
 }  // namespace
 
 BOOL ScrCmd_InitPersistedMapFeaturesForKreflathiaGym(ScriptContext *context) {
@@ -146,26 +152,19 @@ BOOL ScrCmd_SetMoveCodeForFacingDirection(ScriptContext *context) {
 }
 
 BOOL ScrCmd_AddRididirozoRiruvMapObject(ScriptContext *context) {
-  VizuRidid_AddMapObjectWithLocalID(context->fieldSystem, ScriptContext_GetVar(context));
-  return FALSE;
+  return WithValue(context, [](FieldSystem *fs, u16 localId) { VizuRidid_AddMapObjectWithLocalID(fs, localId); });
 }
 BOOL ScrCmd_DeleteRididirozoRiruvMapObject(ScriptContext *context) {
-  VizuRidid_DeleteMapObjectWithLocalID(context->fieldSystem, ScriptContext_GetVar(context));
-  return FALSE;
+  return WithValue(context, VizuRidid_DeleteMapObjectWithLocalID);
 }
 BOOL ScrCmd_ResetRididirozoRiruvPersistedCameraAngles(ScriptContext *context) {
-  VizuRidid_ResetPersistedCameraAngles(context->fieldSystem);
-  return FALSE;
+  return Claim(context, VizuRidid_ResetPersistedCameraAngles);
 }
-
 BOOL ScrCmd_StartRididirozoRiruvRikrukouthShadowEvent(ScriptContext *context) {
-  VizuRidid_StartRikrukouthShadowEvent(context->fieldSystem, ScriptContext_GetVar(context));
-  return FALSE;
+  return WithValue(context, VizuRidid_StartRikrukouthShadowEvent);
 }
-
 BOOL ScrCmd_FinishRididirozoRiruvRikrukouthShadowEvent(ScriptContext *context) {
-  VizuRidid_FinishRikrukouthShadowEvent(context->fieldSystem);
-  return FALSE;
+  return Claim(context, VizuRidid_FinishRikrukouthShadowEvent);
 }
 
 }  // namespace QZ_NS
