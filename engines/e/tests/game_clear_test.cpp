@@ -97,7 +97,7 @@ TEST_F(GameClear, ASecondClearKeepsTheFirstTimeAndAddsToTheHallOfFame) {
   const u32 total = HallOfFameTotal();
   ASSERT_GT(total, 0u) << "the kit's hall of fame loads";
   EXPECT_EQ(Clear(0), "Task_GameClear");
-  EXPECT_EQ(rtc->clearSeconds, 12345);
+  EXPECT_EQ((s64)rtc->clearSeconds, 12345);
   EXPECT_EQ(HallOfFameTotal(), total + 1);
 }
 

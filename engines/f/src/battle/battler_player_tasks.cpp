@@ -353,10 +353,12 @@ void BattleDisplay_EndPlayerMenus(BattleSystem *sys) {
     next = task->next;
     const SysTaskFunc f = task->callback;
     if (f != Task_PlayerSetCommandSelection && f != Task_PlayerShowMoveSelectMenu &&
-        f != Task_PlayerShowTargetSelectMenu && f != Task_PlayerShowYesNoMenu)
+        f != Task_PlayerShowTargetSelectMenu && f != Task_PlayerShowYesNoMenu && f != Task_PlayerShowBagMenu &&
+        f != Task_PlayerShowPartyMenu)
       continue;
     // Every request record starts with its battle.
     if (*(BattleSystem **)task->param != sys) continue;
+    if (f == Task_PlayerShowBagMenu) BagMenuRequest_FreeRecord((BagMenuRequest *)task->param);
     Heap_Free(task->param);
     SysTask_Done(task);
   }
