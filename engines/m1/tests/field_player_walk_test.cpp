@@ -1046,6 +1046,10 @@ TEST_F(PlayerWalk, RunningAcrossTheCellBorderSwapsTheZoneInPlace) {
   EXPECT_EQ(name->zone, m1kit::kZoneA2);
   EXPECT_TRUE(name->asked);
   const auto *fsnd = (const FieldSnd *)GameData_GetFieldSoundSystem(GSYS_GetGameData(gGsys));
+  // The new music loads in steps the sound side answers; under load it may
+  // land some passes after the walk.
+  PressKeys(0);
+  for (int i = 0; i < 600 && fsnd->currentBGM != (s32)(1000 + m1kit::kZoneA2); i++) QJLAppMainLoopPass();
   EXPECT_EQ(fsnd->currentBGM, (s32)(1000 + m1kit::kZoneA2)) << "the zone's music plays";
   EXPECT_FALSE(EventWork_FlagGet(GameData_GetEventWork(GSYS_GetGameData(gGsys)), FLAG_SWAP_CLEARED));
 }
