@@ -26,10 +26,14 @@ set(E_SOURCES
   src/field/field_transition.cpp
   src/field/fog.cpp
   src/field/follow_movement.cpp
+  src/field/height_plates.cpp
+  src/field/map_block_loader.cpp
+  src/field/map_block_queries.cpp
   src/field/map_change.cpp
   src/field/map_header.cpp
   src/field/model_attributes.cpp
   src/field/map_events.cpp
+  src/field/map_load_manager.cpp
   src/field/map_matrix.cpp
   src/field/map_object.cpp
   src/field/map_object_terrain.cpp

@@ -50,6 +50,53 @@ inline Bytes KitTextures(const std::vector<std::string> &names, uint8_t fill) {
   data.paletteNames = {{"p", 0, 0}};
   return g3dfix::Btx0(textures, data);
 }
+// The blocks' ground. Map A's first block is flat down to tile row
+// kSlopeRow and from there rises southward a quarter tile a tile; the
+// other blocks are flat, each in its own colour (unlit, the list's vertex
+// colour). Model vertices are in units of 128, so a block's 32 tiles run
+// from -0x2000 to 0x2000.
+constexpr int32_t kSlopeRow = 26, kSlopeFrom = (kSlopeRow - 16) * 0x10000;
+constexpr uint16_t kBlockColours[4] = {7 | 21 << 5 | 6 << 10, 9 | 18 << 5 | 4 << 10, 12 | 20 << 5 | 8 << 10,
+                                       5 | 16 << 5 | 10 << 10};
+// The ground's height at a block-relative z (x does not matter).
+inline int32_t KitGroundHeight(bool slope, int32_t relZ) { return slope && relZ > kSlopeFrom ? (relZ - kSlopeFrom) / 4 : 0; }
+inline Bytes KitBlockModel(uint16_t colour, bool slope) {
+  constexpr int32_t edge = 0x2000, tile = edge / 16, bend = (kSlopeRow - 16) * tile;
+  const int32_t foot = slope ? bend : edge, top = slope ? (edge - bend) / 4 : 0;
+  g3dfix::DisplayList list;
+  list.Add(0x40, {1});
+  list.Add(0x20, {colour});
+  const int32_t st[4][2] = {};
+  list.Quad({{-edge, 0, -edge}, {-edge, 0, foot}, {edge, 0, foot}, {edge, 0, -edge}}, st);
+  if (slope) list.Quad({{-edge, 0, foot}, {-edge, top, edge}, {edge, top, edge}, {edge, 0, foot}}, st);
+  list.Add(0x41);
+  g3dfix::Material ground("ground");
+  ground.polyAttr = 0x001F00C0;
+  g3dfix::Model m("block", {"root"}, {ground});
+  m.shapes = {{"ground", list.Words()}};
+  m.sbc = {2, 0, 1, 0x0B, 4, 0, 5, 0, 1};
+  m.posScale = m.boxPosScale = 128 << 12;
+  m.invPosScale = m.boxInvPosScale = (1 << 12) / 128;
+  m.numQuad = m.numPolygon = (uint16_t)list.quads;
+  m.numVertex = (uint16_t)(4 * list.quads);
+  m.box[0] = m.box[2] = (int16_t)-edge;
+  m.box[3] = m.box[5] = (int16_t)(2 * edge);
+  m.box[4] = (int16_t)top;
+  return g3dfix::Bmd0({m});
+}
+// Map A's first block's plates: the flat ground north of the bend (strip
+// 0) and the slope south of it (strip 1), whose plane is y = (z - bend) / 4.
+inline Bytes KitMapAHeights() {
+  constexpr int32_t edge = 0x100000;
+  romfix::FHeights h;
+  h.points = {{-edge, -edge}, {edge, kSlopeFrom}, {-edge, kSlopeFrom}, {edge, edge}};
+  h.normals = {{0, 0x1000, 0}, {0, 0x1000, -0x400}};
+  h.constants = {0, kSlopeFrom / 4};
+  h.plates = {{0, 1, 0, 0}, {2, 3, 1, 1}};
+  h.strips = {{kSlopeFrom, 1, 0}, {edge, 1, 1}};
+  h.access = {0, 1};
+  return romfix::FHeightSection(h);
+}
 inline std::vector<romfix::File> AreaFiles() {
   std::vector<romfix::File> f;
   f.push_back({ArchivePath(kAreaArchive), romfix::Varc({EAreaRecord(0, 0, 0xFFFF, 1, 0), EAreaRecord(1, 0, 0xFFFF, 1, 1)})});

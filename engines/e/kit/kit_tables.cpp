@@ -388,6 +388,11 @@ std::vector<Table> Tables(uint32_t edition) {
   t.push_back({"area_data_sEdgeColors", "u16", edges});
   for (int i = 0; i < 2; i++) std::memcpy(&drawPaths[64 * i], kDrawTablePaths[i], std::strlen(kDrawTablePaths[i]));
   t.push_back({"area_data_sMaterialShapePaths", "u8", drawPaths});
+  Bytes blockTurn, blockScale;
+  for (int i = 0; i < 9; i++) Add32(blockTurn, i % 4 == 0 ? 0x1000u : 0u);
+  for (int i = 0; i < 3; i++) Add32(blockScale, 0x1000u);
+  t.push_back({"map_load_manager_sBlockRotation", "s32", blockTurn});
+  t.push_back({"map_load_manager_sBlockScale", "s32", blockScale});
   t.push_back({"field_3d_render_obj_sTimeOfDayVisualState", "u8",
                Bytes(std::begin(kTimeOfDayAnimIndex), std::end(kTimeOfDayAnimIndex))});
   Bytes plateSounds, plateVolumes;

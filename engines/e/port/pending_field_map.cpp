@@ -7,6 +7,7 @@
 #include "e/field_map.h"
 #include "e/field_system.h"
 #include "e/heap.h"
+#include "e/map_prop.h"
 
 namespace QZ_NS {
 
@@ -39,21 +40,13 @@ void MapPropOneShotAnimationManager_Free(MapPropOneShotAnimationManager **manage
 MapPropManager *MapPropManager_New(u32, Field3dRenderObjManager *) { return nullptr; }
 void MapPropManager_Free(MapPropManager *) {}
 void ov01_021F3C9C(MapPropManager *, AreaDataManager *) {}
+void MapPropManager_Reset(MapPropManager *) {}
+// The block loader finds the model section by itself: nothing to read.
+void MapPropManager_LoadFromVARC(VARC *, u32, MapPropManager *) {}
+void MapPropManager_LoadFromSafariZone(MapPropManager *, const SafariArea *, u16 *, u32) {}
 
 // ---------------------------------------------------------------- streaming and heights
 
-MapLoadManager *MapLoadManager_New(MapMatrix *, AreaDataManager *, Field3dRenderObjManager *,
-                                   MapPropAnimationManager *, AreaMapTexAnimation *, u32, SaveData *) {
-  return nullptr;
-}
-void MapLoadManager_InitialLoad(MapLoadManager *, s32, s32) {}
-void MapLoadManager_TrackTarget(const VEC_Vec *, MapLoadManager *) {}
-void MapLoadManager_Tick(MapLoadManager *) {}
-void MapLoadManager_RenderLoadedMaps(MapLoadManager *, ModelAttributes *) {}
-void MapLoadManager_End(MapLoadManager *) {}
-// Nothing streams, so nothing is left to wait for.
-BOOL MapLoadManager_HasEnded(MapLoadManager *) { return TRUE; }
-void MapLoadManager_FreeVARCAndLoadedMapBuffers(MapLoadManager *) {}
 DynamicTerrainHeightManager *DynamicTerrainHeightManager_New(u8, u32) { return nullptr; }
 void DynamicTerrainHeightManager_Free(DynamicTerrainHeightManager *) {}
 
@@ -83,6 +76,7 @@ void CommPlayerManager_ForcePosition(void) {}
 
 // ---------------------------------------------------------------- attributes, fog, lights, camera
 
+void ov01_021EA3B0(G3dModel *) {}
 AreaLightManager *AreaLightManager_New(ModelAttributes *, u32) { return nullptr; }
 void AreaLightManager_UpdateActiveTemplate(AreaLightManager *) {}
 void AreaLightManager_Free(AreaLightManager **manager) { *manager = nullptr; }
