@@ -11,6 +11,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "base/machine_mem.h"
+
 #include "e/area_data.h"
 #include "e/field_3d_render_obj.h"
 #include "e/field_map.h"
@@ -205,10 +207,10 @@ void ov01_021F4E1C(u32 step, AreaDataManager *, MapMatrix *, u32, u32, MapLoadMa
   BlockLoad(step, m, task, MODE_SAFARI);
 }
 
-const MapLoaders *MapLoadManager_LoadersOf(u32 loadMode) {
-  static const MapLoaders kLoaders[3] = {
-      {ov01_021F5D8C, ov01_021F4D10}, {ov01_021F5E20, ov01_021F4D88}, {ov01_021F5EA0, ov01_021F4E1C}};
-  return loadMode < 3 ? &kLoaders[loadMode] : nullptr;
-}
+// The load modes' routine pairs, by mode.
+QZ_MACHDATA static constinit MapLoaders sLoaders[3] = {
+    {ov01_021F5D8C, ov01_021F4D10}, {ov01_021F5E20, ov01_021F4D88}, {ov01_021F5EA0, ov01_021F4E1C}};
+
+const MapLoaders *MapLoadManager_LoadersOf(u32 loadMode) { return loadMode < 3 ? &sLoaders[loadMode] : nullptr; }
 
 } // namespace QZ_NS
