@@ -15,6 +15,7 @@ set(E_SOURCES
   src/field/field_anim_manager.cpp
   src/field/field_app_launchers.cpp
   src/field/field_bgm.cpp
+  src/field/field_camera.cpp
   src/field/field_input.cpp
   src/field/field_input_process.cpp
   src/field/field_map.cpp

@@ -177,6 +177,21 @@ inline std::vector<uint16_t> KitMapABlockAttributes() {
   a[kDoorZ * 32 + kDoorX] = kDoorWord;
   return a;
 }
+// The field camera's presets (type 16 orthographic), each its own distance,
+// pitch and field of view, their clipping past the distance; the one
+// alternate angle swings to its pitch and moves the eye over 8 frames.
+struct KitCameraPreset {
+  int32_t distance;
+  uint16_t pitch, fieldOfView;
+  int32_t nearClip, farClip;
+};
+inline KitCameraPreset KitCameraPresetOf(uint32_t type) {
+  return {0x29AEC1 + (int32_t)type * 0x8000, (uint16_t)(0xD602 + type * 0x100), (uint16_t)(0x05C1 + type * 8),
+          0x96000, 0x5C2000};
+}
+constexpr uint16_t kAlternatePitch = 0xE200;
+constexpr int32_t kAlternateOffset[2] = {0x21000, -0x13000};
+constexpr uint32_t kAlternateFrames = 8;
 // Map A's header: its map section and music; map B is a building.
 constexpr uint16_t kMapASection = 5, kMapADayMusic = 1100, kMapANightMusic = 1101;
 constexpr uint16_t kVoskelCenterMap = 7;

@@ -393,6 +393,20 @@ std::vector<Table> Tables(uint32_t edition) {
   for (int i = 0; i < 3; i++) Add32(blockScale, 0x1000u);
   t.push_back({"map_load_manager_sBlockRotation", "s32", blockTurn});
   t.push_back({"map_load_manager_sBlockScale", "s32", blockScale});
+  Bytes presets, alternates;
+  for (uint32_t type = 0; type < 17; type++) {
+    const KitCameraPreset c = KitCameraPresetOf(type);
+    Add32(presets, (uint32_t)c.distance);
+    for (uint16_t v : {c.pitch, (uint16_t)0, (uint16_t)0, (uint16_t)0}) Add16(presets, v);
+    presets.push_back(type == 16 ? 1 : 0), presets.push_back(0);
+    Add16(presets, c.fieldOfView);
+    for (int32_t v : {c.nearClip, c.farClip, 0, 0, 0}) Add32(presets, (uint32_t)v);
+  }
+  Add16(alternates, kAlternatePitch), Add16(alternates, 0);
+  for (int32_t v : {kAlternateOffset[0], 0, kAlternateOffset[1]}) Add32(alternates, (uint32_t)v);
+  Add32(alternates, kAlternateFrames);
+  t.push_back({"field_camera_sCameraPresets", "s32,u16*4,u8*2,u16,s32*5", presets});
+  t.push_back({"field_camera_sAlternateAngles", "u16*2,s32*3,u32", alternates});
   t.push_back({"field_3d_render_obj_sTimeOfDayVisualState", "u8",
                Bytes(std::begin(kTimeOfDayAnimIndex), std::end(kTimeOfDayAnimIndex))});
   Bytes plateSounds, plateVolumes;

@@ -80,9 +80,6 @@ void ov01_021EA3B0(G3dModel *) {}
 AreaLightManager *AreaLightManager_New(ModelAttributes *, u32) { return nullptr; }
 void AreaLightManager_UpdateActiveTemplate(AreaLightManager *) {}
 void AreaLightManager_Free(AreaLightManager **manager) { *manager = nullptr; }
-void FieldCamera_Create(const VEC_Vec *, FieldSystem *, u32, BOOL) {}
-void FieldCamera_Delete(FieldSystem *) {}
-void ov01_021EAD8C(void *) {}
 
 // ---------------------------------------------------------------- weather, banner, signs, textures, H-blank
 
