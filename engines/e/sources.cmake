@@ -35,6 +35,7 @@ set(E_SOURCES
   src/field/model_attributes.cpp
   src/field/map_events.cpp
   src/field/map_load_manager.cpp
+  src/field/map_prop.cpp
   src/field/map_matrix.cpp
   src/field/map_object.cpp
   src/field/map_object_terrain.cpp

@@ -84,6 +84,18 @@ inline Bytes KitBlockModel(uint16_t colour, bool slope) {
   m.box[4] = (int16_t)top;
   return g3dfix::Bmd0({m});
 }
+// Map A's first block's props: the door on its tile and a sign west of it
+// (tile centres from the block's centre).
+constexpr int32_t kSignPropX = 4, kSignPropZ = 10;
+inline Bytes KitMapAProps() {
+  auto at = [](int32_t x, int32_t z) {
+    return std::array<int32_t, 3>{(x - 16) * 0x10000 + 0x8000, 0, (z - 16) * 0x10000 + 0x8000};
+  };
+  romfix::FProp door, sign;
+  door.modelID = kDoorModel, door.position = at(kDoorX, kDoorZ);
+  sign.modelID = kSignModel, sign.position = at(kSignPropX, kSignPropZ);
+  return romfix::FPropRecords({door, sign});
+}
 // Map A's first block's plates: the flat ground north of the bend (strip
 // 0) and the slope south of it (strip 1), whose plane is y = (z - bend) / 4.
 inline Bytes KitMapAHeights() {

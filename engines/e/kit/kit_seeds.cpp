@@ -146,7 +146,8 @@ Bytes LandDataArchive() {
   // Map A's first block carries one sound-plate record before its words.
   std::vector<Bytes> land(kBuildingModel + 1, ELandData({}, {}));
   land[kMainMatrixModels[0]] =
-      ELandData(KitMapABlockAttributes(), Bytes(8, 0x5A), {}, KitBlockModel(kBlockColours[0], true), KitMapAHeights());
+      ELandData(KitMapABlockAttributes(), Bytes(8, 0x5A), KitMapAProps(), KitBlockModel(kBlockColours[0], true),
+                KitMapAHeights());
   for (uint32_t i = 1; i < 4; i++) land[kMainMatrixModels[i]] = ELandData({}, {}, {}, KitBlockModel(kBlockColours[i], false));
   land[kBuildingModel] = ELandData(KitMapBBlockAttributes(), {});
   return romfix::Varc(land);

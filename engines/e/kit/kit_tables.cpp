@@ -393,6 +393,9 @@ std::vector<Table> Tables(uint32_t edition) {
   for (int i = 0; i < 3; i++) Add32(blockScale, 0x1000u);
   t.push_back({"map_load_manager_sBlockRotation", "s32", blockTurn});
   t.push_back({"map_load_manager_sBlockScale", "s32", blockScale});
+  Bytes propScales = blockScale;
+  propScales.insert(propScales.end(), blockScale.begin(), blockScale.end());
+  t.push_back({"map_prop_sPropScales", "s32", propScales});
   Bytes presets, alternates;
   for (uint32_t type = 0; type < 17; type++) {
     const KitCameraPreset c = KitCameraPresetOf(type);

@@ -37,13 +37,6 @@ void ov01_021E8F3C(u32, G3dModel *, QVS_G3dRenderObj *, G3dTextureBlock *, const
 void MapPropAnimationManager_Free(MapPropAnimationManager *manager) { Release(manager); }
 MapPropOneShotAnimationManager *MapPropOneShotAnimationManager_New(void) { return nullptr; }
 void MapPropOneShotAnimationManager_Free(MapPropOneShotAnimationManager **manager) { *manager = nullptr; }
-MapPropManager *MapPropManager_New(u32, Field3dRenderObjManager *) { return nullptr; }
-void MapPropManager_Free(MapPropManager *) {}
-void ov01_021F3C9C(MapPropManager *, AreaDataManager *) {}
-void MapPropManager_Reset(MapPropManager *) {}
-// The block loader finds the model section by itself: nothing to read.
-void MapPropManager_LoadFromVARC(VARC *, u32, MapPropManager *) {}
-void MapPropManager_LoadFromSafariZone(MapPropManager *, const SafariArea *, u16 *, u32) {}
 
 // ---------------------------------------------------------------- streaming and heights
 

@@ -32,6 +32,7 @@
 #include "e/movement_command.h"
 #include "e/port_speed.h"
 #include "e/heap.h"
+#include "e/map_prop.h"
 #include "e/string_util.h"
 #include "e/overlay_manager.h"
 #include "e/player_avatar.h"
@@ -336,12 +337,9 @@ void Sprite3D_RestoreAnimState(Billboard *, const Sprite3DAnimState *) {}
 // Stand in for the gyms' height plates: none set.
 BOOL ov01_021FB42C(s32, s32, void *, u8 *) { return FALSE; }
 FX_fx32 ov01_021FB474(u8, void *) { return 0; }
-// Stand in for the map props: none placed.
-MapProp *MapPropManager_GetMapPropByIndex(MapPropManager *, u8) { return nullptr; }
-void MapProp_GetTranslation(VEC_Vec *out, const MapProp *) { *out = {0, 0, 0}; }
-u32 MapProp_GetBuildModel(const MapProp *) { return 0; }
-BOOL MapProp_IsActive(const MapProp *) { return FALSE; }
-void MapProp_SetCulled(MapProp *, BOOL) {}
+// Stands in for the safari objects' configuration: every kind is model 0
+// on one tile.
+void GetSafariObjectConfig(u8 *out, u32, u32) { out[0] = 0, out[1] = 1 << 1 | 1 << 4, out[2] = 0; }
 // Stands in for the sprites' effect attributes: no sprite has any.
 const u16 *MapObject_GetSpriteEffectAttributes(MapObject *) { return nullptr; }
 // Stand in for the effects a step starts: none shown.

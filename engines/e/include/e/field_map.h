@@ -11,6 +11,7 @@
 #include "e/area_data.h"
 #include "e/field_3d_render_obj.h"
 #include "e/fog.h"
+#include "e/map_prop.h"
 #include "e/model_attributes.h"
 
 struct G3dRes;
@@ -101,9 +102,6 @@ void MapPropAnimationManager_Free(MapPropAnimationManager *manager);
 MapPropOneShotAnimationManager *MapPropOneShotAnimationManager_New(void);
 void MapPropOneShotAnimationManager_Free(MapPropOneShotAnimationManager **manager);
 
-MapPropManager *MapPropManager_New(u32 heapId, Field3dRenderObjManager *renderObjects);
-void MapPropManager_Free(MapPropManager *manager);
-void ov01_021F3C9C(MapPropManager *manager, AreaDataManager *area);
 
 MapLoadManager *MapLoadManager_New(MapMatrix *matrix, AreaDataManager *area, Field3dRenderObjManager *renderObjects,
                                    MapPropAnimationManager *animations, AreaMapTexAnimation *set, u32 loadMode,

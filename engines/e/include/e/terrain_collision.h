@@ -8,6 +8,7 @@
 #include "fx/fx_vec.h"
 
 #include "e/map_load.h"
+#include "e/map_prop.h"
 
 namespace QZ_NS {
 
@@ -57,11 +58,6 @@ struct MapProp;
 enum : u32 { MAP_LOADED_SLOTS = 4 };
 BOOL ov01_021FB42C(s32 x, s32 z, void *manager, u8 *index);
 FX_fx32 ov01_021FB474(u8 index, void *manager);
-MapProp *MapPropManager_GetMapPropByIndex(MapPropManager *manager, u8 slot);
-void MapProp_GetTranslation(VEC_Vec *out, const MapProp *prop);
-u32 MapProp_GetBuildModel(const MapProp *prop);
-BOOL MapProp_IsActive(const MapProp *prop);
-void MapProp_SetCulled(MapProp *prop, BOOL culled);
 
 void TerrainAttributes_New(FieldSystem *fs, u32 count);
 // FALSE (and nothing stored) when the matrix has more cells or distinct land

@@ -339,7 +339,7 @@ void MapLoadManager_Tick(MapLoadManager *m) {
   RunLoad(m);
 }
 
-void MapLoadManager_RenderLoadedMap(u32 slot, MapLoadManager *m, ModelAttributes *) {
+void MapLoadManager_RenderLoadedMap(u32 slot, MapLoadManager *m, ModelAttributes *attributes) {
   LoadedMap *map = m->loadedMaps[slot];
   const s32 w = (s32)m->matrixWidth, column = map->blockIndex % w, row = map->blockIndex / w;
   const VEC_Vec origin = {HALF_BLOCK_UNITS + column * BLOCK,
@@ -347,6 +347,8 @@ void MapLoadManager_RenderLoadedMap(u32 slot, MapLoadManager *m, ModelAttributes
                           HALF_BLOCK_UNITS + row * BLOCK};
   if (!map->modelReady) return;
   QJX3dRender_DrawModel(&map->renderObj, &origin, &sBlockRotation, &sBlockScale);
+  MapPropManager_Render(&origin, m->areaDataManager, m->areaDataManager && ov01_021FBA00(m->areaDataManager),
+                        attributes, map->propManager);
 }
 
 void MapLoadManager_RenderLoadedMaps(MapLoadManager *m, ModelAttributes *attributes) {
