@@ -7,6 +7,7 @@ set(E_SOURCES
   port/vaz.cpp
   src/application/game_start/game_start.cpp
   src/field/area_data.cpp
+  src/field/area_lights.cpp
   src/field/battle_setup.cpp
   src/field/encounter.cpp
   src/field/field_3d_model.cpp

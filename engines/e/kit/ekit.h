@@ -806,6 +806,8 @@ std::vector<Seed> AreaSeeds();
 // The land data fuzz entry's: the kit's blocks, and sections past their
 // bounds.
 std::vector<Seed> LandDataSeeds();
+// The light fuzz entry's: the outdoor file, and one past its ranges.
+std::vector<Seed> LightsSeeds();
 std::vector<Seed> TrainerSeeds();
 // The day care fuzz entry's seeds: block 7, then the egg-move member.
 std::vector<Seed> DaycareSeeds();

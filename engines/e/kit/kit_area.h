@@ -109,6 +109,24 @@ inline Bytes KitMapAHeights() {
   h.access = {0, 1};
   return romfix::FHeightSection(h);
 }
+// The area light files by light archive id: outdoors (1) two templates,
+// morning light until 21600 (12:00) and evening light to the day's end;
+// the others one each.
+constexpr const char *kLightPaths[5] = {"data/field/light0.txt", "data/field/light1.txt", "data/field/light2.txt",
+                                        "data/field/light3.txt", "data/field/light4.txt"};
+constexpr uint32_t kLightEnds[2] = {21600, 43200};
+inline romfix::FLightTemplate KitLight(uint32_t end, int32_t shade) {
+  romfix::FLightTemplate t;
+  t.endTime = end;
+  t.lights[0] = {1, 31, 31 - shade, 24 - shade, 0, -4096, -2048};
+  t.lights[1] = {1, 8, 8, 12 + shade, 2048, -2048, 0};
+  t.materials = {{{20 - shade, 20 - shade, 20}, {8, 8, 10}, {4, 4, 4}, {shade, 0, 0}}};
+  return t;
+}
+inline Bytes KitLightFile(uint32_t id) {
+  if (id == 1) return romfix::FLightText({KitLight(kLightEnds[0], 0), KitLight(kLightEnds[1], 8)});
+  return romfix::FLightText({KitLight(kLightEnds[1], (int32_t)id)});
+}
 inline std::vector<romfix::File> AreaFiles() {
   std::vector<romfix::File> f;
   f.push_back({ArchivePath(kAreaArchive), romfix::Varc({EAreaRecord(0, 0, 0xFFFF, 1, 0), EAreaRecord(1, 0, 0xFFFF, 1, 1)})});
@@ -120,6 +138,7 @@ inline std::vector<romfix::File> AreaFiles() {
                romfix::Varc({KitPropModel("fallback", true), KitPropModel("sign"), KitPropModel("door")})});
   f.push_back({ArchivePath(kPropAttributeArchive), romfix::Varc({EPropAttributes(), EPropAttributes(), EPropAttributes()})});
   f.push_back({kDrawTablePaths[0], romfix::FMaterialShapeTable({{0, 0}, {0, 0}, {2, 0}}, {{0, 0}, {0, 1}})});
+  for (uint32_t id = 0; id < 5; id++) f.push_back({kLightPaths[id], KitLightFile(id)});
   return f;
 }
 

@@ -256,6 +256,20 @@ std::vector<Seed> LandDataSeeds() {
   return seeds;
 }
 
+std::vector<Seed> LightsSeeds() {
+  std::vector<Seed> seeds;
+  seeds.push_back({"kit_outdoors", KitLightFile(1)});
+  // Colours and directions past their ranges, numbers past 32 bits, a line
+  // far past 255 characters, line feeds alone and no "EOF" line.
+  romfix::FLightTemplate t = KitLight(100, 0);
+  t.lights[3] = {1, 1000, -7, 99, 70000, -70000, 1};
+  Bytes wild = romfix::FLightText({t, KitLight(200, 1)}, false);
+  const std::string tail = "99999999999999,-,\n,\n" + std::string(400, '7') + "\nEOF";
+  wild.insert(wild.end(), tail.begin(), tail.end());
+  seeds.push_back({"past_their_ranges", wild});
+  return seeds;
+}
+
 std::vector<Seed> AreaSeeds() {
   // Record, prop list, draw table, preload list, a prop model, then the
   // attribute records of models 0-2.

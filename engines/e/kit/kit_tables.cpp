@@ -396,6 +396,9 @@ std::vector<Table> Tables(uint32_t edition) {
   Bytes propScales = blockScale;
   propScales.insert(propScales.end(), blockScale.begin(), blockScale.end());
   t.push_back({"map_prop_sPropScales", "s32", propScales});
+  Bytes lightPaths(5 * 24, 0);
+  for (int i = 0; i < 5; i++) std::memcpy(&lightPaths[24 * i], kLightPaths[i], std::strlen(kLightPaths[i]));
+  t.push_back({"area_lights_sLightPaths", "u8", lightPaths});
   Bytes presets, alternates;
   for (uint32_t type = 0; type < 17; type++) {
     const KitCameraPreset c = KitCameraPresetOf(type);

@@ -69,10 +69,6 @@ void CommPlayerManager_ForcePosition(void) {}
 
 // ---------------------------------------------------------------- attributes, fog, lights, camera
 
-void ov01_021EA3B0(G3dModel *) {}
-AreaLightManager *AreaLightManager_New(ModelAttributes *, u32) { return nullptr; }
-void AreaLightManager_UpdateActiveTemplate(AreaLightManager *) {}
-void AreaLightManager_Free(AreaLightManager **manager) { *manager = nullptr; }
 
 // ---------------------------------------------------------------- weather, banner, signs, textures, H-blank
 

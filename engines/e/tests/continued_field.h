@@ -21,6 +21,7 @@
 #include "e/qjx_rtc.h"
 #include "e/walking_companion.h"
 #include "ekit.h"
+#include "kit_area.h"
 #include "save_fixture.h"
 
 namespace e_field_system_test {
@@ -70,6 +71,8 @@ class ContinuedField : public SaveTest {
     const std::filesystem::path table = ekit::kDrawTablePaths[0];
     std::filesystem::create_directories(table.parent_path());
     std::filesystem::copy_file(Kit("/game/KXFE/") + table.string(), table, std::filesystem::copy_options::overwrite_existing);
+    for (const char *light : ekit::kLightPaths)
+      std::filesystem::copy_file(Kit("/game/KXFE/") + light, light, std::filesystem::copy_options::overwrite_existing);
     romfix::ESaveGame g = ekit::FilledSaveGame();
     std::array<u8, 6> mac;
     OS_GetMacAddress(mac.data());

@@ -9,6 +9,7 @@
 #include "fx/fx_vec.h"
 
 #include "e/area_data.h"
+#include "e/area_lights.h"
 #include "e/field_3d_render_obj.h"
 #include "e/fog.h"
 #include "e/map_prop.h"
@@ -139,12 +140,6 @@ void ov01_02205424(FieldSystem *fs);
 void ModelMapObjectTask_EndAll(void);
 void CommPlayerManager_ForcePosition(void);
 
-AreaLightManager *AreaLightManager_New(ModelAttributes *attributes, u32 archive);
-void AreaLightManager_UpdateActiveTemplate(AreaLightManager *manager);
-void AreaLightManager_Free(AreaLightManager **manager);
-// The model takes its diffuse, ambient, specular and emission from the
-// global 3D state.
-void ov01_021EA3B0(G3dModel *model);
 void FieldCamera_Create(const VEC_Vec *target, FieldSystem *fs, u32 type, BOOL history);
 void FieldCamera_Delete(FieldSystem *fs);
 void ov01_021EAD8C(void *cameraWork);
