@@ -37,6 +37,7 @@ set(E_SOURCES
   src/field/map_events.cpp
   src/field/map_load_manager.cpp
   src/field/map_prop.cpp
+  src/field/map_prop_animation.cpp
   src/field/map_matrix.cpp
   src/field/map_object.cpp
   src/field/map_object_terrain.cpp

@@ -18,11 +18,26 @@ inline Bytes EAreaRecord(uint16_t propList, uint16_t textureSet, uint16_t animat
   b.push_back(modelSet), b.push_back(lightKind);
   return b;
 }
-// A prop model's 24-byte attribute record; byte 3 set: no render object.
-inline Bytes EPropAttributes(bool noRenderObject = false) {
+// A prop model's 24-byte attribute record: has animations, their flags
+// (bit 0 loaded on demand, bit 1 loaded but not attached, 8 by the time of
+// day), play once, no render object, then four animation ids (archive 106,
+// -1 ends them).
+inline Bytes EPropAttributes(bool noRenderObject = false, uint8_t flags = 0, bool playOnce = false,
+                             const std::vector<int32_t> &animations = {}) {
   Bytes b(24, 0);
+  b[0] = animations.empty() ? 0 : 1, b[1] = flags, b[2] = playOnce ? 1 : 0;
   b[3] = noRenderObject ? 1 : 0;
+  for (size_t i = 0; i < 4; i++) {
+    const uint32_t id = (uint32_t)(i < animations.size() ? animations[i] : -1);
+    for (int k = 0; k < 4; k++) b[8 + 4 * i + k] = (uint8_t)(id >> 8 * k);
+  }
   return b;
+}
+// The props' animations (archive 106): the door's opening and closing, one
+// material animation each.
+constexpr uint32_t kPropAnimationArchive = 106;
+inline Bytes KitPropAnimation() {
+  return g3dfix::RawAnimFile(0x30415442, {"srt"}, {Bytes{'M', 0, 0, 0, 4, 0, 0, 0, 0, 1, 0, 0}});
 }
 // A prop model bound to texture "t" and palette "p", with its own texture
 // block when `textured` (the fallback model 0).
@@ -136,7 +151,9 @@ inline std::vector<romfix::File> AreaFiles() {
   f.push_back({ArchivePath(kPropTextureArchive), romfix::Varc({KitTextures({"t"}, 0x70), KitTextures({"t"}, 0x78)})});
   f.push_back({ArchivePath(kPropModelArchive),
                romfix::Varc({KitPropModel("fallback", true), KitPropModel("sign"), KitPropModel("door")})});
-  f.push_back({ArchivePath(kPropAttributeArchive), romfix::Varc({EPropAttributes(), EPropAttributes(), EPropAttributes()})});
+  f.push_back({ArchivePath(kPropAttributeArchive),
+               romfix::Varc({EPropAttributes(), EPropAttributes(), EPropAttributes(false, 2, false, {0, 1})})});
+  f.push_back({ArchivePath(kPropAnimationArchive), romfix::Varc({KitPropAnimation(), KitPropAnimation()})});
   f.push_back({kDrawTablePaths[0], romfix::FMaterialShapeTable({{0, 0}, {0, 0}, {2, 0}}, {{0, 0}, {0, 1}})});
   for (uint32_t id = 0; id < 5; id++) f.push_back({kLightPaths[id], KitLightFile(id)});
   return f;

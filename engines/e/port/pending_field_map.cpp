@@ -25,18 +25,6 @@ void Release(void *block) {
 
 // ---------------------------------------------------------------- area data, render objects, prop animations
 
-// The teardown checks that the manager exists: an empty record of its own.
-MapPropAnimationManager *MapPropAnimationManager_Init(void *, MapPropAnimationList *) {
-  return static_cast<MapPropAnimationManager *>(Placeholder(sizeof(u32)));
-}
-void MapPropAnimationManager_UnloadAllAnimations(MapPropAnimationManager *) {}
-// No model has animation lists yet: the area sets none up.
-u16 MapPropAnimationManager_GetAnimListVARCFileCount(MapPropAnimationManager *) { return 0; }
-void ov01_021E8F3C(u32, G3dModel *, QVS_G3dRenderObj *, G3dTextureBlock *, const u8 *, MapPropAnimationManager *,
-                   TimeOfDayAnimSwitcher *) {}
-void MapPropAnimationManager_Free(MapPropAnimationManager *manager) { Release(manager); }
-MapPropOneShotAnimationManager *MapPropOneShotAnimationManager_New(void) { return nullptr; }
-void MapPropOneShotAnimationManager_Free(MapPropOneShotAnimationManager **manager) { *manager = nullptr; }
 
 // ---------------------------------------------------------------- streaming and heights
 

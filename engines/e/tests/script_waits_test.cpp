@@ -13,6 +13,7 @@
 #include "e/script.h"
 #include "e/services.h"
 #include "e/start_menu.h"
+#include "e/system.h"
 #include "continued_field.h"
 #include "e_test.h"
 #include "script_ops.h"

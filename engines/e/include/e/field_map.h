@@ -13,6 +13,7 @@
 #include "e/field_3d_render_obj.h"
 #include "e/fog.h"
 #include "e/map_prop.h"
+#include "e/map_prop_animation.h"
 #include "e/model_attributes.h"
 
 struct G3dRes;
@@ -93,15 +94,6 @@ struct TimeOfDayAnimSwitcher;
 struct WeatherManager;
 
 
-MapPropAnimationManager *MapPropAnimationManager_Init(void *attributeArchive, MapPropAnimationList *list);
-void MapPropAnimationManager_UnloadAllAnimations(MapPropAnimationManager *manager);
-u16 MapPropAnimationManager_GetAnimListVARCFileCount(MapPropAnimationManager *manager);
-// Sets up the animations of one of the area's prop models.
-void ov01_021E8F3C(u32 modelId, G3dModel *model, QVS_G3dRenderObj *renderObj, G3dTextureBlock *texture,
-                   const u8 *attributes, MapPropAnimationManager *manager, TimeOfDayAnimSwitcher *timeOfDay);
-void MapPropAnimationManager_Free(MapPropAnimationManager *manager);
-MapPropOneShotAnimationManager *MapPropOneShotAnimationManager_New(void);
-void MapPropOneShotAnimationManager_Free(MapPropOneShotAnimationManager **manager);
 
 
 MapLoadManager *MapLoadManager_New(MapMatrix *matrix, AreaDataManager *area, Field3dRenderObjManager *renderObjects,
