@@ -23,10 +23,7 @@ void Release(void *block) {
 }
 } // namespace
 
-// ---------------------------------------------------------------- area data, render objects, prop animations
-
-
-// ---------------------------------------------------------------- streaming and heights
+// ---------------------------------------------------------------- dynamic heights
 
 DynamicTerrainHeightManager *DynamicTerrainHeightManager_New(u8, u32) { return nullptr; }
 void DynamicTerrainHeightManager_Free(DynamicTerrainHeightManager *) {}
@@ -54,9 +51,6 @@ void ov01_02205424(FieldSystem *) {}
 void ModelMapObjectTask_EndAll(void) {}
 // No link: no other players to place.
 void CommPlayerManager_ForcePosition(void) {}
-
-// ---------------------------------------------------------------- attributes, fog, lights, camera
-
 
 // ---------------------------------------------------------------- weather, banner, signs, textures, H-blank
 
