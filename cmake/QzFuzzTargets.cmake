@@ -562,3 +562,8 @@ qz_fuzz_row(engines/e e_mapobjsave fuzz/mapobjsave_fuzz.cpp fuzz/e_mapobjsave)
 # The area files: the record, prop list, attribute records, draw table and
 # preload list, each read inside its member.
 qz_fuzz_row(engines/e e_area fuzz/area_fuzz.cpp fuzz/e_area)
+# The map blocks' land data through the three load modes, at once and
+# over frames: every section inside its area and the member.
+qz_fuzz_row(engines/e e_landdata fuzz/landdata_fuzz.cpp fuzz/e_landdata INCLUDE_DIRS kit)
+# The area light files: any text parses into templates inside their ranges.
+qz_fuzz_row(engines/e e_lights fuzz/lights_fuzz.cpp fuzz/e_lights)

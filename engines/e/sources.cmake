@@ -8,6 +8,7 @@ set(E_SOURCES
   port/vaz.cpp
   src/application/game_start/game_start.cpp
   src/field/area_data.cpp
+  src/field/area_lights.cpp
   src/field/battle_setup.cpp
   src/field/blackout.cpp
   src/field/catching_show.cpp
@@ -18,6 +19,7 @@ set(E_SOURCES
   src/field/field_anim_manager.cpp
   src/field/field_app_launchers.cpp
   src/field/field_bgm.cpp
+  src/field/field_camera.cpp
   src/field/field_clock.cpp
   src/field/field_input.cpp
   src/field/field_input_process.cpp
@@ -31,11 +33,17 @@ set(E_SOURCES
   src/field/field_transition.cpp
   src/field/fog.cpp
   src/field/follow_movement.cpp
+  src/field/height_plates.cpp
+  src/field/map_block_loader.cpp
+  src/field/map_block_queries.cpp
   src/field/map_change.cpp
   src/field/map_change_hooks.cpp
   src/field/map_header.cpp
   src/field/model_attributes.cpp
   src/field/map_events.cpp
+  src/field/map_load_manager.cpp
+  src/field/map_prop.cpp
+  src/field/map_prop_animation.cpp
   src/field/map_matrix.cpp
   src/field/map_object.cpp
   src/field/map_object_terrain.cpp

@@ -82,7 +82,9 @@ void Build(const std::string &outDir) {
                                      std::pair<const char *, std::vector<Seed>>{"e_terrain", TerrainSeeds()},
                                      std::pair<const char *, std::vector<Seed>>{"e_script", ScriptSeeds()},
                                      std::pair<const char *, std::vector<Seed>>{"e_encounters", EncountersSeeds()},
-                                     std::pair<const char *, std::vector<Seed>>{"e_area", AreaSeeds()}}) {
+                                     std::pair<const char *, std::vector<Seed>>{"e_area", AreaSeeds()},
+                                     std::pair<const char *, std::vector<Seed>>{"e_landdata", LandDataSeeds()},
+                                     std::pair<const char *, std::vector<Seed>>{"e_lights", LightsSeeds()}}) {
     const fs::path dir = fs::path(outDir) / "seeds" / entry;
     fs::create_directories(dir);
     for (const Seed &s : list)

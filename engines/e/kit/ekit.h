@@ -100,7 +100,7 @@ constexpr int kWelcomeMailTemplates[2][6] = {{1, 3, 2, -1, 5, 0}, {2, 4, 0, 0, 0
 // (8-11: 1 the whole-map store, every row's until the streamed blocks are
 // drawn), the 3D screen (12-15), terrain attributes (16-19) in a number of
 // slots (24-31).
-constexpr uint32_t kMapLoadModeRows[6] = {0x10011101, 0x04010112, 0x00001123, 0x09010104, 0x02010105, 0x00000106};
+constexpr uint32_t kMapLoadModeRows[6] = {0x10011001, 0x04010112, 0x00001123, 0x09010104, 0x02010105, 0x00000106};
 constexpr uint32_t kFieldMapHeapSize = 0x30000;
 // The sound plates' kinds: kind 0 a sound effect, kind 1 a sequence, each
 // kind's sound 2200 + kind; a kind's volumes by level 100 + 10 * kind +
@@ -152,16 +152,20 @@ constexpr uint16_t kWallWord = 0x8000, kGrassWord = 2 | 3 << 8, kLedgeWord = 56,
 constexpr int32_t kDoorX = 7, kDoorZ = 10;
 constexpr uint16_t kDoorWord = 0x8000 | 105, kExitSouthWord = 101;
 // E's land data: the four section sizes, the sound-plate word (its high
-// half the records' length), the records, then the 1024 attribute words.
-inline Bytes ELandData(const std::vector<uint16_t> &attributes, const Bytes &soundPlates) {
+// half the records' length), the records, the 1024 attribute words, then
+// the props (48-byte records), the block's model file and its height
+// plates.
+inline Bytes ELandData(const std::vector<uint16_t> &attributes, const Bytes &soundPlates, const Bytes &props = {},
+                       const Bytes &model = {}, const Bytes &heights = {}) {
   Bytes b;
   auto put = [&](uint32_t v, int n) {
     for (int i = 0; i < n; i++) b.push_back((uint8_t)(v >> 8 * i));
   };
-  for (uint32_t n : {2048u, 0u, 0u, 0u}) put(n, 4);
+  for (size_t n : {(size_t)2048, props.size(), model.size(), heights.size()}) put((uint32_t)n, 4);
   put((uint32_t)soundPlates.size() << 16, 4);
   b.insert(b.end(), soundPlates.begin(), soundPlates.end());
   for (uint32_t i = 0; i < 1024; i++) put(i < attributes.size() ? attributes[i] : 0, 2);
+  for (const Bytes *part : {&props, &model, &heights}) b.insert(b.end(), part->begin(), part->end());
   return b;
 }
 inline std::vector<uint16_t> KitMapABlockAttributes() {
@@ -173,6 +177,21 @@ inline std::vector<uint16_t> KitMapABlockAttributes() {
   a[kDoorZ * 32 + kDoorX] = kDoorWord;
   return a;
 }
+// The field camera's presets (type 16 orthographic), each its own distance,
+// pitch and field of view, their clipping past the distance; the one
+// alternate angle swings to its pitch and moves the eye over 8 frames.
+struct KitCameraPreset {
+  int32_t distance;
+  uint16_t pitch, fieldOfView;
+  int32_t nearClip, farClip;
+};
+inline KitCameraPreset KitCameraPresetOf(uint32_t type) {
+  return {0x29AEC1 + (int32_t)type * 0x8000, (uint16_t)(0xD602 + type * 0x100), (uint16_t)(0x05C1 + type * 8),
+          0x96000, 0x5C2000};
+}
+constexpr uint16_t kAlternatePitch = 0xE200;
+constexpr int32_t kAlternateOffset[2] = {0x21000, -0x13000};
+constexpr uint32_t kAlternateFrames = 8;
 // Map A's header: its map section and music; map B is a building.
 constexpr uint16_t kMapASection = 5, kMapADayMusic = 1100, kMapANightMusic = 1101;
 constexpr uint16_t kVoskelCenterMap = 7;
@@ -799,6 +818,11 @@ std::vector<Seed> VoskelSeeds();
 // The saved map objects fuzz entry's seeds (block 10).
 std::vector<Seed> MapObjectsSeeds();
 std::vector<Seed> AreaSeeds();
+// The land data fuzz entry's: the kit's blocks, and sections past their
+// bounds.
+std::vector<Seed> LandDataSeeds();
+// The light fuzz entry's: the outdoor file, and one past its ranges.
+std::vector<Seed> LightsSeeds();
 std::vector<Seed> TrainerSeeds();
 // The day care fuzz entry's seeds: block 7, then the egg-move member.
 std::vector<Seed> DaycareSeeds();

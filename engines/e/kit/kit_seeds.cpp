@@ -145,7 +145,10 @@ std::vector<Seed> MapEventsSeeds() {
 Bytes LandDataArchive() {
   // Map A's first block carries one sound-plate record before its words.
   std::vector<Bytes> land(kBuildingModel + 1, ELandData({}, {}));
-  land[kMainMatrixModels[0]] = ELandData(KitMapABlockAttributes(), Bytes(8, 0x5A));
+  land[kMainMatrixModels[0]] =
+      ELandData(KitMapABlockAttributes(), Bytes(8, 0x5A), KitMapAProps(), KitBlockModel(kBlockColours[0], true),
+                KitMapAHeights());
+  for (uint32_t i = 1; i < 4; i++) land[kMainMatrixModels[i]] = ELandData({}, {}, {}, KitBlockModel(kBlockColours[i], false));
   land[kBuildingModel] = ELandData(KitMapBBlockAttributes(), {});
   return romfix::Varc(land);
 }
@@ -238,6 +241,45 @@ std::vector<Seed> TerrainSeeds() {
   past[18] = past[19] = 0xFF;
   cut.resize(20 + 700);
   seeds.push_back({"sound_plates_and_words_past_the_member", romfix::Varc({past, cut, Bytes(17, 1), {}, past, cut})});
+  return seeds;
+}
+
+std::vector<Seed> LandDataSeeds() {
+  std::vector<Seed> seeds;
+  seeds.push_back({"kit_land", LandDataArchive()});
+  // Sections past their areas and the member, a model that is two, and
+  // height plates whose indices and arrays run past their counts.
+  const Bytes model = KitBlockModel(kBlockColours[1], false);
+  g3dfix::Model other("other", {"root"}, {g3dfix::Material("mat")});
+  romfix::FHeights wild;
+  wild.points = {{0, 0}, {0x10000, 0x10000}};
+  wild.normals = {{0, 0, 0}, {0, 0x1000, 0}};
+  wild.constants = {0};
+  wild.plates = {{0, 1, 0, 0}, {0, 9, 1, 0}};
+  wild.strips = {{0, 3, 0}, {0x10000, 1, 1}};
+  wild.access = {1, 0};
+  Bytes heights = romfix::FHeightSection(wild), swollen = heights;
+  swollen[4] = 0xFF, swollen[5] = 0x7F;
+  Bytes past = ELandData({}, Bytes(16, 0x11), {}, model, heights);
+  past[8] = 0xFF, past[9] = 0xFF;
+  seeds.push_back({"sections_past_their_bounds",
+                   romfix::Varc({ELandData({}, Bytes(8, 0x22), Bytes(50 * 48, 0x01), model, heights),
+                                 ELandData({}, {}, {}, g3dfix::Bmd0({other, other}), swollen), past,
+                                 ELandData({}, Bytes(520, 0)), Bytes(30, 0)})});
+  return seeds;
+}
+
+std::vector<Seed> LightsSeeds() {
+  std::vector<Seed> seeds;
+  seeds.push_back({"kit_outdoors", KitLightFile(1)});
+  // Colours and directions past their ranges, numbers past 32 bits, a line
+  // far past 255 characters, line feeds alone and no "EOF" line.
+  romfix::FLightTemplate t = KitLight(100, 0);
+  t.lights[3] = {1, 1000, -7, 99, 70000, -70000, 1};
+  Bytes wild = romfix::FLightText({t, KitLight(200, 1)}, false);
+  const std::string tail = "99999999999999,-,\n,\n" + std::string(400, '7') + "\nEOF";
+  wild.insert(wild.end(), tail.begin(), tail.end());
+  seeds.push_back({"past_their_ranges", wild});
   return seeds;
 }
 

@@ -435,6 +435,31 @@ std::vector<Table> Tables(uint32_t edition) {
   t.push_back({"area_data_sEdgeColors", "u16", edges});
   for (int i = 0; i < 2; i++) std::memcpy(&drawPaths[64 * i], kDrawTablePaths[i], std::strlen(kDrawTablePaths[i]));
   t.push_back({"area_data_sMaterialShapePaths", "u8", drawPaths});
+  Bytes blockTurn, blockScale;
+  for (int i = 0; i < 9; i++) Add32(blockTurn, i % 4 == 0 ? 0x1000u : 0u);
+  for (int i = 0; i < 3; i++) Add32(blockScale, 0x1000u);
+  t.push_back({"map_load_manager_sBlockRotation", "s32", blockTurn});
+  t.push_back({"map_load_manager_sBlockScale", "s32", blockScale});
+  Bytes propScales = blockScale;
+  propScales.insert(propScales.end(), blockScale.begin(), blockScale.end());
+  t.push_back({"map_prop_sPropScales", "s32", propScales});
+  Bytes lightPaths(5 * 24, 0);
+  for (int i = 0; i < 5; i++) std::memcpy(&lightPaths[24 * i], kLightPaths[i], std::strlen(kLightPaths[i]));
+  t.push_back({"area_lights_sLightPaths", "u8", lightPaths});
+  Bytes presets, alternates;
+  for (uint32_t type = 0; type < 17; type++) {
+    const KitCameraPreset c = KitCameraPresetOf(type);
+    Add32(presets, (uint32_t)c.distance);
+    for (uint16_t v : {c.pitch, (uint16_t)0, (uint16_t)0, (uint16_t)0}) Add16(presets, v);
+    presets.push_back(type == 16 ? 1 : 0), presets.push_back(0);
+    Add16(presets, c.fieldOfView);
+    for (int32_t v : {c.nearClip, c.farClip, 0, 0, 0}) Add32(presets, (uint32_t)v);
+  }
+  Add16(alternates, kAlternatePitch), Add16(alternates, 0);
+  for (int32_t v : {kAlternateOffset[0], 0, kAlternateOffset[1]}) Add32(alternates, (uint32_t)v);
+  Add32(alternates, kAlternateFrames);
+  t.push_back({"field_camera_sCameraPresets", "s32,u16*4,u8*2,u16,s32*5", presets});
+  t.push_back({"field_camera_sAlternateAngles", "u16*2,s32*3,u32", alternates});
   t.push_back({"field_3d_render_obj_sTimeOfDayVisualState", "u8",
                Bytes(std::begin(kTimeOfDayAnimIndex), std::end(kTimeOfDayAnimIndex))});
   Bytes plateSounds, plateVolumes;

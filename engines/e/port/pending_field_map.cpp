@@ -7,6 +7,7 @@
 #include "e/field_map.h"
 #include "e/field_system.h"
 #include "e/heap.h"
+#include "e/map_prop.h"
 
 namespace QZ_NS {
 
@@ -22,38 +23,8 @@ void Release(void *block) {
 }
 } // namespace
 
-// ---------------------------------------------------------------- area data, render objects, prop animations
+// ---------------------------------------------------------------- dynamic heights
 
-// The teardown checks that the manager exists: an empty record of its own.
-MapPropAnimationManager *MapPropAnimationManager_Init(void *, MapPropAnimationList *) {
-  return static_cast<MapPropAnimationManager *>(Placeholder(sizeof(u32)));
-}
-void MapPropAnimationManager_UnloadAllAnimations(MapPropAnimationManager *) {}
-// No model has animation lists yet: the area sets none up.
-u16 MapPropAnimationManager_GetAnimListVARCFileCount(MapPropAnimationManager *) { return 0; }
-void ov01_021E8F3C(u32, G3dModel *, QVS_G3dRenderObj *, G3dTextureBlock *, const u8 *, MapPropAnimationManager *,
-                   TimeOfDayAnimSwitcher *) {}
-void MapPropAnimationManager_Free(MapPropAnimationManager *manager) { Release(manager); }
-MapPropOneShotAnimationManager *MapPropOneShotAnimationManager_New(void) { return nullptr; }
-void MapPropOneShotAnimationManager_Free(MapPropOneShotAnimationManager **manager) { *manager = nullptr; }
-MapPropManager *MapPropManager_New(u32, Field3dRenderObjManager *) { return nullptr; }
-void MapPropManager_Free(MapPropManager *) {}
-void ov01_021F3C9C(MapPropManager *, AreaDataManager *) {}
-
-// ---------------------------------------------------------------- streaming and heights
-
-MapLoadManager *MapLoadManager_New(MapMatrix *, AreaDataManager *, Field3dRenderObjManager *,
-                                   MapPropAnimationManager *, AreaMapTexAnimation *, u32, SaveData *) {
-  return nullptr;
-}
-void MapLoadManager_InitialLoad(MapLoadManager *, s32, s32) {}
-void MapLoadManager_TrackTarget(const VEC_Vec *, MapLoadManager *) {}
-void MapLoadManager_Tick(MapLoadManager *) {}
-void MapLoadManager_RenderLoadedMaps(MapLoadManager *, ModelAttributes *) {}
-void MapLoadManager_End(MapLoadManager *) {}
-// Nothing streams, so nothing is left to wait for.
-BOOL MapLoadManager_HasEnded(MapLoadManager *) { return TRUE; }
-void MapLoadManager_FreeVARCAndLoadedMapBuffers(MapLoadManager *) {}
 DynamicTerrainHeightManager *DynamicTerrainHeightManager_New(u8, u32) { return nullptr; }
 void DynamicTerrainHeightManager_Free(DynamicTerrainHeightManager *) {}
 
@@ -80,15 +51,6 @@ void ov01_02205424(FieldSystem *) {}
 void ModelMapObjectTask_EndAll(void) {}
 // No link: no other players to place.
 void CommPlayerManager_ForcePosition(void) {}
-
-// ---------------------------------------------------------------- attributes, fog, lights, camera
-
-AreaLightManager *AreaLightManager_New(ModelAttributes *, u32) { return nullptr; }
-void AreaLightManager_UpdateActiveTemplate(AreaLightManager *) {}
-void AreaLightManager_Free(AreaLightManager **manager) { *manager = nullptr; }
-void FieldCamera_Create(const VEC_Vec *, FieldSystem *, u32, BOOL) {}
-void FieldCamera_Delete(FieldSystem *) {}
-void ov01_021EAD8C(void *) {}
 
 // ---------------------------------------------------------------- weather, banner, signs, textures, H-blank
 

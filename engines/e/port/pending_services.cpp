@@ -32,6 +32,7 @@
 #include "e/movement_command.h"
 #include "e/port_speed.h"
 #include "e/heap.h"
+#include "e/map_prop.h"
 #include "e/string_util.h"
 #include "e/overlay_manager.h"
 #include "e/player_avatar.h"
@@ -234,7 +235,8 @@ BOOL ov01_021E9FF8(TaskManager *) { return TRUE; }
 BOOL ov01_021EA128(TaskManager *) { return TRUE; }
 BOOL ov01_021E9C40(TaskManager *) { return TRUE; }
 // Stands in for the map loader's tracking: no loader follows the player.
-void MapLoadManager_ForgetTrackedTarget(void *) {}
+// No link: nobody to tell.
+BOOL sub_02039AD8(u32) { return FALSE; }
 // Stand in for the walking companion and its animations: none walks, none
 // is hidden, every species may walk everywhere.
 BOOL ov01_022057C4(FieldSystem *) { return FALSE; }
@@ -320,41 +322,12 @@ void MapObject_PlaceSprite(MapObject *, Billboard *) {}
 void MapObject_UpdateSpriteVisibility(MapObject *, Billboard *) {}
 void Sprite3D_SaveAnimState(Billboard *, Sprite3DAnimState *state) { *state = {}; }
 void Sprite3D_RestoreAnimState(Billboard *, const Sprite3DAnimState *) {}
-// Stand in for the map loader: while the field runs, every block of the
-// map's matrix counts as loaded (in slot 0), though no block's attribute
-// words, heights, props or sound plates are kept yet.
-u32 ov01_021F6328(u32, u32) { return 0; }
-namespace {
-bool InTheMatrix(s32 x, s32 z) {
-  const MapMatrix *m = sFieldSysPtr ? sFieldSysPtr->mapMatrix : nullptr;
-  return m && x >= 0 && z >= 0 && x / 32 < m->width && z / 32 < m->height;
-}
-} // namespace
-u32 ov01_021F635C(s32 block, u32, void *) {
-  const MapMatrix *m = sFieldSysPtr ? sFieldSysPtr->mapMatrix : nullptr;
-  return m && block >= 0 && block < m->width * m->height ? 0u : (u32)MAP_LOADED_SLOTS;
-}
-BOOL ov01_021F654C(void *, s32 x, s32 z, u8 *slot) {
-  if (!InTheMatrix(x, z)) return FALSE;
-  if (slot) *slot = 0;
-  return TRUE;
-}
-s32 ov01_021F652C(void *, u32) { return 0; }
-void *ov01_021F65E4(void *, u32) { return nullptr; }
-void ov01_021F630C(u32, void *, MapPropManager **out) { *out = nullptr; }
-void *ov01_021F65D0(void *, u32) { return nullptr; }
-void *ov01_021F6600(void *, u32) { return nullptr; }
-// Stands in for a block's height data: none kept, no height found.
-BOOL ov01_021FAE50(u32, FX_fx32, FX_fx32, FX_fx32, void *, FX_fx32 *) { return FALSE; }
 // Stand in for the gyms' height plates: none set.
 BOOL ov01_021FB42C(s32, s32, void *, u8 *) { return FALSE; }
 FX_fx32 ov01_021FB474(u8, void *) { return 0; }
-// Stand in for the map props: none placed.
-MapProp *MapPropManager_GetMapPropByIndex(MapPropManager *, u8) { return nullptr; }
-void MapProp_GetTranslation(VEC_Vec *out, const MapProp *) { *out = {0, 0, 0}; }
-u32 MapProp_GetBuildModel(const MapProp *) { return 0; }
-BOOL MapProp_IsActive(const MapProp *) { return FALSE; }
-void MapProp_SetCulled(MapProp *, BOOL) {}
+// Stands in for the safari objects' configuration: every kind is model 0
+// on one tile.
+void GetSafariObjectConfig(u8 *out, u32, u32) { out[0] = 0, out[1] = 1 << 1 | 1 << 4, out[2] = 0; }
 // Stands in for the sprites' effect attributes: no sprite has any.
 const u16 *MapObject_GetSpriteEffectAttributes(MapObject *) { return nullptr; }
 // Stand in for the effects a step starts: none shown.
@@ -389,8 +362,6 @@ void FieldEffect_StartTreeEffect(MapObject *) {}
 
 // ---------------------------------------------------------------- what a completed step asks of others
 
-// Stands in for a block's sound plates: no block is resident yet.
-const void *sub_02054874(FieldSystem *, s32, s32) { return nullptr; }
 // Stand in for the gyms' step actions and slides: no gym runs one, no slide
 // starts.
 BOOL ov04_02255090(FieldSystem *) { return FALSE; }

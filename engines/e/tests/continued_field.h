@@ -21,6 +21,7 @@
 #include "e/qjx_rtc.h"
 #include "e/walking_companion.h"
 #include "ekit.h"
+#include "kit_area.h"
 #include "save_fixture.h"
 
 namespace e_field_system_test {
@@ -66,10 +67,12 @@ class ContinuedField : public SaveTest {
                      ekit::kScriptHeaderArchive, ekit::kWildArchives[0], ekit::kWildArchives[1],
                      ekit::kCompanionModelArchive, ekit::kSpeciesArchive, ekit::kAreaArchive, ekit::kPropListArchive,
                      ekit::kTextureSetArchive, ekit::kPropTextureArchive, ekit::kPropModelArchive,
-                     ekit::kPropAttributeArchive});
+                     ekit::kPropAttributeArchive, ekit::kPropAnimationArchive});
     const std::filesystem::path table = ekit::kDrawTablePaths[0];
     std::filesystem::create_directories(table.parent_path());
     std::filesystem::copy_file(Kit("/game/KXFE/") + table.string(), table, std::filesystem::copy_options::overwrite_existing);
+    for (const char *light : ekit::kLightPaths)
+      std::filesystem::copy_file(Kit("/game/KXFE/") + light, light, std::filesystem::copy_options::overwrite_existing);
     romfix::ESaveGame g = ekit::FilledSaveGame();
     std::array<u8, 6> mac;
     OS_GetMacAddress(mac.data());

@@ -9,10 +9,12 @@
 #include <vector>
 
 #include "e/field_system.h"
+#include "e/field_map.h"
 #include "e/heap.h"
 #include "e/main.h"
 #include "e/map_change.h"
 #include "e/map_events.h"
+#include "e/map_load.h"
 #include "e/map_object.h"
 #include "e/movement_command.h"
 #include "e/overlay_manager.h"
@@ -150,6 +152,13 @@ class MapObjects : public etest::ETest {
     ASSERT_NE(mgr_, nullptr);
   }
   void TearDown() override {
+    if (MapLoadManager *m = fs_->mapLoadManager) {
+      MapLoadManager_End(m);
+      MapLoadManager_Tick(m);
+      MapLoadManager_FreeVARCAndLoadedMapBuffers(m);
+      fs_->mapLoadManager = nullptr;
+      Heap_Destroy(HEAP_FIELD_MAP);
+    }
     sGraphics.clear(), sSpritesMade.clear(), sSpritesRemoved.clear();
     sTreeEffects = sTreeState = sTreeFruit = sTreeStateReads = 0;
     sFakeTrees = false;
@@ -158,6 +167,13 @@ class MapObjects : public etest::ETest {
     FieldSystem_Delete(app_);
     OverlayManager_Delete(app_);
     ETest::TearDown();
+  }
+  // The blocks around tile (x, z), resident as the field map loads them:
+  // the tiles' words are read from there.
+  void StreamBlocks(s32 x, s32 z) {
+    ASSERT_TRUE(Heap_Create(3, HEAP_FIELD_MAP, ekit::kFieldMapHeapSize));
+    fs_->mapLoadManager = MapLoadManager_New(fs_->mapMatrix, nullptr, nullptr, nullptr, nullptr, 0, fs_->saveData);
+    MapLoadManager_InitialLoad(fs_->mapLoadManager, x, z);
   }
   static ObjectEvent Event(u16 id, u16 script, u16 flag) {
     ObjectEvent e = {};
@@ -372,7 +388,10 @@ TEST_F(MapObjects, MovementWaitsForTheGroundUnlessItIgnoresHeightsOrFollows) {
     o.flags = c.flags, o.flags2 = c.flags2, o.movement = c.movement;
     EXPECT_EQ(MapObject_CanRunMovement(&o), c.runs) << std::hex << c.flags << " " << c.flags2 << " " << std::dec << c.movement;
   }
-  // Made where no height is known yet, the frame update keeps asking.
+  // Made where no height is known yet (the block's plates not read), the
+  // frame update keeps asking.
+  ASSERT_NO_FATAL_FAILURE(StreamBlocks(4, 4));
+  ov01_021FB360(fs_->mapLoadManager->loadedMaps[3]->heightPlates);
   MapObject *placed = MapObject_Create(mgr_, 4, 4, 0, 3, 0, 3);
   ASSERT_NE(placed, nullptr);
   MapObject_Update(placed);
@@ -386,6 +405,7 @@ TEST_F(MapObjects, MovementWaitsForTheGroundUnlessItIgnoresHeightsOrFollows) {
 }
 
 TEST_F(MapObjects, ObjectsBlockOnTheirTileAndTheOneTheyLeftWithinOneHeightUnit) {
+  ASSERT_NO_FATAL_FAILURE(StreamBlocks(7, 20));  // blocks 0 and 2
   MapObject *walker = MapObject_Create(mgr_, 5, 5, 0, 3, 0, 3);
   MapObject *other = MapObject_Create(mgr_, 6, 5, 0, 3, 0, 3);
   ASSERT_TRUE(walker && other);

@@ -9,8 +9,11 @@
 #include "fx/fx_vec.h"
 
 #include "e/area_data.h"
+#include "e/area_lights.h"
 #include "e/field_3d_render_obj.h"
 #include "e/fog.h"
+#include "e/map_prop.h"
+#include "e/map_prop_animation.h"
 #include "e/model_attributes.h"
 
 struct G3dRes;
@@ -91,19 +94,7 @@ struct TimeOfDayAnimSwitcher;
 struct WeatherManager;
 
 
-MapPropAnimationManager *MapPropAnimationManager_Init(void *attributeArchive, MapPropAnimationList *list);
-void MapPropAnimationManager_UnloadAllAnimations(MapPropAnimationManager *manager);
-u16 MapPropAnimationManager_GetAnimListVARCFileCount(MapPropAnimationManager *manager);
-// Sets up the animations of one of the area's prop models.
-void ov01_021E8F3C(u32 modelId, G3dModel *model, QVS_G3dRenderObj *renderObj, G3dTextureBlock *texture,
-                   const u8 *attributes, MapPropAnimationManager *manager, TimeOfDayAnimSwitcher *timeOfDay);
-void MapPropAnimationManager_Free(MapPropAnimationManager *manager);
-MapPropOneShotAnimationManager *MapPropOneShotAnimationManager_New(void);
-void MapPropOneShotAnimationManager_Free(MapPropOneShotAnimationManager **manager);
 
-MapPropManager *MapPropManager_New(u32 heapId, Field3dRenderObjManager *renderObjects);
-void MapPropManager_Free(MapPropManager *manager);
-void ov01_021F3C9C(MapPropManager *manager, AreaDataManager *area);
 
 MapLoadManager *MapLoadManager_New(MapMatrix *matrix, AreaDataManager *area, Field3dRenderObjManager *renderObjects,
                                    MapPropAnimationManager *animations, AreaMapTexAnimation *set, u32 loadMode,
@@ -141,9 +132,6 @@ void ov01_02205424(FieldSystem *fs);
 void ModelMapObjectTask_EndAll(void);
 void CommPlayerManager_ForcePosition(void);
 
-AreaLightManager *AreaLightManager_New(ModelAttributes *attributes, u32 archive);
-void AreaLightManager_UpdateActiveTemplate(AreaLightManager *manager);
-void AreaLightManager_Free(AreaLightManager **manager);
 void FieldCamera_Create(const VEC_Vec *target, FieldSystem *fs, u32 type, BOOL history);
 void FieldCamera_Delete(FieldSystem *fs);
 void ov01_021EAD8C(void *cameraWork);

@@ -223,6 +223,8 @@ BOOL ov01_021E9FF8(TaskManager *task);
 BOOL ov01_021EA128(TaskManager *task);
 BOOL ov01_021E9C40(TaskManager *task);
 void MapLoadManager_ForgetTrackedTarget(void *mapLoader);
+// A link session is told of error `kind`; false without one.
+BOOL sub_02039AD8(u32 kind);
 BOOL ov01_022057C4(FieldSystem *fs);
 void ov01_022057D0(FieldSystem *fs);
 void ov01_02205790(FieldSystem *fs, u32 facing);

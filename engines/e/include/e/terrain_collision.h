@@ -7,6 +7,9 @@
 #include "base/qz_types.h"
 #include "fx/fx_vec.h"
 
+#include "e/map_load.h"
+#include "e/map_prop.h"
+
 namespace QZ_NS {
 
 struct FieldSystem;
@@ -48,27 +51,13 @@ struct TerrainCollisionCallbacks {
 };
 
 // What the terrain asks of the field map: the loaded blocks (slots 0-3, 4
-// none) with their attribute words, height data, props and sound plates;
-// the height plates a gym sets; the props' own fields.
+// none; e/map_load.h) with their attribute words, height data, props and
+// sound plates; the height plates a gym sets; the props' own fields.
 struct MapPropManager;
 struct MapProp;
 enum : u32 { MAP_LOADED_SLOTS = 4 };
-u32 ov01_021F6328(u32 tileIndex, u32 rowTiles);
-u32 ov01_021F635C(s32 block, u32 quadrant, void *manager);
-BOOL ov01_021F654C(void *manager, s32 x, s32 z, u8 *slot);
-s32 ov01_021F652C(void *manager, u32 slot);
-void *ov01_021F65E4(void *manager, u32 slot);
-void ov01_021F630C(u32 slot, void *manager, MapPropManager **out);
-void *ov01_021F65D0(void *manager, u32 slot);
-void *ov01_021F6600(void *manager, u32 slot);
-BOOL ov01_021FAE50(u32 mode, FX_fx32 height, FX_fx32 x, FX_fx32 z, void *heightData, FX_fx32 *out);
 BOOL ov01_021FB42C(s32 x, s32 z, void *manager, u8 *index);
 FX_fx32 ov01_021FB474(u8 index, void *manager);
-MapProp *MapPropManager_GetMapPropByIndex(MapPropManager *manager, u8 slot);
-void MapProp_GetTranslation(VEC_Vec *out, const MapProp *prop);
-u32 MapProp_GetBuildModel(const MapProp *prop);
-BOOL MapProp_IsActive(const MapProp *prop);
-void MapProp_SetCulled(MapProp *prop, BOOL culled);
 
 void TerrainAttributes_New(FieldSystem *fs, u32 count);
 // FALSE (and nothing stored) when the matrix has more cells or distinct land

@@ -12,6 +12,7 @@
 
 #include "base/machine_mem.h"
 
+#include "e/field_step_checks.h"
 #include "e/field_system.h"
 #include "e/gymmick.h"
 #include "e/heap.h"
@@ -477,5 +478,12 @@ BOOL MetatileBehavior_IsMartShelf2(u8 behavior) { return behavior == 235; }
 BOOL MetatileBehavior_IsMartShelf3(u8 behavior) { return behavior == 236; }
 BOOL MetatileBehavior_IsPlainSandOrMud(u8 behavior) { return behavior == 0 || behavior == 33 || behavior == 164; }
 BOOL MetatileBehavior_IsNone(u8 behavior) { return behavior == 255; }
+
+// The sound plates of the resident block holding the tile.
+const void *sub_02054874(FieldSystem *fs, s32 x, s32 z) {
+  u8 slot = MAP_LOADED_SLOTS;
+  if (!fs->mapLoadManager || !ov01_021F654C(fs->mapLoadManager, x, z, &slot)) return nullptr;
+  return ov01_021F6600(fs->mapLoadManager, slot);
+}
 
 } // namespace QZ_NS
