@@ -195,9 +195,11 @@ set(E_SOURCES
   src/text/window_frame.cpp
   src/text/yes_no_prompt.cpp
   src/voskel/athletics_performance.cpp
+  src/voskel/bag.cpp
   src/voskel/breeding.cpp
   src/voskel/evolution.cpp
   src/voskel/ice_push.cpp
+  src/voskel/item.cpp
   src/voskel/move_data.cpp
   src/voskel/party.cpp
   src/voskel/pc_storage.cpp

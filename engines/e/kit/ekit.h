@@ -334,7 +334,8 @@ constexpr uint32_t kSpeciesNames = 12, kMoveNames = 8;
 // Every bank of names, {bank, count}: entry n is KitName(bank, n).
 constexpr uint32_t kNameBanks[][2] = {{kSpeciesBank, kSpeciesNames}, {kMoveBank, kMoveNames}, {239, 12}, {40, 57},
                                       {279, 5}, {280, 3}, {281, 13}, {284, 5}, {313, 30}, {21, 14},
-                                      {238, kSpeciesNames}, {445, 2}, {729, 6}, {728, 6}};
+                                      {238, kSpeciesNames}, {445, 2}, {729, 6}, {728, 6},
+                                      {222, 537}, {10, 120}};
 // The banks of the three location categories.
 constexpr uint16_t kLocationBanks[3] = {284, 285, 286};
 // Bank 0: a word, the empty text, a placeholder (slot 2), a text whose
@@ -749,6 +750,33 @@ constexpr uint32_t kCapsuleArchive = 185, kCapsules = 2;
 // Wild held items: species 8 may hold 17 or 18, species 9 always 17.
 constexpr uint16_t kWildHolder = 8, kWildAlwaysHolder = 9, kWildHeldItems[2] = {17, 18};
 
+// The items (archive 17, member = item, F's 36-byte record; archive 18 the
+// icons: member 0 the animation, 1 the cells, 2 every item's characters,
+// 3 its palette). Pockets: balls 1-16 and 492-499 pocket 2, 17-79 pocket 1,
+// mails 137-148 pocket 5, berries 149-212 pocket 4, machines 328-427 pocket
+// 3, key items 428-491 pocket 7 (registrable, neither given nor thrown),
+// item 536 pocket 9 (none), the rest pocket 0. Item n's older number is
+// n + 2 for items 1-100; machine n teaches move n + 1; the price is
+// KitItemPrice. Item 17 restores 20 hit points (a party-use record), item
+// 18's party-use byte is 0x5A with kind 0; item 500's hold effect is 64,
+// 501's 130.
+constexpr uint32_t kItemDataArchive = 17, kItemGfxArchive = 18, kItemIds = 537;
+constexpr uint16_t kBicycle = 450, kBadPocketItem = 536, kFreeItem = 535;
+constexpr uint16_t kPocketCounts[8] = {165, 40, 24, 101, 64, 12, 30, 50};
+inline uint32_t KitItemPocket(uint32_t item) {
+  if ((item >= 1 && item <= 16) || (item >= 492 && item <= 499)) return 2;
+  if (item >= 17 && item <= 79) return 1;
+  if (item >= 137 && item <= 148) return 5;
+  if (item >= 149 && item <= 212) return 4;
+  if (item >= 328 && item <= 427) return 3;
+  if (item >= 428 && item <= 491) return 7;
+  return item == kBadPocketItem ? 9 : 0;
+}
+// Item 535 is given away (price 0).
+inline uint16_t KitItemPrice(uint32_t item) { return item == 0 || item == kFreeItem ? 0 : (uint16_t)(100 + 10 * item); }
+// Item n's record as archive 17 holds it.
+Bytes KitItemRecord(uint32_t item);
+
 // The opponent trainers (records archive 55, parties 56, message entries
 // 57 with their start offsets in 131): trainer 1 of class 5, two creatures
 // of format 0 (the second's override 0x11); trainer 2 of class 7 (a female
@@ -802,6 +830,8 @@ std::vector<Seed> AreaSeeds();
 std::vector<Seed> TrainerSeeds();
 // The day care fuzz entry's seeds: block 7, then the egg-move member.
 std::vector<Seed> DaycareSeeds();
+// The bag fuzz entry's seeds: block 3, the item records, operations.
+std::vector<Seed> BagSeeds();
 Bytes KitTrainerParties();
 std::vector<Bytes> KitTrainerRecords();
 
