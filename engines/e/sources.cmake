@@ -28,6 +28,7 @@ set(E_SOURCES
   src/field/field_system.cpp
   src/field/field_task.cpp
   src/field/gymmick.cpp
+  src/field/item_field_use.cpp
   src/field/field_transition.cpp
   src/field/fog.cpp
   src/field/follow_movement.cpp
@@ -49,6 +50,7 @@ set(E_SOURCES
   src/field/skabrubel_trees.cpp
   src/field/terrain_collision.cpp
   src/field/roamer_outcome.cpp
+  src/field/ruin_chambers.cpp
   src/field/safari_decoration.cpp
   src/field/start_menu.cpp
   src/field/trainer_sight.cpp
@@ -196,9 +198,11 @@ set(E_SOURCES
   src/text/yes_no_prompt.cpp
   src/voskel/athletics_performance.cpp
   src/voskel/bag.cpp
+  src/voskel/bag.cpp
   src/voskel/breeding.cpp
   src/voskel/evolution.cpp
   src/voskel/ice_push.cpp
+  src/voskel/item.cpp
   src/voskel/item.cpp
   src/voskel/move_data.cpp
   src/voskel/party.cpp

@@ -761,7 +761,17 @@ constexpr uint16_t kWildHolder = 8, kWildAlwaysHolder = 9, kWildHeldItems[2] = {
 // 18's party-use byte is 0x5A with kind 0; item 500's hold effect is 64,
 // 501's 130.
 constexpr uint32_t kItemDataArchive = 17, kItemGfxArchive = 18, kItemIds = 537;
-constexpr uint16_t kBicycle = 450, kBadPocketItem = 536, kFreeItem = 535;
+constexpr uint16_t kBicycle = 450, kBadPocketItem = 536, kFreeItem = 535, kCoinCase = 444, kDowsingMachine = 471,
+                   kCheckOnlyItem = 452;
+// Field uses: the bicycle 4, the dowsing machine 26, item 452 only a check
+// that refuses (2), every other item 0 (the key items' message).
+inline uint8_t KitItemFieldUse(uint32_t item) {
+  return item == kBicycle ? 4 : item == kDowsingMachine ? 26 : item == kCheckOnlyItem ? 2 : 0;
+}
+// The registered items' dialog window (layer 3) and its frame's tiles and
+// palette.
+constexpr uint8_t kItemMessageWindow[6] = {3, 2, 19, 27, 4, 12};
+constexpr uint16_t kItemMessageBaseTile = 1, kItemMessageFrame[2] = {0x3E0, 11};
 constexpr uint16_t kPocketCounts[8] = {165, 40, 24, 101, 64, 12, 30, 50};
 inline uint32_t KitItemPocket(uint32_t item) {
   if ((item >= 1 && item <= 16) || (item >= 492 && item <= 499)) return 2;

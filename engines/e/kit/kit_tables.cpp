@@ -99,6 +99,7 @@ Bytes FadeParams() {
 Bytes KitItemRecord(uint32_t item) {
   romfix::FItem r;
   r.price = KitItemPrice(item);
+  r.fieldUse = KitItemFieldUse(item);
   const uint32_t pocket = KitItemPocket(item);
   const bool key = pocket == 7;
   r.packed = (uint16_t)((key ? 0x60 : 0) | pocket << 7);
@@ -378,6 +379,13 @@ std::vector<Table> Tables(uint32_t edition) {
   t.push_back({"item_sItemVarcIds", "u16*4", itemIds});
   t.push_back({"item_sTMHMMoves", "u16", machines});
   t.push_back({"item_sPocketCounts", "u16", pocketCounts});
+  Bytes itemWindow(std::begin(kItemMessageWindow), std::end(kItemMessageWindow)), itemFrame, stayInField;
+  Add16(itemWindow, kItemMessageBaseTile);
+  for (uint16_t v : kItemMessageFrame) Add16(itemFrame, v);
+  for (uint16_t i = 0; i < 8; i++) Add16(stayInField, (uint16_t)(i == 0 ? kDowsingMachine : 0xFFFF));
+  t.push_back({"item_field_use_sItemMessageWindow", "u8*6,u16", itemWindow});
+  t.push_back({"item_field_use_sItemMessageFrame", "u16", itemFrame});
+  t.push_back({"item_field_use_sStayInFieldItemIds", "u16", stayInField});
   Bytes facePlayer;
   for (uint32_t d : kFacePlayerDirections) Add32(facePlayer, d);
   t.push_back({"scrcmd_movement_sFacePlayerDirections", "u32", facePlayer});

@@ -404,9 +404,7 @@ BOOL sub_0205CF60(PlayerAvatar *) { return TRUE; }
 void sub_0205CFBC(PlayerAvatar *avatar, s32 direction) { PlayerAvatar_SetFacingDirection(avatar, direction); }
 // Stands in for the field moves by walking: none starts.
 BOOL ov01_021F1D94(FieldSystem *, u32, u32) { return FALSE; }
-// Stand in for the registered items and the touch menu's button: nothing
-// used.
-u32 UseRegisteredItemButtonInField(FieldSystem *, u32) { return 0; }
+// Stand in for the touch menu's button: nothing told.
 void ov01_021F6B64(FieldSystem *, u32) {}
 // Stand in for the companion's special event and the phone's ring: neither
 // comes.
