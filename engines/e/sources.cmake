@@ -21,6 +21,7 @@ set(E_SOURCES
   src/field/field_clock.cpp
   src/field/field_input.cpp
   src/field/field_input_process.cpp
+  src/field/field_move_use.cpp
   src/field/field_map.cpp
   src/field/field_message.cpp
   src/field/field_step_checks.cpp
