@@ -41,6 +41,7 @@ set(E_SOURCES
   src/field/map_matrix.cpp
   src/field/map_object.cpp
   src/field/map_object_terrain.cpp
+  src/field/mart.cpp
   src/field/movement_behavior.cpp
   src/field/movement_command.cpp
   src/field/party_util.cpp

@@ -772,6 +772,12 @@ inline uint8_t KitItemFieldUse(uint32_t item) {
 // palette.
 constexpr uint8_t kItemMessageWindow[6] = {3, 2, 19, 27, 4, 12};
 constexpr uint16_t kItemMessageBaseTile = 1, kItemMessageFrame[2] = {0x3E0, 11};
+// The general mart's stock: {item, least badge level}; the ball (4) from
+// level 1, item 17 from level 2, the item given away (535) from level 1,
+// the rest from levels past 6 (never).
+constexpr uint16_t kMartBadgeStock[19][2] = {{4, 1}, {17, 2}, {kFreeItem, 1}, {20, 3}, {21, 4}, {22, 5}, {23, 6},
+                                             {24, 7}, {25, 7}, {26, 7}, {27, 7}, {28, 7}, {29, 7}, {30, 7},
+                                             {31, 7}, {32, 7}, {33, 7}, {34, 7}, {35, 7}};
 constexpr uint16_t kPocketCounts[8] = {165, 40, 24, 101, 64, 12, 30, 50};
 inline uint32_t KitItemPocket(uint32_t item) {
   if ((item >= 1 && item <= 16) || (item >= 492 && item <= 499)) return 2;

@@ -384,6 +384,9 @@ std::vector<Table> Tables(uint32_t edition) {
   for (uint16_t v : kItemMessageFrame) Add16(itemFrame, v);
   for (uint16_t i = 0; i < 8; i++) Add16(stayInField, (uint16_t)(i == 0 ? kDowsingMachine : 0xFFFF));
   t.push_back({"item_field_use_sItemMessageWindow", "u8*6,u16", itemWindow});
+  Bytes martStock;
+  for (const auto &row : kMartBadgeStock) Add16(martStock, row[0]), Add16(martStock, row[1]);
+  t.push_back({"mart_sMartBadgeStock", "u16", martStock});
   t.push_back({"item_field_use_sItemMessageFrame", "u16", itemFrame});
   t.push_back({"item_field_use_sStayInFieldItemIds", "u16", stayInField});
   Bytes facePlayer;

@@ -29,6 +29,7 @@
 #include "e/map_events.h"
 #include "e/map_matrix.h"
 #include "e/map_object.h"
+#include "e/mart.h"
 #include "e/movement_command.h"
 #include "e/port_speed.h"
 #include "e/heap.h"
@@ -405,6 +406,14 @@ void sub_0205CFBC(PlayerAvatar *avatar, s32 direction) { PlayerAvatar_SetFacingD
 // Stands in for the field moves by walking: none starts.
 BOOL ov01_021F1D94(FieldSystem *, u32, u32) { return FALSE; }
 // Stand in for the touch menu's button: nothing told.
+// Stand in for the mart's screens: the mart closes at once with nothing
+// bought, freeing its record.
+BOOL Task_Mart(TaskManager *task) {
+  auto *mart = static_cast<MartData *>(TaskManager_GetEnvironment(task));
+  Heap_Free(mart->items);
+  Heap_Free(mart);
+  return TRUE;
+}
 void ov01_021F6B64(FieldSystem *, u32) {}
 // Stand in for the companion's special event and the phone's ring: neither
 // comes.
