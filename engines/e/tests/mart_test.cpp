@@ -1,14 +1,17 @@
 // Marts on the kit's continued game: the clerk's command opens the mart
 // with the stock the badges allow (the capture ball only after its
 // tutorial), the mart task runs in the script's place and the script goes
-// on after it; prices, refusals and a purchase of ten balls with the bonus.
+// on after it; prices, refusals, a purchase of ten balls with the bonus,
+// and prizes paid in athlete points.
 #include "e/bag.h"
+#include "e/dozaduvuro_save.h"
 #include "e/game_stats.h"
 #include "e/heap.h"
 #include "e/item.h"
 #include "e/mart.h"
 #include "e/player_data.h"
 #include "e/save_data.h"
+#include "e/skabrubel_box.h"
 #include "e/vars_flags.h"
 #include "script_commands.h"
 
@@ -133,6 +136,38 @@ TEST_F(Marts, TooLittleMoneyAndAPriceOfZeroRefuseTheItem) {
   EXPECT_FALSE(MartData_CheckRoom(&m));
   EXPECT_EQ(m.quantity, 0);
   EXPECT_EQ(m.bottomRequest, 11u);
+}
+
+TEST_F(Marts, PrizesCostAthletePointsAndTheirSlotOrCardOnce) {
+  const MartPriceRow prices[] = {{485, 100}, {20, 50}, {505, 10}, {0xFFFF, 0}};
+  MartData m = Record();
+  SaveData *save = fs_->saveData;
+  m.type = MART_DAILY_PRIZES;
+  m.priceList = prices, m.itemCount = 3;
+  m.athleticsSave = Save_Dozaduvuro_Get(save);
+  m.fruitBox = Save_SkabrubelBox_Get(save);
+  DozaduvuroSave *athletics = m.athleticsSave;
+  DozaduvuroSave_ResetDailyItemReceivedFlags(athletics);
+  while (DozaduvuroSave_GetAthletePoints(athletics)) DozaduvuroSave_SubAthletePoints(athletics, 0xFFFF);
+  DozaduvuroSave_AddAthletePoints(athletics, 120);
+  const u32 money = PlayerProfile_GetMoney(m.profile);
+  const u32 fruit = SkabrubelBox_CountSkabrubel(static_cast<SkabrubelBox *>(m.fruitBox), 0);
+  m.cursor = 0;
+  ASSERT_TRUE(MartData_BuyMenu_SelectItem(&m, 485));
+  EXPECT_EQ(m.unitPrice, 100u);
+  ASSERT_TRUE(MartData_CheckRoom(&m));
+  MartData_PerformTransaction(&m);
+  EXPECT_EQ(SkabrubelBox_CountSkabrubel(static_cast<SkabrubelBox *>(m.fruitBox), 0), std::min(fruit + 1, 99u));
+  EXPECT_EQ(DozaduvuroSave_GetAthletePoints(athletics), 20u);
+  EXPECT_EQ(PlayerProfile_GetMoney(m.profile), money) << "points, not money";
+  EXPECT_TRUE(DozaduvuroSave_CheckReceivedDailyItemSlot(athletics, 0));
+  EXPECT_FALSE(MartData_BuyMenu_SelectItem(&m, 485)) << "the slot is taken";
+  EXPECT_EQ(MartData_BuyMenu_CheckCanPurchaseItem(&m, 1000), (u32)MART_SLOT_TAKEN);
+
+  m.type = MART_DATA_CARDS;
+  m.selectedItem = 505, m.unitPrice = 10;
+  DozaduvuroSave_SetReceivedDataCard(athletics, 0);
+  EXPECT_EQ(MartData_BuyMenu_CheckCanPurchaseItem(&m, 1000), (u32)MART_CARD_HELD);
 }
 
 } // namespace e_mart_test

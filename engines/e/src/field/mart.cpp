@@ -51,7 +51,9 @@ enum : u32 {
   REQUEST_BUY_PAGE = 4,
   REQUEST_REFUSED = 10,
   REQUEST_NO_ROOM = 11,
+  REQUEST_PRIZE_NO_ROOM = 12,
   REQUEST_BONUS = 13,
+  FRUIT_MAX = 99,
 };
 
 struct BadgeStockRow {
@@ -192,10 +194,22 @@ BOOL MartData_BuyMenu_SelectItem(MartData *mart, u16 item) {
   return TRUE;
 }
 
+namespace {
+bool IsFruit(u16 item) { return item >= ITEM_FIRST_FRUIT && item <= ITEM_LAST_FRUIT; }
+SkabrubelBox *MartFruit(MartData *mart) { return static_cast<SkabrubelBox *>(mart->fruitBox); }
+} // namespace
+
 BOOL MartData_CheckRoom(MartData *mart) {
+  const u16 item = mart->selectedItem;
+  if (PricedByList(mart->type)) {
+    const bool room = IsFruit(item) ? SkabrubelBox_CountSkabrubel(MartFruit(mart), item - ITEM_FIRST_FRUIT) < FRUIT_MAX
+                                    : Bag_HasSpaceForItem(MartBag(mart), item, mart->quantity, HEAP_MART);
+    mart->bottomRequest = room ? REQUEST_CONFIRM : REQUEST_PRIZE_NO_ROOM;
+    return room;
+  }
   bool room = false;
-  if (mart->type == MART_GENERAL) room = Bag_HasSpaceForItem(MartBag(mart), mart->selectedItem, mart->quantity, HEAP_MART);
-  if (mart->type == MART_SEAL) room = SealCase_CheckSealQuantity(MartSeals(mart), mart->selectedItem, (s16)mart->quantity);
+  if (mart->type == MART_GENERAL) room = Bag_HasSpaceForItem(MartBag(mart), item, mart->quantity, HEAP_MART);
+  if (mart->type == MART_SEAL) room = SealCase_CheckSealQuantity(MartSeals(mart), item, (s16)mart->quantity);
   if (room) {
     mart->bottomRequest = REQUEST_CONFIRM;
     return TRUE;
@@ -206,11 +220,25 @@ BOOL MartData_CheckRoom(MartData *mart) {
 }
 
 void MartData_PerformTransaction(MartData *mart) {
-  if (mart->type == MART_GENERAL) Bag_AddItem(MartBag(mart), mart->selectedItem, mart->quantity, HEAP_MART);
-  if (mart->type == MART_DECORATION || mart->type == MART_SEAL)
-    GiveOrTakeSeal(MartSeals(mart), mart->selectedItem, (s16)mart->quantity);
+  const u16 item = mart->selectedItem;
+  switch (mart->type) {
+    case MART_GENERAL: Bag_AddItem(MartBag(mart), item, mart->quantity, HEAP_MART); break;
+    case MART_DAILY_PRIZES:
+      if (IsFruit(item)) SkabrubelBox_GiveSkabrubel(MartFruit(mart), item - ITEM_FIRST_FRUIT, 1);
+      else Bag_AddItem(MartBag(mart), item, 1, HEAP_MART);
+      DozaduvuroSave_SetReceivedDailyItemSlot(mart->athleticsSave, mart->cursor + mart->scroll);
+      break;
+    case MART_DATA_CARDS:
+      if (item >= ITEM_FIRST_CARD) DozaduvuroSave_SetReceivedDataCard(mart->athleticsSave, item - ITEM_FIRST_CARD);
+      break;
+    default: GiveOrTakeSeal(MartSeals(mart), item, (s16)mart->quantity); break;
+  }
   const u32 cost = mart->unitPrice * mart->quantity;
-  PlayerProfile_SubMoney(mart->profile, cost);
+  if (PricedByList(mart->type)) {
+    DozaduvuroSave_SubAthletePoints(mart->athleticsSave, (u16)(cost > 0xFFFF ? 0xFFFF : cost));
+  } else {
+    PlayerProfile_SubMoney(mart->profile, cost);
+  }
   GameStats_Add(mart->gameStats, STAT_MONEY_SPENT, cost);
 }
 
