@@ -555,6 +555,9 @@ qz_fuzz_row(engines/e e_encounters fuzz/encounters_fuzz.cpp fuzz/e_encounters IN
 qz_fuzz_row(engines/e e_voskel fuzz/voskel_fuzz.cpp fuzz/e_voskel INCLUDE_DIRS kit)
 # The trainer parties over any records and party archive.
 qz_fuzz_row(engines/e e_trainer fuzz/trainer_fuzz.cpp fuzz/e_trainer INCLUDE_DIRS kit)
+# The bag block and item records through every pocket operation, views and
+# cursors.
+qz_fuzz_row(engines/e e_bag fuzz/bag_fuzz.cpp fuzz/e_bag INCLUDE_DIRS kit)
 # The day care block and the egg-move list through steps, eggs and hatching.
 qz_fuzz_row(engines/e e_daycare fuzz/daycare_fuzz.cpp fuzz/e_daycare INCLUDE_DIRS kit)
 # The saved map objects: movements and facings in range, records as slots.

@@ -23,6 +23,7 @@ set(E_SOURCES
   src/field/field_clock.cpp
   src/field/field_input.cpp
   src/field/field_input_process.cpp
+  src/field/field_move_use.cpp
   src/field/field_map.cpp
   src/field/field_message.cpp
   src/field/field_step_checks.cpp
@@ -30,6 +31,7 @@ set(E_SOURCES
   src/field/field_system.cpp
   src/field/field_task.cpp
   src/field/gymmick.cpp
+  src/field/item_field_use.cpp
   src/field/field_transition.cpp
   src/field/fog.cpp
   src/field/follow_movement.cpp
@@ -47,6 +49,7 @@ set(E_SOURCES
   src/field/map_matrix.cpp
   src/field/map_object.cpp
   src/field/map_object_terrain.cpp
+  src/field/mart.cpp
   src/field/movement_behavior.cpp
   src/field/movement_command.cpp
   src/field/party_util.cpp
@@ -57,6 +60,7 @@ set(E_SOURCES
   src/field/skabrubel_trees.cpp
   src/field/terrain_collision.cpp
   src/field/roamer_outcome.cpp
+  src/field/ruin_chambers.cpp
   src/field/safari_decoration.cpp
   src/field/start_menu.cpp
   src/field/trainer_sight.cpp
@@ -203,9 +207,13 @@ set(E_SOURCES
   src/text/window_frame.cpp
   src/text/yes_no_prompt.cpp
   src/voskel/athletics_performance.cpp
+  src/voskel/bag.cpp
+  src/voskel/bag.cpp
   src/voskel/breeding.cpp
   src/voskel/evolution.cpp
   src/voskel/ice_push.cpp
+  src/voskel/item.cpp
+  src/voskel/item.cpp
   src/voskel/move_data.cpp
   src/voskel/party.cpp
   src/voskel/pc_storage.cpp

@@ -78,6 +78,7 @@ void Build(const std::string &outDir) {
   for (const auto &[entry, list] : {std::pair<const char *, std::vector<Seed>>{"e_voskel", VoskelSeeds()},
                                      std::pair<const char *, std::vector<Seed>>{"e_trainer", TrainerSeeds()},
                                      std::pair<const char *, std::vector<Seed>>{"e_daycare", DaycareSeeds()},
+                                     std::pair<const char *, std::vector<Seed>>{"e_bag", BagSeeds()},
                                      std::pair<const char *, std::vector<Seed>>{"e_mapobjsave", MapObjectsSeeds()},
                                      std::pair<const char *, std::vector<Seed>>{"e_terrain", TerrainSeeds()},
                                      std::pair<const char *, std::vector<Seed>>{"e_script", ScriptSeeds()},

@@ -353,7 +353,8 @@ constexpr uint32_t kSpeciesNames = 12, kMoveNames = 8;
 // Every bank of names, {bank, count}: entry n is KitName(bank, n).
 constexpr uint32_t kNameBanks[][2] = {{kSpeciesBank, kSpeciesNames}, {kMoveBank, kMoveNames}, {239, 12}, {40, 57},
                                       {279, 5}, {280, 3}, {281, 13}, {284, 5}, {313, 30}, {21, 14},
-                                      {238, kSpeciesNames}, {445, 2}, {729, 6}, {728, 6}};
+                                      {238, kSpeciesNames}, {445, 2}, {729, 6}, {728, 6},
+                                      {222, 537}, {10, 120}};
 // The banks of the three location categories.
 constexpr uint16_t kLocationBanks[3] = {284, 285, 286};
 // Bank 0: a word, the empty text, a placeholder (slot 2), a text whose
@@ -768,6 +769,49 @@ constexpr uint32_t kCapsuleArchive = 185, kCapsules = 2;
 // Wild held items: species 8 may hold 17 or 18, species 9 always 17.
 constexpr uint16_t kWildHolder = 8, kWildAlwaysHolder = 9, kWildHeldItems[2] = {17, 18};
 
+// The items (archive 17, member = item, F's 36-byte record; archive 18 the
+// icons: member 0 the animation, 1 the cells, 2 every item's characters,
+// 3 its palette). Pockets: balls 1-16 and 492-499 pocket 2, 17-79 pocket 1,
+// mails 137-148 pocket 5, berries 149-212 pocket 4, machines 328-427 pocket
+// 3, key items 428-491 pocket 7 (registrable, neither given nor thrown),
+// item 536 pocket 9 (none), the rest pocket 0. Item n's older number is
+// n + 2 for items 1-100; machine n teaches move n + 1; the price is
+// KitItemPrice. Item 17 restores 20 hit points (a party-use record), item
+// 18's party-use byte is 0x5A with kind 0; item 500's hold effect is 64,
+// 501's 130.
+constexpr uint32_t kItemDataArchive = 17, kItemGfxArchive = 18, kItemIds = 537;
+constexpr uint16_t kBicycle = 450, kBadPocketItem = 536, kFreeItem = 535, kCoinCase = 444, kDowsingMachine = 471,
+                   kCheckOnlyItem = 452;
+// Field uses: the bicycle 4, the dowsing machine 26, item 452 only a check
+// that refuses (2), every other item 0 (the key items' message).
+inline uint8_t KitItemFieldUse(uint32_t item) {
+  return item == kBicycle ? 4 : item == kDowsingMachine ? 26 : item == kCheckOnlyItem ? 2 : 0;
+}
+// The registered items' dialog window (layer 3) and its frame's tiles and
+// palette.
+constexpr uint8_t kItemMessageWindow[6] = {3, 2, 19, 27, 4, 12};
+constexpr uint16_t kItemMessageBaseTile = 1, kItemMessageFrame[2] = {0x3E0, 11};
+// The general mart's stock: {item, least badge level}; the ball (4) from
+// level 1, item 17 from level 2, the item given away (535) from level 1,
+// the rest from levels past 6 (never).
+constexpr uint16_t kMartBadgeStock[19][2] = {{4, 1}, {17, 2}, {kFreeItem, 1}, {20, 3}, {21, 4}, {22, 5}, {23, 6},
+                                             {24, 7}, {25, 7}, {26, 7}, {27, 7}, {28, 7}, {29, 7}, {30, 7},
+                                             {31, 7}, {32, 7}, {33, 7}, {34, 7}, {35, 7}};
+constexpr uint16_t kPocketCounts[8] = {165, 40, 24, 101, 64, 12, 30, 50};
+inline uint32_t KitItemPocket(uint32_t item) {
+  if ((item >= 1 && item <= 16) || (item >= 492 && item <= 499)) return 2;
+  if (item >= 17 && item <= 79) return 1;
+  if (item >= 137 && item <= 148) return 5;
+  if (item >= 149 && item <= 212) return 4;
+  if (item >= 328 && item <= 427) return 3;
+  if (item >= 428 && item <= 491) return 7;
+  return item == kBadPocketItem ? 9 : 0;
+}
+// Item 535 is given away (price 0).
+inline uint16_t KitItemPrice(uint32_t item) { return item == 0 || item == kFreeItem ? 0 : (uint16_t)(100 + 10 * item); }
+// Item n's record as archive 17 holds it.
+Bytes KitItemRecord(uint32_t item);
+
 // The opponent trainers (records archive 55, parties 56, message entries
 // 57 with their start offsets in 131): trainer 1 of class 5, two creatures
 // of format 0 (the second's override 0x11); trainer 2 of class 7 (a female
@@ -826,6 +870,8 @@ std::vector<Seed> LightsSeeds();
 std::vector<Seed> TrainerSeeds();
 // The day care fuzz entry's seeds: block 7, then the egg-move member.
 std::vector<Seed> DaycareSeeds();
+// The bag fuzz entry's seeds: block 3, the item records, operations.
+std::vector<Seed> BagSeeds();
 Bytes KitTrainerParties();
 std::vector<Bytes> KitTrainerRecords();
 

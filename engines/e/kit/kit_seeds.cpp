@@ -405,4 +405,41 @@ std::vector<Seed> DaycareSeeds() {
   return seeds;
 }
 
+std::vector<Seed> BagSeeds() {
+  // Block 3, the count of item records and the records, then operations
+  // (kind, item, quantity, argument).
+  const auto records = [](Bytes &b, uint32_t count) {
+    Add16(b, (uint16_t)count);
+    for (uint32_t item = 0; item < count; item++) {
+      const Bytes m = KitItemRecord(item);
+      b.insert(b.end(), m.begin(), m.end());
+    }
+  };
+  const auto op = [](Bytes &b, uint8_t kind, uint16_t item, uint16_t quantity, uint8_t arg) {
+    b.push_back(kind), Add16(b, item), Add16(b, quantity), b.push_back(arg);
+  };
+  std::vector<Seed> seeds;
+  Bytes kit(1948, 0);
+  kit[0] = 20, kit[2] = 5;          // 5 of item 20 in the item pocket
+  kit[1472] = 150, kit[1474] = 1;   // a berry
+  kit[1944] = (uint8_t)kBicycle, kit[1945] = kBicycle >> 8;
+  records(kit, kItemIds);
+  for (uint16_t berry : {160, 150, 155}) op(kit, 0, berry, 1, 0);
+  op(kit, 0, 330, 99, 0), op(kit, 0, 330, 1, 0), op(kit, 1, 20, 5, 0), op(kit, 0, 20, 999, 0);
+  op(kit, 2, 21, 1, 0), op(kit, 3, 0, 0, 4), op(kit, 5, 451, 0, 0), op(kit, 6, kBicycle, 0, 0);
+  op(kit, 7, 0, 2, 4), op(kit, 8, 4, 255, 0), op(kit, 9, 7, 2, 3), op(kit, 10, 150, 1, 0), op(kit, 11, 17, 0, 54);
+  seeds.push_back({"kit_bag", kit});
+  // Slots past their maxima and ids past the table in the input; records
+  // short of the table and a pocket past the eight; positions, pockets
+  // and lists past their ends.
+  Bytes past(1948, 0xFF);
+  records(past, 100);
+  past.resize(past.size() - 20);
+  op(past, 0, 600, 1, 0), op(past, 0, 0, 1, 0), op(past, 0, 99, 60000, 0), op(past, 1, 0xFFFF, 1, 0);
+  op(past, 4, 165, 9, 0), op(past, 4, 0, 1000, 8), op(past, 7, 200, 300, 3), op(past, 7, 0, 164, 8);
+  op(past, 8, 0x909, 0x808, 9), op(past, 9, 1, 1, 200), op(past, 11, 700, 0, 200), op(past, 3, 0, 0, 8);
+  seeds.push_back({"past_their_bounds", past});
+  return seeds;
+}
+
 } // namespace ekit

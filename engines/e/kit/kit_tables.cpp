@@ -96,6 +96,24 @@ Bytes FadeParams() {
   return all;
 }
 
+Bytes KitItemRecord(uint32_t item) {
+  romfix::FItem r;
+  r.price = KitItemPrice(item);
+  r.fieldUse = KitItemFieldUse(item);
+  const uint32_t pocket = KitItemPocket(item);
+  const bool key = pocket == 7;
+  r.packed = (uint16_t)((key ? 0x60 : 0) | pocket << 7);
+  if (item == 500) r.holdEffect = 64;
+  if (item == 501) r.holdEffect = 130;
+  if (item == 17) {
+    r.partyUse = 1;
+    romfix::FItemSetParam(&r, 38, 1);
+    romfix::FItemSetParam(&r, 54, 20);
+  }
+  if (item == 18) r.partyParams[0] = 0x5A;
+  return romfix::FItemMember(r);
+}
+
 std::vector<Table> Tables(uint32_t edition) {
   std::vector<Table> t;
   Bytes heaps;
@@ -359,6 +377,26 @@ std::vector<Table> Tables(uint32_t edition) {
     Add16(hiddenItems, (uint16_t)i);
   }
   t.push_back({"map_scripts_sHiddenItemParam", "u16,u8*4,u16", hiddenItems});
+  Bytes itemIds, machines, pocketCounts;
+  for (uint32_t item = 0; item < kItemIds; item++) {
+    Add16(itemIds, (uint16_t)item), Add16(itemIds, 2), Add16(itemIds, 3);
+    Add16(itemIds, (uint16_t)(item >= 1 && item <= 100 ? item + 2 : 0));
+  }
+  for (uint16_t n = 0; n < 100; n++) Add16(machines, (uint16_t)(n + 1));
+  for (uint16_t c : kPocketCounts) Add16(pocketCounts, c);
+  t.push_back({"item_sItemVarcIds", "u16*4", itemIds});
+  t.push_back({"item_sTMHMMoves", "u16", machines});
+  t.push_back({"item_sPocketCounts", "u16", pocketCounts});
+  Bytes itemWindow(std::begin(kItemMessageWindow), std::end(kItemMessageWindow)), itemFrame, stayInField;
+  Add16(itemWindow, kItemMessageBaseTile);
+  for (uint16_t v : kItemMessageFrame) Add16(itemFrame, v);
+  for (uint16_t i = 0; i < 8; i++) Add16(stayInField, (uint16_t)(i == 0 ? kDowsingMachine : 0xFFFF));
+  t.push_back({"item_field_use_sItemMessageWindow", "u8*6,u16", itemWindow});
+  Bytes martStock;
+  for (const auto &row : kMartBadgeStock) Add16(martStock, row[0]), Add16(martStock, row[1]);
+  t.push_back({"mart_sMartBadgeStock", "u16", martStock});
+  t.push_back({"item_field_use_sItemMessageFrame", "u16", itemFrame});
+  t.push_back({"item_field_use_sStayInFieldItemIds", "u16", stayInField});
   Bytes facePlayer;
   for (uint32_t d : kFacePlayerDirections) Add32(facePlayer, d);
   t.push_back({"scrcmd_movement_sFacePlayerDirections", "u32", facePlayer});
@@ -1018,6 +1056,11 @@ std::vector<romfix::File> Files(uint32_t edition) {
     evolutions[e.species] = romfix::FEvolutionMember(entries);
   }
   f.push_back({ArchivePath(kEvolutionArchive), romfix::Varc(evolutions)});
+  std::vector<Bytes> items;
+  for (uint32_t item = 0; item < kItemIds; item++) items.push_back(KitItemRecord(item));
+  f.push_back({ArchivePath(kItemDataArchive), romfix::Varc(items)});
+  f.push_back({ArchivePath(kItemGfxArchive), romfix::Varc({romfix::Noise(seed + 5, 16), romfix::Noise(seed + 6, 16),
+                                                           romfix::PatternTiles(9, 5), romfix::Palette16(0x421)})});
   Bytes capsules;
   for (uint32_t c = 0; c < kCapsules * 24; c++) capsules.push_back((uint8_t)(c + 1));
   f.push_back({ArchivePath(kCapsuleArchive), romfix::Varc({capsules})});

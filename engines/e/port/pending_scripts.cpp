@@ -37,16 +37,6 @@ constexpr u32 LEAST_RECORD = 16;
 void VrenSetTrainerMemo(Vren *vren, PlayerProfile *profile, u32 kind, u32 location, u32 heapId) {
   BoxVrenSetTrainerMemo(Vren_GetBoxVren(vren), profile, kind, location, heapId);
 }
-// Stand in for the bag's operations: the bag is not kept yet, so it takes
-// nothing, holds nothing and has no room.
-BOOL Bag_AddItem(Bag *, u16, u16, u32) { return FALSE; }
-BOOL Bag_TakeItem(Bag *, u16, u16, u32) { return FALSE; }
-BOOL Bag_HasSpaceForItem(Bag *, u16, u16, u32) { return FALSE; }
-BOOL Bag_HasItem(Bag *, u16, u16, u32) { return FALSE; }
-u16 Bag_GetQuantity(Bag *, u16, u32) { return 0; }
-BOOL Bag_PocketNotEmpty(Bag *, u32) { return FALSE; }
-// Stands in for the item data's mail test: items 137-148.
-BOOL ItemIdIsMail(u16 item) { return item >= 137 && item <= 148; }
 
 // ---------------------------------------------------------------- the field system
 

@@ -29,6 +29,7 @@
 #include "e/map_events.h"
 #include "e/map_matrix.h"
 #include "e/map_object.h"
+#include "e/mart.h"
 #include "e/movement_command.h"
 #include "e/port_speed.h"
 #include "e/heap.h"
@@ -87,19 +88,6 @@ u32 UnionRoomAvatarIdxToSprite(u32, u32, u32) { return 0; }
 
 // ---------------------------------------------------------------- the save layer
 
-// Stands in for block 3's size: its data size.
-u32 Save_Bag_sizeof(void) { return 1948; }
-// Stands in for block 3's initial contents: zeroed.
-void Save_Bag_Init(void *block) { std::memset(block, 0, 1948); }
-// Stand in for the bag's block: a new zeroed one, copied whole, the save's
-// block 3.
-void *Save_Bag_New(u32 heapId) {
-  void *bag = Heap_Alloc(heapId, Save_Bag_sizeof());
-  Save_Bag_Init(bag);
-  return bag;
-}
-void Save_Bag_Copy(const void *source, void *dest) { std::memcpy(dest, source, Save_Bag_sizeof()); }
-void *Save_Bag_Get(SaveData *save) { return SaveArray_Get(save, 3); }
 
 // Stands in for the save-write error screen: a line naming it, then frames.
 void ShowSaveDataWriteError(u32, u32 kind) {
@@ -179,10 +167,9 @@ void UnionRoomView_AllLeave(void *) {}
 // Stand in for the field map's emote bubbles: none is shown.
 FieldAnimManager *FieldEffect_StartEmote(MapObject *, u32, u32) { return nullptr; }
 BOOL FieldEffect_IsEmoteDone(FieldAnimManager *) { return TRUE; }
-// Stand in for the species' family file, the machines' moves and the phone
-// gear: every species its own family's first, no machine moves, no call.
+// Stand in for the species' family file and the phone gear: every species
+// its own family's first, no call.
 u16 ReadFromPersonalQmsVarc(u16 species) { return species; }
-u16 TMHMGetMove(u16) { return 0; }
 BOOL FieldSystem_TryRingDaycarePhone(FieldSystem *) { return FALSE; }
 // Stand in for the day change's and the minutes' neighbours: the badges keep
 // their shine, the facilities their seed, the safari areas their levels, the
@@ -389,9 +376,15 @@ BOOL sub_0205CF60(PlayerAvatar *) { return TRUE; }
 void sub_0205CFBC(PlayerAvatar *avatar, s32 direction) { PlayerAvatar_SetFacingDirection(avatar, direction); }
 // Stands in for the field moves by walking: none starts.
 BOOL ov01_021F1D94(FieldSystem *, u32, u32) { return FALSE; }
-// Stand in for the registered items and the touch menu's button: nothing
-// used.
-u32 UseRegisteredItemButtonInField(FieldSystem *, u32) { return 0; }
+// Stand in for the touch menu's button: nothing told.
+// Stand in for the mart's screens: the mart closes at once with nothing
+// bought, freeing its record.
+BOOL Task_Mart(TaskManager *task) {
+  auto *mart = static_cast<MartData *>(TaskManager_GetEnvironment(task));
+  Heap_Free(mart->items);
+  Heap_Free(mart);
+  return TRUE;
+}
 void ov01_021F6B64(FieldSystem *, u32) {}
 // Stand in for the companion's special event and the phone's ring: neither
 // comes.
@@ -484,8 +477,6 @@ BOOL sub_02090D48(const EasyChatArgs *) { return TRUE; }
 
 // Stands in for the running game's language: 2.
 QZ_MACHDATA u8 gGameLanguage = 2;
-// Stands in for an item's attribute: 0.
-u32 GetItemAttr(u32, u32, u32) { return 0; }
 // Stands in for the trainer memo: nothing written.
 void BoxVrenSetTrainerMemo(BoxVren *, PlayerProfile *, u32, u32, u32) {}
 // Stands in for the gift egg: a level-1 egg of the species.

@@ -4,6 +4,7 @@
 // and sets its flag and saves; the card holds it all after a reload.
 #include <algorithm>
 
+#include "e/bag.h"
 #include "e/map_events.h"
 #include "e/party.h"
 #include "e/pc_storage.h"
@@ -14,6 +15,7 @@
 #include "e/system.h"
 #include "e/field_bgm.h"
 #include "e/screen_fade.h"
+#include "e/system.h"
 #include "e/vars_flags.h"
 #include "e/voskel.h"
 #include "script_commands.h"
@@ -175,7 +177,7 @@ TEST_F(PersonTalk, APersonGivesMoneyAndACreatureOnceAndTheSaveKeepsThem) {
 
   EXPECT_EQ(std::count(e_field_system_test::sSoundsHeard.begin(), e_field_system_test::sSoundsHeard.end(), 1500), 1);
   EXPECT_EQ(PlayerProfile_GetMoney(profile), money + 500);
-  EXPECT_EQ(Var(kA), 0) << "the bag is not kept yet: no room";
+  EXPECT_EQ(Var(kA), 1) << "the bag had room";
   EXPECT_EQ(Var(kB), 1);
   EXPECT_EQ(Var(kD), 1) << "saved";
   ASSERT_EQ(Party_GetCount(party), 3u);
@@ -197,6 +199,7 @@ TEST_F(PersonTalk, APersonGivesMoneyAndACreatureOnceAndTheSaveKeepsThem) {
   EXPECT_EQ(GetVrenData(Party_GetVrenByIndex(SaveArray_Party_Get(save), 2), BOX_VREN_SPECIES, nullptr), ekit::kSpeciesB);
   EXPECT_TRUE(PlayerProfile_TestBadgeFlag(Save_PlayerData_GetProfile(save), 3));
   EXPECT_TRUE(CheckScriptFlag(Save_VarsFlags_Get(save), kGiven));
+  EXPECT_EQ(Bag_GetQuantity(Save_Bag_Get(save), 4, HEAP_FIELD), 10u) << "given once, kept by the save";
 }
 
 } // namespace e_script_player_test

@@ -31,7 +31,7 @@ class Data : public etest::HeapTest {
   void SetUp() override {
     HeapTest::SetUp();
     etest::CopyKitArchives({ekit::kSpeciesArchive, ekit::kGrowthArchive, ekit::kLearnsetArchive, ekit::kMoveArchive,
-                            ekit::kMessageArchive});
+                            ekit::kMessageArchive, ekit::kItemDataArchive});
     gAsserts = 0;
   }
   u32 Get(u32 id) { return GetVrenData(&v_, id, nullptr); }

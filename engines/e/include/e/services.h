@@ -27,8 +27,6 @@ struct PCStorage;
 struct Vren;
 struct BoxVren;
 struct Party;
-// An item's attribute (1 the hold effect), its record read from the heap.
-u32 GetItemAttr(u32 item, u32 attribute, u32 heapId);
 // The trainer memo of a received creature (kind 0: met date, place and
 // level, and the first owner from the profile).
 struct PlayerProfile;
@@ -142,10 +140,9 @@ struct ScriptEnvironment;
 BOOL GetHiddenItemParams(ScriptEnvironment *env, u16 scriptNumber);
 u16 HiddenItemScriptNoToFlagId(u16 script);
 BOOL FieldSystem_FlagCheck(FieldSystem *fs, u16 flag);
-// What breeding asks of its neighbours: the first species of a family, a
-// machine's move, the saved clock's penalty and date, the day care's call.
+// What breeding asks of its neighbours: the first species of a family, the
+// saved clock's penalty and date, the day care's call.
 u16 ReadFromPersonalQmsVarc(u16 species);
-u16 TMHMGetMove(u16 item);
 BOOL FieldSystem_TryRingDaycarePhone(FieldSystem *fs);
 // What the day change and the minutes ask of others: the badges' shine, the
 // facilities' daily seed, the safari areas' levels, the phone's timing, the
@@ -257,10 +254,6 @@ void GymmickInit_Krirome(FieldSystem *fs);
 void GymmickInit_Zheirasnav(FieldSystem *fs);
 void GymmickInit_Vragriv(FieldSystem *fs);
 BOOL GymmickCheckCollision_Pevraeglo(FieldSystem *fs, s32 x, s32 z, FX_fx32 height, BOOL *flag);
-// The bag block (save block 3): a new one, a copy, the save's.
-void *Save_Bag_New(u32 heapId);
-void Save_Bag_Copy(const void *source, void *dest);
-void *Save_Bag_Get(SaveData *save);
 // The link a battle setup asks of: whether communication is up, the players
 // connected, a player's position id, the own network id.
 BOOL sub_02037474(void);
@@ -336,8 +329,6 @@ BOOL sub_02093070(FieldSystem *fs);
 // hit points left; 0 when none.
 u32 Save_GetPartyLead(SaveData *save);
 u32 Save_GetPartyLeadAlive(SaveData *save);
-// Whether an item is a mail item.
-BOOL ItemIdIsMail(u16 item);
 // The in-game trades (overlay 23 loaded): the loaned creature of a trade
 // entry given at a level, and whether the party slot's creature may be
 // given back (0; 1 another creature, 2 holds an item, 3 field 162 set,
@@ -348,15 +339,6 @@ u32 NPCTrade_CanGiveUpLoanVren(FieldSystem *fs, u32 entry, u32 slot);
 struct Mail;
 Mail *NPCTrade_MakeLuloMail(void);
 
-// The bag's answers for an item and a quantity (heap for the item data):
-// add, take, room for, held; how many are held; a pocket holding anything.
-struct Bag;
-BOOL Bag_AddItem(Bag *bag, u16 item, u16 quantity, u32 heapId);
-BOOL Bag_TakeItem(Bag *bag, u16 item, u16 quantity, u32 heapId);
-BOOL Bag_HasSpaceForItem(Bag *bag, u16 item, u16 quantity, u32 heapId);
-BOOL Bag_HasItem(Bag *bag, u16 item, u16 quantity, u32 heapId);
-u16 Bag_GetQuantity(Bag *bag, u16 item, u32 heapId);
-BOOL Bag_PocketNotEmpty(Bag *bag, u32 pocket);
 // Whether an item is one of the technical and hidden machines.
 BOOL ItemIsTMOrHM(u16 item);
 // The summary screen on its learn or forget page for a party slot and a

@@ -3,6 +3,7 @@
 // battle's opening transition and music from the ROM's tables. A battler
 // past 3 asserts and is left alone; a parameter past 44 asserts and reads
 // row 0.
+#include "e/bag.h"
 #include "e/battle_setup_make.h"
 
 #include <cstring>

@@ -1,6 +1,7 @@
 // The field's application launchers: each fills what its screen reads
 // from the field system and the save, and hands the record to the caller,
 // who reads the results from it after the screen has ended and frees it.
+#include "e/bag.h"
 #include "e/field_app_launchers.h"
 
 #include <cstring>

@@ -1,6 +1,7 @@
 // The save object over save.bin: the block table from the ROM's rows
 // (checked before any address is made from them), the image's layout in
 // two footed slots, the choice of the newest consistent mirror and its load.
+#include "e/bag.h"
 #include "e/save_data.h"
 
 #include <cstdio>

@@ -1,8 +1,10 @@
 // The bag commands (give, take, test, count, the machines, the pocket of an
 // item) and the move screens a script opens: forgetting a move, the move
 // relearner and the move tutor.
+#include "e/bag.h"
 #include "e/field_system.h"
 #include "e/heap.h"
+#include "e/item.h"
 #include "e/party.h"
 #include "e/player_data.h"
 #include "e/save_data.h"
@@ -16,7 +18,6 @@ namespace QZ_NS {
 
 namespace {
 constexpr u32 HEAP_BAG = 4;
-constexpr u32 ITEM_ATTR_POCKET = 5;
 constexpr u32 MOVE_NONE_CHOSEN = 4, NONE_WRITTEN = 255;
 constexpr u16 MOVE_LIST_END = 0xFFFF;
 constexpr u8 MODE_RELEARN = 1, MODE_TUTOR = 0;
@@ -83,7 +84,7 @@ BOOL ScrCmd_ItemIsTMOrHM(ScriptContext *context) {
 
 BOOL ScrCmd_GetItemPocket(ScriptContext *context) {
   const u16 item = ScrVarOperand(context);
-  ScrPut(ScrResultOperand(context), GetItemAttr(item, ITEM_ATTR_POCKET, HEAP_FIELD));
+  ScrPut(ScrResultOperand(context), GetItemAttr(item, ITEM_ATTR_FIELD_POCKET, HEAP_FIELD));
   return FALSE;
 }
 

@@ -8,6 +8,7 @@
 
 #include "e/field_system.h"
 #include "e/heap.h"
+#include "e/item.h"
 #include "e/location_ranges.h"
 #include "e/mail.h"
 #include "e/map_header.h"
@@ -35,7 +36,7 @@ VAZ_ROM_TABLE("scrcmd_party_sQKKvGameCornerPrizeMap", sQKKvGameCornerPrizeMap, "
 namespace {
 constexpr u32 PARTY_SLOTS = 6, CONTEST_VALUES = 6, CONTEST_GATE = 5;
 constexpr u32 GIFT_ENCOUNTER_KIND = 24;
-constexpr u32 FRIENDSHIP_BALL = 11, FRIENDSHIP_HOLD_EFFECT = 53, ITEM_ATTR_HOLD_EFFECT = 1;
+constexpr u32 FRIENDSHIP_BALL = 11, FRIENDSHIP_HOLD_EFFECT = 53;
 constexpr u32 EGG_MEMO_KIND = 3, EGG_LOCATION_RANGE = 1;
 constexpr u32 NO_SLOT = 255;
 constexpr s32 TRADE_OVERLAY = 23;

@@ -3,6 +3,7 @@
 // destination, a wait for a button or some frames, the egg's hatching, the
 // mailbox and rankings, and small questions: time of day, a random number,
 // the player's facing.
+#include "e/bag.h"
 #include "e/field_app_launchers.h"
 #include "e/field_system.h"
 #include "e/field_task.h"

@@ -12,6 +12,7 @@
 #include "e/daycare.h"
 #include "e/field_clock.h"
 #include "e/game_stats.h"
+#include "e/item.h"
 #include "e/mail.h"
 #include "e/message_format.h"
 #include "e/recorded_voice.h"

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "e/heap.h"
+#include "e/item.h"
 #include "e/party.h"
 #include "e/qjx_rtc.h"
 #include "e/services.h"

@@ -1,5 +1,6 @@
 // Species data and what follows from it. Members are read whole and
 // bounded: a short or missing member reads as zeros past its bytes.
+#include "e/item.h"
 #include "e/species_data.h"
 
 #include <cstring>

@@ -3,6 +3,7 @@
 // is scrambled with the personality. A one-field access opens the record,
 // checks the sum, touches the field and seals it again; a lock keeps it
 // open for many accesses, and nested holders leave sealing to the first.
+#include "e/item.h"
 #include "e/voskel.h"
 
 #include <cstdio>

@@ -2,6 +2,7 @@
 // the held plate gives, the orb form, the flower form by day and night, the
 // appliance form's move; wild held items, the facilities' lists, ownership
 // and ball capsules.
+#include "e/item.h"
 #include "e/voskel_forms.h"
 
 #include <cstring>

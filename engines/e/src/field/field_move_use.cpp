@@ -1,0 +1,158 @@
+// The moves used outside battle: what the player faces and stands on,
+// gathered once, and each move's check by badges, flags and the map.
+#include "e/field_move_use.h"
+
+#include "base/machine_mem.h"
+
+#include "e/field_input_process.h"
+#include "e/field_system.h"
+#include "e/map_events.h"
+#include "e/map_header.h"
+#include "e/map_object.h"
+#include "e/player_avatar.h"
+#include "e/player_data.h"
+#include "e/ruin_chambers.h"
+#include "e/services.h"
+#include "e/vars_flags.h"
+
+namespace QZ_NS {
+
+namespace {
+enum : u32 {
+  SPRITE_CUT_TREE = 86,
+  SPRITE_BOULDER = 84,
+  SPRITE_ROCK = 85,
+  WEATHER_DARK = 11,
+  LOAD_UNION_ROOM = 2,
+  LOAD_COLOSSEUM = 3,
+  MAP_NO_STRENGTH = 238,
+};
+
+bool Badge(const FieldMoveCheckData *d, u32 badge) {
+  return PlayerProfile_TestBadgeFlag(Save_PlayerData_GetProfile(d->fs->saveData), badge);
+}
+VarsFlags *Flags(const FieldMoveCheckData *d) { return Save_VarsFlags_Get(d->fs->saveData); }
+bool InLinkRoom(const FieldMoveCheckData *d) {
+  return d->fs->mapLoadMode == LOAD_UNION_ROOM || d->fs->mapLoadMode == LOAD_COLOSSEUM;
+}
+bool Surfing(const FieldMoveCheckData *d) { return PlayerAvatar_GetState(d->fs->playerAvatar) == PLAYER_STATE_SURFING; }
+// The companion trainer comes before the costume.
+u32 Company(const FieldMoveCheckData *d) {
+  if (Save_VarsFlags_CheckHaveFollower(Flags(d))) return FIELD_MOVE_WITH_COMPANION;
+  if (Save_VarsFlags_CheckKrafiamCostumeFlag(Flags(d))) return FIELD_MOVE_IN_COSTUME;
+  return FIELD_MOVE_OK;
+}
+bool GameRunning(const FieldMoveCheckData *d) {
+  return Save_VarsFlags_CheckSafariSysFlag(Flags(d)) || Save_VarsFlags_CheckOskabelSysFlag(Flags(d));
+}
+// The badge, then whether the flag names the thing in front.
+u32 BadgeAndAhead(const FieldMoveCheckData *d, u32 badge, u32 flag) {
+  if (!Badge(d, badge)) return FIELD_MOVE_NO_BADGE;
+  return d->flags & flag ? FIELD_MOVE_OK : FIELD_MOVE_NO_EFFECT;
+}
+
+u32 CheckCut(const FieldMoveCheckData *d) { return BadgeAndAhead(d, 1, FIELD_MOVE_CUT_TREE); }
+u32 CheckFly(const FieldMoveCheckData *d) {
+  if (!Badge(d, 4)) return FIELD_MOVE_NO_BADGE;
+  if (!MapHeader_IsFlyAllowed(d->mapId)) return FIELD_MOVE_NO_EFFECT;
+  if (const u32 code = Company(d)) return code;
+  return GameRunning(d) ? FIELD_MOVE_NO_EFFECT : FIELD_MOVE_OK;
+}
+u32 CheckSurf(const FieldMoveCheckData *d) {
+  if (!Badge(d, 3)) return FIELD_MOVE_NO_BADGE;
+  if (Surfing(d)) return FIELD_MOVE_SURFING;
+  if (!(d->flags & FIELD_MOVE_SURFABLE)) return FIELD_MOVE_NO_EFFECT;
+  return Company(d);
+}
+u32 CheckStrength(const FieldMoveCheckData *d) {
+  if (!Badge(d, 2)) return FIELD_MOVE_NO_BADGE;
+  if (d->mapId == MAP_NO_STRENGTH) return FIELD_MOVE_NO_EFFECT;
+  return d->flags & FIELD_MOVE_BOULDER ? FIELD_MOVE_OK : FIELD_MOVE_NO_EFFECT;
+}
+u32 CheckRockSmash(const FieldMoveCheckData *d) { return BadgeAndAhead(d, 0, FIELD_MOVE_ROCK); }
+u32 CheckWaterfall(const FieldMoveCheckData *d) {
+  return Surfing(d) ? BadgeAndAhead(d, 7, FIELD_MOVE_WATERFALL_AHEAD) : FIELD_MOVE_NO_EFFECT;
+}
+u32 CheckRockClimb(const FieldMoveCheckData *d) {
+  if (!Badge(d, 15)) return FIELD_MOVE_NO_BADGE;
+  if (!(d->flags & FIELD_MOVE_CLIMBABLE)) return FIELD_MOVE_NO_EFFECT;
+  return Company(d);
+}
+u32 CheckFlash(const FieldMoveCheckData *d) {
+  if (CheckUseFlashInFlipriChamber(d->fs)) return FIELD_MOVE_OK;
+  return d->flags & FIELD_MOVE_DARK ? FIELD_MOVE_OK : FIELD_MOVE_NO_EFFECT;
+}
+u32 CheckTeleport(const FieldMoveCheckData *d) {
+  if (!MapHeader_IsTeleportAllowed(d->mapId)) return FIELD_MOVE_NO_EFFECT;
+  if (const u32 code = Company(d)) return code;
+  return GameRunning(d) ? FIELD_MOVE_NO_EFFECT : FIELD_MOVE_OK;
+}
+u32 CheckDig(const FieldMoveCheckData *d) {
+  if (!MapHeader_IsCave(d->mapId) || !MapHeader_IsEscapeRopeAllowed(d->mapId)) return FIELD_MOVE_NO_EFFECT;
+  return Company(d);
+}
+u32 CheckSweetScent(const FieldMoveCheckData *d) {
+  return Save_VarsFlags_CheckOskabelSysFlag(Flags(d)) ? FIELD_MOVE_NO_EFFECT : FIELD_MOVE_OK;
+}
+u32 CheckChatter(const FieldMoveCheckData *) { return FIELD_MOVE_OK; }
+u32 CheckWhirlpool(const FieldMoveCheckData *d) {
+  return Surfing(d) ? BadgeAndAhead(d, 6, FIELD_MOVE_WHIRLPOOL_AHEAD) : FIELD_MOVE_NO_EFFECT;
+}
+u32 CheckHeadbutt(const FieldMoveCheckData *d) {
+  return d->flags & FIELD_MOVE_HEADBUTT_AHEAD ? FIELD_MOVE_OK : FIELD_MOVE_NO_EFFECT;
+}
+
+// No move works in the link rooms, whatever the badges.
+template <FieldMoveCheckFunc Check> u32 Checked(const FieldMoveCheckData *d) {
+  return InLinkRoom(d) ? FIELD_MOVE_NO_EFFECT : Check(d);
+}
+
+struct FieldMoveRow {
+  void *use;
+  FieldMoveCheckFunc check;
+};
+
+QZ_MACHDATA FieldMoveRow sFieldMoveFuncTable[FIELD_MOVES] = {
+    {nullptr, Checked<CheckCut>},        {nullptr, Checked<CheckFly>},        {nullptr, Checked<CheckSurf>},
+    {nullptr, Checked<CheckStrength>},   {nullptr, Checked<CheckRockSmash>},  {nullptr, Checked<CheckWaterfall>},
+    {nullptr, Checked<CheckRockClimb>},  {nullptr, Checked<CheckFlash>},      {nullptr, Checked<CheckTeleport>},
+    {nullptr, Checked<CheckDig>},        {nullptr, Checked<CheckSweetScent>}, {nullptr, Checked<CheckChatter>},
+    {nullptr, Checked<CheckWhirlpool>},  {nullptr, Checked<CheckHeadbutt>},
+};
+} // namespace
+
+void *FieldMove_GetMoveFunc(u32 kind, u32 index) {
+  if (index >= FIELD_MOVES) return nullptr;
+  return kind == 0 ? sFieldMoveFuncTable[index].use : reinterpret_cast<void *>(sFieldMoveFuncTable[index].check);
+}
+
+void FieldMove_InitCheckData(FieldSystem *fs, FieldMoveCheckData *d) {
+  d->mapId = (u32)fs->location->mapId;
+  d->flags = 0;
+  d->fs = fs;
+  d->facing = nullptr;
+  PlayerAvatar *avatar = fs->playerAvatar;
+  if (FieldSystem_GetFacingObject(fs, &d->facing) && d->facing) {
+    switch (MapObject_GetSpriteID(d->facing)) {
+      case SPRITE_CUT_TREE: d->flags |= FIELD_MOVE_CUT_TREE; break;
+      case SPRITE_BOULDER: d->flags |= FIELD_MOVE_BOULDER; break;
+      case SPRITE_ROCK: d->flags |= FIELD_MOVE_ROCK; break;
+      default: break;
+    }
+  } else {
+    d->facing = nullptr;
+  }
+  const u8 standing = GetMetatileBehavior(fs, PlayerAvatar_GetXCoord(avatar), PlayerAvatar_GetZCoord(avatar));
+  const u8 ahead = FieldSystem_FacingMetatileBehavior(fs);
+  const u32 facing = PlayerAvatar_GetFacingDirection(avatar);
+  if (Field_PlayerCanSurfOnTile(avatar, standing, ahead)) d->flags |= FIELD_MOVE_SURFABLE;
+  const bool upDown = facing == DIR_NORTH || facing == DIR_SOUTH;
+  if (upDown ? MetatileBehavior_IsRockClimbNorthSouth(ahead) : MetatileBehavior_IsRockClimbEastWest(ahead))
+    d->flags |= FIELD_MOVE_CLIMBABLE;
+  if (MetatileBehavior_IsWaterfall(ahead)) d->flags |= FIELD_MOVE_WATERFALL_AHEAD;
+  if (MetatileBehavior_IsWhirlpool(ahead)) d->flags |= FIELD_MOVE_WHIRLPOOL_AHEAD;
+  if (LocalFieldData_GetWeatherType(Save_LocalFieldData_Get(fs->saveData)) == WEATHER_DARK) d->flags |= FIELD_MOVE_DARK;
+  if (MetatileBehavior_IsHeadbutt(ahead) || FieldSystem_FacingModelIsHeadbuttTree(fs)) d->flags |= FIELD_MOVE_HEADBUTT_AHEAD;
+}
+
+} // namespace QZ_NS

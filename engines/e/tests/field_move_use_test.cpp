@@ -1,0 +1,109 @@
+// The field moves' checks on the kit's continued game: badges, the facts in
+// front, surfing, the companion trainer before the costume, the link rooms,
+// the dark map and the ruin chamber's flash spot; and the facts gathered in
+// front of a boulder.
+#include "continued_field.h"
+#include "e_test.h"
+
+#include "e/field_move_use.h"
+#include "e/map_events.h"
+#include "e/player_avatar.h"
+#include "e/player_data.h"
+#include "e/vars_flags.h"
+
+using namespace QZ_NS;
+
+namespace e_field_move_use_test {
+
+class FieldMoves : public etest::ContinuedOnMapA {
+ protected:
+  u32 Check(u32 move, u32 flags, u32 map = ekit::kMapA) {
+    const FieldMoveCheckData d = {map, flags, fs_, nullptr};
+    return reinterpret_cast<FieldMoveCheckFunc>(FieldMove_GetMoveFunc(1, move))(&d);
+  }
+  void Badges(u32 mask) {
+    PlayerProfile *p = Save_PlayerData_GetProfile(fs_->saveData);
+    p->badges = (u8)mask, p->badges2 = (u8)(mask >> 8);
+  }
+};
+
+TEST_F(FieldMoves, EachCheckByItsBadgeAndWhatIsInFront) {
+  const u32 all = 0xFFFF;
+  const struct {
+    u32 move, badges, flags, want;
+    bool surfing;
+    const char *what;
+  } cases[] = {
+      {FIELD_MOVE_CUT, all & ~0x2u, FIELD_MOVE_CUT_TREE, FIELD_MOVE_NO_BADGE, false, "cut without badge 1"},
+      {FIELD_MOVE_CUT, 0x2, FIELD_MOVE_CUT_TREE, FIELD_MOVE_OK, false, "cut at a tree"},
+      {FIELD_MOVE_CUT, all, 0, FIELD_MOVE_NO_EFFECT, false, "cut at nothing"},
+      {FIELD_MOVE_ROCK_SMASH, 0x1, FIELD_MOVE_ROCK, FIELD_MOVE_OK, false, "rock smash"},
+      {FIELD_MOVE_STRENGTH, all, FIELD_MOVE_BOULDER, FIELD_MOVE_OK, false, "strength"},
+      {FIELD_MOVE_SURF, all, FIELD_MOVE_SURFABLE, FIELD_MOVE_SURFING, true, "surf while surfing"},
+      {FIELD_MOVE_SURF, all, FIELD_MOVE_SURFABLE, FIELD_MOVE_OK, false, "surf onto water"},
+      {FIELD_MOVE_SURF, all & ~0x8u, FIELD_MOVE_SURFABLE, FIELD_MOVE_NO_BADGE, false, "surf without badge 3"},
+      {FIELD_MOVE_WATERFALL, all, FIELD_MOVE_WATERFALL_AHEAD, FIELD_MOVE_NO_EFFECT, false, "waterfall on foot"},
+      {FIELD_MOVE_WATERFALL, all, FIELD_MOVE_WATERFALL_AHEAD, FIELD_MOVE_OK, true, "waterfall surfing"},
+      {FIELD_MOVE_WHIRLPOOL, all, FIELD_MOVE_WHIRLPOOL_AHEAD, FIELD_MOVE_NO_EFFECT, false, "whirlpool on foot"},
+      {FIELD_MOVE_WHIRLPOOL, all & ~0x40u, FIELD_MOVE_WHIRLPOOL_AHEAD, FIELD_MOVE_NO_BADGE, true, "whirlpool badge 6"},
+      {FIELD_MOVE_ROCK_CLIMB, all, 0, FIELD_MOVE_NO_EFFECT, false, "rock climb at no wall"},
+      {FIELD_MOVE_FLASH, 0, FIELD_MOVE_DARK, FIELD_MOVE_OK, false, "flash needs no badge on a dark map"},
+      {FIELD_MOVE_FLASH, all, 0, FIELD_MOVE_NO_EFFECT, false, "flash in the light"},
+      {FIELD_MOVE_HEADBUTT, 0, FIELD_MOVE_HEADBUTT_AHEAD, FIELD_MOVE_OK, false, "headbutt"},
+      {FIELD_MOVE_CHATTER, 0, 0, FIELD_MOVE_OK, false, "chatter"},
+  };
+  for (const auto &c : cases) {
+    Badges(c.badges);
+    PlayerAvatar_SetState(fs_->playerAvatar, c.surfing ? PLAYER_STATE_SURFING : PLAYER_STATE_WALKING);
+    EXPECT_EQ(Check(c.move, c.flags), c.want) << c.what;
+  }
+  PlayerAvatar_SetState(fs_->playerAvatar, PLAYER_STATE_WALKING);
+  Badges(all);
+  EXPECT_EQ(Check(FIELD_MOVE_STRENGTH, FIELD_MOVE_BOULDER, 238), (u32)FIELD_MOVE_NO_EFFECT) << "map 238";
+  EXPECT_EQ(FieldMove_GetMoveFunc(1, FIELD_MOVES), nullptr);
+}
+
+TEST_F(FieldMoves, TheCompanionTrainerComesBeforeTheCostumeAndLinkRoomsRefuseAll) {
+  Badges(0xFFFF);
+  VarsFlags *flags = Save_VarsFlags_Get(fs_->saveData);
+  Save_VarsFlags_SetKrafiamCostumeFlag(flags);
+  EXPECT_EQ(Check(FIELD_MOVE_ROCK_CLIMB, FIELD_MOVE_CLIMBABLE), (u32)FIELD_MOVE_IN_COSTUME);
+  Save_VarsFlags_SetHaveFollowerFlag(flags);
+  EXPECT_EQ(Check(FIELD_MOVE_ROCK_CLIMB, FIELD_MOVE_CLIMBABLE), (u32)FIELD_MOVE_WITH_COMPANION);
+  EXPECT_EQ(Check(FIELD_MOVE_SURF, FIELD_MOVE_SURFABLE), (u32)FIELD_MOVE_WITH_COMPANION);
+  Save_VarsFlags_ClearHaveFollowerFlag(flags);
+  Save_VarsFlags_ClearKrafiamCostumeFlag(flags);
+  for (u32 mode : {2u, 3u}) {
+    fs_->mapLoadMode = mode;
+    for (u32 move = 0; move < FIELD_MOVES; move++) EXPECT_EQ(Check(move, 0xFFFFFFFF), (u32)FIELD_MOVE_NO_EFFECT) << move;
+  }
+  fs_->mapLoadMode = 0;
+}
+
+TEST_F(FieldMoves, FlashWorksAtTheRuinChambersSpot) {
+  Location *at = LocalFieldData_GetCurrentPosition(Save_LocalFieldData_Get(fs_->saveData));
+  *at = {314, -1, 6, 3, 0};
+  EXPECT_EQ(Check(FIELD_MOVE_FLASH, 0, 314), (u32)FIELD_MOVE_OK);
+  at->direction = 1;
+  EXPECT_EQ(Check(FIELD_MOVE_FLASH, 0, 314), (u32)FIELD_MOVE_NO_EFFECT);
+}
+
+class FacingABoulder : public etest::ContinuedField {};
+
+TEST_F(FacingABoulder, TheFactsNameTheObjectInFrontAndItsSprite) {
+  // The kit's person dressed as a boulder, the player below it facing up.
+  romfix::ESavedMapObject boulder;
+  boulder.flags = MAP_OBJ_ACTIVE;
+  boulder.id = ekit::kMapAPersonId, boulder.mapId = ekit::kMapA, boulder.spriteId = 84;
+  boulder.x = boulder.initialX = ekit::kMapAPersonX, boulder.z = boulder.initialZ = ekit::kMapAPersonZ;
+  const Location at = {ekit::kMapA, -1, ekit::kMapAPersonX, ekit::kMapAPersonZ + 1, DIR_NORTH};
+  ASSERT_NO_FATAL_FAILURE(ContinueAt(at, {boulder, SavedPlayer(at)}));
+  FieldMoveCheckData d;
+  FieldMove_InitCheckData(sFieldSysPtr, &d);
+  EXPECT_EQ(d.mapId, ekit::kMapA);
+  ASSERT_NE(d.facing, nullptr);
+  EXPECT_EQ(MapObject_GetID(d.facing), ekit::kMapAPersonId);
+  EXPECT_EQ(d.flags & (FIELD_MOVE_CUT_TREE | FIELD_MOVE_BOULDER | FIELD_MOVE_ROCK), (u32)FIELD_MOVE_BOULDER);
+}
+
+} // namespace e_field_move_use_test

@@ -1,0 +1,173 @@
+// Marts on the kit's continued game: the clerk's command opens the mart
+// with the stock the badges allow (the capture ball only after its
+// tutorial), the mart task runs in the script's place and the script goes
+// on after it; prices, refusals, a purchase of ten balls with the bonus,
+// and prizes paid in athlete points.
+#include "e/bag.h"
+#include "e/dozaduvuro_save.h"
+#include "e/game_stats.h"
+#include "e/heap.h"
+#include "e/item.h"
+#include "e/mart.h"
+#include "e/player_data.h"
+#include "e/save_data.h"
+#include "e/skabrubel_box.h"
+#include "e/vars_flags.h"
+#include "script_commands.h"
+
+#include <algorithm>
+#include <vector>
+
+using namespace QZ_NS;
+using ekit::Script;
+
+namespace e_mart_test {
+std::vector<u16> sStock;
+u8 sType = 0xFF, sSellMode = 0xFF;
+}
+extern "C" BOOL __real__ZN3vaz9Task_MartEPNS_11TaskManagerE(TaskManager *);
+extern "C" BOOL __wrap__ZN3vaz9Task_MartEPNS_11TaskManagerE(TaskManager *task) {
+  auto *mart = static_cast<MartData *>(TaskManager_GetEnvironment(task));
+  e_mart_test::sStock.assign(mart->items, mart->items + mart->itemCount);
+  e_mart_test::sType = mart->type, e_mart_test::sSellMode = mart->sellMode;
+  return __real__ZN3vaz9Task_MartEPNS_11TaskManagerE(task);
+}
+
+namespace e_mart_test {
+
+constexpr u16 kA = 0x4080;
+
+class Marts : public etest::ScriptCommands {
+ protected:
+  void Badges(u32 n) {
+    PlayerProfile *p = Save_PlayerData_GetProfile(fs_->saveData);
+    p->badges = (u8)((1u << (n > 8 ? 8 : n)) - 1), p->badges2 = (u8)(n > 8 ? (1u << (n - 8)) - 1 : 0);
+  }
+  // A general mart's record on the running game's save.
+  MartData Record() {
+    MartData m = {};
+    SaveData *save = fs_->saveData;
+    m.profile = Save_PlayerData_GetProfile(save);
+    m.inventory = Save_Bag_Get(save);
+    m.gameStats = Save_GameStats_Get(save);
+    m.varsFlags = Save_VarsFlags_Get(save);
+    m.type = MART_GENERAL;
+    m.countPurchases = 1;
+    return m;
+  }
+};
+
+TEST_F(Marts, TheClerksMartOffersWhatTheBadgesAllow) {
+  const struct {
+    u32 badges;
+    bool tutorial;
+    std::vector<u16> stock;
+  } cases[] = {
+      {0, true, {4, ekit::kFreeItem}},
+      {0, false, {ekit::kFreeItem}},   // the ball waits for its tutorial
+      {2, true, {4, 17, ekit::kFreeItem}},
+      {8, true, {4, 17, ekit::kFreeItem, 20, 21, 22, 23}},
+      {16, true, {4, 17, ekit::kFreeItem, 20, 21, 22, 23}}, // 8 or more: level 6
+  };
+  VarsFlags *flags = Save_VarsFlags_Get(fs_->saveData);
+  for (const auto &c : cases) {
+    Badges(c.badges);
+    if (c.tutorial) SetScriptFlag(flags, FLAG_WATCHED_CATCHING_TUTORIAL);
+    else ClearScriptFlag(flags, FLAG_WATCHED_CATCHING_TUTORIAL);
+    sStock.clear();
+    SetVar(kA, 0);
+    const u32 free = HeapExp_FndGetTotalFreeSize(HEAP_FIELD);
+    Run(Script().Cmd("MartBuy", {0}).Cmd("SetVar", {kA, 1}).Cmd("End"));
+    EXPECT_EQ(sStock, c.stock) << c.badges << " badges";
+    EXPECT_EQ(sType, MART_GENERAL);
+    EXPECT_EQ(Var(kA), 1) << "the script goes on after the mart";
+    EXPECT_EQ(HeapExp_FndGetTotalFreeSize(HEAP_FIELD), free) << "the record went back";
+  }
+  sStock = {1};
+  Run(Script().Cmd("MartSell").Cmd("End"));
+  EXPECT_TRUE(sStock.empty());
+  EXPECT_EQ(sSellMode, 1);
+}
+
+TEST_F(Marts, TenBallsCostTenPricesAndBringTheBonusBall) {
+  MartData m = Record();
+  PlayerProfile_SetMoney(m.profile, 100000);
+  Bag *bag = Save_Bag_Get(fs_->saveData);
+  const u16 owned = Bag_GetQuantity(bag, 12, HEAP_FIELD);
+  GameStats *stats = m.gameStats;
+  const u32 spent = GameStats_GetCapped(stats, 36);
+  ASSERT_TRUE(MartData_BuyMenu_SelectItem(&m, 4));
+  EXPECT_EQ(m.unitPrice, ekit::KitItemPrice(4));
+  EXPECT_EQ(m.maxQuantity, 99) << "more than 99 units paid for";
+  m.quantity = 10;
+  ASSERT_TRUE(MartData_CheckRoom(&m));
+  MartData_PerformTransaction(&m);
+  EXPECT_TRUE(MartData_FinishPurchase(&m)) << "the bonus";
+  EXPECT_EQ(PlayerProfile_GetMoney(m.profile), 100000u - 10u * ekit::KitItemPrice(4));
+  EXPECT_EQ(Bag_GetQuantity(bag, 4, HEAP_FIELD), 10u);
+  EXPECT_EQ(Bag_GetQuantity(bag, 12, HEAP_FIELD), owned + 1u);
+  // The kit's filled game may hold the statistic at its cap already.
+  EXPECT_EQ(GameStats_GetCapped(stats, 36), std::min<u32>(spent + 10u * ekit::KitItemPrice(4), 999999999u));
+  EXPECT_EQ(Var(VAR_UNK_4042), 1) << "the purchase counted";
+
+  // Nine bring no bonus.
+  ASSERT_TRUE(MartData_BuyMenu_SelectItem(&m, 4));
+  m.quantity = 9;
+  MartData_PerformTransaction(&m);
+  EXPECT_FALSE(MartData_FinishPurchase(&m));
+  EXPECT_EQ(Bag_GetQuantity(bag, 12, HEAP_FIELD), owned + 1u);
+}
+
+TEST_F(Marts, TooLittleMoneyAndAPriceOfZeroRefuseTheItem) {
+  MartData m = Record();
+  PlayerProfile_SetMoney(m.profile, ekit::KitItemPrice(17));
+  ASSERT_TRUE(MartData_BuyMenu_SelectItem(&m, 17));
+  EXPECT_EQ(m.maxQuantity, 1) << "exactly one unit";
+  PlayerProfile_SetMoney(m.profile, ekit::KitItemPrice(17) - 1);
+  EXPECT_FALSE(MartData_BuyMenu_SelectItem(&m, 17));
+  EXPECT_EQ(m.bottomRequest, 10u);
+  PlayerProfile_SetMoney(m.profile, 5000);
+  EXPECT_FALSE(MartData_BuyMenu_SelectItem(&m, ekit::kFreeItem)) << "a price of 0 divides nothing";
+  EXPECT_EQ(PlayerProfile_GetMoney(m.profile), 5000u);
+  // A full slot has no room: nothing is paid.
+  Bag *bag = Save_Bag_Get(fs_->saveData);
+  Bag_AddItem(bag, 17, (u16)(999 - Bag_GetQuantity(bag, 17, HEAP_FIELD)), HEAP_FIELD);
+  ASSERT_TRUE(MartData_BuyMenu_SelectItem(&m, 17));
+  EXPECT_FALSE(MartData_CheckRoom(&m));
+  EXPECT_EQ(m.quantity, 0);
+  EXPECT_EQ(m.bottomRequest, 11u);
+}
+
+TEST_F(Marts, PrizesCostAthletePointsAndTheirSlotOrCardOnce) {
+  const MartPriceRow prices[] = {{485, 100}, {20, 50}, {505, 10}, {0xFFFF, 0}};
+  MartData m = Record();
+  SaveData *save = fs_->saveData;
+  m.type = MART_DAILY_PRIZES;
+  m.priceList = prices, m.itemCount = 3;
+  m.athleticsSave = Save_Dozaduvuro_Get(save);
+  m.fruitBox = Save_SkabrubelBox_Get(save);
+  DozaduvuroSave *athletics = m.athleticsSave;
+  DozaduvuroSave_ResetDailyItemReceivedFlags(athletics);
+  while (DozaduvuroSave_GetAthletePoints(athletics)) DozaduvuroSave_SubAthletePoints(athletics, 0xFFFF);
+  DozaduvuroSave_AddAthletePoints(athletics, 120);
+  const u32 money = PlayerProfile_GetMoney(m.profile);
+  const u32 fruit = SkabrubelBox_CountSkabrubel(static_cast<SkabrubelBox *>(m.fruitBox), 0);
+  m.cursor = 0;
+  ASSERT_TRUE(MartData_BuyMenu_SelectItem(&m, 485));
+  EXPECT_EQ(m.unitPrice, 100u);
+  ASSERT_TRUE(MartData_CheckRoom(&m));
+  MartData_PerformTransaction(&m);
+  EXPECT_EQ(SkabrubelBox_CountSkabrubel(static_cast<SkabrubelBox *>(m.fruitBox), 0), std::min(fruit + 1, 99u));
+  EXPECT_EQ(DozaduvuroSave_GetAthletePoints(athletics), 20u);
+  EXPECT_EQ(PlayerProfile_GetMoney(m.profile), money) << "points, not money";
+  EXPECT_TRUE(DozaduvuroSave_CheckReceivedDailyItemSlot(athletics, 0));
+  EXPECT_FALSE(MartData_BuyMenu_SelectItem(&m, 485)) << "the slot is taken";
+  EXPECT_EQ(MartData_BuyMenu_CheckCanPurchaseItem(&m, 1000), (u32)MART_SLOT_TAKEN);
+
+  m.type = MART_DATA_CARDS;
+  m.selectedItem = 505, m.unitPrice = 10;
+  DozaduvuroSave_SetReceivedDataCard(athletics, 0);
+  EXPECT_EQ(MartData_BuyMenu_CheckCanPurchaseItem(&m, 1000), (u32)MART_CARD_HELD);
+}
+
+} // namespace e_mart_test
