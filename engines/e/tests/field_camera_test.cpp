@@ -13,6 +13,7 @@
 #include "e/field_system.h"
 #include "e/heap.h"
 #include "e/player_avatar.h"
+#include "e/system.h"
 #include "ekit.h"
 
 using namespace QZ_NS;

@@ -13,6 +13,7 @@
 #include "e/map_events.h"
 #include "e/player_avatar.h"
 #include "e/ruin_chambers.h"
+#include "e/services.h"
 #include "e/system.h"
 #include "e/text_printer.h"
 #include "e/vars_flags.h"
