@@ -54,6 +54,7 @@ set(E_SOURCES
   src/field/trainer_sight.cpp
   src/field/vars_flags.cpp
   src/field/walking_companion.cpp
+  src/field/companion_placement.cpp
   src/field/wild_encounter.cpp
   src/field/wild_generation.cpp
   src/graphics/bg_char.cpp

@@ -686,6 +686,14 @@ constexpr uint8_t kMapAFollowMode = 2, kNeighbourFollowMode = 1;
 constexpr uint16_t kCompanionRefusingMaps[2] = {111, 335};
 // The first of the four commands of each turning category (1-3).
 constexpr uint32_t kFollowTurnCommands[3] = {24, 28, 32};
+// The companion's hop into its ball: the height and depth steps of its
+// eight frames and its two movements; the movement cycle's rows (row r's
+// column c is kCompanionCycleRows[r] + c); the step bob of each follow mode.
+constexpr int8_t kCompanionHopHeights[8] = {2, 3, 3, 2, 1, 0, -1, -2};
+constexpr int8_t kCompanionHopDepths[8] = {1, 1, 2, 2, 1, 1, 0, 0};
+constexpr uint32_t kCompanionHopMovements[2] = {0, 1};
+constexpr uint32_t kCompanionCycleRows[4] = {60, 64, 68, 72};
+constexpr int32_t KitCompanionBob(uint32_t mode, uint32_t step) { return (int32_t)((mode + 1) * 0x100 * (step % 8)); }
 
 // The evolution tables (archive 34, member = species, F's format): A
 // (never, then level 16 to B); B by friendship (any time, day, night);

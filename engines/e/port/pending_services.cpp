@@ -235,11 +235,7 @@ BOOL ov01_021EA128(TaskManager *) { return TRUE; }
 BOOL ov01_021E9C40(TaskManager *) { return TRUE; }
 // Stands in for the map loader's tracking: no loader follows the player.
 void MapLoadManager_ForgetTrackedTarget(void *) {}
-// Stand in for the walking companion and its animations: none walks, none
-// is hidden, every species may walk everywhere.
-BOOL ov01_022057C4(FieldSystem *) { return FALSE; }
-void ov01_022057D0(FieldSystem *) {}
-void ov01_02205790(FieldSystem *, u32) {}
+// Stand in for the walking companion's return to its ball: none shown.
 FieldAnimManager *FollowVren_StartReturnToBall(MapObject *, u32) { return nullptr; }
 // Stand in for the maps' preview pictures: no map has one.
 u32 MapPreviewGraphic_GetIndex(u32) { return 255; }
@@ -286,17 +282,6 @@ void GymmickInit_Krirome(FieldSystem *) {}
 void GymmickInit_Zheirasnav(FieldSystem *) {}
 void GymmickInit_Vragriv(FieldSystem *) {}
 BOOL GymmickCheckCollision_Pevraeglo(FieldSystem *, s32, s32, FX_fx32, BOOL *) { return FALSE; }
-// Stand in for the walking companion: none walks, none is told.
-// The player's step handed to the companion: its command and the tile it
-// left; a companion standing (0) or stepping (3) starts to follow.
-void ov01_02205990(u32 command, s32 x, s32 z, void *state) {
-  auto *s = static_cast<FollowVren *>(state);
-  s->stepCommand = command;
-  s->targetX = x;
-  s->targetZ = z;
-  if (s->followState == 0) s->followState = 1;
-  else if (s->followState == 3) s->followState = 2;
-}
 // Stands in for the sprites' graphics records: none, nothing drawn.
 const void *ObjectEvent_GetGraphicsInfo(u32) { return nullptr; }
 // Stand in for the map-object renderers: no kind has a draw record yet; the
@@ -371,13 +356,7 @@ void FieldEffect_StartMud(MapObject *, s32, s32, s32) {}
 void FieldEffect_StartLanding(MapObject *) {}
 void FieldEffect_StartReflection(MapObject *, u32) {}
 void FieldEffect_StartCompanionReflection(MapObject *, u32) {}
-// Stand in for the large companion's tiles: no companion is large; the
-// tile behind an object by its facing.
-u32 ov01_022055DC(MapObject *) { return 0; }
-void ov01_02205604(MapObject *object, s32 *x, s32 *z) {
-  *x = object->x - GetDeltaXByFacingDirection(object->facing);
-  *z = object->z - GetDeltaYByFacingDirection(object->facing);
-}
+// Stand in for the large companion's extra tiles: its own.
 u8 FollowVren_GetExtraTileBehavior(MapObject *, u32) { return METATILE_BEHAVIOR_NONE; }
 void FollowVren_GetSecondTile(MapObject *object, s32 *x, s32 *z) {
   *x = object->x;
