@@ -356,12 +356,6 @@ void FieldEffect_StartMud(MapObject *, s32, s32, s32) {}
 void FieldEffect_StartLanding(MapObject *) {}
 void FieldEffect_StartReflection(MapObject *, u32) {}
 void FieldEffect_StartCompanionReflection(MapObject *, u32) {}
-// Stand in for the large companion's extra tiles: its own.
-u8 FollowVren_GetExtraTileBehavior(MapObject *, u32) { return METATILE_BEHAVIOR_NONE; }
-void FollowVren_GetSecondTile(MapObject *object, s32 *x, s32 *z) {
-  *x = object->x;
-  *z = object->z;
-}
 
 // Stands in for a fruit tree's effect: none shown.
 void FieldEffect_StartTreeEffect(MapObject *) {}

@@ -287,6 +287,49 @@ TEST_F(CompanionPlacement, AReturnIntoItsBallLeavesItHiddenOnThePlayer) {
   EXPECT_EQ(MapObject_GetFacingDirection(o), (s32)DIR_NORTH);
 }
 
+// Surfing with the companion itself using the move: it steps to the
+// player, turns his way, shows, opens its ball and is put away for good.
+TEST_F(CompanionPlacement, TheWalkInReturnEndsWithTheCompanionPutAway) {
+  MapObject *o = Object253(), *p = Player();
+  ASSERT_NE(o, nullptr);
+  FollowVren_SetObjectHidden(o, TRUE);
+  FollowVren_SetReappearBit(o, TRUE);
+  ov01_02205720(p, o, 3, DIR_NORTH);
+  MapObject_SetFacingDirectionDirect(p, DIR_EAST);
+  FieldSystem_CreateTask(fs_,
+                         [](TaskManager *task) -> BOOL {
+                           if ((*TaskManager_GetStatePtr(task))++ > 0) return TRUE;
+                           ov01_02205EE0(task);
+                           return FALSE;
+                         },
+                         nullptr);
+  const u32 passes = UntilNoTask(300);
+  EXPECT_EQ(fs_->task, nullptr);
+  EXPECT_GE(passes, 11u) << "the eleven frames it waits";
+  EXPECT_EQ(MapObject_GetFacingDirection(o), (s32)DIR_EAST) << "the player's facing";
+  EXPECT_TRUE(ov01_022057C4(fs_));
+  EXPECT_FALSE(FollowVren_IsWaitingToReappear(o)) << "for good";
+}
+
+// The finishing step lets a paused companion end its step and pauses it
+// again; one that was moving is left moving; without one it ends at once.
+TEST_F(CompanionPlacement, TheFinishingStepKeepsTheCompanionsPause) {
+  MapObject *o = Object253();
+  ASSERT_NE(o, nullptr);
+  for (const bool paused : {true, false}) {
+    if (paused) MapObject_PauseMovement(o);
+    else MapObject_UnpauseMovement(o);
+    FieldSystem_CreateTask(fs_, ov01_02205A60, nullptr);
+    EXPECT_LE(UntilNoTask(60), 3u) << paused;
+    EXPECT_EQ(MapObject_CheckMovementPaused(o), paused);
+  }
+  MapObject_UnpauseMovement(o);
+  MapObject_Remove(o);
+  fs_->walkingCompanion.active = 0;
+  FieldSystem_CreateTask(fs_, ov01_02205A60, nullptr);
+  EXPECT_EQ(UntilNoTask(60), 1u);
+}
+
 // Script 599 from below the player: two movements, eight frames of the
 // hop, the slow return, then on the player facing up to come out of its
 // ball next time.

@@ -330,6 +330,11 @@ u8 ov01_022056C4(MapObject *o, u32 which) {
   return GetMetatileBehavior(MapObjectManager_GetFieldSystem(MapObject_GetManager(o)), x, z);
 }
 
+// A large companion's extra tiles: the two beside its south that count
+// for reflections, and the one behind where it stood, which it still covers.
+u8 FollowVren_GetExtraTileBehavior(MapObject *o, u32 which) { return ov01_022056C4(o, which); }
+void FollowVren_GetSecondTile(MapObject *o, s32 *x, s32 *z) { ov01_02205664(o, x, z); }
+
 // ---------------------------------------------------------------- placement
 
 void ov01_02205720(MapObject *reference, MapObject *target, u32 which, s32 facing) {
