@@ -55,6 +55,7 @@ set(E_SOURCES
   src/field/vars_flags.cpp
   src/field/walking_companion.cpp
   src/field/companion_placement.cpp
+  src/field/player_transitions.cpp
   src/field/wild_encounter.cpp
   src/field/wild_generation.cpp
   src/graphics/bg_char.cpp
