@@ -164,8 +164,18 @@ inline Bytes ELandData(const std::vector<uint16_t> &attributes, const Bytes &sou
   for (uint32_t i = 0; i < 1024; i++) put(i < attributes.size() ? attributes[i] : 0, 2);
   return b;
 }
+// Map A's slide row: from the tile west of it a slide east, a plain
+// tile, a slide south and below it a tile that stops the slide; a slide
+// west into a wall further along.
+constexpr int32_t kSlideZ = 20, kSlideX = 11, kSlideWallX = 17;
+constexpr uint16_t kSlideEastWord = 64, kSlideWestWord = 65, kSlideSouthWord = 67, kStopSlideWord = 77;
 inline std::vector<uint16_t> KitMapABlockAttributes() {
   std::vector<uint16_t> a(1024, 0);
+  a[kSlideZ * 32 + kSlideX] = kSlideEastWord;
+  a[kSlideZ * 32 + kSlideX + 2] = kSlideSouthWord;
+  a[(kSlideZ + 1) * 32 + kSlideX + 2] = kStopSlideWord;
+  a[kSlideZ * 32 + kSlideWallX + 1] = kSlideWestWord;
+  a[kSlideZ * 32 + kSlideWallX - 1] = kWallWord;
   a[kFeatureRowZ * 32 + kGrassX] = kGrassWord;
   a[kFeatureRowZ * 32 + kLedgeX] = kLedgeWord;
   a[kFeatureRowZ * 32 + kWaterX] = kWaterWord;

@@ -364,11 +364,9 @@ void FieldEffect_StartTreeEffect(MapObject *) {}
 
 // Stands in for a block's sound plates: no block is resident yet.
 const void *sub_02054874(FieldSystem *, s32, s32) { return nullptr; }
-// Stand in for the gyms' step actions and slides: no gym runs one, no slide
-// starts.
+// Stand in for the gyms' step actions: no gym runs one.
 BOOL ov04_02255090(FieldSystem *) { return FALSE; }
 void ZheirasnavGymmick_HandleTileAction(FieldSystem *, u8) {}
-BOOL ov01_021F3114(FieldSystem *, PlayerAvatar *) { return FALSE; }
 // Stands in for the poison screen effect: none shown.
 void FieldSystem_DoPoisonEffect(PoisonEffect *) {}
 // Stands in for the repel's step: no repel counts down.
@@ -399,10 +397,8 @@ void ov01_021F6B64(FieldSystem *, u32) {}
 // comes.
 BOOL ov02_02252334(FieldSystem *) { return FALSE; }
 BOOL ov02_02251F20(void *) { return FALSE; }
-// Stand in for the safari's placement check and surfing onto a tile: no
-// placement, no surfing on.
+// Stand in for the safari's placement check: no placement.
 BOOL ov02_0224E35C(FieldSystem *) { return FALSE; }
-BOOL Field_PlayerCanSurfOnTile(PlayerAvatar *, u8, u8) { return FALSE; }
 BOOL sub_0205BAD0(u8) { return FALSE; }
 // Stand in for the union room's and the link players' states: no room is
 // connected, nobody is busy, the manager idles, nothing is told.
