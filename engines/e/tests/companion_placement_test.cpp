@@ -13,6 +13,7 @@
 #include "e/field_system.h"
 #include "e/field_task.h"
 #include "e/follow_movement.h"
+#include "e/heap.h"
 #include "e/map_object.h"
 #include "e/movement_command.h"
 #include "e/party.h"
@@ -285,6 +286,16 @@ TEST_F(CompanionPlacement, AReturnIntoItsBallLeavesItHiddenOnThePlayer) {
   EXPECT_EQ(fs_->task, nullptr);
   EXPECT_EQ(Tile(o), Tile(Player()));
   EXPECT_EQ(MapObject_GetFacingDirection(o), (s32)DIR_NORTH);
+
+  // Gone while it returns: the task ends quietly and gives its record back.
+  FollowVren_SetObjectHidden(o, FALSE);
+  const u32 free11 = HeapExp_FndGetTotalFreeSize(HEAP_FIELD);
+  ASSERT_TRUE(ov01_02205D68(fs_));
+  MainLoopPass();
+  MapObject_Remove(o);
+  fs_->walkingCompanion.object = nullptr, fs_->walkingCompanion.active = 0;
+  EXPECT_LE(UntilNoTask(5), 2u);
+  EXPECT_EQ(HeapExp_FndGetTotalFreeSize(HEAP_FIELD), free11);
 }
 
 // Surfing with the companion itself using the move: it steps to the

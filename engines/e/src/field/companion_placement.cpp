@@ -128,6 +128,10 @@ BOOL HopIn(TaskManager *task) {
   FieldSystem *fs = TaskManager_GetFieldSystem(task);
   auto *env = static_cast<HopInEnv *>(TaskManager_GetEnvironment(task));
   MapObject *o = Companion(fs);
+  if (env->state > 0 && !Active(fs)) {
+    Heap_Free(env);
+    return TRUE;
+  }
   switch (env->state) {
   case 0:
     if (!Active(fs) || ov01_022057C4(fs)) {
@@ -186,6 +190,10 @@ BOOL ReturnToBall(TaskManager *task) {
   auto *env = static_cast<ReturnEnv *>(TaskManager_GetEnvironment(task));
   u32 *state = TaskManager_GetStatePtr(task);
   MapObject *o = Companion(fs);
+  if (!Active(fs)) {
+    Heap_Free(env);
+    return TRUE;
+  }
   switch (*state) {
   case 0:
     MapObject_UnpauseMovement(o);
@@ -229,6 +237,10 @@ BOOL WalkInReturn(TaskManager *task) {
   u32 *state = TaskManager_GetStatePtr(task);
   MapObject *o = Companion(fs);
   const s32 facing = MapObject_GetFacingDirection(Player(fs));
+  if (!Active(fs)) {
+    Heap_Free(env);
+    return TRUE;
+  }
   switch (*state) {
   case 0:
     FollowVren_ResetMovement(o);
