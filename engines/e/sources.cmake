@@ -66,6 +66,9 @@ set(E_SOURCES
   src/field/trainer_sight.cpp
   src/field/vars_flags.cpp
   src/field/walking_companion.cpp
+  src/field/companion_placement.cpp
+  src/field/player_transitions.cpp
+  src/field/field_move_tasks.cpp
   src/field/wild_encounter.cpp
   src/field/wild_generation.cpp
   src/graphics/bg_char.cpp

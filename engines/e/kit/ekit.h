@@ -168,8 +168,18 @@ inline Bytes ELandData(const std::vector<uint16_t> &attributes, const Bytes &sou
   for (const Bytes *part : {&props, &model, &heights}) b.insert(b.end(), part->begin(), part->end());
   return b;
 }
+// Map A's slide row: from the tile west of it a slide east, a plain
+// tile, a slide south and below it a tile that stops the slide; a slide
+// west into a wall further along.
+constexpr int32_t kSlideZ = 20, kSlideX = 11, kSlideWallX = 17;
+constexpr uint16_t kSlideEastWord = 64, kSlideWestWord = 65, kSlideSouthWord = 67, kStopSlideWord = 77;
 inline std::vector<uint16_t> KitMapABlockAttributes() {
   std::vector<uint16_t> a(1024, 0);
+  a[kSlideZ * 32 + kSlideX] = kSlideEastWord;
+  a[kSlideZ * 32 + kSlideX + 2] = kSlideSouthWord;
+  a[(kSlideZ + 1) * 32 + kSlideX + 2] = kStopSlideWord;
+  a[kSlideZ * 32 + kSlideWallX + 1] = kSlideWestWord;
+  a[kSlideZ * 32 + kSlideWallX - 1] = kWallWord;
   a[kFeatureRowZ * 32 + kGrassX] = kGrassWord;
   a[kFeatureRowZ * 32 + kLedgeX] = kLedgeWord;
   a[kFeatureRowZ * 32 + kWaterX] = kWaterWord;
@@ -706,6 +716,14 @@ constexpr uint8_t kMapAFollowMode = 2, kNeighbourFollowMode = 1;
 constexpr uint16_t kCompanionRefusingMaps[2] = {111, 335};
 // The first of the four commands of each turning category (1-3).
 constexpr uint32_t kFollowTurnCommands[3] = {24, 28, 32};
+// The companion's hop into its ball: the height and depth steps of its
+// eight frames and its two movements; the movement cycle's rows (row r's
+// column c is kCompanionCycleRows[r] + c); the step bob of each follow mode.
+constexpr int8_t kCompanionHopHeights[8] = {2, 3, 3, 2, 1, 0, -1, -2};
+constexpr int8_t kCompanionHopDepths[8] = {1, 1, 2, 2, 1, 1, 0, 0};
+constexpr uint32_t kCompanionHopMovements[2] = {0, 1};
+constexpr uint32_t kCompanionCycleRows[4] = {60, 64, 68, 72};
+constexpr int32_t KitCompanionBob(uint32_t mode, uint32_t step) { return (int32_t)((mode + 1) * 0x100 * (step % 8)); }
 
 // The evolution tables (archive 34, member = species, F's format): A
 // (never, then level 16 to B); B by friendship (any time, day, night);

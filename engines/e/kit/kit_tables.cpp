@@ -697,6 +697,17 @@ std::vector<Table> Tables(uint32_t edition) {
   for (uint32_t c = 0; c < 3; c++)
     for (uint32_t d = 0; d < 4; d++) Add32(turns, kFollowTurnCommands[c] + d);
   t.push_back({"follow_movement_sFollowTurnCategories", "u32", turns});
+  Bytes hop(std::begin(kCompanionHopHeights), std::end(kCompanionHopHeights)), hopDepths, cycle, bob;
+  for (uint32_t m : kCompanionHopMovements) Add32(hop, m);
+  for (int8_t d : kCompanionHopDepths) hopDepths.push_back((uint8_t)d);
+  for (uint32_t row : kCompanionCycleRows)
+    for (uint32_t c = 0; c < 4; c++) Add32(cycle, row + c);
+  for (uint32_t mode = 0; mode < 3; mode++)
+    for (uint32_t step = 0; step < 16; step++) Add32(bob, (uint32_t)KitCompanionBob(mode, step));
+  t.push_back({"companion_placement_ov01_022096E0", "s8*8,u32*2", hop});
+  t.push_back({"companion_placement_ov01_022096F0", "s8", hopDepths});
+  t.push_back({"companion_placement_ov01_02209710", "u32", cycle});
+  t.push_back({"companion_placement_ov01_02209750", "s32", bob});
   t.push_back({"walking_companion_sFemaleFlagLUT", "u16", femaleModels});
   t.push_back({"walking_companion_sFormMaxLUT", "u16", formMax});
   // The start menu: each action's row value its own number; the index, the

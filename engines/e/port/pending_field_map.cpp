@@ -4,6 +4,7 @@
 // until its own unit is built.
 #include <cstring>
 
+#include "e/companion_placement.h"
 #include "e/field_map.h"
 #include "e/field_system.h"
 #include "e/heap.h"
@@ -43,11 +44,11 @@ void ov01_021F91F8(MapObjectManager *, u32, u32, const u32 *, u32) {}
 void ov01_021F9250(MapObjectManager *) {}
 void *ov01_021FA1D0(MapObjectManager *) { return nullptr; }
 void ov01_022057DC(MapObjectManager *) {}
+// The companion's ball: none shown, the companion's tasks go on without it.
+FieldAnimManager *ov01_0220329C(MapObject *, u32) { return nullptr; }
 void sub_0205E520(MapObjectManager *) {}
 void sub_0205E580(MapObjectManager *) {}
 void sub_0205E4C8(MapObjectManager *) {}
-void ov01_022059AC(FieldSystem *) {}
-void ov01_02205424(FieldSystem *) {}
 void ModelMapObjectTask_EndAll(void) {}
 // No link: no other players to place.
 void CommPlayerManager_ForcePosition(void) {}

@@ -221,14 +221,9 @@ BOOL ov01_021E9EEC(TaskManager *) { return TRUE; }
 BOOL ov01_021E9FF8(TaskManager *) { return TRUE; }
 BOOL ov01_021EA128(TaskManager *) { return TRUE; }
 BOOL ov01_021E9C40(TaskManager *) { return TRUE; }
-// Stands in for the map loader's tracking: no loader follows the player.
 // No link: nobody to tell.
 BOOL sub_02039AD8(u32) { return FALSE; }
-// Stand in for the walking companion and its animations: none walks, none
-// is hidden, every species may walk everywhere.
-BOOL ov01_022057C4(FieldSystem *) { return FALSE; }
-void ov01_022057D0(FieldSystem *) {}
-void ov01_02205790(FieldSystem *, u32) {}
+// Stand in for the walking companion's return to its ball: none shown.
 FieldAnimManager *FollowVren_StartReturnToBall(MapObject *, u32) { return nullptr; }
 // Stand in for the maps' preview pictures: no map has one.
 u32 MapPreviewGraphic_GetIndex(u32) { return 255; }
@@ -275,17 +270,6 @@ void GymmickInit_Krirome(FieldSystem *) {}
 void GymmickInit_Zheirasnav(FieldSystem *) {}
 void GymmickInit_Vragriv(FieldSystem *) {}
 BOOL GymmickCheckCollision_Pevraeglo(FieldSystem *, s32, s32, FX_fx32, BOOL *) { return FALSE; }
-// Stand in for the walking companion: none walks, none is told.
-// The player's step handed to the companion: its command and the tile it
-// left; a companion standing (0) or stepping (3) starts to follow.
-void ov01_02205990(u32 command, s32 x, s32 z, void *state) {
-  auto *s = static_cast<FollowVren *>(state);
-  s->stepCommand = command;
-  s->targetX = x;
-  s->targetZ = z;
-  if (s->followState == 0) s->followState = 1;
-  else if (s->followState == 3) s->followState = 2;
-}
 // Stands in for the sprites' graphics records: none, nothing drawn.
 const void *ObjectEvent_GetGraphicsInfo(u32) { return nullptr; }
 // Stand in for the map-object renderers: no kind has a draw record yet; the
@@ -331,29 +315,15 @@ void FieldEffect_StartMud(MapObject *, s32, s32, s32) {}
 void FieldEffect_StartLanding(MapObject *) {}
 void FieldEffect_StartReflection(MapObject *, u32) {}
 void FieldEffect_StartCompanionReflection(MapObject *, u32) {}
-// Stand in for the large companion's tiles: no companion is large; the
-// tile behind an object by its facing.
-u32 ov01_022055DC(MapObject *) { return 0; }
-void ov01_02205604(MapObject *object, s32 *x, s32 *z) {
-  *x = object->x - GetDeltaXByFacingDirection(object->facing);
-  *z = object->z - GetDeltaYByFacingDirection(object->facing);
-}
-u8 FollowVren_GetExtraTileBehavior(MapObject *, u32) { return METATILE_BEHAVIOR_NONE; }
-void FollowVren_GetSecondTile(MapObject *object, s32 *x, s32 *z) {
-  *x = object->x;
-  *z = object->z;
-}
 
 // Stands in for a fruit tree's effect: none shown.
 void FieldEffect_StartTreeEffect(MapObject *) {}
 
 // ---------------------------------------------------------------- what a completed step asks of others
 
-// Stand in for the gyms' step actions and slides: no gym runs one, no slide
-// starts.
+// Stand in for the gyms' step actions: no gym runs one.
 BOOL ov04_02255090(FieldSystem *) { return FALSE; }
 void ZheirasnavGymmick_HandleTileAction(FieldSystem *, u8) {}
-BOOL ov01_021F3114(FieldSystem *, PlayerAvatar *) { return FALSE; }
 // Stands in for the poison screen effect: none shown.
 void FieldSystem_DoPoisonEffect(PoisonEffect *) {}
 // Stands in for the repel's step: no repel counts down.
@@ -390,10 +360,8 @@ void ov01_021F6B64(FieldSystem *, u32) {}
 // comes.
 BOOL ov02_02252334(FieldSystem *) { return FALSE; }
 BOOL ov02_02251F20(void *) { return FALSE; }
-// Stand in for the safari's placement check and surfing onto a tile: no
-// placement, no surfing on.
+// Stand in for the safari's placement check: no placement.
 BOOL ov02_0224E35C(FieldSystem *) { return FALSE; }
-BOOL Field_PlayerCanSurfOnTile(PlayerAvatar *, u8, u8) { return FALSE; }
 BOOL sub_0205BAD0(u8) { return FALSE; }
 // Stand in for the union room's and the link players' states: no room is
 // connected, nobody is busy, the manager idles, nothing is told.

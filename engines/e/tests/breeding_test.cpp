@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "e/breeding.h"
@@ -304,7 +305,7 @@ TEST_F(Breeding, TheGiftEggsCreatureIsKnownByWhatTheSaveRecorded) {
 class BreedingOnTheField : public etest::ContinuedOnMapA {};
 
 TEST_F(BreedingOnTheField, StepsCountForTheDaycareAndTheEggHatches) {
-  constexpr u32 KEY_RIGHT = 0x10, KEY_LEFT = 0x20;
+  constexpr u32 KEY_RIGHT = 0x10, KEY_LEFT = 0x20, KEY_UP = 0x40, KEY_DOWN = 0x80;
   constexpr u16 kHatchScript = 2021;
   SaveData *save = fs_->saveData;
   Party *party = SaveArray_Party_Get(save);
@@ -319,18 +320,22 @@ TEST_F(BreedingOnTheField, StepsCountForTheDaycareAndTheEggHatches) {
 
   MapObject *player = PlayerAvatar_GetMapObject(fs_->playerAvatar);
   u32 steps = 0, readyAt = 0;
-  s32 lastX = MapObject_GetXCoord(player);
-  u32 key = KEY_RIGHT;
+  // Round and round a rectangle: turning back would walk into the lead
+  // following behind.
+  const struct {
+    u32 key, steps;
+  } legs[] = {{KEY_RIGHT, 6}, {KEY_UP, 4}, {KEY_LEFT, 6}, {KEY_DOWN, 4}};
+  u32 leg = 0, inLeg = 0;
+  const auto tile = [&] { return std::make_pair(MapObject_GetXCoord(player), MapObject_GetZCoord(player)); };
+  auto last = tile();
   etest::SceneScriptsStarted().clear();
-  for (u32 frame = 0; frame < 4000 && !readyAt; frame++) {
-    const s32 x = MapObject_GetXCoord(player);
-    if (x >= 12) key = KEY_LEFT;
-    if (x <= 7) key = KEY_RIGHT;
-    etest::Press(key);
+  for (u32 frame = 0; frame < 6000 && !readyAt; frame++) {
+    etest::Press(legs[leg].key);
     MainLoopPass();
-    if (MapObject_GetXCoord(player) != lastX) {
-      lastX = MapObject_GetXCoord(player);
+    if (tile() != last) {
+      last = tile();
       steps++;
+      if (++inLeg == legs[leg].steps) inLeg = 0, leg = (leg + 1) % 4;
     }
     for (const auto &[script, object] : etest::SceneScriptsStarted())
       if (script == kHatchScript) readyAt = steps;

@@ -675,7 +675,7 @@ class ContinuedPlayer : public ContinueMilestone {
     ASSERT_NE(a, nullptr);
     MapObject *o = PlayerAvatar_GetMapObject(a);
     ASSERT_NE(o, nullptr);
-    EXPECT_EQ(MapObjectManager_GetActiveCount(sFieldSysPtr->mapObjectManager), 1);
+    EXPECT_EQ(MapObjectManager_GetActiveCount(sFieldSysPtr->mapObjectManager), 2) << "the player and the companion";
     const u32 gender = PlayerProfile_GetTrainerGender(Save_PlayerData_GetProfile(SaveData_Get()));
     EXPECT_EQ(PlayerAvatar_GetState(a), saved ? PLAYER_STATE_CYCLING : PLAYER_STATE_WALKING);
     EXPECT_EQ(o->spriteId, PlayerAvatar_GetSpriteByStateAndGender(saved ? 1 : 0, gender));
@@ -766,7 +766,7 @@ TEST_F(ContinueMilestone, TheSavedMapObjectsComeBackAndAreSavedAgain) {
   ASSERT_NO_FATAL_FAILURE(ContinueWithThePerson());
   MapObjectManager *m = sFieldSysPtr->mapObjectManager;
   ASSERT_NE(m, nullptr);
-  EXPECT_EQ(MapObjectManager_GetActiveCount(m), 2) << "the person and the player";
+  EXPECT_EQ(MapObjectManager_GetActiveCount(m), 3) << "the person, the player and the lead walking behind him";
   EXPECT_EQ(MapObjectManager_GetFlagsBitsMask(m, MAP_OBJ_MGR_MOVEMENT_FROZEN | MAP_OBJ_MGR_DRAW_FROZEN), 0u)
       << "the running field map unfroze them";
   MapObject *o = MapObjectManager_GetFirstActiveObjectByID(m, ekit::kMapAPersonId);
@@ -793,7 +793,8 @@ TEST_F(ContinueMilestone, TheSavedMapObjectsComeBackAndAreSavedAgain) {
   EXPECT_EQ(records[0].initialX, ekit::kMapAPersonX);
   EXPECT_EQ(records[0].behaviorData[3], 0x5C);
   EXPECT_EQ(records[1].id, MAP_OBJECT_ID_PLAYER);
-  EXPECT_FALSE(records[2].flags & MAP_OBJ_ACTIVE);
+  EXPECT_EQ(records[2].id, 253u) << "the companion";
+  EXPECT_FALSE(records[3].flags & MAP_OBJ_ACTIVE);
 }
 
 TEST_F(ContinueMilestone, ASaveThatCannotBeReadResetsTheSystem) {

@@ -122,7 +122,10 @@ extern "C" void __wrap__ZN3vaz36FieldEffect_StartCompanionReflectionEPNS_9MapObj
 namespace e_map_object_test {
 bool sLargeCompanion;
 }
-extern "C" u32 __wrap__ZN3vaz13ov01_022055DCEPNS_9MapObjectE(MapObject *) { return sLargeCompanion ? 1 : 0; }
+extern "C" u32 __real__ZN3vaz13ov01_022055DCEPNS_9MapObjectE(MapObject *);
+extern "C" u32 __wrap__ZN3vaz13ov01_022055DCEPNS_9MapObjectE(MapObject *o) {
+  return e_map_object_test::sLargeCompanion ? 1 : __real__ZN3vaz13ov01_022055DCEPNS_9MapObjectE(o);
+}
 extern "C" void __wrap__ZN3vaz24FollowVren_GetSecondTileEPNS_9MapObjectEPiS2_(MapObject *companion, s32 *x, s32 *z) {
   *x = companion->x - 1;
   *z = companion->z;

@@ -110,8 +110,8 @@ TEST_F(ScriptMovement, MissingObjectsAndListsPastTheBankMoveNobody) {
   const s32 z0 = person_->z;
   etest::gAsserts = 0;
   testing::internal::CaptureStderr();
-  // A list whose end code lies past the bank; the companion not out; an
-  // object the map does not have.
+  // A list whose end code lies past the bank; the companion, out on the
+  // player's tile since the map started; an object the map does not have.
   Talk(Script()
            .Cmd("ApplyMovement", {253, "walk"})
            .Cmd("GetPersonCoords", {253, kX, kZ})
@@ -122,9 +122,9 @@ TEST_F(ScriptMovement, MissingObjectsAndListsPastTheBankMoveNobody) {
            .Data({kWalkNorth, 0, 1, 0}));
   const std::string err = testing::internal::GetCapturedStderr();
   EXPECT_NE(err.find("command 94 names a movement list that does not end inside the bank"), std::string::npos) << err;
-  EXPECT_EQ(etest::gAsserts, 0u) << "the companion may simply not be out";
-  EXPECT_EQ(Var(kX), 255);
-  EXPECT_EQ(Var(kZ), 255);
+  EXPECT_EQ(etest::gAsserts, 0u);
+  EXPECT_EQ(Var(kX), 7);
+  EXPECT_EQ(Var(kZ), 9);
   Talk(Script().Cmd("GetPersonCoords", {77, kX, kZ}).Cmd("ApplyMovement", {77, "walk"}).Cmd("End").Label("walk")
            .Data({kWalkNorth, 0, 1, 0, kEnd, 0}));
   EXPECT_EQ(etest::gAsserts, 2u) << "a missing person is a failed check";

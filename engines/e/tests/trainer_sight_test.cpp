@@ -227,6 +227,7 @@ TEST_F(TrainerSight, ATrainerSeesThePlayerStepIntoItsRowAndWalksUp) {
     for (u32 i = 0; i < 300 && fs_->task; i++) MainLoopPass();
     ASSERT_EQ(fs_->task, nullptr);
     MapObject_SetPositionFromXYZAndDirection(player, 7, MapObject_GetYCoord(player), 9, DIR_SOUTH);
+    ov01_02205790(fs_, DIR_SOUTH);  // the companion with him, as a warp puts it
     sSlots.clear();
     etest::SceneScriptsStarted().clear();
     MainLoopPass();

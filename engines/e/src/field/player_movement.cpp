@@ -12,6 +12,7 @@
 #include "e/ice_push.h"
 #include "e/movement_command.h"
 #include "e/player_avatar.h"
+#include "e/player_transitions.h"
 #include "e/port_speed.h"
 #include "e/rom_table.h"
 #include "e/services.h"
@@ -50,7 +51,7 @@ constexpr u16 KEY_RUN = 0x02, KEY_RIGHT = 0x10, KEY_LEFT = 0x20, KEY_UP = 0x40, 
 constexpr u16 SE_BUMP = 1536, SE_PUDDLE = 1600, SE_SHALLOW_WATER = 1601, SE_MUD = 1620, SE_VERY_TALL_GRASS = 1618,
               SE_TALL_GRASS = 2167, FOOTSTEP_EVERY_STEP = 2166;
 constexpr u32 STAT_STEPS = 0, STAT_CYCLING_STEPS = 1;
-constexpr u32 POSE_KIND = 8, POSE_BIT = 0x40, FOOTSTEPS = 16, FOOTSTEP_RUN_ENTRY = 1;
+constexpr u32 FOOTSTEPS = 16, FOOTSTEP_RUN_ENTRY = 1;
 constexpr s32 NONE = -1;
 constexpr s32 BIKE_TOP_SPEED = 3;
 constexpr FX_fx32 SLOPE_LOOK_AHEAD = 0x4000;
@@ -106,25 +107,6 @@ void TellCompanion(PlayerAvatar *a, u32 command) {
   s32 x, z;
   PortSpeed4_PreviousCoords(a, &x, &z);
   ov01_02205990(command, x, z, &fs->walkingCompanion);
-}
-
-// The standing-still pose, shown and taken away only while walking on a
-// drawn object.
-bool MayChangePose(PlayerAvatar *a) {
-  MapObject *o = Obj(a);
-  return a->state == PLAYER_STATE_WALKING && MapObjectManager_IsDrawingEnabled(o->manager) &&
-         (o->flags & MAP_OBJ_DRAWN);
-}
-void ShowPose(PlayerAvatar *a, u32 kind) {
-  const u32 pending = a->transitionFlags;
-  a->transitionFlags = kind == POSE_KIND ? POSE_BIT : PlayerAvatar_GetTransitionBits(kind);
-  Field_PlayerAvatar_ApplyTransitionFlags(a);
-  a->transitionFlags = pending;
-}
-void EndPose(PlayerAvatar *a) {
-  if (!MayChangePose(a)) return;
-  if (Obj(a)->spriteId == PlayerAvatar_GetSpriteByStateAndGender(POSE_KIND, a->gender))
-    MapObject_ChangeSpriteID(Obj(a), PlayerAvatar_GetSpriteByStateAndGender(0, a->gender));
 }
 
 // ---------------------------------------------------------------- forced movement
@@ -416,7 +398,7 @@ void PlayerAvatar_MoveControl(PlayerAvatar *a, void *, s32 direction, u16 presse
   PlayerAvatar_ClearFlag6(a);
   Field_PlayerAvatar_ApplyTransitionFlags(a);
   if (RunForcedMovement(a, ForcedMovementKind(a, direction))) {
-    EndPose(a);
+    ov01_021F2F24(a);
     return;
   }
   if (a->state == PLAYER_STATE_WALKING) {
@@ -424,9 +406,9 @@ void PlayerAvatar_MoveControl(PlayerAvatar *a, void *, s32 direction, u16 presse
                      : (direction == Obj(a)->facing || a->moveState == WALK_STEP) ? WALK_STEP
                                                                                   : WALK_TURN;
     if (kind != WALK_STAND)
-      EndPose(a);
-    else if (idlePose == 1 && MayChangePose(a))
-      ShowPose(a, POSE_KIND);
+      ov01_021F2F24(a);
+    else if (idlePose == 1)
+      ov01_021F2EDC(a);
   }
   if (a->state == PLAYER_STATE_CYCLING)
     MoveOnBike(a, direction);
