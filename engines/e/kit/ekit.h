@@ -171,7 +171,7 @@ inline Bytes ELandData(const std::vector<uint16_t> &attributes, const Bytes &sou
 // Map A's slide row: from the tile west of it a slide east, a plain
 // tile, a slide south and below it a tile that stops the slide; a slide
 // west into a wall further along.
-constexpr int32_t kSlideZ = 20, kSlideX = 11, kSlideWallX = 17;
+constexpr int32_t kSlideZ = 16, kSlideX = 11, kSlideWallX = 17;
 constexpr uint16_t kSlideEastWord = 64, kSlideWestWord = 65, kSlideSouthWord = 67, kStopSlideWord = 77;
 inline std::vector<uint16_t> KitMapABlockAttributes() {
   std::vector<uint16_t> a(1024, 0);

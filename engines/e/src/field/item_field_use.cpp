@@ -320,7 +320,12 @@ BOOL Task_MountOrDismountBicycle(TaskManager *task) {
     case 0:
       if (companion) {
         MapObject *follower = FollowVren_GetMapObject(fs);
-        if (!MapObject_CheckMovementPaused(follower)) return FALSE;
+        // Nothing else pauses a following companion on the field: waiting
+        // for it held the field for ever. Pause it and change it next frame.
+        if (!MapObject_CheckMovementPaused(follower)) {
+          MapObject_PauseMovement(follower);
+          return FALSE;
+        }
         MapObject_ChangeMovement(follower, cycling ? COMPANION_GETTING_OFF : COMPANION_GETTING_ON);
       }
       (*step)++;
