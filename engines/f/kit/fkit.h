@@ -1563,6 +1563,16 @@ inline int16_t KitAnimWaveSpeed(uint32_t band) { return (int16_t)((band % 2 ? -1
 // (members 264, 265: tile y * 10 + x of its 10 x 10 in palette 8).
 constexpr uint32_t kKitAnimCopyCapacities[6] = {5, 5, 5, 5, 0, 0};
 constexpr uint32_t kKitAnimPictureMap = 264;
+// The move types' button palettes (18 types, then no move's): colour c of
+// palette t.
+inline uint16_t KitMovePaletteColour(uint32_t type, uint32_t c) { return (uint16_t)(0x2000 + type * 16 + c); }
+// The emitter placement's coefficients (axis 0 X, 1 Y) by attacker and
+// defender type; the particle members' convergence and magnet target.
+inline int16_t KitEmitterCoefficient(uint32_t axis, uint32_t a, uint32_t d) {
+  return (int16_t)((axis ? -1 : 1) * (int16_t)(a * 6 + d + 1));
+}
+constexpr int32_t kKitParticleTarget[3] = {1000, 2000, 3000};
+constexpr uint32_t kKitAnimParticleKeptMember = 2;
 // A sprite-memory copy's priority by battler type.
 inline int32_t KitAnimVrenPriority(uint32_t type) { return (int32_t)(10 + type); }
 void AddBattleAnimTables(std::vector<Table> *tables);

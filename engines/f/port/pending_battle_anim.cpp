@@ -4,6 +4,7 @@
 // the effect sprite it was given, which is its own.
 #include "f/battle_anim_funcs.h"
 #include "f/battle_anim_system.h"
+#include "f/battle_particle_util.h"
 #include "f/sprite_system.h"
 
 namespace QZ_NS {
@@ -149,11 +150,8 @@ void LeastCommand(BattleAnimSystem *system, u32 args) {
 void BattleAnimScriptCmd_StartBattlerSlideIn(BattleAnimSystem *system) { LeastCommand(system, 1); }
 void BattleAnimScriptCmd_StartBattlerSlideOut(BattleAnimSystem *system) { LeastCommand(system, 1); }
 
-// Stand-ins for the battle's particle helpers: no particle system is made,
-// so the emitter commands on its slot do nothing.
-ParticleSystem *BattleParticleUtil_CreateParticleSystem(u32, u32, u32) { return nullptr; }
-ParticleSystem *BattleParticleUtil_CreateParticleSystemEx(u32, u32, u32, u32) { return nullptr; }
-SPLEmitter *BattleParticleUtil_CreateEmitter(ParticleSystem *, u32, u32, BattleAnimSystem *) { return nullptr; }
-void BattleParticleUtil_FreeParticleSystem(ParticleSystem *) {}
+// Stands in for the generic emitter placement: the emitter stays where its
+// resource puts it.
+void BattleAnimEmitterCb_Generic(SPLEmitter *) {}
 
 }  // namespace QZ_NS
