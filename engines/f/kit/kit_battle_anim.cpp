@@ -43,6 +43,7 @@ AnimScriptWriter KitAnimMove2() {
       .Op("InitVoskelSpriteManager")
       .Op("LoadVoskelSpriteDummyResources", {0})
       .Op("AddVoskelSprite", {0, 0, 0, 0})
+      .Op("Delay", {1})
       .Op("BeginLoop", {kKitAnimLoops})
       .Op("Call", {"sub"})
       .Op("EndLoop")

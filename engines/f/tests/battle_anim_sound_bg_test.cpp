@@ -322,6 +322,42 @@ TEST_F(BattleAnimSoundBg, ScrollAndWaveRunUntilStopped) {
   });
 }
 
+
+// The kit's two moves through the real system with every archive they
+// read: move 1's particles, emitter, panned sound and waits, move 2's
+// background switch and restore around a battler copy; each ends and the
+// battle's heap is whole after both.
+TEST_F(BattleAnimSoundBg, TheKitsMovesPlayThroughAndGiveTheHeapBack) {
+  UseKitFile(PathOf(BATTLE_ANIM_MOVE_ARCHIVE).c_str());
+  UseKitFile(PathOf(29).c_str());
+  InWildBattle([&](BattleSystem *sys, BattleContext *) {
+    const u32 before = HeapExp_FndGetTotalFreeSize(HEAP_BATTLE);
+    BattleAnimSystem *a = sys->animSystem;
+    bool particles = false, copy = false, switched = false;
+    for (u16 move : {1, 2}) {
+      gPans.clear();
+      ASSERT_TRUE(Start(sys, move)) << move;
+      const u32 frames = RunFrames(sys, [&](u32 f) {
+        gFrame = f + 1;
+        particles = particles || a->context->particleSystems[0];
+        copy = copy || a->copies[0];
+        switched = switched || a->bgSwitchState != 0;
+      });
+      EXPECT_LT(frames, kCallCap) << move;
+      EXPECT_FALSE(BattleAnimSystem_IsMoveActive(a)) << move;
+      if (move == 1) {
+        ASSERT_FALSE(gPans.empty());
+        EXPECT_EQ(gPans[0].pan, -64) << "the player's creature at the enemy: as written";
+      }
+    }
+    EXPECT_TRUE(particles);
+    EXPECT_TRUE(copy);
+    EXPECT_TRUE(switched);
+    EXPECT_EQ(a->bgSwitchState, 0);
+    EXPECT_EQ(HeapExp_FndGetTotalFreeSize(HEAP_BATTLE), before);
+  });
+}
+
 }  // namespace f_battle_anim_sound_bg_test
 
 extern "C" {

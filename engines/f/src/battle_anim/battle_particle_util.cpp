@@ -133,7 +133,7 @@ void Cb_SetAxisAndPosReverse(SPLEmitter *e) {
   BattleParticleUtil_SetEmitterAxisPosEx(s, e, BattleAnimSystem_GetDefender(s), BattleAnimSystem_GetAttacker(s), kNoTarget, 0);
 }
 
-const BattleAnimEmitterCallback sEmitterCallbackTable[BATTLE_EMITTER_CALLBACKS] = {
+QZ_MACHDATA BattleAnimEmitterCallback sEmitterCallbackTable[BATTLE_EMITTER_CALLBACKS] = {
     Cb_Nop,                                // 0
     Cb_SetPosToEnemy1,                     // 1
     Cb_SetPosToPlayer1,                    // 2
