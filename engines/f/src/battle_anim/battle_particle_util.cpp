@@ -199,7 +199,11 @@ ParticleSystem *BattleParticleUtil_CreateParticleSystem(u32 heapID, u32 member, 
 // nothing on its slot).
 ParticleSystem *BattleParticleUtil_CreateParticleSystemEx(u32 heapID, u32 archive, u32 member, u32 uploadNow) {
   ParticleSystem *ps = ParticleHelper_CreateParticleSystem(heapID);
-  if (!ps) return nullptr;
+  if (!ps) {
+    std::fprintf(stderr, "qzport: " QZ_NS_STR ": no memory for a battle particle system of archive %u, member %u\n",
+                 archive, member);
+    return nullptr;
+  }
   return WithResource(ps, ParticleSystem_LoadResourceFromVARC(archive, member, heapID), uploadNow);
 }
 
