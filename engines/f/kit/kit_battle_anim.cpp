@@ -118,6 +118,29 @@ void AddBattleAnimTables(std::vector<Table> *t) {
     for (uint32_t a = 0; a < 6; a++)
       for (uint32_t d = 0; d < 6; d++) Add16(coefficients, (uint16_t)KitEmitterCoefficient(axis, a, d));
   t->push_back({"battle_particle_util_sEmitterPosCoefficients", "s16", coefficients});
+  Bytes axes, records, pairs24, angles, flags16;
+  for (uint32_t set = 0; set < 8; set++)
+    for (uint32_t a = 0; a < 6; a++)
+      for (uint32_t d = 0; d < 6; d++)
+        for (uint32_t axis = 0; axis < 3; axis++) Add32(axes, (uint32_t)KitEmitterAxis(set, a, d, axis));
+  t->push_back({"battle_emitter_generic_sEmitterAxisConfigs", "s32", axes});
+  for (uint32_t r = 0; r < 8; r++)
+    for (uint32_t field = 0; field < 4; field++) Add32(records, (uint32_t)KitEmitterRecord(r, field));
+  t->push_back({"battle_emitter_generic_sAxisRecords", "s32", records});
+  for (uint32_t i = 0; i < 6; i++) Add32(pairs24, (uint32_t)KitEmitterPair(24, i, 0)), Add32(pairs24, (uint32_t)KitEmitterPair(24, i, 1));
+  t->push_back({"battle_emitter_generic_sAxisPairs", "s32", pairs24});
+  for (uint32_t mode : {30u, 31u, 32u}) {
+    Bytes pairs;
+    for (uint32_t i = 0; i < (mode == 31 ? 6u : 7u); i++)
+      Add32(pairs, (uint32_t)KitEmitterPair(mode, i, 0)), Add32(pairs, (uint32_t)KitEmitterPair(mode, i, 1));
+    t->push_back({"battle_emitter_generic_sPositionPairs" + std::to_string(mode), "s32", pairs});
+  }
+  for (uint32_t i = 0; i < 6; i++)
+    for (uint32_t axis = 0; axis < 4; axis++) Add16(angles, axis < 3 ? KitEmitterCameraAngle(i, axis) : 0);
+  t->push_back({"battle_emitter_generic_sCameraAngles", "u16", angles});
+  for (uint32_t i = 0; i < 14; i++) Add32(flags16, 1u << i);
+  Add32(flags16, 0xFEFE);
+  t->push_back({"battle_emitter_generic_sBehaviorFlags", "u32", flags16});
 }
 
 void AddBattleAnimBackgrounds(std::vector<Bytes> *g) {

@@ -4,7 +4,6 @@
 // the effect sprite it was given, which is its own.
 #include "f/battle_anim_funcs.h"
 #include "f/battle_anim_system.h"
-#include "f/battle_particle_util.h"
 #include "f/sprite_system.h"
 
 namespace QZ_NS {
@@ -150,8 +149,5 @@ void LeastCommand(BattleAnimSystem *system, u32 args) {
 void BattleAnimScriptCmd_StartBattlerSlideIn(BattleAnimSystem *system) { LeastCommand(system, 1); }
 void BattleAnimScriptCmd_StartBattlerSlideOut(BattleAnimSystem *system) { LeastCommand(system, 1); }
 
-// Stands in for the generic emitter placement: the emitter stays where its
-// resource puts it.
-void BattleAnimEmitterCb_Generic(SPLEmitter *) {}
 
 }  // namespace QZ_NS

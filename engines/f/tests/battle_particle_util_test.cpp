@@ -112,6 +112,40 @@ TEST_F(BattleParticleUtil, CallbacksPlaceTheEmitterAtTheBattlers) {
     BattleAnimUtil_GetBattlerTypeWorldPos_Normal(1, &side, 0, 1);
     EXPECT_EQ(T(place(1, 0, 19, {}).position), T(side)) << "the enemy's single-battle place";
     EXPECT_EQ(T(place(0, 0, 22, {}).position), T(place(0, 0, 0, {}).position)) << "as the resource puts it";
+    // The generic placement (17): six words, then each step's blocks.
+    auto generic = [&](s16 attacker, std::vector<u32> six, std::vector<std::vector<u32>> more = {}) {
+      more.insert(more.begin(), six);
+      return place(attacker, 1, 17, more);
+    };
+    p = place(0, 1, 0, {});
+    const VEC_Vec asMade = p.position;
+    p = generic(0, {0, 0, 0, 0, 0, 0});
+    EXPECT_EQ(T(p.position), T(asMade)) << "all 0: the emitter as made";
+    p = generic(1, {0, 0, 4, 0, 0, 0}, {{0, 10, 20, 30}});
+    EXPECT_EQ(T(p.position), T(Minus(p.world[1], {10, 20, 30}))) << "the enemy's offset mirrored";
+    p = generic(1, {0, 0, 4, 0, 0, 0}, {{1, 10, 20, 30}});
+    EXPECT_EQ(T(p.position), T(Minus(p.world[1], {-10, -20, -30}))) << "flag 1: as written";
+    p = generic(1, {1, 0, 1, 0, 0, 0});
+    EXPECT_EQ(p.position.z, 256) << "priority 1 before the player's battler";
+    EXPECT_EQ(p.position.x, p.world[1].x);
+    std::vector<std::vector<u32>> six(6, std::vector<u32>{0, 0, 0, 0});
+    six[0] = {0, 7, 8, 9};
+    p = generic(0, {0, 0, 100, 0, 0, 0}, six);
+    EXPECT_EQ(T(p.position), T((VEC_Vec{p.world[0].x + 7, p.world[0].y + 8, p.world[0].z + 9}))) << "type 0's of six";
+    p = generic(0, {0, 0, 1, 0, 1u << 2 | 1u << 4, 0}, {{1, 0, 5, 6, 7}});
+    EXPECT_EQ(T(p.magnet), T(Minus({5, 6, 7}, p.position))) << "RandomMag reads nothing; MagnetPos the next block";
+    for (u32 b : {2u, 0u}) {
+      p = generic(0, {0, 0, 1, 0, 1u << 12, 0}, {{4, 0, 1, b, 0}});
+      const VEC_Vec half = {p.world[1].x / (s32)(b ? b : 1), p.world[1].y / (s32)(b ? b : 1), p.world[1].z / (s32)(b ? b : 1)};
+      EXPECT_EQ(T(p.convergence), T(Minus(half, p.position))) << "a / b of the target, b " << b;
+    }
+    p = generic(0, {0, 0, 0, 1, 0, 0});
+    EXPECT_EQ(p.axis.x, fkit::KitEmitterAxis(0, 0, 1, 0));
+    EXPECT_EQ(p.axis.z, fkit::KitEmitterAxis(0, 0, 1, 2) / 2) << "Z halved";
+    p = generic(1, {0, 0, 0, 6, 0, 0});
+    EXPECT_EQ(p.axis.x, -fkit::KitEmitterRecord(0, 0)) << "R0 with flag 0, turned";
+    EXPECT_EQ(p.axis.y, -fkit::KitEmitterRecord(0, 1));
+
     // A callback number past the table ends the script there.
     WriteAnims({{1, AnimScriptWriter()
                         .Op("LoadParticleSystem", {0, fkit::kKitAnimParticleMember})

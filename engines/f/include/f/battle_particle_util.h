@@ -23,8 +23,23 @@ void BattleParticleUtil_ApplySignToVector(u32 mask, s32 sign, VEC_Vec *vector);
 void BattleParticleUtil_SetEmitterAxisPosEx(BattleAnimSystem *system, SPLEmitter *emitter, u32 source, u32 target,
                                             u32 targetKind, u32 targetMode);
 BattleAnimEmitterCallback BattleParticleUtil_GetEmitterCallback(u32 number);
+// An emitter's position, from its resource's own offset as the library's
+// setters place it.
+void BattleParticleUtil_SetEmitterPosition(SPLEmitter *emitter, const VEC_Vec *position);
 
-// The generic placement, its own unit's.
+// The generic placement: six words of the script choose the position,
+// axis, behaviours, camera and depth.
+struct GenericEmitterCallbackData {
+  BattleAnimSystem *system;
+  ParticleSystem *particleSystem;
+  s8 direction;
+  s32 params[6];
+  s32 source;
+  s32 target;
+  VEC_Vec position;
+};
 void BattleAnimEmitterCb_Generic(SPLEmitter *emitter);
+u32 GenericEmitterCallback_GetBehaviorFlag(u32 index);
+u32 GenericEmitterCallback_GetBehaviorValueCount(void);
 
 }  // namespace QZ_NS

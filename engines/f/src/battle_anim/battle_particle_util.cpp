@@ -41,13 +41,7 @@ u32 Projection(BattleAnimSystem *s) {
   return ps ? (u32)(ParticleSystem_GetCameraProjection(ps) & 0xFF) : 0;
 }
 
-// The library's setters put the emitter at its resource's own offset from
-// the value given.
-void SetPos(SPLEmitter *e, const VEC_Vec &v) {
-  VEC_Vec offset = {0, 0, 0};
-  if (e->resource && e->resource->header) offset = e->resource->header->emitterOffset;
-  e->position = {v.x + offset.x, v.y + offset.y, v.z + offset.z};
-}
+void SetPos(SPLEmitter *e, const VEC_Vec &v) { BattleParticleUtil_SetEmitterPosition(e, &v); }
 
 VEC_Vec WorldPos(BattleAnimSystem *s, u32 battler) {
   VEC_Vec v = {0, 0, 0};
@@ -188,6 +182,14 @@ void SetTarget(BattleAnimSystem *s, SPLEmitter *e, u32 kind, u32 source, u32 tar
 }
 
 }  // namespace
+
+// The library's setters put the emitter at its resource's own offset from
+// the value given.
+void BattleParticleUtil_SetEmitterPosition(SPLEmitter *e, const VEC_Vec *v) {
+  VEC_Vec offset = {0, 0, 0};
+  if (e->resource && e->resource->header) offset = e->resource->header->emitterOffset;
+  e->position = {v->x + offset.x, v->y + offset.y, v->z + offset.z};
+}
 
 // ---------------------------------------------------------------- systems
 
