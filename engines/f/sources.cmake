@@ -186,6 +186,7 @@ set(F_SOURCES
   src/battle/btlcmd_power.cpp
   src/battle/btlcmd_present.cpp
   src/battle/btlcmd_turn.cpp
+  src/battle/particle_helper.cpp
   src/battle_anim/battle_anim_bg_switch.cpp
   src/battle_anim/battle_anim_copies.cpp
   src/battle_anim/battle_anim_funcs.cpp
@@ -194,6 +195,8 @@ set(F_SOURCES
   src/battle_anim/battle_anim_sound.cpp
   src/battle_anim/battle_anim_system.cpp
   src/battle_anim/battle_anim_util.cpp
+  src/battle_anim/battle_emitter_generic.cpp
+  src/battle_anim/battle_particle_util.cpp
   src/comm/battle_link.cpp
   src/comm/wifi_club.cpp
   src/comm/wifi_user_data.cpp

@@ -32,10 +32,10 @@ void Once() {
   static bool done = false;
   if (done) return;
   done = true;
-  // Archive n is the file "v<n>": the ones the system keeps open hold no
-  // member.
+  // Archive n is the file "v<n>": the ones the system keeps open and the
+  // particles' hold no member.
   if (!ffuzz::StartWithNumberedArchives("qz_f_anim_script")) ffuzz::BattleStop(kEntry, "no path table registered");
-  for (u32 archive : {7u, 21u, 22u, 23u, 24u, 27u})
+  for (u32 archive : {7u, 21u, 22u, 23u, 24u, 27u, 29u})
     if (!romfix::WriteFile("v" + std::to_string(archive), romfix::Varc({}))) ffuzz::BattleStop(kEntry, "no archive");
   ffuzz::BattleOnce();
   if (!Heap_Create(0, HEAP_BATTLE, 0x40000)) ffuzz::BattleStop(kEntry, "no heap 5");

@@ -1563,6 +1563,31 @@ inline int16_t KitAnimWaveSpeed(uint32_t band) { return (int16_t)((band % 2 ? -1
 // (members 264, 265: tile y * 10 + x of its 10 x 10 in palette 8).
 constexpr uint32_t kKitAnimCopyCapacities[6] = {5, 5, 5, 5, 0, 0};
 constexpr uint32_t kKitAnimPictureMap = 264;
+// The move types' button palettes (18 types, then no move's): colour c of
+// palette t.
+inline uint16_t KitMovePaletteColour(uint32_t type, uint32_t c) { return (uint16_t)(0x2000 + type * 16 + c); }
+// The emitter placement's coefficients (axis 0 X, 1 Y) by attacker and
+// defender type; the particle members' convergence and magnet target.
+inline int16_t KitEmitterCoefficient(uint32_t axis, uint32_t a, uint32_t d) {
+  return (int16_t)((axis ? -1 : 1) * (int16_t)(a * 6 + d + 1));
+}
+constexpr int32_t kKitParticleTarget[3] = {1000, 2000, 3000};
+constexpr uint32_t kKitAnimParticleKeptMember = 2;
+// The generic emitter placement's tables: axis set s's entry for source
+// type a, target type t; the axis records (x, y, z, flag; the eighth the
+// contest's); the mode-24 pairs; the position pairs of modes 30, 31, 32;
+// the camera angles; behaviour flag i is bit i, then the end mark.
+inline int32_t KitEmitterAxis(uint32_t set, uint32_t a, uint32_t t, uint32_t axis) {
+  return (int32_t)(set * 2000 + a * 200 + t * 20 + axis * 4 + 1);
+}
+inline int32_t KitEmitterRecord(uint32_t r, uint32_t field) {
+  const int32_t v[4] = {(int32_t)(r + 1) * 100, -(int32_t)(r + 1) * 10, (int32_t)(r + 1), (int32_t)(r % 2)};
+  return v[field];
+}
+inline int32_t KitEmitterPair(uint32_t mode, uint32_t i, uint32_t axis) {
+  return (int32_t)(axis ? mode * 10 + i : mode * 100 + i);
+}
+inline uint16_t KitEmitterCameraAngle(uint32_t i, uint32_t axis) { return (uint16_t)((0x1000 >> (4 * axis)) * (i + 1)); }
 // A sprite-memory copy's priority by battler type.
 inline int32_t KitAnimVrenPriority(uint32_t type) { return (int32_t)(10 + type); }
 void AddBattleAnimTables(std::vector<Table> *tables);

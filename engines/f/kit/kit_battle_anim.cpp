@@ -5,6 +5,7 @@
 
 #include "romfix/anim_script_writer.h"
 #include "romfix/romfix.h"
+#include "romfix/splfix.h"
 
 namespace fkit {
 
@@ -22,7 +23,10 @@ AnimScriptWriter KitAnimMove1() {
   AnimScriptWriter w;
   w.Op("Delay", {1})
       .Op("LoadParticleSystem", {0, kKitAnimParticleMember})
-      .Op("CreateEmitter", {0, 0, 5})
+      .Op("CreateEmitter", {0, 0, 5});
+  // Callback 5's seven axes and its offset.
+  for (int32_t a = 0; a < 7; a++) w.Op("SetExtraParams", {(uint32_t)(100 * (a + 1)), (uint32_t)(10 * (a + 1)), 0});
+  w.Op("SetExtraParams", {0, 0, 0})
       .Op("CallFunc", {kKitAnimShakeFunc, 4, 2, 0, 1})
       .Op("PlayPannedSoundEffect", {kKitAnimSound, 0xFFFFFFC0u})
       .Op("WaitForAnimTasks")
@@ -39,6 +43,7 @@ AnimScriptWriter KitAnimMove2() {
       .Op("InitVoskelSpriteManager")
       .Op("LoadVoskelSpriteDummyResources", {0})
       .Op("AddVoskelSprite", {0, 0, 0, 0})
+      .Op("Delay", {1})
       .Op("BeginLoop", {kKitAnimLoops})
       .Op("Call", {"sub"})
       .Op("EndLoop")
@@ -104,6 +109,38 @@ void AddBattleAnimTables(std::vector<Table> *t) {
   Bytes priorities;
   for (uint32_t type = 0; type < 6; type++) Add32(priorities, KitAnimVrenPriority(type));
   t->push_back({"battle_anim_copies_sVrenCopyPriorities", "s32", priorities});
+  Bytes palettes;
+  for (uint32_t type = 0; type < 19; type++)
+    for (uint32_t c = 0; c < 16; c++) Add16(palettes, KitMovePaletteColour(type, c));
+  t->push_back({"particle_helper_sMovePalettes", "u16", palettes});
+  Bytes coefficients;
+  for (uint32_t axis = 0; axis < 2; axis++)
+    for (uint32_t a = 0; a < 6; a++)
+      for (uint32_t d = 0; d < 6; d++) Add16(coefficients, (uint16_t)KitEmitterCoefficient(axis, a, d));
+  t->push_back({"battle_particle_util_sEmitterPosCoefficients", "s16", coefficients});
+  Bytes axes, records, pairs24, angles, flags16;
+  for (uint32_t set = 0; set < 8; set++)
+    for (uint32_t a = 0; a < 6; a++)
+      for (uint32_t d = 0; d < 6; d++)
+        for (uint32_t axis = 0; axis < 3; axis++) Add32(axes, (uint32_t)KitEmitterAxis(set, a, d, axis));
+  t->push_back({"battle_emitter_generic_sEmitterAxisConfigs", "s32", axes});
+  for (uint32_t r = 0; r < 8; r++)
+    for (uint32_t field = 0; field < 4; field++) Add32(records, (uint32_t)KitEmitterRecord(r, field));
+  t->push_back({"battle_emitter_generic_sAxisRecords", "s32", records});
+  for (uint32_t i = 0; i < 6; i++) Add32(pairs24, (uint32_t)KitEmitterPair(24, i, 0)), Add32(pairs24, (uint32_t)KitEmitterPair(24, i, 1));
+  t->push_back({"battle_emitter_generic_sAxisPairs", "s32", pairs24});
+  for (uint32_t mode : {30u, 31u, 32u}) {
+    Bytes pairs;
+    for (uint32_t i = 0; i < (mode == 31 ? 6u : 7u); i++)
+      Add32(pairs, (uint32_t)KitEmitterPair(mode, i, 0)), Add32(pairs, (uint32_t)KitEmitterPair(mode, i, 1));
+    t->push_back({"battle_emitter_generic_sPositionPairs" + std::to_string(mode), "s32", pairs});
+  }
+  for (uint32_t i = 0; i < 6; i++)
+    for (uint32_t axis = 0; axis < 4; axis++) Add16(angles, axis < 3 ? KitEmitterCameraAngle(i, axis) : 0);
+  t->push_back({"battle_emitter_generic_sCameraAngles", "u16", angles});
+  for (uint32_t i = 0; i < 14; i++) Add32(flags16, 1u << i);
+  Add32(flags16, 0xFEFE);
+  t->push_back({"battle_emitter_generic_sBehaviorFlags", "u32", flags16});
 }
 
 void AddBattleAnimBackgrounds(std::vector<Bytes> *g) {
@@ -138,6 +175,21 @@ void AddBattleAnimFiles(std::vector<romfix::File> *f) {
   moves[1] = KitAnimMove1().Bytes();
   moves[2] = KitAnimMove2().Bytes();
   f->push_back({ArchivePath(kKitAnimMoveArchive), romfix::Varc(moves)});
+  // The battle's particles: emitter 0 plain, emitter 1 with a convergence
+  // and a magnet target; member kKitAnimParticleMember's end with their
+  // life, kKitAnimParticleKeptMember's stay until their system goes.
+  std::vector<romfix::SplEmitterDef> emitters(2);
+  for (romfix::SplEmitterDef &e : emitters) e.emitterLife = 8, e.particleLife = 6;
+  Bytes target;
+  for (int32_t v : kKitParticleTarget) Add32(target, (uint32_t)v);
+  emitters[1].convergence = target, emitters[1].magnet = target;
+  for (Bytes *block : {&emitters[1].convergence, &emitters[1].magnet}) Add16(*block, 0x100), Add16(*block, 0);
+  const romfix::SplTextureDef texture{2 | 1u << 4 | 1u << 8, Bytes(64, 0x1B), Bytes{0x00, 0x00, 0x1F, 0x00, 0xE0, 0x03, 0x00, 0x7C}};
+  std::vector<Bytes> particles(kKitAnimParticleKeptMember + 1);
+  particles[kKitAnimParticleKeptMember] = romfix::SplResource(emitters, {texture});
+  for (romfix::SplEmitterDef &e : emitters) e.flags = 1u << 14;  // deleted at the end of its life
+  particles[kKitAnimParticleMember] = romfix::SplResource(emitters, {texture});
+  f->push_back({ArchivePath(29), romfix::Varc(particles)});
   f->push_back({ArchivePath(kKitAnimEffectArchive), romfix::Varc(effects)});
 }
 

@@ -149,11 +149,5 @@ void LeastCommand(BattleAnimSystem *system, u32 args) {
 void BattleAnimScriptCmd_StartBattlerSlideIn(BattleAnimSystem *system) { LeastCommand(system, 1); }
 void BattleAnimScriptCmd_StartBattlerSlideOut(BattleAnimSystem *system) { LeastCommand(system, 1); }
 
-// Stand-ins for the battle's particle helpers: no particle system is made,
-// so the emitter commands on its slot do nothing.
-ParticleSystem *BattleParticleUtil_CreateParticleSystem(u32, u32, u32) { return nullptr; }
-ParticleSystem *BattleParticleUtil_CreateParticleSystemEx(u32, u32, u32, u32) { return nullptr; }
-SPLEmitter *BattleParticleUtil_CreateEmitter(ParticleSystem *, u32, u32, BattleAnimSystem *) { return nullptr; }
-void BattleParticleUtil_FreeParticleSystem(ParticleSystem *) {}
 
 }  // namespace QZ_NS

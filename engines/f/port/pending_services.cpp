@@ -505,8 +505,6 @@ void ov12_02237E0C(void *, u32) {}
 void ov12_02237E30(void *, u32) {}
 void ov12_02237E34(void *, u32) {}
 void ov12_02237E40(void *, u32) {}
-// Stands in for LoadMoveSelectPltt: the buttons keep the screen's colours.
-void LoadMoveSelectPltt(PaletteData *, u32, u32, u32, u32) {}
 // Stands in for BattleSubscreen_SlideInPanel: the panel is in place at once.
 void BattleSubscreen_SlideInPanel(BattleSubscreen *, u32) {}
 // Stands in for RodeReved4_TargetCursorKeep: no pilot, the cell is kept.

@@ -8,6 +8,7 @@
 
 #include "battle_fixture.h"
 #include "f/battle_anim_system.h"
+#include "f/particle_helper.h"
 #include "f/sys_task.h"
 #include "f/system.h"
 
@@ -62,15 +63,18 @@ class BattleAnimTest : public BattleScriptTest {
     QZ_NS::BattleAnimSystem_FreeScriptData(sys->animSystem);
     return calls;
   }
-  // As Run, with the tasks' frame after each call and `each(frame)` after
-  // that; the tasks' frames go on `after` more times once the script is
-  // over, so what it started can end.
+  // As Run, with the tasks', the particles' and the after-blank tasks'
+  // frame after each call and
+  // `each(frame)` after that; the tasks' frames go on `after` more times
+  // once the script is over, so what it started can end.
   template <typename Each>
   static u32 RunFrames(QZ_NS::BattleSystem *sys, Each each, u32 after = 4) {
     u32 frame = 0;
     for (; QZ_NS::BattleAnimSystem_IsMoveActive(sys->animSystem) && frame < kCallCap; frame++) {
       QZ_NS::BattleAnimSystem_ExecuteScript(sys->animSystem);
       QZ_NS::SysTaskManager_ExecuteTasks(QZ_NS::gSystem.mainTaskMgr);
+      QZ_NS::ParticleHelper_DrawParticleSystems();
+      QZ_NS::SysTaskManager_ExecuteTasks(QZ_NS::gSystem.postVBlankTaskMgr);
       each(frame);
     }
     for (u32 i = 0; i < after; i++) QZ_NS::SysTaskManager_ExecuteTasks(QZ_NS::gSystem.mainTaskMgr);

@@ -11,6 +11,7 @@
 #include "f/battle_anim_scroll.h"
 #include "f/battle_anim_sound.h"
 #include "f/bg_config.h"
+#include "f/heap.h"
 #include "f/palette.h"
 #include "f/sound_effects.h"
 
@@ -319,6 +320,78 @@ TEST_F(BattleAnimSoundBg, ScrollAndWaveRunUntilStopped) {
       EXPECT_EQ(lines[8 * band + 7], lines[8 * band]) << band;
     }
     EXPECT_EQ(HeapExp_FndGetTotalFreeSize(HEAP_BATTLE), before) << "the wave's blocks back";
+  });
+}
+
+
+// The kit's two moves through the real system with every archive they
+// read: move 1's particles, emitter, panned sound and waits, move 2's
+// background switch and restore around a battler copy; each ends and the
+// battle's heap is whole after both.
+TEST_F(BattleAnimSoundBg, TheKitsMovesPlayThroughAndGiveTheHeapBack) {
+  UseKitFile(PathOf(BATTLE_ANIM_MOVE_ARCHIVE).c_str());
+  UseKitFile(PathOf(29).c_str());
+  InWildBattle([&](BattleSystem *sys, BattleContext *) {
+    const u32 before = HeapExp_FndGetTotalFreeSize(HEAP_BATTLE);
+    BattleAnimSystem *a = sys->animSystem;
+    bool particles = false, copy = false, switched = false;
+    for (u16 move : {1, 2}) {
+      gPans.clear();
+      ASSERT_TRUE(Start(sys, move)) << move;
+      const u32 frames = RunFrames(sys, [&](u32 f) {
+        gFrame = f + 1;
+        particles = particles || a->context->particleSystems[0];
+        copy = copy || a->copies[0];
+        switched = switched || a->bgSwitchState != 0;
+      });
+      EXPECT_LT(frames, kCallCap) << move;
+      EXPECT_FALSE(BattleAnimSystem_IsMoveActive(a)) << move;
+      if (move == 1) {
+        ASSERT_FALSE(gPans.empty());
+        EXPECT_EQ(gPans[0].pan, -64) << "the player's creature at the enemy: as written";
+      }
+    }
+    EXPECT_TRUE(particles);
+    EXPECT_TRUE(copy);
+    EXPECT_TRUE(switched);
+    EXPECT_EQ(a->bgSwitchState, 0);
+    EXPECT_EQ(HeapExp_FndGetTotalFreeSize(HEAP_BATTLE), before);
+  });
+}
+
+
+// With the battle's heap used up, a switch, a timed sound and a particle
+// system can't be had: each command does nothing, nothing is left waiting
+// and the script goes on to its end.
+TEST_F(BattleAnimSoundBg, CommandsWithoutMemoryDoNothingAndTheScriptGoesOn) {
+  UseKitFile(PathOf(29).c_str());
+  InWildBattle([&](BattleSystem *sys, BattleContext *) {
+    const u32 before = HeapExp_FndGetTotalFreeSize(HEAP_BATTLE);
+    WriteAnims({{1, AnimScriptWriter()
+                        .Op("SwitchBg", {1, 1})
+                        .Op("WaitForBgSwitch")
+                        .Op("PlayLoopedSoundEffect", {kEndless, 0, 0, 2})
+                        .Op("PlayDelayedSoundEffect", {kEndless, 0, 5})
+                        .Op("WaitForSoundEffects")
+                        .Op("LoadParticleSystem", {0, fkit::kKitAnimParticleMember})
+                        .Op("CreateEmitter", {0, 0, 3})
+                        .Op("WaitForAllEmitters")
+                        .Op("SetVar", {0, 1})
+                        .Op("End")}});
+    ASSERT_TRUE(Start(sys, 1));
+    std::vector<void *> taken;
+    for (u32 size = 0x10000; size >= 4; size /= 2)
+      while (void *b = Heap_Alloc(HEAP_BATTLE, size)) taken.push_back(b);
+    BattleAnimSystem *a = sys->animSystem;
+    bool counted = false;
+    const u32 frames = RunFrames(sys, [&](u32) { counted = counted || a->soundTaskCount || a->bgSwitchState; });
+    for (void *b : taken) Heap_Free(b);
+    EXPECT_LT(frames, 20u);
+    EXPECT_EQ(BattleAnimSystem_GetScriptVar(a, 0), 1);
+    EXPECT_FALSE(counted) << "nothing started, nothing to wait for";
+    EXPECT_EQ(a->context->particleSystems[0], nullptr);
+    Sound_StopAllEffects(0);
+    EXPECT_EQ(HeapExp_FndGetTotalFreeSize(HEAP_BATTLE), before);
   });
 }
 

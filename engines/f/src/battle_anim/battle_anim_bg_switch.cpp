@@ -232,7 +232,7 @@ BOOL Restore_FlagsOnly(BattleBgSwitch *r) {
   return FALSE;
 }
 
-BOOL (*const sBattleBgSwitchFuncs[kModes])(BattleBgSwitch *) = {Switch_Blend,  Switch_Fade,  Switch_FlagsOnly,
+QZ_MACHDATA BOOL (*sBattleBgSwitchFuncs[kModes])(BattleBgSwitch *) = {Switch_Blend,  Switch_Fade,  Switch_FlagsOnly,
                                                                  Restore_Blend, Restore_Fade, Restore_FlagsOnly};
 
 // ---------------------------------------------------------------- animations
@@ -338,7 +338,7 @@ void Anim_StartWave(BattleBgSwitch *r) {
   r->startedAnims |= 2;
 }
 
-void (*const sBattleBgAnimFuncs[7])(BattleBgSwitch *) = {Anim_None, Anim_MoveStart, Anim_Stop,        Anim_Cancel,
+QZ_MACHDATA void (*sBattleBgAnimFuncs[7])(BattleBgSwitch *) = {Anim_None, Anim_MoveStart, Anim_Stop,        Anim_Cancel,
                                                          Anim_None, Anim_StartWave, Anim_RegisterWave};
 
 // ---------------------------------------------------------------- commands

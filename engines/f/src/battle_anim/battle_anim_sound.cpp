@@ -6,6 +6,8 @@
 
 #include <cstdio>
 
+#include "base/machine_mem.h"
+
 #include "f/battle_anim_system.h"
 #include "f/battle_anim_util.h"
 #include "f/services.h"
@@ -57,7 +59,7 @@ BOOL Func_Delay(BattleAnimSoundContext *c) {
   return FALSE;
 }
 
-BOOL (*const sBattleAnimSoundFuncs[kKinds])(BattleAnimSoundContext *) = {Func_None, Func_Pan,    Func_Pan,
+QZ_MACHDATA BOOL (*sBattleAnimSoundFuncs[kKinds])(BattleAnimSoundContext *) = {Func_None, Func_Pan,    Func_Pan,
                                                                          Func_Pan,  Func_Repeat, Func_Delay};
 
 // A context for a timed sound, or none after one line: the command then
