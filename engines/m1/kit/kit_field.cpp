@@ -117,6 +117,8 @@ Bytes Block(uint32_t id) {
         at(kZoneAPacer.gx + 2, kZoneAPacer.gz, kKitGrassTile);
         at(kKitRockHoleX, kKitRockZ, kKitRockHoleTile);
         at(kZoneAPCX, kZoneAPCZ, kTilePC);
+        for (uint32_t z = kZoneAGrassZ; z < kZoneAGrassZ + 2; z++)
+          for (uint32_t x = kZoneAGrassX; x < kZoneAGrassX + kZoneAGrassW; x++) at(x, z, kZoneAGrassTile);
       }
       if (id == 36) {
         // Zone H's switch onto its rail, a wall east of it.
@@ -240,6 +242,10 @@ void FieldTables(std::vector<Table> &t) {
     std::memcpy(k.data(), &kPlaceNameLetterK, 4);
     t.push_back({"place_name_letter_K", "u32", k});
   }
+  // No swarm rows the kit's cases name; the held-item chances by row: single
+  // and double land, without and with the boosting ability.
+  t.push_back({"field_wild_encount_SWARMS", "u16*2,u8*4", Bytes(17 * 8, 0)});
+  t.push_back({"field_wild_encount_HELD_ITEM_CHANCES", "u8", Bytes{50, 5, 1, 60, 20, 5, 50, 5, 1, 60, 20, 5}});
   Bytes slopes;
   for (uint32_t r = 0; r < 329; r++) {
     const int16_t rows[4][3] = {{0, 4096, 0}, {0, 2896, 2896}, {2896, 2896, 0}, {0, 4096, 0}};
@@ -674,8 +680,11 @@ void FieldFiles(std::vector<romfix::File> &f) {
   const Bytes zoneR = romfix::ZoneEventFile(
       {}, {}, {}, {{kRailTriggerScript, 1, kRailTriggerWork, 0, 1, 0, kRailTriggerStep, (uint16_t)-2, 1, 5}});
   f.push_back({romfix::ArchivePath(125), romfix::Varc({romfix::ZoneEventFile({}, {}, {}, {}), zoneA, zoneB, zoneR})});
-  // The encounter tables (none yet) and archive 57, which the zone events open with their own.
-  f.push_back({romfix::ArchivePath(126), romfix::Varc({})});
+  // Zone A's encounter table and archive 57, which the zone events open with their own.
+  std::vector<romfix::EncountSlotFix> grass;
+  for (uint32_t i = 0; i < 12; i++) grass.push_back({(uint16_t)(kZoneAGrassSpecies + i), (uint8_t)(3 + i), (uint8_t)(5 + i)});
+  f.push_back({romfix::ArchivePath(126),
+               romfix::Varc({romfix::EncountRecord({(uint8_t)kZoneAGrassRate, 0, 0, 0, 0, 0, 0}, 0, {grass})})});
   f.push_back({romfix::ArchivePath(57), romfix::Varc({})});
   f.push_back({romfix::ArchivePath(179), romfix::Varc({KitEntranceCameraFile()})});
   // The luminance files: each entry an area key, a season and 32 levels

@@ -89,8 +89,6 @@ int EventTessariWarp_Callback(GameEvent *, int *, void *) { return GAME_EVENT_FI
 int EventTessariWarpIn_Callback(GameEvent *, int *, void *) { return GAME_EVENT_FINISHED; }
 // Stands in for EventVoskCenHeal_Callback: no healing counter; done at once.
 int EventVoskCenHeal_Callback(GameEvent *, int *, void *) { return GAME_EVENT_FINISHED; }
-// Stands in for EventWildBattleCall_Create: no battles; no event, so the caller goes on.
-GameEvent *EventWildBattleCall_Create(void *, u16, u8, u32) { return nullptr; }
 // Stands in for PortStory_Fill: no story record (left invalid).
 void PortStory_Fill(::ZuraRizorStoryData *, int) {}
 // Stands in for PortStory_Cheat: no cheats carried out; requests stay pending.
@@ -187,10 +185,6 @@ GameEvent *EventGameOpening_Create(GSYS *, GameSysProcData *) { return nullptr; 
 GameEvent *EventFieldFirst_Create(GSYS *) { return nullptr; }
 // Stands in for EventFieldContinue_SetupCity: no visitor town.
 void EventFieldContinue_SetupCity(GSYS *) {}
-// Stands in for EncountState_Create: no encounter state.
-void *EncountState_Create(HeapID) { return nullptr; }
-// Stands in for EncountState_Free: nothing to free.
-void EncountState_Free(void *) {}
 // Stands in for Calendar_Create: no calendar.
 void *Calendar_Create(GameData *, HeapID) { return nullptr; }
 // Stands in for Calendar_Free: nothing to free.
@@ -411,11 +405,6 @@ u32 IntrudeField_GetBasePlayerGender(GameCommSys *) { return 0; }
 // ---------------------------------------------------------------- the player's neighbours
 // Stands in for FldActSys_GetBlActMode: the billboard layer's mode 0.
 u8 FldActSys_GetBlActMode(FldActor *) { return 0; }
-// Stands in for EncData_Load: no encounter tables; the record stays clear.
-BOOL EncData_Load(void *out, QJL_ArcTool *, u32, u32) {
-  std::memset(out, 0, EVENT_ENC_DATA_SIZE);
-  return FALSE;
-}
 // Stands in for GetHiddenItemEventFlagNoBySCRID: no hidden-item table; every item keeps the first hidden-item flag.
 u32 GetHiddenItemEventFlagNoBySCRID(u32) { return 900; }
 
