@@ -246,6 +246,16 @@ void FieldTables(std::vector<Table> &t) {
   // and double land, without and with the boosting ability.
   t.push_back({"field_wild_encount_SWARMS", "u16*2,u8*4", Bytes(17 * 8, 0)});
   t.push_back({"field_wild_encount_HELD_ITEM_CHANCES", "u8", Bytes{50, 5, 1, 60, 20, 5, 50, 5, 1, 60, 20, 5}});
+  // The roamers' zones: index 0 zone A, 1 zone B, then 300 + index; every
+  // day period's route the first four.
+  Bytes roamZones, routes;
+  for (uint32_t i = 0; i < 17; i++) {
+    const uint32_t zone = i == 0 ? kZoneA : i == 1 ? kZoneB : 300 + i;
+    roamZones.insert(roamZones.end(), {(uint8_t)zone, (uint8_t)(zone >> 8)});
+  }
+  for (uint32_t p = 0; p < 5; p++) routes.insert(routes.end(), {kKitRoamingRouteZones, 0, 0, 1, 2, 3});
+  t.push_back({"encount_ROAMING_VOSKEL_ZONES", "u16", roamZones});
+  t.push_back({"encount_ROAMING_ROUTES", "u16,u8*4", routes});
   Bytes slopes;
   for (uint32_t r = 0; r < 329; r++) {
     const int16_t rows[4][3] = {{0, 4096, 0}, {0, 2896, 2896}, {2896, 2896, 0}, {0, 4096, 0}};

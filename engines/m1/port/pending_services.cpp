@@ -296,10 +296,6 @@ QZ_MACHDATA ::ZuraRizorAdapter kZuraRizorGen5 = {"gen5", nullptr, nullptr, nullp
                                                 nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
                                                 nullptr, nullptr, nullptr};
 
-// Stands in for GetDefaultWeatherValue: no encounter state; no roamer's storm.
-u32 GetDefaultWeatherValue(GameData *, u32) { return WEATHER_NONE; }
-// Stands in for EncountSave_IsAnyRoamerActive: no encounter state; no roamer.
-BOOL EncountSave_IsAnyRoamerActive(GameData *) { return FALSE; }
 // Stands in for getGameOrigin: no shared forest visited; this game's own id.
 u32 getGameOrigin(GameCommSys *) { return getGameVersion(); }
 // Stands in for Calendar_GetWeather: no calendar; clear.
