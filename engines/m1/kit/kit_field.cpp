@@ -256,6 +256,15 @@ void FieldTables(std::vector<Table> &t) {
   for (uint32_t p = 0; p < 5; p++) routes.insert(routes.end(), {kKitRoamingRouteZones, 0, 0, 1, 2, 3});
   t.push_back({"encount_ROAMING_VOSKEL_ZONES", "u16", roamZones});
   t.push_back({"encount_ROAMING_ROUTES", "u16,u8*4", routes});
+  // Phenomena: settings (interval, chance) 0-2, search windows (entry 0 a
+  // block-wide one) and the dust-cloud items.
+  t.push_back({"field_phenomena_SETTINGS", "u8*2", Bytes{kKitPhenomenonInterval, kKitPhenomenonChance, 1, 100, 50, 50}});
+  t.push_back({"field_phenomena_WINDOWS", "u8*4",
+               Bytes{(uint8_t)-40, 40, (uint8_t)-40, 40, (uint8_t)-1, 1, (uint8_t)-1, 1, (uint8_t)-2, 2, (uint8_t)-2, 2,
+                     (uint8_t)-1, 1, (uint8_t)-1, 1, (uint8_t)-2, 2, (uint8_t)-2, 2}});
+  Bytes dust;
+  for (uint32_t i = 0; i < 10; i++) dust.insert(dust.end(), {(uint8_t)(80 + i), 0});
+  t.push_back({"field_phenomena_DUST_ITEMS", "u16", dust});
   Bytes slopes;
   for (uint32_t r = 0; r < 329; r++) {
     const int16_t rows[4][3] = {{0, 4096, 0}, {0, 2896, 2896}, {2896, 2896, 0}, {0, 4096, 0}};

@@ -51,12 +51,6 @@ BOOL IsTileWaterCurrent(u32) { return FALSE; }
 GameEvent *EventSlopeSlip_Create(GameEvent *, GSYS *, Field *) { return nullptr; }
 // Stands in for EventWaterCurrentMove_Create: no current.
 GameEvent *EventWaterCurrentMove_Create(GameEvent *, GSYS *, Field *) { return nullptr; }
-// Stands in for CreateRandomPhenomenonEvent: no encounter system; no phenomenon.
-GameEvent *CreateRandomPhenomenonEvent(void *) { return nullptr; }
-// Stands in for UpdatePhenomenon: no encounter system.
-void UpdatePhenomenon(void *) {}
-// Stands in for EncountSystem_CancelPhenomenonIfActorHit: no phenomenon to cancel.
-BOOL EncountSystem_CancelPhenomenonIfActorHit(void *) { return FALSE; }
 // Stands in for EventWildBattleCall_CreateForest: no encounters.
 GameEvent *EventWildBattleCall_CreateForest(void *, void *) { return nullptr; }
 // Stands in for FieldG3DMapper_GetTownPopulation: no visitor town.
@@ -156,13 +150,5 @@ GameEvent *EventWildBattleCall_Create(GSYS *gsys, Field *, BtlSetup *setup, BOOL
   BtlSetup_Free(setup);
   return GameEvent_Create(gsys, nullptr, EndsAtOnce, 0);
 }
-// Stands in for EffectEncountState_Create: no phenomena; no work.
-void *EffectEncountState_Create(HeapID) { return nullptr; }
-// Stands in for EffectEncountState_Free: nothing to free.
-void EffectEncountState_Free(void *) {}
-// Stands in for PrepareFieldEncountSystem: no phenomena to prepare.
-void PrepareFieldEncountSystem(EncSys *, void *) {}
-// Stands in for EffectEncount_Exit: no spot to suspend.
-void EffectEncount_Exit(EncSys *, void *) {}
 
 }  // namespace QZ_NS

@@ -118,8 +118,6 @@ GameEvent *EventGameClear_GiveMonotypeMedals(GSYS *gsys, GameSysProcData *param)
 void LoadFieldGlueOverlay(void) {}
 // Stands in for UnloadFieldGlueOverlay: no glue overlay.
 void UnloadFieldGlueOverlay(void) {}
-// Stands in for EffectEncount_SetEffectPaused: no encounter effects.
-void EffectEncount_SetEffectPaused(void *, BOOL) {}
 // Stands in for ZoneChange_OnFly: no zone-change bookkeeping.
 void ZoneChange_OnFly(GameData *, u32) {}
 // Stands in for ZoneChange_OnEscape: no zone-change bookkeeping.
@@ -132,8 +130,6 @@ void Intrude_OnZoneChange(GameCommSys *) {}
 u32 GetZoneTownMapZone(GameData *, u32 zone) { return zone; }
 // Stands in for CallEventPrepareResidentActorsForZoneChange: no following actors to stop.
 GameEvent *CallEventPrepareResidentActorsForZoneChange(GSYS *, Field *) { return nullptr; }
-// Stands in for EncountSystem_CancelPhenomenon: no encounter system.
-void EncountSystem_CancelPhenomenon(void *) {}
 // Stands in for ZoneChange_OnSeamless: no roaming creatures; the swap's event flag cleared.
 void ZoneChange_OnSeamless(GameData *gd, Field *) { EventWork_FlagReset(GameData_GetEventWork(gd), FLAG_SWAP_CLEARED); }
 // Stands in for FieldWeather_RequestChange: no weather system; nothing started.
@@ -276,17 +272,10 @@ void FieldWaterfallTCB_Callback(QJL_TCB *, void *work) {
   FieldPlayer_SetVerticalMoveOnlyFlag(w->player, 1);
   w->end = 1;
 }
-// Stands in for EncountState_CheckSpecialEncountPos: no special encounter.
-BOOL EncountState_CheckSpecialEncountPos(void *, const u16 *) { return FALSE; }
 // Stands in for EncountSystem_NotifySpecialEncountEffect: no special encounter.
 void EncountSystem_NotifySpecialEncountEffect(void *, u32) {}
 // Stands in for FieldActorMove_SetHideEffect: the hiding codes keep no link.
 void FieldActorMove_SetHideEffect(FldActor *, FieldTerrainEffectTCB *) {}
-// Stands in for EffectEncount_GetSpotDistance: no encounter spot.
-BOOL EffectEncount_GetSpotDistance(void *, u32 *distance) {
-  *distance = 0;
-  return FALSE;
-}
 // Stands in for FieldActorG3DSystem_Delete: no 3D-object system bound.
 void FieldActorG3DSystem_Delete(FldActSys *) {}
 // Stands in for FieldActorG3DSystem_Create: no 3D-object system bound.

@@ -165,11 +165,48 @@ void SaveBtlFieldStatus(BtlFieldStatus *out, GameData *gd, Field *field);
 u32 ConvFieldWeatherToBtl(Field *field);
 void FieldEncount_SetupRoaming(EncSys *sys, EncountManager *m, BtlSetup *setup, HeapID heap, const WildVskParam *wild);
 void FieldEncount_SetupNVosk(EncSys *sys, EncountManager *m, BtlSetup *setup, HeapID heap, void *roamer);
-// The phenomena's work the system keeps.
+// ---------------------------------------------------------------- the phenomena
+enum : u32 { PHENOMENON_SETTINGS = 3, PHENOMENON_WINDOWS = 5, PHENOMENON_DUST_ITEMS = 10, PHENOMENON_CANDIDATES = 121 };
+
+struct PhenomenonSetting {
+  u8 interval, chance;  // steps between tries, percent
+};
+struct PhenomenonWindow {
+  s8 x0, x1, z0, z1;  // offsets from the player, within his 32-tile block
+};
+struct PhenomenonCandidate {
+  u16 kind;
+  s16 gx, gy, gz;
+  s32 height;
+};
+struct FieldEffects;
+struct FieldTerrainEffectTCB;
+struct EffectEncountState {
+  FieldEffects *effects;
+  u16 count;
+  PhenomenonCandidate candidates[PHENOMENON_CANDIDATES];
+  FieldTerrainEffectTCB *spotEffect;
+  u16 interval, chance, item;
+};
+
+// ROM tables.
+extern PhenomenonSetting field_phenomena_SETTINGS[PHENOMENON_SETTINGS];
+extern PhenomenonWindow field_phenomena_WINDOWS[PHENOMENON_WINDOWS];
+extern u16 field_phenomena_DUST_ITEMS[PHENOMENON_DUST_ITEMS];
+
 void *EffectEncountState_Create(HeapID heap);
 void EffectEncountState_Free(void *work);
 void PrepareFieldEncountSystem(EncSys *sys, void *work);
 void EffectEncount_Exit(EncSys *sys, void *work);
+void EffectEncount_ReloadSetting(Field *field);
+void GameData_ResetPhenomenonSteps(GameData *gd);
+void EffectEncount_ConsumeSpot(EncSys *sys);
+void EffectEncount_SetEffectHidden(EncSys *sys, BOOL hidden);
+u32 EffectEncount_GetItemId(EncSys *sys);
+BOOL IsPositionOccupiedByActorAny(EncSys *sys, s32 x, s32 y, s32 z, BOOL skipPlayer);
+u32 GetRandomWingItemID(void);
+u32 EffectEncount_GenDustCloudItem(void);
+GameEvent *CallGivePhenomenonItem(GSYS *gsys, HeapID heap);
 // The battle-call event of a decided wild battle.
 GameEvent *EventWildBattleCall_Create(GSYS *gsys, Field *field, BtlSetup *setup, BOOL isStatic, u32 kind);
 
