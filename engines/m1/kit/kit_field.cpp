@@ -119,6 +119,7 @@ Bytes Block(uint32_t id) {
         at(kZoneAPCX, kZoneAPCZ, kTilePC);
         for (uint32_t z = kZoneAGrassZ; z < kZoneAGrassZ + 2; z++)
           for (uint32_t x = kZoneAGrassX; x < kZoneAGrassX + kZoneAGrassW; x++) at(x, z, kZoneAGrassTile);
+        for (uint32_t z = kZoneAShadowZ; z < kZoneAShadowZ + kZoneAShadowLength; z++) at(kZoneAShadowX, z, kTileShadowGround);
       }
       if (id == 36) {
         // Zone H's switch onto its rail, a wall east of it.
@@ -257,11 +258,11 @@ void FieldTables(std::vector<Table> &t) {
   t.push_back({"encount_ROAMING_VOSKEL_ZONES", "u16", roamZones});
   t.push_back({"encount_ROAMING_ROUTES", "u16,u8*4", routes});
   // Phenomena: settings (interval, chance) 0-2, search windows (entry 0 a
-  // block-wide one) and the dust-cloud items.
+  // block-wide one, the others the tile south of the player) and the
+  // dust-cloud items.
   t.push_back({"field_phenomena_SETTINGS", "u8*2", Bytes{kKitPhenomenonInterval, kKitPhenomenonChance, 1, 100, 50, 50}});
   t.push_back({"field_phenomena_WINDOWS", "u8*4",
-               Bytes{(uint8_t)-40, 40, (uint8_t)-40, 40, (uint8_t)-1, 1, (uint8_t)-1, 1, (uint8_t)-2, 2, (uint8_t)-2, 2,
-                     (uint8_t)-1, 1, (uint8_t)-1, 1, (uint8_t)-2, 2, (uint8_t)-2, 2}});
+               Bytes{(uint8_t)-40, 40, (uint8_t)-40, 40, 0, 0, 1, 1, 0, 0, 1, 1, 0, 0, 1, 1, 0, 0, 1, 1}});
   Bytes dust;
   for (uint32_t i = 0; i < 10; i++) dust.insert(dust.end(), {(uint8_t)(80 + i), 0});
   t.push_back({"field_phenomena_DUST_ITEMS", "u16", dust});
@@ -700,10 +701,12 @@ void FieldFiles(std::vector<romfix::File> &f) {
       {}, {}, {}, {{kRailTriggerScript, 1, kRailTriggerWork, 0, 1, 0, kRailTriggerStep, (uint16_t)-2, 1, 5}});
   f.push_back({romfix::ArchivePath(125), romfix::Varc({romfix::ZoneEventFile({}, {}, {}, {}), zoneA, zoneB, zoneR})});
   // Zone A's encounter table and archive 57, which the zone events open with their own.
-  std::vector<romfix::EncountSlotFix> grass;
+  std::vector<romfix::EncountSlotFix> grass, phenomenon;
   for (uint32_t i = 0; i < 12; i++) grass.push_back({(uint16_t)(kZoneAGrassSpecies + i), (uint8_t)(3 + i), (uint8_t)(5 + i)});
+  for (uint32_t i = 0; i < 12; i++) phenomenon.push_back({(uint16_t)(kZoneAPhenomenonSpecies + i), 10, 10});
   f.push_back({romfix::ArchivePath(126),
-               romfix::Varc({romfix::EncountRecord({(uint8_t)kZoneAGrassRate, 0, 0, 0, 0, 0, 0}, 0, {grass})})});
+               romfix::Varc({romfix::EncountRecord({(uint8_t)kZoneAGrassRate, 0, kZoneAPhenomenonRate, 0, 0, 0, 0}, 0,
+                                                   {grass, {}, phenomenon})})});
   f.push_back({romfix::ArchivePath(57), romfix::Varc({})});
   f.push_back({romfix::ArchivePath(179), romfix::Varc({KitEntranceCameraFile()})});
   // The luminance files: each entry an area key, a season and 32 levels

@@ -397,6 +397,12 @@ constexpr uint32_t kZoneA = 7, kZoneA2 = 14, kZoneB = 8;
 // slot i species kZoneAGrassSpecies + i at levels 3 + i to 5 + i.
 constexpr uint32_t kZoneAGrassX = 12, kZoneAGrassZ = 28, kZoneAGrassW = 3, kZoneAGrassTile = 0x00040002;
 constexpr uint32_t kZoneAGrassRate = 100, kZoneAGrassSpecies = 1;
+// Its land phenomenon slots: rate kZoneAPhenomenonRate, slot i species
+// kZoneAPhenomenonSpecies + i at level 10. A column of flying-shadow ground
+// (no encounter ground) at kZoneAShadowX from kZoneAShadowZ south.
+constexpr uint8_t kZoneAPhenomenonRate = 10;
+constexpr uint32_t kZoneAPhenomenonSpecies = 30, kZoneAShadowX = 17, kZoneAShadowZ = 24, kZoneAShadowLength = 7,
+                   kTileShadowGround = 32;
 // The roamers' route in every day period: zone indices 0-3 (zones A, B, 302, 303).
 constexpr uint8_t kKitRoamingRouteZones = 4;
 // Phenomenon setting 0: a try every kKitPhenomenonInterval steps at kKitPhenomenonChance percent.
@@ -699,7 +705,7 @@ constexpr uint32_t kKitEffectModels[] = {48, 49, 54, 55, 56, 57, 58, 59, 60, 61,
 constexpr uint32_t kKitEffectAnims[] = {96,  97,  98,  99,  100, 106, 107, 108, 109, 110, 111, 112, 113, 114,
                                         115, 116, 117, 118, 119, 120, 121, 122, 123, 124, 125, 126, 127, 128,
                                         129, 130, 131, 132, 133, 134, 135, 136, 137, 138};
-constexpr uint32_t kKitEffectStartList[] = {0, 2, 5, 7, 8, 1, 17, 6, 3, 4};
+constexpr uint32_t kKitEffectStartList[] = {0, 2, 5, 7, 8, 1, 17, 6, 3, 4, 23};  // 23: the flying shadow's marker
 // The interactive environment tiles' rows (PC, unused, TV, four bookcases,
 // two bins, three assortments, vending machine): the facing each asks for
 // (9 any) and its script.

@@ -16,6 +16,8 @@
 #include "m1/event_mapchange.h"
 #include "m1/field_actor.h"
 #include "m1/field_encount.h"
+#include "m1/field_event_check.h"
+#include "m1/field_seamless.h"
 #include "m1/field_player.h"
 #include "m1/fieldmap.h"
 #include "m1/game_data.h"
@@ -369,6 +371,132 @@ TEST_F(WildEncount, GrassStepsStartBattlesByTheRateAndTheSlotDraws) {
     EXPECT_EQ(w.level, 3 + slot + levelDraw % 3);
     if (c.again) {
       EXPECT_EQ(gWildCalls[1].gz, (s32)m1kit::kZoneAGrassZ + 1);
+    }
+  }
+}
+
+}  // namespace m1_field_encount_test
+
+namespace m1_field_encount_test {
+
+class Phenomena : public WildEncount {
+ protected:
+  // The kit's saved game with the first badge, the player on (x, z) of
+  // zone A facing south.
+  static std::vector<romfix::Bytes> SavedWithBadge(u32 x, u32 z) {
+    std::vector<romfix::Bytes> save = m1test::SavedGame();
+    m1test::SavePut32(save[52], 4, 1);
+    romfix::Bytes &player = save[28];
+    m1test::SavePut32(player, m1test::kSavedPlayerMirror + 4, (x << 16) + 0x8000);
+    m1test::SavePut32(player, m1test::kSavedPlayerMirror + 12, (z << 16) + 0x8000);
+    m1test::SavePut16(player, m1test::kSavedPlayerMirror + 24, 0x8000);
+    return save;
+  }
+  // Pins the generator so that its next QJL_RandomLCAlt (1000) draw is d.
+  static void PinThousandth(u32 d) {
+    for (u64 i = 1;; i++) {
+      MATHRandContext32 c = sWork->lc;
+      c.x = i * 0x9E3779B97F4A7C15ull;
+      const u64 seed = c.x;
+      if ((u32)((1000ull * MATH_Rand32(&c, 0)) >> 32) == d) {
+        sWork->lc.x = seed;
+        return;
+      }
+    }
+  }
+};
+
+// On its spot a flying shadow gives a battle below draw 200 and an item
+// from 200, a dust cloud below 400 and from 400, other kinds always a
+// battle, from the phenomenon slots. A battle marks the spot used and keeps
+// it; an item clears it.
+TEST_F(Phenomena, TheSpotsEventGoesByItsKindAndDraw) {
+  OnField([](Field *field) {
+    auto *sys = (EncSys *)Field_GetEncountSystem(field);
+    auto *state = (EncountState *)GameData_GetEncountState(sys->gameData);
+    FldActor *a = FieldPlayer_GetActor(Field_GetPlayer(field));
+    struct Case {
+      u8 kind;
+      u32 d;
+      bool battle;
+    } cases[] = {{7, 199, true}, {7, 200, false}, {4, 399, true}, {4, 400, false}, {0, 999, true}, {3, 0, true}};
+    for (const Case &c : cases) {
+      SCOPED_TRACE(testing::Message() << "kind " << (u32)c.kind << " draw " << c.d);
+      gWildCalls.clear();
+      state->spot = {(u16)Field_GetPlayerStateZoneID(field), (s16)GetGPosX(a), (s16)FldAct_GetGPosY(a),
+                     (s16)GetGPosZ(a), 0, c.kind, 1};
+      ((EffectEncountState *)sys->effect)->item = 0;
+      PinThousandth(c.d);
+      EXPECT_NE(CreateRandomPhenomenonEvent(sys), nullptr);
+      ASSERT_EQ(gWildCalls.size(), c.battle ? 1u : 0u);
+      if (c.battle) {
+        EXPECT_EQ(gWildCalls[0].kind, (u32)ENC_KIND_PHENOMENON);
+        EXPECT_GE(gWildCalls[0].species, m1kit::kZoneAPhenomenonSpecies);
+        EXPECT_EQ(gWildCalls[0].level, 10u);
+        EXPECT_EQ(state->spot.state, 0x41) << "kept, used";
+      } else {
+        const u32 item = EffectEncount_GetItemId(sys);
+        EXPECT_TRUE(c.kind == 7 ? item >= 565 && item <= 571 : (item >= 548 && item <= 564) || item == 229 ||
+                                                                    (item >= 80 && item < 90))
+            << item;
+        EXPECT_EQ(state->spot.state, 0) << "cleared";
+      }
+    }
+    EncountSystem_CancelPhenomenon(sys);
+    PinThousandth(900);
+    EXPECT_EQ(GetRandomWingItemID(), 571u);
+    PinThousandth(950);
+    EXPECT_EQ(EffectEncount_GenDustCloudItem(), 229u);
+  });
+}
+
+// With the first badge, walking south down zone A's shadow column: after
+// the interval's two steps the tile ahead becomes a flying-shadow spot;
+// the step onto it starts its event there, a phenomenon battle or an item,
+// and no ordinary encounter ever starts on the column. Without the badge
+// no spot appears.
+TEST_F(Phenomena, AShadowSpotAppearsAheadAndItsEventStarts) {
+  const s32 x = m1kit::kZoneAShadowX, z0 = m1kit::kZoneAShadowZ;
+  for (bool badge : {true, false}) {
+    SCOPED_TRACE(badge ? "badge" : "no badge");
+    gWildCalls.clear();
+    std::vector<romfix::Bytes> save = SavedWithBadge(x, z0);
+    if (!badge) m1test::SavePut32(save[52], 4, 0);
+    s32 gz = 0, spotZ = -1, spotAt = -1;
+    u32 item = 0;
+    bool cleared = false;
+    RunMainFrames(
+        save, [](Field *) {}, nullptr,
+        [&](Field *field, int) {
+          gz = GetGPosZ(FieldPlayer_GetActor(Field_GetPlayer(field)));
+          auto *sys = (EncSys *)Field_GetEncountSystem(field);
+          const PhenomenonSpot &s = ((EncountState *)GameData_GetEncountState(sys->gameData))->spot;
+          if (s.state && spotZ < 0) {
+            spotZ = s.gz, spotAt = gz;
+            EXPECT_EQ(s.gx, x);
+            EXPECT_EQ(s.kind, 7);
+          }
+          if (spotZ >= 0 && !s.state) cleared = true;
+          item = EffectEncount_GetItemId(sys);
+        },
+        160, [&](int) { return gz < z0 + 5 ? (u32)PAD_KEY_DOWN : 0u; });
+    RestoreMachine();
+    EXPECT_EQ(gz, z0 + 5);
+    if (!badge) {
+      EXPECT_EQ(spotZ, -1);
+      EXPECT_TRUE(gWildCalls.empty());
+      continue;
+    }
+    ASSERT_EQ(spotZ, z0 + 3) << "ahead after two steps";
+    EXPECT_LE(spotAt, z0 + 3) << "placed before the player reached it";
+    if (gWildCalls.empty()) {
+      EXPECT_TRUE(item >= 565 && item <= 571) << item;
+      EXPECT_TRUE(cleared);
+    } else {
+      ASSERT_EQ(gWildCalls.size(), 1u);
+      EXPECT_EQ(gWildCalls[0].kind, (u32)ENC_KIND_PHENOMENON);
+      EXPECT_EQ(gWildCalls[0].gz, z0 + 3);
+      EXPECT_EQ(gWildCalls[0].gx, x);
     }
   }
 }
