@@ -502,3 +502,37 @@ TEST_F(Phenomena, AShadowSpotAppearsAheadAndItsEventStarts) {
 }
 
 }  // namespace m1_field_encount_test
+
+namespace m1_field_encount_test {
+
+// A trainer battle's set-up by rule: single (against two when a second
+// trainer is given), double (a tag battle when a partner is given), triple
+// and rotation; a rule past those leaves the set-up reset.
+TEST_F(WildEncount, TrainerSetUpsFollowTheirRule) {
+  OnField([](Field *field) {
+    auto *sys = (EncSys *)Field_GetEncountSystem(field);
+    struct Case {
+      u32 rule, partner, trainer2;
+      u32 competitor, wantRule, multi;
+    } cases[] = {{0, 0, 0, BTL_COMPETITOR_TRAINER, BTL_RULE_SINGLE, 0},
+                 {0, 0, 1, BTL_COMPETITOR_TRAINER, BTL_RULE_DOUBLE, BTL_MULTI_VS_TWO},
+                 {1, 0, 0, BTL_COMPETITOR_TRAINER, BTL_RULE_DOUBLE, 0},
+                 {1, 1, 1, BTL_COMPETITOR_TRAINER, BTL_RULE_DOUBLE, BTL_MULTI_PARTNER},
+                 {2, 0, 0, BTL_COMPETITOR_TRAINER, BTL_RULE_TRIPLE, 0},
+                 {3, 0, 0, BTL_COMPETITOR_TRAINER, BTL_RULE_ROTATION, 0},
+                 {4, 0, 0, BTL_COMPETITOR_WILD, BTL_RULE_SINGLE, 0}};
+    for (const Case &c : cases) {
+      SCOPED_TRACE(testing::Message() << "rule " << c.rule << " partner " << c.partner << " second " << c.trainer2);
+      BtlSetup *setup = BtlSetup_Create(0);
+      setup->rule = 9;
+      BtlSetup_SetTrainerLocal(sys, setup, c.rule, c.partner, 1, c.trainer2, 0);
+      EXPECT_EQ(setup->competitor, c.competitor);
+      EXPECT_EQ(setup->rule, c.wantRule);
+      EXPECT_EQ(setup->multiMode, c.multi);
+      EXPECT_EQ(setup->field.zone, c.rule < 4 ? Field_GetPlayerStateZoneID(field) : 0) << "the field's status";
+      BtlSetup_Free(setup);
+    }
+  });
+}
+
+}  // namespace m1_field_encount_test

@@ -165,6 +165,8 @@ void SaveBtlFieldStatus(BtlFieldStatus *out, GameData *gd, Field *field);
 u32 ConvFieldWeatherToBtl(Field *field);
 void FieldEncount_SetupRoaming(EncSys *sys, EncountManager *m, BtlSetup *setup, HeapID heap, const WildVskParam *wild);
 void FieldEncount_SetupNVosk(EncSys *sys, EncountManager *m, BtlSetup *setup, HeapID heap, void *roamer);
+void BtlSetup_SetTrainerLocal(EncSys *sys, BtlSetup *setup, u32 rule, u32 partner, u32 trainer, u32 trainer2,
+                              HeapID heap);
 // ---------------------------------------------------------------- the phenomena
 enum : u32 { PHENOMENON_SETTINGS = 3, PHENOMENON_WINDOWS = 5, PHENOMENON_DUST_ITEMS = 10, PHENOMENON_CANDIDATES = 121 };
 

@@ -25,6 +25,7 @@
 #include "m1/pass_power.h"
 #include "m1/record.h"
 #include "m1/rtc_cache.h"
+#include "m1/trainer_data.h"
 #include "m1/vsk.h"
 #include "m1/zone_data.h"
 
@@ -43,6 +44,7 @@ enum : u32 {
   TILE_CLASS_BONUS_B = 9,
   TERRAIN_BONUS = 10,
   FISHING_GROUND = 6,
+  NO_PEDESTAL = 17,
 };
 
 void PlayerGrid(FieldPlayer *player, s32 *x, s32 *y, s32 *z) {
@@ -220,6 +222,31 @@ void FieldEncount_SetupNVosk(EncSys *sys, EncountManager *m, BtlSetup *setup, He
   BtlSetup_SetFlag(setup, ENC_SETUP_ROAMING);
   QJL_HeapFree(record);
   QJL_HeapFree(party);
+}
+
+// A trainer class with its own pedestal fights on it; rules past rotation
+// leave the set-up as reset.
+void BtlSetup_SetTrainerLocal(EncSys *sys, BtlSetup *setup, u32 rule, u32 partner, u32 trainer, u32 trainer2,
+                              HeapID heap) {
+  BtlSetup_Reset(setup);
+  BtlFieldStatus status;
+  SaveBtlFieldStatus(&status, sys->gameData, sys->field);
+  const u32 pedestal = GetTrainerClassBattlePedestal(TrainerData_GetParam(trainer, 1));
+  if (pedestal != NO_PEDESTAL) status.ground = pedestal;
+  GameData *gd = sys->gameData;
+  switch (rule) {
+    case 0:
+      if (trainer2) BtlSetup_SetTrainer1v2(setup, gd, &status, trainer, trainer2, heap);
+      else BtlSetup_SetTrainer1v1Single(setup, gd, &status, trainer, heap);
+      break;
+    case 1:
+      if (partner) BtlSetup_SetTrainer2v2(setup, gd, &status, partner, trainer, trainer2, heap);
+      else BtlSetup_SetTrainer1v1Double(setup, gd, &status, trainer, heap);
+      break;
+    case 2: BtlSetup_SetTrainer3v3(setup, gd, &status, trainer, heap); break;
+    case 3: BtlSetup_SetTrainerRotation(setup, gd, &status, trainer, heap); break;
+    default: break;
+  }
 }
 
 // ---------------------------------------------------------------- the encounters
