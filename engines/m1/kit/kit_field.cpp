@@ -120,6 +120,11 @@ Bytes Block(uint32_t id) {
         for (uint32_t z = kZoneAGrassZ; z < kZoneAGrassZ + 2; z++)
           for (uint32_t x = kZoneAGrassX; x < kZoneAGrassX + kZoneAGrassW; x++) at(x, z, kZoneAGrassTile);
         for (uint32_t z = kZoneAShadowZ; z < kZoneAShadowZ + kZoneAShadowLength; z++) at(kZoneAShadowX, z, kTileShadowGround);
+        // More shadow ground than a search holds: rows 1-4 but the column of
+        // the saved tile.
+        for (uint32_t z = 1; z < 5; z++)
+          for (uint32_t x = 0; x < 32; x++)
+            if (x != 8) at(x, z, kTileShadowGround);
       }
       if (id == 36) {
         // Zone H's switch onto its rail, a wall east of it.

@@ -536,3 +536,30 @@ TEST_F(WildEncount, TrainerSetUpsFollowTheirRule) {
 }
 
 }  // namespace m1_field_encount_test
+
+namespace m1_field_encount_test {
+
+// A search over the whole block (setting 2) with more spot tiles than the
+// list holds keeps the first 121 and places one of them.
+TEST_F(Phenomena, ASearchStopsAtItsListsEnd) {
+  RunMainFrames(
+      SavedWithBadge(8, 8),
+      [](Field *field) {
+        auto *sys = (EncSys *)Field_GetEncountSystem(field);
+        auto *state = (EncountState *)GameData_GetEncountState(sys->gameData);
+        auto *w = (EffectEncountState *)sys->effect;
+        sys->table->setting = (u8)(ENC_LOADED | 2);
+        EffectEncount_ReloadSetting(field);
+        state->phenomenonSteps = 1000;
+        PinThousandth(0);
+        UpdatePhenomenon(sys);
+        EXPECT_EQ(w->count, (u16)PHENOMENON_CANDIDATES);
+        EXPECT_EQ(state->spot.state, 1) << "placed";
+        EXPECT_EQ(state->spot.kind, 7);
+        EXPECT_LT(state->spot.gz, 5);
+        EncountSystem_CancelPhenomenon(sys);
+      },
+      nullptr, nullptr, 1);
+}
+
+}  // namespace m1_field_encount_test
