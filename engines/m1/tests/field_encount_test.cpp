@@ -21,6 +21,7 @@
 #include "m1/field_player.h"
 #include "m1/fieldmap.h"
 #include "m1/game_data.h"
+#include "m1/game_services.h"
 #include "m1/key.h"
 #include "m1/personal.h"
 #include "m1/main.h"
@@ -36,6 +37,7 @@ struct WildCall {
   s32 gx, gz;
   u32 kind, species, level, count;
   BOOL isStatic;
+  u32 setupFlags, item, sex, hidden;
 };
 std::vector<WildCall> gWildCalls;
 // When set, the random check starts from this generator state.
@@ -53,7 +55,9 @@ extern "C" GameEvent *__wrap__ZN3kmv26EventWildBattleCall_CreateEPNS_4GSYSEPNS_5
   PartyVsk *first = VoskParty_GetVsk(wild, 0);
   m1_field_encount_test::gWildCalls.push_back({GetGPosX(a), GetGPosZ(a), kind, VoskParty_GetParam(first, 5, nullptr),
                                                VoskParty_GetParam(first, 158, nullptr),
-                                               (u32)VoskParty_GetVskCount(wild), isStatic});
+                                               (u32)VoskParty_GetVskCount(wild), isStatic, setup->flags,
+                                               VoskParty_GetParam(first, 6, nullptr), VoskParty_GetSex(first),
+                                               VoskParty_GetParam(first, 113, nullptr)});
   return __real__ZN3kmv26EventWildBattleCall_CreateEPNS_4GSYSEPNS_5FieldEPNS_8BtlSetupEij(gsys, field, setup, isStatic,
                                                                                          kind);
 }
@@ -560,6 +564,50 @@ TEST_F(Phenomena, ASearchStopsAtItsListsEnd) {
         EncountSystem_CancelPhenomenon(sys);
       },
       nullptr, nullptr, 1);
+}
+
+}  // namespace m1_field_encount_test
+
+namespace m1_field_encount_test {
+
+// The static call's flags: set-up flags 4 (or else 128) and 512, no held
+// item, the hidden ability, a gender range (the first before the second).
+TEST_F(WildEncount, AStaticBattleTakesItsFlags) {
+  OnField([](Field *field) {
+    auto *sys = (EncSys *)Field_GetEncountSystem(field);
+    u16 species = 1;
+    while (species < 600 && (QVL_PersonalGetParamSingle(species, 0, PERSONAL_SEX_RATIO) % 254 == 0 ||
+                             QVL_PersonalGetParamSingle(species, 0, PERSONAL_SEX_RATIO) == 255))
+      species++;
+    ASSERT_LT(species, 600) << "a species of both genders";
+    struct Case {
+      u32 flags, setupFlags;
+      s32 sex;  // -1 any
+      bool noItem, hidden;
+    } cases[] = {{0x01, 4, -1, false, false}, {0x80, 128, -1, false, false}, {0x81, 4, -1, false, false},
+                 {0x100, 512, -1, false, false}, {0x04, 0, -1, true, false}, {0x08, 0, -1, false, true},
+                 {0x20, 0, 0, false, false}, {0x40, 0, 1, false, false}, {0x60, 0, 0, false, false}};
+    for (const Case &c : cases) {
+      SCOPED_TRACE(testing::Message() << std::hex << "flags 0x" << c.flags);
+      for (int round = 0; round < 8; round++) {
+        gWildCalls.clear();
+        EXPECT_NE(EventWildBattleCall_CreateStatic(sys, species, 20, c.flags), nullptr);
+        ASSERT_EQ(gWildCalls.size(), 1u);
+        const WildCall &w = gWildCalls[0];
+        EXPECT_TRUE(w.isStatic);
+        EXPECT_EQ(w.species, species);
+        EXPECT_EQ(w.level, 20u);
+        EXPECT_EQ(w.setupFlags & (4 | 128 | 512 | 32 | 8), c.setupFlags);
+        if (c.noItem) {
+          EXPECT_EQ(w.item, 0u);
+        }
+        EXPECT_EQ(w.hidden, c.hidden ? 1u : 0u);
+        if (c.sex >= 0) {
+          EXPECT_EQ(w.sex, (u32)c.sex);
+        }
+      }
+    }
+  });
 }
 
 }  // namespace m1_field_encount_test
