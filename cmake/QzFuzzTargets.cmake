@@ -438,6 +438,8 @@ qz_fuzz_row(engines/m1 m1_props fuzz/props_fuzz.cpp fuzz/m1_props)
 qz_fuzz_row(engines/m1 m1_light fuzz/light_fuzz.cpp fuzz/m1_light)
 # The zone event file: its tables searched at their own places, its warps' arrivals set up.
 qz_fuzz_row(engines/m1 m1_zone_events fuzz/zone_events_fuzz.cpp fuzz/m1_zone_events)
+# The encounter tables: loaded by season, the rate worked out and the wild records made for a lead and a seed.
+qz_fuzz_row(engines/m1 m1_encount fuzz/encount_fuzz.cpp fuzz/m1_encount INCLUDE_DIRS kit)
 # The entrance camera files, read for every kind around the first.
 qz_fuzz_row(engines/m1 m1_entrance_camera fuzz/entrance_camera_fuzz.cpp fuzz/m1_entrance_camera)
 # The visitor town's land patches: ground copied into a block grid at its corners.

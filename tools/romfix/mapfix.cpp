@@ -319,4 +319,17 @@ Bytes EntranceCameraFile(const std::vector<int32_t> &words) {
   return b;
 }
 
+Bytes EncountRecord(const std::array<uint8_t, 7> &rates, uint8_t setting,
+                    const std::array<std::vector<EncountSlotFix>, 7> &slots) {
+  Bytes b(rates.begin(), rates.end());
+  b.push_back(setting);
+  const size_t counts[7] = {12, 12, 12, 5, 5, 5, 5};
+  for (size_t g = 0; g < 7; g++)
+    for (size_t i = 0; i < counts[g]; i++) {
+      const EncountSlotFix s = i < slots[g].size() ? slots[g][i] : EncountSlotFix{0, 0, 0};
+      b.insert(b.end(), {(uint8_t)s.speciesForm, (uint8_t)(s.speciesForm >> 8), s.minLevel, s.maxLevel});
+    }
+  return b;
+}
+
 }  // namespace romfix

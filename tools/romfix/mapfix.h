@@ -2,6 +2,7 @@
 // (the same bytes in both): a matrix of chunk ids with an optional zone
 // layer, and the replacement table's 16-byte entries.
 #pragma once
+#include <array>
 #include <cstdint>
 #include <initializer_list>
 #include <vector>
@@ -192,5 +193,16 @@ Bytes ZoneEventFile(const std::vector<ZoneEventBg> &bgs, const std::vector<Bytes
 // distance, explicit-target flag, target x y z, target offset x y z,
 // frames, departure and arrival active, unbind and boundary flags).
 Bytes EntranceCameraFile(const std::vector<int32_t> &words);
+
+// An encounter record: the seven types' rates, the phenomenon setting,
+// then the slots (species and form word, minimum and maximum level) of the
+// three land groups (12 each) and four water groups (5 each), missing ones
+// clear. One record, or four for the seasons, make a member.
+struct EncountSlotFix {
+  uint16_t speciesForm;
+  uint8_t minLevel, maxLevel;
+};
+Bytes EncountRecord(const std::array<uint8_t, 7> &rates, uint8_t setting,
+                    const std::array<std::vector<EncountSlotFix>, 7> &slots);
 
 }  // namespace romfix

@@ -398,6 +398,8 @@ void ZoneFiles(std::vector<romfix::File> &f) {
       const uint32_t bgm = n == 40 ? 1033 : 1000 + n;
       h[12 + 2 * s] = (uint8_t)bgm, h[13 + 2 * s] = (uint8_t)(bgm >> 8);
     }
+    const uint16_t encounters = n == kZoneA ? 0 : 0xFFFF;  // only A has a table
+    h[20] = (uint8_t)encounters, h[21] = (uint8_t)(encounters >> 8);
     h[22] = (uint8_t)(n == kZoneA ? kZoneAEvents : n == kZoneB ? kZoneBEvents : n == kZoneR ? kZoneREvents : 0);
     h[24] = (uint8_t)(n == 60 ? 214 : 0);
     const uint32_t place = (n == 5 ? 112 : n % 200) | (n % 5) << 16;

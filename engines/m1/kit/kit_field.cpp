@@ -117,6 +117,14 @@ Bytes Block(uint32_t id) {
         at(kZoneAPacer.gx + 2, kZoneAPacer.gz, kKitGrassTile);
         at(kKitRockHoleX, kKitRockZ, kKitRockHoleTile);
         at(kZoneAPCX, kZoneAPCZ, kTilePC);
+        for (uint32_t z = kZoneAGrassZ; z < kZoneAGrassZ + 2; z++)
+          for (uint32_t x = kZoneAGrassX; x < kZoneAGrassX + kZoneAGrassW; x++) at(x, z, kZoneAGrassTile);
+        for (uint32_t z = kZoneAShadowZ; z < kZoneAShadowZ + kZoneAShadowLength; z++) at(kZoneAShadowX, z, kTileShadowGround);
+        // More shadow ground than a search holds: rows 1-4 but the column of
+        // the saved tile.
+        for (uint32_t z = 1; z < 5; z++)
+          for (uint32_t x = 0; x < 32; x++)
+            if (x != 8) at(x, z, kTileShadowGround);
       }
       if (id == 36) {
         // Zone H's switch onto its rail, a wall east of it.
@@ -240,6 +248,29 @@ void FieldTables(std::vector<Table> &t) {
     std::memcpy(k.data(), &kPlaceNameLetterK, 4);
     t.push_back({"place_name_letter_K", "u32", k});
   }
+  // No swarm rows the kit's cases name; the held-item chances by row: single
+  // and double land, without and with the boosting ability.
+  t.push_back({"field_wild_encount_SWARMS", "u16*2,u8*4", Bytes(17 * 8, 0)});
+  t.push_back({"field_wild_encount_HELD_ITEM_CHANCES", "u8", Bytes{50, 5, 1, 60, 20, 5, 50, 5, 1, 60, 20, 5}});
+  // The roamers' zones: index 0 zone A, 1 zone B, then 300 + index; every
+  // day period's route the first four.
+  Bytes roamZones, routes;
+  for (uint32_t i = 0; i < 17; i++) {
+    const uint32_t zone = i == 0 ? kZoneA : i == 1 ? kZoneB : 300 + i;
+    roamZones.insert(roamZones.end(), {(uint8_t)zone, (uint8_t)(zone >> 8)});
+  }
+  for (uint32_t p = 0; p < 5; p++) routes.insert(routes.end(), {kKitRoamingRouteZones, 0, 0, 1, 2, 3});
+  t.push_back({"encount_ROAMING_VOSKEL_ZONES", "u16", roamZones});
+  t.push_back({"encount_ROAMING_ROUTES", "u16,u8*4", routes});
+  // Phenomena: settings (interval, chance) 0-2, search windows (entry 0 a
+  // block-wide one, the others the tile south of the player) and the
+  // dust-cloud items.
+  t.push_back({"field_phenomena_SETTINGS", "u8*2", Bytes{kKitPhenomenonInterval, kKitPhenomenonChance, 1, 100, 50, 50}});
+  t.push_back({"field_phenomena_WINDOWS", "u8*4",
+               Bytes{(uint8_t)-40, 40, (uint8_t)-40, 40, 0, 0, 1, 1, 0, 0, 1, 1, 0, 0, 1, 1, 0, 0, 1, 1}});
+  Bytes dust;
+  for (uint32_t i = 0; i < 10; i++) dust.insert(dust.end(), {(uint8_t)(80 + i), 0});
+  t.push_back({"field_phenomena_DUST_ITEMS", "u16", dust});
   Bytes slopes;
   for (uint32_t r = 0; r < 329; r++) {
     const int16_t rows[4][3] = {{0, 4096, 0}, {0, 2896, 2896}, {2896, 2896, 0}, {0, 4096, 0}};
@@ -691,8 +722,13 @@ void FieldFiles(std::vector<romfix::File> &f) {
   const Bytes zoneR = romfix::ZoneEventFile(
       {}, {}, {}, {{kRailTriggerScript, 1, kRailTriggerWork, 0, 1, 0, kRailTriggerStep, (uint16_t)-2, 1, 5}});
   f.push_back({romfix::ArchivePath(125), romfix::Varc({romfix::ZoneEventFile({}, {}, {}, {}), zoneA, zoneB, zoneR})});
-  // The encounter tables (none yet) and archive 57, which the zone events open with their own.
-  f.push_back({romfix::ArchivePath(126), romfix::Varc({})});
+  // Zone A's encounter table and archive 57, which the zone events open with their own.
+  std::vector<romfix::EncountSlotFix> grass, phenomenon;
+  for (uint32_t i = 0; i < 12; i++) grass.push_back({(uint16_t)(kZoneAGrassSpecies + i), (uint8_t)(3 + i), (uint8_t)(5 + i)});
+  for (uint32_t i = 0; i < 12; i++) phenomenon.push_back({(uint16_t)(kZoneAPhenomenonSpecies + i), 10, 10});
+  f.push_back({romfix::ArchivePath(126),
+               romfix::Varc({romfix::EncountRecord({(uint8_t)kZoneAGrassRate, 0, kZoneAPhenomenonRate, 0, 0, 0, 0}, 0,
+                                                   {grass, {}, phenomenon})})});
   f.push_back({romfix::ArchivePath(57), romfix::Varc({})});
   f.push_back({romfix::ArchivePath(179), romfix::Varc({KitEntranceCameraFile()})});
   // The luminance files: each entry an area key, a season and 32 levels

@@ -255,7 +255,7 @@ constexpr const char *kUnits[] = {"main", "heap", "assert", "tcb",    "proc", "o
                                   "game_data", "actor_save", "field_events", "vm", "personal", "move_data",
                                   "vsk_create", "vsk_moves", "party", "box_save", "player_info", "halox_save", "trainer_data", "zone_data", "bag_save", "qvl_item", "regulation", "evolution", "vsk_regulation", "btl_setup",
                                   "battle_rec", "battle_box",
-                                  "voskzuv_savedata", "qms_data", "font", "print_queue", "text_speed", "wordset", "key_cursor", "qms_draw", "fieldmap_ctrl", "map_matrix", "field_chunk_accessor", "field_g3d_mapper", "field_g3d", "field_camera", "field_scene_area", "field_camera_task", "entrance_camera", "field_actor", "field_actor_grid", "map_tile", "actor_terrain_effect", "field_acmd_tcb", "field_billboard_actor", "fld_act_mat_color", "field_transition", "season_banner", "place_name", "field_prop", "field_fog", "field_light", "field_effects", "fldeff_actor", "fldeff_oneshot", "fldeff_surf", "field_waterfall", "fldeff_emotion", "fldeff_btrain", "encount_effect", "field_rail", "field_rail_loader", "field_rail_tilemap", "field_nogrid_mapper", "field_player_rail", "fieldmap_ctrl_hybrid", "event_data", "land_data_patch", "field_particle", "field_exp_obj", "field_terrain_anim", "field_3d_bg"};
+                                  "voskzuv_savedata", "qms_data", "font", "print_queue", "text_speed", "wordset", "key_cursor", "qms_draw", "fieldmap_ctrl", "map_matrix", "field_chunk_accessor", "field_g3d_mapper", "field_g3d", "field_camera", "field_scene_area", "field_camera_task", "entrance_camera", "field_actor", "field_actor_grid", "map_tile", "actor_terrain_effect", "field_acmd_tcb", "field_billboard_actor", "fld_act_mat_color", "field_transition", "season_banner", "place_name", "field_prop", "field_fog", "field_light", "field_effects", "fldeff_actor", "fldeff_oneshot", "fldeff_surf", "field_waterfall", "fldeff_emotion", "fldeff_btrain", "encount_effect", "field_rail", "field_rail_loader", "field_rail_tilemap", "field_nogrid_mapper", "field_player_rail", "fieldmap_ctrl_hybrid", "event_data", "land_data_patch", "field_particle", "field_exp_obj", "field_terrain_anim", "field_3d_bg", "field_encount", "field_wild_encount", "encount", "field_phenomena"};
 // The place-name letters' divisor of the half-acceleration step.
 constexpr float kPlaceNameLetterK = 2.0f;
 // The shared forest's weather rows: zone 289 + i with flag 2000 + i.
@@ -391,6 +391,22 @@ void SoundFiles(std::vector<romfix::File> &f);
 // holding 7, uid 2 (condition 11) by work 0x4006 holding 0, so it starts
 // set; the others uid 100 + i.
 constexpr uint32_t kZoneA = 7, kZoneA2 = 14, kZoneB = 8;
+// Zone A's grass: encounter ground of class 2 from (kZoneAGrassX, kZoneAGrassZ),
+// kZoneAGrassW tiles east and two south; its table (archive 126 member 0,
+// no other zone has one) gives land rate kZoneAGrassRate and twelve slots,
+// slot i species kZoneAGrassSpecies + i at levels 3 + i to 5 + i.
+constexpr uint32_t kZoneAGrassX = 12, kZoneAGrassZ = 28, kZoneAGrassW = 3, kZoneAGrassTile = 0x00040002;
+constexpr uint32_t kZoneAGrassRate = 100, kZoneAGrassSpecies = 1;
+// Its land phenomenon slots: rate kZoneAPhenomenonRate, slot i species
+// kZoneAPhenomenonSpecies + i at level 10. A column of flying-shadow ground
+// (no encounter ground) at kZoneAShadowX from kZoneAShadowZ south.
+constexpr uint8_t kZoneAPhenomenonRate = 10;
+constexpr uint32_t kZoneAPhenomenonSpecies = 30, kZoneAShadowX = 17, kZoneAShadowZ = 24, kZoneAShadowLength = 7,
+                   kTileShadowGround = 32;
+// The roamers' route in every day period: zone indices 0-3 (zones A, B, 302, 303).
+constexpr uint8_t kKitRoamingRouteZones = 4;
+// Phenomenon setting 0: a try every kKitPhenomenonInterval steps at kKitPhenomenonChance percent.
+constexpr uint8_t kKitPhenomenonInterval = 2, kKitPhenomenonChance = 100;
 constexpr uint32_t kZoneAFog = 2, kZoneAFogParams[2] = {0x00012345, 0x00067890};
 // The props (kit_field.cpp): bundles and their texture sets by area kind;
 // block 0 places the building (which brings its door) and the sign; the
@@ -702,7 +718,7 @@ constexpr uint32_t kKitEffectModels[] = {48, 49, 54, 55, 56, 57, 58, 59, 60, 61,
 constexpr uint32_t kKitEffectAnims[] = {96,  97,  98,  99,  100, 106, 107, 108, 109, 110, 111, 112, 113, 114,
                                         115, 116, 117, 118, 119, 120, 121, 122, 123, 124, 125, 126, 127, 128,
                                         129, 130, 131, 132, 133, 134, 135, 136, 137, 138};
-constexpr uint32_t kKitEffectStartList[] = {0, 2, 5, 7, 8, 1, 17, 6, 3, 4};
+constexpr uint32_t kKitEffectStartList[] = {0, 2, 5, 7, 8, 1, 17, 6, 3, 4, 23};  // 23: the flying shadow's marker
 // The interactive environment tiles' rows (PC, unused, TV, four bookcases,
 // two bins, three assortments, vending machine): the facing each asks for
 // (9 any) and its script.

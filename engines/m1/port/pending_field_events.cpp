@@ -1,6 +1,7 @@
 // Least forms of the services the field's event checks call and whose units
 // are not built yet, one per operation: each answers "nothing here", or the
 // least its callers rely on, until its own unit replaces the entry.
+#include "m1/field_encount.h"
 #include "m1/field_event_check.h"
 #include "m1/game_services.h"
 #include "m1/game_system.h"
@@ -50,14 +51,6 @@ BOOL IsTileWaterCurrent(u32) { return FALSE; }
 GameEvent *EventSlopeSlip_Create(GameEvent *, GSYS *, Field *) { return nullptr; }
 // Stands in for EventWaterCurrentMove_Create: no current.
 GameEvent *EventWaterCurrentMove_Create(GameEvent *, GSYS *, Field *) { return nullptr; }
-// Stands in for CreateRandomPhenomenonEvent: no encounter system; no phenomenon.
-GameEvent *CreateRandomPhenomenonEvent(void *) { return nullptr; }
-// Stands in for UpdatePhenomenon: no encounter system.
-void UpdatePhenomenon(void *) {}
-// Stands in for EncountSystem_CancelPhenomenonIfActorHit: no phenomenon to cancel.
-BOOL EncountSystem_CancelPhenomenonIfActorHit(void *) { return FALSE; }
-// Stands in for EventWildBattleCall_CreateRandom: no encounters.
-GameEvent *EventWildBattleCall_CreateRandom(void *, u32) { return nullptr; }
 // Stands in for EventWildBattleCall_CreateForest: no encounters.
 GameEvent *EventWildBattleCall_CreateForest(void *, void *) { return nullptr; }
 // Stands in for FieldG3DMapper_GetTownPopulation: no visitor town.
@@ -149,5 +142,13 @@ GameEvent *UnionOneself_CreateCommandEvent(GSYS *, Field *) { return nullptr; }
 GameEvent *UnionOneself_ReturnFalse(GSYS *, Field *) { return nullptr; }
 // Stands in for UnionActor_IsId: a low byte of 32 or more is a linked player's.
 BOOL UnionActor_IsId(u32 actorId) { return (actorId & 0xFF) >= 32; }
+
+// ---------------------------------------------------------------- encounters' neighbours
+
+// Stands in for EventWildBattleCall_Create: no battle calls; the set-up is let go and the event ends at once.
+GameEvent *EventWildBattleCall_Create(GSYS *gsys, Field *, BtlSetup *setup, BOOL, u32) {
+  BtlSetup_Free(setup);
+  return GameEvent_Create(gsys, nullptr, EndsAtOnce, 0);
+}
 
 }  // namespace QZ_NS

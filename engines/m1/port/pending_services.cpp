@@ -89,8 +89,6 @@ int EventTessariWarp_Callback(GameEvent *, int *, void *) { return GAME_EVENT_FI
 int EventTessariWarpIn_Callback(GameEvent *, int *, void *) { return GAME_EVENT_FINISHED; }
 // Stands in for EventVoskCenHeal_Callback: no healing counter; done at once.
 int EventVoskCenHeal_Callback(GameEvent *, int *, void *) { return GAME_EVENT_FINISHED; }
-// Stands in for EventWildBattleCall_Create: no battles; no event, so the caller goes on.
-GameEvent *EventWildBattleCall_Create(void *, u16, u8, u32) { return nullptr; }
 // Stands in for PortStory_Fill: no story record (left invalid).
 void PortStory_Fill(::ZuraRizorStoryData *, int) {}
 // Stands in for PortStory_Cheat: no cheats carried out; requests stay pending.
@@ -120,8 +118,6 @@ GameEvent *EventGameClear_GiveMonotypeMedals(GSYS *gsys, GameSysProcData *param)
 void LoadFieldGlueOverlay(void) {}
 // Stands in for UnloadFieldGlueOverlay: no glue overlay.
 void UnloadFieldGlueOverlay(void) {}
-// Stands in for EffectEncount_SetEffectPaused: no encounter effects.
-void EffectEncount_SetEffectPaused(void *, BOOL) {}
 // Stands in for ZoneChange_OnFly: no zone-change bookkeeping.
 void ZoneChange_OnFly(GameData *, u32) {}
 // Stands in for ZoneChange_OnEscape: no zone-change bookkeeping.
@@ -134,8 +130,6 @@ void Intrude_OnZoneChange(GameCommSys *) {}
 u32 GetZoneTownMapZone(GameData *, u32 zone) { return zone; }
 // Stands in for CallEventPrepareResidentActorsForZoneChange: no following actors to stop.
 GameEvent *CallEventPrepareResidentActorsForZoneChange(GSYS *, Field *) { return nullptr; }
-// Stands in for EncountSystem_CancelPhenomenon: no encounter system.
-void EncountSystem_CancelPhenomenon(void *) {}
 // Stands in for ZoneChange_OnSeamless: no roaming creatures; the swap's event flag cleared.
 void ZoneChange_OnSeamless(GameData *gd, Field *) { EventWork_FlagReset(GameData_GetEventWork(gd), FLAG_SWAP_CLEARED); }
 // Stands in for FieldWeather_RequestChange: no weather system; nothing started.
@@ -187,10 +181,6 @@ GameEvent *EventGameOpening_Create(GSYS *, GameSysProcData *) { return nullptr; 
 GameEvent *EventFieldFirst_Create(GSYS *) { return nullptr; }
 // Stands in for EventFieldContinue_SetupCity: no visitor town.
 void EventFieldContinue_SetupCity(GSYS *) {}
-// Stands in for EncountState_Create: no encounter state.
-void *EncountState_Create(HeapID) { return nullptr; }
-// Stands in for EncountState_Free: nothing to free.
-void EncountState_Free(void *) {}
 // Stands in for Calendar_Create: no calendar.
 void *Calendar_Create(GameData *, HeapID) { return nullptr; }
 // Stands in for Calendar_Free: nothing to free.
@@ -278,17 +268,10 @@ void FieldWaterfallTCB_Callback(QJL_TCB *, void *work) {
   FieldPlayer_SetVerticalMoveOnlyFlag(w->player, 1);
   w->end = 1;
 }
-// Stands in for EncountState_CheckSpecialEncountPos: no special encounter.
-BOOL EncountState_CheckSpecialEncountPos(void *, const u16 *) { return FALSE; }
 // Stands in for EncountSystem_NotifySpecialEncountEffect: no special encounter.
 void EncountSystem_NotifySpecialEncountEffect(void *, u32) {}
 // Stands in for FieldActorMove_SetHideEffect: the hiding codes keep no link.
 void FieldActorMove_SetHideEffect(FldActor *, FieldTerrainEffectTCB *) {}
-// Stands in for EffectEncount_GetSpotDistance: no encounter spot.
-BOOL EffectEncount_GetSpotDistance(void *, u32 *distance) {
-  *distance = 0;
-  return FALSE;
-}
 // Stands in for FieldActorG3DSystem_Delete: no 3D-object system bound.
 void FieldActorG3DSystem_Delete(FldActSys *) {}
 // Stands in for FieldActorG3DSystem_Create: no 3D-object system bound.
@@ -298,10 +281,6 @@ QZ_MACHDATA ::ZuraRizorAdapter kZuraRizorGen5 = {"gen5", nullptr, nullptr, nullp
                                                 nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
                                                 nullptr, nullptr, nullptr};
 
-// Stands in for GetDefaultWeatherValue: no encounter state; no roamer's storm.
-u32 GetDefaultWeatherValue(GameData *, u32) { return WEATHER_NONE; }
-// Stands in for EncountSave_IsAnyRoamerActive: no encounter state; no roamer.
-BOOL EncountSave_IsAnyRoamerActive(GameData *) { return FALSE; }
 // Stands in for getGameOrigin: no shared forest visited; this game's own id.
 u32 getGameOrigin(GameCommSys *) { return getGameVersion(); }
 // Stands in for Calendar_GetWeather: no calendar; clear.
@@ -394,11 +373,6 @@ u32 IntrudeField_GetBasePlayerGender(GameCommSys *) { return 0; }
 // ---------------------------------------------------------------- the player's neighbours
 // Stands in for FldActSys_GetBlActMode: the billboard layer's mode 0.
 u8 FldActSys_GetBlActMode(FldActor *) { return 0; }
-// Stands in for EncData_Load: no encounter tables; the record stays clear.
-BOOL EncData_Load(void *out, QJL_ArcTool *, u32, u32) {
-  std::memset(out, 0, EVENT_ENC_DATA_SIZE);
-  return FALSE;
-}
 // Stands in for GetHiddenItemEventFlagNoBySCRID: no hidden-item table; every item keeps the first hidden-item flag.
 u32 GetHiddenItemEventFlagNoBySCRID(u32) { return 900; }
 

@@ -94,7 +94,7 @@ struct Field {
   const VEC_Vec *playerPosSrc;   // where the player's position is read each frame
   void *msgPrinter;              // the message printer, none until its unit is built
   void *placeName;               // the place-name banner
-  void *encountSystem;           // none until the encounters are built
+  void *encountSystem;           // the wild encounters' EncSys
   FieldFogCtrl *fogCtrl;         // none until the fog is built
   FieldWeather *weather;         // none until the weather is built
   FieldPalaceSys *palace;        // the shared forest's grey filter

@@ -103,7 +103,7 @@ int EventTessariWarp_Callback(GameEvent *event, int *state, void *work);
 int EventTessariWarpIn_Callback(GameEvent *event, int *state, void *work);
 int EventVoskCenHeal_Callback(GameEvent *event, int *state, void *work);
 // A wild battle against the species at the level from the field's encounters.
-GameEvent *EventWildBattleCall_Create(void *encountSystem, u16 species, u8 level, u32 flags);
+GameEvent *EventWildBattleCall_CreateStatic(void *encountSystem, u16 species, u8 level, u32 flags);
 extern ::ZuraRizorAdapter kZuraRizorGen5;
 extern GSYS *sPortMapGsys;
 

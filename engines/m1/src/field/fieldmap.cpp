@@ -1,6 +1,7 @@
 // The field record and its routine: six stages, each with a main-frame and an
 // alternate-frame function, so the field's logic runs every other tick.
 #include "m1/fieldmap.h"
+#include "m1/field_encount.h"
 #include "m1/field_seamless.h"
 #include "m1/field_exp_obj.h"
 #include "m1/field_particle.h"
@@ -151,6 +152,7 @@ int FieldRoutine_MapLoad(Field *field) {
       field->light = FieldLight_Create(AreaData_GetLightsID(field->areaData), RTC_ConvertDaySecondsCached(),
                                        GameData_GetSeason(field->gameData), field->fog, field->g3dLight,
                                        field->heapId);
+      field->encountSystem = EncSys_Create(field);
       break;
     }
     case 5:
@@ -272,6 +274,8 @@ int FieldRoutine_MapUnload(Field *field) {
   // The next field opens with the panel this one left.
   if (field->subscreen) GameData_SetSubscreenMode(field->gameData, (u8)FieldSubscreen_Free(field->subscreen));
   field->subscreen = nullptr;
+  EncSys_Free((EncSys *)field->encountSystem);
+  field->encountSystem = nullptr;
   FieldEffects_Free(field->effects);
   field->effects = nullptr;
   if (field->light) FieldLight_Free(field->light);

@@ -188,8 +188,8 @@ int PortQzSweep_Event(GameEvent *event, int *, void *work) {
   auto *field = (Field *)GSYS_GetField(gsys);
   switch (*step) {
     case 0:
-      GameEvent_ChainNext(event, EventWildBattleCall_Create(field ? Field_GetEncountSystem(field) : nullptr,
-                                                            (u16)sQzSweepSp, (u8)sQzSweepLv, 0));
+      GameEvent_ChainNext(event, EventWildBattleCall_CreateStatic(field ? Field_GetEncountSystem(field) : nullptr,
+                                                                  (u16)sQzSweepSp, (u8)sQzSweepLv, 0));
       *step = 1;
       return GAME_EVENT_CONTINUE;
     case 1:

@@ -1,0 +1,613 @@
+// Wild encounters: the zone's table as archive 126 holds it, the rate check
+// and slot draws on seeded draws, the lead's effects on the rate, the wild
+// records' levels, species and repel, and steps in zone A's grass through
+// the running game starting the battles their draws ask for.
+#include <algorithm>
+#include <cstring>
+#include <functional>
+#include <vector>
+
+#include "creature_test.h"
+#include "m1_field_run.h"
+#include "m1_saved_game.h"
+#include "m1_test.h"
+#include "m1/btl_setup.h"
+#include "m1/event_data.h"
+#include "m1/event_mapchange.h"
+#include "m1/field_actor.h"
+#include "m1/field_encount.h"
+#include "m1/field_event_check.h"
+#include "m1/field_seamless.h"
+#include "m1/field_player.h"
+#include "m1/fieldmap.h"
+#include "m1/game_data.h"
+#include "m1/game_services.h"
+#include "m1/key.h"
+#include "m1/personal.h"
+#include "m1/main.h"
+#include "m1/vsk.h"
+
+using namespace QZ_NS;
+
+namespace m1_field_encount_test {
+
+// A wild battle call the game made: where the player stood, the first
+// opponent and how many.
+struct WildCall {
+  s32 gx, gz;
+  u32 kind, species, level, count;
+  BOOL isStatic;
+  u32 setupFlags, item, sex, hidden;
+};
+std::vector<WildCall> gWildCalls;
+// When set, the random check starts from this generator state.
+u64 gSeed = 0;
+
+}  // namespace m1_field_encount_test
+
+extern "C" GameEvent *__real__ZN3kmv26EventWildBattleCall_CreateEPNS_4GSYSEPNS_5FieldEPNS_8BtlSetupEij(GSYS *, Field *,
+                                                                                                     BtlSetup *, int,
+                                                                                                     u32);
+extern "C" GameEvent *__wrap__ZN3kmv26EventWildBattleCall_CreateEPNS_4GSYSEPNS_5FieldEPNS_8BtlSetupEij(
+    GSYS *gsys, Field *field, BtlSetup *setup, int isStatic, u32 kind) {
+  FldActor *a = FieldPlayer_GetActor(Field_GetPlayer(field));
+  VoskParty *wild = BtlSetup_GetParty(setup, BTL_CLIENT_OPPONENT);
+  PartyVsk *first = VoskParty_GetVsk(wild, 0);
+  m1_field_encount_test::gWildCalls.push_back({GetGPosX(a), GetGPosZ(a), kind, VoskParty_GetParam(first, 5, nullptr),
+                                               VoskParty_GetParam(first, 158, nullptr),
+                                               (u32)VoskParty_GetVskCount(wild), isStatic, setup->flags,
+                                               VoskParty_GetParam(first, 6, nullptr), VoskParty_GetSex(first),
+                                               VoskParty_GetParam(first, 113, nullptr)});
+  return __real__ZN3kmv26EventWildBattleCall_CreateEPNS_4GSYSEPNS_5FieldEPNS_8BtlSetupEij(gsys, field, setup, isStatic,
+                                                                                         kind);
+}
+extern "C" GameEvent *__real__ZN3kmv32EventWildBattleCall_CreateRandomEPvj(void *, u32);
+extern "C" GameEvent *__wrap__ZN3kmv32EventWildBattleCall_CreateRandomEPvj(void *sys, u32 kind) {
+  if (m1_field_encount_test::gSeed) sWork->lc.x = m1_field_encount_test::gSeed;
+  return __real__ZN3kmv32EventWildBattleCall_CreateRandomEPvj(sys, kind);
+}
+
+namespace m1_field_encount_test {
+
+// The percentile draws the generator gives from `seed`.
+std::vector<u32> Draws(u64 seed, u32 n) {
+  MATHRandContext32 c = {seed, 0x5D588B656C078965ull, 0x269EC3};
+  std::vector<u32> d;
+  for (u32 i = 0; i < n; i++) d.push_back(MATH_Rand32(&c, 65535) / 656);
+  return d;
+}
+
+// A seed whose first n draws meet `want`.
+u64 SeedFor(u32 n, const std::function<bool(const std::vector<u32> &)> &want) {
+  for (u64 i = 1;; i++) {
+    const u64 seed = i * 0x9E3779B97F4A7C15ull;
+    if (want(Draws(seed, n))) return seed;
+  }
+}
+
+// A draw the case leaves to chance.
+constexpr u32 kAny = 1000;
+
+// Pins the generator so that the next percentile draws are `d` in order
+// (kAny: any draw).
+void Pin(std::initializer_list<u32> d) {
+  const std::vector<u32> want(d);
+  sWork->lc.x = SeedFor((u32)want.size(), [&](const std::vector<u32> &got) {
+    for (size_t i = 0; i < want.size(); i++)
+      if (want[i] != kAny && got[i] != want[i]) return false;
+    return true;
+  });
+}
+
+// Twelve slots of one species and level range.
+EncountTable AllSlots(u16 speciesForm, u8 min, u8 max) {
+  EncountTable t{};
+  for (EncountSlot *group : {t.land, t.landDouble, t.landPhenomenon})
+    for (u32 i = 0; i < ENC_LAND_SLOTS; i++) group[i] = {speciesForm, min, max};
+  for (EncountSlot *group : {t.surf, t.surfPhenomenon, t.fish, t.fishPhenomenon})
+    for (u32 i = 0; i < ENC_WATER_SLOTS; i++) group[i] = {speciesForm, min, max};
+  t.setting = ENC_LOADED;
+  return t;
+}
+
+// A manager as the checks build it for the player's game, then the given
+// type, flags, reference level and count.
+EncountManager Manager(GameData *gd, u32 type, u16 flags, u8 reference = 0, u8 count = 1) {
+  EncountManager m;
+  CreateEncountManager(&m, gd, type, ENC_KIND_STEP, 0);
+  m.flags = flags;
+  m.firstAbleLevel = reference;
+  m.wildCount = count;
+  return m;
+}
+
+class EncountTableTest : public m1test::CreatureTest {
+ protected:
+  void SetUp() override {
+    CreatureTest::SetUp();
+    InitZoneDataSystem(0);
+  }
+  void TearDown() override {
+    FreeZoneDataSystem();
+    CreatureTest::TearDown();
+  }
+};
+
+// Zone A's member holds one record or one a season; any other length, and a
+// zone that names no member, leave the table clear.
+TEST_F(EncountTableTest, OnlyOneRecordOrFourSeasonsLoad) {
+  std::vector<u8> record(ENC_TABLE_SIZE);
+  for (u32 i = 0; i < ENC_TABLE_SIZE; i++) record[i] = (u8)(i & 0x7F);
+  struct Case {
+    const char *what;
+    u32 records, zone, season;
+    bool loaded;
+    u8 rate0;  // the first rate read
+  } cases[] = {
+      {"one record", 1, m1kit::kZoneA, 2, true, 0},
+      {"four, season 2", 4, m1kit::kZoneA, 2, true, 2},
+      {"two", 2, m1kit::kZoneA, 0, false, 0},
+      {"none", 0, m1kit::kZoneA, 0, false, 0},
+      {"zone B names no member", 1, m1kit::kZoneB, 0, false, 0},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    romfix::Bytes member;
+    for (u32 r = 0; r < c.records; r++) {
+      romfix::Bytes one(record.begin(), record.end());
+      one[0] = (u8)r;
+      member.insert(member.end(), one.begin(), one.end());
+    }
+    romfix::WriteFile(romfix::ArchivePath(EVENT_DATA_ARC_ENCOUNTERS), romfix::Varc({member}));
+    QJL_ArcTool *arc = QJL_ArcSysCreateFileHandle(EVENT_DATA_ARC_ENCOUNTERS, 0);
+    EncountTable t;
+    std::memset(&t, 0xAA, sizeof t);
+    EXPECT_EQ(EncData_Load(&t, arc, c.zone, c.season), (BOOL)c.loaded);
+    EXPECT_EQ((t.setting & ENC_LOADED) != 0, c.loaded);
+    EXPECT_EQ(t.rates[0], c.rate0);
+    if (!c.loaded) {
+      EXPECT_EQ(t.rates[1], 0) << "cleared";
+    }
+    QJL_ArcToolFree(arc);
+  }
+}
+
+class WildEncount : public m1test::FieldRunTest {
+ protected:
+  void SetUp() override {
+    FieldRunTest::SetUp();
+    gWildCalls.clear();
+    gSeed = 0;
+  }
+  void TearDown() override {
+    gSeed = 0;
+    FieldRunTest::TearDown();
+  }
+  // Runs `check` once on the continued field.
+  static void OnField(const std::function<void(Field *)> &check) {
+    RunMainFrames(m1test::SavedGame(), check, nullptr, nullptr, 1);
+  }
+};
+
+// The step count replaces the rate on the first step after a battle and
+// stops every encounter while it is 0; otherwise a draw at most the rate
+// (clamped to 100) starts one. The slot draws follow their fixed chances.
+TEST_F(WildEncount, TheRateCheckAndTheSlotDrawsFollowTheDraws) {
+  OnField([](Field *field) {
+    auto *sys = (EncSys *)Field_GetEncountSystem(field);
+    ASSERT_NE(sys, nullptr);
+    struct Rate {
+      u32 steps, rate, draw;
+      bool battle;
+    } rates[] = {{0, 100, 0, false}, {1, 100, 1, true}, {1, 100, 2, false}, {2, 30, 30, true},
+                 {2, 30, 31, false}, {2, 150, 99, true}, {ENC_STEPS_MAX, 0, 0, true}, {ENC_STEPS_MAX, 0, 1, false}};
+    for (const Rate &r : rates) {
+      EncountState state{};
+      state.steps = r.steps;
+      Pin({r.draw});
+      EXPECT_EQ(EncSys_CheckRNGEncounter(sys, &state, r.rate), (BOOL)r.battle)
+          << r.steps << " steps, rate " << r.rate << ", draw " << r.draw;
+    }
+    struct Slot {
+      u32 (*draw)(u32);
+      const char *name;
+      u32 d, slot;
+    } slots[] = {{EncountMakeRnd12, "12", 19, 0},  {EncountMakeRnd12, "12", 20, 1},   {EncountMakeRnd12, "12", 40, 2},
+                 {EncountMakeRnd12, "12", 84, 6},  {EncountMakeRnd12, "12", 89, 7},  {EncountMakeRnd12, "12", 97, 9},   {EncountMakeRnd12, "12", 98, 10},
+                 {EncountMakeRnd12, "12", 99, 11}, {EncountMakeRnd5T1, "5T1", 59, 0}, {EncountMakeRnd5T1, "5T1", 89, 1},
+                 {EncountMakeRnd5T1, "5T1", 94, 2}, {EncountMakeRnd5T1, "5T1", 98, 3}, {EncountMakeRnd5T1, "5T1", 99, 4},
+                 {EncountMakeRnd5T2, "5T2", 39, 0}, {EncountMakeRnd5T2, "5T2", 79, 1}, {EncountMakeRnd5T2, "5T2", 94, 2},
+                 {EncountMakeRnd5T2, "5T2", 98, 3}, {EncountMakeRnd5T2, "5T2", 99, 4}, {EncountMakeRndFull, "full", 99, 4}};
+    for (const Slot &s : slots) {
+      Pin({s.d});
+      EXPECT_EQ(s.draw(5), s.slot) << s.name << " on draw " << s.d;
+    }
+  });
+}
+
+// The lead's ability doubles or halves the rate, its item makes two thirds
+// of the base rate in place of either, fishing doubles only for its own
+// abilities and ignores the rest.
+TEST_F(WildEncount, TheLeadsAbilityAndItemChangeTheRate) {
+  OnField([](Field *field) {
+    GameData *gd = GSYS_GetGameData(Field_GetGameSystem(field));
+    struct Case {
+      u16 flags, item;
+      u32 base, want;
+    } cases[] = {{ENC_MGR_RATE_DOUBLED, 224, 30, 20},
+                 {ENC_MGR_RATE_DOUBLED, 0, 30, 60},
+                 {ENC_MGR_RATE_DOUBLED, 0, 70, 100},
+                 {ENC_MGR_RATE_HALVED, 0, 31, 15},
+                 {ENC_MGR_RATE_HALVED, 320, 30, 20},
+                 {ENC_MGR_FISHING | ENC_MGR_FISH_RATE_DOUBLED, 0, 60, 100},
+                 {ENC_MGR_FISHING | ENC_MGR_RATE_DOUBLED, 224, 30, 30},
+                 {0, 0, 150, 100}};
+    for (const Case &c : cases) {
+      EncountManager m = Manager(gd, ENC_TYPE_LAND, c.flags);
+      m.leadItem = c.item;
+      EXPECT_EQ(FieldEncount_CalcEncountRate(&m, gd, c.base), c.want) << std::hex << c.flags << std::dec << " item "
+                                                                      << c.item << " base " << c.base;
+    }
+  });
+}
+
+// A slot's level is its minimum plus a draw within its range (a range that
+// runs backwards gives the minimum), clamped to 1-100; a species of 0 or
+// past 649 makes nothing; the repel keeps lower levels away unless fishing
+// or forced, the weak-repel ability keeps five or more below away even when
+// fishing; a random form on a species of one form is form 0.
+TEST_F(WildEncount, WildRecordsTakeTheirSlotsLevelsAndTheRepel) {
+  OnField([](Field *field) {
+    GameData *gd = GSYS_GetGameData(Field_GetGameSystem(field));
+    struct Case {
+      const char *what;
+      u16 speciesForm;
+      u8 min, max;
+      u32 type;
+      u16 flags;
+      u8 reference;
+      u32 survived, level;
+    } cases[] = {
+        {"min 10 max 5", 5, 10, 5, ENC_TYPE_LAND, 0, 0, 1, 10},
+        {"level 0", 5, 0, 0, ENC_TYPE_LAND, 0, 0, 1, 1},
+        {"level 200", 5, 200, 250, ENC_TYPE_LAND, 0, 0, 1, 100},
+        {"species 0", 0, 5, 5, ENC_TYPE_LAND, 0, 0, 0, 0},
+        {"species 650", 650, 5, 5, ENC_TYPE_LAND, 0, 0, 0, 0},
+        {"species 649", 649, 5, 5, ENC_TYPE_LAND, 0, 0, 1, 5},
+        {"repelled", 5, 10, 10, ENC_TYPE_LAND, ENC_MGR_REPEL, 20, 0, 0},
+        {"repel, level equal", 5, 20, 20, ENC_TYPE_LAND, ENC_MGR_REPEL, 20, 1, 20},
+        {"repel, fishing", 5, 10, 10, ENC_TYPE_FISH, ENC_MGR_REPEL | ENC_MGR_FISHING, 20, 1, 10},
+        {"repel, forced", 5, 10, 10, ENC_TYPE_LAND, ENC_MGR_REPEL | ENC_MGR_FORCED, 20, 1, 10},
+        {"weak, fishing", 5, 10, 10, ENC_TYPE_FISH, ENC_MGR_WEAK_REPELLED | ENC_MGR_FISHING, 15, 0, 0},
+        {"weak, four below", 5, 11, 11, ENC_TYPE_LAND, ENC_MGR_WEAK_REPELLED, 15, 1, 11},
+        {"random form", 5 | 31 << 11, 7, 7, ENC_TYPE_SURF, 0, 0, 1, 7},
+    };
+    for (const Case &c : cases) {
+      SCOPED_TRACE(c.what);
+      const EncountTable t = AllSlots(c.speciesForm, c.min, c.max);
+      EncountManager m = Manager(gd, c.type, c.flags, c.reference);
+      WildVskParam wild[2];
+      ASSERT_EQ(FieldEncount_GenWilds(&t, &m, m1kit::kZoneA, wild), c.survived);
+      if (!c.survived) continue;
+      EXPECT_EQ(wild[0].species, c.speciesForm & 0x7FF);
+      EXPECT_EQ(wild[0].level, c.level);
+      const u32 forms = QVL_PersonalGetParamSingle(wild[0].species, 0, PERSONAL_FORM_COUNT);
+      EXPECT_LT(wild[0].form, std::max(forms, 1u));
+    }
+  });
+}
+
+// Both creatures of a double come from the same slots and only those not
+// repelled stay; the higher-levels ability lifts a rolled level by five when
+// a slot of the species reaches that high and some slot has a range, else
+// to the species' highest level.
+TEST_F(WildEncount, DoublesKeepTheUnrepelledAndHigherLevelsLiftTheRoll) {
+  OnField([](Field *field) {
+    GameData *gd = GSYS_GetGameData(Field_GetGameSystem(field));
+    EncountTable t = AllSlots(6, 10, 10);
+    for (u32 i = 0; i < 6; i++) t.land[i] = {5, 30, 30};
+    EncountManager m = Manager(gd, ENC_TYPE_LAND, ENC_MGR_REPEL, 20, 2);
+    WildVskParam wild[2];
+    Pin({0, kAny, 90, kAny});  // slot 0 (level 30), then slot 8 (level 10, repelled)
+    ASSERT_EQ(FieldEncount_GenWilds(&t, &m, m1kit::kZoneA, wild), 1u);
+    EXPECT_EQ(wild[0].species, 5);
+    EXPECT_EQ(wild[1].species, 0);
+    Pin({0, kAny, 0, kAny});
+    EXPECT_EQ(FieldEncount_GenWilds(&t, &m, m1kit::kZoneA, wild), 2u);
+
+    struct High {
+      u8 min0, max0;
+      u32 want;
+    } highs[] = {{10, 12, 16}, {11, 11, 20}};
+    for (const High &h : highs) {
+      EncountTable s = AllSlots(6, 1, 1);
+      s.land[0] = {5, h.min0, h.max0};
+      s.land[1] = {5, 20, 20};
+      EncountManager hm = Manager(gd, ENC_TYPE_LAND, ENC_MGR_HIGHER_LEVELS);
+      Pin({0, (u32)(11 - h.min0)});  // slot 0, level 11
+      ASSERT_EQ(FieldEncount_GenWilds(&s, &hm, m1kit::kZoneA, wild), 1u);
+      EXPECT_EQ(wild[0].level, h.want) << (u32)h.min0 << "-" << (u32)h.max0;
+    }
+  });
+}
+
+// Two steps south from two tiles above zone A's grass: the plain step
+// starts nothing, the grass step (the second since the game began, so the
+// table's rate of 100 holds) starts a single wild battle whose slot and
+// level come from the draws; the next grass step is the first after that
+// battle and starts one only on draws 0 and 1; the step off the grass none.
+TEST_F(WildEncount, GrassStepsStartBattlesByTheRateAndTheSlotDraws) {
+  struct Case {
+    u32 slotDraw, rateDraw;
+    bool again;
+  } cases[] = {{98, 2, false}, {99, 1, true}, {10, 50, false}};
+  const u8 chances[12] = {20, 20, 10, 10, 10, 10, 5, 5, 4, 4, 1, 1};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.slotDraw);
+    gWildCalls.clear();
+    std::vector<romfix::Bytes> save = m1test::SavedGame();
+    romfix::Bytes &player = save[28];
+    m1test::SavePut32(player, m1test::kSavedPlayerMirror + 4, (m1kit::kZoneAGrassX << 16) + 0x8000);
+    m1test::SavePut32(player, m1test::kSavedPlayerMirror + 12, ((m1kit::kZoneAGrassZ - 2) << 16) + 0x8000);
+    m1test::SavePut16(player, m1test::kSavedPlayerMirror + 24, 0x8000);
+    u32 levelDraw = 0;
+    gSeed = SeedFor(3, [&](const std::vector<u32> &d) {
+      levelDraw = d[2];
+      return d[0] == c.rateDraw && d[1] == c.slotDraw;
+    });
+    s32 gz = 0;
+    RunMainFrames(
+        save, [](Field *) {}, nullptr,
+        [&](Field *field, int) { gz = GetGPosZ(FieldPlayer_GetActor(Field_GetPlayer(field))); }, 120,
+        [&](int) { return gz < (s32)m1kit::kZoneAGrassZ + 2 ? (u32)PAD_KEY_DOWN : 0u; });
+    RestoreMachine();
+    EXPECT_EQ(gz, (s32)m1kit::kZoneAGrassZ + 2) << "walked off the grass";
+    u32 slot = 0;
+    for (u32 sum = chances[0]; c.slotDraw >= sum;) sum += chances[++slot];
+    ASSERT_EQ(gWildCalls.size(), c.again ? 2u : 1u);
+    const WildCall &w = gWildCalls[0];
+    EXPECT_EQ(w.gx, (s32)m1kit::kZoneAGrassX);
+    EXPECT_EQ(w.gz, (s32)m1kit::kZoneAGrassZ);
+    EXPECT_EQ(w.kind, (u32)ENC_KIND_STEP);
+    EXPECT_FALSE(w.isStatic);
+    EXPECT_EQ(w.count, 1u);
+    EXPECT_EQ(w.species, m1kit::kZoneAGrassSpecies + slot);
+    EXPECT_EQ(w.level, 3 + slot + levelDraw % 3);
+    if (c.again) {
+      EXPECT_EQ(gWildCalls[1].gz, (s32)m1kit::kZoneAGrassZ + 1);
+    }
+  }
+}
+
+}  // namespace m1_field_encount_test
+
+namespace m1_field_encount_test {
+
+class Phenomena : public WildEncount {
+ protected:
+  // The kit's saved game with the first badge, the player on (x, z) of
+  // zone A facing south.
+  static std::vector<romfix::Bytes> SavedWithBadge(u32 x, u32 z) {
+    std::vector<romfix::Bytes> save = m1test::SavedGame();
+    m1test::SavePut32(save[52], 4, 1);
+    romfix::Bytes &player = save[28];
+    m1test::SavePut32(player, m1test::kSavedPlayerMirror + 4, (x << 16) + 0x8000);
+    m1test::SavePut32(player, m1test::kSavedPlayerMirror + 12, (z << 16) + 0x8000);
+    m1test::SavePut16(player, m1test::kSavedPlayerMirror + 24, 0x8000);
+    return save;
+  }
+  // Pins the generator so that its next QJL_RandomLCAlt (1000) draw is d.
+  static void PinThousandth(u32 d) {
+    for (u64 i = 1;; i++) {
+      MATHRandContext32 c = sWork->lc;
+      c.x = i * 0x9E3779B97F4A7C15ull;
+      const u64 seed = c.x;
+      if ((u32)((1000ull * MATH_Rand32(&c, 0)) >> 32) == d) {
+        sWork->lc.x = seed;
+        return;
+      }
+    }
+  }
+};
+
+// On its spot a flying shadow gives a battle below draw 200 and an item
+// from 200, a dust cloud below 400 and from 400, other kinds always a
+// battle, from the phenomenon slots. A battle marks the spot used and keeps
+// it; an item clears it.
+TEST_F(Phenomena, TheSpotsEventGoesByItsKindAndDraw) {
+  OnField([](Field *field) {
+    auto *sys = (EncSys *)Field_GetEncountSystem(field);
+    auto *state = (EncountState *)GameData_GetEncountState(sys->gameData);
+    FldActor *a = FieldPlayer_GetActor(Field_GetPlayer(field));
+    struct Case {
+      u8 kind;
+      u32 d;
+      bool battle;
+    } cases[] = {{7, 199, true}, {7, 200, false}, {4, 399, true}, {4, 400, false}, {0, 999, true}, {3, 0, true}};
+    for (const Case &c : cases) {
+      SCOPED_TRACE(testing::Message() << "kind " << (u32)c.kind << " draw " << c.d);
+      gWildCalls.clear();
+      state->spot = {(u16)Field_GetPlayerStateZoneID(field), (s16)GetGPosX(a), (s16)FldAct_GetGPosY(a),
+                     (s16)GetGPosZ(a), 0, c.kind, 1};
+      ((EffectEncountState *)sys->effect)->item = 0;
+      PinThousandth(c.d);
+      EXPECT_NE(CreateRandomPhenomenonEvent(sys), nullptr);
+      ASSERT_EQ(gWildCalls.size(), c.battle ? 1u : 0u);
+      if (c.battle) {
+        EXPECT_EQ(gWildCalls[0].kind, (u32)ENC_KIND_PHENOMENON);
+        EXPECT_GE(gWildCalls[0].species, m1kit::kZoneAPhenomenonSpecies);
+        EXPECT_EQ(gWildCalls[0].level, 10u);
+        EXPECT_EQ(state->spot.state, 0x41) << "kept, used";
+      } else {
+        const u32 item = EffectEncount_GetItemId(sys);
+        EXPECT_TRUE(c.kind == 7 ? item >= 565 && item <= 571 : (item >= 548 && item <= 564) || item == 229 ||
+                                                                    (item >= 80 && item < 90))
+            << item;
+        EXPECT_EQ(state->spot.state, 0) << "cleared";
+      }
+    }
+    EncountSystem_CancelPhenomenon(sys);
+    PinThousandth(900);
+    EXPECT_EQ(GetRandomWingItemID(), 571u);
+    PinThousandth(950);
+    EXPECT_EQ(EffectEncount_GenDustCloudItem(), 229u);
+  });
+}
+
+// With the first badge, walking south down zone A's shadow column: after
+// the interval's two steps the tile ahead becomes a flying-shadow spot;
+// the step onto it starts its event there, a phenomenon battle or an item,
+// and no ordinary encounter ever starts on the column. Without the badge
+// no spot appears.
+TEST_F(Phenomena, AShadowSpotAppearsAheadAndItsEventStarts) {
+  const s32 x = m1kit::kZoneAShadowX, z0 = m1kit::kZoneAShadowZ;
+  for (bool badge : {true, false}) {
+    SCOPED_TRACE(badge ? "badge" : "no badge");
+    gWildCalls.clear();
+    std::vector<romfix::Bytes> save = SavedWithBadge(x, z0);
+    if (!badge) m1test::SavePut32(save[52], 4, 0);
+    s32 gz = 0, spotZ = -1, spotAt = -1;
+    u32 item = 0;
+    bool cleared = false;
+    RunMainFrames(
+        save, [](Field *) {}, nullptr,
+        [&](Field *field, int) {
+          gz = GetGPosZ(FieldPlayer_GetActor(Field_GetPlayer(field)));
+          auto *sys = (EncSys *)Field_GetEncountSystem(field);
+          const PhenomenonSpot &s = ((EncountState *)GameData_GetEncountState(sys->gameData))->spot;
+          if (s.state && spotZ < 0) {
+            spotZ = s.gz, spotAt = gz;
+            EXPECT_EQ(s.gx, x);
+            EXPECT_EQ(s.kind, 7);
+          }
+          if (spotZ >= 0 && !s.state) cleared = true;
+          item = EffectEncount_GetItemId(sys);
+        },
+        160, [&](int) { return gz < z0 + 5 ? (u32)PAD_KEY_DOWN : 0u; });
+    RestoreMachine();
+    EXPECT_EQ(gz, z0 + 5);
+    if (!badge) {
+      EXPECT_EQ(spotZ, -1);
+      EXPECT_TRUE(gWildCalls.empty());
+      continue;
+    }
+    ASSERT_EQ(spotZ, z0 + 3) << "ahead after two steps";
+    EXPECT_LE(spotAt, z0 + 3) << "placed before the player reached it";
+    if (gWildCalls.empty()) {
+      EXPECT_TRUE(item >= 565 && item <= 571) << item;
+      EXPECT_TRUE(cleared);
+    } else {
+      ASSERT_EQ(gWildCalls.size(), 1u);
+      EXPECT_EQ(gWildCalls[0].kind, (u32)ENC_KIND_PHENOMENON);
+      EXPECT_EQ(gWildCalls[0].gz, z0 + 3);
+      EXPECT_EQ(gWildCalls[0].gx, x);
+    }
+  }
+}
+
+}  // namespace m1_field_encount_test
+
+namespace m1_field_encount_test {
+
+// A trainer battle's set-up by rule: single (against two when a second
+// trainer is given), double (a tag battle when a partner is given), triple
+// and rotation; a rule past those leaves the set-up reset.
+TEST_F(WildEncount, TrainerSetUpsFollowTheirRule) {
+  OnField([](Field *field) {
+    auto *sys = (EncSys *)Field_GetEncountSystem(field);
+    struct Case {
+      u32 rule, partner, trainer2;
+      u32 competitor, wantRule, multi;
+    } cases[] = {{0, 0, 0, BTL_COMPETITOR_TRAINER, BTL_RULE_SINGLE, 0},
+                 {0, 0, 1, BTL_COMPETITOR_TRAINER, BTL_RULE_DOUBLE, BTL_MULTI_VS_TWO},
+                 {1, 0, 0, BTL_COMPETITOR_TRAINER, BTL_RULE_DOUBLE, 0},
+                 {1, 1, 1, BTL_COMPETITOR_TRAINER, BTL_RULE_DOUBLE, BTL_MULTI_PARTNER},
+                 {2, 0, 0, BTL_COMPETITOR_TRAINER, BTL_RULE_TRIPLE, 0},
+                 {3, 0, 0, BTL_COMPETITOR_TRAINER, BTL_RULE_ROTATION, 0},
+                 {4, 0, 0, BTL_COMPETITOR_WILD, BTL_RULE_SINGLE, 0}};
+    for (const Case &c : cases) {
+      SCOPED_TRACE(testing::Message() << "rule " << c.rule << " partner " << c.partner << " second " << c.trainer2);
+      BtlSetup *setup = BtlSetup_Create(0);
+      setup->rule = 9;
+      BtlSetup_SetTrainerLocal(sys, setup, c.rule, c.partner, 1, c.trainer2, 0);
+      EXPECT_EQ(setup->competitor, c.competitor);
+      EXPECT_EQ(setup->rule, c.wantRule);
+      EXPECT_EQ(setup->multiMode, c.multi);
+      EXPECT_EQ(setup->field.zone, c.rule < 4 ? Field_GetPlayerStateZoneID(field) : 0) << "the field's status";
+      BtlSetup_Free(setup);
+    }
+  });
+}
+
+}  // namespace m1_field_encount_test
+
+namespace m1_field_encount_test {
+
+// A search over the whole block (setting 2) with more spot tiles than the
+// list holds keeps the first 121 and places one of them.
+TEST_F(Phenomena, ASearchStopsAtItsListsEnd) {
+  RunMainFrames(
+      SavedWithBadge(8, 8),
+      [](Field *field) {
+        auto *sys = (EncSys *)Field_GetEncountSystem(field);
+        auto *state = (EncountState *)GameData_GetEncountState(sys->gameData);
+        auto *w = (EffectEncountState *)sys->effect;
+        sys->table->setting = (u8)(ENC_LOADED | 2);
+        EffectEncount_ReloadSetting(field);
+        state->phenomenonSteps = 1000;
+        PinThousandth(0);
+        UpdatePhenomenon(sys);
+        EXPECT_EQ(w->count, (u16)PHENOMENON_CANDIDATES);
+        EXPECT_EQ(state->spot.state, 1) << "placed";
+        EXPECT_EQ(state->spot.kind, 7);
+        EXPECT_LT(state->spot.gz, 5);
+        EncountSystem_CancelPhenomenon(sys);
+      },
+      nullptr, nullptr, 1);
+}
+
+}  // namespace m1_field_encount_test
+
+namespace m1_field_encount_test {
+
+// The static call's flags: set-up flags 4 (or else 128) and 512, no held
+// item, the hidden ability, a gender range (the first before the second).
+TEST_F(WildEncount, AStaticBattleTakesItsFlags) {
+  OnField([](Field *field) {
+    auto *sys = (EncSys *)Field_GetEncountSystem(field);
+    u16 species = 1;
+    while (species < 600 && (QVL_PersonalGetParamSingle(species, 0, PERSONAL_SEX_RATIO) % 254 == 0 ||
+                             QVL_PersonalGetParamSingle(species, 0, PERSONAL_SEX_RATIO) == 255))
+      species++;
+    ASSERT_LT(species, 600) << "a species of both genders";
+    struct Case {
+      u32 flags, setupFlags;
+      s32 sex;  // -1 any
+      bool noItem, hidden;
+    } cases[] = {{0x01, 4, -1, false, false}, {0x80, 128, -1, false, false}, {0x81, 4, -1, false, false},
+                 {0x100, 512, -1, false, false}, {0x04, 0, -1, true, false}, {0x08, 0, -1, false, true},
+                 {0x20, 0, 0, false, false}, {0x40, 0, 1, false, false}, {0x60, 0, 0, false, false}};
+    for (const Case &c : cases) {
+      SCOPED_TRACE(testing::Message() << std::hex << "flags 0x" << c.flags);
+      for (int round = 0; round < 8; round++) {
+        gWildCalls.clear();
+        EXPECT_NE(EventWildBattleCall_CreateStatic(sys, species, 20, c.flags), nullptr);
+        ASSERT_EQ(gWildCalls.size(), 1u);
+        const WildCall &w = gWildCalls[0];
+        EXPECT_TRUE(w.isStatic);
+        EXPECT_EQ(w.species, species);
+        EXPECT_EQ(w.level, 20u);
+        EXPECT_EQ(w.setupFlags & (4 | 128 | 512 | 32 | 8), c.setupFlags);
+        if (c.noItem) {
+          EXPECT_EQ(w.item, 0u);
+        }
+        EXPECT_EQ(w.hidden, c.hidden ? 1u : 0u);
+        if (c.sex >= 0) {
+          EXPECT_EQ(w.sex, (u32)c.sex);
+        }
+      }
+    }
+  });
+}
+
+}  // namespace m1_field_encount_test
