@@ -225,10 +225,8 @@ int CommSys_CurNetId(void) { return 0; }
 void CommFieldCmd_Init(void *) {}
 // Stands in for the link's large transfers: none is taken.
 BOOL CommSys_SendDataHuge(int, const void *, int) { return FALSE; }
-// Stand in for the contest module: no contest is made, so the hall's
-// commands find none; its link and flash tasks are done at once.
-Contest *Contest_Init(const ContestCreation *) { return nullptr; }
-void Contest_Free(Contest *) {}
+// Stand in for the contest's field services: its link and flash tasks are
+// done at once.
 void Contest_EndContest(Contest *, SaveData *, u32, void *) {}
 void Contest_StartCommSync(Contest *, u32) {}
 BOOL Contest_IsSyncState(Contest *, u32) { return TRUE; }

@@ -1,6 +1,7 @@
-// The contest record as the field's link exchange sees it: what each of
-// up to four linked players brings, the selection they agree on, and the
-// counter of messages received since the set-up task last reset it.
+// The contest record, alive for one visit to the contest hall: the four
+// contestants (the player first), the judges and the dress-up theme drawn
+// for the visit, and what each of up to four linked players brings to the
+// link's exchange.
 #pragma once
 #include "base/qz_types.h"
 
@@ -19,12 +20,65 @@ enum : u32 {
   CONTEST_NAME_CHARS = 8,
   CONTEST_PLAYER_RECORD_SIZE = 6,
   CONTEST_SEND_BUFFER_SIZE = 1008,  // the larger of the four creatures and a cry with its player
+  CONTEST_JUDGES = 3,
+  CONTEST_JUDGE_RECORD_SIZE = 8,
+  CONTEST_DRESS_RECORD_SIZE = 84,
+  CONTEST_DRESS_PLACEMENTS = 20,
+  CONTEST_THEMES = 12,
+  CONTEST_CATEGORIES = 5,
+  CONTEST_HEAP = 20,
+  CONTEST_HEAP_SIZE = 0x4000,
+  CONTEST_ARCHIVE = 90,
+  CONTEST_NAME_BANK = 205,
+  CONTEST_PROTOCOL_LEVEL = 110,
 };
 
+// Which of playerBytes a contestant's byte is.
+enum : u32 { CONTEST_BYTE_GENDER, CONTEST_BYTE_FLASH_PATTERN, CONTEST_BYTE_FAME };
+
+// The contest modes: real contests, then three practices of a stage each in
+// its ordinary and fixed line-up forms.
+enum : u8 {
+  CONTEST_MODE_VISUAL_ACTING,
+  CONTEST_MODE_VISUAL_DANCE,
+  CONTEST_MODE_ALL_STAGES,
+  CONTEST_MODE_VISUAL_PRACTICE,
+  CONTEST_MODE_VISUAL_FIXED,
+  CONTEST_MODE_DANCE_PRACTICE,
+  CONTEST_MODE_DANCE_FIXED,
+  CONTEST_MODE_ACTING_PRACTICE,
+  CONTEST_MODE_ACTING_FIXED,
+};
+
+enum : u8 { CONTEST_RANK_NORMAL, CONTEST_RANK_GREAT, CONTEST_RANK_ULTRA, CONTEST_RANK_MASTER };
+
+struct ContestPhoto;
+struct ImageClips;
+struct Party;
+struct SaveData;
+struct SysTask;
+struct TrainerInfo;
+
+// A contestant's scores and place (0 = first).
+struct ContestResult {
+  s16 visualScore;
+  s16 visualDressScore;
+  s16 danceScore;
+  s16 actingScore;
+  u8 placement;
+  u8 applicationBytes[3];
+};
+static_assert(sizeof(ContestResult) == 12, "a contestant's results");
+
+// By contestant id: voskel the four creatures (0 a copy of the entered
+// one), entryRecords the opponents' records of the contest archive (zero
+// for a human), names the trainer names, cries the recorded cries,
+// playerBytes each contestant's gender, flash pattern and fame, and
+// playerWords their overworld graphics.
 struct Contest {
   Voskel voskel[CONTEST_PLAYERS];
   u8 entryRecords[CONTEST_PLAYERS][CONTEST_ENTRY_RECORD_SIZE];
-  u8 judgeBlock[CONTEST_JUDGE_BLOCK_SIZE];
+  u8 judgeBlock[CONTEST_JUDGE_BLOCK_SIZE];  // three 8-byte judges; the main judge at mainJudgeSlot
   u8 judgeByte;
   String *names[CONTEST_PLAYERS];
   TislouthCry cries[CONTEST_PLAYERS];
@@ -39,11 +93,42 @@ struct Contest {
   u8 receiveCount;
   u8 receiveSlots[CONTEST_PLAYERS][CONTEST_RECEIVE_SLOT_SIZE];
   u8 sendBuffer[CONTEST_SEND_BUFFER_SIZE];
+
+  ContestPhoto *photos[CONTEST_PLAYERS];
+  u8 hostId;
+  u8 hostLevel;
+  u8 mainJudgeSlot;
+  u8 category;
+  u8 rank;
+  u8 mode;
+  u8 theme;
+  u8 playerId;
+  u8 netId;
+  u8 protocolLevel;
+  u8 computerCount;
+  ContestResult results[CONTEST_PLAYERS];
+  Party *party;
+  void *stageWork;
+  u8 stageKind;
+  u8 isLink;
+  u8 entryOrder[CONTEST_PLAYERS];
+  u8 commState;
+  u8 gameCode0Players;
+  s32 commLoop;
+  SysTask *commTask;
+  const u16 *options;
+  SaveData *saveData;
+  Voskel *playerCreature;
+  const TrainerInfo *trainerInfo;
+  u8 partySlot;
+  u8 allGameCompleted;
+  u8 allHaveNationalIndex;
+  ImageClips *imageClips;
+  void *visualArgs;
+  void *cameraFlash;
+  u32 savedSeed;
 };
 
-struct ImageClips;
-struct TrainerInfo;
-struct SaveData;
 struct FieldTask;
 
 // What a contest is made from: its parameters as a script gives them, the
@@ -67,6 +152,26 @@ struct ContestCreation {
 // The contest module's operations the field's scripts call.
 Contest *Contest_Init(const ContestCreation *creation);
 void Contest_Free(Contest *contest);
+
+// The visit's set-up (each step is the one Contest_Init takes).
+Contest *Contest_New(void);
+void Contest_InternalFree(Contest *contest);
+void Contest_SetLCRNGSeed(void);
+u8 CalcVrenContestFame(Voskel *creature, u32 category);
+u8 Contest_PickTheme(u32 rank, BOOL isLink);
+void Contest_SetUpOpponents(Contest *contest, BOOL allGameCompleted, BOOL allHaveNationalIndex);
+void Contest_PickOpponents(Contest *contest, u32 heapId, u32 count, u32 category, u32 rank, u32 mode,
+                           BOOL allGameCompleted, BOOL allHaveNationalIndex);
+void Contest_BuildOpponentVoskel(const u8 *opponent, Voskel *creature, u32 heapId);
+void Contest_PickJudges(Contest *contest, u32 heapId, u32 mainJudgeSlot, u32 category, u32 rank);
+void Contest_DressOpponents(Contest *contest, u32 heapId);
+void Contest_ResetContestantPhotos(Contest *contest);
+u16 Contest_GetRNGNext(void);
+u16 Contest_GetSeededRNGNext(u32 seed, u32 *outSeed);
+BOOL Contest_IsHost(const Contest *contest);
+BOOL Contest_IsPracticeCompetition(u32 mode);
+u32 Contest_ContestantIDToContestantEntryNum(u32 id);
+u32 Contest_ContestantEntryNumToContestantID(u32 entry);
 void Contest_EndContest(Contest *contest, SaveData *saveData, u32 placeNameId, void *journal);
 void Contest_StartCommSync(Contest *contest, u32 state);
 BOOL Contest_IsSyncState(Contest *contest, u32 state);
