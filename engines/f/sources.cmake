@@ -442,6 +442,7 @@ set(F_SOURCES
   src/particle/spl_list.cpp
   src/particle/spl_manager.cpp
   src/resident/contest.cpp
+  src/resident/contest_tasks.cpp
   src/resident/contest_effect.cpp
   src/resident/trainer_memo.cpp
   src/resident/berry_selection_launch.cpp

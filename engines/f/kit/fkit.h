@@ -269,6 +269,11 @@ constexpr uint32_t kKitContestOpponents = 16, kKitContestOtherRank = 0, kKitCont
 constexpr uint32_t kKitContestPractice = 8, kKitContestFixed = 12, kKitContestGfx = 300, kKitContestDresses = 2;
 constexpr uint32_t kKitContestJudgeName = 40;
 void AddContestFiles(std::vector<romfix::File> *files, std::vector<Bytes> *messageBanks);
+// The visual stage's thresholds: row r (a rank, 4 for links) of the score's
+// eight and the dress score's three.
+constexpr int32_t KitContestVisualThreshold(uint32_t row, uint32_t k) { return (int32_t)(10 * (k + 1) + 5 * row); }
+constexpr int32_t KitContestDressThreshold(uint32_t row, uint32_t k) { return (int32_t)(2 * (k + 1) + row); }
+void AddContestTables(std::vector<Table> *tables);
 // The treat sprites' palettes: one a kind, all sixteen colours alike.
 constexpr uint32_t kKitTreatSpriteKinds = 30;
 inline uint16_t KitTreatSpriteColour(uint32_t kind) { return (uint16_t)(0x0840 + kind); }

@@ -53,6 +53,16 @@ Bytes KitContestArchive() {
 
 }  // namespace
 
+void AddContestTables(std::vector<Table> *t) {
+  Bytes visual, dress;
+  for (uint32_t row = 0; row < 5; row++) {
+    for (uint32_t k = 0; k < 8; k++) Add16(visual, (uint16_t)KitContestVisualThreshold(row, k));
+    for (uint32_t k = 0; k < 3; k++) dress.push_back((uint8_t)KitContestDressThreshold(row, k));
+  }
+  t->push_back({"contest_sVisualConditionThresholds", "s16", visual});
+  t->push_back({"contest_sVisualDressThresholds", "u8", dress});
+}
+
 void AddContestFiles(std::vector<romfix::File> *f, std::vector<Bytes> *banks) {
   f->push_back({ArchivePath(kKitContestArchive), KitContestArchive()});
   std::vector<std::vector<uint16_t>> names;

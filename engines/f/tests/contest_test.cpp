@@ -257,4 +257,57 @@ TEST_F(ContestData, ShortOrOutOfRangeDataLeavesSlotsEmptyAndEnds) {
   for (ContestPhoto *&photo : contest_->photos) Heap_Free(photo), photo = nullptr;
 }
 
+// The hall's lookups: message numbers of ranks and categories, entry
+// numbers, the mode the dialogue asks for, and the visual stage's points
+// over the kit's thresholds.
+TEST_F(ContestData, TheHallsLookupsAnswerByRankCategoryAndMode) {
+  struct Title {
+    u32 rank, mode;
+    BOOL link;
+    u32 message;
+  };
+  for (const Title &t : std::vector<Title>{{0, 2, FALSE, 46}, {2, 0, FALSE, 48}, {3, 1, FALSE, 49}, {7, 2, FALSE, 49},
+                                           {1, 3, FALSE, 50}, {1, 4, FALSE, 47}, {0, 2, TRUE, 51}})
+    EXPECT_EQ(Contest_GetContestRankTitleMessageID(t.rank, t.mode, t.link), t.message) << t.rank << " " << t.mode;
+  EXPECT_EQ(Contest_GetRankMessageID(3), 49u);
+  EXPECT_EQ(Contest_GetRankMessageID(4), 51u);
+  EXPECT_EQ(Contest_GetFullContestTypeMessageID(3, 5), 52u);
+  EXPECT_EQ(Contest_GetContestTypeMessageID(3), 44u);
+  EXPECT_EQ(Contest_GetContestTypeMessageID(4), 45u);
+
+  Contest *c = contest_;
+  for (ContestResult &r : c->results) r.placement = 2;
+  EXPECT_EQ(Contest_GetWinningContestantEntryNum(c), 0u) << "no winner";
+  c->results[1].placement = 0;
+  EXPECT_EQ(Contest_GetWinningContestantEntryNum(c), 2u);
+  EXPECT_EQ(Contest_GetPlayerContestantEntryNum(c), 3u);
+  EXPECT_EQ(Contest_GetPlayerContestPlacement(c), 2u);
+  c->mode = CONTEST_MODE_ACTING_PRACTICE;
+  EXPECT_EQ(Contest_GetContestMode(c), 2u);
+  c->mode = CONTEST_MODE_ACTING_FIXED;
+  EXPECT_EQ(Contest_GetContestMode(c), 0u);
+  c->isLink = 1;
+  EXPECT_EQ(Contest_GetContestMode(c), 1u);
+
+  struct Points {
+    u8 link, rank;
+    s16 score, dress;
+    u32 points, dressPoints;
+  };
+  // Rank 0: 10, 20 ... 80 and 2, 4, 6; rank 2: 20 ... 90 and 4, 6, 8; links:
+  // 30 ... 100 and 6, 8, 10. A threshold equal to the score counts, a dress
+  // threshold equal to it does not.
+  for (const Points &p : std::vector<Points>{{0, 0, 9, 0, 0, 0},
+                                             {0, 0, 35, 2, 3, 1},
+                                             {0, 0, 80, 3, 8, 2},
+                                             {0, 0, 200, 7, 8, 4},
+                                             {1, 0, 35, 7, 1, 2},
+                                             {0, 2, 20, 4, 1, 1}}) {
+    c->isLink = p.link, c->rank = p.rank;
+    c->results[2].visualScore = p.score, c->results[2].visualDressScore = p.dress;
+    EXPECT_EQ(Contest_CalcVisualConditionPoints(c, 2), p.points) << p.score;
+    EXPECT_EQ(Contest_CalcVisualDressPoints(c, 2), p.dressPoints) << p.dress;
+  }
+}
+
 }  // namespace f_contest_test

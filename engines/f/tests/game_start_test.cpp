@@ -93,6 +93,7 @@
 #include "f/menu.h"
 #include "f/message_bank.h"
 #include "f/script.h"
+#include "f/contest.h"
 #include "f/script_commands.h"
 #include "f/script_message.h"
 #include "f/string.h"
@@ -7115,6 +7116,85 @@ TEST_F(SignScripts, TheContestCommandsGoOnWithoutAContest) {
   RunOut();
   EXPECT_EQ(Var(0x4002), 0);
   EXPECT_EQ(Var(0x4003), 1);
+}
+
+// A visit to the contest hall through its commands: the new contest draws
+// its opponents and judges from the kit's contest archive; running it
+// leaves the field map for the visual stage, its scoring, the dance and
+// acting stages and the final scoring, in that order, then the field map
+// runs again; the end frees the contest. A dance practice runs its one
+// stage with the contestants entering in reverse and places the player
+// below strictly better scores only.
+TEST_F(SignScripts, AContestVisitRunsItsStagesInOrderAndTheFieldComesBack) {
+  using Stages = std::vector<ApplicationFunc>;
+  struct Case {
+    u16 mode;
+    Stages stages;
+    std::vector<u8> entryOrder;
+  };
+  const Case cases[] = {
+      {CONTEST_MODE_ALL_STAGES,
+       {VisualCompetition_Init, VisualCompetitionScoring_Init, DanceCompetition_Init, ActingCompetition_Init,
+        ContestFinalScoring_Init},
+       {0, 1, 2, 3}},
+      {CONTEST_MODE_VISUAL_ACTING,
+       {VisualCompetition_Init, VisualCompetitionScoring_Init, ActingCompetition_Init, ContestFinalScoring_Init},
+       {0, 1, 2, 3}},
+      {CONTEST_MODE_DANCE_PRACTICE, {DanceCompetition_Init}, {3, 2, 1, 0}},
+  };
+  UseKitFile("a/0/9/0");
+  bool started = false;
+  for (const Case &c : cases) {
+    SignScript(fkit::FieldScript()
+                   .Cmd("NewContest", {(u16)fkit::kKitContestRank, (u16)fkit::kKitContestCategory, c.mode, 0})
+                   .Cmd("RunContestApplication")
+                   .Cmd("EndContest", {0})
+                   .Cmd("End"));
+    if (started) Keys({0x1});
+    else StartAtTheSign(0);
+    started = true;
+    FieldSystem *fs = sFieldSystem;
+    Stages seen;
+    bool fieldMapDuringStage = false, drawn = false;
+    int placement = -1;
+    for (u32 f = 0; f < 300 && fs->task; f++) {
+      ASSERT_EQ(Passes(1), "");
+      const bool running = fs->task && (fs->task->func == FieldTask_RunContest ||
+                                        fs->task->func == FieldTask_RunPracticeCompetition);
+      if (running && !drawn) {
+        drawn = true;
+        const Contest *contest = ((const ContestFieldTaskEnv *)FieldTask_GetEnv(fs->task))->contest;
+        EXPECT_EQ(std::vector<u8>(contest->entryOrder, contest->entryOrder + 4), c.entryOrder);
+        const bool practice = Contest_IsPracticeCompetition(c.mode);
+        for (u32 id = 1; id < 4; id++) {
+          const u32 n = contest->playerWords[id] - fkit::kKitContestGfx;
+          const bool real = (n >= 1 && n <= 5) || n == fkit::kKitContestBeforeOnly;
+          const bool practising = n >= fkit::kKitContestPractice && n < fkit::kKitContestPractice + 4;
+          EXPECT_TRUE(practice ? practising : real) << "opponent " << n;
+        }
+        EXPECT_EQ(contest->judgeBlock[0], fkit::kKitContestJudgeName) << "the first regular judge";
+        // The dance as the stage would score it: one opponent above the
+        // player, one level with it.
+        const s16 dance[4] = {5, 5, 3, 9};
+        for (u32 id = 0; id < 4; id++) ((Contest *)contest)->results[id].danceScore = dance[id];
+      }
+      if (running && drawn && fs->task->func == FieldTask_RunPracticeCompetition) {
+        const auto *env = (const ContestFieldTaskEnv *)FieldTask_GetEnv(fs->task);
+        if (env->step >= 8) placement = env->contest->results[0].placement;
+      }
+      const ApplicationManager *child = fs->processManager->child;
+      if (child && (seen.empty() || seen.back() != child->appTemplate.init)) seen.push_back(child->appTemplate.init);
+      if (child) fieldMapDuringStage = fieldMapDuringStage || fs->runningFieldMap;
+    }
+    EXPECT_TRUE(drawn);
+    EXPECT_EQ(seen, c.stages) << "mode " << c.mode;
+    EXPECT_FALSE(fieldMapDuringStage);
+    EXPECT_TRUE(FieldSystem_IsRunningFieldMap(fs));
+    if (c.mode == CONTEST_MODE_DANCE_PRACTICE) {
+      EXPECT_EQ(placement, 1) << "a tie does not put the player down";
+    }
+    RunOut();  // heap 11 back: the end freed the contest and its heap
+  }
 }
 
 // The pillar cave's exits: a first count of 3 always leads to map 270, a

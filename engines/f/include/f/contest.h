@@ -5,6 +5,7 @@
 #pragma once
 #include "base/qz_types.h"
 
+#include "f/minor_save_blocks.h"
 #include "f/services.h"
 #include "f/voskel.h"
 
@@ -25,7 +26,6 @@ enum : u32 {
   CONTEST_DRESS_RECORD_SIZE = 84,
   CONTEST_DRESS_PLACEMENTS = 20,
   CONTEST_THEMES = 12,
-  CONTEST_CATEGORIES = 5,
   CONTEST_HEAP = 20,
   CONTEST_HEAP_SIZE = 0x4000,
   CONTEST_ARCHIVE = 90,
@@ -52,7 +52,11 @@ enum : u8 {
 
 enum : u8 { CONTEST_RANK_NORMAL, CONTEST_RANK_GREAT, CONTEST_RANK_ULTRA, CONTEST_RANK_MASTER };
 
+struct ApplicationManager;
+struct ApplicationManagerTemplate;
 struct ContestPhoto;
+struct FashionCase;
+struct VisualCompetitionAppArgs;
 struct ImageClips;
 struct Party;
 struct SaveData;
@@ -124,7 +128,8 @@ struct Contest {
   u8 allGameCompleted;
   u8 allHaveNationalIndex;
   ImageClips *imageClips;
-  void *visualArgs;
+  u8 hostValue[8];
+  VisualCompetitionAppArgs *visualArgs;
   void *cameraFlash;
   u32 savedSeed;
 };
@@ -172,6 +177,67 @@ BOOL Contest_IsHost(const Contest *contest);
 BOOL Contest_IsPracticeCompetition(u32 mode);
 u32 Contest_ContestantIDToContestantEntryNum(u32 id);
 u32 Contest_ContestantEntryNumToContestantID(u32 entry);
+u32 Contest_CalcVisualConditionPoints(const Contest *contest, u32 id);
+u32 Contest_CalcVisualDressPoints(const Contest *contest, u32 id);
+
+// What the visual stage is given.
+struct VisualCompetitionAppArgs {
+  Voskel *creature;
+  ContestPhoto *photo;
+  u8 theme;
+  u8 rank;  // 4 in a linked contest
+  u8 mode;
+  u8 category;
+  FashionCase *fashionCase;
+  u8 *hostValue;
+  const u16 *options;
+  const TrainerInfo *trainerInfo;
+};
+VisualCompetitionAppArgs *Contest_GetVisualCompetitionAppArgs(Contest *contest);
+void Contest_VisualCompetitionAppArgsFree(Contest *contest);
+
+// The field tasks' environment.
+struct ContestFieldTaskEnv {
+  Contest *contest;
+  u32 step;
+};
+
+// The field tasks that run a visit's stages, and the message lookups and
+// text locks the hall and the stages share.
+BOOL FieldTask_RunContest(FieldTask *task);
+BOOL FieldTask_RunPracticeCompetition(FieldTask *task);
+u32 Contest_GetContestRankTitleMessageID(u32 rank, u32 mode, BOOL isLink);
+u32 Contest_GetFullContestTypeMessageID(u32 category, u32 mode);
+void SetLockTextWithAutoScroll(BOOL flag);
+void LockTextSpeed(void);
+u32 Contest_GetPlayerContestPlacement(const Contest *contest);
+u32 Contest_GetWinningContestantEntryNum(const Contest *contest);
+u32 Contest_GetPlayerContestantEntryNum(const Contest *contest);
+u32 Contest_GetContestMode(const Contest *contest);
+BOOL Contest_True(void);
+
+// The contest stages (their applications) and the linked photo exchange.
+extern ApplicationManagerTemplate VisualCompetitionAppTemplate;
+extern ApplicationManagerTemplate VisualCompetitionScoringAppTemplate;
+extern ApplicationManagerTemplate DanceCompetitionAppTemplate;
+extern ApplicationManagerTemplate ActingCompetitionAppTemplate;
+extern ApplicationManagerTemplate ContestFinalScoringAppTemplate;
+void Contest_StartPhotoExchangeTask(Contest *contest);
+int VisualCompetition_Init(ApplicationManager *manager, int *state);
+int VisualCompetition_Main(ApplicationManager *manager, int *state);
+int VisualCompetition_Exit(ApplicationManager *manager, int *state);
+int VisualCompetitionScoring_Init(ApplicationManager *manager, int *state);
+int VisualCompetitionScoring_Main(ApplicationManager *manager, int *state);
+int VisualCompetitionScoring_Exit(ApplicationManager *manager, int *state);
+int DanceCompetition_Init(ApplicationManager *manager, int *state);
+int DanceCompetition_Main(ApplicationManager *manager, int *state);
+int DanceCompetition_Exit(ApplicationManager *manager, int *state);
+int ActingCompetition_Init(ApplicationManager *manager, int *state);
+int ActingCompetition_Main(ApplicationManager *manager, int *state);
+int ActingCompetition_Exit(ApplicationManager *manager, int *state);
+int ContestFinalScoring_Init(ApplicationManager *manager, int *state);
+int ContestFinalScoring_Main(ApplicationManager *manager, int *state);
+int ContestFinalScoring_Exit(ApplicationManager *manager, int *state);
 void Contest_EndContest(Contest *contest, SaveData *saveData, u32 placeNameId, void *journal);
 void Contest_StartCommSync(Contest *contest, u32 state);
 BOOL Contest_IsSyncState(Contest *contest, u32 state);
@@ -179,7 +245,7 @@ void Contest_SetUpLinkContest(Contest *contest);
 BOOL Contest_IsCommTaskDone(Contest *contest);
 void FieldTask_InitRunContestTask(FieldTask *task, Contest *contest);
 void Contest_LockAutoScrollForLinkContests(Contest *contest);
-void Contest_LockTextSpeed(void);
+void Contest_LockTextSpeed(Contest *contest);
 void Contest_StartCameraFlashTask(Contest *contest, u32 entry);
 BOOL Contest_CameraFlashTaskDone(Contest *contest);
 // The award ceremony's four skip conditions, each true or false.

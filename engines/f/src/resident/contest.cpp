@@ -9,6 +9,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "base/machine_mem.h"
+
 #include "f/heap.h"
 #include "f/image_clips.h"
 #include "f/math_util.h"
@@ -21,6 +23,8 @@
 #include "f/string.h"
 #include "f/varc.h"
 #include "f/voskel_create.h"
+
+#include "host/asset.h"
 
 namespace QZ_NS {
 
@@ -96,6 +100,67 @@ bool Qualifies(u16 flags, u32 category, u32 rank, u32 mode, BOOL bothFlags) {
 }
 
 }  // namespace
+
+// Filled from the ROM: per rank, then for linked contests, the visual
+// score's eight thresholds and the dress score's three.
+QZ_MACHDATA static s16 sVisualConditionThresholds[5][8];
+QZ_ASSET(QZ_GAME_CODE, "contest_sVisualConditionThresholds", sVisualConditionThresholds, "s16")
+QZ_MACHDATA static u8 sVisualDressThresholds[5][3];
+QZ_ASSET(QZ_GAME_CODE, "contest_sVisualDressThresholds", sVisualDressThresholds, "u8")
+
+namespace {
+
+// The thresholds' row: the rank's, or the linked contests' last one.
+u32 ThresholdRow(const Contest *contest) {
+  if (contest->isLink) return 4;
+  if (contest->rank < 4) return contest->rank;
+  Complain("a rank past the threshold rows");
+  return 0;
+}
+
+}  // namespace
+
+u32 Contest_CalcVisualConditionPoints(const Contest *contest, u32 id) {
+  const s16 *row = sVisualConditionThresholds[ThresholdRow(contest)];
+  const s16 score = contest->results[id % CONTEST_PLAYERS].visualScore;
+  u32 points = 0;
+  while (points < 8 && row[points] <= score) points++;
+  return points;
+}
+
+u32 Contest_CalcVisualDressPoints(const Contest *contest, u32 id) {
+  const s16 score = contest->results[id % CONTEST_PLAYERS].visualDressScore;
+  if (score == 0) return 0;
+  const u8 *row = sVisualDressThresholds[ThresholdRow(contest)];
+  u32 points = 1;
+  while (points < 4 && row[points - 1] < score) points++;
+  return points;
+}
+
+VisualCompetitionAppArgs *Contest_GetVisualCompetitionAppArgs(Contest *contest) {
+  const u32 id = contest->playerId % CONTEST_PLAYERS;
+  if (contest->photos[id]) sub_0202A25C(contest->photos[id]);
+  auto *args = (VisualCompetitionAppArgs *)Heap_Alloc(CONTEST_HEAP, sizeof(VisualCompetitionAppArgs));
+  if (!args) return nullptr;
+  std::memset(args, 0, sizeof *args);
+  args->creature = &contest->voskel[id];
+  args->photo = contest->photos[id];
+  args->theme = contest->theme;
+  args->rank = contest->isLink ? 4 : contest->rank;
+  args->mode = contest->mode;
+  args->category = contest->category;
+  args->fashionCase = contest->imageClips ? ImageClips_GetFashionCase(contest->imageClips) : nullptr;
+  args->hostValue = contest->hostValue;
+  args->options = contest->options;
+  args->trainerInfo = contest->trainerInfo;
+  contest->visualArgs = args;
+  return args;
+}
+
+void Contest_VisualCompetitionAppArgsFree(Contest *contest) {
+  if (contest->visualArgs) Heap_Free(contest->visualArgs);
+  contest->visualArgs = nullptr;
+}
 
 BOOL Contest_IsPracticeCompetition(u32 mode) {
   return mode == CONTEST_MODE_VISUAL_PRACTICE || mode == CONTEST_MODE_DANCE_PRACTICE ||
