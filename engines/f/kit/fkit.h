@@ -273,6 +273,9 @@ void AddContestFiles(std::vector<romfix::File> *files, std::vector<Bytes> *messa
 // eight and the dress score's three.
 constexpr int32_t KitContestVisualThreshold(uint32_t row, uint32_t k) { return (int32_t)(10 * (k + 1) + 5 * row); }
 constexpr int32_t KitContestDressThreshold(uint32_t row, uint32_t k) { return (int32_t)(2 * (k + 1) + row); }
+// The camera flashes' rows: rank r waits KitContestFlashDelay(row, k)
+// frames before each of its r + 2 flashes.
+constexpr uint32_t KitContestFlashDelay(uint32_t row, uint32_t k) { return 3 + 2 * k + row; }
 void AddContestTables(std::vector<Table> *tables);
 // The treat sprites' palettes: one a kind, all sixteen colours alike.
 constexpr uint32_t kKitTreatSpriteKinds = 30;

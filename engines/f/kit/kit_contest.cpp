@@ -61,6 +61,16 @@ void AddContestTables(std::vector<Table> *t) {
   }
   t->push_back({"contest_sVisualConditionThresholds", "s16", visual});
   t->push_back({"contest_sVisualDressThresholds", "u8", dress});
+  const char *flashes[4] = {"contest_sCameraFlashNormal", "contest_sCameraFlashGreat", "contest_sCameraFlashUltra",
+                            "contest_sCameraFlashMaster"};
+  for (uint32_t rank = 0; rank < 4; rank++) {
+    Bytes rows;
+    for (uint32_t row = 0; row < 2; row++) {
+      for (uint32_t k = 0; k < rank + 2; k++) rows.push_back((uint8_t)KitContestFlashDelay(row, k));
+      rows.push_back(0xFF);
+    }
+    t->push_back({flashes[rank], "u8", rows});
+  }
 }
 
 void AddContestFiles(std::vector<romfix::File> *f, std::vector<Bytes> *banks) {

@@ -225,15 +225,13 @@ int CommSys_CurNetId(void) { return 0; }
 void CommFieldCmd_Init(void *) {}
 // Stands in for the link's large transfers: none is taken.
 BOOL CommSys_SendDataHuge(int, const void *, int) { return FALSE; }
-// Stand in for the contest's end, its link set-up (linked tasks are done at
-// once) and its camera flash.
+// Stand in for the contest's end and its link set-up (linked tasks are done
+// at once).
 void Contest_EndContest(Contest *, SaveData *, u32, void *) {}
 void Contest_SetUpLinkContest(Contest *) {}
 BOOL Contest_IsCommTaskDone(Contest *) { return TRUE; }
 // Stands in for Contest_StartPhotoExchangeTask: no link, no photos to trade.
 void Contest_StartPhotoExchangeTask(Contest *) {}
-void Contest_StartCameraFlashTask(Contest *, u32) {}
-BOOL Contest_CameraFlashTaskDone(Contest *) { return TRUE; }
 void sub_02094BB4(Contest *, BOOL *linked, BOOL *winnerNotHuman, BOOL *practiceA, BOOL *practiceB) {
   *linked = *winnerNotHuman = *practiceA = *practiceB = FALSE;
 }

@@ -7091,10 +7091,11 @@ TEST_F(SignScripts, TheLinkContestRecordsShowUntilANewPress) {
   EXPECT_EQ(HeapExp_FndGetTotalFreeSize(HEAP_FIELD), free) << "heap 11 is back";
 }
 
-// The contest commands without a contest module: the new contest makes
-// none, so the waits end at once and the queries leave their variables;
-// the ceremony is not skipped; the registration number goes into the
-// template as one digit; SetTrue writes 1.
+// The contest commands over a contest whose category and rank the kit's
+// archive has no opponents for: the link waits end at once, the camera
+// flashes run out, the queries leave their variables; the ceremony is not
+// skipped; the registration number goes into the template as one digit;
+// SetTrue writes 1.
 TEST_F(SignScripts, TheContestCommandsGoOnWithoutAContest) {
   SignScript(fkit::FieldScript()
                  .Cmd("NewContest", {1, 2, 0, 0})
@@ -7113,6 +7114,7 @@ TEST_F(SignScripts, TheContestCommandsGoOnWithoutAContest) {
                  .Cmd("EndContest", {0})
                  .Cmd("End"));
   StartAtTheSign();
+  for (u32 f = 0; f < 200 && sFieldSystem->task; f++) ASSERT_EQ(Passes(1), "");
   RunOut();
   EXPECT_EQ(Var(0x4002), 0);
   EXPECT_EQ(Var(0x4003), 1);
@@ -7124,30 +7126,45 @@ TEST_F(SignScripts, TheContestCommandsGoOnWithoutAContest) {
 // acting stages and the final scoring, in that order, then the field map
 // runs again; the end frees the contest. A dance practice runs its one
 // stage with the contestants entering in reverse and places the player
-// below strictly better scores only.
+// below strictly better scores only. The award's camera flashes: two at
+// normal rank, five at master rank.
 TEST_F(SignScripts, AContestVisitRunsItsStagesInOrderAndTheFieldComesBack) {
   using Stages = std::vector<ApplicationFunc>;
   struct Case {
     u16 mode;
     Stages stages;
     std::vector<u8> entryOrder;
+    u16 rank;
+    u32 flashes;
   };
   const Case cases[] = {
       {CONTEST_MODE_ALL_STAGES,
        {VisualCompetition_Init, VisualCompetitionScoring_Init, DanceCompetition_Init, ActingCompetition_Init,
         ContestFinalScoring_Init},
-       {0, 1, 2, 3}},
+       {0, 1, 2, 3},
+       (u16)fkit::kKitContestRank,
+       2},
       {CONTEST_MODE_VISUAL_ACTING,
        {VisualCompetition_Init, VisualCompetitionScoring_Init, ActingCompetition_Init, ContestFinalScoring_Init},
-       {0, 1, 2, 3}},
-      {CONTEST_MODE_DANCE_PRACTICE, {DanceCompetition_Init}, {3, 2, 1, 0}},
+       {0, 1, 2, 3},
+       (u16)fkit::kKitContestRank,
+       2},
+      {CONTEST_MODE_DANCE_PRACTICE, {DanceCompetition_Init}, {3, 2, 1, 0}, (u16)fkit::kKitContestRank, 2},
+      // Master rank: no kit opponents, five flashes.
+      {CONTEST_MODE_VISUAL_DANCE,
+       {VisualCompetition_Init, VisualCompetitionScoring_Init, DanceCompetition_Init, ContestFinalScoring_Init},
+       {0, 1, 2, 3},
+       CONTEST_RANK_MASTER,
+       5},
   };
   UseKitFile("a/0/9/0");
   bool started = false;
   for (const Case &c : cases) {
     SignScript(fkit::FieldScript()
-                   .Cmd("NewContest", {(u16)fkit::kKitContestRank, (u16)fkit::kKitContestCategory, c.mode, 0})
+                   .Cmd("NewContest", {c.rank, (u16)fkit::kKitContestCategory, c.mode, 0})
                    .Cmd("RunContestApplication")
+                   .Cmd("StartContestCameraFlashTask", {2})
+                   .Cmd("WaitForContestCameraFlashTask")
                    .Cmd("EndContest", {0})
                    .Cmd("End"));
     if (started) Keys({0x1});
@@ -7157,6 +7174,7 @@ TEST_F(SignScripts, AContestVisitRunsItsStagesInOrderAndTheFieldComesBack) {
     Stages seen;
     bool fieldMapDuringStage = false, drawn = false;
     int placement = -1;
+    f_storage_box_test::gEffects.clear();
     for (u32 f = 0; f < 300 && fs->task; f++) {
       ASSERT_EQ(Passes(1), "");
       const bool running = fs->task && (fs->task->func == FieldTask_RunContest ||
@@ -7166,13 +7184,15 @@ TEST_F(SignScripts, AContestVisitRunsItsStagesInOrderAndTheFieldComesBack) {
         const Contest *contest = ((const ContestFieldTaskEnv *)FieldTask_GetEnv(fs->task))->contest;
         EXPECT_EQ(std::vector<u8>(contest->entryOrder, contest->entryOrder + 4), c.entryOrder);
         const bool practice = Contest_IsPracticeCompetition(c.mode);
-        for (u32 id = 1; id < 4; id++) {
+        for (u32 id = 1; id < 4 && c.rank == fkit::kKitContestRank; id++) {
           const u32 n = contest->playerWords[id] - fkit::kKitContestGfx;
           const bool real = (n >= 1 && n <= 5) || n == fkit::kKitContestBeforeOnly;
           const bool practising = n >= fkit::kKitContestPractice && n < fkit::kKitContestPractice + 4;
           EXPECT_TRUE(practice ? practising : real) << "opponent " << n;
         }
-        EXPECT_EQ(contest->judgeBlock[0], fkit::kKitContestJudgeName) << "the first regular judge";
+        if (c.rank == fkit::kKitContestRank) {
+          EXPECT_EQ(contest->judgeBlock[0], fkit::kKitContestJudgeName) << "the first regular judge";
+        }
         // The dance as the stage would score it: one opponent above the
         // player, one level with it.
         const s16 dance[4] = {5, 5, 3, 9};
@@ -7193,6 +7213,8 @@ TEST_F(SignScripts, AContestVisitRunsItsStagesInOrderAndTheFieldComesBack) {
     if (c.mode == CONTEST_MODE_DANCE_PRACTICE) {
       EXPECT_EQ(placement, 1) << "a tie does not put the player down";
     }
+    const auto &effects = f_storage_box_test::gEffects;
+    EXPECT_EQ(std::count(effects.begin(), effects.end(), 1528), (long)c.flashes) << "the camera's flashes";
     RunOut();  // heap 11 back: the end freed the contest and its heap
   }
 }

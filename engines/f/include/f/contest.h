@@ -54,6 +54,7 @@ enum : u8 { CONTEST_RANK_NORMAL, CONTEST_RANK_GREAT, CONTEST_RANK_ULTRA, CONTEST
 
 struct ApplicationManager;
 struct ApplicationManagerTemplate;
+struct ContestCameraFlash;
 struct ContestPhoto;
 struct FashionCase;
 struct VisualCompetitionAppArgs;
@@ -130,7 +131,7 @@ struct Contest {
   ImageClips *imageClips;
   u8 hostValue[8];
   VisualCompetitionAppArgs *visualArgs;
-  void *cameraFlash;
+  ContestCameraFlash *cameraFlash;
   u32 savedSeed;
 };
 
@@ -195,6 +196,18 @@ struct VisualCompetitionAppArgs {
 };
 VisualCompetitionAppArgs *Contest_GetVisualCompetitionAppArgs(Contest *contest);
 void Contest_VisualCompetitionAppArgsFree(Contest *contest);
+
+// The award ceremony's camera flashes: the frames to wait before each
+// flash, from the row of the rank and the contestant's pattern.
+struct ContestCameraFlash {
+  SysTask *task;
+  const u8 *row;
+  s16 counter;
+  u8 index;
+  u8 finished;
+  u8 id;
+  u8 rowLength;
+};
 
 // The field tasks' environment.
 struct ContestFieldTaskEnv {

@@ -5,18 +5,36 @@
 // locks the stages share.
 #include <cstring>
 
+#include "base/machine_mem.h"
+
 #include "f/contest.h"
 #include "f/field_task.h"
 #include "f/field_transition.h"
 #include "f/heap.h"
+#include "f/brightness.h"
 #include "f/services.h"
+#include "f/sound_effects.h"
+#include "f/sys_task.h"
 #include "f/text_printer.h"
+
+#include "host/asset.h"
 
 namespace QZ_NS {
 
 namespace {
 
-enum : u32 { HEAP_FIELD_ENV = 11, AUTO_SCROLL_LOCKED = 1, AUTO_SCROLL_FREE = 3 };
+enum : u32 {
+  HEAP_FIELD_ENV = 11,
+  HEAP_FLASH = 4,
+  AUTO_SCROLL_LOCKED = 1,
+  AUTO_SCROLL_FREE = 3,
+  FLASH_PRIORITY = 100,
+  FLASH_STEPS = 6,
+  FLASH_BRIGHTNESS = 4,
+  FLASH_PLANES = 0x3F,
+  FLASH_SOUND = 1528,
+  FLASH_ROW_END = 255,
+};
 
 BOOL CommTaskRunning(const Contest *c) { return c->isLink && !Contest_IsCommTaskDone((Contest *)c); }
 
@@ -56,6 +74,68 @@ BOOL EndTask(ContestFieldTaskEnv *env, u32 last) {
 }
 
 }  // namespace
+
+// Filled from the ROM: per rank (master also for links), two rows of the
+// frames before each flash, each ended by 255.
+QZ_MACHDATA static u8 sCameraFlashNormal[2][3];
+QZ_ASSET(QZ_GAME_CODE, "contest_sCameraFlashNormal", sCameraFlashNormal, "u8")
+QZ_MACHDATA static u8 sCameraFlashGreat[2][4];
+QZ_ASSET(QZ_GAME_CODE, "contest_sCameraFlashGreat", sCameraFlashGreat, "u8")
+QZ_MACHDATA static u8 sCameraFlashUltra[2][5];
+QZ_ASSET(QZ_GAME_CODE, "contest_sCameraFlashUltra", sCameraFlashUltra, "u8")
+QZ_MACHDATA static u8 sCameraFlashMaster[2][6];
+QZ_ASSET(QZ_GAME_CODE, "contest_sCameraFlashMaster", sCameraFlashMaster, "u8")
+
+namespace {
+
+// Waits for each flash's fade to end before counting to the next; a row
+// without its end stops at its last entry.
+void CameraFlashTask(SysTask *task, void *param) {
+  auto *c = (Contest *)param;
+  ContestCameraFlash *flash = c->cameraFlash;
+  if (!BrightnessController_IsTransitionComplete(BRIGHTNESS_MAIN_SCREEN)) return;
+  if (flash->finished) {
+    Heap_Free(flash);
+    c->cameraFlash = nullptr;
+    SysTask_Done(task);
+    return;
+  }
+  if (++flash->counter <= flash->row[flash->index]) return;
+  BrightnessController_StartTransition(FLASH_STEPS, 0, FLASH_BRIGHTNESS, FLASH_PLANES, BRIGHTNESS_MAIN_SCREEN);
+  Sound_PlayEffect(FLASH_SOUND);
+  flash->index++;
+  flash->counter = 0;
+  if (flash->index >= flash->rowLength || flash->row[flash->index] == FLASH_ROW_END) flash->finished = 1;
+}
+
+}  // namespace
+
+void Contest_StartCameraFlashTask(Contest *contest, u32 entry) {
+  if (contest->cameraFlash) {
+    ErrorHandling_AssertFail();
+    return;
+  }
+  auto *flash = (ContestCameraFlash *)Heap_AllocAtEnd(HEAP_FLASH, sizeof(ContestCameraFlash));
+  if (!flash) return;
+  std::memset(flash, 0, sizeof *flash);
+  flash->id = (u8)(Contest_ContestantEntryNumToContestantID(entry) % CONTEST_PLAYERS);
+  const u32 row = contest->playerBytes[CONTEST_BYTE_FLASH_PATTERN][flash->id] & 1;
+  const u32 rank = contest->isLink ? (u32)CONTEST_RANK_MASTER : (u32)contest->rank;
+  switch (rank) {
+  case CONTEST_RANK_NORMAL: flash->row = sCameraFlashNormal[row], flash->rowLength = 3; break;
+  case CONTEST_RANK_GREAT: flash->row = sCameraFlashGreat[row], flash->rowLength = 4; break;
+  case CONTEST_RANK_ULTRA: flash->row = sCameraFlashUltra[row], flash->rowLength = 5; break;
+  default: flash->row = sCameraFlashMaster[row], flash->rowLength = 6; break;
+  }
+  contest->cameraFlash = flash;
+  flash->task = SysTask_Start(CameraFlashTask, contest, FLASH_PRIORITY);
+  if (!flash->task) {
+    Heap_Free(flash);
+    contest->cameraFlash = nullptr;
+  }
+}
+
+BOOL Contest_CameraFlashTaskDone(Contest *contest) { return contest->cameraFlash == nullptr; }
 
 void FieldTask_InitRunContestTask(FieldTask *task, Contest *contest) {
   auto *env = (ContestFieldTaskEnv *)Heap_AllocAtEnd(HEAP_FIELD_ENV, sizeof(ContestFieldTaskEnv));
