@@ -225,9 +225,7 @@ int CommSys_CurNetId(void) { return 0; }
 void CommFieldCmd_Init(void *) {}
 // Stands in for the link's large transfers: none is taken.
 BOOL CommSys_SendDataHuge(int, const void *, int) { return FALSE; }
-// Stand in for the contest's end and its link set-up (linked tasks are done
-// at once).
-void Contest_EndContest(Contest *, SaveData *, u32, void *) {}
+// Stand in for the contest's link set-up (linked tasks are done at once).
 void Contest_SetUpLinkContest(Contest *) {}
 BOOL Contest_IsCommTaskDone(Contest *) { return TRUE; }
 // Stands in for Contest_StartPhotoExchangeTask: no link, no photos to trade.

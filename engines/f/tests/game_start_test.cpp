@@ -7127,7 +7127,9 @@ TEST_F(SignScripts, TheContestCommandsGoOnWithoutAContest) {
 // runs again; the end frees the contest. A dance practice runs its one
 // stage with the contestants entering in reverse and places the player
 // below strictly better scores only. The award's camera flashes: two at
-// normal rank, five at master rank.
+// normal rank, five at master rank. A real visit won counts in the game
+// records, gives the ribbon (a new one counted once) and keeps the photo; a
+// practice leaves the save alone.
 TEST_F(SignScripts, AContestVisitRunsItsStagesInOrderAndTheFieldComesBack) {
   using Stages = std::vector<ApplicationFunc>;
   struct Case {
@@ -7156,6 +7158,13 @@ TEST_F(SignScripts, AContestVisitRunsItsStagesInOrderAndTheFieldComesBack) {
        {0, 1, 2, 3},
        CONTEST_RANK_MASTER,
        5},
+      // Won with all three stages, it makes the player the category's master.
+      {CONTEST_MODE_ALL_STAGES,
+       {VisualCompetition_Init, VisualCompetitionScoring_Init, DanceCompetition_Init, ActingCompetition_Init,
+        ContestFinalScoring_Init},
+       {0, 1, 2, 3},
+       CONTEST_RANK_MASTER,
+       5},
   };
   UseKitFile("a/0/9/0");
   bool started = false;
@@ -7167,14 +7176,33 @@ TEST_F(SignScripts, AContestVisitRunsItsStagesInOrderAndTheFieldComesBack) {
                    .Cmd("WaitForContestCameraFlashTask")
                    .Cmd("EndContest", {0})
                    .Cmd("End"));
-    if (started) Keys({0x1});
-    else StartAtTheSign(0);
+    if (!started) {
+      // Before the sign, with a lead to enter.
+      const s16 x0 = fkit::kMapACellX * 32, z0 = fkit::kMapACellZ * 32;
+      ASSERT_NE(ContinueOnMapAAt((s16)(x0 + 4), (s16)(z0 + 3), 0, {}), nullptr);
+      ASSERT_EQ(Passes(2), "");
+      Party *party = SaveData_GetParty(sFieldSystem->saveData);
+      Party_Init(party);  // the saved game has none, nor its room
+      Voskel entrant;
+      Voskel_InitWith(&entrant, fkit::kSpeciesMixed, 12, 10, TRUE, 0x00A0B0C0, OTID_SET, 0x12345678);
+      ASSERT_TRUE(Party_AddVoskel(party, &entrant));
+      GameRecords_Init(SaveData_GetGameRecords(sFieldSystem->saveData));
+      fieldFree_ = HeapExp_FndGetTotalFreeSize(HEAP_FIELD);
+    }
+    Keys({0x1});
     started = true;
     FieldSystem *fs = sFieldSystem;
     Stages seen;
     bool fieldMapDuringStage = false, drawn = false;
     int placement = -1;
     f_storage_box_test::gEffects.clear();
+    SaveData *save = fs->saveData;
+    GameRecords *records = SaveData_GetGameRecords(save);
+    Voskel *lead = Party_GetVoskelBySlotIndex(SaveData_GetParty(save), 0);
+    const u32 ribbon = 123 + 4 * fkit::kKitContestCategory + c.rank;
+    const bool hadRibbon = Voskel_GetValue(lead, ribbon, nullptr) != 0;
+    const u32 entered = GameRecords_GetRecordValue(records, 90), won = GameRecords_GetRecordValue(records, 92),
+              ribbons = GameRecords_GetRecordValue(records, 94);
     for (u32 f = 0; f < 300 && fs->task; f++) {
       ASSERT_EQ(Passes(1), "");
       const bool running = fs->task && (fs->task->func == FieldTask_RunContest ||
@@ -7215,6 +7243,16 @@ TEST_F(SignScripts, AContestVisitRunsItsStagesInOrderAndTheFieldComesBack) {
     }
     const auto &effects = f_storage_box_test::gEffects;
     EXPECT_EQ(std::count(effects.begin(), effects.end(), 1528), (long)c.flashes) << "the camera's flashes";
+    // The player's zero scores win; a practice leaves the save as it was.
+    const bool real = !Contest_IsPracticeCompetition(c.mode);
+    EXPECT_EQ(GameRecords_GetRecordValue(records, 90), entered + real);
+    EXPECT_EQ(GameRecords_GetRecordValue(records, 92), won + real);
+    EXPECT_EQ(GameRecords_GetRecordValue(records, 94), ribbons + (real && !hadRibbon)) << "a new ribbon only";
+    EXPECT_EQ(Voskel_GetValue(lead, ribbon, nullptr) != 0, real || hadRibbon);
+    EXPECT_TRUE(sub_02029D2C(SaveData_GetImageClips(save), fkit::kKitContestCategory)) << "the winner's photo";
+    EXPECT_EQ(SystemFlag_CheckContestMaster(SaveData_GetVarsFlags(save), fkit::kKitContestCategory),
+              c.mode == CONTEST_MODE_ALL_STAGES && c.rank == CONTEST_RANK_MASTER)
+        << "a master only from all three stages";
     RunOut();  // heap 11 back: the end freed the contest and its heap
   }
 }

@@ -10,12 +10,22 @@
 #include "f/contest.h"
 #include "f/field_task.h"
 #include "f/field_transition.h"
+#include "f/game_records.h"
 #include "f/heap.h"
+#include "f/image_clips.h"
+#include "f/journal.h"
+#include "f/link_contest_records.h"
+#include "f/save_data.h"
 #include "f/brightness.h"
 #include "f/services.h"
 #include "f/sound_effects.h"
 #include "f/sys_task.h"
+#include "f/system_flags.h"
 #include "f/text_printer.h"
+#include "f/tv_segment.h"
+#include "f/vars_flags.h"
+#include "f/voskel_traits.h"
+#include "f/voskzuv.h"
 
 #include "host/asset.h"
 
@@ -34,6 +44,15 @@ enum : u32 {
   FLASH_PLANES = 0x3F,
   FLASH_SOUND = 1528,
   FLASH_ROW_END = 255,
+  RECORD_CONTESTS = 90,
+  RECORD_LINK_CONTESTS = 91,
+  RECORD_CONTESTS_WON = 92,
+  RECORD_LINK_CONTESTS_WON = 93,
+  RECORD_CONTEST_RIBBONS = 94,
+  SCORE_CONTEST_WON = 13,
+  SCORE_LINK_CONTEST_WON = 19,
+  FRIENDSHIP_CONTEST_WON = 9,
+  RIBBON_FIRST_FIELD = 123,
 };
 
 BOOL CommTaskRunning(const Contest *c) { return c->isLink && !Contest_IsCommTaskDone((Contest *)c); }
@@ -281,6 +300,61 @@ u32 Contest_GetPlayerContestantEntryNum(const Contest *contest) {
 u32 Contest_GetContestMode(const Contest *contest) {
   if (contest->isLink) return 1;
   return Contest_IsPracticeCompetition(contest->mode) ? 2 : 0;
+}
+
+// A visit's end in the save: the records, the ribbon and the hall's show
+// for a real contest, the link records for a linked one; a win's photo
+// and friendship either way. A practice leaves the save alone.
+void Contest_EndContest(Contest *contest, SaveData *saveData, u32 mapLabel, void *journal) {
+  if (contest->mode > CONTEST_MODE_ALL_STAGES || !saveData) return;
+  const u32 placement = contest->results[contest->playerId % CONTEST_PLAYERS].placement;
+  const bool won = placement == 0;
+  GameRecords *records = SaveData_GetGameRecords(saveData);
+  Voskel *creature = contest->playerCreature;
+  if (contest->isLink) {
+    LinkContestRecords_IncrementSavaData(saveData, contest->category, placement);
+    GameRecords_IncrementRecordValue(records, RECORD_LINK_CONTESTS);
+    if (won) {
+      GameRecords_IncrementRecordValue(records, RECORD_LINK_CONTESTS_WON);
+      GameRecords_IncrementTrainerScore(records, SCORE_LINK_CONTEST_WON);
+    }
+    if (journal)
+      JournalEntry_SaveData((JournalEntry *)journal, JournalEntry_CreateEventPlacedInContest(placement + 1, HEAP_FIELD_ENV),
+                            JOURNAL_ENTRY_ONLINE);
+  } else {
+    if (contest->mode == CONTEST_MODE_ALL_STAGES && contest->rank > CONTEST_RANK_ULTRA && won) {
+      VarsFlags *flags = SaveData_GetVarsFlags(saveData);
+      if (!SystemFlag_CheckContestMaster(flags, contest->category)) SystemFlag_SetContestMaster(flags, contest->category);
+    }
+    bool newRibbon = false;
+    const u32 ribbon = RIBBON_FIRST_FIELD + 4 * (contest->category % CONTEST_CATEGORIES) + contest->rank % 4;
+    if (won && creature) {
+      newRibbon = Voskel_GetValue(creature, ribbon, nullptr) == 0;
+      const u8 one = 1;
+      Voskel_SetValue(creature, ribbon, &one);
+      TVSegment_Save_RibbonMaster(saveData, creature, ribbon);
+    }
+    if (creature)
+      TVBroadcast_SetContestHallShowInfo((TVBroadcast *)SaveData_GetTVBroadcast(saveData), creature, contest->category,
+                                         contest->rank, (u8)(placement + 1));
+    GameRecords_IncrementRecordValue(records, RECORD_CONTESTS);
+    if (won) {
+      GameRecords_IncrementRecordValue(records, RECORD_CONTESTS_WON);
+      GameRecords_IncrementTrainerScore(records, SCORE_CONTEST_WON);
+    }
+    if (newRibbon) GameRecords_IncrementRecordValue(records, RECORD_CONTEST_RIBBONS);
+    Voskzuv *index = SaveData_GetVoskzuv(saveData);
+    for (u32 id = contest->playerCount; id < CONTEST_PLAYERS; id++) Voskzuv_Encounter(index, &contest->voskel[id]);
+  }
+  if (!won) return;
+  if (ImageClips *clips = contest->imageClips) {
+    if (ContestPhoto *stored = sub_02029CD0(clips, contest->category % CONTEST_CATEGORIES)) {
+      sub_0202A25C(stored);
+      if (const ContestPhoto *own = contest->photos[contest->playerId % CONTEST_PLAYERS]) sub_0202A390(stored, own);
+      sub_0202A240(stored);
+    }
+  }
+  if (creature) Voskel_UpdateFriendship(creature, FRIENDSHIP_CONTEST_WON, (u16)mapLabel);
 }
 
 }  // namespace QZ_NS
