@@ -2,6 +2,8 @@
 // the names its opponents' records point at (bank 205).
 #include "fkit.h"
 
+#include <string>
+
 #include "romfix/ffieldfix.h"
 #include "romfix/fmsgfix.h"
 #include "romfix/romfix.h"
@@ -76,8 +78,10 @@ void AddContestTables(std::vector<Table> *t) {
 void AddContestFiles(std::vector<romfix::File> *f, std::vector<Bytes> *banks) {
   f->push_back({ArchivePath(kKitContestArchive), KitContestArchive()});
   std::vector<std::vector<uint16_t>> names;
-  for (uint32_t n = 0; n < 2 * kKitContestOpponents; n++)
-    names.push_back(romfix::FCodes(((n < kKitContestOpponents ? "CN" : "CT") + std::to_string(n % kKitContestOpponents)).c_str()));
+  for (uint32_t n = 0; n < 2 * kKitContestOpponents; n++) {
+    const std::string name = (n < kKitContestOpponents ? "CN" : "CT") + std::to_string(n % kKitContestOpponents);
+    names.push_back(romfix::FCodes(name.c_str()));
+  }
   (*banks)[kKitContestNameBank] = romfix::FMessageBank(names);
 }
 

@@ -214,7 +214,10 @@ class ContestData : public ContestSetUp {
 TEST_F(ContestData, ShortOrOutOfRangeDataLeavesSlotsEmptyAndEnds) {
   Archive({Opp(901, 3), Opp(902, 3)}, {{5, 1}}, {});
   Contest_PickOpponents(contest_, kHeapField, 3, 0, 0, CONTEST_MODE_ALL_STAGES, TRUE, TRUE);
-  for (u32 slot = 1; slot < 4; slot++) EXPECT_TRUE(Gfx(contest_, slot) == 901 || Gfx(contest_, slot) == 902 || Gfx(contest_, slot) == 0);
+  for (u32 slot = 1; slot < 4; slot++) {
+    const u32 gfx = Gfx(contest_, slot);
+    EXPECT_TRUE(gfx == 901 || gfx == 902 || gfx == 0) << gfx;
+  }
   Contest_PickJudges(contest_, kHeapField, 1, 0, 0);
   EXPECT_EQ(JudgeName(contest_, 0), 5u);
   EXPECT_EQ(JudgeName(contest_, 1), 0u) << "no main judge";

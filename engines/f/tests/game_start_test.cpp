@@ -2171,94 +2171,111 @@ TEST_F(FieldMoves, WalkingWithAPairInTheDayCareRollsTheEggOnTheirStep255AndCount
 // day care's cycle starts the hatching script, whose task hatches it: the
 // field map makes way for the hatching scene, which (asking for a
 // nickname) is followed by the naming screen; keeping the species name
-// counts no nickname. The creature is hatched here, at level 1 and
-// friendship 120, caught in the index, and the field map runs again.
+// counts no nickname, a name typed is the nickname and counts once. The
+// creature is hatched here, at level 1 and friendship 120, caught in the
+// index, and the field map runs again.
 TEST_F(FieldMoves, ADayCareEggHatchesOnTheStepItsCyclesEndAndTheFieldComesBack) {
-  const auto stored = [](u32 personality) {
-    romfix::Bytes blocks(128, 0);
-    blocks[0] = (u8)fkit::kSpeciesMixed, blocks[1] = (u8)(fkit::kSpeciesMixed >> 8), blocks[15] = 2;
-    return romfix::FBoxVoskel(personality, 0, blocks);
-  };
-  // A male and a female of one species, an egg waiting.
-  const romfix::Bytes daycare = romfix::FDaycareBlock({stored(0x00A0B0C0u), 10}, {stored(0x00A0B010u), 10}, 0x1234u, 0);
-  const s16 x0 = fkit::kMapACellX * 32, z0 = fkit::kMapACellZ * 32;
-  romfix::FSavedMapObject player;
-  player.localId = PLAYER_LOCAL_ID, player.movementType = PLAYER_MAP_OBJECT_MOVEMENT_TYPE, player.script = 0;
-  player.map = (u16)fkit::kMapA, player.x = player.initialX = (s16)(x0 + 5), player.z = player.initialZ = (s16)(z0 + 5);
-  player.facing = player.moving = 1;
-  SaveOnMapA({(s32)fkit::kMapA, -1, x0 + 5, z0 + 5, 1}, {player}, 1, {}, 0, 0, nullptr, 0, 14,
-             {{romfix::kFDaycareBlock, 0, daycare}});
-  ASSERT_NE(ContinueOnSavedMap(), nullptr);
-  ASSERT_EQ(Passes(2), "");
-  FieldSystem *fs = sFieldSystem;
-  SaveData *save = fs->saveData;
-  ASSERT_NE(Lead(fkit::kSpeciesMale), nullptr);
-  Daycare *daycare_ = SaveData_GetDaycare(save);
-  ASSERT_TRUE(Daycare_HasEgg(daycare_));
-  ASSERT_TRUE(FieldSystem_CreateTask(fs, GiveDaycareEggTask, nullptr));
-  ASSERT_EQ(Passes(2), "");
-  Party *party = SaveData_GetParty(save);
-  ASSERT_EQ(Party_GetCurrentCount(party), 2u);
-  Voskel *egg = Party_GetVoskelBySlotIndex(party, 1);
-  ASSERT_EQ(Voskel_GetValue(egg, VOSKEL_VALUE_IS_EGG, nullptr), 1u);
-  ASSERT_EQ(Voskel_GetValue(egg, VOSKEL_VALUE_FRIENDSHIP, nullptr), 0u) << "the kit species hatches in 0 cycles";
-  const u32 personality = Voskel_GetValue(egg, VOSKEL_VALUE_PERSONALITY, nullptr);
-  GameRecords *records = SaveData_GetGameRecords(save);
-  GameRecords_Init(records);
-  Voskzuv_Init(SaveData_GetVoskzuv(save));
-  ASSERT_FALSE(Voskzuv_HasCaughtSpecies(SaveData_GetVoskzuv(save), fkit::kSpeciesMixed));
+  // Kept, then a name typed on the naming screen.
+  const std::vector<u16> typed = {fkit::KitNamingKey(0, 1, 0), fkit::KitNamingKey(0, 1, 1)};
+  for (const std::vector<u16> &entered : {std::vector<u16>{}, typed}) {
+    if (!entered.empty()) TearDown(), SetUp();  // the first pass ended in its continued game
+    gNamingPen = ftest::NamingPlayer{};
+    gNamingPen.text = entered;
+    const auto stored = [](u32 personality) {
+      romfix::Bytes blocks(128, 0);
+      blocks[0] = (u8)fkit::kSpeciesMixed, blocks[1] = (u8)(fkit::kSpeciesMixed >> 8), blocks[15] = 2;
+      return romfix::FBoxVoskel(personality, 0, blocks);
+    };
+    // A male and a female of one species, an egg waiting.
+    const romfix::Bytes daycare =
+        romfix::FDaycareBlock({stored(0x00A0B0C0u), 10}, {stored(0x00A0B010u), 10}, 0x1234u, 0);
+    const s16 x0 = fkit::kMapACellX * 32, z0 = fkit::kMapACellZ * 32;
+    romfix::FSavedMapObject player;
+    player.localId = PLAYER_LOCAL_ID, player.movementType = PLAYER_MAP_OBJECT_MOVEMENT_TYPE, player.script = 0;
+    player.map = (u16)fkit::kMapA, player.x = player.initialX = (s16)(x0 + 5),
+    player.z = player.initialZ = (s16)(z0 + 5);
+    player.facing = player.moving = 1;
+    SaveOnMapA({(s32)fkit::kMapA, -1, x0 + 5, z0 + 5, 1}, {player}, 1, {}, 0, 0, nullptr, 0, 14,
+               {{romfix::kFDaycareBlock, 0, daycare}});
+    ASSERT_NE(ContinueOnSavedMap(), nullptr);
+    ASSERT_EQ(Passes(2), "");
+    FieldSystem *fs = sFieldSystem;
+    SaveData *save = fs->saveData;
+    ASSERT_NE(Lead(fkit::kSpeciesMale), nullptr);
+    Daycare *daycare_ = SaveData_GetDaycare(save);
+    ASSERT_TRUE(Daycare_HasEgg(daycare_));
+    ASSERT_TRUE(FieldSystem_CreateTask(fs, GiveDaycareEggTask, nullptr));
+    ASSERT_EQ(Passes(2), "");
+    Party *party = SaveData_GetParty(save);
+    ASSERT_EQ(Party_GetCurrentCount(party), 2u);
+    Voskel *egg = Party_GetVoskelBySlotIndex(party, 1);
+    ASSERT_EQ(Voskel_GetValue(egg, VOSKEL_VALUE_IS_EGG, nullptr), 1u);
+    ASSERT_EQ(Voskel_GetValue(egg, VOSKEL_VALUE_FRIENDSHIP, nullptr), 0u) << "the kit species hatches in 0 cycles";
+    const u32 personality = Voskel_GetValue(egg, VOSKEL_VALUE_PERSONALITY, nullptr);
+    GameRecords *records = SaveData_GetGameRecords(save);
+    GameRecords_Init(records);
+    Voskzuv_Init(SaveData_GetVoskzuv(save));
+    ASSERT_FALSE(Voskzuv_HasCaughtSpecies(SaveData_GetVoskzuv(save), fkit::kSpeciesMixed));
 
-  bool hatching = false, scene = false, naming = false;
-  u32 stepsToHatch = 0;
-  const auto watch = [&] {
-    hatching = hatching || (fs->task && fs->task->func == FieldTask_HatchEgg);
-    const ApplicationManager *child = fs->processManager->child;
-    scene = scene || (child && child->appTemplate.init == EggHatch_Init);
-    naming = naming || (child && child->appTemplate.init == gNamingScreenAppTemplate.init && scene);
-    return hatching;
-  };
-  const auto x = [&] { return PlayerAvatar_GetXPos(fs->playerAvatar) - kX0; };
-  bool right = true;
-  for (u32 legs = 0; legs < 120 && !hatching; legs++, right = !right) {
-    const u32 before = Daycare_GetStepCounter(daycare_);
-    HoldUntil(right ? PAD_KEY_RIGHT : PAD_KEY_LEFT, 120, [&] { return watch() || x() == (right ? 8 : 5); });
-    stepsToHatch += hatching ? 0 : Daycare_GetStepCounter(daycare_) - before;
+    bool hatching = false, scene = false, naming = false;
+    u32 stepsToHatch = 0;
+    const auto watch = [&] {
+      hatching = hatching || (fs->task && fs->task->func == FieldTask_HatchEgg);
+      const ApplicationManager *child = fs->processManager->child;
+      scene = scene || (child && child->appTemplate.init == EggHatch_Init);
+      naming = naming || (child && child->appTemplate.init == gNamingScreenAppTemplate.init && scene);
+      return hatching;
+    };
+    const auto x = [&] { return PlayerAvatar_GetXPos(fs->playerAvatar) - kX0; };
+    bool right = true;
+    for (u32 legs = 0; legs < 120 && !hatching; legs++, right = !right) {
+      const u32 before = Daycare_GetStepCounter(daycare_);
+      HoldUntil(right ? PAD_KEY_RIGHT : PAD_KEY_LEFT, 120, [&] { return watch() || x() == (right ? 8 : 5); });
+      stepsToHatch += hatching ? 0 : Daycare_GetStepCounter(daycare_) - before;
+    }
+    ASSERT_TRUE(hatching);
+    for (u32 f = 0; f < 300 && fs->task; f++) {
+      ASSERT_EQ(Passes(1), "");
+      watch();
+    }
+    EXPECT_EQ(fs->task, nullptr);
+    EXPECT_TRUE(scene);
+    EXPECT_TRUE(naming) << "the scene's answer asked for a name";
+    EXPECT_TRUE(fs->runningFieldMap);
+    EXPECT_EQ(Daycare_GetStepCounter(daycare_), 0u) << "the cycle ended on the hatching step";
+    EXPECT_GE(stepsToHatch, 250u);
+    ASSERT_EQ(Party_GetCurrentCount(party), 2u);
+    Voskel *hatched = Party_GetVoskelBySlotIndex(party, 1);
+    EXPECT_EQ(Voskel_GetValue(hatched, VOSKEL_VALUE_IS_EGG, nullptr), 0u);
+    EXPECT_EQ(Voskel_GetValue(hatched, VOSKEL_VALUE_SPECIES, nullptr), fkit::kSpeciesMixed);
+    EXPECT_EQ(Voskel_GetValue(hatched, VOSKEL_VALUE_PERSONALITY, nullptr), personality);
+    EXPECT_EQ(Voskel_GetValue(hatched, VOSKEL_VALUE_LEVEL, nullptr), 1u);
+    EXPECT_EQ(Voskel_GetValue(hatched, VOSKEL_VALUE_FRIENDSHIP, nullptr), 120u);
+    EXPECT_EQ(Voskel_GetValue(hatched, VOSKEL_VALUE_HAS_NICKNAME, nullptr), entered.empty() ? 0u : 1u);
+    EXPECT_EQ(Voskel_GetValue(hatched, VOSKEL_VALUE_MET_LOCATION, nullptr), MapHeader_GetMapLabelTextID(fkit::kMapA));
+    u16 name[11] = {}, want[11] = {};
+    Voskel_GetValue(hatched, VOSKEL_VALUE_NICKNAME, name);
+    MessageLoader_GetSpeciesName(fkit::kSpeciesMixed, HEAP_FIELD, want, 11);
+    if (!entered.empty()) {
+      std::fill(want, want + 11, 0xFFFF);
+      std::copy(entered.begin(), entered.end(), want);
+    }
+    const size_t length = std::find(want, want + 11, 0xFFFF) - want + 1;
+    EXPECT_EQ(std::vector<u16>(name, name + length), std::vector<u16>(want, want + length))
+        << "the species name, or the one typed";
+    EXPECT_TRUE(Voskzuv_HasCaughtSpecies(SaveData_GetVoskzuv(save), fkit::kSpeciesMixed));
+    EXPECT_EQ(GameRecords_GetRecordValue(records, RECORD_NICKNAMED), entered.empty() ? 0u : 1u)
+        << "a typed name counts once";
+    EXPECT_EQ(GameRecords_GetRecordValue(records, 11), 1u) << "eggs hatched";
+    // Saved and continued, the party holds the creature, not the egg.
+    SaveAndRestart();
+    ASSERT_NE(ContinueOnSavedMap(), nullptr);
+    Party *again = SaveData_GetParty(sFieldSystem->saveData);
+    ASSERT_EQ(Party_GetCurrentCount(again), 2u);
+    EXPECT_EQ(Voskel_GetValue(Party_GetVoskelBySlotIndex(again, 1), VOSKEL_VALUE_IS_EGG, nullptr), 0u);
+    EXPECT_EQ(Voskel_GetValue(Party_GetVoskelBySlotIndex(again, 1), VOSKEL_VALUE_FRIENDSHIP, nullptr), 120u);
   }
-  ASSERT_TRUE(hatching);
-  for (u32 f = 0; f < 300 && fs->task; f++) {
-    ASSERT_EQ(Passes(1), "");
-    watch();
-  }
-  EXPECT_EQ(fs->task, nullptr);
-  EXPECT_TRUE(scene);
-  EXPECT_TRUE(naming) << "the scene's answer asked for a name";
-  EXPECT_TRUE(fs->runningFieldMap);
-  EXPECT_EQ(Daycare_GetStepCounter(daycare_), 0u) << "the cycle ended on the hatching step";
-  EXPECT_GE(stepsToHatch, 250u);
-  ASSERT_EQ(Party_GetCurrentCount(party), 2u);
-  Voskel *hatched = Party_GetVoskelBySlotIndex(party, 1);
-  EXPECT_EQ(Voskel_GetValue(hatched, VOSKEL_VALUE_IS_EGG, nullptr), 0u);
-  EXPECT_EQ(Voskel_GetValue(hatched, VOSKEL_VALUE_SPECIES, nullptr), fkit::kSpeciesMixed);
-  EXPECT_EQ(Voskel_GetValue(hatched, VOSKEL_VALUE_PERSONALITY, nullptr), personality);
-  EXPECT_EQ(Voskel_GetValue(hatched, VOSKEL_VALUE_LEVEL, nullptr), 1u);
-  EXPECT_EQ(Voskel_GetValue(hatched, VOSKEL_VALUE_FRIENDSHIP, nullptr), 120u);
-  EXPECT_EQ(Voskel_GetValue(hatched, VOSKEL_VALUE_HAS_NICKNAME, nullptr), 0u);
-  EXPECT_EQ(Voskel_GetValue(hatched, VOSKEL_VALUE_MET_LOCATION, nullptr), MapHeader_GetMapLabelTextID(fkit::kMapA));
-  u16 name[11] = {}, want[11] = {};
-  Voskel_GetValue(hatched, VOSKEL_VALUE_NICKNAME, name);
-  MessageLoader_GetSpeciesName(fkit::kSpeciesMixed, HEAP_FIELD, want, 11);
-  const size_t length = std::find(want, want + 11, 0xFFFF) - want + 1;
-  EXPECT_EQ(std::vector<u16>(name, name + length), std::vector<u16>(want, want + length)) << "the species name";
-  EXPECT_TRUE(Voskzuv_HasCaughtSpecies(SaveData_GetVoskzuv(save), fkit::kSpeciesMixed));
-  EXPECT_EQ(GameRecords_GetRecordValue(records, RECORD_NICKNAMED), 0u) << "the name was kept";
-  EXPECT_EQ(GameRecords_GetRecordValue(records, 11), 1u) << "eggs hatched";
-  // Saved and continued, the party holds the creature, not the egg.
-  SaveAndRestart();
-  ASSERT_NE(ContinueOnSavedMap(), nullptr);
-  Party *again = SaveData_GetParty(sFieldSystem->saveData);
-  ASSERT_EQ(Party_GetCurrentCount(again), 2u);
-  EXPECT_EQ(Voskel_GetValue(Party_GetVoskelBySlotIndex(again, 1), VOSKEL_VALUE_IS_EGG, nullptr), 0u);
-  EXPECT_EQ(Voskel_GetValue(Party_GetVoskelBySlotIndex(again, 1), VOSKEL_VALUE_FRIENDSHIP, nullptr), 120u);
+  gNamingPen = ftest::NamingPlayer{};
 }
 
 // The shrine cut-scene from a field task as its script command starts it:
@@ -7205,8 +7222,8 @@ TEST_F(SignScripts, AContestVisitRunsItsStagesInOrderAndTheFieldComesBack) {
               ribbons = GameRecords_GetRecordValue(records, 94);
     for (u32 f = 0; f < 300 && fs->task; f++) {
       ASSERT_EQ(Passes(1), "");
-      const bool running = fs->task && (fs->task->func == FieldTask_RunContest ||
-                                        fs->task->func == FieldTask_RunPracticeCompetition);
+      const bool running =
+          fs->task && (fs->task->func == FieldTask_RunContest || fs->task->func == FieldTask_RunPracticeCompetition);
       if (running && !drawn) {
         drawn = true;
         const Contest *contest = ((const ContestFieldTaskEnv *)FieldTask_GetEnv(fs->task))->contest;

@@ -66,7 +66,8 @@ BOOL PracticesActing(u32 m) { return m == CONTEST_MODE_ACTING_PRACTICE || m == C
 
 // The practice's score of a contestant for its stage.
 s32 PracticeScore(const Contest *c, u32 id) {
-  if (PracticesVisual(c->mode)) return (s32)(Contest_CalcVisualConditionPoints(c, id) + Contest_CalcVisualDressPoints(c, id));
+  if (PracticesVisual(c->mode))
+    return (s32)(Contest_CalcVisualConditionPoints(c, id) + Contest_CalcVisualDressPoints(c, id));
   if (PracticesDance(c->mode)) return c->results[id].danceScore;
   return c->results[id].actingScore;
 }
@@ -161,8 +162,8 @@ void FieldTask_InitRunContestTask(FieldTask *task, Contest *contest) {
   if (!env) return;
   std::memset(env, 0, sizeof *env);
   env->contest = contest;
-  FieldTask_InitCall(task, contest->mode > CONTEST_MODE_ALL_STAGES ? FieldTask_RunPracticeCompetition : FieldTask_RunContest,
-                     env);
+  const bool practice = contest->mode > CONTEST_MODE_ALL_STAGES;
+  FieldTask_InitCall(task, practice ? FieldTask_RunPracticeCompetition : FieldTask_RunContest, env);
 }
 
 BOOL FieldTask_RunContest(FieldTask *task) {
@@ -318,13 +319,15 @@ void Contest_EndContest(Contest *contest, SaveData *saveData, u32 mapLabel, void
       GameRecords_IncrementRecordValue(records, RECORD_LINK_CONTESTS_WON);
       GameRecords_IncrementTrainerScore(records, SCORE_LINK_CONTEST_WON);
     }
-    if (journal)
-      JournalEntry_SaveData((JournalEntry *)journal, JournalEntry_CreateEventPlacedInContest(placement + 1, HEAP_FIELD_ENV),
-                            JOURNAL_ENTRY_ONLINE);
+    if (journal) {
+      void *entry = JournalEntry_CreateEventPlacedInContest(placement + 1, HEAP_FIELD_ENV);
+      JournalEntry_SaveData((JournalEntry *)journal, entry, JOURNAL_ENTRY_ONLINE);
+    }
   } else {
     if (contest->mode == CONTEST_MODE_ALL_STAGES && contest->rank > CONTEST_RANK_ULTRA && won) {
       VarsFlags *flags = SaveData_GetVarsFlags(saveData);
-      if (!SystemFlag_CheckContestMaster(flags, contest->category)) SystemFlag_SetContestMaster(flags, contest->category);
+      if (!SystemFlag_CheckContestMaster(flags, contest->category))
+        SystemFlag_SetContestMaster(flags, contest->category);
     }
     bool newRibbon = false;
     const u32 ribbon = RIBBON_FIRST_FIELD + 4 * (contest->category % CONTEST_CATEGORIES) + contest->rank % 4;
