@@ -16,6 +16,7 @@
 #include "f/image_clips.h"
 #include "f/math_util.h"
 #include "f/message_bank.h"
+#include "f/string_template.h"
 #include "f/string.h"
 #include "f/voskel.h"
 #include "fkit.h"
@@ -311,6 +312,53 @@ TEST_F(ContestData, TheHallsLookupsAnswerByRankCategoryAndMode) {
     EXPECT_EQ(Contest_CalcVisualConditionPoints(c, 2), p.points) << p.score;
     EXPECT_EQ(Contest_CalcVisualDressPoints(c, 2), p.dressPoints) << p.dress;
   }
+}
+
+// The award ceremony's queries, the first victory's accessory, the ribbon's
+// field and a contestant's trainer name as the hall's dialogue buffers it.
+TEST_F(ContestData, TheCeremonysQueriesTheVictorysAccessoryAndTheBufferedNames) {
+  Contest *c = contest_;
+  c->playerCount = 1;
+  for (ContestResult &r : c->results) r.placement = 1;
+  s32 entry = 0;
+  BOOL link = TRUE, computer = FALSE, practice = TRUE, fixed = TRUE;
+  Contest_GetAwardCeremonyInfo(c, &entry, &link, &computer, &practice, &fixed);
+  EXPECT_EQ(entry, -1) << "no winner";
+  EXPECT_FALSE(link);
+  EXPECT_FALSE(practice);
+  EXPECT_FALSE(fixed);
+  c->results[2].placement = 0;
+  c->mode = CONTEST_MODE_DANCE_FIXED;
+  Contest_GetAwardCeremonyInfo(c, &entry, &link, &computer, &practice, &fixed);
+  EXPECT_EQ(entry, 1);
+  EXPECT_TRUE(computer);
+  EXPECT_FALSE(practice);
+  EXPECT_TRUE(fixed);
+
+  auto *clips = (ImageClips *)Heap_Alloc(CONTEST_HEAP, sizeof(ImageClips));
+  std::memset(clips, 0, sizeof *clips);
+  c->imageClips = clips;
+  c->category = 2, c->rank = 1;
+  EXPECT_EQ(Contest_CalcFirstTimeVictoryAccessoryReward(c), 0xFFFFu) << "the player did not win";
+  c->results[0].placement = 0;
+  EXPECT_EQ(Contest_CalcFirstTimeVictoryAccessoryReward(c), 77u);
+  c->category = 4, c->rank = 3;
+  EXPECT_EQ(Contest_CalcFirstTimeVictoryAccessoryReward(c), 90u);
+  c->category = 5;
+  EXPECT_EQ(Contest_CalcFirstTimeVictoryAccessoryReward(c), 0xFFFFu);
+  EXPECT_EQ(CalcVrenDataRibbon(3, 4), 142u);
+  EXPECT_EQ(CalcVrenDataRibbon(0, 5), 123u);
+  EXPECT_EQ(ftest::gAsserts, 2u) << "the category past the table, twice";
+  Heap_Free(clips);
+
+  StringTemplate *t = StringTemplate_New(4, 32, CONTEST_HEAP);
+  c->names[1] = String_Init(CONTEST_NAME_CHARS, CONTEST_HEAP);
+  String_CopyChars(c->names[1], std::vector<u16>{'T', 'O', 0xFFFF}.data());
+  Contest_BufferContestantTrainerName(c, 2, t, 0);  // entry 2 is contestant 1
+  EXPECT_EQ(Text(t->args[0].string), "TO");
+  StringTemplate_Free(t);
+  String_Free(c->names[1]);
+  c->names[1] = nullptr;
 }
 
 }  // namespace f_contest_test

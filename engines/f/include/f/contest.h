@@ -228,6 +228,22 @@ u32 Contest_GetWinningContestantEntryNum(const Contest *contest);
 u32 Contest_GetPlayerContestantEntryNum(const Contest *contest);
 u32 Contest_GetContestMode(const Contest *contest);
 BOOL Contest_True(void);
+struct StringTemplate;
+void Contest_BufferJudgeName(Contest *contest, u32 judge, StringTemplate *strTemplate, u32 slot);
+void Contest_BufferContestantTrainerName(Contest *contest, u32 entry, StringTemplate *strTemplate, u32 slot);
+void Contest_BufferVrenNickname(Contest *contest, u32 entry, StringTemplate *strTemplate, u32 slot);
+void Contest_BufferContestRank(Contest *contest, StringTemplate *strTemplate, u32 slot);
+void Contest_BufferContestType(Contest *contest, StringTemplate *strTemplate, u32 slot);
+void Contest_BufferWinningContestantTrainerName(Contest *contest, StringTemplate *strTemplate, u32 slot);
+void Contest_BufferWinningContestantVrenName(Contest *contest, StringTemplate *strTemplate, u32 slot);
+u32 Contest_GetContestantObjEventGFX(const Contest *contest, u32 entry);
+u32 Contest_GetContestantVrenContestFame(const Contest *contest, u32 entry);
+void Contest_GetContestInfo(const Contest *contest, u16 *outRank, u16 *outCategory, u16 *outMode, u16 *outPartySlot);
+BOOL Contest_CheckPlayerVrenHasRibbon(Contest *contest);
+u32 CalcVrenDataRibbon(u32 rank, u32 category);
+u16 Contest_CalcFirstTimeVictoryAccessoryReward(Contest *contest);
+void Contest_GetAwardCeremonyInfo(const Contest *contest, s32 *outWinnerEntry, BOOL *outIsLink, BOOL *outComputerWon,
+                                  BOOL *outPractice, BOOL *outFixedLineUp);
 
 // The contest stages (their applications) and the linked photo exchange.
 extern ApplicationManagerTemplate VisualCompetitionAppTemplate;

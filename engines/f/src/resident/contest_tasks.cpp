@@ -19,6 +19,7 @@
 #include "f/brightness.h"
 #include "f/services.h"
 #include "f/sound_effects.h"
+#include "f/string_template.h"
 #include "f/sys_task.h"
 #include "f/system_flags.h"
 #include "f/text_printer.h"
@@ -330,7 +331,7 @@ void Contest_EndContest(Contest *contest, SaveData *saveData, u32 mapLabel, void
         SystemFlag_SetContestMaster(flags, contest->category);
     }
     bool newRibbon = false;
-    const u32 ribbon = RIBBON_FIRST_FIELD + 4 * (contest->category % CONTEST_CATEGORIES) + contest->rank % 4;
+    const u32 ribbon = CalcVrenDataRibbon(contest->rank, contest->category);
     if (won && creature) {
       newRibbon = Voskel_GetValue(creature, ribbon, nullptr) == 0;
       const u8 one = 1;
@@ -358,6 +359,109 @@ void Contest_EndContest(Contest *contest, SaveData *saveData, u32 mapLabel, void
     }
   }
   if (creature) Voskel_UpdateFriendship(creature, FRIENDSHIP_CONTEST_WON, (u16)mapLabel);
+}
+
+namespace {
+
+// A contestant id from an entry number the script gives.
+u32 IdOfEntry(u32 entry) { return Contest_ContestantEntryNumToContestantID(entry) % CONTEST_PLAYERS; }
+
+void BufferTrainerName(Contest *c, u32 id, StringTemplate *t, u32 slot) {
+  if (c->names[id]) StringTemplate_SetString(t, slot, c->names[id], c->playerBytes[CONTEST_BYTE_GENDER][id], 1);
+}
+
+void BufferNickname(Contest *c, u32 id, StringTemplate *t, u32 slot) {
+  StringTemplate_SetNickname(t, slot, Voskel_GetBoxVoskel(&c->voskel[id]));
+}
+
+// The first-victory accessory by category and rank.
+constexpr u16 kVictoryAccessories[CONTEST_CATEGORIES][4] = {
+    {73, 78, 83, 88}, {74, 79, 84, 89}, {72, 77, 82, 87}, {76, 81, 86, 91}, {75, 80, 85, 90}};
+constexpr u16 NO_ACCESSORY = 0xFFFF;
+
+}  // namespace
+
+void Contest_BufferJudgeName(Contest *contest, u32 judge, StringTemplate *strTemplate, u32 slot) {
+  const u8 *record = contest->judgeBlock + judge % CONTEST_JUDGES * CONTEST_JUDGE_RECORD_SIZE;
+  StringTemplate_SetContestJudgeName(strTemplate, slot, (u32)(record[0] | record[1] << 8));
+}
+
+void Contest_BufferContestantTrainerName(Contest *contest, u32 entry, StringTemplate *strTemplate, u32 slot) {
+  BufferTrainerName(contest, IdOfEntry(entry), strTemplate, slot);
+}
+
+void Contest_BufferVrenNickname(Contest *contest, u32 entry, StringTemplate *strTemplate, u32 slot) {
+  BufferNickname(contest, IdOfEntry(entry), strTemplate, slot);
+}
+
+void Contest_BufferContestRank(Contest *contest, StringTemplate *strTemplate, u32 slot) {
+  const u32 title = Contest_GetContestRankTitleMessageID(contest->rank, contest->mode, contest->isLink);
+  StringTemplate_SetContestRankName(strTemplate, slot, title);
+}
+
+void Contest_BufferContestType(Contest *contest, StringTemplate *strTemplate, u32 slot) {
+  StringTemplate_SetContestTypeName(strTemplate, slot,
+                                    Contest_GetFullContestTypeMessageID(contest->category, contest->mode));
+}
+
+void Contest_BufferWinningContestantTrainerName(Contest *contest, StringTemplate *strTemplate, u32 slot) {
+  const s32 id = FirstWinner(contest);
+  if (id >= 0) BufferTrainerName(contest, (u32)id, strTemplate, slot);
+}
+
+void Contest_BufferWinningContestantVrenName(Contest *contest, StringTemplate *strTemplate, u32 slot) {
+  const s32 id = FirstWinner(contest);
+  if (id >= 0) BufferNickname(contest, (u32)id, strTemplate, slot);
+}
+
+u32 Contest_GetContestantObjEventGFX(const Contest *contest, u32 entry) {
+  return contest->playerWords[IdOfEntry(entry)];
+}
+
+u32 Contest_GetContestantVrenContestFame(const Contest *contest, u32 entry) {
+  return contest->playerBytes[CONTEST_BYTE_FAME][IdOfEntry(entry)];
+}
+
+void Contest_GetContestInfo(const Contest *contest, u16 *outRank, u16 *outCategory, u16 *outMode, u16 *outPartySlot) {
+  *outRank = contest->rank, *outCategory = contest->category, *outMode = contest->mode;
+  *outPartySlot = contest->partySlot;
+}
+
+u32 CalcVrenDataRibbon(u32 rank, u32 category) {
+  if (category >= CONTEST_CATEGORIES) {
+    ErrorHandling_AssertFail();
+    return RIBBON_FIRST_FIELD;
+  }
+  return RIBBON_FIRST_FIELD + 4 * category + rank % 4;
+}
+
+BOOL Contest_CheckPlayerVrenHasRibbon(Contest *contest) {
+  if (!contest->playerCreature) return FALSE;
+  return Voskel_GetValue(contest->playerCreature, CalcVrenDataRibbon(contest->rank, contest->category), nullptr) != 0;
+}
+
+// The accessory only when the player won and the case can take one more.
+u16 Contest_CalcFirstTimeVictoryAccessoryReward(Contest *contest) {
+  if (Contest_GetPlayerContestPlacement(contest) != 0) return NO_ACCESSORY;
+  if (contest->category >= CONTEST_CATEGORIES || contest->rank > CONTEST_RANK_MASTER) {
+    ErrorHandling_AssertFail();
+    return NO_ACCESSORY;
+  }
+  const u16 accessory = kVictoryAccessories[contest->category][contest->rank];
+  const FashionCase *fashion = contest->imageClips ? ImageClips_GetFashionCase(contest->imageClips) : nullptr;
+  return fashion && FashionCase_CanFitAccessoryCount(fashion, accessory, 1) ? accessory : NO_ACCESSORY;
+}
+
+void Contest_GetAwardCeremonyInfo(const Contest *contest, s32 *outWinnerEntry, BOOL *outIsLink, BOOL *outComputerWon,
+                                  BOOL *outPractice, BOOL *outFixedLineUp) {
+  const s32 id = FirstWinner(contest);
+  const u32 winner = id < 0 ? CONTEST_PLAYERS : (u32)id;
+  *outWinnerEntry = (s32)(CONTEST_PLAYERS - 1) - (s32)winner;
+  *outIsLink = contest->isLink;
+  *outComputerWon = winner >= contest->playerCount;
+  *outPractice = Contest_IsPracticeCompetition(contest->mode);
+  *outFixedLineUp = contest->mode == CONTEST_MODE_VISUAL_FIXED || contest->mode == CONTEST_MODE_DANCE_FIXED ||
+                    contest->mode == CONTEST_MODE_ACTING_FIXED;
 }
 
 }  // namespace QZ_NS
