@@ -243,6 +243,7 @@ TEST_F(ContestData, ShortOrOutOfRangeDataLeavesSlotsEmptyAndEnds) {
   Contest_PickOpponents(contest_, kHeapField, 3, 0, 0, CONTEST_MODE_ACTING_FIXED, FALSE, FALSE);
   Contest_PickJudges(contest_, kHeapField, 1, 0, 0);
   for (u32 slot = 0; slot < 3; slot++) EXPECT_EQ(JudgeName(contest_, slot), 0u);
+  EXPECT_EQ(ftest::gAsserts, 2u) << "the archive's own, for the two empty members read; none for freeing them";
 
   Archive({}, {}, {romfix::FContestDress{{{{7, 1, 2, 3}}}, 1, 4}});
   contest_->playerCount = 1;

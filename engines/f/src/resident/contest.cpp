@@ -89,6 +89,11 @@ u8 *ReadMember(u32 member, u32 heapId, u32 *size) {
   return bytes;
 }
 
+// An empty member was never allocated.
+void FreeMember(u8 *bytes) {
+  if (bytes) Heap_Free(bytes);
+}
+
 bool Qualifies(u16 flags, u32 category, u32 rank, u32 mode, BOOL bothFlags) {
   if ((flags & 7) != rank) return false;
   const u32 a = Availability(flags);
@@ -229,7 +234,7 @@ void Contest_PickOpponents(Contest *contest, u32 heapId, u32 count, u32 category
     if (length < CONTEST_PLAYERS) Complain("fewer than four fixed line-up opponents");
     for (u32 slot = 0; slot < CONTEST_PLAYERS && slot < length; slot++)
       std::memcpy(contest->entryRecords[slot], record(slot), CONTEST_ENTRY_RECORD_SIZE);
-    Heap_Free(records);
+    FreeMember(records);
     return;
   }
   if (count == 0 || count >= CONTEST_PLAYERS) count = CONTEST_PLAYERS - 1;
@@ -259,7 +264,7 @@ void Contest_PickOpponents(Contest *contest, u32 heapId, u32 count, u32 category
     std::memcpy(contest->entryRecords[slot], records + (u32)rare * CONTEST_ENTRY_RECORD_SIZE,
                 CONTEST_ENTRY_RECORD_SIZE);
   }
-  Heap_Free(records);
+  FreeMember(records);
 }
 
 void Contest_BuildOpponentVoskel(const u8 *opponent, Voskel *creature, u32 heapId) {
@@ -329,7 +334,7 @@ void Contest_PickJudges(Contest *contest, u32 heapId, u32 mainJudgeSlot, u32 cat
                 sizeof swap);
     std::memcpy(judges + 2 * CONTEST_JUDGE_RECORD_SIZE, swap, sizeof swap);
   }
-  Heap_Free(records);
+  FreeMember(records);
 }
 
 // The computer contestants' photos wear their dress for the theme; a dress
@@ -361,7 +366,7 @@ void Contest_DressOpponents(Contest *contest, u32 heapId) {
     sub_0202A35C(photo, tail[2]);
     sub_0202A378(photo, contest->rank);
   }
-  Heap_Free(dresses);
+  FreeMember(dresses);
 }
 
 void Contest_ResetContestantPhotos(Contest *contest) {
