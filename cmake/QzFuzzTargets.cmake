@@ -359,6 +359,8 @@ qz_fuzz_row(engines/f f_hof_viewer fuzz/hof_viewer_fuzz.cpp fuzz/f_hof_viewer IN
 qz_fuzz_row(engines/f f_field_link fuzz/field_link_fuzz.cpp fuzz/f_field_link)
 # The saved seal case and the party's capsule numbers through the capsule rows and a swap.
 qz_fuzz_row(engines/f f_capsules fuzz/capsules_fuzz.cpp fuzz/f_capsules)
+# The contest archive's opponents, judges and dress records through the visit's draws.
+qz_fuzz_row(engines/f f_contest_data fuzz/contest_data_fuzz.cpp fuzz/f_contest_data)
 # A map's events, wild encounters and init scripts loaded, read and changed.
 qz_fuzz_row(engines/f f_mapevents fuzz/mapevents_fuzz.cpp fuzz/f_mapevents)
 # A script file of archive 10 whose first scripts run as field tasks for up to 10,000 frames each.

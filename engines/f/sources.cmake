@@ -449,6 +449,8 @@ set(F_SOURCES
   src/particle/spl_emitter.cpp
   src/particle/spl_list.cpp
   src/particle/spl_manager.cpp
+  src/resident/contest.cpp
+  src/resident/contest_tasks.cpp
   src/resident/contest_effect.cpp
   src/resident/trainer_memo.cpp
   src/resident/berry_selection_launch.cpp

@@ -231,4 +231,36 @@ Bytes FVizuRididMapFileMember(const FVizuRididMapFile &m) {
   return b;
 }
 
+uint16_t FContestOpponentFlags(uint32_t rank, uint32_t category, uint32_t availability, bool practice, bool fixed,
+                               uint32_t gender, uint32_t flash) {
+  return (uint16_t)((rank & 7) | 1u << (3 + category) | (fixed ? 1u << 8 : 0) | (practice ? 1u << 9 : 0) |
+                    (availability & 3) << 10 | (gender & 3) << 12 | (flash & 3) << 14);
+}
+
+Bytes FContestArchive(const std::vector<FContestOpponent> &opponents, const std::vector<FContestJudge> &judges,
+                      const std::vector<FContestDress> &dresses) {
+  const auto put16 = [](Bytes &b, uint16_t v) { b.push_back((uint8_t)v), b.push_back((uint8_t)(v >> 8)); };
+  Bytes o, j, d;
+  for (const FContestOpponent &r : opponents) {
+    const size_t at = o.size();
+    o.resize(at + 8, 0);
+    put16(o, r.gfx), put16(o, 0);
+    for (uint16_t m : r.moves) put16(o, m);
+    put16(o, r.species), put16(o, r.nickname), put16(o, r.trainerName);
+    o.insert(o.end(), r.conditions, r.conditions + 6);
+    put16(o, r.flags);
+    o.insert(o.end(), r.dress, r.dress + 12);
+    o.push_back(r.fame), o.push_back(0);
+  }
+  for (const FContestJudge &r : judges) put16(j, r.name), put16(j, 0), put16(j, r.flags), put16(j, 0);
+  for (const FContestDress &r : dresses) {
+    Bytes place(80, 0);
+    for (size_t p = 0; p < r.placements.size() && p < 20; p++)
+      for (size_t k = 0; k < 4; k++) place[4 * p + k] = r.placements[p][k];
+    d.insert(d.end(), place.begin(), place.end());
+    d.push_back((uint8_t)r.placements.size()), d.push_back(r.layer), d.push_back(r.setting), d.push_back(0);
+  }
+  return Varc({o, j, d});
+}
+
 } // namespace romfix

@@ -183,4 +183,32 @@ struct FVizuRididMapFile {
 };
 Bytes FVizuRididMapFileMember(const FVizuRididMapFile &m);
 
+// Engine F's contest archive: member 0 the opponents (48 bytes each),
+// member 1 the judges (8 bytes), member 2 the dress records (84 bytes).
+// Flags are written as given; FContestOpponentFlags builds them.
+struct FContestOpponent {
+  uint16_t gfx = 0;
+  uint16_t moves[4] = {};
+  uint16_t species = 0;
+  uint16_t nickname = 0, trainerName = 0;  // entries of the names' message bank
+  uint8_t conditions[6] = {};
+  uint16_t flags = 0;
+  uint8_t dress[12] = {};  // a dress record per theme
+  uint8_t fame = 1;
+};
+// Rank, one category's bit, availability (0-3), gender and flash pattern;
+// practice and fixed set bits 9 and 8.
+uint16_t FContestOpponentFlags(uint32_t rank, uint32_t category, uint32_t availability, bool practice = false,
+                               bool fixed = false, uint32_t gender = 0, uint32_t flash = 0);
+struct FContestJudge {
+  uint16_t name = 0;
+  uint16_t flags = 0;  // bits 10-11 the rank; 2c a regular judge of category c, 2c + 1 a main judge
+};
+struct FContestDress {
+  std::vector<std::array<uint8_t, 4>> placements;  // accessory, x, y, layer; at most 20
+  uint8_t layer = 0, setting = 0;
+};
+Bytes FContestArchive(const std::vector<FContestOpponent> &opponents, const std::vector<FContestJudge> &judges,
+                      const std::vector<FContestDress> &dresses);
+
 } // namespace romfix

@@ -258,6 +258,25 @@ constexpr uint32_t kJournalBank = 366, kJournalMessages = 102;
 constexpr uint8_t kJournalTitleWindow[4] = {2, 1, 28, 2}, kJournalBodyWindow[4] = {2, 4, 28, 18};
 void AddJournalFiles(std::vector<romfix::File> *files);
 void AddTreatCaseFiles(std::vector<romfix::File> *files);
+// The contest archive (90), for category 0 at normal rank: opponent 0 of
+// great rank, 1-5 always there, 6 a rare one and 7 one only before both
+// game flags, 8-11 practice opponents and 12-15 the fixed line-up; opponent
+// n's graphics are kKitContestGfx + n, its nickname entry n and trainer
+// name entry 16 + n of bank 205 ("CN<n>", "CT<n>"). Judges 0, 2 and 4 are
+// regular, 1 and 3 main, 5 of great rank; two dress records.
+constexpr uint32_t kKitContestArchive = 90, kKitContestNameBank = 205, kKitContestCategory = 0, kKitContestRank = 0;
+constexpr uint32_t kKitContestOpponents = 16, kKitContestOtherRank = 0, kKitContestRare = 6, kKitContestBeforeOnly = 7;
+constexpr uint32_t kKitContestPractice = 8, kKitContestFixed = 12, kKitContestGfx = 300, kKitContestDresses = 2;
+constexpr uint32_t kKitContestJudgeName = 40;
+void AddContestFiles(std::vector<romfix::File> *files, std::vector<Bytes> *messageBanks);
+// The visual stage's thresholds: row r (a rank, 4 for links) of the score's
+// eight and the dress score's three.
+constexpr int32_t KitContestVisualThreshold(uint32_t row, uint32_t k) { return (int32_t)(10 * (k + 1) + 5 * row); }
+constexpr int32_t KitContestDressThreshold(uint32_t row, uint32_t k) { return (int32_t)(2 * (k + 1) + row); }
+// The camera flashes' rows: rank r waits KitContestFlashDelay(row, k)
+// frames before each of its r + 2 flashes.
+constexpr uint32_t KitContestFlashDelay(uint32_t row, uint32_t k) { return 3 + 2 * k + row; }
+void AddContestTables(std::vector<Table> *tables);
 // The treat sprites' palettes: one a kind, all sixteen colours alike.
 constexpr uint32_t kKitTreatSpriteKinds = 30;
 inline uint16_t KitTreatSpriteColour(uint32_t kind) { return (uint16_t)(0x0840 + kind); }

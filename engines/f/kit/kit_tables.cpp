@@ -641,6 +641,7 @@ std::vector<Table> Tables() {
   AddBagTables(&t);
   AddBerryTagTables(&t);
   AddTreatCaseTables(&t);
+  AddContestTables(&t);
   AddJournalTables(&t);
   AddCapsuleTables(&t);
   AddCookingTables(&t);

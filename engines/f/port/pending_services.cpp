@@ -228,20 +228,11 @@ int CommSys_CurNetId(void) { return gFieldLeastNetId; }
 void CommFieldCmd_Init(void *) {}
 // Stands in for the link's large transfers: none is taken.
 BOOL CommSys_SendDataHuge(int, const void *, int) { return FALSE; }
-// Stand in for the contest module: no contest is made, so the hall's
-// commands find none; its link and flash tasks are done at once.
-Contest *Contest_Init(const ContestCreation *) { return nullptr; }
-void Contest_Free(Contest *) {}
-void Contest_EndContest(Contest *, SaveData *, u32, void *) {}
-void Contest_StartCommSync(Contest *, u32) {}
-BOOL Contest_IsSyncState(Contest *, u32) { return TRUE; }
+// Stand in for the contest's link set-up (linked tasks are done at once).
 void Contest_SetUpLinkContest(Contest *) {}
 BOOL Contest_IsCommTaskDone(Contest *) { return TRUE; }
-void FieldTask_InitRunContestTask(FieldTask *, Contest *) {}
-void Contest_LockAutoScrollForLinkContests(Contest *) {}
-void Contest_LockTextSpeed(void) {}
-void Contest_StartCameraFlashTask(Contest *, u32) {}
-BOOL Contest_CameraFlashTaskDone(Contest *) { return TRUE; }
+// Stands in for Contest_StartPhotoExchangeTask: no link, no photos to trade.
+void Contest_StartPhotoExchangeTask(Contest *) {}
 void sub_02094BB4(Contest *, BOOL *linked, BOOL *winnerNotHuman, BOOL *practiceA, BOOL *practiceB) {
   *linked = *winnerNotHuman = *practiceA = *practiceB = FALSE;
 }
@@ -759,9 +750,6 @@ int sub_020362F4(int netId) { return netId; }
 void WiFiHistory_FlagNythiavLinkInfo(WiFiHistory *) {}
 // Stands in for ov10_0221F800: nothing is shown, the display is done at once.
 void ov10_0221F800(BattleIntroDisplay *display) { display->done = 1; }
-// Stand in for the contests' message ids: the type and the rank themselves.
-u32 Contest_GetContestTypeMessageID(u32 type) { return type; }
-u32 Contest_GetRankMessageID(u32 rank) { return rank; }
 // Stand in for the underground's link layer, top screen and secret bases:
 // no link, no top screen, nothing drawn.
 void CommManUnderground_InitUnderground(FieldSystem *) {}
@@ -793,6 +781,36 @@ void FieldCommManager_EnterBattleRoom(FieldSystem *) {}
 void CommInfo_UpdateLinkRecord(SaveData *, s32) {}
 // Stands in for SystemFlag_CheckMetQessa: the operator is not yet met.
 BOOL SystemFlag_CheckMetQessa(VarsFlags *) { return FALSE; }
+
+// ---------------------------------------------------------------- the contest stages
+
+// Stand in for the contest stages' applications: each ends at once and
+// leaves the record's scores as they are.
+QZ_MACHDATA ApplicationManagerTemplate VisualCompetitionAppTemplate = {VisualCompetition_Init, VisualCompetition_Main,
+                                                                    VisualCompetition_Exit, -1};
+QZ_MACHDATA ApplicationManagerTemplate VisualCompetitionScoringAppTemplate = {
+    VisualCompetitionScoring_Init, VisualCompetitionScoring_Main, VisualCompetitionScoring_Exit, -1};
+QZ_MACHDATA ApplicationManagerTemplate DanceCompetitionAppTemplate = {DanceCompetition_Init, DanceCompetition_Main,
+                                                                   DanceCompetition_Exit, -1};
+QZ_MACHDATA ApplicationManagerTemplate ActingCompetitionAppTemplate = {ActingCompetition_Init, ActingCompetition_Main,
+                                                                    ActingCompetition_Exit, -1};
+QZ_MACHDATA ApplicationManagerTemplate ContestFinalScoringAppTemplate = {
+    ContestFinalScoring_Init, ContestFinalScoring_Main, ContestFinalScoring_Exit, -1};
+int VisualCompetition_Init(ApplicationManager *, int *) { return 1; }
+int VisualCompetition_Main(ApplicationManager *, int *) { return 1; }
+int VisualCompetition_Exit(ApplicationManager *, int *) { return 1; }
+int VisualCompetitionScoring_Init(ApplicationManager *, int *) { return 1; }
+int VisualCompetitionScoring_Main(ApplicationManager *, int *) { return 1; }
+int VisualCompetitionScoring_Exit(ApplicationManager *, int *) { return 1; }
+int DanceCompetition_Init(ApplicationManager *, int *) { return 1; }
+int DanceCompetition_Main(ApplicationManager *, int *) { return 1; }
+int DanceCompetition_Exit(ApplicationManager *, int *) { return 1; }
+int ActingCompetition_Init(ApplicationManager *, int *) { return 1; }
+int ActingCompetition_Main(ApplicationManager *, int *) { return 1; }
+int ActingCompetition_Exit(ApplicationManager *, int *) { return 1; }
+int ContestFinalScoring_Init(ApplicationManager *, int *) { return 1; }
+int ContestFinalScoring_Main(ApplicationManager *, int *) { return 1; }
+int ContestFinalScoring_Exit(ApplicationManager *, int *) { return 1; }
 
 // ---------------------------------------------------------------- the Wi-Fi club's lobby and activities
 

@@ -93,6 +93,7 @@
 #include "f/menu.h"
 #include "f/message_bank.h"
 #include "f/script.h"
+#include "f/contest.h"
 #include "f/script_commands.h"
 #include "f/script_message.h"
 #include "f/string.h"
@@ -2170,94 +2171,111 @@ TEST_F(FieldMoves, WalkingWithAPairInTheDayCareRollsTheEggOnTheirStep255AndCount
 // day care's cycle starts the hatching script, whose task hatches it: the
 // field map makes way for the hatching scene, which (asking for a
 // nickname) is followed by the naming screen; keeping the species name
-// counts no nickname. The creature is hatched here, at level 1 and
-// friendship 120, caught in the index, and the field map runs again.
+// counts no nickname, a name typed is the nickname and counts once. The
+// creature is hatched here, at level 1 and friendship 120, caught in the
+// index, and the field map runs again.
 TEST_F(FieldMoves, ADayCareEggHatchesOnTheStepItsCyclesEndAndTheFieldComesBack) {
-  const auto stored = [](u32 personality) {
-    romfix::Bytes blocks(128, 0);
-    blocks[0] = (u8)fkit::kSpeciesMixed, blocks[1] = (u8)(fkit::kSpeciesMixed >> 8), blocks[15] = 2;
-    return romfix::FBoxVoskel(personality, 0, blocks);
-  };
-  // A male and a female of one species, an egg waiting.
-  const romfix::Bytes daycare = romfix::FDaycareBlock({stored(0x00A0B0C0u), 10}, {stored(0x00A0B010u), 10}, 0x1234u, 0);
-  const s16 x0 = fkit::kMapACellX * 32, z0 = fkit::kMapACellZ * 32;
-  romfix::FSavedMapObject player;
-  player.localId = PLAYER_LOCAL_ID, player.movementType = PLAYER_MAP_OBJECT_MOVEMENT_TYPE, player.script = 0;
-  player.map = (u16)fkit::kMapA, player.x = player.initialX = (s16)(x0 + 5), player.z = player.initialZ = (s16)(z0 + 5);
-  player.facing = player.moving = 1;
-  SaveOnMapA({(s32)fkit::kMapA, -1, x0 + 5, z0 + 5, 1}, {player}, 1, {}, 0, 0, nullptr, 0, 14,
-             {{romfix::kFDaycareBlock, 0, daycare}});
-  ASSERT_NE(ContinueOnSavedMap(), nullptr);
-  ASSERT_EQ(Passes(2), "");
-  FieldSystem *fs = sFieldSystem;
-  SaveData *save = fs->saveData;
-  ASSERT_NE(Lead(fkit::kSpeciesMale), nullptr);
-  Daycare *daycare_ = SaveData_GetDaycare(save);
-  ASSERT_TRUE(Daycare_HasEgg(daycare_));
-  ASSERT_TRUE(FieldSystem_CreateTask(fs, GiveDaycareEggTask, nullptr));
-  ASSERT_EQ(Passes(2), "");
-  Party *party = SaveData_GetParty(save);
-  ASSERT_EQ(Party_GetCurrentCount(party), 2u);
-  Voskel *egg = Party_GetVoskelBySlotIndex(party, 1);
-  ASSERT_EQ(Voskel_GetValue(egg, VOSKEL_VALUE_IS_EGG, nullptr), 1u);
-  ASSERT_EQ(Voskel_GetValue(egg, VOSKEL_VALUE_FRIENDSHIP, nullptr), 0u) << "the kit species hatches in 0 cycles";
-  const u32 personality = Voskel_GetValue(egg, VOSKEL_VALUE_PERSONALITY, nullptr);
-  GameRecords *records = SaveData_GetGameRecords(save);
-  GameRecords_Init(records);
-  Voskzuv_Init(SaveData_GetVoskzuv(save));
-  ASSERT_FALSE(Voskzuv_HasCaughtSpecies(SaveData_GetVoskzuv(save), fkit::kSpeciesMixed));
+  // Kept, then a name typed on the naming screen.
+  const std::vector<u16> typed = {fkit::KitNamingKey(0, 1, 0), fkit::KitNamingKey(0, 1, 1)};
+  for (const std::vector<u16> &entered : {std::vector<u16>{}, typed}) {
+    if (!entered.empty()) TearDown(), SetUp();  // the first pass ended in its continued game
+    gNamingPen = ftest::NamingPlayer{};
+    gNamingPen.text = entered;
+    const auto stored = [](u32 personality) {
+      romfix::Bytes blocks(128, 0);
+      blocks[0] = (u8)fkit::kSpeciesMixed, blocks[1] = (u8)(fkit::kSpeciesMixed >> 8), blocks[15] = 2;
+      return romfix::FBoxVoskel(personality, 0, blocks);
+    };
+    // A male and a female of one species, an egg waiting.
+    const romfix::Bytes daycare =
+        romfix::FDaycareBlock({stored(0x00A0B0C0u), 10}, {stored(0x00A0B010u), 10}, 0x1234u, 0);
+    const s16 x0 = fkit::kMapACellX * 32, z0 = fkit::kMapACellZ * 32;
+    romfix::FSavedMapObject player;
+    player.localId = PLAYER_LOCAL_ID, player.movementType = PLAYER_MAP_OBJECT_MOVEMENT_TYPE, player.script = 0;
+    player.map = (u16)fkit::kMapA, player.x = player.initialX = (s16)(x0 + 5),
+    player.z = player.initialZ = (s16)(z0 + 5);
+    player.facing = player.moving = 1;
+    SaveOnMapA({(s32)fkit::kMapA, -1, x0 + 5, z0 + 5, 1}, {player}, 1, {}, 0, 0, nullptr, 0, 14,
+               {{romfix::kFDaycareBlock, 0, daycare}});
+    ASSERT_NE(ContinueOnSavedMap(), nullptr);
+    ASSERT_EQ(Passes(2), "");
+    FieldSystem *fs = sFieldSystem;
+    SaveData *save = fs->saveData;
+    ASSERT_NE(Lead(fkit::kSpeciesMale), nullptr);
+    Daycare *daycare_ = SaveData_GetDaycare(save);
+    ASSERT_TRUE(Daycare_HasEgg(daycare_));
+    ASSERT_TRUE(FieldSystem_CreateTask(fs, GiveDaycareEggTask, nullptr));
+    ASSERT_EQ(Passes(2), "");
+    Party *party = SaveData_GetParty(save);
+    ASSERT_EQ(Party_GetCurrentCount(party), 2u);
+    Voskel *egg = Party_GetVoskelBySlotIndex(party, 1);
+    ASSERT_EQ(Voskel_GetValue(egg, VOSKEL_VALUE_IS_EGG, nullptr), 1u);
+    ASSERT_EQ(Voskel_GetValue(egg, VOSKEL_VALUE_FRIENDSHIP, nullptr), 0u) << "the kit species hatches in 0 cycles";
+    const u32 personality = Voskel_GetValue(egg, VOSKEL_VALUE_PERSONALITY, nullptr);
+    GameRecords *records = SaveData_GetGameRecords(save);
+    GameRecords_Init(records);
+    Voskzuv_Init(SaveData_GetVoskzuv(save));
+    ASSERT_FALSE(Voskzuv_HasCaughtSpecies(SaveData_GetVoskzuv(save), fkit::kSpeciesMixed));
 
-  bool hatching = false, scene = false, naming = false;
-  u32 stepsToHatch = 0;
-  const auto watch = [&] {
-    hatching = hatching || (fs->task && fs->task->func == FieldTask_HatchEgg);
-    const ApplicationManager *child = fs->processManager->child;
-    scene = scene || (child && child->appTemplate.init == EggHatch_Init);
-    naming = naming || (child && child->appTemplate.init == gNamingScreenAppTemplate.init && scene);
-    return hatching;
-  };
-  const auto x = [&] { return PlayerAvatar_GetXPos(fs->playerAvatar) - kX0; };
-  bool right = true;
-  for (u32 legs = 0; legs < 120 && !hatching; legs++, right = !right) {
-    const u32 before = Daycare_GetStepCounter(daycare_);
-    HoldUntil(right ? PAD_KEY_RIGHT : PAD_KEY_LEFT, 120, [&] { return watch() || x() == (right ? 8 : 5); });
-    stepsToHatch += hatching ? 0 : Daycare_GetStepCounter(daycare_) - before;
+    bool hatching = false, scene = false, naming = false;
+    u32 stepsToHatch = 0;
+    const auto watch = [&] {
+      hatching = hatching || (fs->task && fs->task->func == FieldTask_HatchEgg);
+      const ApplicationManager *child = fs->processManager->child;
+      scene = scene || (child && child->appTemplate.init == EggHatch_Init);
+      naming = naming || (child && child->appTemplate.init == gNamingScreenAppTemplate.init && scene);
+      return hatching;
+    };
+    const auto x = [&] { return PlayerAvatar_GetXPos(fs->playerAvatar) - kX0; };
+    bool right = true;
+    for (u32 legs = 0; legs < 120 && !hatching; legs++, right = !right) {
+      const u32 before = Daycare_GetStepCounter(daycare_);
+      HoldUntil(right ? PAD_KEY_RIGHT : PAD_KEY_LEFT, 120, [&] { return watch() || x() == (right ? 8 : 5); });
+      stepsToHatch += hatching ? 0 : Daycare_GetStepCounter(daycare_) - before;
+    }
+    ASSERT_TRUE(hatching);
+    for (u32 f = 0; f < 300 && fs->task; f++) {
+      ASSERT_EQ(Passes(1), "");
+      watch();
+    }
+    EXPECT_EQ(fs->task, nullptr);
+    EXPECT_TRUE(scene);
+    EXPECT_TRUE(naming) << "the scene's answer asked for a name";
+    EXPECT_TRUE(fs->runningFieldMap);
+    EXPECT_EQ(Daycare_GetStepCounter(daycare_), 0u) << "the cycle ended on the hatching step";
+    EXPECT_GE(stepsToHatch, 250u);
+    ASSERT_EQ(Party_GetCurrentCount(party), 2u);
+    Voskel *hatched = Party_GetVoskelBySlotIndex(party, 1);
+    EXPECT_EQ(Voskel_GetValue(hatched, VOSKEL_VALUE_IS_EGG, nullptr), 0u);
+    EXPECT_EQ(Voskel_GetValue(hatched, VOSKEL_VALUE_SPECIES, nullptr), fkit::kSpeciesMixed);
+    EXPECT_EQ(Voskel_GetValue(hatched, VOSKEL_VALUE_PERSONALITY, nullptr), personality);
+    EXPECT_EQ(Voskel_GetValue(hatched, VOSKEL_VALUE_LEVEL, nullptr), 1u);
+    EXPECT_EQ(Voskel_GetValue(hatched, VOSKEL_VALUE_FRIENDSHIP, nullptr), 120u);
+    EXPECT_EQ(Voskel_GetValue(hatched, VOSKEL_VALUE_HAS_NICKNAME, nullptr), entered.empty() ? 0u : 1u);
+    EXPECT_EQ(Voskel_GetValue(hatched, VOSKEL_VALUE_MET_LOCATION, nullptr), MapHeader_GetMapLabelTextID(fkit::kMapA));
+    u16 name[11] = {}, want[11] = {};
+    Voskel_GetValue(hatched, VOSKEL_VALUE_NICKNAME, name);
+    MessageLoader_GetSpeciesName(fkit::kSpeciesMixed, HEAP_FIELD, want, 11);
+    if (!entered.empty()) {
+      std::fill(want, want + 11, 0xFFFF);
+      std::copy(entered.begin(), entered.end(), want);
+    }
+    const size_t length = std::find(want, want + 11, 0xFFFF) - want + 1;
+    EXPECT_EQ(std::vector<u16>(name, name + length), std::vector<u16>(want, want + length))
+        << "the species name, or the one typed";
+    EXPECT_TRUE(Voskzuv_HasCaughtSpecies(SaveData_GetVoskzuv(save), fkit::kSpeciesMixed));
+    EXPECT_EQ(GameRecords_GetRecordValue(records, RECORD_NICKNAMED), entered.empty() ? 0u : 1u)
+        << "a typed name counts once";
+    EXPECT_EQ(GameRecords_GetRecordValue(records, 11), 1u) << "eggs hatched";
+    // Saved and continued, the party holds the creature, not the egg.
+    SaveAndRestart();
+    ASSERT_NE(ContinueOnSavedMap(), nullptr);
+    Party *again = SaveData_GetParty(sFieldSystem->saveData);
+    ASSERT_EQ(Party_GetCurrentCount(again), 2u);
+    EXPECT_EQ(Voskel_GetValue(Party_GetVoskelBySlotIndex(again, 1), VOSKEL_VALUE_IS_EGG, nullptr), 0u);
+    EXPECT_EQ(Voskel_GetValue(Party_GetVoskelBySlotIndex(again, 1), VOSKEL_VALUE_FRIENDSHIP, nullptr), 120u);
   }
-  ASSERT_TRUE(hatching);
-  for (u32 f = 0; f < 300 && fs->task; f++) {
-    ASSERT_EQ(Passes(1), "");
-    watch();
-  }
-  EXPECT_EQ(fs->task, nullptr);
-  EXPECT_TRUE(scene);
-  EXPECT_TRUE(naming) << "the scene's answer asked for a name";
-  EXPECT_TRUE(fs->runningFieldMap);
-  EXPECT_EQ(Daycare_GetStepCounter(daycare_), 0u) << "the cycle ended on the hatching step";
-  EXPECT_GE(stepsToHatch, 250u);
-  ASSERT_EQ(Party_GetCurrentCount(party), 2u);
-  Voskel *hatched = Party_GetVoskelBySlotIndex(party, 1);
-  EXPECT_EQ(Voskel_GetValue(hatched, VOSKEL_VALUE_IS_EGG, nullptr), 0u);
-  EXPECT_EQ(Voskel_GetValue(hatched, VOSKEL_VALUE_SPECIES, nullptr), fkit::kSpeciesMixed);
-  EXPECT_EQ(Voskel_GetValue(hatched, VOSKEL_VALUE_PERSONALITY, nullptr), personality);
-  EXPECT_EQ(Voskel_GetValue(hatched, VOSKEL_VALUE_LEVEL, nullptr), 1u);
-  EXPECT_EQ(Voskel_GetValue(hatched, VOSKEL_VALUE_FRIENDSHIP, nullptr), 120u);
-  EXPECT_EQ(Voskel_GetValue(hatched, VOSKEL_VALUE_HAS_NICKNAME, nullptr), 0u);
-  EXPECT_EQ(Voskel_GetValue(hatched, VOSKEL_VALUE_MET_LOCATION, nullptr), MapHeader_GetMapLabelTextID(fkit::kMapA));
-  u16 name[11] = {}, want[11] = {};
-  Voskel_GetValue(hatched, VOSKEL_VALUE_NICKNAME, name);
-  MessageLoader_GetSpeciesName(fkit::kSpeciesMixed, HEAP_FIELD, want, 11);
-  const size_t length = std::find(want, want + 11, 0xFFFF) - want + 1;
-  EXPECT_EQ(std::vector<u16>(name, name + length), std::vector<u16>(want, want + length)) << "the species name";
-  EXPECT_TRUE(Voskzuv_HasCaughtSpecies(SaveData_GetVoskzuv(save), fkit::kSpeciesMixed));
-  EXPECT_EQ(GameRecords_GetRecordValue(records, RECORD_NICKNAMED), 0u) << "the name was kept";
-  EXPECT_EQ(GameRecords_GetRecordValue(records, 11), 1u) << "eggs hatched";
-  // Saved and continued, the party holds the creature, not the egg.
-  SaveAndRestart();
-  ASSERT_NE(ContinueOnSavedMap(), nullptr);
-  Party *again = SaveData_GetParty(sFieldSystem->saveData);
-  ASSERT_EQ(Party_GetCurrentCount(again), 2u);
-  EXPECT_EQ(Voskel_GetValue(Party_GetVoskelBySlotIndex(again, 1), VOSKEL_VALUE_IS_EGG, nullptr), 0u);
-  EXPECT_EQ(Voskel_GetValue(Party_GetVoskelBySlotIndex(again, 1), VOSKEL_VALUE_FRIENDSHIP, nullptr), 120u);
+  gNamingPen = ftest::NamingPlayer{};
 }
 
 // The shrine cut-scene from a field task as its script command starts it:
@@ -7120,10 +7138,11 @@ TEST_F(SignScripts, TheLinkContestRecordsShowUntilANewPress) {
   EXPECT_EQ(HeapExp_FndGetTotalFreeSize(HEAP_FIELD), free) << "heap 11 is back";
 }
 
-// The contest commands without a contest module: the new contest makes
-// none, so the waits end at once and the queries leave their variables;
-// the ceremony is not skipped; the registration number goes into the
-// template as one digit; SetTrue writes 1.
+// The contest commands over a contest whose category and rank the kit's
+// archive has no opponents for: the link waits end at once, the camera
+// flashes run out, the queries leave their variables; the ceremony is not
+// skipped; the registration number goes into the template as one digit;
+// SetTrue writes 1.
 TEST_F(SignScripts, TheContestCommandsGoOnWithoutAContest) {
   SignScript(fkit::FieldScript()
                  .Cmd("NewContest", {1, 2, 0, 0})
@@ -7142,9 +7161,147 @@ TEST_F(SignScripts, TheContestCommandsGoOnWithoutAContest) {
                  .Cmd("EndContest", {0})
                  .Cmd("End"));
   StartAtTheSign();
+  for (u32 f = 0; f < 200 && sFieldSystem->task; f++) ASSERT_EQ(Passes(1), "");
   RunOut();
   EXPECT_EQ(Var(0x4002), 0);
   EXPECT_EQ(Var(0x4003), 1);
+}
+
+// A visit to the contest hall through its commands: the new contest draws
+// its opponents and judges from the kit's contest archive; running it
+// leaves the field map for the visual stage, its scoring, the dance and
+// acting stages and the final scoring, in that order, then the field map
+// runs again; the end frees the contest. A dance practice runs its one
+// stage with the contestants entering in reverse and places the player
+// below strictly better scores only. The award's camera flashes: two at
+// normal rank, five at master rank. A real visit won counts in the game
+// records, gives the ribbon (a new one counted once) and keeps the photo; a
+// practice leaves the save alone.
+TEST_F(SignScripts, AContestVisitRunsItsStagesInOrderAndTheFieldComesBack) {
+  using Stages = std::vector<ApplicationFunc>;
+  struct Case {
+    u16 mode;
+    Stages stages;
+    std::vector<u8> entryOrder;
+    u16 rank;
+    u32 flashes;
+  };
+  const Case cases[] = {
+      {CONTEST_MODE_ALL_STAGES,
+       {VisualCompetition_Init, VisualCompetitionScoring_Init, DanceCompetition_Init, ActingCompetition_Init,
+        ContestFinalScoring_Init},
+       {0, 1, 2, 3},
+       (u16)fkit::kKitContestRank,
+       2},
+      {CONTEST_MODE_VISUAL_ACTING,
+       {VisualCompetition_Init, VisualCompetitionScoring_Init, ActingCompetition_Init, ContestFinalScoring_Init},
+       {0, 1, 2, 3},
+       (u16)fkit::kKitContestRank,
+       2},
+      {CONTEST_MODE_DANCE_PRACTICE, {DanceCompetition_Init}, {3, 2, 1, 0}, (u16)fkit::kKitContestRank, 2},
+      // Master rank: no kit opponents, five flashes.
+      {CONTEST_MODE_VISUAL_DANCE,
+       {VisualCompetition_Init, VisualCompetitionScoring_Init, DanceCompetition_Init, ContestFinalScoring_Init},
+       {0, 1, 2, 3},
+       CONTEST_RANK_MASTER,
+       5},
+      // Won with all three stages, it makes the player the category's master.
+      {CONTEST_MODE_ALL_STAGES,
+       {VisualCompetition_Init, VisualCompetitionScoring_Init, DanceCompetition_Init, ActingCompetition_Init,
+        ContestFinalScoring_Init},
+       {0, 1, 2, 3},
+       CONTEST_RANK_MASTER,
+       5},
+  };
+  UseKitFile("a/0/9/0");
+  bool started = false;
+  for (const Case &c : cases) {
+    SignScript(fkit::FieldScript()
+                   .Cmd("NewContest", {c.rank, (u16)fkit::kKitContestCategory, c.mode, 0})
+                   .Cmd("RunContestApplication")
+                   .Cmd("StartContestCameraFlashTask", {2})
+                   .Cmd("WaitForContestCameraFlashTask")
+                   .Cmd("EndContest", {0})
+                   .Cmd("End"));
+    if (!started) {
+      // Before the sign, with a lead to enter.
+      const s16 x0 = fkit::kMapACellX * 32, z0 = fkit::kMapACellZ * 32;
+      ASSERT_NE(ContinueOnMapAAt((s16)(x0 + 4), (s16)(z0 + 3), 0, {}), nullptr);
+      ASSERT_EQ(Passes(2), "");
+      Party *party = SaveData_GetParty(sFieldSystem->saveData);
+      Party_Init(party);  // the saved game has none, nor its room
+      Voskel entrant;
+      Voskel_InitWith(&entrant, fkit::kSpeciesMixed, 12, 10, TRUE, 0x00A0B0C0, OTID_SET, 0x12345678);
+      ASSERT_TRUE(Party_AddVoskel(party, &entrant));
+      GameRecords_Init(SaveData_GetGameRecords(sFieldSystem->saveData));
+      fieldFree_ = HeapExp_FndGetTotalFreeSize(HEAP_FIELD);
+    }
+    Keys({0x1});
+    started = true;
+    FieldSystem *fs = sFieldSystem;
+    Stages seen;
+    bool fieldMapDuringStage = false, drawn = false;
+    int placement = -1;
+    f_storage_box_test::gEffects.clear();
+    SaveData *save = fs->saveData;
+    GameRecords *records = SaveData_GetGameRecords(save);
+    Voskel *lead = Party_GetVoskelBySlotIndex(SaveData_GetParty(save), 0);
+    const u32 ribbon = 123 + 4 * fkit::kKitContestCategory + c.rank;
+    const bool hadRibbon = Voskel_GetValue(lead, ribbon, nullptr) != 0;
+    const u32 entered = GameRecords_GetRecordValue(records, 90), won = GameRecords_GetRecordValue(records, 92),
+              ribbons = GameRecords_GetRecordValue(records, 94);
+    for (u32 f = 0; f < 300 && fs->task; f++) {
+      ASSERT_EQ(Passes(1), "");
+      const bool running =
+          fs->task && (fs->task->func == FieldTask_RunContest || fs->task->func == FieldTask_RunPracticeCompetition);
+      if (running && !drawn) {
+        drawn = true;
+        const Contest *contest = ((const ContestFieldTaskEnv *)FieldTask_GetEnv(fs->task))->contest;
+        EXPECT_EQ(std::vector<u8>(contest->entryOrder, contest->entryOrder + 4), c.entryOrder);
+        const bool practice = Contest_IsPracticeCompetition(c.mode);
+        for (u32 id = 1; id < 4 && c.rank == fkit::kKitContestRank; id++) {
+          const u32 n = contest->playerWords[id] - fkit::kKitContestGfx;
+          const bool real = (n >= 1 && n <= 5) || n == fkit::kKitContestBeforeOnly;
+          const bool practising = n >= fkit::kKitContestPractice && n < fkit::kKitContestPractice + 4;
+          EXPECT_TRUE(practice ? practising : real) << "opponent " << n;
+        }
+        if (c.rank == fkit::kKitContestRank) {
+          EXPECT_EQ(contest->judgeBlock[0], fkit::kKitContestJudgeName) << "the first regular judge";
+        }
+        // The dance as the stage would score it: one opponent above the
+        // player, one level with it.
+        const s16 dance[4] = {5, 5, 3, 9};
+        for (u32 id = 0; id < 4; id++) ((Contest *)contest)->results[id].danceScore = dance[id];
+      }
+      if (running && drawn && fs->task->func == FieldTask_RunPracticeCompetition) {
+        const auto *env = (const ContestFieldTaskEnv *)FieldTask_GetEnv(fs->task);
+        if (env->step >= 8) placement = env->contest->results[0].placement;
+      }
+      const ApplicationManager *child = fs->processManager->child;
+      if (child && (seen.empty() || seen.back() != child->appTemplate.init)) seen.push_back(child->appTemplate.init);
+      if (child) fieldMapDuringStage = fieldMapDuringStage || fs->runningFieldMap;
+    }
+    EXPECT_TRUE(drawn);
+    EXPECT_EQ(seen, c.stages) << "mode " << c.mode;
+    EXPECT_FALSE(fieldMapDuringStage);
+    EXPECT_TRUE(FieldSystem_IsRunningFieldMap(fs));
+    if (c.mode == CONTEST_MODE_DANCE_PRACTICE) {
+      EXPECT_EQ(placement, 1) << "a tie does not put the player down";
+    }
+    const auto &effects = f_storage_box_test::gEffects;
+    EXPECT_EQ(std::count(effects.begin(), effects.end(), 1528), (long)c.flashes) << "the camera's flashes";
+    // The player's zero scores win; a practice leaves the save as it was.
+    const bool real = !Contest_IsPracticeCompetition(c.mode);
+    EXPECT_EQ(GameRecords_GetRecordValue(records, 90), entered + real);
+    EXPECT_EQ(GameRecords_GetRecordValue(records, 92), won + real);
+    EXPECT_EQ(GameRecords_GetRecordValue(records, 94), ribbons + (real && !hadRibbon)) << "a new ribbon only";
+    EXPECT_EQ(Voskel_GetValue(lead, ribbon, nullptr) != 0, real || hadRibbon);
+    EXPECT_TRUE(sub_02029D2C(SaveData_GetImageClips(save), fkit::kKitContestCategory)) << "the winner's photo";
+    EXPECT_EQ(SystemFlag_CheckContestMaster(SaveData_GetVarsFlags(save), fkit::kKitContestCategory),
+              c.mode == CONTEST_MODE_ALL_STAGES && c.rank == CONTEST_RANK_MASTER)
+        << "a master only from all three stages";
+    RunOut();  // heap 11 back: the end freed the contest and its heap
+  }
 }
 
 // The pillar cave's exits: a first count of 3 always leads to map 270, a

@@ -23,6 +23,9 @@ void Voskel_InitWith(Voskel *zuz, u32 species, u32 level, u32 ivs, BOOL hasPerso
 void sub_02074044(Voskel *zuz, u32 species, u32 level, u32 ivs, u32 nature);
 void sub_02074088(Voskel *zuz, u32 species, u32 level, u32 ivs, u32 gender, u32 nature, u32 letter);
 u32 sub_02074128(u32 species, u32 gender, u32 nature);
+// A personality value whose gender is `gender` (0 male) for the species,
+// from `base`.
+u32 Voskel_PersonalityForGender(u32 species, u32 gender, u32 base);
 void Voskel_InitAndCalcStats(Voskel *zuz, u32 species, u32 level, u32 combinedIvs, u32 personality);
 void Voskel_CalcLevelAndStats(Voskel *zuz);
 void Voskel_CalcStats(Voskel *zuz);

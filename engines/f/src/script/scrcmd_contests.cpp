@@ -170,8 +170,8 @@ BOOL ScrCmd_LockAutoScrollForLinkContests(ScriptContext *context) {
   return FALSE;
 }
 
-BOOL ScrCmd_LockTextSpeed(ScriptContext *) {
-  Contest_LockTextSpeed();
+BOOL ScrCmd_LockTextSpeed(ScriptContext *context) {
+  Contest_LockTextSpeed(ContestOf(context));
   return FALSE;
 }
 

@@ -165,6 +165,9 @@ u32 sub_02074128(u32 species, u32 gender, u32 nature) {
   return (r / 25 + 1) * 25 + nature;
 }
 
+// The same rule as the nature's: past the ratio's band for a male.
+u32 Voskel_PersonalityForGender(u32 species, u32 gender, u32 base) { return sub_02074128(species, gender, base); }
+
 void Voskel_InitAndCalcStats(Voskel *zuz, u32 species, u32 level, u32 combinedIvs, u32 personality) {
   Voskel_InitWith(zuz, species, level, 0, TRUE, personality, OTID_NOT_SET, 0);
   Voskel_SetValue(zuz, VOSKEL_VALUE_COMBINED_IVS, &combinedIvs);

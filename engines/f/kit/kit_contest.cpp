@@ -1,0 +1,88 @@
+// Engine F's kit: the contest archive (90) for one category and rank, and
+// the names its opponents' records point at (bank 205).
+#include "fkit.h"
+
+#include <string>
+
+#include "romfix/ffieldfix.h"
+#include "romfix/fmsgfix.h"
+#include "romfix/romfix.h"
+
+namespace fkit {
+
+namespace {
+
+romfix::FContestOpponent Opponent(uint32_t n, uint16_t flags) {
+  romfix::FContestOpponent o;
+  o.gfx = (uint16_t)(kKitContestGfx + n);
+  for (uint16_t m = 0; m < 4; m++) o.moves[m] = (uint16_t)(1 + (n + m) % 4);
+  o.species = (uint16_t)(n % 2 ? kSpeciesMale : kSpeciesMixed);
+  o.nickname = (uint16_t)n, o.trainerName = (uint16_t)(kKitContestOpponents + n);
+  for (uint8_t c = 0; c < 6; c++) o.conditions[c] = (uint8_t)(10 * c + n);
+  o.flags = flags;
+  for (uint8_t t = 0; t < 12; t++) o.dress[t] = (uint8_t)((n + t) % kKitContestDresses);
+  o.fame = (uint8_t)(1 + n % 5);
+  return o;
+}
+
+Bytes KitContestArchive() {
+  using romfix::FContestOpponentFlags;
+  const uint32_t cat = kKitContestCategory, rank = kKitContestRank;
+  std::vector<romfix::FContestOpponent> o;
+  for (uint32_t n = 0; n < kKitContestOpponents; n++) {
+    uint16_t flags = FContestOpponentFlags(rank, cat, 0, false, false, n % 2, n % 4);
+    if (n == kKitContestOtherRank) flags = FContestOpponentFlags(rank + 1, cat, 0);
+    if (n == kKitContestRare) flags = FContestOpponentFlags(rank, cat, 3);
+    if (n == kKitContestBeforeOnly) flags = FContestOpponentFlags(rank, cat, 1);
+    if (n >= kKitContestPractice && n < kKitContestPractice + 4) flags = FContestOpponentFlags(rank, cat, 0, true);
+    if (n >= kKitContestFixed) flags = FContestOpponentFlags(rank, cat, 0, false, true);
+    o.push_back(Opponent(n, flags));
+  }
+  // Rank 0: regular judges 0, 2 and 4 of category 0 (4 of category 1
+  // too), main judges 1 and 3; judge 5 is of rank 1.
+  std::vector<romfix::FContestJudge> j;
+  for (uint16_t n = 0; n < 6; n++) {
+    const uint16_t role = n == 5 ? (uint16_t)(1 | 1 << 10) : n % 2 ? (uint16_t)2 : n == 4 ? (uint16_t)(1 | 4) : 1;
+    j.push_back({(uint16_t)(kKitContestJudgeName + n), role});
+  }
+  std::vector<romfix::FContestDress> d(kKitContestDresses);
+  d[0].placements = {{{7, 20, 30, 1}}, {{8, 40, 50, 2}}};
+  d[0].layer = 3, d[0].setting = 1;
+  d[1].placements = {{{9, 60, 70, 0}}};
+  d[1].layer = 4, d[1].setting = 2;
+  return romfix::FContestArchive(o, j, d);
+}
+
+}  // namespace
+
+void AddContestTables(std::vector<Table> *t) {
+  Bytes visual, dress;
+  for (uint32_t row = 0; row < 5; row++) {
+    for (uint32_t k = 0; k < 8; k++) Add16(visual, (uint16_t)KitContestVisualThreshold(row, k));
+    for (uint32_t k = 0; k < 3; k++) dress.push_back((uint8_t)KitContestDressThreshold(row, k));
+  }
+  t->push_back({"contest_sVisualConditionThresholds", "s16", visual});
+  t->push_back({"contest_sVisualDressThresholds", "u8", dress});
+  const char *flashes[4] = {"contest_sCameraFlashNormal", "contest_sCameraFlashGreat", "contest_sCameraFlashUltra",
+                            "contest_sCameraFlashMaster"};
+  for (uint32_t rank = 0; rank < 4; rank++) {
+    Bytes rows;
+    for (uint32_t row = 0; row < 2; row++) {
+      for (uint32_t k = 0; k < rank + 2; k++) rows.push_back((uint8_t)KitContestFlashDelay(row, k));
+      rows.push_back(0xFF);
+    }
+    t->push_back({flashes[rank], "u8", rows});
+  }
+}
+
+void AddContestFiles(std::vector<romfix::File> *f, std::vector<Bytes> *banks) {
+  f->push_back({ArchivePath(kKitContestArchive), KitContestArchive()});
+  std::vector<std::vector<uint16_t>> names;
+  for (uint32_t n = 0; n < 2 * kKitContestOpponents; n++) {
+    const std::string name = (n < kKitContestOpponents ? "CN" : "CT") + std::to_string(n % kKitContestOpponents);
+    names.push_back(romfix::FCodes(name.c_str()));
+  }
+  (*banks)[kKitContestNameBank] = romfix::FMessageBank(names);
+}
+
+}  // namespace fkit
