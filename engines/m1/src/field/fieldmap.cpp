@@ -22,6 +22,7 @@
 #include "m1/field_g3d_mapper.h"
 #include "m1/field_fog.h"
 #include "m1/field_light.h"
+#include "m1/field_weather.h"
 #include "m1/field_nogrid_mapper.h"
 #include "m1/field_palace_sys.h"
 #include "m1/field_prop.h"
@@ -151,6 +152,10 @@ int FieldRoutine_MapLoad(Field *field) {
       field->light = FieldLight_Create(AreaData_GetLightsID(field->areaData), RTC_ConvertDaySecondsCached(),
                                        GameData_GetSeason(field->gameData), field->fog, field->g3dLight,
                                        field->heapId);
+      field->weather = FieldWeather_Create(field->camera, field->light, field->fog, field->fogCtrl,
+                                           (FieldSnd *)GameData_GetFieldSoundSystem(field->gameData),
+                                           GameData_GetSeason(field->gameData), FIELD_WEATHER_HEAP);
+      FieldWeather_SetWeatherInit(field->weather, GetNowWeather(field->gameData));
       break;
     }
     case 5:
@@ -274,6 +279,8 @@ int FieldRoutine_MapUnload(Field *field) {
   field->subscreen = nullptr;
   FieldEffects_Free(field->effects);
   field->effects = nullptr;
+  FieldWeather_Delete(field->weather);
+  field->weather = nullptr;
   if (field->light) FieldLight_Free(field->light);
   field->light = nullptr;
   if (field->fogCtrl) FieldFogCtrl_Free(field->fogCtrl);
