@@ -7,6 +7,8 @@
 #include "host/ovl.h"
 #include "m1_field_run.h"
 #include "m1/field_actor.h"
+#include "m1/field_camera.h"
+#include "m1/g3d_camera.h"
 #include "m1/field_player.h"
 #include "m1/field_weather.h"
 #include "m1/fieldmap.h"
@@ -18,6 +20,7 @@ using namespace QZ_NS;
 namespace m1_field_weather_test {
 
 constexpr u32 kSavedWeatherAt = 116;  // in the player block
+constexpr FX_fx32 kOne = 4096;
 
 class FieldWeatherRun : public m1test::FieldRunTest {
  protected:
@@ -154,6 +157,40 @@ TEST_F(FieldWeatherRun, ASavedWeatherPastTheTableShowsWeatherZero) {
   EXPECT_EQ(first.current, 0);
   EXPECT_NE(first.state0, WTS_NONE) << "weather 0 runs";
   EXPECT_TRUE(PortOvl_IsLoaded(24)) << "weather 0's overlay";
+}
+
+
+// Measured on the field's own camera within one frame: a jump of over 1000
+// units scrolls nothing and is where the next measure starts; a step of 16
+// units to the east moves the particles some pixels west.
+TEST_F(FieldWeatherRun, ACameraJumpScrollsNothingAndTheNextMoveIsMeasuredFromTheNewPlace) {
+  s32 jump[2] = {-1, -1}, step[2] = {0, 0}, back[2] = {0, 0};
+  RunMainFrames(
+      m1test::SavedGame(), [](Field *) {}, nullptr,
+      [&](Field *field, int n) {
+        if (n != 2) return;
+        WeatherTask *t = field->weather->tasks[0];
+        QJL_G3DCamera *cam = FieldCamera_GetG3DCamera(t->camera);
+        VEC_Vec was, to;
+        QJL_G3DCameraGetLookatTarget(cam, &was);
+        WeatherTask_SaveCameraPos(t);
+        to = was;
+        to.x += 2000 * kOne;
+        QJL_G3DCameraSetLookatTarget(cam, &to);
+        WeatherTask_GetCameraScroll(t, &jump[0], &jump[1]);
+        to.x += 16 * kOne;
+        QJL_G3DCameraSetLookatTarget(cam, &to);
+        WeatherTask_GetCameraScroll(t, &step[0], &step[1]);
+        WeatherTask_GetCameraScroll(t, &back[0], &back[1]);
+        QJL_G3DCameraSetLookatTarget(cam, &was);
+      },
+      4);
+  EXPECT_EQ(jump[0], 0);
+  EXPECT_EQ(jump[1], 0);
+  EXPECT_GT(step[0], 0) << "measured from the jump's place, not the saved one";
+  EXPECT_LT(step[0], 256);
+  EXPECT_EQ(step[1], 0);
+  EXPECT_EQ(back[0], 0) << "the step was taken: nothing again";
 }
 
 }  // namespace m1_field_weather_test
