@@ -162,6 +162,40 @@ Bytes KitMoveCodeDirSets() {
 
 static void EffectTables(std::vector<Table> &t);
 
+// The weathers: overlays by family, rain's particle sprites from the 2D
+// archive's cells, the two billboards over the upper screen.
+static void WeatherSystemTables(std::vector<Table> &t) {
+  Bytes overlays, descs;
+  for (uint32_t id = 0; id < kWeatherCount; id++) {
+    Put32(overlays, 0);  // the descriptor: the program's
+    Put32(overlays, kWeatherOverlayOf[id]);
+    const bool rain = id == kWeatherRain, board = id == kWeatherBillboard;
+    for (uint32_t v : {board ? kG3dArchive : kBgArchive, rain ? 1u : 0u, board ? 1u : 0u, kG2dChars, kG2dTwoPalettes,
+                       kSpriteCells, kSpriteAnims})
+      descs.push_back(uint8_t(v)), descs.push_back(uint8_t(v >> 8));
+    // Billboard 0: the 3D archive's texture, as the billboard tests load it.
+    const Bytes tex = {uint8_t(kG3dTexture), 0, 5, 5, 1, 0, 3, 0, 20, 0, 0, 0};
+    descs.insert(descs.end(), tex.begin(), tex.end());
+    descs.insert(descs.end(), 12, 0);
+    descs.insert(descs.end(), 2, 0);  // to the work size's word
+    Put32(descs, kWeatherWorkSize);
+    Put32(descs, 0);
+    for (int f = 0; f < 8; f++) Put32(descs, 0);  // the stage functions: the program's
+  }
+  t.push_back({"field_weather_WEATHER_OVERLAYS", "ptr,u32", overlays});
+  t.push_back({"field_weather_WEATHER_DESCRIPTORS", "u16*7,u16,u8*10,u16,u8*10,u32*2,ptr*8", descs});
+  Bytes boards;
+  for (int i = 0; i < 2; i++) {
+    for (uint32_t v : {256u, 192u}) boards.push_back(uint8_t(v)), boards.push_back(uint8_t(v >> 8));
+    Put32(boards, 0x1000);
+    boards.push_back(32);
+    boards.insert(boards.end(), 3, 0);
+  }
+  t.push_back({"field_weather_sBillboardSetups", "s16*2,s32,u8*4", boards});
+  t.push_back({"weather_task_sStagePhases", "u8", Bytes(std::begin(kWeatherStagePhases), std::end(kWeatherStagePhases))});
+  t.push_back({"weather_task_sParticleSetup", "s16*2,u16,u8*2", Bytes{0, 0, 0, 0, 0, 0, 0, 1}});
+}
+
 Bytes RailZoneFile() {
   using romfix::RailCameraRow;
   enum : uint32_t { UP = 1, RIGHT = 2, DOWN = 3, LEFT = 4 };
@@ -243,6 +277,7 @@ static void RailTables(std::vector<Table> &t) {
 
 void FieldTables(std::vector<Table> &t) {
   RailTables(t);
+  WeatherSystemTables(t);
   {
     Bytes k(4);
     std::memcpy(k.data(), &kPlaceNameLetterK, 4);

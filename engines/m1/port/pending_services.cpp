@@ -73,6 +73,7 @@
 #include "m1/vosk_voice.h"
 #include "m1/vsk.h"
 #include "m1/weather.h"
+#include "m1/field_weather.h"
 #include "m1/wih.h"
 
 namespace QZ_NS {
@@ -132,8 +133,6 @@ u32 GetZoneTownMapZone(GameData *, u32 zone) { return zone; }
 GameEvent *CallEventPrepareResidentActorsForZoneChange(GSYS *, Field *) { return nullptr; }
 // Stands in for ZoneChange_OnSeamless: no roaming creatures; the swap's event flag cleared.
 void ZoneChange_OnSeamless(GameData *gd, Field *) { EventWork_FlagReset(GameData_GetEventWork(gd), FLAG_SWAP_CLEARED); }
-// Stands in for FieldWeather_RequestChange: no weather system; nothing started.
-BOOL FieldWeather_RequestChange(FieldWeather *, u32) { return FALSE; }
 // Stands in for GetRespawnZoneMainZone: no respawn table; zone 0.
 u16 GetRespawnZoneMainZone(u32) { return 0; }
 // Stands in for SetupTeleportZoneChange: no respawn table; zone 0's fly position, facing up.
@@ -245,14 +244,10 @@ void FieldActorMovecode_InitEventTypeProcThunk(FldActor *) {}
 // Stands in for FieldActorMovecode_UpdateEventTypeProc: the movement code keeps every frame.
 BOOL FieldActorMovecode_UpdateEventTypeProc(FldActor *) { return FALSE; }
 // ---------------------------------------------------------------- the field effects
-// Stands in for FieldWeather_Update: no weather system.
-void FieldWeather_Update(FieldWeather *, HeapID) {}
 // Stands in for MsgBGPrinter_DrawTalkSys: no talk windows.
 void MsgBGPrinter_DrawTalkSys(void *) {}
 // Stands in for UnionEff_Draw: no link-room effect.
 void UnionEff_Draw(UnionEff *) {}
-// Stands in for FieldWeather_Draw: no weather system.
-void FieldWeather_Draw(FieldWeather *) {}
 // Stands in for Fld3DCi_Draw: no 3D cut-in.
 void Fld3DCi_Draw(Fld3DCi *) {}
 // Stands in for RailActor_GetDrawOffsetByDir: no rails; the grid direction's vector.
@@ -280,6 +275,11 @@ void FieldActorG3DSystem_Create(FldActSys *, FieldG3DObjSystem *) {}
 QZ_MACHDATA ::ZuraRizorAdapter kZuraRizorGen5 = {"gen5", nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
                                                 nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
                                                 nullptr, nullptr, nullptr};
+
+// Stands in for the weather overlays' descriptors: their headers from the
+// ROM image, their eight functions none, so every stage is done at once.
+QZ_MACHDATA WeatherDesc WEATHER_DESCRIPTORS[WEATHER_ID_COUNT];
+QZ_ASSET(QZ_GAME_CODE, "field_weather_WEATHER_DESCRIPTORS", WEATHER_DESCRIPTORS, "u16*7,u16,u8*10,u16,u8*10,u32*2,ptr*8")
 
 // Stands in for getGameOrigin: no shared forest visited; this game's own id.
 u32 getGameOrigin(GameCommSys *) { return getGameVersion(); }

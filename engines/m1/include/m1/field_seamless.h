@@ -29,6 +29,5 @@ void EncountSystem_CancelPhenomenon(void *encountSystem);
 void ZoneChange_OnSeamless(GameData *gd, Field *field);
 void FieldFogCtrl_Reset(FieldFogCtrl *ctrl);
 void FieldFogCtrl_RequestLoad(FieldFogCtrl *ctrl, u32 member, u32 staticLight, u32 delay);
-BOOL FieldWeather_RequestChange(FieldWeather *weather, u32 id);
 
 }  // namespace QZ_NS

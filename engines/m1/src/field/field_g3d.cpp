@@ -23,6 +23,7 @@
 #include "m1/field_async_proc.h"
 #include "m1/field_effects.h"
 #include "m1/field_g3d_mapper.h"
+#include "m1/field_weather.h"
 #include "m1/fieldmap_proc.h"
 #include "m1/rtc_cache.h"
 #include "m1/field_scene_area.h"

@@ -11,6 +11,7 @@
 #include "m1/field_player_core.h"
 #include "m1/field_scene_area.h"
 #include "m1/field_snd.h"
+#include "m1/field_weather.h"
 #include "m1/fieldmap.h"
 #include "m1/game_data.h"
 #include "m1/game_services.h"

@@ -23,6 +23,7 @@
 #include "m1/field_g3d_mapper.h"
 #include "m1/field_fog.h"
 #include "m1/field_light.h"
+#include "m1/field_weather.h"
 #include "m1/field_nogrid_mapper.h"
 #include "m1/field_palace_sys.h"
 #include "m1/field_prop.h"
@@ -153,6 +154,10 @@ int FieldRoutine_MapLoad(Field *field) {
                                        GameData_GetSeason(field->gameData), field->fog, field->g3dLight,
                                        field->heapId);
       field->encountSystem = EncSys_Create(field);
+      field->weather = FieldWeather_Create(field->camera, field->light, field->fog, field->fogCtrl,
+                                           (FieldSnd *)GameData_GetFieldSoundSystem(field->gameData),
+                                           GameData_GetSeason(field->gameData), FIELD_WEATHER_HEAP);
+      FieldWeather_SetWeatherInit(field->weather, GetNowWeather(field->gameData));
       break;
     }
     case 5:
@@ -278,6 +283,8 @@ int FieldRoutine_MapUnload(Field *field) {
   field->encountSystem = nullptr;
   FieldEffects_Free(field->effects);
   field->effects = nullptr;
+  FieldWeather_Delete(field->weather);
+  field->weather = nullptr;
   if (field->light) FieldLight_Free(field->light);
   field->light = nullptr;
   if (field->fogCtrl) FieldFogCtrl_Free(field->fogCtrl);
