@@ -250,7 +250,7 @@ std::vector<Seed> LandDataSeeds() {
   // Sections past their areas and the member, a model that is two, and
   // height plates whose indices and arrays run past their counts.
   const Bytes model = KitBlockModel(kBlockColours[1], false);
-  g3dfix::Model other("other", {"root"}, {g3dfix::Material("mat")});
+  g3dfix::Model other("other", {"root"}, {g3dfix::Material("mat")}), second("second", {"root"}, {g3dfix::Material("mat")});
   romfix::FHeights wild;
   wild.points = {{0, 0}, {0x10000, 0x10000}};
   wild.normals = {{0, 0, 0}, {0, 0x1000, 0}};
@@ -264,7 +264,7 @@ std::vector<Seed> LandDataSeeds() {
   past[8] = 0xFF, past[9] = 0xFF;
   seeds.push_back({"sections_past_their_bounds",
                    romfix::Varc({ELandData({}, Bytes(8, 0x22), Bytes(50 * 48, 0x01), model, heights),
-                                 ELandData({}, {}, {}, g3dfix::Bmd0({other, other}), swollen), past,
+                                 ELandData({}, {}, {}, g3dfix::Bmd0({other, second}), swollen), past,
                                  ELandData({}, Bytes(520, 0)), Bytes(30, 0)})});
   return seeds;
 }

@@ -1,5 +1,7 @@
 #include "g3d_resfix.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "g3d/g3d_draw.h"
@@ -42,6 +44,10 @@ std::vector<TreeNode> Tree(const std::vector<G3dResName> &keys) {
       x = Bit(k, t[x].refBit) ? t[x].right : t[x].left;
     }
     const int b = Differ(k, keyOf(x));
+    if (b < 0) {
+      std::fprintf(stderr, "g3dfix: the name \"%.16s\" stands twice in one dictionary\n", (const char *)k.val);
+      std::abort();
+    }
     p = 0;
     x = t[0].left;
     while (t[p].refBit > t[x].refBit && t[x].refBit > b) {
