@@ -297,6 +297,21 @@ void FieldTables(std::vector<Table> &t) {
   for (uint32_t p = 0; p < 5; p++) routes.insert(routes.end(), {kKitRoamingRouteZones, 0, 0, 1, 2, 3});
   t.push_back({"encount_ROAMING_VOSKEL_ZONES", "u16", roamZones});
   t.push_back({"encount_ROAMING_ROUTES", "u16,u8*4", routes});
+  Bytes respawn;
+  for (uint32_t i = 0; i < 17; i++) {
+    uint16_t bits = 0, zone = (uint16_t)(400 + i), town = (uint16_t)(600 + i);
+    uint8_t x = 0, z = 0;
+    if (i == 0) bits = 3, zone = kZoneA, x = kZoneADoorX, z = kZoneADoorZ - 2, town = kZoneA;
+    if (i == 1) bits = 3, zone = kZoneB, x = kZoneBDoorX, z = kZoneBDoorZ - 2, town = kZoneB;
+    if (i == 2) bits = 1, zone = kZoneB, town = kKitRespawnTown;
+    if (i == 3) bits = 2, town = kKitRespawnTown;
+    if (i == 16) bits = 1, x = 1, z = 2;
+    const uint16_t flag = (uint16_t)(kKitRespawnFlag + i);
+    for (uint16_t v : {flag, bits, zone}) respawn.insert(respawn.end(), {(uint8_t)v, (uint8_t)(v >> 8)});
+    respawn.insert(respawn.end(), {x, z, (uint8_t)town, (uint8_t)(town >> 8)});
+    respawn.resize(respawn.size() + 10, 0);
+  }
+  t.push_back({"respawn_RESPAWN_ZONE_INFO", "u16*3,u8*2,u16,u8*10", respawn});
   // Phenomena: settings (interval, chance) 0-2, search windows (entry 0 a
   // block-wide one, the others the tile south of the player) and the
   // dust-cloud items.

@@ -411,6 +411,13 @@ constexpr uint32_t kZoneAGrassRate = 100, kZoneAGrassSpecies = 1;
 constexpr uint8_t kZoneAPhenomenonRate = 10;
 constexpr uint32_t kZoneAPhenomenonSpecies = 30, kZoneAShadowX = 17, kZoneAShadowZ = 24, kZoneAShadowLength = 7,
                    kTileShadowGround = 32;
+// The respawn locations (1-based): 1 zone A's centre on (kZoneADoorX,
+// kZoneADoorZ - 2), town A; 2 zone B's on (kZoneBDoorX, kZoneBDoorZ - 2),
+// town B; 3 B again (never chosen) whose town kKitRespawnTown has no
+// discovery bit; 4 that town's discovery only; 5-17 nothing, location 17's
+// centre zone kKitRespawnLastZone on (1, 2). Location n's discovery flag is
+// kKitRespawnFlag + n - 1.
+constexpr uint16_t kKitRespawnFlag = 2890, kKitRespawnTown = 500, kKitRespawnLastZone = 417;
 // The roamers' route in every day period: zone indices 0-3 (zones A, B, 302, 303).
 constexpr uint8_t kKitRoamingRouteZones = 4;
 // Phenomenon setting 0: a try every kKitPhenomenonInterval steps at kKitPhenomenonChance percent.

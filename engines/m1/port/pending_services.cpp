@@ -75,6 +75,7 @@
 #include "m1/weather.h"
 #include "m1/field_weather.h"
 #include "m1/wih.h"
+#include "m1/respawn.h"
 
 namespace QZ_NS {
 
@@ -119,29 +120,12 @@ GameEvent *EventGameClear_GiveMonotypeMedals(GSYS *gsys, GameSysProcData *param)
 void LoadFieldGlueOverlay(void) {}
 // Stands in for UnloadFieldGlueOverlay: no glue overlay.
 void UnloadFieldGlueOverlay(void) {}
-// Stands in for ZoneChange_OnFly: no zone-change bookkeeping.
-void ZoneChange_OnFly(GameData *, u32) {}
-// Stands in for ZoneChange_OnEscape: no zone-change bookkeeping.
-void ZoneChange_OnEscape(GameData *, u32) {}
-// Stands in for ZoneChange_OnTeleport: no zone-change bookkeeping.
-void ZoneChange_OnTeleport(GameData *, u32) {}
 // Stands in for Intrude_OnZoneChange: no intrude session.
 void Intrude_OnZoneChange(GameCommSys *) {}
 // Stands in for GetZoneTownMapZone: no town map; a zone stands for itself.
 u32 GetZoneTownMapZone(GameData *, u32 zone) { return zone; }
 // Stands in for CallEventPrepareResidentActorsForZoneChange: no following actors to stop.
 GameEvent *CallEventPrepareResidentActorsForZoneChange(GSYS *, Field *) { return nullptr; }
-// Stands in for ZoneChange_OnSeamless: no roaming creatures; the swap's event flag cleared.
-void ZoneChange_OnSeamless(GameData *gd, Field *) { EventWork_FlagReset(GameData_GetEventWork(gd), FLAG_SWAP_CLEARED); }
-// Stands in for GetRespawnZoneMainZone: no respawn table; zone 0.
-u16 GetRespawnZoneMainZone(u32) { return 0; }
-// Stands in for SetupTeleportZoneChange: no respawn table; zone 0's fly position, facing up.
-void SetupTeleportZoneChange(u32 index, ZoneSpawnInfo *out) {
-  LoadZoneSpawnInfoCheckRail(out, GetRespawnZoneMainZone(index));
-  out->direction = 1;
-}
-// Stands in for ZoneChange_OnBlackout: no zone-change bookkeeping.
-void ZoneChange_OnBlackout(GameData *, u32) {}
 // Stands in for UnionRoom_BootComm: no link room communication.
 void UnionRoom_BootComm(GSYS *) {}
 // Stands in for setBuildingEnterVBlankCallback: no zoom of the captured picture.
@@ -154,14 +138,8 @@ BOOL MsgBGPrinter_IsSetupDone(void *) { return TRUE; }
 void MsgBGPrinter_LoadWindowGraphicsStep(void *, u32) {}
 // Stands in for EventSave_Callback: the save event, done at once.
 int EventSave_Callback(GameEvent *, int *, void *) { return 1; }
-// Stands in for GetRespawnLocationIndexForRespawnZone: no respawn zones.
-u32 GetRespawnLocationIndexForRespawnZone(u32) { return 0; }
-// Stands in for SetTeleportZoneDiscover: nothing discovered.
-void SetTeleportZoneDiscover(GameData *, u32) {}
-// Stands in for ZoneChange_OnMapChange: no zone-change bookkeeping.
-void ZoneChange_OnMapChange(GameData *, u32) {}
-// Stands in for ZoneChange_OnGameStart: no zone-change bookkeeping.
-void ZoneChange_OnGameStart(GameData *, u32) {}
+// Stands in for TryClearRepeatableHiddenItemFlags: no hidden items grow back.
+BOOL TryClearRepeatableHiddenItemFlags(EventWork *) { return FALSE; }
 // Stands in for TransformVsVoskPartyBySeason: no seasonal forms.
 void TransformVsVoskPartyBySeason(GameData *, void *, u32) {}
 // Stands in for GameData_UpdateCityForZone: no visitor town.

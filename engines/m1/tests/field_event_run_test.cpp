@@ -3,6 +3,7 @@
 // and what the checks start: the talker's and the sign's scripts, and the
 // door's way to zone B and back.
 #include <algorithm>
+#include <cstring>
 #include <iterator>
 #include <optional>
 #include <vector>
@@ -15,7 +16,11 @@
 #include "m1/field_player.h"
 #include "m1/field_rail.h"
 #include "m1/field_status.h"
+#include "m1/day_care.h"
+#include "m1/encount.h"
+#include "m1/event_work.h"
 #include "m1/game_data.h"
+#include "m1/save_control.h"
 #include "m1/player_save.h"
 #include "m1/record.h"
 #include "m1/vsk.h"
@@ -458,6 +463,54 @@ namespace m1_field_event_run_test {
 
 // On zone R's rails a step onto the rail trigger runs its script while
 // its work value matches, and not otherwise.
+// Through the door into B with a roamer out in zone A: B's centre becomes
+// the respawn location and B is discovered on the way in, the roamer
+// leaves A and the encounter save records B as the player's zone.
+TEST_F(EventRun, EnteringBThroughTheDoorMakesItTheRespawnAndMovesTheRoamer) {
+  struct Seen {
+    u32 zone;
+    u16 respawn, recorded;
+    u32 roamer;
+    bool discovered;
+  };
+  std::vector<Seen> seen;
+  const auto keys = [&](int) {
+    return !seen.empty() && seen.back().zone == m1kit::kZoneB ? 0u : (u32)PAD_KEY_DOWN;
+  };
+  RunOnPlayer(SavedAt(m1kit::kZoneADoorX, m1kit::kZoneADoorZ - 2, 1), keys, 90, [&](Field *field) {
+    GameData *gd = GSYS_GetGameData(Field_GetGameSystem(field));
+    void *enc = SaveControl_GetEncountSave(GameData_GetSaveControl(gd));
+    EventWork *work = GameData_GetEventWork(gd);
+    if (seen.empty()) {
+      Roaming_Create(gd, 0);
+      Roaming_SetZone(enc, 0, 0, m1kit::kZoneA);
+      SetCurrentTeleportOrDeathZone(gd, 1);
+      EventWork_FlagReset(work, m1kit::kKitRespawnFlag + 1);
+    }
+    u16 recorded;
+    std::memcpy(&recorded, enc, 2);
+    seen.push_back({Field_GetPlayerStateZoneID(field), GetReturnLocationIdx(gd), recorded,
+                    EncountSave_GetRoamingVskZoneClock(enc, 0),
+                    (bool)EventWork_FlagGet(work, m1kit::kKitRespawnFlag + 1)});
+  });
+  size_t inB = 0;
+  while (inB < seen.size() && seen[inB].zone != m1kit::kZoneB) inB++;
+  ASSERT_GT(inB, 0u);
+  ASSERT_LT(inB, seen.size()) << "the door's map change";
+  EXPECT_EQ(seen[inB - 1].respawn, 1u);
+  EXPECT_FALSE(seen[inB - 1].discovered);
+  EXPECT_EQ(seen[inB - 1].roamer, 0u) << "still in A before";
+  EXPECT_EQ(seen[inB].respawn, 2u) << "B's centre";
+  EXPECT_TRUE(seen[inB].discovered);
+  EXPECT_NE(seen[inB].roamer, 0u) << "moved on the map change";
+  EXPECT_EQ(seen[inB].recorded, m1kit::kZoneB);
+  // Blackout and teleport take the recorded location's spawn and town.
+  ZoneSpawnInfo spawn;
+  SetupTeleportZoneChange(seen.back().respawn, &spawn);
+  EXPECT_EQ(spawn.zone, m1kit::kZoneB);
+  EXPECT_EQ(GetRespawnZoneMainZone(seen.back().respawn), m1kit::kZoneB);
+}
+
 TEST_F(EventRun, ARailStepOntoTheTriggerRunsItsScriptWhileItsWorkMatches) {
   for (u16 value : {1, 0}) {
     SCOPED_TRACE(value);

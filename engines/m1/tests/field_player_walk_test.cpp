@@ -6,6 +6,7 @@
 // Further on: the season banner the field opens under, the zone swap at a
 // cell border, the map changes with their ways out and in, and a glide task.
 #include <chrono>
+#include <cstring>
 #include <thread>
 #include <algorithm>
 #include <filesystem>
@@ -20,6 +21,8 @@
 #include "m1_saved_game.h"
 #include "m1_test.h"
 #include "m1/adventure_data.h"
+#include "m1/day_care.h"
+#include "m1/encount.h"
 #include "m1/field_acmd.h"
 #include "m1/field_actor.h"
 #include "m1/field_actor_task.h"
@@ -1052,6 +1055,43 @@ TEST_F(PlayerWalk, RunningAcrossTheCellBorderSwapsTheZoneInPlace) {
   for (int i = 0; i < 600 && fsnd->currentBGM != (s32)(1000 + m1kit::kZoneA2); i++) QJLAppMainLoopPass();
   EXPECT_EQ(fsnd->currentBGM, (s32)(1000 + m1kit::kZoneA2)) << "the zone's music plays";
   EXPECT_FALSE(EventWork_FlagGet(GameData_GetEventWork(GSYS_GetGameData(gGsys)), FLAG_SWAP_CLEARED));
+}
+
+// The same run with a roamer out in zone A: at the swap it leaves A, the
+// encounter save records A2 as the player's zone, and the stored respawn
+// location stays.
+TEST_F(PlayerWalk, ACellBorderSwapMovesTheRoamerAndRecordsTheZone) {
+  struct Seen {
+    u16 zone, recorded, respawn;
+    u32 roamer;
+  };
+  std::vector<Seen> seen;
+  Walk(
+      [&](int) {
+        if (!player_) return 0u;
+        Field *field = player_->field;
+        GameData *gd = GSYS_GetGameData(gGsys);
+        void *enc = SaveControl_GetEncountSave(GameData_GetSaveControl(gd));
+        if (seen.empty()) {
+          Roaming_Create(gd, 0);
+          Roaming_SetZone(enc, 0, 0, m1kit::kZoneA);
+          SetCurrentTeleportOrDeathZone(gd, 5);
+        }
+        u16 recorded;
+        std::memcpy(&recorded, enc, 2);
+        seen.push_back({Field_GetPlayerStateZoneID(field), recorded, GetReturnLocationIdx(gd),
+                        EncountSave_GetRoamingVskZoneClock(enc, 0)});
+        return GetGPosZ(FieldPlayer_GetActor(player_)) < 10 ? (u32)PAD_KEY_DOWN : (u32)(PAD_KEY_RIGHT | PAD_KEY_B);
+      },
+      160, true);
+  size_t swap = 0;
+  while (swap < seen.size() && seen[swap].zone == m1kit::kZoneA) swap++;
+  ASSERT_GT(swap, 0u);
+  ASSERT_LT(swap, seen.size()) << "the swap";
+  EXPECT_EQ(seen[swap - 1].roamer, 0u) << "still in A before";
+  EXPECT_NE(seen[swap].roamer, 0u) << "moved on the swap";
+  EXPECT_EQ(seen[swap].recorded, m1kit::kZoneA2);
+  EXPECT_EQ(seen.back().respawn, 5u);
 }
 
 // Only a move on X or Z counts; height alone does not.

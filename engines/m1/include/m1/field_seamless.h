@@ -26,7 +26,7 @@ void Field_HotswapSpawnActors(GameData *gd, FldActSys *actors, EventData *eventD
 
 // What the swap asks of the field's other parts.
 void EncountSystem_CancelPhenomenon(void *encountSystem);
-void ZoneChange_OnSeamless(GameData *gd, Field *field);
+void ZoneChange_OnSeamless(GameData *gd, Field *field, u32 zone);
 void FieldFogCtrl_Reset(FieldFogCtrl *ctrl);
 void FieldFogCtrl_RequestLoad(FieldFogCtrl *ctrl, u32 member, u32 staticLight, u32 delay);
 

@@ -78,7 +78,7 @@ void Field_SwapZoneByMatrix(Field *field) {
   DeleteAllActors(actors);
   EventData_Reset(events);
   EventData_LoadEntities(events, zone);
-  ZoneChange_OnSeamless(gd, field);
+  ZoneChange_OnSeamless(gd, field, zone);
   Field_SwapZoneBGM(field, zone);
   Field_SwapFog(field, zone);
   Field_SwapWeather(field, zone);
@@ -89,7 +89,7 @@ void Field_SwapZoneByMatrix(Field *field) {
   if (Field_GetPlaceName(field) && !GSYS_CheckNowEvent(gsys)) PlaceName_OnZoneChange(Field_GetPlaceName(field), zone);
   field->zoneState.zone = zone;
   GameBeacon_SetZone(zone, gd);
-  if (GetRespawnLocationIndexForRespawnZone(zone) != 0) SetTeleportZoneDiscover(gd, zone);
+  SetTeleportZoneDiscover(gd, zone);
   FieldScript_CallOnZoneInit(gsys, field->heapId);
   Field_HotswapSpawnActors(gd, actors, events, zone);
 }
