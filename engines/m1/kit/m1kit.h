@@ -417,7 +417,7 @@ constexpr uint32_t kZoneAPhenomenonSpecies = 30, kZoneAShadowX = 17, kZoneAShado
 // discovery bit; 4 that town's discovery only; 5-17 nothing, location 17's
 // centre zone kKitRespawnLastZone on (1, 2). Location n's discovery flag is
 // kKitRespawnFlag + n - 1.
-constexpr uint16_t kKitRespawnFlag = 2890, kKitRespawnTown = 500, kKitRespawnLastZone = 417;
+constexpr uint16_t kKitRespawnFlag = 2890, kKitRespawnTown = 500, kKitRespawnLastZone = 416;
 // The roamers' route in every day period: zone indices 0-3 (zones A, B, 302, 303).
 constexpr uint8_t kKitRoamingRouteZones = 4;
 // Phenomenon setting 0: a try every kKitPhenomenonInterval steps at kKitPhenomenonChance percent.
