@@ -221,7 +221,7 @@ class BlockModels : public FieldMapHeap {};
 
 TEST_F(BlockModels, AModelReadsInChunksOfAtMost57344BytesAndAStoppedOrWrongOneIsNotSetUp) {
   const Bytes model = ekit::KitBlockModel(ekit::kBlockColours[0], true);
-  g3dfix::Model other("other", {"root"}, {g3dfix::Material("mat")});
+  g3dfix::Model other("other", {"root"}, {g3dfix::Material("mat")}), second("second", {"root"}, {g3dfix::Material("mat")});
   struct Case {
     const char *what;
     Bytes file;
@@ -233,7 +233,7 @@ TEST_F(BlockModels, AModelReadsInChunksOfAtMost57344BytesAndAStoppedOrWrongOneIs
       {"one whole chunk", Padded(model, MAP_MODEL_CHUNK), false, 3, 4},
       {"a byte past it", Padded(model, MAP_MODEL_CHUNK + 1), false, 4, 5},
       {"stopped before its first run", model, true, 0, 1},
-      {"two models", g3dfix::Bmd0({other, other}), false, 0, 4},
+      {"two models", g3dfix::Bmd0({other, second}), false, 0, 4},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.what);
