@@ -69,6 +69,7 @@ set(E_SOURCES
   src/field/companion_placement.cpp
   src/field/player_transitions.cpp
   src/field/field_move_tasks.cpp
+  src/field/hm_cut_in.cpp
   src/field/wild_encounter.cpp
   src/field/wild_generation.cpp
   src/graphics/bg_char.cpp

@@ -193,7 +193,7 @@ inline const romfix::ScriptOp kScriptOps[] = {
     {180, "180", "?"},
     {181, "FlashEffect", ""},
     {182, "Whirlpool", "val"},
-    {183, "183", "?"},
+    {183, "183", "val"},
     {184, "PlayerOnBikeCheck", "var"},
     {185, "PlayerOnBikeSet", "u8"},
     {186, "SetBikeStateLock", "u8"},

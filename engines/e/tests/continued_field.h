@@ -26,6 +26,7 @@
 
 namespace e_field_system_test {
 extern std::vector<u16> sSoundsHeard;
+extern std::vector<u16> sCriesHeard;
 }
 
 namespace etest {

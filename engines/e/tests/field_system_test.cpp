@@ -81,6 +81,7 @@ std::string sInputRan;
 std::vector<int> sLinkUpdates;
 // The sound effects started, in order.
 std::vector<u16> sSoundsHeard;
+std::vector<u16> sCriesHeard;
 } // namespace e_field_system_test
 
 // Map A's ground, flat at height 0 while a case asks for it.
@@ -170,6 +171,11 @@ extern "C" BOOL __real__ZN3vaz6PlaySEEt(u16 seq);
 extern "C" BOOL __wrap__ZN3vaz6PlaySEEt(u16 seq) {
   e_field_system_test::sSoundsHeard.push_back(seq);
   return __real__ZN3vaz6PlaySEEt(seq);
+}
+extern "C" BOOL __real__ZN3vaz7PlayCryEth(u16 species, u8 form);
+extern "C" BOOL __wrap__ZN3vaz7PlayCryEth(u16 species, u8 form) {
+  e_field_system_test::sCriesHeard.push_back(species);
+  return __real__ZN3vaz7PlayCryEth(species, form);
 }
 
 // Each input decision notes its name, then runs.

@@ -4,7 +4,11 @@
 // and sets its flag and saves; the card holds it all after a reload.
 #include <algorithm>
 
+#include "gx/gx_disp.h"
+#include "gx/gx_g2.h"
+
 #include "e/bag.h"
+#include "e/hm_cut_in.h"
 #include "e/map_events.h"
 #include "e/party.h"
 #include "e/pc_storage.h"
@@ -12,6 +16,8 @@
 #include "e/player_data.h"
 #include "e/port.h"
 #include "e/save_data.h"
+#include "e/script.h"
+#include "e/sys_task.h"
 #include "e/system.h"
 #include "e/field_bgm.h"
 #include "e/screen_fade.h"
@@ -200,6 +206,103 @@ TEST_F(PersonTalk, APersonGivesMoneyAndACreatureOnceAndTheSaveKeepsThem) {
   EXPECT_TRUE(PlayerProfile_TestBadgeFlag(Save_PlayerData_GetProfile(save), 3));
   EXPECT_TRUE(CheckScriptFlag(Save_VarsFlags_Get(save), kGiven));
   EXPECT_EQ(Bag_GetQuantity(Save_Bag_Get(save), 4, HEAP_FIELD), 10u) << "given once, kept by the save";
+}
+
+
+// A script plays the field-move cut-in for party slot 0 and waits for it.
+class CutInTalk : public PersonTalk {
+ protected:
+  struct Frame {
+    u32 visible, left, right, top, bottom, inside;
+    size_t cries;
+    s32 creatureX;
+  };
+  void WriteScript(u16 slot) {
+    const Script person = Script().Cmd("LockAll").Cmd("183", {slot}).Cmd("ReleaseAll").Cmd("End");
+    std::vector<romfix::Bytes> members(ekit::kHiddenItemScriptBank + 1);
+    members[0] = romfix::Bytes(12, ekit::kScriptHeaderByte);
+    members[ekit::kMapAScriptBank] = romfix::ScriptFile(std::vector<Script>{Script().Cmd("End"), person});
+    ASSERT_TRUE(romfix::WriteFile(ekit::ArchivePath(ekit::kFieldScriptArchive), romfix::Varc(members)));
+  }
+  // Talks and notes the top screen's window each frame until the field is
+  // idle again.
+  std::vector<Frame> TalkAndWatch() {
+    std::vector<Frame> frames;
+    etest::Press(0);
+    MainLoopPass();
+    etest::Press(PAD_BUTTON_A);
+    MainLoopPass();
+    etest::Press(0);
+    for (u32 i = 0; i < 600; i++) {
+      MainLoopPass();
+      const u16 h = GXi_Reg16(GX_REG_WIN0H), v = GXi_Reg16(GX_REG_WIN0V);
+      void **work = static_cast<void **>(FieldSysGetAttrAddr(fs_, SCRIPTENV_WORK));
+      const HMCutIn *cutIn = work && *work ? static_cast<const HMCutIn *>(SysTask_GetData(static_cast<SysTask *>(*work)))
+                                           : nullptr;
+      frames.push_back({GX_GetVisibleWnd() & 1u, (u32)h >> 8, h & 0xFFu, (u32)v >> 8, v & 0xFFu,
+                        G2_GetWnd0InsidePlane(), e_field_system_test::sCriesHeard.size(),
+                        cutIn ? cutIn->creatureX / 4096 : -1000});
+      if (FieldSystem_IsFieldMapRunning(fs_) && !fs_->task) break;
+    }
+    return frames;
+  }
+  static u32 Priority(u32 bg) { return GXi_Reg16(GX_REG_BG0CNT + 2 * bg) & 3u; }
+};
+
+TEST_F(CutInTalk, TheBandSweepsOpensAndClosesAroundTheCreaturesCryAndTheFieldComesBack) {
+  ASSERT_NO_FATAL_FAILURE(WriteScript(0));
+  const u32 bg0 = Priority(0), bg3 = Priority(3);
+  const u32 heapFree = HeapExp_FndGetTotalFreeSize(4);
+  const u16 species =
+      (u16)GetVrenData(Party_GetVrenByIndex(SaveArray_Party_Get(fs_->saveData), 0), BOX_VREN_SPECIES, nullptr);
+  e_field_system_test::sCriesHeard.clear();
+  const std::vector<Frame> frames = TalkAndWatch();
+  ASSERT_TRUE(FieldSystem_IsFieldMapRunning(fs_) && !fs_->task) << "the script never came back";
+
+  // The two-pixel band sweeps in from the right at 64 pixels a frame.
+  std::vector<u32> sweep;
+  for (const Frame &f : frames)
+    if (f.visible && f.top == 95 && f.bottom == 97 && f.inside == 24 && (sweep.empty() || sweep.back() != f.left))
+      sweep.push_back(f.left);
+  EXPECT_EQ(sweep, (std::vector<u32>{254, 190, 126, 62, 0}));
+
+  // It opens to 56-136 (empty before the sweep) and is open when the
+  // creature cries, once.
+  bool open = false;
+  size_t cryFrame = frames.size();
+  for (size_t i = 0; i < frames.size(); i++) {
+    const Frame &f = frames[i];
+    EXPECT_TRUE(!f.visible || f.top == f.bottom || (f.top >= 56 && f.bottom <= 136)) << "frame " << i;
+    if (f.visible && f.top == 56 && f.bottom == 136 && f.left == 0) open = true;
+    if (f.cries && cryFrame == frames.size()) cryFrame = i;
+  }
+  EXPECT_TRUE(open);
+  ASSERT_EQ(e_field_system_test::sCriesHeard, std::vector<u16>{species});
+  ASSERT_LT(cryFrame, frames.size());
+  EXPECT_EQ(frames[cryFrame].top, 56u);
+  EXPECT_EQ(frames[cryFrame].bottom, 136u);
+  EXPECT_EQ(frames[cryFrame].creatureX, 128) << "the creature cries as it stops at the centre";
+  EXPECT_GT(frames[cryFrame - 1].creatureX, 128);
+
+  // Closed again, the window is off and the layers have their old order;
+  // the message layer keeps the band's priority 1.
+  EXPECT_EQ(GX_GetVisibleWnd(), 0u);
+  EXPECT_EQ(Priority(0), bg0);
+  EXPECT_EQ(Priority(3), bg3);
+  EXPECT_EQ(Priority(1), 1u);
+  EXPECT_EQ(HeapExp_FndGetTotalFreeSize(4), heapFree) << "the cut-in's work was freed";
+}
+
+TEST_F(CutInTalk, ASlotPastThePartyPlaysNoCutIn) {
+  ASSERT_NO_FATAL_FAILURE(WriteScript(6));
+  e_field_system_test::sCriesHeard.clear();
+  testing::internal::CaptureStderr();
+  const std::vector<Frame> frames = TalkAndWatch();
+  const std::string err = testing::internal::GetCapturedStderr();
+  ASSERT_TRUE(FieldSystem_IsFieldMapRunning(fs_) && !fs_->task);
+  EXPECT_NE(err.find("command 183 names a party slot past the party"), std::string::npos) << err;
+  EXPECT_TRUE(e_field_system_test::sCriesHeard.empty());
+  for (const Frame &f : frames) EXPECT_EQ(f.visible, 0u);
 }
 
 } // namespace e_script_player_test

@@ -29,7 +29,7 @@ QZ_MACHDATA ScrCmdFunc gScriptCmdTable[SCRIPT_COMMANDS] = {
     /* 150 */ ScrCmd_RestoreOverworld, nullptr, nullptr, ScrCmd_153, nullptr, ScrCmd_155, nullptr, ScrCmd_TownMap, ScrCmd_158, nullptr,
     /* 160 */ nullptr, ScrCmd_161, nullptr, nullptr, ScrCmd_164, ScrCmd_165, nullptr, ScrCmd_ChooseStarter, nullptr, nullptr,
     /* 170 */ ScrCmd_GetTrainerEyeType, ScrCmd_GetEyeTrainerNum, ScrCmd_NamePlayer, nullptr, ScrCmd_FadeScreen, ScrCmd_WaitFade, ScrCmd_Warp, ScrCmd_RockClimb, ScrCmd_Surf, ScrCmd_Waterfall,
-    /* 180 */ nullptr, ScrCmd_FlashEffect, ScrCmd_Whirlpool, nullptr, ScrCmd_PlayerOnBikeCheck, ScrCmd_PlayerOnBikeSet, ScrCmd_SetBikeStateLock, ScrCmd_GetPlayerState, ScrCmd_SetAvatarBits, ScrCmd_UpdateAvatarState,
+    /* 180 */ nullptr, ScrCmd_FlashEffect, ScrCmd_Whirlpool, ScrCmd_183, ScrCmd_PlayerOnBikeCheck, ScrCmd_PlayerOnBikeSet, ScrCmd_SetBikeStateLock, ScrCmd_GetPlayerState, ScrCmd_SetAvatarBits, ScrCmd_UpdateAvatarState,
     /* 190 */ nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
     /* 200 */ nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, ScrCmd_GetStarterChoice, nullptr, nullptr, nullptr,
     /* 210 */ nullptr, nullptr, ScrCmd_GetTrainerNum, ScrCmd_TrainerBattle, nullptr, ScrCmd_GetTrainerMsgParams, ScrCmd_GetRematchMsgParams, ScrCmd_TrainerIsDoubleBattle, ScrCmd_EncounterMusic, nullptr,

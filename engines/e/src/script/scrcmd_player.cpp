@@ -14,6 +14,7 @@
 #include "e/field_system.h"
 #include "e/field_task.h"
 #include "e/heap.h"
+#include "e/hm_cut_in.h"
 #include "e/map_change.h"
 #include "e/map_events.h"
 #include "e/overlay_manager.h"
@@ -292,6 +293,33 @@ BOOL ScrCmd_RockClimb(ScriptContext *context) { return FieldMove(context, CallFi
 BOOL ScrCmd_Surf(ScriptContext *context) { return FieldMove(context, CallFieldTask_Surf); }
 BOOL ScrCmd_Waterfall(ScriptContext *context) { return FieldMove(context, CallFieldTask_Waterfall); }
 BOOL ScrCmd_Whirlpool(ScriptContext *context) { return FieldMove(context, CallFieldTask_Whirlpool); }
+
+namespace {
+// Ends the cut-in kept in attribute 21 once it reports it is done.
+BOOL WaitCutIn(ScriptContext *context) {
+  void **slot = ScrAttr<void *>(context, SCRIPTENV_WORK);
+  auto *task = static_cast<SysTask *>(*slot);
+  if (!ov02_0224953C(task)) return FALSE;
+  ov02_02249548(task);
+  *slot = nullptr;
+  return TRUE;
+}
+} // namespace
+
+BOOL ScrCmd_183(ScriptContext *context) {
+  const u16 slot = ScrVarOperand(context);
+  Party *party = SaveArray_Party_Get(Save(context));
+  void **work = ScrAttr<void *>(context, SCRIPTENV_WORK);
+  if (slot >= Party_GetCount(party)) {
+    ScrRefused(context, 183, "names a party slot past the party: no cut-in");
+    return FALSE;
+  }
+  if (!work) return FALSE;
+  *work = ov02_02249458(context->fieldSystem, HM_CUT_IN_STANDARD, Party_GetVrenByIndex(party, slot),
+                        PlayerProfile_GetTrainerGender(Profile(context)));
+  SetupNativeScript(context, WaitCutIn);
+  return TRUE;
+}
 
 // The field map's weather follows the local field data's, set first.
 BOOL ScrCmd_FlashEffect(ScriptContext *context) {
