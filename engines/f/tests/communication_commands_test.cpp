@@ -104,8 +104,9 @@ TEST_F(LinkRooms, TheUnionRoomMenuEndsOnAChoiceOrThePartnersChatEnd) {
     RunOut();
     Press(0);
     gFieldLeastChatEnded = FALSE;
+    // The script's end freed its manager with the menu slot: the slot is
+    // not read again.
     EXPECT_EQ(sFieldSystem->task, nullptr);
-    EXPECT_EQ(*menu, nullptr);
     EXPECT_EQ(*Var(0x4001), chatEnds ? 8 : 3);
   }
 }

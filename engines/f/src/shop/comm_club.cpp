@@ -165,7 +165,14 @@ void CommClubMan_SetTask(CommClubTask task) {
   if (Man()) Man()->task = task;
 }
 
-void CommClubMan_StartRunTask(CommClubMan *m) { m->runTask = SysTask_Start(CommClubMan_Run, m, 0); }
+// One task runs the club at a time: a task started over a running one
+// ends it, so none is left running on after the manager is freed.
+static void StartOwnTask(CommClubMan *m, SysTaskFunc func) {
+  if (m->runTask) SysTask_Done(m->runTask);
+  m->runTask = SysTask_Start(func, m, 0);
+}
+
+void CommClubMan_StartRunTask(CommClubMan *m) { StartOwnTask(m, CommClubMan_Run); }
 
 namespace {
 
@@ -380,7 +387,7 @@ void ov7_0224B348(CommClubMan *m) {
   FieldCommManager_ReconnectBattleClient();
   for (int id = 0; id < (int)COMM_CLUB_NET_IDS; id++) CommInfo_InitPlayer(id);
   m->task = nullptr;
-  m->runTask = SysTask_Start(ov7_0224B370, m, 0);
+  StartOwnTask(m, ov7_0224B370);
 }
 
 void ov7_0224B31C(SysTask *task, void *manager) {
@@ -398,7 +405,7 @@ void CommClubMan_PlayerRefused(CommClubMan *m) {
   CommClubMan_PrintMessage(MSG_REFUSED, TRUE);
   FieldCommManager_ReconnectBattleClient();
   m->task = nullptr;
-  m->runTask = SysTask_Start(ov7_0224B31C, m, 0);
+  StartOwnTask(m, ov7_0224B31C);
 }
 
 void ov7_02249FFC(SysTask *task, CommClubMan *m) {
