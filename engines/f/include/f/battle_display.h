@@ -152,6 +152,19 @@ void BallThrow_SetPosition(void *ballThrow, s16 x, s16 y);
 void BallThrow_SetMotion(void *ballThrow, u32 motion);
 void BallThrow_SetStartDelay(void *ballThrow, u32 frames);
 
+// ---------------------------------------------------------------- animations
+
+struct BattleAnimSystem;
+struct MoveAnimation;
+// Starts the request's move (or, with isEffect, its effect) on the
+// battle's animation system with the battle's sprites, backgrounds and
+// battlers; false when it does not start.
+BOOL BattleDisplay_PlayMoveAnimation(BattleSystem *bs, BattlerData *battlerData, BattleAnimSystem *animSystem,
+                                     const MoveAnimation *moveAnimation);
+// The creature shadows hidden around an animation, and shown again.
+void VoskelSpriteManager_HideShadows(VoskelSpriteManager *manager);
+void VoskelSpriteManager_ShowShadows(VoskelSpriteManager *manager);
+
 // ---------------------------------------------------------------- messages
 
 // Commands 20, 21, 31-35, 37, 59; each prints and reports done once the
