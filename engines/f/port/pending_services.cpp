@@ -621,8 +621,9 @@ void Task_PlayerShowPartyMenu(SysTask *task, void *param) {
       answer = i + 1;
   LeastPlayerEnd(task, r, answer);
 }
-// Stands in for BtlIOCmd_SetMoveAnimation: acknowledged at once.
-void BtlIOCmd_SetMoveAnimation(BattleSystem *sys, BattlerData *data) { LeastAcknowledge(sys, data); }
+// Stand in for the substitute doll's swaps: the creature's picture stays.
+void ov12_022382BC(BattlerSpriteContext *, u32) {}
+void ov12_02238390(BattlerSpriteContext *, u32) {}
 // Stands in for BtlIOCmd_UpdateHPGauge: acknowledged at once.
 void BtlIOCmd_UpdateHPGauge(BattleSystem *sys, BattlerData *data) { LeastAcknowledge(sys, data); }
 // Stands in for BtlIOCmd_UpdateExpGauge: acknowledged at once.
