@@ -513,10 +513,6 @@ void BattleDisplay_InitTaskShowPartyGauge(BattleSystem *sys, BattlerData *data, 
 void BattleDisplay_InitTaskHidePartyGauge(BattleSystem *sys, BattlerData *data, const PartyGaugeData *) {
   BattleController_EmitClearCommand(sys, data->battler, data->commandBuffer[0]);
 }
-// Stands in for BattleDisplay_InitTaskFlickerBattler: over at once.
-void BattleDisplay_InitTaskFlickerBattler(BattleSystem *sys, BattlerData *data) {
-  BattleController_EmitClearCommand(sys, data->battler, data->commandBuffer[0]);
-}
 // Stands in for BattleSubscreen_StartPanelSlide: the panel is in place at
 // once.
 void BattleSubscreen_StartPanelSlide(BattleSubscreen *, s32, s32) {}

@@ -3,8 +3,9 @@
 // ends, the heap as it was; an attacker behind a substitute shows itself
 // for its move (effects 15 and 16 before and after); effect 26 clears the
 // flag before it plays; a script that jumps past its member ends and the
-// battle goes on.
+// battle goes on. Command 23 flickers the creature.
 #include <functional>
+#include <vector>
 
 #include "f/battle_controller.h"
 #include "f/battle_io.h"
@@ -35,6 +36,18 @@ class MoveAnimCommand : public ftest::BattleAnimTest {
       if (each) each();
     }
     return f - 1;
+  }
+  // The battler's creature on the field, when the battle has not drawn it.
+  static VoskelSprite *EnsureSprite(BattleSystem *sys, BattlerData *d, s16 x, s16 y) {
+    if (d->voskelSprite) return nullptr;
+    VoskelSpriteTemplate tmpl{fkit::kVoskelPicArchive, fkit::kVoskelPicMember, fkit::kVoskelPlttMember, 0, 0, 0};
+    return d->voskelSprite =
+               VoskelSpriteManager_CreateSprite(sys->voskelSpriteMan, &tmpl, x, y, 0, 1, nullptr, nullptr);
+  }
+  static void DropSprite(BattlerData *d, VoskelSprite *made) {
+    if (!made) return;
+    VoskelSprite_Delete(made);
+    d->voskelSprite = nullptr;
   }
   static void Send(BattleSystem *sys, BattleContext *ctx, u32 move) {
     ctx->attacker = 0, ctx->defender = 1;
@@ -68,11 +81,7 @@ TEST_F(MoveAnimCommand, RunsTheScriptAndGivesTheHeapBack) {
     // Behind a substitute: the creature steps out before the move and the
     // doll comes back after it; the flag is clear during the move.
     BattlerData *d = sys->battlers[0];
-    VoskelSpriteTemplate tmpl{fkit::kVoskelPicArchive, fkit::kVoskelPicMember, fkit::kVoskelPlttMember, 0, 0, 0};
-    VoskelSprite *made = nullptr;
-    if (!d->voskelSprite)
-      made = d->voskelSprite =
-          VoskelSpriteManager_CreateSprite(sys->voskelSpriteMan, &tmpl, 60, 100, 0, 1, nullptr, nullptr);
+    VoskelSprite *made = EnsureSprite(sys, d, 60, 100);
     ctx->battlers[0].volatileStatus |= 1u << 24;
     d->behindSubstitute = 1;
     Send(sys, ctx, 1);
@@ -94,10 +103,27 @@ TEST_F(MoveAnimCommand, RunsTheScriptAndGivesTheHeapBack) {
     Deliver(sys);
     EXPECT_EQ(d->behindSubstitute, 0u);
     Frames(sys);
-    if (made) {
-      VoskelSprite_Delete(made);
-      d->voskelSprite = nullptr;
-    }
+    DropSprite(d, made);
+  });
+}
+
+// Command 23: the creature blinks out and in on frames 1, 4, 7, 10, 13
+// and 16 and is done, shown, on frame 17.
+TEST_F(MoveAnimCommand, FlickerTogglesSixTimes) {
+  UseKitFile("a/0/0/4");
+  UseKitFile("a/1/1/7");
+  InRunningBattle(false, [](BattleSystem *sys, BattleContext *) {
+    BattlerData *d = sys->battlers[1];
+    VoskelSprite *made = EnsureSprite(sys, d, 160, 60);
+    BattleController_EmitFlickerBattlerSprite(sys, 1, 0);
+    std::vector<s32> hidden;
+    const u32 frames =
+        Frames(sys, [&] { hidden.push_back(VoskelSprite_GetAttribute(d->voskelSprite, VOSKEL_SPRITE_ATTR_HIDE)); });
+    // Sent on frame 17, taken on the next.
+    EXPECT_EQ(frames, 18u);
+    const std::vector<s32> want = {1, 1, 1, 0, 0, 0, 1, 1, 1, 0, 0, 0, 1, 1, 1, 0, 0, 0};
+    EXPECT_EQ(hidden, want);
+    DropSprite(d, made);
   });
 }
 

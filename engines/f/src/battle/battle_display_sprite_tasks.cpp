@@ -1,9 +1,11 @@
 // The tasks that act on a battler's creature sprite once it is on the
-// field; here a move or effect animation played to its end, with the
-// substitute doll stepping aside before the move and back after it.
+// field: a move or effect animation played to its end, with the
+// substitute doll stepping aside before the move and back after it, and
+// the hit flicker.
 #include <cstring>
 
 #include "f/battle_anim_system.h"
+#include "f/battle_controller.h"
 #include "f/battle_display.h"
 #include "f/battle_screen.h"
 #include "f/battle_system.h"
@@ -27,6 +29,7 @@ enum : u32 {
   kMoveKeepsHealthBoxes = 0x40,
   kMoveHidesShadows = 0x80,
   kDollHeap = 5,
+  kFlickerToggles = 6,
 };
 
 enum : u8 {
@@ -54,6 +57,14 @@ struct MoveAnimTask {
   u8 state;
   u8 hideHealthBoxes;
   u8 hideShadows;
+};
+
+struct FlickerTask {
+  BattleSystem *battleSystem;
+  VoskelSprite *sprite;
+  u8 battler;
+  u8 toggles;
+  u8 wait;
 };
 
 // The attacker behind a substitute shows itself for its own move, unless
@@ -136,7 +147,39 @@ void Task_SetMoveAnimation(SysTask *task, void *param) {
   }
 }
 
+// Six toggles of the creature's visibility, two frames apart.
+void Task_FlickerBattler(SysTask *task, void *param) {
+  auto *t = (FlickerTask *)param;
+  if (t->toggles >= kFlickerToggles) {
+    if (t->sprite) VoskelSprite_SetAttribute(t->sprite, VOSKEL_SPRITE_ATTR_HIDE, 0);
+    BattleController_EmitClearCommand(t->battleSystem, t->battler, BTLIO_FLICKER);
+    Heap_Free(t);
+    SysTask_Done(task);
+    return;
+  }
+  if (t->wait) {
+    t->wait--;
+    return;
+  }
+  t->wait = 2;
+  t->toggles++;
+  if (t->sprite)
+    VoskelSprite_SetAttribute(t->sprite, VOSKEL_SPRITE_ATTR_HIDE,
+                              !VoskelSprite_GetAttribute(t->sprite, VOSKEL_SPRITE_ATTR_HIDE));
+}
+
 }  // namespace
+
+void BattleDisplay_InitTaskFlickerBattler(BattleSystem *sys, BattlerData *data) {
+  auto *t = (FlickerTask *)Heap_Alloc(HEAP_BATTLE, sizeof(FlickerTask));
+  if (t) {
+    *t = {};
+    t->battleSystem = sys, t->sprite = data->voskelSprite, t->battler = (u8)data->battler;
+    if (SysTask_Start(Task_FlickerBattler, t, BATTLE_DISPLAY_PRIORITY)) return;
+    Heap_Free(t);
+  }
+  BattleController_EmitClearCommand(sys, data->battler, BTLIO_FLICKER);
+}
 
 void BattleDisplay_GetAnimHideFlags(u8 *hideHealthBoxes, u8 *hideShadows, u32 isEffect, u32 effect, u32 move) {
   *hideHealthBoxes = 0, *hideShadows = 0;
