@@ -3,7 +3,7 @@
 // ends, the heap as it was; an attacker behind a substitute shows itself
 // for its move (effects 15 and 16 before and after); effect 26 clears the
 // flag before it plays; a script that jumps past its member ends and the
-// battle goes on. Command 23 flickers the creature.
+// battle goes on. Command 23 flickers the creature, 44 steps its mosaic.
 #include <functional>
 #include <vector>
 
@@ -48,6 +48,17 @@ class MoveAnimCommand : public ftest::BattleAnimTest {
     if (!made) return;
     VoskelSprite_Delete(made);
     d->voskelSprite = nullptr;
+  }
+  // `look` on the foe's creature, drawn for it, in the running battle.
+  void OnFoe(const std::function<void(BattleSystem *, BattlerData *)> &look) {
+    UseKitFile("a/0/0/4");
+    UseKitFile("a/1/1/7");
+    InRunningBattle(false, [&](BattleSystem *sys, BattleContext *) {
+      BattlerData *d = sys->battlers[1];
+      VoskelSprite *made = EnsureSprite(sys, d, 160, 60);
+      look(sys, d);
+      DropSprite(d, made);
+    });
   }
   static void Send(BattleSystem *sys, BattleContext *ctx, u32 move) {
     ctx->attacker = 0, ctx->defender = 1;
@@ -110,11 +121,7 @@ TEST_F(MoveAnimCommand, RunsTheScriptAndGivesTheHeapBack) {
 // Command 23: the creature blinks out and in on frames 1, 4, 7, 10, 13
 // and 16 and is done, shown, on frame 17.
 TEST_F(MoveAnimCommand, FlickerTogglesSixTimes) {
-  UseKitFile("a/0/0/4");
-  UseKitFile("a/1/1/7");
-  InRunningBattle(false, [](BattleSystem *sys, BattleContext *) {
-    BattlerData *d = sys->battlers[1];
-    VoskelSprite *made = EnsureSprite(sys, d, 160, 60);
+  OnFoe([](BattleSystem *sys, BattlerData *d) {
     BattleController_EmitFlickerBattlerSprite(sys, 1, 0);
     std::vector<s32> hidden;
     const u32 frames =
@@ -123,7 +130,28 @@ TEST_F(MoveAnimCommand, FlickerTogglesSixTimes) {
     EXPECT_EQ(frames, 18u);
     const std::vector<s32> want = {1, 1, 1, 0, 0, 0, 1, 1, 1, 0, 0, 0, 1, 1, 1, 0, 0, 0};
     EXPECT_EQ(hidden, want);
-    DropSprite(d, made);
+  });
+}
+
+// Command 44: a level a step, a step every wait + 1 frames, done the frame
+// after the last (taken the frame after that).
+TEST_F(MoveAnimCommand, MosaicStepsEveryWaitPlusOneFrames) {
+  OnFoe([](BattleSystem *sys, BattlerData *d) {
+    const struct {
+      u32 from, level, wait;
+      std::vector<s32> seen;
+    } cases[] = {
+        {0, 3, 0, {1, 2, 3, 3, 3}},
+        {4, 2, 1, {4, 3, 3, 2, 2, 2}},
+    };
+    for (const auto &c : cases) {
+      VoskelSprite_SetAttribute(d->voskelSprite, VOSKEL_SPRITE_ATTR_MOSAIC, (s32)c.from);
+      BattleController_EmitSetMosaic(sys, 1, c.level, c.wait);
+      std::vector<s32> seen;
+      Frames(sys, [&] { seen.push_back(VoskelSprite_GetAttribute(d->voskelSprite, VOSKEL_SPRITE_ATTR_MOSAIC)); });
+      EXPECT_EQ(seen, c.seen) << c.level << " after " << c.wait;
+    }
+    VoskelSprite_SetAttribute(d->voskelSprite, VOSKEL_SPRITE_ATTR_MOSAIC, 0);
   });
 }
 

@@ -190,6 +190,8 @@ void BattleDisplay_GetAnimHideFlags(u8 *hideHealthBoxes, u8 *hideShadows, u32 is
 // Command 22: the request's animation played to its end, the doll stepping
 // aside around a move of an attacker behind a substitute.
 void BattleDisplay_InitTaskSetMoveAnimation(BattleSystem *sys, BattlerData *data, const u8 *payload);
+// Command 44: the creature's mosaic stepped to the payload's level.
+void BattleDisplay_InitTaskSetMosaic(BattleSystem *sys, BattlerData *data, const u8 *payload);
 
 // ---------------------------------------------------------------- messages
 

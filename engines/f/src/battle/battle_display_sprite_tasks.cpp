@@ -1,7 +1,7 @@
 // The tasks that act on a battler's creature sprite once it is on the
 // field: a move or effect animation played to its end, with the
-// substitute doll stepping aside before the move and back after it, and
-// the hit flicker.
+// substitute doll stepping aside before the move and back after it, the
+// hit flicker and the mosaic.
 #include <cstring>
 
 #include "f/battle_anim_system.h"
@@ -64,6 +64,17 @@ struct FlickerTask {
   VoskelSprite *sprite;
   u8 battler;
   u8 toggles;
+  u8 wait;
+};
+
+struct MosaicTask {
+  BattleSystem *battleSystem;
+  VoskelSprite *sprite;
+  u8 commandId;
+  u8 battler;
+  u8 reached;
+  u8 target;
+  u8 step;
   u8 wait;
 };
 
@@ -168,7 +179,46 @@ void Task_FlickerBattler(SysTask *task, void *param) {
                               !VoskelSprite_GetAttribute(t->sprite, VOSKEL_SPRITE_ATTR_HIDE));
 }
 
+// One mosaic level toward the target every wait + 1 frames; done the frame
+// after it is reached.
+void Task_SetMosaic(SysTask *task, void *param) {
+  auto *t = (MosaicTask *)param;
+  if (t->reached || !t->sprite) {
+    BattleController_EmitClearCommand(t->battleSystem, t->battler, t->commandId);
+    Heap_Free(t);
+    SysTask_Done(task);
+    return;
+  }
+  if (t->step != t->wait) {
+    t->step++;
+    return;
+  }
+  t->step = 0;
+  s32 level = VoskelSprite_GetAttribute(t->sprite, VOSKEL_SPRITE_ATTR_MOSAIC);
+  if (level < t->target) level++;
+  if (level > t->target) level--;
+  VoskelSprite_SetAttribute(t->sprite, VOSKEL_SPRITE_ATTR_MOSAIC, level);
+  t->reached = level == t->target;
+}
+
 }  // namespace
+
+void BattleDisplay_InitTaskSetMosaic(BattleSystem *sys, BattlerData *data, const u8 *payload) {
+  auto *t = (MosaicTask *)Heap_Alloc(HEAP_BATTLE, sizeof(MosaicTask));
+  if (t) {
+    *t = {};
+    t->battleSystem = sys, t->sprite = data->voskelSprite, t->battler = (u8)data->battler;
+    t->commandId = payload[0], t->target = payload[1], t->wait = payload[2];
+    if (SysTask_Start(Task_SetMosaic, t, BATTLE_DISPLAY_PRIORITY)) return;
+    Heap_Free(t);
+  }
+  BattleController_EmitClearCommand(sys, data->battler, payload[0]);
+}
+
+void BtlIOCmd_SetMosaic(BattleSystem *sys, BattlerData *data) {
+  BattleDisplay_InitTaskSetMosaic(sys, data, data->commandBuffer);
+  ZeroDataBuffer(data);
+}
 
 void BattleDisplay_InitTaskFlickerBattler(BattleSystem *sys, BattlerData *data) {
   auto *t = (FlickerTask *)Heap_Alloc(HEAP_BATTLE, sizeof(FlickerTask));
