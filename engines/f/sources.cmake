@@ -148,6 +148,8 @@ set(F_SOURCES
   src/battle/battle_display.cpp
   src/battle/battle_display_message.cpp
   src/battle/battle_display_trainer.cpp
+  src/battle/battle_display_anim.cpp
+  src/battle/battle_display_sprite_tasks.cpp
   src/battle/battle_display_voskel.cpp
   src/battle/battle_io.cpp
   src/battle/battle_link_recording.cpp

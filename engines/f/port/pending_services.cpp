@@ -503,10 +503,6 @@ BOOL RodeReved4_TargetCursorKeep(int, const u8 *) { return TRUE; }
 // Stand in for the catching tutorial's weakened-foe flag of the battle.
 u8 BattleSystem_GetCatchingTutorialLowHP(BattleSystem *sys) { return sys->tutorialLowHP; }
 void BattleSystem_SetCatchingTutorialLowHP(BattleSystem *sys, u8 value) { sys->tutorialLowHP = value; }
-// Stands in for BattlerData_StopIdleBounceAnim: no bounce runs.
-void BattlerData_StopIdleBounceAnim(BattlerData *) {}
-// Stands in for BattlerData_StartIdleBounceAnim: no bounce runs.
-void BattlerData_StartIdleBounceAnim(BattlerData *, BattleSystem *) {}
 // Stand in for the pilot's battle menu hooks: no pilot, the player's move.
 void RodeReved4_BattleMenu(s32, s32) {}
 s32 RodeReved4_BattleMove(BattleSystem *, u32, s32 answer, const u16 *, const u8 *, u16) { return answer; }
@@ -515,10 +511,6 @@ void BattleDisplay_InitTaskShowPartyGauge(BattleSystem *sys, BattlerData *data, 
   BattleController_EmitClearCommand(sys, data->battler, data->commandBuffer[0]);
 }
 void BattleDisplay_InitTaskHidePartyGauge(BattleSystem *sys, BattlerData *data, const PartyGaugeData *) {
-  BattleController_EmitClearCommand(sys, data->battler, data->commandBuffer[0]);
-}
-// Stands in for BattleDisplay_InitTaskFlickerBattler: over at once.
-void BattleDisplay_InitTaskFlickerBattler(BattleSystem *sys, BattlerData *data) {
   BattleController_EmitClearCommand(sys, data->battler, data->commandBuffer[0]);
 }
 // Stands in for BattleSubscreen_StartPanelSlide: the panel is in place at
@@ -568,9 +560,7 @@ u8 *VoskelSpriteData_GetTiles(VoskelSpriteData *) { return nullptr; }
 void VoskelSpriteData_SetVarcID(VoskelSpriteData *, u32) {}
 void VoskelSpriteData_SetPalette(VoskelSpriteData *, u32) {}
 void VoskelSpriteData_SetYOffset(VoskelSpriteData *, s32) {}
-// Stand in for the trainer's throw pose and the thrown ball's moves: the
-// pose is over at once; no ball is drawn.
-BOOL BattleDisplay_AdvanceTrainerThrowAnim(BattleTrainerEncounter *, ManagedSprite *) { return TRUE; }
+// Stand in for the thrown ball's moves: no ball is drawn.
 void BallThrow_SetPosition(void *, s16, s16) {}
 void BallThrow_SetMotion(void *, u32) {}
 void BallThrow_SetStartDelay(void *, u32) {}
@@ -627,18 +617,9 @@ void Task_PlayerShowPartyMenu(SysTask *task, void *param) {
       answer = i + 1;
   LeastPlayerEnd(task, r, answer);
 }
-// Stand in for the playback's stop: the reason kept, the battle's check
-// made as the stop makes it.
-void BattleDisplay_StopPlayback(BattleSystem *sys) {
-  BattleSystem_SetStopRecording(sys, 1);
-  BattleSystem_IsRecordingStopped(sys, sys->battleCtx);
-}
-void BattleDisplay_StopPlaybackAlt(BattleSystem *sys) {
-  BattleSystem_SetStopRecording(sys, 2);
-  BattleSystem_IsRecordingStopped(sys, sys->battleCtx);
-}
-// Stands in for BtlIOCmd_SetMoveAnimation: acknowledged at once.
-void BtlIOCmd_SetMoveAnimation(BattleSystem *sys, BattlerData *data) { LeastAcknowledge(sys, data); }
+// Stand in for the substitute doll's swaps: the creature's picture stays.
+void ov12_022382BC(BattlerSpriteContext *, u32) {}
+void ov12_02238390(BattlerSpriteContext *, u32) {}
 // Stands in for BtlIOCmd_UpdateHPGauge: acknowledged at once.
 void BtlIOCmd_UpdateHPGauge(BattleSystem *sys, BattlerData *data) { LeastAcknowledge(sys, data); }
 // Stands in for BtlIOCmd_UpdateExpGauge: acknowledged at once.
@@ -659,8 +640,6 @@ void BtlIOCmd_PlayLevelUpAnimation(BattleSystem *sys, BattlerData *data) { Least
 void BtlIOCmd_RefreshHPGauge(BattleSystem *sys, BattlerData *data) { LeastAcknowledge(sys, data); }
 // Stands in for BtlIOCmd_ForgetMove: cancelled, unless a case queued a slot.
 void BtlIOCmd_ForgetMove(BattleSystem *sys, BattlerData *data) { LeastAnswer(sys, data, 255); }
-// Stands in for BtlIOCmd_SetMosaic: acknowledged at once.
-void BtlIOCmd_SetMosaic(BattleSystem *sys, BattlerData *data) { LeastAcknowledge(sys, data); }
 // Stands in for BtlIOCmd_ShowBattleStartPartyGauge: acknowledged at once.
 void BtlIOCmd_ShowBattleStartPartyGauge(BattleSystem *sys, BattlerData *data) { LeastAcknowledge(sys, data); }
 // Stands in for BtlIOCmd_HideBattleStartPartyGauge: acknowledged at once.

@@ -151,7 +151,8 @@ TEST_F(BattlerCommands, TheCreaturesSpriteCommandsAreDoneOnce) {
     for (s32 hidden : {1, 0}) {
       VoskelSprite_SetAttribute(data->voskelSprite, VOSKEL_SPRITE_ATTR_HIDE, hidden);
       BattleController_EmitFlickerBattlerSprite(sys, 0, 0);
-      Pump(sys);
+      // Shown, it blinks for 17 frames first.
+      for (int p = 0; p < (hidden ? 1 : 3); p++) Pump(sys);
       EXPECT_TRUE(BattleIO_QueueIsEmpty(ctx)) << "flicker, hidden " << hidden;
     }
     BattleController_EmitSlideInPanel(sys, 0);

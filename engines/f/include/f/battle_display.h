@@ -152,6 +152,47 @@ void BallThrow_SetPosition(void *ballThrow, s16 x, s16 y);
 void BallThrow_SetMotion(void *ballThrow, u32 motion);
 void BallThrow_SetStartDelay(void *ballThrow, u32 frames);
 
+// ---------------------------------------------------------------- animations
+
+struct BattleAnimSystem;
+struct MoveAnimation;
+// Starts the request's move (or, with isEffect, its effect) on the
+// battle's animation system with the battle's sprites, backgrounds and
+// battlers; false when it does not start.
+BOOL BattleDisplay_PlayMoveAnimation(BattleSystem *bs, BattlerData *battlerData, BattleAnimSystem *animSystem,
+                                     const MoveAnimation *moveAnimation);
+// The creature shadows hidden around an animation, and shown again.
+void VoskelSpriteManager_HideShadows(VoskelSpriteManager *manager);
+void VoskelSpriteManager_ShowShadows(VoskelSpriteManager *manager);
+
+// A battler's creature sprites and looks, as the substitute doll's swaps
+// read them.
+struct BattlerSpriteContext {
+  s32 attacker;
+  s32 defender;
+  VoskelSpriteData *spriteData[4];
+  VoskelSprite *sprites[4];
+  u16 species[4];
+  u8 gender[4];
+  u8 shiny[4];
+  u8 form[4];
+  u32 personality[4];
+  u8 battlerTypes[4];
+};
+void BattleDisplay_PopulateBattlerContext(BattleSystem *sys, const MoveAnimation *moveAnimation,
+                                          BattlerSpriteContext *context, u32 battler);
+// The creature shown again in place of its substitute doll, and the doll
+// in place of the creature.
+void ov12_022382BC(BattlerSpriteContext *context, u32 heapId);
+void ov12_02238390(BattlerSpriteContext *context, u32 heapId);
+// Which of the health boxes and the shadows an animation hides.
+void BattleDisplay_GetAnimHideFlags(u8 *hideHealthBoxes, u8 *hideShadows, u32 isEffect, u32 effect, u32 move);
+// Command 22: the request's animation played to its end, the doll stepping
+// aside around a move of an attacker behind a substitute.
+void BattleDisplay_InitTaskSetMoveAnimation(BattleSystem *sys, BattlerData *data, const u8 *payload);
+// Command 44: the creature's mosaic stepped to the payload's level.
+void BattleDisplay_InitTaskSetMosaic(BattleSystem *sys, BattlerData *data, const u8 *payload);
+
 // ---------------------------------------------------------------- messages
 
 // Commands 20, 21, 31-35, 37, 59; each prints and reports done once the
