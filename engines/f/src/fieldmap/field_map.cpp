@@ -18,6 +18,7 @@
 #include "f/berry_patch_manager.h"
 #include "f/bg_config.h"
 #include "f/char_transfer.h"
+#include "f/comm_club.h"
 #include "f/camera.h"
 #include "f/billboard.h"
 #include "f/bottom_screen.h"
@@ -482,6 +483,10 @@ int FieldMap_Exit(ApplicationManager *manager, int *stage) {
     return 0;
   case 1:
     if (fs->landDataMan && !LandDataManager_HasEnded(fs->landDataMan)) return 0;
+    // A wireless club a script left running keeps its manager and windows
+    // on this map's heap and layers: it ends with the map, never read from
+    // the heap once it is gone.
+    CommClubMan_Delete();
     AreaDataManager_Free((AreaDataManager **)&fs->areaDataMan);
     if (fs->landDataMan) LandDataManager_FreeVARCAndLoadedMapBuffers(fs->landDataMan);
     fs->landDataMan = nullptr;

@@ -5,6 +5,7 @@
 #include "f/comm_club.h"
 
 #include <cstring>
+#include <initializer_list>
 
 #include "base/machine_mem.h"
 #include "host/asset.h"
@@ -143,12 +144,13 @@ void CommClubMan_Delete(void) {
   if (m->runTask) SysTask_Done(m->runTask);
   if (m->yesNo) Menu_DestroyForExit(m->yesNo, HEAP);
   if (m->list) CommClubMan_DestroyList(nullptr, m);
-  for (String *s : m->strings) String_Free(s);
-  Heap_Free(m->other);
-  StringTemplate_Free(m->listTemplate);
-  StringTemplate_Free(m->infoTemplate);
-  StringTemplate_Free(m->msgTemplate);
-  MessageLoader_Free(m->loader);
+  // What the heap could not give at the start stays empty: freed only if made.
+  for (String *s : m->strings)
+    if (s) String_Free(s);
+  if (m->other) Heap_Free(m->other);
+  for (StringTemplate *t : {m->listTemplate, m->infoTemplate, m->msgTemplate})
+    if (t) StringTemplate_Free(t);
+  if (m->loader) MessageLoader_Free(m->loader);
   if (Window_IsInUse(&m->msgWindow)) Window_Remove(&m->msgWindow);
   Heap_Free(m);
   sCommClubMan = nullptr;
