@@ -275,7 +275,33 @@ static void RailTables(std::vector<Table> &t) {
   t.push_back({"field_player_rail_RAIL_SPIN_DIR_SEQ", "u32", spins});
 }
 
+// The battle calls' tables. Outcomes by row (0 lost, 1 won, 2 draw, 3
+// escaped, 4 fled, 5 and 6), competitor kind by column; 0 marks a defeat:
+// only a lost battle and a drawn trainer battle. The encounter effects load
+// no overlay but row 10's (76); row 1 asks more of heap 21 than it has.
+// Trainer music 1100 + group, trainer effects 10 + special class.
+static void BattleCallTables(std::vector<Table> &t) {
+  Bytes lut(5, 0);
+  for (uint32_t row = 1; row < 7; row++)
+    for (uint32_t kind = 0; kind < 5; kind++) lut.push_back(row == 2 && kind == 1 ? 0 : 1);
+  t.push_back({"event_battle_BTL_RESULT_LUT", "u8", lut});
+  Bytes effects;
+  for (uint32_t row = 0; row < 37; row++) {
+    effects.resize(effects.size() + 8, 0);  // the functions, the program's
+    Put32(effects, row == 10 ? kKitEncEffOverlay : 0xFFFFFFFFu);
+    Put32(effects, row);
+    Put32(effects, row == 1 ? 0x7FFFFFFFu : 0);
+  }
+  t.push_back({"enc_eff_ENC_EFF_TABLE", "ptr*2,s32,u32*2", effects});
+  Bytes bgm, trainerEffects;
+  for (uint32_t g = 0; g < 11; g++) bgm.insert(bgm.end(), {(uint8_t)(1100 + g), (uint8_t)((1100 + g) >> 8)});
+  for (uint32_t i = 0; i < 28; i++) trainerEffects.push_back((uint8_t)(10 + i));
+  t.push_back({"enc_eff_TRAINER_BGM", "u16", bgm});
+  t.push_back({"enc_eff_TRAINER_ENC_EFF", "u8", trainerEffects});
+}
+
 void FieldTables(std::vector<Table> &t) {
+  BattleCallTables(t);
   RailTables(t);
   WeatherSystemTables(t);
   {

@@ -42,6 +42,7 @@ struct UnionEff;
 struct FieldDispControl;
 struct FieldSubscreen;
 struct QJL_TCB;
+struct EncEff;
 
 enum : u32 {
   FIELD_MAP_LOADING = 0,
@@ -114,6 +115,7 @@ struct Field {
   FieldDispControl *dispControl; // applied at the V-blank
   QJL_TCB *matTask;              // the field's V-blank task
   FieldSubscreen *subscreen;     // the lower screen, from map load step 5 to the unload
+  EncEff *encEff;                // the encounter effect runner, from map load step 6 to the unload
 };
 
 Field *Field_Create(GSYS *gsys, HeapID heap);
@@ -149,6 +151,7 @@ BlActSys *Field_GetWildEffectBlAct(Field *field);
 FieldG3DObjSystem *Field_GetG3DObjSys(Field *field);
 QJL_TCBMgr *Field_GetTCBMgr(Field *field);
 FieldPlayer *Field_GetPlayer(Field *field);
+EncEff *Field_GetEncEff(Field *field);
 BOOL Field_HasPlayer(Field *field);
 void *Field_GetController(Field *field);
 void Field_SetController(Field *field, void *work);

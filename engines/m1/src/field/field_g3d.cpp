@@ -13,6 +13,7 @@
 #include "gx/g3.h"
 #include "gx/g3x.h"
 #include "gx/gx_disp.h"
+#include "m1/enc_eff.h"
 #include "gx/gx_g2.h"
 #include "gx/gx_queue.h"
 #include "host/asset.h"
@@ -288,6 +289,10 @@ void FieldRenderPhase2_FieldEffect(Field *field) {
   Fld3DCi_Draw(field->cutin);
 }
 
-void FieldRenderPhase2_EncountEffect(Field *) { G3X_SetClearColor(EDGE_LAST_COLOR, 31, 0x7FFF, 0, FALSE); }
+// The effect draws itself over a grey clear.
+void FieldRenderPhase2_EncountEffect(Field *field) {
+  G3X_SetClearColor(EDGE_LAST_COLOR, 31, 0x7FFF, 0, FALSE);
+  EncEff_CallRenderFunc(Field_GetEncEff(field), 31, 0x7FFF, 0);
+}
 
 }  // namespace QZ_NS

@@ -1,6 +1,7 @@
 // The field record and its routine: six stages, each with a main-frame and an
 // alternate-frame function, so the field's logic runs every other tick.
 #include "m1/fieldmap.h"
+#include "m1/enc_eff.h"
 #include "m1/field_encount.h"
 #include "m1/field_seamless.h"
 #include "m1/field_exp_obj.h"
@@ -166,6 +167,7 @@ int FieldRoutine_MapLoad(Field *field) {
     case FIELD_MAP_LOAD_STEPS - 1:
       field->asyncProcs = FieldAsyncProcManager_Create(field, field->heapId, FIELD_ASYNC_PROC_SLOTS);
       field->particles = FieldParticle_Create(FIELD_PARTICLE_HEAP);
+      field->encEff = EncEff_Create(field->heapId, field);
       Field_LoadSceneArea(field, field->openingZoneId);
       break;
     default: break;
@@ -264,6 +266,8 @@ int FieldRoutine_RunAltFrame(Field *field) {
 // A close may come before spawn finish: what the map load has not made yet
 // is still null and is left alone.
 int FieldRoutine_MapUnload(Field *field) {
+  EncEff_Free(field->encEff);
+  field->encEff = nullptr;
   FieldParticle_Free(field->particles);
   field->particles = nullptr;
   GSYS_SetEventProvider(field->gsys, nullptr, nullptr);
@@ -425,6 +429,7 @@ BOOL Field_CheckGimmickID(Field *field, u32 gimmick) {
   return GimmickState_GetID(GameData_GetGimmickState(field->gameData)) == (s32)gimmick;
 }
 FieldPlayer *Field_GetPlayer(Field *field) { return field->player; }
+EncEff *Field_GetEncEff(Field *field) { return field ? field->encEff : nullptr; }
 BOOL Field_HasPlayer(Field *field) { return field->player != nullptr; }
 void *Field_GetController(Field *field) { return field->controller; }
 void Field_SetController(Field *field, void *work) { field->controller = work; }
