@@ -659,7 +659,7 @@ void ItemTables(std::vector<Table> &t);
 // kRecordCapless never above 0, 123 and 124 at 9999), the six caps and the
 // five daily pairs.
 void BlockTables(std::vector<Table> &t);
-constexpr uint32_t kRecordCapless = 5, kRecordSmall = 6;
+constexpr uint32_t kRecordCapless = 70, kRecordSmall = 6;
 // The recording modes, one a row of the mode table.
 constexpr uint32_t KitRecordingMode(uint32_t row) { return 0x40 + 3 * row; }
 constexpr uint32_t kRecordDailyPairs[5][2] = {{10, 11}, {12, 13}, {14, 15}, {100, 101}, {102, 103}};

@@ -145,10 +145,5 @@ BOOL UnionActor_IsId(u32 actorId) { return (actorId & 0xFF) >= 32; }
 
 // ---------------------------------------------------------------- encounters' neighbours
 
-// Stands in for EventWildBattleCall_Create: no battle calls; the set-up is let go and the event ends at once.
-GameEvent *EventWildBattleCall_Create(GSYS *gsys, Field *, BtlSetup *setup, BOOL, u32) {
-  BtlSetup_Free(setup);
-  return GameEvent_Create(gsys, nullptr, EndsAtOnce, 0);
-}
 
 }  // namespace QZ_NS

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "creature_test.h"
@@ -12,6 +13,9 @@
 #include "m1_saved_game.h"
 #include "m1_test.h"
 #include "m1/btl_setup.h"
+#include "m1/enc_eff.h"
+#include "m1/record.h"
+#include "m1/event_battle.h"
 #include "m1/event_data.h"
 #include "m1/event_mapchange.h"
 #include "m1/field_actor.h"
@@ -66,6 +70,35 @@ extern "C" GameEvent *__wrap__ZN3kmv32EventWildBattleCall_CreateRandomEPvj(void 
   if (m1_field_encount_test::gSeed) sWork->lc.x = m1_field_encount_test::gSeed;
   return __real__ZN3kmv32EventWildBattleCall_CreateRandomEPvj(sys, kind);
 }
+
+namespace m1_field_encount_test {
+// The battle call's chain as the game ran it, while a case listens.
+bool gChainOn = false;
+std::vector<std::string> gChain;
+void Chain(const std::string &step) {
+  if (gChainOn) gChain.push_back(step);
+}
+}  // namespace m1_field_encount_test
+
+#define M1_CHAIN_WRAP(ret, mangled, params, args, step)                  \
+  extern "C" ret __real_##mangled params;                                \
+  extern "C" ret __wrap_##mangled params {                               \
+    m1_field_encount_test::Chain(step);                                  \
+    return __real_##mangled args;                                        \
+  }
+M1_CHAIN_WRAP(GameEvent *, _ZN3kmv25EventBattleBGMPlay_CreateEPNS_4GSYSEi, (GSYS * g, s32 bgm), (g, bgm),
+              "music " + std::to_string(bgm))
+M1_CHAIN_WRAP(void, _ZN3kmv17EncEff_StartEventEPNS_6EncEffEPNS_9GameEventEj, (EncEff * e, GameEvent *p, u32 i),
+              (e, p, i), "effect " + std::to_string(i))
+M1_CHAIN_WRAP(GameEvent *, _ZN3kmv21CreateFieldCloseEventEPNS_4GSYSEPv, (GSYS * g, void *f), (g, f), "close")
+M1_CHAIN_WRAP(void, _ZN3kmv21GSYS_QueueProcAsEventEPNS_9GameEventEiPKNS_14PROC_FUNCTIONSEPv,
+              (GameEvent * p, s32 ovl, const PROC_FUNCTIONS *fn, void *param), (p, ovl, fn, param),
+              "overlay " + std::to_string(ovl))
+M1_CHAIN_WRAP(GameEvent *, _ZN3kmv29EventFieldOpen_CreateHeadlessEPNS_4GSYSE, (GSYS * g), (g), "open")
+M1_CHAIN_WRAP(GameEvent *, _ZN3kmv32CallFieldMapEntranceInTransitionEPNS_4GSYSEPvjjjjj,
+              (GSYS * g, void *f, u32 a, u32 b, u32 c, u32 d, u32 e), (g, f, a, b, c, d, e), "entrance")
+M1_CHAIN_WRAP(GameEvent *, _ZN3kmv22EventBattleLose_CreateEPNS_4GSYSE, (GSYS * g), (g), "lose")
+#undef M1_CHAIN_WRAP
 
 namespace m1_field_encount_test {
 
@@ -358,7 +391,13 @@ TEST_F(WildEncount, GrassStepsStartBattlesByTheRateAndTheSlotDraws) {
     s32 gz = 0;
     RunMainFrames(
         save, [](Field *) {}, nullptr,
-        [&](Field *field, int) { gz = GetGPosZ(FieldPlayer_GetActor(Field_GetPlayer(field))); }, 120,
+        // The battle closes the field within a frame: the position is read
+        // from the field that is up after it.
+        [&](Field *, int) {
+          auto *now = (Field *)GSYS_GetField(PortTest_EntryGameSystem);
+          if (now && Field_GetPlayer(now)) gz = GetGPosZ(FieldPlayer_GetActor(Field_GetPlayer(now)));
+        },
+        120,
         [&](int) { return gz < (s32)m1kit::kZoneAGrassZ + 2 ? (u32)PAD_KEY_DOWN : 0u; });
     RestoreMachine();
     EXPECT_EQ(gz, (s32)m1kit::kZoneAGrassZ + 2) << "walked off the grass";
@@ -375,6 +414,62 @@ TEST_F(WildEncount, GrassStepsStartBattlesByTheRateAndTheSlotDraws) {
     EXPECT_EQ(w.level, 3 + slot + levelDraw % 3);
     if (c.again) {
       EXPECT_EQ(gWildCalls[1].gz, (s32)m1kit::kZoneAGrassZ + 1);
+    }
+  }
+}
+
+
+// A grass step's battle runs the whole call: its music and effect (the
+// kit's grass is no tall grass: cut-in 3), the field closed, the battle
+// and its return process, the field opened and entered again. The battle's
+// outcome lands in the game data and record 5 counts the battle.
+TEST_F(WildEncount, AGrassBattleRunsItsChainAndLeavesItsOutcome) {
+  struct Case {
+    u32 outcome;
+    std::vector<std::string> chain;
+  } cases[] = {{1, {"music 1128", "effect 3", "close", "overlay 93", "overlay 92", "open", "entrance"}}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.outcome);
+    std::vector<romfix::Bytes> save = m1test::SavedGame();
+    romfix::Bytes &player = save[28];
+    m1test::SavePut32(player, m1test::kSavedPlayerMirror + 4, (m1kit::kZoneAGrassX << 16) + 0x8000);
+    m1test::SavePut32(player, m1test::kSavedPlayerMirror + 12, ((m1kit::kZoneAGrassZ - 1) << 16) + 0x8000);
+    m1test::SavePut16(player, m1test::kSavedPlayerMirror + 24, 0x8000);
+    gSeed = SeedFor(3, [](const std::vector<u32> &d) { return d[0] == 0; });
+    PortBattle_outcome = c.outcome;
+    gChain.clear();
+    u32 before = 0, after = 0, last = 99;
+    bool started = false, back = false;
+    s32 gz = 0;
+    RunMainFrames(
+        save,
+        [&](Field *field) {
+          before = RecordGet(GameData_GetRecords(GSYS_GetGameData(Field_GetGameSystem(field))), 5);
+          gChainOn = true;
+        },
+        nullptr,
+        [&](Field *, int) {
+          auto *now = (Field *)GSYS_GetField(PortTest_EntryGameSystem);
+          if (!gChain.empty()) started = true;
+          if (!now || !Field_GetPlayer(now)) return;
+          GameData *gd = GSYS_GetGameData(PortTest_EntryGameSystem);
+          gz = GetGPosZ(FieldPlayer_GetActor(Field_GetPlayer(now)));
+          if (started && !GSYS_GetNowEvent(PortTest_EntryGameSystem)) {
+            back = true;
+            after = RecordGet(GameData_GetRecords(gd), 5);
+            last = GameData_GetLastBtlResult(gd);
+          }
+        },
+        60, [&](int n) { return !started && n < 4 ? (u32)PAD_KEY_DOWN : 0u; });
+    gChainOn = false;
+    std::vector<std::string> seen = gChain;
+    RestoreMachine();
+    EXPECT_EQ(seen, c.chain);
+    if (c.outcome) {
+      EXPECT_TRUE(back) << "the field came back";
+      EXPECT_EQ(gz, (s32)m1kit::kZoneAGrassZ);
+      EXPECT_EQ(last, 1u);
+      EXPECT_EQ(after, before + 1);
     }
   }
 }
@@ -591,7 +686,11 @@ TEST_F(WildEncount, AStaticBattleTakesItsFlags) {
       SCOPED_TRACE(testing::Message() << std::hex << "flags 0x" << c.flags);
       for (int round = 0; round < 8; round++) {
         gWildCalls.clear();
-        EXPECT_NE(EventWildBattleCall_CreateStatic(sys, species, 20, c.flags), nullptr);
+        GameEvent *call = EventWildBattleCall_CreateStatic(sys, species, 20, c.flags);
+        ASSERT_NE(call, nullptr);
+        // Never run: its set-up and the event are let go here.
+        BtlSetup_Free(((EventWildBattleCall *)GameEvent_GetData(call))->setup);
+        GameEvent_Free(call);
         ASSERT_EQ(gWildCalls.size(), 1u);
         const WildCall &w = gWildCalls[0];
         EXPECT_TRUE(w.isStatic);
