@@ -567,6 +567,8 @@ TEST_F(Phenomena, AShadowSpotAppearsAheadAndItsEventStarts) {
     RunMainFrames(
         save, [](Field *) {}, nullptr,
         [&](Field *field, int) {
+          // The battle's field close frees the player first.
+          if (!Field_GetPlayer(field)) return;
           gz = GetGPosZ(FieldPlayer_GetActor(Field_GetPlayer(field)));
           auto *sys = (EncSys *)Field_GetEncountSystem(field);
           const PhenomenonSpot &s = ((EncountState *)GameData_GetEncountState(sys->gameData))->spot;

@@ -90,7 +90,11 @@ class FieldRunTest : public M1Test {
       if (mainNext && before) before(field, main);
       PressKeys(mainNext && keys ? keys(main) : 0);
       QJLAppMainLoopPass();
-      if (mainNext && after) after(field, main++);
+      // A frame that closed the field (a battle, a warp) has no field to show.
+      GSYS *still = PortTest_EntryGameSystem;
+      const bool same = field && still && (Field *)GSYS_GetField(still) == field;
+      if (mainNext && after && same) after(field, main);
+      if (mainNext) main++;
     }
     return main;
   }
