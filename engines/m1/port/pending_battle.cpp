@@ -8,6 +8,7 @@
 #include "m1/btl_setup.h"
 #include "m1/enc_eff.h"
 #include "m1/event_battle.h"
+#include "m1/event_game_clear.h"
 #include "m1/game_data.h"
 #include "m1/game_system.h"
 #include "m1/vsk.h"
@@ -76,8 +77,11 @@ int EventBattleReturn_Main(QJL_Proc *, int *, void *param, void *) {
 }
 // Stands in for EventBattleReturn_Exit: nothing to free.
 int EventBattleReturn_Exit(QJL_Proc *, int *, void *, void *) { return 1; }
-// Stands in for EventBattleLose_Create: the loss ends at once.
-GameEvent *EventBattleLose_Create(GSYS *gsys) { return EffectEndingAtOnce(gsys); }
+// Stands in for the battle-loss message: it ends at once.
+static int ProcEndsAtOnce(QJL_Proc *, int *, void *, void *) { return 1; }
+QZ_MACHDATA PROC_FUNCTIONS BATTLE_LOSE_MESSAGE_PROC_FUNCTIONS = {ProcEndsAtOnce, ProcEndsAtOnce, ProcEndsAtOnce};
+// Stands in for PleasureBoat_Free: no pleasure boat.
+void PleasureBoat_Free(u8 *) {}
 // Stands in for EventCommSupportReport_Create: no report.
 GameEvent *EventCommSupportReport_Create(GSYS *gsys, HeapID) { return EffectEndingAtOnce(gsys); }
 // Stands in for SyncQuirrowWkStatsFromBattle: no trials.

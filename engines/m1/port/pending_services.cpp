@@ -111,15 +111,6 @@ BOOL Intrude_CanBootGameComm(GSYS *) { return TRUE; }
 BOOL FieldAmbience_CheckSoundID(u32) { return FALSE; }
 // Stands in for FieldAmbience_IsLooped: no ambience loops.
 BOOL FieldAmbience_IsLooped(u32) { return FALSE; }
-// Stands in for EventGameClear_GiveMonotypeMedals: overlay 20, then the entry event.
-GameEvent *EventGameClear_GiveMonotypeMedals(GSYS *gsys, GameSysProcData *param) {
-  QJL_OvlLoad(20);
-  return CreateGameEntryPointEvent(gsys, param);
-}
-// Stands in for LoadFieldGlueOverlay: no glue overlay.
-void LoadFieldGlueOverlay(void) {}
-// Stands in for UnloadFieldGlueOverlay: no glue overlay.
-void UnloadFieldGlueOverlay(void) {}
 // Stands in for Intrude_OnZoneChange: no intrude session.
 void Intrude_OnZoneChange(GameCommSys *) {}
 // Stands in for GetZoneTownMapZone: no town map; a zone stands for itself.

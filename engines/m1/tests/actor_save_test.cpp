@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "m1_test.h"
+#include "m1/ovl.h"
 #include "m1/actor_save.h"
 #include "m1/fieldmap.h"
 #include "m1/game_data.h"
@@ -120,6 +121,8 @@ class FieldEventTest : public M1Test {
     M1Test::SetUp();
     Heaps();
     ASSERT_TRUE(QJL_HeapCreateChild(1, GAMESYS_EVENT_HEAP, 0x4000));
+    // The field's close and open unload and load its glue overlay.
+    QJL_OvlManagerInit(0, 16, 4, 4);
     gsys_.procMgr = CreateGameProcManager(0);
     gsys_.gameData = &gd_;
     gSteps.clear();

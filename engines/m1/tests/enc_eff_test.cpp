@@ -8,6 +8,7 @@
 #include "m1_test.h"
 #include "m1/area_data.h"
 #include "m1/enc_eff.h"
+#include "m1/event_battle.h"
 #include "m1/fieldmap.h"
 #include "m1/game_system.h"
 #include "m1/ovl.h"
@@ -96,6 +97,7 @@ TEST_F(EncEffTest, AFourthSubOverlayIsRefusedAndTheFreeUnloadsAll) {
 // the tile under the player (the kit's start tile is none of water, grass,
 // swamp or sand). Trainer 1 is of a special class (music group 3, special
 // row 0); trainer 2 an ordinary one outdoors or indoors by the area.
+// The trainer beacon's kind follows the same group.
 TEST_F(EncEffTest, WildAndTrainerBattlesChooseTheirEffectAndMusic) {
   OnField([](Field *field) {
     struct Wild {
@@ -123,6 +125,9 @@ TEST_F(EncEffTest, WildAndTrainerBattlesChooseTheirEffectAndMusic) {
     EventBattleCall_DecideEnvTrainer(2, field, &effect, &music);
     EXPECT_EQ(music, 1130);
     EXPECT_EQ(effect, AreaData_IsExterior(field->areaData) ? 5u : 7u);
+    // The same class music group tells the beacon: special, ordinary.
+    EXPECT_EQ(EventBattleCall_GetTrainerBeaconKind(1), 2u);
+    EXPECT_EQ(EventBattleCall_GetTrainerBeaconKind(2), 0u);
   });
 }
 

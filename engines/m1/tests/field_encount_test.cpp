@@ -15,6 +15,8 @@
 #include "m1/btl_setup.h"
 #include "m1/enc_eff.h"
 #include "m1/record.h"
+#include "m1/player_save.h"
+#include "m1/respawn.h"
 #include "m1/event_battle.h"
 #include "m1/event_data.h"
 #include "m1/event_mapchange.h"
@@ -98,6 +100,9 @@ M1_CHAIN_WRAP(GameEvent *, _ZN3kmv29EventFieldOpen_CreateHeadlessEPNS_4GSYSE, (G
 M1_CHAIN_WRAP(GameEvent *, _ZN3kmv32CallFieldMapEntranceInTransitionEPNS_4GSYSEPvjjjjj,
               (GSYS * g, void *f, u32 a, u32 b, u32 c, u32 d, u32 e), (g, f, a, b, c, d, e), "entrance")
 M1_CHAIN_WRAP(GameEvent *, _ZN3kmv22EventBattleLose_CreateEPNS_4GSYSE, (GSYS * g), (g), "lose")
+M1_CHAIN_WRAP(void, _ZN3kmv21EventScriptCall_StartEPNS_9GameEventEjPvjt,
+              (GameEvent * e, u32 script, void *actor, u32 param, HeapID heap), (e, script, actor, param, heap),
+              "script " + std::to_string(script))
 #undef M1_CHAIN_WRAP
 
 namespace m1_field_encount_test {
@@ -422,12 +427,15 @@ TEST_F(WildEncount, GrassStepsStartBattlesByTheRateAndTheSlotDraws) {
 // A grass step's battle runs the whole call: its music and effect (the
 // kit's grass is no tall grass: cut-in 3), the field closed, the battle
 // and its return process, the field opened and entered again. The battle's
-// outcome lands in the game data and record 5 counts the battle.
+// outcome lands in the game data and record 5 counts the battle. A lost one
+// hands over to the loss: its message, the blackout to the return location
+// (not the league's centre: script 2001), the field opened there.
 TEST_F(WildEncount, AGrassBattleRunsItsChainAndLeavesItsOutcome) {
   struct Case {
     u32 outcome;
     std::vector<std::string> chain;
-  } cases[] = {{1, {"music 1128", "effect 3", "close", "overlay 93", "overlay 92", "open", "entrance"}}};
+  } cases[] = {{1, {"music 1128", "effect 3", "close", "overlay 93", "overlay 92", "open", "entrance"}},
+               {0, {"music 1128", "effect 3", "close", "overlay 93", "overlay 92", "lose", "overlay -1", "script 2001"}}};
   for (const Case &c : cases) {
     SCOPED_TRACE(c.outcome);
     std::vector<romfix::Bytes> save = m1test::SavedGame();
@@ -440,7 +448,9 @@ TEST_F(WildEncount, AGrassBattleRunsItsChainAndLeavesItsOutcome) {
     gChain.clear();
     u32 before = 0, after = 0, last = 99;
     bool started = false, back = false;
-    s32 gz = 0;
+    s32 gz = 0, gx = 0;
+    u32 zone = 0;
+    ZoneSpawnInfo respawn{};
     RunMainFrames(
         save,
         [&](Field *field) {
@@ -454,7 +464,10 @@ TEST_F(WildEncount, AGrassBattleRunsItsChainAndLeavesItsOutcome) {
           if (!now || !Field_GetPlayer(now)) return;
           GameData *gd = GSYS_GetGameData(PortTest_EntryGameSystem);
           gz = GetGPosZ(FieldPlayer_GetActor(Field_GetPlayer(now)));
+          gx = GetGPosX(FieldPlayer_GetActor(Field_GetPlayer(now)));
+          zone = PlayerState_GetZoneID(GameData_GetPlayerState(gd));
           if (started && !GSYS_GetNowEvent(PortTest_EntryGameSystem)) {
+            SetupTeleportZoneChange(GetReturnLocationIdx(gd), &respawn);
             back = true;
             after = RecordGet(GameData_GetRecords(gd), 5);
             last = GameData_GetLastBtlResult(gd);
@@ -465,11 +478,17 @@ TEST_F(WildEncount, AGrassBattleRunsItsChainAndLeavesItsOutcome) {
     std::vector<std::string> seen = gChain;
     RestoreMachine();
     EXPECT_EQ(seen, c.chain);
+    EXPECT_TRUE(back) << "the field came back";
+    EXPECT_EQ(last, c.outcome);
+    EXPECT_EQ(after, before + 1);
     if (c.outcome) {
-      EXPECT_TRUE(back) << "the field came back";
       EXPECT_EQ(gz, (s32)m1kit::kZoneAGrassZ);
-      EXPECT_EQ(last, 1u);
-      EXPECT_EQ(after, before + 1);
+    } else {
+      s32 at[3];
+      std::memcpy(at, respawn.position, sizeof at);
+      EXPECT_EQ(zone, respawn.zone);
+      EXPECT_EQ(gx, at[0] >> 16);
+      EXPECT_EQ(gz, at[2] >> 16);
     }
   }
 }

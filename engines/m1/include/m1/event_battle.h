@@ -90,7 +90,6 @@ int EventBattleReturn_Exit(QJL_Proc *proc, int *seq, void *param, void *work);
 // The outcome the battle's stand-in leaves in the set-up (1 unless a test
 // says otherwise).
 extern u32 PortBattle_outcome;
-GameEvent *EventBattleLose_Create(GSYS *gsys);
 GameEvent *EventCommSupportReport_Create(GSYS *gsys, HeapID heap);
 void SyncQuirrowWkStatsFromBattle(void *quirrow, BtlSetup *setup);
 // The beacons: by species, by trainer, by the lead's nickname.

@@ -12,6 +12,7 @@
 
 #include "m1/btl_setup.h"
 #include "m1/enc_eff.h"
+#include "m1/event_game_clear.h"
 #include "m1/event_mapchange.h"
 #include "m1/encount.h"
 #include "m1/field_encount.h"

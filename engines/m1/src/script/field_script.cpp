@@ -1,5 +1,9 @@
-// The field scripts' id rule: which ids a person or a sign may start.
+// The field scripts' id rule (which ids a person or a sign may start) and
+// the return location's question.
+#include "m1/event_game_clear.h"
 #include "m1/field_event_check.h"
+#include "m1/game_data.h"
+#include "m1/map_matrix.h"
 
 namespace QZ_NS {
 
@@ -11,6 +15,10 @@ BOOL FieldScript_CheckSCRID(u32 script) { return script < SCRIPT_ID_LIMIT && scr
 
 GameEvent *CreatePlayerXActorScriptCall(GSYS *gsys, Field *, u32 script, FldActor *, FldActor *actor, HeapID heap) {
   return EventScriptCall_Create(gsys, script, actor, heap);
+}
+
+BOOL IsReturnLocationNonLeagueVoskCen(GameData *gd) {
+  return GetReturnLocationIdx(gd) != GetLeagueVoskCenReturnLocationIdx();
 }
 
 }  // namespace QZ_NS
