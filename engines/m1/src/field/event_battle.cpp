@@ -167,11 +167,14 @@ u32 EventBattleCall_GetTrainerBeaconKind(u32 trainer) {
 }
 
 void EventBattleCall_BroadcastTrainerBattle(u32 trainer, u32 which) {
-  static void (*const kinds[6])(u32) = {
-      GameBeacon_BroadcastTrainerBattleStart,        GameBeacon_BroadcastTrainerBattleWin,
-      GameBeacon_BroadcastLeaderBattleStart,         GameBeacon_BroadcastLeaderBattleWin,
-      GameBeacon_BroadcastSpecialTrainerBattleStart, GameBeacon_BroadcastSpecialTrainerBattleWin};
-  kinds[EventBattleCall_GetTrainerBeaconKind(trainer) * 2 + (which ? 1 : 0)](trainer);
+  switch (EventBattleCall_GetTrainerBeaconKind(trainer) * 2 + (which ? 1 : 0)) {
+    case 0: GameBeacon_BroadcastTrainerBattleStart(trainer); break;
+    case 1: GameBeacon_BroadcastTrainerBattleWin(trainer); break;
+    case 2: GameBeacon_BroadcastLeaderBattleStart(trainer); break;
+    case 3: GameBeacon_BroadcastLeaderBattleWin(trainer); break;
+    case 4: GameBeacon_BroadcastSpecialTrainerBattleStart(trainer); break;
+    default: GameBeacon_BroadcastSpecialTrainerBattleWin(trainer); break;
+  }
 }
 
 // The first creature that is no egg tells how it came out of the battle.
