@@ -493,6 +493,75 @@ TEST_F(WildEncount, AGrassBattleRunsItsChainAndLeavesItsOutcome) {
   }
 }
 
+
+// Battles a script starts, run on the continued field. A trainer battle
+// that may not be lost comes back to the field after a lost outcome, and
+// leaves the entrance to its caller; the subway's battle plays the
+// facility effect, enters the field itself and leaves its set-up alive; a
+// lost static wild battle ends with the field closed: no loss, the script
+// that started it decides.
+TEST_F(WildEncount, ScriptBattlesReturnAsTheirCallersAsk) {
+  enum Kind { TRAINER_NO_LOSE, SUBWAY, STATIC_LOST };
+  struct Case {
+    Kind kind;
+    std::vector<std::string> chain;
+  } cases[] = {
+      {TRAINER_NO_LOSE, {"music 1103", "effect 10", "close", "overlay 93", "overlay 92", "open"}},
+      {SUBWAY, {"music 1128", "effect 9", "close", "overlay 93", "overlay 92", "open", "entrance"}},
+      {STATIC_LOST, {"music 1128", "effect 3", "close", "overlay 93", "overlay 92"}},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.kind);
+    PortBattle_outcome = BTL_OUTCOME_LOST;
+    gChain.clear();
+    BtlSetup *subway = nullptr;
+    u16 subwayMusic = 0;
+    u32 heapBlocks = 0;
+    bool back = false;
+    try {
+      RunMainFrames(
+          m1test::SavedGame(),
+          [&](Field *field) {
+            GSYS *gsys = Field_GetGameSystem(field);
+            gChainOn = true;
+            GameEvent *battle = nullptr;
+            if (c.kind == TRAINER_NO_LOSE) {
+              battle = EventTrainerBattleCall_Create(gsys, field, BTL_RULE_SINGLE, 0, 1, 0, TRAINER_CALL_NO_LOSE);
+            } else if (c.kind == SUBWAY) {
+              subway = BtlSetup_Create(GAMESYS_EVENT_HEAP);
+              BtlSetup_SetTrainerLocal((EncSys *)Field_GetEncountSystem(field), subway, BTL_RULE_SINGLE, 0, 2, 0,
+                                       GAMESYS_EVENT_HEAP);
+              subwayMusic = subway->battleBgm;
+              battle = EventBSubwayBattleCall_Create(gsys, field, subway);
+            } else {
+              battle = EventWildBattleCall_CreateStatic(Field_GetEncountSystem(field), 1, 5, 0);
+            }
+            GSYS_SetNowEvent(gsys, battle);
+          },
+          nullptr,
+          [&](Field *, int n) {
+            if (n > 0 && !GSYS_GetNowEvent(PortTest_EntryGameSystem)) back = true;
+            if (back && subway && !heapBlocks) heapBlocks = QJL_HeapGetAllocationCount(GAMESYS_EVENT_HEAP);
+          },
+          60);
+    } catch (const qztest::Terminated &) {
+      // With no field and no event left the game system ends.
+    }
+    gChainOn = false;
+    std::vector<std::string> seen = gChain;
+    if (c.kind == SUBWAY) {
+      EXPECT_EQ(subwayMusic, 1128);
+      ASSERT_TRUE(back);
+      BtlSetup_Free(subway);
+      EXPECT_LT(QJL_HeapGetAllocationCount(GAMESYS_EVENT_HEAP), heapBlocks) << "the set-up was still there";
+    }
+    RestoreMachine();
+    EXPECT_EQ(seen, c.chain);
+    EXPECT_EQ(back, c.kind != STATIC_LOST);
+  }
+  PortBattle_outcome = BTL_OUTCOME_WON;
+}
+
 }  // namespace m1_field_encount_test
 
 namespace m1_field_encount_test {
