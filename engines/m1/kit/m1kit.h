@@ -322,7 +322,11 @@ std::vector<std::vector<std::vector<uint16_t>>> KitSpeciesNames();
 // of class 200 with one creature. Messages: trainer 1 kinds 0 and 2, then
 // trainer 2 kind 1, then trainer 1 kind 5; trainer 3's offset lies past
 // the list. Special class row 0 is class 5, BGM group 3, pedestal 9.
+// Trainers 5 and 6 (class 5, one creature) fight the field's sightings:
+// 5 a single battle, 6 a double one.
 constexpr uint32_t kTrainerNames = 190, kTrainerMessages = 189;
+constexpr uint32_t kKitSingleTrainer = 5, kKitPairTrainer = 6;
+constexpr uint8_t kKitSingleTrainerType = 0, kKitPairTrainerType = 1;
 // A trainer's 20-byte data record and a party file's format-0 entry (the
 // formats with items and moves append them).
 Bytes KitTrainerRecord(uint8_t format, uint8_t trainerClass, uint8_t count);
@@ -584,6 +588,9 @@ constexpr uint32_t kZoneAPCX = 5, kZoneAPCZ = 23, kTilePC = 214;
 // Zone R's events (member 3): a rail trigger on line 0 at step 4, across the
 // line, while work kRailTriggerWork holds 1.
 constexpr uint16_t kZoneREvents = 3, kRailTriggerScript = 302, kRailTriggerWork = 0x4010, kRailTriggerStep = 4;
+// The town map's alias table: zone kKitAliasedZone in both rows, aliased
+// to kKitAliasZones[0] first.
+constexpr uint32_t kKitAliasedZone = 77, kKitAliasZones[2] = {301, 302};
 // A person as a zone's event file lists him (36 bytes).
 Bytes KitZonePerson(const KitPerson &p);
 constexpr uint16_t kFootstepGrass = 1352, kFootstepFloor = 1353, kFootstepClassFirst = 1360;

@@ -466,5 +466,7 @@ void FieldMenu_SetSelectedButton(FieldMenu *, u32) {}
 void MsgBGPrinter_LoadWindowGraphics(u8, HeapID) {}
 // Stands in for setAlphaBlend_wrapper: no message printer's blend.
 void setAlphaBlend_wrapper(BOOL) {}
+// Stands in for isOneShotDRObtained: no one-time gift recorded.
+BOOL isOneShotDRObtained(const TrainerGameInfo *, u32, const PlayerInfo *) { return FALSE; }
 
 } // namespace QZ_NS
