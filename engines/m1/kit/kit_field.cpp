@@ -772,7 +772,9 @@ void FieldFiles(std::vector<romfix::File> &f) {
     return romfix::ZoneEventWarp{(uint16_t)zone, 0, 2, 0, 0, (int16_t)(x * 16 + 8), 0, (int16_t)(z * 16 + 8), 1, 1, 0};
   };
   const Bytes zoneA = romfix::ZoneEventFile({{kZoneASignScript, 0, 0, 0, kZoneASignX, kZoneASignZ, 0}},
-                                            {KitZonePerson(kZoneATalker)}, {door(kZoneB, kZoneADoorX, kZoneADoorZ)}, {});
+                                            {KitZonePerson(kZoneATalker), KitZonePerson(kZoneATrainer), KitZonePerson(kZoneAPairFirst),
+                                             KitZonePerson(kZoneAPairSecond)},
+                                            {door(kZoneB, kZoneADoorX, kZoneADoorZ)}, {});
   const Bytes zoneB = romfix::ZoneEventFile({}, {}, {door(kZoneA, kZoneBDoorX, kZoneBDoorZ)}, {});
   const Bytes zoneR = romfix::ZoneEventFile(
       {}, {}, {}, {{kRailTriggerScript, 1, kRailTriggerWork, 0, 1, 0, kRailTriggerStep, (uint16_t)-2, 1, 5}});

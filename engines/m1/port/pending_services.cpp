@@ -343,8 +343,6 @@ u32 ResortMap_ApplyCellToChunk(ResortMap *, void *, FieldPropSystem *, FieldChun
 }
 // ---------------------------------------------------------------- the area data, actor colours and 3D objects
 // ---------------------------------------------------------------- the field's tasks, controllers and gimmicks
-// Stands in for EventTrainerEyeSub_GetPlayerDistance: nobody is seen.
-s32 EventTrainerEyeSub_GetPlayerDistance(FldActor *, u32, s32, Field *) { return -1; }
 // Stands in for IntrudeField_GetBasePlayerGender: no intrude session; sex 0.
 u32 IntrudeField_GetBasePlayerGender(GameCommSys *) { return 0; }
 
