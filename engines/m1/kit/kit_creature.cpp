@@ -273,6 +273,10 @@ std::vector<std::vector<std::vector<uint16_t>>> KitTrainerMessages() {
 void TrainerFiles(std::vector<romfix::File> &f) {
   std::vector<Bytes> records = {KitTrainerRecord(0, 0, 0), KitTrainerRecord(0, 5, 2), KitTrainerRecord(3, 0, 1),
                                 KitTrainerRecord(9, 0, 8), KitTrainerRecord(0, 200, 1)};
+  for (uint8_t type : {kKitSingleTrainerType, kKitPairTrainerType, kKitTripleTrainerType}) {
+    records.push_back(KitTrainerRecord(0, 5, 1));
+    records.back()[2] = type;
+  }
   Bytes one = KitPartyEntry(255, 0x11, 10, 1, 0), two = KitPartyEntry(100, 0, 12, 2, 0);
   one.insert(one.end(), two.begin(), two.end());
   Bytes three = KitPartyEntry(0, 0x30, 20, 3, 1);
@@ -280,7 +284,8 @@ void TrainerFiles(std::vector<romfix::File> &f) {
   Bytes bad = KitPartyEntry(10, 0, 5, 1, 0), bad2 = KitPartyEntry(20, 0, 6, 2, 0), bad3 = KitPartyEntry(30, 0, 7, 3, 0);
   bad.insert(bad.end(), bad2.begin(), bad2.end());
   bad.insert(bad.end(), bad3.begin(), bad3.begin() + 4);  // 20 bytes: two whole entries
-  std::vector<Bytes> parties = {{}, one, three, bad, KitPartyEntry(50, 0, 30, 1, 0)};
+  std::vector<Bytes> parties = {{}, one, three, bad, KitPartyEntry(50, 0, 30, 1, 0), KitPartyEntry(50, 0, 8, 1, 0),
+                                KitPartyEntry(50, 0, 9, 2, 0), KitPartyEntry(50, 0, 10, 3, 0)};
   f.push_back({romfix::ArchivePath(92), romfix::Varc(records)});
   f.push_back({romfix::ArchivePath(93), romfix::Varc(parties)});
   Bytes list, offsets;

@@ -338,6 +338,11 @@ void FieldTables(std::vector<Table> &t) {
     respawn.resize(respawn.size() + 10, 0);
   }
   t.push_back({"respawn_RESPAWN_ZONE_INFO", "u16*3,u8*2,u16,u8*10", respawn});
+  // The town map's aliases: both rows name zone kKitAliasedZone, the first wins.
+  Bytes aliases;
+  for (uint32_t v : {kKitAliasZones[0], kKitAliasedZone, kKitAliasZones[1], kKitAliasedZone})
+    for (int b = 0; b < 4; b++) aliases.push_back(uint8_t(v >> (8 * b)));
+  t.push_back({"trainer_flags_TOWN_MAP_ALIASES", "u32*2", aliases});
   // Phenomena: settings (interval, chance) 0-2, search windows (entry 0 a
   // block-wide one, the others the tile south of the player) and the
   // dust-cloud items.
@@ -793,7 +798,9 @@ void FieldFiles(std::vector<romfix::File> &f) {
     return romfix::ZoneEventWarp{(uint16_t)zone, 0, 2, 0, 0, (int16_t)(x * 16 + 8), 0, (int16_t)(z * 16 + 8), 1, 1, 0};
   };
   const Bytes zoneA = romfix::ZoneEventFile({{kZoneASignScript, 0, 0, 0, kZoneASignX, kZoneASignZ, 0}},
-                                            {KitZonePerson(kZoneATalker)}, {door(kZoneB, kZoneADoorX, kZoneADoorZ)}, {});
+                                            {KitZonePerson(kZoneATalker), KitZonePerson(kZoneATrainer), KitZonePerson(kZoneAPairFirst),
+                                             KitZonePerson(kZoneAPairSecond)},
+                                            {door(kZoneB, kZoneADoorX, kZoneADoorZ)}, {});
   const Bytes zoneB = romfix::ZoneEventFile({}, {}, {door(kZoneA, kZoneBDoorX, kZoneBDoorZ)}, {});
   const Bytes zoneR = romfix::ZoneEventFile(
       {}, {}, {}, {{kRailTriggerScript, 1, kRailTriggerWork, 0, 1, 0, kRailTriggerStep, (uint16_t)-2, 1, 5}});

@@ -124,6 +124,7 @@ Bytes KitZonePerson(const KitPerson &p) {
   Put16At(b, 6, p.eventType);
   Put16At(b, 10, p.script);
   Put16At(b, 12, p.dir);
+  Put16At(b, 14, p.sight);
   Put16At(b, 20, p.walkWidth);
   Put16At(b, 22, p.walkHeight);
   Put16At(b, 28, p.gx);

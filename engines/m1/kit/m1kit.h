@@ -255,7 +255,7 @@ constexpr const char *kUnits[] = {"main", "heap", "assert", "tcb",    "proc", "o
                                   "game_data", "actor_save", "field_events", "vm", "personal", "move_data",
                                   "vsk_create", "vsk_moves", "party", "box_save", "player_info", "halox_save", "trainer_data", "zone_data", "bag_save", "qvl_item", "regulation", "evolution", "vsk_regulation", "btl_setup",
                                   "battle_rec", "battle_box",
-                                  "voskzuv_savedata", "qms_data", "font", "print_queue", "text_speed", "wordset", "key_cursor", "qms_draw", "fieldmap_ctrl", "map_matrix", "field_chunk_accessor", "field_g3d_mapper", "field_g3d", "field_camera", "field_scene_area", "field_camera_task", "entrance_camera", "field_actor", "field_actor_grid", "map_tile", "actor_terrain_effect", "field_acmd_tcb", "field_billboard_actor", "fld_act_mat_color", "field_transition", "season_banner", "place_name", "field_prop", "field_fog", "field_light", "field_effects", "fldeff_actor", "fldeff_oneshot", "fldeff_surf", "field_waterfall", "fldeff_emotion", "fldeff_btrain", "encount_effect", "field_rail", "field_rail_loader", "field_rail_tilemap", "field_nogrid_mapper", "field_player_rail", "fieldmap_ctrl_hybrid", "event_data", "land_data_patch", "field_particle", "field_exp_obj", "field_terrain_anim", "field_3d_bg", "field_encount", "field_wild_encount", "encount", "field_phenomena", "field_weather", "weather_task", "enc_eff", "event_battle", "event_game_clear"};
+                                  "voskzuv_savedata", "qms_data", "font", "print_queue", "text_speed", "wordset", "key_cursor", "qms_draw", "fieldmap_ctrl", "map_matrix", "field_chunk_accessor", "field_g3d_mapper", "field_g3d", "field_camera", "field_scene_area", "field_camera_task", "entrance_camera", "field_actor", "field_actor_grid", "map_tile", "actor_terrain_effect", "field_acmd_tcb", "field_billboard_actor", "fld_act_mat_color", "field_transition", "season_banner", "place_name", "field_prop", "field_fog", "field_light", "field_effects", "fldeff_actor", "fldeff_oneshot", "fldeff_surf", "field_waterfall", "fldeff_emotion", "fldeff_btrain", "encount_effect", "field_rail", "field_rail_loader", "field_rail_tilemap", "field_nogrid_mapper", "field_player_rail", "fieldmap_ctrl_hybrid", "event_data", "land_data_patch", "field_particle", "field_exp_obj", "field_terrain_anim", "field_3d_bg", "field_encount", "field_wild_encount", "encount", "field_phenomena", "field_weather", "weather_task", "enc_eff", "event_battle", "event_game_clear", "trainer_eye"};
 // The place-name letters' divisor of the half-acceleration step.
 constexpr float kPlaceNameLetterK = 2.0f;
 // The shared forest's weather rows: zone 289 + i with flag 2000 + i.
@@ -322,9 +322,13 @@ std::vector<std::vector<std::vector<uint16_t>>> KitSpeciesNames();
 // of class 200 with one creature. Messages: trainer 1 kinds 0 and 2, then
 // trainer 2 kind 1, then trainer 1 kind 5; trainer 3's offset lies past
 // the list. Special class row 0 is class 5, BGM group 3, pedestal 9.
+// Trainers 5-7 (class 5, one creature) fight the field's sightings: 5 a
+// single battle, 6 a double one, 7 one of battle type 2.
 constexpr uint32_t kTrainerNames = 190, kTrainerMessages = 189;
 // The overlay encounter effect 10 loads.
 constexpr uint32_t kKitEncEffOverlay = 76;
+constexpr uint32_t kKitSingleTrainer = 5, kKitPairTrainer = 6, kKitTripleTrainer = 7;
+constexpr uint8_t kKitSingleTrainerType = 0, kKitPairTrainerType = 1, kKitTripleTrainerType = 2;
 // A trainer's 20-byte data record and a party file's format-0 entry (the
 // formats with items and moves append them).
 Bytes KitTrainerRecord(uint8_t format, uint8_t trainerClass, uint8_t count);
@@ -586,6 +590,15 @@ constexpr uint32_t kZoneAPCX = 5, kZoneAPCZ = 23, kTilePC = 214;
 // Zone R's events (member 3): a rail trigger on line 0 at step 4, across the
 // line, while work kRailTriggerWork holds 1.
 constexpr uint16_t kZoneREvents = 3, kRailTriggerScript = 302, kRailTriggerWork = 0x4010, kRailTriggerStep = 4;
+// The town map's alias table: zone kKitAliasedZone in both rows, aliased
+// to kKitAliasZones[0] first.
+constexpr uint32_t kKitAliasedZone = 77, kKitAliasZones[2] = {301, 302};
+// Zone A's trainers (event type 4: they look along their facing), all
+// facing up: trainer 5 on (2, 10) who sees 3 tiles, and trainer 6's pair
+// on (22, 10) and (23, 10), its second actor's script from 5000.
+constexpr KitPerson kZoneATrainer{5, 0, 0, 0, 0, 4, 3, 2, 10, 3005},
+                    kZoneAPairFirst{6, 0, 0, 0, 0, 4, 3, 22, 10, 3006},
+                    kZoneAPairSecond{7, 0, 0, 0, 0, 4, 3, 23, 10, 5006};
 // A person as a zone's event file lists him (36 bytes).
 Bytes KitZonePerson(const KitPerson &p);
 constexpr uint16_t kFootstepGrass = 1352, kFootstepFloor = 1353, kFootstepClassFirst = 1360;

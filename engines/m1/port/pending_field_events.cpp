@@ -5,6 +5,7 @@
 #include "m1/field_event_check.h"
 #include "m1/game_services.h"
 #include "m1/game_system.h"
+#include "m1/script_work.h"
 #include "m1/entrance_effect.h"
 #include "m1/warp_sequence.h"
 
@@ -12,18 +13,16 @@ namespace QZ_NS {
 
 // ---------------------------------------------------------------- field scripts
 
-// The script a script event stands for, kept for whoever looks.
-struct EventScriptCallWork {
-  u32 script;
-  FldActor *actor;
-};
 static int EndsAtOnce(GameEvent *, int *, void *) { return GAME_EVENT_FINISHED; }
-// Stands in for EventScriptCall_Create: no script machine; an event that keeps the id and actor and ends at once.
-GameEvent *EventScriptCall_Create(GSYS *gsys, u32 script, FldActor *actor, HeapID) {
-  GameEvent *event = GameEvent_Create(gsys, nullptr, EndsAtOnce, sizeof(EventScriptCallWork));
-  auto *work = (EventScriptCallWork *)GameEvent_GetData(event);
-  work->script = script;
-  work->actor = actor;
+// Stands in for EventScriptCall_Create: no script machine; an event whose script work keeps the id, actor and heap and that ends at once.
+GameEvent *EventScriptCall_Create(GSYS *gsys, u32 script, FldActor *actor, HeapID heap) {
+  GameEvent *event = GameEvent_Create(gsys, nullptr, EndsAtOnce, sizeof(ScriptWork));
+  ScriptWork *work = EventScriptCall_GetWork(event);
+  work->gsys = gsys;
+  work->event = event;
+  work->scriptId = script;
+  work->parentActor = actor;
+  work->heapId = heap;
   return event;
 }
 // Stands in for FieldScript_CheckSceneChangeEvent: no scene-change scripts.
@@ -41,8 +40,10 @@ GameEvent *EventLinkSpot_Create(GSYS *, HeapID, u32) { return nullptr; }
 
 // ---------------------------------------------------------------- field events not built yet
 
-// Stands in for EventTrainerEye_CheckAll: nobody sees the player.
-GameEvent *EventTrainerEye_CheckAll(Field *) { return nullptr; }
+// Stands in for EventTrainerBattleCall_Create: no trainer battles; the event ends at once.
+GameEvent *EventTrainerBattleCall_Create(GSYS *gsys, Field *, u32, u32, u32, u32, u32) {
+  return GameEvent_Create(gsys, nullptr, EndsAtOnce, 0);
+}
 // Stands in for IsTileSlopeSlip: no sliding slopes.
 BOOL IsTileSlopeSlip(u32) { return FALSE; }
 // Stands in for IsTileWaterCurrent: no water currents.

@@ -334,8 +334,6 @@ u32 ResortMap_ApplyCellToChunk(ResortMap *, void *, FieldPropSystem *, FieldChun
 }
 // ---------------------------------------------------------------- the area data, actor colours and 3D objects
 // ---------------------------------------------------------------- the field's tasks, controllers and gimmicks
-// Stands in for EventTrainerEyeSub_GetPlayerDistance: nobody is seen.
-s32 EventTrainerEyeSub_GetPlayerDistance(FldActor *, u32, s32, Field *) { return -1; }
 // Stands in for IntrudeField_GetBasePlayerGender: no intrude session; sex 0.
 u32 IntrudeField_GetBasePlayerGender(GameCommSys *) { return 0; }
 
@@ -457,5 +455,7 @@ void FieldMenu_SetSelectedButton(FieldMenu *, u32) {}
 void MsgBGPrinter_LoadWindowGraphics(u8, HeapID) {}
 // Stands in for setAlphaBlend_wrapper: no message printer's blend.
 void setAlphaBlend_wrapper(BOOL) {}
+// Stands in for isOneShotDRObtained: no one-time gift recorded.
+BOOL isOneShotDRObtained(const TrainerGameInfo *, u32, const PlayerInfo *) { return FALSE; }
 
 } // namespace QZ_NS

@@ -18,12 +18,12 @@ namespace m1_field_actor_movecode_test {
 std::optional<s32> gSightAnswer;
 }  // namespace m1_field_actor_movecode_test
 
-extern "C" s32 __real__ZN3kmv36EventTrainerEyeSub_GetPlayerDistanceEPNS_8FldActorEjiPNS_5FieldE(FldActor *, u32, s32,
-                                                                                                 Field *);
-extern "C" s32 __wrap__ZN3kmv36EventTrainerEyeSub_GetPlayerDistanceEPNS_8FldActorEjiPNS_5FieldE(FldActor *a, u32 dir,
-                                                                                                 s32 range, Field *f) {
+extern "C" s32 __real__ZN3kmv36EventTrainerEyeSub_GetPlayerDistanceEPNS_8FldActorEjiPv(FldActor *, u32, s32,
+                                                                                                 void *);
+extern "C" s32 __wrap__ZN3kmv36EventTrainerEyeSub_GetPlayerDistanceEPNS_8FldActorEjiPv(FldActor *a, u32 dir,
+                                                                                                 s32 range, void *f) {
   if (m1_field_actor_movecode_test::gSightAnswer) return *m1_field_actor_movecode_test::gSightAnswer;
-  return __real__ZN3kmv36EventTrainerEyeSub_GetPlayerDistanceEPNS_8FldActorEjiPNS_5FieldE(a, dir, range, f);
+  return __real__ZN3kmv36EventTrainerEyeSub_GetPlayerDistanceEPNS_8FldActorEjiPv(a, dir, range, f);
 }
 
 namespace m1_field_actor_movecode_test {

@@ -3,6 +3,7 @@
 // and what the checks start: the talker's and the sign's scripts, and the
 // door's way to zone B and back.
 #include <algorithm>
+#include <functional>
 #include <cstring>
 #include <iterator>
 #include <optional>
@@ -48,18 +49,20 @@ struct ScriptCall {
   bool operator==(const ScriptCall &) const = default;
 };
 std::vector<ScriptCall> gScriptCalls;
+// Shown each script event as it is made, while a case sets it.
+std::function<void(GameEvent *)> gScriptEventMade;
 }  // namespace m1_field_event_run_test
 
 extern "C" GameEvent *__real__ZN3kmv22EventScriptCall_CreateEPNS_4GSYSEjPNS_8FldActorEt(GSYS *, u32, FldActor *, u16);
 extern "C" GameEvent *__wrap__ZN3kmv22EventScriptCall_CreateEPNS_4GSYSEjPNS_8FldActorEt(GSYS *gsys, u32 script,
                                                                                          FldActor *actor, u16 heap) {
   m1_field_event_run_test::gScriptCalls.push_back({script, actor ? (s32)GetActorUID(actor) : -1});
-  return __real__ZN3kmv22EventScriptCall_CreateEPNS_4GSYSEjPNS_8FldActorEt(gsys, script, actor, heap);
+  GameEvent *event = __real__ZN3kmv22EventScriptCall_CreateEPNS_4GSYSEjPNS_8FldActorEt(gsys, script, actor, heap);
+  if (m1_field_event_run_test::gScriptEventMade) m1_field_event_run_test::gScriptEventMade(event);
+  return event;
 }
 
 namespace m1_field_event_run_test {
-
-constexpr u16 kFacingAngles[4] = {0x0000, 0x8000, 0x4000, 0xC000};
 
 class EventRun : public m1test::FieldRunTest {
  protected:
@@ -70,14 +73,7 @@ class EventRun : public m1test::FieldRunTest {
   // The kit's saved game with the player on (x, z) of zone A facing `face`
   // and the talker behind the saved person.
   static std::vector<romfix::Bytes> SavedAt(u32 x, u32 z, u32 face) {
-    std::vector<romfix::Bytes> save = m1test::SavedGame();
-    romfix::Bytes &player = save[28];
-    m1test::SavePut32(player, m1test::kSavedPlayerMirror + 4, (x << 16) + 0x8000);
-    m1test::SavePut32(player, m1test::kSavedPlayerMirror + 12, (z << 16) + 0x8000);
-    m1test::SavePut16(player, m1test::kSavedPlayerMirror + 24, kFacingAngles[face]);
-    const romfix::Bytes talker = m1kit::KitSavedPerson(m1kit::kZoneATalker);
-    std::copy(talker.begin(), talker.end(), save[41].begin() + ACTOR_SAVE_RECORD_SIZE);
-    return save;
+    return SavedGameAt(x, z, face, {m1kit::kZoneATalker});
   }
   // Where the player stood after each main frame: zone and tile.
   public:

@@ -595,8 +595,9 @@ TEST_F(PlayerWalk, AContinueMarkedToRespawnPlacesThePlayerAtTheNextZoneWithoutTh
   u32 i = 0;
   while (NextActor(Field_GetActorSystem((Field *)GSYS_GetField(gGsys)), &a, &i))
     if (GetActorUID(a) != FLDACT_PLAYER_ID) people.push_back(GetActorUID(a));
-  EXPECT_EQ(people, std::vector<u16>{m1kit::kZoneATalker.uniqueId})
-      << "the saved person was deleted; the zone's own person stands";
+  EXPECT_EQ(people, (std::vector<u16>{m1kit::kZoneATalker.uniqueId, m1kit::kZoneATrainer.uniqueId,
+                                      m1kit::kZoneAPairFirst.uniqueId, m1kit::kZoneAPairSecond.uniqueId}))
+      << "the saved person was deleted; the zone's own people stand";
   GameData *gd = GSYS_GetGameData(gGsys);
   EXPECT_FALSE(EventWork_FlagGet(GameData_GetEventWork(gd), FLAG_CONTINUE_AT_NEXT_ZONE));
   EXPECT_EQ(GimmickState_GetID(GameData_GetGimmickState(gd)), (s32)m1kit::kKitZoneGimmick) << "the zone's gimmick row";

@@ -56,6 +56,23 @@ class FieldRunTest : public M1Test {
     }
     return seen;
   }
+  // The kit's saved game with the player on (x, z) of zone A facing `face`
+  // (0 up, 1 down, 2 left, 3 right) and `people` behind the saved person.
+  static std::vector<romfix::Bytes> SavedGameAt(u32 x, u32 z, u32 face, const std::vector<m1kit::KitPerson> &people) {
+    constexpr u16 kFacingAngles[4] = {0x0000, 0x8000, 0x4000, 0xC000};
+    std::vector<romfix::Bytes> save = SavedGame();
+    romfix::Bytes &player = save[28];
+    SavePut32(player, kSavedPlayerMirror + 4, (x << 16) + 0x8000);
+    SavePut32(player, kSavedPlayerMirror + 12, (z << 16) + 0x8000);
+    SavePut16(player, kSavedPlayerMirror + 24, kFacingAngles[face]);
+    size_t at = QZ_NS::ACTOR_SAVE_RECORD_SIZE;
+    for (const m1kit::KitPerson &p : people) {
+      const romfix::Bytes record = m1kit::KitSavedPerson(p);
+      std::copy(record.begin(), record.end(), save[41].begin() + at);
+      at += QZ_NS::ACTOR_SAVE_RECORD_SIZE;
+    }
+    return save;
+  }
   // The kit's saved game with zone A's watcher behind the saved person.
   static std::vector<romfix::Bytes> SavedGameWithWatcher() {
     std::vector<romfix::Bytes> save = SavedGame();

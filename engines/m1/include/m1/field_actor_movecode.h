@@ -86,8 +86,8 @@ void FieldActorMovecode_MoveRoutePatrol(FldActor *actor);
 void FieldActorMovecode_InitPatrolSwap(FldActor *actor, u32 leg, u32 axis, u32 set);
 void FieldActorMovecode_MoveRoutePatrolSwap(FldActor *actor);
 
-// Neighbours: the trainers' line of sight.
-struct Field;
-s32 EventTrainerEyeSub_GetPlayerDistance(FldActor *actor, u32 dir, s32 range, Field *field);
+// Neighbours: the trainers' line of sight, none or the encounter system's
+// special encounter blocking it.
+s32 EventTrainerEyeSub_GetPlayerDistance(FldActor *actor, u32 dir, s32 range, void *encountSystem);
 
 }  // namespace QZ_NS

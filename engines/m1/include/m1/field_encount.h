@@ -211,6 +211,8 @@ u32 EffectEncount_GenDustCloudItem(void);
 GameEvent *CallGivePhenomenonItem(GSYS *gsys, HeapID heap);
 // The battle-call event of a decided wild battle.
 GameEvent *EventWildBattleCall_Create(GSYS *gsys, Field *field, BtlSetup *setup, BOOL isStatic, u32 kind);
+GameEvent *EventTrainerBattleCall_Create(GSYS *gsys, Field *field, u32 rule, u32 partner, u32 trainer, u32 second,
+                                         u32 flags);
 
 // ---------------------------------------------------------------- the creatures
 void CreateEncountManager(EncountManager *m, GameData *gd, u32 type, u32 kind, u32 weather);

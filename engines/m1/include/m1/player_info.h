@@ -155,6 +155,8 @@ u64 getSecondsFromTrainerCardData(const TrainerGameInfo *info);
 void setSecondsCurrentTimeInTrainerCard(TrainerGameInfo *info, u64 seconds);
 void setToTrainerCardDRTable(u32 *table, u32 i, u32 key);
 u32 getOneShotDRKeyFromSave(const TrainerGameInfo *info, u32 i);
+// Whether one-time gift `index` (0-7) was recorded for this trainer.
+BOOL isOneShotDRObtained(const TrainerGameInfo *info, u32 index, const PlayerInfo *player);
 u32 TrainerCard_GetHallOfFameMinutes(const TrainerGameInfo *info);
 void TrainerCard_SetHallOfFameMinutes(TrainerGameInfo *info, u32 minutes);
 void TrainerGameInfo_SubHallOfFameMinutes(TrainerGameInfo *info, u32 minutes);

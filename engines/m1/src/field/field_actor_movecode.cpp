@@ -564,7 +564,7 @@ BOOL PatrolWaitWalk(FldActor *a, W *w) {
 BOOL PatrolSwapLook(FldActor *a, PatrolSwapWork *w) {
   w->step = 2;
   if (GetActorEvType(a) == 10 &&
-      EventTrainerEyeSub_GetPlayerDistance(a, Face(a), GetActorUserParam(a, 0), GetMMSysField(a->system)) != -1) {
+      EventTrainerEyeSub_GetPlayerDistance(a, Face(a), GetActorUserParam(a, 0), nullptr) != -1) {
     StartDirAcmd(a, Face(a), CMD_JUMP_SPOT);
     FldAct_SetMoving(a);
     w->step = 1;

@@ -1,0 +1,25 @@
+// The script work of a field script's event and its command environment.
+#include "m1/script_work.h"
+
+#include "m1/game_system.h"
+
+namespace QZ_NS {
+
+// A script event's data is its script work.
+ScriptWork *EventScriptCall_GetWork(GameEvent *event) { return event ? (ScriptWork *)GameEvent_GetData(event) : nullptr; }
+
+TrainerSlot *ScriptWork_GetTrainerState(ScriptWork *work, u32 slot) {
+  return work && slot < SCRIPT_TRAINER_SLOTS ? &work->trainers[slot] : nullptr;
+}
+
+GSYS *ScriptWork_GetGameSystem(ScriptWork *work) { return work->gsys; }
+
+Field *ScriptWork_GetFieldWork(ScriptWork *work) { return (Field *)GSYS_GetField(work->gsys); }
+
+void ScriptWork_CallEvent(ScriptWork *work, GameEvent *event) { GameEvent_ChainNext(work->event, event); }
+
+ScriptWork *FieldScriptEnv_GetScriptWork(FieldScriptEnv *env) { return env->work; }
+
+GSYS *FieldScriptEnv_GetGameSystem(FieldScriptEnv *env) { return ScriptWork_GetGameSystem(env->work); }
+
+}  // namespace QZ_NS
