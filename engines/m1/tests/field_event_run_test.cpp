@@ -32,6 +32,7 @@
 #include "m1/entrance_effect.h"
 #include "m1/field_warp_effect.h"
 #include "m1/field_camera.h"
+#include "m1/zone_data.h"
 
 using namespace QZ_NS;
 
