@@ -140,6 +140,8 @@ void MsgBGPrinter_LoadWindowGraphicsStep(void *, u32) {}
 int EventSave_Callback(GameEvent *, int *, void *) { return 1; }
 // Stands in for TryClearRepeatableHiddenItemFlags: no hidden items grow back.
 BOOL TryClearRepeatableHiddenItemFlags(EventWork *) { return FALSE; }
+// Stands in for GameBeacon_BroadcastEggReceived: no beacon is queued.
+void GameBeacon_BroadcastEggReceived(void) {}
 // Stands in for TransformVsVoskPartyBySeason: no seasonal forms.
 void TransformVsVoskPartyBySeason(GameData *, void *, u32) {}
 // Stands in for GameData_UpdateCityForZone: no visitor town.

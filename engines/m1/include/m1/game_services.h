@@ -72,6 +72,8 @@ void SetTeleportZoneDiscover(GameData *gd, u32 zone);
 void ZoneChange_OnMapChange(GameData *gd, u32 zone);
 void ZoneChange_OnGameStart(GameData *gd, u32 zone);
 void TransformVsVoskPartyBySeason(GameData *gd, void *party, u32 season);
+// Nearby players hear that an egg was received.
+void GameBeacon_BroadcastEggReceived(void);
 void GameBeacon_SetZone(u32 zone, GameData *gd);
 // The zone that stands for a zone on the town map.
 u32 GetZoneTownMapZone(GameData *gd, u32 zone);

@@ -2,6 +2,8 @@
 // alternate-frame function, so the field's logic runs every other tick.
 #include "m1/fieldmap.h"
 #include "m1/field_encount.h"
+#include "m1/day_care.h"
+#include "m1/field_daycare.h"
 #include "m1/field_seamless.h"
 #include "m1/field_exp_obj.h"
 #include "m1/field_particle.h"
@@ -166,6 +168,8 @@ int FieldRoutine_MapLoad(Field *field) {
     case FIELD_MAP_LOAD_STEPS - 1:
       field->asyncProcs = FieldAsyncProcManager_Create(field, field->heapId, FIELD_ASYNC_PROC_SLOTS);
       field->particles = FieldParticle_Create(FIELD_PARTICLE_HEAP);
+      field->dayCare = DayCare_Create(field->heapId, field,
+                                      (DayCareSave *)getDaycareBlockAddress(GameData_GetSaveControl(field->gameData)));
       Field_LoadSceneArea(field, field->openingZoneId);
       break;
     default: break;
@@ -309,6 +313,8 @@ int FieldRoutine_MapUnload(Field *field) {
   field->player = nullptr;
   if (field->g3dMapper) FieldG3DMapper_FreeMap(field->g3dMapper);
   GameData_Set30FPSMode(field->gameData, 0);
+  DayCare_Free(field->dayCare);
+  field->dayCare = nullptr;
   FieldSkillMapEff_Free(field->skillMapEff);
   field->skillMapEff = nullptr;
   return FIELD_ROUTINE_NEXT;
@@ -467,6 +473,7 @@ void Field_SuspendActorSystem(Field *field) {
 FieldSkillMapEff *Field_GetSkillMapEff(Field *field) { return field->skillMapEff; }
 FieldExpObj *Field_GetExpObjSystem(Field *field) { return field->expObj; }
 FieldSubscreen *Field_GetSubscreen(Field *field) { return field->subscreen; }
+DayCare *Field_GetDayCare(Field *field) { return field ? field->dayCare : nullptr; }
 FieldDispControl *FieldG2D_GetDispControl(Field *field) { return field->dispControl; }
 u32 Field_GetFadeFlag(Field *field) { return field->fadeFlag; }
 void Field_SetFadeFlag(Field *field, u32 on) { field->fadeFlag = on; }
