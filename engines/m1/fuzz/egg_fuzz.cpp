@@ -3,10 +3,11 @@
 // then the length of the first-stage member) the input is the first-stage
 // member of archive 20 and then the egg-move member of archive 123, each
 // standing for every species. The kit's creature data lie in the folder;
-// the egg must be one and name a species.
+// the egg's tables are the kit's; the egg must be one and name a species.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -46,7 +47,17 @@ void WriteMembers(const romfix::Bytes &first, const romfix::Bytes &moves) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   if (size < kHead) return 0;
   m1fuzz::KitCreatureStartUp();
-  m1fuzz::KitTablesFilled();
+  static bool filled = false;
+  if (!filled) {
+    filled = true;
+    std::vector<m1kit::Table> tables;
+    m1kit::DayCareTables(tables);
+    for (const m1kit::Table &t : tables) {
+      u32 bytes = 0;
+      void *table = PORT_AssetTestFind(QZ_GAME_CODE, t.name.c_str(), &bytes);
+      if (table && bytes == t.bytes.size()) std::memcpy(table, t.bytes.data(), bytes);
+    }
+  }
   const uint8_t *head = data;
   data += kHead, size -= kHead;
   const size_t firstLength = Le(head + 28, 2) < size ? Le(head + 28, 2) : size;
