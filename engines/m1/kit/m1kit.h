@@ -435,6 +435,13 @@ constexpr uint32_t kZoneAGrassRate = 100, kZoneAGrassSpecies = 1;
 constexpr uint8_t kZoneAPhenomenonRate = 10;
 constexpr uint32_t kZoneAPhenomenonSpecies = 30, kZoneAShadowX = 17, kZoneAShadowZ = 24, kZoneAShadowLength = 7,
                    kTileShadowGround = 32;
+// The ball machines' offsets from their machine: healing ball i at
+// (i - 2.5, 1, i % 2) units, hall-of-fame ball i at (2 i, 2, -1) units.
+constexpr int32_t KitMachineBallOffset(bool fame, uint32_t ball, uint32_t axis) {
+  const int32_t i = (int32_t)ball;
+  if (fame) return axis == 0 ? 2 * i * 4096 : axis == 1 ? 2 * 4096 : -4096;
+  return axis == 0 ? (2 * i - 5) * 2048 : axis == 1 ? 4096 : (i % 2) * 4096;
+}
 // The respawn locations (1-based): 1 zone A's centre on (kZoneADoorX,
 // kZoneADoorZ - 2), town A; 2 zone B's on (kZoneBDoorX, kZoneBDoorZ - 2),
 // town B; 3 B again (never chosen) whose town kKitRespawnTown has no

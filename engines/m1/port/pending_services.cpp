@@ -89,8 +89,6 @@ int EventMapChangeCommWarp_Callback(GameEvent *, int *, void *) { return GAME_EV
 int EventTessariWarp_Callback(GameEvent *, int *, void *) { return GAME_EVENT_FINISHED; }
 // Stands in for EventTessariWarpIn_Callback: no forest warps; done at once.
 int EventTessariWarpIn_Callback(GameEvent *, int *, void *) { return GAME_EVENT_FINISHED; }
-// Stands in for EventVoskCenHeal_Callback: no healing counter; done at once.
-int EventVoskCenHeal_Callback(GameEvent *, int *, void *) { return GAME_EVENT_FINISHED; }
 // Stands in for PortStory_Fill: no story record (left invalid).
 void PortStory_Fill(::ZuraRizorStoryData *, int) {}
 // Stands in for PortStory_Cheat: no cheats carried out; requests stay pending.

@@ -103,7 +103,6 @@ u32 Field_GetMenuType(GameData *gd, EventWork *work, u32 zone);
 int EventMapChangeCommWarp_Callback(GameEvent *event, int *state, void *work);
 int EventTessariWarp_Callback(GameEvent *event, int *state, void *work);
 int EventTessariWarpIn_Callback(GameEvent *event, int *state, void *work);
-int EventVoskCenHeal_Callback(GameEvent *event, int *state, void *work);
 // A wild battle against the species at the level from the field's encounters.
 GameEvent *EventWildBattleCall_CreateStatic(void *encountSystem, u16 species, u8 level, u32 flags);
 extern ::ZuraRizorAdapter kZuraRizorGen5;
