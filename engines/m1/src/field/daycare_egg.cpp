@@ -19,9 +19,6 @@
 
 namespace QZ_NS {
 
-QZ_MACHDATA char daycare_egg_sFileName[32];
-QZ_ASSET(QZ_GAME_CODE, "daycare_egg_sFileName", daycare_egg_sFileName, "u8")
-
 // An egg of `child` is `replacement` unless a parent holds `item`.
 struct EggIncense {
   u32 child, item, replacement;
