@@ -444,6 +444,8 @@ qz_fuzz_row(engines/m1 m1_zone_events fuzz/zone_events_fuzz.cpp fuzz/m1_zone_eve
 qz_fuzz_row(engines/m1 m1_encount fuzz/encount_fuzz.cpp fuzz/m1_encount INCLUDE_DIRS kit)
 # The entrance camera files, read for every kind around the first.
 qz_fuzz_row(engines/m1 m1_entrance_camera fuzz/entrance_camera_fuzz.cpp fuzz/m1_entrance_camera)
+# Two parents and the first-stage and egg-move members, an egg made of them.
+qz_fuzz_row(engines/m1 m1_egg fuzz/egg_fuzz.cpp fuzz/m1_egg HELPERS kit/kit_creature.cpp INCLUDE_DIRS kit)
 # The visitor town's land patches: ground copied into a block grid at its corners.
 qz_fuzz_row(engines/m1 m1_land_patch fuzz/land_patch_fuzz.cpp fuzz/m1_land_patch)
 # The ground pattern packs: controllers parsed, images matched to the map's textures and queued.

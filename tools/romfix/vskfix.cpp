@@ -93,7 +93,8 @@ Bytes M1PersonalMember(const M1Personal &p) {
   Bytes b(60, 0);
   for (int i = 0; i < 6; i++) b[i] = p.base[i];
   b[6] = p.types[0], b[7] = p.types[1];
-  b[18] = p.sexRatio, b[20] = p.friendship, b[21] = p.growth;
+  b[18] = p.sexRatio, b[19] = p.eggCycles, b[20] = p.friendship, b[21] = p.growth;
+  b[22] = p.eggGroups[0], b[23] = p.eggGroups[1];
   b[24] = p.abilities[0], b[25] = p.abilities[1], b[26] = p.abilities[2];
   Put16At(b, 28, p.formRecord);
   Put16At(b, 30, p.graphicsIndex);

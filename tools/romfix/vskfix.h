@@ -62,6 +62,7 @@ struct M1Personal {
   bool paletteForms = false;   // forms that differ by palette alone
   uint16_t baseExp = 0;
   uint32_t machines[4] = {}, tutors = 0;
+  uint8_t eggCycles = 0, eggGroups[2] = {};
 };
 Bytes M1PersonalMember(const M1Personal &p);
 // A growth table: 101 u32 entries, entry L the experience of level L.

@@ -39,7 +39,15 @@ std::vector<KitSpecies> Species() {
       {32, Personal({46, 57, 40, 50, 40, 40}, 0, 0, 38, 0, 0)},
       {292, Personal({1, 90, 45, 40, 30, 30}, 255, 0, 25, 0, 0)},
       {479, Personal({50, 50, 77, 91, 95, 77}, 255, 0, 26, 0, 0, 0, 6)},
+      {kSpeciesStikrei, Personal({48, 48, 48, 48, 48, 48}, 255, 0, 7, 0, 0)},
   };
+  // The day care's groups: 1 and 2 share group 5, 1 shares group 1 with
+  // 29 and 32, 292 never breeds, the partner of every group is in 13.
+  const struct {
+    uint32_t at;
+    uint8_t first, second, cycles;
+  } groups[] = {{0, 1, 5, 20}, {1, 5, 5, 25}, {5, 1, 1, 20}, {6, 1, 1, 20}, {7, 15, 15, 40}, {9, 13, 13, 20}};
+  for (const auto &g : groups) s[g.at].p.eggGroups[0] = g.first, s[g.at].p.eggGroups[1] = g.second, s[g.at].p.eggCycles = g.cycles;
   s[0].p.machines[0] = 0x5, s[0].p.machines[3] = 0x80000000u, s[0].p.tutors = 0x2;
   s[0].p.types[0] = 12, s[0].p.types[1] = 3;
   s[2].p.graphicsIndex = 5;                      // species 3's forms: entries 657 and 658
@@ -162,6 +170,7 @@ void CreatureTables(const Edition &e, std::vector<Table> &t) {
   t.push_back({"voskzuv_savedata_NATIONAL_ZUV_COMPLETION_EXCLUSIONS", "u16", national});
   t.push_back({"voskzuv_savedata_VELMORA_ZUV_COMPLETION_EXCLUSIONS", "u16", regional});
   t.push_back({"trainer_data_sSpecialClasses", "u16", special});
+  DayCareTables(t);
 }
 
 std::vector<std::array<uint16_t, 3>> KitEvolutions(uint32_t species) {
@@ -221,6 +230,76 @@ void CreatureFiles(std::vector<romfix::File> &f) {
   std::vector<Bytes> moves;
   for (uint32_t m = 0; m < kMoves; m++) moves.push_back(romfix::M1MoveMember(KitMove(m)));
   f.push_back({romfix::ArchivePath(21), romfix::Varc(moves)});
+  DayCareFiles(f);
+}
+
+namespace {
+Bytes Words32(std::initializer_list<uint32_t> v) {
+  Bytes b;
+  for (uint32_t w : v)
+    for (int i = 0; i < 4; i++) b.push_back((uint8_t)(w >> (8 * i)));
+  return b;
+}
+} // namespace
+
+void DayCareTables(std::vector<Table> &t) {
+  t.push_back({"daycare_egg_sIvParams", "u32", Words32({70, 71, 72, 73, 74, 75})});
+  Bytes power;
+  for (uint32_t item : kEggPowerItems) {
+    const Bytes one = Words32({item});
+    power.insert(power.end(), one.begin(), one.end());
+  }
+  t.push_back({"daycare_egg_sPowerItems", "u32", power});
+  t.push_back({"daycare_egg_sMoveParams", "u32", Words32({54, 55, 56, 57})});
+  Bytes incense = Words32({4, kEggIncenseItem, 5});
+  incense.resize(12 * 12, 0);
+  t.push_back({"daycare_egg_sIncenses", "u32*3", incense});
+}
+
+void DayCareFiles(std::vector<romfix::File> &f) {
+  std::vector<Bytes> first(kEggMembers), moves(kEggMembers, romfix::EggMoveList({}));
+  for (uint32_t s = 0; s < kEggMembers; s++) {
+    const uint16_t v = s == 5 ? 4 : s == 6 ? 0 : s == 7 ? 700 : (uint16_t)s;
+    first[s] = {(uint8_t)v, (uint8_t)(v >> 8)};
+  }
+  first[8].clear();
+  moves[1] = romfix::EggMoveList({60, 61});
+  moves[29] = moves[32] = romfix::EggMoveList({62});
+  moves[4] = romfix::EggMoveList({63, 64});
+  moves[4][0] = 40;
+  f.push_back({romfix::ArchivePath(20), romfix::Varc(first)});
+  f.push_back({romfix::ArchivePath(123), romfix::Varc(moves)});
+}
+
+Bytes KitPartyVsk(uint16_t species, uint8_t level, uint32_t trainer, uint32_t personality, uint16_t move1,
+                  uint16_t move2) {
+  romfix::VskFields v;
+  v.personality = personality;
+  v.species = species;
+  v.trainerId = trainer;
+  v.exp = KitGrowth(0, level);
+  v.level = level;
+  v.moves[0] = move1, v.moves[1] = move2;
+  v.pp[0] = v.pp[1] = 10;
+  v.friendship = 70;
+  v.hp = 20;
+  for (uint16_t &st : v.stats) st = 20;
+  v.nickname = u"SP";
+  v.trainerName = u"KIT";
+  return romfix::VskRecord(v, romfix::M1VskStream());
+}
+
+Bytes KitSavedDayCare() {
+  constexpr uint32_t kSlot = 228, kRecordAt = 4, kStepsAt = 224;
+  Bytes b(460, 0);
+  const Bytes parents[2] = {KitPartyVsk(29, kDayCareLevel, kDayCareTrainers[0], 0x1111, 62, 33),
+                            KitPartyVsk(32, kDayCareLevel, kDayCareTrainers[1], 0x2222, 62, 40)};
+  for (uint32_t s = 0; s < 2; s++) {
+    romfix::Put32(b, kSlot * s, 1);
+    std::copy(parents[s].begin(), parents[s].end(), b.begin() + kSlot * s + kRecordAt);
+    romfix::Put32(b, kSlot * s + kStepsAt, kDayCareSteps);
+  }
+  return b;
 }
 
 namespace {

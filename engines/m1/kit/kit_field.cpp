@@ -305,6 +305,16 @@ void FieldTables(std::vector<Table> &t) {
   RailTables(t);
   WeatherSystemTables(t);
   {
+    Bytes heal, fame;
+    for (uint32_t i = 0; i < 6; i++)
+      for (uint32_t c = 0; c < 3; c++) {
+        Put32(heal, (uint32_t)KitMachineBallOffset(false, i, c));
+        Put32(fame, (uint32_t)KitMachineBallOffset(true, i, c));
+      }
+    t.push_back({"voskcen_heal_VOSKCEN_HEAL_VRENSBALL_POSITIONS", "fx32*3", heal});
+    t.push_back({"voskcen_heal_sBallPositions", "fx32*3", fame});
+  }
+  {
     Bytes k(4);
     std::memcpy(k.data(), &kPlaceNameLetterK, 4);
     t.push_back({"place_name_letter_K", "u32", k});

@@ -255,7 +255,7 @@ constexpr const char *kUnits[] = {"main", "heap", "assert", "tcb",    "proc", "o
                                   "game_data", "actor_save", "field_events", "vm", "personal", "move_data",
                                   "vsk_create", "vsk_moves", "party", "box_save", "player_info", "halox_save", "trainer_data", "zone_data", "bag_save", "qvl_item", "regulation", "evolution", "vsk_regulation", "btl_setup",
                                   "battle_rec", "battle_box",
-                                  "voskzuv_savedata", "qms_data", "font", "print_queue", "text_speed", "wordset", "key_cursor", "qms_draw", "fieldmap_ctrl", "map_matrix", "field_chunk_accessor", "field_g3d_mapper", "field_g3d", "field_camera", "field_scene_area", "field_camera_task", "entrance_camera", "field_actor", "field_actor_grid", "map_tile", "actor_terrain_effect", "field_acmd_tcb", "field_billboard_actor", "fld_act_mat_color", "field_transition", "season_banner", "place_name", "field_prop", "field_fog", "field_light", "field_effects", "fldeff_actor", "fldeff_oneshot", "fldeff_surf", "field_waterfall", "fldeff_emotion", "fldeff_btrain", "encount_effect", "field_rail", "field_rail_loader", "field_rail_tilemap", "field_nogrid_mapper", "field_player_rail", "fieldmap_ctrl_hybrid", "event_data", "land_data_patch", "field_particle", "field_exp_obj", "field_terrain_anim", "field_3d_bg", "field_encount", "field_wild_encount", "encount", "field_phenomena", "field_weather", "weather_task", "enc_eff", "event_battle", "event_game_clear", "trainer_eye"};
+                                  "voskzuv_savedata", "qms_data", "font", "print_queue", "text_speed", "wordset", "key_cursor", "qms_draw", "fieldmap_ctrl", "map_matrix", "field_chunk_accessor", "field_g3d_mapper", "field_g3d", "field_camera", "field_scene_area", "field_camera_task", "entrance_camera", "field_actor", "field_actor_grid", "map_tile", "actor_terrain_effect", "field_acmd_tcb", "field_billboard_actor", "fld_act_mat_color", "field_transition", "season_banner", "place_name", "field_prop", "field_fog", "field_light", "field_effects", "fldeff_actor", "fldeff_oneshot", "fldeff_surf", "field_waterfall", "fldeff_emotion", "fldeff_btrain", "encount_effect", "field_rail", "field_rail_loader", "field_rail_tilemap", "field_nogrid_mapper", "field_player_rail", "fieldmap_ctrl_hybrid", "event_data", "land_data_patch", "field_particle", "field_exp_obj", "field_terrain_anim", "field_3d_bg", "field_encount", "field_wild_encount", "encount", "field_phenomena", "field_weather", "weather_task", "enc_eff", "event_battle", "event_game_clear", "trainer_eye", "field_daycare"};
 // The place-name letters' divisor of the half-acceleration step.
 constexpr float kPlaceNameLetterK = 2.0f;
 // The shared forest's weather rows: zone 289 + i with flag 2000 + i.
@@ -289,6 +289,30 @@ constexpr uint32_t kSpeciesPlain = 1, kSpeciesTwoAbilities = 2, kSpeciesForms = 
 // flags bits 0 and 31; other moves: type m % 17, power 0 when m % 7 is 0,
 // else 10 + m % 140, accuracy 100, PP 10 + m % 30 (move 5: 5 PP).
 constexpr uint16_t kFomaendMoves[6] = {0, 221, 222, 223, 224, 225};
+// The day care and its eggs (kit_creature.cpp). Egg groups: species 1 (1,
+// 5), 2 (5, 5), 29 and 32 (1, 1), 292 (15, never), 132 the genderless
+// partner of every group (13); egg cycles 20 (2: 25, 292: 40). The
+// individual values are parameters 70-75 and pass by power items
+// kEggPowerItems in that order; moves are parameters 54-57; one incense
+// row: an egg of species 4 is species 5 unless a parent holds item 320.
+// First stages (archive 20, members 0-648): each species its own but 5
+// (from 4), 6 (names 0) and 7 (names 700); member 8 is empty. Egg moves
+// (archive 123): species 1 passes 60 and 61, 29 and 32 pass 62; species
+// 4's list claims 40 moves and holds 63 and 64.
+constexpr uint32_t kSpeciesStikrei = 132, kEggIncenseItem = 320, kEggMembers = 649;
+constexpr uint32_t kEggPowerItems[6] = {289, 290, 291, 292, 293, 294};
+void DayCareTables(std::vector<Table> &t);
+void DayCareFiles(std::vector<romfix::File> &f);
+// The saved day care (block 50): slot 0 species 29 (level 10, trainer
+// kDayCareTrainers[0], moves 62 and 33, 1000 steps), slot 1 species 32
+// (level 10, trainer kDayCareTrainers[1], moves 62 and 40, 1000 steps); no
+// egg waits. The pair's egg chance is 50.
+constexpr uint32_t kDayCareTrainers[2] = {1, 2}, kDayCareSteps = 1000, kDayCareLevel = 10;
+Bytes KitSavedDayCare();
+// A party record of the kit's own: species, level (experience its cube),
+// trainer id, personality and two moves.
+Bytes KitPartyVsk(uint16_t species, uint8_t level, uint32_t trainer, uint32_t personality, uint16_t move1,
+                  uint16_t move2);
 constexpr int8_t kFriendshipEvents[8][3] = {{5, 3, 2}, {-1, -1, -1}, {3, 2, 1}, {2, 2, 2},
                                             {-5, -5, -10}, {1, 1, 0}, {10, 5, 4}, {0, 0, 0}};
 constexpr uint32_t kSpeciesNames = 70;  // message file of archive 2
@@ -417,6 +441,13 @@ constexpr uint32_t kZoneAGrassRate = 100, kZoneAGrassSpecies = 1;
 constexpr uint8_t kZoneAPhenomenonRate = 10;
 constexpr uint32_t kZoneAPhenomenonSpecies = 30, kZoneAShadowX = 17, kZoneAShadowZ = 24, kZoneAShadowLength = 7,
                    kTileShadowGround = 32;
+// The ball machines' offsets from their machine: healing ball i at
+// (i - 2.5, 1, i % 2) units, hall-of-fame ball i at (2 i, 2, -1) units.
+constexpr int32_t KitMachineBallOffset(bool fame, uint32_t ball, uint32_t axis) {
+  const int32_t i = (int32_t)ball;
+  if (fame) return axis == 0 ? 2 * i * 4096 : axis == 1 ? 2 * 4096 : -4096;
+  return axis == 0 ? (2 * i - 5) * 2048 : axis == 1 ? 4096 : (i % 2) * 4096;
+}
 // The respawn locations (1-based): 1 zone A's centre on (kZoneADoorX,
 // kZoneADoorZ - 2), town A; 2 zone B's on (kZoneBDoorX, kZoneBDoorZ - 2),
 // town B; 3 B again (never chosen) whose town kKitRespawnTown has no

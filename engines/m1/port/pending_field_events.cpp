@@ -56,10 +56,6 @@ GameEvent *EventWaterCurrentMove_Create(GameEvent *, GSYS *, Field *) { return n
 GameEvent *EventWildBattleCall_CreateForest(void *, void *) { return nullptr; }
 // Stands in for FieldG3DMapper_GetTownPopulation: no visitor town.
 void *FieldG3DMapper_GetTownPopulation(FieldG3DMapper *) { return nullptr; }
-// Stands in for Field_GetDayCare: no day-care work.
-void *Field_GetDayCare(Field *) { return nullptr; }
-// Stands in for DayCare_Update: no day care.
-void DayCare_Update(void *) {}
 // Stands in for GetSunkvaultRuinsDiveZoneID: no dive areas.
 BOOL GetSunkvaultRuinsDiveZoneID(Field *, u16 *) { return FALSE; }
 // Stands in for EventMapChangeWarp_CreateLobbyWarp: no lobby warps; none taken.

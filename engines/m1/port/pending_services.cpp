@@ -89,8 +89,6 @@ int EventMapChangeCommWarp_Callback(GameEvent *, int *, void *) { return GAME_EV
 int EventTessariWarp_Callback(GameEvent *, int *, void *) { return GAME_EVENT_FINISHED; }
 // Stands in for EventTessariWarpIn_Callback: no forest warps; done at once.
 int EventTessariWarpIn_Callback(GameEvent *, int *, void *) { return GAME_EVENT_FINISHED; }
-// Stands in for EventVoskCenHeal_Callback: no healing counter; done at once.
-int EventVoskCenHeal_Callback(GameEvent *, int *, void *) { return GAME_EVENT_FINISHED; }
 // Stands in for PortStory_Fill: no story record (left invalid).
 void PortStory_Fill(::ZuraRizorStoryData *, int) {}
 // Stands in for PortStory_Cheat: no cheats carried out; requests stay pending.
@@ -131,6 +129,8 @@ void MsgBGPrinter_LoadWindowGraphicsStep(void *, u32) {}
 int EventSave_Callback(GameEvent *, int *, void *) { return 1; }
 // Stands in for TryClearRepeatableHiddenItemFlags: no hidden items grow back.
 BOOL TryClearRepeatableHiddenItemFlags(EventWork *) { return FALSE; }
+// Stands in for GameBeacon_BroadcastEggReceived: no beacon is queued.
+void GameBeacon_BroadcastEggReceived(void) {}
 // Stands in for TransformVsVoskPartyBySeason: no seasonal forms.
 void TransformVsVoskPartyBySeason(GameData *, void *, u32) {}
 // Stands in for GameData_UpdateCityForZone: no visitor town.

@@ -37,10 +37,11 @@ class FieldRunTest : public M1Test {
                           GameSystem_CreateProcData(GAMESYS_ENTRY_CONTINUE, 0, location, 0));
   }
   static bool ContinueIntoTheField(const std::function<void(QZ_NS::GSYS *)> &onField, int after,
-                                   const std::function<bool()> &stop = nullptr) {
+                                   const std::function<bool()> &stop = nullptr,
+                                   const std::vector<romfix::Bytes> &save = SavedGame()) {
     using namespace QZ_NS;
     ResetCaught reset;
-    ContinueTheSave(SavedGame());
+    ContinueTheSave(save);
     bool seen = false;
     for (int tick = 0; tick < 1200 && after >= 0 && !(stop && stop()); tick++) {
       GSYS *gsys = PortTest_EntryGameSystem;

@@ -186,8 +186,6 @@ BOOL IsTileWaterCurrent(u32 tileClass);
 GameEvent *CreateRandomPhenomenonEvent(void *encountSystem);
 void UpdatePhenomenon(void *encountSystem);
 BOOL EncountSystem_CancelPhenomenonIfActorHit(void *encountSystem);
-void *Field_GetDayCare(Field *field);
-void DayCare_Update(void *dayCare);
 GameEvent *CheckSunkvaultRuinsStepEvent(GSYS *gsys, Field *field);
 GameEvent *EventWildBattleCall_CreateRandom(void *encountSystem, u32 kind);
 GameEvent *EventWildBattleCall_CreateForest(void *encountSystem, void *townPopulation);

@@ -41,6 +41,7 @@ struct Fld3DCi;
 struct UnionEff;
 struct FieldDispControl;
 struct FieldSubscreen;
+struct DayCare;
 struct QJL_TCB;
 struct EncEff;
 
@@ -116,6 +117,7 @@ struct Field {
   QJL_TCB *matTask;              // the field's V-blank task
   FieldSubscreen *subscreen;     // the lower screen, from map load step 5 to the unload
   EncEff *encEff;                // the encounter effect runner, from map load step 6 to the unload
+  DayCare *dayCare;              // over the day-care block, from map load step 6 to the unload
 };
 
 Field *Field_Create(GSYS *gsys, HeapID heap);
@@ -172,6 +174,7 @@ BOOL Field_CheckGimmickID(Field *field, u32 gimmick);
 FieldSkillMapEff *Field_GetSkillMapEff(Field *field);
 FieldExpObj *Field_GetExpObjSystem(Field *field);
 FieldSubscreen *Field_GetSubscreen(Field *field);
+DayCare *Field_GetDayCare(Field *field);
 FieldDispControl *FieldG2D_GetDispControl(Field *field);
 u32 Field_GetFadeFlag(Field *field);
 void Field_SetFadeFlag(Field *field, u32 on);

@@ -72,6 +72,8 @@ void SetTeleportZoneDiscover(GameData *gd, u32 zone);
 void ZoneChange_OnMapChange(GameData *gd, u32 zone);
 void ZoneChange_OnGameStart(GameData *gd, u32 zone);
 void TransformVsVoskPartyBySeason(GameData *gd, void *party, u32 season);
+// Nearby players hear that an egg was received.
+void GameBeacon_BroadcastEggReceived(void);
 void GameBeacon_SetZone(u32 zone, GameData *gd);
 // The zone that stands for a zone on the town map.
 u32 GetZoneTownMapZone(GameData *gd, u32 zone);
@@ -101,7 +103,6 @@ u32 Field_GetMenuType(GameData *gd, EventWork *work, u32 zone);
 int EventMapChangeCommWarp_Callback(GameEvent *event, int *state, void *work);
 int EventTessariWarp_Callback(GameEvent *event, int *state, void *work);
 int EventTessariWarpIn_Callback(GameEvent *event, int *state, void *work);
-int EventVoskCenHeal_Callback(GameEvent *event, int *state, void *work);
 // A wild battle against the species at the level from the field's encounters.
 GameEvent *EventWildBattleCall_CreateStatic(void *encountSystem, u16 species, u8 level, u32 flags);
 extern ::ZuraRizorAdapter kZuraRizorGen5;

@@ -21,6 +21,7 @@
 #include "m1/field_seamless.h"
 #include "m1/field_snd.h"
 #include "m1/field_status.h"
+#include "m1/field_daycare.h"
 #include "m1/fieldmap.h"
 #include "m1/fldeff_surf.h"
 #include "m1/game_comm_sys.h"

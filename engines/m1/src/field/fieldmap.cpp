@@ -3,6 +3,8 @@
 #include "m1/fieldmap.h"
 #include "m1/enc_eff.h"
 #include "m1/field_encount.h"
+#include "m1/day_care.h"
+#include "m1/field_daycare.h"
 #include "m1/field_seamless.h"
 #include "m1/field_exp_obj.h"
 #include "m1/field_particle.h"
@@ -168,6 +170,8 @@ int FieldRoutine_MapLoad(Field *field) {
       field->asyncProcs = FieldAsyncProcManager_Create(field, field->heapId, FIELD_ASYNC_PROC_SLOTS);
       field->particles = FieldParticle_Create(FIELD_PARTICLE_HEAP);
       field->encEff = EncEff_Create(field->heapId, field);
+      field->dayCare = DayCare_Create(field->heapId, field,
+                                      (DayCareSave *)getDaycareBlockAddress(GameData_GetSaveControl(field->gameData)));
       Field_LoadSceneArea(field, field->openingZoneId);
       break;
     default: break;
@@ -313,6 +317,8 @@ int FieldRoutine_MapUnload(Field *field) {
   field->player = nullptr;
   if (field->g3dMapper) FieldG3DMapper_FreeMap(field->g3dMapper);
   GameData_Set30FPSMode(field->gameData, 0);
+  DayCare_Free(field->dayCare);
+  field->dayCare = nullptr;
   FieldSkillMapEff_Free(field->skillMapEff);
   field->skillMapEff = nullptr;
   return FIELD_ROUTINE_NEXT;
@@ -472,6 +478,7 @@ void Field_SuspendActorSystem(Field *field) {
 FieldSkillMapEff *Field_GetSkillMapEff(Field *field) { return field->skillMapEff; }
 FieldExpObj *Field_GetExpObjSystem(Field *field) { return field->expObj; }
 FieldSubscreen *Field_GetSubscreen(Field *field) { return field->subscreen; }
+DayCare *Field_GetDayCare(Field *field) { return field ? field->dayCare : nullptr; }
 FieldDispControl *FieldG2D_GetDispControl(Field *field) { return field->dispControl; }
 u32 Field_GetFadeFlag(Field *field) { return field->fadeFlag; }
 void Field_SetFadeFlag(Field *field, u32 on) { field->fadeFlag = on; }

@@ -26,6 +26,7 @@
 #include "m1/save_control.h"
 #include "m1/vsk.h"
 #include "m1/wipe.h"
+#include "m1/voskcen_heal.h"
 
 namespace QZ_NS {
 
