@@ -624,14 +624,10 @@ void ov12_02238390(BattlerSpriteContext *, u32) {}
 void BtlIOCmd_UpdateHPGauge(BattleSystem *sys, BattlerData *data) { LeastAcknowledge(sys, data); }
 // Stands in for BtlIOCmd_UpdateExpGauge: acknowledged at once.
 void BtlIOCmd_UpdateExpGauge(BattleSystem *sys, BattlerData *data) { LeastAcknowledge(sys, data); }
-// Stands in for BtlIOCmd_PlayFaintingSequence: acknowledged at once.
-void BtlIOCmd_PlayFaintingSequence(BattleSystem *sys, BattlerData *data) { LeastAcknowledge(sys, data); }
 // Stands in for BtlIOCmd_PlaySound: acknowledged at once.
 void BtlIOCmd_PlaySound(BattleSystem *sys, BattlerData *data) { LeastAcknowledge(sys, data); }
 // Stands in for BtlIOCmd_FadeOut: acknowledged at once.
 void BtlIOCmd_FadeOut(BattleSystem *sys, BattlerData *data) { LeastAcknowledge(sys, data); }
-// Stands in for BtlIOCmd_ToggleVanish: acknowledged at once.
-void BtlIOCmd_ToggleVanish(BattleSystem *sys, BattlerData *data) { LeastAcknowledge(sys, data); }
 // Stands in for BtlIOCmd_SetStatusIcon: acknowledged at once.
 void BtlIOCmd_SetStatusIcon(BattleSystem *sys, BattlerData *data) { LeastAcknowledge(sys, data); }
 // Stands in for BtlIOCmd_PlayLevelUpAnimation: acknowledged at once.
@@ -644,14 +640,6 @@ void BtlIOCmd_ForgetMove(BattleSystem *sys, BattlerData *data) { LeastAnswer(sys
 void BtlIOCmd_ShowBattleStartPartyGauge(BattleSystem *sys, BattlerData *data) { LeastAcknowledge(sys, data); }
 // Stands in for BtlIOCmd_HideBattleStartPartyGauge: acknowledged at once.
 void BtlIOCmd_HideBattleStartPartyGauge(BattleSystem *sys, BattlerData *data) { LeastAcknowledge(sys, data); }
-// Stands in for BtlIOCmd_RestoreSprite: acknowledged at once.
-void BtlIOCmd_RestoreSprite(BattleSystem *sys, BattlerData *data) { LeastAcknowledge(sys, data); }
-// Stands in for BtlIOCmd_SpriteToOAM: acknowledged at once.
-void BtlIOCmd_SpriteToOAM(BattleSystem *sys, BattlerData *data) { LeastAcknowledge(sys, data); }
-// Stands in for BtlIOCmd_OAMToSprite: acknowledged at once.
-void BtlIOCmd_OAMToSprite(BattleSystem *sys, BattlerData *data) { LeastAcknowledge(sys, data); }
-// Stands in for BtlIOCmd_RefreshSprite: acknowledged at once.
-void BtlIOCmd_RefreshSprite(BattleSystem *sys, BattlerData *data) { LeastAcknowledge(sys, data); }
 // Stands in for BtlIOCmd_FlyMoveHitSoundEffect: acknowledged at once.
 void BtlIOCmd_FlyMoveHitSoundEffect(BattleSystem *sys, BattlerData *data) { LeastAcknowledge(sys, data); }
 // Stands in for BtlIOCmd_PlayMusic: acknowledged at once.

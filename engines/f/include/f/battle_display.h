@@ -192,6 +192,20 @@ void BattleDisplay_GetAnimHideFlags(u8 *hideHealthBoxes, u8 *hideShadows, u32 is
 void BattleDisplay_InitTaskSetMoveAnimation(BattleSystem *sys, BattlerData *data, const u8 *payload);
 // Command 44: the creature's mosaic stepped to the payload's level.
 void BattleDisplay_InitTaskSetMosaic(BattleSystem *sys, BattlerData *data, const u8 *payload);
+// Command 26: the fainted creature cries, sinks to the ground and slides
+// below its feet line; behind a substitute it comes out of it first.
+void BattleDisplay_InitTaskPlayFaintingSequence(BattleSystem *sys, BattlerData *data, const u8 *payload);
+// Command 29: the creature hidden or shown, its doll back when shown
+// behind a substitute.
+void BattleDisplay_InitTaskToggleVanish(BattleSystem *sys, BattlerData *data, const u8 *payload);
+// Commands 57 and 58: the creature's copy in sprite memory made, and
+// freed.
+void BattleDisplay_InitTaskSpriteToOAM(BattleSystem *sys, BattlerData *data);
+void BattleDisplay_InitTaskOAMToSprite(BattleSystem *sys, BattlerData *data);
+// Commands 56 and 62, at once: the creature restored in place of its
+// doll, or the doll shown in its place.
+void BattleDisplay_RestoreSprite(BattleSystem *sys, BattlerData *data, const u8 *payload);
+void BattleDisplay_RefreshSprite(BattleSystem *sys, BattlerData *data, const u8 *payload);
 
 // ---------------------------------------------------------------- messages
 
