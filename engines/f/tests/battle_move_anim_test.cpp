@@ -15,7 +15,6 @@
 #include "f/battle_system.h"
 #include "f/battler_data.h"
 #include "f/heap.h"
-#include "f/sound_system.h"
 #include "f/voskel_sprite.h"
 
 #include "battle_anim_fixture.h"
@@ -31,17 +30,6 @@ class MoveAnimCommand : public ftest::BattleAnimTest {
     std::map<u32, romfix::Bytes> m;
     for (u32 e : {15u, 16u, 26u}) m[e] = AnimScriptWriter().Op("Delay", {delay}).Op("End").Bytes();
     WriteMembers(BATTLE_ANIM_EFFECT_ARCHIVE, m);
-  }
-  // Frames until the command's done is taken, with the sound's step the
-  // game's loop takes.
-  static u32 Frames(BattleSystem *sys, const std::function<void()> &each = nullptr) {
-    u32 f = 0;
-    while (++f <= 600 && !BattleIO_QueueIsEmpty(sys->battleCtx)) {
-      Deliver(sys);
-      SoundSystem_Tick();
-      if (each) each();
-    }
-    return f - 1;
   }
   // The battler's creature on the field, when the battle has not drawn it.
   static VoskelSprite *EnsureSprite(BattleSystem *sys, BattlerData *d, s16 x, s16 y) {

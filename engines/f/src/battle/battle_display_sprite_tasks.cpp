@@ -587,26 +587,4 @@ void BattleDisplay_RefreshSprite(BattleSystem *sys, BattlerData *data, const u8 
   SwapAtOnce(sys, data, payload, 1);
 }
 
-namespace {
-
-void Run(BattleSystem *sys, BattlerData *data, void (*run)(BattleSystem *, BattlerData *, const u8 *)) {
-  run(sys, data, data->commandBuffer);
-  ZeroDataBuffer(data);
-}
-void Start(BattleSystem *sys, BattlerData *data, void (*start)(BattleSystem *, BattlerData *)) {
-  start(sys, data);
-  ZeroDataBuffer(data);
-}
-
-}  // namespace
-
-void BtlIOCmd_PlayFaintingSequence(BattleSystem *sys, BattlerData *data) {
-  Run(sys, data, BattleDisplay_InitTaskPlayFaintingSequence);
-}
-void BtlIOCmd_ToggleVanish(BattleSystem *sys, BattlerData *data) { Run(sys, data, BattleDisplay_InitTaskToggleVanish); }
-void BtlIOCmd_RestoreSprite(BattleSystem *sys, BattlerData *data) { Run(sys, data, BattleDisplay_RestoreSprite); }
-void BtlIOCmd_RefreshSprite(BattleSystem *sys, BattlerData *data) { Run(sys, data, BattleDisplay_RefreshSprite); }
-void BtlIOCmd_SpriteToOAM(BattleSystem *sys, BattlerData *data) { Start(sys, data, BattleDisplay_InitTaskSpriteToOAM); }
-void BtlIOCmd_OAMToSprite(BattleSystem *sys, BattlerData *data) { Start(sys, data, BattleDisplay_InitTaskOAMToSprite); }
-
 }  // namespace QZ_NS
