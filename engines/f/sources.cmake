@@ -150,6 +150,7 @@ set(F_SOURCES
   src/battle/battle_display_trainer.cpp
   src/battle/battle_display_anim.cpp
   src/battle/battle_display_sprite_tasks.cpp
+  src/battle/battle_display_gauge_tasks.cpp
   src/battle/battle_display_voskel.cpp
   src/battle/battle_io.cpp
   src/battle/battle_link_recording.cpp

@@ -506,13 +506,6 @@ void BattleSystem_SetCatchingTutorialLowHP(BattleSystem *sys, u8 value) { sys->t
 // Stand in for the pilot's battle menu hooks: no pilot, the player's move.
 void RodeReved4_BattleMenu(s32, s32) {}
 s32 RodeReved4_BattleMove(BattleSystem *, u32, s32 answer, const u16 *, const u8 *, u16) { return answer; }
-// Stand in for the display operations of the party gauge: over at once.
-void BattleDisplay_InitTaskShowPartyGauge(BattleSystem *sys, BattlerData *data, const PartyGaugeData *) {
-  BattleController_EmitClearCommand(sys, data->battler, data->commandBuffer[0]);
-}
-void BattleDisplay_InitTaskHidePartyGauge(BattleSystem *sys, BattlerData *data, const PartyGaugeData *) {
-  BattleController_EmitClearCommand(sys, data->battler, data->commandBuffer[0]);
-}
 // Stands in for BattleSubscreen_StartPanelSlide: the panel is in place at
 // once.
 void BattleSubscreen_StartPanelSlide(BattleSubscreen *, s32, s32) {}
@@ -620,42 +613,8 @@ void Task_PlayerShowPartyMenu(SysTask *task, void *param) {
 // Stand in for the substitute doll's swaps: the creature's picture stays.
 void ov12_022382BC(BattlerSpriteContext *, u32) {}
 void ov12_02238390(BattlerSpriteContext *, u32) {}
-// Stands in for BtlIOCmd_UpdateHPGauge: acknowledged at once.
-void BtlIOCmd_UpdateHPGauge(BattleSystem *sys, BattlerData *data) { LeastAcknowledge(sys, data); }
-// Stands in for BtlIOCmd_UpdateExpGauge: acknowledged at once.
-void BtlIOCmd_UpdateExpGauge(BattleSystem *sys, BattlerData *data) { LeastAcknowledge(sys, data); }
-// Stands in for BtlIOCmd_PlayFaintingSequence: acknowledged at once.
-void BtlIOCmd_PlayFaintingSequence(BattleSystem *sys, BattlerData *data) { LeastAcknowledge(sys, data); }
-// Stands in for BtlIOCmd_PlaySound: acknowledged at once.
-void BtlIOCmd_PlaySound(BattleSystem *sys, BattlerData *data) { LeastAcknowledge(sys, data); }
-// Stands in for BtlIOCmd_FadeOut: acknowledged at once.
-void BtlIOCmd_FadeOut(BattleSystem *sys, BattlerData *data) { LeastAcknowledge(sys, data); }
-// Stands in for BtlIOCmd_ToggleVanish: acknowledged at once.
-void BtlIOCmd_ToggleVanish(BattleSystem *sys, BattlerData *data) { LeastAcknowledge(sys, data); }
-// Stands in for BtlIOCmd_SetStatusIcon: acknowledged at once.
-void BtlIOCmd_SetStatusIcon(BattleSystem *sys, BattlerData *data) { LeastAcknowledge(sys, data); }
-// Stands in for BtlIOCmd_PlayLevelUpAnimation: acknowledged at once.
-void BtlIOCmd_PlayLevelUpAnimation(BattleSystem *sys, BattlerData *data) { LeastAcknowledge(sys, data); }
-// Stands in for BtlIOCmd_RefreshHPGauge: acknowledged at once.
-void BtlIOCmd_RefreshHPGauge(BattleSystem *sys, BattlerData *data) { LeastAcknowledge(sys, data); }
 // Stands in for BtlIOCmd_ForgetMove: cancelled, unless a case queued a slot.
 void BtlIOCmd_ForgetMove(BattleSystem *sys, BattlerData *data) { LeastAnswer(sys, data, 255); }
-// Stands in for BtlIOCmd_ShowBattleStartPartyGauge: acknowledged at once.
-void BtlIOCmd_ShowBattleStartPartyGauge(BattleSystem *sys, BattlerData *data) { LeastAcknowledge(sys, data); }
-// Stands in for BtlIOCmd_HideBattleStartPartyGauge: acknowledged at once.
-void BtlIOCmd_HideBattleStartPartyGauge(BattleSystem *sys, BattlerData *data) { LeastAcknowledge(sys, data); }
-// Stands in for BtlIOCmd_RestoreSprite: acknowledged at once.
-void BtlIOCmd_RestoreSprite(BattleSystem *sys, BattlerData *data) { LeastAcknowledge(sys, data); }
-// Stands in for BtlIOCmd_SpriteToOAM: acknowledged at once.
-void BtlIOCmd_SpriteToOAM(BattleSystem *sys, BattlerData *data) { LeastAcknowledge(sys, data); }
-// Stands in for BtlIOCmd_OAMToSprite: acknowledged at once.
-void BtlIOCmd_OAMToSprite(BattleSystem *sys, BattlerData *data) { LeastAcknowledge(sys, data); }
-// Stands in for BtlIOCmd_RefreshSprite: acknowledged at once.
-void BtlIOCmd_RefreshSprite(BattleSystem *sys, BattlerData *data) { LeastAcknowledge(sys, data); }
-// Stands in for BtlIOCmd_FlyMoveHitSoundEffect: acknowledged at once.
-void BtlIOCmd_FlyMoveHitSoundEffect(BattleSystem *sys, BattlerData *data) { LeastAcknowledge(sys, data); }
-// Stands in for BtlIOCmd_PlayMusic: acknowledged at once.
-void BtlIOCmd_PlayMusic(BattleSystem *sys, BattlerData *data) { LeastAcknowledge(sys, data); }
 // With a stand-in result set, the command menu's request ends the battle
 // with it instead of asking (with balls thrown set, a wild creature seen,
 // and caught with the capture attempt filled as the catching task fills

@@ -2,13 +2,16 @@
 // move archive, a move started on the battle's own system with the
 // battlers as the battle has them, and the script run to its end.
 #pragma once
+#include <functional>
 #include <map>
 
 #include "romfix/anim_script_writer.h"
 
 #include "battle_fixture.h"
 #include "f/battle_anim_system.h"
+#include "f/battle_io.h"
 #include "f/particle_helper.h"
+#include "f/sound_system.h"
 #include "f/sys_task.h"
 #include "f/system.h"
 
@@ -51,6 +54,17 @@ class BattleAnimTest : public BattleScriptTest {
     setup.baseBg = {fkit::kKitBattleGraphicsArchive, fkit::kKitBattleTilesFirst, fkit::kKitBattlePaletteFirst, 2, 0, 8};
     setup.bgTiles = bgTiles;
     return QZ_NS::BattleAnimSystem_StartMove(sys->animSystem, &request, animation, &setup);
+  }
+  // Frames of the battle's pumping until the commands' dones are taken
+  // (at most 600), with the sound's step the game's loop takes.
+  static u32 Frames(QZ_NS::BattleSystem *sys, const std::function<void()> &each = nullptr) {
+    u32 f = 0;
+    while (++f <= 600 && !QZ_NS::BattleIO_QueueIsEmpty(sys->battleCtx)) {
+      Deliver(sys);
+      QZ_NS::SoundSystem_Tick();
+      if (each) each();
+    }
+    return f - 1;
   }
   // Calls until the animation is over (at most kCallCap), frees its
   // script, and gives the calls made.

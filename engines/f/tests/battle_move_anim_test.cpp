@@ -3,7 +3,10 @@
 // ends, the heap as it was; an attacker behind a substitute shows itself
 // for its move (effects 15 and 16 before and after); effect 26 clears the
 // flag before it plays; a script that jumps past its member ends and the
-// battle goes on. Command 23 flickers the creature, 44 steps its mosaic.
+// battle goes on. Command 23 flickers the creature, 44 steps its mosaic;
+// 26 plays its faint, 29 hides or shows it, 57 and 58 make and free its
+// copy in sprite memory, 56 and 62 swap its doll at once.
+#include <algorithm>
 #include <functional>
 #include <vector>
 
@@ -28,15 +31,6 @@ class MoveAnimCommand : public ftest::BattleAnimTest {
     for (u32 e : {15u, 16u, 26u}) m[e] = AnimScriptWriter().Op("Delay", {delay}).Op("End").Bytes();
     WriteMembers(BATTLE_ANIM_EFFECT_ARCHIVE, m);
   }
-  // Frames until the command's done is taken.
-  static u32 Frames(BattleSystem *sys, const std::function<void()> &each = nullptr) {
-    u32 f = 0;
-    while (++f <= 600 && !BattleIO_QueueIsEmpty(sys->battleCtx)) {
-      Deliver(sys);
-      if (each) each();
-    }
-    return f - 1;
-  }
   // The battler's creature on the field, when the battle has not drawn it.
   static VoskelSprite *EnsureSprite(BattleSystem *sys, BattlerData *d, s16 x, s16 y) {
     if (d->voskelSprite) return nullptr;
@@ -45,7 +39,8 @@ class MoveAnimCommand : public ftest::BattleAnimTest {
                VoskelSpriteManager_CreateSprite(sys->voskelSpriteMan, &tmpl, x, y, 0, 1, nullptr, nullptr);
   }
   static void DropSprite(BattlerData *d, VoskelSprite *made) {
-    if (!made) return;
+    // A faint deletes the sprite itself.
+    if (!made || d->voskelSprite != made) return;
     VoskelSprite_Delete(made);
     d->voskelSprite = nullptr;
   }
@@ -59,6 +54,12 @@ class MoveAnimCommand : public ftest::BattleAnimTest {
       look(sys, d);
       DropSprite(d, made);
     });
+  }
+  static void SetBehindSubstitute(BattleContext *ctx, u32 battler, bool on) {
+    if (on)
+      ctx->battlers[battler].volatileStatus |= 1u << 24;
+    else
+      ctx->battlers[battler].volatileStatus &= ~(1u << 24);
   }
   static void Send(BattleSystem *sys, BattleContext *ctx, u32 move) {
     ctx->attacker = 0, ctx->defender = 1;
@@ -152,6 +153,171 @@ TEST_F(MoveAnimCommand, MosaicStepsEveryWaitPlusOneFrames) {
       EXPECT_EQ(seen, c.seen) << c.level << " after " << c.wait;
     }
     VoskelSprite_SetAttribute(d->voskelSprite, VOSKEL_SPRITE_ATTR_MOSAIC, 0);
+  });
+}
+
+// Command 26: a floating creature sinks 8 pixels a frame to the ground,
+// then is cut at its feet line and slides below it 8 pixels a frame until
+// nothing is left: the sprite is gone and the battler keeps none. Behind a
+// substitute the creature comes out of it first (effects 15 and 16) and
+// the flag is cleared.
+TEST_F(MoveAnimCommand, AFaintedCreatureSinksThenSlidesBelowItsFeet) {
+  UseKitFile("a/0/0/4");
+  UseKitFile("a/1/1/7");
+  InRunningBattle(false, [](BattleSystem *sys, BattleContext *ctx) {
+    WriteEffects(4);
+    const struct {
+      s32 lift;
+      bool substitute;
+    } cases[] = {{20, false}, {0, false}, {0, true}};
+    u32 plain = 0;
+    for (const auto &c : cases) {
+      BattlerData *d = sys->battlers[1];
+      EnsureSprite(sys, d, 160, 60);
+      VoskelSprite *s = d->voskelSprite;
+      ASSERT_NE(s, nullptr);
+      VoskelSprite_SetAttribute(s, VOSKEL_SPRITE_ATTR_HEIGHT_LIFT, c.lift);
+      SetBehindSubstitute(ctx, 1, c.substitute);
+      d->behindSubstitute = c.substitute;
+      const u32 freeBefore = HeapExp_FndGetTotalFreeSize(HEAP_BATTLE);
+      const s32 y0 = VoskelSprite_GetAttribute(s, VOSKEL_SPRITE_ATTR_Y);
+      BattleController_EmitPlayFaintingSequence(sys, ctx, 1);
+      std::vector<s32> lifts, ys, heights;
+      const u32 frames = Frames(sys, [&] {
+        if (!d->voskelSprite) return;
+        lifts.push_back(VoskelSprite_GetAttribute(s, VOSKEL_SPRITE_ATTR_HEIGHT_LIFT));
+        if (VoskelSprite_GetAttribute(s, VOSKEL_SPRITE_ATTR_PARTIAL_DRAW)) {
+          ys.push_back(VoskelSprite_GetAttribute(s, VOSKEL_SPRITE_ATTR_Y) - y0);
+          heights.push_back(VoskelSprite_GetAttribute(s, VOSKEL_SPRITE_ATTR_PARTIAL_H));
+        }
+      });
+      EXPECT_LT(frames, 600u);
+      EXPECT_EQ(d->voskelSprite, nullptr);
+      EXPECT_EQ(d->behindSubstitute, 0u);
+      EXPECT_EQ(HeapExp_FndGetTotalFreeSize(HEAP_BATTLE), freeBefore);
+      // The lift falls 8 a frame to 0 before any cut.
+      std::vector<s32> falling;
+      for (s32 l : lifts)
+        if (falling.empty() || falling.back() != l) falling.push_back(l);
+      EXPECT_EQ(falling, c.lift ? std::vector<s32>({20, 12, 4, 0}) : std::vector<s32>({0})) << c.lift;
+      // Cut at the feet, then 8 lower and 8 shorter a frame.
+      ASSERT_FALSE(heights.empty());
+      EXPECT_LE(heights[0], 80);
+      for (size_t i = 1; i < heights.size(); i++) {
+        EXPECT_EQ(ys[i] - ys[i - 1], 8) << i;
+        EXPECT_EQ(heights[i], std::max(0, heights[i - 1] - 8)) << i;
+      }
+      if (c.lift == 0 && !c.substitute) plain = frames;
+      // The one behind a substitute runs two effects of Delay 4 first.
+      if (c.substitute) {
+        EXPECT_GE(frames, plain + 2 * 6);
+      }
+    }
+    SetBehindSubstitute(ctx, 1, false);
+  });
+}
+
+// Command 29: hiding sets the sprite's hidden attribute and is done; shown
+// again behind a substitute the doll comes back (effects 15 and 16) and
+// the flag is set, unless it is set already; a battler without a sprite
+// is done at once.
+TEST_F(MoveAnimCommand, VanishHidesOrShowsWithTheDollBack) {
+  OnFoe([](BattleSystem *sys, BattlerData *d) {
+    BattleContext *ctx = sys->battleCtx;
+    WriteEffects(4);
+    const struct {
+      u32 vanish;
+      bool substitute;
+      u32 flagBefore, flagAfter;
+      bool effects;
+    } cases[] = {
+        {1, true, 0, 0, false},
+        {0, false, 0, 0, false},
+        {0, true, 0, 1, true},
+        {0, true, 1, 1, false},
+    };
+    u32 quick = 0;
+    for (const auto &c : cases) {
+      SetBehindSubstitute(ctx, 1, c.substitute);
+      d->behindSubstitute = c.flagBefore;
+      BattleController_EmitToggleVanish(sys, 1, c.vanish);
+      const u32 frames = Frames(sys);
+      EXPECT_EQ(VoskelSprite_GetAttribute(d->voskelSprite, VOSKEL_SPRITE_ATTR_HIDE), (s32)c.vanish);
+      EXPECT_EQ(d->behindSubstitute, c.flagAfter) << c.vanish << c.substitute << c.flagBefore;
+      if (!quick) quick = frames;
+      if (c.effects) {
+        EXPECT_GE(frames, quick + 2 * 6);
+      } else {
+        EXPECT_LE(frames, quick + 1);
+      }
+    }
+    SetBehindSubstitute(ctx, 1, false);
+    d->behindSubstitute = 0;
+    // No sprite: nothing to hide.
+    VoskelSprite *s = d->voskelSprite;
+    d->voskelSprite = nullptr;
+    BattleController_EmitToggleVanish(sys, 1, 1);
+    EXPECT_LE(Frames(sys), quick);
+    d->voskelSprite = s;
+  });
+}
+
+// Commands 56 and 62 are done in the frame they are taken and leave the
+// substitute flag as it is.
+TEST_F(MoveAnimCommand, RestoreAndRefreshAreDoneAtOnce) {
+  OnFoe([](BattleSystem *sys, BattlerData *d) {
+    for (u32 flag : {0u, 1u}) {
+      d->behindSubstitute = flag;
+      BattleController_EmitRestoreSprite(sys, sys->battleCtx, 1);
+      EXPECT_EQ(Frames(sys), 1u);
+      BattleController_EmitRefreshSprite(sys, sys->battleCtx, 1);
+      EXPECT_EQ(Frames(sys), 1u);
+      EXPECT_EQ(d->behindSubstitute, flag);
+    }
+    d->behindSubstitute = 0;
+  });
+}
+
+// Commands 57 and 58: the copy is made on the first frame and kept by the
+// battler until 58 frees it, the heap as it was; the second creature of a
+// side (type 3) keeps it five frames longer. A second 57 frees the first
+// copy (with the assertion); a 58 with none asserts and is done.
+TEST_F(MoveAnimCommand, TheSpriteMemoryCopyLivesFromCommand57To58) {
+  UseKitFile("a/0/0/4");
+  UseKitFile("a/1/1/7");
+  InRunningBattle(true, [](BattleSystem *sys, BattleContext *) {
+    u32 framesByType[6] = {};
+    for (s32 b = 0; b < sys->maxBattlers; b++) {
+      BattlerData *d = sys->battlers[b];
+      const u32 freeBefore = HeapExp_FndGetTotalFreeSize(HEAP_BATTLE);
+      BattleController_EmitSpriteToOAM(sys, (u32)b);
+      Frames(sys);
+      EXPECT_NE(d->vrenOBJData, nullptr) << b;
+      BattleController_EmitOAMToSprite(sys, (u32)b);
+      framesByType[d->battlerType % 6] = Frames(sys);
+      EXPECT_EQ(d->vrenOBJData, nullptr) << b;
+      EXPECT_EQ(HeapExp_FndGetTotalFreeSize(HEAP_BATTLE), freeBefore) << b;
+    }
+    ASSERT_NE(framesByType[3], 0u);
+    ASSERT_NE(framesByType[2], 0u);
+    EXPECT_EQ(framesByType[3], framesByType[2] + 5);
+
+    BattlerData *d = sys->battlers[0];
+    const u32 freeBefore = HeapExp_FndGetTotalFreeSize(HEAP_BATTLE);
+    ftest::gAsserts = 0;
+    BattleController_EmitSpriteToOAM(sys, 0);
+    Frames(sys);
+    BattleController_EmitSpriteToOAM(sys, 0);
+    Frames(sys);
+    EXPECT_EQ(ftest::gAsserts, 1u);
+    BattleController_EmitOAMToSprite(sys, 0);
+    Frames(sys);
+    EXPECT_EQ(HeapExp_FndGetTotalFreeSize(HEAP_BATTLE), freeBefore);
+    BattleController_EmitOAMToSprite(sys, 0);
+    EXPECT_LE(Frames(sys), framesByType[2]);
+    EXPECT_EQ(ftest::gAsserts, 2u);
+    EXPECT_EQ(d->vrenOBJData, nullptr);
+    ftest::gAsserts = 0;
   });
 }
 

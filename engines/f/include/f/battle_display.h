@@ -139,6 +139,15 @@ void BattleDisplay_InitTaskSlideTrainerIn(BattleSystem *sys, BattlerData *data, 
 // it shows, after its delay, or out; the box is the task's own record.
 void BattleDisplay_InitTaskSlideHealthBoxIn(BattleSystem *sys, BattlerData *data, const u8 *payload);
 void BattleDisplay_InitTaskSlideHealthBoxOut(BattleSystem *sys, BattlerData *data);
+// A health box's own task (priority 1000), its handle kept in the box;
+// when none can run the command is done at once. And its end: the command
+// done, the handle cleared, the task ended.
+struct Healthbox;
+void BattleDisplay_StartHealthBoxTask(BattleSystem *sys, Healthbox *box, SysTaskFunc func);
+void BattleDisplay_EndHealthBoxTask(SysTask *task, Healthbox *box);
+// The box reset with a health box payload's values (commands 12 and 38),
+// all but the slide's delay.
+void BattleDisplay_TakeHealthBoxData(Healthbox *box, BattleSystem *sys, BattlerData *data, const u8 *payload);
 // A link partner from an older game draws its player class as this game's.
 u8 BattleDisplay_GetLinkTrainerClass(BattleSystem *sys, u32 battler, u32 trainerClass);
 // A trainer sprite facing away on the player's side (odd positions face
@@ -192,6 +201,45 @@ void BattleDisplay_GetAnimHideFlags(u8 *hideHealthBoxes, u8 *hideShadows, u32 is
 void BattleDisplay_InitTaskSetMoveAnimation(BattleSystem *sys, BattlerData *data, const u8 *payload);
 // Command 44: the creature's mosaic stepped to the payload's level.
 void BattleDisplay_InitTaskSetMosaic(BattleSystem *sys, BattlerData *data, const u8 *payload);
+// Command 26: the fainted creature cries, sinks to the ground and slides
+// below its feet line; behind a substitute it comes out of it first.
+void BattleDisplay_InitTaskPlayFaintingSequence(BattleSystem *sys, BattlerData *data, const u8 *payload);
+// Command 29: the creature hidden or shown, its doll back when shown
+// behind a substitute.
+void BattleDisplay_InitTaskToggleVanish(BattleSystem *sys, BattlerData *data, const u8 *payload);
+// Commands 57 and 58: the creature's copy in sprite memory made, and
+// freed.
+void BattleDisplay_InitTaskSpriteToOAM(BattleSystem *sys, BattlerData *data);
+void BattleDisplay_InitTaskOAMToSprite(BattleSystem *sys, BattlerData *data);
+// Commands 56 and 62, at once: the creature restored in place of its
+// doll, or the doll shown in its place.
+void BattleDisplay_RestoreSprite(BattleSystem *sys, BattlerData *data, const u8 *payload);
+void BattleDisplay_RefreshSprite(BattleSystem *sys, BattlerData *data, const u8 *payload);
+
+// ---------------------------------------------------------------- gauges, screens and sounds
+
+// Commands 24 and 25: the box's HP or experience gauge runs to its
+// target; 38 redraws the box from the payload, 30 its status icon.
+void BattleDisplay_InitTaskUpdateHPGauge(BattleSystem *sys, BattlerData *data, const u8 *payload);
+void BattleDisplay_InitTaskUpdateExpGauge(BattleSystem *sys, BattlerData *data, const u8 *payload);
+void BattleDisplay_RefreshHPGauge(BattleSystem *sys, BattlerData *data, const u8 *payload);
+void BattleDisplay_SetStatusIcon(BattleSystem *sys, BattlerData *data, const u8 *payload);
+// Command 36: the box's level-up flash with its sound.
+void BattleDisplay_InitTaskPlayLevelUpAnimation(BattleSystem *sys, BattlerData *data);
+// Commands 48 and 49: the party gauge at the battle's start (50 and 51
+// during it).
+struct PartyGaugeData;
+void BattleDisplay_InitTaskShowBattleStartPartyGauge(BattleSystem *sys, BattlerData *data,
+                                                     const PartyGaugeData *payload);
+void BattleDisplay_InitTaskHideBattleStartPartyGauge(BattleSystem *sys, BattlerData *data,
+                                                     const PartyGaugeData *payload);
+// Command 28: both screens, the creatures and the music faded out.
+void BattleDisplay_InitTaskFadeOut(BattleSystem *sys, BattlerData *data);
+// Commands 27, 63 and 64, at once: a sound panned to the battler's side,
+// a flying move's hit sound, the music.
+void BattleDisplay_PlaySound(BattleSystem *sys, BattlerData *data, const u8 *payload);
+void BattleDisplay_FlyMoveHitSoundEffect(BattleSystem *sys, BattlerData *data, const u8 *payload);
+void BattleDisplay_PlayMusic(BattleSystem *sys, BattlerData *data, const u8 *payload);
 
 // ---------------------------------------------------------------- messages
 

@@ -98,6 +98,7 @@ enum : u32 {
 struct BattleIntroDisplay;
 
 struct VoskelSprite;
+struct PartyGauge;
 
 struct BattleSystem {
   Window *windows;  // three, window 0 the messages' (none before the screen is made)
@@ -183,6 +184,7 @@ struct BattleSystem {
   s16 messageBoxOffset;
   u8 fightOverlay;  // 1 while overlay 14 stands in for 12
   u16 displayTasks;    // the display tasks not over yet
+  PartyGauge *partyGauges[2];  // a side's, from its show to its hide
   u16 endWaitFrames;   // frames the finished battle has waited for them
 };
 
@@ -216,6 +218,9 @@ u8 BattleSystem_GetRecordedChatter(BattleSystem *sys, u32 battler);
 u16 BattleSystem_GetTrainerItem(BattleSystem *sys, u32 trainer, u32 n);
 u8 BattleSystem_GetBattlerType(BattleSystem *sys, u32 battler);
 u8 BattleSystem_GetBattlerSide(BattleSystem *sys, u32 battler);
+// The side's party gauge (0 or 1) while it is shown.
+PartyGauge *BattleSystem_GetPartyGauge(BattleSystem *sys, u32 side);
+void BattleSystem_SetPartyGauge(BattleSystem *sys, u32 side, PartyGauge *gauge);
 u32 BattleSystem_GetBattlerOfType(BattleSystem *sys, u32 type);
 void BattleSystem_SetBattlerTypes(BattleSystem *sys, u8 *out);
 // out[battler] = its creature sprite, none for battlers not in the battle.

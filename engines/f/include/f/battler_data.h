@@ -22,6 +22,7 @@ enum : u32 {
 
 struct Healthbox;
 struct SysTask;
+struct BattleVrenOBJData;
 typedef void (*SysTaskFunc)(SysTask *task, void *param);
 
 // Who drives a battler: this machine's player or its recording, the
@@ -38,18 +39,20 @@ struct BattlerData {
   alignas(8) u8 healthbox[BATTLER_HEALTHBOX_BYTES];
   u8 savedCursorPosition[8];
   void *ballThrow;
+  // The creature's copy in sprite memory, from command 57 to 58.
+  BattleVrenOBJData *vrenOBJData;
   // The last command received: byte 0 its number (0 none), then its data.
   u8 commandBuffer[BATTLER_COMMAND_BYTES];
   u8 battler;
   u8 battlerType;
   u8 bootState;
   u8 menuShownBefore;
+  // Link transport: a delivered command waits for its dispatch.
+  u8 commandPending;
   SysTask *idleBounceTask;
   u16 idleBounceAngle;
   u32 behindSubstitute;
   VARC *archive;
-  // Link transport: a delivered command waits for its dispatch.
-  u8 commandPending;
 };
 
 struct BattlerParam {

@@ -339,11 +339,6 @@ u32 Word32(const u8 *p) { return Word16(p) | Word16(p + 2) << 16; }
 // A box with nothing drawn has nothing to slide.
 bool Slides(Healthbox *box) { return box->mainSprite != nullptr; }
 
-void BoxDone(SysTask *task, Healthbox *box) {
-  BattleController_EmitClearCommand(box->battleSys, box->battler, box->command);
-  box->task = nullptr;
-  SysTask_Done(task);
-}
 
 void Task_SlideHealthBoxIn(SysTask *task, void *param) {
   auto *box = (Healthbox *)param;
@@ -360,7 +355,7 @@ void Task_SlideHealthBoxIn(SysTask *task, void *param) {
       if (Slides(box) && !(box->flags & HEALTHBOX_SCROLL_DONE)) return;
       box->taskState = 2;
       return;
-    default: BoxDone(task, box); return;
+    default: BattleDisplay_EndHealthBoxTask(task, box); return;
   }
 }
 
@@ -371,20 +366,25 @@ void Task_SlideHealthBoxOut(SysTask *task, void *param) {
     box->taskState = 1;
     return;
   }
-  BoxDone(task, box);
+  BattleDisplay_EndHealthBoxTask(task, box);
   if (Slides(box)) HealthBox_Enable(box, 0);
 }
 
-void StartBoxTask(BattleSystem *sys, Healthbox *box, SysTaskFunc func) {
+}  // namespace
+
+void BattleDisplay_StartHealthBoxTask(BattleSystem *sys, Healthbox *box, SysTaskFunc func) {
   box->task = SysTask_Start(func, box, BATTLE_DISPLAY_HEALTHBOX_PRIORITY);
   if (box->task) return;
   BattleController_EmitClearCommand(sys, box->battler, box->command);
 }
 
-}  // namespace
+void BattleDisplay_EndHealthBoxTask(SysTask *task, Healthbox *box) {
+  BattleController_EmitClearCommand(box->battleSys, box->battler, box->command);
+  box->task = nullptr;
+  SysTask_Done(task);
+}
 
-void BattleDisplay_InitTaskSlideHealthBoxIn(BattleSystem *sys, BattlerData *data, const u8 *payload) {
-  Healthbox *box = BattlerData_GetHealthBox(data);
+void BattleDisplay_TakeHealthBoxData(Healthbox *box, BattleSystem *sys, BattlerData *data, const u8 *payload) {
   box->taskState = 0;
   box->battleSys = sys;
   box->battler = data->battler;
@@ -401,12 +401,17 @@ void BattleDisplay_InitTaskSlideHealthBoxIn(BattleSystem *sys, BattlerData *data
   box->maxExp = (s32)Word32(payload + 12);
   box->partySlot = payload[6];
   box->ballCount = payload[16];
+}
+
+void BattleDisplay_InitTaskSlideHealthBoxIn(BattleSystem *sys, BattlerData *data, const u8 *payload) {
+  Healthbox *box = BattlerData_GetHealthBox(data);
+  BattleDisplay_TakeHealthBoxData(box, sys, data, payload);
   box->slideDelay = payload[20];
   if (Slides(box)) {
     HealthBox_Enable(box, 0);
     HealthBox_DrawInfo(box, (u32)box->curHP, HEALTHBOX_ALL);
   }
-  StartBoxTask(sys, box, Task_SlideHealthBoxIn);
+  BattleDisplay_StartHealthBoxTask(sys, box, Task_SlideHealthBoxIn);
 }
 
 void BattleDisplay_InitTaskSlideHealthBoxOut(BattleSystem *sys, BattlerData *data) {
@@ -416,7 +421,7 @@ void BattleDisplay_InitTaskSlideHealthBoxOut(BattleSystem *sys, BattlerData *dat
   box->battler = data->battler;
   box->command = data->commandBuffer[0];
   if (Slides(box)) HealthBox_Scroll(box, 1);
-  StartBoxTask(sys, box, Task_SlideHealthBoxOut);
+  BattleDisplay_StartHealthBoxTask(sys, box, Task_SlideHealthBoxOut);
 }
 
 u8 BattleDisplay_GetLinkTrainerClass(BattleSystem *sys, u32 battler, u32 trainerClass) {

@@ -225,6 +225,8 @@ void BattleSystem_SetWaitDial(BattleSystem *sys, WaitDial *dial) { sys->waitDial
 void *BattleSystem_GetSpriteSystem(BattleSystem *sys) { return sys->spriteSystem; }
 void *BattleSystem_GetPaletteData(BattleSystem *sys) { return sys->palette; }
 SpriteManager *BattleSystem_GetSpriteManager(BattleSystem *sys) { return sys->spriteManager; }
+PartyGauge *BattleSystem_GetPartyGauge(BattleSystem *sys, u32 side) { return sys->partyGauges[side & 1]; }
+void BattleSystem_SetPartyGauge(BattleSystem *sys, u32 side, PartyGauge *gauge) { sys->partyGauges[side & 1] = gauge; }
 BgConfig *BattleSystem_GetBgConfig(BattleSystem *sys) { return sys->bgConfig; }
 FontSpecialChars *BattleSystem_GetSpecialCharsHP(BattleSystem *sys) { return sys->hpFont; }
 FontSpecialChars *BattleSystem_GetSpecialCharsLevel(BattleSystem *sys) { return sys->levelFont; }

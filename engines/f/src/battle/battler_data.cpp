@@ -342,6 +342,51 @@ void BtlIOCmd_ShowPartyGauge(BattleSystem *sys, BattlerData *data) {
 void BtlIOCmd_HidePartyGauge(BattleSystem *sys, BattlerData *data) {
   PartyGauge(sys, data, BattleDisplay_InitTaskHidePartyGauge);
 }
+void BtlIOCmd_ShowBattleStartPartyGauge(BattleSystem *sys, BattlerData *data) {
+  BattleDisplay_InitTaskShowBattleStartPartyGauge(sys, data, (const PartyGaugeData *)data->commandBuffer);
+  ZeroDataBuffer(data);
+}
+void BtlIOCmd_HideBattleStartPartyGauge(BattleSystem *sys, BattlerData *data) {
+  BattleDisplay_InitTaskHideBattleStartPartyGauge(sys, data, (const PartyGaugeData *)data->commandBuffer);
+  ZeroDataBuffer(data);
+}
+
+// The creature's sprite: its faint, hiding, copy in sprite memory and doll.
+void BtlIOCmd_PlayFaintingSequence(BattleSystem *sys, BattlerData *data) {
+  Show(sys, data, BattleDisplay_InitTaskPlayFaintingSequence);
+}
+void BtlIOCmd_ToggleVanish(BattleSystem *sys, BattlerData *data) { Show(sys, data, BattleDisplay_InitTaskToggleVanish); }
+void BtlIOCmd_RestoreSprite(BattleSystem *sys, BattlerData *data) { Show(sys, data, BattleDisplay_RestoreSprite); }
+void BtlIOCmd_RefreshSprite(BattleSystem *sys, BattlerData *data) { Show(sys, data, BattleDisplay_RefreshSprite); }
+void BtlIOCmd_SpriteToOAM(BattleSystem *sys, BattlerData *data) {
+  BattleDisplay_InitTaskSpriteToOAM(sys, data);
+  ZeroDataBuffer(data);
+}
+void BtlIOCmd_OAMToSprite(BattleSystem *sys, BattlerData *data) {
+  BattleDisplay_InitTaskOAMToSprite(sys, data);
+  ZeroDataBuffer(data);
+}
+
+// The health box: its gauges, redraw, status icon and level-up flash.
+void BtlIOCmd_UpdateHPGauge(BattleSystem *sys, BattlerData *data) { Show(sys, data, BattleDisplay_InitTaskUpdateHPGauge); }
+void BtlIOCmd_UpdateExpGauge(BattleSystem *sys, BattlerData *data) { Show(sys, data, BattleDisplay_InitTaskUpdateExpGauge); }
+void BtlIOCmd_RefreshHPGauge(BattleSystem *sys, BattlerData *data) { Show(sys, data, BattleDisplay_RefreshHPGauge); }
+void BtlIOCmd_SetStatusIcon(BattleSystem *sys, BattlerData *data) { Show(sys, data, BattleDisplay_SetStatusIcon); }
+void BtlIOCmd_PlayLevelUpAnimation(BattleSystem *sys, BattlerData *data) {
+  BattleDisplay_InitTaskPlayLevelUpAnimation(sys, data);
+  ZeroDataBuffer(data);
+}
+
+// The screens and sounds.
+void BtlIOCmd_FadeOut(BattleSystem *sys, BattlerData *data) {
+  BattleDisplay_InitTaskFadeOut(sys, data);
+  ZeroDataBuffer(data);
+}
+void BtlIOCmd_PlaySound(BattleSystem *sys, BattlerData *data) { Show(sys, data, BattleDisplay_PlaySound); }
+void BtlIOCmd_FlyMoveHitSoundEffect(BattleSystem *sys, BattlerData *data) {
+  Show(sys, data, BattleDisplay_FlyMoveHitSoundEffect);
+}
+void BtlIOCmd_PlayMusic(BattleSystem *sys, BattlerData *data) { Show(sys, data, BattleDisplay_PlayMusic); }
 
 void BtlIOCmd_LoadPartyGaugeGraphics(BattleSystem *sys, BattlerData *data) {
   PartyGauge_LoadGraphics((SpriteSystem *)BattleSystem_GetSpriteSystem(sys), BattleSystem_GetSpriteManager(sys),
