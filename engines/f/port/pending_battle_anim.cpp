@@ -17,10 +17,6 @@ SysTask *LeastSprite(ManagedSprite *sprite) {
 
 }  // namespace
 
-SysTask *BattleAnimScriptFunc_Nop(BattleAnimSystem *) { return nullptr; }
-SysTask *BattleAnimScriptFunc_AnimExample(BattleAnimSystem *) { return nullptr; }
-SysTask *BattleAnimScriptFunc_SoundExample(BattleAnimSystem *) { return nullptr; }
-SysTask *BattleAnimScriptFunc_GenericExample(BattleAnimSystem *) { return nullptr; }
 SysTask *BattleAnimScriptFunc_RotateVren(BattleAnimSystem *) { return nullptr; }
 SysTask *BattleAnimScriptFunc_Strength(BattleAnimSystem *) { return nullptr; }
 SysTask *BattleAnimScriptFunc_BulkUp(BattleAnimSystem *) { return nullptr; }
@@ -53,7 +49,6 @@ SysTask *BattleAnimScriptFunc_Memento(BattleAnimSystem *) { return nullptr; }
 SysTask *BattleAnimScriptFunc_FadeBg(BattleAnimSystem *) { return nullptr; }
 SysTask *BattleAnimScriptFunc_FadeBattlerSprite(BattleAnimSystem *) { return nullptr; }
 SysTask *BattleAnimScriptFunc_ScaleVoskelSprite(BattleAnimSystem *) { return nullptr; }
-SysTask *BattleAnimScriptFunc_Shake(BattleAnimSystem *) { return nullptr; }
 SysTask *BattleAnimScriptFunc_Extrasensory(BattleAnimSystem *) { return nullptr; }
 SysTask *BattleAnimScriptFunc_AlphaFadeVoskelSprite(BattleAnimSystem *) { return nullptr; }
 SysTask *BattleAnimScriptFunc_OdorSleuth(BattleAnimSystem *) { return nullptr; }
@@ -102,7 +97,6 @@ SysTask *BattleAnimScriptFunc_StatChangeDown(BattleAnimSystem *) { return nullpt
 SysTask *BattleAnimScriptFunc_StatChangeHeal(BattleAnimSystem *) { return nullptr; }
 SysTask *BattleAnimScriptFunc_StatChangeMetal(BattleAnimSystem *) { return nullptr; }
 
-SysTask *BattleAnimSpriteFunc_SpriteExample(BattleAnimSystem *, SpriteSystem *, SpriteManager *, ManagedSprite *sprite) { return LeastSprite(sprite); }
 SysTask *BattleAnimSpriteFunc_StringShot(BattleAnimSystem *, SpriteSystem *, SpriteManager *, ManagedSprite *sprite) { return LeastSprite(sprite); }
 SysTask *BattleAnimSpriteFunc_Kinesis(BattleAnimSystem *, SpriteSystem *, SpriteManager *, ManagedSprite *sprite) { return LeastSprite(sprite); }
 SysTask *BattleAnimSpriteFunc_Trick(BattleAnimSystem *, SpriteSystem *, SpriteManager *, ManagedSprite *sprite) { return LeastSprite(sprite); }

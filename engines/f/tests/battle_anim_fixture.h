@@ -3,11 +3,16 @@
 // battlers as the battle has them, and the script run to its end.
 #pragma once
 #include <map>
+#include <vector>
 
 #include "romfix/anim_script_writer.h"
 
 #include "battle_fixture.h"
+#include "f/battle_anim_copies.h"
 #include "f/battle_anim_system.h"
+#include "f/battler_data.h"
+#include "f/voskel_sprite.h"
+#include "f/voskel_sprite_data.h"
 #include "f/particle_helper.h"
 #include "f/sys_task.h"
 #include "f/system.h"
@@ -23,6 +28,32 @@ class BattleAnimTest : public BattleScriptTest {
     for (void *&d : sSpriteData) d = nullptr;
     BattleScriptTest::TearDown();
   }
+  // Each battler a creature sprite where the send-out would put it, and
+  // its sprite data entry with the tiles it shows.
+  // (The case's set-up brings the kit's pictures, archives 4 and 117.)
+  void Field(QZ_NS::BattleSystem *sys) {
+    for (s32 b = 0; b < sys->maxBattlers; b++) {
+      if (!sys->battlers[b]->voskelSprite) {
+        QZ_NS::VoskelSpriteTemplate tmpl{fkit::kVoskelPicArchive, fkit::kVoskelPicMember, fkit::kVoskelPlttMember, 0, 0, 0};
+        sys->battlers[b]->voskelSprite =
+            QZ_NS::VoskelSpriteManager_CreateSprite(sys->voskelSpriteMan, &tmpl, 60 + 100 * b, 100 - 40 * b, 0, 1, nullptr, nullptr);
+        made_.push_back(b);
+      }
+      tiles_[b].assign(QZ_NS::BATTLE_ANIM_COPY_TILES, (u8)(0x11 * (b + 1)));
+      data_[b] = {tiles_[b].data(), fkit::kVoskelPicArchive, fkit::kVoskelPlttMember, 0};
+      sSpriteData[b] = &data_[b];
+    }
+  }
+  void Unfield(QZ_NS::BattleSystem *sys) {
+    for (s32 b : made_) {
+      QZ_NS::VoskelSprite_Delete(sys->battlers[b]->voskelSprite);
+      sys->battlers[b]->voskelSprite = nullptr;
+    }
+    made_.clear();
+  }
+  std::vector<s32> made_;
+  std::vector<u8> tiles_[4];
+  QZ_NS::VoskelSpriteData data_[4];
   static void WriteAnims(const std::map<u32, romfix::AnimScriptWriter> &scripts) {
     std::map<u32, romfix::Bytes> members;
     for (const auto &[n, w] : scripts) members[n] = w.Bytes();
