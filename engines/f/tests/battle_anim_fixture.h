@@ -24,10 +24,15 @@ class BattleAnimTest : public BattleScriptTest {
   static constexpr u32 kCallCap = 2000;
   // The battlers' creature sprite data entries Start hands over.
   inline static void *sSpriteData[4] = {};
+  // The battlers' move-effect masks Start hands over.
+  inline static u32 sMoveEffects[4] = {};
   void TearDown() override {
     for (void *&d : sSpriteData) d = nullptr;
+    for (u32 &m : sMoveEffects) m = 0;
     BattleScriptTest::TearDown();
   }
+  static s16 FieldX(s32 b) { return (s16)(60 + 100 * b); }
+  static s16 FieldY(s32 b) { return (s16)(100 - 40 * b); }
   // Each battler a creature sprite where the send-out would put it, and
   // its sprite data entry with the tiles it shows.
   // (The case's set-up brings the kit's pictures, archives 4 and 117.)
@@ -36,7 +41,7 @@ class BattleAnimTest : public BattleScriptTest {
       if (!sys->battlers[b]->voskelSprite) {
         QZ_NS::VoskelSpriteTemplate tmpl{fkit::kVoskelPicArchive, fkit::kVoskelPicMember, fkit::kVoskelPlttMember, 0, 0, 0};
         sys->battlers[b]->voskelSprite =
-            QZ_NS::VoskelSpriteManager_CreateSprite(sys->voskelSpriteMan, &tmpl, 60 + 100 * b, 100 - 40 * b, 0, 1, nullptr, nullptr);
+            QZ_NS::VoskelSpriteManager_CreateSprite(sys->voskelSpriteMan, &tmpl, FieldX(b), FieldY(b), 0, 1, nullptr, nullptr);
         made_.push_back(b);
       }
       tiles_[b].assign(QZ_NS::BATTLE_ANIM_COPY_TILES, (u8)(0x11 * (b + 1)));
@@ -78,6 +83,7 @@ class BattleAnimTest : public BattleScriptTest {
       if (b < sys->maxBattlers) setup.battlers.battlerSprites[b] = sys->battlers[b]->voskelSprite;
     }
     for (u8 b = 0; b < 4; b++) setup.battlers.battlerSpriteData[b] = sSpriteData[b];
+    for (u8 b = 0; b < 4; b++) setup.battlers.moveEffects[b] = sMoveEffects[b];
     setup.scriptArchive = QZ_NS::BATTLE_ANIM_MOVE_ARCHIVE;
     setup.baseBg = {fkit::kKitBattleGraphicsArchive, fkit::kKitBattleTilesFirst, fkit::kKitBattlePaletteFirst, 2, 0, 8};
     setup.bgTiles = bgTiles;
@@ -111,6 +117,20 @@ class BattleAnimTest : public BattleScriptTest {
     for (u32 i = 0; i < after; i++) QZ_NS::SysTaskManager_ExecuteTasks(QZ_NS::gSystem.mainTaskMgr);
     QZ_NS::BattleAnimSystem_FreeScriptData(sys->animSystem);
     return frame;
+  }
+  // `script` as move 1 with every battler on the field, `each(frame)`
+  // after each frame's tasks; the frames it took.
+  template <typename Each>
+  u32 PlayFielded(QZ_NS::BattleSystem *sys, const romfix::AnimScriptWriter &script, Each each) {
+    WriteAnims({{1, script}});
+    Field(sys);
+    EXPECT_TRUE(Start(sys, 1));
+    const u32 frames = RunFrames(sys, each);
+    Unfield(sys);
+    return frames;
+  }
+  static romfix::AnimScriptWriter CallAndWait(std::vector<romfix::ScriptArg> call) {
+    return romfix::AnimScriptWriter().Op("CallFunc", std::move(call)).Op("WaitForAnimTasks").Op("End");
   }
 };
 

@@ -60,25 +60,16 @@ class BattleAnimFuncsRun : public ftest::BattleAnimTest {
   };
   // Runs `script` as move 1, what moves recorded after each frame's tasks.
   Trace Play(BattleSystem *sys, const AnimScriptWriter &script) {
-    Field(sys);
-    WriteAnims({{1, script}});
     Trace t;
-    EXPECT_TRUE(Start(sys, 1));
-    VoskelSprite *attacker = sys->battlers[0]->voskelSprite, *defender = sys->battlers[1]->voskelSprite;
-    const int ax = VoskelSprite_GetAttribute(attacker, VOSKEL_SPRITE_ATTR_X);
-    const int dx = VoskelSprite_GetAttribute(defender, VOSKEL_SPRITE_ATTR_X);
     const int bx = Bg_GetXOffset(sys->bgConfig, 3);
-    t.frames = RunFrames(sys, [&](u32) {
-      t.defenderX.push_back(VoskelSprite_GetAttribute(defender, VOSKEL_SPRITE_ATTR_X) - dx);
-      t.attackerX.push_back(VoskelSprite_GetAttribute(attacker, VOSKEL_SPRITE_ATTR_X) - ax);
+    t.frames = PlayFielded(sys, script, [&](u32) {
+      VoskelSprite *attacker = sys->battlers[0]->voskelSprite, *defender = sys->battlers[1]->voskelSprite;
+      t.defenderX.push_back(VoskelSprite_GetAttribute(defender, VOSKEL_SPRITE_ATTR_X) - FieldX(1));
+      t.attackerX.push_back(VoskelSprite_GetAttribute(attacker, VOSKEL_SPRITE_ATTR_X) - FieldX(0));
       t.bg3X.push_back(Bg_GetXOffset(sys->bgConfig, 3) - bx);
       t.counted.push_back(sys->animSystem->animTaskCount + sys->animSystem->soundTaskCount);
     });
-    Unfield(sys);
     return t;
-  }
-  static AnimScriptWriter CallAndWait(std::vector<romfix::ScriptArg> call) {
-    return AnimScriptWriter().Op("CallFunc", std::move(call)).Op("WaitForAnimTasks").Op("End");
   }
   static bool Moves(const std::vector<int> &xs) {
     for (int x : xs)
