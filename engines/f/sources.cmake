@@ -190,9 +190,11 @@ set(F_SOURCES
   src/battle/btlcmd_present.cpp
   src/battle/btlcmd_turn.cpp
   src/battle/particle_helper.cpp
+  src/battle_anim/battle_anim_battler_motion.cpp
   src/battle_anim/battle_anim_bg_switch.cpp
   src/battle_anim/battle_anim_copies.cpp
   src/battle_anim/battle_anim_funcs.cpp
+  src/battle_anim/battle_anim_motion.cpp
   src/battle_anim/battle_anim_script.cpp
   src/battle_anim/battle_anim_scroll.cpp
   src/battle_anim/battle_anim_sound.cpp

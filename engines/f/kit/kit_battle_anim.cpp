@@ -27,7 +27,7 @@ AnimScriptWriter KitAnimMove1() {
   // Callback 5's seven axes and its offset.
   for (int32_t a = 0; a < 7; a++) w.Op("SetExtraParams", {(uint32_t)(100 * (a + 1)), (uint32_t)(10 * (a + 1)), 0});
   w.Op("SetExtraParams", {0, 0, 0})
-      .Op("CallFunc", {kKitAnimShakeFunc, 4, 2, 0, 1})
+      .Op("CallFunc", {kKitAnimShakeFunc, 4, 2, 1, 1, 0x108})  // the defender
       .Op("PlayPannedSoundEffect", {kKitAnimSound, 0xFFFFFFC0u})
       .Op("WaitForAnimTasks")
       .Op("WaitForAllEmitters")

@@ -17,17 +17,11 @@ SysTask *LeastSprite(ManagedSprite *sprite) {
 
 }  // namespace
 
-SysTask *BattleAnimScriptFunc_Nop(BattleAnimSystem *) { return nullptr; }
-SysTask *BattleAnimScriptFunc_AnimExample(BattleAnimSystem *) { return nullptr; }
-SysTask *BattleAnimScriptFunc_SoundExample(BattleAnimSystem *) { return nullptr; }
-SysTask *BattleAnimScriptFunc_GenericExample(BattleAnimSystem *) { return nullptr; }
-SysTask *BattleAnimScriptFunc_RotateVren(BattleAnimSystem *) { return nullptr; }
 SysTask *BattleAnimScriptFunc_Strength(BattleAnimSystem *) { return nullptr; }
 SysTask *BattleAnimScriptFunc_BulkUp(BattleAnimSystem *) { return nullptr; }
 SysTask *BattleAnimScriptFunc_DoubleTeam(BattleAnimSystem *) { return nullptr; }
 SysTask *BattleAnimScriptFunc_QuickAttack(BattleAnimSystem *) { return nullptr; }
 SysTask *BattleAnimScriptFunc_DrillPeck(BattleAnimSystem *) { return nullptr; }
-SysTask *BattleAnimScriptFunc_Submission(BattleAnimSystem *) { return nullptr; }
 SysTask *BattleAnimScriptFunc_Confusion(BattleAnimSystem *) { return nullptr; }
 SysTask *BattleAnimScriptFunc_AcidArmor(BattleAnimSystem *) { return nullptr; }
 SysTask *BattleAnimScriptFunc_Growth(BattleAnimSystem *) { return nullptr; }
@@ -53,11 +47,9 @@ SysTask *BattleAnimScriptFunc_Memento(BattleAnimSystem *) { return nullptr; }
 SysTask *BattleAnimScriptFunc_FadeBg(BattleAnimSystem *) { return nullptr; }
 SysTask *BattleAnimScriptFunc_FadeBattlerSprite(BattleAnimSystem *) { return nullptr; }
 SysTask *BattleAnimScriptFunc_ScaleVoskelSprite(BattleAnimSystem *) { return nullptr; }
-SysTask *BattleAnimScriptFunc_Shake(BattleAnimSystem *) { return nullptr; }
 SysTask *BattleAnimScriptFunc_Extrasensory(BattleAnimSystem *) { return nullptr; }
 SysTask *BattleAnimScriptFunc_AlphaFadeVoskelSprite(BattleAnimSystem *) { return nullptr; }
 SysTask *BattleAnimScriptFunc_OdorSleuth(BattleAnimSystem *) { return nullptr; }
-SysTask *BattleAnimScriptFunc_HideBattler(BattleAnimSystem *) { return nullptr; }
 SysTask *BattleAnimScriptFunc_FakeOutCurtain(BattleAnimSystem *) { return nullptr; }
 SysTask *BattleAnimScriptFunc_ScaleBattlerSprite(BattleAnimSystem *) { return nullptr; }
 SysTask *BattleAnimScriptFunc_FakeOut(BattleAnimSystem *) { return nullptr; }
@@ -67,19 +59,12 @@ SysTask *BattleAnimScriptFunc_Teidygou(BattleAnimSystem *) { return nullptr; }
 SysTask *BattleAnimScriptFunc_TeidygouAttacker(BattleAnimSystem *) { return nullptr; }
 SysTask *BattleAnimScriptFunc_TeidygouDefender(BattleAnimSystem *) { return nullptr; }
 SysTask *BattleAnimScriptFunc_Surf(BattleAnimSystem *) { return nullptr; }
-SysTask *BattleAnimScriptFunc_BlinkAttacker(BattleAnimSystem *) { return nullptr; }
-SysTask *BattleAnimScriptFunc_MoveBattlerX(BattleAnimSystem *) { return nullptr; }
-SysTask *BattleAnimScriptFunc_MoveBattlerX2(BattleAnimSystem *) { return nullptr; }
 SysTask *BattleAnimScriptFunc_ShakeAndScaleAttacker(BattleAnimSystem *) { return nullptr; }
 SysTask *BattleAnimScriptFunc_ShakeAndScaleAttacker2(BattleAnimSystem *) { return nullptr; }
 SysTask *BattleAnimScriptFunc_Camouflage(BattleAnimSystem *) { return nullptr; }
 SysTask *BattleAnimScriptFunc_Superpower(BattleAnimSystem *) { return nullptr; }
-SysTask *BattleAnimScriptFunc_MoveBattler(BattleAnimSystem *) { return nullptr; }
 SysTask *BattleAnimScriptFunc_Mimic(BattleAnimSystem *) { return nullptr; }
 SysTask *BattleAnimScriptFunc_ShadowPunch(BattleAnimSystem *) { return nullptr; }
-SysTask *BattleAnimScriptFunc_RevolveBattler(BattleAnimSystem *) { return nullptr; }
-SysTask *BattleAnimScriptFunc_MoveBattlerOffScreen(BattleAnimSystem *) { return nullptr; }
-SysTask *BattleAnimScriptFunc_MoveBattlerToDefaultPos(BattleAnimSystem *) { return nullptr; }
 SysTask *BattleAnimScriptFunc_FadeVoskelSprite(BattleAnimSystem *) { return nullptr; }
 SysTask *BattleAnimScriptFunc_BattlerPartialDrawTest(BattleAnimSystem *) { return nullptr; }
 SysTask *BattleAnimScriptFunc_MoveEmitterA2BLinear(BattleAnimSystem *) { return nullptr; }
@@ -94,7 +79,6 @@ SysTask *BattleAnimScriptFunc_MoveEmitterViewportTop(BattleAnimSystem *) { retur
 SysTask *BattleAnimScriptFunc_SetBgGrayscale(BattleAnimSystem *) { return nullptr; }
 SysTask *BattleAnimScriptFunc_SetVoskelSpritePriority(BattleAnimSystem *) { return nullptr; }
 SysTask *BattleAnimScriptFunc_ScrollSwitchedBg(BattleAnimSystem *) { return nullptr; }
-SysTask *BattleAnimScriptFunc_MoveBattlerOnOrOffScreen(BattleAnimSystem *) { return nullptr; }
 SysTask *BattleAnimScriptFunc_RenderVoskelSprites(BattleAnimSystem *) { return nullptr; }
 SysTask *BattleAnimScriptFunc_Sketch(BattleAnimSystem *) { return nullptr; }
 SysTask *BattleAnimScriptFunc_StatChangeUp(BattleAnimSystem *) { return nullptr; }
@@ -102,7 +86,6 @@ SysTask *BattleAnimScriptFunc_StatChangeDown(BattleAnimSystem *) { return nullpt
 SysTask *BattleAnimScriptFunc_StatChangeHeal(BattleAnimSystem *) { return nullptr; }
 SysTask *BattleAnimScriptFunc_StatChangeMetal(BattleAnimSystem *) { return nullptr; }
 
-SysTask *BattleAnimSpriteFunc_SpriteExample(BattleAnimSystem *, SpriteSystem *, SpriteManager *, ManagedSprite *sprite) { return LeastSprite(sprite); }
 SysTask *BattleAnimSpriteFunc_StringShot(BattleAnimSystem *, SpriteSystem *, SpriteManager *, ManagedSprite *sprite) { return LeastSprite(sprite); }
 SysTask *BattleAnimSpriteFunc_Kinesis(BattleAnimSystem *, SpriteSystem *, SpriteManager *, ManagedSprite *sprite) { return LeastSprite(sprite); }
 SysTask *BattleAnimSpriteFunc_Trick(BattleAnimSystem *, SpriteSystem *, SpriteManager *, ManagedSprite *sprite) { return LeastSprite(sprite); }

@@ -1043,25 +1043,6 @@ u32 SealAnim_GetDistance(s16 x1, s16 y1, s16 x2, s16 y2) {
   const s32 dx = (s16)(x1 - x2), dy = (s16)(y1 - y2);
   return (u32)(FX_Sqrt((dx * dx + dy * dy) << 12) / 4096);
 }
-// Stand in for the battle animations' straight moves: equal steps from the
-// start, the last one landing on the end.
-void PosLerpContext_Init(PosLerpContext *context, FX_fx32 x0, FX_fx32 x1, FX_fx32 y0, FX_fx32 y1, s32 frames) {
-  const s32 n = frames > 0 ? frames : 1;
-  *context = {x0, y0, (x1 - x0) / n, (y1 - y0) / n, frames > 0 ? frames : 0};
-  context->stepX = (x1 - x0) / n, context->stepY = (y1 - y0) / n;
-}
-BOOL PosLerpContext_Update(PosLerpContext *context) {
-  if (context->stepsLeft <= 0) return FALSE;
-  context->x += context->stepX, context->y += context->stepY;
-  context->stepsLeft--;
-  return TRUE;
-}
-BOOL PosLerpContext_UpdateAndApplyToSprite(PosLerpContext *context, ManagedSprite *sprite) {
-  if (!PosLerpContext_Update(context)) return FALSE;
-  if (sprite) ManagedSprite_SetPositionFxXY(sprite, context->x, context->y);
-  return TRUE;
-}
-
 // Stands in for the capsule editor's resident frame: heap 53, the record
 // filled as the editor expects (rows, counts, cursors, the list's pages,
 // palettes, the preview's creature and its managers) and the editor's

@@ -25,28 +25,6 @@ class BattleAnimCopies : public ftest::BattleAnimTest {
     UseKitFile("a/0/0/4");
     UseKitFile("a/1/1/7");
   }
-  // Each battler a creature sprite where the send-out would put it, and
-  // its sprite data entry with the tiles it shows.
-  void Field(BattleSystem *sys) {
-    for (s32 b = 0; b < sys->maxBattlers; b++) {
-      if (!sys->battlers[b]->voskelSprite) {
-        VoskelSpriteTemplate tmpl{fkit::kVoskelPicArchive, fkit::kVoskelPicMember, fkit::kVoskelPlttMember, 0, 0, 0};
-        sys->battlers[b]->voskelSprite =
-            VoskelSpriteManager_CreateSprite(sys->voskelSpriteMan, &tmpl, 60 + 100 * b, 100 - 40 * b, 0, 1, nullptr, nullptr);
-        made_.push_back(b);
-      }
-      tiles_[b].assign(BATTLE_ANIM_COPY_TILES, (u8)(0x11 * (b + 1)));
-      data_[b] = {tiles_[b].data(), fkit::kVoskelPicArchive, fkit::kVoskelPlttMember, 0};
-      sSpriteData[b] = &data_[b];
-    }
-  }
-  void Unfield(BattleSystem *sys) {
-    for (s32 b : made_) {
-      VoskelSprite_Delete(sys->battlers[b]->voskelSprite);
-      sys->battlers[b]->voskelSprite = nullptr;
-    }
-    made_.clear();
-  }
   static VoskelSprite *Sprite(BattleSystem *sys, u32 b) { return sys->battlers[b]->voskelSprite; }
   static std::pair<s16, s16> At(ManagedSprite *copy) {
     s16 x = 0, y = 0;
@@ -56,9 +34,6 @@ class BattleAnimCopies : public ftest::BattleAnimTest {
   static std::pair<s16, s16> Of(VoskelSprite *s) {
     return {(s16)VoskelSprite_GetAttribute(s, 0), (s16)(VoskelSprite_GetAttribute(s, 1) - VoskelSprite_GetAttribute(s, 41))};
   }
-  std::vector<s32> made_;
-  std::vector<u8> tiles_[4];
-  VoskelSpriteData data_[4];
 };
 
 // With battler 1 attacking, the copies' resources are 25001 + slot; the

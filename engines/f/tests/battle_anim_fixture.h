@@ -4,12 +4,17 @@
 #pragma once
 #include <functional>
 #include <map>
+#include <vector>
 
 #include "romfix/anim_script_writer.h"
 
 #include "battle_fixture.h"
+#include "f/battle_anim_copies.h"
 #include "f/battle_anim_system.h"
 #include "f/battle_io.h"
+#include "f/battler_data.h"
+#include "f/voskel_sprite.h"
+#include "f/voskel_sprite_data.h"
 #include "f/particle_helper.h"
 #include "f/sound_system.h"
 #include "f/sys_task.h"
@@ -22,10 +27,41 @@ class BattleAnimTest : public BattleScriptTest {
   static constexpr u32 kCallCap = 2000;
   // The battlers' creature sprite data entries Start hands over.
   inline static void *sSpriteData[4] = {};
+  // The battlers' move-effect masks Start hands over.
+  inline static u32 sMoveEffects[4] = {};
   void TearDown() override {
     for (void *&d : sSpriteData) d = nullptr;
+    for (u32 &m : sMoveEffects) m = 0;
     BattleScriptTest::TearDown();
   }
+  static s16 FieldX(s32 b) { return (s16)(60 + 100 * b); }
+  static s16 FieldY(s32 b) { return (s16)(100 - 40 * b); }
+  // Each battler a creature sprite where the send-out would put it, and
+  // its sprite data entry with the tiles it shows.
+  // (The case's set-up brings the kit's pictures, archives 4 and 117.)
+  void Field(QZ_NS::BattleSystem *sys) {
+    for (s32 b = 0; b < sys->maxBattlers; b++) {
+      if (!sys->battlers[b]->voskelSprite) {
+        QZ_NS::VoskelSpriteTemplate tmpl{fkit::kVoskelPicArchive, fkit::kVoskelPicMember, fkit::kVoskelPlttMember, 0, 0, 0};
+        sys->battlers[b]->voskelSprite =
+            QZ_NS::VoskelSpriteManager_CreateSprite(sys->voskelSpriteMan, &tmpl, FieldX(b), FieldY(b), 0, 1, nullptr, nullptr);
+        made_.push_back(b);
+      }
+      tiles_[b].assign(QZ_NS::BATTLE_ANIM_COPY_TILES, (u8)(0x11 * (b + 1)));
+      data_[b] = {tiles_[b].data(), fkit::kVoskelPicArchive, fkit::kVoskelPlttMember, 0};
+      sSpriteData[b] = &data_[b];
+    }
+  }
+  void Unfield(QZ_NS::BattleSystem *sys) {
+    for (s32 b : made_) {
+      QZ_NS::VoskelSprite_Delete(sys->battlers[b]->voskelSprite);
+      sys->battlers[b]->voskelSprite = nullptr;
+    }
+    made_.clear();
+  }
+  std::vector<s32> made_;
+  std::vector<u8> tiles_[4];
+  QZ_NS::VoskelSpriteData data_[4];
   static void WriteAnims(const std::map<u32, romfix::AnimScriptWriter> &scripts) {
     std::map<u32, romfix::Bytes> members;
     for (const auto &[n, w] : scripts) members[n] = w.Bytes();
@@ -50,6 +86,7 @@ class BattleAnimTest : public BattleScriptTest {
       if (b < sys->maxBattlers) setup.battlers.battlerSprites[b] = sys->battlers[b]->voskelSprite;
     }
     for (u8 b = 0; b < 4; b++) setup.battlers.battlerSpriteData[b] = sSpriteData[b];
+    for (u8 b = 0; b < 4; b++) setup.battlers.moveEffects[b] = sMoveEffects[b];
     setup.scriptArchive = QZ_NS::BATTLE_ANIM_MOVE_ARCHIVE;
     setup.baseBg = {fkit::kKitBattleGraphicsArchive, fkit::kKitBattleTilesFirst, fkit::kKitBattlePaletteFirst, 2, 0, 8};
     setup.bgTiles = bgTiles;
@@ -94,6 +131,20 @@ class BattleAnimTest : public BattleScriptTest {
     for (u32 i = 0; i < after; i++) QZ_NS::SysTaskManager_ExecuteTasks(QZ_NS::gSystem.mainTaskMgr);
     QZ_NS::BattleAnimSystem_FreeScriptData(sys->animSystem);
     return frame;
+  }
+  // `script` as move 1 with every battler on the field, `each(frame)`
+  // after each frame's tasks; the frames it took.
+  template <typename Each>
+  u32 PlayFielded(QZ_NS::BattleSystem *sys, const romfix::AnimScriptWriter &script, Each each) {
+    WriteAnims({{1, script}});
+    Field(sys);
+    EXPECT_TRUE(Start(sys, 1));
+    const u32 frames = RunFrames(sys, each);
+    Unfield(sys);
+    return frames;
+  }
+  static romfix::AnimScriptWriter CallAndWait(std::vector<romfix::ScriptArg> call) {
+    return romfix::AnimScriptWriter().Op("CallFunc", std::move(call)).Op("WaitForAnimTasks").Op("End");
   }
 };
 

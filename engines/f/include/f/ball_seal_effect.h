@@ -1,6 +1,5 @@
-// The battle animations' pieces the capsule editor borrows: the distance
-// of two points as the seal effects measure it, and the fixed-point moves
-// that slide sprites and layers.
+// The battle animations' pieces the capsule editor borrows: the ball-seal
+// effect and the distance of two points as the seal effects measure it.
 #pragma once
 #include "base/qz_types.h"
 #include "fx/fx.h"
@@ -29,20 +28,5 @@ void ov12_02236428(void *effect);
 
 // The integer part of the distance of two points.
 u32 SealAnim_GetDistance(s16 x1, s16 y1, s16 x2, s16 y2);
-
-// A straight move from (x0, y0) to (x1, y1) in a number of steps, in 20.12
-// fixed point.
-struct PosLerpContext {
-  FX_fx32 x;
-  FX_fx32 y;
-  FX_fx32 stepX;
-  FX_fx32 stepY;
-  s32 stepsLeft;
-};
-
-void PosLerpContext_Init(PosLerpContext *context, FX_fx32 x0, FX_fx32 x1, FX_fx32 y0, FX_fx32 y1, s32 frames);
-// One step: TRUE when one was taken, FALSE once none is left.
-BOOL PosLerpContext_Update(PosLerpContext *context);
-BOOL PosLerpContext_UpdateAndApplyToSprite(PosLerpContext *context, ManagedSprite *sprite);
 
 }  // namespace QZ_NS

@@ -35,6 +35,28 @@ struct BattleAnimCommonData {
   PaletteData *paletteData;
 };
 
+// The battler selection flags of the routines' script variables.
+enum : u32 {
+  BATTLER_FLAG_ATTACKER = 2,
+  BATTLER_FLAG_ATTACKER_ALLY = 4,
+  BATTLER_FLAG_DEFENDER = 8,
+  BATTLER_FLAG_DEFENDER_ALLY = 16,
+  BATTLER_FLAG_ALL_BUT_ATTACKER = 32,
+  BATTLER_FLAG_ALL = 64,
+  BATTLER_FLAG_BATTLER_SPRITES = 0x100,
+  BATTLER_FLAG_COPIES = 0x200,
+  BATTLER_FLAG_BG3 = 0x400,
+  BATTLER_FLAG_BY_TYPE = 0x800,
+};
+
+struct VoskelSprite;
+
+// 2, 4, 8 and 16 as the attacker, its ally, the defender and its ally;
+// anything else reports and gives battler 0.
+u32 GetBattlerFromBattlerFlags(BattleAnimSystem *system, u32 flag);
+// Scale attributes back to 100 %.
+void ResetVrenScale(VoskelSprite *voskelSprite);
+
 // The routine of a number, none past its table.
 BattleAnimScriptFunc BattleAnimScript_GetFunc(u32 number);
 BattleAnimSpriteFunc BattleAnimScript_GetSpriteFunc(u32 number);

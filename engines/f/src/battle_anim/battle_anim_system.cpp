@@ -22,6 +22,7 @@
 #include "f/sys_task.h"
 #include "f/varc.h"
 #include "f/voskel_sprite.h"
+#include "f/voskel_sprite_data.h"
 
 namespace QZ_NS {
 
@@ -292,6 +293,12 @@ u32 BattleAnimSystem_GetBattlerPersonality(BattleAnimSystem *system, u32 battler
 VoskelSprite *BattleAnimSystem_GetBattlerSprite(BattleAnimSystem *system, u32 battler) {
   VoskelSprite *sprite = system->context->battlers.battlerSprites[battler & 3];
   return sprite && VoskelSprite_IsActive(sprite) ? sprite : nullptr;
+}
+
+// 0 for a battler without a sprite data entry.
+s32 BattleAnimSystem_GetBattlerSpriteOffset(BattleAnimSystem *system, u32 battler) {
+  const auto *data = (const VoskelSpriteData *)system->context->battlers.battlerSpriteData[battler & 3];
+  return data ? data->yOffset : 0;
 }
 
 BOOL BattleAnimSystem_IsDoubleBattle(BattleAnimSystem *system) { return (system->context->battlers.battleType >> 1) & 1; }

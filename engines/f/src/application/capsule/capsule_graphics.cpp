@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "f/ball_seal_effect.h"
+#include "f/battle_anim_motion.h"
 #include "f/bg_config.h"
 #include "f/capsule.h"
 #include "f/font_oam.h"
@@ -80,8 +81,8 @@ void CapsuleGraphics_TaskTick(SysTask *task, void *param) {
     if (slide->sprites[k]) moved |= PosLerpContext_UpdateAndApplyToSprite(&slide->seals[k], slide->sprites[k]);
   if (PosLerpContext_Update(&slide->layer)) {
     moved = TRUE;
-    Bg_SetOffset(slide->bgConfig, SLIDE_LAYER, BG_OP_SET_X, slide->layer.x / FX_ONE);
-    Bg_SetOffset(slide->bgConfig, SLIDE_LAYER, BG_OP_SET_Y, slide->layer.y / FX_ONE);
+    Bg_SetOffset(slide->bgConfig, SLIDE_LAYER, BG_OP_SET_X, slide->layer.x);
+    Bg_SetOffset(slide->bgConfig, SLIDE_LAYER, BG_OP_SET_Y, slide->layer.y);
   }
   if (moved) return;
   *slide->running = 0;
@@ -187,16 +188,15 @@ void CapsuleGraphics_TaskStart(CapsuleManager *record, u8 direction, u32 frames)
     slide->sprites[k] = e.sprite;
     s16 x, y;
     ManagedSprite_GetPositionXY(e.sprite, &x, &y);
-    PosLerpContext_Init(&slide->seals[k], x * FX_ONE, (x + SLIDE_DX * d) * FX_ONE, y * FX_ONE,
-                        (y + SLIDE_DY * d) * FX_ONE, (s32)frames);
+    PosLerpContext_Init(&slide->seals[k], x, (s16)(x + SLIDE_DX * d), y, (s16)(y + SLIDE_DY * d), (u16)frames);
     PosLerpContext_UpdateAndApplyToSprite(&slide->seals[k], e.sprite);
     PosLerpContext_UpdateAndApplyToSprite(&slide->seals[k], e.sprite);
   }
   slide->bgConfig = record->bgConfig;
   const s32 ox = record->bgConfig ? Bg_GetXOffset(record->bgConfig, SLIDE_LAYER) : 0;
   const s32 oy = record->bgConfig ? Bg_GetYOffset(record->bgConfig, SLIDE_LAYER) : 0;
-  PosLerpContext_Init(&slide->layer, ox * FX_ONE, (ox - SLIDE_DX * d) * FX_ONE, oy * FX_ONE,
-                      (oy - SLIDE_DY * d) * FX_ONE, (s32)frames);
+  PosLerpContext_Init(&slide->layer, (s16)ox, (s16)(ox - SLIDE_DX * d), (s16)oy, (s16)(oy - SLIDE_DY * d),
+                      (u16)frames);
   slide->running = &record->slideRunning;
   record->slideRunning = 1;
   if (!SysTask_Start(CapsuleGraphics_TaskTick, slide, SLIDE_PRIORITY)) {
