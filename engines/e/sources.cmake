@@ -61,6 +61,7 @@ set(E_SOURCES
   src/field/terrain_collision.cpp
   src/field/roamer_outcome.cpp
   src/field/ruin_chambers.cpp
+  src/field/resource_slot_store.cpp
   src/field/safari_decoration.cpp
   src/field/start_menu.cpp
   src/field/trainer_sight.cpp
