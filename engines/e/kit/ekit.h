@@ -561,6 +561,17 @@ constexpr uint32_t kSaveBlockBytes[kSaveBlocks] = {92, 44, 1456, 1948, 1100, 128
 // (kit_billboard.h builds them).
 constexpr uint32_t kBillboardArchive = 64, kBillboardModel = 0, kBillboardFrames = 1, kBillboardSequence = 2;
 
+// The map objects' model archive: member 0 the billboard model, member 1
+// the sprites' texture file (the billboard archive's frames), member 2 the
+// billboard animation. Every sprite the kit shows has a graphics info row
+// naming member 1, renderer kind 0 and billboard kind 0 (model id 0, its
+// animation id 0, sequence table 0); nothing is resident.
+constexpr uint32_t kObjectModelArchive = 81, kObjectBillboardModel = 0, kObjectTextures = 1, kObjectBillboardAnim = 2;
+constexpr uint16_t kObjectSprites[] = {0, 3, 21, 97, 98};
+// Sequence table 0, by direction 0-3 the walking sequences 0-3 of four
+// frames each.
+constexpr int32_t kObjectSequences[4][3] = {{0, 3, 0}, {4, 7, 0}, {8, 11, 0}, {0, 11, 0}};
+
 // The particle archive: member 0 holds the particle file.
 constexpr uint32_t kParticleArchive = 62;
 // Its file: two resources (curves, behaviours, a child) and a texture that shares
