@@ -567,7 +567,8 @@ constexpr uint32_t kBillboardArchive = 64, kBillboardModel = 0, kBillboardFrames
 // naming member 1, renderer kind 0 and billboard kind 0 (model id 0, its
 // animation id 0, sequence table 0); nothing is resident.
 constexpr uint32_t kObjectModelArchive = 81, kObjectBillboardModel = 0, kObjectTextures = 1, kObjectBillboardAnim = 2;
-constexpr uint16_t kObjectSprites[] = {0, 3, 21, 97, 98};
+// Sprite 98 is of attribute class 1, not a billboard class (class 0 is).
+constexpr uint16_t kObjectSprites[] = {0, 3, 21, 97, 98}, kObjectPlainSprite = 98;
 // Sequence table 0, by direction 0-3 the walking sequences 0-3 of four
 // frames each.
 constexpr int32_t kObjectSequences[4][3] = {{0, 3, 0}, {4, 7, 0}, {8, 11, 0}, {0, 11, 0}};

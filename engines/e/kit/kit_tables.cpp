@@ -502,7 +502,8 @@ std::vector<Table> Tables(uint32_t edition) {
                Bytes(std::begin(kTimeOfDayAnimIndex), std::end(kTimeOfDayAnimIndex))});
   // The map objects' graphics (kit_billboard.h's files in archive 81).
   Bytes gfxInfo, gfxAttributes(10 * 2, 0), residentModels, residentAnims, modelMembers, animMembers, billboardKinds(24 * 8, 0);
-  for (uint16_t sprite : kObjectSprites) Add16(gfxInfo, sprite), Add16(gfxInfo, kObjectTextures), Add16(gfxInfo, 0);
+  for (uint16_t sprite : kObjectSprites)
+    Add16(gfxInfo, sprite), Add16(gfxInfo, kObjectTextures), Add16(gfxInfo, sprite == kObjectPlainSprite ? 1 : 0);
   Add16(gfxInfo, 0xFFFF), Add16(gfxInfo, 0), Add16(gfxInfo, 0);
   gfxInfo.resize(902 * 6, 0);
   gfxAttributes[0] = 1;

@@ -105,9 +105,11 @@ void ReleaseTask(SysTask *, void *data) {
   q->uploadBusy = 0;
 }
 
+// A texture that is neither loaded nor queued (a sprite without a model
+// number, a load cancelled) never comes: its object stays pending.
 BOOL StillLoading(FldObjSys *s, u32 spriteId) {
   const u32 state = ov01_021F9DA4(s, spriteId);
-  return state == OBJECT_GFX_QUEUED_RESIDENT || state == OBJECT_GFX_QUEUED_TEMPORARY;
+  return state != OBJECT_GFX_RESIDENT && state != OBJECT_GFX_TEMPORARY;
 }
 
 void BillboardTask(SysTask *, void *data) {
