@@ -50,6 +50,7 @@ set(E_SOURCES
   src/field/map_object.cpp
   src/field/map_object_billboards.cpp
   src/field/map_object_gfx.cpp
+  src/field/map_object_renderers.cpp
   src/field/map_object_terrain.cpp
   src/field/mart.cpp
   src/field/movement_behavior.cpp

@@ -567,11 +567,34 @@ constexpr uint32_t kBillboardArchive = 64, kBillboardModel = 0, kBillboardFrames
 // naming member 1, renderer kind 0 and billboard kind 0 (model id 0, its
 // animation id 0, sequence table 0); nothing is resident.
 constexpr uint32_t kObjectModelArchive = 81, kObjectBillboardModel = 0, kObjectTextures = 1, kObjectBillboardAnim = 2;
-// Sprite 98 is of attribute class 1, not a billboard class (class 0 is).
-constexpr uint16_t kObjectSprites[] = {0, 3, 21, 97, 98}, kObjectPlainSprite = 98;
-// Sequence table 0, by direction 0-3 the walking sequences 0-3 of four
-// frames each.
-constexpr int32_t kObjectSequences[4][3] = {{0, 3, 0}, {4, 7, 0}, {8, 11, 0}, {0, 11, 0}};
+// Sprite 98 is of attribute class 1, not a billboard class (class 0 is);
+// sprites 200, 201 and 202 are of renderer kinds 4, 8 and 13, the lead's
+// walking companion (429) of kind 16.
+constexpr uint16_t kObjectSprites[] = {0, 3, 21, 97, 98, 200, 201, 202, 429}, kObjectPlainSprite = 98;
+constexpr uint16_t kObjectKind4Sprite = 200, kObjectKind8Sprite = 201, kObjectKind13Sprite = 202;
+constexpr uint16_t kObjectCompanionSprite = 429;
+// Sequence table 0: the walking sequences 0-3 (3 the longest), 4, and 5-12
+// of 21 frames each.
+constexpr int32_t kObjectSequences[13][3] = {{0, 3, 0},  {4, 7, 0},  {8, 11, 0}, {0, 11, 0}, {12, 15, 0},
+                                             {0, 20, 0}, {0, 20, 0}, {0, 20, 0}, {0, 20, 0}, {0, 20, 0},
+                                             {0, 20, 0}, {0, 20, 0}, {0, 20, 0}};
+// The renderers' per-direction sequences (S, E, kinds 9 and 19) and
+// frame-advance lists (statuses 6-8 of both layouts), each ending at a 0.
+struct ObjectStepList {
+  const char *name;
+  std::vector<uint32_t> values;
+};
+inline const ObjectStepList kObjectStepLists[] = {
+    {"ov01_02208A38", {0, 1, 2, 3}},
+    {"ov01_022089F8", {5, 9, 6, 10, 7, 11, 8, 12}},
+    {"ov01_02208A18", {3, 2, 1, 0}},
+    {"ov01_02208A28", {1, 1, 1, 1}},
+    {"ov01_02208A64", {4096, 8192, 2048, 0, 0, 0, 0}},
+    {"ov01_02208A80", {2048, 2048, 4096, 0, 0, 0, 0, 0}},
+    {"ov01_02208A48", {1024, 2048, 3072, 0, 0, 0, 0}},
+    {"ov01_022089D8", {4096, 0, 0, 0}},
+    {"ov01_02208AA0", {8192, 4096, 0, 0, 0, 0, 0, 0}},
+};
 
 // The particle archive: member 0 holds the particle file.
 constexpr uint32_t kParticleArchive = 62;

@@ -503,7 +503,11 @@ std::vector<Table> Tables(uint32_t edition) {
   // The map objects' graphics (kit_billboard.h's files in archive 81).
   Bytes gfxInfo, gfxAttributes(10 * 2, 0), residentModels, residentAnims, modelMembers, animMembers, billboardKinds(24 * 8, 0);
   for (uint16_t sprite : kObjectSprites)
-    Add16(gfxInfo, sprite), Add16(gfxInfo, kObjectTextures), Add16(gfxInfo, sprite == kObjectPlainSprite ? 1 : 0);
+    Add16(gfxInfo, sprite), Add16(gfxInfo, kObjectTextures),
+        Add16(gfxInfo, (uint16_t)((sprite == kObjectPlainSprite ? 1 : 0) | (sprite == kObjectKind4Sprite ? 4 << 5 : 0) |
+                                  (sprite == kObjectKind8Sprite ? 8 << 5 : 0) |
+                                  (sprite == kObjectKind13Sprite ? 13 << 5 : 0) |
+                                  (sprite == kObjectCompanionSprite ? 16 << 5 : 0)));
   Add16(gfxInfo, 0xFFFF), Add16(gfxInfo, 0), Add16(gfxInfo, 0);
   gfxInfo.resize(902 * 6, 0);
   gfxAttributes[0] = 1;
@@ -530,6 +534,11 @@ std::vector<Table> Tables(uint32_t edition) {
   t.push_back({"ov01_02208B80", "u32", walking});
   t.push_back({"ov01_02208B90", "u32", walking});
   t.push_back({"ov01_02208B64", "s32*3", scale});
+  for (const auto &[name, values] : kObjectStepLists) {
+    Bytes list;
+    for (uint32_t v : values) Add32(list, v);
+    t.push_back({name, "u32", list});
+  }
   Bytes plateSounds, plateVolumes;
   for (uint16_t k = 0; k < 16; k++) {
     Add16(plateSounds, (uint16_t)(kSoundplateSoundBase + k)), Add16(plateSounds, (uint16_t)(k & 1));

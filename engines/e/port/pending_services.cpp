@@ -270,17 +270,6 @@ void GymmickInit_Krirome(FieldSystem *) {}
 void GymmickInit_Zheirasnav(FieldSystem *) {}
 void GymmickInit_Vragriv(FieldSystem *) {}
 BOOL GymmickCheckCollision_Pevraeglo(FieldSystem *, s32, s32, FX_fx32, BOOL *) { return FALSE; }
-// Stand in for the map-object renderers: no kind has a draw record yet; the
-// camera object's record does nothing.
-QZ_MACHBSS const MapObjectDrawFuncs *ov01_02209A38[MAP_OBJECT_RENDERER_KINDS];
-QZ_MACHBSS MapObjectDrawFuncs ov01_0220724C;
-// Stands in for the renderer's draw step: the object's draw update, unless
-// drawing is frozen, the object undrawn, or paused with no held command.
-void MapObject_RunDrawUpdate(MapObject *o) {
-  if ((o->manager->flags & MAP_OBJ_MGR_DRAW_FROZEN) || !(o->flags & MAP_OBJ_DRAWN)) return;
-  if (MapObject_CheckMovementPaused(o) && !(o->flags & MAP_OBJ_HELD_MOVEMENT)) return;
-  o->draw.update(o);
-}
 // Stand in for the gyms' height plates: none set.
 BOOL ov01_021FB42C(s32, s32, void *, u8 *) { return FALSE; }
 FX_fx32 ov01_021FB474(u8, void *) { return 0; }

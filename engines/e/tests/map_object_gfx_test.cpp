@@ -139,15 +139,15 @@ TEST_F(ObjectGraphics, TexturesPastTheLimitLoadOnePerLaterRun) {
   sys_->queue->loadsPerFrame = 1;
   MainLoopPass();
   EXPECT_TRUE(ov01_021FA470(sys_, kBike, ekit::kObjectTextures, 1));
-  EXPECT_FALSE(ov01_021FA470(sys_, 0, ekit::kObjectTextures, 1));
+  EXPECT_FALSE(ov01_021FA470(sys_, kPlain, ekit::kObjectTextures, 1));
   EXPECT_FALSE(ov01_021FA470(sys_, 97, ekit::kObjectTextures, 0));
-  EXPECT_EQ(ov01_021F9DA4(sys_, 0), (u32)OBJECT_GFX_QUEUED_TEMPORARY);
+  EXPECT_EQ(ov01_021F9DA4(sys_, kPlain), (u32)OBJECT_GFX_QUEUED_TEMPORARY);
   EXPECT_EQ(ov01_021F9DA4(sys_, 97), (u32)OBJECT_GFX_QUEUED_RESIDENT);
   MainLoopPass();
   EXPECT_EQ(QueuedLoads(), 2u) << "the count of this frame is reset only at the end of the run";
   MainLoopPass();
   EXPECT_EQ(QueuedLoads(), 1u);
-  EXPECT_EQ(ov01_021F9DA4(sys_, 0), (u32)OBJECT_GFX_TEMPORARY);
+  EXPECT_EQ(ov01_021F9DA4(sys_, kPlain), (u32)OBJECT_GFX_TEMPORARY);
   EXPECT_EQ(sys_->queue->loads[0].spriteId, 97u) << "the queue is compacted";
   MainLoopPass();
   EXPECT_EQ(QueuedLoads(), 0u);

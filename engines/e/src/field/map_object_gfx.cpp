@@ -236,6 +236,7 @@ void ov01_021F91F8(MapObjectManager *manager, u32 textures, u32 resident, const 
   }
   FldObjSys_OpenMModelVarc(manager);
   SystemSlot(manager) = Build(manager, manager->capacity, textures, resident, preload, loadsPerFrame);
+  manager->flags |= MAP_OBJ_MGR_DRAW_ENABLED;
 }
 
 void ov01_021F9250(MapObjectManager *manager) {
@@ -252,6 +253,7 @@ void ov01_021F9250(MapObjectManager *manager) {
   if (s->textureManager) QJX3dGfxRawResMan_Destroy(s->textureManager);
   Heap_Free(s);
   SystemSlot(manager) = nullptr;
+  manager->flags &= ~MAP_OBJ_MGR_DRAW_ENABLED;
   FldObjSys_CloseMModelVarc(manager);
 }
 
