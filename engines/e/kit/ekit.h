@@ -567,11 +567,15 @@ constexpr uint32_t kBillboardArchive = 64, kBillboardModel = 0, kBillboardFrames
 // naming member 1, renderer kind 0 and billboard kind 0 (model id 0, its
 // animation id 0, sequence table 0); nothing is resident.
 constexpr uint32_t kObjectModelArchive = 81, kObjectBillboardModel = 0, kObjectTextures = 1, kObjectBillboardAnim = 2;
-// Sprite 98 is of attribute class 1, not a billboard class (class 0 is);
-// sprites 200, 201 and 202 are of renderer kinds 4, 8 and 13, the lead's
-// walking companion (429) of kind 16.
-constexpr uint16_t kObjectSprites[] = {0, 3, 21, 97, 98, 200, 201, 202, 429}, kObjectPlainSprite = 98;
-constexpr uint16_t kObjectKind4Sprite = 200, kObjectKind8Sprite = 201, kObjectKind13Sprite = 202;
+// The player's sprites of every state, the person's (3) and the lead's
+// walking companion (429, renderer kind 16); sprite 1000 is of attribute
+// class 1, not a billboard class (class 0 is); sprites 1001, 1002 and 1003 are
+// of renderer kinds 4, 8 and 13.
+constexpr uint16_t kObjectSprites[] = {0,   97,  21,  98,  178, 179, 258, 259, 176, 177, 180, 181, 407, 408,
+                                       188, 189, 196, 197, 198, 199, 200, 201, 248, 249, 260, 261, 423, 424,
+                                       297, 298, 3,   429, 1000, 1001, 1002, 1003};
+constexpr uint16_t kObjectPlainSprite = 1000;
+constexpr uint16_t kObjectKind4Sprite = 1001, kObjectKind8Sprite = 1002, kObjectKind13Sprite = 1003;
 constexpr uint16_t kObjectCompanionSprite = 429;
 // Sequence table 0: the walking sequences 0-3 (3 the longest), 4, and 5-12
 // of 21 frames each.

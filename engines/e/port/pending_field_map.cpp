@@ -43,7 +43,6 @@ void sub_020556A8(void *) {}
 void ov01_022057DC(MapObjectManager *) {}
 // The companion's ball: none shown, the companion's tasks go on without it.
 FieldAnimManager *ov01_0220329C(MapObject *, u32) { return nullptr; }
-void ModelMapObjectTask_EndAll(void) {}
 // No link: no other players to place.
 void CommPlayerManager_ForcePosition(void) {}
 

@@ -163,6 +163,9 @@ u32 ov01_021F9EC4(FldObjSys *system, u32 spriteId);
 u32 ov01_021F9DA4(FldObjSys *system, u32 spriteId);
 void ov01_021F9FB0(MapObjectManager *manager, FldObjSys *system);
 void ov01_021FA108(MapObjectManager *manager, u32 spriteId, MapObject *except);
+// The archive member of an id in a member list; -1 (with a line and an
+// assertion) for an id the list lacks.
+s32 ObjectGfx_MemberOf(const ObjectGfxMember *list, u32 rows, u32 id);
 // Enters a sprite whose texture is now loaded into the resident (0) or
 // temporary (1) part of the texture list.
 void FldObjSys_AddTexture(FldObjSys *system, u32 spriteId, u32 listFlag);
@@ -195,5 +198,9 @@ void ov01_021FA61C(FldObjSys *system, u32 spriteId, void *modelFile, u32 listFla
 void ov01_021FA6A4(FldObjSys *system, u32 spriteId);
 void ov01_021FA75C(FldObjSys *system, MapObject *object, Billboard **dest, u32 spriteId);
 void ov01_021FA798(FldObjSys *system, MapObject *object);
+// Switches the object's sprite; a drawn one keeps showing its old look on
+// a billboard of its own until the new graphics are in.
+void ov01_021FA930(MapObject *object, u32 spriteId);
+void ModelMapObjectTask_EndAll(void);
 
 } // namespace QZ_NS

@@ -7,11 +7,13 @@
 #include <initializer_list>
 
 #include "base/machine_mem.h"
+#include "g3d/g3d_mdl.h"
 
 #include "e/area_lights.h"
 #include "e/field_map.h"
 #include "e/heap.h"
 #include "e/map_object_gfx.h"
+#include "e/map_object_renderers.h"
 #include "e/rom_table.h"
 #include "e/sys_task.h"
 #include "e/system.h"
@@ -137,6 +139,110 @@ const ObjectBillboardKind *KindOf(u32 spriteId) {
     kind = 0;
   }
   return &ov01_02207318[kind];
+}
+
+// ---------------------------------------------------------------- sprite switches
+
+// The old look kept on a billboard of its own while the new graphics load.
+struct ModelMapObjectTask {
+  u32 spriteId;
+  u32 state;
+  void *modelFile, *animFile, *textureFile;
+  Billboard *billboard;
+  BillboardResource record;
+  MapObject *object;
+  SysTask *task;
+};
+
+void FreeIf(void *block) {
+  if (block) Heap_Free(block);
+}
+
+void FinishSwitch(ModelMapObjectTask *t) {
+  if (t->billboard) sub_02023DA4(t->billboard);
+  FreeIf(t->modelFile), FreeIf(t->animFile), FreeIf(t->textureFile);
+  SysTask *task = t->task;
+  Heap_Free(t);
+  if (task) SysTask_Destroy(task);
+}
+
+void SwitchTask(SysTask *, void *data) {
+  auto *t = static_cast<ModelMapObjectTask *>(data);
+  MapObject *o = t->object;
+  if (t->state == 0) {
+    if ((o->flags & MAP_OBJ_ACTIVE) && ov01_021FA2D4(o)) {
+      if (o->spriteId != t->spriteId) t->state = 1;
+      return;
+    }
+    FinishSwitch(t);
+    return;
+  }
+  if (ov01_021FA2D4(o)) return;
+  FinishSwitch(t);
+}
+
+void EndSwitch(SysTask *task, void *) { FinishSwitch(static_cast<ModelMapObjectTask *>(SysTask_GetData(task))); }
+
+// Reads an archive 81 member whole at the tail of heap 4.
+void *ReadTail(FldObjSys *s, s32 member) { return member < 0 ? nullptr : FldObjSys_ReadMModelFromVarc(s, (u32)member, FALSE); }
+
+void SwitchPlainly(MapObject *o, u32 spriteId) {
+  const u32 old = o->spriteId;
+  MapObject_ClearSprite(o);
+  ov01_021FA108(o->manager, old, o);
+  MapObject_ChangeSpriteID(o, spriteId);
+}
+
+// The temporary billboard: the old sprite's files read anew, the current
+// billboard's sequence and frame; none (and a plain switch) when it can't
+// be made.
+BOOL SwitchWithTemporary(MapObject *o, Billboard *current, u32 spriteId) {
+  FldObjSys *s = ov01_021FA3DC(o);
+  auto *t = static_cast<ModelMapObjectTask *>(Heap_AllocAtEnd(HEAP_FIELD_MAP, sizeof(ModelMapObjectTask)));
+  if (!t) {
+    QJX_AssertFail();
+    return FALSE;
+  }
+  std::memset(t, 0, sizeof *t);
+  t->spriteId = spriteId;
+  t->object = o;
+  const u32 old = o->spriteId;
+  t->modelFile = ReadTail(s, ObjectGfx_MemberOf(ov01_02207294, OBJECT_GFX_MODEL_MEMBERS, ov01_021FA28C(old)));
+  t->animFile = ReadTail(s, ObjectGfx_MemberOf(ov01_022072CC, OBJECT_GFX_ANIM_MEMBERS, ov01_021FA2A0(old)));
+  s32 modelNo = GetMoveModelNoBySpriteId(old);
+  if (modelNo < 0) {
+    QJX_AssertFail();
+    modelNo = 0;
+  }
+  t->textureFile = ReadTail(s, modelNo);
+  BillboardGfxSequence sequence{};
+  if (t->animFile) BillboardGfxSequence_SetData(t->animFile, &sequence);
+  G3dTextureBlock *texture = t->textureFile ? QVS_G3dGetTex(static_cast<const G3dRes *>(t->textureFile)) : nullptr;
+  sub_02023E2C(&t->record, t->modelFile, texture, ov01_021FA2AC(old), &sequence);
+  if (t->modelFile) t->billboard = ov01_021FA31C(s->billboards, &t->record, &current->position);
+  if (!t->billboard) {
+    QJX_AssertFail();
+    FinishSwitch(t);
+    return FALSE;
+  }
+  G3dModel *model = sub_02023F90(t->billboard);
+  const BOOL keepFog = o->id == MAP_OBJECT_ID_PLAYER && QVS_G3dMdlGetMdlFogEnableFlag(sub_02023F90(current), 0);
+  if (model && !keepFog) QVS_G3dMdlSetMdlFogEnableFlagAll(model, FALSE);
+  sub_02023EE0(t->billboard, sub_02023EF4(current));
+  sub_02023F40(t->billboard, sub_02023F70(current));
+  sub_02023F1C(t->billboard, sub_02023F30(current));
+  sub_02023F04(t->billboard, 0);
+  sub_02023EA4(t->billboard, 1);
+  sub_02023FC0(t->billboard);
+  SwitchPlainly(o, spriteId);
+  t->task = SysTask_CreateOnVWaitQueue(SwitchTask, t, PRIORITY_VBLANK);
+  if (!t->task) {
+    QJX_AssertFail();
+    FinishSwitch(t);
+    return TRUE;
+  }
+  SwitchTask(t->task, t);
+  return TRUE;
 }
 
 } // namespace
@@ -342,6 +448,19 @@ void ov01_021FA75C(FldObjSys *system, MapObject *object, Billboard **dest, u32 s
   }
   QJX_AssertFail();
 }
+
+void ov01_021FA930(MapObject *object, u32 spriteId) {
+  if (spriteId != MAP_OBJECT_SPRITE_CAMERA && GetMoveModelNoBySpriteId(spriteId) < 0) {
+    std::fprintf(stderr, "qzport: vaz: sprite %u has no graphics; object %u keeps sprite %u\n", spriteId, object->id,
+                 object->spriteId);
+    return;
+  }
+  Billboard *current = ov01_021FA2D4(object) ? nullptr : ov01_021F72DC(object);
+  if (current && SwitchWithTemporary(object, current, spriteId)) return;
+  SwitchPlainly(object, spriteId);
+}
+
+void ModelMapObjectTask_EndAll(void) { SysTaskQueue_ForEachWithFunc(gSystem.vWaitQueue, SwitchTask, EndSwitch); }
 
 void ov01_021FA798(FldObjSys *system, MapObject *object) {
   FldObjSysLoadQueue *q = system->queue;

@@ -84,20 +84,10 @@ const ObjectGfxInfoRow *RowOf(u32 spriteId) {
   return nullptr;
 }
 
-// The archive member of an id in a member list; -1 (with an assertion)
-// for an id the list lacks.
-s32 MemberOf(const ObjectGfxMember *list, u32 rows, u32 id) {
-  for (u32 i = 0; i < rows && list[i].id != OBJECT_GFX_NO_ID; i++)
-    if (list[i].id == id) return list[i].member;
-  std::fprintf(stderr, "qzport: vaz: billboard id %u has no archive member; not loaded\n", id);
-  QJX_AssertFail();
-  return -1;
-}
-
 void LoadInto(FldObjSys *s, ResourceSlotStore *store, const ObjectGfxMember *members, u32 rows, s32 *list,
               s32 resident, s32 temporary, s32 id, u32 which) {
   if (!ov01_021FC5B8(store, id)) {
-    const s32 member = MemberOf(members, rows, (u32)id);
+    const s32 member = ObjectGfx_MemberOf(members, rows, (u32)id);
     if (member < 0) return;
     ov01_021FC5CC(store, id, static_cast<VARC *>(s->manager->modelVarc), (u32)member, FALSE);
   }
@@ -226,6 +216,14 @@ FldObjSys *&SystemSlot(MapObjectManager *m) {
 }
 
 } // namespace
+
+s32 ObjectGfx_MemberOf(const ObjectGfxMember *list, u32 rows, u32 id) {
+  for (u32 i = 0; i < rows && list[i].id != OBJECT_GFX_NO_ID; i++)
+    if (list[i].id == id) return list[i].member;
+  std::fprintf(stderr, "qzport: vaz: billboard id %u has no archive member; not loaded\n", id);
+  QJX_AssertFail();
+  return -1;
+}
 
 // ---------------------------------------------------------------- set-up and tear-down
 
