@@ -48,6 +48,9 @@ set(E_SOURCES
   src/field/map_prop_animation.cpp
   src/field/map_matrix.cpp
   src/field/map_object.cpp
+  src/field/map_object_billboards.cpp
+  src/field/map_object_gfx.cpp
+  src/field/map_object_renderers.cpp
   src/field/map_object_terrain.cpp
   src/field/mart.cpp
   src/field/movement_behavior.cpp
@@ -61,6 +64,7 @@ set(E_SOURCES
   src/field/terrain_collision.cpp
   src/field/roamer_outcome.cpp
   src/field/ruin_chambers.cpp
+  src/field/resource_slot_store.cpp
   src/field/safari_decoration.cpp
   src/field/start_menu.cpp
   src/field/trainer_sight.cpp

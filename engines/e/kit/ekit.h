@@ -561,6 +561,45 @@ constexpr uint32_t kSaveBlockBytes[kSaveBlocks] = {92, 44, 1456, 1948, 1100, 128
 // (kit_billboard.h builds them).
 constexpr uint32_t kBillboardArchive = 64, kBillboardModel = 0, kBillboardFrames = 1, kBillboardSequence = 2;
 
+// The map objects' model archive: member 0 the billboard model, member 1
+// the sprites' texture file (the billboard archive's frames), member 2 the
+// billboard animation. Every sprite the kit shows has a graphics info row
+// naming member 1, renderer kind 0 and billboard kind 0 (model id 0, its
+// animation id 0, sequence table 0); nothing is resident.
+constexpr uint32_t kObjectModelArchive = 81, kObjectBillboardModel = 0, kObjectTextures = 1, kObjectBillboardAnim = 2;
+// The player's sprites of every state, the person's (3) and the lead's
+// walking companion (429, renderer kind 16); sprite 1000 is of attribute
+// class 1, not a billboard class (class 0 is); sprites 1001, 1002 and 1003 are
+// of renderer kinds 4, 8 and 13.
+constexpr uint16_t kObjectSprites[] = {0,   97,  21,  98,  178, 179, 258, 259, 176, 177, 180, 181, 407, 408,
+                                       188, 189, 196, 197, 198, 199, 200, 201, 248, 249, 260, 261, 423, 424,
+                                       297, 298, 3,   429, 1000, 1001, 1002, 1003};
+constexpr uint16_t kObjectPlainSprite = 1000;
+constexpr uint16_t kObjectKind4Sprite = 1001, kObjectKind8Sprite = 1002, kObjectKind13Sprite = 1003;
+constexpr uint16_t kObjectCompanionSprite = 429;
+// Sequence table 0: the walking sequences 0-3 (3 the longest), 4, and 5-12
+// of 21 frames each.
+constexpr int32_t kObjectSequences[13][3] = {{0, 3, 0},  {4, 7, 0},  {8, 11, 0}, {0, 11, 0}, {12, 15, 0},
+                                             {0, 20, 0}, {0, 20, 0}, {0, 20, 0}, {0, 20, 0}, {0, 20, 0},
+                                             {0, 20, 0}, {0, 20, 0}, {0, 20, 0}};
+// The renderers' per-direction sequences (S, E, kinds 9 and 19) and
+// frame-advance lists (statuses 6-8 of both layouts), each ending at a 0.
+struct ObjectStepList {
+  const char *name;
+  std::vector<uint32_t> values;
+};
+inline const ObjectStepList kObjectStepLists[] = {
+    {"ov01_02208A38", {0, 1, 2, 3}},
+    {"ov01_022089F8", {5, 9, 6, 10, 7, 11, 8, 12}},
+    {"ov01_02208A18", {3, 2, 1, 0}},
+    {"ov01_02208A28", {1, 1, 1, 1}},
+    {"ov01_02208A64", {4096, 8192, 2048, 0, 0, 0, 0}},
+    {"ov01_02208A80", {2048, 2048, 4096, 0, 0, 0, 0, 0}},
+    {"ov01_02208A48", {1024, 2048, 3072, 0, 0, 0, 0}},
+    {"ov01_022089D8", {4096, 0, 0, 0}},
+    {"ov01_02208AA0", {8192, 4096, 0, 0, 0, 0, 0, 0}},
+};
+
 // The particle archive: member 0 holds the particle file.
 constexpr uint32_t kParticleArchive = 62;
 // Its file: two resources (curves, behaviours, a child) and a texture that shares

@@ -500,6 +500,45 @@ std::vector<Table> Tables(uint32_t edition) {
   t.push_back({"field_camera_sAlternateAngles", "u16*2,s32*3,u32", alternates});
   t.push_back({"field_3d_render_obj_sTimeOfDayVisualState", "u8",
                Bytes(std::begin(kTimeOfDayAnimIndex), std::end(kTimeOfDayAnimIndex))});
+  // The map objects' graphics (kit_billboard.h's files in archive 81).
+  Bytes gfxInfo, gfxAttributes(10 * 2, 0), residentModels, residentAnims, modelMembers, animMembers, billboardKinds(24 * 8, 0);
+  for (uint16_t sprite : kObjectSprites)
+    Add16(gfxInfo, sprite), Add16(gfxInfo, kObjectTextures),
+        Add16(gfxInfo, (uint16_t)((sprite == kObjectPlainSprite ? 1 : 0) | (sprite == kObjectKind4Sprite ? 4 << 5 : 0) |
+                                  (sprite == kObjectKind8Sprite ? 8 << 5 : 0) |
+                                  (sprite == kObjectKind13Sprite ? 13 << 5 : 0) |
+                                  (sprite == kObjectCompanionSprite ? 16 << 5 : 0)));
+  Add16(gfxInfo, 0xFFFF), Add16(gfxInfo, 0), Add16(gfxInfo, 0);
+  gfxInfo.resize(902 * 6, 0);
+  gfxAttributes[0] = 1;
+  for (int i = 0; i < 8; i++) Add32(residentModels, 255);
+  for (int i = 0; i < 4; i++) Add32(residentAnims, 255);
+  Add16(modelMembers, 0), Add16(modelMembers, kObjectBillboardModel), Add16(modelMembers, 255), Add16(modelMembers, 0);
+  modelMembers.resize(14 * 4, 0);
+  Add16(animMembers, 0), Add16(animMembers, kObjectBillboardAnim), Add16(animMembers, 255), Add16(animMembers, 0);
+  animMembers.resize(19 * 4, 0);
+  Bytes sequences, walking, scale;
+  for (const auto &q : kObjectSequences) Add32(sequences, (uint32_t)q[0]), Add32(sequences, (uint32_t)q[1]), Add32(sequences, (uint32_t)q[2]);
+  sequences.resize(24 * 16 * 12, 0);
+  for (uint32_t d = 0; d < 4; d++) Add32(walking, d);
+  for (int i = 0; i < 3; i++) Add32(scale, 0x1000);
+  t.push_back({"ov01_022074A8", "u16*3", gfxInfo});
+  t.push_back({"ov01_02206D00", "u16", gfxAttributes});
+  t.push_back({"ov01_02207260", "u32", residentModels});
+  t.push_back({"ov01_02206CF0", "u32", residentAnims});
+  t.push_back({"ov01_02207294", "u16*2", modelMembers});
+  t.push_back({"ov01_022072CC", "u16*2", animMembers});
+  t.push_back({"ov01_02207318", "u8*4,u32", billboardKinds});
+  t.push_back({"map_object_billboards_sSequenceTables", "s32*3", sequences});
+  t.push_back({"ov01_02208B70", "u32", walking});
+  t.push_back({"ov01_02208B80", "u32", walking});
+  t.push_back({"ov01_02208B90", "u32", walking});
+  t.push_back({"ov01_02208B64", "s32*3", scale});
+  for (const auto &[name, values] : kObjectStepLists) {
+    Bytes list;
+    for (uint32_t v : values) Add32(list, v);
+    t.push_back({name, "u32", list});
+  }
   Bytes plateSounds, plateVolumes;
   for (uint16_t k = 0; k < 16; k++) {
     Add16(plateSounds, (uint16_t)(kSoundplateSoundBase + k)), Add16(plateSounds, (uint16_t)(k & 1));
@@ -1144,6 +1183,7 @@ std::vector<romfix::File> Files(uint32_t edition) {
   f.push_back({ArchivePath(kScriptArchive), romfix::Varc(scripts)});
   f.push_back({ArchivePath(kParticleArchive), romfix::Varc({ParticleFile()})});
   f.push_back({ArchivePath(kBillboardArchive), romfix::Varc({KitBillboardModel(), KitBillboardFrames(), KitBillboardSequence()})});
+  f.push_back({ArchivePath(kObjectModelArchive), romfix::Varc({KitBillboardModel(), KitBillboardFrames(), KitBillboardSequence()})});
   f.push_back({ArchivePath(0), romfix::Varc({romfix::Noise(seed + 2, 64), {}, romfix::Noise(seed + 3, 100)})});
   return f;
 }

@@ -40,16 +40,9 @@ void FieldEffectManager_Free(FieldEffectManager *) {}
 void FieldEffect_InitRenderObject(FieldEffectManager *) {}
 void *sub_02055680(FieldSystem *, u32) { return nullptr; }
 void sub_020556A8(void *) {}
-void ov01_021F91F8(MapObjectManager *, u32, u32, const u32 *, u32) {}
-void ov01_021F9250(MapObjectManager *) {}
-void *ov01_021FA1D0(MapObjectManager *) { return nullptr; }
 void ov01_022057DC(MapObjectManager *) {}
 // The companion's ball: none shown, the companion's tasks go on without it.
 FieldAnimManager *ov01_0220329C(MapObject *, u32) { return nullptr; }
-void sub_0205E520(MapObjectManager *) {}
-void sub_0205E580(MapObjectManager *) {}
-void sub_0205E4C8(MapObjectManager *) {}
-void ModelMapObjectTask_EndAll(void) {}
 // No link: no other players to place.
 void CommPlayerManager_ForcePosition(void) {}
 

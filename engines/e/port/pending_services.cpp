@@ -270,37 +270,12 @@ void GymmickInit_Krirome(FieldSystem *) {}
 void GymmickInit_Zheirasnav(FieldSystem *) {}
 void GymmickInit_Vragriv(FieldSystem *) {}
 BOOL GymmickCheckCollision_Pevraeglo(FieldSystem *, s32, s32, FX_fx32, BOOL *) { return FALSE; }
-// Stands in for the sprites' graphics records: none, nothing drawn.
-const void *ObjectEvent_GetGraphicsInfo(u32) { return nullptr; }
-// Stand in for the map-object renderers: no kind has a draw record yet; the
-// camera object's record does nothing.
-QZ_MACHBSS const MapObjectDrawFuncs *ov01_02209A38[MAP_OBJECT_RENDERER_KINDS];
-QZ_MACHBSS MapObjectDrawFuncs ov01_0220724C;
-// Stands in for the renderer's draw step: the object's draw update, unless
-// drawing is frozen, the object undrawn, or paused with no held command.
-void MapObject_RunDrawUpdate(MapObject *o) {
-  if ((o->manager->flags & MAP_OBJ_MGR_DRAW_FROZEN) || !(o->flags & MAP_OBJ_DRAWN)) return;
-  if (MapObject_CheckMovementPaused(o) && !(o->flags & MAP_OBJ_HELD_MOVEMENT)) return;
-  o->draw.update(o);
-}
-// Stands in for releasing unused sprite resources: none are loaded.
-void MapObjectRender_ReleaseUnused(MapObjectManager *, void *) {}
-// Stand in for the map objects' 3D sprites: none made, so none to place,
-// show, remove or save.
-void MapObject_CreateSprite(MapObject *, Billboard **slot, u32) { *slot = nullptr; }
-void MapObject_DeleteSprite(MapObject *, Billboard **slot, u32) { *slot = nullptr; }
-void MapObject_PlaceSprite(MapObject *, Billboard *) {}
-void MapObject_UpdateSpriteVisibility(MapObject *, Billboard *) {}
-void Sprite3D_SaveAnimState(Billboard *, Sprite3DAnimState *state) { *state = {}; }
-void Sprite3D_RestoreAnimState(Billboard *, const Sprite3DAnimState *) {}
 // Stand in for the gyms' height plates: none set.
 BOOL ov01_021FB42C(s32, s32, void *, u8 *) { return FALSE; }
 FX_fx32 ov01_021FB474(u8, void *) { return 0; }
 // Stands in for the safari objects' configuration: every kind is model 0
 // on one tile.
 void GetSafariObjectConfig(u8 *out, u32, u32) { out[0] = 0, out[1] = 1 << 1 | 1 << 4, out[2] = 0; }
-// Stands in for the sprites' effect attributes: no sprite has any.
-const u16 *MapObject_GetSpriteEffectAttributes(MapObject *) { return nullptr; }
 // Stand in for the effects a step starts: none shown.
 void FieldEffect_StartGrass(MapObject *, u32) {}
 void ov01_021FF0E4(MapObject *, u32, s32, s32, u32) {}

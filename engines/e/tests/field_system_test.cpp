@@ -781,8 +781,10 @@ TEST_F(ContinueMilestone, TheSavedMapObjectsComeBackAndAreSavedAgain) {
   EXPECT_EQ(o->z, ekit::kMapAPersonZ);
   EXPECT_EQ(o->facing, DIR_WEST);
   EXPECT_EQ(o->behaviorData[3], 0x5C);
-  // Restored placed, its frame update has since run the entry on its tile.
-  EXPECT_EQ(o->flags & (MAP_OBJ_SHADOW | MAP_OBJ_DRAWN | MAP_OBJ_START_MOVEMENT | MAP_OBJ_BEHAVIOR_UNKNOWN), 0u);
+  // Restored placed, its frame update has since run the entry on its tile;
+  // the field map draws it.
+  EXPECT_EQ(o->flags & (MAP_OBJ_SHADOW | MAP_OBJ_START_MOVEMENT | MAP_OBJ_BEHAVIOR_UNKNOWN), 0u);
+  EXPECT_TRUE(o->flags & MAP_OBJ_DRAWN);
   EXPECT_EQ(MapObjectManager_GetFirstObjectWithXAndZ(m, ekit::kMapAPersonX, ekit::kMapAPersonZ, FALSE), o);
 
   MapObject_SetPositionFromXYZAndDirection(o, 8, 0, 5, DIR_EAST);

@@ -45,17 +45,26 @@ bool sFakeTrees;
 using namespace QZ_NS;
 using namespace e_map_object_test;
 
+// Outside a map object case the field map's own graphics answer.
+extern "C" const void *__real__ZN3vaz27ObjectEvent_GetGraphicsInfoEj(u32 sprite);
+extern "C" void __real__ZN3vaz22MapObject_CreateSpriteEPNS_9MapObjectEPPNS_9BillboardEj(MapObject *, Billboard **,
+                                                                                        u32);
+extern "C" void __real__ZN3vaz22MapObject_DeleteSpriteEPNS_9MapObjectEPPNS_9BillboardEj(MapObject *, Billboard **,
+                                                                                        u32);
 extern "C" const void *__wrap__ZN3vaz27ObjectEvent_GetGraphicsInfoEj(u32 sprite) {
+  if (!sFakeTrees && sGraphics.empty()) return __real__ZN3vaz27ObjectEvent_GetGraphicsInfoEj(sprite);
   const auto it = sGraphics.find(sprite);
   return it == sGraphics.end() ? nullptr : it->second.data();
 }
-extern "C" void __wrap__ZN3vaz22MapObject_CreateSpriteEPNS_9MapObjectEPPNS_9BillboardEj(MapObject *, Billboard **slot,
+extern "C" void __wrap__ZN3vaz22MapObject_CreateSpriteEPNS_9MapObjectEPPNS_9BillboardEj(MapObject *o, Billboard **slot,
                                                                                         u32 sprite) {
+  if (!sFakeTrees) return __real__ZN3vaz22MapObject_CreateSpriteEPNS_9MapObjectEPPNS_9BillboardEj(o, slot, sprite);
   sSpritesMade.push_back(sprite);
   *slot = nullptr;
 }
-extern "C" void __wrap__ZN3vaz22MapObject_DeleteSpriteEPNS_9MapObjectEPPNS_9BillboardEj(MapObject *, Billboard **slot,
+extern "C" void __wrap__ZN3vaz22MapObject_DeleteSpriteEPNS_9MapObjectEPPNS_9BillboardEj(MapObject *o, Billboard **slot,
                                                                                         u32 sprite) {
+  if (!sFakeTrees) return __real__ZN3vaz22MapObject_DeleteSpriteEPNS_9MapObjectEPPNS_9BillboardEj(o, slot, sprite);
   sSpritesRemoved.push_back(sprite);
   *slot = nullptr;
 }
@@ -89,8 +98,10 @@ void Saw(const std::string &what) { sEffects.push_back(what); }
 namespace e_field_system_test {
 extern std::map<std::pair<s32, s32>, u8> sTiles;
 }
-extern "C" const u16 *__wrap__ZN3vaz35MapObject_GetSpriteEffectAttributesEPNS_9MapObjectE(MapObject *) {
-  return sHasEffectWord ? &sEffectWord : nullptr;
+extern "C" const u16 *__real__ZN3vaz35MapObject_GetSpriteEffectAttributesEPNS_9MapObjectE(MapObject *);
+extern "C" const u16 *__wrap__ZN3vaz35MapObject_GetSpriteEffectAttributesEPNS_9MapObjectE(MapObject *o) {
+  if (!sHasEffectWord) return __real__ZN3vaz35MapObject_GetSpriteEffectAttributesEPNS_9MapObjectE(o);
+  return &sEffectWord;
 }
 extern "C" void __wrap__ZN3vaz22FieldEffect_StartGrassEPNS_9MapObjectEj(MapObject *, u32 v) {
   Saw("grass" + std::to_string(v));

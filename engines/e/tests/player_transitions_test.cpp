@@ -27,8 +27,8 @@ using e_field_system_test::sSoundsHeard;
 
 class PlayerPoses : public etest::ContinuedOnMapA {
  protected:
-  // The objects drawn, as they are once the field map's renderer draws
-  // them (it doesn't yet).
+  // The objects drawn, as the field map's renderer draws them, or not (a
+  // case turns drawing off to see an undrawn player).
   void Draw(bool on) {
     if (on) MapObjectManager_SetFlagsBits(fs_->mapObjectManager, MAP_OBJ_MGR_DRAW_ENABLED);
     else MapObjectManager_ClearFlagsBits(fs_->mapObjectManager, MAP_OBJ_MGR_DRAW_ENABLED);
@@ -47,6 +47,7 @@ class PlayerPoses : public etest::ContinuedOnMapA {
 // pending, and not yet run, after each; neither acts while cycling or on
 // an undrawn player.
 TEST_F(PlayerPoses, TheStandingPoseAndItsEndKeepWhatWasPending) {
+  Draw(false);
   ov01_021F2EDC(avatar());
   EXPECT_EQ(MapObject_GetSpriteID(player()), Sprite(0)) << "not drawn";
   Draw(true);

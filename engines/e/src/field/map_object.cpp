@@ -11,6 +11,7 @@
 #include "base/machine_mem.h"
 
 #include "e/billboard.h"
+#include "e/field_map.h"
 #include "e/heap.h"
 #include "e/party.h"
 #include "e/party_util.h"
@@ -362,6 +363,24 @@ void MapObjectManager_SetFlagsBits(MapObjectManager *m, u32 bits) { m->flags |= 
 void MapObjectManager_ClearFlagsBits(MapObjectManager *m, u32 bits) { m->flags &= ~bits; }
 u32 MapObjectManager_GetFlagsBitsMask(const MapObjectManager *m, u32 mask) { return m->flags & mask; }
 BOOL MapObjectManager_IsDrawingEnabled(const MapObjectManager *m) { return (m->flags & MAP_OBJ_MGR_DRAW_ENABLED) != 0; }
+
+// After the field map's graphics come up: every active object gets its
+// drawing (the objects restored from the save had none).
+void sub_0205E520(MapObjectManager *m) {
+  for (s32 i = 0; i < m->capacity; i++)
+    if (m->objects[i].flags & MAP_OBJ_ACTIVE) MapObject_InitDrawing(&m->objects[i]);
+}
+void sub_0205E580(MapObjectManager *m) { sub_0205E520(m); }
+// Before they go: every drawn object gives its graphics back, so the next
+// field map draws it anew.
+void sub_0205E4C8(MapObjectManager *m) {
+  for (s32 i = 0; i < m->capacity; i++) {
+    MapObject *o = &m->objects[i];
+    if (!(o->flags & MAP_OBJ_ACTIVE) || !(o->flags & MAP_OBJ_DRAWN)) continue;
+    o->draw.remove(o);
+    o->flags &= ~MAP_OBJ_DRAWN;
+  }
+}
 
 MapObject *MapObject_Create(MapObjectManager *m, s32 x, s32 z, s32 facing, u32 spriteId, u32 movement, u32 mapId) {
   return MapObject_CreateWithParams(m, x, z, facing, spriteId, movement, mapId, 0, 0, 0);

@@ -11,6 +11,7 @@
 #include "e/field_system.h"
 #include "e/heap.h"
 #include "e/map_object.h"
+#include "e/map_object_gfx.h"
 #include "e/movement_command.h"
 #include "e/player_avatar.h"
 #include "e/screen_fade.h"
@@ -37,7 +38,7 @@ enum : u32 {
 MapObject *Obj(PlayerAvatar *a) { return a->mapObject; }
 
 void ShowKind(PlayerAvatar *a, u32 kind) {
-  MapObject_ChangeSpriteID(a->mapObject, PlayerAvatar_GetSpriteByStateAndGender(kind, a->gender));
+  ov01_021FA930(a->mapObject, PlayerAvatar_GetSpriteByStateAndGender(kind, a->gender));
 }
 // A new state: its sprite, its secondary values cleared and the surf
 // mount, if any, ended.

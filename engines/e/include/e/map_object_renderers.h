@@ -1,0 +1,53 @@
+// The map objects' draw callbacks by renderer kind, their render work
+// layouts, and the operations other field code asks of them.
+#pragma once
+#include "base/qz_types.h"
+#include "fx/fx_vec.h"
+
+#include "e/billboard.h"
+#include "e/map_object.h"
+
+namespace QZ_NS {
+
+struct MapObjectBillboardWork {
+  u8 step;
+  u8 lastDir;  // 255: none
+  u8 lastStatus;
+  Billboard *billboard;
+  Sprite3DAnimState saved;
+};
+struct MapObjectPoseBillboardWork {
+  u8 lastDir;  // 255: none
+  u8 step;
+  u8 lastStatus;
+  u8 hold;  // bit 0 hold, bits 1-2 the bounce phase
+  Billboard *billboard;
+  Sprite3DAnimState saved;
+};
+struct FollowVrenBillboardWork {
+  Billboard *billboard;
+  Sprite3DAnimState saved;
+  u8 lastDir;
+  s8 fixedX, fixedZ;
+  s8 height;
+  u8 bounce;
+  u8 flags;
+};
+struct MapObjectSimpleBillboardWork {
+  Billboard *billboard;
+  Sprite3DAnimState saved;
+  u32 lastStatus;
+};
+static_assert(sizeof(MapObjectBillboardWork) <= 32 && sizeof(MapObjectPoseBillboardWork) <= 32);
+static_assert(sizeof(FollowVrenBillboardWork) <= 32 && sizeof(MapObjectSimpleBillboardWork) <= 32);
+
+// Animation paused: movement paused without a held command, or frozen.
+BOOL ov01_021F9344(MapObject *object);
+void ov01_021F8C88(MapObject *object, Billboard *billboard);
+void ov01_021F91A4(MapObject *object, Billboard *billboard);
+Billboard *ov01_021F72DC(MapObject *object);
+Billboard *ov01_021F771C(MapObjectManager *manager);
+void ov01_021F9408(MapObject *object, u32 direction);
+void ov01_021F92A0(MapObject *object);
+
+} // namespace QZ_NS

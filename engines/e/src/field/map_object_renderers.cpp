@@ -1,0 +1,554 @@
+// The map objects' draw callbacks: most kinds show a billboard whose
+// sequence and frame follow the object's facing and draw status, stepped by
+// a per-kind table of steps indexed by that status. The tables of sequences
+// and frame advances come from the ROM; a sequence number past the sprite's
+// sequence table reads sequence 0, a draw status past its kind's steps
+// reads status 0.
+#include "e/map_object_renderers.h"
+
+#include <cstddef>
+#include <cstring>
+
+#include "base/machine_mem.h"
+
+#include "e/map_object_gfx.h"
+#include "e/rom_table.h"
+#include "e/system.h"
+
+namespace QZ_NS {
+
+#define VAZ_STEP_LIST(name, n)   \
+  QZ_MACHDATA static u32 name[n]; \
+  VAZ_ROM_TABLE(#name, name, "u32")
+VAZ_STEP_LIST(ov01_02208A38, 4)
+// E: four entries, then the four of the status 7 advance list after them.
+VAZ_STEP_LIST(ov01_022089F8, 8)
+VAZ_STEP_LIST(ov01_02208A18, 4)
+VAZ_STEP_LIST(ov01_02208A28, 4)
+VAZ_STEP_LIST(ov01_02208A64, 7)
+VAZ_STEP_LIST(ov01_02208A80, 8)
+VAZ_STEP_LIST(ov01_02208A48, 7)
+VAZ_STEP_LIST(ov01_022089D8, 4)
+VAZ_STEP_LIST(ov01_02208AA0, 8)
+#undef VAZ_STEP_LIST
+
+namespace {
+
+constexpr FX_fx32 FRAME = 4096;
+enum : u32 { NO_DIRECTION = 255, STATUS_POSE = 9, DRAW_OFFSET_Z = 2048 };
+enum : u32 { HOLD = 1u << 0, PHASE_SHIFT = 1 };
+
+// What a step reads and changes of its work, whatever the work's layout.
+struct Anim {
+  u8 step;
+  u8 lastDir;
+  u8 lastStatus;
+  u8 hold;  // bit 0 hold, bits 1-2 the bounce phase
+};
+
+typedef void (*StepFunc)(MapObject *o, Billboard *b, Anim *a, u32 d);
+struct StepTable {
+  const StepFunc *steps;
+  u32 count;
+};
+
+MapObjectBillboardWork *BillboardWork(MapObject *o) { return reinterpret_cast<MapObjectBillboardWork *>(o->drawData); }
+MapObjectPoseBillboardWork *PoseWork(MapObject *o) {
+  return reinterpret_cast<MapObjectPoseBillboardWork *>(o->drawData);
+}
+MapObjectSimpleBillboardWork *SimpleWork(MapObject *o) {
+  return reinterpret_cast<MapObjectSimpleBillboardWork *>(o->drawData);
+}
+
+BOOL Paused(MapObject *o) { return ov01_021F9344(o); }
+u32 Direction(MapObject *o) { return (u32)MapObject_GetFacingDirection(o) & 3; }
+
+void NewSequence(Billboard *b, u32 sequence) {
+  sub_02023EE0(b, (u16)(sequence < OBJECT_GFX_SEQUENCES ? sequence : 0));
+  sub_02023F40(b, 0);
+}
+// The relative frame rounded down to a multiple of n whole frames.
+void Snap(Billboard *b, s32 n) {
+  const s32 whole = sub_02023F70(b) / FRAME;
+  sub_02023F40(b, (whole - whole % n) * FRAME);
+  sub_02023F04(b, 0);
+}
+void SwitchKeepingFrame(Billboard *b, u32 sequence, s32 n) {
+  Snap(b, n);
+  const FX_fx32 kept = sub_02023F70(b);
+  sub_02023EE0(b, (u16)(sequence < OBJECT_GFX_SEQUENCES ? sequence : 0));
+  sub_02023F40(b, kept);
+}
+void Advance(MapObject *o, Billboard *b, FX_fx32 by) {
+  if (!Paused(o)) sub_02023F04(b, by);
+}
+u32 W(u32 d) { return ov01_021FA44C(d); }
+u32 P(u32 d) { return ov01_021FA458(d); }
+u32 Q(u32 d) { return ov01_021FA464(d); }
+
+// ---------------------------------------------------------------- steps
+
+void SnapOrTurn(MapObject *, Billboard *b, Anim *a, u32 d) {
+  if (d == a->lastDir) Snap(b, 8);
+  else NewSequence(b, W(d));
+  sub_02023F04(b, 0);
+}
+void SnapOrTurnPoseReturn(MapObject *, Billboard *b, Anim *a, u32 d) {
+  if (d != a->lastDir || a->lastStatus == STATUS_POSE) NewSequence(b, W(d));
+  else Snap(b, 8);
+  sub_02023F04(b, 0);
+}
+void Walk(MapObject *o, Billboard *b, Anim *a, u32 d, FX_fx32 n) {
+  if (d != a->lastDir) NewSequence(b, W(d));
+  Advance(o, b, n);
+}
+void Walk2048(MapObject *o, Billboard *b, Anim *a, u32 d) { Walk(o, b, a, d, 2048); }
+void Walk4096(MapObject *o, Billboard *b, Anim *a, u32 d) { Walk(o, b, a, d, 4096); }
+void Walk8192(MapObject *o, Billboard *b, Anim *a, u32 d) { Walk(o, b, a, d, 8192); }
+void Walk16384(MapObject *o, Billboard *b, Anim *a, u32 d) { Walk(o, b, a, d, 16384); }
+
+// A frame-advance list of `n` entries ending at its first 0 (or its end).
+void List(MapObject *o, Billboard *b, Anim *a, u32 d, const u32 *list, u32 n, u32 own, BOOL holdAware) {
+  if (d != a->lastDir) {
+    NewSequence(b, W(d));
+    a->step = 0;
+  } else if (holdAware && a->lastStatus == STATUS_POSE) {
+    SwitchKeepingFrame(b, W(d), 8);
+  }
+  if (a->lastStatus != own) a->step = 0;
+  if (Paused(o)) return;
+  if (a->step >= n) a->step = 0;
+  sub_02023F04(b, (FX_fx32)list[a->step]);
+  a->step++;
+  if (a->step >= n || list[a->step] == 0) a->step = 0;
+}
+void ListA64(MapObject *o, Billboard *b, Anim *a, u32 d) { List(o, b, a, d, ov01_02208A64, 7, 6, FALSE); }
+void ListA08(MapObject *o, Billboard *b, Anim *a, u32 d) { List(o, b, a, d, ov01_022089F8 + 4, 4, 7, FALSE); }
+void ListA80(MapObject *o, Billboard *b, Anim *a, u32 d) { List(o, b, a, d, ov01_02208A80, 8, 8, FALSE); }
+void ListA48(MapObject *o, Billboard *b, Anim *a, u32 d) { List(o, b, a, d, ov01_02208A48, 7, 6, TRUE); }
+void List9D8(MapObject *o, Billboard *b, Anim *a, u32 d) { List(o, b, a, d, ov01_022089D8, 4, 7, TRUE); }
+void ListAA0(MapObject *o, Billboard *b, Anim *a, u32 d) { List(o, b, a, d, ov01_02208AA0, 8, 8, TRUE); }
+
+void Pose4(MapObject *, Billboard *b, Anim *a, u32) {
+  if (a->lastStatus != STATUS_POSE) NewSequence(b, 4);
+  sub_02023F04(b, 4096);
+}
+void HoldAwareSnap(MapObject *, Billboard *b, Anim *a, u32 d) {
+  if (d != a->lastDir) {
+    NewSequence(b, W(d));
+    a->hold &= ~HOLD;
+  } else if (a->lastStatus == STATUS_POSE) {
+    a->hold |= HOLD;
+  } else if (a->hold & HOLD) {
+    SwitchKeepingFrame(b, W(d), 8);
+    a->hold &= ~HOLD;
+  } else {
+    Snap(b, 8);
+  }
+}
+void HoldAwareWalk2048(MapObject *o, Billboard *b, Anim *a, u32 d) {
+  if (d == a->lastDir) {
+    if (a->lastStatus == STATUS_POSE) {
+      a->hold |= HOLD;
+      return;
+    }
+    if (a->hold & HOLD) {
+      SwitchKeepingFrame(b, W(d), 8);
+      a->hold &= ~HOLD;
+    }
+  } else {
+    NewSequence(b, W(d));
+  }
+  Advance(o, b, 2048);
+}
+void HoldAwareWalk(MapObject *o, Billboard *b, Anim *a, u32 d, FX_fx32 n) {
+  if (d != a->lastDir) NewSequence(b, W(d));
+  else if (a->lastStatus == STATUS_POSE) SwitchKeepingFrame(b, W(d), 8);
+  Advance(o, b, n);
+}
+void HoldAwareWalk4096(MapObject *o, Billboard *b, Anim *a, u32 d) { HoldAwareWalk(o, b, a, d, 4096); }
+void HoldAwareWalk8192(MapObject *o, Billboard *b, Anim *a, u32 d) { HoldAwareWalk(o, b, a, d, 8192); }
+void HoldAwareWalk16384(MapObject *o, Billboard *b, Anim *a, u32 d) { HoldAwareWalk(o, b, a, d, 16384); }
+void PoseP(MapObject *o, Billboard *b, Anim *a, u32 d) {
+  if (d != a->lastDir) NewSequence(b, P(d));
+  else if (a->lastStatus != STATUS_POSE) SwitchKeepingFrame(b, P(d), 4);
+  Advance(o, b, 4096);
+}
+void StandingS(MapObject *, Billboard *b, Anim *a, u32 d) {
+  if (d == a->lastDir) {
+    if (a->lastStatus != 0) {
+      a->hold |= HOLD;
+      return;
+    }
+    if (!(a->hold & HOLD)) {
+      sub_02023F04(b, 4096);
+      return;
+    }
+  }
+  NewSequence(b, ov01_02208A38[d]);
+  a->hold &= ~HOLD;
+}
+void PoseQ2048(MapObject *o, Billboard *b, Anim *, u32 d) {
+  NewSequence(b, Q(d));
+  Advance(o, b, 2048);
+}
+void PoseQ4096(MapObject *o, Billboard *b, Anim *a, u32 d) {
+  if (d != a->lastDir || a->lastStatus != 11 || sub_02023EF4(b) != Q(d)) NewSequence(b, Q(d));
+  Advance(o, b, 4096);
+}
+
+void SetRelativeWhole(Billboard *b, s32 frame) { sub_02023F40(b, frame * FRAME); }
+void EBackward(Billboard *b, Anim *a, u32 d, u32 own) {
+  if (d != a->lastDir || a->lastStatus != own) {
+    sub_02023EE0(b, (u16)(ov01_022089F8[2 * d] < OBJECT_GFX_SEQUENCES ? ov01_022089F8[2 * d] : 0));
+    SetRelativeWhole(b, 15);
+  }
+  const s32 f = sub_02023F70(b) / FRAME - 1;
+  SetRelativeWhole(b, f < 0 ? 0 : f);
+  sub_02023F04(b, 0);
+}
+void EBackward0(MapObject *, Billboard *b, Anim *a, u32 d) { EBackward(b, a, d, 0); }
+void EBackward3(MapObject *, Billboard *b, Anim *a, u32 d) { EBackward(b, a, d, 3); }
+void EForward(MapObject *, Billboard *b, Anim *a, u32 d) {
+  if (d != a->lastDir || a->lastStatus != 1) NewSequence(b, ov01_022089F8[d]);
+  sub_02023F04(b, 4096);
+}
+void EOscillate(MapObject *, Billboard *b, Anim *a, u32 d) {
+  u32 phase = a->hold >> PHASE_SHIFT & 3;
+  if (d != a->lastDir || a->lastStatus != 2) {
+    NewSequence(b, ov01_022089F8[d]);
+    SetRelativeWhole(b, 15);
+    phase = 0;
+  }
+  s32 f = sub_02023F70(b) / FRAME;
+  switch (phase) {
+  case 0:
+    if (f > 10) f--;
+    if (f <= 10) phase = 1;
+    break;
+  case 1:
+    if (f < 15) f++;
+    if (f >= 15) phase = 2, a->step = 0;
+    break;
+  default:
+    if (++a->step >= 30) a->step = 0, phase = 0;
+    break;
+  }
+  a->hold = (u8)((a->hold & HOLD) | phase << PHASE_SHIFT);
+  SetRelativeWhole(b, f);
+  sub_02023F04(b, 0);
+}
+void OwnSequence(Billboard *b, Anim *a, u32 d, const u32 *table, u32 own) {
+  if (d != a->lastDir || a->lastStatus != own) NewSequence(b, table[d]);
+  sub_02023F04(b, 4096);
+}
+void Kind9Status0(MapObject *, Billboard *b, Anim *a, u32 d) { OwnSequence(b, a, d, ov01_02208A18, 0); }
+void Kind9Status1(MapObject *, Billboard *b, Anim *a, u32 d) { OwnSequence(b, a, d, ov01_02208A18, 1); }
+void Kind19Status0(MapObject *, Billboard *b, Anim *a, u32 d) { OwnSequence(b, a, d, ov01_02208A28, 0); }
+void Sequence(Billboard *b, Anim *a, u32 own) {
+  if (a->lastStatus != own) NewSequence(b, own);
+  sub_02023F04(b, 4096);
+}
+void Sequence0(MapObject *, Billboard *b, Anim *a, u32) { Sequence(b, a, 0); }
+void Sequence1(MapObject *, Billboard *b, Anim *a, u32) { Sequence(b, a, 1); }
+
+} // namespace
+
+QZ_MACHDATA static constinit StepFunc ov01_02208AC0[9] = {SnapOrTurn, Walk2048, Walk2048, Walk4096, Walk8192,
+                                                   Walk16384,  ListA64,  ListA08,  ListA80};
+QZ_MACHDATA static constinit StepFunc ov01_02208B0C[10] = {SnapOrTurnPoseReturn, Walk2048, Walk2048, Walk4096, Walk8192,
+                                                    Walk16384,            ListA64,  ListA08,  ListA80,  Pose4};
+QZ_MACHDATA static constinit StepFunc ov01_02208B34[10] = {
+    HoldAwareSnap,      HoldAwareWalk2048, HoldAwareWalk2048, HoldAwareWalk4096, HoldAwareWalk8192,
+    HoldAwareWalk16384, ListA48,           List9D8,           ListAA0,           PoseP};
+QZ_MACHDATA static constinit StepFunc ov01_02208AE4[12] = {StandingS, HoldAwareWalk2048, HoldAwareWalk2048, HoldAwareWalk4096,
+                                                    HoldAwareWalk8192, ListA48, ListA48, ListA48, PoseQ2048, PoseQ4096,
+                                                    SnapOrTurnPoseReturn, Walk2048};
+QZ_MACHDATA static constinit StepFunc ov01_022089E8[4] = {EBackward0, EForward, EOscillate, EBackward3};
+QZ_MACHDATA static constinit StepFunc ov01_022089D0[2] = {Kind9Status0, Kind9Status1};
+QZ_MACHDATA static constinit StepFunc ov01_022089CC[1] = {Kind19Status0};
+QZ_MACHDATA static constinit StepFunc ov01_02208B5C[2] = {Sequence0, Sequence1};
+
+namespace {
+
+// ---------------------------------------------------------------- the common draw
+
+void Place(MapObject *o, Billboard *b) {
+  ov01_021FA3E8(o, b);
+  ov01_021F8C88(o, b);
+}
+
+// A kind's own behaviour where it has no step table.
+typedef void (*OwnFunc)(MapObject *o, Billboard *b, Anim *a, u32 d, u32 s);
+
+// The statuses past a kind's steps read status 0; `stand` keeps them as
+// they are instead (kind 13 has steps for 0 and 1 only).
+void RunStep(MapObject *o, Billboard *b, Anim *a, u32 d, u32 s, const StepFunc *steps, u32 count, BOOL stand) {
+  if (s >= count) {
+    if (stand) return;
+    s = 0;
+  }
+  steps[s](o, b, a, d);
+}
+
+void DrawBillboardFamily(MapObject *o, const StepFunc *steps, u32 count, OwnFunc own) {
+  MapObjectBillboardWork *w = BillboardWork(o);
+  if (ov01_021FA2D4(o) || !w->billboard) return;
+  const u32 d = Direction(o), s = MapObject_GetAnimCode(o);
+  Anim a{w->step, w->lastDir, w->lastStatus, 0};
+  if (steps) RunStep(o, w->billboard, &a, d, s, steps, count, FALSE);
+  else own(o, w->billboard, &a, d, s);
+  w->step = a.step;
+  w->lastDir = (u8)d, w->lastStatus = (u8)s;
+  Place(o, w->billboard);
+}
+
+void DrawPoseFamily(MapObject *o, const StepFunc *steps, u32 count, OwnFunc own, BOOL standingReset = FALSE) {
+  MapObjectPoseBillboardWork *w = PoseWork(o);
+  if (ov01_021FA2D4(o) || !w->billboard) return;
+  const u32 d = Direction(o), s = MapObject_GetAnimCode(o);
+  if (standingReset && w->lastStatus == 0 && s != 0 && !(w->hold & HOLD)) w->lastDir = NO_DIRECTION;
+  Anim a{w->step, w->lastDir, w->lastStatus, w->hold};
+  if (steps) RunStep(o, w->billboard, &a, d, s, steps, count, FALSE);
+  else own(o, w->billboard, &a, d, s);
+  w->step = a.step, w->hold = a.hold;
+  w->lastDir = (u8)d, w->lastStatus = (u8)s;
+  Place(o, w->billboard);
+}
+
+void SetDrawOffsetZ(MapObject *o) { o->facingVec.z = DRAW_OFFSET_Z; }
+
+// Kind 8's (and, without the last z, kind 9's) offset from the absolute frame.
+void FrameOffset(MapObject *o, Billboard *b, BOOL addZ) {
+  if (!b) return;
+  const s32 f = sub_02023F30(b) / FRAME;
+  VEC_Vec v{0, 0, 0};
+  switch (Direction(o)) {
+  case 1:
+    if (f > 23) v.z = 0x6000;
+    break;
+  case 2: v.x = f >= 40 ? -20480 : 4096; break;
+  case 3: v.x = f > 55 ? 20480 : -4096; break;
+  default: break;
+  }
+  if (addZ) v.z += DRAW_OFFSET_Z;
+  o->facingVec = v;
+}
+
+// ---------------------------------------------------------------- kinds' own behaviour
+
+void Kind5(MapObject *, Billboard *b, Anim *, u32, u32) {
+  if (sub_02023EF4(b) != 0) NewSequence(b, 0);
+  sub_02023F04(b, 4096);
+}
+void Kind6(MapObject *, Billboard *b, Anim *, u32, u32 s) {
+  const u32 want = s != 0 ? 0 : 1;
+  if (sub_02023EF4(b) != want) NewSequence(b, want);
+  sub_02023F04(b, 4096);
+}
+void Kind7(MapObject *, Billboard *b, Anim *, u32 d, u32) {
+  NewSequence(b, W(d));
+  sub_02023F04(b, 0);
+}
+void Kind10(MapObject *, Billboard *b, Anim *a, u32, u32 s) {
+  if (s != a->lastStatus) NewSequence(b, s != 0 ? 1 : 0);
+  sub_02023F04(b, 4096);
+}
+void Kind11(MapObject *, Billboard *b, Anim *a, u32 d, u32) {
+  if (d != a->lastDir) NewSequence(b, W(d));
+  sub_02023F04(b, 4096);
+}
+void Kind14(MapObject *, Billboard *b, Anim *a, u32 d, u32 s) {
+  const u32 want = d >= 2 ? 1 : 0;
+  if (s != 0) {
+    if (sub_02023EF4(b) != want) NewSequence(b, want);
+    sub_02023F04(b, 4096);
+    return;
+  }
+  if (sub_02023EF4(b) != want || a->lastStatus == 0) NewSequence(b, want);
+  sub_02023F04(b, 0);
+}
+
+// ---------------------------------------------------------------- the billboard family
+
+// Cleared work, no direction yet, and a first draw once there is a
+// billboard (else the queued one's draws it when it comes).
+void InitWork(MapObject *o, u8 *lastDir, Billboard **slot) {
+  std::memset(o->drawData, 0, sizeof o->drawData);
+  *lastDir = NO_DIRECTION;
+  ov01_021F9510(o, slot);
+  if (*slot) o->draw.update(o);
+}
+void BillboardInit(MapObject *o) { InitWork(o, &BillboardWork(o)->lastDir, &BillboardWork(o)->billboard); }
+void BillboardDelete(MapObject *o) { ov01_021F95A8(o, &BillboardWork(o)->billboard); }
+void Push(MapObject *o, Billboard **slot, Sprite3DAnimState *saved) {
+  if (!*slot) return;
+  ov01_021F9610(*slot, saved);
+  ov01_021F95A8(o, slot);
+  o->flags |= MAP_OBJ_DRAW_SUSPENDED;
+}
+void Pop(MapObject *o, Billboard **slot, const Sprite3DAnimState *saved) {
+  if (ov01_021FA2D4(o)) return;
+  if (!*slot) ov01_021F9510(o, slot);
+  if (!*slot) return;
+  ov01_021F9630(*slot, saved);
+  ov01_021FA3E8(o, *slot);
+  o->flags &= ~MAP_OBJ_DRAW_SUSPENDED;
+}
+void BillboardPush(MapObject *o) { Push(o, &BillboardWork(o)->billboard, &BillboardWork(o)->saved); }
+void BillboardPop(MapObject *o) { Pop(o, &BillboardWork(o)->billboard, &BillboardWork(o)->saved); }
+
+void Draw0(MapObject *o) {
+  DrawBillboardFamily(o, ov01_02208AC0, 9, nullptr);
+  SetDrawOffsetZ(o);
+}
+void Draw1(MapObject *o) {
+  MapObjectBillboardWork *w = BillboardWork(o);
+  if (ov01_021FA2D4(o) || !w->billboard) return;
+  Place(o, w->billboard);
+}
+void Draw2(MapObject *o) {
+  MapObjectBillboardWork *w = BillboardWork(o);
+  if (ov01_021FA2D4(o) || !w->billboard) return;
+  Advance(o, w->billboard, 4096);
+  Place(o, w->billboard);
+}
+void Draw12(MapObject *o) { DrawBillboardFamily(o, ov01_02208B0C, 10, nullptr); }
+void Draw14(MapObject *o) { DrawBillboardFamily(o, nullptr, 0, Kind14); }
+
+// ---------------------------------------------------------------- the pose family
+
+void PoseInit(MapObject *o) { InitWork(o, &PoseWork(o)->lastDir, &PoseWork(o)->billboard); }
+void PoseDelete(MapObject *o) {
+  ov01_021F95A8(o, &PoseWork(o)->billboard);
+  o->facingVec = {0, 0, 0};
+}
+void PosePush(MapObject *o) { Push(o, &PoseWork(o)->billboard, &PoseWork(o)->saved); }
+void PosePop(MapObject *o) { Pop(o, &PoseWork(o)->billboard, &PoseWork(o)->saved); }
+
+void Draw3(MapObject *o) {
+  DrawPoseFamily(o, ov01_02208B34, 10, nullptr);
+  SetDrawOffsetZ(o);
+}
+void Draw4(MapObject *o) { DrawPoseFamily(o, ov01_02208AE4, 12, nullptr, TRUE); }
+void Draw5(MapObject *o) {
+  DrawPoseFamily(o, nullptr, 0, Kind5);
+  SetDrawOffsetZ(o);
+}
+void Draw6(MapObject *o) { DrawPoseFamily(o, nullptr, 0, Kind6); }
+void Draw7(MapObject *o) { DrawPoseFamily(o, nullptr, 0, Kind7); }
+void Draw8(MapObject *o) {
+  DrawPoseFamily(o, ov01_022089E8, 4, nullptr);
+  FrameOffset(o, PoseWork(o)->billboard, TRUE);
+}
+void Draw9(MapObject *o) {
+  DrawPoseFamily(o, ov01_022089D0, 2, nullptr);
+  FrameOffset(o, PoseWork(o)->billboard, FALSE);
+}
+void Draw10(MapObject *o) {
+  DrawPoseFamily(o, nullptr, 0, Kind10);
+  SetDrawOffsetZ(o);
+}
+void Draw11(MapObject *o) { DrawPoseFamily(o, nullptr, 0, Kind11); }
+void Draw19(MapObject *o) {
+  DrawPoseFamily(o, ov01_022089CC, 1, nullptr);
+  o->facingVec = {0, 0, DRAW_OFFSET_Z};
+}
+
+// ---------------------------------------------------------------- kind 13
+
+void SimpleInit(MapObject *o) {
+  std::memset(o->drawData, 0, sizeof(MapObjectSimpleBillboardWork));
+  ov01_021F9510(o, &SimpleWork(o)->billboard);
+  o->spriteOffset = {0, 0, 0};
+}
+void SimpleDraw(MapObject *o) {
+  MapObjectSimpleBillboardWork *w = SimpleWork(o);
+  if (ov01_021FA2D4(o) || !w->billboard) return;
+  const u32 s = MapObject_GetAnimCode(o);
+  Anim a{0, 0, (u8)w->lastStatus, 0};
+  RunStep(o, w->billboard, &a, Direction(o), s, ov01_02208B5C, 2, TRUE);
+  w->lastStatus = s;
+  Place(o, w->billboard);
+}
+void SimpleDelete(MapObject *o) { ov01_021F95A8(o, &SimpleWork(o)->billboard); }
+void SimplePush(MapObject *o) { Push(o, &SimpleWork(o)->billboard, &SimpleWork(o)->saved); }
+void SimplePop(MapObject *o) { Pop(o, &SimpleWork(o)->billboard, &SimpleWork(o)->saved); }
+
+// ---------------------------------------------------------------- the invisible set
+
+void InvisibleInit(MapObject *o) { o->flags |= MAP_OBJ_HIDDEN | MAP_OBJ_SHADOW_HIDDEN; }
+void Nothing(MapObject *) {}
+
+#define VAZ_BILLBOARD_SET(name, draw) \
+  QZ_MACHDATA constinit MapObjectDrawFuncs name = {BillboardInit, draw, BillboardDelete, BillboardPush, BillboardPop};
+#define VAZ_POSE_SET(name, draw) \
+  QZ_MACHDATA constinit MapObjectDrawFuncs name = {PoseInit, draw, PoseDelete, PosePush, PosePop};
+VAZ_BILLBOARD_SET(sKind0, Draw0)
+VAZ_BILLBOARD_SET(sKind1, Draw1)
+VAZ_BILLBOARD_SET(sKind2, Draw2)
+VAZ_POSE_SET(sKind3, Draw3)
+VAZ_POSE_SET(sKind4, Draw4)
+VAZ_POSE_SET(sKind5, Draw5)
+VAZ_POSE_SET(sKind6, Draw6)
+VAZ_POSE_SET(sKind7, Draw7)
+VAZ_POSE_SET(sKind8, Draw8)
+VAZ_POSE_SET(sKind9, Draw9)
+VAZ_POSE_SET(sKind10, Draw10)
+VAZ_POSE_SET(sKind11, Draw11)
+VAZ_BILLBOARD_SET(sKind12, Draw12)
+QZ_MACHDATA constinit MapObjectDrawFuncs sKind13 = {SimpleInit, SimpleDraw, SimpleDelete, SimplePush, SimplePop};
+VAZ_BILLBOARD_SET(sKind14, Draw14)
+VAZ_POSE_SET(sKind19, Draw19)
+#undef VAZ_BILLBOARD_SET
+#undef VAZ_POSE_SET
+
+} // namespace
+
+// Kinds 15 (model effects) and 16-17 (the walking companion) draw nothing
+// yet; kind 18 is the field system's own (the fruit trees).
+QZ_MACHDATA constinit const MapObjectDrawFuncs *ov01_02209A38[MAP_OBJECT_RENDERER_KINDS] = {
+    &sKind0, &sKind1,  &sKind2,  &sKind3,  &sKind4,  &sKind5, &sKind6,  &sKind7,  &sKind8,  &sKind9,
+    &sKind10, &sKind11, &sKind12, &sKind13, &sKind14, nullptr, nullptr, nullptr, nullptr, &sKind19};
+QZ_MACHDATA constinit MapObjectDrawFuncs ov01_0220724C = {InvisibleInit, Nothing, Nothing, Nothing, Nothing};
+
+// ---------------------------------------------------------------- shared operations
+
+BOOL ov01_021F9344(MapObject *object) {
+  return (MapObject_CheckMovementPaused(object) && !(object->flags & MAP_OBJ_HELD_MOVEMENT)) ||
+         (object->flags & MAP_OBJ_ANIM_PAUSED);
+}
+
+void ov01_021F8C88(MapObject *object, Billboard *billboard) { ov01_021FA40C(object, billboard); }
+void ov01_021F91A4(MapObject *object, Billboard *billboard) { ov01_021FA40C(object, billboard); }
+
+Billboard *ov01_021F72DC(MapObject *object) {
+  const u32 sprite = object->spriteId;
+  if (sprite >= 428 && sprite <= 993) return reinterpret_cast<FollowVrenBillboardWork *>(object->drawData)->billboard;
+  if (sprite >= 262 && sprite <= 269) return MapObject_GetSkabrubelTreeSprite(object);
+  // Kind 13 keeps its billboard first.
+  if (object->draw.init == SimpleInit) return SimpleWork(object)->billboard;
+  // Both billboard layouts keep their billboard at the same place.
+  static_assert(offsetof(MapObjectBillboardWork, billboard) == offsetof(MapObjectPoseBillboardWork, billboard));
+  return BillboardWork(object)->billboard;
+}
+
+Billboard *ov01_021F771C(MapObjectManager *manager) {
+  MapObject *o = MapObjectManager_GetFirstActiveObjectByID(manager, MAP_OBJECT_ID_COMPANION);
+  return o ? ov01_021F72DC(o) : nullptr;
+}
+
+void ov01_021F9408(MapObject *object, u32 direction) {
+  MapObject_SetFacingDirection(object, (s32)direction);
+  if (object->flags & MAP_OBJ_DRAWN) object->draw.update(object);
+}
+
+void ov01_021F92A0(MapObject *object) {
+  if (object->manager->flags & MAP_OBJ_MGR_DRAW_FROZEN) return;
+  if (!(object->flags & MAP_OBJ_DRAWN)) return;
+  if (MapObject_CheckMovementPaused(object) && !(object->flags & MAP_OBJ_HELD_MOVEMENT)) return;
+  object->draw.update(object);
+}
+void MapObject_RunDrawUpdate(MapObject *object) { ov01_021F92A0(object); }
+
+} // namespace QZ_NS

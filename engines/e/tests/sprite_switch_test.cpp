@@ -1,0 +1,104 @@
+// Sprite switches on the running field of map A: a drawn person keeps his
+// old look on a billboard of his own until the new sprite's graphics are in,
+// a pending one switches plainly, a second switch keeps the first old look,
+// a sprite without graphics is refused, and the field map's end finishes
+// what is still switching.
+#include "continued_field.h"
+#include "e/field_system.h"
+#include "e/main.h"
+#include "e/map_object_gfx.h"
+#include "e/map_object_renderers.h"
+
+using namespace QZ_NS;
+
+namespace e_sprite_switch_test {
+
+constexpr u32 kBike = 21, kOther = 97;
+
+class SpriteSwitch : public etest::ContinuedOnMapA {
+ protected:
+  void SetUp() override {
+    ContinuedOnMapA::SetUp();
+    sys_ = FldObjSys_Of(fs_->mapObjectManager);
+    person_ = MapObjectManager_GetFirstActiveObjectByID(fs_->mapObjectManager, ekit::kMapAPersonId);
+    ASSERT_TRUE(sys_ && person_);
+    ASSERT_NE(ov01_021F72DC(person_), nullptr);
+    used_ = Used();
+  }
+  u32 Used() const { return sys_->billboards->used; }
+  // Texture loads held back (none a frame) or let through.
+  void HoldLoads(bool hold) { sys_->queue->loadsPerFrame = hold ? 0 : 10; }
+  FldObjSys *sys_ = nullptr;
+  MapObject *person_ = nullptr;
+  u32 used_ = 0;
+};
+
+TEST_F(SpriteSwitch, TheOldLookStaysOnItsOwnBillboardUntilTheNewGraphicsAreIn) {
+  Billboard *old = ov01_021F72DC(person_);
+  sub_02023EE0(old, 2);
+  sub_02023F1C(old, 9 * 4096);
+  HoldLoads(true);
+  ov01_021FA930(person_, kBike);
+  EXPECT_EQ(person_->spriteId, kBike);
+  EXPECT_TRUE(ov01_021FA2D4(person_)) << "the new texture is queued";
+  EXPECT_EQ(Used(), used_) << "the old billboard gone, a temporary one in its place";
+  Billboard *temporary = nullptr;
+  for (Billboard *b = sys_->billboards->head.next; b != &sys_->billboards->head; b = b->next)
+    if (b != ov01_021F72DC(MapObjectManager_GetFirstActiveObjectByID(fs_->mapObjectManager, MAP_OBJECT_ID_PLAYER)))
+      temporary = b;
+  ASSERT_NE(temporary, nullptr);
+  EXPECT_EQ(sub_02023EF4(temporary), 2u);
+  EXPECT_EQ(sub_02023F30(temporary), 9 * 4096) << "the old sequence and frame";
+  EXPECT_EQ(sub_02023EB8(temporary), 1u);
+  for (int i = 0; i < 3; i++) MainLoopPass();
+  EXPECT_EQ(Used(), used_) << "still waiting";
+  HoldLoads(false);
+  MainLoopPass();
+  EXPECT_FALSE(ov01_021FA2D4(person_));
+  ASSERT_NE(ov01_021F72DC(person_), nullptr);
+  MainLoopPass();
+  EXPECT_EQ(Used(), used_) << "the temporary one gone";
+  EXPECT_EQ(etest::gAsserts, 0u);
+}
+
+TEST_F(SpriteSwitch, APendingObjectSwitchesPlainlyAndASecondSwitchKeepsTheFirstOldLook) {
+  HoldLoads(true);
+  ov01_021FA930(person_, kBike);
+  ASSERT_TRUE(ov01_021FA2D4(person_));
+  const u32 during = Used();
+  ov01_021FA930(person_, kOther);
+  EXPECT_EQ(person_->spriteId, kOther);
+  EXPECT_EQ(Used(), during) << "no second temporary billboard";
+  MainLoopPass();
+  EXPECT_EQ(Used(), during) << "the first stays while graphics are pending";
+  HoldLoads(false);
+  for (int i = 0; i < 3; i++) MainLoopPass();
+  EXPECT_FALSE(ov01_021FA2D4(person_));
+  EXPECT_EQ(Used(), used_);
+  // The sprite in between was still queued: it loads, and the next freeing
+  // pass lets it go.
+  EXPECT_EQ(ov01_021F9EC4(sys_, kBike), 1u);
+  ov01_021F9FB0(fs_->mapObjectManager, sys_);
+  EXPECT_EQ(ov01_021F9EC4(sys_, kBike), 2u);
+}
+
+TEST_F(SpriteSwitch, ASpriteWithoutGraphicsIsRefused) {
+  Billboard *before = ov01_021F72DC(person_);
+  ov01_021FA930(person_, 4000);
+  EXPECT_EQ(person_->spriteId, 3u);
+  EXPECT_EQ(ov01_021F72DC(person_), before);
+}
+
+TEST_F(SpriteSwitch, TheFieldMapsEndFinishesWhatIsStillSwitching) {
+  HoldLoads(true);
+  ov01_021FA930(person_, kBike);
+  ASSERT_TRUE(ov01_021FA2D4(person_));
+  ModelMapObjectTask_EndAll();
+  EXPECT_EQ(Used(), used_ - 1) << "the temporary billboard removed, the new one not yet made";
+  FieldSystem_ClearFieldMapRunning(fs_);
+  for (int i = 0; i < 10 && FieldSystem_FieldMapAppExists(fs_); i++) MainLoopPass();
+  EXPECT_FALSE(FieldSystem_FieldMapAppExists(fs_));
+  EXPECT_EQ(etest::gAsserts, 0u);
+}
+
+} // namespace e_sprite_switch_test
