@@ -13,6 +13,7 @@
 #include "e/system.h"
 #include "e/weather.h"
 #include "e_test.h"
+#include "weather_fixture.h"
 
 using namespace QZ_NS;
 
@@ -20,29 +21,7 @@ namespace e_weather_draw_test {
 
 constexpr FX_fx32 PX = 4096;
 
-// A work record whose 64 objects each own a sprite record of their own
-// (drawn by no list), on heap 4.
-class WeatherObjects : public etest::HeapTest {
- protected:
-  void SetUp() override {
-    HeapTest::SetUp();
-    ASSERT_TRUE(Heap_Create(3, HEAP_FIELD_MAP, 0x10000));
-    std::memset(sprites_, 0, sizeof sprites_);
-    if ((work_ = static_cast<WeatherWork *>(Heap_Alloc(HEAP_FIELD_MAP, sizeof(WeatherWork)))) == nullptr)
-      FAIL() << "no work record";
-    std::memset(work_, 0, sizeof *work_);
-    work_->system = &system_, work_->list.next = work_->list.prev = &work_->list;
-    for (u32 i = 0; i < WEATHER_OBJECTS; i++) work_->objects[i].sprite = &sprites_[i];
-  }
-  s32 Live() const {
-    s32 n = 0;
-    for (const WeatherObject *o = work_->list.next; o != &work_->list; o = o->next) n++;
-    return n;
-  }
-  static inline WeatherWork *work_ = nullptr;
-  WeatherSystem system_{};
-  Sprite sprites_[WEATHER_OBJECTS];
-};
+using WeatherObjects = etest::WeatherWorkTest;
 
 // Makes `count` particles of 8 bytes, stopping at the first that can't be.
 u32 sSpawned = 0;
