@@ -74,6 +74,8 @@ set(E_SOURCES
   src/field/player_transitions.cpp
   src/field/field_move_tasks.cpp
   src/field/hm_cut_in.cpp
+  src/field/weather_draw.cpp
+  src/field/weather_kinds.cpp
   src/field/wild_encounter.cpp
   src/field/wild_generation.cpp
   src/graphics/bg_char.cpp

@@ -764,6 +764,13 @@ constexpr uint32_t kCompanionHopMovements[2] = {0, 1};
 constexpr uint32_t kCompanionCycleRows[4] = {60, 64, 68, 72};
 constexpr int32_t KitCompanionBob(uint32_t mode, uint32_t step) { return (int32_t)((mode + 1) * 0x100 * (step % 8)); }
 
+// The snow's drift period and fall speed of each quarter of its 800
+// spawns; the darkness's light circle: its start scale and growth divisor.
+constexpr int32_t kSnowDriftPeriods[4] = {12, 10, 8, 6};
+constexpr int32_t kSnowFallSpeeds[4] = {1, 2, 3, 4};
+constexpr float kCircleStartScale = 0.5f;
+constexpr double kCircleGrowthDivisor = 24.5;
+
 // The evolution tables (archive 34, member = species, F's format): A
 // (never, then level 16 to B); B by friendship (any time, day, night);
 // C by trade (always; holding item 9); D by used items 80 (any), 81 (male

@@ -749,6 +749,18 @@ std::vector<Table> Tables(uint32_t edition) {
   t.push_back({"companion_placement_ov01_02209750", "s32", bob});
   t.push_back({"walking_companion_sFemaleFlagLUT", "u16", femaleModels});
   t.push_back({"walking_companion_sFormMaxLUT", "u16", formMax});
+  Bytes snowDrift, snowFall, circleScale, circleDivisor;
+  for (uint32_t q = 0; q < 4; q++) Add32(snowDrift, (uint32_t)kSnowDriftPeriods[q]), Add32(snowFall, (uint32_t)kSnowFallSpeeds[q]);
+  uint32_t scaleBits;
+  uint64_t divisorBits;
+  std::memcpy(&scaleBits, &kCircleStartScale, 4);
+  std::memcpy(&divisorBits, &kCircleGrowthDivisor, 8);
+  Add32(circleScale, scaleBits);
+  Add32(circleDivisor, (uint32_t)divisorBits), Add32(circleDivisor, (uint32_t)(divisorBits >> 32));
+  t.push_back({"weather_kinds_ov01_0220673C", "s32", snowDrift});
+  t.push_back({"weather_kinds_ov01_0220674C", "s32", snowFall});
+  t.push_back({"weather_kinds_sCircleStartScale", "u32", circleScale});
+  t.push_back({"weather_kinds_sCircleGrowthDivisor", "u32*2", circleDivisor});
   // The start menu: each action's row value its own number; the index, the
   // party, the bag and the phone gear shown by their progress flags, the
   // options by the running shoes, the rest always.

@@ -9,6 +9,7 @@
 #include "e/field_system.h"
 #include "e/heap.h"
 #include "e/map_prop.h"
+#include "e/weather.h"
 
 namespace QZ_NS {
 
@@ -43,11 +44,17 @@ void sub_020556A8(void *) {}
 void ov01_022057DC(MapObjectManager *) {}
 // The companion's ball: none shown, the companion's tasks go on without it.
 FieldAnimManager *ov01_0220329C(MapObject *, u32) { return nullptr; }
+// The darkness's light circle: none shown, its scale goes nowhere.
+FieldAnimManager *ov01_02203EA0(MapObject *) { return nullptr; }
+void ov01_02203F2C(FieldAnimManager *, float) {}
 // No link: no other players to place.
 void CommPlayerManager_ForcePosition(void) {}
 
 // ---------------------------------------------------------------- weather, banner, signs, textures, H-blank
 
+// A weather kind's finish: the manager's system is not built; the kind
+// stays in its last state.
+void ov01_021EBCA4(WeatherWork *) {}
 WeatherManager *WeatherManager_New(FieldSystem *) { return nullptr; }
 void WeatherManager_SetWeather(WeatherManager *, u32) {}
 u32 WeatherManager_ChangeWeather(WeatherManager *, u32) { return 1; }

@@ -42,7 +42,10 @@ u32 ov01_022062CC(FieldSystem *fs);
 u32 ov01_0220542C(u32 column, u32 code);
 s32 ov01_022054E0(MapObject *object);
 
-// The companion's ball, bubble and flash effects.
+// The companion's ball, bubble and flash effects; the darkness's light
+// circle round a map object and its scale.
 FieldAnimManager *ov01_0220329C(MapObject *object, u32 variant);
+FieldAnimManager *ov01_02203EA0(MapObject *object);
+void ov01_02203F2C(FieldAnimManager *circle, float scale);
 
 } // namespace QZ_NS
