@@ -70,6 +70,7 @@ set(E_SOURCES
   src/field/player_transitions.cpp
   src/field/field_move_tasks.cpp
   src/field/hm_cut_in.cpp
+  src/field/field_3d_effects.cpp
   src/field/wild_encounter.cpp
   src/field/wild_generation.cpp
   src/graphics/bg_char.cpp
@@ -167,6 +168,7 @@ set(E_SOURCES
   src/script/scrcmd_movement.cpp
   src/script/scrcmd_party.cpp
   src/script/scrcmd_player.cpp
+  src/script/scrcmd_cutscene.cpp
   src/script/scrcmd_progress.cpp
   src/script/scrcmd_selection.cpp
   src/script/scrcmd_sound.cpp

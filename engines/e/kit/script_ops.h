@@ -570,7 +570,7 @@ inline const romfix::ScriptOp kScriptOps[] = {
     {557, "CheckBattlePoints", "?"},
     {558, "UnionRoomAvatarIdxToSprite", "?"},
     {559, "559", "?"},
-    {560, "560", "?"},
+    {560, "560", "val var"},
     {561, "ScreenShake", "?"},
     {562, "MultiBattle", "val val val u8"},
     {563, "563", "?"},

@@ -67,7 +67,7 @@ QZ_MACHDATA ScrCmdFunc gScriptCmdTable[SCRIPT_COMMANDS] = {
     /* 530 */ nullptr, nullptr, nullptr, nullptr, nullptr, ScrCmd_VrenGetLevel, nullptr, nullptr, nullptr, nullptr,
     /* 540 */ nullptr, nullptr, ScrCmd_VrenGetContestValue, nullptr, ScrCmd_544, nullptr, nullptr, nullptr, nullptr, nullptr,
     /* 550 */ nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-    /* 560 */ nullptr, nullptr, ScrCmd_MultiBattle, nullptr, nullptr, nullptr, nullptr, ScrCmd_GetQKKvPrizeItemIDAndCost, nullptr, nullptr,
+    /* 560 */ ScrCmd_560, nullptr, ScrCmd_MultiBattle, nullptr, nullptr, nullptr, nullptr, ScrCmd_GetQKKvPrizeItemIDAndCost, nullptr, nullptr,
     /* 570 */ nullptr, nullptr, nullptr, nullptr, nullptr, ScrCmd_575, nullptr, nullptr, nullptr, nullptr,
     /* 580 */ nullptr, nullptr, nullptr, nullptr, ScrCmd_PartyLegalCheck, nullptr, nullptr, nullptr, ScrCmd_BaesiaCaughtCheck, nullptr,
     /* 590 */ nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
