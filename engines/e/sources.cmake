@@ -71,6 +71,7 @@ set(E_SOURCES
   src/field/field_move_tasks.cpp
   src/field/hm_cut_in.cpp
   src/field/field_3d_effects.cpp
+  src/field/field_3d_trails.cpp
   src/field/wild_encounter.cpp
   src/field/wild_generation.cpp
   src/graphics/bg_char.cpp
