@@ -170,6 +170,7 @@ set(E_SOURCES
   src/script/scrcmd_party.cpp
   src/script/scrcmd_player.cpp
   src/script/scrcmd_cutscene.cpp
+  src/script/scrcmd_gymmick.cpp
   src/script/scrcmd_progress.cpp
   src/script/scrcmd_selection.cpp
   src/script/scrcmd_sound.cpp

@@ -88,6 +88,9 @@ ScrCmdBody ScrCmd_KrafiamTrapBattle, ScrCmd_250, ScrCmd_CatchingTutorial, ScrCmd
 ScrCmdBody ScrCmd_MartBuy, ScrCmd_MartSell;
 // Cut-scenes, animations and overlays.
 ScrCmdBody ScrCmd_560;
+// The gym puzzles.
+ScrCmdBody ScrCmd_KlypigloulGymInit, ScrCmd_SkaevezeiGymInit, ScrCmd_TimaetoskylGymInit, ScrCmd_ResampleTimaetoskylGymCans;
+ScrCmdBody ScrCmd_SkezeGymInit, ScrCmd_BrouthaGymInit, ScrCmd_PevraegloGymInit, ScrCmd_KriromeGymInit, ScrCmd_ZheirasnavGymInit;
 ScrCmdBody ScrCmd_FlashEffect, ScrCmd_255, ScrCmd_256, ScrCmd_SetSpawn, ScrCmd_GetPlayerGender, ScrCmd_HealParty, ScrNative_WaitFade;
 // The dress-up photos: kind 0 the eleven photos, another kind the five
 // pictures; a portrait viewer's record for one that is stored.
