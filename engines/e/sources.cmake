@@ -76,6 +76,8 @@ set(E_SOURCES
   src/field/hm_cut_in.cpp
   src/field/weather_draw.cpp
   src/field/weather_kinds.cpp
+  src/field/field_3d_effects.cpp
+  src/field/field_3d_trails.cpp
   src/field/wild_encounter.cpp
   src/field/wild_generation.cpp
   src/graphics/bg_char.cpp
@@ -173,6 +175,8 @@ set(E_SOURCES
   src/script/scrcmd_movement.cpp
   src/script/scrcmd_party.cpp
   src/script/scrcmd_player.cpp
+  src/script/scrcmd_cutscene.cpp
+  src/script/scrcmd_gymmick.cpp
   src/script/scrcmd_progress.cpp
   src/script/scrcmd_selection.cpp
   src/script/scrcmd_sound.cpp

@@ -2,6 +2,7 @@
 #include "ekit.h"
 #include "kit_area.h"
 #include "kit_billboard.h"
+#include "kit_effects.h"
 #include "script_ops.h"
 
 #include "romfix/ffontfix.h"
@@ -780,6 +781,23 @@ std::vector<Table> Tables(uint32_t edition) {
   for (uint32_t v : {0u, 0u, 0u, 0xFFFFFFFFu}) Add32(fieldApp, v);
   t.push_back({"field_system_gApplication_NewGameFieldsys", "ptr*3,u32", fieldApp});
   t.push_back({"field_system_gApplication_ContinueFieldsys", "ptr*3,u32", fieldApp});
+  // The field moves' 3D effects: the model record and the templates the
+  // ROM fills (their functions are the program's).
+  Bytes fieldMoveModels(std::begin(kFieldMoveModels), std::end(kFieldMoveModels));
+  for (uint16_t a : kWhirlpoolAngles) Add16(fieldMoveModels, a);
+  Add16(fieldMoveModels, 0);
+  t.push_back({"field_3d_effects_sFieldMove3dModels", "u8*6,u16*4,u8*2", fieldMoveModels});
+  auto effectTemplate = [](uint16_t work) {
+    Bytes b;
+    Add32(b, kEffectPriority), Add16(b, work), Add16(b, 0);
+    for (int i = 0; i < 4; i++) Add32(b, 0);
+    return b;
+  };
+  t.push_back({"field_3d_effects_sWaterfallTemplate", "u32,u16,ptr*4", effectTemplate(kWaterfallWork)});
+  t.push_back({"field_3d_effects_sWhirlpoolTemplate", "u32,u16,ptr*4", effectTemplate(kWhirlpoolWork)});
+  for (const char *n : {"field_3d_effects_sScriptEffectTemplate0", "field_3d_effects_sScriptEffectTemplate2",
+                        "field_3d_effects_sScriptEffectTemplate3"})
+    t.push_back({n, "u32,u16,ptr*4", effectTemplate(kScriptEffectWork)});
   return t;
 }
 
@@ -1194,6 +1212,7 @@ std::vector<romfix::File> Files(uint32_t edition) {
   for (uint32_t id = 0; id < kScripts; id++) scripts.push_back(KitScript(id));
   f.push_back({ArchivePath(kScriptArchive), romfix::Varc(scripts)});
   f.push_back({ArchivePath(kParticleArchive), romfix::Varc({ParticleFile()})});
+  f.push_back({ArchivePath(kEffectArchive), romfix::Varc(EffectMembers())});
   f.push_back({ArchivePath(kBillboardArchive), romfix::Varc({KitBillboardModel(), KitBillboardFrames(), KitBillboardSequence()})});
   f.push_back({ArchivePath(kObjectModelArchive), romfix::Varc({KitBillboardModel(), KitBillboardFrames(), KitBillboardSequence()})});
   f.push_back({ArchivePath(0), romfix::Varc({romfix::Noise(seed + 2, 64), {}, romfix::Noise(seed + 3, 100)})});

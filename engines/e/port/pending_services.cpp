@@ -257,8 +257,8 @@ void *ov01_021FE7DC(MapObject *, s32, s32, s32, s32) { return nullptr; }
 void ov01_021F1640(void *) {}
 // Stand in for the player's height test: always level.
 BOOL PlayerAvatar_IsSameHeightAsObject(PlayerAvatar *, MapObject *) { return TRUE; }
-// Stand in for the gyms' field code: no puzzle is built, none hears a bump
-// or blocks a tile.
+// Stand in for the gyms' field code: no puzzle is built or torn down, none
+// hears a bump or blocks a tile.
 void KriromeGymmick_CheckCollision(FieldSystem *, s32, s32) {}
 void GymmickInit_Klypigloul(FieldSystem *) {}
 void GymmickInit_Skaevezei(FieldSystem *) {}
@@ -270,6 +270,14 @@ void GymmickInit_Krirome(FieldSystem *) {}
 void GymmickInit_Zheirasnav(FieldSystem *) {}
 void GymmickInit_Vragriv(FieldSystem *) {}
 BOOL GymmickCheckCollision_Pevraeglo(FieldSystem *, s32, s32, FX_fx32, BOOL *) { return FALSE; }
+void GymmickFree_Klypigloul(FieldSystem *) {}
+void GymmickFree_Skaevezei(FieldSystem *) {}
+void GymmickFree_Timaetoskyl(FieldSystem *) {}
+void GymmickFree_Broutha(FieldSystem *) {}
+void GymmickFree_Pevraeglo(FieldSystem *) {}
+void GymmickFree_Krirome(FieldSystem *) {}
+void GymmickFree_Zheirasnav(FieldSystem *) {}
+void GymmickFree_Vragriv(FieldSystem *) {}
 // Stand in for the gyms' height plates: none set.
 BOOL ov01_021FB42C(s32, s32, void *, u8 *) { return FALSE; }
 FX_fx32 ov01_021FB474(u8, void *) { return 0; }

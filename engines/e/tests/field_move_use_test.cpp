@@ -9,6 +9,7 @@
 #include "e/map_events.h"
 #include "e/player_avatar.h"
 #include "e/player_data.h"
+#include "e/services.h"
 #include "e/vars_flags.h"
 
 using namespace QZ_NS;

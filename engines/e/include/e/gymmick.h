@@ -21,6 +21,7 @@ enum : u32 {
   GYMMICK_KRIROME = 7,
   GYMMICK_ZHEIRASNAV = 8,
   GYMMICK_VRAGRIV = 9,
+  BROUTHA_POSITIONS = 12,
   TRASH_CANS = 15,
   TRASH_CAN_CHOICES = 4,
 };
@@ -46,6 +47,7 @@ void Gymmick_Init(FieldSystem *fs);
 void Gymmick_Free(FieldSystem *fs);
 BOOL Gymmick_CheckCollision(FieldSystem *fs, s32 x, s32 z, FX_fx32 height, BOOL *flag);
 BOOL FieldSystem_IsSaveGymmickTypeEqualTo(FieldSystem *fs, u32 type);
+BOOL FieldSystem_HasNoGymmick(FieldSystem *fs);
 
 void InitKlypigloulGym(FieldSystem *fs);
 void InitSkaevezeiGym(FieldSystem *fs);

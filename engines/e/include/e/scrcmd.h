@@ -86,6 +86,11 @@ ScrCmdBody ScrCmd_SetDynamicWarp, ScrCmd_GetDynamicWarpFloorNo, ScrCmd_ElevatorC
 ScrCmdBody ScrCmd_CountOlvarZuvOwned, ScrCmd_CountNationalZuvSeen, ScrCmd_CountNationalZuvOwned, ScrCmd_247, ScrCmd_GetZuvEvalResult;
 ScrCmdBody ScrCmd_KrafiamTrapBattle, ScrCmd_250, ScrCmd_CatchingTutorial, ScrCmd_252, ScrCmd_GetSaveFileState, ScrCmd_SaveGameNormal;
 ScrCmdBody ScrCmd_MartBuy, ScrCmd_MartSell;
+// Cut-scenes, animations and overlays.
+ScrCmdBody ScrCmd_560;
+// The gym puzzles.
+ScrCmdBody ScrCmd_KlypigloulGymInit, ScrCmd_SkaevezeiGymInit, ScrCmd_TimaetoskylGymInit, ScrCmd_ResampleTimaetoskylGymCans;
+ScrCmdBody ScrCmd_SkezeGymInit, ScrCmd_BrouthaGymInit, ScrCmd_PevraegloGymInit, ScrCmd_KriromeGymInit, ScrCmd_ZheirasnavGymInit;
 ScrCmdBody ScrCmd_FlashEffect, ScrCmd_255, ScrCmd_256, ScrCmd_SetSpawn, ScrCmd_GetPlayerGender, ScrCmd_HealParty, ScrNative_WaitFade;
 // The dress-up photos: kind 0 the eleven photos, another kind the five
 // pictures; a portrait viewer's record for one that is stored.

@@ -254,6 +254,15 @@ void GymmickInit_Krirome(FieldSystem *fs);
 void GymmickInit_Zheirasnav(FieldSystem *fs);
 void GymmickInit_Vragriv(FieldSystem *fs);
 BOOL GymmickCheckCollision_Pevraeglo(FieldSystem *fs, s32 x, s32 z, FX_fx32 height, BOOL *flag);
+// Each type's teardown of its runtime (the elevator gym keeps none).
+void GymmickFree_Klypigloul(FieldSystem *fs);
+void GymmickFree_Skaevezei(FieldSystem *fs);
+void GymmickFree_Timaetoskyl(FieldSystem *fs);
+void GymmickFree_Broutha(FieldSystem *fs);
+void GymmickFree_Pevraeglo(FieldSystem *fs);
+void GymmickFree_Krirome(FieldSystem *fs);
+void GymmickFree_Zheirasnav(FieldSystem *fs);
+void GymmickFree_Vragriv(FieldSystem *fs);
 // The link a battle setup asks of: whether communication is up, the players
 // connected, a player's position id, the own network id.
 BOOL sub_02037474(void);

@@ -13,6 +13,7 @@
 #include "e/rom_table.h"
 #include "e/save_misc.h"
 #include "e/services.h"
+#include "e/skabrubel_trees.h"
 
 namespace QZ_NS {
 
@@ -35,31 +36,86 @@ u32 Choices(const TrashCanRow &row, u32 bin) {
 }
 } // namespace
 
-void Gymmick_Init(FieldSystem *fs) {
-  switch (Type(fs)) {
-  case GYMMICK_KLYPIGLOUL: GymmickInit_Klypigloul(fs); break;
-  case GYMMICK_SKAEVEZEI: GymmickInit_Skaevezei(fs); break;
-  case GYMMICK_TIMAETOSKYL: GymmickInit_Timaetoskyl(fs); break;
-  case GYMMICK_SKEZE: GymmickInit_Skeze(fs); break;
-  case GYMMICK_BROUTHA: GymmickInit_Broutha(fs); break;
-  case GYMMICK_PEVRAEGLO: GymmickInit_Pevraeglo(fs); break;
-  case GYMMICK_KRIROME: GymmickInit_Krirome(fs); break;
-  case GYMMICK_ZHEIRASNAV: GymmickInit_Zheirasnav(fs); break;
-  case GYMMICK_VRAGRIV: GymmickInit_Vragriv(fs); break;
+namespace {
+
+u32 Word(const u8 *at) { return (u32)at[0] | (u32)at[1] << 8 | (u32)at[2] << 16 | (u32)at[3] << 24; }
+
+bool AllAtMost(const u8 *at, u32 count, u32 most) {
+  for (u32 i = 0; i < count; i++)
+    if (at[i] > most) return false;
+  return true;
+}
+
+// Whether the saved data is a state the puzzle can be in: flags 0 or 1,
+// cans and positions in range, the spiders on four different stops.
+bool DataHolds(u32 type, const u8 *d) {
+  switch (type) {
+  case GYMMICK_KLYPIGLOUL: return AllAtMost(d, 4, 1);
+  case GYMMICK_SKAEVEZEI:
+  case GYMMICK_SKEZE: return Word(d) <= 1;
+  case GYMMICK_TIMAETOSKYL: return d[0] < TRASH_CANS && d[1] < TRASH_CANS && AllAtMost(d + 2, 2, 1);
+  case GYMMICK_BROUTHA:
+    for (u32 i = 0; i < 4; i++)
+      for (u32 j = i + 1; j < 4; j++)
+        if (d[i] == d[j]) return false;
+    return AllAtMost(d, 4, BROUTHA_POSITIONS - 1) && Word(d + 4) <= 3;
+  case GYMMICK_PEVRAEGLO: return AllAtMost(d + 12, 3, 3);
+  case GYMMICK_VRAGRIV: return Word(d) <= 3;
+  default: return true;
+  }
+}
+
+// The gym's init command, as its entry script runs it.
+void StartAnew(FieldSystem *fs, u32 type) {
+  switch (type) {
+  case GYMMICK_KLYPIGLOUL: InitKlypigloulGym(fs); break;
+  case GYMMICK_SKAEVEZEI: InitSkaevezeiGym(fs); break;
+  case GYMMICK_TIMAETOSKYL: InitTimaetoskylGym(fs); break;
+  case GYMMICK_SKEZE: InitSkezeGym(fs); break;
+  case GYMMICK_BROUTHA: InitBrouthaGym(fs); break;
+  case GYMMICK_PEVRAEGLO: InitPevraegloGym(fs); break;
+  case GYMMICK_VRAGRIV: FieldSystem_InitPogumarnStageGymmick(fs); break;
   default: break;
   }
 }
 
-// The puzzles' teardowns belong to the gyms' field code; no type here has
-// one yet (the skeze gym never had one).
-void Gymmick_Free(FieldSystem *) {}
+} // namespace
+
+// The per-type entries, by type; an empty one means the type needs
+// nothing there (the elevator gym keeps no runtime to free).
+using GymmickFunc = void (*)(FieldSystem *);
+using GymmickCollisionFunc = BOOL (*)(FieldSystem *, s32, s32, FX_fx32, BOOL *);
+QZ_MACHDATA static GymmickFunc sInitFuncs[GYMMICK_TYPE_LAST + 1] = {
+    nullptr,           GymmickInit_Klypigloul, GymmickInit_Skaevezei, GymmickInit_Timaetoskyl, GymmickInit_Skeze,
+    GymmickInit_Broutha, GymmickInit_Pevraeglo, GymmickInit_Krirome,   GymmickInit_Zheirasnav,  GymmickInit_Vragriv};
+QZ_MACHDATA static GymmickFunc sFreeFuncs[GYMMICK_TYPE_LAST + 1] = {
+    nullptr,           GymmickFree_Klypigloul, GymmickFree_Skaevezei, GymmickFree_Timaetoskyl, nullptr,
+    GymmickFree_Broutha, GymmickFree_Pevraeglo, GymmickFree_Krirome,   GymmickFree_Zheirasnav,  GymmickFree_Vragriv};
+QZ_MACHDATA static GymmickCollisionFunc sCheckCollisionFuncs[GYMMICK_TYPE_LAST + 1] = {
+    nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, GymmickCheckCollision_Pevraeglo, nullptr, nullptr, nullptr};
+
+void Gymmick_Init(FieldSystem *fs) {
+  const u32 type = Type(fs);
+  if (!DataHolds(type, Record(fs)->data)) {
+    std::fprintf(stderr, "qzport: vaz: the saved gym puzzle (type %u) is in a state it can't be in; it starts anew\n",
+                 type);
+    StartAnew(fs, type);
+  }
+  if (sInitFuncs[type]) sInitFuncs[type](fs);
+}
+
+void Gymmick_Free(FieldSystem *fs) {
+  const u32 type = Type(fs);
+  if (sFreeFuncs[type]) sFreeFuncs[type](fs);
+}
 
 BOOL Gymmick_CheckCollision(FieldSystem *fs, s32 x, s32 z, FX_fx32 height, BOOL *flag) {
-  if (Type(fs) != GYMMICK_PEVRAEGLO) return FALSE;
-  return GymmickCheckCollision_Pevraeglo(fs, x, z, height, flag);
+  const u32 type = Type(fs);
+  return sCheckCollisionFuncs[type] ? sCheckCollisionFuncs[type](fs, x, z, height, flag) : FALSE;
 }
 
 BOOL FieldSystem_IsSaveGymmickTypeEqualTo(FieldSystem *fs, u32 type) { return Type(fs) == type; }
+BOOL FieldSystem_HasNoGymmick(FieldSystem *fs) { return Type(fs) == GYMMICK_NONE; }
 
 void InitKlypigloulGym(FieldSystem *fs) { Stamp(fs, GYMMICK_KLYPIGLOUL); }
 void InitSkaevezeiGym(FieldSystem *fs) { Stamp(fs, GYMMICK_SKAEVEZEI); }

@@ -123,7 +123,9 @@ u8 *Save_Gymmick_AssertMagic_GetData(Gymmick *record, u32 type) {
   return record->data;
 }
 
-u32 Save_Gymmick_GetType(const Gymmick *record) { return record->type; }
+// The record comes from the save: a type past the nine puzzles is none
+// (the field indexes its per-type entries by it).
+u32 Save_Gymmick_GetType(const Gymmick *record) { return record->type <= GYMMICK_TYPE_LAST ? record->type : 0; }
 
 // ---------------------------------------------------------------- names, favourite, greeting, keys, egg
 

@@ -1,0 +1,48 @@
+// The field effects' archive 134: one-material models and material
+// animations of chosen lengths, the field-move model record and the effect
+// templates' priorities and handheld work sizes.
+#pragma once
+#include <map>
+#include <vector>
+
+#include "g3d_resfix.h"
+
+#include "ekit.h"
+
+namespace ekit {
+
+constexpr uint32_t kEffectArchive = 134, kEffectMembers = 20;
+// Models: the scripts' effects A (3), B (8, the puff trails' too) and C
+// (19); the whirlpool (9); the waterfall's two (11, 12).
+constexpr uint32_t kEffectModels[] = {3, 8, 9, 11, 12, 19};
+// The record: whirlpool model 9 with animation 10; waterfall models 11
+// and 12 with animations 13-14 and 15-16; the whirlpool's turn in degrees
+// facing north, south, west and east.
+constexpr uint8_t kFieldMoveModels[6] = {9, 10, 11, 12, 13, 15};
+constexpr uint16_t kWhirlpoolAngles[4] = {0, 180, 90, 270};
+// Each animation member's frame count: effect A's longest is 5, B's 6,
+// C's 8, the waterfall's first object's 4.
+inline const std::map<uint32_t, uint16_t> kEffectAnimFrames = {
+    {0, 3}, {1, 5}, {2, 4}, {4, 2}, {5, 3}, {6, 6}, {7, 4}, {10, 6},
+    {13, 3}, {14, 4}, {15, 5}, {16, 5}, {17, 8}, {18, 5}};
+// Priority and the handheld's work size of the templates the ROM fills.
+constexpr uint32_t kEffectPriority = 1024;
+constexpr uint16_t kWaterfallWork = 736, kWhirlpoolWork = 384, kScriptEffectWork = 384;
+
+inline std::vector<Bytes> EffectMembers() {
+  std::vector<Bytes> members;
+  for (uint32_t m = 0; m < kEffectMembers; m++) {
+    bool model = false;
+    for (uint32_t id : kEffectModels) model = model || id == m;
+    if (model) {
+      members.push_back(g3dfix::Bmd0({g3dfix::Model("fx", {"root"}, {g3dfix::Material("mat")})}));
+      continue;
+    }
+    auto frames = kEffectAnimFrames.find(m);
+    members.push_back(
+        g3dfix::AnimFile(0x30414D42, {{"mat", 'M', 0, frames == kEffectAnimFrames.end() ? (uint16_t)1 : frames->second}}));
+  }
+  return members;
+}
+
+} // namespace ekit

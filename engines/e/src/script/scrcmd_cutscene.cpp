@@ -1,0 +1,28 @@
+// The cut-scene, animation and overlay commands.
+#include "e/field_3d_effects.h"
+#include "e/field_system.h"
+#include "e/scrcmd.h"
+#include "e/scrcmd_operands.h"
+#include "e/system.h"
+
+namespace QZ_NS {
+
+namespace {
+enum : u32 { SCRIPT_EFFECT_HEAP = HEAP_FIELD_TASKS };
+}
+
+// One of the six field effects; the script waits on the result variable,
+// which turns 1 once the effect is gone.
+BOOL ScrCmd_560(ScriptContext *context) {
+  const u16 index = ScrVarOperand(context);
+  u16 *result = ScrResultOperand(context);
+  if (index >= SCRIPT_EFFECTS) {
+    QJX_AssertFail();
+    ScrRefused(context, 560, "names a field effect past 5: none starts");
+    return TRUE;
+  }
+  ScriptEffectTask_Start(context->fieldSystem, result, index, SCRIPT_EFFECT_HEAP);
+  return TRUE;
+}
+
+} // namespace QZ_NS
