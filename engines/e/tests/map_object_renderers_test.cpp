@@ -7,6 +7,7 @@
 #include "e/main.h"
 #include "e/map_object_gfx.h"
 #include "e/map_object_renderers.h"
+#include "e/system.h"
 
 using namespace QZ_NS;
 

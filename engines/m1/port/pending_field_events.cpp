@@ -40,10 +40,6 @@ GameEvent *EventLinkSpot_Create(GSYS *, HeapID, u32) { return nullptr; }
 
 // ---------------------------------------------------------------- field events not built yet
 
-// Stands in for EventTrainerBattleCall_Create: no trainer battles; the event ends at once.
-GameEvent *EventTrainerBattleCall_Create(GSYS *gsys, Field *, u32, u32, u32, u32, u32) {
-  return GameEvent_Create(gsys, nullptr, EndsAtOnce, 0);
-}
 // Stands in for IsTileSlopeSlip: no sliding slopes.
 BOOL IsTileSlopeSlip(u32) { return FALSE; }
 // Stands in for IsTileWaterCurrent: no water currents.
