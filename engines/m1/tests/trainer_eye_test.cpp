@@ -6,6 +6,7 @@
 
 #include "m1_field_run.h"
 #include "m1_saved_game.h"
+#include "m1/event_mapchange.h"
 #include "m1/event_work.h"
 #include "m1/field_acmd.h"
 #include "m1/field_actor.h"
@@ -106,6 +107,7 @@ TEST_F(TrainerEye, TheCheckFillsTheClashScriptsSlots) {
     std::vector<u16> beaten;
     bool event;
     Slot slots[2];
+    s32 spotZ = -1;  // a running special encounter on (x, spotZ)
   };
   const KitPerson pair1 = m1kit::kZoneAPairFirst, pair2 = m1kit::kZoneAPairSecond;
   const KitPerson around = Person(10, 2, 10, UP, 2, 3, 3005), triple = Person(11, 2, 10, UP, 4, 3, 3007);
@@ -133,6 +135,9 @@ TEST_F(TrainerEye, TheCheckFillsTheClashScriptsSlots) {
       {"a pair without its partner", 22, 7, DOWN, {pair1}, 2, {}, false, {}},
       {"type 2, two able", 2, 7, DOWN, {triple}, 2, {}, false, {}},
       {"type 2, three able", 2, 7, DOWN, {triple}, 3, {}, true, {{11, 3, UP, 3007, 7, 0}, none}},
+      {"a special encounter between", 2, 7, DOWN, {kTrainer}, 0, {}, false, {}, 8},
+      {"a special encounter under the player", 2, 7, DOWN, {kTrainer}, 0, {}, false, {}, 7},
+      {"a special encounter elsewhere", 2, 7, DOWN, {kTrainer}, 0, {}, true, {{5, 3, UP, 3005, 5, 0}, none}, 11},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.what);
@@ -142,7 +147,14 @@ TEST_F(TrainerEye, TheCheckFillsTheClashScriptsSlots) {
           GameData *gd = GSYS_GetGameData(Field_GetGameSystem(field));
           AddAble(gd, c.able);
           for (u16 t : c.beaten) setTrainerBattleFlag(GameData_GetEventWork(gd), t);
+          auto *encounters = (EncSys *)Field_GetEncountSystem(field);
+          PhenomenonSpot &spot = ((EncountState *)GameData_GetEncountState(encounters->gameData))->spot;
+          if (c.spotZ >= 0) {
+            FldActor *player = FieldPlayer_GetActor(Field_GetPlayer(field));
+            spot = {(u16)Field_GetPlayerStateZoneID(field), (s16)c.x, (s16)FldAct_GetGPosY(player), (s16)c.spotZ, 0, 7, 1};
+          }
           GameEvent *event = EventTrainerEye_CheckAll(field);
+          spot = {};
           // Beaten now, none of them starts the game's own clash on the frames that follow.
           for (u16 t : {1, 5, 6, 7}) setTrainerBattleFlag(GameData_GetEventWork(gd), t);
           ASSERT_EQ(event != nullptr, c.event);
@@ -252,10 +264,11 @@ class TrainerApproach : public TrainerEye {
     bool clash;                 // the clash script had started
   };
   // Continues with the player on (x, z) facing `face` and `people` about,
-  // `able` creatures in the party, walking `walk` until he stands on
-  // (x + dx, z), for `frames` main frames.
+  // `able` creatures in the party, walking until he stands on (x + dx,
+  // z + dz), for `frames` main frames.
   static std::vector<Frame> Run(u32 x, u32 z, u32 face, const std::vector<KitPerson> &people, u32 able, s32 dx,
-                                const std::vector<u16> &uids, int frames) {
+                                s32 dz, const std::vector<u16> &uids, int frames) {
+    const u32 key = dx < 0 ? PAD_KEY_LEFT : dx > 0 ? PAD_KEY_RIGHT : dz < 0 ? PAD_KEY_UP : PAD_KEY_DOWN;
     std::vector<Frame> seen;
     RunMainFrames(
         SavedGameAt(x, z, face, people),
@@ -269,7 +282,10 @@ class TrainerApproach : public TrainerEye {
           }
           seen.push_back(f);
         },
-        frames, [&](int) { return seen.empty() || seen.back().px != (s32)x + dx ? (u32)(dx < 0 ? PAD_KEY_LEFT : PAD_KEY_RIGHT) : 0u; });
+        frames, [&](int) {
+          const bool there = !seen.empty() && seen.back().px == (s32)x + dx && seen.back().pz == (s32)z + dz;
+          return there ? 0u : key;
+        });
     return seen;
   }
   static size_t FirstClash(const std::vector<Frame> &seen) {
@@ -284,7 +300,7 @@ class TrainerApproach : public TrainerEye {
 // the two tiles between, and the player turns to face him. The script then
 // calls the battle, and the beaten trainer looks no more.
 TEST_F(TrainerApproach, ATrainerWhoSeesThePlayerWalksUpToHim) {
-  const std::vector<Frame> seen = Run(3, 7, LEFT, {kTrainer}, 0, -1, {kTrainer.uniqueId}, 140);
+  const std::vector<Frame> seen = Run(3, 7, LEFT, {kTrainer}, 0, -1, 0, {kTrainer.uniqueId}, 140);
   ASSERT_EQ(gClash.seen.size(), 1u);
   const TrainerSightSetup &t = gClash.seen[0];
   EXPECT_EQ(GetActorUID(t.actor), kTrainer.uniqueId);
@@ -313,7 +329,7 @@ TEST_F(TrainerApproach, ATrainerWhoSeesThePlayerWalksUpToHim) {
 // (command 101) where the others show their bubble.
 TEST_F(TrainerApproach, APairWalksUpTogetherAndAHiddenTrainerJumpsOut) {
   const KitPerson pair1 = m1kit::kZoneAPairFirst, pair2 = m1kit::kZoneAPairSecond;
-  const std::vector<Frame> seen = Run(21, 7, RIGHT, {pair1, pair2}, 2, 1, {pair1.uniqueId, pair2.uniqueId}, 140);
+  const std::vector<Frame> seen = Run(21, 7, RIGHT, {pair1, pair2}, 2, 1, 0, {pair1.uniqueId, pair2.uniqueId}, 140);
   ASSERT_EQ(gClash.seen.size(), 2u);
   EXPECT_EQ(gClash.seen[1].distance, 3);
   EXPECT_EQ(gClash.seen[1].pairKind, TRAINER_PAIR_DOUBLE);
@@ -334,11 +350,28 @@ TEST_F(TrainerApproach, APairWalksUpTogetherAndAHiddenTrainerJumpsOut) {
   gClash = ClashRun{};
   KitPerson hidden = kTrainer;
   hidden.moveCode = 51;
-  const std::vector<Frame> hid = Run(3, 7, LEFT, {hidden}, 0, -1, {hidden.uniqueId}, 140);
+  const std::vector<Frame> hid = Run(3, 7, LEFT, {hidden}, 0, -1, 0, {hidden.uniqueId}, 140);
   bool jumped = false;
   for (const Frame &f : hid) jumped = jumped || f.acmd[0] == 101;
   EXPECT_TRUE(jumped);
   EXPECT_EQ(hid.back().tz[0], 8);
+  RestoreMachine();
+}
+
+// Two trainers who both see the player walk up at once, each on his own
+// count; the player turns to each as he arrives, the nearer first.
+TEST_F(TrainerApproach, TwoTrainersArriveInTurnAndThePlayerFacesEach) {
+  const std::vector<Frame> seen = Run(2, 6, DOWN, {kTrainer, kOther}, 2, 0, 1, {kTrainer.uniqueId, kOther.uniqueId}, 160);
+  ASSERT_EQ(gClash.seen.size(), 2u);
+  EXPECT_EQ(gClash.seen[0].pairKind, TRAINER_PAIR_TWO);
+  EXPECT_EQ(GetActorUID(gClash.seen[1].actor), kOther.uniqueId);
+  std::vector<s32> faces;
+  for (size_t i = FirstClash(seen); i < seen.size(); i++)
+    if (faces.empty() || faces.back() != seen[i].face) faces.push_back(seen[i].face);
+  EXPECT_EQ(faces, (std::vector<s32>{DOWN, RIGHT, DOWN})) << "the one beside him, then the one below";
+  const Frame &last = seen.back();
+  EXPECT_EQ(last.tx[1], 3) << "one tile walked";
+  EXPECT_EQ(last.tz[0], 8) << "two tiles walked";
   RestoreMachine();
 }
 
