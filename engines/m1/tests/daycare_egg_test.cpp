@@ -206,6 +206,43 @@ TEST_F(EggTest, PowerItemsAndRandomPicksPassThreeValues) {
   }
 }
 
+// Parents of different origin marks draw up to five more personality
+// values until one is shiny for the player; alike parents keep the first.
+TEST_F(EggTest, DifferentOriginsRetryForAShinyEgg) {
+  // The draws before the personality value: nature, ability, then the
+  // three random picks of individual values.
+  const auto pids = [](u64 seed, u32 n) {
+    MATHRandContext32 c = sWork->lc;
+    c.x = seed;
+    MATH_Rand32(&c, 25), MATH_Rand32(&c, 100);
+    bool taken[6] = {};
+    for (u32 got = 0; got < 3;) {
+      const u32 k = MATH_Rand32(&c, 6);
+      MATH_Rand32(&c, 2);
+      if (!taken[k]) taken[k] = true, got++;
+    }
+    std::vector<u32> v;
+    for (u32 i = 0; i < n; i++) v.push_back(MATH_Rand32(&c, 0xFFFFFFFFu));
+    return v;
+  };
+  u64 seed = 0;
+  std::vector<u32> drawn;
+  for (u64 i = 1; !seed; i++) {
+    drawn = pids(i * 0x9E3779B97F4A7C15ull, 3);
+    if (!QVL_UtilPIDIsRare(drawn[0], player_.id) && !QVL_UtilPIDIsRare(drawn[1], player_.id) &&
+        QVL_UtilPIDIsRare(drawn[2], player_.id))
+      seed = i * 0x9E3779B97F4A7C15ull;
+  }
+  for (bool differ : {false, true}) {
+    SCOPED_TRACE(differ);
+    PartyVsk male = Male(), female = Female();
+    Set(&female, 12, differ ? 5 : Get(&male, 12));
+    sWork->lc.x = seed;
+    PartyVsk egg = Breed(male, female);
+    EXPECT_EQ(Get(&egg, 0), differ ? drawn[2] : drawn[0]);
+  }
+}
+
 // A move is listed once; a fifth pushes out the first.
 TEST_F(EggTest, PushingAMoveKeepsFourDistinctInOrder) {
   EggParams egg{};

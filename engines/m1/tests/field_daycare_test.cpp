@@ -21,6 +21,8 @@
 #include "m1/game_system.h"
 #include "m1/key.h"
 #include "m1/main.h"
+#include "m1/save_control.h"
+#include "m1/save_data.h"
 #include "m1/vsk.h"
 
 using namespace QZ_NS;
@@ -302,12 +304,13 @@ TEST_F(DayCareRun, TheSeventeenthStepFindsTheEggThatIsHandedOver) {
 
 // The continued game's day care is the card's block: the saved couple with
 // its steps. A withdrawal, as the keeper's script makes it, takes the first
-// home grown by its steps and moves the second to slot 0; into a full party
-// it changes nothing.
+// home grown by its steps and moves the second to slot 0, and the next save
+// carries the block so; into a full party it changes nothing.
 TEST_F(DayCareRun, AWithdrawalIntoAFullPartyChangesNothing) {
   for (u32 members : {5u, (u32)PARTY_SLOTS}) {
     SCOPED_TRACE(members);
-    u32 kept = 0, steps = 0, count = 0, first = 0, level = 0;
+    u32 kept = 0, steps = 0, count = 0, first = 0, level = 0, saved = SAVE_STEP_DONE + 1;
+    bool onCard = false;
     std::vector<u8> before, after;
     RunMainFrames(
         SavedWithDayCare(members),
@@ -322,10 +325,20 @@ TEST_F(DayCareRun, AWithdrawalIntoAFullPartyChangesNothing) {
           VoskParty *party = PartyOf(field);
           count = (u32)VoskParty_GetVskCount(party);
           level = VoskParty_GetParam(VoskParty_GetVsk(party, (s32)count - 1), 158, nullptr);
+          SaveControl *sc = SaveControl_GetInstance();
+          SaveControl_StartSave(sc);
+          saved = 0;
+          for (int i = 0; i < 4000 && saved < SAVE_STEP_DONE; i++) saved = SaveControl_ContinueSave(sc);
+          std::vector<u8> card(DAY_CARE_SIZE);
+          for (u32 copy = 0; copy < 2; copy++)
+            onCard = onCard || (SaveControl_ReadBlockFromCard(sc, 50, copy, card.data(), DAY_CARE_SIZE) &&
+                                std::memcmp(card.data(), care->save, DAY_CARE_SIZE) == 0);
         },
         nullptr, nullptr, 1);
     RestoreMachine();
     EXPECT_EQ(steps, m1kit::kDayCareSteps);
+    EXPECT_EQ(saved, (u32)SAVE_STEP_DONE);
+    EXPECT_TRUE(onCard) << "the saved day-care block is not the field's";
     if (members == PARTY_SLOTS) {
       EXPECT_EQ(after, before);
       EXPECT_EQ(kept, 2u);
