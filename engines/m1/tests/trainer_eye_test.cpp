@@ -274,6 +274,8 @@ class TrainerApproach : public TrainerEye {
         SavedGameAt(x, z, face, people),
         [&](Field *field) { AddAble(GSYS_GetGameData(Field_GetGameSystem(field)), able); }, nullptr,
         [&](Field *field, int) {
+          // The battle's field close frees the player first.
+          if (!Field_GetPlayer(field)) return;
           FldActor *p = FieldPlayer_GetActor(Field_GetPlayer(field));
           Frame f{GetGPosX(p), GetGPosZ(p), GetActorFaceDir(p), {}, {}, {}, !gClash.seen.empty()};
           for (size_t i = 0; i < uids.size(); i++) {
