@@ -19,6 +19,7 @@
 #include "m1/respawn.h"
 #include "m1/event_battle.h"
 #include "m1/event_data.h"
+#include "m1/event_game_clear.h"
 #include "m1/event_mapchange.h"
 #include "m1/field_actor.h"
 #include "m1/field_encount.h"
@@ -30,6 +31,7 @@
 #include "m1/game_services.h"
 #include "m1/key.h"
 #include "m1/personal.h"
+#include "m1/player_info.h"
 #include "m1/main.h"
 #include "m1/vsk.h"
 
@@ -75,10 +77,14 @@ extern "C" GameEvent *__wrap__ZN3kmv32EventWildBattleCall_CreateRandomEPvj(void 
 
 namespace m1_field_encount_test {
 // The battle call's chain as the game ran it, while a case listens.
-bool gChainOn = false;
+bool gChainOn = false, gProcsOn = false;
 std::vector<std::string> gChain;
 void Chain(const std::string &step) {
   if (gChainOn) gChain.push_back(step);
+}
+// Processes queued directly, while a case asks for them too.
+void Proc(const std::string &step) {
+  if (gProcsOn) Chain(step);
 }
 }  // namespace m1_field_encount_test
 
@@ -103,6 +109,22 @@ M1_CHAIN_WRAP(GameEvent *, _ZN3kmv22EventBattleLose_CreateEPNS_4GSYSE, (GSYS * g
 M1_CHAIN_WRAP(void, _ZN3kmv21EventScriptCall_StartEPNS_9GameEventEjPvjt,
               (GameEvent * e, u32 script, void *actor, u32 param, HeapID heap), (e, script, actor, param, heap),
               "script " + std::to_string(script))
+#define M1_PROC_WRAP(ret, mangled, params, args, step) \
+  extern "C" ret __real_##mangled params;               \
+  extern "C" ret __wrap_##mangled params {              \
+    m1_field_encount_test::Proc(step);                  \
+    return __real_##mangled args;                       \
+  }
+M1_PROC_WRAP(void, _ZN3kmv14GSYS_QueueProcEPNS_4GSYSEiPKNS_14PROC_FUNCTIONSEPv,
+             (GSYS * g, s32 ovl, const PROC_FUNCTIONS *fn, void *param), (g, ovl, fn, param),
+             "proc " + std::to_string(ovl))
+M1_PROC_WRAP(GameEvent *, _ZN3kmv18Event3DDemo_CreateEPNS_4GSYSEPNS_9GameEventEjjj,
+             (GSYS * g, GameEvent *p, u32 demo, u32 o, u32 r), (g, p, demo, o, r), "demo " + std::to_string(demo))
+M1_PROC_WRAP(GameEvent *, _ZN3kmv31EventFieldCloseKeepSound_CreateEPNS_4GSYSEPv, (GSYS * g, void *f), (g, f),
+             "close keeping the sound")
+M1_PROC_WRAP(void, _ZN3kmv34FieldScript_CallPlayerPostHOFSetupEPNS_4GSYSEt, (GSYS * g, HeapID h), (g, h),
+             "post hall of fame")
+#undef M1_PROC_WRAP
 #undef M1_CHAIN_WRAP
 
 namespace m1_field_encount_test {
@@ -560,6 +582,68 @@ TEST_F(WildEncount, ScriptBattlesReturnAsTheirCallersAsk) {
     EXPECT_EQ(back, c.kind != STATIC_LOST);
   }
   PortBattle_outcome = BTL_OUTCOME_WON;
+}
+
+
+// The game clear a script starts on the continued field: mode 1 closes the
+// field keeping the music and runs the hall of fame (the queued process
+// waited for), the save and the staff roll; any other mode runs the staff
+// roll, then Morvane's 3D demo 7 between two pauses of a little over 60
+// frames, then the save; both end on the closing screen, the hub off, and
+// the hall-of-fame time is set in mode 1 only.
+TEST_F(WildEncount, TheGameClearRunsItsStepsByMode) {
+  struct Case {
+    s32 mode;
+    std::vector<std::string> steps;
+    u32 minutes;
+  } cases[] = {
+      {1, {"close keeping the sound", "proc 180", "post hall of fame", "overlay 205", "proc 205", "proc 181",
+           "overlay 182", "proc 182"}, 1440},
+      {0, {"close keeping the sound", "proc 181", "demo 7", "post hall of fame", "overlay 205", "proc 205",
+           "overlay 182", "proc 182"}, 0},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.mode);
+    gChain.clear();
+    u32 minutes = 99, demoAt = 0, saveAt = 0, start = 0;
+    BOOL hub = TRUE;
+    GSYS *gsys = nullptr;
+    try {
+      RunMainFrames(
+          m1test::SavedGame(),
+          [&](Field *field) {
+            gsys = Field_GetGameSystem(field);
+            gChainOn = gProcsOn = true;
+            start = OS_GetVBlankCount();
+            GSYS_SetNowEvent(gsys, EventGameClear_Create(gsys, c.mode));
+          },
+          nullptr, nullptr, 1);
+      for (int tick = 0; tick < 1200 && gChain.size() < c.steps.size(); tick++) {
+        const size_t before = gChain.size();
+        QJLAppMainLoopPass();
+        for (size_t i = before; i < gChain.size(); i++) {
+          if (gChain[i] == "demo 7") demoAt = OS_GetVBlankCount();
+          if (gChain[i] == "overlay 205") saveAt = OS_GetVBlankCount();
+        }
+      }
+      GameData *gd = GSYS_GetGameData(gsys);
+      minutes = TrainerCard_GetHallOfFameMinutes(getTrainerGameInfoAddress(GameData_GetSaveControl(gd)));
+      hub = GSYS_IsHaloxOn(gsys);
+    } catch (const qztest::Terminated &) {
+    }
+    gChainOn = gProcsOn = false;
+    std::vector<std::string> seen = gChain;
+    RestoreMachine();
+    EXPECT_EQ(seen, c.steps);
+    EXPECT_EQ(minutes, c.minutes);
+    EXPECT_FALSE(hub);
+    if (c.mode != 1) {
+      // From the demo's end through the second pause to the save: 61
+      // frames and the steps between.
+      EXPECT_GE(saveAt - demoAt, 61u) << "start " << start;
+      EXPECT_LT(saveAt - demoAt, 70u);
+    }
+  }
 }
 
 }  // namespace m1_field_encount_test
