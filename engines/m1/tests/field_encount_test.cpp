@@ -33,6 +33,7 @@
 #include "m1/personal.h"
 #include "m1/player_info.h"
 #include "m1/main.h"
+#include "m1/map_matrix.h"
 #include "m1/vsk.h"
 
 using namespace QZ_NS;
@@ -124,6 +125,13 @@ M1_PROC_WRAP(GameEvent *, _ZN3kmv31EventFieldCloseKeepSound_CreateEPNS_4GSYSEPv,
              "close keeping the sound")
 M1_PROC_WRAP(void, _ZN3kmv34FieldScript_CallPlayerPostHOFSetupEPNS_4GSYSEt, (GSYS * g, HeapID h), (g, h),
              "post hall of fame")
+M1_PROC_WRAP(void, _ZN3kmv27GameBeacon_BroadcastFaintedEPKNS_10QJL_StrBufE, (const QJL_StrBuf *n), (n), "fainted")
+M1_PROC_WRAP(void, _ZN3kmv25GameBeacon_BroadcastLowHPEPKNS_10QJL_StrBufE, (const QJL_StrBuf *n), (n), "low HP")
+M1_PROC_WRAP(void, _ZN3kmv25GameBeacon_BroadcastLowPPEPKNS_10QJL_StrBufE, (const QJL_StrBuf *n), (n), "low PP")
+M1_PROC_WRAP(void, _ZN3kmv35GameBeacon_BroadcastStatusConditionEPKNS_10QJL_StrBufE, (const QJL_StrBuf *n), (n),
+             "status")
+M1_PROC_WRAP(void, _ZN3kmv33GameBeacon_BroadcastWildBattleWinEj, (u32 sp), (sp), "wild win")
+M1_PROC_WRAP(void, _ZN3kmv32GameBeacon_BroadcastBattleEscapeEj, (u32 sp), (sp), "escape")
 #undef M1_PROC_WRAP
 #undef M1_CHAIN_WRAP
 
@@ -451,15 +459,18 @@ TEST_F(WildEncount, GrassStepsStartBattlesByTheRateAndTheSlotDraws) {
 // and its return process, the field opened and entered again. The battle's
 // outcome lands in the game data and record 5 counts the battle. A lost one
 // hands over to the loss: its message, the blackout to the return location
-// (not the league's centre: script 2001), the field opened there.
+// and its script (2001, or 3 at the league's centre), the field opened there.
 TEST_F(WildEncount, AGrassBattleRunsItsChainAndLeavesItsOutcome) {
   struct Case {
     u32 outcome;
+    bool league;  // the return location is the league's creature centre
     std::vector<std::string> chain;
-  } cases[] = {{1, {"music 1128", "effect 3", "close", "overlay 93", "overlay 92", "open", "entrance"}},
-               {0, {"music 1128", "effect 3", "close", "overlay 93", "overlay 92", "lose", "overlay -1", "script 2001"}}};
+  } cases[] = {
+      {1, false, {"music 1128", "effect 3", "close", "overlay 93", "overlay 92", "open", "entrance"}},
+      {0, false, {"music 1128", "effect 3", "close", "overlay 93", "overlay 92", "lose", "overlay -1", "script 2001"}},
+      {0, true, {"music 1128", "effect 3", "close", "overlay 93", "overlay 92", "lose", "overlay -1", "script 3"}}};
   for (const Case &c : cases) {
-    SCOPED_TRACE(c.outcome);
+    SCOPED_TRACE(testing::Message() << c.outcome << (c.league ? " at the league" : ""));
     std::vector<romfix::Bytes> save = m1test::SavedGame();
     romfix::Bytes &player = save[28];
     m1test::SavePut32(player, m1test::kSavedPlayerMirror + 4, (m1kit::kZoneAGrassX << 16) + 0x8000);
@@ -476,7 +487,9 @@ TEST_F(WildEncount, AGrassBattleRunsItsChainAndLeavesItsOutcome) {
     RunMainFrames(
         save,
         [&](Field *field) {
-          before = RecordGet(GameData_GetRecords(GSYS_GetGameData(Field_GetGameSystem(field))), 5);
+          GameData *gd = GSYS_GetGameData(Field_GetGameSystem(field));
+          before = RecordGet(GameData_GetRecords(gd), 5);
+          if (c.league) SetCurrentTeleportOrDeathZone(gd, (u16)GetLeagueVoskCenReturnLocationIdx());
           gChainOn = true;
         },
         nullptr,
@@ -521,9 +534,10 @@ TEST_F(WildEncount, AGrassBattleRunsItsChainAndLeavesItsOutcome) {
 // leaves the entrance to its caller; the subway's battle plays the
 // facility effect, enters the field itself and leaves its set-up alive; a
 // lost static wild battle ends with the field closed: no loss, the script
-// that started it decides.
+// that started it decides. The capture demo is never lost: it plays effect
+// 0 with the music of the tile under the player and comes back.
 TEST_F(WildEncount, ScriptBattlesReturnAsTheirCallersAsk) {
-  enum Kind { TRAINER_NO_LOSE, SUBWAY, STATIC_LOST };
+  enum Kind { TRAINER_NO_LOSE, SUBWAY, STATIC_LOST, CAPTURE_DEMO };
   struct Case {
     Kind kind;
     std::vector<std::string> chain;
@@ -531,6 +545,7 @@ TEST_F(WildEncount, ScriptBattlesReturnAsTheirCallersAsk) {
       {TRAINER_NO_LOSE, {"music 1103", "effect 10", "close", "overlay 93", "overlay 92", "open"}},
       {SUBWAY, {"music 1128", "effect 9", "close", "overlay 93", "overlay 92", "open", "entrance"}},
       {STATIC_LOST, {"music 1128", "effect 3", "close", "overlay 93", "overlay 92"}},
+      {CAPTURE_DEMO, {"music 1128", "effect 0", "close", "overlay 93", "overlay 92", "open"}},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.kind);
@@ -555,8 +570,10 @@ TEST_F(WildEncount, ScriptBattlesReturnAsTheirCallersAsk) {
                                        GAMESYS_EVENT_HEAP);
               subwayMusic = subway->battleBgm;
               battle = EventBSubwayBattleCall_Create(gsys, field, subway);
-            } else {
+            } else if (c.kind == STATIC_LOST) {
               battle = EventWildBattleCall_CreateStatic(Field_GetEncountSystem(field), 1, 5, 0);
+            } else {
+              battle = EventCaptureDemo_Create(gsys, field, GAMESYS_EVENT_HEAP);
             }
             GSYS_SetNowEvent(gsys, battle);
           },
@@ -644,6 +661,43 @@ TEST_F(WildEncount, TheGameClearRunsItsStepsByMode) {
       EXPECT_LT(saveAt - demoAt, 70u);
     }
   }
+}
+
+
+// The result's beacons: the lead (the first creature that is no egg) tells
+// how it came out unless the battle was lost or drawn, then a wild win or
+// an escape.
+TEST_F(WildEncount, ABattlesResultSendsTheLeadsStateButNotOnADraw) {
+  OnField([](Field *field) {
+    GSYS *gsys = Field_GetGameSystem(field);
+    auto *party = (VoskParty *)GameData_GetParty(GSYS_GetGameData(gsys));
+    // The kit's party is empty: an egg, then a fainted lead.
+    for (u32 egg : {1u, 0u}) {
+      PartyVsk *c = VoskParty_NewVsk(1, 5, VSK_TID_RANDOM, VSK_IVS_RANDOM, VSK_PID_RANDOM, GAMESYS_EVENT_HEAP);
+      VoskParty_SetParam(c, 76, egg);
+      VoskParty_SetParam(c, 160, egg ? 10 : 0);
+      VoskParty_AddVsk(party, c);
+      QJL_HeapFree(c);
+    }
+    struct Case {
+      u32 outcome;
+      std::vector<std::string> beacons;
+    } cases[] = {{BTL_OUTCOME_WON, {"fainted", "wild win"}}, {BTL_OUTCOME_DRAW, {}}, {BTL_OUTCOME_LOST, {}},
+                 {BTL_OUTCOME_ESCAPED, {"fainted", "escape"}}, {BTL_OUTCOME_FLED, {"fainted"}}};
+    for (const Case &c : cases) {
+      BtlSetup *setup = BtlSetup_Create(GAMESYS_EVENT_HEAP);
+      setup->competitor = BTL_COMPETITOR_WILD;
+      setup->result = c.outcome;
+      EventBattleCall w{};
+      EventBattleCall_Setup(&w, gsys, setup);
+      gChain.clear();
+      gChainOn = gProcsOn = true;
+      EventBattleCall_BroadcastBattleResult(&w);
+      gChainOn = gProcsOn = false;
+      EXPECT_EQ(gChain, c.beacons) << "outcome " << c.outcome;
+      BtlSetup_Free(setup);
+    }
+  });
 }
 
 }  // namespace m1_field_encount_test
