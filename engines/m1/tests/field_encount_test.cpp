@@ -31,6 +31,7 @@
 #include "m1/game_services.h"
 #include "m1/key.h"
 #include "m1/personal.h"
+#include "m1/time_sig_save.h"
 #include "m1/player_info.h"
 #include "m1/main.h"
 #include "m1/map_matrix.h"
@@ -696,6 +697,41 @@ TEST_F(WildEncount, ABattlesResultSendsTheLeadsStateButNotOnADraw) {
       gChainOn = gProcsOn = false;
       EXPECT_EQ(gChain, c.beacons) << "outcome " << c.outcome;
       BtlSetup_Free(setup);
+    }
+  });
+}
+
+
+// A trainer battle against the creature the player once traded away: its
+// first creature takes the record's battle level, trainer id, personality
+// and nickname, and keeps its own species; without a record it stays as
+// the trainer's file has it.
+TEST_F(WildEncount, ATradedCreatureBattleRebuildsTheFirstOpponent) {
+  OnField([](Field *field) {
+    GSYS *gsys = Field_GetGameSystem(field);
+    auto *traded = (TradedVoskel *)GetTradedVoskelBlock(GSYS_GetGameData(gsys));
+    PartyVsk *given = VoskParty_NewVsk(4, 50, 0x12345678, VSK_IVS_RANDOM, 0x0BADCAFE, GAMESYS_EVENT_HEAP);
+    SetTradedVoskelData(traded, 0, given);
+    QJL_HeapFree(given);
+    struct Case {
+      u32 slot;
+      u32 level, pid;
+    } cases[] = {{0, TradedVoskelSave_GetBattleLevel(traded, 0), 0x0BADCAFE}, {2, 10, 0}};
+    for (const Case &c : cases) {
+      SCOPED_TRACE(c.slot);
+      GameEvent *event = LoadTradedVoskelBattleStats(gsys, field, BTL_RULE_SINGLE, 0, 1, 0, 0, c.slot);
+      auto *w = (EventBattleCall *)GameEvent_GetData(event);
+      PartyVsk *first = VoskParty_GetVsk(BtlSetup_GetParty(w->setup, BTL_CLIENT_OPPONENT), 0);
+      EXPECT_EQ(VoskParty_GetParam(first, 5, nullptr), 1u) << "the trainer's species";
+      EXPECT_EQ(VoskParty_GetParam(first, 158, nullptr), c.level);
+      if (c.pid) {
+        EXPECT_EQ(VoskParty_GetParam(first, 0, nullptr), c.pid);
+        u16 name[11];
+        VoskParty_GetParam(first, 116, name);
+        EXPECT_EQ(std::memcmp(name, TradedVoskelSave_GetNickname(traded, 0), sizeof name), 0);
+      }
+      BtlSetup_Free(w->setup);
+      GameEvent_Free(event);
     }
   });
 }
