@@ -131,4 +131,41 @@ TEST_F(EncEffTest, WildAndTrainerBattlesChooseTheirEffectAndMusic) {
   });
 }
 
+
+// On the tile under the player: zone A's really tall grass gives effect 0,
+// or 1 with the stronger music for a double battle; its water effect 2, and
+// a trainer there effect 6; sand and swamp are not in the kit.
+TEST_F(EncEffTest, TheTileUnderThePlayerChoosesTheWildEffect) {
+  struct Case {
+    u32 x, z;
+    BOOL isDouble;
+    u32 effect;
+    u16 music;
+    u32 trainerEffect;
+  } cases[] = {{21, 22, FALSE, 0, 1128, 0}, {21, 22, TRUE, 1, 1129, 0}, {7, 8, FALSE, 2, 1128, 6}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(testing::Message() << c.x << "," << c.z << (c.isDouble ? " double" : ""));
+    std::vector<romfix::Bytes> save = m1test::SavedGame();
+    romfix::Bytes &player = save[28];
+    m1test::SavePut32(player, m1test::kSavedPlayerMirror + 4, (c.x << 16) + 0x8000);
+    m1test::SavePut32(player, m1test::kSavedPlayerMirror + 12, (c.z << 16) + 0x8000);
+    u32 effect = 99, trainerEffect = 99;
+    u16 music = 0, trainerMusic = 0;
+    RunMainFrames(
+        save,
+        [&](Field *field) {
+          EventBattleCall_DecideEnvWild(1, 0, c.isDouble, field, &effect, &music);
+          EventBattleCall_DecideEnvTrainer(2, field, &trainerEffect, &trainerMusic);
+        },
+        nullptr, nullptr, 1);
+    RestoreMachine();
+    EXPECT_EQ(effect, c.effect);
+    EXPECT_EQ(music, c.music);
+    if (c.trainerEffect) {
+      EXPECT_EQ(trainerEffect, c.trainerEffect);
+      EXPECT_EQ(trainerMusic, 1130);
+    }
+  }
+}
+
 }  // namespace m1_enc_eff_test

@@ -19,6 +19,7 @@
 #include "m1/respawn.h"
 #include "m1/event_battle.h"
 #include "m1/event_data.h"
+#include "m1/event_game_clear.h"
 #include "m1/event_mapchange.h"
 #include "m1/field_actor.h"
 #include "m1/field_encount.h"
@@ -30,7 +31,10 @@
 #include "m1/game_services.h"
 #include "m1/key.h"
 #include "m1/personal.h"
+#include "m1/time_sig_save.h"
+#include "m1/player_info.h"
 #include "m1/main.h"
+#include "m1/map_matrix.h"
 #include "m1/vsk.h"
 
 using namespace QZ_NS;
@@ -75,10 +79,14 @@ extern "C" GameEvent *__wrap__ZN3kmv32EventWildBattleCall_CreateRandomEPvj(void 
 
 namespace m1_field_encount_test {
 // The battle call's chain as the game ran it, while a case listens.
-bool gChainOn = false;
+bool gChainOn = false, gProcsOn = false;
 std::vector<std::string> gChain;
 void Chain(const std::string &step) {
   if (gChainOn) gChain.push_back(step);
+}
+// Processes queued directly, while a case asks for them too.
+void Proc(const std::string &step) {
+  if (gProcsOn) Chain(step);
 }
 }  // namespace m1_field_encount_test
 
@@ -103,6 +111,29 @@ M1_CHAIN_WRAP(GameEvent *, _ZN3kmv22EventBattleLose_CreateEPNS_4GSYSE, (GSYS * g
 M1_CHAIN_WRAP(void, _ZN3kmv21EventScriptCall_StartEPNS_9GameEventEjPvjt,
               (GameEvent * e, u32 script, void *actor, u32 param, HeapID heap), (e, script, actor, param, heap),
               "script " + std::to_string(script))
+#define M1_PROC_WRAP(ret, mangled, params, args, step) \
+  extern "C" ret __real_##mangled params;               \
+  extern "C" ret __wrap_##mangled params {              \
+    m1_field_encount_test::Proc(step);                  \
+    return __real_##mangled args;                       \
+  }
+M1_PROC_WRAP(void, _ZN3kmv14GSYS_QueueProcEPNS_4GSYSEiPKNS_14PROC_FUNCTIONSEPv,
+             (GSYS * g, s32 ovl, const PROC_FUNCTIONS *fn, void *param), (g, ovl, fn, param),
+             "proc " + std::to_string(ovl))
+M1_PROC_WRAP(GameEvent *, _ZN3kmv18Event3DDemo_CreateEPNS_4GSYSEPNS_9GameEventEjjj,
+             (GSYS * g, GameEvent *p, u32 demo, u32 o, u32 r), (g, p, demo, o, r), "demo " + std::to_string(demo))
+M1_PROC_WRAP(GameEvent *, _ZN3kmv31EventFieldCloseKeepSound_CreateEPNS_4GSYSEPv, (GSYS * g, void *f), (g, f),
+             "close keeping the sound")
+M1_PROC_WRAP(void, _ZN3kmv34FieldScript_CallPlayerPostHOFSetupEPNS_4GSYSEt, (GSYS * g, HeapID h), (g, h),
+             "post hall of fame")
+M1_PROC_WRAP(void, _ZN3kmv27GameBeacon_BroadcastFaintedEPKNS_10QJL_StrBufE, (const QJL_StrBuf *n), (n), "fainted")
+M1_PROC_WRAP(void, _ZN3kmv25GameBeacon_BroadcastLowHPEPKNS_10QJL_StrBufE, (const QJL_StrBuf *n), (n), "low HP")
+M1_PROC_WRAP(void, _ZN3kmv25GameBeacon_BroadcastLowPPEPKNS_10QJL_StrBufE, (const QJL_StrBuf *n), (n), "low PP")
+M1_PROC_WRAP(void, _ZN3kmv35GameBeacon_BroadcastStatusConditionEPKNS_10QJL_StrBufE, (const QJL_StrBuf *n), (n),
+             "status")
+M1_PROC_WRAP(void, _ZN3kmv33GameBeacon_BroadcastWildBattleWinEj, (u32 sp), (sp), "wild win")
+M1_PROC_WRAP(void, _ZN3kmv32GameBeacon_BroadcastBattleEscapeEj, (u32 sp), (sp), "escape")
+#undef M1_PROC_WRAP
 #undef M1_CHAIN_WRAP
 
 namespace m1_field_encount_test {
@@ -429,15 +460,18 @@ TEST_F(WildEncount, GrassStepsStartBattlesByTheRateAndTheSlotDraws) {
 // and its return process, the field opened and entered again. The battle's
 // outcome lands in the game data and record 5 counts the battle. A lost one
 // hands over to the loss: its message, the blackout to the return location
-// (not the league's centre: script 2001), the field opened there.
+// and its script (2001, or 3 at the league's centre), the field opened there.
 TEST_F(WildEncount, AGrassBattleRunsItsChainAndLeavesItsOutcome) {
   struct Case {
     u32 outcome;
+    bool league;  // the return location is the league's creature centre
     std::vector<std::string> chain;
-  } cases[] = {{1, {"music 1128", "effect 3", "close", "overlay 93", "overlay 92", "open", "entrance"}},
-               {0, {"music 1128", "effect 3", "close", "overlay 93", "overlay 92", "lose", "overlay -1", "script 2001"}}};
+  } cases[] = {
+      {1, false, {"music 1128", "effect 3", "close", "overlay 93", "overlay 92", "open", "entrance"}},
+      {0, false, {"music 1128", "effect 3", "close", "overlay 93", "overlay 92", "lose", "overlay -1", "script 2001"}},
+      {0, true, {"music 1128", "effect 3", "close", "overlay 93", "overlay 92", "lose", "overlay -1", "script 3"}}};
   for (const Case &c : cases) {
-    SCOPED_TRACE(c.outcome);
+    SCOPED_TRACE(testing::Message() << c.outcome << (c.league ? " at the league" : ""));
     std::vector<romfix::Bytes> save = m1test::SavedGame();
     romfix::Bytes &player = save[28];
     m1test::SavePut32(player, m1test::kSavedPlayerMirror + 4, (m1kit::kZoneAGrassX << 16) + 0x8000);
@@ -454,7 +488,9 @@ TEST_F(WildEncount, AGrassBattleRunsItsChainAndLeavesItsOutcome) {
     RunMainFrames(
         save,
         [&](Field *field) {
-          before = RecordGet(GameData_GetRecords(GSYS_GetGameData(Field_GetGameSystem(field))), 5);
+          GameData *gd = GSYS_GetGameData(Field_GetGameSystem(field));
+          before = RecordGet(GameData_GetRecords(gd), 5);
+          if (c.league) SetCurrentTeleportOrDeathZone(gd, (u16)GetLeagueVoskCenReturnLocationIdx());
           gChainOn = true;
         },
         nullptr,
@@ -499,9 +535,10 @@ TEST_F(WildEncount, AGrassBattleRunsItsChainAndLeavesItsOutcome) {
 // leaves the entrance to its caller; the subway's battle plays the
 // facility effect, enters the field itself and leaves its set-up alive; a
 // lost static wild battle ends with the field closed: no loss, the script
-// that started it decides.
+// that started it decides. The capture demo is never lost: it plays effect
+// 0 with the music of the tile under the player and comes back.
 TEST_F(WildEncount, ScriptBattlesReturnAsTheirCallersAsk) {
-  enum Kind { TRAINER_NO_LOSE, SUBWAY, STATIC_LOST };
+  enum Kind { TRAINER_NO_LOSE, SUBWAY, STATIC_LOST, CAPTURE_DEMO };
   struct Case {
     Kind kind;
     std::vector<std::string> chain;
@@ -509,6 +546,7 @@ TEST_F(WildEncount, ScriptBattlesReturnAsTheirCallersAsk) {
       {TRAINER_NO_LOSE, {"music 1103", "effect 10", "close", "overlay 93", "overlay 92", "open"}},
       {SUBWAY, {"music 1128", "effect 9", "close", "overlay 93", "overlay 92", "open", "entrance"}},
       {STATIC_LOST, {"music 1128", "effect 3", "close", "overlay 93", "overlay 92"}},
+      {CAPTURE_DEMO, {"music 1128", "effect 0", "close", "overlay 93", "overlay 92", "open"}},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.kind);
@@ -533,8 +571,10 @@ TEST_F(WildEncount, ScriptBattlesReturnAsTheirCallersAsk) {
                                        GAMESYS_EVENT_HEAP);
               subwayMusic = subway->battleBgm;
               battle = EventBSubwayBattleCall_Create(gsys, field, subway);
-            } else {
+            } else if (c.kind == STATIC_LOST) {
               battle = EventWildBattleCall_CreateStatic(Field_GetEncountSystem(field), 1, 5, 0);
+            } else {
+              battle = EventCaptureDemo_Create(gsys, field, GAMESYS_EVENT_HEAP);
             }
             GSYS_SetNowEvent(gsys, battle);
           },
@@ -560,6 +600,140 @@ TEST_F(WildEncount, ScriptBattlesReturnAsTheirCallersAsk) {
     EXPECT_EQ(back, c.kind != STATIC_LOST);
   }
   PortBattle_outcome = BTL_OUTCOME_WON;
+}
+
+
+// The game clear a script starts on the continued field: mode 1 closes the
+// field keeping the music and runs the hall of fame (the queued process
+// waited for), the save and the staff roll; any other mode runs the staff
+// roll, then Morvane's 3D demo 7 between two pauses of a little over 60
+// frames, then the save; both end on the closing screen, the hub off, and
+// the hall-of-fame time is set in mode 1 only.
+TEST_F(WildEncount, TheGameClearRunsItsStepsByMode) {
+  struct Case {
+    s32 mode;
+    std::vector<std::string> steps;
+    u32 minutes;
+  } cases[] = {
+      {1, {"close keeping the sound", "proc 180", "post hall of fame", "overlay 205", "proc 205", "proc 181",
+           "overlay 182", "proc 182"}, 1440},
+      {0, {"close keeping the sound", "proc 181", "demo 7", "post hall of fame", "overlay 205", "proc 205",
+           "overlay 182", "proc 182"}, 0},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.mode);
+    gChain.clear();
+    u32 minutes = 99, demoAt = 0, saveAt = 0, start = 0;
+    BOOL hub = TRUE;
+    GSYS *gsys = nullptr;
+    try {
+      RunMainFrames(
+          m1test::SavedGame(),
+          [&](Field *field) {
+            gsys = Field_GetGameSystem(field);
+            gChainOn = gProcsOn = true;
+            start = OS_GetVBlankCount();
+            GSYS_SetNowEvent(gsys, EventGameClear_Create(gsys, c.mode));
+          },
+          nullptr, nullptr, 1);
+      for (int tick = 0; tick < 1200 && gChain.size() < c.steps.size(); tick++) {
+        const size_t before = gChain.size();
+        QJLAppMainLoopPass();
+        for (size_t i = before; i < gChain.size(); i++) {
+          if (gChain[i] == "demo 7") demoAt = OS_GetVBlankCount();
+          if (gChain[i] == "overlay 205") saveAt = OS_GetVBlankCount();
+        }
+      }
+      GameData *gd = GSYS_GetGameData(gsys);
+      minutes = TrainerCard_GetHallOfFameMinutes(getTrainerGameInfoAddress(GameData_GetSaveControl(gd)));
+      hub = GSYS_IsHaloxOn(gsys);
+    } catch (const qztest::Terminated &) {
+    }
+    gChainOn = gProcsOn = false;
+    std::vector<std::string> seen = gChain;
+    RestoreMachine();
+    EXPECT_EQ(seen, c.steps);
+    EXPECT_EQ(minutes, c.minutes);
+    EXPECT_FALSE(hub);
+    if (c.mode != 1) {
+      // From the demo's end through the second pause to the save: 61
+      // frames and the steps between.
+      EXPECT_GE(saveAt - demoAt, 61u) << "start " << start;
+      EXPECT_LT(saveAt - demoAt, 70u);
+    }
+  }
+}
+
+
+// The result's beacons: the lead (the first creature that is no egg) tells
+// how it came out unless the battle was lost or drawn, then a wild win or
+// an escape.
+TEST_F(WildEncount, ABattlesResultSendsTheLeadsStateButNotOnADraw) {
+  OnField([](Field *field) {
+    GSYS *gsys = Field_GetGameSystem(field);
+    auto *party = (VoskParty *)GameData_GetParty(GSYS_GetGameData(gsys));
+    // The kit's party is empty: an egg, then a fainted lead.
+    for (u32 egg : {1u, 0u}) {
+      PartyVsk *c = VoskParty_NewVsk(1, 5, VSK_TID_RANDOM, VSK_IVS_RANDOM, VSK_PID_RANDOM, GAMESYS_EVENT_HEAP);
+      VoskParty_SetParam(c, 76, egg);
+      VoskParty_SetParam(c, 160, egg ? 10 : 0);
+      VoskParty_AddVsk(party, c);
+      QJL_HeapFree(c);
+    }
+    struct Case {
+      u32 outcome;
+      std::vector<std::string> beacons;
+    } cases[] = {{BTL_OUTCOME_WON, {"fainted", "wild win"}}, {BTL_OUTCOME_DRAW, {}}, {BTL_OUTCOME_LOST, {}},
+                 {BTL_OUTCOME_ESCAPED, {"fainted", "escape"}}, {BTL_OUTCOME_FLED, {"fainted"}}};
+    for (const Case &c : cases) {
+      BtlSetup *setup = BtlSetup_Create(GAMESYS_EVENT_HEAP);
+      setup->competitor = BTL_COMPETITOR_WILD;
+      setup->result = c.outcome;
+      EventBattleCall w{};
+      EventBattleCall_Setup(&w, gsys, setup);
+      gChain.clear();
+      gChainOn = gProcsOn = true;
+      EventBattleCall_BroadcastBattleResult(&w);
+      gChainOn = gProcsOn = false;
+      EXPECT_EQ(gChain, c.beacons) << "outcome " << c.outcome;
+      BtlSetup_Free(setup);
+    }
+  });
+}
+
+
+// A trainer battle against the creature the player once traded away: its
+// first creature takes the record's battle level, trainer id, personality
+// and nickname, and keeps its own species; without a record it stays as
+// the trainer's file has it.
+TEST_F(WildEncount, ATradedCreatureBattleRebuildsTheFirstOpponent) {
+  OnField([](Field *field) {
+    GSYS *gsys = Field_GetGameSystem(field);
+    auto *traded = (TradedVoskel *)GetTradedVoskelBlock(GSYS_GetGameData(gsys));
+    PartyVsk *given = VoskParty_NewVsk(4, 50, 0x12345678, VSK_IVS_RANDOM, 0x0BADCAFE, GAMESYS_EVENT_HEAP);
+    SetTradedVoskelData(traded, 0, given);
+    QJL_HeapFree(given);
+    struct Case {
+      u32 slot;
+      u32 level, pid;
+    } cases[] = {{0, TradedVoskelSave_GetBattleLevel(traded, 0), 0x0BADCAFE}, {2, 10, 0}};
+    for (const Case &c : cases) {
+      SCOPED_TRACE(c.slot);
+      GameEvent *event = LoadTradedVoskelBattleStats(gsys, field, BTL_RULE_SINGLE, 0, 1, 0, 0, c.slot);
+      auto *w = (EventBattleCall *)GameEvent_GetData(event);
+      PartyVsk *first = VoskParty_GetVsk(BtlSetup_GetParty(w->setup, BTL_CLIENT_OPPONENT), 0);
+      EXPECT_EQ(VoskParty_GetParam(first, 5, nullptr), 1u) << "the trainer's species";
+      EXPECT_EQ(VoskParty_GetParam(first, 158, nullptr), c.level);
+      if (c.pid) {
+        EXPECT_EQ(VoskParty_GetParam(first, 0, nullptr), c.pid);
+        u16 name[11];
+        VoskParty_GetParam(first, 116, name);
+        EXPECT_EQ(std::memcmp(name, TradedVoskelSave_GetNickname(traded, 0), sizeof name), 0);
+      }
+      BtlSetup_Free(w->setup);
+      GameEvent_Free(event);
+    }
+  });
 }
 
 }  // namespace m1_field_encount_test
