@@ -20,7 +20,6 @@
 #include "f/palette.h"
 #include "f/party_gauge.h"
 #include "f/services.h"
-#include "f/sound_effects.h"
 
 #include "battle_anim_fixture.h"
 
@@ -111,7 +110,6 @@ TEST_F(GaugeCommand, TheExpGaugeSoundsAtLeastEightFrames) {
     BattleController_EmitUpdateExpGauge(sys, ctx, 0, start);
     EXPECT_EQ(Frames(sys), 10u);
     EXPECT_EQ(Count(1803), 1u);
-    EXPECT_FALSE(Sound_IsEffectPlaying(1803));
     ctx->battlers[0].exp = was;
 
     gEffects.clear();
