@@ -38,6 +38,7 @@
 #include "f/battle_commands.h"
 #include "f/battle_exp_task.h"
 #include "f/battle_controller.h"
+#include "f/battle_party.h"
 #include "f/battler_tasks.h"
 #include "f/battle_io.h"
 #include "f/battle_message.h"
@@ -435,21 +436,6 @@ void LeastAcknowledge(BattleSystem *sys, BattlerData *data) {
   data->commandBuffer[0] = 0;
 }
 
-// A menu's answer: the battler's next queued one, else the menu's own; the
-// answer word goes whole into the battler's I/O buffer.
-void LeastAnswer(BattleSystem *sys, BattlerData *data, u32 fallback) {
-  const u32 b = data->battler & 3;
-  u32 answer = fallback;
-  if (gLeastBattleAnswerCount[b] > LEAST_BATTLE_ANSWERS) gLeastBattleAnswerCount[b] = LEAST_BATTLE_ANSWERS;
-  if (gLeastBattleAnswerCount[b]) {
-    answer = gLeastBattleAnswers[b][0];
-    gLeastBattleAnswerCount[b]--;
-    std::memmove(gLeastBattleAnswers[b], gLeastBattleAnswers[b] + 1, sizeof(u32) * gLeastBattleAnswerCount[b]);
-  }
-  BattleController_EmitSelectedCommand(sys, b, answer);
-  LeastAcknowledge(sys, data);
-}
-
 }  // namespace
 
 // Stand in for the battle animations' ball throw: no ball is drawn; the
@@ -613,8 +599,18 @@ void Task_PlayerShowPartyMenu(SysTask *task, void *param) {
 // Stand in for the substitute doll's swaps: the creature's picture stays.
 void ov12_022382BC(BattlerSpriteContext *, u32) {}
 void ov12_02238390(BattlerSpriteContext *, u32) {}
-// Stands in for BtlIOCmd_ForgetMove: cancelled, unless a case queued a slot.
-void BtlIOCmd_ForgetMove(BattleSystem *sys, BattlerData *data) { LeastAnswer(sys, data, 255); }
+// Stands in for BattlePartyTask_Start: the screen is over at once; learning
+// a move, the slot a case queued as its reply (slot + 1, 255 to keep the
+// old moves), else the new move is given up.
+BattleParty *BattlePartyTask_Start(BattlePartyContext *context) {
+  context->selectedMoveSlot = BATTLE_PARTY_KEEP_MOVES;
+  if (context->mode == BATTLE_PARTY_MODE_LEARN_MOVE) {
+    const u32 answer = LeastPlayerAnswer(context->battler, 255);
+    if (answer >= 1 && answer <= 4) context->selectedMoveSlot = (u8)(answer - 1);
+  }
+  context->isFinished = 1;
+  return nullptr;
+}
 // With a stand-in result set, the command menu's request ends the battle
 // with it instead of asking (with balls thrown set, a wild creature seen,
 // and caught with the capture attempt filled as the catching task fills

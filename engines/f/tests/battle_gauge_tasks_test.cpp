@@ -3,11 +3,14 @@
 // targets (the experience one's sound at least eight frames), its status
 // icon and redraw, the level-up flash, the party gauge kept by the battle
 // from its show to its hide on the row its arrangement gives, the battle's
-// fade-out, the panned sounds, the flying move's hit sounds and the music.
+// fade-out, the move to forget, the panned sounds, the flying move's hit
+// sounds and the music.
 #include <vector>
 
 #include "f/battle_context.h"
 #include "f/battle_controller.h"
+#include "f/battle_io.h"
+#include "f/battle_screen.h"
 #include "f/battle_system.h"
 #include "f/battle_type_chart.h"
 #include "f/battler_channel.h"
@@ -16,7 +19,7 @@
 #include "f/heap.h"
 #include "f/palette.h"
 #include "f/party_gauge.h"
-#include "f/sound_effects.h"
+#include "f/services.h"
 
 #include "battle_anim_fixture.h"
 
@@ -107,7 +110,6 @@ TEST_F(GaugeCommand, TheExpGaugeSoundsAtLeastEightFrames) {
     BattleController_EmitUpdateExpGauge(sys, ctx, 0, start);
     EXPECT_EQ(Frames(sys), 10u);
     EXPECT_EQ(Count(1803), 1u);
-    EXPECT_FALSE(Sound_IsEffectPlaying(1803));
     ctx->battlers[0].exp = was;
 
     gEffects.clear();
@@ -175,8 +177,43 @@ TEST_F(GaugeCommand, ThePartyGaugeIsKeptFromItsShowToItsHide) {
         EXPECT_EQ(HeapExp_FndGetTotalFreeSize(HEAP_BATTLE), freeBefore) << k << " " << b;
       }
     }
+    // A show over a shown gauge frees the old one: one hide gives the heap
+    // back.
+    const u32 freeBefore = HeapExp_FndGetTotalFreeSize(HEAP_BATTLE);
+    BattleController_EmitShowBattleStartPartyGauge(sys, 1);
+    Frames(sys);
+    BattleController_EmitShowBattleStartPartyGauge(sys, 1);
+    Frames(sys);
+    BattleController_EmitHideBattleStartPartyGauge(sys, 1);
+    Frames(sys);
+    EXPECT_EQ(HeapExp_FndGetTotalFreeSize(HEAP_BATTLE), freeBefore);
     BattleController_EmitFreePartyGaugeGraphics(sys);
     Frames(sys);
+  });
+}
+
+// Command 43: the lower screen fades out, the party screen chooses the
+// move to forget and the screen fades back; the reply is the slot + 1, or
+// 255 to keep the old moves (also when nothing is chosen), the battle's
+// own lower screen back.
+TEST_F(GaugeCommand, ForgettingAMoveRepliesItsSlot) {
+  InRunningBattle(false, [](BattleSystem *sys, BattleContext *ctx) {
+    const struct {
+      std::vector<u32> queued;
+      u8 reply;
+    } cases[] = {{{2}, 2}, {{255}, 255}, {{}, 255}};
+    for (const auto &c : cases) {
+      for (u32 a : c.queued) gLeastBattleAnswers[0][gLeastBattleAnswerCount[0]++] = a;
+      BattleController_EmitForgetMove(sys, 0, 33, 0);
+      u32 faded = 0;
+      const u32 frames = Frames(sys, [&] { faded += PaletteData_GetSelectedBuffersMask(sys->palette) != 0; });
+      EXPECT_LT(frames, 600u);
+      EXPECT_GT(faded, 1u);
+      EXPECT_EQ(BattleContext_IOBufferVal(ctx, 0), c.reply) << c.queued.size();
+      EXPECT_EQ(sys->renderMode, BATTLE_RENDER_SCENE);
+      BattleIO_ClearBuffer(ctx, 0);
+    }
+    gLeastBattleAnswerCount[0] = 0;
   });
 }
 

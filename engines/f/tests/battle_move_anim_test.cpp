@@ -22,6 +22,11 @@
 using namespace QZ_NS;
 using romfix::AnimScriptWriter;
 
+namespace f_treat_case_test {
+extern bool gCriesTimed;
+extern u32 gCryFrames;
+}
+
 namespace f_battle_move_anim_test {
 
 class MoveAnimCommand : public ftest::BattleAnimTest {
@@ -156,16 +161,18 @@ TEST_F(MoveAnimCommand, MosaicStepsEveryWaitPlusOneFrames) {
   });
 }
 
-// Command 26: a floating creature sinks 8 pixels a frame to the ground,
-// then is cut at its feet line and slides below it 8 pixels a frame until
-// nothing is left: the sprite is gone and the battler keeps none. Behind a
-// substitute the creature comes out of it first (effects 15 and 16) and
-// the flag is cleared.
+// Command 26: after its cry a floating creature sinks 8 pixels a frame to
+// the ground, then is cut at its feet line and slides below it 8 pixels a
+// frame until nothing is left: the sprite is gone and the battler keeps
+// none. Behind a substitute the creature comes out of it first (effects 15
+// and 16) and the flag is cleared.
 TEST_F(MoveAnimCommand, AFaintedCreatureSinksThenSlidesBelowItsFeet) {
   UseKitFile("a/0/0/4");
   UseKitFile("a/1/1/7");
   InRunningBattle(false, [](BattleSystem *sys, BattleContext *ctx) {
     WriteEffects(4);
+    // Each cry plays three frames (the sound thread's clock is no frame's).
+    f_treat_case_test::gCriesTimed = true;
     const struct {
       s32 lift;
       bool substitute;
@@ -214,6 +221,16 @@ TEST_F(MoveAnimCommand, AFaintedCreatureSinksThenSlidesBelowItsFeet) {
       }
     }
     SetBehindSubstitute(ctx, 1, false);
+
+    // A cry that never ends holds the fall 180 frames at most (the plain
+    // one's held it 4: three playing and the one it was over in).
+    BattlerData *d = sys->battlers[1];
+    EnsureSprite(sys, d, 160, 60);
+    BattleController_EmitPlayFaintingSequence(sys, ctx, 1);
+    EXPECT_EQ(Frames(sys, [] { f_treat_case_test::gCryFrames = 1000; }), plain - 4 + 180);
+    EXPECT_EQ(d->voskelSprite, nullptr);
+    f_treat_case_test::gCriesTimed = false;
+    f_treat_case_test::gCryFrames = 0;
   });
 }
 

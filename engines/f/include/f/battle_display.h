@@ -235,6 +235,9 @@ void BattleDisplay_InitTaskHideBattleStartPartyGauge(BattleSystem *sys, BattlerD
                                                      const PartyGaugeData *payload);
 // Command 28: both screens, the creatures and the music faded out.
 void BattleDisplay_InitTaskFadeOut(BattleSystem *sys, BattlerData *data);
+// Command 43: the party screen chooses the move to forget for the new
+// one; the reply is the slot + 1, or 255 to keep the old moves.
+void BattleDisplay_InitTaskForgetMove(BattleSystem *sys, BattlerData *data, const u8 *payload);
 // Commands 27, 63 and 64, at once: a sound panned to the battler's side,
 // a flying move's hit sound, the music.
 void BattleDisplay_PlaySound(BattleSystem *sys, BattlerData *data, const u8 *payload);

@@ -8,6 +8,7 @@
 
 #include "base/machine_mem.h"
 #include "host/asset.h"
+#include "f/battle_anim_copies.h"
 #include "f/battle_system.h"
 #include "f/battler_channel.h"
 #include "f/battler_data.h"
@@ -15,6 +16,7 @@
 #include "f/intro.h"
 #include "f/palette.h"
 #include "f/party.h"
+#include "f/party_gauge.h"
 #include "f/battler_tasks.h"
 #include "f/sound_effects.h"
 #include "f/sys_task.h"
@@ -342,6 +344,14 @@ void BattleDisplay_InitTaskSetupUI(BattleSystem *sys) {
 
 void BattleDisplay_EndBattle(BattleSystem *sys) {
   BattleDisplay_EndPlayerMenus(sys);
+  // What the commands left shown goes with the battle: a side's party
+  // gauge no hide took down, a copy in sprite memory no command 58 freed.
+  for (PartyGauge *&gauge : sys->partyGauges)
+    if (gauge) PartyGauge_Free(gauge), gauge = nullptr;
+  for (s32 b = 0; b < sys->maxBattlers && b < (s32)BATTLERS_MAX; b++) {
+    BattlerData *data = sys->battlers[b];
+    if (data && data->vrenOBJData) BattleVrenOBJData_Free(data->vrenOBJData), data->vrenOBJData = nullptr;
+  }
   // The screens go with the battle: the dial stops without drawing again
   // (a restore on the next blank would read the freed window).
   if (sys->waitDial) DestroyWaitDialTaskOnly(sys->waitDial), sys->waitDial = nullptr;

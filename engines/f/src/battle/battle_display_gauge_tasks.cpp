@@ -1,15 +1,19 @@
 // The battler commands that change numbers and screens rather than the
 // creature: the health box's HP and experience gauges run toward their
 // targets, its status icon and a full redraw, the level-up flash, the
-// party gauge rolled in and out, the fade-out at the battle's end and the
-// three sound commands.
+// party gauge rolled in and out, the fade-out at the battle's end, the
+// move-forgetting screen after a level up and the three sound commands.
 #include <cstdio>
 
 #include "f/battle_controller.h"
+#include "f/battle_party.h"
+#include "f/battle_screen.h"
 #include "f/battle_display.h"
 #include "f/battle_system.h"
+#include "f/battler_channel.h"
 #include "f/battler_data.h"
 #include "f/healthbox.h"
+#include "f/heap.h"
 #include "f/intro.h"
 #include "f/palette.h"
 #include "f/party_gauge.h"
@@ -35,7 +39,13 @@ enum : u32 {
   kFadeEnd = 16,
   kMusicFadeFrames = 16,
   kFlyHitSounds = 3,
+  kFadeSlotsLower = 0xA,
+  kPartyHeap = 5,
+  kPilotMenuParty = 3,
+  kNoAnswer = 255,
 };
+enum : s32 { kPilotMenuClosed = -1 };
+enum : s8 { kForgetFadeDelay = -8 };
 enum : s32 { kPan = 117 };
 
 u32 Word16(const u8 *p) { return (u32)(p[0] | p[1] << 8); }
@@ -216,6 +226,76 @@ void Task_FadeOut(SysTask *task, void *param) {
   BattleDisplay_EndTask(task, t);
 }
 
+struct ForgetMoveTask {
+  BattleDisplayTask head;
+  BattlePartyContext *party;
+  u16 moveToLearn;
+  u8 partySlot;
+};
+
+// The lower screen faded toward black (or back); TRUE once no fade runs.
+BOOL FadeLower(PaletteData *palette, u8 from, u8 to) {
+  if (palette) PaletteData_StartFade(palette, kFadeSlotsLower, kFadeAllPalettes, kForgetFadeDelay, from, to, 0);
+  return TRUE;
+}
+BOOL FadeOver(PaletteData *palette) { return !palette || PaletteData_GetSelectedBuffersMask(palette) == 0; }
+
+// The party screen in its learn-move mode on the creature that learns.
+BattlePartyContext *OpenParty(ForgetMoveTask *t) {
+  BattleSystem *sys = t->head.battleSystem;
+  BattleSystem_EnterSubMenu(sys);
+  auto *c = (BattlePartyContext *)Heap_Alloc(kPartyHeap, sizeof(BattlePartyContext));
+  if (!c) return nullptr;
+  *c = {};
+  c->party = BattleSystem_GetParty(sys, t->head.battler);
+  c->battleSystem = sys;
+  c->heapID = kPartyHeap;
+  c->selectedPartyIndex = t->partySlot;
+  c->moveToLearn = t->moveToLearn;
+  c->mode = BATTLE_PARTY_MODE_LEARN_MOVE;
+  c->battler = t->head.battler;
+  BattlePartyTask_Start(c);
+  return c;
+}
+
+void Task_ForgetMove(SysTask *task, void *param) {
+  auto *t = (ForgetMoveTask *)param;
+  BattleSystem *sys = t->head.battleSystem;
+  auto *palette = (PaletteData *)BattleSystem_GetPaletteData(sys);
+  switch (t->head.state) {
+    case 0:
+      FadeLower(palette, 0, kFadeEnd);
+      t->head.state = 1;
+      return;
+    case 1:
+      if (!FadeOver(palette)) return;
+      t->party = OpenParty(t);
+      t->head.state = 2;
+      return;
+    case 2:
+      // With no room for the screen's record the new move is given up.
+      if (t->party && !t->party->isFinished) {
+        RodeReved4_BattleMenu(kPilotMenuParty, t->moveToLearn);
+        return;
+      }
+      RodeReved4_BattleMenu(kPilotMenuClosed, t->moveToLearn);
+      BattleSystem_ExitSubMenu(sys);
+      FadeLower(palette, kFadeEnd, 0);
+      t->head.state = 3;
+      return;
+    case 3: {
+      if (!FadeOver(palette)) return;
+      const u32 slot = t->party ? (u32)t->party->selectedMoveSlot : (u32)BATTLE_PARTY_KEEP_MOVES;
+      BattleController_EmitPartyMenuResult(sys, t->head.battler, slot == BATTLE_PARTY_KEEP_MOVES ? kNoAnswer : slot + 1);
+      if (t->party) Heap_Free(t->party);
+      BattleDisplay_EndTask(task, &t->head);
+      return;
+    }
+    default:
+      return;
+  }
+}
+
 }  // namespace
 
 void BattleDisplay_InitTaskUpdateHPGauge(BattleSystem *sys, BattlerData *data, const u8 *payload) {
@@ -286,6 +366,14 @@ void BattleDisplay_InitTaskHidePartyGauge(BattleSystem *sys, BattlerData *data, 
 void BattleDisplay_InitTaskFadeOut(BattleSystem *sys, BattlerData *data) {
   if (auto *t = (BattleDisplayTask *)BattleDisplay_NewTask(sys, data, data->commandBuffer[0], sizeof(BattleDisplayTask)))
     BattleDisplay_StartTask(Task_FadeOut, t, BATTLE_DISPLAY_PRIORITY);
+}
+
+void BattleDisplay_InitTaskForgetMove(BattleSystem *sys, BattlerData *data, const u8 *payload) {
+  auto *t = (ForgetMoveTask *)BattleDisplay_NewTask(sys, data, payload[0], sizeof(ForgetMoveTask));
+  if (!t) return;
+  t->partySlot = payload[1];
+  t->moveToLearn = (u16)Word16(payload + 2);
+  BattleDisplay_StartTask(Task_ForgetMove, &t->head, BATTLE_DISPLAY_PRIORITY);
 }
 
 void BattleDisplay_PlaySound(BattleSystem *sys, BattlerData *data, const u8 *payload) {

@@ -387,6 +387,7 @@ void BtlIOCmd_FlyMoveHitSoundEffect(BattleSystem *sys, BattlerData *data) {
   Show(sys, data, BattleDisplay_FlyMoveHitSoundEffect);
 }
 void BtlIOCmd_PlayMusic(BattleSystem *sys, BattlerData *data) { Show(sys, data, BattleDisplay_PlayMusic); }
+void BtlIOCmd_ForgetMove(BattleSystem *sys, BattlerData *data) { Show(sys, data, BattleDisplay_InitTaskForgetMove); }
 
 void BtlIOCmd_LoadPartyGaugeGraphics(BattleSystem *sys, BattlerData *data) {
   PartyGauge_LoadGraphics((SpriteSystem *)BattleSystem_GetSpriteSystem(sys), BattleSystem_GetSpriteManager(sys),
