@@ -255,7 +255,7 @@ void ov01_021F91F8(MapObjectManager *manager, u32 textures, u32 resident, const 
   }
   FldObjSys_OpenMModelVarc(manager);
   SystemSlot(manager) = Build(manager, manager->capacity, textures, resident, preload, loadsPerFrame);
-  manager->flags |= MAP_OBJ_MGR_DRAW_ENABLED;
+  if (SystemSlot(manager)) manager->flags |= MAP_OBJ_MGR_DRAW_ENABLED;
 }
 
 void ov01_021F9250(MapObjectManager *manager) {
@@ -265,7 +265,7 @@ void ov01_021F9250(MapObjectManager *manager) {
     return;
   }
   if (s->queue) ov01_021FA8F8(s);
-  Heap_Free(s->records);
+  if (s->records) Heap_Free(s->records);
   if (s->billboards) ov01_021FA314(s->billboards);
   if (s->modelStore) ov01_021FC520(s->modelStore);
   if (s->animStore) ov01_021FC520(s->animStore);
