@@ -255,4 +255,31 @@ TEST_F(RenderersOnMapA, TheCompanionsFixedOffsetsAndHeight) {
   EXPECT_EQ(v.x, 0);
 }
 
+// Pushed and popped, the companion takes the lead's look from the party
+// again: its sprite, its tile's centre, and south when the look is new.
+TEST_F(RenderersOnMapA, TheCompanionsPopTakesTheLeadsLookAgain) {
+  MapObject *c = MapObjectManager_GetFirstActiveObjectByID(manager_, MAP_OBJECT_ID_COMPANION);
+  ASSERT_NE(c, nullptr);
+  const u32 sprite = c->spriteId;
+  const u32 species = fs_->walkingCompanion.species;
+  ASSERT_NE(species, 0u);
+  c->draw.suspend(c);
+  EXPECT_EQ(ov01_021F72DC(c), nullptr);
+  c->position.x += 0x1234;
+  c->facing = DIR_WEST;
+  fs_->walkingCompanion.species = 0;
+  c->draw.resume(c);
+  EXPECT_EQ(c->spriteId, sprite);
+  EXPECT_NE(ov01_021F72DC(c), nullptr);
+  EXPECT_FALSE(c->flags & MAP_OBJ_DRAW_SUSPENDED);
+  EXPECT_EQ(c->position.x, c->x * 65536 + 32768);
+  EXPECT_EQ(c->facing, (s32)DIR_SOUTH) << "a new look";
+  EXPECT_EQ(fs_->walkingCompanion.species, species) << "remembered";
+  c->draw.suspend(c);
+  c->facing = DIR_WEST;
+  c->draw.resume(c);
+  EXPECT_EQ(c->facing, (s32)DIR_WEST) << "the same look keeps its facing";
+  EXPECT_EQ(etest::gAsserts, 0u);
+}
+
 } // namespace e_map_object_renderers_test

@@ -12,6 +12,13 @@
 #include "base/machine_mem.h"
 
 #include "e/companion_placement.h"
+#include "e/field_system.h"
+#include "e/movement_command.h"
+#include "e/party.h"
+#include "e/party_util.h"
+#include "e/voskel.h"
+#include "e/voskel_create.h"
+#include "e/walking_companion.h"
 #include "e/map_object_gfx.h"
 #include "e/rom_table.h"
 #include "e/system.h"
@@ -596,8 +603,37 @@ void CompanionPush(MapObject *o) {
   Push(o, &w->billboard, &w->saved);
   w->flags &= (u8) ~(COMPANION_ADJUSTED | COMPANION_APPEARANCE);
 }
+// The lead's look, taken again from the party: sprite, parameters and
+// draw callbacks, set down on its tile's centre; a new look faces south.
+void TakeLeadsLook(MapObject *o, FollowVrenBillboardWork *w) {
+  FieldSystem *fs = o->manager->fieldSystem;
+  Vren *v = GetFirstAliveVrenInParty_CrashIfNone(SaveArray_Party_Get(fs->saveData));
+  if (!v) return;
+  const u32 species = GetVrenData(v, BOX_VREN_SPECIES, nullptr), form = GetVrenData(v, VREN_FORM, nullptr);
+  const u32 gender = GetVrenData(v, VREN_GENDER, nullptr);
+  const BOOL shiny = VrenIsShiny(v);
+  const u32 sprite = FollowVren_GetSpriteID(species, form, gender);
+  w->flags |= COMPANION_APPEARANCE;
+  FollowVren_SetObjectParams(o, species, form, shiny);
+  o->spriteId = sprite;
+  sub_0205FCD4(o);
+  o->flags |= MAP_OBJ_START_MOVEMENT;
+  o->position.x = o->x * 65536 + 32768;
+  o->position.z = o->z * 65536 + 32768;
+  o->prevX = o->x, o->prevY = o->y, o->prevZ = o->z;
+  MapObject_ClearHeldMovement(o);
+  const FollowVren &known = fs->walkingCompanion;
+  if (known.species != species || known.form != form || known.shiny != (shiny ? 1 : 0) || known.gender != gender) {
+    FieldSystem_SetFollowerVoskParam(fs, species, form, shiny, gender);
+    MapObject_SetFacingDirection(o, DIR_SOUTH);
+  }
+  if (fs->companionMood)
+    FieldSystem_UnkSub108_Set(fs->companionMood, v, (u16)species, GetVrenData(v, VREN_PERSONALITY, nullptr));
+}
+
 void CompanionPop(MapObject *o) {
   FollowVrenBillboardWork *w = CompanionWork(o);
+  if (!(w->flags & COMPANION_APPEARANCE) && o->id == MAP_OBJECT_ID_COMPANION) TakeLeadsLook(o, w);
   if (ov01_021FA2D4(o)) return;
   if (!w->billboard) ov01_021F9510(o, &w->billboard);
   if (!w->billboard) return;
