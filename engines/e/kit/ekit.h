@@ -582,6 +582,9 @@ constexpr uint16_t kObjectCompanionSprite = 429;
 constexpr int32_t kObjectSequences[13][3] = {{0, 3, 0},  {4, 7, 0},  {8, 11, 0}, {0, 11, 0}, {12, 15, 0},
                                              {0, 20, 0}, {0, 20, 0}, {0, 20, 0}, {0, 20, 0}, {0, 20, 0},
                                              {0, 20, 0}, {0, 20, 0}, {0, 20, 0}};
+// The companion's fixed offsets (x, z in whole units) by direction; no
+// sprite has a model effect row.
+constexpr int8_t kCompanionFixedOffsets[4][2] = {{0, 2}, {0, -2}, {6, 0}, {-6, 0}};
 // The renderers' per-direction sequences (S, E, kinds 9 and 19) and
 // frame-advance lists (statuses 6-8 of both layouts), each ending at a 0.
 struct ObjectStepList {

@@ -535,6 +535,11 @@ std::vector<Table> Tables(uint32_t edition) {
   t.push_back({"ov01_02208B80", "u32", walking});
   t.push_back({"ov01_02208B90", "u32", walking});
   t.push_back({"ov01_02208B64", "s32*3", scale});
+  Bytes effectRows(13 * 16, 0), fixedOffsets;
+  effectRows[0] = 0xFF, effectRows[1] = 0xFF;
+  for (const auto &xz : kCompanionFixedOffsets) fixedOffsets.push_back((uint8_t)xz[0]), fixedOffsets.push_back((uint8_t)xz[1]);
+  t.push_back({"ov01_022073D8", "u32,s32*3", effectRows});
+  t.push_back({"ov01_021FD9CC", "s8*2", fixedOffsets});
   for (const auto &[name, values] : kObjectStepLists) {
     Bytes list;
     for (uint32_t v : values) Add32(list, v);

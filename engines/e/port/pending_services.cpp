@@ -42,6 +42,7 @@
 #include "e/save_data.h"
 #include "e/screen_fade.h"
 #include "e/script.h"
+#include "e/map_object_renderers.h"
 #include "e/services.h"
 #include "e/start_menu.h"
 #include "e/sound.h"
@@ -255,6 +256,14 @@ void CommPlayerManager_Update(FieldSystem *, BOOL) {}
 void ov01_022008B4(PlayerAvatar *) {}
 void *ov01_021FE7DC(MapObject *, s32, s32, s32, s32) { return nullptr; }
 void ov01_021F1640(void *) {}
+// Stand in for the keyed-model effects: none made.
+void *ov01_021FD2EC(MapObject *, const VEC_Vec *) { return nullptr; }
+// Stand in for the companion's sprite adjustments: no statue, no rare
+// colouring, nothing changed on the billboard.
+BOOL ov01_02205564(MapObject *) { return FALSE; }
+u32 ov01_0220553C(MapObject *) { return 0; }
+void ov01_02205808(u32, MapObject *, Billboard *) {}
+void ov01_0220589C(u32, MapObject *, Billboard *) {}
 // Stand in for the player's height test: always level.
 BOOL PlayerAvatar_IsSameHeightAsObject(PlayerAvatar *, MapObject *) { return TRUE; }
 // Stand in for the gyms' field code: no puzzle is built or torn down, none

@@ -5,7 +5,11 @@
 #include <utility>
 #include <vector>
 
+#include <cstring>
+#include <string>
+
 #include "continued_field.h"
+#include "e/field_system.h"
 #include "e/main.h"
 #include "e/map_object_gfx.h"
 
@@ -204,6 +208,50 @@ TEST_F(ObjectGraphics, ASpriteWithoutAModelNumberStaysPending) {
   EXPECT_TRUE(ov01_021FA2D4(person_));
   ov01_021F95A8(person_, &b);
   for (u32 i = 0; i < sys_->queue->capacity; i++) EXPECT_EQ(sys_->queue->requests[i].object, nullptr);
+}
+
+// An animation file's frames are checked against its size before they are
+// read: a count past it leaves a sequence of none.
+TEST(ObjectGraphicsFiles, AnAnimationWhoseFramesDontFitIsCutToNone) {
+  const struct {
+    u32 count, size;
+    bool kept;
+  } cases[] = {{3, 16, true}, {3, 15, false}, {0, 4, true}, {0xFFFFFFFF, 64, false}};
+  std::vector<u8> tooShort(3, 0xFF);
+  EXPECT_FALSE(ObjectGfx_CheckAnimation(tooShort.data(), 3)) << "no room for the count";
+  for (const auto &c : cases) {
+    std::vector<u8> file(c.size, 0);
+    std::memcpy(file.data(), &c.count, 4);
+    EXPECT_TRUE(ObjectGfx_CheckAnimation(file.data(), c.size));
+    u32 count;
+    std::memcpy(&count, file.data(), 4);
+    EXPECT_EQ(count, c.kept ? c.count : 0u) << c.count << " in " << c.size;
+  }
+}
+
+// A fifth resident model is refused: four are entered, the temporary part
+// stays free.
+class ResidentModels : public etest::ContinuedOnMapA {};
+TEST_F(ResidentModels, AFifthIsRefused) {
+  FieldSystem_ClearFieldMapRunning(fs_);
+  for (int i = 0; i < 10 && FieldSystem_FieldMapAppExists(fs_); i++) MainLoopPass();
+  ASSERT_FALSE(FieldSystem_FieldMapAppExists(fs_));
+  for (u32 i = 0; i < OBJECT_GFX_RESIDENT_MODELS; i++) ov01_02207260[i] = i < 5 ? 0u : (u32)OBJECT_GFX_NO_ID;
+  testing::internal::CaptureStderr();
+  FieldSystem_LoadFieldOverlayInternal(fs_);
+  for (int i = 0; i < 10 && !fs_->fieldMapReady; i++) MainLoopPass();
+  const std::string said = testing::internal::GetCapturedStderr();
+  ASSERT_TRUE(fs_->fieldMapReady);
+  const std::string refused = "the map objects' graphics list is full; id 0 not entered";
+  const size_t at = said.find(refused);
+  EXPECT_NE(at, std::string::npos) << said;
+  EXPECT_EQ(said.find(refused, at + 1), std::string::npos) << "once";
+  FldObjSys *s = FldObjSys_Of(fs_->mapObjectManager);
+  ASSERT_NE(s, nullptr);
+  for (u32 i = 0; i < OBJECT_GFX_LIST_RESIDENT; i++) EXPECT_EQ(s->models[i], 0) << i;
+  EXPECT_EQ(s->modelStore->slots[1].data, nullptr) << "the file is stored once";
+  for (u32 i = OBJECT_GFX_LIST_RESIDENT; i < OBJECT_GFX_LIST_SLOTS; i++)
+    EXPECT_EQ(s->models[i], (s32)OBJECT_GFX_NO_ID) << "the people's model 0 is resident: " << i;
 }
 
 } // namespace e_map_object_gfx_test

@@ -56,7 +56,11 @@ TEST_F(RenderersOnMapA, PeopleAreBillboardsAtTheirDrawPosition) {
   }
   auto *list = static_cast<BillboardList *>(ov01_021FA1D0(manager_));
   ASSERT_NE(list, nullptr);
-  EXPECT_EQ(list->used, 2u);
+  EXPECT_EQ(list->used, 3u) << "the player, the person and the lead's walking companion";
+  MapObject *companion = MapObjectManager_GetFirstActiveObjectByID(manager_, MAP_OBJECT_ID_COMPANION);
+  ASSERT_NE(companion, nullptr);
+  ASSERT_NE(ov01_021F72DC(companion), nullptr);
+  EXPECT_EQ(ov01_021F72DC(companion), ov01_021F771C(manager_));
   EXPECT_EQ(etest::gAsserts, 0u);
 }
 
@@ -206,6 +210,76 @@ TEST_F(RenderersOnMapA, KindThirteenKeepsStatusesPastItsStepsAndTheInvisibleSetH
   camera->draw.update(camera);
   EXPECT_EQ(list->used, used) << "never drawn";
   MapObject_Delete(camera);
+  EXPECT_EQ(etest::gAsserts, 0u);
+}
+
+TEST_F(RenderersOnMapA, TheCompanionTurningStartsItsWalkAgainWithoutTheBounce) {
+  MapObject *c = MapObjectManager_GetFirstActiveObjectByID(manager_, MAP_OBJECT_ID_COMPANION);
+  ASSERT_NE(c, nullptr);
+  auto *w = reinterpret_cast<FollowVrenBillboardWork *>(c->drawData);
+  ASSERT_NE(w->billboard, nullptr);
+  DrawAt(c, 0, 1);
+  w->bounce = 1;
+  sub_02023F40(w->billboard, 2 * kFrame);
+  // Frozen, so the walk's own bounce test doesn't run after the turn.
+  c->flags |= MAP_OBJ_ANIM_PAUSED;
+  DrawAt(c, 0, 2);
+  c->flags &= ~MAP_OBJ_ANIM_PAUSED;
+  EXPECT_EQ(sub_02023EF4(w->billboard), ov01_021FA44C(2));
+  EXPECT_EQ(sub_02023F70(w->billboard), 0) << "from the start";
+  EXPECT_EQ(w->bounce, 0u);
+  EXPECT_EQ(w->lastDir, 2u);
+  EXPECT_EQ(c->facingVec.x, 8192) << "facing left, shifted right of the player";
+}
+
+TEST_F(RenderersOnMapA, TheCompanionsFixedOffsetsAndHeight) {
+  MapObject *c = MapObjectManager_GetFirstActiveObjectByID(manager_, MAP_OBJECT_ID_COMPANION);
+  ASSERT_NE(c, nullptr);
+  c->facing = 2;
+  EXPECT_TRUE(ov01_021F8F88(c));
+  ov01_021F8F08(c, TRUE);
+  EXPECT_FALSE(ov01_021F8F88(c));
+  VEC_Vec v;
+  ov01_021F8FA0(c, &v);
+  EXPECT_EQ(v.x, 6 * kFrame) << "left: x + 6";
+  EXPECT_EQ(v.y, 0);
+  EXPECT_EQ(v.z, 0);
+  ov01_021F8F68(c, 3);
+  ov01_021F8F74(c, 2);
+  c->flags |= MAP_OBJ_ANIM_PAUSED;
+  DrawAt(c, 0, 2);
+  c->flags &= ~MAP_OBJ_ANIM_PAUSED;
+  EXPECT_EQ(c->facingVec.y, 5 * kFrame) << "the height, in whole units";
+  ov01_021F8F08(c, FALSE);
+  EXPECT_TRUE(ov01_021F8F88(c));
+  ov01_021F8FA0(c, &v);
+  EXPECT_EQ(v.x, 0);
+}
+
+// Pushed and popped, the companion takes the lead's look from the party
+// again: its sprite, its tile's centre, and south when the look is new.
+TEST_F(RenderersOnMapA, TheCompanionsPopTakesTheLeadsLookAgain) {
+  MapObject *c = MapObjectManager_GetFirstActiveObjectByID(manager_, MAP_OBJECT_ID_COMPANION);
+  ASSERT_NE(c, nullptr);
+  const u32 sprite = c->spriteId;
+  const u32 species = fs_->walkingCompanion.species;
+  ASSERT_NE(species, 0u);
+  c->draw.suspend(c);
+  EXPECT_EQ(ov01_021F72DC(c), nullptr);
+  c->position.x += 0x1234;
+  c->facing = DIR_WEST;
+  fs_->walkingCompanion.species = 0;
+  c->draw.resume(c);
+  EXPECT_EQ(c->spriteId, sprite);
+  EXPECT_NE(ov01_021F72DC(c), nullptr);
+  EXPECT_FALSE(c->flags & MAP_OBJ_DRAW_SUSPENDED);
+  EXPECT_EQ(c->position.x, c->x * 65536 + 32768);
+  EXPECT_EQ(c->facing, (s32)DIR_SOUTH) << "a new look";
+  EXPECT_EQ(fs_->walkingCompanion.species, species) << "remembered";
+  c->draw.suspend(c);
+  c->facing = DIR_WEST;
+  c->draw.resume(c);
+  EXPECT_EQ(c->facing, (s32)DIR_WEST) << "the same look keeps its facing";
   EXPECT_EQ(etest::gAsserts, 0u);
 }
 

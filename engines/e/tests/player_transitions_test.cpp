@@ -11,6 +11,7 @@
 #include "e/field_system.h"
 #include "e/heap.h"
 #include "e/map_object.h"
+#include "e/map_object_gfx.h"
 #include "e/movement_command.h"
 #include "e/player_avatar.h"
 #include "e/player_transitions.h"
@@ -101,7 +102,12 @@ TEST_F(PlayerPoses, TheSavingPoseHoldsWhileTheGameSaves) {
     Field_PlayerMovementSavingClear(task);
     EXPECT_EQ(MapObject_GetSpriteID(player()), Sprite(c.after)) << c.state;
     EXPECT_EQ(PlayerAvatar_GetState(avatar()), c.state);
-    EXPECT_EQ(HeapExp_FndGetTotalFreeSize(HEAP_FIELD_MAP), free4);
+    // The sprites' textures come and go (and may land elsewhere) with the
+    // switches: once the switch is done and what no object shows is let
+    // go, heap 4 holds no more than before.
+    for (u32 i = 0; i < 2; i++) MainLoopPass();
+    ov01_021F9FB0(fs_->mapObjectManager, FldObjSys_Of(fs_->mapObjectManager));
+    EXPECT_GE(HeapExp_FndGetTotalFreeSize(HEAP_FIELD_MAP), free4);
   }
   Become(PLAYER_TRANSITION_CYCLE);
   EXPECT_EQ(Field_PlayerMovementSavingSet(fs_), nullptr);

@@ -173,6 +173,8 @@ extern MapObjectDrawFuncs ov01_0220724C;
 // The draw step of an object's frame task, and the release of the sprite
 // and model resources no active object uses after a map change.
 void MapObject_RunDrawUpdate(MapObject *object);
+// Chooses the object's draw callbacks again from its sprite.
+void sub_0205FCD4(MapObject *object);
 void MapObjectRender_ReleaseUnused(MapObjectManager *manager, void *renderManager);
 
 // What a fruit tree's draw record asks: its 3D sprite made, placed, shown

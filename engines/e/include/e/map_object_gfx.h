@@ -166,6 +166,10 @@ void ov01_021FA108(MapObjectManager *manager, u32 spriteId, MapObject *except);
 // The archive member of an id in a member list; -1 (with a line and an
 // assertion) for an id the list lacks.
 s32 ObjectGfx_MemberOf(const ObjectGfxMember *list, u32 rows, u32 id);
+// An animation file whose frames don't fit its size (count, then two bytes
+// of frame, one of image and one of palette each) is cut to none, with a
+// line; FALSE for one too short to hold its count.
+BOOL ObjectGfx_CheckAnimation(void *data, u32 size);
 // Enters a sprite whose texture is now loaded into the resident (0) or
 // temporary (1) part of the texture list.
 void FldObjSys_AddTexture(FldObjSys *system, u32 spriteId, u32 listFlag);

@@ -54,6 +54,8 @@ BOOL FollowVren_GetPermissionBySpeciesAndMap(u32 species, u32 map);
 BOOL FollowVren_GetPermission(FieldSystem *fs);
 u32 FollowVren_GetSpriteID(u32 species, u32 form, u32 gender);
 void FollowVren_SetObjectParams(MapObject *object, u32 species, u32 form, BOOL shiny);
+// The field system's remembered companion look.
+void FieldSystem_SetFollowerVoskParam(FieldSystem *fs, u32 species, u32 form, BOOL shiny, u32 gender);
 void FollowVren_SetAllObjectParams(MapObject *object, u32 species, u32 form, BOOL shiny, s32 param2);
 MapObject *FollowVren_GetMapObject(FieldSystem *fs);
 u16 FollowVren_GetSpecies(MapObject *object);

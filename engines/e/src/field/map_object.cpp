@@ -104,6 +104,12 @@ void MapObject_InstallDrawFuncs(MapObject *o) {
   fill(o->draw.init), fill(o->draw.update), fill(o->draw.remove), fill(o->draw.suspend), fill(o->draw.resume);
 }
 
+} // namespace
+
+void sub_0205FCD4(MapObject *o) { MapObject_InstallDrawFuncs(o); }
+
+namespace {
+
 void MapObject_InitDrawing(MapObject *o) {
   if (!MapObjectManager_IsDrawingEnabled(o->manager)) return;
   if (o->flags & MAP_OBJ_HEIGHT_PENDING) MapObject_UpdateHeight(o);

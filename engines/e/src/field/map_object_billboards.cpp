@@ -17,6 +17,7 @@
 #include "e/rom_table.h"
 #include "e/sys_task.h"
 #include "e/system.h"
+#include "e/varc.h"
 
 namespace QZ_NS {
 
@@ -208,7 +209,13 @@ BOOL SwitchWithTemporary(MapObject *o, Billboard *current, u32 spriteId) {
   t->object = o;
   const u32 old = o->spriteId;
   t->modelFile = ReadTail(s, ObjectGfx_MemberOf(ov01_02207294, OBJECT_GFX_MODEL_MEMBERS, ov01_021FA28C(old)));
-  t->animFile = ReadTail(s, ObjectGfx_MemberOf(ov01_022072CC, OBJECT_GFX_ANIM_MEMBERS, ov01_021FA2A0(old)));
+  const s32 animMember = ObjectGfx_MemberOf(ov01_022072CC, OBJECT_GFX_ANIM_MEMBERS, ov01_021FA2A0(old));
+  t->animFile = ReadTail(s, animMember);
+  if (t->animFile &&
+      !ObjectGfx_CheckAnimation(t->animFile, VARC_GetMemberSize(static_cast<VARC *>(o->manager->modelVarc), (u32)animMember))) {
+    Heap_Free(t->animFile);
+    t->animFile = nullptr;
+  }
   s32 modelNo = GetMoveModelNoBySpriteId(old);
   if (modelNo < 0) {
     QJX_AssertFail();

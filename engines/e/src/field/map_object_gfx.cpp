@@ -98,8 +98,17 @@ void LoadModel(FldObjSys *s, s32 id, u32 which) {
            s->modelTemporary, id, which);
 }
 void LoadAnim(FldObjSys *s, s32 id, u32 which) {
+  const BOOL had = ov01_021FC5B8(s->animStore, id);
   LoadInto(s, s->animStore, ov01_022072CC, OBJECT_GFX_ANIM_MEMBERS, s->anims, s->animResident, s->animTemporary,
            id, which);
+  if (had || !ov01_021FC5B8(s->animStore, id)) return;
+  const s32 member = ObjectGfx_MemberOf(ov01_022072CC, OBJECT_GFX_ANIM_MEMBERS, (u32)id);
+  if (ObjectGfx_CheckAnimation(ov01_021FC5A4(s->animStore, id),
+                               VARC_GetMemberSize(static_cast<VARC *>(s->manager->modelVarc), (u32)member)))
+    return;
+  // Too short for its count: an empty animation in its place.
+  ov01_021FC588(s->animStore, id);
+  if (void *empty = ov01_021FC554(s->animStore, id, 4, FALSE)) std::memset(empty, 0, 4);
 }
 
 u32 RequestTexture(FldObjSys *s, u32 spriteId, u32 which) {
@@ -225,6 +234,18 @@ s32 ObjectGfx_MemberOf(const ObjectGfxMember *list, u32 rows, u32 id) {
   return -1;
 }
 
+BOOL ObjectGfx_CheckAnimation(void *data, u32 size) {
+  if (!data) return FALSE;
+  u8 *p = static_cast<u8 *>(data);
+  const u64 count = size >= 4 ? (u64)(p[0] | p[1] << 8 | p[2] << 16 | (u32)p[3] << 24) : 0;
+  if (size >= 4 && 4 + 4 * count <= size) return TRUE;
+  std::fprintf(stderr, "qzport: vaz: a billboard animation's frames don't fit its %u bytes; it shows its first image\n",
+               size);
+  if (size < 4) return FALSE;
+  std::memset(p, 0, 4);
+  return TRUE;
+}
+
 // ---------------------------------------------------------------- set-up and tear-down
 
 void ov01_021F91F8(MapObjectManager *manager, u32 textures, u32 resident, const u32 *preload, u32 loadsPerFrame) {
@@ -234,7 +255,7 @@ void ov01_021F91F8(MapObjectManager *manager, u32 textures, u32 resident, const 
   }
   FldObjSys_OpenMModelVarc(manager);
   SystemSlot(manager) = Build(manager, manager->capacity, textures, resident, preload, loadsPerFrame);
-  manager->flags |= MAP_OBJ_MGR_DRAW_ENABLED;
+  if (SystemSlot(manager)) manager->flags |= MAP_OBJ_MGR_DRAW_ENABLED;
 }
 
 void ov01_021F9250(MapObjectManager *manager) {
@@ -244,7 +265,7 @@ void ov01_021F9250(MapObjectManager *manager) {
     return;
   }
   if (s->queue) ov01_021FA8F8(s);
-  Heap_Free(s->records);
+  if (s->records) Heap_Free(s->records);
   if (s->billboards) ov01_021FA314(s->billboards);
   if (s->modelStore) ov01_021FC520(s->modelStore);
   if (s->animStore) ov01_021FC520(s->animStore);

@@ -11,6 +11,14 @@
 
 #include "base/machine_mem.h"
 
+#include "e/companion_placement.h"
+#include "e/field_system.h"
+#include "e/movement_command.h"
+#include "e/party.h"
+#include "e/party_util.h"
+#include "e/voskel.h"
+#include "e/voskel_create.h"
+#include "e/walking_companion.h"
 #include "e/map_object_gfx.h"
 #include "e/rom_table.h"
 #include "e/system.h"
@@ -31,6 +39,12 @@ VAZ_STEP_LIST(ov01_02208A48, 7)
 VAZ_STEP_LIST(ov01_022089D8, 4)
 VAZ_STEP_LIST(ov01_02208AA0, 8)
 #undef VAZ_STEP_LIST
+// Where kind 15's model effect sits, by sprite (the last row 0xFFFF).
+QZ_MACHDATA static MapObjectModelEffectRow ov01_022073D8[MODEL_EFFECT_ROWS];
+VAZ_ROM_TABLE("ov01_022073D8", ov01_022073D8, "u32,s32*3")
+// The companion's fixed offsets by direction, in whole units (x, z).
+QZ_MACHDATA static s8 ov01_021FD9CC[4][2];
+VAZ_ROM_TABLE("ov01_021FD9CC", ov01_021FD9CC, "s8*2")
 
 namespace {
 
@@ -475,6 +489,164 @@ void SimpleDelete(MapObject *o) { ov01_021F95A8(o, &SimpleWork(o)->billboard); }
 void SimplePush(MapObject *o) { Push(o, &SimpleWork(o)->billboard, &SimpleWork(o)->saved); }
 void SimplePop(MapObject *o) { Pop(o, &SimpleWork(o)->billboard, &SimpleWork(o)->saved); }
 
+// ---------------------------------------------------------------- kind 15: a model effect
+
+MapObjectModelEffectWork *EffectWork(MapObject *o) { return reinterpret_cast<MapObjectModelEffectWork *>(o->drawData); }
+
+// The sprite's row; none (with an assertion) for a sprite the table lacks.
+const MapObjectModelEffectRow *EffectRowOf(u32 spriteId) {
+  for (const MapObjectModelEffectRow &row : ov01_022073D8) {
+    if (row.spriteId == OBJECT_GFX_NO_SPRITE) break;
+    if (row.spriteId == spriteId) return &row;
+  }
+  QJX_AssertFail();
+  return nullptr;
+}
+void StartEffect(MapObject *o) {
+  if (const MapObjectModelEffectRow *row = EffectRowOf(o->spriteId)) EffectWork(o)->effect = ov01_021FD2EC(o, &row->offset);
+}
+void EndEffect(MapObject *o) {
+  MapObjectModelEffectWork *w = EffectWork(o);
+  if (w->effect) ov01_021F1640(w->effect);
+  w->effect = nullptr;
+}
+void EffectInit(MapObject *o) {
+  std::memset(o->drawData, 0, sizeof(MapObjectModelEffectWork));
+  StartEffect(o);
+}
+
+// ---------------------------------------------------------------- kinds 16 and 17: the walking companion
+
+enum : u8 { COMPANION_ADJUSTED = 1u << 0, COMPANION_APPEARANCE = 1u << 1, COMPANION_FIXED = 1u << 2 };
+
+FollowVrenBillboardWork *CompanionWork(MapObject *o) { return reinterpret_cast<FollowVrenBillboardWork *>(o->drawData); }
+
+BOOL IsStatue(MapObject *o) { return ov01_02205564(o); }
+BOOL HasRareColouring(MapObject *o) {
+  return (o->id == 250 || o->id == 251 || o->id == MAP_OBJECT_ID_COMPANION) && ov01_0220553C(o);
+}
+// The statue picture, or the second palette's sequence set.
+void Adjust(MapObject *o, Billboard *b) {
+  if (IsStatue(o)) ov01_0220589C(0, o, b);
+  else if (HasRareColouring(o)) ov01_02205808(1, o, b);
+}
+
+VEC_Vec DirectionOffset(MapObject *o, u32 d) {
+  VEC_Vec v{0, 0, 0};
+  if (ov01_021FA298(o->spriteId) == 10) {
+    const s32 x[4] = {0, 0, 40960, -40960}, z[4] = {4096, -4096, 0, 0};
+    v.x = x[d], v.z = z[d];
+  } else {
+    const s32 x[4] = {0, 0, 8192, -8192};
+    v.x = x[d];
+  }
+  return v;
+}
+
+BOOL Bounces(MapObject *o, Billboard *b, u32 d) {
+  const s32 shift[4] = {0, 20, 40, 60};
+  const s32 f = sub_02023F30(b) / FRAME - shift[d];
+  if (ov01_022055B0(o) == 0) return (f >= 5 && f <= 9) || f > 14;
+  if (d == 1) return f < 5 || f > 14;
+  return f < 10;
+}
+
+void CompanionDraw(MapObject *o) {
+  FollowVrenBillboardWork *w = CompanionWork(o);
+  if (ov01_021FA2D4(o) || !w->billboard) return;
+  Billboard *b = w->billboard;
+  if (!(w->flags & COMPANION_ADJUSTED)) {
+    w->flags |= COMPANION_ADJUSTED;
+    Adjust(o, b);
+  }
+  const u32 d = Direction(o);
+  const BOOL paused = Paused(o), keeps = (o->flags & MAP_OBJ_HELD_MOVEMENT) != 0;
+  VEC_Vec v = o->facingVec;
+  if (w->flags & COMPANION_FIXED) {
+    v.y = w->height * FRAME;
+  } else {
+    v.x = 0;
+    if (!paused && !keeps && !IsStatue(o)) v.y = 0;
+    v.z = 0;
+    const VEC_Vec offset = DirectionOffset(o, d);
+    v.x += offset.x, v.y += offset.y, v.z += offset.z;
+    v.y += ov01_022054E0(o);
+  }
+  if (d != w->lastDir) {
+    NewSequence(b, W(d));
+    w->bounce = 0;
+  }
+  if (!paused && !keeps) {
+    sub_02023F04(b, 4096);
+    w->bounce = Bounces(o, b, d) ? 1 : 0;
+    if (w->bounce) v.y -= 8192;
+  } else if (keeps) {
+    sub_02023F04(b, 4096);
+  }
+  o->facingVec = v;
+  w->lastDir = (u8)d;
+  Place(o, b);
+}
+
+void CompanionInit(MapObject *o) {
+  FollowVrenBillboardWork *w = CompanionWork(o);
+  std::memset(o->drawData, 0, sizeof o->drawData);
+  w->lastDir = NO_DIRECTION;
+  ov01_021F9510(o, &w->billboard);
+  w->bounce = 0;
+  w->flags &= (u8) ~(COMPANION_ADJUSTED | COMPANION_APPEARANCE);
+  if (w->billboard) o->draw.update(o);
+}
+void CompanionDelete(MapObject *o) { ov01_021F95A8(o, &CompanionWork(o)->billboard); }
+void CompanionPush(MapObject *o) {
+  FollowVrenBillboardWork *w = CompanionWork(o);
+  Push(o, &w->billboard, &w->saved);
+  w->flags &= (u8) ~(COMPANION_ADJUSTED | COMPANION_APPEARANCE);
+}
+// The lead's look, taken again from the party: sprite, parameters and
+// draw callbacks, set down on its tile's centre; a new look faces south.
+void TakeLeadsLook(MapObject *o, FollowVrenBillboardWork *w) {
+  FieldSystem *fs = o->manager->fieldSystem;
+  Vren *v = GetFirstAliveVrenInParty_CrashIfNone(SaveArray_Party_Get(fs->saveData));
+  if (!v) return;
+  const u32 species = GetVrenData(v, BOX_VREN_SPECIES, nullptr), form = GetVrenData(v, VREN_FORM, nullptr);
+  const u32 gender = GetVrenData(v, VREN_GENDER, nullptr);
+  const BOOL shiny = VrenIsShiny(v);
+  const u32 sprite = FollowVren_GetSpriteID(species, form, gender);
+  w->flags |= COMPANION_APPEARANCE;
+  FollowVren_SetObjectParams(o, species, form, shiny);
+  o->spriteId = sprite;
+  sub_0205FCD4(o);
+  o->flags |= MAP_OBJ_START_MOVEMENT;
+  o->position.x = o->x * 65536 + 32768;
+  o->position.z = o->z * 65536 + 32768;
+  o->prevX = o->x, o->prevY = o->y, o->prevZ = o->z;
+  MapObject_ClearHeldMovement(o);
+  const FollowVren &known = fs->walkingCompanion;
+  if (known.species != species || known.form != form || known.shiny != (shiny ? 1 : 0) || known.gender != gender) {
+    FieldSystem_SetFollowerVoskParam(fs, species, form, shiny, gender);
+    MapObject_SetFacingDirection(o, DIR_SOUTH);
+  }
+  if (fs->companionMood)
+    FieldSystem_UnkSub108_Set(fs->companionMood, v, (u16)species, GetVrenData(v, VREN_PERSONALITY, nullptr));
+}
+
+void CompanionPop(MapObject *o) {
+  FollowVrenBillboardWork *w = CompanionWork(o);
+  if (!(w->flags & COMPANION_APPEARANCE) && o->id == MAP_OBJECT_ID_COMPANION) TakeLeadsLook(o, w);
+  if (ov01_021FA2D4(o)) return;
+  if (!w->billboard) ov01_021F9510(o, &w->billboard);
+  if (!w->billboard) return;
+  w->flags |= COMPANION_ADJUSTED;
+  const VEC_Vec offset = DirectionOffset(o, Direction(o));
+  o->facingVec.x = offset.x, o->facingVec.z = offset.z;
+  Adjust(o, w->billboard);
+  ov01_021F9630(w->billboard, &w->saved);
+  ov01_021FA3E8(o, w->billboard);
+  o->flags &= ~MAP_OBJ_DRAW_SUSPENDED;
+  o->draw.update(o);
+}
+
 // ---------------------------------------------------------------- the invisible set
 
 void InvisibleInit(MapObject *o) { o->flags |= MAP_OBJ_HIDDEN | MAP_OBJ_SHADOW_HIDDEN; }
@@ -499,17 +671,21 @@ VAZ_POSE_SET(sKind11, Draw11)
 VAZ_BILLBOARD_SET(sKind12, Draw12)
 QZ_MACHDATA constinit MapObjectDrawFuncs sKind13 = {SimpleInit, SimpleDraw, SimpleDelete, SimplePush, SimplePop};
 VAZ_BILLBOARD_SET(sKind14, Draw14)
+QZ_MACHDATA constinit MapObjectDrawFuncs sKind15 = {EffectInit, Nothing, EndEffect, EndEffect, StartEffect};
+QZ_MACHDATA constinit MapObjectDrawFuncs sKind16 = {CompanionInit, CompanionDraw, CompanionDelete, CompanionPush,
+                                                    CompanionPop};
+QZ_MACHDATA constinit MapObjectDrawFuncs sKind17 = {CompanionInit, CompanionDraw, CompanionDelete, CompanionPush,
+                                                    CompanionPop};
 VAZ_POSE_SET(sKind19, Draw19)
 #undef VAZ_BILLBOARD_SET
 #undef VAZ_POSE_SET
 
 } // namespace
 
-// Kinds 15 (model effects) and 16-17 (the walking companion) draw nothing
-// yet; kind 18 is the field system's own (the fruit trees).
+// Kind 18 is the field system's own (the fruit trees).
 QZ_MACHDATA constinit const MapObjectDrawFuncs *ov01_02209A38[MAP_OBJECT_RENDERER_KINDS] = {
-    &sKind0, &sKind1,  &sKind2,  &sKind3,  &sKind4,  &sKind5, &sKind6,  &sKind7,  &sKind8,  &sKind9,
-    &sKind10, &sKind11, &sKind12, &sKind13, &sKind14, nullptr, nullptr, nullptr, nullptr, &sKind19};
+    &sKind0,  &sKind1,  &sKind2,  &sKind3,  &sKind4,  &sKind5,  &sKind6,  &sKind7, &sKind8,  &sKind9,
+    &sKind10, &sKind11, &sKind12, &sKind13, &sKind14, &sKind15, &sKind16, &sKind17, nullptr, &sKind19};
 QZ_MACHDATA constinit MapObjectDrawFuncs ov01_0220724C = {InvisibleInit, Nothing, Nothing, Nothing, Nothing};
 
 // ---------------------------------------------------------------- shared operations
@@ -550,5 +726,48 @@ void ov01_021F92A0(MapObject *object) {
   object->draw.update(object);
 }
 void MapObject_RunDrawUpdate(MapObject *object) { ov01_021F92A0(object); }
+
+void ov01_021F7704(MapObject *object) {
+  CompanionWork(object)->bounce = 0;
+  object->facingVec.y = 0;
+}
+
+void ov01_021F8F08(MapObject *object, BOOL on) {
+  FollowVrenBillboardWork *w = CompanionWork(object);
+  if (!on) {
+    w->flags &= (u8)~COMPANION_FIXED;
+    w->fixedX = w->fixedZ = 0;
+    return;
+  }
+  w->flags |= COMPANION_FIXED;
+  const u32 d = Direction(object);
+  w->fixedX = ov01_021FD9CC[d][0];
+  w->fixedZ = ov01_021FD9CC[d][1];
+}
+
+void ov01_021F8F68(MapObject *object, s32 height) { CompanionWork(object)->height = (s8)height; }
+void ov01_021F8F74(MapObject *object, s32 delta) {
+  CompanionWork(object)->height = (s8)(CompanionWork(object)->height + delta);
+}
+BOOL ov01_021F8F88(MapObject *object) { return !(CompanionWork(object)->flags & COMPANION_FIXED); }
+void ov01_021F8FA0(MapObject *object, VEC_Vec *out) {
+  const FollowVrenBillboardWork *w = CompanionWork(object);
+  *out = {w->fixedX * FRAME, 0, w->fixedZ * FRAME};
+}
+
+void ov01_021F902C(u32 flag, MapObject *object) {
+  if (Billboard *b = CompanionWork(object)->billboard) ov01_02205808(flag, object, b);
+}
+void ov01_021F9048(MapObject *object) { CompanionWork(object)->flags &= (u8)~COMPANION_ADJUSTED; }
+
+void ov01_021F7918(MapObject *object) {
+  FollowVrenBillboardWork *w = CompanionWork(object);
+  if (ov01_021FA2D4(object) || !w->billboard) return;
+  if (!(w->flags & COMPANION_ADJUSTED)) {
+    w->flags |= COMPANION_ADJUSTED;
+    if (HasRareColouring(object)) ov01_02205808(1, object, w->billboard);
+  }
+  Place(object, w->billboard);
+}
 
 } // namespace QZ_NS

@@ -324,6 +324,14 @@ CompanionMood *FieldSystem_UnkSub108_Alloc(u32 heapId) {
   return r;
 }
 
+void FieldSystem_SetFollowerVoskParam(FieldSystem *fs, u32 species, u32 form, BOOL shiny, u32 gender) {
+  FollowVren *s = &fs->walkingCompanion;
+  s->species = species;
+  s->form = (u16)form;
+  s->shiny = shiny ? 1 : 0;
+  s->gender = (u8)gender;
+}
+
 void FieldSystem_UnkSub108_Set(CompanionMood *r, Vren *creature, u16 species, u32 personality) {
   if (species == 0) return;
   if (r->valid && r->species == species && r->personality == personality) return;
