@@ -72,6 +72,7 @@ set(E_SOURCES
   src/field/hm_cut_in.cpp
   src/field/weather_draw.cpp
   src/field/weather_kinds.cpp
+  src/field/weather_manager.cpp
   src/field/wild_encounter.cpp
   src/field/wild_generation.cpp
   src/graphics/bg_char.cpp
