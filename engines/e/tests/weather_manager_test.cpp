@@ -9,6 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "gx/gx_disp.h"
+#include "gx/gx_g2.h"
+#include "gx/gx_hw.h"
+#include "hw/sim_hw.h"
+
+#include "e/bg_config.h"
 #include "e/field_map.h"
 #include "e/field_system.h"
 #include "e/fog.h"
@@ -77,6 +83,12 @@ TEST_F(Weather, SavedRainStartsAtFullStrengthItsDropsFallAndWrapFrameByFrame) {
     EXPECT_TRUE(o->sprite->drawFlag);
   }
   EXPECT_GT(live, 0u);
+  // The drops are drawn: objects in the main OAM at the blank.
+  MainLoopPass();
+  u32 drawn = 0;
+  for (u32 e = 0; e < 128; e++) drawn += s_HW_OAM[8 * e] != 192 && s_HW_OAM[8 * e + 1] != 0x02;
+  EXPECT_GT(drawn, 0u);
+  EXPECT_LE(drawn, 64u);
   // Two frames by hand: each frame a falling drop takes two steps of its
   // speeds and comes round the screen's edges.
   for (u32 frame = 0; frame < 2; frame++) {
@@ -197,6 +209,54 @@ TEST_F(Weather, TheFlashAfterTheDarknessWaitsForItsFadeOut) {
   EXPECT_EQ(Slot(FLASHED).work->state, WEATHER_STATE_RUNNING);
   EXPECT_TRUE(fs_->fog->enabled) << "the black fog again";
   EXPECT_EQ(etest::gAsserts, 0u);
+}
+
+TEST_F(Weather, MistBlendsItsLayerOverTheSceneAndTakesItAwayAgain) {
+  ASSERT_NO_FATAL_FAILURE(Continue(0));
+  WeatherManager_ChangeWeather(m_, MIST);
+  for (u32 i = 0; i < 400 && !(Slot(MIST).work && Slot(MIST).work->state == WEATHER_STATE_RUNNING); i++) MainLoopPass();
+  ASSERT_NE(Slot(MIST).work, nullptr);
+  ASSERT_EQ(Slot(MIST).work->state, WEATHER_STATE_RUNNING);
+  // Layer 2 over layer 0 and the backdrop at 9 to 7, shown, in front.
+  EXPECT_EQ(GXi_Reg16(GX_REG_BLDCNT) & 0x3F3F, 0x2104);
+  EXPECT_EQ(GXi_Reg16(GX_REG_BLDALPHA), 9 | 7 << 8);
+  EXPECT_NE(GX_GetDispCnt() & (1u << 10), 0u);
+  EXPECT_EQ(GetBgPriority(fs_->bgConfig, 2), 1);
+  EXPECT_EQ(GetBgPriority(fs_->bgConfig, 0), 2);
+  // Its 16 colours at palette 6, its screen's entries on palette 6.
+  for (u32 c = 0; c < 16; c++)
+    EXPECT_EQ(s_HW_BG_PLTT[192 + 2 * c] | s_HW_BG_PLTT[193 + 2 * c] << 8, ekit::KitColour(c)) << c;
+  const u16 *screen = static_cast<const u16 *>(GetBgTilemapBuffer(fs_->bgConfig, 2));
+  ASSERT_NE(screen, nullptr);
+  for (u32 n : {0u, 1u, 2u, 33u, 1023u}) EXPECT_EQ(screen[n], (ekit::KitScreenEntry(n) & 0x0FFF) | 6 << 12) << n;
+  EXPECT_TRUE(fs_->fog->enabled);
+  EXPECT_EQ(fs_->fog->color, 0x7FFF);
+  // Gone again: the layer off and behind, no blending, no fog.
+  WeatherManager_ChangeWeather(m_, 0);
+  for (u32 i = 0; i < 400 && m_->changeState != WEATHER_CHANGE_IDLE; i++) MainLoopPass();
+  EXPECT_EQ(WeatherManager_GetWeather(m_), 0u);
+  EXPECT_EQ(GXi_Reg16(GX_REG_BLDCNT), 0);
+  EXPECT_EQ(GX_GetDispCnt() & (1u << 10), 0u);
+  EXPECT_EQ(GetBgPriority(fs_->bgConfig, 2), 3);
+  EXPECT_EQ(GetBgPriority(fs_->bgConfig, 0), 1);
+  EXPECT_FALSE(fs_->fog->enabled);
+  EXPECT_EQ(etest::gAsserts, 0u);
+}
+
+TEST_F(Weather, RainStoppedBeforeItsSoundStartsHearsItLateAndTheFinishStopsIt) {
+  ASSERT_NO_FATAL_FAILURE(Continue(RAIN));
+  WeatherWork *rain = Slot(RAIN).work;
+  ASSERT_NE(rain->soundDelayTask, nullptr) << "fewer than 30 frames in";
+  WeatherManager_ChangeWeather(m_, 0);
+  bool heardWhileFading = false;
+  for (u32 i = 0; i < 400 && Slot(RAIN).status == WEATHER_SLOT_RUNNING; i++) {
+    MainLoopPass();
+    heardWhileFading |= Slot(RAIN).status == WEATHER_SLOT_RUNNING && rain->soundPlaying;
+  }
+  EXPECT_TRUE(heardWhileFading);
+  EXPECT_EQ(std::count(sSoundsHeard.begin(), sSoundsHeard.end(), WEATHER_SOUND_RAIN), 1);
+  EXPECT_EQ(Slot(RAIN).status, WEATHER_SLOT_READY) << "finished";
+  EXPECT_FALSE(rain->soundPlaying) << "the finish stopped the sound";
 }
 
 TEST_F(Weather, AnIdPastTheTableReadsAsWeatherZeroWithALine) {
