@@ -18,7 +18,9 @@
 #include "e/field_map.h"
 #include "e/field_system.h"
 #include "e/fog.h"
+#include "e/map_events.h"
 #include "e/map_header.h"
+#include "e/save_data.h"
 #include "e/player_avatar.h"
 #include "e/weather.h"
 #include "continued_field.h"
@@ -257,6 +259,27 @@ TEST_F(Weather, RainStoppedBeforeItsSoundStartsHearsItLateAndTheFinishStopsIt) {
   EXPECT_EQ(std::count(sSoundsHeard.begin(), sSoundsHeard.end(), WEATHER_SOUND_RAIN), 1);
   EXPECT_EQ(Slot(RAIN).status, WEATHER_SLOT_READY) << "finished";
   EXPECT_FALSE(rain->soundPlaying) << "the finish stopped the sound";
+}
+
+// A weather left running when the field map ends does not hold up the
+// next field map's first change.
+TEST_F(Weather, ANewFieldMapStartsWithEverySlotUnloaded) {
+  ASSERT_NO_FATAL_FAILURE(Continue(RAIN));
+  WeatherManager_ChangeWeather(m_, 0);
+  for (u32 i = 0; i < 400 && m_->changeState != WEATHER_CHANGE_IDLE; i++) MainLoopPass();
+  ASSERT_EQ(Slot(0).status, WEATHER_SLOT_RUNNING);
+  LocalFieldData_SetWeatherType(Save_LocalFieldData_Get(fs_->saveData), 0);
+  FieldSystem_ClearFieldMapRunning(fs_);
+  for (u32 i = 0; i < 10 && FieldSystem_FieldMapAppExists(fs_); i++) MainLoopPass();
+  FieldSystem_LoadFieldOverlayInternal(fs_);
+  for (u32 i = 0; i < 10 && !fs_->fieldMapReady; i++) MainLoopPass();
+  m_ = fs_->mapData->weatherManager;
+  EXPECT_EQ(Slot(0).status, WEATHER_SLOT_NEVER);
+  WeatherManager_ChangeWeather(m_, RAIN);
+  for (u32 i = 0; i < 400 && m_->changeState != WEATHER_CHANGE_IDLE; i++) MainLoopPass();
+  EXPECT_EQ(m_->changeState, WEATHER_CHANGE_IDLE);
+  EXPECT_EQ(WeatherManager_GetWeather(m_), RAIN);
+  EXPECT_EQ(Slot(RAIN).status, WEATHER_SLOT_RUNNING);
 }
 
 TEST_F(Weather, AnIdPastTheTableReadsAsWeatherZeroWithALine) {

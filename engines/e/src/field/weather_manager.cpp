@@ -313,6 +313,13 @@ WeatherSystem *WeatherSystem_New(FieldSystem *fs) {
   WeatherSystem *system = static_cast<WeatherSystem *>(AllocCleared(sizeof(WeatherSystem)));
   if (!system) return nullptr;
   FillRomCells();
+  // Every field map starts with its slots never loaded, as the overlay's
+  // fresh table does; a slot left running when the last one ended would
+  // hold a change on it for ever.
+  for (WeatherDescriptor &d : ov01_022098B0) {
+    d.work = nullptr, d.resources = nullptr, d.loadTask = nullptr;
+    d.status = WEATHER_SLOT_NEVER, d.loadStep = 0;
+  }
   WeatherDraw_Init(&system->draw);
   system->slots = ov01_022098B0;
   system->bgTable = sWeatherGfxVarcData;
