@@ -78,6 +78,7 @@ set(E_SOURCES
   src/field/weather_kinds.cpp
   src/field/field_3d_effects.cpp
   src/field/field_3d_trails.cpp
+  src/field/weather_manager.cpp
   src/field/wild_encounter.cpp
   src/field/wild_generation.cpp
   src/graphics/bg_char.cpp

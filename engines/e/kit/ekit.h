@@ -773,6 +773,16 @@ constexpr int32_t kSnowDriftPeriods[4] = {12, 10, 8, 6};
 constexpr int32_t kSnowFallSpeeds[4] = {1, 2, 3, 4};
 constexpr float kCircleStartScale = 0.5f;
 constexpr double kCircleGrowthDivisor = 24.5;
+// The weather graphics (archive 63): the graphics archive's characters,
+// palette, cells and animation for every sprite set (members 0-3), its
+// palette, characters and screen for the background sets (4-6), and the
+// four resource lists (cells 55, animations 56, characters 57, palettes
+// 58) of five sets, set n's resources numbered kWeatherResIds + n. The ROM's
+// cells of the weather table: sprite set, background set and work size of
+// weathers 0, 1, 2, 3 and 7; background row 6 (mist) names members 4-6.
+constexpr uint32_t kWeatherArchive = 63, kWeatherSets = 5, kWeatherBgMist = 6;
+constexpr int32_t kWeatherResIds = 6300;
+constexpr int32_t kWeatherRomCells[5][3] = {{0xFFFF, -1, 0}, {0, -1, 40}, {0, -1, 40}, {0, -1, 40}, {0xFFFF, -1, 0}};
 
 // The evolution tables (archive 34, member = species, F's format): A
 // (never, then level 16 to B); B by friendship (any time, day, night);

@@ -767,6 +767,12 @@ std::vector<Table> Tables(uint32_t edition) {
   t.push_back({"weather_kinds_ov01_0220674C", "s32", snowFall});
   t.push_back({"weather_kinds_sCircleStartScale", "u32", circleScale});
   t.push_back({"weather_kinds_sCircleGrowthDivisor", "u32*2", circleDivisor});
+  Bytes weatherCells, weatherBg;
+  for (const auto &c : kWeatherRomCells) Add16(weatherCells, (uint16_t)c[0]), Add16(weatherCells, (uint16_t)c[1]), Add32(weatherCells, (uint32_t)c[2]);
+  for (uint32_t row = 0; row < 9; row++)
+    for (uint32_t m = 4; m < 7; m++) Add32(weatherBg, row == kWeatherBgMist ? m : 0);
+  t.push_back({"weather_manager_sWeatherRomCells", "u16,s16,s32", weatherCells});
+  t.push_back({"weather_manager_sWeatherGfxVarcData", "u32*3", weatherBg});
   // The start menu: each action's row value its own number; the index, the
   // party, the bag and the phone gear shown by their progress flags, the
   // options by the running shoes, the rest always.
@@ -1032,6 +1038,25 @@ Bytes SpeciesPictureArchive() {
   return romfix::Varc(m);
 }
 
+Bytes WeatherArchive(const std::vector<Bytes> &gfx) {
+  std::vector<Bytes> m(59);
+  m[0] = gfx[kGfxChars], m[1] = gfx[kGfxPalette], m[2] = gfx[kGfxCells], m[3] = gfx[kGfxAnims];
+  m[4] = gfx[kGfxPalette], m[5] = gfx[kGfxChars], m[6] = gfx[kGfxScreen];
+  std::vector<std::array<uint32_t, 6>> cells, anims, chars, palettes;
+  for (uint32_t set = 0; set < kWeatherSets; set++) {
+    const uint32_t id = (uint32_t)kWeatherResIds + set;
+    cells.push_back({kWeatherArchive, 2, 0, id, 0, 0});
+    anims.push_back({kWeatherArchive, 3, 0, id, 0, 0});
+    chars.push_back({kWeatherArchive, 0, 0, id, 1, 0});
+    palettes.push_back({kWeatherArchive, 1, 0, id, 1, 1});
+  }
+  m[55] = romfix::FSpriteResourceTable(2, cells);
+  m[56] = romfix::FSpriteResourceTable(3, anims);
+  m[57] = romfix::FSpriteResourceTable(0, chars);
+  m[58] = romfix::FSpriteResourceTable(1, palettes);
+  return romfix::Varc(m);
+}
+
 Bytes SpriteListArchive(const std::vector<Bytes> &gfx) {
   std::vector<Bytes> m;
   for (uint32_t member = kGfxCharList; member <= kGfxSpriteHeaders; member++) m.push_back(gfx[member]);
@@ -1202,6 +1227,7 @@ std::vector<romfix::File> Files(uint32_t edition) {
   const std::vector<Bytes> gfx = GraphicsMembers();
   f.push_back({ArchivePath(kGfxArchive), romfix::Varc(gfx)});
   f.push_back({ArchivePath(kSpriteListArchive), SpriteListArchive(gfx)});
+  f.push_back({ArchivePath(kWeatherArchive), WeatherArchive(gfx)});
   f.push_back({ArchivePath(kPictureArchive), PictureArchive()});
   f.push_back({ArchivePath(kSpeciesPictureArchive), SpeciesPictureArchive()});
   std::vector<Bytes> cellBanks;

@@ -9,7 +9,6 @@
 #include "e/field_system.h"
 #include "e/heap.h"
 #include "e/map_prop.h"
-#include "e/weather.h"
 
 namespace QZ_NS {
 
@@ -50,15 +49,8 @@ void ov01_02203F2C(FieldAnimManager *, float) {}
 // No link: no other players to place.
 void CommPlayerManager_ForcePosition(void) {}
 
-// ---------------------------------------------------------------- weather, banner, signs, textures, H-blank
+// ---------------------------------------------------------------- banner, signs, textures, H-blank
 
-// A weather kind's finish: the manager's system is not built; the kind
-// stays in its last state.
-void ov01_021EBCA4(WeatherWork *) {}
-WeatherManager *WeatherManager_New(FieldSystem *) { return nullptr; }
-void WeatherManager_SetWeather(WeatherManager *, u32) {}
-u32 WeatherManager_ChangeWeather(WeatherManager *, u32) { return 1; }
-void WeatherManager_Delete(WeatherManager *) {}
 FieldDrawMapNameInfo *FieldDrawMapNameInfo_Create(BgConfig *) { return nullptr; }
 void FieldDrawMapNameInfo_Destroy(FieldDrawMapNameInfo *) {}
 Signposts *Signpost_Init(u32) { return nullptr; }

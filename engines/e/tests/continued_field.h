@@ -69,7 +69,11 @@ class ContinuedField : public SaveTest {
                      ekit::kCompanionModelArchive, ekit::kSpeciesArchive, ekit::kAreaArchive, ekit::kPropListArchive,
                      ekit::kTextureSetArchive, ekit::kPropTextureArchive, ekit::kPropModelArchive,
                      ekit::kPropAttributeArchive, ekit::kPropAnimationArchive, ekit::kItemDataArchive,
-                     ekit::kObjectModelArchive});
+                     ekit::kObjectModelArchive, ekit::kWeatherArchive});
+    // The weather's sprite list reads the default animation.
+    const std::filesystem::path anim = ekit::kSpriteDefaultAnimPath;
+    std::filesystem::create_directories(anim.parent_path());
+    std::filesystem::copy_file(Kit("/game/KXFE/") + anim.string(), anim, std::filesystem::copy_options::overwrite_existing);
     const std::filesystem::path table = ekit::kDrawTablePaths[0];
     std::filesystem::create_directories(table.parent_path());
     std::filesystem::copy_file(Kit("/game/KXFE/") + table.string(), table, std::filesystem::copy_options::overwrite_existing);

@@ -6,7 +6,8 @@
 // of 64 glyphs with the host's instant text against 64 single glyph steps,
 // a picture's unscramble and draw, 32 billboards' frame step, draw and
 // copies, and 1,000 creature field reads each opening the record against
-// the same under one lock.
+// the same under one lock, and a frame of 64 weather particles against
+// moving the same positions in a plain loop.
 #include <benchmark/benchmark.h>
 
 #include <vector>
@@ -39,6 +40,7 @@
 #include "e/voskel_create.h"
 #include "e/voskpic.h"
 #include "e/vram_transfer.h"
+#include "e/weather.h"
 #include "e_kit.h"
 #include "ekit.h"
 #include "whole_game_fill.h"
@@ -332,5 +334,56 @@ void CreatureFieldReadsUnderOneLock(benchmark::State &state) {
   ReleaseVrenLock(&vren, acquired);
 }
 BENCHMARK(CreatureFieldReadsUnderOneLock);
+
+// 64 live particles, each falling by its speeds and wrapped round the
+// screen, then all drifted against the camera; the peer moves and wraps
+// the same 64 positions in a plain array.
+void WeatherFrameOf64Particles(benchmark::State &state) {
+  static WeatherWork work;
+  static WeatherSystem system;
+  static Sprite sprites[WEATHER_OBJECTS];
+  work = {};
+  work.system = &system;
+  work.list.next = work.list.prev = &work.list;
+  for (u32 i = 0; i < WEATHER_OBJECTS; i++) {
+    sprites[i] = {};
+    work.objects[i].sprite = &sprites[i];
+    WeatherObject *o = ov01_021EC1F4(&work, 24);
+    o->data[2] = (s32)(10 + i % 20), o->data[4] = -(s32)(5 + i % 4);
+    const VEC_Vec at = {(FX_fx32)(i * 5) << 12, (FX_fx32)(i * 3) << 12, 0};
+    WeatherDraw_SetSpriteMatrix(o->sprite, &at);
+  }
+  for (auto _ : state) {
+    ov01_021EC2E4(&work.list, [](WeatherObject *o) {
+      VEC_Vec p;
+      WeatherObject_GetSpriteMatrixPtr(&p, o);
+      p.x += o->data[4] << 12, p.y += o->data[2] << 12;
+      WeatherDraw_SetSpriteMatrix(o->sprite, &p);
+    });
+    ov01_021EC470(&work);
+  }
+  state.SetItemsProcessed(state.iterations() * WEATHER_OBJECTS);
+}
+BENCHMARK(WeatherFrameOf64Particles);
+
+void PlainLoopOf64Positions(benchmark::State &state) {
+  static VEC_Vec at[WEATHER_OBJECTS];
+  static s32 fall[WEATHER_OBJECTS], side[WEATHER_OBJECTS];
+  for (u32 i = 0; i < WEATHER_OBJECTS; i++) {
+    at[i] = {(FX_fx32)(i * 5) << 12, (FX_fx32)(i * 3) << 12, 0};
+    fall[i] = (s32)(10 + i % 20), side[i] = -(s32)(5 + i % 4);
+  }
+  for (auto _ : state) {
+    for (u32 i = 0; i < WEATHER_OBJECTS; i++) {
+      FX_fx32 x = at[i].x + (side[i] << 12), y = at[i].y + (fall[i] << 12);
+      x = x > 319 << 12 ? x % (319 << 12) : x < -(64 << 12) ? x + (319 << 12) : x;
+      y = y > 256 << 12 ? y % (256 << 12) : y < -(64 << 12) ? y + (256 << 12) : y;
+      at[i].x = x, at[i].y = y;
+    }
+    benchmark::DoNotOptimize(at);
+  }
+  state.SetItemsProcessed(state.iterations() * WEATHER_OBJECTS);
+}
+BENCHMARK(PlainLoopOf64Positions);
 
 } // namespace

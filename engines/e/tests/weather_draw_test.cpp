@@ -6,7 +6,11 @@
 #include <cstring>
 #include <vector>
 
+#include "g3d/g3d_glb.h"
+
+#include "e/camera.h"
 #include "e/field_map.h"
+#include "e/math_util.h"
 #include "e/fog.h"
 #include "e/heap.h"
 #include "e/sys_task.h"
@@ -172,6 +176,41 @@ TEST_F(WeatherObjects, InterpolatorReachesItsEndOnTheCallThatAnswersDone) {
   ov01_021EB830(&in, 9, 0, 0);
   EXPECT_TRUE(ov01_021EB840(&in));
   EXPECT_EQ(in.value, 0);
+}
+
+TEST_F(WeatherObjects, ParticlesDriftAgainstTheCameraByItsPixelsAtTheTarget) {
+  Camera camera{};
+  camera.perspectiveAngle = 0x0BC1, camera.distance = 0x29AEC1;
+  fs_.camera = &camera;
+  sSpawned = 0;
+  Spawn(work_, 2);
+  const VEC_Vec start[2] = {{100 * PX, 50 * PX, 0}, {300 * PX, 180 * PX, 0}};
+  for (u32 i = 0; i < 2; i++) WeatherDraw_SetSpriteMatrix(&sprites_[i], &start[i]);
+  const VEC_Vec up = {0, 4096, 0}, eye = {0, 0x80000, 0x80000};
+  // The camera still: nothing moves.
+  VEC_Vec target = {0, 0, 0};
+  QVS_G3dGlbLookAt(&eye, &up, &target);
+  work_->cameraReference = target;
+  ov01_021EC470(work_);
+  EXPECT_EQ(sprites_[0].matrix.x, start[0].x);
+  EXPECT_EQ(sprites_[0].matrix.y, start[0].y);
+  // Two tiles east and one south: the particles go west and up by the
+  // pixels those make at the target.
+  target = {0x20000, 0, 0x10000};
+  QVS_G3dGlbLookAt(&eye, &up, &target);
+  FX_fx32 w, h;
+  FX_CalcLinearFov(camera.perspectiveAngle, camera.distance, FX_Div(0x4000, 0x3000), &w, &h);
+  const FX_fx32 px = FX_Div(0x20000, FX_Div(w, 0x100000)), pz = FX_Div(0x10000, FX_Div(h, 0xBE811));
+  ASSERT_GT(px, 0);
+  ASSERT_GT(pz, 0);
+  ov01_021EC470(work_);
+  EXPECT_EQ(sprites_[0].matrix.x, start[0].x - px);
+  EXPECT_EQ(sprites_[0].matrix.y, start[0].y - pz);
+  EXPECT_EQ(work_->cameraReference.x, target.x);
+  EXPECT_EQ(work_->cameraReference.z, target.z);
+  // Again at the same target: the reference moved with it, nothing more.
+  ov01_021EC470(work_);
+  EXPECT_EQ(sprites_[0].matrix.x, start[0].x - px);
 }
 
 } // namespace e_weather_draw_test

@@ -30,6 +30,8 @@ class WeatherWorkTest : public HeapTest {
       FAIL() << "no work record";
     std::memset(work_, 0, sizeof *work_);
     work_->system = &system_, work_->list.next = work_->list.prev = &work_->list;
+    slot_ = {WEATHER_NO_SPRITES, -1, 0, work_, nullptr, WEATHER_SLOT_RUNNING, 0, nullptr, nullptr};
+    work_->descriptor = &slot_;
     for (u32 i = 0; i < WEATHER_OBJECTS; i++) {
       work_->objects[i].sprite = &sprites_[i];
       sprites_[i].cellAnim.cell.animCtrl.pAnimSequence = &sequence_;
@@ -57,6 +59,7 @@ class WeatherWorkTest : public HeapTest {
   static inline QZ_NS::WeatherWork *work_ = nullptr;
   QZ_NS::FieldSystem fs_;
   QZ_NS::WeatherSystem system_{};
+  QZ_NS::WeatherDescriptor slot_{};
   QZ_NS::Sprite sprites_[QZ_NS::WEATHER_OBJECTS];
   // Twenty frames that show nothing: a frame set is only remembered.
   static inline G2dAnimFrame frames_[20] = {};
