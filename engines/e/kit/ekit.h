@@ -101,7 +101,7 @@ constexpr int kWelcomeMailTemplates[2][6] = {{1, 3, 2, -1, 5, 0}, {2, 4, 0, 0, 0
 // drawn), the 3D screen (12-15), terrain attributes (16-19) in a number of
 // slots (24-31).
 constexpr uint32_t kMapLoadModeRows[6] = {0x10011001, 0x04010112, 0x00001123, 0x09010104, 0x02010105, 0x00000106};
-constexpr uint32_t kFieldMapHeapSize = 0x30000;
+constexpr uint32_t kFieldMapHeapSize = 0x40000;
 // The sound plates' kinds: kind 0 a sound effect, kind 1 a sequence, each
 // kind's sound 2200 + kind; a kind's volumes by level 100 + 10 * kind +
 // level.
