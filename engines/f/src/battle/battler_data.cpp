@@ -27,6 +27,7 @@
 #include "f/character_sprite.h"
 #include "f/window.h"
 #include "f/sprite_system.h"
+#include "f/sys_task.h"
 #include "f/varc.h"
 
 namespace QZ_NS {
@@ -562,7 +563,10 @@ BattlerData *BattlerData_New(BattleSystem *, const BattlerParam *param) {
 }
 
 void BattlerData_Delete(BattleSystem *, BattlerData *data, u32 mode) {
-  if (mode != 2) Healthbox_DestroySprites(BattlerData_GetHealthBox(data));
+  // A gauge or slide task still running would drive the freed box.
+  Healthbox *box = BattlerData_GetHealthBox(data);
+  if (box->task) SysTask_Done(box->task), box->task = nullptr;
+  if (mode != 2) Healthbox_DestroySprites(box);
   if (data->trainerSprite) Sprite_DeleteAndFreeResources(data->trainerSprite);
   // A ball thrown for a send-out that never came.
   if (data->ballThrow) ov12_0223783C(data->ballThrow), data->ballThrow = nullptr;
