@@ -59,6 +59,31 @@ TEST_F(ObjectTasks, NinthOfEightFailsAndADeletedSlotIsTheNextOneTaken) {
   Field3dObjectTaskManager_Delete(m);
 }
 
+TEST_F(ObjectTasks, ADataBlockTheHeapCantGiveFailsTheTaskWithoutItsInit) {
+  Field3dObjectTaskManager *m = Field3dObjectTaskManager_Create(&fs_, kHeap, 8);
+  // The heap filled to less than the block.
+  std::vector<void *> fill;
+  for (u32 size = 1u << 20; size >= 64; size >>= 1)
+    while (void *p = Heap_Alloc(kHeap, size)) fill.push_back(p);
+  const u32 before = HeapExp_FndGetTotalFreeSize(kHeap);
+  etest::gAsserts = 0;
+  static const Field3dObjectTaskTemplate big = {4, 256, Init, Del, Update, Render};
+  EXPECT_EQ(Field3dObjectTaskManager_CreateTask(m, &big), nullptr);
+  EXPECT_GE(etest::gAsserts, 1u);
+  EXPECT_TRUE(log_.empty()) << "no init with a missing block";
+  // Neither of its tasks stayed: nothing runs, the heap is as it was and
+  // the slot is the next one taken.
+  SysTaskQueue_RunTasks(gSystem.mainQueue);
+  Field3dObjectTaskManager_RunDrawTasks(m);
+  EXPECT_TRUE(log_.empty());
+  EXPECT_EQ(HeapExp_FndGetTotalFreeSize(kHeap), before);
+  static const Field3dObjectTaskTemplate plain = {5, 0, nullptr, nullptr, nullptr, nullptr};
+  EXPECT_EQ(Field3dObjectTaskManager_CreateTask(m, &plain), &m->tasks[0]);
+  for (void *p : fill) Heap_Free(p);
+  Field3dObjectTaskManager_Delete(m);
+  EXPECT_TRUE(log_.empty()) << "no delete for the task that never was";
+}
+
 TEST_F(ObjectTasks, CallbacksRunInPriorityOrderOnlyWhileTheFieldMapIsReady) {
   const u32 before = HeapExp_FndGetTotalFreeSize(kHeap);
   Field3dObjectTaskManager *m = Field3dObjectTaskManager_Create(&fs_, kHeap, 8);

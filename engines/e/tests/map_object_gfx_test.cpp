@@ -8,8 +8,13 @@
 #include <cstring>
 #include <string>
 
+#include "g3d/g3d_draw.h"
+#include "g3d/g3d_res.h"
+
 #include "continued_field.h"
+#include "e/field_map.h"
 #include "e/field_system.h"
+#include "e/heap.h"
 #include "e/main.h"
 #include "e/map_object_gfx.h"
 
@@ -107,6 +112,42 @@ TEST_F(ObjectGraphics, ObjectsShowingOneSpriteShareItsRecordUntilTheLastLetsGo) 
   ov01_021F9FB0(manager_, sys_);
   EXPECT_EQ(ov01_021F9EC4(sys_, kPerson), 0u) << "a resident texture is never freed";
   EXPECT_EQ(etest::gAsserts, 0u);
+}
+
+TEST_F(ObjectGraphics, ASharedBillboardsFramesOutliveTheTexturesCompleteFile) {
+  player_->spriteId = kBike;
+  Billboard *b = nullptr;
+  ov01_021F9510(player_, &b);
+  ASSERT_NE(b, nullptr);
+  QJX_3DGfxResObj *tex = QJX3dGfxRawResMan_GetObjById(sys_->textureManager, (s32)kBike);
+  ASSERT_NE(tex, nullptr);
+  ASSERT_TRUE(tex->split && tex->fullFile);
+  void *full = tex->fullFile;
+  u32 fullSize;
+  std::memcpy(&fullSize, static_cast<const u8 *>(full) + 8, sizeof fullSize);
+  for (u32 i = 0; i < 4 && !tex->fileReleased; i++) MainLoopPass();
+  ASSERT_TRUE(tex->fileReleased) << "the images went to VRAM and the complete file was freed";
+  // The frames are read from the copy without images, which the entry
+  // keeps; the record and the billboard both point there.
+  const auto *kept = static_cast<const G3dRes *>(QJX2dGfxRawResObj_GetData(tex->raw));
+  EXPECT_EQ(b->animTexture, QVS_G3dGetTex(kept));
+  BillboardResource record{};
+  ASSERT_TRUE(ov01_021F9744(manager_, kBike, &record));
+  EXPECT_EQ(record.animTexture, QVS_G3dGetTex(kept));
+  // The freed file's bytes taken again and overwritten: the billboard,
+  // drawn, still finds its frames' palettes (the kit's second at 4).
+  void *reuse = Heap_Alloc(HEAP_FIELD_MAP, fullSize);
+  ASSERT_EQ(reuse, full);
+  std::memset(reuse, 0xFF, fullSize);
+  const void *second = QVS_G3dGetPlttDataByIdx(b->animTexture, 1);
+  ASSERT_NE(second, nullptr);
+  EXPECT_EQ(G3dRd16(second), 4u);
+  sub_02023EA4(b, 1);
+  etest::gAsserts = 0;
+  for (u32 i = 0; i < 3; i++) MainLoopPass();
+  EXPECT_EQ(etest::gAsserts, 0u);
+  Heap_Free(reuse);
+  ov01_021F95A8(player_, &b);
 }
 
 TEST_F(ObjectGraphics, OnlyObjectsOfABillboardClassUseItsModelAndAnimation) {

@@ -50,6 +50,13 @@ void Field3dObjectTaskManager_Delete(Field3dObjectTaskManager *manager) {
   Heap_Free(manager);
 }
 
+// Gives back a task's slot and whichever of its two system tasks it got.
+static void FreePair(Field3dObjectTask *task) {
+  if (task->updateTask) SysTask_Destroy(task->updateTask);
+  if (task->renderTask) SysTask_Destroy(task->renderTask);
+  *task = {};
+}
+
 Field3dObjectTask *Field3dObjectTaskManager_CreateTask(Field3dObjectTaskManager *manager,
                                                        const Field3dObjectTaskTemplate *tmpl) {
   Field3dObjectTask *task = nullptr;
@@ -66,12 +73,16 @@ Field3dObjectTask *Field3dObjectTaskManager_CreateTask(Field3dObjectTaskManager 
   if (!task->updateTask || !task->renderTask) {
     // Half a pair would run, or stay, unseen by deletion.
     QJX_AssertFail();
-    if (task->updateTask) SysTask_Destroy(task->updateTask);
-    if (task->renderTask) SysTask_Destroy(task->renderTask);
-    *task = {};
+    FreePair(task);
     return nullptr;
   }
   task->data = tmpl->dataSize ? Heap_Alloc(manager->heapId, tmpl->dataSize) : nullptr;
+  if (tmpl->dataSize && !task->data) {
+    // The heap is out: no init ever sees a missing block.
+    QJX_AssertFail();
+    FreePair(task);
+    return nullptr;
+  }
   if (tmpl->init) tmpl->init(task, manager->fieldSystem, task->data);
   return task;
 }

@@ -306,7 +306,12 @@ void ov01_021FA370(FldObjSys *system, u32 spriteId, BillboardResource *record) {
     sub_02023E2C(record, model, nullptr, ov01_021FA2AC(spriteId), &sequence);
     return;
   }
-  sub_02023E04(record, model, QJX3dGfxRawResObj_GetTex(tex), ov01_021FA2AC(spriteId), &sequence,
+  // The frames' dictionaries are read from the copy without images: the
+  // complete file is freed once its images are in VRAM, and the record
+  // outlives that.
+  void *kept = tex->raw ? QJX2dGfxRawResObj_GetData(tex->raw) : nullptr;
+  G3dTextureBlock *frames = kept ? QVS_G3dGetTex(static_cast<const G3dRes *>(kept)) : nullptr;
+  sub_02023E04(record, model, frames, ov01_021FA2AC(spriteId), &sequence,
                QJX3dGfxRawResObj_GetTexKey(tex), QJX3dGfxRawResObj_GetTex4x4Key(tex),
                QJX3dGfxRawResObj_GetPlttKey(tex));
 }
