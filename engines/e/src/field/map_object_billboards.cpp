@@ -18,6 +18,7 @@
 #include "e/sys_task.h"
 #include "e/system.h"
 #include "e/varc.h"
+#include "e/vram_transfer.h"
 
 namespace QZ_NS {
 
@@ -98,6 +99,9 @@ void UploadTask(SysTask *, void *data) {
 
 void ReleaseTask(SysTask *, void *data) {
   auto *q = static_cast<FldObjSysLoadQueue *>(data);
+  // The copies go once the queued transfers have read them: a frame without
+  // the field's V-blank callback (a save's) runs none.
+  if (QJX_GetNumPendingVramTransferTasks() != 0) return;
   q->uploadBusy = 1;
   for (u32 i = 0; i < q->capacity; i++) {
     FldObjSysUpload *u = &q->uploads[i];
@@ -159,8 +163,21 @@ void FreeIf(void *block) {
   if (block) Heap_Free(block);
 }
 
-void FinishSwitch(ModelMapObjectTask *t) {
-  if (t->billboard) sub_02023DA4(t->billboard);
+// The switch's billboard is gone; its files wait for the task's next run.
+constexpr u32 SWITCH_FREEING = 2;
+
+void FinishSwitch(ModelMapObjectTask *t, bool now = false) {
+  if (t->billboard) sub_02023DA4(t->billboard), t->billboard = nullptr;
+  // The billboard's queued copies read its texture file at the V-blank:
+  // the files go once none is pending. The field map's end can't wait, so
+  // it does the copies first.
+  if (t->task && QJX_GetNumPendingVramTransferTasks() != 0) {
+    if (!now) {
+      t->state = SWITCH_FREEING;
+      return;
+    }
+    QJX_RunVramTransferTasks();
+  }
   FreeIf(t->modelFile), FreeIf(t->animFile), FreeIf(t->textureFile);
   SysTask *task = t->task;
   Heap_Free(t);
@@ -170,6 +187,10 @@ void FinishSwitch(ModelMapObjectTask *t) {
 void SwitchTask(SysTask *, void *data) {
   auto *t = static_cast<ModelMapObjectTask *>(data);
   MapObject *o = t->object;
+  if (t->state == SWITCH_FREEING) {
+    FinishSwitch(t);
+    return;
+  }
   if (t->state == 0) {
     if ((o->flags & MAP_OBJ_ACTIVE) && ov01_021FA2D4(o)) {
       if (o->spriteId != t->spriteId) t->state = 1;
@@ -182,7 +203,7 @@ void SwitchTask(SysTask *, void *data) {
   FinishSwitch(t);
 }
 
-void EndSwitch(SysTask *task, void *) { FinishSwitch(static_cast<ModelMapObjectTask *>(SysTask_GetData(task))); }
+void EndSwitch(SysTask *task, void *) { FinishSwitch(static_cast<ModelMapObjectTask *>(SysTask_GetData(task)), true); }
 
 // Reads an archive 81 member whole at the tail of heap 4.
 void *ReadTail(FldObjSys *s, s32 member) { return member < 0 ? nullptr : FldObjSys_ReadMModelFromVarc(s, (u32)member, FALSE); }

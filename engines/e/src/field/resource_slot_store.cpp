@@ -7,6 +7,7 @@
 #include "e/heap.h"
 #include "e/system.h"
 #include "e/varc.h"
+#include "fnd/fnd_reslen.h"
 
 namespace QZ_NS {
 
@@ -80,7 +81,10 @@ void *ov01_021FC554(ResourceSlotStore *store, s32 id, u32 size, BOOL fromEnd) {
 void *ov01_021FC5CC(ResourceSlotStore *store, s32 id, VARC *archive, u32 member, BOOL fromEnd) {
   const u32 size = VARC_GetMemberSize(archive, member);
   void *data = ov01_021FC554(store, id, size, fromEnd);
-  if (data) VARC_ReadWholeMember(archive, member, data);
+  if (!data) return nullptr;
+  VARC_ReadWholeMember(archive, member, data);
+  // The 3D and 2D readers bound the file by its member, not its header.
+  QVS_ResSetLength(data, size, nullptr);
   return data;
 }
 
