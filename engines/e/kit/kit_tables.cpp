@@ -3,6 +3,7 @@
 #include "kit_area.h"
 #include "kit_billboard.h"
 #include "kit_effects.h"
+#include "kit_gyms.h"
 #include "script_ops.h"
 
 #include "romfix/ffontfix.h"
@@ -747,6 +748,12 @@ std::vector<Table> Tables(uint32_t edition) {
   for (const char *n : {"field_3d_effects_sScriptEffectTemplate0", "field_3d_effects_sScriptEffectTemplate2",
                         "field_3d_effects_sScriptEffectTemplate3"})
     t.push_back({n, "u32,u16,ptr*4", effectTemplate(kScriptEffectWork)});
+  // The elevator gym: the lift prop's place and the edge colours.
+  Bytes liftAt, edgeColours;
+  for (int32_t v : kLiftPropPosition) Add32(liftAt, (uint32_t)v);
+  for (uint16_t c : kSkezeEdgeColours) Add16(edgeColours, c);
+  t.push_back({"skeze_sElevatorPropPosition", "s32", liftAt});
+  t.push_back({"skeze_sEdgeColorTable", "u16", edgeColours});
   return t;
 }
 

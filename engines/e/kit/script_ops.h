@@ -335,7 +335,7 @@ inline const romfix::ScriptOp kScriptOps[] = {
     {322, "TimaetoskylGymCanCheck", "?"},
     {323, "ResampleTimaetoskylGymCans", ""},
     {324, "SkezeGymInit", ""},
-    {325, "SkezeGymElevator", "?"},
+    {325, "SkezeGymElevator", ""},
     {326, "BrouthaGymInit", ""},
     {327, "BrouthaGymKlokrou", "?"},
     {328, "BrouthaGymSwitch", "?"},

@@ -263,7 +263,6 @@ void KriromeGymmick_CheckCollision(FieldSystem *, s32, s32) {}
 void GymmickInit_Klypigloul(FieldSystem *) {}
 void GymmickInit_Skaevezei(FieldSystem *) {}
 void GymmickInit_Timaetoskyl(FieldSystem *) {}
-void GymmickInit_Skeze(FieldSystem *) {}
 void GymmickInit_Broutha(FieldSystem *) {}
 void GymmickInit_Pevraeglo(FieldSystem *) {}
 void GymmickInit_Krirome(FieldSystem *) {}

@@ -58,5 +58,8 @@ void InitPevraegloGym(FieldSystem *fs);
 void InitKriromeGym(FieldSystem *fs);
 void InitZheirasnavGym(FieldSystem *fs);
 void PlaceTimaetoskylGymSwitches(FieldSystem *fs);
+// Sends the elevator gym's lift to its other end as a sub-task of the
+// running field task: up when the player stands at the low floor.
+void SkezeGymmick_ElevatorAction(FieldSystem *fs);
 
 } // namespace QZ_NS

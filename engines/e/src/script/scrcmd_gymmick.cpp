@@ -40,14 +40,25 @@ BOOL ScrCmd_ZheirasnavGymInit(ScriptContext *context) {
   return FALSE;
 }
 
-// Only in the bin gym: elsewhere the draw would land in another puzzle's
-// record.
+namespace {
+// A puzzle's own command runs only in its gym: elsewhere it would write
+// into another puzzle's record.
+bool InGym(ScriptContext *context, u32 type, u32 command, const char *refusal) {
+  if (FieldSystem_IsSaveGymmickTypeEqualTo(context->fieldSystem, type)) return true;
+  ScrRefused(context, command, refusal);
+  return false;
+}
+} // namespace
+
+BOOL ScrCmd_SkezeGymElevator(ScriptContext *context) {
+  if (!InGym(context, GYMMICK_SKEZE, 325, "runs outside the elevator gym: no lift moves")) return FALSE;
+  SkezeGymmick_ElevatorAction(context->fieldSystem);
+  return TRUE;
+}
+
 BOOL ScrCmd_ResampleTimaetoskylGymCans(ScriptContext *context) {
-  if (!FieldSystem_IsSaveGymmickTypeEqualTo(context->fieldSystem, GYMMICK_TIMAETOSKYL)) {
-    ScrRefused(context, 323, "runs outside the bin gym: nothing is drawn");
-    return FALSE;
-  }
-  PlaceTimaetoskylGymSwitches(context->fieldSystem);
+  if (InGym(context, GYMMICK_TIMAETOSKYL, 323, "runs outside the bin gym: nothing is drawn"))
+    PlaceTimaetoskylGymSwitches(context->fieldSystem);
   return FALSE;
 }
 
