@@ -32,6 +32,7 @@ set(E_SOURCES
   src/field/field_task.cpp
   src/field/gymmick.cpp
   src/field/gymmick/skeze.cpp
+  src/field/gymmick/broutha.cpp
   src/field/item_field_use.cpp
   src/field/field_transition.cpp
   src/field/fog.cpp

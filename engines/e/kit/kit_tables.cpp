@@ -754,6 +754,32 @@ std::vector<Table> Tables(uint32_t edition) {
   for (uint16_t c : kSkezeEdgeColours) Add16(edgeColours, c);
   t.push_back({"skeze_sElevatorPropPosition", "s32", liftAt});
   t.push_back({"skeze_sEdgeColorTable", "u16", edgeColours});
+  // The spider-ride gym: stops, routes, each stop's four entries (node
+  // count and the far stop, walked reversed from stops 4-6 and 10-12), the
+  // camera's direction and the rider's place.
+  Bytes stops, cameraDirection, riderOffset;
+  for (const auto &s : kKlokrouStops) Add16(stops, s.first), Add16(stops, s.second);
+  t.push_back({"broutha_sKlokrouInitialPositions", "u16", stops});
+  for (const KitRoute &r : kKlokrouRoutes) {
+    Bytes nodes;
+    for (const auto &n : r.nodes) Add16(nodes, n.first), Add16(nodes, n.second);
+    t.push_back({std::string("broutha_sKlokrouRoute_") + r.name, "u16", nodes});
+  }
+  for (uint32_t stop = 0; stop < 12; stop++) {
+    Bytes entries;
+    for (uint32_t state = 0; state < 4; state++) {
+      const int8_t route = kKlokrouRouteOf[stop][state];
+      const KitRoute *r = route < 0 ? nullptr : &kKlokrouRoutes[route];
+      Add16(entries, r ? (uint16_t)r->nodes.size() : 0);
+      Add16(entries, r ? (r->from == stop ? r->to : r->from) : 0);
+      Add32(entries, 0);
+    }
+    t.push_back({"broutha_sKlokrouRoutes_From" + std::to_string(stop + 1), "u16*2,ptr", entries});
+  }
+  for (int32_t v : kKlokrouCameraDirection) Add32(cameraDirection, (uint32_t)v);
+  for (int32_t v : kKlokrouRiderOffset) Add32(riderOffset, (uint32_t)v);
+  t.push_back({"broutha_sKlokrouCameraDirection", "s32", cameraDirection});
+  t.push_back({"broutha_sKlokrouRiderOffset", "s32", riderOffset});
   return t;
 }
 

@@ -263,7 +263,6 @@ void KriromeGymmick_CheckCollision(FieldSystem *, s32, s32) {}
 void GymmickInit_Klypigloul(FieldSystem *) {}
 void GymmickInit_Skaevezei(FieldSystem *) {}
 void GymmickInit_Timaetoskyl(FieldSystem *) {}
-void GymmickInit_Broutha(FieldSystem *) {}
 void GymmickInit_Pevraeglo(FieldSystem *) {}
 void GymmickInit_Krirome(FieldSystem *) {}
 void GymmickInit_Zheirasnav(FieldSystem *) {}
@@ -272,7 +271,6 @@ BOOL GymmickCheckCollision_Pevraeglo(FieldSystem *, s32, s32, FX_fx32, BOOL *) {
 void GymmickFree_Klypigloul(FieldSystem *) {}
 void GymmickFree_Skaevezei(FieldSystem *) {}
 void GymmickFree_Timaetoskyl(FieldSystem *) {}
-void GymmickFree_Broutha(FieldSystem *) {}
 void GymmickFree_Pevraeglo(FieldSystem *) {}
 void GymmickFree_Krirome(FieldSystem *) {}
 void GymmickFree_Zheirasnav(FieldSystem *) {}

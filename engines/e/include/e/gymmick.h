@@ -61,5 +61,10 @@ void PlaceTimaetoskylGymSwitches(FieldSystem *fs);
 // Sends the elevator gym's lift to its other end as a sub-task of the
 // running field task: up when the player stands at the low floor.
 void SkezeGymmick_ElevatorAction(FieldSystem *fs);
+// The spider-ride gym: flips switch 0 or 1 and waits for its sound; rides
+// the creature at a stop (false, and no ride, when none stands there or no
+// route leaves it).
+void FlipBrouthaGymSwitch(FieldSystem *fs, u32 which);
+BOOL BeginBrouthaGymKlokrouRide(FieldSystem *fs, u32 position);
 
 } // namespace QZ_NS

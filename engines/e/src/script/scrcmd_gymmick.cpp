@@ -56,6 +56,19 @@ BOOL ScrCmd_SkezeGymElevator(ScriptContext *context) {
   return TRUE;
 }
 
+BOOL ScrCmd_BrouthaGymKlokrou(ScriptContext *context) {
+  const u8 position = ScriptReadByte(context);
+  if (!InGym(context, GYMMICK_BROUTHA, 327, "runs outside the spider-ride gym: no ride")) return FALSE;
+  return BeginBrouthaGymKlokrouRide(context->fieldSystem, position);
+}
+
+BOOL ScrCmd_BrouthaGymSwitch(ScriptContext *context) {
+  const u8 which = ScriptReadByte(context);
+  if (!InGym(context, GYMMICK_BROUTHA, 328, "runs outside the spider-ride gym: no switch flips")) return FALSE;
+  FlipBrouthaGymSwitch(context->fieldSystem, which);
+  return TRUE;
+}
+
 BOOL ScrCmd_ResampleTimaetoskylGymCans(ScriptContext *context) {
   if (InGym(context, GYMMICK_TIMAETOSKYL, 323, "runs outside the bin gym: nothing is drawn"))
     PlaceTimaetoskylGymSwitches(context->fieldSystem);
