@@ -146,12 +146,13 @@ inline std::vector<romfix::File> AreaFiles() {
   std::vector<romfix::File> f;
   f.push_back({ArchivePath(kAreaArchive), romfix::Varc({EAreaRecord(0, 0, 0xFFFF, 1, 0), EAreaRecord(1, 0, 0xFFFF, 1, 1)})});
   f.push_back({ArchivePath(kPropListArchive),
-               romfix::Varc({romfix::FPropModelList({kSignModel, kDoorModel, kLiftModel, kSpiderModel}),
+               romfix::Varc({romfix::FPropModelList({kSignModel, kDoorModel, kLiftModel, kSpiderModel, kCandleModel}),
                              romfix::FPropModelList({})})});
   f.push_back({ArchivePath(kTextureSetArchive), romfix::Varc({KitTextures({"ground", "water"}, 0x60)})});
   f.push_back({ArchivePath(kPropTextureArchive), romfix::Varc({KitTextures({"t"}, 0x70), KitTextures({"t"}, 0x78)})});
   std::vector<Bytes> propModels = {KitPropModel("fallback", true), KitPropModel("sign"), KitPropModel("door")};
-  propModels.resize(kSpiderModel + 1);
+  propModels.resize(kCandleModel + 1);
+  propModels[kCandleModel] = KitPropModel("candle");
   propModels[kLiftModel] = KitPropModel("lift");
   propModels[kSpiderModel] = KitPropModel("spider");
   f.push_back({ArchivePath(kPropModelArchive), romfix::Varc(propModels)});

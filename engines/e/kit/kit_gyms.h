@@ -38,6 +38,8 @@ inline const KitRoute kKlokrouRoutes[8] = {
 constexpr int8_t kKlokrouRouteOf[12][4] = {{0, 0, 0, 0}, {1, 1, 1, 1}, {2, 2, 2, 2}, {2, 2, 2, 2},
                                            {0, 0, 0, 0}, {1, 1, 1, 1}, {-1, 3, -1, 4}, {5, 7, 6, 7},
                                            {-1, -1, -1, -1}, {5, 3, -1, -1}, {-1, -1, 6, 4}, {-1, 7, -1, 7}};
+// The candle gym's trainers: map objects 2 to 5.
+constexpr uint32_t kCandleTrainers[4] = {2, 3, 4, 5};
 constexpr int32_t kKlokrouCameraDirection[3] = {0, 0, 0x1000};
 constexpr int32_t kKlokrouRiderOffset[3] = {0, 0x2000, 0};
 

@@ -780,6 +780,9 @@ std::vector<Table> Tables(uint32_t edition) {
   for (int32_t v : kKlokrouRiderOffset) Add32(riderOffset, (uint32_t)v);
   t.push_back({"broutha_sKlokrouCameraDirection", "s32", cameraDirection});
   t.push_back({"broutha_sKlokrouRiderOffset", "s32", riderOffset});
+  Bytes candleTrainers;
+  for (uint32_t id : kCandleTrainers) Add32(candleTrainers, id);
+  t.push_back({"klypigloul_sGlopuGymTrainerObjectIds", "u32", candleTrainers});
   return t;
 }
 

@@ -260,7 +260,6 @@ BOOL PlayerAvatar_IsSameHeightAsObject(PlayerAvatar *, MapObject *) { return TRU
 // Stand in for the gyms' field code: no puzzle is built or torn down, none
 // hears a bump or blocks a tile.
 void KriromeGymmick_CheckCollision(FieldSystem *, s32, s32) {}
-void GymmickInit_Klypigloul(FieldSystem *) {}
 void GymmickInit_Skaevezei(FieldSystem *) {}
 void GymmickInit_Timaetoskyl(FieldSystem *) {}
 void GymmickInit_Pevraeglo(FieldSystem *) {}
@@ -268,7 +267,11 @@ void GymmickInit_Krirome(FieldSystem *) {}
 void GymmickInit_Zheirasnav(FieldSystem *) {}
 void GymmickInit_Vragriv(FieldSystem *) {}
 BOOL GymmickCheckCollision_Pevraeglo(FieldSystem *, s32, s32, FX_fx32, BOOL *) { return FALSE; }
-void GymmickFree_Klypigloul(FieldSystem *) {}
+// Stand in for the map objects' 3D models: none, so a sprite changes at
+// once and no reload is pending.
+void MapObject_ChangeSprite(MapObject *object, u32 spriteId) { MapObject_ChangeSpriteID(object, spriteId); }
+BOOL ov01_021FA2D4(MapObject *) { return FALSE; }
+G3dModel *ov01_021F72DC(MapObject *) { return nullptr; }
 void GymmickFree_Skaevezei(FieldSystem *) {}
 void GymmickFree_Timaetoskyl(FieldSystem *) {}
 void GymmickFree_Pevraeglo(FieldSystem *) {}

@@ -21,6 +21,9 @@ enum : u32 {
   GYMMICK_KRIROME = 7,
   GYMMICK_ZHEIRASNAV = 8,
   GYMMICK_VRAGRIV = 9,
+  KLYPIGLOUL_CANDLES = 4,
+  // The environment attribute of the trainer who spotted the player.
+  KLYPIGLOUL_SPOTTER_ATTRIBUTE = 30,
   BROUTHA_POSITIONS = 12,
   TRASH_CANS = 15,
   TRASH_CAN_CHOICES = 4,
@@ -44,6 +47,10 @@ struct TimaetoskylGymmick {
 };
 
 void Gymmick_Init(FieldSystem *fs);
+// A puzzle's runtime block: zeroed, on the field map's heap, in the field
+// system's puzzle slot; freed and the slot cleared.
+void *Gymmick_NewRuntime(FieldSystem *fs, u32 size);
+void Gymmick_FreeRuntime(FieldSystem *fs);
 void Gymmick_Free(FieldSystem *fs);
 BOOL Gymmick_CheckCollision(FieldSystem *fs, s32 x, s32 z, FX_fx32 height, BOOL *flag);
 BOOL FieldSystem_IsSaveGymmickTypeEqualTo(FieldSystem *fs, u32 type);
@@ -66,5 +73,11 @@ void SkezeGymmick_ElevatorAction(FieldSystem *fs);
 // route leaves it).
 void FlipBrouthaGymSwitch(FieldSystem *fs, u32 which);
 BOOL BeginBrouthaGymKlokrouRide(FieldSystem *fs, u32 position);
+// The candle gym: the spotting trainer's candle follows him until
+// unbound; the candle of the trainer of an environment attribute (10 or
+// 30) is put out as a sub-task (false when he has none).
+void KlypigloulGymmick_BindCandleToTrainerObject(FieldSystem *fs);
+void KlypigloulGymmick_UnbindCandleFromTrainerObject(FieldSystem *fs);
+BOOL KlypigloulGymmick_ExtinguishCandle(FieldSystem *fs, u16 attribute);
 
 } // namespace QZ_NS

@@ -42,7 +42,7 @@ QZ_MACHDATA ScrCmdFunc gScriptCmdTable[SCRIPT_COMMANDS] = {
     /* 280 */ ScrCmd_SetSpawn, ScrCmd_GetPlayerGender, ScrCmd_HealParty, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
     /* 290 */ ScrCmd_CheckVoskzuv, ScrCmd_GiveVoskzuv, ScrCmd_CheckRunningShoes, ScrCmd_GiveRunningShoes, ScrCmd_CheckBadge, ScrCmd_GiveBadge, ScrCmd_CountBadges, ScrCmd_297, ScrCmd_298, ScrCmd_CheckEscortMode,
     /* 300 */ ScrCmd_SetEscortMode, ScrCmd_ClearEscortMode, ScrCmd_CheckStepTakenFlag, ScrCmd_SetStepTakenFlag, ScrCmd_GetStepTakenFlag, ScrCmd_CheckGameClearFlag, ScrCmd_SetGameClearFlag, nullptr, nullptr, nullptr,
-    /* 310 */ nullptr, nullptr, nullptr, nullptr, ScrCmd_KlypigloulGymInit, nullptr, nullptr, nullptr, ScrCmd_SkaevezeiGymInit, nullptr,
+    /* 310 */ nullptr, nullptr, nullptr, nullptr, ScrCmd_KlypigloulGymInit, ScrCmd_BindKlypigloulGymCandleToTrainerSprite, ScrCmd_UnbindKlypigloulGymCandleFromTrainerSprite, ScrCmd_ExtinguishKlypigloulGymCandle, ScrCmd_SkaevezeiGymInit, nullptr,
     /* 320 */ ScrCmd_TimaetoskylGymInit, nullptr, nullptr, ScrCmd_ResampleTimaetoskylGymCans, ScrCmd_SkezeGymInit, ScrCmd_SkezeGymElevator, ScrCmd_BrouthaGymInit, ScrCmd_BrouthaGymKlokrou, ScrCmd_BrouthaGymSwitch, ScrCmd_PevraegloGymInit,
     /* 330 */ ScrCmd_KriromeGymInit, ScrCmd_ZheirasnavGymInit, ScrCmd_GetPartyCount, ScrCmd_333, ScrCmd_334, ScrCmd_335, nullptr, nullptr, ScrCmd_MovePerson, ScrCmd_MovePersonFacing,
     /* 340 */ ScrCmd_SetObjectMovementType, ScrCmd_SetObjectFacing, ScrCmd_MoveWarp, ScrCmd_MoveBGEvent, ScrCmd_344, ScrCmd_AddWaitingIcon, ScrCmd_RemoveWaitingIcon, ScrCmd_347, ScrCmd_WaitButtonOrDelay, ScrCmd_PartySelectUI,

@@ -69,6 +69,21 @@ BOOL ScrCmd_BrouthaGymSwitch(ScriptContext *context) {
   return TRUE;
 }
 
+// The candle commands do nothing in other maps.
+BOOL ScrCmd_BindKlypigloulGymCandleToTrainerSprite(ScriptContext *context) {
+  KlypigloulGymmick_BindCandleToTrainerObject(context->fieldSystem);
+  return FALSE;
+}
+BOOL ScrCmd_UnbindKlypigloulGymCandleFromTrainerSprite(ScriptContext *context) {
+  KlypigloulGymmick_UnbindCandleFromTrainerObject(context->fieldSystem);
+  return FALSE;
+}
+BOOL ScrCmd_ExtinguishKlypigloulGymCandle(ScriptContext *context) {
+  const u8 which = ScriptReadByte(context);
+  return KlypigloulGymmick_ExtinguishCandle(context->fieldSystem,
+                                            which ? (u16)SCRIPTENV_LAST_TALKED : (u16)KLYPIGLOUL_SPOTTER_ATTRIBUTE);
+}
+
 BOOL ScrCmd_ResampleTimaetoskylGymCans(ScriptContext *context) {
   if (InGym(context, GYMMICK_TIMAETOSKYL, 323, "runs outside the bin gym: nothing is drawn"))
     PlaceTimaetoskylGymSwitches(context->fieldSystem);

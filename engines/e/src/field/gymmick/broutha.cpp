@@ -393,10 +393,8 @@ void Refused(const char *why, u32 value) {
 } // namespace
 
 void GymmickInit_Broutha(FieldSystem *fs) {
-  auto *r = static_cast<BrouthaRuntime *>(Heap_Alloc(HEAP_FIELD_MAP, sizeof(BrouthaRuntime)));
+  auto *r = static_cast<BrouthaRuntime *>(Gymmick_NewRuntime(fs, sizeof(BrouthaRuntime)));
   if (!r) return;
-  std::memset(r, 0, sizeof *r);
-  fs->gymmick = r;
   const u8 *stops = Data(fs);
   for (u32 i = 0; i < CREATURES && fs->mapProps; i++) {
     const RouteNode &at = sKlokrouInitialPositions[stops[i] < BROUTHA_POSITIONS ? stops[i] : 0];
@@ -409,10 +407,7 @@ void GymmickInit_Broutha(FieldSystem *fs) {
   else ShowSwitches(fs, state);
 }
 
-void GymmickFree_Broutha(FieldSystem *fs) {
-  if (fs->gymmick) Heap_Free(fs->gymmick);
-  fs->gymmick = nullptr;
-}
+void GymmickFree_Broutha(FieldSystem *fs) { Gymmick_FreeRuntime(fs); }
 
 void FlipBrouthaGymSwitch(FieldSystem *fs, u32 which) {
   PlaySE(SE_SWITCH);
