@@ -40,6 +40,13 @@ constexpr int8_t kKlokrouRouteOf[12][4] = {{0, 0, 0, 0}, {1, 1, 1, 1}, {2, 2, 2,
                                            {-1, -1, -1, -1}, {5, 3, -1, -1}, {-1, -1, 6, 4}, {-1, 7, -1, 7}};
 // The candle gym's trainers: map objects 2 to 5.
 constexpr uint32_t kCandleTrainers[4] = {2, 3, 4, 5};
+// The rotating-platform gym: a base position at floor 0; the sweep and
+// leading-edge limits (64 a quarter turn: not limiting).
+constexpr int32_t kPlatformBase[3] = {0, 0, 0};
+constexpr uint8_t kMainExtents0[14] = {64, 64, 64, 64, 64, 64, 64, 40, 40, 40, 40, 40, 40, 40};
+constexpr uint8_t kMainExtents1[24] = {64, 64, 64, 64, 64, 64, 64, 64, 48, 48, 48, 48,
+                                       48, 48, 48, 48, 32, 32, 32, 32, 32, 32, 32, 32};
+constexpr uint8_t kLeadingExtents0[5] = {64, 24, 32, 40, 48};
 constexpr int32_t kKlokrouCameraDirection[3] = {0, 0, 0x1000};
 constexpr int32_t kKlokrouRiderOffset[3] = {0, 0x2000, 0};
 

@@ -783,6 +783,15 @@ std::vector<Table> Tables(uint32_t edition) {
   Bytes candleTrainers;
   for (uint32_t id : kCandleTrainers) Add32(candleTrainers, id);
   t.push_back({"klypigloul_sGlopuGymTrainerObjectIds", "u32", candleTrainers});
+  Bytes platformModels, platformBase;
+  for (int i = 0; i < 3; i++) Add32(platformModels, kPlatformModel);
+  for (int32_t v : kPlatformBase) Add32(platformBase, (uint32_t)v);
+  t.push_back({"pevraeglo_sPlatformModels", "u32", platformModels});
+  t.push_back({"pevraeglo_sPlatformBasePosition", "s32", platformBase});
+  t.push_back({"pevraeglo_sMainAreaRotationExtents_Type0", "u8", Bytes(std::begin(kMainExtents0), std::end(kMainExtents0))});
+  t.push_back({"pevraeglo_sMainAreaRotationExtents_Type1", "u8", Bytes(std::begin(kMainExtents1), std::end(kMainExtents1))});
+  t.push_back({"pevraeglo_sLeadingEdgeRotationExtents_Type0", "u8",
+               Bytes(std::begin(kLeadingExtents0), std::end(kLeadingExtents0))});
   return t;
 }
 

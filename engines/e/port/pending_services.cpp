@@ -262,11 +262,9 @@ BOOL PlayerAvatar_IsSameHeightAsObject(PlayerAvatar *, MapObject *) { return TRU
 void KriromeGymmick_CheckCollision(FieldSystem *, s32, s32) {}
 void GymmickInit_Skaevezei(FieldSystem *) {}
 void GymmickInit_Timaetoskyl(FieldSystem *) {}
-void GymmickInit_Pevraeglo(FieldSystem *) {}
 void GymmickInit_Krirome(FieldSystem *) {}
 void GymmickInit_Zheirasnav(FieldSystem *) {}
 void GymmickInit_Vragriv(FieldSystem *) {}
-BOOL GymmickCheckCollision_Pevraeglo(FieldSystem *, s32, s32, FX_fx32, BOOL *) { return FALSE; }
 // Stand in for the map objects' 3D models: none, so a sprite changes at
 // once and no reload is pending.
 void MapObject_ChangeSprite(MapObject *object, u32 spriteId) { MapObject_ChangeSpriteID(object, spriteId); }
@@ -274,7 +272,6 @@ BOOL ov01_021FA2D4(MapObject *) { return FALSE; }
 G3dModel *ov01_021F72DC(MapObject *) { return nullptr; }
 void GymmickFree_Skaevezei(FieldSystem *) {}
 void GymmickFree_Timaetoskyl(FieldSystem *) {}
-void GymmickFree_Pevraeglo(FieldSystem *) {}
 void GymmickFree_Krirome(FieldSystem *) {}
 void GymmickFree_Zheirasnav(FieldSystem *) {}
 void GymmickFree_Vragriv(FieldSystem *) {}
@@ -330,7 +327,6 @@ void FieldEffect_StartTreeEffect(MapObject *) {}
 // ---------------------------------------------------------------- what a completed step asks of others
 
 // Stand in for the gyms' step actions: no gym runs one.
-BOOL ov04_02255090(FieldSystem *) { return FALSE; }
 void ZheirasnavGymmick_HandleTileAction(FieldSystem *, u8) {}
 // Stands in for the poison screen effect: none shown.
 void FieldSystem_DoPoisonEffect(PoisonEffect *) {}

@@ -25,6 +25,7 @@ enum : u32 {
   // The environment attribute of the trainer who spotted the player.
   KLYPIGLOUL_SPOTTER_ATTRIBUTE = 30,
   BROUTHA_POSITIONS = 12,
+  PEVRAEGLO_PLATFORMS = 3,
   TRASH_CANS = 15,
   TRASH_CAN_CHOICES = 4,
 };
