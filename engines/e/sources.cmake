@@ -35,6 +35,7 @@ set(E_SOURCES
   src/field/gymmick/broutha.cpp
   src/field/gymmick/klypigloul.cpp
   src/field/gymmick/pevraeglo.cpp
+  src/field/gymmick/skaevezei.cpp
   src/field/item_field_use.cpp
   src/field/field_transition.cpp
   src/field/fog.cpp

@@ -329,7 +329,7 @@ inline const romfix::ScriptOp kScriptOps[] = {
     {316, "UnbindKlypigloulGymCandleFromTrainerSprite", ""},
     {317, "ExtinguishKlypigloulGymCandle", "u8"},
     {318, "SkaevezeiGymInit", ""},
-    {319, "SkaevezeiGymTurnWinch", "?"},
+    {319, "SkaevezeiGymTurnWinch", "var"},
     {320, "TimaetoskylGymInit", ""},
     {321, "TimaetoskylGymLockAction", "?"},
     {322, "TimaetoskylGymCanCheck", "?"},

@@ -78,6 +78,9 @@ BOOL BeginBrouthaGymKlokrouRide(FieldSystem *fs, u32 position);
 // unbound; the candle of the trainer of an environment attribute (10 or
 // 30) is put out as a sub-task (false when he has none).
 void KlypigloulGymmick_BindCandleToTrainerObject(FieldSystem *fs);
+// The winch gym: turns the winch once (its cut-scene a sub-task); false,
+// and nothing started, in another map, without the puzzle or a second time.
+BOOL SkaevezeiGymmick_ActivateWinch(FieldSystem *fs);
 void KlypigloulGymmick_UnbindCandleFromTrainerObject(FieldSystem *fs);
 BOOL KlypigloulGymmick_ExtinguishCandle(FieldSystem *fs, u16 attribute);
 

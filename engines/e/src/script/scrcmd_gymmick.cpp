@@ -84,6 +84,12 @@ BOOL ScrCmd_ExtinguishKlypigloulGymCandle(ScriptContext *context) {
                                             which ? (u16)SCRIPTENV_LAST_TALKED : (u16)KLYPIGLOUL_SPOTTER_ATTRIBUTE);
 }
 
+BOOL ScrCmd_SkaevezeiGymTurnWinch(ScriptContext *context) {
+  u16 *result = ScrResultOperand(context);
+  ScrPut(result, SkaevezeiGymmick_ActivateWinch(context->fieldSystem) ? 1 : 0);
+  return TRUE;
+}
+
 BOOL ScrCmd_ResampleTimaetoskylGymCans(ScriptContext *context) {
   if (InGym(context, GYMMICK_TIMAETOSKYL, 323, "runs outside the bin gym: nothing is drawn"))
     PlaceTimaetoskylGymSwitches(context->fieldSystem);
