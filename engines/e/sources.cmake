@@ -36,6 +36,7 @@ set(E_SOURCES
   src/field/gymmick/klypigloul.cpp
   src/field/gymmick/pevraeglo.cpp
   src/field/gymmick/skaevezei.cpp
+  src/field/gymmick/timaetoskyl.cpp
   src/field/item_field_use.cpp
   src/field/field_transition.cpp
   src/field/fog.cpp

@@ -81,6 +81,10 @@ void KlypigloulGymmick_BindCandleToTrainerObject(FieldSystem *fs);
 // The winch gym: turns the winch once (its cut-scene a sub-task); false,
 // and nothing started, in another map, without the puzzle or a second time.
 BOOL SkaevezeiGymmick_ActivateWinch(FieldSystem *fs);
+// The switch-and-cans gym: what a can answers (0-4), and a gate's opening
+// or closing as a sub-task (false, nothing done, for an action it lacks).
+u32 TimaetoskylGymmick_SwitchCheck(FieldSystem *fs, u32 can);
+BOOL TimaetoskylGymmick_GateAction(FieldSystem *fs, u32 gate, u32 mode);
 void KlypigloulGymmick_UnbindCandleFromTrainerObject(FieldSystem *fs);
 BOOL KlypigloulGymmick_ExtinguishCandle(FieldSystem *fs, u16 attribute);
 

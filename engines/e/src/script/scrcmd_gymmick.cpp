@@ -90,6 +90,20 @@ BOOL ScrCmd_SkaevezeiGymTurnWinch(ScriptContext *context) {
   return TRUE;
 }
 
+BOOL ScrCmd_TimaetoskylGymLockAction(ScriptContext *context) {
+  const u8 gate = ScriptReadByte(context), mode = ScriptReadByte(context);
+  if (!InGym(context, GYMMICK_TIMAETOSKYL, 321, "runs outside the bin gym: no gate moves")) return FALSE;
+  return TimaetoskylGymmick_GateAction(context->fieldSystem, gate, mode);
+}
+
+BOOL ScrCmd_TimaetoskylGymCanCheck(ScriptContext *context) {
+  const u8 can = ScriptReadByte(context);
+  u16 *result = ScrResultOperand(context);
+  if (InGym(context, GYMMICK_TIMAETOSKYL, 322, "runs outside the bin gym: no can answers"))
+    ScrPut(result, TimaetoskylGymmick_SwitchCheck(context->fieldSystem, can));
+  return FALSE;
+}
+
 BOOL ScrCmd_ResampleTimaetoskylGymCans(ScriptContext *context) {
   if (InGym(context, GYMMICK_TIMAETOSKYL, 323, "runs outside the bin gym: nothing is drawn"))
     PlaceTimaetoskylGymSwitches(context->fieldSystem);
