@@ -29,19 +29,34 @@ inline const std::map<uint32_t, uint16_t> kEffectAnimFrames = {
 constexpr uint32_t kEffectPriority = 1024;
 constexpr uint16_t kWaterfallWork = 736, kWhirlpoolWork = 384, kScriptEffectWork = 384;
 
+// A one-material model and a material animation of `frames` frames, for
+// the field's effects and the gyms' 3D resources.
+inline Bytes KitEffectModel() { return g3dfix::Bmd0({g3dfix::Model("fx", {"root"}, {g3dfix::Material("mat")})}); }
+inline Bytes KitEffectAnim(uint16_t frames) { return g3dfix::AnimFile(0x30414D42, {{"mat", 'M', 0, frames}}); }
+
 inline std::vector<Bytes> EffectMembers() {
   std::vector<Bytes> members;
   for (uint32_t m = 0; m < kEffectMembers; m++) {
     bool model = false;
     for (uint32_t id : kEffectModels) model = model || id == m;
     if (model) {
-      members.push_back(g3dfix::Bmd0({g3dfix::Model("fx", {"root"}, {g3dfix::Material("mat")})}));
+      members.push_back(KitEffectModel());
       continue;
     }
     auto frames = kEffectAnimFrames.find(m);
-    members.push_back(
-        g3dfix::AnimFile(0x30414D42, {{"mat", 'M', 0, frames == kEffectAnimFrames.end() ? (uint16_t)1 : frames->second}}));
+    members.push_back(KitEffectAnim(frames == kEffectAnimFrames.end() ? (uint16_t)1 : frames->second));
   }
+  return members;
+}
+
+// The invisible-wall gym's archive 248: models 0-11, then animation k of
+// model m at 12 + 12k + m, lasting 3 + k frames.
+constexpr uint32_t kWallArchive = 248;
+inline std::vector<Bytes> WallMembers() {
+  std::vector<Bytes> members;
+  for (uint32_t m = 0; m < 12; m++) members.push_back(KitEffectModel());
+  for (uint32_t k = 0; k < 4; k++)
+    for (uint32_t m = 0; m < 12; m++) members.push_back(KitEffectAnim((uint16_t)(3 + k)));
   return members;
 }
 

@@ -47,6 +47,15 @@ constexpr uint8_t kMainExtents0[14] = {64, 64, 64, 64, 64, 64, 64, 40, 40, 40, 4
 constexpr uint8_t kMainExtents1[24] = {64, 64, 64, 64, 64, 64, 64, 64, 48, 48, 48, 48,
                                        48, 48, 48, 48, 32, 32, 32, 32, 32, 32, 32, 32};
 constexpr uint8_t kLeadingExtents0[5] = {64, 24, 32, 40, 48};
+// The invisible-wall gym: segment 0 on map A's wall tile (25, 8), shown a
+// tile west, neighbour of segment 1 at (25, 7); the other rows far off.
+struct KitWall {
+  int32_t x, z;
+  uint16_t model;
+  int8_t dx, dz;
+  int8_t neighbours[6];
+};
+constexpr KitWall kWalls[2] = {{25, 8, 2, -1, 0, {1, -1, -1, -1, -1, -1}}, {25, 7, 5, 0, 0, {0, -1, -1, -1, -1, -1}}};
 constexpr int32_t kKlokrouCameraDirection[3] = {0, 0, 0x1000};
 constexpr int32_t kKlokrouRiderOffset[3] = {0, 0x2000, 0};
 

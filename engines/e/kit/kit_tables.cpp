@@ -783,6 +783,15 @@ std::vector<Table> Tables(uint32_t edition) {
   Bytes candleTrainers;
   for (uint32_t id : kCandleTrainers) Add32(candleTrainers, id);
   t.push_back({"klypigloul_sGlopuGymTrainerObjectIds", "u32", candleTrainers});
+  Bytes walls;
+  for (uint32_t row = 0; row < 60; row++) {
+    const KitWall w = row < 2 ? kWalls[row] : KitWall{1000 + (int32_t)row, 1000, 0, 0, 0, {-1, -1, -1, -1, -1, -1}};
+    Add32(walls, (uint32_t)w.x), Add32(walls, (uint32_t)w.z), Add16(walls, w.model);
+    walls.push_back((uint8_t)w.dx), walls.push_back((uint8_t)w.dz);
+    for (int8_t n : w.neighbours) walls.push_back((uint8_t)n);
+    Add16(walls, 0);
+  }
+  t.push_back({"krirome_sWallData", "s32*2,u16,s8*8", walls});
   Bytes platformModels, platformBase;
   for (int i = 0; i < 3; i++) Add32(platformModels, kPlatformModel);
   for (int32_t v : kPlatformBase) Add32(platformBase, (uint32_t)v);
@@ -1207,6 +1216,7 @@ std::vector<romfix::File> Files(uint32_t edition) {
   f.push_back({ArchivePath(kScriptArchive), romfix::Varc(scripts)});
   f.push_back({ArchivePath(kParticleArchive), romfix::Varc({ParticleFile()})});
   f.push_back({ArchivePath(kEffectArchive), romfix::Varc(EffectMembers())});
+  f.push_back({ArchivePath(kWallArchive), romfix::Varc(WallMembers())});
   f.push_back({ArchivePath(kBillboardArchive), romfix::Varc({KitBillboardModel(), KitBillboardFrames(), KitBillboardSequence()})});
   f.push_back({ArchivePath(0), romfix::Varc({romfix::Noise(seed + 2, 64), {}, romfix::Noise(seed + 3, 100)})});
   return f;

@@ -259,8 +259,6 @@ void ov01_021F1640(void *) {}
 BOOL PlayerAvatar_IsSameHeightAsObject(PlayerAvatar *, MapObject *) { return TRUE; }
 // Stand in for the gyms' field code: no puzzle is built or torn down, none
 // hears a bump or blocks a tile.
-void KriromeGymmick_CheckCollision(FieldSystem *, s32, s32) {}
-void GymmickInit_Krirome(FieldSystem *) {}
 void GymmickInit_Zheirasnav(FieldSystem *) {}
 void GymmickInit_Vragriv(FieldSystem *) {}
 // Stand in for the map objects' 3D models: none, so a sprite changes at
@@ -268,7 +266,6 @@ void GymmickInit_Vragriv(FieldSystem *) {}
 void MapObject_ChangeSprite(MapObject *object, u32 spriteId) { MapObject_ChangeSpriteID(object, spriteId); }
 BOOL ov01_021FA2D4(MapObject *) { return FALSE; }
 G3dModel *ov01_021F72DC(MapObject *) { return nullptr; }
-void GymmickFree_Krirome(FieldSystem *) {}
 void GymmickFree_Zheirasnav(FieldSystem *) {}
 void GymmickFree_Vragriv(FieldSystem *) {}
 // Stands in for the sprites' graphics records: none, nothing drawn.

@@ -7,6 +7,7 @@
 
 #include "e/field_fade.h"
 #include "e/gymmick.h"
+#include "e/player_avatar.h"
 #include "e/map_prop.h"
 #include "e/movement_command.h"
 #include "e/port.h"
