@@ -38,6 +38,7 @@ set(E_SOURCES
   src/field/gymmick/skaevezei.cpp
   src/field/gymmick/timaetoskyl.cpp
   src/field/gymmick/krirome.cpp
+  src/field/gymmick/zheirasnav.cpp
   src/field/item_field_use.cpp
   src/field/field_transition.cpp
   src/field/fog.cpp

@@ -60,4 +60,14 @@ inline std::vector<Bytes> WallMembers() {
   return members;
 }
 
+// The sliding-tile gym's archive 257: arrow animations 0-3 (lasting 4 to
+// 7 frames), then models 0-3.
+constexpr uint32_t kArrowArchive = 257;
+inline std::vector<Bytes> ArrowMembers() {
+  std::vector<Bytes> members;
+  for (uint16_t k = 0; k < 4; k++) members.push_back(KitEffectAnim((uint16_t)(4 + k)));
+  for (uint32_t k = 0; k < 4; k++) members.push_back(KitEffectModel());
+  return members;
+}
+
 } // namespace ekit

@@ -1217,6 +1217,7 @@ std::vector<romfix::File> Files(uint32_t edition) {
   f.push_back({ArchivePath(kParticleArchive), romfix::Varc({ParticleFile()})});
   f.push_back({ArchivePath(kEffectArchive), romfix::Varc(EffectMembers())});
   f.push_back({ArchivePath(kWallArchive), romfix::Varc(WallMembers())});
+  f.push_back({ArchivePath(kArrowArchive), romfix::Varc(ArrowMembers())});
   f.push_back({ArchivePath(kBillboardArchive), romfix::Varc({KitBillboardModel(), KitBillboardFrames(), KitBillboardSequence()})});
   f.push_back({ArchivePath(0), romfix::Varc({romfix::Noise(seed + 2, 64), {}, romfix::Noise(seed + 3, 100)})});
   return f;
