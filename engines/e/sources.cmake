@@ -39,6 +39,7 @@ set(E_SOURCES
   src/field/gymmick/timaetoskyl.cpp
   src/field/gymmick/krirome.cpp
   src/field/gymmick/zheirasnav.cpp
+  src/field/gymmick/vragriv.cpp
   src/field/item_field_use.cpp
   src/field/field_transition.cpp
   src/field/fog.cpp

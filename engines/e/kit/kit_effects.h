@@ -70,4 +70,17 @@ inline std::vector<Bytes> ArrowMembers() {
   return members;
 }
 
+// The shrine of origin's archive 174: the three legends' models (0-2) and
+// their two animations each (3-8), 60 frames: the idle segment, then the
+// chosen one.
+constexpr uint32_t kShrineArchive = 174;
+constexpr uint32_t kShrineModels[3] = {0, 1, 2}, kShrineAnims[3][2] = {{3, 4}, {5, 6}, {7, 8}};
+constexpr int32_t kShrinePositions[3][3] = {{0x40000, 0, 0x80000}, {0x80000, 0, 0x80000}, {0xC0000, 0, 0x80000}};
+inline std::vector<Bytes> ShrineMembers() {
+  std::vector<Bytes> members;
+  for (int i = 0; i < 3; i++) members.push_back(KitEffectModel());
+  for (int i = 0; i < 6; i++) members.push_back(KitEffectAnim(60));
+  return members;
+}
+
 } // namespace ekit

@@ -792,6 +792,15 @@ std::vector<Table> Tables(uint32_t edition) {
     Add16(walls, 0);
   }
   t.push_back({"krirome_sWallData", "s32*2,u16,s8*8", walls});
+  Bytes shrineModels, shrineAnims, shrinePositions;
+  for (int i = 0; i < 3; i++) {
+    Add32(shrineModels, kShrineModels[i]);
+    for (uint32_t a : kShrineAnims[i]) Add32(shrineAnims, a);
+    for (int32_t v : kShrinePositions[i]) Add32(shrinePositions, (uint32_t)v);
+  }
+  t.push_back({"vragriv_sLegendModelFiles", "u32", shrineModels});
+  t.push_back({"vragriv_sLegendAnimFiles", "u32", shrineAnims});
+  t.push_back({"vragriv_sLegendPositions", "s32", shrinePositions});
   Bytes platformModels, platformBase;
   for (int i = 0; i < 3; i++) Add32(platformModels, kPlatformModel);
   for (int32_t v : kPlatformBase) Add32(platformBase, (uint32_t)v);
@@ -1218,6 +1227,7 @@ std::vector<romfix::File> Files(uint32_t edition) {
   f.push_back({ArchivePath(kEffectArchive), romfix::Varc(EffectMembers())});
   f.push_back({ArchivePath(kWallArchive), romfix::Varc(WallMembers())});
   f.push_back({ArchivePath(kArrowArchive), romfix::Varc(ArrowMembers())});
+  f.push_back({ArchivePath(kShrineArchive), romfix::Varc(ShrineMembers())});
   f.push_back({ArchivePath(kBillboardArchive), romfix::Varc({KitBillboardModel(), KitBillboardFrames(), KitBillboardSequence()})});
   f.push_back({ArchivePath(0), romfix::Varc({romfix::Noise(seed + 2, 64), {}, romfix::Noise(seed + 3, 100)})});
   return f;

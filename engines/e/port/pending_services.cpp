@@ -259,13 +259,11 @@ void ov01_021F1640(void *) {}
 BOOL PlayerAvatar_IsSameHeightAsObject(PlayerAvatar *, MapObject *) { return TRUE; }
 // Stand in for the gyms' field code: no puzzle is built or torn down, none
 // hears a bump or blocks a tile.
-void GymmickInit_Vragriv(FieldSystem *) {}
 // Stand in for the map objects' 3D models: none, so a sprite changes at
 // once and no reload is pending.
 void MapObject_ChangeSprite(MapObject *object, u32 spriteId) { MapObject_ChangeSpriteID(object, spriteId); }
 BOOL ov01_021FA2D4(MapObject *) { return FALSE; }
 G3dModel *ov01_021F72DC(MapObject *) { return nullptr; }
-void GymmickFree_Vragriv(FieldSystem *) {}
 // Stands in for the sprites' graphics records: none, nothing drawn.
 const void *ObjectEvent_GetGraphicsInfo(u32) { return nullptr; }
 // Stand in for the map-object renderers: no kind has a draw record yet; the

@@ -26,6 +26,7 @@ enum : u32 {
   KLYPIGLOUL_SPOTTER_ATTRIBUTE = 30,
   BROUTHA_POSITIONS = 12,
   PEVRAEGLO_PLATFORMS = 3,
+  VRAGRIV_MODELS = 3,
   TRASH_CANS = 15,
   TRASH_CAN_CHOICES = 4,
 };
@@ -84,6 +85,11 @@ BOOL SkaevezeiGymmick_ActivateWinch(FieldSystem *fs);
 // The switch-and-cans gym: what a can answers (0-4), and a gate's opening
 // or closing as a sub-task (false, nothing done, for an action it lacks).
 u32 TimaetoskylGymmick_SwitchCheck(FieldSystem *fs, u32 can);
+// The shrine of origin: hides the three models; records the chosen legend
+// (0 none, 1-3) and waits for the next loop boundary as a sub-task (false,
+// nothing recorded, for a legend past 3 or outside the shrine).
+void VragrivGymmick_FreezeAllModels(FieldSystem *fs);
+BOOL VragrivGymmick_SetChosenLegend(FieldSystem *fs, u32 legend);
 BOOL TimaetoskylGymmick_GateAction(FieldSystem *fs, u32 gate, u32 mode);
 void KlypigloulGymmick_UnbindCandleFromTrainerObject(FieldSystem *fs);
 BOOL KlypigloulGymmick_ExtinguishCandle(FieldSystem *fs, u16 attribute);

@@ -2,6 +2,7 @@
 // its puzzle's starting state; the puzzles' own commands act on the record
 // and the puzzle the field map built from it.
 #include "e/gymmick.h"
+#include "e/skabrubel_trees.h"
 #include "e/scrcmd.h"
 #include "e/scrcmd_operands.h"
 
@@ -102,6 +103,21 @@ BOOL ScrCmd_TimaetoskylGymCanCheck(ScriptContext *context) {
   if (InGym(context, GYMMICK_TIMAETOSKYL, 322, "runs outside the bin gym: no can answers"))
     ScrPut(result, TimaetoskylGymmick_SwitchCheck(context->fieldSystem, can));
   return FALSE;
+}
+
+BOOL ScrCmd_PogumarnStageGymmickInit(ScriptContext *context) {
+  FieldSystem_InitPogumarnStageGymmick(context->fieldSystem);
+  return FALSE;
+}
+
+BOOL ScrCmd_819(ScriptContext *context) {
+  VragrivGymmick_FreezeAllModels(context->fieldSystem);
+  return FALSE;
+}
+
+BOOL ScrCmd_820(ScriptContext *context) {
+  const u8 legend = ScriptReadByte(context);
+  return VragrivGymmick_SetChosenLegend(context->fieldSystem, legend);
 }
 
 BOOL ScrCmd_ResampleTimaetoskylGymCans(ScriptContext *context) {
