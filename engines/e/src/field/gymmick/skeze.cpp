@@ -159,6 +159,7 @@ void GymmickInit_Skeze(FieldSystem *fs) {
 
 // The saved end changes as the trip starts; the trip always completes.
 void SkezeGymmick_ElevatorAction(FieldSystem *fs) {
+  if (!fs->playerAvatar || !fs->task) return;
   const bool up = MapObject_GetPositionVector(Player(fs))->y == LOW;
   auto *flag = reinterpret_cast<u32 *>(Save_Gymmick_AssertMagic_GetData(Save_GetGymmickPtr(fs->saveData), GYMMICK_SKEZE));
   *flag = up ? 1 : 0;
