@@ -5,6 +5,7 @@
 
 #include "e/gymmick.h"
 #include "e/player_avatar.h"
+#include "e/services.h"
 #include "kit_effects.h"
 #include "kit_gyms.h"
 #include "saved_gym.h"
@@ -51,6 +52,23 @@ TEST_F(WallGym, AnotherBlockedTileBumps) {
   ASSERT_FALSE(heard.empty());
   EXPECT_EQ(heard.front(), 1536);
   EXPECT_EQ(std::count(heard.begin(), heard.end(), 2307), 0);
+}
+
+// The bump handler as the walk calls it, several bumps in one frame.
+TEST_F(WallGym, AShowingSegmentIsQuietAndItsNeighbourStopsIt) {
+  ASSERT_NO_FATAL_FAILURE(Enter(14, 9));
+  auto bump = [&](const ekit::KitWall &w) {
+    e_field_system_test::sSoundsHeard.clear();
+    KriromeGymmick_CheckCollision(sFieldSysPtr, w.x, w.z);
+    return e_field_system_test::sSoundsHeard;
+  };
+  EXPECT_EQ(bump(ekit::kWalls[0]), std::vector<u16>{2307});
+  EXPECT_EQ(bump(ekit::kWalls[0]), std::vector<u16>{}) << "already showing";
+  EXPECT_EQ(bump(ekit::kWalls[1]), std::vector<u16>{2307});
+  EXPECT_EQ(bump(ekit::kWalls[0]), std::vector<u16>{2307}) << "its neighbour stopped it";
+  // The animations end (six frames at most) and the segments show again.
+  for (u32 i = 0; i < 8; i++) MainLoopPass();
+  EXPECT_EQ(bump(ekit::kWalls[1]), std::vector<u16>{2307});
 }
 
 } // namespace e_krirome_gym_test
