@@ -31,6 +31,15 @@ set(E_SOURCES
   src/field/field_system.cpp
   src/field/field_task.cpp
   src/field/gymmick.cpp
+  src/field/gymmick/skeze.cpp
+  src/field/gymmick/broutha.cpp
+  src/field/gymmick/klypigloul.cpp
+  src/field/gymmick/pevraeglo.cpp
+  src/field/gymmick/skaevezei.cpp
+  src/field/gymmick/timaetoskyl.cpp
+  src/field/gymmick/krirome.cpp
+  src/field/gymmick/zheirasnav.cpp
+  src/field/gymmick/vragriv.cpp
   src/field/item_field_use.cpp
   src/field/field_transition.cpp
   src/field/fog.cpp

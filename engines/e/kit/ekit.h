@@ -140,6 +140,14 @@ constexpr uint8_t kTimeOfDayAnimIndex[5] = {0, 0, 1, 2, 3};
 constexpr uint32_t kAreaArchive = 42, kPropListArchive = 43, kTextureSetArchive = 44, kPropTextureArchive = 70,
                    kPropModelArchive = 40, kPropAttributeArchive = 107;
 constexpr uint16_t kSignModel = 1, kDoorModel = 2;
+// The elevator gym's lift, loaded with the area's other props.
+constexpr uint16_t kLiftModel = 111;
+// The spider-ride gym's creatures.
+constexpr uint16_t kSpiderModel = 118;
+// The candle gym's candles.
+constexpr uint16_t kCandleModel = 128;
+// The rotating-platform gym's three platforms share one model.
+constexpr uint16_t kPlatformModel = 130;
 constexpr uint8_t kMapBArea = 1;
 constexpr uint16_t kEdgeColors[2][8] = {{0x1000, 0x1001, 0x1002, 0x1003, 0x1004, 0x1005, 0x1006, 0x1007},
                                          {0x2000, 0x2001, 0x2002, 0x2003, 0x2004, 0x2005, 0x2006, 0x2007}};

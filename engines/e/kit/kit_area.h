@@ -146,11 +146,17 @@ inline std::vector<romfix::File> AreaFiles() {
   std::vector<romfix::File> f;
   f.push_back({ArchivePath(kAreaArchive), romfix::Varc({EAreaRecord(0, 0, 0xFFFF, 1, 0), EAreaRecord(1, 0, 0xFFFF, 1, 1)})});
   f.push_back({ArchivePath(kPropListArchive),
-               romfix::Varc({romfix::FPropModelList({kSignModel, kDoorModel}), romfix::FPropModelList({})})});
+               romfix::Varc({romfix::FPropModelList({kSignModel, kDoorModel, kLiftModel, kSpiderModel, kCandleModel, kPlatformModel}),
+                             romfix::FPropModelList({})})});
   f.push_back({ArchivePath(kTextureSetArchive), romfix::Varc({KitTextures({"ground", "water"}, 0x60)})});
   f.push_back({ArchivePath(kPropTextureArchive), romfix::Varc({KitTextures({"t"}, 0x70), KitTextures({"t"}, 0x78)})});
-  f.push_back({ArchivePath(kPropModelArchive),
-               romfix::Varc({KitPropModel("fallback", true), KitPropModel("sign"), KitPropModel("door")})});
+  std::vector<Bytes> propModels = {KitPropModel("fallback", true), KitPropModel("sign"), KitPropModel("door")};
+  propModels.resize(kPlatformModel + 1);
+  propModels[kPlatformModel] = KitPropModel("platform");
+  propModels[kCandleModel] = KitPropModel("candle");
+  propModels[kLiftModel] = KitPropModel("lift");
+  propModels[kSpiderModel] = KitPropModel("spider");
+  f.push_back({ArchivePath(kPropModelArchive), romfix::Varc(propModels)});
   f.push_back({ArchivePath(kPropAttributeArchive),
                romfix::Varc({EPropAttributes(), EPropAttributes(), EPropAttributes(false, 2, false, {0, 1})})});
   f.push_back({ArchivePath(kPropAnimationArchive), romfix::Varc({KitPropAnimation(), KitPropAnimation()})});

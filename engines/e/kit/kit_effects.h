@@ -29,19 +29,57 @@ inline const std::map<uint32_t, uint16_t> kEffectAnimFrames = {
 constexpr uint32_t kEffectPriority = 1024;
 constexpr uint16_t kWaterfallWork = 736, kWhirlpoolWork = 384, kScriptEffectWork = 384;
 
+// A one-material model and a material animation of `frames` frames, for
+// the field's effects and the gyms' 3D resources.
+inline Bytes KitEffectModel() { return g3dfix::Bmd0({g3dfix::Model("fx", {"root"}, {g3dfix::Material("mat")})}); }
+inline Bytes KitEffectAnim(uint16_t frames) { return g3dfix::AnimFile(0x30414D42, {{"mat", 'M', 0, frames}}); }
+
 inline std::vector<Bytes> EffectMembers() {
   std::vector<Bytes> members;
   for (uint32_t m = 0; m < kEffectMembers; m++) {
     bool model = false;
     for (uint32_t id : kEffectModels) model = model || id == m;
     if (model) {
-      members.push_back(g3dfix::Bmd0({g3dfix::Model("fx", {"root"}, {g3dfix::Material("mat")})}));
+      members.push_back(KitEffectModel());
       continue;
     }
     auto frames = kEffectAnimFrames.find(m);
-    members.push_back(
-        g3dfix::AnimFile(0x30414D42, {{"mat", 'M', 0, frames == kEffectAnimFrames.end() ? (uint16_t)1 : frames->second}}));
+    members.push_back(KitEffectAnim(frames == kEffectAnimFrames.end() ? (uint16_t)1 : frames->second));
   }
+  return members;
+}
+
+// The invisible-wall gym's archive 248: models 0-11, then animation k of
+// model m at 12 + 12k + m, lasting 3 + k frames.
+constexpr uint32_t kWallArchive = 248;
+inline std::vector<Bytes> WallMembers() {
+  std::vector<Bytes> members;
+  for (uint32_t m = 0; m < 12; m++) members.push_back(KitEffectModel());
+  for (uint32_t k = 0; k < 4; k++)
+    for (uint32_t m = 0; m < 12; m++) members.push_back(KitEffectAnim((uint16_t)(3 + k)));
+  return members;
+}
+
+// The sliding-tile gym's archive 257: arrow animations 0-3 (lasting 4 to
+// 7 frames), then models 0-3.
+constexpr uint32_t kArrowArchive = 257;
+inline std::vector<Bytes> ArrowMembers() {
+  std::vector<Bytes> members;
+  for (uint16_t k = 0; k < 4; k++) members.push_back(KitEffectAnim((uint16_t)(4 + k)));
+  for (uint32_t k = 0; k < 4; k++) members.push_back(KitEffectModel());
+  return members;
+}
+
+// The shrine of origin's archive 174: the three legends' models (0-2) and
+// their two animations each (3-8), 60 frames: the idle segment, then the
+// chosen one.
+constexpr uint32_t kShrineArchive = 174;
+constexpr uint32_t kShrineModels[3] = {0, 1, 2}, kShrineAnims[3][2] = {{3, 4}, {5, 6}, {7, 8}};
+constexpr int32_t kShrinePositions[3][3] = {{0x40000, 0, 0x80000}, {0x80000, 0, 0x80000}, {0xC0000, 0, 0x80000}};
+inline std::vector<Bytes> ShrineMembers() {
+  std::vector<Bytes> members;
+  for (int i = 0; i < 3; i++) members.push_back(KitEffectModel());
+  for (int i = 0; i < 6; i++) members.push_back(KitEffectAnim(60));
   return members;
 }
 

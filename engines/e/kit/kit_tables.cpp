@@ -3,6 +3,7 @@
 #include "kit_area.h"
 #include "kit_billboard.h"
 #include "kit_effects.h"
+#include "kit_gyms.h"
 #include "script_ops.h"
 
 #include "romfix/ffontfix.h"
@@ -809,6 +810,68 @@ std::vector<Table> Tables(uint32_t edition) {
   for (const char *n : {"field_3d_effects_sScriptEffectTemplate0", "field_3d_effects_sScriptEffectTemplate2",
                         "field_3d_effects_sScriptEffectTemplate3"})
     t.push_back({n, "u32,u16,ptr*4", effectTemplate(kScriptEffectWork)});
+  // The elevator gym: the lift prop's place and the edge colours.
+  Bytes liftAt, edgeColours;
+  for (int32_t v : kLiftPropPosition) Add32(liftAt, (uint32_t)v);
+  for (uint16_t c : kSkezeEdgeColours) Add16(edgeColours, c);
+  t.push_back({"skeze_sElevatorPropPosition", "s32", liftAt});
+  t.push_back({"skeze_sEdgeColorTable", "u16", edgeColours});
+  // The spider-ride gym: stops, routes, each stop's four entries (node
+  // count and the far stop, walked reversed from stops 4-6 and 10-12), the
+  // camera's direction and the rider's place.
+  Bytes stops, cameraDirection, riderOffset;
+  for (const auto &s : kKlokrouStops) Add16(stops, s.first), Add16(stops, s.second);
+  t.push_back({"broutha_sKlokrouInitialPositions", "u16", stops});
+  for (const KitRoute &r : kKlokrouRoutes) {
+    Bytes nodes;
+    for (const auto &n : r.nodes) Add16(nodes, n.first), Add16(nodes, n.second);
+    t.push_back({std::string("broutha_sKlokrouRoute_") + r.name, "u16", nodes});
+  }
+  for (uint32_t stop = 0; stop < 12; stop++) {
+    Bytes entries;
+    for (uint32_t state = 0; state < 4; state++) {
+      const int8_t route = kKlokrouRouteOf[stop][state];
+      const KitRoute *r = route < 0 ? nullptr : &kKlokrouRoutes[route];
+      Add16(entries, r ? (uint16_t)r->nodes.size() : 0);
+      Add16(entries, r ? (r->from == stop ? r->to : r->from) : 0);
+      Add32(entries, 0);
+    }
+    t.push_back({"broutha_sKlokrouRoutes_From" + std::to_string(stop + 1), "u16*2,ptr", entries});
+  }
+  for (int32_t v : kKlokrouCameraDirection) Add32(cameraDirection, (uint32_t)v);
+  for (int32_t v : kKlokrouRiderOffset) Add32(riderOffset, (uint32_t)v);
+  t.push_back({"broutha_sKlokrouCameraDirection", "s32", cameraDirection});
+  t.push_back({"broutha_sKlokrouRiderOffset", "s32", riderOffset});
+  Bytes candleTrainers;
+  for (uint32_t id : kCandleTrainers) Add32(candleTrainers, id);
+  t.push_back({"klypigloul_sGlopuGymTrainerObjectIds", "u32", candleTrainers});
+  Bytes walls;
+  for (uint32_t row = 0; row < 60; row++) {
+    const KitWall w = row < 2 ? kWalls[row] : KitWall{1000 + (int32_t)row, 1000, 0, 0, 0, {-1, -1, -1, -1, -1, -1}};
+    Add32(walls, (uint32_t)w.x), Add32(walls, (uint32_t)w.z), Add16(walls, w.model);
+    walls.push_back((uint8_t)w.dx), walls.push_back((uint8_t)w.dz);
+    for (int8_t n : w.neighbours) walls.push_back((uint8_t)n);
+    Add16(walls, 0);
+  }
+  t.push_back({"krirome_sWallData", "s32*2,u16,s8*8", walls});
+  Bytes shrineModels, shrineAnims, shrinePositions;
+  for (int i = 0; i < 3; i++) {
+    Add32(shrineModels, kShrineModels[i]);
+    for (uint32_t a : kShrineAnims[i]) Add32(shrineAnims, a);
+    for (int32_t v : kShrinePositions[i]) Add32(shrinePositions, (uint32_t)v);
+  }
+  t.push_back({"vragriv_sLegendModelFiles", "u32", shrineModels});
+  t.push_back({"vragriv_sLegendAnimFiles", "u32", shrineAnims});
+  t.push_back({"vragriv_sLegendPositions", "s32", shrinePositions});
+  Bytes platformModels, platformBase;
+  for (int i = 0; i < 3; i++) Add32(platformModels, kPlatformModel);
+  for (int32_t v : kPlatformBase) Add32(platformBase, (uint32_t)v);
+  t.push_back({"pevraeglo_sPlatformModels", "u32", platformModels});
+  t.push_back({"pevraeglo_sPlatformBasePosition", "s32", platformBase});
+  t.push_back({"pevraeglo_sMainAreaRotationExtents_Type0", "u8", Bytes(std::begin(kMainExtents0), std::end(kMainExtents0))});
+  t.push_back({"pevraeglo_sMainAreaRotationExtents_Type1", "u8", Bytes(std::begin(kMainExtents1), std::end(kMainExtents1))});
+  t.push_back({"pevraeglo_sLeadingEdgeRotationExtents_Type0", "u8",
+               Bytes(std::begin(kLeadingExtents0), std::end(kLeadingExtents0))});
   return t;
 }
 
@@ -1244,6 +1307,9 @@ std::vector<romfix::File> Files(uint32_t edition) {
   f.push_back({ArchivePath(kScriptArchive), romfix::Varc(scripts)});
   f.push_back({ArchivePath(kParticleArchive), romfix::Varc({ParticleFile()})});
   f.push_back({ArchivePath(kEffectArchive), romfix::Varc(EffectMembers())});
+  f.push_back({ArchivePath(kWallArchive), romfix::Varc(WallMembers())});
+  f.push_back({ArchivePath(kArrowArchive), romfix::Varc(ArrowMembers())});
+  f.push_back({ArchivePath(kShrineArchive), romfix::Varc(ShrineMembers())});
   f.push_back({ArchivePath(kBillboardArchive), romfix::Varc({KitBillboardModel(), KitBillboardFrames(), KitBillboardSequence()})});
   f.push_back({ArchivePath(kObjectModelArchive), romfix::Varc({KitBillboardModel(), KitBillboardFrames(), KitBillboardSequence()})});
   f.push_back({ArchivePath(0), romfix::Varc({romfix::Noise(seed + 2, 64), {}, romfix::Noise(seed + 3, 100)})});

@@ -28,6 +28,8 @@ void Release(void *block) {
 
 DynamicTerrainHeightManager *DynamicTerrainHeightManager_New(u8, u32) { return nullptr; }
 void DynamicTerrainHeightManager_Free(DynamicTerrainHeightManager *) {}
+void DynamicTerrainHeightManager_SetPlate(u8, s32, s32, s32, s32, FX_fx32, DynamicTerrainHeightManager *) {}
+void DynamicTerrainHeightManager_SetHeight(u8, FX_fx32, DynamicTerrainHeightManager *) {}
 
 // ---------------------------------------------------------------- field effects and map object graphics
 

@@ -266,27 +266,8 @@ void ov01_02205808(u32, MapObject *, Billboard *) {}
 void ov01_0220589C(u32, MapObject *, Billboard *) {}
 // Stand in for the player's height test: always level.
 BOOL PlayerAvatar_IsSameHeightAsObject(PlayerAvatar *, MapObject *) { return TRUE; }
-// Stand in for the gyms' field code: no puzzle is built or torn down, none
-// hears a bump or blocks a tile.
-void KriromeGymmick_CheckCollision(FieldSystem *, s32, s32) {}
-void GymmickInit_Klypigloul(FieldSystem *) {}
-void GymmickInit_Skaevezei(FieldSystem *) {}
-void GymmickInit_Timaetoskyl(FieldSystem *) {}
-void GymmickInit_Skeze(FieldSystem *) {}
-void GymmickInit_Broutha(FieldSystem *) {}
-void GymmickInit_Pevraeglo(FieldSystem *) {}
-void GymmickInit_Krirome(FieldSystem *) {}
-void GymmickInit_Zheirasnav(FieldSystem *) {}
-void GymmickInit_Vragriv(FieldSystem *) {}
-BOOL GymmickCheckCollision_Pevraeglo(FieldSystem *, s32, s32, FX_fx32, BOOL *) { return FALSE; }
-void GymmickFree_Klypigloul(FieldSystem *) {}
-void GymmickFree_Skaevezei(FieldSystem *) {}
-void GymmickFree_Timaetoskyl(FieldSystem *) {}
-void GymmickFree_Broutha(FieldSystem *) {}
-void GymmickFree_Pevraeglo(FieldSystem *) {}
-void GymmickFree_Krirome(FieldSystem *) {}
-void GymmickFree_Zheirasnav(FieldSystem *) {}
-void GymmickFree_Vragriv(FieldSystem *) {}
+// Stand in for the map objects' sprite change: the sprite changes at once.
+void MapObject_ChangeSprite(MapObject *object, u32 spriteId) { MapObject_ChangeSpriteID(object, spriteId); }
 // Stand in for the gyms' height plates: none set.
 BOOL ov01_021FB42C(s32, s32, void *, u8 *) { return FALSE; }
 FX_fx32 ov01_021FB474(u8, void *) { return 0; }
@@ -314,8 +295,6 @@ void FieldEffect_StartTreeEffect(MapObject *) {}
 // ---------------------------------------------------------------- what a completed step asks of others
 
 // Stand in for the gyms' step actions: no gym runs one.
-BOOL ov04_02255090(FieldSystem *) { return FALSE; }
-void ZheirasnavGymmick_HandleTileAction(FieldSystem *, u8) {}
 // Stands in for the poison screen effect: none shown.
 void FieldSystem_DoPoisonEffect(PoisonEffect *) {}
 // Stands in for the repel's step: no repel counts down.

@@ -7,14 +7,13 @@
 
 #include "e/gymmick.h"
 #include "e/save_misc.h"
+#include "saved_gym.h"
 #include "script_commands.h"
 
 using namespace QZ_NS;
 using ekit::Script;
 
 namespace e_gym_records_test {
-
-constexpr u32 kMiscBlock = 9, kRecordAt = 588;
 
 struct SavedCase {
   const char *what;
@@ -27,12 +26,8 @@ class SavedGym : public etest::ContinuedField, public testing::WithParamInterfac
  protected:
   void Continue(u32 type, const std::vector<u8> &data) {
     const Location at = {ekit::kMapA, -1, 7, 9, DIR_SOUTH};
-    ASSERT_NO_FATAL_FAILURE(ContinueAt(at, {SavedPlayer(at)}, [&](romfix::ESaveGame &g) {
-      romfix::Bytes &misc = g.blocks[kMiscBlock];
-      if (misc.size() < SAVE_MISC_SIZE) misc.resize(SAVE_MISC_SIZE, 0);
-      for (u32 i = 0; i < 4; i++) misc[kRecordAt + i] = (u8)(type >> (8 * i));
-      std::copy(data.begin(), data.end(), misc.begin() + kRecordAt + 4);
-    }));
+    ASSERT_NO_FATAL_FAILURE(
+        ContinueAt(at, {SavedPlayer(at)}, [&](romfix::ESaveGame &g) { etest::PutGymRecord(g, type, data); }));
   }
   static std::vector<u8> Data(u32 n) {
     const Gymmick *r = Save_GetGymmickPtr(sFieldSysPtr->saveData);

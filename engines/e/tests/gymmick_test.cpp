@@ -2,6 +2,7 @@
 // switches (solved with its badge, no draw), the field map's build by type
 // and the one type that can block a tile.
 #include "continued_field.h"
+#include "saved_gym.h"
 #include "e_test.h"
 
 #include <string>
@@ -118,15 +119,6 @@ TEST_F(Gyms, OnlyTheSlidingPiecesGymIsAskedAboutATile) {
 
 // The running field: the bin gym stamped as its script does, the field
 // map's next start builds its runtime; a warp clears the record.
-BOOL Task_LeaveAndCome(TaskManager *task) {
-  u32 *state = TaskManager_GetStatePtr(task);
-  switch ((*state)++) {
-  case 0: CallTask_LeaveOverworld(task); return FALSE;
-  case 1: CallTask_RestoreOverworld(task); return FALSE;
-  default: return TRUE;
-  }
-}
-
 BOOL Task_WarpToB(TaskManager *task) {
   u32 *state = TaskManager_GetStatePtr(task);
   if ((*state)++ != 0) return TRUE;
@@ -136,7 +128,7 @@ BOOL Task_WarpToB(TaskManager *task) {
 
 TEST_F(Gyms, TheFieldMapsStartBuildsTheSavedPuzzleAndAWarpClearsIt) {
   InitTimaetoskylGym(fs_);
-  ASSERT_NE(FieldSystem_CreateTask(fs_, Task_LeaveAndCome, nullptr), nullptr);
+  ASSERT_NE(FieldSystem_CreateTask(fs_, etest::Task_LeaveAndCome, nullptr), nullptr);
   ASSERT_TRUE(etest::UntilFieldIdle(200));
   EXPECT_EQ(sBinGymsBuilt, 1u);
   ASSERT_NE(FieldSystem_CreateTask(fs_, Task_WarpToB, nullptr), nullptr);

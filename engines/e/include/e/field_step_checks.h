@@ -53,7 +53,7 @@ BOOL FieldSystem_SoundplateIsActive(FieldSystem *fs, const void *data, s32 entry
 
 // The sound plate data of the resident block holding the tile, or none.
 const void *sub_02054874(FieldSystem *fs, s32 x, s32 z);
-BOOL ov04_02255090(FieldSystem *fs);
+BOOL PevraegloGymmick_OnPlayerStep(FieldSystem *fs);
 void ZheirasnavGymmick_HandleTileAction(FieldSystem *fs, u8 behavior);
 struct PlayerAvatar;
 struct PoisonEffect;

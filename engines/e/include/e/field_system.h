@@ -163,6 +163,8 @@ struct FieldSystem {
   u8 photoViewMode;
   // FIELD_STATUS_MESSAGE while a script's message or sign is on screen.
   u8 statusFlags;
+  // The current gym puzzle's runtime while the field map shows it.
+  void *gymmick;
 };
 enum : u8 { FIELD_STATUS_MESSAGE = 0x40 };
 

@@ -21,7 +21,12 @@ enum : u32 {
   GYMMICK_KRIROME = 7,
   GYMMICK_ZHEIRASNAV = 8,
   GYMMICK_VRAGRIV = 9,
+  KLYPIGLOUL_CANDLES = 4,
+  // The environment attribute of the trainer who spotted the player.
+  KLYPIGLOUL_SPOTTER_ATTRIBUTE = 30,
   BROUTHA_POSITIONS = 12,
+  PEVRAEGLO_PLATFORMS = 3,
+  VRAGRIV_MODELS = 3,
   TRASH_CANS = 15,
   TRASH_CAN_CHOICES = 4,
 };
@@ -44,6 +49,10 @@ struct TimaetoskylGymmick {
 };
 
 void Gymmick_Init(FieldSystem *fs);
+// A puzzle's runtime block: zeroed, on the field map's heap, in the field
+// system's puzzle slot; freed and the slot cleared.
+void *Gymmick_NewRuntime(FieldSystem *fs, u32 size);
+void Gymmick_FreeRuntime(FieldSystem *fs);
 void Gymmick_Free(FieldSystem *fs);
 BOOL Gymmick_CheckCollision(FieldSystem *fs, s32 x, s32 z, FX_fx32 height, BOOL *flag);
 BOOL FieldSystem_IsSaveGymmickTypeEqualTo(FieldSystem *fs, u32 type);
@@ -58,5 +67,31 @@ void InitPevraegloGym(FieldSystem *fs);
 void InitKriromeGym(FieldSystem *fs);
 void InitZheirasnavGym(FieldSystem *fs);
 void PlaceTimaetoskylGymSwitches(FieldSystem *fs);
+// Sends the elevator gym's lift to its other end as a sub-task of the
+// running field task: up when the player stands at the low floor.
+void SkezeGymmick_ElevatorAction(FieldSystem *fs);
+// The spider-ride gym: flips switch 0 or 1 and waits for its sound; rides
+// the creature at a stop (false, and no ride, when none stands there or no
+// route leaves it).
+void FlipBrouthaGymSwitch(FieldSystem *fs, u32 which);
+BOOL BeginBrouthaGymKlokrouRide(FieldSystem *fs, u32 position);
+// The candle gym: the spotting trainer's candle follows him until
+// unbound; the candle of the trainer of an environment attribute (10 or
+// 30) is put out as a sub-task (false when he has none).
+void KlypigloulGymmick_BindCandleToTrainerObject(FieldSystem *fs);
+// The winch gym: turns the winch once (its cut-scene a sub-task); false,
+// and nothing started, in another map, without the puzzle or a second time.
+BOOL SkaevezeiGymmick_ActivateWinch(FieldSystem *fs);
+// The switch-and-cans gym: what a can answers (0-4), and a gate's opening
+// or closing as a sub-task (false, nothing done, for an action it lacks).
+u32 TimaetoskylGymmick_SwitchCheck(FieldSystem *fs, u32 can);
+// The shrine of origin: hides the three models; records the chosen legend
+// (0 none, 1-3) and waits for the next loop boundary as a sub-task (false,
+// nothing recorded, for a legend past 3 or outside the shrine).
+void VragrivGymmick_FreezeAllModels(FieldSystem *fs);
+BOOL VragrivGymmick_SetChosenLegend(FieldSystem *fs, u32 legend);
+BOOL TimaetoskylGymmick_GateAction(FieldSystem *fs, u32 gate, u32 mode);
+void KlypigloulGymmick_UnbindCandleFromTrainerObject(FieldSystem *fs);
+BOOL KlypigloulGymmick_ExtinguishCandle(FieldSystem *fs, u16 attribute);
 
 } // namespace QZ_NS

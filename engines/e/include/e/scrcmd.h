@@ -91,6 +91,10 @@ ScrCmdBody ScrCmd_560;
 // The gym puzzles.
 ScrCmdBody ScrCmd_KlypigloulGymInit, ScrCmd_SkaevezeiGymInit, ScrCmd_TimaetoskylGymInit, ScrCmd_ResampleTimaetoskylGymCans;
 ScrCmdBody ScrCmd_SkezeGymInit, ScrCmd_BrouthaGymInit, ScrCmd_PevraegloGymInit, ScrCmd_KriromeGymInit, ScrCmd_ZheirasnavGymInit;
+ScrCmdBody ScrCmd_SkezeGymElevator, ScrCmd_BrouthaGymKlokrou, ScrCmd_BrouthaGymSwitch;
+ScrCmdBody ScrCmd_BindKlypigloulGymCandleToTrainerSprite, ScrCmd_UnbindKlypigloulGymCandleFromTrainerSprite, ScrCmd_ExtinguishKlypigloulGymCandle;
+ScrCmdBody ScrCmd_SkaevezeiGymTurnWinch, ScrCmd_TimaetoskylGymLockAction, ScrCmd_TimaetoskylGymCanCheck;
+ScrCmdBody ScrCmd_PogumarnStageGymmickInit, ScrCmd_819, ScrCmd_820;
 ScrCmdBody ScrCmd_FlashEffect, ScrCmd_255, ScrCmd_256, ScrCmd_SetSpawn, ScrCmd_GetPlayerGender, ScrCmd_HealParty, ScrNative_WaitFade;
 // The dress-up photos: kind 0 the eleven photos, another kind the five
 // pictures; a portrait viewer's record for one that is stored.

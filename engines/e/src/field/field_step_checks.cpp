@@ -108,7 +108,7 @@ void StopSoundplate(FieldSystem *fs) {
 } // namespace
 
 BOOL FieldSystem_ProcessStep(FieldSystem *fs) {
-  if (Save_Gymmick_GetType(Save_GetGymmickPtr(fs->saveData)) == GYM_SLIDING_FLOOR && ov04_02255090(fs)) return TRUE;
+  if (Save_Gymmick_GetType(Save_GetGymmickPtr(fs->saveData)) == GYM_SLIDING_FLOOR && PevraegloGymmick_OnPlayerStep(fs)) return TRUE;
   PlayerAvatar *avatar = fs->playerAvatar;
   const s32 x = PlayerAvatar_GetXCoord(avatar), z = PlayerAvatar_GetZCoord(avatar);
   const u8 standing = GetMetatileBehavior(fs, x, z);

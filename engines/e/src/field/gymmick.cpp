@@ -4,10 +4,13 @@
 #include "e/gymmick.h"
 
 #include <cstdio>
+#include <cstring>
 
 #include "base/machine_mem.h"
 
+#include "e/field_map.h"
 #include "e/field_system.h"
+#include "e/heap.h"
 #include "e/math_util.h"
 #include "e/player_data.h"
 #include "e/rom_table.h"
@@ -112,6 +115,18 @@ void Gymmick_Free(FieldSystem *fs) {
 BOOL Gymmick_CheckCollision(FieldSystem *fs, s32 x, s32 z, FX_fx32 height, BOOL *flag) {
   const u32 type = Type(fs);
   return sCheckCollisionFuncs[type] ? sCheckCollisionFuncs[type](fs, x, z, height, flag) : FALSE;
+}
+
+void *Gymmick_NewRuntime(FieldSystem *fs, u32 size) {
+  void *block = Heap_Alloc(HEAP_FIELD_MAP, size);
+  if (block) std::memset(block, 0, size);
+  fs->gymmick = block;
+  return block;
+}
+
+void Gymmick_FreeRuntime(FieldSystem *fs) {
+  if (fs->gymmick) Heap_Free(fs->gymmick);
+  fs->gymmick = nullptr;
 }
 
 BOOL FieldSystem_IsSaveGymmickTypeEqualTo(FieldSystem *fs, u32 type) { return Type(fs) == type; }
