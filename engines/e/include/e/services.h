@@ -257,11 +257,9 @@ void GymmickInit_Zheirasnav(FieldSystem *fs);
 void GymmickInit_Vragriv(FieldSystem *fs);
 BOOL GymmickCheckCollision_Pevraeglo(FieldSystem *fs, s32 x, s32 z, FX_fx32 height, BOOL *flag);
 // What the candle gym asks of the map objects: a sprite change (animated on
-// a 3D-model object), whether a sprite reload is pending, the 3D model.
+// a 3D-model object).
 struct MapObject;
 void MapObject_ChangeSprite(MapObject *object, u32 spriteId);
-BOOL ov01_021FA2D4(MapObject *object);
-G3dModel *ov01_021F72DC(MapObject *object);
 // Each type's teardown of its runtime (the elevator gym keeps none).
 void GymmickFree_Klypigloul(FieldSystem *fs);
 void GymmickFree_Skaevezei(FieldSystem *fs);

@@ -8,6 +8,7 @@
 #include "base/machine_mem.h"
 #include "g3d/g3d_mdl.h"
 
+#include "e/billboard.h"
 #include "e/field_map.h"
 #include "e/field_system.h"
 #include "e/field_task.h"
@@ -15,6 +16,8 @@
 #include "e/gymmick.h"
 #include "e/heap.h"
 #include "e/map_object.h"
+#include "e/map_object_gfx.h"
+#include "e/map_object_renderers.h"
 #include "e/map_prop.h"
 #include "e/rom_table.h"
 #include "e/save_misc.h"
@@ -74,7 +77,8 @@ void ApplyFogToMapObjects(FieldSystem *fs) {
   const s32 count = MapObjectManager_GetObjectCount(fs->mapObjectManager);
   for (s32 i = 0; i < count; i++) {
     if (!(MapObject_GetFlags(&objects[i]) & MAP_OBJ_ACTIVE)) continue;
-    if (G3dModel *model = ov01_021F72DC(&objects[i])) QVS_G3dMdlSetMdlFogEnableFlagAll(model, FALSE);
+    Billboard *billboard = ov01_021F72DC(&objects[i]);
+    if (G3dModel *model = billboard ? sub_02023F90(billboard) : nullptr) QVS_G3dMdlSetMdlFogEnableFlagAll(model, FALSE);
   }
 }
 
