@@ -24,11 +24,6 @@ void Release(void *block) {
 }
 } // namespace
 
-// ---------------------------------------------------------------- dynamic heights
-
-DynamicTerrainHeightManager *DynamicTerrainHeightManager_New(u8, u32) { return nullptr; }
-void DynamicTerrainHeightManager_Free(DynamicTerrainHeightManager *) {}
-
 // ---------------------------------------------------------------- field effects and map object graphics
 
 FieldEffectManager *FieldEffectManager_New(FieldSystem *, u32, u32) { return nullptr; }
@@ -49,7 +44,7 @@ void ov01_02203F2C(FieldAnimManager *, float) {}
 // No link: no other players to place.
 void CommPlayerManager_ForcePosition(void) {}
 
-// ---------------------------------------------------------------- banner, signs, textures, H-blank
+// ---------------------------------------------------------------- banner, signs, textures
 
 FieldDrawMapNameInfo *FieldDrawMapNameInfo_Create(BgConfig *) { return nullptr; }
 void FieldDrawMapNameInfo_Destroy(FieldDrawMapNameInfo *) {}
@@ -61,10 +56,6 @@ u32 FieldTextureManager_LoadTexture(FieldTextureManager *, G3dTextureBlock *) { 
 void FieldTextureManager_Free(FieldTextureManager *) {}
 void FieldTextureManager_FreeAllSlots(FieldTextureManager *) {}
 void FieldTextureManager_Destroy(FieldTextureManager *) {}
-HBlankSystem *HBlankSystem_New(u32) { return nullptr; }
-void HBlankSystem_Delete(HBlankSystem *) {}
-PoisonEffect *ov01_021FB5D4(u32, HBlankSystem *) { return nullptr; }
-void ov01_021FB610(PoisonEffect *) {}
 
 // ---------------------------------------------------------------- gyms, extensions, bottom screen
 
