@@ -44,18 +44,13 @@ void ov01_02203F2C(FieldAnimManager *, float) {}
 // No link: no other players to place.
 void CommPlayerManager_ForcePosition(void) {}
 
-// ---------------------------------------------------------------- banner, signs, textures
+// ---------------------------------------------------------------- banner and signs
 
 FieldDrawMapNameInfo *FieldDrawMapNameInfo_Create(BgConfig *) { return nullptr; }
 void FieldDrawMapNameInfo_Destroy(FieldDrawMapNameInfo *) {}
 Signposts *Signpost_Init(u32) { return nullptr; }
 void Signpost_Free(Signposts *) {}
 void Signpost_DoCurrentCommand(FieldSystem *) {}
-FieldTextureManager *FieldTextureManager_Init(void) { return nullptr; }
-u32 FieldTextureManager_LoadTexture(FieldTextureManager *, G3dTextureBlock *) { return 0; }
-void FieldTextureManager_Free(FieldTextureManager *) {}
-void FieldTextureManager_FreeAllSlots(FieldTextureManager *) {}
-void FieldTextureManager_Destroy(FieldTextureManager *) {}
 
 // ---------------------------------------------------------------- gyms, extensions, bottom screen
 
