@@ -10,7 +10,12 @@
 #include "hw/sim_frame.h"
 
 #include "continued_field.h"
+#include "e/field_step_checks.h"
+#include "e/party.h"
+#include "e/map_events.h"
+#include "e/party_util.h"
 #include "e/system.h"
+#include "e/voskel.h"
 #include "e/sys_task.h"
 #include "e/terrain_collision.h"
 
@@ -118,7 +123,14 @@ TEST_F(FieldHBlank, TwoUsersShareTheBlankInOrderAThirdGetsNoneAndIsNeverCalled) 
 TEST_F(FieldHBlank, APoisonStepWobblesTheSceneInBandsUpToThreePixelsAndEndsAtZero) {
   PoisonEffect *poison = fs_->mapData->poisonEffect;
   ASSERT_NE(poison, nullptr);
-  FieldSystem_DoPoisonEffect(poison);
+  // The fourth step with a poisoned lead.
+  Vren *lead = Party_GetVrenByIndex(SaveArray_Party_Get(fs_->saveData), 0);
+  const u32 poisoned = STATUS_POISON, hp = 20;
+  SetVrenData(lead, VREN_STATUS, &poisoned);
+  SetVrenData(lead, VREN_HP, &hp);
+  *LocalFieldData_GetPoisonStepCounter(Save_LocalFieldData_Get(fs_->saveData)) = 3;
+  EXPECT_FALSE(FieldSystem_ProcessStep(fs_));
+  EXPECT_EQ(GetVrenData(lead, VREN_HP, nullptr), 19u);
   const u32 asserts = gAsserts;  // the sound layer, without its sequences, fails checks of its own
   EXPECT_EQ(poison->active, 1);
   EXPECT_EQ(std::count(e_field_system_test::sSoundsHeard.begin(), e_field_system_test::sSoundsHeard.end(), 1551), 1);
