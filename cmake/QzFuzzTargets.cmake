@@ -576,3 +576,6 @@ qz_fuzz_row(engines/e e_area fuzz/area_fuzz.cpp fuzz/e_area)
 qz_fuzz_row(engines/e e_landdata fuzz/landdata_fuzz.cpp fuzz/e_landdata INCLUDE_DIRS kit)
 # The area light files: any text parses into templates inside their ranges.
 qz_fuzz_row(engines/e e_lights fuzz/lights_fuzz.cpp fuzz/e_lights)
+# The map's texture animations over any archive 139: at most 16 animate,
+# every copy from inside its own frame file.
+qz_fuzz_row(engines/e e_texanim fuzz/texanim_fuzz.cpp fuzz/e_texanim)

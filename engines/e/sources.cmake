@@ -90,6 +90,8 @@ set(E_SOURCES
   src/field/weather_manager.cpp
   src/field/wild_encounter.cpp
   src/field/wild_generation.cpp
+  src/field/dynamic_height_hblank.cpp
+  src/field/field_texture_manager.cpp
   src/graphics/bg_char.cpp
   src/graphics/billboard.cpp
   src/graphics/brightness.cpp

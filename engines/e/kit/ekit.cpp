@@ -85,7 +85,8 @@ void Build(const std::string &outDir) {
                                      std::pair<const char *, std::vector<Seed>>{"e_encounters", EncountersSeeds()},
                                      std::pair<const char *, std::vector<Seed>>{"e_area", AreaSeeds()},
                                      std::pair<const char *, std::vector<Seed>>{"e_landdata", LandDataSeeds()},
-                                     std::pair<const char *, std::vector<Seed>>{"e_lights", LightsSeeds()}}) {
+                                     std::pair<const char *, std::vector<Seed>>{"e_lights", LightsSeeds()},
+                                     std::pair<const char *, std::vector<Seed>>{"e_texanim", TexAnimSeeds()}}) {
     const fs::path dir = fs::path(outDir) / "seeds" / entry;
     fs::create_directories(dir);
     for (const Seed &s : list)

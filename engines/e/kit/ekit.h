@@ -952,6 +952,9 @@ std::vector<Seed> AreaSeeds();
 std::vector<Seed> LandDataSeeds();
 // The light fuzz entry's: the outdoor file, and one past its ranges.
 std::vector<Seed> LightsSeeds();
+// The texture animation entry's: the kit's archive 139, and lists past
+// their member, frames and ends.
+std::vector<Seed> TexAnimSeeds();
 std::vector<Seed> TrainerSeeds();
 // The day care fuzz entry's seeds: block 7, then the egg-move member.
 std::vector<Seed> DaycareSeeds();

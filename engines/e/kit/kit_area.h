@@ -142,6 +142,27 @@ inline Bytes KitLightFile(uint32_t id) {
   if (id == 1) return romfix::FLightText({KitLight(kLightEnds[0], 0), KitLight(kLightEnds[1], 8)});
   return romfix::FLightText({KitLight(kLightEnds[1], (int32_t)id)});
 }
+// Texture animations (archive 139): the list animates set 0's "water"
+// through frame file textures 2 and 3, four frames each, and a "lake" no
+// set has. The frame file holds four images of the water's 128 bytes,
+// image i filled with 0xC0 + i.
+constexpr uint32_t kTexAnimArchive = 139, kTexAnimFrameImages = 4;
+constexpr uint8_t kTexAnimFill = 0xC0;
+inline std::vector<romfix::FTextureAnimation> KitTextureAnimations() {
+  return {{"water", {{2, 4}, {3, 4}}}, {"lake", {{0, 2}, {1, 2}}}};
+}
+inline Bytes KitTextureAnimationFrames() {
+  constexpr uint32_t image = 128;  // a 16 by 16 texture of 16 colours
+  g3dfix::TexData data;
+  std::vector<g3dfix::Texture> textures;
+  for (uint32_t i = 0; i < kTexAnimFrameImages; i++) {
+    textures.push_back({"frame" + std::to_string(i), kParam16x16x4Prop | (uint32_t)(data.images.size() / 8), image});
+    data.images.insert(data.images.end(), image, (uint8_t)(kTexAnimFill + i));
+  }
+  data.palettes.assign(32, kTexAnimFill);
+  data.paletteNames = {{"p", 0, 0}};
+  return g3dfix::Btx0(textures, data);
+}
 inline std::vector<romfix::File> AreaFiles() {
   std::vector<romfix::File> f;
   f.push_back({ArchivePath(kAreaArchive), romfix::Varc({EAreaRecord(0, 0, 0xFFFF, 1, 0), EAreaRecord(1, 0, 0xFFFF, 1, 1)})});
@@ -162,6 +183,9 @@ inline std::vector<romfix::File> AreaFiles() {
   f.push_back({ArchivePath(kPropAnimationArchive), romfix::Varc({KitPropAnimation(), KitPropAnimation()})});
   f.push_back({kDrawTablePaths[0], romfix::FMaterialShapeTable({{0, 0}, {0, 0}, {2, 0}}, {{0, 0}, {0, 1}})});
   for (uint32_t id = 0; id < 5; id++) f.push_back({kLightPaths[id], KitLightFile(id)});
+  f.push_back({ArchivePath(kTexAnimArchive),
+               romfix::Varc({romfix::FTextureAnimationTable(KitTextureAnimations()), KitTextureAnimationFrames(),
+                             KitTextureAnimationFrames()})});
   return f;
 }
 

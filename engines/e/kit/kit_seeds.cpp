@@ -442,4 +442,26 @@ std::vector<Seed> BagSeeds() {
   return seeds;
 }
 
+std::vector<Seed> TexAnimSeeds() {
+  std::vector<Seed> seeds;
+  const Bytes frames = KitTextureAnimationFrames();
+  seeds.push_back({"kit_texanim", romfix::Varc({romfix::FTextureAnimationTable(KitTextureAnimations()), frames, frames})});
+  // The entry takes member 1's textures as the map's set.
+  seeds.push_back({"own_set", romfix::Varc({romfix::FTextureAnimationTable({{"frame1", {{2, 1}, {3, 0}}},
+                                                                              {"frame0", {{1, 0}, {0, 2}}}}),
+                                             frames, frames})});
+  // A count past the member, a frame past the file's four, eighteen pairs
+  // without an end, seventeen entries of one name, a frame file cut short.
+  std::vector<std::array<uint8_t, 2>> full(18, {1, 0});
+  std::vector<romfix::FTextureAnimation> list = {{"frame2", {{0, 1}, {9, 0}, {3, 2}}}, {"frame0", full}};
+  list.resize(17, {"frame3", {{2, 0}, {3, 0}}});
+  Bytes table = romfix::FTextureAnimationTable(list);
+  table[0] = 60;
+  Bytes cut(frames.begin(), frames.begin() + (long)frames.size() / 2);
+  std::vector<Bytes> members = {table, frames, frames, cut};
+  members.resize(18, frames);
+  seeds.push_back({"past_their_bounds", romfix::Varc(members)});
+  return seeds;
+}
+
 } // namespace ekit

@@ -24,13 +24,6 @@ void Release(void *block) {
 }
 } // namespace
 
-// ---------------------------------------------------------------- dynamic heights
-
-DynamicTerrainHeightManager *DynamicTerrainHeightManager_New(u8, u32) { return nullptr; }
-void DynamicTerrainHeightManager_Free(DynamicTerrainHeightManager *) {}
-void DynamicTerrainHeightManager_SetPlate(u8, s32, s32, s32, s32, FX_fx32, DynamicTerrainHeightManager *) {}
-void DynamicTerrainHeightManager_SetHeight(u8, FX_fx32, DynamicTerrainHeightManager *) {}
-
 // ---------------------------------------------------------------- field effects and map object graphics
 
 FieldEffectManager *FieldEffectManager_New(FieldSystem *, u32, u32) { return nullptr; }
@@ -51,22 +44,13 @@ void ov01_02203F2C(FieldAnimManager *, float) {}
 // No link: no other players to place.
 void CommPlayerManager_ForcePosition(void) {}
 
-// ---------------------------------------------------------------- banner, signs, textures, H-blank
+// ---------------------------------------------------------------- banner and signs
 
 FieldDrawMapNameInfo *FieldDrawMapNameInfo_Create(BgConfig *) { return nullptr; }
 void FieldDrawMapNameInfo_Destroy(FieldDrawMapNameInfo *) {}
 Signposts *Signpost_Init(u32) { return nullptr; }
 void Signpost_Free(Signposts *) {}
 void Signpost_DoCurrentCommand(FieldSystem *) {}
-FieldTextureManager *FieldTextureManager_Init(void) { return nullptr; }
-u32 FieldTextureManager_LoadTexture(FieldTextureManager *, G3dTextureBlock *) { return 0; }
-void FieldTextureManager_Free(FieldTextureManager *) {}
-void FieldTextureManager_FreeAllSlots(FieldTextureManager *) {}
-void FieldTextureManager_Destroy(FieldTextureManager *) {}
-HBlankSystem *HBlankSystem_New(u32) { return nullptr; }
-void HBlankSystem_Delete(HBlankSystem *) {}
-PoisonEffect *ov01_021FB5D4(u32, HBlankSystem *) { return nullptr; }
-void ov01_021FB610(PoisonEffect *) {}
 
 // ---------------------------------------------------------------- gyms, extensions, bottom screen
 

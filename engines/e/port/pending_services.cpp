@@ -240,10 +240,8 @@ u32 EncounterTransition_ChooseForField(u32, u32, u32) { return 0; }
 void EncounterTransition_LoadOverlay(u32) {}
 void EncounterTransition_Start(u32, FieldSystem *, BOOL *done) { *done = TRUE; }
 void EncounterTransition_UnloadOverlay(u32) {}
-// Stand in for the field map's banner and horizontal-blank effects: none yet.
+// Stand in for the field map's banner: none yet.
 void FieldSystem_DrawMapNameAnimation(FieldSystem *) {}
-void HBlankSystem_Start(HBlankSystem *) {}
-void HBlankSystem_Stop(HBlankSystem *) {}
 // Stand in for the safari and bug-contest battles: they end at once.
 BOOL Task_SafariEncounter(TaskManager *) { return TRUE; }
 BOOL Task_BugContestEncounter(TaskManager *) { return TRUE; }
@@ -268,9 +266,6 @@ void ov01_0220589C(u32, MapObject *, Billboard *) {}
 BOOL PlayerAvatar_IsSameHeightAsObject(PlayerAvatar *, MapObject *) { return TRUE; }
 // Stand in for the map objects' sprite change: the sprite changes at once.
 void MapObject_ChangeSprite(MapObject *object, u32 spriteId) { MapObject_ChangeSpriteID(object, spriteId); }
-// Stand in for the gyms' height plates: none set.
-BOOL ov01_021FB42C(s32, s32, void *, u8 *) { return FALSE; }
-FX_fx32 ov01_021FB474(u8, void *) { return 0; }
 // Stands in for the safari objects' configuration: every kind is model 0
 // on one tile.
 void GetSafariObjectConfig(u8 *out, u32, u32) { out[0] = 0, out[1] = 1 << 1 | 1 << 4, out[2] = 0; }
@@ -294,9 +289,6 @@ void FieldEffect_StartTreeEffect(MapObject *) {}
 
 // ---------------------------------------------------------------- what a completed step asks of others
 
-// Stand in for the gyms' step actions: no gym runs one.
-// Stands in for the poison screen effect: none shown.
-void FieldSystem_DoPoisonEffect(PoisonEffect *) {}
 // Stands in for the repel's step: no repel counts down.
 // Stands in for the phone's call trigger: no phone rings.
 void sub_02092E14(void *, u32, BOOL) {}

@@ -108,10 +108,6 @@ BOOL MapLoadManager_HasEnded(MapLoadManager *manager);
 void MapLoadManager_FreeVARCAndLoadedMapBuffers(MapLoadManager *manager);
 DynamicTerrainHeightManager *DynamicTerrainHeightManager_New(u8 count, u32 heapId);
 void DynamicTerrainHeightManager_Free(DynamicTerrainHeightManager *manager);
-// A rectangle of tiles walked at a height code sets, and that height.
-void DynamicTerrainHeightManager_SetPlate(u8 index, s32 x, s32 z, s32 width, s32 depth, FX_fx32 height,
-                                          DynamicTerrainHeightManager *manager);
-void DynamicTerrainHeightManager_SetHeight(u8 index, FX_fx32 height, DynamicTerrainHeightManager *manager);
 
 FieldEffectManager *FieldEffectManager_New(FieldSystem *fs, u32 rendererCapacity, u32 heapId);
 void FieldEffectManager_InitAnimManagerList(FieldEffectManager *manager, u32 capacity);

@@ -13,6 +13,7 @@
 #include "e/field_system.h"
 #include "e/field_task.h"
 #include "e/gymmick.h"
+#include "e/hblank_system.h"
 #include "e/heap.h"
 #include "e/map_object.h"
 #include "e/map_prop.h"
@@ -99,7 +100,7 @@ void RunTrip(SysTask *self, ElevatorTrip *trip, FX_fx32 step, FX_fx32 end) {
     }
     break;
   case TRIP_ARRIVE:
-    DynamicTerrainHeightManager_SetHeight(LIFT_AREA, end, Heights(fs));
+    ov01_021FB4A0(LIFT_AREA, end, Heights(fs));
     MapObject_SetIgnoreHeights(Player(fs), FALSE);
     MapObject_UpdateHeight(Player(fs));
     PlaySE(SE_LIFT_STOPPED);
@@ -142,7 +143,7 @@ BOOL Task_SkezeGymmick_ElevatorDown(TaskManager *task) { return RunTripTask(task
 
 void GymmickInit_Skeze(FieldSystem *fs) {
   if (fs->mapProps) MapPropManager_LoadOne(fs->mapProps, LIFT_MODEL, &sElevatorPropPosition, nullptr);
-  DynamicTerrainHeightManager_SetPlate(LIFT_AREA, LIFT_X, LIFT_Z, LIFT_SIZE, LIFT_SIZE, LOW, Heights(fs));
+  ov01_021FB3E4(LIFT_AREA, LIFT_X, LIFT_Z, LIFT_SIZE, LIFT_SIZE, LOW, Heights(fs));
   const u32 up = *reinterpret_cast<const u32 *>(
       Save_Gymmick_AssertMagic_GetData(Save_GetGymmickPtr(fs->saveData), GYMMICK_SKEZE));
   if (up > 1) QJX_AssertFail();
@@ -153,7 +154,7 @@ void GymmickInit_Skeze(FieldSystem *fs) {
     at.y = height;
     MapProp_SetTranslation(lift, &at);
   }
-  DynamicTerrainHeightManager_SetHeight(LIFT_AREA, height, Heights(fs));
+  ov01_021FB4A0(LIFT_AREA, height, Heights(fs));
   G3X_SetEdgeColorTable(sEdgeColorTable);
 }
 
