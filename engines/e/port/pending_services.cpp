@@ -255,7 +255,6 @@ void CommPlayerManager_Update(FieldSystem *, BOOL) {}
 // Stand in for the field map's effects: none made.
 void ov01_022008B4(PlayerAvatar *) {}
 void *ov01_021FE7DC(MapObject *, s32, s32, s32, s32) { return nullptr; }
-void ov01_021F1640(void *) {}
 // Stand in for the keyed-model effects: none made.
 void *ov01_021FD2EC(MapObject *, const VEC_Vec *) { return nullptr; }
 // Stand in for the companion's sprite adjustments: no statue, no rare
