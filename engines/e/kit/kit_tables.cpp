@@ -474,6 +474,9 @@ std::vector<Table> Tables(uint32_t edition) {
   for (uint32_t k = 0; k <= 23; k++) Add32(effectTemplates, k), Add32(effectTemplates, 0), Add32(effectTemplates, 0);
   t.push_back({"field_map_defaultFieldEffectRenderers", "u8", effectKinds});
   t.push_back({"ov01_02208C5C", "u32,ptr*2", effectTemplates});
+  Bytes reflectionDepths;
+  for (uint32_t kind = 0; kind < 6; kind++) Add32(reflectionDepths, kReflectionDepths[kind]);
+  t.push_back({"field_reflections_sBillboardReflectionDepths", "s32", reflectionDepths});
   Bytes edges, drawPaths(2 * 64, 0);
   for (const auto &row : kEdgeColors)
     for (uint16_t c : row) Add16(edges, c);
@@ -1252,7 +1255,14 @@ std::vector<romfix::File> Files(uint32_t edition) {
   f.push_back({ArchivePath(kEffectArchive), romfix::Varc(EffectMembers())});
   f.push_back({ArchivePath(kBillboardArchive), romfix::Varc({KitBillboardModel(), KitBillboardFrames(), KitBillboardSequence()})});
   f.push_back({ArchivePath(kObjectModelArchive), romfix::Varc({KitBillboardModel(), KitBillboardFrames(), KitBillboardSequence()})});
-  f.push_back({ArchivePath(kFieldEffectArchive), romfix::Varc({KitBillboardModel(), KitBillboardFrames(), KitBillboardSequence()})});
+  {
+    std::vector<Bytes> effects(kFieldEffectMembers);
+    effects[kFieldEffectModel] = effects[kFieldEffectReflectionModel] = effects[kFieldEffectLargeReflectionModel] =
+        KitBillboardModel();
+    effects[kFieldEffectTexture] = KitBillboardFrames();
+    effects[kFieldEffectAnim] = KitBillboardSequence();
+    f.push_back({ArchivePath(kFieldEffectArchive), romfix::Varc(effects)});
+  }
   f.push_back({ArchivePath(0), romfix::Varc({romfix::Noise(seed + 2, 64), {}, romfix::Noise(seed + 3, 100)})});
   return f;
 }

@@ -36,8 +36,6 @@ void FieldEffect_InitRenderObject(FieldEffectManager *) {}
 // The effect kinds' renderers: no shared graphics, nothing to free.
 void *ov01_021FD41C(FieldEffectManager *) { return nullptr; }
 void ov01_021FD440(void *) {}
-void *ov01_021FDA14(FieldEffectManager *) { return nullptr; }
-void ov01_021FDA30(void *) {}
 void *ov01_021FE200(FieldEffectManager *) { return nullptr; }
 void ov01_021FE220(void *) {}
 void *ov01_02200858(FieldEffectManager *) { return nullptr; }
