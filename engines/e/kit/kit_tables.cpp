@@ -477,6 +477,7 @@ std::vector<Table> Tables(uint32_t edition) {
   Bytes reflectionDepths;
   for (uint32_t kind = 0; kind < 6; kind++) Add32(reflectionDepths, kReflectionDepths[kind]);
   t.push_back({"field_reflections_sBillboardReflectionDepths", "s32", reflectionDepths});
+  t.push_back({"field_reflections_sObjectReflectionDepths", "s32", reflectionDepths});
   Bytes edges, drawPaths(2 * 64, 0);
   for (const auto &row : kEdgeColors)
     for (uint16_t c : row) Add16(edges, c);

@@ -304,7 +304,6 @@ void FieldEffect_StartShadowKind2(MapObject *) {}
 void FieldEffect_StartSplash(MapObject *, s32, s32, s32) {}
 void FieldEffect_StartMud(MapObject *, s32, s32, s32) {}
 void FieldEffect_StartLanding(MapObject *) {}
-void FieldEffect_StartReflection(MapObject *, u32) {}
 void FieldEffect_StartCompanionReflection(MapObject *, u32) {}
 
 // Stands in for a fruit tree's effect: none shown.

@@ -108,6 +108,71 @@ TEST_F(SpriteSwitch, AReflectedObjectsOldLookKeepsAWobblingReflectionUntilTheSwi
   EXPECT_EQ(etest::gAsserts, 0u);
 }
 
+// What the step checks do for an object beside a mirror: its reflection
+// flag and the effect.
+TEST_F(SpriteSwitch, AMapObjectsReflectionFollowsItsLookAndEndsWithItsFlag) {
+  FieldEffectManager *effects = fs_->fieldEffects;
+  BillboardList *mirrors = effects->resources->billboards;
+  struct {
+    u32 kind;
+    FX_fx32 secondScale;
+  } cases[] = {{REFLECTION_PUDDLE, 4096 + 128}, {REFLECTION_FLOOR, 4096}};
+  for (const auto &c : cases) {
+    person_->flags |= MAP_OBJ_REFLECTION;
+    ov01_021FDA74(person_, c.kind);
+    FieldAnimManager *e = nullptr;
+    for (u32 i = 0; i < effects->effects->capacity; i++)
+      if (FieldAnimManager_IsInUse(&effects->effects->slots[i])) e = &effects->effects->slots[i];
+    ASSERT_NE(e, nullptr);
+    auto *w = static_cast<MapObjectReflection *>(FieldAnimManager_GetContext(e));
+    ASSERT_TRUE(w->created);
+    EXPECT_EQ(mirrors->used, 1u);
+    Billboard *own = ov01_021F72DC(person_);
+    sub_02023EE0(own, 1);
+    sub_02023F1C(own, 5 * 4096);
+    for (int i = 0; i < 2; i++) MainLoopPass();
+    EXPECT_EQ(w->scale.x, c.secondScale) << c.kind;
+    VEC_Vec at, pos;
+    FieldAnimManager_GetPosition(e, &at);
+    MapObject_CopyPositionVector(person_, &pos);
+    // Moved by the object's draw offset, then seven units toward the camera.
+    const VEC_Vec *offset = MapObject_GetFacingVector(person_);
+    EXPECT_EQ(at.x, pos.x + offset->x);
+    EXPECT_EQ(at.z, pos.z + offset->z - 7 * 4096);
+    EXPECT_EQ(sub_02023EF4(w->billboard), sub_02023EF4(own)) << "it animates with the object";
+    EXPECT_EQ(sub_02023F30(w->billboard), sub_02023F30(own));
+    EXPECT_EQ(sub_02023EB8(w->billboard), 1u);
+    person_->flags |= MAP_OBJ_HIDDEN;
+    MainLoopPass();
+    EXPECT_EQ(sub_02023EB8(w->billboard), 0u) << "not drawn while the object is hidden";
+    person_->flags &= ~MAP_OBJ_HIDDEN;
+    // The checks take the flag away: the effect ends and its billboard goes.
+    person_->flags &= ~MAP_OBJ_REFLECTION;
+    MainLoopPass();
+    EXPECT_FALSE(FieldAnimManager_IsInUse(e));
+    EXPECT_EQ(mirrors->used, 0u);
+  }
+  EXPECT_EQ(etest::gAsserts, 0u);
+}
+
+TEST_F(SpriteSwitch, AReflectionWaitsForItsObjectsGraphics) {
+  HoldLoads(true);
+  ov01_021FA930(person_, kBike);
+  ASSERT_TRUE(ov01_021FA2D4(person_));
+  person_->flags |= MAP_OBJ_REFLECTION;
+  FieldAnimManager *e = ov01_021FDA74(person_, REFLECTION_WATER);
+  ASSERT_NE(e, nullptr);
+  auto *w = static_cast<MapObjectReflection *>(FieldAnimManager_GetContext(e));
+  EXPECT_FALSE(w->created) << "its graphics are pending";
+  MainLoopPass();
+  EXPECT_FALSE(w->created);
+  HoldLoads(false);
+  for (int i = 0; i < 3 && !w->created; i++) MainLoopPass();
+  EXPECT_TRUE(w->created);
+  EXPECT_TRUE(FieldAnimManager_IsInUse(e));
+  EXPECT_EQ(etest::gAsserts, 0u);
+}
+
 TEST_F(SpriteSwitch, APendingObjectSwitchesPlainlyAndASecondSwitchKeepsTheFirstOldLook) {
   HoldLoads(true);
   ov01_021FA930(person_, kBike);

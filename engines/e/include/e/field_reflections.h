@@ -46,6 +46,26 @@ struct BillboardReflection {
   VEC_Vec base;
 };
 
+struct MapObject;
+
+struct MapObjectReflection {
+  u32 objectId;
+  u32 mapId;
+  u32 spriteId;
+  BOOL created;
+  u32 kind;
+  FieldSystem *fieldSystem;
+  FieldEffectManager *manager;
+  ReflectionRenderer *renderer;
+  MapObject *object;
+  Billboard *billboard;
+  VEC_Vec scale;
+  FX_fx32 scaleSpeed;
+};
+
+FieldAnimManager *ov01_021FDA74(MapObject *object, u32 kind);
+void ov01_021FDC7C(FieldAnimManager *effect, MapObjectReflection *work);
+void ov01_021FDD48(FieldAnimManager *effect, MapObjectReflection *work);
 FieldAnimManager *ov01_021FDE64(FieldEffectManager *manager, const BillboardResource *set, Billboard *source,
                                 const VEC_Vec *position, u32 kind, u32 priority);
 
