@@ -57,6 +57,8 @@ set(E_SOURCES
   src/field/map_prop_animation.cpp
   src/field/map_matrix.cpp
   src/field/map_object.cpp
+  src/field/field_effect_manager.cpp
+  src/field/field_reflections.cpp
   src/field/map_object_billboards.cpp
   src/field/map_object_gfx.cpp
   src/field/map_object_renderers.cpp

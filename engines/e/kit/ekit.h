@@ -575,6 +575,13 @@ constexpr uint32_t kBillboardArchive = 64, kBillboardModel = 0, kBillboardFrames
 // naming member 1, renderer kind 0 and billboard kind 0 (model id 0, its
 // animation id 0, sequence table 0); nothing is resident.
 constexpr uint32_t kObjectModelArchive = 81, kObjectBillboardModel = 0, kObjectTextures = 1, kObjectBillboardAnim = 2;
+// The field effect graphics: member 0 a billboard model, member 1 its
+// frames' texture file, member 2 their animation (the billboard archive's).
+// Members 35 and 105 the reflections' models (the same billboard model).
+constexpr uint32_t kFieldEffectArchive = 103, kFieldEffectModel = 0, kFieldEffectTexture = 1, kFieldEffectAnim = 2,
+                   kFieldEffectReflectionModel = 35, kFieldEffectLargeReflectionModel = 105, kFieldEffectMembers = 106;
+// How far a billboard's reflection lies below the ground, by surface kind.
+constexpr uint32_t kReflectionDepths[6] = {0x800, 0x1000, 0, 0x800, 0x1000, 0};
 // The player's sprites of every state, the person's (3) and the lead's
 // walking companion (429, renderer kind 16); sprite 1000 is of attribute
 // class 1, not a billboard class (class 0 is); sprites 1001, 1002 and 1003 are

@@ -466,9 +466,19 @@ std::vector<Table> Tables(uint32_t edition) {
   Bytes fieldChars;
   for (uint32_t v : {32u, 0x4000u, 0x2000u, 4u}) Add32(fieldChars, v);
   t.push_back({"field_map_sFieldCharTransferTemplate", "s32*3,u32", fieldChars});
-  Bytes effectKinds(96, 0);
-  for (uint8_t k = 0; k <= 23; k++) effectKinds[k] = k;
+  // Every kind but the map objects' models (20), which the field map makes
+  // on its own, then the end mark.
+  Bytes effectKinds(96, 0), effectTemplates;
+  size_t at = 0;
+  for (uint8_t k = 0; k <= 23; k++)
+    if (k != 20) effectKinds[at++] = k;
+  for (uint32_t k = 0; k <= 23; k++) Add32(effectTemplates, k), Add32(effectTemplates, 0), Add32(effectTemplates, 0);
   t.push_back({"field_map_defaultFieldEffectRenderers", "u8", effectKinds});
+  t.push_back({"ov01_02208C5C", "u32,ptr*2", effectTemplates});
+  Bytes reflectionDepths;
+  for (uint32_t kind = 0; kind < 6; kind++) Add32(reflectionDepths, kReflectionDepths[kind]);
+  t.push_back({"field_reflections_sBillboardReflectionDepths", "s32", reflectionDepths});
+  t.push_back({"field_reflections_sObjectReflectionDepths", "s32", reflectionDepths});
   Bytes edges, drawPaths(2 * 64, 0);
   for (const auto &row : kEdgeColors)
     for (uint16_t c : row) Add16(edges, c);
@@ -1312,6 +1322,14 @@ std::vector<romfix::File> Files(uint32_t edition) {
   f.push_back({ArchivePath(kShrineArchive), romfix::Varc(ShrineMembers())});
   f.push_back({ArchivePath(kBillboardArchive), romfix::Varc({KitBillboardModel(), KitBillboardFrames(), KitBillboardSequence()})});
   f.push_back({ArchivePath(kObjectModelArchive), romfix::Varc({KitBillboardModel(), KitBillboardFrames(), KitBillboardSequence()})});
+  {
+    std::vector<Bytes> effects(kFieldEffectMembers);
+    effects[kFieldEffectModel] = effects[kFieldEffectReflectionModel] = effects[kFieldEffectLargeReflectionModel] =
+        KitBillboardModel();
+    effects[kFieldEffectTexture] = KitBillboardFrames();
+    effects[kFieldEffectAnim] = KitBillboardSequence();
+    f.push_back({ArchivePath(kFieldEffectArchive), romfix::Varc(effects)});
+  }
   f.push_back({ArchivePath(0), romfix::Varc({romfix::Noise(seed + 2, 64), {}, romfix::Noise(seed + 3, 100)})});
   return f;
 }

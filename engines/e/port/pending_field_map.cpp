@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "e/companion_placement.h"
+#include "e/field_effect_manager.h"
 #include "e/field_map.h"
 #include "e/field_system.h"
 #include "e/heap.h"
@@ -26,13 +27,37 @@ void Release(void *block) {
 
 // ---------------------------------------------------------------- field effects and map object graphics
 
-FieldEffectManager *FieldEffectManager_New(FieldSystem *, u32, u32) { return nullptr; }
-void FieldEffectManager_InitAnimManagerList(FieldEffectManager *, u32) {}
-void ov01_021F1390(FieldEffectManager *, u32, u32, u32, u32, u32, u32, u32) {}
-void FieldEffectManager_InitRenderers(FieldEffectManager *, const u8 *) {}
-void FieldEffectManager_Render(FieldEffectManager *) {}
-void FieldEffectManager_Free(FieldEffectManager *) {}
 void FieldEffect_InitRenderObject(FieldEffectManager *) {}
+// The effect kinds' renderers: no shared graphics, nothing to free.
+void *ov01_021FD41C(FieldEffectManager *) { return nullptr; }
+void ov01_021FD440(void *) {}
+void *ov01_021FE200(FieldEffectManager *) { return nullptr; }
+void ov01_021FE220(void *) {}
+void *ov01_02200858(FieldEffectManager *) { return nullptr; }
+void ov01_02200874(void *) {}
+void *ov01_021FE780(FieldEffectManager *) { return nullptr; }
+void ov01_021FE79C(void *) {}
+void *ov01_021FEA0C(FieldEffectManager *) { return nullptr; }
+void ov01_021FEA20(void *) {}
+void *ov01_021FEC38(FieldEffectManager *) { return nullptr; }
+void *ov01_021FED9C(FieldEffectManager *) { return nullptr; }
+void *ov01_021FEEEC(FieldEffectManager *) { return nullptr; }
+void *ov01_022001E4(FieldEffectManager *) { return nullptr; }
+void *ov01_021FF464(FieldEffectManager *) { return nullptr; }
+void *ov01_021FF6B0(FieldEffectManager *) { return nullptr; }
+void *ov01_021FF854(FieldEffectManager *) { return nullptr; }
+void *ov01_021FFC0C(FieldEffectManager *) { return nullptr; }
+void *ov01_021FFECC(FieldEffectManager *) { return nullptr; }
+void *ov01_02200040(FieldEffectManager *) { return nullptr; }
+void *ov01_021FE590(FieldEffectManager *) { return nullptr; }
+void ov01_021FE5A4(void *) {}
+void *ov01_022031C0(FieldEffectManager *) { return nullptr; }
+void *ov01_02203A18(FieldEffectManager *) { return nullptr; }
+void *ov01_02203E40(FieldEffectManager *) { return nullptr; }
+void *ov01_021FD1B8(FieldEffectManager *) { return nullptr; }
+void ov01_021FD1CC(void *) {}
+void *ov01_022006A8(FieldEffectManager *) { return nullptr; }
+void *ov01_022051EC(FieldEffectManager *) { return nullptr; }
 void *sub_02055680(FieldSystem *, u32) { return nullptr; }
 void sub_020556A8(void *) {}
 void ov01_022057DC(MapObjectManager *) {}

@@ -253,7 +253,6 @@ void CommPlayerManager_Update(FieldSystem *, BOOL) {}
 // Stand in for the field map's effects: none made.
 void ov01_022008B4(PlayerAvatar *) {}
 void *ov01_021FE7DC(MapObject *, s32, s32, s32, s32) { return nullptr; }
-void ov01_021F1640(void *) {}
 // Stand in for the keyed-model effects: none made.
 void *ov01_021FD2EC(MapObject *, const VEC_Vec *) { return nullptr; }
 // Stand in for the companion's sprite adjustments: no statue, no rare
@@ -281,7 +280,6 @@ void FieldEffect_StartShadowKind2(MapObject *) {}
 void FieldEffect_StartSplash(MapObject *, s32, s32, s32) {}
 void FieldEffect_StartMud(MapObject *, s32, s32, s32) {}
 void FieldEffect_StartLanding(MapObject *) {}
-void FieldEffect_StartReflection(MapObject *, u32) {}
 void FieldEffect_StartCompanionReflection(MapObject *, u32) {}
 
 // Stands in for a fruit tree's effect: none shown.

@@ -69,7 +69,7 @@ class ContinuedField : public SaveTest {
                      ekit::kCompanionModelArchive, ekit::kSpeciesArchive, ekit::kAreaArchive, ekit::kPropListArchive,
                      ekit::kTextureSetArchive, ekit::kPropTextureArchive, ekit::kPropModelArchive,
                      ekit::kPropAttributeArchive, ekit::kPropAnimationArchive, ekit::kItemDataArchive,
-                     ekit::kObjectModelArchive, ekit::kWeatherArchive, ekit::kTexAnimArchive});
+                     ekit::kObjectModelArchive, ekit::kWeatherArchive, ekit::kTexAnimArchive, ekit::kFieldEffectArchive});
     // The weather's sprite list reads the default animation.
     const std::filesystem::path anim = ekit::kSpriteDefaultAnimPath;
     std::filesystem::create_directories(anim.parent_path());

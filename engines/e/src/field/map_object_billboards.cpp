@@ -10,13 +10,16 @@
 #include "g3d/g3d_mdl.h"
 
 #include "e/area_lights.h"
+#include "e/field_effect_manager.h"
 #include "e/field_map.h"
+#include "e/field_reflections.h"
 #include "e/heap.h"
 #include "e/map_object_gfx.h"
 #include "e/map_object_renderers.h"
 #include "e/rom_table.h"
 #include "e/sys_task.h"
 #include "e/system.h"
+#include "e/terrain_collision.h"
 #include "e/varc.h"
 #include "e/vram_transfer.h"
 
@@ -156,6 +159,7 @@ struct ModelMapObjectTask {
   Billboard *billboard;
   BillboardResource record;
   MapObject *object;
+  FieldAnimManager *reflection;
   SysTask *task;
 };
 
@@ -167,6 +171,7 @@ void FreeIf(void *block) {
 constexpr u32 SWITCH_FREEING = 2;
 
 void FinishSwitch(ModelMapObjectTask *t, bool now = false) {
+  if (t->reflection) ov01_021F1640(t->reflection), t->reflection = nullptr;
   if (t->billboard) sub_02023DA4(t->billboard), t->billboard = nullptr;
   // The billboard's queued copies read its texture file at the V-blank:
   // the files go once none is pending. The field map's end can't wait, so
@@ -262,6 +267,15 @@ BOOL SwitchWithTemporary(MapObject *o, Billboard *current, u32 spriteId) {
   sub_02023F04(t->billboard, 0);
   sub_02023EA4(t->billboard, 1);
   sub_02023FC0(t->billboard);
+  if (o->flags & MAP_OBJ_REFLECTION) {
+    const u8 south = MapObject_GetTileBehaviorInDirection(o, DIR_SOUTH);
+    const u32 kind = MetatileBehavior_IsReflective(south) ? REFLECTION_FLOOR
+                     : MetatileBehavior_IsPuddle(south)  ? REFLECTION_PUDDLE
+                                                         : REFLECTION_WATER;
+    if (FieldEffectManager *effects = ov01_021F146C(o))
+      t->reflection = ov01_021FDE64(effects, &t->record, t->billboard, &t->billboard->position, kind,
+                                    (u32)MapObject_GetPriorityPlusValue(o, 2));
+  }
   SwitchPlainly(o, spriteId);
   t->task = SysTask_CreateOnVWaitQueue(SwitchTask, t, PRIORITY_VBLANK);
   if (!t->task) {
