@@ -16,6 +16,7 @@
 
 #include "e/bg_config.h"
 #include "e/field_map.h"
+#include "e/system.h"
 #include "e/field_system.h"
 #include "e/fog.h"
 #include "e/map_events.h"
