@@ -134,4 +134,15 @@ class BattleAnimTest : public BattleScriptTest {
   }
 };
 
+// With the kit's creature pictures (archives 4 and 117) in the folder, for
+// cases that put the battlers on the field.
+class BattleAnimFieldedTest : public BattleAnimTest {
+ protected:
+  void SetUp() override {
+    BattleAnimTest::SetUp();
+    UseKitFile("a/0/0/4");
+    UseKitFile("a/1/1/7");
+  }
+};
+
 }  // namespace ftest
