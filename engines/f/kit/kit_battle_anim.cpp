@@ -69,6 +69,9 @@ void AddBattleAnimTables(std::vector<Table> *t) {
   for (uint32_t i = 0; i < 13; i++) Add32(varied, kKitAnimVariedFirst + i);
   t->push_back({"battle_anim_system_sVariedMoveScripts", "s32", varied});
   t->push_back({"battle_anim_script_sWeatherMasks", "u32", Words32({0x3, 0xC, 0x30, 0xC0})});
+  t->push_back({"battle_anim_partial_draw_BattleAnimScriptFunc_RenderVoskelSprites.priorityTable", "s32",
+                Words32({kKitAnimCopyPriorityFirst, kKitAnimCopyPriorityFirst + 1, kKitAnimCopyPriorityFirst + 2,
+                         kKitAnimCopyPriorityFirst + 3})});
   // Choices by attacker type (row) and defender type; a battler facing its
   // own type has none.
   Bytes forMove, friendly;

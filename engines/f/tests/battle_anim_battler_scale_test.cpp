@@ -45,18 +45,6 @@ class BattleAnimBattlerScale : public ftest::BattleAnimFieldedTest {
     });
     return t;
   }
-  // A script that makes copy 0 of the attacker, calls, waits and frees.
-  static AnimScriptWriter WithCopy(std::vector<romfix::ScriptArg> call) {
-    return AnimScriptWriter()
-        .Op("InitVoskelSpriteManager")
-        .Op("LoadVoskelSpriteDummyResources", {0})
-        .Op("AddVoskelSprite", {0, 0, 0, 0})
-        .Op("CallFunc", std::move(call))
-        .Op("WaitForAnimTasks")
-        .Op("RemoveVoskelSprite", {0})
-        .Op("FreeVoskelSpriteManager")
-        .Op("End");
-  }
   static s32 Max(const std::vector<s32> &v) { return *std::max_element(v.begin(), v.end()); }
 };
 

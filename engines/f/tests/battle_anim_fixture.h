@@ -129,6 +129,18 @@ class BattleAnimTest : public BattleScriptTest {
     Unfield(sys);
     return frames;
   }
+  // A script that makes copy 0 of the attacker, calls, waits and frees.
+  static romfix::AnimScriptWriter WithCopy(std::vector<romfix::ScriptArg> call) {
+    return romfix::AnimScriptWriter()
+        .Op("InitVoskelSpriteManager")
+        .Op("LoadVoskelSpriteDummyResources", {0})
+        .Op("AddVoskelSprite", {0, 0, 0, 0})
+        .Op("CallFunc", std::move(call))
+        .Op("WaitForAnimTasks")
+        .Op("RemoveVoskelSprite", {0})
+        .Op("FreeVoskelSpriteManager")
+        .Op("End");
+  }
   static romfix::AnimScriptWriter CallAndWait(std::vector<romfix::ScriptArg> call) {
     return romfix::AnimScriptWriter().Op("CallFunc", std::move(call)).Op("WaitForAnimTasks").Op("End");
   }
