@@ -191,6 +191,7 @@ set(F_SOURCES
   src/battle/particle_helper.cpp
   src/battle_anim/battle_anim_battler_motion.cpp
   src/battle_anim/battle_anim_battler_scale.cpp
+  src/battle_anim/battle_anim_bg_effects.cpp
   src/battle_anim/battle_anim_bg_switch.cpp
   src/battle_anim/battle_anim_copies.cpp
   src/battle_anim/battle_anim_funcs.cpp

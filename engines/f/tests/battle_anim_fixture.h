@@ -121,10 +121,11 @@ class BattleAnimTest : public BattleScriptTest {
   // `script` as move 1 with every battler on the field, `each(frame)`
   // after each frame's tasks; the frames it took.
   template <typename Each>
-  u32 PlayFielded(QZ_NS::BattleSystem *sys, const romfix::AnimScriptWriter &script, Each each) {
+  u32 PlayFielded(QZ_NS::BattleSystem *sys, const romfix::AnimScriptWriter &script, Each each, s16 attacker = 0,
+                  s16 defender = 1) {
     WriteAnims({{1, script}});
     Field(sys);
-    EXPECT_TRUE(Start(sys, 1));
+    EXPECT_TRUE(Start(sys, 1, 0, nullptr, 0, attacker, defender));
     const u32 frames = RunFrames(sys, each);
     Unfield(sys);
     return frames;
