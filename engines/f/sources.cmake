@@ -194,6 +194,7 @@ set(F_SOURCES
   src/battle_anim/battle_anim_bg_effects.cpp
   src/battle_anim/battle_anim_bg_switch.cpp
   src/battle_anim/battle_anim_copies.cpp
+  src/battle_anim/battle_anim_emitter_motion.cpp
   src/battle_anim/battle_anim_funcs.cpp
   src/battle_anim/battle_anim_partial_draw.cpp
   src/battle_anim/battle_anim_motion.cpp

@@ -55,12 +55,8 @@ SysTask *BattleAnimScriptFunc_Surf(BattleAnimSystem *) { return nullptr; }
 SysTask *BattleAnimScriptFunc_Camouflage(BattleAnimSystem *) { return nullptr; }
 SysTask *BattleAnimScriptFunc_Mimic(BattleAnimSystem *) { return nullptr; }
 SysTask *BattleAnimScriptFunc_ShadowPunch(BattleAnimSystem *) { return nullptr; }
-SysTask *BattleAnimScriptFunc_MoveEmitterA2BLinear(BattleAnimSystem *) { return nullptr; }
-SysTask *BattleAnimScriptFunc_MoveEmitterA2BParabolic(BattleAnimSystem *) { return nullptr; }
 SysTask *BattleAnimScriptFunc_RolePlay(BattleAnimSystem *) { return nullptr; }
 SysTask *BattleAnimScriptFunc_Snatch(BattleAnimSystem *) { return nullptr; }
-SysTask *BattleAnimScriptFunc_RevolveEmitter(BattleAnimSystem *) { return nullptr; }
-SysTask *BattleAnimScriptFunc_MoveEmitterViewportTop(BattleAnimSystem *) { return nullptr; }
 SysTask *BattleAnimScriptFunc_Sketch(BattleAnimSystem *) { return nullptr; }
 SysTask *BattleAnimScriptFunc_StatChangeUp(BattleAnimSystem *) { return nullptr; }
 SysTask *BattleAnimScriptFunc_StatChangeDown(BattleAnimSystem *) { return nullptr; }
