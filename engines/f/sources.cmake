@@ -200,6 +200,7 @@ set(F_SOURCES
   src/battle_anim/battle_anim_motion.cpp
   src/battle_anim/battle_anim_script.cpp
   src/battle_anim/battle_anim_scroll.cpp
+  src/battle_anim/battle_anim_sprite_funcs.cpp
   src/battle_anim/battle_anim_sound.cpp
   src/battle_anim/battle_anim_system.cpp
   src/battle_anim/battle_anim_util.cpp

@@ -1553,7 +1553,8 @@ void AddBattleDisplayTables(std::vector<Table> *tables);
 // copies' priorities while all are drawn run from kKitAnimCopyPriorityFirst.
 constexpr uint32_t kKitAnimMoveArchive = 8, kKitAnimEffectArchive = 63, kKitAnimMembers = 468,
                    kKitAnimParticleMember = 1, kKitAnimShakeFunc = 36, kKitAnimSound = 1500, kKitAnimSwitchBg = 4,
-                   kKitAnimLoops = 3, kKitAnimVariedFirst = 400, kKitAnimCopyPriorityFirst = 40;
+                   kKitAnimLoops = 3, kKitAnimVariedFirst = 400, kKitAnimCopyPriorityFirst = 40,
+                   kKitStringShotLateStart = 46;
 // Default picture positions: row 0 single battle (types 0, 1), contest
 // (2, 3), double battlers 0 and 1; row 1 double battlers 2 and 3, then
 // double battle by type 2-5.

@@ -69,6 +69,15 @@ void AddBattleAnimTables(std::vector<Table> *t) {
   for (uint32_t i = 0; i < 13; i++) Add32(varied, kKitAnimVariedFirst + i);
   t->push_back({"battle_anim_system_sVariedMoveScripts", "s32", varied});
   t->push_back({"battle_anim_script_sWeatherMasks", "u32", Words32({0x3, 0xC, 0x30, 0xC0})});
+  // StringShot's threads: start frame and blink interval each, the fifth
+  // starting after the blinking is over; FollowMe's figure walks 5 steps
+  // of 4, passing behind at the third, then swings.
+  t->push_back({"battle_anim_sprite_funcs_sStringShotSpriteTimings", "u8*2",
+                Bytes{0, 2, 4, 2, 8, 3, 12, 3, kKitStringShotLateStart, 2, 20, 4}});
+  Bytes steps;
+  for (int16_t v : {4, 4, 0, 4, 4, 255}) Add16(steps, (uint16_t)v);
+  steps.resize(48 * 2, 0);
+  t->push_back({"battle_anim_sprite_funcs_sFollowMeSpriteOffsets", "s16", steps});
   t->push_back({"battle_anim_partial_draw_BattleAnimScriptFunc_RenderVoskelSprites.priorityTable", "s32",
                 Words32({kKitAnimCopyPriorityFirst, kKitAnimCopyPriorityFirst + 1, kKitAnimCopyPriorityFirst + 2,
                          kKitAnimCopyPriorityFirst + 3})});
