@@ -198,6 +198,7 @@ set(F_SOURCES
   src/battle_anim/battle_anim_funcs.cpp
   src/battle_anim/battle_anim_partial_draw.cpp
   src/battle_anim/battle_anim_motion.cpp
+  src/battle_anim/battle_anim_move_effects.cpp
   src/battle_anim/battle_anim_script.cpp
   src/battle_anim/battle_anim_scroll.cpp
   src/battle_anim/battle_anim_sprite_funcs.cpp

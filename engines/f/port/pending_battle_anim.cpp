@@ -17,25 +17,14 @@ SysTask *LeastSprite(ManagedSprite *sprite) {
 
 }  // namespace
 
-SysTask *BattleAnimScriptFunc_Strength(BattleAnimSystem *) { return nullptr; }
-SysTask *BattleAnimScriptFunc_BulkUp(BattleAnimSystem *) { return nullptr; }
-SysTask *BattleAnimScriptFunc_DoubleTeam(BattleAnimSystem *) { return nullptr; }
 SysTask *BattleAnimScriptFunc_QuickAttack(BattleAnimSystem *) { return nullptr; }
 SysTask *BattleAnimScriptFunc_DrillPeck(BattleAnimSystem *) { return nullptr; }
 SysTask *BattleAnimScriptFunc_Confusion(BattleAnimSystem *) { return nullptr; }
 SysTask *BattleAnimScriptFunc_AcidArmor(BattleAnimSystem *) { return nullptr; }
-SysTask *BattleAnimScriptFunc_Growth(BattleAnimSystem *) { return nullptr; }
-SysTask *BattleAnimScriptFunc_Meditate(BattleAnimSystem *) { return nullptr; }
-SysTask *BattleAnimScriptFunc_Teleport(BattleAnimSystem *) { return nullptr; }
-SysTask *BattleAnimScriptFunc_Flash(BattleAnimSystem *) { return nullptr; }
 SysTask *BattleAnimScriptFunc_NightShadeAttacker(BattleAnimSystem *) { return nullptr; }
 SysTask *BattleAnimScriptFunc_NightShadeDefender(BattleAnimSystem *) { return nullptr; }
-SysTask *BattleAnimScriptFunc_Splash(BattleAnimSystem *) { return nullptr; }
 SysTask *BattleAnimScriptFunc_Spite(BattleAnimSystem *) { return nullptr; }
-SysTask *BattleAnimScriptFunc_Harden(BattleAnimSystem *) { return nullptr; }
-SysTask *BattleAnimScriptFunc_Minimize(BattleAnimSystem *) { return nullptr; }
 SysTask *BattleAnimScriptFunc_FaintAttack(BattleAnimSystem *) { return nullptr; }
-SysTask *BattleAnimScriptFunc_Earthquake(BattleAnimSystem *) { return nullptr; }
 SysTask *BattleAnimScriptFunc_PlayfulHops(BattleAnimSystem *) { return nullptr; }
 SysTask *BattleAnimScriptFunc_Nightmare(BattleAnimSystem *) { return nullptr; }
 SysTask *BattleAnimScriptFunc_Flail(BattleAnimSystem *) { return nullptr; }

@@ -295,9 +295,23 @@ VoskelSprite *BattleAnimSystem_GetBattlerSprite(BattleAnimSystem *system, u32 ba
   return sprite && VoskelSprite_IsActive(sprite) ? sprite : nullptr;
 }
 
-// 0 for a battler without a sprite data entry.
+// The battler's sprite data entry: its palette's archive and member and its
+// vertical offset; 0 each for a battler without one.
+namespace {
+const VoskelSpriteData *SpriteDataOf(BattleAnimSystem *system, u32 battler) {
+  return (const VoskelSpriteData *)system->context->battlers.battlerSpriteData[battler & 3];
+}
+}  // namespace
+u32 BattleAnimSystem_GetBattlerSpriteVarcID(BattleAnimSystem *system, u32 battler) {
+  const VoskelSpriteData *data = SpriteDataOf(system, battler);
+  return data ? data->archive : 0;
+}
+u32 BattleAnimSystem_GetBattlerSpritePaletteIndex(BattleAnimSystem *system, u32 battler) {
+  const VoskelSpriteData *data = SpriteDataOf(system, battler);
+  return data ? data->palette : 0;
+}
 s32 BattleAnimSystem_GetBattlerSpriteOffset(BattleAnimSystem *system, u32 battler) {
-  const auto *data = (const VoskelSpriteData *)system->context->battlers.battlerSpriteData[battler & 3];
+  const VoskelSpriteData *data = SpriteDataOf(system, battler);
   return data ? data->yOffset : 0;
 }
 
