@@ -128,6 +128,8 @@ TEST_F(BattleAnimBattlerScale, CopiesPixelateBlendAndScale) {
     PlayFielded(sys, WithCopy({69, 0, 2, 15, 15}), [&](u32) { counted += sys->animSystem->animTaskCount != 0; });
     EXPECT_EQ(counted, 0u);
     EXPECT_EQ(GXi_Reg8(GX_REG_OBJMOSAIC), 0x33) << "nothing drawn";
+    PlayFielded(sys, WithCopy({69, 0, 0, 4, 4}), [&](u32) { counted += sys->animSystem->animTaskCount != 0; });
+    EXPECT_EQ(counted, 0u) << "a step of 0 is at its end at once";
 
     std::vector<u32> alpha;
     PlayFielded(sys, WithCopy({38, 1, 0, 16, 16, 0, 4}), [&](u32) {

@@ -91,6 +91,11 @@ TEST_F(BattleAnimPartialDraw, ACopyIsShownForItsFramesAndFallsThroughTheVoid) {
     });
     EXPECT_EQ(counted, 0u);
     EXPECT_FALSE(drawn);
+    // Past 255 frames the 8-bit counter wraps: it ends then.
+    counted = 0;
+    PlayFielded(sys, WithCopy({75, 0, 300, 255, 255, 0, 0, 0}),
+                [&](u32) { counted += sys->animSystem->animTaskCount != 0; });
+    EXPECT_EQ(counted, 255u);
 
     std::vector<s16> ys;
     std::vector<bool> shown;

@@ -471,6 +471,8 @@ SysTask *BattleAnimScriptFunc_PixelateVoskelSprite(BattleAnimSystem *system) {
   d->width = Var(system, 2);
   d->height = Var(system, 3);
   d->end = d->step < 0 ? 0 : 15;
+  // A step of 0 never reaches the end: it is there at once.
+  if (d->step == 0) d->width = d->height = d->end;
   ManagedSprite_SetDrawFlag(copy, TRUE);
   ManagedSprite_SetMosaicFlag(copy, TRUE);
   SysTask *task = BattleAnimFuncs_StartTask(system, BattleAnimTask_PixelateVoskelSprite, d);

@@ -62,8 +62,8 @@ s16 Decayed(s16 speed) { return (s16)(speed < 0 ? speed + 1 : 0); }
 
 void ScrollCustomBg(CustomBgData *d) {
   if ((d->speedY > 0 && d->y >= 512) || (d->speedY < 0 && d->y <= -412)) d->finished = 1;
-  // A layer that no longer moves never leaves the screen: it is done.
-  if (d->speedX == 0 && d->speedY == 0) d->finished = 1;
+  // Only Y leaves the screen: a layer without Y speed never would, so it is done.
+  if (d->speedY == 0) d->finished = 1;
   d->x = (s16)(d->x + d->speedX);
   d->y = (s16)(d->y + d->speedY);
   if (d->decayCounter > d->decayInterval) {

@@ -208,8 +208,8 @@ void DrawCopies(BattleAnimCommonData *common) {
 void BattleAnimTask_SetVoskelSpritePriority(SysTask *task, void *param) {
   auto *d = (PriorityData *)param;
   if (d->vars[5]) SetVoskelSpritePriorityContext_DoDarkVoidEffects(d, d->common.state);
-  d->common.state++;
-  if (d->common.state < d->vars[1]) {
+  // The counter is 8 bits: past 255 frames it ends when it wraps.
+  if (++d->common.state != 0 && d->common.state < d->vars[1]) {
     ManagedSprite_TickFrame(d->copy);
     DrawCopies(&d->common);
     return;

@@ -191,10 +191,14 @@ BOOL BattleAnimSystem_FreeScriptData(BattleAnimSystem *system) {
 
 SysTask *BattleAnimSystem_StartTask(u32 kind, BattleAnimSystem *system, SysTaskFunc callback, void *data,
                                     u32 priority) {
+  // Counted only once it runs: a task that could not start would hold the
+  // script's End for good.
+  SysTask *task = SysTask_Start(callback, data, priority);
+  if (!task) return nullptr;
   if (kind == kTaskAnim) system->animTaskCount++;
   else if (kind == kTaskSound) system->soundTaskCount++;
   else ErrorHandling_AssertFail();
-  return SysTask_Start(callback, data, priority);
+  return task;
 }
 
 void BattleAnimSystem_EndTask(u32 kind, BattleAnimSystem *system, SysTask *task) {
