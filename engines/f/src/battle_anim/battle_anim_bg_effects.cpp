@@ -312,6 +312,7 @@ SysTask *BattleAnimScriptFunc_ShakeBg(BattleAnimSystem *system) {
 }
 
 SysTask *BattleAnimScriptFunc_SetBgGrayscale(BattleAnimSystem *system) {
+  if (!BattleAnimSystem_GetPaletteData(system)) return nullptr;  // no colours to turn
   if (Var(system, 0))
     BattleAnimUtil_MakeBgPalsGrayscale(system);
   else
