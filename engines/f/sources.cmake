@@ -191,12 +191,18 @@ set(F_SOURCES
   src/battle/btlcmd_turn.cpp
   src/battle/particle_helper.cpp
   src/battle_anim/battle_anim_battler_motion.cpp
+  src/battle_anim/battle_anim_battler_scale.cpp
+  src/battle_anim/battle_anim_bg_effects.cpp
   src/battle_anim/battle_anim_bg_switch.cpp
   src/battle_anim/battle_anim_copies.cpp
+  src/battle_anim/battle_anim_emitter_motion.cpp
   src/battle_anim/battle_anim_funcs.cpp
+  src/battle_anim/battle_anim_partial_draw.cpp
   src/battle_anim/battle_anim_motion.cpp
+  src/battle_anim/battle_anim_move_effects.cpp
   src/battle_anim/battle_anim_script.cpp
   src/battle_anim/battle_anim_scroll.cpp
+  src/battle_anim/battle_anim_sprite_funcs.cpp
   src/battle_anim/battle_anim_sound.cpp
   src/battle_anim/battle_anim_system.cpp
   src/battle_anim/battle_anim_util.cpp

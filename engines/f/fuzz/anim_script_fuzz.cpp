@@ -38,6 +38,11 @@ void Once() {
   for (u32 archive : {7u, 21u, 22u, 23u, 24u, 27u, 29u})
     if (!romfix::WriteFile("v" + std::to_string(archive), romfix::Varc({}))) ffuzz::BattleStop(kEntry, "no archive");
   ffuzz::BattleOnce();
+  // The V-blank lists, as the game has them: per-line scrolls queue there.
+  static std::vector<u8> vBlank(SysTaskManager_GetRequiredSize(SYSTEM_VBLANK_TASKS));
+  static std::vector<u8> postVBlank(SysTaskManager_GetRequiredSize(SYSTEM_POST_VBLANK_TASKS));
+  gSystem.vBlankTaskMgr = SysTaskManager_Init(SYSTEM_VBLANK_TASKS, vBlank.data());
+  gSystem.postVBlankTaskMgr = SysTaskManager_Init(SYSTEM_POST_VBLANK_TASKS, postVBlank.data());
   if (!Heap_Create(0, HEAP_BATTLE, 0x40000)) ffuzz::BattleStop(kEntry, "no heap 5");
 }
 
@@ -72,12 +77,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
           system->scriptPtr > (u32 *)system->scriptData + system->scriptWords)
         ffuzz::BattleStop(kEntry, "a position outside the member");
       SysTaskManager_ExecuteTasks(gSystem.mainTaskMgr);
+      SysTaskManager_ExecuteTasks(gSystem.vBlankTaskMgr);
+      SysTaskManager_ExecuteTasks(gSystem.postVBlankTaskMgr);
     }
     // A script still waiting ends as a broken one does.
     if (BattleAnimSystem_IsMoveActive(system)) BattleAnimScript_Refuse(system, nullptr);
     BattleAnimSystem_FreeScriptData(system);
     // A scroll or wave the end stopped frees itself on its next run.
     SysTaskManager_ExecuteTasks(gSystem.mainTaskMgr);
+    SysTaskManager_ExecuteTasks(gSystem.postVBlankTaskMgr);
   }
   if (!BattleAnimSystem_Delete(system)) ffuzz::BattleStop(kEntry, "not deleted");
   Heap_Free(bg);

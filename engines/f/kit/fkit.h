@@ -1549,10 +1549,12 @@ void AddBattleDisplayTables(std::vector<Table> *tables);
 // 468 members each, every one a plain End but the two kit moves' (members
 // 1 and 2); member 1 makes particle system 0 of archive 29's member,
 // starts a Shake and a panned sound, member 2 switches and restores a
-// background around a copy and a called block looped three times.
+// background around a copy and a called block looped three times. The
+// copies' priorities while all are drawn run from kKitAnimCopyPriorityFirst.
 constexpr uint32_t kKitAnimMoveArchive = 8, kKitAnimEffectArchive = 63, kKitAnimMembers = 468,
                    kKitAnimParticleMember = 1, kKitAnimShakeFunc = 36, kKitAnimSound = 1500, kKitAnimSwitchBg = 4,
-                   kKitAnimLoops = 3, kKitAnimVariedFirst = 400;
+                   kKitAnimLoops = 3, kKitAnimVariedFirst = 400, kKitAnimCopyPriorityFirst = 40,
+                   kKitStringShotLateStart = 46;
 // Default picture positions: row 0 single battle (types 0, 1), contest
 // (2, 3), double battlers 0 and 1; row 1 double battlers 2 and 3, then
 // double battle by type 2-5.

@@ -69,6 +69,33 @@ void AddBattleAnimTables(std::vector<Table> *t) {
   for (uint32_t i = 0; i < 13; i++) Add32(varied, kKitAnimVariedFirst + i);
   t->push_back({"battle_anim_system_sVariedMoveScripts", "s32", varied});
   t->push_back({"battle_anim_script_sWeatherMasks", "u32", Words32({0x3, 0xC, 0x30, 0xC0})});
+  // StringShot's threads: start frame and blink interval each, the fifth
+  // starting after the blinking is over; FollowMe's figure walks 5 steps
+  // of 4, passing behind at the third, then swings.
+  t->push_back({"battle_anim_sprite_funcs_sStringShotSpriteTimings", "u8*2",
+                Bytes{0, 2, 4, 2, 8, 3, 12, 3, kKitStringShotLateStart, 2, 20, 4}});
+  Bytes steps;
+  for (int16_t v : {4, 4, 0, 4, 4, 255}) Add16(steps, (uint16_t)v);
+  steps.resize(48 * 2, 0);
+  t->push_back({"battle_anim_sprite_funcs_sFollowMeSpriteOffsets", "s16", steps});
+  // The single moves' rows, scales in hundredths.
+  t->push_back({"battle_anim_move_effects_sGrowthScaleTable", "u8*3", Bytes{100, 150, 8, 150, 100, 8}});
+  t->push_back({"battle_anim_move_effects_sMeditateScaleTable", "u8*5",
+                Bytes{100, 120, 100, 80, 4, 120, 80, 80, 120, 4, 80, 100, 120, 100, 4}});
+  t->push_back({"battle_anim_move_effects_sTeleportScaleTable", "u8*5", Bytes{100, 50, 100, 150, 4, 50, 100, 150, 100, 4}});
+  t->push_back({"battle_anim_move_effects_sSplashScaleTable", "u8*5",
+                Bytes{100, 120, 100, 80, 3, 120, 90, 80, 110, 3, 90, 100, 110, 100, 2}});
+  t->push_back({"battle_anim_move_effects_sSplashPosTable", "u8*3", Bytes{0, 4, 3, 4, 0, 3, 0, 0, 2}});
+  Bytes team;
+  for (int16_t v : {0, 24, 8, 0, 16, 8, 24, 0, 8, 16, 0, 8}) Add16(team, (uint16_t)v);
+  t->push_back({"battle_anim_move_effects_sDoubleTeamPositions", "s16*3", team});
+  t->push_back({"battle_anim_move_effects_sMinimizeSpriteDelays", "u8", Bytes{0, 2, 4}});
+  Bytes quake;
+  for (int16_t v : {8, 7, 6, 5, 4, 3, 2, 1}) Add16(quake, (uint16_t)v);
+  t->push_back({"battle_anim_move_effects_sEarthquakeShakeExtents", "s16", quake});
+  t->push_back({"battle_anim_partial_draw_BattleAnimScriptFunc_RenderVoskelSprites.priorityTable", "s32",
+                Words32({kKitAnimCopyPriorityFirst, kKitAnimCopyPriorityFirst + 1, kKitAnimCopyPriorityFirst + 2,
+                         kKitAnimCopyPriorityFirst + 3})});
   // Choices by attacker type (row) and defender type; a battler facing its
   // own type has none.
   Bytes forMove, friendly;

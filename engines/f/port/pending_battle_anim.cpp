@@ -17,25 +17,14 @@ SysTask *LeastSprite(ManagedSprite *sprite) {
 
 }  // namespace
 
-SysTask *BattleAnimScriptFunc_Strength(BattleAnimSystem *) { return nullptr; }
-SysTask *BattleAnimScriptFunc_BulkUp(BattleAnimSystem *) { return nullptr; }
-SysTask *BattleAnimScriptFunc_DoubleTeam(BattleAnimSystem *) { return nullptr; }
 SysTask *BattleAnimScriptFunc_QuickAttack(BattleAnimSystem *) { return nullptr; }
 SysTask *BattleAnimScriptFunc_DrillPeck(BattleAnimSystem *) { return nullptr; }
 SysTask *BattleAnimScriptFunc_Confusion(BattleAnimSystem *) { return nullptr; }
 SysTask *BattleAnimScriptFunc_AcidArmor(BattleAnimSystem *) { return nullptr; }
-SysTask *BattleAnimScriptFunc_Growth(BattleAnimSystem *) { return nullptr; }
-SysTask *BattleAnimScriptFunc_Meditate(BattleAnimSystem *) { return nullptr; }
-SysTask *BattleAnimScriptFunc_Teleport(BattleAnimSystem *) { return nullptr; }
-SysTask *BattleAnimScriptFunc_Flash(BattleAnimSystem *) { return nullptr; }
 SysTask *BattleAnimScriptFunc_NightShadeAttacker(BattleAnimSystem *) { return nullptr; }
 SysTask *BattleAnimScriptFunc_NightShadeDefender(BattleAnimSystem *) { return nullptr; }
-SysTask *BattleAnimScriptFunc_Splash(BattleAnimSystem *) { return nullptr; }
 SysTask *BattleAnimScriptFunc_Spite(BattleAnimSystem *) { return nullptr; }
-SysTask *BattleAnimScriptFunc_Harden(BattleAnimSystem *) { return nullptr; }
-SysTask *BattleAnimScriptFunc_Minimize(BattleAnimSystem *) { return nullptr; }
 SysTask *BattleAnimScriptFunc_FaintAttack(BattleAnimSystem *) { return nullptr; }
-SysTask *BattleAnimScriptFunc_Earthquake(BattleAnimSystem *) { return nullptr; }
 SysTask *BattleAnimScriptFunc_PlayfulHops(BattleAnimSystem *) { return nullptr; }
 SysTask *BattleAnimScriptFunc_Nightmare(BattleAnimSystem *) { return nullptr; }
 SysTask *BattleAnimScriptFunc_Flail(BattleAnimSystem *) { return nullptr; }
@@ -44,49 +33,25 @@ SysTask *BattleAnimScriptFunc_Return(BattleAnimSystem *) { return nullptr; }
 SysTask *BattleAnimScriptFunc_VitalThrow(BattleAnimSystem *) { return nullptr; }
 SysTask *BattleAnimScriptFunc_Swagger(BattleAnimSystem *) { return nullptr; }
 SysTask *BattleAnimScriptFunc_Memento(BattleAnimSystem *) { return nullptr; }
-SysTask *BattleAnimScriptFunc_FadeBg(BattleAnimSystem *) { return nullptr; }
-SysTask *BattleAnimScriptFunc_FadeBattlerSprite(BattleAnimSystem *) { return nullptr; }
-SysTask *BattleAnimScriptFunc_ScaleVoskelSprite(BattleAnimSystem *) { return nullptr; }
 SysTask *BattleAnimScriptFunc_Extrasensory(BattleAnimSystem *) { return nullptr; }
-SysTask *BattleAnimScriptFunc_AlphaFadeVoskelSprite(BattleAnimSystem *) { return nullptr; }
 SysTask *BattleAnimScriptFunc_OdorSleuth(BattleAnimSystem *) { return nullptr; }
 SysTask *BattleAnimScriptFunc_FakeOutCurtain(BattleAnimSystem *) { return nullptr; }
-SysTask *BattleAnimScriptFunc_ScaleBattlerSprite(BattleAnimSystem *) { return nullptr; }
 SysTask *BattleAnimScriptFunc_FakeOut(BattleAnimSystem *) { return nullptr; }
-SysTask *BattleAnimScriptFunc_ScrollCustomBg(BattleAnimSystem *) { return nullptr; }
-SysTask *BattleAnimScriptFunc_MuddyWater(BattleAnimSystem *) { return nullptr; }
 SysTask *BattleAnimScriptFunc_Teidygou(BattleAnimSystem *) { return nullptr; }
 SysTask *BattleAnimScriptFunc_TeidygouAttacker(BattleAnimSystem *) { return nullptr; }
 SysTask *BattleAnimScriptFunc_TeidygouDefender(BattleAnimSystem *) { return nullptr; }
 SysTask *BattleAnimScriptFunc_Surf(BattleAnimSystem *) { return nullptr; }
-SysTask *BattleAnimScriptFunc_ShakeAndScaleAttacker(BattleAnimSystem *) { return nullptr; }
-SysTask *BattleAnimScriptFunc_ShakeAndScaleAttacker2(BattleAnimSystem *) { return nullptr; }
 SysTask *BattleAnimScriptFunc_Camouflage(BattleAnimSystem *) { return nullptr; }
-SysTask *BattleAnimScriptFunc_Superpower(BattleAnimSystem *) { return nullptr; }
 SysTask *BattleAnimScriptFunc_Mimic(BattleAnimSystem *) { return nullptr; }
 SysTask *BattleAnimScriptFunc_ShadowPunch(BattleAnimSystem *) { return nullptr; }
-SysTask *BattleAnimScriptFunc_FadeVoskelSprite(BattleAnimSystem *) { return nullptr; }
-SysTask *BattleAnimScriptFunc_BattlerPartialDrawTest(BattleAnimSystem *) { return nullptr; }
-SysTask *BattleAnimScriptFunc_MoveEmitterA2BLinear(BattleAnimSystem *) { return nullptr; }
-SysTask *BattleAnimScriptFunc_MoveEmitterA2BParabolic(BattleAnimSystem *) { return nullptr; }
-SysTask *BattleAnimScriptFunc_BattlerPartialDraw(BattleAnimSystem *) { return nullptr; }
-SysTask *BattleAnimScriptFunc_ShakeBg(BattleAnimSystem *) { return nullptr; }
-SysTask *BattleAnimScriptFunc_PixelateVoskelSprite(BattleAnimSystem *) { return nullptr; }
 SysTask *BattleAnimScriptFunc_RolePlay(BattleAnimSystem *) { return nullptr; }
 SysTask *BattleAnimScriptFunc_Snatch(BattleAnimSystem *) { return nullptr; }
-SysTask *BattleAnimScriptFunc_RevolveEmitter(BattleAnimSystem *) { return nullptr; }
-SysTask *BattleAnimScriptFunc_MoveEmitterViewportTop(BattleAnimSystem *) { return nullptr; }
-SysTask *BattleAnimScriptFunc_SetBgGrayscale(BattleAnimSystem *) { return nullptr; }
-SysTask *BattleAnimScriptFunc_SetVoskelSpritePriority(BattleAnimSystem *) { return nullptr; }
-SysTask *BattleAnimScriptFunc_ScrollSwitchedBg(BattleAnimSystem *) { return nullptr; }
-SysTask *BattleAnimScriptFunc_RenderVoskelSprites(BattleAnimSystem *) { return nullptr; }
 SysTask *BattleAnimScriptFunc_Sketch(BattleAnimSystem *) { return nullptr; }
 SysTask *BattleAnimScriptFunc_StatChangeUp(BattleAnimSystem *) { return nullptr; }
 SysTask *BattleAnimScriptFunc_StatChangeDown(BattleAnimSystem *) { return nullptr; }
 SysTask *BattleAnimScriptFunc_StatChangeHeal(BattleAnimSystem *) { return nullptr; }
 SysTask *BattleAnimScriptFunc_StatChangeMetal(BattleAnimSystem *) { return nullptr; }
 
-SysTask *BattleAnimSpriteFunc_StringShot(BattleAnimSystem *, SpriteSystem *, SpriteManager *, ManagedSprite *sprite) { return LeastSprite(sprite); }
 SysTask *BattleAnimSpriteFunc_Kinesis(BattleAnimSystem *, SpriteSystem *, SpriteManager *, ManagedSprite *sprite) { return LeastSprite(sprite); }
 SysTask *BattleAnimSpriteFunc_Trick(BattleAnimSystem *, SpriteSystem *, SpriteManager *, ManagedSprite *sprite) { return LeastSprite(sprite); }
 SysTask *BattleAnimSpriteFunc_Metronome(BattleAnimSystem *, SpriteSystem *, SpriteManager *, ManagedSprite *sprite) { return LeastSprite(sprite); }
@@ -95,7 +60,6 @@ SysTask *BattleAnimSpriteFunc_Zaskaneinym(BattleAnimSystem *, SpriteSystem *, Sp
 SysTask *BattleAnimSpriteFunc_ScaryFace(BattleAnimSystem *, SpriteSystem *, SpriteManager *, ManagedSprite *sprite) { return LeastSprite(sprite); }
 SysTask *BattleAnimSpriteFunc_Foresight(BattleAnimSystem *, SpriteSystem *, SpriteManager *, ManagedSprite *sprite) { return LeastSprite(sprite); }
 SysTask *BattleAnimSpriteFunc_LockOn(BattleAnimSystem *, SpriteSystem *, SpriteManager *, ManagedSprite *sprite) { return LeastSprite(sprite); }
-SysTask *BattleAnimSpriteFunc_Swagger(BattleAnimSystem *, SpriteSystem *, SpriteManager *, ManagedSprite *sprite) { return LeastSprite(sprite); }
 SysTask *BattleAnimSpriteFunc_MeanLook(BattleAnimSystem *, SpriteSystem *, SpriteManager *, ManagedSprite *sprite) { return LeastSprite(sprite); }
 SysTask *BattleAnimSpriteFunc_Torment(BattleAnimSystem *, SpriteSystem *, SpriteManager *, ManagedSprite *sprite) { return LeastSprite(sprite); }
 SysTask *BattleAnimSpriteFunc_BatonPass(BattleAnimSystem *, SpriteSystem *, SpriteManager *, ManagedSprite *sprite) { return LeastSprite(sprite); }
@@ -110,10 +74,6 @@ SysTask *BattleAnimSpriteFunc_Assist(BattleAnimSystem *, SpriteSystem *, SpriteM
 SysTask *BattleAnimSpriteFunc_MetalClaw(BattleAnimSystem *, SpriteSystem *, SpriteManager *, ManagedSprite *sprite) { return LeastSprite(sprite); }
 SysTask *BattleAnimSpriteFunc_Ingrain(BattleAnimSystem *, SpriteSystem *, SpriteManager *, ManagedSprite *sprite) { return LeastSprite(sprite); }
 SysTask *BattleAnimSpriteFunc_FrenzyPlant(BattleAnimSystem *, SpriteSystem *, SpriteManager *, ManagedSprite *sprite) { return LeastSprite(sprite); }
-SysTask *BattleAnimSpriteFunc_OffsetAndAnimate(BattleAnimSystem *, SpriteSystem *, SpriteManager *, ManagedSprite *sprite) { return LeastSprite(sprite); }
-SysTask *BattleAnimSpriteFunc_FollowMe(BattleAnimSystem *, SpriteSystem *, SpriteManager *, ManagedSprite *sprite) { return LeastSprite(sprite); }
-SysTask *BattleAnimSpriteFunc_Fissure(BattleAnimSystem *, SpriteSystem *, SpriteManager *, ManagedSprite *sprite) { return LeastSprite(sprite); }
-SysTask *BattleAnimSpriteFunc_EscapeItem(BattleAnimSystem *, SpriteSystem *, SpriteManager *, ManagedSprite *sprite) { return LeastSprite(sprite); }
 SysTask *BattleAnimSpriteFunc_Sleep(BattleAnimSystem *, SpriteSystem *, SpriteManager *, ManagedSprite *sprite) { return LeastSprite(sprite); }
 SysTask *BattleAnimSpriteFunc_Burn(BattleAnimSystem *, SpriteSystem *, SpriteManager *, ManagedSprite *sprite) { return LeastSprite(sprite); }
 SysTask *BattleAnimSpriteFunc_Freeze(BattleAnimSystem *, SpriteSystem *, SpriteManager *, ManagedSprite *sprite) { return LeastSprite(sprite); }

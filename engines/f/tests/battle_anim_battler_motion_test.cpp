@@ -30,13 +30,8 @@ struct Trace {
   u32 CountedFrames() const { return (u32)std::count_if(counted.begin(), counted.end(), [](u32 c) { return c; }); }
 };
 
-class BattleAnimBattlerMotion : public ftest::BattleAnimTest {
+class BattleAnimBattlerMotion : public ftest::BattleAnimFieldedTest {
  protected:
-  void SetUp() override {
-    BattleAnimTest::SetUp();
-    UseKitFile("a/0/0/4");
-    UseKitFile("a/1/1/7");
-  }
   Trace Play(BattleSystem *sys, const AnimScriptWriter &script) {
     Trace t;
     PlayFielded(sys, script, [&](u32) {

@@ -18,13 +18,8 @@ using romfix::AnimScriptWriter;
 
 namespace f_battle_anim_copies_test {
 
-class BattleAnimCopies : public ftest::BattleAnimTest {
+class BattleAnimCopies : public ftest::BattleAnimFieldedTest {
  protected:
-  void SetUp() override {
-    BattleAnimTest::SetUp();
-    UseKitFile("a/0/0/4");
-    UseKitFile("a/1/1/7");
-  }
   static VoskelSprite *Sprite(BattleSystem *sys, u32 b) { return sys->battlers[b]->voskelSprite; }
   static std::pair<s16, s16> At(ManagedSprite *copy) {
     s16 x = 0, y = 0;

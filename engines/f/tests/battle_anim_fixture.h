@@ -135,16 +135,40 @@ class BattleAnimTest : public BattleScriptTest {
   // `script` as move 1 with every battler on the field, `each(frame)`
   // after each frame's tasks; the frames it took.
   template <typename Each>
-  u32 PlayFielded(QZ_NS::BattleSystem *sys, const romfix::AnimScriptWriter &script, Each each) {
+  u32 PlayFielded(QZ_NS::BattleSystem *sys, const romfix::AnimScriptWriter &script, Each each, s16 attacker = 0,
+                  s16 defender = 1) {
     WriteAnims({{1, script}});
     Field(sys);
-    EXPECT_TRUE(Start(sys, 1));
+    EXPECT_TRUE(Start(sys, 1, 0, nullptr, 0, attacker, defender));
     const u32 frames = RunFrames(sys, each);
     Unfield(sys);
     return frames;
   }
+  // A script that makes copy 0 of the attacker, calls, waits and frees.
+  static romfix::AnimScriptWriter WithCopy(std::vector<romfix::ScriptArg> call) {
+    return romfix::AnimScriptWriter()
+        .Op("InitVoskelSpriteManager")
+        .Op("LoadVoskelSpriteDummyResources", {0})
+        .Op("AddVoskelSprite", {0, 0, 0, 0})
+        .Op("CallFunc", std::move(call))
+        .Op("WaitForAnimTasks")
+        .Op("RemoveVoskelSprite", {0})
+        .Op("FreeVoskelSpriteManager")
+        .Op("End");
+  }
   static romfix::AnimScriptWriter CallAndWait(std::vector<romfix::ScriptArg> call) {
     return romfix::AnimScriptWriter().Op("CallFunc", std::move(call)).Op("WaitForAnimTasks").Op("End");
+  }
+};
+
+// With the kit's creature pictures (archives 4 and 117) in the folder, for
+// cases that put the battlers on the field.
+class BattleAnimFieldedTest : public BattleAnimTest {
+ protected:
+  void SetUp() override {
+    BattleAnimTest::SetUp();
+    UseKitFile("a/0/0/4");
+    UseKitFile("a/1/1/7");
   }
 };
 

@@ -46,13 +46,8 @@ TEST(BattleAnimFuncs, EachNumberNamesItsRoutineAndNoneLiesPastATable) {
   EXPECT_EQ(seen.size(), (size_t)(BATTLE_ANIM_SCRIPT_FUNCS + BATTLE_ANIM_SPRITE_FUNCS));
 }
 
-class BattleAnimFuncsRun : public ftest::BattleAnimTest {
+class BattleAnimFuncsRun : public ftest::BattleAnimFieldedTest {
  protected:
-  void SetUp() override {
-    BattleAnimTest::SetUp();
-    UseKitFile("a/0/0/4");
-    UseKitFile("a/1/1/7");
-  }
   struct Trace {
     std::vector<int> defenderX, attackerX, bg3X;
     std::vector<u32> counted;  // animation and sound tasks after each frame

@@ -57,6 +57,16 @@ u32 GetBattlerFromBattlerFlags(BattleAnimSystem *system, u32 flag);
 // Scale attributes back to 100 %.
 void ResetVrenScale(VoskelSprite *voskelSprite);
 
+// What the routines share: a counted task started (its block given back
+// when there is none) and ended with its block; a role written with 0x100
+// (0x102 ... 0x110), false for an ally in a single battle and, after a
+// report, for any other value; a battler by type flag (0x802 ... 0x810),
+// battler 0 when none has the type.
+SysTask *BattleAnimFuncs_StartTask(BattleAnimSystem *system, void (*func)(SysTask *, void *), void *data);
+void BattleAnimFuncs_EndTask(BattleAnimSystem *system, SysTask *task, void *data);
+bool BattleAnimFuncs_RoleBattler(BattleAnimSystem *system, u32 role, u32 *battler);
+u32 BattleAnimFuncs_BattlerOfTypeFlag(BattleAnimSystem *system, u32 flag);
+
 // The routine of a number, none past its table.
 BattleAnimScriptFunc BattleAnimScript_GetFunc(u32 number);
 BattleAnimSpriteFunc BattleAnimScript_GetSpriteFunc(u32 number);

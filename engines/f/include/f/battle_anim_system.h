@@ -249,6 +249,8 @@ u8 BattleAnimSystem_GetBattlerForm(BattleAnimSystem *system, u32 battler);
 u32 BattleAnimSystem_GetBattlerPersonality(BattleAnimSystem *system, u32 battler);
 VoskelSprite *BattleAnimSystem_GetBattlerSprite(BattleAnimSystem *system, u32 battler);
 s32 BattleAnimSystem_GetBattlerSpriteOffset(BattleAnimSystem *system, u32 battler);
+u32 BattleAnimSystem_GetBattlerSpriteVarcID(BattleAnimSystem *system, u32 battler);
+u32 BattleAnimSystem_GetBattlerSpritePaletteIndex(BattleAnimSystem *system, u32 battler);
 BOOL BattleAnimSystem_IsDoubleBattle(BattleAnimSystem *system);
 BOOL BattleAnimSystem_IsBattlerSemiInvulnerable(BattleAnimSystem *system, u32 battler);
 BOOL BattleAnimSystem_ShouldBattlerSpriteBeFlipped(BattleAnimSystem *system, u32 role);

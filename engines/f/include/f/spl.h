@@ -335,6 +335,8 @@ void SPLEmitter_EmitChildren(SPLParticle *parent, SPLEmitter *emitter, SPLList *
 void SPLEmitter_Update(SPLManager *manager, SPLEmitter *emitter);
 void SPLUtil_SetCylinderEmitterDir(SPLEmitter *emitter, const VEC_Vec *a, const VEC_Vec *b);
 void SPLEmitter_ComputeOrthogonalAxes(SPLEmitter *emitter);
+void SPLEmitter_SetPosX(SPLEmitter *emitter, FX_fx32 x);
+void SPLEmitter_SetPosY(SPLEmitter *emitter, FX_fx32 y);
 void SPLUtil_TiltCoordinates(VEC_Vec *out, const VEC_Vec *in, const SPLEmitter *emitter);
 
 // ---------------------------------------------------------------- curves and behaviours

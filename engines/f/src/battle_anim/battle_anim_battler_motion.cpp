@@ -17,33 +17,12 @@ s32 Var(BattleAnimSystem *system, u32 index) { return BattleAnimSystem_GetScript
 void SetAttr(VoskelSprite *sprite, u32 attribute, s32 value) { VoskelSprite_SetAttribute(sprite, attribute, value); }
 s32 Attr(VoskelSprite *sprite, u32 attribute) { return VoskelSprite_GetAttribute(sprite, attribute); }
 
-void End(BattleAnimSystem *system, SysTask *task, void *data) {
-  BattleAnimSystem_EndAnimTask(system, task);
-  BattleAnimUtil_Free(data);
-}
-
-// Starts the task, or gives the block back when there is none.
+void End(BattleAnimSystem *system, SysTask *task, void *data) { BattleAnimFuncs_EndTask(system, task, data); }
 SysTask *Start(BattleAnimSystem *system, SysTaskFunc func, void *data) {
-  SysTask *task = BattleAnimSystem_StartAnimTask(system, func, data);
-  if (!task) BattleAnimUtil_Free(data);
-  return task;
+  return BattleAnimFuncs_StartTask(system, func, data);
 }
-
-// A role written with 0x100 (0x102 the attacker ... 0x110 the defender's
-// ally); false for an ally in a single battle and, after a report, for any
-// other value.
 bool RoleBattler(BattleAnimSystem *system, u32 role, u32 *battler) {
-  switch (role) {
-    case 0x102:
-    case 0x108: break;
-    case 0x104:
-    case 0x110:
-      if (!BattleAnimSystem_IsDoubleBattle(system)) return false;
-      break;
-    default: ErrorHandling_AssertFail(); return false;
-  }
-  *battler = GetBattlerFromBattlerFlags(system, role & 0xFF);
-  return true;
+  return BattleAnimFuncs_RoleBattler(system, role, battler);
 }
 
 // ---------------------------------------------------------------- rotate

@@ -59,6 +59,43 @@ void ResetVrenScale(VoskelSprite *voskelSprite) {
   VoskelSprite_SetAttribute(voskelSprite, VOSKEL_SPRITE_ATTR_SCALE_Y, 256);
 }
 
+SysTask *BattleAnimFuncs_StartTask(BattleAnimSystem *system, void (*func)(SysTask *, void *), void *data) {
+  SysTask *task = BattleAnimSystem_StartAnimTask(system, func, data);
+  if (!task) BattleAnimUtil_Free(data);
+  return task;
+}
+
+void BattleAnimFuncs_EndTask(BattleAnimSystem *system, SysTask *task, void *data) {
+  BattleAnimSystem_EndAnimTask(system, task);
+  BattleAnimUtil_Free(data);
+}
+
+bool BattleAnimFuncs_RoleBattler(BattleAnimSystem *system, u32 role, u32 *battler) {
+  switch (role) {
+    case 0x102:
+    case 0x108: break;
+    case 0x104:
+    case 0x110:
+      if (!BattleAnimSystem_IsDoubleBattle(system)) return false;
+      break;
+    default: ErrorHandling_AssertFail(); return false;
+  }
+  *battler = GetBattlerFromBattlerFlags(system, role & 0xFF);
+  return true;
+}
+
+u32 BattleAnimFuncs_BattlerOfTypeFlag(BattleAnimSystem *system, u32 flag) {
+  for (u32 b = 0; b < 4; b++) {
+    const u8 type = BattleAnimSystem_GetBattlerType(system, b);
+    const bool match = flag == 0x802 ? type == 0 || type == 2
+                     : flag == 0x804 ? type == 4
+                     : flag == 0x808 ? type == 1 || type == 3
+                     : flag == 0x810 && type == 5;
+    if (match) return b;
+  }
+  return 0;
+}
+
 // ---------------------------------------------------------------- examples
 
 namespace {

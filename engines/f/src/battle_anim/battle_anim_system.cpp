@@ -191,10 +191,14 @@ BOOL BattleAnimSystem_FreeScriptData(BattleAnimSystem *system) {
 
 SysTask *BattleAnimSystem_StartTask(u32 kind, BattleAnimSystem *system, SysTaskFunc callback, void *data,
                                     u32 priority) {
+  // Counted only once it runs: a task that could not start would hold the
+  // script's End for good.
+  SysTask *task = SysTask_Start(callback, data, priority);
+  if (!task) return nullptr;
   if (kind == kTaskAnim) system->animTaskCount++;
   else if (kind == kTaskSound) system->soundTaskCount++;
   else ErrorHandling_AssertFail();
-  return SysTask_Start(callback, data, priority);
+  return task;
 }
 
 void BattleAnimSystem_EndTask(u32 kind, BattleAnimSystem *system, SysTask *task) {
@@ -295,9 +299,23 @@ VoskelSprite *BattleAnimSystem_GetBattlerSprite(BattleAnimSystem *system, u32 ba
   return sprite && VoskelSprite_IsActive(sprite) ? sprite : nullptr;
 }
 
-// 0 for a battler without a sprite data entry.
+// The battler's sprite data entry: its palette's archive and member and its
+// vertical offset; 0 each for a battler without one.
+namespace {
+const VoskelSpriteData *SpriteDataOf(BattleAnimSystem *system, u32 battler) {
+  return (const VoskelSpriteData *)system->context->battlers.battlerSpriteData[battler & 3];
+}
+}  // namespace
+u32 BattleAnimSystem_GetBattlerSpriteVarcID(BattleAnimSystem *system, u32 battler) {
+  const VoskelSpriteData *data = SpriteDataOf(system, battler);
+  return data ? data->archive : 0;
+}
+u32 BattleAnimSystem_GetBattlerSpritePaletteIndex(BattleAnimSystem *system, u32 battler) {
+  const VoskelSpriteData *data = SpriteDataOf(system, battler);
+  return data ? data->palette : 0;
+}
 s32 BattleAnimSystem_GetBattlerSpriteOffset(BattleAnimSystem *system, u32 battler) {
-  const auto *data = (const VoskelSpriteData *)system->context->battlers.battlerSpriteData[battler & 3];
+  const VoskelSpriteData *data = SpriteDataOf(system, battler);
   return data ? data->yOffset : 0;
 }
 

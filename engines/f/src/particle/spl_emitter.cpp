@@ -391,4 +391,14 @@ void SPLEmitter_Update(SPLManager *m, SPLEmitter *e) {
   if (e->callback) e->callback(e, 1);
 }
 
+// One axis of the world position, the resource's offset added as at the
+// emitter's start.
+void SPLEmitter_SetPosX(SPLEmitter *emitter, FX_fx32 x) {
+  if (emitter) emitter->position.x = x + emitter->resource->header->emitterOffset.x;
+}
+
+void SPLEmitter_SetPosY(SPLEmitter *emitter, FX_fx32 y) {
+  if (emitter) emitter->position.y = y + emitter->resource->header->emitterOffset.y;
+}
+
 } // namespace QZ_NS

@@ -1,0 +1,159 @@
+// Sprite routines on the effect sprite a move's script makes, in a running
+// wild battle with a small set of sprite resources: where the marks pop,
+// the threads' count and blinking, the figure's walk and swing, the crack's
+// place, the thrown object's fade; each deletes its sprites at its end.
+#include <algorithm>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "gx/gx_g2.h"
+#include "gx/gx_hw.h"
+
+#include "battle_anim_fixture.h"
+#include "f/battle_anim_funcs.h"
+#include "f/battle_anim_system.h"
+#include "f/battle_anim_util.h"
+#include "f/battler_data.h"
+#include "f/heap.h"
+#include "f/sprite.h"
+#include "f/sprite_system.h"
+#include "f/voskel_sprite.h"
+
+using namespace QZ_NS;
+using romfix::AnimScriptWriter;
+using romfix::Bytes;
+
+namespace f_battle_anim_sprite_funcs_test {
+
+class BattleAnimSpriteFuncs : public ftest::BattleAnimFieldedTest {
+ protected:
+  // Archives 21-24 as the animation system opens them at the battle's
+  // start: one 8x8 picture, its palette, one cell and two sequences of 4
+  // frames played once.
+  void SetUp() override {
+    BattleAnimFieldedTest::SetUp();
+    WriteMembers(21, {{0, romfix::LzLiterals(romfix::G2dFile({romfix::G2dChar(1, 1, 3, Bytes(32, 0x11))}))}});
+    WriteMembers(22, {{0, romfix::G2dFile({romfix::G2dPltt(3, std::vector<u16>(16, 0x7FFF))})}});
+    WriteMembers(23, {{0, romfix::LzLiterals(romfix::G2dFile({romfix::G2dCebk({romfix::G2dCell{0, {{0, 0, 0}}}})}))}});
+    romfix::G2dSequence seq;
+    seq.frames = {{0, 4}};
+    WriteMembers(24, {{0, romfix::LzLiterals(romfix::G2dFile({romfix::G2dAbnk({seq, seq})}))}});
+  }
+  // Sprite function `number` on a new effect sprite with `vars`.
+  static AnimScriptWriter WithSprite(u32 number, std::vector<romfix::ScriptArg> vars) {
+    std::vector<romfix::ScriptArg> args{0, number, 0, 0, 0, 0, 0, 0};
+    args.insert(args.end(), vars.begin(), vars.end());
+    return AnimScriptWriter()
+        .Op("InitSpriteManager", {0, 8, 1, 1, 1, 1, 0, 0})
+        .Op("LoadCharResObj", {0, 0})
+        .Op("LoadPlttRes", {0, 0, 1})
+        .Op("LoadCellResObj", {0, 0})
+        .Op("LoadAnimResObj", {0, 0})
+        .Op("AddSpriteWithFunc", args)
+        .Op("WaitForAnimTasks")
+        .Op("FreeSpriteManager", {0})
+        .Op("End");
+  }
+  struct Trace {
+    std::vector<std::vector<std::pair<s16, s16>>> shown;  // per frame, the drawn sprites' places
+    std::vector<u32> alpha;
+    u32 counted = 0;
+    u32 most = 0;  // sprites in the manager at once
+  };
+  Trace Play(BattleSystem *sys, const AnimScriptWriter &script, s16 attacker = 0) {
+    Trace t;
+    const u32 before = HeapExp_FndGetTotalFreeSize(HEAP_BATTLE);
+    PlayFielded(
+        sys, script,
+        [&](u32) {
+          BattleAnimSystem *a = sys->animSystem;
+          t.counted += a->animTaskCount != 0;
+          t.alpha.push_back(GXi_Reg16(GX_REG_BLDALPHA));
+          std::vector<std::pair<s16, s16>> frame;
+          u32 n = 0;
+          if (SpriteManager *m = a->spriteManagers[0])
+            for (Sprite *s = m->spriteList->sentinel.next; s && s != &m->spriteList->sentinel; s = s->next) {
+              n++;
+              if (!s->drawFlag) continue;
+              s16 x, y;
+              Sprite_GetPositionXY(s, &x, &y);
+              frame.push_back({x, y});
+            }
+          t.most = std::max(t.most, n);
+          t.shown.push_back(frame);
+        },
+        attacker, (s16)(1 - attacker));
+    EXPECT_EQ(HeapExp_FndGetTotalFreeSize(HEAP_BATTLE), before);
+    return t;
+  }
+};
+
+// Swagger's marks pop on either side of the defender, the second 8 higher;
+// which side first follows the attacker's side.
+TEST_F(BattleAnimSpriteFuncs, SwaggersMarksPopOnBothSidesOfTheDefender) {
+  InWildBattle([&](BattleSystem *sys, BattleContext *) {
+    for (s16 attacker : {0, 1}) {
+      const Trace t = Play(sys, WithSprite(10, {}), attacker);
+      const s32 dx = FieldX(1 - attacker);  // where Field put the defender
+      std::vector<std::pair<s16, s16>> places;
+      for (const auto &f : t.shown)
+        if (!f.empty() && (places.empty() || places.back() != f[0])) places.push_back(f[0]);
+      ASSERT_EQ(places.size(), 2u) << attacker;
+      const s32 dir = attacker == 0 ? 1 : -1;
+      EXPECT_EQ(places[0].first - dx, dir * 24) << attacker;
+      EXPECT_EQ(places[1].first - dx, -dir * 24) << attacker;
+      EXPECT_EQ(places[0].second - places[1].second, 8) << attacker;
+      EXPECT_GT(t.counted, 0u);
+    }
+  });
+}
+
+// The threads: as many as asked (one makes no other), at 4-pixel steps;
+// the late one stays hidden while the others blink; all fade out to 0/15.
+TEST_F(BattleAnimSpriteFuncs, StringShotsThreadsBlinkSquashAndFade) {
+  InWildBattle([&](BattleSystem *sys, BattleContext *) {
+    Trace t = Play(sys, WithSprite(1, {1}));
+    EXPECT_EQ(t.most, 1u);
+    t = Play(sys, WithSprite(1, {5}));
+    EXPECT_EQ(t.most, 5u);
+    size_t late = 0;  // frames of the blinking with all five shown
+    for (size_t f = 0; f < 44 && f < t.shown.size(); f++) late += t.shown[f].size() == 5;
+    EXPECT_EQ(late, 0u) << "the fifth waits past the blinking";
+    ASSERT_GT(t.shown.size(), 46u);
+    EXPECT_EQ(t.shown[45].size(), 5u) << "all shown for the squash";
+    EXPECT_NE(std::find(t.alpha.begin(), t.alpha.end(), 15u << 8), t.alpha.end()) << "faded to 0 and 15";
+  });
+}
+
+// The figure walks the table's steps and swings 6 times; the crack stands
+// under a player-side defender; the thrown object fades for 16 frames.
+TEST_F(BattleAnimSpriteFuncs, TheFigureTheCrackAndTheThrownObject) {
+  InWildBattle([&](BattleSystem *sys, BattleContext *) {
+    Trace t = Play(sys, WithSprite(26, {}));
+    ASSERT_GE(t.shown.size(), 5u);
+    ASSERT_FALSE(t.shown[0].empty());
+    const s16 x0 = t.shown[0][0].first;
+    EXPECT_EQ(t.shown[4][0].first - x0, 12) << "steps of 4, 4, 0, 4 after the first";
+    // 5 steps, then 4 + 4 + 4 + 4 + 4 + 2 swing frames and the ends.
+    EXPECT_GE(t.counted, 5u + 22);
+    EXPECT_LE(t.counted, 5u + 22 + 8);
+
+    t = Play(sys, WithSprite(27, {}), 1);  // the defender is the player's
+    ASSERT_FALSE(t.shown.empty());
+    ASSERT_FALSE(t.shown[0].empty());
+    EXPECT_EQ(t.shown[0][0].second, 126);
+
+    t = Play(sys, WithSprite(28, {}));
+    // Each fade frame writes the next pair: 15/1, 14/2 ... 0/16.
+    auto from = std::find(t.alpha.begin(), t.alpha.end(), 15u | 1 << 8);
+    ASSERT_NE(from, t.alpha.end());
+    std::vector<u32> steps;
+    for (; from != t.alpha.end(); ++from)
+      if (steps.empty() || steps.back() != *from) steps.push_back(*from);
+    ASSERT_GE(steps.size(), 16u);
+    for (u32 k = 0; k < 16; k++) EXPECT_EQ(steps[k], (15 - k) | (k + 1) << 8) << k;
+  });
+}
+
+}  // namespace f_battle_anim_sprite_funcs_test
