@@ -602,6 +602,16 @@ void FieldTables(std::vector<Table> &t) {
       put16(sounds, row ? (uint16_t)0xFFFF : k ? (uint16_t)(kPropDoorSound + k - 1) : (uint16_t)kPropTypeDoor);
   t.push_back({"field_prop_DOOR_SOUND_ID_LUT", "u16*5", sounds});
   EffectTables(t);
+  // Hidden items: row i's found flag 900 + i, on zone A at (i % 32, i / 32);
+  // the rows kKitHiddenItemRepeatable may lie there again.
+  Bytes hidden;
+  for (uint32_t i = 0; i < 177; i++) {
+    const bool again = i == kKitHiddenItemRepeatable[0] || i == kKitHiddenItemRepeatable[1];
+    put16(hidden, (uint16_t)i);
+    hidden.insert(hidden.end(), {(uint8_t)(i % 2), (uint8_t)(again ? 1 : 0)});
+    for (uint16_t v : {(uint16_t)kZoneA, (uint16_t)(i % 32), (uint16_t)(i / 32)}) put16(hidden, v);
+  }
+  t.push_back({"field_ui_events_HIDDEN_ITEMS", "u16,u8*2,u16*3", hidden});
 }
 
 // The prop bundles (archive 229 out of doors, 230 inside): the area kind's

@@ -455,6 +455,8 @@ constexpr int32_t KitMachineBallOffset(bool fame, uint32_t ball, uint32_t axis) 
 // centre zone kKitRespawnLastZone on (1, 2). Location n's discovery flag is
 // kKitRespawnFlag + n - 1.
 constexpr uint16_t kKitRespawnFlag = 2890, kKitRespawnTown = 500, kKitRespawnLastZone = 416;
+// The hidden item rows that may come back after a day (their flags 900 + row).
+constexpr uint32_t kKitHiddenItemRepeatable[2] = {5, 176};
 // The roamers' route in every day period: zone indices 0-3 (zones A, B, 302, 303).
 constexpr uint8_t kKitRoamingRouteZones = 4;
 // Phenomenon setting 0: a try every kKitPhenomenonInterval steps at kKitPhenomenonChance percent.

@@ -3,6 +3,7 @@
 // least its callers rely on, until its own unit replaces the entry.
 #include "m1/field_encount.h"
 #include "m1/field_event_check.h"
+#include "m1/field_ui_events.h"
 #include "m1/game_services.h"
 #include "m1/game_system.h"
 #include "m1/script_work.h"
@@ -137,6 +138,11 @@ GameEvent *UnionOneself_ReturnFalse(GSYS *, Field *) { return nullptr; }
 BOOL UnionActor_IsId(u32 actorId) { return (actorId & 0xFF) >= 32; }
 
 // ---------------------------------------------------------------- encounters' neighbours
+
+// Stands in for EventSweetScent_Create: no sweet scent; nothing happens.
+GameEvent *EventSweetScent_Create(Field *, GSYS *gsys) { return GameEvent_Create(gsys, nullptr, EndsAtOnce, 0); }
+// Stands in for EventFieldFishing_Create: no fishing; nothing happens.
+GameEvent *EventFieldFishing_Create(Field *, GSYS *gsys) { return GameEvent_Create(gsys, nullptr, EndsAtOnce, 0); }
 
 
 }  // namespace QZ_NS
