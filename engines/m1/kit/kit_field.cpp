@@ -612,6 +612,18 @@ void FieldTables(std::vector<Table> &t) {
     for (uint16_t v : {(uint16_t)kZoneA, (uint16_t)(i % 32), (uint16_t)(i / 32)}) put16(hidden, v);
   }
   t.push_back({"field_ui_events_HIDDEN_ITEMS", "u16,u8*2,u16*3", hidden});
+  // The one-tile walks: one 8-frame step of the facing, then the end; the
+  // rest of each list unused. The jump's arc: KitJumpHeight(frame).
+  const char *walks[4] = {"N", "S", "W", "E"};
+  for (uint32_t d = 0; d < 4; d++) {
+    Bytes list;
+    for (uint16_t v : {(uint16_t)(12 + d), (uint16_t)1, (uint16_t)254, (uint16_t)0}) put16(list, v);
+    list.resize(256 * 4, 0);
+    t.push_back({std::string("demo3d_event_ACMD_QUEUE_WALK_") + walks[d] + "_8F", "u16*2", list});
+  }
+  Bytes arc;
+  for (uint32_t f = 0; f < 16; f++) Put32(arc, (uint32_t)KitJumpHeight(f));
+  t.push_back({"demo3d_event_JUMP_ANY_HEIGHT_TABLE", "fx32", arc});
 }
 
 // The prop bundles (archive 229 out of doors, 230 inside): the area kind's

@@ -457,6 +457,8 @@ constexpr int32_t KitMachineBallOffset(bool fame, uint32_t ball, uint32_t axis) 
 constexpr uint16_t kKitRespawnFlag = 2890, kKitRespawnTown = 500, kKitRespawnLastZone = 416;
 // The hidden item rows that may come back after a day (their flags 900 + row).
 constexpr uint32_t kKitHiddenItemRepeatable[2] = {5, 176};
+// The jump arc's height at a frame: f * (16 - f) / 4 units in 20.12 fixed point.
+constexpr int32_t KitJumpHeight(uint32_t f) { return (int32_t)(f * (16 - f)) * 0x400; }
 // The roamers' route in every day period: zone indices 0-3 (zones A, B, 302, 303).
 constexpr uint8_t kKitRoamingRouteZones = 4;
 // Phenomenon setting 0: a try every kKitPhenomenonInterval steps at kKitPhenomenonChance percent.

@@ -72,12 +72,6 @@ GameEvent *EventPassPowerDepleted_Create(GSYS *) { return nullptr; }
 
 // Stands in for IsEntranceCameraTransition: kinds above 6 have a camera record.
 BOOL IsEntranceCameraTransition(u32 kind) { return kind > 6; }
-// Stands in for FieldAcmdTCB_CreatePlayerWalkOneTile: no walk lists; no walk.
-QJL_TCB *FieldAcmdTCB_CreatePlayerWalkOneTile(Field *) { return nullptr; }
-// Stands in for FieldAcmdTCB_CheckEndAndRemove: no walk; ended.
-BOOL FieldAcmdTCB_CheckEndAndRemove(QJL_TCB *) { return TRUE; }
-// Stands in for CallMoveOneTileFrontEvent: no walk lists; no walk.
-GameEvent *CallMoveOneTileFrontEvent(GSYS *, Field *) { return nullptr; }
 
 // ---------------------------------------------------------------- menus and the subscreen
 

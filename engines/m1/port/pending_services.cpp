@@ -120,8 +120,6 @@ BOOL FieldAmbience_IsLooped(u32) { return FALSE; }
 void Intrude_OnZoneChange(GameCommSys *) {}
 // Stands in for GetZoneTownMapZone: no town map; a zone stands for itself.
 u32 GetZoneTownMapZone(GameData *, u32 zone) { return zone; }
-// Stands in for CallEventPrepareResidentActorsForZoneChange: no following actors to stop.
-GameEvent *CallEventPrepareResidentActorsForZoneChange(GSYS *, Field *) { return nullptr; }
 // Stands in for UnionRoom_BootComm: no link room communication.
 void UnionRoom_BootComm(GSYS *) {}
 // Stands in for setBuildingEnterVBlankCallback: no zoom of the captured picture.
