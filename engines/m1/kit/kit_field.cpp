@@ -624,6 +624,13 @@ void FieldTables(std::vector<Table> &t) {
   Bytes arc;
   for (uint32_t f = 0; f < 16; f++) Put32(arc, (uint32_t)KitJumpHeight(f));
   t.push_back({"demo3d_event_JUMP_ANY_HEIGHT_TABLE", "fx32", arc});
+  // The ruins' rock areas: {centre x, centre z, half width x, half width z}.
+  for (const auto &[name, area] :
+       {std::pair{"FLASH", kKitRuinsFlashRock}, std::pair{"STRENGTH", kKitRuinsStrengthRock}}) {
+    Bytes b;
+    for (uint16_t v : area) put16(b, v);
+    t.push_back({std::string("field_move_SUNKVAULT_RUINS_") + name + "_ROCK_RADIUS", "u16", b});
+  }
 }
 
 // The prop bundles (archive 229 out of doors, 230 inside): the area kind's

@@ -459,6 +459,8 @@ constexpr uint16_t kKitRespawnFlag = 2890, kKitRespawnTown = 500, kKitRespawnLas
 constexpr uint32_t kKitHiddenItemRepeatable[2] = {5, 176};
 // The jump arc's height at a frame: f * (16 - f) / 4 units in 20.12 fixed point.
 constexpr int32_t KitJumpHeight(uint32_t f) { return (int32_t)(f * (16 - f)) * 0x400; }
+// The ruins' rock areas: {centre x, centre z, half width x, half width z}.
+constexpr std::array<uint16_t, 4> kKitRuinsFlashRock{10, 20, 3, 2}, kKitRuinsStrengthRock{5, 5, 1, 1};
 // The roamers' route in every day period: zone indices 0-3 (zones A, B, 302, 303).
 constexpr uint8_t kKitRoamingRouteZones = 4;
 // Phenomenon setting 0: a try every kKitPhenomenonInterval steps at kKitPhenomenonChance percent.

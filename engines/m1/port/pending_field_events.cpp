@@ -1,13 +1,14 @@
 // Least forms of the services the field's event checks call and whose units
 // are not built yet, one per operation: each answers "nothing here", or the
 // least its callers rely on, until its own unit replaces the entry.
+#include "m1/entrance_effect.h"
 #include "m1/field_encount.h"
 #include "m1/field_event_check.h"
+#include "m1/field_move.h"
 #include "m1/field_ui_events.h"
 #include "m1/game_services.h"
 #include "m1/game_system.h"
 #include "m1/script_work.h"
-#include "m1/entrance_effect.h"
 #include "m1/warp_sequence.h"
 
 namespace QZ_NS {
@@ -15,7 +16,8 @@ namespace QZ_NS {
 // ---------------------------------------------------------------- field scripts
 
 static int EndsAtOnce(GameEvent *, int *, void *) { return GAME_EVENT_FINISHED; }
-// Stands in for EventScriptCall_Create: no script machine; an event whose script work keeps the id, actor and heap and that ends at once.
+// Stands in for EventScriptCall_Create: no script machine; an event whose script work keeps the id, actor and heap and
+// that ends at once.
 GameEvent *EventScriptCall_Create(GSYS *gsys, u32 script, FldActor *actor, HeapID heap) {
   GameEvent *event = GameEvent_Create(gsys, nullptr, EndsAtOnce, sizeof(ScriptWork));
   ScriptWork *work = EventScriptCall_GetWork(event);
@@ -133,10 +135,19 @@ BOOL UnionActor_IsId(u32 actorId) { return (actorId & 0xFF) >= 32; }
 
 // ---------------------------------------------------------------- encounters' neighbours
 
+// Stands in for EventFly_CreateMapChangeEvent: no fly; nothing happens.
+GameEvent *EventFly_CreateMapChangeEvent(GSYS *gsys, Field *, s32) {
+  return GameEvent_Create(gsys, nullptr, EndsAtOnce, 0);
+}
+// Stands in for EventSweetScent_CreateFromPartySlot: no sweet scent; nothing happens.
+GameEvent *EventSweetScent_CreateFromPartySlot(GSYS *gsys, Field *, u32) {
+  return GameEvent_Create(gsys, nullptr, EndsAtOnce, 0);
+}
+// Stands in for EventTriarRecord_Create: no recording; nothing happens.
+GameEvent *EventTriarRecord_Create(GSYS *gsys, Field *, u32) { return GameEvent_Create(gsys, nullptr, EndsAtOnce, 0); }
 // Stands in for EventSweetScent_Create: no sweet scent; nothing happens.
 GameEvent *EventSweetScent_Create(Field *, GSYS *gsys) { return GameEvent_Create(gsys, nullptr, EndsAtOnce, 0); }
 // Stands in for EventFieldFishing_Create: no fishing; nothing happens.
 GameEvent *EventFieldFishing_Create(Field *, GSYS *gsys) { return GameEvent_Create(gsys, nullptr, EndsAtOnce, 0); }
-
 
 }  // namespace QZ_NS
