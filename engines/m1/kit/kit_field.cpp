@@ -117,6 +117,7 @@ Bytes Block(uint32_t id) {
         at(kZoneAPacer.gx + 2, kZoneAPacer.gz, kKitGrassTile);
         at(kKitRockHoleX, kKitRockZ, kKitRockHoleTile);
         at(kZoneAPCX, kZoneAPCZ, kTilePC);
+        at(kKitFishingWaterX, kKitFishingZ, kKitFishingWaterTile);
         for (uint32_t z = kZoneAGrassZ; z < kZoneAGrassZ + 2; z++)
           for (uint32_t x = kZoneAGrassX; x < kZoneAGrassX + kZoneAGrassW; x++) at(x, z, kZoneAGrassTile);
         for (uint32_t z = kZoneAShadowZ; z < kZoneAShadowZ + kZoneAShadowLength; z++) at(kZoneAShadowX, z, kTileShadowGround);
@@ -848,9 +849,12 @@ void FieldFiles(std::vector<romfix::File> &f) {
   std::vector<romfix::EncountSlotFix> grass, phenomenon;
   for (uint32_t i = 0; i < 12; i++) grass.push_back({(uint16_t)(kZoneAGrassSpecies + i), (uint8_t)(3 + i), (uint8_t)(5 + i)});
   for (uint32_t i = 0; i < 12; i++) phenomenon.push_back({(uint16_t)(kZoneAPhenomenonSpecies + i), 10, 10});
+  std::vector<romfix::EncountSlotFix> fish;
+  for (uint32_t i = 0; i < 5; i++) fish.push_back({(uint16_t)(kKitFishSpecies + i), kKitFishLevel, kKitFishLevel});
   f.push_back({romfix::ArchivePath(126),
-               romfix::Varc({romfix::EncountRecord({(uint8_t)kZoneAGrassRate, 0, kZoneAPhenomenonRate, 0, 0, 0, 0}, 0,
-                                                   {grass, {}, phenomenon})})});
+               romfix::Varc({romfix::EncountRecord(
+                   {(uint8_t)kZoneAGrassRate, 0, kZoneAPhenomenonRate, 0, 0, kKitFishRate, 0}, 0,
+                   {grass, {}, phenomenon, {}, {}, fish})})});
   f.push_back({romfix::ArchivePath(57), romfix::Varc({})});
   f.push_back({romfix::ArchivePath(179), romfix::Varc({KitEntranceCameraFile()})});
   // The luminance files: each entry an area key, a season and 32 levels

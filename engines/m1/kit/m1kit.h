@@ -624,6 +624,12 @@ constexpr uint16_t kZoneADoorX = 4, kZoneADoorZ = 26, kZoneBDoorX = 4, kZoneBDoo
 constexpr uint16_t kZoneAEvents = 1, kZoneBEvents = 2;
 // Block 0's PC (tile class 214, environment row 0) on (5, 23), beside the sign.
 constexpr uint32_t kZoneAPCX = 5, kZoneAPCZ = 23, kTilePC = 214;
+// Zone A's fishing edge: surfable water (class 61) at (kKitFishingWaterX,
+// kKitFishingZ), fished from the tile east of it; zone A's fishing slots are
+// species kKitFishSpecies + 0-4 at kKitFishLevel, at rate kKitFishRate.
+constexpr uint32_t kKitFishingWaterX = 2, kKitFishingZ = 20, kKitFishingWaterTile = 0x00020000 | 61,
+                   kKitFishSpecies = 60;
+constexpr uint8_t kKitFishLevel = 20, kKitFishRate = 100;
 // Zone R's events (member 3): a rail trigger on line 0 at step 4, across the
 // line, while work kRailTriggerWork holds 1.
 constexpr uint16_t kZoneREvents = 3, kRailTriggerScript = 302, kRailTriggerWork = 0x4010, kRailTriggerStep = 4;

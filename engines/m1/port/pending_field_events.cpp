@@ -147,7 +147,5 @@ GameEvent *EventSweetScent_CreateFromPartySlot(GSYS *gsys, Field *, u32) {
 GameEvent *EventTriarRecord_Create(GSYS *gsys, Field *, u32) { return GameEvent_Create(gsys, nullptr, EndsAtOnce, 0); }
 // Stands in for EventSweetScent_Create: no sweet scent; nothing happens.
 GameEvent *EventSweetScent_Create(Field *, GSYS *gsys) { return GameEvent_Create(gsys, nullptr, EndsAtOnce, 0); }
-// Stands in for EventFieldFishing_Create: no fishing; nothing happens.
-GameEvent *EventFieldFishing_Create(Field *, GSYS *gsys) { return GameEvent_Create(gsys, nullptr, EndsAtOnce, 0); }
 
 }  // namespace QZ_NS

@@ -6,6 +6,7 @@
 #include "base/qz_types.h"
 
 #include "fx/fx_vec.h"
+#include "m1/field_fishing.h"
 
 namespace QZ_NS {
 
@@ -45,7 +46,6 @@ GameEvent *EventTessariWarpIn_CreateDefault(Field *field, GSYS *gsys);
 // Neighbours.
 GameEvent *EventTessariWarpIn_Create(GSYS *gsys, u16 zone, const VEC_Vec *pos, u32 value);
 GameEvent *EventSweetScent_Create(Field *field, GSYS *gsys);
-GameEvent *EventFieldFishing_Create(Field *field, GSYS *gsys);
 BOOL Intrude_IsSessionEndPending(GameCommSys *comm);
 
 }  // namespace QZ_NS
