@@ -5,6 +5,7 @@
 #include "m1/field_encount.h"
 #include "m1/field_event_check.h"
 #include "m1/field_move.h"
+#include "m1/field_move_event.h"
 #include "m1/field_ui_events.h"
 #include "m1/game_services.h"
 #include "m1/game_system.h"
@@ -135,10 +136,8 @@ BOOL UnionActor_IsId(u32 actorId) { return (actorId & 0xFF) >= 32; }
 
 // ---------------------------------------------------------------- encounters' neighbours
 
-// Stands in for EventFly_CreateMapChangeEvent: no fly; nothing happens.
-GameEvent *EventFly_CreateMapChangeEvent(GSYS *gsys, Field *, s32) {
-  return GameEvent_Create(gsys, nullptr, EndsAtOnce, 0);
-}
+// Stands in for EventFieldEffect_Create: no 3D cut-ins; never room for one.
+GameEvent *EventFieldEffect_Create(GSYS *, void *, u32) { return nullptr; }
 // Stands in for EventSweetScent_CreateFromPartySlot: no sweet scent; nothing happens.
 GameEvent *EventSweetScent_CreateFromPartySlot(GSYS *gsys, Field *, u32) {
   return GameEvent_Create(gsys, nullptr, EndsAtOnce, 0);

@@ -6,6 +6,9 @@
 #include <vector>
 
 #include "m1/event_work.h"
+#include "m1/field_actor.h"
+#include "m1/field_camera.h"
+#include "m1/field_player.h"
 #include "m1/field_status.h"
 #include "m1/fieldmap.h"
 #include "m1/game_data.h"
@@ -204,6 +207,55 @@ TEST_F(FieldMoves, FlashLightsTheDarkZoneOnce) {
   EXPECT_EQ(perms, (std::vector<u32>{2, 2}));
   EXPECT_EQ(used, (std::vector<u32>{1, 1}));
   RestoreMachine();
+}
+
+}  // namespace m1_field_move_test
+
+namespace m1_field_move_test {
+
+// Fly to zone B with no room for the cut-ins (none are built): the swing,
+// the fade out and the map change, then the player shown facing down in a
+// fade, the camera bound to him again with its boundary on.
+TEST_F(FieldMoves, FlyLandsInTheDestinationWithoutTheCutIns) {
+  GSYS *system = nullptr;
+  bool done = false, hiddenOnTheWay = false;
+  u32 zone = 0;
+  s32 facing = -1;
+  bool shown = false, bound = false;
+  ContinueIntoTheField(
+      [&](GSYS *gsys) {
+        system = gsys;
+        Field *field = (Field *)GSYS_GetField(gsys);
+        FieldMoveContext context;
+        CalcPlayerActionPossibilities(field, &context);
+        FieldMoveUse use;
+        HiddenEventArgs_Set(&use, 0, FIELD_MOVE_FLY, m1kit::kZoneB);
+        GSYS_SetNowEvent(gsys, CreateHidenEvent(FIELD_MOVE_FLY, &use, &context));
+      },
+      0,
+      [&] {
+        if (!system || done) return done;
+        Field *field = (Field *)GSYS_GetField(system);
+        if (!field || !Field_GetPlayer(field)) return false;
+        FldActor *a = FieldPlayer_GetActor(Field_GetPlayer(field));
+        if (GSYS_GetNowEvent(system)) {
+          hiddenOnTheWay = hiddenOnTheWay || IsActorHidden(a);
+          return false;
+        }
+        if (!Field_CheckMapLoadFinished(field)) return false;
+        zone = Field_GetPlayerStateZoneID(field);
+        facing = FieldPlayer_GetFaceDir(Field_GetPlayer(field));
+        shown = !IsActorHidden(a);
+        bound = FieldCamera_GetBind(Field_GetCameraSystem(field)) != nullptr;
+        return done = true;
+      });
+  RestoreMachine();
+  ASSERT_TRUE(done);
+  EXPECT_TRUE(hiddenOnTheWay);
+  EXPECT_EQ(zone, m1kit::kZoneB);
+  EXPECT_EQ(facing, 1);
+  EXPECT_TRUE(shown);
+  EXPECT_TRUE(bound);
 }
 
 }  // namespace m1_field_move_test

@@ -8,6 +8,7 @@
 #include "fx/fx_vec.h"
 
 #include "m1/field_fishing.h"
+#include "m1/field_move_event.h"
 
 namespace QZ_NS {
 
@@ -83,8 +84,7 @@ const u16 *SunkvaultRuins_GetStrengthRockRadius(void);
 void PlayerActionPerms_Create(PlayerActionPerms *out, GSYS *gsys, Field *field);
 BOOL CheckFieldActionBlocked(u32 action, GSYS *gsys, Field *field);
 
-// Neighbours: fly, sweet scent, the voice recording and the beacon.
-GameEvent *EventFly_CreateMapChangeEvent(GSYS *gsys, Field *field, s32 destination);
+// Neighbours: sweet scent, the voice recording and the beacon.
 GameEvent *EventSweetScent_CreateFromPartySlot(GSYS *gsys, Field *field, u32 partySlot);
 GameEvent *EventTriarRecord_Create(GSYS *gsys, Field *field, u32 partySlot);
 void GameBeacon_BroadcastFieldMove(u32 move);
