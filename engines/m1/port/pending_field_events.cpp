@@ -136,15 +136,11 @@ BOOL UnionActor_IsId(u32 actorId) { return (actorId & 0xFF) >= 32; }
 
 // ---------------------------------------------------------------- encounters' neighbours
 
+// Stands in for EventFieldEffect_CreateVoskSprite: no 3D cut-ins; never room for one.
+GameEvent *EventFieldEffect_CreateVoskSprite(GSYS *, void *, u32) { return nullptr; }
 // Stands in for EventFieldEffect_Create: no 3D cut-ins; never room for one.
 GameEvent *EventFieldEffect_Create(GSYS *, void *, u32) { return nullptr; }
-// Stands in for EventSweetScent_CreateFromPartySlot: no sweet scent; nothing happens.
-GameEvent *EventSweetScent_CreateFromPartySlot(GSYS *gsys, Field *, u32) {
-  return GameEvent_Create(gsys, nullptr, EndsAtOnce, 0);
-}
 // Stands in for EventTriarRecord_Create: no recording; nothing happens.
 GameEvent *EventTriarRecord_Create(GSYS *gsys, Field *, u32) { return GameEvent_Create(gsys, nullptr, EndsAtOnce, 0); }
-// Stands in for EventSweetScent_Create: no sweet scent; nothing happens.
-GameEvent *EventSweetScent_Create(Field *, GSYS *gsys) { return GameEvent_Create(gsys, nullptr, EndsAtOnce, 0); }
 
 }  // namespace QZ_NS

@@ -145,4 +145,53 @@ TEST_F(Fishing, AnEarlyPressAMissedBiteAndNoWaterEndWithoutABattle) {
   }
 }
 
+// Sweet scent from the saved tile (no grass: nothing comes): from an item
+// (common event 3) or a party creature (field move 8), in clear weather the
+// tint rises over 24 frames, holds 30 and falls over 24, then script 10131;
+// in other weather no tint and script 10132.
+TEST_F(Fishing, SweetScentTintsTheScreenOnlyInClearWeather) {
+  // {from an item, weather, the script it ends with}
+  const struct {
+    bool fromItem;
+    u8 weather;
+    const char *script;
+  } cases[] = {{true, 0, "script 10131"}, {false, 0, "script 10131"}, {true, 1, "script 10132"}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.fromItem * 10 + c.weather);
+    const auto &sounds = m1_print_stream_test::g_sounds;
+    m1_print_stream_test::g_sounds.clear();
+    gChain.clear();
+    int tintAt = -1, endAt = -1, frames = 0;
+    GSYS *system = nullptr;
+    ContinueIntoTheField(
+        [&](GSYS *gsys) {
+          system = gsys;
+          m1_field_encount_test::gChainOn = true;
+          Field *field = (Field *)GSYS_GetField(gsys);
+          SetNowWeather(GSYS_GetGameData(gsys), c.weather);
+          GSYS_SetNowEvent(gsys, c.fromItem ? CallFieldCommonEventFunc(3, gsys, field)
+                                            : EventSweetScent_CreateFromPartySlot(gsys, field, 0));
+        },
+        0,
+        [&] {
+          if (!system || endAt >= 0) return endAt >= 0;
+          frames++;
+          if (tintAt < 0 && std::count(sounds.begin(), sounds.end(), 1667u)) tintAt = frames;
+          if (!GSYS_GetNowEvent(system) && frames > 1) endAt = frames;
+          return frames > 1000;
+        });
+    m1_field_encount_test::gChainOn = false;
+    const std::vector<std::string> scripts = Scripts(gChain);
+    RestoreMachine();
+    EXPECT_GE(endAt, 0) << "the event ended";
+    EXPECT_EQ(scripts, std::vector<std::string>{c.script});
+    EXPECT_EQ(tintAt >= 0, c.weather == 0);
+    // The field's frames come every other pass.
+    if (c.weather == 0) {
+      EXPECT_GE(endAt - tintAt, 2 * (24 + 30 + 24));
+      EXPECT_LE(endAt - tintAt, 2 * (24 + 30 + 24) + 12) << endAt - tintAt;
+    }
+  }
+}
+
 }  // namespace m1_field_fishing_test

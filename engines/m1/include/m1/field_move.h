@@ -85,7 +85,6 @@ void PlayerActionPerms_Create(PlayerActionPerms *out, GSYS *gsys, Field *field);
 BOOL CheckFieldActionBlocked(u32 action, GSYS *gsys, Field *field);
 
 // Neighbours: sweet scent, the voice recording and the beacon.
-GameEvent *EventSweetScent_CreateFromPartySlot(GSYS *gsys, Field *field, u32 partySlot);
 GameEvent *EventTriarRecord_Create(GSYS *gsys, Field *field, u32 partySlot);
 void GameBeacon_BroadcastFieldMove(u32 move);
 

@@ -45,7 +45,6 @@ GameEvent *EventFieldToggleDowsing_Create(Field *field, GSYS *gsys);
 GameEvent *EventTessariWarpIn_CreateDefault(Field *field, GSYS *gsys);
 // Neighbours.
 GameEvent *EventTessariWarpIn_Create(GSYS *gsys, u16 zone, const VEC_Vec *pos, u32 value);
-GameEvent *EventSweetScent_Create(Field *field, GSYS *gsys);
 BOOL Intrude_IsSessionEndPending(GameCommSys *comm);
 
 }  // namespace QZ_NS

@@ -4,12 +4,17 @@
 
 #include <cstring>
 
+#include "m1/bg_sys.h"
 #include "m1/btl_setup.h"
 #include "m1/event_mapchange.h"
+#include "m1/field_acmd.h"
 #include "m1/field_actor.h"
 #include "m1/field_billboard_actor.h"
 #include "m1/field_chunk_accessor.h"
+#include "m1/field_disp_control.h"
 #include "m1/field_encount.h"
+#include "m1/field_event_check.h"
+#include "m1/field_g3d.h"
 #include "m1/field_g3d_mapper.h"
 #include "m1/field_player.h"
 #include "m1/field_seamless.h"
@@ -201,6 +206,152 @@ void StepInDir(VEC_Vec *at, s32 dir) {
   }
 }
 
+// ---------------------------------------------------------------- sweet scent
+
+enum : u32 {
+  SEQ_USE_MOVE = 128,
+  SWEET_SCENT_ACMD = 162,
+  SCRIPT_NOTHING_CAME = 10131,
+  SCRIPT_WEATHER = 10132,
+  ENCOUNTER_SWEET_SCENT = 2,
+  PARTY_LAST_SLOT = 5,
+  TINT_LAYER = 3,
+  TINT_CHAR = 256,
+  TINT_PALETTE = 1,
+  TINT_SECOND_TARGETS = 55,
+  TINT_STEP_FRAMES = 2,
+  TINT_SE = 1667,
+};
+
+struct SweetScentWork {
+  s32 partySlot;
+  GSYS *gsys;
+  GameData *gameData;
+  Field *field;
+  FieldPlayer *player;
+};
+
+int EventSweetScent_Callback(GameEvent *event, int *seq, void *work) {
+  SweetScentWork *w = (SweetScentWork *)work;
+  FldActor *actor = FieldPlayer_GetActor(w->player);
+  switch (*seq) {
+    case 0:
+      if (w->partySlot > (s32)PARTY_LAST_SLOT) {
+        *seq = 5;
+        return GAME_EVENT_CONTINUE;
+      }
+      FieldPlayer_SetSpecialSeq(w->player, SEQ_USE_MOVE);
+      *seq = 1;
+      [[fallthrough]];
+    case 1:
+      if (!FieldPlayer_StepFormChange(w->player)) return GAME_EVENT_CONTINUE;
+      FldAct_SetAcmd(actor, SWEET_SCENT_ACMD);
+      *seq = 2;
+      return GAME_EVENT_CONTINUE;
+    case 2:
+      if (!FldAct_EndAcmd(actor)) return GAME_EVENT_CONTINUE;
+      GameEvent_ChainNext(event, EventFieldEffect_CreateVoskSprite(w->gsys, nullptr, (u32)w->partySlot));
+      *seq = 3;
+      return GAME_EVENT_CONTINUE;
+    case 3:
+      FieldPlayer_SetSpecialSeq(w->player, SEQ_NORMAL);
+      *seq = 4;
+      [[fallthrough]];
+    case 4:
+      if (FieldPlayer_StepFormChange(w->player)) *seq = 5;
+      return GAME_EVENT_CONTINUE;
+    case 5:
+      if (EventSweetScent_CheckWeatherClear(w->gameData)) {
+        GameEvent_ChainNext(event, EventSweetScent_CreateFade(w->gsys, w->field));
+        *seq = 6;
+      } else {
+        *seq = 8;
+      }
+      return GAME_EVENT_CONTINUE;
+    case 6: {
+      GameEvent *battle = EventWildBattleCall_CreateRandom(Field_GetEncountSystem(w->field), ENCOUNTER_SWEET_SCENT);
+      if (battle) GameEvent_ChainNext(event, battle);
+      *seq = battle ? 9 : 7;
+      return GAME_EVENT_CONTINUE;
+    }
+    case 7:
+    case 8:
+      EventScriptCall_Start(event, *seq == 7 ? SCRIPT_NOTHING_CAME : SCRIPT_WEATHER, nullptr, 0, (HeapID)SCRIPT_HEAP);
+      *seq = 9;
+      return GAME_EVENT_CONTINUE;
+    default:
+      if (Field *field = (Field *)GSYS_GetField(w->gsys)) EnableAllActorsMovement(Field_GetActorSystem(field));
+      return GAME_EVENT_FINISHED;
+  }
+}
+
+struct SweetScentFadeWork {
+  u8 layer;
+  u8 level;
+  u8 framesPerStep;
+  u8 frames;
+  FieldDispControl *display;
+};
+
+// One level up or down every third frame; true once it reached `to`.
+bool StepTint(SweetScentFadeWork *w, int delta, u8 to) {
+  if (w->frames++ >= w->framesPerStep) {
+    w->frames = 0;
+    w->level = (u8)(w->level + delta);
+    FieldDispControl_ReqAdjustAlphaA(w->display, w->level, 16u - w->level);
+  }
+  return w->level == to;
+}
+
+int EventSweetScent_FadeMain(GameEvent *, int *seq, void *work) {
+  SweetScentFadeWork *w = (SweetScentFadeWork *)work;
+  switch (*seq) {
+    case 0: {
+      QJL_BGSysSetBGEnabled(w->layer, FALSE);
+      const u16 colors[2] = {0x0000, 0x5D5F};
+      QJL_BGSysUploadStdPalette(w->layer, colors, sizeof colors, 16 * sizeof(u16));
+      QJL_BGSysFillChar(w->layer, 1, 1, TINT_CHAR);
+      QJL_BGSysFillScrArea(w->layer, TINT_CHAR, 0, 0, 32, 32, TINT_PALETTE);
+      QJL_BGSysLoadScr(w->layer);
+      FieldDispControl_ReqSetAlphaA(w->display, 1u << w->layer, TINT_SECOND_TARGETS, 0, 16);
+      QJL_BGSysSetBGEnabled(w->layer, TRUE);
+      QJL_SndSEPlay(TINT_SE);
+      *seq = 1;
+      return GAME_EVENT_CONTINUE;
+    }
+    case 1:
+      if (StepTint(w, 1, SWEET_SCENT_TINT_MAX)) *seq = 2;
+      return GAME_EVENT_CONTINUE;
+    case 2:
+      if (++w->frames >= SWEET_SCENT_TINT_HOLD) w->frames = 0, *seq = 3;
+      return GAME_EVENT_CONTINUE;
+    case 3:
+      if (StepTint(w, -1, 0)) *seq = 4;
+      return GAME_EVENT_CONTINUE;
+    case 4:
+      FieldDispControl_ReqSetAlphaA(w->display, 0, 0, 0, 31);
+      QJL_BGSysSetBGEnabled(w->layer, FALSE);
+      *seq = 5;
+      return GAME_EVENT_CONTINUE;
+    default: {
+      const u16 clear[2] = {0, 0};
+      QJL_BGSysUploadStdPalette(w->layer, clear, sizeof clear, 16 * sizeof(u16));
+      QJL_BGSysFillScr(w->layer, 0);
+      QJL_BGSysLoadScr(w->layer);
+      QJL_BGSysFreeFilledChar(w->layer, 1, TINT_CHAR);
+      return GAME_EVENT_FINISHED;
+    }
+  }
+}
+
+GameEvent *NewSweetScent(GSYS *gsys, Field *field, u32 partySlot) {
+  GameEvent *event = GameEvent_Create(gsys, nullptr, EventSweetScent_Callback, sizeof(SweetScentWork));
+  *(SweetScentWork *)GameEvent_GetData(event) = {(s32)partySlot, gsys, GSYS_GetGameData(gsys), field,
+                                                 Field_GetPlayer(field)};
+  DisableAllActorsMovement(Field_GetActorSystem(field));
+  return event;
+}
+
 }  // namespace
 
 BOOL CreateSurfPos(GameData *, Field *field, VEC_Vec *out) {
@@ -244,6 +395,23 @@ GameEvent *EventFieldFishing_Create(Field *field, GSYS *gsys) {
     w->setup = BtlSetup_CreateFishing((EncSys *)w->encounters, w->onSpot);
   }
   DisableAllActorsMovement(w->actors);
+  return event;
+}
+
+GameEvent *EventSweetScent_Create(Field *field, GSYS *gsys) {
+  return NewSweetScent(gsys, field, SWEET_SCENT_FROM_ITEM);
+}
+
+GameEvent *EventSweetScent_CreateFromPartySlot(GSYS *gsys, Field *field, u32 partySlot) {
+  return NewSweetScent(gsys, field, partySlot);
+}
+
+BOOL EventSweetScent_CheckWeatherClear(GameData *gd) { return GetNowWeather(gd) == 0; }
+
+GameEvent *EventSweetScent_CreateFade(GSYS *gsys, Field *field) {
+  GameEvent *event = GameEvent_Create(gsys, nullptr, EventSweetScent_FadeMain, sizeof(SweetScentFadeWork));
+  *(SweetScentFadeWork *)GameEvent_GetData(event) = {TINT_LAYER, 0, TINT_STEP_FRAMES, 0,
+                                                     FieldG2D_GetDispControl(field)};
   return event;
 }
 
