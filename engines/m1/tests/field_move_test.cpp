@@ -2,12 +2,14 @@
 // and the field actions on the continued field, and the events they start.
 #include "m1/field_move.h"
 
+#include <algorithm>
 #include <functional>
 #include <vector>
 
 #include "m1/event_work.h"
 #include "m1/field_actor.h"
 #include "m1/field_camera.h"
+#include "m1/field_move_event.h"
 #include "m1/field_player.h"
 #include "m1/field_status.h"
 #include "m1/fieldmap.h"
@@ -23,6 +25,10 @@
 #include "m1_test.h"
 
 using namespace QZ_NS;
+
+namespace m1_print_stream_test {
+extern std::vector<u32> g_sounds;  // every sound effect played
+}
 
 namespace m1_field_event_run_test {
 extern std::function<void(GameEvent *)> gScriptEventMade;
@@ -256,6 +262,54 @@ TEST_F(FieldMoves, FlyLandsInTheDestinationWithoutTheCutIns) {
   EXPECT_EQ(facing, 1);
   EXPECT_TRUE(shown);
   EXPECT_TRUE(bound);
+}
+
+}  // namespace m1_field_move_test
+
+namespace m1_field_move_test {
+
+// Diving in: the sink task starts, the splash comes on the 8th frame after
+// and the map change follows once it has played, the player diving;
+// surfacing: the splash at once, the player surfing, the map change on the
+// 24th frame. Counted in the event's own frames (it runs every other pass).
+TEST_F(FieldMoves, DivingWaitsItsFramesBeforeTheMapChange) {
+  // {diving in, runs of state 1 (in) or 2 (out) before the next state}
+  const u32 cases[][2] = {{1, 8}, {0, 24}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c[0]);
+    GameEvent *dive = nullptr;
+    GSYS *system = nullptr;
+    const int waiting = c[0] ? 1 : 2;
+    int waitRuns = 0, last = -1;
+    u32 exState = 99;
+    m1_print_stream_test::g_sounds.clear();
+    ContinueIntoTheField(
+        [&](GSYS *gsys) {
+          system = gsys;
+          Field *field = (Field *)GSYS_GetField(gsys);
+          dive = c[0] ? EventDiveIn_Create(gsys, field) : CreateDiveOutEvent(gsys, field, FALSE);
+          GSYS_SetNowEvent(gsys, dive);
+        },
+        0,
+        [&] {
+          if (!system) return false;
+          if (GSYS_GetNowEvent(system) != dive) {
+            // The map change chained under it runs now.
+            if (last >= 0) exState = FieldPlayerState_GetExState(GSYS_GetPlayerState(system));
+            return last >= 0;
+          }
+          const int state = *GameEvent_GetStatePtr(dive);
+          if (state == waiting && last == waiting) waitRuns++;
+          last = state;
+          return false;
+        });
+    const auto &s = m1_print_stream_test::g_sounds;
+    const long splashes = std::count(s.begin(), s.end(), (u32)DIVE_SPLASH_SE);
+    RestoreMachine();
+    EXPECT_EQ(splashes, 1);
+    EXPECT_EQ((u32)waitRuns / 2, c[1] - 1) << waitRuns;
+    EXPECT_EQ(exState, c[0] ? 3u : 2u) << "diving, or surfing on the way up";
+  }
 }
 
 }  // namespace m1_field_move_test
