@@ -117,6 +117,7 @@ Bytes Block(uint32_t id) {
         at(kZoneAPacer.gx + 2, kZoneAPacer.gz, kKitGrassTile);
         at(kKitRockHoleX, kKitRockZ, kKitRockHoleTile);
         at(kZoneAPCX, kZoneAPCZ, kTilePC);
+        at(kKitFishingWaterX, kKitFishingZ, kKitFishingWaterTile);
         for (uint32_t z = kZoneAGrassZ; z < kZoneAGrassZ + 2; z++)
           for (uint32_t x = kZoneAGrassX; x < kZoneAGrassX + kZoneAGrassW; x++) at(x, z, kZoneAGrassTile);
         for (uint32_t z = kZoneAShadowZ; z < kZoneAShadowZ + kZoneAShadowLength; z++) at(kZoneAShadowX, z, kTileShadowGround);
@@ -602,6 +603,35 @@ void FieldTables(std::vector<Table> &t) {
       put16(sounds, row ? (uint16_t)0xFFFF : k ? (uint16_t)(kPropDoorSound + k - 1) : (uint16_t)kPropTypeDoor);
   t.push_back({"field_prop_DOOR_SOUND_ID_LUT", "u16*5", sounds});
   EffectTables(t);
+  // Hidden items: row i's found flag 900 + i, on zone A at (i % 32, i / 32);
+  // the rows kKitHiddenItemRepeatable may lie there again.
+  Bytes hidden;
+  for (uint32_t i = 0; i < 177; i++) {
+    const bool again = i == kKitHiddenItemRepeatable[0] || i == kKitHiddenItemRepeatable[1];
+    put16(hidden, (uint16_t)i);
+    hidden.insert(hidden.end(), {(uint8_t)(i % 2), (uint8_t)(again ? 1 : 0)});
+    for (uint16_t v : {(uint16_t)kZoneA, (uint16_t)(i % 32), (uint16_t)(i / 32)}) put16(hidden, v);
+  }
+  t.push_back({"field_ui_events_HIDDEN_ITEMS", "u16,u8*2,u16*3", hidden});
+  // The one-tile walks: one 8-frame step of the facing, then the end; the
+  // rest of each list unused. The jump's arc: KitJumpHeight(frame).
+  const char *walks[4] = {"N", "S", "W", "E"};
+  for (uint32_t d = 0; d < 4; d++) {
+    Bytes list;
+    for (uint16_t v : {(uint16_t)(12 + d), (uint16_t)1, (uint16_t)254, (uint16_t)0}) put16(list, v);
+    list.resize(256 * 4, 0);
+    t.push_back({std::string("demo3d_event_ACMD_QUEUE_WALK_") + walks[d] + "_8F", "u16*2", list});
+  }
+  Bytes arc;
+  for (uint32_t f = 0; f < 16; f++) Put32(arc, (uint32_t)KitJumpHeight(f));
+  t.push_back({"demo3d_event_JUMP_ANY_HEIGHT_TABLE", "fx32", arc});
+  // The ruins' rock areas: {centre x, centre z, half width x, half width z}.
+  for (const auto &[name, area] :
+       {std::pair{"FLASH", kKitRuinsFlashRock}, std::pair{"STRENGTH", kKitRuinsStrengthRock}}) {
+    Bytes b;
+    for (uint16_t v : area) put16(b, v);
+    t.push_back({std::string("field_move_SUNKVAULT_RUINS_") + name + "_ROCK_RADIUS", "u16", b});
+  }
 }
 
 // The prop bundles (archive 229 out of doors, 230 inside): the area kind's
@@ -819,9 +849,12 @@ void FieldFiles(std::vector<romfix::File> &f) {
   std::vector<romfix::EncountSlotFix> grass, phenomenon;
   for (uint32_t i = 0; i < 12; i++) grass.push_back({(uint16_t)(kZoneAGrassSpecies + i), (uint8_t)(3 + i), (uint8_t)(5 + i)});
   for (uint32_t i = 0; i < 12; i++) phenomenon.push_back({(uint16_t)(kZoneAPhenomenonSpecies + i), 10, 10});
+  std::vector<romfix::EncountSlotFix> fish;
+  for (uint32_t i = 0; i < 5; i++) fish.push_back({(uint16_t)(kKitFishSpecies + i), kKitFishLevel, kKitFishLevel});
   f.push_back({romfix::ArchivePath(126),
-               romfix::Varc({romfix::EncountRecord({(uint8_t)kZoneAGrassRate, 0, kZoneAPhenomenonRate, 0, 0, 0, 0}, 0,
-                                                   {grass, {}, phenomenon})})});
+               romfix::Varc({romfix::EncountRecord(
+                   {(uint8_t)kZoneAGrassRate, 0, kZoneAPhenomenonRate, 0, 0, kKitFishRate, 0}, 0,
+                   {grass, {}, phenomenon, {}, {}, fish})})});
   f.push_back({romfix::ArchivePath(57), romfix::Varc({})});
   f.push_back({romfix::ArchivePath(179), romfix::Varc({KitEntranceCameraFile()})});
   // The luminance files: each entry an area key, a season and 32 levels

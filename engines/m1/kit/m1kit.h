@@ -455,6 +455,12 @@ constexpr int32_t KitMachineBallOffset(bool fame, uint32_t ball, uint32_t axis) 
 // centre zone kKitRespawnLastZone on (1, 2). Location n's discovery flag is
 // kKitRespawnFlag + n - 1.
 constexpr uint16_t kKitRespawnFlag = 2890, kKitRespawnTown = 500, kKitRespawnLastZone = 416;
+// The hidden item rows that may come back after a day (their flags 900 + row).
+constexpr uint32_t kKitHiddenItemRepeatable[2] = {5, 176};
+// The jump arc's height at a frame: f * (16 - f) / 4 units in 20.12 fixed point.
+constexpr int32_t KitJumpHeight(uint32_t f) { return (int32_t)(f * (16 - f)) * 0x400; }
+// The ruins' rock areas: {centre x, centre z, half width x, half width z}.
+constexpr std::array<uint16_t, 4> kKitRuinsFlashRock{10, 20, 3, 2}, kKitRuinsStrengthRock{5, 5, 1, 1};
 // The roamers' route in every day period: zone indices 0-3 (zones A, B, 302, 303).
 constexpr uint8_t kKitRoamingRouteZones = 4;
 // Phenomenon setting 0: a try every kKitPhenomenonInterval steps at kKitPhenomenonChance percent.
@@ -618,6 +624,12 @@ constexpr uint16_t kZoneADoorX = 4, kZoneADoorZ = 26, kZoneBDoorX = 4, kZoneBDoo
 constexpr uint16_t kZoneAEvents = 1, kZoneBEvents = 2;
 // Block 0's PC (tile class 214, environment row 0) on (5, 23), beside the sign.
 constexpr uint32_t kZoneAPCX = 5, kZoneAPCZ = 23, kTilePC = 214;
+// Zone A's fishing edge: surfable water (class 61) at (kKitFishingWaterX,
+// kKitFishingZ), fished from the tile east of it; zone A's fishing slots are
+// species kKitFishSpecies + 0-4 at kKitFishLevel, at rate kKitFishRate.
+constexpr uint32_t kKitFishingWaterX = 2, kKitFishingZ = 20, kKitFishingWaterTile = 0x00020000 | 61,
+                   kKitFishSpecies = 60;
+constexpr uint8_t kKitFishLevel = 20, kKitFishRate = 100;
 // Zone R's events (member 3): a rail trigger on line 0 at step 4, across the
 // line, while work kRailTriggerWork holds 1.
 constexpr uint16_t kZoneREvents = 3, kRailTriggerScript = 302, kRailTriggerWork = 0x4010, kRailTriggerStep = 4;

@@ -5,6 +5,8 @@
 // units replace the entries.
 #include "base/machine_mem.h"
 
+#include "m1/demo3d_event.h"
+#include "m1/field_move.h"
 #include "m1/btl_setup.h"
 #include "m1/enc_eff.h"
 #include "m1/event_battle.h"
@@ -89,6 +91,10 @@ void SyncQuirrowWkStatsFromBattle(void *, BtlSetup *) {}
 
 // ---------------------------------------------------------------- beacons
 
+// Stands in for GameBeacon_BroadcastFieldMove: no beacons.
+void GameBeacon_BroadcastFieldMove(u32) {}
+// Stands in for GameBeacon_BroadcastFerrisWheel: no beacons.
+void GameBeacon_BroadcastFerrisWheel(void) {}
 // Stands in for GameBeacon_BroadcastWildBattleStart: no beacons.
 void GameBeacon_BroadcastWildBattleStart(u32) {}
 // Stands in for GameBeacon_BroadcastWildBattleWin: no beacons.

@@ -1,12 +1,15 @@
 // Least forms of the services the field's event checks call and whose units
 // are not built yet, one per operation: each answers "nothing here", or the
 // least its callers rely on, until its own unit replaces the entry.
+#include "m1/entrance_effect.h"
 #include "m1/field_encount.h"
 #include "m1/field_event_check.h"
+#include "m1/field_move.h"
+#include "m1/field_move_event.h"
+#include "m1/field_ui_events.h"
 #include "m1/game_services.h"
 #include "m1/game_system.h"
 #include "m1/script_work.h"
-#include "m1/entrance_effect.h"
 #include "m1/warp_sequence.h"
 
 namespace QZ_NS {
@@ -14,7 +17,8 @@ namespace QZ_NS {
 // ---------------------------------------------------------------- field scripts
 
 static int EndsAtOnce(GameEvent *, int *, void *) { return GAME_EVENT_FINISHED; }
-// Stands in for EventScriptCall_Create: no script machine; an event whose script work keeps the id, actor and heap and that ends at once.
+// Stands in for EventScriptCall_Create: no script machine; an event whose script work keeps the id, actor and heap and
+// that ends at once.
 GameEvent *EventScriptCall_Create(GSYS *gsys, u32 script, FldActor *actor, HeapID heap) {
   GameEvent *event = GameEvent_Create(gsys, nullptr, EndsAtOnce, sizeof(ScriptWork));
   ScriptWork *work = EventScriptCall_GetWork(event);
@@ -71,12 +75,6 @@ GameEvent *EventPassPowerDepleted_Create(GSYS *) { return nullptr; }
 
 // Stands in for IsEntranceCameraTransition: kinds above 6 have a camera record.
 BOOL IsEntranceCameraTransition(u32 kind) { return kind > 6; }
-// Stands in for FieldAcmdTCB_CreatePlayerWalkOneTile: no walk lists; no walk.
-QJL_TCB *FieldAcmdTCB_CreatePlayerWalkOneTile(Field *) { return nullptr; }
-// Stands in for FieldAcmdTCB_CheckEndAndRemove: no walk; ended.
-BOOL FieldAcmdTCB_CheckEndAndRemove(QJL_TCB *) { return TRUE; }
-// Stands in for CallMoveOneTileFrontEvent: no walk lists; no walk.
-GameEvent *CallMoveOneTileFrontEvent(GSYS *, Field *) { return nullptr; }
 
 // ---------------------------------------------------------------- menus and the subscreen
 
@@ -138,5 +136,11 @@ BOOL UnionActor_IsId(u32 actorId) { return (actorId & 0xFF) >= 32; }
 
 // ---------------------------------------------------------------- encounters' neighbours
 
+// Stands in for EventFieldEffect_CreateVoskSprite: no 3D cut-ins; never room for one.
+GameEvent *EventFieldEffect_CreateVoskSprite(GSYS *, void *, u32) { return nullptr; }
+// Stands in for EventFieldEffect_Create: no 3D cut-ins; never room for one.
+GameEvent *EventFieldEffect_Create(GSYS *, void *, u32) { return nullptr; }
+// Stands in for EventTriarRecord_Create: no recording; nothing happens.
+GameEvent *EventTriarRecord_Create(GSYS *gsys, Field *, u32) { return GameEvent_Create(gsys, nullptr, EndsAtOnce, 0); }
 
 }  // namespace QZ_NS

@@ -38,6 +38,7 @@
 #include "m1/field_seamless.h"
 #include "m1/field_subscreen.h"
 #include "m1/field_transition.h"
+#include "m1/field_ui_events.h"
 #include "m1/field_g3d_mapper.h"
 #include "m1/fieldmap.h"
 #include "m1/field_map_control.h"
@@ -89,6 +90,12 @@ int EventMapChangeCommWarp_Callback(GameEvent *, int *, void *) { return GAME_EV
 int EventTessariWarp_Callback(GameEvent *, int *, void *) { return GAME_EVENT_FINISHED; }
 // Stands in for EventTessariWarpIn_Callback: no forest warps; done at once.
 int EventTessariWarpIn_Callback(GameEvent *, int *, void *) { return GAME_EVENT_FINISHED; }
+// Stands in for EventTessariWarpIn_Create: no forest; the warp-in ends at once.
+GameEvent *EventTessariWarpIn_Create(GSYS *gsys, u16, const VEC_Vec *, u32) {
+  return GameEvent_Create(gsys, nullptr, EventTessariWarpIn_Callback, 0);
+}
+// Stands in for Intrude_IsSessionEndPending: no cross-game session to end.
+BOOL Intrude_IsSessionEndPending(GameCommSys *) { return FALSE; }
 // Stands in for PortStory_Fill: no story record (left invalid).
 void PortStory_Fill(::ZuraRizorStoryData *, int) {}
 // Stands in for PortStory_Cheat: no cheats carried out; requests stay pending.
@@ -113,8 +120,6 @@ BOOL FieldAmbience_IsLooped(u32) { return FALSE; }
 void Intrude_OnZoneChange(GameCommSys *) {}
 // Stands in for GetZoneTownMapZone: no town map; a zone stands for itself.
 u32 GetZoneTownMapZone(GameData *, u32 zone) { return zone; }
-// Stands in for CallEventPrepareResidentActorsForZoneChange: no following actors to stop.
-GameEvent *CallEventPrepareResidentActorsForZoneChange(GSYS *, Field *) { return nullptr; }
 // Stands in for UnionRoom_BootComm: no link room communication.
 void UnionRoom_BootComm(GSYS *) {}
 // Stands in for setBuildingEnterVBlankCallback: no zoom of the captured picture.
@@ -127,8 +132,6 @@ BOOL MsgBGPrinter_IsSetupDone(void *) { return TRUE; }
 void MsgBGPrinter_LoadWindowGraphicsStep(void *, u32) {}
 // Stands in for EventSave_Callback: the save event, done at once.
 int EventSave_Callback(GameEvent *, int *, void *) { return 1; }
-// Stands in for TryClearRepeatableHiddenItemFlags: no hidden items grow back.
-BOOL TryClearRepeatableHiddenItemFlags(EventWork *) { return FALSE; }
 // Stands in for GameBeacon_BroadcastEggReceived: no beacon is queued.
 void GameBeacon_BroadcastEggReceived(void) {}
 // Stands in for TransformVsVoskPartyBySeason: no seasonal forms.
@@ -340,8 +343,6 @@ u32 IntrudeField_GetBasePlayerGender(GameCommSys *) { return 0; }
 // ---------------------------------------------------------------- the player's neighbours
 // Stands in for FldActSys_GetBlActMode: the billboard layer's mode 0.
 u8 FldActSys_GetBlActMode(FldActor *) { return 0; }
-// Stands in for GetHiddenItemEventFlagNoBySCRID: no hidden-item table; every item keeps the first hidden-item flag.
-u32 GetHiddenItemEventFlagNoBySCRID(u32) { return 900; }
 
 // The lower screen's panels (overlays 29-35, the intrude panel, the save
 // report and the field menu): none is built, so a panel has no work, draws

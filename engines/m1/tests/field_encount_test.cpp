@@ -606,8 +606,8 @@ TEST_F(WildEncount, ScriptBattlesReturnAsTheirCallersAsk) {
 // The game clear a script starts on the continued field: mode 1 closes the
 // field keeping the music and runs the hall of fame (the queued process
 // waited for), the save and the staff roll; any other mode runs the staff
-// roll, then Morvane's 3D demo 7 between two pauses of a little over 60
-// frames, then the save; both end on the closing screen, the hub off, and
+// roll, then Morvane's 3D demo 7 (its process in overlay 203) between two
+// pauses of a little over 60 frames, then the save; both end on the closing screen, the hub off, and
 // the hall-of-fame time is set in mode 1 only.
 TEST_F(WildEncount, TheGameClearRunsItsStepsByMode) {
   struct Case {
@@ -617,8 +617,8 @@ TEST_F(WildEncount, TheGameClearRunsItsStepsByMode) {
   } cases[] = {
       {1, {"close keeping the sound", "proc 180", "post hall of fame", "overlay 205", "proc 205", "proc 181",
            "overlay 182", "proc 182"}, 1440},
-      {0, {"close keeping the sound", "proc 181", "demo 7", "post hall of fame", "overlay 205", "proc 205",
-           "overlay 182", "proc 182"}, 0},
+      {0, {"close keeping the sound", "proc 181", "demo 7", "proc 203", "post hall of fame", "overlay 205",
+           "proc 205", "overlay 182", "proc 182"}, 0},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.mode);
@@ -640,7 +640,7 @@ TEST_F(WildEncount, TheGameClearRunsItsStepsByMode) {
         const size_t before = gChain.size();
         QJLAppMainLoopPass();
         for (size_t i = before; i < gChain.size(); i++) {
-          if (gChain[i] == "demo 7") demoAt = OS_GetVBlankCount();
+          if (gChain[i] == "proc 203") demoAt = OS_GetVBlankCount();
           if (gChain[i] == "overlay 205") saveAt = OS_GetVBlankCount();
         }
       }

@@ -81,7 +81,6 @@ extern PROC_FUNCTIONS HALL_OF_FAME_DEMO_PROC_FUNCTIONS;
 extern PROC_FUNCTIONS STAFF_ROLL_PROC_FUNCTIONS;
 extern PROC_FUNCTIONS GAME_CLEAR_SAVE_PROC_FUNCTIONS;
 extern PROC_FUNCTIONS THE_END_PROC_FUNCTIONS;
-GameEvent *Event3DDemo_Create(GSYS *gsys, GameEvent *parent, u32 demo, u32 option, u32 realTime);
 void FieldScript_CallPlayerPostHOFSetup(GSYS *gsys, HeapID heap);
 
 // Their neighbours: the loss message, the return location and the

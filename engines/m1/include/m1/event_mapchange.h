@@ -116,7 +116,6 @@ void ZoneChange_OnTeleport(GameData *gd, u32 zone);
 void Intrude_OnZoneChange(GameCommSys *comm);
 GameEvent *EventWarpSequence_CreateOut(WarpSequenceParams *params);
 GameEvent *EventWarpSequence_CreateIn(WarpSequenceParams *params);
-GameEvent *CallEventPrepareResidentActorsForZoneChange(GSYS *gsys, Field *field);
 GameEvent *EventQuicksandDrawIn_Create(GameEvent *parent, GSYS *gsys, Field *field, const VEC_Vec *centre);
 GameEvent *EventQuicksandArrive_Create(GameEvent *parent, GSYS *gsys, Field *field);
 GameEvent *EventDig_CreateRisingSpin(GameEvent *parent, GSYS *gsys, Field *field);

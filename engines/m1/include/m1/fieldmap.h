@@ -169,6 +169,8 @@ BOOL IsZoneShadowsEnabled(u32 zone);
 u32 Field_GetResolvedControllerTypeID(Field *field);
 // Hides or shows the player's actor.
 void Field_SetPlayerHidden(Field *field, BOOL hidden);
+// Whether the player got on or off the bicycle.
+BOOL Field_ToggleCycling(Field *field);
 // 1 when the saved zone gimmick is this one.
 BOOL Field_CheckGimmickID(Field *field, u32 gimmick);
 FieldSkillMapEff *Field_GetSkillMapEff(Field *field);

@@ -38,6 +38,7 @@ struct ScriptWork {
   FldActor *parentActor;
   HeapID heapId;
   TrainerSlot trainers[SCRIPT_TRAINER_SLOTS];
+  u16 params[4];  // work values 0x8000-0x8003
 };
 
 // What a script command runs in.
@@ -46,6 +47,10 @@ struct FieldScriptEnv {
 };
 
 ScriptWork *EventScriptCall_GetWork(GameEvent *event);
+// Sets the work values 0x8000-0x8003.
+void ScriptWork_SetParams(ScriptWork *work, u16 a, u16 b, u16 c, u16 d);
+// A script event in the event's place; its work.
+ScriptWork *EventScriptCall_Replace(GameEvent *event, u32 script, FldActor *actor, HeapID heap);
 // None for a slot other than 0 or 1.
 TrainerSlot *ScriptWork_GetTrainerState(ScriptWork *work, u32 slot);
 GSYS *ScriptWork_GetGameSystem(ScriptWork *work);

@@ -62,9 +62,5 @@ void EventWarpSequenceIn_ShowPlaceName(WarpSequenceParams *p);
 GameEvent *EntranceEffect_CreateA(WarpSequenceParams *params);
 GameEvent *EntranceEffect_CreateB(WarpSequenceParams *params);
 
-// Later units' services.
-QJL_TCB *FieldAcmdTCB_CreatePlayerWalkOneTile(Field *field);
-BOOL FieldAcmdTCB_CheckEndAndRemove(QJL_TCB *task);
-GameEvent *CallMoveOneTileFrontEvent(GSYS *gsys, Field *field);
 
 }  // namespace QZ_NS

@@ -2,6 +2,7 @@
 // is made, from whether a door stands at the entrance and how the player
 // faces, so that a door is open before the walk and the camera moves before
 // or after it.
+#include "m1/demo3d_event.h"
 #include "m1/entrance_effect.h"
 
 #include <cstring>

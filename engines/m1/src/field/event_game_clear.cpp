@@ -3,6 +3,7 @@
 // battle loss (screens darkened, its message, the blackout back to the last
 // place of recovery and the script that greets the player there) and the
 // field-glue overlay the field's headless open loads and its close unloads.
+#include "m1/demo3d_event.h"
 #include "m1/event_game_clear.h"
 
 #include <iterator>

@@ -2,6 +2,7 @@
 // and picks what the player sees around the core (a warp sequence, a fade
 // or wipe of the zone pair, a field move's effect, the music and the
 // place name).
+#include "m1/demo3d_event.h"
 #include "m1/event_data.h"
 #include "m1/event_mapchange.h"
 

@@ -32,6 +32,7 @@
 #include "m1/field_prop.h"
 #include "m1/field_player.h"
 #include "m1/player_info.h"
+#include "m1/record.h"
 #include "m1/rtc_cache.h"
 #include "m1/place_name.h"
 #include "m1/field_scene_area.h"
@@ -63,6 +64,8 @@ QZ_MACHDATA static u8 fieldmap_sResolvedCtrlTypes[FIELDMAP_CTRL_TYPES];
 QZ_ASSET(QZ_GAME_CODE, "fieldmap_sResolvedCtrlTypes", fieldmap_sResolvedCtrlTypes, "u8")
 
 namespace {
+
+enum : u16 { CYCLING_ON_SE = 1375, RECORD_CYCLING_STARTS = 3 };
 
 enum : int {
   FIELD_ROUTINE_AGAIN = 0,
@@ -428,6 +431,27 @@ u32 Field_GetResolvedControllerTypeID(Field *field) {
                            : (u32)FIELDMAP_CTRL_TYPE_GRID;
 }
 FldActSys *Field_GetActorSystem(Field *field) { return field->actorSystem; }
+// Gets a cycling player off the bicycle or a walking one on it; surfing
+// and diving keep their form.
+BOOL Field_ToggleCycling(Field *field) {
+  FieldPlayer *player = Field_GetPlayer(field);
+  if (!player) return FALSE;
+  switch (FieldPlayer_GetExState(player)) {
+    case PLAYER_EXSTATE_CYCLING:
+      FieldPlayer_SetSpecialSeq(player, 1);
+      break;
+    case PLAYER_EXSTATE_NONE:
+      QJL_SndSEPlay(CYCLING_ON_SE);
+      FieldPlayer_SetSpecialSeq(player, 2);
+      RecordAddOne(GameData_GetRecords(GSYS_GetGameData(Field_GetGameSystem(field))), RECORD_CYCLING_STARTS);
+      break;
+    default:
+      return FALSE;
+  }
+  FieldPlayer_StepFormChange(player);
+  return TRUE;
+}
+
 void Field_SetPlayerHidden(Field *field, BOOL hidden) {
   if (field->player) SetActorHidden(FieldPlayer_GetActor(field->player), hidden);
 }

@@ -1,6 +1,7 @@
 // The ways out of and into a zone around a warp's map change: the music,
 // the warp sound, the door walk, the camera and the screen transition each
 // variant runs, and the place name shown on arrival.
+#include "m1/demo3d_event.h"
 #include "m1/warp_sequence.h"
 
 #include "m1/field_camera.h"
