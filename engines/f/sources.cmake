@@ -195,6 +195,7 @@ set(F_SOURCES
   src/battle_anim/battle_anim_copies.cpp
   src/battle_anim/battle_anim_funcs.cpp
   src/battle_anim/battle_anim_motion.cpp
+  src/battle_anim/battle_anim_picture.cpp
   src/battle_anim/battle_anim_script.cpp
   src/battle_anim/battle_anim_scroll.cpp
   src/battle_anim/battle_anim_sound.cpp

@@ -441,6 +441,10 @@ constexpr std::array<std::array<uint8_t, 4>, kFontOAMShapes> kFontOAMShapeRows =
 // 117 the shadow picture (member 251) and palettes (member 252). The plain
 // pictures' bytes: every nybble 0-3 (so spots show), word 0 zero.
 constexpr uint32_t kVoskelPicArchive = 4, kVoskelPicMember = 0, kVoskelPlttMember = 1;
+// The decoy: archive 117 members 248 (back) and 249 (front), every byte
+// the one given; archive 121 members 134 and 135 its heights.
+constexpr uint8_t kKitDecoyBackByte = 0x22, kKitDecoyFrontByte = 0x33;
+constexpr uint8_t kKitDecoyYOffset[2] = {6, 11};
 constexpr uint16_t kVoskelPicSeed = 0x1234;
 inline uint8_t KitVoskelPictureByte(uint32_t i) {
   return i < 2 ? 0 : (uint8_t)((i % 4) | ((i / 80 % 4) << 4));
