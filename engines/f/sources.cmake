@@ -197,6 +197,7 @@ set(F_SOURCES
   src/battle_anim/battle_anim_motion.cpp
   src/battle_anim/battle_anim_picture.cpp
   src/battle_anim/battle_anim_script.cpp
+  src/battle_anim/battle_anim_swing.cpp
   src/battle_anim/battle_anim_scroll.cpp
   src/battle_anim/battle_anim_sound.cpp
   src/battle_anim/battle_anim_system.cpp

@@ -106,6 +106,9 @@ void AddBattleAnimTables(std::vector<Table> *t) {
   Bytes caps;
   for (uint32_t c : kKitAnimCopyCapacities) Add32(caps, c);
   t->push_back({"battle_anim_copies_sCopyManagerCapacities", "s32", caps});
+  Bytes flail;
+  for (const auto &e : kKitFlailAngles) Add32(flail, (uint32_t)e[0]), Add32(flail, (uint32_t)e[1]);
+  t->push_back({"battle_anim_swing_sFlailAngles", "s32", flail});
   Bytes priorities;
   for (uint32_t type = 0; type < 6; type++) Add32(priorities, KitAnimVrenPriority(type));
   t->push_back({"battle_anim_copies_sVrenCopyPriorities", "s32", priorities});

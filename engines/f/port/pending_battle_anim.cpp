@@ -20,8 +20,6 @@ SysTask *LeastSprite(ManagedSprite *sprite) {
 SysTask *BattleAnimScriptFunc_Strength(BattleAnimSystem *) { return nullptr; }
 SysTask *BattleAnimScriptFunc_BulkUp(BattleAnimSystem *) { return nullptr; }
 SysTask *BattleAnimScriptFunc_DoubleTeam(BattleAnimSystem *) { return nullptr; }
-SysTask *BattleAnimScriptFunc_QuickAttack(BattleAnimSystem *) { return nullptr; }
-SysTask *BattleAnimScriptFunc_DrillPeck(BattleAnimSystem *) { return nullptr; }
 SysTask *BattleAnimScriptFunc_Confusion(BattleAnimSystem *) { return nullptr; }
 SysTask *BattleAnimScriptFunc_AcidArmor(BattleAnimSystem *) { return nullptr; }
 SysTask *BattleAnimScriptFunc_Growth(BattleAnimSystem *) { return nullptr; }
@@ -38,8 +36,6 @@ SysTask *BattleAnimScriptFunc_FaintAttack(BattleAnimSystem *) { return nullptr; 
 SysTask *BattleAnimScriptFunc_Earthquake(BattleAnimSystem *) { return nullptr; }
 SysTask *BattleAnimScriptFunc_PlayfulHops(BattleAnimSystem *) { return nullptr; }
 SysTask *BattleAnimScriptFunc_Nightmare(BattleAnimSystem *) { return nullptr; }
-SysTask *BattleAnimScriptFunc_Flail(BattleAnimSystem *) { return nullptr; }
-SysTask *BattleAnimScriptFunc_Magnitude(BattleAnimSystem *) { return nullptr; }
 SysTask *BattleAnimScriptFunc_Return(BattleAnimSystem *) { return nullptr; }
 SysTask *BattleAnimScriptFunc_VitalThrow(BattleAnimSystem *) { return nullptr; }
 SysTask *BattleAnimScriptFunc_Swagger(BattleAnimSystem *) { return nullptr; }
@@ -73,7 +69,6 @@ SysTask *BattleAnimScriptFunc_BattlerPartialDraw(BattleAnimSystem *) { return nu
 SysTask *BattleAnimScriptFunc_ShakeBg(BattleAnimSystem *) { return nullptr; }
 SysTask *BattleAnimScriptFunc_PixelateVoskelSprite(BattleAnimSystem *) { return nullptr; }
 SysTask *BattleAnimScriptFunc_RolePlay(BattleAnimSystem *) { return nullptr; }
-SysTask *BattleAnimScriptFunc_Snatch(BattleAnimSystem *) { return nullptr; }
 SysTask *BattleAnimScriptFunc_RevolveEmitter(BattleAnimSystem *) { return nullptr; }
 SysTask *BattleAnimScriptFunc_MoveEmitterViewportTop(BattleAnimSystem *) { return nullptr; }
 SysTask *BattleAnimScriptFunc_SetBgGrayscale(BattleAnimSystem *) { return nullptr; }

@@ -3,6 +3,7 @@
 #include "f/battle_anim_funcs.h"
 #include "f/battle_anim_motion.h"
 #include "f/battle_anim_system.h"
+#include "f/battle_anim_task.h"
 #include "f/battle_anim_util.h"
 #include "f/services.h"
 #include "f/sys_task.h"
@@ -14,20 +15,10 @@ namespace {
 
 s32 Var(BattleAnimSystem *system, u32 index) { return BattleAnimSystem_GetScriptVar(system, index); }
 
-void SetAttr(VoskelSprite *sprite, u32 attribute, s32 value) { VoskelSprite_SetAttribute(sprite, attribute, value); }
-s32 Attr(VoskelSprite *sprite, u32 attribute) { return VoskelSprite_GetAttribute(sprite, attribute); }
-
-void End(BattleAnimSystem *system, SysTask *task, void *data) {
-  BattleAnimSystem_EndAnimTask(system, task);
-  BattleAnimUtil_Free(data);
-}
-
-// Starts the task, or gives the block back when there is none.
-SysTask *Start(BattleAnimSystem *system, SysTaskFunc func, void *data) {
-  SysTask *task = BattleAnimSystem_StartAnimTask(system, func, data);
-  if (!task) BattleAnimUtil_Free(data);
-  return task;
-}
+using anim_task::Attr;
+using anim_task::End;
+using anim_task::SetAttr;
+using anim_task::Start;
 
 // A role written with 0x100 (0x102 the attacker ... 0x110 the defender's
 // ally); false for an ally in a single battle and, after a report, for any
