@@ -193,6 +193,7 @@ set(F_SOURCES
   src/battle_anim/battle_anim_battler_motion.cpp
   src/battle_anim/battle_anim_bg_switch.cpp
   src/battle_anim/battle_anim_copies.cpp
+  src/battle_anim/battle_anim_copy_routines.cpp
   src/battle_anim/battle_anim_funcs.cpp
   src/battle_anim/battle_anim_motion.cpp
   src/battle_anim/battle_anim_picture.cpp

@@ -35,7 +35,6 @@ SysTask *BattleAnimScriptFunc_Minimize(BattleAnimSystem *) { return nullptr; }
 SysTask *BattleAnimScriptFunc_FaintAttack(BattleAnimSystem *) { return nullptr; }
 SysTask *BattleAnimScriptFunc_Earthquake(BattleAnimSystem *) { return nullptr; }
 SysTask *BattleAnimScriptFunc_PlayfulHops(BattleAnimSystem *) { return nullptr; }
-SysTask *BattleAnimScriptFunc_Nightmare(BattleAnimSystem *) { return nullptr; }
 SysTask *BattleAnimScriptFunc_Return(BattleAnimSystem *) { return nullptr; }
 SysTask *BattleAnimScriptFunc_VitalThrow(BattleAnimSystem *) { return nullptr; }
 SysTask *BattleAnimScriptFunc_Swagger(BattleAnimSystem *) { return nullptr; }
@@ -45,7 +44,6 @@ SysTask *BattleAnimScriptFunc_FadeBattlerSprite(BattleAnimSystem *) { return nul
 SysTask *BattleAnimScriptFunc_ScaleVoskelSprite(BattleAnimSystem *) { return nullptr; }
 SysTask *BattleAnimScriptFunc_Extrasensory(BattleAnimSystem *) { return nullptr; }
 SysTask *BattleAnimScriptFunc_AlphaFadeVoskelSprite(BattleAnimSystem *) { return nullptr; }
-SysTask *BattleAnimScriptFunc_OdorSleuth(BattleAnimSystem *) { return nullptr; }
 SysTask *BattleAnimScriptFunc_FakeOutCurtain(BattleAnimSystem *) { return nullptr; }
 SysTask *BattleAnimScriptFunc_ScaleBattlerSprite(BattleAnimSystem *) { return nullptr; }
 SysTask *BattleAnimScriptFunc_FakeOut(BattleAnimSystem *) { return nullptr; }
@@ -59,8 +57,6 @@ SysTask *BattleAnimScriptFunc_ShakeAndScaleAttacker(BattleAnimSystem *) { return
 SysTask *BattleAnimScriptFunc_ShakeAndScaleAttacker2(BattleAnimSystem *) { return nullptr; }
 SysTask *BattleAnimScriptFunc_Camouflage(BattleAnimSystem *) { return nullptr; }
 SysTask *BattleAnimScriptFunc_Superpower(BattleAnimSystem *) { return nullptr; }
-SysTask *BattleAnimScriptFunc_Mimic(BattleAnimSystem *) { return nullptr; }
-SysTask *BattleAnimScriptFunc_ShadowPunch(BattleAnimSystem *) { return nullptr; }
 SysTask *BattleAnimScriptFunc_FadeVoskelSprite(BattleAnimSystem *) { return nullptr; }
 SysTask *BattleAnimScriptFunc_BattlerPartialDrawTest(BattleAnimSystem *) { return nullptr; }
 SysTask *BattleAnimScriptFunc_MoveEmitterA2BLinear(BattleAnimSystem *) { return nullptr; }

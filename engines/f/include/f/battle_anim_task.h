@@ -16,6 +16,19 @@ inline void SetAttr(VoskelSprite *sprite, u32 attribute, s32 value) {
 }
 inline s32 Attr(VoskelSprite *sprite, u32 attribute) { return VoskelSprite_GetAttribute(sprite, attribute); }
 
+inline VoskelSprite *AttackerSprite(BattleAnimSystem *system) {
+  return BattleAnimSystem_GetBattlerSprite(system, BattleAnimSystem_GetAttacker(system));
+}
+inline VoskelSprite *DefenderSprite(BattleAnimSystem *system) {
+  return BattleAnimSystem_GetBattlerSprite(system, BattleAnimSystem_GetDefender(system));
+}
+
+// A routine's work record from the animation's heap, null when none.
+template <typename T>
+static T *NewRecord(BattleAnimSystem *system) {
+  return (T *)BattleAnimUtil_Alloc(system, sizeof(T));
+}
+
 inline void End(BattleAnimSystem *system, SysTask *task, void *data) {
   BattleAnimSystem_EndAnimTask(system, task);
   BattleAnimUtil_Free(data);

@@ -15,10 +15,7 @@ namespace {
 
 s32 Var(BattleAnimSystem *system, u32 index) { return BattleAnimSystem_GetScriptVar(system, index); }
 
-using anim_task::Attr;
-using anim_task::End;
-using anim_task::SetAttr;
-using anim_task::Start;
+using namespace anim_task;
 
 // A role written with 0x100 (0x102 the attacker ... 0x110 the defender's
 // ally); false for an ally in a single battle and, after a report, for any

@@ -22,10 +22,7 @@ namespace QZ_NS {
 
 namespace {
 
-using anim_task::Attr;
-using anim_task::End;
-using anim_task::SetAttr;
-using anim_task::Start;
+using namespace anim_task;
 
 // ---------------------------------------------------------------- flail
 
@@ -323,12 +320,12 @@ void BattleAnimTask_Snatch(SysTask *task, void *param) {
 }  // namespace
 
 SysTask *BattleAnimScriptFunc_Flail(BattleAnimSystem *system) {
-  VoskelSprite *attacker = BattleAnimSystem_GetBattlerSprite(system, BattleAnimSystem_GetAttacker(system));
-  VoskelSprite *defender = BattleAnimSystem_GetBattlerSprite(system, BattleAnimSystem_GetDefender(system));
+  VoskelSprite *attacker = AttackerSprite(system);
+  VoskelSprite *defender = DefenderSprite(system);
   const bool swing = BattleAnimSystem_GetScriptVar(system, 0) == 0;
   // Nothing to swing or shake without the creature it moves.
   if (!attacker || (!swing && !defender)) return nullptr;
-  auto *d = (FlailData *)BattleAnimUtil_Alloc(system, sizeof(FlailData));
+  auto *d = NewRecord<FlailData>(system);
   if (!d) return nullptr;
   BattleAnimSystem_GetCommonData(system, &d->common);
   d->attacker = attacker;
@@ -342,7 +339,7 @@ SysTask *BattleAnimScriptFunc_Flail(BattleAnimSystem *system) {
 }
 
 SysTask *BattleAnimScriptFunc_Magnitude(BattleAnimSystem *system) {
-  auto *data = (MagnitudeData *)BattleAnimUtil_Alloc(system, sizeof(MagnitudeData));
+  auto *data = NewRecord<MagnitudeData>(system);
   if (!data) return nullptr;
   BattleAnimSystem_GetCommonData(system, &data->common);
   data->level = MagnitudeLevel(BattleAnimSystem_GetMoveInfo(system, kMoveInfoPower));
@@ -361,7 +358,7 @@ SysTask *BattleAnimScriptFunc_DrillPeck(BattleAnimSystem *system) {
   VoskelSprite *sprite = BattleAnimSystem_GetBattlerSprite(system, attacker);
   // Without the attacker's creature there is nothing to move.
   if (!sprite) return nullptr;
-  auto *d = (DrillPeckData *)BattleAnimUtil_Alloc(system, sizeof(DrillPeckData));
+  auto *d = NewRecord<DrillPeckData>(system);
   if (!d) return nullptr;
   *d = {};
   d->system = system;
@@ -385,7 +382,7 @@ SysTask *BattleAnimScriptFunc_QuickAttack(BattleAnimSystem *system) {
   const u32 attacker = BattleAnimSystem_GetAttacker(system);
   VoskelSprite *sprite = BattleAnimSystem_GetBattlerSprite(system, attacker);
   if (!sprite) return nullptr;
-  auto *d = (QuickAttackData *)BattleAnimUtil_Alloc(system, sizeof(QuickAttackData));
+  auto *d = NewRecord<QuickAttackData>(system);
   if (!d) return nullptr;
   *d = {};
   BattleAnimCommonData common;
@@ -417,7 +414,7 @@ SysTask *BattleAnimScriptFunc_QuickAttack(BattleAnimSystem *system) {
 }
 
 SysTask *BattleAnimScriptFunc_Snatch(BattleAnimSystem *system) {
-  auto *d = (SnatchData *)BattleAnimUtil_Alloc(system, sizeof(SnatchData));
+  auto *d = NewRecord<SnatchData>(system);
   if (!d) return nullptr;
   BattleAnimSystem_GetCommonData(system, &d->common);
   s32 count = 0;
