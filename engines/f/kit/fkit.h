@@ -1586,6 +1586,9 @@ inline int16_t KitAnimWaveSpeed(uint32_t band) { return (int16_t)((band % 2 ? -1
 // (members 264, 265: tile y * 10 + x of its 10 x 10 in palette 8).
 constexpr uint32_t kKitAnimCopyCapacities[6] = {5, 5, 5, 5, 0, 0};
 constexpr uint32_t kKitAnimPictureMap = 264;
+// The flattening copy's start scales and the y scale it hides at.
+constexpr float kKitRolePlayStartScale[2] = {1.0f, 1.0f};
+constexpr double kKitRolePlayHideScale = 0.25;
 // The pendulum's five swings: angle, frames.
 constexpr int32_t kKitFlailAngles[5][2] = {{3000, 4}, {2400, 3}, {1800, 3}, {1200, 2}, {600, 2}};
 // The move types' button palettes (18 types, then no move's): colour c of

@@ -64,7 +64,6 @@ SysTask *BattleAnimScriptFunc_MoveEmitterA2BParabolic(BattleAnimSystem *) { retu
 SysTask *BattleAnimScriptFunc_BattlerPartialDraw(BattleAnimSystem *) { return nullptr; }
 SysTask *BattleAnimScriptFunc_ShakeBg(BattleAnimSystem *) { return nullptr; }
 SysTask *BattleAnimScriptFunc_PixelateVoskelSprite(BattleAnimSystem *) { return nullptr; }
-SysTask *BattleAnimScriptFunc_RolePlay(BattleAnimSystem *) { return nullptr; }
 SysTask *BattleAnimScriptFunc_RevolveEmitter(BattleAnimSystem *) { return nullptr; }
 SysTask *BattleAnimScriptFunc_MoveEmitterViewportTop(BattleAnimSystem *) { return nullptr; }
 SysTask *BattleAnimScriptFunc_SetBgGrayscale(BattleAnimSystem *) { return nullptr; }

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "f/battle_anim_system.h"
+#include "f/battle_anim_util.h"
 #include "f/battler_data.h"
 #include "f/heap.h"
 #include "f/palette.h"
@@ -30,7 +31,8 @@ struct Seen {
   bool made[3], shown[3];
   float scaleX, scaleY;
   s32 attackerX;
-  bool grey;  // copy 1's colours grey, not all black
+  bool grey;      // copy 1's colours grey, not all black
+  u16 colour[3];  // colour 5 of each copy, as shown
   u32 counted;
 };
 
@@ -64,6 +66,7 @@ class BattleAnimCopyRoutines : public ftest::BattleAnimTest {
         f.shown[i] = ManagedSprite_GetDrawFlag(c);
         if (i == 0) ManagedSprite_GetAffineScale(c, &f.scaleX, &f.scaleY);
         if (i == 1) f.grey = Grey(sys, c);
+        f.colour[i] = Colours(sys, c, PaletteData_GetFadedBuffer)[5];
       }
       f.attackerX = VoskelSprite_GetAttribute(sys->battlers[0]->voskelSprite, VOSKEL_SPRITE_ATTR_X);
       f.counted = sys->animSystem->animTaskCount;
@@ -73,9 +76,11 @@ class BattleAnimCopyRoutines : public ftest::BattleAnimTest {
     Unfield(sys);
     return t;
   }
+  static const u16 *Colours(BattleSystem *sys, ManagedSprite *c, u16 *(*buffer)(PaletteData *, u32)) {
+    return buffer(sys->palette, 2) + 16 * PlttTransfer_GetPlttOffset(Sprite_GetPaletteProxy(c->sprite), 1);
+  }
   static bool Grey(BattleSystem *sys, ManagedSprite *c) {
-    const u16 *colours = PaletteData_GetUnfadedBuffer(sys->palette, 2) +
-                         16 * PlttTransfer_GetPlttOffset(Sprite_GetPaletteProxy(c->sprite), 1);
+    const u16 *colours = Colours(sys, c, PaletteData_GetUnfadedBuffer);
     bool lit = false;
     for (u32 i = 0; i < 16; i++) {
       const u16 r = colours[i] & 31, g = (colours[i] >> 5) & 31, b = (colours[i] >> 10) & 31;
@@ -174,6 +179,44 @@ TEST_F(BattleAnimCopyRoutines, ShadowPunchTrailsTwoGreyCopies) {
     ASSERT_FALSE(t.empty());
     EXPECT_TRUE(t.front().grey);
     EXPECT_EQ(t.back().attackerX, FieldX(0));
+  });
+}
+
+// The copy stands 32 before copy 1 at its side's height; copies 0 and 2
+// brighten to white over 16 blends, copy 0 flattens away and hides, and
+// only once copy 2 is white do its 16 blends back start, leaving it as it
+// was.
+TEST_F(BattleAnimCopyRoutines, RolePlayBrightensFlattensAndFadesBack) {
+  InWildBattle([&](BattleSystem *sys, BattleContext *) {
+    const std::vector<Seen> t = Play(sys, 0, {70}, 3);
+    ASSERT_GE(t.size(), 3u);
+    const Seen &first = t.front();
+    s16 home[2];
+    BattleAnimUtil_GetBattlerTypeDefaultPos(0, 0, home);
+    EXPECT_EQ(first.x[0], FieldX(0) - 32 * BattleAnimUtil_GetTransformDirectionX(sys->animSystem, 0));
+    EXPECT_EQ(first.y[0], home[1]);
+    // The brightest blend is 15 sixteenths of the way to white.
+    u16 peak = 0;
+    for (const Seen &f : t) peak = std::max(peak, f.colour[2]);
+    EXPECT_EQ(peak, 0x77BD);
+    size_t bright = t.size(), back = t.size(), hidden = t.size();
+    for (size_t i = 0; i < t.size(); i++) {
+      if (!t[i].made[2]) continue;
+      if (bright == t.size() && t[i].colour[2] == peak) bright = i;
+      if (bright < i && back == t.size() && t[i].colour[2] < peak) back = i;
+      if (hidden == t.size() && t[i].made[0] && !t[i].shown[0]) hidden = i;
+    }
+    ASSERT_LT(bright, t.size());
+    EXPECT_EQ(bright, 15u) << "16 blends";
+    EXPECT_EQ(t[bright].colour[0], peak) << "copy 0 brightens with it";
+    ASSERT_LT(hidden, t.size()) << "copy 0 flattens away";
+    ASSERT_LT(back, t.size());
+    EXPECT_GT(back, hidden) << "the fade back waits for the flattening";
+    const Seen *last = nullptr;
+    for (const Seen &f : t)
+      if (f.counted) last = &f;
+    ASSERT_NE(last, nullptr);
+    EXPECT_EQ(last->colour[2], first.colour[2]) << "copy 2 as it was";
   });
 }
 

@@ -1,9 +1,13 @@
 // Script routines that move the creature copies the script made: the
 // copy drifting away as it fades, the copies shaken about the defender's
-// place, the copy shrinking onto the ground and the dark copies trailing
-// a punch. The copies stay the script's; these never delete them.
+// place, the copy shrinking onto the ground, the dark copies trailing a
+// punch, and the copy that brightens and flattens away. The copies stay
+// the script's; these never delete them.
+#include "base/machine_mem.h"
+
 #include "f/battle_anim_funcs.h"
 #include "f/battle_anim_motion.h"
+#include "f/battle_anim_scroll.h"
 #include "f/battle_anim_system.h"
 #include "f/battle_anim_task.h"
 #include "f/battle_anim_util.h"
@@ -15,6 +19,8 @@
 #include "f/voskel_sprite.h"
 #include "f/voskel_sprite_data.h"
 #include "gx/gx_g2.h"
+
+#include "host/asset.h"
 
 namespace QZ_NS {
 
@@ -194,6 +200,91 @@ void BattleAnimTask_ShadowPunch(SysTask *task, void *param) {
   DrawCopies(d->common.copySpriteManager);
 }
 
+// ---------------------------------------------------------------- role play
+
+enum : u32 { kRolePlayCopies = 3, kBrightenSteps = 15, kFadeTaskPriority = 1100, kSideFront = 3 };
+enum : u16 { kWhite = 0xFFFF };
+constexpr float kFlattenStep = 0.2f;
+
+}  // namespace
+
+// The flattening copy's start scales (x, y), and the y scale at which it is
+// gone.
+QZ_MACHDATA static float sRolePlayStartScale[2];
+QZ_ASSET(QZ_GAME_CODE, "battle_anim_copy_routines_sRolePlayStartScale", sRolePlayStartScale, "u32")
+QZ_MACHDATA static double sRolePlayHideScale;
+QZ_ASSET(QZ_GAME_CODE, "battle_anim_copy_routines_sRolePlayHideScale", sRolePlayHideScale, "u32*2")
+
+namespace {
+
+struct RolePlayData {
+  BattleAnimCommonData common;
+  ManagedSprite *copies[kRolePlayCopies];
+  u8 frame;
+  float scaleX;
+  float scaleY;
+  u8 ev1;
+  u8 ev2;
+  s8 flip;
+  PaletteFadeContext *fades[2];  // copy 0's and copy 2's
+};
+
+// Toward white over 16 blends, or back from it, on a copy's colours.
+PaletteFadeContext *Brighten(BattleAnimCommonData *common, ManagedSprite *copy, bool back) {
+  if (!copy || !common->paletteData) return nullptr;
+  const u16 start = (u16)(16 * PlttTransfer_GetPlttOffset(Sprite_GetPaletteProxy(copy->sprite), 1));
+  return PaletteFadeContext_New(common->paletteData, BattleAnimSystem_GetHeapID(common->system), 2, start, 16, 0, 1,
+                                (u8)(back ? kBrightenSteps : 0u), (u8)(back ? 0u : kBrightenSteps), kWhite,
+                                kFadeTaskPriority);
+}
+
+bool Fading(PaletteFadeContext *fade) { return fade && PaletteFadeContext_IsActive(fade); }
+
+void FreeFade(PaletteFadeContext **fade) {
+  if (*fade) PaletteFadeContext_Free(*fade);
+  *fade = nullptr;
+}
+
+void ScaleCopy(RolePlayData *d) {
+  if (d->copies[0]) ManagedSprite_SetAffineScale(d->copies[0], d->scaleX * d->flip, d->scaleY);
+}
+
+void BattleAnimTask_RolePlay(SysTask *task, void *param) {
+  auto *d = (RolePlayData *)param;
+  switch (d->common.state) {
+    case 0:
+      if (d->frame < kBrightenSteps) {
+        d->frame++;
+        BattleAnimUtil_SetSpriteBgBlending(d->common.system, ++d->ev1, --d->ev2);
+      } else {
+        d->scaleY -= kFlattenStep;
+        d->scaleX += kFlattenStep;
+        if (d->scaleY <= sRolePlayHideScale) {
+          if (d->copies[0]) ManagedSprite_SetDrawFlag(d->copies[0], FALSE);
+          d->common.state = 1;
+        } else {
+          ScaleCopy(d);
+        }
+      }
+      break;
+    case 1:
+      if (Fading(d->fades[1])) break;
+      FreeFade(&d->fades[0]);
+      FreeFade(&d->fades[1]);
+      d->fades[1] = Brighten(&d->common, d->copies[2], true);
+      d->common.state = 2;
+      break;
+    default:
+      if (Fading(d->fades[1])) return;
+      TickCopy(d->copies[1]);
+      FreeFade(&d->fades[1]);
+      End(d->common.system, task, d);
+      return;
+  }
+  for (ManagedSprite *c : d->copies) TickCopy(c);
+  DrawCopies(d->common.copySpriteManager);
+}
+
 void SavePos(VoskelSprite *sprite, s16 *out) {
   out[0] = sprite ? (s16)Attr(sprite, VOSKEL_SPRITE_ATTR_X) : 0;
   out[1] = sprite ? (s16)Attr(sprite, VOSKEL_SPRITE_ATTR_Y) : 0;
@@ -304,6 +395,48 @@ SysTask *BattleAnimScriptFunc_ShadowPunch(BattleAnimSystem *system) {
     ManagedSprite_SetExplicitOamMode(c, GX_OAM_MODE_XLU);
   }
   return Start(system, BattleAnimTask_ShadowPunch, d);
+}
+
+SysTask *BattleAnimScriptFunc_RolePlay(BattleAnimSystem *system) {
+  auto *d = NewRecord<RolePlayData>(system);
+  if (!d) return nullptr;
+  *d = {};
+  BattleAnimSystem_GetCommonData(system, &d->common);
+  for (u32 i = 0; i < kRolePlayCopies; i++) d->copies[i] = BattleAnimSystem_GetVoskelSprite(system, i);
+  ManagedSprite *copy = d->copies[0];
+  const u32 attacker = BattleAnimSystem_GetAttacker(system), defender = BattleAnimSystem_GetDefender(system);
+  const bool front = BattleAnimUtil_GetBattlerSide(system, attacker) == kSideFront;
+  d->flip = BattleAnimSystem_ShouldBattlerSpriteBeFlipped(system, 1) ? -1 : 1;
+  d->scaleX = sRolePlayStartScale[0];
+  d->scaleY = sRolePlayStartScale[1];
+  s16 x = 0, y = 0;
+  if (d->copies[1]) ManagedSprite_GetPositionXY(d->copies[1], &x, &y);
+  x = (s16)(x - 32 * BattleAnimUtil_GetTransformDirectionX(system, attacker));
+  if (copy) {
+    ManagedSprite_SetAffineOverwriteMode(copy, 2);
+    ScaleCopy(d);
+    s16 home[2];
+    BattleAnimUtil_GetBattlerTypeDefaultPos(BattleAnimSystem_GetBattlerType(system, attacker),
+                                            BattleAnimSystem_IsContest(system), home);
+    const s32 offset = LoadVoskelSpriteYOffset(BattleAnimSystem_GetBattlerSpecies(system, defender),
+                                               BattleAnimSystem_GetBattlerGender(system, defender), front ? 0 : 2,
+                                               BattleAnimSystem_GetBattlerForm(system, defender),
+                                               BattleAnimSystem_GetBattlerPersonality(system, defender));
+    ManagedSprite_SetPositionXY(copy, x, (s16)(home[1] + offset));
+    ManagedSprite_SetExplicitPriority(copy, front ? 1 : 2);
+    ManagedSprite_SetPriority(copy, 0);
+    ManagedSprite_SetDrawFlag(copy, TRUE);
+  }
+  d->ev1 = 0;
+  d->ev2 = kBrightenSteps;
+  BattleAnimUtil_SetSpriteBgBlending(system, d->ev1, d->ev2);
+  SysTask *task = Start(system, BattleAnimTask_RolePlay, d);
+  if (!task) return nullptr;
+  // The fades are the record's: they start once it is sure to stay.
+  d->fades[0] = Brighten(&d->common, copy, false);
+  d->fades[1] = Brighten(&d->common, d->copies[2], false);
+  BattleAnimTask_RolePlay(task, d);
+  return task;
 }
 
 }  // namespace QZ_NS
