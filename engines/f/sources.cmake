@@ -203,6 +203,7 @@ set(F_SOURCES
   src/battle_anim/battle_anim_sound.cpp
   src/battle_anim/battle_anim_system.cpp
   src/battle_anim/battle_anim_util.cpp
+  src/battle_anim/battle_anim_window.cpp
   src/battle_anim/battle_emitter_generic.cpp
   src/battle_anim/battle_particle_util.cpp
   src/comm/battle_link.cpp

@@ -55,7 +55,6 @@ SysTask *BattleAnimScriptFunc_TeidygouDefender(BattleAnimSystem *) { return null
 SysTask *BattleAnimScriptFunc_Surf(BattleAnimSystem *) { return nullptr; }
 SysTask *BattleAnimScriptFunc_ShakeAndScaleAttacker(BattleAnimSystem *) { return nullptr; }
 SysTask *BattleAnimScriptFunc_ShakeAndScaleAttacker2(BattleAnimSystem *) { return nullptr; }
-SysTask *BattleAnimScriptFunc_Camouflage(BattleAnimSystem *) { return nullptr; }
 SysTask *BattleAnimScriptFunc_Superpower(BattleAnimSystem *) { return nullptr; }
 SysTask *BattleAnimScriptFunc_FadeVoskelSprite(BattleAnimSystem *) { return nullptr; }
 SysTask *BattleAnimScriptFunc_BattlerPartialDrawTest(BattleAnimSystem *) { return nullptr; }
@@ -70,7 +69,6 @@ SysTask *BattleAnimScriptFunc_SetBgGrayscale(BattleAnimSystem *) { return nullpt
 SysTask *BattleAnimScriptFunc_SetVoskelSpritePriority(BattleAnimSystem *) { return nullptr; }
 SysTask *BattleAnimScriptFunc_ScrollSwitchedBg(BattleAnimSystem *) { return nullptr; }
 SysTask *BattleAnimScriptFunc_RenderVoskelSprites(BattleAnimSystem *) { return nullptr; }
-SysTask *BattleAnimScriptFunc_Sketch(BattleAnimSystem *) { return nullptr; }
 SysTask *BattleAnimScriptFunc_StatChangeUp(BattleAnimSystem *) { return nullptr; }
 SysTask *BattleAnimScriptFunc_StatChangeDown(BattleAnimSystem *) { return nullptr; }
 SysTask *BattleAnimScriptFunc_StatChangeHeal(BattleAnimSystem *) { return nullptr; }
