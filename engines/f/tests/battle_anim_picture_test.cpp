@@ -153,6 +153,33 @@ TEST_F(BattlerPicture, EncounterCoordsAndMissingSprites) {
   BattlerPicture_Restore(&c, HEAP_BATTLE);
 }
 
+// The animation's battlers for a swap: the attacker's sprite changes,
+// showing the defender's creature for kind 0 and its own for kinds 1-3;
+// another kind fills the battlers and names nobody.
+TEST_F(BattlerPicture, TheAnimationFillsTheSwapsBattlers) {
+  InWildBattle([&](BattleSystem *sys, BattleContext *) {
+    Field(sys);
+    WriteAnims({{1, romfix::AnimScriptWriter().Op("End")}});
+    ASSERT_TRUE(Start(sys, 1, 0, nullptr, 0, 1, 0));
+    const struct {
+      u32 kind;
+      s32 battler, source;
+    } cases[] = {{0, 1, 0}, {1, 1, 1}, {3, 1, 1}, {4, -7, -7}};
+    for (const auto &k : cases) {
+      BattlerSpriteContext c = {};
+      c.attacker = c.defender = -7;
+      BattlerSpriteContext_InitFromSystem(sys->animSystem, &c, k.kind);
+      EXPECT_EQ(c.attacker, k.battler) << k.kind;
+      EXPECT_EQ(c.defender, k.source) << k.kind;
+      EXPECT_EQ(c.sprites[1], sys->battlers[1]->voskelSprite) << k.kind;
+      EXPECT_EQ(c.spriteData[0], &data_[0]) << k.kind;
+      EXPECT_EQ(c.battlerTypes[1], 1) << k.kind;
+    }
+    Run(sys);
+    Unfield(sys);
+  });
+}
+
 TEST_F(BattlerPicture, WhichFormsMayBeMirrored) {
   const struct {
     u32 species, form;
