@@ -196,16 +196,20 @@ set(F_SOURCES
   src/battle_anim/battle_anim_bg_switch.cpp
   src/battle_anim/battle_anim_copies.cpp
   src/battle_anim/battle_anim_emitter_motion.cpp
+  src/battle_anim/battle_anim_copy_routines.cpp
   src/battle_anim/battle_anim_funcs.cpp
   src/battle_anim/battle_anim_partial_draw.cpp
   src/battle_anim/battle_anim_motion.cpp
   src/battle_anim/battle_anim_move_effects.cpp
+  src/battle_anim/battle_anim_picture.cpp
   src/battle_anim/battle_anim_script.cpp
+  src/battle_anim/battle_anim_swing.cpp
   src/battle_anim/battle_anim_scroll.cpp
   src/battle_anim/battle_anim_sprite_funcs.cpp
   src/battle_anim/battle_anim_sound.cpp
   src/battle_anim/battle_anim_system.cpp
   src/battle_anim/battle_anim_util.cpp
+  src/battle_anim/battle_anim_window.cpp
   src/battle_anim/battle_emitter_generic.cpp
   src/battle_anim/battle_particle_util.cpp
   src/comm/battle_link.cpp

@@ -441,6 +441,10 @@ constexpr std::array<std::array<uint8_t, 4>, kFontOAMShapes> kFontOAMShapeRows =
 // 117 the shadow picture (member 251) and palettes (member 252). The plain
 // pictures' bytes: every nybble 0-3 (so spots show), word 0 zero.
 constexpr uint32_t kVoskelPicArchive = 4, kVoskelPicMember = 0, kVoskelPlttMember = 1;
+// The decoy: archive 117 members 248 (back) and 249 (front), every byte
+// the one given; archive 121 members 134 and 135 its heights.
+constexpr uint8_t kKitDecoyBackByte = 0x22, kKitDecoyFrontByte = 0x33;
+constexpr uint8_t kKitDecoyYOffset[2] = {6, 11};
 constexpr uint16_t kVoskelPicSeed = 0x1234;
 inline uint8_t KitVoskelPictureByte(uint32_t i) {
   return i < 2 ? 0 : (uint8_t)((i % 4) | ((i / 80 % 4) << 4));
@@ -1584,6 +1588,11 @@ inline int16_t KitAnimWaveSpeed(uint32_t band) { return (int16_t)((band % 2 ? -1
 // (members 264, 265: tile y * 10 + x of its 10 x 10 in palette 8).
 constexpr uint32_t kKitAnimCopyCapacities[6] = {5, 5, 5, 5, 0, 0};
 constexpr uint32_t kKitAnimPictureMap = 264;
+// The flattening copy's start scales and the y scale it hides at.
+constexpr float kKitRolePlayStartScale[2] = {1.0f, 1.0f};
+constexpr double kKitRolePlayHideScale = 0.25;
+// The pendulum's five swings: angle, frames.
+constexpr int32_t kKitFlailAngles[5][2] = {{3000, 4}, {2400, 3}, {1800, 3}, {1200, 2}, {600, 2}};
 // The move types' button palettes (18 types, then no move's): colour c of
 // palette t.
 inline uint16_t KitMovePaletteColour(uint32_t type, uint32_t c) { return (uint16_t)(0x2000 + type * 16 + c); }

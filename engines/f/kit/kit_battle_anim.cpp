@@ -3,6 +3,8 @@
 // animation script writer.
 #include "fkit.h"
 
+#include <cstring>
+
 #include "romfix/anim_script_writer.h"
 #include "romfix/romfix.h"
 #include "romfix/splfix.h"
@@ -133,6 +135,20 @@ void AddBattleAnimTables(std::vector<Table> *t) {
   Bytes caps;
   for (uint32_t c : kKitAnimCopyCapacities) Add32(caps, c);
   t->push_back({"battle_anim_copies_sCopyManagerCapacities", "s32", caps});
+  Bytes flail;
+  for (const auto &e : kKitFlailAngles) Add32(flail, (uint32_t)e[0]), Add32(flail, (uint32_t)e[1]);
+  t->push_back({"battle_anim_swing_sFlailAngles", "s32", flail});
+  Bytes startScale, hideScale;
+  for (float v : kKitRolePlayStartScale) {
+    uint32_t bits;
+    std::memcpy(&bits, &v, 4);
+    Add32(startScale, bits);
+  }
+  uint64_t hideBits;
+  std::memcpy(&hideBits, &kKitRolePlayHideScale, 8);
+  Add32(hideScale, (uint32_t)hideBits), Add32(hideScale, (uint32_t)(hideBits >> 32));
+  t->push_back({"battle_anim_copy_routines_sRolePlayStartScale", "u32", startScale});
+  t->push_back({"battle_anim_copy_routines_sRolePlayHideScale", "u32", hideScale});
   Bytes priorities;
   for (uint32_t type = 0; type < 6; type++) Add32(priorities, KitAnimVrenPriority(type));
   t->push_back({"battle_anim_copies_sVrenCopyPriorities", "s32", priorities});

@@ -91,6 +91,11 @@ void AddSpriteFiles(std::vector<romfix::File> *f) {
   std::vector<Bytes> shadowArchive(253);
   shadowArchive[251] = romfix::FVoskPicture(shadowPlain, 0x0BAD);
   shadowArchive[252] = romfix::G2dFile({romfix::G2dPltt(3, shadowColours)});
+  // The decoy's back and front pictures and palette.
+  Bytes decoyBack(6400, kKitDecoyBackByte), decoyFront(6400, kKitDecoyFrontByte);
+  shadowArchive[248] = romfix::FVoskPicture(decoyBack, 0x0BAD);
+  shadowArchive[249] = romfix::FVoskPicture(decoyFront, 0x0BAD);
+  shadowArchive[250] = romfix::G2dFile({romfix::G2dPltt(3, shadowColours)});
   f->push_back({ArchivePath(117), romfix::Varc(shadowArchive)});
   // Linear even on offset x (target 35), set mode, no delay.
   romfix::FVoskAnimScript script;

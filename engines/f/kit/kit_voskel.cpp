@@ -343,8 +343,12 @@ void AddVoskelFiles(std::vector<romfix::File> *f) {
   // and the earlier style's, each with its alternate pictures' archive.
   for (uint32_t archive : {5u, 167u})
     f->push_back({ArchivePath(archive), romfix::Varc(std::vector<Bytes>(4 * 496, Bytes{0}))});
-  for (uint32_t archive : {121u, 168u})
-    f->push_back({ArchivePath(archive), romfix::Varc(std::vector<Bytes>(160, Bytes{0}))});
+  for (uint32_t archive : {121u, 168u}) {
+    std::vector<Bytes> offsets(160, Bytes{0});
+    // The decoy's heights, back and front.
+    if (archive == 121) offsets[134] = {kKitDecoyYOffset[0]}, offsets[135] = {kKitDecoyYOffset[1]};
+    f->push_back({ArchivePath(archive), romfix::Varc(offsets)});
+  }
   {
     std::vector<Bytes> evolutions(kSpeciesMembers, romfix::FEvolutionMember({}));
     evolutions[kSpeciesMixed] = romfix::FEvolutionMember(

@@ -17,8 +17,6 @@ SysTask *LeastSprite(ManagedSprite *sprite) {
 
 }  // namespace
 
-SysTask *BattleAnimScriptFunc_QuickAttack(BattleAnimSystem *) { return nullptr; }
-SysTask *BattleAnimScriptFunc_DrillPeck(BattleAnimSystem *) { return nullptr; }
 SysTask *BattleAnimScriptFunc_Confusion(BattleAnimSystem *) { return nullptr; }
 SysTask *BattleAnimScriptFunc_AcidArmor(BattleAnimSystem *) { return nullptr; }
 SysTask *BattleAnimScriptFunc_NightShadeAttacker(BattleAnimSystem *) { return nullptr; }
@@ -26,27 +24,17 @@ SysTask *BattleAnimScriptFunc_NightShadeDefender(BattleAnimSystem *) { return nu
 SysTask *BattleAnimScriptFunc_Spite(BattleAnimSystem *) { return nullptr; }
 SysTask *BattleAnimScriptFunc_FaintAttack(BattleAnimSystem *) { return nullptr; }
 SysTask *BattleAnimScriptFunc_PlayfulHops(BattleAnimSystem *) { return nullptr; }
-SysTask *BattleAnimScriptFunc_Nightmare(BattleAnimSystem *) { return nullptr; }
-SysTask *BattleAnimScriptFunc_Flail(BattleAnimSystem *) { return nullptr; }
-SysTask *BattleAnimScriptFunc_Magnitude(BattleAnimSystem *) { return nullptr; }
 SysTask *BattleAnimScriptFunc_Return(BattleAnimSystem *) { return nullptr; }
 SysTask *BattleAnimScriptFunc_VitalThrow(BattleAnimSystem *) { return nullptr; }
 SysTask *BattleAnimScriptFunc_Swagger(BattleAnimSystem *) { return nullptr; }
 SysTask *BattleAnimScriptFunc_Memento(BattleAnimSystem *) { return nullptr; }
 SysTask *BattleAnimScriptFunc_Extrasensory(BattleAnimSystem *) { return nullptr; }
-SysTask *BattleAnimScriptFunc_OdorSleuth(BattleAnimSystem *) { return nullptr; }
 SysTask *BattleAnimScriptFunc_FakeOutCurtain(BattleAnimSystem *) { return nullptr; }
 SysTask *BattleAnimScriptFunc_FakeOut(BattleAnimSystem *) { return nullptr; }
 SysTask *BattleAnimScriptFunc_Teidygou(BattleAnimSystem *) { return nullptr; }
 SysTask *BattleAnimScriptFunc_TeidygouAttacker(BattleAnimSystem *) { return nullptr; }
 SysTask *BattleAnimScriptFunc_TeidygouDefender(BattleAnimSystem *) { return nullptr; }
 SysTask *BattleAnimScriptFunc_Surf(BattleAnimSystem *) { return nullptr; }
-SysTask *BattleAnimScriptFunc_Camouflage(BattleAnimSystem *) { return nullptr; }
-SysTask *BattleAnimScriptFunc_Mimic(BattleAnimSystem *) { return nullptr; }
-SysTask *BattleAnimScriptFunc_ShadowPunch(BattleAnimSystem *) { return nullptr; }
-SysTask *BattleAnimScriptFunc_RolePlay(BattleAnimSystem *) { return nullptr; }
-SysTask *BattleAnimScriptFunc_Snatch(BattleAnimSystem *) { return nullptr; }
-SysTask *BattleAnimScriptFunc_Sketch(BattleAnimSystem *) { return nullptr; }
 SysTask *BattleAnimScriptFunc_StatChangeUp(BattleAnimSystem *) { return nullptr; }
 SysTask *BattleAnimScriptFunc_StatChangeDown(BattleAnimSystem *) { return nullptr; }
 SysTask *BattleAnimScriptFunc_StatChangeHeal(BattleAnimSystem *) { return nullptr; }

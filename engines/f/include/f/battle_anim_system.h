@@ -10,6 +10,7 @@
 
 namespace QZ_NS {
 
+struct BattlerSpriteContext;
 struct ParticleSystem;
 struct SPLEmitter;
 struct SysTask;
@@ -205,6 +206,10 @@ BattleAnimSystem *BattleAnimSystem_New(u32 heapID);
 void BattleAnimSystem_SetIsContest(BattleAnimSystem *system, u32 isContest);
 u32 BattleAnimSystem_IsContest(BattleAnimSystem *system);
 u32 BattleAnimSystem_GetHeapID(BattleAnimSystem *system);
+// The battlers' sprites and looks for a picture swap: the attacker's
+// sprite changes, showing the defender's creature (kind 0) or its own
+// (kinds 1-3); another kind fills the battlers only.
+void BattlerSpriteContext_InitFromSystem(BattleAnimSystem *system, BattlerSpriteContext *context, u32 kind);
 BOOL BattleAnimSystem_IsActive(BattleAnimSystem *system);
 BOOL BattleAnimSystem_Delete(BattleAnimSystem *system);
 BOOL BattleAnimSystem_StartMove(BattleAnimSystem *system, const MoveAnimation *request, u16 animation,

@@ -13,6 +13,7 @@
 #include "f/battle_anim_copies.h"
 #include "f/battle_anim_sound.h"
 #include "f/battle_anim_util.h"
+#include "f/battle_display.h"
 #include "f/battle_screen.h"
 #include "f/bg_config.h"
 #include "f/graphics.h"
@@ -330,6 +331,23 @@ BOOL IsFormSymmetrical(u32 species, u32 form) {
   for (u16 s : kAsymmetrical)
     if (species == s) return FALSE;
   return !(species == 492 && form == 1);
+}
+
+void BattlerSpriteContext_InitFromSystem(BattleAnimSystem *system, BattlerSpriteContext *context, u32 kind) {
+  const BattleAnimContext *c = system->context;
+  for (u32 b = 0; b < 4; b++) {
+    context->spriteData[b] = (VoskelSpriteData *)c->battlers.battlerSpriteData[b];
+    context->sprites[b] = c->battlers.battlerSprites[b];
+    context->species[b] = c->battlers.species[b];
+    context->gender[b] = c->battlers.genders[b];
+    context->shiny[b] = c->battlers.shinyFlags[b];
+    context->form[b] = c->battlers.forms[b];
+    context->personality[b] = c->battlers.personalities[b];
+    context->battlerTypes[b] = c->battlers.battlerTypes[b];
+  }
+  if (kind > 3) return ErrorHandling_AssertFail();
+  context->attacker = c->attacker;
+  context->defender = kind == 0 ? c->defender : c->attacker;
 }
 
 BOOL BattleAnimSystem_ShouldBattlerSpriteBeFlipped(BattleAnimSystem *system, u32 role) {
