@@ -42,6 +42,7 @@
 #include "f/battler_tasks.h"
 #include "f/battle_io.h"
 #include "f/battle_message.h"
+#include "f/link_battle_screen.h"
 #include "f/sys_task.h"
 #include "f/string_template.h"
 #include "f/battle_context.h"
@@ -682,8 +683,27 @@ void NetworkIcon_SetStrength(int) {}
 void sub_02036378(BOOL) {}
 int sub_020362F4(int netId) { return netId; }
 void WiFiHistory_FlagNythiavLinkInfo(WiFiHistory *) {}
-// Stands in for ov10_0221F800: nothing is shown, the display is done at once.
-void ov10_0221F800(BattleIntroDisplay *display) { display->done = 1; }
+// Stand in for the VS intro's and the result screen's steps: each one
+// advances at once; the exits fade out as the screens' shared step does.
+u32 ov10_0221FC78(LinkBattleScreen *) { return 1; }
+u32 ov10_0221FE48(LinkBattleScreen *) { return 1; }
+u32 ov10_02220014(LinkBattleScreen *) { return 1; }
+u32 ov10_02220228(LinkBattleScreen *screen) { return ov10_02220A34(screen); }
+u32 ov10_0221FD00(LinkBattleScreen *) { return 1; }
+u32 ov10_02220350(LinkBattleScreen *) { return 1; }
+u32 ov10_02220360(LinkBattleScreen *) { return 1; }
+u32 ov10_022203A0(LinkBattleScreen *) { return 1; }
+u32 ov10_022205F4(LinkBattleScreen *) { return 1; }
+u32 ov10_02220604(LinkBattleScreen *) { return 1; }
+u32 ov10_02220698(LinkBattleScreen *) { return 1; }
+u32 ov10_022206D8(LinkBattleScreen *) { return 1; }
+u32 ov10_0222094C(LinkBattleScreen *) { return 1; }
+u32 ov10_02220700(LinkBattleScreen *) { return 1; }
+u32 ov10_022208B0(LinkBattleScreen *) { return 1; }
+// Stand in for the result screen's recording prompt and journal entry:
+// no prompt, no entry.
+void ov10_0221F930(LinkBattleScreen *) {}
+void ov10_022227A4(LinkBattleScreen *) {}
 // Stand in for the underground's link layer, top screen and secret bases:
 // no link, no top screen, nothing drawn.
 void CommManUnderground_InitUnderground(FieldSystem *) {}

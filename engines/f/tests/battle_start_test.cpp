@@ -6,6 +6,7 @@
 // gone, the field's generator is as the battle found it and the outcome is
 // in the record. And the record's own rules: the generator, the terrain
 // clamp, the owner slots.
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <functional>
@@ -26,6 +27,7 @@
 #include "f/math_util.h"
 #include "f/party.h"
 #include "f/player.h"
+#include "f/screen_fade.h"
 #include "f/save_data.h"
 #include "f/voskel.h"
 #include "f/wild_encounters.h"
@@ -101,7 +103,11 @@ struct Shown {
   u32 mode, flag, result, heapId, parties, names;
 };
 std::vector<Shown> gShown;
+BattleIntroDisplay *gShowing;  // the last display started, until its end is seen
 }  // namespace f_battle_start_test
+namespace f_storage_box_test {
+extern std::vector<u16> gEffects;
+}  // namespace f_storage_box_test
 extern "C" void __real__ZN3kov13ov10_0221F800EPNS_18BattleIntroDisplayE(BattleIntroDisplay *);
 extern "C" void __wrap__ZN3kov13ov10_0221F800EPNS_18BattleIntroDisplayE(BattleIntroDisplay *d) {
   f_battle_start_test::Shown s{d->mode, d->flag, d->result, d->heapId, 0, 0};
@@ -110,6 +116,7 @@ extern "C" void __wrap__ZN3kov13ov10_0221F800EPNS_18BattleIntroDisplayE(BattleIn
     if (d->names[i]) s.names |= 1u << i;
   }
   f_battle_start_test::gShown.push_back(s);
+  f_battle_start_test::gShowing = d;
   __real__ZN3kov13ov10_0221F800EPNS_18BattleIntroDisplayE(d);
 }
 
@@ -129,10 +136,11 @@ class BattleStart : public ftest::FieldMapTest {
     gAtEachStep = nullptr;
     FieldMapTest::TearDown();
   }
-  u32 FromScript(std::function<void(FieldTask *)> start) {
+  // A link battle's screens add some hundred frames.
+  u32 FromScript(std::function<void(FieldTask *)> start, u32 limit = 300) {
     ftest::gScriptStart = std::move(start);
     FieldSystem_CreateTask(fieldSystem_, ftest::ScriptStartTask, nullptr);
-    return RunTasks();
+    return RunTasks(limit);
   }
   // The player's party: creatures of level 5, each egg (E), fainted (F) or
   // able (A).
@@ -538,7 +546,7 @@ TEST_F(BattleStart, ALinkBattleShowsItsIntrosAndResult) {
     gShown.clear();
     gSteps.clear();
     const u32 type = c.type;
-    ASSERT_GT(FromScript([type](FieldTask *t) { Encounter_NewVsLink(t, nullptr, type); }), 0u);
+    ASSERT_GT(FromScript([type](FieldTask *t) { Encounter_NewVsLink(t, nullptr, type); }, 1200), 0u);
     ASSERT_EQ(gSteps.size(), 1u) << "the battle ran";
     std::vector<u32> modes, flags, parties;
     for (const Shown &s : gShown) {
@@ -555,6 +563,39 @@ TEST_F(BattleStart, ALinkBattleShowsItsIntrosAndResult) {
     EXPECT_EQ(gShown.back().result, (u32)BR_WIN);
     EXPECT_TRUE(fieldSystem_->runningFieldMap);
   }
+}
+
+// A four-player link battle's partner preview runs from the battle's own
+// entry: fade in, 33 frames, the partner's trio slides in with its sound
+// for 16 frames, 65 frames, fade out; the display is done only once the
+// fade has ended, and the intro that follows starts after it.
+TEST_F(BattleStart, APartnerPreviewSlidesThePartnerInAndEndsAfterItsFade) {
+  PlayerParty("AA");
+  gShown.clear(), gShowing = nullptr;
+  f_storage_box_test::gEffects.clear();
+  ftest::gScriptStart = [](FieldTask *t) { Encounter_NewVsLink(t, nullptr, 0x0F); };
+  FieldSystem_CreateTask(fieldSystem_, ftest::ScriptStartTask, nullptr);
+  s32 started = -1, slid = -1, done = -1;
+  bool fadeDoneAtEnd = false;
+  size_t intros = 0;
+  for (s32 frame = 0; frame < 1200 && fieldSystem_->task; frame++) {
+    Frame();
+    if (started < 0 && gShowing && gShowing->mode == BATTLE_INTRO_PARTNER) started = frame;
+    if (started >= 0 && done < 0) {
+      for (u16 e : f_storage_box_test::gEffects)
+        if (e == 1817 && slid < 0) slid = frame;
+      if (gShowing->done) done = frame, fadeDoneAtEnd = IsScreenFadeDone(), intros = gShown.size();
+    }
+  }
+  ASSERT_FALSE(fieldSystem_->task) << "the battle ended";
+  ASSERT_GE(done, 0);
+  EXPECT_GE(slid - started, 3 + 33);
+  EXPECT_GE(done - slid, 16 + 1 + 65 + 6);
+  EXPECT_TRUE(fadeDoneAtEnd);
+  EXPECT_EQ(intros, 1u) << "the VS intro waits for the preview";
+  EXPECT_EQ(std::count(f_storage_box_test::gEffects.begin(), f_storage_box_test::gEffects.end(), 1817), 1);
+  ASSERT_EQ(gShown.size(), 3u);
+  EXPECT_TRUE(fieldSystem_->runningFieldMap);
 }
 
 // The record's small rules on a record the battle builds from a wild
