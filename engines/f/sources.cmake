@@ -191,6 +191,7 @@ set(F_SOURCES
   src/battle/btlcmd_turn.cpp
   src/battle/particle_helper.cpp
   src/battle/link_battle_screen.cpp
+  src/battle/link_battle_vs_screen.cpp
   src/battle_anim/battle_anim_battler_motion.cpp
   src/battle_anim/battle_anim_bg_switch.cpp
   src/battle_anim/battle_anim_copies.cpp

@@ -28,6 +28,12 @@ Bytes Runs(std::initializer_list<uint16_t> values, uint32_t rows) {
 }  // namespace
 
 void AddBattleDisplayTables(std::vector<Table> *t) {
+  // The link result's shift: the backgrounds' steps and the sprites'
+  // offsets that follow them; its yes/no window beside the message.
+  Bytes shift;
+  for (uint8_t i = 0; i < kLinkShiftSteps; i++) shift.push_back(kLinkShiftStep[i]), shift.push_back(kLinkShiftOffset[i]);
+  t->push_back({"link_battle_vs_screen_sShiftSteps", "u8", shift});
+  t->push_back({"link_battle_vs_screen_sYesNoTemplate", "u8*6,u16", Bytes{0, 25, 13, 6, 4, 13, 148, 0}});
   const char *names[] = {"SoloPlayer", "SoloEnemy", "PlayerSlot1", "EnemySlot1", "PlayerSlot2", "EnemySlot2",
                          "NoPlayerVren", "Arrow"};
   for (uint32_t i = 0; i < kHealthBoxTemplates; i++) {

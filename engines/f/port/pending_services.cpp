@@ -42,7 +42,6 @@
 #include "f/battler_tasks.h"
 #include "f/battle_io.h"
 #include "f/battle_message.h"
-#include "f/link_battle_screen.h"
 #include "f/sys_task.h"
 #include "f/string_template.h"
 #include "f/battle_context.h"
@@ -220,8 +219,12 @@ BOOL CommSys_Update(void) { return TRUE; }
 QZ_MACHBSS const CommCmdTable *gLeastCommTable;
 QZ_MACHBSS int gLeastCommCount;
 QZ_MACHBSS void *gLeastCommContext;
+// Set when the least battle link's end cleared the table: the screens after
+// the battle sync with this machine alone until another table comes.
+QZ_MACHBSS bool gLeastAfterBattle;
 void CommCmd_Init(const CommCmdTable *table, int count, void *context) {
   gLeastCommTable = table, gLeastCommCount = count, gLeastCommContext = context;
+  gLeastAfterBattle = false;
 }
 QZ_MACHBSS LeastClubLink gFieldLeastClub;
 QZ_MACHBSS int gFieldLeastNetId;
@@ -644,6 +647,7 @@ u32 BattleScript_CalcPrizeMoney(BattleSystem *, BattleContext *, u32) { return 0
 static void LeastBattleEnd(int, int, void *, void *context) {
   BattleSystem_SetCommandIsEndWait((BattleSystem *)context, 1);
   CommCmd_Init(nullptr, 0, nullptr);
+  gLeastAfterBattle = true;
 }
 QZ_MACHDATA CommCmdTable gLeastBattleCommands[1] = {{LeastBattleEnd, nullptr, nullptr}};
 void BattleSystem_StartLinkExchange(BattleSystem *sys) { CommCmd_Init(gLeastBattleCommands, 1, sys); }
@@ -658,12 +662,14 @@ BOOL CommSys_SendMessage(int command) {
 // Stand in for the link of a battle, as this machine alone: while the
 // battle's exchange is registered the send ring is always free and a send
 // reaches this machine's own handlers at once; a sync point is reached by
-// the one player of a battle's exchange or of the battle itself. Outside a
-// battle nothing is sent, the ring is never free and no point is reached.
+// the one player of a battle's exchange, of the battle itself or of the
+// screens after it. Outside a battle nothing is sent, the ring is never
+// free and no point is reached.
 static bool BattleExchangeRegistered() { return gLeastCommTable == BattleLink_CommandTable(); }
 int CommSys_SendRingRemainingSize(void) { return BattleExchangeRegistered() ? COMM_SEND_RING_FREE : 0; }
 BOOL CommTiming_IsSyncState(int) {
-  return BattleExchangeRegistered() || gLeastCommTable == gLeastBattleCommands || gFieldLeastClub.synced;
+  return BattleExchangeRegistered() || gLeastCommTable == gLeastBattleCommands || gLeastAfterBattle ||
+         gFieldLeastClub.synced;
 }
 BOOL CommSys_SendData(int command, const void *data, int size) {
   const int entry = command - COMM_FIRST_USER_COMMAND;
@@ -683,27 +689,6 @@ void NetworkIcon_SetStrength(int) {}
 void sub_02036378(BOOL) {}
 int sub_020362F4(int netId) { return netId; }
 void WiFiHistory_FlagNythiavLinkInfo(WiFiHistory *) {}
-// Stand in for the VS intro's and the result screen's steps: each one
-// advances at once; the exits fade out as the screens' shared step does.
-u32 ov10_0221FC78(LinkBattleScreen *) { return 1; }
-u32 ov10_0221FE48(LinkBattleScreen *) { return 1; }
-u32 ov10_02220014(LinkBattleScreen *) { return 1; }
-u32 ov10_02220228(LinkBattleScreen *screen) { return ov10_02220A34(screen); }
-u32 ov10_0221FD00(LinkBattleScreen *) { return 1; }
-u32 ov10_02220350(LinkBattleScreen *) { return 1; }
-u32 ov10_02220360(LinkBattleScreen *) { return 1; }
-u32 ov10_022203A0(LinkBattleScreen *) { return 1; }
-u32 ov10_022205F4(LinkBattleScreen *) { return 1; }
-u32 ov10_02220604(LinkBattleScreen *) { return 1; }
-u32 ov10_02220698(LinkBattleScreen *) { return 1; }
-u32 ov10_022206D8(LinkBattleScreen *) { return 1; }
-u32 ov10_0222094C(LinkBattleScreen *) { return 1; }
-u32 ov10_02220700(LinkBattleScreen *) { return 1; }
-u32 ov10_022208B0(LinkBattleScreen *) { return 1; }
-// Stand in for the result screen's recording prompt and journal entry:
-// no prompt, no entry.
-void ov10_0221F930(LinkBattleScreen *) {}
-void ov10_022227A4(LinkBattleScreen *) {}
 // Stand in for the underground's link layer, top screen and secret bases:
 // no link, no top screen, nothing drawn.
 void CommManUnderground_InitUnderground(FieldSystem *) {}

@@ -16,6 +16,7 @@
 #include "f/battle_main.h"
 #include "f/battle_controller.h"
 #include "f/battle_script.h"
+#include "f/bag.h"
 #include "f/battle_recording.h"
 #include "f/battle_system.h"
 #include "f/battler.h"
@@ -24,11 +25,14 @@
 #include "f/field_battle_dto.h"
 #include "f/game_records.h"
 #include "f/heap.h"
+#include "f/item.h"
 #include "f/math_util.h"
 #include "f/party.h"
 #include "f/player.h"
 #include "f/screen_fade.h"
+#include "f/system.h"
 #include "f/save_data.h"
+#include "f/save_extra.h"
 #include "f/voskel.h"
 #include "f/wild_encounters.h"
 
@@ -137,7 +141,7 @@ class BattleStart : public ftest::FieldMapTest {
     FieldMapTest::TearDown();
   }
   // A link battle's screens add some hundred frames.
-  u32 FromScript(std::function<void(FieldTask *)> start, u32 limit = 300) {
+  u32 FromScript(std::function<void(FieldTask *)> start, u32 limit = 1200) {
     ftest::gScriptStart = std::move(start);
     FieldSystem_CreateTask(fieldSystem_, ftest::ScriptStartTask, nullptr);
     return RunTasks(limit);
@@ -524,7 +528,7 @@ TEST_F(BattleStart, ARecordedLinkBattleOnNetIdZeroRunsTheServer) {
     recorded = sys->recordedCount[0] + sys->recordedCount[1];
   };
   Encounter_NewVsLinkWithRecording(fieldSystem_, nullptr, BT_TRAINER | BT_LINK);
-  ASSERT_GT(RunTasks(), 0u);
+  ASSERT_GT(RunTasks(1200), 0u);
   EXPECT_EQ(server, 1u);
   EXPECT_EQ(remote, 0u);
   EXPECT_EQ(recorded, 0u);
@@ -546,7 +550,7 @@ TEST_F(BattleStart, ALinkBattleShowsItsIntrosAndResult) {
     gShown.clear();
     gSteps.clear();
     const u32 type = c.type;
-    ASSERT_GT(FromScript([type](FieldTask *t) { Encounter_NewVsLink(t, nullptr, type); }, 1200), 0u);
+    ASSERT_GT(FromScript([type](FieldTask *t) { Encounter_NewVsLink(t, nullptr, type); }), 0u);
     ASSERT_EQ(gSteps.size(), 1u) << "the battle ran";
     std::vector<u32> modes, flags, parties;
     for (const Shown &s : gShown) {
@@ -578,13 +582,17 @@ TEST_F(BattleStart, APartnerPreviewSlidesThePartnerInAndEndsAfterItsFade) {
   s32 started = -1, slid = -1, done = -1;
   bool fadeDoneAtEnd = false;
   size_t intros = 0;
+  long slides = 0;
   for (s32 frame = 0; frame < 1200 && fieldSystem_->task; frame++) {
     Frame();
     if (started < 0 && gShowing && gShowing->mode == BATTLE_INTRO_PARTNER) started = frame;
     if (started >= 0 && done < 0) {
       for (u16 e : f_storage_box_test::gEffects)
         if (e == 1817 && slid < 0) slid = frame;
-      if (gShowing->done) done = frame, fadeDoneAtEnd = IsScreenFadeDone(), intros = gShown.size();
+      if (gShowing->done) {
+        done = frame, fadeDoneAtEnd = IsScreenFadeDone(), intros = gShown.size();
+        slides = std::count(f_storage_box_test::gEffects.begin(), f_storage_box_test::gEffects.end(), 1817);
+      }
     }
   }
   ASSERT_FALSE(fieldSystem_->task) << "the battle ended";
@@ -593,9 +601,47 @@ TEST_F(BattleStart, APartnerPreviewSlidesThePartnerInAndEndsAfterItsFade) {
   EXPECT_GE(done - slid, 16 + 1 + 65 + 6);
   EXPECT_TRUE(fadeDoneAtEnd);
   EXPECT_EQ(intros, 1u) << "the VS intro waits for the preview";
-  EXPECT_EQ(std::count(f_storage_box_test::gEffects.begin(), f_storage_box_test::gEffects.end(), 1817), 1);
+  EXPECT_EQ(slides, 1);
   ASSERT_EQ(gShown.size(), 3u);
   EXPECT_TRUE(fieldSystem_->runningFieldMap);
+}
+
+// A recorded link battle's result screen: shake, shift, marks and the
+// recolouring sound in turn; with the recording's item in the bag A opens
+// the question, and yes (above the cursor's no) keeps the recording in
+// the save's first slot with its sound. Without an answer nothing is kept.
+TEST_F(BattleStart, TheResultScreenKeepsTheRecordingOnlyWhenThePlayerSaysYes) {
+  PlayerParty("A");
+  UseKitFile(PathOf(VARC_ITEM_DATA).c_str());
+  SaveDataExtra_Init(save_);
+  ASSERT_TRUE(Bag_TryAddItem(SaveData_GetBag(save_), 465, 1, HEAP_FIELD));
+  for (bool yes : {false, true}) {
+    SCOPED_TRACE(yes);
+    gShown.clear();
+    f_storage_box_test::gEffects.clear();
+    Encounter_NewVsLinkWithRecording(fieldSystem_, nullptr, BT_TRAINER | BT_LINK);
+    s32 result = -1;
+    for (s32 frame = 0; frame < 1500 && fieldSystem_->task; frame++) {
+      if (result < 0 && !gShown.empty() && gShown.back().mode == BATTLE_INTRO_RESULT) result = frame;
+      const s32 t = result < 0 ? -1 : frame - result;
+      Press(yes && (t == 20 || t == 30) ? (u32)PAD_BUTTON_A : yes && t == 25 ? (u32)PAD_KEY_UP : 0u);
+      ReadKeypadAndTouchpad();
+      Frame();
+    }
+    Press(0);
+    ASSERT_FALSE(fieldSystem_->task) << "the battle ended";
+    ASSERT_GE(result, 0);
+    std::vector<u16> after;
+    for (u16 e : f_storage_box_test::gEffects)
+      if (e == 2130 || e == 2131 || e == 1818 || e == 1819 || e == 1563) after.push_back(e);
+    std::vector<u16> expected{2130, 2131, 1818, 1819};
+    if (yes) expected.push_back(1563);
+    EXPECT_EQ(after, expected);
+    u32 status = 9;
+    sub_0202F330(save_, HEAP_FIELD, &status, 0);
+    EXPECT_EQ(status, yes ? (u32)RECORDING_VALID : (u32)RECORDING_EMPTY);
+    EXPECT_TRUE(fieldSystem_->runningFieldMap);
+  }
 }
 
 // The record's small rules on a record the battle builds from a wild

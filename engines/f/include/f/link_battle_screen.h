@@ -4,10 +4,17 @@
 #pragma once
 #include "base/qz_types.h"
 
+#include "f/window.h"
+
 namespace QZ_NS {
 
 struct BattleIntroDisplay;
 struct BgConfig;
+struct Menu;
+struct MessageLoader;
+struct String;
+struct StringTemplate;
+struct WaitDial;
 struct PaletteData;
 struct Party;
 
@@ -15,7 +22,8 @@ enum : u8 {
   LINK_SCREEN_PANELS = 6,
   LINK_SCREEN_PANEL_COLUMNS = 16,
   LINK_SCREEN_ROWS = 24,
-  LINK_SCREEN_STEPS_MAX = 20,
+  LINK_SCREEN_BALL_GROUPS = 4,
+  LINK_SCREEN_BALLS = 12,
 };
 
 // What a panel shows of one party slot; species 0 for an empty one.
@@ -53,7 +61,33 @@ struct LinkBattleScreen {
   // The sliding half of layers 1 and 2, saved before it is cleared.
   u16 savedHalf[2][LINK_SCREEN_ROWS][LINK_SCREEN_PANEL_COLUMNS];
   s16 trioOffset;  // the sliding panels' x offset, in pixels
+  // The VS picture: each ball group's and name's place, and the offsets
+  // the left (groups and texts 0-1) and right (2-3) halves are drawn at.
+  u8 groupX[LINK_SCREEN_BALL_GROUPS], groupY[LINK_SCREEN_BALL_GROUPS];
+  u8 nameX[LINK_SCREEN_BALL_GROUPS], nameY[LINK_SCREEN_BALL_GROUPS];
+  s16 leftDX, rightDX, halvesDY;
+  u8 slideSpeed;
+  s16 prevJitterX, prevJitterY;
+  s8 jitterRangeX, jitterRangeY;
+  u8 ballAnims[LINK_SCREEN_BALLS];
+  // The result's marks: x of the winner's (or the drawn) mark and the
+  // loser's, their animations and whether they show.
+  s16 markX[2];
+  u8 markAnim[2];
+  u8 markShown[2];
+  u8 noMessageLayer;
+  u8 windowSpan;  // the band's half height while it opens
+  Window messageWindow, questionWindow;
+  MessageLoader *messages;
+  StringTemplate *strTemplate;
+  String *string;
+  s32 promptState;
+  Menu *yesNo;
+  WaitDial *waitDial;
   s32 recordingAllowed;
+  s32 storedStatus;
+  s32 otherGameInLink;
+  u16 saveState, saveProgress;
 };
 
 enum : u8 {
@@ -78,6 +112,11 @@ u32 ov10_02221E84(const LinkPanelInfo *panel);
 void ov10_02221D14(LinkBattleScreen *screen);
 
 // The VS intro's and the result screen's.
+// Team A (link positions 0 and 2) holds this machine's player.
+BOOL ov10_02220AD0(void);
+// Ball animations of a party's first `count` members from sprite `first`:
+// 0 empty, 1 able, 2 a condition, 3 no HP; eggs take none.
+void ov10_022211F0(LinkBattleScreen *screen, Party *party, u32 count, u32 first);
 u32 ov10_0221FC78(LinkBattleScreen *screen);
 u32 ov10_0221FE48(LinkBattleScreen *screen);
 u32 ov10_02220014(LinkBattleScreen *screen);

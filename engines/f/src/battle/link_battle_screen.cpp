@@ -21,6 +21,8 @@
 #include "f/gx_layers.h"
 #include "f/heap.h"
 #include "f/item.h"
+#include "f/menu.h"
+#include "f/message_bank.h"
 #include "f/palette.h"
 #include "f/party.h"
 #include "f/save_data.h"
@@ -29,6 +31,8 @@
 #include "f/sound_effects.h"
 #include "f/sprite_system.h"
 #include "f/sprite_transfer.h"
+#include "f/string.h"
+#include "f/string_template.h"
 #include "f/sys_task.h"
 #include "f/system.h"
 #include "f/trainer_data.h"
@@ -36,6 +40,7 @@
 #include "f/voskel_icon.h"
 #include "f/voskel_summary.h"
 #include "f/voskel_traits.h"
+#include "f/window_frame.h"
 
 namespace QZ_NS {
 
@@ -115,6 +120,13 @@ void CommonSetUp(LinkBattleScreen *screen) {
 BOOL Teardown(SysTask *task, LinkBattleScreen *screen) {
   if (!IsScreenFadeDone()) return FALSE;
   SetVBlankCallback(nullptr, nullptr);
+  if (screen->waitDial) DestroyWaitDial(screen->waitDial);
+  if (screen->yesNo) Menu_DestroyForExit(screen->yesNo, screen->args->heapId);
+  for (Window *w : {&screen->messageWindow, &screen->questionWindow})
+    if (Window_IsInUse(w)) Window_Remove(w);
+  if (screen->string) String_Free(screen->string);
+  if (screen->strTemplate) StringTemplate_Free(screen->strTemplate);
+  if (screen->messages) MessageLoader_Free(screen->messages);
   GXLayers_EngineAToggleLayers(kPlanesBg123 | kPlaneObj, FALSE);
   if (screen->bgConfig) {
     for (u8 layer : {3, 2, 1, 0})
