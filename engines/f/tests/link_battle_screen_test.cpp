@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "f/battle_main.h"
+#include "f/bg_config.h"
 #include "f/heap.h"
 #include "f/link_battle_screen.h"
 #include "f/party.h"
@@ -27,6 +28,7 @@ class LinkScreen : public ftest::VoskelTest {
   }
   void TearDown() override {
     for (Party *&p : parties_) Heap_Free(p);
+    if (screen_.bgConfig) Heap_Free(screen_.bgConfig);
     VoskelTest::TearDown();
   }
   // A party of level-5 creatures, each able (A), fainted (F), poisoned (P)
@@ -122,6 +124,80 @@ TEST_F(LinkScreen, ThePartnersTrioSlidesInFromItsSide) {
     EXPECT_EQ(screen_.waitFrames, 64u);
     EXPECT_EQ(screen_.counter, 0u);
   }
+}
+
+// A party's balls from the first sprite: eggs take none, so a member
+// after an egg moves up and the last ball of the row stays empty.
+TEST_F(LinkScreen, BallsSkipEggsAndShowEachMembersState) {
+  struct Case {
+    const char *party;
+    u32 count, first;
+    std::vector<u8> anims;
+  } const cases[] = {
+      {"AEAAAA", 6, 0, {1, 1, 1, 1, 1, 0}},
+      {"AEAFP", 6, 6, {1, 1, 3, 2, 0, 0}},
+      {"PAAA", 3, 3, {2, 1, 1}},
+  };
+  for (const Case &c : cases) {
+    std::memset(screen_.ballAnims, 9, sizeof screen_.ballAnims);
+    ov10_022211F0(&screen_, NewParty(c.party), c.count, c.first);
+    EXPECT_EQ(std::vector<u8>(screen_.ballAnims + c.first, screen_.ballAnims + c.first + c.count), c.anims)
+        << c.party;
+    if (c.first) {
+      EXPECT_EQ(screen_.ballAnims[c.first - 1], 9u) << "balls before the first untouched";
+    }
+  }
+}
+
+// The halves slide together from 256 pixels off at the screen's speed:
+// 15 moving frames at the intro's 16, 20 at the result's 12; then both
+// layers rest 24 pixels apart and every group sits at its place.
+TEST_F(LinkScreen, TheHalvesSlideTogetherAtTheScreensSpeed) {
+  screen_.bgConfig = BgConfig_New(kHeap);
+  for (auto [speed, moving] : {std::pair<u8, u32>{16, 15}, {12, 20}}) {
+    Bg_SetOffset(screen_.bgConfig, 3, BG_OP_SET_X, 256);
+    Bg_SetOffset(screen_.bgConfig, 2, BG_OP_SET_X, -256);
+    screen_.slideSpeed = speed, screen_.counter = 0;
+    u32 frames = 0;
+    s16 firstLeft = 0;
+    while (!ov10_0221FE48(&screen_) && frames < 40)
+      if (frames++ == 0) firstLeft = screen_.leftDX;
+    EXPECT_EQ(frames, moving) << (u32)speed;
+    EXPECT_EQ(firstLeft, speed - 256);
+    EXPECT_EQ(Bg_GetXOffset(screen_.bgConfig, 3), 24);
+    EXPECT_EQ(Bg_GetXOffset(screen_.bgConfig, 2), -24);
+    EXPECT_EQ(screen_.leftDX, 0);
+    EXPECT_EQ(screen_.rightDX, 0);
+  }
+}
+
+// The shake's jitter stays inside its range (a flipped lowest draw reaches
+// +range/2) and never keeps the sign of the frame before; frame 24 puts everything back, and the step ends
+// after 25 frames.
+TEST_F(LinkScreen, TheShakeNeverKeepsItsSignAndSettles) {
+  screen_.bgConfig = BgConfig_New(kHeap);
+  args_.mode = BATTLE_INTRO_TRAINER;
+  screen_.jitterRangeX = 8, screen_.jitterRangeY = 4;
+  std::vector<s16> xs, ys;
+  u32 frames = 0;
+  while (!ov10_02220014(&screen_) && frames < 40) {
+    frames++;
+    xs.push_back(screen_.leftDX), ys.push_back(screen_.halvesDY);
+  }
+  ASSERT_EQ(frames, 25u);
+  for (size_t i = 0; i < 24; i++) {
+    EXPECT_TRUE(xs[i] >= -4 && xs[i] <= 4) << i;
+    EXPECT_TRUE(ys[i] >= -2 && ys[i] <= 2) << i;
+    if (i) {
+      EXPECT_FALSE((xs[i] > 0 && xs[i - 1] > 0) || (xs[i] < 0 && xs[i - 1] < 0)) << i;
+      EXPECT_FALSE((ys[i] > 0 && ys[i - 1] > 0) || (ys[i] < 0 && ys[i - 1] < 0)) << i;
+    }
+  }
+  EXPECT_EQ(xs[24], 0);
+  EXPECT_EQ(ys[24], 0);
+  EXPECT_EQ(Bg_GetXOffset(screen_.bgConfig, 3), 24);
+  EXPECT_EQ(Bg_GetYOffset(screen_.bgConfig, 2), 0);
+  EXPECT_EQ(screen_.counter, 0u);
 }
 
 }  // namespace f_link_battle_screen_test
