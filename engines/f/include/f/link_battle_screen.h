@@ -100,6 +100,11 @@ enum : u8 {
 // once everything is freed.
 void ov10_0221F800(BattleIntroDisplay *args);
 
+// Sets the graphics modes (layer 0 as 3D or not) and main layer `layer`
+// from the screen's template (the preview's or the VS picture's), its
+// tilemap cleared.
+void LinkBattleScreen_InitLayer(LinkBattleScreen *screen, u8 layer, BOOL bg0Is3D);
+
 // The steps every list shares.
 u32 ov10_0221FE10(LinkBattleScreen *screen);  // wait
 u32 ov10_02220A34(LinkBattleScreen *screen);  // fade-out

@@ -8,6 +8,7 @@
 
 #include "base/machine_mem.h"
 #include "gx/g3.h"
+#include "host/asset.h"
 #include "gx/gx_vram.h"
 #include "os/os_irq.h"
 
@@ -43,6 +44,13 @@
 #include "f/window_frame.h"
 
 namespace QZ_NS {
+
+// Filled from the ROM: the main layers of the preview (0-3) and of the VS
+// picture (4-7), and the graphics modes.
+QZ_MACHDATA static BgTemplate sLayerTemplates[8];
+QZ_ASSET(QZ_GAME_CODE, "link_battle_screen_sLayerTemplates", sLayerTemplates, "s32*2,u32*2,u8*8,u32")
+QZ_MACHDATA static GraphicsModes sGraphicsModes;
+QZ_ASSET(QZ_GAME_CODE, "link_battle_screen_sGraphicsModes", sGraphicsModes, "u32*4")
 
 namespace {
 
@@ -220,6 +228,16 @@ void FillPanel(LinkPanelInfo *panel, Voskel *v) {
 
 }  // namespace
 
+void LinkBattleScreen_InitLayer(LinkBattleScreen *screen, u8 layer, BOOL bg0Is3D) {
+  if (!screen->bgConfig || layer > 3) return;
+  GraphicsModes modes = sGraphicsModes;
+  modes.bg0Is3D = bg0Is3D;
+  SetAllGraphicsModes(&modes);
+  const u32 set = screen->args->mode == BATTLE_INTRO_PARTNER ? 0 : 4;
+  Bg_InitFromTemplate(screen->bgConfig, layer, &sLayerTemplates[set + layer], BG_KIND_TEXT);
+  Bg_ClearTilemap(screen->bgConfig, layer);
+}
+
 void ov10_0221F800(BattleIntroDisplay *args) {
   auto *screen = (LinkBattleScreen *)Heap_Alloc(args->heapId, sizeof(LinkBattleScreen));
   if (!screen) {
@@ -284,6 +302,7 @@ void ov10_02221D14(LinkBattleScreen *screen) {
 u32 ov10_0221FBFC(LinkBattleScreen *screen) {
   switch (screen->counter) {
     case 0:
+      for (u8 layer = 1; layer <= 3; layer++) LinkBattleScreen_InitLayer(screen, layer, FALSE);
       GXLayers_EngineAToggleLayers(kPlanesBg123, TRUE);
       screen->counter++;
       return STEP_STAY;

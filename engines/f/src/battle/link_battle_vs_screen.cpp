@@ -134,6 +134,8 @@ void Marks(LinkBattleScreen *s) {
 // 24 lines down and its message layer shows when a recording may be kept.
 void Layers(LinkBattleScreen *s) {
   s->noMessageLayer = IsResult(s) ? 0 : 1;
+  for (u8 layer = kLayer1; layer <= kLayer3; layer++) LinkBattleScreen_InitLayer(s, layer, !IsResult(s));
+  if (IsResult(s)) LinkBattleScreen_InitLayer(s, kLayer0, FALSE);
   SetLayerX(s, kLayer3, kOffscreen);
   SetLayerX(s, kLayer2, -kOffscreen);
   Bg_ToggleLayer(kLayer1, FALSE);
