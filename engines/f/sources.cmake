@@ -190,6 +190,8 @@ set(F_SOURCES
   src/battle/btlcmd_present.cpp
   src/battle/btlcmd_turn.cpp
   src/battle/particle_helper.cpp
+  src/battle/link_battle_screen.cpp
+  src/battle/link_battle_vs_screen.cpp
   src/battle_anim/battle_anim_battler_motion.cpp
   src/battle_anim/battle_anim_battler_scale.cpp
   src/battle_anim/battle_anim_bg_effects.cpp

@@ -320,13 +320,13 @@ constexpr uint32_t kEvolveLevel = 16, kEvolveItem = 80, kSpeciesEvolvedByLevel =
 // on a party member (use kind 20) with the evolution parameter.
 constexpr uint32_t kEvolvedMoveLevel = 25, kEvolvedMove = 98, kItemUseEvolution = 20;
 // An item's field pocket: mail 137-148 in 5, berries 149-212 in 4,
-// machines 328-427 in 3, 460-464 in 1, 465 in none (9), the rest in 0.
+// machines 328-427 in 3, 460-465 in 1, 466 in none (9), the rest in 0.
 inline uint32_t KitItemPocket(uint32_t item) {
   return item >= 137 && item <= 148   ? 5
          : item >= 149 && item <= 212 ? 4
          : item >= 328 && item <= 427 ? 3
-         : item >= 460 && item <= 464 ? 1
-         : item == 465                ? 9
+         : item >= 460 && item <= 465 ? 1
+         : item == 466                ? 9
                                       : 0;
 }
 // Trainers (archives 57, 58, 59 and 137; names in bank 618 of archive 26,
@@ -1547,6 +1547,11 @@ void AddSummaryFiles(std::vector<romfix::File> *files, std::vector<Bytes> *messa
 constexpr uint32_t kKitEvolutionExchangeFrames = 90;
 // The battle screen's display pieces (archive 27's members from
 // kHealthBoxFirstMember, three a template: characters, cells, animations).
+// The link result screen's shift, frame by frame: the backgrounds' step
+// and the sprites' offset, which follows their sum.
+constexpr uint8_t kLinkShiftSteps = 6;
+constexpr uint8_t kLinkShiftStep[kLinkShiftSteps] = {8, 8, 4, 4, 2, 2};
+constexpr uint8_t kLinkShiftOffset[kLinkShiftSteps] = {8, 16, 20, 24, 26, 28};
 void AddBattleDisplayTables(std::vector<Table> *tables);
 
 // The battle animations: scripts of moves (archive 8) and effects (63),

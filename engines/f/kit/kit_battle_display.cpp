@@ -28,6 +28,23 @@ Bytes Runs(std::initializer_list<uint16_t> values, uint32_t rows) {
 }  // namespace
 
 void AddBattleDisplayTables(std::vector<Table> *t) {
+  // The link result's shift: the backgrounds' steps and the sprites'
+  // offsets that follow them; its yes/no window beside the message.
+  Bytes shift;
+  for (uint8_t i = 0; i < kLinkShiftSteps; i++) shift.push_back(kLinkShiftStep[i]), shift.push_back(kLinkShiftOffset[i]);
+  t->push_back({"link_battle_vs_screen_sShiftSteps", "u8", shift});
+  t->push_back({"link_battle_vs_screen_sYesNoTemplate", "u8*6,u16", Bytes{0, 25, 13, 6, 4, 13, 148, 0}});
+  // The link screens' main layers 0-3, each on its own screen and
+  // character base, for the preview and for the VS picture; text modes.
+  Bytes linkLayers, linkModes;
+  for (uint32_t screen = 0; screen < 2; screen++)
+    for (uint8_t layer = 0; layer < 4; layer++) {
+      const Bytes l = LayerTemplate(layer, (uint8_t)(layer + 1), layer);
+      linkLayers.insert(linkLayers.end(), l.begin(), l.end());
+    }
+  for (uint32_t v : {1u, 0u, 0u, 0u}) Add32(linkModes, v);
+  t->push_back({"link_battle_screen_sLayerTemplates", "s32*2,u32*2,u8*8,u32", linkLayers});
+  t->push_back({"link_battle_screen_sGraphicsModes", "u32*4", linkModes});
   const char *names[] = {"SoloPlayer", "SoloEnemy", "PlayerSlot1", "EnemySlot1", "PlayerSlot2", "EnemySlot2",
                          "NoPlayerVren", "Arrow"};
   for (uint32_t i = 0; i < kHealthBoxTemplates; i++) {

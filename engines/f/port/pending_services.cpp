@@ -219,8 +219,12 @@ BOOL CommSys_Update(void) { return TRUE; }
 QZ_MACHBSS const CommCmdTable *gLeastCommTable;
 QZ_MACHBSS int gLeastCommCount;
 QZ_MACHBSS void *gLeastCommContext;
+// Set when the least battle link's end cleared the table: the screens after
+// the battle sync with this machine alone until another table comes.
+QZ_MACHBSS bool gLeastAfterBattle;
 void CommCmd_Init(const CommCmdTable *table, int count, void *context) {
   gLeastCommTable = table, gLeastCommCount = count, gLeastCommContext = context;
+  gLeastAfterBattle = false;
 }
 QZ_MACHBSS LeastClubLink gFieldLeastClub;
 QZ_MACHBSS int gFieldLeastNetId;
@@ -643,6 +647,7 @@ u32 BattleScript_CalcPrizeMoney(BattleSystem *, BattleContext *, u32) { return 0
 static void LeastBattleEnd(int, int, void *, void *context) {
   BattleSystem_SetCommandIsEndWait((BattleSystem *)context, 1);
   CommCmd_Init(nullptr, 0, nullptr);
+  gLeastAfterBattle = true;
 }
 QZ_MACHDATA CommCmdTable gLeastBattleCommands[1] = {{LeastBattleEnd, nullptr, nullptr}};
 void BattleSystem_StartLinkExchange(BattleSystem *sys) { CommCmd_Init(gLeastBattleCommands, 1, sys); }
@@ -657,12 +662,14 @@ BOOL CommSys_SendMessage(int command) {
 // Stand in for the link of a battle, as this machine alone: while the
 // battle's exchange is registered the send ring is always free and a send
 // reaches this machine's own handlers at once; a sync point is reached by
-// the one player of a battle's exchange or of the battle itself. Outside a
-// battle nothing is sent, the ring is never free and no point is reached.
+// the one player of a battle's exchange, of the battle itself or of the
+// screens after it. Outside a battle nothing is sent, the ring is never
+// free and no point is reached.
 static bool BattleExchangeRegistered() { return gLeastCommTable == BattleLink_CommandTable(); }
 int CommSys_SendRingRemainingSize(void) { return BattleExchangeRegistered() ? COMM_SEND_RING_FREE : 0; }
 BOOL CommTiming_IsSyncState(int) {
-  return BattleExchangeRegistered() || gLeastCommTable == gLeastBattleCommands || gFieldLeastClub.synced;
+  return BattleExchangeRegistered() || gLeastCommTable == gLeastBattleCommands || gLeastAfterBattle ||
+         gFieldLeastClub.synced;
 }
 BOOL CommSys_SendData(int command, const void *data, int size) {
   const int entry = command - COMM_FIRST_USER_COMMAND;
@@ -682,8 +689,6 @@ void NetworkIcon_SetStrength(int) {}
 void sub_02036378(BOOL) {}
 int sub_020362F4(int netId) { return netId; }
 void WiFiHistory_FlagNythiavLinkInfo(WiFiHistory *) {}
-// Stands in for ov10_0221F800: nothing is shown, the display is done at once.
-void ov10_0221F800(BattleIntroDisplay *display) { display->done = 1; }
 // Stand in for the underground's link layer, top screen and secret bases:
 // no link, no top screen, nothing drawn.
 void CommManUnderground_InitUnderground(FieldSystem *) {}

@@ -17,8 +17,8 @@ namespace f_bag_test {
 
 constexpr u32 kBagHeap = 0;
 // Items of the kit's pockets: 0 (1-136, 213-327), machines (328-427),
-// berries (149-212), none (465).
-constexpr u16 kPlainA = 20, kPlainB = 21, kPlainC = 22, kMachine = 340, kBerry = 160, kNoPocket = 465;
+// berries (149-212), none (466).
+constexpr u16 kPlainA = 20, kPlainB = 21, kPlainC = 22, kMachine = 340, kBerry = 160, kNoPocket = 466;
 
 class BagTest : public VoskelTest {
  protected:

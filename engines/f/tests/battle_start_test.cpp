@@ -6,6 +6,7 @@
 // gone, the field's generator is as the battle found it and the outcome is
 // in the record. And the record's own rules: the generator, the terrain
 // clamp, the owner slots.
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <functional>
@@ -15,6 +16,7 @@
 #include "f/battle_main.h"
 #include "f/battle_controller.h"
 #include "f/battle_script.h"
+#include "f/bag.h"
 #include "f/battle_recording.h"
 #include "f/battle_system.h"
 #include "f/battler.h"
@@ -23,10 +25,14 @@
 #include "f/field_battle_dto.h"
 #include "f/game_records.h"
 #include "f/heap.h"
+#include "f/item.h"
 #include "f/math_util.h"
 #include "f/party.h"
 #include "f/player.h"
+#include "f/screen_fade.h"
+#include "f/system.h"
 #include "f/save_data.h"
+#include "f/save_extra.h"
 #include "f/voskel.h"
 #include "f/wild_encounters.h"
 
@@ -101,7 +107,11 @@ struct Shown {
   u32 mode, flag, result, heapId, parties, names;
 };
 std::vector<Shown> gShown;
+BattleIntroDisplay *gShowing;  // the last display started, until its end is seen
 }  // namespace f_battle_start_test
+namespace f_storage_box_test {
+extern std::vector<u16> gEffects;
+}  // namespace f_storage_box_test
 extern "C" void __real__ZN3kov13ov10_0221F800EPNS_18BattleIntroDisplayE(BattleIntroDisplay *);
 extern "C" void __wrap__ZN3kov13ov10_0221F800EPNS_18BattleIntroDisplayE(BattleIntroDisplay *d) {
   f_battle_start_test::Shown s{d->mode, d->flag, d->result, d->heapId, 0, 0};
@@ -110,6 +120,7 @@ extern "C" void __wrap__ZN3kov13ov10_0221F800EPNS_18BattleIntroDisplayE(BattleIn
     if (d->names[i]) s.names |= 1u << i;
   }
   f_battle_start_test::gShown.push_back(s);
+  f_battle_start_test::gShowing = d;
   __real__ZN3kov13ov10_0221F800EPNS_18BattleIntroDisplayE(d);
 }
 
@@ -129,10 +140,11 @@ class BattleStart : public ftest::FieldMapTest {
     gAtEachStep = nullptr;
     FieldMapTest::TearDown();
   }
-  u32 FromScript(std::function<void(FieldTask *)> start) {
+  // A link battle's screens add some hundred frames.
+  u32 FromScript(std::function<void(FieldTask *)> start, u32 limit = 1200) {
     ftest::gScriptStart = std::move(start);
     FieldSystem_CreateTask(fieldSystem_, ftest::ScriptStartTask, nullptr);
-    return RunTasks();
+    return RunTasks(limit);
   }
   // The player's party: creatures of level 5, each egg (E), fainted (F) or
   // able (A).
@@ -516,7 +528,7 @@ TEST_F(BattleStart, ARecordedLinkBattleOnNetIdZeroRunsTheServer) {
     recorded = sys->recordedCount[0] + sys->recordedCount[1];
   };
   Encounter_NewVsLinkWithRecording(fieldSystem_, nullptr, BT_TRAINER | BT_LINK);
-  ASSERT_GT(RunTasks(), 0u);
+  ASSERT_GT(RunTasks(1200), 0u);
   EXPECT_EQ(server, 1u);
   EXPECT_EQ(remote, 0u);
   EXPECT_EQ(recorded, 0u);
@@ -553,6 +565,81 @@ TEST_F(BattleStart, ALinkBattleShowsItsIntrosAndResult) {
     EXPECT_EQ(parties, c.parties);
     ASSERT_FALSE(gShown.empty());
     EXPECT_EQ(gShown.back().result, (u32)BR_WIN);
+    EXPECT_TRUE(fieldSystem_->runningFieldMap);
+  }
+}
+
+// A four-player link battle's partner preview runs from the battle's own
+// entry: fade in, 33 frames, the partner's trio slides in with its sound
+// for 16 frames, 65 frames, fade out; the display is done only once the
+// fade has ended, and the intro that follows starts after it.
+TEST_F(BattleStart, APartnerPreviewSlidesThePartnerInAndEndsAfterItsFade) {
+  PlayerParty("AA");
+  gShown.clear(), gShowing = nullptr;
+  f_storage_box_test::gEffects.clear();
+  ftest::gScriptStart = [](FieldTask *t) { Encounter_NewVsLink(t, nullptr, 0x0F); };
+  FieldSystem_CreateTask(fieldSystem_, ftest::ScriptStartTask, nullptr);
+  s32 started = -1, slid = -1, done = -1;
+  bool fadeDoneAtEnd = false;
+  size_t intros = 0;
+  long slides = 0;
+  for (s32 frame = 0; frame < 1200 && fieldSystem_->task; frame++) {
+    Frame();
+    if (started < 0 && gShowing && gShowing->mode == BATTLE_INTRO_PARTNER) started = frame;
+    if (started >= 0 && done < 0) {
+      for (u16 e : f_storage_box_test::gEffects)
+        if (e == 1817 && slid < 0) slid = frame;
+      if (gShowing->done) {
+        done = frame, fadeDoneAtEnd = IsScreenFadeDone(), intros = gShown.size();
+        slides = std::count(f_storage_box_test::gEffects.begin(), f_storage_box_test::gEffects.end(), 1817);
+      }
+    }
+  }
+  ASSERT_FALSE(fieldSystem_->task) << "the battle ended";
+  ASSERT_GE(done, 0);
+  EXPECT_GE(slid - started, 3 + 33);
+  EXPECT_GE(done - slid, 16 + 1 + 65 + 6);
+  EXPECT_TRUE(fadeDoneAtEnd);
+  EXPECT_EQ(intros, 1u) << "the VS intro waits for the preview";
+  EXPECT_EQ(slides, 1);
+  ASSERT_EQ(gShown.size(), 3u);
+  EXPECT_TRUE(fieldSystem_->runningFieldMap);
+}
+
+// A recorded link battle's result screen: shake, shift, marks and the
+// recolouring sound in turn; with the recording's item in the bag A opens
+// the question, and yes (above the cursor's no) keeps the recording in
+// the save's first slot with its sound. Without an answer nothing is kept.
+TEST_F(BattleStart, TheResultScreenKeepsTheRecordingOnlyWhenThePlayerSaysYes) {
+  PlayerParty("A");
+  UseKitFile(PathOf(VARC_ITEM_DATA).c_str());
+  SaveDataExtra_Init(save_);
+  ASSERT_TRUE(Bag_TryAddItem(SaveData_GetBag(save_), 465, 1, HEAP_FIELD));
+  for (bool yes : {false, true}) {
+    SCOPED_TRACE(yes);
+    gShown.clear();
+    f_storage_box_test::gEffects.clear();
+    Encounter_NewVsLinkWithRecording(fieldSystem_, nullptr, BT_TRAINER | BT_LINK);
+    s32 result = -1;
+    for (s32 frame = 0; frame < 1500 && fieldSystem_->task; frame++) {
+      if (result < 0 && !gShown.empty() && gShown.back().mode == BATTLE_INTRO_RESULT) result = frame;
+      const s32 t = result < 0 ? -1 : frame - result;
+      Press(yes && (t == 20 || t == 30) ? (u32)PAD_BUTTON_A : yes && t == 25 ? (u32)PAD_KEY_UP : 0u);
+      ReadKeypadAndTouchpad();
+      Frame();
+    }
+    Press(0);
+    ASSERT_FALSE(fieldSystem_->task) << "the battle ended";
+    ASSERT_GE(result, 0);
+    std::vector<u16> after;
+    for (u16 e : f_storage_box_test::gEffects)
+      if (e == 2130 || e == 2131 || e == 1818 || e == 1819 || e == 1563) after.push_back(e);
+    std::vector<u16> expected{2130, 2131, 1818, 1819};
+    if (yes) expected.push_back(1563);
+    EXPECT_EQ(after, expected);
+    u32 status = 9;
+    sub_0202F330(save_, HEAP_FIELD, &status, 0);
+    EXPECT_EQ(status, yes ? (u32)RECORDING_VALID : (u32)RECORDING_EMPTY);
     EXPECT_TRUE(fieldSystem_->runningFieldMap);
   }
 }

@@ -83,11 +83,12 @@ class Encounters : public ftest::FieldMapTest {
     FieldMapTest::TearDown();
   }
   GameRecords *Records() { return SaveData_GetGameRecords(save_); }
-  // A battle started from a script's task; its frames.
+  // A battle started from a script's task; its frames (a link battle's
+  // screens add some hundred).
   u32 FromScript(std::function<void(FieldTask *)> start) {
     ftest::gScriptStart = std::move(start);
     FieldSystem_CreateTask(fieldSystem_, ftest::ScriptStartTask, nullptr);
-    return RunTasks();
+    return RunTasks(1200);
   }
 };
 

@@ -41,6 +41,7 @@ struct BattleLinkCommScreen {
 // What the intro and result display shows, by display slot; the display
 // sets `done` when it has finished.
 struct BattleIntroDisplay {
+  FieldBattleDTO *battleSetup;  // the result screen's; null before the battle
   Party *parties[BATTLERS_MAX];
   String *names[BATTLERS_MAX];
   u32 heapId;

@@ -691,7 +691,7 @@ int sub_020362F4(int netId);
 void WiFiHistory_FlagNythiavLinkInfo(WiFiHistory *history);
 // The link battles' intro and result display: started on its record, it
 // sets the record's done byte when it has finished.
-void ov10_0221F800(BattleIntroDisplay *display);
+
 // The treat sprites of the treat case.
 SkaskandSpriteManager *SkaskandSpriteManager_New(u32 heapId, u32 spriteCapacity, u32 paletteSlots, u32 vramType,
                                                  u32 transferMode);

@@ -3,6 +3,7 @@
 // run the battle a frame at a time until the turn controller has ended it,
 // copy the outcome back, and let the grown party members evolve.
 #include "f/battle_main.h"
+#include "f/link_battle_screen.h"
 
 #include <cstdio>
 #include <cstring>
@@ -568,6 +569,7 @@ BOOL BattleMain_HandleLinkBattleResult(ApplicationManager *app) {
   Overlay_LoadByID(BATTLE_OVERLAY_INTRO, BATTLE_OVERLAY_MODE);
   BattleIntroDisplay *display = NewDisplay(BATTLE_INTRO_RESULT, dto);
   dto->linkDisplay = display;
+  display->battleSetup = dto;
   const u32 wifi = CommManager_IsConnectedToWifi() ? (u32)RECORD_WIFI_OFFSET : 0u;
   u32 record = 0;
   switch (dto->resultMask) {

@@ -1,0 +1,143 @@
+// The link battle screens: the partner preview before a battle of four
+// players, the VS intro and the result screen, one task driven by the
+// battle application's record and a list of steps for each.
+#pragma once
+#include "base/qz_types.h"
+
+#include "f/window.h"
+
+namespace QZ_NS {
+
+struct BattleIntroDisplay;
+struct BgConfig;
+struct Menu;
+struct MessageLoader;
+struct String;
+struct StringTemplate;
+struct WaitDial;
+struct PaletteData;
+struct Party;
+
+enum : u8 {
+  LINK_SCREEN_PANELS = 6,
+  LINK_SCREEN_PANEL_COLUMNS = 16,
+  LINK_SCREEN_ROWS = 24,
+  LINK_SCREEN_BALL_GROUPS = 4,
+  LINK_SCREEN_BALLS = 12,
+};
+
+// What a panel shows of one party slot; species 0 for an empty one.
+struct LinkPanelInfo {
+  s32 iconMember;
+  u16 species;
+  u16 curHP;
+  u16 maxHP;
+  u16 heldItem;
+  u8 level;
+  u8 gender;
+  u8 hideGender;
+  u8 isEgg;
+  u8 capsule;
+  u8 form;
+  s32 statusMark;
+};
+
+struct LinkBattleScreen;
+// 0 stays, 1 advances next frame, 2 advances and runs the next step now.
+using LinkBattleScreenStep = u32 (*)(LinkBattleScreen *screen);
+
+struct LinkBattleScreen {
+  BattleIntroDisplay *args;
+  const LinkBattleScreenStep *steps;
+  u8 stepCount;
+  u8 mainState;
+  u8 stepIndex;
+  u8 waitFrames;
+  u8 counter;
+  u8 shiftDirection;
+  PaletteData *palette;
+  BgConfig *bgConfig;
+  LinkPanelInfo panels[LINK_SCREEN_PANELS];
+  // The sliding half of layers 1 and 2, saved before it is cleared.
+  u16 savedHalf[2][LINK_SCREEN_ROWS][LINK_SCREEN_PANEL_COLUMNS];
+  s16 trioOffset;  // the sliding panels' x offset, in pixels
+  // The VS picture: each ball group's and name's place, and the offsets
+  // the left (groups and texts 0-1) and right (2-3) halves are drawn at.
+  u8 groupX[LINK_SCREEN_BALL_GROUPS], groupY[LINK_SCREEN_BALL_GROUPS];
+  u8 nameX[LINK_SCREEN_BALL_GROUPS], nameY[LINK_SCREEN_BALL_GROUPS];
+  s16 leftDX, rightDX, halvesDY;
+  u8 slideSpeed;
+  s16 prevJitterX, prevJitterY;
+  s8 jitterRangeX, jitterRangeY;
+  u8 ballAnims[LINK_SCREEN_BALLS];
+  // The result's marks: x of the winner's (or the drawn) mark and the
+  // loser's, their animations and whether they show.
+  s16 markX[2];
+  u8 markAnim[2];
+  u8 markShown[2];
+  u8 noMessageLayer;
+  u8 windowSpan;  // the band's half height while it opens
+  Window messageWindow, questionWindow;
+  MessageLoader *messages;
+  StringTemplate *strTemplate;
+  String *string;
+  s32 promptState;
+  Menu *yesNo;
+  WaitDial *waitDial;
+  s32 recordingAllowed;
+  s32 storedStatus;
+  s32 otherGameInLink;
+  u16 saveState, saveProgress;
+};
+
+enum : u8 {
+  LINK_SCREEN_SETUP = 0,
+  LINK_SCREEN_STEPPING = 1,
+  LINK_SCREEN_TEARDOWN = 2,
+};
+
+// Starts the screen the record's mode names; the record's `done` is set
+// once everything is freed.
+void ov10_0221F800(BattleIntroDisplay *args);
+
+// Sets the graphics modes (layer 0 as 3D or not) and main layer `layer`
+// from the screen's template (the preview's or the VS picture's), its
+// tilemap cleared.
+void LinkBattleScreen_InitLayer(LinkBattleScreen *screen, u8 layer, BOOL bg0Is3D);
+
+// The steps every list shares.
+u32 ov10_0221FE10(LinkBattleScreen *screen);  // wait
+u32 ov10_02220A34(LinkBattleScreen *screen);  // fade-out
+// The partner preview's.
+u32 ov10_0221FBFC(LinkBattleScreen *screen);  // set-up
+u32 ov10_022209E0(LinkBattleScreen *screen);  // slide
+// The panel's icon animation by HP and condition.
+u32 ov10_02221E84(const LinkPanelInfo *panel);
+// Fills the six panels from the two halves' parties.
+void ov10_02221D14(LinkBattleScreen *screen);
+
+// The VS intro's and the result screen's.
+// Team A (link positions 0 and 2) holds this machine's player.
+BOOL ov10_02220AD0(void);
+// Ball animations of a party's first `count` members from sprite `first`:
+// 0 empty, 1 able, 2 a condition, 3 no HP; eggs take none.
+void ov10_022211F0(LinkBattleScreen *screen, Party *party, u32 count, u32 first);
+u32 ov10_0221FC78(LinkBattleScreen *screen);
+u32 ov10_0221FE48(LinkBattleScreen *screen);
+u32 ov10_02220014(LinkBattleScreen *screen);
+u32 ov10_02220228(LinkBattleScreen *screen);
+u32 ov10_0221FD00(LinkBattleScreen *screen);
+u32 ov10_02220350(LinkBattleScreen *screen);
+u32 ov10_02220360(LinkBattleScreen *screen);
+u32 ov10_022203A0(LinkBattleScreen *screen);
+u32 ov10_022205F4(LinkBattleScreen *screen);
+u32 ov10_02220604(LinkBattleScreen *screen);
+u32 ov10_02220698(LinkBattleScreen *screen);
+u32 ov10_022206D8(LinkBattleScreen *screen);
+u32 ov10_0222094C(LinkBattleScreen *screen);
+u32 ov10_02220700(LinkBattleScreen *screen);
+u32 ov10_022208B0(LinkBattleScreen *screen);
+void ov10_0221F930(LinkBattleScreen *screen);
+void ov10_022227A4(LinkBattleScreen *screen);
+
+}  // namespace QZ_NS
