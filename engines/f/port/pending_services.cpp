@@ -600,9 +600,6 @@ void Task_PlayerShowPartyMenu(SysTask *task, void *param) {
       answer = i + 1;
   LeastPlayerEnd(task, r, answer);
 }
-// Stand in for the substitute doll's swaps: the creature's picture stays.
-void ov12_022382BC(BattlerSpriteContext *, u32) {}
-void ov12_02238390(BattlerSpriteContext *, u32) {}
 // Stands in for BattlePartyTask_Start: the screen is over at once; learning
 // a move, the slot a case queued as its reply (slot + 1, 255 to keep the
 // old moves), else the new move is given up.

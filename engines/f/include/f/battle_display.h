@@ -190,10 +190,6 @@ struct BattlerSpriteContext {
 };
 void BattleDisplay_PopulateBattlerContext(BattleSystem *sys, const MoveAnimation *moveAnimation,
                                           BattlerSpriteContext *context, u32 battler);
-// The creature shown again in place of its substitute doll, and the doll
-// in place of the creature.
-void ov12_022382BC(BattlerSpriteContext *context, u32 heapId);
-void ov12_02238390(BattlerSpriteContext *context, u32 heapId);
 // Which of the health boxes and the shadows an animation hides.
 void BattleDisplay_GetAnimHideFlags(u8 *hideHealthBoxes, u8 *hideShadows, u32 isEffect, u32 effect, u32 move);
 // Command 22: the request's animation played to its end, the doll stepping

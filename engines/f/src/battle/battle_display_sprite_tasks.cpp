@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "f/battle_anim_copies.h"
+#include "f/battle_anim_picture.h"
 #include "f/battle_anim_system.h"
 #include "f/battle_controller.h"
 #include "f/battle_display.h"
@@ -132,9 +133,9 @@ u8 SwapDoll(AnimRunner *r, u32 showDoll, u8 run, u8 after) {
   BattlerSpriteContext ctx;
   BattleDisplay_PopulateBattlerContext(r->head.battleSystem, &r->copy, &ctx, r->head.battler);
   if (showDoll)
-    ov12_02238390(&ctx, kDollHeap);
+    BattlerPicture_ShowDecoy(&ctx, kDollHeap);
   else
-    ov12_022382BC(&ctx, kDollHeap);
+    BattlerPicture_Restore(&ctx, kDollHeap);
   r->head.battlerData->behindSubstitute = showDoll;
   return PlayEffect(r, kEffectDollIn, run, after);
 }
@@ -541,9 +542,9 @@ void SwapAtOnce(BattleSystem *sys, BattlerData *data, const u8 *payload, u32 sho
   BattlerSpriteContext ctx;
   BattleDisplay_PopulateBattlerContext(sys, (const MoveAnimation *)payload, &ctx, data->battler);
   if (showDoll)
-    ov12_02238390(&ctx, kDollHeap);
+    BattlerPicture_ShowDecoy(&ctx, kDollHeap);
   else
-    ov12_022382BC(&ctx, kDollHeap);
+    BattlerPicture_Restore(&ctx, kDollHeap);
   BattleController_EmitClearCommand(sys, data->battler, payload[0]);
 }
 
