@@ -3,6 +3,7 @@
 // least its callers rely on, until its own unit replaces the entry.
 #include "m1/field_encount.h"
 #include "m1/field_event_check.h"
+#include "m1/field_save.h"
 #include "m1/game_services.h"
 #include "m1/game_system.h"
 #include "m1/script_work.h"
@@ -138,5 +139,20 @@ BOOL UnionActor_IsId(u32 actorId) { return (actorId & 0xFF) >= 32; }
 
 // ---------------------------------------------------------------- encounters' neighbours
 
+
+// ---------------------------------------------------------------- the save report's helpers
+
+// Stands in for FieldSaveanime_Create: no save animation.
+FieldSaveanime *FieldSaveanime_Create(HeapID, Field *) { return nullptr; }
+// Stands in for FieldSaveanime_Start: no save animation.
+void FieldSaveanime_Start(FieldSaveanime *) {}
+// Stands in for FieldSaveanime_Stop: no save animation.
+void FieldSaveanime_Stop(FieldSaveanime *) {}
+// Stands in for FieldSaveanime_Delete: no save animation.
+void FieldSaveanime_Delete(FieldSaveanime *) {}
+// Stands in for MsgBGPrinter_GetFont: no printer; its callers bring their own font.
+QJL_Font *MsgBGPrinter_GetFont(void *) { return nullptr; }
+// Stands in for MsgBGPrinter_GetPrintQue: no printer; its callers use their own queue.
+PrintQueue *MsgBGPrinter_GetPrintQue(void *) { return nullptr; }
 
 }  // namespace QZ_NS

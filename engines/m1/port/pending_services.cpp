@@ -15,6 +15,7 @@
 #include "host/pilot.h"
 
 #include "m1/actor_save.h"
+#include "m1/bg_sys.h"
 #include "m1/battle_video.h"
 #include "m1/actor_terrain_effect.h"
 #include "m1/field_actor.h"
@@ -125,8 +126,6 @@ void resetBuildingEnterVBlankCallback(void) {}
 BOOL MsgBGPrinter_IsSetupDone(void *) { return TRUE; }
 // Stands in for MsgBGPrinter_LoadWindowGraphicsStep: no printer's windows.
 void MsgBGPrinter_LoadWindowGraphicsStep(void *, u32) {}
-// Stands in for EventSave_Callback: the save event, done at once.
-int EventSave_Callback(GameEvent *, int *, void *) { return 1; }
 // Stands in for TryClearRepeatableHiddenItemFlags: no hidden items grow back.
 BOOL TryClearRepeatableHiddenItemFlags(EventWork *) { return FALSE; }
 // Stands in for GameBeacon_BroadcastEggReceived: no beacon is queued.
@@ -408,14 +407,19 @@ void Dowsing_Update(Dowsing *, BOOL) {}
 void Dowsing_UpdateAltFrame(Dowsing *, BOOL) {}
 // Stands in for Dowsing_Free: nothing made.
 void Dowsing_Free(Dowsing *) {}
-// Stands in for Report_Create: no panel.
-Report *Report_Create(GSYS *, HeapID) { return nullptr; }
+// Stands in for Report_Create: no panel; only its text layer (frame 6, set up
+// as the menu's layer), on which the save report writes.
+Report *Report_Create(GSYS *, HeapID) {
+  QJL_BGSysCreateBG(REPORT_TEXT_LAYER, &field_subscreen_sFieldMenuBGSetup, 0);
+  QJL_BGSysClearScr(REPORT_TEXT_LAYER);
+  return nullptr;
+}
 // Stands in for Report_Update: nothing to run.
 void Report_Update(Report *) {}
 // Stands in for Report_UpdateAltFrame: nothing to run.
 void Report_UpdateAltFrame(Report *) {}
-// Stands in for Report_Free: nothing made.
-void Report_Free(Report *) {}
+// Stands in for Report_Free: the text layer let go.
+void Report_Free(Report *) { QJL_BGSysReleaseBG(REPORT_TEXT_LAYER); }
 // Stands in for Report_IsReady: ready at once, so a save never waits on it.
 BOOL Report_IsReady(Report *) { return TRUE; }
 // Stands in for Report_InitSave: no bar.
