@@ -1,9 +1,15 @@
 // Least forms of the services the field's event checks call and whose units
 // are not built yet, one per operation: each answers "nothing here", or the
 // least its callers rely on, until its own unit replaces the entry.
+#include <cstring>
+
 #include "m1/field_encount.h"
 #include "m1/field_event_check.h"
 #include "m1/field_save.h"
+#include "m1/field_proc_link.h"
+#include "m1/bag_save.h"
+#include "m1/proc.h"
+#include "base/machine_mem.h"
 #include "m1/game_services.h"
 #include "m1/game_system.h"
 #include "m1/script_work.h"
@@ -154,5 +160,71 @@ void FieldSaveanime_Delete(FieldSaveanime *) {}
 QJL_Font *MsgBGPrinter_GetFont(void *) { return nullptr; }
 // Stands in for MsgBGPrinter_GetPrintQue: no printer; its callers use their own queue.
 PrintQueue *MsgBGPrinter_GetPrintQue(void *) { return nullptr; }
+
+// ---------------------------------------------------------------- the field's applications
+
+// What each application's stand-in ends with, by row: back (the bag's 1,
+// the others' 0) unless a case chooses.
+QZ_MACHDATA u32 PortFieldApp_answers[FIELD_APP_ROWS] = {0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+static int AppStepDone(QJL_Proc *, int *, void *, void *) { return 1; }
+template <typename T, u32 ROW, u32 T::*FIELD>
+static int AppAnswers(QJL_Proc *, int *, void *param, void *) {
+  if (param) static_cast<T *>(param)->*FIELD = PortFieldApp_answers[ROW];
+  return 1;
+}
+// Stands in for VOSKLIST_PROC_FUNCTIONS: the party list ends with the chosen answer.
+QZ_MACHDATA PROC_FUNCTIONS VOSKLIST_PROC_FUNCTIONS = {
+    AppStepDone, AppAnswers<VoskListParam, FIELD_APP_VOSKLIST, &VoskListParam::returnType>, AppStepDone};
+// Stands in for VOSKZUV_PROC_FUNCTIONS: the creature index ends with the chosen answer.
+QZ_MACHDATA PROC_FUNCTIONS VOSKZUV_PROC_FUNCTIONS = {
+    AppStepDone, AppAnswers<VoskZuvParam, FIELD_APP_VOSKZUV, &VoskZuvParam::closed>, AppStepDone};
+// Stands in for BAG_PROC_FUNCTIONS: the bag ends with the chosen answer.
+QZ_MACHDATA PROC_FUNCTIONS BAG_PROC_FUNCTIONS = {AppStepDone, AppAnswers<BagParam, FIELD_APP_BAG, &BagParam::result>,
+                                                 AppStepDone};
+// Stands in for TRCARD_SYS_PROC_FUNCTIONS: the trainer card ends with the chosen answer.
+QZ_MACHDATA PROC_FUNCTIONS TRCARD_SYS_PROC_FUNCTIONS = {
+    AppStepDone, AppAnswers<TrainerCardParam, FIELD_APP_TRAINER_CARD, &TrainerCardParam::endCode>, AppStepDone};
+// Stands in for CONFIG_PANEL_PROC_FUNCTIONS: the options end with the chosen answer.
+QZ_MACHDATA PROC_FUNCTIONS CONFIG_PANEL_PROC_FUNCTIONS = {
+    AppStepDone, AppAnswers<ConfigParam, FIELD_APP_CONFIG, &ConfigParam::endWord>, AppStepDone};
+// Stands in for VSTATUS_PROC_FUNCTIONS: the status screen ends with the chosen answer.
+QZ_MACHDATA PROC_FUNCTIONS VSTATUS_PROC_FUNCTIONS = {
+    AppStepDone, AppAnswers<VStatusParam, FIELD_APP_VSTATUS, &VStatusParam::endCode>, AppStepDone};
+// Stands in for TOWNMAP_PROC_FUNCTIONS: the town map ends with the chosen answer.
+QZ_MACHDATA PROC_FUNCTIONS TOWNMAP_PROC_FUNCTIONS = {
+    AppStepDone, AppAnswers<TownMapParam, FIELD_APP_TOWNMAP, &TownMapParam::endCode>, AppStepDone};
+// Stands in for WIFINOTE_PROC_FUNCTIONS: the notes end with the chosen answer.
+QZ_MACHDATA PROC_FUNCTIONS WIFINOTE_PROC_FUNCTIONS = {
+    AppStepDone, AppAnswers<WifiNoteParam, FIELD_APP_WIFINOTE, &WifiNoteParam::endWord>, AppStepDone};
+// Stands in for MAILSYS_PROC_FUNCTIONS: the mail screen ends at once.
+QZ_MACHDATA PROC_FUNCTIONS MAILSYS_PROC_FUNCTIONS = {AppStepDone, AppStepDone, AppStepDone};
+// Stands in for EVOLUTION_DEMO_PROC_FUNCTIONS: the evolution ends at once.
+QZ_MACHDATA PROC_FUNCTIONS EVOLUTION_DEMO_PROC_FUNCTIONS = {AppStepDone, AppStepDone, AppStepDone};
+// Stands in for BR_MAIN_PROC_FUNCTIONS: the battle recorder ends with the chosen answer.
+QZ_MACHDATA PROC_FUNCTIONS BR_MAIN_PROC_FUNCTIONS = {
+    AppStepDone, AppAnswers<BattleRecorderParam, FIELD_APP_BATTLE_RECORDER, &BattleRecorderParam::endWord>,
+    AppStepDone};
+
+// Stands in for MailTool_IsWritten: no mail written.
+BOOL MailTool_IsWritten(void *) { return FALSE; }
+// Stands in for MailTool_CreateWriteParam: no mail screen; no record.
+void *MailTool_CreateWriteParam(GameData *, u32, u8, u32, HeapID) { return nullptr; }
+// Stands in for MailTool_CreateItemViewParam: no mail screen; no record.
+void *MailTool_CreateItemViewParam(GameData *, u32, HeapID) { return nullptr; }
+// Stands in for MailTool_CreateVoskelViewParam: no mail screen; no record.
+void *MailTool_CreateVoskelViewParam(GameData *, void *, u32, HeapID) { return nullptr; }
+// Stands in for MailTool_GiveMail: no mail to give.
+void MailTool_GiveMail(void *, void *, u32) {}
+// Stands in for MailTool_FreeParam: no record.
+void MailTool_FreeParam(void *) {}
+
+// ---------------------------------------------------------------- the field moves' (their unit replaces these)
+
+// Stands in for CalcPlayerActionPossibilities: no field move possible.
+void CalcPlayerActionPossibilities(Field *, FieldMovePossibilities *out) { std::memset(out, 0, 32); }
+// Stands in for PlayerActionPerms_Create: every field action allowed.
+void PlayerActionPerms_Create(PlayerActionPerms *perms, GSYS *, Field *) {
+  std::memset(perms, 0, sizeof *perms);
+}
 
 }  // namespace QZ_NS
