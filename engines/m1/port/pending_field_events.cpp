@@ -7,6 +7,7 @@
 #include "m1/field_event_check.h"
 #include "m1/field_save.h"
 #include "m1/field_proc_link.h"
+#include "m1/field_menu.h"
 #include "m1/bag_save.h"
 #include "m1/proc.h"
 #include "base/machine_mem.h"
@@ -93,10 +94,6 @@ BOOL IsExistAnyYShortcut(GSYS *) { return FALSE; }
 GameEvent *CallYButtonShortcutMenu(GSYS *, Field *, HeapID) { return nullptr; }
 // Stands in for EventCommError_Create: no error screen.
 GameEvent *EventCommError_Create(GSYS *, Field *) { return nullptr; }
-// Stands in for EventFieldMenu_Create: no field menu.
-GameEvent *EventFieldMenu_Create(GSYS *, Field *, HeapID) { return nullptr; }
-// Stands in for EventFieldMenu_CreateUnionRoom: no field menu.
-GameEvent *EventFieldMenu_CreateUnionRoom(GSYS *, Field *, HeapID) { return nullptr; }
 // Stands in for HaloxSw_IsStartingVrd: no panel; no call starting.
 BOOL HaloxSw_IsStartingVrd(void *) { return FALSE; }
 // Stands in for HaloxSw_StopRinging: no panel.
@@ -226,5 +223,17 @@ void CalcPlayerActionPossibilities(Field *, FieldMovePossibilities *out) { std::
 void PlayerActionPerms_Create(PlayerActionPerms *perms, GSYS *, Field *) {
   std::memset(perms, 0, sizeof *perms);
 }
+
+// Stands in for HiddenEventArgs_Set: the slot, move and value in the record's order.
+void HiddenEventArgs_Set(HiddenEventArgs *args, u16 slot, u16 move, u32 extra) {
+  auto *b = reinterpret_cast<u8 *>(args);
+  std::memcpy(b, &slot, 2);
+  std::memcpy(b + 2, &move, 2);
+  std::memcpy(b + 4, &extra, 4);
+}
+// Stands in for CreateHidenEvent: no field move event.
+GameEvent *CreateHidenEvent(u32, HiddenEventArgs *, FieldMovePossibilities *) { return nullptr; }
+// Stands in for CallFieldCommonEventFunc: no common field event.
+GameEvent *CallFieldCommonEventFunc(u32, GSYS *, Field *) { return nullptr; }
 
 }  // namespace QZ_NS

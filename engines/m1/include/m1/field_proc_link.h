@@ -222,6 +222,9 @@ u32 FieldAppCall_GetEvolutionDemoResult(EventFieldAppCallWork *w, void *param);
 void *FieldAppCall_CreateBattleRecorderParam(EventFieldAppCallWork *w, s32 subMode, u32 previousRow, void *previous);
 u32 FieldAppCall_GetBattleRecorderResult(EventFieldAppCallWork *w, void *param);
 
+// The answer each application's stand-in ends with, by row (a case chooses).
+extern u32 PortFieldApp_answers[FIELD_APP_ROWS];
+
 // The applications' processes.
 extern PROC_FUNCTIONS VOSKLIST_PROC_FUNCTIONS;
 extern PROC_FUNCTIONS VOSKZUV_PROC_FUNCTIONS;
