@@ -8,6 +8,11 @@
 #include "m1/field_save.h"
 #include "m1/field_proc_link.h"
 #include "m1/field_menu.h"
+#include "m1/shortcut_menu.h"
+#include "m1/shortcut_save.h"
+#include "m1/save_control.h"
+#include "m1/game_data.h"
+#include "m1/key.h"
 #include "m1/bag_save.h"
 #include "m1/proc.h"
 #include "base/machine_mem.h"
@@ -88,10 +93,6 @@ GameEvent *CallMoveOneTileFrontEvent(GSYS *, Field *) { return nullptr; }
 
 // ---------------------------------------------------------------- menus and the subscreen
 
-// Stands in for IsExistAnyYShortcut: no shortcut registered.
-BOOL IsExistAnyYShortcut(GSYS *) { return FALSE; }
-// Stands in for CallYButtonShortcutMenu: no shortcut menu.
-GameEvent *CallYButtonShortcutMenu(GSYS *, Field *, HeapID) { return nullptr; }
 // Stands in for EventCommError_Create: no error screen.
 GameEvent *EventCommError_Create(GSYS *, Field *) { return nullptr; }
 // Stands in for HaloxSw_IsStartingVrd: no panel; no call starting.
@@ -235,5 +236,58 @@ void HiddenEventArgs_Set(HiddenEventArgs *args, u16 slot, u16 move, u32 extra) {
 GameEvent *CreateHidenEvent(u32, HiddenEventArgs *, FieldMovePossibilities *) { return nullptr; }
 // Stands in for CallFieldCommonEventFunc: no common field event.
 GameEvent *CallFieldCommonEventFunc(u32, GSYS *, Field *) { return nullptr; }
+
+// ---------------------------------------------------------------- the shortcut popup and the message layer
+
+// The popup's stand-in: nothing drawn; A picks the shortcut under the
+// remembered cursor, B cancels.
+struct ShortcutMenu {
+  GameData *gameData;
+  u8 cursor;
+  u32 result;
+  u32 id;
+};
+// Stands in for ShortcutMenu_Create: a record of the cursor, nothing drawn.
+ShortcutMenu *ShortcutMenu_Create(GameData *gd, u32, u8 cursor, u32, u32) {
+  auto *m = (ShortcutMenu *)QJL_HeapAllocate(FIELD_APP_PARAM_HEAP, sizeof(ShortcutMenu), TRUE, __FILE_NAME__, __LINE__);
+  m->gameData = gd;
+  m->cursor = cursor;
+  return m;
+}
+// Stands in for ShortcutMenu_Start: nothing to show.
+void ShortcutMenu_Start(ShortcutMenu *) {}
+// Stands in for ShortcutMenu_Main: A picks the shortcut under the cursor, B cancels.
+void ShortcutMenu_Main(ShortcutMenu *m) {
+  if (!m || m->result) return;
+  const u32 keys = GCTX_HIDGetPressedKeys();
+  if (keys & KEY_A) {
+    m->result = 1;
+    m->id = ShortcutSave_GetRegistItem(SaveControl_GetShortcutSave(GameData_GetSaveControl(m->gameData)), m->cursor);
+  } else if (keys & KEY_B) {
+    m->result = 2;
+  }
+}
+// Stands in for ShortcutMenu_IsWaitingInput: no opening or closing to wait for.
+BOOL ShortcutMenu_IsWaitingInput(ShortcutMenu *) { return FALSE; }
+// Stands in for ShortcutMenu_GetResult: the pad's answer, taken once.
+u32 ShortcutMenu_GetResult(ShortcutMenu *m, u32 *id) {
+  if (!m) return 0;
+  const u32 r = m->result;
+  *id = m->id;
+  m->result = 0;
+  return r;
+}
+// Stands in for ShortcutMenu_RequestClose: nothing to close.
+void ShortcutMenu_RequestClose(ShortcutMenu *) {}
+// Stands in for ShortcutMenu_RunPrint: nothing to print.
+BOOL ShortcutMenu_RunPrint(ShortcutMenu *) { return TRUE; }
+// Stands in for ShortcutMenu_Delete: the record let go.
+void ShortcutMenu_Delete(ShortcutMenu *m) {
+  if (m) QJL_HeapFree(m);
+}
+// Stands in for MsgBGPrinter_ReleaseBg: no printer.
+void MsgBGPrinter_ReleaseBg(void *) {}
+// Stands in for MsgBGPrinter_SetupBgSingle: no printer.
+void MsgBGPrinter_SetupBgSingle(void *) {}
 
 }  // namespace QZ_NS

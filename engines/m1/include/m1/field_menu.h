@@ -37,6 +37,10 @@ BOOL FieldMenu_CanRetry(void *data, FieldAppCallRequest *request);
 BOOL FieldMenu_CanLeaveField(void *data, FieldAppCallRequest *request);
 BOOL FieldMenu_OnAppEnd(void *data, FieldAppCallRequest *request);
 
+// The field move a request's verdict 2 names, for `field`; none when it
+// can't be used.
+GameEvent *CreateFieldMoveFromRequest(const FieldAppCallRequest *request, Field *field);
+
 // The button the lower screen's menu stand-in picks on A (a case chooses).
 extern u32 PortFieldMenu_button;
 

@@ -38,6 +38,7 @@ struct ScriptWork {
   FldActor *parentActor;
   HeapID heapId;
   TrainerSlot trainers[SCRIPT_TRAINER_SLOTS];
+  u16 params[4];  // the work values 0x8000-0x8003 the script starts with
 };
 
 // What a script command runs in.
@@ -46,6 +47,7 @@ struct FieldScriptEnv {
 };
 
 ScriptWork *EventScriptCall_GetWork(GameEvent *event);
+void ScriptWork_SetParams(ScriptWork *work, u16 a, u16 b, u16 c, u16 d);
 // None for a slot other than 0 or 1.
 TrainerSlot *ScriptWork_GetTrainerState(ScriptWork *work, u32 slot);
 GSYS *ScriptWork_GetGameSystem(ScriptWork *work);

@@ -61,6 +61,15 @@ GameEvent *Create(GSYS *gsys, Field *field, HeapID heap, u32 returnScreen) {
 
 } // namespace
 
+GameEvent *CreateFieldMoveFromRequest(const FieldAppCallRequest *request, Field *field) {
+  u64 possibilities[4] = {};
+  u64 args = 0;
+  CalcPlayerActionPossibilities(field, (FieldMovePossibilities *)possibilities);
+  HiddenEventArgs_Set((HiddenEventArgs *)&args, (u16)request->partySlot, (u16)request->eventNumber,
+                      request->destination[0]);
+  return CreateHidenEvent(request->eventNumber, (HiddenEventArgs *)&args, (FieldMovePossibilities *)possibilities);
+}
+
 s32 FieldMenu_GetAppId(u32 button) {
   return field_menu_FIELD_MENU_APP_IDS[button < FIELD_MENU_BUTTONS ? button : 0];
 }
@@ -141,13 +150,7 @@ int EventFieldMenu_Callback(GameEvent *event, int *, void *work) {
       return GAME_EVENT_CONTINUE;
     case 4: {
       EnableAllActorsMovement(Actors(w));
-      u64 possibilities[4] = {};
-      u64 args = 0;
-      CalcPlayerActionPossibilities(w->field, (FieldMovePossibilities *)possibilities);
-      HiddenEventArgs_Set((HiddenEventArgs *)&args, (u16)w->request.partySlot, (u16)w->request.eventNumber,
-                          w->request.destination[0]);
-      GameEvent *move = CreateHidenEvent(w->request.eventNumber, (HiddenEventArgs *)&args,
-                                         (FieldMovePossibilities *)possibilities);
+      GameEvent *move = CreateFieldMoveFromRequest(&w->request, w->field);
       if (!move) return GAME_EVENT_FINISHED;
       GameEvent_Replace(event, move);
       return GAME_EVENT_CONTINUE;

@@ -8,6 +8,11 @@ namespace QZ_NS {
 // A script event's data is its script work.
 ScriptWork *EventScriptCall_GetWork(GameEvent *event) { return event ? (ScriptWork *)GameEvent_GetData(event) : nullptr; }
 
+void ScriptWork_SetParams(ScriptWork *work, u16 a, u16 b, u16 c, u16 d) {
+  if (!work) return;
+  work->params[0] = a, work->params[1] = b, work->params[2] = c, work->params[3] = d;
+}
+
 TrainerSlot *ScriptWork_GetTrainerState(ScriptWork *work, u32 slot) {
   return work && slot < SCRIPT_TRAINER_SLOTS ? &work->trainers[slot] : nullptr;
 }
