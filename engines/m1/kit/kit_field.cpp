@@ -683,6 +683,12 @@ static void EffectTables(std::vector<Table> &t) {
   for (uint32_t i = 0; i < std::size(kKitEnvTileDirs); i++)
     env.resize(env.size() + 4, 0), Put32(env, kKitEnvTileDirs[i]), Put32(env, kKitEnvTileScript0 + i);
   t.push_back({"field_event_check_FIELD_ENV_TILES", "ptr,u32*2", env});
+  Bytes apps;  // the field's twelve applications: no overlay each
+  for (int row = 0; row < 12; row++) Put32(apps, 0xFFFFFFFFu), apps.resize(apps.size() + 5 * 4, 0);
+  t.push_back({"field_proc_link_FIELD_PROC_LINK_LIST", "u32,ptr*5", apps});
+  Bytes buttons;  // the menu's buttons: party, index, bag, card, save, options, then the bag
+  for (uint32_t b = 0; b < 16; b++) Put32(buttons, b < 6 ? b : 2);
+  t.push_back({"field_menu_FIELD_MENU_APP_IDS", "s32", buttons});
   Bytes start;
   Put32(start, (uint32_t)std::size(kKitEffectStartList));
   for (uint32_t i = 0; i < 20; i++) Put32(start, i < std::size(kKitEffectStartList) ? kKitEffectStartList[i] : 0);

@@ -417,7 +417,13 @@ std::vector<romfix::File> Files(const Edition &e) {
   f.push_back({romfix::ArchivePath(kInfoBarArchive),
                romfix::Varc({romfix::G2dFile({romfix::G2dPltt(3, Colours(16, 0x0421))}),
                              romfix::G2dFile({romfix::G2dChar(8, 16, 3, romfix::PatternTiles(128, kInfoBarSeed))})})});
-  f.push_back({romfix::ArchivePath(kFontArchive), romfix::Varc(std::vector<Bytes>(kFontMembers, romfix::LetterFont()))});
+  {
+    std::vector<Bytes> fonts(kFontMembers, romfix::LetterFont());
+    std::vector<uint16_t> colours(16);
+    for (uint16_t i = 0; i < 16; i++) colours[i] = uint16_t(i * 0x0421);
+    fonts.push_back(romfix::G2dFile({romfix::G2dPltt(3, colours)}));
+    f.push_back({romfix::ArchivePath(kFontArchive), romfix::Varc(fonts)});
+  }
   {
     std::vector<Bytes> icons(47);
     icons[1] = romfix::G2dFile({romfix::G2dPltt(3, Colours(80, 0x0421))});

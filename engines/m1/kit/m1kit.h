@@ -73,7 +73,8 @@ Bytes KitWarningMember(uint32_t member);  // the file as stored
 constexpr uint32_t kSaveErrorMessages = 2;
 constexpr const char *kSaveErrorTexts[3] = {"SAVE NOT READ", "NO RESPONSE", "SAVE NOT WRITTEN"};
 // Archive 23, the fonts: members 0-4 are the fixture builder's letter font
-// (romfix/fontfix.h).
+// (romfix/fontfix.h); member 5 the message windows' 16-colour palette (a
+// grey ramp).
 constexpr uint32_t kFontArchive = 23, kFontMembers = 5;
 // Archive 198, the wait icon: member 0 an LZ character file of 2 x 16
 // tiles (eight 16 x 16 frames stacked), romfix::PatternTiles(32, seed).
@@ -255,7 +256,7 @@ constexpr const char *kUnits[] = {"main", "heap", "assert", "tcb",    "proc", "o
                                   "game_data", "actor_save", "field_events", "vm", "personal", "move_data",
                                   "vsk_create", "vsk_moves", "party", "box_save", "player_info", "halox_save", "trainer_data", "zone_data", "bag_save", "qvl_item", "regulation", "evolution", "vsk_regulation", "btl_setup",
                                   "battle_rec", "battle_box",
-                                  "voskzuv_savedata", "qms_data", "font", "print_queue", "text_speed", "wordset", "key_cursor", "qms_draw", "fieldmap_ctrl", "map_matrix", "field_chunk_accessor", "field_g3d_mapper", "field_g3d", "field_camera", "field_scene_area", "field_camera_task", "entrance_camera", "field_actor", "field_actor_grid", "map_tile", "actor_terrain_effect", "field_acmd_tcb", "field_billboard_actor", "fld_act_mat_color", "field_transition", "season_banner", "place_name", "field_prop", "field_fog", "field_light", "field_effects", "fldeff_actor", "fldeff_oneshot", "fldeff_surf", "field_waterfall", "fldeff_emotion", "fldeff_btrain", "encount_effect", "field_rail", "field_rail_loader", "field_rail_tilemap", "field_nogrid_mapper", "field_player_rail", "fieldmap_ctrl_hybrid", "event_data", "land_data_patch", "field_particle", "field_exp_obj", "field_terrain_anim", "field_3d_bg", "field_encount", "field_wild_encount", "encount", "field_phenomena", "field_weather", "weather_task", "enc_eff", "event_battle", "event_game_clear", "trainer_eye", "field_daycare"};
+                                  "voskzuv_savedata", "qms_data", "font", "print_queue", "text_speed", "wordset", "key_cursor", "qms_draw", "fieldmap_ctrl", "map_matrix", "field_chunk_accessor", "field_g3d_mapper", "field_g3d", "field_camera", "field_scene_area", "field_camera_task", "entrance_camera", "field_actor", "field_actor_grid", "map_tile", "actor_terrain_effect", "field_acmd_tcb", "field_billboard_actor", "fld_act_mat_color", "field_transition", "season_banner", "place_name", "field_prop", "field_fog", "field_light", "field_effects", "fldeff_actor", "fldeff_oneshot", "fldeff_surf", "field_waterfall", "fldeff_emotion", "fldeff_btrain", "encount_effect", "field_rail", "field_rail_loader", "field_rail_tilemap", "field_nogrid_mapper", "field_player_rail", "fieldmap_ctrl_hybrid", "event_data", "land_data_patch", "field_particle", "field_exp_obj", "field_terrain_anim", "field_3d_bg", "field_encount", "field_wild_encount", "encount", "field_phenomena", "field_weather", "weather_task", "enc_eff", "event_battle", "event_game_clear", "trainer_eye", "field_daycare", "field_save", "field_proc_link", "field_menu", "shortcut_menu"};
 // The place-name letters' divisor of the half-acceleration step.
 constexpr float kPlaceNameLetterK = 2.0f;
 // The shared forest's weather rows: zone 289 + i with flag 2000 + i.

@@ -1,9 +1,23 @@
 // Least forms of the services the field's event checks call and whose units
 // are not built yet, one per operation: each answers "nothing here", or the
 // least its callers rely on, until its own unit replaces the entry.
-#include "m1/entrance_effect.h"
+#include <cstring>
+
 #include "m1/field_encount.h"
 #include "m1/field_event_check.h"
+#include "m1/field_save.h"
+#include "m1/field_proc_link.h"
+#include "m1/field_menu.h"
+#include "m1/shortcut_menu.h"
+#include "m1/shortcut_save.h"
+#include "m1/save_control.h"
+#include "m1/game_data.h"
+#include "m1/key.h"
+#include "m1/bag_save.h"
+#include "m1/proc.h"
+#include "base/machine_mem.h"
+
+#include "m1/entrance_effect.h"
 #include "m1/field_move.h"
 #include "m1/field_move_event.h"
 #include "m1/field_ui_events.h"
@@ -78,16 +92,8 @@ BOOL IsEntranceCameraTransition(u32 kind) { return kind > 6; }
 
 // ---------------------------------------------------------------- menus and the subscreen
 
-// Stands in for IsExistAnyYShortcut: no shortcut registered.
-BOOL IsExistAnyYShortcut(GSYS *) { return FALSE; }
-// Stands in for CallYButtonShortcutMenu: no shortcut menu.
-GameEvent *CallYButtonShortcutMenu(GSYS *, Field *, HeapID) { return nullptr; }
 // Stands in for EventCommError_Create: no error screen.
 GameEvent *EventCommError_Create(GSYS *, Field *) { return nullptr; }
-// Stands in for EventFieldMenu_Create: no field menu.
-GameEvent *EventFieldMenu_Create(GSYS *, Field *, HeapID) { return nullptr; }
-// Stands in for EventFieldMenu_CreateUnionRoom: no field menu.
-GameEvent *EventFieldMenu_CreateUnionRoom(GSYS *, Field *, HeapID) { return nullptr; }
 // Stands in for HaloxSw_IsStartingVrd: no panel; no call starting.
 BOOL HaloxSw_IsStartingVrd(void *) { return FALSE; }
 // Stands in for HaloxSw_StopRinging: no panel.
@@ -142,5 +148,131 @@ GameEvent *EventFieldEffect_CreateVoskSprite(GSYS *, void *, u32) { return nullp
 GameEvent *EventFieldEffect_Create(GSYS *, void *, u32) { return nullptr; }
 // Stands in for EventTriarRecord_Create: no recording; nothing happens.
 GameEvent *EventTriarRecord_Create(GSYS *gsys, Field *, u32) { return GameEvent_Create(gsys, nullptr, EndsAtOnce, 0); }
+
+// ---------------------------------------------------------------- the save report's helpers
+
+// Stands in for FieldSaveanime_Create: no save animation.
+FieldSaveanime *FieldSaveanime_Create(HeapID, Field *) { return nullptr; }
+// Stands in for FieldSaveanime_Start: no save animation.
+void FieldSaveanime_Start(FieldSaveanime *) {}
+// Stands in for FieldSaveanime_Stop: no save animation.
+void FieldSaveanime_Stop(FieldSaveanime *) {}
+// Stands in for FieldSaveanime_Delete: no save animation.
+void FieldSaveanime_Delete(FieldSaveanime *) {}
+// Stands in for MsgBGPrinter_GetFont: no printer; its callers bring their own font.
+QJL_Font *MsgBGPrinter_GetFont(void *) { return nullptr; }
+// Stands in for MsgBGPrinter_GetPrintQue: no printer; its callers use their own queue.
+PrintQueue *MsgBGPrinter_GetPrintQue(void *) { return nullptr; }
+
+// ---------------------------------------------------------------- the field's applications
+
+// What each application's stand-in ends with, by row: back (the bag's 1,
+// the others' 0) unless a case chooses.
+QZ_MACHDATA u32 PortFieldApp_answers[FIELD_APP_ROWS] = {0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+static int AppStepDone(QJL_Proc *, int *, void *, void *) { return 1; }
+template <typename T, u32 ROW, u32 T::*FIELD>
+static int AppAnswers(QJL_Proc *, int *, void *param, void *) {
+  if (param) static_cast<T *>(param)->*FIELD = PortFieldApp_answers[ROW];
+  return 1;
+}
+// Stands in for VOSKLIST_PROC_FUNCTIONS: the party list ends with the chosen answer.
+QZ_MACHDATA PROC_FUNCTIONS VOSKLIST_PROC_FUNCTIONS = {
+    AppStepDone, AppAnswers<VoskListParam, FIELD_APP_VOSKLIST, &VoskListParam::returnType>, AppStepDone};
+// Stands in for VOSKZUV_PROC_FUNCTIONS: the creature index ends with the chosen answer.
+QZ_MACHDATA PROC_FUNCTIONS VOSKZUV_PROC_FUNCTIONS = {
+    AppStepDone, AppAnswers<VoskZuvParam, FIELD_APP_VOSKZUV, &VoskZuvParam::closed>, AppStepDone};
+// Stands in for BAG_PROC_FUNCTIONS: the bag ends with the chosen answer.
+QZ_MACHDATA PROC_FUNCTIONS BAG_PROC_FUNCTIONS = {AppStepDone, AppAnswers<BagParam, FIELD_APP_BAG, &BagParam::result>,
+                                                 AppStepDone};
+// Stands in for TRCARD_SYS_PROC_FUNCTIONS: the trainer card ends with the chosen answer.
+QZ_MACHDATA PROC_FUNCTIONS TRCARD_SYS_PROC_FUNCTIONS = {
+    AppStepDone, AppAnswers<TrainerCardParam, FIELD_APP_TRAINER_CARD, &TrainerCardParam::endCode>, AppStepDone};
+// Stands in for CONFIG_PANEL_PROC_FUNCTIONS: the options end with the chosen answer.
+QZ_MACHDATA PROC_FUNCTIONS CONFIG_PANEL_PROC_FUNCTIONS = {
+    AppStepDone, AppAnswers<ConfigParam, FIELD_APP_CONFIG, &ConfigParam::endWord>, AppStepDone};
+// Stands in for VSTATUS_PROC_FUNCTIONS: the status screen ends with the chosen answer.
+QZ_MACHDATA PROC_FUNCTIONS VSTATUS_PROC_FUNCTIONS = {
+    AppStepDone, AppAnswers<VStatusParam, FIELD_APP_VSTATUS, &VStatusParam::endCode>, AppStepDone};
+// Stands in for TOWNMAP_PROC_FUNCTIONS: the town map ends with the chosen answer.
+QZ_MACHDATA PROC_FUNCTIONS TOWNMAP_PROC_FUNCTIONS = {
+    AppStepDone, AppAnswers<TownMapParam, FIELD_APP_TOWNMAP, &TownMapParam::endCode>, AppStepDone};
+// Stands in for WIFINOTE_PROC_FUNCTIONS: the notes end with the chosen answer.
+QZ_MACHDATA PROC_FUNCTIONS WIFINOTE_PROC_FUNCTIONS = {
+    AppStepDone, AppAnswers<WifiNoteParam, FIELD_APP_WIFINOTE, &WifiNoteParam::endWord>, AppStepDone};
+// Stands in for MAILSYS_PROC_FUNCTIONS: the mail screen ends at once.
+QZ_MACHDATA PROC_FUNCTIONS MAILSYS_PROC_FUNCTIONS = {AppStepDone, AppStepDone, AppStepDone};
+// Stands in for EVOLUTION_DEMO_PROC_FUNCTIONS: the evolution ends at once.
+QZ_MACHDATA PROC_FUNCTIONS EVOLUTION_DEMO_PROC_FUNCTIONS = {AppStepDone, AppStepDone, AppStepDone};
+// Stands in for BR_MAIN_PROC_FUNCTIONS: the battle recorder ends with the chosen answer.
+QZ_MACHDATA PROC_FUNCTIONS BR_MAIN_PROC_FUNCTIONS = {
+    AppStepDone, AppAnswers<BattleRecorderParam, FIELD_APP_BATTLE_RECORDER, &BattleRecorderParam::endWord>,
+    AppStepDone};
+
+// Stands in for MailTool_IsWritten: no mail written.
+BOOL MailTool_IsWritten(void *) { return FALSE; }
+// Stands in for MailTool_CreateWriteParam: no mail screen; no record.
+void *MailTool_CreateWriteParam(GameData *, u32, u8, u32, HeapID) { return nullptr; }
+// Stands in for MailTool_CreateItemViewParam: no mail screen; no record.
+void *MailTool_CreateItemViewParam(GameData *, u32, HeapID) { return nullptr; }
+// Stands in for MailTool_CreateVoskelViewParam: no mail screen; no record.
+void *MailTool_CreateVoskelViewParam(GameData *, void *, u32, HeapID) { return nullptr; }
+// Stands in for MailTool_GiveMail: no mail to give.
+void MailTool_GiveMail(void *, void *, u32) {}
+// Stands in for MailTool_FreeParam: no record.
+void MailTool_FreeParam(void *) {}
+
+
+// ---------------------------------------------------------------- the shortcut popup and the message layer
+
+// The popup's stand-in: nothing drawn; A picks the shortcut under the
+// remembered cursor, B cancels.
+struct ShortcutMenu {
+  GameData *gameData;
+  u8 cursor;
+  u32 result;
+  u32 id;
+};
+// Stands in for ShortcutMenu_Create: a record of the cursor, nothing drawn.
+ShortcutMenu *ShortcutMenu_Create(GameData *gd, u32, u8 cursor, u32, u32) {
+  auto *m = (ShortcutMenu *)QJL_HeapAllocate(FIELD_APP_PARAM_HEAP, sizeof(ShortcutMenu), TRUE, __FILE_NAME__, __LINE__);
+  m->gameData = gd;
+  m->cursor = cursor;
+  return m;
+}
+// Stands in for ShortcutMenu_Start: nothing to show.
+void ShortcutMenu_Start(ShortcutMenu *) {}
+// Stands in for ShortcutMenu_Main: A picks the shortcut under the cursor, B cancels.
+void ShortcutMenu_Main(ShortcutMenu *m) {
+  if (!m || m->result) return;
+  const u32 keys = GCTX_HIDGetPressedKeys();
+  if (keys & KEY_A) {
+    m->result = 1;
+    m->id = ShortcutSave_GetRegistItem(SaveControl_GetShortcutSave(GameData_GetSaveControl(m->gameData)), m->cursor);
+  } else if (keys & KEY_B) {
+    m->result = 2;
+  }
+}
+// Stands in for ShortcutMenu_IsWaitingInput: no opening or closing to wait for.
+BOOL ShortcutMenu_IsWaitingInput(ShortcutMenu *) { return FALSE; }
+// Stands in for ShortcutMenu_GetResult: the pad's answer, taken once.
+u32 ShortcutMenu_GetResult(ShortcutMenu *m, u32 *id) {
+  if (!m) return 0;
+  const u32 r = m->result;
+  *id = m->id;
+  m->result = 0;
+  return r;
+}
+// Stands in for ShortcutMenu_RequestClose: nothing to close.
+void ShortcutMenu_RequestClose(ShortcutMenu *) {}
+// Stands in for ShortcutMenu_RunPrint: nothing to print.
+BOOL ShortcutMenu_RunPrint(ShortcutMenu *) { return TRUE; }
+// Stands in for ShortcutMenu_Delete: the record let go.
+void ShortcutMenu_Delete(ShortcutMenu *m) {
+  if (m) QJL_HeapFree(m);
+}
+// Stands in for MsgBGPrinter_ReleaseBg: no printer.
+void MsgBGPrinter_ReleaseBg(void *) {}
+// Stands in for MsgBGPrinter_SetupBgSingle: no printer.
+void MsgBGPrinter_SetupBgSingle(void *) {}
 
 }  // namespace QZ_NS

@@ -15,6 +15,7 @@
 #include "host/pilot.h"
 
 #include "m1/actor_save.h"
+#include "m1/bg_sys.h"
 #include "m1/battle_video.h"
 #include "m1/actor_terrain_effect.h"
 #include "m1/field_actor.h"
@@ -50,6 +51,8 @@
 #include "m1/game_system.h"
 #include "m1/hall_of_fame.h"
 #include "m1/heap.h"
+#include "m1/key.h"
+#include "m1/field_menu.h"
 #include "m1/main.h"
 #include "m1/misc_save.h"
 #include "m1/net_command.h"
@@ -130,8 +133,6 @@ void resetBuildingEnterVBlankCallback(void) {}
 BOOL MsgBGPrinter_IsSetupDone(void *) { return TRUE; }
 // Stands in for MsgBGPrinter_LoadWindowGraphicsStep: no printer's windows.
 void MsgBGPrinter_LoadWindowGraphicsStep(void *, u32) {}
-// Stands in for EventSave_Callback: the save event, done at once.
-int EventSave_Callback(GameEvent *, int *, void *) { return 1; }
 // Stands in for GameBeacon_BroadcastEggReceived: no beacon is queued.
 void GameBeacon_BroadcastEggReceived(void) {}
 // Stands in for TransformVsVoskPartyBySeason: no seasonal forms.
@@ -409,14 +410,19 @@ void Dowsing_Update(Dowsing *, BOOL) {}
 void Dowsing_UpdateAltFrame(Dowsing *, BOOL) {}
 // Stands in for Dowsing_Free: nothing made.
 void Dowsing_Free(Dowsing *) {}
-// Stands in for Report_Create: no panel.
-Report *Report_Create(GSYS *, HeapID) { return nullptr; }
+// Stands in for Report_Create: no panel; only its text layer (frame 6, set up
+// as the menu's layer), on which the save report writes.
+Report *Report_Create(GSYS *, HeapID) {
+  QJL_BGSysCreateBG(REPORT_TEXT_LAYER, &field_subscreen_sFieldMenuBGSetup, 0);
+  QJL_BGSysClearScr(REPORT_TEXT_LAYER);
+  return nullptr;
+}
 // Stands in for Report_Update: nothing to run.
 void Report_Update(Report *) {}
 // Stands in for Report_UpdateAltFrame: nothing to run.
 void Report_UpdateAltFrame(Report *) {}
-// Stands in for Report_Free: nothing made.
-void Report_Free(Report *) {}
+// Stands in for Report_Free: the text layer let go.
+void Report_Free(Report *) { QJL_BGSysReleaseBG(REPORT_TEXT_LAYER); }
 // Stands in for Report_IsReady: ready at once, so a save never waits on it.
 BOOL Report_IsReady(Report *) { return TRUE; }
 // Stands in for Report_InitSave: no bar.
@@ -435,23 +441,46 @@ HaloxPowerOnOff *HaloxPowerOnOff_Create(FieldSubscreen *, GSYS *, HeapID) { retu
 void HaloxPowerOnOff_Update(HaloxPowerOnOff *, BOOL) {}
 // Stands in for HaloxPowerOnOff_Free: nothing made.
 void HaloxPowerOnOff_Free(HaloxPowerOnOff *) {}
-// Stands in for FieldMenu_Create: no menu.
-FieldMenu *FieldMenu_Create(HeapID, HeapID, FieldSubscreen *, Field *, BOOL) { return nullptr; }
+// The button the field menu's stand-in picks on A (a case chooses it).
+QZ_MACHDATA u32 PortFieldMenu_button = 0;
+struct PortFieldMenu {
+  FieldSubscreen *lower;
+  u32 button;
+};
+// Stands in for FieldMenu_Create: no buttons drawn; a record of the lower
+// screen and the button the pad picks.
+FieldMenu *FieldMenu_Create(HeapID, HeapID heap, FieldSubscreen *s, Field *, BOOL) {
+  auto *m = (PortFieldMenu *)QJL_HeapAllocate(heap, sizeof(PortFieldMenu), TRUE, __FILE_NAME__, __LINE__);
+  m->lower = s;
+  m->button = PortFieldMenu_button;
+  return (FieldMenu *)m;
+}
 // Stands in for FieldMenu_GetMenuType: the zone's menu kind as the field's
 // own stand-in gives it.
 u32 FieldMenu_GetMenuType(GameData *gd, EventWork *work, u32 zone) { return Field_GetMenuType(gd, work, zone); }
 // Stands in for FieldMenu_LoadBar: no bar.
 void FieldMenu_LoadBar(HeapID, BOOL) {}
-// Stands in for FieldMenu_Update: nothing to run.
-void FieldMenu_Update(FieldMenu *) {}
+// Stands in for FieldMenu_Update: A chooses the case's button (answer 3), B
+// closes the menu (answer 4).
+void FieldMenu_Update(FieldMenu *menu) {
+  auto *m = (PortFieldMenu *)menu;
+  const u32 keys = GCTX_HIDGetPressedKeys();
+  if (!m || FieldSubscreen_GetReturnSubscreen(m->lower)) return;
+  if (keys & KEY_A) FieldSubscreen_SaveReturnSubscreen(m->lower, 3);
+  else if (keys & KEY_B) FieldSubscreen_SaveReturnSubscreen(m->lower, 4);
+}
 // Stands in for FieldMenu_UpdateAltFrame: nothing to run.
 void FieldMenu_UpdateAltFrame(FieldMenu *) {}
-// Stands in for FieldMenu_Free: nothing made.
-void FieldMenu_Free(FieldMenu *) {}
-// Stands in for FieldMenu_GetSelectedButton: the first button.
-u32 FieldMenu_GetSelectedButton(FieldMenu *) { return 0; }
-// Stands in for FieldMenu_SetSelectedButton: no menu to set.
-void FieldMenu_SetSelectedButton(FieldMenu *, u32) {}
+// Stands in for FieldMenu_Free: the record let go.
+void FieldMenu_Free(FieldMenu *menu) {
+  if (menu) QJL_HeapFree(menu);
+}
+// Stands in for FieldMenu_GetSelectedButton: the button the pad picks.
+u32 FieldMenu_GetSelectedButton(FieldMenu *menu) { return menu ? ((PortFieldMenu *)menu)->button : 0; }
+// Stands in for FieldMenu_SetSelectedButton: the cursor kept.
+void FieldMenu_SetSelectedButton(FieldMenu *menu, u32 button) {
+  if (menu) ((PortFieldMenu *)menu)->button = button;
+}
 // Stands in for MsgBGPrinter_LoadWindowGraphics: no message printer.
 void MsgBGPrinter_LoadWindowGraphics(u8, HeapID) {}
 // Stands in for setAlphaBlend_wrapper: no message printer's blend.

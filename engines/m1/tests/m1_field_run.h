@@ -29,6 +29,12 @@ class FieldRunTest : public M1Test {
     std::filesystem::copy(Kit("/game/KXAO"), ".",
                           std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
     WriteSavedGame(save);
+    ContinueTheCard();
+  }
+  // The game started afresh on the card as save.bin holds it, the game
+  // system queued as the continue menu queues it.
+  static void ContinueTheCard() {
+    using namespace QZ_NS;
     StartUp();
     PortTest_EntryGameSystem = nullptr;
     u8 location[28];

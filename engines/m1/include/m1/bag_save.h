@@ -57,6 +57,8 @@ struct BagParam {
   u8 callerData[BAG_CALLER_DATA];
   u32 mode;
   u32 exState;
+  u32 result;  // what the bag ended with
+  u32 item;    // the item chosen, 0 for none
 };
 
 u32 BagSave_GetBlockSize(void);

@@ -12,6 +12,7 @@ struct GSYS;
 struct GameData;
 struct GameEvent;
 struct EventWork;
+struct QJL_BGSysLayerHeader;
 struct HaloxSettings;
 
 enum : u32 {
@@ -39,7 +40,11 @@ enum : u32 {
   SUBSCREEN_PANEL_HEAP = 112,
   SUBSCREEN_BACKDROP_ARCHIVE = 71,
   SUBSCREEN_BACKDROP_LAYER = 1,
+  REPORT_TEXT_LAYER = 6,  // the save report's window and yes/no menu
 };
+
+// The field menu's layer set-up.
+extern QJL_BGSysLayerHeader field_subscreen_sFieldMenuBGSetup;
 
 typedef void (*FieldSubscreenCallback)(void *argument);
 

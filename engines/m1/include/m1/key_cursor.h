@@ -52,5 +52,6 @@ BOOL AppPrintsysCommon_IsHeld(u32 mode);
 
 void PlayerActionPerms_SetActionBlocked(PlayerActionPerms *record, u32 action, u32 blocked);
 BOOL PlayerActionPerms_IsActionBlocked(const PlayerActionPerms *record, u32 action);
+BOOL PlayerActionPerms_IsAllowed(const PlayerActionPerms *record, u32 action);
 
 } // namespace QZ_NS

@@ -9,6 +9,11 @@ namespace QZ_NS {
 // A script event's data is its script work.
 ScriptWork *EventScriptCall_GetWork(GameEvent *event) { return event ? (ScriptWork *)GameEvent_GetData(event) : nullptr; }
 
+void ScriptWork_SetParams(ScriptWork *work, u16 a, u16 b, u16 c, u16 d) {
+  if (!work) return;
+  work->params[0] = a, work->params[1] = b, work->params[2] = c, work->params[3] = d;
+}
+
 TrainerSlot *ScriptWork_GetTrainerState(ScriptWork *work, u32 slot) {
   return work && slot < SCRIPT_TRAINER_SLOTS ? &work->trainers[slot] : nullptr;
 }
@@ -18,11 +23,6 @@ GSYS *ScriptWork_GetGameSystem(ScriptWork *work) { return work->gsys; }
 Field *ScriptWork_GetFieldWork(ScriptWork *work) { return (Field *)GSYS_GetField(work->gsys); }
 
 void ScriptWork_CallEvent(ScriptWork *work, GameEvent *event) { GameEvent_ChainNext(work->event, event); }
-
-void ScriptWork_SetParams(ScriptWork *work, u16 a, u16 b, u16 c, u16 d) {
-  if (!work) return;
-  work->params[0] = a, work->params[1] = b, work->params[2] = c, work->params[3] = d;
-}
 
 ScriptWork *EventScriptCall_Replace(GameEvent *event, u32 script, FldActor *actor, HeapID heap) {
   GameEvent *next = EventScriptCall_Create(GameEvent_GetGameSystem(event), script, actor, heap);

@@ -132,5 +132,8 @@ void PlayerActionPerms_SetActionBlocked(PlayerActionPerms *record, u32 action, u
 BOOL PlayerActionPerms_IsActionBlocked(const PlayerActionPerms *record, u32 action) {
   return action < 32 && (record->blocked >> action & 1);
 }
+BOOL PlayerActionPerms_IsAllowed(const PlayerActionPerms *record, u32 action) {
+  return !PlayerActionPerms_IsActionBlocked(record, action);
+}
 
 } // namespace QZ_NS

@@ -1,0 +1,145 @@
+// The field menu in the running game: X opens it over the continued field,
+// A on a button runs its application through the application call (the
+// field closed and reopened once), and the verdict shows the menu again or
+// closes it; the save button runs the save report.
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+#include "m1_field_run.h"
+#include "m1_saved_game.h"
+#include "m1_test.h"
+#include "m1/field_menu.h"
+#include "m1/field_proc_link.h"
+#include "m1/field_save.h"
+#include "m1/field_subscreen.h"
+#include "m1/fieldmap.h"
+#include "m1/game_system.h"
+#include "m1/key.h"
+
+using namespace QZ_NS;
+
+namespace m1_field_menu_run_test {
+
+constexpr u32 kClosed = 0xFFFF;
+
+bool InChain(GSYS *gsys, GameEventFunc f) {
+  for (GameEvent *e = GSYS_GetNowEvent(gsys); e; e = GameEvent_GetReturnEvent(e))
+    if (e->callback == f) return true;
+  return false;
+}
+
+// What the frames showed, each noted once per change.
+struct Seen {
+  std::vector<u32> lower;       // the lower screen's id (first the field's own), kClosed without a field
+  std::vector<int> fields;      // 1 while a field is up, 0 while it is closed
+  std::vector<int> menu;        // 1 while the menu's event runs
+  bool saved = false;           // the save report ran
+};
+template <typename T>
+void Note(std::vector<T> &v, T x) {
+  if (v.empty() || v.back() != x) v.push_back(x);
+}
+int Count(const std::vector<int> &v, int x) { return (int)std::count(v.begin(), v.end(), x); }
+
+class MenuRun : public m1test::FieldRunTest {
+ protected:
+  void TearDown() override {
+    PortFieldMenu_button = 0;
+    PortFieldApp_answers[FIELD_APP_BAG] = 1;
+    FieldRunTest::TearDown();
+  }
+  // Continues the kit's game; keys(n, seen) is pressed on the n-th tick
+  // after the field first ran without an event.
+  static Seen Run(const std::function<u32(int, const Seen &)> &keys, int ticks) {
+    Seen s;
+    m1test::ResetCaught reset;
+    ContinueTheSave(m1test::SavedGame());
+    int n = -1;
+    for (int tick = 0; tick < 2400 && n < ticks; tick++) {
+      GSYS *gsys = PortTest_EntryGameSystem;
+      Field *field = gsys ? (Field *)GSYS_GetField(gsys) : nullptr;
+      if (n < 0 && field && Field_CheckMapLoadFinished(field) && !GSYS_GetNowEvent(gsys) && tick > 260) n = 0;
+      PressKeys(n >= 0 ? keys(n, s) : 0u);
+      QJLAppMainLoopPass();
+      if (n < 0) continue;
+      n++;
+      field = (Field *)GSYS_GetField(gsys);
+      // A field still coming up has no lower screen yet.
+      if (field && !Field_GetSubscreen(field)) field = nullptr;
+      Note(s.fields, field ? 1 : 0);
+      Note(s.menu, InChain(gsys, EventFieldMenu_Callback) ? 1 : 0);
+      s.saved |= InChain(gsys, EventSave_Callback);
+      Note(s.lower, field ? FieldSubscreen_GetScreenID(Field_GetSubscreen(field)) : kClosed);
+    }
+    return s;
+  }
+  // X, then A on the menu once it shows, then `after` while the menu runs.
+  static u32 Press(int n, const Seen &s, u32 after) {
+    if (n == 2) return KEY_X;
+    if (n % 2 || s.menu.empty() || s.menu.back() != 1 || s.lower.empty() || s.lower.back() != 1) return 0u;
+    // The first A chooses the button; once the field has come back the menu takes `after`.
+    return s.fields.size() == 1 ? (u32)KEY_A : after;
+  }
+};
+
+// The bag's button: the field closes once for the bag and comes back, the
+// bag answers back and the menu shows again; B then closes the menu and the
+// lower screen returns to the field's own.
+TEST_F(MenuRun, TheBagRunsAndTheMenuReturnsThenBClosesIt) {
+  PortFieldMenu_button = 2;
+  const Seen s = Run([](int n, const Seen &seen) { return Press(n, seen, KEY_B); }, 500);
+  ASSERT_FALSE(s.lower.empty());
+  EXPECT_EQ(Count(s.fields, 0), 1) << "closed once for the bag";
+  EXPECT_EQ(s.fields.back(), 1);
+  EXPECT_EQ(Count(s.menu, 1), 1) << "one menu event served both visits";
+  EXPECT_EQ(s.menu.back(), 0) << "closed by B";
+  const auto closed = std::find(s.lower.begin(), s.lower.end(), kClosed);
+  ASSERT_NE(closed, s.lower.end());
+  ASSERT_NE(closed + 1, s.lower.end());
+  EXPECT_EQ(*(closed + 1), 1u) << "the field came back showing the menu";
+  EXPECT_EQ(s.lower.back(), s.lower.front());
+  EXPECT_FALSE(s.saved);
+}
+
+// A bag that closes the menu (answer 0) ends the menu with the field back.
+TEST_F(MenuRun, ABagThatClosesTheMenuEndsIt) {
+  PortFieldMenu_button = 2;
+  PortFieldApp_answers[FIELD_APP_BAG] = 0;
+  const Seen s = Run([](int n, const Seen &seen) { return Press(n, seen, 0u); }, 400);
+  EXPECT_EQ(Count(s.fields, 0), 1);
+  EXPECT_EQ(s.menu.back(), 0);
+  EXPECT_EQ(std::count(s.lower.begin(), s.lower.end(), 1u), 1) << "shown once";
+  EXPECT_EQ(s.lower.back(), s.lower.front());
+}
+
+// The save button runs the report over the field (never closing it); yes
+// writes both copies and the menu ends with the lower screen on the field.
+TEST_F(MenuRun, TheSaveButtonWritesTheGameAndEndsTheMenu) {
+  PortFieldMenu_button = 4;
+  const Seen s = Run(
+      [](int n, const Seen &seen) -> u32 {
+        if (n == 2) return KEY_X;
+        if (n % 2 || seen.menu.empty() || seen.menu.back() != 1 || seen.lower.empty()) return 0u;
+        return seen.lower.back() == 1 || seen.saved ? (u32)KEY_A : 0u;
+      },
+      700);
+  ASSERT_TRUE(s.saved);
+  EXPECT_EQ(Count(s.fields, 0), 0) << "the field stays up";
+  EXPECT_EQ(s.menu.back(), 0);
+  EXPECT_NE(std::find(s.lower.begin(), s.lower.end(), 7u), s.lower.end()) << "the report panel";
+  EXPECT_EQ(s.lower.back(), s.lower.front());
+  std::ifstream f("save.bin", std::ios::binary);
+  const romfix::Bytes card((std::istreambuf_iterator<char>(f)), {});
+  const size_t used = romfix::SaveUsed(m1test::GameSaveSizes());
+  for (u32 at : {m1kit::kGameSaveCopy1, m1kit::kGameSaveCopy2}) {
+    ASSERT_GE(card.size(), at + used);
+    EXPECT_EQ(romfix::CheckSaveCopy(romfix::Bytes(card.begin() + at, card.begin() + at + used),
+                                    m1test::GameSaveSizes(), m1kit::kGameSaveMagic),
+              "")
+        << "copy at " << at;
+  }
+}
+
+}  // namespace m1_field_menu_run_test
