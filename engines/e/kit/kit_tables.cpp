@@ -872,6 +872,10 @@ std::vector<Table> Tables(uint32_t edition) {
   t.push_back({"pevraeglo_sMainAreaRotationExtents_Type1", "u8", Bytes(std::begin(kMainExtents1), std::end(kMainExtents1))});
   t.push_back({"pevraeglo_sLeadingEdgeRotationExtents_Type0", "u8",
                Bytes(std::begin(kLeadingExtents0), std::end(kLeadingExtents0))});
+  // The three titans: species A, B and C (the saved party has A and B).
+  Bytes titans;
+  for (uint16_t s : {kSpeciesA, kSpeciesB, kSpeciesC}) Add16(titans, s);
+  t.push_back({"field_message_sTitans", "u16", titans});
   return t;
 }
 
