@@ -14,6 +14,7 @@
 
 #include "e/battle_recording.h"
 #include "e/battle_setup_make.h"
+#include "e/capsule_attach.h"
 #include "e/extra_chunks.h"
 #include "e/field_app_launchers.h"
 #include "e/field_input.h"
@@ -394,6 +395,10 @@ BOOL Credits_Exit(OverlayManager *, u32 *) { return TRUE; }
 BOOL RegisterHallOfFame_Init(OverlayManager *, u32 *) { return TRUE; }
 BOOL RegisterHallOfFame_Main(OverlayManager *, u32 *) { return TRUE; }
 BOOL RegisterHallOfFame_Exit(OverlayManager *, u32 *) { return TRUE; }
+// Stand in for the capsule editor: closed at once, nothing given.
+BOOL CapsuleMenu_Init(OverlayManager *, u32 *) { return TRUE; }
+BOOL CapsuleMenu_Main(OverlayManager *, u32 *) { return TRUE; }
+BOOL CapsuleMenu_Exit(OverlayManager *, u32 *) { return TRUE; }
 // Stands in for the trainer card's record: left cleared.
 void TrainerCard_BuildRecord(u32, u32, u32, u32, FieldSystem *, void *) {}
 void *TrainerCard_NewRecord(u32 heapId) {
