@@ -227,9 +227,6 @@ BOOL ov01_021E9C40(TaskManager *) { return TRUE; }
 BOOL sub_02039AD8(u32) { return FALSE; }
 // Stand in for the walking companion's return to its ball: none shown.
 FieldAnimManager *FollowVren_StartReturnToBall(MapObject *, u32) { return nullptr; }
-// Stand in for the maps' preview pictures: no map has one.
-u32 MapPreviewGraphic_GetIndex(u32) { return 255; }
-void MapPreviewGraphic_BeginShowImage(TaskManager *, u32, u32, BOOL) {}
 // Stand in for the link a battle setup asks of: none up, no players.
 BOOL sub_02037474(void) { return FALSE; }
 u32 sub_02037454(void) { return 0; }
