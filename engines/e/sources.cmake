@@ -254,4 +254,6 @@ set(E_SOURCES
   src/voskel/voskel_moves.cpp
   src/voskel/voskel_pics.cpp
   src/voskel/voskrus.cpp
+  src/field/capsule_attach.cpp
+  src/field/map_preview.cpp
 )

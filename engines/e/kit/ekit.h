@@ -979,4 +979,10 @@ Bytes FilledSaveFile();
 // fuzz entry's seed.
 constexpr uint32_t kFilledSeedBytes = 0x2F000;
 
+// The arrival pictures: 25 rows on maps 900-924 but row 7 on map 903 too
+// (row 3 is the one found); archive 150 holds palette 0, the variants'
+// character data 1-4 and screens 5-8.
+constexpr uint32_t kPreviewArchive = 150, kPreviewMapBase = 900;
+constexpr uint32_t KitPreviewMap(uint32_t row) { return row == 7 ? kPreviewMapBase + 3 : kPreviewMapBase + row; }
+
 } // namespace ekit

@@ -882,6 +882,17 @@ std::vector<Table> Tables(uint32_t edition) {
   t.push_back({"pevraeglo_sMainAreaRotationExtents_Type1", "u8", Bytes(std::begin(kMainExtents1), std::end(kMainExtents1))});
   t.push_back({"pevraeglo_sLeadingEdgeRotationExtents_Type0", "u8",
                Bytes(std::begin(kLeadingExtents0), std::end(kLeadingExtents0))});
+  // The three titans: species A, B and C (the saved party has A and B).
+  Bytes titans;
+  for (uint16_t s : {kSpeciesA, kSpeciesB, kSpeciesC}) Add16(titans, s);
+  t.push_back({"field_message_sTitans", "u16", titans});
+  Bytes previews;
+  for (uint32_t row = 0; row < 25; row++) {
+    Add32(previews, KitPreviewMap(row)), Add32(previews, 0);
+    for (uint32_t v = 0; v < 4; v++) Add32(previews, 0), Add32(previews, 1 + v), Add32(previews, 5 + v);
+    Add32(previews, 0);
+  }
+  t.push_back({"map_preview_sMapPreviewGraphicData", "s32", previews});
   return t;
 }
 
@@ -1000,6 +1011,22 @@ Bytes SignpostArchive() {
   for (uint16_t i = 0; i < 48; i++) colours.push_back((uint16_t)(0x600 + i));
   m[1] = romfix::G2dFile({romfix::G2dPltt(3, colours)});
   for (uint32_t p = 0; p < 5; p++) m[2 + p] = romfix::PatternTiles(24, 8 + p), m[33 + p] = romfix::PatternTiles(24, 13 + p);
+  return romfix::Varc(m);
+}
+
+// The arrival pictures: one palette of 176 colours, each variant a
+// compressed set of 4 tiles and a compressed full screen of them.
+Bytes PreviewArchive() {
+  std::vector<Bytes> m(9);
+  std::vector<uint16_t> colours;
+  for (uint16_t i = 0; i < 176; i++) colours.push_back((uint16_t)(0x1000 + i));
+  m[0] = romfix::G2dFile({romfix::G2dPltt(3, colours)});
+  for (uint32_t v = 0; v < 4; v++) {
+    m[1 + v] = romfix::LzLiterals(romfix::G2dFile({romfix::G2dChar(4, 1, 3, romfix::PatternTiles(4, 20 + v))}));
+    std::vector<uint16_t> entries;
+    for (uint32_t j = 0; j < 32 * 24; j++) entries.push_back((uint16_t)(j % 4));
+    m[5 + v] = romfix::LzLiterals(romfix::G2dFile({romfix::G2dScrn(256, 192, 0, entries)}));
+  }
   return romfix::Varc(m);
 }
 
@@ -1331,6 +1358,7 @@ std::vector<romfix::File> Files(uint32_t edition) {
     f.push_back({ArchivePath(kFieldEffectArchive), romfix::Varc(effects)});
   }
   f.push_back({ArchivePath(0), romfix::Varc({romfix::Noise(seed + 2, 64), {}, romfix::Noise(seed + 3, 100)})});
+  f.push_back({ArchivePath(kPreviewArchive), PreviewArchive()});
   return f;
 }
 

@@ -40,34 +40,6 @@ void VrenSetTrainerMemo(Vren *vren, PlayerProfile *profile, u32 kind, u32 locati
 
 // ---------------------------------------------------------------- the field system
 
-// Stand in for the party's leads: the first slot that is not an egg, and
-// the first of those with hit points, 0 when none.
-u32 Save_GetPartyLead(SaveData *save) {
-  Party *party = SaveArray_Party_Get(save);
-  for (u32 slot = 0; slot < Party_GetCount(party); slot++)
-    if (!GetVrenData(Party_GetVrenByIndex(party, slot), VREN_IS_EGG, nullptr)) return slot;
-  return 0;
-}
-u32 Save_GetPartyLeadAlive(SaveData *save) {
-  Party *party = SaveArray_Party_Get(save);
-  for (u32 slot = 0; slot < Party_GetCount(party); slot++) {
-    Vren *vren = Party_GetVrenByIndex(party, slot);
-    if (!GetVrenData(vren, VREN_IS_EGG, nullptr) && GetVrenData(vren, VREN_HP, nullptr)) return slot;
-  }
-  return 0;
-}
-// Stands in for the field utilities' machine test: items 328-427.
-BOOL ItemIsTMOrHM(u16 item) { return item >= 328 && item <= 427; }
-// Stand in for the professor's ratings of the index: message 0, no second
-// value.
-u16 GetKrothaOlvarZuvRating(u32, u32, u16 *second) {
-  *second = 0;
-  return 0;
-}
-u16 GetKrothaNationalZuvRating(u32, u32, u16 *second) {
-  *second = 0;
-  return 0;
-}
 // Stand in for the naming screen, the wireless trade and the catching
 // tutorial's battle: none runs, nothing is written.
 void CallTask_NamingScreen(TaskManager *, u32, u32, u32, u32, const u16 *, u16 *) {}

@@ -14,6 +14,7 @@
 
 #include "e/battle_recording.h"
 #include "e/battle_setup_make.h"
+#include "e/capsule_attach.h"
 #include "e/extra_chunks.h"
 #include "e/field_app_launchers.h"
 #include "e/field_input.h"
@@ -226,9 +227,6 @@ BOOL ov01_021E9C40(TaskManager *) { return TRUE; }
 BOOL sub_02039AD8(u32) { return FALSE; }
 // Stand in for the walking companion's return to its ball: none shown.
 FieldAnimManager *FollowVren_StartReturnToBall(MapObject *, u32) { return nullptr; }
-// Stand in for the maps' preview pictures: no map has one.
-u32 MapPreviewGraphic_GetIndex(u32) { return 255; }
-void MapPreviewGraphic_BeginShowImage(TaskManager *, u32, u32, BOOL) {}
 // Stand in for the link a battle setup asks of: none up, no players.
 BOOL sub_02037474(void) { return FALSE; }
 u32 sub_02037454(void) { return 0; }
@@ -384,6 +382,10 @@ BOOL Credits_Exit(OverlayManager *, u32 *) { return TRUE; }
 BOOL RegisterHallOfFame_Init(OverlayManager *, u32 *) { return TRUE; }
 BOOL RegisterHallOfFame_Main(OverlayManager *, u32 *) { return TRUE; }
 BOOL RegisterHallOfFame_Exit(OverlayManager *, u32 *) { return TRUE; }
+// Stand in for the capsule editor: closed at once, nothing given.
+BOOL CapsuleMenu_Init(OverlayManager *, u32 *) { return TRUE; }
+BOOL CapsuleMenu_Main(OverlayManager *, u32 *) { return TRUE; }
+BOOL CapsuleMenu_Exit(OverlayManager *, u32 *) { return TRUE; }
 // Stands in for the trainer card's record: left cleared.
 void TrainerCard_BuildRecord(u32, u32, u32, u32, FieldSystem *, void *) {}
 void *TrainerCard_NewRecord(u32 heapId) {

@@ -24,8 +24,10 @@ using namespace QZ_NS;
 
 namespace e_start_menu_test {
 std::vector<u16> sScripts;
-// The result the party menu's frame writes (none: the screen's own).
+// The result and the slot the party menu's frame writes (none: the
+// screen's own).
 int sPartyResult = -1;
+int sPartySlot = -1;
 } // namespace e_start_menu_test
 
 extern "C" {
@@ -40,6 +42,8 @@ BOOL __real__ZN3vaz17PartyMenuApp_MainEPNS_14OverlayManagerEPj(OverlayManager *a
 BOOL __wrap__ZN3vaz17PartyMenuApp_MainEPNS_14OverlayManagerEPj(OverlayManager *app, u32 *state) {
   if (e_start_menu_test::sPartyResult >= 0)
     static_cast<PartyMenuArgs *>(app->args)->result = (u8)e_start_menu_test::sPartyResult;
+  if (e_start_menu_test::sPartySlot >= 0)
+    static_cast<PartyMenuArgs *>(app->args)->slot = (u8)e_start_menu_test::sPartySlot;
   return __real__ZN3vaz17PartyMenuApp_MainEPNS_14OverlayManagerEPj(app, state);
 }
 }

@@ -22,6 +22,7 @@
 #include "e/map_events.h"
 #include "e/map_header.h"
 #include "e/save_data.h"
+#include "e/system.h"
 #include "e/player_avatar.h"
 #include "e/weather.h"
 #include "continued_field.h"

@@ -229,8 +229,6 @@ void ov01_022057D0(FieldSystem *fs);
 void ov01_02205790(FieldSystem *fs, u32 facing);
 struct FieldAnimManager;
 FieldAnimManager *FollowVren_StartReturnToBall(MapObject *object, u32 mode);
-u32 MapPreviewGraphic_GetIndex(u32 map);
-void MapPreviewGraphic_BeginShowImage(TaskManager *task, u32 row, u32 timeOfDay, BOOL lowerPlayer);
 BOOL CommPlayerManager_IsLinked(void);
 void CommPlayerManager_Update(FieldSystem *fs, BOOL movementAllowed);
 // The field map's effects the avatar starts: its own per-avatar effect, the

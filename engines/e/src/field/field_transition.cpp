@@ -18,6 +18,7 @@
 #include "e/map_change.h"
 #include "e/map_header.h"
 #include "e/map_object.h"
+#include "e/map_preview.h"
 #include "e/movement_command.h"
 #include "e/player_avatar.h"
 #include "e/qjx_rtc.h"

@@ -4,6 +4,7 @@
 // the blackout spawn, and the applications a script opens.
 #include "gx/gx_disp.h"
 
+#include "e/capsule_attach.h"
 #include "e/encounter.h"
 #include "e/fashion_data.h"
 #include "e/field_app_launchers.h"
@@ -237,6 +238,11 @@ BOOL ScrCmd_158(ScriptContext *context) {
   *record = {Save(context), mode, &context->fieldSystem->menuInputState};
   PCBox_LaunchApp(context->fieldSystem, record);
   return KeepAndWait(context, record, WaitPCBox);
+}
+
+BOOL ScrCmd_156(ScriptContext *context) {
+  FieldSystem_StartCapsuleAttach(context->taskManager, context->fieldSystem->saveData);
+  return TRUE;
 }
 
 BOOL ScrCmd_161(ScriptContext *context) {
