@@ -47,7 +47,7 @@ struct FieldAnimManager {
   SysTask *task;
   FieldAnimManagerList *list;
   VEC_Vec position;
-  u8 context[FIELD_ANIM_CONTEXT];
+  alignas(8) u8 context[FIELD_ANIM_CONTEXT];  // effects keep pointers in it
   FieldAnimInitFunc init;
   FieldAnimFunc tick;
   FieldAnimFunc render;

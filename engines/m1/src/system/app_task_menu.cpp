@@ -71,9 +71,14 @@ u16 Blend(u16 from, u16 to, s32 d) {
   return out;
 }
 
+// The colour the V-blank copies, by screen and palette: a menu freed in the
+// frame it queued its pulse leaves the copy reading this, not its record.
+QZ_MACHBSS u16 sQueuedPulse[2][16];
+
 void QueuePulse(const AppTaskMenuRes *res, const u16 *colour) {
-  QVS_GfdRegisterNewVramTransferTask(PaletteDestination(res->layer), res->palette * 32u + PULSE_COLOUR * 2u, colour,
-                                     2);
+  u16 *slot = &sQueuedPulse[res->layer < MAIN_LAYERS ? 0 : 1][res->palette & 15];
+  *slot = *colour;
+  QVS_GfdRegisterNewVramTransferTask(PaletteDestination(res->layer), res->palette * 32u + PULSE_COLOUR * 2u, slot, 2);
 }
 
 BOOL TextPending(PrintQueue *queue, const BmpWin *w) { return PrintQueue_IsBitmapPending(queue, BmpWin_GetBitmap(w)); }
