@@ -207,12 +207,7 @@ void FlyLandingEffect_Delete(void *) {}
 void *FieldMoveArrivalEffect_New(FieldSystem *, u32, u32) { return nullptr; }
 BOOL Task_FieldMoveArrivalEffect(TaskManager *) { return TRUE; }
 // Stand in for the field map's door, escalator, cave and zoom animations:
-// a door record of its own, each animation done at once.
-void *ov01_021E90C0(void) { return Heap_AllocAtEnd(HEAP_FIELD_MAP, sizeof(s32) * 2); }
-void ov01_021E90DC(s32 x, s32 z, void *record) {
-  auto *tile = static_cast<s32 *>(record);
-  tile[0] = x, tile[1] = z;
-}
+// each animation done at once.
 BOOL ov01_021E90E4(FieldSystem *, void *) { return TRUE; }
 BOOL ov01_021E9374(FieldSystem *, void *) { return TRUE; }
 BOOL ov01_021E971C(FieldSystem *, void *, u32) { return TRUE; }
