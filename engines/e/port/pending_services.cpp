@@ -208,8 +208,6 @@ void *FieldMoveArrivalEffect_New(FieldSystem *, u32, u32) { return nullptr; }
 BOOL Task_FieldMoveArrivalEffect(TaskManager *) { return TRUE; }
 // Stand in for the field map's door, escalator, cave and zoom animations:
 // each animation done at once.
-BOOL ov01_021E90E4(FieldSystem *, void *) { return TRUE; }
-BOOL ov01_021E9374(FieldSystem *, void *) { return TRUE; }
 BOOL ov01_021E971C(FieldSystem *, void *, u32) { return TRUE; }
 BOOL ov01_021E98F0(FieldSystem *, void *, u32) { return TRUE; }
 BOOL ov01_021E9F78(TaskManager *) { return TRUE; }

@@ -29,14 +29,16 @@
 
 using namespace QZ_NS;
 
-// The field map's animations the passages run, in order.
+// The field map's animations the passages run, in order, a routine called
+// on consecutive frames once.
 namespace e_field_transition_test {
 std::vector<std::string> sAnimations;
 }
 #define SEEN_ANIMATION(mangled, name, params, args)                     \
   extern "C" BOOL __real_##mangled params;                              \
   extern "C" BOOL __wrap_##mangled params {                             \
-    e_field_transition_test::sAnimations.push_back(name);               \
+    auto &seen = e_field_transition_test::sAnimations;                  \
+    if (seen.empty() || seen.back() != name) seen.push_back(name);      \
     return __real_##mangled args;                                       \
   }
 SEEN_ANIMATION(_ZN3vaz13ov01_021E90E4EPNS_11FieldSystemEPv, "door in", (FieldSystem * fs, void *r), (fs, r))
@@ -186,14 +188,16 @@ TEST_F(Passages, WalkingIntoTheDoorTakesThePlayerIntoBAndOutThroughItsExit) {
   EXPECT_EQ(entrance->x, ekit::kDoorX);
   EXPECT_EQ(entrance->z, ekit::kDoorZ);
 
-  // Out of B southward: a building's exit onto map A, whose door plays.
+  // Out of B southward: a building's exit onto map A, whose door opens,
+  // lets the player step out south and closes behind him.
   sAnimations.clear();
   const Seen out = Pass(PAD_KEY_DOWN);
   EXPECT_EQ(fs_->location->mapId, ekit::kMapA);
   EXPECT_EQ(X(), ekit::kDoorX);
-  EXPECT_EQ(Z(), ekit::kDoorZ);
+  EXPECT_EQ(Z(), ekit::kDoorZ + 1);
   EXPECT_EQ(sAnimations, (std::vector<std::string>{"door out"}));
-  EXPECT_EQ(sSoundsHeard, (std::vector<u16>{MAP_CHANGE_SOUND})) << "the fade out of B sounds the passage";
+  EXPECT_EQ(sSoundsHeard, (std::vector<u16>{MAP_CHANGE_SOUND, 1540, 1542}))
+      << "the fade out of B sounds the passage, then the door opens and closes";
   EXPECT_TRUE(out.hiddenOnArrival) << "inside the door until it opens";
   EXPECT_FALSE(PlayerAvatar_GetMapObject(fs_->playerAvatar)->flags & MAP_OBJ_HIDDEN) << "out of it after";
   EXPECT_TRUE(IsPaletteFadeFinished());

@@ -29,5 +29,8 @@ void ov01_021E90DC(s32 x, s32 z, void *record);
 u32 GetDoorSE(FieldSystem *fs, u32 modelId, BOOL opening);
 BOOL ov01_021EA1F4(FieldSystem *fs, u32 modelId);
 u16 ov01_021E9700(u32 modelId);
+// One frame of the door's camera zoom in or out.
+void ov01_021E95CC(FieldSystem *fs, DoorAnimState *door);
+void ov01_021E9610(FieldSystem *fs, DoorAnimState *door);
 
 } // namespace QZ_NS

@@ -1,18 +1,46 @@
 #include "e/door_animation.h"
 
+#include "base/machine_mem.h"
+#include "e/camera.h"
+#include "e/field_fade.h"
 #include "e/field_map.h"
 #include "e/field_system.h"
 #include "e/heap.h"
 #include "e/map_header.h"
+#include "e/map_object.h"
+#include "e/map_prop.h"
+#include "e/area_data.h"
 #include "e/map_prop_animation.h"
+#include "e/movement_command.h"
+#include "e/player_avatar.h"
+#include "e/rom_table.h"
+#include "e/screen_fade.h"
+#include "e/services.h"
 #include "e/system.h"
+#include "e/terrain_collision.h"
 #include "e/varc.h"
+#include "e/walking_companion.h"
 
 namespace QZ_NS {
+
+// The door camera paths of models 61 and 224.
+QZ_MACHDATA CameraTranslationPath sDoorCameraPaths[2];
+VAZ_ROM_TABLE("door_animation_sDoorCameraPaths", sDoorCameraPaths, "u16*2,s32*4")
 
 namespace {
 
 enum : u32 {
+  DOOR_TAG = 1,
+  DOOR_MODEL_LIST = 4,
+  STEP_NORTH = 12,
+  STEP_SOUTH = 13,
+  CAMERA_PATH_FRAMES = 24,
+  ZOOM_IN_STEP = 12,
+  ZOOM_OUT_STEP = 16,
+  ZOOM_SPAN = 96,
+  FADE_WIPE_IN = 9,
+  FADE_IN = 1,
+  FADE_STEPS = 6,
   DOOR_KIND_BYTE = 4,
   BUILDING_DOOR_A = 63,
   BUILDING_DOOR_B = 162,
@@ -38,7 +66,186 @@ u8 DoorKind(FieldSystem *fs, u32 modelId) {
   return kind;
 }
 
+Camera *FieldCamera(FieldSystem *fs) { return static_cast<Camera *>(fs->camera); }
+MapObject *PlayerObject(FieldSystem *fs) { return PlayerAvatar_GetMapObject(fs->playerAvatar); }
+
+// The first door among the props in `box`: the listed models in order, the
+// first whose record names a door kind, and its prop.
+bool FindDoor(FieldSystem *fs, const TerrainCollisionHitbox &box, MapProp **prop, u32 *model) {
+  u32 *models = FieldSystem_ListMapPropModelsInHitbox(fs, HEAP_FIELD_MAP, DOOR_MODEL_LIST, &box, 0);
+  bool found = false;
+  for (u32 i = 0; i < DOOR_MODEL_LIST && !found; i++) {
+    if (models[i] == 0 || DoorKind(fs, models[i]) == 0) continue;
+    found = FieldSystem_FindMapPropInHitbox(fs, models[i], &box, prop) && *prop;
+    *model = models[i];
+  }
+  Heap_Free(models);
+  return found;
+}
+
+// The door in the row (x − 1 to x + 1) at z + dz, its animations loaded into
+// the door's tag; false when there is none or it has no animations.
+bool LoadDoor(FieldSystem *fs, DoorAnimState *d, s32 dz) {
+  if (!fs->propAnimations || !fs->propOneShotAnimations) return false;
+  TerrainCollisionHitbox box;
+  TerrainCollisionHitbox_Init((s32)d->x, (s32)d->z, -1, dz, 3, 1, &box);
+  MapProp *prop = nullptr;
+  u32 model = 0;
+  if (!FindDoor(fs, box, &prop, &model)) return false;
+  const u32 count = MapPropAnimationManager_GetPropAnimationCount(fs->propAnimations, model);
+  if (count == 0) return false;
+  MapPropOneShotAnimationManager_LoadPropAnimations(fs->propAnimations, fs->propOneShotAnimations, d->tag, model,
+                                                    MapProp_GetRenderSurface(prop), MapProp_GetResModel(prop),
+                                                    ov01_021FB9E0(fs->areaDataManager), count, 1, FALSE);
+  return true;
+}
+
+// A door routine's first step: no zoom yet, the door's tag, its door loaded.
+bool StartDoor(FieldSystem *fs, DoorAnimState *d, s32 dz) {
+  d->zoomOn = 0, d->zoomStep = 0, d->tag = DOOR_TAG;
+  return LoadDoor(fs, d, dz);
+}
+
+u32 DoorModel(FieldSystem *fs, const DoorAnimState *d) {
+  return MapPropOneShotAnimationManager_GetAnimationMapPropModelID(fs->propOneShotAnimations, d->tag);
+}
+
+void PlayDoor(FieldSystem *fs, const DoorAnimState *d, u32 animation, BOOL opening) {
+  MapPropOneShotAnimationManager_PlayAnimationWithSoundEffect(fs->propOneShotAnimations, d->tag, animation,
+                                                              (u16)GetDoorSE(fs, DoorModel(fs, d), opening));
+}
+
+BOOL DoorFinished(FieldSystem *fs, const DoorAnimState *d) {
+  return MapPropOneShotAnimationManager_IsAnimationLoopFinished(fs->propOneShotAnimations, d->tag);
+}
+
+// One step of the perspective angle by `delta`; an angle of 0 is never set.
+void StepAngle(Camera *camera, s32 delta) {
+  if ((u16)(Camera_GetPerspectiveAngle(camera) + delta) != 0) Camera_AdjustPerspectiveAngle((u16)delta, camera);
+}
+
 } // namespace
+
+void ov01_021E95CC(FieldSystem *fs, DoorAnimState *d) {
+  if (d->zoomStep * ZOOM_IN_STEP > ZOOM_SPAN) return;
+  StepAngle(FieldCamera(fs), -(s32)ZOOM_IN_STEP);
+  d->zoomStep++;
+}
+
+void ov01_021E9610(FieldSystem *fs, DoorAnimState *d) {
+  if (d->zoomStep * ZOOM_OUT_STEP >= ZOOM_SPAN) return;
+  StepAngle(FieldCamera(fs), ZOOM_OUT_STEP);
+  d->zoomStep++;
+}
+
+BOOL ov01_021E90E4(FieldSystem *fs, void *record) {
+  auto *d = static_cast<DoorAnimState *>(record);
+  Camera *camera = FieldCamera(fs);
+  MapObject *player = PlayerObject(fs);
+  switch (d->state) {
+  case 0:
+    if (!StartDoor(fs, d, -1)) return TRUE;
+    ov01_021E90B0(fs->propOneShotAnimations, d->tag, 1);
+    d->cameraPath = ov01_021E9700(DoorModel(fs, d));
+    d->state = d->cameraPath != DOOR_NO_CAMERA_PATH ? 100 : 1;
+    break;
+  case 100:
+    Camera_SetPerspectiveClippingPlane(0x96000, 0x456000, camera);
+    d->cameraMover = CreateCameraTranslationWrapper(HEAP_FIELD_MAP, camera);
+    SetCameraTranslationPath(d->cameraMover, &sDoorCameraPaths[d->cameraPath], CAMERA_PATH_FRAMES);
+    d->state = 101;
+    break;
+  case 101:
+    if (!IsCameraTranslationFinished(d->cameraMover)) break;
+    DeleteCameraTranslationWrapper(d->cameraMover);
+    d->cameraMover = nullptr;
+    d->pathDone = 1;
+    d->state = 1;
+    break;
+  case 1:
+    if (!ov01_021EA1F4(fs, DoorModel(fs, d))) {
+      Camera_ClearFixedTarget(camera);
+      d->zoomOn = 1;
+    }
+    PlayDoor(fs, d, 0, TRUE);
+    d->state = 2;
+    break;
+  case 2:
+    if (DoorFinished(fs, d)) d->state = 3;
+    break;
+  case 3:
+    MapObject_SetHeldMovement(player, STEP_NORTH);
+    if (FollowVren_IsActive(fs) && !ov01_022057C4(fs))
+      ov01_02205990(STEP_NORTH, PlayerAvatar_GetPreviousXCoord(fs->playerAvatar),
+                    PlayerAvatar_GetPreviousZCoord(fs->playerAvatar), &fs->walkingCompanion);
+    d->state = 4;
+    break;
+  case 4: {
+    const bool companion = FollowVren_IsActive(fs);
+    MapObject *follower = companion ? FollowVren_GetMapObject(fs) : nullptr;
+    if (!MapObject_IsMovementPaused(player) || (follower && !MapObject_IsMovementPaused(follower))) break;
+    MapObject_ClearHeldMovement(player);
+    if (follower) MapObject_ClearHeldMovement(follower);
+    d->state = 5;
+    break;
+  }
+  default:
+    MapObject_SetVisible(player, 1);
+    return TRUE;
+  }
+  if (d->zoomOn && !d->pathDone) ov01_021E95CC(fs, d);
+  return FALSE;
+}
+
+BOOL ov01_021E9374(FieldSystem *fs, void *record) {
+  auto *d = static_cast<DoorAnimState *>(record);
+  Camera *camera = FieldCamera(fs);
+  MapObject *player = PlayerObject(fs);
+  switch (d->state) {
+  case 0:
+    if (!StartDoor(fs, d, 0)) {
+      FieldMap_FadeScreen(1);
+      d->state = 6;
+      break;
+    }
+    d->savedAngle = Camera_GetPerspectiveAngle(camera);
+    if (!ov01_021EA1F4(fs, DoorModel(fs, d))) Camera_AdjustPerspectiveAngle((u16)-(s32)ZOOM_SPAN, camera);
+    d->state = 1;
+    break;
+  case 1:
+    NewFieldFadeEnvironment(fs->task, 0, FADE_WIPE_IN, FADE_IN, 0, FADE_STEPS, 1, HEAP_FIELD);
+    if (!ov01_021EA1F4(fs, DoorModel(fs, d))) d->zoomOn = 1;
+    PlayDoor(fs, d, 0, TRUE);
+    d->state = 2;
+    break;
+  case 2:
+    if (!DoorFinished(fs, d)) break;
+    MapObject_SetVisible(player, 0);
+    d->state = 3;
+    break;
+  case 3:
+    MapObject_SetHeldMovement(player, STEP_SOUTH);
+    d->state = 4;
+    break;
+  case 4:
+    if (!MapObject_IsMovementPaused(player)) break;
+    MapObject_ClearHeldMovement(player);
+    ov01_02205790(fs, DIR_SOUTH);
+    PlayDoor(fs, d, 1, FALSE);
+    d->state = 5;
+    break;
+  case 5:
+    if (!DoorFinished(fs, d) || !IsPaletteFadeFinished() || Camera_GetPerspectiveAngle(camera) != d->savedAngle)
+      break;
+    MapPropOneShotAnimationManager_UnloadAnimation(fs->propAnimations, fs->propOneShotAnimations, d->tag);
+    return TRUE;
+  default:
+    if (IsPaletteFadeFinished()) return TRUE;
+    break;
+  }
+  if (d->zoomOn) ov01_021E9610(fs, d);
+  return FALSE;
+}
 
 void *ov01_021E90C0(void) {
   auto *door = static_cast<DoorAnimState *>(Heap_AllocAtEnd(HEAP_FIELD_MAP, sizeof(DoorAnimState)));
