@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "e/camera.h"
 #include "e/field_system.h"
 #include "e/field_task.h"
 #include "e/field_anim_manager.h"
@@ -204,6 +205,34 @@ TEST_F(Passages, WalkingIntoTheDoorTakesThePlayerIntoBAndOutThroughItsExit) {
   EXPECT_EQ(GetSoundDataPointer()->fieldBgm, MusicOf(ekit::kMapADayMusic, ekit::kMapANightMusic));
   EXPECT_EQ(HeapExp_FndGetTotalFreeSize(HEAP_FIELD), free) << "every work freed";
   EXPECT_EQ(etest::CheckLines(testing::internal::GetCapturedStderr()), std::vector<std::string>{});
+}
+
+// Back up into the door it closed behind him: the door opens with its sound
+// under the camera's zoom, he walks in and is hidden, and B is entered.
+TEST_F(Passages, WalkingBackIntoTheDoorOpensItAndZoomsIn) {
+  Pass(PAD_KEY_DOWN);
+  Pass(PAD_KEY_DOWN);
+  ASSERT_EQ(fs_->location->mapId, ekit::kMapA);
+  ASSERT_EQ(Z(), ekit::kDoorZ + 1);
+  const u16 angle = Camera_GetPerspectiveAngle(static_cast<Camera *>(fs_->camera));
+  sAnimations.clear(), sSoundsHeard.clear();
+  u16 lowest = angle;
+  bool hiddenOnA = false;
+  etest::Press(PAD_KEY_UP);
+  for (u32 i = 0; i < 200 && fs_->location->mapId == ekit::kMapA; i++) {
+    MainLoopPass();
+    if (fs_->location->mapId != ekit::kMapA || !fs_->camera || !fs_->playerAvatar) continue;
+    lowest = std::min(lowest, Camera_GetPerspectiveAngle(static_cast<Camera *>(fs_->camera)));
+    hiddenOnA = hiddenOnA || (PlayerAvatar_GetMapObject(fs_->playerAvatar)->flags & MAP_OBJ_HIDDEN);
+  }
+  etest::Press(0);
+  EXPECT_EQ(fs_->location->mapId, ekit::kMapB);
+  ASSERT_FALSE(sAnimations.empty());
+  EXPECT_EQ(sAnimations.front(), "door in");
+  ASSERT_FALSE(sSoundsHeard.empty());
+  EXPECT_EQ(sSoundsHeard.front(), 1540) << "the door opens with its own sound";
+  EXPECT_EQ(angle - lowest, 108) << "nine zoom steps of 12";
+  EXPECT_TRUE(hiddenOnA) << "inside the door before the map changes";
 }
 
 // From a cave: a cave 6, outdoors 5, a building 6; from outdoors: a cave 4,
