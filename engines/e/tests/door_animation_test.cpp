@@ -9,6 +9,7 @@
 #include "e/field_map.h"
 #include "e/field_system.h"
 #include "e/heap.h"
+#include "e/map_header.h"
 #include "e/map_prop_animation.h"
 #include "e/varc.h"
 #include "ekit.h"
@@ -84,6 +85,27 @@ TEST_F(DoorOnTheContinuedGame, TheKitsDoorIsAFirstKindDoorAndItsStateStartsClear
   EXPECT_EQ(door->x, 7u);
   EXPECT_EQ(door->z, (u32)-3);
   ov01_021E90D4(door);
+}
+
+// Three building door models and one outdoor one open without the zoom,
+// each only on its own kind of map.
+TEST_F(DoorOnTheContinuedGame, BuildingAndOutdoorDoorModelsSkipTheZoomEachOnItsOwnMaps) {
+  constexpr u32 kBuilding = 500, kOutdoors = 501;
+  sMapHeaders[kBuilding].mapType = 4;
+  sMapHeaders[kOutdoors].mapType = 1;
+  const s32 map = fs_->location->mapId;
+  const struct {
+    u32 map, model;
+    BOOL noZoom;
+  } cases[] = {
+      {kBuilding, 63, TRUE}, {kBuilding, 162, TRUE}, {kBuilding, 197, TRUE}, {kBuilding, 124, FALSE},
+      {kBuilding, 2, FALSE}, {kOutdoors, 124, TRUE}, {kOutdoors, 63, FALSE}, {kOutdoors, 197, FALSE},
+  };
+  for (const auto &c : cases) {
+    fs_->location->mapId = (s32)c.map;
+    EXPECT_EQ(ov01_021EA1F4(fs_, c.model), c.noZoom) << c.map << " " << c.model;
+  }
+  fs_->location->mapId = map;
 }
 
 } // namespace e_door_animation_test
