@@ -210,8 +210,6 @@ BOOL Task_FieldMoveArrivalEffect(TaskManager *) { return TRUE; }
 // each animation done at once.
 BOOL ov01_021E971C(FieldSystem *, void *, u32) { return TRUE; }
 BOOL ov01_021E98F0(FieldSystem *, void *, u32) { return TRUE; }
-BOOL ov01_021E9F78(TaskManager *) { return TRUE; }
-BOOL ov01_021E9EEC(TaskManager *) { return TRUE; }
 BOOL ov01_021E9FF8(TaskManager *) { return TRUE; }
 BOOL ov01_021EA128(TaskManager *) { return TRUE; }
 BOOL ov01_021E9C40(TaskManager *) { return TRUE; }

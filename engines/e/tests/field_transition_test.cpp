@@ -235,6 +235,35 @@ TEST_F(Passages, WalkingBackIntoTheDoorOpensItAndZoomsIn) {
   EXPECT_TRUE(hiddenOnA) << "inside the door before the map changes";
 }
 
+// Into and out of a cave mouth: its sound once and the camera zooming in by
+// 12 a frame until the fade ends: into it the field fade holds the routine
+// after its first step, out of it the white fade of 6 steps lets it take 7;
+// out of it the player is hidden for the white.
+TEST_F(Passages, ACaveMouthSoundsOnceAndZoomsInWhileItFades) {
+  for (const u32 kind : {(u32)TRANSITION_INTO_CAVE, (u32)TRANSITION_OUT_OF_CAVE}) {
+    SCOPED_TRACE(kind);
+    PlayerAvatar_SetFacingDirection(fs_->playerAvatar, DIR_SOUTH);
+    const s32 from = fs_->location->mapId;
+    const u16 angle = Camera_GetPerspectiveAngle(static_cast<Camera *>(fs_->camera));
+    sSoundsHeard.clear();
+    ASSERT_NE(NewFieldTransitionEnvironment(fs_, ekit::kMapB, 0, 0, 0, DIR_SOUTH, kind), nullptr);
+    u16 lowest = angle;
+    bool hidden = false;
+    for (u32 i = 0; i < 200 && fs_->task; i++) {
+      MainLoopPass();
+      if (fs_->location->mapId != from || !fs_->camera || !fs_->playerAvatar) continue;
+      lowest = std::min(lowest, Camera_GetPerspectiveAngle(static_cast<Camera *>(fs_->camera)));
+      hidden = hidden || (PlayerAvatar_GetMapObject(fs_->playerAvatar)->flags & MAP_OBJ_HIDDEN);
+    }
+    EXPECT_FALSE(fs_->task);
+    EXPECT_EQ(fs_->location->mapId, ekit::kMapB);
+    EXPECT_EQ(std::count(sSoundsHeard.begin(), sSoundsHeard.end(), (u16)1538), 1);
+    EXPECT_EQ(angle - lowest, kind == TRANSITION_INTO_CAVE ? 12 : 84);
+    EXPECT_EQ(hidden, kind == TRANSITION_OUT_OF_CAVE);
+    Pass(PAD_KEY_DOWN);  // back out of B
+  }
+}
+
 // From a cave: a cave 6, outdoors 5, a building 6; from outdoors: a cave 4,
 // a building 6, outdoors asserts; from a building: outdoors 0, a building
 // 6, a cave 0; from a map of none of the kinds: asserts. An assertion runs

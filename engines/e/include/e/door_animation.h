@@ -23,7 +23,16 @@ struct DoorAnimState {
   u16 cameraPath;
 };
 
+// The cave mouths' state: step, zoom step, saved angle, zoom on.
+struct SmallFadeState {
+  u8 state;
+  u8 zoomStep;
+  u16 savedAngle;
+  s32 zoomOn;
+};
+
 void *ov01_021E90C0(void);
+void *ov01_021E9C30(void);
 void ov01_021E90D4(void *record);
 void ov01_021E90DC(s32 x, s32 z, void *record);
 u32 GetDoorSE(FieldSystem *fs, u32 modelId, BOOL opening);

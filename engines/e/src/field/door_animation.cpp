@@ -3,6 +3,7 @@
 #include "base/machine_mem.h"
 #include "e/camera.h"
 #include "e/field_fade.h"
+#include "e/field_task.h"
 #include "e/field_map.h"
 #include "e/field_system.h"
 #include "e/heap.h"
@@ -16,6 +17,7 @@
 #include "e/rom_table.h"
 #include "e/screen_fade.h"
 #include "e/services.h"
+#include "e/sound_effects.h"
 #include "e/system.h"
 #include "e/terrain_collision.h"
 #include "e/varc.h"
@@ -126,17 +128,62 @@ void StepAngle(Camera *camera, s32 delta) {
 
 } // namespace
 
-void ov01_021E95CC(FieldSystem *fs, DoorAnimState *d) {
-  if (d->zoomStep * ZOOM_IN_STEP > ZOOM_SPAN) return;
+namespace {
+
+// Nine steps of 12 in, six of 16 out.
+void ZoomIn(FieldSystem *fs, u8 *step) {
+  if (*step * ZOOM_IN_STEP > ZOOM_SPAN) return;
   StepAngle(FieldCamera(fs), -(s32)ZOOM_IN_STEP);
-  d->zoomStep++;
+  ++*step;
 }
+
+enum : u32 {
+  CAVE_SOUND = 1538,
+  FADE_OUT = 0,
+  FADE_CAVE_WIPE = 16,
+  WHITE = 0x7FFF,
+};
+
+// A cave mouth's fade out under the camera's zoom.
+BOOL CaveFade(TaskManager *task, bool white) {
+  FieldSystem *fs = TaskManager_GetFieldSystem(task);
+  auto *f = static_cast<SmallFadeState *>(TaskManager_GetEnvironment(task));
+  if (f->state == 0) {
+    PlaySE(CAVE_SOUND);
+    if (white) {
+      MapObject_SetVisible(PlayerObject(fs), 1);
+      BeginNormalPaletteFade(0, FADE_OUT, FADE_OUT, WHITE, FADE_STEPS, 1, HEAP_FIELD);
+    } else {
+      NewFieldFadeEnvironment(task, 0, FADE_CAVE_WIPE, FADE_OUT, 0, FADE_STEPS, 1, HEAP_FIELD);
+    }
+    f->zoomOn = 1;
+    f->state = 1;
+  } else if (IsPaletteFadeFinished()) {
+    Heap_Free(f);
+    return TRUE;
+  }
+  ZoomIn(fs, &f->zoomStep);
+  return FALSE;
+}
+
+} // namespace
+
+void ov01_021E95CC(FieldSystem *fs, DoorAnimState *d) { ZoomIn(fs, &d->zoomStep); }
 
 void ov01_021E9610(FieldSystem *fs, DoorAnimState *d) {
   if (d->zoomStep * ZOOM_OUT_STEP >= ZOOM_SPAN) return;
   StepAngle(FieldCamera(fs), ZOOM_OUT_STEP);
   d->zoomStep++;
 }
+
+void *ov01_021E9C30(void) {
+  auto *f = static_cast<SmallFadeState *>(Heap_AllocAtEnd(HEAP_FIELD_MAP, sizeof(SmallFadeState)));
+  *f = SmallFadeState{};
+  return f;
+}
+
+BOOL ov01_021E9EEC(TaskManager *task) { return CaveFade(task, true); }
+BOOL ov01_021E9F78(TaskManager *task) { return CaveFade(task, false); }
 
 BOOL ov01_021E90E4(FieldSystem *fs, void *record) {
   auto *d = static_cast<DoorAnimState *>(record);
