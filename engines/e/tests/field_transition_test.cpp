@@ -264,6 +264,27 @@ TEST_F(Passages, ACaveMouthSoundsOnceAndZoomsInWhileItFades) {
   }
 }
 
+// Out of a cave into the white: facing north the player shows at once on
+// the warp, facing south he walks out one tile; either way the camera is
+// back at its angle when the passage ends.
+TEST_F(Passages, OutOfACaveFacingNorthShowsAtOnceAndFacingSouthWalksOut) {
+  const struct {
+    s32 facing;
+    s32 dz;
+  } cases[] = {{DIR_NORTH, 0}, {DIR_SOUTH, 1}};
+  Start(TRANSITION_STAIRS, DIR_NORTH);  // B's camera without a zoom
+  const u16 angle = Camera_GetPerspectiveAngle(static_cast<Camera *>(fs_->camera));
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.facing);
+    Start(TRANSITION_OUT_OF_CAVE, c.facing);
+    EXPECT_EQ(fs_->location->mapId, ekit::kMapB);
+    EXPECT_EQ(X(), ekit::kMapBWarpX);
+    EXPECT_EQ(Z(), ekit::kMapBWarpZ + c.dz);
+    EXPECT_FALSE(PlayerAvatar_GetMapObject(fs_->playerAvatar)->flags & MAP_OBJ_HIDDEN);
+    EXPECT_EQ(Camera_GetPerspectiveAngle(static_cast<Camera *>(fs_->camera)), angle) << "the zoom out completed";
+  }
+}
+
 // From a cave: a cave 6, outdoors 5, a building 6; from outdoors: a cave 4,
 // a building 6, outdoors asserts; from a building: outdoors 0, a building
 // 6, a cave 0; from a map of none of the kinds: asserts. An assertion runs

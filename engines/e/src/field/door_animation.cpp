@@ -121,6 +121,26 @@ BOOL DoorFinished(FieldSystem *fs, const DoorAnimState *d) {
   return MapPropOneShotAnimationManager_IsAnimationLoopFinished(fs->propOneShotAnimations, d->tag);
 }
 
+// The walk out of an opening door from step `first` on: shown when it has
+// opened, one tile south, then the companion behind him and the door closed.
+void WalkOutOfDoor(FieldSystem *fs, DoorAnimState *d, u32 first) {
+  MapObject *player = PlayerObject(fs);
+  switch (d->state - first) {
+  case 0:
+    if (!DoorFinished(fs, d)) return;
+    MapObject_SetVisible(player, 0);
+    break;
+  case 1: MapObject_SetHeldMovement(player, STEP_SOUTH); break;
+  default:
+    if (!MapObject_IsMovementPaused(player)) return;
+    MapObject_ClearHeldMovement(player);
+    ov01_02205790(fs, DIR_SOUTH);
+    PlayDoor(fs, d, 1, FALSE);
+    break;
+  }
+  d->state++;
+}
+
 // One step of the perspective angle by `delta`; an angle of 0 is never set.
 void StepAngle(Camera *camera, s32 delta) {
   if ((u16)(Camera_GetPerspectiveAngle(camera) + delta) != 0) Camera_AdjustPerspectiveAngle((u16)delta, camera);
@@ -180,6 +200,62 @@ void *ov01_021E9C30(void) {
   auto *f = static_cast<SmallFadeState *>(Heap_AllocAtEnd(HEAP_FIELD_MAP, sizeof(SmallFadeState)));
   *f = SmallFadeState{};
   return f;
+}
+
+// Out of a cave into the white: facing south the player walks out one tile,
+// through the door of his row when there is one; the camera zooms back out.
+BOOL ov01_021E9C40(TaskManager *task) {
+  FieldSystem *fs = TaskManager_GetFieldSystem(task);
+  auto *d = static_cast<DoorAnimState *>(TaskManager_GetEnvironment(task));
+  Camera *camera = FieldCamera(fs);
+  MapObject *player = PlayerObject(fs);
+  const auto settled = [&] { return IsPaletteFadeFinished() && Camera_GetPerspectiveAngle(camera) == d->savedAngle; };
+  switch (d->state) {
+  case 0: {
+    d->zoomOn = 0, d->zoomStep = 0;
+    d->savedAngle = Camera_GetPerspectiveAngle(camera);
+    Camera_AdjustPerspectiveAngle((u16)-(s32)ZOOM_SPAN, camera);
+    BeginNormalPaletteFade(0, FADE_IN, FADE_IN, WHITE, FADE_STEPS, 1, HEAP_FIELD);
+    d->zoomOn = 1;
+    const bool south = PlayerAvatar_GetFacingDirection(fs->playerAvatar) == DIR_SOUTH;
+    if (south) {
+      d->tag = DOOR_TAG;
+      if (LoadDoor(fs, d, 0)) {
+        d->state = 4;
+        break;
+      }
+    }
+    MapObject_SetVisible(player, south ? 1 : 0);
+    d->state = south ? 1 : 3;
+    break;
+  }
+  case 1:
+    MapObject_SetVisible(player, 0);
+    MapObject_SetHeldMovement(player, STEP_SOUTH);
+    d->state = 2;
+    break;
+  case 2:
+    if (!MapObject_IsMovementPaused(player)) break;
+    MapObject_ClearHeldMovement(player);
+    d->state = 3;
+    break;
+  case 3:
+    if (settled()) return TRUE;
+    break;
+  case 4:
+    PlayDoor(fs, d, 0, TRUE);
+    d->state = 5;
+    break;
+  case 5:
+  case 6:
+  case 7: WalkOutOfDoor(fs, d, 5); break;
+  default:
+    if (!DoorFinished(fs, d) || !settled()) break;
+    MapPropOneShotAnimationManager_UnloadAnimation(fs->propAnimations, fs->propOneShotAnimations, d->tag);
+    return TRUE;
+  }
+  if (d->zoomOn) ov01_021E9610(fs, d);
+  return FALSE;
 }
 
 BOOL ov01_021E9EEC(TaskManager *task) { return CaveFade(task, true); }
@@ -247,7 +323,6 @@ BOOL ov01_021E90E4(FieldSystem *fs, void *record) {
 BOOL ov01_021E9374(FieldSystem *fs, void *record) {
   auto *d = static_cast<DoorAnimState *>(record);
   Camera *camera = FieldCamera(fs);
-  MapObject *player = PlayerObject(fs);
   switch (d->state) {
   case 0:
     if (!StartDoor(fs, d, 0)) {
@@ -266,21 +341,8 @@ BOOL ov01_021E9374(FieldSystem *fs, void *record) {
     d->state = 2;
     break;
   case 2:
-    if (!DoorFinished(fs, d)) break;
-    MapObject_SetVisible(player, 0);
-    d->state = 3;
-    break;
   case 3:
-    MapObject_SetHeldMovement(player, STEP_SOUTH);
-    d->state = 4;
-    break;
-  case 4:
-    if (!MapObject_IsMovementPaused(player)) break;
-    MapObject_ClearHeldMovement(player);
-    ov01_02205790(fs, DIR_SOUTH);
-    PlayDoor(fs, d, 1, FALSE);
-    d->state = 5;
-    break;
+  case 4: WalkOutOfDoor(fs, d, 2); break;
   case 5:
     if (!DoorFinished(fs, d) || !IsPaletteFadeFinished() || Camera_GetPerspectiveAngle(camera) != d->savedAngle)
       break;
