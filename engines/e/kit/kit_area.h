@@ -20,13 +20,13 @@ inline Bytes EAreaRecord(uint16_t propList, uint16_t textureSet, uint16_t animat
 }
 // A prop model's 24-byte attribute record: has animations, their flags
 // (bit 0 loaded on demand, bit 1 loaded but not attached, 8 by the time of
-// day), play once, no render object, then four animation ids (archive 106,
-// -1 ends them).
+// day), play once, no render object, the door kind (0 none, 1-4 its
+// sounds), then four animation ids (archive 106, -1 ends them).
 inline Bytes EPropAttributes(bool noRenderObject = false, uint8_t flags = 0, bool playOnce = false,
-                             const std::vector<int32_t> &animations = {}) {
+                             const std::vector<int32_t> &animations = {}, uint8_t doorKind = 0) {
   Bytes b(24, 0);
   b[0] = animations.empty() ? 0 : 1, b[1] = flags, b[2] = playOnce ? 1 : 0;
-  b[3] = noRenderObject ? 1 : 0;
+  b[3] = noRenderObject ? 1 : 0, b[4] = doorKind;
   for (size_t i = 0; i < 4; i++) {
     const uint32_t id = (uint32_t)(i < animations.size() ? animations[i] : -1);
     for (int k = 0; k < 4; k++) b[8 + 4 * i + k] = (uint8_t)(id >> 8 * k);
@@ -179,7 +179,7 @@ inline std::vector<romfix::File> AreaFiles() {
   propModels[kSpiderModel] = KitPropModel("spider");
   f.push_back({ArchivePath(kPropModelArchive), romfix::Varc(propModels)});
   f.push_back({ArchivePath(kPropAttributeArchive),
-               romfix::Varc({EPropAttributes(), EPropAttributes(), EPropAttributes(false, 2, false, {0, 1})})});
+               romfix::Varc({EPropAttributes(), EPropAttributes(), EPropAttributes(false, 2, false, {0, 1}, 1)})});
   f.push_back({ArchivePath(kPropAnimationArchive), romfix::Varc({KitPropAnimation(), KitPropAnimation()})});
   f.push_back({kDrawTablePaths[0], romfix::FMaterialShapeTable({{0, 0}, {0, 0}, {2, 0}}, {{0, 0}, {0, 1}})});
   for (uint32_t id = 0; id < 5; id++) f.push_back({kLightPaths[id], KitLightFile(id)});

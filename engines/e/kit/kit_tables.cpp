@@ -893,6 +893,13 @@ std::vector<Table> Tables(uint32_t edition) {
     Add32(previews, 0);
   }
   t.push_back({"map_preview_sMapPreviewGraphicData", "s32", previews});
+  // The two door camera paths: pitch, perspective angle, position, distance.
+  Bytes doorPaths;
+  for (const int32_t distance : {0x1A0000, 0x180000}) {
+    Add16(doorPaths, 0xE400), Add16(doorPaths, 0x05C1);
+    for (int32_t v : {0, 0, 0, distance}) Add32(doorPaths, (uint32_t)v);
+  }
+  t.push_back({"door_animation_sDoorCameraPaths", "u16*2,s32*4", doorPaths});
   return t;
 }
 

@@ -208,21 +208,11 @@ void FlyLandingEffect_Delete(void *) {}
 void *FieldMoveArrivalEffect_New(FieldSystem *, u32, u32) { return nullptr; }
 BOOL Task_FieldMoveArrivalEffect(TaskManager *) { return TRUE; }
 // Stand in for the field map's door, escalator, cave and zoom animations:
-// a door record of its own, each animation done at once.
-void *ov01_021E90C0(void) { return Heap_AllocAtEnd(HEAP_FIELD_MAP, sizeof(s32) * 2); }
-void ov01_021E90DC(s32 x, s32 z, void *record) {
-  auto *tile = static_cast<s32 *>(record);
-  tile[0] = x, tile[1] = z;
-}
-BOOL ov01_021E90E4(FieldSystem *, void *) { return TRUE; }
-BOOL ov01_021E9374(FieldSystem *, void *) { return TRUE; }
+// each animation done at once.
 BOOL ov01_021E971C(FieldSystem *, void *, u32) { return TRUE; }
 BOOL ov01_021E98F0(FieldSystem *, void *, u32) { return TRUE; }
-BOOL ov01_021E9F78(TaskManager *) { return TRUE; }
-BOOL ov01_021E9EEC(TaskManager *) { return TRUE; }
 BOOL ov01_021E9FF8(TaskManager *) { return TRUE; }
 BOOL ov01_021EA128(TaskManager *) { return TRUE; }
-BOOL ov01_021E9C40(TaskManager *) { return TRUE; }
 // No link: nobody to tell.
 BOOL sub_02039AD8(u32) { return FALSE; }
 // Stand in for the walking companion's return to its ball: none shown.

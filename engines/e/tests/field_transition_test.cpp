@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "e/camera.h"
 #include "e/field_system.h"
 #include "e/field_task.h"
 #include "e/field_anim_manager.h"
@@ -29,14 +30,16 @@
 
 using namespace QZ_NS;
 
-// The field map's animations the passages run, in order.
+// The field map's animations the passages run, in order, a routine called
+// on consecutive frames once.
 namespace e_field_transition_test {
 std::vector<std::string> sAnimations;
 }
 #define SEEN_ANIMATION(mangled, name, params, args)                     \
   extern "C" BOOL __real_##mangled params;                              \
   extern "C" BOOL __wrap_##mangled params {                             \
-    e_field_transition_test::sAnimations.push_back(name);               \
+    auto &seen = e_field_transition_test::sAnimations;                  \
+    if (seen.empty() || seen.back() != name) seen.push_back(name);      \
     return __real_##mangled args;                                       \
   }
 SEEN_ANIMATION(_ZN3vaz13ov01_021E90E4EPNS_11FieldSystemEPv, "door in", (FieldSystem * fs, void *r), (fs, r))
@@ -186,20 +189,100 @@ TEST_F(Passages, WalkingIntoTheDoorTakesThePlayerIntoBAndOutThroughItsExit) {
   EXPECT_EQ(entrance->x, ekit::kDoorX);
   EXPECT_EQ(entrance->z, ekit::kDoorZ);
 
-  // Out of B southward: a building's exit onto map A, whose door plays.
+  // Out of B southward: a building's exit onto map A, whose door opens,
+  // lets the player step out south and closes behind him.
   sAnimations.clear();
   const Seen out = Pass(PAD_KEY_DOWN);
   EXPECT_EQ(fs_->location->mapId, ekit::kMapA);
   EXPECT_EQ(X(), ekit::kDoorX);
-  EXPECT_EQ(Z(), ekit::kDoorZ);
+  EXPECT_EQ(Z(), ekit::kDoorZ + 1);
   EXPECT_EQ(sAnimations, (std::vector<std::string>{"door out"}));
-  EXPECT_EQ(sSoundsHeard, (std::vector<u16>{MAP_CHANGE_SOUND})) << "the fade out of B sounds the passage";
+  EXPECT_EQ(sSoundsHeard, (std::vector<u16>{MAP_CHANGE_SOUND, 1540, 1542}))
+      << "the fade out of B sounds the passage, then the door opens and closes";
   EXPECT_TRUE(out.hiddenOnArrival) << "inside the door until it opens";
   EXPECT_FALSE(PlayerAvatar_GetMapObject(fs_->playerAvatar)->flags & MAP_OBJ_HIDDEN) << "out of it after";
   EXPECT_TRUE(IsPaletteFadeFinished());
   EXPECT_EQ(GetSoundDataPointer()->fieldBgm, MusicOf(ekit::kMapADayMusic, ekit::kMapANightMusic));
   EXPECT_EQ(HeapExp_FndGetTotalFreeSize(HEAP_FIELD), free) << "every work freed";
   EXPECT_EQ(etest::CheckLines(testing::internal::GetCapturedStderr()), std::vector<std::string>{});
+}
+
+// Back up into the door it closed behind him: the door opens with its sound
+// under the camera's zoom, he walks in and is hidden, and B is entered.
+TEST_F(Passages, WalkingBackIntoTheDoorOpensItAndZoomsIn) {
+  Pass(PAD_KEY_DOWN);
+  Pass(PAD_KEY_DOWN);
+  ASSERT_EQ(fs_->location->mapId, ekit::kMapA);
+  ASSERT_EQ(Z(), ekit::kDoorZ + 1);
+  const u16 angle = Camera_GetPerspectiveAngle(static_cast<Camera *>(fs_->camera));
+  sAnimations.clear(), sSoundsHeard.clear();
+  u16 lowest = angle;
+  bool hiddenOnA = false;
+  etest::Press(PAD_KEY_UP);
+  for (u32 i = 0; i < 200 && fs_->location->mapId == ekit::kMapA; i++) {
+    MainLoopPass();
+    if (fs_->location->mapId != ekit::kMapA || !fs_->camera || !fs_->playerAvatar) continue;
+    lowest = std::min(lowest, Camera_GetPerspectiveAngle(static_cast<Camera *>(fs_->camera)));
+    hiddenOnA = hiddenOnA || (PlayerAvatar_GetMapObject(fs_->playerAvatar)->flags & MAP_OBJ_HIDDEN);
+  }
+  etest::Press(0);
+  EXPECT_EQ(fs_->location->mapId, ekit::kMapB);
+  ASSERT_FALSE(sAnimations.empty());
+  EXPECT_EQ(sAnimations.front(), "door in");
+  ASSERT_FALSE(sSoundsHeard.empty());
+  EXPECT_EQ(sSoundsHeard.front(), 1540) << "the door opens with its own sound";
+  EXPECT_EQ(angle - lowest, 108) << "nine zoom steps of 12";
+  EXPECT_TRUE(hiddenOnA) << "inside the door before the map changes";
+}
+
+// Into and out of a cave mouth: its sound once and the camera zooming in by
+// 12 a frame until the fade ends: into it the field fade holds the routine
+// after its first step, out of it the white fade of 6 steps lets it take 7;
+// out of it the player is hidden for the white.
+TEST_F(Passages, ACaveMouthSoundsOnceAndZoomsInWhileItFades) {
+  for (const u32 kind : {(u32)TRANSITION_INTO_CAVE, (u32)TRANSITION_OUT_OF_CAVE}) {
+    SCOPED_TRACE(kind);
+    PlayerAvatar_SetFacingDirection(fs_->playerAvatar, DIR_SOUTH);
+    const s32 from = fs_->location->mapId;
+    const u16 angle = Camera_GetPerspectiveAngle(static_cast<Camera *>(fs_->camera));
+    sSoundsHeard.clear();
+    ASSERT_NE(NewFieldTransitionEnvironment(fs_, ekit::kMapB, 0, 0, 0, DIR_SOUTH, kind), nullptr);
+    u16 lowest = angle;
+    bool hidden = false;
+    for (u32 i = 0; i < 200 && fs_->task; i++) {
+      MainLoopPass();
+      if (fs_->location->mapId != from || !fs_->camera || !fs_->playerAvatar) continue;
+      lowest = std::min(lowest, Camera_GetPerspectiveAngle(static_cast<Camera *>(fs_->camera)));
+      hidden = hidden || (PlayerAvatar_GetMapObject(fs_->playerAvatar)->flags & MAP_OBJ_HIDDEN);
+    }
+    EXPECT_FALSE(fs_->task);
+    EXPECT_EQ(fs_->location->mapId, ekit::kMapB);
+    EXPECT_EQ(std::count(sSoundsHeard.begin(), sSoundsHeard.end(), (u16)1538), 1);
+    EXPECT_EQ(angle - lowest, kind == TRANSITION_INTO_CAVE ? 12 : 84);
+    EXPECT_EQ(hidden, kind == TRANSITION_OUT_OF_CAVE);
+    Pass(PAD_KEY_DOWN);  // back out of B
+  }
+}
+
+// Out of a cave into the white: facing north the player shows at once on
+// the warp, facing south he walks out one tile; either way the camera is
+// back at its angle when the passage ends.
+TEST_F(Passages, OutOfACaveFacingNorthShowsAtOnceAndFacingSouthWalksOut) {
+  const struct {
+    s32 facing;
+    s32 dz;
+  } cases[] = {{DIR_NORTH, 0}, {DIR_SOUTH, 1}};
+  Start(TRANSITION_STAIRS, DIR_NORTH);  // B's camera without a zoom
+  const u16 angle = Camera_GetPerspectiveAngle(static_cast<Camera *>(fs_->camera));
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.facing);
+    Start(TRANSITION_OUT_OF_CAVE, c.facing);
+    EXPECT_EQ(fs_->location->mapId, ekit::kMapB);
+    EXPECT_EQ(X(), ekit::kMapBWarpX);
+    EXPECT_EQ(Z(), ekit::kMapBWarpZ + c.dz);
+    EXPECT_FALSE(PlayerAvatar_GetMapObject(fs_->playerAvatar)->flags & MAP_OBJ_HIDDEN);
+    EXPECT_EQ(Camera_GetPerspectiveAngle(static_cast<Camera *>(fs_->camera)), angle) << "the zoom out completed";
+  }
 }
 
 // From a cave: a cave 6, outdoors 5, a building 6; from outdoors: a cave 4,

@@ -23,6 +23,7 @@
 #include "e/player_avatar.h"
 #include "e/qjx_rtc.h"
 #include "e/screen_fade.h"
+#include "e/door_animation.h"
 #include "e/field_anim_manager.h"
 #include "e/services.h"
 #include "e/walking_companion.h"
@@ -87,11 +88,8 @@ void NewDoorRecord(FieldSystem *fs, FieldTransitionEnv *env) {
   ov01_021E90DC(PlayerAvatar_GetXCoord(Avatar(fs)), PlayerAvatar_GetZCoord(Avatar(fs)), env->work);
 }
 
-// A small fade work for the field map's cave fades, owned by the routine.
-void CallCaveFade(TaskManager *task, FieldTransitionEnv *env, TaskFunc fade) {
-  env->work = Heap_AllocAtEnd(HEAP_FIELD, 8);
-  TaskManager_Call(task, fade, env->work);
-}
+// The field map's cave fades, each freeing its own small fade state.
+void CallCaveFade(TaskManager *task, TaskFunc fade) { TaskManager_Call(task, fade, ov01_021E9C30()); }
 
 // The climbing sprite, the avatar's animation still, heights left alone.
 void StartClimbing(FieldSystem *fs) {
@@ -413,7 +411,7 @@ namespace {
 BOOL CaveExit(TaskManager *task, TaskFunc fade) {
   FieldTransitionEnv *env = Env(task);
   if (env->subState++ == 0) {
-    CallCaveFade(task, env, fade);
+    CallCaveFade(task, fade);
     return FALSE;
   }
   FreeWork(env);
