@@ -6,8 +6,9 @@
 // made over it, a game data filled from it and read back (the bag's pockets
 // counted and compacted, the tournament entries checked, the records, the
 // hall-of-fame team, the gimmick and link levels, the mailbox, the
-// shortcuts, the met trainers, the day care and encounter block, the battle
-// box (and its team as a party), the match records, the link and online
+// shortcuts, the met trainers, the day care and encounter block (the
+// roamers and the swarm), the respawn location, the battle box (and its
+// team as a party), the match records, the link and online
 // blocks, the gift cards, the friend lists, the subway, the survey and the hidden creatures read and
 // changed), and the game data's save
 // stepped to its end.
@@ -21,6 +22,9 @@
 #include "m1/actor_save.h"
 #include "m1/bag_save.h"
 #include "m1/day_care.h"
+#include "m1/encount.h"
+#include "m1/player_save.h"
+#include "m1/respawn.h"
 #include "m1/battle_box.h"
 #include "m1/hall_of_fame.h"
 #include "m1/live_match.h"
@@ -152,6 +156,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   void *encounters = SaveControl_GetEncountSave(sc);
   for (u32 id = 0; id <= 11; id++) sum += EncountSave_GetRoamingVskParam(EncountSave_GetRoamingVsk(encounters, 1), id);
   sum += EncountSave_GetRoamerState(encounters, 0) + EncountSave_DecrementRepelSteps(encounters);
+  for (u32 slot = 0; slot <= ROAMING_SLOTS; slot++)
+    sum += EncountSave_GetRoamingVskZone(encounters, slot) + IsRoamingInZone(encounters, slot, PlayerState_GetZoneID(p));
+  sum += Roaming_IsAnyActive(encounters) + EncountSave_GetSwarmLocation(encounters) + (Roaming_FindBySpecies(encounters, 132) != nullptr);
+  // Where a blackout would bring the player back, from the saved location.
+  sum += GetActualRespawnZoneIdx(GetReturnLocationIdx(gd)) + ((const ZoneSpawnInfo *)GameData_GetEscapeRopeZone(gd))->zone;
   void *battleBox = getBattleBox(sc);
   sum += BattleBoxSave_HasVsk(battleBox) + BattleBoxSave_CheckFlags(battleBox, 0x8001);
   VoskParty *boxTeam = convertBoxedVoskSetToParty(battleBox, 0);

@@ -485,7 +485,8 @@ void ZoneFiles(std::vector<romfix::File> &f) {
     const uint16_t encounters = n == kZoneA ? 0 : 0xFFFF;  // only A has a table
     h[20] = (uint8_t)encounters, h[21] = (uint8_t)(encounters >> 8);
     h[22] = (uint8_t)(n == kZoneA ? kZoneAEvents : n == kZoneB ? kZoneBEvents : n == kZoneR ? kZoneREvents : 0);
-    h[24] = (uint8_t)(n == 60 ? 214 : 0);
+    const uint16_t parent = n == 60 ? 214 : n == kZoneTownMapNext ? 422 : n == kZoneTownMapAliased ? kKitAliasedZone : 0;
+    h[24] = (uint8_t)parent, h[25] = (uint8_t)(parent >> 8);
     const uint32_t place = (n == 5 ? 112 : n % 200) | (n % 5) << 16;
     romfix::Put32(h, 26, place);
     h[30] = (uint8_t)(n == kZoneB ? 1 : n == 9 ? 7 : 0), h[31] = (uint8_t)(n == 5 ? (1 << 2 | 1 << 5) : 0);  // cycling, flying away

@@ -380,12 +380,15 @@ void TrainerFiles(std::vector<romfix::File> &f);
 // in each season, place name n % 200, weather n % 5; zone 5 shows place
 // name 112, allows cycling and flying, flies to (10, 2, 20) and has fog 7,
 // light 9; zone 6 flash flags 3; zone 40 plays BGM 1033; zones 100 and
-// 101 have matrices 0 and 175; zone 60's parent is 214. Replacements
+// 101 have matrices 0 and 175; zone 60's parent is 214, zone
+// kZoneTownMapNext's 422 (the next zone's on the town map), zone
+// kZoneTownMapAliased's kKitAliasedZone. Replacements
 // 10 -> 11 and 12 -> 13; rail zones 20-30, zone 20 rail 3, zone 22 (hybrid) rail 4; zone 30 camera 2,
 // zone 0 camera 1.
 // Zone 0 has camera boundary set 0, zones A and A2 set 1, the others none.
 // Zone A2 is in area 1, out of doors; the others in area 0. Zone A has fog
 // record 2 of archive 81, its parameters kZoneAFogParams.
+constexpr uint32_t kZoneTownMapNext = 61, kZoneTownMapAliased = 62;
 void ZoneTables(std::vector<Table> &t);
 // A light file of 52-byte records {end hour slot, end minute, values from
 // `first`: first..first + 7, lights `on` by bit}, each light pointing down z.

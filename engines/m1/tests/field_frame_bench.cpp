@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,9 @@
 #include "testsupport/temp_folder.h"
 #include "m1/actor_save.h"
 #include "m1/bg_sys.h"
+#include "m1/event_data.h"
+#include "m1/event_mapchange.h"
+#include "m1/field_event_check.h"
 #include "m1/field_actor.h"
 #include "m1/field_g3d_mapper.h"
 #include "m1/fieldmap.h"
@@ -115,6 +119,12 @@ Field *RunningField() {
   return field;
 }
 
+Field *FieldOrSkip(benchmark::State &state) {
+  Field *field = RunningField();
+  if (!field) state.SkipWithError("the field never opened");
+  return field;
+}
+
 u32 CountActors(Field *field) {
   FldActor *a = nullptr;
   u32 i = 0, n = 0;
@@ -125,11 +135,8 @@ u32 CountActors(Field *field) {
 // Two passes of the game's loop: the field's main frame, then its
 // alternate one, with everything else the loop does.
 void FieldFramePairOf9BlocksAnd20Actors(benchmark::State &state) {
-  Field *field = RunningField();
-  if (!field) {
-    state.SkipWithError("the field never opened");
-    return;
-  }
+  Field *field = FieldOrSkip(state);
+  if (!field) return;
   for (auto _ : state) {
     QJLAppMainLoopPass();
     QJLAppMainLoopPass();
@@ -141,12 +148,75 @@ BENCHMARK(FieldFramePairOf9BlocksAnd20Actors);
 
 // The V-blank flush of the field's backgrounds alone.
 void FieldFrameBgSysUpdate(benchmark::State &state) {
-  if (!RunningField()) {
-    state.SkipWithError("the field never opened");
-    return;
-  }
+  if (!FieldOrSkip(state)) return;
   for (auto _ : state) QJL_BGSysUpdate();
 }
 BENCHMARK(FieldFrameBgSysUpdate);
+
+// The frame's whole check chain while nothing happens, against gathering
+// its check record alone: what the chain's checks cost on their own.
+void FieldFrameCheckChainWithNoEvent(benchmark::State &state) {
+  Field *field = FieldOrSkip(state);
+  GSYS *gsys = field ? GameSystem() : nullptr;
+  if (!gsys) return;
+  BOOL cancel, menu;
+  for (auto _ : state) {
+    GameEvent *event = FieldEventProvider_Grid_CheckForEvent(gsys, field, &cancel, &menu);
+    if (event) {
+      state.SkipWithError("the chain made an event");
+      return;
+    }
+  }
+}
+BENCHMARK(FieldFrameCheckChainWithNoEvent);
+
+void FieldFrameCheckDataAlone(benchmark::State &state) {
+  Field *field = FieldOrSkip(state);
+  GSYS *gsys = field ? GameSystem() : nullptr;
+  if (!gsys) return;
+  FieldInteractWk w;
+  for (auto _ : state) {
+    FieldEventProvider_InitCheckData(&w, gsys, field);
+    benchmark::DoNotOptimize(w);
+  }
+}
+BENCHMARK(FieldFrameCheckDataAlone);
+
+// 10,000 step checks of the field's encounter system where the player stands.
+void FieldFrameEncounterChecks10000(benchmark::State &state) {
+  Field *field = FieldOrSkip(state);
+  if (!field) return;
+  void *enc = Field_GetEncountSystem(field);
+  u32 battles = 0;
+  for (auto _ : state)
+    for (u32 i = 0; i < 10000; i++)
+      if (EventWildBattleCall_CreateRandom(enc, 0)) battles++;
+  if (battles) state.SkipWithError("a check started a battle");
+}
+BENCHMARK(FieldFrameEncounterChecks10000);
+
+// The warp under the player found among 64 (positions in 1/4096 units), the
+// match being the last one.
+void WarpLookupOver64Warps(benchmark::State &state) {
+  constexpr u32 kWarps = 64;
+  auto ed = std::make_unique<EventData>();
+  std::vector<ZoneWarp> warps(kWarps);
+  for (u32 i = 0; i < kWarps; i++) {
+    warps[i] = {};
+    warps[i].x = (s16)(i % 8 * 32);
+    warps[i].z = (s16)(i / 8 * 32);
+    warps[i].width = warps[i].depth = 1;
+  }
+  ed->warps = warps.data();
+  ed->warpCount = (u16)kWarps;
+  const VEC_Vec pos = {warps.back().x * 4096, 0, warps.back().z * 4096};
+  u32 found = 0;
+  for (auto _ : state) {
+    found = GetWarpIDByPlayerPos(ed.get(), &pos);
+    benchmark::DoNotOptimize(found);
+  }
+  if (found != kWarps - 1) state.SkipWithError("the last warp was not found");
+}
+BENCHMARK(WarpLookupOver64Warps);
 
 }  // namespace field_frame_bench

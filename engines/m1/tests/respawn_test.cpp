@@ -126,4 +126,29 @@ TEST_F(Respawn, ZoneChangeHooksResetWhatTheZoneLeaves) {
   RestoreMachine();
 }
 
+// The town map shows a zone's parent, through the alias table; a parent
+// standing for the next zone shows that zone's parent as it is.
+TEST_F(Respawn, TheTownMapShowsTheParentOrTheNextZonesParent) {
+  const struct {
+    u32 zone, next;
+    u16 shown;
+  } cases[] = {
+      {m1kit::kZoneA, 60, 0},
+      {60, m1kit::kZoneA, 214},
+      {m1kit::kZoneTownMapAliased, 60, m1kit::kKitAliasZones[0]},
+      {m1kit::kZoneTownMapNext, 60, 214},
+      {m1kit::kZoneTownMapNext, m1kit::kZoneTownMapAliased, m1kit::kKitAliasedZone},
+      {m1kit::kZoneTownMapNext, m1kit::kZoneA, 0},
+  };
+  OnGame([&](GameData *gd) {
+    for (const auto &c : cases) {
+      ZoneSpawnInfo next = {};
+      next.zone = (u16)c.next;
+      GameData_SetNextZone(gd, &next);
+      EXPECT_EQ(TownMap_GetMapZone(gd, c.zone), c.shown) << c.zone << " with next zone " << c.next;
+    }
+  });
+  RestoreMachine();
+}
+
 }  // namespace m1_respawn_test

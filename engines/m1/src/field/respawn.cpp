@@ -18,6 +18,7 @@
 #include "m1/game_services.h"
 #include "m1/map_matrix.h"
 #include "m1/player_save.h"
+#include "m1/trainer_flags.h"
 #include "m1/zone_data.h"
 
 namespace QZ_NS {
@@ -58,6 +59,14 @@ void SetTeleportZoneDiscover(GameData *gd, u32 zone) {
       EventWork_FlagSet(GameData_GetEventWork(gd), e.discoverFlag);
       return;
     }
+}
+
+u16 TownMap_GetMapZone(GameData *gd, u32 zone) {
+  const u16 parent = (u16)GetZoneParentZone(zone);
+  if (parent == TOWN_MAP_NEXT_ZONE_PARENT)
+    return (u16)GetZoneParentZone(((const ZoneSpawnInfo *)GameData_GetNextZone(gd))->zone);
+  const u16 alias = TownMap_GetAliasZone(parent);
+  return alias != 0xFFFF ? alias : parent;
 }
 
 static void *EncountSaveOf(GameData *gd) { return SaveControl_GetEncountSave(GameData_GetSaveControl(gd)); }
