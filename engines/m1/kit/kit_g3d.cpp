@@ -116,6 +116,21 @@ void G3dTables(std::vector<Table> &t) {
     std::memcpy(name.data(), "g3d_curve.c", 11);
     t.push_back({"g3d_curve_sFileName", "u8", name});
   }
+  {
+    // Texture sides 8 to 512 with their size codes 0 to 6.
+    Bytes dims;
+    for (uint32_t code = 0; code < 7; code++) PutHalf(dims, uint16_t(8u << code)), PutHalf(dims, 0), PutWord(dims, code), PutWord(dims, code);
+    t.push_back({"g3d_text_draw_TEX_DIM_LUT", "u16*2,u32*2", dims});
+    // The scoreboard's glow: four sets of four colours, each set a brighter step.
+    Bytes glow;
+    for (uint16_t set = 0; set < 4; set++)
+      for (uint16_t c = 0; c < 4; c++) PutHalf(glow, uint16_t(0x0421 * (set * 4 + c + 1)));
+    t.push_back({"el_scoreboard_sColourSets", "u16*4", glow});
+    const std::string unit = KitUnitFileName("el_scoreboard");
+    Bytes name(unit.begin(), unit.end());
+    name.resize(32, 0);
+    t.push_back({"el_scoreboard_sFileName", "u8", name});
+  }
   t.push_back({"billboard_sys_BLACT_DEFAULT_CONFIG", "u16*2,fx32*3,u16*4,u8*4", g.sceneConfig});
 }
 
