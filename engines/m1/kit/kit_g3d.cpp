@@ -131,6 +131,13 @@ void G3dTables(std::vector<Table> &t) {
     name.resize(32, 0);
     t.push_back({"el_scoreboard_sFileName", "u8", name});
   }
+  {
+    Bytes priority, allow;
+    PutWord(priority, 5);
+    for (uint32_t v : {1u, 0u, 0u, 0u}) PutWord(allow, v);  // only curve 0 gives the shadow back
+    t.push_back({"field_actor_anm_sProcPriority", "u32", priority});
+    t.push_back({"field_actor_anm_FIELD_ACTOR_ANM_IS_ALLOW_MOVE_ON_END", "u32", allow});
+  }
   t.push_back({"billboard_sys_BLACT_DEFAULT_CONFIG", "u16*2,fx32*3,u16*4,u8*4", g.sceneConfig});
 }
 
@@ -156,6 +163,18 @@ void G3dFiles(std::vector<romfix::File> &f) {
   f.push_back({romfix::ArchivePath(kTerrainSrtArchive), romfix::Varc({srt, srt})});
   // The field flash's mask: one box model.
   f.push_back({romfix::ArchivePath(kFlashMaskArchive), romfix::Varc({g3dfix::Bmd0({BoxModel("flash")})})});
+  {
+    // Archive 203, the actor curves: 0 walks three tiles east facing right
+    // (90 degrees), 1 walks two tiles south turned 45 degrees.
+    std::vector<float> east, aslant;
+    for (uint32_t fr = 0; fr < kActorCurveEastFrames; fr++)
+      for (float v : {0.0f, 90.0f, 0.0f, 16.0f * float(fr), 0.0f, 0.0f}) east.push_back(v);
+    for (uint32_t fr = 0; fr < kActorCurveAslantFrames; fr++)
+      for (float v : {0.0f, 45.0f, 0.0f, 0.0f, 0.0f, 16.0f * float(fr)}) aslant.push_back(v);
+    f.push_back({romfix::ArchivePath(kActorCurveArchive),
+                 romfix::Varc({romfix::G3dCurve(kActorCurveEastFrames, false, true, true, east),
+                               romfix::G3dCurve(kActorCurveAslantFrames, false, true, true, aslant)})});
+  }
   f.push_back({romfix::ArchivePath(kCurveArchive),
                romfix::Varc({KitCurve(kCurveStreamed), KitCurve(kCurveLoop), KitCurve(kCurveCamera)})});
 }
