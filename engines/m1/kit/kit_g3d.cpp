@@ -138,6 +138,18 @@ void G3dTables(std::vector<Table> &t) {
     t.push_back({"field_actor_anm_sProcPriority", "u32", priority});
     t.push_back({"field_actor_anm_FIELD_ACTOR_ANM_IS_ALLOW_MOVE_ON_END", "u32", allow});
   }
+  {
+    // The link players' template: code 68, facing down, no script.
+    Bytes npc;
+    for (uint16_t v : {0xF0u, 1u, 68u, 0u, 0u, 0xFFFFu, 1u, 0u, 0u, 0u, 0u, 0u}) PutHalf(npc, v);
+    PutWord(npc, 0);
+    PutHalf(npc, 0), PutHalf(npc, 0), PutWord(npc, 0);
+    t.push_back({"field_comm_actor_sTemplate", "u16*12,u32,u16*2,fx32", npc});
+    const std::string unit = KitUnitFileName("field_comm_actor");
+    Bytes name(unit.begin(), unit.end());
+    name.resize(32, 0);
+    t.push_back({"field_comm_actor_sFileName", "u8", name});
+  }
   t.push_back({"billboard_sys_BLACT_DEFAULT_CONFIG", "u16*2,fx32*3,u16*4,u8*4", g.sceneConfig});
 }
 
