@@ -116,6 +116,40 @@ void G3dTables(std::vector<Table> &t) {
     std::memcpy(name.data(), "g3d_curve.c", 11);
     t.push_back({"g3d_curve_sFileName", "u8", name});
   }
+  {
+    // Texture sides 8 to 512 with their size codes 0 to 6.
+    Bytes dims;
+    for (uint32_t code = 0; code < 7; code++) PutHalf(dims, uint16_t(8u << code)), PutHalf(dims, 0), PutWord(dims, code), PutWord(dims, code);
+    t.push_back({"g3d_text_draw_TEX_DIM_LUT", "u16*2,u32*2", dims});
+    // The scoreboard's glow: four sets of four colours, each set a brighter step.
+    Bytes glow;
+    for (uint16_t set = 0; set < 4; set++)
+      for (uint16_t c = 0; c < 4; c++) PutHalf(glow, uint16_t(0x0421 * (set * 4 + c + 1)));
+    t.push_back({"el_scoreboard_sColourSets", "u16*4", glow});
+    const std::string unit = KitUnitFileName("el_scoreboard");
+    Bytes name(unit.begin(), unit.end());
+    name.resize(32, 0);
+    t.push_back({"el_scoreboard_sFileName", "u8", name});
+  }
+  {
+    Bytes priority, allow;
+    PutWord(priority, 5);
+    for (uint32_t v : {1u, 0u, 0u, 0u}) PutWord(allow, v);  // only curve 0 gives the shadow back
+    t.push_back({"field_actor_anm_sProcPriority", "u32", priority});
+    t.push_back({"field_actor_anm_FIELD_ACTOR_ANM_IS_ALLOW_MOVE_ON_END", "u32", allow});
+  }
+  {
+    // The link players' template: code 68, facing down, no script.
+    Bytes npc;
+    for (uint16_t v : {0xF0u, 1u, 68u, 0u, 0u, 0xFFFFu, 1u, 0u, 0u, 0u, 0u, 0u}) PutHalf(npc, v);
+    PutWord(npc, 0);
+    PutHalf(npc, 0), PutHalf(npc, 0), PutWord(npc, 0);
+    t.push_back({"field_comm_actor_sTemplate", "u16*12,u32,u16*2,fx32", npc});
+    const std::string unit = KitUnitFileName("field_comm_actor");
+    Bytes name(unit.begin(), unit.end());
+    name.resize(32, 0);
+    t.push_back({"field_comm_actor_sFileName", "u8", name});
+  }
   t.push_back({"billboard_sys_BLACT_DEFAULT_CONFIG", "u16*2,fx32*3,u16*4,u8*4", g.sceneConfig});
 }
 
@@ -141,6 +175,18 @@ void G3dFiles(std::vector<romfix::File> &f) {
   f.push_back({romfix::ArchivePath(kTerrainSrtArchive), romfix::Varc({srt, srt})});
   // The field flash's mask: one box model.
   f.push_back({romfix::ArchivePath(kFlashMaskArchive), romfix::Varc({g3dfix::Bmd0({BoxModel("flash")})})});
+  {
+    // Archive 203, the actor curves: 0 walks three tiles east facing right
+    // (90 degrees), 1 walks two tiles south turned 45 degrees.
+    std::vector<float> east, aslant;
+    for (uint32_t fr = 0; fr < kActorCurveEastFrames; fr++)
+      for (float v : {0.0f, 90.0f, 0.0f, 16.0f * float(fr), 0.0f, 0.0f}) east.push_back(v);
+    for (uint32_t fr = 0; fr < kActorCurveAslantFrames; fr++)
+      for (float v : {0.0f, 45.0f, 0.0f, 0.0f, 0.0f, 16.0f * float(fr)}) aslant.push_back(v);
+    f.push_back({romfix::ArchivePath(kActorCurveArchive),
+                 romfix::Varc({romfix::G3dCurve(kActorCurveEastFrames, false, true, true, east),
+                               romfix::G3dCurve(kActorCurveAslantFrames, false, true, true, aslant)})});
+  }
   f.push_back({romfix::ArchivePath(kCurveArchive),
                romfix::Varc({KitCurve(kCurveStreamed), KitCurve(kCurveLoop), KitCurve(kCurveCamera)})});
 }

@@ -139,6 +139,10 @@ constexpr float KitCurveKey(uint32_t frame, uint32_t channel, uint32_t axis) {
   return float(frame) + 0.25f * float(axis) + 1000.0f * float(channel) - (axis == 2 ? 2.0f * float(frame) : 0.0f);
 }
 Bytes KitCurve(uint32_t member);
+// Archive 203: actor curves (rotation and translation). Member 0 moves 16
+// units east a frame over kActorCurveEastFrames frames at 90 degrees, member
+// 1 16 units south a frame at 45 degrees.
+constexpr uint32_t kActorCurveArchive = 203, kActorCurveEastFrames = 4, kActorCurveAslantFrames = 3;
 // The 3D library's tables and files (kit_g3d.cpp).
 void G3dTables(std::vector<Table> &t);
 void G3dFiles(std::vector<romfix::File> &f);

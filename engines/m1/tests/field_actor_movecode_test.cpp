@@ -10,6 +10,7 @@
 #include "m1/field_acmd.h"
 #include "m1/field_actor_grid.h"
 #include "m1/field_actor_movecode.h"
+#include "m1/field_comm_actor.h"
 
 using namespace QZ_NS;
 
@@ -57,7 +58,8 @@ class MoveCodeTest : public ActorGridTest {
 };
 
 TEST_F(MoveCodeTest, CodesWithoutAnEntryMoveAsCodeZeroAndFixedCodesFaceTheirWay) {
-  for (u32 code : {47u, 48u, 68u, 85u, 200u}) EXPECT_EQ(GetMoveCodeExecutorFunction(code)->move, MoveCodeNone_Move) << code;
+  for (u32 code : {47u, 48u, 85u, 200u}) EXPECT_EQ(GetMoveCodeExecutorFunction(code)->move, MoveCodeNone_Move) << code;
+  EXPECT_EQ(GetMoveCodeExecutorFunction(68)->move, FieldCommActor_Move) << "the link players' code";
   EXPECT_EQ(GetMoveCodeExecutorFunction(20)->code, 20u) << "the code field from the ROM";
   FldActor *a = WithCode(0, 10, 12, 16);
   Frames(a, 1);

@@ -8,6 +8,7 @@
 #include "host/asset.h"
 #include "m1/field_acmd.h"
 #include "m1/field_actor_grid.h"
+#include "m1/field_comm_actor.h"
 #include "m1/key.h"
 #include "m1/main.h"
 
@@ -684,7 +685,7 @@ QZ_PATROL_INIT_(PatrolSwap, 37, 0)
 }  // namespace
 
 // Of the rail system's codes (48, 50-66, 69-84) only the stand (69) is
-// built; the others, and the communication actors' (68), move as code 0.
+// built; the others move as code 0. 68 is the link players' copy.
 QZ_MACHDATA MoveCodeFuncs MOVE_CODE_TABLE[MOVE_CODE_SLOTS] = {
     QZ_NONE_, QZ_NONE_, QZ_LOOK_(0),
     QZ_ENTRY_(FieldActorMovecode_InitWalkRandomSet11, FieldActorMovecode_MoveWalkRandom),
@@ -707,7 +708,8 @@ QZ_MACHDATA MoveCodeFuncs MOVE_CODE_TABLE[MOVE_CODE_SLOTS] = {
     QZ_NONE_, QZ_NONE_, QZ_NONE_, QZ_NONE_, QZ_NONE_, QZ_NONE_, QZ_NONE_, QZ_NONE_, QZ_NONE_,
     QZ_NONE_, QZ_NONE_, QZ_NONE_, QZ_NONE_, QZ_NONE_, QZ_NONE_, QZ_NONE_, QZ_NONE_,
     QZ_ENTRY_(FieldActorMovecode_InitWalkRandomSet13Bump, FieldActorMovecode_MoveWalkRandom),
-    QZ_NONE_, {0, RailActor_StayInit, RailActor_StayMove, RailActor_StayDelete, RailActor_Recover}, QZ_NONE_, QZ_NONE_, QZ_NONE_, QZ_NONE_, QZ_NONE_, QZ_NONE_, QZ_NONE_, QZ_NONE_,
+    {0, FieldCommActor_MoveInit, FieldCommActor_Move, FieldCommActor_MoveDelete, MoveCodeNone_Return},
+    {0, RailActor_StayInit, RailActor_StayMove, RailActor_StayDelete, RailActor_Recover}, QZ_NONE_, QZ_NONE_, QZ_NONE_, QZ_NONE_, QZ_NONE_, QZ_NONE_, QZ_NONE_, QZ_NONE_,
     QZ_NONE_, QZ_NONE_, QZ_NONE_, QZ_NONE_, QZ_NONE_, QZ_NONE_, QZ_NONE_,
 };
 QZ_ASSET(QZ_GAME_CODE, "field_actor_movecode_MOVE_CODE_TABLE", MOVE_CODE_TABLE, "u32,ptr*4")
