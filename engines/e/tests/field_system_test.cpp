@@ -18,6 +18,7 @@
 #include "os/os_system.h"
 #include "romfix/esavefix.h"
 
+#include "e/system.h"
 #include "e/battle_setup_make.h"
 #include "e/encounter.h"
 #include "e/field_bgm.h"
