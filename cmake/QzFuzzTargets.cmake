@@ -579,3 +579,5 @@ qz_fuzz_row(engines/e e_lights fuzz/lights_fuzz.cpp fuzz/e_lights)
 # The map's texture animations over any archive 139: at most 16 animate,
 # every copy from inside its own frame file.
 qz_fuzz_row(engines/e e_texanim fuzz/texanim_fuzz.cpp fuzz/e_texanim)
+# The photo spots: each read into its 16 bytes, whatever the member's size.
+qz_fuzz_row(engines/e e_photo fuzz/photo_fuzz.cpp fuzz/e_photo)

@@ -257,4 +257,5 @@ set(E_SOURCES
   src/voskel/voskrus.cpp
   src/field/capsule_attach.cpp
   src/field/map_preview.cpp
+  src/field/field_photo.cpp
 )

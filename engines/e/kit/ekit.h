@@ -962,6 +962,8 @@ std::vector<Seed> LightsSeeds();
 // The texture animation entry's: the kit's archive 139, and lists past
 // their member, frames and ends.
 std::vector<Seed> TexAnimSeeds();
+// The photo spot entry's: one spot, and members short, empty and long.
+std::vector<Seed> PhotoSeeds();
 std::vector<Seed> TrainerSeeds();
 // The day care fuzz entry's seeds: block 7, then the egg-move member.
 std::vector<Seed> DaycareSeeds();

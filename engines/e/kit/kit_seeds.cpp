@@ -464,4 +464,13 @@ std::vector<Seed> TexAnimSeeds() {
   return seeds;
 }
 
+std::vector<Seed> PhotoSeeds() {
+  // map 7, title 0x1FF, at (10, 11), byte 9 = 3, subject 44, models 300 and 301.
+  const Bytes spot = {7, 0, 0xFF, 1, 10, 0, 11, 0, 0, 3, 44, 0, 0x2C, 1, 0x2D, 1};
+  Bytes longer = spot;
+  longer.resize(40, 0xEE);
+  const Bytes shorter(spot.begin(), spot.begin() + 5);
+  return {{"one_spot", romfix::Varc({spot})}, {"short_empty_and_long", romfix::Varc({shorter, {}, longer, spot})}};
+}
+
 } // namespace ekit

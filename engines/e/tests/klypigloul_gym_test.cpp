@@ -5,6 +5,7 @@
 #include "e/fog.h"
 #include "e/gymmick.h"
 #include "e/map_prop.h"
+#include "e/system.h"
 #include "kit_gyms.h"
 #include "saved_gym.h"
 #include "script_commands.h"

@@ -1,0 +1,33 @@
+// Field photos: a photo spot's record and the album photo it fills.
+#pragma once
+#include "base/qz_types.h"
+
+#include "e/photo_album.h"
+
+namespace QZ_NS {
+
+struct FieldSystem;
+
+enum : u32 { PHOTO_SPOT_ARCHIVE = 256, PHOTO_SPOT_SIZE = 16 };
+
+struct PhotoSpot {
+  u16 mapId;
+  u16 title;
+  u16 x;
+  u16 z;
+  u8 unused;
+  u8 byte9;
+  u16 specialSubject;
+  u16 hiddenModel1;
+  u16 hiddenModel2;
+};
+static_assert(sizeof(PhotoSpot) == PHOTO_SPOT_SIZE);
+
+// Reads spot `spotId` into its 16 bytes; a short member leaves the rest 0,
+// a longer one is read no further; a spot past the archive is all 0.
+void PhotoSpot_Load(u32 spotId, PhotoSpot *out, u32 heapId);
+
+void Photo_InitFromArcData(Photo *photo, FieldSystem *fs, u16 title, u16 mapId, u16 x, u16 z, u16 model1, u16 model2,
+                           u16 byte9, u16 specialSubject);
+
+} // namespace QZ_NS

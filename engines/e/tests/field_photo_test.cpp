@@ -1,0 +1,53 @@
+// Photos filled on the kit's continued field: the spot's values at their
+// offsets, a special subject counting one creature, eggs leaving their slot
+// empty.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "e/field_photo.h"
+#include "e/field_system.h"
+#include "e/party.h"
+#include "e/voskel.h"
+#include "continued_field.h"
+
+using namespace QZ_NS;
+
+namespace {
+
+u16 At16(const Photo &p, u32 offset) {
+  u16 v;
+  std::memcpy(&v, reinterpret_cast<const u8 *>(&p) + offset, 2);
+  return v;
+}
+
+class FieldPhoto : public etest::ContinuedOnMapA {};
+
+TEST_F(FieldPhoto, SpotValuesAndSubjectCountOne) {
+  Photo photo;
+  Photo_InitFromArcData(&photo, fs_, 0x1FF, 7, 10, 11, 300, 301, 9, 44);
+  const u8 *bytes = reinterpret_cast<const u8 *>(&photo);
+  EXPECT_EQ(bytes[4] >> 1, 0x7F) << "only the title's low 7 bits";
+  EXPECT_EQ(photo.creatureCount, 1);
+  for (auto [offset, want] : {std::pair<u32, u16>{50, 7}, {52, 10}, {54, 11}, {64, 300}, {66, 301}, {68, 44}, {70, 9}})
+    EXPECT_EQ(At16(photo, offset), want) << offset;
+  for (u32 slot = 1; slot < 6; slot++) EXPECT_EQ(At16(photo, 108 + 4 * slot), 0) << slot;
+}
+
+TEST_F(FieldPhoto, PartySlotsLeaveEggsEmpty) {
+  Party *party = SaveArray_Party_Get(fs_->saveData);
+  const u32 count = Party_GetCount(party);
+  ASSERT_GT(count, 0u);
+  const u32 egg = 1;
+  SetVrenData(Party_GetVrenByIndex(party, 0), VREN_IS_EGG, &egg);
+  Photo photo;
+  Photo_InitFromArcData(&photo, fs_, 1, 7, 10, 11, 0, 0, 0, 0);
+  EXPECT_EQ(photo.creatureCount, count) << "eggs count, their slots stay empty";
+  EXPECT_EQ(At16(photo, 108), 0);
+  for (u32 i = 1; i < count; i++) {
+    Vren *vren = Party_GetVrenByIndex(party, i);
+    EXPECT_EQ(At16(photo, 108 + 4 * i), GetVrenData(vren, VREN_IS_EGG, nullptr) ? 0 : GetVrenData(vren, BOX_VREN_SPECIES, nullptr)) << i;
+  }
+}
+
+} // namespace
