@@ -886,6 +886,17 @@ std::vector<Table> Tables(uint32_t edition) {
   Bytes titans;
   for (uint16_t s : {kSpeciesA, kSpeciesB, kSpeciesC}) Add16(titans, s);
   t.push_back({"field_message_sTitans", "u16", titans});
+  // The photo camera: distance, angle, perspective type and angle, a
+  // look-at offset; the creatures in a row before the player.
+  Bytes camera;
+  Add32(camera, 0x29AEC);
+  for (uint16_t v : {0xD602, 0, 0, 0, 0, 0x0981}) Add16(camera, v);
+  for (int i = 0; i < 8; i++) camera.push_back(0);
+  for (uint32_t v : {0u, 0x4000u, 0u}) Add32(camera, v);
+  t.push_back({"field_photo_sCameraParam", "s32,u16*6,u8*8,s32*3", camera});
+  Bytes offsets;
+  for (uint16_t v : {0xFFFF, 1, 1, 1, 0xFFFE, 1, 2, 1, 0xFFFD, 1, 3, 1}) Add16(offsets, v);
+  t.push_back({"field_photo_sPhotoVrenCoordOffsets", "u16", offsets});
   Bytes previews;
   for (uint32_t row = 0; row < 25; row++) {
     Add32(previews, KitPreviewMap(row)), Add32(previews, 0);

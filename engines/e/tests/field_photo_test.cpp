@@ -32,6 +32,8 @@ TEST_F(FieldPhoto, SpotValuesAndSubjectCountOne) {
   for (auto [offset, want] : {std::pair<u32, u16>{50, 7}, {52, 10}, {54, 11}, {64, 300}, {66, 301}, {68, 44}, {70, 9}})
     EXPECT_EQ(At16(photo, offset), want) << offset;
   for (u32 slot = 1; slot < 6; slot++) EXPECT_EQ(At16(photo, 108 + 4 * slot), 0) << slot;
+  ASSERT_EQ(sCameraParam.distance, 0x29AEC) << "the kit's camera";
+  EXPECT_EQ(std::memcmp(bytes + 72, &sCameraParam, sizeof sCameraParam), 0);
 }
 
 TEST_F(FieldPhoto, PartySlotsLeaveEggsEmpty) {

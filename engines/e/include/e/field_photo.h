@@ -23,6 +23,29 @@ struct PhotoSpot {
 };
 static_assert(sizeof(PhotoSpot) == PHOTO_SPOT_SIZE);
 
+// The camera every photo is taken and shown with; the photo keeps a copy.
+struct PhotoCameraParam {
+  s32 distance;
+  u16 angle[3];
+  u16 pad;
+  u16 perspectiveType;
+  u16 perspectiveAngle;
+  u8 unused[8];
+  s32 lookAtOffset[3];
+};
+static_assert(sizeof(PhotoCameraParam) == 36);
+
+enum : u32 { PHOTO_CREATURE_SLOTS = 6 };
+
+// Tile offsets from the scene position of the creatures' places.
+struct PhotoCoordOffset {
+  u16 dx;
+  u16 dz;
+};
+
+extern PhotoCameraParam sCameraParam;
+extern PhotoCoordOffset sPhotoVrenCoordOffsets[PHOTO_CREATURE_SLOTS];
+
 // Reads spot `spotId` into its 16 bytes; a short member leaves the rest 0,
 // a longer one is read no further; a spot past the archive is all 0.
 void PhotoSpot_Load(u32 spotId, PhotoSpot *out, u32 heapId);

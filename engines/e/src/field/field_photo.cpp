@@ -10,11 +10,19 @@
 #include "e/player_avatar.h"
 #include "e/player_data.h"
 #include "e/qjx_rtc.h"
+#include "e/rom_table.h"
 #include "e/varc.h"
 #include "e/voskel.h"
 #include "e/voskel_create.h"
 
+#include "base/machine_mem.h"
+
 namespace QZ_NS {
+
+QZ_MACHDATA PhotoCameraParam sCameraParam;
+VAZ_ROM_TABLE("field_photo_sCameraParam", sCameraParam, "s32,u16*6,u8*8,s32*3")
+QZ_MACHDATA PhotoCoordOffset sPhotoVrenCoordOffsets[PHOTO_CREATURE_SLOTS];
+VAZ_ROM_TABLE("field_photo_sPhotoVrenCoordOffsets", sPhotoVrenCoordOffsets, "u16")
 
 namespace {
 
@@ -33,8 +41,9 @@ enum : u32 {
   OFF_MODEL2 = 66,
   OFF_SUBJECT = 68,
   OFF_BYTE9 = 70,
+  OFF_CAMERA = 72,
   OFF_SLOTS = 108,
-  SLOT_COUNT = 6,
+  SLOT_COUNT = PHOTO_CREATURE_SLOTS,
 };
 
 void Put16(Photo *photo, u32 offset, u16 value) { std::memcpy(reinterpret_cast<u8 *>(photo) + offset, &value, 2); }
@@ -105,6 +114,7 @@ void Photo_InitFromArcData(Photo *photo, FieldSystem *fs, u16 title, u16 mapId, 
   Put16(photo, OFF_MODEL2, model2);
   Put16(photo, OFF_SUBJECT, specialSubject);
   Put16(photo, OFF_BYTE9, byte9);
+  std::memcpy(bytes + OFF_CAMERA, &sCameraParam, sizeof sCameraParam);
   if (specialSubject) {
     photo->creatureCount = 1;
     if (lead) PutSlot(photo, 0, lead);
