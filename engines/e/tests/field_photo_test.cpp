@@ -7,6 +7,8 @@
 
 #include "e/field_photo.h"
 #include "e/field_system.h"
+#include "e/map_object.h"
+#include "e/walking_companion.h"
 #include "e/party.h"
 #include "e/voskel.h"
 #include "continued_field.h"
@@ -50,6 +52,26 @@ TEST_F(FieldPhoto, PartySlotsLeaveEggsEmpty) {
     Vren *vren = Party_GetVrenByIndex(party, i);
     EXPECT_EQ(At16(photo, 108 + 4 * i), GetVrenData(vren, VREN_IS_EGG, nullptr) ? 0 : GetVrenData(vren, BOX_VREN_SPECIES, nullptr)) << i;
   }
+}
+
+TEST_F(FieldPhoto, FiguresStandStillOutsideEvents) {
+  MapObject *subject = createSpecialMapObject(fs_->mapObjectManager, 1, 1, 12, 13, PHOTO_SUBJECT_ID);
+  MapObject *creature = createPartymonMapObject(fs_->mapObjectManager, 25, 0, TRUE, 1, 13, 14, FALSE);
+  ASSERT_NE(subject, nullptr);
+  ASSERT_NE(creature, nullptr);
+  for (MapObject *o : {subject, creature}) {
+    EXPECT_EQ(MapObject_GetMovement(o), 0u);
+    EXPECT_EQ(MapObject_GetType(o), 0u);
+    EXPECT_EQ(MapObject_GetXRange(o), -1);
+    EXPECT_TRUE(MapObject_TestFlagsBits(o, 0x2400));
+    EXPECT_EQ(MapObject_GetFlagsBitsMask(o, 0x180), 0u);
+    EXPECT_TRUE(MapObject_CheckFlag29(o));
+  }
+  EXPECT_EQ(MapObject_GetID(subject), PHOTO_SUBJECT_ID);
+  EXPECT_EQ(MapObject_GetID(creature), PHOTO_CREATURE_ID);
+  EXPECT_EQ(MapObject_GetSpriteID(creature), FollowVren_GetSpriteID(25, 0, 1));
+  MapObject_Delete(subject);
+  MapObject_Delete(creature);
 }
 
 } // namespace

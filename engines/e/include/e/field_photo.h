@@ -7,6 +7,8 @@
 namespace QZ_NS {
 
 struct FieldSystem;
+struct MapObject;
+struct MapObjectManager;
 
 enum : u32 { PHOTO_SPOT_ARCHIVE = 256, PHOTO_SPOT_SIZE = 16 };
 
@@ -49,6 +51,15 @@ extern PhotoCoordOffset sPhotoVrenCoordOffsets[PHOTO_CREATURE_SLOTS];
 // Reads spot `spotId` into its 16 bytes; a short member leaves the rest 0,
 // a longer one is read no further; a spot past the archive is all 0.
 void PhotoSpot_Load(u32 spotId, PhotoSpot *out, u32 heapId);
+
+enum : u32 { PHOTO_SUBJECT_ID = 249, PHOTO_CREATURE_ID = 253 };
+
+// A figure of the scene: standing still, outside every event, drawn but
+// never talked to.
+MapObject *createSpecialMapObject(MapObjectManager *manager, u32 sprite, u32 facing, u32 x, u32 z, u32 id);
+// A creature of the photo, drawn as the walking companion would be.
+MapObject *createPartymonMapObject(MapObjectManager *manager, u16 species, u8 form, BOOL female, u32 facing, u32 x,
+                                   u32 z, BOOL shiny);
 
 void Photo_InitFromArcData(Photo *photo, FieldSystem *fs, u16 title, u16 mapId, u16 x, u16 z, u16 model1, u16 model2,
                            u16 byte9, u16 specialSubject);

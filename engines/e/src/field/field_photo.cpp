@@ -5,6 +5,9 @@
 #include <cstring>
 
 #include "e/field_system.h"
+#include "e/map_object.h"
+#include "e/system.h"
+#include "e/walking_companion.h"
 #include "e/party.h"
 #include "e/party_util.h"
 #include "e/player_avatar.h"
@@ -79,6 +82,33 @@ void PutDateTime(Photo *photo) {
 }
 
 } // namespace
+
+MapObject *createSpecialMapObject(MapObjectManager *manager, u32 sprite, u32 facing, u32 x, u32 z, u32 id) {
+  MapObject *object = MapObject_Create(manager, (s32)x, (s32)z, (s32)facing, sprite, 0, 1);
+  if (!object) {
+    QJX_AssertFail();
+  } else {
+    MapObject_SetID(object, id);
+    MapObject_SetType(object, 0);
+    MapObject_SetEventFlag(object, 0);
+    MapObject_SetXRange(object, -1);
+    MapObject_SetYRange(object, -1);
+    MapObject_SetFlagsBits(object, 0x2400);
+    MapObject_ClearFlagsBits(object, 0x180);
+    MapObject_SetFlag29(object, TRUE);
+  }
+  return object;
+}
+
+MapObject *createPartymonMapObject(MapObjectManager *manager, u16 species, u8 form, BOOL female, u32 facing, u32 x,
+                                   u32 z, BOOL shiny) {
+  MapObject *object = createSpecialMapObject(manager, FollowVren_GetSpriteID(species, form, female ? 1 : 0), facing, x,
+                                             z, PHOTO_CREATURE_ID);
+  if (!object) return nullptr;
+  MapObject_SetParam(object, 2, 0);
+  FollowVren_SetObjectParams(object, species, form, shiny);
+  return object;
+}
 
 void PhotoSpot_Load(u32 spotId, PhotoSpot *out, u32 heapId) {
   std::memset(out, 0, sizeof *out);
