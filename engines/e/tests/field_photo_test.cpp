@@ -54,6 +54,21 @@ TEST_F(FieldPhoto, PartySlotsLeaveEggsEmpty) {
   }
 }
 
+TEST_F(FieldPhoto, NoCreatureAbleToFightLeavesTheLeadOut) {
+  Party *party = SaveArray_Party_Get(fs_->saveData);
+  const u32 zero = 0;
+  for (u32 i = 0; i < Party_GetCount(party); i++) SetVrenData(Party_GetVrenByIndex(party, i), VREN_HP, &zero);
+  Photo photo;
+  std::memset(&photo, 0x5A, sizeof photo);
+  Photo_InitFromArcData(&photo, fs_, 1, 7, 10, 11, 0, 0, 0, 44);
+  EXPECT_EQ(photo.creatureCount, 1);
+  EXPECT_EQ(At16(photo, 108), 0) << "no lead in slot 0";
+  Photo cleared;
+  Photo_Init(&cleared);
+  EXPECT_EQ(std::memcmp(photo.leaderNickname, cleared.leaderNickname, sizeof cleared.leaderNickname), 0)
+      << "the nickname stays as cleared";
+}
+
 TEST_F(FieldPhoto, FiguresStandStillOutsideEvents) {
   MapObject *subject = createSpecialMapObject(fs_->mapObjectManager, 1, 1, 12, 13, PHOTO_SUBJECT_ID);
   MapObject *creature = createPartymonMapObject(fs_->mapObjectManager, 25, 0, TRUE, 1, 13, 14, FALSE);
