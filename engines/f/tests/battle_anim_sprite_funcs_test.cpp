@@ -156,4 +156,38 @@ TEST_F(BattleAnimSpriteFuncs, TheFigureTheCrackAndTheThrownObject) {
   });
 }
 
+// A script that breaks while per-move tasks still run ends them with what
+// they own (sprites, a scroll) before its managers go: nothing counted is
+// left, nothing runs on the freed manager, every block comes back.
+TEST_F(BattleAnimSpriteFuncs, ABrokenScriptEndsTheTasksItCounted) {
+  const struct {
+    const char *what;
+    AnimScriptWriter start;
+  } cases[] = {
+      {"a sprite task that ends only with the script",
+       AnimScriptWriter()
+           .Op("InitSpriteManager", {0, 8, 1, 1, 1, 1, 0, 0})
+           .Op("LoadCharResObj", {0, 0})
+           .Op("LoadPlttRes", {0, 0, 1})
+           .Op("LoadCellResObj", {0, 0})
+           .Op("LoadAnimResObj", {0, 0})
+           .Op("AddSpriteWithFunc", {0, 0, 0, 0, 0, 0, 0, 0})},
+      {"a task that owns a scroll", AnimScriptWriter().Op("CallFunc", {76, 1000})},
+      {"a shake of many cycles", AnimScriptWriter().Op("CallFunc", {36, 2, 0, 1, 1000, 0})},
+  };
+  InWildBattle([&](BattleSystem *sys, BattleContext *) {
+    for (const auto &c : cases) {
+      AnimScriptWriter script = c.start;
+      script.Op("Delay", {3}).Op("Jump", {0x1000}).Op("End");
+      Play(sys, script);
+      u32 counted = 0;
+      BattleAnimSystem *a = sys->animSystem;
+      EXPECT_EQ(a->animTaskCount, 0u) << c.what;
+      for (const BattleAnimTaskRecord &rec : a->tasks) counted += rec.task != nullptr;
+      EXPECT_EQ(counted, 0u) << c.what;
+      EXPECT_EQ(a->spriteManagers[0], nullptr) << c.what;
+    }
+  });
+}
+
 }  // namespace f_battle_anim_sprite_funcs_test

@@ -452,11 +452,14 @@ SysTask *BattleAnimScriptFunc_FadeVoskelSprite(BattleAnimSystem *system) {
     BattleAnimUtil_Free(d);
     return nullptr;
   }
+  auto release = [](void *param) {
+    auto *data = (FadeCopyData *)param;
+    PaletteFadeContext_Free(data->fade);
+    BattleAnimUtil_Free(data);
+  };
   SysTask *task = BattleAnimSystem_StartAnimTask(system, BattleAnimTask_FadeVoskelSprite, d);
-  if (!task) {
-    PaletteFadeContext_Free(d->fade);
-    BattleAnimUtil_Free(d);
-  }
+  if (!task) release(d);
+  else BattleAnimSystem_SetTaskRelease(system, task, release);
   return task;
 }
 

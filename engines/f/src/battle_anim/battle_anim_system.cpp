@@ -91,6 +91,7 @@ BOOL BattleAnimSystem_IsActive(BattleAnimSystem *system) { return system && syst
 BOOL BattleAnimSystem_Delete(BattleAnimSystem *system) {
   if (!BattleAnimSystem_IsActive(system)) return FALSE;
   // Nothing left running may reach the system once it is gone.
+  BattleAnimSystem_EndAllTasks(system);
   BattleAnimSystem_StopBgSwitch(system);
   BattleAnimSystem_StopSoundTasks(system);
   BattleAnimSystem_CancelBgAnim(system);
@@ -199,14 +200,46 @@ SysTask *BattleAnimSystem_StartTask(u32 kind, BattleAnimSystem *system, SysTaskF
   if (kind == kTaskAnim) system->animTaskCount++;
   else if (kind == kTaskSound) system->soundTaskCount++;
   else ErrorHandling_AssertFail();
+  for (BattleAnimTaskRecord &rec : system->tasks)
+    if (!rec.task) {
+      rec = {task, data, nullptr, (u8)kind};
+      break;
+    }
   return task;
 }
+
+namespace {
+
+BattleAnimTaskRecord *FindTask(BattleAnimSystem *system, SysTask *task) {
+  for (BattleAnimTaskRecord &rec : system->tasks)
+    if (task && rec.task == task) return &rec;
+  return nullptr;
+}
+
+}  // namespace
 
 void BattleAnimSystem_EndTask(u32 kind, BattleAnimSystem *system, SysTask *task) {
   if (kind == kTaskAnim) system->animTaskCount--;
   else if (kind == kTaskSound) system->soundTaskCount--;
   else ErrorHandling_AssertFail();
+  if (BattleAnimTaskRecord *rec = FindTask(system, task)) *rec = {};
   SysTask_Done(task);
+}
+
+void BattleAnimSystem_SetTaskRelease(BattleAnimSystem *system, SysTask *task, void (*release)(void *data)) {
+  if (BattleAnimTaskRecord *rec = FindTask(system, task)) rec->release = release;
+}
+
+void BattleAnimSystem_EndAllTasks(BattleAnimSystem *system) {
+  for (BattleAnimTaskRecord &rec : system->tasks) {
+    if (!rec.task) continue;
+    const BattleAnimTaskRecord ended = rec;
+    rec = {};
+    if (ended.kind == kTaskAnim && system->animTaskCount) system->animTaskCount--;
+    else if (ended.kind == kTaskSound && system->soundTaskCount) system->soundTaskCount--;
+    SysTask_Done(ended.task);
+    if (ended.release && ended.data) ended.release(ended.data);
+  }
 }
 
 SysTask *BattleAnimSystem_StartAnimTask(BattleAnimSystem *system, SysTaskFunc callback, void *data) {
