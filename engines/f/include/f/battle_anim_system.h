@@ -159,6 +159,8 @@ struct BattleAnimTaskRecord {
   SysTask *task;
   void *data;
   void (*release)(void *data);
+  // A sprite the task deletes when it ends, deleted with it.
+  ManagedSprite *sprite;
   u8 kind;
 };
 typedef void (*BattleAnimScriptCmd)(BattleAnimSystem *system);
@@ -245,6 +247,7 @@ SysTask *BattleAnimSystem_StartTask(u32 kind, BattleAnimSystem *system, void (*c
 void BattleAnimSystem_EndTask(u32 kind, BattleAnimSystem *system, SysTask *task);
 // Names what frees a running counted task's data when the system ends it.
 void BattleAnimSystem_SetTaskRelease(BattleAnimSystem *system, SysTask *task, void (*release)(void *data));
+void BattleAnimSystem_SetTaskSprite(BattleAnimSystem *system, SysTask *task, ManagedSprite *sprite);
 // Ends every counted task still running, freeing what each owns.
 void BattleAnimSystem_EndAllTasks(BattleAnimSystem *system);
 

@@ -321,7 +321,13 @@ SysTask *BattleAnimScriptFunc_Nightmare(BattleAnimSystem *system) {
   SysTask *task = Start(system, BattleAnimTask_Nightmare, d);
   // The fade's task reads the record, so it starts only once the record
   // is sure to stay.
-  if (task) AlphaFadeContext_Init(&d->fade, 31, 0, 0, 31, kDriftFadeFrames);
+  if (!task) return nullptr;
+  AlphaFadeContext_Init(&d->fade, 31, 0, 0, 31, kDriftFadeFrames);
+  BattleAnimSystem_SetTaskRelease(system, task, [](void *param) {
+    auto *data = (NightmareData *)param;
+    AlphaFadeContext_Stop(&data->fade);
+    BattleAnimUtil_Free(data);
+  });
   return task;
 }
 

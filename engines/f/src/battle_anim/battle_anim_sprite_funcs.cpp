@@ -46,6 +46,7 @@ void EndWithSprite(BattleAnimSystem *system, SysTask *task, void *data, ManagedS
 SysTask *StartOrDrop(BattleAnimSystem *system, SysTaskFunc func, void *data, ManagedSprite *sprite) {
   SysTask *task = BattleAnimFuncs_StartTask(system, func, data);
   if (!task && sprite) Sprite_DeleteAndFreeResources(sprite);
+  else if (task) BattleAnimSystem_SetTaskSprite(system, task, sprite);
   return task;
 }
 

@@ -20,6 +20,7 @@
 #include "f/heap.h"
 #include "f/palette.h"
 #include "f/services.h"
+#include "f/sprite_system.h"
 #include "f/sys_task.h"
 #include "f/varc.h"
 #include "f/voskel_sprite.h"
@@ -202,7 +203,7 @@ SysTask *BattleAnimSystem_StartTask(u32 kind, BattleAnimSystem *system, SysTaskF
   else ErrorHandling_AssertFail();
   for (BattleAnimTaskRecord &rec : system->tasks)
     if (!rec.task) {
-      rec = {task, data, nullptr, (u8)kind};
+      rec = {task, data, nullptr, nullptr, (u8)kind};
       break;
     }
   return task;
@@ -230,6 +231,10 @@ void BattleAnimSystem_SetTaskRelease(BattleAnimSystem *system, SysTask *task, vo
   if (BattleAnimTaskRecord *rec = FindTask(system, task)) rec->release = release;
 }
 
+void BattleAnimSystem_SetTaskSprite(BattleAnimSystem *system, SysTask *task, ManagedSprite *sprite) {
+  if (BattleAnimTaskRecord *rec = FindTask(system, task)) rec->sprite = sprite;
+}
+
 void BattleAnimSystem_EndAllTasks(BattleAnimSystem *system) {
   for (BattleAnimTaskRecord &rec : system->tasks) {
     if (!rec.task) continue;
@@ -238,6 +243,7 @@ void BattleAnimSystem_EndAllTasks(BattleAnimSystem *system) {
     if (ended.kind == kTaskAnim && system->animTaskCount) system->animTaskCount--;
     else if (ended.kind == kTaskSound && system->soundTaskCount) system->soundTaskCount--;
     SysTask_Done(ended.task);
+    if (ended.sprite) Sprite_DeleteAndFreeResources(ended.sprite);
     if (ended.release && ended.data) ended.release(ended.data);
   }
 }
