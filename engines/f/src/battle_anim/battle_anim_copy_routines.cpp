@@ -441,6 +441,11 @@ SysTask *BattleAnimScriptFunc_RolePlay(BattleAnimSystem *system) {
   // The fades are the record's: they start once it is sure to stay.
   d->fades[0] = Brighten(&d->common, copy, false);
   d->fades[1] = Brighten(&d->common, d->copies[2], false);
+  BattleAnimSystem_SetTaskRelease(system, task, [](void *param) {
+    auto *data = (RolePlayData *)param;
+    for (PaletteFadeContext *&fade : data->fades) FreeFade(&fade);
+    BattleAnimUtil_Free(data);
+  });
   BattleAnimTask_RolePlay(task, d);
   return task;
 }

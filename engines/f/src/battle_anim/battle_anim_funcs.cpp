@@ -130,6 +130,7 @@ SysTask *StartExample(BattleAnimSystem *system, Start start) {
   if (!data) return nullptr;
   SysTask *task = start(data);
   if (!task) Heap_Free(data);
+  else BattleAnimSystem_SetTaskRelease(system, task, BattleAnimUtil_Free);  // counted ones only
   return task;
 }
 
