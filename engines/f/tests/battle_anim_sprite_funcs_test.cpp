@@ -174,6 +174,8 @@ TEST_F(BattleAnimSpriteFuncs, ABrokenScriptEndsTheTasksItCounted) {
       {"a task that owns a scroll", AnimScriptWriter().Op("CallFunc", {76, 1000})},
       {"a shake of many cycles", AnimScriptWriter().Op("CallFunc", {36, 2, 0, 1, 1000, 0})},
       {"a task whose blend fade writes into its block", AnimScriptWriter().Op("CallFunc", {38, 0, 0, 16, 16, 0, 1000})},
+      {"more tasks than the record holds",
+       AnimScriptWriter().Op("BeginLoop", {40}).Op("CallFunc", {36, 2, 0, 1, 1000, 0}).Op("EndLoop")},
   };
   InWildBattle([&](BattleSystem *sys, BattleContext *) {
     for (const auto &c : cases) {

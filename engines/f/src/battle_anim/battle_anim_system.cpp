@@ -3,6 +3,7 @@
 // and the queries the per-move code shares.
 #include "f/battle_anim_system.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "base/machine_mem.h"
@@ -192,47 +193,51 @@ BOOL BattleAnimSystem_FreeScriptData(BattleAnimSystem *system) {
 
 // ---------------------------------------------------------------- tasks
 
-SysTask *BattleAnimSystem_StartTask(u32 kind, BattleAnimSystem *system, SysTaskFunc callback, void *data,
-                                    u32 priority) {
-  // Counted only once it runs: a task that could not start would hold the
-  // script's End for good.
-  SysTask *task = SysTask_Start(callback, data, priority);
-  if (!task) return nullptr;
-  if (kind == kTaskAnim) system->animTaskCount++;
-  else if (kind == kTaskSound) system->soundTaskCount++;
-  else ErrorHandling_AssertFail();
-  for (BattleAnimTaskRecord &rec : system->tasks)
-    if (!rec.task) {
-      rec = {task, data, nullptr, nullptr, (u8)kind};
-      break;
-    }
-  return task;
-}
-
 namespace {
 
+// The record of `task`, or a free one for null.
 BattleAnimTaskRecord *FindTask(BattleAnimSystem *system, SysTask *task) {
   for (BattleAnimTaskRecord &rec : system->tasks)
-    if (task && rec.task == task) return &rec;
+    if (rec.task == task) return &rec;
   return nullptr;
 }
 
 }  // namespace
 
+SysTask *BattleAnimSystem_StartTask(u32 kind, BattleAnimSystem *system, SysTaskFunc callback, void *data,
+                                    u32 priority) {
+  // Counted only once it runs: a task that could not start would hold the
+  // script's End for good. One the record can't hold is not started: the
+  // script's end could not end it.
+  BattleAnimTaskRecord *slot = FindTask(system, nullptr);
+  if (!slot) {
+    std::fprintf(stderr, "qzport: " QZ_NS_STR ": battle animation: more than %u tasks at once; one not started\n",
+                 (unsigned)BATTLE_ANIM_TASK_RECORDS);
+    return nullptr;
+  }
+  SysTask *task = SysTask_Start(callback, data, priority);
+  if (!task) return nullptr;
+  if (kind == kTaskAnim) system->animTaskCount++;
+  else if (kind == kTaskSound) system->soundTaskCount++;
+  else ErrorHandling_AssertFail();
+  *slot = {task, data, nullptr, nullptr, (u8)kind};
+  return task;
+}
+
 void BattleAnimSystem_EndTask(u32 kind, BattleAnimSystem *system, SysTask *task) {
   if (kind == kTaskAnim) system->animTaskCount--;
   else if (kind == kTaskSound) system->soundTaskCount--;
   else ErrorHandling_AssertFail();
-  if (BattleAnimTaskRecord *rec = FindTask(system, task)) *rec = {};
+  if (BattleAnimTaskRecord *rec = task ? FindTask(system, task) : nullptr) *rec = {};
   SysTask_Done(task);
 }
 
 void BattleAnimSystem_SetTaskRelease(BattleAnimSystem *system, SysTask *task, void (*release)(void *data)) {
-  if (BattleAnimTaskRecord *rec = FindTask(system, task)) rec->release = release;
+  if (BattleAnimTaskRecord *rec = task ? FindTask(system, task) : nullptr) rec->release = release;
 }
 
 void BattleAnimSystem_SetTaskSprite(BattleAnimSystem *system, SysTask *task, ManagedSprite *sprite) {
-  if (BattleAnimTaskRecord *rec = FindTask(system, task)) rec->sprite = sprite;
+  if (BattleAnimTaskRecord *rec = task ? FindTask(system, task) : nullptr) rec->sprite = sprite;
 }
 
 void BattleAnimSystem_EndAllTasks(BattleAnimSystem *system) {
