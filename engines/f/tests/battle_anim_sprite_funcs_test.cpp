@@ -3,6 +3,7 @@
 // the threads' count and blinking, the figure's walk and swing, the crack's
 // place, the thrown object's fade; each deletes its sprites at its end.
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -40,8 +41,8 @@ class BattleAnimSpriteFuncs : public ftest::BattleAnimFieldedTest {
     seq.frames = {{0, 4}};
     WriteMembers(24, {{0, romfix::LzLiterals(romfix::G2dFile({romfix::G2dAbnk({seq, seq})}))}});
   }
-  // Sprite function `number` on a new effect sprite with `vars`.
-  static AnimScriptWriter WithSprite(u32 number, std::vector<romfix::ScriptArg> vars) {
+  // Sprite function `number` started on a new effect sprite with `vars`.
+  static AnimScriptWriter StartSprite(u32 number, std::vector<romfix::ScriptArg> vars = {}) {
     std::vector<romfix::ScriptArg> args{0, number, 0, 0, 0, 0, 0, 0};
     args.insert(args.end(), vars.begin(), vars.end());
     return AnimScriptWriter()
@@ -50,7 +51,11 @@ class BattleAnimSpriteFuncs : public ftest::BattleAnimFieldedTest {
         .Op("LoadPlttRes", {0, 0, 1})
         .Op("LoadCellResObj", {0, 0})
         .Op("LoadAnimResObj", {0, 0})
-        .Op("AddSpriteWithFunc", args)
+        .Op("AddSpriteWithFunc", args);
+  }
+  // The same, waited for and freed.
+  static AnimScriptWriter WithSprite(u32 number, std::vector<romfix::ScriptArg> vars) {
+    return StartSprite(number, std::move(vars))
         .Op("WaitForAnimTasks")
         .Op("FreeSpriteManager", {0})
         .Op("End");
@@ -153,6 +158,37 @@ TEST_F(BattleAnimSpriteFuncs, TheFigureTheCrackAndTheThrownObject) {
       if (steps.empty() || steps.back() != *from) steps.push_back(*from);
     ASSERT_GE(steps.size(), 16u);
     for (u32 k = 0; k < 16; k++) EXPECT_EQ(steps[k], (15 - k) | (k + 1) << 8) << k;
+  });
+}
+
+// A script that breaks while per-move tasks still run ends them with what
+// they own (sprites, a scroll, a blend fade) before its managers go: nothing counted is
+// left, nothing runs on the freed manager, every block comes back.
+TEST_F(BattleAnimSpriteFuncs, ABrokenScriptEndsTheTasksItCounted) {
+  const struct {
+    const char *what;
+    AnimScriptWriter start;
+  } cases[] = {
+      {"a sprite task that ends only with the script", StartSprite(0)},
+      {"a routine's own sprite", StartSprite(26)},
+      {"a task that owns a scroll", AnimScriptWriter().Op("CallFunc", {76, 1000})},
+      {"a shake of many cycles", AnimScriptWriter().Op("CallFunc", {36, 2, 0, 1, 1000, 0})},
+      {"a task whose blend fade writes into its block", AnimScriptWriter().Op("CallFunc", {38, 0, 0, 16, 16, 0, 1000})},
+      {"more tasks than the record holds",
+       AnimScriptWriter().Op("BeginLoop", {40}).Op("CallFunc", {36, 2, 0, 1, 1000, 0}).Op("EndLoop")},
+  };
+  InWildBattle([&](BattleSystem *sys, BattleContext *) {
+    for (const auto &c : cases) {
+      AnimScriptWriter script = c.start;
+      script.Op("Delay", {3}).Op("Jump", {0x1000}).Op("End");
+      Play(sys, script);
+      u32 counted = 0;
+      BattleAnimSystem *a = sys->animSystem;
+      EXPECT_EQ(a->animTaskCount, 0u) << c.what;
+      for (const BattleAnimTaskRecord &rec : a->tasks) counted += rec.task != nullptr;
+      EXPECT_EQ(counted, 0u) << c.what;
+      EXPECT_EQ(a->spriteManagers[0], nullptr) << c.what;
+    }
   });
 }
 

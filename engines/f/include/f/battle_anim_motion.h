@@ -10,6 +10,7 @@ namespace QZ_NS {
 
 struct ManagedSprite;
 struct VoskelSprite;
+struct SysTask;
 
 // One record for every XY variant; the words' meaning is the variant's.
 struct XYTransformContext {
@@ -48,6 +49,8 @@ struct Afterimage {
 struct AlphaFadeContext {
   PosLerpContext lerp;
   s32 done;
+  // The port's: the fade's task while it runs, so its owner can stop it.
+  SysTask *task;
 };
 
 FX_fx32 BattleAnimMath_GetStepSize(FX_fx32 start, FX_fx32 end, s32 frames);
@@ -86,6 +89,8 @@ BOOL ShakeContext_Update(ShakeContext *context);
 BOOL XYTransformContext_UpdateParabolic(XYTransformContext *pos, XYTransformContext *arc);
 BOOL Afterimage_Update(Afterimage *afterimage);
 BOOL AlphaFadeContext_IsDone(const AlphaFadeContext *context);
+// Ends the fade's task, if it runs, before its block is freed.
+void AlphaFadeContext_Stop(AlphaFadeContext *context);
 
 void XYTransformContext_ApplyPosOffsetToSprite(const XYTransformContext *context, ManagedSprite *sprite, s16 baseX,
                                                s16 baseY);

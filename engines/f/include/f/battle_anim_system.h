@@ -152,6 +152,17 @@ struct BattleAnimDrawTask {
 };
 
 typedef void (*BattleAnimStep)(BattleAnimSystem *system);
+
+enum : u32 { BATTLE_ANIM_TASK_RECORDS = 32 };
+
+struct BattleAnimTaskRecord {
+  SysTask *task;
+  void *data;
+  void (*release)(void *data);
+  // A sprite the task deletes when it ends, deleted with it.
+  ManagedSprite *sprite;
+  u8 kind;
+};
 typedef void (*BattleAnimScriptCmd)(BattleAnimSystem *system);
 
 struct BattleAnimSystem {
@@ -199,6 +210,10 @@ struct BattleAnimSystem {
   // so a script that ends leaves nothing running on the system.
   SysTask *bgSwitchTask;
   struct BattleAnimSoundContext *sounds;
+  // The port's: the counted tasks still running, each with its data and
+  // what frees that data, so the script's end can end them before the
+  // managers and particle systems they use go.
+  BattleAnimTaskRecord tasks[BATTLE_ANIM_TASK_RECORDS];
 };
 
 // Life cycle.
@@ -230,6 +245,11 @@ void BattleAnimSystem_EndSoundTask(BattleAnimSystem *system, SysTask *task);
 SysTask *BattleAnimSystem_StartTask(u32 kind, BattleAnimSystem *system, void (*callback)(SysTask *, void *),
                                     void *data, u32 priority);
 void BattleAnimSystem_EndTask(u32 kind, BattleAnimSystem *system, SysTask *task);
+// Names what frees a running counted task's data when the system ends it.
+void BattleAnimSystem_SetTaskRelease(BattleAnimSystem *system, SysTask *task, void (*release)(void *data));
+void BattleAnimSystem_SetTaskSprite(BattleAnimSystem *system, SysTask *task, ManagedSprite *sprite);
+// Ends every counted task still running, freeing what each owns.
+void BattleAnimSystem_EndAllTasks(BattleAnimSystem *system);
 
 // Queries.
 u16 BattleAnimSystem_GetAttacker(BattleAnimSystem *system);

@@ -430,9 +430,14 @@ SysTask *BattleAnimScriptFunc_AlphaFadeVoskelSprite(BattleAnimSystem *system) {
   // The fade's own task writes into the block: it starts only once the
   // task that frees the block after it does.
   SysTask *task = BattleAnimFuncs_StartTask(system, BattleAnimTask_AlphaFadeVoskelSprite, d);
-  if (task)
-    AlphaFadeContext_Init(&d->fade, (s16)Var(system, 1), (s16)Var(system, 2), (s16)Var(system, 3),
-                          (s16)Var(system, 4), (u16)Var(system, 5));
+  if (!task) return nullptr;
+  AlphaFadeContext_Init(&d->fade, (s16)Var(system, 1), (s16)Var(system, 2), (s16)Var(system, 3), (s16)Var(system, 4),
+                        (u16)Var(system, 5));
+  BattleAnimSystem_SetTaskRelease(system, task, [](void *param) {
+    auto *data = (AlphaFadeCopyData *)param;
+    AlphaFadeContext_Stop(&data->fade);
+    BattleAnimUtil_Free(data);
+  });
   return task;
 }
 
@@ -452,11 +457,14 @@ SysTask *BattleAnimScriptFunc_FadeVoskelSprite(BattleAnimSystem *system) {
     BattleAnimUtil_Free(d);
     return nullptr;
   }
+  auto release = [](void *param) {
+    auto *data = (FadeCopyData *)param;
+    PaletteFadeContext_Free(data->fade);
+    BattleAnimUtil_Free(data);
+  };
   SysTask *task = BattleAnimSystem_StartAnimTask(system, BattleAnimTask_FadeVoskelSprite, d);
-  if (!task) {
-    PaletteFadeContext_Free(d->fade);
-    BattleAnimUtil_Free(d);
-  }
+  if (!task) release(d);
+  else BattleAnimSystem_SetTaskRelease(system, task, release);
   return task;
 }
 

@@ -325,7 +325,14 @@ SysTask *BattleAnimScriptFunc_ScrollSwitchedBg(BattleAnimSystem *system) {
   if (!d) return nullptr;
   BattleAnimSystem_GetCommonData(system, &d->common);
   d->frames = Var(system, 0);
-  return BattleAnimFuncs_StartTask(system, BattleAnimTask_ScrollSwitchedBg, d);
+  SysTask *task = BattleAnimFuncs_StartTask(system, BattleAnimTask_ScrollSwitchedBg, d);
+  if (task)
+    BattleAnimSystem_SetTaskRelease(system, task, [](void *param) {
+      auto *data = (ScrollSwitchedData *)param;
+      if (data->scroll) BgScrollContext_Free(data->scroll);
+      BattleAnimUtil_Free(data);
+    });
+  return task;
 }
 
 }  // namespace QZ_NS

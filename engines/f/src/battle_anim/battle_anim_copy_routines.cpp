@@ -321,7 +321,13 @@ SysTask *BattleAnimScriptFunc_Nightmare(BattleAnimSystem *system) {
   SysTask *task = Start(system, BattleAnimTask_Nightmare, d);
   // The fade's task reads the record, so it starts only once the record
   // is sure to stay.
-  if (task) AlphaFadeContext_Init(&d->fade, 31, 0, 0, 31, kDriftFadeFrames);
+  if (!task) return nullptr;
+  AlphaFadeContext_Init(&d->fade, 31, 0, 0, 31, kDriftFadeFrames);
+  BattleAnimSystem_SetTaskRelease(system, task, [](void *param) {
+    auto *data = (NightmareData *)param;
+    AlphaFadeContext_Stop(&data->fade);
+    BattleAnimUtil_Free(data);
+  });
   return task;
 }
 
@@ -435,6 +441,11 @@ SysTask *BattleAnimScriptFunc_RolePlay(BattleAnimSystem *system) {
   // The fades are the record's: they start once it is sure to stay.
   d->fades[0] = Brighten(&d->common, copy, false);
   d->fades[1] = Brighten(&d->common, d->copies[2], false);
+  BattleAnimSystem_SetTaskRelease(system, task, [](void *param) {
+    auto *data = (RolePlayData *)param;
+    for (PaletteFadeContext *&fade : data->fades) FreeFade(&fade);
+    BattleAnimUtil_Free(data);
+  });
   BattleAnimTask_RolePlay(task, d);
   return task;
 }

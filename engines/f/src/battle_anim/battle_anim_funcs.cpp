@@ -62,6 +62,7 @@ void ResetVrenScale(VoskelSprite *voskelSprite) {
 SysTask *BattleAnimFuncs_StartTask(BattleAnimSystem *system, void (*func)(SysTask *, void *), void *data) {
   SysTask *task = BattleAnimSystem_StartAnimTask(system, func, data);
   if (!task) BattleAnimUtil_Free(data);
+  else BattleAnimSystem_SetTaskRelease(system, task, BattleAnimUtil_Free);
   return task;
 }
 
@@ -129,6 +130,7 @@ SysTask *StartExample(BattleAnimSystem *system, Start start) {
   if (!data) return nullptr;
   SysTask *task = start(data);
   if (!task) Heap_Free(data);
+  else BattleAnimSystem_SetTaskRelease(system, task, BattleAnimUtil_Free);  // counted ones only
   return task;
 }
 
@@ -199,12 +201,15 @@ SysTask *BattleAnimSpriteFunc_SpriteExample(BattleAnimSystem *system, SpriteSyst
   BattleAnimSystem_GetLastSpriteTemplate(&tmpl, system);
   data->sprites[1] = SpriteSystem_NewSprite(spriteSystem, spriteManager, &tmpl);
   data->sprites[2] = SpriteSystem_NewSprite(spriteSystem, spriteManager, &tmpl);
-  SysTask *task = BattleAnimSystem_StartAnimTaskEx(system, BattleAnimTask_SpriteExample, data, EXAMPLE_PRIORITY);
-  if (!task) {
-    for (ManagedSprite *s : data->sprites)
+  auto release = [](void *param) {
+    auto *d = (SpriteExampleData *)param;
+    for (ManagedSprite *s : d->sprites)
       if (s) Sprite_DeleteAndFreeResources(s);
-    Heap_Free(data);
-  }
+    Heap_Free(d);
+  };
+  SysTask *task = BattleAnimSystem_StartAnimTaskEx(system, BattleAnimTask_SpriteExample, data, EXAMPLE_PRIORITY);
+  if (!task) release(data);
+  else BattleAnimSystem_SetTaskRelease(system, task, release);
   return task;
 }
 
@@ -279,6 +284,7 @@ SysTask *BattleAnimScriptFunc_Shake(BattleAnimSystem *system) {
     BattleAnimUtil_GetVoskelSprites(system, data->flags, data->sprites, &data->count);
   SysTask *task = BattleAnimSystem_StartAnimTask(system, BattleAnimTask_Shake, data);
   if (!task) BattleAnimUtil_Free(data);
+  else BattleAnimSystem_SetTaskRelease(system, task, BattleAnimUtil_Free);
   return task;
 }
 

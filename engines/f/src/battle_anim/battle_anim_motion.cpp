@@ -316,6 +316,7 @@ void AlphaFadeContext_Task(SysTask *task, void *param) {
     return;
   }
   context->done = 1;
+  context->task = nullptr;
   SysTask_Done(task);
 }
 
@@ -326,7 +327,15 @@ void AlphaFadeContext_Init(AlphaFadeContext *context, s16 startEva, s16 endEva, 
   PosLerpContext_Init(&context->lerp, startEva, endEva, startEvb, endEvb, frames);
   context->done = 0;
   // With no task the fade never runs; its caller must not wait for it.
-  if (!SysTask_Start(AlphaFadeContext_Task, context, 0)) context->done = 1;
+  context->task = SysTask_Start(AlphaFadeContext_Task, context, 0);
+  if (!context->task) context->done = 1;
+}
+
+void AlphaFadeContext_Stop(AlphaFadeContext *context) {
+  if (!Present(context) || !context->task) return;
+  SysTask_Done(context->task);
+  context->task = nullptr;
+  context->done = 1;
 }
 
 BOOL AlphaFadeContext_IsDone(const AlphaFadeContext *context) { return Present(context) ? context->done : TRUE; }

@@ -621,6 +621,9 @@ void BattleAnimScript_Refuse(BattleAnimSystem *s, const char *why) {
   s->endEntered = 0;
   std::memset(s->callStack, 0, sizeof s->callStack);
   std::memset(s->loops, 0, sizeof s->loops);
+  // The per-move tasks draw with the managers and particle systems freed
+  // below: they end first, with what they own.
+  BattleAnimSystem_EndAllTasks(s);
   for (u32 m = 0; m < BATTLE_ANIM_SPRITE_MANAGERS; m++) FreeManager(s, m);
   BattleAnimSystem_CancelAllTrackingTasks(s);
   for (ParticleSystem *&ps : s->context->particleSystems) {

@@ -46,6 +46,7 @@ void EndWithSprite(BattleAnimSystem *system, SysTask *task, void *data, ManagedS
 SysTask *StartOrDrop(BattleAnimSystem *system, SysTaskFunc func, void *data, ManagedSprite *sprite) {
   SysTask *task = BattleAnimFuncs_StartTask(system, func, data);
   if (!task && sprite) Sprite_DeleteAndFreeResources(sprite);
+  else if (task) BattleAnimSystem_SetTaskSprite(system, task, sprite);
   return task;
 }
 
@@ -333,11 +334,14 @@ SysTask *BattleAnimSpriteFunc_StringShot(BattleAnimSystem *system, SpriteSystem 
     ManagedSprite_OffsetPositionXY(s, 0, (s16)(32 - 4 * (s32)i));
     ManagedSprite_SetExplicitOamMode(s, 1);
   }
+  auto release = [](void *param) {
+    auto *data = (StringShotData *)param;
+    for (u32 i = 0; i < data->threads; i++) Sprite_DeleteAndFreeResources(data->sprites[i]);
+    Heap_Free(data);
+  };
   SysTask *task = BattleAnimSystem_StartAnimTaskEx(system, BattleAnimTask_StringShotSprite, d, EXAMPLE_PRIORITY);
-  if (!task) {
-    for (u32 i = 0; i < d->threads; i++) Sprite_DeleteAndFreeResources(d->sprites[i]);
-    Heap_Free(d);
-  }
+  if (!task) release(d);
+  else BattleAnimSystem_SetTaskRelease(system, task, release);
   return task;
 }
 

@@ -3,6 +3,7 @@
 // and the queries the per-move code shares.
 #include "f/battle_anim_system.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "base/machine_mem.h"
@@ -20,6 +21,7 @@
 #include "f/heap.h"
 #include "f/palette.h"
 #include "f/services.h"
+#include "f/sprite_system.h"
 #include "f/sys_task.h"
 #include "f/varc.h"
 #include "f/voskel_sprite.h"
@@ -91,6 +93,7 @@ BOOL BattleAnimSystem_IsActive(BattleAnimSystem *system) { return system && syst
 BOOL BattleAnimSystem_Delete(BattleAnimSystem *system) {
   if (!BattleAnimSystem_IsActive(system)) return FALSE;
   // Nothing left running may reach the system once it is gone.
+  BattleAnimSystem_EndAllTasks(system);
   BattleAnimSystem_StopBgSwitch(system);
   BattleAnimSystem_StopSoundTasks(system);
   BattleAnimSystem_CancelBgAnim(system);
@@ -190,15 +193,34 @@ BOOL BattleAnimSystem_FreeScriptData(BattleAnimSystem *system) {
 
 // ---------------------------------------------------------------- tasks
 
+namespace {
+
+// The record of `task`, or a free one for null.
+BattleAnimTaskRecord *FindTask(BattleAnimSystem *system, SysTask *task) {
+  for (BattleAnimTaskRecord &rec : system->tasks)
+    if (rec.task == task) return &rec;
+  return nullptr;
+}
+
+}  // namespace
+
 SysTask *BattleAnimSystem_StartTask(u32 kind, BattleAnimSystem *system, SysTaskFunc callback, void *data,
                                     u32 priority) {
   // Counted only once it runs: a task that could not start would hold the
-  // script's End for good.
+  // script's End for good. One the record can't hold is not started: the
+  // script's end could not end it.
+  BattleAnimTaskRecord *slot = FindTask(system, nullptr);
+  if (!slot) {
+    std::fprintf(stderr, "qzport: " QZ_NS_STR ": battle animation: more than %u tasks at once; one not started\n",
+                 (unsigned)BATTLE_ANIM_TASK_RECORDS);
+    return nullptr;
+  }
   SysTask *task = SysTask_Start(callback, data, priority);
   if (!task) return nullptr;
   if (kind == kTaskAnim) system->animTaskCount++;
   else if (kind == kTaskSound) system->soundTaskCount++;
   else ErrorHandling_AssertFail();
+  *slot = {task, data, nullptr, nullptr, (u8)kind};
   return task;
 }
 
@@ -206,7 +228,29 @@ void BattleAnimSystem_EndTask(u32 kind, BattleAnimSystem *system, SysTask *task)
   if (kind == kTaskAnim) system->animTaskCount--;
   else if (kind == kTaskSound) system->soundTaskCount--;
   else ErrorHandling_AssertFail();
+  if (BattleAnimTaskRecord *rec = task ? FindTask(system, task) : nullptr) *rec = {};
   SysTask_Done(task);
+}
+
+void BattleAnimSystem_SetTaskRelease(BattleAnimSystem *system, SysTask *task, void (*release)(void *data)) {
+  if (BattleAnimTaskRecord *rec = task ? FindTask(system, task) : nullptr) rec->release = release;
+}
+
+void BattleAnimSystem_SetTaskSprite(BattleAnimSystem *system, SysTask *task, ManagedSprite *sprite) {
+  if (BattleAnimTaskRecord *rec = task ? FindTask(system, task) : nullptr) rec->sprite = sprite;
+}
+
+void BattleAnimSystem_EndAllTasks(BattleAnimSystem *system) {
+  for (BattleAnimTaskRecord &rec : system->tasks) {
+    if (!rec.task) continue;
+    const BattleAnimTaskRecord ended = rec;
+    rec = {};
+    if (ended.kind == kTaskAnim && system->animTaskCount) system->animTaskCount--;
+    else if (ended.kind == kTaskSound && system->soundTaskCount) system->soundTaskCount--;
+    SysTask_Done(ended.task);
+    if (ended.sprite) Sprite_DeleteAndFreeResources(ended.sprite);
+    if (ended.release && ended.data) ended.release(ended.data);
+  }
 }
 
 SysTask *BattleAnimSystem_StartAnimTask(BattleAnimSystem *system, SysTaskFunc callback, void *data) {

@@ -166,6 +166,12 @@ SysTask *BattleAnimScriptFunc_Camouflage(BattleAnimSystem *system) {
   G2_SetWndOBJInsidePlane(kMaskNoLayer3, FALSE);
   // The fade's task reads the record: started once the record stays.
   AlphaFadeContext_Init(&d->fade, 16, 2, 2, 16, kCamoFadeFrames);
+  BattleAnimSystem_SetTaskRelease(system, task, [](void *param) {
+    auto *data = (CamouflageData *)param;
+    AlphaFadeContext_Stop(&data->fade);
+    if (data->scroll) BgScrollContext_Free(data->scroll);
+    BattleAnimUtil_Free(data);
+  });
   BattleAnimSystem_LoadBaseBg(system, kWindowLayer);
   Bg_ToggleLayer(kWindowLayer, 1);
   return task;
