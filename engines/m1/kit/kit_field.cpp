@@ -121,11 +121,22 @@ Bytes Block(uint32_t id) {
         for (uint32_t z = kZoneAGrassZ; z < kZoneAGrassZ + 2; z++)
           for (uint32_t x = kZoneAGrassX; x < kZoneAGrassX + kZoneAGrassW; x++) at(x, z, kZoneAGrassTile);
         for (uint32_t z = kZoneAShadowZ; z < kZoneAShadowZ + kZoneAShadowLength; z++) at(kZoneAShadowX, z, kTileShadowGround);
+        // The wall warp's wall east of it, then the camera door's wall.
+        at(kZoneAWallWarpX + 1, kZoneAWallWarpZ, kTileWall);
+        for (uint32_t x = kZoneACameraDoorX; x < kZoneACameraDoorX + kZoneACameraDoorW; x++)
+          at(x, kZoneACameraDoorZ, kTileWall);
+        for (uint32_t x = kZoneAQuicksandX; x < kZoneAQuicksandX + kZoneAQuicksandW; x++)
+          at(x, kZoneAQuicksandZ, kTileQuicksand);
         // More shadow ground than a search holds: rows 1-4 but the column of
         // the saved tile.
         for (uint32_t z = 1; z < 5; z++)
           for (uint32_t x = 0; x < 32; x++)
             if (x != 8) at(x, z, kTileShadowGround);
+      }
+      if (id == 10) {
+        // Zone B's camera door.
+        for (uint32_t x = kZoneBCameraDoorX; x < kZoneBCameraDoorX + kZoneBCameraDoorW; x++)
+          at(x, kZoneBCameraDoorZ, kTileWall);
       }
       if (id == 36) {
         // Zone H's switch onto its rail, a wall east of it.
@@ -216,6 +227,9 @@ Bytes RailZoneTiles() {
   romfix::RailTileGrid line0{5, 8, {}};
   line0.tiles.assign(5 * 8, 0);
   line0.tiles[kRailBlockedStep * 5 + 2] = 0x10000;  // the collision flag
+  // The slide-down's sign board, walled in across the line.
+  line0.tiles[kRailSignBoardStep * 5 + 2] = 160;
+  line0.tiles[kRailSignBoardStep * 5 + 1] = line0.tiles[kRailSignBoardStep * 5 + 3] = 0x10000;
   romfix::RailTileGrid line1{5, 8, {}};
   line1.tiles.assign(5 * 8, 0);
   for (uint32_t step = kRailSpinFirst; step <= kRailSpinLast; step++) line1.tiles[step * 5 + 2] = 165;
@@ -840,16 +854,33 @@ void FieldFiles(std::vector<romfix::File> &f) {
   f.push_back({romfix::ArchivePath(9), romfix::Varc(matrices)});
   // The zones' event files: member 0, which every zone but A and B names,
   // holds no entities; A's and B's doors lead to each other.
-  const auto door = [](uint32_t zone, int16_t x, int16_t z) {
-    return romfix::ZoneEventWarp{(uint16_t)zone, 0, 2, 0, 0, (int16_t)(x * 16 + 8), 0, (int16_t)(z * 16 + 8), 1, 1, 0};
+  const auto door = [](uint32_t zone, uint16_t warp, uint8_t direction, uint8_t kind, int16_t x, int16_t z,
+                       uint16_t width = 1) {
+    return romfix::ZoneEventWarp{(uint16_t)zone, warp, direction, kind, 0, (int16_t)(x * 16 + 8), 0,
+                                 (int16_t)(z * 16 + 8), width, 1, 0};
   };
-  const Bytes zoneA = romfix::ZoneEventFile({{kZoneASignScript, 0, 0, 0, kZoneASignX, kZoneASignZ, 0}},
-                                            {KitZonePerson(kZoneATalker), KitZonePerson(kZoneATrainer), KitZonePerson(kZoneAPairFirst),
-                                             KitZonePerson(kZoneAPairSecond)},
-                                            {door(kZoneB, kZoneADoorX, kZoneADoorZ)}, {});
-  const Bytes zoneB = romfix::ZoneEventFile({}, {}, {door(kZoneA, kZoneBDoorX, kZoneBDoorZ)}, {});
+  const Bytes zoneA = romfix::ZoneEventFile(
+      {{kZoneASignScript, 0, 0, 0, kZoneASignX, kZoneASignZ, 0}},
+      {KitZonePerson(kZoneATalker), KitZonePerson(kZoneATrainer), KitZonePerson(kZoneAPairFirst),
+       KitZonePerson(kZoneAPairSecond)},
+      {door(kZoneB, 0, 2, 0, kZoneADoorX, kZoneADoorZ), door(kZoneB, 0, 3, 1, kZoneAWallWarpX, kZoneAWallWarpZ),
+       door(kZoneB, 1, 2, kKitCameraDoorKind, kZoneACameraDoorX, kZoneACameraDoorZ, kZoneACameraDoorW)},
+      {{kZoneAQuicksandScript, 0, 0, 0, 0, kZoneAQuicksandX, kZoneAQuicksandZ, kZoneAQuicksandW, 1, 0},
+       {kZoneAQuicksandEdgeScript, 0, 0, 4, 0, kZoneAQuicksandX, kZoneAQuicksandZ, 1, 1, 0}});
+  const Bytes zoneB = romfix::ZoneEventFile(
+      {}, {},
+      {door(kZoneA, 0, 2, 0, kZoneBDoorX, kZoneBDoorZ),
+       door(kZoneA, 2, 2, kKitCameraDoorKind, kZoneBCameraDoorX, kZoneBCameraDoorZ, kZoneBCameraDoorW)},
+      {});
+  // Zone R's rail warps to B's door: a step-on one beside line 0 and a wall
+  // warp at its dead end.
+  const auto railWarp = [](uint8_t direction, uint8_t kind, int16_t front, int16_t side, uint16_t length,
+                           uint16_t across) {
+    return romfix::ZoneEventWarp{(uint16_t)kZoneB, 0, direction, kind, 1, 0, front, side, length, across, 0};
+  };
   const Bytes zoneR = romfix::ZoneEventFile(
-      {}, {}, {}, {{kRailTriggerScript, 1, kRailTriggerWork, 0, 1, 0, kRailTriggerStep, (uint16_t)-2, 1, 5}});
+      {}, {}, {railWarp(2, 0, kRailStepOnWarpStep, kRailStepOnWarpSide, 1, 2), railWarp(4, 1, 0, -2, 1, 5)},
+      {{kRailTriggerScript, 1, kRailTriggerWork, 0, 1, 0, kRailTriggerStep, (uint16_t)-2, 1, 5}});
   f.push_back({romfix::ArchivePath(125), romfix::Varc({romfix::ZoneEventFile({}, {}, {}, {}), zoneA, zoneB, zoneR})});
   // Zone A's encounter table and archive 57, which the zone events open with their own.
   std::vector<romfix::EncountSlotFix> grass, phenomenon;

@@ -630,6 +630,21 @@ constexpr KitPerson kZoneATalker{4, 2, 0, 0, 3, 0, 0, 3, 24, 300};
 constexpr uint16_t kZoneASignScript = 301, kZoneASignX = 4, kZoneASignZ = 23;
 constexpr uint16_t kZoneADoorX = 4, kZoneADoorZ = 26, kZoneBDoorX = 4, kZoneBDoorZ = 26;
 constexpr uint16_t kZoneAEvents = 1, kZoneBEvents = 2;
+// Zone A's warp 1, a wall warp (kind 1, arrival left) on (kZoneAWallWarpX,
+// kZoneAWallWarpZ) before a wall east of it, to B's door; warp 2, a camera
+// door (kind kKitCameraDoorKind, arrival down) over the kZoneACameraDoorW
+// wall tiles from (kZoneACameraDoorX, kZoneACameraDoorZ) east, to B's warp 1,
+// the same kind of door kZoneBCameraDoorW wide, which leads back to it.
+constexpr uint16_t kZoneAWallWarpX = 6, kZoneAWallWarpZ = 30, kZoneACameraDoorX = 8, kZoneACameraDoorZ = 30,
+                   kZoneACameraDoorW = 3, kZoneBCameraDoorX = 6, kZoneBCameraDoorZ = 30, kZoneBCameraDoorW = 5;
+constexpr uint8_t kKitCameraDoorKind = 7;
+// Zone A's quicksand (class 124) over kZoneAQuicksandW tiles from
+// (kZoneAQuicksandX, kZoneAQuicksandZ) east, under its trigger (script
+// kZoneAQuicksandScript) of the same size; on its first tile a trigger for
+// the player facing right (kZoneAQuicksandEdgeScript).
+constexpr uint16_t kZoneAQuicksandX = 20, kZoneAQuicksandZ = 30, kZoneAQuicksandW = 3, kZoneAQuicksandScript = 303,
+                   kZoneAQuicksandEdgeScript = 304;
+constexpr uint32_t kTileQuicksand = 124;
 // Block 0's PC (tile class 214, environment row 0) on (5, 23), beside the sign.
 constexpr uint32_t kZoneAPCX = 5, kZoneAPCZ = 23, kTilePC = 214;
 // Zone A's fishing edge: surfable water (class 61) at (kKitFishingWaterX,
@@ -641,6 +656,13 @@ constexpr uint8_t kKitFishLevel = 20, kKitFishRate = 100;
 // Zone R's events (member 3): a rail trigger on line 0 at step 4, across the
 // line, while work kRailTriggerWork holds 1.
 constexpr uint16_t kZoneREvents = 3, kRailTriggerScript = 302, kRailTriggerWork = 0x4010, kRailTriggerStep = 4;
+// Its warps, both to zone B's door: 0 a step-on warp beside line 0 at step
+// kRailStepOnWarpStep, sides kRailStepOnWarpSide and the next; 1 a wall
+// warp (kind 1, arrival right) across line 0's dead end at step 0. Line
+// 0's step kRailSignBoardStep is a sign board (class 160) walled in on
+// both sides.
+constexpr int16_t kRailStepOnWarpStep = 2, kRailStepOnWarpSide = 1;
+constexpr uint32_t kRailSignBoardStep = 1;
 // The town map's alias table: zone kKitAliasedZone in both rows, aliased
 // to kKitAliasZones[0] first.
 constexpr uint32_t kKitAliasedZone = 77, kKitAliasZones[2] = {301, 302};

@@ -4,6 +4,7 @@
 // door's way to zone B and back.
 #include <algorithm>
 #include <functional>
+#include <cstdlib>
 #include <cstring>
 #include <iterator>
 #include <optional>
@@ -305,7 +306,7 @@ TEST_F(EventChain, AWarpToAZoneBeyondTheGamesIsNotTaken) {
       [](GSYS *gsys) {
         Field *field = (Field *)GSYS_GetField(gsys);
         EventData *ed = GameData_GetEventData(GSYS_GetGameData(gsys));
-        ASSERT_EQ(ed->warpCount, 1);
+        ASSERT_EQ(ed->warpCount, 3) << "the door, the wall warp and the camera door";
         FieldInteractWk w;
         FieldEventProvider_InitCheckData(&w, gsys, field);
         const VEC_Vec door = {(m1kit::kZoneADoorX * 16 + 8) << 12, 0, (m1kit::kZoneADoorZ * 16 + 8) << 12};
@@ -566,6 +567,137 @@ TEST_F(EventRun, TheStepsRecordCountsStepsNotTurns) {
     EXPECT_EQ(last - first, (u32)tileChanges);
     RestoreMachine();
   }
+}
+
+}  // namespace m1_field_event_run_test
+
+namespace m1_field_event_run_test {
+
+// The first place in `seen` from `from` on that is in `zone`, or none.
+std::optional<size_t> FirstIn(const std::vector<EventRun::Place> &seen, u32 zone, size_t from = 0) {
+  for (size_t i = from; i < seen.size(); i++)
+    if (seen[i].zone == zone) return i;
+  return std::nullopt;
+}
+
+// A wall warp is taken only by pushing against the wall from its tile with
+// the facing it asks for: walking onto it, or through it the other way,
+// leaves the player in A.
+TEST_F(EventRun, AWallWarpIsTakenByPushingAgainstItsWall) {
+  struct Case {
+    const char *what;
+    u32 x, z, face, key;
+    bool taken;
+  };
+  const u32 x = m1kit::kZoneAWallWarpX, z = m1kit::kZoneAWallWarpZ;
+  const Case cases[] = {
+      {"from the west, on into the wall", x - 1, z, 3, PAD_KEY_RIGHT, true},
+      {"from the south, on north", x, z + 1, 0, PAD_KEY_UP, false},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::vector<Place> seen = Run(SavedAt(c.x, c.z, c.face), [&](const std::vector<Place> &) { return c.key; }, 70);
+    const bool onIt = std::any_of(seen.begin(), seen.end(), [&](const Place &p) {
+      return p.zone == m1kit::kZoneA && p.gx == (s32)x && p.gz == (s32)z;
+    });
+    EXPECT_TRUE(onIt) << "he stood on the warp";
+    const std::optional<size_t> inB = FirstIn(seen, m1kit::kZoneB);
+    ASSERT_EQ(inB.has_value(), c.taken);
+    if (inB) {
+      EXPECT_EQ(seen[*inB].gx, m1kit::kZoneBDoorX) << "on B's door, the warp it names";
+      EXPECT_EQ(seen[*inB].gz, m1kit::kZoneBDoorZ);
+    }
+    RestoreMachine();
+  }
+}
+
+// The camera door: pushing against A's door at its third tile leaves with
+// weight bits 0x132, which land on the fourth tile of B's five-wide door;
+// the player walks out of it. Both ways the camera moves to the kit's
+// entrance camera file. Back from B's fourth tile he comes out of A's
+// third.
+TEST_F(EventRun, TheCameraDoorLeadsToTheMatchingTileOfBsWiderDoorAndBack) {
+  const s32 aX = m1kit::kZoneACameraDoorX, bX = m1kit::kZoneBCameraDoorX;
+  const s32 aZ = m1kit::kZoneACameraDoorZ, bZ = m1kit::kZoneBCameraDoorZ;
+  std::vector<Place> seen;
+  std::vector<std::pair<u32, FieldCameraAnimationCoords>> cameras;
+  bool outOfB = false;
+  std::optional<ZoneSpawnInfo> outbound;
+  RunOnPlayer(
+      SavedAt(aX + 2, aZ + 1, 0),
+      [&](int) {
+        // Up into A's door; in B, still until he has walked out, then up again.
+        if (seen.empty() || seen.back().zone != m1kit::kZoneB) return outOfB ? 0u : (u32)PAD_KEY_UP;
+        outOfB = outOfB || seen.back().gz == bZ + 1;
+        return outOfB ? (u32)PAD_KEY_UP : 0u;
+      },
+      400, [&](Field *field) {
+        FldActor *a = FieldPlayer_GetActor(Field_GetPlayer(field));
+        seen.push_back({Field_GetPlayerStateZoneID(field), GetGPosX(a), GetGPosZ(a), 0});
+        FieldCameraAnimationCoords coords;
+        FieldCamera_GetAnimationCoords(Field_GetCameraSystem(field), &coords);
+        cameras.push_back({Field_GetPlayerStateZoneID(field), coords});
+        // Read before the map change: the arrival makes its own location the current one.
+        if (!FirstIn(seen, m1kit::kZoneB))
+          outbound = *(const ZoneSpawnInfo *)GetOutboundWarpRememberSpawnInfo(GSYS_GetGameData(Field_GetGameSystem(field)));
+      });
+  const std::optional<size_t> inB = FirstIn(seen, m1kit::kZoneB);
+  ASSERT_TRUE(inB) << "the door's map change";
+  EXPECT_EQ(seen[*inB].gx, bX + 3) << "weight bits 0x132 re-centred on five tiles";
+  EXPECT_EQ(seen[*inB].gz, bZ);
+  // The way back is remembered from where he stood, not the door's tile.
+  ASSERT_TRUE(outbound);
+  EXPECT_EQ(outbound->zone, m1kit::kZoneA);
+  EXPECT_EQ(outbound->warp, 2);
+  s32 at[3];
+  std::memcpy(at, outbound->position, sizeof at);
+  EXPECT_EQ(at[0], (aX + 2) * 0x10000 + 0x8000);
+  EXPECT_EQ(at[2], (aZ + 1) * 0x10000 + 0x8000);
+  const std::optional<size_t> backInA = FirstIn(seen, m1kit::kZoneA, *inB);
+  ASSERT_TRUE(backInA) << "B's door leads back";
+  EXPECT_TRUE(std::any_of(seen.begin() + *inB, seen.begin() + *backInA,
+                          [&](const Place &p) { return p.gx == bX + 3 && p.gz == bZ + 1; }))
+      << "walked out of B's door";
+  EXPECT_EQ(seen[*backInA].gx, aX + 2);
+  EXPECT_EQ(seen[*backInA].gz, aZ);
+  EXPECT_EQ(seen.back().gz, aZ + 1) << "and out of A's";
+  EXPECT_EQ(seen.back().gx, aX + 2);
+  // B's camera is free of A's boundary: it starts the way in at the file's
+  // move (read back from the view, so within rounding), returns to the
+  // defaults as he walks out, and turns to the file's again on the way out.
+  const auto fileMove = [](const FieldCameraAnimationCoords &c) {
+    return std::abs(c.pitch - 0x1800) < 8 && std::abs(c.yaw - 0x4000) < 8 && std::abs(c.zoom - 90 * 4096) < 64;
+  };
+  std::vector<bool> inFile;
+  for (size_t i = *inB; i < *backInA; i++)
+    if (inFile.empty() || inFile.back() != fileMove(cameras[i].second)) inFile.push_back(fileMove(cameras[i].second));
+  EXPECT_EQ(inFile, (std::vector<bool>{false, true, false, true}));
+  EXPECT_TRUE(gScriptCalls.empty());
+}
+
+}  // namespace m1_field_event_run_test
+
+namespace m1_field_event_run_test {
+
+// Walking east over the quicksand: its trigger's script starts on the
+// centre tile only, once, and the trigger for his facing on the first tile
+// never fires there.
+TEST_F(EventRun, TheQuicksandsTriggerFiresOnItsCentreAndNoOtherTriggerThere) {
+  std::vector<Place> atCall;
+  gScriptEventMade = [&](GameEvent *) {
+    Field *field = (Field *)GSYS_GetField(PortTest_EntryGameSystem);
+    FldActor *a = FieldPlayer_GetActor(Field_GetPlayer(field));
+    atCall.push_back({Field_GetPlayerStateZoneID(field), GetGPosX(a), GetGPosZ(a), 0});
+  };
+  const s32 x = m1kit::kZoneAQuicksandX, z = m1kit::kZoneAQuicksandZ;
+  const std::vector<Place> seen = Run(SavedAt(x - 1, z, 3), [](const std::vector<Place> &) { return (u32)PAD_KEY_RIGHT; }, 60);
+  gScriptEventMade = nullptr;
+  ASSERT_FALSE(seen.empty());
+  EXPECT_GT(seen.back().gx, x + (s32)m1kit::kZoneAQuicksandW - 1) << "he walked over it all";
+  EXPECT_EQ(gScriptCalls, (std::vector<ScriptCall>{{m1kit::kZoneAQuicksandScript, -1}}));
+  ASSERT_EQ(atCall.size(), 1u);
+  EXPECT_EQ(atCall[0].gx, x + 1) << "the centre";
+  EXPECT_EQ(atCall[0].gz, z);
 }
 
 }  // namespace m1_field_event_run_test
