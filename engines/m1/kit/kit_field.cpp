@@ -227,9 +227,7 @@ Bytes RailZoneTiles() {
   romfix::RailTileGrid line0{5, 8, {}};
   line0.tiles.assign(5 * 8, 0);
   line0.tiles[kRailBlockedStep * 5 + 2] = 0x10000;  // the collision flag
-  // The slide-down's sign board, walled in across the line.
-  line0.tiles[kRailSignBoardStep * 5 + 2] = 160;
-  line0.tiles[kRailSignBoardStep * 5 + 1] = line0.tiles[kRailSignBoardStep * 5 + 3] = 0x10000;
+  line0.tiles[kRailSignBoardStep * 5 + 4] = 160;  // the slide-down's sign board
   romfix::RailTileGrid line1{5, 8, {}};
   line1.tiles.assign(5 * 8, 0);
   for (uint32_t step = kRailSpinFirst; step <= kRailSpinLast; step++) line1.tiles[step * 5 + 2] = 165;

@@ -659,8 +659,7 @@ constexpr uint16_t kZoneREvents = 3, kRailTriggerScript = 302, kRailTriggerWork 
 // Its warps, both to zone B's door: 0 a step-on warp beside line 0 at step
 // kRailStepOnWarpStep, sides kRailStepOnWarpSide and the next; 1 a wall
 // warp (kind 1, arrival right) across line 0's dead end at step 0. Line
-// 0's step kRailSignBoardStep is a sign board (class 160) walled in on
-// both sides.
+// 0's step kRailSignBoardStep is a sign board (class 160) at its edge, side 2.
 constexpr int16_t kRailStepOnWarpStep = 2, kRailStepOnWarpSide = 1;
 constexpr uint32_t kRailSignBoardStep = 1;
 // The town map's alias table: zone kKitAliasedZone in both rows, aliased

@@ -64,6 +64,18 @@ extern "C" GameEvent *__wrap__ZN3kmv22EventScriptCall_CreateEPNS_4GSYSEjPNS_8Fld
 }
 
 namespace m1_field_event_run_test {
+// The directions the rail checks asked the player to slide down in.
+std::vector<u32> gSlideDowns;
+}  // namespace m1_field_event_run_test
+
+extern "C" GameEvent *__real__ZN3kmv30EventRailSlipdown_CreatePlayerEPNS_4GSYSEPNS_5FieldEj(GSYS *, Field *, u32);
+extern "C" GameEvent *__wrap__ZN3kmv30EventRailSlipdown_CreatePlayerEPNS_4GSYSEPNS_5FieldEj(GSYS *gsys, Field *field,
+                                                                                              u32 dir) {
+  m1_field_event_run_test::gSlideDowns.push_back(dir);
+  return __real__ZN3kmv30EventRailSlipdown_CreatePlayerEPNS_4GSYSEPNS_5FieldEj(gsys, field, dir);
+}
+
+namespace m1_field_event_run_test {
 
 class EventRun : public m1test::FieldRunTest {
  protected:
@@ -698,6 +710,89 @@ TEST_F(EventRun, TheQuicksandsTriggerFiresOnItsCentreAndNoOtherTriggerThere) {
   ASSERT_EQ(atCall.size(), 1u);
   EXPECT_EQ(atCall[0].gx, x + 1) << "the centre";
   EXPECT_EQ(atCall[0].gz, z);
+}
+
+}  // namespace m1_field_event_run_test
+
+namespace m1_field_event_run_test {
+
+// The kit's save moved onto zone R's line 0 at `progress`, facing right.
+std::vector<romfix::Bytes> SavedOnRail(u16 progress) {
+  std::vector<romfix::Bytes> save = m1test::SavedGame();
+  romfix::Bytes &player = save[28];
+  const u32 mirror = m1test::kSavedPlayerMirror;
+  m1test::SavePut16(player, mirror, (u16)m1kit::kZoneR);
+  const RailLocation start = {0, RAIL_AT_LINE, (u8)RDIR_RIGHT, 0, progress};
+  std::memcpy(&player[mirror + 16], &start, sizeof start);
+  player[mirror + 26] = 1;  // on a rail
+  return save;
+}
+
+// Pushing down on the rail's sign board at the line's edge asks for the
+// player's slide down; pushing up to the other edge, or down to the edge
+// off the board, does not.
+TEST_F(EventRun, PushingDownOnTheRailsSignBoardSlidesThePlayerDown) {
+  // The directions asked for, holding `key` from line 0's step `progress`.
+  const auto slideDowns = [&](u16 progress, u32 key) {
+    gSlideDowns.clear();
+    RunOnPlayer(SavedOnRail(progress), [&](int) { return key; }, 40, [](Field *) {});
+    RestoreMachine();
+    return gSlideDowns;
+  };
+  const std::vector<u32> onTheBoard = slideDowns(m1kit::kRailSignBoardStep, PAD_KEY_DOWN);
+  ASSERT_FALSE(onTheBoard.empty()) << "down onto the board";
+  for (u32 dir : onTheBoard) EXPECT_EQ(dir, 1u) << "down";
+  EXPECT_TRUE(slideDowns(m1kit::kRailSignBoardStep, PAD_KEY_UP).empty()) << "up to the other edge";
+  EXPECT_TRUE(slideDowns(m1kit::kRailSignBoardStep + 2, PAD_KEY_DOWN).empty()) << "down, a step past the warp";
+}
+
+// Zone R's rail warps, both to B's door: a step beside line 0 onto the
+// step-on warp takes it at once; the wall warp at the line's dead end is
+// stood on first and taken by pushing on; stepping the other way off the
+// line takes neither.
+TEST_F(EventRun, RailWarpsAreTakenOnTheStepOrByPushingAtTheDeadEnd) {
+  struct Case {
+    const char *what;
+    u32 key;
+    bool taken;
+    u16 lastProgress;
+    s16 lastSide;  // where he stood on the rail last
+    bool letGo = false;  // the key let go once he is on the line's end
+  };
+  const Case cases[] = {
+      {"down beside the line", PAD_KEY_DOWN, true, m1kit::kRailStepOnWarpStep, m1kit::kRailStepOnWarpSide},
+      {"up beside the line", PAD_KEY_UP, false, m1kit::kRailStepOnWarpStep, -2},
+      {"left to the dead end", PAD_KEY_LEFT, true, 0, 0},
+      {"left to the dead end, there let go", PAD_KEY_LEFT, false, 0, 0, true},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<Place> seen;
+    RailLocation last{};
+    int framesAtLast = 0;
+    const auto keys = [&](int) { return c.letGo && !seen.empty() && last.progress == 0 ? 0u : c.key; };
+    RunOnPlayer(SavedOnRail(m1kit::kRailStepOnWarpStep), keys, 90, [&](Field *field) {
+      FldActor *a = FieldPlayer_GetActor(Field_GetPlayer(field));
+      seen.push_back({Field_GetPlayerStateZoneID(field), GetGPosX(a), GetGPosZ(a), 0});
+      if (seen.back().zone != m1kit::kZoneR) return;
+      RailLocation at{};
+      GetActorRailPos(a, &at);
+      framesAtLast = at.progress == last.progress && at.side == last.side ? framesAtLast + 1 : 1;
+      last = at;
+    });
+    EXPECT_EQ(last.progress, c.lastProgress);
+    EXPECT_EQ(last.side, c.lastSide);
+    const std::optional<size_t> inB = FirstIn(seen, m1kit::kZoneB);
+    ASSERT_EQ(inB.has_value(), c.taken);
+    if (inB) {
+      EXPECT_EQ(seen[*inB].gx, m1kit::kZoneBDoorX);
+      EXPECT_EQ(seen[*inB].gz, m1kit::kZoneBDoorZ);
+    }
+    if (c.key == PAD_KEY_LEFT) {
+      EXPECT_GT(framesAtLast, 1) << "he stood at the dead end";
+    }
+    RestoreMachine();
+  }
 }
 
 }  // namespace m1_field_event_run_test
