@@ -3,6 +3,8 @@
 // field closed and reopened once), and the verdict shows the menu again or
 // closes it; the save button runs the save report.
 #include <algorithm>
+#include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <vector>
@@ -10,6 +12,7 @@
 #include "m1_field_run.h"
 #include "m1_saved_game.h"
 #include "m1_test.h"
+#include "card/card_backup.h"
 #include "m1/field_menu.h"
 #include "m1/field_proc_link.h"
 #include "m1/field_save.h"
@@ -20,9 +23,19 @@
 
 using namespace QZ_NS;
 
+namespace m1_print_stream_test {
+extern std::vector<u32> g_sounds;
+}  // namespace m1_print_stream_test
+
 namespace m1_field_menu_run_test {
 
 constexpr u32 kClosed = 0xFFFF;
+
+EventSaveWork *SaveWork(GSYS *gsys) {
+  for (GameEvent *e = gsys ? GSYS_GetNowEvent(gsys) : nullptr; e; e = GameEvent_GetReturnEvent(e))
+    if (e->callback == EventSave_Callback) return (EventSaveWork *)GameEvent_GetData(e);
+  return nullptr;
+}
 
 bool InChain(GSYS *gsys, GameEventFunc f) {
   for (GameEvent *e = GSYS_GetNowEvent(gsys); e; e = GameEvent_GetReturnEvent(e))
@@ -43,9 +56,23 @@ void Note(std::vector<T> &v, T x) {
 }
 int Count(const std::vector<int> &v, int x) { return (int)std::count(v.begin(), v.end(), x); }
 
+bool gRefuseWrites = false;
+FILE *RefusingOpen(const char *path, const char *mode) {
+  if (gRefuseWrites && std::strchr(mode, '+')) return nullptr;
+  return std::fopen(path, mode);
+}
+
 class MenuRun : public m1test::FieldRunTest {
  protected:
+  void SetUp() override {
+    FieldRunTest::SetUp();
+    gRefuseWrites = false;
+    savedOpen_ = CARDi_PortOpenSave;
+    CARDi_PortOpenSave = RefusingOpen;
+  }
   void TearDown() override {
+    CARDi_PortOpenSave = savedOpen_;
+    gRefuseWrites = false;
     PortFieldMenu_button = 0;
     PortFieldApp_answers[FIELD_APP_BAG] = 1;
     FieldRunTest::TearDown();
@@ -82,6 +109,17 @@ class MenuRun : public m1test::FieldRunTest {
     // The first A chooses the button; once the field has come back the menu takes `after`.
     return s.fields.size() == 1 ? (u32)KEY_A : after;
   }
+  // X, A on the save button, then A for the report's yes and its messages.
+  static u32 PressSave(int n, const Seen &seen) {
+    if (n == 2) return KEY_X;
+    if (n % 2 || seen.menu.empty() || seen.menu.back() != 1 || seen.lower.empty()) return 0u;
+    return seen.lower.back() == 1 || seen.saved ? (u32)KEY_A : 0u;
+  }
+  static romfix::Bytes Card() {
+    std::ifstream f("save.bin", std::ios::binary);
+    return romfix::Bytes((std::istreambuf_iterator<char>(f)), {});
+  }
+  FILE *(*savedOpen_)(const char *, const char *) = nullptr;
 };
 
 // The bag's button: the field closes once for the bag and comes back, the
@@ -118,20 +156,13 @@ TEST_F(MenuRun, ABagThatClosesTheMenuEndsIt) {
 // writes both copies and the menu ends with the lower screen on the field.
 TEST_F(MenuRun, TheSaveButtonWritesTheGameAndEndsTheMenu) {
   PortFieldMenu_button = 4;
-  const Seen s = Run(
-      [](int n, const Seen &seen) -> u32 {
-        if (n == 2) return KEY_X;
-        if (n % 2 || seen.menu.empty() || seen.menu.back() != 1 || seen.lower.empty()) return 0u;
-        return seen.lower.back() == 1 || seen.saved ? (u32)KEY_A : 0u;
-      },
-      700);
+  const Seen s = Run(PressSave, 700);
   ASSERT_TRUE(s.saved);
   EXPECT_EQ(Count(s.fields, 0), 0) << "the field stays up";
   EXPECT_EQ(s.menu.back(), 0);
   EXPECT_NE(std::find(s.lower.begin(), s.lower.end(), 7u), s.lower.end()) << "the report panel";
   EXPECT_EQ(s.lower.back(), s.lower.front());
-  std::ifstream f("save.bin", std::ios::binary);
-  const romfix::Bytes card((std::istreambuf_iterator<char>(f)), {});
+  const romfix::Bytes card = Card();
   const size_t used = romfix::SaveUsed(m1test::GameSaveSizes());
   for (u32 at : {m1kit::kGameSaveCopy1, m1kit::kGameSaveCopy2}) {
     ASSERT_GE(card.size(), at + used);
@@ -140,6 +171,32 @@ TEST_F(MenuRun, TheSaveButtonWritesTheGameAndEndsTheMenu) {
               "")
         << "copy at " << at;
   }
+}
+
+// A card that refuses the save's writes: the report tells of the failure
+// (message 7, no jingle), the card keeps the game it held, and the menu
+// still ends with the field's lower screen.
+TEST_F(MenuRun, ARefusedSaveShowsTheFailureAndEndsTheMenu) {
+  PortFieldMenu_button = 4;
+  m1test::WriteSavedGame(m1test::SavedGame());
+  const romfix::Bytes before = Card();
+  m1_print_stream_test::g_sounds.clear();
+  bool failed = false;
+  const Seen s = Run(
+      [&](int n, const Seen &seen) {
+        gRefuseWrites = seen.saved;
+        if (EventSaveWork *w = SaveWork(PortTest_EntryGameSystem))
+          failed |= w->report && w->report->shownMessage == REPORT_MSG_FAILED;
+        return PressSave(n, seen);
+      },
+      700);
+  ASSERT_TRUE(s.saved);
+  EXPECT_TRUE(failed) << "message 7";
+  const auto &sounds = m1_print_stream_test::g_sounds;
+  EXPECT_EQ(std::find(sounds.begin(), sounds.end(), (u32)SE_REPORT_SAVED), sounds.end());
+  EXPECT_EQ(s.menu.back(), 0);
+  EXPECT_EQ(s.lower.back(), s.lower.front());
+  EXPECT_TRUE(Card() == before);
 }
 
 }  // namespace m1_field_menu_run_test

@@ -20,6 +20,7 @@
 #include "m1/key.h"
 #include "m1/record.h"
 #include "m1/save_control.h"
+#include "m1/save_data.h"
 
 using namespace QZ_NS;
 
@@ -87,7 +88,8 @@ class SaveRun : public m1test::FieldRunTest {
   // Continues the kit's game, walks `walk` frames with `dir` held, then
   // starts the report over the field and answers it with `answer` (A for
   // yes, B for no) and A for every message, pressed on alternate frames.
-  static Seen Run(u32 dir, int walk, u32 answer) {
+  // From state `refuseAt` on, the card refuses every write.
+  static Seen Run(u32 dir, int walk, u32 answer, s32 refuseAt = -1) {
     Seen s;
     u32 result = 0xFF;
     int begun = -1;
@@ -107,6 +109,7 @@ class SaveRun : public m1test::FieldRunTest {
           GSYS *gsys = Field_GetGameSystem(field);
           if (EventSaveWork *w = SaveWork(gsys)) {
             Note(s.states, w->state);
+            if (refuseAt >= 0 && w->state >= refuseAt) gRefuseWrites = true;
             if (w->report) Note(s.messages, w->report->shownMessage);
           } else if (begun >= 0 && !s.ended) {
             s.ended = true;
@@ -169,40 +172,26 @@ TEST_F(SaveRun, NoWritesNothingAndReturnsToTheMenu) {
   EXPECT_TRUE(Card() == before);
 }
 
-// A card that refuses the write brings up the save-error screen, which
-// holds until the reset: the report never plays the jingle nor reports.
-TEST_F(SaveRun, ARefusedWriteEndsInTheSaveErrorScreenWithoutTheJingle) {
-  m1test::ResetCaught reset;
-  ContinueTheSave(m1test::SavedGame());
-  u32 result = 0xFF;
-  std::vector<s32> states;
-  bool begun = false, resetSeen = false;
-  for (int tick = 0; tick < 2400 && !resetSeen; tick++) {
-    GSYS *gsys = PortTest_EntryGameSystem;
-    Field *field = gsys ? (Field *)GSYS_GetField(gsys) : nullptr;
-    if (!begun && field && Field_CheckMapLoadFinished(field) && !GSYS_GetNowEvent(gsys) && tick > 300) {
-      GSYS_SetNowEvent(gsys, EventSave_Create(gsys, field, Field_GetHeapID(field), Field_GetMsgBGSys(field), &result));
-      begun = true;
-    }
-    const EventSaveWork *w = gsys ? SaveWork(gsys) : nullptr;
-    if (w) Note(states, w->state);
-    if (w && w->state == 8 && !gRefuseWrites) {
-      gRefuseWrites = true;
-      PORT_KeysLoad(kResetKeys);
-    }
-    // Once the reset keys are loaded they are the only keys.
-    if (!gRefuseWrites) PressKeys(w && w->state == 4 && tick % 2 ? (u32)KEY_A : 0u);
-    try {
-      QJLAppMainLoopPass();
-    } catch (const m1test::Terminated &) {
-      resetSeen = true;
-    }
-  }
-  ASSERT_TRUE(resetSeen);
-  EXPECT_TRUE(Has(states, 8)) << "the write began";
-  EXPECT_FALSE(Has(states, 10));
-  EXPECT_EQ(result, 0xFFu) << "never reported";
+// A card that refuses the write: the bar and the pose stop, message 7 waits
+// for A, there is no jingle, nothing of the card changes, and the report
+// still answers 1. The card's save-error screen is back for later writes.
+TEST_F(SaveRun, ARefusedWriteShowsTheFailureMessageWithoutTheJingle) {
+  m1test::WriteSavedGame(m1test::SavedGame());
+  const romfix::Bytes before = Card();
+  const Seen s = Run(0, 0, KEY_A, /*refuseAt=*/8);
+  ASSERT_TRUE(s.ended) << "states seen: " << s.states.size();
+  EXPECT_EQ(s.result, 1u);
+  EXPECT_TRUE(Has(s.states, 9) && Has(s.states, 13) && Has(s.states, 15)) << "failed, then waited for a key";
+  EXPECT_FALSE(Has(s.states, 10) || Has(s.states, 16));
+  EXPECT_TRUE(std::find(s.messages.begin(), s.messages.end(), (u32)REPORT_MSG_FAILED) != s.messages.end());
   EXPECT_FALSE(Played(SE_REPORT_SAVED));
+  EXPECT_EQ(s.lower.back(), s.lower.front()) << "the field's own lower screen";
+  EXPECT_TRUE(Card() == before);
+  // Another caller's failed write still ends in the save-error screen.
+  m1test::ResetCaught reset;
+  PORT_KeysLoad(kResetKeys);
+  static const u8 word[4] = {1, 2, 3, 4};
+  EXPECT_THROW(BackupSystem_WriteWait(0, word, sizeof word), m1test::Terminated);
   EXPECT_EQ(m1test::ResetCaught::Seen(), "0 QJL_HIDDoSoftReset");
 }
 

@@ -96,6 +96,9 @@ BOOL BackupSystem_Read(u32 offset, void *destination, u32 length);
 BOOL BackupSystem_WriteWait(u32 offset, const void *data, u32 length);
 s32 BackupSystem_WriteStart(u32 offset, const void *data, u32 length);
 BOOL BackupSystem_FinishWrite(s32 lockId, BOOL *ok);
+// A caller that shows its own message for a failed write holds the
+// write-error screen back for the time of its save.
+void BackupSystem_HoldWriteError(BOOL hold);
 
 SaveTable *SaveData_InitTable(HeapID heap, const SaveBlockDef *defs, u32 count, u32 area, u32 footerSize,
                               u32 blockFooterSize, u32 crcTableSize);

@@ -397,13 +397,20 @@ s32 EventSave_Update(EventSaveWork *w) {
       Rep(w)->waitIcon = WaitIcon_Create(QJL_VBlankGetTCBMgr(), Rep(w)->window, BLANK, ICON_WAIT, w->heapId);
       FieldSubscreen_Report_StartBar(Lower(w));
       Report_StartSaveIcon(w);
+      // The report tells of a failed write itself (message 7), so the card's
+      // save-error screen is held back for this save.
+      BackupSystem_HoldWriteError(TRUE);
       GameData_StartSave(gd);
       state = 9;
       break;
     case 9:
       switch (GameData_UpdateSave(gd)) {
-        case SAVE_STEP_DONE: state = 10; break;
+        case SAVE_STEP_DONE:
+          BackupSystem_HoldWriteError(FALSE);
+          state = 10;
+          break;
         case SAVE_STEP_FAILED:
+          BackupSystem_HoldWriteError(FALSE);
           // The card refused the write: say so, and no jingle.
           FieldSubscreen_Report_StopBar(Lower(w));
           Report_EndSaveIcon(w);

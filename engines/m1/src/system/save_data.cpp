@@ -45,16 +45,24 @@ void mainBackupSystemInit(HeapID heap, SaveErrorCallback readError, SaveErrorCal
   svsys->deviceFound = identifyGameCardBackup() ? 1 : 0;
 }
 
+// While held, a failed write comes back as a failed step to a caller that
+// tells the player itself, instead of the save-error screen.
+QZ_MACHBSS static u8 sWriteErrorHeld;
+
+void BackupSystem_HoldWriteError(BOOL hold) { sWriteErrorHeld = hold ? 1 : 0; }
+
+static SaveErrorCallback WriteError(void) { return sWriteErrorHeld ? nullptr : Sys()->writeError; }
+
 BOOL BackupSystem_Read(u32 offset, void *destination, u32 length) {
   return readFlashWaitSuccess(offset, destination, length, Sys()->readError);
 }
 BOOL BackupSystem_WriteWait(u32 offset, const void *data, u32 length) {
-  return writeFlashWaitSuccess(offset, data, length, Sys()->writeError);
+  return writeFlashWaitSuccess(offset, data, length, WriteError());
 }
 s32 BackupSystem_WriteStart(u32 offset, const void *data, u32 length) {
-  return startWriteFlash(offset, data, length, Sys()->writeError);
+  return startWriteFlash(offset, data, length, WriteError());
 }
-BOOL BackupSystem_FinishWrite(s32 lockId, BOOL *ok) { return finishBackupGetResult(lockId, ok, Sys()->writeError); }
+BOOL BackupSystem_FinishWrite(s32 lockId, BOOL *ok) { return finishBackupGetResult(lockId, ok, WriteError()); }
 
 // ---------------------------------------------------------------- the layout
 
