@@ -244,10 +244,10 @@ void FieldActorMove_SetHideEffect(FldActor *, FieldTerrainEffectTCB *) {}
 void FieldActorG3DSystem_Delete(FldActSys *) {}
 // Stands in for FieldActorG3DSystem_Create: no 3D-object system bound.
 void FieldActorG3DSystem_Create(FldActSys *, FieldG3DObjSystem *) {}
-// Stands in for engine M1's pilot adapter: no map.
-QZ_MACHDATA ::ZuraRizorAdapter kZuraRizorGen5 = {"gen5", nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-                                                nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-                                                nullptr, nullptr, nullptr};
+// Stands in for Field_GetGimmickWorkBlock: no zone gimmick keeps a work block.
+void *Field_GetGimmickWorkBlock(Field *, s32) { return nullptr; }
+// Stands in for GymKeslaeka_ApplySwitch: the gym's switch table is not built; no line changes.
+void GymKeslaeka_ApplySwitch(Field *, u32, u32) {}
 
 // Stands in for the weather overlays' descriptors: their headers from the
 // ROM image, their eight functions none, so every stage is done at once.
