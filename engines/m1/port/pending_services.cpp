@@ -99,10 +99,16 @@ GameEvent *EventTessariWarpIn_Create(GSYS *gsys, u16, const VEC_Vec *, u32) {
 }
 // Stands in for Intrude_IsSessionEndPending: no cross-game session to end.
 BOOL Intrude_IsSessionEndPending(GameCommSys *) { return FALSE; }
-// Stands in for PortStory_Fill: no story record (left invalid).
-void PortStory_Fill(::ZuraRizorStoryData *, int) {}
-// Stands in for PortStory_Cheat: no cheats carried out; requests stay pending.
-void PortStory_Cheat(GSYS *) {}
+// Stands in for addVskToParty: the creature joins the party with chance's
+// ids and personality; the creature index is not told.
+BOOL addVskToParty(GameData *gd, const VskPartyRequest *request) {
+  auto *party = (VoskParty *)GameData_GetParty(gd);
+  PartyVsk *c = VoskParty_NewVsk(request->species, request->level, VSK_TID_RANDOM, VSK_IVS_RANDOM, VSK_PID_RANDOM,
+                                 request->heap);
+  const BOOL added = VoskParty_AddVsk(party, c);
+  QJL_HeapFree(c);
+  return added;
+}
 
 // ---------------------------------------------------------------- the 2D and 3D library, save core and net layer
 
