@@ -47,6 +47,7 @@ using romfix::MapHeightTile;
 void Put32(Bytes &b, uint32_t v) {
   for (int i = 0; i < 4; i++) b.push_back((uint8_t)(v >> (8 * i)));
 }
+void Put16(Bytes &b, uint16_t v) { b.insert(b.end(), {(uint8_t)v, (uint8_t)(v >> 8)}); }
 
 std::vector<MapHeightTile> Level(uint32_t attr) { return std::vector<MapHeightTile>(32 * 32, {1, 0, attr}); }
 
@@ -252,7 +253,34 @@ Bytes HybridRailTiles() {
   return romfix::RailTileFile({line});
 }
 
+// The pilot's gimmick tables: cannon 0 at (12, 20) shooting right from
+// (10, 20) to (15, 20), the others and its other slots empty; the Veiska
+// gym's hand-offs want switch i % 3 on; the coaster's nine spots down a
+// column, each car's two paths serving its own spots.
+static void PilotTables(std::vector<Table> &t) {
+  Bytes spots, shots, pre, coaster;
+  for (uint32_t i = 0; i < 10; i++)
+    for (uint16_t v : {(uint16_t)(12 + 4 * i), (uint16_t)0, (uint16_t)20}) Put16(spots, v);
+  for (uint32_t i = 0; i < 10; i++)
+    for (uint32_t j = 0; j < 4; j++) {
+      const bool live = i == 0 && j == 3;
+      Put32(shots, live ? 0u : 0xFFFFFFFFu);
+      Put32(shots, live ? kPilotCannonTarget[0] : 0);
+      Put32(shots, 0);
+      Put32(shots, live ? kPilotCannonTarget[1] : 0);
+      Put32(shots, 0);
+    }
+  for (uint32_t i = 0; i < 8; i++) Put16(pre, (uint16_t)(i % 3)), Put16(pre, 1);
+  for (uint32_t i = 0; i < 9; i++) Put16(coaster, 2), Put16(coaster, (uint16_t)(4 + i));
+  t.push_back({"special_places_kCannonSpots", "u8", spots});
+  t.push_back({"special_places_kCannonShots", "u8", shots});
+  t.push_back({"special_places_kVeiskaPre", "u8", pre});
+  t.push_back({"special_places_kCoasterSpots", "u8", coaster});
+  t.push_back({"special_places_kCoasterStations", "u8", Bytes{0, 1, 8, 1, 2, 3, 3, 2, 4, 5, 5, 4, 6, 7, 7, 6}});
+}
+
 static void RailTables(std::vector<Table> &t) {
+  PilotTables(t);
   t.push_back({"fieldmap_sResolvedCtrlTypes", "u8", Bytes{0, 1, 2}});
   // Sub-units a frame by speed: 16, 8, 4 and 2 frames a step, then a whole step.
   t.push_back({"field_rail_sPendingSteps", "u8", Bytes{1, 2, 4, 8, 16, 16, 16, 16, 16, 16, 16, 16}});

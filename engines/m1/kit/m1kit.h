@@ -570,6 +570,8 @@ Bytes RailZoneTiles();
 // over the wall, its step 7 a switch tile again.
 constexpr uint32_t kZoneH = 22, kHybridRailId = 4;
 constexpr uint32_t kHybridSwitch[2] = {14, 12};
+// The pilot's cannon 0 shoots right from (10, 20) to this tile.
+constexpr uint32_t kPilotCannonTarget[2] = {15, 20};
 constexpr int32_t kHybridRailA[3] = {216 << 12, 0, 200 << 12};
 Bytes HybridRailFile();
 Bytes HybridRailTiles();

@@ -99,10 +99,16 @@ GameEvent *EventTessariWarpIn_Create(GSYS *gsys, u16, const VEC_Vec *, u32) {
 }
 // Stands in for Intrude_IsSessionEndPending: no cross-game session to end.
 BOOL Intrude_IsSessionEndPending(GameCommSys *) { return FALSE; }
-// Stands in for PortStory_Fill: no story record (left invalid).
-void PortStory_Fill(::ZuraRizorStoryData *, int) {}
-// Stands in for PortStory_Cheat: no cheats carried out; requests stay pending.
-void PortStory_Cheat(GSYS *) {}
+// Stands in for addVskToParty: the creature joins the party with chance's
+// ids and personality; the creature index is not told.
+BOOL addVskToParty(GameData *gd, const VskPartyRequest *request) {
+  auto *party = (VoskParty *)GameData_GetParty(gd);
+  PartyVsk *c = VoskParty_NewVsk(request->species, request->level, VSK_TID_RANDOM, VSK_IVS_RANDOM, VSK_PID_RANDOM,
+                                 request->heap);
+  const BOOL added = VoskParty_AddVsk(party, c);
+  QJL_HeapFree(c);
+  return added;
+}
 
 // ---------------------------------------------------------------- the 2D and 3D library, save core and net layer
 
@@ -244,10 +250,10 @@ void FieldActorMove_SetHideEffect(FldActor *, FieldTerrainEffectTCB *) {}
 void FieldActorG3DSystem_Delete(FldActSys *) {}
 // Stands in for FieldActorG3DSystem_Create: no 3D-object system bound.
 void FieldActorG3DSystem_Create(FldActSys *, FieldG3DObjSystem *) {}
-// Stands in for engine M1's pilot adapter: no map.
-QZ_MACHDATA ::ZuraRizorAdapter kZuraRizorGen5 = {"gen5", nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-                                                nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-                                                nullptr, nullptr, nullptr};
+// Stands in for Field_GetGimmickWorkBlock: no zone gimmick keeps a work block.
+void *Field_GetGimmickWorkBlock(Field *, s32) { return nullptr; }
+// Stands in for GymKeslaeka_ApplySwitch: the gym's switch table is not built; no line changes.
+void GymKeslaeka_ApplySwitch(Field *, u32, u32) {}
 
 // Stands in for the weather overlays' descriptors: their headers from the
 // ROM image, their eight functions none, so every stage is done at once.

@@ -19,6 +19,8 @@ RailUnit *FldAct_GetRailUnit(FldActor *actor);
 u32 FldAct_RailHitCheck(FldActor *actor, u32 dir, u32 *outTile);
 // The location one step ahead in the facing; false when there is none.
 BOOL RailActor_GetFrontLocation(FldActor *actor, RailLocation *out);
+// The unit's step vector turned toward grid direction dir (0-3), normalised.
+void RailUnit_GetTurnedStepVector(RailUnit *unit, u32 dir, VEC_Vec *out);
 // The hit bits of a step that way, the map's attributes left out.
 u32 RailActor_GetHitBitsDirNoAttr(FldActor *actor, u32 dir);
 // The unit asked for one step in a grid direction over a number of frames.

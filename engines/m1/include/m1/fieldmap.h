@@ -173,6 +173,10 @@ void Field_SetPlayerHidden(Field *field, BOOL hidden);
 BOOL Field_ToggleCycling(Field *field);
 // 1 when the saved zone gimmick is this one.
 BOOL Field_CheckGimmickID(Field *field, u32 gimmick);
+// The zone gimmick's work block when the field's block has this id, else null.
+void *Field_GetGimmickWorkBlock(Field *field, s32 id);
+// The Keslaeka gym's switch `sw` (0-2) set to `state`: its rail lines on and off.
+void GymKeslaeka_ApplySwitch(Field *field, u32 sw, u32 state);
 FieldSkillMapEff *Field_GetSkillMapEff(Field *field);
 FieldExpObj *Field_GetExpObjSystem(Field *field);
 FieldSubscreen *Field_GetSubscreen(Field *field);

@@ -97,6 +97,16 @@ void PortStory_Fill(::ZuraRizorStoryData *record, int withLists);
 void PortStory_Cheat(GSYS *gsys);
 // The game system the story hook last saw.
 extern GSYS *sPortStoryGsys;
+// A creature asked for by a script: its heap, species, form, level, held
+// item, the three personality choices (ability, sex, rarity) and ball.
+struct VskPartyRequest {
+  HeapID heap;
+  u16 species, form, level, item;
+  u8 abilityMode, sexMode, rareMode;
+  u16 ball;
+};
+// 0 when the party is full; else the creature joins it and the index, 1.
+BOOL addVskToParty(GameData *gd, const VskPartyRequest *request);
 // The field menu's type in a zone: 0, 2 and 3 are menus that may save.
 u32 Field_GetMenuType(GameData *gd, EventWork *work, u32 zone);
 // Field events the transition probe knows by identity.

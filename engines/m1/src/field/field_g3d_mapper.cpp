@@ -17,6 +17,7 @@
 #include "m1/map_tile.h"
 #include "m1/game_system.h"
 #include "m1/map_matrix.h"
+#include "m1/pilot_map.h"
 #include "os/os_tick.h"
 
 namespace QZ_NS {
@@ -249,6 +250,7 @@ void FieldG3DMapper_CreateMap(FieldG3DMapper *m, const FieldMapSetup *setup, con
 void FieldG3DMapper_ReleaseGroundAnimeSlot(FieldChunkHandle *handle) { FieldChunkContext_FreeAnimator(&handle->context); }
 
 void FieldG3DMapper_FreeMap(FieldG3DMapper *m) {
+  PortMap_RomForget(m);
   for (u32 i = 0; m->handles && i < m->chunkCount; i++) {
     FieldChunkHandle &h = m->handles[i];
     // The prop system's holders point into the chunk: they go first.

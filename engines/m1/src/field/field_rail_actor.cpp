@@ -224,6 +224,14 @@ void FldAct_GetRailDirVector(FldActor *a, u32 dir, s16 *out) {
   out[0] = out[1] = out[2] = 0;
   RailUnit *u = FldAct_GetRailUnit(a);
   if (!u || !u->line || dir > 3) return;
+  VEC_Vec n;
+  RailUnit_GetTurnedStepVector(u, dir, &n);
+  out[0] = (s16)n.x, out[1] = (s16)n.y, out[2] = (s16)n.z;
+}
+
+void RailUnit_GetTurnedStepVector(RailUnit *u, u32 dir, VEC_Vec *out) {
+  *out = VEC_Vec{0, 0, 0};
+  if (!u || !u->line || dir > 3) return;
   VEC_Fx16 s;
   RailUnit_GetStepVector(u, &s);
   const u32 slot = (u->line->key & 7) * 4 + dir;
@@ -231,10 +239,9 @@ void FldAct_GetRailDirVector(FldActor *a, u32 dir, s16 *out) {
   VEC_Vec v = {s.x, (FX_CosIdx(angle) * s.y + 2048) >> 12, s.z};
   MTX_Mtx33 m;
   MTX_RotY33_(&m, FX_SinIdx(angle), FX_CosIdx(angle));
-  VEC_Vec turned, n;
+  VEC_Vec turned;
   MTX_MultVec33(&v, &m, &turned);
-  VEC_Normalize(&turned, &n);
-  out[0] = (s16)n.x, out[1] = (s16)n.y, out[2] = (s16)n.z;
+  VEC_Normalize(&turned, out);
 }
 
 void RailActor_SetMoveRequest(FldActor *a, u32 dir, u32 frames) {
