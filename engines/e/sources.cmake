@@ -60,6 +60,8 @@ set(E_SOURCES
   src/field/map_object.cpp
   src/field/field_effect_manager.cpp
   src/field/field_reflections.cpp
+  src/field/field_footprints.cpp
+  src/field/simple_3d.cpp
   src/field/map_object_billboards.cpp
   src/field/map_object_gfx.cpp
   src/field/map_object_renderers.cpp

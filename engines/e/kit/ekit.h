@@ -155,6 +155,9 @@ constexpr const char *kDrawTablePaths[2] = {"data/field/prop_draw.bin", "data/fi
 constexpr uint32_t kParam16x16x4Prop = (3u << 26) | (1u << 20) | (1u << 23);
 constexpr int32_t kGrassX = 20, kLedgeX = 22, kWaterX = 26, kWallX = 25, kWallZ = 8, kFeatureRowZ = 9;
 constexpr uint16_t kWallWord = 0x8000, kGrassWord = 2 | 3 << 8, kLedgeWord = 56, kWaterWord = 21;
+// Two sand tiles on the feature row east of the player's start.
+constexpr int32_t kSandX = 10, kSandTiles = 2;
+constexpr uint16_t kSandWord = 33;
 // Map A's first warp stands on a door (behaviour 105, a wall); B's warp
 // tile is a warp entrance southward (101).
 constexpr int32_t kDoorX = 7, kDoorZ = 10;
@@ -189,6 +192,7 @@ inline std::vector<uint16_t> KitMapABlockAttributes() {
   a[kSlideZ * 32 + kSlideWallX + 1] = kSlideWestWord;
   a[kSlideZ * 32 + kSlideWallX - 1] = kWallWord;
   a[kFeatureRowZ * 32 + kGrassX] = kGrassWord;
+  for (int32_t i = 0; i < kSandTiles; i++) a[kFeatureRowZ * 32 + kSandX + i] = kSandWord;
   a[kFeatureRowZ * 32 + kLedgeX] = kLedgeWord;
   a[kFeatureRowZ * 32 + kWaterX] = kWaterWord;
   a[kWallZ * 32 + kWallX] = kWallWord;
@@ -578,8 +582,22 @@ constexpr uint32_t kObjectModelArchive = 81, kObjectBillboardModel = 0, kObjectT
 // The field effect graphics: member 0 a billboard model, member 1 its
 // frames' texture file, member 2 their animation (the billboard archive's).
 // Members 35 and 105 the reflections' models (the same billboard model).
+// Members 40-59 the footprints (set B's ten, then set A's), 86 the surf
+// mount: prop-style models with a shape and no texture. The fruit tree's
+// puff: model 128, animation 149, frames' texture 26 (the billboard's).
 constexpr uint32_t kFieldEffectArchive = 103, kFieldEffectModel = 0, kFieldEffectTexture = 1, kFieldEffectAnim = 2,
-                   kFieldEffectReflectionModel = 35, kFieldEffectLargeReflectionModel = 105, kFieldEffectMembers = 106;
+                   kFieldEffectReflectionModel = 35, kFieldEffectLargeReflectionModel = 105, kFieldEffectMembers = 150;
+constexpr uint32_t kFootprintMembers = 40, kSurfMountMember = 86, kPuffModelMember = 128, kPuffAnimMember = 149,
+                   kPuffTextureMember = 26;
+// The print of a step by previous facing and facing: straight steps the
+// facing's, turns 4-9.
+constexpr uint32_t KitTurnPrint(uint32_t previous, uint32_t facing) {
+  return previous == facing ? facing : 4 + (previous * 3 + facing) % 6;
+}
+constexpr int32_t kSurfSpriteOffset[3] = {0, 0x5000, 0x4000};
+// The puff plays frames 0-8 and holds; its five passes' speeds.
+constexpr int32_t kPuffFrames[2][3] = {{0, 8, 1}, {0, 8, 1}};
+constexpr int32_t kPuffSpeeds[5] = {0x1000, 0x2000, 0x1000, 0x2000, 0x4000};
 // How far a billboard's reflection lies below the ground, by surface kind.
 constexpr uint32_t kReflectionDepths[6] = {0x800, 0x1000, 0, 0x800, 0x1000, 0};
 // The player's sprites of every state, the person's (3) and the lead's

@@ -479,6 +479,23 @@ std::vector<Table> Tables(uint32_t edition) {
   for (uint32_t kind = 0; kind < 6; kind++) Add32(reflectionDepths, kReflectionDepths[kind]);
   t.push_back({"field_reflections_sBillboardReflectionDepths", "s32", reflectionDepths});
   t.push_back({"field_reflections_sObjectReflectionDepths", "s32", reflectionDepths});
+  Bytes printMembers, turnPrints, surfOffset, puffFrames, puffSpeeds, defaultScale, defaultRotation;
+  for (uint32_t i = 0; i < 20; i++) Add32(printMembers, kFootprintMembers + i);
+  for (uint32_t p = 0; p < 4; p++)
+    for (uint32_t f = 0; f < 4; f++) Add32(turnPrints, KitTurnPrint(p, f));
+  for (int32_t v : kSurfSpriteOffset) Add32(surfOffset, (uint32_t)v);
+  for (const auto &row : kPuffFrames)
+    for (int32_t v : row) Add32(puffFrames, (uint32_t)v);
+  for (int32_t v : kPuffSpeeds) Add32(puffSpeeds, (uint32_t)v);
+  for (int i = 0; i < 3; i++) Add32(defaultScale, 0x1000);
+  for (int i = 0; i < 9; i++) Add32(defaultRotation, i % 4 == 0 ? 0x1000u : 0u);
+  t.push_back({"field_footprints_sPrintMembers", "u32", printMembers});
+  t.push_back({"field_footprints_sTurnPrints", "u32", turnPrints});
+  t.push_back({"field_footprints_sSurfSpriteOffset", "s32*3", surfOffset});
+  t.push_back({"field_footprints_sPuffFrames", "s32*3", puffFrames});
+  t.push_back({"field_footprints_sPuffSpeeds", "s32", puffSpeeds});
+  t.push_back({"simple_3d_sDefaultScale", "s32*3", defaultScale});
+  t.push_back({"simple_3d_sDefaultRotation", "s32*9", defaultRotation});
   Bytes edges, drawPaths(2 * 64, 0);
   for (const auto &row : kEdgeColors)
     for (uint16_t c : row) Add16(edges, c);
@@ -522,7 +539,8 @@ std::vector<Table> Tables(uint32_t edition) {
                                   (sprite == kObjectCompanionSprite ? 16 << 5 : 0)));
   Add16(gfxInfo, 0xFFFF), Add16(gfxInfo, 0), Add16(gfxInfo, 0);
   gfxInfo.resize(902 * 6, 0);
-  gfxAttributes[0] = 1;
+  // Class 0 leaves walking footprints (kind 1) on sand.
+  gfxAttributes[0] = 1 | 1 << 7;
   for (int i = 0; i < 8; i++) Add32(residentModels, 255);
   for (int i = 0; i < 4; i++) Add32(residentAnims, 255);
   Add16(modelMembers, 0), Add16(modelMembers, kObjectBillboardModel), Add16(modelMembers, 255), Add16(modelMembers, 0);
@@ -1373,6 +1391,11 @@ std::vector<romfix::File> Files(uint32_t edition) {
         KitBillboardModel();
     effects[kFieldEffectTexture] = KitBillboardFrames();
     effects[kFieldEffectAnim] = KitBillboardSequence();
+    for (uint32_t i = 0; i < 20; i++) effects[kFootprintMembers + i] = KitPropModel("print");
+    effects[kSurfMountMember] = KitPropModel("mount");
+    effects[kPuffModelMember] = KitBillboardModel();
+    effects[kPuffAnimMember] = KitBillboardSequence();
+    effects[kPuffTextureMember] = KitBillboardFrames();
     f.push_back({ArchivePath(kFieldEffectArchive), romfix::Varc(effects)});
   }
   f.push_back({ArchivePath(0), romfix::Varc({romfix::Noise(seed + 2, 64), {}, romfix::Noise(seed + 3, 100)})});

@@ -31,12 +31,8 @@ void FieldEffect_InitRenderObject(FieldEffectManager *) {}
 // The effect kinds' renderers: no shared graphics, nothing to free.
 void *ov01_021FD41C(FieldEffectManager *) { return nullptr; }
 void ov01_021FD440(void *) {}
-void *ov01_021FE200(FieldEffectManager *) { return nullptr; }
-void ov01_021FE220(void *) {}
 void *ov01_02200858(FieldEffectManager *) { return nullptr; }
 void ov01_02200874(void *) {}
-void *ov01_021FE780(FieldEffectManager *) { return nullptr; }
-void ov01_021FE79C(void *) {}
 void *ov01_021FEA0C(FieldEffectManager *) { return nullptr; }
 void ov01_021FEA20(void *) {}
 void *ov01_021FEC38(FieldEffectManager *) { return nullptr; }
@@ -49,8 +45,6 @@ void *ov01_021FF854(FieldEffectManager *) { return nullptr; }
 void *ov01_021FFC0C(FieldEffectManager *) { return nullptr; }
 void *ov01_021FFECC(FieldEffectManager *) { return nullptr; }
 void *ov01_02200040(FieldEffectManager *) { return nullptr; }
-void *ov01_021FE590(FieldEffectManager *) { return nullptr; }
-void ov01_021FE5A4(void *) {}
 void *ov01_022031C0(FieldEffectManager *) { return nullptr; }
 void *ov01_02203A18(FieldEffectManager *) { return nullptr; }
 void *ov01_02203E40(FieldEffectManager *) { return nullptr; }

@@ -240,7 +240,6 @@ BOOL CommPlayerManager_IsLinked(void) { return FALSE; }
 void CommPlayerManager_Update(FieldSystem *, BOOL) {}
 // Stand in for the field map's effects: none made.
 void ov01_022008B4(PlayerAvatar *) {}
-void *ov01_021FE7DC(MapObject *, s32, s32, s32, s32) { return nullptr; }
 // Stand in for the keyed-model effects: none made.
 void *ov01_021FD2EC(MapObject *, const VEC_Vec *) { return nullptr; }
 // Stand in for the companion's sprite adjustments: no statue, no rare
@@ -261,7 +260,6 @@ void FieldEffect_StartGrass(MapObject *, u32) {}
 void ov01_021FF0E4(MapObject *, u32, s32, s32, u32) {}
 void FieldEffect_StartVeryTallGrass(MapObject *, u32) {}
 void ov01_021FF964(MapObject *, u32, s32, s32, u32) {}
-void FieldEffect_StartFootprints(MapObject *, u32) {}
 void FieldEffect_StartRipple(MapObject *, u32) {}
 void FieldEffect_StartShadow(MapObject *) {}
 void FieldEffect_StartShadowKind2(MapObject *) {}
@@ -270,8 +268,6 @@ void FieldEffect_StartMud(MapObject *, s32, s32, s32) {}
 void FieldEffect_StartLanding(MapObject *) {}
 void FieldEffect_StartCompanionReflection(MapObject *, u32) {}
 
-// Stands in for a fruit tree's effect: none shown.
-void FieldEffect_StartTreeEffect(MapObject *) {}
 
 // ---------------------------------------------------------------- what a completed step asks of others
 

@@ -68,7 +68,11 @@ extern "C" void __wrap__ZN3vaz22MapObject_DeleteSpriteEPNS_9MapObjectEPPNS_9Bill
   sSpritesRemoved.push_back(sprite);
   *slot = nullptr;
 }
-extern "C" void __wrap__ZN3vaz27FieldEffect_StartTreeEffectEPNS_9MapObjectE(MapObject *) { sTreeEffects++; }
+extern "C" void __real__ZN3vaz27FieldEffect_StartTreeEffectEPNS_9MapObjectE(MapObject *);
+extern "C" void __wrap__ZN3vaz27FieldEffect_StartTreeEffectEPNS_9MapObjectE(MapObject *o) {
+  sTreeEffects++;
+  __real__ZN3vaz27FieldEffect_StartTreeEffectEPNS_9MapObjectE(o);
+}
 extern "C" u32 __real__ZN3vaz34FieldSystem_SkabrubelTree_GetStateEPNS_11FieldSystemEPNS_9MapObjectE(FieldSystem *,
                                                                                                    MapObject *);
 extern "C" u32 __real__ZN3vaz41FieldSystem_SkabrubelTree_TryGetSkabrubelEPNS_11FieldSystemEPNS_9MapObjectE(
@@ -103,31 +107,32 @@ extern "C" const u16 *__wrap__ZN3vaz35MapObject_GetSpriteEffectAttributesEPNS_9M
   if (!sHasEffectWord) return __real__ZN3vaz35MapObject_GetSpriteEffectAttributesEPNS_9MapObjectE(o);
   return &sEffectWord;
 }
-extern "C" void __wrap__ZN3vaz22FieldEffect_StartGrassEPNS_9MapObjectEj(MapObject *, u32 v) {
-  Saw("grass" + std::to_string(v));
-}
-extern "C" void __wrap__ZN3vaz30FieldEffect_StartVeryTallGrassEPNS_9MapObjectEj(MapObject *, u32 v) {
-  Saw("tall" + std::to_string(v));
-}
-extern "C" void __wrap__ZN3vaz27FieldEffect_StartFootprintsEPNS_9MapObjectEj(MapObject *, u32 style) {
-  Saw("prints" + std::to_string(style));
-}
-extern "C" void __wrap__ZN3vaz23FieldEffect_StartRippleEPNS_9MapObjectEj(MapObject *, u32) { Saw("ripple"); }
-extern "C" void __wrap__ZN3vaz23FieldEffect_StartShadowEPNS_9MapObjectE(MapObject *) { Saw("shadow"); }
-extern "C" void __wrap__ZN3vaz28FieldEffect_StartShadowKind2EPNS_9MapObjectE(MapObject *) { Saw("shadow2"); }
-extern "C" void __wrap__ZN3vaz23FieldEffect_StartSplashEPNS_9MapObjectEiii(MapObject *, s32 x, s32, s32 z) {
-  Saw("splash@" + std::to_string(x) + "," + std::to_string(z));
-}
-extern "C" void __wrap__ZN3vaz20FieldEffect_StartMudEPNS_9MapObjectEiii(MapObject *, s32 x, s32, s32 z) {
-  Saw("mud@" + std::to_string(x) + "," + std::to_string(z));
-}
-extern "C" void __wrap__ZN3vaz24FieldEffect_StartLandingEPNS_9MapObjectE(MapObject *) { Saw("landing"); }
-extern "C" void __wrap__ZN3vaz27FieldEffect_StartReflectionEPNS_9MapObjectEj(MapObject *, u32 style) {
-  Saw("mirror" + std::to_string(style));
-}
-extern "C" void __wrap__ZN3vaz36FieldEffect_StartCompanionReflectionEPNS_9MapObjectEj(MapObject *, u32 style) {
-  Saw("companion-mirror" + std::to_string(style));
-}
+// Each is seen, then goes on to the field map's own.
+#define QZ_SEEN_EFFECT(mangled, params, args, what) \
+  extern "C" void __real_##mangled params;          \
+  extern "C" void __wrap_##mangled params {         \
+    Saw(what);                                      \
+    __real_##mangled args;                          \
+  }
+QZ_SEEN_EFFECT(_ZN3vaz22FieldEffect_StartGrassEPNS_9MapObjectEj, (MapObject * o, u32 v), (o, v),
+               "grass" + std::to_string(v))
+QZ_SEEN_EFFECT(_ZN3vaz30FieldEffect_StartVeryTallGrassEPNS_9MapObjectEj, (MapObject * o, u32 v), (o, v),
+               "tall" + std::to_string(v))
+QZ_SEEN_EFFECT(_ZN3vaz27FieldEffect_StartFootprintsEPNS_9MapObjectEj, (MapObject * o, u32 style), (o, style),
+               "prints" + std::to_string(style))
+QZ_SEEN_EFFECT(_ZN3vaz23FieldEffect_StartRippleEPNS_9MapObjectEj, (MapObject * o, u32 v), (o, v), "ripple")
+QZ_SEEN_EFFECT(_ZN3vaz23FieldEffect_StartShadowEPNS_9MapObjectE, (MapObject * o), (o), "shadow")
+QZ_SEEN_EFFECT(_ZN3vaz28FieldEffect_StartShadowKind2EPNS_9MapObjectE, (MapObject * o), (o), "shadow2")
+QZ_SEEN_EFFECT(_ZN3vaz23FieldEffect_StartSplashEPNS_9MapObjectEiii, (MapObject * o, s32 x, s32 y, s32 z),
+               (o, x, y, z), "splash@" + std::to_string(x) + "," + std::to_string(z))
+QZ_SEEN_EFFECT(_ZN3vaz20FieldEffect_StartMudEPNS_9MapObjectEiii, (MapObject * o, s32 x, s32 y, s32 z), (o, x, y, z),
+               "mud@" + std::to_string(x) + "," + std::to_string(z))
+QZ_SEEN_EFFECT(_ZN3vaz24FieldEffect_StartLandingEPNS_9MapObjectE, (MapObject * o), (o), "landing")
+QZ_SEEN_EFFECT(_ZN3vaz27FieldEffect_StartReflectionEPNS_9MapObjectEj, (MapObject * o, u32 style), (o, style),
+               "mirror" + std::to_string(style))
+QZ_SEEN_EFFECT(_ZN3vaz36FieldEffect_StartCompanionReflectionEPNS_9MapObjectEj, (MapObject * o, u32 style),
+               (o, style), "companion-mirror" + std::to_string(style))
+#undef QZ_SEEN_EFFECT
 // A large walking companion while a case asks for one: its second tile is
 // the one west of it.
 namespace e_map_object_test {

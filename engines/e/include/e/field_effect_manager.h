@@ -15,6 +15,8 @@ struct FieldSystem;
 struct MapObject;
 struct QJX3dGfxRawResMan;
 struct ResourceSlotStore;
+struct Simple3DAnim;
+struct Simple3DModel;
 struct VARC;
 
 enum : u32 {
@@ -122,6 +124,15 @@ void ov01_021F18C8(FieldEffectManager *manager, u32 setId);
 Billboard *ov01_021F16EC(FieldEffectManager *manager, const BillboardResource *set, const VEC_Vec *position);
 Billboard *ov01_021F1740(FieldEffectManager *manager, u32 setId, const VEC_Vec *position);
 G3dTextureBlock *ov01_021F1AD4(FieldEffectManager *manager, u32 textureId);
+
+// Simple 3D records read from the effect archive.
+void ov01_021F19F4(FieldEffectManager *manager, Simple3DModel *model, u32 modelIndex, u32 member, BOOL atEnd);
+void ov01_021F1A18(FieldEffectManager *manager, Simple3DAnim *anim, u32 unused, u32 member, BOOL atEnd);
+void ov01_021F1A34(FieldEffectManager *manager, Simple3DAnim *anim, const Simple3DModel *model,
+                   const Simple3DAnim *source, u32 unused);
+void ov01_021F1A48(FieldEffectManager *manager, QVS_G3dRenderObj *renderObj, G3dModel **model, void *file);
+void ov01_021F1AB8(FieldEffectManager *manager, u32 member, BOOL atEnd, QVS_G3dRenderObj *renderObj,
+                   G3dModel **model, void **file);
 
 // The renderers of the effect kinds.
 void *ov01_021FD41C(FieldEffectManager *manager);

@@ -13,7 +13,9 @@
 #include "e/heap.h"
 #include "e/map_object.h"
 #include "e/resource_slot_store.h"
+#include "e/qjx_3d_render.h"
 #include "e/rom_table.h"
+#include "e/simple_3d.h"
 #include "e/sys_task.h"
 #include "e/system.h"
 #include "e/tex_anim_transfer.h"
@@ -451,6 +453,40 @@ Billboard *ov01_021F1740(FieldEffectManager *manager, u32 setId, const VEC_Vec *
     return nullptr;
   }
   return ov01_021F16EC(manager, slot->set, position);
+}
+
+// ---------------------------------------------------------------- simple 3D records
+
+void ov01_021F19F4(FieldEffectManager *manager, Simple3DModel *model, u32 modelIndex, u32 member, BOOL atEnd) {
+  Simple3D_LoadModelFromArchive(model, modelIndex, manager->archive, member, manager->heapId, atEnd);
+  if (model->file) Simple3D_BindTexturesOnVBlank(model);
+}
+
+void ov01_021F1A18(FieldEffectManager *manager, Simple3DAnim *anim, u32, u32 member, BOOL atEnd) {
+  Simple3D_LoadAnimFromArchive(anim, manager->archive, member, manager->heapId, atEnd);
+}
+
+void ov01_021F1A34(FieldEffectManager *manager, Simple3DAnim *anim, const Simple3DModel *model,
+                   const Simple3DAnim *source, u32) {
+  Simple3D_InitAnimShared(anim, source->file);
+  Simple3D_CreateAnimObject(anim, model, manager->heapId);
+  Simple3D_BindAnimObject(anim, model);
+}
+
+void ov01_021F1A48(FieldEffectManager *, QVS_G3dRenderObj *renderObj, G3dModel **model, void *file) {
+  *model = nullptr;
+  if (!file) {
+    QJX_AssertFail();
+    return;
+  }
+  G3dRes *res = static_cast<G3dRes *>(file);
+  QJX3dRender_InitObjFromHeader(renderObj, model, &res);
+}
+
+void ov01_021F1AB8(FieldEffectManager *manager, u32 member, BOOL atEnd, QVS_G3dRenderObj *renderObj,
+                   G3dModel **model, void **file) {
+  *file = ov01_021F14B4(manager, member, atEnd);
+  ov01_021F1A48(manager, renderObj, model, *file);
 }
 
 G3dTextureBlock *ov01_021F1AD4(FieldEffectManager *manager, u32 textureId) {
