@@ -120,7 +120,7 @@ Bytes MapBEventsMember() {
   romfix::FObjectEvent person;
   person.localId = kMapBPersonId, person.graphics = 4, person.x = kMapBPersonX, person.z = kMapBPersonZ, person.script = 5;
   events.objects = {person};
-  events.warps = {{kMapBWarpX, kMapBWarpZ, kMapA, 0}};
+  events.warps = {{kMapBWarpX, kMapBWarpZ, kMapA, 0}, {kMapBWarpX, kMapBExitZ, kMapA, 0}};
   return romfix::FEventsMember(events);
 }
 

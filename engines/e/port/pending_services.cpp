@@ -211,8 +211,6 @@ BOOL Task_FieldMoveArrivalEffect(TaskManager *) { return TRUE; }
 // each animation done at once.
 BOOL ov01_021E971C(FieldSystem *, void *, u32) { return TRUE; }
 BOOL ov01_021E98F0(FieldSystem *, void *, u32) { return TRUE; }
-BOOL ov01_021E9FF8(TaskManager *) { return TRUE; }
-BOOL ov01_021EA128(TaskManager *) { return TRUE; }
 // No link: nobody to tell.
 BOOL sub_02039AD8(u32) { return FALSE; }
 // Stand in for the walking companion's return to its ball: none shown.

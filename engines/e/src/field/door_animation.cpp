@@ -141,6 +141,19 @@ void WalkOutOfDoor(FieldSystem *fs, DoorAnimState *d, u32 first) {
   d->state++;
 }
 
+// Steps 1 and 2 of an arrival without a door: shown and one tile south,
+// then step 3 once the step has ended.
+u8 StepOutSouth(MapObject *player, u32 state) {
+  if (state == 1) {
+    MapObject_SetVisible(player, 0);
+    MapObject_SetHeldMovement(player, STEP_SOUTH);
+    return 2;
+  }
+  if (!MapObject_IsMovementPaused(player)) return 2;
+  MapObject_ClearHeldMovement(player);
+  return 3;
+}
+
 // One step of the perspective angle by `delta`; an angle of 0 is never set.
 void StepAngle(Camera *camera, s32 delta) {
   if ((u16)(Camera_GetPerspectiveAngle(camera) + delta) != 0) Camera_AdjustPerspectiveAngle((u16)delta, camera);
@@ -154,6 +167,12 @@ namespace {
 void ZoomIn(FieldSystem *fs, u8 *step) {
   if (*step * ZOOM_IN_STEP > ZOOM_SPAN) return;
   StepAngle(FieldCamera(fs), -(s32)ZOOM_IN_STEP);
+  ++*step;
+}
+
+void ZoomOut(FieldSystem *fs, u8 *step) {
+  if (*step * ZOOM_OUT_STEP >= ZOOM_SPAN) return;
+  StepAngle(FieldCamera(fs), ZOOM_OUT_STEP);
   ++*step;
 }
 
@@ -190,11 +209,7 @@ BOOL CaveFade(TaskManager *task, bool white) {
 
 void ov01_021E95CC(FieldSystem *fs, DoorAnimState *d) { ZoomIn(fs, &d->zoomStep); }
 
-void ov01_021E9610(FieldSystem *fs, DoorAnimState *d) {
-  if (d->zoomStep * ZOOM_OUT_STEP >= ZOOM_SPAN) return;
-  StepAngle(FieldCamera(fs), ZOOM_OUT_STEP);
-  d->zoomStep++;
-}
+void ov01_021E9610(FieldSystem *fs, DoorAnimState *d) { ZoomOut(fs, &d->zoomStep); }
 
 void *ov01_021E9C30(void) {
   auto *f = static_cast<SmallFadeState *>(Heap_AllocAtEnd(HEAP_FIELD_MAP, sizeof(SmallFadeState)));
@@ -230,15 +245,7 @@ BOOL ov01_021E9C40(TaskManager *task) {
     break;
   }
   case 1:
-    MapObject_SetVisible(player, 0);
-    MapObject_SetHeldMovement(player, STEP_SOUTH);
-    d->state = 2;
-    break;
-  case 2:
-    if (!MapObject_IsMovementPaused(player)) break;
-    MapObject_ClearHeldMovement(player);
-    d->state = 3;
-    break;
+  case 2: d->state = StepOutSouth(player, d->state); break;
   case 3:
     if (settled()) return TRUE;
     break;
@@ -257,6 +264,67 @@ BOOL ov01_021E9C40(TaskManager *task) {
   if (d->zoomOn) ov01_021E9610(fs, d);
   return FALSE;
 }
+
+namespace {
+
+enum : u32 {
+  FADE_WIPE_NORTH = 3,
+  FADE_WIPE_SOUTH = 5,
+  FADE_WIPE_WEST = 7,
+  FADE_WIPE_EAST = 39,
+};
+
+// The wipe the screen opens with toward the way the player faces.
+u32 ArrivalWipe(u32 facing) {
+  switch (facing) {
+  case DIR_NORTH: return FADE_WIPE_NORTH;
+  case DIR_SOUTH: return FADE_WIPE_SOUTH;
+  case DIR_WEST: return FADE_WIPE_WEST;
+  case DIR_EAST: return FADE_WIPE_EAST;
+  default: QJX_AssertFail(); return FADE_OUT;
+  }
+}
+
+// An arrival that fades in with no door: facing south the player starts
+// hidden and walks out one tile; with the zoom the camera comes back out
+// to its angle, and the routine waits for both.
+BOOL ArrivalFadeIn(TaskManager *task, bool zoom) {
+  FieldSystem *fs = TaskManager_GetFieldSystem(task);
+  auto *f = static_cast<SmallFadeState *>(TaskManager_GetEnvironment(task));
+  Camera *camera = FieldCamera(fs);
+  MapObject *player = PlayerObject(fs);
+  switch (f->state) {
+  case 0: {
+    const u32 facing = PlayerAvatar_GetFacingDirection(fs->playerAvatar);
+    const bool south = facing == DIR_SOUTH;
+    MapObject_SetVisible(player, south ? 1 : 0);
+    f->state = south ? 1 : 3;
+    f->zoomStep = 0;
+    f->savedAngle = Camera_GetPerspectiveAngle(camera);
+    if (zoom) {
+      Camera_AdjustPerspectiveAngle((u16)-(s32)ZOOM_SPAN, camera);
+      NewFieldFadeEnvironment(task, 0, ArrivalWipe(facing), FADE_IN, 0, FADE_STEPS, 1, HEAP_FIELD);
+      f->zoomOn = 1;
+    } else {
+      NewFieldFadeEnvironment(task, 0, FADE_IN, FADE_IN, 0, FADE_STEPS, 1, HEAP_FIELD);
+    }
+    break;
+  }
+  case 1:
+  case 2: f->state = StepOutSouth(player, f->state); break;
+  default:
+    if (!IsPaletteFadeFinished() || Camera_GetPerspectiveAngle(camera) != f->savedAngle) break;
+    Heap_Free(f);
+    return TRUE;
+  }
+  if (f->zoomOn) ZoomOut(fs, &f->zoomStep);
+  return FALSE;
+}
+
+} // namespace
+
+BOOL ov01_021E9FF8(TaskManager *task) { return ArrivalFadeIn(task, true); }
+BOOL ov01_021EA128(TaskManager *task) { return ArrivalFadeIn(task, false); }
 
 BOOL ov01_021E9EEC(TaskManager *task) { return CaveFade(task, true); }
 BOOL ov01_021E9F78(TaskManager *task) { return CaveFade(task, false); }
