@@ -140,6 +140,11 @@ constexpr uint8_t kTimeOfDayAnimIndex[5] = {0, 0, 1, 2, 3};
 constexpr uint32_t kAreaArchive = 42, kPropListArchive = 43, kTextureSetArchive = 44, kPropTextureArchive = 70,
                    kPropModelArchive = 40, kPropAttributeArchive = 107;
 constexpr uint16_t kSignModel = 1, kDoorModel = 2;
+// Building B's escalator stands on its arrival tile; its model is listed
+// first among both the escalators arrived on and those left by.
+constexpr uint16_t kEscalatorModel = 3;
+constexpr uint32_t kEscalatorArrivalModels[4] = {kEscalatorModel, 300, 301, 302};
+constexpr uint32_t kEscalatorDepartureModels[4] = {kEscalatorModel, 303, 304, 305};
 // The elevator gym's lift, loaded with the area's other props.
 constexpr uint16_t kLiftModel = 111;
 // The spider-ride gym's creatures.

@@ -149,7 +149,7 @@ Bytes LandDataArchive() {
       ELandData(KitMapABlockAttributes(), Bytes(8, 0x5A), KitMapAProps(), KitBlockModel(kBlockColours[0], true),
                 KitMapAHeights());
   for (uint32_t i = 1; i < 4; i++) land[kMainMatrixModels[i]] = ELandData({}, {}, {}, KitBlockModel(kBlockColours[i], false));
-  land[kBuildingModel] = ELandData(KitMapBBlockAttributes(), {});
+  land[kBuildingModel] = ELandData(KitMapBBlockAttributes(), {}, KitMapBProps());
   return romfix::Varc(land);
 }
 

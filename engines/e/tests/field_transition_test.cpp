@@ -118,6 +118,10 @@ extern "C" void __wrap__ZN3vaz32MapPreviewGraphic_BeginShowImageEPNS_11TaskManag
   __real__ZN3vaz32MapPreviewGraphic_BeginShowImageEPNS_11TaskManagerEjji(t, row, time, lower);
 }
 
+namespace e_field_step_checks_test {
+extern std::vector<std::string> sSeen;  // the sounds stopped, as "stop id frames"
+}
+
 namespace e_field_transition_test {
 
 using e_field_system_test::sSoundsHeard;
@@ -468,6 +472,49 @@ TEST_F(Passages, AnArrivalWithoutADoorFadesInByItsKindAndFacingSouthWalksOut) {
     EXPECT_EQ(Z(), c.facing == DIR_SOUTH ? ekit::kMapBExitZ : ekit::kMapBWarpZ);
     EXPECT_EQ(HeapExp_FndGetTotalFreeSize(HEAP_FIELD), free) << "the fade's state freed";
   }
+  EXPECT_EQ(etest::CheckLines(testing::internal::GetCapturedStderr()), std::vector<std::string>{});
+}
+
+// Building B's escalator, its tile the arrival: the player is held, rides
+// one tile off it the way he faces while the screen fades, and on the new
+// map rides two tiles on from the tile behind it with the animation run
+// backwards; each ride plays the escalator's sound and stops it at once
+// when done. With no escalator beside him the leaving is a failed check
+// and the map changes with no ride.
+TEST_F(Passages, AnEscalatorRidesOffOneTileAndOnTwoWithItsSound) {
+  auto &stopped = e_field_step_checks_test::sSeen;
+  Start(TRANSITION_PLAIN, DIR_NORTH);  // onto B's escalator
+  ASSERT_EQ(X(), ekit::kMapBWarpX);
+  const u32 free = HeapExp_FndGetTotalFreeSize(HEAP_FIELD);
+  const struct {
+    s32 facing, dx;
+  } cases[] = {{DIR_EAST, 1}, {DIR_WEST, -1}};
+  testing::internal::CaptureStderr();
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.facing);
+    sSoundsHeard.clear(), stopped.clear();
+    const VEC_Vec before = *PlayerAvatar_GetPositionVector(fs_->playerAvatar);
+    const Seen s = Start(TRANSITION_ESCALATOR, c.facing);
+    EXPECT_EQ(s.lastOnTheOldMap.x - before.x, c.dx * 0x10000) << "one tile off";
+    EXPECT_EQ(fs_->location->mapId, ekit::kMapB);
+    EXPECT_EQ(X(), ekit::kMapBWarpX + c.dx) << "two tiles on from behind the escalator";
+    EXPECT_EQ(Z(), ekit::kMapBWarpZ);
+    EXPECT_EQ(std::count(sSoundsHeard.begin(), sSoundsHeard.end(), (u16)1556), 2);
+    EXPECT_EQ(std::count(stopped.begin(), stopped.end(), "stop 1556 0"), 2);
+    EXPECT_FALSE(PlayerAvatar_GetMapObject(fs_->playerAvatar)->flags & MAP_OBJ_ANIM_PAUSED) << "released";
+    EXPECT_TRUE(IsPaletteFadeFinished());
+    EXPECT_EQ(HeapExp_FndGetTotalFreeSize(HEAP_FIELD), free) << "the tag and the state freed";
+    Start(TRANSITION_PLAIN, DIR_NORTH);  // back onto it
+  }
+  // From map A, where no escalator stands.
+  NewFieldTransitionEnvironment(fs_, ekit::kMapA, -1, 7, 9, DIR_NORTH, TRANSITION_PLAIN);
+  Pass(0);
+  sSoundsHeard.clear();
+  const VEC_Vec onA = *PlayerAvatar_GetPositionVector(fs_->playerAvatar);
+  const Seen s = Start(TRANSITION_ESCALATOR, DIR_EAST);
+  EXPECT_EQ(s.lastOnTheOldMap.x, onA.x) << "no ride off";
+  EXPECT_EQ(fs_->location->mapId, ekit::kMapB);
+  EXPECT_EQ(std::count(sSoundsHeard.begin(), sSoundsHeard.end(), (u16)1556), 1) << "the arrival's ride only";
   EXPECT_EQ(etest::CheckLines(testing::internal::GetCapturedStderr()), std::vector<std::string>{});
 }
 
