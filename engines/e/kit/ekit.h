@@ -140,6 +140,11 @@ constexpr uint8_t kTimeOfDayAnimIndex[5] = {0, 0, 1, 2, 3};
 constexpr uint32_t kAreaArchive = 42, kPropListArchive = 43, kTextureSetArchive = 44, kPropTextureArchive = 70,
                    kPropModelArchive = 40, kPropAttributeArchive = 107;
 constexpr uint16_t kSignModel = 1, kDoorModel = 2;
+// Building B's escalator stands on its arrival tile; its model is listed
+// first among both the escalators arrived on and those left by.
+constexpr uint16_t kEscalatorModel = 3;
+constexpr uint32_t kEscalatorArrivalModels[4] = {kEscalatorModel, 300, 301, 302};
+constexpr uint32_t kEscalatorDepartureModels[4] = {kEscalatorModel, 303, 304, 305};
 // The elevator gym's lift, loaded with the area's other props.
 constexpr uint16_t kLiftModel = 111;
 // The spider-ride gym's creatures.
@@ -255,16 +260,18 @@ constexpr uint32_t kFacePlayerDirections[4] = {1, 0, 3, 2};
 // Archive 12's members as the kit writes them: the header, map A's bank,
 // then empty members up to the mapped banks.
 std::vector<Bytes> FieldScriptMembers();
-// Building B's events (member 1) and music: a person and one warp, by
-// its door, back to map A's first warp.
+// Building B's events (member 1) and music: a person and two warps back to
+// map A's first warp: the one the player arrives on and, a tile below it,
+// its way out.
 constexpr uint16_t kMapBEvents = 1, kMapBDayMusic = 1102, kMapBNightMusic = 1103;
 constexpr uint16_t kMapBPersonId = 2, kMapBPersonX = 2, kMapBPersonZ = 3, kMapBWarpX = 4, kMapBWarpZ = 11;
-// Building B's block: its warp tile a way out southward, taken against the
-// wall beyond it.
+constexpr uint16_t kMapBExitZ = kMapBWarpZ + 1;
+// Building B's block: the tile below its arrival a way out southward, taken
+// against the wall beyond it, so an arrival facing south walks onto it.
 inline std::vector<uint16_t> KitMapBBlockAttributes() {
   std::vector<uint16_t> a(1024, 0);
-  a[kMapBWarpZ * 32 + kMapBWarpX] = kExitSouthWord;
-  a[(kMapBWarpZ + 1) * 32 + kMapBWarpX] = kWallWord;
+  a[kMapBExitZ * 32 + kMapBWarpX] = kExitSouthWord;
+  a[(kMapBExitZ + 1) * 32 + kMapBWarpX] = kWallWord;
   return a;
 }
 // The spawn places: spawn 1 the player's home on map A (blackout and fly,

@@ -33,8 +33,10 @@ inline Bytes EPropAttributes(bool noRenderObject = false, uint8_t flags = 0, boo
   }
   return b;
 }
-// The props' animations (archive 106): the door's opening and closing, one
-// material animation each.
+// The props' animations (archive 106), one material animation each: the
+// door's opening and closing and the escalator's ride (loaded on demand,
+// as one-shots), the sign's two (loaded with the area, attached when
+// asked).
 constexpr uint32_t kPropAnimationArchive = 106;
 inline Bytes KitPropAnimation() {
   return g3dfix::RawAnimFile(0x30415442, {"srt"}, {Bytes{'M', 0, 0, 0, 4, 0, 0, 0, 0, 1, 0, 0}});
@@ -111,6 +113,13 @@ inline Bytes KitMapAProps() {
   sign.modelID = kSignModel, sign.position = at(kSignPropX, kSignPropZ);
   return romfix::FPropRecords({door, sign});
 }
+// Building B's props: the escalator on its arrival tile.
+inline Bytes KitMapBProps() {
+  romfix::FProp escalator;
+  escalator.modelID = kEscalatorModel;
+  escalator.position = {(kMapBWarpX - 16) * 0x10000 + 0x8000, 0, (kMapBWarpZ - 16) * 0x10000 + 0x8000};
+  return romfix::FPropRecords({escalator});
+}
 // Map A's first block's plates: the flat ground north of the bend (strip
 // 0) and the slope south of it (strip 1), whose plane is y = (z - bend) / 4.
 inline Bytes KitMapAHeights() {
@@ -168,10 +177,11 @@ inline std::vector<romfix::File> AreaFiles() {
   f.push_back({ArchivePath(kAreaArchive), romfix::Varc({EAreaRecord(0, 0, 0xFFFF, 1, 0), EAreaRecord(1, 0, 0xFFFF, 1, 1)})});
   f.push_back({ArchivePath(kPropListArchive),
                romfix::Varc({romfix::FPropModelList({kSignModel, kDoorModel, kLiftModel, kSpiderModel, kCandleModel, kPlatformModel}),
-                             romfix::FPropModelList({})})});
+                             romfix::FPropModelList({kEscalatorModel})})});
   f.push_back({ArchivePath(kTextureSetArchive), romfix::Varc({KitTextures({"ground", "water"}, 0x60)})});
   f.push_back({ArchivePath(kPropTextureArchive), romfix::Varc({KitTextures({"t"}, 0x70), KitTextures({"t"}, 0x78)})});
-  std::vector<Bytes> propModels = {KitPropModel("fallback", true), KitPropModel("sign"), KitPropModel("door")};
+  std::vector<Bytes> propModels = {KitPropModel("fallback", true), KitPropModel("sign"), KitPropModel("door"),
+                                    KitPropModel("escalator")};
   propModels.resize(kPlatformModel + 1);
   propModels[kPlatformModel] = KitPropModel("platform");
   propModels[kCandleModel] = KitPropModel("candle");
@@ -179,7 +189,8 @@ inline std::vector<romfix::File> AreaFiles() {
   propModels[kSpiderModel] = KitPropModel("spider");
   f.push_back({ArchivePath(kPropModelArchive), romfix::Varc(propModels)});
   f.push_back({ArchivePath(kPropAttributeArchive),
-               romfix::Varc({EPropAttributes(), EPropAttributes(), EPropAttributes(false, 2, false, {0, 1}, 1)})});
+               romfix::Varc({EPropAttributes(), EPropAttributes(false, 2, false, {0, 1}),
+                             EPropAttributes(false, 1, false, {0, 1}, 1), EPropAttributes(false, 1, false, {0})})});
   f.push_back({ArchivePath(kPropAnimationArchive), romfix::Varc({KitPropAnimation(), KitPropAnimation()})});
   f.push_back({kDrawTablePaths[0], romfix::FMaterialShapeTable({{0, 0}, {0, 0}, {2, 0}}, {{0, 0}, {0, 1}})});
   for (uint32_t id = 0; id < 5; id++) f.push_back({kLightPaths[id], KitLightFile(id)});

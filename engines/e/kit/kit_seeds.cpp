@@ -120,7 +120,7 @@ Bytes MapBEventsMember() {
   romfix::FObjectEvent person;
   person.localId = kMapBPersonId, person.graphics = 4, person.x = kMapBPersonX, person.z = kMapBPersonZ, person.script = 5;
   events.objects = {person};
-  events.warps = {{kMapBWarpX, kMapBWarpZ, kMapA, 0}};
+  events.warps = {{kMapBWarpX, kMapBWarpZ, kMapA, 0}, {kMapBWarpX, kMapBExitZ, kMapA, 0}};
   return romfix::FEventsMember(events);
 }
 
@@ -149,7 +149,7 @@ Bytes LandDataArchive() {
       ELandData(KitMapABlockAttributes(), Bytes(8, 0x5A), KitMapAProps(), KitBlockModel(kBlockColours[0], true),
                 KitMapAHeights());
   for (uint32_t i = 1; i < 4; i++) land[kMainMatrixModels[i]] = ELandData({}, {}, {}, KitBlockModel(kBlockColours[i], false));
-  land[kBuildingModel] = ELandData(KitMapBBlockAttributes(), {});
+  land[kBuildingModel] = ELandData(KitMapBBlockAttributes(), {}, KitMapBProps());
   return romfix::Varc(land);
 }
 

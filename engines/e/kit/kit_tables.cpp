@@ -929,6 +929,11 @@ std::vector<Table> Tables(uint32_t edition) {
     for (int32_t v : {0, 0, 0, distance}) Add32(doorPaths, (uint32_t)v);
   }
   t.push_back({"door_animation_sDoorCameraPaths", "u16*2,s32*4", doorPaths});
+  Bytes arrival, departure;
+  for (uint32_t v : kEscalatorArrivalModels) Add32(arrival, v);
+  for (uint32_t v : kEscalatorDepartureModels) Add32(departure, v);
+  t.push_back({"door_animation_ov01_02206408", "u32", arrival});
+  t.push_back({"door_animation_ov01_02206418", "u32", departure});
   return t;
 }
 

@@ -207,12 +207,6 @@ void FlyLandingEffect_Delete(void *) {}
 // Stand in for the field moves' arrival effect: none drawn, done at once.
 void *FieldMoveArrivalEffect_New(FieldSystem *, u32, u32) { return nullptr; }
 BOOL Task_FieldMoveArrivalEffect(TaskManager *) { return TRUE; }
-// Stand in for the field map's door, escalator, cave and zoom animations:
-// each animation done at once.
-BOOL ov01_021E971C(FieldSystem *, void *, u32) { return TRUE; }
-BOOL ov01_021E98F0(FieldSystem *, void *, u32) { return TRUE; }
-BOOL ov01_021E9FF8(TaskManager *) { return TRUE; }
-BOOL ov01_021EA128(TaskManager *) { return TRUE; }
 // No link: nobody to tell.
 BOOL sub_02039AD8(u32) { return FALSE; }
 // Stand in for the walking companion's return to its ball: none shown.

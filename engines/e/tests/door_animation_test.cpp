@@ -7,6 +7,7 @@
 #include "continued_field.h"
 #include "e/door_animation.h"
 #include "e/field_map.h"
+#include "e/field_task.h"
 #include "e/field_system.h"
 #include "e/heap.h"
 #include "e/map_header.h"
@@ -14,11 +15,15 @@
 #include "e/varc.h"
 #include "ekit.h"
 #include "kit_area.h"
+#include "e/system.h"
 
 using namespace QZ_NS;
 
 namespace etest {
 extern u32 gAsserts;
+}
+namespace e_field_system_test {
+extern std::vector<u16> sSoundsHeard;
 }
 
 namespace e_door_animation_test {
@@ -106,6 +111,63 @@ TEST_F(DoorOnTheContinuedGame, BuildingAndOutdoorDoorModelsSkipTheZoomEachOnItsO
     EXPECT_EQ(ov01_021EA1F4(fs_, c.model), c.noZoom) << c.map << " " << c.model;
   }
   fs_->location->mapId = map;
+}
+
+// A field script's door: the door of the row at a tile loads into its tag
+// (a tile of another row or past the row's three finds none, a failed
+// check), opens and closes with its sounds, a wait on the running field
+// task holds it until the opening has played once, and the tag unloads.
+BOOL ScriptWaitingOnTheDoor(TaskManager *task) {
+  u32 *state = TaskManager_GetStatePtr(task);
+  if ((*state)++ != 0) return TRUE;
+  ov01_021E9C00(TaskManager_GetFieldSystem(task), 5);
+  return FALSE;
+}
+
+TEST_F(DoorOnTheContinuedGame, AScriptLoadsTheDoorOfItsRowOpensItWaitsClosesAndUnloadsIt) {
+  auto &heard = e_field_system_test::sSoundsHeard;
+  const struct {
+    s32 x, z;
+    u32 model, asserts;
+  } cases[] = {{ekit::kDoorX + 1, ekit::kDoorZ, ekit::kDoorModel, 0}, {ekit::kDoorX - 1, ekit::kDoorZ, ekit::kDoorModel, 0},
+               {ekit::kDoorX, ekit::kDoorZ + 1, 0, 1}, {ekit::kDoorX + 2, ekit::kDoorZ, 0, 1}};
+  for (const auto &c : cases) {
+    etest::gAsserts = 0;
+    ov01_021E9AE8(fs_, c.x, c.z, 5);
+    EXPECT_EQ(etest::gAsserts, c.asserts) << c.x << "," << c.z;
+    EXPECT_EQ(MapPropOneShotAnimationManager_GetAnimationMapPropModelID(fs_->propOneShotAnimations, 5), c.model)
+        << c.x << "," << c.z;
+    ov01_021E9C20(fs_, 5);
+    EXPECT_EQ(MapPropOneShotAnimationManager_GetAnimationMapPropModelID(fs_->propOneShotAnimations, 5), 0u);
+  }
+
+  ov01_021E9AE8(fs_, ekit::kDoorX, ekit::kDoorZ, 5);
+  heard.clear();
+  ov01_021E9BB8(fs_, 5);
+  const u32 free = HeapExp_FndGetTotalFreeSize(HEAP_FIELD_MAP);
+  ASSERT_NE(FieldSystem_CreateTask(fs_, ScriptWaitingOnTheDoor, nullptr), nullptr);
+  u32 frames = 0, playedBy = 0;
+  for (; frames < 120 && fs_->task; frames++) {
+    if (!playedBy && MapPropOneShotAnimationManager_IsAnimationLoopFinished(fs_->propOneShotAnimations, 5))
+      playedBy = frames;
+    MainLoopPass();
+  }
+  EXPECT_FALSE(fs_->task);
+  EXPECT_GT(playedBy, 1u) << "the opening takes frames of its own";
+  EXPECT_GE(frames, playedBy) << "the task ended only once the opening had played";
+  EXPECT_EQ(HeapExp_FndGetTotalFreeSize(HEAP_FIELD_MAP), free) << "the wait's state freed";
+  ov01_021E9BDC(fs_, 5);
+  EXPECT_EQ(heard, (std::vector<u16>{1540, 1542}));
+  ov01_021E9C20(fs_, 5);
+  EXPECT_EQ(MapPropOneShotAnimationManager_GetAnimationMapPropModelID(fs_->propOneShotAnimations, 5), 0u);
+
+  // With no field task running nothing can wait: a line and nothing else.
+  const u32 unloaded = HeapExp_FndGetTotalFreeSize(HEAP_FIELD_MAP);
+  testing::internal::CaptureStderr();
+  ov01_021E9C00(fs_, 5);
+  EXPECT_EQ(etest::CheckLines(testing::internal::GetCapturedStderr()),
+            std::vector<std::string>{"qzport: vaz: a wait for door animation 5 with no field task running; nothing waits"});
+  EXPECT_EQ(HeapExp_FndGetTotalFreeSize(HEAP_FIELD_MAP), unloaded);
 }
 
 } // namespace e_door_animation_test

@@ -47,6 +47,17 @@ SEEN_ANIMATION(_ZN3vaz13ov01_021E9374EPNS_11FieldSystemEPv, "door out", (FieldSy
 SEEN_ANIMATION(_ZN3vaz13ov01_021E9FF8EPNS_11TaskManagerE, "zoom in", (TaskManager * t), (t))
 SEEN_ANIMATION(_ZN3vaz13ov01_021EA128EPNS_11TaskManagerE, "fade in", (TaskManager * t), (t))
 
+// The screen fades started, by main-screen and lower-screen type.
+namespace e_field_transition_test {
+std::vector<std::pair<u32, u32>> sFades;
+}
+extern "C" void __real__ZN3vaz22BeginNormalPaletteFadeEjjjtiij(u32, u32, u32, u16, s32, s32, u32);
+extern "C" void __wrap__ZN3vaz22BeginNormalPaletteFadeEjjjtiij(u32 mode, u32 main, u32 sub, u16 color, s32 steps,
+                                                                s32 frames, u32 heap) {
+  e_field_transition_test::sFades.push_back({main, sub});
+  __real__ZN3vaz22BeginNormalPaletteFadeEjjjtiij(mode, main, sub, color, steps, frames, heap);
+}
+
 // The walking companion a case gives: active, hidden, allowed on the
 // destination, its return to the ball in use for so many frames; and the
 // preview picture row of one map (255 none) with the pictures shown.
@@ -105,6 +116,10 @@ extern "C" void __wrap__ZN3vaz32MapPreviewGraphic_BeginShowImageEPNS_11TaskManag
                                                                                        BOOL lower) {
   e_field_transition_test::sPreviewsShown.push_back({row, lower});
   __real__ZN3vaz32MapPreviewGraphic_BeginShowImageEPNS_11TaskManagerEjji(t, row, time, lower);
+}
+
+namespace e_field_step_checks_test {
+extern std::vector<std::string> sSeen;  // the sounds stopped, as "stop id frames"
 }
 
 namespace e_field_transition_test {
@@ -179,7 +194,7 @@ TEST_F(Passages, WalkingIntoTheDoorTakesThePlayerIntoBAndOutThroughItsExit) {
   EXPECT_TRUE(in.ranTheTransition);
   EXPECT_EQ(fs_->location->mapId, ekit::kMapB);
   EXPECT_EQ(X(), ekit::kMapBWarpX);
-  EXPECT_EQ(Z(), ekit::kMapBWarpZ);
+  EXPECT_EQ(Z(), ekit::kMapBExitZ) << "facing south he walks out of the fade one tile";
   EXPECT_EQ(PlayerAvatar_GetFacingDirection(fs_->playerAvatar), (u32)DIR_SOUTH);
   EXPECT_EQ(sAnimations, (std::vector<std::string>{"door in", "fade in"})) << "B's exit is no door";
   EXPECT_TRUE(sSoundsHeard.empty()) << "the door's own sound is its animation's";
@@ -411,6 +426,96 @@ TEST_F(Passages, ATileWarpWaitsForTheCompanionsReturnToItsBall) {
   const auto called = framesUntilLeft(false, 4);
   EXPECT_EQ(called.second, 1u);
   EXPECT_EQ(called.first, plain.first + 4);
+}
+
+// Arriving where no door stands: a plain warp opens the screen with the
+// wipe of the player's facing under the camera's zoom back out, another
+// passage fades in plainly with no zoom; facing south the player starts
+// hidden and walks out one tile, otherwise he shows where he lands.
+TEST_F(Passages, AnArrivalWithoutADoorFadesInByItsKindAndFacingSouthWalksOut) {
+  const struct {
+    u32 kind;
+    s32 facing;
+    std::pair<u32, u32> fade;
+    u16 zoom;
+  } cases[] = {{TRANSITION_BUILDING_EXIT, DIR_NORTH, {3, 1}, 80}, {TRANSITION_BUILDING_EXIT, DIR_SOUTH, {5, 1}, 80},
+               {TRANSITION_BUILDING_EXIT, DIR_WEST, {7, 1}, 80},  {TRANSITION_BUILDING_EXIT, DIR_EAST, {39, 1}, 80},
+               {TRANSITION_PLAIN, DIR_NORTH, {1, 1}, 0},          {TRANSITION_PLAIN, DIR_SOUTH, {1, 1}, 0}};
+  Start(TRANSITION_STAIRS, DIR_NORTH);  // B's camera without a zoom
+  const u16 angle = Camera_GetPerspectiveAngle(static_cast<Camera *>(fs_->camera));
+  const u32 free = HeapExp_FndGetTotalFreeSize(HEAP_FIELD);
+  testing::internal::CaptureStderr();
+  for (const auto &c : cases) {
+    SCOPED_TRACE(testing::Message() << c.kind << " facing " << c.facing);
+    sFades.clear(), sAnimations.clear();
+    PlayerAvatar_SetFacingDirection(fs_->playerAvatar, c.facing);
+    ASSERT_NE(NewFieldTransitionEnvironment(fs_, ekit::kMapB, 0, 0, 0, c.facing, c.kind), nullptr);
+    u16 lowest = angle;
+    bool hidden = false, begun = false;
+    for (u32 i = 0; i < 200 && fs_->task; i++) {
+      MainLoopPass();
+      begun = begun || !sAnimations.empty();
+      if (!begun || !fs_->camera) continue;
+      lowest = std::min(lowest, Camera_GetPerspectiveAngle(static_cast<Camera *>(fs_->camera)));
+      hidden = hidden || (PlayerAvatar_GetMapObject(fs_->playerAvatar)->flags & MAP_OBJ_HIDDEN);
+    }
+    ASSERT_FALSE(fs_->task);
+    EXPECT_EQ(sAnimations, std::vector<std::string>{c.kind == TRANSITION_PLAIN ? "fade in" : "zoom in"});
+    ASSERT_FALSE(sFades.empty());
+    EXPECT_EQ(sFades.back(), c.fade) << "the arrival's fade";
+    EXPECT_EQ(angle - lowest, c.zoom) << "lowered by 96 and its first step of 16 back in one frame";
+    EXPECT_EQ(Camera_GetPerspectiveAngle(static_cast<Camera *>(fs_->camera)), angle) << "back at its angle";
+    EXPECT_EQ(hidden, c.facing == DIR_SOUTH);
+    EXPECT_FALSE(PlayerAvatar_GetMapObject(fs_->playerAvatar)->flags & MAP_OBJ_HIDDEN);
+    EXPECT_EQ(fs_->location->mapId, ekit::kMapB);
+    EXPECT_EQ(X(), ekit::kMapBWarpX);
+    EXPECT_EQ(Z(), c.facing == DIR_SOUTH ? ekit::kMapBExitZ : ekit::kMapBWarpZ);
+    EXPECT_EQ(HeapExp_FndGetTotalFreeSize(HEAP_FIELD), free) << "the fade's state freed";
+  }
+  EXPECT_EQ(etest::CheckLines(testing::internal::GetCapturedStderr()), std::vector<std::string>{});
+}
+
+// Building B's escalator, its tile the arrival: the player is held, rides
+// one tile off it the way he faces while the screen fades, and on the new
+// map rides two tiles on from the tile behind it with the animation run
+// backwards; each ride plays the escalator's sound and stops it at once
+// when done. With no escalator beside him the leaving is a failed check
+// and the map changes with no ride.
+TEST_F(Passages, AnEscalatorRidesOffOneTileAndOnTwoWithItsSound) {
+  auto &stopped = e_field_step_checks_test::sSeen;
+  Start(TRANSITION_PLAIN, DIR_NORTH);  // onto B's escalator
+  ASSERT_EQ(X(), ekit::kMapBWarpX);
+  const u32 free = HeapExp_FndGetTotalFreeSize(HEAP_FIELD);
+  const struct {
+    s32 facing, dx;
+  } cases[] = {{DIR_EAST, 1}, {DIR_WEST, -1}};
+  testing::internal::CaptureStderr();
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.facing);
+    sSoundsHeard.clear(), stopped.clear();
+    const VEC_Vec before = *PlayerAvatar_GetPositionVector(fs_->playerAvatar);
+    const Seen s = Start(TRANSITION_ESCALATOR, c.facing);
+    EXPECT_EQ(s.lastOnTheOldMap.x - before.x, c.dx * 0x10000) << "one tile off";
+    EXPECT_EQ(fs_->location->mapId, ekit::kMapB);
+    EXPECT_EQ(X(), ekit::kMapBWarpX + c.dx) << "two tiles on from behind the escalator";
+    EXPECT_EQ(Z(), ekit::kMapBWarpZ);
+    EXPECT_EQ(std::count(sSoundsHeard.begin(), sSoundsHeard.end(), (u16)1556), 2);
+    EXPECT_EQ(std::count(stopped.begin(), stopped.end(), "stop 1556 0"), 2);
+    EXPECT_FALSE(PlayerAvatar_GetMapObject(fs_->playerAvatar)->flags & MAP_OBJ_ANIM_PAUSED) << "released";
+    EXPECT_TRUE(IsPaletteFadeFinished());
+    EXPECT_EQ(HeapExp_FndGetTotalFreeSize(HEAP_FIELD), free) << "the tag and the state freed";
+    Start(TRANSITION_PLAIN, DIR_NORTH);  // back onto it
+  }
+  // From map A, where no escalator stands.
+  NewFieldTransitionEnvironment(fs_, ekit::kMapA, -1, 7, 9, DIR_NORTH, TRANSITION_PLAIN);
+  Pass(0);
+  sSoundsHeard.clear();
+  const VEC_Vec onA = *PlayerAvatar_GetPositionVector(fs_->playerAvatar);
+  const Seen s = Start(TRANSITION_ESCALATOR, DIR_EAST);
+  EXPECT_EQ(s.lastOnTheOldMap.x, onA.x) << "no ride off";
+  EXPECT_EQ(fs_->location->mapId, ekit::kMapB);
+  EXPECT_EQ(std::count(sSoundsHeard.begin(), sSoundsHeard.end(), (u16)1556), 1) << "the arrival's ride only";
+  EXPECT_EQ(etest::CheckLines(testing::internal::GetCapturedStderr()), std::vector<std::string>{});
 }
 
 } // namespace e_field_transition_test

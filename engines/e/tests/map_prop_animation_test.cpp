@@ -183,19 +183,19 @@ TEST_F(PropAnimations, TheOneShotManagerLoadsDeferredAnimationsAndPlaysThemInTur
 
 class DoorOnMapA : public etest::ContinuedOnMapA {};
 
-TEST_F(DoorOnMapA, TheDoorsAnimationsLoadWithTheAreaUnattached) {
+TEST_F(DoorOnMapA, TheSignsAnimationsLoadWithTheAreaUnattached) {
   MapPropAnimationManager *m = fs_->propAnimations;
   ASSERT_NE(m, nullptr);
-  EXPECT_EQ(MapPropAnimationManager_GetPropAnimationCount(m, ekit::kDoorModel), 2u);
-  MapPropAnimationData *open = MapPropAnimationManager_GetAnimationData(ekit::kDoorModel, 0, m);
+  EXPECT_EQ(MapPropAnimationManager_GetPropAnimationCount(m, ekit::kSignModel), 2u);
+  MapPropAnimationData *open = MapPropAnimationManager_GetAnimationData(ekit::kSignModel, 0, m);
   ASSERT_NE(open, nullptr);
   EXPECT_NE(open->animation->anmObj, nullptr);
-  QVS_G3dRenderObj *door = Field3dObjectList_GetRenderObjectByID(fs_->renderObjManager, ekit::kDoorModel);
-  ASSERT_NE(door, nullptr);
-  EXPECT_EQ(door->anmMat, nullptr) << "attached only when asked";
-  EXPECT_TRUE(MapPropAnimationManager_AddAnimationToRenderObj(ekit::kDoorModel, 0, TRUE, door, m));
-  EXPECT_EQ(door->anmMat, open->animation->anmObj);
-  MapPropAnimationManager_RemoveAnimationFromRenderObj(m, door, ekit::kDoorModel, 0);
+  QVS_G3dRenderObj *sign = Field3dObjectList_GetRenderObjectByID(fs_->renderObjManager, ekit::kSignModel);
+  ASSERT_NE(sign, nullptr);
+  EXPECT_EQ(sign->anmMat, nullptr) << "attached only when asked";
+  EXPECT_TRUE(MapPropAnimationManager_AddAnimationToRenderObj(ekit::kSignModel, 0, TRUE, sign, m));
+  EXPECT_EQ(sign->anmMat, open->animation->anmObj);
+  MapPropAnimationManager_RemoveAnimationFromRenderObj(m, sign, ekit::kSignModel, 0);
   EXPECT_EQ(etest::gAsserts, 0u);
 }
 

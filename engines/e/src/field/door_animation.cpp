@@ -1,5 +1,7 @@
 #include "e/door_animation.h"
 
+#include <cstdio>
+
 #include "base/machine_mem.h"
 #include "e/camera.h"
 #include "e/field_fade.h"
@@ -28,6 +30,13 @@ namespace QZ_NS {
 // The door camera paths of models 61 and 224.
 QZ_MACHDATA CameraTranslationPath sDoorCameraPaths[2];
 VAZ_ROM_TABLE("door_animation_sDoorCameraPaths", sDoorCameraPaths, "u16*2,s32*4")
+
+// The escalators' prop models: those the player arrives on and those he
+// leaves by.
+QZ_MACHDATA u32 ov01_02206408[ESCALATOR_MODELS];
+VAZ_ROM_TABLE("door_animation_ov01_02206408", ov01_02206408, "u32")
+QZ_MACHDATA u32 ov01_02206418[ESCALATOR_MODELS];
+VAZ_ROM_TABLE("door_animation_ov01_02206418", ov01_02206418, "u32")
 
 namespace {
 
@@ -85,21 +94,34 @@ bool FindDoor(FieldSystem *fs, const TerrainCollisionHitbox &box, MapProp **prop
   return found;
 }
 
-// The door in the row (x − 1 to x + 1) at z + dz, its animations loaded into
-// the door's tag; false when there is none or it has no animations.
-bool LoadDoor(FieldSystem *fs, DoorAnimState *d, s32 dz) {
-  if (!fs->propAnimations || !fs->propOneShotAnimations) return false;
+// A prop's first `count` animations into one-shot `tag`, played once.
+void LoadProp(FieldSystem *fs, u8 tag, MapProp *prop, u32 model, u32 count, BOOL reversed) {
+  MapPropOneShotAnimationManager_LoadPropAnimations(fs->propAnimations, fs->propOneShotAnimations, tag, model,
+                                                    MapProp_GetRenderSurface(prop), MapProp_GetResModel(prop),
+                                                    ov01_021FB9E0(fs->areaDataManager), count, 1, reversed);
+}
+
+enum class DoorLoad { NONE, STILL, LOADED };
+
+// The door in the row x − 1 to x + 1 at z, its animations loaded into `tag`;
+// a door without animations stays still.
+DoorLoad LoadDoorAt(FieldSystem *fs, s32 x, s32 z, u8 tag) {
+  if (!fs->propAnimations || !fs->propOneShotAnimations) return DoorLoad::NONE;
   TerrainCollisionHitbox box;
-  TerrainCollisionHitbox_Init((s32)d->x, (s32)d->z, -1, dz, 3, 1, &box);
+  TerrainCollisionHitbox_Init(x, z, -1, 0, 3, 1, &box);
   MapProp *prop = nullptr;
   u32 model = 0;
-  if (!FindDoor(fs, box, &prop, &model)) return false;
+  if (!FindDoor(fs, box, &prop, &model)) return DoorLoad::NONE;
   const u32 count = MapPropAnimationManager_GetPropAnimationCount(fs->propAnimations, model);
-  if (count == 0) return false;
-  MapPropOneShotAnimationManager_LoadPropAnimations(fs->propAnimations, fs->propOneShotAnimations, d->tag, model,
-                                                    MapProp_GetRenderSurface(prop), MapProp_GetResModel(prop),
-                                                    ov01_021FB9E0(fs->areaDataManager), count, 1, FALSE);
-  return true;
+  if (count == 0) return DoorLoad::STILL;
+  LoadProp(fs, tag, prop, model, count, FALSE);
+  return DoorLoad::LOADED;
+}
+
+// The door of the row at the routine's tile and z + dz; false when there is
+// none or it has no animations.
+bool LoadDoor(FieldSystem *fs, DoorAnimState *d, s32 dz) {
+  return LoadDoorAt(fs, (s32)d->x, (s32)d->z + dz, d->tag) == DoorLoad::LOADED;
 }
 
 // A door routine's first step: no zoom yet, the door's tag, its door loaded.
@@ -112,9 +134,10 @@ u32 DoorModel(FieldSystem *fs, const DoorAnimState *d) {
   return MapPropOneShotAnimationManager_GetAnimationMapPropModelID(fs->propOneShotAnimations, d->tag);
 }
 
-void PlayDoor(FieldSystem *fs, const DoorAnimState *d, u32 animation, BOOL opening) {
-  MapPropOneShotAnimationManager_PlayAnimationWithSoundEffect(fs->propOneShotAnimations, d->tag, animation,
-                                                              (u16)GetDoorSE(fs, DoorModel(fs, d), opening));
+void PlayDoor(FieldSystem *fs, u8 tag, u32 animation, BOOL opening) {
+  const u32 model = MapPropOneShotAnimationManager_GetAnimationMapPropModelID(fs->propOneShotAnimations, tag);
+  MapPropOneShotAnimationManager_PlayAnimationWithSoundEffect(fs->propOneShotAnimations, tag, animation,
+                                                              (u16)GetDoorSE(fs, model, opening));
 }
 
 BOOL DoorFinished(FieldSystem *fs, const DoorAnimState *d) {
@@ -135,10 +158,23 @@ void WalkOutOfDoor(FieldSystem *fs, DoorAnimState *d, u32 first) {
     if (!MapObject_IsMovementPaused(player)) return;
     MapObject_ClearHeldMovement(player);
     ov01_02205790(fs, DIR_SOUTH);
-    PlayDoor(fs, d, 1, FALSE);
+    PlayDoor(fs, d->tag, 1, FALSE);
     break;
   }
   d->state++;
+}
+
+// Steps 1 and 2 of an arrival without a door: shown and one tile south,
+// then step 3 once the step has ended.
+u8 StepOutSouth(MapObject *player, u32 state) {
+  if (state == 1) {
+    MapObject_SetVisible(player, 0);
+    MapObject_SetHeldMovement(player, STEP_SOUTH);
+    return 2;
+  }
+  if (!MapObject_IsMovementPaused(player)) return 2;
+  MapObject_ClearHeldMovement(player);
+  return 3;
 }
 
 // One step of the perspective angle by `delta`; an angle of 0 is never set.
@@ -154,6 +190,12 @@ namespace {
 void ZoomIn(FieldSystem *fs, u8 *step) {
   if (*step * ZOOM_IN_STEP > ZOOM_SPAN) return;
   StepAngle(FieldCamera(fs), -(s32)ZOOM_IN_STEP);
+  ++*step;
+}
+
+void ZoomOut(FieldSystem *fs, u8 *step) {
+  if (*step * ZOOM_OUT_STEP >= ZOOM_SPAN) return;
+  StepAngle(FieldCamera(fs), ZOOM_OUT_STEP);
   ++*step;
 }
 
@@ -190,11 +232,7 @@ BOOL CaveFade(TaskManager *task, bool white) {
 
 void ov01_021E95CC(FieldSystem *fs, DoorAnimState *d) { ZoomIn(fs, &d->zoomStep); }
 
-void ov01_021E9610(FieldSystem *fs, DoorAnimState *d) {
-  if (d->zoomStep * ZOOM_OUT_STEP >= ZOOM_SPAN) return;
-  StepAngle(FieldCamera(fs), ZOOM_OUT_STEP);
-  d->zoomStep++;
-}
+void ov01_021E9610(FieldSystem *fs, DoorAnimState *d) { ZoomOut(fs, &d->zoomStep); }
 
 void *ov01_021E9C30(void) {
   auto *f = static_cast<SmallFadeState *>(Heap_AllocAtEnd(HEAP_FIELD_MAP, sizeof(SmallFadeState)));
@@ -230,20 +268,12 @@ BOOL ov01_021E9C40(TaskManager *task) {
     break;
   }
   case 1:
-    MapObject_SetVisible(player, 0);
-    MapObject_SetHeldMovement(player, STEP_SOUTH);
-    d->state = 2;
-    break;
-  case 2:
-    if (!MapObject_IsMovementPaused(player)) break;
-    MapObject_ClearHeldMovement(player);
-    d->state = 3;
-    break;
+  case 2: d->state = StepOutSouth(player, d->state); break;
   case 3:
     if (settled()) return TRUE;
     break;
   case 4:
-    PlayDoor(fs, d, 0, TRUE);
+    PlayDoor(fs, d->tag, 0, TRUE);
     d->state = 5;
     break;
   case 5:
@@ -257,6 +287,67 @@ BOOL ov01_021E9C40(TaskManager *task) {
   if (d->zoomOn) ov01_021E9610(fs, d);
   return FALSE;
 }
+
+namespace {
+
+enum : u32 {
+  FADE_WIPE_NORTH = 3,
+  FADE_WIPE_SOUTH = 5,
+  FADE_WIPE_WEST = 7,
+  FADE_WIPE_EAST = 39,
+};
+
+// The wipe the screen opens with toward the way the player faces.
+u32 ArrivalWipe(u32 facing) {
+  switch (facing) {
+  case DIR_NORTH: return FADE_WIPE_NORTH;
+  case DIR_SOUTH: return FADE_WIPE_SOUTH;
+  case DIR_WEST: return FADE_WIPE_WEST;
+  case DIR_EAST: return FADE_WIPE_EAST;
+  default: QJX_AssertFail(); return FADE_OUT;
+  }
+}
+
+// An arrival that fades in with no door: facing south the player starts
+// hidden and walks out one tile; with the zoom the camera comes back out
+// to its angle, and the routine waits for both.
+BOOL ArrivalFadeIn(TaskManager *task, bool zoom) {
+  FieldSystem *fs = TaskManager_GetFieldSystem(task);
+  auto *f = static_cast<SmallFadeState *>(TaskManager_GetEnvironment(task));
+  Camera *camera = FieldCamera(fs);
+  MapObject *player = PlayerObject(fs);
+  switch (f->state) {
+  case 0: {
+    const u32 facing = PlayerAvatar_GetFacingDirection(fs->playerAvatar);
+    const bool south = facing == DIR_SOUTH;
+    MapObject_SetVisible(player, south ? 1 : 0);
+    f->state = south ? 1 : 3;
+    f->zoomStep = 0;
+    f->savedAngle = Camera_GetPerspectiveAngle(camera);
+    if (zoom) {
+      Camera_AdjustPerspectiveAngle((u16)-(s32)ZOOM_SPAN, camera);
+      NewFieldFadeEnvironment(task, 0, ArrivalWipe(facing), FADE_IN, 0, FADE_STEPS, 1, HEAP_FIELD);
+      f->zoomOn = 1;
+    } else {
+      NewFieldFadeEnvironment(task, 0, FADE_IN, FADE_IN, 0, FADE_STEPS, 1, HEAP_FIELD);
+    }
+    break;
+  }
+  case 1:
+  case 2: f->state = StepOutSouth(player, f->state); break;
+  default:
+    if (!IsPaletteFadeFinished() || Camera_GetPerspectiveAngle(camera) != f->savedAngle) break;
+    Heap_Free(f);
+    return TRUE;
+  }
+  if (f->zoomOn) ZoomOut(fs, &f->zoomStep);
+  return FALSE;
+}
+
+} // namespace
+
+BOOL ov01_021E9FF8(TaskManager *task) { return ArrivalFadeIn(task, true); }
+BOOL ov01_021EA128(TaskManager *task) { return ArrivalFadeIn(task, false); }
 
 BOOL ov01_021E9EEC(TaskManager *task) { return CaveFade(task, true); }
 BOOL ov01_021E9F78(TaskManager *task) { return CaveFade(task, false); }
@@ -290,7 +381,7 @@ BOOL ov01_021E90E4(FieldSystem *fs, void *record) {
       Camera_ClearFixedTarget(camera);
       d->zoomOn = 1;
     }
-    PlayDoor(fs, d, 0, TRUE);
+    PlayDoor(fs, d->tag, 0, TRUE);
     d->state = 2;
     break;
   case 2:
@@ -337,7 +428,7 @@ BOOL ov01_021E9374(FieldSystem *fs, void *record) {
   case 1:
     NewFieldFadeEnvironment(fs->task, 0, FADE_WIPE_IN, FADE_IN, 0, FADE_STEPS, 1, HEAP_FIELD);
     if (!ov01_021EA1F4(fs, DoorModel(fs, d))) d->zoomOn = 1;
-    PlayDoor(fs, d, 0, TRUE);
+    PlayDoor(fs, d->tag, 0, TRUE);
     d->state = 2;
     break;
   case 2:
@@ -355,6 +446,150 @@ BOOL ov01_021E9374(FieldSystem *fs, void *record) {
   if (d->zoomOn) ov01_021E9610(fs, d);
   return FALSE;
 }
+
+namespace {
+
+enum : u32 {
+  ESCALATOR_TAG = 2,
+  ESCALATOR_SOUND = 1556,
+  STEP_WEST_SLOW = 10,
+  STEP_EAST_SLOW = 11,
+  HOLD_STILL = 73,
+  RELEASE = 74,
+};
+
+// The first escalator of `models` beside the player (the tile west of him
+// too when he faces west, else the one east), its animation loaded into
+// the escalators' tag; false (a failed check) when there is none.
+bool LoadEscalator(FieldSystem *fs, DoorAnimState *d, u32 facing, const u32 *models, BOOL reversed) {
+  d->tag = ESCALATOR_TAG;
+  TerrainCollisionHitbox box;
+  TerrainCollisionHitbox_Init((s32)d->x, (s32)d->z, facing == DIR_WEST ? -1 : 0, 0, 2, 1, &box);
+  MapProp *prop = nullptr;
+  u32 model = 0;
+  if (!fs->propAnimations || !fs->propOneShotAnimations ||
+      !FieldSystem_FindMapPropOfModelsInHitbox(fs, models, ESCALATOR_MODELS, &box, &prop, &model) || !prop) {
+    QJX_AssertFail();
+    return false;
+  }
+  LoadProp(fs, d->tag, prop, model, 1, reversed);
+  return true;
+}
+
+bool CanMove(MapObject *o) { return MapObject_AreBitsSetForMovementScriptInit(o); }
+
+// A movement command the player takes only when free to; else a failed check.
+void GiveWhenFree(MapObject *player, u32 command) {
+  if (CanMove(player)) MapObject_SetHeldMovement(player, command);
+  else QJX_AssertFail();
+}
+
+// The escalator's last step: its ride and the fade over, the tag freed and
+// its sound stopped.
+BOOL EscalatorEnd(FieldSystem *fs, DoorAnimState *d) {
+  if (!DoorFinished(fs, d) || !IsPaletteFadeFinished()) return FALSE;
+  MapPropOneShotAnimationManager_UnloadAnimation(fs->propAnimations, fs->propOneShotAnimations, d->tag);
+  StopSE(ESCALATOR_SOUND, 0);
+  return TRUE;
+}
+
+void PlayEscalator(FieldSystem *fs, const DoorAnimState *d) {
+  MapPropOneShotAnimationManager_PlayAnimationWithSoundEffect(fs->propOneShotAnimations, d->tag, 0, ESCALATOR_SOUND);
+}
+
+} // namespace
+
+BOOL ov01_021E98F0(FieldSystem *fs, void *record, u32 facing) {
+  auto *d = static_cast<DoorAnimState *>(record);
+  MapObject *player = PlayerObject(fs);
+  switch (d->state) {
+  case 0:
+    if (!LoadEscalator(fs, d, facing, ov01_02206418, FALSE)) return TRUE;
+    GiveWhenFree(player, HOLD_STILL);
+    break;
+  case 1: {
+    PlayEscalator(fs, d);
+    const u32 step = facing == DIR_WEST ? STEP_WEST_SLOW : STEP_EAST_SLOW;
+    GiveWhenFree(player, step);
+    if (FollowVren_IsActive(fs))
+      ov01_02205990(step, PlayerAvatar_GetPreviousXCoord(fs->playerAvatar),
+                    PlayerAvatar_GetPreviousZCoord(fs->playerAvatar), &fs->walkingCompanion);
+    break;
+  }
+  case 2:
+    if (!CanMove(player)) return FALSE;
+    MapObject_SetHeldMovement(player, RELEASE);
+    FieldMap_FadeScreen(0);
+    break;
+  case 3:
+    if (!MapObject_IsMovementPaused(player)) return FALSE;
+    MapObject_ClearHeldMovement(player);
+    break;
+  default: return EscalatorEnd(fs, d);
+  }
+  d->state++;
+  return FALSE;
+}
+
+BOOL ov01_021E971C(FieldSystem *fs, void *record, u32 facing) {
+  auto *d = static_cast<DoorAnimState *>(record);
+  MapObject *player = PlayerObject(fs);
+  const u32 step = facing == DIR_EAST ? STEP_EAST_SLOW : STEP_WEST_SLOW;
+  switch (d->state) {
+  case 0:
+    if (!LoadEscalator(fs, d, facing, ov01_02206408, TRUE)) return TRUE;
+    MapObject_SetHeldMovement(player, HOLD_STILL);
+    break;
+  case 1:
+    FieldMap_FadeScreen(1);
+    PlayEscalator(fs, d);
+    MapObject_SetHeldMovement(player, step);
+    break;
+  case 2:
+  case 3:
+    if (!CanMove(player)) return FALSE;
+    MapObject_SetHeldMovement(player, d->state == 2 ? RELEASE : step);
+    break;
+  case 4:
+    if (!MapObject_IsMovementPaused(player)) return FALSE;
+    MapObject_ClearHeldMovement(player);
+    ov01_02205790(fs, facing);
+    break;
+  default: return EscalatorEnd(fs, d);
+  }
+  d->state++;
+  return FALSE;
+}
+
+void ov01_021E9AE8(FieldSystem *fs, s32 x, s32 z, u8 tag) {
+  if (LoadDoorAt(fs, x, z, tag) == DoorLoad::NONE) QJX_AssertFail();
+}
+
+BOOL ov01_021E9ABC(TaskManager *task) {
+  auto *tag = static_cast<u8 *>(TaskManager_GetEnvironment(task));
+  if (!MapPropOneShotAnimationManager_IsAnimationLoopFinished(TaskManager_GetFieldSystem(task)->propOneShotAnimations,
+                                                               *tag))
+    return FALSE;
+  Heap_Free(tag);
+  return TRUE;
+}
+
+void ov01_021E9C00(FieldSystem *fs, u8 tag) {
+  if (!fs->task) {
+    std::fprintf(stderr, "qzport: vaz: a wait for door animation %u with no field task running; nothing waits\n", tag);
+    return;
+  }
+  auto *state = static_cast<u8 *>(Heap_AllocAtEnd(HEAP_FIELD_MAP, 1));
+  *state = tag;
+  TaskManager_Call(fs->task, ov01_021E9ABC, state);
+}
+
+void ov01_021E9C20(FieldSystem *fs, u8 tag) {
+  MapPropOneShotAnimationManager_UnloadAnimation(fs->propAnimations, fs->propOneShotAnimations, tag);
+}
+
+void ov01_021E9BB8(FieldSystem *fs, u8 tag) { PlayDoor(fs, tag, 0, TRUE); }
+void ov01_021E9BDC(FieldSystem *fs, u8 tag) { PlayDoor(fs, tag, 1, FALSE); }
 
 void *ov01_021E90C0(void) {
   auto *door = static_cast<DoorAnimState *>(Heap_AllocAtEnd(HEAP_FIELD_MAP, sizeof(DoorAnimState)));

@@ -88,8 +88,9 @@ void NewDoorRecord(FieldSystem *fs, FieldTransitionEnv *env) {
   ov01_021E90DC(PlayerAvatar_GetXCoord(Avatar(fs)), PlayerAvatar_GetZCoord(Avatar(fs)), env->work);
 }
 
-// The field map's cave fades, each freeing its own small fade state.
-void CallCaveFade(TaskManager *task, TaskFunc fade) { TaskManager_Call(task, fade, ov01_021E9C30()); }
+// The field map's cave fades and fade-ins, each freeing its own small fade
+// state.
+void CallSmallFade(TaskManager *task, TaskFunc fade) { TaskManager_Call(task, fade, ov01_021E9C30()); }
 
 // The climbing sprite, the avatar's animation still, heights left alone.
 void StartClimbing(FieldSystem *fs) {
@@ -411,7 +412,7 @@ namespace {
 BOOL CaveExit(TaskManager *task, TaskFunc fade) {
   FieldTransitionEnv *env = Env(task);
   if (env->subState++ == 0) {
-    CallCaveFade(task, fade);
+    CallSmallFade(task, fade);
     return FALSE;
   }
   FreeWork(env);
@@ -513,7 +514,7 @@ BOOL MapEnter_DoorOrZoom(TaskManager *task) {
       MapObject_SetVisible(AvatarObject(fs), 1);
       env->subState = 1;
     } else {
-      TaskManager_Call(task, ov01_021E9FF8, nullptr);
+      CallSmallFade(task, ov01_021E9FF8);
       env->subState = 3;
     }
     return FALSE;
@@ -540,7 +541,7 @@ BOOL MapEnter_DoorOrFade(TaskManager *task) {
     TaskManager_Jump(task, MapEnter_DoorOrZoom, env);
     return FALSE;
   }
-  TaskManager_Call(task, ov01_021EA128, nullptr);
+  CallSmallFade(task, ov01_021EA128);
   env->subState = 1;
   return FALSE;
 }
