@@ -1564,6 +1564,13 @@ constexpr uint32_t kKitAnimMoveArchive = 8, kKitAnimEffectArchive = 63, kKitAnim
                    kKitAnimParticleMember = 1, kKitAnimShakeFunc = 36, kKitAnimSound = 1500, kKitAnimSwitchBg = 4,
                    kKitAnimLoops = 3, kKitAnimVariedFirst = 400, kKitAnimCopyPriorityFirst = 40,
                    kKitStringShotLateStart = 46;
+// The effect sprites' resource archives: pictures, palettes, cells and
+// sequences.
+constexpr uint32_t kKitAnimSpriteChars = 21;
+// The item swap's three bounces (x from, to, y from, to in percent, steps)
+// and the five exchanges' arc factors of item 0 and item 1.
+constexpr uint8_t kKitTrickCupScales[3][5] = {{100, 120, 100, 80, 4}, {120, 80, 80, 120, 4}, {80, 100, 120, 100, 4}};
+constexpr int8_t kKitTrickArcFactors[5][2] = {{1, -1}, {-1, 1}, {1, 1}, {-1, -1}, {2, 0}};
 // Default picture positions: row 0 single battle (types 0, 1), contest
 // (2, 3), double battlers 0 and 1; row 1 double battlers 2 and 3, then
 // double battle by type 2-5.

@@ -149,6 +149,10 @@ void AddBattleAnimTables(std::vector<Table> *t) {
   Add32(hideScale, (uint32_t)hideBits), Add32(hideScale, (uint32_t)(hideBits >> 32));
   t->push_back({"battle_anim_copy_routines_sRolePlayStartScale", "u32", startScale});
   t->push_back({"battle_anim_copy_routines_sRolePlayHideScale", "u32", hideScale});
+  Bytes cups;
+  for (const auto &e : kKitTrickCupScales) cups.insert(cups.end(), e, e + 5);
+  for (const auto &p : kKitTrickArcFactors) cups.push_back((uint8_t)p[0]), cups.push_back((uint8_t)p[1]);
+  t->push_back({"battle_anim_thrown_sprites_sTrickCupScales", "u8", cups});
   Bytes priorities;
   for (uint32_t type = 0; type < 6; type++) Add32(priorities, KitAnimVrenPriority(type));
   t->push_back({"battle_anim_copies_sVrenCopyPriorities", "s32", priorities});
@@ -234,6 +238,18 @@ void AddBattleAnimFiles(std::vector<romfix::File> *f) {
   particles[kKitAnimParticleMember] = romfix::SplResource(emitters, {texture});
   f->push_back({ArchivePath(29), romfix::Varc(particles)});
   f->push_back({ArchivePath(kKitAnimEffectArchive), romfix::Varc(effects)});
+  // The effect sprites' resources (archives 21-24, member 0): one 8x8
+  // picture, its palette, one cell and four sequences of 4 frames played once.
+  f->push_back({ArchivePath(kKitAnimSpriteChars),
+                romfix::Varc({romfix::LzLiterals(romfix::G2dFile({romfix::G2dChar(1, 1, 3, Bytes(32, 0x11))}))})});
+  f->push_back({ArchivePath(kKitAnimSpriteChars + 1),
+                romfix::Varc({romfix::G2dFile({romfix::G2dPltt(3, std::vector<uint16_t>(16, 0x7FFF))})})});
+  f->push_back({ArchivePath(kKitAnimSpriteChars + 2),
+                romfix::Varc({romfix::LzLiterals(romfix::G2dFile({romfix::G2dCebk({romfix::G2dCell{0, {{0, 0, 0}}}})}))})});
+  romfix::G2dSequence seq;
+  seq.frames = {{0, 4}};
+  f->push_back({ArchivePath(kKitAnimSpriteChars + 3),
+                romfix::Varc({romfix::LzLiterals(romfix::G2dFile({romfix::G2dAbnk({seq, seq, seq, seq})}))})});
 }
 
 }  // namespace fkit

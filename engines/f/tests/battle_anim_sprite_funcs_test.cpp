@@ -11,7 +11,7 @@
 #include "gx/gx_g2.h"
 #include "gx/gx_hw.h"
 
-#include "battle_anim_fixture.h"
+#include "battle_anim_sprite_fixture.h"
 #include "f/battle_anim_funcs.h"
 #include "f/battle_anim_system.h"
 #include "f/battle_anim_util.h"
@@ -27,72 +27,7 @@ using romfix::Bytes;
 
 namespace f_battle_anim_sprite_funcs_test {
 
-class BattleAnimSpriteFuncs : public ftest::BattleAnimFieldedTest {
- protected:
-  // Archives 21-24 as the animation system opens them at the battle's
-  // start: one 8x8 picture, its palette, one cell and two sequences of 4
-  // frames played once.
-  void SetUp() override {
-    BattleAnimFieldedTest::SetUp();
-    WriteMembers(21, {{0, romfix::LzLiterals(romfix::G2dFile({romfix::G2dChar(1, 1, 3, Bytes(32, 0x11))}))}});
-    WriteMembers(22, {{0, romfix::G2dFile({romfix::G2dPltt(3, std::vector<u16>(16, 0x7FFF))})}});
-    WriteMembers(23, {{0, romfix::LzLiterals(romfix::G2dFile({romfix::G2dCebk({romfix::G2dCell{0, {{0, 0, 0}}}})}))}});
-    romfix::G2dSequence seq;
-    seq.frames = {{0, 4}};
-    WriteMembers(24, {{0, romfix::LzLiterals(romfix::G2dFile({romfix::G2dAbnk({seq, seq})}))}});
-  }
-  // Sprite function `number` started on a new effect sprite with `vars`.
-  static AnimScriptWriter StartSprite(u32 number, std::vector<romfix::ScriptArg> vars = {}) {
-    std::vector<romfix::ScriptArg> args{0, number, 0, 0, 0, 0, 0, 0};
-    args.insert(args.end(), vars.begin(), vars.end());
-    return AnimScriptWriter()
-        .Op("InitSpriteManager", {0, 8, 1, 1, 1, 1, 0, 0})
-        .Op("LoadCharResObj", {0, 0})
-        .Op("LoadPlttRes", {0, 0, 1})
-        .Op("LoadCellResObj", {0, 0})
-        .Op("LoadAnimResObj", {0, 0})
-        .Op("AddSpriteWithFunc", args);
-  }
-  // The same, waited for and freed.
-  static AnimScriptWriter WithSprite(u32 number, std::vector<romfix::ScriptArg> vars) {
-    return StartSprite(number, std::move(vars))
-        .Op("WaitForAnimTasks")
-        .Op("FreeSpriteManager", {0})
-        .Op("End");
-  }
-  struct Trace {
-    std::vector<std::vector<std::pair<s16, s16>>> shown;  // per frame, the drawn sprites' places
-    std::vector<u32> alpha;
-    u32 counted = 0;
-    u32 most = 0;  // sprites in the manager at once
-  };
-  Trace Play(BattleSystem *sys, const AnimScriptWriter &script, s16 attacker = 0) {
-    Trace t;
-    const u32 before = HeapExp_FndGetTotalFreeSize(HEAP_BATTLE);
-    PlayFielded(
-        sys, script,
-        [&](u32) {
-          BattleAnimSystem *a = sys->animSystem;
-          t.counted += a->animTaskCount != 0;
-          t.alpha.push_back(GXi_Reg16(GX_REG_BLDALPHA));
-          std::vector<std::pair<s16, s16>> frame;
-          u32 n = 0;
-          if (SpriteManager *m = a->spriteManagers[0])
-            for (Sprite *s = m->spriteList->sentinel.next; s && s != &m->spriteList->sentinel; s = s->next) {
-              n++;
-              if (!s->drawFlag) continue;
-              s16 x, y;
-              Sprite_GetPositionXY(s, &x, &y);
-              frame.push_back({x, y});
-            }
-          t.most = std::max(t.most, n);
-          t.shown.push_back(frame);
-        },
-        attacker, (s16)(1 - attacker));
-    EXPECT_EQ(HeapExp_FndGetTotalFreeSize(HEAP_BATTLE), before);
-    return t;
-  }
-};
+class BattleAnimSpriteFuncs : public ftest::BattleAnimSpriteTest {};
 
 // Swagger's marks pop on either side of the defender, the second 8 higher;
 // which side first follows the attacker's side.
@@ -171,6 +106,12 @@ TEST_F(BattleAnimSpriteFuncs, ABrokenScriptEndsTheTasksItCounted) {
   } cases[] = {
       {"a sprite task that ends only with the script", StartSprite(0)},
       {"a routine's own sprite", StartSprite(26)},
+      {"a thrown spear", StartSprite(17, {0, 0, 30, 10})},
+      {"two swapped items", StartSprite(3, {2})},
+      {"sprites the script keeps in its slots",
+       LoadSprites().Op("AddSprite", {0, 0, 0, 0, 0, 0, 0, 0}).Op("AddSprite", {0, 1, 0, 0, 0, 0, 0, 0})},
+      {"a wave on the script's sprites",
+       LoadSprites().Op("AddSprite", {0, 0, 0, 0, 0, 0, 0, 0}).Op("AddSprite", {0, 1, 0, 0, 0, 0, 0, 0}).Op("CallFunc", {49})},
       {"a task that owns a scroll", AnimScriptWriter().Op("CallFunc", {76, 1000})},
       {"a shake of many cycles", AnimScriptWriter().Op("CallFunc", {36, 2, 0, 1, 1000, 0})},
       {"a task whose blend fade writes into its block", AnimScriptWriter().Op("CallFunc", {38, 0, 0, 16, 16, 0, 1000})},

@@ -22,6 +22,7 @@
 #include "f/particle_system.h"
 #include "f/services.h"
 #include "f/sound_effects.h"
+#include "f/sprite.h"
 #include "f/sprite_system.h"
 #include "f/system.h"
 
@@ -403,6 +404,13 @@ void Cmd_UnloadParticleSystem(BattleAnimSystem *s) {
 
 void FreeManager(BattleAnimSystem *s, u32 m) {
   if (!s->spriteManagers[m]) return;
+  // The script's own sprites of the manager go with it, blocks and all,
+  // and their slots forget them.
+  for (ManagedSprite *&sprite : s->sprites)
+    if (sprite && sprite->sprite && sprite->sprite->list == s->spriteManagers[m]->spriteList) {
+      Sprite_DeleteAndFreeResources(sprite);
+      sprite = nullptr;
+    }
   SpriteSystem_FreeResourcesAndManager(s->context->spriteSystem, s->spriteManagers[m]);
   s->spriteManagers[m] = nullptr;
 }
