@@ -133,6 +133,11 @@ Bytes Block(uint32_t id) {
           for (uint32_t x = 0; x < 32; x++)
             if (x != 8) at(x, z, kTileShadowGround);
       }
+      if (id == 30 + kZoneLobby % 7) {
+        // The special-town zone's grass, where zone A has its own.
+        for (uint32_t z = kZoneAGrassZ; z < kZoneAGrassZ + 2; z++)
+          for (uint32_t x = kZoneAGrassX; x < kZoneAGrassX + kZoneAGrassW; x++) at(x, z, kZoneAGrassTile);
+      }
       if (id == 10) {
         // Zone B's camera door.
         for (uint32_t x = kZoneBCameraDoorX; x < kZoneBCameraDoorX + kZoneBCameraDoorW; x++)
