@@ -1,7 +1,8 @@
 // Wild encounters: the zone's table as archive 126 holds it, the rate check
 // and slot draws on seeded draws, the lead's effects on the rate, the wild
 // records' levels, species and repel, and steps in zone A's grass through
-// the running game starting the battles their draws ask for.
+// the running game starting the battles their draws ask for; the forest's
+// rate and resident draw, and the special-town zones' steps asking it.
 #include <algorithm>
 #include <cstring>
 #include <functional>
