@@ -415,7 +415,7 @@ void ZoneTables(std::vector<Table> &t) {
   for (int i = 2; i < 20; i++) Add16(rails, 0x7FF);
   t.push_back({"zone_data_sRailIds", "u16", rails});
   t.push_back({"zone_data_sSpecialCameras", "u16", U16s({30 | 2 << 11, 0 | 1 << 11, 0x7FF, 0x7FF, 0x7FF})});
-  t.push_back({"zone_data_sLobbyZones", "u16", U16s({200, 201, 202, 203})});
+  t.push_back({"zone_data_sLobbyZones", "u16", U16s({200, kZoneLobby, 202, 203})});
   t.push_back({"zone_data_sVisitorTownZones", "u16", U16s({210, 211, 212, 213, 214, 215, 216, 217, 218})});
   t.push_back({"zone_data_sRuinsOutsideZones", "u16", U16s({240, 241, 242, 243, 244, 245, 248, 249})});
   t.push_back({"zone_data_sRuinsInsideZones", "u16", U16s({250, 251, 252, 253})});

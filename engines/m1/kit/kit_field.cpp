@@ -134,6 +134,11 @@ Bytes Block(uint32_t id) {
           for (uint32_t x = 0; x < 32; x++)
             if (x != 8) at(x, z, kTileShadowGround);
       }
+      if (id == 30 + kZoneLobby % 7) {
+        // The special-town zone's grass, where zone A has its own.
+        for (uint32_t z = kZoneAGrassZ; z < kZoneAGrassZ + 2; z++)
+          for (uint32_t x = kZoneAGrassX; x < kZoneAGrassX + kZoneAGrassW; x++) at(x, z, kZoneAGrassTile);
+      }
       if (id == 10) {
         // Zone B's camera door.
         for (uint32_t x = kZoneBCameraDoorX; x < kZoneBCameraDoorX + kZoneBCameraDoorW; x++)
@@ -878,8 +883,8 @@ void FieldFiles(std::vector<romfix::File> &f) {
   romfix::AddMapReplaceEntry(table, 2, 1, 10, {2, 3});
   romfix::AddMapReplaceEntry(table, 3, 0, 11, {33, 133});
   f.push_back({romfix::ArchivePath(9), romfix::Varc(matrices)});
-  // The zones' event files: member 0, which every zone but A and B names,
-  // holds no entities; A's and B's doors lead to each other.
+  // The zones' event files: member 0, which every zone but A, B and R
+  // names, holds no entities; A's and B's doors lead to each other.
   const auto door = [](uint32_t zone, uint16_t warp, uint8_t direction, uint8_t kind, int16_t x, int16_t z,
                        uint16_t width = 1) {
     return romfix::ZoneEventWarp{(uint16_t)zone, warp, direction, kind, 0, (int16_t)(x * 16 + 8), 0,

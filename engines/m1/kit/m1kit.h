@@ -443,6 +443,9 @@ constexpr uint32_t kZoneA = 7, kZoneA2 = 14, kZoneB = 8;
 // slot i species kZoneAGrassSpecies + i at levels 3 + i to 5 + i.
 constexpr uint32_t kZoneAGrassX = 12, kZoneAGrassZ = 28, kZoneAGrassW = 3, kZoneAGrassTile = 0x00040002;
 constexpr uint32_t kZoneAGrassRate = 100, kZoneAGrassSpecies = 1;
+// A special-town zone (one of the lobby zones 200-203; a grid on matrix 5,
+// block 35, no encounter table) with the same grass on the same tiles.
+constexpr uint32_t kZoneLobby = 201;
 // Its land phenomenon slots: rate kZoneAPhenomenonRate, slot i species
 // kZoneAPhenomenonSpecies + i at level 10. A column of flying-shadow ground
 // (no encounter ground) at kZoneAShadowX from kZoneAShadowZ south.

@@ -1,7 +1,8 @@
 // Wild encounters: the zone's table as archive 126 holds it, the rate check
 // and slot draws on seeded draws, the lead's effects on the rate, the wild
 // records' levels, species and repel, and steps in zone A's grass through
-// the running game starting the battles their draws ask for.
+// the running game starting the battles their draws ask for; the forest's
+// rate and resident draw, and the special-town zones' steps asking it.
 #include <algorithm>
 #include <cstring>
 #include <functional>
@@ -52,6 +53,8 @@ struct WildCall {
 std::vector<WildCall> gWildCalls;
 // When set, the random check starts from this generator state.
 u64 gSeed = 0;
+// The step checks the field asked for, in order.
+std::vector<std::string> gAsked;
 
 }  // namespace m1_field_encount_test
 
@@ -74,7 +77,13 @@ extern "C" GameEvent *__wrap__ZN3kmv26EventWildBattleCall_CreateEPNS_4GSYSEPNS_5
 extern "C" GameEvent *__real__ZN3kmv32EventWildBattleCall_CreateRandomEPvj(void *, u32);
 extern "C" GameEvent *__wrap__ZN3kmv32EventWildBattleCall_CreateRandomEPvj(void *sys, u32 kind) {
   if (m1_field_encount_test::gSeed) sWork->lc.x = m1_field_encount_test::gSeed;
+  m1_field_encount_test::gAsked.push_back("random");
   return __real__ZN3kmv32EventWildBattleCall_CreateRandomEPvj(sys, kind);
+}
+extern "C" GameEvent *__real__ZN3kmv32EventWildBattleCall_CreateForestEPvS0_(void *, void *);
+extern "C" GameEvent *__wrap__ZN3kmv32EventWildBattleCall_CreateForestEPvS0_(void *sys, void *town) {
+  m1_field_encount_test::gAsked.push_back("forest");
+  return __real__ZN3kmv32EventWildBattleCall_CreateForestEPvS0_(sys, town);
 }
 
 namespace m1_field_encount_test {
@@ -971,6 +980,98 @@ TEST_F(WildEncount, AStaticBattleTakesItsFlags) {
       }
     }
   });
+}
+
+}  // namespace m1_field_encount_test
+
+namespace m1_field_encount_test {
+
+// The forest's rate: the whole part of (steps - 1) x the root of the active
+// residents (ten at most) x 4, and none before a second step.
+TEST(ForestEncount, TheRateGrowsWithTheStepsAndTheRootOfTheResidents) {
+  struct Case {
+    u32 steps, residents, want;
+  };
+  for (const Case &c : {Case{3, 4, 16}, Case{2, 1, 4}, Case{11, 10, 126}, Case{2, 12, 12}, Case{3, 0, 0},
+                        Case{1, 4, 0}, Case{0, 4, 0}})
+    EXPECT_EQ(FieldEncount_CalcForestRate(c.steps, c.residents), c.want) << c.steps << " steps, " << c.residents;
+}
+
+// The resident whose creature comes out is drawn by the weights of the
+// ground's column (double land 1, water 2, any other 0), in type-id order;
+// no ground, or no weight in the column, picks none.
+TEST_F(WildEncount, TheForestsResidentIsDrawnByItsColumnsWeights) {
+  OnField([](Field *) {
+    const FieldTownEncountBlock two{{21, 22, 23}, {31, 32, 33}, {10, 0, 5}}, seven{{71, 72, 73}, {41, 42, 43}, {0, 0, 5}},
+        last{{91, 92, 93}, {51, 52, 53}, {30, 4, 0}};
+    const FieldTownEncountBlock *residents[FIELD_TOWN_RESIDENT_TYPES] = {};
+    residents[2] = &two, residents[7] = &seven, residents[29] = &last;
+    // Pins the generator so that its next draw below `limit` is `draw`.
+    const auto pin = [](u32 limit, u32 draw) {
+      for (u64 i = 1;; i++) {
+        MATHRandContext32 c = {i * 0x9E3779B97F4A7C15ull, 0x5D588B656C078965ull, 0x269EC3};
+        if (MATH_Rand32(&c, limit) == draw) return void(sWork->lc.x = i * 0x9E3779B97F4A7C15ull);
+      }
+    };
+    struct Case {
+      const char *what;
+      u32 type, sum, draw;
+      u32 species, level;  // 0: none picked
+    } cases[] = {
+        {"land, the first resident's share", ENC_TYPE_LAND, 40, 9, 21, 31},
+        {"land, past it", ENC_TYPE_LAND, 40, 10, 91, 51},
+        {"a phenomenon reads land's column", ENC_TYPE_LAND_PHENOMENON, 40, 39, 91, 51},
+        {"double land", ENC_TYPE_LAND_DOUBLE, 4, 0, 92, 52},
+        {"water, the second with weight", ENC_TYPE_SURF, 10, 5, 73, 43},
+        {"no ground", ENC_TYPE_NONE, 40, 0, 0, 0},
+    };
+    for (const Case &c : cases) {
+      SCOPED_TRACE(c.what);
+      pin(c.sum, c.draw);
+      WildVskParam wild{};
+      wild.item = 7;
+      EXPECT_EQ(FieldEncount_PickForestResident(residents, c.type, &wild), (BOOL)(c.species != 0));
+      if (c.species) {
+        EXPECT_EQ(wild.species, c.species);
+        EXPECT_EQ(wild.level, c.level);
+        EXPECT_EQ(wild.item, 0) << "nothing else";
+      }
+    }
+    const FieldTownEncountBlock *none[FIELD_TOWN_RESIDENT_TYPES] = {};
+    WildVskParam wild{};
+    EXPECT_FALSE(FieldEncount_PickForestResident(none, ENC_TYPE_LAND, &wild)) << "no residents";
+    residents[29] = nullptr;
+    EXPECT_FALSE(FieldEncount_PickForestResident(residents, ENC_TYPE_LAND_DOUBLE, &wild)) << "no weight in the column";
+  });
+}
+
+// In a special-town zone the grass steps ask the forest, never the random
+// check; with no residents in town none starts a battle, though every step
+// counts.
+TEST_F(WildEncount, SpecialTownGrassAsksTheForestWhichNeedsResidents) {
+  gAsked.clear();
+  std::vector<romfix::Bytes> save = m1test::SavedGame();
+  romfix::Bytes &player = save[28];
+  m1test::SavePut16(player, m1test::kSavedPlayerMirror, (u16)m1kit::kZoneLobby);
+  m1test::SavePut32(player, m1test::kSavedPlayerMirror + 4, (m1kit::kZoneAGrassX << 16) + 0x8000);
+  m1test::SavePut32(player, m1test::kSavedPlayerMirror + 12, ((m1kit::kZoneAGrassZ - 1) << 16) + 0x8000);
+  m1test::SavePut16(player, m1test::kSavedPlayerMirror + 24, 0x8000);
+  s32 gz = 0;
+  u32 zone = 0, steps = 0;
+  RunMainFrames(
+      save, [](Field *) {}, nullptr,
+      [&](Field *field, int) {
+        gz = GetGPosZ(FieldPlayer_GetActor(Field_GetPlayer(field)));
+        zone = Field_GetPlayerStateZoneID(field);
+        steps = ((EncountState *)GameData_GetEncountState(GSYS_GetGameData(Field_GetGameSystem(field))))->steps;
+      },
+      120, [&](int) { return gz < (s32)m1kit::kZoneAGrassZ + 2 ? (u32)PAD_KEY_DOWN : 0u; });
+  EXPECT_EQ(zone, m1kit::kZoneLobby);
+  EXPECT_EQ(gz, (s32)m1kit::kZoneAGrassZ + 2) << "walked over the grass";
+  EXPECT_TRUE(gWildCalls.empty());
+  ASSERT_FALSE(gAsked.empty());
+  EXPECT_TRUE(std::all_of(gAsked.begin(), gAsked.end(), [](const std::string &s) { return s == "forest"; }));
+  EXPECT_GE(steps, 3u) << "the forest counts the steps";
 }
 
 }  // namespace m1_field_encount_test

@@ -1,7 +1,8 @@
 // The field's event checks in the running game: a continued save placed by
 // zone A's door, talker and sign, the pads pressed over the main frames,
-// and what the checks start: the talker's and the sign's scripts, and the
-// door's way to zone B and back.
+// and what the checks start: the talker's and the sign's scripts, the
+// doors' and the wall warp's ways to zone B and back, the quicksand's
+// trigger, and zone R's rail warps and slide down.
 #include <algorithm>
 #include <functional>
 #include <cstdlib>

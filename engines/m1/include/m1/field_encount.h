@@ -167,6 +167,12 @@ void FieldEncount_SetupRoaming(EncSys *sys, EncountManager *m, BtlSetup *setup, 
 void FieldEncount_SetupNVosk(EncSys *sys, EncountManager *m, BtlSetup *setup, HeapID heap, void *roamer);
 void BtlSetup_SetTrainerLocal(EncSys *sys, BtlSetup *setup, u32 rule, u32 partner, u32 trainer, u32 trainer2,
                               HeapID heap);
+// The forest's checks in the special-town zones: the rate from the steps
+// and the active residents, and the resident whose creature comes out.
+struct FieldTownEncountBlock;
+u32 FieldEncount_CalcForestRate(u32 steps, u32 residents);
+BOOL FieldEncount_SetupNormal(EncountState *state, void *townPopulation);
+BOOL FieldEncount_PickForestResident(const FieldTownEncountBlock *const *residents, u32 type, WildVskParam *out);
 // ---------------------------------------------------------------- the phenomena
 enum : u32 { PHENOMENON_SETTINGS = 3, PHENOMENON_WINDOWS = 5, PHENOMENON_DUST_ITEMS = 10, PHENOMENON_CANDIDATES = 121 };
 

@@ -190,6 +190,20 @@ GameEvent *CheckSunkvaultRuinsStepEvent(GSYS *gsys, Field *field);
 GameEvent *EventWildBattleCall_CreateRandom(void *encountSystem, u32 kind);
 GameEvent *EventWildBattleCall_CreateForest(void *encountSystem, void *townPopulation);
 void *FieldG3DMapper_GetTownPopulation(FieldG3DMapper *mapper);
+// The visitor town's residents as the 3D mapper loaded them: the list they
+// came from (0 the town's first, 1 its second), the active ones of ten, the
+// active resident of a type id (0-29) and its encounter block, a column a
+// species, level and weight.
+enum : u32 { FIELD_TOWN_RESIDENT_TYPES = 30, FIELD_TOWN_RESIDENT_SLOTS = 10, FIELD_TOWN_ENCOUNT_COLUMNS = 3 };
+struct FieldTownEncountBlock {
+  u16 species[FIELD_TOWN_ENCOUNT_COLUMNS];
+  u8 level[FIELD_TOWN_ENCOUNT_COLUMNS];
+  u8 weight[FIELD_TOWN_ENCOUNT_COLUMNS];
+};
+u32 FieldTown_GetMode(const void *townPopulation);
+u32 FieldTown_GetResidentCount(const void *townPopulation);
+const void *FieldTown_GetResidentAt(const void *townPopulation, u32 typeId);
+const FieldTownEncountBlock *FieldTown_GetResidentEncountBlock(const void *resident);
 GameEvent *IntrudeField_CheckHubEdgeEvent(GSYS *gsys, Field *field, FieldPlayer *player, const VEC_Vec *pos, u32 facing,
                                           u32 moveDir);
 BOOL IntrudeField_CheckLinkLost(GSYS *gsys, u32 zone);

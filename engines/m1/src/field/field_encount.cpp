@@ -10,6 +10,7 @@
 #include "host/pilot.h"
 #include "base/machine_mem.h"
 #include "os/os_tick.h"
+#include "fx/fx.h"
 
 #include "m1/day_care.h"
 #include "m1/edition.h"
@@ -45,6 +46,8 @@ enum : u32 {
   TERRAIN_BONUS = 10,
   FISHING_GROUND = 6,
   NO_PEDESTAL = 17,
+  TOWN_SECOND_LIST = 1,
+  FX_FRACTION_BITS = 12,
 };
 
 void PlayerGrid(FieldPlayer *player, s32 *x, s32 *y, s32 *z) {
@@ -319,6 +322,73 @@ GameEvent *EventWildBattleCall_CreateStatic(void *encountSystem, u16 species, u8
   else if (flags & 0x80) BtlSetup_SetFlag(setup, ENC_SETUP_STATIC_80);
   if (flags & 0x100) BtlSetup_SetFlag(setup, ENC_SETUP_STATIC_100);
   return EventWildBattleCall_Create(sys->gsys, sys->field, setup, TRUE, ENC_KIND_STEP);
+}
+
+// ---------------------------------------------------------------- the forest
+
+// No steps since the battle would make the product negative: that is no
+// encounter, not a huge rate.
+u32 FieldEncount_CalcForestRate(u32 steps, u32 residents) {
+  if (steps <= 1) return 0;
+  if (residents > FIELD_TOWN_RESIDENT_SLOTS) residents = FIELD_TOWN_RESIDENT_SLOTS;
+  const FX_fx32 root = FX_Sqrt((FX_fx32)(residents << FX_FRACTION_BITS));
+  const FX_fx32 value = FX_Mul(FX_Mul((FX_fx32)((steps - 1) << FX_FRACTION_BITS), root), 4 << FX_FRACTION_BITS);
+  return (u32)(value >> FX_FRACTION_BITS);
+}
+
+BOOL FieldEncount_SetupNormal(EncountState *state, void *townPopulation) {
+  const u32 value = FieldEncount_CalcForestRate(state->steps, FieldTown_GetResidentCount(townPopulation));
+  return QJL_RandomLC(100) < PassPower_ApplyEncounter(value);
+}
+
+// The column follows the ground: double land 1, water 2, else 0.
+BOOL FieldEncount_PickForestResident(const FieldTownEncountBlock *const *residents, u32 type, WildVskParam *out) {
+  if (type == ENC_TYPE_NONE) return FALSE;
+  const u32 column = type == ENC_TYPE_LAND_DOUBLE ? 1 : type == ENC_TYPE_SURF ? 2 : 0;
+  u32 sum = 0;
+  for (u32 id = 0; id < FIELD_TOWN_RESIDENT_TYPES; id++)
+    if (residents[id]) sum += residents[id]->weight[column];
+  const u32 draw = QJL_RandomLC(sum);
+  u32 running = 0;
+  for (u32 id = 0; id < FIELD_TOWN_RESIDENT_TYPES; id++) {
+    if (!residents[id]) continue;
+    running += residents[id]->weight[column];
+    if (running > draw) {
+      *out = {};
+      out->species = residents[id]->species[column];
+      out->level = residents[id]->level[column];
+      return TRUE;
+    }
+  }
+  return FALSE;
+}
+
+GameEvent *EventWildBattleCall_CreateForest(void *encountSystem, void *townPopulation) {
+  auto *sys = (EncSys *)encountSystem;
+  if (!sys) return nullptr;
+  EncountState *state = StateOf(sys);
+  FieldPlayer *player = Field_GetPlayer(sys->field);
+  EncSys_UpdateEncountRate(state, player);
+  if (FieldTown_GetMode(townPopulation) == TOWN_SECOND_LIST) return nullptr;
+  if (!FieldEncount_SetupNormal(state, townPopulation)) return nullptr;
+  s32 bonus;
+  const u32 type = FieldEncount_DecideTypeByTerrain(sys, ENC_KIND_FOREST, &bonus);
+  EncountManager m;
+  CreateEncountManager(&m, sys->gameData, type, ENC_KIND_FOREST, GetNowWeather(sys->gameData));
+  const FieldTownEncountBlock *residents[FIELD_TOWN_RESIDENT_TYPES] = {};
+  for (u32 id = 0; id < FIELD_TOWN_RESIDENT_TYPES; id++)
+    if (const void *resident = FieldTown_GetResidentAt(townPopulation, id))
+      residents[id] = FieldTown_GetResidentEncountBlock(resident);
+  WildVskParam wild[2] = {};
+  if (!FieldEncount_PickForestResident(residents, type, wild)) return nullptr;
+  // One resident gives one creature: a double on double ground would make
+  // its second from an empty record.
+  m.flags &= (u16)~ENC_MGR_DOUBLE;
+  m.wildCount = 1;
+  BtlSetup *setup = BtlSetup_Create(BATTLE_HEAP);
+  FieldEncount_SetupRoaming(sys, &m, setup, BATTLE_HEAP, wild);
+  EncountState_UpdateTerrain(state, player);
+  return EventWildBattleCall_Create(sys->gsys, sys->field, setup, FALSE, ENC_KIND_FOREST);
 }
 
 BtlSetup *BtlSetup_CreateFishing(EncSys *sys, BOOL onSpot) {
