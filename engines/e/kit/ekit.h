@@ -101,7 +101,7 @@ constexpr int kWelcomeMailTemplates[2][6] = {{1, 3, 2, -1, 5, 0}, {2, 4, 0, 0, 0
 // drawn), the 3D screen (12-15), terrain attributes (16-19) in a number of
 // slots (24-31).
 constexpr uint32_t kMapLoadModeRows[6] = {0x10011001, 0x04010112, 0x00001123, 0x09010104, 0x02010105, 0x00000106};
-constexpr uint32_t kFieldMapHeapSize = 0x40000;
+constexpr uint32_t kFieldMapHeapSize = 0x50000;
 // The sound plates' kinds: kind 0 a sound effect, kind 1 a sequence, each
 // kind's sound 2200 + kind; a kind's volumes by level 100 + 10 * kind +
 // level.
@@ -598,6 +598,19 @@ constexpr int32_t kSurfSpriteOffset[3] = {0, 0x5000, 0x4000};
 // The puff plays frames 0-8 and holds; its five passes' speeds.
 constexpr int32_t kPuffFrames[2][3] = {{0, 8, 1}, {0, 8, 1}};
 constexpr int32_t kPuffSpeeds[5] = {0x1000, 0x2000, 0x1000, 0x2000, 0x4000};
+// The ground-contact effects: splash models 29 and 30 with their 6-frame
+// animations 134 and 135, the rock-climb mount 87 (prop-style models); the
+// billboard kinds' models, animations and textures (the billboard's own),
+// every frame sequence 0-12 held.
+constexpr uint32_t kSplashModelMembers[2] = {29, 30}, kSplashAnimMembers[2] = {134, 135}, kRockClimbMember = 87;
+constexpr int32_t kSplashFrames = 6;
+constexpr uint32_t kGroundBillboardModels[] = {126, 127, 119, 121, 122, 123, 124, 118, 120, 125};
+constexpr uint32_t kGroundBillboardAnims[] = {140, 141, 142, 143, 144, 145, 146, 147, 148};
+constexpr uint32_t kGroundBillboardTextures[] = {25, 16, 18, 20, 21, 22, 23, 17, 19, 24};
+constexpr const char *kGroundFrameTables[] = {"ov01_02209178", "ov01_02209190", "ov01_02209160",
+                                              "ov01_022091A8", "ov01_022091D4", "ov01_02209200",
+                                              "ov01_0220922C", "ov01_02209258", "ov01_022092A8"};
+constexpr int32_t kGroundFrames[3] = {0, 12, 1};
 // How far a billboard's reflection lies below the ground, by surface kind.
 constexpr uint32_t kReflectionDepths[6] = {0x800, 0x1000, 0, 0x800, 0x1000, 0};
 // The player's sprites of every state, the person's (3) and the lead's

@@ -494,6 +494,10 @@ std::vector<Table> Tables(uint32_t edition) {
   t.push_back({"field_footprints_sSurfSpriteOffset", "s32*3", surfOffset});
   t.push_back({"field_footprints_sPuffFrames", "s32*3", puffFrames});
   t.push_back({"field_footprints_sPuffSpeeds", "s32", puffSpeeds});
+  Bytes groundFrames;
+  for (int row = 0; row < 2; row++)
+    for (int32_t v : kGroundFrames) Add32(groundFrames, (uint32_t)v);
+  for (const char *name : kGroundFrameTables) t.push_back({name, "s32*3", groundFrames});
   t.push_back({"simple_3d_sDefaultScale", "s32*3", defaultScale});
   t.push_back({"simple_3d_sDefaultRotation", "s32*9", defaultRotation});
   Bytes edges, drawPaths(2 * 64, 0);
@@ -1396,6 +1400,14 @@ std::vector<romfix::File> Files(uint32_t edition) {
     effects[kPuffModelMember] = KitBillboardModel();
     effects[kPuffAnimMember] = KitBillboardSequence();
     effects[kPuffTextureMember] = KitBillboardFrames();
+    for (int i = 0; i < 2; i++) {
+      effects[kSplashModelMembers[i]] = KitPropModel("splash");
+      effects[kSplashAnimMembers[i]] = g3dfix::AnimFile(0x30414D42, {{"mat", 'M', 0, kSplashFrames}});
+    }
+    effects[kRockClimbMember] = KitPropModel("rock");
+    for (uint32_t m : kGroundBillboardModels) effects[m] = KitBillboardModel();
+    for (uint32_t m : kGroundBillboardAnims) effects[m] = KitBillboardSequence();
+    for (uint32_t m : kGroundBillboardTextures) effects[m] = KitBillboardFrames();
     f.push_back({ArchivePath(kFieldEffectArchive), romfix::Varc(effects)});
   }
   f.push_back({ArchivePath(0), romfix::Varc({romfix::Noise(seed + 2, 64), {}, romfix::Noise(seed + 3, 100)})});

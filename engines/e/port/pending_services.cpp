@@ -256,16 +256,8 @@ void MapObject_ChangeSprite(MapObject *object, u32 spriteId) { MapObject_ChangeS
 // on one tile.
 void GetSafariObjectConfig(u8 *out, u32, u32) { out[0] = 0, out[1] = 1 << 1 | 1 << 4, out[2] = 0; }
 // Stand in for the effects a step starts: none shown.
-void FieldEffect_StartGrass(MapObject *, u32) {}
-void ov01_021FF0E4(MapObject *, u32, s32, s32, u32) {}
-void FieldEffect_StartVeryTallGrass(MapObject *, u32) {}
-void ov01_021FF964(MapObject *, u32, s32, s32, u32) {}
-void FieldEffect_StartRipple(MapObject *, u32) {}
 void FieldEffect_StartShadow(MapObject *) {}
 void FieldEffect_StartShadowKind2(MapObject *) {}
-void FieldEffect_StartSplash(MapObject *, s32, s32, s32) {}
-void FieldEffect_StartMud(MapObject *, s32, s32, s32) {}
-void FieldEffect_StartLanding(MapObject *) {}
 void FieldEffect_StartCompanionReflection(MapObject *, u32) {}
 
 

@@ -1,6 +1,7 @@
 // The field effect manager of the running field on map A: its renderers,
 // effect objects updated and drawn frame by frame, the billboard resource
 // sets and the textures whose images go to VRAM and leave main memory.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,9 @@ void Update(FieldAnimManager *o, void *work) {
 }
 void Draw(FieldAnimManager *, void *) { sLog.push_back('d'); }
 const FieldEffectTemplate kTemplate = {sizeof(Work), Init, Delete, Update, Draw};
+
+// Ids no effect kind of the field map takes.
+constexpr u32 kModel = 20, kAnim = 20, kTexture = 30, kSet = 20;
 
 class FieldEffects : public etest::ContinuedOnMapA {
  protected:
@@ -87,7 +91,12 @@ TEST_F(FieldEffects, TheFieldMapsManagerHoldsEveryListedKindAndItsResources) {
   FieldEffect3DResources *r = m_->resources;
   ASSERT_NE(r, nullptr);
   EXPECT_EQ(r->setCapacity, 32u);
-  for (u32 i = 0; i < r->setCapacity; i++) EXPECT_EQ(r->slots[i].id, (u32)FIELD_EFFECT_SET_FREE) << i;
+  // The ground effects' kinds hold their billboard sets; the rest are free.
+  std::vector<u32> held;
+  for (u32 i = 0; i < r->setCapacity; i++)
+    if (r->slots[i].id != FIELD_EFFECT_SET_FREE) held.push_back(r->slots[i].id);
+  std::sort(held.begin(), held.end());
+  EXPECT_EQ(held, (std::vector<u32>{0, 3, 5, 6, 7, 8, 9, 10, 11}));
   // The player's map object finds the manager.
   MapObject *player = MapObjectManager_GetFirstActiveObjectByID(fs_->mapObjectManager, MAP_OBJECT_ID_PLAYER);
   ASSERT_NE(player, nullptr);
@@ -132,32 +141,32 @@ TEST_F(FieldEffects, AnEffectObjectUpdatesAndDrawsEachFrameUntilItEndsItself) {
 }
 
 TEST_F(FieldEffects, ABillboardSetsTextureGoesToVramAndItsImageLeavesMainMemory) {
-  ASSERT_NE(ov01_021F18D4(m_, 4, ekit::kFieldEffectModel), nullptr);
-  ASSERT_NE(ov01_021F1908(m_, 6, ekit::kFieldEffectAnim), nullptr);
-  EXPECT_EQ(ov01_021F18F0(m_, 4), ov01_021FC5A4(m_->resources->models, 4));
-  ov01_021F1930(m_, 9, ekit::kFieldEffectTexture, 1);
-  QJX_3DGfxResObj *tex = QJX3dGfxRawResMan_GetObjById(m_->resources->textures, 9);
+  ASSERT_NE(ov01_021F18D4(m_, kModel, ekit::kFieldEffectModel), nullptr);
+  ASSERT_NE(ov01_021F1908(m_, kAnim, ekit::kFieldEffectAnim), nullptr);
+  EXPECT_EQ(ov01_021F18F0(m_, kModel), ov01_021FC5A4(m_->resources->models, kModel));
+  ov01_021F1930(m_, kTexture, ekit::kFieldEffectTexture, 1);
+  QJX_3DGfxResObj *tex = QJX3dGfxRawResMan_GetObjById(m_->resources->textures, kTexture);
   ASSERT_NE(tex, nullptr);
   EXPECT_NE(tex->plttKey, 0u);
   EXPECT_FALSE(tex->fileReleased);
   static BillboardAnimSeq frames[1] = {};
-  BillboardResource *set = ov01_021F1758(m_, 2, 4, 6, 9, 0, frames);
+  BillboardResource *set = ov01_021F1758(m_, kSet, kModel, kAnim, kTexture, 0, frames);
   ASSERT_NE(set, nullptr);
   EXPECT_EQ(set->paletteKey, tex->plttKey);
   EXPECT_EQ(set->sequence.count, 3u);
   // The same id again: that set, untouched, whatever else is asked.
   set->textureKey = 0x1234;
-  EXPECT_EQ(ov01_021F1758(m_, 2, 0, 0, 9, 1, nullptr), set);
+  EXPECT_EQ(ov01_021F1758(m_, kSet, 0, 0, kTexture, 1, nullptr), set);
   EXPECT_EQ(set->textureKey, 0x1234u);
   set->textureKey = tex->texKey;
   // The free mark names no set; a missing texture registers none.
-  EXPECT_EQ(ov01_021F1758(m_, FIELD_EFFECT_SET_FREE, 4, 6, 9, 0, frames), nullptr);
-  EXPECT_EQ(ov01_021F1758(m_, 3, 4, 6, 10, 0, frames), nullptr);
+  EXPECT_EQ(ov01_021F1758(m_, FIELD_EFFECT_SET_FREE, kModel, kAnim, kTexture, 0, frames), nullptr);
+  EXPECT_EQ(ov01_021F1758(m_, kSet + 1, kModel, kAnim, kTexture + 1, 0, frames), nullptr);
   EXPECT_EQ(etest::gAsserts, 2u);
   etest::gAsserts = 0;
 
   const VEC_Vec at = {0, 0, 0};
-  Billboard *b = ov01_021F1740(m_, 2, &at);
+  Billboard *b = ov01_021F1740(m_, kSet, &at);
   ASSERT_NE(b, nullptr);
   EXPECT_TRUE(QVS_G3dMdlGetMdlFogEnableFlag(sub_02023F90(b), 0));
   // One frame: uploaded at the blank, the complete file freed after it;
@@ -172,18 +181,18 @@ TEST_F(FieldEffects, ABillboardSetsTextureGoesToVramAndItsImageLeavesMainMemory)
   EXPECT_EQ(etest::gAsserts, 0u);
 
   sub_02023DA4(b);
-  ov01_021F18C8(m_, 2);
-  EXPECT_EQ(m_->resources->slots[0].id, (u32)FIELD_EFFECT_SET_FREE);
-  ov01_021F18C8(m_, 2);
+  ov01_021F18C8(m_, kSet);
+  for (u32 i = 0; i < m_->resources->setCapacity; i++) EXPECT_NE(m_->resources->slots[i].id, kSet) << "its slot free";
+  ov01_021F18C8(m_, kSet);
   EXPECT_EQ(etest::gAsserts, 1u) << "an unknown set";
-  ov01_021F1970(m_, 9);
-  EXPECT_EQ(QJX3dGfxRawResMan_GetObjById(m_->resources->textures, 9), nullptr);
+  ov01_021F1970(m_, kTexture);
+  EXPECT_EQ(QJX3dGfxRawResMan_GetObjById(m_->resources->textures, kTexture), nullptr);
 }
 
 TEST_F(FieldEffects, ATextureFreedBeforeItsUploadTakesItsTasksAlong) {
-  ov01_021F1930(m_, 9, ekit::kFieldEffectTexture, 1);
+  ov01_021F1930(m_, kTexture, ekit::kFieldEffectTexture, 1);
   ASSERT_NE(m_->resources->uploads, nullptr);
-  ov01_021F1970(m_, 9);
+  ov01_021F1970(m_, kTexture);
   EXPECT_EQ(m_->resources->uploads, nullptr);
   for (u32 i = 0; i < 2; i++) MainLoopPass();
   EXPECT_EQ(etest::gAsserts, 0u);

@@ -14,6 +14,9 @@
 
 using namespace QZ_NS;
 
+namespace etest {
+extern u32 gAsserts;
+}
 namespace e_easy3d_test {
 romfix::Bytes TexturedModel();
 }

@@ -8,6 +8,7 @@
 #include "g3d/g3d_mdl.h"
 
 #include "e/area_lights.h"
+#include "e/field_ground_effects.h"
 #include "e/field_system.h"
 #include "e/gfx_raw_res.h"
 #include "e/heap.h"
@@ -32,16 +33,16 @@ QZ_MACHDATA FieldEffectRendererTemplate ov01_02208C5C[FIELD_EFFECT_RENDERER_KIND
     {3, ov01_02200858, ov01_02200874},   // an attached effect's model
     {4, ov01_021FE780, ov01_021FE79C},   // surf mount
     {5, ov01_021FEA0C, ov01_021FEA20},   // rock-climb mount
-    {6, ov01_021FEC38, nullptr},         // puddle splash
-    {7, ov01_021FED9C, nullptr},         // mud splash
-    {8, ov01_021FEEEC, nullptr},         // grass
+    {6, ov01_021FEC38, FieldEffect_FreeSplashKind},           // puddle splash
+    {7, ov01_021FED9C, FieldEffect_FreeSplashKind},           // mud splash
+    {8, ov01_021FEEEC, FieldEffect_FreeGroundBillboardKind},   // grass
     {9, ov01_022001E4, nullptr},         // marks over heads
-    {10, ov01_021FF464, nullptr},        // ground contact
-    {11, ov01_021FF6B0, nullptr},
-    {12, ov01_021FF854, nullptr},
-    {13, ov01_021FFC0C, nullptr},
+    {10, ov01_021FF464, FieldEffect_FreeGroundBillboardKind},  // ripple
+    {11, ov01_021FF6B0, FieldEffect_FreeGroundBillboardKind},  // landing dust
+    {12, ov01_021FF854, FieldEffect_FreeGroundBillboardKind},  // very tall grass
+    {13, ov01_021FFC0C, FieldEffect_FreeGroundBillboardKind},
     {14, ov01_021FFECC, nullptr},        // attached models
-    {15, ov01_02200040, nullptr},        // removal puff
+    {15, ov01_02200040, FieldEffect_FreeGroundBillboardKind},  // removal puff
     {16, ov01_021FE590, ov01_021FE5A4},  // fruit-tree puff
     {17, ov01_022031C0, nullptr},        // companion and darkness models
     {18, ov01_02203A18, nullptr},
