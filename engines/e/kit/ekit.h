@@ -611,6 +611,12 @@ constexpr const char *kGroundFrameTables[] = {"ov01_02209178", "ov01_02209190", 
                                               "ov01_022091A8", "ov01_022091D4", "ov01_02209200",
                                               "ov01_0220922C", "ov01_02209258", "ov01_022092A8"};
 constexpr int32_t kGroundFrames[3] = {0, 12, 1};
+// The marks: the warp-exit arrow 85 and the attached models 88-91
+// (prop-style), the emote variants' sets 1 and 12, the arrow raised 2.0 in
+// its second phase.
+constexpr uint32_t kArrowMember = 85, kAttachedModelMembers[4] = {88, 89, 90, 91}, kEmoteVariantSets[2] = {1, 12};
+constexpr const char *kMarkFrameTables[] = {"ov01_022092F0", "ov01_0220931C"};
+constexpr int32_t kArrowPhaseLift = 0x2000;
 // How far a billboard's reflection lies below the ground, by surface kind.
 constexpr uint32_t kReflectionDepths[6] = {0x800, 0x1000, 0, 0x800, 0x1000, 0};
 // The player's sprites of every state, the person's (3) and the lead's

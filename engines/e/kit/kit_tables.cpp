@@ -498,6 +498,14 @@ std::vector<Table> Tables(uint32_t edition) {
   for (int row = 0; row < 2; row++)
     for (int32_t v : kGroundFrames) Add32(groundFrames, (uint32_t)v);
   for (const char *name : kGroundFrameTables) t.push_back({name, "s32*3", groundFrames});
+  for (const char *name : kMarkFrameTables) t.push_back({name, "s32*3", groundFrames});
+  Bytes emoteSets, attachedMembers, arrowOffsets;
+  for (uint32_t v : kEmoteVariantSets) Add32(emoteSets, v);
+  for (uint32_t v : kAttachedModelMembers) Add32(attachedMembers, v);
+  for (int i = 0; i < 8; i++) Add32(arrowOffsets, 0), Add32(arrowOffsets, (uint32_t)(i % 2 * kArrowPhaseLift)), Add32(arrowOffsets, 0);
+  t.push_back({"field_marks_sEmoteVariantSets", "u32", emoteSets});
+  t.push_back({"ov01_02209270", "u32", attachedMembers});
+  t.push_back({"ov01_02209354", "s32*3", arrowOffsets});
   t.push_back({"simple_3d_sDefaultScale", "s32*3", defaultScale});
   t.push_back({"simple_3d_sDefaultRotation", "s32*9", defaultRotation});
   Bytes edges, drawPaths(2 * 64, 0);
@@ -1405,6 +1413,8 @@ std::vector<romfix::File> Files(uint32_t edition) {
       effects[kSplashAnimMembers[i]] = g3dfix::AnimFile(0x30414D42, {{"mat", 'M', 0, kSplashFrames}});
     }
     effects[kRockClimbMember] = KitPropModel("rock");
+    effects[kArrowMember] = KitPropModel("arrow");
+    for (uint32_t m : kAttachedModelMembers) effects[m] = KitPropModel("attached");
     for (uint32_t m : kGroundBillboardModels) effects[m] = KitBillboardModel();
     for (uint32_t m : kGroundBillboardAnims) effects[m] = KitBillboardSequence();
     for (uint32_t m : kGroundBillboardTextures) effects[m] = KitBillboardFrames();

@@ -166,9 +166,6 @@ void UnionRoom_SetBeaconStatus(u32) {}
 void UnionRoom_PublishGreeting(const void *) {}
 void UnionRoom_SetGreeting(void *, const void *) {}
 void UnionRoomView_AllLeave(void *) {}
-// Stand in for the field map's emote bubbles: none is shown.
-FieldAnimManager *FieldEffect_StartEmote(MapObject *, u32, u32) { return nullptr; }
-BOOL FieldEffect_IsEmoteDone(FieldAnimManager *) { return TRUE; }
 // Stand in for the species' family file and the phone gear: every species
 // its own family's first, no call.
 u16 ReadFromPersonalQmsVarc(u16 species) { return species; }
@@ -238,8 +235,8 @@ void HealParty(Party *) {}
 // Stand in for the link players: none.
 BOOL CommPlayerManager_IsLinked(void) { return FALSE; }
 void CommPlayerManager_Update(FieldSystem *, BOOL) {}
-// Stand in for the field map's effects: none made.
-void ov01_022008B4(PlayerAvatar *) {}
+// Stands in for the movements' attached-model handle: none kept.
+void sub_02066420(MapObject *, void *) {}
 // Stand in for the keyed-model effects: none made.
 void *ov01_021FD2EC(MapObject *, const VEC_Vec *) { return nullptr; }
 // Stand in for the companion's sprite adjustments: no statue, no rare

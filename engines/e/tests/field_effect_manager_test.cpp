@@ -91,12 +91,13 @@ TEST_F(FieldEffects, TheFieldMapsManagerHoldsEveryListedKindAndItsResources) {
   FieldEffect3DResources *r = m_->resources;
   ASSERT_NE(r, nullptr);
   EXPECT_EQ(r->setCapacity, 32u);
-  // The ground effects' kinds hold their billboard sets; the rest are free.
+  // The ground effects' and the gimmick marker's kinds hold their billboard
+  // sets; the rest are free.
   std::vector<u32> held;
   for (u32 i = 0; i < r->setCapacity; i++)
     if (r->slots[i].id != FIELD_EFFECT_SET_FREE) held.push_back(r->slots[i].id);
   std::sort(held.begin(), held.end());
-  EXPECT_EQ(held, (std::vector<u32>{0, 3, 5, 6, 7, 8, 9, 10, 11}));
+  EXPECT_EQ(held, (std::vector<u32>{0, 3, 4, 5, 6, 7, 8, 9, 10, 11}));
   // The player's map object finds the manager.
   MapObject *player = MapObjectManager_GetFirstActiveObjectByID(fs_->mapObjectManager, MAP_OBJECT_ID_PLAYER);
   ASSERT_NE(player, nullptr);
@@ -123,10 +124,11 @@ TEST_F(FieldEffects, AnEffectObjectUpdatesAndDrawsEachFrameUntilItEndsItself) {
   EXPECT_EQ(etest::gAsserts, 1u);
   MainLoopPass();
   EXPECT_EQ(std::string(sLog.begin(), sLog.end()), "i");
-  // Eighty fill the list; the 81st is refused.
+  // Eighty fill the list (the warp-exit arrow lives in one); the 81st is refused.
   args.accept = TRUE;
+  ASSERT_EQ(m_->effects->count, 1u) << "the arrow";
   std::vector<FieldAnimManager *> live;
-  for (u32 i = 0; i < 80; i++) live.push_back(ov01_021F1620(m_, &kTemplate, &at, 0, &args, 10));
+  for (u32 i = 1; i < 80; i++) live.push_back(ov01_021F1620(m_, &kTemplate, &at, 0, &args, 10));
   for (FieldAnimManager *e : live) ASSERT_NE(e, nullptr);
   EXPECT_EQ(ov01_021F1620(m_, &kTemplate, &at, 0, &args, 10), nullptr);
   EXPECT_EQ(etest::gAsserts, 2u);
@@ -137,7 +139,7 @@ TEST_F(FieldEffects, AnEffectObjectUpdatesAndDrawsEachFrameUntilItEndsItself) {
   EXPECT_FALSE(FieldSystem_FieldMapAppExists(fs_));
   u32 deletes = 0;
   for (char c : sLog) deletes += c == 'x';
-  EXPECT_EQ(deletes, 80u);
+  EXPECT_EQ(deletes, 79u);
 }
 
 TEST_F(FieldEffects, ABillboardSetsTextureGoesToVramAndItsImageLeavesMainMemory) {

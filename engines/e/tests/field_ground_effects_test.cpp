@@ -15,10 +15,6 @@
 #include "e/system.h"
 #include "g3_seen.h"
 
-namespace etest {
-std::vector<u32> &G3ListWords();
-}
-
 using namespace QZ_NS;
 
 namespace e_field_ground_effects_test {
@@ -136,11 +132,7 @@ TEST_F(GroundEffects, ARippleLoopsInShallowWaterAndAPlainOnePlaysTwelveFrames) {
 }
 
 TEST_F(GroundEffects, SplashesPlayTheirAnimationOnceAndAHiddenObjectGetsNoPuddleSplash) {
-  auto words = [] {
-    etest::G3ListWords().clear();
-    MainLoopPass();
-    return etest::G3ListWords().size();
-  };
+  auto words = [] { return etest::ListWordsOfOnePass(); };
   const size_t without = (words(), words());
   person_->prevY = 2;
   FieldAnimManager *puddle = ov01_021FECA0(person_, 3, 2, 4);

@@ -290,21 +290,8 @@ FieldAnimManager *ov01_021FE3F4(MapObject *) { return nullptr; }
 
 void FieldEffect_StartFootprints(MapObject *object, u32 style) { ov01_021FE3F8(object, style); }
 
-void *ov01_021FE780(FieldEffectManager *manager) {
-  auto *r = static_cast<SurfMountRenderer *>(ov01_021F1430(manager, sizeof(SurfMountRenderer), FALSE, 0));
-  if (!r) return nullptr;
-  r->manager = manager;
-  ov01_021F19F4(manager, &r->model, 0, SURF_MOUNT_MEMBER, FALSE);
-  Simple3D_CreateRenderObject(&r->object, &r->model);
-  return r;
-}
-
-void ov01_021FE79C(void *data) {
-  auto *r = static_cast<SurfMountRenderer *>(data);
-  if (!r) return;
-  Simple3D_FreeModel(&r->model);
-  ov01_021F1448(r);
-}
+void *ov01_021FE780(FieldEffectManager *manager) { return FieldEffectModel_New(manager, SURF_MOUNT_MEMBER); }
+void ov01_021FE79C(void *data) { FieldEffectModel_Free(data); }
 
 void *ov01_021FE7DC(MapObject *object, s32 x, s32 z, s32 facing, s32 follow) {
   FieldEffectManager *manager = ov01_021F146C(object);
