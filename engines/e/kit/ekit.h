@@ -617,6 +617,14 @@ constexpr int32_t kGroundFrames[3] = {0, 12, 1};
 constexpr uint32_t kArrowMember = 85, kAttachedModelMembers[4] = {88, 89, 90, 91}, kEmoteVariantSets[2] = {1, 12};
 constexpr const char *kMarkFrameTables[] = {"ov01_022092F0", "ov01_0220931C"};
 constexpr int32_t kArrowPhaseLift = 0x2000;
+// The shadows: models 92-95 (prop-style), by time of day an alpha of 31
+// down to 15 and a scale 1.0 up to 1.25; the keyed model of sprite 1004
+// (member 96) raised 1.0 over its object.
+constexpr uint32_t kShadowMembers[4] = {92, 93, 94, 95}, kKeyedModelMember = 96;
+constexpr int32_t kShadowAlphas[5] = {31 << 12, 27 << 12, 23 << 12, 19 << 12, 15 << 12};
+constexpr int32_t KitShadowScale(uint32_t timeOfDay) { return 0x1000 + (int32_t)timeOfDay * 0x100; }
+constexpr uint16_t kObjectKeyedModelSprite = 1004;
+constexpr int32_t kKeyedModelOffset[3] = {0, 0x1000, 0};
 // How far a billboard's reflection lies below the ground, by surface kind.
 constexpr uint32_t kReflectionDepths[6] = {0x800, 0x1000, 0, 0x800, 0x1000, 0};
 // The player's sprites of every state, the person's (3) and the lead's
@@ -625,7 +633,7 @@ constexpr uint32_t kReflectionDepths[6] = {0x800, 0x1000, 0, 0x800, 0x1000, 0};
 // of renderer kinds 4, 8 and 13.
 constexpr uint16_t kObjectSprites[] = {0,   97,  21,  98,  178, 179, 258, 259, 176, 177, 180, 181, 407, 408,
                                        188, 189, 196, 197, 198, 199, 200, 201, 248, 249, 260, 261, 423, 424,
-                                       297, 298, 3,   429, 1000, 1001, 1002, 1003};
+                                       297, 298, 3,   429, 1000, 1001, 1002, 1003, 1004};
 constexpr uint16_t kObjectPlainSprite = 1000;
 constexpr uint16_t kObjectKind4Sprite = 1001, kObjectKind8Sprite = 1002, kObjectKind13Sprite = 1003;
 constexpr uint16_t kObjectCompanionSprite = 429;

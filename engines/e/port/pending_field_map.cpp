@@ -27,15 +27,10 @@ void Release(void *block) {
 
 // ---------------------------------------------------------------- field effects and map object graphics
 
-void FieldEffect_InitRenderObject(FieldEffectManager *) {}
 // The effect kinds' renderers: no shared graphics, nothing to free.
-void *ov01_021FD41C(FieldEffectManager *) { return nullptr; }
-void ov01_021FD440(void *) {}
 void *ov01_022031C0(FieldEffectManager *) { return nullptr; }
 void *ov01_02203A18(FieldEffectManager *) { return nullptr; }
 void *ov01_02203E40(FieldEffectManager *) { return nullptr; }
-void *ov01_021FD1B8(FieldEffectManager *) { return nullptr; }
-void ov01_021FD1CC(void *) {}
 void *ov01_022051EC(FieldEffectManager *) { return nullptr; }
 void *sub_02055680(FieldSystem *, u32) { return nullptr; }
 void sub_020556A8(void *) {}

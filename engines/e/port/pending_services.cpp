@@ -237,8 +237,6 @@ BOOL CommPlayerManager_IsLinked(void) { return FALSE; }
 void CommPlayerManager_Update(FieldSystem *, BOOL) {}
 // Stands in for the movements' attached-model handle: none kept.
 void sub_02066420(MapObject *, void *) {}
-// Stand in for the keyed-model effects: none made.
-void *ov01_021FD2EC(MapObject *, const VEC_Vec *) { return nullptr; }
 // Stand in for the companion's sprite adjustments: no statue, no rare
 // colouring, nothing changed on the billboard.
 BOOL ov01_02205564(MapObject *) { return FALSE; }
@@ -252,11 +250,8 @@ void MapObject_ChangeSprite(MapObject *object, u32 spriteId) { MapObject_ChangeS
 // Stands in for the safari objects' configuration: every kind is model 0
 // on one tile.
 void GetSafariObjectConfig(u8 *out, u32, u32) { out[0] = 0, out[1] = 1 << 1 | 1 << 4, out[2] = 0; }
-// Stand in for the effects a step starts: none shown.
-void FieldEffect_StartShadow(MapObject *) {}
-void FieldEffect_StartShadowKind2(MapObject *) {}
+// Stand in for the companion's reflection: none shown.
 void FieldEffect_StartCompanionReflection(MapObject *, u32) {}
-
 
 // ---------------------------------------------------------------- what a completed step asks of others
 

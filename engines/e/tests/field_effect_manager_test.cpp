@@ -70,24 +70,17 @@ TEST_F(FieldEffects, TheFieldMapsManagerHoldsEveryListedKindAndItsResources) {
   EXPECT_EQ(m_->rendererCapacity, 23u);
   EXPECT_EQ(m_->effectCapacity, 80u);
   EXPECT_NE(m_->archive, nullptr);
-  EXPECT_EQ(FreeRendererSlots(), 1u) << "the kit's list holds every kind but the map objects' models";
-  for (u32 kind = 0; kind < FIELD_EFFECT_RENDERER_KINDS; kind++) {
-    if (kind == 20) continue;
-    ov01_021F1450(m_, kind);
-  }
-  EXPECT_EQ(etest::gAsserts, 0u);
-  // A kind without a renderer, the free mark, or one made twice: a failed
-  // check and nothing made.
-  EXPECT_EQ(ov01_021F1450(m_, 20), nullptr);
-  EXPECT_EQ(ov01_021F1450(m_, FIELD_EFFECT_RENDERER_FREE), nullptr);
-  EXPECT_EQ(etest::gAsserts, 2u);
-  ov01_021F13B0(m_, 3);
-  EXPECT_EQ(etest::gAsserts, 3u);
-  EXPECT_EQ(FreeRendererSlots(), 1u);
-  ov01_021F13B0(m_, 20);
+  // The kit's list holds every kind but the map objects' models, which the
+  // field map makes after it.
   EXPECT_EQ(FreeRendererSlots(), 0u);
-  ov01_021F13B0(m_, 20);
-  EXPECT_EQ(etest::gAsserts, 4u);
+  for (u32 kind = 0; kind < FIELD_EFFECT_RENDERER_KINDS; kind++) ov01_021F1450(m_, kind);
+  EXPECT_EQ(etest::gAsserts, 0u);
+  // The free mark, or a kind made twice: a failed check and nothing made.
+  EXPECT_EQ(ov01_021F1450(m_, FIELD_EFFECT_RENDERER_FREE), nullptr);
+  EXPECT_EQ(etest::gAsserts, 1u);
+  for (u32 kind : {3u, 20u}) ov01_021F13B0(m_, kind);
+  EXPECT_EQ(etest::gAsserts, 3u);
+  EXPECT_EQ(FreeRendererSlots(), 0u);
   FieldEffect3DResources *r = m_->resources;
   ASSERT_NE(r, nullptr);
   EXPECT_EQ(r->setCapacity, 32u);

@@ -132,6 +132,9 @@ struct FieldEffectModel {
 };
 FieldEffectModel *FieldEffectModel_New(FieldEffectManager *manager, u32 member);
 void FieldEffectModel_Free(void *data);
+// Model 0 of each member, with a render object for each.
+void FieldEffect_LoadModels(FieldEffectManager *manager, Simple3DModel *models, QVS_G3dRenderObj *objects,
+                            const u32 *members, u32 count);
 
 // Simple 3D records read from the effect archive.
 void ov01_021F19F4(FieldEffectManager *manager, Simple3DModel *model, u32 modelIndex, u32 member, BOOL atEnd);

@@ -465,12 +465,19 @@ void ov01_021F19F4(FieldEffectManager *manager, Simple3DModel *model, u32 modelI
   if (model->file) Simple3D_BindTexturesOnVBlank(model);
 }
 
+void FieldEffect_LoadModels(FieldEffectManager *manager, Simple3DModel *models, QVS_G3dRenderObj *objects,
+                            const u32 *members, u32 count) {
+  for (u32 i = 0; i < count; i++) {
+    ov01_021F19F4(manager, &models[i], 0, members[i], FALSE);
+    Simple3D_CreateRenderObject(&objects[i], &models[i]);
+  }
+}
+
 FieldEffectModel *FieldEffectModel_New(FieldEffectManager *manager, u32 member) {
   auto *r = static_cast<FieldEffectModel *>(ov01_021F1430(manager, sizeof(FieldEffectModel), FALSE, 0));
   if (!r) return nullptr;
   r->manager = manager;
-  ov01_021F19F4(manager, &r->model, 0, member, FALSE);
-  Simple3D_CreateRenderObject(&r->object, &r->model);
+  FieldEffect_LoadModels(manager, &r->model, &r->object, &member, 1);
   return r;
 }
 

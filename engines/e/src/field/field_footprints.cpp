@@ -42,13 +42,6 @@ u32 Facing(s32 f) { return (u32)f < 4 ? (u32)f : 0; }
 
 // ---------------------------------------------------------------- footprints
 
-void LoadPrints(FieldEffectManager *m, FootprintPrints *set, const u32 *members) {
-  for (u32 i = 0; i < FOOTPRINT_PRINTS; i++) {
-    ov01_021F19F4(m, &set->models[i], 0, members[i], FALSE);
-    Simple3D_CreateRenderObject(&set->objects[i], &set->models[i]);
-  }
-}
-
 // The set and the print a type takes.
 FootprintPrints *PrintOf(FootprintRenderer *r, u32 type, MapObject *o, u32 *index) {
   const u32 facing = Facing(MapObject_GetFacingDirection(o));
@@ -234,8 +227,8 @@ void *ov01_021FE200(FieldEffectManager *manager) {
   auto *r = static_cast<FootprintRenderer *>(ov01_021F1430(manager, sizeof(FootprintRenderer), FALSE, 0));
   if (!r) return nullptr;
   r->manager = manager;
-  LoadPrints(manager, &r->a, &sPrintMembers[FOOTPRINT_PRINTS]);
-  LoadPrints(manager, &r->b, &sPrintMembers[0]);
+  FieldEffect_LoadModels(manager, r->a.models, r->a.objects, &sPrintMembers[FOOTPRINT_PRINTS], FOOTPRINT_PRINTS);
+  FieldEffect_LoadModels(manager, r->b.models, r->b.objects, &sPrintMembers[0], FOOTPRINT_PRINTS);
   return r;
 }
 

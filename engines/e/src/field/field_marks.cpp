@@ -304,10 +304,7 @@ void *ov01_021FFECC(FieldEffectManager *manager) {
   auto *r = static_cast<AttachedModelRenderer *>(ov01_021F1430(manager, sizeof(AttachedModelRenderer), FALSE, 0));
   if (!r) return nullptr;
   r->manager = manager;
-  for (u32 i = 0; i < ATTACHED_MODELS; i++) {
-    ov01_021F19F4(manager, &r->models[i], 0, ov01_02209270[i], FALSE);
-    Simple3D_CreateRenderObject(&r->objects[i], &r->models[i]);
-  }
+  FieldEffect_LoadModels(manager, r->models, r->objects, ov01_02209270, ATTACHED_MODELS);
   return r;
 }
 
