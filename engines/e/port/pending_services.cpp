@@ -243,6 +243,7 @@ BOOL ov01_02205564(MapObject *) { return FALSE; }
 u32 ov01_0220553C(MapObject *) { return 0; }
 void ov01_02205808(u32, MapObject *, Billboard *) {}
 void ov01_0220589C(u32, MapObject *, Billboard *) {}
+void ov01_02205870(u32, MapObject *, Billboard *, BillboardResource *) {}
 // Stand in for the player's height test: always level.
 BOOL PlayerAvatar_IsSameHeightAsObject(PlayerAvatar *, MapObject *) { return TRUE; }
 // Stand in for the map objects' sprite change: the sprite changes at once.
@@ -250,8 +251,6 @@ void MapObject_ChangeSprite(MapObject *object, u32 spriteId) { MapObject_ChangeS
 // Stands in for the safari objects' configuration: every kind is model 0
 // on one tile.
 void GetSafariObjectConfig(u8 *out, u32, u32) { out[0] = 0, out[1] = 1 << 1 | 1 << 4, out[2] = 0; }
-// Stand in for the companion's reflection: none shown.
-void FieldEffect_StartCompanionReflection(MapObject *, u32) {}
 
 // ---------------------------------------------------------------- what a completed step asks of others
 

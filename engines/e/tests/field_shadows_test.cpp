@@ -1,10 +1,12 @@
 // Shadows and keyed models on the running field of map A: an object whose
 // sprite casts a shadow gets one from the step checks, drawn under its
 // feet and hidden with it; the shadows' look fades with the time of day;
-// an object of a keyed-model sprite is drawn as its 3D model.
+// an object of a keyed-model sprite is drawn as its 3D model; the walking
+// companion's reflection.
 #include <vector>
 
 #include "g3d/g3d_mdl.h"
+#include "g3d/g3d_res.h"
 
 #include "continued_field.h"
 #include "e/field_effect_manager.h"
@@ -123,6 +125,47 @@ TEST_F(Shadows, AKeyedModelSpriteIsDrawnAsItsModelOverTheObject) {
   EXPECT_EQ(ov01_021FD290(m_, 6000, 0), nullptr);
   EXPECT_EQ(ov01_021FD2CC(m_, 6000), nullptr);
   EXPECT_EQ(etest::gAsserts, 2u);
+}
+
+// The walking companion's reflection: lower than another object's, its
+// large kinds on their own model, still on a reflective floor, and shown
+// while it hops.
+TEST_F(Shadows, TheCompanionsReflectionHangsLowerAndShowsWhileItHops) {
+  MapObject *c = MapObjectManager_GetFirstActiveObjectByID(fs_->mapObjectManager, MAP_OBJECT_ID_COMPANION);
+  ASSERT_NE(c, nullptr);
+  c->flags |= MAP_OBJ_REFLECTION;
+  c->flags &= ~MAP_OBJ_HIDDEN;
+  const struct {
+    u32 kind;
+    u32 modelKey;
+    bool swings;
+  } cases[] = {{REFLECTION_WATER, REFLECTION_MODEL_KEY, true},
+               {REFLECTION_LARGE_PUDDLE + 1, REFLECTION_LARGE_MODEL_KEY, true},
+               {REFLECTION_LARGE_FLOOR, REFLECTION_LARGE_MODEL_KEY, false}};
+  for (const auto &cs : cases) {
+    FieldAnimManager *plain = ov01_021FDA74(c, cs.kind);
+    FieldAnimManager *own = ov01_021FDF88(c, cs.kind);
+    ASSERT_TRUE(plain && own);
+    auto *w = static_cast<MapObjectReflection *>(FieldAnimManager_GetContext(own));
+    ASSERT_TRUE(w->created) << cs.kind;
+    const void *model = ov01_021F18F0(m_, cs.modelKey);
+    EXPECT_EQ(w->billboard->modelSet, QVS_G3dGetMdlSet(static_cast<const G3dRes *>(model))) << cs.kind;
+    c->facingVec.y = 0x2000;  // a hop
+    for (int i = 0; i < 2; i++) MainLoopPass();
+    EXPECT_EQ(w->scale.x != 0x1000, cs.swings) << cs.kind;
+    VEC_Vec a, b;
+    FieldAnimManager_GetPosition(plain, &a);
+    FieldAnimManager_GetPosition(own, &b);
+    EXPECT_EQ(a.y - b.y, 1300) << "1300/4096 lower";
+    EXPECT_EQ(w->billboard->position.y, b.y - 0x1000) << "drawn 1.0 lower still";
+    EXPECT_EQ(sub_02023EB8(w->billboard), 1u) << "shown while it hops";
+    auto *p = static_cast<MapObjectReflection *>(FieldAnimManager_GetContext(plain));
+    EXPECT_EQ(sub_02023EB8(p->billboard), 0u) << "another object's is not";
+    c->facingVec.y = 0;
+    ov01_021F1640(plain);
+    ov01_021F1640(own);
+  }
+  EXPECT_EQ(etest::gAsserts, 0u);
 }
 
 } // namespace e_field_shadows_test

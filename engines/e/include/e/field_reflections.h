@@ -18,6 +18,8 @@ enum : u32 {
   REFLECTION_PUDDLE = 0,
   REFLECTION_WATER = 1,
   REFLECTION_FLOOR = 2,
+  REFLECTION_LARGE_PUDDLE = 3,
+  REFLECTION_LARGE_FLOOR = 5,
   REFLECTION_KINDS = 6,
   REFLECTION_MODEL_KEY = 2,
   REFLECTION_LARGE_MODEL_KEY = 13,
@@ -63,6 +65,7 @@ struct MapObjectReflection {
   Billboard *billboard;
   VEC_Vec scale;
   FX_fx32 scaleSpeed;
+  BOOL companion;  // the walking companion's variant
 };
 
 // ---------------------------------------------------------------- shadows and keyed models
@@ -129,6 +132,8 @@ QVS_G3dRenderObj *ov01_021FD2CC(FieldEffectManager *manager, u32 key);
 FieldAnimManager *ov01_021FDA74(MapObject *object, u32 kind);
 void ov01_021FDC7C(FieldAnimManager *effect, MapObjectReflection *work);
 void ov01_021FDD48(FieldAnimManager *effect, MapObjectReflection *work);
+FieldAnimManager *ov01_021FDF88(MapObject *object, u32 kind);
+void ov01_021FE190(FieldAnimManager *effect, MapObjectReflection *work);
 FieldAnimManager *ov01_021FDE64(FieldEffectManager *manager, const BillboardResource *set, Billboard *source,
                                 const VEC_Vec *position, u32 kind, u32 priority);
 

@@ -105,12 +105,18 @@ void BillboardReflection_Draw(FieldAnimManager *o, void *work) {
 }
 
 constexpr u32 OBJECT_ID_LEAD = 255, OBJECT_ID_COMPANION = 253, SPRITE_RIDING = 188;
+constexpr FX_fx32 COMPANION_LOWER = 1300;
 
 // The object is gone or changed, or the step checks took its reflection away.
 bool ObjectReflectionEnds(const MapObjectReflection *w) {
   const MapObject *o = w->object;
   return o->spriteId != w->spriteId || !MapObject_MatchesIDAndMap(o, w->objectId, w->mapId) ||
          !(o->flags & MAP_OBJ_REFLECTION);
+}
+
+void CreateBillboard(FieldAnimManager *e, MapObjectReflection *w) {
+  if (w->companion) ov01_021FE190(e, w);
+  else ov01_021FDD48(e, w);
 }
 
 void ObjectReflection_Update(FieldAnimManager *e, void *work) {
@@ -121,7 +127,7 @@ void ObjectReflection_Update(FieldAnimManager *e, void *work) {
   }
   Swing(&w->scale, &w->scaleSpeed);
   ov01_021FDC7C(e, w);
-  if (!w->created) ov01_021FDD48(e, w);
+  if (!w->created) CreateBillboard(e, w);
 }
 
 BOOL ObjectReflection_Init(FieldAnimManager *e, void *work) {
@@ -129,13 +135,13 @@ BOOL ObjectReflection_Init(FieldAnimManager *e, void *work) {
   *w = *static_cast<const MapObjectReflection *>(FieldAnimManager_GetUserData(e));
   w->kind = (u32)FieldAnimManager_GetUserInt(e);
   w->scale = {ONE, ONE, ONE};
-  w->scaleSpeed = Still(w->kind) ? 0 : SWING_SPEED;
+  w->scaleSpeed = Still(w->kind) || (w->companion && w->kind == REFLECTION_LARGE_FLOOR) ? 0 : SWING_SPEED;
   MapObject *o = w->object;
   w->objectId = MapObject_GetID(o);
   w->mapId = MapObject_CheckFlag25(o) ? MapObject_GetEventFlag(o) : MapObject_GetMapID(o);
   w->spriteId = MapObject_GetSpriteID(o);
   ov01_021FDC7C(e, w);
-  ov01_021FDD48(e, w);
+  CreateBillboard(e, w);
   return TRUE;
 }
 
@@ -154,11 +160,13 @@ void ObjectReflection_Draw(FieldAnimManager *e, void *work) {
   }
   if (!w->created || !w->billboard) return;
   MapObject *o = w->object;
-  // Not while the object jumps, nor while it is hidden.
-  const bool shown = MapObject_GetFacingVector(o)->y == 0 && !(o->flags & MAP_OBJ_HIDDEN);
-  sub_02023EA4(w->billboard, shown ? 1 : 0);
+  // Not while the object jumps (the companion's shows then too), nor while
+  // it is hidden.
+  const bool jumps = !w->companion && MapObject_GetFacingVector(o)->y != 0;
+  sub_02023EA4(w->billboard, !jumps && !(o->flags & MAP_OBJ_HIDDEN) ? 1 : 0);
   VEC_Vec at;
   FieldAnimManager_GetPosition(e, &at);
+  if (w->companion) at.y -= ONE;
   sub_02023E50(w->billboard, &at);
   const VEC_Vec scale = {w->scale.x, ONE, ONE};
   sub_02023E78(w->billboard, &scale);
@@ -171,6 +179,9 @@ void ObjectReflection_Draw(FieldAnimManager *e, void *work) {
 } // namespace
 
 QZ_MACHDATA static FieldEffectTemplate ov01_02208F88 = {sizeof(MapObjectReflection), ObjectReflection_Init,
+                                                        ObjectReflection_Delete, ObjectReflection_Update,
+                                                        ObjectReflection_Draw};
+QZ_MACHDATA static FieldEffectTemplate ov01_02208F74 = {sizeof(MapObjectReflection), ObjectReflection_Init,
                                                         ObjectReflection_Delete, ObjectReflection_Update,
                                                         ObjectReflection_Draw};
 
@@ -190,21 +201,24 @@ void ov01_021FDC7C(FieldAnimManager *effect, MapObjectReflection *w) {
     if (player && player->spriteId == SPRITE_RIDING) dy = 0;
   }
   at.y = MirrorHeight(w->fieldSystem, at, sObjectReflectionDepths, w->kind) + dy;
+  if (w->companion) at.y -= COMPANION_LOWER;
   FieldAnimManager_SetPosition(effect, &at);
 }
 
-void ov01_021FDD48(FieldAnimManager *effect, MapObjectReflection *w) {
+namespace {
+void MakeReflectionBillboard(FieldAnimManager *effect, MapObjectReflection *w, u32 modelKey) {
   MapObject *o = w->object;
   BillboardResource set{};
   if (!ov01_021F9744(o->manager, o->spriteId, &set) || ov01_021FA2D4(o)) return;
-  set.modelFile = ov01_021F18F0(w->manager, REFLECTION_MODEL_KEY);
+  set.modelFile = ov01_021F18F0(w->manager, modelKey);
+  if (w->companion && ov01_0220553C(o)) ov01_02205870(1, o, nullptr, &set);
   VEC_Vec at;
   FieldAnimManager_GetPosition(effect, &at);
   w->billboard = ov01_021F16EC(w->manager, &set, &at);
   w->created = w->billboard != nullptr;
 }
 
-FieldAnimManager *ov01_021FDA74(MapObject *object, u32 kind) {
+FieldAnimManager *StartObjectReflection(const FieldEffectTemplate *t, MapObject *object, u32 kind, BOOL companion) {
   FieldEffectManager *manager = ov01_021F146C(object);
   if (!manager) return nullptr;
   MapObjectReflection args{};
@@ -212,13 +226,32 @@ FieldAnimManager *ov01_021FDA74(MapObject *object, u32 kind) {
   args.manager = manager;
   args.renderer = static_cast<ReflectionRenderer *>(ov01_021F1450(manager, REFLECTION_RENDERER_KIND));
   args.object = object;
+  args.companion = companion;
   VEC_Vec at;
   MapObject_CopyPositionVector(object, &at);
-  return ov01_021F1620(manager, &ov01_02208F88, &at, (s32)kind, &args,
-                       (u32)MapObject_GetPriorityPlusValue(object, 2));
+  return ov01_021F1620(manager, t, &at, (s32)kind, &args, (u32)MapObject_GetPriorityPlusValue(object, 2));
+}
+} // namespace
+
+void ov01_021FDD48(FieldAnimManager *effect, MapObjectReflection *w) {
+  MakeReflectionBillboard(effect, w, REFLECTION_MODEL_KEY);
+}
+
+void ov01_021FE190(FieldAnimManager *effect, MapObjectReflection *w) {
+  MakeReflectionBillboard(effect, w, w->kind >= REFLECTION_LARGE_PUDDLE ? (u32)REFLECTION_LARGE_MODEL_KEY
+                                                                        : (u32)REFLECTION_MODEL_KEY);
+}
+
+FieldAnimManager *ov01_021FDA74(MapObject *object, u32 kind) {
+  return StartObjectReflection(&ov01_02208F88, object, kind, FALSE);
+}
+
+FieldAnimManager *ov01_021FDF88(MapObject *object, u32 kind) {
+  return StartObjectReflection(&ov01_02208F74, object, kind, TRUE);
 }
 
 void FieldEffect_StartReflection(MapObject *object, u32 style) { ov01_021FDA74(object, style); }
+void FieldEffect_StartCompanionReflection(MapObject *object, u32 style) { ov01_021FDF88(object, style); }
 
 QZ_MACHDATA static FieldEffectTemplate ov01_02208F9C = {sizeof(BillboardReflection), BillboardReflection_Init,
                                                         BillboardReflection_Delete, BillboardReflection_Update,
