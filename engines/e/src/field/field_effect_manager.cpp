@@ -462,7 +462,7 @@ Billboard *ov01_021F1740(FieldEffectManager *manager, u32 setId, const VEC_Vec *
 
 void ov01_021F19F4(FieldEffectManager *manager, Simple3DModel *model, u32 modelIndex, u32 member, BOOL atEnd) {
   Simple3D_LoadModelFromArchive(model, modelIndex, manager->archive, member, manager->heapId, atEnd);
-  if (model->file) Simple3D_BindTexturesOnVBlank(model);
+  if (model->textures) Simple3D_BindTexturesOnVBlank(model);
 }
 
 void FieldEffect_LoadModels(FieldEffectManager *manager, Simple3DModel *models, QVS_G3dRenderObj *objects,
