@@ -61,6 +61,8 @@ set(E_SOURCES
   src/field/field_effect_manager.cpp
   src/field/field_reflections.cpp
   src/field/field_footprints.cpp
+  src/field/field_ground_effects.cpp
+  src/field/field_marks.cpp
   src/field/simple_3d.cpp
   src/field/map_object_billboards.cpp
   src/field/map_object_gfx.cpp

@@ -101,7 +101,7 @@ constexpr int kWelcomeMailTemplates[2][6] = {{1, 3, 2, -1, 5, 0}, {2, 4, 0, 0, 0
 // drawn), the 3D screen (12-15), terrain attributes (16-19) in a number of
 // slots (24-31).
 constexpr uint32_t kMapLoadModeRows[6] = {0x10011001, 0x04010112, 0x00001123, 0x09010104, 0x02010105, 0x00000106};
-constexpr uint32_t kFieldMapHeapSize = 0x40000;
+constexpr uint32_t kFieldMapHeapSize = 0x50000;
 // The sound plates' kinds: kind 0 a sound effect, kind 1 a sequence, each
 // kind's sound 2200 + kind; a kind's volumes by level 100 + 10 * kind +
 // level.
@@ -605,6 +605,33 @@ constexpr int32_t kSurfSpriteOffset[3] = {0, 0x5000, 0x4000};
 // The puff plays frames 0-8 and holds; its five passes' speeds.
 constexpr int32_t kPuffFrames[2][3] = {{0, 8, 1}, {0, 8, 1}};
 constexpr int32_t kPuffSpeeds[5] = {0x1000, 0x2000, 0x1000, 0x2000, 0x4000};
+// The ground-contact effects: splash models 29 and 30 with their 6-frame
+// animations 134 and 135, the rock-climb mount 87 (prop-style models); the
+// billboard kinds' models, animations and textures (the billboard's own),
+// every frame sequence 0-12 held.
+constexpr uint32_t kSplashModelMembers[2] = {29, 30}, kSplashAnimMembers[2] = {134, 135}, kRockClimbMember = 87;
+constexpr int32_t kSplashFrames = 6;
+constexpr uint32_t kGroundBillboardModels[] = {126, 127, 119, 121, 122, 123, 124, 118, 120, 125};
+constexpr uint32_t kGroundBillboardAnims[] = {140, 141, 142, 143, 144, 145, 146, 147, 148};
+constexpr uint32_t kGroundBillboardTextures[] = {25, 16, 18, 20, 21, 22, 23, 17, 19, 24};
+constexpr const char *kGroundFrameTables[] = {"ov01_02209178", "ov01_02209190", "ov01_02209160",
+                                              "ov01_022091A8", "ov01_022091D4", "ov01_02209200",
+                                              "ov01_0220922C", "ov01_02209258", "ov01_022092A8"};
+constexpr int32_t kGroundFrames[3] = {0, 12, 1};
+// The marks: the warp-exit arrow 85 and the attached models 88-91
+// (prop-style), the emote variants' sets 1 and 12, the arrow raised 2.0 in
+// its second phase.
+constexpr uint32_t kArrowMember = 85, kAttachedModelMembers[4] = {88, 89, 90, 91}, kEmoteVariantSets[2] = {1, 12};
+constexpr const char *kMarkFrameTables[] = {"ov01_022092F0", "ov01_0220931C"};
+constexpr int32_t kArrowPhaseLift = 0x2000;
+// The shadows: models 92-95 (prop-style), by time of day an alpha of 31
+// down to 15 and a scale 1.0 up to 1.25; the keyed model of sprite 1004
+// (member 96) raised 1.0 over its object.
+constexpr uint32_t kShadowMembers[4] = {92, 93, 94, 95}, kKeyedModelMember = 96;
+constexpr int32_t kShadowAlphas[5] = {31 << 12, 27 << 12, 23 << 12, 19 << 12, 15 << 12};
+constexpr int32_t KitShadowScale(uint32_t timeOfDay) { return 0x1000 + (int32_t)timeOfDay * 0x100; }
+constexpr uint16_t kObjectKeyedModelSprite = 1004;
+constexpr int32_t kKeyedModelOffset[3] = {0, 0x1000, 0};
 // How far a billboard's reflection lies below the ground, by surface kind.
 constexpr uint32_t kReflectionDepths[6] = {0x800, 0x1000, 0, 0x800, 0x1000, 0};
 // The player's sprites of every state, the person's (3) and the lead's
@@ -613,7 +640,7 @@ constexpr uint32_t kReflectionDepths[6] = {0x800, 0x1000, 0, 0x800, 0x1000, 0};
 // of renderer kinds 4, 8 and 13.
 constexpr uint16_t kObjectSprites[] = {0,   97,  21,  98,  178, 179, 258, 259, 176, 177, 180, 181, 407, 408,
                                        188, 189, 196, 197, 198, 199, 200, 201, 248, 249, 260, 261, 423, 424,
-                                       297, 298, 3,   429, 1000, 1001, 1002, 1003};
+                                       297, 298, 3,   429, 1000, 1001, 1002, 1003, 1004};
 constexpr uint16_t kObjectPlainSprite = 1000;
 constexpr uint16_t kObjectKind4Sprite = 1001, kObjectKind8Sprite = 1002, kObjectKind13Sprite = 1003;
 constexpr uint16_t kObjectCompanionSprite = 429;

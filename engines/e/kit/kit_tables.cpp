@@ -494,6 +494,30 @@ std::vector<Table> Tables(uint32_t edition) {
   t.push_back({"field_footprints_sSurfSpriteOffset", "s32*3", surfOffset});
   t.push_back({"field_footprints_sPuffFrames", "s32*3", puffFrames});
   t.push_back({"field_footprints_sPuffSpeeds", "s32", puffSpeeds});
+  Bytes groundFrames;
+  for (int row = 0; row < 2; row++)
+    for (int32_t v : kGroundFrames) Add32(groundFrames, (uint32_t)v);
+  for (const char *name : kGroundFrameTables) t.push_back({name, "s32*3", groundFrames});
+  for (const char *name : kMarkFrameTables) t.push_back({name, "s32*3", groundFrames});
+  Bytes emoteSets, attachedMembers, arrowOffsets;
+  for (uint32_t v : kEmoteVariantSets) Add32(emoteSets, v);
+  for (uint32_t v : kAttachedModelMembers) Add32(attachedMembers, v);
+  for (int i = 0; i < 8; i++) Add32(arrowOffsets, 0), Add32(arrowOffsets, (uint32_t)(i % 2 * kArrowPhaseLift)), Add32(arrowOffsets, 0);
+  t.push_back({"field_marks_sEmoteVariantSets", "u32", emoteSets});
+  Bytes shadowMembers, shadowAlphas, shadowScales, keyedModels;
+  for (uint32_t m : kShadowMembers) Add32(shadowMembers, m);
+  for (int32_t a : kShadowAlphas) Add32(shadowAlphas, (uint32_t)a);
+  for (uint32_t tod = 0; tod < 5; tod++)
+    for (int i = 0; i < 3; i++) Add32(shadowScales, (uint32_t)KitShadowScale(tod));
+  Add32(keyedModels, kObjectKeyedModelSprite), Add32(keyedModels, kKeyedModelMember);
+  for (int i = 1; i < 12; i++) Add32(keyedModels, 0xFFFF), Add32(keyedModels, 0);
+  t.push_back({"field_reflections_sShadowMembers", "u32", shadowMembers});
+  t.push_back({"field_reflections_sShadowAlphas", "s32", shadowAlphas});
+  t.push_back({"field_reflections_sShadowScales", "s32*3", shadowScales});
+  t.push_back({"field_reflections_sOffsetShadowRotation", "s32*9", defaultRotation});
+  t.push_back({"ov01_02208E30", "u32*2", keyedModels});
+  t.push_back({"ov01_02209270", "u32", attachedMembers});
+  t.push_back({"ov01_02209354", "s32*3", arrowOffsets});
   t.push_back({"simple_3d_sDefaultScale", "s32*3", defaultScale});
   t.push_back({"simple_3d_sDefaultRotation", "s32*9", defaultRotation});
   Bytes edges, drawPaths(2 * 64, 0);
@@ -536,11 +560,14 @@ std::vector<Table> Tables(uint32_t edition) {
         Add16(gfxInfo, (uint16_t)((sprite == kObjectPlainSprite ? 1 : 0) | (sprite == kObjectKind4Sprite ? 4 << 5 : 0) |
                                   (sprite == kObjectKind8Sprite ? 8 << 5 : 0) |
                                   (sprite == kObjectKind13Sprite ? 13 << 5 : 0) |
+                                  (sprite == kObjectKeyedModelSprite ? 15 << 5 : 0) |
                                   (sprite == kObjectCompanionSprite ? 16 << 5 : 0)));
   Add16(gfxInfo, 0xFFFF), Add16(gfxInfo, 0), Add16(gfxInfo, 0);
   gfxInfo.resize(902 * 6, 0);
-  // Class 0 leaves walking footprints (kind 1) on sand.
+  // Class 0 leaves walking footprints (kind 1) on sand; class 1 casts the
+  // standard shadow.
   gfxAttributes[0] = 1 | 1 << 7;
+  gfxAttributes[2] = 1 << 4;
   for (int i = 0; i < 8; i++) Add32(residentModels, 255);
   for (int i = 0; i < 4; i++) Add32(residentAnims, 255);
   Add16(modelMembers, 0), Add16(modelMembers, kObjectBillboardModel), Add16(modelMembers, 255), Add16(modelMembers, 0);
@@ -565,7 +592,10 @@ std::vector<Table> Tables(uint32_t edition) {
   t.push_back({"ov01_02208B90", "u32", walking});
   t.push_back({"ov01_02208B64", "s32*3", scale});
   Bytes effectRows(13 * 16, 0), fixedOffsets;
-  effectRows[0] = 0xFF, effectRows[1] = 0xFF;
+  effectRows[0] = (uint8_t)kObjectKeyedModelSprite, effectRows[1] = (uint8_t)(kObjectKeyedModelSprite >> 8);
+  for (int i = 0; i < 3; i++)
+    for (int k = 0; k < 4; k++) effectRows[4 + 4 * i + k] = (uint8_t)((uint32_t)kKeyedModelOffset[i] >> 8 * k);
+  effectRows[16] = 0xFF, effectRows[17] = 0xFF;
   for (const auto &xz : kCompanionFixedOffsets) fixedOffsets.push_back((uint8_t)xz[0]), fixedOffsets.push_back((uint8_t)xz[1]);
   t.push_back({"ov01_022073D8", "u32,s32*3", effectRows});
   t.push_back({"ov01_021FD9CC", "s8*2", fixedOffsets});
@@ -1401,6 +1431,18 @@ std::vector<romfix::File> Files(uint32_t edition) {
     effects[kPuffModelMember] = KitBillboardModel();
     effects[kPuffAnimMember] = KitBillboardSequence();
     effects[kPuffTextureMember] = KitBillboardFrames();
+    for (int i = 0; i < 2; i++) {
+      effects[kSplashModelMembers[i]] = KitPropModel("splash");
+      effects[kSplashAnimMembers[i]] = g3dfix::AnimFile(0x30414D42, {{"mat", 'M', 0, kSplashFrames}});
+    }
+    effects[kRockClimbMember] = KitPropModel("rock");
+    effects[kArrowMember] = KitPropModel("arrow");
+    for (uint32_t m : kAttachedModelMembers) effects[m] = KitPropModel("attached");
+    for (uint32_t m : kShadowMembers) effects[m] = KitPropModel("shadow");
+    effects[kKeyedModelMember] = KitPropModel("keyed");
+    for (uint32_t m : kGroundBillboardModels) effects[m] = KitBillboardModel();
+    for (uint32_t m : kGroundBillboardAnims) effects[m] = KitBillboardSequence();
+    for (uint32_t m : kGroundBillboardTextures) effects[m] = KitBillboardFrames();
     f.push_back({ArchivePath(kFieldEffectArchive), romfix::Varc(effects)});
   }
   f.push_back({ArchivePath(0), romfix::Varc({romfix::Noise(seed + 2, 64), {}, romfix::Noise(seed + 3, 100)})});

@@ -27,30 +27,10 @@ void Release(void *block) {
 
 // ---------------------------------------------------------------- field effects and map object graphics
 
-void FieldEffect_InitRenderObject(FieldEffectManager *) {}
 // The effect kinds' renderers: no shared graphics, nothing to free.
-void *ov01_021FD41C(FieldEffectManager *) { return nullptr; }
-void ov01_021FD440(void *) {}
-void *ov01_02200858(FieldEffectManager *) { return nullptr; }
-void ov01_02200874(void *) {}
-void *ov01_021FEA0C(FieldEffectManager *) { return nullptr; }
-void ov01_021FEA20(void *) {}
-void *ov01_021FEC38(FieldEffectManager *) { return nullptr; }
-void *ov01_021FED9C(FieldEffectManager *) { return nullptr; }
-void *ov01_021FEEEC(FieldEffectManager *) { return nullptr; }
-void *ov01_022001E4(FieldEffectManager *) { return nullptr; }
-void *ov01_021FF464(FieldEffectManager *) { return nullptr; }
-void *ov01_021FF6B0(FieldEffectManager *) { return nullptr; }
-void *ov01_021FF854(FieldEffectManager *) { return nullptr; }
-void *ov01_021FFC0C(FieldEffectManager *) { return nullptr; }
-void *ov01_021FFECC(FieldEffectManager *) { return nullptr; }
-void *ov01_02200040(FieldEffectManager *) { return nullptr; }
 void *ov01_022031C0(FieldEffectManager *) { return nullptr; }
 void *ov01_02203A18(FieldEffectManager *) { return nullptr; }
 void *ov01_02203E40(FieldEffectManager *) { return nullptr; }
-void *ov01_021FD1B8(FieldEffectManager *) { return nullptr; }
-void ov01_021FD1CC(void *) {}
-void *ov01_022006A8(FieldEffectManager *) { return nullptr; }
 void *ov01_022051EC(FieldEffectManager *) { return nullptr; }
 void *sub_02055680(FieldSystem *, u32) { return nullptr; }
 void sub_020556A8(void *) {}

@@ -166,9 +166,6 @@ void UnionRoom_SetBeaconStatus(u32) {}
 void UnionRoom_PublishGreeting(const void *) {}
 void UnionRoom_SetGreeting(void *, const void *) {}
 void UnionRoomView_AllLeave(void *) {}
-// Stand in for the field map's emote bubbles: none is shown.
-FieldAnimManager *FieldEffect_StartEmote(MapObject *, u32, u32) { return nullptr; }
-BOOL FieldEffect_IsEmoteDone(FieldAnimManager *) { return TRUE; }
 // Stand in for the species' family file and the phone gear: every species
 // its own family's first, no call.
 u16 ReadFromPersonalQmsVarc(u16 species) { return species; }
@@ -232,16 +229,15 @@ void HealParty(Party *) {}
 // Stand in for the link players: none.
 BOOL CommPlayerManager_IsLinked(void) { return FALSE; }
 void CommPlayerManager_Update(FieldSystem *, BOOL) {}
-// Stand in for the field map's effects: none made.
-void ov01_022008B4(PlayerAvatar *) {}
-// Stand in for the keyed-model effects: none made.
-void *ov01_021FD2EC(MapObject *, const VEC_Vec *) { return nullptr; }
+// Stands in for the movements' attached-model handle: none kept.
+void sub_02066420(MapObject *, void *) {}
 // Stand in for the companion's sprite adjustments: no statue, no rare
 // colouring, nothing changed on the billboard.
 BOOL ov01_02205564(MapObject *) { return FALSE; }
 u32 ov01_0220553C(MapObject *) { return 0; }
 void ov01_02205808(u32, MapObject *, Billboard *) {}
 void ov01_0220589C(u32, MapObject *, Billboard *) {}
+void ov01_02205870(u32, MapObject *, Billboard *, BillboardResource *) {}
 // Stand in for the player's height test: always level.
 BOOL PlayerAvatar_IsSameHeightAsObject(PlayerAvatar *, MapObject *) { return TRUE; }
 // Stand in for the map objects' sprite change: the sprite changes at once.
@@ -249,19 +245,6 @@ void MapObject_ChangeSprite(MapObject *object, u32 spriteId) { MapObject_ChangeS
 // Stands in for the safari objects' configuration: every kind is model 0
 // on one tile.
 void GetSafariObjectConfig(u8 *out, u32, u32) { out[0] = 0, out[1] = 1 << 1 | 1 << 4, out[2] = 0; }
-// Stand in for the effects a step starts: none shown.
-void FieldEffect_StartGrass(MapObject *, u32) {}
-void ov01_021FF0E4(MapObject *, u32, s32, s32, u32) {}
-void FieldEffect_StartVeryTallGrass(MapObject *, u32) {}
-void ov01_021FF964(MapObject *, u32, s32, s32, u32) {}
-void FieldEffect_StartRipple(MapObject *, u32) {}
-void FieldEffect_StartShadow(MapObject *) {}
-void FieldEffect_StartShadowKind2(MapObject *) {}
-void FieldEffect_StartSplash(MapObject *, s32, s32, s32) {}
-void FieldEffect_StartMud(MapObject *, s32, s32, s32) {}
-void FieldEffect_StartLanding(MapObject *) {}
-void FieldEffect_StartCompanionReflection(MapObject *, u32) {}
-
 
 // ---------------------------------------------------------------- what a completed step asks of others
 

@@ -21,6 +21,7 @@
 #include "e/qjx_rtc.h"
 #include "e/walking_companion.h"
 #include "ekit.h"
+#include "g3_seen.h"
 #include "kit_area.h"
 #include "save_fixture.h"
 
@@ -40,6 +41,14 @@ inline bool UntilFieldIdle(u32 cap) {
     if (sFieldSysPtr && FieldSystem_IsFieldMapRunning(sFieldSysPtr) && !sFieldSysPtr->task) return true;
   }
   return false;
+}
+
+// The words of the 3D command lists one pass sends.
+inline size_t ListWordsOfOnePass() {
+  G3Messages().clear();
+  G3ListWords().clear();
+  QZ_NS::MainLoopPass();
+  return G3ListWords().size();
 }
 
 // The lines the game's failed checks printed in `err`, the archives'

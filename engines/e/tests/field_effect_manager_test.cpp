@@ -1,6 +1,7 @@
 // The field effect manager of the running field on map A: its renderers,
 // effect objects updated and drawn frame by frame, the billboard resource
 // sets and the textures whose images go to VRAM and leave main memory.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -44,6 +45,9 @@ void Update(FieldAnimManager *o, void *work) {
 void Draw(FieldAnimManager *, void *) { sLog.push_back('d'); }
 const FieldEffectTemplate kTemplate = {sizeof(Work), Init, Delete, Update, Draw};
 
+// Ids no effect kind of the field map takes.
+constexpr u32 kModel = 20, kAnim = 20, kTexture = 30, kSet = 20;
+
 class FieldEffects : public etest::ContinuedOnMapA {
  protected:
   void SetUp() override {
@@ -66,28 +70,27 @@ TEST_F(FieldEffects, TheFieldMapsManagerHoldsEveryListedKindAndItsResources) {
   EXPECT_EQ(m_->rendererCapacity, 23u);
   EXPECT_EQ(m_->effectCapacity, 80u);
   EXPECT_NE(m_->archive, nullptr);
-  EXPECT_EQ(FreeRendererSlots(), 1u) << "the kit's list holds every kind but the map objects' models";
-  for (u32 kind = 0; kind < FIELD_EFFECT_RENDERER_KINDS; kind++) {
-    if (kind == 20) continue;
-    ov01_021F1450(m_, kind);
-  }
-  EXPECT_EQ(etest::gAsserts, 0u);
-  // A kind without a renderer, the free mark, or one made twice: a failed
-  // check and nothing made.
-  EXPECT_EQ(ov01_021F1450(m_, 20), nullptr);
-  EXPECT_EQ(ov01_021F1450(m_, FIELD_EFFECT_RENDERER_FREE), nullptr);
-  EXPECT_EQ(etest::gAsserts, 2u);
-  ov01_021F13B0(m_, 3);
-  EXPECT_EQ(etest::gAsserts, 3u);
-  EXPECT_EQ(FreeRendererSlots(), 1u);
-  ov01_021F13B0(m_, 20);
+  // The kit's list holds every kind but the map objects' models, which the
+  // field map makes after it.
   EXPECT_EQ(FreeRendererSlots(), 0u);
-  ov01_021F13B0(m_, 20);
-  EXPECT_EQ(etest::gAsserts, 4u);
+  for (u32 kind = 0; kind < FIELD_EFFECT_RENDERER_KINDS; kind++) ov01_021F1450(m_, kind);
+  EXPECT_EQ(etest::gAsserts, 0u);
+  // The free mark, or a kind made twice: a failed check and nothing made.
+  EXPECT_EQ(ov01_021F1450(m_, FIELD_EFFECT_RENDERER_FREE), nullptr);
+  EXPECT_EQ(etest::gAsserts, 1u);
+  for (u32 kind : {3u, 20u}) ov01_021F13B0(m_, kind);
+  EXPECT_EQ(etest::gAsserts, 3u);
+  EXPECT_EQ(FreeRendererSlots(), 0u);
   FieldEffect3DResources *r = m_->resources;
   ASSERT_NE(r, nullptr);
   EXPECT_EQ(r->setCapacity, 32u);
-  for (u32 i = 0; i < r->setCapacity; i++) EXPECT_EQ(r->slots[i].id, (u32)FIELD_EFFECT_SET_FREE) << i;
+  // The ground effects' and the gimmick marker's kinds hold their billboard
+  // sets; the rest are free.
+  std::vector<u32> held;
+  for (u32 i = 0; i < r->setCapacity; i++)
+    if (r->slots[i].id != FIELD_EFFECT_SET_FREE) held.push_back(r->slots[i].id);
+  std::sort(held.begin(), held.end());
+  EXPECT_EQ(held, (std::vector<u32>{0, 3, 4, 5, 6, 7, 8, 9, 10, 11}));
   // The player's map object finds the manager.
   MapObject *player = MapObjectManager_GetFirstActiveObjectByID(fs_->mapObjectManager, MAP_OBJECT_ID_PLAYER);
   ASSERT_NE(player, nullptr);
@@ -114,10 +117,11 @@ TEST_F(FieldEffects, AnEffectObjectUpdatesAndDrawsEachFrameUntilItEndsItself) {
   EXPECT_EQ(etest::gAsserts, 1u);
   MainLoopPass();
   EXPECT_EQ(std::string(sLog.begin(), sLog.end()), "i");
-  // Eighty fill the list; the 81st is refused.
+  // Eighty fill the list (the warp-exit arrow lives in one); the 81st is refused.
   args.accept = TRUE;
+  ASSERT_EQ(m_->effects->count, 1u) << "the arrow";
   std::vector<FieldAnimManager *> live;
-  for (u32 i = 0; i < 80; i++) live.push_back(ov01_021F1620(m_, &kTemplate, &at, 0, &args, 10));
+  for (u32 i = 1; i < 80; i++) live.push_back(ov01_021F1620(m_, &kTemplate, &at, 0, &args, 10));
   for (FieldAnimManager *e : live) ASSERT_NE(e, nullptr);
   EXPECT_EQ(ov01_021F1620(m_, &kTemplate, &at, 0, &args, 10), nullptr);
   EXPECT_EQ(etest::gAsserts, 2u);
@@ -128,36 +132,36 @@ TEST_F(FieldEffects, AnEffectObjectUpdatesAndDrawsEachFrameUntilItEndsItself) {
   EXPECT_FALSE(FieldSystem_FieldMapAppExists(fs_));
   u32 deletes = 0;
   for (char c : sLog) deletes += c == 'x';
-  EXPECT_EQ(deletes, 80u);
+  EXPECT_EQ(deletes, 79u);
 }
 
 TEST_F(FieldEffects, ABillboardSetsTextureGoesToVramAndItsImageLeavesMainMemory) {
-  ASSERT_NE(ov01_021F18D4(m_, 4, ekit::kFieldEffectModel), nullptr);
-  ASSERT_NE(ov01_021F1908(m_, 6, ekit::kFieldEffectAnim), nullptr);
-  EXPECT_EQ(ov01_021F18F0(m_, 4), ov01_021FC5A4(m_->resources->models, 4));
-  ov01_021F1930(m_, 9, ekit::kFieldEffectTexture, 1);
-  QJX_3DGfxResObj *tex = QJX3dGfxRawResMan_GetObjById(m_->resources->textures, 9);
+  ASSERT_NE(ov01_021F18D4(m_, kModel, ekit::kFieldEffectModel), nullptr);
+  ASSERT_NE(ov01_021F1908(m_, kAnim, ekit::kFieldEffectAnim), nullptr);
+  EXPECT_EQ(ov01_021F18F0(m_, kModel), ov01_021FC5A4(m_->resources->models, kModel));
+  ov01_021F1930(m_, kTexture, ekit::kFieldEffectTexture, 1);
+  QJX_3DGfxResObj *tex = QJX3dGfxRawResMan_GetObjById(m_->resources->textures, kTexture);
   ASSERT_NE(tex, nullptr);
   EXPECT_NE(tex->plttKey, 0u);
   EXPECT_FALSE(tex->fileReleased);
   static BillboardAnimSeq frames[1] = {};
-  BillboardResource *set = ov01_021F1758(m_, 2, 4, 6, 9, 0, frames);
+  BillboardResource *set = ov01_021F1758(m_, kSet, kModel, kAnim, kTexture, 0, frames);
   ASSERT_NE(set, nullptr);
   EXPECT_EQ(set->paletteKey, tex->plttKey);
   EXPECT_EQ(set->sequence.count, 3u);
   // The same id again: that set, untouched, whatever else is asked.
   set->textureKey = 0x1234;
-  EXPECT_EQ(ov01_021F1758(m_, 2, 0, 0, 9, 1, nullptr), set);
+  EXPECT_EQ(ov01_021F1758(m_, kSet, 0, 0, kTexture, 1, nullptr), set);
   EXPECT_EQ(set->textureKey, 0x1234u);
   set->textureKey = tex->texKey;
   // The free mark names no set; a missing texture registers none.
-  EXPECT_EQ(ov01_021F1758(m_, FIELD_EFFECT_SET_FREE, 4, 6, 9, 0, frames), nullptr);
-  EXPECT_EQ(ov01_021F1758(m_, 3, 4, 6, 10, 0, frames), nullptr);
+  EXPECT_EQ(ov01_021F1758(m_, FIELD_EFFECT_SET_FREE, kModel, kAnim, kTexture, 0, frames), nullptr);
+  EXPECT_EQ(ov01_021F1758(m_, kSet + 1, kModel, kAnim, kTexture + 1, 0, frames), nullptr);
   EXPECT_EQ(etest::gAsserts, 2u);
   etest::gAsserts = 0;
 
   const VEC_Vec at = {0, 0, 0};
-  Billboard *b = ov01_021F1740(m_, 2, &at);
+  Billboard *b = ov01_021F1740(m_, kSet, &at);
   ASSERT_NE(b, nullptr);
   EXPECT_TRUE(QVS_G3dMdlGetMdlFogEnableFlag(sub_02023F90(b), 0));
   // One frame: uploaded at the blank, the complete file freed after it;
@@ -172,18 +176,18 @@ TEST_F(FieldEffects, ABillboardSetsTextureGoesToVramAndItsImageLeavesMainMemory)
   EXPECT_EQ(etest::gAsserts, 0u);
 
   sub_02023DA4(b);
-  ov01_021F18C8(m_, 2);
-  EXPECT_EQ(m_->resources->slots[0].id, (u32)FIELD_EFFECT_SET_FREE);
-  ov01_021F18C8(m_, 2);
+  ov01_021F18C8(m_, kSet);
+  for (u32 i = 0; i < m_->resources->setCapacity; i++) EXPECT_NE(m_->resources->slots[i].id, kSet) << "its slot free";
+  ov01_021F18C8(m_, kSet);
   EXPECT_EQ(etest::gAsserts, 1u) << "an unknown set";
-  ov01_021F1970(m_, 9);
-  EXPECT_EQ(QJX3dGfxRawResMan_GetObjById(m_->resources->textures, 9), nullptr);
+  ov01_021F1970(m_, kTexture);
+  EXPECT_EQ(QJX3dGfxRawResMan_GetObjById(m_->resources->textures, kTexture), nullptr);
 }
 
 TEST_F(FieldEffects, ATextureFreedBeforeItsUploadTakesItsTasksAlong) {
-  ov01_021F1930(m_, 9, ekit::kFieldEffectTexture, 1);
+  ov01_021F1930(m_, kTexture, ekit::kFieldEffectTexture, 1);
   ASSERT_NE(m_->resources->uploads, nullptr);
-  ov01_021F1970(m_, 9);
+  ov01_021F1970(m_, kTexture);
   EXPECT_EQ(m_->resources->uploads, nullptr);
   for (u32 i = 0; i < 2; i++) MainLoopPass();
   EXPECT_EQ(etest::gAsserts, 0u);

@@ -20,21 +20,9 @@
 #include "e/system.h"
 #include "g3_seen.h"
 
-namespace etest {
-std::vector<u32> &G3ListWords();
-}
-
 using namespace QZ_NS;
 
 namespace e_field_footprints_test {
-
-// The words of the 3D command lists one pass sends.
-size_t ListWordsOfOnePass() {
-  etest::G3Messages().clear();
-  etest::G3ListWords().clear();
-  MainLoopPass();
-  return etest::G3ListWords().size();
-}
 
 // The live effects whose work is of the given size and passes `is`.
 template <typename W, typename P>
@@ -106,11 +94,11 @@ TEST_F(Footprints, WalkingEastOverTheSandLeavesPrintsThatFadeAndEnd) {
   EXPECT_EQ(at.z, ekit::kFeatureRowZ * 0x10000 + 0x8000 + 0x1000);
   EXPECT_EQ(at.y, MapObject_GetPositionVectorYCoord(player_) - 0x8000);
   // The live prints are drawn, each at its own alpha.
-  const size_t withPrints = ListWordsOfOnePass();
+  const size_t withPrints = etest::ListWordsOfOnePass();
   EXPECT_EQ(QVS_G3dMdlGetMdlAlpha(Prints().back()->model->model, 0), Prints().back()->alpha);
   for (int i = 0; i < 60 && !Prints().empty(); i++) MainLoopPass();
   EXPECT_TRUE(Prints().empty());
-  EXPECT_LT(ListWordsOfOnePass(), withPrints) << "nothing of them is drawn after";
+  EXPECT_LT(etest::ListWordsOfOnePass(), withPrints) << "nothing of them is drawn after";
 }
 
 TEST_F(Footprints, APrintsLifeIsSixteenFramesThenSixteenFades) {
@@ -252,7 +240,7 @@ TEST_F(SurfMountOnWater, TheMountBobsUnderThePlayerAndIsDrawn) {
   EXPECT_EQ(at.y, pos.y + w->bob - 0x1000);
   EXPECT_EQ(w->drawnFacing, (s32)DIR_SOUTH);
   const u32 draws = w->draws;
-  const size_t with = ListWordsOfOnePass();
+  const size_t with = etest::ListWordsOfOnePass();
   EXPECT_EQ(w->draws, draws + 1);
   // Back to walking: the mount goes and the rider's offset with it.
   Field_PlayerAvatar_OrrTransitionFlags(avatar_, 1u << 0);
@@ -260,7 +248,7 @@ TEST_F(SurfMountOnWater, TheMountBobsUnderThePlayerAndIsDrawn) {
   EXPECT_FALSE(FieldAnimManager_IsInUse(e));
   MapObject_CopySpriteOffset(player_, &offset);
   EXPECT_EQ(offset.y, 0);
-  EXPECT_LT(ListWordsOfOnePass(), with) << "the mount's model no longer drawn";
+  EXPECT_LT(etest::ListWordsOfOnePass(), with) << "the mount's model no longer drawn";
   EXPECT_EQ(etest::gAsserts, 0u);
 }
 

@@ -23,9 +23,12 @@ using namespace QZ_NS;
 namespace e_map_object_test {
 extern std::vector<std::string> sEffects;
 }
-extern "C" void __wrap__ZN3vaz13ov01_021FF0E4EPNS_9MapObjectEjiij(MapObject *, u32 variant, s32 x, s32 z, u32) {
+// Each then goes on to the field map's own.
+extern "C" void __real__ZN3vaz13ov01_021FF0E4EPNS_9MapObjectEjiij(MapObject *, u32, s32, s32, u32);
+extern "C" void __wrap__ZN3vaz13ov01_021FF0E4EPNS_9MapObjectEjiij(MapObject *o, u32 variant, s32 x, s32 z, u32 keep) {
   e_map_object_test::sEffects.push_back("grass" + std::to_string(variant) + "@" + std::to_string(x) + "," +
                                         std::to_string(z));
+  __real__ZN3vaz13ov01_021FF0E4EPNS_9MapObjectEjiij(o, variant, x, z, keep);
 }
 
 namespace {

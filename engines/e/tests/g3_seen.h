@@ -10,4 +10,6 @@ struct G3Seen {
   u32 words[12];
 };
 std::vector<G3Seen> &G3Messages();
+// The words of every packed list, in order.
+std::vector<u32> &G3ListWords();
 } // namespace etest

@@ -22,7 +22,6 @@ std::vector<G3Seen> &G3Messages() {
   static std::vector<G3Seen> seen;
   return seen;
 }
-// The words of every packed list, in order.
 std::vector<u32> &G3ListWords() {
   static std::vector<u32> words;
   return words;

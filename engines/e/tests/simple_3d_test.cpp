@@ -2,7 +2,6 @@
 // blank (a model freed first takes its upload along), a member too short
 // for a model file, and animation steps that wrap or stop at their ends.
 #include <filesystem>
-#include <fstream>
 
 #include "e_test.h"
 #include "e/qjx_3d_vram.h"
@@ -14,6 +13,13 @@
 #include "g3d_resfix.h"
 
 using namespace QZ_NS;
+
+namespace etest {
+extern u32 gAsserts;
+}
+namespace e_easy3d_test {
+romfix::Bytes TexturedModel();
+}
 
 namespace e_simple_3d_test {
 
@@ -27,20 +33,11 @@ class Simple3D : public etest::HeapTest {
     vram_ = QJX_3DVramMan_Create(0, FALSE, 2, FALSE, 4, nullptr);
     ASSERT_NE(vram_, nullptr);
     gSystem.vBlankQueue = SysTaskQueue_PlacementNew(8, vblank_);
-    g3dfix::Model m("m", {"root"}, {g3dfix::Material("mat")});
-    m.sbc = {4, 0, 1};
-    m.texBinds = {{"t", {0}}};
-    m.plttBinds = {{"p", {0}}};
-    g3dfix::TexData data;
-    data.images.assign(64, 0x5A);
-    data.palettes.assign(32, 0x11);
-    data.paletteNames = {{"p", 0, 0}};
-    const Bytes textured = g3dfix::Bmd0({m}, {{"t", (3u << 26) | (1u << 20) | (1u << 23), 64}}, data);
-    const Bytes archive =
-        romfix::Varc({textured, g3dfix::AnimFile(0x30414D42, {{"mat", 'M', 0, 30}}), Bytes(8, 0)});
-    const std::string path = ekit::ArchivePath(kArchive);
-    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-    std::ofstream(path, std::ios::binary).write((const char *)archive.data(), (std::streamsize)archive.size());
+    // A textured model, a 30-frame animation, 8 bytes.
+    std::filesystem::create_directories(std::filesystem::path(ekit::ArchivePath(kArchive)).parent_path());
+    ASSERT_TRUE(romfix::WriteFile(ekit::ArchivePath(kArchive),
+                                  romfix::Varc({e_easy3d_test::TexturedModel(),
+                                                g3dfix::AnimFile(0x30414D42, {{"mat", 'M', 0, 30}}), Bytes(8, 0)})));
     varc_ = VARC_New(kArchive, 0);
     ASSERT_NE(varc_, nullptr);
     etest::gAsserts = 0;

@@ -3,8 +3,12 @@
 // and the approach of the trainer who sees the player step into its row.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
+#include "e/billboard.h"
+#include "e/field_effect_manager.h"
+#include "e/field_marks.h"
 #include "e/field_system.h"
 #include "e/map_object.h"
 #include "e/movement_command.h"
@@ -210,9 +214,29 @@ TEST_F(TrainerSight, ATrainerSeesThePlayerStepIntoItsRowAndWalksUp) {
     const u32 asserts = etest::gAsserts;  // the footsteps' own, without the sound archive
     SysTask *task = TrainerApproach_Start(fs_, t, fs_->playerAvatar, s.direction, s.distance, 0, (s32)c.kind, c.slot);
     ASSERT_NE(task, nullptr);
+    // The mark shows over the trainer and is gone once the approach goes on.
+    auto *emotes = static_cast<EmoteRenderer *>(ov01_021F1450(fs_->fieldEffects, EMOTE_RENDERER_KIND));
+    auto mark = [&]() -> EmoteMark * {
+      FieldAnimManagerList *list = fs_->fieldEffects->effects;
+      for (u32 i = 0; i < list->capacity; i++) {
+        auto *w = static_cast<EmoteMark *>(FieldAnimManager_GetContext(&list->slots[i]));
+        if (FieldAnimManager_IsInUse(&list->slots[i]) && w->args.renderer == emotes && w->args.object == t) return w;
+      }
+      return nullptr;
+    };
+    bool marked = false;
+    e_field_system_test::sSoundsHeard.clear();
     u32 frames = 0;
-    for (; frames < 400 && !TrainerApproach_IsDone(task); frames++) MainLoopPass();
+    for (; frames < 400 && !TrainerApproach_IsDone(task); frames++) {
+      MainLoopPass();
+      if (EmoteMark *w = mark()) marked = marked || (w->billboard && sub_02023EB8(w->billboard) == 1);
+    }
     ASSERT_TRUE(TrainerApproach_IsDone(task));
+    EXPECT_TRUE(marked);
+    EXPECT_EQ(mark(), nullptr);
+    EXPECT_EQ(std::count(e_field_system_test::sSoundsHeard.begin(), e_field_system_test::sSoundsHeard.end(),
+                         (u16)EMOTE_SOUND),
+              1);
     TrainerApproach_Finish(task);
     EXPECT_EQ(MapObject_GetXCoord(t), MapObject_GetXCoord(player));
     EXPECT_EQ(MapObject_GetZCoord(t), MapObject_GetZCoord(player) + 1) << "next to the player";
@@ -220,7 +244,7 @@ TEST_F(TrainerSight, ATrainerSeesThePlayerStepIntoItsRowAndWalksUp) {
     EXPECT_EQ(MapObject_GetMovement(t), 0u);
     EXPECT_EQ(MapObject_GetFacingDirection(player), c.playerFacing);
     EXPECT_GE(frames, 30u + 8u) << "the pauses before and after the walk";
-    EXPECT_EQ(etest::gAsserts, asserts);
+    EXPECT_EQ(etest::gAsserts, asserts + 1) << "the mark's sound, without the sound archive";
 
     // Back to the start for the next case, once the script let go.
     MapObject_Delete(t);

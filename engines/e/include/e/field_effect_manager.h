@@ -8,6 +8,7 @@
 #include "e/billboard.h"
 #include "e/field_anim_manager.h"
 #include "e/field_map.h"
+#include "e/simple_3d.h"
 
 namespace QZ_NS {
 
@@ -15,8 +16,6 @@ struct FieldSystem;
 struct MapObject;
 struct QJX3dGfxRawResMan;
 struct ResourceSlotStore;
-struct Simple3DAnim;
-struct Simple3DModel;
 struct VARC;
 
 enum : u32 {
@@ -124,6 +123,18 @@ void ov01_021F18C8(FieldEffectManager *manager, u32 setId);
 Billboard *ov01_021F16EC(FieldEffectManager *manager, const BillboardResource *set, const VEC_Vec *position);
 Billboard *ov01_021F1740(FieldEffectManager *manager, u32 setId, const VEC_Vec *position);
 G3dTextureBlock *ov01_021F1AD4(FieldEffectManager *manager, u32 textureId);
+
+// A kind's one model and its render object, read from the effect archive.
+struct FieldEffectModel {
+  FieldEffectManager *manager;
+  Simple3DModel model;
+  QVS_G3dRenderObj object;
+};
+FieldEffectModel *FieldEffectModel_New(FieldEffectManager *manager, u32 member);
+void FieldEffectModel_Free(void *data);
+// Model 0 of each member, with a render object for each.
+void FieldEffect_LoadModels(FieldEffectManager *manager, Simple3DModel *models, QVS_G3dRenderObj *objects,
+                            const u32 *members, u32 count);
 
 // Simple 3D records read from the effect archive.
 void ov01_021F19F4(FieldEffectManager *manager, Simple3DModel *model, u32 modelIndex, u32 member, BOOL atEnd);

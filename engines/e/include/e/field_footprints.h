@@ -12,6 +12,7 @@ namespace QZ_NS {
 struct Billboard;
 struct FieldAnimManager;
 struct FieldEffectManager;
+struct FieldEffectModel;
 struct MapObject;
 
 enum : u32 {
@@ -53,11 +54,7 @@ struct Footprint {
   QVS_G3dRenderObj *object;
 };
 
-struct SurfMountRenderer {
-  FieldEffectManager *manager;
-  Simple3DModel model;
-  QVS_G3dRenderObj object;
-};
+using SurfMountRenderer = FieldEffectModel;
 
 struct SurfMount {
   BOOL hidden;

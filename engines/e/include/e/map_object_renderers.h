@@ -75,6 +75,7 @@ BOOL ov01_02205564(MapObject *object);
 u32 ov01_0220553C(MapObject *object);
 void ov01_02205808(u32 flag, MapObject *object, Billboard *billboard);
 void ov01_0220589C(u32 unused, MapObject *object, Billboard *billboard);
+void ov01_02205870(u32 useSet22, MapObject *object, Billboard *billboard, BillboardResource *set);
 void *ov01_021FD2EC(MapObject *object, const VEC_Vec *offset);
 void ov01_021F1640(void *effect);
 

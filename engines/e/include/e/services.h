@@ -234,6 +234,7 @@ void CommPlayerManager_Update(FieldSystem *fs, BOOL movementAllowed);
 // The field map's effects the avatar starts: its own per-avatar effect, the
 // surf mount (an effect object on the player's object), and their end.
 void ov01_022008B4(PlayerAvatar *avatar);
+void sub_02066420(MapObject *object, void *effect);
 void *ov01_021FE7DC(MapObject *object, s32 x, s32 z, s32 facing, s32 follow);
 void ov01_021F1640(void *effect);
 BOOL PlayerAvatar_IsSameHeightAsObject(PlayerAvatar *avatar, MapObject *object);

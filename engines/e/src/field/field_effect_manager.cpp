@@ -8,6 +8,8 @@
 #include "g3d/g3d_mdl.h"
 
 #include "e/area_lights.h"
+#include "e/field_ground_effects.h"
+#include "e/field_marks.h"
 #include "e/field_system.h"
 #include "e/gfx_raw_res.h"
 #include "e/heap.h"
@@ -24,7 +26,8 @@
 namespace QZ_NS {
 
 // Rows in kind order; the kind column comes from the ROM, the functions
-// are the program's (kinds without a free function keep nothing to free).
+// are the program's (kinds without a free function keep nothing to free;
+// the free functions the kinds' own lists don't name have descriptive names).
 QZ_MACHDATA FieldEffectRendererTemplate ov01_02208C5C[FIELD_EFFECT_RENDERER_KINDS + 1] = {
     {0, ov01_021FD41C, ov01_021FD440},   // shadows
     {1, ov01_021FDA14, ov01_021FDA30},   // reflections
@@ -32,22 +35,22 @@ QZ_MACHDATA FieldEffectRendererTemplate ov01_02208C5C[FIELD_EFFECT_RENDERER_KIND
     {3, ov01_02200858, ov01_02200874},   // an attached effect's model
     {4, ov01_021FE780, ov01_021FE79C},   // surf mount
     {5, ov01_021FEA0C, ov01_021FEA20},   // rock-climb mount
-    {6, ov01_021FEC38, nullptr},         // puddle splash
-    {7, ov01_021FED9C, nullptr},         // mud splash
-    {8, ov01_021FEEEC, nullptr},         // grass
-    {9, ov01_022001E4, nullptr},         // marks over heads
-    {10, ov01_021FF464, nullptr},        // ground contact
-    {11, ov01_021FF6B0, nullptr},
-    {12, ov01_021FF854, nullptr},
-    {13, ov01_021FFC0C, nullptr},
-    {14, ov01_021FFECC, nullptr},        // attached models
-    {15, ov01_02200040, nullptr},        // removal puff
+    {6, ov01_021FEC38, FieldEffect_FreeSplashKind},           // puddle splash
+    {7, ov01_021FED9C, FieldEffect_FreeSplashKind},           // mud splash
+    {8, ov01_021FEEEC, FieldEffect_FreeGroundBillboardKind},   // grass
+    {9, ov01_022001E4, FieldEffect_FreeEmoteKind},            // marks over heads
+    {10, ov01_021FF464, FieldEffect_FreeGroundBillboardKind},  // ripple
+    {11, ov01_021FF6B0, FieldEffect_FreeGroundBillboardKind},  // landing dust
+    {12, ov01_021FF854, FieldEffect_FreeGroundBillboardKind},  // very tall grass
+    {13, ov01_021FFC0C, FieldEffect_FreeGroundBillboardKind},
+    {14, ov01_021FFECC, FieldEffect_FreeAttachedModelKind},    // attached models
+    {15, ov01_02200040, FieldEffect_FreeGroundBillboardKind},  // removal puff
     {16, ov01_021FE590, ov01_021FE5A4},  // fruit-tree puff
     {17, ov01_022031C0, nullptr},        // companion and darkness models
     {18, ov01_02203A18, nullptr},
     {19, ov01_02203E40, nullptr},
     {20, ov01_021FD1B8, ov01_021FD1CC},  // keyed map object models
-    {21, ov01_022006A8, nullptr},        // an attached effect's billboard
+    {21, ov01_022006A8, FieldEffect_FreeGimmickMarkerKind},    // a gimmick's marker
     {22, ov01_022051EC, nullptr},        // companion form change
     {FIELD_EFFECT_RENDERER_FREE, nullptr, nullptr},
 };
@@ -459,7 +462,30 @@ Billboard *ov01_021F1740(FieldEffectManager *manager, u32 setId, const VEC_Vec *
 
 void ov01_021F19F4(FieldEffectManager *manager, Simple3DModel *model, u32 modelIndex, u32 member, BOOL atEnd) {
   Simple3D_LoadModelFromArchive(model, modelIndex, manager->archive, member, manager->heapId, atEnd);
-  if (model->file) Simple3D_BindTexturesOnVBlank(model);
+  if (model->textures) Simple3D_BindTexturesOnVBlank(model);
+}
+
+void FieldEffect_LoadModels(FieldEffectManager *manager, Simple3DModel *models, QVS_G3dRenderObj *objects,
+                            const u32 *members, u32 count) {
+  for (u32 i = 0; i < count; i++) {
+    ov01_021F19F4(manager, &models[i], 0, members[i], FALSE);
+    Simple3D_CreateRenderObject(&objects[i], &models[i]);
+  }
+}
+
+FieldEffectModel *FieldEffectModel_New(FieldEffectManager *manager, u32 member) {
+  auto *r = static_cast<FieldEffectModel *>(ov01_021F1430(manager, sizeof(FieldEffectModel), FALSE, 0));
+  if (!r) return nullptr;
+  r->manager = manager;
+  FieldEffect_LoadModels(manager, &r->model, &r->object, &member, 1);
+  return r;
+}
+
+void FieldEffectModel_Free(void *data) {
+  auto *r = static_cast<FieldEffectModel *>(data);
+  if (!r) return;
+  Simple3D_FreeModel(&r->model);
+  ov01_021F1448(r);
 }
 
 void ov01_021F1A18(FieldEffectManager *manager, Simple3DAnim *anim, u32, u32 member, BOOL atEnd) {

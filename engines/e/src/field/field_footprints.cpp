@@ -42,13 +42,6 @@ u32 Facing(s32 f) { return (u32)f < 4 ? (u32)f : 0; }
 
 // ---------------------------------------------------------------- footprints
 
-void LoadPrints(FieldEffectManager *m, FootprintPrints *set, const u32 *members) {
-  for (u32 i = 0; i < FOOTPRINT_PRINTS; i++) {
-    ov01_021F19F4(m, &set->models[i], 0, members[i], FALSE);
-    Simple3D_CreateRenderObject(&set->objects[i], &set->models[i]);
-  }
-}
-
 // The set and the print a type takes.
 FootprintPrints *PrintOf(FootprintRenderer *r, u32 type, MapObject *o, u32 *index) {
   const u32 facing = Facing(MapObject_GetFacingDirection(o));
@@ -234,8 +227,8 @@ void *ov01_021FE200(FieldEffectManager *manager) {
   auto *r = static_cast<FootprintRenderer *>(ov01_021F1430(manager, sizeof(FootprintRenderer), FALSE, 0));
   if (!r) return nullptr;
   r->manager = manager;
-  LoadPrints(manager, &r->a, &sPrintMembers[FOOTPRINT_PRINTS]);
-  LoadPrints(manager, &r->b, &sPrintMembers[0]);
+  FieldEffect_LoadModels(manager, r->a.models, r->a.objects, &sPrintMembers[FOOTPRINT_PRINTS], FOOTPRINT_PRINTS);
+  FieldEffect_LoadModels(manager, r->b.models, r->b.objects, &sPrintMembers[0], FOOTPRINT_PRINTS);
   return r;
 }
 
@@ -290,21 +283,8 @@ FieldAnimManager *ov01_021FE3F4(MapObject *) { return nullptr; }
 
 void FieldEffect_StartFootprints(MapObject *object, u32 style) { ov01_021FE3F8(object, style); }
 
-void *ov01_021FE780(FieldEffectManager *manager) {
-  auto *r = static_cast<SurfMountRenderer *>(ov01_021F1430(manager, sizeof(SurfMountRenderer), FALSE, 0));
-  if (!r) return nullptr;
-  r->manager = manager;
-  ov01_021F19F4(manager, &r->model, 0, SURF_MOUNT_MEMBER, FALSE);
-  Simple3D_CreateRenderObject(&r->object, &r->model);
-  return r;
-}
-
-void ov01_021FE79C(void *data) {
-  auto *r = static_cast<SurfMountRenderer *>(data);
-  if (!r) return;
-  Simple3D_FreeModel(&r->model);
-  ov01_021F1448(r);
-}
+void *ov01_021FE780(FieldEffectManager *manager) { return FieldEffectModel_New(manager, SURF_MOUNT_MEMBER); }
+void ov01_021FE79C(void *data) { FieldEffectModel_Free(data); }
 
 void *ov01_021FE7DC(MapObject *object, s32 x, s32 z, s32 facing, s32 follow) {
   FieldEffectManager *manager = ov01_021F146C(object);
