@@ -146,8 +146,6 @@ BOOL UnionActor_IsId(u32 actorId) { return (actorId & 0xFF) >= 32; }
 GameEvent *EventFieldEffect_CreateVoskSprite(GSYS *, void *, u32) { return nullptr; }
 // Stands in for EventFieldEffect_Create: no 3D cut-ins; never room for one.
 GameEvent *EventFieldEffect_Create(GSYS *, void *, u32) { return nullptr; }
-// Stands in for EventTriarRecord_Create: no recording; nothing happens.
-GameEvent *EventTriarRecord_Create(GSYS *gsys, Field *, u32) { return GameEvent_Create(gsys, nullptr, EndsAtOnce, 0); }
 
 // ---------------------------------------------------------------- the save report's helpers
 
