@@ -273,4 +273,15 @@ void MsgBGPrinter_ReleaseBg(void *) {}
 // Stands in for MsgBGPrinter_SetupBgSingle: no printer.
 void MsgBGPrinter_SetupBgSingle(void *) {}
 
+// ---------------------------------------------------------------- the manual
+
+// What the manual's stand-in leaves in its parameter's result (a case chooses it).
+QZ_MACHDATA u32 PortManual_result = 1;
+static int ManualAnswers(QJL_Proc *, int *, void *param, void *) {
+  if (param) static_cast<ManualParam *>(param)->result = PortManual_result;
+  return 1;
+}
+// Stands in for gManualProcFunctions: the manual ends at once with the chosen result.
+QZ_MACHDATA PROC_FUNCTIONS gManualProcFunctions = {AppStepDone, ManualAnswers, AppStepDone};
+
 }  // namespace QZ_NS
