@@ -134,6 +134,7 @@ class MenuRun : public m1test::FieldRunTest {
 };
 
 struct MenuRunAccess {
+  static u32 Press(int n, const Seen &s, u32 after) { return MenuRun::Press(n, s, after); }
   static Seen Run(const std::function<u32(int, const Seen &)> &keys, int ticks, const std::vector<romfix::Bytes> &save) {
     return MenuRun::Run(keys, ticks, save);
   }
@@ -330,6 +331,33 @@ TEST_F(MenuRun, AMicrophoneThatNeverFillsEndsWithoutARecording) {
   EXPECT_FALSE(doesTislouthExist(Voice()));
   EXPECT_FALSE(GCTX_HIDIsSleepBlocked(8));
   EXPECT_EQ(SndMic_GetCurrent(), nullptr);
+}
+
+// The link rooms' variant of the menu, over zone A (not zone 150 or 151):
+// the bag runs and the menu shows again; B closes it and the lower screen
+// goes to the link room's (2), not back to the field's own.
+TEST_F(MenuRun, TheLinkRoomMenuClosesOntoTheLinkRoomScreen) {
+  PortFieldMenu_button = 2;
+  bool opened = false;
+  const Seen s = MenuRunAccess::Run(
+      [&](int n, const Seen &seen) -> u32 {
+        GSYS *gsys = PortTest_EntryGameSystem;
+        if (n == 2) {
+          Field *field = (Field *)GSYS_GetField(gsys);
+          GSYS_SetNowEvent(gsys, EventFieldMenu_CreateUnionRoom(gsys, field, Field_GetHeapID(field)));
+          opened = true;
+          return 0u;
+        }
+        return MenuRunAccess::Press(n, seen, KEY_B);
+      },
+      500, m1test::SavedGame());
+  ASSERT_TRUE(opened);
+  ASSERT_FALSE(s.lower.empty());
+  EXPECT_EQ(Count(s.fields, 0), 1) << "closed once for the bag";
+  EXPECT_EQ(Count(s.menu, 1), 1);
+  EXPECT_EQ(s.menu.back(), 0) << "closed by B";
+  EXPECT_NE(s.lower.front(), 2u);
+  EXPECT_EQ(s.lower.back(), 2u) << "the link room's lower screen";
 }
 
 }  // namespace m1_field_menu_run_test
