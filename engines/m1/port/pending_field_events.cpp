@@ -152,8 +152,6 @@ BOOL UnionActor_IsId(u32 actorId) { return (actorId & 0xFF) >= 32; }
 GameEvent *EventFieldEffect_CreateVoskSprite(GSYS *, void *, u32) { return nullptr; }
 // Stands in for EventFieldEffect_Create: no 3D cut-ins; never room for one.
 GameEvent *EventFieldEffect_Create(GSYS *, void *, u32) { return nullptr; }
-// Stands in for EventTriarRecord_Create: no recording; nothing happens.
-GameEvent *EventTriarRecord_Create(GSYS *gsys, Field *, u32) { return GameEvent_Create(gsys, nullptr, EndsAtOnce, 0); }
 
 // ---------------------------------------------------------------- the save report's helpers
 
@@ -280,5 +278,16 @@ void ShortcutMenu_Delete(ShortcutMenu *m) {
 void MsgBGPrinter_ReleaseBg(void *) {}
 // Stands in for MsgBGPrinter_SetupBgSingle: no printer.
 void MsgBGPrinter_SetupBgSingle(void *) {}
+
+// ---------------------------------------------------------------- the manual
+
+// What the manual's stand-in leaves in its parameter's result (a case chooses it).
+QZ_MACHDATA u32 PortManual_result = 1;
+static int ManualAnswers(QJL_Proc *, int *, void *param, void *) {
+  if (param) static_cast<ManualParam *>(param)->result = PortManual_result;
+  return 1;
+}
+// Stands in for gManualProcFunctions: the manual ends at once with the chosen result.
+QZ_MACHDATA PROC_FUNCTIONS gManualProcFunctions = {AppStepDone, ManualAnswers, AppStepDone};
 
 }  // namespace QZ_NS

@@ -313,3 +313,39 @@ TEST_F(FieldMoves, DivingWaitsItsFramesBeforeTheMapChange) {
 }
 
 }  // namespace m1_field_move_test
+
+namespace m1_field_move_test {
+
+// The manual over the field: the field closes once for it and comes back,
+// and the script variable reads 1 exactly when the manual's result word is
+// nonzero.
+TEST_F(FieldMoves, TheManualRunsOverTheFieldAndStoresWhetherItWasRead) {
+  const struct { u32 manual; u16 stored; } kCases[] = {{1, 1}, {0, 0}, {7, 1}};
+  bool first = true;
+  for (const auto &c : kCases) {
+    SCOPED_TRACE(c.manual);
+    if (!first) RestoreMachine();  // which also puts the stand-in's result back
+    first = false;
+    PortManual_result = c.manual;
+    GSYS *system = nullptr;
+    u16 variable = 0xBEEF;
+    bool closed = false, done = false;
+    ContinueIntoTheField(
+        [&](GSYS *gsys) {
+          system = gsys;
+          GSYS_SetNowEvent(gsys, EventGameManual_Create(gsys, &variable));
+        },
+        0, [&] {
+          if (!system || done) return done;
+          Field *field = (Field *)GSYS_GetField(system);
+          closed = closed || !field;
+          return done = closed && field && Field_CheckMapLoadFinished(field) && !GSYS_GetNowEvent(system);
+        });
+    EXPECT_TRUE(done);
+    EXPECT_TRUE(closed) << "the field closed for the manual";
+    EXPECT_EQ(variable, c.stored);
+  }
+  RestoreMachine();
+}
+
+}  // namespace m1_field_move_test

@@ -5,6 +5,12 @@
 #include "base/qz_types.h"
 
 #include "fx/fx_vec.h"
+#include "m1/font.h"
+#include "m1/msgdata.h"
+#include "m1/print_queue.h"
+#include "m1/print_stream.h"
+#include "m1/strbuf.h"
+#include "m1/tcb.h"
 
 namespace QZ_NS {
 
@@ -12,6 +18,17 @@ struct Field;
 struct GameData;
 struct GameEvent;
 struct GSYS;
+struct AppTaskMenu;
+struct AppTaskMenuRes;
+struct BmpWin;
+struct ClActUnit;
+struct ClActor;
+struct FieldPlayer;
+struct KeyCursor;
+struct PartyVsk;
+struct QJL_WordSet;
+struct TislouthChatter;
+struct WaitIcon;
 
 enum : u32 {
   FISHING_CAST_WAIT = 15,
@@ -24,6 +41,17 @@ enum : u32 {
   SWEET_SCENT_FROM_ITEM = 255,
   SWEET_SCENT_TINT_MAX = 8,
   SWEET_SCENT_TINT_HOLD = 30,
+  // The voice recording's messages (file 88 of archive 3).
+  TRIAR_MSG_REPLACE = 0,
+  TRIAR_MSG_RECORDING = 1,
+  TRIAR_MSG_DONE = 2,
+  TRIAR_MSG_CANT_START = 3,
+  TRIAR_MSG_PROMPT = 6,
+  TRIAR_MSG_NONE = 0xFFFFFFFF,
+  TRIAR_SPECIES = 441,
+  // A recording the microphone never ends is given up after this many
+  // frames, as one that could not start.
+  TRIAR_RECORD_WAIT_MAX = 300,
 };
 
 // 1 with the water's position (y its height) when the tile in front of the
@@ -36,6 +64,50 @@ GameEvent *EventSweetScent_CreateFromPartySlot(GSYS *gsys, Field *field, u32 par
 BOOL EventSweetScent_CheckWeatherClear(GameData *gd);
 // The tint's levels by frame, as the fade event steps them.
 GameEvent *EventSweetScent_CreateFade(GSYS *gsys, Field *field);
+struct TriarRecordWork {
+  TislouthChatter *chatter;
+  GSYS *gsys;
+  GameData *gameData;
+  Field *field;
+  FieldPlayer *player;
+  PartyVsk *creature;
+  void *msgBG;
+  QJL_MsgData *messages;
+  BmpWin *sysWindow;
+  AppTaskMenu *yesNo;
+  QJL_WordSet *words;
+  QJL_StrBuf *text;
+  WaitIcon *waitIcon;
+  BmpWin *iconWindow;
+  ClActUnit *iconUnit;
+  ClActor *icon;
+  s32 iconChars, iconPltt, iconCells;
+  s8 hopStep;
+  u8 hopCount;
+  u32 cry;
+  u16 partySlot;
+  s32 recorded;
+  // The window's own parts.
+  s32 state;
+  QJL_TCBExMgr *tasks;
+  KeyCursor *cursor;
+  PrintStream *stream;
+  BOOL streamKeyed;
+  QJL_Font *font;
+  AppTaskMenuRes *menuRes;
+  PrintQueue *queue;
+  QJL_StrBuf *labels[2];
+  u32 waited;        // frames spent waiting for the recording
+  u32 shownMessage;  // the message last put in the window
+  s16 iconY;         // the icon's height, hops included
+};
+
+// The talking bird's voice recording for party slot `partySlot`.
+GameEvent *EventTriarRecord_Create(GSYS *gsys, Field *field, u32 partySlot);
+int EventTriarRecord_Main(GameEvent *event, int *state, void *work);
+// One frame of the icon's two hops: 1 while it hops, 0 once done.
+BOOL EventTriarRecord_HopVoskIcon(TriarRecordWork *w);
+
 // Neighbour: the cut-in of a party creature, or none without its room.
 GameEvent *EventFieldEffect_CreateVoskSprite(GSYS *gsys, void *cutIn, u32 partySlot);
 

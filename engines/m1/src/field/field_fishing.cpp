@@ -5,6 +5,29 @@
 #include <cstring>
 
 #include "m1/bg_sys.h"
+#include "m1/app_task_menu.h"
+#include "m1/bitmap.h"
+#include "m1/bmpwin.h"
+#include "m1/cl_act.h"
+#include "m1/field_msg_window.h"
+#include "m1/field_snd_event.h"
+#include "m1/font.h"
+#include "m1/g2d_io.h"
+#include "m1/key_cursor.h"
+#include "m1/msgdata.h"
+#include "m1/print_queue.h"
+#include "m1/print_stream.h"
+#include "m1/save_control.h"
+#include "m1/snd_mic.h"
+#include "m1/strbuf.h"
+#include "m1/tcb.h"
+#include "m1/text_speed.h"
+#include "m1/ui.h"
+#include "m1/vosk_voice.h"
+#include "m1/voskgra.h"
+#include "m1/vsk.h"
+#include "m1/win_frame.h"
+#include "m1/wordset.h"
 #include "m1/btl_setup.h"
 #include "m1/event_mapchange.h"
 #include "m1/field_acmd.h"
@@ -412,6 +435,302 @@ GameEvent *EventSweetScent_CreateFade(GSYS *gsys, Field *field) {
   GameEvent *event = GameEvent_Create(gsys, nullptr, EventSweetScent_FadeMain, sizeof(SweetScentFadeWork));
   *(SweetScentFadeWork *)GameEvent_GetData(event) = {TINT_LAYER, 0, TINT_STEP_FRAMES, 0,
                                                      FieldG2D_GetDispControl(field)};
+  return event;
+}
+
+// ---------------------------------------------------------------- the voice recording
+
+namespace {
+
+enum : u32 {
+  TRIAR_HEAP = 21,
+  TRIAR_MSG_ARC = 3,
+  TRIAR_MSG_FILE = 88,
+  TRIAR_TEXT_CHARS = 1024,
+  TRIAR_LABEL_CHARS = 64,
+  SYS_LAYER = 6,
+  SYS_PALETTE = 12,
+  SYS_FRAME_CHAR = 1,
+  SYS_FRAME_PALETTE = 13,
+  SYS_MENU_PALETTE = 14,
+  ICON_LAYER = 1,
+  ICON_PALETTE = 0,
+  ICON_PLTT_OFFSET = 192,
+  WINDOW_BLANK = 15,
+  WAIT_ICON_WAIT = 16,
+  SLEEP_RECORDING = 8,
+  MUSIC_PAUSE_FRAMES = 6,
+  MUSIC_RESUME_FRAMES = 30,
+  CRY_PAN = 64,
+  FONT_ARC = 23,
+  FACING_FRONT = 2,
+  HOPS = 2,
+};
+constexpr s16 ICON_X = 128, ICON_Y = 72;
+constexpr s8 HOP_FIRST = 3, HOP_OVER = -4;
+
+void TriarOnRecorded(MICResult, void *flag) { *(s32 *)flag = 1; }
+
+void TriarBlank(BmpWin *window) {
+  if (!window) return;
+  QJL_BitmapFill(BmpWin_GetBitmap(window), WINDOW_BLANK);
+  BmpWin_FlushChar(window);
+}
+
+// Message `id`, the creature's nickname in word slot 0 for those that name it.
+void TriarPrint(TriarRecordWork *w, u32 id) {
+  w->shownMessage = id;
+  if (w->stream) PrintStream_Delete(w->stream);
+  w->stream = nullptr;
+  if (!w->sysWindow) return;
+  QJL_StrBuf *pattern = QJL_StrBufCreate(TRIAR_TEXT_CHARS, (HeapID)TRIAR_HEAP);
+  FieldMsg_LoadText(w->messages, id, pattern);
+  if (w->creature) loadVoskelNicknameToStrbuf(w->words, 0, w->creature);
+  QJL_WordSetFormatStrbuf(w->words, w->text, pattern);
+  QJL_StrBufFree(pattern);
+  QJL_BitmapFill(BmpWin_GetBitmap(w->sysWindow), WINDOW_BLANK);
+  BmpWin_DrawFrame(w->sysWindow, 0, SYS_FRAME_CHAR, SYS_FRAME_PALETTE);
+  if (w->font)
+    w->stream = PrintStream_Create(w->sysWindow, 0, 0, w->text, w->font, TextSpeed_GetCurrentWait(), w->tasks, 10,
+                                   (HeapID)TRIAR_HEAP, WINDOW_BLANK);
+  w->streamKeyed = FALSE;
+  BmpWin_FlushChar(w->sysWindow);
+  BmpWin_FlushMap(w->sysWindow);
+}
+
+BOOL TriarPrinting(TriarRecordWork *w) {
+  return FieldMsg_RunStream(w->tasks, w->cursor, w->sysWindow, &w->stream, &w->streamKeyed, 0);
+}
+
+void TriarCreateIcon(TriarRecordWork *w) {
+  w->iconChars = w->iconPltt = w->iconCells = -1;
+  // Without the sprite system or the picture there is no icon; the hops
+  // still take their frames.
+  if (!g_ClActSys || !w->creature) return;
+  BoxVsk *record = VoskParty_GetBoxVsk(w->creature);
+  QJL_ArcTool *arc = MakeVoskGraArcHandle((HeapID)TRIAR_HEAP);
+  const BOOL locked = QVL_VskDecrypt(record);
+  w->iconChars = VoskGra_LoadClActCharsByBoxData(arc, record, FACING_FRONT, CLACT_VRAM_MAIN, (HeapID)TRIAR_HEAP);
+  w->iconPltt = VoskGra_LoadClActPaletteByBoxData(arc, record, FACING_FRONT, CLACT_VRAM_MAIN, ICON_PLTT_OFFSET,
+                                                  (HeapID)TRIAR_HEAP);
+  w->iconCells = VoskGra_LoadClActCellAnimsByBoxData(record, 0, (HeapID)TRIAR_HEAP);
+  QVL_VskReEncrypt(record, locked);
+  if (arc) QJL_ArcToolFree(arc);
+  if (w->iconChars < 0 || w->iconPltt < 0 || w->iconCells < 0) return;
+  w->iconUnit = ClActUnit_Create(1, 0, (HeapID)TRIAR_HEAP);
+  const ClActorSetup setup{ICON_X, ICON_Y, 0, 0, 0};
+  w->icon = ClActor_Create(w->iconUnit, (u16)w->iconChars, (u16)w->iconPltt, (u16)w->iconCells, &setup, 0,
+                           (HeapID)TRIAR_HEAP);
+}
+
+void TriarDeleteIcon(TriarRecordWork *w) {
+  if (w->icon) ClActor_Delete(w->icon);
+  if (w->iconUnit) ClActUnit_Delete(w->iconUnit);
+  w->icon = nullptr, w->iconUnit = nullptr;
+  if (w->iconChars >= 0) ClActSys_FreeChars((u32)w->iconChars);
+  if (w->iconPltt >= 0) ClActSys_FreePltt((u32)w->iconPltt);
+  if (w->iconCells >= 0) ClActSys_FreeCellAnims((u32)w->iconCells);
+  w->iconChars = w->iconPltt = w->iconCells = -1;
+}
+
+void TriarOpen(TriarRecordWork *w) {
+  const HeapID heap = (HeapID)TRIAR_HEAP;
+  w->messages = FieldMsg_LoadMessages(TRIAR_MSG_ARC, TRIAR_MSG_FILE, heap);
+  w->tasks = QJL_TCBExMgrCreate(heap, heap, 1, 4);
+  w->cursor = KeyCursor_Create(WINDOW_BLANK, TRUE, TRUE, heap);
+  w->queue = PrintQueue_CreateDefault(heap);
+  w->font = QJL_FontCreate(FONT_ARC, 0, FONT_STREAMED, 0, heap);
+  w->sysWindow = BmpWin_CreateDynamic(SYS_LAYER, 1, 19, 30, 4, SYS_PALETTE, TRUE);
+  LoadSysMsgBox(SYS_LAYER, SYS_FRAME_CHAR, SYS_FRAME_PALETTE, 0, heap);
+  QJL_BGSysLoadVCLRDefault(FONT_ARC, 5, 4, SYS_PALETTE * 32, 32, heap);
+  w->words = QJL_WordSetSystemCreateDefault(heap);
+  w->text = QJL_StrBufCreate(TRIAR_TEXT_CHARS, heap);
+  FieldMsg_LoadYesNoLabels(w->labels, TRIAR_LABEL_CHARS, heap);
+  w->menuRes = AppTaskMenuRes_Create(SYS_LAYER, SYS_MENU_PALETTE, w->font, w->queue, heap);
+  // The icon window: the system message-box palette, its frame, the icon.
+  LoadSysMsgBoxPalette(ICON_LAYER, ICON_PALETTE, 0, heap);
+  w->iconWindow = BmpWin_CreateDynamic(ICON_LAYER, 10, 3, 12, 12, ICON_PALETTE, TRUE);
+  TriarBlank(w->iconWindow);
+  if (w->iconWindow) BmpWin_DrawFrame(w->iconWindow, 1, SYS_FRAME_CHAR, ICON_PALETTE);
+  TriarCreateIcon(w);
+  w->iconY = ICON_Y;
+}
+
+void TriarMicOff(GameEvent *event, TriarRecordWork *w) {
+  ampOffFreeBlocks();
+  GCTX_HIDUnblockSleep(SLEEP_RECORDING);
+  GameEvent_ChainNext(event, EventPushBGMFinish_Create(w->gsys, 0, MUSIC_RESUME_FRAMES));
+}
+
+void TriarDropWindow(BmpWin *&window) {
+  if (!window) return;
+  BmpWin_ClearFrame(window, 1);
+  BmpWin_Free(window);
+  window = nullptr;
+}
+
+void TriarClose(TriarRecordWork *w) {
+  TriarDeleteIcon(w);
+  TriarDropWindow(w->iconWindow);
+  if (w->yesNo) AppTaskMenu_Free(w->yesNo);
+  if (w->menuRes) AppTaskMenuRes_Free(w->menuRes);
+  if (w->waitIcon) WaitIcon_Free(w->waitIcon);
+  if (w->stream) PrintStream_Delete(w->stream);
+  w->yesNo = nullptr, w->menuRes = nullptr, w->waitIcon = nullptr, w->stream = nullptr;
+  FieldMsg_FreeYesNoLabels(w->labels);
+  QJL_StrBufFree(w->text);
+  QJL_WordSetSystemFree(w->words);
+  TriarDropWindow(w->sysWindow);
+  if (w->font) QJL_FontFree(w->font);
+  PrintQueue_Free(w->queue);
+  KeyCursor_Free(w->cursor);
+  QJL_TCBExMgrFree(w->tasks);
+  if (w->messages) QJL_MsgDataFree(w->messages);
+  w->messages = nullptr;
+}
+
+}  // namespace
+
+BOOL EventTriarRecord_HopVoskIcon(TriarRecordWork *w) {
+  if (w->hopCount == 0) w->hopStep = HOP_OVER;
+  if (w->hopStep == HOP_OVER) {
+    w->hopStep = HOP_FIRST;
+    if (++w->hopCount > HOPS) return FALSE;
+  }
+  w->iconY = (s16)(w->iconY - w->hopStep);
+  if (w->icon) ClActor_SetPosAxis(w->icon, 1, w->iconY);
+  w->hopStep--;
+  return TRUE;
+}
+
+int EventTriarRecord_Main(GameEvent *event, int *, void *work) {
+  auto *w = (TriarRecordWork *)work;
+  s32 &state = w->state;
+  switch (state) {
+    case 0:
+      DisableAllActorsMovement(Field_GetActorSystem(w->field));
+      state = 1;
+      break;
+    case 1:
+      TriarOpen(w);
+      if (doesTislouthExist(w->chatter)) {
+        TriarPrint(w, TRIAR_MSG_REPLACE);
+        state = 2;
+      } else {
+        TriarPrint(w, TRIAR_MSG_PROMPT);
+        state = 4;
+      }
+      break;
+    case 2:
+      if (TriarPrinting(w)) break;
+      // The menu's windows need the layer the system window is on; without
+      // it the question answers no and the saved voice stays.
+      if (w->sysWindow) w->yesNo = FieldMsg_OpenYesNo(w->labels, w->menuRes, (HeapID)TRIAR_HEAP);
+      state = 3;
+      break;
+    case 3: {
+      const s32 answer = FieldMsg_UpdateYesNo(&w->yesNo);
+      if (answer < 0) break;
+      if (answer == 0) {
+        TriarBlank(w->sysWindow);
+        TriarPrint(w, TRIAR_MSG_PROMPT);
+        state = 4;
+      } else {
+        state = 13;
+      }
+      break;
+    }
+    case 4:
+      if (TriarPrinting(w)) break;
+      GCTX_HIDBlockSleep(SLEEP_RECORDING);
+      setupMic((HeapID)TRIAR_HEAP);
+      if (w->sysWindow)
+        w->waitIcon = WaitIcon_Create(QJL_VBlankGetTCBMgr(), w->sysWindow, WINDOW_BLANK, WAIT_ICON_WAIT,
+                                      (HeapID)TRIAR_HEAP);
+      state = 5;
+      break;
+    case 5:
+      SndMic_AddCount(2);
+      if (!SndMic_IsOverLimit()) break;
+      if (w->waitIcon) WaitIcon_Free(w->waitIcon);
+      w->waitIcon = nullptr;
+      TriarBlank(w->sysWindow);
+      TriarPrint(w, TRIAR_MSG_RECORDING);
+      GameEvent_ChainNext(event, EventBGMPushWait_Create(w->gsys, MUSIC_PAUSE_FRAMES));
+      state = 6;
+      break;
+    case 6:
+      if (TriarPrinting(w)) break;
+      if (SndMic_StartRecording(TriarOnRecorded, &w->recorded) != MIC_RESULT_SUCCESS) {
+        TriarPrint(w, TRIAR_MSG_CANT_START);
+        TriarMicOff(event, w);
+        state = 12;
+      } else {
+        state = 7;
+      }
+      break;
+    case 7:
+      if (w->recorded != 1) {
+        // A microphone that never fills its buffer: the old voice stays.
+        if (++w->waited < TRIAR_RECORD_WAIT_MAX) break;
+        MIC_StopLimitedSampling();
+        TriarPrint(w, TRIAR_MSG_CANT_START);
+        TriarMicOff(event, w);
+        state = 12;
+        break;
+      }
+      SndMic_EncodeChatter(w->chatter);
+      TriarMicOff(event, w);
+      state = 8;
+      break;
+    case 8:
+      if (EventTriarRecord_HopVoskIcon(w)) break;
+      TriarPrint(w, TRIAR_MSG_DONE);
+      state = 9;
+      break;
+    case 9:
+      if (!TriarPrinting(w)) state = 10;
+      break;
+    case 10: {
+      VoskChatterInfo info{};
+      VoskVoice_CreateChatterInfo(&info);
+      w->cry = VoskVoice_Play(TRIAR_SPECIES, 0, CRY_PAN, FALSE, 0, 0, FALSE, &info);
+      state = 11;
+      break;
+    }
+    case 11:
+      if (!VoskVoice_IsPlaying(w->cry)) state = 13;
+      break;
+    case 12:
+      if (!TriarPrinting(w)) state = 13;
+      break;
+    case 13:
+      TriarClose(w);
+      state = 14;
+      break;
+    default:
+      EnableAllActorsMovement(Field_GetActorSystem(w->field));
+      return GAME_EVENT_FINISHED;
+  }
+  return GAME_EVENT_CONTINUE;
+}
+
+GameEvent *EventTriarRecord_Create(GSYS *gsys, Field *field, u32 partySlot) {
+  GameEvent *event = GameEvent_Create(gsys, nullptr, EventTriarRecord_Main, sizeof(TriarRecordWork));
+  auto *w = (TriarRecordWork *)GameEvent_GetData(event);
+  std::memset(w, 0, sizeof *w);
+  w->gsys = gsys;
+  w->gameData = GSYS_GetGameData(gsys);
+  w->chatter = getChatterBlockAddress(GameData_GetSaveControl(w->gameData));
+  w->field = field;
+  w->player = Field_GetPlayer(field);
+  auto *party = (VoskParty *)GameData_GetParty(w->gameData);
+  w->creature = party && (s32)partySlot < VoskParty_GetVskCount(party) ? VoskParty_GetVsk(party, (s32)partySlot)
+                                                                       : nullptr;
+  w->msgBG = Field_GetMsgBGSys(field);
+  w->partySlot = (u16)partySlot;
+  w->iconChars = w->iconPltt = w->iconCells = -1;
+  w->shownMessage = TRIAR_MSG_NONE;
   return event;
 }
 

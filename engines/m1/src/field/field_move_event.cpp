@@ -18,17 +18,25 @@
 #include "m1/field_nogrid_mapper.h"
 #include "m1/field_player.h"
 #include "m1/field_player_core.h"
+#include "m1/field_proc_link.h"
 #include "m1/field_task.h"
 #include "m1/field_transition.h"
 #include "m1/fieldmap.h"
+#include "m1/actor_save.h"
+#include "m1/heap.h"
 #include "m1/game_data.h"
 #include "m1/game_system.h"
 #include "m1/place_name.h"
 #include "m1/player_info.h"
 #include "m1/player_save.h"
 #include "m1/snd.h"
+#include "base/machine_mem.h"
+#include "host/asset.h"
 
 namespace QZ_NS {
+
+QZ_MACHDATA char field_move_event_sFileName[32];
+QZ_ASSET(QZ_GAME_CODE, "field_move_event_sFileName", field_move_event_sFileName, "u8")
 
 namespace {
 
@@ -264,6 +272,37 @@ GameEvent *EventDiveIn_Create(GSYS *gsys, Field *field) { return NewDive(gsys, f
 
 GameEvent *CreateDiveOutEvent(GSYS *gsys, Field *field, BOOL spin) {
   return NewDive(gsys, field, EventDiveOut_Callback, spin);
+}
+
+// ---------------------------------------------------------------- the manual
+
+void EventGameManual_StoreResult(GameManualWork *w) {
+  if (w->result) *w->result = w->param->result != 0 ? 1 : 0;
+}
+
+int EventGameManual_Callback(GameEvent *event, int *seq, void *work) {
+  auto *w = (GameManualWork *)work;
+  switch (*seq) {
+    case 0:
+      GameEvent_ChainNext(event, EventFieldSubprocessTransition_Create(w->gsys, w->field, MANUAL_OVERLAY,
+                                                                        &gManualProcFunctions, w->param));
+      *seq = 1;
+      return GAME_EVENT_CONTINUE;
+    default:
+      EventGameManual_StoreResult(w);
+      QJL_HeapFree(w->param);
+      w->param = nullptr;
+      return GAME_EVENT_FINISHED;
+  }
+}
+
+GameEvent *EventGameManual_Create(GSYS *gsys, u16 *result) {
+  auto *param = (ManualParam *)QJL_HeapAllocate(FIELD_APP_PARAM_HEAP, sizeof(ManualParam), TRUE,
+                                                field_move_event_sFileName, __LINE__);
+  param->gameData = GSYS_GetGameData(gsys);
+  GameEvent *event = GameEvent_Create(gsys, nullptr, EventGameManual_Callback, sizeof(GameManualWork));
+  *(GameManualWork *)GameEvent_GetData(event) = {gsys, (Field *)GSYS_GetField(gsys), param, result};
+  return event;
 }
 
 }  // namespace QZ_NS

@@ -11,6 +11,7 @@
 #include "m1/bitmap.h"
 #include "m1/bmpwin.h"
 #include "m1/field_actor.h"
+#include "m1/field_msg_window.h"
 #include "m1/field_player.h"
 #include "m1/field_subscreen.h"
 #include "m1/fieldmap.h"
@@ -49,11 +50,6 @@ enum : u32 {
   SUB_REPORT = 7,
   MSG_ARC = 3,
   MSG_FILE = 158,
-  LABEL_ARC = 2,
-  LABEL_FILE = 168,
-  LABEL_YES = 8,
-  LABEL_NO = 9,
-  LABEL_COLOUR = 14819,
   LAYER = 6,
   FRAME_CHAR = 1,
   FRAME_PALETTE = 13,
@@ -95,15 +91,8 @@ void BlankWindow(SaveReportWork *r) {
   BmpWin_DrawFrame(r->window, 0, FRAME_CHAR, FRAME_PALETTE);
 }
 
-// A message file the archive lacks leaves its texts empty.
-QJL_MsgData *LoadMessages(ARCID arc, u32 file, HeapID heap) {
-  return file < QJL_ArcSysGetDataMax(arc) ? QJL_MsgSysLoadData(MSG_LOAD_STREAMED, arc, file, heap) : nullptr;
-}
-
-void LoadText(QJL_MsgData *messages, u32 id, QJL_StrBuf *text) {
-  if (messages) QJL_MsgDataLoadStrbuf(messages, id, text);
-  else QJL_StrBufClear(text);
-}
+QJL_MsgData *LoadMessages(ARCID arc, u32 file, HeapID heap) { return FieldMsg_LoadMessages(arc, file, heap); }
+void LoadText(QJL_MsgData *messages, u32 id, QJL_StrBuf *text) { FieldMsg_LoadText(messages, id, text); }
 
 void SendWindow(BmpWin *window) {
   BmpWin_FlushChar(window);
@@ -150,39 +139,12 @@ void Report_PrintMessageInstant(EventSaveWork *w, u32 id) {
 }
 
 BOOL Report_UpdateStream(EventSaveWork *w) {
-  SaveReportWork *r = Rep(w);
-  if (!r->stream) return FALSE;
-  const BOOL touched = QJL_HIDIsTouchPressed();
-  switch (PrintStream_GetState(r->stream)) {
-    case STREAM_PRINTING:
-      if (QJL_HIDIsTouchHeld() || (GCTX_HIDGetHeldKeys() & AB)) PrintStream_SkipWait(r->stream, 0);
-      r->streamKeyed = FALSE;
-      return TRUE;
-    case STREAM_WAITING:
-      // Each press moves a waiting text on once.
-      if (!r->streamKeyed && (touched || ABPressed())) {
-        QJL_SndSEPlay(SE_REPORT_KEY);
-        PrintStream_Continue(r->stream);
-        r->streamKeyed = TRUE;
-      }
-      return TRUE;
-    default:
-      PrintStream_Delete(r->stream);
-      r->stream = nullptr;
-      r->streamKeyed = FALSE;
-      return FALSE;
-  }
+  return FieldMsg_StepStream(&Rep(w)->stream, &Rep(w)->streamKeyed, SE_REPORT_KEY);
 }
 
 BOOL Report_UpdateMessage(EventSaveWork *w) {
   SaveReportWork *r = Rep(w);
-  BOOL on = FALSE;
-  for (int pass = 0; pass < 2; pass++) {
-    QJL_TCBExMgrUpdate(r->tasks);
-    if (r->stream) KeyCursor_Update(r->cursor, r->stream, r->window);
-    if (!(on = Report_UpdateStream(w))) break;
-  }
-  return on;
+  return FieldMsg_RunStream(r->tasks, r->cursor, r->window, &r->stream, &r->streamKeyed, SE_REPORT_KEY);
 }
 
 BOOL Report_UpdatePrintQueue(EventSaveWork *w) {
@@ -210,38 +172,14 @@ void Report_FreeWindow(EventSaveWork *w) {
 
 void Report_CreateYesNoRes(EventSaveWork *w) {
   SaveReportWork *r = Rep(w);
-  QJL_MsgData *labels = LoadMessages(LABEL_ARC, LABEL_FILE, w->heapId);
-  for (u32 i = 0; i < 2; i++) {
-    r->yesNo[i] = QJL_StrBufCreate(TEXT_CHARS, w->heapId);
-    LoadText(labels, i == 0 ? LABEL_YES : LABEL_NO, r->yesNo[i]);
-  }
-  if (labels) QJL_MsgDataFree(labels);
+  FieldMsg_LoadYesNoLabels(r->yesNo, TEXT_CHARS, w->heapId);
   PrintQueue *queue = MsgBGPrinter_GetPrintQue(w->msgBG);
   r->menuRes = AppTaskMenuRes_Create(LAYER, MENU_PALETTE, FontOf(w), queue ? queue : r->queue, w->heapId);
 }
 
-void Report_OpenYesNoMenu(EventSaveWork *w) {
-  SaveReportWork *r = Rep(w);
-  const AppTaskMenuItem items[2] = {{r->yesNo[0], LABEL_COLOUR, 0}, {r->yesNo[1], LABEL_COLOUR, 0}};
-  AppTaskMenuSetup setup{};
-  setup.heap = w->heapId;
-  setup.count = 2;
-  setup.items = items;
-  setup.anchor = 1;
-  setup.x = 32, setup.y = 12, setup.width = 8, setup.height = 3;
-  r->menu = AppTaskMenu_CreateFastFlash(&setup, r->menuRes);
-}
+void Report_OpenYesNoMenu(EventSaveWork *w) { Rep(w)->menu = FieldMsg_OpenYesNo(Rep(w)->yesNo, Rep(w)->menuRes, w->heapId); }
 
-s32 Report_UpdateYesNoMenu(EventSaveWork *w) {
-  SaveReportWork *r = Rep(w);
-  if (!r->menu) return 1;
-  AppTaskMenu_Update(r->menu);
-  if (!AppTaskMenu_IsFlashFinished(r->menu)) return -1;
-  const s32 answer = AppTaskMenu_GetCursorPos(r->menu) == 0 ? 0 : 1;
-  AppTaskMenu_Free(r->menu);
-  r->menu = nullptr;
-  return answer;
-}
+s32 Report_UpdateYesNoMenu(EventSaveWork *w) { return FieldMsg_UpdateYesNo(&Rep(w)->menu); }
 
 void Report_FreeYesNoRes(EventSaveWork *w) {
   SaveReportWork *r = Rep(w);
@@ -249,10 +187,7 @@ void Report_FreeYesNoRes(EventSaveWork *w) {
   r->menu = nullptr;
   if (r->menuRes) AppTaskMenuRes_Free(r->menuRes);
   r->menuRes = nullptr;
-  for (QJL_StrBuf *&label : r->yesNo) {
-    if (label) QJL_StrBufFree(label);
-    label = nullptr;
-  }
+  FieldMsg_FreeYesNoLabels(r->yesNo);
 }
 
 // ---------------------------------------------------------------- the pose and the animation
