@@ -12,6 +12,7 @@
 #include "m1/fieldmap.h"
 #include "m1/game_data.h"
 #include "m1/game_system.h"
+#include "m1/main.h"
 #include "m1/record.h"
 #include "m1/respawn.h"
 
@@ -59,6 +60,7 @@ TEST_F(HiddenItems, RepeatableItemsComeBackOnlyOnceADay) {
       m1test::SavedGame(),
       [&](Field *field) {
         EventWork &ew_ = *GameData_GetEventWork(GSYS_GetGameData(Field_GetGameSystem(field)));
+        PortGame_PinLC();  // the boot seeds from the clock; pinned, the days' draws repeat
         for (; days < 200 && cleared < 3; days++) {
           for (u32 f : {again, last, kept}) EventWork_FlagSet(&ew_, f);
           EXPECT_FALSE(TryClearRepeatableHiddenItemFlags(&ew_)) << "no day has passed";
