@@ -127,7 +127,7 @@ class ArrowOnMapB : public etest::ContinuedField {
  protected:
   void SetUp() override {
     ContinuedField::SetUp();
-    const Location at = {ekit::kMapB, -1, ekit::kMapBWarpX, ekit::kMapBWarpZ, DIR_SOUTH};
+    const Location at = {ekit::kMapB, -1, ekit::kMapBWarpX, ekit::kMapBExitZ, DIR_SOUTH};
     ASSERT_NO_FATAL_FAILURE(ContinueAt(at, {SavedPlayer(at)}));
     fs_ = sFieldSysPtr;
     etest::gAsserts = 0;
@@ -151,7 +151,7 @@ TEST_F(ArrowOnMapB, TheArrowPointsOutOfTheExitAndBlinksBetweenItsTwoPlaces) {
   VEC_Vec at;
   FieldAnimManager_GetPosition(arrow_, &at);
   EXPECT_EQ(at.x, ekit::kMapBWarpX * 0x10000 + 0x8000);
-  EXPECT_EQ(at.z, (ekit::kMapBWarpZ + 1) * 0x10000 + 0x8000) << "the tile in front";
+  EXPECT_EQ(at.z, (ekit::kMapBExitZ + 1) * 0x10000 + 0x8000) << "the tile in front";
   // The phase turns every sixteen frames.
   std::vector<int> flips;
   u32 phase = w_->phase;
