@@ -180,6 +180,20 @@ constexpr uint32_t kGameSaveBlocks = 69, kGameSaveMagic = 0x4D315347, kGameSaveC
                    kGameSaveArea = 0x24000;
 constexpr uint32_t kExtraSaveSizes[9] = {6308, 6308, 6308, 6308, 9728, 1480, 130048, 25092, 5468};
 std::vector<uint32_t> GameSaveBlockSizes();
+// The kit's saved game, block by block: zone A (7) on tile (8, 8) facing
+// left, a trainer name, 12:34:56 played, season 2, flag kKitSavedFlag, one
+// saved actor on (3, 0, 5), the kit's bag and gift, an empty party, an
+// online friend and a met player, the subway's round, points and a marked
+// room, a survey answer and counts, a hidden creature. The player's
+// location lies at kKitSavedPlayerMirror of block 28; the event flags
+// follow the kKitEventWorkValues work values of block 45.
+constexpr uint32_t kKitSavedFlag = 100, kKitSavedPlayerMirror = 128, kKitEventWorkValues = 318, kKitActorInUse = 1;
+std::vector<Bytes> KitSavedGame(bool introSave = false);
+// A card with both copies of a game (the newer second) and the rest erased.
+Bytes KitSavedCard(const std::vector<Bytes> &blocks);
+// The kit's saved game with the player on rail line `line` of `zone` at
+// step `progress`, facing along it (right).
+std::vector<Bytes> KitSavedGameOnRail(uint32_t zone, uint16_t line, uint16_t progress);
 uint32_t ExtraSaveAt(uint32_t extra);
 uint32_t ExtraSaveArea(uint32_t extra);
 void SaveTables(std::vector<Table> &t);
