@@ -241,22 +241,21 @@ Bytes HybridRailTiles() {
   return romfix::RailTileFile({line});
 }
 
-// The pilot's gimmick tables: cannon 0 at (12, 20) shooting right from
-// (10, 20) to (15, 20), the others and its other slots empty; the Veiska
-// gym's hand-offs want switch i % 3 on; the coaster's nine spots down a
-// column, each car's two paths serving its own spots.
+// The pilot's gimmick tables: cannon i at (12 + 4 i, 20), the shots of
+// kPilotShots from their launch tiles two steps behind the cannon, every
+// other slot empty; the Veiska gym's hand-offs want switch i % 3 on; the
+// coaster's nine spots down a column, each car's two paths serving its own
+// spots.
 static void PilotTables(std::vector<Table> &t) {
   Bytes spots, shots, pre, coaster;
   for (uint32_t i = 0; i < 10; i++)
     for (uint16_t v : {(uint16_t)(12 + 4 * i), (uint16_t)0, (uint16_t)20}) Put16(spots, v);
   for (uint32_t i = 0; i < 10; i++)
     for (uint32_t j = 0; j < 4; j++) {
-      const bool live = i == 0 && j == 3;
-      Put32(shots, live ? 0u : 0xFFFFFFFFu);
-      Put32(shots, live ? kPilotCannonTarget[0] : 0);
-      Put32(shots, 0);
-      Put32(shots, live ? kPilotCannonTarget[1] : 0);
-      Put32(shots, 0);
+      const KitPilotShot *live = nullptr;
+      for (const KitPilotShot &shot : kPilotShots)
+        if (shot.cannon == i && shot.slot == j) live = &shot;
+      for (uint32_t v : {live ? 0u : 0xFFFFFFFFu, live ? live->x : 0u, 0u, live ? live->z : 0u, 0u}) Put32(shots, v);
     }
   for (uint32_t i = 0; i < 8; i++) Put16(pre, (uint16_t)(i % 3)), Put16(pre, 1);
   for (uint32_t i = 0; i < 9; i++) Put16(coaster, 2), Put16(coaster, (uint16_t)(4 + i));

@@ -584,8 +584,15 @@ Bytes RailZoneTiles();
 // over the wall, its step 7 a switch tile again.
 constexpr uint32_t kZoneH = 22, kHybridRailId = 4;
 constexpr uint32_t kHybridSwitch[2] = {14, 12};
-// The pilot's cannon 0 shoots right from (10, 20) to this tile.
-constexpr uint32_t kPilotCannonTarget[2] = {15, 20};
+// The pilot's cannons in zone A (its gimmick): cannon i stands on
+// (12 + 4 i, 20); a shot of slot 0-3 flies up, down, left or right from
+// the tile two steps behind it. Cannon 0 shoots five tiles right from (10,
+// 20), cannon 1 from (14, 20) to a tile off its row, cannon 2 down from
+// (20, 18) 33 tiles, cannon 3 one tile left from (26, 20).
+struct KitPilotShot {
+  uint32_t cannon, slot, x, z;
+};
+constexpr KitPilotShot kPilotShots[4] = {{0, 3, 15, 20}, {1, 3, 20, 25}, {2, 1, 20, 51}, {3, 2, 25, 20}};
 constexpr int32_t kHybridRailA[3] = {216 << 12, 0, 200 << 12};
 Bytes HybridRailFile();
 Bytes HybridRailTiles();
