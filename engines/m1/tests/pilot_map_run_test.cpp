@@ -103,6 +103,29 @@ TEST_F(PilotMapRun, TheWindowAroundThePlayerShowsZoneAsTilesDoorPeopleAndCannons
   EXPECT_EQ(m.leversLive, 0);
   EXPECT_EQ(m.wantSwitch, -1);
   EXPECT_EQ(m.onRail, 0);
+  // Zone A2's blocks east are not loaded around (10, 10): their tiles come
+  // from the block files, the grid's east end (x 64) is nothing.
+  EXPECT_EQ(Cell(m, 40, 10).kind, '.');
+  EXPECT_EQ(Cell(m, 40, 10).flags, 0x80);
+  EXPECT_EQ(Cell(m, 40, 10).zoneId, (s16)m1kit::kZoneA2);
+  EXPECT_EQ(Cell(m, 63, 10).pass, 0x7) << "no way east out of the matrix";
+  EXPECT_EQ(Cell(m, 64, 10).kind, ' ');
+}
+
+// With the block files left unread, the tiles of blocks the field has not
+// loaded are unknown and open every way.
+TEST_F(PilotMapRun, WithoutTheBlockFilesUnloadedTilesAreUnknownAndOpen) {
+  auto map = std::make_unique<ZuraRizorMap>();
+  QzOptionSet("QZPORT_ROUTE_NOROM", "1");
+  OnField(SavedGameAt(10, 10, 1, {}), [&](GSYS *) { kZuraRizorGen5.fill(map.get()); });
+  QzOptionSet("QZPORT_ROUTE_NOROM", nullptr);
+  ASSERT_EQ(map->ok, 1);
+  for (s32 x : {32, 40, 63}) {
+    EXPECT_EQ(Cell(*map, x, 10).kind, '?') << x;
+    EXPECT_EQ(Cell(*map, x, 10).pass, 0xF) << x;
+    EXPECT_EQ(Cell(*map, x, 10).flags & 0x80, 0) << x;
+  }
+  EXPECT_EQ(Cell(*map, 31, 10).kind, '.') << "the loaded block";
 }
 
 // On zone R's line 0: the player's rail place, the lines in the record; a
