@@ -118,6 +118,9 @@ Bytes Block(uint32_t id) {
         at(kZoneAPacer.gx + 2, kZoneAPacer.gz, kKitGrassTile);
         at(kKitRockHoleX, kKitRockZ, kKitRockHoleTile);
         at(kZoneAPCX, kZoneAPCZ, kTilePC);
+        // The pilot's climbs: floors of the two heights either side of (2, 30).
+        tiles[kPilotClimbZ * 32 + kPilotClimbX - 1] = {0, 8, 0};
+        tiles[kPilotClimbZ * 32 + kPilotClimbX + 1] = {0, 9, 0};
         at(kKitFishingWaterX, kKitFishingZ, kKitFishingWaterTile);
         for (uint32_t z = kZoneAGrassZ; z < kZoneAGrassZ + 2; z++)
           for (uint32_t x = kZoneAGrassX; x < kZoneAGrassX + kZoneAGrassW; x++) at(x, z, kZoneAGrassTile);
@@ -398,7 +401,10 @@ void FieldTables(std::vector<Table> &t) {
   }
   t.push_back({"field_map_chunk_height_map_height_slope_table", "s16", slopes});
   Bytes offsets;
-  for (uint32_t i = 0; i < 1314; i++) Put32(offsets, i < 8 ? (uint32_t)(-(int32_t)(i * 8 * 4096)) : 0);
+  for (uint32_t i = 0; i < 1314; i++) {
+    const int32_t height = i < 8 ? (int32_t)(i * 8 * 4096) : i == 8 ? kPilotClimbHeights[0] : i == 9 ? kPilotClimbHeights[1] : 0;
+    Put32(offsets, (uint32_t)-height);
+  }
   t.push_back({"field_map_chunk_height_map_height_offset_table", "s32", offsets});
   Bytes rows_;
   // The loader rows' kind codes; the functions are the program's.

@@ -592,6 +592,10 @@ constexpr uint32_t kHybridSwitch[2] = {14, 12};
 struct KitPilotShot {
   uint32_t cannon, slot, x, z;
 };
+// Zone A's floors west and east of (kPilotClimbX, kPilotClimbZ) stand just
+// under and just at 1.25 tiles (plane tiles of height offsets 8 and 9).
+constexpr uint32_t kPilotClimbX = 2, kPilotClimbZ = 30;
+constexpr int32_t kPilotClimbHeights[2] = {81919, 81920};
 constexpr KitPilotShot kPilotShots[4] = {{0, 3, 15, 20}, {1, 3, 20, 25}, {2, 1, 20, 51}, {3, 2, 25, 20}};
 constexpr int32_t kHybridRailA[3] = {216 << 12, 0, 200 << 12};
 Bytes HybridRailFile();

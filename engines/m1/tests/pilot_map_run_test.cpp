@@ -110,6 +110,11 @@ TEST_F(PilotMapRun, TheWindowAroundThePlayerShowsZoneAsTilesDoorPeopleAndCannons
   EXPECT_EQ(Cell(m, 40, 10).zoneId, (s16)m1kit::kZoneA2);
   EXPECT_EQ(Cell(m, 63, 10).pass, 0x7) << "no way east out of the matrix";
   EXPECT_EQ(Cell(m, 64, 10).kind, ' ');
+  // A floor 81,919 units up is climbed, one of 1.25 tiles is not.
+  const ZuraRizorCell &between = Cell(m, m1kit::kPilotClimbX, m1kit::kPilotClimbZ);
+  EXPECT_EQ(between.pass & 0xC, 0x4) << "west up 81919 units: open; east up 81920: closed";
+  EXPECT_EQ(Cell(m, m1kit::kPilotClimbX - 1, m1kit::kPilotClimbZ).h16, 81919 >> 12);
+  EXPECT_EQ(Cell(m, m1kit::kPilotClimbX + 1, m1kit::kPilotClimbZ).h16, 81920 >> 12);
 }
 
 // With the block files left unread, the tiles of blocks the field has not
