@@ -316,4 +316,31 @@ TEST_P(PilotCheat, ActsOnTheGameAndSaysWhatItDid) {
 INSTANTIATE_TEST_SUITE_P(Kit, PilotCheat, testing::ValuesIn(kCheats),
                          [](const testing::TestParamInfo<CheatCase> &i) { return std::string(i.param.name); });
 
+// A warp waits for no event, runs as the map change it makes, and is done
+// with the field faded back in, the player in the zone asked for.
+TEST_F(PilotMapRun, TheWarpCheatTakesThePlayerToTheZoneAskedFor) {
+  GSYS *seen = nullptr;
+  s32 phases = 0;
+  testing::internal::CaptureStderr();
+  const bool up = ContinueIntoTheField(
+      [&](GSYS *gsys) {
+        seen = gsys;
+        gZuraRizorCheat = ZuraRizorCheatQueue{8, (s32)m1kit::kZoneB, 4, 20, 1, 0, 1, 0};
+      },
+      0,
+      [&] {
+        phases |= 1 << gZuraRizorCheat.phase;
+        return seen && gZuraRizorCheat.result != 0;
+      });
+  const std::string out = testing::internal::GetCapturedStderr();
+  const ZuraRizorCheatQueue after = gZuraRizorCheat;
+  gZuraRizorCheat = ZuraRizorCheatQueue{};
+  ASSERT_TRUE(up && seen);
+  EXPECT_EQ(after.result, 1) << out;
+  EXPECT_EQ(after.phase, 0);
+  EXPECT_EQ(phases & 6, 6) << "started, then its event seen";
+  EXPECT_NE(out.find("cheat: warp to zone 8 at 4,20 dir 1\n"), std::string::npos) << out;
+  EXPECT_EQ(PlayerState_GetZoneID(GameData_GetPlayerState(GSYS_GetGameData(seen))), m1kit::kZoneB);
+}
+
 }  // namespace m1_pilot_map_run_test
