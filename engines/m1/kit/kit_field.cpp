@@ -267,6 +267,10 @@ static void PilotTables(std::vector<Table> &t) {
   t.push_back({"special_places_kVeiskaPre", "u8", pre});
   t.push_back({"special_places_kCoasterSpots", "u8", coaster});
   t.push_back({"special_places_kCoasterStations", "u8", Bytes{0, 1, 8, 1, 2, 3, 3, 2, 4, 5, 5, 4, 6, 7, 7, 6}});
+  // Spots 0, 1 and 8 are car 0's, then two a car; the slots shoot up, down,
+  // left, right.
+  t.push_back({"special_places_kCoasterCar", "u8", Bytes{0, 0, 1, 1, 2, 2, 3, 3, 0}});
+  t.push_back({"special_places_kShotDir", "u8", Bytes{0, 1, 2, 3}});
 }
 
 static void RailTables(std::vector<Table> &t) {
