@@ -118,6 +118,9 @@ Bytes Block(uint32_t id) {
         at(kZoneAPacer.gx + 2, kZoneAPacer.gz, kKitGrassTile);
         at(kKitRockHoleX, kKitRockZ, kKitRockHoleTile);
         at(kZoneAPCX, kZoneAPCZ, kTilePC);
+        // The pilot's climbs: floors of the two heights either side of (2, 30).
+        tiles[kPilotClimbZ * 32 + kPilotClimbX - 1] = {0, 8, 0};
+        tiles[kPilotClimbZ * 32 + kPilotClimbX + 1] = {0, 9, 0};
         at(kKitFishingWaterX, kKitFishingZ, kKitFishingWaterTile);
         for (uint32_t z = kZoneAGrassZ; z < kZoneAGrassZ + 2; z++)
           for (uint32_t x = kZoneAGrassX; x < kZoneAGrassX + kZoneAGrassW; x++) at(x, z, kZoneAGrassTile);
@@ -258,22 +261,21 @@ Bytes HybridRailTiles() {
   return romfix::RailTileFile({line});
 }
 
-// The pilot's gimmick tables: cannon 0 at (12, 20) shooting right from
-// (10, 20) to (15, 20), the others and its other slots empty; the Veiska
-// gym's hand-offs want switch i % 3 on; the coaster's nine spots down a
-// column, each car's two paths serving its own spots.
+// The pilot's gimmick tables: cannon i at (12 + 4 i, 20), the shots of
+// kPilotShots from their launch tiles two steps behind the cannon, every
+// other slot empty; the Veiska gym's hand-offs want switch i % 3 on; the
+// coaster's nine spots down a column, each car's two paths serving its own
+// spots.
 static void PilotTables(std::vector<Table> &t) {
   Bytes spots, shots, pre, coaster;
   for (uint32_t i = 0; i < 10; i++)
     for (uint16_t v : {(uint16_t)(12 + 4 * i), (uint16_t)0, (uint16_t)20}) Put16(spots, v);
   for (uint32_t i = 0; i < 10; i++)
     for (uint32_t j = 0; j < 4; j++) {
-      const bool live = i == 0 && j == 3;
-      Put32(shots, live ? 0u : 0xFFFFFFFFu);
-      Put32(shots, live ? kPilotCannonTarget[0] : 0);
-      Put32(shots, 0);
-      Put32(shots, live ? kPilotCannonTarget[1] : 0);
-      Put32(shots, 0);
+      const KitPilotShot *live = nullptr;
+      for (const KitPilotShot &shot : kPilotShots)
+        if (shot.cannon == i && shot.slot == j) live = &shot;
+      for (uint32_t v : {live ? 0u : 0xFFFFFFFFu, live ? live->x : 0u, 0u, live ? live->z : 0u, 0u}) Put32(shots, v);
     }
   for (uint32_t i = 0; i < 8; i++) Put16(pre, (uint16_t)(i % 3)), Put16(pre, 1);
   for (uint32_t i = 0; i < 9; i++) Put16(coaster, 2), Put16(coaster, (uint16_t)(4 + i));
@@ -282,6 +284,10 @@ static void PilotTables(std::vector<Table> &t) {
   t.push_back({"special_places_kVeiskaPre", "u8", pre});
   t.push_back({"special_places_kCoasterSpots", "u8", coaster});
   t.push_back({"special_places_kCoasterStations", "u8", Bytes{0, 1, 8, 1, 2, 3, 3, 2, 4, 5, 5, 4, 6, 7, 7, 6}});
+  // Spots 0, 1 and 8 are car 0's, then two a car; the slots shoot up, down,
+  // left, right.
+  t.push_back({"special_places_kCoasterCar", "u8", Bytes{0, 0, 1, 1, 2, 2, 3, 3, 0}});
+  t.push_back({"special_places_kShotDir", "u8", Bytes{0, 1, 2, 3}});
 }
 
 static void RailTables(std::vector<Table> &t) {
@@ -416,7 +422,10 @@ void FieldTables(std::vector<Table> &t) {
   }
   t.push_back({"field_map_chunk_height_map_height_slope_table", "s16", slopes});
   Bytes offsets;
-  for (uint32_t i = 0; i < 1314; i++) Put32(offsets, i < 8 ? (uint32_t)(-(int32_t)(i * 8 * 4096)) : 0);
+  for (uint32_t i = 0; i < 1314; i++) {
+    const int32_t height = i < 8 ? (int32_t)(i * 8 * 4096) : i == 8 ? kPilotClimbHeights[0] : i == 9 ? kPilotClimbHeights[1] : 0;
+    Put32(offsets, (uint32_t)-height);
+  }
   t.push_back({"field_map_chunk_height_map_height_offset_table", "s32", offsets});
   Bytes rows_;
   // The loader rows' kind codes; the functions are the program's.

@@ -33,6 +33,68 @@ std::vector<uint32_t> GameSaveBlockSizes() {
   return s;
 }
 
+std::vector<Bytes> KitSavedGame(bool introSave) {
+  std::vector<Bytes> b;
+  for (uint32_t size : GameSaveBlockSizes()) b.emplace_back(size, 0);
+  const auto put = [](Bytes &block, uint32_t at, uint32_t v, uint32_t n) {
+    for (uint32_t i = 0; i < n; i++) block[at + i] = uint8_t(v >> (8 * i));
+  };
+  b[25] = KitSavedBag();
+  b[34] = KitSavedGift();
+  put(b[26], 0, 6, 4);  // an empty party of six places
+  Bytes &trainer = b[27];
+  for (uint32_t i = 0; i < 8; i++) put(trainer, 4 + 2 * i, 0x41 + i, 2);
+  put(trainer, 36, 12, 2);
+  trainer[38] = 34;
+  trainer[39] = 56;
+  trainer[44] = introSave ? 1 : 0;
+  Bytes &player = b[28];
+  put(player, kKitSavedPlayerMirror, 7, 2);
+  put(player, kKitSavedPlayerMirror + 4, (8 << 16) + 0x8000, 4);
+  put(player, kKitSavedPlayerMirror + 12, (8 << 16) + 0x8000, 4);
+  put(player, kKitSavedPlayerMirror + 24, 0x4000, 2);
+  player[115] = 2;
+  Bytes &actors = b[41];
+  put(actors, 0, kKitActorInUse, 4);
+  put(actors, 18, 5, 2);  // object code
+  put(actors, 38, 3, 2);
+  put(actors, 42, 5, 2);
+  put(actors, 44, 0x1000, 4);
+  b[45][kKitEventWorkValues * 2 + kKitSavedFlag / 8] |= 1 << (kKitSavedFlag % 8);
+  b[38] = KitSavedRecords();
+  b[40] = KitSavedMailbox();
+  b[54] = KitSavedShortcuts();
+  b[66] = KitSavedHallOfFameTeam();
+  b[30] = KitSavedFriendList();
+  b[31] = KitSavedRoster();
+  b[57] = KitSavedSubwayPlay();
+  b[58] = KitSavedSubwayScore();
+  b[59] = KitSavedSubwayOnline();
+  b[61] = KitSavedSymbols();
+  b[63] = KitSavedSurvey();
+  return b;
+}
+
+std::vector<Bytes> KitSavedGameOnRail(uint32_t zone, uint16_t line, uint16_t progress) {
+  std::vector<Bytes> b = KitSavedGame();
+  uint8_t *at = &b[28][kKitSavedPlayerMirror];
+  at[0] = uint8_t(zone), at[1] = uint8_t(zone >> 8);
+  // The rail location: line, on a line (1), key right (2), side 0, step.
+  const uint8_t location[8] = {uint8_t(line), uint8_t(line >> 8), 1, 2, 0, 0, uint8_t(progress), uint8_t(progress >> 8)};
+  std::copy(std::begin(location), std::end(location), at + 16);
+  at[26] = 1;  // on a rail
+  return b;
+}
+
+Bytes KitSavedCard(const std::vector<Bytes> &blocks) {
+  Bytes card(0x80000, 0xFF);
+  const Bytes first = romfix::SaveCopy(GameSaveBlockSizes(), blocks, kGameSaveMagic, 4);
+  const Bytes second = romfix::SaveCopy(GameSaveBlockSizes(), blocks, kGameSaveMagic, 3);
+  std::copy(first.begin(), first.end(), card.begin() + kGameSaveCopy1);
+  std::copy(second.begin(), second.end(), card.begin() + kGameSaveCopy2);
+  return card;
+}
+
 uint32_t ExtraSaveArea(uint32_t extra) { return (romfix::SaveUsed({kExtraSaveSizes[extra]}) + 0xFF) & ~0xFFu; }
 
 uint32_t ExtraSaveAt(uint32_t extra) {

@@ -1,7 +1,8 @@
 // The synthetic kit of engine M1: for each edition a ROM image whose main
 // program holds every ROM table the engine registers, the map of those
-// tables, a game folder (header.bin, the extracted tree, the image) and a
-// library root with both editions' folders. The values live in
+// tables, a game folder (header.bin, the extracted tree, the image), a
+// library root with both editions' folders and cards with the kit's saved
+// game, on zone A's grid and on zone R's rail. The values live in
 // kit_tables.cpp, by the table's name.
 //   m1kit <out-dir>
 #include <stdexcept>
@@ -57,6 +58,11 @@ void Build(const std::string &outDir) {
     for (uint32_t id = 0; id < kOverlays; id++) s.overlays.push_back(OverlayOf(id, e.seed + 0x100));
     s.files = Files(e);
     romfix::WriteKitEdition(outDir, e.code, e.folder, romfix::Build(s), map);
+    // The card of a saved game, for the cases that continue one.
+    if (!romfix::WriteFile(outDir + "/" + e.code + "-saved.bin", KitSavedCard(KitSavedGame())))
+      throw std::runtime_error(std::string("can't write ") + e.code + "'s saved game");
+    if (!romfix::WriteFile(outDir + "/" + e.code + "-saved-rail.bin", KitSavedCard(KitSavedGameOnRail(kZoneR, 0, 1))))
+      throw std::runtime_error(std::string("can't write ") + e.code + "'s saved game on the rails");
   }
 }
 

@@ -180,6 +180,20 @@ constexpr uint32_t kGameSaveBlocks = 69, kGameSaveMagic = 0x4D315347, kGameSaveC
                    kGameSaveArea = 0x24000;
 constexpr uint32_t kExtraSaveSizes[9] = {6308, 6308, 6308, 6308, 9728, 1480, 130048, 25092, 5468};
 std::vector<uint32_t> GameSaveBlockSizes();
+// The kit's saved game, block by block: zone A (7) on tile (8, 8) facing
+// left, a trainer name, 12:34:56 played, season 2, flag kKitSavedFlag, one
+// saved actor on (3, 0, 5), the kit's bag and gift, an empty party, an
+// online friend and a met player, the subway's round, points and a marked
+// room, a survey answer and counts, a hidden creature. The player's
+// location lies at kKitSavedPlayerMirror of block 28; the event flags
+// follow the kKitEventWorkValues work values of block 45.
+constexpr uint32_t kKitSavedFlag = 100, kKitSavedPlayerMirror = 128, kKitEventWorkValues = 318, kKitActorInUse = 1;
+std::vector<Bytes> KitSavedGame(bool introSave = false);
+// A card with both copies of a game (the newer second) and the rest erased.
+Bytes KitSavedCard(const std::vector<Bytes> &blocks);
+// The kit's saved game with the player on rail line `line` of `zone` at
+// step `progress`, facing along it (right).
+std::vector<Bytes> KitSavedGameOnRail(uint32_t zone, uint16_t line, uint16_t progress);
 uint32_t ExtraSaveAt(uint32_t extra);
 uint32_t ExtraSaveArea(uint32_t extra);
 void SaveTables(std::vector<Table> &t);
@@ -573,8 +587,19 @@ Bytes RailZoneTiles();
 // over the wall, its step 7 a switch tile again.
 constexpr uint32_t kZoneH = 22, kHybridRailId = 4;
 constexpr uint32_t kHybridSwitch[2] = {14, 12};
-// The pilot's cannon 0 shoots right from (10, 20) to this tile.
-constexpr uint32_t kPilotCannonTarget[2] = {15, 20};
+// The pilot's cannons in zone A (its gimmick): cannon i stands on
+// (12 + 4 i, 20); a shot of slot 0-3 flies up, down, left or right from
+// the tile two steps behind it. Cannon 0 shoots five tiles right from (10,
+// 20), cannon 1 from (14, 20) to a tile off its row, cannon 2 down from
+// (20, 18) 33 tiles, cannon 3 one tile left from (26, 20).
+struct KitPilotShot {
+  uint32_t cannon, slot, x, z;
+};
+// Zone A's floors west and east of (kPilotClimbX, kPilotClimbZ) stand just
+// under and just at 1.25 tiles (plane tiles of height offsets 8 and 9).
+constexpr uint32_t kPilotClimbX = 2, kPilotClimbZ = 30;
+constexpr int32_t kPilotClimbHeights[2] = {81919, 81920};
+constexpr KitPilotShot kPilotShots[4] = {{0, 3, 15, 20}, {1, 3, 20, 25}, {2, 1, 20, 51}, {3, 2, 25, 20}};
 constexpr int32_t kHybridRailA[3] = {216 << 12, 0, 200 << 12};
 Bytes HybridRailFile();
 Bytes HybridRailTiles();

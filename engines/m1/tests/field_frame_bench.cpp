@@ -1,7 +1,8 @@
 // The running field's frame pair (main and alternate) over a 3 x 3 window
 // of blocks with 20 actors standing, against one background V-blank flush
-// of the same field. The game continues a save on the middle cell of a
-// 3 x 3 matrix; the benchmark runs in a process of its own.
+// of the same field, and one fill of the pilot's map. The game continues a
+// save on the middle cell of a 3 x 3 matrix; the benchmark runs in a
+// process of its own.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -31,6 +32,7 @@
 #include "m1/fieldmap_ctrl.h"
 #include "m1/game_system.h"
 #include "m1/main.h"
+#include "m1/pilot_map.h"
 #include "m1/proc.h"
 #include "m1/save_control.h"
 #include "m1/zone_data.h"
@@ -194,6 +196,22 @@ void FieldFrameEncounterChecks10000(benchmark::State &state) {
   if (battles) state.SkipWithError("a check started a battle");
 }
 BENCHMARK(FieldFrameEncounterChecks10000);
+
+// One fill of the pilot's 128 x 128 window around the player, flood,
+// people and all, as the pilot asks for it.
+void FieldFramePilotMapFill(benchmark::State &state) {
+  if (!FieldOrSkip(state)) return;
+  auto map = std::make_unique<ZuraRizorMap>();
+  for (auto _ : state) {
+    PortMap_Fill(map.get());
+    if (!map->ok) {
+      state.SkipWithError("the fill found no field");
+      return;
+    }
+  }
+  state.counters["actors"] = (double)map->nActors;
+}
+BENCHMARK(FieldFramePilotMapFill);
 
 // The warp under the player found among 64 (positions in 1/4096 units), the
 // match being the last one.

@@ -6,6 +6,7 @@
 // area.
 #include <cstdio>
 #include <cstring>
+#include <initializer_list>
 
 #include "base/machine_mem.h"
 #include "base/options.h"
@@ -46,25 +47,27 @@ static_assert(kWin == 128, "a queue entry packs 7-bit columns and rows");
 
 }  // namespace
 
-QZ_MACHBSS static FldActSys *sPortMapMMSys;
-QZ_MACHBSS static u8 sPortMapHave[kWin][kWin];  // 0 unknown, 1 seen, 2 reached
-QZ_MACHBSS static u8 sPortMapHave2[kWin][kWin];
-QZ_MACHBSS static s32 sPortMapH[kWin][kWin];
-QZ_MACHBSS static s32 sPortMapH2[kWin][kWin];
-QZ_MACHBSS static u32 sPortMapType[kWin][kWin];
-QZ_MACHBSS static u32 sPortMapType2[kWin][kWin];
-QZ_MACHBSS static u8 sPortMapRom[kWin][kWin];
-QZ_MACHBSS static u16 sPortMapQ[2 * kWin * kWin];
+// The fill's scratch: the window's origins (the flood's and the ROM
+// marks'), the actor system of the player, the flood's queue (bits 0-6 x,
+// 7-13 z, 14 the second layer), and per tile of the window what is known
+// (0 unknown, 1 seen, 2 reached), each layer's height and collision word,
+// and whether its terrain came from the ROM.
 QZ_MACHBSS static s32 sPortMapX0, sPortMapZ0, sPortRomX0, sPortRomZ0;
+QZ_MACHBSS static FldActSys *sPortMapMMSys;
+QZ_MACHBSS static u16 sPortMapQ[2 * kWin * kWin];
+QZ_MACHBSS static u8 sPortMapHave[kWin][kWin], sPortMapHave2[kWin][kWin];
+QZ_MACHBSS static s32 sPortMapH[kWin][kWin], sPortMapH2[kWin][kWin];
+QZ_MACHBSS static u32 sPortMapType[kWin][kWin], sPortMapType2[kWin][kWin];
+QZ_MACHBSS static u8 sPortMapRom[kWin][kWin];
 
-// The block files the fallback read. Their bytes lie in the heap of the
-// mapper that asked, so a reset restores slots and bytes together and the
-// mapper's map, when freed, takes them along.
+// The block files the fallback read, least recently used replaced first.
+// Their bytes lie in the heap of the mapper that asked, so a reset restores
+// slots and bytes together and the mapper's map, when freed, takes them
+// along.
 struct PortRomChunk {
-  s32 archive, file;
-  u32 age;
   u8 *data;
-  u32 length;
+  u32 length, age;
+  s32 archive, file;
 };
 enum : u32 { ROM_SLOTS = 32, ROM_FILE_MIN = 16, ROM_FILE_MAX = 0x800000 };
 QZ_MACHBSS static PortRomChunk sPortRomChunk[ROM_SLOTS];
@@ -181,7 +184,7 @@ const u8 *PortMap_RomChunk(s32 archive, s32 file, u32 *length) {
   auto *data = (u8 *)QJL_HeapAllocate((HeapID)(RomHeap() | HEAPID_TAIL), size, FALSE, __FILE_NAME__, __LINE__);
   if (!data) return nullptr;
   QJL_ArcSysRead(data, (ARCID)archive, (u32)file);
-  *slot = PortRomChunk{archive, file, ++sPortRomAge, data, size};
+  *slot = PortRomChunk{data, size, ++sPortRomAge, archive, file};
   *length = size;
   return data;
 }
@@ -474,26 +477,31 @@ static void FillLists(ZuraRizorMap *map, GameData *gd, FldActor *player) {
 
 // ---------------------------------------------------------------- the fill
 
+// The lines of the rail system the player stands on, at most 128.
+static void FillRailLines(ZuraRizorMap *map) {
+  map->nRailLines = 0;
+  const FieldRailSystem *rail = PortRail_System(nullptr, nullptr);
+  const u32 n = rail ? rail->data.lineCount : 0;
+  for (const RailLine *l = n ? rail->data.lines : nullptr; l && map->nRailLines < (s32)n && map->nRailLines < kRailLinesMax;
+       l++)
+    map->railLines[map->nRailLines++] = PortRailLine{(s32)l->a, (s32)l->b, (s32)l->steps};
+}
+
 static void FillPlayer(ZuraRizorMap *map, Field *field, FieldPlayer *player, FldActor *actor, VEC_Vec *world) {
-  CopyActorWPos(actor, world);
+  map->zone = Field_GetPlayerStateZoneID(field);
+  map->surfing = FieldPlayer_GetExState(player) == kSurfing ? 1 : 0;
+  map->onRail = PortRail_At(&map->rail);
+  const s32 facing = GetActorFaceDir(actor);
+  map->facing = facing >= 0 && facing <= 3 ? facing : -1;
   map->x = GetGPosX(actor);
   map->z = GetGPosZ(actor);
+  map->originX = map->x - kWin / 2;
+  map->originZ = map->z - kWin / 2;
+  CopyActorWPos(actor, world);
   map->y = world->y >> 16;
   map->worldX = world->x >> 16;
   map->worldZ = world->z >> 16;
-  const s32 facing = GetActorFaceDir(actor);
-  map->facing = facing >= 0 && facing <= 3 ? facing : -1;
-  map->originX = map->x - kWin / 2;
-  map->originZ = map->z - kWin / 2;
-  map->zone = Field_GetPlayerStateZoneID(field);
-  map->onRail = PortRail_At(&map->rail);
-  map->surfing = FieldPlayer_GetExState(player) == kSurfing ? 1 : 0;
-  map->nRailLines = 0;
-  if (FieldRailSystem *rail = PortRail_System(nullptr, nullptr))
-    for (u32 i = 0; i < rail->data.lineCount && map->nRailLines < kRailLinesMax; i++) {
-      const RailLine &l = rail->data.lines[i];
-      map->railLines[map->nRailLines++] = PortRailLine{(s32)l.a, (s32)l.b, (s32)l.steps};
-    }
+  FillRailLines(map);
 }
 
 // Rail points with open ground at their height seed the flood, so the grid
@@ -522,11 +530,10 @@ void PortMap_Fill(ZuraRizorMap *map) {
   FillPlayer(map, field, player, actor, &world);
   GameData *gd = GSYS_GetGameData(sPortMapGsys);
   MapMatrix *matrix = gd ? GetMapMatrixSystem(gd) : nullptr;
-  map->matrixW = matrix ? GetMapMatrixWidth(matrix) : 0;
-  map->matrixH = matrix ? GetMapMatrixHeight(matrix) : 0;
-  std::memset(sPortMapHave, 0, sizeof sPortMapHave);
-  std::memset(sPortMapHave2, 0, sizeof sPortMapHave2);
-  std::memset(sPortMapRom, 0, sizeof sPortMapRom);
+  map->matrixW = map->matrixH = 0;
+  if (matrix) map->matrixW = GetMapMatrixWidth(matrix), map->matrixH = GetMapMatrixHeight(matrix);
+  // Nothing known yet; the window's origin for the flood and the ROM marks.
+  for (u8(*grid)[kWin] : {sPortMapHave, sPortMapHave2, sPortMapRom}) std::memset(grid, 0, sizeof sPortMapHave);
   sPortMapX0 = sPortRomX0 = map->originX;
   sPortMapZ0 = sPortRomZ0 = map->originZ;
 

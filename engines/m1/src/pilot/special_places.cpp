@@ -39,11 +39,6 @@ constexpr s8 kKeslaekaHop[6] = {+1, -1, +1, -1, +1, -1};
 constexpr u8 kKeslaekaState[4] = {0, 2, 3, 1};
 // The trigger that switches each car's path.
 constexpr u8 kCoasterTrig[COASTER_CARS] = {2, 1, 0, 3};
-// The car that serves each spot: spots 0-1 and 8 car 0 by the stations'
-// order, then two a car.
-constexpr u8 kCoasterCar[COASTER_SPOTS] = {0, 0, 1, 1, 2, 2, 3, 3, 0};
-// A shot slot's direction: the four slots shoot up, down, left, right.
-constexpr u8 kShotDir[CANNON_SHOTS] = {0, 1, 2, 3};
 
 }  // namespace
 
@@ -58,6 +53,13 @@ QZ_MACHDATA static u8 kCoasterSpots[COASTER_SPOTS * 4];
 QZ_ASSET(QZ_GAME_CODE, "special_places_kCoasterSpots", kCoasterSpots, "u8")
 QZ_MACHDATA static u8 kCoasterStations[COASTER_CARS * 2 * 2];
 QZ_ASSET(QZ_GAME_CODE, "special_places_kCoasterStations", kCoasterStations, "u8")
+// The car that serves each spot and the direction of each shot slot, in
+// the orders of the spots' and shots' tables; a value past the cars or the
+// directions serves no spot and fires no shot.
+QZ_MACHDATA static u8 kCoasterCar[COASTER_SPOTS];
+QZ_ASSET(QZ_GAME_CODE, "special_places_kCoasterCar", kCoasterCar, "u8")
+QZ_MACHDATA static u8 kShotDir[CANNON_SHOTS];
+QZ_ASSET(QZ_GAME_CODE, "special_places_kShotDir", kShotDir, "u8")
 
 // The rail system's line states before the pilot's first what-if.
 QZ_MACHBSS static u8 sPortRailSaved;
@@ -84,8 +86,8 @@ s32 PortMap_CannonAt(Field *field, s32 x, s32 z) {
     const u8 *spot = &kCannonSpots[i * 6];
     for (s32 j = 0; j < CANNON_SHOTS; j++) {
       const u8 *shot = &kCannonShots[(i * CANNON_SHOTS + j) * SHOT_BYTES];
-      if (Read32(shot) == -1) continue;
       const int c = kShotDir[j];
+      if (Read32(shot) == -1 || c > 3) continue;
       const s32 lx = (s16)Read16(spot) - 2 * kStepX[c], lz = (s16)Read16(spot + 4) - 2 * kStepZ[c];
       if (x != lx || z != lz) continue;
       const s32 tx = Read32(shot + 4), tz = Read32(shot + 12);
@@ -194,7 +196,7 @@ s32 PortCoaster_Get(u8 **work, u8 **data) {
 }
 
 s32 PortCoaster_OnPath(const u8 *data, s32 spot) {
-  if (spot < 0 || spot >= COASTER_SPOTS) return 0;
+  if (spot < 0 || spot >= COASTER_SPOTS || kCoasterCar[spot] >= COASTER_CARS) return 0;
   const s32 car = kCoasterCar[spot];
   const u8 *stations = &kCoasterStations[(car * 2 + (data[COASTER_SAVED_PATH + car] & 1)) * 2];
   return stations[0] == spot || stations[1] == spot ? 1 : -1;
@@ -214,7 +216,8 @@ s32 PortMap_Ride(u32, s32 spot, s32 *x, s32 *z, s32 *, s32 *flag) {
 
 s32 PortMap_RideState(u32, s32 spot) {
   u8 *work, *data;
-  if (!PortCoaster_Get(&work, &data) || spot < 0 || spot >= COASTER_SPOTS) return -1;
+  if (!PortCoaster_Get(&work, &data) || spot < 0 || spot >= COASTER_SPOTS || kCoasterCar[spot] >= COASTER_CARS)
+    return -1;
   const s32 car = kCoasterCar[spot];
   return (Read32(work + COASTER_RIDING) != 0 ? 1 : 0) | (work[COASTER_SPOT + car] != 0xFF ? 2 : 0);
 }

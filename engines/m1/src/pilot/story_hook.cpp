@@ -85,16 +85,18 @@ void FillEvents(ZuraRizorStoryData *r, EventData *ed) {
   }
 }
 
+// The unique ids of the people now on the map, in the actor system's
+// order, the player left out.
 void FillLive(ZuraRizorStoryData *r) {
   auto *field = (Field *)GSYS_GetField(sPortStoryGsys);
   FieldPlayer *player = field ? Field_GetPlayer(field) : nullptr;
   FldActor *self = player ? FieldPlayer_GetActor(player) : nullptr;
-  if (!self) return;
-  FldActSys *sys = GetActorMModelSystem(self);
-  FldActor *actor = nullptr;
+  FldActSys *sys = self ? GetActorMModelSystem(self) : nullptr;
   u32 cursor = 0;
-  while (r->liveCount < kListMax && NextActor(sys, &actor, &cursor))
-    if (actor != self) r->live[r->liveCount++] = GetActorUID(actor);
+  for (FldActor *a = nullptr; sys && r->liveCount < kListMax && NextActor(sys, &a, &cursor);) {
+    if (a == self) continue;
+    r->live[r->liveCount++] = GetActorUID(a);
+  }
 }
 
 }  // namespace
@@ -104,11 +106,10 @@ void PortStory_Fill(ZuraRizorStoryData *r, int withLists) {
   GameData *gd = sPortStoryGsys ? GSYS_GetGameData(sPortStoryGsys) : nullptr;
   EventWork *ew = gd ? GameData_GetEventWork(gd) : nullptr;
   if (!ew) return;
+  // The flags and work values in place, as the save's event work holds them.
+  r->flags = ew->flags, r->flagCount = EVENT_WORK_FLAGS;
+  r->works = ew->work, r->workCount = EVENT_WORK_VALUES;
   r->zone = PlayerState_GetZoneID(GameData_GetPlayerState(gd));
-  r->flags = ew->flags;
-  r->flagCount = EVENT_WORK_FLAGS;
-  r->works = ew->work;
-  r->workCount = EVENT_WORK_VALUES;
   std::memset(r->tempFlags, 0, sizeof r->tempFlags);
   for (u32 i = 0; i < EVENT_WORK_TEMP_FLAGS; i++)
     if (EventWork_FlagGet(ew, EVENT_WORK_TEMP_FLAG_FIRST + i)) r->tempFlags[i / 8] |= (u8)(1u << (i % 8));
@@ -156,92 +157,102 @@ static void SetWork(EventWork *ew, s32 id, s32 value) {
   std::fprintf(stderr, "cheat: work 0x%x was %u, set to %d\n", id, was, value);
 }
 
-// The cheats that act at once.
-static void ActNow(GameData *gd, const ZuraRizorCheatQueue &q) {
-  EventWork *ew = GameData_GetEventWork(gd);
-  TrainerGameInfo *trainer = getTrainerGameInfoAddress(GameData_GetSaveControl(gd));
-  switch (q.kind) {
-    case MONEY:
-      subCashFromTotal(trainer, getCash(trainer));
-      addCashToTotal(trainer, (u32)q.a);
-      std::fprintf(stderr, "cheat: money set to %u\n", getCash(trainer));
-      return;
-    case ITEM: {
-      auto *bag = (BagSaveData *)GameData_GetBag(gd);
-      const BOOL added = BagSave_AddItem(bag, (u16)q.a, (u16)q.b, kCheatHeap);
-      std::fprintf(stderr, "cheat: item %d x%d %s, bag holds %d\n", q.a, q.b, added ? "added" : "NOT added",
-                   (int)BagSave_GetItemCountByID(bag, (u16)q.a, kCheatHeap));
-      return;
-    }
-    case CREATURE: GiveCreature(gd, q); return;
-    case BADGE:
-      addBadge(trainer, (u32)q.a);
-      std::fprintf(stderr, "cheat: badge %d added, badges %u\n", q.a, getBadgeCount(trainer));
-      return;
-    case WORK: SetWork(ew, q.a, q.b); return;
-    case FLAG: {
-      const int was = EventWork_FlagGet(ew, (u32)q.a) ? 1 : 0;
-      if (q.b) EventWork_FlagSet(ew, (u32)q.a);
-      else EventWork_FlagReset(ew, (u32)q.a);
-      std::fprintf(stderr, "cheat: flag 0x%x was %d, set to %d\n", q.a, was, q.b);
-      return;
-    }
-    case HEAL: {
-      auto *party = (VoskParty *)GameData_GetParty(gd);
-      VoskParty_RecoverAll(party);
-      std::fprintf(stderr, "cheat: party healed (HP, status, PP), party %d\n", VoskParty_GetVskCount(party));
-      return;
-    }
-    default: return;
-  }
+static TrainerGameInfo *Trainer(GameData *gd) { return getTrainerGameInfoAddress(GameData_GetSaveControl(gd)); }
+
+static void SetMoney(GameData *gd, u32 amount) {
+  TrainerGameInfo *trainer = Trainer(gd);
+  subCashFromTotal(trainer, getCash(trainer));
+  addCashToTotal(trainer, amount);
+  std::fprintf(stderr, "cheat: money set to %u\n", getCash(trainer));
 }
 
-// A script or warp waits for the running event; then it becomes the running event.
-static void StartEvent(GSYS *gsys, GameData *gd, ZuraRizorCheatQueue &q) {
+static void GiveItem(GameData *gd, u16 item, u16 count) {
+  auto *bag = (BagSaveData *)GameData_GetBag(gd);
+  const char *how = BagSave_AddItem(bag, item, count, kCheatHeap) ? "added" : "NOT added";
+  const u32 holds = BagSave_GetItemCountByID(bag, item, kCheatHeap);
+  std::fprintf(stderr, "cheat: item %d x%d %s, bag holds %d\n", item, count, how, (int)holds);
+}
+
+static void GiveBadge(GameData *gd, u32 badge) {
+  addBadge(Trainer(gd), badge);
+  std::fprintf(stderr, "cheat: badge %d added, badges %u\n", (int)badge, getBadgeCount(Trainer(gd)));
+}
+
+static void SetFlag(EventWork *ew, u32 flag, s32 on) {
+  const int was = EventWork_FlagGet(ew, flag) ? 1 : 0;
+  (on ? EventWork_FlagSet : EventWork_FlagReset)(ew, flag);
+  std::fprintf(stderr, "cheat: flag 0x%x was %d, set to %d\n", flag, was, on);
+}
+
+static void HealParty(GameData *gd) {
+  auto *party = (VoskParty *)GameData_GetParty(gd);
+  VoskParty_RecoverAll(party);
+  std::fprintf(stderr, "cheat: party healed (HP, status, PP), party %d\n", VoskParty_GetVskCount(party));
+}
+
+// The cheats that act at once; a kind of no cheat only takes the request.
+static void ActNow(GameData *gd, const ZuraRizorCheatQueue &q) {
+  EventWork *ew = GameData_GetEventWork(gd);
+  if (q.kind == MONEY) SetMoney(gd, (u32)q.a);
+  else if (q.kind == ITEM) GiveItem(gd, (u16)q.a, (u16)q.b);
+  else if (q.kind == CREATURE) GiveCreature(gd, q);
+  else if (q.kind == BADGE) GiveBadge(gd, (u32)q.a);
+  else if (q.kind == WORK) SetWork(ew, q.a, q.b);
+  else if (q.kind == FLAG) SetFlag(ew, (u32)q.a, q.b);
+  else if (q.kind == HEAL) HealParty(gd);
+}
+
+// Script b of zone a, run as the field's event while the player is there.
+static s32 StartScript(GSYS *gsys, GameData *gd, s32 zone, s32 script) {
   auto *field = (Field *)GSYS_GetField(gsys);
-  const u32 zone = PlayerState_GetZoneID(GameData_GetPlayerState(gd));
-  if (q.kind == SCRIPT) {
-    if (zone != (u32)q.a || !field) {
-      std::fprintf(stderr, "cheat: R:script %d:%d not started: the player is in zone %d\n", q.a, q.b, (int)zone);
-      q.result = 2;
-      return;
-    }
-    GSYS_SetNowEvent(gsys, EventScriptCall_Create(gsys, (u32)q.b, nullptr, Field_GetHeapID(field)));
-    std::fprintf(stderr, "cheat: script %d of zone %d started\n", q.b, q.a);
-    q.result = 1;
-    return;
+  const u32 here = PlayerState_GetZoneID(GameData_GetPlayerState(gd));
+  if (here != (u32)zone || !field) {
+    std::fprintf(stderr, "cheat: R:script %d:%d not started: the player is in zone %d\n", zone, script, (int)here);
+    return 2;
   }
+  GameEvent *event = EventScriptCall_Create(gsys, (u32)script, nullptr, Field_GetHeapID(field));
+  GSYS_SetNowEvent(gsys, event);
+  std::fprintf(stderr, "cheat: script %d of zone %d started\n", script, zone);
+  return 1;
+}
+
+// A grid map change to zone a at tile (b, c) facing d.
+static void StartWarp(GSYS *gsys, const ZuraRizorCheatQueue &q) {
   const VEC_Vec to = {q.b << 16, 0, q.c << 16};
-  GSYS_SetNowEvent(gsys, EventMapChange_CreateGridDefault(gsys, field, (u16)q.a, &to, (u32)q.d));
+  GameEvent *event = EventMapChange_CreateGridDefault(gsys, (Field *)GSYS_GetField(gsys), (u16)q.a, &to, (u32)q.d);
+  GSYS_SetNowEvent(gsys, event);
   std::fprintf(stderr, "cheat: warp to zone %d at %d,%d dir %d\n", q.a, q.b, q.c, q.d);
-  q.phase = 1;
+}
+
+// A warp's phases: 1 started, 2 its event seen, 0 done once no event runs
+// and the field fades back in.
+static void FollowWarp(GSYS *gsys, ZuraRizorCheatQueue &q, BOOL busy) {
+  if (busy) q.phase = 2;
+  if (busy || q.phase != 2) return;
+  FieldFadeTCB_Start(gsys, (Field *)GSYS_GetField(gsys), 0, 0, 0);
+  q.phase = 0;
+  q.result = 1;
 }
 
 void PortStory_Cheat(GSYS *gsys) {
   ZuraRizorCheatQueue &q = gZuraRizorCheat;
   const BOOL busy = GSYS_CheckNowEvent(gsys);
-  // A warp's phases: 1 started, 2 its event seen, 0 done once no event runs.
-  if (q.kind == WARP && q.phase) {
-    if (busy) {
-      q.phase = 2;
-    } else if (q.phase == 2) {
-      FieldFadeTCB_Start(gsys, (Field *)GSYS_GetField(gsys), 0, 0, 0);
-      q.phase = 0;
-      q.result = 1;
-    }
-    return;
-  }
+  if (q.kind == WARP && q.phase) return FollowWarp(gsys, q, busy);
   GameData *gd = GSYS_GetGameData(gsys);
   if (!q.pending || !gd) return;
-  if (q.kind == SCRIPT || q.kind == WARP) {
-    if (busy) return;
-    q.pending = 0;
-    StartEvent(gsys, gd, q);
-    return;
-  }
+  // A script or a warp waits for the running event to end.
+  const bool starts = q.kind == SCRIPT || q.kind == WARP;
+  if (starts && busy) return;
   q.pending = 0;
-  ActNow(gd, q);
-  q.result = 1;
+  if (q.kind == SCRIPT) {
+    q.result = StartScript(gsys, gd, q.a, q.b);
+  } else if (q.kind == WARP) {
+    StartWarp(gsys, q);
+    q.phase = 1;
+  } else {
+    ActNow(gd, q);
+    q.result = 1;
+  }
 }
 
 }  // namespace QZ_NS

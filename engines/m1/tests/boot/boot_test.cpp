@@ -110,4 +110,82 @@ TEST_P(Boot, LoadsOverlaysTenAndElevenAndLeavesAnErasedSave) {
 INSTANTIATE_TEST_SUITE_P(Kit, Boot, testing::ValuesIn(kCases),
                          [](const testing::TestParamInfo<Case> &i) { return std::string(i.param.name); });
 
+// An edition of the kit continued from one of its saved cards ("saved" on
+// zone A's grid, "saved-rail" on zone R's rail) with the menus skipped and
+// the pilot given a script; the program's status and output.
+struct PilotRun {
+  ChildResult r;
+  std::string dump;  // the map dump written at the end, if any
+};
+
+PilotRun RunPilot(const std::string &code, const std::string &card, const std::string &script,
+                  std::vector<std::string> env = {}) {
+  PilotRun run;
+  std::string tmp = NewTempDir("qzm1pilot");
+  if (tmp.empty()) return run;
+  fs::copy(Kit("/game/" + code), tmp, fs::copy_options::recursive);
+  fs::copy_file(Kit("/" + code + "-" + card + ".bin"), tmp + "/save.bin", fs::copy_options::overwrite_existing);
+  for (const char *e : {"QZPORT_SKIPMENU=1", "QZPORT_PILOT_TIMEOUT=900"}) env.push_back(e);
+  env.push_back("QZPORT_DIR=" + tmp);
+  env.push_back("QZPORT_PILOT=" + script);
+  run.r = RunProgram(KitProgram(), env, tmp);
+  const romfix::Bytes dump = HostReadFile((tmp + "/mapdump-01-end.txt").c_str());
+  run.dump.assign(dump.begin(), dump.end());
+  std::error_code ec;
+  fs::remove_all(tmp, ec);
+  return run;
+}
+
+// The pilot plans on the running field's map: around the saved tile (8, 8)
+// of zone A the dump shows the wall two tiles east, the water west, the
+// two ledges south, the ice and the wall north and the saved person.
+TEST(BootPilot, TheMapDumpOfZoneAShowsItsWallsWaterLedgesAndPeople) {
+  const PilotRun run = RunPilot("KXAO", "saved", "Wf:5", {"QZPORT_MAPDUMP=1"});
+  EXPECT_EQ(run.r.Code(), 0) << run.r.out;
+  ASSERT_FALSE(run.dump.empty()) << run.r.out;
+  for (const char *row : {"    4 ........#", "    5 ...N....i", "    8 .......~@..#", "    9 ........v<"})
+    EXPECT_NE(run.dump.find(row), std::string::npos) << row << "\n" << run.dump;
+  EXPECT_NE(run.dump.find("map: KMV zone 7 player 8,8"), std::string::npos) << run.dump;
+  EXPECT_NE(run.dump.find("N uid 0 at 3,5"), std::string::npos) << run.dump;
+  EXPECT_NE(run.dump.find("D0>z8"), std::string::npos) << "the door to zone B\n" << run.dump;
+}
+
+// Scripts the pilot runs to their end, or not: to the door and through the
+// map change into zone B, in both editions; along zone R's rail; onto the
+// wall east of the saved tile, which no path reaches.
+struct PilotCase {
+  const char *name, *edition, *card, *script;
+  int code;
+  const char *line;
+};
+
+const PilotCase kPilotCases[] = {
+    {"MorvaneToTheDoor", "KXAO", "saved", "G:warp:8", 0, "pilot: G:warp:8 done at 4,26 zone 8"},
+    {"LunvaneToTheDoor", "KXBO", "saved", "G:warp:8", 0, "pilot: G:warp:8 done at 4,26 zone 8"},
+    {"AlongZoneRsRail", "KXAO", "saved-rail", "G:rail:0,4,0", 0, "pilot: G:rail:0,4,0 done at rail[0,4,0] zone 20"},
+    {"OntoTheWall", "KXAO", "saved", "G:11,8", 1, "pilot: stuck: no path"},
+};
+
+void PrintTo(const PilotCase &c, std::ostream *os) { *os << c.name; }
+
+class BootPilotScript : public testing::TestWithParam<PilotCase> {};
+
+TEST_P(BootPilotScript, EndsWithItsStatusAndLine) {
+  const PilotCase &c = GetParam();
+  const PilotRun run = RunPilot(c.edition, c.card, c.script);
+  EXPECT_EQ(run.r.Code(), c.code) << run.r.out;
+  EXPECT_NE(run.r.out.find(c.line), std::string::npos) << run.r.out;
+}
+
+INSTANTIATE_TEST_SUITE_P(Kit, BootPilotScript, testing::ValuesIn(kPilotCases),
+                         [](const testing::TestParamInfo<PilotCase> &i) { return std::string(i.param.name); });
+
+// The story log follows a cheat's flag change.
+TEST(BootPilot, TheStoryLogPrintsTheFlagACheatSets) {
+  const PilotRun run = RunPilot("KXAO", "saved", "X:flag:300:1 Wf:10", {"QZPORT_STORYLOG=1"});
+  EXPECT_EQ(run.r.Code(), 0) << run.r.out;
+  EXPECT_NE(run.r.out.find("cheat: flag 0x12c was 0, set to 1"), std::string::npos) << run.r.out;
+  EXPECT_NE(run.r.out.find("story: flag 0x012c 0 -> 1"), std::string::npos) << run.r.out;
+}
+
 } // namespace
