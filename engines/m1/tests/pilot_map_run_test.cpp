@@ -91,7 +91,7 @@ TEST_F(PilotMapRun, TheWindowAroundThePlayerShowsZoneAsTilesDoorPeopleAndCannons
     u8 special;
   } launches[] = {{10, 20, 128 + 4 * 4 + 3}, {26, 20, 128 + 2}, {14, 20, 0}, {20, 18, 0}, {11, 20, 0}};
   for (const auto &l : launches) EXPECT_EQ(Cell(m, l.x, l.z).special, l.special) << l.x << "," << l.z;
-  ASSERT_EQ(m.nWarps, 1);
+  ASSERT_EQ(m.nWarps, 3) << "the door, the wall warp and the camera door";
   EXPECT_EQ(m.warps[0].x, m1kit::kZoneADoorX);
   EXPECT_EQ(m.warps[0].z, m1kit::kZoneADoorZ);
   EXPECT_EQ(m.warps[0].destZone, (s32)m1kit::kZoneB);
@@ -243,7 +243,7 @@ TEST_F(PilotMapRun, TheStoryRecordHoldsTheFlagsAndWithListsTheZonesEntries) {
                 bare->startCount,
             0);
   const s32 counts[] = {full->personCount, full->bgCount, full->triggerCount, full->sceneCount, full->startCount};
-  EXPECT_EQ(std::vector<s32>(std::begin(counts), std::end(counts)), (std::vector<s32>{4, 1, 0, 0, 0}))
+  EXPECT_EQ(std::vector<s32>(std::begin(counts), std::end(counts)), (std::vector<s32>{4, 1, 2, 0, 0}))
       << "people, background events, triggers, scenes, start scripts";
   ASSERT_GE(full->liveCount, 1);
   EXPECT_EQ(full->live[0], 0u) << "the saved person's id";
