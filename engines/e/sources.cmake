@@ -11,6 +11,7 @@ set(E_SOURCES
   src/field/area_lights.cpp
   src/field/battle_setup.cpp
   src/field/blackout.cpp
+  src/field/bottom_screen_manager.cpp
   src/field/catching_show.cpp
   src/field/encounter.cpp
   src/field/field_3d_model.cpp

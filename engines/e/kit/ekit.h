@@ -140,6 +140,9 @@ constexpr uint8_t kTimeOfDayAnimIndex[5] = {0, 0, 1, 2, 3};
 constexpr uint32_t kAreaArchive = 42, kPropListArchive = 43, kTextureSetArchive = 44, kPropTextureArchive = 70,
                    kPropModelArchive = 40, kPropAttributeArchive = 107;
 constexpr uint16_t kSignModel = 1, kDoorModel = 2;
+// The lower-screen applications' overlays: the two of overlay 27, the
+// manager's own, load none.
+constexpr int32_t kBottomScreenAppOverlays[9] = {-1, 30, 31, -1, 28, 29, 32, 33, 34};
 // Building B's escalator stands on its arrival tile; its model is listed
 // first among both the escalators arrived on and those left by.
 constexpr uint16_t kEscalatorModel = 3;

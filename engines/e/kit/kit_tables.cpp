@@ -916,6 +916,9 @@ std::vector<Table> Tables(uint32_t edition) {
   for (uint32_t v : kEscalatorDepartureModels) Add32(departure, v);
   t.push_back({"door_animation_ov01_02206408", "u32", arrival});
   t.push_back({"door_animation_ov01_02206418", "u32", departure});
+  Bytes appOverlays;
+  for (int32_t v : kBottomScreenAppOverlays) Add32(appOverlays, (uint32_t)v);
+  t.push_back({"bottom_screen_manager_sBottomScreenAppOverlays", "s32", appOverlays});
   return t;
 }
 

@@ -82,9 +82,5 @@ void Signpost_DoCurrentCommand(FieldSystem *) {}
 // The field extensions' work: zeroed, read by nothing yet.
 void *ov02_0224F864(u32) { return Placeholder(sizeof(u32)); }
 void ov02_0224F8F4(void *work) { Release(work); }
-void FieldSystem_InitBottomScreen(FieldSystem *) {}
-BOOL FieldSystem_IsBottomScreenRunningDummy(FieldSystem *) { return TRUE; }
-void FieldSystem_EndBottomScreen(FieldSystem *) {}
-BOOL FieldSystem_IsBottomScreenDone(FieldSystem *) { return TRUE; }
 
 } // namespace QZ_NS
