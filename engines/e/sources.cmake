@@ -84,6 +84,7 @@ set(E_SOURCES
   src/field/vars_flags.cpp
   src/field/walking_companion.cpp
   src/field/companion_placement.cpp
+  src/field/creature_sprites.cpp
   src/field/player_transitions.cpp
   src/field/field_move_tasks.cpp
   src/field/hm_cut_in.cpp

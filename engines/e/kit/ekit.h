@@ -581,10 +581,12 @@ constexpr uint32_t kBillboardArchive = 64, kBillboardModel = 0, kBillboardFrames
 
 // The map objects' model archive: member 0 the billboard model, member 1
 // the sprites' texture file (the billboard archive's frames), member 2 the
-// billboard animation. Every sprite the kit shows has a graphics info row
-// naming member 1, renderer kind 0 and billboard kind 0 (model id 0, its
-// animation id 0, sequence table 0); nothing is resident.
+// billboard animation, members 3 and 4 the creatures' sequence sets 21 and
+// 22 (resident; 22 is made to pick palette 1). Every sprite the kit shows
+// has a graphics info row naming member 1, renderer kind 0 and billboard
+// kind 0 (model id 0, its animation id 0, sequence table 0).
 constexpr uint32_t kObjectModelArchive = 81, kObjectBillboardModel = 0, kObjectTextures = 1, kObjectBillboardAnim = 2;
+constexpr uint32_t kCreatureSequenceMembers[2] = {3, 4};
 // The field effect graphics: member 0 a billboard model, member 1 its
 // frames' texture file, member 2 their animation (the billboard archive's).
 // Members 35 and 105 the reflections' models (the same billboard model).
@@ -598,7 +600,9 @@ constexpr uint32_t kReflectionDepths[6] = {0x800, 0x1000, 0, 0x800, 0x1000, 0};
 // of renderer kinds 4, 8 and 13.
 constexpr uint16_t kObjectSprites[] = {0,   97,  21,  98,  178, 179, 258, 259, 176, 177, 180, 181, 407, 408,
                                        188, 189, 196, 197, 198, 199, 200, 201, 248, 249, 260, 261, 423, 424,
-                                       297, 298, 3,   429, 1000, 1001, 1002, 1003};
+                                       297, 298, 3,   429, 1000, 1001, 1002, 1003, 415};
+// A statue sprite, drawn as the companion is (renderer kind 16).
+constexpr uint16_t kObjectStatueSprite = 415;
 constexpr uint16_t kObjectPlainSprite = 1000;
 constexpr uint16_t kObjectKind4Sprite = 1001, kObjectKind8Sprite = 1002, kObjectKind13Sprite = 1003;
 constexpr uint16_t kObjectCompanionSprite = 429;

@@ -519,15 +519,17 @@ std::vector<Table> Tables(uint32_t edition) {
         Add16(gfxInfo, (uint16_t)((sprite == kObjectPlainSprite ? 1 : 0) | (sprite == kObjectKind4Sprite ? 4 << 5 : 0) |
                                   (sprite == kObjectKind8Sprite ? 8 << 5 : 0) |
                                   (sprite == kObjectKind13Sprite ? 13 << 5 : 0) |
-                                  (sprite == kObjectCompanionSprite ? 16 << 5 : 0)));
+                                  (sprite == kObjectCompanionSprite || sprite == kObjectStatueSprite ? 16 << 5 : 0)));
   Add16(gfxInfo, 0xFFFF), Add16(gfxInfo, 0), Add16(gfxInfo, 0);
   gfxInfo.resize(902 * 6, 0);
   gfxAttributes[0] = 1;
   for (int i = 0; i < 8; i++) Add32(residentModels, 255);
-  for (int i = 0; i < 4; i++) Add32(residentAnims, 255);
+  for (uint32_t id : {21u, 22u, 255u, 255u}) Add32(residentAnims, id);
   Add16(modelMembers, 0), Add16(modelMembers, kObjectBillboardModel), Add16(modelMembers, 255), Add16(modelMembers, 0);
   modelMembers.resize(14 * 4, 0);
-  Add16(animMembers, 0), Add16(animMembers, kObjectBillboardAnim), Add16(animMembers, 255), Add16(animMembers, 0);
+  Add16(animMembers, 0), Add16(animMembers, kObjectBillboardAnim);
+  for (uint32_t i = 0; i < 2; i++) Add16(animMembers, (uint16_t)(21 + i)), Add16(animMembers, (uint16_t)kCreatureSequenceMembers[i]);
+  Add16(animMembers, 255), Add16(animMembers, 0);
   animMembers.resize(19 * 4, 0);
   Bytes sequences, walking, scale;
   for (const auto &q : kObjectSequences) Add32(sequences, (uint32_t)q[0]), Add32(sequences, (uint32_t)q[1]), Add32(sequences, (uint32_t)q[2]);
@@ -1374,7 +1376,8 @@ std::vector<romfix::File> Files(uint32_t edition) {
   f.push_back({ArchivePath(kArrowArchive), romfix::Varc(ArrowMembers())});
   f.push_back({ArchivePath(kShrineArchive), romfix::Varc(ShrineMembers())});
   f.push_back({ArchivePath(kBillboardArchive), romfix::Varc({KitBillboardModel(), KitBillboardFrames(), KitBillboardSequence()})});
-  f.push_back({ArchivePath(kObjectModelArchive), romfix::Varc({KitBillboardModel(), KitBillboardFrames(), KitBillboardSequence()})});
+  f.push_back({ArchivePath(kObjectModelArchive), romfix::Varc({KitBillboardModel(), KitBillboardFrames(), KitBillboardSequence(),
+                                                               KitBillboardSequence(), KitBillboardSequence()})});
   {
     std::vector<Bytes> effects(kFieldEffectMembers);
     effects[kFieldEffectModel] = effects[kFieldEffectReflectionModel] = effects[kFieldEffectLargeReflectionModel] =

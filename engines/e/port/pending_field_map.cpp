@@ -60,7 +60,6 @@ void *ov01_022006A8(FieldEffectManager *) { return nullptr; }
 void *ov01_022051EC(FieldEffectManager *) { return nullptr; }
 void *sub_02055680(FieldSystem *, u32) { return nullptr; }
 void sub_020556A8(void *) {}
-void ov01_022057DC(MapObjectManager *) {}
 // The companion's ball: none shown, the companion's tasks go on without it.
 FieldAnimManager *ov01_0220329C(MapObject *, u32) { return nullptr; }
 // The darkness's light circle: none shown, its scale goes nowhere.

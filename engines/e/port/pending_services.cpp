@@ -224,12 +224,6 @@ void ov01_022008B4(PlayerAvatar *) {}
 void *ov01_021FE7DC(MapObject *, s32, s32, s32, s32) { return nullptr; }
 // Stand in for the keyed-model effects: none made.
 void *ov01_021FD2EC(MapObject *, const VEC_Vec *) { return nullptr; }
-// Stand in for the companion's sprite adjustments: no statue, no rare
-// colouring, nothing changed on the billboard.
-BOOL ov01_02205564(MapObject *) { return FALSE; }
-u32 ov01_0220553C(MapObject *) { return 0; }
-void ov01_02205808(u32, MapObject *, Billboard *) {}
-void ov01_0220589C(u32, MapObject *, Billboard *) {}
 // Stand in for the player's height test: always level.
 BOOL PlayerAvatar_IsSameHeightAsObject(PlayerAvatar *, MapObject *) { return TRUE; }
 // Stand in for the map objects' sprite change: the sprite changes at once.
