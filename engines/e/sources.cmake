@@ -83,6 +83,7 @@ set(E_SOURCES
   src/field/trainer_sight.cpp
   src/field/vars_flags.cpp
   src/field/walking_companion.cpp
+  src/field/companion_effects.cpp
   src/field/companion_placement.cpp
   src/field/creature_sprites.cpp
   src/field/player_transitions.cpp

@@ -921,6 +921,13 @@ std::vector<Table> Tables(uint32_t edition) {
   Bytes appOverlays;
   for (int32_t v : kBottomScreenAppOverlays) Add32(appOverlays, (uint32_t)v);
   t.push_back({"bottom_screen_manager_sBottomScreenAppOverlays", "s32", appOverlays});
+  // The light circle: unturned, from scale 1.0 in units of 1.0.
+  Bytes circleTurn, one;
+  for (int32_t v : {0x1000, 0, 0, 0, 0x1000, 0, 0, 0, 0x1000}) Add32(circleTurn, (uint32_t)v);
+  Add32(one, 0x3F800000);
+  t.push_back({"companion_effects_ov01_022095C8", "s32", circleTurn});
+  t.push_back({"companion_effects_sLightCircleStartScale", "u32", one});
+  t.push_back({"companion_effects_sLightCircleScaleUnit", "u32", one});
   return t;
 }
 
@@ -1383,6 +1390,7 @@ std::vector<romfix::File> Files(uint32_t edition) {
     effects[kFieldEffectModel] = effects[kFieldEffectReflectionModel] = effects[kFieldEffectLargeReflectionModel] =
         KitBillboardModel();
     effects[kFieldEffectTexture] = KitBillboardFrames();
+    effects[kFieldEffectLightCircle] = KitPropModel("circle", true);
     effects[kFieldEffectAnim] = KitBillboardSequence();
     f.push_back({ArchivePath(kFieldEffectArchive), romfix::Varc(effects)});
   }

@@ -53,7 +53,6 @@ void *ov01_021FE590(FieldEffectManager *) { return nullptr; }
 void ov01_021FE5A4(void *) {}
 void *ov01_022031C0(FieldEffectManager *) { return nullptr; }
 void *ov01_02203A18(FieldEffectManager *) { return nullptr; }
-void *ov01_02203E40(FieldEffectManager *) { return nullptr; }
 void *ov01_021FD1B8(FieldEffectManager *) { return nullptr; }
 void ov01_021FD1CC(void *) {}
 void *ov01_022006A8(FieldEffectManager *) { return nullptr; }
@@ -62,9 +61,6 @@ void *sub_02055680(FieldSystem *, u32) { return nullptr; }
 void sub_020556A8(void *) {}
 // The companion's ball: none shown, the companion's tasks go on without it.
 FieldAnimManager *ov01_0220329C(MapObject *, u32) { return nullptr; }
-// The darkness's light circle: none shown, its scale goes nowhere.
-FieldAnimManager *ov01_02203EA0(MapObject *) { return nullptr; }
-void ov01_02203F2C(FieldAnimManager *, float) {}
 // No link: no other players to place.
 void CommPlayerManager_ForcePosition(void) {}
 
