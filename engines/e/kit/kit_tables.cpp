@@ -928,6 +928,13 @@ std::vector<Table> Tables(uint32_t edition) {
   t.push_back({"companion_effects_ov01_022095C8", "s32", circleTurn});
   t.push_back({"companion_effects_sLightCircleStartScale", "u32", one});
   t.push_back({"companion_effects_sLightCircleScaleUnit", "u32", one});
+  // The companion's flash, all white, and the returns' depth scale 1.
+  Bytes flash, depth;
+  for (int i = 0; i < 16; i++) Add16(flash, 0x7FFF);
+  for (int32_t v : {0x1000, 0x1000, 0x1000}) Add32(depth, (uint32_t)v);
+  t.push_back({"companion_effects_ov01_02209B18", "u16", flash});
+  t.push_back({"companion_effects_ov01_022094BC", "s32", depth});
+  t.push_back({"companion_effects_ov01_022094B0", "s32", depth});
   return t;
 }
 
@@ -1391,6 +1398,9 @@ std::vector<romfix::File> Files(uint32_t edition) {
         KitBillboardModel();
     effects[kFieldEffectTexture] = KitBillboardFrames();
     effects[kFieldEffectLightCircle] = KitPropModel("circle", true);
+    effects[kFieldEffectBallClosed] = KitPropModel("ball", true);
+    effects[kFieldEffectBallOpen] = KitPropModel("open ball", true);
+    effects[kFieldEffectBallOpening] = g3dfix::AnimFile(0x30414D42, {{"mat", 'M', 0, (uint16_t)kBallOpeningFrames}});
     effects[kFieldEffectAnim] = KitBillboardSequence();
     f.push_back({ArchivePath(kFieldEffectArchive), romfix::Varc(effects)});
   }

@@ -51,7 +51,6 @@ void *ov01_021FFECC(FieldEffectManager *) { return nullptr; }
 void *ov01_02200040(FieldEffectManager *) { return nullptr; }
 void *ov01_021FE590(FieldEffectManager *) { return nullptr; }
 void ov01_021FE5A4(void *) {}
-void *ov01_022031C0(FieldEffectManager *) { return nullptr; }
 void *ov01_02203A18(FieldEffectManager *) { return nullptr; }
 void *ov01_021FD1B8(FieldEffectManager *) { return nullptr; }
 void ov01_021FD1CC(void *) {}
@@ -59,8 +58,6 @@ void *ov01_022006A8(FieldEffectManager *) { return nullptr; }
 void *ov01_022051EC(FieldEffectManager *) { return nullptr; }
 void *sub_02055680(FieldSystem *, u32) { return nullptr; }
 void sub_020556A8(void *) {}
-// The companion's ball: none shown, the companion's tasks go on without it.
-FieldAnimManager *ov01_0220329C(MapObject *, u32) { return nullptr; }
 // No link: no other players to place.
 void CommPlayerManager_ForcePosition(void) {}
 

@@ -1,10 +1,19 @@
-// The darkness's light circle on the continued field: the saved darkness
-// makes it once around the player, a third of the way toward the camera,
-// it follows him as he walks and is drawn at the scale the weather gives
-// (4 after the flash), unturned.
+// The 3D-model effects on the continued field. The walking companion's
+// ball: coming out it waits two frames, shows the companion and plays the
+// open ball to its end; returning it flashes the companion's palette,
+// shrinks it over four frames (a large one walking into the ball along its
+// facing) and hides it, then waits; the slow return hides it to come back
+// by itself. The darkness's light circle: the saved darkness makes it once
+// around the player, a third of the way toward the camera, it follows him
+// as he walks and is drawn at the scale the weather gives (4 after the
+// flash), unturned.
 #include <vector>
 
 #include "continued_field.h"
+#include "vram_copies.h"
+#include "e/billboard.h"
+#include "e/map_object_renderers.h"
+#include "e/walking_companion.h"
 #include "e/camera.h"
 #include "e/companion_placement.h"
 #include "e/field_anim_manager.h"
@@ -19,6 +28,7 @@ using namespace QZ_NS;
 
 namespace QZ_NS {
 extern MTX_Mtx33 ov01_022095C8;
+extern u16 ov01_02209B18[16];
 }
 
 // The scales the light circle (told by its turn) is drawn at.
@@ -95,6 +105,100 @@ TEST_F(LightCircle, AfterTheFlashItIsDrawnFourTimesLarger) {
   ov01_02203F2C(ov01_02203EA0(player_), 2.5f);
   MainLoopPass();
   EXPECT_EQ(sCircleScales.back(), 5 * ONE / 2);
+}
+
+class CompanionBall : public etest::ContinuedField {
+ protected:
+  void SetUp() override {
+    ContinuedField::SetUp();
+    // The player on map A facing south, the companion walking behind him.
+    const Location at = {ekit::kMapA, -1, 7, 9, DIR_SOUTH};
+    const auto walking = [](romfix::ESaveGame &g) { g.blocks[33][4] = FOLLOW_MODE_WALKING; };
+    ASSERT_NO_FATAL_FAILURE(ContinueAt(at, {SavedPlayer(at), SavedCompanion(at, ekit::kObjectCompanionSprite)}, walking));
+    fs_ = sFieldSysPtr;
+    companion_ = FollowVren_GetMapObject(fs_);
+    ASSERT_NE(companion_, nullptr);
+    etest::VramCopies().clear();
+  }
+  bool Hidden() const { return (companion_->flags & MAP_OBJ_HIDDEN) != 0; }
+  // A copy over the companion billboard's palette was queued.
+  bool Flashed() const {
+    const u32 slot = (sub_02023FB0(Sprite()) & 0xFFFF) * 8;
+    for (const etest::VramCopy &c : etest::VramCopies())
+      if (c.kind == 1 && c.dest == slot && c.src == &ov01_02209B18[0]) return true;
+    return false;
+  }
+  Billboard *Sprite() const { return ov01_021F72DC(companion_); }
+  // Passes until the effect has ended, at most 60; how many, and what
+  // `seen` said after each.
+  template <typename Seen>
+  u32 UntilEnded(FieldAnimManager *e, Seen seen) {
+    u32 n = 0;
+    while (n < 60 && FieldAnimManager_IsInUse(e)) {
+      MainLoopPass();
+      n++;
+      seen(n);
+    }
+    return n;
+  }
+  FieldSystem *fs_ = nullptr;
+  MapObject *companion_ = nullptr;
+};
+
+TEST_F(CompanionBall, ComingOutShowsTheCompanionAfterTwoFramesAndOpensTheBallToItsEnd) {
+  FollowVren_SetHiddenUntilMove(companion_, TRUE);
+  FieldAnimManager *ball = ov01_0220329C(companion_, COMPANION_BALL_COME_OUT);
+  ASSERT_NE(ball, nullptr);
+  u32 shownAt = 0;
+  const u32 frames = UntilEnded(ball, [&](u32 n) {
+    if (!shownAt && !Hidden()) shownAt = n;
+  });
+  EXPECT_EQ(shownAt, 3u) << "two frames counted, then shown";
+  EXPECT_EQ(frames, shownAt + ekit::kBallOpeningFrames) << "the open ball to its last frame";
+  EXPECT_FALSE(companion_->flags & MAP_OBJ_NOT_TALKABLE);
+  EXPECT_FALSE(FollowVren_IsWaitingToReappear(companion_));
+}
+
+// A small companion stays where it is, its billboard down to a quarter;
+// a large one facing east walks 10 x 4096 / 4 units a frame.
+TEST_F(CompanionBall, ReturningFlashesShrinksAndHidesTheCompanionThenWaits) {
+  for (const bool large : {false, true}) {
+    SCOPED_TRACE(large);
+    MapObject_SetVisible(companion_, 0);
+    if (large) {
+      MapObject_SetParam(companion_, (MapObject_GetParam(companion_, 1) & ~0xF00) | 0x100, 1);
+      MapObject_SetFacingDirection(companion_, DIR_EAST);
+    }
+    const VEC_Vec start = *MapObject_GetPositionVector(companion_);
+    etest::VramCopies().clear();
+    FieldAnimManager *ball = ov01_0220329C(companion_, COMPANION_BALL_RETURN);
+    ASSERT_NE(ball, nullptr);
+    std::vector<FX_fx32> widths, xs;
+    u32 hiddenAt = 0;
+    const u32 frames = UntilEnded(ball, [&](u32 n) {
+      if (widths.size() < 4) widths.push_back(sub_02023E94(Sprite())->x), xs.push_back(MapObject_GetPositionVector(companion_)->x);
+      if (!hiddenAt && Hidden()) hiddenAt = n;
+    });
+    EXPECT_EQ(widths, (std::vector<FX_fx32>{ONE, ONE / 2, ONE / 3, ONE / 4}));
+    EXPECT_EQ(hiddenAt, 4u);
+    EXPECT_EQ(frames, 8u) << "four more frames";
+    EXPECT_FALSE(FollowVren_IsWaitingToReappear(companion_)) << "hidden, not to come back by itself";
+    const FX_fx32 step = large ? 10 * ONE / 4 : 0;
+    EXPECT_EQ(xs, (std::vector<FX_fx32>{start.x + step, start.x + 2 * step, start.x + 3 * step, start.x + 4 * step}));
+    EXPECT_TRUE(Flashed()) << "the flash over the companion's palette";
+  }
+}
+
+TEST_F(CompanionBall, TheSlowReturnHidesTheCompanionToComeBackBySelfAndWaitsSixteen) {
+  FieldAnimManager *ball = ov01_0220329C(companion_, COMPANION_BALL_SLOW_RETURN);
+  ASSERT_NE(ball, nullptr);
+  bool hiddenToReturn = false;
+  const u32 frames = UntilEnded(ball, [&](u32 n) {
+    if (n == 4) hiddenToReturn = Hidden() && FollowVren_IsWaitingToReappear(companion_);
+  });
+  EXPECT_TRUE(hiddenToReturn);
+  EXPECT_EQ(frames, 4u + 16u);
+  EXPECT_FALSE(Flashed());
 }
 
 } // namespace e_companion_effects_test
