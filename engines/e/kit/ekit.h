@@ -591,13 +591,16 @@ constexpr uint32_t kCreatureSequenceMembers[2] = {3, 4};
 // frames' texture file, member 2 their animation (the billboard archive's).
 // Members 35 and 105 the reflections' models (the same billboard model);
 // member 106 the darkness's light circle, a textured model; members 129 and
-// 104 the companion's closed and open ball, 164 the open ball's animation.
+// 104 the companion's closed and open ball, 164 the open ball's animation;
+// 132 the form-change flash, 168 and 166 its two animations.
 constexpr uint32_t kFieldEffectArchive = 103, kFieldEffectModel = 0, kFieldEffectTexture = 1, kFieldEffectAnim = 2,
                    kFieldEffectReflectionModel = 35, kFieldEffectLargeReflectionModel = 105, kFieldEffectLightCircle = 106,
                    kFieldEffectBallOpen = 104, kFieldEffectBallClosed = 129, kFieldEffectBallOpening = 164,
-                   kFieldEffectMembers = 165;
-// The ball's opening runs 10 frames.
-constexpr uint32_t kBallOpeningFrames = 10;
+                   kFieldEffectFormFlash = 132, kFieldEffectFormFlashAnimations[2] = {168, 166},
+                   kFieldEffectMembers = 169;
+// The ball's opening runs 10 frames; the form-change flash's animations 6
+// and 9.
+constexpr uint32_t kBallOpeningFrames = 10, kFormFlashFrames[2] = {6, 9};
 // How far a billboard's reflection lies below the ground, by surface kind.
 constexpr uint32_t kReflectionDepths[6] = {0x800, 0x1000, 0, 0x800, 0x1000, 0};
 // The player's sprites of every state, the person's (3) and the lead's

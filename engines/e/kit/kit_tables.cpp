@@ -1401,6 +1401,9 @@ std::vector<romfix::File> Files(uint32_t edition) {
     effects[kFieldEffectBallClosed] = KitPropModel("ball", true);
     effects[kFieldEffectBallOpen] = KitPropModel("open ball", true);
     effects[kFieldEffectBallOpening] = g3dfix::AnimFile(0x30414D42, {{"mat", 'M', 0, (uint16_t)kBallOpeningFrames}});
+    effects[kFieldEffectFormFlash] = KitPropModel("flash", true);
+    for (uint32_t i = 0; i < 2; i++)
+      effects[kFieldEffectFormFlashAnimations[i]] = g3dfix::AnimFile(0x30414D42, {{"mat", 'M', 0, (uint16_t)kFormFlashFrames[i]}});
     effects[kFieldEffectAnim] = KitBillboardSequence();
     f.push_back({ArchivePath(kFieldEffectArchive), romfix::Varc(effects)});
   }

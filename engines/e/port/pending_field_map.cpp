@@ -55,7 +55,6 @@ void *ov01_02203A18(FieldEffectManager *) { return nullptr; }
 void *ov01_021FD1B8(FieldEffectManager *) { return nullptr; }
 void ov01_021FD1CC(void *) {}
 void *ov01_022006A8(FieldEffectManager *) { return nullptr; }
-void *ov01_022051EC(FieldEffectManager *) { return nullptr; }
 void *sub_02055680(FieldSystem *, u32) { return nullptr; }
 void sub_020556A8(void *) {}
 // No link: no other players to place.

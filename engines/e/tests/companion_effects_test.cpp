@@ -3,10 +3,12 @@
 // open ball to its end; returning it flashes the companion's palette,
 // shrinks it over four frames (a large one walking into the ball along its
 // facing) and hides it, then waits; the slow return hides it to come back
-// by itself. The darkness's light circle: the saved darkness makes it once
+// by itself. The form-change flash sounds and finishes on the frame its
+// longer animation ends. The darkness's light circle: the saved darkness makes it once
 // around the player, a third of the way toward the camera, it follows him
 // as he walks and is drawn at the scale the weather gives (4 after the
 // flash), unturned.
+#include <algorithm>
 #include <vector>
 
 #include "continued_field.h"
@@ -14,6 +16,7 @@
 #include "e/billboard.h"
 #include "e/map_object_renderers.h"
 #include "e/walking_companion.h"
+#include "e/field_effect_manager.h"
 #include "e/camera.h"
 #include "e/companion_placement.h"
 #include "e/field_anim_manager.h"
@@ -41,6 +44,10 @@ extern "C" void __wrap__ZN3vaz21QJX3dRender_DrawModelEP16QVS_G3dRenderObjPK7VEC_
     QVS_G3dRenderObj *obj, const VEC_Vec *at, const MTX_Mtx33 *turn, const VEC_Vec *scale) {
   if (turn == &ov01_022095C8) e_companion_effects_test::sCircleScales.push_back(scale->x);
   __real__ZN3vaz21QJX3dRender_DrawModelEP16QVS_G3dRenderObjPK7VEC_VecPK9MTX_Mtx33S4_(obj, at, turn, scale);
+}
+
+namespace e_field_system_test {
+extern std::vector<u16> sSoundsHeard;
 }
 
 namespace e_companion_effects_test {
@@ -199,6 +206,24 @@ TEST_F(CompanionBall, TheSlowReturnHidesTheCompanionToComeBackBySelfAndWaitsSixt
   EXPECT_TRUE(hiddenToReturn);
   EXPECT_EQ(frames, 4u + 16u);
   EXPECT_FALSE(Flashed());
+}
+
+TEST_F(CompanionBall, TheFormChangeFlashFinishesOnTheFrameItsLongerAnimationEnds) {
+  e_field_system_test::sSoundsHeard.clear();
+  VEC_Vec at;
+  MapObject_CopyPositionVector(companion_, &at);
+  FieldAnimManager *flash = ov01_022052C4(fs_->fieldEffects, &at);
+  ASSERT_NE(flash, nullptr);
+  EXPECT_EQ(e_field_system_test::sSoundsHeard, std::vector<u16>{2320});
+  u32 passes = 0;
+  while (passes < 30 && !ov01_022052F4(flash)) {
+    MainLoopPass();
+    passes++;
+  }
+  EXPECT_EQ(passes, std::max(ekit::kFormFlashFrames[0], ekit::kFormFlashFrames[1]));
+  ov01_021F1640(flash);
+  MainLoopPass();
+  EXPECT_FALSE(FieldAnimManager_IsInUse(flash));
 }
 
 } // namespace e_companion_effects_test

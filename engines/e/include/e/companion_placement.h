@@ -5,10 +5,12 @@
 #pragma once
 #include "base/qz_types.h"
 #include "fx/fx.h"
+#include "fx/fx_vec.h"
 
 namespace QZ_NS {
 
 struct FieldAnimManager;
+struct FieldEffectManager;
 struct FieldSystem;
 struct MapObject;
 struct ScriptContext;
@@ -47,5 +49,9 @@ s32 ov01_022054E0(MapObject *object);
 FieldAnimManager *ov01_0220329C(MapObject *object, u32 variant);
 FieldAnimManager *ov01_02203EA0(MapObject *object);
 void ov01_02203F2C(FieldAnimManager *circle, float scale);
+// The companion's form-change flash at a position, and whether it has
+// played out (its owner then deletes it).
+FieldAnimManager *ov01_022052C4(FieldEffectManager *manager, const VEC_Vec *position);
+BOOL ov01_022052F4(FieldAnimManager *flash);
 
 } // namespace QZ_NS

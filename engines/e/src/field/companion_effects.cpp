@@ -1,6 +1,6 @@
 // The field effects drawn with whole 3D models: the ball the walking
-// companion comes out of and goes back into, and the light circle the
-// darkness keeps around the player.
+// companion comes out of and goes back into, its form-change flash, and the
+// light circle the darkness keeps around the player.
 #include "e/companion_placement.h"
 
 #include <algorithm>
@@ -18,6 +18,7 @@
 #include "e/map_object_renderers.h"
 #include "e/qjx_3d_render.h"
 #include "e/rom_table.h"
+#include "e/sound_effects.h"
 #include "e/terrain_collision.h"
 #include "e/vram_transfer.h"
 #include "e/walking_companion.h"
@@ -39,6 +40,7 @@ enum : u32 {
   LIGHT_CIRCLE_KIND = 19,
   LIGHT_CIRCLE_MEMBER = 106,
   TRAILING_PRIORITY = 2,
+  FORM_FLASH_KIND = 22,
   FX_UNIT = 0x1000,
 };
 
@@ -436,6 +438,104 @@ FieldAnimManager *ov01_0220329C(MapObject *object, u32 variant) {
   VEC_Vec at;
   MapObject_CopyPositionVector(object, &at);
   return ov01_021F1620(manager, tmpl, &at, 1, &args, (u32)MapObject_GetPriorityPlusValue(object, TRAILING_PRIORITY));
+}
+
+
+// ---------------------------------------------------------------- the form-change flash
+
+namespace {
+
+enum : u32 {
+  FLASH_MEMBER = 132,
+  FLASH_ANIMATION_MEMBERS_FIRST = 168,
+  FLASH_ANIMATION_MEMBERS_SECOND = 166,
+  FLASH_SOUND = 2320,
+  FLASH_PRIORITY = 255,
+};
+
+// Kind 22: the flash's model, its two animations and the object carrying
+// both.
+struct FlashKind {
+  FieldEffectManager *manager;
+  FndAllocator allocator;
+  Field3dModel model;
+  Field3dModelAnimation animations[2];
+  Field3dObject object;
+};
+
+struct FlashArgs {
+  FieldEffectManager *manager;
+  FlashKind *kind;
+};
+
+struct FlashWork {
+  BOOL finished;
+  FlashArgs args;
+};
+
+BOOL Flash_Init(FieldAnimManager *e, void *work) {
+  auto *w = static_cast<FlashWork *>(work);
+  w->args = *static_cast<const FlashArgs *>(FieldAnimManager_GetUserData(e));
+  w->finished = FALSE;
+  FlashKind *k = w->args.kind;
+  for (Field3dModelAnimation &a : k->animations) Field3dModelAnimation_FrameSet(&a, 0);
+  VEC_Vec at;
+  FieldAnimManager_GetPosition(e, &at);
+  Field3dObject_SetPos(&k->object, &at);
+  Field3dObject_SetActiveFlag(&k->object, 1);
+  PlaySE(FLASH_SOUND);
+  return TRUE;
+}
+
+void Flash_Delete(FieldAnimManager *, void *work) {
+  Field3dObject_SetActiveFlag(&static_cast<FlashWork *>(work)->args.kind->object, 0);
+}
+
+void Flash_Update(FieldAnimManager *, void *) {}
+
+// Finished on the frame the longer animation ends.
+void Flash_Draw(FieldAnimManager *, void *work) {
+  auto *w = static_cast<FlashWork *>(work);
+  FlashKind *k = w->args.kind;
+  const BOOL first = Field3dModelAnimation_FrameAdvanceAndCheck(&k->animations[0], FX_UNIT);
+  const BOOL second = Field3dModelAnimation_FrameAdvanceAndCheck(&k->animations[1], FX_UNIT);
+  if (first && second) w->finished = TRUE;
+  Field3dObject_Draw(&k->object);
+}
+
+QZ_MACHDATA constinit FieldEffectTemplate ov01_022096CC = {sizeof(FlashWork), Flash_Init, Flash_Delete,
+                                                           Flash_Update, Flash_Draw};
+
+} // namespace
+
+void *ov01_022051EC(FieldEffectManager *manager) {
+  auto *k = static_cast<FlashKind *>(ov01_021F1430(manager, sizeof(FlashKind), FALSE, 0));
+  if (!k) return nullptr;
+  k->manager = manager;
+  HeapExp_FndInitAllocator(&k->allocator, ov01_021F1478(manager), 32);
+  ov01_021FBD38(&k->model, ov01_021F14B4(manager, FLASH_MEMBER, FALSE));
+  Field3dObject_InitFromModel(&k->object, &k->model);
+  const u32 members[2] = {FLASH_ANIMATION_MEMBERS_FIRST, FLASH_ANIMATION_MEMBERS_SECOND};
+  for (u32 i = 0; i < 2; i++) {
+    void *file = ov01_021F14B4(manager, members[i], FALSE);
+    if (!file) continue;
+    ov01_021FBE70(&k->animations[i], &k->model, file, &k->allocator);
+    Field3dModelAnimation_FrameSet(&k->animations[i], 0);
+    Field3dObject_AddAnimation(&k->object, &k->animations[i]);
+  }
+  Field3dObject_SetActiveFlag(&k->object, 0);
+  return k;
+}
+
+FieldAnimManager *ov01_022052C4(FieldEffectManager *manager, const VEC_Vec *position) {
+  auto *k = static_cast<FlashKind *>(ov01_021F1450(manager, FORM_FLASH_KIND));
+  if (!k) return nullptr;
+  FlashArgs args{manager, k};
+  return ov01_021F1620(manager, &ov01_022096CC, position, 0, &args, FLASH_PRIORITY);
+}
+
+BOOL ov01_022052F4(FieldAnimManager *flash) {
+  return flash ? static_cast<FlashWork *>(FieldAnimManager_GetContext(flash))->finished : TRUE;
 }
 
 } // namespace QZ_NS
