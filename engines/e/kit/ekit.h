@@ -592,12 +592,17 @@ constexpr uint32_t kCreatureSequenceMembers[2] = {3, 4};
 // Members 35 and 105 the reflections' models (the same billboard model);
 // member 106 the darkness's light circle, a textured model; members 129 and
 // 104 the companion's closed and open ball, 164 the open ball's animation;
-// 132 the form-change flash, 168 and 166 its two animations.
+// 132 the form-change flash, 168 and 166 its two animations; the bubble's
+// billboard 130, 140 and 28 (the effect billboard's), its sequence 141.
 constexpr uint32_t kFieldEffectArchive = 103, kFieldEffectModel = 0, kFieldEffectTexture = 1, kFieldEffectAnim = 2,
                    kFieldEffectReflectionModel = 35, kFieldEffectLargeReflectionModel = 105, kFieldEffectLightCircle = 106,
                    kFieldEffectBallOpen = 104, kFieldEffectBallClosed = 129, kFieldEffectBallOpening = 164,
                    kFieldEffectFormFlash = 132, kFieldEffectFormFlashAnimations[2] = {168, 166},
-                   kFieldEffectMembers = 169;
+                   kFieldEffectBubbleModel = 130, kFieldEffectBubbleAnimation = 140, kFieldEffectBubbleTexture = 28,
+                   kFieldEffectBubbleSequence = 141, kFieldEffectMembers = 169;
+// Every bubble shows the effect frames' pictures 0, 1 and 2 for 3, 2 and 4
+// frames.
+constexpr uint16_t kBubbleDurations[3] = {3, 2, 4};
 // The ball's opening runs 10 frames; the form-change flash's animations 6
 // and 9.
 constexpr uint32_t kBallOpeningFrames = 10, kFormFlashFrames[2] = {6, 9};

@@ -935,6 +935,11 @@ std::vector<Table> Tables(uint32_t edition) {
   t.push_back({"companion_effects_ov01_02209B18", "u16", flash});
   t.push_back({"companion_effects_ov01_022094BC", "s32", depth});
   t.push_back({"companion_effects_ov01_022094B0", "s32", depth});
+  Bytes bubbles, bubbleFrames;
+  for (int i = 0; i < 14; i++) Add32(bubbles, kFieldEffectTexture), Add32(bubbles, kFieldEffectBubbleSequence);
+  for (int32_t v : {0, 8, 0}) Add32(bubbleFrames, (uint32_t)v);
+  t.push_back({"companion_effects_ov01_02209544", "u32", bubbles});
+  t.push_back({"companion_effects_ov01_0220952C", "s32", bubbleFrames});
   return t;
 }
 
@@ -1402,6 +1407,11 @@ std::vector<romfix::File> Files(uint32_t edition) {
     effects[kFieldEffectBallOpen] = KitPropModel("open ball", true);
     effects[kFieldEffectBallOpening] = g3dfix::AnimFile(0x30414D42, {{"mat", 'M', 0, (uint16_t)kBallOpeningFrames}});
     effects[kFieldEffectFormFlash] = KitPropModel("flash", true);
+    effects[kFieldEffectBubbleModel] = KitBillboardModel();
+    effects[kFieldEffectBubbleAnimation] = KitBillboardSequence();
+    effects[kFieldEffectBubbleTexture] = KitBillboardFrames();
+    effects[kFieldEffectBubbleSequence] =
+        romfix::FBillboardSequence({{kBubbleDurations[0], 0, 0}, {kBubbleDurations[1], 1, 0}, {kBubbleDurations[2], 2, 0}});
     for (uint32_t i = 0; i < 2; i++)
       effects[kFieldEffectFormFlashAnimations[i]] = g3dfix::AnimFile(0x30414D42, {{"mat", 'M', 0, (uint16_t)kFormFlashFrames[i]}});
     effects[kFieldEffectAnim] = KitBillboardSequence();

@@ -51,7 +51,6 @@ void *ov01_021FFECC(FieldEffectManager *) { return nullptr; }
 void *ov01_02200040(FieldEffectManager *) { return nullptr; }
 void *ov01_021FE590(FieldEffectManager *) { return nullptr; }
 void ov01_021FE5A4(void *) {}
-void *ov01_02203A18(FieldEffectManager *) { return nullptr; }
 void *ov01_021FD1B8(FieldEffectManager *) { return nullptr; }
 void ov01_021FD1CC(void *) {}
 void *ov01_022006A8(FieldEffectManager *) { return nullptr; }

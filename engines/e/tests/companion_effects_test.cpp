@@ -3,12 +3,15 @@
 // open ball to its end; returning it flashes the companion's palette,
 // shrinks it over four frames (a large one walking into the ball along its
 // facing) and hides it, then waits; the slow return hides it to come back
-// by itself. The form-change flash sounds and finishes on the frame its
+// by itself. The bubble bounces in over the companion with its sound, shows
+// its pictures for their durations, lingers two frames and goes; one at a
+// time. The form-change flash sounds and finishes on the frame its
 // longer animation ends. The darkness's light circle: the saved darkness makes it once
 // around the player, a third of the way toward the camera, it follows him
 // as he walks and is drawn at the scale the weather gives (4 after the
 // flash), unturned.
 #include <algorithm>
+#include <string>
 #include <vector>
 
 #include "continued_field.h"
@@ -224,6 +227,36 @@ TEST_F(CompanionBall, TheFormChangeFlashFinishesOnTheFrameItsLongerAnimationEnds
   ov01_021F1640(flash);
   MainLoopPass();
   EXPECT_FALSE(FieldAnimManager_IsInUse(flash));
+}
+
+TEST_F(CompanionBall, TheBubbleBouncesInShowsItsPicturesForTheirDurationsAndGoes) {
+  e_field_system_test::sSoundsHeard.clear();
+  ov01_02203AB4(fs_, companion_, 0);
+  ASSERT_NE(fs_->task, nullptr) << "a field task shows it";
+  std::vector<const void *> pictures;
+  u32 passes = 0;
+  for (; passes < 60 && fs_->task; passes++) {
+    MainLoopPass();
+    if (passes == 0) {
+      EXPECT_EQ(ov01_02203A48(companion_, 1), nullptr) << "one bubble at a time";
+    }
+    for (const etest::VramCopy &c : etest::VramCopies())
+      if (c.kind == 0 && c.size == 3 * 64 && (pictures.empty() || pictures.back() != c.src)) pictures.push_back(c.src);
+    etest::VramCopies().clear();
+  }
+  EXPECT_EQ(e_field_system_test::sSoundsHeard, std::vector<u16>{1501});
+  EXPECT_EQ(pictures.size(), 3u) << "pictures 0, 1 and 2";
+  // 7 frames of bounce, 3 + 2 + 4 of pictures, 2 lingering, the end, and the
+  // task's own frame after it.
+  EXPECT_EQ(passes, 7u + 9u + 2u + 1u + 1u);
+  FieldAnimManager *next = ov01_02203A48(companion_, 13);
+  EXPECT_NE(next, nullptr) << "the next may come";
+  ov01_021F1640(next);  // ended from outside, it still makes way
+
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(ov01_02203A48(companion_, 14), nullptr);
+  EXPECT_EQ(etest::CheckLines(testing::internal::GetCapturedStderr()),
+            std::vector<std::string>{"qzport: vaz: bubble 14 is none of the 14; none shown"});
 }
 
 } // namespace e_companion_effects_test

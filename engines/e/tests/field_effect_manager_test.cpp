@@ -87,7 +87,8 @@ TEST_F(FieldEffects, TheFieldMapsManagerHoldsEveryListedKindAndItsResources) {
   FieldEffect3DResources *r = m_->resources;
   ASSERT_NE(r, nullptr);
   EXPECT_EQ(r->setCapacity, 32u);
-  for (u32 i = 0; i < r->setCapacity; i++) EXPECT_EQ(r->slots[i].id, (u32)FIELD_EFFECT_SET_FREE) << i;
+  // Every set slot free but the first, the companion bubble's (set 14).
+  for (u32 i = 0; i < r->setCapacity; i++) EXPECT_EQ(r->slots[i].id, i == 0 ? 14u : (u32)FIELD_EFFECT_SET_FREE) << i;
   // The player's map object finds the manager.
   MapObject *player = MapObjectManager_GetFirstActiveObjectByID(fs_->mapObjectManager, MAP_OBJECT_ID_PLAYER);
   ASSERT_NE(player, nullptr);
@@ -173,7 +174,7 @@ TEST_F(FieldEffects, ABillboardSetsTextureGoesToVramAndItsImageLeavesMainMemory)
 
   sub_02023DA4(b);
   ov01_021F18C8(m_, 2);
-  EXPECT_EQ(m_->resources->slots[0].id, (u32)FIELD_EFFECT_SET_FREE);
+  EXPECT_EQ(m_->resources->slots[1].id, (u32)FIELD_EFFECT_SET_FREE) << "the slot after the bubble's";
   ov01_021F18C8(m_, 2);
   EXPECT_EQ(etest::gAsserts, 1u) << "an unknown set";
   ov01_021F1970(m_, 9);

@@ -1,9 +1,12 @@
-// The field effects drawn with whole 3D models: the ball the walking
-// companion comes out of and goes back into, its form-change flash, and the
-// light circle the darkness keeps around the player.
+// The walking companion's field effects, most drawn with whole 3D models:
+// the ball it comes out of and goes back into, the bubble over it, its
+// form-change flash; and the light circle the darkness keeps around the
+// player.
 #include "e/companion_placement.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstring>
 
 #include "base/machine_mem.h"
 #include "fx/fx_mtx.h"
@@ -13,12 +16,18 @@
 #include "e/field_3d_model.h"
 #include "e/field_effect_manager.h"
 #include "e/field_system.h"
+#include "e/field_task.h"
+#include "e/tex_anim_transfer.h"
+#include "g3d/g3d_draw.h"
+#include "g3d/g3d_mdl.h"
+#include "g3d/g3d_res.h"
 #include "e/heap.h"
 #include "e/map_object.h"
 #include "e/map_object_renderers.h"
 #include "e/qjx_3d_render.h"
 #include "e/rom_table.h"
 #include "e/sound_effects.h"
+#include "e/system.h"
 #include "e/terrain_collision.h"
 #include "e/vram_transfer.h"
 #include "e/walking_companion.h"
@@ -440,6 +449,241 @@ FieldAnimManager *ov01_0220329C(MapObject *object, u32 variant) {
   return ov01_021F1620(manager, tmpl, &at, 1, &args, (u32)MapObject_GetPriorityPlusValue(object, TRAILING_PRIORITY));
 }
 
+
+
+// ---------------------------------------------------------------- the bubble
+
+enum : u32 { BUBBLE_KINDS = 14 };
+struct BubbleRow {
+  u32 imageMember, sequenceMember;
+};
+// Each bubble's pictures and their sequence, and the billboard's frames.
+QZ_MACHDATA BubbleRow ov01_02209544[BUBBLE_KINDS];
+VAZ_ROM_TABLE("companion_effects_ov01_02209544", ov01_02209544, "u32")
+QZ_MACHDATA BillboardAnimSeq ov01_0220952C[1];
+VAZ_ROM_TABLE("companion_effects_ov01_0220952C", ov01_0220952C, "s32")
+
+namespace {
+
+// The kind's billboard: model and sequence under key 12, texture 13, set 14.
+enum : u32 { BUBBLE_KIND = 18, BUBBLE_MODEL_KEY = 12, BUBBLE_TEXTURE_ID = 13, BUBBLE_SET = 14 };
+enum : u32 { BUBBLE_MODEL_MEMBER = 130, BUBBLE_ANIMATION_MEMBER = 140, BUBBLE_TEXTURE_MEMBER = 28 };
+enum : u32 { BUBBLE_SOUND = 1501, BUBBLE_PALETTE_BYTES = 32, BUBBLE_LINGER = 2, TRANSFER_IMAGE = 0 };
+constexpr FX_fx32 BUBBLE_BOUNCE = 0x6000, BUBBLE_FALL = 0x2000, BUBBLE_RISE = 0x20000, BUBBLE_Z = 0x1000;
+
+struct BubbleKind {
+  FieldEffectManager *manager;
+  BOOL busy;
+  BillboardResource *set;
+};
+
+struct BubbleArgs {
+  FieldEffectManager *manager;
+  BubbleKind *kind;
+  MapObject *object;
+};
+
+struct BubbleWork {
+  u32 state;
+  u32 objectId, mapId;
+  BOOL done;
+  VEC_Vec offset;
+  FX_fx32 speed;
+  BubbleArgs args;
+  Billboard *billboard;
+  BillboardGfxSequence sequence;
+  u32 counter, step;
+  void *images, *sequenceFile;
+  G3dTextureBlock *texture;
+  u32 imageSlot, imageSize, paletteSlot;
+};
+
+// The sequence file's steps when they fit it, else none.
+bool BindSequence(void *file, u32 size, BillboardGfxSequence *sequence) {
+  u32 count = 0;
+  if (file && size >= 4) std::memcpy(&count, file, sizeof count);
+  if (!file || size < 4 || (u64)count * 4 + 4 > size) return false;
+  BillboardGfxSequence_SetData(file, sequence);
+  return true;
+}
+
+// Image `index` of the bubble's pictures to the billboard's image.
+void UploadImage(BubbleWork *w, u32 index) {
+  const void *image = w->texture ? sub_02020838(w->texture, index) : nullptr;
+  if (image) QJX_CreateNewVramTransferTask(TRANSFER_IMAGE, w->imageSlot, image, w->imageSize);
+}
+
+void BaseOf(MapObject *o, VEC_Vec *at) {
+  MapObject_CopyPositionVector(o, at);
+  const VEC_Vec *f = MapObject_GetFacingVector(o);
+  at->x += o->spriteOffset.x + o->extraOffset.x + f->x;
+  at->y += o->spriteOffset.y + o->extraOffset.y + BUBBLE_RISE;
+  at->z += o->spriteOffset.z + o->extraOffset.z + f->z + BUBBLE_Z;
+}
+
+BOOL Bubble_Init(FieldAnimManager *e, void *work) {
+  auto *w = static_cast<BubbleWork *>(work);
+  w->args = *static_cast<const BubbleArgs *>(FieldAnimManager_GetUserData(e));
+  MapObject *o = w->args.object;
+  w->objectId = MapObject_GetID(o);
+  w->mapId = MapObject_CheckFlag25(o) ? MapObject_GetEventFlag(o) : MapObject_GetMapID(o);
+  w->speed = BUBBLE_BOUNCE;
+  const BubbleRow &row = ov01_02209544[FieldAnimManager_GetUserInt(e)];
+  FieldEffectManager *m = w->args.manager;
+  w->images = ov01_021F14B4(m, row.imageMember, FALSE);
+  w->sequenceFile = ov01_021F14B4(m, row.sequenceMember, FALSE);
+  if (!BindSequence(w->sequenceFile, ov01_021F149C(m, row.sequenceMember), &w->sequence))
+    std::fprintf(stderr, "qzport: vaz: the bubble's sequence (member %u) does not hold its steps; it shows no pictures\n",
+                 row.sequenceMember);
+  w->texture = w->images ? QVS_G3dGetTex(static_cast<const G3dRes *>(w->images)) : nullptr;
+  VEC_Vec at;
+  FieldAnimManager_GetPosition(e, &at);
+  w->billboard = w->args.kind->set ? ov01_021F16EC(m, w->args.kind->set, &at) : nullptr;
+  if (w->billboard) {
+    const u32 texKey = sub_02023FA0(w->billboard), plttKey = sub_02023FB0(w->billboard);
+    w->imageSlot = (texKey & 0xFFFF) * 8, w->imageSize = ((texKey >> 16) & 0x7FFF) * 16;
+    w->paletteSlot = (plttKey & 0xFFFF) * 8;
+    UploadImage(w, 0);
+    if (const void *palette = w->texture ? sub_02020888(w->texture, 0) : nullptr)
+      QJX_CreateNewVramTransferTask(TRANSFER_PALETTE, w->paletteSlot, palette, BUBBLE_PALETTE_BYTES);
+    if (G3dModel *model = sub_02023F90(w->billboard)) QVS_G3dMdlSetMdlFogEnableFlagAll(model, FALSE);
+    sub_02023EA4(w->billboard, 0);
+  }
+  PlaySE(BUBBLE_SOUND);
+  return TRUE;
+}
+
+// However it ends, the next bubble may come.
+void Bubble_Delete(FieldAnimManager *, void *work) {
+  auto *w = static_cast<BubbleWork *>(work);
+  w->args.kind->busy = FALSE;
+  if (w->billboard) sub_02023DA4(w->billboard);
+  w->billboard = nullptr;
+  if (w->images) ov01_021F1448(w->images);
+  if (w->sequenceFile) ov01_021F1448(w->sequenceFile);
+  w->images = w->sequenceFile = nullptr;
+}
+
+void EndBubble(FieldAnimManager *e, BubbleWork *w) {
+  w->args.kind->busy = FALSE;
+  ov01_021F1640(e);
+}
+
+void Bubble_Update(FieldAnimManager *e, void *work) {
+  auto *w = static_cast<BubbleWork *>(work);
+  MapObject *o = w->args.object;
+  // A bubble whose object went is a failed check; it ends, and the next may come.
+  if (!MapObject_MatchesIDAndMap(o, w->objectId, w->mapId)) {
+    QJX_AssertFail();
+    EndBubble(e, w);
+    return;
+  }
+  switch (w->state) {
+  case 0:
+    if (w->billboard) sub_02023EA4(w->billboard, 1);
+    w->offset.y += w->speed;
+    if (w->offset.y <= 0) {
+      w->offset.y = 0, w->speed = 0, w->state = 1;
+    } else {
+      w->speed -= BUBBLE_FALL;
+    }
+    break;
+  case 1:
+    if (w->sequence.count == 0 || ++w->counter < G3dRd16(&w->sequence.frames[w->step])) break;
+    w->counter = 0;
+    if (++w->step >= w->sequence.count) {
+      w->state = 2;
+      break;
+    }
+    UploadImage(w, w->sequence.images[w->step]);
+    break;
+  case 2:
+    if (++w->counter < BUBBLE_LINGER) break;
+    w->state = 3, w->counter = 0, w->done = TRUE;
+    break;
+  default: EndBubble(e, w); return;
+  }
+  VEC_Vec at;
+  BaseOf(o, &at);
+  FieldAnimManager_SetPosition(e, &at);
+}
+
+void Bubble_Draw(FieldAnimManager *e, void *work) {
+  auto *w = static_cast<BubbleWork *>(work);
+  if (!w->billboard || !sub_02023EB8(w->billboard)) return;
+  VEC_Vec at;
+  FieldAnimManager_GetPosition(e, &at);
+  at.x += w->offset.x, at.y += w->offset.y, at.z += w->offset.z;
+  sub_02023E50(w->billboard, &at);
+}
+
+QZ_MACHDATA constinit FieldEffectTemplate ov01_02209518 = {sizeof(BubbleWork), Bubble_Init, Bubble_Delete,
+                                                           Bubble_Update, Bubble_Draw};
+
+// The bubble task's environment: which bubble, over whom.
+struct BubbleTaskEnv {
+  u32 variant;
+  MapObject *object;
+};
+
+BubbleKind *BubbleKindOf(MapObject *object) {
+  FieldEffectManager *manager = ov01_021F146C(object);
+  return manager ? static_cast<BubbleKind *>(ov01_021F1450(manager, BUBBLE_KIND)) : nullptr;
+}
+
+BOOL BubbleTask(TaskManager *task) {
+  auto *env = static_cast<BubbleTaskEnv *>(TaskManager_GetEnvironment(task));
+  u32 *state = TaskManager_GetStatePtr(task);
+  if (*state == 0) {
+    ov01_02203A48(env->object, env->variant);
+    *state = 1;
+    return FALSE;
+  }
+  BubbleKind *k = BubbleKindOf(env->object);
+  if (k && k->busy) return FALSE;
+  Heap_Free(env);
+  return TRUE;
+}
+
+} // namespace
+
+void *ov01_02203A18(FieldEffectManager *manager) {
+  auto *k = static_cast<BubbleKind *>(ov01_021F1430(manager, sizeof(BubbleKind), FALSE, 0));
+  if (!k) return nullptr;
+  k->manager = manager;
+  ov01_021F18D4(manager, BUBBLE_MODEL_KEY, BUBBLE_MODEL_MEMBER);
+  ov01_021F1908(manager, BUBBLE_MODEL_KEY, BUBBLE_ANIMATION_MEMBER);
+  ov01_021F1930(manager, BUBBLE_TEXTURE_ID, BUBBLE_TEXTURE_MEMBER, 0);
+  k->set = ov01_021F1758(manager, BUBBLE_SET, BUBBLE_MODEL_KEY, BUBBLE_MODEL_KEY, BUBBLE_TEXTURE_ID, 0, ov01_0220952C);
+  return k;
+}
+
+FieldAnimManager *ov01_02203A48(MapObject *object, u32 variant) {
+  BubbleKind *k = BubbleKindOf(object);
+  if (!k || k->busy) return nullptr;
+  if (variant >= BUBBLE_KINDS) {
+    std::fprintf(stderr, "qzport: vaz: bubble %u is none of the %u; none shown\n", variant, (unsigned)BUBBLE_KINDS);
+    return nullptr;
+  }
+  k->busy = TRUE;
+  VEC_Vec at;
+  MapObject_CopyPositionVector(object, &at);
+  const VEC_Vec *f = MapObject_GetFacingVector(object);
+  at.x += f->x, at.z += f->z;
+  BubbleArgs args{k->manager, k, object};
+  FieldAnimManager *e = ov01_021F1620(k->manager, &ov01_02209518, &at, (s32)variant, &args,
+                                      (u32)MapObject_GetPriorityPlusValue(object, 1));
+  if (!e) k->busy = FALSE;
+  return e;
+}
+
+void ov01_02203AB4(FieldSystem *fs, MapObject *object, u32 variant) {
+  auto *env = static_cast<BubbleTaskEnv *>(Heap_AllocAtEnd(HEAP_FIELD_MAP, sizeof(BubbleTaskEnv)));
+  if (!env) return;
+  *env = {variant, object};
+  if (fs->task) TaskManager_Call(fs->task, BubbleTask, env);
+  else FieldSystem_CreateTask(fs, BubbleTask, env);
+}
 
 // ---------------------------------------------------------------- the form-change flash
 
