@@ -11,6 +11,7 @@ set(E_SOURCES
   src/field/area_lights.cpp
   src/field/battle_setup.cpp
   src/field/blackout.cpp
+  src/field/bottom_screen_manager.cpp
   src/field/catching_show.cpp
   src/field/encounter.cpp
   src/field/field_3d_model.cpp
@@ -86,7 +87,9 @@ set(E_SOURCES
   src/field/trainer_sight.cpp
   src/field/vars_flags.cpp
   src/field/walking_companion.cpp
+  src/field/companion_effects.cpp
   src/field/companion_placement.cpp
+  src/field/creature_sprites.cpp
   src/field/player_transitions.cpp
   src/field/field_move_tasks.cpp
   src/field/hm_cut_in.cpp

@@ -140,6 +140,9 @@ constexpr uint8_t kTimeOfDayAnimIndex[5] = {0, 0, 1, 2, 3};
 constexpr uint32_t kAreaArchive = 42, kPropListArchive = 43, kTextureSetArchive = 44, kPropTextureArchive = 70,
                    kPropModelArchive = 40, kPropAttributeArchive = 107;
 constexpr uint16_t kSignModel = 1, kDoorModel = 2;
+// The lower-screen applications' overlays: the two of overlay 27, the
+// manager's own, load none.
+constexpr int32_t kBottomScreenAppOverlays[9] = {-1, 30, 31, -1, 28, 29, 32, 33, 34};
 // Building B's escalator stands on its arrival tile; its model is listed
 // first among both the escalators arrived on and those left by.
 constexpr uint16_t kEscalatorModel = 3;
@@ -582,18 +585,34 @@ constexpr uint32_t kBillboardArchive = 64, kBillboardModel = 0, kBillboardFrames
 
 // The map objects' model archive: member 0 the billboard model, member 1
 // the sprites' texture file (the billboard archive's frames), member 2 the
-// billboard animation. Every sprite the kit shows has a graphics info row
-// naming member 1, renderer kind 0 and billboard kind 0 (model id 0, its
-// animation id 0, sequence table 0); nothing is resident.
+// billboard animation, members 3 and 4 the creatures' sequence sets 21 and
+// 22 (resident; 22 is made to pick palette 1). Every sprite the kit shows
+// has a graphics info row naming member 1, renderer kind 0 and billboard
+// kind 0 (model id 0, its animation id 0, sequence table 0).
 constexpr uint32_t kObjectModelArchive = 81, kObjectBillboardModel = 0, kObjectTextures = 1, kObjectBillboardAnim = 2;
+constexpr uint32_t kCreatureSequenceMembers[2] = {3, 4};
 // The field effect graphics: member 0 a billboard model, member 1 its
 // frames' texture file, member 2 their animation (the billboard archive's).
-// Members 35 and 105 the reflections' models (the same billboard model).
+// Members 35 and 105 the reflections' models (the same billboard model);
+// member 106 the darkness's light circle, a textured model; members 129 and
+// 104 the companion's closed and open ball, 164 the open ball's animation;
+// 132 the form-change flash, 168 and 166 its two animations; the bubble's
+// billboard 130, 140 and 28 (the effect billboard's), its sequence 169.
+constexpr uint32_t kFieldEffectArchive = 103, kFieldEffectModel = 0, kFieldEffectTexture = 1, kFieldEffectAnim = 2,
+                   kFieldEffectReflectionModel = 35, kFieldEffectLargeReflectionModel = 105, kFieldEffectLightCircle = 106,
+                   kFieldEffectBallOpen = 104, kFieldEffectBallClosed = 129, kFieldEffectBallOpening = 164,
+                   kFieldEffectFormFlash = 132, kFieldEffectFormFlashAnimations[2] = {168, 166},
+                   kFieldEffectBubbleModel = 130, kFieldEffectBubbleAnimation = 140, kFieldEffectBubbleTexture = 28,
+                   kFieldEffectBubbleSequence = 169, kFieldEffectMembers = 170;
+// Every bubble shows the effect frames' pictures 0, 1 and 2 for 3, 2 and 4
+// frames.
+constexpr uint16_t kBubbleDurations[3] = {3, 2, 4};
+// The ball's opening runs 10 frames; the form-change flash's animations 6
+// and 9.
+constexpr uint32_t kBallOpeningFrames = 10, kFormFlashFrames[2] = {6, 9};
 // Members 40-59 the footprints (set B's ten, then set A's), 86 the surf
 // mount: prop-style models with a shape and no texture. The fruit tree's
 // puff: model 128, animation 149, frames' texture 26 (the billboard's).
-constexpr uint32_t kFieldEffectArchive = 103, kFieldEffectModel = 0, kFieldEffectTexture = 1, kFieldEffectAnim = 2,
-                   kFieldEffectReflectionModel = 35, kFieldEffectLargeReflectionModel = 105, kFieldEffectMembers = 150;
 constexpr uint32_t kFootprintMembers = 40, kSurfMountMember = 86, kPuffModelMember = 128, kPuffAnimMember = 149,
                    kPuffTextureMember = 26;
 // The print of a step by previous facing and facing: straight steps the
@@ -640,7 +659,9 @@ constexpr uint32_t kReflectionDepths[6] = {0x800, 0x1000, 0, 0x800, 0x1000, 0};
 // of renderer kinds 4, 8 and 13.
 constexpr uint16_t kObjectSprites[] = {0,   97,  21,  98,  178, 179, 258, 259, 176, 177, 180, 181, 407, 408,
                                        188, 189, 196, 197, 198, 199, 200, 201, 248, 249, 260, 261, 423, 424,
-                                       297, 298, 3,   429, 1000, 1001, 1002, 1003, 1004};
+                                       297, 298, 3,   429, 1000, 1001, 1002, 1003, 1004, 415};
+// A statue sprite, drawn as the companion is (renderer kind 16).
+constexpr uint16_t kObjectStatueSprite = 415;
 constexpr uint16_t kObjectPlainSprite = 1000;
 constexpr uint16_t kObjectKind4Sprite = 1001, kObjectKind8Sprite = 1002, kObjectKind13Sprite = 1003;
 constexpr uint16_t kObjectCompanionSprite = 429;

@@ -561,7 +561,7 @@ std::vector<Table> Tables(uint32_t edition) {
                                   (sprite == kObjectKind8Sprite ? 8 << 5 : 0) |
                                   (sprite == kObjectKind13Sprite ? 13 << 5 : 0) |
                                   (sprite == kObjectKeyedModelSprite ? 15 << 5 : 0) |
-                                  (sprite == kObjectCompanionSprite ? 16 << 5 : 0)));
+                                  (sprite == kObjectCompanionSprite || sprite == kObjectStatueSprite ? 16 << 5 : 0)));
   Add16(gfxInfo, 0xFFFF), Add16(gfxInfo, 0), Add16(gfxInfo, 0);
   gfxInfo.resize(902 * 6, 0);
   // Class 0 leaves walking footprints (kind 1) on sand; class 1 casts the
@@ -569,10 +569,12 @@ std::vector<Table> Tables(uint32_t edition) {
   gfxAttributes[0] = 1 | 1 << 7;
   gfxAttributes[2] = 1 << 4;
   for (int i = 0; i < 8; i++) Add32(residentModels, 255);
-  for (int i = 0; i < 4; i++) Add32(residentAnims, 255);
+  for (uint32_t id : {21u, 22u, 255u, 255u}) Add32(residentAnims, id);
   Add16(modelMembers, 0), Add16(modelMembers, kObjectBillboardModel), Add16(modelMembers, 255), Add16(modelMembers, 0);
   modelMembers.resize(14 * 4, 0);
-  Add16(animMembers, 0), Add16(animMembers, kObjectBillboardAnim), Add16(animMembers, 255), Add16(animMembers, 0);
+  Add16(animMembers, 0), Add16(animMembers, kObjectBillboardAnim);
+  for (uint32_t i = 0; i < 2; i++) Add16(animMembers, (uint16_t)(21 + i)), Add16(animMembers, (uint16_t)kCreatureSequenceMembers[i]);
+  Add16(animMembers, 255), Add16(animMembers, 0);
   animMembers.resize(19 * 4, 0);
   Bytes sequences, walking, scale;
   for (const auto &q : kObjectSequences) Add32(sequences, (uint32_t)q[0]), Add32(sequences, (uint32_t)q[1]), Add32(sequences, (uint32_t)q[2]);
@@ -964,6 +966,28 @@ std::vector<Table> Tables(uint32_t edition) {
   for (uint32_t v : kEscalatorDepartureModels) Add32(departure, v);
   t.push_back({"door_animation_ov01_02206408", "u32", arrival});
   t.push_back({"door_animation_ov01_02206418", "u32", departure});
+  Bytes appOverlays;
+  for (int32_t v : kBottomScreenAppOverlays) Add32(appOverlays, (uint32_t)v);
+  t.push_back({"bottom_screen_manager_sBottomScreenAppOverlays", "s32", appOverlays});
+  // The light circle: unturned, from scale 1.0 in units of 1.0.
+  Bytes circleTurn, one;
+  for (int32_t v : {0x1000, 0, 0, 0, 0x1000, 0, 0, 0, 0x1000}) Add32(circleTurn, (uint32_t)v);
+  Add32(one, 0x3F800000);
+  t.push_back({"companion_effects_ov01_022095C8", "s32", circleTurn});
+  t.push_back({"companion_effects_sLightCircleStartScale", "u32", one});
+  t.push_back({"companion_effects_sLightCircleScaleUnit", "u32", one});
+  // The companion's flash, all white, and the returns' depth scale 1.
+  Bytes flash, depth;
+  for (int i = 0; i < 16; i++) Add16(flash, 0x7FFF);
+  for (int32_t v : {0x1000, 0x1000, 0x1000}) Add32(depth, (uint32_t)v);
+  t.push_back({"companion_effects_ov01_02209B18", "u16", flash});
+  t.push_back({"companion_effects_ov01_022094BC", "s32", depth});
+  t.push_back({"companion_effects_ov01_022094B0", "s32", depth});
+  Bytes bubbles, bubbleFrames;
+  for (int i = 0; i < 14; i++) Add32(bubbles, kFieldEffectTexture), Add32(bubbles, kFieldEffectBubbleSequence);
+  for (int32_t v : {0, 8, 0}) Add32(bubbleFrames, (uint32_t)v);
+  t.push_back({"companion_effects_ov01_02209544", "u32", bubbles});
+  t.push_back({"companion_effects_ov01_0220952C", "s32", bubbleFrames});
   return t;
 }
 
@@ -1419,12 +1443,25 @@ std::vector<romfix::File> Files(uint32_t edition) {
   f.push_back({ArchivePath(kArrowArchive), romfix::Varc(ArrowMembers())});
   f.push_back({ArchivePath(kShrineArchive), romfix::Varc(ShrineMembers())});
   f.push_back({ArchivePath(kBillboardArchive), romfix::Varc({KitBillboardModel(), KitBillboardFrames(), KitBillboardSequence()})});
-  f.push_back({ArchivePath(kObjectModelArchive), romfix::Varc({KitBillboardModel(), KitBillboardFrames(), KitBillboardSequence()})});
+  f.push_back({ArchivePath(kObjectModelArchive), romfix::Varc({KitBillboardModel(), KitBillboardFrames(), KitBillboardSequence(),
+                                                               KitBillboardSequence(), KitBillboardSequence()})});
   {
     std::vector<Bytes> effects(kFieldEffectMembers);
     effects[kFieldEffectModel] = effects[kFieldEffectReflectionModel] = effects[kFieldEffectLargeReflectionModel] =
         KitBillboardModel();
     effects[kFieldEffectTexture] = KitBillboardFrames();
+    effects[kFieldEffectLightCircle] = KitPropModel("circle", true);
+    effects[kFieldEffectBallClosed] = KitPropModel("ball", true);
+    effects[kFieldEffectBallOpen] = KitPropModel("open ball", true);
+    effects[kFieldEffectBallOpening] = g3dfix::AnimFile(0x30414D42, {{"mat", 'M', 0, (uint16_t)kBallOpeningFrames}});
+    effects[kFieldEffectFormFlash] = KitPropModel("flash", true);
+    effects[kFieldEffectBubbleModel] = KitBillboardModel();
+    effects[kFieldEffectBubbleAnimation] = KitBillboardSequence();
+    effects[kFieldEffectBubbleTexture] = KitBillboardFrames();
+    effects[kFieldEffectBubbleSequence] =
+        romfix::FBillboardSequence({{kBubbleDurations[0], 0, 0}, {kBubbleDurations[1], 1, 0}, {kBubbleDurations[2], 2, 0}});
+    for (uint32_t i = 0; i < 2; i++)
+      effects[kFieldEffectFormFlashAnimations[i]] = g3dfix::AnimFile(0x30414D42, {{"mat", 'M', 0, (uint16_t)kFormFlashFrames[i]}});
     effects[kFieldEffectAnim] = KitBillboardSequence();
     for (uint32_t i = 0; i < 20; i++) effects[kFootprintMembers + i] = KitPropModel("print");
     effects[kSurfMountMember] = KitPropModel("mount");

@@ -28,18 +28,8 @@ void Release(void *block) {
 // ---------------------------------------------------------------- field effects and map object graphics
 
 // The effect kinds' renderers: no shared graphics, nothing to free.
-void *ov01_022031C0(FieldEffectManager *) { return nullptr; }
-void *ov01_02203A18(FieldEffectManager *) { return nullptr; }
-void *ov01_02203E40(FieldEffectManager *) { return nullptr; }
-void *ov01_022051EC(FieldEffectManager *) { return nullptr; }
 void *sub_02055680(FieldSystem *, u32) { return nullptr; }
 void sub_020556A8(void *) {}
-void ov01_022057DC(MapObjectManager *) {}
-// The companion's ball: none shown, the companion's tasks go on without it.
-FieldAnimManager *ov01_0220329C(MapObject *, u32) { return nullptr; }
-// The darkness's light circle: none shown, its scale goes nowhere.
-FieldAnimManager *ov01_02203EA0(MapObject *) { return nullptr; }
-void ov01_02203F2C(FieldAnimManager *, float) {}
 // No link: no other players to place.
 void CommPlayerManager_ForcePosition(void) {}
 
@@ -56,9 +46,5 @@ void Signpost_DoCurrentCommand(FieldSystem *) {}
 // The field extensions' work: zeroed, read by nothing yet.
 void *ov02_0224F864(u32) { return Placeholder(sizeof(u32)); }
 void ov02_0224F8F4(void *work) { Release(work); }
-void FieldSystem_InitBottomScreen(FieldSystem *) {}
-BOOL FieldSystem_IsBottomScreenRunningDummy(FieldSystem *) { return TRUE; }
-void FieldSystem_EndBottomScreen(FieldSystem *) {}
-BOOL FieldSystem_IsBottomScreenDone(FieldSystem *) { return TRUE; }
 
 } // namespace QZ_NS

@@ -14,6 +14,7 @@
 
 #include "e/battle_recording.h"
 #include "e/battle_setup_make.h"
+#include "e/bottom_screen_manager.h"
 #include "e/capsule_attach.h"
 #include "e/extra_chunks.h"
 #include "e/field_app_launchers.h"
@@ -110,7 +111,6 @@ constexpr u32 HEAP_FIELD_MAP = 4;
 void FieldDrawMapName_Reset(void *) {}
 void FieldSystem_SetAndExecuteSignpostWindowCommand(FieldSystem *, u32) {}
 void PlayerAvatar_ResetRunSprite(PlayerAvatar *) {}
-void FieldSystem_NotifyBottomScreenPanel(FieldSystem *, u32, u32) {}
 u8 ov35_02259DB8(void *) { return 0; }
 // Stands in for the field's save: the save as it is.
 BOOL Field_SaveGameNormal(FieldSystem *fs) { return SaveGameNormal(fs->saveData) == SAVE_WRITE_SAVED; }
@@ -144,19 +144,6 @@ void RodeReved4_ScriptStart(u16) {}
 void RodeReved4_StartMenu(FieldSystem *) {}
 void RodeReved4_SaveStart(FieldSystem *) {}
 void RodeReved4_SaveEnd(FieldSystem *) {}
-// Stand in for the bottom-screen manager: always idle (state 1); a
-// requested application runs for the one read that sees it, then ends.
-namespace {
-QZ_MACHDATA u32 sBottomScreenRequest;
-}
-void ov01_021F6A9C(FieldSystem *, u32 app, u32) { sBottomScreenRequest = app; }
-u32 ov01_021F6B00(FieldSystem *) {
-  const u32 app = sBottomScreenRequest;
-  sBottomScreenRequest = 0;
-  return app;
-}
-u32 ov01_021F6B10(FieldSystem *) { return 1; }
-void ov01_021F6B50(FieldSystem *) {}
 // Stands in for keeping the player's position for an application: nothing kept.
 void FieldSystem_StorePlayerPosition(FieldSystem *) {}
 // Stand in for the link layer and the union room: no link layer.
@@ -231,13 +218,6 @@ BOOL CommPlayerManager_IsLinked(void) { return FALSE; }
 void CommPlayerManager_Update(FieldSystem *, BOOL) {}
 // Stands in for the movements' attached-model handle: none kept.
 void sub_02066420(MapObject *, void *) {}
-// Stand in for the companion's sprite adjustments: no statue, no rare
-// colouring, nothing changed on the billboard.
-BOOL ov01_02205564(MapObject *) { return FALSE; }
-u32 ov01_0220553C(MapObject *) { return 0; }
-void ov01_02205808(u32, MapObject *, Billboard *) {}
-void ov01_0220589C(u32, MapObject *, Billboard *) {}
-void ov01_02205870(u32, MapObject *, Billboard *, BillboardResource *) {}
 // Stand in for the player's height test: always level.
 BOOL PlayerAvatar_IsSameHeightAsObject(PlayerAvatar *, MapObject *) { return TRUE; }
 // Stand in for the map objects' sprite change: the sprite changes at once.
@@ -277,7 +257,6 @@ BOOL Task_Mart(TaskManager *task) {
   Heap_Free(mart);
   return TRUE;
 }
-void ov01_021F6B64(FieldSystem *, u32) {}
 // Stand in for the companion's special event and the phone's ring: neither
 // comes.
 BOOL ov02_02252334(FieldSystem *) { return FALSE; }
@@ -447,5 +426,42 @@ void ShowSaveDataReadError(u32) {
   std::fprintf(stderr, "qzport: vaz: the save data could not be read (the save-read error screen)\n");
   for (;;) PortVaz_WaitIrq(TRUE, OS_IE_V_BLANK);
 }
+
+// Stand in for the lower-screen applications of the overlays: none shown
+// (no task), each torn down at once.
+SysTask *ov27_02259F80(BgConfig *, u8 *, FieldSystem *, void *) { return nullptr; }
+void ov27_0225A19C(BgConfig *, SysTask *) {}
+BOOL ov27_0225A2C8(BgConfig *, BottomScreenManager *) { return TRUE; }
+SysTask *ov30_0225D520(BgConfig *, u8 *, FieldSystem *, void *) { return nullptr; }
+void ov30_0225D64C(BgConfig *, SysTask *) {}
+BOOL ov30_0225D6FC(BgConfig *, BottomScreenManager *) { return TRUE; }
+SysTask *ov31_0225D520(BgConfig *, u8 *, FieldSystem *, void *) { return nullptr; }
+void ov31_0225D710(BgConfig *, SysTask *) {}
+BOOL ov31_0225D758(BgConfig *, BottomScreenManager *) { return TRUE; }
+SysTask *ov27_0225C250(BgConfig *, u8 *, FieldSystem *, void *) { return nullptr; }
+void ov27_0225C398(BgConfig *, SysTask *) {}
+BOOL ov27_0225C418(BgConfig *, BottomScreenManager *) { return TRUE; }
+SysTask *ov28_0225D520(BgConfig *, u8 *, FieldSystem *, void *) { return nullptr; }
+void ov28_0225D5EC(BgConfig *, SysTask *) {}
+BOOL ov28_0225D624(BgConfig *, BottomScreenManager *) { return TRUE; }
+SysTask *ov29_0225D520(BgConfig *, u8 *, FieldSystem *, void *) { return nullptr; }
+void ov29_0225D5EC(BgConfig *, SysTask *) {}
+BOOL ov29_0225D61C(BgConfig *, BottomScreenManager *) { return TRUE; }
+SysTask *ov32_0225D520(BgConfig *, u8 *, FieldSystem *, void *) { return nullptr; }
+void ov32_0225D5CC(BgConfig *, SysTask *) {}
+BOOL ov32_0225D608(BgConfig *, BottomScreenManager *) { return TRUE; }
+SysTask *ov33_0225D520(BgConfig *, u8 *, FieldSystem *, void *) { return nullptr; }
+void ov33_0225D5A8(BgConfig *, SysTask *) {}
+BOOL ov33_0225D5CC(BgConfig *, BottomScreenManager *) { return TRUE; }
+SysTask *ov34_0225D7A8(FieldSystem *) { return nullptr; }
+void ov34_0225D87C(SysTask *) {}
+void ov27_0225C41C(SysTask *, void *, void *) {}
+void ov27_0225A2CC(SysTask *) {}
+void ov27_0225A2EC(SysTask *, u32) {}
+// Stand in for the lower screen's menu listener and the photo viewer:
+// nobody listens, no viewer shows.
+void ov35_02259D80(void *, u32, u32) {}
+SysTask *FieldSystem_CreateViewPhotoTask(FieldSystem *) { return nullptr; }
+void FieldSystem_DestroyViewPhotoTask(FieldSystem *) {}
 
 } // namespace QZ_NS

@@ -14,6 +14,7 @@
 #include "os/os_system.h"
 #include "romfix/esavefix.h"
 
+#include "e/bottom_screen_manager.h"
 #include "e/field_system.h"
 #include "e/field_task.h"
 #include "e/main.h"
@@ -49,6 +50,20 @@ inline size_t ListWordsOfOnePass() {
   G3ListWords().clear();
   QZ_NS::MainLoopPass();
   return G3ListWords().size();
+}
+
+// Asks the lower screen's manager for application `app` and passes until
+// it runs it and takes requests again, at most `cap` passes.
+inline bool SwitchBottomScreen(u32 app, u32 cap = 40) {
+  using namespace QZ_NS;
+  bool asked = false;
+  for (u32 i = 0; i < cap; i++) {
+    const bool ready = ov01_021F6B10(sFieldSysPtr) == BOTTOM_SCREEN_READY;
+    if (asked && ready && ov01_021F6B00(sFieldSysPtr) == app) return true;
+    if (ready && !asked) ov01_021F6A9C(sFieldSysPtr, app, nullptr), asked = true;
+    MainLoopPass();
+  }
+  return false;
 }
 
 // The lines the game's failed checks printed in `err`, the archives'

@@ -84,13 +84,13 @@ TEST_F(FieldEffects, TheFieldMapsManagerHoldsEveryListedKindAndItsResources) {
   FieldEffect3DResources *r = m_->resources;
   ASSERT_NE(r, nullptr);
   EXPECT_EQ(r->setCapacity, 32u);
-  // The ground effects' and the gimmick marker's kinds hold their billboard
-  // sets; the rest are free.
+  // The ground effects', the gimmick marker's and the companion bubble's
+  // kinds hold their billboard sets; the rest are free.
   std::vector<u32> held;
   for (u32 i = 0; i < r->setCapacity; i++)
     if (r->slots[i].id != FIELD_EFFECT_SET_FREE) held.push_back(r->slots[i].id);
   std::sort(held.begin(), held.end());
-  EXPECT_EQ(held, (std::vector<u32>{0, 3, 4, 5, 6, 7, 8, 9, 10, 11}));
+  EXPECT_EQ(held, (std::vector<u32>{0, 3, 4, 5, 6, 7, 8, 9, 10, 11, 14}));
   // The player's map object finds the manager.
   MapObject *player = MapObjectManager_GetFirstActiveObjectByID(fs_->mapObjectManager, MAP_OBJECT_ID_PLAYER);
   ASSERT_NE(player, nullptr);

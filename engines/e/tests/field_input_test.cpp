@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "continued_field.h"
+#include "e/bottom_screen_manager.h"
 #include "e/field_input.h"
 #include "e/field_system.h"
 #include "e/player_avatar.h"
@@ -62,13 +63,16 @@ TEST_F(FieldInputDecoding, RequestsInTheirOrderByTheStepAndTheMenusFlag) {
   VarsFlags *v = Save_VarsFlags_Get(fs_->saveData);
   for (const auto &c : cases) {
     SCOPED_TRACE(c.what);
+    const u32 app = c.panelApp4 ? 4 : 0;
+    if (ov01_021F6B00(fs_) != app) {
+      ASSERT_TRUE(etest::SwitchBottomScreen(app));
+    }
     if (c.bag) Save_VarsFlags_SetFlagInArray(v, FLAG_GOT_BAG);
     else Save_VarsFlags_ClearFlagInArray(v, FLAG_GOT_BAG);
     PlayerAvatar_SetPlayerMoveState(avatar, c.moveState);
     PlayerAvatar_SetMoveState(avatar, c.moveKind);
     PlayerAvatar_SetFacingDirection(avatar, c.facing);
     PlayerAvatar_SetRunningShoesLock(avatar, c.shoes);
-    if (c.panelApp4) ov01_021F6A9C(fs_, 4, 0);
     fs_->touchRequest = c.request;
     fs_->menuInputState = 1;
     FieldInput input = {0xC000, 7, 7, 0, 0};

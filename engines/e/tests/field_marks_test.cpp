@@ -3,6 +3,8 @@
 // the attached model and the gimmick marker.
 #include <vector>
 
+#include "g3d/g3d_mdl.h"
+
 #include "continued_field.h"
 #include "e/billboard.h"
 #include "e/field_effect_manager.h"

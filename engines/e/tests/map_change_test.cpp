@@ -158,14 +158,14 @@ TEST_F(MapChanges, TheLoadModeFollowsTheMapAndReadsItsRow) {
                {2, MAP_STADIUM, 1}};
   for (const auto &c : cases) {
     FieldMapChange_UnloadMap(fs_);
-    EXPECT_EQ(fs_->bottomScreenAppId, (u32)BOTTOM_SCREEN_APP_NONE);
+    EXPECT_EQ(fs_->bottomScreenKind, (u32)BOTTOM_SCREEN_KIND_NONE);
     EXPECT_EQ(fs_->terrainAttributes, nullptr) << "freed with the map";
     fs_->mapLoadMode = c.mode;
     fs_->location->mapId = c.map;
     FieldMapChange_LoadMap(fs_);
     EXPECT_EQ(fs_->mapLoadMode, c.expected) << c.mode << " to " << c.map;
     const u32 row = ekit::kMapLoadModeRows[c.expected];
-    EXPECT_EQ(fs_->bottomScreenAppId, row & 0xF);
+    EXPECT_EQ(fs_->bottomScreenKind, row & 0xF);
     EXPECT_NE(fs_->terrainCollisionMan, nullptr);
     EXPECT_EQ(fs_->terrainAttributes != nullptr, (row >> 16 & 0xF) != 0) << c.expected;
     FieldMapChange_Set3DDisplay(fs_);
@@ -178,7 +178,7 @@ TEST_F(MapChanges, TheLoadModeFollowsTheMapAndReadsItsRow) {
   fs_->location->mapId = ekit::kMapA;
   FieldMapChange_LoadMap(fs_);
   EXPECT_EQ(gAsserts, 1u);
-  EXPECT_EQ(fs_->bottomScreenAppId, ekit::kMapLoadModeRows[0] & 0xF);
+  EXPECT_EQ(fs_->bottomScreenKind, ekit::kMapLoadModeRows[0] & 0xF);
   // Loading over a loaded map, or unloading an unloaded one, asserts.
   gAsserts = 0;
   fs_->mapLoadMode = 0;

@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "e/bottom_screen_manager.h"
 #include "e/field_app_launchers.h"
 #include "e/field_system.h"
 #include "e/overlay_manager.h"
@@ -247,7 +248,7 @@ TEST_F(StartMenuOnTheField, PartyResultsOpenTheBagOrBringTheMenuBack) {
 class StartMenuEarly : public StartMenuCase {
  protected:
   void PressX() {
-    ov01_021F6A9C(fs_, 4, 0);
+    ASSERT_TRUE(etest::SwitchBottomScreen(4));
     Tap(PAD_BUTTON_X);
   }
 };
@@ -266,7 +267,7 @@ TEST_F(StartMenuEarly, RetiringRunsTheSafarisOrTheContestsScript) {
     SetScriptFlag(v, c.flag);
     e_start_menu_test::sScripts.clear();
     PressX();
-    ASSERT_TRUE(UntilMenuInput(10));
+    ASSERT_TRUE(UntilMenuInput(30)) << "the lower screen switches back to its main menu first";
     StartMenu *menu = Menu();
     EXPECT_EQ(std::vector<u8>(menu->actionList, menu->actionList + menu->count), c.actions);
     fs_->startMenuCursor = 0;
@@ -280,7 +281,7 @@ TEST_F(StartMenuEarly, RetiringRunsTheSafarisOrTheContestsScript) {
 
 TEST_F(StartMenuEarly, AtTheStartOfTheStoryTouchesPastItsEntriesStayPending) {
   PressX();
-  ASSERT_TRUE(UntilMenuInput(10));
+  ASSERT_TRUE(UntilMenuInput(30)) << "the lower screen switches back to its main menu first";
   StartMenu *menu = Menu();
   EXPECT_EQ(std::vector<u8>(menu->actionList, menu->actionList + menu->count), (std::vector<u8>{3, 4, 5, 6, 9, 10}));
   for (u16 slot : {6, 7, 8}) {

@@ -5,10 +5,12 @@
 #pragma once
 #include "base/qz_types.h"
 #include "fx/fx.h"
+#include "fx/fx_vec.h"
 
 namespace QZ_NS {
 
 struct FieldAnimManager;
+struct FieldEffectManager;
 struct FieldSystem;
 struct MapObject;
 struct ScriptContext;
@@ -47,5 +49,13 @@ s32 ov01_022054E0(MapObject *object);
 FieldAnimManager *ov01_0220329C(MapObject *object, u32 variant);
 FieldAnimManager *ov01_02203EA0(MapObject *object);
 void ov01_02203F2C(FieldAnimManager *circle, float scale);
+// A bubble over a map object (none while one shows), and a field task on
+// the running one that shows it and ends when it has gone.
+FieldAnimManager *ov01_02203A48(MapObject *object, u32 variant);
+void ov01_02203AB4(FieldSystem *fs, MapObject *object, u32 variant);
+// The companion's form-change flash at a position, and whether it has
+// played out (its owner then deletes it).
+FieldAnimManager *ov01_022052C4(FieldEffectManager *manager, const VEC_Vec *position);
+BOOL ov01_022052F4(FieldAnimManager *flash);
 
 } // namespace QZ_NS

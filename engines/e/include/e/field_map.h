@@ -159,9 +159,5 @@ void FieldMessage_LoadTextPalettes(u32 screen, BOOL resetPrinters);
 void *ov02_0224F864(u32 heapId);
 void ov02_0224F8F4(void *work);
 
-void FieldSystem_InitBottomScreen(FieldSystem *fs);
-BOOL FieldSystem_IsBottomScreenRunningDummy(FieldSystem *fs);
-void FieldSystem_EndBottomScreen(FieldSystem *fs);
-BOOL FieldSystem_IsBottomScreenDone(FieldSystem *fs);
 
 } // namespace QZ_NS

@@ -11,6 +11,7 @@ struct OverlayManager;
 struct OverlayManagerTemplate;
 struct SaveData;
 struct BgConfig;
+struct SysTask;
 struct MapMatrix;
 struct MapEvents;
 struct MapObjectManager;
@@ -98,6 +99,7 @@ struct FieldSystem {
   SaveData *saveData;
   TaskManager *task;
   MapEvents *mapEvents;
+  // The lower-screen application a map load starts the manager with.
   u32 bottomScreenAppId;
   Location *location;
   void *camera;
@@ -131,7 +133,15 @@ struct FieldSystem {
   u16 touchRequest;
   u8 startMenuState;
   u8 startMenuCursor;
-  void *bottomScreenManager;
+  // The manager's task (kinds 1 and 3) or the photo viewer's (kind 6).
+  void *bottomScreenSlot;
+  // From the map's load mode: which lower screen the field map runs (1-6).
+  u32 bottomScreenKind;
+  // Application 1 run without the manager (kind 4), and application 8.
+  SysTask *directApplication;
+  SysTask *application8;
+  // The cursor and flag bytes the lower-screen applications share.
+  u8 bottomScreenState[4];
   u32 lastStartMenuAction;
   FollowVren walkingCompanion;
   CompanionMood *companionMood;

@@ -105,7 +105,6 @@ typedef BOOL (*TaskFunc)(TaskManager *task);
 void FieldDrawMapName_Reset(void *mapNameDisplay);
 void FieldSystem_SetAndExecuteSignpostWindowCommand(FieldSystem *fs, u32 command);
 void PlayerAvatar_ResetRunSprite(PlayerAvatar *avatar);
-void FieldSystem_NotifyBottomScreenPanel(FieldSystem *fs, u32 a, u32 b);
 // The field map's map-name banner and horizontal-blank effects.
 struct HBlankSystem;
 void FieldSystem_DrawMapNameAnimation(FieldSystem *fs);
@@ -164,14 +163,8 @@ void FieldSystem_FlagSet(FieldSystem *fs, u16 flag);
 u16 FieldSystem_VarGetObjectEventGraphicsId(FieldSystem *fs, u16 index);
 u16 FieldSystem_VarGet(FieldSystem *fs, u16 var);
 BOOL FieldSystem_MapIsBattleTowerMultiPartnerSelectRoom(FieldSystem *fs);
-// The bottom-screen manager as the start menu sees it: a request for an
-// application, the running one (0 none), the manager's state (1 idle) and
-// the panel told of a chosen action; the player's position kept for an
-// application; a script started from the menu's task.
-void ov01_021F6A9C(FieldSystem *fs, u32 app, u32 data);
-u32 ov01_021F6B00(FieldSystem *fs);
-u32 ov01_021F6B10(FieldSystem *fs);
-void ov01_021F6B50(FieldSystem *fs);
+// The player's position kept for an application; a script started from
+// the menu's task.
 void FieldSystem_StorePlayerPosition(FieldSystem *fs);
 void StartScriptFromMenu(TaskManager *task, u16 script, MapObject *object);
 // The link layer and the union room as the start menu sees them.

@@ -2,6 +2,7 @@
 // bottom screen's requests decoded into requests, in a fixed precedence.
 #include "e/field_input.h"
 
+#include "e/bottom_screen_manager.h"
 #include "e/field_system.h"
 #include "e/player_avatar.h"
 #include "e/services.h"

@@ -4,6 +4,7 @@
 // point kept when a door leaves the main matrix.
 #include "e/field_input_process.h"
 
+#include "e/bottom_screen_manager.h"
 #include "e/field_input.h"
 #include "e/field_step_checks.h"
 #include "e/script.h"

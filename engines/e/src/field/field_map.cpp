@@ -2,6 +2,7 @@
 // heap 4 over four frames, each frame follows the player's tile into a new
 // zone and runs the work its update flags allow, the draw among it, and its
 // teardown frees everything over three frames once streaming has ended.
+#include "e/bottom_screen_manager.h"
 #include "e/field_clock.h"
 #include "e/field_map.h"
 #include "e/script.h"
@@ -427,7 +428,7 @@ BOOL FieldMap_Init(OverlayManager *app, u32 *step) {
 BOOL FieldMap_Main(OverlayManager *app, u32 *) {
   FieldSystem *fs = Fs(app);
   if (FieldSystem_UpdateLocationToPlayerPosition(fs)) {
-    FieldSystem_NotifyBottomScreenPanel(fs, 1, 1);
+    ov01_021F6830(fs, 1, 1);
     FieldMap_ChangeZone(fs);
   }
   Update(fs, (u8)fs->mapUpdateFlags);

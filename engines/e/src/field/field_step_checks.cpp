@@ -5,6 +5,7 @@
 // encounter check; and the sound plates, which play while the player
 // stands on them and duck the music.
 #include "e/field_step_checks.h"
+#include "e/bottom_screen_manager.h"
 #include "e/script.h"
 #include "e/wild_encounter.h"
 #include "e/wild_roamers.h"
@@ -123,7 +124,7 @@ BOOL FieldSystem_ProcessStep(FieldSystem *fs) {
     return TRUE;
   }
   if (PlayerAvatar_CheckForcedMovement(avatar)) return FALSE;
-  FieldSystem_NotifyBottomScreenPanel(fs, BOTTOM_SCREEN_STEP, 1);
+  ov01_021F6830(fs, BOTTOM_SCREEN_STEP, 1);
   sub_02032058(Save_SkabrubelBox_Get(fs->saveData),
                GameStats_GetCapped(Save_GameStats_Get(fs->saveData), STAT_STEPS));
   if (FieldSystem_UpdatePoison(fs) || FieldSystem_UpdateSafari(fs) || FieldSystem_UpdateDaycare(fs) ||

@@ -2,6 +2,7 @@
 // its frame (the control, the task chain, the transition hook, then the
 // field map or else the launched application, and the pilot's hook); and
 // the searches of the tile the player faces.
+#include "e/bottom_screen_manager.h"
 #include "e/player_avatar.h"
 #include "e/field_system.h"
 
@@ -143,7 +144,7 @@ void FieldSystem_Delete(OverlayManager *app) {
 
 BOOL FieldSystem_Main(FieldSystem *fs) {
   FieldSystem_Control(fs);
-  if (FieldSystem_RunTaskFrame(fs) && fs->mapData) FieldSystem_NotifyBottomScreenPanel(fs, 0, 0);
+  if (FieldSystem_RunTaskFrame(fs) && fs->mapData) ov01_021F6830(fs, 0, 0);
   PortSpeed4_TransitionFrame(fs);
   FieldApplications *apps = fs->applications;
   if (apps->fieldMap) {
@@ -222,7 +223,7 @@ void FieldSystem_Control(FieldSystem *fs) {
     if (FieldInput_Process_BattleTower(&input, fs) == 1) {
       InterruptPlayer(fs);
       PlayerAvatar_ResetRunSprite(fs->playerAvatar);
-      FieldSystem_NotifyBottomScreenPanel(fs, 0, 1);
+      ov01_021F6830(fs, 0, 1);
       return;
     }
     break;
@@ -233,7 +234,7 @@ void FieldSystem_Control(FieldSystem *fs) {
       InterruptPlayer(fs);
       PlayerAvatar_StopMovement(fs->playerAvatar);
       PlayerAvatar_ResetRunSprite(fs->playerAvatar);
-      FieldSystem_NotifyBottomScreenPanel(fs, 0, 1);
+      ov01_021F6830(fs, 0, 1);
       if (started != 2) GearPhoneRingManager_ResetIfActive(fs->phoneRingManager);
       return;
     }
@@ -355,5 +356,9 @@ u16 FieldSystem_GetCoordEventScript(FieldSystem *fs, const CoordEvent *events, u
   }
   return NO_SCRIPT;
 }
+
+FieldSystem *sub_0203DB6C(FieldSystem *fs) { return fs; }
+FieldSystem *sub_0203DB70(FieldSystem *fs) { return fs; }
+BOOL sub_0203DB74(FieldSystem *) { return TRUE; }
 
 } // namespace QZ_NS

@@ -6,6 +6,7 @@
 
 #include "base/machine_mem.h"
 
+#include "e/bottom_screen_manager.h"
 #include "e/bag.h"
 #include "e/field_system.h"
 #include "e/field_task.h"
@@ -33,11 +34,6 @@
 #include "e/window_frame.h"
 
 namespace QZ_NS {
-
-// The bottom-screen manager as the registered items see it.
-void ov01_021F6A9C(FieldSystem *fs, u32 app, u32 data);
-u32 ov01_021F6B00(FieldSystem *fs);
-u32 ov01_021F6B10(FieldSystem *fs);
 
 namespace {
 enum : u32 {

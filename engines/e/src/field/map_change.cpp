@@ -398,7 +398,7 @@ void FieldMapChange_RemoveMapObjects(FieldSystem *fs) {
 void FieldMapChange_UnloadMap(FieldSystem *fs) {
   Assert(fs->terrainCollisionMan != nullptr, "the map was unloaded with no map access set up");
   fs->terrainCollisionMan = nullptr;
-  fs->bottomScreenAppId = BOTTOM_SCREEN_APP_NONE;
+  fs->bottomScreenKind = BOTTOM_SCREEN_KIND_NONE;
   if (fs->mapLoadModeParams && Nibble(RowWord(fs), 16) != 0) TerrainAttributes_Free(fs);
   fs->mapLoadModeParams = nullptr;
 }
@@ -429,7 +429,7 @@ void FieldMapChange_LoadMap(FieldSystem *fs) {
   const u32 *row = LoadModeRow(CheckedLoadMode(fs));
   fs->mapLoadModeParams = row;
   const u32 word = row[0];
-  fs->bottomScreenAppId = Nibble(word, 0);
+  fs->bottomScreenKind = Nibble(word, 0);
   TerrainCollisionManager_Init(&fs->terrainCollisionMan, Nibble(word, 8));
   if (Nibble(word, 16) != 0) TerrainAttributes_New(fs, word >> 24);
 }

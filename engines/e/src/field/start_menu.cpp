@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "base/machine_mem.h"
+#include "e/bottom_screen_manager.h"
 #include "e/bg_config.h"
 #include "e/field_app_launchers.h"
 #include "e/field_map.h"
