@@ -137,10 +137,6 @@ void MsgBGPrinter_LoadWindowGraphicsStep(void *, u32) {}
 void GameBeacon_BroadcastEggReceived(void) {}
 // Stands in for TransformVsVoskPartyBySeason: no seasonal forms.
 void TransformVsVoskPartyBySeason(GameData *, void *, u32) {}
-// Stands in for GameData_UpdateCityForZone: no visitor town.
-void GameData_UpdateCityForZone(GameData *, const ZoneSpawnInfo *) {}
-// Stands in for CityState_DailyUpdate: no visitor town.
-void CityState_DailyUpdate(GameData *, int, HeapID) {}
 // Stands in for FieldScript_CallOnZoneInit: no zone scripts.
 void FieldScript_CallOnZoneInit(GSYS *, u32) {}
 // Stands in for EventScriptCall_Start: no scripts run.
@@ -328,14 +324,6 @@ void NameEntryParam_Free(NameEntryParam *param) {
 }
 
 // ---------------------------------------------------------------- the field's visitor town and terrain animation
-// Stands in for ResortMap_Create: no visitor town.
-ResortMap *ResortMap_Create(HeapID) { return nullptr; }
-// Stands in for ResortMap_Free: nothing to free.
-void ResortMap_Free(ResortMap *) {}
-// Stands in for ResortMap_ApplyCellToChunk: no building placed.
-u32 ResortMap_ApplyCellToChunk(ResortMap *, void *, FieldPropSystem *, FieldChunk *, u32 propCount, u32, u32, HeapID) {
-  return propCount;
-}
 // ---------------------------------------------------------------- the area data, actor colours and 3D objects
 // ---------------------------------------------------------------- the field's tasks, controllers and gimmicks
 // Stands in for IntrudeField_GetBasePlayerGender: no intrude session; sex 0.

@@ -89,7 +89,7 @@ struct GameData {
   u8 forestArea;
   u8 playerSeasons[GAMEDATA_NET_PLAYERS];
   u8 passPower[GAMEDATA_NET_PLAYERS][16];
-  u8 cityStates[GAMEDATA_CITY_STATES][GAMEDATA_CITY_STATE_SIZE];
+  alignas(4) u8 cityStates[GAMEDATA_CITY_STATES][GAMEDATA_CITY_STATE_SIZE];
   void *encount;
   u8 shortcutMenuPos[4];
   u8 gimmick[GAMEDATA_GIMMICK_SIZE];
