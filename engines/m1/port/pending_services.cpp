@@ -80,6 +80,7 @@
 #include "m1/field_weather.h"
 #include "m1/wih.h"
 #include "m1/respawn.h"
+#include "m1/event_mapchange_forest.h"
 
 namespace QZ_NS {
 
@@ -89,14 +90,26 @@ namespace QZ_NS {
 u32 Field_GetMenuType(GameData *, EventWork *, u32) { return 0; }
 // Stands in for EventMapChangeCommWarp_Callback: no link warps; done at once.
 int EventMapChangeCommWarp_Callback(GameEvent *, int *, void *) { return GAME_EVENT_FINISHED; }
-// Stands in for EventTessariWarp_Callback: no forest warps; done at once.
-int EventTessariWarp_Callback(GameEvent *, int *, void *) { return GAME_EVENT_FINISHED; }
-// Stands in for EventTessariWarpIn_Callback: no forest warps; done at once.
-int EventTessariWarpIn_Callback(GameEvent *, int *, void *) { return GAME_EVENT_FINISHED; }
-// Stands in for EventTessariWarpIn_Create: no forest; the warp-in ends at once.
-GameEvent *EventTessariWarpIn_Create(GSYS *gsys, u16, const VEC_Vec *, u32) {
-  return GameEvent_Create(gsys, nullptr, EventTessariWarpIn_Callback, 0);
-}
+// The link layer's side of the shared forest: no link runs, so there is no
+// intrude work and every mark it would keep is dropped.
+// Stands in for EventTessariWarpIn_CheckAllowed: nothing forbids the forest.
+BOOL EventTessariWarpIn_CheckAllowed(GSYS *) { return TRUE; }
+// Stands in for IntrudeComm_GetWork: no intrude work.
+void *IntrudeComm_GetWork(GameCommSys *) { return nullptr; }
+// Stands in for IntrudeComm_IsBusy: no exchange runs.
+BOOL IntrudeComm_IsBusy(void *) { return FALSE; }
+// Stands in for IntrudeComm_GetLinkStatus: no link (0).
+u32 IntrudeComm_GetLinkStatus(GameCommSys *) { return 0; }
+// Stands in for IntrudeComm_GetTargetIndex: the first player.
+u32 IntrudeComm_GetTargetIndex(void *, void *) { return 0; }
+// Stands in for IntrudeComm_SetWarping: no mark kept.
+void IntrudeComm_SetWarping(void *, u32) {}
+// Stands in for IntrudeComm_SetVisitTarget: no mark kept.
+void IntrudeComm_SetVisitTarget(void *, u32) {}
+// Stands in for IntrudeComm_MarkSelfEntering: no mark kept.
+void IntrudeComm_MarkSelfEntering(void *, void *) {}
+// Stands in for IntrudeComm_SetPlayerLook: the look is the player's own.
+void IntrudeComm_SetPlayerLook(void *, GSYS *, u32, u32, u32) {}
 // Stands in for Intrude_IsSessionEndPending: no cross-game session to end.
 BOOL Intrude_IsSessionEndPending(GameCommSys *) { return FALSE; }
 // Stands in for PortStory_Fill: no story record (left invalid).

@@ -87,6 +87,7 @@ struct GameData {
   u8 beaconNetId;
   u8 saveRunning;
   u8 forestArea;
+  u8 visitNetId;
   u8 playerSeasons[GAMEDATA_NET_PLAYERS];
   u8 passPower[GAMEDATA_NET_PLAYERS][16];
   alignas(4) u8 cityStates[GAMEDATA_CITY_STATES][GAMEDATA_CITY_STATE_SIZE];
@@ -161,6 +162,8 @@ u8 GameData_GetLastSubscreen(GameData *gd);
 GameData *GameData_SetLastSubscreen(GameData *gd, u8 value);
 u8 GameData_GetNetID(GameData *gd);
 GameData *GameData_SetNetID(GameData *gd, u8 netId);
+u8 GameData_GetVisitNetID(GameData *gd);
+GameData *GameData_SetVisitNetID(GameData *gd, u8 netId);
 u8 GameData_IsForceSeasonSync(GameData *gd);
 GameData *GameData_SetForceSeasonSync(GameData *gd, u8 value);
 u8 GameData_GetBeaconNetID(GameData *gd);
