@@ -1,5 +1,5 @@
-// Engine M1's kit: the visitor town (archive 154 and its tables) and the
-// saved town the continue cases start from.
+// Engine M1's kit: the visitor town (archive 154 and its tables), the saved
+// town the continue cases start from, and the calendar (archive 97).
 #include <cstring>
 
 #include "m1kit.h"
@@ -67,8 +67,12 @@ void TownTables(std::vector<Table> &t) {
   for (uint32_t v : {0u, uint32_t(kTownObjCode), 3u, 0u, 0u, 0u, 1u, 0u, 0u, 0u, 0u, 0u}) Push16(npc, v);
   Push32(npc, 0), Push16(npc, 0), Push16(npc, 0), Push32(npc, 0);
   t.push_back({"resort_residents_sVisitorTemplate", "u16*12,u32,u16*2,fx32", npc});
-  for (const char *unit : {"resort_residents", "resort_map"}) t.push_back({std::string(unit) + "_sFileName", "u8", UnitName(unit)});
+  for (const char *unit : {"resort_residents", "resort_map", "calendar"})
+    t.push_back({std::string(unit) + "_sFileName", "u8", UnitName(unit)});
+  t.push_back({"calendar_sMonthDays", "u8", Bytes{0, 31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31}});
 }
+
+uint32_t KitCalendarWeather(uint32_t dayOfYear) { return dayOfYear % 3 + 1; }
 
 void TownFiles(std::vector<romfix::File> &f) {
   std::vector<Bytes> m(kTownPeopleMember + 2);
@@ -93,6 +97,18 @@ void TownFiles(std::vector<romfix::File> &f) {
   for (uint32_t n = 0; n <= 10; n++) Push16(camera, KitTownCamera(n));
   m[36] = romfix::LzLiterals(camera);
   f.push_back({romfix::ArchivePath(154), romfix::Varc(m)});
+  // The calendar: zone kCalendarZone day by day, kCalendarTwiceZone listed
+  // twice (the first row wins), kCalendarClearZone clear all year, the
+  // other rows naming no zone.
+  Bytes days, zones(2, 0);
+  for (uint32_t d = 0; d < 366; d++) days.push_back(uint8_t(KitCalendarWeather(d)));
+  days.insert(days.end(), 366, uint8_t(kCalendarTwiceWeather));
+  days.insert(days.end(), 366, 0);
+  for (uint32_t i = 0; i < 68; i++) {
+    const uint32_t zone = i == 0 ? kCalendarZone : i < 3 ? kCalendarTwiceZone : i == 3 ? kCalendarClearZone : 1000 + i;
+    Push16(zones, zone), Push16(zones, i < 3 ? 366 * i : i == 3 ? 732 : 0);
+  }
+  f.push_back({romfix::ArchivePath(97), romfix::Varc({days, zones})});
 }
 
 uint32_t KitTownCamera(uint32_t residents) { return residents == 1 ? 1 : residents == 2 ? 2 : 0; }

@@ -840,6 +840,12 @@ Bytes KitTownPattern(uint32_t kind);
 uint32_t KitTownBlock(uint32_t kind, uint32_t parity, uint32_t level);
 uint32_t KitTownCamera(uint32_t residents);
 Bytes KitSavedTown();
+// The calendar (archive 97, kit_town.cpp): zone kCalendarZone has weather
+// KitCalendarWeather(day of the year) from 1 January (day 0), zone
+// kCalendarTwiceZone kCalendarTwiceWeather every day, kCalendarClearZone
+// clear (0); the month table the months' lengths.
+constexpr uint32_t kCalendarZone = 90, kCalendarTwiceZone = 91, kCalendarTwiceWeather = 4, kCalendarClearZone = 337;
+uint32_t KitCalendarWeather(uint32_t dayOfYear);
 void TownTables(std::vector<Table> &t);
 void TownFiles(std::vector<romfix::File> &f);
 // The main program's tables in layout order, and the file tree.

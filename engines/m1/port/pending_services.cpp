@@ -162,10 +162,6 @@ GameEvent *EventGameOpening_Create(GSYS *, GameSysProcData *) { return nullptr; 
 GameEvent *EventFieldFirst_Create(GSYS *) { return nullptr; }
 // Stands in for EventFieldContinue_SetupCity: no visitor town.
 void EventFieldContinue_SetupCity(GSYS *) {}
-// Stands in for Calendar_Create: no calendar.
-void *Calendar_Create(GameData *, HeapID) { return nullptr; }
-// Stands in for Calendar_Free: nothing to free.
-void Calendar_Free(void *) {}
 // Stands in for the city-state initialiser: zone access 2, the entries clear.
 void CityState_Init(u8 *state) {
   std::memset(state, 0, 488);
@@ -265,8 +261,6 @@ QZ_ASSET(QZ_GAME_CODE, "field_weather_WEATHER_DESCRIPTORS", WEATHER_DESCRIPTORS,
 
 // Stands in for getGameOrigin: no shared forest visited; this game's own id.
 u32 getGameOrigin(GameCommSys *) { return getGameVersion(); }
-// Stands in for Calendar_GetWeather: no calendar; clear.
-u32 Calendar_GetWeather(void *, u32) { return 0; }
 
 // Stands in for the boot screens: they end at once.
 static int EndsAtOnce(QJL_Proc *, int *, void *, void *) { return 1; }

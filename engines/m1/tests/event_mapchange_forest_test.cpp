@@ -20,13 +20,13 @@
 #include "m1_field_run.h"
 #include "m1_saved_game.h"
 
-using namespace QZ_NS;
-
 namespace m1_print_stream_test {
 extern std::vector<u32> g_sounds;  // every sound effect played
 }
 
 namespace m1_event_mapchange_forest_test {
+
+using namespace QZ_NS;
 
 constexpr u32 kLobby = 200;
 

@@ -24,25 +24,20 @@
 #include "romfix/kitfix.h"
 #include "rtc/rtc.h"
 
-using namespace QZ_NS;
-
 namespace m1_resort_test {
+
+using namespace QZ_NS;
 
 constexpr u32 kInTown = 210, kOutside = 7;
 
-class Town : public m1test::NewSaveTest {
+class Town : public m1test::GameDataTest {
  protected:
   void SetUp() override {
-    NewSaveTest::SetUp();
-    gd_ = GameData_Create(0);
+    GameDataTest::SetUp();
     city_ = (CityState *)GameData_GetMyCityState(gd_);
     for (u16 &c : player_.name) c = 0xFFFF;
     player_.name[0] = 'A';
     player_.id = 0x01020304;
-  }
-  void TearDown() override {
-    GameData_Free(gd_);
-    NewSaveTest::TearDown();
   }
   static CityResident Resident(u32 id, u32 level) {
     CityResident r{};
@@ -58,7 +53,6 @@ class Town : public m1test::NewSaveTest {
     for (u32 k = 0; k < departed; k++) city_->departed[k] = Resident(20 + k, 0);
   }
   void StandIn(u32 zone) { PlayerState_SetZoneID(GameData_GetPlayerState(gd_), (u16)zone); }
-  GameData *gd_ = nullptr;
   CityState *city_ = nullptr;
   PlayerInfo player_{};
 };

@@ -44,6 +44,13 @@ void *Allocate(HeapID heap, u32 size) {
 
 u32 KindOf(const ResortMap *map) { return map->kind ? 1 : 0; }
 
+// A member of archive 154 read whole, none when the archive doesn't hold it.
+u8 *ReadMember(u32 member, BOOL compressed, HeapID heap, u32 *size) {
+  *size = 0;
+  if (member >= QJL_ArcSysGetDataMax(CITY_RESIDENT_ARCHIVE)) return nullptr;
+  return (u8 *)QJL_ArcSysReadHeapNewLZGetLen(CITY_RESIDENT_ARCHIVE, member, compressed, heap, size);
+}
+
 // The records of the used slots into the kept town state, the slots' order.
 void StoreToCityState(ResortMap *map) {
   CityState *city = map->city;
@@ -153,8 +160,7 @@ u32 ResortMap_ApplyCellToChunk(ResortMap *map, void *planeGrid, FieldPropSystem 
 void ResortMap_HideAbsentEntities(ResortMap *map, EventData *events, BOOL linked, HeapID heap) {
   if (linked) return;
   u32 size = 0;
-  auto *table = (u8 *)QJL_ArcSysReadHeapNewLZGetLen(CITY_RESIDENT_ARCHIVE, resort_map_sPeopleMembers[KindOf(map)],
-                                                    FALSE, heap, &size);
+  u8 *table = ReadMember(resort_map_sPeopleMembers[KindOf(map)], FALSE, heap, &size);
   if (!table) return;
   const u32 records = size / RESORT_PEOPLE_RECORD, people = GetZoneNPCsCount(events);
   // Per person of the zone: 1 present, 2 to go. Ids past the zone's people name nobody.
@@ -181,7 +187,7 @@ void ResortMap_HideAbsentEntities(ResortMap *map, EventData *events, BOOL linked
 
 void ResortMap_SetCameraDefaults(ResortMap *map, FieldCamera *camera, HeapID heap) {
   u32 size = 0;
-  auto *table = (u8 *)QJL_ArcSysReadHeapNewLZGetLen(CITY_RESIDENT_ARCHIVE, RESORT_CAMERA_FILE, TRUE, heap, &size);
+  u8 *table = ReadMember(RESORT_CAMERA_FILE, TRUE, heap, &size);
   if (!table) return;
   const u32 count = ResortMap_GetResidentCount(map);
   if (2 * count + 2 <= size) FieldCamera_SetDefaultsIndex(camera, (s32)U16At(table + 2 * count));

@@ -107,7 +107,7 @@ void CityResidentData_Load(CityResidentData *d, u32 member) {
   d->member = member;
   std::memset(d->buffer, 0, sizeof d->buffer);
   if (!d->arc || member >= CITY_RESIDENT_IDS) return;
-  const u32 size = QJL_ArcToolGetMemberBytes(d->arc, member);
+  const u32 size = member < QJL_ArcToolGetDataMax(d->arc) ? QJL_ArcToolGetMemberBytes(d->arc, member) : 0;
   if (size < CITY_RESIDENT_DATA_BYTES)
     std::fprintf(stderr, "qzport: resident data %u: %u bytes, short of %u; the rest reads 0\n", (unsigned)member,
                  (unsigned)size, (unsigned)CITY_RESIDENT_DATA_BYTES);
