@@ -1,5 +1,6 @@
 // Engine M1's kit: the visitor town (archive 154 and its tables), the saved
-// town the continue cases start from, and the calendar (archive 97).
+// town the continue cases start from, the calendar (archive 97), the
+// ambience sounds and the ruins' step scripts.
 #include <cstring>
 
 #include "m1kit.h"
@@ -70,6 +71,12 @@ void TownTables(std::vector<Table> &t) {
   for (const char *unit : {"resort_residents", "resort_map", "calendar"})
     t.push_back({std::string(unit) + "_sFileName", "u8", UnitName(unit)});
   t.push_back({"calendar_sMonthDays", "u8", Bytes{0, 31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31}});
+  // Ambience: kAmbienceFirst + i, looping on even i.
+  Bytes ambience, steps;
+  for (uint32_t i = 0; i < 21; i++) Push32(ambience, kAmbienceFirst + i), Push32(ambience, i % 2 ? 0 : 1);
+  t.push_back({"field_ambience_sSounds", "u32*2", ambience});
+  for (uint32_t i = 0; i < 5; i++) Push16(steps, kRuinsSteps[i]), Push16(steps, kRuinsStepScript + i);
+  t.push_back({"field_ambience_sRuinsSteps", "u16*2", steps});
 }
 
 uint32_t KitCalendarWeather(uint32_t dayOfYear) { return dayOfYear % 3 + 1; }

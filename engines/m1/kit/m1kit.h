@@ -846,6 +846,10 @@ Bytes KitSavedTown();
 // clear (0); the month table the months' lengths.
 constexpr uint32_t kCalendarZone = 90, kCalendarTwiceZone = 91, kCalendarTwiceWeather = 4, kCalendarClearZone = 337;
 uint32_t KitCalendarWeather(uint32_t dayOfYear);
+// The field's ambience sounds kAmbienceFirst + i (i < 21), looping on even
+// i; the ruins' step rows kRuinsSteps[i] with script kRuinsStepScript + i.
+constexpr uint32_t kAmbienceFirst = 1800, kRuinsStepScript = 10460;
+constexpr uint16_t kRuinsSteps[5] = {5, 50, 100, 200, 501};
 void TownTables(std::vector<Table> &t);
 void TownFiles(std::vector<romfix::File> &f);
 // The main program's tables in layout order, and the file tree.

@@ -47,8 +47,6 @@ GameEvent *EventScriptCall_Create(GSYS *gsys, u32 script, FldActor *actor, HeapI
 GameEvent *FieldScript_CheckSceneChangeEvent(GSYS *, HeapID) { return nullptr; }
 // Stands in for PleasureBoat_Update: no pleasure boat.
 GameEvent *PleasureBoat_Update(GSYS *, void *) { return nullptr; }
-// Stands in for CheckSunkvaultRuinsStepEvent: no ruins step scripts.
-GameEvent *CheckSunkvaultRuinsStepEvent(GSYS *, Field *) { return nullptr; }
 // Stands in for getRudaRoziBlockAddress: no link-spot block.
 void *getRudaRoziBlockAddress(SaveControl *) { return nullptr; }
 // Stands in for LinkSpot_FindAtGPos: no link spots.

@@ -128,10 +128,6 @@ void PortStory_Cheat(GSYS *) {}
 
 // Stands in for the linked-world communication check: never in another world.
 BOOL Intrude_CanBootGameComm(GSYS *) { return TRUE; }
-// Stands in for FieldAmbience_CheckSoundID: the field's ambience tables are not built, so no sound is ambience.
-BOOL FieldAmbience_CheckSoundID(u32) { return FALSE; }
-// Stands in for FieldAmbience_IsLooped: no ambience loops.
-BOOL FieldAmbience_IsLooped(u32) { return FALSE; }
 // Stands in for Intrude_OnZoneChange: no intrude session.
 void Intrude_OnZoneChange(GameCommSys *) {}
 // Stands in for GetZoneTownMapZone: no town map; a zone stands for itself.
