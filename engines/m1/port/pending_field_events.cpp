@@ -74,8 +74,6 @@ BOOL GetSunkvaultRuinsDiveZoneID(Field *, u16 *) { return FALSE; }
 GameEvent *EventMapChangeWarp_CreateLobbyWarp(GSYS *, Field *, const ZoneWarp *, u16) { return nullptr; }
 // Stands in for FieldPlayer_SetGridHopLanded: no grid hop kept.
 void FieldPlayer_SetGridHopLanded(FieldPlayer *, BOOL) {}
-// Stands in for EventRailSlipdown_CreatePlayer: no slide down.
-GameEvent *EventRailSlipdown_CreatePlayer(GSYS *, Field *, u32) { return nullptr; }
 // Stands in for Field_GetQuentaraRush: no passer-by crowd.
 void *Field_GetQuentaraRush(Field *) { return nullptr; }
 // Stands in for QuentaraRush_ClearBalloons: no crowd.

@@ -81,6 +81,7 @@
 #include "m1/wih.h"
 #include "m1/respawn.h"
 #include "m1/event_mapchange_forest.h"
+#include "m1/event_rail_slipdown.h"
 
 namespace QZ_NS {
 
@@ -88,6 +89,14 @@ namespace QZ_NS {
 
 // Stands in for Field_GetMenuType: no field menu; the ordinary one everywhere.
 u32 Field_GetMenuType(GameData *, EventWork *, u32) { return 0; }
+// The slide down a rail slope (overlay 63) is not built: no slide runs, so
+// it is over at once.
+// Stands in for RailSlipdown_Create: no slide record.
+RailSlipdown *RailSlipdown_Create(GSYS *, Field *, FldActor *, BOOL) { return nullptr; }
+// Stands in for RailSlipdown_Delete: nothing to free.
+void RailSlipdown_Delete(RailSlipdown *) {}
+// Stands in for RailSlipdown_IsDone: done.
+BOOL RailSlipdown_IsDone(RailSlipdown *) { return TRUE; }
 // Stands in for EventMapChangeCommWarp_Callback: no link warps; done at once.
 int EventMapChangeCommWarp_Callback(GameEvent *, int *, void *) { return GAME_EVENT_FINISHED; }
 // The link layer's side of the shared forest: no link runs, so there is no
