@@ -1,6 +1,6 @@
 // Engine M1's kit: the visitor town (archive 154 and its tables), the saved
 // town the continue cases start from, the calendar (archive 97), the
-// ambience sounds and the ruins' step scripts.
+// ambience sounds, the ruins' step scripts and the sound emitter's angles.
 #include <cstring>
 
 #include "m1kit.h"
@@ -77,6 +77,15 @@ void TownTables(std::vector<Table> &t) {
   t.push_back({"field_ambience_sSounds", "u32*2", ambience});
   for (uint32_t i = 0; i < 5; i++) Push16(steps, kRuinsSteps[i]), Push16(steps, kRuinsStepScript + i);
   t.push_back({"field_ambience_sRuinsSteps", "u16*2", steps});
+  // The sound emitter's rotation keys: 4096 a degree, 360 a turn of 65536.
+  Bytes angles;
+  for (float v : {4096.0f, 360.0f, 65536.0f}) {
+    uint32_t w;
+    std::memcpy(&w, &v, 4);
+    Push32(angles, w);
+  }
+  t.push_back({"field_sound_emitter_sAngles", "u32*3", angles});
+  t.push_back({"field_sound_emitter_sFileName", "u8", UnitName("field_sound_emitter")});
 }
 
 uint32_t KitCalendarWeather(uint32_t dayOfYear) { return dayOfYear % 3 + 1; }
