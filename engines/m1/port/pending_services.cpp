@@ -82,6 +82,7 @@
 #include "m1/respawn.h"
 #include "m1/event_mapchange_forest.h"
 #include "m1/event_rail_slipdown.h"
+#include "m1/resort.h"
 
 namespace QZ_NS {
 
@@ -117,6 +118,9 @@ void IntrudeComm_SetWarping(void *, u32) {}
 void IntrudeComm_SetVisitTarget(void *, u32) {}
 // Stands in for IntrudeComm_MarkSelfEntering: no mark kept.
 void IntrudeComm_MarkSelfEntering(void *, void *) {}
+// Stands in for IntrudeComm_ResolveVersion: an edition code stands for
+// itself, any other reads as Lunvane's (20).
+u32 IntrudeComm_ResolveVersion(u32 code, u32) { return code == 21 ? 21 : 20; }
 // Stands in for IntrudeComm_SetPlayerLook: the look is the player's own.
 void IntrudeComm_SetPlayerLook(void *, GSYS *, u32, u32, u32) {}
 // Stands in for Intrude_IsSessionEndPending: no cross-game session to end.

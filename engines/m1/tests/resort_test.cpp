@@ -166,6 +166,68 @@ TEST_F(Town, ALobbyEntryGivesTheVisitBonusOnceAndItsPeopleStandOnTheirPlaces) {
   EXPECT_EQ(CityVisitors_Count(v), 1u);
 }
 
+TEST_F(Town, AKindOneTownDrawsItsVisitorsAndDailyValuesFromItsResidents) {
+  Fill({{3, 90}, {7, 90}, {11, 90}});
+  city_->kind = 1;
+  StandIn(kOutside);
+  std::set<u32> values;
+  for (u32 id : m1kit::kTownSavedResidents) values.insert(m1kit::kTownVisitorValueBase + id);
+  u32 visitors = 0;
+  for (int day = 0; day < 8; day++) {
+    CityState_DailyUpdate(gd_, 1, 0);
+    const CityVisitors *v = GameData_GetCityVisitors(gd_);
+    for (u32 i = 0; i < CITY_VISITORS; i++) {
+      if (!CityVisitors_IsSet(v, i)) continue;
+      visitors++;
+      EXPECT_TRUE(values.count((u32)CityVisitors_Get(v, i))) << "a resident's visitor";
+    }
+    const CityDaily *d = GameData_GetCityDaily(gd_);
+    ASSERT_TRUE(values.count(CityDaily_GetA(d)));
+    const u32 id = CityDaily_GetA(d) - m1kit::kTownVisitorValueBase;
+    const u32 k = CityDaily_GetB(d) - m1kit::kTownDailyBBase - 3 * id;
+    EXPECT_LT(k, 3u) << "B is one of the same resident's three candidates";
+  }
+  EXPECT_GT(visitors, 0u) << "each resident visits at its record's 50 percent";
+  // Its pages: two residents a page, their two shown values each.
+  u16 pairs[4];
+  u32 count = 0;
+  CityState_GetResidentPagePairs(city_, pairs, &count, 0, 0);
+  EXPECT_EQ(count, 4u);
+  EXPECT_EQ(pairs[2], 7);
+  EXPECT_EQ(pairs[3], 107);
+  CityState_GetResidentPagePairs(city_, pairs, &count, 1, 0);
+  EXPECT_EQ(count, 2u) << "the third resident alone";
+  EXPECT_EQ(pairs[0], 11);
+}
+
+TEST_F(Town, AReceivedTownIsMadeSafeToKeep) {
+  const struct {
+    const char *what;
+    u16 set, kind;
+    u8 version;
+    u16 setAfter, kindAfter;
+  } cases[] = {
+      {"set past 1", 3, 0, 21, 1, 0},
+      {"reset with a kind", 0, 1, 21, 0, CITY_KIND_UNSET},
+      {"set without a kind, from Morvane", 1, 7, 21, 1, 0},
+      {"set without a kind, from Lunvane", 1, CITY_KIND_UNSET, 20, 1, 1},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.what);
+    CityState town{};
+    town.set = c.set, town.kind = c.kind;
+    town.residents[0] = Resident(31, 10);
+    town.residents[1] = Resident(4, 10);
+    PlayerInfo sender{};
+    sender.version = c.version;
+    CityState_Sanitize(&town, &sender);
+    EXPECT_EQ(town.set, c.setAfter);
+    EXPECT_EQ(town.kind, c.kindAfter);
+    EXPECT_EQ(town.residents[0].status, 0) << "id 31 cleared";
+    EXPECT_EQ(town.residents[1].id, 4);
+  }
+}
+
 TEST_F(Town, RecordsAreValidOnlyWithAnIdLevelAndNameInRange) {
   const struct {
     const char *what;

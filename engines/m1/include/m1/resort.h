@@ -148,6 +148,10 @@ void CityState_ApplyZoneEntryBonus(CityState *city);
 void CityState_AddResident(CityState *city, const PlayerInfo *player, const CityResident *rec);
 void CityState_AddResidentEx(CityState *city, const PlayerInfo *player, const CityResident *rec, BOOL setOwner);
 void CityState_GetResidentPagePairs(const CityState *city, u16 *out, u32 *count, u32 page, HeapID heap);
+// A town received from another player made safe to keep.
+void CityState_Sanitize(CityState *city, const PlayerInfo *owner);
+// The sender's edition (20 or 21) from its version code and trainer id.
+u32 IntrudeComm_ResolveVersion(u32 code, u32 trainerId);
 ZoneNPC *CityState_CreateResidentNPCs(const CityState *city, BOOL linked, HeapID heap);
 ZoneNPC *CityVisitors_CreateNPCs(const CityVisitors *visitors, BOOL linked, u32 kind, HeapID heap);
 void GameData_UpdateCityForZone(GameData *gd, const ZoneSpawnInfo *location);

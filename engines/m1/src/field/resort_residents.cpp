@@ -36,6 +36,7 @@ constexpr HeapID kNewGameHeap = 1;
 constexpr u32 kDailyFall = 5, kDailyFallDays = 21;
 constexpr u32 kVisitBonus = 3, kTalkBonus = 10;
 constexpr u16 kMoveCodeResident = 3;
+constexpr u32 kMorvaneVersion = 21;
 
 u32 Occupancy(const CityResident *rec) { return rec->status & 0x0F; }
 
@@ -371,6 +372,14 @@ void CityState_AddResidentEx(CityState *city, const PlayerInfo *player, const Ci
 
 void CityState_AddResident(CityState *city, const PlayerInfo *player, const CityResident *rec) {
   CityState_AddResidentEx(city, player, rec, city->kind == 0);
+}
+
+void CityState_Sanitize(CityState *city, const PlayerInfo *owner) {
+  if (city->set > 1) city->set = 1;
+  if (city->set == 0 && city->kind != CITY_KIND_UNSET) city->kind = CITY_KIND_UNSET;
+  else if (city->set != 0 && city->kind >= CITY_KIND_UNSET)
+    city->kind = IntrudeComm_ResolveVersion(owner->version, owner->id) == kMorvaneVersion ? 0 : 1;
+  for (CityResident &r : city->residents) CityResident_Sanitize(&r);
 }
 
 void CityState_GetResidentPagePairs(const CityState *city, u16 *out, u32 *count, u32 page, HeapID heap) {
