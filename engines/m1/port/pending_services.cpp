@@ -169,8 +169,6 @@ void GameData_UpdatePartyForTimeOfDay(GameData *) {}
 GameEvent *EventGameOpening_Create(GSYS *, GameSysProcData *) { return nullptr; }
 // Stands in for EventFieldFirst_Create: no first field yet.
 GameEvent *EventFieldFirst_Create(GSYS *) { return nullptr; }
-// Stands in for EventFieldContinue_SetupCity: no visitor town.
-void EventFieldContinue_SetupCity(GSYS *) {}
 // Stands in for the city-state initialiser: zone access 2, the entries clear.
 void CityState_Init(u8 *state) {
   std::memset(state, 0, 488);

@@ -10,7 +10,13 @@
 #include "creature_test.h"
 #include "m1_field_run.h"
 #include "m1kit.h"
+#include "m1/area_data.h"
 #include "m1/event_data.h"
+#include "m1/field_chunk.h"
+#include "m1/field_prop.h"
+#include "m1/g3d_sys.h"
+#include "m1/land_data_patch.h"
+#include "m1/zone_data.h"
 #include "m1/adventure_data.h"
 #include "m1/ev_time.h"
 #include "m1/field_actor.h"
@@ -378,6 +384,36 @@ TEST_F(Town, PeopleWhoseBuildingIsAbsentLeaveTheZoneButOneListedTwiceStaysForEit
   ResortMap_Free(map);
 }
 
+// A chunk of the lobby's plane grid: an anchor cell brings its patch's
+// ground and buildings, a block's other cell no building, an empty cell
+// nothing.
+TEST_F(Town, TheLayoutsCellsPatchTheChunkTheyCover) {
+  constexpr u32 kCell = LAND_PATCH_CELL_SIZE, kSide = 32;
+  QJL_G3DSysCreate(0, 1, 0, 1, 0, 0, nullptr);
+  FieldPropSystem *props = FieldPropSystem_Create(0, nullptr, 0);
+  AreaData *area = AreaData_Create(0, ZoneData_GetAreaID(m1kit::kZoneA), 0);
+  FieldPropSystem_LoadArea(props, m1kit::kZoneA, area, nullptr);
+  AreaData_Free(area);
+  const FieldChunkParams p = {0x1000, 0, FIELD_CHUNK_VTABLES, nullptr, 0, FIELD_CHUNK_PROP_SLOTS};
+  FieldChunk *chunk = FieldChunk_Create(&p, 0);
+  std::vector<u8> grid(LAND_PATCH_GRID_HEADER + kSide * kSide * kCell, 0xEE);
+  grid[0] = kSide, grid[1] = 0;
+  ResortMap *map = ResortMap_Create(0);
+  VisitorTownGrid_SetCell(&map->grid, 5, 2, 0x0000, 0);  // patch 0's anchor: ground and a building
+  VisitorTownGrid_SetCell(&map->grid, 6, 2, 0x0001, 0);  // its second cell
+  const auto cell = [&](u32 x, u32 z) { return grid[LAND_PATCH_GRID_HEADER + (x + z * kSide) * kCell]; };
+  EXPECT_EQ(ResortMap_ApplyCellToChunk(map, grid.data(), props, chunk, 5, 7, 2, 0), 5u) << "an empty cell";
+  EXPECT_EQ(cell(24, 16), 0xEE);
+  EXPECT_EQ(ResortMap_ApplyCellToChunk(map, grid.data(), props, chunk, 5, 5, 2, 0), 6u) << "the anchor's building";
+  EXPECT_EQ(cell(8, 16), 1) << "the patch's first cell on the chunk's tile (8, 16)";
+  EXPECT_EQ(cell(15, 23), 64);
+  EXPECT_EQ(ResortMap_ApplyCellToChunk(map, grid.data(), props, chunk, 6, 6, 2, 0), 6u) << "no building twice";
+  ResortMap_Free(map);
+  FieldChunk_Free(chunk);
+  FieldPropSystem_Free(props);
+  QJL_G3DSysFree();
+}
+
 // ---------------------------------------------------------------- the running game
 
 // The kit's saved game in lobby zone 200 with the kit's town, its clock
@@ -388,10 +424,12 @@ class TownRun : public m1test::FieldRunTest {
     unsetenv("QZPORT_BENCH_CLOCK");
     FieldRunTest::TearDown();
   }
-  static std::vector<romfix::Bytes> Saved(u32 month, u32 day) {
+  static std::vector<romfix::Bytes> Saved(u32 month, u32 day, u16 kind = 0) {
     std::vector<romfix::Bytes> save = m1test::SavedGame();
     m1test::SavePut16(save[28], m1test::kSavedPlayerMirror, 200);
     save[43] = m1kit::KitSavedTown();
+    m1test::SavePut16(save[27], 4 + 2 * 7, 0xFFFF);  // a name of seven, as the name entry gives
+    m1test::SavePut16(save[43], 2, kind);
     AdventureTime t{};
     t.valid = 1;
     t.date = {27, month, day, 0};
@@ -446,6 +484,36 @@ TEST_F(TownRun, AThirtyDayJumpMovesTheResidentsOutBeforeTheLobbyIsLaidOut) {
   EXPECT_EQ(jumped.town.departed[0].id, m1kit::kTownSavedResidents[1]);
   EXPECT_EQ(jumped.camera, m1kit::KitTownCamera(1));
   EXPECT_LE(AnchorLevel(jumped.grid), 1u) << "one resident: level 0 or 1";
+}
+
+// A kind-1 town opens its edition's zones on the continue road; a new
+// game's town, set up in the running game, closes them again with the
+// first copy's kind 0.
+TEST_F(TownRun, TheTownsKindOpensOrClosesItsEditionsZones) {
+  setenv("QZPORT_BENCH_CLOCK", "2027-03-10T17:50:30", 1);
+  u32 continued = 0, fresh = 0;
+  CityState town{};
+  CityDaily daily{};
+  ASSERT_TRUE(ContinueIntoTheField(
+      [&](GSYS *gsys) {
+        continued = GetVersionedMapChangeZoneNum(10);
+        // As a new game's game data holds it: no town yet.
+        auto *own = (CityState *)GameData_GetMyCityState(GSYS_GetGameData(gsys));
+        std::memset(own, 0, sizeof *own);
+        own->kind = CITY_KIND_UNSET;
+        EventFieldFirst_SetupCity(gsys);
+        fresh = GetVersionedMapChangeZoneNum(10);
+        town = *(CityState *)GameData_GetMyCityState(GSYS_GetGameData(gsys));
+        daily = *GameData_GetCityDaily(GSYS_GetGameData(gsys));
+      },
+      0, nullptr, Saved(3, 10, 1)));
+  EXPECT_EQ(continued, 11u) << "the kit's replacement 10 -> 11";
+  EXPECT_EQ(fresh, 10u);
+  EXPECT_EQ(town.kind, 0);
+  EXPECT_EQ(CityState_CountResidents(&town, CITY_LIST_RESIDENTS), 10u);
+  EXPECT_EQ(CityState_CountResidents(&town, CITY_LIST_DEPARTED), 3u);
+  EXPECT_EQ(daily.a, 0) << "a kind-0 town's daily values";
+  EXPECT_EQ(daily.b, 10);
 }
 
 }  // namespace m1_resort_test

@@ -21,7 +21,7 @@ struct FieldChunk;
 struct FieldPropSystem;
 struct FieldCamera;
 struct Field;
-struct WordSet;
+struct GSYS;
 
 enum : u32 {
   CITY_STATE_BYTES = 488,
@@ -157,6 +157,9 @@ ZoneNPC *CityVisitors_CreateNPCs(const CityVisitors *visitors, BOOL linked, u32 
 void GameData_UpdateCityForZone(GameData *gd, const ZoneSpawnInfo *location);
 void GameData_DeleteAllActors(GameData *gd, const ZoneSpawnInfo *location);
 u32 CityActor_GetResidentIndex(FldActor *actor);
+// The visitor-town part of the new-game and continue roads.
+void EventFieldFirst_SetupCity(GSYS *gsys);
+void EventFieldContinue_SetupCity(GSYS *gsys);
 
 // Visitors and the daily pair (two parts of the visitor-town block).
 CityVisitors *GameData_GetCityVisitors(GameData *gd);

@@ -17,6 +17,8 @@
 #include "m1/field_status.h"
 #include "m1/font.h"
 #include "m1/game_data.h"
+#include "m1/game_entry.h"
+#include "m1/game_system.h"
 #include "m1/main.h"
 #include "m1/player_info.h"
 #include "m1/player_save.h"
@@ -273,9 +275,11 @@ void CityState_FillForNewGame(CityState *city, const PlayerInfo *player, HeapID 
   city->kind = (u16)Edition();
   city->owner = player->id;
   CityResidentData *data = CityResidentData_Open(0, heap);
-  // The weights of every id: the game's records add up to 462.
+  // The weights of the ids still free (in a new town all 30: the game's
+  // records add up to 462), so every draw names somebody.
   u32 weightLeft = 0;
   for (u32 id = 0; id < CITY_RESIDENT_IDS; id++) {
+    if (IsResidentIDUsed(city, id)) continue;
     CityResidentData_Load(data, id);
     weightLeft += CityResidentData_Field16(CityResidentData_Get(data), CITY_DATA_WEIGHT_AT);
   }
@@ -467,6 +471,20 @@ void GameData_UpdateCityForZone(GameData *gd, const ZoneSpawnInfo *location) {
   GameData_DeleteAllActors(gd, location);
   if (!FieldStatus_GetInLinkedWorld(GameData_GetFieldStatus(gd)))
     CityState_ApplyZoneEntryBonus((CityState *)GameData_GetMyCityState(gd));
+}
+
+void EventFieldFirst_SetupCity(GSYS *gsys) {
+  GameData *gd = GSYS_GetGameData(gsys);
+  auto *city = (CityState *)GameData_GetMyCityState(gd);
+  CityState_FillForNewGame(city, (const PlayerInfo *)GetGameDataPlayerInfo(gd), kNewGameHeap);
+  CityState_ApplyVersionZones(city);
+  CityState_InitDailyPair(GameData_GetCityDaily(gd), city, kNewGameHeap);
+}
+
+// The saved town is already in the game data: only its edition's zones,
+// which no save keeps, are opened or closed again.
+void EventFieldContinue_SetupCity(GSYS *gsys) {
+  CityState_ApplyVersionZones((const CityState *)GameData_GetMyCityState(GSYS_GetGameData(gsys)));
 }
 
 u32 CityActor_GetResidentIndex(FldActor *actor) { return (u32)actor->uniqueId - CITY_UID_RESIDENT; }
