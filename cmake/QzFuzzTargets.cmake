@@ -448,6 +448,8 @@ qz_fuzz_row(engines/m1 m1_entrance_camera fuzz/entrance_camera_fuzz.cpp fuzz/m1_
 qz_fuzz_row(engines/m1 m1_egg fuzz/egg_fuzz.cpp fuzz/m1_egg HELPERS kit/kit_creature.cpp INCLUDE_DIRS kit)
 # The visitor town's land patches: ground copied into a block grid at its corners.
 qz_fuzz_row(engines/m1 m1_land_patch fuzz/land_patch_fuzz.cpp fuzz/m1_land_patch)
+# The calendar's archive: its zone list read and every listed zone asked for dates.
+qz_fuzz_row(engines/m1 m1_calendar fuzz/calendar_fuzz.cpp fuzz/m1_calendar)
 # The visitor town's archive: a town picked, shown, laid out and its absent people removed.
 qz_fuzz_row(engines/m1 m1_visitor_town fuzz/visitor_town_fuzz.cpp fuzz/m1_visitor_town)
 # The ground pattern packs: controllers parsed, images matched to the map's textures and queued.

@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <string>
 #include <vector>
 
 #include "m1_fuzz.h"
@@ -19,18 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   if (size > 0x4000) return 0;
   romfix::Bytes member;
   if (size) member.assign(data, data + size);
-  m1fuzz::Heaps();
-  static const char *paths[CITY_RESIDENT_ARCHIVE + 1];
-  static std::vector<std::string> names;
-  // Only archive 154 is read: the others are the same empty file.
-  if (names.empty()) {
-    m1fuzz::ScratchArchive();
-    for (u32 i = 0; i <= CITY_RESIDENT_ARCHIVE; i++) names.push_back(i == CITY_RESIDENT_ARCHIVE ? "town.varc" : "none.varc");
-    for (u32 i = 0; i <= CITY_RESIDENT_ARCHIVE; i++) paths[i] = names[i].c_str();
-    romfix::WriteFile("none.varc", romfix::Varc({}));
-  }
-  if (!romfix::WriteFile("town.varc", romfix::Varc(std::vector<romfix::Bytes>(42, member)))) return 0;
-  QJL_ArcSysInit(paths, CITY_RESIDENT_ARCHIVE + 1);
+  if (!m1fuzz::InputAsOnlyArchive(CITY_RESIDENT_ARCHIVE, std::vector<romfix::Bytes>(42, member))) return 0;
   const bool done = m1fuzz::UntilStopped([&] {
     // A town of every other id, kind and ids taken from the input's head.
     CityState city{};
