@@ -15,6 +15,8 @@
 #include "m1/hall_of_fame.h"
 #include "m1/vandrell_save.h"
 #include "m1/player_save.h"
+#include "m1/resort.h"
+#include "m1/field_actor.h"
 #include "m1/zone_data.h"
 
 #include "m1_field_run.h"
@@ -38,11 +40,15 @@ class ForestRun : public m1test::FieldRunTest {
     VEC_Vec pos{};
     ZoneSpawnInfo parent{};
     u64 forestSeconds = 0;
+    // The saved town's three residents: their actors' cells (-1 none) and levels.
+    s32 gx[3] = {-1, -1, -1}, gz[3] = {-1, -1, -1};
+    u8 level[3] = {};
   };
   // Continues the kit's game, starts the way in as the field menu does,
   // then (in the hub) the way out, with the parent place changed by
   // `retarget` first; the stops after each.
-  static std::vector<Stop> InAndOut(const std::function<void(GameData *)> &retarget) {
+  static std::vector<Stop> InAndOut(const std::function<void(GameData *)> &retarget,
+                                    const std::vector<romfix::Bytes> &save = m1test::SavedGame()) {
     std::vector<Stop> stops;
     GSYS *system = nullptr;
     int frames = 0;
@@ -61,6 +67,12 @@ class ForestRun : public m1test::FieldRunTest {
         FieldPlayer_GetWPos(Field_GetPlayer(field), &s.pos);
         std::memcpy(&s.parent, GameData_GetTessariParentSpawnInfo(gd), sizeof s.parent);
         s.forestSeconds = VandrellSave_GetTotalTime(getVandrellBlockAddress(GameData_GetSaveControl(gd)));
+        for (u32 i = 0; i < 3; i++) {
+          const u32 id = m1kit::kTownSavedResidents[i];
+          if (FldActor *a = FindFieldActor(Field_GetActorSystem(field), (u16)(CITY_UID_RESIDENT + id)))
+            s.gx[i] = GetGPosX(a), s.gz[i] = GetGPosZ(a);
+          s.level[i] = ((CityState *)GameData_GetMyCityState(gd))->residents[i].level;
+        }
         stops.push_back(s);
         running = false;
       }
@@ -73,7 +85,7 @@ class ForestRun : public m1test::FieldRunTest {
       }
       running = true;
       return false;
-    });
+    }, save);
     return stops;
   }
 };
@@ -100,12 +112,18 @@ TEST_F(ForestRun, TheWayInRemembersTheCellLeftAndTheWayOutReturnsToIt) {
   RestoreMachine();
 }
 
+// The kit's town goes along: its residents stand on their places in the
+// lobby, and the day's visit bonus is given on the way in.
 TEST_F(ForestRun, AWayOutToAVisitorTownLobbyLandsOnItsFlyPosition) {
-  const std::vector<Stop> stops = InAndOut([](GameData *gd) {
-    ZoneSpawnInfo lobby;
-    CreateZoneChangeData(&lobby, kLobby, 1, 3 << 16, 0, 3 << 16);
-    GameData_SetTessariParentSpawnInfo(gd, &lobby);
-  });
+  std::vector<romfix::Bytes> save = m1test::SavedGame();
+  save[43] = m1kit::KitSavedTown();
+  const std::vector<Stop> stops = InAndOut(
+      [](GameData *gd) {
+        ZoneSpawnInfo lobby;
+        CreateZoneChangeData(&lobby, kLobby, 1, 3 << 16, 0, 3 << 16);
+        GameData_SetTessariParentSpawnInfo(gd, &lobby);
+      },
+      save);
   ASSERT_EQ(stops.size(), 2u);
   EXPECT_EQ(stops[1].zone, kLobby);
   VEC_Vec fly;
@@ -113,6 +131,13 @@ TEST_F(ForestRun, AWayOutToAVisitorTownLobbyLandsOnItsFlyPosition) {
   EXPECT_EQ(stops[1].pos.x, fly.x);
   EXPECT_EQ(stops[1].pos.z, fly.z);
   EXPECT_NE(stops[1].pos.x, 3 << 16) << "not the remembered cell";
+  for (u32 i = 0; i < 3; i++) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(stops[0].gx[i], -1) << "nobody in the hub";
+    EXPECT_EQ(stops[1].gx[i], (s32)(m1kit::kTownResidentX + 2 * i));
+    EXPECT_EQ(stops[1].gz[i], (s32)m1kit::kTownResidentZ);
+    EXPECT_EQ(stops[1].level[i], stops[0].level[i] + 3) << "the visit bonus";
+  }
   RestoreMachine();
 }
 
