@@ -27,6 +27,8 @@
 #include "m1/game_system.h"
 #include "m1/player_info.h"
 #include "m1/resort.h"
+#include "m1/strbuf.h"
+#include "m1/wordset.h"
 #include "romfix/kitfix.h"
 #include "rtc/rtc.h"
 
@@ -343,6 +345,15 @@ TEST_F(Town, TheObjectSetShowsTheTownAndWritesChangesBackOnlyAtHome) {
   EXPECT_EQ(CityState_CountResidents(city_, CITY_LIST_RESIDENTS), 2u);
   ResortMap_RemoveResident(map, 29);  // nobody's
   EXPECT_EQ(CityState_CountResidents(city_, CITY_LIST_RESIDENTS), 2u);
+  // The owner's name into a word set slot, as the scripts ask for it.
+  CityResident &owned = city_->residents[2];
+  owned.status = 0x11, owned.name[0] = 'Q', owned.name[1] = 'Z', owned.name[2] = 0xFFFF, owned.ownerId = 77;
+  QJL_WordSet *words = QJL_WordSetSystemCreateDefault(0);
+  ResortMap_SetResidentNameWord(map, words, 11, 2, 0);
+  ASSERT_EQ(words->slots[2].text->length, 2);
+  EXPECT_EQ(words->slots[2].text->chars[0], 'Q');
+  EXPECT_EQ(words->slots[2].text->chars[1], 'Z');
+  QJL_WordSetSystemFree(words);
   // A linked player's town: its moved-out list shown, nothing written.
   CityState other{};
   other.set = 1;

@@ -22,6 +22,7 @@ struct FieldPropSystem;
 struct FieldCamera;
 struct Field;
 struct GSYS;
+struct QJL_WordSet;
 
 enum : u32 {
   CITY_STATE_BYTES = 488,
@@ -278,6 +279,7 @@ void ResortMap_RemoveResident(ResortMap *map, u32 id);
 void ResortMap_RaiseResidentLevel(ResortMap *map, u32 id);
 void ResortMap_ClearResidentFlag(ResortMap *map, u32 id);
 BOOL ResortMap_GetResidentFlag(ResortMap *map, u32 id);
+void ResortMap_SetResidentNameWord(ResortMap *map, QJL_WordSet *set, u32 id, u32 slot, HeapID heap);
 void Field_LoadVisitorTown(GameData *gd, Field *field);
 
 }  // namespace QZ_NS

@@ -20,6 +20,9 @@
 #include "m1/fieldmap.h"
 #include "m1/game_data.h"
 #include "m1/land_data_patch.h"
+#include "m1/player_info.h"
+#include "m1/strbuf.h"
+#include "m1/wordset.h"
 #include "m1/zone_data.h"
 
 namespace QZ_NS {
@@ -244,6 +247,21 @@ void ResortMap_ClearResidentFlag(ResortMap *map, u32 id) {
 BOOL ResortMap_GetResidentFlag(ResortMap *map, u32 id) {
   const VisitorTownResidentSlot *slot = SlotForChange(map, id);
   return slot && CityResident_HasDailyFlag(&slot->record) ? TRUE : FALSE;
+}
+
+void ResortMap_SetResidentNameWord(ResortMap *map, QJL_WordSet *set, u32 id, u32 slot, HeapID heap) {
+  if (const VisitorTownResidentSlot *s = SlotForChange(map, id)) {
+    // The owner as a player record, so the name reads as any player's.
+    PlayerInfo *owner = PlayerInfo_Create(heap);
+    PlayerInfo_Init(owner);
+    copyName(s->record.name, owner->name, CITY_NAME_CHARS);
+    setIDAsUInt(owner, s->record.ownerId);
+    QJL_StrBuf *name = copyTrainerNameToNewStrbuf(owner, heap);
+    QJL_WordSetCopyStrbuf(set, slot, name, nullptr);
+    QJL_StrBufFree(name);
+    QJL_HeapFree(owner);
+  }
+  ResortMap_WriteBack(map);
 }
 
 void Field_LoadVisitorTown(GameData *gd, Field *field) {
