@@ -4,6 +4,7 @@
 // under the forest warp and a fade in.
 #include "m1/event_mapchange_forest.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "m1/enc_eff.h"
@@ -57,6 +58,7 @@ struct WarpWork {
 struct WarpInWork : WarpWork {
   u32 mode;
   u32 target;
+  u32 refused;  // no copy of the hub to aim at
 };
 
 void Fill(WarpWork *w, GSYS *gsys, Field *field, const ZoneSpawnInfo *dest) {
@@ -99,17 +101,26 @@ GameEvent *EventTessariWarpIn_Create(GSYS *gsys, u16 zone, const VEC_Vec *positi
   VandrellSave_TrackTime(ForestBlockOf(gd), GameData_GetPlayTime(gd), VANDRELL_TIME_START);
   VEC_Vec at = *position;
   u32 target = 0;
+  bool refused = false;
   void *work = IntrudeComm_GetWork(GSYS_GetGameCommSystem(gsys));
   if (work && StoryFlagsSet(gd)) {
     // Each linked player's copy of the hub lies 64 cells east of the last.
     target = IntrudeComm_GetTargetIndex(work, nullptr);
     s32 d = (s32)target - (s32)GameData_GetNetID(gd);
-    if (d < 0) d += GameData_GetLastSubscreen(gd);
+    const u32 members = GameData_GetLastSubscreen(gd);
+    if (d < 0 && members == 0) {
+      std::fprintf(stderr, "qzport: forest: player %u lies before this one in a link of no members; no warp\n",
+                   (unsigned)target);
+      refused = true;
+    }
+    if (d < 0) d += (s32)members;
     at.x += HUB_COPY_SELF + d * HUB_COPY_APART;
   }
   ZoneSpawnInfo dest;
   CreateZoneChangeData(&dest, zone, ConvDirToWarpDir(0), at.x, at.y, at.z);
-  return EventTessariWarpIn_CreateCore(gsys, field, &dest, mode, target);
+  GameEvent *event = EventTessariWarpIn_CreateCore(gsys, field, &dest, mode, target);
+  ((WarpInWork *)GameEvent_GetData(event))->refused = refused;
+  return event;
 }
 
 GameEvent *EventTessariWarpIn_CreateCore(GSYS *gsys, Field *field, const ZoneSpawnInfo *dest, u32 mode, u32 target) {
@@ -118,6 +129,7 @@ GameEvent *EventTessariWarpIn_CreateCore(GSYS *gsys, Field *field, const ZoneSpa
   Fill(w, gsys, field, dest);
   w->mode = mode;
   w->target = target;
+  w->refused = 0;
   return event;
 }
 
@@ -129,7 +141,7 @@ int EventTessariWarpIn_Callback(GameEvent *event, int *step, void *work) {
     case 0: {
       const BOOL busy = link && IntrudeComm_IsBusy(link);
       const BOOL visiting = IntrudeComm_GetLinkStatus(comm) == LINK_VISITING;
-      if (busy || !EventTessariWarpIn_CheckAllowed(w->gsys)) {
+      if (busy || w->refused || !EventTessariWarpIn_CheckAllowed(w->gsys)) {
         EventScriptCall_Start(event, busy ? SCRIPT_REFUSED_BUSY : SCRIPT_REFUSED, nullptr, 0, w->field->heapId);
         *step = 3;
         return GAME_EVENT_CONTINUE;
