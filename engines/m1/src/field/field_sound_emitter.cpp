@@ -2,6 +2,8 @@
 // it), and a bound 3D sound unit follows the place.
 #include "m1/field_sound_emitter.h"
 
+#include <cmath>
+
 #include "base/machine_mem.h"
 #include "host/asset.h"
 #include "m1/fieldmap.h"
@@ -39,14 +41,17 @@ void ApplyCurveLocation(FieldSoundEmitter *e) {
   if (e->sound) ISS3DSoundSys_SetUnitLocation(e->sound, e->unit, &at);
 }
 
-// A key in degrees as a 16-bit angle; a scale or turn of 0 from the ROM
-// gives no angle rather than a division by zero.
+// A key in degrees as a 16-bit angle. The constants come from the ROM: a
+// scale or turn of 0 gives no angle rather than a division by zero, and the
+// wrap into the turn and into 16 bits is taken by remainder, so no value
+// loops long or overflows.
 u16 Angle(FX_fx32 key) {
   const FieldSoundEmitterAngles &k = field_sound_emitter_sAngles;
-  if (!(k.scale != 0.0f) || !(k.period > 0.0f)) return 0;
-  float v = (float)key / k.scale;
-  while (v < 0.0f) v += k.period;
-  return (u16)(s32)(v / k.period * k.fullTurn);
+  if (!(k.scale != 0.0f) || !(k.period > 0.0f) || !std::isfinite(k.fullTurn)) return 0;
+  float v = std::fmod((float)key / k.scale, k.period);
+  if (v < 0.0f) v += k.period;
+  const double turns = std::fmod((double)(v / k.period * k.fullTurn), 65536.0);
+  return std::isfinite(turns) && turns >= 0.0 ? (u16)(u32)turns : 0;
 }
 
 void ApplyCurveRotation(FieldSoundEmitter *e) {
