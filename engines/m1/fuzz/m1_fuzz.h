@@ -3,6 +3,8 @@
 #pragma once
 #include <cstdint>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "fs/fs_file.h"
 #include "host/machine.h"
@@ -72,6 +74,25 @@ inline bool InputAsArchive(QZ_NS::ARCID arc, const uint8_t *data, size_t size, s
   if (size) member.assign(data, data + (size < most ? size : most));
   if (!romfix::WriteFile(paths[arc], romfix::Varc({member}))) return false;
   QZ_NS::QJL_ArcSysInit(paths, arc + 1);
+  return true;
+}
+
+// Fresh heaps and `members` as archive `arc`, every archive before it the
+// same empty file; false when it couldn't be written.
+inline bool InputAsOnlyArchive(QZ_NS::ARCID arc, const std::vector<romfix::Bytes> &members) {
+  Heaps();
+  static std::vector<std::string> names;
+  static std::vector<const char *> paths;
+  if (names.size() != arc + 1) {
+    ScratchArchive();
+    romfix::WriteFile("none.varc", romfix::Varc({}));
+    names.assign(arc + 1, "none.varc");
+    names[arc] = "only.varc";
+    paths.clear();
+    for (const std::string &n : names) paths.push_back(n.c_str());
+  }
+  if (!romfix::WriteFile("only.varc", romfix::Varc(members))) return false;
+  QZ_NS::QJL_ArcSysInit(paths.data(), arc + 1);
   return true;
 }
 

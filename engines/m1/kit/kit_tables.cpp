@@ -347,6 +347,7 @@ std::vector<Table> Tables(const Edition &e) {
   FieldTables(t);
   BeaconTables(t);
   NetErrorTables(t);
+  TownTables(t);
   return t;
 }
 
@@ -460,6 +461,7 @@ std::vector<romfix::File> Files(const Edition &e) {
   ZoneFiles(f);
   SoundFiles(f);
   FieldFiles(f);
+  TownFiles(f);
   return f;
 }
 

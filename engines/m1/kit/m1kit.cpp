@@ -20,6 +20,7 @@ constexpr uint32_t kSubSize = 0x1000;
 constexpr uint32_t kTablesAt = 0x1000;       // the engine's tables in the main program
 constexpr uint32_t kSinCosAt = 0x10000;      // the SDK's sine and cosine table
 constexpr uint32_t kDecibelAt = 0x14000;     // the sound middleware's decibel table
+constexpr uint32_t kDayOfYearAt = 0x15000;   // the SDK's month table
 constexpr uint32_t kAtanAt = 0x16000;        // the SDK's arctangent table
 constexpr uint32_t kDriverTablesAt = 0x100;  // the sound driver's tables in the second program
 constexpr uint32_t kAdpcmTablesAt = 0x600;   // and the sound unit's ADPCM tables
@@ -50,6 +51,7 @@ void Build(const std::string &outDir) {
     map += romfix::SndDecibelTableRow(&s.arm9, kDecibelAt);
     map += romfix::SinCosTable(&s.arm9, kSinCosAt);
     map += romfix::AtanIdxTable(&s.arm9, kAtanAt);
+    map += romfix::DayOfYearTable(&s.arm9, kDayOfYearAt);
     uint32_t at = kTablesAt;
     for (const Table &t : Tables(e)) {
       if (at + t.bytes.size() > kSinCosAt) throw std::runtime_error("the tables run into the sine table");

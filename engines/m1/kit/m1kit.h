@@ -863,6 +863,46 @@ constexpr uint32_t kKitRockHoleX = 28, kKitRockX = 27, kKitRockZ = 26, kKitRockP
                    kKitRockHoleTile = 0x00010000 | 29;
 constexpr uint32_t kKitGrassTile = 0x00200000 | 0x00800000 | 5, kKitFootprintTile = 0x00080000 | 0x00800000,
                    kKitShadowTile = 0x00800000;
+// The visitor town (kit_town.cpp), archive 154: resident id n's 48-byte
+// record (object code kTownObjCode, levels kTownLevelKind1 and
+// kTownLevelKind0Base + n, daily B candidates kTownDailyBBase + 3n + k,
+// scripts kTownScriptBase + 100k + n, visitor value kTownVisitorValueBase +
+// n at kTownVisitorChance percent, page values n and 100 + n, weight
+// KitTownWeight(n), 462 in all); members 34 and 35 the positions (residents
+// on row kTownResidentZ, visitors on kTownVisitorZ, from x kTownResidentX,
+// two apart); file 36 the camera by residents; the layout patterns from
+// kTownPatternMember (a two-cell block anchored on cell kTownAnchorCell, a
+// one-cell block of the next kind on kTownSecondAnchorCell, a kind past the
+// tables on kTownBadKindCell, block KitTownBlock(kind, parity, level)); the
+// people tables from kTownPeopleMember. The saved town: kind 0, owner
+// kTownOwner, residents kTownSavedResidents at kTownSavedLevels, ids 20 on
+// moved out (kTownSavedDeparted of them), no visitors, daily values 0 and 10.
+constexpr uint32_t kTownRecordBytes = 48, kTownLevelKind1 = 60, kTownLevelKind0Base = 40, kTownDailyBBase = 500,
+                   kTownAppearanceBase = 0x7000, kTownScriptBase = 2000, kTownVisitorValueBase = 3000,
+                   kTownResidentX = 4, kTownResidentZ = 6, kTownVisitorZ = 12, kTownPatternMember = 37,
+                   kTownPeopleMember = 39, kTownAnchorCell = 9, kTownSecondAnchorCell = 20, kTownBadKindCell = 30,
+                   kTownOwner = 0x00C0FFEE, kTownSavedDeparted = 8;
+constexpr uint16_t kTownObjCode = 5;
+constexpr uint8_t kTownVisitorChance = 50;
+constexpr uint32_t kTownSavedResidents[3] = {3, 7, 11}, kTownSavedLevels[3] = {90, 50, 20};
+Bytes KitTownResident(uint32_t id);
+uint32_t KitTownWeight(uint32_t id);
+Bytes KitTownPattern(uint32_t kind);
+uint32_t KitTownBlock(uint32_t kind, uint32_t parity, uint32_t level);
+uint32_t KitTownCamera(uint32_t residents);
+Bytes KitSavedTown();
+// The calendar (archive 97, kit_town.cpp): zone kCalendarZone has weather
+// KitCalendarWeather(day of the year) from 1 January (day 0), zone
+// kCalendarTwiceZone kCalendarTwiceWeather every day, kCalendarClearZone
+// clear (0); the month table the months' lengths.
+constexpr uint32_t kCalendarZone = 90, kCalendarTwiceZone = 91, kCalendarTwiceWeather = 4, kCalendarClearZone = 337;
+uint32_t KitCalendarWeather(uint32_t dayOfYear);
+// The field's ambience sounds kAmbienceFirst + i (i < 21), looping on even
+// i; the ruins' step rows kRuinsSteps[i] with script kRuinsStepScript + i.
+constexpr uint32_t kAmbienceFirst = 1800, kRuinsStepScript = 10460;
+constexpr uint16_t kRuinsSteps[5] = {5, 50, 100, 200, 501};
+void TownTables(std::vector<Table> &t);
+void TownFiles(std::vector<romfix::File> &f);
 // The main program's tables in layout order, and the file tree.
 std::vector<Table> Tables(const Edition &e);
 std::vector<romfix::File> Files(const Edition &e);

@@ -47,8 +47,6 @@ GameEvent *EventScriptCall_Create(GSYS *gsys, u32 script, FldActor *actor, HeapI
 GameEvent *FieldScript_CheckSceneChangeEvent(GSYS *, HeapID) { return nullptr; }
 // Stands in for PleasureBoat_Update: no pleasure boat.
 GameEvent *PleasureBoat_Update(GSYS *, void *) { return nullptr; }
-// Stands in for CheckSunkvaultRuinsStepEvent: no ruins step scripts.
-GameEvent *CheckSunkvaultRuinsStepEvent(GSYS *, Field *) { return nullptr; }
 // Stands in for getRudaRoziBlockAddress: no link-spot block.
 void *getRudaRoziBlockAddress(SaveControl *) { return nullptr; }
 // Stands in for LinkSpot_FindAtGPos: no link spots.
@@ -82,8 +80,6 @@ BOOL GetSunkvaultRuinsDiveZoneID(Field *, u16 *) { return FALSE; }
 GameEvent *EventMapChangeWarp_CreateLobbyWarp(GSYS *, Field *, const ZoneWarp *, u16) { return nullptr; }
 // Stands in for FieldPlayer_SetGridHopLanded: no grid hop kept.
 void FieldPlayer_SetGridHopLanded(FieldPlayer *, BOOL) {}
-// Stands in for EventRailSlipdown_CreatePlayer: no slide down.
-GameEvent *EventRailSlipdown_CreatePlayer(GSYS *, Field *, u32) { return nullptr; }
 // Stands in for Field_GetQuentaraRush: no passer-by crowd.
 void *Field_GetQuentaraRush(Field *) { return nullptr; }
 // Stands in for QuentaraRush_ClearBalloons: no crowd.

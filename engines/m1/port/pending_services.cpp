@@ -80,6 +80,9 @@
 #include "m1/field_weather.h"
 #include "m1/wih.h"
 #include "m1/respawn.h"
+#include "m1/event_mapchange_forest.h"
+#include "m1/event_rail_slipdown.h"
+#include "m1/resort.h"
 
 namespace QZ_NS {
 
@@ -87,16 +90,39 @@ namespace QZ_NS {
 
 // Stands in for Field_GetMenuType: no field menu; the ordinary one everywhere.
 u32 Field_GetMenuType(GameData *, EventWork *, u32) { return 0; }
+// The slide down a rail slope (overlay 63) is not built: no slide runs, so
+// it is over at once.
+// Stands in for RailSlipdown_Create: no slide record.
+RailSlipdown *RailSlipdown_Create(GSYS *, Field *, FldActor *, BOOL) { return nullptr; }
+// Stands in for RailSlipdown_Delete: nothing to free.
+void RailSlipdown_Delete(RailSlipdown *) {}
+// Stands in for RailSlipdown_IsDone: done.
+BOOL RailSlipdown_IsDone(RailSlipdown *) { return TRUE; }
 // Stands in for EventMapChangeCommWarp_Callback: no link warps; done at once.
 int EventMapChangeCommWarp_Callback(GameEvent *, int *, void *) { return GAME_EVENT_FINISHED; }
-// Stands in for EventTessariWarp_Callback: no forest warps; done at once.
-int EventTessariWarp_Callback(GameEvent *, int *, void *) { return GAME_EVENT_FINISHED; }
-// Stands in for EventTessariWarpIn_Callback: no forest warps; done at once.
-int EventTessariWarpIn_Callback(GameEvent *, int *, void *) { return GAME_EVENT_FINISHED; }
-// Stands in for EventTessariWarpIn_Create: no forest; the warp-in ends at once.
-GameEvent *EventTessariWarpIn_Create(GSYS *gsys, u16, const VEC_Vec *, u32) {
-  return GameEvent_Create(gsys, nullptr, EventTessariWarpIn_Callback, 0);
-}
+// The link layer's side of the shared forest: no link runs, so there is no
+// intrude work and every mark it would keep is dropped.
+// Stands in for EventTessariWarpIn_CheckAllowed: nothing forbids the forest.
+BOOL EventTessariWarpIn_CheckAllowed(GSYS *) { return TRUE; }
+// Stands in for IntrudeComm_GetWork: no intrude work.
+void *IntrudeComm_GetWork(GameCommSys *) { return nullptr; }
+// Stands in for IntrudeComm_IsBusy: no exchange runs.
+BOOL IntrudeComm_IsBusy(void *) { return FALSE; }
+// Stands in for IntrudeComm_GetLinkStatus: no link (0).
+u32 IntrudeComm_GetLinkStatus(GameCommSys *) { return 0; }
+// Stands in for IntrudeComm_GetTargetIndex: the first player.
+u32 IntrudeComm_GetTargetIndex(void *, void *) { return 0; }
+// Stands in for IntrudeComm_SetWarping: no mark kept.
+void IntrudeComm_SetWarping(void *, u32) {}
+// Stands in for IntrudeComm_SetVisitTarget: no mark kept.
+void IntrudeComm_SetVisitTarget(void *, u32) {}
+// Stands in for IntrudeComm_MarkSelfEntering: no mark kept.
+void IntrudeComm_MarkSelfEntering(void *, void *) {}
+// Stands in for IntrudeComm_ResolveVersion: an edition code stands for
+// itself, any other reads as Lunvane's (20).
+u32 IntrudeComm_ResolveVersion(u32 code, u32) { return code == 21 ? 21 : 20; }
+// Stands in for IntrudeComm_SetPlayerLook: the look is the player's own.
+void IntrudeComm_SetPlayerLook(void *, GSYS *, u32, u32, u32) {}
 // Stands in for Intrude_IsSessionEndPending: no cross-game session to end.
 BOOL Intrude_IsSessionEndPending(GameCommSys *) { return FALSE; }
 // Stands in for addVskToParty: the creature joins the party with chance's
@@ -121,10 +147,6 @@ BOOL addVskToParty(GameData *gd, const VskPartyRequest *request) {
 
 // Stands in for the linked-world communication check: never in another world.
 BOOL Intrude_CanBootGameComm(GSYS *) { return TRUE; }
-// Stands in for FieldAmbience_CheckSoundID: the field's ambience tables are not built, so no sound is ambience.
-BOOL FieldAmbience_CheckSoundID(u32) { return FALSE; }
-// Stands in for FieldAmbience_IsLooped: no ambience loops.
-BOOL FieldAmbience_IsLooped(u32) { return FALSE; }
 // Stands in for Intrude_OnZoneChange: no intrude session.
 void Intrude_OnZoneChange(GameCommSys *) {}
 // Stands in for GetZoneTownMapZone: no town map; a zone stands for itself.
@@ -143,10 +165,6 @@ void MsgBGPrinter_LoadWindowGraphicsStep(void *, u32) {}
 void GameBeacon_BroadcastEggReceived(void) {}
 // Stands in for TransformVsVoskPartyBySeason: no seasonal forms.
 void TransformVsVoskPartyBySeason(GameData *, void *, u32) {}
-// Stands in for GameData_UpdateCityForZone: no visitor town.
-void GameData_UpdateCityForZone(GameData *, const ZoneSpawnInfo *) {}
-// Stands in for CityState_DailyUpdate: no visitor town.
-void CityState_DailyUpdate(GameData *, int, HeapID) {}
 // Stands in for FieldScript_CallOnZoneInit: no zone scripts.
 void FieldScript_CallOnZoneInit(GSYS *, u32) {}
 // Stands in for EventScriptCall_Start: no scripts run.
@@ -157,12 +175,6 @@ void GameData_UpdatePartyForTimeOfDay(GameData *) {}
 GameEvent *EventGameOpening_Create(GSYS *, GameSysProcData *) { return nullptr; }
 // Stands in for EventFieldFirst_Create: no first field yet.
 GameEvent *EventFieldFirst_Create(GSYS *) { return nullptr; }
-// Stands in for EventFieldContinue_SetupCity: no visitor town.
-void EventFieldContinue_SetupCity(GSYS *) {}
-// Stands in for Calendar_Create: no calendar.
-void *Calendar_Create(GameData *, HeapID) { return nullptr; }
-// Stands in for Calendar_Free: nothing to free.
-void Calendar_Free(void *) {}
 // Stands in for the city-state initialiser: zone access 2, the entries clear.
 void CityState_Init(u8 *state) {
   std::memset(state, 0, 488);
@@ -262,8 +274,6 @@ QZ_ASSET(QZ_GAME_CODE, "field_weather_WEATHER_DESCRIPTORS", WEATHER_DESCRIPTORS,
 
 // Stands in for getGameOrigin: no shared forest visited; this game's own id.
 u32 getGameOrigin(GameCommSys *) { return getGameVersion(); }
-// Stands in for Calendar_GetWeather: no calendar; clear.
-u32 Calendar_GetWeather(void *, u32) { return 0; }
 
 // Stands in for the boot screens: they end at once.
 static int EndsAtOnce(QJL_Proc *, int *, void *, void *) { return 1; }
@@ -334,14 +344,6 @@ void NameEntryParam_Free(NameEntryParam *param) {
 }
 
 // ---------------------------------------------------------------- the field's visitor town and terrain animation
-// Stands in for ResortMap_Create: no visitor town.
-ResortMap *ResortMap_Create(HeapID) { return nullptr; }
-// Stands in for ResortMap_Free: nothing to free.
-void ResortMap_Free(ResortMap *) {}
-// Stands in for ResortMap_ApplyCellToChunk: no building placed.
-u32 ResortMap_ApplyCellToChunk(ResortMap *, void *, FieldPropSystem *, FieldChunk *, u32 propCount, u32, u32, HeapID) {
-  return propCount;
-}
 // ---------------------------------------------------------------- the area data, actor colours and 3D objects
 // ---------------------------------------------------------------- the field's tasks, controllers and gimmicks
 // Stands in for IntrudeField_GetBasePlayerGender: no intrude session; sex 0.

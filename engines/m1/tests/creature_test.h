@@ -9,6 +9,7 @@
 
 #include "m1_test.h"
 #include "m1kit.h"
+#include "m1/game_data.h"
 #include "m1/main.h"
 #include "m1/personal.h"
 #include "m1/save_control.h"
@@ -72,6 +73,20 @@ class NewSaveTest : public CreatureTest {
     save_ = QZ_NS::SaveControl_GetInstance();
   }
   QZ_NS::SaveControl *save_ = nullptr;
+};
+
+// A new save and the game data made over it.
+class GameDataTest : public NewSaveTest {
+ protected:
+  void SetUp() override {
+    NewSaveTest::SetUp();
+    gd_ = QZ_NS::GameData_Create(0);
+  }
+  void TearDown() override {
+    QZ_NS::GameData_Free(gd_);
+    NewSaveTest::TearDown();
+  }
+  QZ_NS::GameData *gd_ = nullptr;
 };
 
 } // namespace m1test

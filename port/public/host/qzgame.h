@@ -37,14 +37,14 @@ namespace vaz { extern struct qzgame kyv_qzgame __attribute__((weak)); }    // F
 enum { QZ_GAME_COUNT = 7 };
 
 // The current row; before any choice, the Morvane row (null when absent).
-extern const qzgame *PORT_Game;
+extern const ::qzgame *PORT_Game;
 
 // The row of `code` among the built rows, exact and case-sensitive; null
 // when none. A null code gives the Morvane row.
-const qzgame *PORT_GameByCode(const char *code);
+const ::qzgame *PORT_GameByCode(const char *code);
 // Makes the row of `code` current (unknown codes run Morvane).
 void PORT_SetGame(const char *code);
 // Sets the game from the code in the working folder's header.bin.
 void GameFromHeader(void);
 // The seven rows in table order; entries are null for absent editions.
-const qzgame *const *PORT_BuiltGames(void);
+const ::qzgame *const *PORT_BuiltGames(void);

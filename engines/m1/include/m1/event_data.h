@@ -102,6 +102,7 @@ void *GetEncountData(EventData *ed);
 // People.
 const ZoneNPC *GetZoneNPCs(EventData *ed);
 u32 GetZoneNPCsCount(EventData *ed);
+void EventData_RemoveEntity(EventData *ed, u32 index);
 void SetZoneNPCLocation(EventData *ed, u32 index, u16 direction, u16 x, FX_fx32 height, u16 z);
 void SetZoneNPCMdlID(EventData *ed, u32 index, u16 objCode);
 void SetZoneNPCSCRID(EventData *ed, u32 index, u16 script);

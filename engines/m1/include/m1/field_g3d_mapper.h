@@ -19,6 +19,7 @@ struct Field;
 struct MapMatrix;
 struct FieldPropSystem;
 struct ResortMap;
+struct CityState;
 struct FieldTerrainAnimator;
 struct FieldTerrainSRTAnimatorChunkState;
 
@@ -119,6 +120,7 @@ void FieldG3DMapper_ReleaseGroundAnimeSlot(FieldChunkHandle *handle);
 
 FieldPropSystem *FieldG3DMapper_GetBMSystem(FieldG3DMapper *mapper);
 ResortMap *FieldG3DMapper_GetVisitorTown(FieldG3DMapper *mapper);
+void FieldG3DMapper_SetupVisitorTown(FieldG3DMapper *mapper, CityState *town, BOOL linked);
 HeightExTable *FieldG3DMapper_GetHeightEx(FieldG3DMapper *mapper);
 void FieldG3DMapper_SetOriginOffset(FieldG3DMapper *mapper, const VEC_Vec *offset);
 void FieldG3DMapper_GetOriginOffset(FieldG3DMapper *mapper, VEC_Vec *out);

@@ -196,6 +196,13 @@ void SetZoneNPCLocation(EventData *ed, u32 index, u16 direction, u16 x, FX_fx32 
   p.y = height;
 }
 
+// The person leaves the list; those after it move up one.
+void EventData_RemoveEntity(EventData *ed, u32 index) {
+  if (index >= ed->personCount) return;
+  std::memmove(&ed->persons[index], &ed->persons[index + 1], (ed->personCount - index - 1) * sizeof(ZoneNPC));
+  ed->personCount--;
+}
+
 void SetZoneNPCMdlID(EventData *ed, u32 index, u16 objCode) {
   if (index < ed->personCount) ed->persons[index].objCode = objCode;
 }

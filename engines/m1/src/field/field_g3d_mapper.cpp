@@ -4,6 +4,7 @@
 // extra height areas. Sizes come from the ROM's map configurations or the
 // matrix, so every division by them takes the handheld's rule for zero.
 #include "m1/field_g3d_mapper.h"
+#include "m1/resort.h"
 
 #include <cstdio>
 #include <cstring>
@@ -417,6 +418,9 @@ u32 FieldG3DMapper_GetBasePosChunkHandleIdx(FieldG3DMapper *m) {
 
 FieldPropSystem *FieldG3DMapper_GetBMSystem(FieldG3DMapper *m) { return m->propSystem; }
 ResortMap *FieldG3DMapper_GetVisitorTown(FieldG3DMapper *m) { return m->resortMap; }
+void FieldG3DMapper_SetupVisitorTown(FieldG3DMapper *m, CityState *town, BOOL linked) {
+  if (m->resortMap) ResortMap_Setup(m->resortMap, town, linked, m->heapId);
+}
 HeightExTable *FieldG3DMapper_GetHeightEx(FieldG3DMapper *m) { return m->heightEx; }
 void FieldG3DMapper_SetOriginOffset(FieldG3DMapper *m, const VEC_Vec *offset) { m->originOffset = *offset; }
 void FieldG3DMapper_GetOriginOffset(FieldG3DMapper *m, VEC_Vec *out) { *out = m->originOffset; }

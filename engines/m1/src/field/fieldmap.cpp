@@ -1,6 +1,7 @@
 // The field record and its routine: six stages, each with a main-frame and an
 // alternate-frame function, so the field's logic runs every other tick.
 #include "m1/fieldmap.h"
+#include "m1/resort.h"
 #include "m1/enc_eff.h"
 #include "m1/field_encount.h"
 #include "m1/day_care.h"
@@ -120,6 +121,7 @@ int FieldRoutine_MapLoad(Field *field) {
         FieldPropSystem_LoadArea(props, field->openingZoneId, field->areaData,
                                  FieldPalaceSys_GetLuminanceTable(field->palace));
       FieldG3DObjSystem_SetColorPostFX(field->g3dObjSys, FieldPalaceSys_GetLuminanceTable(field->palace));
+      Field_LoadVisitorTown(field->gameData, field);
       break;
     case 2:
       SetupZoneWarpArrivalGrid(&field->zoneState, field->openingZoneId, 0, 0, 0, field->playerPos.x,

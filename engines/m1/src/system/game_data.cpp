@@ -294,6 +294,11 @@ GameData *GameData_SetNetID(GameData *gd, u8 netId) {
   gd->netId = netId;
   return gd;
 }
+u8 GameData_GetVisitNetID(GameData *gd) { return gd->visitNetId; }
+GameData *GameData_SetVisitNetID(GameData *gd, u8 netId) {
+  gd->visitNetId = netId;
+  return gd;
+}
 u8 GameData_IsForceSeasonSync(GameData *gd) { return gd->inLinkedWorld; }
 GameData *GameData_SetForceSeasonSync(GameData *gd, u8 value) {
   gd->inLinkedWorld = value;
