@@ -140,6 +140,8 @@ void sub_02037504(void) {}
 void RodeReved4_Frame(FieldSystem *fs) { PortSave4_Frame(fs); }
 // Stands in for the pilot's note of a script run's start: nothing.
 void RodeReved4_ScriptStart(u16) {}
+// Stands in for the pilot's note of the yes/no cursor: nothing.
+void RodeReved4_YesNo(s32) {}
 // Stand in for the pilot's start menu and save hooks: nothing.
 void RodeReved4_StartMenu(FieldSystem *) {}
 void RodeReved4_SaveStart(FieldSystem *) {}

@@ -1,19 +1,23 @@
-// The script commands that wait on the player's keys during a text, the
-// start menu a run opens once it ends, and the message layer's scroll, run
-// on the kit's continued game with the pads pressed between passes.
+// The script's messages and their window, the commands that wait on the
+// player's keys during a text, the yes/no prompt, the start menu a run
+// opens once it ends, and the message layer's scroll, run on the kit's
+// continued game with the pads pressed between passes.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "e/bg_config.h"
 #include "e/field_system.h"
 #include "e/field_task.h"
+#include "e/font.h"
 #include "e/main.h"
 #include "e/player_avatar.h"
 #include "e/script.h"
 #include "e/services.h"
 #include "e/start_menu.h"
 #include "e/system.h"
+#include "e/window.h"
 #include "continued_field.h"
 #include "e_test.h"
 #include "script_ops.h"
@@ -24,6 +28,8 @@ using ekit::Script;
 namespace {
 
 constexpr u16 kDone = 0x4060, kResult = 0x4061;
+constexpr u8 kMessageLayer = 3, kMessageFont = 1;
+constexpr u32 kStartUpHeap = 3;
 
 class ScriptWaits : public etest::ContinuedOnMapA {
  protected:
@@ -120,6 +126,121 @@ TEST_F(ScriptWaits, ARunAskedForTheStartMenuOpensItWhenItEnds) {
   Pass(0);
   ASSERT_NE(fs_->task, nullptr);
   EXPECT_EQ(fs_->task->func, Task_StartMenu);
+}
+
+// The message tests print: the start-up found no font archive, so the
+// message font is read again.
+class ScriptMessages : public ScriptWaits {
+ protected:
+  void SetUp() override {
+    ScriptWaits::SetUp();
+    etest::CopyKitArchives({ekit::kFontArchive});
+    FontID_Release(kMessageFont);
+    FontID_Alloc(kMessageFont, kStartUpHeap);
+  }
+  // Passes with nothing pressed until `var` reads `value`; how many.
+  u32 PassesUntil(u16 var, u16 value) {
+    u32 passes = 0;
+    while (Var(var) != value && passes < 400) Pass(0), passes++;
+    return passes;
+  }
+  Window *MessageWindow() { return static_cast<Window *>(FieldSysGetAttrAddr(fs_, SCRIPTENV_WINDOW)); }
+  u8 WindowOpen() { return *static_cast<u8 *>(FieldSysGetAttrAddr(fs_, SCRIPTENV_WINDOW_OPEN)); }
+  bool MessageFlag() const { return (fs_->statusFlags & FIELD_STATUS_MESSAGE) != 0; }
+  // The message box's first tile on the message layer's tilemap.
+  u16 BoxTile() {
+    return static_cast<const u16 *>(GetBgTilemapBuffer(fs_->bgConfig, kMessageLayer))[19 * 32 + 2];
+  }
+  static bool HasText(const Window *window) {
+    const u8 *pixels = static_cast<const u8 *>(window->pixelBuffer);
+    for (u32 i = 0; i < window->width * window->height * 32u; i++)
+      if (pixels[i] != 0xFF) return true;
+    return false;
+  }
+};
+
+TEST_F(ScriptMessages, TwoMessagesOpenTheWindowOnceAndTheScriptWaitsForEachToPrint) {
+  Start(Script()
+            .Cmd("048", {0})
+            .Cmd("SetVar", {kDone, 1})
+            .Cmd("048", {2})
+            .Cmd("SetVar", {kDone, 2})
+            .Cmd("CloseMsg")
+            .Cmd("WaitABPress")
+            .Cmd("End"));
+  Pass(0);
+  Window *window = MessageWindow();
+  ASSERT_TRUE(WindowIsInUse(window));
+  EXPECT_EQ(WindowOpen(), 1);
+  EXPECT_TRUE(MessageFlag());
+  const void *buffer = window->pixelBuffer;
+  const u32 first = PassesUntil(kDone, 1);
+  EXPECT_GT(first, 1u) << "printed letter by letter at the player's speed";
+  EXPECT_TRUE(HasText(window));
+  EXPECT_EQ(window->pixelBuffer, buffer) << "the second message found the window open";
+  const u32 second = PassesUntil(kDone, 2);
+  EXPECT_GT(second, first) << "the longer text takes longer";
+  EXPECT_FALSE(WindowIsInUse(window));
+  EXPECT_EQ(WindowOpen(), 0);
+  EXPECT_FALSE(MessageFlag());
+  EXPECT_EQ(BoxTile(), 0) << "closing cleared the box from the layer";
+  Pass(PAD_BUTTON_A);
+  ASSERT_TRUE(UntilIdle(5));
+}
+
+TEST_F(ScriptMessages, HoldingTheWindowLeavesItsTextOnScreenAndAReopenKeepsItsBuffer) {
+  Start(Script()
+            .Cmd("OpenMsg")
+            .Cmd("SetVar", {kDone, 1})
+            .Cmd("WaitABPress")
+            .Cmd("OpenMsg")
+            .Cmd("048", {0})
+            .Cmd("HoldMsg")
+            .Cmd("SetVar", {kDone, 2})
+            .Cmd("WaitABPress")
+            .Cmd("End"));
+  Pass(0);
+  Window *window = MessageWindow();
+  ASSERT_EQ(Var(kDone), 1);
+  ASSERT_TRUE(WindowIsInUse(window));
+  EXPECT_EQ(WindowOpen(), 1);
+  EXPECT_TRUE(MessageFlag());
+  const void *buffer = window->pixelBuffer;
+  Pass(PAD_BUTTON_A);
+  Pass(0);
+  EXPECT_EQ(window->pixelBuffer, buffer) << "opened again: the same window";
+  PassesUntil(kDone, 2);
+  EXPECT_FALSE(WindowIsInUse(window));
+  EXPECT_EQ(WindowOpen(), 0);
+  EXPECT_FALSE(MessageFlag());
+  EXPECT_NE(BoxTile(), 0) << "held: the box stays on the layer";
+  Pass(PAD_BUTTON_A);
+  ASSERT_TRUE(UntilIdle(5));
+}
+
+TEST_F(ScriptMessages, TheYesNoPromptWritesZeroForYesAndOneForNoOrCancel) {
+  const struct {
+    std::vector<u32> keys;
+    u16 result;
+  } cases[] = {
+      {{PAD_BUTTON_A}, 0},
+      {{PAD_BUTTON_B}, 1},
+      {{PAD_KEY_DOWN, PAD_BUTTON_A}, 1},
+      {{PAD_KEY_DOWN, PAD_KEY_UP, PAD_BUTTON_A}, 0},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE("keys " + std::to_string(c.keys.size()));
+    FieldSystem_VarSet(fs_, kDone, 0);
+    FieldSystem_VarSet(fs_, kResult, 7);
+    Start(Script().Cmd("YesNo", {kResult}).Cmd("SetVar", {kDone, 1}).Cmd("End"));
+    Pass(0);
+    Pass(0);
+    ASSERT_NE(*static_cast<void **>(FieldSysGetAttrAddr(fs_, SCRIPTENV_YES_NO)), nullptr);
+    for (u32 k : c.keys) Pass(k), Pass(0);
+    ASSERT_TRUE(UntilIdle(5));
+    EXPECT_EQ(Var(kDone), 1);
+    EXPECT_EQ(Var(kResult), c.result);
+  }
 }
 
 } // namespace

@@ -16,8 +16,9 @@ ScrCmdBody ScrCmd_RunScript, ScrCmd_CallStd, ScrCmd_RestartCurrentScript, ScrCmd
 ScrCmdBody ScrCmd_SetFlag, ScrCmd_ClearFlag, ScrCmd_CheckFlag, ScrCmd_SetFlagVar, ScrCmd_ClearFlagVar, ScrCmd_CheckFlagVar, ScrCmd_SetTrainerFlag, ScrCmd_ClearTrainerFlag, ScrCmd_CheckTrainerFlag;
 ScrCmdBody ScrCmd_AddVar, ScrCmd_SubVar, ScrCmd_SetVar, ScrCmd_CopyVar, ScrCmd_SetOrCopyVar;
 
-// Waits on the player's buttons and signs, the start menu after the run,
-// the message layer's scroll.
+// Messages and their window, waits on the player's buttons and signs, the
+// yes/no prompt, the start menu after the run, the message layer's scroll.
+ScrCmdBody ScrCmd_048, ScrCmd_OpenMsg, ScrCmd_CloseMsg, ScrCmd_HoldMsg, ScrCmd_YesNo;
 ScrCmdBody ScrCmd_WaitABPress, ScrCmd_WaitButton, ScrCmd_WaitButtonOrDpad, ScrCmd_WaitSignpost, ScrCmd_061, ScrCmd_062;
 
 // Movement lists, freezing and releasing, facing, positions, event data.

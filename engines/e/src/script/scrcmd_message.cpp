@@ -1,17 +1,29 @@
-// The commands that wait on the player during a text: button waits that
-// may turn him, the wait on a sign, the start menu opened once a run ends,
-// and the scroll of the message layer.
+// The commands that put a text on the screen and wait on the player during
+// it: the script's messages and their window, button waits that may turn
+// him, the yes/no prompt, the wait on a sign, the start menu opened once a
+// run ends, and the scroll of the message layer.
 #include "base/machine_mem.h"
 
 #include "e/bg_config.h"
+#include "e/field_message.h"
+#include "e/field_msgbox.h"
 #include "e/field_system.h"
+#include "e/list_menu.h"
+#include "e/menu.h"
+#include "e/rom_table.h"
 #include "e/player_avatar.h"
 #include "e/scrcmd.h"
+#include "e/scrcmd_operands.h"
 #include "e/script.h"
 #include "e/services.h"
 #include "e/system.h"
+#include "e/window.h"
+#include "e/window_frame.h"
 
 namespace QZ_NS {
+
+QZ_MACHDATA WindowTemplate sScriptYesNoTemplate;
+VAZ_ROM_TABLE("scrcmd_message_sScriptYesNoTemplate", sScriptYesNoTemplate, "u8*6,u16")
 
 namespace {
 constexpr u8 MESSAGE_LAYER = 3;
@@ -95,6 +107,88 @@ BOOL ScrCmd_062(ScriptContext *context) {
                                VAR_SPECIAL_x800A, VAR_SPECIAL_x8005, VAR_SPECIAL_x800B};
   for (u16 var : kVars) FieldSystem_VarSet(context->fieldSystem, var, ScriptReadByte(context));
   return StartWait<ScrollMessageLayer>(context);
+}
+
+// ---------------------------------------------------------------- messages
+
+namespace {
+constexpr u8 LINK_FRAME_DELAY = 1, YES_NO_FRAME_PALETTE = 11;
+constexpr u16 YES_NO_FRAME_TILE = 985;
+constexpr u32 MENU_HEAP = 4;
+
+// A link session prints at a fixed pace and scrolls on its own: the
+// partners' screens keep step without waiting on a key.
+BOOL MessageInField(ScriptContext *context) {
+  const u8 message = ScriptReadByte(context);
+  FieldPrintParams print;
+  ov01_021EF4C4(context->fieldSystem, &print);
+  const bool link = sub_02037474();
+  if (link) print.delay = LINK_FRAME_DELAY, print.autoScroll = 1;
+  ov01_021EF4DC(context, context->msgData, message, link ? FALSE : TRUE, &print);
+  return StartWait<ov01_021EF348>(context);
+}
+
+BOOL TakeDownWindow(ScriptContext *context, bool clear) {
+  FieldSystem *fs = context->fieldSystem;
+  Window *window = ScrAttr<Window>(context, SCRIPTENV_WINDOW);
+  u8 *open = ScrAttr<u8>(context, SCRIPTENV_WINDOW_OPEN);
+  if (window && WindowIsInUse(window)) {
+    if (clear) ClearFrameAndWindow2(window, FALSE);
+    RemoveWindow(window);
+  }
+  fs->statusFlags = (u8)(fs->statusFlags & ~FIELD_STATUS_MESSAGE);
+  if (open) *open = 0;
+  return FALSE;
+}
+
+BOOL WaitYesNo(ScriptContext *context) {
+  FieldSystem *fs = context->fieldSystem;
+  Menu **menu = ScrAttr<Menu *>(context, SCRIPTENV_YES_NO);
+  if (!menu || !*menu) return TRUE;
+  RodeReved4_YesNo(Get2dMenuSelection(*menu));
+  const s32 choice = Handle2dMenuInput_DeleteOnFinish(*menu, MENU_HEAP);
+  if (choice == LIST_NOTHING_CHOSEN) return FALSE;
+  *menu = nullptr;
+  RodeReved4_YesNo(-1);
+  if (u16 *result = GetVarPointer(fs, (u16)context->data[0])) *result = choice == 0 ? 0 : 1;
+  return TRUE;
+}
+} // namespace
+
+BOOL ScrCmd_048(ScriptContext *context) { return MessageInField(context); }
+
+BOOL ScrCmd_OpenMsg(ScriptContext *context) {
+  FieldSystem *fs = context->fieldSystem;
+  Window *window = ScrAttr<Window>(context, SCRIPTENV_WINDOW);
+  u8 *open = ScrAttr<u8>(context, SCRIPTENV_WINDOW_OPEN);
+  // A window already on screen keeps its buffer: adding it again lost it.
+  if (fs->bgConfig && window && !WindowIsInUse(window)) {
+    DialogBox_AddWindowToLayer3(fs->bgConfig, window, MESSAGE_LAYER);
+    DialogBox_LoadFrame(window, Save_PlayerData_GetOptionsAddr(fs->saveData));
+  }
+  fs->statusFlags |= FIELD_STATUS_MESSAGE;
+  if (open) *open = 1;
+  return FALSE;
+}
+
+// Held, the window leaves its text on the layer for what comes next.
+BOOL ScrCmd_CloseMsg(ScriptContext *context) { return TakeDownWindow(context, true); }
+BOOL ScrCmd_HoldMsg(ScriptContext *context) { return TakeDownWindow(context, false); }
+
+BOOL ScrCmd_YesNo(ScriptContext *context) {
+  FieldSystem *fs = context->fieldSystem;
+  context->data[0] = ScriptReadHalfword(context);
+  Menu **menu = ScrAttr<Menu *>(context, SCRIPTENV_YES_NO);
+  // A prompt still asking keeps its menu; without the field's layers there
+  // is none to ask in.
+  if (!menu || *menu || !fs->bgConfig) {
+    ScrRefused(context, 63, "finds no place for its prompt");
+    return FALSE;
+  }
+  LoadUserFrameGfx1(fs->bgConfig, MESSAGE_LAYER, YES_NO_FRAME_TILE, YES_NO_FRAME_PALETTE, 0, MENU_HEAP);
+  *menu = Std_CreateYesNoMenu(fs->bgConfig, &sScriptYesNoTemplate, YES_NO_FRAME_TILE, YES_NO_FRAME_PALETTE, MENU_HEAP);
+  if (!*menu) return FALSE;
+  return StartWait<WaitYesNo>(context);
 }
 
 } // namespace QZ_NS
