@@ -142,6 +142,8 @@ void RodeReved4_Frame(FieldSystem *fs) { PortSave4_Frame(fs); }
 void RodeReved4_ScriptStart(u16) {}
 // Stands in for the pilot's note of the yes/no cursor: nothing.
 void RodeReved4_YesNo(s32) {}
+// Stands in for the pilot's view of a script menu: nothing.
+void RodeReved4_FieldMenu(void *, u32, u32) {}
 // Stand in for the pilot's start menu and save hooks: nothing.
 void RodeReved4_StartMenu(FieldSystem *) {}
 void RodeReved4_SaveStart(FieldSystem *) {}

@@ -14,6 +14,7 @@
 #include "e/main.h"
 #include "e/player_avatar.h"
 #include "e/script.h"
+#include "e/script_menu.h"
 #include "e/services.h"
 #include "e/start_menu.h"
 #include "e/system.h"
@@ -28,7 +29,7 @@ using ekit::Script;
 namespace {
 
 constexpr u16 kDone = 0x4060, kResult = 0x4061;
-constexpr u8 kMessageLayer = 3, kMessageFont = 1;
+constexpr u8 kMessageLayer = 3, kMenuFont = 0, kMessageFont = 1;
 constexpr u32 kStartUpHeap = 3;
 
 class ScriptWaits : public etest::ContinuedOnMapA {
@@ -129,14 +130,16 @@ TEST_F(ScriptWaits, ARunAskedForTheStartMenuOpensItWhenItEnds) {
 }
 
 // The message tests print: the start-up found no font archive, so the
-// message font is read again.
+// menu and message fonts are read again.
 class ScriptMessages : public ScriptWaits {
  protected:
   void SetUp() override {
     ScriptWaits::SetUp();
     etest::CopyKitArchives({ekit::kFontArchive});
-    FontID_Release(kMessageFont);
-    FontID_Alloc(kMessageFont, kStartUpHeap);
+    for (u32 font : {kMenuFont, kMessageFont}) {
+      FontID_Release(font);
+      FontID_Alloc(font, kStartUpHeap);
+    }
   }
   // Passes with nothing pressed until `var` reads `value`; how many.
   u32 PassesUntil(u16 var, u16 value) {
@@ -241,6 +244,121 @@ TEST_F(ScriptMessages, TheYesNoPromptWritesZeroForYesAndOneForNoOrCancel) {
     EXPECT_EQ(Var(kDone), 1);
     EXPECT_EQ(Var(kResult), c.result);
   }
+}
+
+
+// A menu of `values` from the common bank at (1, 1), shown by `show` (067,
+// or 072 with its columns).
+Script MenuScript(u8 cursor, u8 cancel, const std::vector<u8> &values, const char *show, std::vector<romfix::ScriptArg> shown,
+                  bool ownBank = false) {
+  Script s;
+  s.Cmd(ownBank ? "065" : "064", {1, 1, cursor, cancel, kResult});
+  for (u8 v : values) s.Cmd("066", {(uint32_t)(v % 3), v});
+  return std::move(s.Cmd(show, shown).Cmd("SetVar", {kDone, 1}).Cmd("WaitABPress").Cmd("End"));
+}
+
+class ScriptMenus : public ScriptMessages {
+ protected:
+  ScriptMenu *Menu() { return *static_cast<ScriptMenu **>(FieldSysGetAttrAddr(fs_, SCRIPTENV_MENU)); }
+  // The menu once on screen: the commands that make it yield a pass each.
+  ScriptMenu *Shown() {
+    for (u32 i = 0; i < 4 && !(Menu() && WindowIsInUse(&Menu()->window)); i++) Pass(0);
+    return Menu() && WindowIsInUse(&Menu()->window) ? Menu() : nullptr;
+  }
+  // The script waits on the menu: its keys, each followed by a pass with
+  // none; the result then.
+  u16 Answer(const std::vector<u32> &keys) {
+    for (u32 k : keys) Pass(k), Pass(0);
+    return Var(kResult);
+  }
+  void Finish() {
+    PassesUntil(kDone, 1);
+    Pass(PAD_BUTTON_A);
+    ASSERT_TRUE(UntilIdle(5));
+  }
+};
+
+TEST_F(ScriptMenus, AGridAnswersTheChosenValueACancelOrWaits) {
+  const struct {
+    const char *what;
+    u8 cursor, cancel;
+    std::vector<u8> values;
+    std::vector<u32> keys;
+    u16 result;
+  } cases[] = {
+      {"A on the first", 0, 1, {10, 20, 30}, {PAD_BUTTON_A}, 10},
+      {"down, A", 0, 1, {10, 20, 30}, {PAD_KEY_DOWN, PAD_BUTTON_A}, 20},
+      {"the initial cursor", 2, 1, {10, 20, 30}, {PAD_BUTTON_A}, 30},
+      {"a cursor past the entries starts on the first", 9, 1, {10, 20, 30}, {PAD_BUTTON_A}, 10},
+      {"B cancels", 0, 1, {10, 20, 30}, {PAD_BUTTON_B}, 0xFFFE},
+      {"B not allowed", 0, 0, {10, 20, 30}, {PAD_BUTTON_B}, 0xEEEE},
+      {"three do not wrap", 0, 1, {10, 20, 30}, {PAD_KEY_UP, PAD_BUTTON_A}, 10},
+      {"four wrap", 0, 1, {10, 20, 30, 40}, {PAD_KEY_UP, PAD_BUTTON_A}, 40},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.what);
+    FieldSystem_VarSet(fs_, kDone, 0);
+    Start(MenuScript(c.cursor, c.cancel, c.values, "067", {}));
+    ASSERT_NE(Shown(), nullptr);
+    EXPECT_EQ(Var(kResult), 0xEEEE);
+    EXPECT_EQ(Shown()->window.height, 2 * c.values.size());
+    Pass(PAD_BUTTON_A);
+    Pass(0);
+    EXPECT_EQ(Var(kResult), 0xEEEE) << "the first frames shown take no keys";
+    EXPECT_EQ(Answer(c.keys), c.result);
+    if (c.result == 0xEEEE) {
+      EXPECT_EQ(Var(kDone), 0);
+      Answer({PAD_BUTTON_A});
+    }
+    Finish();
+  }
+}
+
+TEST_F(ScriptMenus, ColumnsMakeRowsRoundedUpAndNoColumnsOne) {
+  const std::vector<u8> seven = {1, 2, 3, 4, 5, 6, 7};
+  const struct {
+    u8 columns, rows;
+    std::vector<u32> keys;
+    u16 result;
+  } cases[] = {{3, 3, {PAD_KEY_RIGHT, PAD_BUTTON_A}, 4}, {0, 7, {PAD_KEY_DOWN, PAD_BUTTON_A}, 2}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(std::to_string(c.columns) + " columns");
+    FieldSystem_VarSet(fs_, kDone, 0);
+    Start(MenuScript(0, 1, seven, "072", {c.columns}));
+    ASSERT_NE(Shown(), nullptr);
+    EXPECT_EQ(Shown()->gridTemplate.rows, c.rows);
+    EXPECT_EQ(Shown()->window.height, 2 * c.rows);
+    for (u32 i = 0; i < 3; i++) Pass(0);
+    EXPECT_EQ(Answer(c.keys), c.result);
+    Finish();
+  }
+}
+
+TEST_F(ScriptMenus, TheScriptsOwnBankGivesTheTextsAndTheWidth) {
+  // Common texts are one letter; map A's text 2 is 20.
+  u8 widths[2];
+  for (bool own : {false, true}) {
+    FieldSystem_VarSet(fs_, kDone, 0);
+    Start(MenuScript(0, 1, {2}, "067", {}, own));
+    ASSERT_NE(Shown(), nullptr);
+    widths[own] = Shown()->window.width;
+    for (u32 i = 0; i < 3; i++) Pass(0);
+    Answer({PAD_BUTTON_A});
+    Finish();
+  }
+  EXPECT_GT(widths[1], widths[0] + 8);
+}
+
+TEST_F(ScriptMenus, ATwentyNinthEntryIsRefusedAndTheMenuStillAnswers) {
+  std::vector<u8> values;
+  for (u8 v = 1; v <= 29; v++) values.push_back(v);
+  Start(MenuScript(0, 1, values, "072", {4}));
+  ASSERT_NE(Shown(), nullptr);
+  EXPECT_EQ(Shown()->count, 28);
+  EXPECT_EQ(Shown()->gridTemplate.rows, 7);
+  for (u32 i = 0; i < 3; i++) Pass(0);
+  EXPECT_EQ(Answer({PAD_KEY_LEFT, PAD_KEY_UP, PAD_BUTTON_A}), 1) << "no wrap past the edges";
+  Finish();
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include "e/list_menu.h"
 #include "e/menu.h"
 #include "e/rom_table.h"
+#include "e/script_menu.h"
 #include "e/player_avatar.h"
 #include "e/scrcmd.h"
 #include "e/scrcmd_operands.h"
@@ -190,5 +191,72 @@ BOOL ScrCmd_YesNo(ScriptContext *context) {
   if (!*menu) return FALSE;
   return StartWait<WaitYesNo>(context);
 }
+
+// ---------------------------------------------------------------- menus
+
+namespace {
+ScriptMenu **MenuSlot(ScriptContext *context) { return ScrAttr<ScriptMenu *>(context, SCRIPTENV_MENU); }
+
+// The record the commands add to and show; none refuses the command.
+ScriptMenu *BuiltMenu(ScriptContext *context, u32 command) {
+  ScriptMenu **slot = MenuSlot(context);
+  if (slot && *slot) return *slot;
+  ScrRefused(context, command, "has no menu to work on");
+  return nullptr;
+}
+
+BOOL CreateMenu(ScriptContext *context, u32 command, bool ownBank) {
+  const u8 x = ScriptReadByte(context), y = ScriptReadByte(context), cursor = ScriptReadByte(context),
+           cancel = ScriptReadByte(context);
+  const u16 var = ScriptReadHalfword(context);
+  u16 *result = GetVarPointer(context->fieldSystem, var);
+  ScriptMenu **slot = MenuSlot(context);
+  MessageFormat **format = ScrAttr<MessageFormat *>(context, SCRIPTENV_FORMAT);
+  // Its wait reads the result: without one the script would wait forever.
+  if (!result || !slot || !format) {
+    ScrRefused(context, command, "has no result variable");
+    return TRUE;
+  }
+  // One a run: a menu made and never shown gives way to the new one.
+  if (*slot) ov01_021EDF00(*slot);
+  *slot = ov01_021EDF78(context->fieldSystem, x, y, cursor, cancel, result, *format,
+                        ScrAttr<Window>(context, SCRIPTENV_WINDOW), ownBank ? context->msgData : nullptr);
+  context->data[0] = var;
+  return TRUE;
+}
+
+// Ends once the result is no longer open; the menu's task has freed it.
+BOOL WaitMenuChoice(ScriptContext *context) {
+  const u16 *result = GetVarPointer(context->fieldSystem, (u16)context->data[0]);
+  if (result && *result == SCRIPT_MENU_OPEN) return FALSE;
+  if (ScriptMenu **slot = MenuSlot(context)) *slot = nullptr;
+  return TRUE;
+}
+
+BOOL ShowMenu(ScriptContext *context, u32 command, u8 columns) {
+  ScriptMenu *menu = BuiltMenu(context, command);
+  if (!menu) return FALSE;
+  if (columns == 0xFF)
+    ov01_021EDC84(menu);
+  else
+    ov01_021EE974(menu, columns);
+  return StartWait<WaitMenuChoice>(context);
+}
+} // namespace
+
+BOOL ScrCmd_064(ScriptContext *context) { return CreateMenu(context, 64, false); }
+BOOL ScrCmd_065(ScriptContext *context) { return CreateMenu(context, 65, true); }
+BOOL ScrCmd_068(ScriptContext *context) { return CreateMenu(context, 68, false); }
+BOOL ScrCmd_069(ScriptContext *context) { return CreateMenu(context, 69, true); }
+
+BOOL ScrCmd_066(ScriptContext *context) {
+  const u8 message = ScriptReadByte(context), value = ScriptReadByte(context);
+  ScriptMenu *menu = BuiltMenu(context, 66);
+  if (menu && !ov01_021EDC7C(menu, message, value)) ScrRefused(context, 66, "finds the menu full");
+  return FALSE;
+}
+
+BOOL ScrCmd_067(ScriptContext *context) { return ShowMenu(context, 67, 0xFF); }
+BOOL ScrCmd_072(ScriptContext *context) { return ShowMenu(context, 72, ScriptReadByte(context)); }
 
 } // namespace QZ_NS
