@@ -361,4 +361,68 @@ TEST_F(ScriptMenus, ATwentyNinthEntryIsRefusedAndTheMenuStillAnswers) {
   Finish();
 }
 
+// A list of {value, description} from the common bank, the message window
+// open for the descriptions.
+Script ListScript(const std::vector<std::pair<u16, u16>> &entries) {
+  Script s;
+  s.Cmd("OpenMsg").Cmd("064", {1, 1, 0, 1, kResult});
+  for (const auto &e : entries) s.Cmd("070", {(uint32_t)(e.first % 3), e.second, e.first});
+  return std::move(s.Cmd("071").Cmd("SetVar", {kDone, 1}).Cmd("WaitABPress").Cmd("End"));
+}
+
+TEST_F(ScriptMenus, AListShowsEightRowsScrollsAndPassesOverHeadings) {
+  std::vector<std::pair<u16, u16>> ten;
+  for (u16 v = 1; v <= 10; v++) ten.push_back({v, 255});
+  const struct {
+    const char *what;
+    std::vector<std::pair<u16, u16>> entries;
+    std::vector<u32> keys;
+    u16 height, result;
+  } cases[] = {
+      {"ten scroll to the last", ten, std::vector<u32>(9, PAD_KEY_DOWN), 16, 10},
+      {"a heading is passed over", {{5, 255}, {250, 255}, {7, 255}}, {PAD_KEY_DOWN}, 6, 7},
+      {"B cancels", {{5, 255}, {6, 255}}, {}, 4, 0xFFFE},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.what);
+    FieldSystem_VarSet(fs_, kDone, 0);
+    Start(ListScript(c.entries));
+    ASSERT_NE(Shown(), nullptr);
+    EXPECT_EQ(Shown()->window.height, c.height);
+    for (u32 i = 0; i < 3; i++) Pass(0);
+    std::vector<u32> keys = c.keys;
+    keys.push_back(c.result == 0xFFFE ? PAD_BUTTON_B : PAD_BUTTON_A);
+    EXPECT_EQ(Answer(keys), c.result);
+    Finish();
+  }
+}
+
+TEST_F(ScriptMenus, TheEntryUnderTheListsCursorDescribesItselfInTheMessageWindow) {
+  Start(ListScript({{5, 255}, {6, 1}}));
+  ASSERT_NE(Shown(), nullptr);
+  Window *description = MessageWindow();
+  for (u32 i = 0; i < 3; i++) Pass(0);
+  EXPECT_FALSE(HasText(description)) << "the first entry has no description";
+  Pass(PAD_KEY_DOWN);
+  EXPECT_TRUE(HasText(description));
+  EXPECT_EQ(Answer({PAD_BUTTON_A}), 6);
+  Finish();
+}
+
+TEST_F(ScriptMenus, EntriesWithoutAMenuAreRefusedAndAnEmptyMenuAnswersACancel) {
+  FieldSystem_VarSet(fs_, kResult, 3);
+  Start(Script()
+            .Cmd("066", {0, 1})
+            .Cmd("067")
+            .Cmd("SetVar", {kResult, 4})
+            .Cmd("064", {1, 1, 0, 0, kResult})
+            .Cmd("067")
+            .Cmd("SetVar", {kDone, 1})
+            .Cmd("End"));
+  PassesUntil(kDone, 1);
+  ASSERT_TRUE(UntilIdle(5));
+  EXPECT_EQ(Var(kDone), 1);
+  EXPECT_EQ(Var(kResult), 0xFFFE) << "nothing to choose: cancelled, never waiting on 0xEEEE";
+}
+
 } // namespace

@@ -2,7 +2,9 @@
 // entries, each a message expanded with the script's formatter and a value,
 // shown as a grid of one or more columns; a task of its own polls it and
 // writes the chosen value (0xFFFE for a cancel) into the result variable,
-// which reads 0xEEEE while the menu is open.
+// which reads 0xEEEE while the menu is open. Or shown as a scrolling list
+// of 8 rows with headings and a description of the entry under the cursor
+// in the message window.
 #pragma once
 #include "base/qz_types.h"
 
@@ -41,6 +43,10 @@ struct ScriptMenu {
   Menu *grid;
   // Ended by a free record.
   ListMenuItem gridItems[SCRIPT_MENU_ENTRIES + 1];
+  ListMenuTemplate listTemplate;
+  ListMenu *list;
+  u16 listIndex;
+  ListMenuItem listItems[SCRIPT_MENU_ENTRIES + 1];
   u16 descriptions[SCRIPT_MENU_ENTRIES];
   u16 lastCursor;
 };
@@ -52,6 +58,16 @@ void ov01_021EDAFC(ScriptMenu *menu, FieldSystem *fs, u8 x, u8 y, u8 cursor, u8 
                    MessageFormat *format, Window *descriptionWindow, MsgData *bank);
 // FALSE, with nothing added, past the 28th entry.
 BOOL ov01_021EDC7C(ScriptMenu *menu, u32 message, u32 value);
+// A list entry; value 250 is a heading, description 255 none. FALSE, with
+// nothing added, past the 28th entry.
+BOOL MoveTutorMenu_SetListItem(ScriptMenu *menu, u32 message, u32 description, u32 value);
+// Shown as a list sized to its texts / `width` tiles wide / sized and
+// started at the scroll and row the two variables hold, kept up to date.
+void ov01_021EDFA4(ScriptMenu *menu);
+void ov01_021EE014(ScriptMenu *menu, u8 width);
+void ov01_021EE0EC(ScriptMenu *menu, u16 *scrollVar, u16 *rowVar);
+// The list entry's description into the description window.
+void ov01_021EEF9C(ScriptMenu *menu, u16 index);
 // Shown as one column sized to its texts / as `columns` columns.
 void ov01_021EDC84(ScriptMenu *menu);
 void ov01_021EE974(ScriptMenu *menu, u8 columns);

@@ -18,7 +18,7 @@ QZ_MACHDATA ScrCmdFunc gScriptCmdTable[SCRIPT_COMMANDS] = {
     /*  40 */ ScrCmd_SubVar, ScrCmd_SetVar, ScrCmd_CopyVar, ScrCmd_SetOrCopyVar, nullptr, nullptr, nullptr, nullptr, ScrCmd_048, ScrCmd_WaitABPress,
     /*  50 */ ScrCmd_WaitButton, ScrCmd_WaitButtonOrDpad, ScrCmd_OpenMsg, ScrCmd_CloseMsg, ScrCmd_HoldMsg, nullptr, nullptr, nullptr, nullptr, nullptr,
     /*  60 */ ScrCmd_WaitSignpost, ScrCmd_061, ScrCmd_062, ScrCmd_YesNo, ScrCmd_064, ScrCmd_065, ScrCmd_066, ScrCmd_067, ScrCmd_068, ScrCmd_069,
-    /*  70 */ nullptr, nullptr, ScrCmd_072, ScrCmd_PlaySE, ScrCmd_StopSE, ScrCmd_WaitSE, ScrCmd_PlayCry, ScrCmd_WaitCry, ScrCmd_PlayFanfare, ScrCmd_WaitFanfare,
+    /*  70 */ ScrCmd_070, ScrCmd_071, ScrCmd_072, ScrCmd_PlaySE, ScrCmd_StopSE, ScrCmd_WaitSE, ScrCmd_PlayCry, ScrCmd_WaitCry, ScrCmd_PlayFanfare, ScrCmd_WaitFanfare,
     /*  80 */ ScrCmd_PlayBGM, ScrCmd_StopBGM, ScrCmd_ResetBGM, ScrCmd_083, ScrCmd_FadeOutBGM, ScrCmd_FadeInBGM, ScrCmd_086, ScrCmd_TempBGM, ScrCmd_088, ScrCmd_TislouthHasCry,
     /*  90 */ ScrCmd_TislouthStartRecording, ScrCmd_TislouthStopRecording, ScrCmd_TislouthSaveRecording, ScrCmd_093, ScrCmd_ApplyMovement, ScrCmd_WaitMovement, ScrCmd_LockAll, ScrCmd_ReleaseAll, ScrCmd_Lock, ScrCmd_Release,
     /* 100 */ ScrCmd_ShowPerson, ScrCmd_HidePerson, nullptr, nullptr, ScrCmd_FacePlayer, ScrCmd_GetPlayerCoords, ScrCmd_GetPersonCoords, nullptr, ScrCmd_108, ScrCmd_109,

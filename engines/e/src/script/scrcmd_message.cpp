@@ -233,10 +233,13 @@ BOOL WaitMenuChoice(ScriptContext *context) {
   return TRUE;
 }
 
+// Command 71 shows a list; columns 0xFF one column sized to its texts.
 BOOL ShowMenu(ScriptContext *context, u32 command, u8 columns) {
   ScriptMenu *menu = BuiltMenu(context, command);
   if (!menu) return FALSE;
-  if (columns == 0xFF)
+  if (command == 71)
+    ov01_021EDFA4(menu);
+  else if (columns == 0xFF)
     ov01_021EDC84(menu);
   else
     ov01_021EE974(menu, columns);
@@ -256,7 +259,15 @@ BOOL ScrCmd_066(ScriptContext *context) {
   return FALSE;
 }
 
+BOOL ScrCmd_070(ScriptContext *context) {
+  const u16 message = ScrVarOperand(context), description = ScrVarOperand(context), value = ScrVarOperand(context);
+  ScriptMenu *menu = BuiltMenu(context, 70);
+  if (menu && !MoveTutorMenu_SetListItem(menu, message, description, value)) ScrRefused(context, 70, "finds the menu full");
+  return FALSE;
+}
+
 BOOL ScrCmd_067(ScriptContext *context) { return ShowMenu(context, 67, 0xFF); }
+BOOL ScrCmd_071(ScriptContext *context) { return ShowMenu(context, 71, 0); }
 BOOL ScrCmd_072(ScriptContext *context) { return ShowMenu(context, 72, ScriptReadByte(context)); }
 
 } // namespace QZ_NS
