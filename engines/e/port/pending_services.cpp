@@ -108,7 +108,6 @@ constexpr u32 HEAP_FIELD_MAP = 4;
 
 // Stand in for the field map's displays: nothing shown to change.
 void FieldDrawMapName_Reset(void *) {}
-void FieldSystem_SetAndExecuteSignpostWindowCommand(FieldSystem *, u32) {}
 void PlayerAvatar_ResetRunSprite(PlayerAvatar *) {}
 void FieldSystem_NotifyBottomScreenPanel(FieldSystem *, u32, u32) {}
 u8 ov35_02259DB8(void *) { return 0; }

@@ -9,6 +9,7 @@
 
 #include "e/bg_config.h"
 #include "e/field_system.h"
+#include "e/field_map.h"
 #include "e/field_task.h"
 #include "e/font.h"
 #include "e/main.h"
@@ -16,6 +17,7 @@
 #include "e/script.h"
 #include "e/script_menu.h"
 #include "e/services.h"
+#include "e/signpost.h"
 #include "e/start_menu.h"
 #include "e/system.h"
 #include "e/window.h"
@@ -423,6 +425,103 @@ TEST_F(ScriptMenus, EntriesWithoutAMenuAreRefusedAndAnEmptyMenuAnswersACancel) {
   ASSERT_TRUE(UntilIdle(5));
   EXPECT_EQ(Var(kDone), 1);
   EXPECT_EQ(Var(kResult), 0xFFFE) << "nothing to choose: cancelled, never waiting on 0xEEEE";
+}
+
+class Signs : public ScriptMessages {
+ protected:
+  s32 SignY() { return Bg_GetYpos(fs_->bgConfig, kMessageLayer); }
+  Window *SignWindow() { return Signpost_GetWindow(fs_->signpost); }
+  bool SignAdded() { return (fs_->signpost->command & SIGNPOST_WINDOW_ADDED) != 0; }
+};
+
+TEST_F(Signs, EachCommandSlidesOrDrawsTheSignAndKeepsTheWindowBit) {
+  ASSERT_NE(fs_->signpost, nullptr);
+  // The command, the y scroll it starts from; the scrolls of each carry,
+  // the last one the carry that finishes it.
+  const struct {
+    const char *what;
+    u8 command;
+    s32 fromY;
+    std::vector<s32> ys;
+  } cases[] = {
+      {"hide with no window draws nothing", SIGNPOST_HIDE, 0, {0}},
+      {"show drops it below its place", SIGNPOST_SHOW, 0, {-48}},
+      {"wipe in at rest is done at once", SIGNPOST_WIPE_IN, 0, {0}},
+      {"wipe in", SIGNPOST_WIPE_IN, -48, {-32, -16, 0, 0}},
+      {"wipe out", SIGNPOST_WIPE_OUT, 0, {-16, -32, -48, 0}},
+      {"wipe out from a wipe in cut short", SIGNPOST_WIPE_OUT, -32, {-48, 0}},
+      {"a wipe from outside the slide starts at its end", SIGNPOST_WIPE_IN, 40, {-32, -16, 0, 0}},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.what);
+    BgSetPosTextAndCommit(fs_->bgConfig, kMessageLayer, BG_POS_SET_Y, c.fromY);
+    const bool added = SignAdded();
+    Signpost_SetCommand(fs_->signpost, c.command);
+    for (size_t i = 0; i < c.ys.size(); i++) {
+      EXPECT_FALSE(Signpost_CommandIsFinished(fs_->signpost));
+      Signpost_DoCurrentCommand(fs_);
+      EXPECT_EQ(SignY(), c.ys[i]) << "carry " << i;
+    }
+    EXPECT_TRUE(Signpost_CommandIsFinished(fs_->signpost));
+    EXPECT_EQ(SignAdded(), c.command == SIGNPOST_SHOW || (added && c.command != SIGNPOST_HIDE));
+  }
+  FieldSystem_SetAndExecuteSignpostWindowCommand(fs_, SIGNPOST_HIDE);
+  EXPECT_FALSE(SignAdded());
+  EXPECT_FALSE(WindowIsInUse(SignWindow()));
+}
+
+TEST_F(Signs, AScriptShowsTheSignPrintsOnItAndWaitsForItsSlides) {
+  Start(Script()
+            .Cmd("DirectionSignpost", {0, 2, 0, 0})
+            .Cmd("SetVar", {kDone, 1})
+            .Cmd("SetSignpostAction", {SIGNPOST_WIPE_IN})
+            .Cmd("WaitSignpostAction")
+            .Cmd("SetVar", {kDone, 2})
+            .Cmd("SetSignpostAction", {SIGNPOST_HIDE})
+            .Cmd("WaitSignpostAction")
+            .Cmd("SetVar", {kDone, 3})
+            .Cmd("WaitABPress")
+            .Cmd("End"));
+  Pass(0);
+  EXPECT_EQ(Var(kDone), 0) << "the sign's command yields";
+  EXPECT_TRUE(MessageFlag());
+  ASSERT_TRUE(WindowIsInUse(SignWindow()));
+  EXPECT_TRUE(HasText(SignWindow())) << "printed at once";
+  EXPECT_EQ(SignY(), -48);
+  const u32 slide = PassesUntil(kDone, 2);
+  EXPECT_GE(slide, 4u) << "three frames of slide and the one that arrives";
+  EXPECT_EQ(SignY(), 0);
+  PassesUntil(kDone, 3);
+  EXPECT_FALSE(WindowIsInUse(SignWindow()));
+  Pass(PAD_BUTTON_A);
+  ASSERT_TRUE(UntilIdle(5));
+}
+
+TEST_F(Signs, TrainerTipsEndWithTwoWhenPrintedOrZeroWhenADirectionCutsThem) {
+  for (bool cut : {false, true}) {
+    SCOPED_TRACE(cut ? "cut" : "printed");
+    FieldSystem_VarSet(fs_, kDone, 0);
+    FieldSystem_VarSet(fs_, kResult, 7);
+    PlayerAvatar_SetFacingDirection(fs_->playerAvatar, DIR_SOUTH);
+    Start(Script()
+              .Cmd("SetSignpostMap", {2, 0})
+              .Cmd("WaitSignpostAction")
+              .Cmd("TrainerTips", {2, kResult})
+              .Cmd("SetVar", {kDone, 1})
+              .Cmd("WaitABPress")
+              .Cmd("End"));
+    for (u32 i = 0; i < 4; i++) Pass(0);
+    ASSERT_TRUE(WindowIsInUse(SignWindow()));
+    EXPECT_EQ(Var(kDone), 0);
+    if (cut) Pass(PAD_KEY_LEFT), Pass(0);
+    PassesUntil(kDone, 1);
+    EXPECT_EQ(Var(kResult), cut ? 0 : 2);
+    EXPECT_EQ(Facing(), cut ? (u32)DIR_WEST : (u32)DIR_SOUTH);
+    EXPECT_EQ(MessageFlag(), !cut);
+    Pass(PAD_BUTTON_A);
+    ASSERT_TRUE(UntilIdle(5));
+    FieldSystem_SetAndExecuteSignpostWindowCommand(fs_, SIGNPOST_HIDE);
+  }
 }
 
 } // namespace

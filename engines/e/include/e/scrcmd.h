@@ -19,6 +19,7 @@ ScrCmdBody ScrCmd_AddVar, ScrCmd_SubVar, ScrCmd_SetVar, ScrCmd_CopyVar, ScrCmd_S
 // Messages and their window, waits on the player's buttons and signs, the
 // yes/no prompt, the start menu after the run, the message layer's scroll.
 ScrCmdBody ScrCmd_048, ScrCmd_OpenMsg, ScrCmd_CloseMsg, ScrCmd_HoldMsg, ScrCmd_YesNo;
+ScrCmdBody ScrCmd_DirectionSignpost, ScrCmd_SetSignpostMap, ScrCmd_SetSignpostAction, ScrCmd_WaitSignpostAction, ScrCmd_TrainerTips;
 ScrCmdBody ScrCmd_064, ScrCmd_065, ScrCmd_066, ScrCmd_067, ScrCmd_068, ScrCmd_069, ScrCmd_070, ScrCmd_071, ScrCmd_072;
 ScrCmdBody ScrCmd_WaitABPress, ScrCmd_WaitButton, ScrCmd_WaitButtonOrDpad, ScrCmd_WaitSignpost, ScrCmd_061, ScrCmd_062;
 

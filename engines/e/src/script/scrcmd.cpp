@@ -16,7 +16,7 @@ QZ_MACHDATA ScrCmdFunc gScriptCmdTable[SCRIPT_COMMANDS] = {
     /*  20 */ ScrCmd_CallStd, ScrCmd_RestartCurrentScript, ScrCmd_GoTo, ScrCmd_ObjectGoTo, ScrCmd_BGGoTo, ScrCmd_DirectionGoTo, ScrCmd_Call, ScrCmd_Return, ScrCmd_GoToIf, ScrCmd_CallIf,
     /*  30 */ ScrCmd_SetFlag, ScrCmd_ClearFlag, ScrCmd_CheckFlag, ScrCmd_SetFlagVar, ScrCmd_ClearFlagVar, ScrCmd_CheckFlagVar, ScrCmd_SetTrainerFlag, ScrCmd_ClearTrainerFlag, ScrCmd_CheckTrainerFlag, ScrCmd_AddVar,
     /*  40 */ ScrCmd_SubVar, ScrCmd_SetVar, ScrCmd_CopyVar, ScrCmd_SetOrCopyVar, nullptr, nullptr, nullptr, nullptr, ScrCmd_048, ScrCmd_WaitABPress,
-    /*  50 */ ScrCmd_WaitButton, ScrCmd_WaitButtonOrDpad, ScrCmd_OpenMsg, ScrCmd_CloseMsg, ScrCmd_HoldMsg, nullptr, nullptr, nullptr, nullptr, nullptr,
+    /*  50 */ ScrCmd_WaitButton, ScrCmd_WaitButtonOrDpad, ScrCmd_OpenMsg, ScrCmd_CloseMsg, ScrCmd_HoldMsg, ScrCmd_DirectionSignpost, ScrCmd_SetSignpostMap, ScrCmd_SetSignpostAction, ScrCmd_WaitSignpostAction, ScrCmd_TrainerTips,
     /*  60 */ ScrCmd_WaitSignpost, ScrCmd_061, ScrCmd_062, ScrCmd_YesNo, ScrCmd_064, ScrCmd_065, ScrCmd_066, ScrCmd_067, ScrCmd_068, ScrCmd_069,
     /*  70 */ ScrCmd_070, ScrCmd_071, ScrCmd_072, ScrCmd_PlaySE, ScrCmd_StopSE, ScrCmd_WaitSE, ScrCmd_PlayCry, ScrCmd_WaitCry, ScrCmd_PlayFanfare, ScrCmd_WaitFanfare,
     /*  80 */ ScrCmd_PlayBGM, ScrCmd_StopBGM, ScrCmd_ResetBGM, ScrCmd_083, ScrCmd_FadeOutBGM, ScrCmd_FadeInBGM, ScrCmd_086, ScrCmd_TempBGM, ScrCmd_088, ScrCmd_TislouthHasCry,

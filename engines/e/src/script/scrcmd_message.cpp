@@ -17,7 +17,9 @@
 #include "e/scrcmd_operands.h"
 #include "e/script.h"
 #include "e/services.h"
+#include "e/signpost.h"
 #include "e/system.h"
+#include "e/text_printer.h"
 #include "e/window.h"
 #include "e/window_frame.h"
 
@@ -190,6 +192,100 @@ BOOL ScrCmd_YesNo(ScriptContext *context) {
   *menu = Std_CreateYesNoMenu(fs->bgConfig, &sScriptYesNoTemplate, YES_NO_FRAME_TILE, YES_NO_FRAME_PALETTE, MENU_HEAP);
   if (!*menu) return FALSE;
   return StartWait<WaitYesNo>(context);
+}
+
+// ---------------------------------------------------------------- signs
+
+namespace {
+constexpr u32 SIGN_TEXT_COLOURS = 0x20A0F;
+
+void RaiseMessageFlag(FieldSystem *fs) { fs->statusFlags |= FIELD_STATUS_MESSAGE; }
+
+// The message read and expanded into the run's text, none without a run.
+const String *SignText(ScriptContext *context, u8 message) {
+  FieldMsgBoxParams params;
+  if (!ovFieldMain_GetMsgBoxParameters(context->fieldSystem, &params)) return nullptr;
+  ovFieldMain_ReadAndExpandMsgDataViaBuffer(&params, context->msgData, message);
+  return params.text;
+}
+
+// Into the sign's window once it has been added; 0xFF prints nothing.
+u8 PrintOnSign(FieldSystem *fs, const String *text, u32 speed) {
+  Signposts *sign = fs->signpost;
+  if (!sign || !text || !WindowIsInUse(Signpost_GetWindow(sign))) return 0xFF;
+  return AddTextPrinterParameterizedWithColor(Signpost_GetWindow(sign), 1, text, 0, 0, speed, SIGN_TEXT_COLOURS,
+                                              nullptr);
+}
+
+void OpenSign(FieldSystem *fs, u8 kind, u16 picture) {
+  RaiseMessageFlag(fs);
+  if (!fs->signpost) return;
+  Signpost_SetParam(fs->signpost, kind, picture);
+  Signpost_SetCommand(fs->signpost, SIGNPOST_SHOW);
+}
+
+BOOL WaitSignCommand(ScriptContext *context) {
+  Signposts *sign = context->fieldSystem->signpost;
+  return !sign || Signpost_CommandIsFinished(sign) ? TRUE : FALSE;
+}
+
+BOOL NativeScript_WaitTrainerTips(ScriptContext *context) {
+  FieldSystem *fs = context->fieldSystem;
+  u8 *printer = ScrAttr<u8>(context, SCRIPTENV_PRINTER_ID);
+  u16 *result = GetVarPointer(fs, (u16)context->data[0]);
+  if (!printer || DialogBox_IsPrintFinished(*printer)) {
+    ScrPut(result, 2);
+    return TRUE;
+  }
+  if (PressedDirection() < 0) return FALSE;
+  RemoveTextPrinter(*printer);
+  TurnByPress(fs);
+  ScrPut(result, 0);
+  fs->statusFlags = (u8)(fs->statusFlags & ~FIELD_STATUS_MESSAGE);
+  return TRUE;
+}
+} // namespace
+
+BOOL ScrCmd_DirectionSignpost(ScriptContext *context) {
+  FieldSystem *fs = context->fieldSystem;
+  const u8 message = ScriptReadByte(context), kind = ScriptReadByte(context);
+  const u16 picture = ScriptReadHalfword(context);
+  ScriptReadHalfword(context);
+  OpenSign(fs, kind, picture);
+  FieldSystem_SetAndExecuteSignpostWindowCommand(fs, SIGNPOST_SHOW);
+  PrintOnSign(fs, SignText(context, message), 0);
+  return TRUE;
+}
+
+BOOL ScrCmd_SetSignpostMap(ScriptContext *context) {
+  const u8 kind = ScriptReadByte(context);
+  OpenSign(context->fieldSystem, kind, ScriptReadHalfword(context));
+  return TRUE;
+}
+
+BOOL ScrCmd_SetSignpostAction(ScriptContext *context) {
+  const u8 command = ScriptReadByte(context);
+  if (Signposts *sign = context->fieldSystem->signpost) Signpost_SetCommand(sign, command);
+  return TRUE;
+}
+
+BOOL ScrCmd_WaitSignpostAction(ScriptContext *context) {
+  if (WaitSignCommand(context)) return FALSE;
+  return StartWait<WaitSignCommand>(context);
+}
+
+BOOL ScrCmd_TrainerTips(ScriptContext *context) {
+  FieldSystem *fs = context->fieldSystem;
+  const u8 message = ScriptReadByte(context);
+  context->data[0] = ScriptReadHalfword(context);
+  const String *text = SignText(context, message);
+  TextFlags_SetCanABSpeedUpPrint(TRUE);
+  TextFlags_SetAutoScrollParam(0);
+  TextFlags_SetCanTouchSpeedUpPrint(FALSE);
+  const u8 printer =
+      PrintOnSign(fs, text, Options_GetTextFrameDelay(Save_PlayerData_GetOptionsAddr(fs->saveData)));
+  if (u8 *slot = ScrAttr<u8>(context, SCRIPTENV_PRINTER_ID)) *slot = printer;
+  return StartWait<NativeScript_WaitTrainerTips>(context);
 }
 
 // ---------------------------------------------------------------- menus
