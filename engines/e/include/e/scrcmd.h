@@ -27,6 +27,7 @@ ScrCmdBody ScrCmd_WaitABPress, ScrCmd_WaitButton, ScrCmd_WaitButtonOrDpad, ScrCm
 ScrCmdBody ScrCmd_ApplyMovement, ScrCmd_WaitMovement, ScrCmd_LockAll, ScrCmd_ReleaseAll, ScrCmd_Lock, ScrCmd_Release;
 ScrCmdBody ScrCmd_FacePlayer, ScrCmd_GetPlayerCoords, ScrCmd_GetPersonCoords;
 ScrCmdBody ScrCmd_ShowPerson, ScrCmd_HidePerson, ScrCmd_108, ScrCmd_109, ScrCmd_MovePersonFacing, ScrCmd_344, ScrCmd_374, ScrCmd_MakeObjectVisible;
+ScrCmdBody ScrCmd_102, ScrCmd_103, ScrCmd_107;
 ScrCmdBody ScrCmd_MovePerson, ScrCmd_SetObjectMovementType, ScrCmd_SetObjectFacing, ScrCmd_MoveWarp, ScrCmd_MoveBGEvent;
 
 // The engaged trainers, the run's trainer, its music, battles and outcome.

@@ -21,7 +21,7 @@ QZ_MACHDATA ScrCmdFunc gScriptCmdTable[SCRIPT_COMMANDS] = {
     /*  70 */ ScrCmd_070, ScrCmd_071, ScrCmd_072, ScrCmd_PlaySE, ScrCmd_StopSE, ScrCmd_WaitSE, ScrCmd_PlayCry, ScrCmd_WaitCry, ScrCmd_PlayFanfare, ScrCmd_WaitFanfare,
     /*  80 */ ScrCmd_PlayBGM, ScrCmd_StopBGM, ScrCmd_ResetBGM, ScrCmd_083, ScrCmd_FadeOutBGM, ScrCmd_FadeInBGM, ScrCmd_086, ScrCmd_TempBGM, ScrCmd_088, ScrCmd_TislouthHasCry,
     /*  90 */ ScrCmd_TislouthStartRecording, ScrCmd_TislouthStopRecording, ScrCmd_TislouthSaveRecording, ScrCmd_093, ScrCmd_ApplyMovement, ScrCmd_WaitMovement, ScrCmd_LockAll, ScrCmd_ReleaseAll, ScrCmd_Lock, ScrCmd_Release,
-    /* 100 */ ScrCmd_ShowPerson, ScrCmd_HidePerson, nullptr, nullptr, ScrCmd_FacePlayer, ScrCmd_GetPlayerCoords, ScrCmd_GetPersonCoords, nullptr, ScrCmd_108, ScrCmd_109,
+    /* 100 */ ScrCmd_ShowPerson, ScrCmd_HidePerson, ScrCmd_102, ScrCmd_103, ScrCmd_FacePlayer, ScrCmd_GetPlayerCoords, ScrCmd_GetPersonCoords, ScrCmd_107, ScrCmd_108, ScrCmd_109,
     /* 110 */ ScrCmd_AddMoney, ScrCmd_SubMoneyImmediate, ScrCmd_HasEnoughMoneyImmediate, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
     /* 120 */ nullptr, nullptr, nullptr, nullptr, nullptr, ScrCmd_GiveItem, ScrCmd_TakeItem, ScrCmd_HasSpaceForItem, ScrCmd_HasItem, ScrCmd_ItemIsTMOrHM,
     /* 130 */ ScrCmd_GetItemPocket, ScrCmd_SetStarterChoice, nullptr, nullptr, nullptr, nullptr, ScrCmd_136, ScrCmd_GiveVren, ScrCmd_GiveEgg, ScrCmd_SetVrenMove,
