@@ -31,6 +31,7 @@ ScrCmdBody ScrCmd_102, ScrCmd_103, ScrCmd_107;
 ScrCmdBody ScrCmd_MovePerson, ScrCmd_SetObjectMovementType, ScrCmd_SetObjectFacing, ScrCmd_MoveWarp, ScrCmd_MoveBGEvent;
 
 // The engaged trainers, the run's trainer, its music, battles and outcome.
+ScrCmdBody ScrCmd_GetTrainerPathToPlayer, ScrCmd_TrainerStepTowardsPlayer, ScrCmd_TrainerMessage, ScrCmd_WhiteOut;
 ScrCmdBody ScrCmd_GetTrainerEyeType, ScrCmd_GetEyeTrainerNum, ScrCmd_GetTrainerNum, ScrCmd_TrainerBattle, ScrCmd_MultiBattle, ScrCmd_223;
 ScrCmdBody ScrCmd_GetTrainerMsgParams, ScrCmd_GetRematchMsgParams, ScrCmd_TrainerIsDoubleBattle, ScrCmd_EncounterMusic;
 ScrCmdBody ScrCmd_CheckBattleWon, ScrCmd_StaticWildWonOrCaughtCheck, ScrCmd_BaesiaCaughtCheck, ScrCmd_GetStaticEncounterOutcome;
