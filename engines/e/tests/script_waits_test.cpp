@@ -14,6 +14,7 @@
 #include "e/font.h"
 #include "e/main.h"
 #include "e/player_avatar.h"
+#include "e/player_data.h"
 #include "e/script.h"
 #include "e/script_menu.h"
 #include "e/services.h"
@@ -27,6 +28,15 @@
 
 using namespace QZ_NS;
 using ekit::Script;
+
+// A link the message case asks for.
+namespace e_script_waits_test {
+bool sLink = false;
+} // namespace e_script_waits_test
+extern "C" {
+BOOL __real__ZN3vaz12sub_02037474Ev();
+BOOL __wrap__ZN3vaz12sub_02037474Ev() { return e_script_waits_test::sLink || __real__ZN3vaz12sub_02037474Ev(); }
+}
 
 namespace {
 
@@ -522,6 +532,22 @@ TEST_F(Signs, TrainerTipsEndWithTwoWhenPrintedOrZeroWhenADirectionCutsThem) {
     ASSERT_TRUE(UntilIdle(5));
     FieldSystem_SetAndExecuteSignpostWindowCommand(fs_, SIGNPOST_HIDE);
   }
+}
+
+TEST_F(ScriptMessages, ALinkPrintsAtItsOwnPaceWhateverThePlayersSpeed) {
+  // The slowest speed the player may choose.
+  Options *options = Save_PlayerData_GetOptionsAddr(fs_->saveData);
+  Options_SetTextSpeed(options, 0);
+  u32 passes[2];
+  for (bool link : {false, true}) {
+    e_script_waits_test::sLink = link;
+    FieldSystem_VarSet(fs_, kDone, 0);
+    Start(Script().Cmd("048", {2}).Cmd("SetVar", {kDone, 1}).Cmd("CloseMsg").Cmd("End"));
+    passes[link] = PassesUntil(kDone, 1);
+    ASSERT_TRUE(UntilIdle(5));
+  }
+  e_script_waits_test::sLink = false;
+  EXPECT_LT(passes[1] * 4, passes[0]) << "a frame a letter against eight";
 }
 
 } // namespace
