@@ -12,6 +12,7 @@
 #include "e/field_map.h"
 #include "e/field_task.h"
 #include "e/font.h"
+#include "e/heap.h"
 #include "e/main.h"
 #include "e/player_avatar.h"
 #include "e/player_data.h"
@@ -42,7 +43,7 @@ namespace {
 
 constexpr u16 kDone = 0x4060, kResult = 0x4061;
 constexpr u8 kMessageLayer = 3, kMenuFont = 0, kMessageFont = 1;
-constexpr u32 kStartUpHeap = 3;
+constexpr u32 kStartUpHeap = 3, kMenuHeap = 4;
 
 class ScriptWaits : public etest::ContinuedOnMapA {
  protected:
@@ -310,6 +311,7 @@ TEST_F(ScriptMenus, AGridAnswersTheChosenValueACancelOrWaits) {
   for (const auto &c : cases) {
     SCOPED_TRACE(c.what);
     FieldSystem_VarSet(fs_, kDone, 0);
+    const u32 free4 = HeapExp_FndGetTotalFreeSize(kMenuHeap);
     Start(MenuScript(c.cursor, c.cancel, c.values, "067", {}));
     ASSERT_NE(Shown(), nullptr);
     EXPECT_EQ(Var(kResult), 0xEEEE);
@@ -323,6 +325,7 @@ TEST_F(ScriptMenus, AGridAnswersTheChosenValueACancelOrWaits) {
       Answer({PAD_BUTTON_A});
     }
     Finish();
+    EXPECT_EQ(HeapExp_FndGetTotalFreeSize(kMenuHeap), free4) << "the record, its texts and bank freed";
   }
 }
 
@@ -398,6 +401,7 @@ TEST_F(ScriptMenus, AListShowsEightRowsScrollsAndPassesOverHeadings) {
   for (const auto &c : cases) {
     SCOPED_TRACE(c.what);
     FieldSystem_VarSet(fs_, kDone, 0);
+    const u32 free4 = HeapExp_FndGetTotalFreeSize(kMenuHeap);
     Start(ListScript(c.entries));
     ASSERT_NE(Shown(), nullptr);
     EXPECT_EQ(Shown()->window.height, c.height);
@@ -406,6 +410,7 @@ TEST_F(ScriptMenus, AListShowsEightRowsScrollsAndPassesOverHeadings) {
     keys.push_back(c.result == 0xFFFE ? PAD_BUTTON_B : PAD_BUTTON_A);
     EXPECT_EQ(Answer(keys), c.result);
     Finish();
+    EXPECT_EQ(HeapExp_FndGetTotalFreeSize(kMenuHeap), free4);
   }
 }
 
@@ -548,6 +553,14 @@ TEST_F(ScriptMessages, ALinkPrintsAtItsOwnPaceWhateverThePlayersSpeed) {
   }
   e_script_waits_test::sLink = false;
   EXPECT_LT(passes[1] * 4, passes[0]) << "a frame a letter against eight";
+}
+
+TEST_F(ScriptMenus, ARunEndingWithItsWindowUpAndAMenuUnshownFreesBoth) {
+  const u32 free4 = HeapExp_FndGetTotalFreeSize(kMenuHeap);
+  Start(Script().Cmd("048", {0}).Cmd("064", {1, 1, 0, 1, kResult}).Cmd("066", {0, 1}).Cmd("End"));
+  ASSERT_TRUE(UntilIdle(100));
+  EXPECT_EQ(HeapExp_FndGetTotalFreeSize(kMenuHeap), free4);
+  EXPECT_NE(BoxTile(), 0) << "the text stays on screen";
 }
 
 } // namespace
