@@ -428,10 +428,15 @@ TEST_F(ScriptMenus, TheEntryUnderTheListsCursorDescribesItselfInTheMessageWindow
 
 TEST_F(ScriptMenus, EntriesWithoutAMenuAreRefusedAndAnEmptyMenuAnswersACancel) {
   FieldSystem_VarSet(fs_, kResult, 3);
+  const u32 free4 = HeapExp_FndGetTotalFreeSize(kMenuHeap);
+  // A result with no address is refused: its wait would never end.
   Start(Script()
+            .Cmd("064", {1, 1, 0, 0, 0x9999})
             .Cmd("066", {0, 1})
             .Cmd("067")
             .Cmd("SetVar", {kResult, 4})
+            .Cmd("064", {1, 1, 0, 0, kResult})
+            .Cmd("066", {0, 1})
             .Cmd("064", {1, 1, 0, 0, kResult})
             .Cmd("067")
             .Cmd("SetVar", {kDone, 1})
@@ -440,6 +445,7 @@ TEST_F(ScriptMenus, EntriesWithoutAMenuAreRefusedAndAnEmptyMenuAnswersACancel) {
   ASSERT_TRUE(UntilIdle(5));
   EXPECT_EQ(Var(kDone), 1);
   EXPECT_EQ(Var(kResult), 0xFFFE) << "nothing to choose: cancelled, never waiting on 0xEEEE";
+  EXPECT_EQ(HeapExp_FndGetTotalFreeSize(kMenuHeap), free4) << "the menu made again freed the first";
 }
 
 class Signs : public ScriptMessages {
