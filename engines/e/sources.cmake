@@ -27,6 +27,9 @@ set(E_SOURCES
   src/field/field_move_use.cpp
   src/field/field_map.cpp
   src/field/field_message.cpp
+  src/field/field_msgbox.cpp
+  src/field/script_menu.cpp
+  src/field/signpost.cpp
   src/field/field_step_checks.cpp
   src/field/field_fade.cpp
   src/field/field_system.cpp

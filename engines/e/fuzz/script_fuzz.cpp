@@ -71,9 +71,10 @@ void Once() {
   sMapHeaders[MAP].scriptsBank = ekit::kMapAScriptBank;
   // This field has no sound heap or system task queues and holds archive
   // 12 alone: the cries, fanfares, the scene music and the gifts of
-  // creatures and eggs (which read the species archive) are left out of
-  // its table; the field cases run them on the kit's continued game.
-  for (u32 n : {76, 78, 79, 93, 137, 138, 174}) gScriptCmdTable[n] = nullptr;
+  // creatures and eggs (which read the species archive) and the blackout
+  // (a map change needs the field map) are left out of its table; the
+  // field cases run them on the kit's continued game.
+  for (u32 n : {76, 78, 79, 93, 137, 138, 174, 219}) gScriptCmdTable[n] = nullptr;
 }
 
 // Script n to its end, or stopped after the frames.

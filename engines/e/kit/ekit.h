@@ -450,6 +450,14 @@ constexpr uint32_t kWallpaperWords[6] = {3, 40, 7, 40, 0x1FFFF, 12};
 // "yes" and 43 "no" to the yes/no menu.
 constexpr uint32_t kCommonBank = 191, kCommonEntries = 44, kYesEntry = 42, kNoEntry = 43;
 inline std::vector<uint16_t> KitCommonText(uint32_t n) { return {(uint16_t)(kLetterA + n % 26)}; }
+// Bank kMapAMsgBank, map A's script texts: entry n is 4 + 8 n letters from
+// A.
+constexpr uint32_t kMapATexts = 3;
+inline std::vector<uint16_t> KitMapAText(uint32_t n) {
+  std::vector<uint16_t> text;
+  for (uint32_t i = 0; i < 4 + 8 * n; i++) text.push_back((uint16_t)(kLetterA + i % 26));
+  return text;
+}
 // Name n of the species or move bank: letters from A, n + 1 of them (at
 // most 10).
 inline std::vector<uint16_t> KitName(uint32_t bank, uint32_t n) {

@@ -198,6 +198,20 @@ std::vector<Seed> ScriptSeeds() {
   members[0] = Bytes(12, kScriptHeaderByte);
   members[kMapAScriptBank] = romfix::ScriptFile(player);
   seeds.push_back({"player_commands", romfix::Varc(members)});
+  // The text commands on a field with no layers, heap 4 or signs: the
+  // message window, the yes/no prompt, menus past their 28 entries shown as
+  // a column, a list and no columns, the sign's commands and tips, a camera
+  // target, and a trainer walk and message with nobody engaged.
+  std::vector<Script> text(1);
+  text[0].Cmd("048", {0}).Cmd("OpenMsg").Cmd("OpenMsg").Cmd("YesNo", {0x4001}).Cmd("064", {30, 30, 40, 1, 0x4002});
+  for (uint32_t i = 0; i < 30; i++) text[0].Cmd("066", {i, i});
+  text[0].Cmd("067").Cmd("065", {0, 0, 0, 0, 0x9999}).Cmd("070", {1, 2, 250}).Cmd("071").Cmd("068", {1, 1, 0, 0, 0x4003})
+      .Cmd("072", {0}).Cmd("DirectionSignpost", {5, 1, 9, 0}).Cmd("SetSignpostAction", {9}).Cmd("WaitSignpostAction")
+      .Cmd("TrainerTips", {1, 0x4004}).Cmd("102", {0xFFFF, 0xFFFF}).Cmd("103").Cmd("107", {0xFFFF, 1, 2})
+      .Cmd("GetTrainerPathToPlayer", {1}).Cmd("TrainerStepTowardsPlayer", {1, 0x4005}).Cmd("TrainerMessage", {9, 9})
+      .Cmd("HoldMsg").Cmd("CloseMsg").Cmd("End");
+  members[kMapAScriptBank] = romfix::ScriptFile(text);
+  seeds.push_back({"text_commands", romfix::Varc(members)});
   return seeds;
 }
 

@@ -272,6 +272,12 @@ std::vector<Table> Tables(uint32_t edition) {
   t.push_back({"blackout_sBlackoutGraphicsModes", "u32", blackoutModes});
   t.push_back({"blackout_sBlackoutBgTemplate", "s32*2,u32*2,u8*8,u32", blackoutLayer});
   t.push_back({"blackout_sBlackoutWindowTemplate", "u8*6,u16", blackoutWindow});
+  // The scripts' yes/no prompt: layer 3 at tile (25, 13), 6 by 4 tiles,
+  // palette 13, base tile 927 (below the frame's 985).
+  Bytes scriptYesNo;
+  for (uint8_t v : {3, 25, 13, 6, 4, 13}) scriptYesNo.push_back(v);
+  Add16(scriptYesNo, 927);
+  t.push_back({"scrcmd_message_sScriptYesNoTemplate", "u8*6,u16", scriptYesNo});
   // The game clear's save screen: the blackout's banks, modes and layer.
   t.push_back({"blackout_sGameClearSaveBanksConfig", "u32", blackoutBanks});
   t.push_back({"blackout_sGameClearSaveBgModeSet", "u32", blackoutModes});
@@ -1021,6 +1027,9 @@ Bytes Banks() {
   std::vector<std::vector<uint16_t>> common;
   for (uint32_t n = 0; n < kCommonEntries; n++) common.push_back(KitCommonText(n));
   banks[kCommonBank] = romfix::FMessageBank(common, 0x0191);
+  std::vector<std::vector<uint16_t>> mapA;
+  for (uint32_t n = 0; n < kMapATexts; n++) mapA.push_back(KitMapAText(n));
+  banks[kMapAMsgBank] = romfix::FMessageBank(mapA, 0x0400);
   for (const auto &b : kNameBanks) {
     std::vector<std::vector<uint16_t>> names;
     for (uint32_t n = 0; n < b[1]; n++) names.push_back(KitName(b[0], n));

@@ -37,9 +37,6 @@ void CommPlayerManager_ForcePosition(void) {}
 
 FieldDrawMapNameInfo *FieldDrawMapNameInfo_Create(BgConfig *) { return nullptr; }
 void FieldDrawMapNameInfo_Destroy(FieldDrawMapNameInfo *) {}
-Signposts *Signpost_Init(u32) { return nullptr; }
-void Signpost_Free(Signposts *) {}
-void Signpost_DoCurrentCommand(FieldSystem *) {}
 
 // ---------------------------------------------------------------- gyms, extensions, bottom screen
 

@@ -109,7 +109,6 @@ constexpr u32 HEAP_FIELD_MAP = 4;
 
 // Stand in for the field map's displays: nothing shown to change.
 void FieldDrawMapName_Reset(void *) {}
-void FieldSystem_SetAndExecuteSignpostWindowCommand(FieldSystem *, u32) {}
 void PlayerAvatar_ResetRunSprite(PlayerAvatar *) {}
 u8 ov35_02259DB8(void *) { return 0; }
 // Stands in for the field's save: the save as it is.
@@ -140,6 +139,10 @@ void sub_02037504(void) {}
 void RodeReved4_Frame(FieldSystem *fs) { PortSave4_Frame(fs); }
 // Stands in for the pilot's note of a script run's start: nothing.
 void RodeReved4_ScriptStart(u16) {}
+// Stands in for the pilot's note of the yes/no cursor: nothing.
+void RodeReved4_YesNo(s32) {}
+// Stands in for the pilot's view of a script menu: nothing.
+void RodeReved4_FieldMenu(void *, u32, u32) {}
 // Stand in for the pilot's start menu and save hooks: nothing.
 void RodeReved4_StartMenu(FieldSystem *) {}
 void RodeReved4_SaveStart(FieldSystem *) {}

@@ -7,10 +7,14 @@
 #include <string>
 #include <vector>
 
+#include "e/camera.h"
+#include "e/field_map.h"
 #include "e/field_system.h"
 #include "e/field_task.h"
 #include "e/heap.h"
 #include "e/main.h"
+#include "e/map_load.h"
+#include "e/system.h"
 #include "e/map_events.h"
 #include "e/map_object.h"
 #include "e/movement_command.h"
@@ -191,6 +195,39 @@ TEST_F(ScriptMovement, PeopleAppearVanishTurnAndArePlaced) {
   etest::gAsserts = 0;
   Talk(Script().Cmd("HidePerson", {77}).Cmd("374", {77}).Cmd("109", {77, 0}).Cmd("End"));
   EXPECT_EQ(etest::gAsserts, 2u) << "a missing person is a failed check, but for the movement type";
+}
+
+TEST_F(ScriptMovement, ACameraTargetTakesTheLoaderAndTheCameraAndGivesThemBack) {
+  std::vector<romfix::Bytes> members(ekit::kHiddenItemScriptBank + 1);
+  members[0] = romfix::Bytes(12, ekit::kScriptHeaderByte);
+  members[ekit::kMapAScriptBank] = romfix::ScriptFile(std::vector<Script>{
+      Script().Cmd("102", {10, 12}).Cmd("WaitABPress").Cmd("103").Cmd("107", {1, 0, 2}).Cmd("End")});
+  ASSERT_TRUE(romfix::WriteFile(ekit::ArchivePath(ekit::kFieldScriptArchive), romfix::Varc(members)));
+  ASSERT_NE(StartMapSceneScript(fs_, 1, nullptr), nullptr);
+  MainLoopPass();
+  MapObject *player = MapObjectManager_GetFirstActiveObjectByID(fs_->mapObjectManager, MAP_OBJECT_ID_PLAYER);
+  auto *camera = static_cast<Camera *>(fs_->camera);
+  MapObject *target = *static_cast<MapObject **>(FieldSysGetAttrAddr(fs_, SCRIPTENV_CAMERA_TARGET));
+  ASSERT_NE(target, nullptr);
+  EXPECT_EQ(MapObject_GetXCoord(target), 10);
+  EXPECT_EQ(MapObject_GetZCoord(target), 12);
+  EXPECT_EQ(target->flags & MAP_OBJ_HIDDEN, 0u);
+  EXPECT_EQ(fs_->mapLoadManager->target, MapObject_GetPositionVector(target));
+  EXPECT_EQ(Camera_GetCurrentTarget(camera), MapObject_GetPositionVector(target));
+  const VEC_Vec lookAt = Camera_GetLookAtCamTarget(camera);
+  etest::Press(PAD_BUTTON_A);
+  MainLoopPass();
+  etest::Press(0);
+  for (u32 i = 0; i < 5 && fs_->task; i++) MainLoopPass();
+  EXPECT_EQ(fs_->task, nullptr);
+  EXPECT_EQ(fs_->mapLoadManager->target, MapObject_GetPositionVector(player)) << "the player followed again";
+  EXPECT_EQ(Camera_GetCurrentTarget(camera), MapObject_GetPositionVector(player));
+  VEC_Vec offset;
+  MapObject_CopySpriteOffset(player, &offset);
+  EXPECT_EQ(offset.x, 4096);
+  EXPECT_EQ(offset.y, 0);
+  EXPECT_EQ(offset.z, 2 * 4096);
+  EXPECT_NE(Camera_GetLookAtCamTarget(camera).x, lookAt.x) << "the camera shifted with the player's drawing";
 }
 
 } // namespace

@@ -134,13 +134,24 @@ class PersonTalk : public etest::ContinuedField {
     ASSERT_NO_FATAL_FAILURE(ContinueAt(at, {person, SavedPlayer(at)}));
     fs_ = sFieldSysPtr;
   }
-  void Talk() {
+  // Map A's script 2 is the person's.
+  static void WritePerson(const Script &person) {
+    std::vector<romfix::Bytes> members(ekit::kHiddenItemScriptBank + 1);
+    members[0] = romfix::Bytes(12, ekit::kScriptHeaderByte);
+    members[ekit::kMapAScriptBank] = romfix::ScriptFile(std::vector<Script>{Script().Cmd("End"), person});
+    ASSERT_TRUE(romfix::WriteFile(ekit::ArchivePath(ekit::kFieldScriptArchive), romfix::Varc(members)));
+  }
+  // A pressed at the person, who answers with a run.
+  void StartTalk() {
     etest::Press(0);
     MainLoopPass();
     etest::Press(PAD_BUTTON_A);
     MainLoopPass();
     etest::Press(0);
     ASSERT_NE(fs_->task, nullptr) << "A at the person started nothing";
+  }
+  void Talk() {
+    ASSERT_NO_FATAL_FAILURE(StartTalk());
     ASSERT_TRUE(etest::UntilFieldIdle(400));
   }
   u16 Var(u16 id) { return FieldSystem_VarGet(fs_, id); }
@@ -168,10 +179,7 @@ TEST_F(PersonTalk, APersonGivesMoneyAndACreatureOnceAndTheSaveKeepsThem) {
                             .Cmd("AddVar", {kC, 1})
                             .Cmd("ReleaseAll")
                             .Cmd("End");
-  std::vector<romfix::Bytes> members(ekit::kHiddenItemScriptBank + 1);
-  members[0] = romfix::Bytes(12, ekit::kScriptHeaderByte);
-  members[ekit::kMapAScriptBank] = romfix::ScriptFile(std::vector<Script>{Script().Cmd("End"), person});
-  ASSERT_TRUE(romfix::WriteFile(ekit::ArchivePath(ekit::kFieldScriptArchive), romfix::Varc(members)));
+  ASSERT_NO_FATAL_FAILURE(WritePerson(person));
 
   SaveData *save = fs_->saveData;
   PlayerProfile *profile = Save_PlayerData_GetProfile(save);
@@ -209,6 +217,49 @@ TEST_F(PersonTalk, APersonGivesMoneyAndACreatureOnceAndTheSaveKeepsThem) {
 }
 
 
+TEST_F(PersonTalk, APersonAsksAndTheAnswerDecidesTheGiftWithTheHeapsGivenBack) {
+  constexpr u16 kAsked = 401;
+  const Script person = Script()
+                            .Cmd("LockAll")
+                            .Cmd("FacePlayer")
+                            .Cmd("048", {0})
+                            .Cmd("YesNo", {kA})
+                            .Cmd("CloseMsg")
+                            .Cmd("CompareVarToValue", {kA, 0})
+                            .Cmd("GoToIf", {1, "yes"})
+                            .Cmd("ReleaseAll")
+                            .Cmd("End")
+                            .Label("yes")
+                            .Cmd("SetFlag", {kAsked})
+                            .Cmd("AddVar", {kC, 1})
+                            .Cmd("ReleaseAll")
+                            .Cmd("End");
+  ASSERT_NO_FATAL_FAILURE(WritePerson(person));
+  for (const auto &[answer, yes] : {std::pair<u32, bool>{PAD_BUTTON_B, false}, {PAD_BUTTON_A, true}}) {
+    SCOPED_TRACE(yes ? "yes" : "no");
+    const u32 free11 = HeapExp_FndGetTotalFreeSize(HEAP_FIELD), free4 = HeapExp_FndGetTotalFreeSize(4);
+    ASSERT_NO_FATAL_FAILURE(StartTalk());
+    // Printed, then asked.
+    auto asking = [&] {
+      void **yesNo = static_cast<void **>(FieldSysGetAttrAddr(fs_, SCRIPTENV_YES_NO));
+      return yesNo && *yesNo;
+    };
+    for (u32 i = 0; i < 200 && !asking(); i++) MainLoopPass();
+    ASSERT_TRUE(asking());
+    EXPECT_NE(fs_->statusFlags & FIELD_STATUS_MESSAGE, 0) << "the message is up while he asks";
+    etest::Press(answer);
+    MainLoopPass();
+    etest::Press(0);
+    ASSERT_TRUE(etest::UntilFieldIdle(50));
+    EXPECT_EQ(Var(kA), yes ? 0 : 1);
+    EXPECT_EQ(FieldSystem_FlagCheck(fs_, kAsked), yes);
+    EXPECT_EQ(Var(kC), yes ? 1 : 0);
+    EXPECT_EQ(fs_->statusFlags & FIELD_STATUS_MESSAGE, 0);
+    EXPECT_EQ(HeapExp_FndGetTotalFreeSize(HEAP_FIELD), free11) << "the run's memory back";
+    EXPECT_EQ(HeapExp_FndGetTotalFreeSize(4), free4) << "the window and the prompt back";
+  }
+}
+
 // A script plays the field-move cut-in for party slot 0 and waits for it.
 class CutInTalk : public PersonTalk {
  protected:
@@ -218,11 +269,7 @@ class CutInTalk : public PersonTalk {
     s32 creatureX;
   };
   void WriteScript(u16 slot) {
-    const Script person = Script().Cmd("LockAll").Cmd("183", {slot}).Cmd("ReleaseAll").Cmd("End");
-    std::vector<romfix::Bytes> members(ekit::kHiddenItemScriptBank + 1);
-    members[0] = romfix::Bytes(12, ekit::kScriptHeaderByte);
-    members[ekit::kMapAScriptBank] = romfix::ScriptFile(std::vector<Script>{Script().Cmd("End"), person});
-    ASSERT_TRUE(romfix::WriteFile(ekit::ArchivePath(ekit::kFieldScriptArchive), romfix::Varc(members)));
+    WritePerson(Script().Cmd("LockAll").Cmd("183", {slot}).Cmd("ReleaseAll").Cmd("End"));
   }
   // Talks and notes the top screen's window each frame until the field is
   // idle again.

@@ -12,8 +12,12 @@
 #include "e/field_task.h"
 #include "e/main.h"
 #include "e/map_object.h"
+#include "e/movement_command.h"
+#include "e/player_avatar.h"
 #include "e/script.h"
 #include "e/services.h"
+#include "e/system.h"
+#include "e/trainer_sight.h"
 #include "e/vars_flags.h"
 #include "continued_field.h"
 #include "e_test.h"
@@ -145,6 +149,61 @@ TEST_F(ScriptTrainers, TheTalkedToTrainersFlagDecidesTheJump) {
   EXPECT_TRUE(TrainerFlagCheck(fs_->saveData, ekit::kMapAPersonId));
   RunToEnd(1, person);
   EXPECT_EQ(Var(kA), 2);
+}
+
+// The kit's trainer on map A sees the player step into its column: the
+// engage script walks it up, prints its message, fights and marks it.
+TEST_F(ScriptTrainers, ASeenPlayerIsWalkedUpToSpokenToAndFought) {
+  sBattleResult = BATTLE_RESULT_WON;
+  auto ending = [](u32 n) { return std::vector<Script>(n, Script().Cmd("End")); };
+  std::vector<Script> engage = ending(TRAINER_ENGAGE_SCRIPT - 2999);
+  engage.back() = Script()
+                      .Cmd("GetTrainerPathToPlayer", {0})
+                      .Label("walk")
+                      .Cmd("TrainerStepTowardsPlayer", {0, kA})
+                      .Cmd("CompareVarToValue", {kA, 0})
+                      .Cmd("GoToIf", {1, "walk"})
+                      .Cmd("GetEyeTrainerNum", {0, kB})
+                      .Cmd("OpenMsg")
+                      .Cmd("TrainerMessage", {kB, 0})
+                      .Cmd("CloseMsg")
+                      .Cmd("TrainerBattle", {kB, 0, 0, 0})
+                      .Cmd("CheckBattleWon", {kC})
+                      .Cmd("SetTrainerFlag", {kB})
+                      .Cmd("End");
+  WriteBanks(ending(ekit::kMapACoordScript), engage);
+  MapObject *trainer = MapObject_CreateWithParams(fs_->mapObjectManager, ekit::kMapATrainerX, ekit::kMapATrainerZ,
+                                                  DIR_NORTH, 3, 0, ekit::kMapA, ekit::kMapATrainerRange, 0, 0);
+  ASSERT_NE(trainer, nullptr);
+  MapObject_SetID(trainer, ekit::kMapATrainerId);
+  MapObject_SetType(trainer, 1);
+  MapObject_SetScriptID(trainer, ekit::kMapATrainerScript);
+  MapObject *player = PlayerAvatar_GetMapObject(fs_->playerAvatar);
+  for (u32 i = 0; i < 80 && !fs_->task; i++) {
+    etest::Press(MapObject_GetXCoord(player) < ekit::kMapATrainerX ? (u32)PAD_KEY_RIGHT : 0u);
+    MainLoopPass();
+  }
+  etest::Press(0);
+  ASSERT_NE(fs_->task, nullptr) << "never seen";
+  ASSERT_TRUE(UntilIdle(600));
+  EXPECT_EQ(MapObject_GetZCoord(trainer), MapObject_GetZCoord(player) + 1) << "walked up next to the player";
+  EXPECT_EQ(Var(kB), ekit::kSingleTrainer);
+  ASSERT_EQ(sBattles.size(), 1u);
+  EXPECT_EQ(sBattles[0].opponent, ekit::kSingleTrainer);
+  EXPECT_EQ(Var(kC), 1);
+  EXPECT_TRUE(TrainerFlagCheck(fs_->saveData, ekit::kSingleTrainer));
+}
+
+TEST_F(ScriptTrainers, WithoutAnEngagedTrainerTheWalkIsRefusedAndTheStepReportsDone) {
+  WriteBanks({Script()
+                  .Cmd("GetTrainerPathToPlayer", {1})
+                  .Cmd("SetVar", {kA, 7})
+                  .Cmd("TrainerStepTowardsPlayer", {1, kA})
+                  .Cmd("TrainerMessage", {1, 0})
+                  .Cmd("End")},
+             {});
+  RunToEnd(1);
+  EXPECT_EQ(Var(kA), 1);
 }
 
 } // namespace

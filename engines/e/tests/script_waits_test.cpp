@@ -1,19 +1,28 @@
-// The script commands that wait on the player's keys during a text, the
-// start menu a run opens once it ends, and the message layer's scroll, run
-// on the kit's continued game with the pads pressed between passes.
+// The script's messages and their window, the commands that wait on the
+// player's keys during a text, the yes/no prompt, the start menu a run
+// opens once it ends, and the message layer's scroll, run on the kit's
+// continued game with the pads pressed between passes.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "e/bg_config.h"
 #include "e/field_system.h"
+#include "e/field_map.h"
 #include "e/field_task.h"
+#include "e/font.h"
+#include "e/heap.h"
 #include "e/main.h"
 #include "e/player_avatar.h"
+#include "e/player_data.h"
 #include "e/script.h"
+#include "e/script_menu.h"
 #include "e/services.h"
+#include "e/signpost.h"
 #include "e/start_menu.h"
 #include "e/system.h"
+#include "e/window.h"
 #include "continued_field.h"
 #include "e_test.h"
 #include "script_ops.h"
@@ -21,9 +30,20 @@
 using namespace QZ_NS;
 using ekit::Script;
 
+// A link the message case asks for.
+namespace e_script_waits_test {
+bool sLink = false;
+} // namespace e_script_waits_test
+extern "C" {
+BOOL __real__ZN3vaz12sub_02037474Ev();
+BOOL __wrap__ZN3vaz12sub_02037474Ev() { return e_script_waits_test::sLink || __real__ZN3vaz12sub_02037474Ev(); }
+}
+
 namespace {
 
 constexpr u16 kDone = 0x4060, kResult = 0x4061;
+constexpr u8 kMessageLayer = 3, kMenuFont = 0, kMessageFont = 1;
+constexpr u32 kStartUpHeap = 3, kMenuHeap = 4;
 
 class ScriptWaits : public etest::ContinuedOnMapA {
  protected:
@@ -120,6 +140,433 @@ TEST_F(ScriptWaits, ARunAskedForTheStartMenuOpensItWhenItEnds) {
   Pass(0);
   ASSERT_NE(fs_->task, nullptr);
   EXPECT_EQ(fs_->task->func, Task_StartMenu);
+}
+
+// The message tests print: the start-up found no font archive, so the
+// menu and message fonts are read again.
+class ScriptMessages : public ScriptWaits {
+ protected:
+  void SetUp() override {
+    ScriptWaits::SetUp();
+    etest::CopyKitArchives({ekit::kFontArchive});
+    for (u32 font : {kMenuFont, kMessageFont}) {
+      FontID_Release(font);
+      FontID_Alloc(font, kStartUpHeap);
+    }
+  }
+  // Passes with nothing pressed until `var` reads `value`; how many.
+  u32 PassesUntil(u16 var, u16 value) {
+    u32 passes = 0;
+    while (Var(var) != value && passes < 400) Pass(0), passes++;
+    return passes;
+  }
+  Window *MessageWindow() { return static_cast<Window *>(FieldSysGetAttrAddr(fs_, SCRIPTENV_WINDOW)); }
+  u8 WindowOpen() { return *static_cast<u8 *>(FieldSysGetAttrAddr(fs_, SCRIPTENV_WINDOW_OPEN)); }
+  bool MessageFlag() const { return (fs_->statusFlags & FIELD_STATUS_MESSAGE) != 0; }
+  // The message box's first tile on the message layer's tilemap.
+  u16 BoxTile() {
+    return static_cast<const u16 *>(GetBgTilemapBuffer(fs_->bgConfig, kMessageLayer))[19 * 32 + 2];
+  }
+  static bool HasText(const Window *window) {
+    const u8 *pixels = static_cast<const u8 *>(window->pixelBuffer);
+    for (u32 i = 0; i < window->width * window->height * 32u; i++)
+      if (pixels[i] != 0xFF) return true;
+    return false;
+  }
+};
+
+TEST_F(ScriptMessages, TwoMessagesOpenTheWindowOnceAndTheScriptWaitsForEachToPrint) {
+  Start(Script()
+            .Cmd("048", {0})
+            .Cmd("SetVar", {kDone, 1})
+            .Cmd("048", {2})
+            .Cmd("SetVar", {kDone, 2})
+            .Cmd("CloseMsg")
+            .Cmd("WaitABPress")
+            .Cmd("End"));
+  Pass(0);
+  Window *window = MessageWindow();
+  ASSERT_TRUE(WindowIsInUse(window));
+  EXPECT_EQ(WindowOpen(), 1);
+  EXPECT_TRUE(MessageFlag());
+  const void *buffer = window->pixelBuffer;
+  const u32 first = PassesUntil(kDone, 1);
+  EXPECT_GT(first, 1u) << "printed letter by letter at the player's speed";
+  EXPECT_TRUE(HasText(window));
+  EXPECT_EQ(window->pixelBuffer, buffer) << "the second message found the window open";
+  const u32 second = PassesUntil(kDone, 2);
+  EXPECT_GT(second, first) << "the longer text takes longer";
+  EXPECT_FALSE(WindowIsInUse(window));
+  EXPECT_EQ(WindowOpen(), 0);
+  EXPECT_FALSE(MessageFlag());
+  EXPECT_EQ(BoxTile(), 0) << "closing cleared the box from the layer";
+  Pass(PAD_BUTTON_A);
+  ASSERT_TRUE(UntilIdle(5));
+}
+
+TEST_F(ScriptMessages, HoldingTheWindowLeavesItsTextOnScreenAndAReopenKeepsItsBuffer) {
+  Start(Script()
+            .Cmd("OpenMsg")
+            .Cmd("SetVar", {kDone, 1})
+            .Cmd("WaitABPress")
+            .Cmd("OpenMsg")
+            .Cmd("048", {0})
+            .Cmd("HoldMsg")
+            .Cmd("SetVar", {kDone, 2})
+            .Cmd("WaitABPress")
+            .Cmd("End"));
+  Pass(0);
+  Window *window = MessageWindow();
+  ASSERT_EQ(Var(kDone), 1);
+  ASSERT_TRUE(WindowIsInUse(window));
+  EXPECT_EQ(WindowOpen(), 1);
+  EXPECT_TRUE(MessageFlag());
+  const void *buffer = window->pixelBuffer;
+  Pass(PAD_BUTTON_A);
+  Pass(0);
+  EXPECT_EQ(window->pixelBuffer, buffer) << "opened again: the same window";
+  PassesUntil(kDone, 2);
+  EXPECT_FALSE(WindowIsInUse(window));
+  EXPECT_EQ(WindowOpen(), 0);
+  EXPECT_FALSE(MessageFlag());
+  EXPECT_NE(BoxTile(), 0) << "held: the box stays on the layer";
+  Pass(PAD_BUTTON_A);
+  ASSERT_TRUE(UntilIdle(5));
+}
+
+TEST_F(ScriptMessages, TheYesNoPromptWritesZeroForYesAndOneForNoOrCancel) {
+  const struct {
+    std::vector<u32> keys;
+    u16 result;
+  } cases[] = {
+      {{PAD_BUTTON_A}, 0},
+      {{PAD_BUTTON_B}, 1},
+      {{PAD_KEY_DOWN, PAD_BUTTON_A}, 1},
+      {{PAD_KEY_DOWN, PAD_KEY_UP, PAD_BUTTON_A}, 0},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE("keys " + std::to_string(c.keys.size()));
+    FieldSystem_VarSet(fs_, kDone, 0);
+    FieldSystem_VarSet(fs_, kResult, 7);
+    Start(Script().Cmd("YesNo", {kResult}).Cmd("SetVar", {kDone, 1}).Cmd("End"));
+    Pass(0);
+    Pass(0);
+    ASSERT_NE(*static_cast<void **>(FieldSysGetAttrAddr(fs_, SCRIPTENV_YES_NO)), nullptr);
+    for (u32 k : c.keys) Pass(k), Pass(0);
+    ASSERT_TRUE(UntilIdle(5));
+    EXPECT_EQ(Var(kDone), 1);
+    EXPECT_EQ(Var(kResult), c.result);
+  }
+}
+
+
+// A menu of `values` from the common bank at (1, 1), shown by `show` (067,
+// or 072 with its columns).
+Script MenuScript(u8 cursor, u8 cancel, const std::vector<u8> &values, const char *show, std::vector<romfix::ScriptArg> shown,
+                  bool ownBank = false) {
+  Script s;
+  s.Cmd(ownBank ? "065" : "064", {1, 1, cursor, cancel, kResult});
+  for (u8 v : values) s.Cmd("066", {(uint32_t)(v % 3), v});
+  return std::move(s.Cmd(show, shown).Cmd("SetVar", {kDone, 1}).Cmd("WaitABPress").Cmd("End"));
+}
+
+class ScriptMenus : public ScriptMessages {
+ protected:
+  ScriptMenu *Menu() { return *static_cast<ScriptMenu **>(FieldSysGetAttrAddr(fs_, SCRIPTENV_MENU)); }
+  // The menu once on screen: the commands that make it yield a pass each.
+  ScriptMenu *Shown() {
+    for (u32 i = 0; i < 4 && !(Menu() && WindowIsInUse(&Menu()->window)); i++) Pass(0);
+    return Menu() && WindowIsInUse(&Menu()->window) ? Menu() : nullptr;
+  }
+  // The script waits on the menu: its keys, each followed by a pass with
+  // none; the result then.
+  u16 Answer(const std::vector<u32> &keys) {
+    for (u32 k : keys) Pass(k), Pass(0);
+    return Var(kResult);
+  }
+  void Finish() {
+    PassesUntil(kDone, 1);
+    Pass(PAD_BUTTON_A);
+    ASSERT_TRUE(UntilIdle(5));
+  }
+};
+
+TEST_F(ScriptMenus, AGridAnswersTheChosenValueACancelOrWaits) {
+  const struct {
+    const char *what;
+    u8 cursor, cancel;
+    std::vector<u8> values;
+    std::vector<u32> keys;
+    u16 result;
+  } cases[] = {
+      {"A on the first", 0, 1, {10, 20, 30}, {PAD_BUTTON_A}, 10},
+      {"down, A", 0, 1, {10, 20, 30}, {PAD_KEY_DOWN, PAD_BUTTON_A}, 20},
+      {"the initial cursor", 2, 1, {10, 20, 30}, {PAD_BUTTON_A}, 30},
+      {"a cursor past the entries starts on the first", 9, 1, {10, 20, 30}, {PAD_BUTTON_A}, 10},
+      {"B cancels", 0, 1, {10, 20, 30}, {PAD_BUTTON_B}, 0xFFFE},
+      {"B not allowed", 0, 0, {10, 20, 30}, {PAD_BUTTON_B}, 0xEEEE},
+      {"three do not wrap", 0, 1, {10, 20, 30}, {PAD_KEY_UP, PAD_BUTTON_A}, 10},
+      {"four wrap", 0, 1, {10, 20, 30, 40}, {PAD_KEY_UP, PAD_BUTTON_A}, 40},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.what);
+    FieldSystem_VarSet(fs_, kDone, 0);
+    const u32 free4 = HeapExp_FndGetTotalFreeSize(kMenuHeap);
+    Start(MenuScript(c.cursor, c.cancel, c.values, "067", {}));
+    ASSERT_NE(Shown(), nullptr);
+    EXPECT_EQ(Var(kResult), 0xEEEE);
+    EXPECT_EQ(Shown()->window.height, 2 * c.values.size());
+    Pass(PAD_BUTTON_A);
+    Pass(0);
+    EXPECT_EQ(Var(kResult), 0xEEEE) << "the first frames shown take no keys";
+    EXPECT_EQ(Answer(c.keys), c.result);
+    if (c.result == 0xEEEE) {
+      EXPECT_EQ(Var(kDone), 0);
+      Answer({PAD_BUTTON_A});
+    }
+    Finish();
+    EXPECT_EQ(HeapExp_FndGetTotalFreeSize(kMenuHeap), free4) << "the record, its texts and bank freed";
+  }
+}
+
+TEST_F(ScriptMenus, ColumnsMakeRowsRoundedUpAndNoColumnsOne) {
+  const std::vector<u8> seven = {1, 2, 3, 4, 5, 6, 7};
+  const struct {
+    u8 columns, rows;
+    std::vector<u32> keys;
+    u16 result;
+  } cases[] = {{3, 3, {PAD_KEY_RIGHT, PAD_BUTTON_A}, 4}, {0, 7, {PAD_KEY_DOWN, PAD_BUTTON_A}, 2}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(std::to_string(c.columns) + " columns");
+    FieldSystem_VarSet(fs_, kDone, 0);
+    Start(MenuScript(0, 1, seven, "072", {c.columns}));
+    ASSERT_NE(Shown(), nullptr);
+    EXPECT_EQ(Shown()->gridTemplate.rows, c.rows);
+    EXPECT_EQ(Shown()->window.height, 2 * c.rows);
+    for (u32 i = 0; i < 3; i++) Pass(0);
+    EXPECT_EQ(Answer(c.keys), c.result);
+    Finish();
+  }
+}
+
+TEST_F(ScriptMenus, TheScriptsOwnBankGivesTheTextsAndTheWidth) {
+  // Common texts are one letter; map A's text 2 is 20.
+  u8 widths[2];
+  for (bool own : {false, true}) {
+    FieldSystem_VarSet(fs_, kDone, 0);
+    Start(MenuScript(0, 1, {2}, "067", {}, own));
+    ASSERT_NE(Shown(), nullptr);
+    widths[own] = Shown()->window.width;
+    for (u32 i = 0; i < 3; i++) Pass(0);
+    Answer({PAD_BUTTON_A});
+    Finish();
+  }
+  EXPECT_GT(widths[1], widths[0] + 8);
+}
+
+TEST_F(ScriptMenus, ATwentyNinthEntryIsRefusedAndTheMenuStillAnswers) {
+  std::vector<u8> values;
+  for (u8 v = 1; v <= 29; v++) values.push_back(v);
+  Start(MenuScript(0, 1, values, "072", {4}));
+  ASSERT_NE(Shown(), nullptr);
+  EXPECT_EQ(Shown()->count, 28);
+  EXPECT_EQ(Shown()->gridTemplate.rows, 7);
+  for (u32 i = 0; i < 3; i++) Pass(0);
+  EXPECT_EQ(Answer({PAD_KEY_LEFT, PAD_KEY_UP, PAD_BUTTON_A}), 1) << "no wrap past the edges";
+  Finish();
+}
+
+// A list of {value, description} from the common bank, the message window
+// open for the descriptions.
+Script ListScript(const std::vector<std::pair<u16, u16>> &entries) {
+  Script s;
+  s.Cmd("OpenMsg").Cmd("064", {1, 1, 0, 1, kResult});
+  for (const auto &e : entries) s.Cmd("070", {(uint32_t)(e.first % 3), e.second, e.first});
+  return std::move(s.Cmd("071").Cmd("SetVar", {kDone, 1}).Cmd("WaitABPress").Cmd("End"));
+}
+
+TEST_F(ScriptMenus, AListShowsEightRowsScrollsAndPassesOverHeadings) {
+  std::vector<std::pair<u16, u16>> ten;
+  for (u16 v = 1; v <= 10; v++) ten.push_back({v, 255});
+  const struct {
+    const char *what;
+    std::vector<std::pair<u16, u16>> entries;
+    std::vector<u32> keys;
+    u16 height, result;
+  } cases[] = {
+      {"ten scroll to the last", ten, std::vector<u32>(9, PAD_KEY_DOWN), 16, 10},
+      {"a heading is passed over", {{5, 255}, {250, 255}, {7, 255}}, {PAD_KEY_DOWN}, 6, 7},
+      {"B cancels", {{5, 255}, {6, 255}}, {}, 4, 0xFFFE},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.what);
+    FieldSystem_VarSet(fs_, kDone, 0);
+    const u32 free4 = HeapExp_FndGetTotalFreeSize(kMenuHeap);
+    Start(ListScript(c.entries));
+    ASSERT_NE(Shown(), nullptr);
+    EXPECT_EQ(Shown()->window.height, c.height);
+    for (u32 i = 0; i < 3; i++) Pass(0);
+    std::vector<u32> keys = c.keys;
+    keys.push_back(c.result == 0xFFFE ? PAD_BUTTON_B : PAD_BUTTON_A);
+    EXPECT_EQ(Answer(keys), c.result);
+    Finish();
+    EXPECT_EQ(HeapExp_FndGetTotalFreeSize(kMenuHeap), free4);
+  }
+}
+
+TEST_F(ScriptMenus, TheEntryUnderTheListsCursorDescribesItselfInTheMessageWindow) {
+  Start(ListScript({{5, 255}, {6, 1}}));
+  ASSERT_NE(Shown(), nullptr);
+  Window *description = MessageWindow();
+  for (u32 i = 0; i < 3; i++) Pass(0);
+  EXPECT_FALSE(HasText(description)) << "the first entry has no description";
+  Pass(PAD_KEY_DOWN);
+  EXPECT_TRUE(HasText(description));
+  EXPECT_EQ(Answer({PAD_BUTTON_A}), 6);
+  Finish();
+}
+
+TEST_F(ScriptMenus, EntriesWithoutAMenuAreRefusedAndAnEmptyMenuAnswersACancel) {
+  FieldSystem_VarSet(fs_, kResult, 3);
+  const u32 free4 = HeapExp_FndGetTotalFreeSize(kMenuHeap);
+  // A result with no address is refused: its wait would never end.
+  Start(Script()
+            .Cmd("064", {1, 1, 0, 0, 0x9999})
+            .Cmd("066", {0, 1})
+            .Cmd("067")
+            .Cmd("SetVar", {kResult, 4})
+            .Cmd("064", {1, 1, 0, 0, kResult})
+            .Cmd("066", {0, 1})
+            .Cmd("064", {1, 1, 0, 0, kResult})
+            .Cmd("067")
+            .Cmd("SetVar", {kDone, 1})
+            .Cmd("End"));
+  PassesUntil(kDone, 1);
+  ASSERT_TRUE(UntilIdle(5));
+  EXPECT_EQ(Var(kDone), 1);
+  EXPECT_EQ(Var(kResult), 0xFFFE) << "nothing to choose: cancelled, never waiting on 0xEEEE";
+  EXPECT_EQ(HeapExp_FndGetTotalFreeSize(kMenuHeap), free4) << "the menu made again freed the first";
+}
+
+class Signs : public ScriptMessages {
+ protected:
+  s32 SignY() { return Bg_GetYpos(fs_->bgConfig, kMessageLayer); }
+  Window *SignWindow() { return Signpost_GetWindow(fs_->signpost); }
+  bool SignAdded() { return (fs_->signpost->command & SIGNPOST_WINDOW_ADDED) != 0; }
+};
+
+TEST_F(Signs, EachCommandSlidesOrDrawsTheSignAndKeepsTheWindowBit) {
+  ASSERT_NE(fs_->signpost, nullptr);
+  // The command, the y scroll it starts from; the scrolls of each carry,
+  // the last one the carry that finishes it.
+  const struct {
+    const char *what;
+    u8 command;
+    s32 fromY;
+    std::vector<s32> ys;
+  } cases[] = {
+      {"hide with no window draws nothing", SIGNPOST_HIDE, 0, {0}},
+      {"show drops it below its place", SIGNPOST_SHOW, 0, {-48}},
+      {"wipe in at rest is done at once", SIGNPOST_WIPE_IN, 0, {0}},
+      {"wipe in", SIGNPOST_WIPE_IN, -48, {-32, -16, 0, 0}},
+      {"wipe out", SIGNPOST_WIPE_OUT, 0, {-16, -32, -48, 0}},
+      {"wipe out from a wipe in cut short", SIGNPOST_WIPE_OUT, -32, {-48, 0}},
+      {"a wipe from outside the slide starts at its end", SIGNPOST_WIPE_IN, 40, {-32, -16, 0, 0}},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.what);
+    BgSetPosTextAndCommit(fs_->bgConfig, kMessageLayer, BG_POS_SET_Y, c.fromY);
+    const bool added = SignAdded();
+    Signpost_SetCommand(fs_->signpost, c.command);
+    for (size_t i = 0; i < c.ys.size(); i++) {
+      EXPECT_FALSE(Signpost_CommandIsFinished(fs_->signpost));
+      Signpost_DoCurrentCommand(fs_);
+      EXPECT_EQ(SignY(), c.ys[i]) << "carry " << i;
+    }
+    EXPECT_TRUE(Signpost_CommandIsFinished(fs_->signpost));
+    EXPECT_EQ(SignAdded(), c.command == SIGNPOST_SHOW || (added && c.command != SIGNPOST_HIDE));
+  }
+  FieldSystem_SetAndExecuteSignpostWindowCommand(fs_, SIGNPOST_HIDE);
+  EXPECT_FALSE(SignAdded());
+  EXPECT_FALSE(WindowIsInUse(SignWindow()));
+}
+
+TEST_F(Signs, AScriptShowsTheSignPrintsOnItAndWaitsForItsSlides) {
+  Start(Script()
+            .Cmd("DirectionSignpost", {0, 2, 0, 0})
+            .Cmd("SetVar", {kDone, 1})
+            .Cmd("SetSignpostAction", {SIGNPOST_WIPE_IN})
+            .Cmd("WaitSignpostAction")
+            .Cmd("SetVar", {kDone, 2})
+            .Cmd("SetSignpostAction", {SIGNPOST_HIDE})
+            .Cmd("WaitSignpostAction")
+            .Cmd("SetVar", {kDone, 3})
+            .Cmd("WaitABPress")
+            .Cmd("End"));
+  Pass(0);
+  EXPECT_EQ(Var(kDone), 0) << "the sign's command yields";
+  EXPECT_TRUE(MessageFlag());
+  ASSERT_TRUE(WindowIsInUse(SignWindow()));
+  EXPECT_TRUE(HasText(SignWindow())) << "printed at once";
+  EXPECT_EQ(SignY(), -48);
+  const u32 slide = PassesUntil(kDone, 2);
+  EXPECT_GE(slide, 4u) << "three frames of slide and the one that arrives";
+  EXPECT_EQ(SignY(), 0);
+  PassesUntil(kDone, 3);
+  EXPECT_FALSE(WindowIsInUse(SignWindow()));
+  Pass(PAD_BUTTON_A);
+  ASSERT_TRUE(UntilIdle(5));
+}
+
+TEST_F(Signs, TrainerTipsEndWithTwoWhenPrintedOrZeroWhenADirectionCutsThem) {
+  for (bool cut : {false, true}) {
+    SCOPED_TRACE(cut ? "cut" : "printed");
+    FieldSystem_VarSet(fs_, kDone, 0);
+    FieldSystem_VarSet(fs_, kResult, 7);
+    PlayerAvatar_SetFacingDirection(fs_->playerAvatar, DIR_SOUTH);
+    Start(Script()
+              .Cmd("SetSignpostMap", {2, 0})
+              .Cmd("WaitSignpostAction")
+              .Cmd("TrainerTips", {2, kResult})
+              .Cmd("SetVar", {kDone, 1})
+              .Cmd("WaitABPress")
+              .Cmd("End"));
+    for (u32 i = 0; i < 4; i++) Pass(0);
+    ASSERT_TRUE(WindowIsInUse(SignWindow()));
+    EXPECT_EQ(Var(kDone), 0);
+    if (cut) Pass(PAD_KEY_LEFT), Pass(0);
+    PassesUntil(kDone, 1);
+    EXPECT_EQ(Var(kResult), cut ? 0 : 2);
+    EXPECT_EQ(Facing(), cut ? (u32)DIR_WEST : (u32)DIR_SOUTH);
+    EXPECT_EQ(MessageFlag(), !cut);
+    Pass(PAD_BUTTON_A);
+    ASSERT_TRUE(UntilIdle(5));
+    FieldSystem_SetAndExecuteSignpostWindowCommand(fs_, SIGNPOST_HIDE);
+  }
+}
+
+TEST_F(ScriptMessages, ALinkPrintsAtItsOwnPaceWhateverThePlayersSpeed) {
+  // The slowest speed the player may choose.
+  Options *options = Save_PlayerData_GetOptionsAddr(fs_->saveData);
+  Options_SetTextSpeed(options, 0);
+  u32 passes[2];
+  for (bool link : {false, true}) {
+    e_script_waits_test::sLink = link;
+    FieldSystem_VarSet(fs_, kDone, 0);
+    Start(Script().Cmd("048", {2}).Cmd("SetVar", {kDone, 1}).Cmd("CloseMsg").Cmd("End"));
+    passes[link] = PassesUntil(kDone, 1);
+    ASSERT_TRUE(UntilIdle(5));
+  }
+  e_script_waits_test::sLink = false;
+  EXPECT_LT(passes[1] * 4, passes[0]) << "a frame a letter against eight";
+}
+
+TEST_F(ScriptMenus, ARunEndingWithItsWindowUpAndAMenuUnshownFreesBoth) {
+  const u32 free4 = HeapExp_FndGetTotalFreeSize(kMenuHeap);
+  Start(Script().Cmd("048", {0}).Cmd("064", {1, 1, 0, 1, kResult}).Cmd("066", {0, 1}).Cmd("End"));
+  ASSERT_TRUE(UntilIdle(100));
+  EXPECT_EQ(HeapExp_FndGetTotalFreeSize(kMenuHeap), free4);
+  EXPECT_NE(BoxTile(), 0) << "the text stays on screen";
 }
 
 } // namespace

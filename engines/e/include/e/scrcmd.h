@@ -16,17 +16,22 @@ ScrCmdBody ScrCmd_RunScript, ScrCmd_CallStd, ScrCmd_RestartCurrentScript, ScrCmd
 ScrCmdBody ScrCmd_SetFlag, ScrCmd_ClearFlag, ScrCmd_CheckFlag, ScrCmd_SetFlagVar, ScrCmd_ClearFlagVar, ScrCmd_CheckFlagVar, ScrCmd_SetTrainerFlag, ScrCmd_ClearTrainerFlag, ScrCmd_CheckTrainerFlag;
 ScrCmdBody ScrCmd_AddVar, ScrCmd_SubVar, ScrCmd_SetVar, ScrCmd_CopyVar, ScrCmd_SetOrCopyVar;
 
-// Waits on the player's buttons and signs, the start menu after the run,
-// the message layer's scroll.
+// Messages and their window, waits on the player's buttons and signs, the
+// yes/no prompt, the start menu after the run, the message layer's scroll.
+ScrCmdBody ScrCmd_048, ScrCmd_OpenMsg, ScrCmd_CloseMsg, ScrCmd_HoldMsg, ScrCmd_YesNo;
+ScrCmdBody ScrCmd_DirectionSignpost, ScrCmd_SetSignpostMap, ScrCmd_SetSignpostAction, ScrCmd_WaitSignpostAction, ScrCmd_TrainerTips;
+ScrCmdBody ScrCmd_064, ScrCmd_065, ScrCmd_066, ScrCmd_067, ScrCmd_068, ScrCmd_069, ScrCmd_070, ScrCmd_071, ScrCmd_072;
 ScrCmdBody ScrCmd_WaitABPress, ScrCmd_WaitButton, ScrCmd_WaitButtonOrDpad, ScrCmd_WaitSignpost, ScrCmd_061, ScrCmd_062;
 
 // Movement lists, freezing and releasing, facing, positions, event data.
 ScrCmdBody ScrCmd_ApplyMovement, ScrCmd_WaitMovement, ScrCmd_LockAll, ScrCmd_ReleaseAll, ScrCmd_Lock, ScrCmd_Release;
 ScrCmdBody ScrCmd_FacePlayer, ScrCmd_GetPlayerCoords, ScrCmd_GetPersonCoords;
 ScrCmdBody ScrCmd_ShowPerson, ScrCmd_HidePerson, ScrCmd_108, ScrCmd_109, ScrCmd_MovePersonFacing, ScrCmd_344, ScrCmd_374, ScrCmd_MakeObjectVisible;
+ScrCmdBody ScrCmd_102, ScrCmd_103, ScrCmd_107;
 ScrCmdBody ScrCmd_MovePerson, ScrCmd_SetObjectMovementType, ScrCmd_SetObjectFacing, ScrCmd_MoveWarp, ScrCmd_MoveBGEvent;
 
 // The engaged trainers, the run's trainer, its music, battles and outcome.
+ScrCmdBody ScrCmd_GetTrainerPathToPlayer, ScrCmd_TrainerStepTowardsPlayer, ScrCmd_TrainerMessage, ScrCmd_WhiteOut;
 ScrCmdBody ScrCmd_GetTrainerEyeType, ScrCmd_GetEyeTrainerNum, ScrCmd_GetTrainerNum, ScrCmd_TrainerBattle, ScrCmd_MultiBattle, ScrCmd_223;
 ScrCmdBody ScrCmd_GetTrainerMsgParams, ScrCmd_GetRematchMsgParams, ScrCmd_TrainerIsDoubleBattle, ScrCmd_EncounterMusic;
 ScrCmdBody ScrCmd_CheckBattleWon, ScrCmd_StaticWildWonOrCaughtCheck, ScrCmd_BaesiaCaughtCheck, ScrCmd_GetStaticEncounterOutcome;

@@ -136,6 +136,11 @@ void RodeReved4_SaveStart(FieldSystem *fs);
 void RodeReved4_SaveEnd(FieldSystem *fs);
 // The pilot's note of a script run's start.
 void RodeReved4_ScriptStart(u16 scriptNumber);
+// The pilot's note of the yes/no cursor, -1 once the prompt is answered.
+void RodeReved4_YesNo(s32 cursor);
+// The pilot's view of a script menu: mode 1 a grid polled, 2 a list
+// polled, 0 the choice `value` made.
+void RodeReved4_FieldMenu(void *menu, u32 mode, u32 value);
 // A hidden item script's parameters into the run's special variables.
 struct ScriptEnvironment;
 BOOL GetHiddenItemParams(ScriptEnvironment *env, u16 scriptNumber);

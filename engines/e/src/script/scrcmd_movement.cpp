@@ -9,6 +9,8 @@
 
 #include "base/machine_mem.h"
 
+#include "e/camera.h"
+#include "e/field_map.h"
 #include "e/field_system.h"
 #include "e/heap.h"
 #include "e/map_events.h"
@@ -390,5 +392,61 @@ BOOL ScrCmd_SetObjectMovementType(ScriptContext *context) { return SetEventValue
 BOOL ScrCmd_SetObjectFacing(ScriptContext *context) { return SetEventValue<Field_SetEventDefaultDirection>(context); }
 BOOL ScrCmd_MoveWarp(ScriptContext *context) { return SetEventPair<SetWarp>(context); }
 BOOL ScrCmd_MoveBGEvent(ScriptContext *context) { return SetEventPair<SetBgEvent>(context); }
+
+// ---------------------------------------------------------------- camera target
+
+namespace {
+constexpr u32 CAMERA_TARGET_SPRITE = 0x2000, OBJECT_PLAYER = 255;
+constexpr FX_fx32 TILE = 4096;
+
+// The map's loader and the camera follow `object`.
+void Follow(FieldSystem *fs, MapObject *object) {
+  VEC_Vec *position = MapObject_GetPositionVector(object);
+  if (fs->mapLoadManager) MapLoadManager_TrackTarget(position, fs->mapLoadManager);
+  if (fs->camera) Camera_SetFixedTarget(position, static_cast<Camera *>(fs->camera));
+}
+} // namespace
+
+BOOL ScrCmd_102(ScriptContext *context) {
+  FieldSystem *fs = context->fieldSystem;
+  const u16 x = VarOperand(context), z = VarOperand(context);
+  MapObject **target = Attr<MapObject *>(fs, SCRIPTENV_CAMERA_TARGET);
+  if (!target || !fs->mapObjectManager) return FALSE;
+  MapObject *object = MapObject_Create(fs->mapObjectManager, x, z, DIR_NORTH, CAMERA_TARGET_SPRITE, 0, fs->location->mapId);
+  if (!object) {
+    Refused(context, 102, "finds no room for its camera target");
+    return FALSE;
+  }
+  *target = object;
+  MapObject_UpdateHeight(object);
+  MapObject_SetVisible(object, 0);
+  MapObject_ClearFlag18(object, 1);
+  Follow(fs, object);
+  return FALSE;
+}
+
+BOOL ScrCmd_103(ScriptContext *context) {
+  FieldSystem *fs = context->fieldSystem;
+  MapObject **target = Attr<MapObject *>(fs, SCRIPTENV_CAMERA_TARGET);
+  if (!target || !*target) {
+    Refused(context, 103, "has no camera target to remove");
+    return FALSE;
+  }
+  // The player first: nothing follows the removed object.
+  if (MapObject *player = fs->mapObjectManager ? NamedObject(fs, OBJECT_PLAYER) : nullptr) Follow(fs, player);
+  MapObject_Remove(*target);
+  *target = nullptr;
+  return FALSE;
+}
+
+BOOL ScrCmd_107(ScriptContext *context) {
+  FieldSystem *fs = context->fieldSystem;
+  const u16 dx = VarOperand(context), dy = VarOperand(context), dz = VarOperand(context);
+  const VEC_Vec offset = {(FX_fx32)dx * TILE, (FX_fx32)dy * TILE, (FX_fx32)dz * TILE};
+  if (MapObject *player = fs->mapObjectManager ? NamedObject(fs, OBJECT_PLAYER) : nullptr)
+    MapObject_SetSpriteOffset(player, &offset);
+  if (fs->camera) Camera_OffsetLookAtPosAndTarget(&offset, static_cast<Camera *>(fs->camera));
+  return FALSE;
+}
 
 } // namespace QZ_NS

@@ -3,7 +3,10 @@
 // tasks and the outcome they leave in the run.
 #include "base/machine_mem.h"
 
+#include "e/blackout.h"
 #include "e/encounter.h"
+#include "e/field_message.h"
+#include "e/field_msgbox.h"
 #include "e/field_bgm.h"
 #include "e/field_system.h"
 #include "e/heap.h"
@@ -16,6 +19,11 @@
 #include "e/script.h"
 #include "e/services.h"
 #include "e/sound_bgm.h"
+#include "e/scrcmd_operands.h"
+#include "e/text_printer.h"
+#include "e/trainer_data.h"
+#include "e/trainer_sight.h"
+#include "e/window.h"
 #include "e/vars_flags.h"
 
 namespace QZ_NS {
@@ -79,6 +87,67 @@ BOOL ScrCmd_GetEyeTrainerNum(ScriptContext *context) {
   const u16 slot = VarOperand(context);
   Put(ResultOperand(context), EngagedAttr(context, slot, TRAINER_ATTR_NUMBER));
   return FALSE;
+}
+
+namespace {
+u16 EngagedBase(u32 slot) { return slot == 0 ? SCRIPTENV_TRAINER_0 : SCRIPTENV_TRAINER_1; }
+SysTask **ApproachSlot(ScriptContext *context, u32 slot) {
+  return Attr<SysTask *>(context, (u16)(EngagedBase(slot) + TRAINER_ATTR_APPROACH_TASK));
+}
+} // namespace
+
+BOOL ScrCmd_GetTrainerPathToPlayer(ScriptContext *context) {
+  FieldSystem *fs = context->fieldSystem;
+  const u32 slot = VarOperand(context) == 0 ? 0 : 1;
+  MapObject **trainer = Attr<MapObject *>(context, (u16)(EngagedBase(slot) + TRAINER_ATTR_OBJECT));
+  SysTask **task = ApproachSlot(context, slot);
+  // A walk already under way keeps its task: a second would lose it.
+  if (!trainer || !*trainer || !task || *task || !fs->playerAvatar) {
+    ScrRefused(context, 168, "has no trainer free to walk up");
+    return FALSE;
+  }
+  *task = TrainerApproach_Start(fs, *trainer, fs->playerAvatar, (s32)EngagedAttr(context, slot, TRAINER_ATTR_DIRECTION),
+                                (s32)EngagedAttr(context, slot, TRAINER_ATTR_DISTANCE), 0,
+                                (s32)EngagedAttr(context, slot, TRAINER_ATTR_KIND), (s32)slot);
+  return FALSE;
+}
+
+BOOL ScrCmd_TrainerStepTowardsPlayer(ScriptContext *context) {
+  const u32 slot = VarOperand(context) == 0 ? 0 : 1;
+  u16 *result = ResultOperand(context);
+  SysTask **task = ApproachSlot(context, slot);
+  Put(result, 0);
+  if (task && *task) {
+    if (!TrainerApproach_IsDone(*task)) return TRUE;
+    TrainerApproach_Finish(*task);
+    *task = nullptr;
+  }
+  Put(result, 1);
+  return TRUE;
+}
+
+BOOL ScrCmd_TrainerMessage(ScriptContext *context) {
+  FieldSystem *fs = context->fieldSystem;
+  const u16 trainer = VarOperand(context), kind = VarOperand(context);
+  String **text = Attr<String *>(context, SCRIPTENV_TEXT);
+  Window *window = Attr<Window>(context, SCRIPTENV_WINDOW);
+  u8 *printer = Attr<u8>(context, SCRIPTENV_PRINTER_ID);
+  if (!text || !*text || !window || !printer) return FALSE;
+  GetTrainerMessageByIdPair(trainer, kind, *text, HEAP_FIELD);
+  // The window is the run's: a script that never opened it has none.
+  if (!WindowIsInUse(window)) {
+    ScrRefused(context, 214, "has no message window to print in");
+    return FALSE;
+  }
+  FillWindowPixelBuffer(window, 15);
+  *printer = DialogBox_PrintMessage(window, *text, Save_PlayerData_GetOptionsAddr(fs->saveData), TRUE);
+  SetupNativeScript(context, ov01_021EF348);
+  return TRUE;
+}
+
+BOOL ScrCmd_WhiteOut(ScriptContext *context) {
+  CallTask_Blackout(context->taskManager);
+  return TRUE;
 }
 
 BOOL ScrCmd_GetTrainerNum(ScriptContext *context) {

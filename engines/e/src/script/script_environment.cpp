@@ -14,10 +14,12 @@
 #include "e/message_format.h"
 #include "e/player_avatar.h"
 #include "e/script.h"
+#include "e/script_menu.h"
 #include "e/services.h"
 #include "e/start_menu.h"
 #include "e/string_util.h"
 #include "e/system.h"
+#include "e/window.h"
 
 namespace QZ_NS {
 
@@ -123,6 +125,10 @@ BOOL Task_RunScripts(TaskManager *task) {
   }
   if (env->activeContexts != 0) return FALSE;
   void (*finish)(FieldSystem *) = env->finishCallback;
+  // A run that ends with its message window up, or with a menu it never
+  // showed, would leave their memory behind; the text stays on screen.
+  if (WindowIsInUse(&env->window)) RemoveWindow(&env->window);
+  if (auto *menu = static_cast<ScriptMenu *>(env->menu); menu && !menu->task) ov01_021EDF00(menu);
   if (env->format) MessageFormat_Delete(env->format);
   if (env->text) String_Delete(env->text);
   if (env->rawText) String_Delete(env->rawText);
