@@ -1553,6 +1553,48 @@ constexpr uint8_t kLinkShiftSteps = 6;
 constexpr uint8_t kLinkShiftStep[kLinkShiftSteps] = {8, 8, 4, 4, 2, 2};
 constexpr uint8_t kLinkShiftOffset[kLinkShiftSteps] = {8, 16, 20, 24, 26, 28};
 void AddBattleDisplayTables(std::vector<Table> *tables);
+// The battle party screen's layout on the lower screen: each screen's
+// buttons (top, bottom, left, right), in the order of its input; the key
+// cursor walks the same rectangles by their nearest neighbours.
+struct KitRect {
+  uint8_t top, bottom, left, right;
+};
+constexpr KitRect kKitPartySlot(uint32_t s) {
+  return KitRect{(uint8_t)(s / 2 * 48 + s % 2 * 8), (uint8_t)(s / 2 * 48 + s % 2 * 8 + 47), (uint8_t)(s % 2 * 128),
+                 (uint8_t)(s % 2 * 128 + 127)};
+}
+constexpr KitRect kKitPartyCancel{152, 191, 216, 255};
+constexpr KitRect kKitPartyPrevious{152, 191, 0, 39}, kKitPartyNext{152, 191, 40, 79};
+constexpr KitRect kKitPartyWide{152, 191, 104, 207};  // summary or check moves
+constexpr KitRect kKitPartyToggle{104, 135, 144, 215};
+constexpr KitRect kKitPartyMove(uint32_t m) {
+  return KitRect{(uint8_t)(m / 2 * 48), (uint8_t)(m / 2 * 48 + 47), (uint8_t)(m % 2 * 128), (uint8_t)(m % 2 * 128 + 127)};
+}
+constexpr KitRect kKitPartyTab(uint32_t m) {
+  return KitRect{0, 15, (uint8_t)(m * 40), (uint8_t)(m * 40 + 39)};
+}
+constexpr KitRect kKitPartyShift{8, 143, 8, 247}, kKitPartyConfirm{152, 191, 0, 207};
+// Screens 0-7's rectangles (8 and 9 share 6's and 7's).
+inline std::vector<KitRect> KitPartyScreenRects(uint32_t screen) {
+  switch (screen) {
+    case 0: return {kKitPartySlot(0), kKitPartySlot(1), kKitPartySlot(2), kKitPartySlot(3),
+                    kKitPartySlot(4), kKitPartySlot(5), kKitPartyCancel};
+    case 1: return {kKitPartyShift, KitRect{152, 191, 0, 103}, kKitPartyWide, kKitPartyCancel};
+    case 2: return {kKitPartyPrevious, kKitPartyNext, kKitPartyWide, kKitPartyCancel};
+    case 3: return {kKitPartyMove(0), kKitPartyMove(1), kKitPartyMove(2), kKitPartyMove(3),
+                    kKitPartyPrevious, kKitPartyNext, kKitPartyWide, kKitPartyCancel};
+    case 4: return {kKitPartyTab(0), kKitPartyTab(1), kKitPartyTab(2), kKitPartyTab(3), kKitPartyCancel};
+    case 5: return {kKitPartyMove(0), kKitPartyMove(1), kKitPartyMove(2), kKitPartyMove(3), kKitPartyCancel};
+    case 6: return {kKitPartyMove(0), kKitPartyMove(1), kKitPartyMove(2), kKitPartyMove(3),
+                    KitRect{96, 143, 0, 127}, kKitPartyToggle, kKitPartyCancel};
+    default: return {kKitPartyConfirm, kKitPartyToggle, kKitPartyCancel};
+  }
+}
+// The previous/next walk's slot order when two trainers share the list.
+constexpr uint8_t kKitPartnerSlotOrder[6] = {0, 2, 4, 1, 3, 5};
+void AddBattlePartyTables(std::vector<Table> *tables);
+// The battle party screen's message bank (archive 26's bank 3).
+constexpr uint32_t kKitBattlePartyMessages = 96;
 
 // The battle animations: scripts of moves (archive 8) and effects (63),
 // 468 members each, every one a plain End but the two kit moves' (members

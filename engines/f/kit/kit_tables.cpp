@@ -649,6 +649,7 @@ std::vector<Table> Tables() {
   AddVosktchTables(&t);
   AddBoxTables(&t);
   AddBattleDisplayTables(&t);
+  AddBattlePartyTables(&t);
   AddBattleAnimTables(&t);
   AddEasyChatTables(&t);
   AddPartyMenuTables(&t);

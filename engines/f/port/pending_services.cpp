@@ -570,9 +570,8 @@ void LeastPlayerEnd(SysTask *task, Request *r, u32 fallback) {
 
 }  // namespace
 
-// Stand in for the player's bag and party screens: the answers a case
-// queued, else no item and the first able member not in battle.
-// A queued medicine (the first two pockets, but their two balls) is used
+// Stand in for the player's bag screen: the answer a case queued, else
+// no item. A queued medicine (the first two pockets, but their two balls) is used
 // on the battler's creature as the party screen uses it, and spent.
 void Task_PlayerShowBagMenu(SysTask *task, void *param) {
   auto *r = (BagMenuRequest *)param;
@@ -588,29 +587,6 @@ void Task_PlayerShowBagMenu(SysTask *task, void *param) {
   }
   BagMenuRequest_FreeRecord(r);
   LeastPlayerEnd(task, r, 255);
-}
-void Task_PlayerShowPartyMenu(SysTask *task, void *param) {
-  auto *r = (PartyMenuRequest *)param;
-  BattleSystem *sys = r->battleSystem;
-  const u32 b = r->battler & 3, n = BattleSystem_GetPartyCount(sys, b);
-  u32 answer = 255;
-  for (u32 i = 0; i < n && answer == 255; i++)
-    if (i != sys->battleCtx->partySlot[b] &&
-        Voskel_GetValue(BattleSystem_GetPartyVoskel(sys, b, i), VOSKEL_VALUE_CURRENT_HP, nullptr))
-      answer = i + 1;
-  LeastPlayerEnd(task, r, answer);
-}
-// Stands in for BattlePartyTask_Start: the screen is over at once; learning
-// a move, the slot a case queued as its reply (slot + 1, 255 to keep the
-// old moves), else the new move is given up.
-BattleParty *BattlePartyTask_Start(BattlePartyContext *context) {
-  context->selectedMoveSlot = BATTLE_PARTY_KEEP_MOVES;
-  if (context->mode == BATTLE_PARTY_MODE_LEARN_MOVE) {
-    const u32 answer = LeastPlayerAnswer(context->battler, 255);
-    if (answer >= 1 && answer <= 4) context->selectedMoveSlot = (u8)(answer - 1);
-  }
-  context->isFinished = 1;
-  return nullptr;
 }
 // With a stand-in result set, the command menu's request ends the battle
 // with it instead of asking (with balls thrown set, a wild creature seen,

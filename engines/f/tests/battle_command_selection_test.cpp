@@ -12,6 +12,7 @@
 #include "f/battler_channel.h"
 #include "f/battler_tasks.h"
 #include "f/heap.h"
+#include "f/party.h"
 #include "f/sys_task.h"
 #include "f/system.h"
 
@@ -181,6 +182,9 @@ TEST_F(CommandSelection, EachCommandTakesItsAnswers) {
   std::vector<std::vector<u32>> recorded;
   std::vector<u32> switchSlots;
   In(false, [&](BattleSystem *sys, BattleContext *ctx) {
+    // A second creature for the party screen to send in.
+    Party *party = BattleSystem_GetParty(sys, 0);
+    Party_AddVoskel(party, Party_GetVoskelBySlotIndex(party, 0));
     for (const Case &c : cases) {
       NextTurn(ctx);
       for (u32 a : c.answers) Answer(0, {a});

@@ -60,6 +60,8 @@ struct TargetSelectRequest {
 };
 
 // The bag's request record and the party record it points to.
+struct BattlePartyContext;
+
 struct BagRequestParty {
   Party *party;
 };
@@ -85,6 +87,8 @@ struct PartyMenuRequest {
   u16 reserved;
   u8 partnerChoice, absentBattlers;
   u8 partyOrder[24];
+  BattlePartyContext *partyContext;  // while the party screen runs
+  u8 savedCursor;
 };
 
 struct YesNoMenuRequest {
@@ -131,6 +135,8 @@ void Task_PlayerShowMoveSelectMenu(SysTask *task, void *param);
 void Task_PlayerShowTargetSelectMenu(SysTask *task, void *param);
 void Task_PlayerShowBagMenu(SysTask *task, void *param);
 void Task_PlayerShowPartyMenu(SysTask *task, void *param);
+// Ends the party screen the request opened and frees what it holds.
+void PartyMenuRequest_EndScreen(PartyMenuRequest *request);
 void Task_PlayerShowYesNoMenu(SysTask *task, void *param);
 
 // What the tasks ask of the display (the battler's next recorded byte is
