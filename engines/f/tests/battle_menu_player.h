@@ -11,6 +11,7 @@
 #pragma once
 #include <cstdio>
 #include <cstring>
+#include <initializer_list>
 
 #include "f/battle_context.h"
 #include "f/battle_party.h"
@@ -243,6 +244,23 @@ class BattleMenuPlayer {
     for (u32 a = 1; a <= 4 && base + a - 1 < 6; a++)
       if (byType[base + a - 1] + 1u == wanted) return (s32)a;
     return -2;
+  }
+};
+
+// A battle the case lets run and answers: the answers queued for the
+// player's battler and the battle stand-in's result running, both put
+// back when the case ends.
+struct RunningBattleAnswers {
+  explicit RunningBattleAnswers(std::initializer_list<u32> answers) {
+    using namespace QZ_NS;
+    gFieldLeastBattleResult = BR_RUNNING;
+    for (u32 &n : gLeastBattleAnswerCount) n = 0;
+    for (u32 a : answers) gLeastBattleAnswers[0][gLeastBattleAnswerCount[0]++] = a;
+  }
+  ~RunningBattleAnswers() {
+    using namespace QZ_NS;
+    gFieldLeastBattleResult = BR_WIN;
+    for (u32 &n : gLeastBattleAnswerCount) n = 0;
   }
 };
 

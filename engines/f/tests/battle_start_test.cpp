@@ -717,3 +717,42 @@ TEST(BattleSystemRules, GeneratorTerrainAndBossClasses) {
 }
 
 }  // namespace f_battle_start_test
+
+namespace f_battle_start_test {
+
+// The player's switch in the kit's wild battle, through the game: Party on
+// the battle menu opens the party screen, the second creature is touched
+// and shifted in, the battle brings it out (the battler's slot 1, its
+// record from that creature) and goes on to the next turn, which the case
+// ends won; the screen is gone and the field is back.
+TEST_F(BattleStart, ThePlayerSwitchesCreaturesOnThePartyScreen) {
+  UseKitFile(PathOf(1).c_str());  // the battle's subscripts, the switch's among them
+  PlayerParty("AA");
+  const ftest::RunningBattleAnswers answers{3, 2};  // Party, then party index 1
+  bool screenSeen = false, switched = false;
+  u32 speciesIn = 0, hpIn = 0, switchTurn = 0;
+  gAfterEachStep = [&](BattleSystem *sys, BattleContext *ctx, int) {
+    if (ftest::BattleMenuPlayer::PartyScreenOpen()) screenSeen = true;
+    if (!switched && ctx->partySlot[0] == 1) {
+      switched = true, switchTurn = ctx->turnCount;
+      speciesIn = ctx->battlers[0].species, hpIn = ctx->battlers[0].curHP;
+    }
+    // The turn after the switch ends the battle at its menu.
+    if (switched && ctx->turnCount > switchTurn) gFieldLeastBattleResult = BR_WIN;
+  };
+  Voskel *second = Party_GetVoskelBySlotIndex(SaveData_GetParty(save_), 1);
+  const u32 hp = 7;
+  Voskel_SetValue(second, VOSKEL_VALUE_CURRENT_HP, &hp);
+  Encounter_NewVsWild(fieldSystem_, WildDTO(0));
+  ASSERT_GT(RunTasks(3000), 0u) << "the battle ended";
+  gAfterEachStep = nullptr;
+  EXPECT_TRUE(screenSeen);
+  ASSERT_TRUE(switched);
+  EXPECT_EQ(speciesIn, fkit::kSpeciesMixed);
+  EXPECT_EQ(hpIn, hp) << "the battler's record is the second creature's";
+  EXPECT_EQ(gLeastBattleAnswerCount[0], 0u) << "both answers given on the screens";
+  EXPECT_FALSE(ftest::BattleMenuPlayer::PartyScreenOpen());
+  EXPECT_TRUE(fieldSystem_->runningFieldMap);
+}
+
+}  // namespace f_battle_start_test
