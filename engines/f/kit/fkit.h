@@ -1594,6 +1594,36 @@ inline std::vector<KitRect> KitPartyScreenRects(uint32_t screen) {
 // The previous/next walk's slot order when two trainers share the list.
 constexpr uint8_t kKitPartnerSlotOrder[6] = {0, 2, 4, 1, 3, 5};
 void AddBattlePartyTables(std::vector<Table> *tables);
+// The battle bag screen's layout: the menu's four pockets, the last used
+// item and cancel; a pocket's six slots, previous, next and back; use and
+// back.
+inline std::vector<KitRect> KitBagScreenRects(uint32_t screen) {
+  switch (screen) {
+    case 0: return {KitRect{0, 71, 0, 127}, KitRect{0, 71, 128, 255}, KitRect{72, 143, 0, 127},
+                    KitRect{72, 143, 128, 255}, KitRect{152, 191, 0, 191}, kKitPartyCancel};
+    case 1: {
+      std::vector<KitRect> r;
+      for (uint32_t s = 0; s < 6; s++)
+        r.push_back(KitRect{(uint8_t)(s / 2 * 40), (uint8_t)(s / 2 * 40 + 39), (uint8_t)(s % 2 * 128),
+                            (uint8_t)(s % 2 * 128 + 127)});
+      for (const KitRect &k : {kKitPartyPrevious, kKitPartyNext, kKitPartyCancel}) r.push_back(k);
+      return r;
+    }
+    default: return {kKitPartyConfirm, kKitPartyCancel};
+  }
+}
+// Items with a battle pocket (their mask's bits: 0 HP, 1 status, 2 balls,
+// 3 battle items, 4 HP again): the potion, one for HP and status, one by
+// the fifth bit, a ball, a battle item the battle applies and one with no
+// target (kind 3); the 64 berries are status items, more than a pocket
+// lists.
+constexpr uint32_t kKitFirstBerry = 149, kKitLastBerry = 212;
+constexpr uint32_t kKitHPAndStatusItem = 18, kKitFifthBitItem = 19, kKitBall = 4,
+                   kKitBattleItem = 56, kKitNoTargetBattleItem = 57;
+constexpr uint8_t kKitBattlePocketIndexes[5] = {0, 1, 2, 3, 0};
+void AddBattleBagTables(std::vector<Table> *tables);
+// The battle bag screen's message bank (archive 26's bank 2).
+constexpr uint32_t kKitBattleBagMessages = 64;
 // The battle party screen's message bank (archive 26's bank 3).
 constexpr uint32_t kKitBattlePartyMessages = 96;
 

@@ -161,7 +161,33 @@ uint8_t Nearest(const std::vector<KitRect> &rects, uint32_t from, uint32_t direc
   return (uint8_t)best;
 }
 
+// A screen's touch rectangles (closed by a top of 0xFF) and its cursor
+// positions with their nearest neighbours.
+void AddScreenInput(std::vector<Table> *t, const std::vector<KitRect> &rects, const std::string &touch,
+                    const std::string &cursor) {
+  Bytes hits, positions;
+  for (uint32_t i = 0; i < rects.size(); i++) {
+    const KitRect &r = rects[i];
+    for (uint8_t v : {r.top, r.bottom, r.left, r.right}) hits.push_back(v);
+    for (uint8_t v : {r.left, r.top, r.right, r.bottom}) positions.push_back(v);
+    for (uint32_t d = 0; d < 4; d++) positions.push_back(Nearest(rects, i, d));
+  }
+  for (uint8_t v : {0xFF, 0, 0, 0}) hits.push_back(v);
+  t->push_back({touch, "u8", hits});
+  t->push_back({cursor, "u8", positions});
+}
+
 }  // namespace
+
+void AddBattleBagTables(std::vector<Table> *t) {
+  const char *touch[3] = {"sMenuTouchRects", "sPocketMenuTouchRects", "sUseItemMenuTouchRects"};
+  const char *cursor[3] = {"menuScreenCursorPositions", "pocketMenuScreenCursorPositions",
+                           "useItemScreenCursorPositions"};
+  for (uint32_t screen = 0; screen < 3; screen++)
+    AddScreenInput(t, KitBagScreenRects(screen), std::string("battle_bag_") + touch[screen],
+                   std::string("battle_bag_") + cursor[screen]);
+  t->push_back({"battle_bag_sBattlePocketIndexes", "u8", Bytes(kKitBattlePocketIndexes, kKitBattlePocketIndexes + 5)});
+}
 
 void AddBattlePartyTables(std::vector<Table> *t) {
   const char *touch[8] = {"sPartyVoskelScreenTouchRects",       "sSelectVoskelScreenTouchRects",
@@ -172,19 +198,9 @@ void AddBattlePartyTables(std::vector<Table> *t) {
                            "sVoskelSummaryScreenCursorPositions", "sVoskelMovesScreenCursorPositions",
                            "sMoveSummaryScreenCursorPositions",   "sRestoreMovePPScreenCursorPositions",
                            "sLearnMoveScreenCursorPositions",     "sConfirmLearnMoveScreenCursorPositions"};
-  for (uint32_t screen = 0; screen < 8; screen++) {
-    const std::vector<KitRect> rects = KitPartyScreenRects(screen);
-    Bytes hits, positions;
-    for (uint32_t i = 0; i < rects.size(); i++) {
-      const KitRect &r = rects[i];
-      for (uint8_t v : {r.top, r.bottom, r.left, r.right}) hits.push_back(v);
-      for (uint8_t v : {r.left, r.top, r.right, r.bottom}) positions.push_back(v);
-      for (uint32_t d = 0; d < 4; d++) positions.push_back(Nearest(rects, i, d));
-    }
-    for (uint8_t v : {0xFF, 0, 0, 0}) hits.push_back(v);
-    t->push_back({std::string("battle_party_") + touch[screen], "u8", hits});
-    t->push_back({std::string("battle_party_") + cursor[screen], "u8", positions});
-  }
+  for (uint32_t screen = 0; screen < 8; screen++)
+    AddScreenInput(t, KitPartyScreenRects(screen), std::string("battle_party_") + touch[screen],
+                   std::string("battle_party_") + cursor[screen]);
   t->push_back({"battle_party_sPartnerBattleSlotOrder", "u8", Bytes(kKitPartnerSlotOrder, kKitPartnerSlotOrder + 6)});
 }
 

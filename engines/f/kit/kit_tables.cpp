@@ -650,6 +650,7 @@ std::vector<Table> Tables() {
   AddBoxTables(&t);
   AddBattleDisplayTables(&t);
   AddBattlePartyTables(&t);
+  AddBattleBagTables(&t);
   AddBattleAnimTables(&t);
   AddEasyChatTables(&t);
   AddPartyMenuTables(&t);

@@ -5,6 +5,7 @@
 #include "f/bag.h"
 #include "f/battle_item_use.h"
 #include "f/battle_party.h"
+#include "f/battle_sub_menu_messages.h"
 #include "f/battle_system.h"
 #include "f/heap.h"
 #include "f/message_bank.h"
@@ -16,7 +17,7 @@ namespace QZ_NS {
 
 namespace {
 
-constexpr u32 kArchive = 26, kBank = 3, kErrorChars = 512, kTemplateArgs = 8, kTemplateChars = 32;
+constexpr u32 kBank = 3;
 constexpr u8 kNoPrinter = 0xFF, kPressFrames = 3;
 
 }  // namespace
@@ -24,18 +25,12 @@ constexpr u8 kNoPrinter = 0xFF, kPressFrames = 3;
 void InitializeBackground(BattleParty *) {}
 void LoadGraphicsData(BattleParty *) {}
 void InitializeMessageLoader(BattleParty *bp) {
-  const u32 heap = bp->context->heapID;
-  bp->messageLoader = MessageLoader_Init(MESSAGE_LOADER_NARC_HANDLE, kArchive, kBank, heap);
-  bp->stringTemplate = StringTemplate_New(kTemplateArgs, kTemplateChars, heap);
-  bp->errorString = String_Init(kErrorChars, heap);
+  BattleSubMenu_OpenMessages(kBank, bp->context->heapID, &bp->messageLoader, &bp->stringTemplate, &bp->errorString);
   bp->textPrinterId = kNoPrinter;
 }
 void DrawScreenBackground(BattleParty *, u8) {}
 void CleanupMessageLoader(BattleParty *bp) {
-  if (bp->messageLoader) MessageLoader_Free(bp->messageLoader);
-  if (bp->stringTemplate) StringTemplate_Free(bp->stringTemplate);
-  if (bp->errorString) String_Free(bp->errorString);
-  bp->messageLoader = nullptr, bp->stringTemplate = nullptr, bp->errorString = nullptr;
+  BattleSubMenu_CloseMessages(&bp->messageLoader, &bp->stringTemplate, &bp->errorString);
 }
 void CleanupBackground(BgConfig *) {}
 void BattlePartyText_InitializeWindows(BattleParty *) {}
@@ -75,7 +70,7 @@ u8 PartyUseItemScreen(BattleParty *bp) {
   const u8 index = c->partyOrder[slot];
   if (BattleSystem_UseBagItem(sys, c->battler, index, 0, c->item)) {
     if (c->item < 65 || c->item > 67) Bag_TryRemoveItem(BattleSystem_GetBag(sys), c->item, 1, c->heapID);
-    Bag_SetLastBattleItemUsed(sys->bagCursor, c->item, c->itemPocket);
+    if (sys->bagCursor) Bag_SetLastBattleItemUsed(sys->bagCursor, c->item, c->itemPocket);
     const u32 hp = Voskel_GetValue(BattleSystem_GetPartyVoskel(sys, c->battler, index), VOSKEL_VALUE_CURRENT_HP, nullptr);
     c->hpRestored = (u16)(hp - bp->members[slot].curHP);
   } else {

@@ -1,0 +1,323 @@
+// The battle's bag screen in the running battle: the bag regrouped into
+// the battle pockets by the items' masks (36 at most), pages that wrap,
+// a remembered page past the last; cancel, balls refused by the battle's
+// conditions, battle items used or refused, the last used item, and the
+// catching tutorial choosing its ball alone.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "f/bag.h"
+#include "f/battle_bag.h"
+#include "f/battle_context.h"
+#include "f/battle_system.h"
+#include "f/heap.h"
+#include "f/string.h"
+#include "f/sys_task.h"
+#include "f/system.h"
+
+#include "battle_anim_fixture.h"
+#include "battle_menu_player.h"
+#include "fkit.h"
+#include "romfix/fmsgfix.h"
+
+using namespace QZ_NS;
+
+namespace f_battle_bag_test {
+
+class BattleBagScreen : public ftest::BattleAnimTest {
+ protected:
+  void SetUp() override {
+    BattleAnimTest::SetUp();
+    ftest::BattleMenuPlayer::Hold(true);
+  }
+  void TearDown() override {
+    ftest::BattleMenuPlayer::Hold(false);
+    gSystem.touchPressed = gSystem.touchHeld = 0;
+    BattleAnimTest::TearDown();
+  }
+  // The case's look; a screen it leaves open is ended before the battle.
+  void InRunningBattle(bool doubles, const Look &look) {
+    BattleAnimTest::InRunningBattle(doubles, [&](BattleSystem *sys, BattleContext *ctx) {
+      look(sys, ctx);
+      if (Screen()) BattleBagTask_EndForContext(&ctx_);
+    });
+  }
+  // The battle's bag cursor, made when the case's battle has none.
+  static BagCursor *Cursor(BattleSystem *sys) {
+    if (!sys->bagCursor) sys->bagCursor = BagCursor_New(HEAP_BATTLE);
+    return sys->bagCursor;
+  }
+  static BattleBag *Screen() {
+    SysTaskManager *man = gSystem.mainTaskMgr;
+    for (SysTask *t = man->sentinel.next; t && t != &man->sentinel; t = t->next)
+      if (t->callback == BattleBagTask_Tick) return (BattleBag *)t->param;
+    return nullptr;
+  }
+  static bool Until(BattleSystem *sys, u8 state, u32 cap = 300) {
+    for (u32 f = 0; f < cap; f++) {
+      BattleBag *bb = Screen();
+      if (bb && bb->state == state && !PaletteData_GetSelectedBuffersMask(sys->palette)) return true;
+      Deliver(sys);
+    }
+    return false;
+  }
+  static void Tap(BattleSystem *sys, u32 screen, u32 button) {
+    const fkit::KitRect r = fkit::KitBagScreenRects(screen)[button];
+    gSystem.touchPressed = gSystem.touchHeld = 1;
+    gSystem.touchX = (u16)((r.left + r.right) / 2), gSystem.touchY = (u16)((r.top + r.bottom) / 2);
+    Deliver(sys);
+    gSystem.touchPressed = gSystem.touchHeld = 0;
+  }
+  // The bag holding the kit's battle items (and, with `berries`, every
+  // berry), the screen opened on it.
+  void Open(BattleSystem *sys, bool berries = false) {
+    Cursor(sys);
+    Bag *bag = BattleSystem_GetBag(sys);
+    for (u32 item : {fkit::kKitPotion, fkit::kKitHPAndStatusItem, fkit::kKitFifthBitItem, fkit::kKitBall,
+                     fkit::kKitBattleItem, fkit::kKitNoTargetBattleItem})
+      Bag_TryAddItem(bag, (u16)item, 3, HEAP_BATTLE);
+    if (berries)
+      for (u32 item = fkit::kKitFirstBerry; item <= fkit::kKitLastBerry; item++)
+        Bag_TryAddItem(bag, (u16)item, 1, HEAP_BATTLE);
+    ctx_ = BattleBagContext{};
+    ctx_.battleSystem = sys;
+    ctx_.trainerInfo = BattleSystem_GetTrainerInfo(sys, 0);
+    ctx_.bag = bag;
+    ctx_.heapID = HEAP_BATTLE;
+    ASSERT_NE(BattleBagTask_Start(&ctx_), nullptr);
+    ASSERT_TRUE(Until(sys, BATTLE_BAG_STATE_MENU_SCREEN));
+  }
+  bool Closed(BattleSystem *sys) {
+    for (u32 f = 0; f < 60 && !ctx_.isFinished; f++) Deliver(sys);
+    return ctx_.isFinished && !Screen();
+  }
+  // The pocket's item on its slot's use screen, then Use.
+  void Use(BattleSystem *sys, u32 pocket, u32 slot) {
+    Tap(sys, BATTLE_BAG_SCREEN_MENU, pocket);
+    ASSERT_TRUE(Until(sys, BATTLE_BAG_STATE_POCKET_SCREEN));
+    Tap(sys, BATTLE_BAG_SCREEN_POCKET, slot);
+    ASSERT_TRUE(Until(sys, BATTLE_BAG_STATE_USE_ITEM_SCREEN));
+    Tap(sys, BATTLE_BAG_SCREEN_USE_ITEM, 0);
+  }
+  static std::string Text(const String *s) {
+    std::string out;
+    const char *known = "0123456789BG:";
+    const std::vector<u16> codes = romfix::FCodes(known);
+    for (u32 i = 0; s && i < String_Length(s); i++)
+      for (u32 d = 0; d < codes.size(); d++)
+        if (codes[d] == String_GetData(s)[i]) out += known[d];
+    return out;
+  }
+  // The refusal's message, shown until a tap; then back and cancel.
+  std::string Refused(BattleSystem *sys) {
+    if (!Until(sys, BATTLE_BAG_STATE_AWAITING_INPUT)) return "no refusal";
+    const std::string said = Text(Screen()->errorString);
+    Tap(sys, BATTLE_BAG_SCREEN_USE_ITEM, 0);
+    if (!Until(sys, BATTLE_BAG_STATE_USE_ITEM_SCREEN)) return "not back on the use screen";
+    Tap(sys, BATTLE_BAG_SCREEN_USE_ITEM, 1);
+    Until(sys, BATTLE_BAG_STATE_POCKET_SCREEN);
+    Tap(sys, BATTLE_BAG_SCREEN_POCKET, 8);
+    Until(sys, BATTLE_BAG_STATE_MENU_SCREEN);
+    Tap(sys, BATTLE_BAG_SCREEN_MENU, 5);
+    return Closed(sys) ? said : "still open";
+  }
+  u16 Count(u32 item) { return Bag_GetItemQuantity(ctx_.bag, (u16)item, HEAP_BATTLE); }
+  // The battle item in `slot` used: the screen closed on it, one spent.
+  void Spent(BattleSystem *sys, u32 slot, u32 item) {
+    Open(sys);
+    const u16 before = Count(item);
+    Use(sys, BATTLE_POCKET_BATTLE_ITEMS, slot);
+    ASSERT_TRUE(Closed(sys));
+    EXPECT_EQ(ctx_.selectedItem, item);
+    EXPECT_EQ(Count(item), before - 1);
+  }
+  std::vector<u16> Items(u32 pocket) {
+    std::vector<u16> items;
+    for (u32 i = 0; i < Screen()->pocketItemCounts[pocket]; i++) items.push_back(Screen()->pocketItems[pocket][i].item);
+    return items;
+  }
+  BattleBagContext ctx_{};
+};
+
+// Two mask bits list an item in both pockets; the fifth bit files it in
+// the first; a pocket holds 36 and no more.
+TEST_F(BattleBagScreen, ItemsGoToThePocketsOfTheirMasks) {
+  InRunningBattle(false, [&](BattleSystem *sys, BattleContext *) {
+    Open(sys, true);
+    using V = std::vector<u16>;
+    EXPECT_EQ(Items(0), (V{fkit::kKitPotion, fkit::kKitHPAndStatusItem, fkit::kKitFifthBitItem}));
+    EXPECT_EQ(Items(1).size(), (size_t)BATTLE_POCKET_ITEMS_MAX) << "the berries past 35 not listed";
+    EXPECT_EQ(Items(1)[0], fkit::kKitHPAndStatusItem);
+    EXPECT_EQ(Items(2), (V{fkit::kKitBall}));
+    EXPECT_EQ(Items(3), (V{fkit::kKitBattleItem, fkit::kKitNoTargetBattleItem}));
+    EXPECT_EQ(Screen()->pocketMaxPage[1], 5u);
+    Tap(sys, BATTLE_BAG_SCREEN_MENU, 5);
+    EXPECT_TRUE(Closed(sys));
+  });
+}
+
+// Next on the last page goes to page 0, previous on page 0 to the last;
+// the slot goes back to 0; a single page doesn't turn. A remembered page
+// past a pocket's last opens on its last.
+TEST_F(BattleBagScreen, PagesWrapAndARememberedPageStaysInsideThePocket) {
+  InRunningBattle(false, [&](BattleSystem *sys, BattleContext *) {
+    BagCursor_SetBattleCategoryPosition(Cursor(sys), 0, 2, 4);
+    BagCursor_SetBattleCategoryPosition(Cursor(sys), 1, 3, 5);
+    Open(sys, true);
+    EXPECT_EQ(ctx_.pocketPage[0], 0u) << "a single page";
+    Tap(sys, BATTLE_BAG_SCREEN_MENU, 1);
+    ASSERT_TRUE(Until(sys, BATTLE_BAG_STATE_POCKET_SCREEN));
+    std::vector<u32> pages;
+    for (u32 button : {7u, 6u, 6u}) {
+      Tap(sys, BATTLE_BAG_SCREEN_POCKET, button);
+      ASSERT_TRUE(Until(sys, BATTLE_BAG_STATE_POCKET_SCREEN));
+      pages.push_back(ctx_.pocketPage[1]);
+      EXPECT_EQ(ctx_.pocketSlot[1], 0u);
+    }
+    EXPECT_EQ(pages, (std::vector<u32>{0, 5, 4}));
+    Tap(sys, BATTLE_BAG_SCREEN_POCKET, 8);
+    ASSERT_TRUE(Until(sys, BATTLE_BAG_STATE_MENU_SCREEN));
+    Tap(sys, BATTLE_BAG_SCREEN_MENU, 0);
+    ASSERT_TRUE(Until(sys, BATTLE_BAG_STATE_POCKET_SCREEN));
+    Tap(sys, BATTLE_BAG_SCREEN_POCKET, 7);
+    for (u32 f = 0; f < 4; f++) Deliver(sys);
+    EXPECT_EQ(Screen()->state, BATTLE_BAG_STATE_POCKET_SCREEN);
+    EXPECT_EQ(ctx_.pocketPage[0], 0u);
+  });
+}
+
+// Cancel leaves pocket 4, no item and the bag cursor's places as they
+// were; a chosen potion is handed back (pocket 0) and the places kept.
+TEST_F(BattleBagScreen, CancelKeepsTheCursorsPlacesAndAPotionIsHandedBack) {
+  InRunningBattle(false, [&](BattleSystem *sys, BattleContext *) {
+    BagCursor_SetBattleCategoryPosition(Cursor(sys), 0, 1, 0);
+    Open(sys);
+    Tap(sys, BATTLE_BAG_SCREEN_MENU, 0);
+    ASSERT_TRUE(Until(sys, BATTLE_BAG_STATE_POCKET_SCREEN));
+    Tap(sys, BATTLE_BAG_SCREEN_POCKET, 2);
+    ASSERT_TRUE(Until(sys, BATTLE_BAG_STATE_USE_ITEM_SCREEN));
+    Tap(sys, BATTLE_BAG_SCREEN_USE_ITEM, 1);
+    ASSERT_TRUE(Until(sys, BATTLE_BAG_STATE_POCKET_SCREEN));
+    Tap(sys, BATTLE_BAG_SCREEN_POCKET, 8);
+    ASSERT_TRUE(Until(sys, BATTLE_BAG_STATE_MENU_SCREEN));
+    Tap(sys, BATTLE_BAG_SCREEN_MENU, 5);
+    ASSERT_TRUE(Closed(sys));
+    EXPECT_EQ(ctx_.selectedItem, 0u);
+    EXPECT_EQ(ctx_.selectedPocket, BATTLE_POCKET_NONE);
+    u8 slot = 9, page = 9;
+    BagCursor_GetBattleCategoryPosition(sys->bagCursor, 0, &slot, &page);
+    EXPECT_EQ(slot, 1u) << "the slot chosen before cancel is not kept";
+
+    Open(sys);
+    const u16 potions = Count(fkit::kKitPotion);
+    Use(sys, 0, 0);
+    ASSERT_TRUE(Closed(sys));
+    EXPECT_EQ(ctx_.selectedItem, fkit::kKitPotion);
+    EXPECT_EQ(ctx_.selectedPocket, 0u);
+    EXPECT_EQ(Count(fkit::kKitPotion), potions) << "the party screen spends it";
+    BagCursor_GetBattleCategoryPosition(sys->bagCursor, 0, &slot, &page);
+    EXPECT_EQ(slot, 0u);
+  });
+}
+
+// A ball is refused while both foes are there, the foe can't be reached
+// or hides behind a substitute, in that order; else it is handed back.
+TEST_F(BattleBagScreen, BallsAreRefusedByTheBattlesConditions) {
+  struct Case {
+    u8 both, semi, substitute;
+    std::string said;
+  };
+  const Case cases[] = {{1, 1, 1, "BB44:"}, {0, 1, 1, "BB47:"}, {0, 0, 1, "BB48:"}, {0, 0, 0, ""}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.said);
+    InRunningBattle(false, [&](BattleSystem *sys, BattleContext *) {
+      Open(sys);
+      ctx_.bothOpponentsPresent = c.both, ctx_.opponentSemiInvulnerable = c.semi;
+      ctx_.opponentBehindSubstitute = c.substitute;
+      const u16 balls = Count(fkit::kKitBall);
+      Use(sys, BATTLE_POCKET_BALLS, 0);
+      if (!c.said.empty()) {
+        EXPECT_EQ(Refused(sys).rfind(c.said, 0), 0u);
+        return;
+      }
+      ASSERT_TRUE(Closed(sys));
+      EXPECT_EQ(ctx_.selectedItem, fkit::kKitBall);
+      EXPECT_EQ(ctx_.selectedPocket, BATTLE_POCKET_BALLS);
+      EXPECT_EQ(Count(fkit::kKitBall), balls) << "the battle throws it";
+    });
+  }
+}
+
+// A battle item the battle applies is spent and remembered as the last
+// used; blocked from items it is refused (46); one with no target is
+// spent in a wild battle and refused in a trainer's (the field's 36).
+TEST_F(BattleBagScreen, BattleItemsAreUsedHereOrRefused) {
+  InRunningBattle(false, [&](BattleSystem *sys, BattleContext *) {
+    Spent(sys, 0, fkit::kKitBattleItem);
+    EXPECT_EQ(BagCursor_GetLastUsedBattleItem(sys->bagCursor), fkit::kKitBattleItem);
+
+    Open(sys);
+    ctx_.itemBlockTurns = 2;
+    Use(sys, BATTLE_POCKET_BATTLE_ITEMS, 0);
+    EXPECT_EQ(Refused(sys).rfind("BB46:", 0), 0u);
+
+    Spent(sys, 1, fkit::kKitNoTargetBattleItem);
+  });
+  InRunningBattle(true, [&](BattleSystem *sys, BattleContext *) {
+    Open(sys);
+    Use(sys, BATTLE_POCKET_BATTLE_ITEMS, 1);
+    EXPECT_EQ(Refused(sys).rfind("G36", 0), 0u);
+  });
+}
+
+// The last used item opens its use screen on its place; once the bag has
+// none left the button does nothing.
+TEST_F(BattleBagScreen, TheLastUsedItemIsOfferedWhileTheBagHoldsIt) {
+  InRunningBattle(false, [&](BattleSystem *sys, BattleContext *) {
+    Bag_SetLastBattleItemUsed(Cursor(sys), (u16)fkit::kKitFifthBitItem, 0);
+    Open(sys);
+    Tap(sys, BATTLE_BAG_SCREEN_MENU, 4);
+    ASSERT_TRUE(Until(sys, BATTLE_BAG_STATE_USE_ITEM_SCREEN));
+    EXPECT_EQ(ctx_.pocketSlot[0], 2u);
+    Tap(sys, BATTLE_BAG_SCREEN_USE_ITEM, 0);
+    ASSERT_TRUE(Closed(sys));
+    EXPECT_EQ(ctx_.selectedItem, fkit::kKitFifthBitItem);
+
+    Bag_TryRemoveItem(ctx_.bag, (u16)fkit::kKitFifthBitItem, Count(fkit::kKitFifthBitItem), HEAP_BATTLE);
+    Bag_SetLastBattleItemUsed(Cursor(sys), (u16)fkit::kKitFifthBitItem, 0);
+    ctx_.bag = BattleSystem_GetBag(sys);
+    BattleBagContext fresh{};
+    fresh.battleSystem = sys, fresh.bag = ctx_.bag, fresh.heapID = HEAP_BATTLE;
+    ctx_ = fresh;
+    ASSERT_NE(BattleBagTask_Start(&ctx_), nullptr);
+    ASSERT_TRUE(Until(sys, BATTLE_BAG_STATE_MENU_SCREEN));
+    EXPECT_EQ(ctx_.lastUsedItem, 0u);
+    Tap(sys, BATTLE_BAG_SCREEN_MENU, 4);
+    for (u32 f = 0; f < 4; f++) Deliver(sys);
+    EXPECT_EQ(Screen()->state, BATTLE_BAG_STATE_MENU_SCREEN);
+    Tap(sys, BATTLE_BAG_SCREEN_MENU, 5);
+    EXPECT_TRUE(Closed(sys));
+  });
+}
+
+// In the catching tutorial the ball of slot 0 is chosen with no input.
+TEST_F(BattleBagScreen, TheCatchingTutorialChoosesItsBallAlone) {
+  InRunningBattle(false, [&](BattleSystem *sys, BattleContext *) {
+    const u32 type = sys->battleType;
+    sys->battleType |= 0x400;
+    Bag_TryAddItem(BattleSystem_GetBag(sys), (u16)fkit::kKitBall, 1, HEAP_BATTLE);
+    ctx_ = BattleBagContext{};
+    ctx_.battleSystem = sys, ctx_.bag = BattleSystem_GetBag(sys), ctx_.heapID = HEAP_BATTLE;
+    ASSERT_NE(BattleBagTask_Start(&ctx_), nullptr);
+    EXPECT_EQ(ctx_.isCatchTutorial, 1u);
+    const bool closed = Closed(sys);
+    sys->battleType = type;
+    ASSERT_TRUE(closed);
+    EXPECT_EQ(ctx_.selectedItem, fkit::kKitBall);
+    EXPECT_EQ(ctx_.selectedPocket, BATTLE_POCKET_BALLS);
+  });
+}
+
+}  // namespace f_battle_bag_test
