@@ -547,47 +547,6 @@ void VoskelSpriteData_SetYOffset(VoskelSpriteData *, s32) {}
 void BallThrow_SetPosition(void *, s16, s16) {}
 void BallThrow_SetMotion(void *, u32) {}
 void BallThrow_SetStartDelay(void *, u32) {}
-namespace {
-
-// The player's answer: the case's next queued one, else the menu's own.
-u32 LeastPlayerAnswer(u32 battler, u32 fallback) {
-  const u32 b = battler & 3;
-  if (gLeastBattleAnswerCount[b] > LEAST_BATTLE_ANSWERS) gLeastBattleAnswerCount[b] = LEAST_BATTLE_ANSWERS;
-  if (!gLeastBattleAnswerCount[b]) return fallback;
-  const u32 answer = gLeastBattleAnswers[b][0];
-  gLeastBattleAnswerCount[b]--;
-  std::memmove(gLeastBattleAnswers[b], gLeastBattleAnswers[b] + 1, sizeof(u32) * gLeastBattleAnswerCount[b]);
-  return answer;
-}
-
-template <typename Request>
-void LeastPlayerEnd(SysTask *task, Request *r, u32 fallback) {
-  BattleController_EmitSelectedCommand(r->battleSystem, r->battler, LeastPlayerAnswer(r->battler, fallback));
-  BattleController_EmitClearCommand(r->battleSystem, r->battler, r->commandId);
-  Heap_Free(r);
-  SysTask_Done(task);
-}
-
-}  // namespace
-
-// Stand in for the player's bag screen: the answer a case queued, else
-// no item. A queued medicine (the first two pockets, but their two balls) is used
-// on the battler's creature as the party screen uses it, and spent.
-void Task_PlayerShowBagMenu(SysTask *task, void *param) {
-  auto *r = (BagMenuRequest *)param;
-  BattleSystem *sys = r->battleSystem;
-  const u32 b = r->battler & 3;
-  if (gLeastBattleAnswerCount[b]) {
-    const u32 item = gLeastBattleAnswers[b][0] & 0xFFFF, pocket = (gLeastBattleAnswers[b][0] >> 16) & 0xFF;
-    if (pocket <= 1 && item != 63 && item != 64 &&
-        BattleSystem_UseBagItem(sys, b, sys->battleCtx->partySlot[b], 0, item)) {
-      Bag_TryRemoveItem(BattleSystem_GetBag(sys), (u16)item, 1, HEAP_BATTLE);
-      Bag_SetLastBattleItemUsed(sys->bagCursor, (u16)item, (u16)pocket);
-    }
-  }
-  BagMenuRequest_FreeRecord(r);
-  LeastPlayerEnd(task, r, 255);
-}
 // With a stand-in result set, the command menu's request ends the battle
 // with it instead of asking (with balls thrown set, a wild creature seen,
 // and caught with the capture attempt filled as the catching task fills

@@ -10,6 +10,10 @@
 
 #include "f/bag.h"
 #include "f/battle_bag.h"
+#include "f/battle_command_selection.h"
+#include "f/battle_io.h"
+#include "f/battle_party.h"
+#include "f/party.h"
 #include "f/battle_context.h"
 #include "f/battle_system.h"
 #include "f/heap.h"
@@ -122,6 +126,36 @@ class BattleBagScreen : public ftest::BattleAnimTest {
     Until(sys, BATTLE_BAG_STATE_MENU_SCREEN);
     Tap(sys, BATTLE_BAG_SCREEN_MENU, 5);
     return Closed(sys) ? said : "still open";
+  }
+  static BattleParty *PartyScreen() {
+    SysTaskManager *man = gSystem.mainTaskMgr;
+    for (SysTask *t = man->sentinel.next; t && t != &man->sentinel; t = t->next)
+      if (t->callback == BattlePartyTask_Tick) return (BattleParty *)t->param;
+    return nullptr;
+  }
+  static bool UntilPartyList(BattleSystem *sys) {
+    for (u32 f = 0; f < 300; f++) {
+      BattleParty *bp = PartyScreen();
+      if (bp && bp->state == BATTLE_PARTY_STATE_PARTY_SCREEN && !PaletteData_GetSelectedBuffersMask(sys->palette))
+        return true;
+      Deliver(sys);
+    }
+    return false;
+  }
+  static void TapParty(BattleSystem *sys, u32 button) {
+    const fkit::KitRect r = fkit::KitPartyScreenRects(BATTLE_PARTY_SCREEN_PARTY)[button];
+    gSystem.touchPressed = gSystem.touchHeld = 1;
+    gSystem.touchX = (u16)((r.left + r.right) / 2), gSystem.touchY = (u16)((r.top + r.bottom) / 2);
+    Deliver(sys);
+    gSystem.touchPressed = gSystem.touchHeld = 0;
+  }
+  // The bag's 4-byte reply once the battle has taken it.
+  static u32 Reply(BattleSystem *sys, BattleContext *ctx) {
+    Frames(sys);
+    u32 r = 0;
+    for (u32 i = 0; i < 4; i++) r |= (u32)ctx->ioBuffer[0][i] << 8 * i;
+    BattleIO_ClearBuffer(ctx, 0);
+    return r;
   }
   u16 Count(u32 item) { return Bag_GetItemQuantity(ctx_.bag, (u16)item, HEAP_BATTLE); }
   // The battle item in `slot` used: the screen closed on it, one spent.
@@ -317,6 +351,40 @@ TEST_F(BattleBagScreen, TheCatchingTutorialChoosesItsBallAlone) {
     ASSERT_TRUE(closed);
     EXPECT_EQ(ctx_.selectedItem, fkit::kKitBall);
     EXPECT_EQ(ctx_.selectedPocket, BATTLE_POCKET_BALLS);
+  });
+}
+
+// The bag request through the battle's channel: left without an item it
+// replies 255; a potion whose creature choice is cancelled goes back to
+// the bag, and a potion given to the reserve creature replies item,
+// pocket and party index + 1, the creature healed.
+TEST_F(BattleBagScreen, TheBagRequestRepliesTheItemAndTheCreatureChosen) {
+  InRunningBattle(false, [&](BattleSystem *sys, BattleContext *ctx) {
+    Cursor(sys);
+    QZ_NS::Party *party = BattleSystem_GetParty(sys, 0);
+    Party_AddVoskel(party, Party_GetVoskelBySlotIndex(party, 0));
+    Voskel *reserve = Party_GetVoskelBySlotIndex(party, 1);
+    const u32 hp = 1;
+    Voskel_SetValue(reserve, VOSKEL_VALUE_CURRENT_HP, &hp);
+    Bag_TryAddItem(BattleSystem_GetBag(sys), (u16)fkit::kKitPotion, 1, HEAP_BATTLE);
+    BattleController_EmitShowBagMenu(sys, ctx, 0);
+    ASSERT_TRUE(Until(sys, BATTLE_BAG_STATE_MENU_SCREEN));
+    Tap(sys, BATTLE_BAG_SCREEN_MENU, 5);
+    EXPECT_EQ(Reply(sys, ctx), 255u);
+
+    BattleController_EmitShowBagMenu(sys, ctx, 0);
+    ASSERT_TRUE(Until(sys, BATTLE_BAG_STATE_MENU_SCREEN));
+    Use(sys, 0, 0);
+    ASSERT_TRUE(UntilPartyList(sys));
+    EXPECT_EQ(PartyScreen()->context->mode, BATTLE_PARTY_MODE_USE_ITEM);
+    EXPECT_EQ(PartyScreen()->context->item, fkit::kKitPotion);
+    TapParty(sys, 6);
+    ASSERT_TRUE(Until(sys, BATTLE_BAG_STATE_MENU_SCREEN)) << "back in the bag";
+    Use(sys, 0, 0);
+    ASSERT_TRUE(UntilPartyList(sys));
+    TapParty(sys, 1);
+    EXPECT_EQ(Reply(sys, ctx), fkit::kKitPotion | 2u << 24);
+    EXPECT_GT(Voskel_GetValue(reserve, VOSKEL_VALUE_CURRENT_HP, nullptr), hp);
   });
 }
 

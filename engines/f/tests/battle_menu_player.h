@@ -7,12 +7,17 @@
 // reply carries it. On the party screen the creature answered (its party
 // index + 1, else the first reserve able to fight) is touched, then
 // Shift; learning a move, the move slot + 1 answered and then Confirm,
-// else (or for 255) the new move is given up.
+// else (or for 255) the new move is given up. In the bag the answer is
+// the reply's (item | pocket << 16 | party index + 1 << 24): its pocket,
+// its page and slot, Use, then on the party screen that creature (none:
+// the battler's own); with no answer the bag is left.
 #pragma once
 #include <cstdio>
 #include <cstring>
 #include <initializer_list>
 
+#include "f/bag.h"
+#include "f/battle_bag.h"
 #include "f/battle_context.h"
 #include "f/battle_party.h"
 #include "f/battler_data.h"
@@ -36,7 +41,7 @@ class BattleMenuPlayer {
     using namespace QZ_NS;
     *touch = TP_Point{};
     if (holding_) return;
-    if (PlayParty(touch)) return;
+    if (PlayBag(touch) || PlayParty(touch)) return;
     Waiting w = Find();
     if (!w.sys || w.request == last_) {
       last_ = w.request;
@@ -65,7 +70,7 @@ class BattleMenuPlayer {
     for (SysTask *t = man->sentinel.next; t && t != &man->sentinel; t = t->next)
       if (t->callback == Task_PlayerSetCommandSelection || t->callback == Task_PlayerShowMoveSelectMenu ||
           t->callback == Task_PlayerShowTargetSelectMenu || t->callback == Task_PlayerShowYesNoMenu ||
-          t->callback == Task_PlayerShowPartyMenu)
+          t->callback == Task_PlayerShowPartyMenu || t->callback == Task_PlayerShowBagMenu)
         return true;
     return false;
   }
@@ -111,8 +116,59 @@ class BattleMenuPlayer {
     u32 battler = 0;
   };
   static inline void *last_ = nullptr;
-  static inline const void *lastParty_ = nullptr;
-  static inline u32 lastPartyState_ = 0;
+  static inline const void *lastParty_ = nullptr, *lastBag_ = nullptr;
+  static inline u32 lastPartyState_ = 0, lastBagState_ = 0, lastBagPage_ = 0;
+  static inline u32 bagAnswer_ = 0;  // the bag's answer being played; its creature on the party screen
+
+  static void TouchBag(TP_Point *touch, u32 screen, u32 button) {
+    const std::vector<fkit::KitRect> rects = fkit::KitBagScreenRects(screen);
+    if (button >= rects.size()) return;
+    const fkit::KitRect &r = rects[button];
+    *touch = TP_Point{(u16)((r.left + r.right) / 2), (u16)((r.top + r.bottom) / 2), 1, TP_VALIDITY_VALID};
+  }
+  // The bag screen's answer this frame; false when no bag screen waits.
+  static bool PlayBag(TP_Point *touch) {
+    using namespace QZ_NS;
+    SysTaskManager *man = gSystem.mainTaskMgr;
+    if (!man) return false;
+    BattleBag *bb = nullptr;
+    for (SysTask *t = man->sentinel.next; t && t != &man->sentinel; t = t->next)
+      if (t->callback == BattleBagTask_Tick) bb = (BattleBag *)t->param;
+    if (!bb) {
+      lastBag_ = nullptr;
+      return false;
+    }
+    BattleBagContext *c = bb->context;
+    auto *palette = (PaletteData *)BattleSystem_GetPaletteData(c->battleSystem);
+    if (palette && PaletteData_GetSelectedBuffersMask(palette)) return true;
+    const u32 pocket = bb->currentPocket % BATTLE_POCKET_COUNT;
+    if (bb == lastBag_ && bb->state == lastBagState_ && c->pocketPage[pocket] == lastBagPage_) return true;
+    const u32 b = c->battler & 3;
+    switch (bb->state) {
+      case BATTLE_BAG_STATE_MENU_SCREEN:
+        bagAnswer_ = gLeastBattleAnswerCount[b] ? Take(b) : 0;
+        TouchBag(touch, BATTLE_BAG_SCREEN_MENU, bagAnswer_ ? (bagAnswer_ >> 16 & 0xFF) % 4 : 5u);
+        break;
+      case BATTLE_BAG_STATE_POCKET_SCREEN: {
+        s32 slot = -1;
+        for (u32 i = 0; i < BATTLE_BAG_ITEMS_PER_PAGE && slot < 0; i++)
+          if (BattleBag_GetItem(bb, i) == (bagAnswer_ & 0xFFFF)) slot = (s32)i;
+        // Not on this page: the next one, until the pages come round.
+        if (slot < 0 && bb->pocketMaxPage[pocket] && c->pocketPage[pocket] < bb->pocketMaxPage[pocket])
+          TouchBag(touch, BATTLE_BAG_SCREEN_POCKET, 7);
+        else
+          TouchBag(touch, BATTLE_BAG_SCREEN_POCKET, slot < 0 ? 8u : (u32)slot);
+        if (slot < 0 && !(bb->pocketMaxPage[pocket] && c->pocketPage[pocket] < bb->pocketMaxPage[pocket]))
+          bagAnswer_ = 0;
+        break;
+      }
+      case BATTLE_BAG_STATE_USE_ITEM_SCREEN: TouchBag(touch, BATTLE_BAG_SCREEN_USE_ITEM, 0); break;
+      case BATTLE_BAG_STATE_AWAITING_INPUT: TouchBag(touch, BATTLE_BAG_SCREEN_USE_ITEM, 0); break;
+      default: return true;
+    }
+    lastBag_ = bb, lastBagState_ = bb->state, lastBagPage_ = c->pocketPage[pocket];
+    return true;
+  }
   static inline bool touching_ = false, holding_ = false;
 
   static void Touch(TP_Point *touch, u32 screen, u32 button) {
@@ -141,7 +197,9 @@ class BattleMenuPlayer {
     switch (bp->state) {
       case BATTLE_PARTY_STATE_PARTY_SCREEN: {
         u32 wanted = 0;
-        if (gLeastBattleAnswerCount[b]) wanted = Take(b);
+        // An item with no creature answered goes to the battler's own.
+        if (c->mode == BATTLE_PARTY_MODE_USE_ITEM) wanted = bagAnswer_ >> 24 ? bagAnswer_ >> 24 : c->battlerPartyIndex + 1u;
+        else if (gLeastBattleAnswerCount[b]) wanted = Take(b);
         s32 slot = -1;
         for (u32 s = 0; s < BATTLE_PARTY_SLOTS && slot < 0; s++) {
           const BattlePartyVoskel &m = bp->members[s];

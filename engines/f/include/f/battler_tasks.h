@@ -60,6 +60,7 @@ struct TargetSelectRequest {
 };
 
 // The bag's request record and the party record it points to.
+struct BattleBagContext;
 struct BattlePartyContext;
 
 struct BagRequestParty {
@@ -77,6 +78,12 @@ struct BagMenuRequest {
   u8 bothOpponentsPresent, opponentSemiInvulnerable, opponentBehindSubstitute;
   u8 partyOrder[24];
   u8 itemBlockTurns[4];
+  // While the bag and party screens run, and what the item's showing
+  // keeps: the saved cursor flag, the printer, the state after the
+  // message and the wait.
+  BattleBagContext *bagContext;
+  BattlePartyContext *partyContext;
+  u8 savedCursor, printerId, afterMessage, wait;
 };
 
 struct PartyMenuRequest {
@@ -135,6 +142,8 @@ void Task_PlayerShowMoveSelectMenu(SysTask *task, void *param);
 void Task_PlayerShowTargetSelectMenu(SysTask *task, void *param);
 void Task_PlayerShowBagMenu(SysTask *task, void *param);
 void Task_PlayerShowPartyMenu(SysTask *task, void *param);
+// Ends the bag and party screens the request opened and frees what they hold.
+void BagMenuRequest_EndScreens(BagMenuRequest *request);
 // Ends the party screen the request opened and frees what it holds.
 void PartyMenuRequest_EndScreen(PartyMenuRequest *request);
 void Task_PlayerShowYesNoMenu(SysTask *task, void *param);
