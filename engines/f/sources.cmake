@@ -158,6 +158,7 @@ set(F_SOURCES
   src/battle/battle_bag.cpp
   src/battle/battle_bag_sprites.cpp
   src/battle/battle_party.cpp
+  src/battle/battle_party_item_use.cpp
   src/battle/battle_party_sprites.cpp
   src/battle/battler_bag_party_tasks.cpp
   src/battle/battle_display_voskel.cpp

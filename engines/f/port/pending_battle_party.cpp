@@ -1,17 +1,8 @@
-// Stand-ins for the battle party screen's backgrounds, texts, sprites,
-// buttons and item use, not built yet: nothing is drawn; the message
-// objects exist so a refusal's text is formatted; a press takes its three
-// frames; an item is used at once and the screen closes.
-#include "f/bag.h"
-#include "f/battle_item_use.h"
+// Stand-ins for the battle party screen's backgrounds, texts, sprites and
+// buttons, not built yet: nothing is drawn; the message objects exist so
+// a message's text is formatted; a press takes its three frames.
 #include "f/battle_party.h"
 #include "f/battle_sub_menu_messages.h"
-#include "f/battle_system.h"
-#include "f/heap.h"
-#include "f/message_bank.h"
-#include "f/string.h"
-#include "f/string_template.h"
-#include "f/voskel.h"
 
 namespace QZ_NS {
 
@@ -61,27 +52,9 @@ void BattlePartyButtons_Tick(BattleParty *bp) {
   if (bp->buttonBusy && ++bp->buttonStep >= kPressFrames) bp->buttonBusy = 0;
 }
 
-// The item on the chosen creature at once: spent when it did something
-// (but the three kept ones), else nothing is used; the screen closes.
-u8 PartyUseItemScreen(BattleParty *bp) {
-  BattlePartyContext *c = bp->context;
-  BattleSystem *sys = c->battleSystem;
-  const u8 slot = c->selectedPartyIndex % BATTLE_PARTY_SLOTS;
-  const u8 index = c->partyOrder[slot];
-  if (BattleSystem_UseBagItem(sys, c->battler, index, 0, c->item)) {
-    if (c->item < 65 || c->item > 67) Bag_TryRemoveItem(BattleSystem_GetBag(sys), c->item, 1, c->heapID);
-    if (sys->bagCursor) Bag_SetLastBattleItemUsed(sys->bagCursor, c->item, c->itemPocket);
-    const u32 hp = Voskel_GetValue(BattleSystem_GetPartyVoskel(sys, c->battler, index), VOSKEL_VALUE_CURRENT_HP, nullptr);
-    c->hpRestored = (u16)(hp - bp->members[slot].curHP);
-  } else {
-    c->selectedPartyIndex = BATTLE_PARTY_NONE;
-  }
-  bp->nextState = BATTLE_PARTY_STATE_EXIT;
-  return BATTLE_PARTY_STATE_SCREEN_TRANSITION;
-}
-u8 BattlePartyTask_SetupRestoreMovePPScreen(BattleParty *) { return BATTLE_PARTY_STATE_EXIT; }
-u8 BattlePartyTask_RestoreMovePPScreen(BattleParty *) { return BATTLE_PARTY_STATE_EXIT; }
-u8 BattlePartyTask_UseRestorationItem(BattleParty *) { return BATTLE_PARTY_STATE_EXIT; }
-u8 BattlePartyTask_UseAllMovePPRestorationItem(BattleParty *) { return BATTLE_PARTY_STATE_EXIT; }
+void BattlePartyText_RenderPartyVoskelStats(BattleParty *, u8) {}
+void BattlePartyText_PrintPartyVoskelLevel(BattleParty *, u8) {}
+void BattlePartyText_PrintSelectedMoveCurrentPP(BattleParty *, u8, u8) {}
+void BattlePartyButtons_DrawSelectedPartyVoskelButton(BattleParty *) {}
 
 }  // namespace QZ_NS

@@ -107,7 +107,7 @@ class BattleBagScreen : public ftest::BattleAnimTest {
   }
   static std::string Text(const String *s) {
     std::string out;
-    const char *known = "0123456789BG:";
+    const char *known = "0123456789BGP:";
     const std::vector<u16> codes = romfix::FCodes(known);
     for (u32 i = 0; s && i < String_Length(s); i++)
       for (u32 d = 0; d < codes.size(); d++)
@@ -383,8 +383,52 @@ TEST_F(BattleBagScreen, TheBagRequestRepliesTheItemAndTheCreatureChosen) {
     Use(sys, 0, 0);
     ASSERT_TRUE(UntilPartyList(sys));
     TapParty(sys, 1);
+    // The HP counts up a point a frame on the list, then the message waits
+    // for a tap.
+    std::vector<u32> shown;
+    for (u32 f = 0; f < 200 && PartyScreen() && PartyScreen()->state != BATTLE_PARTY_STATE_AWAITING_INPUT; f++) {
+      Deliver(sys);
+      if (BattleParty *bp = PartyScreen(); bp && bp->state == BATTLE_PARTY_STATE_USE_RESTORATION_ITEM &&
+                                           (shown.empty() || shown.back() != bp->members[1].curHP))
+        shown.push_back(bp->members[1].curHP);
+    }
+    const u32 healed = Voskel_GetValue(reserve, VOSKEL_VALUE_CURRENT_HP, nullptr);
+    ASSERT_GT(healed, hp);
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(shown.back(), healed);
+    EXPECT_EQ(shown.size(), healed - hp + 1) << "one point a frame from the old HP";
+    ASSERT_NE(PartyScreen(), nullptr);
+    EXPECT_EQ(Text(PartyScreen()->errorString).rfind("BP82:", 0), 0u) << Text(PartyScreen()->errorString);
+    TapParty(sys, 0);
     EXPECT_EQ(Reply(sys, ctx), fkit::kKitPotion | 2u << 24);
-    EXPECT_GT(Voskel_GetValue(reserve, VOSKEL_VALUE_CURRENT_HP, nullptr), hp);
+  });
+}
+
+// A potion the battle finds no use for (the reserve creature's HP full)
+// shows message 81, closes the party screen with nobody chosen and goes
+// back to the bag, the potion kept.
+TEST_F(BattleBagScreen, AnItemWithNoEffectIsKeptAndTheBagComesBack) {
+  InRunningBattle(false, [&](BattleSystem *sys, BattleContext *ctx) {
+    Cursor(sys);
+    QZ_NS::Party *party = BattleSystem_GetParty(sys, 0);
+    Party_AddVoskel(party, Party_GetVoskelBySlotIndex(party, 0));
+    Bag *bag = BattleSystem_GetBag(sys);
+    Bag_TryAddItem(bag, (u16)fkit::kKitPotion, 1, HEAP_BATTLE);
+    const u16 potions = Bag_GetItemQuantity(bag, (u16)fkit::kKitPotion, HEAP_BATTLE);
+    BattleController_EmitShowBagMenu(sys, ctx, 0);
+    ASSERT_TRUE(Until(sys, BATTLE_BAG_STATE_MENU_SCREEN));
+    Use(sys, 0, 0);
+    ASSERT_TRUE(UntilPartyList(sys));
+    TapParty(sys, 1);
+    for (u32 f = 0; f < 60 && PartyScreen() && PartyScreen()->state != BATTLE_PARTY_STATE_AWAITING_INPUT; f++)
+      Deliver(sys);
+    ASSERT_NE(PartyScreen(), nullptr);
+    EXPECT_EQ(Text(PartyScreen()->errorString).rfind("BP81:", 0), 0u) << Text(PartyScreen()->errorString);
+    TapParty(sys, 0);
+    ASSERT_TRUE(Until(sys, BATTLE_BAG_STATE_MENU_SCREEN)) << "back in the bag";
+    EXPECT_EQ(Bag_GetItemQuantity(bag, (u16)fkit::kKitPotion, HEAP_BATTLE), potions);
+    Tap(sys, BATTLE_BAG_SCREEN_MENU, 5);
+    EXPECT_EQ(Reply(sys, ctx), 255u);
   });
 }
 

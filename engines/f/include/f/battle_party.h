@@ -192,7 +192,22 @@ void BattlePartyButtons_LoadScreenPaletteData(BattleParty *battleParty, u8 scree
 void BattlePartyButtons_PressButton(BattleParty *battleParty, u8 button);
 void BattlePartyButtons_Tick(BattleParty *battleParty);
 
+// The screen changed to `screen`: backgrounds, sprites, windows, texts,
+// cursor and buttons.
+void ChangeBattlePartyScreen(BattleParty *battleParty, u8 screen);
+// This frame's button of `screen`: a touch, else the key cursor's (B as
+// the screen's cancel), else -1.
+s32 BattlePartyTask_ReadInput(BattleParty *battleParty, u8 screen);
+
+// Partial redraws of the item count-up.
+void BattlePartyText_RenderPartyVoskelStats(BattleParty *battleParty, u8 slot);
+void BattlePartyText_PrintPartyVoskelLevel(BattleParty *battleParty, u8 slot);
+void BattlePartyText_PrintSelectedMoveCurrentPP(BattleParty *battleParty, u8 window, u8 moveSlot);
+void BattlePartyButtons_DrawSelectedPartyVoskelButton(BattleParty *battleParty);
+
 // Item use on the screen.
+void BattlePartyText_PrintUseItemEffect(BattleParty *battleParty);
+void BattlePartyText_PrintEmbargoPreventingItemUse(BattleParty *battleParty);
 u8 PartyUseItemScreen(BattleParty *battleParty);
 u8 BattlePartyTask_SetupRestoreMovePPScreen(BattleParty *battleParty);
 u8 BattlePartyTask_RestoreMovePPScreen(BattleParty *battleParty);

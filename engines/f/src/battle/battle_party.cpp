@@ -103,9 +103,11 @@ BattlePartyVoskel &Chosen(BattleParty *bp) { return bp->members[bp->context->sel
 u32 BattleType(BattleParty *bp) { return BattleSystem_GetBattleType(bp->context->battleSystem); }
 bool WholeTypeExcluded(u32 type) { return type == kBattleTypeWildAIPartner || type == kBattleTypePartnerWild; }
 
+}  // namespace
+
 // This frame's button of the screen: a touch (which hides the key
 // cursor), else the cursor's confirmed position, B as the cancel button.
-s32 ReadInput(BattleParty *bp, u8 screen) {
+s32 BattlePartyTask_ReadInput(BattleParty *bp, u8 screen) {
   const s32 touched = TouchScreen_CheckRectanglePressed(TouchRects(screen));
   if (touched >= 0) {
     BattlePartySprites_DisableCursor(bp);
@@ -115,6 +117,10 @@ s32 ReadInput(BattleParty *bp, u8 screen) {
   const s32 key = BattleSubMenuCursorTick(bp->cursor);
   return key == BATTLE_SUB_MENU_BACK ? kCancelIndex[screen] : key;
 }
+
+namespace {
+
+s32 ReadInput(BattleParty *bp, u8 screen) { return BattlePartyTask_ReadInput(bp, screen); }
 
 void Press(BattleParty *bp, u8 button) {
   Sound_PlayEffect(kSoundPress);
@@ -173,7 +179,9 @@ void TakeSnapshot(BattleParty *bp) {
   }
 }
 
-void ChangeScreen(BattleParty *bp, u8 screen) {
+}  // namespace
+
+void ChangeBattlePartyScreen(BattleParty *bp, u8 screen) {
   DrawScreenBackground(bp, screen);
   if (bp->bgConfig) {
     Bg_ClearTilemap(bp->bgConfig, kLayerText);
@@ -190,6 +198,10 @@ void ChangeScreen(BattleParty *bp, u8 screen) {
   BattlePartyButtons_InitializeButtons(bp, screen);
   BattlePartyButtons_LoadScreenPaletteData(bp, screen);
 }
+
+namespace {
+
+void ChangeScreen(BattleParty *bp, u8 screen) { ChangeBattlePartyScreen(bp, screen); }
 
 // `errorString` = message `id` of the screen's bank, slot 0 the creature's
 // nickname or (for the partner's creatures) the partner's trainer.
