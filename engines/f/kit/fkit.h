@@ -1618,6 +1618,8 @@ inline std::vector<KitRect> KitBagScreenRects(uint32_t screen) {
 // target (kind 3); the 64 berries are status items, more than a pocket
 // lists.
 constexpr uint32_t kKitFirstBerry = 149, kKitLastBerry = 212;
+// Two status items: one cures poison, one poison and burn.
+constexpr uint32_t kKitAntidote = 30, kKitTwoCures = 31;
 constexpr uint32_t kKitHPAndStatusItem = 18, kKitFifthBitItem = 19, kKitBall = 4,
                    kKitBattleItem = 56, kKitNoTargetBattleItem = 57;
 constexpr uint8_t kKitBattlePocketIndexes[5] = {0, 1, 2, 3, 0};

@@ -65,9 +65,17 @@ romfix::FItem KitItem(uint32_t item) {
   const uint32_t battlePockets = item == kKitPotion ? 0x01 : item == kKitHPAndStatusItem ? 0x03
                                  : item == kKitFifthBitItem ? 0x10 : item == kKitBall ? 0x04
                                  : item == kKitBattleItem || item == kKitNoTargetBattleItem ? 0x08
-                                 : item >= kKitFirstBerry && item <= kKitLastBerry ? 0x02 : 0;
+                                 : (item >= kKitFirstBerry && item <= kKitLastBerry) || item == kKitAntidote ||
+                                           item == kKitTwoCures
+                                       ? 0x02
+                                       : 0;
   i.packed |= (uint16_t)(battlePockets << 11);
   if (item == kKitNoTargetBattleItem) i.battleUse = 3;
+  if (item == kKitAntidote || item == kKitTwoCures) {
+    i.partyUse = 1;
+    romfix::FItemSetParam(&i, 16, 1);
+    if (item == kKitTwoCures) romfix::FItemSetParam(&i, 17, 1);
+  }
   if (item == kKitBattleItem) {  // the side's mist
     i.partyUse = 1;
     romfix::FItemSetParam(&i, 22, 1);

@@ -432,4 +432,48 @@ TEST_F(BattleBagScreen, AnItemWithNoEffectIsKeptAndTheBagComesBack) {
   });
 }
 
+// A status item on a reserve creature: the cure's own message when the
+// item has one cure flag, the plain one with two; spent either way.
+TEST_F(BattleBagScreen, ACuresMessageFollowsTheItemsCureFlags) {
+  struct Case {
+    u32 item, status;
+    const char *said;
+  };
+  const Case cases[] = {{fkit::kKitAntidote, 0x8, "BP83:"}, {fkit::kKitTwoCures, 0x18, "BP89:"}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.said);
+    InRunningBattle(false, [&](BattleSystem *sys, BattleContext *ctx) {
+      Cursor(sys);
+      QZ_NS::Party *party = BattleSystem_GetParty(sys, 0);
+      Party_AddVoskel(party, Party_GetVoskelBySlotIndex(party, 0));
+      Voskel *reserve = Party_GetVoskelBySlotIndex(party, 1);
+      Voskel_SetValue(reserve, VOSKEL_VALUE_STATUS, &c.status);
+      Bag *bag = BattleSystem_GetBag(sys);
+      Bag_TryAddItem(bag, (u16)c.item, 1, HEAP_BATTLE);
+      const u16 before = Bag_GetItemQuantity(bag, (u16)c.item, HEAP_BATTLE);
+      BattleController_EmitShowBagMenu(sys, ctx, 0);
+      ASSERT_TRUE(Until(sys, BATTLE_BAG_STATE_MENU_SCREEN));
+      Tap(sys, BATTLE_BAG_SCREEN_MENU, BATTLE_POCKET_RECOVER_STATUS);
+      ASSERT_TRUE(Until(sys, BATTLE_BAG_STATE_POCKET_SCREEN));
+      s32 slot = -1;
+      for (u32 i = 0; i < BATTLE_BAG_ITEMS_PER_PAGE; i++)
+        if (BattleBag_GetItem(Screen(), i) == c.item) slot = (s32)i;
+      ASSERT_GE(slot, 0);
+      Tap(sys, BATTLE_BAG_SCREEN_POCKET, (u32)slot);
+      ASSERT_TRUE(Until(sys, BATTLE_BAG_STATE_USE_ITEM_SCREEN));
+      Tap(sys, BATTLE_BAG_SCREEN_USE_ITEM, 0);
+      ASSERT_TRUE(UntilPartyList(sys));
+      TapParty(sys, 1);
+      for (u32 f = 0; f < 60 && PartyScreen() && PartyScreen()->state != BATTLE_PARTY_STATE_AWAITING_INPUT; f++)
+        Deliver(sys);
+      ASSERT_NE(PartyScreen(), nullptr);
+      EXPECT_EQ(Text(PartyScreen()->errorString).rfind(c.said, 0), 0u) << Text(PartyScreen()->errorString);
+      TapParty(sys, 0);
+      EXPECT_EQ(Reply(sys, ctx), c.item | 1u << 16 | 2u << 24);
+      EXPECT_EQ(Voskel_GetValue(reserve, VOSKEL_VALUE_STATUS, nullptr), 0u);
+      EXPECT_EQ(Bag_GetItemQuantity(bag, (u16)c.item, HEAP_BATTLE), before - 1);
+    });
+  }
+}
+
 }  // namespace f_battle_bag_test
