@@ -3,6 +3,8 @@ set(F_SOURCES
   port/kovat.cpp
   port/pending_battle_anim.cpp
   port/pending_battle_cmds.cpp
+  port/pending_battle_bag.cpp
+  port/pending_battle_party.cpp
   port/pending_script_cmds.cpp
   port/pending_services.cpp
   port/qzgame.cpp
@@ -151,6 +153,14 @@ set(F_SOURCES
   src/battle/battle_display_anim.cpp
   src/battle/battle_display_sprite_tasks.cpp
   src/battle/battle_display_gauge_tasks.cpp
+  src/battle/battle_sub_menu_cursor.cpp
+  src/battle/battle_sub_menu_messages.cpp
+  src/battle/battle_bag.cpp
+  src/battle/battle_bag_sprites.cpp
+  src/battle/battle_party.cpp
+  src/battle/battle_party_item_use.cpp
+  src/battle/battle_party_sprites.cpp
+  src/battle/battler_bag_party_tasks.cpp
   src/battle/battle_display_voskel.cpp
   src/battle/battle_io.cpp
   src/battle/battle_link_recording.cpp

@@ -1336,9 +1336,10 @@ constexpr uint8_t kKitHPBerryGiftPower = 60, kKitHPBerryGiftType = 12;
 constexpr uint8_t kKitBallMods[4] = {20, 15, 10, 15};
 constexpr uint8_t kKitSafariCatchRates[13][2] = {{10, 40}, {10, 35}, {10, 30}, {10, 25}, {10, 20}, {10, 15}, {10, 10},
                                                  {15, 10}, {20, 10}, {25, 10}, {30, 10}, {35, 10}, {40, 10}};
-constexpr uint32_t kKitSubscriptEncounter = 0, kKitSubscriptHit = 2, kKitSubscriptFaint = 83,
+constexpr uint32_t kKitSubscriptEncounter = 0, kKitSubscriptHit = 2, kKitSubscriptSwitch = 9, kKitSubscriptFaint = 83,
                    kKitSubscriptExperience = 276, kKitBattleSubscripts = 277;
 constexpr uint32_t kKitBattlerPlayerSide = 3, kKitBattlerEnemySide = 4, kKitBattlerScripted = 255;
+constexpr uint32_t kKitBattlerSwitching = 6;  // the battler a switch takes out
 // The script test of any of a value's bits, and the battle's type as a
 // script variable.
 constexpr uint32_t kKitCompareAnyBits = 4, kKitVarBattleType = 0;
@@ -1553,6 +1554,80 @@ constexpr uint8_t kLinkShiftSteps = 6;
 constexpr uint8_t kLinkShiftStep[kLinkShiftSteps] = {8, 8, 4, 4, 2, 2};
 constexpr uint8_t kLinkShiftOffset[kLinkShiftSteps] = {8, 16, 20, 24, 26, 28};
 void AddBattleDisplayTables(std::vector<Table> *tables);
+// The battle party screen's layout on the lower screen: each screen's
+// buttons (top, bottom, left, right), in the order of its input; the key
+// cursor walks the same rectangles by their nearest neighbours.
+struct KitRect {
+  uint8_t top, bottom, left, right;
+};
+constexpr KitRect kKitPartySlot(uint32_t s) {
+  return KitRect{(uint8_t)(s / 2 * 48 + s % 2 * 8), (uint8_t)(s / 2 * 48 + s % 2 * 8 + 47), (uint8_t)(s % 2 * 128),
+                 (uint8_t)(s % 2 * 128 + 127)};
+}
+constexpr KitRect kKitPartyCancel{152, 191, 216, 255};
+constexpr KitRect kKitPartyPrevious{152, 191, 0, 39}, kKitPartyNext{152, 191, 40, 79};
+constexpr KitRect kKitPartyWide{152, 191, 104, 207};  // summary or check moves
+constexpr KitRect kKitPartyToggle{104, 135, 144, 215};
+constexpr KitRect kKitPartyMove(uint32_t m) {
+  return KitRect{(uint8_t)(m / 2 * 48), (uint8_t)(m / 2 * 48 + 47), (uint8_t)(m % 2 * 128), (uint8_t)(m % 2 * 128 + 127)};
+}
+constexpr KitRect kKitPartyTab(uint32_t m) {
+  return KitRect{0, 15, (uint8_t)(m * 40), (uint8_t)(m * 40 + 39)};
+}
+constexpr KitRect kKitPartyShift{8, 143, 8, 247}, kKitPartyConfirm{152, 191, 0, 207};
+// Screens 0-7's rectangles (8 and 9 share 6's and 7's).
+inline std::vector<KitRect> KitPartyScreenRects(uint32_t screen) {
+  switch (screen) {
+    case 0: return {kKitPartySlot(0), kKitPartySlot(1), kKitPartySlot(2), kKitPartySlot(3),
+                    kKitPartySlot(4), kKitPartySlot(5), kKitPartyCancel};
+    case 1: return {kKitPartyShift, KitRect{152, 191, 0, 103}, kKitPartyWide, kKitPartyCancel};
+    case 2: return {kKitPartyPrevious, kKitPartyNext, kKitPartyWide, kKitPartyCancel};
+    case 3: return {kKitPartyMove(0), kKitPartyMove(1), kKitPartyMove(2), kKitPartyMove(3),
+                    kKitPartyPrevious, kKitPartyNext, kKitPartyWide, kKitPartyCancel};
+    case 4: return {kKitPartyTab(0), kKitPartyTab(1), kKitPartyTab(2), kKitPartyTab(3), kKitPartyCancel};
+    case 5: return {kKitPartyMove(0), kKitPartyMove(1), kKitPartyMove(2), kKitPartyMove(3), kKitPartyCancel};
+    case 6: return {kKitPartyMove(0), kKitPartyMove(1), kKitPartyMove(2), kKitPartyMove(3),
+                    KitRect{96, 143, 0, 127}, kKitPartyToggle, kKitPartyCancel};
+    default: return {kKitPartyConfirm, kKitPartyToggle, kKitPartyCancel};
+  }
+}
+// The previous/next walk's slot order when two trainers share the list.
+constexpr uint8_t kKitPartnerSlotOrder[6] = {0, 2, 4, 1, 3, 5};
+void AddBattlePartyTables(std::vector<Table> *tables);
+// The battle bag screen's layout: the menu's four pockets, the last used
+// item and cancel; a pocket's six slots, previous, next and back; use and
+// back.
+inline std::vector<KitRect> KitBagScreenRects(uint32_t screen) {
+  switch (screen) {
+    case 0: return {KitRect{0, 71, 0, 127}, KitRect{0, 71, 128, 255}, KitRect{72, 143, 0, 127},
+                    KitRect{72, 143, 128, 255}, KitRect{152, 191, 0, 191}, kKitPartyCancel};
+    case 1: {
+      std::vector<KitRect> r;
+      for (uint32_t s = 0; s < 6; s++)
+        r.push_back(KitRect{(uint8_t)(s / 2 * 40), (uint8_t)(s / 2 * 40 + 39), (uint8_t)(s % 2 * 128),
+                            (uint8_t)(s % 2 * 128 + 127)});
+      for (const KitRect &k : {kKitPartyPrevious, kKitPartyNext, kKitPartyCancel}) r.push_back(k);
+      return r;
+    }
+    default: return {kKitPartyConfirm, kKitPartyCancel};
+  }
+}
+// Items with a battle pocket (their mask's bits: 0 HP, 1 status, 2 balls,
+// 3 battle items, 4 HP again): the potion, one for HP and status, one by
+// the fifth bit, a ball, a battle item the battle applies and one with no
+// target (kind 3); the 64 berries are status items, more than a pocket
+// lists.
+constexpr uint32_t kKitFirstBerry = 149, kKitLastBerry = 212;
+// Two status items: one cures poison, one poison and burn.
+constexpr uint32_t kKitAntidote = 30, kKitTwoCures = 31;
+constexpr uint32_t kKitHPAndStatusItem = 18, kKitFifthBitItem = 19, kKitBall = 4,
+                   kKitBattleItem = 56, kKitNoTargetBattleItem = 57;
+constexpr uint8_t kKitBattlePocketIndexes[5] = {0, 1, 2, 3, 0};
+void AddBattleBagTables(std::vector<Table> *tables);
+// The battle bag screen's message bank (archive 26's bank 2).
+constexpr uint32_t kKitBattleBagMessages = 64;
+// The battle party screen's message bank (archive 26's bank 3).
+constexpr uint32_t kKitBattlePartyMessages = 96;
 
 // The battle animations: scripts of moves (archive 8) and effects (63),
 // 468 members each, every one a plain End but the two kit moves' (members

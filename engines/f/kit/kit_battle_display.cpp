@@ -138,3 +138,70 @@ void AddBattleDisplayMembers(std::vector<Bytes> *archive) {
 }
 
 }  // namespace fkit
+
+namespace fkit {
+
+namespace {
+
+// The nearest rectangle from `from` in a direction (0 up, 1 down, 2 left,
+// 3 right) by their centres; itself when none lies that way.
+uint8_t Nearest(const std::vector<KitRect> &rects, uint32_t from, uint32_t direction) {
+  auto cx = [](const KitRect &r) { return (r.left + r.right) / 2; };
+  auto cy = [](const KitRect &r) { return (r.top + r.bottom) / 2; };
+  const KitRect &a = rects[from];
+  uint32_t best = from, bestDistance = ~0u;
+  for (uint32_t i = 0; i < rects.size(); i++) {
+    const int dx = cx(rects[i]) - cx(a), dy = cy(rects[i]) - cy(a);
+    const bool ahead = direction == 0 ? dy < 0 : direction == 1 ? dy > 0 : direction == 2 ? dx < 0 : dx > 0;
+    if (i == from || !ahead) continue;
+    const int along = direction < 2 ? dy : dx, across = direction < 2 ? dx : dy;
+    const uint32_t d = (uint32_t)(along * along + 4 * across * across);
+    if (d < bestDistance) best = i, bestDistance = d;
+  }
+  return (uint8_t)best;
+}
+
+// A screen's touch rectangles (closed by a top of 0xFF) and its cursor
+// positions with their nearest neighbours.
+void AddScreenInput(std::vector<Table> *t, const std::vector<KitRect> &rects, const std::string &touch,
+                    const std::string &cursor) {
+  Bytes hits, positions;
+  for (uint32_t i = 0; i < rects.size(); i++) {
+    const KitRect &r = rects[i];
+    for (uint8_t v : {r.top, r.bottom, r.left, r.right}) hits.push_back(v);
+    for (uint8_t v : {r.left, r.top, r.right, r.bottom}) positions.push_back(v);
+    for (uint32_t d = 0; d < 4; d++) positions.push_back(Nearest(rects, i, d));
+  }
+  for (uint8_t v : {0xFF, 0, 0, 0}) hits.push_back(v);
+  t->push_back({touch, "u8", hits});
+  t->push_back({cursor, "u8", positions});
+}
+
+}  // namespace
+
+void AddBattleBagTables(std::vector<Table> *t) {
+  const char *touch[3] = {"sMenuTouchRects", "sPocketMenuTouchRects", "sUseItemMenuTouchRects"};
+  const char *cursor[3] = {"menuScreenCursorPositions", "pocketMenuScreenCursorPositions",
+                           "useItemScreenCursorPositions"};
+  for (uint32_t screen = 0; screen < 3; screen++)
+    AddScreenInput(t, KitBagScreenRects(screen), std::string("battle_bag_") + touch[screen],
+                   std::string("battle_bag_") + cursor[screen]);
+  t->push_back({"battle_bag_sBattlePocketIndexes", "u8", Bytes(kKitBattlePocketIndexes, kKitBattlePocketIndexes + 5)});
+}
+
+void AddBattlePartyTables(std::vector<Table> *t) {
+  const char *touch[8] = {"sPartyVoskelScreenTouchRects",       "sSelectVoskelScreenTouchRects",
+                          "sVoskelSummaryScreenTouchRects",     "sVoskelMovesScreenTouchRects",
+                          "sMoveSummaryScreenTouchRects",       "sRestoreMovePPScreenTouchRects",
+                          "sLearnMoveScreenTouchRects",         "sConfirmLearnMoveScreenTouchRects"};
+  const char *cursor[8] = {"sVoskelPartyScreenCursorPositions",   "sSelectVoskelScreenCursorPositions",
+                           "sVoskelSummaryScreenCursorPositions", "sVoskelMovesScreenCursorPositions",
+                           "sMoveSummaryScreenCursorPositions",   "sRestoreMovePPScreenCursorPositions",
+                           "sLearnMoveScreenCursorPositions",     "sConfirmLearnMoveScreenCursorPositions"};
+  for (uint32_t screen = 0; screen < 8; screen++)
+    AddScreenInput(t, KitPartyScreenRects(screen), std::string("battle_party_") + touch[screen],
+                   std::string("battle_party_") + cursor[screen]);
+  t->push_back({"battle_party_sPartnerBattleSlotOrder", "u8", Bytes(kKitPartnerSlotOrder, kKitPartnerSlotOrder + 6)});
+}
+
+}  // namespace fkit

@@ -649,6 +649,8 @@ std::vector<Table> Tables() {
   AddVosktchTables(&t);
   AddBoxTables(&t);
   AddBattleDisplayTables(&t);
+  AddBattlePartyTables(&t);
+  AddBattleBagTables(&t);
   AddBattleAnimTables(&t);
   AddEasyChatTables(&t);
   AddPartyMenuTables(&t);
@@ -704,7 +706,8 @@ std::string ArchivePath(uint32_t n) { return romfix::ArchivePath(n); }
 // marks a faint; 11 throws the ball the bag chose; 83 shows the faint; 267
 // uses the trainer's HP item and shows its gain; 104 the turn end's weather
 // on each battler; 198 an HP berry's gain; 273 the sandstorm of the map;
-// 276 pays the experience owed, if any;
+// 276 pays the experience owed, if any; 9, the player's switch, calls the
+// creature back and sends the chosen one out;
 // every other one ends at once.
 void AddBattleScriptFiles(std::vector<romfix::File> *f) {
   using Script = romfix::BattleScriptWriter;
@@ -727,6 +730,18 @@ void AddBattleScriptFiles(std::vector<romfix::File> *f) {
   f->push_back({ArchivePath(0), romfix::Varc(moves)});
   f->push_back({ArchivePath(30), romfix::Varc({Script().Op("CalcCrit").Op("CalcDamage").Op("End").Bytes()})});
   std::vector<Bytes> subs(kKitBattleSubscripts, Script().Op("End").Bytes());
+  subs[kKitSubscriptSwitch] = Script()
+                                  .Op("PrintRecallMessage", {kKitBattlerSwitching})
+                                  .Op("Wait")
+                                  .Op("RecallVoskel", {kKitBattlerSwitching})
+                                  .Op("Wait")
+                                  .Op("SwitchAndUpdateVren", {kKitBattlerSwitching})
+                                  .Op("PrintSendOutMessage", {kKitBattlerSwitching})
+                                  .Op("Wait")
+                                  .Op("VoskelSendOut", {kKitBattlerSwitching})
+                                  .Op("Wait")
+                                  .Op("End")
+                                  .Bytes();
   // A battle's opening: the intro; in a wild battle the foe set on its
   // terrain and its appearance announced, then the player's creature sent
   // out; in a trainer battle both sides' trainers slide in, the foe's

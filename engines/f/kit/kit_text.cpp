@@ -177,6 +177,15 @@ void AddTextFiles(std::vector<romfix::File> *f) {
   partyMenu[191] = WithSlots("R", 1);  // a level-up's rise of a stat
   partyMenu[192] = WithSlots("", 1);   // and its new value
   banks[kPartyMenuBank] = romfix::FMessageBank(partyMenu);
+  // The battle party screen's messages: entry n "BP<n>:" and two slots.
+  Texts battleParty;
+  for (uint32_t n = 0; n < kKitBattlePartyMessages; n++)
+    battleParty.push_back(WithSlots("BP" + std::to_string(n) + ":", 2));
+  banks[3] = romfix::FMessageBank(battleParty);
+  // The battle bag screen's messages: entry n "BB<n>:" and two slots.
+  Texts battleBag;
+  for (uint32_t n = 0; n < kKitBattleBagMessages; n++) battleBag.push_back(WithSlots("BB" + std::to_string(n) + ":", 2));
+  banks[2] = romfix::FMessageBank(battleBag);
   // The shop's messages; those that print numbers or names carry their slots.
   Texts shop = Numbered("SHOP", 39);
   for (uint32_t i : {4u, 9u, 11u, 13u, 19u, 20u, 21u, 22u, 32u, 33u, 34u, 38u})

@@ -61,6 +61,25 @@ romfix::FItem KitItem(uint32_t item) {
   if (item == 0) return i;
   i.price = (uint16_t)(item * 10);
   i.packed = (uint16_t)(KitItemPocket(item) << 7);
+  // The battle pockets by the mask's bits (11-15 of the packed word).
+  const uint32_t battlePockets = item == kKitPotion ? 0x01 : item == kKitHPAndStatusItem ? 0x03
+                                 : item == kKitFifthBitItem ? 0x10 : item == kKitBall ? 0x04
+                                 : item == kKitBattleItem || item == kKitNoTargetBattleItem ? 0x08
+                                 : (item >= kKitFirstBerry && item <= kKitLastBerry) || item == kKitAntidote ||
+                                           item == kKitTwoCures
+                                       ? 0x02
+                                       : 0;
+  i.packed |= (uint16_t)(battlePockets << 11);
+  if (item == kKitNoTargetBattleItem) i.battleUse = 3;
+  if (item == kKitAntidote || item == kKitTwoCures) {
+    i.partyUse = 1;
+    romfix::FItemSetParam(&i, 16, 1);
+    if (item == kKitTwoCures) romfix::FItemSetParam(&i, 17, 1);
+  }
+  if (item == kKitBattleItem) {  // the side's mist
+    i.partyUse = 1;
+    romfix::FItemSetParam(&i, 22, 1);
+  }
   switch (item) {
   case 17:  // restores 20 HP: parameter 38, amount 54
     i.partyUse = 1;

@@ -11,7 +11,9 @@
 #include "f/battle_controller.h"
 #include "f/battler_channel.h"
 #include "f/battler_tasks.h"
+#include "f/bag.h"
 #include "f/heap.h"
+#include "f/party.h"
 #include "f/sys_task.h"
 #include "f/system.h"
 
@@ -171,7 +173,7 @@ TEST_F(CommandSelection, EachCommandTakesItsAnswers) {
   };
   const Case cases[] = {
       {{kRun}, BCS_FLEE_COMMAND, kRun, 0, {4, 1}},
-      {{kBag, 0x00020005}, BCS_ITEM_COMMAND, kBag, 0x00020005, {2, 0x00020005, 0}},
+      {{kBag, 0x00020004}, BCS_ITEM_COMMAND, kBag, 0x00020004, {2, 0x00020004, 0}},
       {{kParty, 2}, BCS_SWITCH_COMMAND, kParty, 1, {3, 2}},
       {{kFight, kBack, kRun}, BCS_FLEE_COMMAND, kRun, 0, {4, 1}},
       {{kFight, 1}, BCS_FIGHT_COMMAND, kFight, 1, {1, 1}, 9},
@@ -181,6 +183,11 @@ TEST_F(CommandSelection, EachCommandTakesItsAnswers) {
   std::vector<std::vector<u32>> recorded;
   std::vector<u32> switchSlots;
   In(false, [&](BattleSystem *sys, BattleContext *ctx) {
+    // A second creature for the party screen to send in, a ball (item 4)
+    // for the bag screen to hand back.
+    Party *party = BattleSystem_GetParty(sys, 0);
+    Party_AddVoskel(party, Party_GetVoskelBySlotIndex(party, 0));
+    Bag_TryAddItem(BattleSystem_GetBag(sys), 4, 1, HEAP_BATTLE);
     for (const Case &c : cases) {
       NextTurn(ctx);
       for (u32 a : c.answers) Answer(0, {a});

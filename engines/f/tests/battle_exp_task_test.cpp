@@ -25,12 +25,13 @@ namespace f_battle_exp_task_test {
 class BattleExpTask : public ftest::BattleScriptTest {
  protected:
   // Starts the task from a script and runs the battle's frames with the
-  // system tasks, A pressed every other frame for the stat panel, until
-  // the task ends: the frames, or `limit` + 1.
+  // system tasks, A pressed every other frame for the stat panel (not on
+  // the party screen, which the player touches), until the task ends: the
+  // frames, or `limit` + 1.
   static u32 Pay(BattleSystem *sys, BattleContext *ctx, u32 limit = 600) {
     BattleSystem_LoadScript(ctx, BATTLE_SCRIPT_SUBSCRIPTS, 0);
     for (u32 frame = 1; frame <= limit; frame++) {
-      gSystem.pressedKeys = frame % 2 ? 1 : 0;
+      gSystem.pressedKeys = frame % 2 && !ftest::BattleMenuPlayer::PartyScreenOpen() ? 1 : 0;
       const u32 ended = BattleScript_Exec(sys, ctx);
       SysTaskManager_ExecuteTasks(gSystem.mainTaskMgr);
       Deliver(sys);

@@ -4,12 +4,24 @@
 // answer for that battler is touched (else the plain one: Fight, the first
 // move with PP, the first foe with HP, No), one touch and then a frame
 // without. A target is queued as the battler answered plus one, as the
-// reply carries it.
+// reply carries it. On the party screen the creature answered (its party
+// index + 1, else the first reserve able to fight) is touched, then
+// Shift; learning a move, the move slot + 1 answered and then Confirm,
+// else (or for 255) the new move is given up. In the bag the answer is
+// the reply's (item | pocket << 16 | party index + 1 << 24): its pocket,
+// its page and slot, Use, then on the party screen that creature (none:
+// the battler's own); with no answer the bag is left.
 #pragma once
 #include <cstdio>
 #include <cstring>
+#include <initializer_list>
 
+#include "f/bag.h"
+#include "f/battle_bag.h"
 #include "f/battle_context.h"
+#include "f/battle_party.h"
+#include "f/battler_data.h"
+#include "f/palette.h"
 #include "f/battle_subscreen.h"
 #include "f/battle_system.h"
 #include "f/battler_tasks.h"
@@ -17,6 +29,7 @@
 #include "f/sys_task.h"
 #include "f/system.h"
 
+#include "fkit.h"
 #include "tp/tp.h"
 
 namespace ftest {
@@ -28,6 +41,7 @@ class BattleMenuPlayer {
     using namespace QZ_NS;
     *touch = TP_Point{};
     if (holding_) return;
+    if (PlayBag(touch) || PlayParty(touch)) return;
     Waiting w = Find();
     if (!w.sys || w.request == last_) {
       last_ = w.request;
@@ -55,8 +69,17 @@ class BattleMenuPlayer {
     if (!man) return false;
     for (SysTask *t = man->sentinel.next; t && t != &man->sentinel; t = t->next)
       if (t->callback == Task_PlayerSetCommandSelection || t->callback == Task_PlayerShowMoveSelectMenu ||
-          t->callback == Task_PlayerShowTargetSelectMenu || t->callback == Task_PlayerShowYesNoMenu)
+          t->callback == Task_PlayerShowTargetSelectMenu || t->callback == Task_PlayerShowYesNoMenu ||
+          t->callback == Task_PlayerShowPartyMenu || t->callback == Task_PlayerShowBagMenu)
         return true;
+    return false;
+  }
+  // Whether the battle's party screen is open.
+  static bool PartyScreenOpen() {
+    using namespace QZ_NS;
+    SysTaskManager *man = gSystem.mainTaskMgr;
+    for (SysTask *t = man ? man->sentinel.next : nullptr; t && t != &man->sentinel; t = t->next)
+      if (t->callback == BattlePartyTask_Tick) return true;
     return false;
   }
   // While held, the menus wait unanswered.
@@ -93,7 +116,122 @@ class BattleMenuPlayer {
     u32 battler = 0;
   };
   static inline void *last_ = nullptr;
+  static inline const void *lastParty_ = nullptr, *lastBag_ = nullptr;
+  static inline u32 lastPartyState_ = 0, lastBagState_ = 0, lastBagPage_ = 0;
+  static inline u32 bagAnswer_ = 0;  // the bag's answer being played; its creature on the party screen
+
+  static void TouchBag(TP_Point *touch, u32 screen, u32 button) {
+    const std::vector<fkit::KitRect> rects = fkit::KitBagScreenRects(screen);
+    if (button >= rects.size()) return;
+    const fkit::KitRect &r = rects[button];
+    *touch = TP_Point{(u16)((r.left + r.right) / 2), (u16)((r.top + r.bottom) / 2), 1, TP_VALIDITY_VALID};
+  }
+  // The bag screen's answer this frame; false when no bag screen waits.
+  static bool PlayBag(TP_Point *touch) {
+    using namespace QZ_NS;
+    SysTaskManager *man = gSystem.mainTaskMgr;
+    if (!man) return false;
+    BattleBag *bb = nullptr;
+    for (SysTask *t = man->sentinel.next; t && t != &man->sentinel; t = t->next)
+      if (t->callback == BattleBagTask_Tick) bb = (BattleBag *)t->param;
+    if (!bb) {
+      lastBag_ = nullptr;
+      return false;
+    }
+    BattleBagContext *c = bb->context;
+    auto *palette = (PaletteData *)BattleSystem_GetPaletteData(c->battleSystem);
+    if (palette && PaletteData_GetSelectedBuffersMask(palette)) return true;
+    const u32 pocket = bb->currentPocket % BATTLE_POCKET_COUNT;
+    if (bb == lastBag_ && bb->state == lastBagState_ && c->pocketPage[pocket] == lastBagPage_) return true;
+    const u32 b = c->battler & 3;
+    switch (bb->state) {
+      case BATTLE_BAG_STATE_MENU_SCREEN:
+        bagAnswer_ = gLeastBattleAnswerCount[b] ? Take(b) : 0;
+        TouchBag(touch, BATTLE_BAG_SCREEN_MENU, bagAnswer_ ? (bagAnswer_ >> 16 & 0xFF) % 4 : 5u);
+        break;
+      case BATTLE_BAG_STATE_POCKET_SCREEN: {
+        s32 slot = -1;
+        for (u32 i = 0; i < BATTLE_BAG_ITEMS_PER_PAGE && slot < 0; i++)
+          if (BattleBag_GetItem(bb, i) == (bagAnswer_ & 0xFFFF)) slot = (s32)i;
+        // Not on this page: the next one, until the pages come round.
+        if (slot < 0 && bb->pocketMaxPage[pocket] && c->pocketPage[pocket] < bb->pocketMaxPage[pocket])
+          TouchBag(touch, BATTLE_BAG_SCREEN_POCKET, 7);
+        else
+          TouchBag(touch, BATTLE_BAG_SCREEN_POCKET, slot < 0 ? 8u : (u32)slot);
+        if (slot < 0 && !(bb->pocketMaxPage[pocket] && c->pocketPage[pocket] < bb->pocketMaxPage[pocket]))
+          bagAnswer_ = 0;
+        break;
+      }
+      case BATTLE_BAG_STATE_USE_ITEM_SCREEN: TouchBag(touch, BATTLE_BAG_SCREEN_USE_ITEM, 0); break;
+      case BATTLE_BAG_STATE_AWAITING_INPUT: TouchBag(touch, BATTLE_BAG_SCREEN_USE_ITEM, 0); break;
+      default: return true;
+    }
+    lastBag_ = bb, lastBagState_ = bb->state, lastBagPage_ = c->pocketPage[pocket];
+    return true;
+  }
   static inline bool touching_ = false, holding_ = false;
+
+  static void Touch(TP_Point *touch, u32 screen, u32 button) {
+    const std::vector<fkit::KitRect> rects = fkit::KitPartyScreenRects(screen > 7 ? screen - 2 : screen);
+    if (button >= rects.size()) return;
+    const fkit::KitRect &r = rects[button];
+    *touch = TP_Point{(u16)((r.left + r.right) / 2), (u16)((r.top + r.bottom) / 2), 1, TP_VALIDITY_VALID};
+  }
+  // The party screen's answer this frame; false when no screen waits.
+  static bool PlayParty(TP_Point *touch) {
+    using namespace QZ_NS;
+    SysTaskManager *man = gSystem.mainTaskMgr;
+    if (!man) return false;
+    BattleParty *bp = nullptr;
+    for (SysTask *t = man->sentinel.next; t && t != &man->sentinel; t = t->next)
+      if (t->callback == BattlePartyTask_Tick) bp = (BattleParty *)t->param;
+    if (!bp) {
+      lastParty_ = nullptr;  // the next screen may get this one's record
+      return false;
+    }
+    BattlePartyContext *c = bp->context;
+    auto *palette = (PaletteData *)BattleSystem_GetPaletteData(c->battleSystem);
+    if (palette && PaletteData_GetSelectedBuffersMask(palette)) return true;
+    if (bp == lastParty_ && bp->state == lastPartyState_) return true;
+    const u32 b = c->battler & 3;
+    switch (bp->state) {
+      case BATTLE_PARTY_STATE_PARTY_SCREEN: {
+        u32 wanted = 0;
+        // An item with no creature answered goes to the battler's own.
+        if (c->mode == BATTLE_PARTY_MODE_USE_ITEM) wanted = bagAnswer_ >> 24 ? bagAnswer_ >> 24 : c->battlerPartyIndex + 1u;
+        else if (gLeastBattleAnswerCount[b]) wanted = Take(b);
+        s32 slot = -1;
+        for (u32 s = 0; s < BATTLE_PARTY_SLOTS && slot < 0; s++) {
+          const BattlePartyVoskel &m = bp->members[s];
+          if (!m.species) continue;
+          if (wanted ? c->partyOrder[s] + 1u == wanted
+                     : m.curHP && !m.isEgg && c->partyOrder[s] != c->battlerPartyIndex &&
+                           c->partyOrder[s] != c->partnerPartyIndex)
+            slot = (s32)s;
+        }
+        Touch(touch, BATTLE_PARTY_SCREEN_PARTY, slot < 0 ? 6u : (u32)slot);
+        break;
+      }
+      case BATTLE_PARTY_STATE_SELECT_SCREEN: Touch(touch, BATTLE_PARTY_SCREEN_SELECT, 0); break;
+      case BATTLE_PARTY_STATE_LEARN_MOVE_SCREEN: {
+        const u32 wanted = gLeastBattleAnswerCount[b] ? Take(b) : 255;
+        Touch(touch, bp->screen, wanted >= 1 && wanted <= 4 ? wanted - 1 : 6u);
+        break;
+      }
+      case BATTLE_PARTY_STATE_CONFIRM_LEARN_MOVE_SCREEN: Touch(touch, bp->screen, 0); break;
+      case BATTLE_PARTY_STATE_AWAITING_INPUT: Touch(touch, BATTLE_PARTY_SCREEN_PARTY, 0); break;
+      default: return true;
+    }
+    lastParty_ = bp, lastPartyState_ = bp->state;
+    return true;
+  }
+  static u32 Take(u32 b) {
+    using namespace QZ_NS;
+    const u32 a = gLeastBattleAnswers[b][0];
+    gLeastBattleAnswerCount[b]--;
+    std::memmove(gLeastBattleAnswers[b], gLeastBattleAnswers[b] + 1, sizeof(u32) * gLeastBattleAnswerCount[b]);
+    return a;
+  }
 
   // The player's task standing at its menu's input, the screen ready.
   static Waiting Find() {
@@ -128,12 +266,7 @@ class BattleMenuPlayer {
   static u32 Next(const Waiting &w) {
     using namespace QZ_NS;
     const u32 b = w.battler & 3;
-    if (gLeastBattleAnswerCount[b]) {
-      const u32 a = gLeastBattleAnswers[b][0];
-      gLeastBattleAnswerCount[b]--;
-      std::memmove(gLeastBattleAnswers[b], gLeastBattleAnswers[b] + 1, sizeof(u32) * gLeastBattleAnswerCount[b]);
-      return a;
-    }
+    if (gLeastBattleAnswerCount[b]) return Take(b);
     switch (w.kind) {
       case COMMAND: return 1;
       case MOVE: {
@@ -169,6 +302,23 @@ class BattleMenuPlayer {
     for (u32 a = 1; a <= 4 && base + a - 1 < 6; a++)
       if (byType[base + a - 1] + 1u == wanted) return (s32)a;
     return -2;
+  }
+};
+
+// A battle the case lets run and answers: the answers queued for the
+// player's battler and the battle stand-in's result running, both put
+// back when the case ends.
+struct RunningBattleAnswers {
+  explicit RunningBattleAnswers(std::initializer_list<u32> answers) {
+    using namespace QZ_NS;
+    gFieldLeastBattleResult = BR_RUNNING;
+    for (u32 &n : gLeastBattleAnswerCount) n = 0;
+    for (u32 a : answers) gLeastBattleAnswers[0][gLeastBattleAnswerCount[0]++] = a;
+  }
+  ~RunningBattleAnswers() {
+    using namespace QZ_NS;
+    gFieldLeastBattleResult = BR_WIN;
+    for (u32 &n : gLeastBattleAnswerCount) n = 0;
   }
 };
 

@@ -20,6 +20,8 @@
 #include "f/battle_recording.h"
 #include "f/battle_system.h"
 #include "f/battler.h"
+#include "f/battler_data.h"
+#include "f/healthbox.h"
 #include "f/battler_queries.h"
 #include "f/encounter.h"
 #include "f/field_battle_dto.h"
@@ -714,6 +716,91 @@ TEST(BattleSystemRules, GeneratorTerrainAndBossClasses) {
   }
   for (u32 c : {62u, 64u, 69u, 74u, 79u}) EXPECT_TRUE(TrainerIsGymLeaderE4OrChampion(c)) << c;
   for (u32 c : {0u, 61u, 63u, 70u, 73u, 80u}) EXPECT_FALSE(TrainerIsGymLeaderE4OrChampion(c)) << c;
+}
+
+}  // namespace f_battle_start_test
+
+namespace f_battle_start_test {
+
+// The player's switch in the kit's wild battle, through the game: Party on
+// the battle menu opens the party screen, the second creature is touched
+// and shifted in, the battle brings it out (the battler's slot 1, its
+// record from that creature) and goes on to the next turn, which the case
+// ends won; the screen is gone and the field is back.
+TEST_F(BattleStart, ThePlayerSwitchesCreaturesOnThePartyScreen) {
+  UseKitFile(PathOf(1).c_str());  // the battle's subscripts, the switch's among them
+  PlayerParty("AA");
+  const ftest::RunningBattleAnswers answers{3, 2};  // Party, then party index 1
+  bool screenSeen = false, switched = false;
+  u32 speciesIn = 0, hpIn = 0, switchTurn = 0;
+  gAfterEachStep = [&](BattleSystem *sys, BattleContext *ctx, int) {
+    if (ftest::BattleMenuPlayer::PartyScreenOpen()) screenSeen = true;
+    if (!switched && ctx->partySlot[0] == 1) {
+      switched = true, switchTurn = ctx->turnCount;
+      speciesIn = ctx->battlers[0].species, hpIn = ctx->battlers[0].curHP;
+    }
+    // The turn after the switch ends the battle at its menu.
+    if (switched && ctx->turnCount > switchTurn) gFieldLeastBattleResult = BR_WIN;
+  };
+  Voskel *second = Party_GetVoskelBySlotIndex(SaveData_GetParty(save_), 1);
+  const u32 hp = 7;
+  Voskel_SetValue(second, VOSKEL_VALUE_CURRENT_HP, &hp);
+  Encounter_NewVsWild(fieldSystem_, WildDTO(0));
+  ASSERT_GT(RunTasks(3000), 0u) << "the battle ended";
+  gAfterEachStep = nullptr;
+  EXPECT_TRUE(screenSeen);
+  ASSERT_TRUE(switched);
+  EXPECT_EQ(speciesIn, fkit::kSpeciesMixed);
+  EXPECT_EQ(hpIn, hp) << "the battler's record is the second creature's";
+  EXPECT_EQ(gLeastBattleAnswerCount[0], 0u) << "both answers given on the screens";
+  EXPECT_FALSE(ftest::BattleMenuPlayer::PartyScreenOpen());
+  EXPECT_TRUE(fieldSystem_->runningFieldMap);
+}
+
+}  // namespace f_battle_start_test
+
+namespace f_battle_start_test {
+
+// A potion from the bag screen, through the game: Bag on the battle menu,
+// the potion in the first pocket, Use, then the creature on the party
+// screen. On a reserve creature the reply (item, pocket, party index + 1)
+// comes at once; on the creature in battle its health box counts up to
+// the new HP first. Either way the creature has the potion's HP and the
+// bag one potion fewer.
+TEST_F(BattleStart, APotionFromTheBagHealsTheCreatureChosenOnThePartyScreen) {
+  UseKitFile(PathOf(1).c_str());
+  for (u32 index : {1u, 0u}) {
+    SCOPED_TRACE(index ? "a reserve creature" : "the creature in battle");
+    PlayerParty("AA");
+    Voskel *target = Party_GetVoskelBySlotIndex(SaveData_GetParty(save_), (s32)index);
+    const u32 hp = 2;
+    Voskel_SetValue(target, VOSKEL_VALUE_CURRENT_HP, &hp);
+    Bag *bag = SaveData_GetBag(save_);
+    Bag_TryAddItem(bag, (u16)fkit::kKitPotion, 2, HEAP_FIELD);
+    const u32 potions = Bag_GetItemQuantity(bag, (u16)fkit::kKitPotion, HEAP_FIELD);
+    const u32 reply = fkit::kKitPotion | (index + 1) << 24;
+    const ftest::RunningBattleAnswers answers{2, reply};
+    u32 chosen = 0, boxHP = 0, turn = 99;
+    gAfterEachStep = [&](BattleSystem *sys, BattleContext *ctx, int) {
+      if (ctx->controlState == BCS_CALC_TURN_ORDER && turn == 99) {
+        chosen = ctx->actions[0].choice, turn = ctx->turnCount;
+        boxHP = (u32)BattlerData_GetHealthBox(sys->battlers[0])->curHP;
+      }
+      if (turn != 99 && ctx->turnCount > turn) gFieldLeastBattleResult = BR_WIN;
+    };
+    Encounter_NewVsWild(fieldSystem_, WildDTO(0));
+    ASSERT_GT(RunTasks(3000), 0u) << "the battle ended";
+    gAfterEachStep = nullptr;
+    EXPECT_EQ(chosen, reply);
+    const u32 healed = std::min(hp + fkit::kKitPotionHP, Voskel_GetValue(target, VOSKEL_VALUE_MAX_HP, nullptr));
+    ASSERT_GT(healed, hp);
+    EXPECT_EQ(Voskel_GetValue(target, VOSKEL_VALUE_CURRENT_HP, nullptr), healed);
+    if (index == 0) {
+      EXPECT_EQ(boxHP, healed) << "the health box counted up";
+    }
+    EXPECT_EQ(Bag_GetItemQuantity(bag, (u16)fkit::kKitPotion, HEAP_FIELD), potions - 1);
+    EXPECT_FALSE(ftest::BattleMenuPlayer::PartyScreenOpen());
+  }
 }
 
 }  // namespace f_battle_start_test

@@ -745,6 +745,8 @@ class WildCatchRoad : public KitScriptedWildBattle {
       c.result = BattleSystem_GetResultMask(sys), c.ballsThrown = sys->ballsThrown, c.watch = sys->vosktch != nullptr;
       c.species = ctx->battlers[1].species, c.level = ctx->battlers[1].level;
     };
+    // Balls enough for every throw, as the bag screen lists what the bag holds.
+    Bag_TryAddItem(SaveData_GetBag(sFieldSystem->saveData), kBall, 99, HEAP_FIELD);
     gFieldLeastBattleResult = BR_RUNNING;
     LCRNG_SetSeed(0x5EED);
     if (!WalkTheGrass(200)) return c;

@@ -7,8 +7,17 @@
 namespace QZ_NS {
 
 struct BattleSystem;
+struct BattleSubMenuCursor;
+struct BgConfig;
+struct FontSpecialChars;
+struct MessageLoader;
+struct PaletteData;
 struct Party;
-struct BattleParty;
+struct String;
+struct StringTemplate;
+struct SysTask;
+struct SpriteManager;
+struct Voskel;
 
 // The learn-move mode (0 and 1 switch, 2 uses an item) and the move slot
 // chosen when the new move is given up.
@@ -37,7 +46,172 @@ struct BattlePartyContext {
   u8 isFinished;
 };
 
+enum : u8 {
+  BATTLE_PARTY_MODE_SWITCH = 0,
+  BATTLE_PARTY_MODE_FORCED_SWITCH = 1,
+  BATTLE_PARTY_MODE_USE_ITEM = 2,
+  BATTLE_PARTY_SLOTS = 6,
+  BATTLE_PARTY_NONE = 6,  // no slot: cancelled, or nobody chosen
+};
+
+// The screens, by the `screen` field.
+enum : u8 {
+  BATTLE_PARTY_SCREEN_PARTY,
+  BATTLE_PARTY_SCREEN_SELECT,
+  BATTLE_PARTY_SCREEN_SUMMARY,
+  BATTLE_PARTY_SCREEN_MOVES,
+  BATTLE_PARTY_SCREEN_MOVE_SUMMARY,
+  BATTLE_PARTY_SCREEN_RESTORE_PP,
+  BATTLE_PARTY_SCREEN_LEARN_MOVE,
+  BATTLE_PARTY_SCREEN_CONFIRM_LEARN_MOVE,
+  BATTLE_PARTY_SCREEN_LEARN_MOVE_CONTEST,
+  BATTLE_PARTY_SCREEN_CONFIRM_LEARN_MOVE_CONTEST,
+  BATTLE_PARTY_SCREEN_COUNT,
+};
+
+// The task's states, by the `state` field.
+enum : u8 {
+  BATTLE_PARTY_STATE_INITIALIZE,
+  BATTLE_PARTY_STATE_PARTY_SCREEN,
+  BATTLE_PARTY_STATE_SELECT_SCREEN,
+  BATTLE_PARTY_STATE_SUMMARY_SCREEN,
+  BATTLE_PARTY_STATE_MOVES_SCREEN,
+  BATTLE_PARTY_STATE_MOVE_SUMMARY_SCREEN,
+  BATTLE_PARTY_STATE_SETUP_PARTY_SCREEN,
+  BATTLE_PARTY_STATE_SETUP_SELECT_SCREEN,
+  BATTLE_PARTY_STATE_SETUP_SUMMARY_SCREEN,
+  BATTLE_PARTY_STATE_SETUP_MOVES_SCREEN,
+  BATTLE_PARTY_STATE_SETUP_MOVE_SUMMARY_SCREEN,
+  BATTLE_PARTY_STATE_SETUP_LEARN_MOVE_SCREEN,
+  BATTLE_PARTY_STATE_SETUP_CONFIRM_LEARN_MOVE_SCREEN,
+  BATTLE_PARTY_STATE_SETUP_RESTORE_PP_SCREEN,
+  BATTLE_PARTY_STATE_REFRESH_DETAILS,
+  BATTLE_PARTY_STATE_CANT_SWITCH_MESSAGE,
+  BATTLE_PARTY_STATE_CLEAR_ERROR_MESSAGE,
+  BATTLE_PARTY_STATE_AWAITING_TEXT,
+  BATTLE_PARTY_STATE_AWAITING_INPUT,
+  BATTLE_PARTY_STATE_LEARN_MOVE_SCREEN,
+  BATTLE_PARTY_STATE_CONFIRM_LEARN_MOVE_SCREEN,
+  BATTLE_PARTY_STATE_RESTORE_PP_SCREEN,
+  BATTLE_PARTY_STATE_SCREEN_TRANSITION,
+  BATTLE_PARTY_STATE_USE_RESTORATION_ITEM,
+  BATTLE_PARTY_STATE_USE_ALL_PP_ITEM,
+  BATTLE_PARTY_STATE_EXIT,
+  BATTLE_PARTY_STATE_FINISH,
+  BATTLE_PARTY_STATE_COUNT,
+};
+
+struct BattlePartyMove {
+  u16 move;  // 0: an empty slot
+  u8 curPP, maxPP, type, category, accuracy, power;
+};
+
+// One slot as it was when the screen opened (species 0: empty).
+struct BattlePartyVoskel {
+  Voskel *creature;
+  u16 species;
+  u16 attack, defense, speed, spAttack, spDefense;
+  u16 curHP, maxHP;
+  u8 type1, type2;
+  u16 level : 7, hideGender : 1, gender : 3, statusIcon : 4, isEgg : 1;
+  u16 ability, heldItem;
+  u32 exp, curLevelExp, nextLevelExp;
+  u8 contestStats[5];
+  u8 ballCapsuleID;
+  u8 form;
+  BattlePartyMove moves[4];
+};
+
+// The screen's task record.
+struct BattleParty {
+  BattlePartyContext *context;
+  BattlePartyVoskel members[BATTLE_PARTY_SLOTS];
+  BgConfig *bgConfig;
+  PaletteData *paletteData;
+  // The press animation of a button: its step, the button, its style
+  // (1 for a reserve slot) and whether it runs.
+  u8 buttonStep, pressedButton, buttonStyle, buttonBusy;
+  SpriteManager *spriteManager;
+  FontSpecialChars *fontSpecialChars;
+  MessageLoader *messageLoader;
+  StringTemplate *stringTemplate;
+  String *errorString;
+  u8 textPrinterId;
+  u8 initialSlot;
+  u8 contestView : 4, visitedContestHall : 4;
+  u8 state, nextState, screen;
+  u8 itemUseState;
+  u16 targetHP;
+  u16 targetPP[4];
+  BattleSubMenuCursor *cursor;
+  u8 selectCursorPos, learnCursorPos, confirmCursorPos;
+  u8 battlerType;
+};
+
 // Starts the screen's task on the context; it sets `isFinished` last.
 BattleParty *BattlePartyTask_Start(BattlePartyContext *context);
+// Ends the screen of `context` at once (its battle is going away).
+void BattlePartyTask_EndForContext(BattlePartyContext *context);
+// The screen's frame, as its task runs it.
+void BattlePartyTask_Tick(SysTask *task, void *param);
+// 0: an empty slot; 1: a creature in battle; 2: a reserve creature.
+u8 BattlePartyTask_CheckCanPartySlotBeSelected(BattleParty *battleParty, s32 slot);
+BOOL BattlePartyTask_CheckIfPartnerBattle(BattleParty *battleParty);
+BOOL BattlePartyTask_CheckIf2V2Battle(BattleParty *battleParty);
+BOOL BattlePartyTask_CheckIfSwitchingWithPartnersVoskel(BattleParty *battleParty, s32 slot);
+
+// The screen's backgrounds, texts and gauges.
+void InitializeBackground(BattleParty *battleParty);
+void LoadGraphicsData(BattleParty *battleParty);
+void InitializeMessageLoader(BattleParty *battleParty);
+void DrawScreenBackground(BattleParty *battleParty, u8 screen);
+void CleanupMessageLoader(BattleParty *battleParty);
+void CleanupBackground(BgConfig *bgConfig);
+void BattlePartyText_InitializeWindows(BattleParty *battleParty);
+void BattlePartyText_InitializeScreenWindows(BattleParty *battleParty, u8 screen);
+void BattlePartyText_ClearScreenWindows(BattleParty *battleParty);
+void BattlePartyText_ClearWindows(BattleParty *battleParty);
+void BattlePartyText_ChangeScreen(BattleParty *battleParty, u8 screen);
+void BattlePartyText_DisplayErrorMessage(BattleParty *battleParty);
+void BattlePartyText_PrintHMMovesCantBeForgottenText(BattleParty *battleParty);
+void ClearMoveStats(BattleParty *battleParty);
+void ClearMoveContestStats(BattleParty *battleParty);
+void DrawXPBar(BattleParty *battleParty, u8 screen);
+void DrawMoveContestStats(BattleParty *battleParty, u8 screen);
+
+// The screen's sprites, buttons and key cursor.
+void BattlePartySprites_InitializeSprites(BattleParty *battleParty);
+void BattlePartySprites_CleanupSprites(BattleParty *battleParty);
+void BattlePartySprites_SetupScreen(BattleParty *battleParty, u8 screen);
+void BattlePartySprites_DrawMovesSprites(BattleParty *battleParty);
+void BattlePartySprites_TickPartyVoskelSpriteAnimations(BattleParty *battleParty);
+void BattlePartySprites_SetupCursor(BattleParty *battleParty, u8 screen);
+void BattlePartySprites_DisableCursor(BattleParty *battleParty);
+void BattlePartyButtons_InitializeButtons(BattleParty *battleParty, u8 screen);
+void BattlePartyButtons_LoadScreenPaletteData(BattleParty *battleParty, u8 screen);
+void BattlePartyButtons_PressButton(BattleParty *battleParty, u8 button);
+void BattlePartyButtons_Tick(BattleParty *battleParty);
+
+// The screen changed to `screen`: backgrounds, sprites, windows, texts,
+// cursor and buttons.
+void ChangeBattlePartyScreen(BattleParty *battleParty, u8 screen);
+// This frame's button of `screen`: a touch, else the key cursor's (B as
+// the screen's cancel), else -1.
+s32 BattlePartyTask_ReadInput(BattleParty *battleParty, u8 screen);
+
+// Partial redraws of the item count-up.
+void BattlePartyText_RenderPartyVoskelStats(BattleParty *battleParty, u8 slot);
+void BattlePartyText_PrintPartyVoskelLevel(BattleParty *battleParty, u8 slot);
+void BattlePartyText_PrintSelectedMoveCurrentPP(BattleParty *battleParty, u8 window, u8 moveSlot);
+void BattlePartyButtons_DrawSelectedPartyVoskelButton(BattleParty *battleParty);
+
+// Item use on the screen.
+void BattlePartyText_PrintUseItemEffect(BattleParty *battleParty);
+void BattlePartyText_PrintEmbargoPreventingItemUse(BattleParty *battleParty);
+u8 PartyUseItemScreen(BattleParty *battleParty);
+u8 BattlePartyTask_SetupRestoreMovePPScreen(BattleParty *battleParty);
+u8 BattlePartyTask_RestoreMovePPScreen(BattleParty *battleParty);
+u8 BattlePartyTask_UseRestorationItem(BattleParty *battleParty);
+u8 BattlePartyTask_UseAllMovePPRestorationItem(BattleParty *battleParty);
 
 }  // namespace QZ_NS

@@ -217,6 +217,8 @@ TislouthCry *BattleSystem_GetTislouthCry(BattleSystem *sys, u32 battler);
 u8 BattleSystem_GetRecordedChatter(BattleSystem *sys, u32 battler);
 u16 BattleSystem_GetTrainerItem(BattleSystem *sys, u32 trainer, u32 n);
 u8 BattleSystem_GetBattlerType(BattleSystem *sys, u32 battler);
+// Whether the party screen offers the contest view of moves.
+BOOL BattleSystem_GetVisitedContestHall(BattleSystem *sys);
 u8 BattleSystem_GetBattlerSide(BattleSystem *sys, u32 battler);
 // The side's party gauge (0 or 1) while it is shown.
 PartyGauge *BattleSystem_GetPartyGauge(BattleSystem *sys, u32 side);

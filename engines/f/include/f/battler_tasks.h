@@ -60,6 +60,9 @@ struct TargetSelectRequest {
 };
 
 // The bag's request record and the party record it points to.
+struct BattleBagContext;
+struct BattlePartyContext;
+
 struct BagRequestParty {
   Party *party;
 };
@@ -75,6 +78,12 @@ struct BagMenuRequest {
   u8 bothOpponentsPresent, opponentSemiInvulnerable, opponentBehindSubstitute;
   u8 partyOrder[24];
   u8 itemBlockTurns[4];
+  // While the bag and party screens run, and what the item's showing
+  // keeps: the saved cursor flag, the printer, the state after the
+  // message and the wait.
+  BattleBagContext *bagContext;
+  BattlePartyContext *partyContext;
+  u8 savedCursor, printerId, afterMessage, wait;
 };
 
 struct PartyMenuRequest {
@@ -85,6 +94,8 @@ struct PartyMenuRequest {
   u16 reserved;
   u8 partnerChoice, absentBattlers;
   u8 partyOrder[24];
+  BattlePartyContext *partyContext;  // while the party screen runs
+  u8 savedCursor;
 };
 
 struct YesNoMenuRequest {
@@ -131,6 +142,10 @@ void Task_PlayerShowMoveSelectMenu(SysTask *task, void *param);
 void Task_PlayerShowTargetSelectMenu(SysTask *task, void *param);
 void Task_PlayerShowBagMenu(SysTask *task, void *param);
 void Task_PlayerShowPartyMenu(SysTask *task, void *param);
+// Ends the bag and party screens the request opened and frees what they hold.
+void BagMenuRequest_EndScreens(BagMenuRequest *request);
+// Ends the party screen the request opened and frees what it holds.
+void PartyMenuRequest_EndScreen(PartyMenuRequest *request);
 void Task_PlayerShowYesNoMenu(SysTask *task, void *param);
 
 // What the tasks ask of the display (the battler's next recorded byte is

@@ -253,6 +253,7 @@ u8 BattleSystem_GetRecordedChatter(BattleSystem *sys, u32 battler) {
   return sys->recordedChatter[BattleSystem_OwnerSlot(sys, battler)];
 }
 u16 BattleSystem_GetTrainerItem(BattleSystem *sys, u32 trainer, u32 n) { return sys->trainers[trainer].items[n]; }
+BOOL BattleSystem_GetVisitedContestHall(BattleSystem *sys) { return sys->visitedContestHall != 0; }
 u8 BattleSystem_GetBattlerType(BattleSystem *sys, u32 battler) {
   return BattlerData_GetBattlerType(sys->battlers[battler]);
 }

@@ -358,7 +358,11 @@ void BattleDisplay_EndPlayerMenus(BattleSystem *sys) {
       continue;
     // Every request record starts with its battle.
     if (*(BattleSystem **)task->param != sys) continue;
-    if (f == Task_PlayerShowBagMenu) BagMenuRequest_FreeRecord((BagMenuRequest *)task->param);
+    if (f == Task_PlayerShowBagMenu) {
+      BagMenuRequest_EndScreens((BagMenuRequest *)task->param);
+      BagMenuRequest_FreeRecord((BagMenuRequest *)task->param);
+    }
+    if (f == Task_PlayerShowPartyMenu) PartyMenuRequest_EndScreen((PartyMenuRequest *)task->param);
     Heap_Free(task->param);
     SysTask_Done(task);
   }

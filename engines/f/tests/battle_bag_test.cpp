@@ -1,0 +1,479 @@
+// The battle's bag screen in the running battle: the bag regrouped into
+// the battle pockets by the items' masks (36 at most), pages that wrap,
+// a remembered page past the last; cancel, balls refused by the battle's
+// conditions, battle items used or refused, the last used item, and the
+// catching tutorial choosing its ball alone.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "f/bag.h"
+#include "f/battle_bag.h"
+#include "f/battle_command_selection.h"
+#include "f/battle_io.h"
+#include "f/battle_party.h"
+#include "f/party.h"
+#include "f/battle_context.h"
+#include "f/battle_system.h"
+#include "f/heap.h"
+#include "f/string.h"
+#include "f/sys_task.h"
+#include "f/system.h"
+
+#include "battle_anim_fixture.h"
+#include "battle_menu_player.h"
+#include "fkit.h"
+#include "romfix/fmsgfix.h"
+
+using namespace QZ_NS;
+
+namespace f_battle_bag_test {
+
+class BattleBagScreen : public ftest::BattleAnimTest {
+ protected:
+  void SetUp() override {
+    BattleAnimTest::SetUp();
+    ftest::BattleMenuPlayer::Hold(true);
+  }
+  void TearDown() override {
+    ftest::BattleMenuPlayer::Hold(false);
+    gSystem.touchPressed = gSystem.touchHeld = 0;
+    BattleAnimTest::TearDown();
+  }
+  // The case's look; a screen it leaves open is ended before the battle.
+  void InRunningBattle(bool doubles, const Look &look) {
+    BattleAnimTest::InRunningBattle(doubles, [&](BattleSystem *sys, BattleContext *ctx) {
+      look(sys, ctx);
+      if (Screen()) BattleBagTask_EndForContext(&ctx_);
+    });
+  }
+  // The battle's bag cursor, made when the case's battle has none.
+  static BagCursor *Cursor(BattleSystem *sys) {
+    if (!sys->bagCursor) sys->bagCursor = BagCursor_New(HEAP_BATTLE);
+    return sys->bagCursor;
+  }
+  static BattleBag *Screen() {
+    SysTaskManager *man = gSystem.mainTaskMgr;
+    for (SysTask *t = man->sentinel.next; t && t != &man->sentinel; t = t->next)
+      if (t->callback == BattleBagTask_Tick) return (BattleBag *)t->param;
+    return nullptr;
+  }
+  static bool Until(BattleSystem *sys, u8 state, u32 cap = 300) {
+    for (u32 f = 0; f < cap; f++) {
+      BattleBag *bb = Screen();
+      if (bb && bb->state == state && !PaletteData_GetSelectedBuffersMask(sys->palette)) return true;
+      Deliver(sys);
+    }
+    return false;
+  }
+  static void Tap(BattleSystem *sys, u32 screen, u32 button) {
+    const fkit::KitRect r = fkit::KitBagScreenRects(screen)[button];
+    gSystem.touchPressed = gSystem.touchHeld = 1;
+    gSystem.touchX = (u16)((r.left + r.right) / 2), gSystem.touchY = (u16)((r.top + r.bottom) / 2);
+    Deliver(sys);
+    gSystem.touchPressed = gSystem.touchHeld = 0;
+  }
+  // The bag holding the kit's battle items (and, with `berries`, every
+  // berry), the screen opened on it.
+  void Open(BattleSystem *sys, bool berries = false) {
+    Cursor(sys);
+    Bag *bag = BattleSystem_GetBag(sys);
+    for (u32 item : {fkit::kKitPotion, fkit::kKitHPAndStatusItem, fkit::kKitFifthBitItem, fkit::kKitBall,
+                     fkit::kKitBattleItem, fkit::kKitNoTargetBattleItem})
+      Bag_TryAddItem(bag, (u16)item, 3, HEAP_BATTLE);
+    if (berries)
+      for (u32 item = fkit::kKitFirstBerry; item <= fkit::kKitLastBerry; item++)
+        Bag_TryAddItem(bag, (u16)item, 1, HEAP_BATTLE);
+    ctx_ = BattleBagContext{};
+    ctx_.battleSystem = sys;
+    ctx_.trainerInfo = BattleSystem_GetTrainerInfo(sys, 0);
+    ctx_.bag = bag;
+    ctx_.heapID = HEAP_BATTLE;
+    ASSERT_NE(BattleBagTask_Start(&ctx_), nullptr);
+    ASSERT_TRUE(Until(sys, BATTLE_BAG_STATE_MENU_SCREEN));
+  }
+  bool Closed(BattleSystem *sys) {
+    for (u32 f = 0; f < 60 && !ctx_.isFinished; f++) Deliver(sys);
+    return ctx_.isFinished && !Screen();
+  }
+  // The pocket's item on its slot's use screen, then Use.
+  void Use(BattleSystem *sys, u32 pocket, u32 slot) {
+    Tap(sys, BATTLE_BAG_SCREEN_MENU, pocket);
+    ASSERT_TRUE(Until(sys, BATTLE_BAG_STATE_POCKET_SCREEN));
+    Tap(sys, BATTLE_BAG_SCREEN_POCKET, slot);
+    ASSERT_TRUE(Until(sys, BATTLE_BAG_STATE_USE_ITEM_SCREEN));
+    Tap(sys, BATTLE_BAG_SCREEN_USE_ITEM, 0);
+  }
+  static std::string Text(const String *s) {
+    std::string out;
+    const char *known = "0123456789BGP:";
+    const std::vector<u16> codes = romfix::FCodes(known);
+    for (u32 i = 0; s && i < String_Length(s); i++)
+      for (u32 d = 0; d < codes.size(); d++)
+        if (codes[d] == String_GetData(s)[i]) out += known[d];
+    return out;
+  }
+  // The refusal's message, shown until a tap; then back and cancel.
+  std::string Refused(BattleSystem *sys) {
+    if (!Until(sys, BATTLE_BAG_STATE_AWAITING_INPUT)) return "no refusal";
+    const std::string said = Text(Screen()->errorString);
+    Tap(sys, BATTLE_BAG_SCREEN_USE_ITEM, 0);
+    if (!Until(sys, BATTLE_BAG_STATE_USE_ITEM_SCREEN)) return "not back on the use screen";
+    Tap(sys, BATTLE_BAG_SCREEN_USE_ITEM, 1);
+    Until(sys, BATTLE_BAG_STATE_POCKET_SCREEN);
+    Tap(sys, BATTLE_BAG_SCREEN_POCKET, 8);
+    Until(sys, BATTLE_BAG_STATE_MENU_SCREEN);
+    Tap(sys, BATTLE_BAG_SCREEN_MENU, 5);
+    return Closed(sys) ? said : "still open";
+  }
+  static BattleParty *PartyScreen() {
+    SysTaskManager *man = gSystem.mainTaskMgr;
+    for (SysTask *t = man->sentinel.next; t && t != &man->sentinel; t = t->next)
+      if (t->callback == BattlePartyTask_Tick) return (BattleParty *)t->param;
+    return nullptr;
+  }
+  static bool UntilPartyList(BattleSystem *sys) {
+    for (u32 f = 0; f < 300; f++) {
+      BattleParty *bp = PartyScreen();
+      if (bp && bp->state == BATTLE_PARTY_STATE_PARTY_SCREEN && !PaletteData_GetSelectedBuffersMask(sys->palette))
+        return true;
+      Deliver(sys);
+    }
+    return false;
+  }
+  static void TapParty(BattleSystem *sys, u32 button) {
+    const fkit::KitRect r = fkit::KitPartyScreenRects(BATTLE_PARTY_SCREEN_PARTY)[button];
+    gSystem.touchPressed = gSystem.touchHeld = 1;
+    gSystem.touchX = (u16)((r.left + r.right) / 2), gSystem.touchY = (u16)((r.top + r.bottom) / 2);
+    Deliver(sys);
+    gSystem.touchPressed = gSystem.touchHeld = 0;
+  }
+  // The bag's 4-byte reply once the battle has taken it.
+  static u32 Reply(BattleSystem *sys, BattleContext *ctx) {
+    Frames(sys);
+    u32 r = 0;
+    for (u32 i = 0; i < 4; i++) r |= (u32)ctx->ioBuffer[0][i] << 8 * i;
+    BattleIO_ClearBuffer(ctx, 0);
+    return r;
+  }
+  u16 Count(u32 item) { return Bag_GetItemQuantity(ctx_.bag, (u16)item, HEAP_BATTLE); }
+  // The battle item in `slot` used: the screen closed on it, one spent.
+  void Spent(BattleSystem *sys, u32 slot, u32 item) {
+    Open(sys);
+    const u16 before = Count(item);
+    Use(sys, BATTLE_POCKET_BATTLE_ITEMS, slot);
+    ASSERT_TRUE(Closed(sys));
+    EXPECT_EQ(ctx_.selectedItem, item);
+    EXPECT_EQ(Count(item), before - 1);
+  }
+  std::vector<u16> Items(u32 pocket) {
+    std::vector<u16> items;
+    for (u32 i = 0; i < Screen()->pocketItemCounts[pocket]; i++) items.push_back(Screen()->pocketItems[pocket][i].item);
+    return items;
+  }
+  BattleBagContext ctx_{};
+};
+
+// Two mask bits list an item in both pockets; the fifth bit files it in
+// the first; a pocket holds 36 and no more.
+TEST_F(BattleBagScreen, ItemsGoToThePocketsOfTheirMasks) {
+  InRunningBattle(false, [&](BattleSystem *sys, BattleContext *) {
+    Open(sys, true);
+    using V = std::vector<u16>;
+    EXPECT_EQ(Items(0), (V{fkit::kKitPotion, fkit::kKitHPAndStatusItem, fkit::kKitFifthBitItem}));
+    EXPECT_EQ(Items(1).size(), (size_t)BATTLE_POCKET_ITEMS_MAX) << "the berries past 35 not listed";
+    EXPECT_EQ(Items(1)[0], fkit::kKitHPAndStatusItem);
+    EXPECT_EQ(Items(2), (V{fkit::kKitBall}));
+    EXPECT_EQ(Items(3), (V{fkit::kKitBattleItem, fkit::kKitNoTargetBattleItem}));
+    EXPECT_EQ(Screen()->pocketMaxPage[1], 5u);
+    Tap(sys, BATTLE_BAG_SCREEN_MENU, 5);
+    EXPECT_TRUE(Closed(sys));
+  });
+}
+
+// Next on the last page goes to page 0, previous on page 0 to the last;
+// the slot goes back to 0; a single page doesn't turn. A remembered page
+// past a pocket's last opens on its last.
+TEST_F(BattleBagScreen, PagesWrapAndARememberedPageStaysInsideThePocket) {
+  InRunningBattle(false, [&](BattleSystem *sys, BattleContext *) {
+    BagCursor_SetBattleCategoryPosition(Cursor(sys), 0, 2, 4);
+    BagCursor_SetBattleCategoryPosition(Cursor(sys), 1, 3, 5);
+    Open(sys, true);
+    EXPECT_EQ(ctx_.pocketPage[0], 0u) << "a single page";
+    Tap(sys, BATTLE_BAG_SCREEN_MENU, 1);
+    ASSERT_TRUE(Until(sys, BATTLE_BAG_STATE_POCKET_SCREEN));
+    std::vector<u32> pages;
+    for (u32 button : {7u, 6u, 6u}) {
+      Tap(sys, BATTLE_BAG_SCREEN_POCKET, button);
+      ASSERT_TRUE(Until(sys, BATTLE_BAG_STATE_POCKET_SCREEN));
+      pages.push_back(ctx_.pocketPage[1]);
+      EXPECT_EQ(ctx_.pocketSlot[1], 0u);
+    }
+    EXPECT_EQ(pages, (std::vector<u32>{0, 5, 4}));
+    Tap(sys, BATTLE_BAG_SCREEN_POCKET, 8);
+    ASSERT_TRUE(Until(sys, BATTLE_BAG_STATE_MENU_SCREEN));
+    Tap(sys, BATTLE_BAG_SCREEN_MENU, 0);
+    ASSERT_TRUE(Until(sys, BATTLE_BAG_STATE_POCKET_SCREEN));
+    Tap(sys, BATTLE_BAG_SCREEN_POCKET, 7);
+    for (u32 f = 0; f < 4; f++) Deliver(sys);
+    EXPECT_EQ(Screen()->state, BATTLE_BAG_STATE_POCKET_SCREEN);
+    EXPECT_EQ(ctx_.pocketPage[0], 0u);
+  });
+}
+
+// Cancel leaves pocket 4, no item and the bag cursor's places as they
+// were; a chosen potion is handed back (pocket 0) and the places kept.
+TEST_F(BattleBagScreen, CancelKeepsTheCursorsPlacesAndAPotionIsHandedBack) {
+  InRunningBattle(false, [&](BattleSystem *sys, BattleContext *) {
+    BagCursor_SetBattleCategoryPosition(Cursor(sys), 0, 1, 0);
+    Open(sys);
+    Tap(sys, BATTLE_BAG_SCREEN_MENU, 0);
+    ASSERT_TRUE(Until(sys, BATTLE_BAG_STATE_POCKET_SCREEN));
+    Tap(sys, BATTLE_BAG_SCREEN_POCKET, 2);
+    ASSERT_TRUE(Until(sys, BATTLE_BAG_STATE_USE_ITEM_SCREEN));
+    Tap(sys, BATTLE_BAG_SCREEN_USE_ITEM, 1);
+    ASSERT_TRUE(Until(sys, BATTLE_BAG_STATE_POCKET_SCREEN));
+    Tap(sys, BATTLE_BAG_SCREEN_POCKET, 8);
+    ASSERT_TRUE(Until(sys, BATTLE_BAG_STATE_MENU_SCREEN));
+    Tap(sys, BATTLE_BAG_SCREEN_MENU, 5);
+    ASSERT_TRUE(Closed(sys));
+    EXPECT_EQ(ctx_.selectedItem, 0u);
+    EXPECT_EQ(ctx_.selectedPocket, BATTLE_POCKET_NONE);
+    u8 slot = 9, page = 9;
+    BagCursor_GetBattleCategoryPosition(sys->bagCursor, 0, &slot, &page);
+    EXPECT_EQ(slot, 1u) << "the slot chosen before cancel is not kept";
+
+    Open(sys);
+    const u16 potions = Count(fkit::kKitPotion);
+    Use(sys, 0, 0);
+    ASSERT_TRUE(Closed(sys));
+    EXPECT_EQ(ctx_.selectedItem, fkit::kKitPotion);
+    EXPECT_EQ(ctx_.selectedPocket, 0u);
+    EXPECT_EQ(Count(fkit::kKitPotion), potions) << "the party screen spends it";
+    BagCursor_GetBattleCategoryPosition(sys->bagCursor, 0, &slot, &page);
+    EXPECT_EQ(slot, 0u);
+  });
+}
+
+// A ball is refused while both foes are there, the foe can't be reached
+// or hides behind a substitute, in that order; else it is handed back.
+TEST_F(BattleBagScreen, BallsAreRefusedByTheBattlesConditions) {
+  struct Case {
+    u8 both, semi, substitute;
+    std::string said;
+  };
+  const Case cases[] = {{1, 1, 1, "BB44:"}, {0, 1, 1, "BB47:"}, {0, 0, 1, "BB48:"}, {0, 0, 0, ""}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.said);
+    InRunningBattle(false, [&](BattleSystem *sys, BattleContext *) {
+      Open(sys);
+      ctx_.bothOpponentsPresent = c.both, ctx_.opponentSemiInvulnerable = c.semi;
+      ctx_.opponentBehindSubstitute = c.substitute;
+      const u16 balls = Count(fkit::kKitBall);
+      Use(sys, BATTLE_POCKET_BALLS, 0);
+      if (!c.said.empty()) {
+        EXPECT_EQ(Refused(sys).rfind(c.said, 0), 0u);
+        return;
+      }
+      ASSERT_TRUE(Closed(sys));
+      EXPECT_EQ(ctx_.selectedItem, fkit::kKitBall);
+      EXPECT_EQ(ctx_.selectedPocket, BATTLE_POCKET_BALLS);
+      EXPECT_EQ(Count(fkit::kKitBall), balls) << "the battle throws it";
+    });
+  }
+}
+
+// A battle item the battle applies is spent and remembered as the last
+// used; blocked from items it is refused (46); one with no target is
+// spent in a wild battle and refused in a trainer's (the field's 36).
+TEST_F(BattleBagScreen, BattleItemsAreUsedHereOrRefused) {
+  InRunningBattle(false, [&](BattleSystem *sys, BattleContext *) {
+    Spent(sys, 0, fkit::kKitBattleItem);
+    EXPECT_EQ(BagCursor_GetLastUsedBattleItem(sys->bagCursor), fkit::kKitBattleItem);
+
+    Open(sys);
+    ctx_.itemBlockTurns = 2;
+    Use(sys, BATTLE_POCKET_BATTLE_ITEMS, 0);
+    EXPECT_EQ(Refused(sys).rfind("BB46:", 0), 0u);
+
+    Spent(sys, 1, fkit::kKitNoTargetBattleItem);
+  });
+  InRunningBattle(true, [&](BattleSystem *sys, BattleContext *) {
+    Open(sys);
+    Use(sys, BATTLE_POCKET_BATTLE_ITEMS, 1);
+    EXPECT_EQ(Refused(sys).rfind("G36", 0), 0u);
+  });
+}
+
+// The last used item opens its use screen on its place; once the bag has
+// none left the button does nothing.
+TEST_F(BattleBagScreen, TheLastUsedItemIsOfferedWhileTheBagHoldsIt) {
+  InRunningBattle(false, [&](BattleSystem *sys, BattleContext *) {
+    Bag_SetLastBattleItemUsed(Cursor(sys), (u16)fkit::kKitFifthBitItem, 0);
+    Open(sys);
+    Tap(sys, BATTLE_BAG_SCREEN_MENU, 4);
+    ASSERT_TRUE(Until(sys, BATTLE_BAG_STATE_USE_ITEM_SCREEN));
+    EXPECT_EQ(ctx_.pocketSlot[0], 2u);
+    Tap(sys, BATTLE_BAG_SCREEN_USE_ITEM, 0);
+    ASSERT_TRUE(Closed(sys));
+    EXPECT_EQ(ctx_.selectedItem, fkit::kKitFifthBitItem);
+
+    Bag_TryRemoveItem(ctx_.bag, (u16)fkit::kKitFifthBitItem, Count(fkit::kKitFifthBitItem), HEAP_BATTLE);
+    Bag_SetLastBattleItemUsed(Cursor(sys), (u16)fkit::kKitFifthBitItem, 0);
+    ctx_.bag = BattleSystem_GetBag(sys);
+    BattleBagContext fresh{};
+    fresh.battleSystem = sys, fresh.bag = ctx_.bag, fresh.heapID = HEAP_BATTLE;
+    ctx_ = fresh;
+    ASSERT_NE(BattleBagTask_Start(&ctx_), nullptr);
+    ASSERT_TRUE(Until(sys, BATTLE_BAG_STATE_MENU_SCREEN));
+    EXPECT_EQ(ctx_.lastUsedItem, 0u);
+    Tap(sys, BATTLE_BAG_SCREEN_MENU, 4);
+    for (u32 f = 0; f < 4; f++) Deliver(sys);
+    EXPECT_EQ(Screen()->state, BATTLE_BAG_STATE_MENU_SCREEN);
+    Tap(sys, BATTLE_BAG_SCREEN_MENU, 5);
+    EXPECT_TRUE(Closed(sys));
+  });
+}
+
+// In the catching tutorial the ball of slot 0 is chosen with no input.
+TEST_F(BattleBagScreen, TheCatchingTutorialChoosesItsBallAlone) {
+  InRunningBattle(false, [&](BattleSystem *sys, BattleContext *) {
+    const u32 type = sys->battleType;
+    sys->battleType |= 0x400;
+    Bag_TryAddItem(BattleSystem_GetBag(sys), (u16)fkit::kKitBall, 1, HEAP_BATTLE);
+    ctx_ = BattleBagContext{};
+    ctx_.battleSystem = sys, ctx_.bag = BattleSystem_GetBag(sys), ctx_.heapID = HEAP_BATTLE;
+    ASSERT_NE(BattleBagTask_Start(&ctx_), nullptr);
+    EXPECT_EQ(ctx_.isCatchTutorial, 1u);
+    const bool closed = Closed(sys);
+    sys->battleType = type;
+    ASSERT_TRUE(closed);
+    EXPECT_EQ(ctx_.selectedItem, fkit::kKitBall);
+    EXPECT_EQ(ctx_.selectedPocket, BATTLE_POCKET_BALLS);
+  });
+}
+
+// The bag request through the battle's channel: left without an item it
+// replies 255; a potion whose creature choice is cancelled goes back to
+// the bag, and a potion given to the reserve creature replies item,
+// pocket and party index + 1, the creature healed.
+TEST_F(BattleBagScreen, TheBagRequestRepliesTheItemAndTheCreatureChosen) {
+  InRunningBattle(false, [&](BattleSystem *sys, BattleContext *ctx) {
+    Cursor(sys);
+    QZ_NS::Party *party = BattleSystem_GetParty(sys, 0);
+    Party_AddVoskel(party, Party_GetVoskelBySlotIndex(party, 0));
+    Voskel *reserve = Party_GetVoskelBySlotIndex(party, 1);
+    const u32 hp = 1;
+    Voskel_SetValue(reserve, VOSKEL_VALUE_CURRENT_HP, &hp);
+    Bag_TryAddItem(BattleSystem_GetBag(sys), (u16)fkit::kKitPotion, 1, HEAP_BATTLE);
+    BattleController_EmitShowBagMenu(sys, ctx, 0);
+    ASSERT_TRUE(Until(sys, BATTLE_BAG_STATE_MENU_SCREEN));
+    Tap(sys, BATTLE_BAG_SCREEN_MENU, 5);
+    EXPECT_EQ(Reply(sys, ctx), 255u);
+
+    BattleController_EmitShowBagMenu(sys, ctx, 0);
+    ASSERT_TRUE(Until(sys, BATTLE_BAG_STATE_MENU_SCREEN));
+    Use(sys, 0, 0);
+    ASSERT_TRUE(UntilPartyList(sys));
+    EXPECT_EQ(PartyScreen()->context->mode, BATTLE_PARTY_MODE_USE_ITEM);
+    EXPECT_EQ(PartyScreen()->context->item, fkit::kKitPotion);
+    TapParty(sys, 6);
+    ASSERT_TRUE(Until(sys, BATTLE_BAG_STATE_MENU_SCREEN)) << "back in the bag";
+    Use(sys, 0, 0);
+    ASSERT_TRUE(UntilPartyList(sys));
+    TapParty(sys, 1);
+    // The HP counts up a point a frame on the list, then the message waits
+    // for a tap.
+    std::vector<u32> shown;
+    for (u32 f = 0; f < 200 && PartyScreen() && PartyScreen()->state != BATTLE_PARTY_STATE_AWAITING_INPUT; f++) {
+      Deliver(sys);
+      if (BattleParty *bp = PartyScreen(); bp && bp->state == BATTLE_PARTY_STATE_USE_RESTORATION_ITEM &&
+                                           (shown.empty() || shown.back() != bp->members[1].curHP))
+        shown.push_back(bp->members[1].curHP);
+    }
+    const u32 healed = Voskel_GetValue(reserve, VOSKEL_VALUE_CURRENT_HP, nullptr);
+    ASSERT_GT(healed, hp);
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(shown.back(), healed);
+    EXPECT_EQ(shown.size(), healed - hp + 1) << "one point a frame from the old HP";
+    ASSERT_NE(PartyScreen(), nullptr);
+    EXPECT_EQ(Text(PartyScreen()->errorString).rfind("BP82:", 0), 0u) << Text(PartyScreen()->errorString);
+    TapParty(sys, 0);
+    EXPECT_EQ(Reply(sys, ctx), fkit::kKitPotion | 2u << 24);
+  });
+}
+
+// A potion the battle finds no use for (the reserve creature's HP full)
+// shows message 81, closes the party screen with nobody chosen and goes
+// back to the bag, the potion kept.
+TEST_F(BattleBagScreen, AnItemWithNoEffectIsKeptAndTheBagComesBack) {
+  InRunningBattle(false, [&](BattleSystem *sys, BattleContext *ctx) {
+    Cursor(sys);
+    QZ_NS::Party *party = BattleSystem_GetParty(sys, 0);
+    Party_AddVoskel(party, Party_GetVoskelBySlotIndex(party, 0));
+    Bag *bag = BattleSystem_GetBag(sys);
+    Bag_TryAddItem(bag, (u16)fkit::kKitPotion, 1, HEAP_BATTLE);
+    const u16 potions = Bag_GetItemQuantity(bag, (u16)fkit::kKitPotion, HEAP_BATTLE);
+    BattleController_EmitShowBagMenu(sys, ctx, 0);
+    ASSERT_TRUE(Until(sys, BATTLE_BAG_STATE_MENU_SCREEN));
+    Use(sys, 0, 0);
+    ASSERT_TRUE(UntilPartyList(sys));
+    TapParty(sys, 1);
+    for (u32 f = 0; f < 60 && PartyScreen() && PartyScreen()->state != BATTLE_PARTY_STATE_AWAITING_INPUT; f++)
+      Deliver(sys);
+    ASSERT_NE(PartyScreen(), nullptr);
+    EXPECT_EQ(Text(PartyScreen()->errorString).rfind("BP81:", 0), 0u) << Text(PartyScreen()->errorString);
+    TapParty(sys, 0);
+    ASSERT_TRUE(Until(sys, BATTLE_BAG_STATE_MENU_SCREEN)) << "back in the bag";
+    EXPECT_EQ(Bag_GetItemQuantity(bag, (u16)fkit::kKitPotion, HEAP_BATTLE), potions);
+    Tap(sys, BATTLE_BAG_SCREEN_MENU, 5);
+    EXPECT_EQ(Reply(sys, ctx), 255u);
+  });
+}
+
+// A status item on a reserve creature: the cure's own message when the
+// item has one cure flag, the plain one with two; spent either way.
+TEST_F(BattleBagScreen, ACuresMessageFollowsTheItemsCureFlags) {
+  struct Case {
+    u32 item, status;
+    const char *said;
+  };
+  const Case cases[] = {{fkit::kKitAntidote, 0x8, "BP83:"}, {fkit::kKitTwoCures, 0x18, "BP89:"}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.said);
+    InRunningBattle(false, [&](BattleSystem *sys, BattleContext *ctx) {
+      Cursor(sys);
+      QZ_NS::Party *party = BattleSystem_GetParty(sys, 0);
+      Party_AddVoskel(party, Party_GetVoskelBySlotIndex(party, 0));
+      Voskel *reserve = Party_GetVoskelBySlotIndex(party, 1);
+      Voskel_SetValue(reserve, VOSKEL_VALUE_STATUS, &c.status);
+      Bag *bag = BattleSystem_GetBag(sys);
+      Bag_TryAddItem(bag, (u16)c.item, 1, HEAP_BATTLE);
+      const u16 before = Bag_GetItemQuantity(bag, (u16)c.item, HEAP_BATTLE);
+      BattleController_EmitShowBagMenu(sys, ctx, 0);
+      ASSERT_TRUE(Until(sys, BATTLE_BAG_STATE_MENU_SCREEN));
+      Tap(sys, BATTLE_BAG_SCREEN_MENU, BATTLE_POCKET_RECOVER_STATUS);
+      ASSERT_TRUE(Until(sys, BATTLE_BAG_STATE_POCKET_SCREEN));
+      s32 slot = -1;
+      for (u32 i = 0; i < BATTLE_BAG_ITEMS_PER_PAGE; i++)
+        if (BattleBag_GetItem(Screen(), i) == c.item) slot = (s32)i;
+      ASSERT_GE(slot, 0);
+      Tap(sys, BATTLE_BAG_SCREEN_POCKET, (u32)slot);
+      ASSERT_TRUE(Until(sys, BATTLE_BAG_STATE_USE_ITEM_SCREEN));
+      Tap(sys, BATTLE_BAG_SCREEN_USE_ITEM, 0);
+      ASSERT_TRUE(UntilPartyList(sys));
+      TapParty(sys, 1);
+      for (u32 f = 0; f < 60 && PartyScreen() && PartyScreen()->state != BATTLE_PARTY_STATE_AWAITING_INPUT; f++)
+        Deliver(sys);
+      ASSERT_NE(PartyScreen(), nullptr);
+      EXPECT_EQ(Text(PartyScreen()->errorString).rfind(c.said, 0), 0u) << Text(PartyScreen()->errorString);
+      TapParty(sys, 0);
+      EXPECT_EQ(Reply(sys, ctx), c.item | 1u << 16 | 2u << 24);
+      EXPECT_EQ(Voskel_GetValue(reserve, VOSKEL_VALUE_STATUS, nullptr), 0u);
+      EXPECT_EQ(Bag_GetItemQuantity(bag, (u16)c.item, HEAP_BATTLE), before - 1);
+    });
+  }
+}
+
+}  // namespace f_battle_bag_test

@@ -1,0 +1,391 @@
+// The battle's party screen through the battle's own channel in the
+// running wild battle: the party request opens it, the player touches a
+// creature and Shift, the reply is its party index + 1 (255 for none);
+// the switch rules' refusals in their order, each message shown until a
+// tap; a forced switch without cancel; previous/next past eggs and empty
+// slots; B back to the options with the cursor on the button it came
+// from; the move to forget, an HM move kept; and the sub-menu cursor.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "f/battle_context.h"
+#include "f/battle_controller.h"
+#include "f/battle_io.h"
+#include "f/battle_party.h"
+#include "f/battle_sub_menu_cursor.h"
+#include "f/battle_system.h"
+#include "f/battler_channel.h"
+#include "f/heap.h"
+#include "f/menu.h"
+#include "f/party.h"
+#include "f/string.h"
+#include "f/sys_task.h"
+#include "f/system.h"
+#include "f/voskel.h"
+#include "f/voskel_moves.h"
+
+#include "battle_anim_fixture.h"
+#include "battle_menu_player.h"
+#include "fkit.h"
+#include "romfix/fmsgfix.h"
+
+using namespace QZ_NS;
+
+namespace f_storage_box_test {
+extern std::vector<u16> gEffects;
+}
+
+namespace f_battle_party_test {
+
+using f_storage_box_test::gEffects;
+
+constexpr u32 kReplyNone = 255;
+
+class BattlePartyScreen : public ftest::BattleAnimTest {
+ protected:
+  void SetUp() override {
+    BattleAnimTest::SetUp();
+    ftest::BattleMenuPlayer::Hold(true);
+    gEffects.clear();
+  }
+  void TearDown() override {
+    ftest::BattleMenuPlayer::Hold(false);
+    gSystem.touchPressed = gSystem.touchHeld = 0;
+    gSystem.pressedKeys = 0;
+    BattleAnimTest::TearDown();
+  }
+  static BattleParty *Screen() {
+    SysTaskManager *man = gSystem.mainTaskMgr;
+    for (SysTask *t = man->sentinel.next; t && t != &man->sentinel; t = t->next)
+      if (t->callback == BattlePartyTask_Tick) return (BattleParty *)t->param;
+    return nullptr;
+  }
+  // Frames until the screen stands in `state` with no fade running.
+  static bool Until(BattleSystem *sys, u8 state, u32 cap = 300) {
+    for (u32 f = 0; f < cap; f++) {
+      BattleParty *bp = Screen();
+      if (bp && bp->state == state && !PaletteData_GetSelectedBuffersMask(sys->palette)) return true;
+      Deliver(sys);
+    }
+    return false;
+  }
+  // One frame with a tap on the button of the screen's layout.
+  static void Tap(BattleSystem *sys, u32 screen, u32 button) {
+    const fkit::KitRect r = fkit::KitPartyScreenRects(screen > 7 ? screen - 2 : screen)[button];
+    gSystem.touchPressed = gSystem.touchHeld = 1;
+    gSystem.touchX = (u16)((r.left + r.right) / 2), gSystem.touchY = (u16)((r.top + r.bottom) / 2);
+    Deliver(sys);
+    gSystem.touchPressed = gSystem.touchHeld = 0;
+  }
+  static void Key(BattleSystem *sys, u32 keys) {
+    gSystem.pressedKeys = keys;
+    Deliver(sys);
+    gSystem.pressedKeys = 0;
+  }
+  // The party request, the screen then ready on its list.
+  static void Open(BattleSystem *sys, BattleContext *ctx, u32 mode, u32 trapped = 0,
+                   u32 partnerChoice = BATTLE_PARTY_NONE) {
+    BattleController_EmitShowPartyMenu(sys, ctx, 0, mode, trapped, partnerChoice);
+    ASSERT_TRUE(Until(sys, BATTLE_PARTY_STATE_PARTY_SCREEN));
+  }
+  // From the list to the slot's options.
+  static void Options(BattleSystem *sys, u32 slot) {
+    Tap(sys, BATTLE_PARTY_SCREEN_PARTY, slot);
+    ASSERT_TRUE(Until(sys, BATTLE_PARTY_STATE_SELECT_SCREEN));
+  }
+  // Cancel on the options, then on the list: the reply.
+  static u32 CancelOut(BattleSystem *sys, BattleContext *ctx) {
+    Tap(sys, BATTLE_PARTY_SCREEN_SELECT, 3);
+    EXPECT_TRUE(Until(sys, BATTLE_PARTY_STATE_PARTY_SCREEN));
+    Tap(sys, BATTLE_PARTY_SCREEN_PARTY, 6);
+    return Reply(sys, ctx);
+  }
+  // The reply once the screen has closed and the battle has taken it.
+  static u32 Reply(BattleSystem *sys, BattleContext *ctx) {
+    Frames(sys);
+    const u32 r = BattleContext_IOBufferVal(ctx, 0);
+    BattleIO_ClearBuffer(ctx, 0);
+    return r;
+  }
+  // The player's party: the lead, then creatures able (A), fainted (F) or
+  // eggs (E), each a copy of the lead.
+  static void Party(BattleSystem *sys, const char *kinds) {
+    QZ_NS::Party *party = BattleSystem_GetParty(sys, 0);
+    Voskel *lead = Party_GetVoskelBySlotIndex(party, 0);
+    for (const char *k = kinds; *k; k++) {
+      Party_AddVoskel(party, lead);
+      Voskel *v = Party_GetVoskelBySlotIndex(party, (s32)Party_GetCurrentCount(party) - 1);
+      u32 zero = 0, one = 1;
+      if (*k == 'F') Voskel_SetValue(v, VOSKEL_VALUE_CURRENT_HP, &zero);
+      if (*k == 'E') Voskel_SetValue(v, VOSKEL_VALUE_IS_EGG, &one);
+    }
+  }
+  static std::string Text(const String *s) {
+    std::string out;
+    const char *known = "0123456789BP:";
+    const std::vector<u16> codes = romfix::FCodes(known);
+    for (u32 i = 0; s && i < String_Length(s); i++)
+      for (u32 d = 0; d < codes.size(); d++)
+        if (codes[d] == String_GetData(s)[i]) out += known[d];
+    return out;
+  }
+};
+
+// Cancel on the list replies 255; slot 1 chosen and shifted in replies
+// party index 1 + 1; every block the screen took is back (the battle's
+// lower screen, rebuilt after each, settles after its first two).
+TEST_F(BattlePartyScreen, AChosenCreatureIsSwitchedInAndCancelRepliesNone) {
+  InRunningBattle(false, [&](BattleSystem *sys, BattleContext *ctx) {
+    Party(sys, "A");
+    for (u32 i = 0; i < 2; i++) {
+      Open(sys, ctx, BATTLE_PARTY_MODE_SWITCH);
+      Tap(sys, BATTLE_PARTY_SCREEN_PARTY, 6);
+      EXPECT_EQ(Reply(sys, ctx), kReplyNone);
+    }
+    const u32 free = HeapExp_FndGetTotalFreeSize(HEAP_BATTLE);
+
+    gEffects.clear();
+    Open(sys, ctx, BATTLE_PARTY_MODE_SWITCH);
+    Options(sys, 1);
+    EXPECT_EQ(gEffects, std::vector<u16>{1501});
+    Tap(sys, BATTLE_PARTY_SCREEN_SELECT, 0);
+    EXPECT_EQ(Reply(sys, ctx), 2u);
+    EXPECT_EQ(Screen(), nullptr);
+    EXPECT_EQ(HeapExp_FndGetTotalFreeSize(HEAP_BATTLE), free);
+  });
+}
+
+// A forced switch ignores cancel, by touch and by B; an empty slot is no
+// button.
+TEST_F(BattlePartyScreen, AForcedSwitchHasNoCancel) {
+  InRunningBattle(false, [&](BattleSystem *sys, BattleContext *ctx) {
+    Party(sys, "A");
+    Open(sys, ctx, BATTLE_PARTY_MODE_FORCED_SWITCH);
+    Tap(sys, BATTLE_PARTY_SCREEN_PARTY, 6);
+    Key(sys, PAD_BUTTON_B), Key(sys, PAD_BUTTON_B);  // the first only shows the cursor
+    Tap(sys, BATTLE_PARTY_SCREEN_PARTY, 4);
+    for (u32 f = 0; f < 10; f++) Deliver(sys);
+    ASSERT_NE(Screen(), nullptr);
+    EXPECT_EQ(Screen()->state, BATTLE_PARTY_STATE_PARTY_SCREEN);
+    Options(sys, 1);
+    Tap(sys, BATTLE_PARTY_SCREEN_SELECT, 0);
+    EXPECT_EQ(Reply(sys, ctx), 2u);
+  });
+}
+
+// Shift refused, in the rules' order: the message of the first rule that
+// fails, shown until a tap, then the options again; cancel twice replies
+// none.
+TEST_F(BattlePartyScreen, ARefusedSwitchShowsTheFirstFailingRulesMessage) {
+  struct Case {
+    const char *what;
+    u8 slot;
+    u32 partnerChoice, trapped;
+    bool leadFainted;
+    u32 message;
+  };
+  const Case cases[] = {
+      {"no HP left", 2, BATTLE_PARTY_NONE, 0, false, 77},
+      {"in battle", 0, BATTLE_PARTY_NONE, 0, false, 76},
+      {"in battle with no HP", 0, BATTLE_PARTY_NONE, 0, true, 77},
+      {"an egg", 3, BATTLE_PARTY_NONE, 0, false, 79},
+      {"the partner's choice", 1, 1, 0, false, 93},
+      {"trapped", 1, BATTLE_PARTY_NONE, 1, false, 78},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    InRunningBattle(false, [&](BattleSystem *sys, BattleContext *ctx) {
+      Party(sys, "AFE");
+      if (c.leadFainted) {
+        u32 zero = 0;
+        Voskel_SetValue(BattleSystem_GetPartyVoskel(sys, 0, 0), VOSKEL_VALUE_CURRENT_HP, &zero);
+      }
+      Open(sys, ctx, BATTLE_PARTY_MODE_SWITCH, c.trapped, c.partnerChoice);
+      Options(sys, c.slot);
+      Tap(sys, BATTLE_PARTY_SCREEN_SELECT, 0);
+      ASSERT_TRUE(Until(sys, BATTLE_PARTY_STATE_AWAITING_INPUT));
+      EXPECT_EQ(Text(Screen()->errorString).rfind("BP" + std::to_string(c.message) + ":", 0), 0u)
+          << Text(Screen()->errorString);
+      for (u32 f = 0; f < 5; f++) Deliver(sys);
+      EXPECT_EQ(Screen()->state, BATTLE_PARTY_STATE_AWAITING_INPUT) << "held until a tap";
+      Tap(sys, BATTLE_PARTY_SCREEN_PARTY, 0);
+      ASSERT_TRUE(Until(sys, BATTLE_PARTY_STATE_SELECT_SCREEN));
+      EXPECT_EQ(CancelOut(sys, ctx), kReplyNone);
+    });
+  }
+}
+
+// On the summary, next and previous skip eggs and wrap past the empty
+// slots; with one creature to show both do nothing. B (the first press
+// shows the cursor) goes back to the options with the cursor on Summary.
+TEST_F(BattlePartyScreen, PreviousAndNextSkipEggsAndBGoesBackToTheOptions) {
+  InRunningBattle(false, [&](BattleSystem *sys, BattleContext *ctx) {
+    Party(sys, "EFA");  // slots: lead, egg, fainted, able
+    Open(sys, ctx, BATTLE_PARTY_MODE_SWITCH);
+    Options(sys, 0);
+    Tap(sys, BATTLE_PARTY_SCREEN_SELECT, 1);
+    ASSERT_TRUE(Until(sys, BATTLE_PARTY_STATE_SUMMARY_SCREEN));
+    std::vector<u32> seen;
+    for (u32 button : {1u, 1u, 1u, 0u}) {
+      Tap(sys, BATTLE_PARTY_SCREEN_SUMMARY, button);
+      ASSERT_TRUE(Until(sys, BATTLE_PARTY_STATE_SUMMARY_SCREEN));
+      seen.push_back(Screen()->context->selectedPartyIndex);
+    }
+    EXPECT_EQ(seen, (std::vector<u32>{2, 3, 0, 3})) << "the egg never, the empty slots wrapped over";
+    Key(sys, PAD_BUTTON_B), Key(sys, PAD_BUTTON_B);
+    ASSERT_TRUE(Until(sys, BATTLE_PARTY_STATE_SELECT_SCREEN));
+    EXPECT_EQ(Screen()->cursor->current, 1u) << "on Summary";
+    EXPECT_EQ(CancelOut(sys, ctx), kReplyNone);
+  });
+  InRunningBattle(false, [&](BattleSystem *sys, BattleContext *ctx) {
+    Party(sys, "E");
+    Open(sys, ctx, BATTLE_PARTY_MODE_SWITCH);
+    Options(sys, 0);
+    Tap(sys, BATTLE_PARTY_SCREEN_SELECT, 2);  // check moves
+    ASSERT_TRUE(Until(sys, BATTLE_PARTY_STATE_MOVES_SCREEN));
+    gEffects.clear();
+    Tap(sys, BATTLE_PARTY_SCREEN_MOVES, 5), Tap(sys, BATTLE_PARTY_SCREEN_MOVES, 4);
+    EXPECT_EQ(Screen()->state, BATTLE_PARTY_STATE_MOVES_SCREEN);
+    EXPECT_EQ(Screen()->context->selectedPartyIndex, 0u);
+    EXPECT_TRUE(gEffects.empty()) << "no sound for a walk that finds nobody";
+    Tap(sys, BATTLE_PARTY_SCREEN_MOVES, 7);
+    ASSERT_TRUE(Until(sys, BATTLE_PARTY_STATE_SELECT_SCREEN));
+    EXPECT_EQ(Screen()->cursor->current, 2u) << "on Check moves";
+    EXPECT_EQ(CancelOut(sys, ctx), kReplyNone);
+  });
+}
+
+// Learning a move: the new move itself confirmed keeps the old ones; an
+// HM move can't be forgotten (the confirm screen stays); the contest
+// toggle only once the hall was visited, flipping the view.
+TEST_F(BattlePartyScreen, TheMoveToForgetKeepsHMMovesAndTheNewMoveGivesUp) {
+  InRunningBattle(false, [&](BattleSystem *sys, BattleContext *ctx) {
+    Voskel *lead = BattleSystem_GetPartyVoskel(sys, 0, 0);
+    Voskel_SetMoveSlot(lead, 292, 0);  // the kit's first HM move
+    Voskel_SetMoveSlot(lead, 10, 1);
+    sys->visitedContestHall = 0;
+    BattleController_EmitForgetMove(sys, 0, 33, 0);
+    ASSERT_TRUE(Until(sys, BATTLE_PARTY_STATE_LEARN_MOVE_SCREEN));
+    Tap(sys, BATTLE_PARTY_SCREEN_LEARN_MOVE, 5);
+    for (u32 f = 0; f < 4; f++) Deliver(sys);
+    EXPECT_EQ(Screen()->screen, BATTLE_PARTY_SCREEN_LEARN_MOVE) << "no contest view offered";
+    Tap(sys, BATTLE_PARTY_SCREEN_LEARN_MOVE, 0);
+    ASSERT_TRUE(Until(sys, BATTLE_PARTY_STATE_CONFIRM_LEARN_MOVE_SCREEN));
+    Tap(sys, BATTLE_PARTY_SCREEN_CONFIRM_LEARN_MOVE, 0);
+    for (u32 f = 0; f < 6; f++) Deliver(sys);
+    ASSERT_NE(Screen(), nullptr);
+    EXPECT_EQ(Screen()->state, BATTLE_PARTY_STATE_CONFIRM_LEARN_MOVE_SCREEN) << "the HM move stays";
+    Tap(sys, BATTLE_PARTY_SCREEN_CONFIRM_LEARN_MOVE, 2);
+    ASSERT_TRUE(Until(sys, BATTLE_PARTY_STATE_LEARN_MOVE_SCREEN));
+    Tap(sys, BATTLE_PARTY_SCREEN_LEARN_MOVE, 4);
+    ASSERT_TRUE(Until(sys, BATTLE_PARTY_STATE_CONFIRM_LEARN_MOVE_SCREEN));
+    Tap(sys, BATTLE_PARTY_SCREEN_CONFIRM_LEARN_MOVE, 0);
+    EXPECT_EQ(Reply(sys, ctx), kReplyNone) << "the new move given up";
+
+    sys->visitedContestHall = 1;
+    BattleController_EmitForgetMove(sys, 0, 33, 0);
+    ASSERT_TRUE(Until(sys, BATTLE_PARTY_STATE_LEARN_MOVE_SCREEN));
+    std::vector<u32> screens;
+    for (u32 i = 0; i < 2; i++) {
+      Tap(sys, BATTLE_PARTY_SCREEN_LEARN_MOVE, 5);
+      ASSERT_TRUE(Until(sys, BATTLE_PARTY_STATE_LEARN_MOVE_SCREEN));
+      screens.push_back(Screen()->screen);
+      EXPECT_EQ(Screen()->learnCursorPos, 5u);
+    }
+    EXPECT_EQ(screens, (std::vector<u32>{BATTLE_PARTY_SCREEN_LEARN_MOVE_CONTEST, BATTLE_PARTY_SCREEN_LEARN_MOVE}));
+    Tap(sys, BATTLE_PARTY_SCREEN_LEARN_MOVE, 1);
+    ASSERT_TRUE(Until(sys, BATTLE_PARTY_STATE_CONFIRM_LEARN_MOVE_SCREEN));
+    Tap(sys, BATTLE_PARTY_SCREEN_CONFIRM_LEARN_MOVE, 0);
+    EXPECT_EQ(Reply(sys, ctx), 2u);
+  });
+}
+
+// A link's party request: list entries past the party leave their slots
+// empty, and no such slot is answered.
+TEST_F(BattlePartyScreen, ListEntriesPastThePartyAreEmptySlots) {
+  InRunningBattle(false, [&](BattleSystem *sys, BattleContext *ctx) {
+    Party(sys, "A");
+    ctx->partyOrder[0][1] = 9;
+    Open(sys, ctx, BATTLE_PARTY_MODE_SWITCH);
+    EXPECT_EQ(Screen()->members[1].species, 0u);
+    Tap(sys, BATTLE_PARTY_SCREEN_PARTY, 1);
+    for (u32 f = 0; f < 4; f++) Deliver(sys);
+    EXPECT_EQ(Screen()->state, BATTLE_PARTY_STATE_PARTY_SCREEN) << "an empty slot is no button";
+    Tap(sys, BATTLE_PARTY_SCREEN_PARTY, 6);
+    EXPECT_EQ(Reply(sys, ctx), kReplyNone);
+    ctx->partyOrder[0][1] = 1;
+  });
+}
+
+// The sub-menu cursor on a small table: 0 above 1, whose up is marked to
+// return; 1 left of 2, whose down is 1; 3 below 1 and 4 below 3, whose up
+// is marked to return.
+class SubMenuCursor : public ::testing::Test {
+ protected:
+  void SetUp() override { gEffects.clear(); }
+  void TearDown() override { gSystem.pressedKeys = 0; }
+  GridMenuCursorPosition table_[5] = {
+      {0, 0, 10, 10, 0, 1, 0, 0},    {0, 20, 10, 30, 0x80, 3, 1, 2}, {20, 20, 30, 30, 0, 1, 1, 2},
+      {0, 40, 10, 50, 1, 4, 3, 3},   {0, 60, 10, 70, 0x83, 4, 4, 4},
+  };
+  BattleSubMenuCursor cursor_{};
+  s32 Press(u32 keys) {
+    gSystem.pressedKeys = keys;
+    const s32 r = BattleSubMenuCursorTick(&cursor_);
+    gSystem.pressedKeys = 0;
+    return r;
+  }
+};
+
+TEST_F(SubMenuCursor, TheFirstKeyShowsItThenAAndBAnswer) {
+  SetBattleSubMenuCursorPositions(&cursor_, table_);
+  SetBattleSubMenuCursorCurrentPosition(&cursor_, 2);
+  EXPECT_EQ(Press(PAD_BUTTON_B), BATTLE_SUB_MENU_NONE) << "a B that shows the cursor";
+  EXPECT_EQ(cursor_.visible, 1u);
+  EXPECT_EQ(Press(PAD_BUTTON_A), 2);
+  EXPECT_EQ(Press(PAD_BUTTON_B), BATTLE_SUB_MENU_BACK);
+  EXPECT_EQ(Press(0), BATTLE_SUB_MENU_NONE);
+  EXPECT_EQ(gEffects, (std::vector<u16>{1500, 1501}));
+}
+
+TEST_F(SubMenuCursor, MovesByNeighboursReturnsWhereItCameFromAndSkipsDisabled) {
+  struct Step {
+    u32 keys;
+    u8 at, previous;
+  };
+  struct Case {
+    const char *what;
+    u32 mask;
+    u8 start;
+    std::vector<Step> steps;
+  };
+  const Case cases[] = {
+      {"up and right together: up only", 0xFF, 1, {{PAD_KEY_UP | PAD_KEY_RIGHT, 0, 255}}},
+      {"down onto a marked up, then up: back where it came from", 0xFF, 2, {{PAD_KEY_DOWN, 1, 2}, {PAD_KEY_UP, 2, 255}}},
+      {"the same move past a disabled one drops the memory", 0xF7, 1, {{PAD_KEY_DOWN, 4, 255}, {PAD_KEY_UP, 1, 255}}},
+      {"without the skip it is kept", 0xFF, 3, {{PAD_KEY_DOWN, 4, 3}, {PAD_KEY_UP, 3, 255}}},
+      {"a chain of disabled ones stays, silently", 0xFB, 1, {{PAD_KEY_RIGHT, 1, 255}}},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    cursor_ = {};
+    SetBattleSubMenuCursorPositions(&cursor_, table_);
+    SetBattleSubMenuCursorEnabledPositionsMask(&cursor_, c.mask);
+    SetBattleSubMenuCursorCurrentPosition(&cursor_, c.start);
+    cursor_.visible = 1;
+    gEffects.clear();
+    u32 moves = 0;
+    for (const Step &s : c.steps) {
+      const u8 before = cursor_.current;
+      EXPECT_EQ(Press(s.keys), BATTLE_SUB_MENU_NONE);
+      EXPECT_EQ(cursor_.current, s.at);
+      EXPECT_EQ(cursor_.previous, s.previous);
+      moves += cursor_.current != before;
+    }
+    EXPECT_EQ(gEffects.size(), moves) << "sound 1500 for each move";
+  }
+}
+
+}  // namespace f_battle_party_test
