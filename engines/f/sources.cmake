@@ -208,6 +208,7 @@ set(F_SOURCES
   src/battle_anim/battle_anim_swing.cpp
   src/battle_anim/battle_anim_scroll.cpp
   src/battle_anim/battle_anim_sprite_funcs.cpp
+  src/battle_anim/battle_anim_sprite_groups.cpp
   src/battle_anim/battle_anim_thrown_sprites.cpp
   src/battle_anim/battle_anim_sound.cpp
   src/battle_anim/battle_anim_system.cpp

@@ -53,12 +53,6 @@ SysTask *BattleAnimSpriteFunc_AfterimagePulse(BattleAnimSystem *, SpriteSystem *
 SysTask *BattleAnimSpriteFunc_Grudge(BattleAnimSystem *, SpriteSystem *, SpriteManager *, ManagedSprite *sprite) { return LeastSprite(sprite); }
 SysTask *BattleAnimSpriteFunc_GrassWhistle(BattleAnimSystem *, SpriteSystem *, SpriteManager *, ManagedSprite *sprite) { return LeastSprite(sprite); }
 SysTask *BattleAnimSpriteFunc_FakeOut(BattleAnimSystem *, SpriteSystem *, SpriteManager *, ManagedSprite *sprite) { return LeastSprite(sprite); }
-SysTask *BattleAnimSpriteFunc_Taunt(BattleAnimSystem *, SpriteSystem *, SpriteManager *, ManagedSprite *sprite) { return LeastSprite(sprite); }
-SysTask *BattleAnimSpriteFunc_HelpingHand(BattleAnimSystem *, SpriteSystem *, SpriteManager *, ManagedSprite *sprite) { return LeastSprite(sprite); }
-SysTask *BattleAnimSpriteFunc_Assist(BattleAnimSystem *, SpriteSystem *, SpriteManager *, ManagedSprite *sprite) { return LeastSprite(sprite); }
-SysTask *BattleAnimSpriteFunc_MetalClaw(BattleAnimSystem *, SpriteSystem *, SpriteManager *, ManagedSprite *sprite) { return LeastSprite(sprite); }
-SysTask *BattleAnimSpriteFunc_Ingrain(BattleAnimSystem *, SpriteSystem *, SpriteManager *, ManagedSprite *sprite) { return LeastSprite(sprite); }
-SysTask *BattleAnimSpriteFunc_FrenzyPlant(BattleAnimSystem *, SpriteSystem *, SpriteManager *, ManagedSprite *sprite) { return LeastSprite(sprite); }
 SysTask *BattleAnimSpriteFunc_Sleep(BattleAnimSystem *, SpriteSystem *, SpriteManager *, ManagedSprite *sprite) { return LeastSprite(sprite); }
 SysTask *BattleAnimSpriteFunc_Burn(BattleAnimSystem *, SpriteSystem *, SpriteManager *, ManagedSprite *sprite) { return LeastSprite(sprite); }
 SysTask *BattleAnimSpriteFunc_Freeze(BattleAnimSystem *, SpriteSystem *, SpriteManager *, ManagedSprite *sprite) { return LeastSprite(sprite); }
