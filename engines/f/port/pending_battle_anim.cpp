@@ -31,7 +31,6 @@ SysTask *BattleAnimScriptFunc_Memento(BattleAnimSystem *) { return nullptr; }
 SysTask *BattleAnimScriptFunc_Extrasensory(BattleAnimSystem *) { return nullptr; }
 SysTask *BattleAnimScriptFunc_FakeOutCurtain(BattleAnimSystem *) { return nullptr; }
 SysTask *BattleAnimScriptFunc_FakeOut(BattleAnimSystem *) { return nullptr; }
-SysTask *BattleAnimScriptFunc_Teidygou(BattleAnimSystem *) { return nullptr; }
 SysTask *BattleAnimScriptFunc_TeidygouAttacker(BattleAnimSystem *) { return nullptr; }
 SysTask *BattleAnimScriptFunc_TeidygouDefender(BattleAnimSystem *) { return nullptr; }
 SysTask *BattleAnimScriptFunc_StatChangeUp(BattleAnimSystem *) { return nullptr; }
@@ -40,19 +39,11 @@ SysTask *BattleAnimScriptFunc_StatChangeHeal(BattleAnimSystem *) { return nullpt
 SysTask *BattleAnimScriptFunc_StatChangeMetal(BattleAnimSystem *) { return nullptr; }
 
 SysTask *BattleAnimSpriteFunc_Kinesis(BattleAnimSystem *, SpriteSystem *, SpriteManager *, ManagedSprite *sprite) { return LeastSprite(sprite); }
-SysTask *BattleAnimSpriteFunc_Metronome(BattleAnimSystem *, SpriteSystem *, SpriteManager *, ManagedSprite *sprite) { return LeastSprite(sprite); }
 SysTask *BattleAnimSpriteFunc_Constrict(BattleAnimSystem *, SpriteSystem *, SpriteManager *, ManagedSprite *sprite) { return LeastSprite(sprite); }
-SysTask *BattleAnimSpriteFunc_Zaskaneinym(BattleAnimSystem *, SpriteSystem *, SpriteManager *, ManagedSprite *sprite) { return LeastSprite(sprite); }
-SysTask *BattleAnimSpriteFunc_ScaryFace(BattleAnimSystem *, SpriteSystem *, SpriteManager *, ManagedSprite *sprite) { return LeastSprite(sprite); }
-SysTask *BattleAnimSpriteFunc_Foresight(BattleAnimSystem *, SpriteSystem *, SpriteManager *, ManagedSprite *sprite) { return LeastSprite(sprite); }
-SysTask *BattleAnimSpriteFunc_LockOn(BattleAnimSystem *, SpriteSystem *, SpriteManager *, ManagedSprite *sprite) { return LeastSprite(sprite); }
-SysTask *BattleAnimSpriteFunc_MeanLook(BattleAnimSystem *, SpriteSystem *, SpriteManager *, ManagedSprite *sprite) { return LeastSprite(sprite); }
 SysTask *BattleAnimSpriteFunc_Torment(BattleAnimSystem *, SpriteSystem *, SpriteManager *, ManagedSprite *sprite) { return LeastSprite(sprite); }
-SysTask *BattleAnimSpriteFunc_BatonPass(BattleAnimSystem *, SpriteSystem *, SpriteManager *, ManagedSprite *sprite) { return LeastSprite(sprite); }
 SysTask *BattleAnimSpriteFunc_AfterimagePulse(BattleAnimSystem *, SpriteSystem *, SpriteManager *, ManagedSprite *sprite) { return LeastSprite(sprite); }
 SysTask *BattleAnimSpriteFunc_Grudge(BattleAnimSystem *, SpriteSystem *, SpriteManager *, ManagedSprite *sprite) { return LeastSprite(sprite); }
 SysTask *BattleAnimSpriteFunc_GrassWhistle(BattleAnimSystem *, SpriteSystem *, SpriteManager *, ManagedSprite *sprite) { return LeastSprite(sprite); }
-SysTask *BattleAnimSpriteFunc_FakeOut(BattleAnimSystem *, SpriteSystem *, SpriteManager *, ManagedSprite *sprite) { return LeastSprite(sprite); }
 SysTask *BattleAnimSpriteFunc_Sleep(BattleAnimSystem *, SpriteSystem *, SpriteManager *, ManagedSprite *sprite) { return LeastSprite(sprite); }
 SysTask *BattleAnimSpriteFunc_Burn(BattleAnimSystem *, SpriteSystem *, SpriteManager *, ManagedSprite *sprite) { return LeastSprite(sprite); }
 SysTask *BattleAnimSpriteFunc_Freeze(BattleAnimSystem *, SpriteSystem *, SpriteManager *, ManagedSprite *sprite) { return LeastSprite(sprite); }
