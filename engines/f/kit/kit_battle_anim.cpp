@@ -166,6 +166,14 @@ void AddBattleAnimTables(std::vector<Table> *t) {
   for (const auto &p : kKitPawEnds) Add16(pawEnds, (uint16_t)p[0]), Add16(pawEnds, (uint16_t)p[1]);
   t->push_back({"battle_anim_sprite_groups_sAssistPawOffsets", "s16", pawAreas});
   t->push_back({"battle_anim_sprite_groups_sAssistPawSpriteDestinations", "s16", pawEnds});
+  // The stat change patterns: the kit's four effect backgrounds (tiles,
+  // palette, first tilemap).
+  Bytes patterns;
+  for (uint32_t b = 0; b < 4; b++) {
+    for (uint32_t column = 0; column < 3; column++) Add32(patterns, kKitAnimBgFirst + 5 * b + column);
+    Add32(patterns, 0);
+  }
+  t->push_back({"battle_anim_stat_change_sStatChangeVarcMemberTable", "u32", patterns});
   Bytes priorities;
   for (uint32_t type = 0; type < 6; type++) Add32(priorities, KitAnimVrenPriority(type));
   t->push_back({"battle_anim_copies_sVrenCopyPriorities", "s32", priorities});

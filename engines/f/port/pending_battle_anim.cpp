@@ -33,10 +33,6 @@ SysTask *BattleAnimScriptFunc_FakeOutCurtain(BattleAnimSystem *) { return nullpt
 SysTask *BattleAnimScriptFunc_FakeOut(BattleAnimSystem *) { return nullptr; }
 SysTask *BattleAnimScriptFunc_TeidygouAttacker(BattleAnimSystem *) { return nullptr; }
 SysTask *BattleAnimScriptFunc_TeidygouDefender(BattleAnimSystem *) { return nullptr; }
-SysTask *BattleAnimScriptFunc_StatChangeUp(BattleAnimSystem *) { return nullptr; }
-SysTask *BattleAnimScriptFunc_StatChangeDown(BattleAnimSystem *) { return nullptr; }
-SysTask *BattleAnimScriptFunc_StatChangeHeal(BattleAnimSystem *) { return nullptr; }
-SysTask *BattleAnimScriptFunc_StatChangeMetal(BattleAnimSystem *) { return nullptr; }
 
 SysTask *BattleAnimSpriteFunc_Kinesis(BattleAnimSystem *, SpriteSystem *, SpriteManager *, ManagedSprite *sprite) { return LeastSprite(sprite); }
 SysTask *BattleAnimSpriteFunc_Constrict(BattleAnimSystem *, SpriteSystem *, SpriteManager *, ManagedSprite *sprite) { return LeastSprite(sprite); }
