@@ -40,10 +40,6 @@ SysTask *BattleAnimSpriteFunc_Torment(BattleAnimSystem *, SpriteSystem *, Sprite
 SysTask *BattleAnimSpriteFunc_AfterimagePulse(BattleAnimSystem *, SpriteSystem *, SpriteManager *, ManagedSprite *sprite) { return LeastSprite(sprite); }
 SysTask *BattleAnimSpriteFunc_Grudge(BattleAnimSystem *, SpriteSystem *, SpriteManager *, ManagedSprite *sprite) { return LeastSprite(sprite); }
 SysTask *BattleAnimSpriteFunc_GrassWhistle(BattleAnimSystem *, SpriteSystem *, SpriteManager *, ManagedSprite *sprite) { return LeastSprite(sprite); }
-SysTask *BattleAnimSpriteFunc_Sleep(BattleAnimSystem *, SpriteSystem *, SpriteManager *, ManagedSprite *sprite) { return LeastSprite(sprite); }
-SysTask *BattleAnimSpriteFunc_Burn(BattleAnimSystem *, SpriteSystem *, SpriteManager *, ManagedSprite *sprite) { return LeastSprite(sprite); }
-SysTask *BattleAnimSpriteFunc_Freeze(BattleAnimSystem *, SpriteSystem *, SpriteManager *, ManagedSprite *sprite) { return LeastSprite(sprite); }
-SysTask *BattleAnimSpriteFunc_ConfusionStatus(BattleAnimSystem *, SpriteSystem *, SpriteManager *, ManagedSprite *sprite) { return LeastSprite(sprite); }
 
 // Stand-ins for the battler slide commands: each moves past its argument,
 // so a script that names them goes on.

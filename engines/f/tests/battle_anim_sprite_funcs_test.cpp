@@ -112,6 +112,8 @@ TEST_F(BattleAnimSpriteFuncs, ABrokenScriptEndsTheTasksItCounted) {
       {"a pulsing eye", StartSprite(11)},
       {"a horn on the script's sprites",
        LoadSprites().Op("AddSprite", {0, 0, 0, 0, 0, 0, 0, 0}).Op("AddSprite", {0, 1, 0, 0, 0, 0, 0, 0}).Op("CallFunc", {46})},
+      {"a confusion circle whose fade writes into its block", StartSprite(32)},
+      {"a burn row", StartSprite(30)},
       {"paws running tasks of their own", StartSprite(21)},
       {"roots flashing their colours", StartSprite(23).Op("Delay", {55})},
       {"hands in pairs", StartSprite(20, {6})},
