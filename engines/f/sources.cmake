@@ -204,6 +204,7 @@ set(F_SOURCES
   src/battle_anim/battle_anim_motion.cpp
   src/battle_anim/battle_anim_move_effects.cpp
   src/battle_anim/battle_anim_picture.cpp
+  src/battle_anim/battle_anim_push_hop.cpp
   src/battle_anim/battle_anim_script.cpp
   src/battle_anim/battle_anim_single_sprites.cpp
   src/battle_anim/battle_anim_swing.cpp

@@ -23,16 +23,9 @@ SysTask *BattleAnimScriptFunc_NightShadeAttacker(BattleAnimSystem *) { return nu
 SysTask *BattleAnimScriptFunc_NightShadeDefender(BattleAnimSystem *) { return nullptr; }
 SysTask *BattleAnimScriptFunc_Spite(BattleAnimSystem *) { return nullptr; }
 SysTask *BattleAnimScriptFunc_FaintAttack(BattleAnimSystem *) { return nullptr; }
-SysTask *BattleAnimScriptFunc_PlayfulHops(BattleAnimSystem *) { return nullptr; }
-SysTask *BattleAnimScriptFunc_Return(BattleAnimSystem *) { return nullptr; }
-SysTask *BattleAnimScriptFunc_VitalThrow(BattleAnimSystem *) { return nullptr; }
-SysTask *BattleAnimScriptFunc_Swagger(BattleAnimSystem *) { return nullptr; }
 SysTask *BattleAnimScriptFunc_Memento(BattleAnimSystem *) { return nullptr; }
 SysTask *BattleAnimScriptFunc_Extrasensory(BattleAnimSystem *) { return nullptr; }
 SysTask *BattleAnimScriptFunc_FakeOutCurtain(BattleAnimSystem *) { return nullptr; }
-SysTask *BattleAnimScriptFunc_FakeOut(BattleAnimSystem *) { return nullptr; }
-SysTask *BattleAnimScriptFunc_TeidygouAttacker(BattleAnimSystem *) { return nullptr; }
-SysTask *BattleAnimScriptFunc_TeidygouDefender(BattleAnimSystem *) { return nullptr; }
 
 SysTask *BattleAnimSpriteFunc_Kinesis(BattleAnimSystem *, SpriteSystem *, SpriteManager *, ManagedSprite *sprite) { return LeastSprite(sprite); }
 SysTask *BattleAnimSpriteFunc_Constrict(BattleAnimSystem *, SpriteSystem *, SpriteManager *, ManagedSprite *sprite) { return LeastSprite(sprite); }
