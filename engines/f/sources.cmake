@@ -196,6 +196,7 @@ set(F_SOURCES
   src/battle_anim/battle_anim_battler_scale.cpp
   src/battle_anim/battle_anim_bg_effects.cpp
   src/battle_anim/battle_anim_bg_switch.cpp
+  src/battle_anim/battle_anim_bg_wave.cpp
   src/battle_anim/battle_anim_copies.cpp
   src/battle_anim/battle_anim_emitter_motion.cpp
   src/battle_anim/battle_anim_copy_routines.cpp

@@ -24,8 +24,6 @@ SysTask *BattleAnimScriptFunc_NightShadeDefender(BattleAnimSystem *) { return nu
 SysTask *BattleAnimScriptFunc_Spite(BattleAnimSystem *) { return nullptr; }
 SysTask *BattleAnimScriptFunc_FaintAttack(BattleAnimSystem *) { return nullptr; }
 SysTask *BattleAnimScriptFunc_Memento(BattleAnimSystem *) { return nullptr; }
-SysTask *BattleAnimScriptFunc_Extrasensory(BattleAnimSystem *) { return nullptr; }
-SysTask *BattleAnimScriptFunc_FakeOutCurtain(BattleAnimSystem *) { return nullptr; }
 
 SysTask *BattleAnimSpriteFunc_Kinesis(BattleAnimSystem *, SpriteSystem *, SpriteManager *, ManagedSprite *sprite) { return LeastSprite(sprite); }
 SysTask *BattleAnimSpriteFunc_Constrict(BattleAnimSystem *, SpriteSystem *, SpriteManager *, ManagedSprite *sprite) { return LeastSprite(sprite); }

@@ -114,6 +114,8 @@ TEST_F(BattleAnimSpriteFuncs, ABrokenScriptEndsTheTasksItCounted) {
        LoadSprites().Op("AddSprite", {0, 0, 0, 0, 0, 0, 0, 0}).Op("AddSprite", {0, 1, 0, 0, 0, 0, 0, 0}).Op("CallFunc", {46})},
       {"a confusion circle whose fade writes into its block", StartSprite(32)},
       {"a burn row", StartSprite(30)},
+      {"a ripple with its line buffers", AnimScriptWriter().Op("CallFunc", {37})},
+      {"a closing curtain", AnimScriptWriter().Op("CallFunc", {41})},
       {"paws running tasks of their own", StartSprite(21)},
       {"roots flashing their colours", StartSprite(23).Op("Delay", {55})},
       {"hands in pairs", StartSprite(20, {6})},
