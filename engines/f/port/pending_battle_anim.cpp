@@ -18,10 +18,8 @@ SysTask *LeastSprite(ManagedSprite *sprite) {
 }  // namespace
 
 SysTask *BattleAnimScriptFunc_Confusion(BattleAnimSystem *) { return nullptr; }
-SysTask *BattleAnimScriptFunc_AcidArmor(BattleAnimSystem *) { return nullptr; }
 SysTask *BattleAnimScriptFunc_NightShadeAttacker(BattleAnimSystem *) { return nullptr; }
 SysTask *BattleAnimScriptFunc_NightShadeDefender(BattleAnimSystem *) { return nullptr; }
-SysTask *BattleAnimScriptFunc_Spite(BattleAnimSystem *) { return nullptr; }
 SysTask *BattleAnimScriptFunc_FaintAttack(BattleAnimSystem *) { return nullptr; }
 SysTask *BattleAnimScriptFunc_Memento(BattleAnimSystem *) { return nullptr; }
 

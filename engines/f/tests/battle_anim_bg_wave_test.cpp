@@ -1,7 +1,9 @@
 // Whole-layer effects from a move's script in a running wild battle: the
-// ripple's three passes with the defender hidden and the effect layer
-// given back, and the curtain window closing to the centre line while the
-// background flashes, the windows off once the flash is over.
+// melt with the attacker hidden, the wave with the effect layer raised over
+// a visible defender, the ripple's three passes with the defender hidden,
+// each giving the effect layer back, and the curtain window closing to the
+// centre line while the background flashes, the windows off once the flash
+// is over.
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -11,6 +13,7 @@
 #include "battle_anim_fixture.h"
 #include "f/battle_anim_system.h"
 #include "f/bg_config.h"
+#include "f/sprite_system.h"
 #include "f/voskel_sprite.h"
 
 using namespace QZ_NS;
@@ -38,6 +41,46 @@ TEST_F(BattleAnimBgWave, TheRippleRunsThreePassesOverTheHiddenDefender) {
     EXPECT_EQ(lastHidden, 0);
     EXPECT_EQ(Bg_GetPriority(sys->bgConfig, (u8)BattleAnimSystem_GetBgLayer(sys->animSystem, 1)),
               BattleAnimSystem_GetBgPriority(sys->animSystem, 1));
+  });
+}
+
+// The melt hides the attacker until its last fade, leaves the blend at
+// 31/0 and the effect layer at its priority; in a single battle the wave
+// raises the effect layer over the defender, keeps the copy hidden and the
+// defender shown, and leaves the blend near 0/16.
+TEST_F(BattleAnimBgWave, TheMeltAndTheWaveGiveTheLayerBack) {
+  InWildBattle([&](BattleSystem *sys, BattleContext *) {
+    const u8 layer = (u8)BattleAnimSystem_GetBgLayer(sys->animSystem, 1);
+    u32 frames = 0, hidden = 0;
+    s32 shownAfter = -1;
+    PlayFielded(sys, CallAndWait({12}), [&](u32) {
+      const s32 h = VoskelSprite_GetAttribute(sys->battlers[0]->voskelSprite, VOSKEL_SPRITE_ATTR_HIDE);
+      if (!sys->animSystem->animTaskCount) {
+        shownAfter = h == 0;
+        return;
+      }
+      frames++, hidden += h == 1;
+    });
+    EXPECT_GT(frames, 24u + 16 + 9 + 16);
+    EXPECT_GT(hidden, 24u + 16 + 9) << "hidden through the melt, the fade and the hold";
+    EXPECT_EQ(shownAfter, 1);
+    EXPECT_EQ(GXi_Reg16(GX_REG_BLDALPHA), 31u);
+    EXPECT_EQ(Bg_GetPriority(sys->bgConfig, layer), BattleAnimSystem_GetBgPriority(sys->animSystem, 1));
+
+    u32 raised = 0, defenderHidden = 0, copyShown = 0;
+    PlayFielded(sys, WithCopy({20}), [&](u32) {
+      BattleAnimSystem *a = sys->animSystem;
+      if (!a->animTaskCount) return;
+      raised += Bg_GetPriority(sys->bgConfig, layer) == BattleAnimSystem_GetVoskelSpritePriority(a);
+      defenderHidden += VoskelSprite_GetAttribute(sys->battlers[1]->voskelSprite, VOSKEL_SPRITE_ATTR_HIDE) == 1;
+      copyShown += a->copies[0] && ManagedSprite_GetDrawFlag(a->copies[0]);
+    });
+    EXPECT_GT(raised, 24u + 32 + 24);
+    EXPECT_EQ(defenderHidden, 0u);
+    EXPECT_EQ(copyShown, 0u);
+    EXPECT_EQ(GXi_Reg16(GX_REG_BLDALPHA) & 0xFF, 0u);
+    EXPECT_GE(GXi_Reg16(GX_REG_BLDALPHA) >> 8, 15u) << "toward 16, within the fade's rounding";
+    EXPECT_EQ(Bg_GetPriority(sys->bgConfig, layer), BattleAnimSystem_GetBgPriority(sys->animSystem, 1));
   });
 }
 

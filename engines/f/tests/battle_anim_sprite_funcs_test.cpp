@@ -116,6 +116,7 @@ TEST_F(BattleAnimSpriteFuncs, ABrokenScriptEndsTheTasksItCounted) {
       {"a burn row", StartSprite(30)},
       {"a ripple with its line buffers", AnimScriptWriter().Op("CallFunc", {37})},
       {"a closing curtain", AnimScriptWriter().Op("CallFunc", {41})},
+      {"a melt whose wave task and fade write into its block", AnimScriptWriter().Op("CallFunc", {12})},
       {"paws running tasks of their own", StartSprite(21)},
       {"roots flashing their colours", StartSprite(23).Op("Delay", {55})},
       {"hands in pairs", StartSprite(20, {6})},
