@@ -200,6 +200,7 @@ set(F_SOURCES
   src/battle_anim/battle_anim_copies.cpp
   src/battle_anim/battle_anim_emitter_motion.cpp
   src/battle_anim/battle_anim_copy_routines.cpp
+  src/battle_anim/battle_anim_copy_shadows.cpp
   src/battle_anim/battle_anim_funcs.cpp
   src/battle_anim/battle_anim_partial_draw.cpp
   src/battle_anim/battle_anim_motion.cpp

@@ -1580,6 +1580,8 @@ constexpr int16_t kKitHandMeetings[4][4] = {
 constexpr uint8_t kKitHandMoveSteps[4] = {8, 8, 8, 4};
 constexpr int16_t kKitPawAreas[6][4] = {{40, 20, 16, 24}, {40, 120, 16, 24}, {40, 200, 16, 24},
                                         {100, 20, 16, 24}, {100, 120, 16, 24}, {100, 200, 0, 0}};
+// Per battler type, whether Memento's partner copy shows.
+constexpr uint16_t kKitMementoPartners[6] = {0, 0, 1, 1, 0, 1};
 constexpr int16_t kKitPawEnds[6][2] = {{-16, 40}, {272, 40}, {-16, 120}, {272, 120}, {128, -16}, {128, 208}};
 // Default picture positions: row 0 single battle (types 0, 1), contest
 // (2, 3), double battlers 0 and 1; row 1 double battlers 2 and 3, then

@@ -174,6 +174,10 @@ void AddBattleAnimTables(std::vector<Table> *t) {
     Add32(patterns, 0);
   }
   t->push_back({"battle_anim_stat_change_sStatChangeVarcMemberTable", "u32", patterns});
+  // Memento's partner copies show for battler types 2 and 3 only.
+  Bytes partners;
+  for (uint16_t v : kKitMementoPartners) Add16(partners, v);
+  t->push_back({"battle_anim_copy_shadows_sMementoPartnerVisibilities", "u16", partners});
   Bytes priorities;
   for (uint32_t type = 0; type < 6; type++) Add32(priorities, KitAnimVrenPriority(type));
   t->push_back({"battle_anim_copies_sVrenCopyPriorities", "s32", priorities});

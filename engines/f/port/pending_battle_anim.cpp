@@ -17,11 +17,6 @@ SysTask *LeastSprite(ManagedSprite *sprite) {
 
 }  // namespace
 
-SysTask *BattleAnimScriptFunc_Confusion(BattleAnimSystem *) { return nullptr; }
-SysTask *BattleAnimScriptFunc_NightShadeAttacker(BattleAnimSystem *) { return nullptr; }
-SysTask *BattleAnimScriptFunc_NightShadeDefender(BattleAnimSystem *) { return nullptr; }
-SysTask *BattleAnimScriptFunc_FaintAttack(BattleAnimSystem *) { return nullptr; }
-SysTask *BattleAnimScriptFunc_Memento(BattleAnimSystem *) { return nullptr; }
 
 SysTask *BattleAnimSpriteFunc_Kinesis(BattleAnimSystem *, SpriteSystem *, SpriteManager *, ManagedSprite *sprite) { return LeastSprite(sprite); }
 SysTask *BattleAnimSpriteFunc_Constrict(BattleAnimSystem *, SpriteSystem *, SpriteManager *, ManagedSprite *sprite) { return LeastSprite(sprite); }
