@@ -2,8 +2,8 @@
 // the receive handlers make of it: the selection negotiation, the
 // creatures, entry records, the judges' block, names, recorded cries and a
 // small per-player record. Every message comes from another machine: a
-// wrong size, or a sender or player index past the player count, drops it
-// with one line.
+// wrong size, a sender past the player count or a contestant index past
+// the four drops it with one line.
 #include <cstdio>
 #include <cstring>
 
