@@ -206,18 +206,25 @@ set(F_SOURCES
   src/battle_anim/battle_anim_battler_scale.cpp
   src/battle_anim/battle_anim_bg_effects.cpp
   src/battle_anim/battle_anim_bg_switch.cpp
+  src/battle_anim/battle_anim_bg_wave.cpp
   src/battle_anim/battle_anim_copies.cpp
   src/battle_anim/battle_anim_emitter_motion.cpp
   src/battle_anim/battle_anim_copy_routines.cpp
+  src/battle_anim/battle_anim_copy_shadows.cpp
   src/battle_anim/battle_anim_funcs.cpp
   src/battle_anim/battle_anim_partial_draw.cpp
   src/battle_anim/battle_anim_motion.cpp
   src/battle_anim/battle_anim_move_effects.cpp
   src/battle_anim/battle_anim_picture.cpp
+  src/battle_anim/battle_anim_push_hop.cpp
   src/battle_anim/battle_anim_script.cpp
+  src/battle_anim/battle_anim_single_sprites.cpp
   src/battle_anim/battle_anim_swing.cpp
   src/battle_anim/battle_anim_scroll.cpp
   src/battle_anim/battle_anim_sprite_funcs.cpp
+  src/battle_anim/battle_anim_sprite_groups.cpp
+  src/battle_anim/battle_anim_stat_change.cpp
+  src/battle_anim/battle_anim_status.cpp
   src/battle_anim/battle_anim_thrown_sprites.cpp
   src/battle_anim/battle_anim_sound.cpp
   src/battle_anim/battle_anim_system.cpp
@@ -478,6 +485,7 @@ set(F_SOURCES
   src/particle/spl_list.cpp
   src/particle/spl_manager.cpp
   src/resident/contest.cpp
+  src/resident/contest_link.cpp
   src/resident/contest_tasks.cpp
   src/resident/contest_effect.cpp
   src/resident/trainer_memo.cpp

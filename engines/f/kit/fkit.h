@@ -1646,6 +1646,18 @@ constexpr uint32_t kKitAnimSpriteChars = 21;
 // and the five exchanges' arc factors of item 0 and item 1.
 constexpr uint8_t kKitTrickCupScales[3][5] = {{100, 120, 100, 80, 4}, {120, 80, 80, 120, 4}, {80, 100, 120, 100, 4}};
 constexpr int8_t kKitTrickArcFactors[5][2] = {{1, -1}, {-1, 1}, {1, 1}, {-1, -1}, {2, 0}};
+// The six hands' places, the four meetings (first hand's x, y, second's)
+// and their steps; the paws' start areas (y, x, y range, x range) and the
+// six places they run off to.
+constexpr int16_t kKitHandPositions[6][2] = {{40, 40}, {216, 40}, {40, 120}, {216, 120}, {128, 8}, {128, 152}};
+constexpr int16_t kKitHandMeetings[4][4] = {
+    {112, 80, 144, 80}, {112, 96, 144, 96}, {128, 64, 128, 96}, {128, 72, 128, 88}};
+constexpr uint8_t kKitHandMoveSteps[4] = {8, 8, 8, 4};
+constexpr int16_t kKitPawAreas[6][4] = {{40, 20, 16, 24}, {40, 120, 16, 24}, {40, 200, 16, 24},
+                                        {100, 20, 16, 24}, {100, 120, 16, 24}, {100, 200, 0, 0}};
+// Per battler type, whether Memento's partner copy shows.
+constexpr uint16_t kKitMementoPartners[6] = {0, 0, 1, 1, 0, 1};
+constexpr int16_t kKitPawEnds[6][2] = {{-16, 40}, {272, 40}, {-16, 120}, {272, 120}, {128, -16}, {128, 208}};
 // Default picture positions: row 0 single battle (types 0, 1), contest
 // (2, 3), double battlers 0 and 1; row 1 double battlers 2 and 3, then
 // double battle by type 2-5.

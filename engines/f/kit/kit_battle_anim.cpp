@@ -153,6 +153,31 @@ void AddBattleAnimTables(std::vector<Table> *t) {
   for (const auto &e : kKitTrickCupScales) cups.insert(cups.end(), e, e + 5);
   for (const auto &p : kKitTrickArcFactors) cups.push_back((uint8_t)p[0]), cups.push_back((uint8_t)p[1]);
   t->push_back({"battle_anim_thrown_sprites_sTrickCupScales", "u8", cups});
+  Bytes hands, meetings, pawAreas, pawEnds;
+  for (const auto &p : kKitHandPositions) Add16(hands, (uint16_t)p[0]), Add16(hands, (uint16_t)p[1]);
+  for (const auto &m : kKitHandMeetings)
+    for (int16_t v : m) Add16(meetings, (uint16_t)v);
+  t->push_back({"battle_anim_sprite_groups_sHelpingHandSpritePositions", "s16", hands});
+  t->push_back({"battle_anim_sprite_groups_sHelpingHandPairMovementDests", "s16", meetings});
+  t->push_back({"battle_anim_sprite_groups_sHelpingHandPairMovementFrames", "u8",
+                Bytes(std::begin(kKitHandMoveSteps), std::end(kKitHandMoveSteps))});
+  for (const auto &a : kKitPawAreas)
+    for (int16_t v : a) Add16(pawAreas, (uint16_t)v);
+  for (const auto &p : kKitPawEnds) Add16(pawEnds, (uint16_t)p[0]), Add16(pawEnds, (uint16_t)p[1]);
+  t->push_back({"battle_anim_sprite_groups_sAssistPawOffsets", "s16", pawAreas});
+  t->push_back({"battle_anim_sprite_groups_sAssistPawSpriteDestinations", "s16", pawEnds});
+  // The stat change patterns: the kit's four effect backgrounds (tiles,
+  // palette, first tilemap).
+  Bytes patterns;
+  for (uint32_t b = 0; b < 4; b++) {
+    for (uint32_t column = 0; column < 3; column++) Add32(patterns, kKitAnimBgFirst + 5 * b + column);
+    Add32(patterns, 0);
+  }
+  t->push_back({"battle_anim_stat_change_sStatChangeVarcMemberTable", "u32", patterns});
+  // Memento's partner copies show for battler types 2 and 3 only.
+  Bytes partners;
+  for (uint16_t v : kKitMementoPartners) Add16(partners, v);
+  t->push_back({"battle_anim_copy_shadows_sMementoPartnerVisibilities", "u16", partners});
   Bytes priorities;
   for (uint32_t type = 0; type < 6; type++) Add32(priorities, KitAnimVrenPriority(type));
   t->push_back({"battle_anim_copies_sVrenCopyPriorities", "s32", priorities});
@@ -239,11 +264,13 @@ void AddBattleAnimFiles(std::vector<romfix::File> *f) {
   f->push_back({ArchivePath(29), romfix::Varc(particles)});
   f->push_back({ArchivePath(kKitAnimEffectArchive), romfix::Varc(effects)});
   // The effect sprites' resources (archives 21-24, member 0): one 8x8
-  // picture, its palette, one cell and four sequences of 4 frames played once.
+  // picture, its palette (greys, so a flash shows), one cell and four
+  // sequences of 4 frames played once.
+  std::vector<uint16_t> greys(16);
+  for (uint16_t c = 0; c < 16; c++) greys[c] = (uint16_t)(c * 0x421);
   f->push_back({ArchivePath(kKitAnimSpriteChars),
                 romfix::Varc({romfix::LzLiterals(romfix::G2dFile({romfix::G2dChar(1, 1, 3, Bytes(32, 0x11))}))})});
-  f->push_back({ArchivePath(kKitAnimSpriteChars + 1),
-                romfix::Varc({romfix::G2dFile({romfix::G2dPltt(3, std::vector<uint16_t>(16, 0x7FFF))})})});
+  f->push_back({ArchivePath(kKitAnimSpriteChars + 1), romfix::Varc({romfix::G2dFile({romfix::G2dPltt(3, greys)})})});
   f->push_back({ArchivePath(kKitAnimSpriteChars + 2),
                 romfix::Varc({romfix::LzLiterals(romfix::G2dFile({romfix::G2dCebk({romfix::G2dCell{0, {{0, 0, 0}}}})}))})});
   romfix::G2dSequence seq;

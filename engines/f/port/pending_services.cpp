@@ -233,11 +233,10 @@ int CommSys_CurNetId(void) { return gFieldLeastNetId; }
 void CommFieldCmd_Init(void *) {}
 // Stands in for the link's large transfers: none is taken.
 BOOL CommSys_SendDataHuge(int, const void *, int) { return FALSE; }
-// Stand in for the contest's link set-up (linked tasks are done at once).
-void Contest_SetUpLinkContest(Contest *) {}
-BOOL Contest_IsCommTaskDone(Contest *) { return TRUE; }
-// Stands in for Contest_StartPhotoExchangeTask: no link, no photos to trade.
-void Contest_StartPhotoExchangeTask(Contest *) {}
+// Stand in for the contest stages' link receivers: no stage runs, so a
+// stage's message is dropped.
+void ContestLink_Receive(int, int, void *, Contest *) {}
+void ContestLink_ReceiveDanceStep(int, int, void *, Contest *) {}
 void sub_02094BB4(Contest *, BOOL *linked, BOOL *winnerNotHuman, BOOL *practiceA, BOOL *practiceB) {
   *linked = *winnerNotHuman = *practiceA = *practiceB = FALSE;
 }

@@ -23,10 +23,10 @@ class BattleAnimSpriteTest : public BattleAnimFieldedTest {
     BattleAnimFieldedTest::SetUp();
     for (u32 a = 21; a <= 24; a++) UseKitFile(PathOf(a).c_str());
   }
-  // The script's sprite resources and manager 0.
+  // The script's sprite resources and manager 0, room for 16 sprites.
   static romfix::AnimScriptWriter LoadSprites() {
     return romfix::AnimScriptWriter()
-        .Op("InitSpriteManager", {0, 8, 1, 1, 1, 1, 0, 0})
+        .Op("InitSpriteManager", {0, 16, 1, 1, 1, 1, 0, 0})
         .Op("LoadCharResObj", {0, 0})
         .Op("LoadPlttRes", {0, 0, 1})
         .Op("LoadCellResObj", {0, 0})
@@ -51,6 +51,8 @@ class BattleAnimSpriteTest : public BattleAnimFieldedTest {
     u32 oamMode;
     u16 anim;
     u8 flip;
+    u16 priority;
+    FX_fx32 animTime;
   };
   struct Trace {
     std::vector<std::vector<std::pair<s16, s16>>> shown;  // per frame, the drawn sprites' places
@@ -81,7 +83,8 @@ class BattleAnimSpriteTest : public BattleAnimFieldedTest {
           s16 x, y;
           QZ_NS::Sprite_GetPositionXY(s, &x, &y);
           all.push_back({x, y, s->drawFlag != 0, s->affineZRotation, s->affineScale.x, s->affineScale.y,
-                         s->explicitPriority, s->oamMode, s->activeAnim, s->flipMode});
+                         s->explicitPriority, s->oamMode, s->activeAnim, s->flipMode, s->priority,
+                         s->anim.cell.animCtrl.currentTime});
           if (s->drawFlag) shown.push_back({x, y});
         }
       t.most = std::max(t.most, (u32)all.size());

@@ -2,7 +2,7 @@
 // loopback of one machine: each message lands where its command says; the
 // selection is decided on the last player's message, the first highest
 // priority winning; a message of the wrong size, from a sender past the
-// player count or naming a player past it is dropped with one line and
+// player count or naming a contestant past the four is dropped with one line and
 // leaves the record as it was; the send functions give their buffers back.
 #include <algorithm>
 #include <cstring>
@@ -96,7 +96,7 @@ TEST_F(LinkContestExchange, EachMessageLandsWhereItsCommandSays) {
   EXPECT_EQ(contest_->receiveCount, 7) << "every handler raises the counter";
 }
 
-TEST_F(LinkContestExchange, AMessageOfTheWrongSizeOrFromOrForAPlayerPastTheCountIsDropped) {
+TEST_F(LinkContestExchange, AMessageOfTheWrongSizeFromAPlayerPastTheCountOrForAContestantPastTheFourIsDropped) {
   const u32 cry = TislouthCry_SaveSize();
   const struct {
     const char *what;
@@ -108,17 +108,17 @@ TEST_F(LinkContestExchange, AMessageOfTheWrongSizeOrFromOrForAPlayerPastTheCount
       {"short negotiation", ov6_022489E4, 26, 0, {110, 0, 1}},
       {"negotiation from player 3 of 3", ov6_022489E4, 26, 3, {110, 0, 1, 0}},
       {"negotiation from a negative sender", ov6_022489E4, 26, -1, {110, 0, 1, 0}},
-      {"creature for player 3", ov6_02248AC8, 27, 0, Filled(VOSKEL_SIZE + 1, 0, 3)},
+      {"creature for contestant 4", ov6_02248AC8, 27, 0, Filled(VOSKEL_SIZE + 1, 0, 4)},
       {"creature for player 200", ov6_02248AC8, 27, 0, Filled(VOSKEL_SIZE + 1, 0, 200)},
       {"long creature", ov6_02248AC8, 27, 0, Filled(VOSKEL_SIZE + 2, 0, 1)},
       {"short creature set", ov6_02248B30, 28, 0, Filled(kAll - 1, 0, 0)},
       {"entry for player 4", ov6_02248BC0, 29, 1, Filled(CONTEST_ENTRY_RECORD_SIZE + 1, 0, 4)},
       {"judges from player 5", ov6_02248C28, 30, 5, Filled(CONTEST_JUDGE_BLOCK_SIZE + 1, 0, 0)},
-      {"name for player 3", ov6_02248CBC, 31, 0, Filled(20, 3, 0)},
+      {"name for contestant 4", ov6_02248CBC, 31, 0, Filled(20, 4, 0)},
       {"short name", ov6_02248CBC, 31, 0, Filled(19, 0, 0)},
-      {"cry for player 3", ov6_02248D38, 36, 0, Filled(cry + 1, 0, 3)},
+      {"cry for contestant 4", ov6_02248D38, 36, 0, Filled(cry + 1, 0, 4)},
       {"short cry", ov6_02248D38, 36, 0, Filled(cry, 0, 0)},
-      {"record for player 3", ov6_02248DA0, 37, 0, Filled(7, 0, 3)},
+      {"record for contestant 4", ov6_02248DA0, 37, 0, Filled(7, 0, 4)},
       {"empty record", ov6_02248DA0, 37, 0, {}},
   };
   Contest before;

@@ -31,6 +31,8 @@ enum : u32 {
   CONTEST_ARCHIVE = 90,
   CONTEST_NAME_BANK = 205,
   CONTEST_PROTOCOL_LEVEL = 110,
+  CONTEST_LINK_CMDS = 16,      // commands 22-37
+  CONTEST_LINK_BUFFER = 1024,  // a sender's buffer for the large messages
 };
 
 // Which of playerBytes a contestant's byte is.
@@ -133,9 +135,13 @@ struct Contest {
   VisualCompetitionAppArgs *visualArgs;
   ContestCameraFlash *cameraFlash;
   u32 savedSeed;
+  u8 sentBytes[CONTEST_PLAYERS];  // each player's byte of the visual stage
+  u8 linkSummary[4];              // host, own net id, 1, players
+  u8 receiveBuffers[CONTEST_PLAYERS][CONTEST_LINK_BUFFER];
 };
 
 struct FieldTask;
+struct CommCmdTable;
 
 // What a contest is made from: its parameters as a script gives them, the
 // player's entered creature and what the contest reads of the save.
@@ -270,8 +276,19 @@ int ContestFinalScoring_Exit(ApplicationManager *manager, int *state);
 void Contest_EndContest(Contest *contest, SaveData *saveData, u32 placeNameId, void *journal);
 void Contest_StartCommSync(Contest *contest, u32 state);
 BOOL Contest_IsSyncState(Contest *contest, u32 state);
-void Contest_SetUpLinkContest(Contest *contest);
+// False, changing nothing, without a link; else the set-up task runs.
+BOOL Contest_SetUpLinkContest(Contest *contest);
 BOOL Contest_IsCommTaskDone(Contest *contest);
+// The linked contest's commands 22-37, registered with the contest.
+const CommCmdTable *Contest_CommCommands(void);
+void Contest_RegisterCommHandlers(Contest *contest);
+// Gender, flash pattern, fame, 0 and the u16 graphics id of contestant `id`.
+void Contest_BuildContestantLooks(const Contest *contest, u32 id, u8 *out);
+BOOL Contest_SendOwnPhoto(Contest *contest, u32 id, const ContestPhoto *photo);
+BOOL Contest_SendAllPhotos(Contest *contest, ContestPhoto *const *photos);
+// The running stage's receivers of commands 24 and 25.
+void ContestLink_Receive(int sender, int length, void *data, Contest *contest);
+void ContestLink_ReceiveDanceStep(int sender, int length, void *data, Contest *contest);
 void FieldTask_InitRunContestTask(FieldTask *task, Contest *contest);
 void Contest_LockAutoScrollForLinkContests(Contest *contest);
 void Contest_LockTextSpeed(Contest *contest);
@@ -279,6 +296,13 @@ void Contest_StartCameraFlashTask(Contest *contest, u32 entry);
 BOOL Contest_CameraFlashTaskDone(Contest *contest);
 // The award ceremony's four skip conditions, each true or false.
 void sub_02094BB4(Contest *contest, BOOL *linked, BOOL *winnerNotHuman, BOOL *practiceA, BOOL *practiceB);
+
+// A message from another console: its one line when dropped; the message
+// when it has `expected` bytes from a player of the contest, else null
+// after that line.
+void ContestLink_DropMessage(u32 command, int sender, int size, const char *why);
+const u8 *ContestLink_AcceptMessage(u32 command, int sender, int size, const void *data, const Contest *contest,
+                                    u32 expected);
 
 // The send functions: true when the link took the message (else the set-up
 // task asks again on a later frame).

@@ -412,7 +412,8 @@ SysTask *BattleAnimSpriteFunc_Trick(BattleAnimSystem *system, SpriteSystem *spri
   BattleAnimSystem_GetLastSpriteTemplate(&tmpl, system);
   d->items[0].sprite = sprite;
   d->items[1].sprite = SpriteSystem_NewSprite(spriteSystem, spriteManager, &tmpl);
-  if (!d->items[1].sprite) {
+  // A full manager gives no cell sprite.
+  if (!d->items[1].sprite || !d->items[1].sprite->sprite) {
     TrickFree(d);
     return nullptr;
   }

@@ -2,8 +2,8 @@
 // the receive handlers make of it: the selection negotiation, the
 // creatures, entry records, the judges' block, names, recorded cries and a
 // small per-player record. Every message comes from another machine: a
-// wrong size, or a sender or player index past the player count, drops it
-// with one line.
+// wrong size, a sender past the player count or a contestant index past
+// the four drops it with one line.
 #include <cstdio>
 #include <cstring>
 
@@ -37,30 +37,11 @@ static_assert(CONTEST_SEND_BUFFER_SIZE >= kAllVoskelSize && CONTEST_SEND_BUFFER_
 
 u32 CrySize() { return TislouthCry_SaveSize(); }
 
-void Dropped(u32 command, int sender, int size, const char *why) {
-  std::fprintf(stderr, "qzport: " QZ_NS_STR ": link contest: command %u from %d (%d bytes) dropped: %s\n",
-               (unsigned)command, sender, size, why);
-}
-
-// The message when it has the command's size and comes from a player of
-// the contest; else null, with its line.
-const u8 *Accepted(u32 command, int sender, int size, const void *data, const Contest *c, u32 expected) {
-  if (!c || (!data && size)) return nullptr;
-  if (size < 0 || (u32)size != expected) {
-    Dropped(command, sender, size, "not the command's size");
-    return nullptr;
-  }
-  if (sender < 0 || (u32)sender >= c->playerCount || (u32)sender >= CONTEST_PLAYERS) {
-    Dropped(command, sender, size, "the sender is not a player of the contest");
-    return nullptr;
-  }
-  return (const u8 *)data;
-}
-
-// A player index the message carries, checked likewise.
-bool PlayerOf(u32 command, int sender, int size, const Contest *c, u8 index) {
-  if (index < c->playerCount && index < CONTEST_PLAYERS) return true;
-  Dropped(command, sender, size, "its player is not one of the contest");
+// A contestant index the message carries: one of the four (the host also
+// sends the computer opponents').
+bool PlayerOf(u32 command, int sender, int size, const Contest *, u8 index) {
+  if (index < CONTEST_PLAYERS) return true;
+  ContestLink_DropMessage(command, sender, size, "its contestant is not one of the four");
   return false;
 }
 
@@ -76,6 +57,26 @@ BOOL SendBuilt(u32 command, const void *head, u32 headSize, u8 index) {
 }
 
 }  // namespace
+
+void ContestLink_DropMessage(u32 command, int sender, int size, const char *why) {
+  std::fprintf(stderr, "qzport: " QZ_NS_STR ": link contest: command %u from %d (%d bytes) dropped: %s\n",
+               (unsigned)command, sender, size, why);
+}
+
+// The message when it has the command's size and comes from a player of
+// the contest; else null, with its line.
+const u8 *ContestLink_AcceptMessage(u32 command, int sender, int size, const void *data, const Contest *c, u32 expected) {
+  if (!c || (!data && size)) return nullptr;
+  if (size < 0 || (u32)size != expected) {
+    ContestLink_DropMessage(command, sender, size, "not the command's size");
+    return nullptr;
+  }
+  if (sender < 0 || (u32)sender >= c->playerCount || (u32)sender >= CONTEST_PLAYERS) {
+    ContestLink_DropMessage(command, sender, size, "the sender is not a player of the contest");
+    return nullptr;
+  }
+  return (const u8 *)data;
+}
 
 BOOL ov6_02248A64(Contest *c) {
   const u8 m[SELECTION_SIZE] = {c->priority, c->ownIndex, c->selection, 0};
@@ -125,7 +126,7 @@ BOOL ov6_02248DD8(Contest *, const u8 *record, u8 playerIndex) {
 // and its selection is the contest's.
 void ov6_022489E4(int sender, int size, const void *data, void *contest) {
   auto *c = (Contest *)contest;
-  const u8 *m = Accepted(CMD_SELECTION, sender, size, data, c, SELECTION_SIZE);
+  const u8 *m = ContestLink_AcceptMessage(CMD_SELECTION, sender, size, data, c, SELECTION_SIZE);
   if (!m) return;
   std::memcpy(c->receiveSlots[sender], m, SELECTION_SIZE);
   c->receiveCount++;
@@ -140,7 +141,7 @@ void ov6_022489E4(int sender, int size, const void *data, void *contest) {
 
 void ov6_02248AC8(int sender, int size, const void *data, void *contest) {
   auto *c = (Contest *)contest;
-  const u8 *m = Accepted(CMD_VOSKEL, sender, size, data, c, VOSKEL_SIZE + 1);
+  const u8 *m = ContestLink_AcceptMessage(CMD_VOSKEL, sender, size, data, c, VOSKEL_SIZE + 1);
   if (!m || !PlayerOf(CMD_VOSKEL, sender, size, c, m[VOSKEL_SIZE])) return;
   std::memcpy(&c->voskel[m[VOSKEL_SIZE]], m, VOSKEL_SIZE);
   c->receiveCount++;
@@ -148,7 +149,7 @@ void ov6_02248AC8(int sender, int size, const void *data, void *contest) {
 
 void ov6_02248B30(int sender, int size, const void *data, void *contest) {
   auto *c = (Contest *)contest;
-  const u8 *m = Accepted(CMD_ALL_VOSKEL, sender, size, data, c, kAllVoskelSize);
+  const u8 *m = ContestLink_AcceptMessage(CMD_ALL_VOSKEL, sender, size, data, c, kAllVoskelSize);
   if (!m) return;
   std::memcpy(c->voskel, m, kAllVoskelSize);
   c->receiveCount++;
@@ -156,7 +157,7 @@ void ov6_02248B30(int sender, int size, const void *data, void *contest) {
 
 void ov6_02248BC0(int sender, int size, const void *data, void *contest) {
   auto *c = (Contest *)contest;
-  const u8 *m = Accepted(CMD_ENTRY, sender, size, data, c, CONTEST_ENTRY_RECORD_SIZE + 1);
+  const u8 *m = ContestLink_AcceptMessage(CMD_ENTRY, sender, size, data, c, CONTEST_ENTRY_RECORD_SIZE + 1);
   if (!m || !PlayerOf(CMD_ENTRY, sender, size, c, m[CONTEST_ENTRY_RECORD_SIZE])) return;
   std::memcpy(c->entryRecords[m[CONTEST_ENTRY_RECORD_SIZE]], m, CONTEST_ENTRY_RECORD_SIZE);
   c->receiveCount++;
@@ -164,7 +165,7 @@ void ov6_02248BC0(int sender, int size, const void *data, void *contest) {
 
 void ov6_02248C28(int sender, int size, const void *data, void *contest) {
   auto *c = (Contest *)contest;
-  const u8 *m = Accepted(CMD_JUDGES, sender, size, data, c, CONTEST_JUDGE_BLOCK_SIZE + 1);
+  const u8 *m = ContestLink_AcceptMessage(CMD_JUDGES, sender, size, data, c, CONTEST_JUDGE_BLOCK_SIZE + 1);
   if (!m) return;
   std::memcpy(c->judgeBlock, m, CONTEST_JUDGE_BLOCK_SIZE);
   c->judgeByte = m[CONTEST_JUDGE_BLOCK_SIZE];
@@ -173,7 +174,7 @@ void ov6_02248C28(int sender, int size, const void *data, void *contest) {
 
 void ov6_02248CBC(int sender, int size, const void *data, void *contest) {
   auto *c = (Contest *)contest;
-  const u8 *m = Accepted(CMD_NAME, sender, size, data, c, NAME_SIZE);
+  const u8 *m = ContestLink_AcceptMessage(CMD_NAME, sender, size, data, c, NAME_SIZE);
   if (!m || !PlayerOf(CMD_NAME, sender, size, c, m[0])) return;
   if (String *name = c->names[m[0]]) {
     u16 chars[CONTEST_NAME_CHARS];
@@ -186,7 +187,7 @@ void ov6_02248CBC(int sender, int size, const void *data, void *contest) {
 
 void ov6_02248D38(int sender, int size, const void *data, void *contest) {
   auto *c = (Contest *)contest;
-  const u8 *m = Accepted(CMD_CRY, sender, size, data, c, CrySize() + 1);
+  const u8 *m = ContestLink_AcceptMessage(CMD_CRY, sender, size, data, c, CrySize() + 1);
   if (!m || !PlayerOf(CMD_CRY, sender, size, c, m[CrySize()])) return;
   std::memcpy(&c->cries[m[CrySize()]], m, CrySize());
   c->receiveCount++;
@@ -194,7 +195,7 @@ void ov6_02248D38(int sender, int size, const void *data, void *contest) {
 
 void ov6_02248DA0(int sender, int size, const void *data, void *contest) {
   auto *c = (Contest *)contest;
-  const u8 *m = Accepted(CMD_PLAYER_RECORD, sender, size, data, c, CONTEST_PLAYER_RECORD_SIZE + 1);
+  const u8 *m = ContestLink_AcceptMessage(CMD_PLAYER_RECORD, sender, size, data, c, CONTEST_PLAYER_RECORD_SIZE + 1);
   if (!m) return;
   const u8 index = m[CONTEST_PLAYER_RECORD_SIZE];
   if (!PlayerOf(CMD_PLAYER_RECORD, sender, size, c, index)) return;

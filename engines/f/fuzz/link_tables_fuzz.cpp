@@ -1,0 +1,83 @@
+// Fuzz entry of the link command tables: the input is a table byte, a
+// player count byte, then messages, each a command byte (the table's first
+// command + n % its count), a sender byte, a two-byte size and that many
+// bytes, as any peer may send them. Each goes to its command's receiver as
+// the link hands it over (a large one through the sender's buffer when it
+// fits). Whatever they hold, the counters and names stay in range and
+// nothing is allocated.
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "f/contest.h"
+#include "f/heap.h"
+#include "f/image_clips.h"
+#include "f/services.h"
+#include "f/string.h"
+
+#include "f_fuzz.h"
+
+using namespace QZ_NS;
+
+namespace {
+
+void Stop(const char *what) {
+  std::fprintf(stderr, "link_tables_fuzz: %s\n", what);
+  std::abort();
+}
+
+// One message to `row` as the link hands it over.
+void Deliver(const CommCmdTable &row, int sender, const u8 *bytes, u32 n, void *context) {
+  if (!row.recv) return;
+  void *buffer = row.buffer ? row.buffer(sender, context) : nullptr;
+  if (buffer && n <= CONTEST_LINK_BUFFER) std::memcpy(buffer, bytes, n);
+  else buffer = nullptr;
+  static u8 copy[0x10000];
+  std::memcpy(copy, bytes, n);
+  row.recv(sender, (int)n, buffer ? buffer : copy, context);
+}
+
+// The contest's table (22-37) on a record of `players` players.
+void ContestTable(const u8 *data, size_t size, size_t at, u32 players) {
+  static QZ_NS::Contest c;
+  std::memset(&c, 0, sizeof c);
+  c.isLink = 1;
+  c.playerCount = (u8)players;
+  for (u32 i = 0; i < CONTEST_PLAYERS; i++) {
+    c.names[i] = String_Init(CONTEST_NAME_CHARS, HEAP_FIELD);
+    c.photos[i] = (ContestPhoto *)Heap_Alloc(HEAP_FIELD, sizeof(ContestPhoto));
+    if (c.photos[i]) std::memset(c.photos[i], 0, sizeof(ContestPhoto));
+  }
+  const u32 free = HeapExp_FndGetTotalFreeSize(HEAP_FIELD);
+  u32 messages = 0;
+  while (at + 4 <= size) {
+    const u32 entry = data[at] % CONTEST_LINK_CMDS;
+    const int sender = (int)(int8_t)data[at + 1];
+    const u32 n = (u32)std::min<size_t>((size_t)(data[at + 2] | data[at + 3] << 8), size - at - 4);
+    Deliver(Contest_CommCommands()[entry], sender, data + at + 4, n, &c);
+    at += 4 + n;
+    messages++;
+  }
+  if (c.receiveCount > messages) Stop("a count past the messages");
+  for (const String *name : c.names)
+    if (name && name->size > CONTEST_NAME_CHARS) Stop("a name past its field");
+  if (HeapExp_FndGetTotalFreeSize(HEAP_FIELD) != free) Stop("a receiver allocated");
+  for (u32 i = 0; i < CONTEST_PLAYERS; i++) {
+    String_Free(c.names[i]);
+    Heap_Free(c.photos[i]);
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
+  ffuzz::FieldOnce("link_tables_fuzz");
+  if (size < 2) return 0;
+  const u32 players = 1 + data[1] % CONTEST_PLAYERS;
+  switch (data[0] % 1) {
+    default: ContestTable(data, size, 2, players); break;
+  }
+  return 0;
+}

@@ -1,0 +1,282 @@
+// A linked contest's set-up and photo exchange between this console (net
+// id 0, the host) and a scripted peer (net id 1) over the test's loopback:
+// every message this console sends comes back to its own handlers, and the
+// peer answers each "every player sends" step with its own message. Both
+// records agree afterwards; bad messages of every command are dropped.
+#include "f/contest.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <cstring>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "f/heap.h"
+#include "f/image_clips.h"
+#include "f/player.h"
+#include "f/services.h"
+#include "f/small_save_blocks.h"
+#include "f/string.h"
+#include "f/sys_task.h"
+#include "f/system.h"
+#include "f/voskel.h"
+#include "fkit.h"
+#include "link_fakes.h"
+#include "voskel_fixture.h"
+
+using namespace QZ_NS;
+
+namespace f_contest_link_test {
+
+bool gCommUp = false;
+
+}  // namespace f_contest_link_test
+
+extern "C" {
+BOOL __real__ZN3kov21CommSys_IsInitializedEv(void);
+BOOL __wrap__ZN3kov21CommSys_IsInitializedEv(void) {
+  return f_contest_link_test::gCommUp || __real__ZN3kov21CommSys_IsInitializedEv();
+}
+BOOL __real__ZN3kov20CommSys_SendDataHugeEiPKvi(int, const void *, int);
+BOOL __wrap__ZN3kov20CommSys_SendDataHugeEiPKvi(int cmd, const void *data, int size) {
+  if (!ftest::gLinkComm) return __real__ZN3kov20CommSys_SendDataHugeEiPKvi(cmd, data, size);
+  if (!ftest::gLinkComm->sendOK) return FALSE;
+  const u8 *b = (const u8 *)data;
+  ftest::gLinkComm->sent.push_back({cmd, std::vector<u8>(b, b + size)});
+  return TRUE;
+}
+}
+
+namespace f_contest_link_test {
+
+using Bytes = std::vector<u8>;
+constexpr u32 kHeapField = 11;
+constexpr u32 kPhotoSize = sizeof(ContestPhoto);
+
+class ContestLink : public ftest::VoskelTest {
+ protected:
+  void SetUp() override {
+    VoskelTest::SetUp();
+    UseKitFile(PathOf(fkit::kKitContestArchive).c_str());
+    ASSERT_TRUE(Heap_Create(3, kHeapField, 0x1C000));
+    mainTasks_.assign(SysTaskManager_GetRequiredSize(SYSTEM_MAIN_TASKS), 0);
+    gSystem.mainTaskMgr = SysTaskManager_Init(SYSTEM_MAIN_TASKS, mainTasks_.data());
+    Make(&entered_, fkit::kSpeciesMixed, 12);
+    Make(&peerCreature_, fkit::kSpeciesMale, 20);
+    ftest::gLink = ftest::LinkFake();
+    ftest::gLink.on = true, ftest::gLink.connected = 2;
+    // The peer's name has seven characters.
+    const char *names[2] = {"HOSTY", "SEVENCH"};
+    for (u32 p = 0; p < 2; p++) {
+      TrainerInfo &t = ftest::gLink.players[p];
+      for (u32 i = 0; i < TRAINER_NAME_UNITS; i++) t.name[i] = 0xFFFF;
+      for (u32 i = 0; names[p][i]; i++) t.name[i] = (u16)names[p][i];
+      t.gender = (u8)p;
+    }
+    comm_.netId = 0;
+    ftest::gLinkComm = &comm_;
+    gCommUp = true;
+  }
+  void TearDown() override {
+    gCommUp = false;
+    ftest::gLinkComm = nullptr;
+    ftest::gLink = ftest::LinkFake();
+    gSystem.mainTaskMgr = nullptr;
+    Heap_Destroy(kHeapField);
+    VoskelTest::TearDown();
+  }
+  Contest *NewContest() {
+    ContestCreation a{};
+    a.category = (u8)fkit::kKitContestCategory, a.rank = (u8)fkit::kKitContestRank, a.mode = CONTEST_MODE_ALL_STAGES;
+    a.voskel = &entered_;
+    return Contest_Init(&a);
+  }
+  // A message to the registered table's command, as the link hands it
+  // over: a large one through the sender's buffer.
+  void Deliver(int sender, int cmd, const Bytes &m) {
+    const CommCmdTable &row = comm_.table[cmd - 22];
+    if (!row.recv) return;
+    void *buffer = row.buffer ? row.buffer(sender, comm_.context) : nullptr;
+    if (buffer && m.size() <= CONTEST_LINK_BUFFER) std::memcpy(buffer, m.data(), m.size());
+    else buffer = nullptr;
+    row.recv(sender, (int)m.size(), buffer ? buffer : (void *)m.data(), comm_.context);
+  }
+  static Bytes With(const void *head, size_t size, u8 last) {
+    Bytes b((const u8 *)head, (const u8 *)head + size);
+    b.push_back(last);
+    return b;
+  }
+  // The peer's message for an "every player sends" command.
+  Bytes PeerMessage(int cmd) {
+    switch (cmd) {
+      case 26: return {CONTEST_PROTOCOL_LEVEL, 1, 9, 0};
+      case 27: return With(&peerCreature_, sizeof(Voskel), 1);
+      case 29: return With(Bytes(CONTEST_ENTRY_RECORD_SIZE, 0).data(), CONTEST_ENTRY_RECORD_SIZE, 1);
+      case 31: {
+        Bytes b{1, 16, 0, 0};
+        for (u32 i = 0; i < CONTEST_NAME_CHARS; i++) b.push_back(0xFF), b.push_back(0xFF);
+        return b;
+      }
+      case 36: {
+        Bytes cry(TislouthCry_SaveSize());
+        for (size_t i = 0; i < cry.size(); i++) cry[i] = (u8)(i * 7);
+        return With(cry.data(), cry.size(), 1);
+      }
+      case 37: return {1, 2, 3, 0, 0x34, 0x12, 1};
+      case 30: {
+        Bytes j(CONTEST_JUDGE_BLOCK_SIZE);
+        for (size_t i = 0; i < j.size(); i++) j[i] = (u8)(0xA0 + i);
+        return With(j.data(), j.size(), 2);
+      }
+      case 32: {
+        Bytes photo(kPhotoSize);
+        for (size_t i = 0; i < photo.size(); i++) photo[i] = (u8)(0x50 + i);
+        return With(photo.data(), photo.size(), 1);
+      }
+      default: return {};
+    }
+  }
+  // Frames of the tasks until the contest's link task ends (at most 600):
+  // this console's messages come back to it, and the first of each "every
+  // player sends" command after a sync brings the peer's.
+  u32 RunLink(Contest *c) {
+    static const std::pair<int, int> kOwnGroups[] = {{5, 26}, {6, 27}, {8, 29}, {10, 31}, {12, 36}, {14, 37},
+                                                     {16, 30}, {17, 32}};
+    u32 frames = 0;
+    int awaited = -1;
+    size_t syncs = 0;
+    for (; c->commTask && frames < 600; frames++) {
+      SysTaskManager_ExecuteTasks(gSystem.mainTaskMgr);
+      for (; syncs < comm_.syncsStarted.size(); syncs++)
+        for (const auto &[sync, cmd] : kOwnGroups)
+          if (sync == comm_.syncsStarted[syncs]) awaited = cmd;
+      std::vector<std::pair<int, Bytes>> sent;
+      sent.swap(comm_.sent);
+      for (const auto &[cmd, m] : sent) {
+        Deliver(0, cmd, m);
+        if (cmd == awaited) Deliver(1, cmd, PeerMessage(cmd)), awaited = -1;
+      }
+    }
+    return frames;
+  }
+  static std::string Text(const String *s) {
+    std::string out;
+    for (u32 i = 0; s && i < s->size; i++) out += (char)s->data[i];
+    return out;
+  }
+  ftest::LinkComm comm_;
+  Voskel entered_, peerCreature_;
+  std::vector<u8> mainTasks_;
+};
+
+// Without a link nothing changes; with one the record is a linked one of
+// two players and two computer opponents, and after the set-up it holds
+// the peer's creature, name (seven characters whole), cry and looks, the
+// host's opponents for ids 2 and 3, the host's theme and the summary.
+TEST_F(ContestLink, TwoPlayersAgreeOnEverythingAfterTheSetUp) {
+  Contest *c = NewContest();
+  ASSERT_NE(c, nullptr);
+  gCommUp = false;
+  EXPECT_FALSE(Contest_SetUpLinkContest(c));
+  EXPECT_EQ(c->isLink, 0);
+  EXPECT_EQ(c->commTask, nullptr);
+  gCommUp = true;
+  u8 opponents[2][CONTEST_ENTRY_RECORD_SIZE];
+  ASSERT_TRUE(Contest_SetUpLinkContest(c));
+  const u8 theme = c->theme;  // the peer offers 9
+  std::memcpy(opponents, c->entryRecords[2], sizeof opponents);
+  EXPECT_EQ(c->playerCount, 2);
+  EXPECT_EQ(c->computerCount, 2);
+  EXPECT_FALSE(Contest_IsCommTaskDone(c));
+  const u32 frames = RunLink(c);
+  ASSERT_TRUE(Contest_IsCommTaskDone(c)) << frames;
+  EXPECT_EQ(c->hostId, 0);
+  EXPECT_EQ(c->theme, theme) << "the host's theme";
+  EXPECT_EQ(std::memcmp(&c->voskel[1], &peerCreature_, sizeof(Voskel)), 0);
+  const u8 zero[CONTEST_ENTRY_RECORD_SIZE] = {};
+  EXPECT_EQ(std::memcmp(c->entryRecords[0], zero, sizeof zero), 0);
+  EXPECT_EQ(std::memcmp(c->entryRecords[1], zero, sizeof zero), 0);
+  EXPECT_EQ(std::memcmp(c->entryRecords[2], opponents, sizeof opponents), 0) << "the host's picks";
+  EXPECT_EQ(Text(c->names[0]), "HOSTY");
+  EXPECT_EQ(Text(c->names[1]), "SEVENCH");
+  EXPECT_EQ(((const u8 *)&c->cries[1])[5], 35);
+  EXPECT_EQ(c->playerBytes[CONTEST_BYTE_GENDER][1], 1) << "the profile's gender";
+  EXPECT_EQ(c->playerBytes[CONTEST_BYTE_FLASH_PATTERN][1], 2);
+  EXPECT_EQ(c->playerBytes[CONTEST_BYTE_FAME][1], 3);
+  EXPECT_EQ(c->playerWords[1], 0x1234);
+  EXPECT_EQ(c->judgeBlock[0], 0xA0) << "the last judges' packet stands";
+  EXPECT_EQ(c->mainJudgeSlot, 2);
+  EXPECT_EQ(std::vector<u8>(c->linkSummary, c->linkSummary + 4), (std::vector<u8>{0, 0, 1, 2}));
+  EXPECT_EQ(c->commState, 0);
+  Contest_Free(c);
+}
+
+// The photos: each sends its own, the host all four; the peer's photo
+// lands in slot 1 and stays there through the host's set.
+TEST_F(ContestLink, ThePhotoExchangeTradesThePlayersPhotos) {
+  Contest *c = NewContest();
+  ASSERT_NE(c, nullptr);
+  ASSERT_TRUE(Contest_SetUpLinkContest(c));
+  RunLink(c);
+  ASSERT_TRUE(Contest_IsCommTaskDone(c));
+  Contest_StartPhotoExchangeTask(c);
+  EXPECT_FALSE(Contest_IsCommTaskDone(c));
+  testing::internal::CaptureStderr();
+  Contest_StartPhotoExchangeTask(c);
+  EXPECT_NE(testing::internal::GetCapturedStderr().find("runs already"), std::string::npos);
+  RunLink(c);
+  ASSERT_TRUE(Contest_IsCommTaskDone(c));
+  EXPECT_EQ(((const u8 *)c->photos[1])[3], 0x53);
+  bool hostSentAll = false;
+  for (int s : comm_.syncsStarted) hostSentAll |= s == 18;
+  EXPECT_TRUE(hostSentAll);
+  Contest_Free(c);
+}
+
+// Every command's bad messages: a wrong size, a sender past the players, a
+// contestant past the four; each is dropped whole with one line.
+TEST_F(ContestLink, BadMessagesOfEveryCommandAreDroppedWhole) {
+  Contest *c = NewContest();
+  ASSERT_NE(c, nullptr);
+  ASSERT_TRUE(Contest_SetUpLinkContest(c));
+  const u32 cry = TislouthCry_SaveSize();
+  const struct {
+    const char *what;
+    int cmd, sender;
+    Bytes m;
+  } cases[] = {
+      {"short entry info", 26, 1, {110, 1, 0}},
+      {"entry info from player 2 of 2", 26, 2, {110, 2, 0, 0}},
+      {"creature for contestant 4", 27, 1, Bytes(sizeof(Voskel) + 1, 4)},
+      {"short creature set", 28, 0, Bytes(4 * sizeof(Voskel) - 1)},
+      {"opponent from player 5", 29, 5, Bytes(CONTEST_ENTRY_RECORD_SIZE + 1)},
+      {"long judges", 30, 1, Bytes(CONTEST_JUDGE_BLOCK_SIZE + 2)},
+      {"name for contestant 4", 31, 1, Bytes(20, 4)},
+      {"photo for contestant 4", 32, 1, Bytes(kPhotoSize + 1, 4)},
+      {"short photo set", 33, 0, Bytes(4 * kPhotoSize - 1)},
+      {"short host value", 34, 0, Bytes(7)},
+      {"player byte from player 3", 35, 3, Bytes(8)},
+      {"cry too large for its buffer", 36, 1, Bytes(CONTEST_LINK_BUFFER + 1)},
+      {"short cry", 36, 1, Bytes(cry)},
+      {"empty looks", 37, 1, {}},
+  };
+  std::vector<u8> before((const u8 *)c, (const u8 *)c + sizeof(Contest));
+  for (const auto &k : cases) {
+    SCOPED_TRACE(k.what);
+    testing::internal::CaptureStderr();
+    Deliver(k.sender, k.cmd, k.m);
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(std::memcmp(before.data(), c, offsetof(Contest, receiveBuffers)), 0) << "the record is untouched";
+    EXPECT_NE(err.find("command " + std::to_string(k.cmd) + " from " + std::to_string(k.sender)), std::string::npos)
+        << err;
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+  }
+  // A well-formed computer opponent's creature (id 3 of 2 players) is taken.
+  Deliver(0, 27, With(&peerCreature_, sizeof(Voskel), 3));
+  EXPECT_EQ(std::memcmp(&c->voskel[3], &peerCreature_, sizeof(Voskel)), 0);
+  while (c->commTask) RunLink(c);
+  Contest_Free(c);
+}
+
+}  // namespace f_contest_link_test
