@@ -886,6 +886,11 @@ constexpr uint16_t kTownObjCode = 5;
 constexpr uint8_t kTownVisitorChance = 50;
 constexpr uint32_t kTownSavedResidents[3] = {3, 7, 11}, kTownSavedLevels[3] = {90, 50, 20};
 Bytes KitTownResident(uint32_t id);
+// Resident type id n's forest creatures, column c (0 land, 1 double land,
+// 2 water): species kTownForestSpecies + 10n + c at level
+// kTownForestLevel + c, weight KitTownForestWeight(n, c).
+constexpr uint32_t kTownForestSpecies = 100, kTownForestLevel = 20;
+uint32_t KitTownForestWeight(uint32_t id, uint32_t column);
 uint32_t KitTownWeight(uint32_t id);
 Bytes KitTownPattern(uint32_t kind);
 uint32_t KitTownBlock(uint32_t kind, uint32_t parity, uint32_t level);

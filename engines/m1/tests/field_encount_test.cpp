@@ -4,6 +4,7 @@
 // the running game starting the battles their draws ask for; the forest's
 // rate and resident draw, and the special-town zones' steps asking it.
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -37,6 +38,9 @@
 #include "m1/main.h"
 #include "m1/map_matrix.h"
 #include "m1/vsk.h"
+#include "m1/adventure_data.h"
+#include "m1/ev_time.h"
+#include "rtc/rtc.h"
 
 using namespace QZ_NS;
 
@@ -1045,17 +1049,24 @@ TEST_F(WildEncount, TheForestsResidentIsDrawnByItsColumnsWeights) {
   });
 }
 
-// In a special-town zone the grass steps ask the forest, never the random
-// check; with no residents in town none starts a battle, though every step
-// counts.
-TEST_F(WildEncount, SpecialTownGrassAsksTheForestWhichNeedsResidents) {
-  gAsked.clear();
+// The kit's saved game in the special-town zone, facing down just north
+// of its grass.
+std::vector<romfix::Bytes> NorthOfTheLobbysGrass() {
   std::vector<romfix::Bytes> save = m1test::SavedGame();
   romfix::Bytes &player = save[28];
   m1test::SavePut16(player, m1test::kSavedPlayerMirror, (u16)m1kit::kZoneLobby);
   m1test::SavePut32(player, m1test::kSavedPlayerMirror + 4, (m1kit::kZoneAGrassX << 16) + 0x8000);
   m1test::SavePut32(player, m1test::kSavedPlayerMirror + 12, ((m1kit::kZoneAGrassZ - 1) << 16) + 0x8000);
   m1test::SavePut16(player, m1test::kSavedPlayerMirror + 24, 0x8000);
+  return save;
+}
+
+// In a special-town zone the grass steps ask the forest, never the random
+// check; with no residents in town none starts a battle, though every step
+// counts.
+TEST_F(WildEncount, SpecialTownGrassAsksTheForestWhichNeedsResidents) {
+  gAsked.clear();
+  std::vector<romfix::Bytes> save = NorthOfTheLobbysGrass();
   s32 gz = 0;
   u32 zone = 0, steps = 0;
   RunMainFrames(
@@ -1072,6 +1083,50 @@ TEST_F(WildEncount, SpecialTownGrassAsksTheForestWhichNeedsResidents) {
   ASSERT_FALSE(gAsked.empty());
   EXPECT_TRUE(std::all_of(gAsked.begin(), gAsked.end(), [](const std::string &s) { return s == "forest"; }));
   EXPECT_GE(steps, 3u) << "the forest counts the steps";
+}
+
+// With the kit's town of three in the special-town zone, walking to and
+// fro over its grass starts one forest battle, single, with a resident's
+// land creature: the rate grows with the steps until it must.
+TEST_F(WildEncount, TownGrassStartsASingleForestBattleWithAResidentsCreature) {
+  setenv("QZPORT_BENCH_CLOCK", "2027-03-10T17:50:30", 1);
+  std::vector<romfix::Bytes> save = NorthOfTheLobbysGrass();
+  save[43] = m1kit::KitSavedTown();
+  AdventureTime t{};
+  t.valid = 1;
+  t.date = {27, 3, 10, 0};
+  t.time = {17, 50, 0};
+  t.day = (u32)RTC_ConvertDateToDay(&t.date);
+  std::memcpy(save[37].data() + ADVENTURE_TIME_AT, &t, sizeof t);
+  u32 residents = 0;
+  s32 gz = 0;
+  bool down = true;
+  RunMainFrames(
+      save,
+      [&](int) {
+        if (gz >= (s32)m1kit::kZoneAGrassZ + 2) down = false;
+        if (gz <= (s32)m1kit::kZoneAGrassZ - 1) down = true;
+        return down ? (u32)PAD_KEY_DOWN : (u32)PAD_KEY_UP;
+      },
+      [&](Field *field) {
+        residents = FieldTown_GetResidentCount(FieldG3DMapper_GetTownPopulation(Field_GetG3DMapper(field)));
+        gz = GetGPosZ(FieldPlayer_GetActor(Field_GetPlayer(field)));
+        return gWildCalls.empty();
+      });
+  unsetenv("QZPORT_BENCH_CLOCK");
+  RestoreMachine();
+  EXPECT_EQ(residents, 3u);
+  ASSERT_EQ(gWildCalls.size(), 1u);
+  const WildCall &w = gWildCalls[0];
+  EXPECT_EQ(w.kind, (u32)ENC_KIND_FOREST);
+  EXPECT_FALSE(w.isStatic);
+  EXPECT_EQ(w.count, 1u);
+  EXPECT_GE(w.gz, (s32)m1kit::kZoneAGrassZ) << "on the grass";
+  EXPECT_LE(w.gz, (s32)m1kit::kZoneAGrassZ + 1);
+  std::vector<u32> species;
+  for (u32 id : m1kit::kTownSavedResidents) species.push_back(m1kit::kTownForestSpecies + 10 * id);
+  EXPECT_NE(std::find(species.begin(), species.end(), w.species), species.end()) << w.species;
+  EXPECT_EQ(w.level, m1kit::kTownForestLevel);
 }
 
 }  // namespace m1_field_encount_test
