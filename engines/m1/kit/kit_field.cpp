@@ -141,6 +141,7 @@ Bytes Block(uint32_t id) {
         // The special-town zone's grass, where zone A has its own.
         for (uint32_t z = kZoneAGrassZ; z < kZoneAGrassZ + 2; z++)
           for (uint32_t x = kZoneAGrassX; x < kZoneAGrassX + kZoneAGrassW; x++) at(x, z, kZoneAGrassTile);
+        for (uint32_t z = kZoneAGrassZ; z < kZoneAGrassZ + 2; z++) at(kZoneLobbyDoubleX, z, kZoneLobbyDoubleTile);
       }
       if (id == 10) {
         // Zone B's camera door.

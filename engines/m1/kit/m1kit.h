@@ -460,6 +460,9 @@ constexpr uint32_t kZoneAGrassRate = 100, kZoneAGrassSpecies = 1;
 // A special-town zone (one of the lobby zones 200-203; a grid on matrix 5,
 // block 35, no encounter table) with the same grass on the same tiles.
 constexpr uint32_t kZoneLobby = 201;
+// Its double-battle ground: a column of class 6 at kZoneLobbyDoubleX on the
+// grass's two rows.
+constexpr uint32_t kZoneLobbyDoubleX = 20, kZoneLobbyDoubleTile = 0x00040006;
 // Its land phenomenon slots: rate kZoneAPhenomenonRate, slot i species
 // kZoneAPhenomenonSpecies + i at level 10. A column of flying-shadow ground
 // (no encounter ground) at kZoneAShadowX from kZoneAShadowZ south.
