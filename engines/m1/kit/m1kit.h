@@ -694,6 +694,9 @@ constexpr uint16_t kZoneREvents = 3, kRailTriggerScript = 302, kRailTriggerWork 
 // warp (kind 1, arrival right) across line 0's dead end at step 0. Line
 // 0's step kRailSignBoardStep is a sign board (class 160) at its edge, side 2.
 constexpr int16_t kRailStepOnWarpStep = 2, kRailStepOnWarpSide = 1;
+// A second rail trigger covers the step-on warp, while work
+// kRailWarpTriggerWork holds 1.
+constexpr uint16_t kRailWarpTriggerScript = 303, kRailWarpTriggerWork = 0x4011;
 constexpr uint32_t kRailSignBoardStep = 1;
 // The town map's alias table: zone kKitAliasedZone in both rows, aliased
 // to kKitAliasZones[0] first.

@@ -729,6 +729,30 @@ std::vector<romfix::Bytes> SavedOnRail(u16 progress) {
   return save;
 }
 
+// A rail trigger on the step-on warp's place: while its work matches, the
+// step there runs the trigger's script and the warp waits (a step on, still
+// on the trigger, runs it again); with the work off the warp is taken.
+TEST_F(EventRun, ARailTriggerOnAStepOnWarpRunsItsScriptInsteadOfTheWarp) {
+  for (u16 value : {1, 0}) {
+    SCOPED_TRACE(value);
+    gScriptCalls.clear();
+    std::vector<romfix::Bytes> save = SavedOnRail(m1kit::kRailStepOnWarpStep);
+    m1test::SavePut16(save[45], 2 * (m1kit::kRailWarpTriggerWork - 0x4000), value);
+    std::vector<u32> zones;
+    RunOnPlayer(save, [](int) { return (u32)PAD_KEY_DOWN; }, 90,
+                [&](Field *field) { zones.push_back(Field_GetPlayerStateZoneID(field)); });
+    RestoreMachine();
+    const bool inB = std::find(zones.begin(), zones.end(), m1kit::kZoneB) != zones.end();
+    EXPECT_EQ(inB, value == 0);
+    if (value) {
+      ASSERT_FALSE(gScriptCalls.empty());
+      for (const ScriptCall &call : gScriptCalls) EXPECT_EQ(call.script, m1kit::kRailWarpTriggerScript);
+    } else {
+      EXPECT_TRUE(gScriptCalls.empty());
+    }
+  }
+}
+
 // Pushing down on the rail's sign board at the line's edge asks for the
 // player's slide down; pushing up to the other edge, or down to the edge
 // off the board, does not.
