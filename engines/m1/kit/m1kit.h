@@ -694,6 +694,10 @@ constexpr uint16_t kZoneREvents = 3, kRailTriggerScript = 302, kRailTriggerWork 
 // warp (kind 1, arrival right) across line 0's dead end at step 0. Line
 // 0's step kRailSignBoardStep is a sign board (class 160) at its edge, side 2.
 constexpr int16_t kRailStepOnWarpStep = 2, kRailStepOnWarpSide = 1;
+// Warp 2, also to B's door: a warp (kind 0) just past line 0's upper
+// edge (side -3) at step kRailFrontWarpStep, found in front of the player
+// pushing up at the edge.
+constexpr uint16_t kRailFrontWarp = 2, kRailFrontWarpStep = 5;
 // A second rail trigger covers the step-on warp, while work
 // kRailWarpTriggerWork holds 1.
 constexpr uint16_t kRailWarpTriggerScript = 303, kRailWarpTriggerWork = 0x4011;
