@@ -141,6 +141,7 @@ Bytes Block(uint32_t id) {
         // The special-town zone's grass, where zone A has its own.
         for (uint32_t z = kZoneAGrassZ; z < kZoneAGrassZ + 2; z++)
           for (uint32_t x = kZoneAGrassX; x < kZoneAGrassX + kZoneAGrassW; x++) at(x, z, kZoneAGrassTile);
+        for (uint32_t z = kZoneAGrassZ; z < kZoneAGrassZ + 2; z++) at(kZoneLobbyDoubleX, z, kZoneLobbyDoubleTile);
       }
       if (id == 10) {
         // Zone B's camera door.
@@ -912,15 +913,19 @@ void FieldFiles(std::vector<romfix::File> &f) {
       {door(kZoneA, 0, 2, 0, kZoneBDoorX, kZoneBDoorZ),
        door(kZoneA, 2, 2, kKitCameraDoorKind, kZoneBCameraDoorX, kZoneBCameraDoorZ, kZoneBCameraDoorW)},
       {});
-  // Zone R's rail warps to B's door: a step-on one beside line 0 and a wall
-  // warp at its dead end.
+  // Zone R's rail warps to B's door: a step-on one beside line 0, a wall
+  // warp at its dead end and one past its edge; its triggers: one across line 0, one on the
+  // step-on warp.
   const auto railWarp = [](uint8_t direction, uint8_t kind, int16_t front, int16_t side, uint16_t length,
                            uint16_t across) {
     return romfix::ZoneEventWarp{(uint16_t)kZoneB, 0, direction, kind, 1, 0, front, side, length, across, 0};
   };
   const Bytes zoneR = romfix::ZoneEventFile(
-      {}, {}, {railWarp(2, 0, kRailStepOnWarpStep, kRailStepOnWarpSide, 1, 2), railWarp(4, 1, 0, -2, 1, 5)},
-      {{kRailTriggerScript, 1, kRailTriggerWork, 0, 1, 0, kRailTriggerStep, (uint16_t)-2, 1, 5}});
+      {}, {}, {railWarp(2, 0, kRailStepOnWarpStep, kRailStepOnWarpSide, 1, 2), railWarp(4, 1, 0, -2, 1, 5),
+       railWarp(2, 0, (int16_t)kRailFrontWarpStep, -3, 1, 1)},
+      {{kRailTriggerScript, 1, kRailTriggerWork, 0, 1, 0, kRailTriggerStep, (uint16_t)-2, 1, 5},
+       {kRailWarpTriggerScript, 1, kRailWarpTriggerWork, 0, 1, 0, (uint16_t)kRailStepOnWarpStep,
+        (uint16_t)kRailStepOnWarpSide, 1, 2}});
   f.push_back({romfix::ArchivePath(125), romfix::Varc({romfix::ZoneEventFile({}, {}, {}, {}), zoneA, zoneB, zoneR})});
   // Zone A's encounter table and archive 57, which the zone events open with their own.
   std::vector<romfix::EncountSlotFix> grass, phenomenon;

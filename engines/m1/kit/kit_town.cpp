@@ -41,6 +41,8 @@ Bytes KitTownResident(uint32_t id) {
 
 uint32_t KitTownWeight(uint32_t id) { return id < 12 ? 16 : 15; }
 
+uint32_t KitTownForestWeight(uint32_t id, uint32_t column) { return 1 + (id + column) % 4; }
+
 Bytes KitTownPattern(uint32_t kind) {
   Bytes p;
   for (uint32_t i = 0; i < 64; i++) {
@@ -63,6 +65,13 @@ void TownTables(std::vector<Table> &t) {
   for (uint32_t kind = 0; kind < 2; kind++) Push16(members, kTownPatternMember + kind), Push16(people, kTownPeopleMember + kind);
   t.push_back({"resort_map_sPatternMembers", "u16", members});
   t.push_back({"resort_map_sPeopleMembers", "u16", people});
+  Bytes forest;
+  for (uint32_t id = 0; id < 30; id++) {
+    for (uint32_t c = 0; c < 3; c++) Push16(forest, kTownForestSpecies + 10 * id + c);
+    for (uint32_t c = 0; c < 3; c++) forest.push_back(uint8_t(kTownForestLevel + c));
+    for (uint32_t c = 0; c < 3; c++) forest.push_back(uint8_t(KitTownForestWeight(id, c)));
+  }
+  t.push_back({"resort_encount_sBlocks", "u16*3,u8*6", forest});
   // The visitors: code kTownObjCode, facing down, walking its place.
   Bytes npc;
   for (uint32_t v : {0u, uint32_t(kTownObjCode), 3u, 0u, 0u, 0u, 1u, 0u, 0u, 0u, 0u, 0u}) Push16(npc, v);

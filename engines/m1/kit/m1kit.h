@@ -460,6 +460,9 @@ constexpr uint32_t kZoneAGrassRate = 100, kZoneAGrassSpecies = 1;
 // A special-town zone (one of the lobby zones 200-203; a grid on matrix 5,
 // block 35, no encounter table) with the same grass on the same tiles.
 constexpr uint32_t kZoneLobby = 201;
+// Its double-battle ground: a column of class 6 at kZoneLobbyDoubleX on the
+// grass's two rows.
+constexpr uint32_t kZoneLobbyDoubleX = 20, kZoneLobbyDoubleTile = 0x00040006;
 // Its land phenomenon slots: rate kZoneAPhenomenonRate, slot i species
 // kZoneAPhenomenonSpecies + i at level 10. A column of flying-shadow ground
 // (no encounter ground) at kZoneAShadowX from kZoneAShadowZ south.
@@ -691,6 +694,13 @@ constexpr uint16_t kZoneREvents = 3, kRailTriggerScript = 302, kRailTriggerWork 
 // warp (kind 1, arrival right) across line 0's dead end at step 0. Line
 // 0's step kRailSignBoardStep is a sign board (class 160) at its edge, side 2.
 constexpr int16_t kRailStepOnWarpStep = 2, kRailStepOnWarpSide = 1;
+// Warp 2, also to B's door: a warp (kind 0) just past line 0's upper
+// edge (side -3) at step kRailFrontWarpStep, found in front of the player
+// pushing up at the edge.
+constexpr uint16_t kRailFrontWarp = 2, kRailFrontWarpStep = 5;
+// A second rail trigger covers the step-on warp, while work
+// kRailWarpTriggerWork holds 1.
+constexpr uint16_t kRailWarpTriggerScript = 303, kRailWarpTriggerWork = 0x4011;
 constexpr uint32_t kRailSignBoardStep = 1;
 // The town map's alias table: zone kKitAliasedZone in both rows, aliased
 // to kKitAliasZones[0] first.
@@ -886,6 +896,11 @@ constexpr uint16_t kTownObjCode = 5;
 constexpr uint8_t kTownVisitorChance = 50;
 constexpr uint32_t kTownSavedResidents[3] = {3, 7, 11}, kTownSavedLevels[3] = {90, 50, 20};
 Bytes KitTownResident(uint32_t id);
+// Resident type id n's forest creatures, column c (0 land, 1 double land,
+// 2 water): species kTownForestSpecies + 10n + c at level
+// kTownForestLevel + c, weight KitTownForestWeight(n, c).
+constexpr uint32_t kTownForestSpecies = 100, kTownForestLevel = 20;
+uint32_t KitTownForestWeight(uint32_t id, uint32_t column);
 uint32_t KitTownWeight(uint32_t id);
 Bytes KitTownPattern(uint32_t kind);
 uint32_t KitTownBlock(uint32_t kind, uint32_t parity, uint32_t level);

@@ -64,16 +64,6 @@ BOOL IsTileWaterCurrent(u32) { return FALSE; }
 GameEvent *EventSlopeSlip_Create(GameEvent *, GSYS *, Field *) { return nullptr; }
 // Stands in for EventWaterCurrentMove_Create: no current.
 GameEvent *EventWaterCurrentMove_Create(GameEvent *, GSYS *, Field *) { return nullptr; }
-// Stands in for FieldG3DMapper_GetTownPopulation: no visitor town.
-void *FieldG3DMapper_GetTownPopulation(FieldG3DMapper *) { return nullptr; }
-// Stands in for FieldTown_GetMode: no visitor town; as from its first list.
-u32 FieldTown_GetMode(const void *) { return 0; }
-// Stands in for FieldTown_GetResidentCount: no visitor town; no residents.
-u32 FieldTown_GetResidentCount(const void *) { return 0; }
-// Stands in for FieldTown_GetResidentAt: no visitor town; no resident of any type.
-const void *FieldTown_GetResidentAt(const void *, u32) { return nullptr; }
-// Stands in for FieldTown_GetResidentEncountBlock: no visitor town; no block.
-const FieldTownEncountBlock *FieldTown_GetResidentEncountBlock(const void *) { return nullptr; }
 // Stands in for GetSunkvaultRuinsDiveZoneID: no dive areas.
 BOOL GetSunkvaultRuinsDiveZoneID(Field *, u16 *) { return FALSE; }
 // Stands in for EventMapChangeWarp_CreateLobbyWarp: no lobby warps; none taken.

@@ -4,6 +4,7 @@
 // the running game starting the battles their draws ask for; the forest's
 // rate and resident draw, and the special-town zones' steps asking it.
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -37,6 +38,9 @@
 #include "m1/main.h"
 #include "m1/map_matrix.h"
 #include "m1/vsk.h"
+#include "m1/adventure_data.h"
+#include "m1/ev_time.h"
+#include "rtc/rtc.h"
 
 using namespace QZ_NS;
 
@@ -82,6 +86,7 @@ extern "C" GameEvent *__wrap__ZN3kmv32EventWildBattleCall_CreateRandomEPvj(void 
 }
 extern "C" GameEvent *__real__ZN3kmv32EventWildBattleCall_CreateForestEPvS0_(void *, void *);
 extern "C" GameEvent *__wrap__ZN3kmv32EventWildBattleCall_CreateForestEPvS0_(void *sys, void *town) {
+  if (m1_field_encount_test::gSeed) sWork->lc.x = m1_field_encount_test::gSeed;
   m1_field_encount_test::gAsked.push_back("forest");
   return __real__ZN3kmv32EventWildBattleCall_CreateForestEPvS0_(sys, town);
 }
@@ -1045,17 +1050,24 @@ TEST_F(WildEncount, TheForestsResidentIsDrawnByItsColumnsWeights) {
   });
 }
 
+// The kit's saved game in the special-town zone, facing down just north
+// of its grass on column x.
+std::vector<romfix::Bytes> NorthOfTheLobbysGrass(u32 x = m1kit::kZoneAGrassX) {
+  std::vector<romfix::Bytes> save = m1test::SavedGame();
+  romfix::Bytes &player = save[28];
+  m1test::SavePut16(player, m1test::kSavedPlayerMirror, (u16)m1kit::kZoneLobby);
+  m1test::SavePut32(player, m1test::kSavedPlayerMirror + 4, (x << 16) + 0x8000);
+  m1test::SavePut32(player, m1test::kSavedPlayerMirror + 12, ((m1kit::kZoneAGrassZ - 1) << 16) + 0x8000);
+  m1test::SavePut16(player, m1test::kSavedPlayerMirror + 24, 0x8000);
+  return save;
+}
+
 // In a special-town zone the grass steps ask the forest, never the random
 // check; with no residents in town none starts a battle, though every step
 // counts.
 TEST_F(WildEncount, SpecialTownGrassAsksTheForestWhichNeedsResidents) {
   gAsked.clear();
-  std::vector<romfix::Bytes> save = m1test::SavedGame();
-  romfix::Bytes &player = save[28];
-  m1test::SavePut16(player, m1test::kSavedPlayerMirror, (u16)m1kit::kZoneLobby);
-  m1test::SavePut32(player, m1test::kSavedPlayerMirror + 4, (m1kit::kZoneAGrassX << 16) + 0x8000);
-  m1test::SavePut32(player, m1test::kSavedPlayerMirror + 12, ((m1kit::kZoneAGrassZ - 1) << 16) + 0x8000);
-  m1test::SavePut16(player, m1test::kSavedPlayerMirror + 24, 0x8000);
+  std::vector<romfix::Bytes> save = NorthOfTheLobbysGrass();
   s32 gz = 0;
   u32 zone = 0, steps = 0;
   RunMainFrames(
@@ -1072,6 +1084,76 @@ TEST_F(WildEncount, SpecialTownGrassAsksTheForestWhichNeedsResidents) {
   ASSERT_FALSE(gAsked.empty());
   EXPECT_TRUE(std::all_of(gAsked.begin(), gAsked.end(), [](const std::string &s) { return s == "forest"; }));
   EXPECT_GE(steps, 3u) << "the forest counts the steps";
+}
+
+// With the kit's town of three in the special-town zone, walking to and
+// fro over its grass starts one forest battle with a resident's creature of
+// the ground's column: the rate grows with the steps until it must. On
+// double ground, with two in the party and the manager's draw for a double,
+// the battle is still single: one resident gives one creature.
+TEST_F(WildEncount, TownGrassStartsASingleForestBattleWithAResidentsCreature) {
+  setenv("QZPORT_BENCH_CLOCK", "2027-03-10T17:50:30", 1);
+  struct Case {
+    const char *ground;
+    u32 x, column;
+    bool pinned;
+  } cases[] = {{"land", m1kit::kZoneAGrassX, 0, false}, {"double land", m1kit::kZoneLobbyDoubleX, 1, true}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.ground);
+    gWildCalls.clear();
+    std::vector<romfix::Bytes> save = NorthOfTheLobbysGrass(c.x);
+    save[43] = m1kit::KitSavedTown();
+    AdventureTime t{};
+    t.valid = 1;
+    t.date = {27, 3, 10, 0};
+    t.time = {17, 50, 0};
+    t.day = (u32)RTC_ConvertDateToDay(&t.date);
+    std::memcpy(save[37].data() + ADVENTURE_TIME_AT, &t, sizeof t);
+    romfix::Bytes &party = save[26];
+    m1test::SavePut32(party, 4, 2);
+    for (u32 i = 0; i < 2; i++) {
+      const romfix::Bytes r = m1kit::KitPartyVsk(1, 5, 7, 0x100 + i, 1, 0);
+      std::copy(r.begin(), r.end(), party.begin() + 8 + PARTYVSK_SIZE * i);
+      party[8 + PARTYVSK_SIZE * PARTY_SLOTS] |= (u8)(1u << i);
+    }
+    // Every forest check's first draws low: its rate passes once the steps
+    // allow and the manager asks for a double.
+    gSeed = c.pinned ? SeedFor(5, [](const std::vector<u32> &d) {
+      return std::all_of(d.begin(), d.end(), [](u32 v) { return v < 30; });
+    })
+                     : 0;
+    u32 residents = 0;
+    s32 gz = 0;
+    bool down = true;
+    RunMainFrames(
+        save,
+        [&](int) {
+          if (gz >= (s32)m1kit::kZoneAGrassZ + 2) down = false;
+          if (gz <= (s32)m1kit::kZoneAGrassZ - 1) down = true;
+          return down ? (u32)PAD_KEY_DOWN : (u32)PAD_KEY_UP;
+        },
+        [&](Field *field) {
+          residents = FieldTown_GetResidentCount(FieldG3DMapper_GetTownPopulation(Field_GetG3DMapper(field)));
+          gz = GetGPosZ(FieldPlayer_GetActor(Field_GetPlayer(field)));
+          return gWildCalls.empty();
+        });
+    gSeed = 0;
+    RestoreMachine();
+    EXPECT_EQ(residents, 3u);
+    ASSERT_EQ(gWildCalls.size(), 1u);
+    const WildCall &w = gWildCalls[0];
+    EXPECT_EQ(w.kind, (u32)ENC_KIND_FOREST);
+    EXPECT_FALSE(w.isStatic);
+    EXPECT_EQ(w.count, 1u);
+    EXPECT_EQ(w.gx, (s32)c.x);
+    EXPECT_GE(w.gz, (s32)m1kit::kZoneAGrassZ) << "on the grass";
+    EXPECT_LE(w.gz, (s32)m1kit::kZoneAGrassZ + 1);
+    std::vector<u32> species;
+    for (u32 id : m1kit::kTownSavedResidents) species.push_back(m1kit::kTownForestSpecies + 10 * id + c.column);
+    EXPECT_NE(std::find(species.begin(), species.end(), w.species), species.end()) << w.species;
+    EXPECT_EQ(w.level, m1kit::kTownForestLevel + c.column);
+  }
+  unsetenv("QZPORT_BENCH_CLOCK");
 }
 
 }  // namespace m1_field_encount_test

@@ -729,6 +729,64 @@ std::vector<romfix::Bytes> SavedOnRail(u16 progress) {
   return save;
 }
 
+// A rail trigger on the step-on warp's place: while its work matches, the
+// step there runs the trigger's script and the warp waits (a step on, still
+// on the trigger, runs it again); with the work off the warp is taken.
+TEST_F(EventRun, ARailTriggerOnAStepOnWarpRunsItsScriptInsteadOfTheWarp) {
+  for (u16 value : {1, 0}) {
+    SCOPED_TRACE(value);
+    gScriptCalls.clear();
+    std::vector<romfix::Bytes> save = SavedOnRail(m1kit::kRailStepOnWarpStep);
+    m1test::SavePut16(save[45], 2 * (m1kit::kRailWarpTriggerWork - 0x4000), value);
+    std::vector<u32> zones;
+    RunOnPlayer(save, [](int) { return (u32)PAD_KEY_DOWN; }, 90,
+                [&](Field *field) { zones.push_back(Field_GetPlayerStateZoneID(field)); });
+    RestoreMachine();
+    const bool inB = std::find(zones.begin(), zones.end(), m1kit::kZoneB) != zones.end();
+    EXPECT_EQ(inB, value == 0);
+    if (value) {
+      ASSERT_FALSE(gScriptCalls.empty());
+      for (const ScriptCall &call : gScriptCalls) EXPECT_EQ(call.script, m1kit::kRailWarpTriggerScript);
+    } else {
+      EXPECT_TRUE(gScriptCalls.empty());
+    }
+  }
+}
+
+// Pushing up at line 0's edge finds the warp past it, in front: the way
+// back, as the field in R last held it, is remembered from where the
+// player stands, not from the warp's place. Pushing down to the other edge
+// finds nothing.
+TEST_F(EventRun, ARailWarpInFrontIsTakenFromWhereThePlayerStands) {
+  struct Case {
+    const char *what;
+    u32 key;
+    bool taken;
+  } cases[] = {{"up to the edge", PAD_KEY_UP, true}, {"down to the other edge", PAD_KEY_DOWN, false}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<u32> zones;
+    RailLocation last{};
+    ZoneSpawnInfo remembered{};
+    RunOnPlayer(SavedOnRail(m1kit::kRailFrontWarpStep), [&](int) { return c.key; }, 60, [&](Field *field) {
+      zones.push_back(Field_GetPlayerStateZoneID(field));
+      if (zones.back() != m1kit::kZoneR) return;
+      GetActorRailPos(FieldPlayer_GetActor(Field_GetPlayer(field)), &last);
+      remembered = *(const ZoneSpawnInfo *)GetOutboundWarpRememberSpawnInfo(field->gameData);
+    });
+    RestoreMachine();
+    EXPECT_EQ(last.side, c.key == PAD_KEY_UP ? -2 : 2) << "at the edge";
+    ASSERT_EQ(std::find(zones.begin(), zones.end(), m1kit::kZoneB) != zones.end(), c.taken);
+    if (!c.taken) continue;
+    ZoneSpawnInfo want;
+    SetupZoneWarpArrivalRail(&want, m1kit::kZoneR, m1kit::kRailFrontWarp, 0, 0, 0, m1kit::kRailFrontWarpStep,
+                             (u16)-2);
+    EXPECT_EQ(remembered.zone, m1kit::kZoneR);
+    EXPECT_EQ(remembered.warp, (s16)m1kit::kRailFrontWarp);
+    EXPECT_EQ(std::memcmp(remembered.position, want.position, sizeof want.position), 0) << "his own place";
+  }
+}
+
 // Pushing down on the rail's sign board at the line's edge asks for the
 // player's slide down; pushing up to the other edge, or down to the edge
 // off the board, does not.

@@ -194,7 +194,13 @@ void *FieldG3DMapper_GetTownPopulation(FieldG3DMapper *mapper);
 // came from (0 the town's first, 1 its second), the active ones of ten, the
 // active resident of a type id (0-29) and its encounter block, a column a
 // species, level and weight.
-enum : u32 { FIELD_TOWN_RESIDENT_TYPES = 30, FIELD_TOWN_RESIDENT_SLOTS = 10, FIELD_TOWN_ENCOUNT_COLUMNS = 3 };
+enum : u32 {
+  FIELD_TOWN_RESIDENT_TYPES = 30,
+  FIELD_TOWN_RESIDENT_SLOTS = 10,
+  FIELD_TOWN_ENCOUNT_COLUMNS = 3,
+  FIELD_TOWN_FIRST_LIST = 0,
+  FIELD_TOWN_SECOND_LIST = 1,
+};
 struct FieldTownEncountBlock {
   u16 species[FIELD_TOWN_ENCOUNT_COLUMNS];
   u8 level[FIELD_TOWN_ENCOUNT_COLUMNS];

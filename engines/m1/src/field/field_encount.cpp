@@ -46,7 +46,6 @@ enum : u32 {
   TERRAIN_BONUS = 10,
   FISHING_GROUND = 6,
   NO_PEDESTAL = 17,
-  TOWN_SECOND_LIST = 1,
   FX_FRACTION_BITS = 12,
 };
 
@@ -369,7 +368,7 @@ GameEvent *EventWildBattleCall_CreateForest(void *encountSystem, void *townPopul
   EncountState *state = StateOf(sys);
   FieldPlayer *player = Field_GetPlayer(sys->field);
   EncSys_UpdateEncountRate(state, player);
-  if (FieldTown_GetMode(townPopulation) == TOWN_SECOND_LIST) return nullptr;
+  if (FieldTown_GetMode(townPopulation) == FIELD_TOWN_SECOND_LIST) return nullptr;
   if (!FieldEncount_SetupNormal(state, townPopulation)) return nullptr;
   s32 bonus;
   const u32 type = FieldEncount_DecideTypeByTerrain(sys, ENC_KIND_FOREST, &bonus);
