@@ -45,6 +45,7 @@ set(E_SOURCES
   src/field/door_animation.cpp
   src/field/trainer_house_command.cpp
   src/field/field_save.cpp
+  src/field/friend_roster_task.cpp
   src/field/field_transition.cpp
   src/field/fog.cpp
   src/field/follow_movement.cpp
