@@ -46,6 +46,7 @@ set(E_SOURCES
   src/field/trainer_house_command.cpp
   src/field/field_save.cpp
   src/field/friend_roster_task.cpp
+  src/field/frame_capture.cpp
   src/field/field_transition.cpp
   src/field/fog.cpp
   src/field/follow_movement.cpp
