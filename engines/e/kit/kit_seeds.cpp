@@ -198,6 +198,12 @@ std::vector<Seed> ScriptSeeds() {
   members[0] = Bytes(12, kScriptHeaderByte);
   members[kMapAScriptBank] = romfix::ScriptFile(player);
   seeds.push_back({"player_commands", romfix::Varc(members)});
+  // The field's save and the trainer house's battle from a script run
+  // outside the field map: no objects, no player.
+  std::vector<Script> save(1);
+  save[0].Cmd("SaveGameNormal", {0x4001}).Cmd("808", {0x4001}).Cmd("808", {10}).Cmd("End");
+  members[kMapAScriptBank] = romfix::ScriptFile(save);
+  seeds.push_back({"field_save", romfix::Varc(members)});
   return seeds;
 }
 

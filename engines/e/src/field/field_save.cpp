@@ -37,9 +37,12 @@ constexpr s32 MAP_UNPREPARED[] = {2, 4, 5};
 } // namespace
 
 void ov01_021F4404(FieldSystem *fs) {
-  FieldSystem_SyncMapObjectsToSave(fs);
+  // A field system made without objects or the player (a script run
+  // outside the field map) keeps the save's records as they are.
+  if (fs->mapObjectManager) FieldSystem_SyncMapObjectsToSave(fs);
   ov01_021F6830(fs, BOTTOM_SCREEN_SAVING, 0);
   PlayerAvatar *player = fs->playerAvatar;
+  if (!player || !fs->location) return;
   SetLocation(fs->location, fs->location->mapId, -1, PlayerAvatar_GetXCoord(player), PlayerAvatar_GetZCoord(player),
               (s32)PlayerAvatar_GetFacingDirection(player));
 }
