@@ -46,6 +46,10 @@ set(E_SOURCES
   src/field/gymmick/vragriv.cpp
   src/field/item_field_use.cpp
   src/field/door_animation.cpp
+  src/field/trainer_house_command.cpp
+  src/field/field_save.cpp
+  src/field/friend_roster_task.cpp
+  src/field/frame_capture.cpp
   src/field/field_transition.cpp
   src/field/fog.cpp
   src/field/follow_movement.cpp

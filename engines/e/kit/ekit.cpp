@@ -20,7 +20,7 @@ constexpr uint32_t kMainLoad = 0x02000000;
 constexpr uint32_t kMainSize = 0x20000;
 constexpr uint32_t kSubSize = 0x1000;
 constexpr uint32_t kTablesAt = 0x1000;       // the engine's tables in the main program
-constexpr uint32_t kSinCosAt = 0x10000;      // the SDK's sine and cosine table
+constexpr uint32_t kSinCosAt = 0x1C000;      // the SDK's sine and cosine table, the main program's last 16 KB
 constexpr uint32_t kDriverTablesAt = 0x100;  // the sound driver's tables in the second program
 constexpr uint32_t kAdpcmTablesAt = 0x600;   // and the sound unit's ADPCM tables
 constexpr uint32_t kItcmStart = 0x01000000, kDtcmStart = 0x027E0000;

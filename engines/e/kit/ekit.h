@@ -143,6 +143,11 @@ constexpr uint16_t kSignModel = 1, kDoorModel = 2;
 // The lower-screen applications' overlays: the two of overlay 27, the
 // manager's own, load none.
 constexpr int32_t kBottomScreenAppOverlays[9] = {-1, 30, 31, -1, 28, 29, 32, 33, 34};
+// The sprites the lower screen's touch applications won't talk to: 43
+// read, the 44th past what the filter reads.
+constexpr uint16_t kTouchFilterSprites[44] = {
+    101, 102, 103, 104, 105, 106, 107, 108, 109, 110, 111, 112, 113, 114, 115, 116, 117, 118, 119, 120, 121, 122,
+    123, 124, 125, 126, 127, 128, 129, 130, 131, 132, 133, 134, 135, 136, 137, 138, 139, 140, 141, 142, 143, 250};
 // Building B's escalator stands on its arrival tile; its model is listed
 // first among both the escalators arrived on and those left by.
 constexpr uint16_t kEscalatorModel = 3;
@@ -458,6 +463,31 @@ inline std::vector<uint16_t> KitMapAText(uint32_t n) {
   for (uint32_t i = 0; i < 4 + 8 * n; i++) text.push_back((uint16_t)(kLetterA + i % 26));
   return text;
 }
+// Bank 423, the save window: 0 the area (slot 0), 1-4 the labels (3 the
+// index's), 5-8 the values (the name, badges, index count, hours and
+// minutes), 9 and 10 spare, 11 the lower screen's index label. The tables
+// name them: labels, values, the lower screen's items (message,
+// alignment, row, colour) and two colours.
+constexpr uint32_t kSaveStatsBank = 423;
+inline std::vector<std::vector<uint16_t>> KitSaveStatsBank() {
+  auto slot = [](uint16_t n) { return std::vector<uint16_t>{0xFFFE, 0x0100, 1, n}; };
+  std::vector<std::vector<uint16_t>> m = {slot(0)};
+  for (uint16_t n = 1; n <= 4; n++) m.push_back({(uint16_t)(kLetterA + n)});
+  for (uint16_t n = 1; n <= 3; n++) m.push_back(slot(n));
+  std::vector<uint16_t> time = slot(4);
+  time.push_back((uint16_t)(kLetterA + 25));
+  for (uint16_t c : slot(5)) time.push_back(c);
+  m.push_back(time);
+  m.push_back({(uint16_t)(kLetterA + 9)});
+  m.push_back({(uint16_t)(kLetterA + 10)});
+  m.push_back({(uint16_t)(kLetterA + 11)});
+  return m;
+}
+constexpr uint32_t kSaveStatsLabels[5] = {0, 1, 2, 3, 4};
+constexpr uint32_t kSaveStatsValues[4] = {5, 6, 7, 8};
+constexpr uint32_t kSaveStatsBottomItems[9][4] = {{0, 2, 0, 0}, {1, 0, 1, 0}, {5, 1, 1, 1}, {2, 0, 2, 0}, {6, 1, 2, 1},
+                                                  {11, 0, 3, 0}, {7, 1, 3, 1}, {4, 0, 4, 0}, {8, 1, 4, 1}};
+constexpr uint32_t kSaveStatsColours[2] = {0x010200, 0x030400};
 // Name n of the species or move bank: letters from A, n + 1 of them (at
 // most 10).
 inline std::vector<uint16_t> KitName(uint32_t bank, uint32_t n) {

@@ -212,6 +212,12 @@ std::vector<Seed> ScriptSeeds() {
       .Cmd("HoldMsg").Cmd("CloseMsg").Cmd("End");
   members[kMapAScriptBank] = romfix::ScriptFile(text);
   seeds.push_back({"text_commands", romfix::Varc(members)});
+  // The field's save and the trainer house's battle from a script run
+  // outside the field map: no objects, no player.
+  std::vector<Script> save(1);
+  save[0].Cmd("SaveGameNormal", {0x4001}).Cmd("808", {0x4001}).Cmd("808", {10}).Cmd("End");
+  members[kMapAScriptBank] = romfix::ScriptFile(save);
+  seeds.push_back({"field_save", romfix::Varc(members)});
   return seeds;
 }
 

@@ -975,6 +975,19 @@ std::vector<Table> Tables(uint32_t edition) {
   Bytes appOverlays;
   for (int32_t v : kBottomScreenAppOverlays) Add32(appOverlays, (uint32_t)v);
   t.push_back({"bottom_screen_manager_sBottomScreenAppOverlays", "s32", appOverlays});
+  Bytes touchFilter;
+  for (uint16_t v : kTouchFilterSprites) Add16(touchFilter, v);
+  t.push_back({"friend_roster_task_sTouchFilterSprites", "u16", touchFilter});
+  Bytes statsLabels, statsValues, statsItems, statsColours;
+  for (uint32_t v : kSaveStatsLabels) Add32(statsLabels, v);
+  for (uint32_t v : kSaveStatsValues) Add32(statsValues, v);
+  for (const auto &item : kSaveStatsBottomItems)
+    for (uint32_t v : item) Add32(statsItems, v);
+  for (uint32_t v : kSaveStatsColours) Add32(statsColours, v);
+  t.push_back({"field_save_sSaveStatsLabels", "u32", statsLabels});
+  t.push_back({"field_save_sSaveStatsValues", "u32", statsValues});
+  t.push_back({"field_save_sSaveStatsBottomItems", "u32", statsItems});
+  t.push_back({"field_save_sSaveStatsColours", "u32", statsColours});
   // The light circle: unturned, from scale 1.0 in units of 1.0.
   Bytes circleTurn, one;
   for (int32_t v : {0x1000, 0, 0, 0, 0x1000, 0, 0, 0, 0x1000}) Add32(circleTurn, (uint32_t)v);
@@ -1024,6 +1037,7 @@ Bytes Banks() {
   banks[0] = romfix::FMessageBank(KitBank0());
   banks[1] = romfix::FMessageBank({}, 0x4321);
   banks[kMilestoneBank] = romfix::FMessageBank(KitMilestoneBank(), 0x1234);
+  banks[kSaveStatsBank] = romfix::FMessageBank(KitSaveStatsBank(), 0x0423);
   std::vector<std::vector<uint16_t>> common;
   for (uint32_t n = 0; n < kCommonEntries; n++) common.push_back(KitCommonText(n));
   banks[kCommonBank] = romfix::FMessageBank(common, 0x0191);

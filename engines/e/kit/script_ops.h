@@ -818,7 +818,7 @@ inline const romfix::ScriptOp kScriptOps[] = {
     {805, "805", "?"},
     {806, "806", "?"},
     {807, "SetTrainerHouseSprite", "?"},
-    {808, "808", "?"},
+    {808, "808", "var"},
     {809, "ShowTrainerHouseIntroMessage", "?"},
     {810, "810", "?"},
     {811, "811", "?"},

@@ -3,6 +3,7 @@
 #include "e/battle_setup.h"
 #include "e/overlay_manager.h"
 #include "e/services.h"
+#include "e/trainer_house.h"
 
 namespace QZ_NS {
 
@@ -12,5 +13,8 @@ BOOL Battle_Run(OverlayManager *app, u32 *) {
   if (setup->result == 0) setup->result = 1;
   return TRUE;
 }
+
+// Stands in for the trainer house's battle: none starts.
+void TrainerHouse_StartBattle(FieldSystem *, s32) {}
 
 } // namespace QZ_NS

@@ -111,8 +111,6 @@ constexpr u32 HEAP_FIELD_MAP = 4;
 void FieldDrawMapName_Reset(void *) {}
 void PlayerAvatar_ResetRunSprite(PlayerAvatar *) {}
 u8 ov35_02259DB8(void *) { return 0; }
-// Stands in for the field's save: the save as it is.
-BOOL Field_SaveGameNormal(FieldSystem *fs) { return SaveGameNormal(fs->saveData) == SAVE_WRITE_SAVED; }
 // Stands in for the field system's set-up: the save, the current position,
 // an empty matrix and the map events' buffer.
 void FieldSystem_Init(OverlayManager *app, FieldSystem *fs) {

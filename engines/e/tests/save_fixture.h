@@ -2,6 +2,7 @@
 // kit's layout of save.bin, images of noise, and save.bin written and read
 // back in the case's folder.
 #pragma once
+#include <cerrno>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -67,6 +68,14 @@ inline QZ_NS::OverlayManagerTemplate gActionApp = {ActionAppInit, ActionAppMain,
 inline int gSaveWrites;
 inline FILE *CountingOpen(const char *path, const char *mode) {
   if (std::string(mode) == "rb+") gSaveWrites++;
+  return std::fopen(path, mode);
+}
+// A medium that refuses every write.
+inline FILE *RefusingOpen(const char *path, const char *mode) {
+  if (std::string(mode) == "rb+") {
+    errno = EACCES;
+    return nullptr;
+  }
   return std::fopen(path, mode);
 }
 

@@ -152,13 +152,6 @@ TEST_F(SaveWrite, TheGiftSaveStepsToTheEndAndAStepNeedsABegunSave) {
 
 // The medium refuses every write: the save fails with the bookkeeping as
 // before the write, then the write-error screen ends the session.
-FILE *Refuse(const char *path, const char *mode) {
-  if (std::string(mode) == "rb+") {
-    errno = EACCES;
-    return nullptr;
-  }
-  return std::fopen(path, mode);
-}
 
 TEST_F(SaveWrite, AWriteTheMediumRefusesEndsInTheWriteErrorScreen) {
   LoadTwoMirrors();
@@ -166,7 +159,7 @@ TEST_F(SaveWrite, AWriteTheMediumRefusesEndsInTheWriteErrorScreen) {
   const Bytes before = etest::ReadSave();
   const u32 prev = save_->prevBoxModifiedFlags;
   const u16 crc = save_->boxCrcAtSave;
-  CARDi_PortOpenSave = Refuse;
+  CARDi_PortOpenSave = etest::RefusingOpen;
   etest::gStopAtWait = true;
   CaptureStderr();
   EXPECT_THROW(SaveGameNormal(save_), etest::WaitStopped);

@@ -101,6 +101,8 @@ ScrCmdBody ScrCmd_SkezeGymElevator, ScrCmd_BrouthaGymKlokrou, ScrCmd_BrouthaGymS
 ScrCmdBody ScrCmd_BindKlypigloulGymCandleToTrainerSprite, ScrCmd_UnbindKlypigloulGymCandleFromTrainerSprite, ScrCmd_ExtinguishKlypigloulGymCandle;
 ScrCmdBody ScrCmd_SkaevezeiGymTurnWinch, ScrCmd_TimaetoskylGymLockAction, ScrCmd_TimaetoskylGymCanCheck;
 ScrCmdBody ScrCmd_PogumarnStageGymmickInit, ScrCmd_819, ScrCmd_820;
+// The trainer house's battle.
+ScrCmdBody ScrCmd_808;
 ScrCmdBody ScrCmd_FlashEffect, ScrCmd_255, ScrCmd_256, ScrCmd_SetSpawn, ScrCmd_GetPlayerGender, ScrCmd_HealParty, ScrNative_WaitFade;
 // The dress-up photos: kind 0 the eleven photos, another kind the five
 // pictures; a portrait viewer's record for one that is stored.

@@ -114,7 +114,6 @@ void HBlankSystem_Stop(HBlankSystem *system);
 void EncounterTransition_LoadOverlay(u32 transition);
 void EncounterTransition_Start(u32 transition, FieldSystem *fs, BOOL *done);
 void EncounterTransition_UnloadOverlay(u32 transition);
-BOOL Field_SaveGameNormal(FieldSystem *fs);
 // Sets up the new field system's save, position, matrix and events.
 void FieldSystem_Init(OverlayManager *app, FieldSystem *fs);
 // The bottom-screen panel's movement byte.

@@ -7,6 +7,7 @@
 namespace QZ_NS {
 
 struct SaveData;
+struct FieldSystem;
 
 enum : u32 { TRAINER_HOUSE_SIZE = 3840, TRAINER_HOUSE_SETS = 10, TRAINER_HOUSE_VRENS = 6 };
 
@@ -40,5 +41,7 @@ void TrainerHouseTrainer_SetZero(TrainerHouseTrainer *trainer);
 void TrainerHouseVren_SetZero(TrainerHouseVren *vren);
 BOOL TrainerHouseSet_CheckHasData(const TrainerHouseSet *set);
 BOOL TrainerHouseTrainer_Compare(const TrainerHouseTrainer *a, const TrainerHouseTrainer *b);
+// The battle against set 0-9 of the block, or the built-in set for 10.
+void TrainerHouse_StartBattle(FieldSystem *fs, s32 setIndex);
 
 } // namespace QZ_NS

@@ -91,7 +91,7 @@ QZ_MACHDATA ScrCmdFunc gScriptCmdTable[SCRIPT_COMMANDS] = {
     /* 770 */ nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
     /* 780 */ nullptr, ScrCmd_LuloCheckPartyOrMailbox, ScrCmd_MartSell, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
     /* 790 */ nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-    /* 800 */ nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+    /* 800 */ nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, ScrCmd_808, nullptr,
     /* 810 */ nullptr, nullptr, nullptr, ScrCmd_MomGiftCheck, nullptr, nullptr, nullptr, nullptr, ScrCmd_PogumarnStageGymmickInit, ScrCmd_819,
     /* 820 */ ScrCmd_820, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, ScrCmd_GetPartyVrenForm2, ScrCmd_VrenAddContestValue, nullptr,
     /* 830 */ nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,

@@ -4,6 +4,7 @@
 // the blackout spawn, and the applications a script opens.
 #include "gx/gx_disp.h"
 
+#include "e/field_save.h"
 #include "e/capsule_attach.h"
 #include "e/encounter.h"
 #include "e/fashion_data.h"

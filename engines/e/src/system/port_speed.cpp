@@ -14,6 +14,7 @@
 #include "host/speed.h"
 #include "os/os_tick.h"
 
+#include "e/field_save.h"
 #include "e/field_system.h"
 #include "e/map_events.h"
 #include "e/field_task.h"
