@@ -12,6 +12,7 @@
 #include "os/os_irq.h"
 
 #include "m1/event_work.h"
+#include "m1/field_actor_g3d.h"
 #include "m1/field_billboard_actor.h"
 
 namespace QZ_NS {
@@ -21,8 +22,8 @@ QZ_ASSET(QZ_GAME_CODE, "field_actor_sFileName", field_actor_sFileName, "u8")
 
 // By model information byte 3: billboards but for the 3D-object kind.
 #define BB &FLDACT_DRAW_BILLBOARD
-QZ_MACHDATA const FldActDrawFuncs *FLDACT_DRAW_FUNCS[FLDACT_DRAW_KINDS] = {BB, BB, BB, BB, BB,      BB, BB, BB,
-                                                                           BB, BB, BB, BB, nullptr, BB, BB, BB};
+QZ_MACHDATA const FldActDrawFuncs *FLDACT_DRAW_FUNCS[FLDACT_DRAW_KINDS] = {
+    BB, BB, BB, BB, BB, BB, BB, BB, BB, BB, BB, BB, &FIELD_ACTOR_VTABLE_G3D_OBJ, BB, BB, BB};
 #undef BB
 QZ_MACHDATA ReloadableStrengthRock RELOADABLE_STRENGTH_ROCKS[RELOADABLE_STRENGTH_ROCK_ROWS];
 QZ_ASSET(QZ_GAME_CODE, "field_actor_RELOADABLE_STRENGTH_ROCKS", RELOADABLE_STRENGTH_ROCKS, nullptr)
