@@ -314,6 +314,18 @@ static void RailTables(std::vector<Table> &t) {
   Bytes angles;
   for (uint16_t a : {0, 0xC000, 0x8000, 0x4000, 0, 0, 0, 0}) angles.push_back((uint8_t)a), angles.push_back((uint8_t)(a >> 8));
   t.push_back({"field_rail_actor_DIR_ANGLES", "u16", angles});
+  Bytes waits;
+  for (int32_t v : kRailWaitTimes) Put32(waits, (uint32_t)v);
+  t.push_back({"field_rail_actor_WAIT_TIMES", "s32", waits});
+  // Up 0, down 1, left 2, right 3; every list padded with the end mark 9.
+  const std::vector<std::vector<int32_t>> railDirs = {{0, 1, 2, 3}, {0, 2}, {0, 3}, {1, 2}, {1, 3}, {0, 1, 2},
+                                                      {0, 1, 3},    {0, 2, 3}, {1, 2, 3}, {0, 1}, {2, 3}};
+  Bytes railLists;
+  for (std::vector<int32_t> l : railDirs) {
+    l.resize(5, 9);
+    for (int32_t v : l) Put32(railLists, (uint32_t)v);
+  }
+  t.push_back({"field_rail_actor_DIR_LISTS", "u32", railLists});
   // The rail player's header: the player's id, the rail stand code, on a rail.
   Bytes header(36, 0);
   header[0] = 255, header[4] = 69;

@@ -579,6 +579,8 @@ constexpr int32_t kRailDistance = 0x120000;
 // blocking step 3.
 constexpr uint32_t kRailBlockedStep = 6, kRailSpinFirst = 1, kRailSpinLast = 3, kRailWalkOnFirst = 5;
 constexpr uint32_t kRailIceWall = 3;
+// The rail people's waits, in frames, ended with -1.
+constexpr int32_t kRailWaitTimes[8] = {8, 12, 16, 24, 32, 48, 64, -1};
 Bytes RailZoneFile();
 Bytes RailZoneTiles();
 // Zone H (22, hybrid, map type 14, matrix 6: block 36; rail id 4: rail file

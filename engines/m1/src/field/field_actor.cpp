@@ -825,13 +825,18 @@ FldActor *CreateNewActorByEntity(FldActSys *sys, const ZoneNPC *entry, u16 zoneI
   LoadActorParamsByZoneNPC(actor, &record, work, sys);
   SetAllActorDirToDefault(actor);
   if (IsActorLastPositionInSaveData(actor)) actor->status |= FLDACT_NO_COLLISION | FLDACT_NO_HEIGHT;
-  if (sys->flags & FLDACTSYS_ATTACHED) {
+  // On a live field a rail person's place is parked before its movement
+  // code starts, so the code starts (and measures its walk area) there,
+  // not at point 0.
+  const bool live = (sys->flags & FLDACTSYS_ATTACHED) != 0;
+  if (live) {
+    SetupActorOnRailIfRail(actor, &record);
     FldAct_SetupMoveCode(actor);
     FldAct_InitMoveProc(actor);
   }
   if (sys->flags & FLDACTSYS_DRAW_INITED) FldAct_CreateDraw(actor);
   IncrementMMSysActorCount(sys);
-  SetupActorOnRailIfRail(actor, &record);
+  if (!live) SetupActorOnRailIfRail(actor, &record);
   return actor;
 }
 
