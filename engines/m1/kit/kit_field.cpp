@@ -315,6 +315,18 @@ static void RailTables(std::vector<Table> &t) {
   Bytes angles;
   for (uint16_t a : {0, 0xC000, 0x8000, 0x4000, 0, 0, 0, 0}) angles.push_back((uint8_t)a), angles.push_back((uint8_t)(a >> 8));
   t.push_back({"field_rail_actor_DIR_ANGLES", "u16", angles});
+  Bytes waits;
+  for (int32_t v : kRailWaitTimes) Put32(waits, (uint32_t)v);
+  t.push_back({"field_rail_actor_WAIT_TIMES", "s32", waits});
+  // Up 0, down 1, left 2, right 3; every list padded with the end mark 9.
+  const std::vector<std::vector<int32_t>> railDirs = {{0, 1, 2, 3}, {0, 2}, {0, 3}, {1, 2}, {1, 3}, {0, 1, 2},
+                                                      {0, 1, 3},    {0, 2, 3}, {1, 2, 3}, {0, 1}, {2, 3}};
+  Bytes railLists;
+  for (std::vector<int32_t> l : railDirs) {
+    l.resize(5, 9);
+    for (int32_t v : l) Put32(railLists, (uint32_t)v);
+  }
+  t.push_back({"field_rail_actor_DIR_LISTS", "u32", railLists});
   // The rail player's header: the player's id, the rail stand code, on a rail.
   Bytes header(36, 0);
   header[0] = 255, header[4] = 69;
@@ -710,6 +722,16 @@ Bytes KitActorModel(uint8_t drawType, uint8_t width, uint8_t height, int8_t x, i
   return r;
 }
 
+// An actor drawn as a 3D object: its code as the key, one model, one
+// animation.
+static Bytes G3dActorModel() {
+  Bytes r = KitActorModel(12, 1, 1, 0, 0, 0);
+  r[0] = uint8_t(kG3dActorCode), r[1] = uint8_t(kG3dActorCode >> 8);
+  const int16_t res[5] = {int16_t(kG3dActorModel), -1, int16_t(kG3dActorAnim), -1, -1};
+  for (int i = 0; i < 5; i++) r[16 + 2 * i] = uint8_t(res[i]), r[17 + 2 * i] = uint8_t(uint16_t(res[i]) >> 8);
+  return r;
+}
+
 // A creature's model drawn as a huge billboard.
 static Bytes HugeBillboard(Bytes r) {
   r[7] = 2;
@@ -1016,13 +1038,15 @@ void FieldFiles(std::vector<romfix::File> &f) {
                                                                         {11, Animated(KitActorModel(1, 1, 1, 0, 2, -1))},
                                                                         {33, KitActorModel(16, 2, 1, 0, 0, 0)},
                                                                         {223, KitActorModel(2, 1, 1, 0, 0, 0)},
+                                                                        {kG3dActorCode, G3dActorModel()},
                                                                         {kHugeCreatureCode, HugeBillboard(KitActorModel(1, 1, 1, 0, 0, 0))}})})});
   Bytes creatureRows;
   for (const auto &row : kFieldCreatureRows)
     for (uint16_t v : row) creatureRows.insert(creatureRows.end(), {uint8_t(v), uint8_t(v >> 8)});
   f.push_back({romfix::ArchivePath(kFieldCreatureRowArchive), romfix::Varc({romfix::LzLiterals(creatureRows)})});
   // The actors' appearances: every resource group names a billboard texture.
-  f.push_back({romfix::ArchivePath(kActorDataArchive), romfix::Varc({KitG3dMember(kG3dBillboard)})});
+  f.push_back({romfix::ArchivePath(kActorDataArchive),
+               romfix::Varc({KitG3dMember(kG3dBillboard), KitG3dMember(kG3dModelTex), KitG3dMember(kG3dAnim)})});
   // Actor colour presets: member 0 lights from straight above, member 1 is short.
   Bytes preset;
   for (uint32_t v : {0u, 4096u, 0u}) Put32(preset, v);

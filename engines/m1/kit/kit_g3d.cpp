@@ -150,6 +150,12 @@ void G3dTables(std::vector<Table> &t) {
     name.resize(32, 0);
     t.push_back({"field_comm_actor_sFileName", "u8", name});
   }
+  {
+    const std::string unit = KitUnitFileName("field_actor_g3d");
+    Bytes name(unit.begin(), unit.end());
+    name.resize(32, 0);
+    t.push_back({"field_actor_g3d_sFileName", "u8", name});
+  }
   t.push_back({"billboard_sys_BLACT_DEFAULT_CONFIG", "u16*2,fx32*3,u16*4,u8*4", g.sceneConfig});
 }
 

@@ -582,6 +582,8 @@ constexpr int32_t kRailDistance = 0x120000;
 // blocking step 3.
 constexpr uint32_t kRailBlockedStep = 6, kRailSpinFirst = 1, kRailSpinLast = 3, kRailWalkOnFirst = 5;
 constexpr uint32_t kRailIceWall = 3;
+// The rail people's waits, in frames, ended with -1.
+constexpr int32_t kRailWaitTimes[8] = {8, 12, 16, 24, 32, 48, 64, -1};
 Bytes RailZoneFile();
 Bytes RailZoneTiles();
 // Zone H (22, hybrid, map type 14, matrix 6: block 36; rail id 4: rail file
@@ -620,6 +622,10 @@ extern const romfix::CameraDefaults kCameraFollow, kCameraFixed;
 // file 3 code 11 (3 x 3) in a 900-byte file.
 constexpr uint32_t kActorModelArchive = 48, kActorModelRecords = 799, kActorModelCacheArchive = 58, kActorDataArchive = 49, kActorMatColorArchive = 175;
 Bytes KitActorModel(uint8_t drawType, uint8_t width, uint8_t height, int8_t x, int8_t y, int8_t z);
+// Code 34 is drawn as a 3D object (draw type 12): archive 49's member 1 a
+// textured box, member 2 its animation.
+constexpr uint16_t kG3dActorCode = 34;
+constexpr uint32_t kG3dActorModel = 1, kG3dActorAnim = 2;
 // The field creature models: code 60's model (byte 7 = 2) is a huge
 // billboard. Archive 211's rows (member 0, LZ-packed) as {species, gender (2
 // any), form, object code}.

@@ -13,6 +13,9 @@ enum : u32 {
   RAIL_HIT_ACTOR = 0x04,     // another actor at the target
   RAIL_TURN_DIRS = 32,
   RAIL_DIR_ANGLES = 8,
+  RAIL_WAIT_TIMES = 8,
+  RAIL_DIR_LISTS = 11,
+  RAIL_DIR_LIST_LEN = 5,
 };
 
 RailUnit *FldAct_GetRailUnit(FldActor *actor);
@@ -37,5 +40,13 @@ void RailActor_StayInit(FldActor *actor, u32 value);
 void RailActor_StayMove(FldActor *actor);
 void RailActor_StayDelete(FldActor *actor, u32 value);
 void RailActor_Recover(FldActor *actor, u32 value);
+// The rail people's codes (Delete is the stand's): turning at random and
+// walking at random take the id of their direction list.
+void RailActor_WaitInit(FldActor *actor, u32 list);
+void RailActor_WaitMove(FldActor *actor);
+void RailActor_WalkInit(FldActor *actor, u32 list);
+void RailActor_WalkMove(FldActor *actor);
+void RailActor_PatrolInit(FldActor *actor, u32 value);
+void RailActor_PatrolMove(FldActor *actor);
 
 }  // namespace QZ_NS

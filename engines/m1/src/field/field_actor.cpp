@@ -12,6 +12,7 @@
 #include "os/os_irq.h"
 
 #include "m1/event_work.h"
+#include "m1/field_actor_g3d.h"
 #include "m1/field_billboard_actor.h"
 
 namespace QZ_NS {
@@ -21,8 +22,8 @@ QZ_ASSET(QZ_GAME_CODE, "field_actor_sFileName", field_actor_sFileName, "u8")
 
 // By model information byte 3: billboards but for the 3D-object kind.
 #define BB &FLDACT_DRAW_BILLBOARD
-QZ_MACHDATA const FldActDrawFuncs *FLDACT_DRAW_FUNCS[FLDACT_DRAW_KINDS] = {BB, BB, BB, BB, BB,      BB, BB, BB,
-                                                                           BB, BB, BB, BB, nullptr, BB, BB, BB};
+QZ_MACHDATA const FldActDrawFuncs *FLDACT_DRAW_FUNCS[FLDACT_DRAW_KINDS] = {
+    BB, BB, BB, BB, BB, BB, BB, BB, BB, BB, BB, BB, &FIELD_ACTOR_VTABLE_G3D_OBJ, BB, BB, BB};
 #undef BB
 QZ_MACHDATA ReloadableStrengthRock RELOADABLE_STRENGTH_ROCKS[RELOADABLE_STRENGTH_ROCK_ROWS];
 QZ_ASSET(QZ_GAME_CODE, "field_actor_RELOADABLE_STRENGTH_ROCKS", RELOADABLE_STRENGTH_ROCKS, nullptr)
@@ -824,13 +825,18 @@ FldActor *CreateNewActorByEntity(FldActSys *sys, const ZoneNPC *entry, u16 zoneI
   LoadActorParamsByZoneNPC(actor, &record, work, sys);
   SetAllActorDirToDefault(actor);
   if (IsActorLastPositionInSaveData(actor)) actor->status |= FLDACT_NO_COLLISION | FLDACT_NO_HEIGHT;
-  if (sys->flags & FLDACTSYS_ATTACHED) {
+  // On a live field a rail person's place is parked before its movement
+  // code starts, so the code starts (and measures its walk area) there,
+  // not at point 0.
+  const bool live = (sys->flags & FLDACTSYS_ATTACHED) != 0;
+  if (live) {
+    SetupActorOnRailIfRail(actor, &record);
     FldAct_SetupMoveCode(actor);
     FldAct_InitMoveProc(actor);
   }
   if (sys->flags & FLDACTSYS_DRAW_INITED) FldAct_CreateDraw(actor);
   IncrementMMSysActorCount(sys);
-  SetupActorOnRailIfRail(actor, &record);
+  if (!live) SetupActorOnRailIfRail(actor, &record);
   return actor;
 }
 

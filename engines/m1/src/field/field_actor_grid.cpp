@@ -11,6 +11,7 @@
 #include "m1/field_chunk_accessor.h"
 #include "m1/event_work.h"
 #include "m1/field_g3d_mapper.h"
+#include "m1/field_rail_actor.h"
 #include "m1/map_tile.h"
 
 namespace QZ_NS {
@@ -273,7 +274,8 @@ void InitRailActor(FldActor *actor, const ZoneNPC *entry) {
   pos[3] = ConvDirToRailDir(entry->dir);
   pos[4] = raw[32], pos[5] = raw[33];
   pos[6] = raw[30], pos[7] = raw[31];
-  if (actor->system->flags & FLDACTSYS_ATTACHED) {
+  // Before its movement code took a unit the place is parked for it.
+  if ((actor->system->flags & FLDACTSYS_ATTACHED) && FldAct_GetRailUnit(actor)) {
     SetActorInitedPositionRail(actor, pos);
     return;
   }

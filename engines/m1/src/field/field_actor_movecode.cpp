@@ -675,17 +675,24 @@ QZ_PATROL_INIT_(PatrolSwap, 36, 0)
 QZ_PATROL_INIT_(PatrolSwap, 37, 0)
 #undef QZ_PATROL_INIT_
 
+// A rail code's Init over its direction list: 0 every way, 1-8 the pairs
+// and threes of up/down with left/right, 9 up and down, 10 left and right.
+template <void (*INIT)(FldActor *, u32), u32 LIST> void RailInitWithList(FldActor *a, u32) { INIT(a, LIST); }
+
 #define QZ_ENTRY_(init, move) {0, init, move, MoveCodeNone_Delete, MoveCodeNone_Return}
 #define QZ_NONE_ {0, MoveCodeNone_Init, MoveCodeNone_Move, MoveCodeNone_Delete, MoveCodeNone_Return}
 #define QZ_LOOK_(n) \
   {0, FieldActorMovecode_InitTurnRandomSet##n, FieldActorMovecode_MoveTurnRandom, FieldActorMovecode_DeleteTurnRandom, MoveCodeNone_Return}
 #define QZ_PATROL_(n) QZ_ENTRY_(FieldActorMovecode_InitPatrolSet##n, FieldActorMovecode_MoveRoutePatrol)
 #define QZ_SWAP_(n) QZ_ENTRY_(FieldActorMovecode_InitPatrolSwapSet##n, FieldActorMovecode_MoveRoutePatrolSwap)
+#define QZ_RAIL_(init, move) {0, init, move, RailActor_StayDelete, RailActor_Recover}
+#define QZ_RAIL_TURN_(list) QZ_RAIL_((RailInitWithList<RailActor_WaitInit, list>), RailActor_WaitMove)
+#define QZ_RAIL_WALK_(list) QZ_RAIL_((RailInitWithList<RailActor_WalkInit, list>), RailActor_WalkMove)
 
 }  // namespace
 
-// Of the rail system's codes (48, 50-66, 69-84) only the stand (69) is
-// built; the others move as code 0. 68 is the link players' copy.
+// Of the rail system's codes (48, 50-66, 69-84) the rail people's (69-84)
+// are built; the others move as code 0. 68 is the link players' copy.
 QZ_MACHDATA MoveCodeFuncs MOVE_CODE_TABLE[MOVE_CODE_SLOTS] = {
     QZ_NONE_, QZ_NONE_, QZ_LOOK_(0),
     QZ_ENTRY_(FieldActorMovecode_InitWalkRandomSet11, FieldActorMovecode_MoveWalkRandom),
@@ -709,8 +716,11 @@ QZ_MACHDATA MoveCodeFuncs MOVE_CODE_TABLE[MOVE_CODE_SLOTS] = {
     QZ_NONE_, QZ_NONE_, QZ_NONE_, QZ_NONE_, QZ_NONE_, QZ_NONE_, QZ_NONE_, QZ_NONE_,
     QZ_ENTRY_(FieldActorMovecode_InitWalkRandomSet13Bump, FieldActorMovecode_MoveWalkRandom),
     {0, FieldCommActor_MoveInit, FieldCommActor_Move, FieldCommActor_MoveDelete, MoveCodeNone_Return},
-    {0, RailActor_StayInit, RailActor_StayMove, RailActor_StayDelete, RailActor_Recover}, QZ_NONE_, QZ_NONE_, QZ_NONE_, QZ_NONE_, QZ_NONE_, QZ_NONE_, QZ_NONE_, QZ_NONE_,
-    QZ_NONE_, QZ_NONE_, QZ_NONE_, QZ_NONE_, QZ_NONE_, QZ_NONE_, QZ_NONE_,
+    QZ_RAIL_(RailActor_StayInit, RailActor_StayMove),
+    QZ_RAIL_TURN_(0), QZ_RAIL_TURN_(1), QZ_RAIL_TURN_(2), QZ_RAIL_TURN_(3), QZ_RAIL_TURN_(4), QZ_RAIL_TURN_(5),
+    QZ_RAIL_TURN_(6), QZ_RAIL_TURN_(7), QZ_RAIL_TURN_(8), QZ_RAIL_TURN_(9), QZ_RAIL_TURN_(10),
+    QZ_RAIL_WALK_(0), QZ_RAIL_WALK_(9), QZ_RAIL_WALK_(9),
+    QZ_RAIL_(RailActor_PatrolInit, RailActor_PatrolMove),
 };
 QZ_ASSET(QZ_GAME_CODE, "field_actor_movecode_MOVE_CODE_TABLE", MOVE_CODE_TABLE, "u32,ptr*4")
 #undef QZ_ENTRY_
@@ -718,6 +728,9 @@ QZ_ASSET(QZ_GAME_CODE, "field_actor_movecode_MOVE_CODE_TABLE", MOVE_CODE_TABLE, 
 #undef QZ_LOOK_
 #undef QZ_PATROL_
 #undef QZ_SWAP_
+#undef QZ_RAIL_
+#undef QZ_RAIL_TURN_
+#undef QZ_RAIL_WALK_
 
 // A code past the table, or the empty slot 47, moves as code 0.
 const MoveCodeFuncs *GetMoveCodeExecutorFunction(u32 code) {

@@ -1,6 +1,8 @@
 // Actors on a rail map. Each holds a rail unit in its movement work and a
 // copy of the unit's location, saved every frame, so that an actor system
-// rebuilt around an event puts it back where it stood.
+// rebuilt around an event puts it back where it stood. The rail people's
+// own codes stand, turn at random, walk at random inside their area, or
+// pace their line back and forth.
 #include "m1/field_rail_actor.h"
 
 #include <cstring>
@@ -14,6 +16,7 @@
 #include "m1/field_actor_grid.h"
 #include "m1/field_nogrid_mapper.h"
 #include "m1/field_player.h"
+#include "m1/main.h"
 #include "m1/map_tile.h"
 
 namespace QZ_NS {
@@ -25,9 +28,17 @@ QZ_ASSET(QZ_GAME_CODE, "field_rail_actor_TURN_DIRS", TURN_DIRS, "u8")
 QZ_MACHDATA static u16 DIR_ANGLES[RAIL_DIR_ANGLES];
 QZ_ASSET(QZ_GAME_CODE, "field_rail_actor_DIR_ANGLES", DIR_ANGLES, "u16")
 
+// Frame counts ending with -1, one picked for each wait; the direction
+// lists by id, each ending with 9.
+QZ_MACHDATA static s32 WAIT_TIMES[RAIL_WAIT_TIMES];
+QZ_ASSET(QZ_GAME_CODE, "field_rail_actor_WAIT_TIMES", WAIT_TIMES, "s32")
+QZ_MACHDATA static u32 DIR_LISTS[RAIL_DIR_LISTS][RAIL_DIR_LIST_LEN];
+QZ_ASSET(QZ_GAME_CODE, "field_rail_actor_DIR_LISTS", DIR_LISTS, "u32")
+
 namespace {
 
-enum : u32 { PARKED = 0xEFEFEFEF, PLAYER = 255 };
+enum : u32 { PARKED = 0xEFEFEFEF, PLAYER = 255, LIST_END = 9, ACMD_FACE = 0, ACMD_STEP = 12, ACMD_STEP_ON_SPOT = 32 };
+enum : s32 { WAIT_END = -1, AREA_UNLIMITED = -1 };
 
 // The rail work at the head of the movement work.
 struct RailWork {
@@ -117,6 +128,74 @@ void InitWork(FldActor *a) {
   w->saved.type = RAIL_AT_NOWHERE;
   if (!parked) at = {};
   SetActorInitedPositionRail(a, &at);
+}
+
+// The movement codes' own fields behind the rail work.
+struct TurnWork {
+  s16 timer, list;
+};
+struct WalkWork {
+  u8 state;  // low four bits the state, high four the list id
+  s8 wait;
+  s8 startSide;
+  u8 startProgress;
+};
+struct PatrolWork {
+  u8 state, reversed;
+  s8 startSide;
+  u8 startProgress;
+};
+template <class T> T *CodeWork(FldActor *a) {
+  static_assert(sizeof(RailWork) + sizeof(T) <= sizeof(FldActor::posBlock));
+  return (T *)(a->posBlock + sizeof(RailWork));
+}
+
+// One of the values ahead of the end mark at random; none answers `none`.
+template <class T> T PickBefore(const T *values, u32 capacity, T end, T none) {
+  u32 n = 0;
+  while (n < capacity && values[n] != end) n++;
+  return n == 0 ? none : values[QJL_RandomLC(n)];
+}
+s32 RandomWait() { return PickBefore<s32>(WAIT_TIMES, RAIL_WAIT_TIMES, WAIT_END, 0); }
+// An empty list keeps the facing.
+u32 RandomDir(FldActor *a, u32 list) {
+  const u32 keep = (u32)GetActorFaceDir(a);
+  return list < RAIL_DIR_LISTS ? PickBefore<u32>(DIR_LISTS[list], RAIL_DIR_LIST_LEN, LIST_END, keep) : keep;
+}
+
+// Width bounds the side, height the progress, around the start; -1 leaves
+// that way unbounded.
+bool OutsideWalkArea(FldActor *a, s8 startSide, u8 startProgress, const RailLocation &l) {
+  const s32 w = GetActorWalkAreaW(a), h = GetActorWalkAreaH(a);
+  if (w != AREA_UNLIMITED && (l.side < startSide - w || l.side > startSide + w)) return true;
+  return h != AREA_UNLIMITED && ((s32)l.progress < startProgress - h || (s32)l.progress > startProgress + h);
+}
+
+bool OffTheLine(const RailLocation &here, const RailLocation &there) {
+  return here.type != there.type || here.index != there.index;
+}
+
+RailLocation RailPos(FldActor *a) {
+  RailLocation l;
+  GetActorRailPos(a, &l);
+  return l;
+}
+RailLocation RailPosFor(FldActor *a, u32 dir) {
+  RailLocation l;
+  GetActorRailPosForDir(a, dir, &l);
+  return l;
+}
+
+// The work set up, the start remembered, the actor standing still.
+template <class T> T *StartCode(FldActor *a) {
+  InitWork(a);
+  const RailLocation start = RailPos(a);
+  T *w = CodeWork<T>(a);
+  w->startSide = (s8)start.side;
+  w->startProgress = (u8)start.progress;
+  FldAct_SetAnmStatus(a, 0);
+  FldAct_ClearMoving(a);
+  return w;
 }
 
 }  // namespace
@@ -305,6 +384,121 @@ void RailActor_Recover(FldActor *a, u32) {
   if (w->saved.type == RAIL_AT_NOWHERE || !w->unit) return;
   RailUnit_SetRailPos(w->unit, &w->saved);
   FollowUnit(a);
+}
+
+// ---------------------------------------------------------------- turning at random
+void RailActor_WaitInit(FldActor *a, u32 list) {
+  InitWork(a);
+  TurnWork *w = CodeWork<TurnWork>(a);
+  w->timer = (s16)RandomWait();
+  w->list = (s16)list;
+  FldAct_SetAnmStatus(a, 0);
+  FldAct_ClearMoving(a);
+}
+
+void RailActor_WaitMove(FldActor *a) {
+  TurnWork *w = CodeWork<TurnWork>(a);
+  if (--w->timer <= 0) {
+    w->timer = (s16)RandomWait();
+    CheckSetActorFaceDir(a, (s32)RandomDir(a, (u32)w->list));
+  }
+  Save(a);
+}
+
+// ---------------------------------------------------------------- walking at random
+void RailActor_WalkInit(FldActor *a, u32 list) {
+  WalkWork *w = StartCode<WalkWork>(a);
+  w->state = (u8)(list << 4);
+  w->wait = 0;
+}
+
+// 0 face, 1 let the face end, 2 wait, 3 pick a way and step, 4 let the step end.
+void RailActor_WalkMove(FldActor *a) {
+  WalkWork *w = CodeWork<WalkWork>(a);
+  const u8 list = (u8)(w->state >> 4);
+  u8 state = (u8)(w->state & 0x0F);
+  for (bool more = true; more;) {
+    more = false;
+    switch (state) {
+      case 0:
+        FldAct_ClearMoving(a);
+        FldAct_ClearMoveEnd(a);
+        FldAct_SetLocalAcmd(a, GetAcmdForDir((u32)GetActorFaceDir(a), ACMD_FACE));
+        state = 1;
+        break;
+      case 1:
+        if (FieldAcmdTCB_Update(a)) w->wait = (s8)RandomWait(), state = 2, more = true;
+        break;
+      case 2:
+        if (--w->wait == 0) state = 3, more = true;
+        break;
+      case 3: {
+        const u32 d = RandomDir(a, list);
+        ChangeActorDirection(a, (s32)d);
+        const RailLocation there = RailPosFor(a, d);
+        if (RailActor_GetHitBitsDirNoAttr(a, d) || OffTheLine(RailPos(a), there) ||
+            OutsideWalkArea(a, w->startSide, w->startProgress, there)) {
+          state = 0;
+          break;
+        }
+        FldAct_SetLocalAcmd(a, GetAcmdForDir(d, ACMD_STEP));
+        FldAct_SetMoving(a);
+        state = 4, more = true;
+        break;
+      }
+      case 4:
+        if (FieldAcmdTCB_Update(a)) FldAct_ClearMoving(a), state = 0;
+        break;
+      default:
+        break;
+    }
+  }
+  w->state = (u8)(list << 4 | state);
+  Save(a);
+}
+
+// ---------------------------------------------------------------- pacing back and forth
+void RailActor_PatrolInit(FldActor *a, u32) {
+  PatrolWork *w = StartCode<PatrolWork>(a);
+  w->state = 0;
+  w->reversed = 0;
+}
+
+// Out along the default direction to the area's edge, a blocked step or the
+// line's end, then back; at the start again it turns out once more.
+void RailActor_PatrolMove(FldActor *a) {
+  PatrolWork *w = CodeWork<PatrolWork>(a);
+  if (w->state == 0) {
+    const s32 d = (s32)a->defaultDir;
+    ChangeActorDirection(a, w->reversed ? GetInverseDirection(d) : d);
+    w->state = 1;
+  }
+  if (w->state != 1) {
+    if (w->state == 2 && FieldAcmdTCB_Update(a)) FldAct_ClearMoving(a), w->state = 0;
+    Save(a);
+    return;
+  }
+  if (w->reversed) {
+    const RailLocation at = RailPos(a);
+    if ((s8)at.side == w->startSide && (u8)at.progress == w->startProgress) {
+      ChangeActorDirection(a, GetInverseDirection(GetActorMotionDir(a)));
+      w->reversed = 0;
+    }
+  }
+  u32 d = (u32)GetActorMotionDir(a);
+  u32 bits = RailActor_GetHitBitsDirNoAttr(a, d);
+  RailLocation there = RailPosFor(a, d);
+  if ((bits & RAIL_HIT_NO_LINE) || OutsideWalkArea(a, w->startSide, w->startProgress, there) ||
+      OffTheLine(RailPos(a), there)) {
+    w->reversed = 1;
+    d = (u32)GetInverseDirection((s32)d);
+    bits = RailActor_GetHitBitsDirNoAttr(a, d);
+    there = RailPosFor(a, d);
+  }
+  FldAct_SetLocalAcmd(a, GetAcmdForDir(d, bits ? ACMD_STEP_ON_SPOT : ACMD_STEP));
+  FldAct_SetMoving(a);
+  w->state = 2;
+  Save(a);
 }
 
 }  // namespace QZ_NS
