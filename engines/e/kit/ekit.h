@@ -1039,4 +1039,11 @@ constexpr uint32_t kFilledSeedBytes = 0x2F000;
 constexpr uint32_t kPreviewArchive = 150, kPreviewMapBase = 900;
 constexpr uint32_t KitPreviewMap(uint32_t row) { return row == 7 ? kPreviewMapBase + 3 : kPreviewMapBase + row; }
 
+// The photo spots (archive 256): spot 0 poses the party on map B, spot 1 a
+// special subject with the lead and hides the kit's prop model; archive
+// 263 holds the camera frame's palette, tiles and screen.
+constexpr uint32_t kPhotoSpotArchive = 256, kPhotoCameraArchive = 263;
+constexpr uint16_t kPhotoSpotX = 3, kPhotoSpotZ = 6, kPhotoSpotTitle = 5, kPhotoSpotByte9 = 2;
+constexpr uint16_t kPhotoSubjectSprite = kObjectPlainSprite, kPhotoHiddenModel = 1;
+
 } // namespace ekit

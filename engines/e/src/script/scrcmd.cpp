@@ -72,7 +72,7 @@ QZ_MACHDATA ScrCmdFunc gScriptCmdTable[SCRIPT_COMMANDS] = {
     /* 580 */ nullptr, nullptr, nullptr, nullptr, ScrCmd_PartyLegalCheck, nullptr, nullptr, nullptr, ScrCmd_BaesiaCaughtCheck, nullptr,
     /* 590 */ nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
     /* 600 */ nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-    /* 610 */ nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, ScrCmd_KrafiamCostumeFlagCheck,
+    /* 610 */ nullptr, nullptr, nullptr, nullptr, nullptr, ScrCmd_MypresnovPhoto, nullptr, ScrCmd_OpenPhotoAlbum, nullptr, ScrCmd_KrafiamCostumeFlagCheck,
     /* 620 */ ScrCmd_KrafiamCostumeFlagAction, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
     /* 630 */ nullptr, nullptr, ScrCmd_CountPartyVrensOfSpecies, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
     /* 640 */ nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, ScrCmd_GetPartySlotWithSpecies, nullptr, nullptr,
