@@ -291,3 +291,28 @@ TEST_F(PhotoTasks, TheViewerStepsThroughTheAlbumAndReturns) {
 }
 
 } // namespace
+
+namespace {
+
+class PhotoAlbumChoices : public PhotoTasks {};
+
+// A chosen slot without a photo, or past the album, has no scene: the
+// album opens again, and closing it brings the player back.
+TEST_F(PhotoAlbumChoices, AnEmptyOrMissingSlotReopensTheAlbum) {
+  for (int slot : {5, 200}) {
+    pt::sAnswers = {slot, -1};
+    pt::sOpenedOn.clear();
+    ASSERT_NO_FATAL_FAILURE(Start(ekit::Script().Cmd("LockAll").Cmd("OpenPhotoAlbum").Cmd("RestoreOverworld")
+                                      .Cmd("ReleaseAll").Cmd("End")));
+    bool travelled = false;
+    ASSERT_TRUE(Until([&] {
+      travelled = travelled || fs_->location->mapId != ekit::kMapA;
+      return FieldSystem_IsFieldMapRunning(fs_) && !fs_->task;
+    }, 600)) << slot;
+    EXPECT_FALSE(travelled) << slot;
+    EXPECT_EQ(pt::sOpenedOn.size(), 2u) << slot;
+    ExpectBackOnMapA();
+  }
+}
+
+} // namespace
