@@ -925,11 +925,20 @@ constexpr uint16_t kWildHolder = 8, kWildAlwaysHolder = 9, kWildHeldItems[2] = {
 // 501's 130.
 constexpr uint32_t kItemDataArchive = 17, kItemGfxArchive = 18, kItemIds = 537;
 constexpr uint16_t kBicycle = 450, kBadPocketItem = 536, kFreeItem = 535, kCoinCase = 444, kDowsingMachine = 471,
-                   kCheckOnlyItem = 452;
+                   kCheckOnlyItem = 452, kOldRod = 445, kHoney = 94, kEscapeRope = 78;
 // Field uses: the bicycle 4, the dowsing machine 26, item 452 only a check
-// that refuses (2), every other item 0 (the key items' message).
+// that refuses (2), the old rod 16, honey 14, the escape rope 21, every
+// other item 0 (the key items' message).
 inline uint8_t KitItemFieldUse(uint32_t item) {
-  return item == kBicycle ? 4 : item == kDowsingMachine ? 26 : item == kCheckOnlyItem ? 2 : 0;
+  switch (item) {
+  case kBicycle: return 4;
+  case kDowsingMachine: return 26;
+  case kCheckOnlyItem: return 2;
+  case kOldRod: return 16;
+  case kHoney: return 14;
+  case kEscapeRope: return 21;
+  default: return 0;
+  }
 }
 // The registered items' dialog window (layer 3) and its frame's tiles and
 // palette.

@@ -843,9 +843,11 @@ std::vector<Table> Tables(uint32_t edition) {
   t.push_back({"start_menu_sActionToIconIndex", "u8", iconKinds});
   // The screens the field opens: no overlays.
   Bytes fieldScreens;
-  for (uint32_t i = 0; i < 12; i++)
+  for (uint32_t i = 0; i < 13; i++)
     for (uint32_t v : {0u, 0u, 0u, 0xFFFFFFFFu}) Add32(fieldScreens, v);
   t.push_back({"field_app_launchers_sFieldApplications", "ptr*3,u32", fieldScreens});
+  // The field bag shows its eight pockets in order.
+  t.push_back({"field_app_launchers_sAllPockets", "u8", Bytes{0, 1, 2, 3, 4, 5, 6, 7, 0xFF}});
   // The field applications' overlay words: none.
   Bytes fieldApp;
   for (uint32_t v : {0u, 0u, 0u, 0xFFFFFFFFu}) Add32(fieldApp, v);

@@ -8,8 +8,10 @@
 #include "e/field_effect_manager.h"
 #include "e/field_map.h"
 #include "e/field_system.h"
+#include "e/field_task.h"
 #include "e/heap.h"
 #include "e/map_prop.h"
+#include "e/services.h"
 
 namespace QZ_NS {
 
@@ -60,5 +62,17 @@ void FieldSystem_InitBottomScreen(FieldSystem *) {}
 BOOL FieldSystem_IsBottomScreenRunningDummy(FieldSystem *) { return TRUE; }
 void FieldSystem_EndBottomScreen(FieldSystem *) {}
 BOOL FieldSystem_IsBottomScreenDone(FieldSystem *) { return TRUE; }
+
+// ---------------------------------------------------------------- fishing and honey
+
+// No rod environment; the fishing and honey tasks end at once (no bite, no
+// encounter), the honey's work freed with them.
+void *CreateFishingRodTaskEnv(FieldSystem *, u32, u32) { return nullptr; }
+BOOL Task_OverworldFish(TaskManager *) { return TRUE; }
+u32 GetHoneySweetScentWorkSize(void) { return 4; }
+BOOL Task_HoneyOrSweetScent(TaskManager *task) {
+  Release(TaskManager_GetEnvironment(task));
+  return TRUE;
+}
 
 } // namespace QZ_NS

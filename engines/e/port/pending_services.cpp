@@ -300,14 +300,10 @@ void sub_02059D44(FieldSystem *) {}
 // ---------------------------------------------------------------- the applications the field opens
 
 // Stands in for the screens whose launchers wait on records not built yet
-// (the bag's view, the card, the gear's arguments): they end at once,
+// (the card, the gear's arguments): they end at once,
 // cancelled, with nothing chosen.
 namespace {
 QZ_MACHDATA OverlayManagerTemplate sLeastApplication = {InitDone, InitDone, InitDone, -1};
-}
-void *FieldSystem_LaunchBag(FieldSystem *fs, void *) {
-  FieldSystem_LaunchApplication(fs, &sLeastApplication, nullptr);
-  return nullptr;
 }
 void TrainerCard_LaunchApp(FieldSystem *fs, void *card) { FieldSystem_LaunchApplication(fs, &sLeastApplication, card); }
 // Stand in for the screens the field opens that are not built yet: each
@@ -327,6 +323,12 @@ BOOL PCBox_Exit(OverlayManager *, u32 *) { return TRUE; }
 BOOL EasyChat_Init(OverlayManager *, u32 *) { return TRUE; }
 BOOL EasyChat_Main(OverlayManager *, u32 *) { return TRUE; }
 BOOL EasyChat_Exit(OverlayManager *, u32 *) { return TRUE; }
+// No escape-rope environment; the escape rope's task ends at once.
+void *CreateFieldEscapeRopeTaskEnv(FieldSystem *, u32) { return nullptr; }
+BOOL Task_FieldEscapeRope(TaskManager *) { return TRUE; }
+BOOL Bag_Init(OverlayManager *, u32 *) { return TRUE; }
+BOOL Bag_Main(OverlayManager *, u32 *) { return TRUE; }
+BOOL Bag_Exit(OverlayManager *, u32 *) { return TRUE; }
 BOOL PhotoAlbum_Init(OverlayManager *, u32 *) { return TRUE; }
 BOOL PhotoAlbum_Main(OverlayManager *, u32 *) { return TRUE; }
 BOOL PhotoAlbum_Exit(OverlayManager *, u32 *) { return TRUE; }

@@ -19,6 +19,7 @@
 #include "e/vars_flags.h"
 #include "continued_field.h"
 #include "e_test.h"
+#include "start_menu_driver.h"
 
 using namespace QZ_NS;
 
@@ -82,25 +83,9 @@ class StartMenuCase : public etest::ContinuedOnMapA {
  protected:
   // One pass with `keys` newly pressed, after one with none, and one more
   // for the menu's next state.
-  void Tap(u32 keys) {
-    etest::Press(0);
-    MainLoopPass();
-    etest::Press(keys);
-    MainLoopPass();
-    etest::Press(0);
-    MainLoopPass();
-  }
-  StartMenu *Menu() const {
-    return fs_->task && fs_->task->func == Task_StartMenu ? static_cast<StartMenu *>(fs_->task->env) : nullptr;
-  }
-  // Passes until the menu takes input again, at most `cap`.
-  bool UntilMenuInput(u32 cap) {
-    for (u32 i = 0; i < cap; i++) {
-      if (Menu() && Menu()->state == START_MENU_STATE_INPUT && IsPaletteFadeFinished()) return true;
-      MainLoopPass();
-    }
-    return false;
-  }
+  void Tap(u32 keys) { etest::TapKeys(keys); }
+  StartMenu *Menu() const { return etest::RunningStartMenu(fs_); }
+  bool UntilMenuInput(u32 cap) { return etest::UntilStartMenuInput(fs_, cap); }
   // The slot of `action` in the open menu.
   u32 SlotOf(u8 action) const {
     for (u32 i = 0; i < Menu()->count; i++)

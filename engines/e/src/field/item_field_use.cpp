@@ -24,6 +24,7 @@
 #include "e/sound_bgm.h"
 #include "e/sound_radio.h"
 #include "e/sound_retro.h"
+#include "e/start_menu.h"
 #include "e/string_util.h"
 #include "e/system.h"
 #include "e/text_printer.h"
@@ -137,6 +138,50 @@ BOOL FieldUse_YvSounds(RegisteredItemWork *work) {
   return FALSE;
 }
 
+// ---------------------------------------------------------------- menu uses
+
+enum : u32 { ROD_OLD = 0, ROD_GOOD = 1, ROD_SUPER = 2 };
+
+// Uses that go on in the field: the start menu hands over to the task once
+// the map is back.
+void LeaveInField(ItemMenuUseContext *context, TaskFunc func, void *env) {
+  StartMenu_LeaveFieldTask(context->task, func, env);
+}
+
+void MenuUse_Bicycle(ItemMenuUseContext *context, const ItemCheckUseData *) {
+  LeaveInField(context, Task_MountOrDismountBicycle, nullptr);
+}
+
+void MenuUse_Rod(ItemMenuUseContext *context, u32 rod) {
+  FieldSystem *fs = TaskManager_GetFieldSystem(context->task);
+  LeaveInField(context, Task_OverworldFish, CreateFishingRodTaskEnv(fs, HEAP_WORK, rod));
+}
+void MenuUse_OldRod(ItemMenuUseContext *context, const ItemCheckUseData *) { MenuUse_Rod(context, ROD_OLD); }
+void MenuUse_GoodRod(ItemMenuUseContext *context, const ItemCheckUseData *) { MenuUse_Rod(context, ROD_GOOD); }
+void MenuUse_SuperRod(ItemMenuUseContext *context, const ItemCheckUseData *) { MenuUse_Rod(context, ROD_SUPER); }
+
+void MenuUse_DowsingMchn(ItemMenuUseContext *context, const ItemCheckUseData *) {
+  LeaveInField(context, Task_ActivateDowsingMchnUI, nullptr);
+}
+
+// One of the item leaves the bag as its use starts.
+void TakeOne(FieldSystem *fs, u16 item) { Bag_TakeItem(Save_Bag_Get(fs->saveData), item, 1, HEAP_WORK); }
+
+void MenuUse_Honey(ItemMenuUseContext *context, const ItemCheckUseData *) {
+  FieldSystem *fs = TaskManager_GetFieldSystem(context->task);
+  const u32 size = GetHoneySweetScentWorkSize();
+  void *work = Heap_Alloc(HEAP_WORK, size);
+  std::memset(work, 0, size);
+  LeaveInField(context, Task_HoneyOrSweetScent, work);
+  TakeOne(fs, context->item);
+}
+
+void MenuUse_EscapeRope(ItemMenuUseContext *context, const ItemCheckUseData *) {
+  FieldSystem *fs = TaskManager_GetFieldSystem(context->task);
+  LeaveInField(context, Task_FieldEscapeRope, CreateFieldEscapeRopeTaskEnv(fs, HEAP_WORK));
+  TakeOne(fs, context->item);
+}
+
 struct FieldUseRow {
   ItemMenuUseFunc menu;
   ItemFieldUseFunc field;
@@ -150,7 +195,7 @@ QZ_MACHDATA FieldUseRow sItemFieldUseFuncs[ITEM_FIELD_USE_IDS] = {
     /* 1 */ {nullptr, nullptr, nullptr},
     /* 2 */ {nullptr, nullptr, ItemCheckUseFunc_Dummy},
     /* 3 */ {nullptr, nullptr, ItemCheckUseFunc_Dummy},
-    /* 4 */ {nullptr, FieldUse_Bicycle, ItemCheckUseFunc_Bicycle},
+    /* 4 */ {MenuUse_Bicycle, FieldUse_Bicycle, ItemCheckUseFunc_Bicycle},
     /* 5 */ {nullptr, nullptr, ItemCheckUseFunc_Dummy},
     /* 6 */ {nullptr, nullptr, nullptr},
     /* 7 */ {nullptr, nullptr, nullptr},
@@ -160,19 +205,19 @@ QZ_MACHDATA FieldUseRow sItemFieldUseFuncs[ITEM_FIELD_USE_IDS] = {
     /* 11 */ {nullptr, nullptr, ItemCheckUseFunc_Dummy},
     /* 12 */ {nullptr, nullptr, ItemCheckUseFunc_Dummy},
     /* 13 */ {nullptr, nullptr, ItemCheckUseFunc_Dummy},
-    /* 14 */ {nullptr, nullptr, nullptr},
+    /* 14 */ {MenuUse_Honey, nullptr, nullptr},
     /* 15 */ {nullptr, nullptr, ItemCheckUseFunc_Dummy},
-    /* 16 */ {nullptr, nullptr, ItemCheckUseFunc_FishingRod},
-    /* 17 */ {nullptr, nullptr, ItemCheckUseFunc_FishingRod},
-    /* 18 */ {nullptr, nullptr, ItemCheckUseFunc_FishingRod},
+    /* 16 */ {MenuUse_OldRod, nullptr, ItemCheckUseFunc_FishingRod},
+    /* 17 */ {MenuUse_GoodRod, nullptr, ItemCheckUseFunc_FishingRod},
+    /* 18 */ {MenuUse_SuperRod, nullptr, ItemCheckUseFunc_FishingRod},
     /* 19 */ {nullptr, FieldUse_Generic, nullptr},
     /* 20 */ {nullptr, nullptr, nullptr},
-    /* 21 */ {nullptr, nullptr, ItemCheckUseFunc_EscapeRope},
+    /* 21 */ {MenuUse_EscapeRope, nullptr, ItemCheckUseFunc_EscapeRope},
     /* 22 */ {nullptr, nullptr, ItemCheckUseFunc_Dummy},
     /* 23 */ {nullptr, nullptr, nullptr},
     /* 24 */ {nullptr, nullptr, nullptr},
     /* 25 */ {nullptr, nullptr, nullptr},
-    /* 26 */ {nullptr, FieldUse_DowsingMchn, nullptr},
+    /* 26 */ {MenuUse_DowsingMchn, FieldUse_DowsingMchn, nullptr},
     /* 27 */ {nullptr, FieldUse_YvSounds, nullptr},
     /* 28 */ {nullptr, nullptr, nullptr},
     /* 29 */ {nullptr, nullptr, nullptr},

@@ -12,6 +12,8 @@
 #include "e/field_system.h"
 #include "e/gfx_loader.h"
 #include "e/heap.h"
+#include "e/item.h"
+#include "e/bag.h"
 #include "e/map_events.h"
 #include "e/map_header.h"
 #include "e/map_matrix.h"
@@ -332,7 +334,7 @@ BOOL OpenParty(TaskManager *task) {
 
 BOOL OpenBag(TaskManager *task) {
   FieldSystem *fs = TaskManager_GetFieldSystem(task);
-  KeepLaunched(task, FieldSystem_LaunchBag(fs, nullptr), Task_StartMenu_HandleReturn);
+  KeepLaunched(task, FieldSystem_LaunchBag(fs, &MenuOf(task)->itemCheck), Task_StartMenu_HandleReturn);
   FieldSystem_StorePlayerPosition(fs);
   return FALSE;
 }
@@ -524,6 +526,7 @@ BOOL Task_StartMenu(TaskManager *task) {
     }
     [[fallthrough]];
   case 1:
+    ItemCheckUseData_Init(fs, &menu->itemCheck);
     DrawMenu(fs, menu);
     SetStartMenuState(fs, START_MENU_DRAWN);
     menu->state = START_MENU_STATE_INPUT;
@@ -533,6 +536,7 @@ BOOL Task_StartMenu(TaskManager *task) {
       DrawMenu(fs, menu);
       SetStartMenuState(fs, START_MENU_DRAWN);
     } else if (ov01_021F6B10(fs) == 1) {
+      ItemCheckUseData_Init(fs, &menu->itemCheck);
       menu->state = START_MENU_STATE_INPUT;
     }
     break;
@@ -574,6 +578,20 @@ BOOL Task_StartMenu(TaskManager *task) {
     if (!IsPaletteFadeFinished()) break;
     NotifyUnionRoomOnClose(fs, menu);
     return Finish(task, fs);
+  case START_MENU_STATE_PENDING_TASK:
+    if (!FieldSystem_IsFieldMapRunning(fs)) break;
+    PauseObjects(fs);
+    FieldMap_FadeScreen(1);
+    menu->state = 13;
+    break;
+  case 13: {
+    if (!IsPaletteFadeFinished()) break;
+    const TaskFunc func = menu->exitFunc;
+    void *env = menu->appArgs;
+    Heap_Free(menu);
+    TaskManager_Jump(task, func, env);
+    break;
+  }
   case 14:
     menu->exitFunc(task);
     break;
@@ -607,9 +625,48 @@ BOOL Task_StartMenu(TaskManager *task) {
   return FALSE;
 }
 
-// The bag's return: without the bag's view built there is no item to use,
-// so the field comes back and the menu shows again.
-BOOL Task_StartMenu_HandleReturn(TaskManager *task) { return ReturnFreeAndShowAgain(task); }
+void StartMenu_LeaveFieldTask(TaskManager *task, TaskFunc func, void *env) {
+  StartMenu *menu = MenuOf(task);
+  FieldSystem_LoadFieldOverlay(TaskManager_GetFieldSystem(task));
+  menu->exitFunc = func;
+  menu->appArgs = env;
+  menu->state = START_MENU_STATE_PENDING_TASK;
+}
+
+// The bag's return by its code, on a copy of its view: 0 uses the chosen
+// item as its field-use row says (an item with no use there brings the
+// menu back), 1 opens the bag again on the top of the berries, anything
+// else brings the field and the menu back.
+BOOL Task_StartMenu_HandleReturn(TaskManager *task) {
+  FieldSystem *fs = TaskManager_GetFieldSystem(task);
+  StartMenu *menu = MenuOf(task);
+  const auto *launched = static_cast<const BagView *>(menu->appArgs);
+  if (!launched) {
+    ReloadAndShowAgain(task);
+    return FALSE;
+  }
+  const BagView view = *launched;
+  FreeArgs(menu);
+  switch (BagView_GetReturnCode(&view)) {
+  case 0: {
+    const u16 item = BagView_GetItemId(&view);
+    const u32 row = GetItemAttr(item, ITEM_ATTR_FIELD_USE, HEAP_FIELD);
+    auto use = reinterpret_cast<ItemMenuUseFunc>(GetItemFieldUseFunc(ITEM_USE_MENU, (u16)row));
+    if (!item || !use) break;
+    ItemMenuUseContext context = {task, item, BagView_GetPartySlot(&view)};
+    use(&context, &menu->itemCheck);
+    return FALSE;
+  }
+  case 1:
+    if (fs->bagCursor) BagCursor_Field_PocketSetPosition(static_cast<BagCursor *>(fs->bagCursor), POCKET_BERRIES, 0, 0);
+    KeepLaunched(task, FieldSystem_LaunchBag(fs, &menu->itemCheck), Task_StartMenu_HandleReturn);
+    return FALSE;
+  default:
+    break;
+  }
+  ReloadAndShowAgain(task);
+  return FALSE;
+}
 
 // The party menu's return by its result, the context it was opened for
 // and the chosen slot. The summary, the bag's give mode, mail, evolution
@@ -636,7 +693,7 @@ BOOL Task_StartMenu_HandleReturn_Voskel(TaskManager *task) {
     ReloadAndShowAgain(task);
     return FALSE;
   }
-  return KeepLaunched(task, FieldSystem_LaunchBag(fs, nullptr), Task_StartMenu_HandleReturn);
+  return KeepLaunched(task, FieldSystem_LaunchBag(fs, &menu->itemCheck), Task_StartMenu_HandleReturn);
 }
 
 } // namespace QZ_NS
