@@ -925,10 +925,13 @@ constexpr uint16_t kWildHolder = 8, kWildAlwaysHolder = 9, kWildHeldItems[2] = {
 // 501's 130.
 constexpr uint32_t kItemDataArchive = 17, kItemGfxArchive = 18, kItemIds = 537;
 constexpr uint16_t kBicycle = 450, kBadPocketItem = 536, kFreeItem = 535, kCoinCase = 444, kDowsingMachine = 471,
-                   kCheckOnlyItem = 452, kOldRod = 445, kHoney = 94, kEscapeRope = 78;
+                   kCheckOnlyItem = 452, kOldRod = 445, kHoney = 94, kEscapeRope = 78, kHealingItem = 17,
+                   kBerry = 149, kMachine = 328, kWaterStone = 84, kBerryPots = 447, kMufirkReport = 448;
 // Field uses: the bicycle 4, the dowsing machine 26, item 452 only a check
-// that refuses (2), the old rod 16, honey 14, the escape rope 21, every
-// other item 0 (the key items' message).
+// that refuses (2), the old rod 16, honey 14, the escape rope 21, item 17
+// 1 (on a creature), berry 149 8, machine 328 6, the water stone 20, the
+// berry pots 24, the report 25, every other item 0 (the key items'
+// message).
 inline uint8_t KitItemFieldUse(uint32_t item) {
   switch (item) {
   case kBicycle: return 4;
@@ -937,6 +940,12 @@ inline uint8_t KitItemFieldUse(uint32_t item) {
   case kOldRod: return 16;
   case kHoney: return 14;
   case kEscapeRope: return 21;
+  case kHealingItem: return 1;
+  case kBerry: return 8;
+  case kMachine: return 6;
+  case kWaterStone: return 20;
+  case kBerryPots: return 24;
+  case kMufirkReport: return 25;
   default: return 0;
   }
 }

@@ -29,6 +29,10 @@
 
 using namespace QZ_NS;
 
+namespace e_start_menu_test {
+extern std::vector<std::pair<u8, u16>> sPartyOpened;
+}
+
 namespace e_item_field_use_test {
 // The bag's answer: the item chosen and a return code for each opening in
 // turn (none: the screen's own), and what each opened view carried.
@@ -235,6 +239,51 @@ TEST_F(MenuUses, WithoutAUseTheMenuComesBack) {
     Tap(PAD_BUTTON_B);
     ASSERT_TRUE(etest::UntilFieldIdle(60)) << "B closes the menu";
   }
+}
+
+// Items used on a creature open the party menu in their mode with the
+// item, whose return (cancelled) opens the bag again; the berry pots open
+// their screen, whose return opens the bag again; then the bag closes.
+TEST_F(MenuUses, CreatureItemsAndScreensComeBackToTheBag) {
+  const struct {
+    u16 item;
+    int context;
+  } cases[] = {{ekit::kHealingItem, 5}, {ekit::kBerry, 5}, {ekit::kMachine, 6}, {ekit::kWaterStone, 16},
+               {ekit::kBerryPots, -1}, {ekit::kMufirkReport, -1}};
+  ASSERT_NO_FATAL_FAILURE(ContinueWith(ekit::kBicycle));
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.item);
+    sBagsOpened.clear();
+    e_start_menu_test::sPartyOpened.clear();
+    sBagItem = c.item, sBagCodes = {0, 5};
+    ASSERT_NO_FATAL_FAILURE(Open());
+    ASSERT_TRUE(UntilMenuInput(300)) << "the menu did not come back";
+    EXPECT_EQ(sBagsOpened.size(), 2u) << "the bag opened again";
+    if (c.context >= 0) {
+      ASSERT_EQ(e_start_menu_test::sPartyOpened.size(), 1u);
+      EXPECT_EQ(e_start_menu_test::sPartyOpened[0].first, c.context);
+      EXPECT_EQ(e_start_menu_test::sPartyOpened[0].second, c.item);
+    } else {
+      EXPECT_TRUE(e_start_menu_test::sPartyOpened.empty());
+    }
+    Tap(PAD_BUTTON_B);
+    ASSERT_TRUE(etest::UntilFieldIdle(60));
+  }
+}
+
+// The berry pots' button: the field fades out, the screen runs in its
+// place, and the field comes back with the player free to walk.
+TEST_F(RegisteredItems, TheBerryPotsButtonOpensTheirScreenAndComesBack) {
+  ASSERT_NO_FATAL_FAILURE(ContinueWith(ekit::kBerryPots));
+  EXPECT_TRUE(PressY());
+  bool screen = false;
+  for (u32 i = 0; i < 200 && !screen; i++) {
+    MainLoopPass();
+    screen = FieldSystem_LaunchedAppExists(fs_) && !FieldSystem_FieldMapAppExists(fs_);
+  }
+  EXPECT_TRUE(screen) << "the screen ran in place of the field map";
+  ASSERT_TRUE(etest::UntilFieldIdle(200));
+  EXPECT_TRUE(FieldSystem_IsPlayerMovementAllowed(fs_));
 }
 
 class RuinChambers : public etest::NewSaveTest {};

@@ -29,6 +29,8 @@ std::vector<u16> sScripts;
 // screen's own).
 int sPartyResult = -1;
 int sPartySlot = -1;
+// The context and the item of each party menu opened.
+std::vector<std::pair<u8, u16>> sPartyOpened;
 } // namespace e_start_menu_test
 
 extern "C" {
@@ -41,6 +43,8 @@ void __wrap__ZN3vaz19StartScriptFromMenuEPNS_11TaskManagerEtPNS_9MapObjectE(Task
 }
 BOOL __real__ZN3vaz17PartyMenuApp_MainEPNS_14OverlayManagerEPj(OverlayManager *app, u32 *state);
 BOOL __wrap__ZN3vaz17PartyMenuApp_MainEPNS_14OverlayManagerEPj(OverlayManager *app, u32 *state) {
+  const auto *opened = static_cast<const PartyMenuArgs *>(app->args);
+  if (opened) e_start_menu_test::sPartyOpened.push_back({opened->context, opened->item});
   if (e_start_menu_test::sPartyResult >= 0)
     static_cast<PartyMenuArgs *>(app->args)->result = (u8)e_start_menu_test::sPartyResult;
   if (e_start_menu_test::sPartySlot >= 0)

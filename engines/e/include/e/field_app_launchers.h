@@ -90,6 +90,8 @@ void *PartyMenu_LaunchApp_Unk2(u32 unused, FieldSystem *fs);
 void *PartyMenu_LaunchApp_InGameTrade(u32 unused, FieldSystem *fs);
 void *PartyMenu_LaunchApp_Unk4(u32 unused, FieldSystem *fs, u32 slot);
 void *PartyMenu_LaunchApp_Unk5(FieldSystem *fs, u32 slot);
+// The party menu on a record its caller filled.
+void PartyMenu_LaunchApp(FieldSystem *fs, PartyMenuArgs *args);
 u8 PartyMenuArgs_GetSlot(const PartyMenuArgs *args);
 u8 PartyMenuArgs_GetResult(const PartyMenuArgs *args);
 // The field bag over all pockets; the chosen item and the return code come

@@ -138,6 +138,8 @@ void EasyChat_LaunchApp(FieldSystem *fs, EasyChatArgs *args) { Launch(fs, APP_EA
 void Credits_LaunchApp(FieldSystem *fs, void *args) { Launch(fs, APP_CREDITS, args); }
 void RegisterHallOfFame_LaunchApp(FieldSystem *fs, void *args) { Launch(fs, APP_REGISTER_HALL_OF_FAME, args); }
 
+void PartyMenu_LaunchApp(FieldSystem *fs, PartyMenuArgs *args) { Launch(fs, APP_PARTY_MENU, args); }
+
 void Bag_LaunchApp(FieldSystem *fs, BagView *view) { Launch(fs, APP_BAG, view); }
 
 void *FieldSystem_LaunchBag(FieldSystem *fs, void *itemCheck) {

@@ -625,6 +625,13 @@ BOOL Task_StartMenu(TaskManager *task) {
   return FALSE;
 }
 
+BOOL Task_ReturnToMenuFromAppItem(TaskManager *task) {
+  FieldSystem *fs = TaskManager_GetFieldSystem(task);
+  StartMenu *menu = MenuOf(task);
+  FreeArgs(menu);
+  return KeepLaunched(task, FieldSystem_LaunchBag(fs, &menu->itemCheck), Task_StartMenu_HandleReturn);
+}
+
 void StartMenu_LeaveFieldTask(TaskManager *task, TaskFunc func, void *env) {
   StartMenu *menu = MenuOf(task);
   FieldSystem_LoadFieldOverlay(TaskManager_GetFieldSystem(task));
