@@ -7,6 +7,7 @@
 #include "e/companion_placement.h"
 #include "e/field_effect_manager.h"
 #include "e/field_map.h"
+#include "e/field_move_use.h"
 #include "e/field_system.h"
 #include "e/field_task.h"
 #include "e/heap.h"
@@ -72,6 +73,15 @@ BOOL Task_OverworldFish(TaskManager *) { return TRUE; }
 u32 GetHoneySweetScentWorkSize(void) { return 4; }
 BOOL Task_HoneyOrSweetScent(TaskManager *task) {
   Release(TaskManager_GetEnvironment(task));
+  return TRUE;
+}
+// Sweet scent from the party menu: the creature's environment freed, no
+// encounter.
+BOOL Task_UseSweetScentInField(TaskManager *task) {
+  if (auto *env = static_cast<FieldMoveCreatureEnv *>(TaskManager_GetEnvironment(task))) {
+    Release(env->extra);
+    Release(env);
+  }
   return TRUE;
 }
 

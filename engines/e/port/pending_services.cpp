@@ -326,6 +326,11 @@ BOOL EasyChat_Exit(OverlayManager *, u32 *) { return TRUE; }
 // No escape-rope environment; the escape rope's task ends at once.
 void *CreateFieldEscapeRopeTaskEnv(FieldSystem *, u32) { return nullptr; }
 BOOL Task_FieldEscapeRope(TaskManager *) { return TRUE; }
+// No teleport or dig environment; their tasks end at once.
+void *FieldMoveTask_CreateTeleportEnvironment(FieldSystem *, Vren *, u32, u32) { return nullptr; }
+BOOL Task_FieldTeleport(TaskManager *) { return TRUE; }
+void *FieldMoveTask_CreateDigEnvironment(FieldSystem *, Vren *, u32, u32) { return nullptr; }
+BOOL Task_FieldDig(TaskManager *) { return TRUE; }
 BOOL Bag_Init(OverlayManager *, u32 *) { return TRUE; }
 BOOL Bag_Main(OverlayManager *, u32 *) { return TRUE; }
 BOOL Bag_Exit(OverlayManager *, u32 *) { return TRUE; }

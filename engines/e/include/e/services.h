@@ -228,6 +228,13 @@ u32 GetHoneySweetScentWorkSize(void);
 BOOL Task_HoneyOrSweetScent(TaskManager *task);
 void *CreateFieldEscapeRopeTaskEnv(FieldSystem *fs, u32 heapId);
 BOOL Task_FieldEscapeRope(TaskManager *task);
+BOOL Task_UseSweetScentInField(TaskManager *task);
+// Teleport and dig after a creature used them: their environments and tasks.
+struct Vren;
+void *FieldMoveTask_CreateTeleportEnvironment(FieldSystem *fs, Vren *creature, u32 slot, u32 heapId);
+BOOL Task_FieldTeleport(TaskManager *task);
+void *FieldMoveTask_CreateDigEnvironment(FieldSystem *fs, Vren *creature, u32 slot, u32 heapId);
+BOOL Task_FieldDig(TaskManager *task);
 BOOL ov01_021E9C40(TaskManager *task);
 void MapLoadManager_ForgetTrackedTarget(void *mapLoader);
 // A link session is told of error `kind`; false without one.

@@ -3,6 +3,7 @@
 // to the menu (or the field) after it.
 #pragma once
 #include "e/field_task.h"
+#include "e/field_move_use.h"
 #include "e/item_field_use.h"
 
 namespace QZ_NS {
@@ -50,8 +51,10 @@ struct StartMenu {
   TaskFunc exitFunc;
   void *appArgs;
   void *returnRecord;
-  // What the bag's uses check, filled as the menu opens.
+  // What the bag's uses and the party's moves check, filled as the menu
+  // opens.
   ItemCheckUseData itemCheck;
+  FieldMoveCheckData fieldMoveCheck;
 };
 
 enum : u16 {

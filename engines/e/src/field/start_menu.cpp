@@ -329,7 +329,8 @@ BOOL KeepLaunched(TaskManager *task, void *args, TaskFunc onReturn) {
 
 BOOL OpenParty(TaskManager *task) {
   FieldSystem *fs = TaskManager_GetFieldSystem(task);
-  return KeepLaunched(task, PartyMenu_LaunchApp_Unk1(fs, nullptr, 0), Task_StartMenu_HandleReturn_Voskel);
+  return KeepLaunched(task, PartyMenu_LaunchApp_Unk1(fs, &MenuOf(task)->fieldMoveCheck, 0),
+                      Task_StartMenu_HandleReturn_Voskel);
 }
 
 BOOL OpenBag(TaskManager *task) {
@@ -527,6 +528,7 @@ BOOL Task_StartMenu(TaskManager *task) {
     [[fallthrough]];
   case 1:
     ItemCheckUseData_Init(fs, &menu->itemCheck);
+    FieldMove_InitCheckData(fs, &menu->fieldMoveCheck);
     DrawMenu(fs, menu);
     SetStartMenuState(fs, START_MENU_DRAWN);
     menu->state = START_MENU_STATE_INPUT;
@@ -537,6 +539,7 @@ BOOL Task_StartMenu(TaskManager *task) {
       SetStartMenuState(fs, START_MENU_DRAWN);
     } else if (ov01_021F6B10(fs) == 1) {
       ItemCheckUseData_Init(fs, &menu->itemCheck);
+      FieldMove_InitCheckData(fs, &menu->fieldMoveCheck);
       menu->state = START_MENU_STATE_INPUT;
     }
     break;
@@ -675,6 +678,9 @@ BOOL Task_StartMenu_HandleReturn(TaskManager *task) {
   return FALSE;
 }
 
+// The party menu's results 11-24 pick field move 0-13.
+enum : u8 { PARTY_RESULT_FIELD_MOVE = 11 };
+
 // The party menu's return by its result, the context it was opened for
 // and the chosen slot. The summary, the bag's give mode, mail, evolution
 // and field moves have no screens yet: those results bring the menu back.
@@ -683,7 +689,16 @@ BOOL Task_StartMenu_HandleReturn_Voskel(TaskManager *task) {
   StartMenu *menu = MenuOf(task);
   const PartyMenuArgs *args = static_cast<const PartyMenuArgs *>(menu->appArgs);
   const u8 result = args ? PartyMenuArgs_GetResult(args) : 0, context = args ? args->context : 0;
+  const u8 slot = args ? PartyMenuArgs_GetSlot(args) : 0;
   FreeArgs(menu);
+  if (result >= PARTY_RESULT_FIELD_MOVE && result < (u32)PARTY_RESULT_FIELD_MOVE + (u32)FIELD_MOVES) {
+    const u8 index = (u8)(result - PARTY_RESULT_FIELD_MOVE);
+    if (auto use = reinterpret_cast<FieldMoveUseFunc>(FieldMove_GetMoveFunc(0, index))) {
+      FieldMoveUseContext useContext = {task, slot, index};
+      use(&useContext, &menu->fieldMoveCheck);
+      return FALSE;
+    }
+  }
   bool toBag = result == 10;
   if (result == 0 || result == 2 || result > 24) {
     switch (context) {
