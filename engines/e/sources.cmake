@@ -196,6 +196,7 @@ set(E_SOURCES
   src/script/scrcmd_player.cpp
   src/script/scrcmd_cutscene.cpp
   src/script/scrcmd_gymmick.cpp
+  src/script/scrcmd_link_sync.cpp
   src/script/scrcmd_progress.cpp
   src/script/scrcmd_selection.cpp
   src/script/scrcmd_sound.cpp

@@ -323,6 +323,10 @@ BOOL PCBox_Exit(OverlayManager *, u32 *) { return TRUE; }
 BOOL EasyChat_Init(OverlayManager *, u32 *) { return TRUE; }
 BOOL EasyChat_Main(OverlayManager *, u32 *) { return TRUE; }
 BOOL EasyChat_Exit(OverlayManager *, u32 *) { return TRUE; }
+// No link: a synchronisation point asked for goes nowhere, and every one
+// counts as reached.
+void sub_02037AC0(u8) {}
+BOOL sub_02037B38(u8) { return TRUE; }
 // No escape-rope environment; the escape rope's task ends at once.
 void *CreateFieldEscapeRopeTaskEnv(FieldSystem *, u32) { return nullptr; }
 BOOL Task_FieldEscapeRope(TaskManager *) { return TRUE; }

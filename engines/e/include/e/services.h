@@ -229,6 +229,10 @@ BOOL Task_HoneyOrSweetScent(TaskManager *task);
 void *CreateFieldEscapeRopeTaskEnv(FieldSystem *fs, u32 heapId);
 BOOL Task_FieldEscapeRope(TaskManager *task);
 BOOL Task_UseSweetScentInField(TaskManager *task);
+// The link layer's synchronisation points: asked of all linked players,
+// and whether all reached one (true without a link).
+void sub_02037AC0(u8 point);
+BOOL sub_02037B38(u8 point);
 // Teleport and dig after a creature used them: their environments and tasks.
 struct Vren;
 void *FieldMoveTask_CreateTeleportEnvironment(FieldSystem *fs, Vren *creature, u32 slot, u32 heapId);

@@ -34,7 +34,7 @@ QZ_MACHDATA ScrCmdFunc gScriptCmdTable[SCRIPT_COMMANDS] = {
     /* 200 */ nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, ScrCmd_GetStarterChoice, nullptr, nullptr, nullptr,
     /* 210 */ nullptr, nullptr, ScrCmd_GetTrainerNum, ScrCmd_TrainerBattle, nullptr, ScrCmd_GetTrainerMsgParams, ScrCmd_GetRematchMsgParams, ScrCmd_TrainerIsDoubleBattle, ScrCmd_EncounterMusic, nullptr,
     /* 220 */ ScrCmd_CheckBattleWon, ScrCmd_StaticWildWonOrCaughtCheck, ScrCmd_PartyCheckForDouble, ScrCmd_223, ScrCmd_224, ScrCmd_GoToIfTrainerDefeated, nullptr, nullptr, nullptr, nullptr,
-    /* 230 */ nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, ScrCmd_PartyHasVoskrus, ScrCmd_VrenGetGender,
+    /* 230 */ nullptr, nullptr, ScrCmd_232, ScrCmd_233, ScrCmd_234, ScrCmd_235, ScrCmd_236, ScrCmd_237, ScrCmd_PartyHasVoskrus, ScrCmd_VrenGetGender,
     /* 240 */ ScrCmd_SetDynamicWarp, ScrCmd_GetDynamicWarpFloorNo, ScrCmd_ElevatorCurFloorBox, ScrCmd_CountOlvarZuvSeen, ScrCmd_CountOlvarZuvOwned, ScrCmd_CountNationalZuvSeen, ScrCmd_CountNationalZuvOwned, ScrCmd_247, ScrCmd_GetZuvEvalResult, ScrCmd_KrafiamTrapBattle,
     /* 250 */ ScrCmd_250, ScrCmd_CatchingTutorial, ScrCmd_252, ScrCmd_GetSaveFileState, ScrCmd_SaveGameNormal, ScrCmd_255, ScrCmd_256, nullptr, nullptr, nullptr,
     /* 260 */ nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
