@@ -263,4 +263,5 @@ set(E_SOURCES
   src/field/capsule_attach.cpp
   src/field/map_preview.cpp
   src/field/field_photo.cpp
+  src/field/script_support.cpp
 )

@@ -170,16 +170,12 @@ void UnionRoomView_AllLeave(void *) {}
 // its own family's first, no call.
 u16 ReadFromPersonalQmsVarc(u16 species) { return species; }
 BOOL FieldSystem_TryRingDaycarePhone(FieldSystem *) { return FALSE; }
-// Stand in for the day change's and the minutes' neighbours: the badges keep
-// their shine, the facilities their seed, the safari areas their levels, the
-// phone its timing; no contest counts.
-void DecayBadgeShine(SaveData *, s32) {}
-void FacilityRandom_SeedDaily(SaveData *) {}
+// Stand in for the day change's and the minutes' neighbours: the safari
+// areas keep their levels, the phone its timing; no contest counts.
 void SaveData_SafariZone_CheckAreasWithUpdatedEncounters(SaveData *, s32) {}
 void GearPhoneRingManager_HandleTimeAdvance(void *, s64) {}
 void GearPhoneRingManager_AddMinutes(void *, s32) {}
 void FieldSystem_IncrementBugContestTimer(FieldSystem *, u32) {}
-BOOL FieldSystem_MapIsBattleTowerMultiPartnerSelectRoom(FieldSystem *) { return FALSE; }
 // Stand in for the Bug Contest's balls and draw: no contest runs.
 u8 *BugContest_GetSportBallsAddr(void *) { return nullptr; }
 void *BugContest_GetEncounterSlot(void *, u32) { return nullptr; }
