@@ -11,6 +11,7 @@
 #include "e/field_system.h"
 #include "e/field_task.h"
 #include "e/heap.h"
+#include "e/map_object.h"
 #include "e/map_prop.h"
 #include "e/services.h"
 
@@ -67,12 +68,17 @@ BOOL FieldSystem_IsBottomScreenDone(FieldSystem *) { return TRUE; }
 // ---------------------------------------------------------------- fishing and honey
 
 // No rod environment; the fishing and honey tasks end at once (no bite, no
-// encounter), the honey's work freed with them.
+// encounter), the honey's work freed with them, the map objects let go as
+// the tasks themselves end.
 void *CreateFishingRodTaskEnv(FieldSystem *, u32, u32) { return nullptr; }
-BOOL Task_OverworldFish(TaskManager *) { return TRUE; }
+BOOL Task_OverworldFish(TaskManager *task) {
+  MapObjectManager_UnpauseAllMovement(TaskManager_GetFieldSystem(task)->mapObjectManager);
+  return TRUE;
+}
 u32 GetHoneySweetScentWorkSize(void) { return 4; }
 BOOL Task_HoneyOrSweetScent(TaskManager *task) {
   Release(TaskManager_GetEnvironment(task));
+  MapObjectManager_UnpauseAllMovement(TaskManager_GetFieldSystem(task)->mapObjectManager);
   return TRUE;
 }
 // Sweet scent from the party menu: the creature's environment freed, no
@@ -82,6 +88,7 @@ BOOL Task_UseSweetScentInField(TaskManager *task) {
     Release(env->extra);
     Release(env);
   }
+  MapObjectManager_UnpauseAllMovement(TaskManager_GetFieldSystem(task)->mapObjectManager);
   return TRUE;
 }
 

@@ -323,14 +323,20 @@ BOOL EasyChat_Exit(OverlayManager *, u32 *) { return TRUE; }
 // counts as reached.
 void sub_02037AC0(u8) {}
 BOOL sub_02037B38(u8) { return TRUE; }
-// No escape-rope environment; the escape rope's task ends at once.
+// No escape-rope, teleport or dig environment; their tasks end at once,
+// letting the map objects go as the tasks themselves end.
+namespace {
+BOOL EndLettingObjectsGo(TaskManager *task) {
+  MapObjectManager_UnpauseAllMovement(TaskManager_GetFieldSystem(task)->mapObjectManager);
+  return TRUE;
+}
+} // namespace
 void *CreateFieldEscapeRopeTaskEnv(FieldSystem *, u32) { return nullptr; }
-BOOL Task_FieldEscapeRope(TaskManager *) { return TRUE; }
-// No teleport or dig environment; their tasks end at once.
+BOOL Task_FieldEscapeRope(TaskManager *task) { return EndLettingObjectsGo(task); }
 void *FieldMoveTask_CreateTeleportEnvironment(FieldSystem *, Vren *, u32, u32) { return nullptr; }
-BOOL Task_FieldTeleport(TaskManager *) { return TRUE; }
+BOOL Task_FieldTeleport(TaskManager *task) { return EndLettingObjectsGo(task); }
 void *FieldMoveTask_CreateDigEnvironment(FieldSystem *, Vren *, u32, u32) { return nullptr; }
-BOOL Task_FieldDig(TaskManager *) { return TRUE; }
+BOOL Task_FieldDig(TaskManager *task) { return EndLettingObjectsGo(task); }
 BOOL Bag_Init(OverlayManager *, u32 *) { return TRUE; }
 BOOL Bag_Main(OverlayManager *, u32 *) { return TRUE; }
 BOOL Bag_Exit(OverlayManager *, u32 *) { return TRUE; }

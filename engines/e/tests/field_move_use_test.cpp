@@ -8,6 +8,8 @@
 
 #include "e/field_move_use.h"
 #include "e/map_events.h"
+#include "e/map_object.h"
+#include "e/movement_command.h"
 #include "e/player_avatar.h"
 #include "e/player_data.h"
 #include "e/services.h"
@@ -153,6 +155,9 @@ TEST_F(MovesFromTheParty, APickedMoveRunsBackOnTheField) {
     ASSERT_TRUE(etest::UntilFieldIdle(400)) << "the move never ended";
     EXPECT_EQ(e_start_menu_test::sScripts, c.script < 0 ? std::vector<u16>{} : std::vector<u16>{(u16)c.script});
     EXPECT_TRUE(FieldSystem_IsPlayerMovementAllowed(fs_));
+    if (c.script < 0) {
+      EXPECT_FALSE(MapObject_CheckMovementPaused(PlayerAvatar_GetMapObject(fs_->playerAvatar))) << "free to walk";
+    }
   }
 }
 

@@ -217,6 +217,7 @@ TEST_F(MenuUses, HoneyAndTheEscapeRopeLeaveOneInTheBag) {
     ASSERT_TRUE(etest::UntilFieldIdle(200));
     EXPECT_EQ(Count(item), 1);
     EXPECT_EQ(State(), PLAYER_STATE_WALKING);
+    EXPECT_FALSE(MapObject_CheckMovementPaused(PlayerAvatar_GetMapObject(fs_->playerAvatar))) << "free to walk";
   }
 }
 
