@@ -206,6 +206,7 @@ set(E_SOURCES
   src/script/scrcmd_player.cpp
   src/script/scrcmd_cutscene.cpp
   src/script/scrcmd_gymmick.cpp
+  src/script/scrcmd_link_sync.cpp
   src/script/scrcmd_progress.cpp
   src/script/scrcmd_selection.cpp
   src/script/scrcmd_sound.cpp
@@ -272,4 +273,5 @@ set(E_SOURCES
   src/field/capsule_attach.cpp
   src/field/map_preview.cpp
   src/field/field_photo.cpp
+  src/field/script_support.cpp
 )

@@ -984,11 +984,29 @@ constexpr uint16_t kWildHolder = 8, kWildAlwaysHolder = 9, kWildHeldItems[2] = {
 // 501's 130.
 constexpr uint32_t kItemDataArchive = 17, kItemGfxArchive = 18, kItemIds = 537;
 constexpr uint16_t kBicycle = 450, kBadPocketItem = 536, kFreeItem = 535, kCoinCase = 444, kDowsingMachine = 471,
-                   kCheckOnlyItem = 452;
+                   kCheckOnlyItem = 452, kOldRod = 445, kHoney = 94, kEscapeRope = 78, kHealingItem = 17,
+                   kBerry = 149, kMachine = 328, kWaterStone = 84, kBerryPots = 447, kMufirkReport = 448;
 // Field uses: the bicycle 4, the dowsing machine 26, item 452 only a check
-// that refuses (2), every other item 0 (the key items' message).
+// that refuses (2), the old rod 16, honey 14, the escape rope 21, item 17
+// 1 (on a creature), berry 149 8, machine 328 6, the water stone 20, the
+// berry pots 24, the report 25, every other item 0 (the key items'
+// message).
 inline uint8_t KitItemFieldUse(uint32_t item) {
-  return item == kBicycle ? 4 : item == kDowsingMachine ? 26 : item == kCheckOnlyItem ? 2 : 0;
+  switch (item) {
+  case kBicycle: return 4;
+  case kDowsingMachine: return 26;
+  case kCheckOnlyItem: return 2;
+  case kOldRod: return 16;
+  case kHoney: return 14;
+  case kEscapeRope: return 21;
+  case kHealingItem: return 1;
+  case kBerry: return 8;
+  case kMachine: return 6;
+  case kWaterStone: return 20;
+  case kBerryPots: return 24;
+  case kMufirkReport: return 25;
+  default: return 0;
+  }
 }
 // The registered items' dialog window (layer 3) and its frame's tiles and
 // palette.
@@ -1097,5 +1115,12 @@ constexpr uint32_t kFilledSeedBytes = 0x2F000;
 // character data 1-4 and screens 5-8.
 constexpr uint32_t kPreviewArchive = 150, kPreviewMapBase = 900;
 constexpr uint32_t KitPreviewMap(uint32_t row) { return row == 7 ? kPreviewMapBase + 3 : kPreviewMapBase + row; }
+
+// The photo spots (archive 256): spot 0 poses the party on map B, spot 1 a
+// special subject with the lead and hides the kit's prop model; archive
+// 263 holds the camera frame's palette, tiles and screen.
+constexpr uint32_t kPhotoSpotArchive = 256, kPhotoCameraArchive = 263;
+constexpr uint16_t kPhotoSpotX = 3, kPhotoSpotZ = 6, kPhotoSpotTitle = 5, kPhotoSpotByte9 = 2;
+constexpr uint16_t kPhotoSubjectSprite = kObjectPlainSprite, kPhotoHiddenModel = 1;
 
 } // namespace ekit

@@ -851,9 +851,11 @@ std::vector<Table> Tables(uint32_t edition) {
   t.push_back({"start_menu_sActionToIconIndex", "u8", iconKinds});
   // The screens the field opens: no overlays.
   Bytes fieldScreens;
-  for (uint32_t i = 0; i < 12; i++)
+  for (uint32_t i = 0; i < 13; i++)
     for (uint32_t v : {0u, 0u, 0u, 0xFFFFFFFFu}) Add32(fieldScreens, v);
   t.push_back({"field_app_launchers_sFieldApplications", "ptr*3,u32", fieldScreens});
+  // The field bag shows its eight pockets in order.
+  t.push_back({"field_app_launchers_sAllPockets", "u8", Bytes{0, 1, 2, 3, 4, 5, 6, 7, 0xFF}});
   // The field applications' overlay words: none.
   Bytes fieldApp;
   for (uint32_t v : {0u, 0u, 0u, 0xFFFFFFFFu}) Add32(fieldApp, v);
@@ -1146,6 +1148,29 @@ Bytes PreviewArchive() {
     m[5 + v] = romfix::LzLiterals(romfix::G2dFile({romfix::G2dScrn(256, 192, 0, entries)}));
   }
   return romfix::Varc(m);
+}
+
+Bytes PhotoSpotArchive() {
+  std::vector<Bytes> m(2);
+  for (uint16_t spot = 0; spot < 2; spot++) {
+    for (uint16_t v : {kMapB, kPhotoSpotTitle, kPhotoSpotX, kPhotoSpotZ}) Add16(m[spot], v);
+    m[spot].push_back(0), m[spot].push_back((uint8_t)kPhotoSpotByte9);
+    Add16(m[spot], spot ? kPhotoSubjectSprite : 0);
+    Add16(m[spot], spot ? kPhotoHiddenModel : 0);
+    Add16(m[spot], 0);
+  }
+  return romfix::Varc(m);
+}
+
+// The camera frame: 16 colours, 4 tiles, a full screen of them.
+Bytes PhotoCameraArchive() {
+  std::vector<uint16_t> colours;
+  for (uint16_t i = 0; i < 16; i++) colours.push_back((uint16_t)(0x2000 + i));
+  std::vector<uint16_t> entries;
+  for (uint32_t j = 0; j < 32 * 24; j++) entries.push_back((uint16_t)(j % 4));
+  return romfix::Varc({romfix::G2dFile({romfix::G2dPltt(3, colours)}),
+                       romfix::G2dFile({romfix::G2dChar(4, 1, 3, romfix::PatternTiles(4, 40))}),
+                       romfix::G2dFile({romfix::G2dScrn(256, 192, 0, entries)})});
 }
 
 Bytes PromptArchive() {
@@ -1507,6 +1532,8 @@ std::vector<romfix::File> Files(uint32_t edition) {
   }
   f.push_back({ArchivePath(0), romfix::Varc({romfix::Noise(seed + 2, 64), {}, romfix::Noise(seed + 3, 100)})});
   f.push_back({ArchivePath(kPreviewArchive), PreviewArchive()});
+  f.push_back({ArchivePath(kPhotoSpotArchive), PhotoSpotArchive()});
+  f.push_back({ArchivePath(kPhotoCameraArchive), PhotoCameraArchive()});
   return f;
 }
 

@@ -7,9 +7,13 @@
 #include "e/companion_placement.h"
 #include "e/field_effect_manager.h"
 #include "e/field_map.h"
+#include "e/field_move_use.h"
 #include "e/field_system.h"
+#include "e/field_task.h"
 #include "e/heap.h"
+#include "e/map_object.h"
 #include "e/map_prop.h"
+#include "e/services.h"
 
 namespace QZ_NS {
 
@@ -43,5 +47,32 @@ void FieldDrawMapNameInfo_Destroy(FieldDrawMapNameInfo *) {}
 // The field extensions' work: zeroed, read by nothing yet.
 void *ov02_0224F864(u32) { return Placeholder(sizeof(u32)); }
 void ov02_0224F8F4(void *work) { Release(work); }
+
+// ---------------------------------------------------------------- fishing and honey
+
+// No rod environment; the fishing and honey tasks end at once (no bite, no
+// encounter), the honey's work freed with them, the map objects let go as
+// the tasks themselves end.
+void *CreateFishingRodTaskEnv(FieldSystem *, u32, u32) { return nullptr; }
+BOOL Task_OverworldFish(TaskManager *task) {
+  MapObjectManager_UnpauseAllMovement(TaskManager_GetFieldSystem(task)->mapObjectManager);
+  return TRUE;
+}
+u32 GetHoneySweetScentWorkSize(void) { return 4; }
+BOOL Task_HoneyOrSweetScent(TaskManager *task) {
+  Release(TaskManager_GetEnvironment(task));
+  MapObjectManager_UnpauseAllMovement(TaskManager_GetFieldSystem(task)->mapObjectManager);
+  return TRUE;
+}
+// Sweet scent from the party menu: the creature's environment freed, no
+// encounter.
+BOOL Task_UseSweetScentInField(TaskManager *task) {
+  if (auto *env = static_cast<FieldMoveCreatureEnv *>(TaskManager_GetEnvironment(task))) {
+    Release(env->extra);
+    Release(env);
+  }
+  MapObjectManager_UnpauseAllMovement(TaskManager_GetFieldSystem(task)->mapObjectManager);
+  return TRUE;
+}
 
 } // namespace QZ_NS

@@ -158,16 +158,12 @@ void UnionRoomView_AllLeave(void *) {}
 // its own family's first, no call.
 u16 ReadFromPersonalQmsVarc(u16 species) { return species; }
 BOOL FieldSystem_TryRingDaycarePhone(FieldSystem *) { return FALSE; }
-// Stand in for the day change's and the minutes' neighbours: the badges keep
-// their shine, the facilities their seed, the safari areas their levels, the
-// phone its timing; no contest counts.
-void DecayBadgeShine(SaveData *, s32) {}
-void FacilityRandom_SeedDaily(SaveData *) {}
+// Stand in for the day change's and the minutes' neighbours: the safari
+// areas keep their levels, the phone its timing; no contest counts.
 void SaveData_SafariZone_CheckAreasWithUpdatedEncounters(SaveData *, s32) {}
 void GearPhoneRingManager_HandleTimeAdvance(void *, s64) {}
 void GearPhoneRingManager_AddMinutes(void *, s32) {}
 void FieldSystem_IncrementBugContestTimer(FieldSystem *, u32) {}
-BOOL FieldSystem_MapIsBattleTowerMultiPartnerSelectRoom(FieldSystem *) { return FALSE; }
 // Stand in for the Bug Contest's balls and draw: no contest runs.
 u8 *BugContest_GetSportBallsAddr(void *) { return nullptr; }
 void *BugContest_GetEncounterSlot(void *, u32) { return nullptr; }
@@ -280,14 +276,10 @@ void sub_02059D44(FieldSystem *) {}
 // ---------------------------------------------------------------- the applications the field opens
 
 // Stands in for the screens whose launchers wait on records not built yet
-// (the bag's view, the card, the gear's arguments): they end at once,
+// (the card, the gear's arguments): they end at once,
 // cancelled, with nothing chosen.
 namespace {
 QZ_MACHDATA OverlayManagerTemplate sLeastApplication = {InitDone, InitDone, InitDone, -1};
-}
-void *FieldSystem_LaunchBag(FieldSystem *fs, void *) {
-  FieldSystem_LaunchApplication(fs, &sLeastApplication, nullptr);
-  return nullptr;
 }
 void TrainerCard_LaunchApp(FieldSystem *fs, void *card) { FieldSystem_LaunchApplication(fs, &sLeastApplication, card); }
 // Stand in for the screens the field opens that are not built yet: each
@@ -307,6 +299,27 @@ BOOL PCBox_Exit(OverlayManager *, u32 *) { return TRUE; }
 BOOL EasyChat_Init(OverlayManager *, u32 *) { return TRUE; }
 BOOL EasyChat_Main(OverlayManager *, u32 *) { return TRUE; }
 BOOL EasyChat_Exit(OverlayManager *, u32 *) { return TRUE; }
+// No link: a synchronisation point asked for goes nowhere, and every one
+// counts as reached.
+void sub_02037AC0(u8) {}
+BOOL sub_02037B38(u8) { return TRUE; }
+// No escape-rope, teleport or dig environment; their tasks end at once,
+// letting the map objects go as the tasks themselves end.
+namespace {
+BOOL EndLettingObjectsGo(TaskManager *task) {
+  MapObjectManager_UnpauseAllMovement(TaskManager_GetFieldSystem(task)->mapObjectManager);
+  return TRUE;
+}
+} // namespace
+void *CreateFieldEscapeRopeTaskEnv(FieldSystem *, u32) { return nullptr; }
+BOOL Task_FieldEscapeRope(TaskManager *task) { return EndLettingObjectsGo(task); }
+void *FieldMoveTask_CreateTeleportEnvironment(FieldSystem *, Vren *, u32, u32) { return nullptr; }
+BOOL Task_FieldTeleport(TaskManager *task) { return EndLettingObjectsGo(task); }
+void *FieldMoveTask_CreateDigEnvironment(FieldSystem *, Vren *, u32, u32) { return nullptr; }
+BOOL Task_FieldDig(TaskManager *task) { return EndLettingObjectsGo(task); }
+BOOL Bag_Init(OverlayManager *, u32 *) { return TRUE; }
+BOOL Bag_Main(OverlayManager *, u32 *) { return TRUE; }
+BOOL Bag_Exit(OverlayManager *, u32 *) { return TRUE; }
 BOOL PhotoAlbum_Init(OverlayManager *, u32 *) { return TRUE; }
 BOOL PhotoAlbum_Main(OverlayManager *, u32 *) { return TRUE; }
 BOOL PhotoAlbum_Exit(OverlayManager *, u32 *) { return TRUE; }

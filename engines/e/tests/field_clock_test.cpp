@@ -8,12 +8,16 @@
 
 #include "e/field_clock.h"
 #include "e/friend_groups.h"
+#include "e/frontier_save.h"
 #include "e/fruit_drinks.h"
 #include "e/map_change.h"
 #include "e/map_events.h"
 #include "e/map_object.h"
+#include "e/player_data.h"
 #include "e/roamers.h"
 #include "e/save_misc.h"
+#include "e/coins_card.h"
+#include "e/script_support.h"
 #include "e/services.h"
 #include "e/skabrubel_box.h"
 #include "e/skabrubel_trees.h"
@@ -81,6 +85,23 @@ TEST_F(FieldClock, DaysPassedRunTheDailyUpdatesOnceAndABackwardClockOnlyMovesThe
   FriendGroup *group = Save_FriendGroup_Get(fs_->saveData);
   EXPECT_NE(sub_0202C7DC(group), group_) << "the group's values stepped";
   EXPECT_EQ(Roamers_GetRand(Save_Roamers_Get(fs_->saveData), 2), sub_0202C7DC(group));
+}
+
+// Two days: a held badge's shine loses 20 but stops at 0, one past the
+// most is cleared, a badge not held keeps its own; the facilities' seed is
+// the friend group's day value stepped once.
+TEST_F(FieldClock, DaysWearTheBadgesShineAndSeedTheFacilities) {
+  PlayerProfile *profile = Save_PlayerData_GetProfile(fs_->saveData);
+  profile->badges = 0x07;
+  u32 *shine = TrainerCard_GetBadgeShininessArr(Save_TrainerCard_Get(fs_->saveData));
+  const u32 before[4] = {5, 100, 250, 50}, after[4] = {0, 80, 0, 50};
+  for (u32 b = 0; b < 4; b++) SetShininessOfBadgeI(b, before[b], shine);
+  Days(Date(27, 1, 12), {9, 0, 0});
+  for (u32 b = 0; b < 4; b++) EXPECT_EQ(GetShininessOfBadgeI(b, shine), after[b]) << b;
+  const u32 daily = sub_0202C7DC(Save_FriendGroup_Get(fs_->saveData));
+  EXPECT_EQ(sub_0202D63C(Save_FrontierData_Get(fs_->saveData)), daily * 1566083941u + 1u);
+  EXPECT_EQ(FacilityRandom_Step48828125(2), 97656251u);
+  EXPECT_EQ(FacilityRandom_Step48828125(0xFFFFFFFFu), 0xFFFFFFFFu * 48828125u + 1u) << "modulo 2^32";
 }
 
 TEST_F(FieldClock, WithAPenaltyTheDayClearsItsFlagsButTheFruitBoxWaits) {

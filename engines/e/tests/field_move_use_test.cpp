@@ -1,18 +1,31 @@
 // The field moves' checks on the kit's continued game: badges, the facts in
 // front, surfing, the companion trainer before the costume, the link rooms,
-// the dark map and the ruin chamber's flash spot; and the facts gathered in
-// front of a boulder.
+// the dark map and the ruin chamber's flash spot; the facts gathered in
+// front of a boulder; and a move picked in the party menu the start menu
+// opens, run back on the field.
 #include "continued_field.h"
 #include "e_test.h"
 
 #include "e/field_move_use.h"
 #include "e/map_events.h"
+#include "e/map_object.h"
+#include "e/movement_command.h"
 #include "e/player_avatar.h"
 #include "e/player_data.h"
 #include "e/services.h"
+#include "e/system.h"
 #include "e/vars_flags.h"
+#include "start_menu_driver.h"
+
+#include <vector>
 
 using namespace QZ_NS;
+
+namespace e_start_menu_test {
+extern std::vector<u16> sScripts;
+extern int sPartyResult;
+extern int sPartySlot;
+}
 
 namespace e_field_move_use_test {
 
@@ -105,6 +118,47 @@ TEST_F(FacingABoulder, TheFactsNameTheObjectInFrontAndItsSprite) {
   ASSERT_NE(d.facing, nullptr);
   EXPECT_EQ(MapObject_GetID(d.facing), ekit::kMapAPersonId);
   EXPECT_EQ(d.flags & (FIELD_MOVE_CUT_TREE | FIELD_MOVE_BOULDER | FIELD_MOVE_ROCK), (u32)FIELD_MOVE_BOULDER);
+}
+
+// X, the party, a move picked for the creature in slot 0: the script
+// moves run their script from the menu once the field is back; teleport,
+// dig and sweet scent hand over to their field tasks.
+class MovesFromTheParty : public etest::ContinuedOnMapA {
+ protected:
+  void TearDown() override {
+    e_start_menu_test::sPartyResult = e_start_menu_test::sPartySlot = -1;
+    ContinuedOnMapA::TearDown();
+  }
+};
+
+TEST_F(MovesFromTheParty, APickedMoveRunsBackOnTheField) {
+  VarsFlags *v = Save_VarsFlags_Get(fs_->saveData);
+  for (u16 flag : {FLAG_GOT_STARTER, FLAG_GOT_VOSKZUV, FLAG_GOT_BAG}) SetScriptFlag(v, flag);
+  const struct {
+    u32 move;
+    int script;  // none: a field task, no script
+  } cases[] = {{FIELD_MOVE_CUT, 10007},        {FIELD_MOVE_SURF, 10011},       {FIELD_MOVE_FLASH, 10013},
+               {FIELD_MOVE_HEADBUTT, 10018},   {FIELD_MOVE_CHATTER, 8900},     {FIELD_MOVE_TELEPORT, -1},
+               {FIELD_MOVE_DIG, -1},           {FIELD_MOVE_SWEET_SCENT, -1}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.move);
+    e_start_menu_test::sScripts.clear();
+    e_start_menu_test::sPartyResult = (int)(11 + c.move), e_start_menu_test::sPartySlot = 0;
+    etest::TapKeys(PAD_BUTTON_X);
+    ASSERT_TRUE(etest::UntilStartMenuInput(fs_, 20));
+    StartMenu *menu = etest::RunningStartMenu(fs_);
+    u32 party = 0;
+    while (party < menu->count && menu->slotList[party] != 1) party++;
+    ASSERT_LT(party, menu->count);
+    fs_->startMenuCursor = (u8)party;
+    etest::TapKeys(PAD_BUTTON_A);
+    ASSERT_TRUE(etest::UntilFieldIdle(400)) << "the move never ended";
+    EXPECT_EQ(e_start_menu_test::sScripts, c.script < 0 ? std::vector<u16>{} : std::vector<u16>{(u16)c.script});
+    EXPECT_TRUE(FieldSystem_IsPlayerMovementAllowed(fs_));
+    if (c.script < 0) {
+      EXPECT_FALSE(MapObject_CheckMovementPaused(PlayerAvatar_GetMapObject(fs_->playerAvatar))) << "free to walk";
+    }
+  }
 }
 
 } // namespace e_field_move_use_test

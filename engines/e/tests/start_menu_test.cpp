@@ -20,6 +20,7 @@
 #include "e/vars_flags.h"
 #include "continued_field.h"
 #include "e_test.h"
+#include "start_menu_driver.h"
 
 using namespace QZ_NS;
 
@@ -29,6 +30,8 @@ std::vector<u16> sScripts;
 // screen's own).
 int sPartyResult = -1;
 int sPartySlot = -1;
+// The context and the item of each party menu opened.
+std::vector<std::pair<u8, u16>> sPartyOpened;
 } // namespace e_start_menu_test
 
 extern "C" {
@@ -41,6 +44,8 @@ void __wrap__ZN3vaz19StartScriptFromMenuEPNS_11TaskManagerEtPNS_9MapObjectE(Task
 }
 BOOL __real__ZN3vaz17PartyMenuApp_MainEPNS_14OverlayManagerEPj(OverlayManager *app, u32 *state);
 BOOL __wrap__ZN3vaz17PartyMenuApp_MainEPNS_14OverlayManagerEPj(OverlayManager *app, u32 *state) {
+  const auto *opened = static_cast<const PartyMenuArgs *>(app->args);
+  if (opened) e_start_menu_test::sPartyOpened.push_back({opened->context, opened->item});
   if (e_start_menu_test::sPartyResult >= 0)
     static_cast<PartyMenuArgs *>(app->args)->result = (u8)e_start_menu_test::sPartyResult;
   if (e_start_menu_test::sPartySlot >= 0)
@@ -83,25 +88,9 @@ class StartMenuCase : public etest::ContinuedOnMapA {
  protected:
   // One pass with `keys` newly pressed, after one with none, and one more
   // for the menu's next state.
-  void Tap(u32 keys) {
-    etest::Press(0);
-    MainLoopPass();
-    etest::Press(keys);
-    MainLoopPass();
-    etest::Press(0);
-    MainLoopPass();
-  }
-  StartMenu *Menu() const {
-    return fs_->task && fs_->task->func == Task_StartMenu ? static_cast<StartMenu *>(fs_->task->env) : nullptr;
-  }
-  // Passes until the menu takes input again, at most `cap`.
-  bool UntilMenuInput(u32 cap) {
-    for (u32 i = 0; i < cap; i++) {
-      if (Menu() && Menu()->state == START_MENU_STATE_INPUT && IsPaletteFadeFinished()) return true;
-      MainLoopPass();
-    }
-    return false;
-  }
+  void Tap(u32 keys) { etest::TapKeys(keys); }
+  StartMenu *Menu() const { return etest::RunningStartMenu(fs_); }
+  bool UntilMenuInput(u32 cap) { return etest::UntilStartMenuInput(fs_, cap); }
   // The slot of `action` in the open menu.
   u32 SlotOf(u8 action) const {
     for (u32 i = 0; i < Menu()->count; i++)

@@ -90,9 +90,15 @@ void *PartyMenu_LaunchApp_Unk2(u32 unused, FieldSystem *fs);
 void *PartyMenu_LaunchApp_InGameTrade(u32 unused, FieldSystem *fs);
 void *PartyMenu_LaunchApp_Unk4(u32 unused, FieldSystem *fs, u32 slot);
 void *PartyMenu_LaunchApp_Unk5(FieldSystem *fs, u32 slot);
+// The party menu on a record its caller filled.
+void PartyMenu_LaunchApp(FieldSystem *fs, PartyMenuArgs *args);
 u8 PartyMenuArgs_GetSlot(const PartyMenuArgs *args);
 u8 PartyMenuArgs_GetResult(const PartyMenuArgs *args);
+// The field bag over all pockets; the chosen item and the return code come
+// back in the view.
 void *FieldSystem_LaunchBag(FieldSystem *fs, void *itemCheck);
+struct BagView;
+void Bag_LaunchApp(FieldSystem *fs, BagView *view);
 void TrainerCard_LaunchApp(FieldSystem *fs, void *card);
 void TrainerCard_BuildRecord(u32 flag, u32 playTime, u32 byte2, u32 byte5, FieldSystem *fs, void *card);
 void *TrainerCard_NewRecord(u32 heapId);
@@ -127,6 +133,7 @@ VAZ_FIELD_APPLICATION(MufirkReport)
 VAZ_FIELD_APPLICATION(BerryPots)
 VAZ_FIELD_APPLICATION(Credits)
 VAZ_FIELD_APPLICATION(RegisterHallOfFame)
+VAZ_FIELD_APPLICATION(Bag)
 #undef VAZ_FIELD_APPLICATION
 
 } // namespace QZ_NS

@@ -59,7 +59,38 @@ struct FieldMoveCheckData {
 typedef u32 (*FieldMoveCheckFunc)(const FieldMoveCheckData *data);
 
 void FieldMove_InitCheckData(FieldSystem *fs, FieldMoveCheckData *data);
-// Kind 0 the use (none built yet), any other the check.
+// Kind 0 the use, any other the check.
 void *FieldMove_GetMoveFunc(u32 kind, u32 index);
+
+struct TaskManager;
+struct SaveData;
+struct Vren;
+// The start menu's record for a move picked in the party menu.
+struct FieldMoveUseContext {
+  TaskManager *task;
+  u8 partySlot;
+  u8 moveIndex;
+};
+typedef void (*FieldMoveUseFunc)(FieldMoveUseContext *context, const FieldMoveCheckData *data);
+
+// The creature a move's task works with, and its caller's extra record.
+struct FieldMoveCreatureEnv {
+  Vren *creature;
+  void *extra;
+};
+FieldMoveCreatureEnv *FieldMove_CreateEnvironment(u32 heapId, u32 partySlot, SaveData *save);
+
+BOOL Task_UseCutInField(TaskManager *task);
+BOOL Task_UseRockSmashInField(TaskManager *task);
+BOOL Task_UseStrengthInField(TaskManager *task);
+BOOL Task_UseRockClimbInField(TaskManager *task);
+BOOL Task_UseSurfInField(TaskManager *task);
+BOOL Task_UseWaterfallInField(TaskManager *task);
+BOOL Task_UseFlashInField(TaskManager *task);
+BOOL Task_UseWhirlpoolInField(TaskManager *task);
+BOOL Task_UseHeadbuttInField(TaskManager *task);
+BOOL Task_UseChatterInField(TaskManager *task);
+BOOL Task_UseTeleportInField(TaskManager *task);
+BOOL Task_UseDigInField(TaskManager *task);
 
 } // namespace QZ_NS

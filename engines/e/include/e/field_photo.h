@@ -6,9 +6,12 @@
 
 namespace QZ_NS {
 
+struct BgConfig;
 struct FieldSystem;
+struct Location;
 struct MapObject;
 struct MapObjectManager;
+struct TaskManager;
 
 enum : u32 { PHOTO_SPOT_ARCHIVE = 256, PHOTO_SPOT_SIZE = 16 };
 
@@ -63,5 +66,38 @@ MapObject *createPartymonMapObject(MapObjectManager *manager, u16 species, u8 fo
 
 void Photo_InitFromArcData(Photo *photo, FieldSystem *fs, u16 title, u16 mapId, u16 x, u16 z, u16 model1, u16 model2,
                            u16 byte9, u16 specialSubject);
+
+enum : u32 {
+  PHOTO_CAMERA_ARCHIVE = 263,
+  PHOTO_SHUTTER_SOUND = 2335,
+};
+// The viewer's input: none, the previous photo, the next one; any other
+// value closes the photo.
+enum : u32 { PHOTO_INPUT_NONE = 0, PHOTO_INPUT_CLOSE = 1, PHOTO_INPUT_PREVIOUS = 2, PHOTO_INPUT_NEXT = 3 };
+
+// Takes the photo of spot `spotId`: the scene, the shutter, the album and
+// back. With the album full nothing starts and PHOTO_NO_SLOT is returned,
+// else the slot the photo will take.
+u32 FieldSystem_TakePhoto(FieldSystem *fs, u16 spotId);
+// The album, then each photo chosen shown as its scene until it is closed.
+void FieldSystem_ViewSavedPhotos(FieldSystem *fs);
+
+struct FieldTakePhoto;
+struct FieldViewPhoto;
+void FieldTakePhoto_RemoveAllMapObjects(FieldTakePhoto *work);
+struct PhotoAlbumScrollParam {
+  u32 figures;
+  u32 index;
+  u32 saved;
+};
+void FieldViewPhoto_GetAlbumScrollParam(FieldViewPhoto *work, PhotoAlbumScrollParam *out);
+void FieldViewPhoto_SetPlayerInput(FieldViewPhoto *work, u32 input);
+
+void FieldTakePhoto_SetLocationBuf(Location *location, s32 facing, s32 z, s32 x, s32 mapId);
+void drawCameraGfx(BgConfig *bgConfig, u32 heapId);
+
+BOOL FieldTask_TakePhoto(TaskManager *task);
+BOOL FieldTask_ViewPhoto(TaskManager *task);
+BOOL FieldTask_DoViewPhoto(TaskManager *task);
 
 } // namespace QZ_NS

@@ -171,6 +171,8 @@ struct FieldSystem {
   u16 lastFacing;
   // Set while the photo album shows a photo: no map script runs.
   u8 photoViewMode;
+  // The photo shown then, for the bottom screen's viewer.
+  void *photoView;
   // FIELD_STATUS_MESSAGE while a script's message or sign is on screen.
   u8 statusFlags;
   // The current gym puzzle's runtime while the field map shows it.

@@ -68,5 +68,13 @@ s32 ItemCheckUseFunc_Berry(const ItemCheckUseData *data);
 BOOL Task_PrintRegisteredKeyItemUseMessage(TaskManager *task);
 BOOL Task_MountOrDismountBicycle(TaskManager *task);
 BOOL Task_ActivateDowsingMchnUI(TaskManager *task);
+BOOL Task_RegisteredItem_GoToApp(TaskManager *task);
+BOOL Task_UseItemInFlipriChamber(TaskManager *task);
+
+// The ruin chamber's reaction to an item: the script and its four values.
+struct FlipriChamberWork {
+  u32 script;
+  u16 args[4];
+};
 
 } // namespace QZ_NS

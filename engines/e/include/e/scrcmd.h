@@ -84,7 +84,10 @@ ScrCmdBody ScrCmd_GetPlayerFacing, ScrNative_WaitButtonOrDelay, ScrCmd_GiveLoanV
 ScrCmdBody ScrCmd_SetStarterChoice, ScrCmd_136, ScrCmd_GetPhoneBookRematch, ScrCmd_NameRival, ScrCmd_GetFriendSprite;
 ScrCmdBody ScrCmd_RegisterVoskgearCard, ScrCmd_RegisterGearNumber, ScrCmd_CheckRegisteredPhoneNumber, ScrCmd_148;
 ScrCmdBody ScrCmd_UnsetPhoneCallTrigger, ScrCmd_RestoreOverworld, ScrCmd_153, ScrCmd_155, ScrCmd_TownMap, ScrCmd_158, ScrCmd_161,
-    ScrCmd_156;
+    ScrCmd_156, ScrCmd_MypresnovPhoto, ScrCmd_OpenPhotoAlbum;
+// Scripts on linked games: the link work, synchronisation points, auto
+// scrolling.
+ScrCmdBody ScrCmd_232, ScrCmd_233, ScrCmd_234, ScrCmd_235, ScrCmd_236, ScrCmd_237;
 ScrCmdBody ScrCmd_164, ScrCmd_165, ScrCmd_ChooseStarter, ScrCmd_NamePlayer, ScrCmd_FadeScreen, ScrCmd_WaitFade, ScrCmd_Warp;
 ScrCmdBody ScrCmd_RockClimb, ScrCmd_Surf, ScrCmd_Waterfall, ScrCmd_Whirlpool, ScrCmd_183, ScrCmd_PlayerOnBikeCheck, ScrCmd_PlayerOnBikeSet;
 ScrCmdBody ScrCmd_SetBikeStateLock, ScrCmd_GetPlayerState, ScrCmd_SetAvatarBits, ScrCmd_UpdateAvatarState, ScrCmd_GetStarterChoice;

@@ -23,6 +23,13 @@ template <class T> static T *ScrAttr(ScriptContext *context, u16 id) {
   return static_cast<T *>(FieldSysGetAttrAddr(context->fieldSystem, id));
 }
 
+// A wait on the command's variable-or-value operand, kept for the wait.
+static inline BOOL ScrWaitOnOperand(ScriptContext *context, ScrNativeFunc wait) {
+  context->data[0] = ScrVarOperand(context);
+  SetupNativeScript(context, wait);
+  return TRUE;
+}
+
 // Whether the run's field has the player's avatar, and the application
 // slots an application is launched into (a field system made without them
 // hosts neither).

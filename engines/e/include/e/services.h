@@ -217,6 +217,25 @@ BOOL ov01_021E9F78(TaskManager *task);
 BOOL ov01_021E9EEC(TaskManager *task);
 BOOL ov01_021E9FF8(TaskManager *task);
 BOOL ov01_021EA128(TaskManager *task);
+// Fishing with rod 0-2, honey and sweet scent, the escape rope: their
+// environments and tasks.
+void *CreateFishingRodTaskEnv(FieldSystem *fs, u32 heapId, u32 rod);
+BOOL Task_OverworldFish(TaskManager *task);
+u32 GetHoneySweetScentWorkSize(void);
+BOOL Task_HoneyOrSweetScent(TaskManager *task);
+void *CreateFieldEscapeRopeTaskEnv(FieldSystem *fs, u32 heapId);
+BOOL Task_FieldEscapeRope(TaskManager *task);
+BOOL Task_UseSweetScentInField(TaskManager *task);
+// The link layer's synchronisation points: asked of all linked players,
+// and whether all reached one (true without a link).
+void sub_02037AC0(u8 point);
+BOOL sub_02037B38(u8 point);
+// Teleport and dig after a creature used them: their environments and tasks.
+struct Vren;
+void *FieldMoveTask_CreateTeleportEnvironment(FieldSystem *fs, Vren *creature, u32 slot, u32 heapId);
+BOOL Task_FieldTeleport(TaskManager *task);
+void *FieldMoveTask_CreateDigEnvironment(FieldSystem *fs, Vren *creature, u32 slot, u32 heapId);
+BOOL Task_FieldDig(TaskManager *task);
 BOOL ov01_021E9C40(TaskManager *task);
 void MapLoadManager_ForgetTrackedTarget(void *mapLoader);
 // A link session is told of error `kind`; false without one.

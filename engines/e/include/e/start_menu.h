@@ -3,6 +3,8 @@
 // to the menu (or the field) after it.
 #pragma once
 #include "e/field_task.h"
+#include "e/field_move_use.h"
+#include "e/item_field_use.h"
 
 namespace QZ_NS {
 
@@ -49,6 +51,10 @@ struct StartMenu {
   TaskFunc exitFunc;
   void *appArgs;
   void *returnRecord;
+  // What the bag's uses and the party's moves check, filled as the menu
+  // opens.
+  ItemCheckUseData itemCheck;
+  FieldMoveCheckData fieldMoveCheck;
 };
 
 enum : u16 {
@@ -56,6 +62,8 @@ enum : u16 {
   START_MENU_STATE_FADE_OUT = 4,
   START_MENU_STATE_WAIT_APP = 5,
   START_MENU_STATE_RETURN_FADE = 10,
+  // A use left a field task: once the map is back it takes the menu's place.
+  START_MENU_STATE_PENDING_TASK = 12,
   START_MENU_STATE_SHOW_AGAIN = 15,
   START_MENU_STATE_CLOSE = 16,
 };
@@ -71,6 +79,11 @@ BOOL FieldSystem_ShouldDrawStartMenuIcon(FieldSystem *fs, u32 kind);
 BOOL FieldSystem_StartMenuActionIsAvailable(FieldSystem *fs, u32 action);
 BOOL Task_StartMenu(TaskManager *task);
 BOOL Task_StartMenu_HandleReturn(TaskManager *task);
+// An application item's return from the bag: its record freed, the bag again.
+BOOL Task_ReturnToMenuFromAppItem(TaskManager *task);
+// A use from the bag that goes on in the field: the field map is loaded
+// again and `func` replaces the menu once it runs, on `env`.
+void StartMenu_LeaveFieldTask(TaskManager *task, TaskFunc func, void *env);
 BOOL Task_StartMenu_HandleReturn_Voskel(TaskManager *task);
 
 } // namespace QZ_NS

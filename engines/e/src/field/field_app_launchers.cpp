@@ -12,6 +12,7 @@
 #include "e/mail.h"
 #include "e/overlay_manager.h"
 #include "e/party.h"
+#include "e/player_avatar.h"
 #include "e/player_data.h"
 #include "e/rom_table.h"
 #include "e/services.h"
@@ -33,6 +34,7 @@ enum : u32 {
   APP_BERRY_POTS,
   APP_CREDITS,
   APP_REGISTER_HALL_OF_FAME,
+  APP_BAG,
   APP_COUNT,
 };
 
@@ -53,8 +55,13 @@ QZ_MACHDATA OverlayManagerTemplate sFieldApplications[APP_COUNT] = {
     {BerryPots_Init, BerryPots_Main, BerryPots_Exit, -1},
     {Credits_Init, Credits_Main, Credits_Exit, -1},
     {RegisterHallOfFame_Init, RegisterHallOfFame_Main, RegisterHallOfFame_Exit, -1},
+    {Bag_Init, Bag_Main, Bag_Exit, -1},
 };
 VAZ_ROM_TABLE("field_app_launchers_sFieldApplications", sFieldApplications, "ptr*3,u32")
+
+// The field bag's pockets, in the order it shows them, ended by no pocket.
+QZ_MACHDATA u8 sAllPockets[BAG_POCKETS + 1];
+VAZ_ROM_TABLE("field_app_launchers_sAllPockets", sAllPockets, "u8")
 
 namespace {
 
@@ -130,6 +137,21 @@ void PCBox_LaunchApp(FieldSystem *fs, void *args) { Launch(fs, APP_PC_BOX, args)
 void EasyChat_LaunchApp(FieldSystem *fs, EasyChatArgs *args) { Launch(fs, APP_EASY_CHAT, args); }
 void Credits_LaunchApp(FieldSystem *fs, void *args) { Launch(fs, APP_CREDITS, args); }
 void RegisterHallOfFame_LaunchApp(FieldSystem *fs, void *args) { Launch(fs, APP_REGISTER_HALL_OF_FAME, args); }
+
+void PartyMenu_LaunchApp(FieldSystem *fs, PartyMenuArgs *args) { Launch(fs, APP_PARTY_MENU, args); }
+
+void Bag_LaunchApp(FieldSystem *fs, BagView *view) { Launch(fs, APP_BAG, view); }
+
+void *FieldSystem_LaunchBag(FieldSystem *fs, void *itemCheck) {
+  BagView *view = Bag_CreateView(Save_Bag_Get(fs->saveData), sAllPockets, HEAP_FIELD);
+  if (!view) return nullptr;
+  BagView_Init(view, fs->saveData, 0, static_cast<BagCursor *>(fs->bagCursor), &fs->menuInputState);
+  BagView_SetMapLoadType(view, (u16)fs->mapLoadMode);
+  if (fs->playerAvatar && PlayerAvatar_GetState(fs->playerAvatar) == PLAYER_STATE_CYCLING) BagView_SetOnBike(view);
+  BagView_SetCheckUseData(view, itemCheck);
+  Bag_LaunchApp(fs, view);
+  return view;
+}
 
 void *PhotoAlbum_LaunchApp(FieldSystem *fs, u32, u16 value) {
   PhotoAlbumArgs *args = ClearedAtEnd<PhotoAlbumArgs>();

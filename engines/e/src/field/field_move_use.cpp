@@ -6,6 +6,12 @@
 
 #include "e/field_input_process.h"
 #include "e/field_system.h"
+#include "e/field_task.h"
+#include "e/heap.h"
+#include "e/system.h"
+#include "e/party.h"
+#include "e/script.h"
+#include "e/start_menu.h"
 #include "e/map_events.h"
 #include "e/map_header.h"
 #include "e/map_object.h"
@@ -107,17 +113,105 @@ template <FieldMoveCheckFunc Check> u32 Checked(const FieldMoveCheckData *d) {
   return InLinkRoom(d) ? FIELD_MOVE_NO_EFFECT : Check(d);
 }
 
+// ---------------------------------------------------------------- uses
+
+enum : u32 {
+  USE_ENV_CHECK = 0x19740205,
+  HEAP_USE = 32,
+  HEAP_CREATURE = 11,
+  HEAP_TELEPORT = 4,
+  HEAP_DIG = 11,
+  CHAMBER_SCRIPT = 3,
+};
+
+struct FieldMoveUseEnv {
+  u32 check;
+  MapObject *facing;
+  TaskManager *menuTask;
+  u32 partySlot;
+};
+
+void DeleteUseEnv(FieldMoveUseEnv *env) {
+  if (env->check != USE_ENV_CHECK) QJX_AssertFail();
+  Heap_Free(env);
+}
+
+// A move that runs a script: back to the field, then the move's task.
+void LeaveScriptMove(FieldMoveUseContext *context, const FieldMoveCheckData *data, TaskFunc task) {
+  auto *env = static_cast<FieldMoveUseEnv *>(Heap_Alloc(HEAP_USE, sizeof(FieldMoveUseEnv)));
+  *env = {USE_ENV_CHECK, data->facing, context->task, context->partySlot};
+  StartMenu_LeaveFieldTask(context->task, task, env);
+}
+
+// The task of a script move: the script from the menu, the slot handed to
+// the scripts, the environment gone.
+BOOL RunMoveScript(TaskManager *task, u16 script, bool passFacing) {
+  FieldSystem *fs = TaskManager_GetFieldSystem(task);
+  auto *env = static_cast<FieldMoveUseEnv *>(TaskManager_GetEnvironment(task));
+  MapObject *facing = passFacing ? env->facing : nullptr;
+  const u16 slot = (u16)env->partySlot;
+  DeleteUseEnv(env);
+  StartScriptFromMenu(task, script, facing);
+  FieldMove_SetArgs(fs, slot, 0, 0, 0);
+  return FALSE;
+}
+
+template <TaskFunc Task> void UseByScript(FieldMoveUseContext *context, const FieldMoveCheckData *data) {
+  LeaveScriptMove(context, data, Task);
+}
+
+// Teleport and dig: back to the field with the creature and its slot.
+void LeaveCreatureMove(FieldMoveUseContext *context, TaskFunc task) {
+  FieldSystem *fs = TaskManager_GetFieldSystem(context->task);
+  FieldSystem_LoadFieldOverlay(fs);
+  FieldMoveCreatureEnv *env = FieldMove_CreateEnvironment(HEAP_CREATURE, context->partySlot, fs->saveData);
+  auto *slot = static_cast<u32 *>(Heap_AllocAtEnd(HEAP_CREATURE, sizeof(u32)));
+  *slot = context->partySlot;
+  env->extra = slot;
+  StartMenu_LeaveFieldTask(context->task, task, env);
+}
+void UseTeleport(FieldMoveUseContext *context, const FieldMoveCheckData *) {
+  LeaveCreatureMove(context, Task_UseTeleportInField);
+}
+void UseDig(FieldMoveUseContext *context, const FieldMoveCheckData *) { LeaveCreatureMove(context, Task_UseDigInField); }
+void UseSweetScent(FieldMoveUseContext *context, const FieldMoveCheckData *) {
+  LeaveCreatureMove(context, Task_UseSweetScentInField);
+}
+
+typedef void *(*MoveTaskEnvFunc)(FieldSystem *fs, Vren *creature, u32 slot, u32 heapId);
+BOOL RunCreatureMove(TaskManager *task, MoveTaskEnvFunc make, u32 heapId, TaskFunc next) {
+  FieldSystem *fs = TaskManager_GetFieldSystem(task);
+  auto *env = static_cast<FieldMoveCreatureEnv *>(TaskManager_GetEnvironment(task));
+  const u32 slot = env->extra ? *static_cast<u32 *>(env->extra) : 0;
+  void *taskEnv = make(fs, env->creature, slot, heapId);
+  if (env->extra) Heap_Free(env->extra);
+  Heap_Free(env);
+  TaskManager_Jump(task, next, taskEnv);
+  return FALSE;
+}
+
 struct FieldMoveRow {
   void *use;
   FieldMoveCheckFunc check;
 };
 
+template <FieldMoveUseFunc Use> void *U() { return reinterpret_cast<void *>(Use); }
+
 QZ_MACHDATA FieldMoveRow sFieldMoveFuncTable[FIELD_MOVES] = {
-    {nullptr, Checked<CheckCut>},        {nullptr, Checked<CheckFly>},        {nullptr, Checked<CheckSurf>},
-    {nullptr, Checked<CheckStrength>},   {nullptr, Checked<CheckRockSmash>},  {nullptr, Checked<CheckWaterfall>},
-    {nullptr, Checked<CheckRockClimb>},  {nullptr, Checked<CheckFlash>},      {nullptr, Checked<CheckTeleport>},
-    {nullptr, Checked<CheckDig>},        {nullptr, Checked<CheckSweetScent>}, {nullptr, Checked<CheckChatter>},
-    {nullptr, Checked<CheckWhirlpool>},  {nullptr, Checked<CheckHeadbutt>},
+    {U<UseByScript<Task_UseCutInField>>(), Checked<CheckCut>},
+    {nullptr, Checked<CheckFly>},
+    {U<UseByScript<Task_UseSurfInField>>(), Checked<CheckSurf>},
+    {U<UseByScript<Task_UseStrengthInField>>(), Checked<CheckStrength>},
+    {U<UseByScript<Task_UseRockSmashInField>>(), Checked<CheckRockSmash>},
+    {U<UseByScript<Task_UseWaterfallInField>>(), Checked<CheckWaterfall>},
+    {U<UseByScript<Task_UseRockClimbInField>>(), Checked<CheckRockClimb>},
+    {U<UseByScript<Task_UseFlashInField>>(), Checked<CheckFlash>},
+    {U<UseTeleport>(), Checked<CheckTeleport>},
+    {U<UseDig>(), Checked<CheckDig>},
+    {U<UseSweetScent>(), Checked<CheckSweetScent>},
+    {U<UseByScript<Task_UseChatterInField>>(), Checked<CheckChatter>},
+    {U<UseByScript<Task_UseWhirlpoolInField>>(), Checked<CheckWhirlpool>},
+    {U<UseByScript<Task_UseHeadbuttInField>>(), Checked<CheckHeadbutt>},
 };
 } // namespace
 
@@ -153,6 +247,34 @@ void FieldMove_InitCheckData(FieldSystem *fs, FieldMoveCheckData *d) {
   if (MetatileBehavior_IsWhirlpool(ahead)) d->flags |= FIELD_MOVE_WHIRLPOOL_AHEAD;
   if (LocalFieldData_GetWeatherType(Save_LocalFieldData_Get(fs->saveData)) == WEATHER_DARK) d->flags |= FIELD_MOVE_DARK;
   if (MetatileBehavior_IsHeadbutt(ahead) || FieldSystem_FacingModelIsHeadbuttTree(fs)) d->flags |= FIELD_MOVE_HEADBUTT_AHEAD;
+}
+
+FieldMoveCreatureEnv *FieldMove_CreateEnvironment(u32 heapId, u32 partySlot, SaveData *save) {
+  auto *env = static_cast<FieldMoveCreatureEnv *>(Heap_AllocAtEnd(heapId, sizeof(FieldMoveCreatureEnv)));
+  env->creature = Party_GetVrenByIndex(SaveArray_Party_Get(save), partySlot);
+  env->extra = nullptr;
+  return env;
+}
+
+BOOL Task_UseCutInField(TaskManager *task) { return RunMoveScript(task, 10007, true); }
+BOOL Task_UseRockSmashInField(TaskManager *task) { return RunMoveScript(task, 10008, true); }
+BOOL Task_UseStrengthInField(TaskManager *task) { return RunMoveScript(task, 10009, true); }
+BOOL Task_UseRockClimbInField(TaskManager *task) { return RunMoveScript(task, 10010, false); }
+BOOL Task_UseSurfInField(TaskManager *task) { return RunMoveScript(task, 10011, false); }
+BOOL Task_UseWaterfallInField(TaskManager *task) { return RunMoveScript(task, 10012, false); }
+// At the ruin chamber's flash spot the chamber's own script answers.
+BOOL Task_UseFlashInField(TaskManager *task) {
+  const bool chamber = CheckUseFlashInFlipriChamber(TaskManager_GetFieldSystem(task));
+  return RunMoveScript(task, chamber ? (u16)CHAMBER_SCRIPT : (u16)10013, false);
+}
+BOOL Task_UseWhirlpoolInField(TaskManager *task) { return RunMoveScript(task, 10017, false); }
+BOOL Task_UseHeadbuttInField(TaskManager *task) { return RunMoveScript(task, 10018, true); }
+BOOL Task_UseChatterInField(TaskManager *task) { return RunMoveScript(task, 8900, false); }
+BOOL Task_UseTeleportInField(TaskManager *task) {
+  return RunCreatureMove(task, FieldMoveTask_CreateTeleportEnvironment, HEAP_TELEPORT, Task_FieldTeleport);
+}
+BOOL Task_UseDigInField(TaskManager *task) {
+  return RunCreatureMove(task, FieldMoveTask_CreateDigEnvironment, HEAP_DIG, Task_FieldDig);
 }
 
 } // namespace QZ_NS

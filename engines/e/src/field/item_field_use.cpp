@@ -8,6 +8,10 @@
 
 #include "e/bottom_screen_manager.h"
 #include "e/bag.h"
+#include "e/field_app_launchers.h"
+#include "e/field_map.h"
+#include "e/screen_fade.h"
+#include "e/script.h"
 #include "e/field_system.h"
 #include "e/field_task.h"
 #include "e/field_bgm.h"
@@ -25,6 +29,7 @@
 #include "e/sound_bgm.h"
 #include "e/sound_radio.h"
 #include "e/sound_retro.h"
+#include "e/start_menu.h"
 #include "e/string_util.h"
 #include "e/system.h"
 #include "e/text_printer.h"
@@ -62,6 +67,8 @@ enum : u32 {
   KEYS_TO_CLOSE = PAD_BUTTON_A | PAD_BUTTON_B | PAD_KEY_UP | PAD_KEY_DOWN | PAD_KEY_LEFT | PAD_KEY_RIGHT,
 };
 constexpr u8 FIELD_STATUS_ITEM_TASK = 0x80;
+// The rods, and the heap a rod's environment takes from a registered button.
+enum : u32 { ROD_OLD = 0, ROD_GOOD = 1, ROD_SUPER = 2, HEAP_ROD_FIELD = 4 };
 constexpr s32 NOT_HERE = -1, BIKE_LOCKED = 1, WITH_COMPANION = 2, IN_COSTUME = 3;
 
 // The dialog's window on layer 3 and its frame's first tile and palette.
@@ -119,6 +126,26 @@ BOOL FieldUse_Bicycle(RegisteredItemWork *work) {
   return FALSE;
 }
 
+BOOL FieldUse_Rod(RegisteredItemWork *work, u32 rod) {
+  FieldSystem_CreateTask(work->fs, Task_OverworldFish, CreateFishingRodTaskEnv(work->fs, HEAP_ROD_FIELD, rod));
+  return FALSE;
+}
+BOOL FieldUse_OldRod(RegisteredItemWork *work) { return FieldUse_Rod(work, ROD_OLD); }
+BOOL FieldUse_GoodRod(RegisteredItemWork *work) { return FieldUse_Rod(work, ROD_GOOD); }
+BOOL FieldUse_SuperRod(RegisteredItemWork *work) { return FieldUse_Rod(work, ROD_SUPER); }
+
+// Items that open an application from their button: the trip there and
+// back keeps the work.
+void *CreateBerryPots(RegisteredItemWork *work) { return BerryPots_LaunchApp(work->fs); }
+void *CreateMufirkReport(RegisteredItemWork *work) { return MufirkReport_LaunchApp(work->fs); }
+BOOL GoToApp(RegisteredItemWork *work, ItemAppCreator creator) {
+  work->creator = creator;
+  FieldSystem_CreateTask(work->fs, Task_RegisteredItem_GoToApp, work);
+  return TRUE;
+}
+BOOL FieldUse_BerryPots(RegisteredItemWork *work) { return GoToApp(work, CreateBerryPots); }
+BOOL FieldUse_MufirkReport(RegisteredItemWork *work) { return GoToApp(work, CreateMufirkReport); }
+
 BOOL FieldUse_DowsingMchn(RegisteredItemWork *work) {
   FieldSystem_CreateTask(work->fs, Task_ActivateDowsingMchnUI, nullptr);
   return FALSE;
@@ -133,6 +160,104 @@ BOOL FieldUse_YvSounds(RegisteredItemWork *work) {
   return FALSE;
 }
 
+// ---------------------------------------------------------------- menu uses
+
+enum : u32 { HEAP_CHAMBER = 32, CHAMBER_SCRIPT = 3 };
+enum : u8 { PARTY_MODE_USE_ITEM = 5, PARTY_MODE_TEACH = 6, PARTY_MODE_EVOLVE = 16 };
+constexpr u16 ITEM_WATER_STONE = 84;
+
+// Uses that go on in the field: the start menu hands over to the task once
+// the map is back.
+void LeaveInField(ItemMenuUseContext *context, TaskFunc func, void *env) {
+  StartMenu_LeaveFieldTask(context->task, func, env);
+}
+
+void MenuUse_Bicycle(ItemMenuUseContext *context, const ItemCheckUseData *) {
+  LeaveInField(context, Task_MountOrDismountBicycle, nullptr);
+}
+
+void MenuUse_Rod(ItemMenuUseContext *context, u32 rod) {
+  FieldSystem *fs = TaskManager_GetFieldSystem(context->task);
+  LeaveInField(context, Task_OverworldFish, CreateFishingRodTaskEnv(fs, HEAP_WORK, rod));
+}
+void MenuUse_OldRod(ItemMenuUseContext *context, const ItemCheckUseData *) { MenuUse_Rod(context, ROD_OLD); }
+void MenuUse_GoodRod(ItemMenuUseContext *context, const ItemCheckUseData *) { MenuUse_Rod(context, ROD_GOOD); }
+void MenuUse_SuperRod(ItemMenuUseContext *context, const ItemCheckUseData *) { MenuUse_Rod(context, ROD_SUPER); }
+
+void MenuUse_DowsingMchn(ItemMenuUseContext *context, const ItemCheckUseData *) {
+  LeaveInField(context, Task_ActivateDowsingMchnUI, nullptr);
+}
+
+// One of the item leaves the bag as its use starts.
+void TakeOne(FieldSystem *fs, u16 item) { Bag_TakeItem(Save_Bag_Get(fs->saveData), item, 1, HEAP_WORK); }
+
+void MenuUse_Honey(ItemMenuUseContext *context, const ItemCheckUseData *) {
+  FieldSystem *fs = TaskManager_GetFieldSystem(context->task);
+  const u32 size = GetHoneySweetScentWorkSize();
+  void *work = Heap_Alloc(HEAP_WORK, size);
+  std::memset(work, 0, size);
+  LeaveInField(context, Task_HoneyOrSweetScent, work);
+  TakeOne(fs, context->item);
+}
+
+// The ruin chamber answers an item used on its spot with its script 3.
+void ReactInChamber(ItemMenuUseContext *context) {
+  auto *w = static_cast<FlipriChamberWork *>(Heap_Alloc(HEAP_CHAMBER, sizeof(FlipriChamberWork)));
+  *w = {CHAMBER_SCRIPT, {context->item, 0, 0, 0}};
+  LeaveInField(context, Task_UseItemInFlipriChamber, w);
+}
+
+void MenuUse_EscapeRope(ItemMenuUseContext *context, const ItemCheckUseData *) {
+  FieldSystem *fs = TaskManager_GetFieldSystem(context->task);
+  if (CheckUseEscapeRopeInFlipriChamber(fs)) {
+    ReactInChamber(context);
+    return;
+  }
+  LeaveInField(context, Task_FieldEscapeRope, CreateFieldEscapeRopeTaskEnv(fs, HEAP_WORK));
+  TakeOne(fs, context->item);
+}
+
+// Items that open their application from the bag: its return frees the
+// record and opens the bag again.
+void OpenFromBag(ItemMenuUseContext *context, void *args) {
+  auto *menu = static_cast<StartMenu *>(TaskManager_GetEnvironment(context->task));
+  menu->appArgs = args;
+  StartMenu_SetExitTaskFunc(menu, Task_ReturnToMenuFromAppItem);
+}
+void MenuUse_BerryPots(ItemMenuUseContext *context, const ItemCheckUseData *) {
+  OpenFromBag(context, BerryPots_LaunchApp(TaskManager_GetFieldSystem(context->task)));
+}
+void MenuUse_MufirkReport(ItemMenuUseContext *context, const ItemCheckUseData *) {
+  OpenFromBag(context, MufirkReport_LaunchApp(TaskManager_GetFieldSystem(context->task)));
+}
+
+// Items used on a creature: the party menu in the item's mode, its return
+// the start menu's.
+void OpenPartyMenu(ItemMenuUseContext *context, u8 mode, u16 move) {
+  FieldSystem *fs = TaskManager_GetFieldSystem(context->task);
+  PartyMenuArgs *args = PartyMenu_CreateArgs(HEAP_WORK, fs, 0, mode);
+  args->item = context->item;
+  args->move = move;
+  args->slot = context->partySlot;
+  PartyMenu_LaunchApp(fs, args);
+  auto *menu = static_cast<StartMenu *>(TaskManager_GetEnvironment(context->task));
+  menu->appArgs = args;
+  StartMenu_SetExitTaskFunc(menu, Task_StartMenu_HandleReturn_Voskel);
+}
+void MenuUse_OnCreature(ItemMenuUseContext *context, const ItemCheckUseData *) {
+  OpenPartyMenu(context, PARTY_MODE_USE_ITEM, 0);
+}
+void MenuUse_TMHM(ItemMenuUseContext *context, const ItemCheckUseData *) {
+  OpenPartyMenu(context, PARTY_MODE_TEACH, TMHMGetMove(context->item));
+}
+void MenuUse_EvoStone(ItemMenuUseContext *context, const ItemCheckUseData *) {
+  if (context->item == ITEM_WATER_STONE && CheckUseWaterStoneInFlipriChamber(TaskManager_GetFieldSystem(context->task))) {
+    ReactInChamber(context);
+    return;
+  }
+  OpenPartyMenu(context, PARTY_MODE_EVOLVE, 0);
+}
+
 struct FieldUseRow {
   ItemMenuUseFunc menu;
   ItemFieldUseFunc field;
@@ -143,32 +268,32 @@ struct FieldUseRow {
 // check before either.
 QZ_MACHDATA FieldUseRow sItemFieldUseFuncs[ITEM_FIELD_USE_IDS] = {
     /* 0 */ {nullptr, FieldUse_Generic, nullptr},
-    /* 1 */ {nullptr, nullptr, nullptr},
+    /* 1 */ {MenuUse_OnCreature, nullptr, nullptr},
     /* 2 */ {nullptr, nullptr, ItemCheckUseFunc_Dummy},
     /* 3 */ {nullptr, nullptr, ItemCheckUseFunc_Dummy},
-    /* 4 */ {nullptr, FieldUse_Bicycle, ItemCheckUseFunc_Bicycle},
+    /* 4 */ {MenuUse_Bicycle, FieldUse_Bicycle, ItemCheckUseFunc_Bicycle},
     /* 5 */ {nullptr, nullptr, ItemCheckUseFunc_Dummy},
-    /* 6 */ {nullptr, nullptr, nullptr},
+    /* 6 */ {MenuUse_TMHM, nullptr, nullptr},
     /* 7 */ {nullptr, nullptr, nullptr},
-    /* 8 */ {nullptr, nullptr, ItemCheckUseFunc_Berry},
+    /* 8 */ {MenuUse_OnCreature, nullptr, ItemCheckUseFunc_Berry},
     /* 9 */ {nullptr, nullptr, ItemCheckUseFunc_Dummy},
     /* 10 */ {nullptr, nullptr, nullptr},
     /* 11 */ {nullptr, nullptr, ItemCheckUseFunc_Dummy},
     /* 12 */ {nullptr, nullptr, ItemCheckUseFunc_Dummy},
     /* 13 */ {nullptr, nullptr, ItemCheckUseFunc_Dummy},
-    /* 14 */ {nullptr, nullptr, nullptr},
+    /* 14 */ {MenuUse_Honey, nullptr, nullptr},
     /* 15 */ {nullptr, nullptr, ItemCheckUseFunc_Dummy},
-    /* 16 */ {nullptr, nullptr, ItemCheckUseFunc_FishingRod},
-    /* 17 */ {nullptr, nullptr, ItemCheckUseFunc_FishingRod},
-    /* 18 */ {nullptr, nullptr, ItemCheckUseFunc_FishingRod},
+    /* 16 */ {MenuUse_OldRod, FieldUse_OldRod, ItemCheckUseFunc_FishingRod},
+    /* 17 */ {MenuUse_GoodRod, FieldUse_GoodRod, ItemCheckUseFunc_FishingRod},
+    /* 18 */ {MenuUse_SuperRod, FieldUse_SuperRod, ItemCheckUseFunc_FishingRod},
     /* 19 */ {nullptr, FieldUse_Generic, nullptr},
-    /* 20 */ {nullptr, nullptr, nullptr},
-    /* 21 */ {nullptr, nullptr, ItemCheckUseFunc_EscapeRope},
+    /* 20 */ {MenuUse_EvoStone, nullptr, nullptr},
+    /* 21 */ {MenuUse_EscapeRope, nullptr, ItemCheckUseFunc_EscapeRope},
     /* 22 */ {nullptr, nullptr, ItemCheckUseFunc_Dummy},
     /* 23 */ {nullptr, nullptr, nullptr},
-    /* 24 */ {nullptr, nullptr, nullptr},
-    /* 25 */ {nullptr, nullptr, nullptr},
-    /* 26 */ {nullptr, FieldUse_DowsingMchn, nullptr},
+    /* 24 */ {MenuUse_BerryPots, FieldUse_BerryPots, nullptr},
+    /* 25 */ {MenuUse_MufirkReport, FieldUse_MufirkReport, nullptr},
+    /* 26 */ {MenuUse_DowsingMchn, FieldUse_DowsingMchn, nullptr},
     /* 27 */ {nullptr, FieldUse_YvSounds, nullptr},
     /* 28 */ {nullptr, nullptr, nullptr},
     /* 29 */ {nullptr, nullptr, nullptr},
@@ -371,6 +496,54 @@ BOOL Task_ActivateDowsingMchnUI(TaskManager *task) {
   if (ov01_021F6B10(fs) != BOTTOM_IDLE) return FALSE;
   MapObjectManager_UnpauseAllMovement(fs->mapObjectManager);
   return TRUE;
+}
+
+BOOL Task_UseItemInFlipriChamber(TaskManager *task) {
+  FieldSystem *fs = TaskManager_GetFieldSystem(task);
+  auto *w = static_cast<FlipriChamberWork *>(TaskManager_GetEnvironment(task));
+  const FlipriChamberWork work = *w;
+  Heap_Free(w);
+  MapObject *facing = nullptr;
+  FieldSystem_TryGetFacingObject(fs, &facing);
+  StartScriptFromMenu(task, (u16)work.script, facing);
+  for (u16 i = 0; i < 4; i++) FieldSystem_VarSet(fs, (u16)(0x8000 + i), work.args[i]);
+  return FALSE;
+}
+
+BOOL Task_RegisteredItem_GoToApp(TaskManager *task) {
+  FieldSystem *fs = TaskManager_GetFieldSystem(task);
+  auto *w = static_cast<RegisteredItemWork *>(TaskManager_GetEnvironment(task));
+  switch (w->step) {
+    case 0:
+      MapObjectManager_PauseAllMovement(fs->mapObjectManager);
+      FieldMap_FadeScreen(0);
+      break;
+    case 1:
+      if (!IsPaletteFadeFinished()) return FALSE;
+      w->appArgs = w->creator ? w->creator(w) : nullptr;
+      w->step = w->skipWait ? 3 : 2;
+      return FALSE;
+    case 2:
+      if (FieldSystem_ApplicationIsRunning(fs)) return FALSE;
+      break;
+    case 3:
+      if (w->appArgs) Heap_Free(w->appArgs);
+      w->appArgs = nullptr;
+      FieldSystem_LoadFieldOverlay(fs);
+      break;
+    case 4:
+      if (!FieldSystem_IsFieldMapRunning(fs)) return FALSE;
+      MapObjectManager_PauseAllMovement(fs->mapObjectManager);
+      FieldMap_FadeScreen(1);
+      break;
+    default:
+      if (!IsPaletteFadeFinished()) return FALSE;
+      MapObjectManager_UnpauseAllMovement(fs->mapObjectManager);
+      Heap_Free(w);
+      return TRUE;
+  }
+  w->step++;
+  return FALSE;
 }
 
 } // namespace QZ_NS

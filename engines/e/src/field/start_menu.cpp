@@ -13,6 +13,8 @@
 #include "e/field_system.h"
 #include "e/gfx_loader.h"
 #include "e/heap.h"
+#include "e/item.h"
+#include "e/bag.h"
 #include "e/map_events.h"
 #include "e/map_header.h"
 #include "e/map_matrix.h"
@@ -328,12 +330,13 @@ BOOL KeepLaunched(TaskManager *task, void *args, TaskFunc onReturn) {
 
 BOOL OpenParty(TaskManager *task) {
   FieldSystem *fs = TaskManager_GetFieldSystem(task);
-  return KeepLaunched(task, PartyMenu_LaunchApp_Unk1(fs, nullptr, 0), Task_StartMenu_HandleReturn_Voskel);
+  return KeepLaunched(task, PartyMenu_LaunchApp_Unk1(fs, &MenuOf(task)->fieldMoveCheck, 0),
+                      Task_StartMenu_HandleReturn_Voskel);
 }
 
 BOOL OpenBag(TaskManager *task) {
   FieldSystem *fs = TaskManager_GetFieldSystem(task);
-  KeepLaunched(task, FieldSystem_LaunchBag(fs, nullptr), Task_StartMenu_HandleReturn);
+  KeepLaunched(task, FieldSystem_LaunchBag(fs, &MenuOf(task)->itemCheck), Task_StartMenu_HandleReturn);
   FieldSystem_StorePlayerPosition(fs);
   return FALSE;
 }
@@ -525,6 +528,8 @@ BOOL Task_StartMenu(TaskManager *task) {
     }
     [[fallthrough]];
   case 1:
+    ItemCheckUseData_Init(fs, &menu->itemCheck);
+    FieldMove_InitCheckData(fs, &menu->fieldMoveCheck);
     DrawMenu(fs, menu);
     SetStartMenuState(fs, START_MENU_DRAWN);
     menu->state = START_MENU_STATE_INPUT;
@@ -534,6 +539,8 @@ BOOL Task_StartMenu(TaskManager *task) {
       DrawMenu(fs, menu);
       SetStartMenuState(fs, START_MENU_DRAWN);
     } else if (ov01_021F6B10(fs) == 1) {
+      ItemCheckUseData_Init(fs, &menu->itemCheck);
+      FieldMove_InitCheckData(fs, &menu->fieldMoveCheck);
       menu->state = START_MENU_STATE_INPUT;
     }
     break;
@@ -575,6 +582,20 @@ BOOL Task_StartMenu(TaskManager *task) {
     if (!IsPaletteFadeFinished()) break;
     NotifyUnionRoomOnClose(fs, menu);
     return Finish(task, fs);
+  case START_MENU_STATE_PENDING_TASK:
+    if (!FieldSystem_IsFieldMapRunning(fs)) break;
+    PauseObjects(fs);
+    FieldMap_FadeScreen(1);
+    menu->state = 13;
+    break;
+  case 13: {
+    if (!IsPaletteFadeFinished()) break;
+    const TaskFunc func = menu->exitFunc;
+    void *env = menu->appArgs;
+    Heap_Free(menu);
+    TaskManager_Jump(task, func, env);
+    break;
+  }
   case 14:
     menu->exitFunc(task);
     break;
@@ -608,9 +629,58 @@ BOOL Task_StartMenu(TaskManager *task) {
   return FALSE;
 }
 
-// The bag's return: without the bag's view built there is no item to use,
-// so the field comes back and the menu shows again.
-BOOL Task_StartMenu_HandleReturn(TaskManager *task) { return ReturnFreeAndShowAgain(task); }
+BOOL Task_ReturnToMenuFromAppItem(TaskManager *task) {
+  FieldSystem *fs = TaskManager_GetFieldSystem(task);
+  StartMenu *menu = MenuOf(task);
+  FreeArgs(menu);
+  return KeepLaunched(task, FieldSystem_LaunchBag(fs, &menu->itemCheck), Task_StartMenu_HandleReturn);
+}
+
+void StartMenu_LeaveFieldTask(TaskManager *task, TaskFunc func, void *env) {
+  StartMenu *menu = MenuOf(task);
+  FieldSystem_LoadFieldOverlay(TaskManager_GetFieldSystem(task));
+  menu->exitFunc = func;
+  menu->appArgs = env;
+  menu->state = START_MENU_STATE_PENDING_TASK;
+}
+
+// The bag's return by its code, on a copy of its view: 0 uses the chosen
+// item as its field-use row says (an item with no use there brings the
+// menu back), 1 opens the bag again on the top of the berries, anything
+// else brings the field and the menu back.
+BOOL Task_StartMenu_HandleReturn(TaskManager *task) {
+  FieldSystem *fs = TaskManager_GetFieldSystem(task);
+  StartMenu *menu = MenuOf(task);
+  const auto *launched = static_cast<const BagView *>(menu->appArgs);
+  if (!launched) {
+    ReloadAndShowAgain(task);
+    return FALSE;
+  }
+  const BagView view = *launched;
+  FreeArgs(menu);
+  switch (BagView_GetReturnCode(&view)) {
+  case 0: {
+    const u16 item = BagView_GetItemId(&view);
+    const u32 row = GetItemAttr(item, ITEM_ATTR_FIELD_USE, HEAP_FIELD);
+    auto use = reinterpret_cast<ItemMenuUseFunc>(GetItemFieldUseFunc(ITEM_USE_MENU, (u16)row));
+    if (!item || !use) break;
+    ItemMenuUseContext context = {task, item, BagView_GetPartySlot(&view)};
+    use(&context, &menu->itemCheck);
+    return FALSE;
+  }
+  case 1:
+    if (fs->bagCursor) BagCursor_Field_PocketSetPosition(static_cast<BagCursor *>(fs->bagCursor), POCKET_BERRIES, 0, 0);
+    KeepLaunched(task, FieldSystem_LaunchBag(fs, &menu->itemCheck), Task_StartMenu_HandleReturn);
+    return FALSE;
+  default:
+    break;
+  }
+  ReloadAndShowAgain(task);
+  return FALSE;
+}
+
+// The party menu's results 11-24 pick field move 0-13.
+enum : u8 { PARTY_RESULT_FIELD_MOVE = 11 };
 
 // The party menu's return by its result, the context it was opened for
 // and the chosen slot. The summary, the bag's give mode, mail, evolution
@@ -620,7 +690,16 @@ BOOL Task_StartMenu_HandleReturn_Voskel(TaskManager *task) {
   StartMenu *menu = MenuOf(task);
   const PartyMenuArgs *args = static_cast<const PartyMenuArgs *>(menu->appArgs);
   const u8 result = args ? PartyMenuArgs_GetResult(args) : 0, context = args ? args->context : 0;
+  const u8 slot = args ? PartyMenuArgs_GetSlot(args) : 0;
   FreeArgs(menu);
+  if (result >= PARTY_RESULT_FIELD_MOVE && result < (u32)PARTY_RESULT_FIELD_MOVE + (u32)FIELD_MOVES) {
+    const u8 index = (u8)(result - PARTY_RESULT_FIELD_MOVE);
+    if (auto use = reinterpret_cast<FieldMoveUseFunc>(FieldMove_GetMoveFunc(0, index))) {
+      FieldMoveUseContext useContext = {task, slot, index};
+      use(&useContext, &menu->fieldMoveCheck);
+      return FALSE;
+    }
+  }
   bool toBag = result == 10;
   if (result == 0 || result == 2 || result > 24) {
     switch (context) {
@@ -637,7 +716,7 @@ BOOL Task_StartMenu_HandleReturn_Voskel(TaskManager *task) {
     ReloadAndShowAgain(task);
     return FALSE;
   }
-  return KeepLaunched(task, FieldSystem_LaunchBag(fs, nullptr), Task_StartMenu_HandleReturn);
+  return KeepLaunched(task, FieldSystem_LaunchBag(fs, &menu->itemCheck), Task_StartMenu_HandleReturn);
 }
 
 } // namespace QZ_NS

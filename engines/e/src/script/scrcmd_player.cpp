@@ -9,6 +9,7 @@
 #include "e/encounter.h"
 #include "e/fashion_data.h"
 #include "e/field_app_launchers.h"
+#include "e/field_photo.h"
 #include "e/field_bgm.h"
 #include "e/field_fade.h"
 #include "e/field_map.h"
@@ -243,6 +244,17 @@ BOOL ScrCmd_158(ScriptContext *context) {
 
 BOOL ScrCmd_156(ScriptContext *context) {
   FieldSystem_StartCapsuleAttach(context->taskManager, context->fieldSystem->saveData);
+  return TRUE;
+}
+
+BOOL ScrCmd_MypresnovPhoto(ScriptContext *context) {
+  const u16 spot = ScriptReadHalfword(context);
+  FieldSystem_TakePhoto(context->fieldSystem, spot);
+  return TRUE;
+}
+
+BOOL ScrCmd_OpenPhotoAlbum(ScriptContext *context) {
+  FieldSystem_ViewSavedPhotos(context->fieldSystem);
   return TRUE;
 }
 

@@ -122,11 +122,7 @@ BOOL ScrCmd_347(ScriptContext *context) {
   return FALSE;
 }
 
-BOOL ScrCmd_WaitButtonOrDelay(ScriptContext *context) {
-  context->data[0] = ScrVarOperand(context);
-  SetupNativeScript(context, ScrNative_WaitButtonOrDelay);
-  return TRUE;
-}
+BOOL ScrCmd_WaitButtonOrDelay(ScriptContext *context) { return ScrWaitOnOperand(context, ScrNative_WaitButtonOrDelay); }
 
 BOOL ScrCmd_PartySelectUI(ScriptContext *context) {
   void **slot = ScrFieldCanLaunch(context) ? FreeAppData(context, 349) : nullptr;

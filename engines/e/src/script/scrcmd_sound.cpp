@@ -39,11 +39,7 @@ BOOL ScrCmd_StopSE(ScriptContext *context) {
   return FALSE;
 }
 
-BOOL ScrCmd_WaitSE(ScriptContext *context) {
-  context->data[0] = ScrVarOperand(context);
-  SetupNativeScript(context, ScrNative_SEPlaying);
-  return TRUE;
-}
+BOOL ScrCmd_WaitSE(ScriptContext *context) { return ScrWaitOnOperand(context, ScrNative_SEPlaying); }
 
 BOOL ScrCmd_PlayCry(ScriptContext *context) {
   const u16 species = ScrVarOperand(context), variant = ScrVarOperand(context);
