@@ -20,6 +20,7 @@
 #include "e/screen_fade.h"
 #include "e/start_menu.h"
 #include "e/map_events.h"
+#include "e/movement_command.h"
 #include "e/player_avatar.h"
 #include "e/ruin_chambers.h"
 #include "e/services.h"
