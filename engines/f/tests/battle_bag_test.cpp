@@ -477,3 +477,74 @@ TEST_F(BattleBagScreen, ACuresMessageFollowsTheItemsCureFlags) {
 }
 
 }  // namespace f_battle_bag_test
+
+namespace f_battle_bag_test {
+
+// Each screen's buttons: the last used button disabled (colour 5) with no
+// such item; empty slots disabled, live ones in the pocket's colour; the
+// arrows live only for a pocket of more than one page; the use screen's
+// button tinted by the pocket.
+TEST_F(BattleBagScreen, ButtonsAreLiveAndColouredByWhatTheScreenHolds) {
+  InRunningBattle(false, [&](BattleSystem *sys, BattleContext *) {
+    Open(sys, true);
+    BattleBag *bb = Screen();
+    EXPECT_EQ(bb->buttonStates[4], BATTLE_BAG_BUTTON_DISABLED);
+    EXPECT_EQ(bb->buttonColours[4], 5u);
+    EXPECT_EQ(bb->buttonColours[0], 0u);
+    EXPECT_EQ(bb->buttonColours[5], 2u);
+    for (u32 pocket : {0u, 1u}) {
+      Tap(sys, BATTLE_BAG_SCREEN_MENU, pocket);
+      ASSERT_TRUE(Until(sys, BATTLE_BAG_STATE_POCKET_SCREEN));
+      const u32 n = bb->pocketItemCounts[pocket];
+      ASSERT_GT(n, 0u);
+      for (u32 slot = 0; slot < BATTLE_BAG_ITEMS_PER_PAGE; slot++) {
+        const bool live = slot < n;
+        EXPECT_EQ(bb->buttonStates[6 + slot], live ? BATTLE_BAG_BUTTON_NORMAL : BATTLE_BAG_BUTTON_DISABLED)
+            << "pocket " << pocket << " slot " << slot;
+        EXPECT_EQ(bb->buttonColours[6 + slot], live ? 8 + pocket : 5u) << "pocket " << pocket << " slot " << slot;
+      }
+      const bool pages = n > BATTLE_BAG_ITEMS_PER_PAGE;
+      for (u32 arrow : {12u, 13u}) {
+        EXPECT_EQ(bb->buttonStates[arrow], pages ? BATTLE_BAG_BUTTON_NORMAL : BATTLE_BAG_BUTTON_DISABLED);
+        EXPECT_EQ(bb->buttonColours[arrow], pages ? 2u : 5u);
+      }
+      if (pocket == 1) break;
+      Tap(sys, BATTLE_BAG_SCREEN_POCKET, 0);
+      ASSERT_TRUE(Until(sys, BATTLE_BAG_STATE_USE_ITEM_SCREEN));
+      EXPECT_EQ(bb->buttonColours[15], 8 + pocket) << "the use button in its pocket's colour";
+      Tap(sys, BATTLE_BAG_SCREEN_USE_ITEM, 1);
+      ASSERT_TRUE(Until(sys, BATTLE_BAG_STATE_POCKET_SCREEN));
+      Tap(sys, BATTLE_BAG_SCREEN_POCKET, 8);
+      ASSERT_TRUE(Until(sys, BATTLE_BAG_STATE_MENU_SCREEN));
+    }
+    EXPECT_GT(bb->pocketItemCounts[1], BATTLE_BAG_ITEMS_PER_PAGE) << "the berries fill more than a page";
+  });
+}
+
+// A press shows the button pressed, half-way, then normal, a frame each;
+// the screen moves on the frame after it reads half-way.
+TEST_F(BattleBagScreen, APressShowsPressedHalfWayThenNormal) {
+  InRunningBattle(false, [&](BattleSystem *sys, BattleContext *) {
+    Open(sys);
+    BattleBag *bb = Screen();
+    Tap(sys, BATTLE_BAG_SCREEN_MENU, 2);
+    std::vector<u32> shown, states;
+    for (u32 f = 0; f < 3; f++) {
+      shown.push_back(bb->buttonStates[2]);
+      states.push_back(bb->state);
+      Deliver(sys);
+    }
+    EXPECT_EQ(shown, (std::vector<u32>{BATTLE_BAG_BUTTON_PRESSED, BATTLE_BAG_BUTTON_HALF, BATTLE_BAG_BUTTON_NORMAL}));
+    EXPECT_EQ(states[0], BATTLE_BAG_STATE_SCREEN_TRANSITION);
+    EXPECT_EQ(states[1], BATTLE_BAG_STATE_SCREEN_TRANSITION);
+    EXPECT_NE(states[2], BATTLE_BAG_STATE_SCREEN_TRANSITION);
+    EXPECT_FALSE(bb->buttonBusy);
+    ASSERT_TRUE(Until(sys, BATTLE_BAG_STATE_POCKET_SCREEN));
+    Tap(sys, BATTLE_BAG_SCREEN_POCKET, 8);
+    ASSERT_TRUE(Until(sys, BATTLE_BAG_STATE_MENU_SCREEN));
+    Tap(sys, BATTLE_BAG_SCREEN_MENU, 5);
+    EXPECT_TRUE(Closed(sys));
+  });
+}
+
+}  // namespace f_battle_bag_test

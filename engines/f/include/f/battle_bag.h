@@ -32,6 +32,10 @@ enum : u8 {
   BATTLE_BAG_ITEMS_PER_PAGE = 6,
 };
 
+// A button's look: normal, pressed, half-way back, disabled.
+enum : u8 { BATTLE_BAG_BUTTON_NORMAL, BATTLE_BAG_BUTTON_PRESSED, BATTLE_BAG_BUTTON_HALF, BATTLE_BAG_BUTTON_DISABLED };
+enum : u8 { BATTLE_BAG_BUTTON_COUNT = 17 };
+
 enum : u8 { BATTLE_BAG_SCREEN_MENU, BATTLE_BAG_SCREEN_POCKET, BATTLE_BAG_SCREEN_USE_ITEM, BATTLE_BAG_SCREEN_COUNT };
 
 enum : u8 {
@@ -88,8 +92,10 @@ struct BattleBag {
   Indicator *indicator;
   BattleBagItem pocketItems[BATTLE_POCKET_COUNT][BATTLE_POCKET_ITEMS_MAX];
   SpriteManager *spriteManager;
-  // The press animation: its step, the button, its style and whether it runs.
+  // The press animation: the state last shown, the button, its style and
+  // whether it runs; each button's drawn state and colour.
   u8 buttonStep, pressedButton, buttonStyle, buttonBusy;
+  u8 buttonStates[BATTLE_BAG_BUTTON_COUNT], buttonColours[BATTLE_BAG_BUTTON_COUNT];
   u8 state, nextState, screen, currentPocket;
   s8 pageStep;
   u8 pocketItemCounts[BATTLE_POCKET_COUNT];
