@@ -10,6 +10,7 @@
 
 #include "f/bag.h"
 #include "f/battle_bag.h"
+#include "f/bg_config.h"
 #include "f/battle_command_selection.h"
 #include "f/battle_io.h"
 #include "f/battle_party.h"
@@ -34,6 +35,7 @@ class BattleBagScreen : public ftest::BattleAnimTest {
  protected:
   void SetUp() override {
     BattleAnimTest::SetUp();
+    UseKitFile("a/0/7/7");  // the screen's layer and button sheet
     ftest::BattleMenuPlayer::Hold(true);
   }
   void TearDown() override {
@@ -171,6 +173,24 @@ class BattleBagScreen : public ftest::BattleAnimTest {
     std::vector<u16> items;
     for (u32 i = 0; i < Screen()->pocketItemCounts[pocket]; i++) items.push_back(Screen()->pocketItems[pocket][i].item);
     return items;
+  }
+  // Cells of the button's rectangle on layer 6 that differ from the
+  // sheet's cells at (column, row) in `colour`; a pocket button's icon
+  // (rows 0-3, columns 6-9) is checked against the icon of `iconState`.
+  static u32 Misdrawn(BattleSystem *sys, u32 button, u32 column, u32 row, u32 colour, u32 iconState = 0) {
+    BgConfig *bg = BattleSystem_GetBgConfig(sys);
+    const auto *map = (const u16 *)Bg_GetTilemapBuffer(bg, 6);
+    if (!map) return ~0u;
+    const uint8_t *d = fkit::kKitBagButtonDims[button];
+    u32 wrong = 0;
+    for (u32 y = 0; y < d[3]; y++)
+      for (u32 x = 0; x < d[2]; x++) {
+        const bool icon = button < 4 && y < 4 && x >= 6 && x < 10;
+        const u16 want = icon ? fkit::KitBagButtonCell(20 + 4 * iconState + x - 6, 47 + 4 * button + y)
+                              : (u16)((fkit::KitBagButtonCell(column + x, row + y) & 0x0FFF) | colour << 12);
+        wrong += map[CalcTilemapIndexFromCoords((u8)(d[0] + x), (u8)(d[1] + y), bg->layers[6].screenSize)] != want;
+      }
+    return wrong;
   }
   BattleBagContext ctx_{};
 };
@@ -488,6 +508,11 @@ TEST_F(BattleBagScreen, ButtonsAreLiveAndColouredByWhatTheScreenHolds) {
   InRunningBattle(false, [&](BattleSystem *sys, BattleContext *) {
     Open(sys, true);
     BattleBag *bb = Screen();
+    // Pocket buttons and cancel as they are; the disabled last used button
+    // with the half-way cells in colour 5.
+    for (u32 pocket = 0; pocket < 4; pocket++) EXPECT_EQ(Misdrawn(sys, pocket, 0, 0, 0), 0u) << pocket;
+    EXPECT_EQ(Misdrawn(sys, 4, 0, 37, 5), 0u);
+    EXPECT_EQ(Misdrawn(sys, 5, 0, 57, 2), 0u);
     EXPECT_EQ(bb->buttonStates[4], BATTLE_BAG_BUTTON_DISABLED);
     EXPECT_EQ(bb->buttonColours[4], 5u);
     EXPECT_EQ(bb->buttonColours[0], 0u);
@@ -502,16 +527,17 @@ TEST_F(BattleBagScreen, ButtonsAreLiveAndColouredByWhatTheScreenHolds) {
         EXPECT_EQ(bb->buttonStates[6 + slot], live ? BATTLE_BAG_BUTTON_NORMAL : BATTLE_BAG_BUTTON_DISABLED)
             << "pocket " << pocket << " slot " << slot;
         EXPECT_EQ(bb->buttonColours[6 + slot], live ? 8 + pocket : 5u) << "pocket " << pocket << " slot " << slot;
+        EXPECT_EQ(Misdrawn(sys, 6 + slot, 16, live ? 0 : 18, live ? 8 + pocket : 5), 0u) << "slot " << slot;
       }
       const bool pages = n > BATTLE_BAG_ITEMS_PER_PAGE;
       for (u32 arrow : {12u, 13u}) {
         EXPECT_EQ(bb->buttonStates[arrow], pages ? BATTLE_BAG_BUTTON_NORMAL : BATTLE_BAG_BUTTON_DISABLED);
-        EXPECT_EQ(bb->buttonColours[arrow], pages ? 2u : 5u);
+        EXPECT_EQ(Misdrawn(sys, arrow, pages ? 0 : 15, arrow == 12 ? 47 : 52, pages ? 2 : 5), 0u) << arrow;
       }
       if (pocket == 1) break;
       Tap(sys, BATTLE_BAG_SCREEN_POCKET, 0);
       ASSERT_TRUE(Until(sys, BATTLE_BAG_STATE_USE_ITEM_SCREEN));
-      EXPECT_EQ(bb->buttonColours[15], 8 + pocket) << "the use button in its pocket's colour";
+      EXPECT_EQ(Misdrawn(sys, 15, 0, 27, 8 + pocket), 0u) << "the use button in its pocket's colour";
       Tap(sys, BATTLE_BAG_SCREEN_USE_ITEM, 1);
       ASSERT_TRUE(Until(sys, BATTLE_BAG_STATE_POCKET_SCREEN));
       Tap(sys, BATTLE_BAG_SCREEN_POCKET, 8);
@@ -528,12 +554,14 @@ TEST_F(BattleBagScreen, APressShowsPressedHalfWayThenNormal) {
     Open(sys);
     BattleBag *bb = Screen();
     Tap(sys, BATTLE_BAG_SCREEN_MENU, 2);
-    std::vector<u32> shown, states;
+    std::vector<u32> shown, states, misdrawn;
     for (u32 f = 0; f < 3; f++) {
       shown.push_back(bb->buttonStates[2]);
       states.push_back(bb->state);
+      misdrawn.push_back(Misdrawn(sys, 2, 0, 9 * shown.back(), 0, shown.back()));
       Deliver(sys);
     }
+    EXPECT_EQ(misdrawn, (std::vector<u32>{0, 0, 0})) << "each state's cells and icon";
     EXPECT_EQ(shown, (std::vector<u32>{BATTLE_BAG_BUTTON_PRESSED, BATTLE_BAG_BUTTON_HALF, BATTLE_BAG_BUTTON_NORMAL}));
     EXPECT_EQ(states[0], BATTLE_BAG_STATE_SCREEN_TRANSITION);
     EXPECT_EQ(states[1], BATTLE_BAG_STATE_SCREEN_TRANSITION);

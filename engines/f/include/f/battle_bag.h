@@ -34,7 +34,7 @@ enum : u8 {
 
 // A button's look: normal, pressed, half-way back, disabled.
 enum : u8 { BATTLE_BAG_BUTTON_NORMAL, BATTLE_BAG_BUTTON_PRESSED, BATTLE_BAG_BUTTON_HALF, BATTLE_BAG_BUTTON_DISABLED };
-enum : u8 { BATTLE_BAG_BUTTON_COUNT = 17 };
+enum : u8 { BATTLE_BAG_BUTTON_COUNT = 17, BATTLE_BAG_BUTTON_SHEET_WIDTH = 32 };
 
 enum : u8 { BATTLE_BAG_SCREEN_MENU, BATTLE_BAG_SCREEN_POCKET, BATTLE_BAG_SCREEN_USE_ITEM, BATTLE_BAG_SCREEN_COUNT };
 
@@ -96,6 +96,9 @@ struct BattleBag {
   // whether it runs; each button's drawn state and colour.
   u8 buttonStep, pressedButton, buttonStyle, buttonBusy;
   u8 buttonStates[BATTLE_BAG_BUTTON_COUNT], buttonColours[BATTLE_BAG_BUTTON_COUNT];
+  // The button sheet: each state's cells, 32 to a row.
+  u16 *buttonCells;
+  u32 buttonCellRows;
   u8 state, nextState, screen, currentPocket;
   s8 pageStep;
   u8 pocketItemCounts[BATTLE_POCKET_COUNT];
@@ -128,6 +131,11 @@ void BattleBagSprites_SetupScreen(BattleBag *battleBag, u8 screen);
 void BattleBagSprites_SetupCursor(BattleBag *battleBag, u8 screen);
 void BattleBagSprites_DisableCursor(BattleBag *battleBag);
 void BattleBagSprites_SetupCatchTutorialCursor(BattleBag *battleBag, u8 screen);
+// Layers 4-6 with their graphics and the button sheet; their tear-down.
+void BattleBagGraphics_Initialize(BattleBag *battleBag);
+void BattleBagGraphics_Cleanup(BattleBag *battleBag);
+// Keeps a copy of the sheet's `rows` rows (none frees it).
+void BattleBagButtons_InitializeButtonData(BattleBag *battleBag, const u16 *cells, u32 rows);
 void BattleBagButtons_InitializeButtons(BattleBag *battleBag, u8 screen);
 void BattleBagButtons_PressButton(BattleBag *battleBag, u8 button, u8 style);
 void BattleBagButtons_Tick(BattleBag *battleBag);

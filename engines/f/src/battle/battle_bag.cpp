@@ -208,6 +208,7 @@ u8 BattleBagTask_Initialize(BattleBag *bb) {
   BagCursor *cursor = c->battleSystem->bagCursor;
   bb->currentPocket = cursor ? (u8)(BagCursor_GetBattleCurrentCategory(cursor) % BATTLE_POCKET_NONE) : 0;
   BattleBag_Init(bb);
+  BattleBagGraphics_Initialize(bb);
   BattleBagButtons_InitializeButtons(bb, BATTLE_BAG_SCREEN_MENU);
   BattleBagText_InitializeWindows(bb);
   BattleBagText_InitializeScreenWindows(bb, BATTLE_BAG_SCREEN_MENU);
@@ -349,6 +350,7 @@ void TearDown(SysTask *task, BattleBag *bb) {
   BattleBagSprites_CleanupSprites(bb);
   BattleBagText_ClearWindows(bb);
   BattleSubMenu_CloseMessages(&bb->messageLoader, &bb->stringTemplate, &bb->errorString);
+  BattleBagGraphics_Cleanup(bb);
   if (bb->cursor) {
     c->cursorVisible = IsBattleSubMenuCursorVisible(bb->cursor);
     DeleteBattleSubMenuCursor(bb->cursor);
