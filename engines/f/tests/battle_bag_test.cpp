@@ -503,11 +503,14 @@ namespace f_battle_bag_test {
 // Each screen's buttons: the last used button disabled (colour 5) with no
 // such item; empty slots disabled, live ones in the pocket's colour; the
 // arrows live only for a pocket of more than one page; the use screen's
-// button tinted by the pocket.
+// button and panel tinted by the pocket; layer 6 scrolled to each screen.
 TEST_F(BattleBagScreen, ButtonsAreLiveAndColouredByWhatTheScreenHolds) {
   InRunningBattle(false, [&](BattleSystem *sys, BattleContext *) {
     Open(sys, true);
     BattleBag *bb = Screen();
+    BgConfig *bg = BattleSystem_GetBgConfig(sys);
+    auto scroll = [&] { return std::vector<s32>{Bg_GetXOffset(bg, 6), Bg_GetYOffset(bg, 6)}; };
+    EXPECT_EQ(scroll(), (std::vector<s32>{0, 0}));
     // Pocket buttons and cancel as they are; the disabled last used button
     // with the half-way cells in colour 5.
     for (u32 pocket = 0; pocket < 4; pocket++) EXPECT_EQ(Misdrawn(sys, pocket, 0, 0, 0), 0u) << pocket;
@@ -522,6 +525,7 @@ TEST_F(BattleBagScreen, ButtonsAreLiveAndColouredByWhatTheScreenHolds) {
       ASSERT_TRUE(Until(sys, BATTLE_BAG_STATE_POCKET_SCREEN));
       const u32 n = bb->pocketItemCounts[pocket];
       ASSERT_GT(n, 0u);
+      EXPECT_EQ(scroll(), (std::vector<s32>{256, 0}));
       for (u32 slot = 0; slot < BATTLE_BAG_ITEMS_PER_PAGE; slot++) {
         const bool live = slot < n;
         EXPECT_EQ(bb->buttonStates[6 + slot], live ? BATTLE_BAG_BUTTON_NORMAL : BATTLE_BAG_BUTTON_DISABLED)
@@ -538,6 +542,11 @@ TEST_F(BattleBagScreen, ButtonsAreLiveAndColouredByWhatTheScreenHolds) {
       Tap(sys, BATTLE_BAG_SCREEN_POCKET, 0);
       ASSERT_TRUE(Until(sys, BATTLE_BAG_STATE_USE_ITEM_SCREEN));
       EXPECT_EQ(Misdrawn(sys, 15, 0, 27, 8 + pocket), 0u) << "the use button in its pocket's colour";
+      EXPECT_EQ(scroll(), (std::vector<s32>{0, 256}));
+      const auto *map = (const u16 *)Bg_GetTilemapBuffer(bg, 6);
+      for (u32 y : {35u, 38u, 40u, 47u})
+        EXPECT_EQ(map[CalcTilemapIndexFromCoords(2, (u8)y, bg->layers[6].screenSize)] >> 12, 8 + pocket) << y;
+      EXPECT_EQ(map[CalcTilemapIndexFromCoords(2, 39, bg->layers[6].screenSize)] >> 12, 0u) << "between the panels";
       Tap(sys, BATTLE_BAG_SCREEN_USE_ITEM, 1);
       ASSERT_TRUE(Until(sys, BATTLE_BAG_STATE_POCKET_SCREEN));
       Tap(sys, BATTLE_BAG_SCREEN_POCKET, 8);

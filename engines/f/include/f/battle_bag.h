@@ -134,6 +134,9 @@ void BattleBagSprites_SetupCatchTutorialCursor(BattleBag *battleBag, u8 screen);
 // Layers 4-6 with their graphics and the button sheet; their tear-down.
 void BattleBagGraphics_Initialize(BattleBag *battleBag);
 void BattleBagGraphics_Cleanup(BattleBag *battleBag);
+// Layer 6 scrolled to the screen's part (the use screen's panel in the
+// pocket's colours), the window layers cleared.
+void BattleBagGraphics_ShowScreen(BattleBag *battleBag, u8 screen);
 // Keeps a copy of the sheet's `rows` rows (none frees it).
 void BattleBagButtons_InitializeButtonData(BattleBag *battleBag, const u16 *cells, u32 rows);
 void BattleBagButtons_InitializeButtons(BattleBag *battleBag, u8 screen);

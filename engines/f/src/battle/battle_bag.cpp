@@ -105,6 +105,7 @@ void Fade(BattleBag *bb, u8 from, u8 to) {
 void ChangeScreen(BattleBag *bb, u8 screen) {
   BattleBagButtons_InitializeButtons(bb, screen);
   BattleBagText_ClearScreenWindows(bb);
+  BattleBagGraphics_ShowScreen(bb, screen);
   BattleBagText_InitializeScreenWindows(bb, screen);
   BattleBagText_ChangeScreen(bb, screen);
   BattleBagSprites_SetupScreen(bb, screen);
@@ -211,6 +212,7 @@ u8 BattleBagTask_Initialize(BattleBag *bb) {
   BattleBagGraphics_Initialize(bb);
   BattleBagButtons_InitializeButtons(bb, BATTLE_BAG_SCREEN_MENU);
   BattleBagText_InitializeWindows(bb);
+  BattleBagGraphics_ShowScreen(bb, BATTLE_BAG_SCREEN_MENU);
   BattleBagText_InitializeScreenWindows(bb, BATTLE_BAG_SCREEN_MENU);
   BattleBagText_ChangeScreen(bb, BATTLE_BAG_SCREEN_MENU);
   BattleBagSprites_InitializeSprites(bb);
@@ -296,6 +298,7 @@ u8 BattleBagTask_ChangePocketPage(BattleBag *bb) {
 
 u8 BattleBagTask_ClearErrorMessage(BattleBag *bb) {
   BattleBagText_ClearScreenWindows(bb);
+  BattleBagGraphics_ShowScreen(bb, bb->screen);
   BattleBagText_InitializeScreenWindows(bb, bb->screen);
   BattleBagText_ChangeScreen(bb, bb->screen);
   return BATTLE_BAG_STATE_USE_ITEM_SCREEN;

@@ -24,6 +24,10 @@ constexpr u32 kArchive = 77, kTilemapMember = 0, kButtonsMember = 1, kTilesMembe
 constexpr u32 kPaletteBytes = 384, kClearedTileBytes = 32;
 constexpr u8 kButtonLayer = 6, kLayers[3] = {6, 5, 4};
 constexpr u8 kLayersOff = 0x17;  // layers 0, 1, 2 and sprites
+constexpr u8 kPocketPaletteBase = 8;
+// Where layer 6 shows each screen: the menu, the pocket to its right, the
+// use screen below.
+constexpr s32 kScreenScroll[BATTLE_BAG_SCREEN_COUNT][2] = {{0, 0}, {256, 0}, {0, 256}};
 constexpr u32 kScreenHeader = 12, kBlockHeader = 8, kMaxSheetRows = 64;
 
 // The sheet's rows: a screen 32 cells wide, up to 64 tall, all its cells
@@ -77,6 +81,25 @@ void BattleBagGraphics_Initialize(BattleBag *battleBag) {
   if (const u32 rows = screen ? SheetRows((const u8 *)screen) : 0)
     BattleBagButtons_InitializeButtonData(battleBag, (const u16 *)((const u8 *)screen + kScreenHeader), rows);
   Heap_Free(file);
+}
+
+void BattleBagGraphics_ShowScreen(BattleBag *battleBag, u8 screen) {
+  BgConfig *bg = battleBag->bgConfig;
+  if (!bg || screen >= BATTLE_BAG_SCREEN_COUNT) return;
+  // The use screen's panel takes the pocket's colours.
+  if (screen == BATTLE_BAG_SCREEN_USE_ITEM) {
+    const u8 palette = (u8)(kPocketPaletteBase + battleBag->currentPocket);
+    Bg_ChangeTilemapRectPalette(bg, kButtonLayer, 2, 35, 28, 4, palette);
+    Bg_ChangeTilemapRectPalette(bg, kButtonLayer, 2, 40, 28, 8, palette);
+    Bg_ScheduleTilemapTransfer(bg, kButtonLayer);
+  }
+  Bg_ScheduleScroll(bg, kButtonLayer, BG_OP_SET_X, kScreenScroll[screen][0]);
+  Bg_ScheduleScroll(bg, kButtonLayer, BG_OP_SET_Y, kScreenScroll[screen][1]);
+  for (u32 i = 1; i < 3; i++) {
+    const u8 layer = kLayers[i];
+    Bg_ClearTilemap(bg, layer);
+    Bg_ScheduleTilemapTransfer(bg, layer);
+  }
 }
 
 void BattleBagGraphics_Cleanup(BattleBag *battleBag) {
