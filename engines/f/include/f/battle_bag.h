@@ -139,6 +139,9 @@ void BattleBagGraphics_Cleanup(BattleBag *battleBag);
 void BattleBagGraphics_ShowScreen(BattleBag *battleBag, u8 screen);
 // Keeps a copy of the sheet's `rows` rows (none frees it).
 void BattleBagButtons_InitializeButtonData(BattleBag *battleBag, const u16 *cells, u32 rows);
+// The sheet read from archive 77 (none when it is not 32 cells wide, is
+// over 64 rows or runs past its block).
+void BattleBagButtons_LoadButtonData(BattleBag *battleBag);
 void BattleBagButtons_InitializeButtons(BattleBag *battleBag, u8 screen);
 void BattleBagButtons_PressButton(BattleBag *battleBag, u8 button, u8 style);
 void BattleBagButtons_Tick(BattleBag *battleBag);

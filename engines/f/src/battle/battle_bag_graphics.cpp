@@ -59,6 +59,15 @@ void BattleBagButtons_InitializeButtonData(BattleBag *battleBag, const u16 *cell
   battleBag->buttonCellRows = rows;
 }
 
+void BattleBagButtons_LoadButtonData(BattleBag *battleBag) {
+  void *screen = nullptr;
+  void *file = Graphics_GetScrnData(kArchive, kButtonsMember, TRUE, &screen, battleBag->context->heapID);
+  if (!file) return;
+  if (const u32 rows = screen ? SheetRows((const u8 *)screen) : 0)
+    BattleBagButtons_InitializeButtonData(battleBag, (const u16 *)((const u8 *)screen + kScreenHeader), rows);
+  Heap_Free(file);
+}
+
 void BattleBagGraphics_Initialize(BattleBag *battleBag) {
   BgConfig *bg = battleBag->bgConfig;
   const u32 heap = battleBag->context->heapID;
@@ -75,12 +84,7 @@ void BattleBagGraphics_Initialize(BattleBag *battleBag) {
   if (battleBag->paletteData)
     PaletteData_LoadBufferFromFileStart(battleBag->paletteData, kArchive, kPaletteMember, heap, PLTTBUF_SUB_BG,
                                         kPaletteBytes, 0);
-  void *screen = nullptr;
-  void *file = Graphics_GetScrnData(kArchive, kButtonsMember, TRUE, &screen, heap);
-  if (!file) return;
-  if (const u32 rows = screen ? SheetRows((const u8 *)screen) : 0)
-    BattleBagButtons_InitializeButtonData(battleBag, (const u16 *)((const u8 *)screen + kScreenHeader), rows);
-  Heap_Free(file);
+  BattleBagButtons_LoadButtonData(battleBag);
 }
 
 void BattleBagGraphics_ShowScreen(BattleBag *battleBag, u8 screen) {
