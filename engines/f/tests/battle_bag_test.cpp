@@ -511,6 +511,13 @@ TEST_F(BattleBagScreen, ButtonsAreLiveAndColouredByWhatTheScreenHolds) {
     BgConfig *bg = BattleSystem_GetBgConfig(sys);
     auto scroll = [&] { return std::vector<s32>{Bg_GetXOffset(bg, 6), Bg_GetYOffset(bg, 6)}; };
     EXPECT_EQ(scroll(), (std::vector<s32>{0, 0}));
+    // The screen's 192 colours, the font's row 15 and the frame's row 14.
+    const u16 *colours = PaletteData_GetUnfadedBuffer(sys->palette, PLTTBUF_SUB_BG);
+    ASSERT_NE(colours, nullptr);
+    EXPECT_EQ(colours[0], 0x4400u);
+    EXPECT_EQ(colours[191], 0x4400u + 191);
+    EXPECT_EQ(colours[240], 0x200u);
+    EXPECT_EQ(colours[224], 0x300u + 0x20 * BattleSystem_GetOptionsFrame(sys));
     // Pocket buttons and cancel as they are; the disabled last used button
     // with the half-way cells in colour 5.
     for (u32 pocket = 0; pocket < 4; pocket++) EXPECT_EQ(Misdrawn(sys, pocket, 0, 0, 0), 0u) << pocket;

@@ -5,11 +5,13 @@
 
 #include "base/machine_mem.h"
 #include "f/battle_bag.h"
+#include "f/battle_system.h"
 #include "f/bg_config.h"
 #include "f/graphics.h"
 #include "f/gx_layers.h"
 #include "f/heap.h"
 #include "f/palette.h"
+#include "f/window_frame.h"
 #include "host/asset.h"
 
 namespace QZ_NS {
@@ -21,7 +23,10 @@ QZ_ASSET(QZ_GAME_CODE, "battle_bag_sBgTemplates", sBgTemplates, "s32*2,u32*2,u8*
 namespace {
 
 constexpr u32 kArchive = 77, kTilemapMember = 0, kButtonsMember = 1, kTilesMember = 2, kPaletteMember = 3;
-constexpr u32 kPaletteBytes = 384, kClearedTileBytes = 32;
+constexpr u32 kPaletteBytes = 384, kClearedTileBytes = 32, kRowBytes = 32;
+constexpr u32 kFontArchive = 14, kFontPaletteMember = 7, kFontPaletteColour = 240;
+constexpr u32 kFrameArchive = 38, kFrameTile = 994, kFramePaletteColour = 224;
+constexpr u8 kFrameLayer = 4;
 constexpr u8 kButtonLayer = 6, kLayers[3] = {6, 5, 4};
 constexpr u8 kLayersOff = 0x17;  // layers 0, 1, 2 and sprites
 constexpr u8 kPocketPaletteBase = 8;
@@ -81,9 +86,16 @@ void BattleBagGraphics_Initialize(BattleBag *battleBag) {
   }
   Graphics_LoadTilesToBgLayer(kArchive, kTilesMember, bg, kButtonLayer, 0, 0, TRUE, heap);
   Graphics_LoadTilemapToBgLayer(kArchive, kTilemapMember, bg, kButtonLayer, 0, 0, TRUE, heap);
-  if (battleBag->paletteData)
-    PaletteData_LoadBufferFromFileStart(battleBag->paletteData, kArchive, kPaletteMember, heap, PLTTBUF_SUB_BG,
-                                        kPaletteBytes, 0);
+  const u32 frame = battleBag->context->battleSystem ? BattleSystem_GetOptionsFrame(battleBag->context->battleSystem) : 0;
+  Graphics_LoadTilesToBgLayer(kFrameArchive, GetMessageBoxTilesVARCMember(frame), bg, kFrameLayer, kFrameTile, 0, FALSE,
+                              heap);
+  if (PaletteData *pd = battleBag->paletteData) {
+    PaletteData_LoadBufferFromFileStart(pd, kArchive, kPaletteMember, heap, PLTTBUF_SUB_BG, kPaletteBytes, 0);
+    PaletteData_LoadBufferFromFileStart(pd, kFontArchive, kFontPaletteMember, heap, PLTTBUF_SUB_BG, kRowBytes,
+                                        kFontPaletteColour);
+    PaletteData_LoadBufferFromFileStart(pd, kFrameArchive, GetMessageBoxPaletteVARCMember(frame), heap, PLTTBUF_SUB_BG,
+                                        kRowBytes, kFramePaletteColour);
+  }
   BattleBagButtons_LoadButtonData(battleBag);
 }
 
