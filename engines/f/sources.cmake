@@ -157,6 +157,8 @@ set(F_SOURCES
   src/battle/battle_sub_menu_messages.cpp
   src/battle/battle_bag.cpp
   src/battle/battle_bag_sprites.cpp
+  src/battle/battle_bag_buttons.cpp
+  src/battle/battle_bag_graphics.cpp
   src/battle/battle_party.cpp
   src/battle/battle_party_item_use.cpp
   src/battle/battle_party_sprites.cpp

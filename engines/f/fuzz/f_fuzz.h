@@ -34,6 +34,20 @@ inline bool StartWithInputArchive(const char *tag, u32 archive) {
   return true;
 }
 
+// Once a process: archive `archive` from "input.varc" and one heap (id 0)
+// of 512 KB; a missing path table stops the run, naming `who`.
+inline void StartOnceWithInputArchiveAndHeap(const char *who, u32 archive) {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  if (!StartWithInputArchive("qz_f_fuzz", archive)) {
+    std::fprintf(stderr, "%s: no path table registered\n", who);
+    std::abort();
+  }
+  static QZ_NS::HeapParam templates[1] = {{0x80000, 0}};
+  QZ_NS::Heap_InitSystem(templates, 1, QZ_NS::HEAP_ID_COUNT, 0);
+}
+
 // Names archive n the file "v<n>" in the kit's path table; false when the
 // table is missing or too short.
 inline bool NumberArchives() {

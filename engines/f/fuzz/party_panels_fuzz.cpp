@@ -24,19 +24,10 @@ void Stop(const char *what) {
   std::abort();
 }
 
-void Once() {
-  static bool done = false;
-  if (done) return;
-  done = true;
-  if (!ffuzz::StartWithInputArchive("qz_f_fuzz", PARTY_MENU_ARCHIVE)) Stop("no path table registered");
-  static HeapParam templates[1] = {{0x80000, 0}};
-  Heap_InitSystem(templates, 1, HEAP_ID_COUNT, 0);
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
-  Once();
+  ffuzz::StartOnceWithInputArchiveAndHeap("party_panels_fuzz", PARTY_MENU_ARCHIVE);
   if (!romfix::WriteFile("input.varc", romfix::Bytes(data, data + size))) return 0;
   const u32 free = HeapExp_FndGetTotalFreeSize(HEAP);
   // Each frame on a block of its own, so a write past one is seen.

@@ -1612,6 +1612,19 @@ inline std::vector<KitRect> KitBagScreenRects(uint32_t screen) {
     default: return {kKitPartyConfirm, kKitPartyCancel};
   }
 }
+// The bag screen's button sheet (archive 77 member 1, 32 cells wide, 64
+// rows): each cell names its place; the pocket icons (columns 20-31 of
+// rows 47-62) carry palette 7 of their own.
+inline uint16_t KitBagButtonCell(uint32_t column, uint32_t row) {
+  const uint16_t icon = column >= 20 && row >= 47 ? 0x7000 : 0;
+  return (uint16_t)(icon | ((row * 32 + column) & 0x3FF));
+}
+// Each button's place on layer 6 (cell x, y, width, height): the menu at
+// the top left, the pocket screen to its right, the use screen below.
+constexpr uint8_t kKitBagButtonDims[17][4] = {
+    {0, 0, 16, 9},   {16, 0, 16, 9},  {0, 9, 16, 9},   {16, 9, 16, 9},  {0, 19, 26, 5},   {27, 19, 5, 5},
+    {32, 0, 16, 6},  {48, 0, 16, 6},  {32, 6, 16, 6},  {48, 6, 16, 6},  {32, 12, 16, 6},  {48, 12, 16, 6},
+    {32, 19, 5, 5},  {38, 19, 5, 5},  {59, 19, 5, 5},  {0, 51, 26, 5},  {27, 51, 5, 5}};
 // Items with a battle pocket (their mask's bits: 0 HP, 1 status, 2 balls,
 // 3 battle items, 4 HP again): the potion, one for HP and status, one by
 // the fifth bit, a ball, a battle item the battle applies and one with no

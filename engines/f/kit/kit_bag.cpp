@@ -181,6 +181,19 @@ void AddBagFiles(std::vector<romfix::File> *f, std::vector<Bytes> *banks) {
     icons[m + 1] = Palette(16, (uint16_t)m);
   }
   f->push_back({ArchivePath(16), romfix::Varc(icons)});
+  // The battle bag screen (archive 77): its layer's tilemap (three
+  // screens on 64 x 64 cells), the button sheet, tiles and 192 colours.
+  {
+    std::vector<Bytes> battleBag(4);
+    battleBag[0] = romfix::LzLiterals(romfix::G2dFile({romfix::G2dScrn(512, 512, 0, std::vector<uint16_t>(64 * 64, 1))}));
+    std::vector<uint16_t> sheet(32 * 64);
+    for (uint32_t r = 0; r < 64; r++)
+      for (uint32_t c = 0; c < 32; c++) sheet[r * 32 + c] = KitBagButtonCell(c, r);
+    battleBag[1] = romfix::LzLiterals(romfix::G2dFile({romfix::G2dScrn(256, 512, 0, sheet)}));
+    battleBag[2] = romfix::LzLiterals(romfix::G2dFile({romfix::G2dChar(4, 4, 3, Bytes(512, 0x12))}));
+    battleBag[3] = Palette(192, 0x4400);
+    f->push_back({ArchivePath(77), romfix::Varc(battleBag)});
+  }
   // The count arrows (archive 62, members 4, 5, 6 and 10), also the shop's
   // scroll arrows and cursor; the shop's background: tiles (0), palettes
   // (1, the frontier's 11) and screens for items (2) and goods (3).

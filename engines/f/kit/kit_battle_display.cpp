@@ -186,6 +186,17 @@ void AddBattleBagTables(std::vector<Table> *t) {
   for (uint32_t screen = 0; screen < 3; screen++)
     AddScreenInput(t, KitBagScreenRects(screen), std::string("battle_bag_") + touch[screen],
                    std::string("battle_bag_") + cursor[screen]);
+  Bytes dims, layers;
+  for (const auto &d : kKitBagButtonDims) dims.insert(dims.end(), d, d + 4);
+  t->push_back({"battle_bag_sButtonDimensions", "u8", dims});
+  // Layers 6, 5 and 4: the buttons' 512 x 512 background, then two 256 x
+  // 256 window layers in front of it.
+  for (uint8_t i = 0; i < 3; i++) {
+    Add32(layers, 0), Add32(layers, 0), Add32(layers, i ? 0x800 : 0x2000), Add32(layers, 0);
+    layers.insert(layers.end(), {(uint8_t)(i ? 1 : 4), 0, (uint8_t)(i ? 3 + i : 0), 1, 0, (uint8_t)(3 - i), 0, 0});
+    Add32(layers, 0);
+  }
+  t->push_back({"battle_bag_sBgTemplates", "s32*2,u32*2,u8*8,u32", layers});
   t->push_back({"battle_bag_sBattlePocketIndexes", "u8", Bytes(kKitBattlePocketIndexes, kKitBattlePocketIndexes + 5)});
 }
 

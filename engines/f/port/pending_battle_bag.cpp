@@ -1,13 +1,12 @@
-// Stand-ins for the battle bag screen's texts, sprites and buttons, not
-// built yet: nothing is drawn and no printer runs; a press takes its
-// three frames.
+// Stand-ins for the battle bag screen's texts and sprites, not built
+// yet: nothing is drawn and no printer runs.
 #include "f/battle_bag.h"
 
 namespace QZ_NS {
 
 namespace {
 
-constexpr u8 kNoPrinter = 0xFF, kPressFrames = 3;
+constexpr u8 kNoPrinter = 0xFF;
 
 }  // namespace
 
@@ -23,15 +22,5 @@ void BattleBagSprites_InitializeSprites(BattleBag *) {}
 void BattleBagSprites_CleanupSprites(BattleBag *) {}
 void BattleBagSprites_SetupScreen(BattleBag *, u8) {}
 void BattleBagSprites_SetupCatchTutorialCursor(BattleBag *, u8) {}
-void BattleBagButtons_InitializeButtons(BattleBag *, u8) {}
-void BattleBagButtons_PressButton(BattleBag *bb, u8 button, u8 style) {
-  bb->pressedButton = button;
-  bb->buttonStyle = style;
-  bb->buttonStep = 0;
-  bb->buttonBusy = 1;
-}
-void BattleBagButtons_Tick(BattleBag *bb) {
-  if (bb->buttonBusy && ++bb->buttonStep >= kPressFrames) bb->buttonBusy = 0;
-}
 
 }  // namespace QZ_NS

@@ -10,6 +10,7 @@
 
 #include "f/bag.h"
 #include "f/battle_bag.h"
+#include "f/bg_config.h"
 #include "f/battle_command_selection.h"
 #include "f/battle_io.h"
 #include "f/battle_party.h"
@@ -34,6 +35,7 @@ class BattleBagScreen : public ftest::BattleAnimTest {
  protected:
   void SetUp() override {
     BattleAnimTest::SetUp();
+    UseKitFile("a/0/7/7");  // the screen's layer and button sheet
     ftest::BattleMenuPlayer::Hold(true);
   }
   void TearDown() override {
@@ -171,6 +173,24 @@ class BattleBagScreen : public ftest::BattleAnimTest {
     std::vector<u16> items;
     for (u32 i = 0; i < Screen()->pocketItemCounts[pocket]; i++) items.push_back(Screen()->pocketItems[pocket][i].item);
     return items;
+  }
+  // Cells of the button's rectangle on layer 6 that differ from the
+  // sheet's cells at (column, row) in `colour`; a pocket button's icon
+  // (rows 0-3, columns 6-9) is checked against the icon of `iconState`.
+  static u32 Misdrawn(BattleSystem *sys, u32 button, u32 column, u32 row, u32 colour, u32 iconState = 0) {
+    BgConfig *bg = BattleSystem_GetBgConfig(sys);
+    const auto *map = (const u16 *)Bg_GetTilemapBuffer(bg, 6);
+    if (!map) return ~0u;
+    const uint8_t *d = fkit::kKitBagButtonDims[button];
+    u32 wrong = 0;
+    for (u32 y = 0; y < d[3]; y++)
+      for (u32 x = 0; x < d[2]; x++) {
+        const bool icon = button < 4 && y < 4 && x >= 6 && x < 10;
+        const u16 want = icon ? fkit::KitBagButtonCell(20 + 4 * iconState + x - 6, 47 + 4 * button + y)
+                              : (u16)((fkit::KitBagButtonCell(column + x, row + y) & 0x0FFF) | colour << 12);
+        wrong += map[CalcTilemapIndexFromCoords((u8)(d[0] + x), (u8)(d[1] + y), bg->layers[6].screenSize)] != want;
+      }
+    return wrong;
   }
   BattleBagContext ctx_{};
 };
@@ -474,6 +494,101 @@ TEST_F(BattleBagScreen, ACuresMessageFollowsTheItemsCureFlags) {
       EXPECT_EQ(Bag_GetItemQuantity(bag, (u16)c.item, HEAP_BATTLE), before - 1);
     });
   }
+}
+
+}  // namespace f_battle_bag_test
+
+namespace f_battle_bag_test {
+
+// Each screen's buttons: the last used button disabled (colour 5) with no
+// such item; empty slots disabled, live ones in the pocket's colour; the
+// arrows live only for a pocket of more than one page; the use screen's
+// button and panel tinted by the pocket; layer 6 scrolled to each screen.
+TEST_F(BattleBagScreen, ButtonsAreLiveAndColouredByWhatTheScreenHolds) {
+  InRunningBattle(false, [&](BattleSystem *sys, BattleContext *) {
+    Open(sys, true);
+    BattleBag *bb = Screen();
+    BgConfig *bg = BattleSystem_GetBgConfig(sys);
+    auto scroll = [&] { return std::vector<s32>{Bg_GetXOffset(bg, 6), Bg_GetYOffset(bg, 6)}; };
+    EXPECT_EQ(scroll(), (std::vector<s32>{0, 0}));
+    // The screen's 192 colours, the font's row 15 and the frame's row 14.
+    const u16 *colours = PaletteData_GetUnfadedBuffer(sys->palette, PLTTBUF_SUB_BG);
+    ASSERT_NE(colours, nullptr);
+    EXPECT_EQ(colours[0], 0x4400u);
+    EXPECT_EQ(colours[191], 0x4400u + 191);
+    EXPECT_EQ(colours[240], 0x200u);
+    EXPECT_EQ(colours[224], 0x300u + 0x20 * BattleSystem_GetOptionsFrame(sys));
+    // Pocket buttons and cancel as they are; the disabled last used button
+    // with the half-way cells in colour 5.
+    for (u32 pocket = 0; pocket < 4; pocket++) EXPECT_EQ(Misdrawn(sys, pocket, 0, 0, 0), 0u) << pocket;
+    EXPECT_EQ(Misdrawn(sys, 4, 0, 37, 5), 0u);
+    EXPECT_EQ(Misdrawn(sys, 5, 0, 57, 2), 0u);
+    EXPECT_EQ(bb->buttonStates[4], BATTLE_BAG_BUTTON_DISABLED);
+    EXPECT_EQ(bb->buttonColours[4], 5u);
+    EXPECT_EQ(bb->buttonColours[0], 0u);
+    EXPECT_EQ(bb->buttonColours[5], 2u);
+    for (u32 pocket : {0u, 1u}) {
+      Tap(sys, BATTLE_BAG_SCREEN_MENU, pocket);
+      ASSERT_TRUE(Until(sys, BATTLE_BAG_STATE_POCKET_SCREEN));
+      const u32 n = bb->pocketItemCounts[pocket];
+      ASSERT_GT(n, 0u);
+      EXPECT_EQ(scroll(), (std::vector<s32>{256, 0}));
+      for (u32 slot = 0; slot < BATTLE_BAG_ITEMS_PER_PAGE; slot++) {
+        const bool live = slot < n;
+        EXPECT_EQ(bb->buttonStates[6 + slot], live ? BATTLE_BAG_BUTTON_NORMAL : BATTLE_BAG_BUTTON_DISABLED)
+            << "pocket " << pocket << " slot " << slot;
+        EXPECT_EQ(bb->buttonColours[6 + slot], live ? 8 + pocket : 5u) << "pocket " << pocket << " slot " << slot;
+        EXPECT_EQ(Misdrawn(sys, 6 + slot, 16, live ? 0 : 18, live ? 8 + pocket : 5), 0u) << "slot " << slot;
+      }
+      const bool pages = n > BATTLE_BAG_ITEMS_PER_PAGE;
+      for (u32 arrow : {12u, 13u}) {
+        EXPECT_EQ(bb->buttonStates[arrow], pages ? BATTLE_BAG_BUTTON_NORMAL : BATTLE_BAG_BUTTON_DISABLED);
+        EXPECT_EQ(Misdrawn(sys, arrow, pages ? 0 : 15, arrow == 12 ? 47 : 52, pages ? 2 : 5), 0u) << arrow;
+      }
+      if (pocket == 1) break;
+      Tap(sys, BATTLE_BAG_SCREEN_POCKET, 0);
+      ASSERT_TRUE(Until(sys, BATTLE_BAG_STATE_USE_ITEM_SCREEN));
+      EXPECT_EQ(Misdrawn(sys, 15, 0, 27, 8 + pocket), 0u) << "the use button in its pocket's colour";
+      EXPECT_EQ(scroll(), (std::vector<s32>{0, 256}));
+      const auto *map = (const u16 *)Bg_GetTilemapBuffer(bg, 6);
+      for (u32 y : {35u, 38u, 40u, 47u})
+        EXPECT_EQ(map[CalcTilemapIndexFromCoords(2, (u8)y, bg->layers[6].screenSize)] >> 12, 8 + pocket) << y;
+      EXPECT_EQ(map[CalcTilemapIndexFromCoords(2, 39, bg->layers[6].screenSize)] >> 12, 0u) << "between the panels";
+      Tap(sys, BATTLE_BAG_SCREEN_USE_ITEM, 1);
+      ASSERT_TRUE(Until(sys, BATTLE_BAG_STATE_POCKET_SCREEN));
+      Tap(sys, BATTLE_BAG_SCREEN_POCKET, 8);
+      ASSERT_TRUE(Until(sys, BATTLE_BAG_STATE_MENU_SCREEN));
+    }
+    EXPECT_GT(bb->pocketItemCounts[1], BATTLE_BAG_ITEMS_PER_PAGE) << "the berries fill more than a page";
+  });
+}
+
+// A press shows the button pressed, half-way, then normal, a frame each;
+// the screen moves on the frame after it reads half-way.
+TEST_F(BattleBagScreen, APressShowsPressedHalfWayThenNormal) {
+  InRunningBattle(false, [&](BattleSystem *sys, BattleContext *) {
+    Open(sys);
+    BattleBag *bb = Screen();
+    Tap(sys, BATTLE_BAG_SCREEN_MENU, 2);
+    std::vector<u32> shown, states, misdrawn;
+    for (u32 f = 0; f < 3; f++) {
+      shown.push_back(bb->buttonStates[2]);
+      states.push_back(bb->state);
+      misdrawn.push_back(Misdrawn(sys, 2, 0, 9 * shown.back(), 0, shown.back()));
+      Deliver(sys);
+    }
+    EXPECT_EQ(misdrawn, (std::vector<u32>{0, 0, 0})) << "each state's cells and icon";
+    EXPECT_EQ(shown, (std::vector<u32>{BATTLE_BAG_BUTTON_PRESSED, BATTLE_BAG_BUTTON_HALF, BATTLE_BAG_BUTTON_NORMAL}));
+    EXPECT_EQ(states[0], BATTLE_BAG_STATE_SCREEN_TRANSITION);
+    EXPECT_EQ(states[1], BATTLE_BAG_STATE_SCREEN_TRANSITION);
+    EXPECT_NE(states[2], BATTLE_BAG_STATE_SCREEN_TRANSITION);
+    EXPECT_FALSE(bb->buttonBusy);
+    ASSERT_TRUE(Until(sys, BATTLE_BAG_STATE_POCKET_SCREEN));
+    Tap(sys, BATTLE_BAG_SCREEN_POCKET, 8);
+    ASSERT_TRUE(Until(sys, BATTLE_BAG_STATE_MENU_SCREEN));
+    Tap(sys, BATTLE_BAG_SCREEN_MENU, 5);
+    EXPECT_TRUE(Closed(sys));
+  });
 }
 
 }  // namespace f_battle_bag_test

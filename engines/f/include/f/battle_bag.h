@@ -32,6 +32,10 @@ enum : u8 {
   BATTLE_BAG_ITEMS_PER_PAGE = 6,
 };
 
+// A button's look: normal, pressed, half-way back, disabled.
+enum : u8 { BATTLE_BAG_BUTTON_NORMAL, BATTLE_BAG_BUTTON_PRESSED, BATTLE_BAG_BUTTON_HALF, BATTLE_BAG_BUTTON_DISABLED };
+enum : u8 { BATTLE_BAG_BUTTON_COUNT = 17, BATTLE_BAG_BUTTON_SHEET_WIDTH = 32 };
+
 enum : u8 { BATTLE_BAG_SCREEN_MENU, BATTLE_BAG_SCREEN_POCKET, BATTLE_BAG_SCREEN_USE_ITEM, BATTLE_BAG_SCREEN_COUNT };
 
 enum : u8 {
@@ -88,8 +92,13 @@ struct BattleBag {
   Indicator *indicator;
   BattleBagItem pocketItems[BATTLE_POCKET_COUNT][BATTLE_POCKET_ITEMS_MAX];
   SpriteManager *spriteManager;
-  // The press animation: its step, the button, its style and whether it runs.
+  // The press animation: the state last shown, the button, its style and
+  // whether it runs; each button's drawn state and colour.
   u8 buttonStep, pressedButton, buttonStyle, buttonBusy;
+  u8 buttonStates[BATTLE_BAG_BUTTON_COUNT], buttonColours[BATTLE_BAG_BUTTON_COUNT];
+  // The button sheet: each state's cells, 32 to a row.
+  u16 *buttonCells;
+  u32 buttonCellRows;
   u8 state, nextState, screen, currentPocket;
   s8 pageStep;
   u8 pocketItemCounts[BATTLE_POCKET_COUNT];
@@ -122,6 +131,17 @@ void BattleBagSprites_SetupScreen(BattleBag *battleBag, u8 screen);
 void BattleBagSprites_SetupCursor(BattleBag *battleBag, u8 screen);
 void BattleBagSprites_DisableCursor(BattleBag *battleBag);
 void BattleBagSprites_SetupCatchTutorialCursor(BattleBag *battleBag, u8 screen);
+// Layers 4-6 with their graphics and the button sheet; their tear-down.
+void BattleBagGraphics_Initialize(BattleBag *battleBag);
+void BattleBagGraphics_Cleanup(BattleBag *battleBag);
+// Layer 6 scrolled to the screen's part (the use screen's panel in the
+// pocket's colours), the window layers cleared.
+void BattleBagGraphics_ShowScreen(BattleBag *battleBag, u8 screen);
+// Keeps a copy of the sheet's `rows` rows (none frees it).
+void BattleBagButtons_InitializeButtonData(BattleBag *battleBag, const u16 *cells, u32 rows);
+// The sheet read from archive 77 (none when it is not 32 cells wide, is
+// over 64 rows or runs past its block).
+void BattleBagButtons_LoadButtonData(BattleBag *battleBag);
 void BattleBagButtons_InitializeButtons(BattleBag *battleBag, u8 screen);
 void BattleBagButtons_PressButton(BattleBag *battleBag, u8 button, u8 style);
 void BattleBagButtons_Tick(BattleBag *battleBag);

@@ -105,6 +105,7 @@ void Fade(BattleBag *bb, u8 from, u8 to) {
 void ChangeScreen(BattleBag *bb, u8 screen) {
   BattleBagButtons_InitializeButtons(bb, screen);
   BattleBagText_ClearScreenWindows(bb);
+  BattleBagGraphics_ShowScreen(bb, screen);
   BattleBagText_InitializeScreenWindows(bb, screen);
   BattleBagText_ChangeScreen(bb, screen);
   BattleBagSprites_SetupScreen(bb, screen);
@@ -208,8 +209,10 @@ u8 BattleBagTask_Initialize(BattleBag *bb) {
   BagCursor *cursor = c->battleSystem->bagCursor;
   bb->currentPocket = cursor ? (u8)(BagCursor_GetBattleCurrentCategory(cursor) % BATTLE_POCKET_NONE) : 0;
   BattleBag_Init(bb);
+  BattleBagGraphics_Initialize(bb);
   BattleBagButtons_InitializeButtons(bb, BATTLE_BAG_SCREEN_MENU);
   BattleBagText_InitializeWindows(bb);
+  BattleBagGraphics_ShowScreen(bb, BATTLE_BAG_SCREEN_MENU);
   BattleBagText_InitializeScreenWindows(bb, BATTLE_BAG_SCREEN_MENU);
   BattleBagText_ChangeScreen(bb, BATTLE_BAG_SCREEN_MENU);
   BattleBagSprites_InitializeSprites(bb);
@@ -295,6 +298,7 @@ u8 BattleBagTask_ChangePocketPage(BattleBag *bb) {
 
 u8 BattleBagTask_ClearErrorMessage(BattleBag *bb) {
   BattleBagText_ClearScreenWindows(bb);
+  BattleBagGraphics_ShowScreen(bb, bb->screen);
   BattleBagText_InitializeScreenWindows(bb, bb->screen);
   BattleBagText_ChangeScreen(bb, bb->screen);
   return BATTLE_BAG_STATE_USE_ITEM_SCREEN;
@@ -349,6 +353,7 @@ void TearDown(SysTask *task, BattleBag *bb) {
   BattleBagSprites_CleanupSprites(bb);
   BattleBagText_ClearWindows(bb);
   BattleSubMenu_CloseMessages(&bb->messageLoader, &bb->stringTemplate, &bb->errorString);
+  BattleBagGraphics_Cleanup(bb);
   if (bb->cursor) {
     c->cursorVisible = IsBattleSubMenuCursorVisible(bb->cursor);
     DeleteBattleSubMenuCursor(bb->cursor);
