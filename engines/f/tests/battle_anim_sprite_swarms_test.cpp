@@ -117,7 +117,10 @@ TEST_F(BattleAnimSpriteSwarms, FlamesCircleTheAttackerAndFade) {
       for (const Shot &s : frame) {
         EXPECT_EQ(s.oamMode, 1u);
         front |= s.explicitPriority == 1;
-        behind |= s.explicitPriority > 1;
+        if (s.explicitPriority != 1) {
+          behind = true;
+          EXPECT_EQ(s.explicitPriority, BattleAnimSystem_GetVoskelSpritePriority(sys->animSystem) + 1);
+        }
       }
     EXPECT_TRUE(front);
     EXPECT_TRUE(behind);
@@ -148,32 +151,72 @@ TEST_F(BattleAnimSpriteSwarms, BubblesPopOverTheSquashingAttacker) {
     u32 flipped = 0;
     for (const Shot &s : t.sprites[0]) flipped += s.flip == 1;
     EXPECT_EQ(flipped, 3u);
+    // Bubbles show one a round; the rounds after bubbles 0 and 1 pause 8
+    // frames longer than the others.
+    EXPECT_EQ(Drawn(t.sprites[0]), 1u);
+    std::vector<size_t> rises{0};
+    for (size_t f = 1; f < t.sprites.size(); f++)
+      if (Drawn(t.sprites[f]) > Drawn(t.sprites[f - 1])) rises.push_back(f);
+    ASSERT_EQ(rises.size(), 6u);
+    const size_t round = rises[3] - rises[2];
+    EXPECT_EQ(rises[1] - rises[0], round + 8);
+    EXPECT_EQ(rises[2] - rises[1], round + 8);
+    EXPECT_EQ(rises[4] - rises[3], round);
+    EXPECT_EQ(rises[5] - rises[4], round);
   });
 }
 
-// Three copies shrink onto the defender, it shakes, they swell out again;
-// the defender ends where it began.
+// Three copies shrink onto the defender, it shakes about its lifted place,
+// they swell out again; the defender ends where it began, lifted or not.
 TEST_F(BattleAnimSpriteSwarms, CopiesPulseOnTheDefender) {
+  // The routine starts after two frames, once the defender's lift is set.
+  romfix::AnimScriptWriter script = romfix::AnimScriptWriter()
+                                        .Op("Delay", {2})
+                                        .Op("InitSpriteManager", {0, 16, 1, 1, 1, 1, 0, 0})
+                                        .Op("LoadCharResObj", {0, 0})
+                                        .Op("LoadPlttRes", {0, 0, 1})
+                                        .Op("LoadCellResObj", {0, 0})
+                                        .Op("LoadAnimResObj", {0, 0})
+                                        .Op("AddSpriteWithFunc", {0, 14, 0, 0, 0, 0, 0, 0})
+                                        .Op("WaitForAnimTasks")
+                                        .Op("FreeSpriteManager", {0})
+                                        .Op("End");
   InWildBattle([&](BattleSystem *sys, BattleContext *) {
-    Trace t;
-    const std::vector<Battler> d = Watch(sys, WithSprite(14, {}), 1, &t);
-    EXPECT_EQ(t.most, 3u);
-    ASSERT_FALSE(d.empty());
-    EXPECT_EQ(d.back().x, d.front().x);
-    EXPECT_EQ(d.back().y, d.front().y);
-    // The way in: the copies start on the 10th, 19th and 28th updates.
-    // A copy that has shrunk away is hidden.
-    std::vector<size_t> rises;
-    for (size_t f = 1; f < 40 && f < t.sprites.size(); f++)
-      if (Drawn(t.sprites[f]) > Drawn(t.sprites[f - 1])) rises.push_back(f);
-    EXPECT_EQ(rises, (std::vector<size_t>{10, 19, 28}));
-    bool shook = false;
-    for (const Battler &b : d) shook |= b.x != d.front().x;
-    EXPECT_TRUE(shook);
-    bool big = false;
-    for (const auto &frame : t.sprites)
-      for (const Shot &s : frame) big |= s.drawn && s.scaleX > 8192;
-    EXPECT_TRUE(big);
+    for (s32 lift : {0, 20}) {
+      std::vector<Battler> d;
+      VoskelSprite *defender = nullptr;
+      const Trace t = PlayEach(sys, script, 0, 1, {}, [&](u32 frame) {
+        VoskelSprite *v = BattleAnimSystem_GetBattlerSprite(sys->animSystem, 1);
+        if (!v) return;
+        if (frame == 0) defender = v, VoskelSprite_SetAttribute(v, VOSKEL_SPRITE_ATTR_HEIGHT_LIFT, lift);
+        d.push_back({VoskelSprite_GetAttribute(v, VOSKEL_SPRITE_ATTR_X),
+                     VoskelSprite_GetAttribute(v, VOSKEL_SPRITE_ATTR_Y), 0, 0});
+      });
+      EXPECT_EQ(t.most, 3u) << lift;
+      ASSERT_FALSE(d.empty()) << lift;
+      EXPECT_EQ(d.back().x, d.front().x) << lift;
+      EXPECT_EQ(d.back().y, d.front().y) << lift;
+      bool shook = false;
+      for (const Battler &b : d)
+        if (b.x != d.front().x) {
+          shook = true;
+          EXPECT_EQ(b.y, d.front().y - lift) << lift;
+        }
+      EXPECT_TRUE(shook) << lift;
+      // The way in: copies 2, 1, 0 start on the 10th, 19th and 28th updates;
+      // one that has shrunk away is hidden.
+      size_t start = 0;
+      while (start < t.sprites.size() && t.sprites[start].empty()) start++;
+      std::vector<size_t> rises;
+      for (size_t f = start + 1; f < start + 45 && f < t.sprites.size(); f++)
+        if (Drawn(t.sprites[f]) > Drawn(t.sprites[f - 1])) rises.push_back(f - start);
+      EXPECT_EQ(rises, (std::vector<size_t>{10, 19, 28})) << lift;
+      bool big = false;
+      for (const auto &frame : t.sprites)
+        for (const Shot &s : frame) big |= s.drawn && s.scaleX > 8192;
+      EXPECT_TRUE(big) << lift;
+      if (defender && lift) VoskelSprite_SetAttribute(defender, VOSKEL_SPRITE_ATTR_HEIGHT_LIFT, 0);
+    }
   });
 }
 
@@ -184,15 +227,24 @@ TEST_F(BattleAnimSpriteSwarms, TheSpoonSweepsWithItsCopies) {
     const Trace t = Play(sys, WithSprite(2, {}));
     EXPECT_EQ(t.most, 3u);
     ASSERT_GT(t.alpha.size(), 40u);
-    EXPECT_EQ(t.alpha[1], 1u | 30u << 8);
+    // In: 1/30 up to 31/0 over 31 frames; out: 30/1 down to 0/31.
+    for (u32 k = 1; k <= 31; k++) EXPECT_EQ(t.alpha[k], k | (31 - k) << 8) << k;
+    auto out = std::find(t.alpha.begin() + 32, t.alpha.end(), 30u | 1u << 8);
+    ASSERT_NE(out, t.alpha.end());
+    for (u32 k = 0; k < 31 && out + k != t.alpha.end(); k++) EXPECT_EQ(out[k], (30 - k) | (k + 1) << 8) << k;
     EXPECT_EQ(t.alpha.back(), 0u | 31u << 8);
-    const size_t two = FirstWith(t, 2), three = FirstWith(t, 3);
-    EXPECT_EQ(three - two, 8u);
+    // The sweep starts on frame 34; the copies on its 9th and 17th frames.
+    EXPECT_EQ(FirstWith(t, 2), 33u + 8);
+    EXPECT_EQ(FirstWith(t, 3), 33u + 16);
     // Every spoon comes to rest 8 pixels below the centre.
     const s16 cy = BattleAnimUtil_GetBattlerPos(sys->animSystem, 0, 1);
     const std::vector<Shot> &late = Last(t);
     ASSERT_FALSE(late.empty());
-    for (const Shot &s : late) EXPECT_NEAR(s.y, cy + 8, 1);
+    const s16 cx = BattleAnimUtil_GetBattlerPos(sys->animSystem, 0, 0);
+    for (const Shot &s : late) {
+      EXPECT_NEAR(s.y, cy + 8, 1);
+      EXPECT_NEAR(s.x, cx, 1);
+    }
   });
 }
 
