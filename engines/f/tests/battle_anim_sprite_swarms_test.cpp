@@ -248,4 +248,27 @@ TEST_F(BattleAnimSpriteSwarms, TheSpoonSweepsWithItsCopies) {
   });
 }
 
+// A manager with room for two sprites gives a routine fewer than it asks
+// for: it runs to its end with those it has and gives them back.
+TEST_F(BattleAnimSpriteSwarms, AFullManagerLeavesTheGroupShort) {
+  InWildBattle([&](BattleSystem *sys, BattleContext *) {
+    for (u32 number : {2u, 5u, 12u, 14u, 15u, 16u}) {
+      const romfix::AnimScriptWriter script = romfix::AnimScriptWriter()
+                                                  .Op("InitSpriteManager", {0, 2, 1, 1, 1, 1, 0, 0})
+                                                  .Op("LoadCharResObj", {0, 0})
+                                                  .Op("LoadPlttRes", {0, 0, 1})
+                                                  .Op("LoadCellResObj", {0, 0})
+                                                  .Op("LoadAnimResObj", {0, 0})
+                                                  .Op("AddSpriteWithFunc", {0, (romfix::ScriptArg)number, 0, 0, 0, 0, 0, 0})
+                                                  .Op("WaitForAnimTasks")
+                                                  .Op("FreeSpriteManager", {0})
+                                                  .Op("End");
+      const Trace t = Play(sys, script);
+      EXPECT_LE(t.most, 2u) << number;
+      EXPECT_GT(t.counted, 10u) << number;
+      EXPECT_EQ(sys->animSystem->animTaskCount, 0u) << number;
+    }
+  });
+}
+
 }  // namespace f_battle_anim_sprite_swarms_test
