@@ -728,7 +728,7 @@ SysTask *BattleAnimSpriteFunc_AfterimagePulse(BattleAnimSystem *system, SpriteSy
   HomeOf(defender, &d->x, &d->defenderY);
   d->y = (s16)(d->defenderY - Attr(defender, VOSKEL_SPRITE_ATTR_HEIGHT_LIFT));
   Fill(d->own, sprite, d->sprites, kPulseSprites);
-  ManagedSprite_SetAnim(sprite, 1);
+  if (sprite) ManagedSprite_SetAnim(sprite, 1);
   for (u32 i = 0; i < kPulseSprites; i++) {
     ManagedSprite *s = d->sprites[i];
     if (!s) continue;
