@@ -225,6 +225,7 @@ set(F_SOURCES
   src/battle_anim/battle_anim_scroll.cpp
   src/battle_anim/battle_anim_sprite_funcs.cpp
   src/battle_anim/battle_anim_sprite_groups.cpp
+  src/battle_anim/battle_anim_sprite_swarms.cpp
   src/battle_anim/battle_anim_stat_change.cpp
   src/battle_anim/battle_anim_status.cpp
   src/battle_anim/battle_anim_thrown_sprites.cpp
