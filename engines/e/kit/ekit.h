@@ -111,7 +111,8 @@ constexpr uint16_t kSoundplateSoundBase = 2200;
 // the wild rows 42 and 38 play 1116 and 1117; trainer class 3 opens with
 // parameter 30 and class 4 with 12; species 2 with 40; unused entries name
 // class or species 0x3FF.
-inline uint16_t KitBattleTransition(uint32_t p) { return p == 40 ? 0xFFFF : (uint16_t)(10 + p); }
+// Transitions name intro kinds, of which there are 47.
+inline uint16_t KitBattleTransition(uint32_t p) { return p == 40 ? 0xFFFF : (uint16_t)((10 + p) % 47); }
 inline uint16_t KitBattleMusic(uint32_t p) { return p == 42 ? 1116 : p == 38 ? 1117 : (uint16_t)(1100 + p); }
 constexpr uint16_t kTrainerClassIntro[2][2] = {{3, 30}, {4, 12}}, kWildSpeciesIntro[2] = {2, 40};
 // The trainers' eyes-meet music (class, region 0, region 1): class 5 has

@@ -1,0 +1,92 @@
+// The screen effects that open a battle from the field: the kinds and their
+// overlays, the task that runs a kind's script, the default kind, and the
+// tweens and flashes the scripts are built from.
+#pragma once
+#include "base/qz_types.h"
+#include "fx/fx.h"
+
+namespace QZ_NS {
+
+struct BattleSetup;
+struct FieldSystem;
+struct SysTask;
+struct VARC;
+
+enum : u32 {
+  ENCOUNTER_INTRO_KINDS = 47,
+  ENCOUNTER_INTRO_ARCHIVE = 109,
+  ENCOUNTER_INTRO_HEAP = 4,
+  ENCOUNTER_INTRO_PRIORITY = 5,
+};
+
+struct EncounterIntroWork {
+  s32 state;
+  BOOL flashDone;
+  void *scriptBlock;
+  FieldSystem *fieldSystem;
+  BOOL *done;
+  BOOL pieceDone;
+  VARC *archive;
+};
+
+typedef void (*EncounterIntroScript)(SysTask *task, void *work);
+
+struct IntroTween {
+  s32 from, to, value, steps, step;
+};
+struct IntroTweenFx {
+  FX_fx32 from, to, value;
+  s32 steps, step;
+};
+struct IntroAccelTween {
+  FX_fx32 from, to, value, speed, accel;
+  s32 steps, step;
+};
+struct IntroBrightnessTween {
+  IntroTween tween;
+  u32 screen;
+};
+
+// Which intro is running: only one at a time.
+extern u32 sEncounterIntroKind;
+extern const EncounterIntroScript ov01_022068C4[ENCOUNTER_INTRO_KINDS];
+
+s32 EncounterIntro_OverlayOf(u32 kind);
+void ov01_021EFB64(u32 kind);
+void ov01_021EFC04(u32 kind);
+void ov01_021EFC94(u32 kind, FieldSystem *fs, BOOL *done);
+void ov01_021EFCDC(EncounterIntroWork *work, SysTask *task);
+BOOL ov01_021EFE30(EncounterIntroWork *work);
+u32 ov01_021F0D20(const BattleSetup *setup);
+
+// Tweens: each step answers TRUE on the call that reaches the end, and
+// after it.
+void ov01_021EFE34(IntroTween *t, s32 from, s32 to, s32 steps);
+BOOL ov01_021EFE44(IntroTween *t);
+void ov01_021EFE70(IntroTweenFx *t, FX_fx32 from, FX_fx32 to, s32 steps);
+BOOL ov01_021EFE80(IntroTweenFx *t);
+void ov01_021EFEC8(IntroAccelTween *t, FX_fx32 from, FX_fx32 to, FX_fx32 speed, s32 steps);
+BOOL ov01_021EFF28(IntroAccelTween *t);
+
+// Brightness: screen 1 is the main screen, any other the sub screen.
+void ov01_021EFF90(u32 screen, s32 level);
+void ov01_021EFFB0(IntroBrightnessTween *t, s32 from, s32 to, s32 steps, u32 screen);
+BOOL ov01_021EFFBC(IntroBrightnessTween *t);
+void ov01_021F0DC8(const s32 *level);
+void ov01_021EFCF8(u32 screen, s32 flashLevel, s32 otherLevel, BOOL *done, u32 repeats);
+
+// The intro scripts of overlays 114-120, one a kind.
+#define ENCOUNTER_INTRO_SCRIPTS(X)                                                                              \
+  X(ov120_0225FA5C) X(ov120_0225FA68) X(ov120_0225FCFC) X(ov120_0225FD08) X(ov120_0225FBAC) X(ov120_0225FBB8)    \
+  X(ov119_0225F37C) X(ov119_0225F020) X(ov119_0225FA2C) X(ov119_0225F670) X(ov119_02260258) X(ov119_0225FF9C)    \
+  X(ov115_0225F704) X(ov115_0225F728) X(ov115_0225F74C) X(ov115_0225F770) X(ov115_0225F794) X(ov115_0225F7B8)    \
+  X(ov115_0225F7DC) X(ov115_0225F800) X(ov115_0225F824) X(ov115_0225F848) X(ov115_0225F86C) X(ov115_0225F890)    \
+  X(ov115_0225F8B4) X(ov115_0225F8D8) X(ov115_0225F8FC) X(ov115_0225F920) X(ov115_0225F944) X(ov115_022602C0)    \
+  X(ov115_022602E4) X(ov115_02260308) X(ov115_0226032C) X(ov115_02260350) X(ov116_0225F054) X(ov116_0225F364)    \
+  X(ov116_0225F374) X(ov114_0225F020) X(ov114_0225F280) X(ov117_0225F020) X(ov117_0225F4D4) X(ov117_0225F4E4)    \
+  X(ov117_0225F4F4) X(ov117_0225F504) X(ov117_0225F514) X(ov118_0225F020) X(ov120_0225F714)
+#define ENCOUNTER_INTRO_DECLARE(name) void name(SysTask *task, void *work);
+ENCOUNTER_INTRO_SCRIPTS(ENCOUNTER_INTRO_DECLARE)
+#undef ENCOUNTER_INTRO_DECLARE
+
+} // namespace QZ_NS
