@@ -45,6 +45,8 @@ set(E_SOURCES
   src/field/door_animation.cpp
   src/field/encounter_intro.cpp
   src/field/field_transition.cpp
+  src/field/fishing_sequence.cpp
+  src/field/honey_fishing_tasks.cpp
   src/field/fog.cpp
   src/field/follow_movement.cpp
   src/field/height_plates.cpp

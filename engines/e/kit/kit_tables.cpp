@@ -988,6 +988,12 @@ std::vector<Table> Tables(uint32_t edition) {
   for (int32_t v : {0, 8, 0}) Add32(bubbleFrames, (uint32_t)v);
   t.push_back({"companion_effects_ov01_02209544", "u32", bubbles});
   t.push_back({"companion_effects_ov01_0220952C", "s32", bubbleFrames});
+  Bytes biteBase, biteBonus;
+  for (int32_t v : kBiteWindowBase) Add32(biteBase, (uint32_t)v);
+  for (const auto &row : kBiteWindowBonus)
+    for (int32_t v : row) Add32(biteBonus, (uint32_t)v);
+  t.push_back({"fishing_sequence_sBiteWindowBase", "s32", biteBase});
+  t.push_back({"fishing_sequence_sBiteWindowBonus", "s32", biteBonus});
   return t;
 }
 
