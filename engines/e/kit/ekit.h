@@ -148,6 +148,8 @@ constexpr int32_t kBottomScreenAppOverlays[9] = {-1, 30, 31, -1, 28, 29, 32, 33,
 // (0: the neutral moods) adds to each.
 constexpr int32_t kBiteWindowBase[3] = {20, 16, 12};
 constexpr int32_t kBiteWindowBonus[5][3] = {{0, 0, 0}, {1, 2, 3}, {4, 5, 6}, {7, 8, 9}, {10, 11, 12}};
+// The weathers that spoil the sweet scent.
+constexpr uint32_t kSweetScentBlockingWeathers[3] = {9, 10, 11};
 // Building B's escalator stands on its arrival tile; its model is listed
 // first among both the escalators arrived on and those left by.
 constexpr uint16_t kEscalatorModel = 3;

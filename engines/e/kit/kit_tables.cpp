@@ -994,6 +994,11 @@ std::vector<Table> Tables(uint32_t edition) {
     for (int32_t v : row) Add32(biteBonus, (uint32_t)v);
   t.push_back({"fishing_sequence_sBiteWindowBase", "s32", biteBase});
   t.push_back({"fishing_sequence_sBiteWindowBonus", "s32", biteBonus});
+  Bytes scentWeathers, scentEffects;
+  for (uint32_t v : kSweetScentBlockingWeathers) Add32(scentWeathers, v);
+  for (uint32_t i = 0; i < 2; i++) Add32(scentEffects, 0), Add32(scentEffects, 24);
+  t.push_back({"honey_fishing_tasks_ov01_02208BC0", "u32", scentWeathers});
+  t.push_back({"honey_fishing_tasks_sScentEffectTemplates", "u32*2", scentEffects});
   return t;
 }
 

@@ -4,6 +4,9 @@
 // the message says so and the map moves again.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
+#include <map>
 #include <utility>
 #include <vector>
 
@@ -13,6 +16,9 @@
 #include "e/field_task.h"
 #include "e/fishing.h"
 #include "e/game_stats.h"
+#include "e/heap.h"
+#include "e/weather.h"
+#include "gx/gx_hw.h"
 #include "e/main.h"
 #include "e/map_events.h"
 #include "e/map_object.h"
@@ -32,6 +38,11 @@ namespace etest {
 extern u32 gAsserts;
 }
 
+// The tile behaviours a case lays out (none: the map's own).
+namespace e_field_system_test {
+extern std::map<std::pair<s32, s32>, u8> sTiles;
+}
+
 // The messages read, as (bank, entry).
 namespace e_fishing_test {
 std::vector<std::pair<u32, u32>> sRead;
@@ -41,6 +52,16 @@ extern "C" void __wrap__ZN3vaz21ReadMsgDataIntoStringEPNS_7MsgDataEjPNS_6StringE
                                                                                  String *dest) {
   if (msg) e_fishing_test::sRead.push_back({msg->memberId, index});
   __real__ZN3vaz21ReadMsgDataIntoStringEPNS_7MsgDataEjPNS_6StringE(msg, index, dest);
+}
+
+namespace e_fishing_test {
+std::vector<u16> sQueued;
+}
+extern "C" void __real__ZN3vaz11QueueScriptEPNS_11TaskManagerEtPNS_9MapObjectEPt(TaskManager *, u16, MapObject *, u16 *);
+extern "C" void __wrap__ZN3vaz11QueueScriptEPNS_11TaskManagerEtPNS_9MapObjectEPt(TaskManager *task, u16 script,
+                                                                               MapObject *object, u16 *result) {
+  e_fishing_test::sQueued.push_back(script);
+  __real__ZN3vaz11QueueScriptEPNS_11TaskManagerEtPNS_9MapObjectEPt(task, script, object, result);
 }
 
 namespace e_fishing_test {
@@ -61,9 +82,17 @@ class Fishing : public etest::ContinuedField {
     for (u32 id : {11u, 101u}) GameStats_SetCapped(Save_GameStats_Get(fs_->saveData), id, 0);
     sRead.clear();
   }
-  // Map A's rods bite at `rate` percent.
-  void Rods(u8 rate) {
+  // Map A's rods bite at `rate` percent; its grass holds creatures when
+  // `land` is set.
+  void Rods(u8 rate, bool land = false) {
     ekit::EncounterTable table;
+    if (land) {
+      table.rates[0] = 40;
+      for (u32 i = 0; i < 12; i++) {
+        table.land[0][i] = table.land[1][i] = table.land[2][i] = (u16)ekit::kSpeciesA;
+        table.landLevels[i] = 3;
+      }
+    }
     for (u32 rod = 0; rod < 3; rod++) {
       table.rates[3 + rod] = rate;
       for (auto &slot : table.rods[rod]) slot = {5, 5, (uint16_t)ekit::kSpeciesB};
@@ -197,6 +226,75 @@ TEST_F(Fishing, RodsNameTheirItemsAndAnUnknownRodIsTheOldOne) {
   EXPECT_EQ(etest::gAsserts, 0u);
   EXPECT_EQ(ov01_021FCC00(3), 445);
   EXPECT_EQ(etest::gAsserts, 1u);
+}
+
+// The sweet scent from a field task, as the move's and the honey's uses
+// start it: the tint fades in, and after its wait either a creature comes
+// or the tint fades out and a script says nothing came; in a spoiling
+// weather nothing shows and the weather's script follows.
+class SweetScent : public Fishing {
+ protected:
+  void Start() {
+    sQueued.clear();
+    auto *w = static_cast<SweetScentWork *>(Heap_AllocAtEnd(HEAP_FIELD, GetHoneySweetScentWorkSize()));
+    ASSERT_NE(w, nullptr);
+    std::memset(w, 0, sizeof *w);
+    FieldSystem_CreateTask(fs_, Task_HoneyOrSweetScent, w);
+  }
+  // Passes while the scent's task runs (at most `cap`), with the blend
+  // weights after each.
+  int While(int cap, std::vector<std::pair<int, int>> *weights = nullptr) {
+    int i = 0;
+    for (; i < cap && fs_->task && fs_->task->func == Task_HoneyOrSweetScent; i++) {
+      MainLoopPass();
+      const u16 alpha = GXi_Reg16(GX_REG_BLDALPHA);
+      if (weights) weights->push_back({alpha & 0x1F, (alpha >> 8) & 0x1F});
+    }
+    return i;
+  }
+};
+
+TEST_F(SweetScent, OnGrassTheTintFadesInWaitsAndACreatureComes) {
+  ASSERT_NO_FATAL_FAILURE(Rods(0, true));
+  Start();
+  std::vector<std::pair<int, int>> weights;
+  const int frames = While(200, &weights);
+  ASSERT_NE(fs_->task, nullptr);
+  EXPECT_EQ(fs_->task->func, Task_WildEncounter) << "the encounter took the task over";
+  EXPECT_EQ(sQueued, std::vector<u16>{});
+  // Two passes to start, then 20 updates up to 10 and 6.
+  ASSERT_GE(weights.size(), 22u);
+  EXPECT_EQ(weights[21], std::make_pair(10, 6));
+  EXPECT_EQ(frames, 1 + 1 + 20 + 23 + 1) << "weather check, effect, fade, wait, encounter";
+  for (int i = 0; i < 400 && fs_->task; i++) MainLoopPass();
+  EXPECT_EQ(fs_->task, nullptr);
+}
+
+TEST_F(SweetScent, OffTheGrassItFadesOutAndSaysNothingCame) {
+  ASSERT_NO_FATAL_FAILURE(Rods(0, true));
+  // Every tile plain ground for this case.
+  e_field_system_test::sTiles[{0, 0}] = 0;
+  Start();
+  std::vector<std::pair<int, int>> weights;
+  While(200, &weights);
+  EXPECT_EQ(sQueued, std::vector<u16>{2018});
+  ASSERT_FALSE(weights.empty());
+  EXPECT_NE(std::find(weights.begin(), weights.end(), std::make_pair(0, 16)), weights.end()) << "faded out";
+  for (int i = 0; i < 400 && fs_->task; i++) Pass(i % 2 ? (u32)PAD_BUTTON_A : 0u);
+  e_field_system_test::sTiles.clear();
+}
+
+TEST_F(SweetScent, ASpoilingWeatherShowsNothingAndQueuesItsScriptAfter21Steps) {
+  ASSERT_NO_FATAL_FAILURE(Rods(0));
+  const u32 saved[3] = {ov01_02208BC0[0], ov01_02208BC0[1], ov01_02208BC0[2]};
+  ov01_02208BC0[1] = WeatherManager_GetWeather(fs_->mapData->weatherManager);
+  Start();
+  std::vector<std::pair<int, int>> weights;
+  const int frames = While(200, &weights);
+  for (int i = 0; i < 3; i++) ov01_02208BC0[i] = saved[i];
+  EXPECT_EQ(sQueued, std::vector<u16>{2019});
+  EXPECT_EQ(frames, 1 + 21) << "the check, then 21 steps until the script takes over";
+  for (int i = 0; i < 400 && fs_->task; i++) Pass(i % 2 ? (u32)PAD_BUTTON_A : 0u);
 }
 
 } // namespace e_fishing_test

@@ -70,4 +70,24 @@ struct FishingTaskWork {
 FishingTaskWork *CreateFishingRodTaskEnv(FieldSystem *fs, u32 heapId, u32 rod);
 BOOL Task_OverworldFish(TaskManager *task);
 
+// The sweet scent's tint of the upper screen and the encounter it lures.
+struct Field3dObjectTask;
+enum : u32 { SWEET_SCENT_BLOCKING_WEATHERS = 3 };
+struct SweetScentWork {
+  Field3dObjectTask *effect;
+  s32 unused;
+  u16 state;
+  s16 timer;
+};
+// The weathers in which the scent fails (from the ROM); the two effects'
+// template fields the ROM gives, fade-in then fade-out.
+extern u32 ov01_02208BC0[SWEET_SCENT_BLOCKING_WEATHERS];
+struct ScentEffectRomTemplate {
+  u32 priority;
+  u32 dataSize;
+};
+extern ScentEffectRomTemplate sScentEffectTemplates[2];
+u32 GetHoneySweetScentWorkSize(void);
+BOOL Task_HoneyOrSweetScent(TaskManager *task);
+
 } // namespace QZ_NS
