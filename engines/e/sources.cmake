@@ -43,6 +43,7 @@ set(E_SOURCES
   src/field/gymmick/vragriv.cpp
   src/field/item_field_use.cpp
   src/field/door_animation.cpp
+  src/field/camera_tween.cpp
   src/field/encounter_intro.cpp
   src/field/field_transition.cpp
   src/field/fishing_sequence.cpp
