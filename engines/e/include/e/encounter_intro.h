@@ -49,7 +49,7 @@ struct IntroBrightnessTween {
 
 // Which intro is running: only one at a time.
 extern u32 sEncounterIntroKind;
-extern const EncounterIntroScript ov01_022068C4[ENCOUNTER_INTRO_KINDS];
+extern EncounterIntroScript ov01_022068C4[ENCOUNTER_INTRO_KINDS];
 
 s32 EncounterIntro_OverlayOf(u32 kind);
 void ov01_021EFB64(u32 kind);

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "base/machine_mem.h"
+
 #include "e/camera.h"
 #include "e/field_system.h"
 #include "e/heap.h"
@@ -54,7 +56,8 @@ void ByDelta(CameraTween *t) {
 
 void Back(CameraTween *t) { MoveTo(t, t->initial); }
 
-void (*const ov01_02208E0C[CAMERA_TWEEN_MODES])(CameraTween *) = {Idle, ByDelta, Back};
+typedef void (*TweenStep)(CameraTween *);
+QZ_MACHDATA constinit TweenStep ov01_02208E0C[CAMERA_TWEEN_MODES] = {Idle, ByDelta, Back};
 
 void Task_CameraTween(SysTask *, void *data) {
   auto *t = static_cast<CameraTween *>(data);

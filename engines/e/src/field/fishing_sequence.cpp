@@ -219,7 +219,7 @@ BOOL Done(FishingWork *w, PlayerAvatar *, MapObject *) {
   return FALSE;
 }
 
-const FishingState ov01_02208DC4[FISHING_STATES] = {
+QZ_MACHDATA constinit FishingState ov01_02208DC4[FISHING_STATES] = {
     Open,        Cast,    CastSound, DrawWait,    WaitForBite, BiteWindow, ReelIn,  Landing, WaitHooked,
     Hooked,      TooEarly, GotAway,  NoBite,      WaitNothing, WaitMessage, PutAway, Settle,  Done,
 };
