@@ -75,6 +75,38 @@ BOOL ov01_021EFFBC(IntroBrightnessTween *t);
 void ov01_021F0DC8(const s32 *level);
 void ov01_021EFCF8(u32 screen, s32 flashLevel, s32 otherLevel, BOOL *done, u32 repeats);
 
+// Window pieces: hardware-window wipes redrawn per scanline over the field
+// map's horizontal-blank system. Start registers the line callback one
+// frame later; the piece finishes the frame after its tween ends.
+struct HBlankSlot;
+struct HBlankSystem;
+enum : u32 { INTRO_PIECE_SHAKE = 0, INTRO_PIECE_SPLIT = 1, INTRO_PIECE_CURTAIN = 2, INTRO_LINES = 192 };
+struct IntroWindowPiece {
+  u32 kind;
+  BOOL running, ending;
+  BOOL *doneFlag;
+  HBlankSystem *hBlank;
+  HBlankSlot *slot;
+  SysTask *registerTask, *frameTask;
+  IntroAccelTween x, y;  // the shake's value and the split's X, the split's Y
+  IntroTween level;      // the curtain's edge
+  s32 band;
+  u32 insidePlanes, outsidePlanes;
+  u8 offsets[INTRO_LINES];
+};
+
+IntroWindowPiece *ov01_021EFFEC(u32 heapId);
+void ov01_021F0050(EncounterIntroWork *work, IntroWindowPiece *piece, s32 band, s32 frames, FX_fx32 from, FX_fx32 to,
+                   FX_fx32 speed);
+void ov01_021F0028(IntroWindowPiece *piece);
+IntroWindowPiece *ov01_021F0250(u32 heapId);
+void ov01_021F02C4(EncounterIntroWork *work, IntroWindowPiece *piece, s32 frames, FX_fx32 vx, FX_fx32 vy);
+void ov01_021F029C(IntroWindowPiece *piece);
+IntroWindowPiece *ov01_021F0B44(u32 heapId);
+void ov01_021F0B78(EncounterIntroWork *work, IntroWindowPiece *piece, s32 frames, s32 band, s32 amplitude,
+                   u32 insidePlanes, u32 outsidePlanes);
+void ov01_021F0B5C(IntroWindowPiece *piece);
+
 // The intro scripts of overlays 114-120, one a kind.
 #define ENCOUNTER_INTRO_SCRIPTS(X)                                                                              \
   X(ov120_0225FA5C) X(ov120_0225FA68) X(ov120_0225FCFC) X(ov120_0225FD08) X(ov120_0225FBAC) X(ov120_0225FBB8)    \

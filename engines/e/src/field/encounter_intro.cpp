@@ -4,13 +4,18 @@
 #include "e/encounter_intro.h"
 
 #include <cstdio>
+#include <cstring>
 
 #include "base/machine_mem.h"
 
+#include "gx/gx_disp.h"
+#include "gx/gx_g2.h"
+
 #include "e/battle_setup.h"
+#include "e/field_system.h"
+#include "e/hblank_system.h"
 #include "e/heap.h"
 #include "e/overlay_manager.h"
-#include "e/screen_fade.h"
 #include "e/sys_task.h"
 #include "e/system.h"
 #include "e/varc.h"
@@ -39,8 +44,6 @@ struct OverlayRange {
 constexpr OverlayRange OVERLAY_RANGES[] = {{5, 120},  {11, 119}, {33, 115}, {36, 116},
                                            {38, 114}, {44, 117}, {45, 118}, {46, 120}};
 constexpr s32 OVERLAY_OTHERS = 114;
-
-u32 BrightnessScreen(u32 screen) { return screen == 1 ? FADE_SCREEN_MAIN : FADE_SCREEN_SUB; }
 
 struct BrightnessWrite {
   u32 screen;
@@ -222,7 +225,10 @@ BOOL ov01_021EFF28(IntroAccelTween *t) {
 
 // ---------------------------------------------------------------- brightness and flashes
 
-void ov01_021EFF90(u32 screen, s32 level) { SetMasterBrightness(BrightnessScreen(screen), level); }
+void ov01_021EFF90(u32 screen, s32 level) {
+  if (screen == 1) GX_SetMasterBrightness(level);
+  else GXS_SetMasterBrightness(level);
+}
 
 void ov01_021EFFB0(IntroBrightnessTween *t, s32 from, s32 to, s32 steps, u32 screen) {
   ov01_021EFE34(&t->tween, from, to, steps);
@@ -253,5 +259,210 @@ void ov01_021EFCF8(u32 screen, s32 flashLevel, s32 otherLevel, BOOL *done, u32 r
   f->done = done;
   f->repeats = repeats;
 }
+
+// ---------------------------------------------------------------- window pieces
+
+namespace {
+
+constexpr u32 PIECE_PRIORITY = 1024, ALL_PLANES = 0x1F, WINDOW_0 = 1, WINDOW_1 = 2;
+constexpr s32 SPLIT_LINE = 96, LAST_X = 255;
+
+// The line the next horizontal blank leads to, or -1 outside the picture.
+s32 NextLine() {
+  const s32 v = GX_GetVCount();
+  if (v >= (s32)INTRO_LINES || !GX_IsHBlank()) return -1;
+  return v == (s32)INTRO_LINES - 1 ? 0 : v + 1;
+}
+
+void ShakeWindows(s32 x) {
+  G2_SetWnd0Position(0, 0, (u32)(x < 0 ? x + LAST_X : LAST_X - x), INTRO_LINES);
+  G2_SetWnd1Position(0, 0, (u32)(x < 0 ? 1 - x : x + 1), INTRO_LINES);
+}
+
+void ShakeLine(HBlankSlot *, void *data) {
+  auto *p = static_cast<IntroWindowPiece *>(data);
+  const s32 line = NextLine();
+  if (line < 0) return;
+  const s32 offset = (line / p->band) % 2 == 0 ? p->x.value >> 12 : (-p->x.value) >> 12;
+  G2_SetBG0Offset(offset, 0);
+  G2_SetBG1Offset(offset, 0);
+  G2_SetBG2Offset(offset, 0);
+  G2_SetBG3Offset(offset, 0);
+  if (offset < 0) {
+    GX_SetVisibleWnd(WINDOW_1);
+    G2_SetWndOutsidePlane(ALL_PLANES, TRUE);
+  } else {
+    GX_SetVisibleWnd(WINDOW_0);
+    G2_SetWndOutsidePlane(0, FALSE);
+  }
+}
+
+void SplitLine(HBlankSlot *, void *) {
+  const s32 line = NextLine();
+  if (line < 0) return;
+  GX_SetVisibleWnd(line > SPLIT_LINE ? WINDOW_1 : WINDOW_0);
+}
+
+void CurtainLine(HBlankSlot *, void *data) {
+  auto *p = static_cast<IntroWindowPiece *>(data);
+  const s32 line = NextLine();
+  if (line < 0) return;
+  const s32 left = p->level.value - p->offsets[line];
+  G2_SetWnd0Position((u32)(left < 0 ? 0 : left), 0, LAST_X, INTRO_LINES);
+}
+
+// One frame of the piece's tween; TRUE once it has reached its end.
+BOOL StepPiece(IntroWindowPiece *p) {
+  switch (p->kind) {
+  case INTRO_PIECE_SHAKE: {
+    const BOOL end = ov01_021EFF28(&p->x);
+    ShakeWindows(p->x.value >> 12);
+    return end;
+  }
+  case INTRO_PIECE_SPLIT: {
+    ov01_021EFF28(&p->y);
+    const BOOL end = ov01_021EFF28(&p->x);
+    const s32 x = p->x.value >> 12, y = p->y.value >> 12;
+    G2_SetWnd0Position(0, 0, (u32)(x ^ LAST_X), (u32)(SPLIT_LINE - y));
+    G2_SetWnd1Position((u32)x, (u32)(SPLIT_LINE + y), LAST_X, INTRO_LINES);
+    return end;
+  }
+  default: return ov01_021EFE44(&p->level);
+  }
+}
+
+void FinishPiece(IntroWindowPiece *p) {
+  if (p->kind == INTRO_PIECE_CURTAIN) {
+    GX_SetVisibleWnd(0);
+  } else {
+    G2_SetWnd0InsidePlane(ALL_PLANES, TRUE);
+    G2_SetWndOutsidePlane(0, FALSE);
+    G2_SetWnd0Position(0, 0, 0, 0);
+    GX_SetVisibleWnd(WINDOW_0);
+  }
+  if (p->doneFlag) *p->doneFlag = TRUE;
+  if (p->slot) ov01_021FB554(p->slot);
+  if (p->registerTask) SysTask_Destroy(p->registerTask);
+  if (p->frameTask) SysTask_Destroy(p->frameTask);
+  p->slot = nullptr, p->registerTask = p->frameTask = nullptr;
+  p->running = p->ending = FALSE;
+}
+
+void Task_PieceFrame(SysTask *, void *data) {
+  auto *p = static_cast<IntroWindowPiece *>(data);
+  if (p->ending) {
+    FinishPiece(p);
+    return;
+  }
+  if (StepPiece(p)) p->ending = TRUE;
+}
+
+void Task_PieceRegister(SysTask *task, void *data) {
+  auto *p = static_cast<IntroWindowPiece *>(data);
+  static constexpr HBlankSlotFunc LINES[] = {ShakeLine, SplitLine, CurtainLine};
+  p->slot = p->hBlank ? ov01_021FB530(p->hBlank, LINES[p->kind], p) : nullptr;
+  if (!p->slot)
+    std::fprintf(stderr, "qzport: " QZ_NS_STR ": no horizontal-blank slot for an intro window: drawn by frame only\n");
+  p->frameTask = SysTask_CreateOnVWaitQueue(Task_PieceFrame, p, PIECE_PRIORITY);
+  p->registerTask = nullptr;
+  SysTask_Destroy(task);
+}
+
+IntroWindowPiece *NewPiece(u32 kind, u32 heapId) {
+  auto *p = static_cast<IntroWindowPiece *>(Heap_Alloc(heapId, sizeof(IntroWindowPiece)));
+  if (!p) return nullptr;
+  std::memset(p, 0, sizeof *p);
+  p->kind = kind;
+  return p;
+}
+
+// The checks and book-keeping every start shares; FALSE when refused.
+BOOL BeginPiece(EncounterIntroWork *work, IntroWindowPiece *p) {
+  if (!p || p->running) {
+    QJX_AssertFail();
+    std::fprintf(stderr, "qzport: " QZ_NS_STR ": an intro window started while it runs: refused\n");
+    return FALSE;
+  }
+  work->pieceDone = FALSE;
+  p->doneFlag = &work->pieceDone;
+  FieldSystem *fs = work->fieldSystem;
+  p->hBlank = fs && fs->mapData ? fs->mapData->hBlankSystem : nullptr;
+  p->running = TRUE;
+  p->ending = FALSE;
+  p->registerTask = SysTask_CreateOnVWaitQueue(Task_PieceRegister, p, PIECE_PRIORITY);
+  return TRUE;
+}
+
+void FreePiece(IntroWindowPiece *p) {
+  if (!p) return;
+  if (p->running) FinishPiece(p);
+  GX_SetVisibleWnd(0);
+  Heap_Free(p);
+}
+
+} // namespace
+
+IntroWindowPiece *ov01_021EFFEC(u32 heapId) {
+  IntroWindowPiece *p = NewPiece(INTRO_PIECE_SHAKE, heapId);
+  G2_SetWnd0InsidePlane(ALL_PLANES, TRUE);
+  G2_SetWnd1InsidePlane(0, FALSE);
+  return p;
+}
+
+void ov01_021F0050(EncounterIntroWork *work, IntroWindowPiece *p, s32 band, s32 frames, FX_fx32 from, FX_fx32 to,
+                   FX_fx32 speed) {
+  if (!BeginPiece(work, p)) return;
+  // A band of no lines would divide by 0: the whole screen is one band.
+  p->band = band > 0 ? band : (s32)INTRO_LINES;
+  ov01_021EFEC8(&p->x, from, to, speed, frames);
+  const s32 s = from >> 12;
+  if (s >= 0) {
+    G2_SetWnd0Position(0, 0, (u32)(LAST_X - s) & 0xFF, INTRO_LINES);
+    G2_SetWnd1Position(0, 0, (u32)(s + 1) & 0xFF, INTRO_LINES);
+  } else {
+    G2_SetWnd0Position(0, 0, (u32)(s + LAST_X) & 0xFF, INTRO_LINES);
+    G2_SetWnd1Position(0, 0, (u32)(1 - s) & 0xFF, INTRO_LINES);
+  }
+}
+
+void ov01_021F0028(IntroWindowPiece *p) { FreePiece(p); }
+
+IntroWindowPiece *ov01_021F0250(u32 heapId) {
+  IntroWindowPiece *p = NewPiece(INTRO_PIECE_SPLIT, heapId);
+  G2_SetWnd0InsidePlane(ALL_PLANES, TRUE);
+  G2_SetWnd1InsidePlane(ALL_PLANES, TRUE);
+  G2_SetWndOutsidePlane(0, FALSE);
+  return p;
+}
+
+void ov01_021F02C4(EncounterIntroWork *work, IntroWindowPiece *p, s32 frames, FX_fx32 vx, FX_fx32 vy) {
+  if (!BeginPiece(work, p)) return;
+  ov01_021EFEC8(&p->x, 0, LAST_X << 12, vx, frames);
+  ov01_021EFEC8(&p->y, 0, SPLIT_LINE << 12, vy, frames);
+  G2_SetWnd0Position(0, 0, LAST_X, INTRO_LINES);
+  G2_SetWnd1Position(0, 0, LAST_X, INTRO_LINES);
+}
+
+void ov01_021F029C(IntroWindowPiece *p) { FreePiece(p); }
+
+IntroWindowPiece *ov01_021F0B44(u32 heapId) { return NewPiece(INTRO_PIECE_CURTAIN, heapId); }
+
+void ov01_021F0B78(EncounterIntroWork *work, IntroWindowPiece *p, s32 frames, s32 band, s32 amplitude,
+                   u32 insidePlanes, u32 outsidePlanes) {
+  if (!BeginPiece(work, p)) return;
+  ov01_021EFE34(&p->level, LAST_X, 0, frames);
+  for (s32 i = 0; i < (s32)INTRO_LINES; i++) {
+    // A band of no lines gives a straight edge rather than a division by 0.
+    const s32 rise = band > 0 ? amplitude * (i % band) / band : 0;
+    p->offsets[i] = (u8)(band > 0 && (i / band) % 2 ? amplitude - rise : rise);
+  }
+  p->insidePlanes = insidePlanes, p->outsidePlanes = outsidePlanes;
+  G2_SetWnd0InsidePlane(insidePlanes & ALL_PLANES, TRUE);
+  G2_SetWndOutsidePlane(outsidePlanes & ALL_PLANES, FALSE);
+  G2_SetWnd0Position(0, 0, 0, INTRO_LINES);
+  GX_SetVisibleWnd(WINDOW_0);
+}
+
+void ov01_021F0B5C(IntroWindowPiece *p) { FreePiece(p); }
 
 } // namespace QZ_NS
