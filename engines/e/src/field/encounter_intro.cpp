@@ -348,6 +348,8 @@ void FinishPiece(IntroWindowPiece *p) {
   p->running = p->ending = FALSE;
 }
 
+QZ_MACHDATA constinit HBlankSlotFunc sPieceLines[3] = {ShakeLine, SplitLine, CurtainLine};
+
 void Task_PieceFrame(SysTask *, void *data) {
   auto *p = static_cast<IntroWindowPiece *>(data);
   if (p->ending) {
@@ -359,8 +361,7 @@ void Task_PieceFrame(SysTask *, void *data) {
 
 void Task_PieceRegister(SysTask *task, void *data) {
   auto *p = static_cast<IntroWindowPiece *>(data);
-  static constexpr HBlankSlotFunc LINES[] = {ShakeLine, SplitLine, CurtainLine};
-  p->slot = p->hBlank ? ov01_021FB530(p->hBlank, LINES[p->kind], p) : nullptr;
+  p->slot = p->hBlank ? ov01_021FB530(p->hBlank, sPieceLines[p->kind], p) : nullptr;
   if (!p->slot)
     std::fprintf(stderr, "qzport: " QZ_NS_STR ": no horizontal-blank slot for an intro window: drawn by frame only\n");
   p->frameTask = SysTask_CreateOnVWaitQueue(Task_PieceFrame, p, PIECE_PRIORITY);
