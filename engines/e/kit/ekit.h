@@ -150,6 +150,8 @@ constexpr int32_t kBiteWindowBase[3] = {20, 16, 12};
 constexpr int32_t kBiteWindowBonus[5][3] = {{0, 0, 0}, {1, 2, 3}, {4, 5, 6}, {7, 8, 9}, {10, 11, 12}};
 // The weathers that spoil the sweet scent.
 constexpr uint32_t kSweetScentBlockingWeathers[3] = {9, 10, 11};
+// The battle intro's falling blocks: their columns in order.
+constexpr uint8_t kFallingBlockColumns[8] = {3, 5, 1, 7, 0, 6, 2, 4};
 // Building B's escalator stands on its arrival tile; its model is listed
 // first among both the escalators arrived on and those left by.
 constexpr uint16_t kEscalatorModel = 3;

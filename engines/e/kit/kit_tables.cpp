@@ -999,6 +999,8 @@ std::vector<Table> Tables(uint32_t edition) {
   for (uint32_t i = 0; i < 2; i++) Add32(scentEffects, 0), Add32(scentEffects, 24);
   t.push_back({"honey_fishing_tasks_ov01_02208BC0", "u32", scentWeathers});
   t.push_back({"honey_fishing_tasks_sScentEffectTemplates", "u32*2", scentEffects});
+  t.push_back({"encounter_intro_sFallingBlockColumns", "u8", Bytes(std::begin(kFallingBlockColumns),
+                                                                 std::end(kFallingBlockColumns))});
   return t;
 }
 

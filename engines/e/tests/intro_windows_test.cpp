@@ -9,6 +9,8 @@
 #include "hw/sim_frame.h"
 
 #include "e_test.h"
+#include "ekit.h"
+#include "e/window.h"
 #include "e/encounter_intro.h"
 #include "e/field_system.h"
 #include "e/hblank_system.h"
@@ -166,6 +168,74 @@ TEST_F(IntroWindows, TheCurtainsEdgeWavesByLineAndAFreeMidwayLeavesNothingRunnin
   EXPECT_EQ(VisibleWindows(), 0u);
   RunAfterWait();
   EXPECT_GE(HeapExp_FndGetTotalFreeSize(ENCOUNTER_INTRO_HEAP), free) << "no task left behind";
+}
+
+// Rectangles into a 256 x 192 window's bitmap (4 bits a pixel, in tiles).
+class IntroRects : public etest::HeapTest {
+ protected:
+  void SetUp() override {
+    HeapTest::SetUp();
+    pixels_.assign(32 * 24 * 32, 0);
+    window_.width = 32, window_.height = 24;
+    window_.pixelBuffer = pixels_.data();
+  }
+  int Pixel(int x, int y) const {
+    const u8 b = pixels_[((y / 8) * 32 + x / 8) * 32 + (y % 8) * 4 + (x % 8) / 2];
+    return x % 2 ? b >> 4 : b & 0xF;
+  }
+  // How many pixels of the rectangle hold `colour`.
+  int Count(int x, int y, int w, int h, int colour) const {
+    int n = 0;
+    for (int py = y; py < y + h; py++)
+      for (int px = x; px < x + w; px++) n += Pixel(px, py) == colour;
+    return n;
+  }
+  std::vector<u8> pixels_;
+  Window window_{};
+};
+
+TEST_F(IntroRects, ATrailKeepsEachRectangleAndAMovingBlockOnlyItsLast) {
+  IntroRect *trail = ov01_021F0768(0);
+  ASSERT_NE(trail, nullptr);
+  EXPECT_TRUE(ov01_021F07E0(trail)) << "never started: done";
+  ov01_021F0788(trail, 16, 48, 8, 8, 2, &window_, 8, 8, 5);
+  EXPECT_FALSE(ov01_021F07E0(trail));
+  EXPECT_FALSE(ov01_021F07E0(trail));
+  EXPECT_TRUE(ov01_021F07E0(trail));
+  for (int x : {12, 28, 44}) EXPECT_EQ(Count(x, 4, 8, 8, 5), 64) << x;
+  ov01_021F0780(trail);
+  pixels_.assign(pixels_.size(), 0);
+  IntroRect *block = ov01_021F0848(0);
+  ov01_021F0868(block, 16, 48, 8, 8, 2, &window_, 8, 8, 5);
+  while (!ov01_021F08C0(block)) {
+  }
+  EXPECT_EQ(Count(0, 0, 256, 192, 5), 64) << "one square left";
+  EXPECT_EQ(Count(44, 4, 8, 8, 5), 64);
+  // Wholly above or left of the window, or half outside: clipped.
+  ov01_021F0868(block, -20, 4, -20, 4, 1, &window_, 8, 8, 7);
+  EXPECT_FALSE(ov01_021F08C0(block));
+  EXPECT_EQ(Count(0, 0, 256, 192, 7), 0);
+  EXPECT_TRUE(ov01_021F08C0(block));
+  EXPECT_EQ(Count(0, 0, 8, 8, 7), 64) << "clipped at the top left";
+  ov01_021F0860(block);
+}
+
+// One block a step from the bottom row up in the ROM's column order; each
+// falls over its steps and clears behind it, so the screen ends filled.
+TEST_F(IntroRects, FallingBlocksStackFromTheBottomUntilTheScreenIsFull) {
+  FallingBlocks *f = ov01_021F09BC(0);
+  ASSERT_NE(f, nullptr);
+  ov01_021F0A0C(f, 2, 1, &window_, 9);
+  EXPECT_FALSE(ov01_021F0A4C(f));
+  EXPECT_EQ(Count(0, 0, 256, 192, 9), 0) << "the first block starts above the screen";
+  EXPECT_FALSE(ov01_021F0A4C(f));
+  const int column = ekit::kFallingBlockColumns[0] * 32;
+  EXPECT_EQ(Count(column, 64, 32, 32, 9), 32 * 32) << "half way down";
+  int steps = 2;
+  while (!ov01_021F0A4C(f) && steps < 200) steps++;
+  EXPECT_EQ(steps + 1, 50) << "48 blocks one a step, the last over its 3";
+  EXPECT_EQ(Count(0, 0, 256, 192, 9), 256 * 192);
+  ov01_021F09EC(f);
 }
 
 } // namespace e_intro_windows_test

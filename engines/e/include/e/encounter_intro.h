@@ -107,6 +107,44 @@ void ov01_021F0B78(EncounterIntroWork *work, IntroWindowPiece *piece, s32 frames
                    u32 insidePlanes, u32 outsidePlanes);
 void ov01_021F0B5C(IntroWindowPiece *piece);
 
+// Rectangles drawn into a window's bitmap along a tween of their centre:
+// a trail (earlier ones stay), a moving block (the last one cleared first),
+// and 48 falling blocks that stack up from the bottom of the screen.
+struct Window;
+enum : u32 { FALLING_BLOCKS = 48, FALLING_COLUMNS = 8 };
+struct IntroRect {
+  BOOL started;
+  IntroTween x, y;
+  Window *window;
+  s32 width, height;
+  u8 colour;
+  BOOL drawn;
+  s32 lastX, lastY;
+};
+struct FallingBlocks {
+  IntroRect *blocks[FALLING_BLOCKS];
+  s32 started, firstUnfinished, countdown, interval, steps;
+  Window *window;
+  u8 colour;
+};
+// The columns the blocks fall in, in order (from the ROM).
+extern u8 sFallingBlockColumns[FALLING_COLUMNS];
+
+IntroRect *ov01_021F0768(u32 heapId);
+void ov01_021F0780(IntroRect *rect);
+void ov01_021F0788(IntroRect *rect, s32 xFrom, s32 xTo, s32 yFrom, s32 yTo, s32 steps, Window *window, s32 width,
+                   s32 height, u8 colour);
+BOOL ov01_021F07E0(IntroRect *rect);
+IntroRect *ov01_021F0848(u32 heapId);
+void ov01_021F0860(IntroRect *rect);
+void ov01_021F0868(IntroRect *rect, s32 xFrom, s32 xTo, s32 yFrom, s32 yTo, s32 steps, Window *window, s32 width,
+                   s32 height, u8 colour);
+BOOL ov01_021F08C0(IntroRect *rect);
+FallingBlocks *ov01_021F09BC(u32 heapId);
+void ov01_021F09EC(FallingBlocks *blocks);
+void ov01_021F0A0C(FallingBlocks *blocks, s32 steps, s32 interval, Window *window, u8 colour);
+BOOL ov01_021F0A4C(FallingBlocks *blocks);
+
 // The intro scripts of overlays 114-120, one a kind.
 #define ENCOUNTER_INTRO_SCRIPTS(X)                                                                              \
   X(ov120_0225FA5C) X(ov120_0225FA68) X(ov120_0225FCFC) X(ov120_0225FD08) X(ov120_0225FBAC) X(ov120_0225FBB8)    \

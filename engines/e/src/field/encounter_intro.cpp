@@ -16,9 +16,11 @@
 #include "e/hblank_system.h"
 #include "e/heap.h"
 #include "e/overlay_manager.h"
+#include "e/rom_table.h"
 #include "e/sys_task.h"
 #include "e/system.h"
 #include "e/varc.h"
+#include "e/window.h"
 
 namespace QZ_NS {
 
@@ -465,5 +467,108 @@ void ov01_021F0B78(EncounterIntroWork *work, IntroWindowPiece *p, s32 frames, s3
 }
 
 void ov01_021F0B5C(IntroWindowPiece *p) { FreePiece(p); }
+
+// ---------------------------------------------------------------- rectangles on a window
+
+QZ_MACHDATA u8 sFallingBlockColumns[FALLING_COLUMNS];
+VAZ_ROM_TABLE("encounter_intro_sFallingBlockColumns", sFallingBlockColumns, "u8")
+
+namespace {
+
+constexpr s32 CLIP = 256, BLOCK = 32;
+
+// Fills the rectangle clipped to 0-256; nothing when empty or wholly left
+// of or above the window.
+void FillClipped(Window *window, u8 colour, s32 left, s32 top, s32 width, s32 height) {
+  s32 right = left + width, bottom = top + height;
+  if (left < 0) left = 0;
+  if (top < 0) top = 0;
+  if (right > CLIP) right = CLIP;
+  if (bottom > CLIP) bottom = CLIP;
+  if (!window || right <= left || bottom <= top) return;
+  FillWindowPixelRect(window, colour, (u16)left, (u16)top, (u16)(right - left), (u16)(bottom - top));
+}
+
+IntroRect *NewRect(u32 heapId) {
+  auto *r = static_cast<IntroRect *>(Heap_Alloc(heapId, sizeof(IntroRect)));
+  if (r) std::memset(r, 0, sizeof *r);
+  return r;
+}
+
+void StartRect(IntroRect *r, s32 xFrom, s32 xTo, s32 yFrom, s32 yTo, s32 steps, Window *window, s32 width,
+               s32 height, u8 colour) {
+  ov01_021EFE34(&r->x, xFrom, xTo, steps);
+  ov01_021EFE34(&r->y, yFrom, yTo, steps);
+  r->window = window, r->width = width, r->height = height, r->colour = colour;
+  r->started = TRUE;
+  r->drawn = FALSE;
+}
+
+BOOL StepRect(IntroRect *r, bool clearLast) {
+  if (!r || !r->started) return TRUE;
+  if (clearLast && r->drawn) FillClipped(r->window, 0, r->lastX, r->lastY, r->width, r->height);
+  ov01_021EFE44(&r->y);
+  const BOOL end = ov01_021EFE44(&r->x);
+  r->lastX = r->x.value - r->width / 2, r->lastY = r->y.value - r->height / 2;
+  FillClipped(r->window, r->colour, r->lastX, r->lastY, r->width, r->height);
+  r->drawn = TRUE;
+  return end;
+}
+
+} // namespace
+
+IntroRect *ov01_021F0768(u32 heapId) { return NewRect(heapId); }
+void ov01_021F0780(IntroRect *rect) {
+  if (rect) Heap_Free(rect);
+}
+void ov01_021F0788(IntroRect *rect, s32 xFrom, s32 xTo, s32 yFrom, s32 yTo, s32 steps, Window *window, s32 width,
+                   s32 height, u8 colour) {
+  StartRect(rect, xFrom, xTo, yFrom, yTo, steps, window, width, height, colour);
+}
+BOOL ov01_021F07E0(IntroRect *rect) { return StepRect(rect, false); }
+
+IntroRect *ov01_021F0848(u32 heapId) { return NewRect(heapId); }
+void ov01_021F0860(IntroRect *rect) { ov01_021F0780(rect); }
+void ov01_021F0868(IntroRect *rect, s32 xFrom, s32 xTo, s32 yFrom, s32 yTo, s32 steps, Window *window, s32 width,
+                   s32 height, u8 colour) {
+  StartRect(rect, xFrom, xTo, yFrom, yTo, steps, window, width, height, colour);
+}
+BOOL ov01_021F08C0(IntroRect *rect) { return StepRect(rect, true); }
+
+FallingBlocks *ov01_021F09BC(u32 heapId) {
+  auto *f = static_cast<FallingBlocks *>(Heap_Alloc(heapId, sizeof(FallingBlocks)));
+  if (!f) return nullptr;
+  std::memset(f, 0, sizeof *f);
+  for (IntroRect *&b : f->blocks) b = ov01_021F0848(heapId);
+  return f;
+}
+
+void ov01_021F09EC(FallingBlocks *f) {
+  if (!f) return;
+  for (IntroRect *b : f->blocks) ov01_021F0860(b);
+  Heap_Free(f);
+}
+
+void ov01_021F0A0C(FallingBlocks *f, s32 steps, s32 interval, Window *window, u8 colour) {
+  f->started = f->firstUnfinished = f->countdown = 0;
+  f->steps = steps, f->interval = interval, f->window = window, f->colour = colour;
+}
+
+BOOL ov01_021F0A4C(FallingBlocks *f) {
+  if (f->started < (s32)FALLING_BLOCKS && --f->countdown <= 0) {
+    f->countdown = f->interval;
+    const s32 i = f->started++;
+    const s32 column = sFallingBlockColumns[i % FALLING_COLUMNS] % FALLING_COLUMNS, row = i / FALLING_COLUMNS;
+    const s32 x = column * BLOCK + BLOCK / 2;
+    ov01_021F0868(f->blocks[i], x, x, -BLOCK * row - BLOCK / 2, 176 - BLOCK * row, f->steps, f->window, BLOCK, BLOCK,
+                  f->colour);
+  }
+  BOOL last = FALSE;
+  for (s32 i = f->firstUnfinished; i < f->started; i++) {
+    last = ov01_021F08C0(f->blocks[i]);
+    if (last && i == f->firstUnfinished) f->firstUnfinished++;
+  }
+  return f->firstUnfinished >= (s32)FALLING_BLOCKS && last;
+}
 
 } // namespace QZ_NS
