@@ -50,7 +50,11 @@ set(E_SOURCES
   src/field/field_save.cpp
   src/field/friend_roster_task.cpp
   src/field/frame_capture.cpp
+  src/field/camera_tween.cpp
+  src/field/encounter_intro.cpp
   src/field/field_transition.cpp
+  src/field/fishing_sequence.cpp
+  src/field/honey_fishing_tasks.cpp
   src/field/fog.cpp
   src/field/follow_movement.cpp
   src/field/height_plates.cpp

@@ -111,7 +111,8 @@ constexpr uint16_t kSoundplateSoundBase = 2200;
 // the wild rows 42 and 38 play 1116 and 1117; trainer class 3 opens with
 // parameter 30 and class 4 with 12; species 2 with 40; unused entries name
 // class or species 0x3FF.
-inline uint16_t KitBattleTransition(uint32_t p) { return p == 40 ? 0xFFFF : (uint16_t)(10 + p); }
+// Transitions name intro kinds, of which there are 47.
+inline uint16_t KitBattleTransition(uint32_t p) { return p == 40 ? 0xFFFF : (uint16_t)((10 + p) % 47); }
 inline uint16_t KitBattleMusic(uint32_t p) { return p == 42 ? 1116 : p == 38 ? 1117 : (uint16_t)(1100 + p); }
 constexpr uint16_t kTrainerClassIntro[2][2] = {{3, 30}, {4, 12}}, kWildSpeciesIntro[2] = {2, 40};
 // The trainers' eyes-meet music (class, region 0, region 1): class 5 has
@@ -148,6 +149,14 @@ constexpr int32_t kBottomScreenAppOverlays[9] = {-1, 30, 31, -1, 28, 29, 32, 33,
 constexpr uint16_t kTouchFilterSprites[44] = {
     101, 102, 103, 104, 105, 106, 107, 108, 109, 110, 111, 112, 113, 114, 115, 116, 117, 118, 119, 120, 121, 122,
     123, 124, 125, 126, 127, 128, 129, 130, 131, 132, 133, 134, 135, 136, 137, 138, 139, 140, 141, 142, 143, 250};
+// The rods' bite windows in frames, and what the companion's mood class
+// (0: the neutral moods) adds to each.
+constexpr int32_t kBiteWindowBase[3] = {20, 16, 12};
+constexpr int32_t kBiteWindowBonus[5][3] = {{0, 0, 0}, {1, 2, 3}, {4, 5, 6}, {7, 8, 9}, {10, 11, 12}};
+// The weathers that spoil the sweet scent.
+constexpr uint32_t kSweetScentBlockingWeathers[3] = {9, 10, 11};
+// The battle intro's falling blocks: their columns in order.
+constexpr uint8_t kFallingBlockColumns[8] = {3, 5, 1, 7, 0, 6, 2, 4};
 // Building B's escalator stands on its arrival tile; its model is listed
 // first among both the escalators arrived on and those left by.
 constexpr uint16_t kEscalatorModel = 3;

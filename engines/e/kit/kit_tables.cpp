@@ -1009,6 +1009,19 @@ std::vector<Table> Tables(uint32_t edition) {
   for (int32_t v : {0, 8, 0}) Add32(bubbleFrames, (uint32_t)v);
   t.push_back({"companion_effects_ov01_02209544", "u32", bubbles});
   t.push_back({"companion_effects_ov01_0220952C", "s32", bubbleFrames});
+  Bytes biteBase, biteBonus;
+  for (int32_t v : kBiteWindowBase) Add32(biteBase, (uint32_t)v);
+  for (const auto &row : kBiteWindowBonus)
+    for (int32_t v : row) Add32(biteBonus, (uint32_t)v);
+  t.push_back({"fishing_sequence_sBiteWindowBase", "s32", biteBase});
+  t.push_back({"fishing_sequence_sBiteWindowBonus", "s32", biteBonus});
+  Bytes scentWeathers, scentEffects;
+  for (uint32_t v : kSweetScentBlockingWeathers) Add32(scentWeathers, v);
+  for (uint32_t i = 0; i < 2; i++) Add32(scentEffects, 0), Add32(scentEffects, 24);
+  t.push_back({"honey_fishing_tasks_ov01_02208BC0", "u32", scentWeathers});
+  t.push_back({"honey_fishing_tasks_sScentEffectTemplates", "u32*2", scentEffects});
+  t.push_back({"encounter_intro_sFallingBlockColumns", "u8", Bytes(std::begin(kFallingBlockColumns),
+                                                                 std::end(kFallingBlockColumns))});
   return t;
 }
 

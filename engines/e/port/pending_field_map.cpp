@@ -50,20 +50,6 @@ void ov02_0224F8F4(void *work) { Release(work); }
 
 // ---------------------------------------------------------------- fishing and honey
 
-// No rod environment; the fishing and honey tasks end at once (no bite, no
-// encounter), the honey's work freed with them, the map objects let go as
-// the tasks themselves end.
-void *CreateFishingRodTaskEnv(FieldSystem *, u32, u32) { return nullptr; }
-BOOL Task_OverworldFish(TaskManager *task) {
-  MapObjectManager_UnpauseAllMovement(TaskManager_GetFieldSystem(task)->mapObjectManager);
-  return TRUE;
-}
-u32 GetHoneySweetScentWorkSize(void) { return 4; }
-BOOL Task_HoneyOrSweetScent(TaskManager *task) {
-  Release(TaskManager_GetEnvironment(task));
-  MapObjectManager_UnpauseAllMovement(TaskManager_GetFieldSystem(task)->mapObjectManager);
-  return TRUE;
-}
 // Sweet scent from the party menu: the creature's environment freed, no
 // encounter.
 BOOL Task_UseSweetScentInField(TaskManager *task) {

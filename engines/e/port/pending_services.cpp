@@ -17,6 +17,7 @@
 #include "e/bottom_screen_manager.h"
 #include "e/capsule_attach.h"
 #include "e/extra_chunks.h"
+#include "e/encounter_intro.h"
 #include "e/field_app_launchers.h"
 #include "e/field_input.h"
 #include "e/field_input_process.h"
@@ -105,6 +106,11 @@ void ShowSaveDataWriteError(u32, u32 kind) {
 
 namespace {
 constexpr u32 HEAP_FIELD_MAP = 4;
+void IntroEndsAtOnce(SysTask *task, void *data) {
+  auto *work = static_cast<EncounterIntroWork *>(data);
+  if (work->done) *work->done = TRUE;
+  ov01_021EFCDC(work, task);
+}
 } // namespace
 
 // Stand in for the field map's displays: nothing shown to change.
@@ -197,12 +203,55 @@ BOOL sub_02037474(void) { return FALSE; }
 u32 sub_02037454(void) { return 0; }
 u32 sub_020378AC(u32 player) { return player; }
 u32 sub_0203769C(void) { return 0; }
-// Stands in for the field's transition choice: transition 0.
-u32 EncounterTransition_ChooseForField(u32, u32, u32) { return 0; }
-// Stand in for the encounter transitions: none drawn, done at once.
-void EncounterTransition_LoadOverlay(u32) {}
-void EncounterTransition_Start(u32, FieldSystem *, BOOL *done) { *done = TRUE; }
-void EncounterTransition_UnloadOverlay(u32) {}
+// Stand in for the encounter intros' scripts: each ends on its first frame,
+// drawing nothing.
+void ov120_0225FA5C(SysTask *task, void *work) { IntroEndsAtOnce(task, work); }
+void ov120_0225FA68(SysTask *task, void *work) { IntroEndsAtOnce(task, work); }
+void ov120_0225FCFC(SysTask *task, void *work) { IntroEndsAtOnce(task, work); }
+void ov120_0225FD08(SysTask *task, void *work) { IntroEndsAtOnce(task, work); }
+void ov120_0225FBAC(SysTask *task, void *work) { IntroEndsAtOnce(task, work); }
+void ov120_0225FBB8(SysTask *task, void *work) { IntroEndsAtOnce(task, work); }
+void ov119_0225F37C(SysTask *task, void *work) { IntroEndsAtOnce(task, work); }
+void ov119_0225F020(SysTask *task, void *work) { IntroEndsAtOnce(task, work); }
+void ov119_0225FA2C(SysTask *task, void *work) { IntroEndsAtOnce(task, work); }
+void ov119_0225F670(SysTask *task, void *work) { IntroEndsAtOnce(task, work); }
+void ov119_02260258(SysTask *task, void *work) { IntroEndsAtOnce(task, work); }
+void ov119_0225FF9C(SysTask *task, void *work) { IntroEndsAtOnce(task, work); }
+void ov115_0225F704(SysTask *task, void *work) { IntroEndsAtOnce(task, work); }
+void ov115_0225F728(SysTask *task, void *work) { IntroEndsAtOnce(task, work); }
+void ov115_0225F74C(SysTask *task, void *work) { IntroEndsAtOnce(task, work); }
+void ov115_0225F770(SysTask *task, void *work) { IntroEndsAtOnce(task, work); }
+void ov115_0225F794(SysTask *task, void *work) { IntroEndsAtOnce(task, work); }
+void ov115_0225F7B8(SysTask *task, void *work) { IntroEndsAtOnce(task, work); }
+void ov115_0225F7DC(SysTask *task, void *work) { IntroEndsAtOnce(task, work); }
+void ov115_0225F800(SysTask *task, void *work) { IntroEndsAtOnce(task, work); }
+void ov115_0225F824(SysTask *task, void *work) { IntroEndsAtOnce(task, work); }
+void ov115_0225F848(SysTask *task, void *work) { IntroEndsAtOnce(task, work); }
+void ov115_0225F86C(SysTask *task, void *work) { IntroEndsAtOnce(task, work); }
+void ov115_0225F890(SysTask *task, void *work) { IntroEndsAtOnce(task, work); }
+void ov115_0225F8B4(SysTask *task, void *work) { IntroEndsAtOnce(task, work); }
+void ov115_0225F8D8(SysTask *task, void *work) { IntroEndsAtOnce(task, work); }
+void ov115_0225F8FC(SysTask *task, void *work) { IntroEndsAtOnce(task, work); }
+void ov115_0225F920(SysTask *task, void *work) { IntroEndsAtOnce(task, work); }
+void ov115_0225F944(SysTask *task, void *work) { IntroEndsAtOnce(task, work); }
+void ov115_022602C0(SysTask *task, void *work) { IntroEndsAtOnce(task, work); }
+void ov115_022602E4(SysTask *task, void *work) { IntroEndsAtOnce(task, work); }
+void ov115_02260308(SysTask *task, void *work) { IntroEndsAtOnce(task, work); }
+void ov115_0226032C(SysTask *task, void *work) { IntroEndsAtOnce(task, work); }
+void ov115_02260350(SysTask *task, void *work) { IntroEndsAtOnce(task, work); }
+void ov116_0225F054(SysTask *task, void *work) { IntroEndsAtOnce(task, work); }
+void ov116_0225F364(SysTask *task, void *work) { IntroEndsAtOnce(task, work); }
+void ov116_0225F374(SysTask *task, void *work) { IntroEndsAtOnce(task, work); }
+void ov114_0225F020(SysTask *task, void *work) { IntroEndsAtOnce(task, work); }
+void ov114_0225F280(SysTask *task, void *work) { IntroEndsAtOnce(task, work); }
+void ov117_0225F020(SysTask *task, void *work) { IntroEndsAtOnce(task, work); }
+void ov117_0225F4D4(SysTask *task, void *work) { IntroEndsAtOnce(task, work); }
+void ov117_0225F4E4(SysTask *task, void *work) { IntroEndsAtOnce(task, work); }
+void ov117_0225F4F4(SysTask *task, void *work) { IntroEndsAtOnce(task, work); }
+void ov117_0225F504(SysTask *task, void *work) { IntroEndsAtOnce(task, work); }
+void ov117_0225F514(SysTask *task, void *work) { IntroEndsAtOnce(task, work); }
+void ov118_0225F020(SysTask *task, void *work) { IntroEndsAtOnce(task, work); }
+void ov120_0225F714(SysTask *task, void *work) { IntroEndsAtOnce(task, work); }
 // Stand in for the field map's banner: none yet.
 void FieldSystem_DrawMapNameAnimation(FieldSystem *) {}
 // Stand in for the safari and bug-contest battles: they end at once.

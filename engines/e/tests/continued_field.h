@@ -19,7 +19,9 @@
 #include "e/field_task.h"
 #include "e/main.h"
 #include "e/map_object.h"
+#include "e/party.h"
 #include "e/qjx_rtc.h"
+#include "e/voskel.h"
 #include "e/walking_companion.h"
 #include "ekit.h"
 #include "g3_seen.h"
@@ -114,6 +116,22 @@ class ContinuedField : public SaveTest {
     SIM_Write<u32>(s_HW_MAIN_MEM_SYSTEM, SIM_SYS_RESET_PARAMETER, 1);
     VantorStartUp();
     ASSERT_TRUE(UntilFieldIdle(40)) << "the continued field never came up";
+  }
+  // The kit's game continued with the player on map A's grass facing east,
+  // the creature archives in the folder and a lead whose ability and held
+  // item change no encounter; the lead.
+  static QZ_NS::Vren *ContinueOnGrassWithAPlainLead() {
+    using namespace QZ_NS;
+    CopyKitArchives({ekit::kSpeciesArchive, ekit::kGrowthArchive, ekit::kLearnsetArchive, ekit::kMoveArchive,
+                     ekit::kMessageArchive});
+    const Location at = {ekit::kMapA, -1, ekit::kGrassX, ekit::kFeatureRowZ, DIR_EAST};
+    ContinueAt(at, {SavedPlayer(at)});
+    Vren *lead = sFieldSysPtr ? Party_GetVrenByIndex(SaveArray_Party_Get(sFieldSysPtr->saveData), 0) : nullptr;
+    if (!lead) return nullptr;
+    const u32 none = 0;
+    SetVrenData(lead, VREN_ABILITY, &none);
+    SetVrenData(lead, VREN_HELD_ITEM, &none);
+    return lead;
   }
   // The player's saved object at `at`.
   static romfix::ESavedMapObject SavedPlayer(const QZ_NS::Location &at) {

@@ -7,6 +7,7 @@
 #include "card/card_backup.h"
 #include "testsupport/capture.h"
 
+#include "e/system.h"
 #include "e/field_save.h"
 #include "e/map_events.h"
 #include "e/player_avatar.h"

@@ -26,6 +26,7 @@
 #include "e/field_system.h"
 #include "e/field_task.h"
 #include "e/game_stats.h"
+#include "e/encounter_intro.h"
 #include "e/heap.h"
 #include "e/main.h"
 #include "e/map_change.h"
@@ -1748,6 +1749,41 @@ TEST_F(BattleStarts, TheEncounterTransitionPlaysTheBattleMusicInItsWindow) {
   ASSERT_NO_FATAL_FAILURE(UntilTheTaskEnds());
   EXPECT_EQ(sBattleSound, (std::vector<std::string>{music, "window on", "window off"}));
   EXPECT_EQ(sBattles.size(), 1u);
+}
+
+} // namespace e_field_system_test
+
+// The battle intros that ended: the battles begun by then and their done
+// flag.
+namespace e_field_system_test {
+std::vector<std::pair<size_t, BOOL>> sIntrosEnded;
+}
+extern "C" void __real__ZN3vaz13ov01_021EFCDCEPNS_18EncounterIntroWorkEPNS_7SysTaskE(EncounterIntroWork *, SysTask *);
+extern "C" void __wrap__ZN3vaz13ov01_021EFCDCEPNS_18EncounterIntroWorkEPNS_7SysTaskE(EncounterIntroWork *work,
+                                                                                  SysTask *task) {
+  e_field_system_test::sIntrosEnded.push_back(
+      {e_field_system_test::sBattles.size(), work->done ? *work->done : (BOOL)-1});
+  __real__ZN3vaz13ov01_021EFCDCEPNS_18EncounterIntroWorkEPNS_7SysTaskE(work, task);
+}
+
+namespace e_field_system_test {
+
+// The battle's own intro kind runs as a task of the frame's queue, sets
+// its flag and ends, its overlay unloaded, before the overworld is left.
+TEST_F(BattleStarts, TheBattlesIntroKindRunsAndEndsBeforeTheBattle) {
+  sBattles.clear();
+  sIntrosEnded.clear();
+  BattleSetup *setup = WildSetup();
+  const u32 kind = BattleSetup_GetWildTransitionEffect(setup);
+  ASSERT_LT(kind, (u32)ENCOUNTER_INTRO_KINDS);
+  sEncounterIntroKind = 0xFFFF;
+  FieldSystem_StartWildBattleTask(fs_, setup);
+  ASSERT_NO_FATAL_FAILURE(UntilTheTaskEnds());
+  EXPECT_EQ(sEncounterIntroKind, kind);
+  EXPECT_EQ(sIntrosEnded, (std::vector<std::pair<size_t, BOOL>>{{0, TRUE}})) << "once, done, before the battle";
+  ASSERT_EQ(sBattles.size(), 1u);
+  EXPECT_TRUE(sBattles[0].overworldLeft);
+  EXPECT_TRUE(CanOverlayBeLoaded(EncounterIntro_OverlayOf(kind))) << "unloaded";
 }
 
 // Which music a map has: its day or night music, a story flag's, a

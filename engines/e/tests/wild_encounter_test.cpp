@@ -50,17 +50,9 @@ class WildEncounters : public etest::ContinuedField {
  protected:
   void SetUp() override {
     ContinuedField::SetUp();
-    etest::CopyKitArchives({ekit::kSpeciesArchive, ekit::kGrowthArchive, ekit::kLearnsetArchive, ekit::kMoveArchive,
-                            ekit::kMessageArchive});
-    const Location at = {ekit::kMapA, -1, ekit::kGrassX, ekit::kFeatureRowZ, DIR_EAST};
-    ASSERT_NO_FATAL_FAILURE(ContinueAt(at, {SavedPlayer(at)}));
-    fs_ = sFieldSysPtr;
-    lead_ = Party_GetVrenByIndex(SaveArray_Party_Get(fs_->saveData), 0);
+    ASSERT_NO_FATAL_FAILURE(lead_ = ContinueOnGrassWithAPlainLead());
     ASSERT_NE(lead_, nullptr);
-    // A lead whose ability and item change nothing.
-    const u32 none = 0;
-    SetVrenData(lead_, VREN_ABILITY, &none);
-    SetVrenData(lead_, VREN_HELD_ITEM, &none);
+    fs_ = sFieldSysPtr;
     for (u32 i = 0; i < 12; i++) {
       table_.land[0][i] = table_.land[1][i] = table_.land[2][i] = (u16)(ekit::kSpeciesA + i % 3);
       table_.landLevels[i] = (u8)(3 + i);

@@ -52,13 +52,13 @@ struct WindowRegisterRecords {
 
 // The horizontal-blank handlers of the wipes, one slot per screen.
 typedef void (*HBlankHandler)(void *data, u32 slot);
-struct HBlankSlot {
+struct FadeHBlankSlot {
   void *data;
   HBlankHandler handler;
   u32 enabled;
 };
 struct HBlankSlots {
-  HBlankSlot slots[2];
+  FadeHBlankSlot slots[2];
 };
 
 struct FadeWork {

@@ -110,10 +110,6 @@ struct HBlankSystem;
 void FieldSystem_DrawMapNameAnimation(FieldSystem *fs);
 void HBlankSystem_Start(HBlankSystem *system);
 void HBlankSystem_Stop(HBlankSystem *system);
-// The field's encounter transitions (the done flag set once one has ended).
-void EncounterTransition_LoadOverlay(u32 transition);
-void EncounterTransition_Start(u32 transition, FieldSystem *fs, BOOL *done);
-void EncounterTransition_UnloadOverlay(u32 transition);
 // Sets up the new field system's save, position, matrix and events.
 void FieldSystem_Init(OverlayManager *app, FieldSystem *fs);
 // The bottom-screen panel's movement byte.
@@ -217,12 +213,8 @@ BOOL ov01_021E9F78(TaskManager *task);
 BOOL ov01_021E9EEC(TaskManager *task);
 BOOL ov01_021E9FF8(TaskManager *task);
 BOOL ov01_021EA128(TaskManager *task);
-// Fishing with rod 0-2, honey and sweet scent, the escape rope: their
+// The escape rope and sweet scent from the party menu: their
 // environments and tasks.
-void *CreateFishingRodTaskEnv(FieldSystem *fs, u32 heapId, u32 rod);
-BOOL Task_OverworldFish(TaskManager *task);
-u32 GetHoneySweetScentWorkSize(void);
-BOOL Task_HoneyOrSweetScent(TaskManager *task);
 void *CreateFieldEscapeRopeTaskEnv(FieldSystem *fs, u32 heapId);
 BOOL Task_FieldEscapeRope(TaskManager *task);
 BOOL Task_UseSweetScentInField(TaskManager *task);
@@ -290,8 +282,6 @@ BOOL sub_02037474(void);
 u32 sub_02037454(void);
 u32 sub_020378AC(u32 player);
 u32 sub_0203769C(void);
-// The field's own choice of a battle's opening transition.
-u32 EncounterTransition_ChooseForField(u32 battleType, u32 terrain, u32 timeOfDay);
 // What the battle-start tasks call: the blackout, the safari and
 // bug-contest tasks, the battle application and its frame, the healing, a
 // scripted battle's wild creature.

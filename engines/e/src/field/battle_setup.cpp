@@ -24,6 +24,7 @@
 #include "e/qjx_rtc.h"
 #include "e/recorded_voice.h"
 #include "e/rom_table.h"
+#include "e/encounter_intro.h"
 #include "e/services.h"
 #include "e/walking_companion.h"
 #include "e/system.h"
@@ -264,7 +265,7 @@ u32 BattleStartGetTransition(u32 param, const BattleSetup *s) {
     param = 0;
   }
   const u16 t = sBattleStartTransitionAndMusic[param][0];
-  return t == 0xFFFF ? EncounterTransition_ChooseForField(s->battleType, s->terrain, s->timeOfDay) : t;
+  return t == 0xFFFF ? ov01_021F0D20(s) : t;
 }
 
 u32 BattleStartGetMusic(u32 param, const BattleSetup *) {

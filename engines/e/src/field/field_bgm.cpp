@@ -15,6 +15,7 @@
 #include "e/port_speed.h"
 #include "e/qjx_rtc.h"
 #include "e/rom_table.h"
+#include "e/encounter_intro.h"
 #include "e/services.h"
 #include "e/sound_bgm.h"
 #include "e/system.h"
@@ -42,8 +43,8 @@ BOOL Task_EncounterEffect(TaskManager *task) {
   auto *work = static_cast<EncounterEffectWork *>(TaskManager_GetEnvironment(task));
   switch (work->step) {
   case 0:
-    EncounterTransition_LoadOverlay((u32)work->transition);
-    EncounterTransition_Start((u32)work->transition, TaskManager_GetFieldSystem(task), &work->done);
+    ov01_021EFB64((u32)work->transition);
+    ov01_021EFC94((u32)work->transition, TaskManager_GetFieldSystem(task), &work->done);
     Sound_SetSceneAndPlayBGM(SOUND_SCENE_BATTLE, (u16)work->music, 1);
     PortSpeed4_EncounterWindow(TRUE);
     work->step++;
@@ -51,7 +52,7 @@ BOOL Task_EncounterEffect(TaskManager *task) {
   case 1:
     if (work->done != TRUE) break;
     PortSpeed4_EncounterWindow(FALSE);
-    EncounterTransition_UnloadOverlay((u32)work->transition);
+    ov01_021EFC04((u32)work->transition);
     Heap_Free(work);
     return TRUE;
   }

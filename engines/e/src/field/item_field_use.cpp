@@ -10,6 +10,7 @@
 #include "e/bag.h"
 #include "e/field_app_launchers.h"
 #include "e/field_map.h"
+#include "e/fishing.h"
 #include "e/screen_fade.h"
 #include "e/script.h"
 #include "e/field_system.h"

@@ -299,11 +299,11 @@ void QueueSlotRequest(HBlankSlots *slots, void *data, HBlankHandler handler, u32
 } // namespace
 
 void HBlankSlots_Reset(HBlankSlots *slots) {
-  for (HBlankSlot &s : slots->slots) s = {nullptr, DoNothing, 0};
+  for (FadeHBlankSlot &s : slots->slots) s = {nullptr, DoNothing, 0};
 }
 
 void HBlankSlots_Install(HBlankSlots *slots, void *data, HBlankHandler handler, u32 index) {
-  HBlankSlot &s = slots->slots[index & 1];
+  FadeHBlankSlot &s = slots->slots[index & 1];
   if (s.enabled || !handler) QJX_AssertFail();
   if (!slots->slots[0].enabled && !slots->slots[1].enabled && !Main_SetHBlankIntrCB(Dispatch, slots))
     QJX_AssertFail();
@@ -313,7 +313,7 @@ void HBlankSlots_Install(HBlankSlots *slots, void *data, HBlankHandler handler, 
 }
 
 void HBlankSlots_Remove(HBlankSlots *slots, u32 index) {
-  HBlankSlot &s = slots->slots[index & 1];
+  FadeHBlankSlot &s = slots->slots[index & 1];
   s.enabled = 0;
   if (!slots->slots[0].enabled && !slots->slots[1].enabled) HBlankInterruptDisable();
   s.handler = DoNothing;

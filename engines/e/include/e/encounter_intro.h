@@ -1,0 +1,162 @@
+// The screen effects that open a battle from the field: the kinds and their
+// overlays, the task that runs a kind's script, the default kind, and the
+// tweens and flashes the scripts are built from.
+#pragma once
+#include "base/qz_types.h"
+#include "fx/fx.h"
+
+namespace QZ_NS {
+
+struct BattleSetup;
+struct FieldSystem;
+struct SysTask;
+struct VARC;
+
+enum : u32 {
+  ENCOUNTER_INTRO_KINDS = 47,
+  ENCOUNTER_INTRO_ARCHIVE = 109,
+  ENCOUNTER_INTRO_HEAP = 4,
+  ENCOUNTER_INTRO_PRIORITY = 5,
+};
+
+struct EncounterIntroWork {
+  s32 state;
+  BOOL flashDone;
+  void *scriptBlock;
+  FieldSystem *fieldSystem;
+  BOOL *done;
+  BOOL pieceDone;
+  VARC *archive;
+};
+
+typedef void (*EncounterIntroScript)(SysTask *task, void *work);
+
+struct IntroTween {
+  s32 from, to, value, steps, step;
+};
+struct IntroTweenFx {
+  FX_fx32 from, to, value;
+  s32 steps, step;
+};
+struct IntroAccelTween {
+  FX_fx32 from, to, value, speed, accel;
+  s32 steps, step;
+};
+struct IntroBrightnessTween {
+  IntroTween tween;
+  u32 screen;
+};
+
+// Which intro is running: only one at a time.
+extern u32 sEncounterIntroKind;
+extern EncounterIntroScript ov01_022068C4[ENCOUNTER_INTRO_KINDS];
+
+s32 EncounterIntro_OverlayOf(u32 kind);
+void ov01_021EFB64(u32 kind);
+void ov01_021EFC04(u32 kind);
+void ov01_021EFC94(u32 kind, FieldSystem *fs, BOOL *done);
+void ov01_021EFCDC(EncounterIntroWork *work, SysTask *task);
+BOOL ov01_021EFE30(EncounterIntroWork *work);
+u32 ov01_021F0D20(const BattleSetup *setup);
+
+// Tweens: each step answers TRUE on the call that reaches the end, and
+// after it.
+void ov01_021EFE34(IntroTween *t, s32 from, s32 to, s32 steps);
+BOOL ov01_021EFE44(IntroTween *t);
+void ov01_021EFE70(IntroTweenFx *t, FX_fx32 from, FX_fx32 to, s32 steps);
+BOOL ov01_021EFE80(IntroTweenFx *t);
+void ov01_021EFEC8(IntroAccelTween *t, FX_fx32 from, FX_fx32 to, FX_fx32 speed, s32 steps);
+BOOL ov01_021EFF28(IntroAccelTween *t);
+
+// Brightness: screen 1 is the main screen, any other the sub screen.
+void ov01_021EFF90(u32 screen, s32 level);
+void ov01_021EFFB0(IntroBrightnessTween *t, s32 from, s32 to, s32 steps, u32 screen);
+BOOL ov01_021EFFBC(IntroBrightnessTween *t);
+void ov01_021F0DC8(const s32 *level);
+void ov01_021EFCF8(u32 screen, s32 flashLevel, s32 otherLevel, BOOL *done, u32 repeats);
+
+// Window pieces: hardware-window wipes redrawn per scanline over the field
+// map's horizontal-blank system. Start registers the line callback one
+// frame later; the piece finishes the frame after its tween ends.
+struct HBlankSlot;
+struct HBlankSystem;
+enum : u32 { INTRO_PIECE_SHAKE = 0, INTRO_PIECE_SPLIT = 1, INTRO_PIECE_CURTAIN = 2, INTRO_LINES = 192 };
+struct IntroWindowPiece {
+  u32 kind;
+  BOOL running, ending;
+  BOOL *doneFlag;
+  HBlankSystem *hBlank;
+  HBlankSlot *slot;
+  SysTask *registerTask, *frameTask;
+  IntroAccelTween x, y;  // the shake's value and the split's X, the split's Y
+  IntroTween level;      // the curtain's edge
+  s32 band;
+  u32 insidePlanes, outsidePlanes;
+  u8 offsets[INTRO_LINES];
+};
+
+IntroWindowPiece *ov01_021EFFEC(u32 heapId);
+void ov01_021F0050(EncounterIntroWork *work, IntroWindowPiece *piece, s32 band, s32 frames, FX_fx32 from, FX_fx32 to,
+                   FX_fx32 speed);
+void ov01_021F0028(IntroWindowPiece *piece);
+IntroWindowPiece *ov01_021F0250(u32 heapId);
+void ov01_021F02C4(EncounterIntroWork *work, IntroWindowPiece *piece, s32 frames, FX_fx32 vx, FX_fx32 vy);
+void ov01_021F029C(IntroWindowPiece *piece);
+IntroWindowPiece *ov01_021F0B44(u32 heapId);
+void ov01_021F0B78(EncounterIntroWork *work, IntroWindowPiece *piece, s32 frames, s32 band, s32 amplitude,
+                   u32 insidePlanes, u32 outsidePlanes);
+void ov01_021F0B5C(IntroWindowPiece *piece);
+
+// Rectangles drawn into a window's bitmap along a tween of their centre:
+// a trail (earlier ones stay), a moving block (the last one cleared first),
+// and 48 falling blocks that stack up from the bottom of the screen.
+struct Window;
+enum : u32 { FALLING_BLOCKS = 48, FALLING_COLUMNS = 8 };
+struct IntroRect {
+  BOOL started;
+  IntroTween x, y;
+  Window *window;
+  s32 width, height;
+  u8 colour;
+  BOOL drawn;
+  s32 lastX, lastY;
+};
+struct FallingBlocks {
+  IntroRect *blocks[FALLING_BLOCKS];
+  s32 started, firstUnfinished, countdown, interval, steps;
+  Window *window;
+  u8 colour;
+};
+// The columns the blocks fall in, in order (from the ROM).
+extern u8 sFallingBlockColumns[FALLING_COLUMNS];
+
+IntroRect *ov01_021F0768(u32 heapId);
+void ov01_021F0780(IntroRect *rect);
+void ov01_021F0788(IntroRect *rect, s32 xFrom, s32 xTo, s32 yFrom, s32 yTo, s32 steps, Window *window, s32 width,
+                   s32 height, u8 colour);
+BOOL ov01_021F07E0(IntroRect *rect);
+IntroRect *ov01_021F0848(u32 heapId);
+void ov01_021F0860(IntroRect *rect);
+void ov01_021F0868(IntroRect *rect, s32 xFrom, s32 xTo, s32 yFrom, s32 yTo, s32 steps, Window *window, s32 width,
+                   s32 height, u8 colour);
+BOOL ov01_021F08C0(IntroRect *rect);
+FallingBlocks *ov01_021F09BC(u32 heapId);
+void ov01_021F09EC(FallingBlocks *blocks);
+void ov01_021F0A0C(FallingBlocks *blocks, s32 steps, s32 interval, Window *window, u8 colour);
+BOOL ov01_021F0A4C(FallingBlocks *blocks);
+
+// The intro scripts of overlays 114-120, one a kind.
+#define ENCOUNTER_INTRO_SCRIPTS(X)                                                                              \
+  X(ov120_0225FA5C) X(ov120_0225FA68) X(ov120_0225FCFC) X(ov120_0225FD08) X(ov120_0225FBAC) X(ov120_0225FBB8)    \
+  X(ov119_0225F37C) X(ov119_0225F020) X(ov119_0225FA2C) X(ov119_0225F670) X(ov119_02260258) X(ov119_0225FF9C)    \
+  X(ov115_0225F704) X(ov115_0225F728) X(ov115_0225F74C) X(ov115_0225F770) X(ov115_0225F794) X(ov115_0225F7B8)    \
+  X(ov115_0225F7DC) X(ov115_0225F800) X(ov115_0225F824) X(ov115_0225F848) X(ov115_0225F86C) X(ov115_0225F890)    \
+  X(ov115_0225F8B4) X(ov115_0225F8D8) X(ov115_0225F8FC) X(ov115_0225F920) X(ov115_0225F944) X(ov115_022602C0)    \
+  X(ov115_022602E4) X(ov115_02260308) X(ov115_0226032C) X(ov115_02260350) X(ov116_0225F054) X(ov116_0225F364)    \
+  X(ov116_0225F374) X(ov114_0225F020) X(ov114_0225F280) X(ov117_0225F020) X(ov117_0225F4D4) X(ov117_0225F4E4)    \
+  X(ov117_0225F4F4) X(ov117_0225F504) X(ov117_0225F514) X(ov118_0225F020) X(ov120_0225F714)
+#define ENCOUNTER_INTRO_DECLARE(name) void name(SysTask *task, void *work);
+ENCOUNTER_INTRO_SCRIPTS(ENCOUNTER_INTRO_DECLARE)
+#undef ENCOUNTER_INTRO_DECLARE
+
+} // namespace QZ_NS

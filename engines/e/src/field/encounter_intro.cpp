@@ -1,0 +1,574 @@
+// The field's side of a battle's opening effect: which overlay holds a
+// kind's script, the task that calls it each frame, the default kind, and
+// the tweens and brightness flashes the scripts share.
+#include "e/encounter_intro.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "base/machine_mem.h"
+
+#include "gx/gx_disp.h"
+#include "gx/gx_g2.h"
+
+#include "e/battle_setup.h"
+#include "e/field_system.h"
+#include "e/hblank_system.h"
+#include "e/heap.h"
+#include "e/overlay_manager.h"
+#include "e/rom_table.h"
+#include "e/sys_task.h"
+#include "e/system.h"
+#include "e/varc.h"
+#include "e/window.h"
+
+namespace QZ_NS {
+
+QZ_MACHBSS u32 sEncounterIntroKind;
+
+#define ENCOUNTER_INTRO_ENTRY(name) name,
+QZ_MACHDATA constinit EncounterIntroScript ov01_022068C4[ENCOUNTER_INTRO_KINDS] = {
+    ENCOUNTER_INTRO_SCRIPTS(ENCOUNTER_INTRO_ENTRY)};
+#undef ENCOUNTER_INTRO_ENTRY
+
+namespace {
+
+constexpr u32 OVERLAY_MODE = OVERLAY_LOAD_ASYNC_WAITED;
+constexpr u32 BRIGHTNESS_PRIORITY = 10, FLASH_OTHER_STEPS = 8, FLASH_STEPS = 3;
+constexpr u32 TRAINER_BATTLE = 1u << 0, WILD_KINDS = 0x20 | 0x100 | 0x200 | 0x400 | 0x1000;
+constexpr u32 TERRAIN_CAVE = 5, TERRAIN_WATER = 7;
+
+struct OverlayRange {
+  u32 last;
+  s32 overlay;
+};
+// Kinds in ascending ranges; anything past them loads overlay 114.
+constexpr OverlayRange OVERLAY_RANGES[] = {{5, 120},  {11, 119}, {33, 115}, {36, 116},
+                                           {38, 114}, {44, 117}, {45, 118}, {46, 120}};
+constexpr s32 OVERLAY_OTHERS = 114;
+
+struct BrightnessWrite {
+  u32 screen;
+  s32 level;
+  const s32 *ref;
+};
+
+void Task_WriteBrightness(SysTask *task, void *data) {
+  auto *w = static_cast<BrightnessWrite *>(data);
+  ov01_021EFF90(w->screen, w->ref ? *w->ref : w->level);
+  Heap_Free(w);
+  SysTask_Destroy(task);
+}
+
+// Writes at the next vertical-blank wait; with no room it writes now, so a
+// flash still ends where it should.
+void QueueBrightness(u32 screen, s32 level, const s32 *ref) {
+  auto *w = static_cast<BrightnessWrite *>(Heap_Alloc(ENCOUNTER_INTRO_HEAP, sizeof(BrightnessWrite)));
+  if (w) {
+    *w = {screen, level, ref};
+    if (SysTask_CreateOnVWaitQueue(Task_WriteBrightness, w, BRIGHTNESS_PRIORITY)) return;
+    Heap_Free(w);
+  }
+  ov01_021EFF90(screen, ref ? *ref : level);
+}
+
+// A tween over `steps` steps: i runs 0..steps and the call that reaches
+// steps answers TRUE. No steps at all lands on the end at once.
+template <typename T, typename Value> BOOL StepTween(T *t, Value value) {
+  if (t->steps <= 0) {
+    t->value = t->to;
+    t->step = t->steps = 0;
+    return TRUE;
+  }
+  t->value = value(t->step);
+  if (t->step + 1 > t->steps) {
+    t->step = t->steps;
+    return TRUE;
+  }
+  t->step++;
+  return FALSE;
+}
+
+constexpr s64 FX_ONE = 0x1000;
+FX_fx32 Fx(s32 n) { return (FX_fx32)((s64)n * FX_ONE); }
+
+struct FlashWork {
+  u32 screen;
+  s32 flashLevel, otherLevel;
+  BOOL *done;
+  u32 repeats, count;
+  s32 state;
+  BOOL hasOther;
+  IntroBrightnessTween flash, other;
+};
+
+void Task_Flash(SysTask *task, void *data) {
+  auto *f = static_cast<FlashWork *>(data);
+  switch (f->state) {
+  case 0:
+    if (f->screen == 1 || f->screen == 2) {
+      ov01_021EFFB0(&f->other, 0, f->otherLevel, FLASH_OTHER_STEPS, f->screen == 1 ? 2 : 1);
+      f->hasOther = TRUE;
+    }
+    f->state = 1;
+    break;
+  case 1:
+    ov01_021EFFB0(&f->flash, 0, f->flashLevel, FLASH_STEPS, f->screen);
+    f->state = 2;
+    break;
+  case 2:
+    if (ov01_021EFFBC(&f->flash)) f->state = 3;
+    break;
+  case 3:
+    ov01_021EFFB0(&f->flash, f->flashLevel, 0, FLASH_STEPS, f->screen);
+    f->state = 4;
+    break;
+  case 4:
+    if (!ov01_021EFFBC(&f->flash)) break;
+    // Counted up to at least one flash: a count of 0 would never end.
+    f->state = ++f->count >= f->repeats ? 5 : 1;
+    break;
+  default:
+    if (f->done) *f->done = TRUE;
+    DestroySysTaskAndEnvironment(task);
+    return;
+  }
+  if (f->hasOther) ov01_021EFFBC(&f->other);
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- kinds and the intro task
+
+s32 EncounterIntro_OverlayOf(u32 kind) {
+  for (const OverlayRange &r : OVERLAY_RANGES)
+    if (kind <= r.last) return kind == 37 || kind == 38 ? OVERLAY_OTHERS : r.overlay;
+  return OVERLAY_OTHERS;
+}
+
+void ov01_021EFB64(u32 kind) { HandleLoadOverlay(EncounterIntro_OverlayOf(kind), OVERLAY_MODE); }
+
+void ov01_021EFC04(u32 kind) { UnloadOverlayByID(EncounterIntro_OverlayOf(kind)); }
+
+void ov01_021EFC94(u32 kind, FieldSystem *fs, BOOL *done) {
+  if (done) *done = FALSE;
+  if (kind >= ENCOUNTER_INTRO_KINDS) {
+    // The table has no such kind: the battle opens without an intro.
+    std::fprintf(stderr, "qzport: " QZ_NS_STR ": encounter intro %u is past the %u kinds: none plays\n",
+                 (unsigned)kind, (unsigned)ENCOUNTER_INTRO_KINDS);
+    if (done) *done = TRUE;
+    return;
+  }
+  SysTask *task = CreateSysTaskAndEnvironment(ov01_022068C4[kind], sizeof(EncounterIntroWork),
+                                              ENCOUNTER_INTRO_PRIORITY, ENCOUNTER_INTRO_HEAP);
+  if (!task) {
+    std::fprintf(stderr, "qzport: " QZ_NS_STR ": no room for encounter intro %u: none plays\n", (unsigned)kind);
+    if (done) *done = TRUE;
+    return;
+  }
+  sEncounterIntroKind = kind;
+  auto *work = static_cast<EncounterIntroWork *>(SysTask_GetData(task));
+  work->fieldSystem = fs;
+  work->done = done;
+  work->pieceDone = FALSE;
+  work->archive = VARC_New(ENCOUNTER_INTRO_ARCHIVE, ENCOUNTER_INTRO_HEAP);
+}
+
+void ov01_021EFCDC(EncounterIntroWork *work, SysTask *task) {
+  if (work->archive) VARC_Delete(work->archive);
+  work->archive = nullptr;
+  if (work->scriptBlock) Heap_Free(work->scriptBlock);
+  work->scriptBlock = nullptr;
+  DestroySysTaskAndEnvironment(task);
+}
+
+BOOL ov01_021EFE30(EncounterIntroWork *work) { return work->pieceDone; }
+
+u32 ov01_021F0D20(const BattleSetup *setup) {
+  const u32 type = setup->battleType;
+  u32 trainer = 0;
+  if (type & TRAINER_BATTLE) {
+    trainer = 6;
+  } else if (type != 0 && !(type & WILD_KINDS)) {
+    QJX_AssertFail();
+    std::fprintf(stderr, "qzport: " QZ_NS_STR ": battle type 0x%x has no encounter intro: intro 0\n", (unsigned)type);
+    return 0;
+  }
+  const u32 terrain = setup->terrain == TERRAIN_CAVE ? 4 : setup->terrain == TERRAIN_WATER ? 2 : 0;
+  const u32 night = setup->timeOfDay == 3 || setup->timeOfDay == 4 ? 1 : 0;
+  return trainer + terrain + night;
+}
+
+// ---------------------------------------------------------------- tweens
+
+void ov01_021EFE34(IntroTween *t, s32 from, s32 to, s32 steps) { *t = {from, to, from, steps, 0}; }
+
+BOOL ov01_021EFE44(IntroTween *t) {
+  return StepTween(t, [t](s32 i) { return t->from + (s32)((s64)(t->to - t->from) * i / t->steps); });
+}
+
+void ov01_021EFE70(IntroTweenFx *t, FX_fx32 from, FX_fx32 to, s32 steps) { *t = {from, to, from, steps, 0}; }
+
+BOOL ov01_021EFE80(IntroTweenFx *t) {
+  return StepTween(t, [t](s32 i) { return t->from + FX_Div(FX_Mul(t->to - t->from, Fx(i)), Fx(t->steps)); });
+}
+
+void ov01_021EFEC8(IntroAccelTween *t, FX_fx32 from, FX_fx32 to, FX_fx32 speed, s32 steps) {
+  *t = {from, to, from, speed, 0, steps, 0};
+  if (steps > 0)
+    t->accel = FX_Div(FX_Mul(to - from - FX_Mul(speed, Fx(steps)), Fx(2)), Fx(steps * steps));
+}
+
+BOOL ov01_021EFF28(IntroAccelTween *t) {
+  return StepTween(t, [t](s32 i) {
+    return t->from + FX_Mul(t->speed, Fx(i)) + FX_Div(FX_Mul(t->accel, Fx(i * i)), Fx(2));
+  });
+}
+
+// ---------------------------------------------------------------- brightness and flashes
+
+void ov01_021EFF90(u32 screen, s32 level) {
+  if (screen == 1) GX_SetMasterBrightness(level);
+  else GXS_SetMasterBrightness(level);
+}
+
+void ov01_021EFFB0(IntroBrightnessTween *t, s32 from, s32 to, s32 steps, u32 screen) {
+  ov01_021EFE34(&t->tween, from, to, steps);
+  t->screen = screen;
+}
+
+BOOL ov01_021EFFBC(IntroBrightnessTween *t) {
+  const BOOL end = ov01_021EFE44(&t->tween);
+  QueueBrightness(t->screen, t->tween.value, nullptr);
+  return end;
+}
+
+void ov01_021F0DC8(const s32 *level) { QueueBrightness(1, 0, level); }
+
+void ov01_021EFCF8(u32 screen, s32 flashLevel, s32 otherLevel, BOOL *done, u32 repeats) {
+  if (done) *done = FALSE;
+  SysTask *task = CreateSysTaskAndEnvironment(Task_Flash, sizeof(FlashWork), ENCOUNTER_INTRO_PRIORITY,
+                                              ENCOUNTER_INTRO_HEAP);
+  if (!task) {
+    std::fprintf(stderr, "qzport: " QZ_NS_STR ": no room for a flash: it ends at once\n");
+    if (done) *done = TRUE;
+    return;
+  }
+  auto *f = static_cast<FlashWork *>(SysTask_GetData(task));
+  f->screen = screen;
+  f->flashLevel = flashLevel;
+  f->otherLevel = otherLevel;
+  f->done = done;
+  f->repeats = repeats;
+}
+
+// ---------------------------------------------------------------- window pieces
+
+namespace {
+
+constexpr u32 PIECE_PRIORITY = 1024, ALL_PLANES = 0x1F, WINDOW_0 = 1, WINDOW_1 = 2;
+constexpr s32 SPLIT_LINE = 96, LAST_X = 255;
+
+// The line the next horizontal blank leads to, or -1 outside the picture.
+s32 NextLine() {
+  const s32 v = GX_GetVCount();
+  if (v >= (s32)INTRO_LINES || !GX_IsHBlank()) return -1;
+  return v == (s32)INTRO_LINES - 1 ? 0 : v + 1;
+}
+
+void ShakeWindows(s32 x) {
+  G2_SetWnd0Position(0, 0, (u32)(x < 0 ? x + LAST_X : LAST_X - x), INTRO_LINES);
+  G2_SetWnd1Position(0, 0, (u32)(x < 0 ? 1 - x : x + 1), INTRO_LINES);
+}
+
+void ShakeLine(HBlankSlot *, void *data) {
+  auto *p = static_cast<IntroWindowPiece *>(data);
+  const s32 line = NextLine();
+  if (line < 0) return;
+  const s32 offset = (line / p->band) % 2 == 0 ? p->x.value >> 12 : (-p->x.value) >> 12;
+  G2_SetBG0Offset(offset, 0);
+  G2_SetBG1Offset(offset, 0);
+  G2_SetBG2Offset(offset, 0);
+  G2_SetBG3Offset(offset, 0);
+  if (offset < 0) {
+    GX_SetVisibleWnd(WINDOW_1);
+    G2_SetWndOutsidePlane(ALL_PLANES, TRUE);
+  } else {
+    GX_SetVisibleWnd(WINDOW_0);
+    G2_SetWndOutsidePlane(0, FALSE);
+  }
+}
+
+void SplitLine(HBlankSlot *, void *) {
+  const s32 line = NextLine();
+  if (line < 0) return;
+  GX_SetVisibleWnd(line > SPLIT_LINE ? WINDOW_1 : WINDOW_0);
+}
+
+void CurtainLine(HBlankSlot *, void *data) {
+  auto *p = static_cast<IntroWindowPiece *>(data);
+  const s32 line = NextLine();
+  if (line < 0) return;
+  const s32 left = p->level.value - p->offsets[line];
+  G2_SetWnd0Position((u32)(left < 0 ? 0 : left), 0, LAST_X, INTRO_LINES);
+}
+
+// One frame of the piece's tween; TRUE once it has reached its end.
+BOOL StepPiece(IntroWindowPiece *p) {
+  switch (p->kind) {
+  case INTRO_PIECE_SHAKE: {
+    const BOOL end = ov01_021EFF28(&p->x);
+    ShakeWindows(p->x.value >> 12);
+    return end;
+  }
+  case INTRO_PIECE_SPLIT: {
+    ov01_021EFF28(&p->y);
+    const BOOL end = ov01_021EFF28(&p->x);
+    const s32 x = p->x.value >> 12, y = p->y.value >> 12;
+    G2_SetWnd0Position(0, 0, (u32)(x ^ LAST_X), (u32)(SPLIT_LINE - y));
+    G2_SetWnd1Position((u32)x, (u32)(SPLIT_LINE + y), LAST_X, INTRO_LINES);
+    return end;
+  }
+  default: return ov01_021EFE44(&p->level);
+  }
+}
+
+void FinishPiece(IntroWindowPiece *p) {
+  if (p->kind == INTRO_PIECE_CURTAIN) {
+    GX_SetVisibleWnd(0);
+  } else {
+    G2_SetWnd0InsidePlane(ALL_PLANES, TRUE);
+    G2_SetWndOutsidePlane(0, FALSE);
+    G2_SetWnd0Position(0, 0, 0, 0);
+    GX_SetVisibleWnd(WINDOW_0);
+  }
+  if (p->doneFlag) *p->doneFlag = TRUE;
+  if (p->slot) ov01_021FB554(p->slot);
+  if (p->registerTask) SysTask_Destroy(p->registerTask);
+  if (p->frameTask) SysTask_Destroy(p->frameTask);
+  p->slot = nullptr, p->registerTask = p->frameTask = nullptr;
+  p->running = p->ending = FALSE;
+}
+
+QZ_MACHDATA constinit HBlankSlotFunc sPieceLines[3] = {ShakeLine, SplitLine, CurtainLine};
+
+void Task_PieceFrame(SysTask *, void *data) {
+  auto *p = static_cast<IntroWindowPiece *>(data);
+  if (p->ending) {
+    FinishPiece(p);
+    return;
+  }
+  if (StepPiece(p)) p->ending = TRUE;
+}
+
+void Task_PieceRegister(SysTask *task, void *data) {
+  auto *p = static_cast<IntroWindowPiece *>(data);
+  p->slot = p->hBlank ? ov01_021FB530(p->hBlank, sPieceLines[p->kind], p) : nullptr;
+  if (!p->slot)
+    std::fprintf(stderr, "qzport: " QZ_NS_STR ": no horizontal-blank slot for an intro window: drawn by frame only\n");
+  p->frameTask = SysTask_CreateOnVWaitQueue(Task_PieceFrame, p, PIECE_PRIORITY);
+  p->registerTask = nullptr;
+  SysTask_Destroy(task);
+}
+
+IntroWindowPiece *NewPiece(u32 kind, u32 heapId) {
+  auto *p = static_cast<IntroWindowPiece *>(Heap_Alloc(heapId, sizeof(IntroWindowPiece)));
+  if (!p) return nullptr;
+  std::memset(p, 0, sizeof *p);
+  p->kind = kind;
+  return p;
+}
+
+// The checks and book-keeping every start shares; FALSE when refused.
+BOOL BeginPiece(EncounterIntroWork *work, IntroWindowPiece *p) {
+  if (!p || p->running) {
+    QJX_AssertFail();
+    std::fprintf(stderr, "qzport: " QZ_NS_STR ": an intro window started while it runs: refused\n");
+    return FALSE;
+  }
+  work->pieceDone = FALSE;
+  p->doneFlag = &work->pieceDone;
+  FieldSystem *fs = work->fieldSystem;
+  p->hBlank = fs && fs->mapData ? fs->mapData->hBlankSystem : nullptr;
+  p->running = TRUE;
+  p->ending = FALSE;
+  p->registerTask = SysTask_CreateOnVWaitQueue(Task_PieceRegister, p, PIECE_PRIORITY);
+  return TRUE;
+}
+
+void FreePiece(IntroWindowPiece *p) {
+  if (!p) return;
+  if (p->running) FinishPiece(p);
+  GX_SetVisibleWnd(0);
+  Heap_Free(p);
+}
+
+} // namespace
+
+IntroWindowPiece *ov01_021EFFEC(u32 heapId) {
+  IntroWindowPiece *p = NewPiece(INTRO_PIECE_SHAKE, heapId);
+  G2_SetWnd0InsidePlane(ALL_PLANES, TRUE);
+  G2_SetWnd1InsidePlane(0, FALSE);
+  return p;
+}
+
+void ov01_021F0050(EncounterIntroWork *work, IntroWindowPiece *p, s32 band, s32 frames, FX_fx32 from, FX_fx32 to,
+                   FX_fx32 speed) {
+  if (!BeginPiece(work, p)) return;
+  // A band of no lines would divide by 0: the whole screen is one band.
+  p->band = band > 0 ? band : (s32)INTRO_LINES;
+  ov01_021EFEC8(&p->x, from, to, speed, frames);
+  const s32 s = from >> 12;
+  if (s >= 0) {
+    G2_SetWnd0Position(0, 0, (u32)(LAST_X - s) & 0xFF, INTRO_LINES);
+    G2_SetWnd1Position(0, 0, (u32)(s + 1) & 0xFF, INTRO_LINES);
+  } else {
+    G2_SetWnd0Position(0, 0, (u32)(s + LAST_X) & 0xFF, INTRO_LINES);
+    G2_SetWnd1Position(0, 0, (u32)(1 - s) & 0xFF, INTRO_LINES);
+  }
+}
+
+void ov01_021F0028(IntroWindowPiece *p) { FreePiece(p); }
+
+IntroWindowPiece *ov01_021F0250(u32 heapId) {
+  IntroWindowPiece *p = NewPiece(INTRO_PIECE_SPLIT, heapId);
+  G2_SetWnd0InsidePlane(ALL_PLANES, TRUE);
+  G2_SetWnd1InsidePlane(ALL_PLANES, TRUE);
+  G2_SetWndOutsidePlane(0, FALSE);
+  return p;
+}
+
+void ov01_021F02C4(EncounterIntroWork *work, IntroWindowPiece *p, s32 frames, FX_fx32 vx, FX_fx32 vy) {
+  if (!BeginPiece(work, p)) return;
+  ov01_021EFEC8(&p->x, 0, LAST_X << 12, vx, frames);
+  ov01_021EFEC8(&p->y, 0, SPLIT_LINE << 12, vy, frames);
+  G2_SetWnd0Position(0, 0, LAST_X, INTRO_LINES);
+  G2_SetWnd1Position(0, 0, LAST_X, INTRO_LINES);
+}
+
+void ov01_021F029C(IntroWindowPiece *p) { FreePiece(p); }
+
+IntroWindowPiece *ov01_021F0B44(u32 heapId) { return NewPiece(INTRO_PIECE_CURTAIN, heapId); }
+
+void ov01_021F0B78(EncounterIntroWork *work, IntroWindowPiece *p, s32 frames, s32 band, s32 amplitude,
+                   u32 insidePlanes, u32 outsidePlanes) {
+  if (!BeginPiece(work, p)) return;
+  ov01_021EFE34(&p->level, LAST_X, 0, frames);
+  for (s32 i = 0; i < (s32)INTRO_LINES; i++) {
+    // A band of no lines gives a straight edge rather than a division by 0.
+    const s32 rise = band > 0 ? amplitude * (i % band) / band : 0;
+    p->offsets[i] = (u8)(band > 0 && (i / band) % 2 ? amplitude - rise : rise);
+  }
+  p->insidePlanes = insidePlanes, p->outsidePlanes = outsidePlanes;
+  G2_SetWnd0InsidePlane(insidePlanes & ALL_PLANES, TRUE);
+  G2_SetWndOutsidePlane(outsidePlanes & ALL_PLANES, FALSE);
+  G2_SetWnd0Position(0, 0, 0, INTRO_LINES);
+  GX_SetVisibleWnd(WINDOW_0);
+}
+
+void ov01_021F0B5C(IntroWindowPiece *p) { FreePiece(p); }
+
+// ---------------------------------------------------------------- rectangles on a window
+
+QZ_MACHDATA u8 sFallingBlockColumns[FALLING_COLUMNS];
+VAZ_ROM_TABLE("encounter_intro_sFallingBlockColumns", sFallingBlockColumns, "u8")
+
+namespace {
+
+constexpr s32 CLIP = 256, BLOCK = 32;
+
+// Fills the rectangle clipped to 0-256; nothing when empty or wholly left
+// of or above the window.
+void FillClipped(Window *window, u8 colour, s32 left, s32 top, s32 width, s32 height) {
+  s32 right = left + width, bottom = top + height;
+  if (left < 0) left = 0;
+  if (top < 0) top = 0;
+  if (right > CLIP) right = CLIP;
+  if (bottom > CLIP) bottom = CLIP;
+  if (!window || right <= left || bottom <= top) return;
+  FillWindowPixelRect(window, colour, (u16)left, (u16)top, (u16)(right - left), (u16)(bottom - top));
+}
+
+IntroRect *NewRect(u32 heapId) {
+  auto *r = static_cast<IntroRect *>(Heap_Alloc(heapId, sizeof(IntroRect)));
+  if (r) std::memset(r, 0, sizeof *r);
+  return r;
+}
+
+void StartRect(IntroRect *r, s32 xFrom, s32 xTo, s32 yFrom, s32 yTo, s32 steps, Window *window, s32 width,
+               s32 height, u8 colour) {
+  ov01_021EFE34(&r->x, xFrom, xTo, steps);
+  ov01_021EFE34(&r->y, yFrom, yTo, steps);
+  r->window = window, r->width = width, r->height = height, r->colour = colour;
+  r->started = TRUE;
+  r->drawn = FALSE;
+}
+
+BOOL StepRect(IntroRect *r, bool clearLast) {
+  if (!r || !r->started) return TRUE;
+  if (clearLast && r->drawn) FillClipped(r->window, 0, r->lastX, r->lastY, r->width, r->height);
+  ov01_021EFE44(&r->y);
+  const BOOL end = ov01_021EFE44(&r->x);
+  r->lastX = r->x.value - r->width / 2, r->lastY = r->y.value - r->height / 2;
+  FillClipped(r->window, r->colour, r->lastX, r->lastY, r->width, r->height);
+  r->drawn = TRUE;
+  return end;
+}
+
+} // namespace
+
+IntroRect *ov01_021F0768(u32 heapId) { return NewRect(heapId); }
+void ov01_021F0780(IntroRect *rect) {
+  if (rect) Heap_Free(rect);
+}
+void ov01_021F0788(IntroRect *rect, s32 xFrom, s32 xTo, s32 yFrom, s32 yTo, s32 steps, Window *window, s32 width,
+                   s32 height, u8 colour) {
+  StartRect(rect, xFrom, xTo, yFrom, yTo, steps, window, width, height, colour);
+}
+BOOL ov01_021F07E0(IntroRect *rect) { return StepRect(rect, false); }
+
+IntroRect *ov01_021F0848(u32 heapId) { return NewRect(heapId); }
+void ov01_021F0860(IntroRect *rect) { ov01_021F0780(rect); }
+void ov01_021F0868(IntroRect *rect, s32 xFrom, s32 xTo, s32 yFrom, s32 yTo, s32 steps, Window *window, s32 width,
+                   s32 height, u8 colour) {
+  StartRect(rect, xFrom, xTo, yFrom, yTo, steps, window, width, height, colour);
+}
+BOOL ov01_021F08C0(IntroRect *rect) { return StepRect(rect, true); }
+
+FallingBlocks *ov01_021F09BC(u32 heapId) {
+  auto *f = static_cast<FallingBlocks *>(Heap_Alloc(heapId, sizeof(FallingBlocks)));
+  if (!f) return nullptr;
+  std::memset(f, 0, sizeof *f);
+  for (IntroRect *&b : f->blocks) b = ov01_021F0848(heapId);
+  return f;
+}
+
+void ov01_021F09EC(FallingBlocks *f) {
+  if (!f) return;
+  for (IntroRect *b : f->blocks) ov01_021F0860(b);
+  Heap_Free(f);
+}
+
+void ov01_021F0A0C(FallingBlocks *f, s32 steps, s32 interval, Window *window, u8 colour) {
+  f->started = f->firstUnfinished = f->countdown = 0;
+  f->steps = steps, f->interval = interval, f->window = window, f->colour = colour;
+}
+
+BOOL ov01_021F0A4C(FallingBlocks *f) {
+  if (f->started < (s32)FALLING_BLOCKS && --f->countdown <= 0) {
+    f->countdown = f->interval;
+    const s32 i = f->started++;
+    const s32 column = sFallingBlockColumns[i % FALLING_COLUMNS] % FALLING_COLUMNS, row = i / FALLING_COLUMNS;
+    const s32 x = column * BLOCK + BLOCK / 2;
+    ov01_021F0868(f->blocks[i], x, x, -BLOCK * row - BLOCK / 2, 176 - BLOCK * row, f->steps, f->window, BLOCK, BLOCK,
+                  f->colour);
+  }
+  BOOL last = FALSE;
+  for (s32 i = f->firstUnfinished; i < f->started; i++) {
+    last = ov01_021F08C0(f->blocks[i]);
+    if (last && i == f->firstUnfinished) f->firstUnfinished++;
+  }
+  return f->firstUnfinished >= (s32)FALLING_BLOCKS && last;
+}
+
+} // namespace QZ_NS
