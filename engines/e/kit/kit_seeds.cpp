@@ -212,6 +212,16 @@ std::vector<Seed> ScriptSeeds() {
       .Cmd("HoldMsg").Cmd("CloseMsg").Cmd("End");
   members[kMapAScriptBank] = romfix::ScriptFile(text);
   seeds.push_back({"text_commands", romfix::Varc(members)});
+  // The script's own messages with texts past their banks: a bank past the
+  // archive, a sentence bank past the five, a frontier opponent with no
+  // frontier, a banned-list base near the top and nobody talked to.
+  std::vector<Script> messages(1);
+  messages[0].Cmd("NonNPCMsg", {200}).Cmd("NPCMsg", {1}).Cmd("NonNPCMsgVar", {0x4001}).Cmd("NPCMsgVar", {0x8000})
+      .Cmd("GenderMsgBox", {9, 0}).Cmd("NonNPCMsgExtern", {0xFFFF, 3}).Cmd("MsgBoxExtern", {kMapAMsgBank, 0x4002})
+      .Cmd("441", {7, 30, 0xFFFF, 0}).Cmd("442", {1, 2, 3, 0xFFFE}).Cmd("443", {255}).Cmd("444", {250, 0x4003, 9, 1})
+      .Cmd("455").Cmd("527", {0xFFFF}).Cmd("592", {0x4004}).Cmd("CloseMsg").Cmd("End");
+  members[kMapAScriptBank] = romfix::ScriptFile(messages);
+  seeds.push_back({"message_commands", romfix::Varc(members)});
   return seeds;
 }
 

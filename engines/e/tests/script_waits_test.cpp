@@ -14,6 +14,7 @@
 #include "e/font.h"
 #include "e/heap.h"
 #include "e/main.h"
+#include "e/map_object.h"
 #include "e/player_avatar.h"
 #include "e/player_data.h"
 #include "e/script.h"
@@ -52,12 +53,12 @@ class ScriptWaits : public etest::ContinuedOnMapA {
     etest::CopyKitArchives({ekit::kMessageArchive});
   }
   // Map A's script 1 is `script`, started as a talk would start it.
-  void Start(const Script &script) {
+  void Start(const Script &script, MapObject *talked = nullptr) {
     std::vector<romfix::Bytes> members(ekit::kHiddenItemScriptBank + 1);
     members[0] = romfix::Bytes(12, ekit::kScriptHeaderByte);
     members[ekit::kMapAScriptBank] = romfix::ScriptFile(std::vector<Script>{script});
     ASSERT_TRUE(romfix::WriteFile(ekit::ArchivePath(ekit::kFieldScriptArchive), romfix::Varc(members)));
-    ASSERT_NE(StartMapSceneScript(fs_, 1, nullptr), nullptr);
+    ASSERT_NE(StartMapSceneScript(fs_, 1, talked), nullptr);
   }
   // One pass with `keys` held.
   static void Pass(u32 keys) {
@@ -567,6 +568,107 @@ TEST_F(ScriptMenus, ARunEndingWithItsWindowUpAndAMenuUnshownFreesBoth) {
   ASSERT_TRUE(UntilIdle(100));
   EXPECT_EQ(HeapExp_FndGetTotalFreeSize(kMenuHeap), free4);
   EXPECT_NE(BoxTile(), 0) << "the text stays on screen";
+}
+
+TEST_F(ScriptMessages, EachMessageCommandPrintsItsTextAtOnceOrWaitsAsLongAsTheSameTextAtSpeed) {
+  // How long map A's message `n` takes through the plain text-speed command.
+  u32 reference[ekit::kMapATexts];
+  for (u32 n = 0; n < ekit::kMapATexts; n++) {
+    FieldSystem_VarSet(fs_, kDone, 0);
+    Start(Script().Cmd("NPCMsg", {n}).Cmd("SetVar", {kDone, 1}).Cmd("CloseMsg").Cmd("End"));
+    reference[n] = PassesUntil(kDone, 1);
+    ASSERT_TRUE(UntilIdle(5));
+  }
+  ASSERT_LT(reference[0], reference[2]);
+  MapObject *talked = fs_->playerAvatar->mapObject;
+  const u32 type = MapObject_GetType(talked);
+  MapObject_SetType(talked, 2);
+  PlayerProfile_SetTrainerGender(Save_PlayerData_GetProfile(fs_->saveData), 1);
+  FieldSystem_VarSet(fs_, kResult, 0x0302);
+  // The command, its operands, the message it should print (-1 at once).
+  struct Case { const char *command; std::vector<romfix::ScriptArg> args; s32 message; };
+  const Case cases[] = {
+      {"NonNPCMsg", {2}, -1},
+      {"NonNPCMsgVar", {kResult}, 2},  // the low 8 bits of 0x302
+      {"NPCMsgVar", {2}, 2},
+      {"GenderMsgBox", {0, 2}, 2},
+      {"455", {}, 2},  // the talked object's type
+      {"527", {2}, 2},
+      {"592", {kResult}, 2},
+      {"MsgBoxExtern", {ekit::kMapAMsgBank, 2}, 2},
+      {"NonNPCMsgExtern", {ekit::kMapAMsgBank, 2}, -1},
+      {"444", {0, 7, 0, 0}, 0},  // no banned kind seen: the base itself
+      {"441", {0, 0, 0xFFFF, 0xFFFF}, -1},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.command);
+    FieldSystem_VarSet(fs_, kDone, 0);
+    Start(Script().Cmd(c.command, c.args).Cmd("SetVar", {kDone, 1}).Cmd("CloseMsg").Cmd("WaitABPress").Cmd("End"),
+          talked);
+    Window *window = MessageWindow();
+    if (c.message < 0) {
+      Pass(0);
+      EXPECT_EQ(Var(kDone), 1) << "the next command ran in the same frame";
+    } else {
+      EXPECT_EQ(PassesUntil(kDone, 1), reference[c.message]);
+    }
+    EXPECT_FALSE(WindowIsInUse(window));
+    Pass(PAD_BUTTON_A);
+    ASSERT_TRUE(UntilIdle(5));
+  }
+  MapObject_SetType(talked, type);
+}
+
+TEST_F(ScriptMessages, TheAtOnceCommandsLeaveTheirTextOnScreenAndAFixedSentencePrints) {
+  for (const char *command : {"NonNPCMsg", "441", "442"}) {
+    SCOPED_TRACE(command);
+    FieldSystem_VarSet(fs_, kDone, 0);
+    std::vector<romfix::ScriptArg> args = {2};
+    if (command[0] == '4') args = {0, 1, 0xFFFF, 0xFFFF};
+    Start(Script().Cmd(command, args).Cmd("SetVar", {kDone, 1}).Cmd("WaitABPress").Cmd("CloseMsg").Cmd("End"));
+    const u32 passes = PassesUntil(kDone, 1);
+    EXPECT_EQ(passes > 1, command[2] == '2') << "only 442 prints at speed";
+    EXPECT_TRUE(WindowIsInUse(MessageWindow()));
+    EXPECT_TRUE(HasText(MessageWindow()));
+    Pass(PAD_BUTTON_A);
+    ASSERT_TRUE(UntilIdle(5));
+  }
+}
+
+TEST_F(ScriptMessages, OnlyTheCommandsThatAllowItAreHurriedByAPressedKey) {
+  const struct {
+    const char *command;
+    bool hurried;
+  } cases[] = {{"NPCMsg", true}, {"592", true}, {"NPCMsgVar", false}, {"527", false}};
+  u32 passes[4];
+  for (u32 i = 0; i < 4; i++) {
+    SCOPED_TRACE(cases[i].command);
+    FieldSystem_VarSet(fs_, kDone, 0);
+    Start(Script().Cmd(cases[i].command, {2}).Cmd("SetVar", {kDone, 1}).Cmd("CloseMsg").Cmd("End"));
+    passes[i] = 0;
+    while (Var(kDone) != 1 && passes[i] < 400) Pass(passes[i] % 2 ? (u32)PAD_BUTTON_A : 0u), passes[i]++;
+    ASSERT_TRUE(UntilIdle(5));
+  }
+  for (u32 hurried : {0u, 1u})
+    for (u32 slow : {2u, 3u}) EXPECT_LT(passes[hurried], passes[slow]) << cases[hurried].command << " " << cases[slow].command;
+}
+
+TEST_F(ScriptMessages, AMissingBankPrintsNothingAndNoFrontierOpensNoWindow) {
+  for (const char *command : {"NonNPCMsgExtern", "MsgBoxExtern", "443"}) {
+    SCOPED_TRACE(command);
+    FieldSystem_VarSet(fs_, kDone, 0);
+    const bool frontier = command[0] == '4';
+    std::vector<romfix::ScriptArg> args = {ekit::kMessageBanks + 5, 0};
+    if (frontier) args = {0};
+    Start(Script().Cmd(command, args).Cmd("SetVar", {kDone, 1}).Cmd("WaitABPress").Cmd("CloseMsg").Cmd("End"));
+    EXPECT_LE(PassesUntil(kDone, 1), 3u) << "an empty text ends at once";
+    EXPECT_EQ(WindowIsInUse(MessageWindow()), !frontier);
+    if (!frontier) {
+      EXPECT_FALSE(HasText(MessageWindow()));
+    }
+    Pass(PAD_BUTTON_A);
+    ASSERT_TRUE(UntilIdle(5));
+  }
 }
 
 } // namespace
