@@ -28,6 +28,7 @@ set(E_SOURCES
   src/field/field_map.cpp
   src/field/field_message.cpp
   src/field/field_msgbox.cpp
+  src/field/value_windows.cpp
   src/field/script_menu.cpp
   src/field/signpost.cpp
   src/field/field_step_checks.cpp

@@ -1030,6 +1030,10 @@ Bytes Banks() {
   std::vector<std::vector<uint16_t>> mapA;
   for (uint32_t n = 0; n < kMapATexts; n++) mapA.push_back(KitMapAText(n));
   banks[kMapAMsgBank] = romfix::FMessageBank(mapA, 0x0400);
+  std::vector<std::vector<uint16_t>> money(kMoneyValue + 1);
+  money[kMoneyLabel] = {(uint16_t)kLetterA};
+  money[kMoneyValue] = {0xFFFE, 0x0100, 1, 0};
+  banks[kMoneyBank] = romfix::FMessageBank(money, 0x0435);
   for (const auto &b : kNameBanks) {
     std::vector<std::vector<uint16_t>> names;
     for (uint32_t n = 0; n < b[1]; n++) names.push_back(KitName(b[0], n));

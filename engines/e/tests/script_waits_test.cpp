@@ -4,6 +4,7 @@
 // continued game with the pads pressed between passes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,7 @@
 #include "e/services.h"
 #include "e/signpost.h"
 #include "e/start_menu.h"
+#include "e/value_windows.h"
 #include "e/system.h"
 #include "e/window.h"
 #include "continued_field.h"
@@ -669,6 +671,113 @@ TEST_F(ScriptMessages, AMissingBankPrintsNothingAndNoFrontierOpensNoWindow) {
     Pass(PAD_BUTTON_A);
     ASSERT_TRUE(UntilIdle(5));
   }
+}
+
+// The money box in attribute 40, drawn in font 0 from the money bank.
+class ValueWindows : public ScriptMessages {
+ protected:
+  Window *Box() {
+    auto **slot = static_cast<Window **>(FieldSysGetAttrAddr(fs_, SCRIPTENV_MONEY_BOX));
+    return slot ? *slot : nullptr;
+  }
+  static u8 Pixel(const Window *w, u32 x, u32 y) {
+    const u8 *tiles = static_cast<const u8 *>(w->pixelBuffer);
+    const u8 b = tiles[((y / 8) * w->width + x / 8) * 32 + (y % 8) * 4 + (x % 8) / 2];
+    return x % 2 ? b >> 4 : b & 0xF;
+  }
+  // The first and last columns of rows [top, top + 16) holding ink, -1 none.
+  struct Span { s32 first, last; };
+  static Span Ink(const Window *w, u32 top) {
+    s32 first = -1, last = -1;
+    for (u32 x = 0; x < w->width * 8u; x++)
+      for (u32 y = top; y < top + 16; y++)
+        if (Pixel(w, x, y) != 15) {
+          if (first < 0) first = (s32)x;
+          last = (s32)x;
+        }
+    return {first, last};
+  }
+  void SetMoney(u32 amount) { PlayerProfile_SetMoney(Save_PlayerData_GetProfile(fs_->saveData), amount); }
+};
+
+TEST_F(ValueWindows, TheMoneyBoxDrawsTheAmountRightAlignedAndARefreshTouchesOnlyItsRow) {
+  const u32 free4 = HeapExp_FndGetTotalFreeSize(kMenuHeap);
+  SetMoney(999999);
+  Start(Script()
+            .Cmd("ShowMoneyBox", {20, 2})
+            .Cmd("SetVar", {kDone, 1})
+            .Cmd("WaitABPress")
+            .Cmd("UpdateMoneyBox")
+            .Cmd("SetVar", {kDone, 2})
+            .Cmd("WaitABPress")
+            .Cmd("HideMoneyBox")
+            .Cmd("SetVar", {kDone, 3})
+            .Cmd("WaitABPress")
+            .Cmd("End"));
+  Pass(0);
+  ASSERT_EQ(Var(kDone), 1);
+  Window *box = Box();
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(box->x, 20);
+  EXPECT_EQ(box->width, 10);
+  EXPECT_EQ(box->height, 4);
+  const auto label = Ink(box, 0), wide = Ink(box, 16);
+  ASSERT_GE(label.first, 0) << "the label";
+  ASSERT_GE(wide.first, 0) << "the amount";
+  EXPECT_LT(wide.last, 80);
+  std::vector<u8> labelRows(static_cast<const u8 *>(box->pixelBuffer),
+                            static_cast<const u8 *>(box->pixelBuffer) + box->width * 2 * 32);
+  SetMoney(5);
+  Pass(PAD_BUTTON_A);
+  Pass(0);
+  ASSERT_EQ(Var(kDone), 2);
+  const auto five = Ink(box, 16);
+  EXPECT_EQ(five.last, wide.last) << "both amounts end at the same column";
+  EXPECT_NE(five.first, wide.first) << "the new amount was drawn";
+  EXPECT_TRUE(std::equal(labelRows.begin(), labelRows.end(), static_cast<const u8 *>(box->pixelBuffer)))
+      << "the label's rows are untouched";
+  Pass(PAD_BUTTON_A);
+  Pass(0);
+  ASSERT_EQ(Var(kDone), 3);
+  EXPECT_EQ(Box(), nullptr);
+  Pass(PAD_BUTTON_A);
+  ASSERT_TRUE(UntilIdle(5));
+  EXPECT_EQ(HeapExp_FndGetTotalFreeSize(kMenuHeap), free4);
+}
+
+TEST_F(ValueWindows, ABoxOpenedTwiceOrLeftUpAtTheRunsEndGivesItsMemoryBack) {
+  const u32 free4 = HeapExp_FndGetTotalFreeSize(kMenuHeap);
+  Start(Script().Cmd("ShowMoneyBox", {1, 1}).Cmd("ShowMoneyBox", {2, 2}).Cmd("UpdateMoneyBox").Cmd("End"));
+  ASSERT_TRUE(UntilIdle(5));
+  EXPECT_EQ(HeapExp_FndGetTotalFreeSize(kMenuHeap), free4);
+}
+
+TEST(FloorNumbers, EachBuildingsMapGivesItsFloorAndAnyOtherFloorZero) {
+  const struct {
+    u32 map, floor;
+  } cases[] = {{115, 0}, {402, 0}, {225, 1}, {378, 2}, {193, 3}, {374, 4}, {195, 5}, {196, 6}, {197, 0}, {0, 0}};
+  for (const auto &c : cases) EXPECT_EQ(MapNumToFloorNo(c.map), c.floor) << c.map;
+}
+
+TEST_F(ValueWindows, TheFloorWindowStaysUntilItsVariableReadsFFFFThenFreesItself) {
+  const u32 free4 = HeapExp_FndGetTotalFreeSize(kMenuHeap);
+  // The script closes the window by its variable once A is pressed.
+  Script script;
+  script.Cmd("ElevatorCurFloorBox", {2, 2, kResult, 0}).Cmd("SetVar", {kDone, 1}).Cmd("WaitABPress");
+  Start(script.Cmd("SetVar", {kResult, 0xFFFF}).Cmd("WaitABPress").Cmd("End"));
+  Pass(0);
+  ASSERT_EQ(Var(kDone), 1);
+  EXPECT_EQ(Var(kResult), SCRIPT_MENU_OPEN);
+  const u16 *tilemap = static_cast<const u16 *>(GetBgTilemapBuffer(fs_->bgConfig, kMessageLayer));
+  EXPECT_NE(tilemap[2 * 32 + 2], 0) << "the window is on the layer";
+  EXPECT_LT(HeapExp_FndGetTotalFreeSize(kMenuHeap), free4);
+  for (u32 i = 0; i < 3; i++) Pass(0);
+  EXPECT_LT(HeapExp_FndGetTotalFreeSize(kMenuHeap), free4) << "held while the variable reads 0xEEEE";
+  Pass(PAD_BUTTON_A);
+  Pass(0);
+  EXPECT_EQ(HeapExp_FndGetTotalFreeSize(kMenuHeap), free4);
+  Pass(PAD_BUTTON_A);
+  ASSERT_TRUE(UntilIdle(5));
 }
 
 } // namespace

@@ -48,6 +48,7 @@ ScrCmdBody ScrNative_SEPlaying, ScrNative_WaitCry, ScrNative_WaitFanfare, ScrNat
 
 // Money, the catching show, the moved-in creatures, the mother's gift.
 ScrCmdBody ScrCmd_AddMoney, ScrCmd_SubMoneyImmediate, ScrCmd_SubMoneyVar, ScrCmd_HasEnoughMoneyImmediate, ScrCmd_HasEnoughMoneyVar;
+ScrCmdBody ScrCmd_ShowMoneyBox, ScrCmd_HideMoneyBox, ScrCmd_UpdateMoneyBox;
 ScrCmdBody ScrCmd_MomGiftCheck, ScrCmd_GreynookAction, ScrCmd_509, ScrCmd_510, ScrCmd_GreynookScoreGet;
 
 // The index, the running shoes, badges and the system flags.

@@ -407,10 +407,6 @@ void CallFieldTask_RockClimb(TaskManager *task, u32 direction, u32 slot);
 void CallFieldTask_Surf(TaskManager *task, u32 direction, u32 slot);
 void CallFieldTask_Waterfall(TaskManager *task, u32 direction, u32 slot);
 void CallFieldTask_Whirlpool(TaskManager *task, u32 direction, u32 slot);
-// The floor of a map, and the window that shows the current one.
-struct MessageFormat;
-u32 MapNumToFloorNo(u32 map);
-void PrintCurFloorInNewWindow(FieldSystem *fs, u8 x, u8 y, u16 *result, MessageFormat *format, u16 floor);
 // The professor's rating of a caught count: its message, and the second
 // value it writes.
 u16 GetKrothaOlvarZuvRating(u32 caught, u32 gender, u16 *second);

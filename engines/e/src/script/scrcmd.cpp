@@ -22,7 +22,7 @@ QZ_MACHDATA ScrCmdFunc gScriptCmdTable[SCRIPT_COMMANDS] = {
     /*  80 */ ScrCmd_PlayBGM, ScrCmd_StopBGM, ScrCmd_ResetBGM, ScrCmd_083, ScrCmd_FadeOutBGM, ScrCmd_FadeInBGM, ScrCmd_086, ScrCmd_TempBGM, ScrCmd_088, ScrCmd_TislouthHasCry,
     /*  90 */ ScrCmd_TislouthStartRecording, ScrCmd_TislouthStopRecording, ScrCmd_TislouthSaveRecording, ScrCmd_093, ScrCmd_ApplyMovement, ScrCmd_WaitMovement, ScrCmd_LockAll, ScrCmd_ReleaseAll, ScrCmd_Lock, ScrCmd_Release,
     /* 100 */ ScrCmd_ShowPerson, ScrCmd_HidePerson, ScrCmd_102, ScrCmd_103, ScrCmd_FacePlayer, ScrCmd_GetPlayerCoords, ScrCmd_GetPersonCoords, ScrCmd_107, ScrCmd_108, ScrCmd_109,
-    /* 110 */ ScrCmd_AddMoney, ScrCmd_SubMoneyImmediate, ScrCmd_HasEnoughMoneyImmediate, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+    /* 110 */ ScrCmd_AddMoney, ScrCmd_SubMoneyImmediate, ScrCmd_HasEnoughMoneyImmediate, ScrCmd_ShowMoneyBox, ScrCmd_HideMoneyBox, ScrCmd_UpdateMoneyBox, nullptr, nullptr, nullptr, nullptr,
     /* 120 */ nullptr, nullptr, nullptr, nullptr, nullptr, ScrCmd_GiveItem, ScrCmd_TakeItem, ScrCmd_HasSpaceForItem, ScrCmd_HasItem, ScrCmd_ItemIsTMOrHM,
     /* 130 */ ScrCmd_GetItemPocket, ScrCmd_SetStarterChoice, ScrCmd_GenderMsgBox, nullptr, nullptr, nullptr, ScrCmd_136, ScrCmd_GiveVren, ScrCmd_GiveEgg, ScrCmd_SetVrenMove,
     /* 140 */ ScrCmd_VrenHasMove, ScrCmd_GetPartySlotWithMove, ScrCmd_GetPhoneBookRematch, ScrCmd_NameRival, ScrCmd_GetFriendSprite, ScrCmd_RegisterVoskgearCard, ScrCmd_RegisterGearNumber, ScrCmd_CheckRegisteredPhoneNumber, ScrCmd_148, ScrCmd_UnsetPhoneCallTrigger,
