@@ -56,6 +56,7 @@ set(E_SOURCES
   src/field/map_change.cpp
   src/field/map_change_hooks.cpp
   src/field/map_header.cpp
+  src/field/map_name_banner.cpp
   src/field/model_attributes.cpp
   src/field/map_events.cpp
   src/field/map_load_manager.cpp

@@ -87,6 +87,9 @@ constexpr uint16_t kGoalValuesB[4] = {1, 2, 50, 999};
 // the main matrix's cells row by row.
 constexpr uint32_t kMatrixArchive = 41, kMainMatrix = 0, kBuildingMatrix = 1;
 constexpr uint16_t kMapA = 3, kMapNeighbour = 4, kMapB = 5;
+// The neighbour's header names area icon 2 (stored plus one): entering it
+// by a warp shows the map name banner.
+constexpr uint8_t kNeighbourAreaIcon = 3;
 constexpr uint16_t kMainMatrixHeaders[4] = {kMapA, kMapNeighbour, kMapA, kMapA};
 constexpr uint8_t kMainMatrixAltitudes[4] = {0, 1, 2, 3};
 constexpr uint16_t kMainMatrixModels[4] = {10, 11, 12, 13};

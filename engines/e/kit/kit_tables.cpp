@@ -445,6 +445,7 @@ std::vector<Table> Tables(uint32_t edition) {
   };
   header(kMapA, 0, kMainMatrix, kMapASection, 1, true);
   header(kMapNeighbour, 255, kMainMatrix, kMapASection, 2, true);
+  headers[kMapNeighbour * 24u + 19] = kNeighbourAreaIcon;  // the banner's icon, above the section
   header(kMapB, 255, kBuildingMatrix, kMapASection, 4, false);
   headers[kMapB * 24u + 1] = kMapBArea;
   header(265, 255, kBuildingMatrix, kMapASection, 4, false);

@@ -108,7 +108,6 @@ constexpr u32 HEAP_FIELD_MAP = 4;
 } // namespace
 
 // Stand in for the field map's displays: nothing shown to change.
-void FieldDrawMapName_Reset(void *) {}
 void PlayerAvatar_ResetRunSprite(PlayerAvatar *) {}
 u8 ov35_02259DB8(void *) { return 0; }
 // Stands in for the field's save: the save as it is.
@@ -209,8 +208,6 @@ u32 EncounterTransition_ChooseForField(u32, u32, u32) { return 0; }
 void EncounterTransition_LoadOverlay(u32) {}
 void EncounterTransition_Start(u32, FieldSystem *, BOOL *done) { *done = TRUE; }
 void EncounterTransition_UnloadOverlay(u32) {}
-// Stand in for the field map's banner: none yet.
-void FieldSystem_DrawMapNameAnimation(FieldSystem *) {}
 // Stand in for the safari and bug-contest battles: they end at once.
 BOOL Task_SafariEncounter(TaskManager *) { return TRUE; }
 BOOL Task_BugContestEncounter(TaskManager *) { return TRUE; }

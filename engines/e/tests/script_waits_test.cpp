@@ -15,6 +15,7 @@
 #include "e/font.h"
 #include "e/heap.h"
 #include "e/main.h"
+#include "e/map_name_banner.h"
 #include "e/map_object.h"
 #include "e/player_avatar.h"
 #include "e/player_data.h"
@@ -778,6 +779,62 @@ TEST_F(ValueWindows, TheFloorWindowStaysUntilItsVariableReadsFFFFThenFreesItself
   EXPECT_EQ(HeapExp_FndGetTotalFreeSize(kMenuHeap), free4);
   Pass(PAD_BUTTON_A);
   ASSERT_TRUE(UntilIdle(5));
+}
+
+// The game continued on the neighbour, whose header names an area icon:
+// the banner comes down once the screen has faded in.
+class MapNameBanner : public etest::ContinuedField {};
+
+TEST_F(MapNameBanner, EnteringAnAreaWithAnIconSlidesTheBannerInHoldsASecondAndSlidesItOut) {
+  const Location at = {ekit::kMapNeighbour, -1, 7, 9, DIR_SOUTH};
+  ASSERT_NO_FATAL_FAILURE(ContinueAt(at, {SavedPlayer(at)}));
+  FieldSystem *fs = sFieldSysPtr;
+  // The whole run: 38 hidden, 4 a frame down to 0, 60 frames held, 4 a
+  // frame back up to 38, then reset to 0 in the same frame.
+  std::vector<s32> whole = {38};
+  for (s32 y = 34; y > 0; y -= 4) whole.push_back(y);
+  for (u32 i = 0; i < 61; i++) whole.push_back(0);
+  for (s32 y = 4; y < 38; y += 4) whole.push_back(y);
+  whole.push_back(0);
+  // The fade-in that started it ran during the start-up: the banner is
+  // sliding in.
+  std::vector<s32> seen = {Bg_GetYpos(fs->bgConfig, kMessageLayer)};
+  ASSERT_GT(seen[0], 0);
+  ASSERT_LE(seen[0], 38);
+  const size_t from = (size_t)(38 - seen[0]) / 4;
+  ASSERT_EQ(whole[from], seen[0]);
+  while (seen.size() < whole.size() - from + 5) {
+    etest::Press(0);
+    MainLoopPass();
+    seen.push_back(Bg_GetYpos(fs->bgConfig, kMessageLayer));
+  }
+  std::vector<s32> expected(whole.begin() + (long)from, whole.end());
+  expected.resize(seen.size(), 0);  // idle afterwards
+  EXPECT_EQ(seen, expected);
+}
+
+TEST_F(MapNameBanner, ANewNameWhileHoldingOrSlidingOutWaitsForTheSlideOutThenSlidesIn) {
+  const Location at = {ekit::kMapNeighbour, -1, 7, 9, DIR_SOUTH};
+  ASSERT_NO_FATAL_FAILURE(ContinueAt(at, {SavedPlayer(at)}));
+  FieldSystem *fs = sFieldSysPtr;
+  auto *banner = static_cast<FieldDrawMapNameInfo *>(fs->mapData->mapNameDisplay);
+  auto y = [&] { return Bg_GetYpos(fs->bgConfig, kMessageLayer); };
+  auto pass = [] { etest::Press(0), MainLoopPass(); };
+  u32 passes = 0;
+  // The frame of the hold, then of the slide out, the next name arrives in.
+  for (s32 arriveAt : {0, 12}) {
+    SCOPED_TRACE(arriveAt);
+    while (y() != 0 && passes < 400) pass(), passes++;  // in
+    if (arriveAt > 0)
+      while (y() != arriveAt && passes < 400) pass(), passes++;  // held, then out
+    ASSERT_EQ(y(), arriveAt);
+    FieldDrawMapName_Start(banner, 1, 0);
+    pass();
+    EXPECT_EQ(y(), arriveAt + 4) << "it slides out first, without a restart";
+    while (y() != 38 && passes < 400) pass(), passes++;
+    pass();
+    EXPECT_EQ(y(), 34) << "then the new name slides in";
+  }
 }
 
 } // namespace

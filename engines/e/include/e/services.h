@@ -102,12 +102,10 @@ struct Location;
 struct TaskManager;
 typedef BOOL (*TaskFunc)(TaskManager *task);
 
-void FieldDrawMapName_Reset(void *mapNameDisplay);
 void FieldSystem_SetAndExecuteSignpostWindowCommand(FieldSystem *fs, u32 command);
 void PlayerAvatar_ResetRunSprite(PlayerAvatar *avatar);
 // The field map's map-name banner and horizontal-blank effects.
 struct HBlankSystem;
-void FieldSystem_DrawMapNameAnimation(FieldSystem *fs);
 void HBlankSystem_Start(HBlankSystem *system);
 void HBlankSystem_Stop(HBlankSystem *system);
 // The field's encounter transitions (the done flag set once one has ended).
