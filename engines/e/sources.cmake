@@ -28,6 +28,7 @@ set(E_SOURCES
   src/field/field_map.cpp
   src/field/field_message.cpp
   src/field/field_msgbox.cpp
+  src/field/value_windows.cpp
   src/field/script_menu.cpp
   src/field/signpost.cpp
   src/field/field_step_checks.cpp
@@ -63,6 +64,7 @@ set(E_SOURCES
   src/field/map_change.cpp
   src/field/map_change_hooks.cpp
   src/field/map_header.cpp
+  src/field/map_name_banner.cpp
   src/field/model_attributes.cpp
   src/field/map_events.cpp
   src/field/map_load_manager.cpp

@@ -87,6 +87,9 @@ constexpr uint16_t kGoalValuesB[4] = {1, 2, 50, 999};
 // the main matrix's cells row by row.
 constexpr uint32_t kMatrixArchive = 41, kMainMatrix = 0, kBuildingMatrix = 1;
 constexpr uint16_t kMapA = 3, kMapNeighbour = 4, kMapB = 5;
+// The neighbour's header names area icon 2 (stored plus one): entering it
+// by a warp shows the map name banner.
+constexpr uint8_t kNeighbourAreaIcon = 3;
 constexpr uint16_t kMainMatrixHeaders[4] = {kMapA, kMapNeighbour, kMapA, kMapA};
 constexpr uint8_t kMainMatrixAltitudes[4] = {0, 1, 2, 3};
 constexpr uint16_t kMainMatrixModels[4] = {10, 11, 12, 13};
@@ -463,6 +466,9 @@ constexpr uint32_t kWallpaperWords[6] = {3, 40, 7, 40, 0x1FFFF, 12};
 // Bank 191, the common texts: entry n is the letter A + n % 26; 42 is
 // "yes" and 43 "no" to the yes/no menu.
 constexpr uint32_t kCommonBank = 191, kCommonEntries = 44, kYesEntry = 42, kNoEntry = 43;
+// Bank kMoneyBank, the money box's: entry kMoneyLabel is the letter A,
+// entry kMoneyValue the amount (slot 0); the others are empty.
+constexpr uint32_t kMoneyBank = 435, kMoneyLabel = 30, kMoneyValue = 31;
 inline std::vector<uint16_t> KitCommonText(uint32_t n) { return {(uint16_t)(kLetterA + n % 26)}; }
 // Bank kMapAMsgBank, map A's script texts: entry n is 4 + 8 n letters from
 // A.

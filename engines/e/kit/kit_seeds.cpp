@@ -218,6 +218,19 @@ std::vector<Seed> ScriptSeeds() {
   save[0].Cmd("SaveGameNormal", {0x4001}).Cmd("808", {0x4001}).Cmd("808", {10}).Cmd("End");
   members[kMapAScriptBank] = romfix::ScriptFile(save);
   seeds.push_back({"field_save", romfix::Varc(members)});
+  // The script's own messages with texts past their banks: a bank past the
+  // archive, a sentence bank past the five, a frontier opponent with no
+  // frontier, a banned-list base near the top and nobody talked to; the
+  // money box opened twice, closed twice and refreshed with none.
+  std::vector<Script> messages(1);
+  messages[0].Cmd("NonNPCMsg", {200}).Cmd("NPCMsg", {1}).Cmd("NonNPCMsgVar", {0x4001}).Cmd("NPCMsgVar", {0x8000})
+      .Cmd("GenderMsgBox", {9, 0}).Cmd("NonNPCMsgExtern", {0xFFFF, 3}).Cmd("MsgBoxExtern", {kMapAMsgBank, 0x4002})
+      .Cmd("441", {7, 30, 0xFFFF, 0}).Cmd("442", {1, 2, 3, 0xFFFE}).Cmd("443", {255}).Cmd("444", {250, 0x4003, 9, 1})
+      .Cmd("455").Cmd("527", {0xFFFF}).Cmd("592", {0x4004}).Cmd("CloseMsg").Cmd("ShowMoneyBox", {0x4005, 255})
+      .Cmd("ShowMoneyBox", {1, 1}).Cmd("UpdateMoneyBox").Cmd("HideMoneyBox").Cmd("HideMoneyBox").Cmd("UpdateMoneyBox")
+      .Cmd("End");
+  members[kMapAScriptBank] = romfix::ScriptFile(messages);
+  seeds.push_back({"message_commands", romfix::Varc(members)});
   return seeds;
 }
 

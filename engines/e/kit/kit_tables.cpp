@@ -445,6 +445,7 @@ std::vector<Table> Tables(uint32_t edition) {
   };
   header(kMapA, 0, kMainMatrix, kMapASection, 1, true);
   header(kMapNeighbour, 255, kMainMatrix, kMapASection, 2, true);
+  headers[kMapNeighbour * 24u + 19] = kNeighbourAreaIcon;  // the banner's icon, above the section
   header(kMapB, 255, kBuildingMatrix, kMapASection, 4, false);
   headers[kMapB * 24u + 1] = kMapBArea;
   header(265, 255, kBuildingMatrix, kMapASection, 4, false);
@@ -1059,6 +1060,10 @@ Bytes Banks() {
   std::vector<std::vector<uint16_t>> mapA;
   for (uint32_t n = 0; n < kMapATexts; n++) mapA.push_back(KitMapAText(n));
   banks[kMapAMsgBank] = romfix::FMessageBank(mapA, 0x0400);
+  std::vector<std::vector<uint16_t>> money(kMoneyValue + 1);
+  money[kMoneyLabel] = {(uint16_t)kLetterA};
+  money[kMoneyValue] = {0xFFFE, 0x0100, 1, 0};
+  banks[kMoneyBank] = romfix::FMessageBank(money, 0x0435);
   for (const auto &b : kNameBanks) {
     std::vector<std::vector<uint16_t>> names;
     for (uint32_t n = 0; n < b[1]; n++) names.push_back(KitName(b[0], n));

@@ -39,8 +39,6 @@ void CommPlayerManager_ForcePosition(void) {}
 
 // ---------------------------------------------------------------- banner and signs
 
-FieldDrawMapNameInfo *FieldDrawMapNameInfo_Create(BgConfig *) { return nullptr; }
-void FieldDrawMapNameInfo_Destroy(FieldDrawMapNameInfo *) {}
 
 // ---------------------------------------------------------------- gyms, extensions, bottom screen
 

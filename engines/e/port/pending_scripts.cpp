@@ -53,9 +53,6 @@ void CallFieldTask_RockClimb(TaskManager *, u32, u32) {}
 void CallFieldTask_Surf(TaskManager *, u32, u32) {}
 void CallFieldTask_Waterfall(TaskManager *, u32, u32) {}
 void CallFieldTask_Whirlpool(TaskManager *, u32, u32) {}
-// Stand in for the elevator's floors: floor 0, no window.
-u32 MapNumToFloorNo(u32) { return 0; }
-void PrintCurFloorInNewWindow(FieldSystem *, u8, u8, u16 *, MessageFormat *, u16) {}
 
 // ---------------------------------------------------------------- the resident applications
 

@@ -114,7 +114,6 @@ void IntroEndsAtOnce(SysTask *task, void *data) {
 } // namespace
 
 // Stand in for the field map's displays: nothing shown to change.
-void FieldDrawMapName_Reset(void *) {}
 void PlayerAvatar_ResetRunSprite(PlayerAvatar *) {}
 u8 ov35_02259DB8(void *) { return 0; }
 // Stands in for the field system's set-up: the save, the current position,

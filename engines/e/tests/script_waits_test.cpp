@@ -4,6 +4,7 @@
 // continued game with the pads pressed between passes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,8 @@
 #include "e/font.h"
 #include "e/heap.h"
 #include "e/main.h"
+#include "e/map_name_banner.h"
+#include "e/map_object.h"
 #include "e/player_avatar.h"
 #include "e/player_data.h"
 #include "e/script.h"
@@ -21,6 +24,7 @@
 #include "e/services.h"
 #include "e/signpost.h"
 #include "e/start_menu.h"
+#include "e/value_windows.h"
 #include "e/system.h"
 #include "e/window.h"
 #include "continued_field.h"
@@ -52,12 +56,12 @@ class ScriptWaits : public etest::ContinuedOnMapA {
     etest::CopyKitArchives({ekit::kMessageArchive});
   }
   // Map A's script 1 is `script`, started as a talk would start it.
-  void Start(const Script &script) {
+  void Start(const Script &script, MapObject *talked = nullptr) {
     std::vector<romfix::Bytes> members(ekit::kHiddenItemScriptBank + 1);
     members[0] = romfix::Bytes(12, ekit::kScriptHeaderByte);
     members[ekit::kMapAScriptBank] = romfix::ScriptFile(std::vector<Script>{script});
     ASSERT_TRUE(romfix::WriteFile(ekit::ArchivePath(ekit::kFieldScriptArchive), romfix::Varc(members)));
-    ASSERT_NE(StartMapSceneScript(fs_, 1, nullptr), nullptr);
+    ASSERT_NE(StartMapSceneScript(fs_, 1, talked), nullptr);
   }
   // One pass with `keys` held.
   static void Pass(u32 keys) {
@@ -567,6 +571,270 @@ TEST_F(ScriptMenus, ARunEndingWithItsWindowUpAndAMenuUnshownFreesBoth) {
   ASSERT_TRUE(UntilIdle(100));
   EXPECT_EQ(HeapExp_FndGetTotalFreeSize(kMenuHeap), free4);
   EXPECT_NE(BoxTile(), 0) << "the text stays on screen";
+}
+
+TEST_F(ScriptMessages, EachMessageCommandPrintsItsTextAtOnceOrWaitsAsLongAsTheSameTextAtSpeed) {
+  // How long map A's message `n` takes through the plain text-speed command.
+  u32 reference[ekit::kMapATexts];
+  for (u32 n = 0; n < ekit::kMapATexts; n++) {
+    FieldSystem_VarSet(fs_, kDone, 0);
+    Start(Script().Cmd("NPCMsg", {n}).Cmd("SetVar", {kDone, 1}).Cmd("CloseMsg").Cmd("End"));
+    reference[n] = PassesUntil(kDone, 1);
+    ASSERT_TRUE(UntilIdle(5));
+  }
+  ASSERT_LT(reference[0], reference[2]);
+  MapObject *talked = fs_->playerAvatar->mapObject;
+  const u32 type = MapObject_GetType(talked);
+  MapObject_SetType(talked, 2);
+  PlayerProfile_SetTrainerGender(Save_PlayerData_GetProfile(fs_->saveData), 1);
+  FieldSystem_VarSet(fs_, kResult, 0x0302);
+  // The command, its operands, the message it should print (-1 at once).
+  struct Case { const char *command; std::vector<romfix::ScriptArg> args; s32 message; };
+  const Case cases[] = {
+      {"NonNPCMsg", {2}, -1},
+      {"NonNPCMsgVar", {kResult}, 2},  // the low 8 bits of 0x302
+      {"NPCMsgVar", {2}, 2},
+      {"GenderMsgBox", {0, 2}, 2},
+      {"455", {}, 2},  // the talked object's type
+      {"527", {2}, 2},
+      {"592", {kResult}, 2},
+      {"MsgBoxExtern", {ekit::kMapAMsgBank, 2}, 2},
+      {"NonNPCMsgExtern", {ekit::kMapAMsgBank, 2}, -1},
+      {"444", {0, 7, 0, 0}, 0},  // no banned kind seen: the base itself
+      {"441", {0, 0, 0xFFFF, 0xFFFF}, -1},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.command);
+    FieldSystem_VarSet(fs_, kDone, 0);
+    Start(Script().Cmd(c.command, c.args).Cmd("SetVar", {kDone, 1}).Cmd("CloseMsg").Cmd("WaitABPress").Cmd("End"),
+          talked);
+    Window *window = MessageWindow();
+    if (c.message < 0) {
+      Pass(0);
+      EXPECT_EQ(Var(kDone), 1) << "the next command ran in the same frame";
+    } else {
+      EXPECT_EQ(PassesUntil(kDone, 1), reference[c.message]);
+    }
+    EXPECT_FALSE(WindowIsInUse(window));
+    Pass(PAD_BUTTON_A);
+    ASSERT_TRUE(UntilIdle(5));
+  }
+  MapObject_SetType(talked, type);
+}
+
+TEST_F(ScriptMessages, TheAtOnceCommandsLeaveTheirTextOnScreenAndAFixedSentencePrints) {
+  for (const char *command : {"NonNPCMsg", "441", "442"}) {
+    SCOPED_TRACE(command);
+    FieldSystem_VarSet(fs_, kDone, 0);
+    std::vector<romfix::ScriptArg> args = {2};
+    if (command[0] == '4') args = {0, 1, 0xFFFF, 0xFFFF};
+    Start(Script().Cmd(command, args).Cmd("SetVar", {kDone, 1}).Cmd("WaitABPress").Cmd("CloseMsg").Cmd("End"));
+    const u32 passes = PassesUntil(kDone, 1);
+    EXPECT_EQ(passes > 1, command[2] == '2') << "only 442 prints at speed";
+    EXPECT_TRUE(WindowIsInUse(MessageWindow()));
+    EXPECT_TRUE(HasText(MessageWindow()));
+    Pass(PAD_BUTTON_A);
+    ASSERT_TRUE(UntilIdle(5));
+  }
+}
+
+TEST_F(ScriptMessages, OnlyTheCommandsThatAllowItAreHurriedByAPressedKey) {
+  const struct {
+    const char *command;
+    bool hurried;
+  } cases[] = {{"NPCMsg", true}, {"592", true}, {"NPCMsgVar", false}, {"527", false}};
+  u32 passes[4];
+  for (u32 i = 0; i < 4; i++) {
+    SCOPED_TRACE(cases[i].command);
+    FieldSystem_VarSet(fs_, kDone, 0);
+    Start(Script().Cmd(cases[i].command, {2}).Cmd("SetVar", {kDone, 1}).Cmd("CloseMsg").Cmd("End"));
+    passes[i] = 0;
+    while (Var(kDone) != 1 && passes[i] < 400) Pass(passes[i] % 2 ? (u32)PAD_BUTTON_A : 0u), passes[i]++;
+    ASSERT_TRUE(UntilIdle(5));
+  }
+  for (u32 hurried : {0u, 1u})
+    for (u32 slow : {2u, 3u}) EXPECT_LT(passes[hurried], passes[slow]) << cases[hurried].command << " " << cases[slow].command;
+}
+
+TEST_F(ScriptMessages, AMissingBankPrintsNothingAndNoFrontierOpensNoWindow) {
+  for (const char *command : {"NonNPCMsgExtern", "MsgBoxExtern", "443"}) {
+    SCOPED_TRACE(command);
+    FieldSystem_VarSet(fs_, kDone, 0);
+    const bool frontier = command[0] == '4';
+    std::vector<romfix::ScriptArg> args = {ekit::kMessageBanks + 5, 0};
+    if (frontier) args = {0};
+    Start(Script().Cmd(command, args).Cmd("SetVar", {kDone, 1}).Cmd("WaitABPress").Cmd("CloseMsg").Cmd("End"));
+    EXPECT_LE(PassesUntil(kDone, 1), 3u) << "an empty text ends at once";
+    EXPECT_EQ(WindowIsInUse(MessageWindow()), !frontier);
+    if (!frontier) {
+      EXPECT_FALSE(HasText(MessageWindow()));
+    }
+    Pass(PAD_BUTTON_A);
+    ASSERT_TRUE(UntilIdle(5));
+  }
+}
+
+// The money box in attribute 40, drawn in font 0 from the money bank.
+class ValueWindows : public ScriptMessages {
+ protected:
+  Window *Box() {
+    auto **slot = static_cast<Window **>(FieldSysGetAttrAddr(fs_, SCRIPTENV_MONEY_BOX));
+    return slot ? *slot : nullptr;
+  }
+  static u8 Pixel(const Window *w, u32 x, u32 y) {
+    const u8 *tiles = static_cast<const u8 *>(w->pixelBuffer);
+    const u8 b = tiles[((y / 8) * w->width + x / 8) * 32 + (y % 8) * 4 + (x % 8) / 2];
+    return x % 2 ? b >> 4 : b & 0xF;
+  }
+  // The first and last columns of rows [top, top + 16) holding ink, -1 none.
+  struct Span { s32 first, last; };
+  static Span Ink(const Window *w, u32 top) {
+    s32 first = -1, last = -1;
+    for (u32 x = 0; x < w->width * 8u; x++)
+      for (u32 y = top; y < top + 16; y++)
+        if (Pixel(w, x, y) != 15) {
+          if (first < 0) first = (s32)x;
+          last = (s32)x;
+        }
+    return {first, last};
+  }
+  void SetMoney(u32 amount) { PlayerProfile_SetMoney(Save_PlayerData_GetProfile(fs_->saveData), amount); }
+};
+
+TEST_F(ValueWindows, TheMoneyBoxDrawsTheAmountRightAlignedAndARefreshTouchesOnlyItsRow) {
+  const u32 free4 = HeapExp_FndGetTotalFreeSize(kMenuHeap);
+  SetMoney(999999);
+  Start(Script()
+            .Cmd("ShowMoneyBox", {20, 2})
+            .Cmd("SetVar", {kDone, 1})
+            .Cmd("WaitABPress")
+            .Cmd("UpdateMoneyBox")
+            .Cmd("SetVar", {kDone, 2})
+            .Cmd("WaitABPress")
+            .Cmd("HideMoneyBox")
+            .Cmd("SetVar", {kDone, 3})
+            .Cmd("WaitABPress")
+            .Cmd("End"));
+  Pass(0);
+  ASSERT_EQ(Var(kDone), 1);
+  Window *box = Box();
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(box->x, 20);
+  EXPECT_EQ(box->width, 10);
+  EXPECT_EQ(box->height, 4);
+  const auto label = Ink(box, 0), wide = Ink(box, 16);
+  ASSERT_GE(label.first, 0) << "the label";
+  ASSERT_GE(wide.first, 0) << "the amount";
+  EXPECT_LT(wide.last, 80);
+  std::vector<u8> labelRows(static_cast<const u8 *>(box->pixelBuffer),
+                            static_cast<const u8 *>(box->pixelBuffer) + box->width * 2 * 32);
+  SetMoney(5);
+  Pass(PAD_BUTTON_A);
+  Pass(0);
+  ASSERT_EQ(Var(kDone), 2);
+  const auto five = Ink(box, 16);
+  EXPECT_EQ(five.last, wide.last) << "both amounts end at the same column";
+  EXPECT_NE(five.first, wide.first) << "the new amount was drawn";
+  EXPECT_TRUE(std::equal(labelRows.begin(), labelRows.end(), static_cast<const u8 *>(box->pixelBuffer)))
+      << "the label's rows are untouched";
+  Pass(PAD_BUTTON_A);
+  Pass(0);
+  ASSERT_EQ(Var(kDone), 3);
+  EXPECT_EQ(Box(), nullptr);
+  Pass(PAD_BUTTON_A);
+  ASSERT_TRUE(UntilIdle(5));
+  EXPECT_EQ(HeapExp_FndGetTotalFreeSize(kMenuHeap), free4);
+}
+
+TEST_F(ValueWindows, ABoxOpenedTwiceOrLeftUpAtTheRunsEndGivesItsMemoryBack) {
+  const u32 free4 = HeapExp_FndGetTotalFreeSize(kMenuHeap);
+  Start(Script().Cmd("ShowMoneyBox", {1, 1}).Cmd("ShowMoneyBox", {2, 2}).Cmd("UpdateMoneyBox").Cmd("End"));
+  ASSERT_TRUE(UntilIdle(5));
+  EXPECT_EQ(HeapExp_FndGetTotalFreeSize(kMenuHeap), free4);
+}
+
+TEST(FloorNumbers, EachBuildingsMapGivesItsFloorAndAnyOtherFloorZero) {
+  const struct {
+    u32 map, floor;
+  } cases[] = {{115, 0}, {402, 0}, {225, 1}, {378, 2}, {193, 3}, {374, 4}, {195, 5}, {196, 6}, {197, 0}, {0, 0}};
+  for (const auto &c : cases) EXPECT_EQ(MapNumToFloorNo(c.map), c.floor) << c.map;
+}
+
+TEST_F(ValueWindows, TheFloorWindowStaysUntilItsVariableReadsFFFFThenFreesItself) {
+  const u32 free4 = HeapExp_FndGetTotalFreeSize(kMenuHeap);
+  // The script closes the window by its variable once A is pressed.
+  Script script;
+  script.Cmd("ElevatorCurFloorBox", {2, 2, kResult, 0}).Cmd("SetVar", {kDone, 1}).Cmd("WaitABPress");
+  Start(script.Cmd("SetVar", {kResult, 0xFFFF}).Cmd("WaitABPress").Cmd("End"));
+  Pass(0);
+  ASSERT_EQ(Var(kDone), 1);
+  EXPECT_EQ(Var(kResult), SCRIPT_MENU_OPEN);
+  const u16 *tilemap = static_cast<const u16 *>(GetBgTilemapBuffer(fs_->bgConfig, kMessageLayer));
+  EXPECT_NE(tilemap[2 * 32 + 2], 0) << "the window is on the layer";
+  EXPECT_LT(HeapExp_FndGetTotalFreeSize(kMenuHeap), free4);
+  for (u32 i = 0; i < 3; i++) Pass(0);
+  EXPECT_LT(HeapExp_FndGetTotalFreeSize(kMenuHeap), free4) << "held while the variable reads 0xEEEE";
+  Pass(PAD_BUTTON_A);
+  Pass(0);
+  EXPECT_EQ(HeapExp_FndGetTotalFreeSize(kMenuHeap), free4);
+  Pass(PAD_BUTTON_A);
+  ASSERT_TRUE(UntilIdle(5));
+}
+
+// The game continued on the neighbour, whose header names an area icon:
+// the banner comes down once the screen has faded in.
+class MapNameBanner : public etest::ContinuedField {};
+
+TEST_F(MapNameBanner, EnteringAnAreaWithAnIconSlidesTheBannerInHoldsASecondAndSlidesItOut) {
+  const Location at = {ekit::kMapNeighbour, -1, 7, 9, DIR_SOUTH};
+  ASSERT_NO_FATAL_FAILURE(ContinueAt(at, {SavedPlayer(at)}));
+  FieldSystem *fs = sFieldSysPtr;
+  // The whole run: 38 hidden, 4 a frame down to 0, 60 frames held, 4 a
+  // frame back up to 38, then reset to 0 in the same frame.
+  std::vector<s32> whole = {38};
+  for (s32 y = 34; y > 0; y -= 4) whole.push_back(y);
+  for (u32 i = 0; i < 61; i++) whole.push_back(0);
+  for (s32 y = 4; y < 38; y += 4) whole.push_back(y);
+  whole.push_back(0);
+  // The fade-in that started it ran during the start-up: the banner is
+  // sliding in.
+  std::vector<s32> seen = {Bg_GetYpos(fs->bgConfig, kMessageLayer)};
+  ASSERT_GT(seen[0], 0);
+  ASSERT_LE(seen[0], 38);
+  const size_t from = (size_t)(38 - seen[0]) / 4;
+  ASSERT_EQ(whole[from], seen[0]);
+  while (seen.size() < whole.size() - from + 5) {
+    etest::Press(0);
+    MainLoopPass();
+    seen.push_back(Bg_GetYpos(fs->bgConfig, kMessageLayer));
+  }
+  std::vector<s32> expected(whole.begin() + (long)from, whole.end());
+  expected.resize(seen.size(), 0);  // idle afterwards
+  EXPECT_EQ(seen, expected);
+}
+
+TEST_F(MapNameBanner, ANewNameWhileHoldingOrSlidingOutWaitsForTheSlideOutThenSlidesIn) {
+  const Location at = {ekit::kMapNeighbour, -1, 7, 9, DIR_SOUTH};
+  ASSERT_NO_FATAL_FAILURE(ContinueAt(at, {SavedPlayer(at)}));
+  FieldSystem *fs = sFieldSysPtr;
+  auto *banner = static_cast<FieldDrawMapNameInfo *>(fs->mapData->mapNameDisplay);
+  auto y = [&] { return Bg_GetYpos(fs->bgConfig, kMessageLayer); };
+  auto pass = [] { etest::Press(0), MainLoopPass(); };
+  u32 passes = 0;
+  // The frame of the hold, then of the slide out, the next name arrives in.
+  for (s32 arriveAt : {0, 12}) {
+    SCOPED_TRACE(arriveAt);
+    while (y() != 0 && passes < 400) pass(), passes++;  // in
+    if (arriveAt > 0)
+      while (y() != arriveAt && passes < 400) pass(), passes++;  // held, then out
+    ASSERT_EQ(y(), arriveAt);
+    FieldDrawMapName_Start(banner, 1, 0);
+    pass();
+    EXPECT_EQ(y(), arriveAt + 4) << "it slides out first, without a restart";
+    while (y() != 38 && passes < 400) pass(), passes++;
+    pass();
+    EXPECT_EQ(y(), 34) << "then the new name slides in";
+  }
 }
 
 } // namespace

@@ -40,5 +40,11 @@ void ov01_021EF4C4(FieldSystem *fs, FieldPrintParams *out);
 // `print` null takes the defaults above.
 void ov01_021EF4DC(ScriptContext *context, MsgData *bank, u32 message, BOOL speedUp, const FieldPrintParams *print);
 BOOL ov01_021EF348(ScriptContext *context);
+// A fixed-phrase sentence: a bank, a sentence and two words.
+void ovFieldMain_GetFormattedECMessage(String *dest, u16 bank, u16 sentence, u16 word1, u16 word2);
+// Mode 255 prints at once; any other at text speed, the mode the key speed-up.
+void ov01_021EF564(ScriptContext *context, u16 bank, u16 sentence, u16 word1, u16 word2, u8 mode);
+// A message of the script's bank expanded with `format`, at text speed.
+void ov01_021EF5C8(ScriptContext *context, MessageFormat *format, u32 message, BOOL speedUp);
 
 } // namespace QZ_NS

@@ -18,6 +18,8 @@ ScrCmdBody ScrCmd_AddVar, ScrCmd_SubVar, ScrCmd_SetVar, ScrCmd_CopyVar, ScrCmd_S
 
 // Messages and their window, waits on the player's buttons and signs, the
 // yes/no prompt, the start menu after the run, the message layer's scroll.
+ScrCmdBody ScrCmd_NonNPCMsg, ScrCmd_NPCMsg, ScrCmd_NonNPCMsgVar, ScrCmd_NPCMsgVar, ScrCmd_GenderMsgBox, ScrCmd_NonNPCMsgExtern;
+ScrCmdBody ScrCmd_MsgBoxExtern, ScrCmd_441, ScrCmd_442, ScrCmd_443, ScrCmd_444, ScrCmd_455, ScrCmd_527, ScrCmd_592;
 ScrCmdBody ScrCmd_048, ScrCmd_OpenMsg, ScrCmd_CloseMsg, ScrCmd_HoldMsg, ScrCmd_YesNo;
 ScrCmdBody ScrCmd_DirectionSignpost, ScrCmd_SetSignpostMap, ScrCmd_SetSignpostAction, ScrCmd_WaitSignpostAction, ScrCmd_TrainerTips;
 ScrCmdBody ScrCmd_064, ScrCmd_065, ScrCmd_066, ScrCmd_067, ScrCmd_068, ScrCmd_069, ScrCmd_070, ScrCmd_071, ScrCmd_072;
@@ -46,6 +48,7 @@ ScrCmdBody ScrNative_SEPlaying, ScrNative_WaitCry, ScrNative_WaitFanfare, ScrNat
 
 // Money, the catching show, the moved-in creatures, the mother's gift.
 ScrCmdBody ScrCmd_AddMoney, ScrCmd_SubMoneyImmediate, ScrCmd_SubMoneyVar, ScrCmd_HasEnoughMoneyImmediate, ScrCmd_HasEnoughMoneyVar;
+ScrCmdBody ScrCmd_ShowMoneyBox, ScrCmd_HideMoneyBox, ScrCmd_UpdateMoneyBox;
 ScrCmdBody ScrCmd_MomGiftCheck, ScrCmd_GreynookAction, ScrCmd_509, ScrCmd_510, ScrCmd_GreynookScoreGet;
 
 // The index, the running shoes, badges and the system flags.

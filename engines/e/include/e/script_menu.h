@@ -54,6 +54,8 @@ struct ScriptMenu {
 // None when the heap is exhausted; `bank` null opens the common bank 191.
 ScriptMenu *ov01_021EDF78(FieldSystem *fs, u8 x, u8 y, u8 cursor, u8 cancelAllowed, u16 *result,
                           MessageFormat *format, Window *descriptionWindow, MsgData *bank);
+ScriptMenu *ov01_021EDC28(FieldSystem *fs, u8 x, u8 y, u8 cursor, u8 cancelAllowed, u16 *result,
+                          MessageFormat *format, Window *descriptionWindow, MsgData *bank);
 void ov01_021EDAFC(ScriptMenu *menu, FieldSystem *fs, u8 x, u8 y, u8 cursor, u8 cancelAllowed, u16 *result,
                    MessageFormat *format, Window *descriptionWindow, MsgData *bank);
 // FALSE, with nothing added, past the 28th entry.
@@ -75,6 +77,10 @@ void ov01_021EE974(ScriptMenu *menu, u8 columns);
 void ov01_021EDF38(ScriptMenu *menu);
 // Frees a record that was never shown.
 void ov01_021EDF00(ScriptMenu *menu);
+// The list entries, their count and whether B cancels, for the touch menu.
+ListMenuItem *ov01_021EEF58(ScriptMenu *menu);
+u8 ov01_021EEF60(ScriptMenu *menu);
+BOOL ov01_021EF00C(ScriptMenu *menu, u32 unused);
 void ov01_021EF018(ScriptMenu *menu, u8 on);
 void ov01_021EF034(ScriptMenu *menu, u8 on);
 

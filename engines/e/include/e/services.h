@@ -102,12 +102,10 @@ struct Location;
 struct TaskManager;
 typedef BOOL (*TaskFunc)(TaskManager *task);
 
-void FieldDrawMapName_Reset(void *mapNameDisplay);
 void FieldSystem_SetAndExecuteSignpostWindowCommand(FieldSystem *fs, u32 command);
 void PlayerAvatar_ResetRunSprite(PlayerAvatar *avatar);
 // The field map's map-name banner and horizontal-blank effects.
 struct HBlankSystem;
-void FieldSystem_DrawMapNameAnimation(FieldSystem *fs);
 void HBlankSystem_Start(HBlankSystem *system);
 void HBlankSystem_Stop(HBlankSystem *system);
 // Sets up the new field system's save, position, matrix and events.
@@ -415,10 +413,6 @@ void CallFieldTask_RockClimb(TaskManager *task, u32 direction, u32 slot);
 void CallFieldTask_Surf(TaskManager *task, u32 direction, u32 slot);
 void CallFieldTask_Waterfall(TaskManager *task, u32 direction, u32 slot);
 void CallFieldTask_Whirlpool(TaskManager *task, u32 direction, u32 slot);
-// The floor of a map, and the window that shows the current one.
-struct MessageFormat;
-u32 MapNumToFloorNo(u32 map);
-void PrintCurFloorInNewWindow(FieldSystem *fs, u8 x, u8 y, u16 *result, MessageFormat *format, u16 floor);
 // The professor's rating of a caught count: its message, and the second
 // value it writes.
 u16 GetKrothaOlvarZuvRating(u32 caught, u32 gender, u16 *second);

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "e/field_system.h"
+#include "e/map_name_banner.h"
 #include "e/field_task.h"
 #include "e/heap.h"
 #include "e/screen_fade.h"

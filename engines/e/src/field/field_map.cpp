@@ -28,6 +28,7 @@
 #include "e/field_bgm.h"
 #include "e/field_step_checks.h"
 #include "e/field_system.h"
+#include "e/map_name_banner.h"
 #include "e/gymmick.h"
 #include "e/field_task.h"
 #include "e/g2d_renderer.h"

@@ -4,17 +4,20 @@
 
 #include "e/field_message.h"
 #include "e/field_system.h"
+#include "e/mail_msg.h"
 #include "e/message_format.h"
 #include "e/msg_data.h"
 #include "e/player_data.h"
 #include "e/script.h"
+#include "e/string_util.h"
 #include "e/text_printer.h"
 #include "e/window.h"
 
 namespace QZ_NS {
 
 namespace {
-constexpr u8 MESSAGE_LAYER = 3, FONT_MESSAGE = 1, NO_PRINTER = 0xFF;
+constexpr u8 MESSAGE_LAYER = 3, FONT_MESSAGE = 1, NO_PRINTER = 0xFF, PRINT_AT_ONCE = 255;
+constexpr u32 SENTENCE_HEAP = 32;
 
 template <class T> static T *Attr(FieldSystem *fs, u16 id) { return static_cast<T *>(FieldSysGetAttrAddr(fs, id)); }
 } // namespace
@@ -98,6 +101,41 @@ void ov01_021EF4DC(ScriptContext *context, MsgData *bank, u32 message, BOOL spee
 BOOL ov01_021EF348(ScriptContext *context) {
   const u8 *printer = Attr<u8>(context->fieldSystem, SCRIPTENV_PRINTER_ID);
   return !printer || DialogBox_IsPrintFinished(*printer) ? TRUE : FALSE;
+}
+
+void ovFieldMain_GetFormattedECMessage(String *dest, u16 bank, u16 sentence, u16 word1, u16 word2) {
+  MailMsg msg;
+  MailMsg_Init(&msg);
+  MailMsg_SetMsgBankAndNum(&msg, bank, sentence);
+  const u16 words[MAIL_MSG_FIELDS] = {word1, word2};
+  for (u32 i = 0; i < MAIL_MSG_FIELDS; i++) MailMsg_SetFieldI(&msg, i, words[i]);
+  if (String *text = MailMsg_GetExpandedString(&msg, SENTENCE_HEAP)) {
+    if (dest) String_Copy(dest, text);
+    String_Delete(text);
+  }
+}
+
+void ov01_021EF564(ScriptContext *context, u16 bank, u16 sentence, u16 word1, u16 word2, u8 mode) {
+  FieldSystem *fs = context->fieldSystem;
+  FieldMsgBoxParams params;
+  if (!ovFieldMain_GetMsgBoxParameters(fs, &params)) return;
+  ovFieldMain_CreateMessageBox(fs, &params);
+  ovFieldMain_GetFormattedECMessage(params.text, bank, sentence, word1, word2);
+  if (mode == PRINT_AT_ONCE) return ovFieldMain_AddTextPrinterParameterized(&params, FONT_MESSAGE);
+  FieldPrintParams print;
+  ov01_021EF4C4(fs, &print);
+  ov01_021EF758(&params, FONT_MESSAGE, print.delay, mode, 0);
+}
+
+void ov01_021EF5C8(ScriptContext *context, MessageFormat *format, u32 message, BOOL speedUp) {
+  FieldSystem *fs = context->fieldSystem;
+  FieldMsgBoxParams params;
+  if (!ovFieldMain_GetMsgBoxParametersEx(fs, format, &params)) return;
+  FieldPrintParams print;
+  ov01_021EF4C4(fs, &print);
+  ovFieldMain_CreateMessageBox(fs, &params);
+  ovFieldMain_ReadAndExpandMsgDataViaBuffer(&params, context->msgData, message);
+  ov01_021EF758(&params, print.font, print.delay, speedUp, print.autoScroll);
 }
 
 } // namespace QZ_NS

@@ -5,6 +5,7 @@
 #include "e/bottom_screen_manager.h"
 #include "e/player_avatar.h"
 #include "e/field_system.h"
+#include "e/map_name_banner.h"
 
 #include <cstdio>
 #include <cstring>

@@ -13,6 +13,7 @@
 #include "e/field_fade.h"
 #include "e/field_map.h"
 #include "e/field_task.h"
+#include "e/map_name_banner.h"
 #include "e/follow_vren.h"
 #include "e/heap.h"
 #include "e/map_change.h"

@@ -15,6 +15,7 @@
 #include "e/field_bgm.h"
 #include "e/field_fade.h"
 #include "e/field_system.h"
+#include "e/map_name_banner.h"
 #include "e/field_transition.h"
 #include "e/follow_vren.h"
 #include "e/heap.h"

@@ -147,6 +147,12 @@ ScriptMenu *ov01_021EDF78(FieldSystem *fs, u8 x, u8 y, u8 cursor, u8 cancelAllow
   return menu;
 }
 
+// The bottom screen's touch menu makes its records the same way.
+ScriptMenu *ov01_021EDC28(FieldSystem *fs, u8 x, u8 y, u8 cursor, u8 cancelAllowed, u16 *result,
+                          MessageFormat *format, Window *descriptionWindow, MsgData *bank) {
+  return ov01_021EDF78(fs, x, y, cursor, cancelAllowed, result, format, descriptionWindow, bank);
+}
+
 BOOL ov01_021EDC7C(ScriptMenu *menu, u32 message, u32 value) {
   String *text = NextText(menu, message);
   if (!text) return FALSE;
@@ -291,5 +297,9 @@ void ov01_021EF018(ScriptMenu *menu, u8 on) {
 void ov01_021EF034(ScriptMenu *menu, u8 on) {
   menu->flags = (u8)((menu->flags & ~SCRIPT_MENU_BOTTOM_EDGE) | ((on & 1) << 7));
 }
+
+ListMenuItem *ov01_021EEF58(ScriptMenu *menu) { return menu->listItems; }
+u8 ov01_021EEF60(ScriptMenu *menu) { return menu->count; }
+BOOL ov01_021EF00C(ScriptMenu *menu, u32) { return (menu->flags & SCRIPT_MENU_B_CANCELS) ? TRUE : FALSE; }
 
 } // namespace QZ_NS

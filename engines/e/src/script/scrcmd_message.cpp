@@ -9,7 +9,11 @@
 #include "e/field_msgbox.h"
 #include "e/field_system.h"
 #include "e/list_menu.h"
+#include "e/map_object.h"
+#include "e/message_format.h"
+#include "e/msg_data.h"
 #include "e/menu.h"
+#include "e/player_data.h"
 #include "e/rom_table.h"
 #include "e/script_menu.h"
 #include "e/player_avatar.h"
@@ -21,6 +25,8 @@
 #include "e/system.h"
 #include "e/text_printer.h"
 #include "e/window.h"
+#include "e/voskel_forms.h"
+#include "e/voskzuv.h"
 #include "e/window_frame.h"
 
 namespace QZ_NS {
@@ -159,6 +165,118 @@ BOOL WaitYesNo(ScriptContext *context) {
 } // namespace
 
 BOOL ScrCmd_048(ScriptContext *context) { return MessageInField(context); }
+
+// ---------------------------------------------------------------- the script's texts
+
+namespace {
+constexpr u8 FONT_MESSAGE = 1, FONT_SMALL = 3, PRINT_AT_ONCE = 255;
+constexpr u32 MESSAGE_ARCHIVE = 27, SPECIES_BANK = 237, EXTERN_HEAP = 32, FORMAT_HEAP = 4;
+constexpr u32 BANNED_COUNT = 18, BANNED_SLOTS = 19, BANNED_SLOT_LENGTH = 14, DIGITS_WIDE = 1;
+
+u8 VarMessage(ScriptContext *context) { return (u8)ScrVarOperand(context); }
+
+// A message of the script's bank at the player's speed; the script waits.
+BOOL PrintAndWait(ScriptContext *context, u32 message, BOOL speedUp, const FieldPrintParams *print = nullptr) {
+  ov01_021EF4DC(context, context->msgData, message, speedUp, print);
+  return StartWait<ov01_021EF348>(context);
+}
+
+BOOL PrintWithOptions(ScriptContext *context, u32 message, u8 font, u8 autoScroll, BOOL speedUp) {
+  FieldPrintParams print;
+  ov01_021EF4C4(context->fieldSystem, &print);
+  print.font = font, print.autoScroll = autoScroll;
+  return PrintAndWait(context, message, speedUp, &print);
+}
+
+// A bank of the message archive opened for one message; `waits` prints at
+// the player's speed. The bank goes as soon as its text is read out.
+BOOL PrintFromBank(ScriptContext *context, bool waits) {
+  const u16 bankId = ScrVarOperand(context), message = ScrVarOperand(context);
+  MsgData *bank = NewMsgDataFromVarc(MSGDATA_LOAD_LAZY, MESSAGE_ARCHIVE, bankId, EXTERN_HEAP);
+  if (!bank) {
+    ScrRefused(context, waits ? 440 : 439, "finds no such message bank");
+    return FALSE;
+  }
+  if (waits)
+    ov01_021EF4DC(context, bank, message, TRUE, nullptr);
+  else
+    ovFieldMain_ShowMessageInField(context, bank, message);
+  DestroyMsgData(bank);
+  return waits ? StartWait<ov01_021EF348>(context) : FALSE;
+}
+
+BOOL PrintSentence(ScriptContext *context, u8 mode) {
+  const u16 bank = ScriptReadHalfword(context), sentence = ScriptReadHalfword(context),
+            word1 = ScriptReadHalfword(context), word2 = ScriptReadHalfword(context);
+  ov01_021EF564(context, bank, sentence, word1, word2, mode);
+  return mode == PRINT_AT_ONCE ? FALSE : StartWait<ov01_021EF348>(context);
+}
+} // namespace
+
+BOOL ScrCmd_NonNPCMsg(ScriptContext *context) {
+  ovFieldMain_ShowMessageInField(context, context->msgData, ScriptReadByte(context));
+  return FALSE;
+}
+BOOL ScrCmd_NPCMsg(ScriptContext *context) { return PrintAndWait(context, ScriptReadByte(context), TRUE); }
+BOOL ScrCmd_NonNPCMsgVar(ScriptContext *context) { return PrintAndWait(context, VarMessage(context), TRUE); }
+BOOL ScrCmd_NPCMsgVar(ScriptContext *context) { return PrintAndWait(context, VarMessage(context), FALSE); }
+
+BOOL ScrCmd_GenderMsgBox(ScriptContext *context) {
+  const u8 male = ScriptReadByte(context), female = ScriptReadByte(context);
+  const u32 gender = PlayerProfile_GetTrainerGender(Save_PlayerData_GetProfile(context->fieldSystem->saveData));
+  return PrintAndWait(context, gender == 0 ? male : female, TRUE);
+}
+
+BOOL ScrCmd_NonNPCMsgExtern(ScriptContext *context) { return PrintFromBank(context, false); }
+BOOL ScrCmd_MsgBoxExtern(ScriptContext *context) { return PrintFromBank(context, true); }
+BOOL ScrCmd_441(ScriptContext *context) { return PrintSentence(context, PRINT_AT_ONCE); }
+BOOL ScrCmd_442(ScriptContext *context) { return PrintSentence(context, TRUE); }
+
+// The frontier's opponents exist only inside it: elsewhere nothing to say.
+BOOL ScrCmd_443(ScriptContext *context) {
+  ScriptReadByte(context);
+  return FALSE;
+}
+
+// The message after the base by how many of the banned kinds the player has
+// seen, their names in the slots after the number.
+BOOL ScrCmd_444(ScriptContext *context) {
+  const u8 base = ScriptReadByte(context);
+  const u16 number = ScrVarOperand(context), nameMode = ScriptReadHalfword(context);
+  ScriptReadByte(context);
+  MessageFormat *format = MessageFormat_New_Custom(BANNED_SLOTS, BANNED_SLOT_LENGTH, FORMAT_HEAP);
+  if (!format) return FALSE;
+  BufferIntegerAsString(format, 0, number, 1, FORMAT_LEFT, DIGITS_WIDE);
+  const Voskzuv *zuv = Save_Voskzuv_Get(context->fieldSystem->saveData);
+  u32 count = 0;
+  if (MsgData *names = NewMsgDataFromVarc(MSGDATA_LOAD_LAZY, MESSAGE_ARCHIVE, SPECIES_BANK, FORMAT_HEAP)) {
+    for (u32 i = 0; i < BANNED_COUNT; i++) {
+      const u16 species = GetBannedBattleFrontierVoskel(i);
+      if (!zuv || !Voskzuv_CheckVrenSeenFlag(zuv, species)) continue;
+      if (String *name = NewString_ReadMsgData(names, species)) {
+        BufferString(format, 1 + count, name, nameMode, 1, 2);
+        String_Delete(name);
+      }
+      count++;
+    }
+    DestroyMsgData(names);
+  }
+  ov01_021EF5C8(context, format, base + count, TRUE);
+  MessageFormat_Delete(format);
+  return StartWait<ov01_021EF348>(context);
+}
+
+BOOL ScrCmd_455(ScriptContext *context) {
+  MapObject **talked = ScrAttr<MapObject *>(context, SCRIPTENV_LAST_TALKED);
+  if (!talked || !*talked) {
+    ScrRefused(context, 455, "has no object talked to");
+    return FALSE;
+  }
+  return PrintAndWait(context, MapObject_GetType(*talked), TRUE);
+}
+
+BOOL ScrCmd_527(ScriptContext *context) { return PrintWithOptions(context, ScriptReadHalfword(context), FONT_SMALL, 0, FALSE); }
+BOOL ScrCmd_592(ScriptContext *context) { return PrintWithOptions(context, VarMessage(context), FONT_MESSAGE, 1, TRUE); }
 
 BOOL ScrCmd_OpenMsg(ScriptContext *context) {
   FieldSystem *fs = context->fieldSystem;

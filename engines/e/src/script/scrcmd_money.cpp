@@ -10,6 +10,7 @@
 #include "e/scrcmd_operands.h"
 #include "e/script.h"
 #include "e/services.h"
+#include "e/value_windows.h"
 #include "e/system.h"
 #include "e/vars_flags.h"
 #include "e/voskel.h"
@@ -52,6 +53,32 @@ BOOL ScrCmd_HasEnoughMoneyImmediate(ScriptContext *context) {
 BOOL ScrCmd_HasEnoughMoneyVar(ScriptContext *context) {
   u16 *result = ScrResultOperand(context);
   ScrPut(result, EnoughMoney(context, ScrVarOperand(context)));
+  return FALSE;
+}
+
+namespace {
+Window **MoneyBox(ScriptContext *context) { return reinterpret_cast<Window **>(ScrAttr<void *>(context, SCRIPTENV_MONEY_BOX)); }
+} // namespace
+
+BOOL ScrCmd_ShowMoneyBox(ScriptContext *context) {
+  const u16 x = ScrVarOperand(context), y = ScrVarOperand(context);
+  Window **box = MoneyBox(context);
+  if (!box) return FALSE;
+  // A box still open would be lost with its heap block: it goes first.
+  if (*box) MoneyBoxSys_Delete(*box);
+  *box = FieldSystem_ShowMoneyBox(context->fieldSystem, (u8)x, (u8)y);
+  return FALSE;
+}
+
+BOOL ScrCmd_HideMoneyBox(ScriptContext *context) {
+  Window **box = MoneyBox(context);
+  if (box && *box) MoneyBoxSys_Delete(*box), *box = nullptr;
+  return FALSE;
+}
+
+BOOL ScrCmd_UpdateMoneyBox(ScriptContext *context) {
+  Window **box = MoneyBox(context);
+  if (box && *box) MoneyBoxSys_Update(context->fieldSystem, *box);
   return FALSE;
 }
 

@@ -34,6 +34,7 @@
 #include "e/system.h"
 #include "e/vars_flags.h"
 #include "e/voskel.h"
+#include "e/value_windows.h"
 #include "e/voskel_forms.h"
 #include "e/voskgear_save.h"
 #include "e/voskzuv.h"

@@ -15,6 +15,7 @@
 #include "e/player_avatar.h"
 #include "e/script.h"
 #include "e/script_menu.h"
+#include "e/value_windows.h"
 #include "e/services.h"
 #include "e/start_menu.h"
 #include "e/string_util.h"
@@ -129,6 +130,8 @@ BOOL Task_RunScripts(TaskManager *task) {
   // showed, would leave their memory behind; the text stays on screen.
   if (WindowIsInUse(&env->window)) RemoveWindow(&env->window);
   if (auto *menu = static_cast<ScriptMenu *>(env->menu); menu && !menu->task) ov01_021EDF00(menu);
+  // So would a value window still up; its text goes with it.
+  if (env->moneyBox) MoneyBoxSys_Delete(static_cast<Window *>(env->moneyBox)), env->moneyBox = nullptr;
   if (env->format) MessageFormat_Delete(env->format);
   if (env->text) String_Delete(env->text);
   if (env->rawText) String_Delete(env->rawText);
