@@ -129,6 +129,7 @@ Bytes Block(uint32_t id) {
         at(kZoneAWallWarpX + 1, kZoneAWallWarpZ, kTileWall);
         for (uint32_t x = kZoneACameraDoorX; x < kZoneACameraDoorX + kZoneACameraDoorW; x++)
           at(x, kZoneACameraDoorZ, kTileWall);
+        at(kZoneAInstantDoorX, kZoneAInstantDoorZ, kTileWall);
         for (uint32_t x = kZoneAQuicksandX; x < kZoneAQuicksandX + kZoneAQuicksandW; x++)
           at(x, kZoneAQuicksandZ, kTileQuicksand);
         // More shadow ground than a search holds: rows 1-4 but the column of
@@ -147,6 +148,7 @@ Bytes Block(uint32_t id) {
         // Zone B's camera door.
         for (uint32_t x = kZoneBCameraDoorX; x < kZoneBCameraDoorX + kZoneBCameraDoorW; x++)
           at(x, kZoneBCameraDoorZ, kTileWall);
+        at(kZoneBInstantDoorX, kZoneBInstantDoorZ, kTileWall);
       }
       if (id == 36) {
         // Zone H's switch onto its rail, a wall east of it.
@@ -899,6 +901,11 @@ Bytes KitEntranceCameraFile() {
   return romfix::EntranceCameraFile({0, 0x1800, 0x4000, 90, 0, 0, 0, 0, 0, 4, 0, kEntranceCameraFrames, 1, 1, 1, 0});
 }
 
+Bytes KitInstantEntranceCameraFile() {
+  return romfix::EntranceCameraFile(
+      {0, kInstantCameraPitch, kInstantCameraYaw, kInstantCameraDistance, 0, 0, 0, 0, 0, 4, 0, 0, 1, 1, 1, 0});
+}
+
 void FieldFiles(std::vector<romfix::File> &f) {
   // The season banners: palette, characters and screen of each season.
   std::vector<Bytes> banners;
@@ -927,13 +934,15 @@ void FieldFiles(std::vector<romfix::File> &f) {
       {KitZonePerson(kZoneATalker), KitZonePerson(kZoneATrainer), KitZonePerson(kZoneAPairFirst),
        KitZonePerson(kZoneAPairSecond)},
       {door(kZoneB, 0, 2, 0, kZoneADoorX, kZoneADoorZ), door(kZoneB, 0, 3, 1, kZoneAWallWarpX, kZoneAWallWarpZ),
-       door(kZoneB, 1, 2, kKitCameraDoorKind, kZoneACameraDoorX, kZoneACameraDoorZ, kZoneACameraDoorW)},
+       door(kZoneB, 1, 2, kKitCameraDoorKind, kZoneACameraDoorX, kZoneACameraDoorZ, kZoneACameraDoorW),
+       door(kZoneB, 2, 2, kKitInstantDoorKind, kZoneAInstantDoorX, kZoneAInstantDoorZ)},
       {{kZoneAQuicksandScript, 0, 0, 0, 0, kZoneAQuicksandX, kZoneAQuicksandZ, kZoneAQuicksandW, 1, 0},
        {kZoneAQuicksandEdgeScript, 0, 0, 4, 0, kZoneAQuicksandX, kZoneAQuicksandZ, 1, 1, 0}});
   const Bytes zoneB = romfix::ZoneEventFile(
       {}, {},
       {door(kZoneA, 0, 2, 0, kZoneBDoorX, kZoneBDoorZ),
-       door(kZoneA, 2, 2, kKitCameraDoorKind, kZoneBCameraDoorX, kZoneBCameraDoorZ, kZoneBCameraDoorW)},
+       door(kZoneA, 2, 2, kKitCameraDoorKind, kZoneBCameraDoorX, kZoneBCameraDoorZ, kZoneBCameraDoorW),
+       door(kZoneA, 3, 2, kKitInstantDoorKind, kZoneBInstantDoorX, kZoneBInstantDoorZ)},
       {});
   // Zone R's rail warps to B's door: a step-on one beside line 0, a wall
   // warp at its dead end and one past its edge; its triggers: one across line 0, one on the
@@ -960,7 +969,7 @@ void FieldFiles(std::vector<romfix::File> &f) {
                    {(uint8_t)kZoneAGrassRate, 0, kZoneAPhenomenonRate, 0, 0, kKitFishRate, 0}, 0,
                    {grass, {}, phenomenon, {}, {}, fish})})});
   f.push_back({romfix::ArchivePath(57), romfix::Varc({})});
-  f.push_back({romfix::ArchivePath(179), romfix::Varc({KitEntranceCameraFile()})});
+  f.push_back({romfix::ArchivePath(179), romfix::Varc({KitEntranceCameraFile(), KitInstantEntranceCameraFile()})});
   // The luminance files: each entry an area key, a season and 32 levels
   // all of the entry's value.
   std::vector<Bytes> luminance;

@@ -677,6 +677,12 @@ constexpr uint16_t kZoneAEvents = 1, kZoneBEvents = 2;
 constexpr uint16_t kZoneAWallWarpX = 6, kZoneAWallWarpZ = 30, kZoneACameraDoorX = 8, kZoneACameraDoorZ = 30,
                    kZoneACameraDoorW = 3, kZoneBCameraDoorX = 6, kZoneBCameraDoorZ = 30, kZoneBCameraDoorW = 5;
 constexpr uint8_t kKitCameraDoorKind = 7;
+// Zone A's warp 3, a one-tile door of kind kKitInstantDoorKind (arrival down)
+// on the wall tile (kZoneAInstantDoorX, kZoneAInstantDoorZ), to B's warp 2,
+// the same kind of door on B's (kZoneBInstantDoorX, kZoneBInstantDoorZ),
+// which leads back to it.
+constexpr uint16_t kZoneAInstantDoorX = 14, kZoneAInstantDoorZ = 30, kZoneBInstantDoorX = 14, kZoneBInstantDoorZ = 30;
+constexpr uint8_t kKitInstantDoorKind = 8;
 // Zone A's quicksand (class 124) over kZoneAQuicksandW tiles from
 // (kZoneAQuicksandX, kZoneAQuicksandZ) east, under its trigger (script
 // kZoneAQuicksandScript) of the same size; on its first tile a trigger for
@@ -765,6 +771,11 @@ Bytes KitMatrixFile(uint32_t matrix);
 // camera unbound, the boundary kept.
 constexpr int32_t kEntranceCameraFrames = 12;
 Bytes KitEntranceCameraFile();
+// Entrance kind 8's (member 1): both phases, no frames, to pitch 0x1C00, yaw
+// 0x3000 and distance 70 units, the target 4 units above the reference
+// position; the camera unbound, the boundary kept.
+constexpr int32_t kInstantCameraPitch = 0x1C00, kInstantCameraYaw = 0x3000, kInstantCameraDistance = 70;
+Bytes KitInstantEntranceCameraFile();
 
 // Item data (kit_items.cpp): archive 24 holds records 0-625, so item 626
 // reads item 0's. Item n stores price n (reads 10 n), pocket KitItemPocket

@@ -319,7 +319,7 @@ TEST_F(EventChain, AWarpToAZoneBeyondTheGamesIsNotTaken) {
       [](GSYS *gsys) {
         Field *field = (Field *)GSYS_GetField(gsys);
         EventData *ed = GameData_GetEventData(GSYS_GetGameData(gsys));
-        ASSERT_EQ(ed->warpCount, 3) << "the door, the wall warp and the camera door";
+        ASSERT_EQ(ed->warpCount, 4) << "the door, the wall warp and the two camera doors";
         FieldInteractWk w;
         FieldEventProvider_InitCheckData(&w, gsys, field);
         const VEC_Vec door = {(m1kit::kZoneADoorX * 16 + 8) << 12, 0, (m1kit::kZoneADoorZ * 16 + 8) << 12};
@@ -624,6 +624,16 @@ TEST_F(EventRun, AWallWarpIsTakenByPushingAgainstItsWall) {
   }
 }
 
+// The keys through a door from A to B's door on row `bZ` and back: up into
+// A's door; in B, still until he has walked out, then up again.
+std::function<u32(int)> IntoBAndBack(const std::vector<EventRun::Place> &seen, s32 bZ) {
+  return [&seen, bZ, outOfB = false](int) mutable {
+    if (seen.empty() || seen.back().zone != m1kit::kZoneB) return outOfB ? 0u : (u32)PAD_KEY_UP;
+    outOfB = outOfB || seen.back().gz == bZ + 1;
+    return outOfB ? (u32)PAD_KEY_UP : 0u;
+  };
+}
+
 // The camera door: pushing against A's door at its third tile leaves with
 // weight bits 0x132, which land on the fourth tile of B's five-wide door;
 // the player walks out of it. Both ways the camera moves to the kit's
@@ -634,17 +644,9 @@ TEST_F(EventRun, TheCameraDoorLeadsToTheMatchingTileOfBsWiderDoorAndBack) {
   const s32 aZ = m1kit::kZoneACameraDoorZ, bZ = m1kit::kZoneBCameraDoorZ;
   std::vector<Place> seen;
   std::vector<std::pair<u32, FieldCameraAnimationCoords>> cameras;
-  bool outOfB = false;
   std::optional<ZoneSpawnInfo> outbound;
   RunOnPlayer(
-      SavedAt(aX + 2, aZ + 1, 0),
-      [&](int) {
-        // Up into A's door; in B, still until he has walked out, then up again.
-        if (seen.empty() || seen.back().zone != m1kit::kZoneB) return outOfB ? 0u : (u32)PAD_KEY_UP;
-        outOfB = outOfB || seen.back().gz == bZ + 1;
-        return outOfB ? (u32)PAD_KEY_UP : 0u;
-      },
-      400, [&](Field *field) {
+      SavedAt(aX + 2, aZ + 1, 0), IntoBAndBack(seen, bZ), 400, [&](Field *field) {
         FldActor *a = FieldPlayer_GetActor(Field_GetPlayer(field));
         seen.push_back({Field_GetPlayerStateZoneID(field), GetGPosX(a), GetGPosZ(a), 0});
         FieldCameraAnimationCoords coords;
@@ -686,6 +688,61 @@ TEST_F(EventRun, TheCameraDoorLeadsToTheMatchingTileOfBsWiderDoorAndBack) {
     if (inFile.empty() || inFile.back() != fileMove(cameras[i].second)) inFile.push_back(fileMove(cameras[i].second));
   EXPECT_EQ(inFile, (std::vector<bool>{false, true, false, true}));
   EXPECT_TRUE(gScriptCalls.empty());
+}
+
+// A camera file with no frames places the camera at once, and the door
+// waits 16 frames for it: on the way in before the camera returns, on the
+// way out before the door opens. Against the twelve-frame door, B's camera
+// holds the file's view 16 frames longer on the way out; on the way in one
+// less, as the twelve-frame move spends its first frame at the file's view.
+TEST_F(EventRun, AnEntranceCameraWithNoFramesHoldsTheDoor16Frames) {
+  struct Door {
+    const char *what;
+    s32 aX, aZ, bX, bZ;
+    s32 pitch, yaw, distance;
+  };
+  const Door doors[] = {
+      {"twelve frames", m1kit::kZoneACameraDoorX + 1, m1kit::kZoneACameraDoorZ, m1kit::kZoneBCameraDoorX + 2,
+       m1kit::kZoneBCameraDoorZ, 0x1800, 0x4000, 90},
+      {"no frames", m1kit::kZoneAInstantDoorX, m1kit::kZoneAInstantDoorZ, m1kit::kZoneBInstantDoorX,
+       m1kit::kZoneBInstantDoorZ, m1kit::kInstantCameraPitch, m1kit::kInstantCameraYaw,
+       m1kit::kInstantCameraDistance},
+  };
+  // The frames in B at the door's view: the run on arrival, the run before leaving.
+  std::vector<std::pair<int, int>> held;
+  for (const Door &d : doors) {
+    SCOPED_TRACE(d.what);
+    std::vector<Place> seen;
+    std::vector<bool> atFile;
+    RunOnPlayer(
+        SavedAt(d.aX, d.aZ + 1, 0), IntoBAndBack(seen, d.bZ), 400, [&](Field *field) {
+          FldActor *a = FieldPlayer_GetActor(Field_GetPlayer(field));
+          seen.push_back({Field_GetPlayerStateZoneID(field), GetGPosX(a), GetGPosZ(a), 0});
+          FieldCameraAnimationCoords c;
+          FieldCamera_GetAnimationCoords(Field_GetCameraSystem(field), &c);
+          // Read back from the view, so within rounding.
+          atFile.push_back(std::abs(c.pitch - d.pitch) < 32 && std::abs(c.yaw - d.yaw) < 32 &&
+                           std::abs(c.zoom - d.distance * 4096) < 2048);
+        });
+    const std::optional<size_t> inB = FirstIn(seen, m1kit::kZoneB);
+    ASSERT_TRUE(inB) << "the door's map change";
+    EXPECT_EQ(seen[*inB].gx, d.bX);
+    const std::optional<size_t> backInA = FirstIn(seen, m1kit::kZoneA, *inB);
+    ASSERT_TRUE(backInA) << "B's door leads back";
+    EXPECT_EQ(seen[*backInA].gx, d.aX);
+    std::vector<std::pair<bool, int>> runs;
+    for (size_t i = *inB; i < *backInA; i++)
+      if (runs.empty() || runs.back().first != atFile[i]) runs.push_back({atFile[i], 1});
+      else runs.back().second++;
+    std::vector<bool> shape;
+    for (const auto &r : runs) shape.push_back(r.first);
+    ASSERT_EQ(shape, (std::vector<bool>{false, true, false, true})) << "the file's view in and out";
+    held.push_back({runs[1].second, runs[3].second});
+    RestoreMachine();
+  }
+  ASSERT_EQ(held.size(), 2u);
+  EXPECT_EQ(held[1].first - (held[0].first - 1), 16) << "arrival";
+  EXPECT_EQ(held[1].second - held[0].second, 16) << "departure";
 }
 
 }  // namespace m1_field_event_run_test

@@ -11,7 +11,9 @@
 #include "m1_test.h"
 #include "card/card_backup.h"
 #include "core/keys.h"
+#include "m1/field_actor.h"
 #include "m1/field_player.h"
+#include "m1/field_player_core.h"
 #include "m1/field_save.h"
 #include "m1/field_subscreen.h"
 #include "m1/fieldmap.h"
@@ -49,6 +51,8 @@ struct Seen {
   bool ended = false;
   u32 result = 0xFF;
   s32 gx = -1, gz = -1;        // the player's tile when the save began
+  std::vector<u16> codes;      // the player's look while the report ran, once per change
+  std::vector<u32> forms;      // his extra state while the report ran, once per change
 };
 
 template <typename T>
@@ -89,12 +93,13 @@ class SaveRun : public m1test::FieldRunTest {
   // starts the report over the field and answers it with `answer` (A for
   // yes, B for no) and A for every message, pressed on alternate frames.
   // From state `refuseAt` on, the card refuses every write.
-  static Seen Run(u32 dir, int walk, u32 answer, s32 refuseAt = -1) {
+  static Seen Run(u32 dir, int walk, u32 answer, s32 refuseAt = -1,
+                  const std::vector<romfix::Bytes> &save = m1test::SavedGame()) {
     Seen s;
     u32 result = 0xFF;
     int begun = -1;
     RunMainFrames(
-        m1test::SavedGame(), [](Field *) {},
+        save, [](Field *) {},
         [&](Field *field, int n) {
           GSYS *gsys = Field_GetGameSystem(field);
           if (begun < 0 && n >= walk + 8 && !GSYS_GetNowEvent(gsys)) {
@@ -111,6 +116,9 @@ class SaveRun : public m1test::FieldRunTest {
             Note(s.states, w->state);
             if (refuseAt >= 0 && w->state >= refuseAt) gRefuseWrites = true;
             if (w->report) Note(s.messages, w->report->shownMessage);
+            FieldPlayer *player = Field_GetPlayer(field);
+            Note(s.codes, FldAct_GetObjCode(FieldPlayer_GetActor(player)));
+            Note(s.forms, FieldPlayer_GetExState(player));
           } else if (begun >= 0 && !s.ended) {
             s.ended = true;
           }
@@ -193,6 +201,41 @@ TEST_F(SaveRun, ARefusedWriteShowsTheFailureMessageWithoutTheJingle) {
   static const u8 word[4] = {1, 2, 3, 4};
   EXPECT_THROW(BackupSystem_WriteWait(0, word, sizeof word), m1test::Terminated);
   EXPECT_EQ(m1test::ResetCaught::Seen(), "0 QJL_HIDDoSoftReset");
+}
+
+// On the water the save runs as on land but without the pose: on land the
+// player takes his save look and back; surfing he keeps his look and his
+// surf all through, and the game is written as ever.
+TEST_F(SaveRun, OnTheWaterTheSaveRunsWithoutThePose) {
+  struct Case {
+    const char *what;
+    u32 x;
+    u8 form;
+    bool posed;
+  };
+  const Case cases[] = {{"on land", 8, 0, true}, {"surfing", 7, PLAYER_EXSTATE_SURF, false}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<romfix::Bytes> save = m1test::SavedGame();
+    romfix::Bytes &player = save[28];
+    m1test::SavePut32(player, m1test::kSavedPlayerMirror + 4, (c.x << 16) + 0x8000);
+    player[m1test::kSavedPlayerMirror + 27] = c.form;
+    const Seen s = Run(0, 0, KEY_A, -1, save);
+    ASSERT_TRUE(s.ended) << "states seen: " << s.states.size();
+    EXPECT_EQ(s.gx, (s32)c.x);
+    EXPECT_EQ(s.result, 1u);
+    EXPECT_TRUE(Has(s.states, 9) && Has(s.states, 10) && Has(s.states, 16)) << "written, then the closing wait";
+    EXPECT_TRUE(Played(SE_REPORT_SAVED));
+    EXPECT_EQ(s.forms, std::vector<u32>{c.form});
+    ASSERT_FALSE(s.codes.empty());
+    EXPECT_EQ(s.codes.size() > 1, c.posed) << "looks: " << s.codes.size();
+    EXPECT_EQ(s.codes.back(), s.codes.front()) << "his own look at the end";
+    const romfix::Bytes card = Card();
+    for (u32 at : {m1kit::kGameSaveCopy1, m1kit::kGameSaveCopy2})
+      EXPECT_EQ(romfix::CheckSaveCopy(CopyAt(card, at), m1test::GameSaveSizes(), m1kit::kGameSaveMagic), "")
+          << "copy at " << at;
+    RestoreMachine();
+  }
 }
 
 // The written game, continued after a machine restore, puts the player on

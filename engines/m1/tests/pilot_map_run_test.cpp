@@ -91,7 +91,7 @@ TEST_F(PilotMapRun, TheWindowAroundThePlayerShowsZoneAsTilesDoorPeopleAndCannons
     u8 special;
   } launches[] = {{10, 20, 128 + 4 * 4 + 3}, {26, 20, 128 + 2}, {14, 20, 0}, {20, 18, 0}, {11, 20, 0}};
   for (const auto &l : launches) EXPECT_EQ(Cell(m, l.x, l.z).special, l.special) << l.x << "," << l.z;
-  ASSERT_EQ(m.nWarps, 3) << "the door, the wall warp and the camera door";
+  ASSERT_EQ(m.nWarps, 4) << "the door, the wall warp and the two camera doors";
   EXPECT_EQ(m.warps[0].x, m1kit::kZoneADoorX);
   EXPECT_EQ(m.warps[0].z, m1kit::kZoneADoorZ);
   EXPECT_EQ(m.warps[0].destZone, (s32)m1kit::kZoneB);
