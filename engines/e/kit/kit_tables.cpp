@@ -349,6 +349,9 @@ std::vector<Table> Tables(uint32_t edition) {
   t.push_back({"voskel_pic_window_sPicSpriteTemplate", "s16*3,u16,s32*11", picSprite});
   t.push_back({"voskel_pic_window_sPicFrameRects", "u32*4", frameRects});
   t.push_back({"voskel_pic_window_sPicResCounts", "u8", Bytes{1, 1, 1, 1, 0, 0, 0, 0}});
+  Bytes spriteScale;
+  for (int32_t v : {4096, 4096, 4096}) Add32(spriteScale, (uint32_t)v);
+  t.push_back({"field_sprite_manager_sFieldSpriteScale", "s32*3", spriteScale});
   Bytes cellSizes;
   for (const auto &c : kCellSizes) cellSizes.push_back(c[0]), cellSizes.push_back(c[1]);
   t.push_back({"font_oam_sFontOAMCellSizes", "u8*2", cellSizes});
