@@ -4,9 +4,12 @@
 // everything it took.
 #include "e/field_sprite_manager.h"
 
+#include <cstddef>
 #include <cstring>
 
+#include "continued_field.h"
 #include "sprite_fixture.h"
+#include "e/voskel_pic_window.h"
 
 using namespace QZ_NS;
 
@@ -167,4 +170,46 @@ TEST_F(FieldSprites, AFullObjectListTakesNoMore) {
   Delete2DGfxResObjList(list);
 }
 
-}  // namespace e_field_sprite_manager_test
+// ---------------------------------------------------------------- on the field
+
+// The picture window a field script opens over the continued map: its
+// sprite made by the field's sprite manager from the frame archive's
+// resources, played through its animation, and everything given back when
+// it closes.
+class PicWindowOnTheField : public etest::ContinuedOnMapA {
+ protected:
+  void SetUp() override {
+    ContinuedOnMapA::SetUp();
+    etest::CopyKitArchives({ekit::kFrameArchive, ekit::kSpeciesPictureArchive});
+  }
+  static constexpr u32 kFieldHeap = 11;
+};
+
+TEST_F(PicWindowOnTheField, ItsSpritePlaysItsAnimationAndTheCloseGivesEverythingBack) {
+  const u32 free = HeapExp_FndGetTotalFreeSize(kFieldHeap);
+  u8 *state = DrawVoskelPicFromSpecies(fs_->bgConfig, 3, 4, 3, 5, 100, 1, 0, kFieldHeap);
+  ASSERT_NE(state, nullptr);
+  auto *w = reinterpret_cast<CreaturePicWindow *>(state - offsetof(CreaturePicWindow, state));
+  ASSERT_NE(w->sprite, nullptr) << "the manager made the picture's sprite";
+  ASSERT_NE(w->sprite->sprite, nullptr);
+  EXPECT_EQ(w->spriteManager.kindCount, 4);
+  EXPECT_EQ(w->spriteManager.objLists[0]->count, 1);
+  s16 x = 0, y = 0;
+  ManagedSprite_GetPositionXY(w->sprite, &x, &y);
+  EXPECT_EQ(x, (4 + 5) * 8);
+  EXPECT_EQ(y, (3 + 5) * 8);
+  MainLoopPass();
+  *state = VOSKEL_PIC_PLAY;
+  MainLoopPass();
+  EXPECT_EQ(*state, VOSKEL_PIC_PLAYING);
+  u32 passes = 0;
+  for (; passes < 30 && *state == VOSKEL_PIC_PLAYING; passes++) MainLoopPass();
+  EXPECT_EQ(*state, VOSKEL_PIC_SHOWN) << "the animation's sixth frame reached";
+  EXPECT_GE(passes, 5u) << "not before the animation played";
+  *state = VOSKEL_PIC_CLOSE;
+  MainLoopPass();
+  EXPECT_EQ(HeapExp_FndGetTotalFreeSize(kFieldHeap), free) << "the window and its sprite manager gave everything back";
+  EXPECT_EQ(etest::gAsserts, 0u);
+}
+
+} // namespace e_field_sprite_manager_test

@@ -48,4 +48,4 @@ ManagedSprite *FieldSpriteManager_CreateManagedSprite(FieldSpriteManager *manage
 void FieldSpriteManager_ReleaseWithResDat(FieldSpriteManager *manager);
 void FieldSpriteManager_ReleaseWithoutResDat(FieldSpriteManager *manager);
 
-}  // namespace QZ_NS
+} // namespace QZ_NS

@@ -71,7 +71,7 @@ void Release(FieldSpriteManager *m) {
   }
 }
 
-}  // namespace
+} // namespace
 
 // The scale of sprites made from the header list.
 QZ_MACHDATA static VEC_Vec sFieldSpriteScale;
@@ -265,4 +265,4 @@ void FieldSpriteManager_ReleaseWithoutResDat(FieldSpriteManager *m) {
   if (m) Release(m);
 }
 
-}  // namespace QZ_NS
+} // namespace QZ_NS
