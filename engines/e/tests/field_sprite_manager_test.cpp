@@ -109,6 +109,11 @@ TEST_F(FieldSprites, AnEmptyManagerRefusesATakenIdAndAFullListAndKeepsWhatItHold
          return FieldSpriteManager_AddCharRes(m, ekit::kGfxArchive, ekit::kGfxChars256, FALSE, G2D_VRAM_TYPE_2DMAIN,
                                               ekit::kSpriteChars);
        }},
+      {"a taken palette id",
+       [](FieldSpriteManager *m) -> BOOL {
+         return FieldSpriteManager_AddPlttRes(m, ekit::kGfxArchive, ekit::kGfxPalette, FALSE, 1, G2D_VRAM_TYPE_2DMAIN,
+                                              ekit::kSpritePltt) != FIELD_SPRITE_NO_PALETTE_SLOT;
+       }},
       {"a taken cell id",
        [](FieldSpriteManager *m) {
          return FieldSpriteManager_AddCellRes(m, ekit::kGfxArchive, ekit::kGfxCells, FALSE, ekit::kSpriteCells);

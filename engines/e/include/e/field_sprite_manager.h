@@ -39,6 +39,8 @@ void FieldSpriteManager_InitWithResDat(FieldSpriteManager *manager, const u16 *r
 void FieldSpriteManager_InitEmptyResLists(FieldSpriteManager *manager, const u8 *counts, u32 spriteCount, u32 heapId);
 BOOL FieldSpriteManager_AddCharRes(FieldSpriteManager *manager, u32 archive, u32 member, BOOL compressed, u32 vramType,
                                    s32 resId);
+// The palette's slot on its screen, or FIELD_SPRITE_NO_PALETTE_SLOT.
+enum : u8 { FIELD_SPRITE_NO_PALETTE_SLOT = 0xFF };
 u8 FieldSpriteManager_AddPlttRes(FieldSpriteManager *manager, u32 archive, u32 member, BOOL compressed, u32 palettes,
                                  u32 vramType, s32 resId);
 BOOL FieldSpriteManager_AddCellRes(FieldSpriteManager *manager, u32 archive, u32 member, BOOL compressed, s32 resId);

@@ -149,14 +149,14 @@ BOOL FieldSpriteManager_AddCharRes(FieldSpriteManager *m, u32 archive, u32 membe
 u8 FieldSpriteManager_AddPlttRes(FieldSpriteManager *m, u32 archive, u32 member, BOOL compressed, u32 palettes,
                                  u32 vramType, s32 resId) {
   SpriteResourceCollection *c = FreshId(m, KIND_PLTT, resId);
-  if (!c) return 0;
+  if (!c) return FIELD_SPRITE_NO_PALETTE_SLOT;
   QJX2DGfxResObj *obj =
       Loaded(AddPlttResObjFromVarc(c, archive, member, compressed, resId, vramType, palettes, m->heapId));
-  if (!obj) return 0;
+  if (!obj) return FIELD_SPRITE_NO_PALETTE_SLOT;
   if (!SpriteTransfer_CreatePlttTransferTask(obj)) QJX_AssertFail();
-  if (!Keep(m, KIND_PLTT, obj)) return 0;
+  if (!Keep(m, KIND_PLTT, obj)) return FIELD_SPRITE_NO_PALETTE_SLOT;
   const s32 location = SpriteTransfer_GetPlttOffset(obj, vramType);
-  return location < 0 ? (u8)0 : (u8)location;
+  return location < 0 ? (u8)FIELD_SPRITE_NO_PALETTE_SLOT : (u8)location;
 }
 
 static BOOL AddBank(FieldSpriteManager *m, u32 kind, u32 archive, u32 member, BOOL compressed, s32 resId) {
