@@ -142,8 +142,10 @@ BOOL FieldSpriteManager_AddCharRes(FieldSpriteManager *m, u32 archive, u32 membe
   if (!c) return FALSE;
   QJX2DGfxResObj *obj = Loaded(AddCharResObjFromVarc(c, archive, member, compressed, resId, vramType, m->heapId));
   if (!obj) return FALSE;
+  // Kept first: a resource no list took has no transfer task left behind.
+  if (!Keep(m, KIND_CHAR, obj)) return FALSE;
   SpriteTransfer_CreateCharTransferTask_AllocAtEnd(obj);
-  return Keep(m, KIND_CHAR, obj);
+  return TRUE;
 }
 
 u8 FieldSpriteManager_AddPlttRes(FieldSpriteManager *m, u32 archive, u32 member, BOOL compressed, u32 palettes,
@@ -153,8 +155,9 @@ u8 FieldSpriteManager_AddPlttRes(FieldSpriteManager *m, u32 archive, u32 member,
   QJX2DGfxResObj *obj =
       Loaded(AddPlttResObjFromVarc(c, archive, member, compressed, resId, vramType, palettes, m->heapId));
   if (!obj) return FIELD_SPRITE_NO_PALETTE_SLOT;
-  if (!SpriteTransfer_CreatePlttTransferTask(obj)) QJX_AssertFail();
   if (!Keep(m, KIND_PLTT, obj)) return FIELD_SPRITE_NO_PALETTE_SLOT;
+  // A palette that finds no room stays listed, so that it is freed with the rest.
+  if (!SpriteTransfer_CreatePlttTransferTask(obj)) QJX_AssertFail();
   const s32 location = SpriteTransfer_GetPlttOffset(obj, vramType);
   return location < 0 ? (u8)FIELD_SPRITE_NO_PALETTE_SLOT : (u8)location;
 }
