@@ -49,6 +49,7 @@ set(E_SOURCES
   src/field/door_animation.cpp
   src/field/trainer_house_command.cpp
   src/field/field_save.cpp
+  src/field/field_sprite_manager.cpp
   src/field/friend_roster_task.cpp
   src/field/frame_capture.cpp
   src/field/camera_tween.cpp

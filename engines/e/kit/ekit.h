@@ -384,7 +384,12 @@ constexpr uint16_t kCursorChar = 0x014F;  // 7 pixels wide, as the erase
 // palettes of three sign types (member 1, colours 0x600 + n), pictures 0-4
 // of 24 tiles for type 1 (2 + p, seed 8 + p) and type 0 (33 + p, seed 13 + p).
 constexpr uint32_t kFrameArchive = 38, kSignpostArchive = 36;
-constexpr uint32_t kFrameMembers = 47, kFrameArrowMember = 22, kFrameArrowSeed = 5;
+// The creature picture window's sprite: its animation (47: sequence 1 of
+// seven frames), cells (48: two of one object), characters (49: the two
+// 80 x 80 frames, 200 tiles, seed 20) and palette (50: colours 0x700 + n).
+constexpr uint32_t kPicWindowAnimMember = 47, kPicWindowCellMember = 48, kPicWindowCharMember = 49;
+constexpr uint32_t kPicWindowPlttMember = 50, kPicWindowCharSeed = 20;
+constexpr uint32_t kFrameMembers = 51, kFrameArrowMember = 22, kFrameArrowSeed = 5;
 constexpr uint32_t kFrameTileSeed(uint32_t member) { return member; }
 constexpr uint16_t kFramePaletteBase(uint32_t member) {
   return member == 25 ? 0x400 : member == 46 ? 0x500 : (uint16_t)(0x300 + 0x20 * (member - 26));

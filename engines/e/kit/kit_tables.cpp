@@ -349,6 +349,9 @@ std::vector<Table> Tables(uint32_t edition) {
   t.push_back({"voskel_pic_window_sPicSpriteTemplate", "s16*3,u16,s32*11", picSprite});
   t.push_back({"voskel_pic_window_sPicFrameRects", "u32*4", frameRects});
   t.push_back({"voskel_pic_window_sPicResCounts", "u8", Bytes{1, 1, 1, 1, 0, 0, 0, 0}});
+  Bytes spriteScale;
+  for (int32_t v : {4096, 4096, 4096}) Add32(spriteScale, (uint32_t)v);
+  t.push_back({"field_sprite_manager_sFieldSpriteScale", "s32*3", spriteScale});
   Bytes cellSizes;
   for (const auto &c : kCellSizes) cellSizes.push_back(c[0]), cellSizes.push_back(c[1]);
   t.push_back({"font_oam_sFontOAMCellSizes", "u8*2", cellSizes});
@@ -1139,6 +1142,17 @@ Bytes FrameArchive() {
   m[46] = romfix::Palette16(kFramePaletteBase(46));
   m[kFrameArrowMember] = romfix::G2dFile({romfix::G2dChar(6, 2, 3, romfix::PatternTiles(12, kFrameArrowSeed))});
   m[23] = romfix::G2dFile({romfix::G2dChar(16, 2, 3, romfix::PatternTiles(32, 6))});
+  romfix::G2dSequence still, played;
+  still.frames = {{0, 1}};
+  for (uint16_t f = 0; f < 7; f++) played.frames.push_back({(uint16_t)(f % 2), 1});
+  m[kPicWindowAnimMember] = romfix::G2dFile({romfix::G2dAbnk({still, played})});
+  romfix::G2dCell cell;
+  cell.objects = {{0, 0, 0}};
+  m[kPicWindowCellMember] = romfix::G2dFile({romfix::G2dCebk({cell, cell})});
+  m[kPicWindowCharMember] = romfix::G2dFile({romfix::G2dChar(10, 20, 3, romfix::PatternTiles(200, kPicWindowCharSeed))});
+  std::vector<uint16_t> picColours;
+  for (uint16_t i = 0; i < 16; i++) picColours.push_back((uint16_t)(0x700 + i));
+  m[kPicWindowPlttMember] = romfix::G2dFile({romfix::G2dPltt(3, picColours)});
   return romfix::Varc(m);
 }
 

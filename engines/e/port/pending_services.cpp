@@ -420,25 +420,6 @@ BOOL RodeReved4_CheatFieldMove(u16) { return FALSE; }
 // Stands in for the form a species' pictures are picked by: the form given.
 u32 sub_02070438(u32, u32 form) { return form; }
 
-// ---------------------------------------------------------------- the field's sprites and the creature pictures
-
-// Stands in for the field's sprite manager: nothing made.
-void FieldSpriteManager_InitEmptyResLists(FieldSpriteManager *manager, const u8 *, u32, u32) {
-  std::memset(manager, 0, sizeof *manager);
-}
-// Stands in for a palette resource of the field's sprites: none made.
-void FieldSpriteManager_AddPlttRes(FieldSpriteManager *, u32, u32, BOOL, u32, s32) {}
-// Stands in for a cell resource of the field's sprites: none made.
-void FieldSpriteManager_AddCellRes(FieldSpriteManager *, u32, u32, BOOL, s32) {}
-// Stands in for an animation resource of the field's sprites: none made.
-void FieldSpriteManager_AddAnimRes(FieldSpriteManager *, u32, u32, BOOL, s32) {}
-// Stands in for a character resource of the field's sprites: none made.
-void FieldSpriteManager_AddCharRes(FieldSpriteManager *, u32, u32, BOOL, s32) {}
-// Stands in for a field sprite: none made.
-ManagedSprite *FieldSpriteManager_CreateManagedSprite(FieldSpriteManager *, const SpriteTemplate *) { return nullptr; }
-// Stands in for releasing the field's sprite manager: nothing to release.
-void FieldSpriteManager_ReleaseWithoutResDat(FieldSpriteManager *) {}
-
 // ---------------------------------------------------------------- the graphics library
 
 // Stands in for the card access set-up: the SDK's file system is ready.

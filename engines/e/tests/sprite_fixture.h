@@ -68,6 +68,12 @@ class SpriteResources : public FadeTest {
     std::filesystem::create_directories(std::filesystem::path(path).parent_path());
     std::filesystem::copy_file(Kit("/game/KXFE/") + path, path);
   }
+  // The sprite list archive (175) in the case's folder.
+  static void CopySpriteListArchive() {
+    const std::string path = ekit::ArchivePath(ekit::kSpriteListArchive);
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    std::filesystem::copy_file(Kit("/game/KXFE/") + path, path);
+  }
   static void InitVramManagers() {
     const ObjCharTransferInitTemplate t = {8, 0x1000, 0x1000, kHeap};
     ObjCharTransfer_InitEx(&t, 0x10, 0x10);

@@ -19,9 +19,7 @@ class SpriteSystems : public etest::SpriteResources {
   void SetUp() override {
     SpriteResources::SetUp();
     CopyDefaultAnim();
-    const std::string path = ekit::ArchivePath(ekit::kSpriteListArchive);
-    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-    std::filesystem::copy_file(etest::Kit("/game/KXFE/") + path, path);
+    CopySpriteListArchive();
     system_ = SpriteSystem_Alloc(kHeap);
     ASSERT_NE(system_, nullptr);
     manager_ = SpriteManager_New(system_);

@@ -105,6 +105,8 @@ G2dMultiCellDataBank *QJX2DGfxResObj_GetMultiCellDataPtr(QJX2DGfxResObj *obj);
 G2dAnimBank *QJX2DGfxResObj_GetMultiAnimDataPtr(QJX2DGfxResObj *obj);
 QJX2DGfxResObjList *Create2DGfxResObjList(s32 capacity, u32 heapId);
 void Delete2DGfxResObjList(QJX2DGfxResObjList *list);
+// Stores the object in the list's first empty slot; false when it is full.
+BOOL TryAddSpriteResourceToObjList(QJX2DGfxResObjList *list, QJX2DGfxResObj *obj);
 
 u32 QJX2DGfxResHeader_sizeof(void);
 QJX2DGfxResHeader *QJX2DGfxResHeader_GetByIndex(QJX2DGfxResHeader *headers, s32 index);

@@ -310,27 +310,6 @@ extern OverlayManagerTemplate gApplication_KrothaSpeech;
 void sub_020674BC(SaveData *save);
 u32 UnionRoomAvatarIdxToSprite(u32 trainerId, u32 gender, u32 choice);
 
-// ---------------------------------------------------------------- the field's sprites and the creature pictures
-
-struct SpriteList;
-struct ManagedSprite;
-struct SpriteTemplate;
-struct VoskpicTemplate;
-// The field's sprite manager: resource lists and a sprite list of its own,
-// embedded in the record of whoever owns it.
-struct FieldSpriteManager {
-  SpriteList *spriteList;
-  u8 rest[572];
-};
-void FieldSpriteManager_InitEmptyResLists(FieldSpriteManager *manager, const u8 *counts, u32 spriteCount, u32 heapId);
-void FieldSpriteManager_AddPlttRes(FieldSpriteManager *manager, u32 archive, u32 member, BOOL compressed, u32 palettes,
-                                   s32 tag);
-void FieldSpriteManager_AddCellRes(FieldSpriteManager *manager, u32 archive, u32 member, BOOL compressed, s32 tag);
-void FieldSpriteManager_AddAnimRes(FieldSpriteManager *manager, u32 archive, u32 member, BOOL compressed, s32 tag);
-void FieldSpriteManager_AddCharRes(FieldSpriteManager *manager, u32 archive, u32 member, BOOL compressed, s32 tag);
-ManagedSprite *FieldSpriteManager_CreateManagedSprite(FieldSpriteManager *manager, const SpriteTemplate *tmpl);
-void FieldSpriteManager_ReleaseWithoutResDat(FieldSpriteManager *manager);
-
 // ---------------------------------------------------------------- what the script commands call
 
 // The catching show of the creatures brought over: start, end, clear the

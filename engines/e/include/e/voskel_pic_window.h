@@ -4,7 +4,7 @@
 #pragma once
 #include "base/qz_types.h"
 
-#include "e/services.h"
+#include "e/field_sprite_manager.h"
 
 namespace QZ_NS {
 

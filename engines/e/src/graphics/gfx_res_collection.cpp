@@ -384,6 +384,17 @@ G2dAnimBank *QJX2DGfxResObj_GetMultiAnimDataPtr(QJX2DGfxResObj *obj) {
   return static_cast<G2dAnimBank *>(BankOf(obj, GFX_RES_MULTI_ANIM));
 }
 
+BOOL TryAddSpriteResourceToObjList(QJX2DGfxResObjList *list, QJX2DGfxResObj *obj) {
+  if (!list || !obj) return FALSE;
+  for (s32 i = 0; i < list->capacity; i++) {
+    if (list->items[i]) continue;
+    list->items[i] = obj;
+    list->count++;
+    return TRUE;
+  }
+  return FALSE;
+}
+
 QJX2DGfxResObjList *Create2DGfxResObjList(s32 capacity, u32 heapId) {
   QJX2DGfxResObjList *list = static_cast<QJX2DGfxResObjList *>(Heap_Alloc(heapId, sizeof(QJX2DGfxResObjList)));
   const u32 count = capacity > 0 ? (u32)capacity : 0;

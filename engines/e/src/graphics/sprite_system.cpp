@@ -22,17 +22,6 @@ enum : u32 { RES_CHAR = 0, RES_PLTT = 1, RES_CELL = 2, RES_ANIM = 3, RES_MULTICE
 
 enum CharTask { CHAR_AT_END, CHAR_HW_MAPPING, CHAR_HW_MAPPING_AT_END };
 
-BOOL Register(QJX2DGfxResObjList *list, QJX2DGfxResObj *obj) {
-  if (!list || !obj) return FALSE;
-  for (s32 i = 0; i < list->capacity; i++) {
-    if (list->items[i]) continue;
-    list->items[i] = obj;
-    list->count++;
-    return TRUE;
-  }
-  return FALSE;
-}
-
 bool IdTaken(SpriteManager *m, u32 type, s32 resId) {
   return !m->resMan[type] || SpriteResourceCollection_Find(m->resMan[type], resId) != nullptr;
 }
@@ -64,7 +53,7 @@ BOOL LoadChar(SpriteSystem *system, SpriteManager *manager, Source src, u32 memb
     return FALSE;
   }
   CreateCharTask(obj, task);
-  Register(manager->loaded[RES_CHAR], obj);
+  TryAddSpriteResourceToObjList(manager->loaded[RES_CHAR], obj);
   return TRUE;
 }
 
@@ -83,10 +72,10 @@ u8 LoadPltt(SpriteSystem *system, SpriteManager *manager, Source src, u32 member
   if (!SpriteTransfer_CreatePlttTransferTask(obj)) {
     // The resource stays registered, so the manager's teardown frees it.
     QJX_AssertFail();
-    Register(manager->loaded[RES_PLTT], obj);
+    TryAddSpriteResourceToObjList(manager->loaded[RES_PLTT], obj);
     return 0xFF;
   }
-  Register(manager->loaded[RES_PLTT], obj);
+  TryAddSpriteResourceToObjList(manager->loaded[RES_PLTT], obj);
   const s32 slot = SpriteTransfer_GetPlttOffset(obj, vramType);
   return slot < 0 ? (u8)0xFF : (u8)slot;
 }
@@ -104,7 +93,7 @@ BOOL LoadCellOrAnim(SpriteSystem *system, SpriteManager *manager, Source src, u3
     QJX_AssertFail();
     return FALSE;
   }
-  if (!Register(manager->loaded[type], obj)) {
+  if (!TryAddSpriteResourceToObjList(manager->loaded[type], obj)) {
     QJX_AssertFail();
     return FALSE;
   }

@@ -80,10 +80,10 @@ static void Task_CreaturePicWindow(SysTask *task, void *data) {
 static void CreateSprite(CreaturePicWindow *w, u32 heapId) {
   FieldSpriteManager *m = &w->spriteManager;
   FieldSpriteManager_InitEmptyResLists(m, sPicResCounts, 1, heapId);
-  FieldSpriteManager_AddPlttRes(m, FRAME_ARCHIVE, PLTT_MEMBER, FALSE, 1, RES_TAG);
+  FieldSpriteManager_AddPlttRes(m, FRAME_ARCHIVE, PLTT_MEMBER, FALSE, 1, G2D_VRAM_TYPE_2DMAIN, RES_TAG);
   FieldSpriteManager_AddCellRes(m, FRAME_ARCHIVE, CELL_MEMBER, FALSE, RES_TAG);
   FieldSpriteManager_AddAnimRes(m, FRAME_ARCHIVE, ANIM_MEMBER, FALSE, RES_TAG);
-  FieldSpriteManager_AddCharRes(m, FRAME_ARCHIVE, CHAR_MEMBER, FALSE, RES_TAG);
+  FieldSpriteManager_AddCharRes(m, FRAME_ARCHIVE, CHAR_MEMBER, FALSE, G2D_VRAM_TYPE_2DMAIN, RES_TAG);
   SpriteTemplate t = sPicSpriteTemplate;
   t.x = (s16)((w->x + 5) * 8);
   t.y = (s16)((w->y + 5) * 8);
