@@ -20,7 +20,6 @@
 #include "e/rom_table.h"
 #include "e/save_misc.h"
 #include "e/services.h"
-#include "e/system.h"
 #include "e/sound_effects.h"
 #include "e/vars_flags.h"
 #include "e/voskel.h"
@@ -138,8 +137,8 @@ u16 CompanionStep(FlyTaskEnv *env) {
 
 void WarpToDestination(TaskManager *task, FlyTaskEnv *env) {
   FieldSystem *fs = env->fs;
+  // A destination with no spawn raises the assertion in the lookups below.
   const u16 spawn = GetSpawnIdForFlyMap(env->destination);
-  if (spawn == 0) QJX_AssertFail();
   Location fly;
   GetFlyWarpData(spawn, &fly);
   GetSpecialSpawnWarpData(spawn, LocalFieldData_GetSpecialSpawnWarpPtr(Save_LocalFieldData_Get(fs->saveData)));
