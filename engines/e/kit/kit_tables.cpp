@@ -640,6 +640,10 @@ std::vector<Table> Tables(uint32_t edition) {
   spawn(1, kSpawnHomeFlag | 1u << 8 | 1u << 9, kMapA, 8, 9, kMapA);
   spawn(2, 4, kMapB, 1, 2, kMapB);
   t.push_back({"map_events_sSpawnMaps", "u8", spawns});
+  // The fly take-off: face south, a quick step in place, a short wait, end.
+  Bytes takeoff;
+  for (uint16_t v : {1, 1, 37, 2, 63, 1, 254, 0}) Add16(takeoff, v);
+  t.push_back({"map_change_hooks_sFlyTakeoffMovement", "u16", takeoff});
   Bytes room, outside;
   for (int i = 0; i < 5; i++) Add32(room, (uint32_t)kPlayerRoom[i]), Add32(outside, (uint32_t)kOutsideHome[i]);
   t.push_back({"map_events_sLocation_PlayerRoom", "u32", room});

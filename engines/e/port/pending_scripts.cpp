@@ -97,7 +97,12 @@ void *TaskManager_LaunchPartyMenu_UnionRoomBattleSelect(TaskManager *, u32 heapI
   return args;
 }
 void *Mailbox_LaunchApp(FieldSystem *fs, u32 heapId) { return LeastRecord(fs, heapId, LEAST_RECORD); }
-void *VoskgearTownMap_LaunchApp(FieldSystem *fs, u32) { return LeastRecord(fs, HEAP_FIELD, LEAST_RECORD); }
+void *VoskgearTownMap_LaunchApp(FieldSystem *fs, u32 mode) {
+  auto *args = static_cast<VoskgearArgs *>(LeastRecord(nullptr, HEAP_FIELD, sizeof(VoskgearArgs)));
+  args->mode = (u8)mode;
+  FieldSystem_LaunchApplication(fs, &sEndsAtOnce, args);
+  return args;
+}
 void *HallOfFameShowcase_LaunchApp(FieldSystem *fs) { return LeastRecord(fs, HEAP_FIELD, LEAST_RECORD); }
 void *TrainerCardSignature_LaunchApp(FieldSystem *fs) { return LeastRecord(fs, HEAP_FIELD, LEAST_RECORD); }
 BOOL AccessoryPortrait_LaunchApp(FieldSystem *fs, void *args) {

@@ -388,13 +388,6 @@ BOOL RegisterHallOfFame_Exit(OverlayManager *, u32 *) { return TRUE; }
 BOOL CapsuleMenu_Init(OverlayManager *, u32 *) { return TRUE; }
 BOOL CapsuleMenu_Main(OverlayManager *, u32 *) { return TRUE; }
 BOOL CapsuleMenu_Exit(OverlayManager *, u32 *) { return TRUE; }
-// Stands in for the trainer card's record: left cleared.
-void TrainerCard_BuildRecord(u32, u32, u32, u32, FieldSystem *, void *) {}
-void *TrainerCard_NewRecord(u32 heapId) {
-  void *card = Heap_Alloc(heapId, TRAINER_CARD_BYTES);
-  std::memset(card, 0, TRAINER_CARD_BYTES);
-  return card;
-}
 void *VoskgearPhone_LaunchApp(FieldSystem *fs) {
   FieldSystem_LaunchApplication(fs, &sLeastApplication, nullptr);
   return nullptr;

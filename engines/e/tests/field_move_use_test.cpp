@@ -25,6 +25,24 @@ namespace e_start_menu_test {
 extern std::vector<u16> sScripts;
 extern int sPartyResult;
 extern int sPartySlot;
+extern std::vector<std::pair<u8, u16>> sPartyOpened;
+}
+
+// The fly map's choice: a confirmed flight to this destination (none: the
+// map closed with nothing chosen).
+namespace e_field_move_use_test {
+int sFlyTo = -1;
+}
+extern "C" void *__real__ZN3vaz25VoskgearTownMap_LaunchAppEPNS_11FieldSystemEj(FieldSystem *fs, u32 mode);
+extern "C" void *__wrap__ZN3vaz25VoskgearTownMap_LaunchAppEPNS_11FieldSystemEj(FieldSystem *fs, u32 mode) {
+  auto *args = static_cast<VoskgearArgs *>(__real__ZN3vaz25VoskgearTownMap_LaunchAppEPNS_11FieldSystemEj(fs, mode));
+  if (args && mode == 0 && e_field_move_use_test::sFlyTo >= 0) {
+    args->flightConfirmed = 1;
+    args->destinationId = (s16)e_field_move_use_test::sFlyTo;
+  } else if (mode == 0) {
+    e_start_menu_test::sPartyResult = -1;  // the party menu opened again chooses nothing
+  }
+  return args;
 }
 
 namespace e_field_move_use_test {
@@ -129,6 +147,18 @@ class MovesFromTheParty : public etest::ContinuedOnMapA {
     e_start_menu_test::sPartyResult = e_start_menu_test::sPartySlot = -1;
     ContinuedOnMapA::TearDown();
   }
+  // X, the party, the move picked for slot 0.
+  void PickFromTheParty(u32 move) {
+    e_start_menu_test::sPartyResult = (int)(11 + move), e_start_menu_test::sPartySlot = 0;
+    etest::TapKeys(PAD_BUTTON_X);
+    ASSERT_TRUE(etest::UntilStartMenuInput(fs_, 20));
+    StartMenu *menu = etest::RunningStartMenu(fs_);
+    u32 party = 0;
+    while (party < menu->count && menu->slotList[party] != 1) party++;
+    ASSERT_LT(party, menu->count);
+    fs_->startMenuCursor = (u8)party;
+    etest::TapKeys(PAD_BUTTON_A);
+  }
 };
 
 TEST_F(MovesFromTheParty, APickedMoveRunsBackOnTheField) {
@@ -143,15 +173,7 @@ TEST_F(MovesFromTheParty, APickedMoveRunsBackOnTheField) {
   for (const auto &c : cases) {
     SCOPED_TRACE(c.move);
     e_start_menu_test::sScripts.clear();
-    e_start_menu_test::sPartyResult = (int)(11 + c.move), e_start_menu_test::sPartySlot = 0;
-    etest::TapKeys(PAD_BUTTON_X);
-    ASSERT_TRUE(etest::UntilStartMenuInput(fs_, 20));
-    StartMenu *menu = etest::RunningStartMenu(fs_);
-    u32 party = 0;
-    while (party < menu->count && menu->slotList[party] != 1) party++;
-    ASSERT_LT(party, menu->count);
-    fs_->startMenuCursor = (u8)party;
-    etest::TapKeys(PAD_BUTTON_A);
+    ASSERT_NO_FATAL_FAILURE(PickFromTheParty(c.move));
     ASSERT_TRUE(etest::UntilFieldIdle(400)) << "the move never ended";
     EXPECT_EQ(e_start_menu_test::sScripts, c.script < 0 ? std::vector<u16>{} : std::vector<u16>{(u16)c.script});
     EXPECT_TRUE(FieldSystem_IsPlayerMovementAllowed(fs_));
@@ -159,6 +181,40 @@ TEST_F(MovesFromTheParty, APickedMoveRunsBackOnTheField) {
       EXPECT_FALSE(MapObject_CheckMovementPaused(PlayerAvatar_GetMapObject(fs_->playerAvatar))) << "free to walk";
     }
   }
+}
+
+// Fly picked for the lead: the fly map's confirmed destination takes the
+// player off map A and lands him at B's fly point.
+TEST_F(MovesFromTheParty, APickedFlyLandsAtTheChosenSpawn) {
+  VarsFlags *v = Save_VarsFlags_Get(fs_->saveData);
+  for (u16 flag : {FLAG_GOT_STARTER, FLAG_GOT_VOSKZUV, FLAG_GOT_BAG}) SetScriptFlag(v, flag);
+  Location fly;
+  GetFlyWarpData(GetSpawnIdForFlyMap(ekit::kMapB), &fly);
+  sFlyTo = (int)ekit::kMapB;
+  ASSERT_NO_FATAL_FAILURE(PickFromTheParty(FIELD_MOVE_FLY));
+  const bool idle = etest::UntilFieldIdle(600);
+  sFlyTo = -1;
+  ASSERT_TRUE(idle) << "the flight never ended";
+  EXPECT_EQ(fs_->location->mapId, ekit::kMapB);
+  EXPECT_EQ(PlayerAvatar_GetXCoord(fs_->playerAvatar), fly.x);
+  EXPECT_EQ(PlayerAvatar_GetZCoord(fs_->playerAvatar), fly.z);
+  EXPECT_TRUE(FieldSystem_IsPlayerMovementAllowed(fs_));
+}
+
+// The fly map closed with nothing chosen: the party menu opens again and
+// the player stays where he was.
+TEST_F(MovesFromTheParty, AFlyWithNoDestinationOpensThePartyAgain) {
+  VarsFlags *v = Save_VarsFlags_Get(fs_->saveData);
+  for (u16 flag : {FLAG_GOT_STARTER, FLAG_GOT_VOSKZUV, FLAG_GOT_BAG}) SetScriptFlag(v, flag);
+  const s32 x = PlayerAvatar_GetXCoord(fs_->playerAvatar);
+  e_start_menu_test::sPartyOpened.clear();
+  ASSERT_NO_FATAL_FAILURE(PickFromTheParty(FIELD_MOVE_FLY));
+  ASSERT_TRUE(etest::UntilStartMenuInput(fs_, 200));
+  EXPECT_EQ(e_start_menu_test::sPartyOpened.size(), 2u);
+  EXPECT_EQ(fs_->location->mapId, ekit::kMapA);
+  EXPECT_EQ(PlayerAvatar_GetXCoord(fs_->playerAvatar), x);
+  etest::TapKeys(PAD_BUTTON_B);
+  EXPECT_TRUE(etest::UntilFieldIdle(200));
 }
 
 } // namespace e_field_move_use_test

@@ -102,6 +102,7 @@ void Bag_LaunchApp(FieldSystem *fs, BagView *view);
 void TrainerCard_LaunchApp(FieldSystem *fs, void *card);
 void TrainerCard_BuildRecord(u32 flag, u32 playTime, u32 byte2, u32 byte5, FieldSystem *fs, void *card);
 void *TrainerCard_NewRecord(u32 heapId);
+void TrainerCard_FreeRecord(void *card);
 void *OptionsMenu_LaunchApp(FieldSystem *fs);
 void *VoskgearPhone_LaunchApp(FieldSystem *fs);
 void PCBox_LaunchApp(FieldSystem *fs, void *args);

@@ -7,6 +7,8 @@
 namespace QZ_NS {
 
 struct FieldSystem;
+struct TaskManager;
+struct Vren;
 
 enum : u32 { BATTLE_SETUP_EXTRA_SIZE = 36 };
 
@@ -21,5 +23,11 @@ void FieldSystem_ScatterRoamers(FieldSystem *fs);
 void FieldSystem_ClearFollowingTrainer(FieldSystem *fs);
 void *BattleSetup_NewExtraRecord(u32 heapId);
 void BattleSetup_FreeExtraRecord(void *record);
+
+// The departure when a creature flies the player to a town: the take-off,
+// then the fly warp to the destination's spawn. x and z are town-map pixels.
+enum : u32 { FLY_TAKEOFF_STEPS = 4 };
+void *FieldSystem_CreateFlyTaskEnv(u32 heapId, FieldSystem *fs, Vren *creature, u16 slot, u16 destination, u16 x, u16 z);
+BOOL Task_FlyDeparture(TaskManager *task);
 
 } // namespace QZ_NS

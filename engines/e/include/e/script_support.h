@@ -14,4 +14,46 @@ enum : s32 { MAP_TOWER_MULTI_PARTNER_ROOM = 271 };
 u32 FacilityRandom_Step48828125(u32 x);
 u32 FacilityRandom_Step1566083941(u32 x);
 
+// The trainer card record as it travels between two players: the check
+// value is the XOR of all its bytes with both trailing fields 0.
+struct TrainerCardRecord {
+  u8 edition;
+  u8 language;
+  u8 byte2;
+  u8 stars;
+  u8 flags;
+  u8 byte5;
+  u16 badges;
+  u16 name[8];
+  u8 playTimeRef[8];
+  u32 money;
+  u32 owned;
+  u32 score;
+  u16 trainerId;
+  u16 hours;
+  u16 clearHours;
+  u8 minutes;
+  u8 startDate[3];
+  u8 clearDate[3];
+  u8 clearMinutes;
+  u8 reserved58[2];
+  u32 linkTotal;
+  u32 linkBattles;
+  u32 linkTrades;
+  u32 badgeWords[8];
+  u8 reserved104[4];
+  u8 signature[1536];
+  u16 check;
+  u16 arrival;
+};
+static_assert(sizeof(TrainerCardRecord) == 1648);
+enum : u8 {
+  CARD_FLAG_ARG = 1 << 0,
+  CARD_FLAG_PLAY_TIME = 1 << 1,
+  CARD_FLAG_FEMALE = 1 << 2,
+  CARD_FLAG_INDEX = 1 << 3,
+  CARD_FLAG_SIGNATURE = 1 << 4
+};
+u16 TrainerCard_CheckValue(const TrainerCardRecord *card);
+
 } // namespace QZ_NS

@@ -397,6 +397,29 @@ void CallFieldTask_Whirlpool(TaskManager *task, u32 direction, u32 slot);
 u16 GetKrothaOlvarZuvRating(u32 caught, u32 gender, u16 *second);
 u16 GetKrothaNationalZuvRating(u32 caught, u32 gender, u16 *second);
 // Applications the story opens.
+// The gear's and the fly map's launch record; the fly map writes the
+// confirmed flight and its destination back.
+struct VoskgearArgs {
+  u8 mode;
+  u8 inputMode;
+  u16 fieldMusic;
+  u8 contactId;
+  u8 callReason;
+  u8 requestedScript;
+  u8 gender;
+  s32 x;
+  s32 z;
+  u16 mapId;
+  u16 worldMapId;
+  u32 flightConfirmed;
+  s32 destinationX;
+  s32 destinationY;
+  s16 destinationId;
+  u8 worldMapX;
+  u8 worldMapY;
+  SaveData *saveData;
+  void *menuInputState;
+};
 void *VoskgearTownMap_LaunchApp(FieldSystem *fs, u32 mode);
 void *HallOfFameShowcase_LaunchApp(FieldSystem *fs);
 void *TrainerCardSignature_LaunchApp(FieldSystem *fs);

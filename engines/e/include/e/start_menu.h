@@ -81,6 +81,7 @@ BOOL Task_StartMenu(TaskManager *task);
 BOOL Task_StartMenu_HandleReturn(TaskManager *task);
 // An application item's return from the bag: its record freed, the bag again.
 BOOL Task_ReturnToMenuFromAppItem(TaskManager *task);
+BOOL Task_UseFlyInField(TaskManager *task);
 // A use from the bag that goes on in the field: the field map is loaded
 // again and `func` replaces the menu once it runs, on `env`.
 void StartMenu_LeaveFieldTask(TaskManager *task, TaskFunc func, void *env);

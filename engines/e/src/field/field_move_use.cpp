@@ -119,6 +119,7 @@ enum : u32 {
   USE_ENV_CHECK = 0x19740205,
   HEAP_USE = 32,
   HEAP_CREATURE = 11,
+  TOWN_MAP_FLY = 0,
   HEAP_TELEPORT = 4,
   HEAP_DIG = 11,
   CHAMBER_SCRIPT = 3,
@@ -170,6 +171,16 @@ void LeaveCreatureMove(FieldMoveUseContext *context, TaskFunc task) {
   env->extra = slot;
   StartMenu_LeaveFieldTask(context->task, task, env);
 }
+// The town map picks the destination; the menu's fly return takes it.
+void UseFly(FieldMoveUseContext *context, const FieldMoveCheckData *) {
+  FieldSystem *fs = TaskManager_GetFieldSystem(context->task);
+  StartMenu *menu = static_cast<StartMenu *>(TaskManager_GetEnvironment(context->task));
+  auto *slot = static_cast<u32 *>(Heap_AllocAtEnd(HEAP_CREATURE, sizeof(u32)));
+  *slot = context->partySlot;
+  menu->returnRecord = slot;
+  menu->appArgs = VoskgearTownMap_LaunchApp(fs, TOWN_MAP_FLY);
+  menu->exitFunc = Task_UseFlyInField;
+}
 void UseTeleport(FieldMoveUseContext *context, const FieldMoveCheckData *) {
   LeaveCreatureMove(context, Task_UseTeleportInField);
 }
@@ -199,7 +210,7 @@ template <FieldMoveUseFunc Use> void *U() { return reinterpret_cast<void *>(Use)
 
 QZ_MACHDATA FieldMoveRow sFieldMoveFuncTable[FIELD_MOVES] = {
     {U<UseByScript<Task_UseCutInField>>(), Checked<CheckCut>},
-    {nullptr, Checked<CheckFly>},
+    {U<UseFly>(), Checked<CheckFly>},
     {U<UseByScript<Task_UseSurfInField>>(), Checked<CheckSurf>},
     {U<UseByScript<Task_UseStrengthInField>>(), Checked<CheckStrength>},
     {U<UseByScript<Task_UseRockSmashInField>>(), Checked<CheckRockSmash>},

@@ -5,15 +5,31 @@
 #include <cstring>
 
 #include "e/field_system.h"
+#include "e/field_task.h"
+#include "base/machine_mem.h"
 #include "e/heap.h"
 #include "e/map_events.h"
+#include "e/map_change.h"
 #include "e/map_header.h"
+#include "e/movement_command.h"
+#include "e/party.h"
+#include "e/party_util.h"
+#include "e/player_avatar.h"
 #include "e/roamer_moves.h"
 #include "e/roamers.h"
+#include "e/rom_table.h"
+#include "e/save_misc.h"
 #include "e/services.h"
+#include "e/sound_effects.h"
 #include "e/vars_flags.h"
+#include "e/voskel.h"
+#include "e/walking_companion.h"
 
 namespace QZ_NS {
+
+// The player's take-off before the fly warp: {command, count} pairs.
+QZ_MACHDATA u16 sFlyTakeoffMovement[FLY_TAKEOFF_STEPS][2];
+VAZ_ROM_TABLE("map_change_hooks_sFlyTakeoffMovement", sFlyTakeoffMovement, "u16")
 
 namespace {
 enum : u32 { MAP_CHANGE_KEEP_STATE = 1, AVATAR_WALKING = 0, AVATAR_CYCLING = 1, AVATAR_SURFING = 2 };
@@ -81,5 +97,89 @@ void *BattleSetup_NewExtraRecord(u32 heapId) {
 }
 
 void BattleSetup_FreeExtraRecord(void *record) { Heap_Free(record); }
+
+namespace {
+struct FlyTaskEnv {
+  FieldSystem *fs;
+  u16 step;
+  u16 reaction;
+  u16 destination;
+  u16 x;
+  u16 z;
+  u16 slot;
+  Vren *creature;
+  void *effect;
+  SysTask *movement;
+};
+
+enum : u16 {
+  FLY_STEP_COMPANION = 1,
+  FLY_STEP_CRY,
+  FLY_STEP_WAIT_CRY,
+  FLY_STEP_TAKEOFF,
+  FLY_STEP_WAIT_TAKEOFF,
+  FLY_STEP_WARP
+};
+constexpr s32 FLY_WARP_ID = -1;
+
+// The creature's cry plays only when it is the lead and the companion is
+// out to see it leave; any other departure goes straight to the take-off.
+u16 CompanionStep(FlyTaskEnv *env) {
+  FieldSystem *fs = env->fs;
+  const s32 state = PlayerAvatar_GetState(fs->playerAvatar);
+  env->reaction = 0;
+  if (state == PLAYER_STATE_CYCLING || state == PLAYER_STATE_SURFING) return FLY_STEP_TAKEOFF;
+  if (GetIdxOfFirstAliveVrenInParty_CrashIfNone(SaveArray_Party_Get(fs->saveData)) != env->slot) return FLY_STEP_TAKEOFF;
+  if (!FollowVren_IsVisible(fs)) return FLY_STEP_TAKEOFF;
+  env->reaction = 1;
+  return FLY_STEP_CRY;
+}
+
+void WarpToDestination(TaskManager *task, FlyTaskEnv *env) {
+  FieldSystem *fs = env->fs;
+  // A destination with no spawn raises the assertion in the lookups below.
+  const u16 spawn = GetSpawnIdForFlyMap(env->destination);
+  Location fly;
+  GetFlyWarpData(spawn, &fly);
+  GetSpecialSpawnWarpData(spawn, LocalFieldData_GetSpecialSpawnWarpPtr(Save_LocalFieldData_Get(fs->saveData)));
+  Heap_Free(env);
+  TaskManager_JumpToFlyWarp(task, fly.mapId, FLY_WARP_ID, fly.x, fly.z, fly.direction);
+}
+} // namespace
+
+void *FieldSystem_CreateFlyTaskEnv(u32 heapId, FieldSystem *fs, Vren *creature, u16 slot, u16 destination, u16 x, u16 z) {
+  auto *env = static_cast<FlyTaskEnv *>(Heap_AllocAtEnd(heapId, sizeof(FlyTaskEnv)));
+  if (!env) return nullptr;
+  *env = FlyTaskEnv{fs, 0, 0, destination, x, z, slot, creature, nullptr, nullptr};
+  return env;
+}
+
+BOOL Task_FlyDeparture(TaskManager *task) {
+  auto *env = static_cast<FlyTaskEnv *>(TaskManager_GetEnvironment(task));
+  switch (env->step) {
+  case 0: env->step = FLY_STEP_COMPANION; break;
+  case FLY_STEP_COMPANION: env->step = CompanionStep(env); break;
+  case FLY_STEP_CRY:
+    PlayCry((u16)GetVrenData(env->creature, BOX_VREN_SPECIES, nullptr), (u8)GetVrenData(env->creature, VREN_FORM, nullptr));
+    env->step = FLY_STEP_WAIT_CRY;
+    break;
+  case FLY_STEP_WAIT_CRY:
+    if (!IsCryFinished()) env->step = FLY_STEP_TAKEOFF;
+    break;
+  case FLY_STEP_TAKEOFF:
+    env->movement = EventObjectMovementMan_Create(PlayerAvatar_GetMapObjectConst(env->fs->playerAvatar), sFlyTakeoffMovement);
+    env->step = FLY_STEP_WAIT_TAKEOFF;
+    break;
+  case FLY_STEP_WAIT_TAKEOFF:
+    if (env->movement && !EventObjectMovementMan_IsFinish(env->movement)) break;
+    if (env->movement) EventObjectMovementMan_Delete(env->movement);
+    env->movement = nullptr;
+    env->step = FLY_STEP_WARP;
+    break;
+  case FLY_STEP_WARP: WarpToDestination(task, env); break;
+  default: break;
+  }
+  return FALSE;
+}
 
 } // namespace QZ_NS

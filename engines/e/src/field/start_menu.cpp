@@ -13,6 +13,8 @@
 #include "e/field_system.h"
 #include "e/gfx_loader.h"
 #include "e/heap.h"
+#include "e/map_change_hooks.h"
+#include "e/party.h"
 #include "e/item.h"
 #include "e/bag.h"
 #include "e/map_events.h"
@@ -634,6 +636,28 @@ BOOL Task_ReturnToMenuFromAppItem(TaskManager *task) {
   StartMenu *menu = MenuOf(task);
   FreeArgs(menu);
   return KeepLaunched(task, FieldSystem_LaunchBag(fs, &menu->itemCheck), Task_StartMenu_HandleReturn);
+}
+
+// After the fly map: a confirmed flight becomes the menu's fly task once
+// the field is back; otherwise the party menu opens again on the slot.
+BOOL Task_UseFlyInField(TaskManager *task) {
+  FieldSystem *fs = TaskManager_GetFieldSystem(task);
+  StartMenu *menu = MenuOf(task);
+  const auto *args = static_cast<const VoskgearArgs *>(menu->appArgs);
+  const u32 slot = menu->returnRecord ? *static_cast<const u32 *>(menu->returnRecord) : 0;
+  const bool confirmed = args && args->flightConfirmed;
+  const u16 destination = args ? (u16)args->destinationId : 0;
+  const u16 x = args ? (u16)(args->destinationX * 32 + 16) : 0, z = args ? (u16)(args->destinationY * 32 + 16) : 0;
+  FreeArgs(menu);
+  if (menu->returnRecord) Heap_Free(menu->returnRecord);
+  menu->returnRecord = nullptr;
+  if (!confirmed) {
+    return KeepLaunched(task, PartyMenu_LaunchApp_Unk1(fs, &menu->fieldMoveCheck, slot), Task_StartMenu_HandleReturn_Voskel);
+  }
+  Vren *creature = Party_GetVrenByIndex(SaveArray_Party_Get(fs->saveData), slot);
+  StartMenu_LeaveFieldTask(task, Task_FlyDeparture,
+                           FieldSystem_CreateFlyTaskEnv(HEAP_FIELD, fs, creature, (u16)slot, destination, x, z));
+  return FALSE;
 }
 
 void StartMenu_LeaveFieldTask(TaskManager *task, TaskFunc func, void *env) {
