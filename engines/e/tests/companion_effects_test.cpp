@@ -18,6 +18,7 @@
 #include "vram_copies.h"
 #include "e/billboard.h"
 #include "e/map_object_renderers.h"
+#include "e/system.h"
 #include "e/walking_companion.h"
 #include "e/field_effect_manager.h"
 #include "e/camera.h"

@@ -12,6 +12,7 @@
 
 #include "e/battle_setup.h"
 #include "e/encounter.h"
+#include "e/system.h"
 #include "e/field_system.h"
 #include "e/field_task.h"
 #include "e/fishing.h"
