@@ -160,6 +160,7 @@ set(F_SOURCES
   src/battle/battle_bag_buttons.cpp
   src/battle/battle_bag_graphics.cpp
   src/battle/battle_party.cpp
+  src/battle/battle_party_graphics.cpp
   src/battle/battle_party_item_use.cpp
   src/battle/battle_party_sprites.cpp
   src/battle/battler_bag_party_tasks.cpp

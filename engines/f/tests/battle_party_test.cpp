@@ -16,9 +16,11 @@
 #include "f/battle_party.h"
 #include "f/battle_sub_menu_cursor.h"
 #include "f/battle_system.h"
+#include "f/bg_config.h"
 #include "f/battler_channel.h"
 #include "f/heap.h"
 #include "f/menu.h"
+#include "f/palette.h"
 #include "f/party.h"
 #include "f/string.h"
 #include "f/sys_task.h"
@@ -47,6 +49,7 @@ class BattlePartyScreen : public ftest::BattleAnimTest {
  protected:
   void SetUp() override {
     BattleAnimTest::SetUp();
+    UseKitFile("a/0/7/2");  // the screen's layers and colours
     ftest::BattleMenuPlayer::Hold(true);
     gEffects.clear();
   }
@@ -154,6 +157,38 @@ TEST_F(BattlePartyScreen, AChosenCreatureIsSwitchedInAndCancelRepliesNone) {
     EXPECT_EQ(Reply(sys, ctx), 2u);
     EXPECT_EQ(Screen(), nullptr);
     EXPECT_EQ(HeapExp_FndGetTotalFreeSize(HEAP_BATTLE), free);
+  });
+}
+
+// The screen's layers: each screen's two backgrounds on layers 6 and 7
+// (first and second member of its pair), replaced when the screen
+// changes; the screen's colours, the font's row 13 with its four colours
+// from row 9, the frame's row 14 and the message row 15.
+TEST_F(BattlePartyScreen, EachScreenDrawsItsBackgroundsOverTheScreensColours) {
+  InRunningBattle(false, [&](BattleSystem *sys, BattleContext *ctx) {
+    Party(sys, "A");
+    Open(sys, ctx, BATTLE_PARTY_MODE_SWITCH);
+    BgConfig *bg = BattleSystem_GetBgConfig(sys);
+    auto cells = [&](u8 layer) {
+      const u16 *map = (const u16 *)Bg_GetTilemapBuffer(bg, layer);
+      return map ? std::vector<u16>{map[0], map[31], map[23 * 32 + 31]} : std::vector<u16>{};
+    };
+    auto expect = [](u32 member) { return std::vector<u16>(3, fkit::KitPartyBackgroundCell(member)); };
+    EXPECT_EQ(cells(6), expect(0));
+    EXPECT_EQ(cells(7), expect(1));
+    const u16 *colours = PaletteData_GetUnfadedBuffer(sys->palette, PLTTBUF_SUB_BG);
+    ASSERT_NE(colours, nullptr);
+    EXPECT_EQ(colours[0], 0x4800u);
+    EXPECT_EQ(colours[191], 0x4800u + 191);
+    EXPECT_EQ((std::vector<u16>(colours + 208, colours + 217)),
+              (std::vector<u16>{0x100, 0x101, 0x102, 0x4800 + 156, 0x4800 + 157, 0x105, 0x106, 0x4800 + 154,
+                                0x4800 + 155}));
+    EXPECT_EQ(colours[224], 0x300u + 0x20 * BattleSystem_GetOptionsFrame(sys));
+    EXPECT_EQ(colours[240], 0x200u);
+    Options(sys, 1);
+    EXPECT_EQ(cells(6), expect(2));
+    EXPECT_EQ(cells(7), expect(3));
+    EXPECT_EQ(CancelOut(sys, ctx), kReplyNone);
   });
 }
 
