@@ -28,9 +28,6 @@ void BattlePartyText_ChangeScreen(BattleParty *, u8) {}
 void BattlePartyText_DisplayErrorMessage(BattleParty *bp) { bp->textPrinterId = kNoPrinter; }
 void BattlePartyText_PrintHMMovesCantBeForgottenText(BattleParty *) {}
 void ClearMoveStats(BattleParty *) {}
-void ClearMoveContestStats(BattleParty *) {}
-void DrawXPBar(BattleParty *, u8) {}
-void DrawMoveContestStats(BattleParty *, u8) {}
 
 void BattlePartySprites_InitializeSprites(BattleParty *) {}
 void BattlePartySprites_CleanupSprites(BattleParty *) {}

@@ -7,9 +7,11 @@
 // from; the move to forget, an HM move kept; and the sub-menu cursor.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "f/app_util.h"
 #include "f/battle_context.h"
 #include "f/battle_controller.h"
 #include "f/battle_io.h"
@@ -17,11 +19,14 @@
 #include "f/battle_sub_menu_cursor.h"
 #include "f/battle_system.h"
 #include "f/bg_config.h"
+#include "f/contest_effect.h"
 #include "f/battler_channel.h"
 #include "f/heap.h"
 #include "f/menu.h"
 #include "f/palette.h"
+#include "f/move_table.h"
 #include "f/party.h"
+#include "f/species_data.h"
 #include "f/string.h"
 #include "f/sys_task.h"
 #include "f/system.h"
@@ -192,6 +197,47 @@ TEST_F(BattlePartyScreen, EachScreenDrawsItsBackgroundsOverTheScreensColours) {
   });
 }
 
+// The summary's experience bar on layer 7 (row 8, columns 10-17): full
+// cells, then the cell holding what is left, then empty cells; a
+// level-100 creature's bar is empty.
+TEST_F(BattlePartyScreen, TheSummarysExperienceBarFillsItsCellsInOrder) {
+  InRunningBattle(false, [&](BattleSystem *sys, BattleContext *ctx) {
+    Party(sys, "AA");
+    QZ_NS::Party *party = BattleSystem_GetParty(sys, 0);
+    Voskel *part = Party_GetVoskelBySlotIndex(party, 1), *top = Party_GetVoskelBySlotIndex(party, 2);
+    const u32 species = Voskel_GetValue(part, VOSKEL_VALUE_SPECIES, nullptr);
+    const u32 level = Voskel_GetValue(part, VOSKEL_VALUE_LEVEL, nullptr);
+    ASSERT_LT(level, 100u);
+    const u32 from = Voskel_GetSpeciesBaseExpAt(species, level);
+    const u32 span = Voskel_GetSpeciesBaseExpAt(species, level + 1) - from;
+    ASSERT_GT(span, 16u);
+    const u32 exp = from + span * 5 / 16, hundred = 100;
+    Voskel_SetValue(part, VOSKEL_VALUE_EXPERIENCE, &exp);
+    Voskel_SetValue(top, VOSKEL_VALUE_LEVEL, &hundred);
+    const u32 partPixels = App_PixelCount(span * 5 / 16, span, 64);
+    ASSERT_NE(partPixels % 8, 0u) << "a cell part filled";
+    for (const auto &[slot, pixels] : {std::pair<u32, u32>{1, partPixels}, {2, 0}}) {
+      SCOPED_TRACE(slot);
+      Open(sys, ctx, BATTLE_PARTY_MODE_SWITCH);
+      Options(sys, slot);
+      Tap(sys, BATTLE_PARTY_SCREEN_SELECT, 1);
+      ASSERT_TRUE(Until(sys, BATTLE_PARTY_STATE_SUMMARY_SCREEN));
+      const u16 *map = (const u16 *)Bg_GetTilemapBuffer(BattleSystem_GetBgConfig(sys), 7);
+      ASSERT_NE(map, nullptr);
+      std::vector<u16> bar, expected;
+      for (u32 c = 0; c < 8; c++) {
+        bar.push_back(map[8 * 32 + 10 + c] & 0x3FF);
+        const u32 n = std::min(8u, pixels > 8 * c ? pixels - 8 * c : 0u);
+        expected.push_back((u16)(n == 8 ? 30 : 22 + n));
+      }
+      EXPECT_EQ(bar, expected);
+      Key(sys, PAD_BUTTON_B), Key(sys, PAD_BUTTON_B);
+      ASSERT_TRUE(Until(sys, BATTLE_PARTY_STATE_SELECT_SCREEN));
+      EXPECT_EQ(CancelOut(sys, ctx), kReplyNone);
+    }
+  });
+}
+
 // A forced switch ignores cancel, by touch and by B; an empty slot is no
 // button.
 TEST_F(BattlePartyScreen, AForcedSwitchHasNoCancel) {
@@ -334,6 +380,50 @@ TEST_F(BattlePartyScreen, TheMoveToForgetKeepsHMMovesAndTheNewMoveGivesUp) {
     ASSERT_TRUE(Until(sys, BATTLE_PARTY_STATE_CONFIRM_LEARN_MOVE_SCREEN));
     Tap(sys, BATTLE_PARTY_SCREEN_CONFIRM_LEARN_MOVE, 0);
     EXPECT_EQ(Reply(sys, ctx), 2u);
+  });
+}
+
+// The contest confirm screen's appeal hearts on layer 7 (rows 14-15, two
+// columns each from column 2): the move's full hearts, then empty ones to
+// six; confirming an HM move refuses and shows all six empty.
+TEST_F(BattlePartyScreen, TheContestConfirmScreenShowsTheMovesAppealInHearts) {
+  InRunningBattle(false, [&](BattleSystem *sys, BattleContext *ctx) {
+    Voskel *lead = BattleSystem_GetPartyVoskel(sys, 0, 0);
+    Voskel_SetMoveSlot(lead, 292, 0);  // the kit's first HM move
+    sys->visitedContestHall = 1;
+    const u32 full = sub_02095734(MoveTable_LoadParam(292, 10)) / 10;
+    ASSERT_GT(full, 0u);
+    ASSERT_LT(full, 6u);
+    BattleController_EmitForgetMove(sys, 0, 33, 0);
+    ASSERT_TRUE(Until(sys, BATTLE_PARTY_STATE_LEARN_MOVE_SCREEN));
+    Tap(sys, BATTLE_PARTY_SCREEN_LEARN_MOVE, 5);
+    ASSERT_TRUE(Until(sys, BATTLE_PARTY_STATE_LEARN_MOVE_SCREEN));
+    Tap(sys, BATTLE_PARTY_SCREEN_LEARN_MOVE, 0);
+    ASSERT_TRUE(Until(sys, BATTLE_PARTY_STATE_CONFIRM_LEARN_MOVE_SCREEN));
+    ASSERT_EQ(Screen()->screen, BATTLE_PARTY_SCREEN_CONFIRM_LEARN_MOVE_CONTEST);
+    auto hearts = [&] {
+      const u16 *map = (const u16 *)Bg_GetTilemapBuffer(BattleSystem_GetBgConfig(sys), 7);
+      std::vector<u32> tiles;
+      for (u32 i = 0; map && i < 6; i++) {
+        const u32 x = 2 + 2 * i, t = map[14 * 32 + x] & 0x3FF;
+        const bool block = (map[14 * 32 + x + 1] & 0x3FF) == t + 1 && (map[15 * 32 + x] & 0x3FF) == t + 32 &&
+                           (map[15 * 32 + x + 1] & 0x3FF) == t + 33;
+        tiles.push_back(block ? t : 0);
+      }
+      return tiles;
+    };
+    std::vector<u32> expected(6, 293);
+    std::fill(expected.begin(), expected.begin() + full, 320);
+    EXPECT_EQ(hearts(), expected);
+    Tap(sys, BATTLE_PARTY_SCREEN_CONFIRM_LEARN_MOVE, 0);
+    for (u32 f = 0; f < 6; f++) Deliver(sys);
+    ASSERT_NE(Screen(), nullptr);
+    EXPECT_EQ(Screen()->state, BATTLE_PARTY_STATE_CONFIRM_LEARN_MOVE_SCREEN) << "the HM move stays";
+    EXPECT_EQ(hearts(), std::vector<u32>(6, 293));
+    Tap(sys, BATTLE_PARTY_SCREEN_CONFIRM_LEARN_MOVE, 2);
+    ASSERT_TRUE(Until(sys, BATTLE_PARTY_STATE_LEARN_MOVE_SCREEN));
+    Tap(sys, BATTLE_PARTY_SCREEN_LEARN_MOVE, 6);
+    EXPECT_EQ(Reply(sys, ctx), kReplyNone);
   });
 }
 

@@ -8,10 +8,13 @@
 #include "f/battle_party.h"
 #include "f/battle_sub_menu_messages.h"
 #include "f/battle_system.h"
+#include "f/app_util.h"
 #include "f/bg_config.h"
+#include "f/contest_effect.h"
 #include "f/graphics.h"
 #include "f/gx_layers.h"
 #include "f/heap.h"
+#include "f/move_table.h"
 #include "f/palette.h"
 #include "f/window_frame.h"
 #include "host/asset.h"
@@ -36,6 +39,28 @@ constexpr u32 kFrameArchive = 38, kFrameTile = 1;
 constexpr u8 kLayers[4] = {7, 6, 5, 4}, kFrameLayer = 4, kTilesLayer = 7;
 constexpr u8 kBackgroundLayers[2] = {6, 7}, kBackgroundWidth = 32, kBackgroundHeight = 24;
 constexpr u8 kLayersOff = 0x1F;  // layers 0-3 and sprites
+
+constexpr u32 kMaxLevel = 100, kXPBarPixels = 64;
+constexpr u8 kXPBarColumn = 10, kXPBarRow = 8, kXPBarCells = 8, kXPCellPixels = 8;
+constexpr u16 kXPCellTile = 22, kXPFullCellTile = 30;
+constexpr u8 kHearts = 6, kHeartColumn = 2, kHeartRow = 14;
+constexpr u16 kEmptyHeartTile = 293, kFullHeartTile = 320;
+constexpr u32 kContestEffectParam = 10, kAppealPerHeart = 10;
+
+BattlePartyVoskel &Chosen(BattleParty *bp) { return bp->members[bp->context->selectedPartyIndex % BATTLE_PARTY_SLOTS]; }
+
+void DrawHeart(BgConfig *bg, u32 heart, u16 tile) {
+  const u8 x = (u8)(kHeartColumn + 2 * heart);
+  Bg_FillTilemapRect(bg, kTilesLayer, tile, x, kHeartRow, 1, 1, BG_TILEMAP_FILL_KEEP_PALETTE);
+  Bg_FillTilemapRect(bg, kTilesLayer, (u16)(tile + 1), (u8)(x + 1), kHeartRow, 1, 1, BG_TILEMAP_FILL_KEEP_PALETTE);
+  Bg_FillTilemapRect(bg, kTilesLayer, (u16)(tile + 32), x, kHeartRow + 1, 1, 1, BG_TILEMAP_FILL_KEEP_PALETTE);
+  Bg_FillTilemapRect(bg, kTilesLayer, (u16)(tile + 33), (u8)(x + 1), kHeartRow + 1, 1, 1,
+                     BG_TILEMAP_FILL_KEEP_PALETTE);
+}
+
+void DrawEmptyHearts(BgConfig *bg) {
+  for (u32 i = 0; i < kHearts; i++) DrawHeart(bg, i, kEmptyHeartTile);
+}
 
 // Row 13 takes the font's colours with two pairs from row 9 in place.
 void RebuildFontRow(PaletteData *pd) {
@@ -101,6 +126,41 @@ void CleanupBackground(BgConfig *bg) {
   GXLayers_EngineBToggleLayers(kLayersOff, FALSE);
   if (!bg) return;
   for (u8 layer : kLayers) Bg_FreeTilemapBuffer(bg, layer);
+}
+
+void DrawXPBar(BattleParty *bp, u8 screen) {
+  BgConfig *bg = bp->bgConfig;
+  if (!bg || screen != BATTLE_PARTY_SCREEN_SUMMARY) return;
+  const BattlePartyVoskel &v = Chosen(bp);
+  // Experience outside the level's range shows as an empty or a full bar.
+  u32 pixels = 0;
+  if (v.level < kMaxLevel && v.nextLevelExp > v.curLevelExp && v.exp > v.curLevelExp)
+    pixels = App_PixelCount(std::min(v.exp, v.nextLevelExp) - v.curLevelExp, v.nextLevelExp - v.curLevelExp,
+                            kXPBarPixels);
+  for (u32 i = 0; i < kXPBarCells; i++) {
+    const u32 n = std::min(pixels, (u32)kXPCellPixels);
+    pixels -= n;
+    const u16 tile = n == kXPCellPixels ? kXPFullCellTile : (u16)(kXPCellTile + n);
+    Bg_FillTilemapRect(bg, kTilesLayer, tile, (u8)(kXPBarColumn + i), kXPBarRow, 1, 1, BG_TILEMAP_FILL_KEEP_PALETTE);
+  }
+  Bg_ScheduleTilemapTransfer(bg, kTilesLayer);
+}
+
+void DrawMoveContestStats(BattleParty *bp, u8 screen) {
+  BgConfig *bg = bp->bgConfig;
+  if (!bg || screen != BATTLE_PARTY_SCREEN_CONFIRM_LEARN_MOVE_CONTEST) return;
+  const u8 slot = bp->context->selectedMoveSlot;
+  const u32 move = slot > 3 ? bp->context->moveToLearn : Chosen(bp).moves[slot].move;
+  const u32 appeal = sub_02095734(MoveTable_LoadParam(move, kContestEffectParam)) / kAppealPerHeart;
+  DrawEmptyHearts(bg);
+  for (u32 i = 0; i < std::min(appeal, (u32)kHearts); i++) DrawHeart(bg, i, kFullHeartTile);
+  Bg_ScheduleTilemapTransfer(bg, kTilesLayer);
+}
+
+void ClearMoveContestStats(BattleParty *bp) {
+  if (!bp->bgConfig) return;
+  DrawEmptyHearts(bp->bgConfig);
+  Bg_ScheduleTilemapTransfer(bp->bgConfig, kTilesLayer);
 }
 
 }  // namespace QZ_NS
