@@ -20,10 +20,6 @@ void InitializeMessageLoader(BattleParty *bp) {
 void CleanupMessageLoader(BattleParty *bp) {
   BattleSubMenu_CloseMessages(&bp->messageLoader, &bp->stringTemplate, &bp->errorString);
 }
-void BattlePartyText_InitializeWindows(BattleParty *) {}
-void BattlePartyText_InitializeScreenWindows(BattleParty *, u8) {}
-void BattlePartyText_ClearScreenWindows(BattleParty *) {}
-void BattlePartyText_ClearWindows(BattleParty *) {}
 void BattlePartyText_ChangeScreen(BattleParty *, u8) {}
 void BattlePartyText_DisplayErrorMessage(BattleParty *bp) { bp->textPrinterId = kNoPrinter; }
 void BattlePartyText_PrintHMMovesCantBeForgottenText(BattleParty *) {}

@@ -18,13 +18,13 @@
 #include "f/battle_party.h"
 #include "f/battle_sub_menu_cursor.h"
 #include "f/battle_system.h"
+#include "f/battler_channel.h"
 #include "f/bg_config.h"
 #include "f/contest_effect.h"
-#include "f/battler_channel.h"
 #include "f/heap.h"
 #include "f/menu.h"
-#include "f/palette.h"
 #include "f/move_table.h"
+#include "f/palette.h"
 #include "f/party.h"
 #include "f/species_data.h"
 #include "f/string.h"
@@ -32,11 +32,12 @@
 #include "f/system.h"
 #include "f/voskel.h"
 #include "f/voskel_moves.h"
+#include "f/window.h"
+#include "romfix/fmsgfix.h"
 
 #include "battle_anim_fixture.h"
 #include "battle_menu_player.h"
 #include "fkit.h"
-#include "romfix/fmsgfix.h"
 
 using namespace QZ_NS;
 
@@ -167,7 +168,8 @@ TEST_F(BattlePartyScreen, AChosenCreatureIsSwitchedInAndCancelRepliesNone) {
 
 // The screen's layers: each screen's two backgrounds on layers 6 and 7
 // (first and second member of its pair), replaced when the screen
-// changes; the screen's colours, the font's row 13 with its four colours
+// changes; each screen's windows on layer 5 and the two boxes on layer
+// 4; the screen's colours, the font's row 13 with its four colours
 // from row 9, the frame's row 14 and the message row 15.
 TEST_F(BattlePartyScreen, EachScreenDrawsItsBackgroundsOverTheScreensColours) {
   InRunningBattle(false, [&](BattleSystem *sys, BattleContext *ctx) {
@@ -185,14 +187,30 @@ TEST_F(BattlePartyScreen, EachScreenDrawsItsBackgroundsOverTheScreensColours) {
     ASSERT_NE(colours, nullptr);
     EXPECT_EQ(colours[0], 0x4800u);
     EXPECT_EQ(colours[191], 0x4800u + 191);
-    EXPECT_EQ((std::vector<u16>(colours + 208, colours + 217)),
-              (std::vector<u16>{0x100, 0x101, 0x102, 0x4800 + 156, 0x4800 + 157, 0x105, 0x106, 0x4800 + 154,
-                                0x4800 + 155}));
+    EXPECT_EQ(
+        (std::vector<u16>(colours + 208, colours + 217)),
+        (std::vector<u16>{0x100, 0x101, 0x102, 0x4800 + 156, 0x4800 + 157, 0x105, 0x106, 0x4800 + 154, 0x4800 + 155}));
     EXPECT_EQ(colours[224], 0x300u + 0x20 * BattleSystem_GetOptionsFrame(sys));
     EXPECT_EQ(colours[240], 0x200u);
+    auto windows = [&] {
+      BattleParty *bp = Screen();
+      std::vector<u32> layers;
+      for (u32 i = 0; bp && bp->windows && i < bp->numWindows; i++)
+        layers.push_back(Window_GetBgLayer(&bp->windows[i]));
+      return layers;
+    };
+    ASSERT_NE(Screen()->messageBoxWindows, nullptr);
+    for (u32 i = 0; i < 2; i++) EXPECT_EQ(Window_GetBgLayer(&Screen()->messageBoxWindows[i]), 4u) << i;
+    EXPECT_EQ(windows(), std::vector<u32>(6, 5));
     Options(sys, 1);
     EXPECT_EQ(cells(6), expect(2));
     EXPECT_EQ(cells(7), expect(3));
+    EXPECT_EQ(windows(), std::vector<u32>(4, 5));
+    Tap(sys, BATTLE_PARTY_SCREEN_SELECT, 1);
+    ASSERT_TRUE(Until(sys, BATTLE_PARTY_STATE_SUMMARY_SCREEN));
+    EXPECT_EQ(windows(), std::vector<u32>(35, 5));
+    Key(sys, PAD_BUTTON_B), Key(sys, PAD_BUTTON_B);
+    ASSERT_TRUE(Until(sys, BATTLE_PARTY_STATE_SELECT_SCREEN));
     EXPECT_EQ(CancelOut(sys, ctx), kReplyNone);
   });
 }
@@ -452,8 +470,8 @@ class SubMenuCursor : public ::testing::Test {
   void SetUp() override { gEffects.clear(); }
   void TearDown() override { gSystem.pressedKeys = 0; }
   GridMenuCursorPosition table_[5] = {
-      {0, 0, 10, 10, 0, 1, 0, 0},    {0, 20, 10, 30, 0x80, 3, 1, 2}, {20, 20, 30, 30, 0, 1, 1, 2},
-      {0, 40, 10, 50, 1, 4, 3, 3},   {0, 60, 10, 70, 0x83, 4, 4, 4},
+      {0, 0, 10, 10, 0, 1, 0, 0},  {0, 20, 10, 30, 0x80, 3, 1, 2}, {20, 20, 30, 30, 0, 1, 1, 2},
+      {0, 40, 10, 50, 1, 4, 3, 3}, {0, 60, 10, 70, 0x83, 4, 4, 4},
   };
   BattleSubMenuCursor cursor_{};
   s32 Press(u32 keys) {
@@ -488,7 +506,10 @@ TEST_F(SubMenuCursor, MovesByNeighboursReturnsWhereItCameFromAndSkipsDisabled) {
   };
   const Case cases[] = {
       {"up and right together: up only", 0xFF, 1, {{PAD_KEY_UP | PAD_KEY_RIGHT, 0, 255}}},
-      {"down onto a marked up, then up: back where it came from", 0xFF, 2, {{PAD_KEY_DOWN, 1, 2}, {PAD_KEY_UP, 2, 255}}},
+      {"down onto a marked up, then up: back where it came from",
+       0xFF,
+       2,
+       {{PAD_KEY_DOWN, 1, 2}, {PAD_KEY_UP, 2, 255}}},
       {"the same move past a disabled one drops the memory", 0xF7, 1, {{PAD_KEY_DOWN, 4, 255}, {PAD_KEY_UP, 1, 255}}},
       {"without the skip it is kept", 0xFF, 3, {{PAD_KEY_DOWN, 4, 3}, {PAD_KEY_UP, 3, 255}}},
       {"a chain of disabled ones stays, silently", 0xFB, 1, {{PAD_KEY_RIGHT, 1, 255}}},
