@@ -160,8 +160,10 @@ set(F_SOURCES
   src/battle/battle_bag_buttons.cpp
   src/battle/battle_bag_graphics.cpp
   src/battle/battle_party.cpp
+  src/battle/battle_party_graphics.cpp
   src/battle/battle_party_item_use.cpp
   src/battle/battle_party_sprites.cpp
+  src/battle/battle_party_text.cpp
   src/battle/battler_bag_party_tasks.cpp
   src/battle/battle_display_voskel.cpp
   src/battle/battle_io.cpp

@@ -1594,6 +1594,9 @@ inline std::vector<KitRect> KitPartyScreenRects(uint32_t screen) {
 // The previous/next walk's slot order when two trainers share the list.
 constexpr uint8_t kKitPartnerSlotOrder[6] = {0, 2, 4, 1, 3, 5};
 void AddBattlePartyTables(std::vector<Table> *tables);
+// The cells of the party screen's background member m (archive 72).
+inline uint16_t KitPartyBackgroundCell(uint32_t member) { return (uint16_t)(0x40 + member); }
+
 // The battle bag screen's layout: the menu's four pockets, the last used
 // item and cancel; a pocket's six slots, previous, next and back; use and
 // back.

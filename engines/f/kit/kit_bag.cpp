@@ -194,6 +194,18 @@ void AddBagFiles(std::vector<romfix::File> *f, std::vector<Bytes> *banks) {
     battleBag[3] = Palette(192, 0x4400);
     f->push_back({ArchivePath(77), romfix::Varc(battleBag)});
   }
+  // The battle party screen (archive 72): each screen's two backgrounds
+  // (members 2 s and 2 s + 1, every cell the member's number), the button
+  // tilemaps, layer 7's tiles and 256 colours.
+  {
+    std::vector<Bytes> battleParty(24);
+    for (uint32_t m = 0; m < 20; m++)
+      battleParty[m] = romfix::G2dFile({romfix::G2dScrn(256, 256, 0, std::vector<uint16_t>(32 * 32, KitPartyBackgroundCell(m)))});
+    battleParty[20] = battleParty[21] = Screen();
+    battleParty[22] = Picture(32, 0x34);
+    battleParty[23] = Palette(256, 0x4800);
+    f->push_back({ArchivePath(72), romfix::Varc(battleParty)});
+  }
   // The count arrows (archive 62, members 4, 5, 6 and 10), also the shop's
   // scroll arrows and cursor; the shop's background: tiles (0), palettes
   // (1, the frontier's 11) and screens for items (2) and goods (3).

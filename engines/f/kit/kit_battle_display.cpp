@@ -212,6 +212,43 @@ void AddBattlePartyTables(std::vector<Table> *t) {
   for (uint32_t screen = 0; screen < 8; screen++)
     AddScreenInput(t, KitPartyScreenRects(screen), std::string("battle_party_") + touch[screen],
                    std::string("battle_party_") + cursor[screen]);
+  // The lower screen's modes, then layers 7 and 6 (backgrounds on one set
+  // of tiles) and 5 and 4 (windows), all 256 x 256.
+  Bytes modes, layers, members;
+  for (uint32_t v : {1u, 0u, 0u, 0u}) Add32(modes, v);
+  t->push_back({"battle_party_sGraphicsModes", "u32*4", modes});
+  const uint8_t screenBase[4] = {0, 1, 2, 3}, charBase[4] = {1, 1, 2, 3};
+  for (uint8_t i = 0; i < 4; i++) {
+    Add32(layers, 0), Add32(layers, 0), Add32(layers, 0x800), Add32(layers, 0);
+    layers.insert(layers.end(), {1, 0, screenBase[i], charBase[i], 0, (uint8_t)(3 - i), 0, 0});
+    Add32(layers, 0);
+  }
+  t->push_back({"battle_party_sBgTemplates", "s32*2,u32*2,u8*8,u32", layers});
+  for (uint32_t m = 0; m < 20; m++) Add32(members, m);
+  t->push_back({"battle_party_ScreenBackgroundDataMemberIndexes", "u32", members});
+  // Windows: the prompt and message boxes on layer 4 after the frame's
+  // tiles; each screen's on layer 5, 4 x 2 tiles each, row by row.
+  Bytes boxes;
+  for (uint8_t i = 0; i < 2; i++)
+    boxes.insert(boxes.end(), {4, 2, (uint8_t)(19 - 5 * i), 27, 4, 15, (uint8_t)(64 + 108 * i), 0});
+  t->push_back({"battle_party_sMessageBoxWindowTemplates", "u8*6,u16", boxes});
+  const std::pair<const char *, uint32_t> screens[] = {{"sPartyVoskelScreenWindowTemplates", 6},
+                                                       {"sSelectVoskelScreenWindowTemplates", 4},
+                                                       {"sVoskelSummaryScreenWindowTemplates", 35},
+                                                       {"sVoskelMovesScreenWindowTemplates", 11},
+                                                       {"sMoveSummaryScreenWindowTemplates", 17},
+                                                       {"sRestoreMovePPScreenWindowTemplates", 5},
+                                                       {"sLearnMoveScreenWindowTemplates", 6},
+                                                       {"sConfirmLearnMoveScreenWindowTemplates", 12},
+                                                       {"sConfirmLearnMoveContestStatsWindowTemplates", 7}};
+  for (const auto &[name, count] : screens) {
+    Bytes w;
+    for (uint32_t i = 0; i < count; i++) {
+      const uint16_t tile = (uint16_t)(1 + 8 * i);
+      w.insert(w.end(), {5, (uint8_t)(i % 8 * 4), (uint8_t)(i / 8 * 2), 4, 2, 15, (uint8_t)tile, (uint8_t)(tile >> 8)});
+    }
+    t->push_back({std::string("battle_party_") + name, "u8*6,u16", w});
+  }
   t->push_back({"battle_party_sPartnerBattleSlotOrder", "u8", Bytes(kKitPartnerSlotOrder, kKitPartnerSlotOrder + 6)});
 }
 

@@ -1,4 +1,4 @@
-// Stand-ins for the battle party screen's backgrounds, texts, sprites and
+// Stand-ins for the battle party screen's texts, gauges, sprites and
 // buttons, not built yet: nothing is drawn; the message objects exist so
 // a message's text is formatted; a press takes its three frames.
 #include "f/battle_party.h"
@@ -13,28 +13,17 @@ constexpr u8 kNoPrinter = 0xFF, kPressFrames = 3;
 
 }  // namespace
 
-void InitializeBackground(BattleParty *) {}
-void LoadGraphicsData(BattleParty *) {}
 void InitializeMessageLoader(BattleParty *bp) {
   BattleSubMenu_OpenMessages(kBank, bp->context->heapID, &bp->messageLoader, &bp->stringTemplate, &bp->errorString);
   bp->textPrinterId = kNoPrinter;
 }
-void DrawScreenBackground(BattleParty *, u8) {}
 void CleanupMessageLoader(BattleParty *bp) {
   BattleSubMenu_CloseMessages(&bp->messageLoader, &bp->stringTemplate, &bp->errorString);
 }
-void CleanupBackground(BgConfig *) {}
-void BattlePartyText_InitializeWindows(BattleParty *) {}
-void BattlePartyText_InitializeScreenWindows(BattleParty *, u8) {}
-void BattlePartyText_ClearScreenWindows(BattleParty *) {}
-void BattlePartyText_ClearWindows(BattleParty *) {}
 void BattlePartyText_ChangeScreen(BattleParty *, u8) {}
 void BattlePartyText_DisplayErrorMessage(BattleParty *bp) { bp->textPrinterId = kNoPrinter; }
 void BattlePartyText_PrintHMMovesCantBeForgottenText(BattleParty *) {}
 void ClearMoveStats(BattleParty *) {}
-void ClearMoveContestStats(BattleParty *) {}
-void DrawXPBar(BattleParty *, u8) {}
-void DrawMoveContestStats(BattleParty *, u8) {}
 
 void BattlePartySprites_InitializeSprites(BattleParty *) {}
 void BattlePartySprites_CleanupSprites(BattleParty *) {}

@@ -7,9 +7,11 @@
 // from; the move to forget, an HM move kept; and the sub-menu cursor.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "f/app_util.h"
 #include "f/battle_context.h"
 #include "f/battle_controller.h"
 #include "f/battle_io.h"
@@ -17,19 +19,25 @@
 #include "f/battle_sub_menu_cursor.h"
 #include "f/battle_system.h"
 #include "f/battler_channel.h"
+#include "f/bg_config.h"
+#include "f/contest_effect.h"
 #include "f/heap.h"
 #include "f/menu.h"
+#include "f/move_table.h"
+#include "f/palette.h"
 #include "f/party.h"
+#include "f/species_data.h"
 #include "f/string.h"
 #include "f/sys_task.h"
 #include "f/system.h"
 #include "f/voskel.h"
 #include "f/voskel_moves.h"
+#include "f/window.h"
+#include "romfix/fmsgfix.h"
 
 #include "battle_anim_fixture.h"
 #include "battle_menu_player.h"
 #include "fkit.h"
-#include "romfix/fmsgfix.h"
 
 using namespace QZ_NS;
 
@@ -47,6 +55,7 @@ class BattlePartyScreen : public ftest::BattleAnimTest {
  protected:
   void SetUp() override {
     BattleAnimTest::SetUp();
+    UseKitFile("a/0/7/2");  // the screen's layers and colours
     ftest::BattleMenuPlayer::Hold(true);
     gEffects.clear();
   }
@@ -154,6 +163,96 @@ TEST_F(BattlePartyScreen, AChosenCreatureIsSwitchedInAndCancelRepliesNone) {
     EXPECT_EQ(Reply(sys, ctx), 2u);
     EXPECT_EQ(Screen(), nullptr);
     EXPECT_EQ(HeapExp_FndGetTotalFreeSize(HEAP_BATTLE), free);
+  });
+}
+
+// The screen's layers: each screen's two backgrounds on layers 6 and 7
+// (first and second member of its pair), replaced when the screen
+// changes; each screen's windows on layer 5 and the two boxes on layer
+// 4; the screen's colours, the font's row 13 with its four colours
+// from row 9, the frame's row 14 and the message row 15.
+TEST_F(BattlePartyScreen, EachScreenDrawsItsBackgroundsOverTheScreensColours) {
+  InRunningBattle(false, [&](BattleSystem *sys, BattleContext *ctx) {
+    Party(sys, "A");
+    Open(sys, ctx, BATTLE_PARTY_MODE_SWITCH);
+    BgConfig *bg = BattleSystem_GetBgConfig(sys);
+    auto cells = [&](u8 layer) {
+      const u16 *map = (const u16 *)Bg_GetTilemapBuffer(bg, layer);
+      return map ? std::vector<u16>{map[0], map[31], map[23 * 32 + 31]} : std::vector<u16>{};
+    };
+    auto expect = [](u32 member) { return std::vector<u16>(3, fkit::KitPartyBackgroundCell(member)); };
+    EXPECT_EQ(cells(6), expect(0));
+    EXPECT_EQ(cells(7), expect(1));
+    const u16 *colours = PaletteData_GetUnfadedBuffer(sys->palette, PLTTBUF_SUB_BG);
+    ASSERT_NE(colours, nullptr);
+    EXPECT_EQ(colours[0], 0x4800u);
+    EXPECT_EQ(colours[191], 0x4800u + 191);
+    EXPECT_EQ(
+        (std::vector<u16>(colours + 208, colours + 217)),
+        (std::vector<u16>{0x100, 0x101, 0x102, 0x4800 + 156, 0x4800 + 157, 0x105, 0x106, 0x4800 + 154, 0x4800 + 155}));
+    EXPECT_EQ(colours[224], 0x300u + 0x20 * BattleSystem_GetOptionsFrame(sys));
+    EXPECT_EQ(colours[240], 0x200u);
+    auto windows = [&] {
+      BattleParty *bp = Screen();
+      std::vector<u32> layers;
+      for (u32 i = 0; bp && bp->windows && i < bp->numWindows; i++)
+        layers.push_back(Window_GetBgLayer(&bp->windows[i]));
+      return layers;
+    };
+    ASSERT_NE(Screen()->messageBoxWindows, nullptr);
+    for (u32 i = 0; i < 2; i++) EXPECT_EQ(Window_GetBgLayer(&Screen()->messageBoxWindows[i]), 4u) << i;
+    EXPECT_EQ(windows(), std::vector<u32>(6, 5));
+    Options(sys, 1);
+    EXPECT_EQ(cells(6), expect(2));
+    EXPECT_EQ(cells(7), expect(3));
+    EXPECT_EQ(windows(), std::vector<u32>(4, 5));
+    Tap(sys, BATTLE_PARTY_SCREEN_SELECT, 1);
+    ASSERT_TRUE(Until(sys, BATTLE_PARTY_STATE_SUMMARY_SCREEN));
+    EXPECT_EQ(windows(), std::vector<u32>(35, 5));
+    Key(sys, PAD_BUTTON_B), Key(sys, PAD_BUTTON_B);
+    ASSERT_TRUE(Until(sys, BATTLE_PARTY_STATE_SELECT_SCREEN));
+    EXPECT_EQ(CancelOut(sys, ctx), kReplyNone);
+  });
+}
+
+// The summary's experience bar on layer 7 (row 8, columns 10-17): full
+// cells, then the cell holding what is left, then empty cells; a
+// level-100 creature's bar is empty.
+TEST_F(BattlePartyScreen, TheSummarysExperienceBarFillsItsCellsInOrder) {
+  InRunningBattle(false, [&](BattleSystem *sys, BattleContext *ctx) {
+    Party(sys, "AA");
+    QZ_NS::Party *party = BattleSystem_GetParty(sys, 0);
+    Voskel *part = Party_GetVoskelBySlotIndex(party, 1), *top = Party_GetVoskelBySlotIndex(party, 2);
+    const u32 species = Voskel_GetValue(part, VOSKEL_VALUE_SPECIES, nullptr);
+    const u32 level = Voskel_GetValue(part, VOSKEL_VALUE_LEVEL, nullptr);
+    ASSERT_LT(level, 100u);
+    const u32 from = Voskel_GetSpeciesBaseExpAt(species, level);
+    const u32 span = Voskel_GetSpeciesBaseExpAt(species, level + 1) - from;
+    ASSERT_GT(span, 16u);
+    const u32 exp = from + span * 5 / 16, hundred = 100;
+    Voskel_SetValue(part, VOSKEL_VALUE_EXPERIENCE, &exp);
+    Voskel_SetValue(top, VOSKEL_VALUE_LEVEL, &hundred);
+    const u32 partPixels = App_PixelCount(span * 5 / 16, span, 64);
+    ASSERT_NE(partPixels % 8, 0u) << "a cell part filled";
+    for (const auto &[slot, pixels] : {std::pair<u32, u32>{1, partPixels}, {2, 0}}) {
+      SCOPED_TRACE(slot);
+      Open(sys, ctx, BATTLE_PARTY_MODE_SWITCH);
+      Options(sys, slot);
+      Tap(sys, BATTLE_PARTY_SCREEN_SELECT, 1);
+      ASSERT_TRUE(Until(sys, BATTLE_PARTY_STATE_SUMMARY_SCREEN));
+      const u16 *map = (const u16 *)Bg_GetTilemapBuffer(BattleSystem_GetBgConfig(sys), 7);
+      ASSERT_NE(map, nullptr);
+      std::vector<u16> bar, expected;
+      for (u32 c = 0; c < 8; c++) {
+        bar.push_back(map[8 * 32 + 10 + c] & 0x3FF);
+        const u32 n = std::min(8u, pixels > 8 * c ? pixels - 8 * c : 0u);
+        expected.push_back((u16)(n == 8 ? 30 : 22 + n));
+      }
+      EXPECT_EQ(bar, expected);
+      Key(sys, PAD_BUTTON_B), Key(sys, PAD_BUTTON_B);
+      ASSERT_TRUE(Until(sys, BATTLE_PARTY_STATE_SELECT_SCREEN));
+      EXPECT_EQ(CancelOut(sys, ctx), kReplyNone);
+    }
   });
 }
 
@@ -302,6 +401,50 @@ TEST_F(BattlePartyScreen, TheMoveToForgetKeepsHMMovesAndTheNewMoveGivesUp) {
   });
 }
 
+// The contest confirm screen's appeal hearts on layer 7 (rows 14-15, two
+// columns each from column 2): the move's full hearts, then empty ones to
+// six; confirming an HM move refuses and shows all six empty.
+TEST_F(BattlePartyScreen, TheContestConfirmScreenShowsTheMovesAppealInHearts) {
+  InRunningBattle(false, [&](BattleSystem *sys, BattleContext *ctx) {
+    Voskel *lead = BattleSystem_GetPartyVoskel(sys, 0, 0);
+    Voskel_SetMoveSlot(lead, 292, 0);  // the kit's first HM move
+    sys->visitedContestHall = 1;
+    const u32 full = sub_02095734(MoveTable_LoadParam(292, 10)) / 10;
+    ASSERT_GT(full, 0u);
+    ASSERT_LT(full, 6u);
+    BattleController_EmitForgetMove(sys, 0, 33, 0);
+    ASSERT_TRUE(Until(sys, BATTLE_PARTY_STATE_LEARN_MOVE_SCREEN));
+    Tap(sys, BATTLE_PARTY_SCREEN_LEARN_MOVE, 5);
+    ASSERT_TRUE(Until(sys, BATTLE_PARTY_STATE_LEARN_MOVE_SCREEN));
+    Tap(sys, BATTLE_PARTY_SCREEN_LEARN_MOVE, 0);
+    ASSERT_TRUE(Until(sys, BATTLE_PARTY_STATE_CONFIRM_LEARN_MOVE_SCREEN));
+    ASSERT_EQ(Screen()->screen, BATTLE_PARTY_SCREEN_CONFIRM_LEARN_MOVE_CONTEST);
+    auto hearts = [&] {
+      const u16 *map = (const u16 *)Bg_GetTilemapBuffer(BattleSystem_GetBgConfig(sys), 7);
+      std::vector<u32> tiles;
+      for (u32 i = 0; map && i < 6; i++) {
+        const u32 x = 2 + 2 * i, t = map[14 * 32 + x] & 0x3FF;
+        const bool block = (map[14 * 32 + x + 1] & 0x3FF) == t + 1 && (map[15 * 32 + x] & 0x3FF) == t + 32 &&
+                           (map[15 * 32 + x + 1] & 0x3FF) == t + 33;
+        tiles.push_back(block ? t : 0);
+      }
+      return tiles;
+    };
+    std::vector<u32> expected(6, 293);
+    std::fill(expected.begin(), expected.begin() + full, 320);
+    EXPECT_EQ(hearts(), expected);
+    Tap(sys, BATTLE_PARTY_SCREEN_CONFIRM_LEARN_MOVE, 0);
+    for (u32 f = 0; f < 6; f++) Deliver(sys);
+    ASSERT_NE(Screen(), nullptr);
+    EXPECT_EQ(Screen()->state, BATTLE_PARTY_STATE_CONFIRM_LEARN_MOVE_SCREEN) << "the HM move stays";
+    EXPECT_EQ(hearts(), std::vector<u32>(6, 293));
+    Tap(sys, BATTLE_PARTY_SCREEN_CONFIRM_LEARN_MOVE, 2);
+    ASSERT_TRUE(Until(sys, BATTLE_PARTY_STATE_LEARN_MOVE_SCREEN));
+    Tap(sys, BATTLE_PARTY_SCREEN_LEARN_MOVE, 6);
+    EXPECT_EQ(Reply(sys, ctx), kReplyNone);
+  });
+}
+
 // A link's party request: list entries past the party leave their slots
 // empty, and no such slot is answered.
 TEST_F(BattlePartyScreen, ListEntriesPastThePartyAreEmptySlots) {
@@ -327,8 +470,8 @@ class SubMenuCursor : public ::testing::Test {
   void SetUp() override { gEffects.clear(); }
   void TearDown() override { gSystem.pressedKeys = 0; }
   GridMenuCursorPosition table_[5] = {
-      {0, 0, 10, 10, 0, 1, 0, 0},    {0, 20, 10, 30, 0x80, 3, 1, 2}, {20, 20, 30, 30, 0, 1, 1, 2},
-      {0, 40, 10, 50, 1, 4, 3, 3},   {0, 60, 10, 70, 0x83, 4, 4, 4},
+      {0, 0, 10, 10, 0, 1, 0, 0},  {0, 20, 10, 30, 0x80, 3, 1, 2}, {20, 20, 30, 30, 0, 1, 1, 2},
+      {0, 40, 10, 50, 1, 4, 3, 3}, {0, 60, 10, 70, 0x83, 4, 4, 4},
   };
   BattleSubMenuCursor cursor_{};
   s32 Press(u32 keys) {
@@ -363,7 +506,10 @@ TEST_F(SubMenuCursor, MovesByNeighboursReturnsWhereItCameFromAndSkipsDisabled) {
   };
   const Case cases[] = {
       {"up and right together: up only", 0xFF, 1, {{PAD_KEY_UP | PAD_KEY_RIGHT, 0, 255}}},
-      {"down onto a marked up, then up: back where it came from", 0xFF, 2, {{PAD_KEY_DOWN, 1, 2}, {PAD_KEY_UP, 2, 255}}},
+      {"down onto a marked up, then up: back where it came from",
+       0xFF,
+       2,
+       {{PAD_KEY_DOWN, 1, 2}, {PAD_KEY_UP, 2, 255}}},
       {"the same move past a disabled one drops the memory", 0xF7, 1, {{PAD_KEY_DOWN, 4, 255}, {PAD_KEY_UP, 1, 255}}},
       {"without the skip it is kept", 0xFF, 3, {{PAD_KEY_DOWN, 4, 3}, {PAD_KEY_UP, 3, 255}}},
       {"a chain of disabled ones stays, silently", 0xFB, 1, {{PAD_KEY_RIGHT, 1, 255}}},

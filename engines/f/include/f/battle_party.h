@@ -18,6 +18,7 @@ struct StringTemplate;
 struct SysTask;
 struct SpriteManager;
 struct Voskel;
+struct Window;
 
 // The learn-move mode (0 and 1 switch, 2 uses an item) and the move slot
 // chosen when the new move is given up.
@@ -146,6 +147,10 @@ struct BattleParty {
   BattleSubMenuCursor *cursor;
   u8 selectCursorPos, learnCursorPos, confirmCursorPos;
   u8 battlerType;
+  // The current screen's windows, and the prompt and message boxes.
+  Window *windows;
+  Window *messageBoxWindows;
+  u8 numWindows;
 };
 
 // Starts the screen's task on the context; it sets `isFinished` last.

@@ -7,6 +7,7 @@
 namespace QZ_NS {
 
 struct MessageLoader;
+struct PaletteData;
 struct String;
 struct StringTemplate;
 
@@ -14,5 +15,8 @@ void BattleSubMenu_OpenMessages(u32 bank, u32 heapID, MessageLoader **loader, St
                                 String **text);
 // Frees what was made and clears the pointers.
 void BattleSubMenu_CloseMessages(MessageLoader **loader, StringTemplate **strTemplate, String **text);
+// The lower screen's text rows: the message colours in row 15 and the
+// message-box frame's (of frame option `frame`) in row 14.
+void BattleSubMenu_LoadTextPalettes(PaletteData *paletteData, u32 frame, u32 heapID);
 
 }  // namespace QZ_NS

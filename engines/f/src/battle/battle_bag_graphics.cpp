@@ -5,6 +5,7 @@
 
 #include "base/machine_mem.h"
 #include "f/battle_bag.h"
+#include "f/battle_sub_menu_messages.h"
 #include "f/battle_system.h"
 #include "f/bg_config.h"
 #include "f/graphics.h"
@@ -23,9 +24,8 @@ QZ_ASSET(QZ_GAME_CODE, "battle_bag_sBgTemplates", sBgTemplates, "s32*2,u32*2,u8*
 namespace {
 
 constexpr u32 kArchive = 77, kTilemapMember = 0, kButtonsMember = 1, kTilesMember = 2, kPaletteMember = 3;
-constexpr u32 kPaletteBytes = 384, kClearedTileBytes = 32, kRowBytes = 32;
-constexpr u32 kFontArchive = 14, kFontPaletteMember = 7, kFontPaletteColour = 240;
-constexpr u32 kFrameArchive = 38, kFrameTile = 994, kFramePaletteColour = 224;
+constexpr u32 kPaletteBytes = 384, kClearedTileBytes = 32;
+constexpr u32 kFrameArchive = 38, kFrameTile = 994;
 constexpr u8 kFrameLayer = 4;
 constexpr u8 kButtonLayer = 6, kLayers[3] = {6, 5, 4};
 constexpr u8 kLayersOff = 0x17;  // layers 0, 1, 2 and sprites
@@ -91,10 +91,7 @@ void BattleBagGraphics_Initialize(BattleBag *battleBag) {
                               heap);
   if (PaletteData *pd = battleBag->paletteData) {
     PaletteData_LoadBufferFromFileStart(pd, kArchive, kPaletteMember, heap, PLTTBUF_SUB_BG, kPaletteBytes, 0);
-    PaletteData_LoadBufferFromFileStart(pd, kFontArchive, kFontPaletteMember, heap, PLTTBUF_SUB_BG, kRowBytes,
-                                        kFontPaletteColour);
-    PaletteData_LoadBufferFromFileStart(pd, kFrameArchive, GetMessageBoxPaletteVARCMember(frame), heap, PLTTBUF_SUB_BG,
-                                        kRowBytes, kFramePaletteColour);
+    BattleSubMenu_LoadTextPalettes(pd, frame, heap);
   }
   BattleBagButtons_LoadButtonData(battleBag);
 }

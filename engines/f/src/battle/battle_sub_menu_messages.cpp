@@ -2,14 +2,18 @@
 #include "f/battle_sub_menu_messages.h"
 
 #include "f/message_bank.h"
+#include "f/palette.h"
 #include "f/string.h"
 #include "f/string_template.h"
+#include "f/window_frame.h"
 
 namespace QZ_NS {
 
 namespace {
 
 constexpr u32 kArchive = 26, kTextChars = 512, kTemplateArgs = 8, kTemplateChars = 32;
+constexpr u32 kFontArchive = 14, kFontPaletteMember = 7, kFontPaletteColour = 240;
+constexpr u32 kFrameArchive = 38, kFramePaletteColour = 224, kRowBytes = 32;
 
 }  // namespace
 
@@ -25,6 +29,14 @@ void BattleSubMenu_CloseMessages(MessageLoader **loader, StringTemplate **strTem
   if (*strTemplate) StringTemplate_Free(*strTemplate);
   if (*text) String_Free(*text);
   *loader = nullptr, *strTemplate = nullptr, *text = nullptr;
+}
+
+void BattleSubMenu_LoadTextPalettes(PaletteData *pd, u32 frame, u32 heapID) {
+  if (!pd) return;
+  PaletteData_LoadBufferFromFileStart(pd, kFontArchive, kFontPaletteMember, heapID, PLTTBUF_SUB_BG, kRowBytes,
+                                      kFontPaletteColour);
+  PaletteData_LoadBufferFromFileStart(pd, kFrameArchive, GetMessageBoxPaletteVARCMember(frame), heapID, PLTTBUF_SUB_BG,
+                                      kRowBytes, kFramePaletteColour);
 }
 
 }  // namespace QZ_NS
