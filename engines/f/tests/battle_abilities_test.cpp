@@ -93,6 +93,7 @@ TEST_F(BattleAbilities, TurnEndAndCureAbilities) {
       }
     }
     ctx->battlers[0].ability = 61, ctx->battlers[0].status = 0x20;
+    sys->randState = 1;  // the battle's seed comes from the clock; pinned, some of the 20 draws shed
     for (int i = 0; i < 20; i++) {
       const u32 seed = sys->randState;
       shedExpected += BattleSystem_RandNext(sys) % 10 < 3;

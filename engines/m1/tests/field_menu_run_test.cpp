@@ -3,10 +3,12 @@
 // field closed and reopened once), and the verdict shows the menu again or
 // closes it; the save button runs the save report.
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <thread>
 #include <vector>
 
 #include "m1_field_run.h"
@@ -23,6 +25,7 @@
 #include "m1/fieldmap.h"
 #include "m1/game_system.h"
 #include "m1/key.h"
+#include "m1/snd.h"
 #include "m1/snd_mic.h"
 #include "m1/ui.h"
 #include "m1/vosk_voice.h"
@@ -95,6 +98,7 @@ class MenuRun : public m1test::FieldRunTest {
     m1test::ResetCaught reset;
     ContinueTheSave(save);
     int n = -1;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
     for (int tick = 0; tick < 2400 && n < ticks; tick++) {
       GSYS *gsys = PortTest_EntryGameSystem;
       Field *field = gsys ? (Field *)GSYS_GetField(gsys) : nullptr;
@@ -102,6 +106,14 @@ class MenuRun : public m1test::FieldRunTest {
       PressKeys(n >= 0 ? keys(n, s) : 0u);
       QJLAppMainLoopPass();
       if (n < 0) continue;
+      // The save waits for the music's loader thread, which a loaded machine
+      // can hold up for any number of frames: those frames don't count.
+      if (QJL_SndIsLoadThreadRunning() && InChain(gsys, EventSave_Callback) &&
+          std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        tick--;
+        continue;
+      }
       n++;
       field = (Field *)GSYS_GetField(gsys);
       // A field still coming up has no lower screen yet.
