@@ -39,6 +39,7 @@ static void FrameServices(bool editionHook) {
 void PORT_WaitIrq(int clear, OSIrqMask mask) {
   FrameServices(false);
   int depth = ReleaseAll();
+  PORT_ThreadsLetReadyIn();
   PORT_WmFrame();
   OS_WaitIrq(clear, mask);
   Reacquire(depth);

@@ -25,6 +25,10 @@ struct PORT_Thread {
   std::atomic<bool> busy{false};
   std::atomic<bool> quit{false};
   std::atomic<bool> cancel{false};
+  // The game thread waits for its first turn, or for its turn after a sleep
+  // it was put to: once it is ready the main thread's next frame wait or
+  // sleep lets it in.
+  std::atomic<bool> waiting{false};
   std::atomic<OS_Thread *> target{nullptr};
   void (*func)(void *);
   void *arg;
@@ -41,6 +45,7 @@ enum { SEM_WAIT_MS = 100 };
 static QZ_MACHBSS OS_Thread sPoolRecords[PORT_POOL_THREADS];
 static PORT_Thread sThreads[PORT_POOL_THREADS];
 static std::atomic<bool> sResetting;
+static std::atomic<u32> sTurnDelayMs;
 static std::atomic<OSIrqFunction> sVBlank, sHBlank;
 static std::atomic<bool> sResetHandedOff;
 static std::atomic<SDL_threadID> sMainThread;
@@ -116,18 +121,43 @@ static int SlotIndex(const PORT_Thread *s) { return (int)(s - sThreads); }
 // Gets the lock for a pool thread, but lets it run only while its target is
 // not put to sleep. 0 when the slot was cancelled (the lock is not held).
 static int WaitTurn(PORT_Thread *s, int depth) {
+  if (u32 ms = sTurnDelayMs.load(std::memory_order_relaxed)) SDL_Delay(ms);
   while (!s->cancel.load(std::memory_order_acquire)) {
     for (int i = 0; i < depth; i++) PORT_GameLock();
     if (s->cancel.load(std::memory_order_acquire)) {
       ReleaseAll();
-      return 0;
+      break;
     }
     OS_Thread *t = s->target.load(std::memory_order_acquire);
-    if (!t || StateOf(t) != OS_THREAD_STATE_WAITING) return 1;
+    if (!t || StateOf(t) != OS_THREAD_STATE_WAITING) {
+      s->waiting.store(false, std::memory_order_release);
+      return 1;
+    }
+    s->waiting.store(true, std::memory_order_release);
     ReleaseAll();
     SDL_SemWaitTimeout(s->sem, SEM_WAIT_MS);
   }
+  s->waiting.store(false, std::memory_order_release);
   return 0;
+}
+
+// A game thread woken while it waits for its turn runs as soon as the main
+// thread waits for the frame or sleeps, as on the handheld, however late the
+// host wakes it: otherwise a loaded machine lets the game run frames ahead of
+// a loader it is waiting for.
+static bool AnyReadyWaiting(void) {
+  for (const PORT_Thread &s : sThreads) {
+    if (!s.waiting.load(std::memory_order_acquire) || !s.busy.load(std::memory_order_acquire)) continue;
+    OS_Thread *t = s.target.load(std::memory_order_acquire);
+    if (t && StateOf(t) == OS_THREAD_STATE_READY && !s.cancel.load(std::memory_order_acquire)) return true;
+  }
+  return false;
+}
+
+void PORT_ThreadsLetReadyIn(void) {
+  if (tSelf) return;
+  const u64 start = SDL_GetTicks64();
+  while (AnyReadyWaiting() && SDL_GetTicks64() - start < PORT_READY_BOUND_MS) SDL_Delay(1);
 }
 
 void Reacquire(int depth) {
@@ -184,6 +214,7 @@ static void StartHost(PORT_Thread *s) {
 
 void Host_PORT_Sleep(u32 ms) {
   int depth = ReleaseAll();
+  PORT_ThreadsLetReadyIn();
   OS_Sleep(ms);
   Reacquire(depth);
 }
@@ -196,6 +227,7 @@ void Host_PORT_SleepThread(OS_ThreadQueue *queue) {
 
 void PORT_WaitVBlankIntr(void) {
   int depth = ReleaseAll();
+  PORT_ThreadsLetReadyIn();
   OS_WaitVBlankIntr();
   Reacquire(depth);
 }
@@ -268,6 +300,7 @@ OS_Thread *Host_PORT_CreateThread(OS_Thread *thread, void (*func)(void *), void 
   slot->arg = arg;
   slot->prio = prio;
   slot->cancel.store(false, std::memory_order_release);
+  slot->waiting.store(true, std::memory_order_release);
   slot->target.store(thread, std::memory_order_release);
   slot->busy.store(true, std::memory_order_release);
   return thread;
@@ -331,6 +364,8 @@ static bool Out(const PORT_Thread &s) {
 static std::atomic<u32> sParkBoundMs{PORT_PARK_BOUND_MS};
 
 void PORT_ThreadsSetParkBoundForTest(u32 ms) { sParkBoundMs = ms; }
+
+void PORT_ThreadsSetTurnDelayForTest(u32 ms) { sTurnDelayMs = ms; }
 
 void PORT_ThreadsPark(void (*quiesce)(void)) {
   sResetting.store(true, std::memory_order_release);

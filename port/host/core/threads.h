@@ -15,6 +15,7 @@ enum : int {
   PORT_POOL_THREADS = 16,
   PORT_POOL_ID_BASE = 256,  // a pool target's id is this plus its slot
   PORT_PARK_BOUND_MS = 2000,
+  PORT_READY_BOUND_MS = 2000,  // how long a frame wait waits for a woken game thread's turn
 };
 
 // The lock. Depth counts this thread's holds.
@@ -28,6 +29,9 @@ int ReleaseAll(void);
 void Reacquire(int depth);
 // Tests only: how long a park waits for the pool (PORT_PARK_BOUND_MS).
 void PORT_ThreadsSetParkBoundForTest(u32 ms);
+// Tests only: every game thread waits this long before it asks for its turn
+// (a loaded machine that wakes it late).
+void PORT_ThreadsSetTurnDelayForTest(u32 ms);
 // Takes the lock once when this thread holds none (the start-up thread).
 void PORT_RuntimeInit(void);
 
@@ -37,6 +41,10 @@ void PORT_WaitVBlankIntr(void);
 void PORT_JoinThread(OS_Thread *thread);
 
 void PORT_SleepThreadDirect(OS_Thread *thread, OS_ThreadQueue *queue);
+// At a frame wait or a sleep of the main thread, without the lock: lets every
+// game thread woken while it waits for its turn take it first (for
+// PORT_READY_BOUND_MS at most).
+void PORT_ThreadsLetReadyIn(void);
 
 // Pool life cycle: started before the snapshot; parked (on the main thread,
 // holding the lock) at a reset, `quiesce` run once the pool is idle; reset

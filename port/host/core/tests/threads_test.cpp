@@ -102,6 +102,32 @@ TEST_F(Pool, CreatingARunningRecordAgainCancelsTheOldRun) {
   EXPECT_EQ(gCount.load(), old) << "the old run never comes back into game code";
 }
 
+void Once(void *arg) { ((std::atomic<int> *)arg)->fetch_add(1); }
+
+// On the handheld a woken thread runs while the game waits for the frame; a
+// host thread woken late must not let the game run frames ahead of it.
+TEST_F(Pool, ThreadsWokenBeforeAFrameWaitOrASleepRunInItHoweverLateTheHostWakesThem) {
+  static OS_Thread a, b, c;
+  PORT_ThreadsSetTurnDelayForTest(150);
+  PORT_GameLock();
+  PORT_CreateThread(&a, Once, &gCount, nullptr, 0, 16);
+  PORT_CreateThread(&b, Once, &gOther, nullptr, 0, 16);
+  PORT_WakeupThreadDirect(&a);
+  PORT_WakeupThreadDirect(&b);
+  PORT_WaitIrq(1, OS_IE_V_BLANK);
+  const int ranA = gCount.load(), ranB = gOther.load();
+  // A loader the game waits for by sleeping a millisecond at a time.
+  PORT_CreateThread(&c, Once, &gDepthAfter, nullptr, 0, 16);
+  PORT_WakeupThreadDirect(&c);
+  PORT_Sleep(1);
+  const int ranC = gDepthAfter.load();
+  PORT_ThreadsSetTurnDelayForTest(0);
+  ReleaseAll();
+  EXPECT_EQ(ranA, 1);
+  EXPECT_EQ(ranB, 1);
+  EXPECT_EQ(ranC, 1);
+}
+
 void DestroySelf(void *arg) {
   PORT_DestroyThread((OS_Thread *)arg);
   gOther = 1;  // never reached
