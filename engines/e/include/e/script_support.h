@@ -4,10 +4,14 @@
 #pragma once
 #include "base/qz_types.h"
 
+#include "e/mail_msg.h"
+
 namespace QZ_NS {
 
 struct FieldSystem;
 struct SaveData;
+struct ScriptContext;
+struct TaskManager;
 
 enum : s32 { MAP_TOWER_MULTI_PARTNER_ROOM = 271 };
 
@@ -55,5 +59,39 @@ enum : u8 {
   CARD_FLAG_SIGNATURE = 1 << 4
 };
 u16 TrainerCard_CheckValue(const TrainerCardRecord *card);
+// A partner's card as it arrived: kept (TRUE) only when its check value
+// matches and its name ends inside its eight codes; the sender's play-time
+// reference, meaningless here, is cleared with its flag.
+BOOL TrainerCard_AcceptPartnerCard(TrainerCardRecord *card);
+// The partner's card, exchanged through the union room and shown on the
+// trainer card screen (a sub-task of the script's).
+void CallTask_ViewPartnerCard(ScriptContext *context);
+
+// What the player is to a partner of the facilities' online exchange.
+struct FacilityPartnerRecord {
+  u8 party[168];
+  u16 name[8];
+  u8 reserved184[4];
+  u8 edition;
+  u8 two;
+  u8 country;
+  u8 region;
+  u32 trainerId;
+  MailMsg lastMessage;
+  u8 flags;  // bit 1 the trainer's gender
+  u8 avatarClass;
+  MailMsg messages[3];
+  u16 value;
+};
+static_assert(sizeof(FacilityPartnerRecord) == 232);
+enum : u8 { PARTNER_FLAG_FEMALE = 1 << 1 };
+void BuildFacilityPartnerRecord(SaveData *save, u32 mode, FacilityPartnerRecord *record);
+
+// The facilities' choice of party members: the party menu with the limits
+// and rule, and the summary from it, until the choice is confirmed (6) or
+// cancelled (7). The running screen's record is kept in `*args`; the
+// party menu's stays there for the caller to read and free.
+void CallTask_ChooseFacilityParty(TaskManager *task, void **args, u8 partyMode, u8 summaryMode, u8 limit1, u8 limit2,
+                                  u8 rule, u8 cursor);
 
 } // namespace QZ_NS
