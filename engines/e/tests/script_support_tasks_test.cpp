@@ -155,6 +155,47 @@ TEST_F(FacilityPartyChoice, AMenuEndedWithoutAChoiceNeverOpensTheSummary) {
   }
 }
 
+// ---------------------------------------------------------------- the facilities' prints
+
+using FacilityPrints = ScriptSupportTasks;
+
+// Commands 414 (award) and 415 (state) from a script, on a best streak and
+// the marks set before; each award marks at most one tier.
+TEST_F(FacilityPrints, EachTierIsAwardedOnceFromItsStreakAndTheStateOnlyTells) {
+  constexpr u16 kAward = 0x4080, kState = 0x4081, kStateAfter = 0x4082;
+  const struct {
+    u16 best;
+    std::vector<u32> marks;
+    u16 state, award, stateAfter;
+  } cases[] = {
+      {19, {}, 0, 0, 0},
+      {20, {}, 1, 1, 0},
+      {49, {13}, 0, 0, 0},
+      {20, {14}, 4, 1, 0},
+      {50, {13}, 2, 2, 0},
+      {50, {13, 2}, 5, 2, 0},
+      {99, {13, 0}, 0, 0, 0},
+      {100, {13, 0}, 3, 3, 0},
+      {100, {13, 0, 3}, 6, 3, 0},
+      {100, {}, 1, 1, 2},
+      {9999, {13, 0, 1}, 0, 0, 0},
+  };
+  FrontierSave *frontier = Save_Frontier_GetStatic(fs_->saveData);
+  FrontierData *data = Save_FrontierData_Get(fs_->saveData);
+  for (const auto &c : cases) {
+    const std::string what = std::to_string(c.best) + " with " + std::to_string(c.marks.size()) + " marks";
+    sub_02031108(frontier, 0, FRONTIER_NO_FRIEND, c.best);
+    for (u32 bit : {0, 1, 2, 3, 13, 14}) sub_0202D5DC(data, bit, 2);
+    for (u32 bit : c.marks) sub_0202D5DC(data, bit, 1);
+    ASSERT_NO_FATAL_FAILURE(
+        Run(ekit::Script().Cmd("415", {kState}).Cmd("414", {kAward}).Cmd("415", {kStateAfter}).Cmd("End")))
+        << what;
+    EXPECT_EQ(Var(kState), c.state) << what;
+    EXPECT_EQ(Var(kAward), c.award) << what;
+    EXPECT_EQ(Var(kStateAfter), c.stateAfter) << what;
+  }
+}
+
 // ---------------------------------------------------------------- the facilities' partner record
 
 using FacilityPartnerRecords = ScriptSupportTasks;

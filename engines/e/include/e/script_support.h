@@ -16,6 +16,11 @@ struct TaskManager;
 enum : s32 { MAP_TOWER_MULTI_PARTNER_ROOM = 271 };
 
 u32 FacilityRandom_Step48828125(u32 x);
+// The facilities' commemorative prints, due from a best streak of 20, 50
+// and 100: the award marks the first one due and answers its tier (1-3,
+// 0 none); the state only tells (4-6 for a tier whose second mark is set).
+u32 AwardFacilityPrint(SaveData *save);
+u32 GetFacilityPrintState(SaveData *save);
 u32 FacilityRandom_Step1566083941(u32 x);
 
 // The trainer card record as it travels between two players: the check

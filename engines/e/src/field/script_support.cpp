@@ -45,6 +45,41 @@ void FacilityRandom_SeedDaily(SaveData *save) {
   sub_0202D638(Save_FrontierData_Get(save), FacilityRandom_Step1566083941(daily));
 }
 
+namespace {
+enum : u32 { PRINT_FIRST = 20, PRINT_SECOND = 50, PRINT_THIRD = 100 };
+// The frontier data's marks of each tier: given, and seen a second time.
+enum : u32 { PRINT_GIVEN_1 = 13, PRINT_GIVEN_2 = 0, PRINT_GIVEN_3 = 1, PRINT_AGAIN_1 = 14, PRINT_AGAIN_2 = 2, PRINT_AGAIN_3 = 3 };
+enum : u32 { BIT_TEST = 0, BIT_SET = 1 };
+
+u32 BestStreak(SaveData *save) { return FrontierSave_GetStat(Save_Frontier_GetStatic(save), 0, FRONTIER_NO_FRIEND); }
+BOOL Bit(SaveData *save, u32 bit) { return sub_0202D5DC(Save_FrontierData_Get(save), bit, BIT_TEST) != 0; }
+u32 Mark(SaveData *save, u32 bit, u32 tier) {
+  sub_0202D5DC(Save_FrontierData_Get(save), bit, BIT_SET);
+  return tier;
+}
+BOOL AllGiven(SaveData *save) { return Bit(save, PRINT_GIVEN_1) && Bit(save, PRINT_GIVEN_2) && Bit(save, PRINT_GIVEN_3); }
+} // namespace
+
+u32 AwardFacilityPrint(SaveData *save) {
+  const u32 best = BestStreak(save);
+  if (best < PRINT_FIRST || AllGiven(save)) return 0;
+  if (!Bit(save, PRINT_GIVEN_1)) return Mark(save, PRINT_GIVEN_1, 1);
+  if (best < PRINT_SECOND) return 0;
+  if (!Bit(save, PRINT_GIVEN_2)) return Mark(save, PRINT_GIVEN_2, 2);
+  if (best < PRINT_THIRD || Bit(save, PRINT_GIVEN_3)) return 0;
+  return Mark(save, PRINT_GIVEN_3, 3);
+}
+
+u32 GetFacilityPrintState(SaveData *save) {
+  const u32 best = BestStreak(save);
+  if (best < PRINT_FIRST || AllGiven(save)) return 0;
+  if (!Bit(save, PRINT_GIVEN_1)) return Bit(save, PRINT_AGAIN_1) ? 4 : 1;
+  if (best < PRINT_SECOND) return 0;
+  if (!Bit(save, PRINT_GIVEN_2)) return Bit(save, PRINT_AGAIN_2) ? 5 : 2;
+  if (best >= PRINT_THIRD && !Bit(save, PRINT_GIVEN_3)) return Bit(save, PRINT_AGAIN_3) ? 6 : 3;
+  return 0;
+}
+
 BOOL FieldSystem_MapIsBattleTowerMultiPartnerSelectRoom(FieldSystem *fs) {
   return fs->location->mapId == MAP_TOWER_MULTI_PARTNER_ROOM;
 }

@@ -52,7 +52,7 @@ QZ_MACHDATA ScrCmdFunc gScriptCmdTable[SCRIPT_COMMANDS] = {
     /* 380 */ ScrCmd_Random, ScrCmd_381, ScrCmd_VrenGetFriendship, ScrCmd_VrenAddFriendship, ScrCmd_VrenSubtractFriendship, nullptr, ScrCmd_GetPlayerFacing, nullptr, nullptr, ScrCmd_PlayerHasSpecies,
     /* 390 */ nullptr, nullptr, nullptr, nullptr, ScrCmd_394, ScrCmd_395, ScrCmd_CountVrenMoves, ScrCmd_VrenForgetMove, ScrCmd_VrenGetMove, nullptr,
     /* 400 */ ScrCmd_StrengthFlagAction, ScrCmd_FlashAction, ScrCmd_DefogAction, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-    /* 410 */ nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+    /* 410 */ nullptr, nullptr, nullptr, nullptr, ScrCmd_414, ScrCmd_415, nullptr, nullptr, nullptr, nullptr,
     /* 420 */ nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, ScrCmd_LuloCheck, nullptr, ScrCmd_VrenGiveMail, nullptr,
     /* 430 */ nullptr, nullptr, nullptr, nullptr, ScrCmd_PartyCountVrensAtOrBelowLevel, ScrCmd_SurvivePoisoning, nullptr, nullptr, nullptr, ScrCmd_NonNPCMsgExtern,
     /* 440 */ ScrCmd_MsgBoxExtern, ScrCmd_441, ScrCmd_442, ScrCmd_443, ScrCmd_444, nullptr, nullptr, nullptr, nullptr, nullptr,

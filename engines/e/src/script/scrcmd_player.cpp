@@ -260,6 +260,16 @@ BOOL ScrCmd_OpenPhotoAlbum(ScriptContext *context) {
   return TRUE;
 }
 
+BOOL ScrCmd_414(ScriptContext *context) {
+  ScrPut(ScrResultOperand(context), AwardFacilityPrint(Save(context)));
+  return FALSE;
+}
+
+BOOL ScrCmd_415(ScriptContext *context) {
+  ScrPut(ScrResultOperand(context), GetFacilityPrintState(Save(context)));
+  return FALSE;
+}
+
 BOOL ScrCmd_160(ScriptContext *context) {
   CallTask_ViewPartnerCard(context);
   return TRUE;
