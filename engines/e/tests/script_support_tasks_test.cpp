@@ -245,22 +245,19 @@ TEST_F(FacilityPartnerRecords, ThePlayerAndTheMessagesAlwaysThePartyOnlyWhenShar
 
 // ---------------------------------------------------------------- the partner's card
 
-// A partner's card as it arrives: built as the sender builds it (with its
-// live play-time reference) and marked arrived.
-TrainerCardRecord PartnerCard(FieldSystem *fs) {
+// A partner's card as it arrives from the other machine (the kit's).
+TrainerCardRecord PartnerCard() {
   TrainerCardRecord card;
-  TrainerCard_BuildRecord(1, 1, 0, 255, fs, &card);
-  const u16 name[8] = {0x21, 0x22, 0x23, 0xFFFF};
-  std::memcpy(card.name, name, sizeof(name));
-  card.check = TrainerCard_CheckValue(&card);
-  card.arrival = 1;
+  const romfix::Bytes bytes = ekit::PartnerCard();
+  EXPECT_EQ(bytes.size(), sizeof(card));
+  std::memcpy(&card, bytes.data(), sizeof(card));
   return card;
 }
 
 using PartnerCards = ScriptSupportTasks;
 
 TEST_F(PartnerCards, OnlyACardThatChecksAndEndsItsNameIsKeptWithoutTheSendersReference) {
-  const TrainerCardRecord good = PartnerCard(fs_);
+  const TrainerCardRecord good = PartnerCard();
   ASSERT_NE(good.flags & CARD_FLAG_PLAY_TIME, 0);
   TrainerCardRecord card = good;
   ASSERT_TRUE(TrainerCard_AcceptPartnerCard(&card));
@@ -278,7 +275,7 @@ TEST_F(PartnerCards, OnlyACardThatChecksAndEndsItsNameIsKeptWithoutTheSendersRef
 }
 
 TEST_F(PartnerCards, CommandOneSixtyShowsTheArrivedCardAndEveryOtherEndComesBack) {
-  const TrainerCardRecord good = PartnerCard(fs_);
+  const TrainerCardRecord good = PartnerCard();
   TrainerCardRecord damaged = good;
   damaged.badges ^= 1;
   const struct {
