@@ -15,6 +15,7 @@
 #include "e/field_task.h"
 #include "e/frontier_save.h"
 #include "e/heap.h"
+#include "e/string_util.h"
 #include "e/overlay_manager.h"
 #include "e/player_data.h"
 #include "e/port.h"
@@ -194,6 +195,57 @@ TEST_F(FacilityPrints, EachTierIsAwardedOnceFromItsStreakAndTheStateOnlyTells) {
     EXPECT_EQ(Var(kAward), c.award) << what;
     EXPECT_EQ(Var(kStateAfter), c.stateAfter) << what;
   }
+}
+
+// ---------------------------------------------------------------- the facilities' seeds
+
+using FacilitySeeds = ScriptSupportTasks;
+
+// The next seed steps the kept state by the one rule and the seed by the
+// other; a carried streak steps 24 more times a set the challenge's mode
+// counts (mode 5 counts none).
+TEST_F(FacilitySeeds, TheNextSeedMovesTheStateAndAStreakStepsPerSet) {
+  SaveData *save = fs_->saveData;
+  FrontierData *data = Save_FrontierData_Get(save);
+  FrontierTowerChallenge *challenge = sub_0202D908(save);
+  auto step = [](u32 x, u32 times) {
+    for (u32 i = 0; i < times; i++) x = x * 48828125u + 1u;
+    return x;
+  };
+  sub_0202D638(data, 0x12345678);
+  const u32 state = 0x12345678u * 1566083941u + 1u;
+  const u32 next = FacilityRandom_NextSeed(save);
+  EXPECT_EQ(sub_0202D63C(data), state);
+  EXPECT_EQ(next, step(state, 1));
+  EXPECT_EQ(sub_0202D284(challenge, 10, nullptr), next);
+  const struct {
+    u8 mode;
+    u16 sets;
+    u32 steps;
+  } cases[] = {{1, 0, 1}, {1, 2, 49}, {5, 7, 1}};
+  for (const auto &c : cases) {
+    sub_0202D308(challenge, 0, &c.mode);
+    sub_0202D5C4(data, c.mode, c.sets);
+    const u32 seed = FacilityRandom_SeedForStreak(save);
+    EXPECT_EQ(seed, step(state, c.steps)) << (int)c.mode << " " << c.sets;
+    EXPECT_EQ(sub_0202D284(challenge, 10, nullptr), seed) << (int)c.mode << " " << c.sets;
+    EXPECT_EQ(sub_0202D63C(data), state) << "the state itself stays";
+  }
+}
+
+// ---------------------------------------------------------------- landmark names
+
+using LandmarkNames = ScriptSupportTasks;
+
+// Without the message archive the name is not read and the text stays
+// (the archive's own line says why).
+TEST_F(LandmarkNames, AMissingBankLeavesTheText) {
+  String *name = String_New(32, HEAP_FIELD);
+  const std::vector<u16> kept = {0x12B, 0xFFFF};
+  CopyU16ArrayToString(name, kept.data());
+  MapID_GetLandmarkName(ekit::kMapA, HEAP_FIELD, name);
+  EXPECT_EQ(std::vector<u16>(String_cstr(name), String_cstr(name) + 2), kept);
+  String_Delete(name);
 }
 
 // ---------------------------------------------------------------- the facilities' partner record

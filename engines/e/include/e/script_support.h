@@ -9,8 +9,10 @@
 namespace QZ_NS {
 
 struct FieldSystem;
+struct MsgData;
 struct SaveData;
 struct ScriptContext;
+struct String;
 struct TaskManager;
 
 enum : s32 { MAP_TOWER_MULTI_PARTNER_ROOM = 271 };
@@ -22,6 +24,15 @@ u32 FacilityRandom_Step48828125(u32 x);
 u32 AwardFacilityPrint(SaveData *save);
 u32 GetFacilityPrintState(SaveData *save);
 u32 FacilityRandom_Step1566083941(u32 x);
+// The facilities' next challenge seed, and the seed of a streak carried
+// on (stepped on for each set the current facility counts); both are kept
+// in the challenge record and answered.
+u32 FacilityRandom_NextSeed(SaveData *save);
+u32 FacilityRandom_SeedForStreak(SaveData *save);
+// A message read into `string`, answering its width in font 0; a map's
+// landmark name by its map section.
+u32 MsgData_ReadMsgIntoStringAndGetWidth(MsgData *bank, u32 message, String *string);
+void MapID_GetLandmarkName(u32 map, u32 heapId, String *string);
 
 // The trainer card record as it travels between two players: the check
 // value is the XOR of all its bytes with both trailing fields 0.

@@ -17,10 +17,13 @@
 #include "e/field_fade.h"
 #include "e/field_system.h"
 #include "e/field_task.h"
+#include "e/font.h"
 #include "e/friend_groups.h"
 #include "e/frontier_save.h"
 #include "e/game_stats.h"
 #include "e/heap.h"
+#include "e/map_header.h"
+#include "e/msg_data.h"
 #include "e/party.h"
 #include "e/player_data.h"
 #include "e/port.h"
@@ -78,6 +81,47 @@ u32 GetFacilityPrintState(SaveData *save) {
   if (!Bit(save, PRINT_GIVEN_2)) return Bit(save, PRINT_AGAIN_2) ? 5 : 2;
   if (best >= PRINT_THIRD && !Bit(save, PRINT_GIVEN_3)) return Bit(save, PRINT_AGAIN_3) ? 6 : 3;
   return 0;
+}
+
+namespace {
+enum : u32 { CHALLENGE_MODE = 0, CHALLENGE_SEED = 10, STEPS_PER_SET = 24, COUNT_READ = 0 };
+
+u32 KeepSeed(SaveData *save, u32 seed) {
+  sub_0202D308(sub_0202D908(save), CHALLENGE_SEED, &seed);
+  return seed;
+}
+} // namespace
+
+u32 FacilityRandom_NextSeed(SaveData *save) {
+  FrontierData *data = Save_FrontierData_Get(save);
+  const u32 state = FacilityRandom_Step1566083941(sub_0202D63C(data));
+  sub_0202D638(data, state);
+  return KeepSeed(save, FacilityRandom_Step48828125(state));
+}
+
+u32 FacilityRandom_SeedForStreak(SaveData *save) {
+  FrontierData *data = Save_FrontierData_Get(save);
+  const u32 mode = sub_0202D284(sub_0202D908(save), CHALLENGE_MODE, nullptr);
+  const u32 sets = sub_0202D57C(data, mode, COUNT_READ);
+  u32 seed = FacilityRandom_Step48828125(sub_0202D63C(data));
+  for (u32 i = 0; i < sets * STEPS_PER_SET; i++) seed = FacilityRandom_Step48828125(seed);
+  return KeepSeed(save, seed);
+}
+
+namespace {
+enum : u32 { LANDMARK_BANK = 279, WIDTH_FONT = 0 };
+} // namespace
+
+u32 MsgData_ReadMsgIntoStringAndGetWidth(MsgData *bank, u32 message, String *string) {
+  ReadMsgDataIntoString(bank, message, string);
+  return FontID_String_GetWidth(WIDTH_FONT, string, 0);
+}
+
+void MapID_GetLandmarkName(u32 map, u32 heapId, String *string) {
+  MsgData *bank = NewMsgDataFromVarc(MSGDATA_LOAD_LAZY, MSG_ARCHIVE, LANDMARK_BANK, heapId);
+  if (!bank) return;  // the bank's archive already said why
+  ReadMsgDataIntoString(bank, MapHeader_GetMapSec(map), string);
+  DestroyMsgData(bank);
 }
 
 BOOL FieldSystem_MapIsBattleTowerMultiPartnerSelectRoom(FieldSystem *fs) {
