@@ -187,9 +187,12 @@ BOOL Task_FlyDeparture(TaskManager *task) {
 
 // ---------------------------------------------------------------- the in-game trade
 
-namespace {
-QZ_MACHDATA OverlayManagerTemplate sTradeSequenceApp = {TradeSequence_Init, TradeSequence_Main, TradeSequence_Exit, -1};
+// The trade animation as the in-game trade runs it; its overlay id comes
+// from the ROM.
+QZ_MACHDATA OverlayManagerTemplate _020FE79C = {TradeSequence_Init, TradeSequence_Main, TradeSequence_Exit, -1};
+VAZ_ROM_TABLE("map_change_hooks__020FE79C", _020FE79C, "ptr*3,u32")
 
+namespace {
 enum : u32 {
   TRADE_PREPARE,
   TRADE_FADE_OUT,
@@ -219,7 +222,7 @@ BOOL Task_NPCTrade(TaskManager *task) {
     break;
   case TRADE_FADE_OUT: PaletteFadeUntilFinished(task); break;
   case TRADE_LEAVE: CallTask_LeaveOverworld(task); break;
-  case TRADE_ANIMATION: CallApplicationAsTask(task, &sTradeSequenceApp, &env->animation); break;
+  case TRADE_ANIMATION: CallApplicationAsTask(task, &_020FE79C, &env->animation); break;
   case TRADE_RESTORE: CallTask_RestoreOverworld(task); break;
   case TRADE_FADE_IN: CallTask_FadeFromBlack(task); break;
   default:

@@ -5,10 +5,9 @@
 // partner's shown; the facilities' partner record and party choice.
 #include "e/script_support.h"
 
+#include <cstdio>
 #include <cstring>
 #include <initializer_list>
-
-#include <cstdio>
 
 #include "e/bag.h"
 #include "e/coins_card.h"
