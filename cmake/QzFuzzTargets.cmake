@@ -589,3 +589,6 @@ qz_fuzz_row(engines/e e_lights fuzz/lights_fuzz.cpp fuzz/e_lights)
 qz_fuzz_row(engines/e e_texanim fuzz/texanim_fuzz.cpp fuzz/e_texanim)
 # The photo spots: each read into its 16 bytes, whatever the member's size.
 qz_fuzz_row(engines/e e_photo fuzz/photo_fuzz.cpp fuzz/e_photo)
+# What linked players send in the field: a partner's trainer card kept only
+# when it checks, without the sender's reference.
+qz_fuzz_row(engines/e e_fieldlink fuzz/fieldlink_fuzz.cpp fuzz/e_fieldlink)

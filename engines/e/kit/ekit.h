@@ -1113,6 +1113,34 @@ std::vector<Seed> LightsSeeds();
 std::vector<Seed> TexAnimSeeds();
 // The photo spot entry's: one spot, and members short, empty and long.
 std::vector<Seed> PhotoSeeds();
+// A partner's trainer card as another machine sends it (1648 bytes): the
+// name given (8 codes at most), money and a signature row, its check value
+// over the bytes with both trailing fields 0, the sender's play-time
+// reference; arrived.
+constexpr size_t kPartnerCardBytes = 1648, kPartnerCardNameCodes = 8;
+inline void PutPartnerCardField(Bytes &b, size_t at, uint32_t value, size_t width) {
+  for (size_t i = 0; i < width; i++) b[at + i] = (uint8_t)(value >> (8 * i));
+}
+inline Bytes PartnerCardNamed(const std::vector<uint16_t> &name) {
+  constexpr size_t check = 1644, arrival = 1646, nameAt = 8;
+  Bytes card(kPartnerCardBytes, 0);
+  card[0] = 7, card[1] = 2, card[3] = 1;
+  card[4] = 1 << 1 | 1 << 2;  // the play-time reference and a female trainer
+  PutPartnerCardField(card, 6, 0x00FF, 2);
+  for (size_t i = 0; i < name.size() && i < kPartnerCardNameCodes; i++)
+    PutPartnerCardField(card, nameAt + 2 * i, name[i], 2);
+  for (size_t i = 0; i < 8; i++) card[24 + i] = (uint8_t)(0x10 + i);  // the sender's own pointer
+  PutPartnerCardField(card, 32, 5000, 4);
+  PutPartnerCardField(card, 44, 12345, 2);
+  for (size_t i = 108; i < 108 + 64; i++) card[i] = 0x5A;
+  uint16_t sum = 0;
+  for (size_t i = 0; i < kPartnerCardBytes; i += 2) sum ^= (uint16_t)(card[i] | card[i + 1] << 8);
+  PutPartnerCardField(card, check, sum, 2);
+  PutPartnerCardField(card, arrival, 1, 2);
+  return card;
+}
+inline Bytes PartnerCard() { return PartnerCardNamed({0x121, 0x122, 0x123, 0x124, 0xFFFF}); }
+std::vector<Seed> FieldLinkSeeds();
 std::vector<Seed> TrainerSeeds();
 // The day care fuzz entry's seeds: block 7, then the egg-move member.
 std::vector<Seed> DaycareSeeds();

@@ -506,4 +506,14 @@ std::vector<Seed> PhotoSeeds() {
   return {{"one_spot", romfix::Varc({spot})}, {"short_empty_and_long", romfix::Varc({shorter, {}, longer, spot})}};
 }
 
+std::vector<Seed> FieldLinkSeeds() {
+  Bytes damaged = PartnerCard();
+  damaged[33] ^= 1;
+  const Bytes card = PartnerCard();
+  return {{"partner_card", card},
+          {"damaged_card", damaged},
+          {"unended_name", PartnerCardNamed(std::vector<uint16_t>(kPartnerCardNameCodes, 0x121))},
+          {"short_card", Bytes(card.begin(), card.begin() + 100)}};
+}
+
 } // namespace ekit

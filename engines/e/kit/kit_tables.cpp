@@ -644,6 +644,10 @@ std::vector<Table> Tables(uint32_t edition) {
   Bytes takeoff;
   for (uint16_t v : {1, 1, 37, 2, 63, 1, 254, 0}) Add16(takeoff, v);
   t.push_back({"map_change_hooks_sFlyTakeoffMovement", "u16", takeoff});
+  // The in-game trade's animation: no overlay.
+  Bytes tradeAnimation;
+  for (uint32_t v : {0u, 0u, 0u, 0xFFFFFFFFu}) Add32(tradeAnimation, v);
+  t.push_back({"map_change_hooks__020FE79C", "ptr*3,u32", tradeAnimation});
   Bytes room, outside;
   for (int i = 0; i < 5; i++) Add32(room, (uint32_t)kPlayerRoom[i]), Add32(outside, (uint32_t)kOutsideHome[i]);
   t.push_back({"map_events_sLocation_PlayerRoom", "u32", room});

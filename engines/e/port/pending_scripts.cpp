@@ -91,6 +91,21 @@ void *Bag_LaunchApp_WithPocket(FieldSystem *fs, u32) { return LeastRecord(fs, HE
 u16 BagView_SelectResult(void *) { return 0; }
 void *VoskelSummary_LaunchApp(u32, FieldSystem *fs, u32) { return LeastRecord(fs, HEAP_FIELD, LEAST_RECORD); }
 u16 VoskelSummaryArgs_GetMoveResult2(void *) { return 0; }
+// Stand in for the summary's arguments and its launch on them: the party
+// and the mode (end of the heap), the screen ending at once on the slot it
+// was opened on.
+VoskelSummaryArgs *VoskelSummary_CreateArgs(FieldSystem *fs, u32 heapId, u32 mode) {
+  auto *args = static_cast<VoskelSummaryArgs *>(Heap_AllocAtEnd(heapId, sizeof(VoskelSummaryArgs)));
+  std::memset(args, 0, sizeof(*args));
+  args->party = SaveArray_Party_Get(fs->saveData);
+  args->count = (u8)Party_GetCount(args->party);
+  args->mode = (u8)mode;
+  args->menuInputState = &fs->menuInputState;
+  return args;
+}
+void VoskelSummary_LearnForget_LaunchApp(FieldSystem *fs, VoskelSummaryArgs *args) {
+  FieldSystem_LaunchApplication(fs, &sEndsAtOnce, args);
+}
 void *TaskManager_LaunchPartyMenu_UnionRoomBattleSelect(TaskManager *, u32 heapId) {
   auto *args = static_cast<PartyMenuArgs *>(LeastRecord(nullptr, heapId, sizeof(PartyMenuArgs)));
   args->slot = 7;

@@ -28,6 +28,7 @@
 #include "e/field_task.h"
 #include "e/main.h"
 #include "e/map_change.h"
+#include "e/map_change_hooks.h"
 #include "e/map_header.h"
 #include "e/map_events.h"
 #include "e/map_matrix.h"
@@ -186,6 +187,17 @@ void *UnionRoom_Create(FieldSystem *) { return nullptr; }
 void UnionRoom_Free(void *) {}
 void *UnionRoomView_Create(void *) { return nullptr; }
 void UnionRoomView_Free(void *) {}
+// Stand in for the union room's card exchange: no room, no partner's card.
+void *UnionRoom_CreateCards(void *) { return nullptr; }
+void UnionRoom_SendCard(void *) {}
+void UnionRoom_FreeCards(void *) {}
+// Stand in for the in-game trade's records and its animation: nothing is
+// made or received, the animation ends at once.
+void NPCTrade_CreateTradeAnim(FieldSystem *, NPCTradeAppData *, s32, TradeAnimArgs *, Vren *, Vren *) {}
+void NPCTrade_ReceiveVrenToSlot(FieldSystem *, NPCTradeAppData *, s32) {}
+BOOL TradeSequence_Init(OverlayManager *, u32 *) { return TRUE; }
+BOOL TradeSequence_Main(OverlayManager *, u32 *) { return TRUE; }
+BOOL TradeSequence_Exit(OverlayManager *, u32 *) { return TRUE; }
 // Stand in for the fly landing: no effect, done at once.
 void *FlyLandingEffect_New(FieldSystem *, u32) { return nullptr; }
 BOOL FlyLandingEffect_IsDone(void *) { return TRUE; }

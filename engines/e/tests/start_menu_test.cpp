@@ -3,6 +3,8 @@
 // an entry's application coming back to the menu and B closing it.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <vector>
 
 #include "e/bottom_screen_manager.h"
@@ -32,6 +34,8 @@ int sPartyResult = -1;
 int sPartySlot = -1;
 // The context and the item of each party menu opened.
 std::vector<std::pair<u8, u16>> sPartyOpened;
+// Each opening's own answer, when set (after the two above).
+std::function<void(PartyMenuArgs *)> sPartyFrame;
 } // namespace e_start_menu_test
 
 extern "C" {
@@ -50,6 +54,7 @@ BOOL __wrap__ZN3vaz17PartyMenuApp_MainEPNS_14OverlayManagerEPj(OverlayManager *a
     static_cast<PartyMenuArgs *>(app->args)->result = (u8)e_start_menu_test::sPartyResult;
   if (e_start_menu_test::sPartySlot >= 0)
     static_cast<PartyMenuArgs *>(app->args)->slot = (u8)e_start_menu_test::sPartySlot;
+  if (opened && e_start_menu_test::sPartyFrame) e_start_menu_test::sPartyFrame(static_cast<PartyMenuArgs *>(app->args));
   return __real__ZN3vaz17PartyMenuApp_MainEPNS_14OverlayManagerEPj(app, state);
 }
 }

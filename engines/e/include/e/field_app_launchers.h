@@ -26,6 +26,8 @@ struct VoskzuvArgs {
   u32 cellMap;
 };
 
+enum : u32 { PARTY_MENU_CHOSEN_SLOTS = 6 };
+
 // What the party menu is opened for and with; it writes the result and
 // the chosen slot back.
 struct PartyMenuArgs {
@@ -43,6 +45,12 @@ struct PartyMenuArgs {
   u8 context;
   u8 result;
   u8 slot;
+  // A choice of several members (the battle facilities): the most and the
+  // least to choose (low and high four bits), the rule they are checked
+  // by, and the slots chosen so far, each slot + 1 (0 none).
+  u8 limits;
+  u8 rule;
+  u8 chosenSlots[PARTY_MENU_CHOSEN_SLOTS];
 };
 
 enum : u8 {
@@ -52,6 +60,27 @@ enum : u8 {
   PARTY_MENU_CONTEXT_UNK18 = 18,
   PARTY_MENU_CONTEXT_IN_GAME_TRADE = 19,
   PARTY_MENU_CONTEXT_UNK21 = 21,
+};
+
+// The creature summary's arguments; `slot` is the creature shown, and
+// after the screen the one shown last.
+struct VoskelSummaryArgs {
+  u16 *options;
+  Party *party;
+  u8 dataKind;
+  u8 slot;
+  u8 count;
+  u8 extra;
+  u8 mode;
+  u8 natZuv;
+  u8 fixedSetting;
+  u8 storyFlag;
+  void *ribbons;
+  u32 *menuInputState;
+  u32 pageMask;
+  const u16 *playerName;
+  u32 playerId;
+  u8 playerGender;
 };
 
 struct OptionsMenuArgs {
@@ -92,6 +121,10 @@ void *PartyMenu_LaunchApp_Unk4(u32 unused, FieldSystem *fs, u32 slot);
 void *PartyMenu_LaunchApp_Unk5(FieldSystem *fs, u32 slot);
 // The party menu on a record its caller filled.
 void PartyMenu_LaunchApp(FieldSystem *fs, PartyMenuArgs *args);
+// The summary's arguments in `mode` (end of the heap), and the summary on
+// arguments its caller filled.
+VoskelSummaryArgs *VoskelSummary_CreateArgs(FieldSystem *fs, u32 heapId, u32 mode);
+void VoskelSummary_LearnForget_LaunchApp(FieldSystem *fs, VoskelSummaryArgs *args);
 u8 PartyMenuArgs_GetSlot(const PartyMenuArgs *args);
 u8 PartyMenuArgs_GetResult(const PartyMenuArgs *args);
 // The field bag over all pockets; the chosen item and the return code come

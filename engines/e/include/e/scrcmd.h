@@ -86,7 +86,7 @@ ScrCmdBody ScrCmd_GetPlayerFacing, ScrNative_WaitButtonOrDelay, ScrCmd_GiveLoanV
 // The player, the story and the applications it opens.
 ScrCmdBody ScrCmd_SetStarterChoice, ScrCmd_136, ScrCmd_GetPhoneBookRematch, ScrCmd_NameRival, ScrCmd_GetFriendSprite;
 ScrCmdBody ScrCmd_RegisterVoskgearCard, ScrCmd_RegisterGearNumber, ScrCmd_CheckRegisteredPhoneNumber, ScrCmd_148;
-ScrCmdBody ScrCmd_UnsetPhoneCallTrigger, ScrCmd_RestoreOverworld, ScrCmd_153, ScrCmd_155, ScrCmd_TownMap, ScrCmd_158, ScrCmd_161,
+ScrCmdBody ScrCmd_UnsetPhoneCallTrigger, ScrCmd_RestoreOverworld, ScrCmd_153, ScrCmd_155, ScrCmd_TownMap, ScrCmd_158, ScrCmd_160, ScrCmd_161, ScrCmd_414, ScrCmd_415,
     ScrCmd_156, ScrCmd_MypresnovPhoto, ScrCmd_OpenPhotoAlbum;
 // Scripts on linked games: the link work, synchronisation points, auto
 // scrolling.

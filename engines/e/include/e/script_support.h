@@ -4,15 +4,35 @@
 #pragma once
 #include "base/qz_types.h"
 
+#include "e/mail_msg.h"
+
 namespace QZ_NS {
 
 struct FieldSystem;
+struct MsgData;
 struct SaveData;
+struct ScriptContext;
+struct String;
+struct TaskManager;
 
 enum : s32 { MAP_TOWER_MULTI_PARTNER_ROOM = 271 };
 
 u32 FacilityRandom_Step48828125(u32 x);
+// The facilities' commemorative prints, due from a best streak of 20, 50
+// and 100: the award marks the first one due and answers its tier (1-3,
+// 0 none); the state only tells (4-6 for a tier whose second mark is set).
+u32 AwardFacilityPrint(SaveData *save);
+u32 GetFacilityPrintState(SaveData *save);
 u32 FacilityRandom_Step1566083941(u32 x);
+// The facilities' next challenge seed, and the seed of a streak carried
+// on (stepped on for each set the current facility counts); both are kept
+// in the challenge record and answered.
+u32 FacilityRandom_NextSeed(SaveData *save);
+u32 FacilityRandom_SeedForStreak(SaveData *save);
+// A message read into `string`, answering its width in font 0; a map's
+// landmark name by its map section.
+u32 MsgData_ReadMsgIntoStringAndGetWidth(MsgData *bank, u32 message, String *string);
+void MapID_GetLandmarkName(u32 map, u32 heapId, String *string);
 
 // The trainer card record as it travels between two players: the check
 // value is the XOR of all its bytes with both trailing fields 0.
@@ -55,5 +75,39 @@ enum : u8 {
   CARD_FLAG_SIGNATURE = 1 << 4
 };
 u16 TrainerCard_CheckValue(const TrainerCardRecord *card);
+// A partner's card as it arrived: kept (TRUE) only when its check value
+// matches and its name ends inside its eight codes; the sender's play-time
+// reference, meaningless here, is cleared with its flag.
+BOOL TrainerCard_AcceptPartnerCard(TrainerCardRecord *card);
+// The partner's card, exchanged through the union room and shown on the
+// trainer card screen (a sub-task of the script's).
+void CallTask_ViewPartnerCard(ScriptContext *context);
+
+// What the player is to a partner of the facilities' online exchange.
+struct FacilityPartnerRecord {
+  u8 party[168];
+  u16 name[8];
+  u8 reserved184[4];
+  u8 edition;
+  u8 two;
+  u8 country;
+  u8 region;
+  u32 trainerId;
+  MailMsg lastMessage;
+  u8 flags;  // bit 1 the trainer's gender
+  u8 avatarClass;
+  MailMsg messages[3];
+  u16 value;
+};
+static_assert(sizeof(FacilityPartnerRecord) == 232);
+enum : u8 { PARTNER_FLAG_FEMALE = 1 << 1 };
+void BuildFacilityPartnerRecord(SaveData *save, u32 mode, FacilityPartnerRecord *record);
+
+// The facilities' choice of party members: the party menu with the limits
+// and rule, and the summary from it, until the choice is confirmed (6) or
+// cancelled (7). The running screen's record is kept in `*args`; the
+// party menu's stays there for the caller to read and free.
+void CallTask_ChooseFacilityParty(TaskManager *task, void **args, u8 partyMode, u8 summaryMode, u8 limit1, u8 limit2,
+                                  u8 rule, u8 cursor);
 
 } // namespace QZ_NS

@@ -172,6 +172,11 @@ void UnionRoom_SetBeaconStatus(u32 status);
 void UnionRoom_PublishGreeting(const void *message);
 void UnionRoom_SetGreeting(void *record, const void *message);
 void UnionRoomView_AllLeave(void *view);
+// The union room's card exchange: the cards made (the player's filled),
+// the partner's buffer answered; the player's card sent; both freed.
+void *UnionRoom_CreateCards(void *record);
+void UnionRoom_SendCard(void *record);
+void UnionRoom_FreeCards(void *record);
 // What a map change asks of the scripts, the clock, the warp hooks, the
 // weather, the walking companion, the link players, the union room and the
 // field moves' arrival effects.

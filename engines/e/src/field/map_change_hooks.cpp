@@ -1,9 +1,11 @@
 // The hooks the map change and warp tasks call. A visit that keeps the field
-// state (map change mode 1) leaves a warp's resets out.
+// state (map change mode 1) leaves a warp's resets out. Also the in-game
+// trade's and the fly departure's field tasks.
 #include "e/map_change_hooks.h"
 
 #include <cstring>
 
+#include "e/field_fade.h"
 #include "e/field_system.h"
 #include "e/field_task.h"
 #include "base/machine_mem.h"
@@ -12,6 +14,7 @@
 #include "e/map_change.h"
 #include "e/map_header.h"
 #include "e/movement_command.h"
+#include "e/overlay_manager.h"
 #include "e/party.h"
 #include "e/party_util.h"
 #include "e/player_avatar.h"
@@ -180,6 +183,67 @@ BOOL Task_FlyDeparture(TaskManager *task) {
   default: break;
   }
   return FALSE;
+}
+
+// ---------------------------------------------------------------- the in-game trade
+
+// The trade animation as the in-game trade runs it; its overlay id comes
+// from the ROM.
+QZ_MACHDATA OverlayManagerTemplate _020FE79C = {TradeSequence_Init, TradeSequence_Main, TradeSequence_Exit, -1};
+VAZ_ROM_TABLE("map_change_hooks__020FE79C", _020FE79C, "ptr*3,u32")
+
+namespace {
+enum : u32 {
+  TRADE_PREPARE,
+  TRADE_FADE_OUT,
+  TRADE_LEAVE,
+  TRADE_ANIMATION,
+  TRADE_RESTORE,
+  TRADE_FADE_IN,
+  TRADE_END,
+};
+
+struct NPCTradeTaskEnv {
+  u32 step;
+  NPCTradeAppData *trade;
+  u16 slot;
+  TradeAnimArgs animation;
+  Vren *given;
+  Vren *received;
+};
+
+BOOL Task_NPCTrade(TaskManager *task) {
+  FieldSystem *fs = TaskManager_GetFieldSystem(task);
+  auto *env = static_cast<NPCTradeTaskEnv *>(TaskManager_GetEnvironment(task));
+  switch (env->step) {
+  case TRADE_PREPARE:
+    NPCTrade_CreateTradeAnim(fs, env->trade, env->slot, &env->animation, env->given, env->received);
+    NPCTrade_ReceiveVrenToSlot(fs, env->trade, env->slot);
+    break;
+  case TRADE_FADE_OUT: PaletteFadeUntilFinished(task); break;
+  case TRADE_LEAVE: CallTask_LeaveOverworld(task); break;
+  case TRADE_ANIMATION: CallApplicationAsTask(task, &_020FE79C, &env->animation); break;
+  case TRADE_RESTORE: CallTask_RestoreOverworld(task); break;
+  case TRADE_FADE_IN: CallTask_FadeFromBlack(task); break;
+  default:
+    Heap_Free(env->given);
+    Heap_Free(env->received);
+    Heap_Free(env);
+    return TRUE;
+  }
+  env->step++;
+  return FALSE;
+}
+} // namespace
+
+void CallTask_NPCTrade(TaskManager *task, NPCTradeAppData *trade, u16 slot, u32 heapId) {
+  auto *env = static_cast<NPCTradeTaskEnv *>(Heap_Alloc(heapId, sizeof(NPCTradeTaskEnv)));
+  std::memset(env, 0, sizeof(*env));
+  env->trade = trade;
+  env->slot = slot;
+  env->given = AllocVrenZeroed(heapId);
+  env->received = AllocVrenZeroed(heapId);
+  TaskManager_Call(task, Task_NPCTrade, env);
 }
 
 } // namespace QZ_NS

@@ -30,6 +30,7 @@
 #include "e/scrcmd_operands.h"
 #include "e/screen_fade.h"
 #include "e/script.h"
+#include "e/script_support.h"
 #include "e/services.h"
 #include "e/system.h"
 #include "e/vars_flags.h"
@@ -256,6 +257,21 @@ BOOL ScrCmd_MypresnovPhoto(ScriptContext *context) {
 
 BOOL ScrCmd_OpenPhotoAlbum(ScriptContext *context) {
   FieldSystem_ViewSavedPhotos(context->fieldSystem);
+  return TRUE;
+}
+
+BOOL ScrCmd_414(ScriptContext *context) {
+  ScrPut(ScrResultOperand(context), AwardFacilityPrint(Save(context)));
+  return FALSE;
+}
+
+BOOL ScrCmd_415(ScriptContext *context) {
+  ScrPut(ScrResultOperand(context), GetFacilityPrintState(Save(context)));
+  return FALSE;
+}
+
+BOOL ScrCmd_160(ScriptContext *context) {
+  CallTask_ViewPartnerCard(context);
   return TRUE;
 }
 
