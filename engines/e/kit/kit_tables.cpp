@@ -571,7 +571,8 @@ std::vector<Table> Tables(uint32_t edition) {
                                   (sprite == kObjectKind8Sprite ? 8 << 5 : 0) |
                                   (sprite == kObjectKind13Sprite ? 13 << 5 : 0) |
                                   (sprite == kObjectKeyedModelSprite ? 15 << 5 : 0) |
-                                  (sprite == kObjectCompanionSprite || sprite == kObjectStatueSprite ? 16 << 5 : 0)));
+                                  (sprite == kObjectCompanionSprite || sprite == kObjectStatueSprite ? 16 << 5 : 0) |
+                                  (KitIsTreeSprite(sprite) ? 18 << 5 : 0)));
   Add16(gfxInfo, 0xFFFF), Add16(gfxInfo, 0), Add16(gfxInfo, 0);
   gfxInfo.resize(902 * 6, 0);
   // Class 0 leaves walking footprints (kind 1) on sand; class 1 casts the
@@ -1030,6 +1031,20 @@ std::vector<Table> Tables(uint32_t edition) {
   t.push_back({"honey_fishing_tasks_sScentEffectTemplates", "u32*2", scentEffects});
   t.push_back({"encounter_intro_sFallingBlockColumns", "u8", Bytes(std::begin(kFallingBlockColumns),
                                                                  std::end(kFallingBlockColumns))});
+  Bytes jump(std::begin(kSkabrubelJumpDy), std::end(kSkabrubelJumpDy));
+  t.push_back({"shake_smash_headbutt_sSkabrubelJumpDy", "s8", jump});
+  const char *rockTables[5] = {"Default", "RuinsOfFlipri_VAZ", "RuinsOfFlipri_KYV", "CliffCave_VAZ", "CliffCave_KYV"};
+  for (uint32_t table = 0; table < 5; table++) {
+    Bytes items;
+    for (uint32_t row = 0; row < 8; row++) Add16(items, KitRockItem(table, row));
+    t.push_back({std::string("shake_smash_headbutt_sRockSmashItems_") + rockTables[table], "u16", items});
+  }
+  for (uint32_t trees = 1; trees <= 5; trees++) {
+    Bytes lut;
+    for (uint32_t digit = 0; digit < 10; digit++)
+      for (uint32_t tree = 0; tree < trees; tree++) lut.push_back(KitRareTree(digit, tree));
+    t.push_back({"shake_smash_headbutt_sRareTreeLUT_" + (trees == 5 ? std::string("5Plus") : std::to_string(trees)), "u8", lut});
+  }
   return t;
 }
 
@@ -1570,6 +1585,20 @@ std::vector<romfix::File> Files(uint32_t edition) {
   f.push_back({ArchivePath(kPreviewArchive), PreviewArchive()});
   f.push_back({ArchivePath(kPhotoSpotArchive), PhotoSpotArchive()});
   f.push_back({ArchivePath(kPhotoCameraArchive), PhotoCameraArchive()});
+  {
+    std::vector<Bytes> rocks(kMapB + 1), trees(kMapB + 1);
+    Add16(rocks[kMapA], kMapARockChance), Add16(rocks[kMapA], 0);
+    Add16(rocks[kMapB], 0), Add16(rocks[kMapB], 0);
+    Bytes &a = trees[kMapA];
+    Add16(a, 2), Add16(a, 1);
+    for (uint32_t type = 0; type < 3; type++)
+      for (uint32_t slot = 0; slot < 6; slot++)
+        Add16(a, (uint16_t)(type == 1 ? kSpeciesB : kSpeciesA)), a.push_back((uint8_t)(5 + type)), a.push_back((uint8_t)(5 + type));
+    for (const auto &tree : kMapATrees)
+      for (const auto &tile : tree) Add16(a, (uint16_t)tile[0]), Add16(a, (uint16_t)tile[1]);
+    f.push_back({ArchivePath(kRockSmashArchive), romfix::Varc(rocks)});
+    f.push_back({ArchivePath(kHeadbuttArchive), romfix::Varc(trees)});
+  }
   return f;
 }
 
