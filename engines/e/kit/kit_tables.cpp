@@ -1395,7 +1395,14 @@ std::vector<Bytes> FieldScriptMembers() {
     return romfix::ScriptFile(entries);
   };
   m[kMapAScriptBank] = ending(kMapACoordScript);
-  m[kStdScriptBank] = ending(48);
+  // The scent's "nothing came" and spoiling-weather scripts (2018, 2019)
+  // let everyone go again.
+  std::vector<Script> standard(48);
+  for (uint32_t i = 0; i < standard.size(); i++) {
+    if (i == 18 || i == 19) standard[i].Cmd("ReleaseAll");
+    standard[i].Cmd("End");
+  }
+  m[kStdScriptBank] = romfix::ScriptFile(standard);
   m[kTrainerScriptBank] = ending(1);
   m[kHiddenItemScriptBank] = ending(1);
   return m;

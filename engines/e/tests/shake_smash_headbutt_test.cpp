@@ -72,13 +72,7 @@ class FieldWork : public etest::ContinuedField {
     objects.push_back(SavedPlayer(at));
     ASSERT_NO_FATAL_FAILURE(ContinueAt(at, objects));
     fs_ = sFieldSysPtr;
-    Vren *lead = Party_GetVrenByIndex(SaveArray_Party_Get(fs_->saveData), 0);
-    ASSERT_NE(lead, nullptr);
-    const u32 none = 0;
-    SetVrenData(lead, VREN_ABILITY, &none);
-    SetVrenData(lead, VREN_HELD_ITEM, &none);
-    RoamerSave *roamers = Save_Roamers_Get(fs_->saveData);
-    for (u32 i = 0; i < ROAMER_SLOTS; i++) SetRoamerData(Roamers_GetRoamVrenStats(roamers, i), ROAMER_ACTIVE, 0);
+    ASSERT_NO_FATAL_FAILURE(PlainLeadAndNoRoamers());
     etest::gAsserts = 0;
     e_field_system_test::sSoundsHeard.clear();
     sTreeSpecies.clear();
