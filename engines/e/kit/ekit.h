@@ -550,6 +550,12 @@ constexpr int32_t kSpriteHeaders[3][8] = {{kSpriteChars, kSpritePltt, kSpriteCel
                                           {kSpriteChars, kSpritePltt, kSpriteCells, kSpriteAnims, -1, -1, 0, 3}};
 inline uint8_t KitTileByte(uint32_t tile, uint32_t i) { return (uint8_t)(((tile + i) % 15 + 1) | (((tile * 3 + i) % 16) << 4)); }
 inline uint16_t KitScreenEntry(uint32_t n) { return (uint16_t)((n % kGfxTiles) | ((n % 3) << 12)); }
+// The battle intros' archive 109: the graphics archive's palette,
+// characters, cells and animations, a 256 x 192 screen whose entry n is
+// KitIntroEntry(n), and the particle file.
+constexpr uint32_t kIntroArchive = 109, kIntroPalette = 0, kIntroChars = 1, kIntroScreen = 2, kIntroCells = 3,
+                   kIntroAnims = 4, kIntroParticles = 5;
+inline uint16_t KitIntroEntry(uint32_t n) { return (uint16_t)((n % kGfxTiles) | (n % 2) << 10 | (n % 5) << 12); }
 inline uint16_t KitColour(uint32_t n) { return (uint16_t)((n * 0x0421 + 7) & 0x7FFF); }
 // The affine layers' row length by screen size code.
 constexpr uint8_t kTilemapWidthBySize[6] = {16, 32, 32, 64, 64, 128};

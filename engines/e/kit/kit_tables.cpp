@@ -1529,6 +1529,13 @@ std::vector<romfix::File> Files(uint32_t edition) {
   f.push_back({ArchivePath(kGfxArchive), romfix::Varc(gfx)});
   f.push_back({ArchivePath(kSpriteListArchive), SpriteListArchive(gfx)});
   f.push_back({ArchivePath(kWeatherArchive), WeatherArchive(gfx)});
+  {
+    std::vector<uint16_t> entries;
+    for (uint32_t n = 0; n < 32 * 24; n++) entries.push_back(KitIntroEntry(n));
+    f.push_back({ArchivePath(kIntroArchive),
+                 romfix::Varc({gfx[kGfxPalette], gfx[kGfxChars], romfix::G2dFile({romfix::G2dScrn(256, 192, 0, entries)}),
+                               gfx[kGfxCells], gfx[kGfxAnims], ParticleFile()})});
+  }
   f.push_back({ArchivePath(kPictureArchive), PictureArchive()});
   f.push_back({ArchivePath(kSpeciesPictureArchive), SpeciesPictureArchive()});
   std::vector<Bytes> cellBanks;

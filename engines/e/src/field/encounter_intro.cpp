@@ -12,11 +12,14 @@
 #include "gx/gx_g2.h"
 
 #include "e/battle_setup.h"
+#include "e/bg_config.h"
 #include "e/field_system.h"
+#include "e/gfx_loader.h"
 #include "e/hblank_system.h"
 #include "e/heap.h"
 #include "e/overlay_manager.h"
 #include "e/rom_table.h"
+#include "e/scanline_effect.h"
 #include "e/sys_task.h"
 #include "e/system.h"
 #include "e/varc.h"
@@ -569,6 +572,186 @@ BOOL ov01_021F0A4C(FallingBlocks *f) {
     if (last && i == f->firstUnfinished) f->firstUnfinished++;
   }
   return f->firstUnfinished >= (s32)FALLING_BLOCKS && last;
+}
+
+// ---------------------------------------------------------------- backgrounds
+
+namespace {
+
+constexpr u32 PALETTE_BYTES = 32, SCREEN_MAX_TILES = 32, MIRROR_WIDTH = 16, MIRROR_ROWS = 24;
+constexpr u16 TILE_HFLIP = 0x400;
+
+// The screen's size in tiles from its header; the entries it holds, cut to
+// them (a screen too short for its size gives its whole rows only).
+const u16 *ScreenRect(void *file, const void *screen, u8 *width, u8 *height) {
+  void *entries = nullptr;
+  u32 bytes = 0;
+  if (!file || !screen || !QjxGfxLoader_ScreenEntries(file, &entries, &bytes)) return nullptr;
+  u16 w = 0, h = 0;
+  std::memcpy(&w, screen, 2);
+  std::memcpy(&h, static_cast<const u8 *>(screen) + 2, 2);
+  u32 tw = w / 8u, th = h / 8u;
+  if (tw > SCREEN_MAX_TILES) tw = SCREEN_MAX_TILES;
+  if (th > SCREEN_MAX_TILES) th = SCREEN_MAX_TILES;
+  if (tw && tw * th * 2 > bytes) th = bytes / (tw * 2);
+  *width = (u8)tw, *height = (u8)th;
+  return tw && th ? static_cast<const u16 *>(entries) : nullptr;
+}
+
+void LoadLayer(VARC *archive, u32 screenMember, u32 charMember, u32 plttSlot, BgConfig *bg, u32 layer) {
+  QjxGfxLoader_LoadCharDataFromOpenVarc(archive, charMember, bg, layer, 0, 0, FALSE, ENCOUNTER_INTRO_HEAP);
+  void *screen = nullptr;
+  void *file = QjxGfxLoader_GetScrnDataFromOpenVarc(archive, screenMember, FALSE, &screen, ENCOUNTER_INTRO_HEAP);
+  u8 width = 0, height = 0;
+  if (const u16 *tiles = ScreenRect(file, screen, &width, &height)) {
+    LoadRectToBgTilemapRect(bg, (u8)layer, tiles, 0, 0, width, height);
+    BgTilemapRectChangePalette(bg, (u8)layer, 0, 0, width, height, (u8)plttSlot);
+  } else {
+    std::fprintf(stderr, "qzport: " QZ_NS_STR ": intro screen member %u can't be read; the layer keeps its map\n",
+                 (unsigned)screenMember);
+  }
+  if (file) Heap_Free(file);
+}
+
+void LoadPalette(VARC *archive, u32 plttMember, u32 plttSlot, u32 plttCount) {
+  QjxGfxLoader_GXLoadPalFromOpenVarc(archive, plttMember, GFX_PAL_MAIN_BG, plttSlot * PALETTE_BYTES,
+                                     plttCount * PALETTE_BYTES, ENCOUNTER_INTRO_HEAP);
+}
+
+} // namespace
+
+void ov01_021F0454(VARC *archive, u32 screenMember, u32 charMember, u32 plttMember, u32 plttSlot, u32 plttCount,
+                   BgConfig *bgConfig, u32 layer) {
+  LoadPalette(archive, plttMember, plttSlot, plttCount);
+  if (!bgConfig) return;
+  LoadLayer(archive, screenMember, charMember, plttSlot, bgConfig, layer);
+  ScheduleBgTilemapBufferTransfer(bgConfig, (u8)layer);
+}
+
+void ov01_021F0500(VARC *archive, u32 screenMember, u32 charMember, u32 plttMember, u32 plttSlot, u32 plttCount,
+                   BgConfig *bgConfig, u32 layer, u32 mirroredLayer) {
+  ov01_021F0454(archive, screenMember, charMember, plttMember, plttSlot, plttCount, bgConfig, layer);
+  if (!bgConfig) return;
+  LoadLayer(archive, screenMember, charMember, plttSlot, bgConfig, mirroredLayer);
+  auto *map = static_cast<u16 *>(GetBgTilemapBuffer(bgConfig, (u8)mirroredLayer));
+  // A layer whose map is narrower or shorter than the area is left as loaded.
+  if (map && bgConfig->layers[mirroredLayer].bufferSize >= MIRROR_ROWS * SCREEN_MAX_TILES * 2) {
+    for (u32 row = 0; row < MIRROR_ROWS; row++) {
+      u16 *line = map + row * SCREEN_MAX_TILES;
+      for (u32 j = 0; j < MIRROR_WIDTH / 2; j++) {
+        const u16 left = line[j], right = line[MIRROR_WIDTH - 1 - j];
+        line[j] = (u16)(right ^ TILE_HFLIP);
+        line[MIRROR_WIDTH - 1 - j] = (u16)(left ^ TILE_HFLIP);
+      }
+    }
+  }
+  ScheduleBgTilemapBufferTransfer(bgConfig, (u8)mirroredLayer);
+}
+
+// ---------------------------------------------------------------- sprites
+
+namespace {
+enum : u32 { RES_CHAR = 0, RES_PLTT = 1, RES_CELL = 2, RES_ANIM = 3 };
+constexpr FX_fx32 SPRITE_SCALE_ONE = 0x1000;
+} // namespace
+
+void ov01_021F05C4(IntroSprites *record, u32 spriteCount, u32 resourceCount) {
+  std::memset(record, 0, sizeof *record);
+  record->list = G2dRenderer_Init((s32)spriteCount, &record->renderer, ENCOUNTER_INTRO_HEAP);
+  for (u32 kind = 0; kind < INTRO_SPRITE_KINDS; kind++)
+    record->managers[kind] = Create2DGfxResObjMan((s32)resourceCount, kind, ENCOUNTER_INTRO_HEAP);
+}
+
+void ov01_021F05F4(IntroSprites *record) {
+  if (record->list) SpriteList_Delete(record->list);
+  record->list = nullptr;
+  for (SpriteResourceCollection *&m : record->managers) {
+    if (m) Destroy2DGfxResObjMan(m);
+    m = nullptr;
+  }
+}
+
+void ov01_021F0614(VARC *archive, IntroSprites *record, IntroSpriteResources *r, u32 plttMember, u32 plttCount,
+                   u32 charMember, u32 cellMember, u32 animMember, s32 id) {
+  std::memset(r, 0, sizeof *r);
+  r->objs[RES_CHAR] = AddCharResObjFromOpenVarcWithAtEndFlag(record->managers[RES_CHAR], archive, charMember, FALSE, id,
+                                                             G2D_VRAM_TYPE_2DMAIN, ENCOUNTER_INTRO_HEAP, TRUE);
+  r->objs[RES_PLTT] = AddPlttResObjFromOpenVarc(record->managers[RES_PLTT], archive, plttMember, FALSE, id,
+                                                G2D_VRAM_TYPE_2DMAIN, plttCount, ENCOUNTER_INTRO_HEAP);
+  r->objs[RES_CELL] =
+      AddCellOrAnimResObjFromOpenVarc(record->managers[RES_CELL], archive, cellMember, FALSE, id, RES_CELL, ENCOUNTER_INTRO_HEAP);
+  r->objs[RES_ANIM] =
+      AddCellOrAnimResObjFromOpenVarc(record->managers[RES_ANIM], archive, animMember, FALSE, id, RES_ANIM, ENCOUNTER_INTRO_HEAP);
+  if (r->objs[RES_CHAR]) {
+    SpriteTransfer_CreateCharTransferTask_AllocAtEnd(r->objs[RES_CHAR]);
+    sub_0200A740(r->objs[RES_CHAR]);
+  }
+  if (r->objs[RES_PLTT]) SpriteTransfer_CreatePlttTransferTask(r->objs[RES_PLTT]);
+  CreateSpriteResourcesHeader(&r->header, id, id, id, id, -1, -1, 0, 0, record->managers[RES_CHAR],
+                              record->managers[RES_PLTT], record->managers[RES_CELL], record->managers[RES_ANIM],
+                              nullptr, nullptr);
+}
+
+void ov01_021F06EC(IntroSprites *record, IntroSpriteResources *r) {
+  if (r->objs[RES_CHAR]) SpriteTransfer_DeleteCharTransferTask(r->objs[RES_CHAR]);
+  if (r->objs[RES_PLTT]) SpriteTransfer_DeletePlttTransferTask(r->objs[RES_PLTT]);
+  for (u32 kind = 0; kind < INTRO_SPRITE_KINDS; kind++) {
+    if (r->objs[kind] && record->managers[kind]) DestroySingle2DGfxResObj(record->managers[kind], r->objs[kind]);
+    r->objs[kind] = nullptr;
+  }
+}
+
+Sprite *ov01_021F0718(IntroSprites *record, IntroSpriteResources *r, FX_fx32 x, FX_fx32 y, FX_fx32 z, s32 priority) {
+  const AffineSpriteCreateTemplate t = {record->list, &r->header, {x, y, z},
+                                        {SPRITE_SCALE_ONE, SPRITE_SCALE_ONE, SPRITE_SCALE_ONE}, 0, priority,
+                                        G2D_VRAM_TYPE_2DMAIN, ENCOUNTER_INTRO_HEAP};
+  Sprite *sprite = record->list ? Sprite_CreateAffine(&t) : nullptr;
+  if (!sprite) QJX_AssertFail();
+  return sprite;
+}
+
+void ov01_021F074C(VEC_Vec *out, FX_fx32 x, FX_fx32 y, FX_fx32 z) { out->x = x, out->y = y, out->z = z; }
+
+// ---------------------------------------------------------------- scanline offsets
+
+namespace {
+constexpr u32 SCANLINE_PRIORITY = 1024;
+
+// The shown table restarts each frame; the two swap every second one.
+void Task_IntroScanlines(SysTask *, void *data) {
+  auto *r = static_cast<IntroScanlines *>(data);
+  sub_02014C40(r->effect);
+  if (++r->frames % 2 == 0) sub_02014C08(r->effect);
+}
+} // namespace
+
+void ov01_021F12B4(IntroScanlines *record, u32 heapId) {
+  record->frames = 0;
+  record->effect = sub_02014AD8(heapId);
+  record->vblankTask = record->effect ? SysTask_CreateOnVBlankQueue(Task_IntroScanlines, record, SCANLINE_PRIORITY) : nullptr;
+}
+
+void ov01_021F12E8(IntroScanlines *record, u8 firstLine, u8 lastLine, u16 angleStep, FX_fx32 amplitude,
+                   s16 phaseSpeed, void *destRegister, u32 baseValue, u32 priority) {
+  sub_02014B08(record->effect, firstLine, lastLine, angleStep, amplitude, phaseSpeed, destRegister, baseValue, priority);
+}
+
+void ov01_021F12D0(IntroScanlines *record) {
+  if (record->vblankTask) SysTask_Destroy(record->vblankTask);
+  record->vblankTask = nullptr;
+  if (record->effect) sub_02014BD8(record->effect);
+  record->effect = nullptr;
+}
+
+void ov01_021F1310(IntroScanlines *record, s32 band) {
+  if (!record->effect) return;
+  u32 *lines = sub_02014BF8(record->effect);
+  // A band of 0 is one band over the whole screen.
+  const s32 b = band > 0 ? band : (s32)SCANLINE_LINES;
+  for (s32 line = 0; line < (s32)SCANLINE_LINES; line++) {
+    const u16 low = (u16)lines[line];
+    lines[line] = (line / b) % 2 ? (u16)-(s16)low : low;
+  }
 }
 
 } // namespace QZ_NS
