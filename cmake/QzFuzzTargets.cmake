@@ -589,3 +589,6 @@ qz_fuzz_row(engines/e e_lights fuzz/lights_fuzz.cpp fuzz/e_lights)
 qz_fuzz_row(engines/e e_texanim fuzz/texanim_fuzz.cpp fuzz/e_texanim)
 # The photo spots: each read into its 16 bytes, whatever the member's size.
 qz_fuzz_row(engines/e e_photo fuzz/photo_fuzz.cpp fuzz/e_photo)
+# A map's headbutt trees: any counts, every tile a type or none, read
+# inside the member.
+qz_fuzz_row(engines/e e_headbutt fuzz/headbutt_fuzz.cpp fuzz/e_headbutt)

@@ -552,9 +552,11 @@ inline uint8_t KitTileByte(uint32_t tile, uint32_t i) { return (uint8_t)(((tile 
 inline uint16_t KitScreenEntry(uint32_t n) { return (uint16_t)((n % kGfxTiles) | ((n % 3) << 12)); }
 // The battle intros' archive 109: the graphics archive's palette,
 // characters, cells and animations, a 256 x 192 screen whose entry n is
-// KitIntroEntry(n), and the particle file.
+// KitIntroEntry(n), and its particle file.
 constexpr uint32_t kIntroArchive = 109, kIntroPalette = 0, kIntroChars = 1, kIntroScreen = 2, kIntroCells = 3,
                    kIntroAnims = 4, kIntroParticles = 5;
+constexpr uint32_t kCaptureBanks[10] = {0x002 | 0x004, 0, 0x080, 0, 0x020 | 0x040, 0, 0x100, 0, 0x001, 0x010};
+constexpr uint32_t kCaptureModes[4] = {1, 5, 0, 1};
 inline uint16_t KitIntroEntry(uint32_t n) { return (uint16_t)((n % kGfxTiles) | (n % 2) << 10 | (n % 5) << 12); }
 inline uint16_t KitColour(uint32_t n) { return (uint16_t)((n * 0x0421 + 7) & 0x7FFF); }
 // The affine layers' row length by screen size code.
@@ -801,6 +803,21 @@ inline Bytes ParticleFile() {
   romfix::SplTextureDef t0{2 | 1u << 4 | 1u << 8, Bytes(64, 0x1B), Bytes{0x00, 0x00, 0x1F, 0x00, 0xE0, 0x03, 0x00, 0x7C}};
   romfix::SplTextureDef t1{2 | 1u << 4 | 1u << 8 | 1u << 17, {}, Bytes{0xFF, 0x7F, 0x00, 0x00, 0x1F, 0x00, 0x1F, 0x7C}};
   return romfix::SplResource({a, b}, {t0, t1});
+}
+
+// The battle intros' particles: two short-lived emitters (8 and 12 frames
+// of emission, particles of 6) that delete themselves, one texture.
+inline Bytes IntroParticleFile() {
+  romfix::SplEmitterDef a;
+  a.flags = 1 | 1u << 14;
+  a.radius = 4096;
+  a.emissionCount = 0x1000;
+  a.emitterLife = 8;
+  a.particleLife = 6;
+  romfix::SplEmitterDef b = a;
+  b.emitterLife = 12;
+  romfix::SplTextureDef t0{2 | 1u << 4 | 1u << 8, Bytes(64, 0x1B), Bytes{0x00, 0x00, 0x1F, 0x00, 0xE0, 0x03, 0x00, 0x7C}};
+  return romfix::SplResource({a, b}, {t0});
 }
 
 // A particle system's default look-at: position, up, target.

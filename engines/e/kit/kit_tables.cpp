@@ -1031,6 +1031,21 @@ std::vector<Table> Tables(uint32_t edition) {
   t.push_back({"honey_fishing_tasks_sScentEffectTemplates", "u32*2", scentEffects});
   t.push_back({"encounter_intro_sFallingBlockColumns", "u8", Bytes(std::begin(kFallingBlockColumns),
                                                                  std::end(kFallingBlockColumns))});
+  // The intro capture's display: backgrounds in banks B and C (the bitmap
+  // at 0x20000), textures in A, the field's other banks; bitmap mode 5;
+  // layer 2 a 256 x 256 text layer at screen base 31; the particles at
+  // the base scale 1.
+  Bytes captureBanks, captureModes, captureLayer, captureScale;
+  for (uint32_t v : kCaptureBanks) Add32(captureBanks, v);
+  for (uint32_t v : kCaptureModes) Add32(captureModes, v);
+  for (uint32_t v : {0u, 0u, 0x800u, 0u}) Add32(captureLayer, v);
+  for (uint8_t v : {1, 0, 31, 0, 0, 1, 0, 0}) captureLayer.push_back(v);
+  Add32(captureLayer, 0);
+  for (int i = 0; i < 3; i++) Add32(captureScale, 0x1000);
+  t.push_back({"encounter_intro_sCaptureBanks", "u32", captureBanks});
+  t.push_back({"encounter_intro_sCaptureModes", "u32", captureModes});
+  t.push_back({"encounter_intro_sCaptureLayer2", "s32*2,u32*2,u8*8,u32", captureLayer});
+  t.push_back({"encounter_intro_sCaptureBaseScale", "s32", captureScale});
   Bytes jump(std::begin(kSkabrubelJumpDy), std::end(kSkabrubelJumpDy));
   t.push_back({"shake_smash_headbutt_sSkabrubelJumpDy", "s8", jump});
   const char *rockTables[5] = {"Default", "RuinsOfFlipri_VAZ", "RuinsOfFlipri_KYV", "CliffCave_VAZ", "CliffCave_KYV"};
@@ -1534,7 +1549,7 @@ std::vector<romfix::File> Files(uint32_t edition) {
     for (uint32_t n = 0; n < 32 * 24; n++) entries.push_back(KitIntroEntry(n));
     f.push_back({ArchivePath(kIntroArchive),
                  romfix::Varc({gfx[kGfxPalette], gfx[kGfxChars], romfix::G2dFile({romfix::G2dScrn(256, 192, 0, entries)}),
-                               gfx[kGfxCells], gfx[kGfxAnims], ParticleFile()})});
+                               gfx[kGfxCells], gfx[kGfxAnims], IntroParticleFile()})});
   }
   f.push_back({ArchivePath(kPictureArchive), PictureArchive()});
   f.push_back({ArchivePath(kSpeciesPictureArchive), SpeciesPictureArchive()});

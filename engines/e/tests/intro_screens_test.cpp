@@ -6,8 +6,12 @@
 
 #include <vector>
 
+#include "gx/gx_disp.h"
+#include "gx/gx_hw.h"
+
 #include "e/bg_config.h"
 #include "e/encounter_intro.h"
+#include "e/field_map.h"
 #include "e/field_system.h"
 #include "e/heap.h"
 #include "e/main.h"
@@ -109,6 +113,70 @@ TEST_F(IntroScreens, TheLineTablesOddBandsAreNegatedAndTheHighHalvesCleared) {
   ov01_021F12D0(&lines);
   EXPECT_EQ(lines.effect, nullptr);
   EXPECT_EQ(lines.vblankTask, nullptr);
+}
+
+// The picture is captured at once, shown as a bitmap only once asked; the
+// particles run until their emitters end; the end gives the field its
+// layers and its 3D drawing back.
+TEST_F(IntroScreens, TheCaptureShowsWhenAskedItsParticlesRunOutAndTheEndGivesTheFieldBack) {
+  const u32 drawBits = 4 | 1;
+  ASSERT_EQ(fs_->mapUpdateFlags & drawBits, drawBits);
+  ov01_021F0DDC(fs_);
+  const u32 capture = GXi_Reg32(GX_REG_DISPCAPCNT);
+  EXPECT_EQ(capture & 0x1F, 4u) << "the picture's weight";
+  EXPECT_EQ((capture >> 8) & 0x1F, 12u) << "the bank's weight";
+  EXPECT_EQ((capture >> 16) & 3, 2u) << "into bank C";
+  for (int i = 0; i < 3; i++) MainLoopPass();
+  EXPECT_FALSE(ov01_021F0E90()) << "not shown before it is asked for";
+  EXPECT_EQ(fs_->mapUpdateFlags & drawBits, drawBits);
+  ov01_021F0E74();
+  int passes = 0;
+  for (; passes < 10 && !ov01_021F0E90(); passes++) MainLoopPass();
+  ASSERT_TRUE(ov01_021F0E90());
+  EXPECT_LE(passes, 2);
+  EXPECT_EQ(fs_->mapUpdateFlags & drawBits, 0u) << "no 3D map or texture animation under the bitmap";
+  EXPECT_EQ(GXi_Reg16(GX_REG_BG0CNT) & 3, 0) << "background 0 in front";
+  EXPECT_EQ(GXi_Reg16(GX_REG_BG0CNT + 6) & 3, 3) << "the bitmap behind";
+  EXPECT_EQ(GetBgTilemapBuffer(fs_->bgConfig, 1), nullptr) << "the field's layers torn down";
+  ov01_021F0F08(archive_, ekit::kIntroParticles);
+  ov01_021F0FB8(2);
+  EXPECT_FALSE(ov01_021F1044());
+  int frames = 0;
+  for (; frames < 600 && !ov01_021F1008(); frames++) {
+    ov01_021F0EAC();
+    MainLoopPass();
+  }
+  EXPECT_LT(frames, 600) << "the emitters never ended";
+  EXPECT_GT(frames, 8) << "not before the longer emitter has emitted";
+  EXPECT_TRUE(ov01_021F1044());
+  ov01_021F1060();
+  ov01_021F0EC0();
+  EXPECT_EQ(fs_->mapUpdateFlags & drawBits, drawBits);
+  EXPECT_NE(GetBgTilemapBuffer(fs_->bgConfig, 1), nullptr) << "the field's layers rebuilt";
+  etest::gAsserts = 0;
+  EXPECT_FALSE(ov01_021F0E90());
+  EXPECT_EQ(etest::gAsserts, 1u) << "a capture operation with none is a failed check";
+}
+
+// A capture started while one runs can't show the intro's picture: the
+// intro ends in its end state, the caller's flag set and its windows off.
+TEST_F(IntroScreens, ACaptureThatCantStartEndsTheRunningIntro) {
+  BOOL done = FALSE;
+  ov01_021EFC94(0, fs_, &done);
+  ASSERT_FALSE(done);
+  ov01_021F0DDC(fs_);
+  IntroWindowPiece *piece = ov01_021EFFEC(ENCOUNTER_INTRO_HEAP);
+  ASSERT_NE(piece, nullptr);
+  GX_SetVisibleWnd(1);
+  etest::gAsserts = 0;
+  ov01_021F0DDC(fs_);
+  EXPECT_EQ(etest::gAsserts, 1u);
+  EXPECT_TRUE(done) << "at once";
+  EXPECT_EQ(GX_GetVisibleWnd(), 0u);
+  const u32 free = HeapExp_FndGetTotalFreeSize(ENCOUNTER_INTRO_HEAP);
+  MainLoopPass();
+  EXPECT_GT(HeapExp_FndGetTotalFreeSize(ENCOUNTER_INTRO_HEAP), free) << "the intro's work and window given back";
+  ov01_021F0EC0();
 }
 
 } // namespace e_intro_screens_test

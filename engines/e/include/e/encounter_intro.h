@@ -198,6 +198,30 @@ void ov01_021F12D0(IntroScanlines *record);
 // Every odd band of lines takes its negated offset, the high halves cleared.
 void ov01_021F1310(IntroScanlines *record, s32 band);
 
+// The capture: the field picture frozen into bank C and shown as a
+// direct-colour bitmap on background 3 once asked, the 3D engine free for
+// one particle system over it. One at a time.
+struct GraphicsBanks;
+struct GraphicsModes;
+struct BgTemplate;
+enum : u32 { INTRO_PARTICLE_WORK = 18432 };
+// The display the bitmap shows with, background 2's layer and the
+// particles' base scale (from the ROM).
+extern GraphicsBanks sCaptureBanks;
+extern GraphicsModes sCaptureModes;
+extern BgTemplate sCaptureLayer2;
+extern VEC_Vec sCaptureBaseScale;
+void ov01_021F0DDC(FieldSystem *fs);
+void ov01_021F0E74(void);
+BOOL ov01_021F0E90(void);
+void ov01_021F0EC0(void);
+void ov01_021F0F08(VARC *archive, u32 member);
+void ov01_021F0FB8(u32 count);
+void ov01_021F0EAC(void);
+BOOL ov01_021F1008(void);
+BOOL ov01_021F1044(void);
+void ov01_021F1060(void);
+
 // The intro scripts of overlays 114-120, one a kind.
 #define ENCOUNTER_INTRO_SCRIPTS(X)                                                                              \
   X(ov120_0225FA5C) X(ov120_0225FA68) X(ov120_0225FCFC) X(ov120_0225FD08) X(ov120_0225FBAC) X(ov120_0225FBB8)    \

@@ -8,16 +8,23 @@
 
 #include "base/machine_mem.h"
 
+#include "fx/fx_mtx.h"
+#include "g3d/g3d_glb.h"
 #include "gx/gx_disp.h"
 #include "gx/gx_g2.h"
+#include "gx/gx_vram.h"
 
 #include "e/battle_setup.h"
+#include "e/camera.h"
 #include "e/bg_config.h"
+#include "e/field_map.h"
 #include "e/field_system.h"
 #include "e/gfx_loader.h"
 #include "e/hblank_system.h"
 #include "e/heap.h"
 #include "e/overlay_manager.h"
+#include "e/particle_system.h"
+#include "e/qjx_gfx.h"
 #include "e/rom_table.h"
 #include "e/scanline_effect.h"
 #include "e/sys_task.h"
@@ -28,6 +35,8 @@
 namespace QZ_NS {
 
 QZ_MACHBSS u32 sEncounterIntroKind;
+// The running intro's task, so that a capture that can't start ends it.
+QZ_MACHBSS static SysTask *sRunningIntro;
 
 #define ENCOUNTER_INTRO_ENTRY(name) name,
 QZ_MACHDATA constinit EncounterIntroScript ov01_022068C4[ENCOUNTER_INTRO_KINDS] = {
@@ -170,6 +179,7 @@ void ov01_021EFC94(u32 kind, FieldSystem *fs, BOOL *done) {
     return;
   }
   sEncounterIntroKind = kind;
+  sRunningIntro = task;
   auto *work = static_cast<EncounterIntroWork *>(SysTask_GetData(task));
   work->fieldSystem = fs;
   work->done = done;
@@ -182,6 +192,7 @@ void ov01_021EFCDC(EncounterIntroWork *work, SysTask *task) {
   work->archive = nullptr;
   if (work->scriptBlock) Heap_Free(work->scriptBlock);
   work->scriptBlock = nullptr;
+  if (task == sRunningIntro) sRunningIntro = nullptr;
   DestroySysTaskAndEnvironment(task);
 }
 
@@ -374,11 +385,20 @@ void Task_PieceRegister(SysTask *task, void *data) {
   SysTask_Destroy(task);
 }
 
+// The pieces made and not yet freed, so that an intro ended early frees them.
+constexpr u32 LIVE_PIECES = 8;
+QZ_MACHBSS IntroWindowPiece *sLivePieces[LIVE_PIECES];
+
 IntroWindowPiece *NewPiece(u32 kind, u32 heapId) {
   auto *p = static_cast<IntroWindowPiece *>(Heap_Alloc(heapId, sizeof(IntroWindowPiece)));
   if (!p) return nullptr;
   std::memset(p, 0, sizeof *p);
   p->kind = kind;
+  for (IntroWindowPiece *&slot : sLivePieces)
+    if (!slot) {
+      slot = p;
+      break;
+    }
   return p;
 }
 
@@ -403,7 +423,29 @@ void FreePiece(IntroWindowPiece *p) {
   if (!p) return;
   if (p->running) FinishPiece(p);
   GX_SetVisibleWnd(0);
+  for (IntroWindowPiece *&slot : sLivePieces)
+    if (slot == p) slot = nullptr;
   Heap_Free(p);
+}
+
+// The script of an intro ended early is not run again: on the next frame
+// its windows and its work are given back.
+void Task_EndIntro(SysTask *task, void *data) {
+  for (IntroWindowPiece *p : sLivePieces) FreePiece(p);
+  ov01_021EFCDC(static_cast<EncounterIntroWork *>(data), task);
+}
+
+// The running intro ends in its end state: its windows stopped and off,
+// the caller's flag set. The script's frame in progress may still use
+// its pieces, so they are freed on the next frame.
+void EndRunningIntro() {
+  if (!sRunningIntro) return;
+  for (IntroWindowPiece *p : sLivePieces)
+    if (p && p->running) FinishPiece(p);
+  GX_SetVisibleWnd(0);
+  auto *work = static_cast<EncounterIntroWork *>(SysTask_GetData(sRunningIntro));
+  if (work->done) *work->done = TRUE;
+  SysTask_SetFunc(sRunningIntro, Task_EndIntro);
 }
 
 } // namespace
@@ -752,6 +794,227 @@ void ov01_021F1310(IntroScanlines *record, s32 band) {
     const u16 low = (u16)lines[line];
     lines[line] = (line / b) % 2 ? (u16)-(s16)low : low;
   }
+}
+
+// ---------------------------------------------------------------- capture and particles
+
+QZ_MACHDATA GraphicsBanks sCaptureBanks;
+VAZ_ROM_TABLE("encounter_intro_sCaptureBanks", sCaptureBanks, "u32")
+QZ_MACHDATA GraphicsModes sCaptureModes;
+VAZ_ROM_TABLE("encounter_intro_sCaptureModes", sCaptureModes, "u32")
+QZ_MACHDATA BgTemplate sCaptureLayer2;
+VAZ_ROM_TABLE("encounter_intro_sCaptureLayer2", sCaptureLayer2, "s32*2,u32*2,u8*8,u32")
+QZ_MACHDATA VEC_Vec sCaptureBaseScale;
+VAZ_ROM_TABLE("encounter_intro_sCaptureBaseScale", sCaptureBaseScale, "s32")
+
+namespace {
+
+constexpr u32 CAPTURE_PRIORITY = 1024, CAPTURE_BANK_BYTES = 0x20000, CAPTURE_BANK_C = 2;
+constexpr u32 CAPTURE_SIZE_256x192 = 3, CAPTURE_BLEND = 2, CAPTURE_TO_BANK_C = 2, CAPTURE_WEIGHT_PICTURE = 4,
+              CAPTURE_WEIGHT_BANK = 12;
+constexpr u8 PLANE_BG0 = 1, PLANES_BG1_TO_BG3 = 2 | 4 | 8, PLANE_BG3 = 8, PLANE_OBJ = 16;
+constexpr u32 BITMAP_256x256 = 1, BITMAP_BASE_BLOCK = 8, BITMAP_PRIORITY = 3, LAYER2 = 2;
+constexpr u32 PARTICLE_PROJECTION = 1;
+constexpr FX_fx32 CLIP_NEAR = 0x1000, CLIP_FAR = 900 * 0x1000;
+
+struct IntroCapture {
+  u32 phase;  // 0 made, 1 waiting for the request, 2 the bitmap shows
+  BOOL requested;
+  BOOL ready;
+  FieldSystem *fieldSystem;
+  SysTask *waitTask, *mainTask;
+  ParticleSystem *particles;
+  void *particleWork;
+  u32 textureNext, paletteNext;
+};
+QZ_MACHBSS IntroCapture *sIntroCapture;
+
+// A capture operation without the capture is a failed check.
+IntroCapture *Capture() {
+  if (!sIntroCapture) {
+    QJX_AssertFail();
+    std::fprintf(stderr, "qzport: " QZ_NS_STR ": an intro capture operation with no capture: nothing done\n");
+  }
+  return sIntroCapture;
+}
+
+BgConfig *CaptureBg(const IntroCapture *c) { return c->fieldSystem ? c->fieldSystem->bgConfig : nullptr; }
+
+void ShowCaptureBitmap(IntroCapture *c) {
+  QjxGfx_SetBanks(&sCaptureBanks);
+  SetBothScreensModesAndDisable(&sCaptureModes);
+  QjxGfx_EngineATogglePlanes(PLANE_BG0, 0);
+  BgConfig *bg = CaptureBg(c);
+  if (bg) Thunk_ov01_021E6138(bg);
+  G2_SetBG3ControlDCBmp(BITMAP_256x256, 0, BITMAP_BASE_BLOCK);
+  G2_SetBG3Priority(BITMAP_PRIORITY);
+  MTX_Mtx22 identity;
+  identity.a[0] = 0x1000, identity.a[1] = 0, identity.a[2] = 0, identity.a[3] = 0x1000;
+  G2_SetBG3Affine(&identity, 0, 0, 0, 0);
+  QjxGfx_EngineATogglePlanes(PLANE_BG3, 1);
+  if (bg) {
+    InitBgFromTemplate(bg, LAYER2, &sCaptureLayer2, BG_MODE_TEXT);
+    BG_ClearCharDataRange(LAYER2, 32, 0, ENCOUNTER_INTRO_HEAP);
+    BgClearTilemapBufferAndCommit(bg, LAYER2);
+  }
+  QjxGfx_EngineATogglePlanes(PLANE_OBJ, 1);
+}
+
+void Task_CaptureWait(SysTask *task, void *data) {
+  auto *c = static_cast<IntroCapture *>(data);
+  if (c->phase == 0) {
+    c->phase = 1;
+    return;
+  }
+  if (!c->requested) return;
+  ShowCaptureBitmap(c);
+  c->phase = 2;
+  c->waitTask = nullptr;
+  SysTask_Destroy(task);
+}
+
+void Task_CaptureMain(SysTask *task, void *data) {
+  auto *c = static_cast<IntroCapture *>(data);
+  if (c->phase != 2) return;
+  sub_02014DA0();
+  const VEC_Vec origin = {0, 0, 0};
+  QVS_G3dGlbSetBaseTrans(&origin);
+  QVS_G3dGlbSetBaseScale(&sCaptureBaseScale);
+  MTX_Mtx33 identity;
+  MTX_Identity33(&identity);
+  QVS_G3dGlbSetBaseRot(&identity);
+  if (c->fieldSystem) ov01_021E631C(c->fieldSystem, 0), ov01_021E6340(c->fieldSystem, 0);
+  SetBgPriority(0, 0);
+  c->ready = TRUE;
+  c->mainTask = nullptr;
+  SysTask_Destroy(task);
+}
+
+// The particles' VRAM is handed out from the start of each kind's space.
+u32 CaptureTextureVram(u32 size, BOOL is4x4) {
+  if (is4x4) {
+    QJX_AssertFail();
+    std::fprintf(stderr, "qzport: " QZ_NS_STR ": an intro particle texture asks for 4x4 space\n");
+  }
+  if (!sIntroCapture) return 0;
+  const u32 at = sIntroCapture->textureNext;
+  sIntroCapture->textureNext += size;
+  return at;
+}
+
+u32 CapturePaletteVram(u32 size, BOOL) {
+  if (!sIntroCapture) return 0;
+  const u32 at = sIntroCapture->paletteNext;
+  sIntroCapture->paletteNext += size;
+  return at;
+}
+
+} // namespace
+
+void ov01_021F0DDC(FieldSystem *fs) {
+  auto *c = sIntroCapture ? nullptr : static_cast<IntroCapture *>(Heap_Alloc(ENCOUNTER_INTRO_HEAP, sizeof(IntroCapture)));
+  if (!c) {
+    // The intro can't go on without its picture: it ends as it would.
+    QJX_AssertFail();
+    std::fprintf(stderr, "qzport: " QZ_NS_STR ": the intro capture %s: the intro ends\n",
+                 sIntroCapture ? "started while one runs" : "has no room");
+    EndRunningIntro();
+    return;
+  }
+  std::memset(c, 0, sizeof *c);
+  c->fieldSystem = fs;
+  sIntroCapture = c;
+  QjxGfx_EngineATogglePlanes(PLANES_BG1_TO_BG3, 0);
+  GX_ResetBankForBG();
+  std::memset(GXi_SimVramBankHome(CAPTURE_BANK_C), 0, CAPTURE_BANK_BYTES);
+  GX_SetCapture(CAPTURE_SIZE_256x192, CAPTURE_BLEND, 0, 0, CAPTURE_TO_BANK_C, CAPTURE_WEIGHT_PICTURE,
+                CAPTURE_WEIGHT_BANK);
+  c->waitTask = SysTask_CreateOnVWaitQueue(Task_CaptureWait, c, CAPTURE_PRIORITY);
+  c->mainTask = SysTask_CreateOnMainQueue(Task_CaptureMain, c, CAPTURE_PRIORITY);
+}
+
+void ov01_021F0E74(void) {
+  if (IntroCapture *c = Capture()) c->requested = TRUE;
+}
+
+BOOL ov01_021F0E90(void) {
+  IntroCapture *c = Capture();
+  return c ? c->ready : FALSE;
+}
+
+void ov01_021F0EC0(void) {
+  IntroCapture *c = Capture();
+  if (!c) return;
+  sub_02014F84();
+  c->particles = nullptr;
+  if (c->particleWork) Heap_Free(c->particleWork);
+  c->particleWork = nullptr;
+  // Ended before the bitmap showed, the field's layers were never torn down.
+  BgConfig *bg = CaptureBg(c);
+  if (c->phase == 2 && bg) {
+    FreeBgTilemapBuffer(bg, LAYER2);
+    Thunk_BgConfig_Init(bg);
+  }
+  if (c->fieldSystem) ov01_021E631C(c->fieldSystem, 1), ov01_021E6340(c->fieldSystem, 1);
+  if (c->waitTask) SysTask_Destroy(c->waitTask);
+  if (c->mainTask) SysTask_Destroy(c->mainTask);
+  Heap_Free(c);
+  sIntroCapture = nullptr;
+}
+
+void ov01_021F0F08(VARC *archive, u32 member) {
+  IntroCapture *c = Capture();
+  if (!c) return;
+  if (c->particles) {
+    QJX_AssertFail();
+    std::fprintf(stderr, "qzport: " QZ_NS_STR ": a second intro particle system: refused\n");
+    return;
+  }
+  c->particleWork = Heap_Alloc(ENCOUNTER_INTRO_HEAP, INTRO_PARTICLE_WORK);
+  if (!c->particleWork) return;
+  c->particles = sub_02014DB4(CaptureTextureVram, CapturePaletteVram, c->particleWork, INTRO_PARTICLE_WORK, TRUE,
+                              ENCOUNTER_INTRO_HEAP);
+  if (!c->particles) {
+    Heap_Free(c->particleWork);
+    c->particleWork = nullptr;
+    return;
+  }
+  sub_02015528(c->particles, PARTICLE_PROJECTION);
+  if (Camera *camera = sub_02015524(c->particles)) Camera_SetPerspectiveClippingPlane(CLIP_NEAR, CLIP_FAR, camera);
+  if (void *file = archive ? VARC_AllocAndReadWholeMember(archive, member, ENCOUNTER_INTRO_HEAP) : nullptr)
+    sub_0201526C(c->particles, file, 0, TRUE);
+}
+
+void ov01_021F0FB8(u32 count) {
+  IntroCapture *c = Capture();
+  if (!c || !c->particles) return;
+  const VEC_Vec origin = {0, 0, 0};
+  for (u32 i = 0; i < count; i++) sub_02015484(c->particles, i, &origin);
+}
+
+void ov01_021F0EAC(void) {
+  if (Capture()) sub_0201543C();
+}
+
+BOOL ov01_021F1008(void) {
+  IntroCapture *c = Capture();
+  if (!c || !c->particles) return TRUE;
+  sub_02015460();
+  return sub_020154B0(c->particles) == 0;
+}
+
+BOOL ov01_021F1044(void) {
+  IntroCapture *c = Capture();
+  return !c || !c->particles || sub_020154B0(c->particles) == 0;
+}
+
+void ov01_021F1060(void) {
+  IntroCapture *c = Capture();
+  if (!c || !c->particles) return;
+  sub_02014EBC(c->particles);
+  c->particles = nullptr;
+  if (c->particleWork) Heap_Free(c->particleWork);
+  c->particleWork = nullptr;
 }
 
 } // namespace QZ_NS
