@@ -23,10 +23,14 @@
 #include "e/save_misc.h"
 #include "e/shake_smash_headbutt.h"
 #include "e/skabrubel_trees.h"
+#include "e/system.h"
 #include "e/voskel.h"
 #include "e/walking_companion.h"
 #include "e/wild_encounter.h"
+#include "e/scrcmd.h"
+#include "e/script.h"
 #include "continued_field.h"
+#include "script_commands.h"
 #include "encounter_table.h"
 
 using namespace QZ_NS;
@@ -356,6 +360,56 @@ TEST_F(FruitTree, ATreeOfNoKnownFruitStandsBareAndGivesNothing) {
   EXPECT_TRUE(part_.back);
   EXPECT_EQ(result_, 0);
   EXPECT_EQ(fruitSprite_, 0u);
+}
+
+// ---------------------------------------------------------------- the savings window
+
+// Commands 795-797 in their rows of the table for the case (the machine's
+// table does not list them yet).
+class SavingsWindow : public etest::ScriptCommands {
+ protected:
+  void SetUp() override {
+    ScriptCommands::SetUp();
+    for (u32 i = 0; i < 3; i++) saved_[i] = gScriptCmdTable[795 + i];
+    gScriptCmdTable[795] = ScrCmd_795, gScriptCmdTable[796] = ScrCmd_796, gScriptCmdTable[797] = ScrCmd_797;
+  }
+  void TearDown() override {
+    for (u32 i = 0; i < 3; i++) gScriptCmdTable[795 + i] = saved_[i];
+    ScriptCommands::TearDown();
+  }
+  Window *Open() {
+    auto **slot = static_cast<Window **>(FieldSysGetAttrAddr(fs_, SCRIPTENV_MONEY_BOX));
+    return slot ? *slot : nullptr;
+  }
+  ScrCmdFunc saved_[3] = {};
+};
+
+// Opened twice the first window goes; redrawn and closed, every block of
+// the menu heap comes back.
+TEST_F(SavingsWindow, OpenedTwiceRedrawnAndClosedItGivesItsMemoryBack) {
+  constexpr u16 kDone = 0x4000;
+  const u32 free4 = HeapExp_FndGetTotalFreeSize(4);
+  ASSERT_NO_FATAL_FAILURE(Start(ekit::Script()
+                                    .Raw(795, "val val", {3, 4})
+                                    .Raw(795, "val val", {5, 6})
+                                    .Raw(797)
+                                    .Cmd("SetVar", {kDone, 1})
+                                    .Cmd("WaitABPress")
+                                    .Raw(796)
+                                    .Cmd("SetVar", {kDone, 2})
+                                    .Cmd("End")));
+  for (int i = 0; i < 10 && Var(kDone) != 1; i++) MainLoopPass();
+  ASSERT_EQ(Var(kDone), 1);
+  Window *window = Open();
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(window->x, 5);
+  EXPECT_EQ(window->y, 6);
+  etest::Press(PAD_BUTTON_A);
+  MainLoopPass();
+  etest::Press(0);
+  ASSERT_TRUE(UntilIdle(10));
+  EXPECT_EQ(Var(kDone), 2);
+  EXPECT_EQ(HeapExp_FndGetTotalFreeSize(4), free4);
 }
 
 } // namespace e_shake_smash_headbutt_test

@@ -3,7 +3,7 @@
 // and bounces towards him), a rock smashed (a wild creature, or now and
 // then a find) and a tree headbutted (a creature from the map's trees).
 // The maps' rock and tree data come from the ROM and are read inside
-// their members only.
+// their members only. Beside them the savings window's three commands.
 #include "e/shake_smash_headbutt.h"
 
 #include <cstdio>
@@ -26,9 +26,13 @@
 #include "e/player_data.h"
 #include "e/port.h"
 #include "e/rom_table.h"
+#include "e/scrcmd.h"
+#include "e/scrcmd_operands.h"
+#include "e/script.h"
 #include "e/save_data.h"
 #include "e/skabrubel_trees.h"
 #include "e/sound_effects.h"
+#include "e/value_windows.h"
 #include "e/system.h"
 #include "e/varc.h"
 #include "e/voskel.h"
@@ -494,6 +498,36 @@ void FieldSystem_TryHeadbuttEncounter(FieldSystem *fs, u16 *result) {
   auto *w = static_cast<HeadbuttWork *>(Heap_AllocAtEnd(HEAP_TASK, sizeof(HeadbuttWork)));
   w->result = result;
   Start(fs, Task_Headbutt, w);
+}
+
+// ---------------------------------------------------------------- the savings window
+
+namespace {
+Window **SavingsWindow(ScriptContext *context) {
+  return reinterpret_cast<Window **>(ScrAttr<void *>(context, SCRIPTENV_MONEY_BOX));
+}
+} // namespace
+
+BOOL ScrCmd_795(ScriptContext *context) {
+  const u16 x = ScrVarOperand(context), y = ScrVarOperand(context);
+  Window **window = SavingsWindow(context);
+  if (!window) return FALSE;
+  // A window still open would be lost with its heap block: it goes first.
+  if (*window) ov01_021EEE30(*window);
+  *window = ov01_021EED60(context->fieldSystem, (u8)x, (u8)y);
+  return FALSE;
+}
+
+BOOL ScrCmd_796(ScriptContext *context) {
+  Window **window = SavingsWindow(context);
+  if (window && *window) ov01_021EEE30(*window), *window = nullptr;
+  return FALSE;
+}
+
+BOOL ScrCmd_797(ScriptContext *context) {
+  Window **window = SavingsWindow(context);
+  if (window && *window) ov01_021EEE44(context->fieldSystem, *window);
+  return FALSE;
 }
 
 } // namespace QZ_NS
