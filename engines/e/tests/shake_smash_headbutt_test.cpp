@@ -161,8 +161,10 @@ TEST_F(RockSmash, ACreatureJumpsOutOrAFindGivesAnItemOrNothingComes) {
   ASSERT_NO_FATAL_FAILURE(Rocks(0));
   ASSERT_NO_FATAL_FAILURE(RockRecord(100, 0));
   battle_ = false;
+  testing::internal::CaptureStderr();
   Run([&](FieldSystem *fs) { FieldSystem_RockSmashItemCheck(fs, 0, &found, &item); });
   const int frames = UntilBack();
+  EXPECT_EQ(etest::CheckLines(testing::internal::GetCapturedStderr()), std::vector<std::string>{});
   EXPECT_FALSE(battle_);
   EXPECT_TRUE(part_.back);
   EXPECT_GT(frames, 4) << "the mark plays before the find";
@@ -282,6 +284,7 @@ TEST_F(Headbutt, TheCompanionInFrontMovesTheBlowToTheTileBeforeIt) {
   Run([&](FieldSystem *fs) { FieldSystem_TryHeadbuttEncounter(fs, &result); });
   UntilBack();
   EXPECT_EQ(sTreeSpecies, std::vector<u16>{ekit::kSpeciesC});
+  EXPECT_EQ(etest::gAsserts, 0u);
   if (battle_) FinishBattle();
 }
 
@@ -324,7 +327,9 @@ class FruitTree : public FieldWork {
 TEST_F(FruitTree, ItShakesDropsItsFruitTowardsThePlayerAndStandsBare) {
   ASSERT_NO_FATAL_FAILURE(SetUpTree(3, true));
   ASSERT_EQ(MapObject_GetSpriteID(tree_), 263u + (ekit::KitTreeKind(3) - 1) % 7) << "the tree shows its fruit";
+  testing::internal::CaptureStderr();
   Shake();
+  EXPECT_EQ(etest::CheckLines(testing::internal::GetCapturedStderr()), std::vector<std::string>{});
   ASSERT_TRUE(part_.back);
   EXPECT_EQ(result_, 1);
   EXPECT_FALSE(FieldSystem_SkabrubelTreeObjectHasFruit(fs_, tree_)) << "picked";
