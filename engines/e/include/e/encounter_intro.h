@@ -1,6 +1,8 @@
 // The screen effects that open a battle from the field: the kinds and their
 // overlays, the task that runs a kind's script, the default kind, and the
-// tweens and flashes the scripts are built from.
+// pieces the scripts are built from (tweens, flashes, window wipes,
+// rectangles, backgrounds, sprites, the captured picture and its
+// particles, line tables).
 #pragma once
 #include "base/qz_types.h"
 #include "fx/fx.h"

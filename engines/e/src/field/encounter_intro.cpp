@@ -1,6 +1,8 @@
 // The field's side of a battle's opening effect: which overlay holds a
 // kind's script, the task that calls it each frame, the default kind, and
-// the tweens and brightness flashes the scripts share.
+// what the scripts share: tweens and brightness flashes, window wipes and
+// rectangles, backgrounds and sprites from the intro archive, the frozen
+// picture with its particles, and per-line register tables.
 #include "e/encounter_intro.h"
 
 #include <cstdio>
@@ -716,8 +718,8 @@ void ov01_021F05F4(IntroSprites *record) {
 void ov01_021F0614(VARC *archive, IntroSprites *record, IntroSpriteResources *r, u32 plttMember, u32 plttCount,
                    u32 charMember, u32 cellMember, u32 animMember, s32 id) {
   std::memset(r, 0, sizeof *r);
-  r->objs[RES_CHAR] = AddCharResObjFromOpenVarcWithAtEndFlag(record->managers[RES_CHAR], archive, charMember, FALSE, id,
-                                                             G2D_VRAM_TYPE_2DMAIN, ENCOUNTER_INTRO_HEAP, TRUE);
+  r->objs[RES_CHAR] = AddCharResObjFromOpenVarc(record->managers[RES_CHAR], archive, charMember, FALSE, id,
+                                                G2D_VRAM_TYPE_2DMAIN, ENCOUNTER_INTRO_HEAP);
   r->objs[RES_PLTT] = AddPlttResObjFromOpenVarc(record->managers[RES_PLTT], archive, plttMember, FALSE, id,
                                                 G2D_VRAM_TYPE_2DMAIN, plttCount, ENCOUNTER_INTRO_HEAP);
   r->objs[RES_CELL] =
