@@ -181,9 +181,11 @@ BOOL Task_ShakeSkabrubelTree(TaskManager *task) {
   case 0:
     if (!FruitLeft(fs, w)) break;
     {
-      auto *counter = static_cast<s32 *>(Heap_AllocAtEnd(HEAP_TASK, sizeof(s32)));
-      *counter = 0;
-      TaskManager_Call(task, Task_PlayerShake, counter);
+      // Without room for its counter the player doesn't shake; the tree does.
+      if (auto *counter = static_cast<s32 *>(Heap_AllocAtEnd(HEAP_TASK, sizeof(s32)))) {
+        *counter = 0;
+        TaskManager_Call(task, Task_PlayerShake, counter);
+      }
     }
     w->state = 1;
     break;
@@ -435,6 +437,13 @@ bool Start(FieldSystem *fs, TaskFunc func, void *work) {
   return false;
 }
 
+// No room for a task's work: its answers stay 0 and nothing starts.
+void NoRoom(u16 *a, u16 *b) {
+  QJX_AssertFail();
+  Say("no room for a tree or rock task; nothing happens");
+  Put(a, 0), Put(b, 0);
+}
+
 } // namespace
 
 u16 RockSmash_ItemForDraw(u32 kind, u32 draw, u32 ability) {
@@ -478,6 +487,7 @@ s32 Headbutt_TreeTypeAt(const u8 *data, u32 size, s32 x, s32 z, u32 digit) {
 
 void FieldSystem_AnimSkabrubelTree(FieldSystem *fs, MapObject *tree, u16 *result) {
   auto *w = static_cast<TreeShakeWork *>(Heap_Alloc(HEAP_TREE, sizeof(TreeShakeWork)));
+  if (!w) return NoRoom(result, nullptr);
   std::memset(w, 0, sizeof *w);
   w->tree = tree;
   w->result = result;
@@ -487,6 +497,7 @@ void FieldSystem_AnimSkabrubelTree(FieldSystem *fs, MapObject *tree, u16 *result
 void FieldSystem_RockSmashItemCheck(FieldSystem *fs, u8 companion, u16 *found, u16 *item) {
   Put(found, 0), Put(item, 0);
   auto *w = static_cast<RockSmashWork *>(Heap_AllocAtEnd(HEAP_TASK, sizeof(RockSmashWork)));
+  if (!w) return NoRoom(found, item);
   std::memset(w, 0, sizeof *w);
   w->companion = companion;
   w->found = found, w->item = item;
@@ -496,6 +507,7 @@ void FieldSystem_RockSmashItemCheck(FieldSystem *fs, u8 companion, u16 *found, u
 void FieldSystem_TryHeadbuttEncounter(FieldSystem *fs, u16 *result) {
   Put(result, 0);
   auto *w = static_cast<HeadbuttWork *>(Heap_AllocAtEnd(HEAP_TASK, sizeof(HeadbuttWork)));
+  if (!w) return NoRoom(result, nullptr);
   w->result = result;
   Start(fs, Task_Headbutt, w);
 }
