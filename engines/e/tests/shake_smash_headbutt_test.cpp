@@ -9,13 +9,16 @@
 #include <vector>
 
 #include "e/encounter.h"
+#include "e/field_anim_manager.h"
 #include "e/field_system.h"
 #include "e/field_task.h"
 #include "e/heap.h"
 #include "e/main.h"
 #include "e/map_events.h"
 #include "e/map_object.h"
+#include "e/movement_command.h"
 #include "e/party.h"
+#include "e/player_avatar.h"
 #include "e/player_data.h"
 #include "e/port.h"
 #include "e/roamers.h"
@@ -45,6 +48,15 @@ extern "C" BOOL __wrap__ZN3vaz41FieldSystem_PerformHeadbuttEncounterCheckEPNS_11
   e_shake_smash_headbutt_test::sTreeSpecies.push_back(tree[0].species);
   return __real__ZN3vaz41FieldSystem_PerformHeadbuttEncounterCheckEPNS_11FieldSystemEPPNS_11BattleSetupEPKNS_12HeadbuttSlotE(
       fs, setup, tree);
+}
+
+namespace e_shake_smash_headbutt_test {
+std::vector<MapObject *> sMarkedObjects;
+}
+extern "C" FieldAnimManager *__real__ZN3vaz13ov01_02200540EPNS_9MapObjectEjj(MapObject *, u32, u32);
+extern "C" FieldAnimManager *__wrap__ZN3vaz13ov01_02200540EPNS_9MapObjectEjj(MapObject *object, u32 variant, u32 sound) {
+  e_shake_smash_headbutt_test::sMarkedObjects.push_back(object);
+  return __real__ZN3vaz13ov01_02200540EPNS_9MapObjectEjj(object, variant, sound);
 }
 
 namespace e_shake_smash_headbutt_test {
@@ -183,6 +195,30 @@ TEST_F(RockSmash, ACreatureJumpsOutOrAFindGivesAnItemOrNothingComes) {
     EXPECT_EQ(found, 0);
   EXPECT_EQ(item, 0);
     EXPECT_EQ(etest::gAsserts, kind ? 1u : 0u);
+  }
+}
+
+// The find's mark stands over the finder: the walking companion when it
+// smashed the rock, else the player.
+TEST_F(RockSmash, TheFindsMarkStandsOverTheFinder) {
+  const Location at = {ekit::kMapA, -1, 7, 9, DIR_SOUTH};
+  const auto walking = [](romfix::ESaveGame &g) { g.blocks[33][4] = FOLLOW_MODE_WALKING; };
+  etest::CopyKitArchives({ekit::kSpeciesArchive, ekit::kGrowthArchive, ekit::kLearnsetArchive, ekit::kMoveArchive,
+                          ekit::kMessageArchive, ekit::kRockSmashArchive});
+  ASSERT_NO_FATAL_FAILURE(ContinueAt(at, {SavedPlayer(at), SavedCompanion(at, ekit::kObjectCompanionSprite)}, walking));
+  fs_ = sFieldSysPtr;
+  ASSERT_NO_FATAL_FAILURE(PlainLeadAndNoRoamers());
+  ASSERT_NE(FollowVren_GetMapObject(fs_), nullptr);
+  ASSERT_NO_FATAL_FAILURE(Rocks(0));
+  ASSERT_NO_FATAL_FAILURE(RockRecord(100, 0));
+  for (const u8 companion : {(u8)1, (u8)0}) {
+    sMarkedObjects.clear();
+    u16 found = 0, item = 0;
+    Run([&](FieldSystem *fs) { FieldSystem_RockSmashItemCheck(fs, companion, &found, &item); });
+    UntilBack();
+    EXPECT_EQ(found, 1);
+    MapObject *finder = companion ? FollowVren_GetMapObject(fs_) : PlayerAvatar_GetMapObject(fs_->playerAvatar);
+    EXPECT_EQ(sMarkedObjects, std::vector<MapObject *>{finder}) << (int)companion;
   }
 }
 
