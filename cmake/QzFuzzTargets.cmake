@@ -592,3 +592,6 @@ qz_fuzz_row(engines/e e_photo fuzz/photo_fuzz.cpp fuzz/e_photo)
 # What linked players send in the field: a partner's trainer card kept only
 # when it checks, without the sender's reference.
 qz_fuzz_row(engines/e e_fieldlink fuzz/fieldlink_fuzz.cpp fuzz/e_fieldlink)
+# A map's headbutt trees: any counts, every tile a type or none, read
+# inside the member.
+qz_fuzz_row(engines/e e_headbutt fuzz/headbutt_fuzz.cpp fuzz/e_headbutt)

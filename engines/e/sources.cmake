@@ -57,6 +57,7 @@ set(E_SOURCES
   src/field/field_transition.cpp
   src/field/fishing_sequence.cpp
   src/field/honey_fishing_tasks.cpp
+  src/field/shake_smash_headbutt.cpp
   src/field/fog.cpp
   src/field/follow_movement.cpp
   src/field/height_plates.cpp

@@ -550,6 +550,14 @@ constexpr int32_t kSpriteHeaders[3][8] = {{kSpriteChars, kSpritePltt, kSpriteCel
                                           {kSpriteChars, kSpritePltt, kSpriteCells, kSpriteAnims, -1, -1, 0, 3}};
 inline uint8_t KitTileByte(uint32_t tile, uint32_t i) { return (uint8_t)(((tile + i) % 15 + 1) | (((tile * 3 + i) % 16) << 4)); }
 inline uint16_t KitScreenEntry(uint32_t n) { return (uint16_t)((n % kGfxTiles) | ((n % 3) << 12)); }
+// The battle intros' archive 109: the graphics archive's palette,
+// characters, cells and animations, a 256 x 192 screen whose entry n is
+// KitIntroEntry(n), and its particle file.
+constexpr uint32_t kIntroArchive = 109, kIntroPalette = 0, kIntroChars = 1, kIntroScreen = 2, kIntroCells = 3,
+                   kIntroAnims = 4, kIntroParticles = 5;
+constexpr uint32_t kCaptureBanks[10] = {0x002 | 0x004, 0, 0x080, 0, 0x020 | 0x040, 0, 0x100, 0, 0x001, 0x010};
+constexpr uint32_t kCaptureModes[4] = {1, 5, 0, 1};
+inline uint16_t KitIntroEntry(uint32_t n) { return (uint16_t)((n % kGfxTiles) | (n % 2) << 10 | (n % 5) << 12); }
 inline uint16_t KitColour(uint32_t n) { return (uint16_t)((n * 0x0421 + 7) & 0x7FFF); }
 // The affine layers' row length by screen size code.
 constexpr uint8_t kTilemapWidthBySize[6] = {16, 32, 32, 64, 64, 128};
@@ -717,7 +725,29 @@ constexpr uint32_t kReflectionDepths[6] = {0x800, 0x1000, 0, 0x800, 0x1000, 0};
 // of renderer kinds 4, 8 and 13.
 constexpr uint16_t kObjectSprites[] = {0,   97,  21,  98,  178, 179, 258, 259, 176, 177, 180, 181, 407, 408,
                                        188, 189, 196, 197, 198, 199, 200, 201, 248, 249, 260, 261, 423, 424,
-                                       297, 298, 3,   429, 1000, 1001, 1002, 1003, 1004, 415};
+                                       297, 298, 3,   429, 1000, 1001, 1002, 1003, 1004, 415,
+                                       262, 263, 264, 265, 266, 267, 268, 269, 270, 271, 272, 273, 274, 275,
+                                       276, 277, 278, 279, 280, 281, 282, 283, 284, 285, 286, 287, 288, 289};
+// The fruit trees (262 bare, 263-269 bearing; renderer kind 18) and the
+// fruits that drop from them (269 + the kit's fruit kinds 1-20).
+constexpr uint16_t kObjectBareTreeSprite = 262, kObjectFruitSprite = 269;
+constexpr bool KitIsTreeSprite(uint16_t sprite) { return sprite >= 262 && sprite <= 269; }
+// The rock-smash records (archive 255) and headbutt trees (archive 254) by
+// map: on map A a find one time in four from the default table; two
+// regular trees and a special one, each of six tiles.
+constexpr uint32_t kRockSmashArchive = 255, kHeadbuttArchive = 254;
+constexpr uint16_t kMapARockChance = 25;
+constexpr int16_t kMapATrees[3][6][2] = {
+    {{7, 10}, {8, 10}, {7, 11}, {8, 11}, {6, 10}, {6, 11}},
+    {{10, 10}, {11, 10}, {10, 11}, {11, 11}, {12, 10}, {12, 11}},
+    {{5, 8}, {5, 9}, {4, 8}, {4, 9}, {3, 8}, {3, 9}},
+};
+// The fruit's bounce: up, then down to the ground it was raised 12 above.
+constexpr int8_t kSkabrubelJumpDy[16] = {1, 1, 1, 0, -1, -1, -2, -2, -2, -2, -2, -1, -1, -1, 0, 0};
+// The rock finds: each table its own items, row r of table t is 100 + 10t + r.
+constexpr uint16_t KitRockItem(uint32_t table, uint32_t row) { return (uint16_t)(100 + 10 * table + row); }
+// A regular tree is rare when its digit and its index are of one parity.
+constexpr uint8_t KitRareTree(uint32_t digit, uint32_t tree) { return (uint8_t)((digit + tree + 1) % 2); }
 // A statue sprite, drawn as the companion is (renderer kind 16).
 constexpr uint16_t kObjectStatueSprite = 415;
 constexpr uint16_t kObjectPlainSprite = 1000;
@@ -773,6 +803,21 @@ inline Bytes ParticleFile() {
   romfix::SplTextureDef t0{2 | 1u << 4 | 1u << 8, Bytes(64, 0x1B), Bytes{0x00, 0x00, 0x1F, 0x00, 0xE0, 0x03, 0x00, 0x7C}};
   romfix::SplTextureDef t1{2 | 1u << 4 | 1u << 8 | 1u << 17, {}, Bytes{0xFF, 0x7F, 0x00, 0x00, 0x1F, 0x00, 0x1F, 0x7C}};
   return romfix::SplResource({a, b}, {t0, t1});
+}
+
+// The battle intros' particles: two short-lived emitters (8 and 12 frames
+// of emission, particles of 6) that delete themselves, one texture.
+inline Bytes IntroParticleFile() {
+  romfix::SplEmitterDef a;
+  a.flags = 1 | 1u << 14;
+  a.radius = 4096;
+  a.emissionCount = 0x1000;
+  a.emitterLife = 8;
+  a.particleLife = 6;
+  romfix::SplEmitterDef b = a;
+  b.emitterLife = 12;
+  romfix::SplTextureDef t0{2 | 1u << 4 | 1u << 8, Bytes(64, 0x1B), Bytes{0x00, 0x00, 0x1F, 0x00, 0xE0, 0x03, 0x00, 0x7C}};
+  return romfix::SplResource({a, b}, {t0});
 }
 
 // A particle system's default look-at: position, up, target.

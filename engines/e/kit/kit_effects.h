@@ -11,20 +11,22 @@
 
 namespace ekit {
 
-constexpr uint32_t kEffectArchive = 134, kEffectMembers = 20;
+constexpr uint32_t kEffectArchive = 134, kEffectMembers = 24;
 // Models: the scripts' effects A (3), B (8, the puff trails' too) and C
-// (19); the whirlpool (9); the waterfall's two (11, 12).
-constexpr uint32_t kEffectModels[] = {3, 8, 9, 11, 12, 19};
+// (19); the whirlpool (9); the waterfall's two (11, 12); the sweet scent's
+// cloud (23, its animations 21, 22 and 20).
+constexpr uint32_t kEffectModels[] = {3, 8, 9, 11, 12, 19, 23};
 // The record: whirlpool model 9 with animation 10; waterfall models 11
 // and 12 with animations 13-14 and 15-16; the whirlpool's turn in degrees
 // facing north, south, west and east.
 constexpr uint8_t kFieldMoveModels[6] = {9, 10, 11, 12, 13, 15};
 constexpr uint16_t kWhirlpoolAngles[4] = {0, 180, 90, 270};
 // Each animation member's frame count: effect A's longest is 5, B's 6,
-// C's 8, the waterfall's first object's 4.
+// C's 8, the waterfall's first object's 4, the scent cloud's 6.
 inline const std::map<uint32_t, uint16_t> kEffectAnimFrames = {
     {0, 3}, {1, 5}, {2, 4}, {4, 2}, {5, 3}, {6, 6}, {7, 4}, {10, 6},
-    {13, 3}, {14, 4}, {15, 5}, {16, 5}, {17, 8}, {18, 5}};
+    {13, 3}, {14, 4}, {15, 5}, {16, 5}, {17, 8}, {18, 5}, {20, 3}, {21, 6}, {22, 4}};
+constexpr uint32_t kScentCloudFrames = 6;
 // Priority and the handheld's work size of the templates the ROM fills.
 constexpr uint32_t kEffectPriority = 1024;
 constexpr uint16_t kWaterfallWork = 736, kWhirlpoolWork = 384, kScriptEffectWork = 384;

@@ -571,7 +571,8 @@ std::vector<Table> Tables(uint32_t edition) {
                                   (sprite == kObjectKind8Sprite ? 8 << 5 : 0) |
                                   (sprite == kObjectKind13Sprite ? 13 << 5 : 0) |
                                   (sprite == kObjectKeyedModelSprite ? 15 << 5 : 0) |
-                                  (sprite == kObjectCompanionSprite || sprite == kObjectStatueSprite ? 16 << 5 : 0)));
+                                  (sprite == kObjectCompanionSprite || sprite == kObjectStatueSprite ? 16 << 5 : 0) |
+                                  (KitIsTreeSprite(sprite) ? 18 << 5 : 0)));
   Add16(gfxInfo, 0xFFFF), Add16(gfxInfo, 0), Add16(gfxInfo, 0);
   gfxInfo.resize(902 * 6, 0);
   // Class 0 leaves walking footprints (kind 1) on sand; class 1 casts the
@@ -1034,6 +1035,35 @@ std::vector<Table> Tables(uint32_t edition) {
   t.push_back({"honey_fishing_tasks_sScentEffectTemplates", "u32*2", scentEffects});
   t.push_back({"encounter_intro_sFallingBlockColumns", "u8", Bytes(std::begin(kFallingBlockColumns),
                                                                  std::end(kFallingBlockColumns))});
+  // The intro capture's display: backgrounds in banks B and C (the bitmap
+  // at 0x20000), textures in A, the field's other banks; bitmap mode 5;
+  // layer 2 a 256 x 256 text layer at screen base 31; the particles at
+  // the base scale 1.
+  Bytes captureBanks, captureModes, captureLayer, captureScale;
+  for (uint32_t v : kCaptureBanks) Add32(captureBanks, v);
+  for (uint32_t v : kCaptureModes) Add32(captureModes, v);
+  for (uint32_t v : {0u, 0u, 0x800u, 0u}) Add32(captureLayer, v);
+  for (uint8_t v : {1, 0, 31, 0, 0, 1, 0, 0}) captureLayer.push_back(v);
+  Add32(captureLayer, 0);
+  for (int i = 0; i < 3; i++) Add32(captureScale, 0x1000);
+  t.push_back({"encounter_intro_sCaptureBanks", "u32", captureBanks});
+  t.push_back({"encounter_intro_sCaptureModes", "u32", captureModes});
+  t.push_back({"encounter_intro_sCaptureLayer2", "s32*2,u32*2,u8*8,u32", captureLayer});
+  t.push_back({"encounter_intro_sCaptureBaseScale", "s32", captureScale});
+  Bytes jump(std::begin(kSkabrubelJumpDy), std::end(kSkabrubelJumpDy));
+  t.push_back({"shake_smash_headbutt_sSkabrubelJumpDy", "s8", jump});
+  const char *rockTables[5] = {"Default", "RuinsOfFlipri_VAZ", "RuinsOfFlipri_KYV", "CliffCave_VAZ", "CliffCave_KYV"};
+  for (uint32_t table = 0; table < 5; table++) {
+    Bytes items;
+    for (uint32_t row = 0; row < 8; row++) Add16(items, KitRockItem(table, row));
+    t.push_back({std::string("shake_smash_headbutt_sRockSmashItems_") + rockTables[table], "u16", items});
+  }
+  for (uint32_t trees = 1; trees <= 5; trees++) {
+    Bytes lut;
+    for (uint32_t digit = 0; digit < 10; digit++)
+      for (uint32_t tree = 0; tree < trees; tree++) lut.push_back(KitRareTree(digit, tree));
+    t.push_back({"shake_smash_headbutt_sRareTreeLUT_" + (trees == 5 ? std::string("5Plus") : std::to_string(trees)), "u8", lut});
+  }
   return t;
 }
 
@@ -1384,7 +1414,14 @@ std::vector<Bytes> FieldScriptMembers() {
     return romfix::ScriptFile(entries);
   };
   m[kMapAScriptBank] = ending(kMapACoordScript);
-  m[kStdScriptBank] = ending(48);
+  // The scent's "nothing came" and spoiling-weather scripts (2018, 2019)
+  // let everyone go again.
+  std::vector<Script> standard(48);
+  for (uint32_t i = 0; i < standard.size(); i++) {
+    if (i == 18 || i == 19) standard[i].Cmd("ReleaseAll");
+    standard[i].Cmd("End");
+  }
+  m[kStdScriptBank] = romfix::ScriptFile(standard);
   m[kTrainerScriptBank] = ending(1);
   m[kHiddenItemScriptBank] = ending(1);
   return m;
@@ -1511,6 +1548,13 @@ std::vector<romfix::File> Files(uint32_t edition) {
   f.push_back({ArchivePath(kGfxArchive), romfix::Varc(gfx)});
   f.push_back({ArchivePath(kSpriteListArchive), SpriteListArchive(gfx)});
   f.push_back({ArchivePath(kWeatherArchive), WeatherArchive(gfx)});
+  {
+    std::vector<uint16_t> entries;
+    for (uint32_t n = 0; n < 32 * 24; n++) entries.push_back(KitIntroEntry(n));
+    f.push_back({ArchivePath(kIntroArchive),
+                 romfix::Varc({gfx[kGfxPalette], gfx[kGfxChars], romfix::G2dFile({romfix::G2dScrn(256, 192, 0, entries)}),
+                               gfx[kGfxCells], gfx[kGfxAnims], IntroParticleFile()})});
+  }
   f.push_back({ArchivePath(kPictureArchive), PictureArchive()});
   f.push_back({ArchivePath(kSpeciesPictureArchive), SpeciesPictureArchive()});
   std::vector<Bytes> cellBanks;
@@ -1574,6 +1618,20 @@ std::vector<romfix::File> Files(uint32_t edition) {
   f.push_back({ArchivePath(kPreviewArchive), PreviewArchive()});
   f.push_back({ArchivePath(kPhotoSpotArchive), PhotoSpotArchive()});
   f.push_back({ArchivePath(kPhotoCameraArchive), PhotoCameraArchive()});
+  {
+    std::vector<Bytes> rocks(kMapB + 1), trees(kMapB + 1);
+    Add16(rocks[kMapA], kMapARockChance), Add16(rocks[kMapA], 0);
+    Add16(rocks[kMapB], 0), Add16(rocks[kMapB], 0);
+    Bytes &a = trees[kMapA];
+    Add16(a, 2), Add16(a, 1);
+    for (uint32_t type = 0; type < 3; type++)
+      for (uint32_t slot = 0; slot < 6; slot++)
+        Add16(a, (uint16_t)(type == 1 ? kSpeciesB : kSpeciesA)), a.push_back((uint8_t)(5 + type)), a.push_back((uint8_t)(5 + type));
+    for (const auto &tree : kMapATrees)
+      for (const auto &tile : tree) Add16(a, (uint16_t)tile[0]), Add16(a, (uint16_t)tile[1]);
+    f.push_back({ArchivePath(kRockSmashArchive), romfix::Varc(rocks)});
+    f.push_back({ArchivePath(kHeadbuttArchive), romfix::Varc(trees)});
+  }
   return f;
 }
 

@@ -46,17 +46,4 @@ void CommPlayerManager_ForcePosition(void) {}
 void *ov02_0224F864(u32) { return Placeholder(sizeof(u32)); }
 void ov02_0224F8F4(void *work) { Release(work); }
 
-// ---------------------------------------------------------------- fishing and honey
-
-// Sweet scent from the party menu: the creature's environment freed, no
-// encounter.
-BOOL Task_UseSweetScentInField(TaskManager *task) {
-  if (auto *env = static_cast<FieldMoveCreatureEnv *>(TaskManager_GetEnvironment(task))) {
-    Release(env->extra);
-    Release(env);
-  }
-  MapObjectManager_UnpauseAllMovement(TaskManager_GetFieldSystem(task)->mapObjectManager);
-  return TRUE;
-}
-
 } // namespace QZ_NS

@@ -316,6 +316,9 @@ BOOL Task_Mart(TaskManager *task) {
 // comes.
 BOOL ov02_02252334(FieldSystem *) { return FALSE; }
 BOOL ov02_02251F20(void *) { return FALSE; }
+// Stand in for the companion's type check and hops: no type matches, no hop.
+BOOL ov02_02250780(FieldSystem *, u32) { return FALSE; }
+void ov02_022507B4(FieldSystem *, u32) {}
 // Stand in for the safari's placement check: no placement.
 BOOL ov02_0224E35C(FieldSystem *) { return FALSE; }
 BOOL sub_0205BAD0(u8) { return FALSE; }

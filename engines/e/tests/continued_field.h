@@ -21,6 +21,7 @@
 #include "e/map_object.h"
 #include "e/party.h"
 #include "e/qjx_rtc.h"
+#include "e/roamers.h"
 #include "e/voskel.h"
 #include "e/walking_companion.h"
 #include "ekit.h"
@@ -132,6 +133,18 @@ class ContinuedField : public SaveTest {
     SetVrenData(lead, VREN_ABILITY, &none);
     SetVrenData(lead, VREN_HELD_ITEM, &none);
     return lead;
+  }
+  // The continued game's lead made plain (no ability, no held item) and
+  // every roamer gone, so only the map's tables decide an encounter.
+  static void PlainLeadAndNoRoamers() {
+    using namespace QZ_NS;
+    Vren *lead = Party_GetVrenByIndex(SaveArray_Party_Get(sFieldSysPtr->saveData), 0);
+    ASSERT_NE(lead, nullptr);
+    const u32 none = 0;
+    SetVrenData(lead, VREN_ABILITY, &none);
+    SetVrenData(lead, VREN_HELD_ITEM, &none);
+    RoamerSave *roamers = Save_Roamers_Get(sFieldSysPtr->saveData);
+    for (u32 i = 0; i < ROAMER_SLOTS; i++) SetRoamerData(Roamers_GetRoamVrenStats(roamers, i), ROAMER_ACTIVE, 0);
   }
   // The player's saved object at `at`.
   static romfix::ESavedMapObject SavedPlayer(const QZ_NS::Location &at) {

@@ -6,10 +6,12 @@
 // of 64 glyphs with the host's instant text against 64 single glyph steps,
 // a picture's unscramble and draw, 32 billboards' frame step, draw and
 // copies, and 1,000 creature field reads each opening the record against
-// the same under one lock, and a frame of 64 weather particles against
-// moving the same positions in a plain loop.
+// the same under one lock, a frame of 64 weather particles against
+// moving the same positions in a plain loop, and a battle intro's line
+// table rewritten by bands against a memset of the same table.
 #include <benchmark/benchmark.h>
 
+#include <cstring>
 #include <vector>
 
 #include "card/card.h"
@@ -23,6 +25,7 @@
 
 #include "e/bg_config.h"
 #include "e/extra_chunks.h"
+#include "e/encounter_intro.h"
 #include "e/billboard.h"
 #include "e/heap.h"
 #include "e/main.h"
@@ -30,6 +33,7 @@
 #include "e/qjx_3d_vram.h"
 #include "e/save_data.h"
 #include "e/palette.h"
+#include "e/scanline_effect.h"
 #include "e/sprite_system.h"
 #include "e/sys_task.h"
 #include "e/string_util.h"
@@ -385,5 +389,35 @@ void PlainLoopOf64Positions(benchmark::State &state) {
   state.SetItemsProcessed(state.iterations() * WEATHER_OBJECTS);
 }
 BENCHMARK(PlainLoopOf64Positions);
+
+// A battle intro's line table: every second band of 8 lines negated, the
+// high halves cleared; the peer fills the same 192 words with memset.
+void IntroLineTableByBands(benchmark::State &state) {
+  Started();
+  static IntroScanlines lines;
+  ov01_021F12B4(&lines, 3);
+  if (!lines.effect) {
+    state.SkipWithError("no line table");
+    return;
+  }
+  u32 *table = sub_02014BF8(lines.effect);
+  for (auto _ : state) {
+    ov01_021F1310(&lines, 8);
+    benchmark::DoNotOptimize(table[191]);
+  }
+  ov01_021F12D0(&lines);
+  state.SetItemsProcessed(state.iterations() * SCANLINE_LINES);
+}
+BENCHMARK(IntroLineTableByBands);
+
+void LineTableMemset(benchmark::State &state) {
+  static u32 table[SCANLINE_LINES];
+  for (auto _ : state) {
+    std::memset(table, 0x5A, sizeof table);
+    benchmark::DoNotOptimize(table[191]);
+  }
+  state.SetItemsProcessed(state.iterations() * SCANLINE_LINES);
+}
+BENCHMARK(LineTableMemset);
 
 } // namespace

@@ -1,9 +1,15 @@
 // The screen effects that open a battle from the field: the kinds and their
 // overlays, the task that runs a kind's script, the default kind, and the
-// tweens and flashes the scripts are built from.
+// pieces the scripts are built from (tweens, flashes, window wipes,
+// rectangles, backgrounds, sprites, the captured picture and its
+// particles, line tables).
 #pragma once
 #include "base/qz_types.h"
 #include "fx/fx.h"
+#include "fx/fx_vec.h"
+
+#include "e/g2d_renderer.h"
+#include "e/sprite_transfer.h"
 
 namespace QZ_NS {
 
@@ -144,6 +150,79 @@ FallingBlocks *ov01_021F09BC(u32 heapId);
 void ov01_021F09EC(FallingBlocks *blocks);
 void ov01_021F0A0C(FallingBlocks *blocks, s32 steps, s32 interval, Window *window, u8 colour);
 BOOL ov01_021F0A4C(FallingBlocks *blocks);
+
+// Backgrounds from the intro archive: a screen's whole rectangle on a
+// layer in the palette slot, or the same on two layers, the second
+// mirrored in a 16-tile area.
+struct BgConfig;
+void ov01_021F0454(VARC *archive, u32 screenMember, u32 charMember, u32 plttMember, u32 plttSlot, u32 plttCount,
+                   BgConfig *bgConfig, u32 layer);
+void ov01_021F0500(VARC *archive, u32 screenMember, u32 charMember, u32 plttMember, u32 plttSlot, u32 plttCount,
+                   BgConfig *bgConfig, u32 layer, u32 mirroredLayer);
+
+// Sprites from the intro archive: a renderer with its list and the four
+// resource managers, and sets of four resources under one id.
+struct QJX2DGfxResObj;
+struct Sprite;
+struct SpriteList;
+struct SpriteResourceCollection;
+enum : u32 { INTRO_SPRITE_KINDS = 4 };
+struct IntroSprites {
+  SpriteList *list;
+  G2dRendererSet renderer;
+  SpriteResourceCollection *managers[INTRO_SPRITE_KINDS];
+};
+struct IntroSpriteResources {
+  QJX2DGfxResObj *objs[INTRO_SPRITE_KINDS];
+  SpriteResourcesHeader header;
+};
+void ov01_021F05C4(IntroSprites *record, u32 spriteCount, u32 resourceCount);
+void ov01_021F05F4(IntroSprites *record);
+void ov01_021F0614(VARC *archive, IntroSprites *record, IntroSpriteResources *resources, u32 plttMember,
+                   u32 plttCount, u32 charMember, u32 cellMember, u32 animMember, s32 id);
+void ov01_021F06EC(IntroSprites *record, IntroSpriteResources *resources);
+Sprite *ov01_021F0718(IntroSprites *record, IntroSpriteResources *resources, FX_fx32 x, FX_fx32 y, FX_fx32 z,
+                      s32 priority);
+void ov01_021F074C(VEC_Vec *out, FX_fx32 x, FX_fx32 y, FX_fx32 z);
+
+// Scanline offset tables: a register given a value a line from two
+// buffers swapped every second frame.
+struct ScanlineEffect;
+struct IntroScanlines {
+  ScanlineEffect *effect;
+  SysTask *vblankTask;
+  u32 frames;
+};
+void ov01_021F12B4(IntroScanlines *record, u32 heapId);
+void ov01_021F12E8(IntroScanlines *record, u8 firstLine, u8 lastLine, u16 angleStep, FX_fx32 amplitude,
+                   s16 phaseSpeed, void *destRegister, u32 baseValue, u32 priority);
+void ov01_021F12D0(IntroScanlines *record);
+// Every odd band of lines takes its negated offset, the high halves cleared.
+void ov01_021F1310(IntroScanlines *record, s32 band);
+
+// The capture: the field picture frozen into bank C and shown as a
+// direct-colour bitmap on background 3 once asked, the 3D engine free for
+// one particle system over it. One at a time.
+struct GraphicsBanks;
+struct GraphicsModes;
+struct BgTemplate;
+enum : u32 { INTRO_PARTICLE_WORK = 18432 };
+// The display the bitmap shows with, background 2's layer and the
+// particles' base scale (from the ROM).
+extern GraphicsBanks sCaptureBanks;
+extern GraphicsModes sCaptureModes;
+extern BgTemplate sCaptureLayer2;
+extern VEC_Vec sCaptureBaseScale;
+void ov01_021F0DDC(FieldSystem *fs);
+void ov01_021F0E74(void);
+BOOL ov01_021F0E90(void);
+void ov01_021F0EC0(void);
+void ov01_021F0F08(VARC *archive, u32 member);
+void ov01_021F0FB8(u32 count);
+void ov01_021F0EAC(void);
+BOOL ov01_021F1008(void);
+BOOL ov01_021F1044(void);
+void ov01_021F1060(void);
 
 // The intro scripts of overlays 114-120, one a kind.
 #define ENCOUNTER_INTRO_SCRIPTS(X)                                                                              \

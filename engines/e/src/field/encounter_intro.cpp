@@ -1,6 +1,8 @@
 // The field's side of a battle's opening effect: which overlay holds a
 // kind's script, the task that calls it each frame, the default kind, and
-// the tweens and brightness flashes the scripts share.
+// what the scripts share: tweens and brightness flashes, window wipes and
+// rectangles, backgrounds and sprites from the intro archive, the frozen
+// picture with its particles, and per-line register tables.
 #include "e/encounter_intro.h"
 
 #include <cstdio>
@@ -8,15 +10,25 @@
 
 #include "base/machine_mem.h"
 
+#include "fx/fx_mtx.h"
+#include "g3d/g3d_glb.h"
 #include "gx/gx_disp.h"
 #include "gx/gx_g2.h"
+#include "gx/gx_vram.h"
 
 #include "e/battle_setup.h"
+#include "e/camera.h"
+#include "e/bg_config.h"
+#include "e/field_map.h"
 #include "e/field_system.h"
+#include "e/gfx_loader.h"
 #include "e/hblank_system.h"
 #include "e/heap.h"
 #include "e/overlay_manager.h"
+#include "e/particle_system.h"
+#include "e/qjx_gfx.h"
 #include "e/rom_table.h"
+#include "e/scanline_effect.h"
 #include "e/sys_task.h"
 #include "e/system.h"
 #include "e/varc.h"
@@ -25,6 +37,8 @@
 namespace QZ_NS {
 
 QZ_MACHBSS u32 sEncounterIntroKind;
+// The running intro's task, so that a capture that can't start ends it.
+QZ_MACHBSS static SysTask *sRunningIntro;
 
 #define ENCOUNTER_INTRO_ENTRY(name) name,
 QZ_MACHDATA constinit EncounterIntroScript ov01_022068C4[ENCOUNTER_INTRO_KINDS] = {
@@ -167,6 +181,7 @@ void ov01_021EFC94(u32 kind, FieldSystem *fs, BOOL *done) {
     return;
   }
   sEncounterIntroKind = kind;
+  sRunningIntro = task;
   auto *work = static_cast<EncounterIntroWork *>(SysTask_GetData(task));
   work->fieldSystem = fs;
   work->done = done;
@@ -179,6 +194,7 @@ void ov01_021EFCDC(EncounterIntroWork *work, SysTask *task) {
   work->archive = nullptr;
   if (work->scriptBlock) Heap_Free(work->scriptBlock);
   work->scriptBlock = nullptr;
+  if (task == sRunningIntro) sRunningIntro = nullptr;
   DestroySysTaskAndEnvironment(task);
 }
 
@@ -371,11 +387,20 @@ void Task_PieceRegister(SysTask *task, void *data) {
   SysTask_Destroy(task);
 }
 
+// The pieces made and not yet freed, so that an intro ended early frees them.
+constexpr u32 LIVE_PIECES = 8;
+QZ_MACHBSS IntroWindowPiece *sLivePieces[LIVE_PIECES];
+
 IntroWindowPiece *NewPiece(u32 kind, u32 heapId) {
   auto *p = static_cast<IntroWindowPiece *>(Heap_Alloc(heapId, sizeof(IntroWindowPiece)));
   if (!p) return nullptr;
   std::memset(p, 0, sizeof *p);
   p->kind = kind;
+  for (IntroWindowPiece *&slot : sLivePieces)
+    if (!slot) {
+      slot = p;
+      break;
+    }
   return p;
 }
 
@@ -400,7 +425,29 @@ void FreePiece(IntroWindowPiece *p) {
   if (!p) return;
   if (p->running) FinishPiece(p);
   GX_SetVisibleWnd(0);
+  for (IntroWindowPiece *&slot : sLivePieces)
+    if (slot == p) slot = nullptr;
   Heap_Free(p);
+}
+
+// The script of an intro ended early is not run again: on the next frame
+// its windows and its work are given back.
+void Task_EndIntro(SysTask *task, void *data) {
+  for (IntroWindowPiece *p : sLivePieces) FreePiece(p);
+  ov01_021EFCDC(static_cast<EncounterIntroWork *>(data), task);
+}
+
+// The running intro ends in its end state: its windows stopped and off,
+// the caller's flag set. The script's frame in progress may still use
+// its pieces, so they are freed on the next frame.
+void EndRunningIntro() {
+  if (!sRunningIntro) return;
+  for (IntroWindowPiece *p : sLivePieces)
+    if (p && p->running) FinishPiece(p);
+  GX_SetVisibleWnd(0);
+  auto *work = static_cast<EncounterIntroWork *>(SysTask_GetData(sRunningIntro));
+  if (work->done) *work->done = TRUE;
+  SysTask_SetFunc(sRunningIntro, Task_EndIntro);
 }
 
 } // namespace
@@ -569,6 +616,407 @@ BOOL ov01_021F0A4C(FallingBlocks *f) {
     if (last && i == f->firstUnfinished) f->firstUnfinished++;
   }
   return f->firstUnfinished >= (s32)FALLING_BLOCKS && last;
+}
+
+// ---------------------------------------------------------------- backgrounds
+
+namespace {
+
+constexpr u32 PALETTE_BYTES = 32, SCREEN_MAX_TILES = 32, MIRROR_WIDTH = 16, MIRROR_ROWS = 24;
+constexpr u16 TILE_HFLIP = 0x400;
+
+// The screen's size in tiles from its header; the entries it holds, cut to
+// them (a screen too short for its size gives its whole rows only).
+const u16 *ScreenRect(void *file, const void *screen, u8 *width, u8 *height) {
+  void *entries = nullptr;
+  u32 bytes = 0;
+  if (!file || !screen || !QjxGfxLoader_ScreenEntries(file, &entries, &bytes)) return nullptr;
+  u16 w = 0, h = 0;
+  std::memcpy(&w, screen, 2);
+  std::memcpy(&h, static_cast<const u8 *>(screen) + 2, 2);
+  u32 tw = w / 8u, th = h / 8u;
+  if (tw > SCREEN_MAX_TILES) tw = SCREEN_MAX_TILES;
+  if (th > SCREEN_MAX_TILES) th = SCREEN_MAX_TILES;
+  if (tw && tw * th * 2 > bytes) th = bytes / (tw * 2);
+  *width = (u8)tw, *height = (u8)th;
+  return tw && th ? static_cast<const u16 *>(entries) : nullptr;
+}
+
+void LoadLayer(VARC *archive, u32 screenMember, u32 charMember, u32 plttSlot, BgConfig *bg, u32 layer) {
+  QjxGfxLoader_LoadCharDataFromOpenVarc(archive, charMember, bg, layer, 0, 0, FALSE, ENCOUNTER_INTRO_HEAP);
+  void *screen = nullptr;
+  void *file = QjxGfxLoader_GetScrnDataFromOpenVarc(archive, screenMember, FALSE, &screen, ENCOUNTER_INTRO_HEAP);
+  u8 width = 0, height = 0;
+  if (const u16 *tiles = ScreenRect(file, screen, &width, &height)) {
+    LoadRectToBgTilemapRect(bg, (u8)layer, tiles, 0, 0, width, height);
+    BgTilemapRectChangePalette(bg, (u8)layer, 0, 0, width, height, (u8)plttSlot);
+  } else {
+    std::fprintf(stderr, "qzport: " QZ_NS_STR ": intro screen member %u can't be read; the layer keeps its map\n",
+                 (unsigned)screenMember);
+  }
+  if (file) Heap_Free(file);
+}
+
+void LoadPalette(VARC *archive, u32 plttMember, u32 plttSlot, u32 plttCount) {
+  QjxGfxLoader_GXLoadPalFromOpenVarc(archive, plttMember, GFX_PAL_MAIN_BG, plttSlot * PALETTE_BYTES,
+                                     plttCount * PALETTE_BYTES, ENCOUNTER_INTRO_HEAP);
+}
+
+} // namespace
+
+void ov01_021F0454(VARC *archive, u32 screenMember, u32 charMember, u32 plttMember, u32 plttSlot, u32 plttCount,
+                   BgConfig *bgConfig, u32 layer) {
+  LoadPalette(archive, plttMember, plttSlot, plttCount);
+  if (!bgConfig) return;
+  LoadLayer(archive, screenMember, charMember, plttSlot, bgConfig, layer);
+  ScheduleBgTilemapBufferTransfer(bgConfig, (u8)layer);
+}
+
+void ov01_021F0500(VARC *archive, u32 screenMember, u32 charMember, u32 plttMember, u32 plttSlot, u32 plttCount,
+                   BgConfig *bgConfig, u32 layer, u32 mirroredLayer) {
+  ov01_021F0454(archive, screenMember, charMember, plttMember, plttSlot, plttCount, bgConfig, layer);
+  if (!bgConfig) return;
+  LoadLayer(archive, screenMember, charMember, plttSlot, bgConfig, mirroredLayer);
+  auto *map = static_cast<u16 *>(GetBgTilemapBuffer(bgConfig, (u8)mirroredLayer));
+  // A layer whose map is narrower or shorter than the area is left as loaded.
+  if (map && bgConfig->layers[mirroredLayer].bufferSize >= MIRROR_ROWS * SCREEN_MAX_TILES * 2) {
+    for (u32 row = 0; row < MIRROR_ROWS; row++) {
+      u16 *line = map + row * SCREEN_MAX_TILES;
+      for (u32 j = 0; j < MIRROR_WIDTH / 2; j++) {
+        const u16 left = line[j], right = line[MIRROR_WIDTH - 1 - j];
+        line[j] = (u16)(right ^ TILE_HFLIP);
+        line[MIRROR_WIDTH - 1 - j] = (u16)(left ^ TILE_HFLIP);
+      }
+    }
+  }
+  ScheduleBgTilemapBufferTransfer(bgConfig, (u8)mirroredLayer);
+}
+
+// ---------------------------------------------------------------- sprites
+
+namespace {
+enum : u32 { RES_CHAR = 0, RES_PLTT = 1, RES_CELL = 2, RES_ANIM = 3 };
+constexpr FX_fx32 SPRITE_SCALE_ONE = 0x1000;
+} // namespace
+
+void ov01_021F05C4(IntroSprites *record, u32 spriteCount, u32 resourceCount) {
+  std::memset(record, 0, sizeof *record);
+  record->list = G2dRenderer_Init((s32)spriteCount, &record->renderer, ENCOUNTER_INTRO_HEAP);
+  for (u32 kind = 0; kind < INTRO_SPRITE_KINDS; kind++)
+    record->managers[kind] = Create2DGfxResObjMan((s32)resourceCount, kind, ENCOUNTER_INTRO_HEAP);
+}
+
+void ov01_021F05F4(IntroSprites *record) {
+  if (record->list) SpriteList_Delete(record->list);
+  record->list = nullptr;
+  for (SpriteResourceCollection *&m : record->managers) {
+    if (m) Destroy2DGfxResObjMan(m);
+    m = nullptr;
+  }
+}
+
+void ov01_021F0614(VARC *archive, IntroSprites *record, IntroSpriteResources *r, u32 plttMember, u32 plttCount,
+                   u32 charMember, u32 cellMember, u32 animMember, s32 id) {
+  std::memset(r, 0, sizeof *r);
+  r->objs[RES_CHAR] = AddCharResObjFromOpenVarc(record->managers[RES_CHAR], archive, charMember, FALSE, id,
+                                                G2D_VRAM_TYPE_2DMAIN, ENCOUNTER_INTRO_HEAP);
+  r->objs[RES_PLTT] = AddPlttResObjFromOpenVarc(record->managers[RES_PLTT], archive, plttMember, FALSE, id,
+                                                G2D_VRAM_TYPE_2DMAIN, plttCount, ENCOUNTER_INTRO_HEAP);
+  r->objs[RES_CELL] =
+      AddCellOrAnimResObjFromOpenVarc(record->managers[RES_CELL], archive, cellMember, FALSE, id, RES_CELL, ENCOUNTER_INTRO_HEAP);
+  r->objs[RES_ANIM] =
+      AddCellOrAnimResObjFromOpenVarc(record->managers[RES_ANIM], archive, animMember, FALSE, id, RES_ANIM, ENCOUNTER_INTRO_HEAP);
+  if (r->objs[RES_CHAR]) {
+    SpriteTransfer_CreateCharTransferTask_AllocAtEnd(r->objs[RES_CHAR]);
+    sub_0200A740(r->objs[RES_CHAR]);
+  }
+  if (r->objs[RES_PLTT]) SpriteTransfer_CreatePlttTransferTask(r->objs[RES_PLTT]);
+  CreateSpriteResourcesHeader(&r->header, id, id, id, id, -1, -1, 0, 0, record->managers[RES_CHAR],
+                              record->managers[RES_PLTT], record->managers[RES_CELL], record->managers[RES_ANIM],
+                              nullptr, nullptr);
+}
+
+void ov01_021F06EC(IntroSprites *record, IntroSpriteResources *r) {
+  if (r->objs[RES_CHAR]) SpriteTransfer_DeleteCharTransferTask(r->objs[RES_CHAR]);
+  if (r->objs[RES_PLTT]) SpriteTransfer_DeletePlttTransferTask(r->objs[RES_PLTT]);
+  for (u32 kind = 0; kind < INTRO_SPRITE_KINDS; kind++) {
+    if (r->objs[kind] && record->managers[kind]) DestroySingle2DGfxResObj(record->managers[kind], r->objs[kind]);
+    r->objs[kind] = nullptr;
+  }
+}
+
+Sprite *ov01_021F0718(IntroSprites *record, IntroSpriteResources *r, FX_fx32 x, FX_fx32 y, FX_fx32 z, s32 priority) {
+  const AffineSpriteCreateTemplate t = {record->list, &r->header, {x, y, z},
+                                        {SPRITE_SCALE_ONE, SPRITE_SCALE_ONE, SPRITE_SCALE_ONE}, 0, priority,
+                                        G2D_VRAM_TYPE_2DMAIN, ENCOUNTER_INTRO_HEAP};
+  Sprite *sprite = record->list ? Sprite_CreateAffine(&t) : nullptr;
+  if (!sprite) QJX_AssertFail();
+  return sprite;
+}
+
+void ov01_021F074C(VEC_Vec *out, FX_fx32 x, FX_fx32 y, FX_fx32 z) { out->x = x, out->y = y, out->z = z; }
+
+// ---------------------------------------------------------------- scanline offsets
+
+namespace {
+constexpr u32 SCANLINE_PRIORITY = 1024;
+
+// The shown table restarts each frame; the two swap every second one.
+void Task_IntroScanlines(SysTask *, void *data) {
+  auto *r = static_cast<IntroScanlines *>(data);
+  sub_02014C40(r->effect);
+  if (++r->frames % 2 == 0) sub_02014C08(r->effect);
+}
+} // namespace
+
+void ov01_021F12B4(IntroScanlines *record, u32 heapId) {
+  record->frames = 0;
+  record->effect = sub_02014AD8(heapId);
+  record->vblankTask = record->effect ? SysTask_CreateOnVBlankQueue(Task_IntroScanlines, record, SCANLINE_PRIORITY) : nullptr;
+}
+
+void ov01_021F12E8(IntroScanlines *record, u8 firstLine, u8 lastLine, u16 angleStep, FX_fx32 amplitude,
+                   s16 phaseSpeed, void *destRegister, u32 baseValue, u32 priority) {
+  sub_02014B08(record->effect, firstLine, lastLine, angleStep, amplitude, phaseSpeed, destRegister, baseValue, priority);
+}
+
+void ov01_021F12D0(IntroScanlines *record) {
+  if (record->vblankTask) SysTask_Destroy(record->vblankTask);
+  record->vblankTask = nullptr;
+  if (record->effect) sub_02014BD8(record->effect);
+  record->effect = nullptr;
+}
+
+void ov01_021F1310(IntroScanlines *record, s32 band) {
+  if (!record->effect) return;
+  u32 *lines = sub_02014BF8(record->effect);
+  // A band of 0 is one band over the whole screen.
+  const s32 b = band > 0 ? band : (s32)SCANLINE_LINES;
+  for (s32 line = 0; line < (s32)SCANLINE_LINES; line++) {
+    const u16 low = (u16)lines[line];
+    lines[line] = (line / b) % 2 ? (u16)-(s16)low : low;
+  }
+}
+
+// ---------------------------------------------------------------- capture and particles
+
+QZ_MACHDATA GraphicsBanks sCaptureBanks;
+VAZ_ROM_TABLE("encounter_intro_sCaptureBanks", sCaptureBanks, "u32")
+QZ_MACHDATA GraphicsModes sCaptureModes;
+VAZ_ROM_TABLE("encounter_intro_sCaptureModes", sCaptureModes, "u32")
+QZ_MACHDATA BgTemplate sCaptureLayer2;
+VAZ_ROM_TABLE("encounter_intro_sCaptureLayer2", sCaptureLayer2, "s32*2,u32*2,u8*8,u32")
+QZ_MACHDATA VEC_Vec sCaptureBaseScale;
+VAZ_ROM_TABLE("encounter_intro_sCaptureBaseScale", sCaptureBaseScale, "s32")
+
+namespace {
+
+constexpr u32 CAPTURE_PRIORITY = 1024, CAPTURE_BANK_BYTES = 0x20000, CAPTURE_BANK_C = 2;
+constexpr u32 CAPTURE_SIZE_256x192 = 3, CAPTURE_BLEND = 2, CAPTURE_TO_BANK_C = 2, CAPTURE_WEIGHT_PICTURE = 4,
+              CAPTURE_WEIGHT_BANK = 12;
+constexpr u8 PLANE_BG0 = 1, PLANES_BG1_TO_BG3 = 2 | 4 | 8, PLANE_BG3 = 8, PLANE_OBJ = 16;
+constexpr u32 BITMAP_256x256 = 1, BITMAP_BASE_BLOCK = 8, BITMAP_PRIORITY = 3, LAYER2 = 2;
+constexpr u32 PARTICLE_PROJECTION = 1;
+constexpr FX_fx32 CLIP_NEAR = 0x1000, CLIP_FAR = 900 * 0x1000;
+
+struct IntroCapture {
+  u32 phase;  // 0 made, 1 waiting for the request, 2 the bitmap shows
+  BOOL requested;
+  BOOL ready;
+  FieldSystem *fieldSystem;
+  SysTask *waitTask, *mainTask;
+  ParticleSystem *particles;
+  void *particleWork;
+  u32 textureNext, paletteNext;
+};
+QZ_MACHBSS IntroCapture *sIntroCapture;
+
+// A capture operation without the capture is a failed check.
+IntroCapture *Capture() {
+  if (!sIntroCapture) {
+    QJX_AssertFail();
+    std::fprintf(stderr, "qzport: " QZ_NS_STR ": an intro capture operation with no capture: nothing done\n");
+  }
+  return sIntroCapture;
+}
+
+BgConfig *CaptureBg(const IntroCapture *c) { return c->fieldSystem ? c->fieldSystem->bgConfig : nullptr; }
+
+void ShowCaptureBitmap(IntroCapture *c) {
+  QjxGfx_SetBanks(&sCaptureBanks);
+  SetBothScreensModesAndDisable(&sCaptureModes);
+  QjxGfx_EngineATogglePlanes(PLANE_BG0, 0);
+  BgConfig *bg = CaptureBg(c);
+  if (bg) Thunk_ov01_021E6138(bg);
+  G2_SetBG3ControlDCBmp(BITMAP_256x256, 0, BITMAP_BASE_BLOCK);
+  G2_SetBG3Priority(BITMAP_PRIORITY);
+  MTX_Mtx22 identity;
+  identity.a[0] = 0x1000, identity.a[1] = 0, identity.a[2] = 0, identity.a[3] = 0x1000;
+  G2_SetBG3Affine(&identity, 0, 0, 0, 0);
+  QjxGfx_EngineATogglePlanes(PLANE_BG3, 1);
+  if (bg) {
+    InitBgFromTemplate(bg, LAYER2, &sCaptureLayer2, BG_MODE_TEXT);
+    BG_ClearCharDataRange(LAYER2, 32, 0, ENCOUNTER_INTRO_HEAP);
+    BgClearTilemapBufferAndCommit(bg, LAYER2);
+  }
+  QjxGfx_EngineATogglePlanes(PLANE_OBJ, 1);
+}
+
+void Task_CaptureWait(SysTask *task, void *data) {
+  auto *c = static_cast<IntroCapture *>(data);
+  if (c->phase == 0) {
+    c->phase = 1;
+    return;
+  }
+  if (!c->requested) return;
+  ShowCaptureBitmap(c);
+  c->phase = 2;
+  c->waitTask = nullptr;
+  SysTask_Destroy(task);
+}
+
+void Task_CaptureMain(SysTask *task, void *data) {
+  auto *c = static_cast<IntroCapture *>(data);
+  if (c->phase != 2) return;
+  sub_02014DA0();
+  const VEC_Vec origin = {0, 0, 0};
+  QVS_G3dGlbSetBaseTrans(&origin);
+  QVS_G3dGlbSetBaseScale(&sCaptureBaseScale);
+  MTX_Mtx33 identity;
+  MTX_Identity33(&identity);
+  QVS_G3dGlbSetBaseRot(&identity);
+  if (c->fieldSystem) ov01_021E631C(c->fieldSystem, 0), ov01_021E6340(c->fieldSystem, 0);
+  SetBgPriority(0, 0);
+  c->ready = TRUE;
+  c->mainTask = nullptr;
+  SysTask_Destroy(task);
+}
+
+// The particles' VRAM is handed out from the start of each kind's space.
+u32 CaptureTextureVram(u32 size, BOOL is4x4) {
+  if (is4x4) {
+    QJX_AssertFail();
+    std::fprintf(stderr, "qzport: " QZ_NS_STR ": an intro particle texture asks for 4x4 space\n");
+  }
+  if (!sIntroCapture) return 0;
+  const u32 at = sIntroCapture->textureNext;
+  sIntroCapture->textureNext += size;
+  return at;
+}
+
+u32 CapturePaletteVram(u32 size, BOOL) {
+  if (!sIntroCapture) return 0;
+  const u32 at = sIntroCapture->paletteNext;
+  sIntroCapture->paletteNext += size;
+  return at;
+}
+
+} // namespace
+
+void ov01_021F0DDC(FieldSystem *fs) {
+  auto *c = sIntroCapture ? nullptr : static_cast<IntroCapture *>(Heap_Alloc(ENCOUNTER_INTRO_HEAP, sizeof(IntroCapture)));
+  if (!c) {
+    // The intro can't go on without its picture: it ends as it would.
+    QJX_AssertFail();
+    std::fprintf(stderr, "qzport: " QZ_NS_STR ": the intro capture %s: the intro ends\n",
+                 sIntroCapture ? "started while one runs" : "has no room");
+    EndRunningIntro();
+    return;
+  }
+  std::memset(c, 0, sizeof *c);
+  c->fieldSystem = fs;
+  sIntroCapture = c;
+  QjxGfx_EngineATogglePlanes(PLANES_BG1_TO_BG3, 0);
+  GX_ResetBankForBG();
+  std::memset(GXi_SimVramBankHome(CAPTURE_BANK_C), 0, CAPTURE_BANK_BYTES);
+  GX_SetCapture(CAPTURE_SIZE_256x192, CAPTURE_BLEND, 0, 0, CAPTURE_TO_BANK_C, CAPTURE_WEIGHT_PICTURE,
+                CAPTURE_WEIGHT_BANK);
+  c->waitTask = SysTask_CreateOnVWaitQueue(Task_CaptureWait, c, CAPTURE_PRIORITY);
+  c->mainTask = SysTask_CreateOnMainQueue(Task_CaptureMain, c, CAPTURE_PRIORITY);
+}
+
+void ov01_021F0E74(void) {
+  if (IntroCapture *c = Capture()) c->requested = TRUE;
+}
+
+BOOL ov01_021F0E90(void) {
+  IntroCapture *c = Capture();
+  return c ? c->ready : FALSE;
+}
+
+void ov01_021F0EC0(void) {
+  IntroCapture *c = Capture();
+  if (!c) return;
+  sub_02014F84();
+  c->particles = nullptr;
+  if (c->particleWork) Heap_Free(c->particleWork);
+  c->particleWork = nullptr;
+  // Ended before the bitmap showed, the field's layers were never torn down.
+  BgConfig *bg = CaptureBg(c);
+  if (c->phase == 2 && bg) {
+    FreeBgTilemapBuffer(bg, LAYER2);
+    Thunk_BgConfig_Init(bg);
+  }
+  if (c->fieldSystem) ov01_021E631C(c->fieldSystem, 1), ov01_021E6340(c->fieldSystem, 1);
+  if (c->waitTask) SysTask_Destroy(c->waitTask);
+  if (c->mainTask) SysTask_Destroy(c->mainTask);
+  Heap_Free(c);
+  sIntroCapture = nullptr;
+}
+
+void ov01_021F0F08(VARC *archive, u32 member) {
+  IntroCapture *c = Capture();
+  if (!c) return;
+  if (c->particles) {
+    QJX_AssertFail();
+    std::fprintf(stderr, "qzport: " QZ_NS_STR ": a second intro particle system: refused\n");
+    return;
+  }
+  c->particleWork = Heap_Alloc(ENCOUNTER_INTRO_HEAP, INTRO_PARTICLE_WORK);
+  if (!c->particleWork) return;
+  c->particles = sub_02014DB4(CaptureTextureVram, CapturePaletteVram, c->particleWork, INTRO_PARTICLE_WORK, TRUE,
+                              ENCOUNTER_INTRO_HEAP);
+  if (!c->particles) {
+    Heap_Free(c->particleWork);
+    c->particleWork = nullptr;
+    return;
+  }
+  sub_02015528(c->particles, PARTICLE_PROJECTION);
+  if (Camera *camera = sub_02015524(c->particles)) Camera_SetPerspectiveClippingPlane(CLIP_NEAR, CLIP_FAR, camera);
+  if (void *file = archive ? VARC_AllocAndReadWholeMember(archive, member, ENCOUNTER_INTRO_HEAP) : nullptr)
+    sub_0201526C(c->particles, file, 0, TRUE);
+}
+
+void ov01_021F0FB8(u32 count) {
+  IntroCapture *c = Capture();
+  if (!c || !c->particles) return;
+  const VEC_Vec origin = {0, 0, 0};
+  for (u32 i = 0; i < count; i++) sub_02015484(c->particles, i, &origin);
+}
+
+void ov01_021F0EAC(void) {
+  if (Capture()) sub_0201543C();
+}
+
+BOOL ov01_021F1008(void) {
+  IntroCapture *c = Capture();
+  if (!c || !c->particles) return TRUE;
+  sub_02015460();
+  return sub_020154B0(c->particles) == 0;
+}
+
+BOOL ov01_021F1044(void) {
+  IntroCapture *c = Capture();
+  return !c || !c->particles || sub_020154B0(c->particles) == 0;
+}
+
+void ov01_021F1060(void) {
+  IntroCapture *c = Capture();
+  if (!c || !c->particles) return;
+  sub_02014EBC(c->particles);
+  c->particles = nullptr;
+  if (c->particleWork) Heap_Free(c->particleWork);
+  c->particleWork = nullptr;
 }
 
 } // namespace QZ_NS
