@@ -348,6 +348,7 @@ std::vector<Table> Tables(const Edition &e) {
   BeaconTables(t);
   NetErrorTables(t);
   TownTables(t);
+  CutinTables(t);
   return t;
 }
 
@@ -462,6 +463,7 @@ std::vector<romfix::File> Files(const Edition &e) {
   SoundFiles(f);
   FieldFiles(f);
   TownFiles(f);
+  CutinFiles(f);
   return f;
 }
 

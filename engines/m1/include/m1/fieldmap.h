@@ -154,6 +154,7 @@ FieldG3DObjSystem *Field_GetG3DObjSys(Field *field);
 QJL_TCBMgr *Field_GetTCBMgr(Field *field);
 FieldPlayer *Field_GetPlayer(Field *field);
 EncEff *Field_GetEncEff(Field *field);
+Fld3DCi *Field_Get3DCi(Field *field);
 BOOL Field_HasPlayer(Field *field);
 void *Field_GetController(Field *field);
 void Field_SetController(Field *field, void *work);
