@@ -42,6 +42,7 @@ Bytes CutinSetupBytes(const CutinSetup &s) {
 Bytes CutinOneEmitter() {
   romfix::SplEmitterDef puff;
   puff.emitterLife = kCutinEmitterLife;
+  puff.flags = 1u << 14;  // gone once its life and its particles are over
   puff.particleLife = 2;
   puff.emissionCount = 4096;
   romfix::SplTextureDef four;
@@ -101,6 +102,8 @@ void CutinFiles(std::vector<romfix::File> &f) {
       s.model[1] = kCutinSecondModel;
     }
     if (type == kCutinDimType) s.dim = 1;
+    if (type == kCutinFourAnimsType)
+      for (uint16_t &a : s.anims[0]) a = kCutinAnim;
     setups.push_back(CutinSetupBytes(s));
   }
   f.push_back({romfix::ArchivePath(kCutinSceneArchive), romfix::Varc(setups)});
@@ -113,6 +116,17 @@ void CutinFiles(std::vector<romfix::File> &f) {
     pictures[m] = romfix::G2dFile({romfix::G2dPltt(3, colours)});
   }
   f.push_back({romfix::ArchivePath(kCutinPictureArchive), romfix::Varc(pictures)});
+}
+
+Bytes KitCutinMessages() {
+  const std::vector<uint16_t> name = {0xF000, 0x0100, 1, 0};
+  return romfix::MessageFile({{name, {'V', 'S'}}}, romfix::M1MessageKey());
+}
+
+void CutinPictureMembers(std::vector<Bytes> &archive4) {
+  if (archive4.size() <= kCutinSpritePicture) archive4.resize(kCutinSpritePicture + 1);
+  archive4[kCutinSpritePicture] =
+      romfix::LzLiterals(romfix::G2dFile({romfix::G2dChar(12, 12, 3, romfix::PatternTiles(144, kCutinSpriteSeed))}));
 }
 
 }  // namespace m1kit

@@ -411,6 +411,7 @@ std::vector<romfix::File> Files(const Edition &e) {
   }
   messages[kTextPatterns] = romfix::MessageFile(KitTextPatterns(), romfix::M1MessageKey());
   messages.push_back(romfix::MessageFile(Numbered("REGION", 8), romfix::M1MessageKey()));
+  messages[kCutinMessageFile] = KitCutinMessages();
   f.push_back({romfix::ArchivePath(kMessageArchive), romfix::Varc(messages)});
   f.push_back({romfix::ArchivePath(kWarningArchive),
                romfix::Varc({KitWarningMember(0), KitWarningMember(1), KitWarningMember(2),
@@ -445,6 +446,7 @@ std::vector<romfix::File> Files(const Edition &e) {
                            KitG2dMember(kG2dLzScreen), KitG2dMember(kG2dCharsCut), KitSpriteMember(kSpriteCells),
                            KitSpriteMember(kSpriteAnims), KitSpriteMember(kSprite256Chars)};
   McssPictureMembers(bg);
+  CutinPictureMembers(bg);
   f.push_back({romfix::ArchivePath(kBgArchive), romfix::Varc(bg)});
   std::vector<Bytes> backdrop(kBackdropScreen + 1);
   backdrop[kBackdropPalette] = romfix::G2dFile({romfix::G2dPltt(3, Colours(kBackdropColours, kBackdropColourStep))});

@@ -945,15 +945,25 @@ void TownFiles(std::vector<romfix::File> &f);
 // on actor 1 without animations; kCutinDimType dims the capture. Type
 // kCutinCuedType's cues play kCutinSe at frames 1 and 3 (+1), type
 // kCutinUncuedType's kCutinSe + 2 at frame 0 and + 3 at frame 1. Every
-// type needs kCutinHeapNeed bytes of heap 21. Battle cut-in 0 is type 13
-// with its portrait, 1 type 14 without; archive 180 holds their pictures.
+// type needs kCutinHeapNeed bytes of heap 21; kCutinFourAnimsType lists the
+// animation on all four of actor 0's slots. Battle cut-in 0 is type 13 with
+// its portrait, 1 type 14 without; archive 180 holds their pictures (16 x
+// 16 pattern tiles of seed 3 + member in characters 0-2, palettes 3, 22 and
+// 23). Creature 1's single-cell picture (archive 4's member
+// kCutinSpritePicture, packed) is 12 x 12 pattern tiles of seed
+// kCutinSpriteSeed.
 constexpr uint32_t kCutinResArchive = 115, kCutinSceneArchive = 117, kCutinPictureArchive = 180,
                    kCutinModel = 0, kCutinAnim = 1, kCutinParticle = 2, kCutinSecondModel = 3,
-                   kCutinEmitterLife = 6, kCutinEmitterType = 20, kCutinEmitterDelay = 3, kCutinDimType = 21,
-                   kCutinCuedType = 11, kCutinUncuedType = 12, kCutinSe = 1700, kCutinHeapNeed = 0x800,
-                   kCutinTypes = 53;
+                   kCutinEmitterLife = 12, kCutinEmitterType = 20, kCutinEmitterDelay = 3, kCutinDimType = 21,
+                   kCutinFourAnimsType = 22, kCutinCuedType = 11, kCutinUncuedType = 12, kCutinSe = 1700,
+                   kCutinHeapNeed = 0x800, kCutinTypes = 53, kCutinSpritePicture = 20, kCutinSpriteSeed = 9;
 void CutinTables(std::vector<Table> &t);
 void CutinFiles(std::vector<romfix::File> &f);
+void CutinPictureMembers(std::vector<Bytes> &archive4);
+// Message file kCutinMessageFile of archive 2: the cut-ins' texts, 0 the
+// player's name (word 0), 1 "VS".
+constexpr uint32_t kCutinMessageFile = 176;
+Bytes KitCutinMessages();
 // The main program's tables in layout order, and the file tree.
 std::vector<Table> Tables(const Edition &e);
 std::vector<romfix::File> Files(const Edition &e);

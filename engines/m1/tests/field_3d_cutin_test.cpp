@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "gx/gx_hw.h"
@@ -12,6 +13,7 @@
 #include "m1/fade.h"
 #include "m1/field_actor.h"
 #include "m1/field_fishing.h"
+#include "m1/field_fog.h"
 #include "m1/field_g3d.h"
 #include "m1/field_move.h"
 #include "m1/field_move_event.h"
@@ -21,14 +23,41 @@
 #include "m1/game_system.h"
 #include "m1/ovl.h"
 #include "m1/particle.h"
+#include "m1/g3d_sys.h"
+#include "m1/vsk.h"
+#include "g3d/g3d_res.h"
+#include "gx/gx_queue.h"
 
 #include "m1_field_run.h"
+#include "m1_saved_game.h"
 #include "m1_test.h"
 
 using namespace QZ_NS;
 
 namespace m1_print_stream_test {
 extern std::vector<u32> g_sounds;  // every sound effect played
+}
+
+namespace m1_field_encount_test {
+extern bool gChainOn;
+}
+
+namespace m1_field_3d_cutin_test {
+
+struct Transfer {
+  u32 kind, to;
+  std::vector<u8> bytes;
+};
+bool gWatchTransfers = false;
+std::vector<Transfer> gTransfers;
+
+}  // namespace m1_field_3d_cutin_test
+
+extern "C" BOOL __real_QVS_GfdRegisterNewVramTransferTask(u32 type, u32 dst, const void *src, u32 size);
+extern "C" BOOL __wrap_QVS_GfdRegisterNewVramTransferTask(u32 type, u32 dst, const void *src, u32 size) {
+  using namespace m1_field_3d_cutin_test;
+  if (gWatchTransfers && src) gTransfers.push_back({type, dst, std::vector<u8>((const u8 *)src, (const u8 *)src + size)});
+  return __real_QVS_GfdRegisterNewVramTransferTask(type, dst, src, size);
 }
 
 namespace m1_field_3d_cutin_test {
@@ -41,6 +70,14 @@ struct CutinSeen {
   bool capturedOnLayer2 = false, effectMode = false, frozen = false;
   u32 playbackFrames = 0;
   std::vector<u32> sounds;
+  std::vector<Transfer> transfers;  // queued while it ran
+  u32 texAt = 0, plttAt = 0;        // its scene's first texture and palette
+  s32 depth = 0;                    // the scene's translation in Z while it played
+  u8 cameraSelect = 0;
+  u32 firstEmitterFrame = 0, lastEmitterFrame = 0;
+  bool partsDoneAtEnd = false;
+  s32 endFade = 0;                  // the fade the scene's end set
+  int fogBefore = -1, fogAfter = -1;  // the field fog's state before and after
 };
 
 class CutinRun : public m1test::FieldRunTest {
@@ -52,8 +89,10 @@ class CutinRun : public m1test::FieldRunTest {
   }
   // Watches every cut-in event of the game system after start(gsys) on the
   // field until no event runs.
-  static std::vector<CutinSeen> Watch(const std::function<void(GSYS *)> &start) {
+  static std::vector<CutinSeen> Watch(const std::function<void(GSYS *)> &start,
+                                      const std::vector<romfix::Bytes> &save = m1test::SavedGame()) {
     std::vector<CutinSeen> seen;
+    gWatchTransfers = true;
     GSYS *system = nullptr;
     GameEvent *current = nullptr, *lastFade = nullptr;
     bool over = false;
@@ -75,6 +114,7 @@ class CutinRun : public m1test::FieldRunTest {
             seen.push_back({});
             seen.back().type = ((Fld3DCiEventWork *)cutin->work)->cutin->type;
             soundsBefore = sounds.size();
+            gTransfers.clear();
           }
           current = cutin;
           if (cutin) {
@@ -96,10 +136,29 @@ class CutinRun : public m1test::FieldRunTest {
             s.frozen = s.frozen || field->effectRunning;
             if (now == cutin && (cutin->state == 7 || cutin->state == 8)) s.playbackFrames = c->frame;
             s.sounds.assign(sounds.begin() + (long)soundsBefore, sounds.end());
+            s.transfers = gTransfers;
+            if (QJL_G3DRes *res = Fld3DCi_GetSceneResource(c, 0)) {
+              const G3dTextureBlock *tex = QJL_G3DResGetTexData(res);
+              s.texAt = (tex->texKey & 0xFFFF) * 8;
+              s.plttAt = (tex->plttKey & 0xFFFF) * 8;
+            }
+            if (now == cutin && cutin->state == 7) {
+              s.depth = c->status.trans.z;
+              s.cameraSelect = c->cameraSelect;
+              const u32 emitters = c->particles ? Particle_GetEmitterCount(c->particles) : 0;
+              if (emitters && !s.firstEmitterFrame) s.firstEmitterFrame = c->frame;
+              if (emitters) s.lastEmitterFrame = c->frame;
+            }
+            if (now == cutin && cutin->state == 7 && c->controlStep == 1 && !s.endFade) s.endFade = sFadeMgr->mask;
+            if (s.fogBefore < 0 && field->fog) s.fogBefore = field->fog->enabled;
+            if (now == cutin && cutin->state >= 9 && field->fog) s.fogAfter = field->fog->enabled;
+            if (now == cutin && cutin->state == 8) s.partsDoneAtEnd = c->particlesDone && c->actor0Done && c->actor1Done;
           }
           if (!now) over = true;
           return over;
-        });
+        },
+        save);
+    gWatchTransfers = false;
     return seen;
   }
 };
@@ -107,7 +166,8 @@ class CutinRun : public m1test::FieldRunTest {
 // Fly's take-off fades to white, hides the player and plays its cues at
 // frames 1 and 3; the arrival skips the fade-out, fades in from black on
 // both screens, never plays cues at frame 0 or after it, and leaves the
-// player shown facing down on a field that draws its map again.
+// player shown facing down on a field that draws its map again, its fog as
+// it was.
 TEST_F(CutinRun, FlyPlaysTheTakeOffAndTheArrivalOverTheCapture) {
   bool female = false;
   u32 zone = 0, mode = 99;
@@ -148,6 +208,9 @@ TEST_F(CutinRun, FlyPlaysTheTakeOffAndTheArrivalOverTheCapture) {
     EXPECT_TRUE(s.frozen);
     // The box's animation runs its frames once.
     EXPECT_EQ(s.playbackFrames, m1kit::kG3dAnimFrames);
+    // Fog comes back as the zone had it: these zones have none.
+    EXPECT_EQ(s.fogBefore, 0);
+    EXPECT_EQ(s.fogAfter, s.fogBefore);
   }
   // The kit's cues are the boy's.
   ASSERT_FALSE(female);
@@ -159,6 +222,200 @@ TEST_F(CutinRun, FlyPlaysTheTakeOffAndTheArrivalOverTheCapture) {
   EXPECT_EQ(mode, (u32)FIELD_RENDER_MAP);
   EXPECT_FALSE(running);
   EXPECT_EQ(bg2 & ~0x43, 0x1F18);
+}
+
+// Bytes `row` of character `c` of the pattern tiles, as a 4-bit linear
+// bitmap `across` characters wide holds them at character (r, col).
+static void ExpectCharAt(const std::vector<u8> &linear, u32 across, u32 r, u32 col, const romfix::Bytes &tiles,
+                         u32 c) {
+  for (u32 y = 0; y < 8; y++)
+    for (u32 k = 0; k < 4; k++)
+      ASSERT_EQ(linear[(r * 8 + y) * across * 4 + col * 4 + k], tiles[c * 32 + y * 4 + k])
+          << "character " << c << " at (" << r << ", " << col << ") row " << y;
+}
+
+// Sweet scent from a party slot shows creature 1's picture: its four blocks
+// land centred in the first texture, two characters in from the corner,
+// with its palette; the scene waits for its parts.
+TEST_F(CutinRun, TheCreatureCutInPaintsThePartyCreatureCentred) {
+  std::vector<romfix::Bytes> save = m1test::SavedGame();
+  romfix::Bytes &party = save[26];
+  m1test::SavePut32(party, 4, 1);
+  const romfix::Bytes r = m1kit::KitPartyVsk(1, 5, 7, 0x100, 1, 0);
+  std::copy(r.begin(), r.end(), party.begin() + 8);
+  party[8 + PARTYVSK_SIZE * PARTY_SLOTS] |= 1;
+  m1_field_encount_test::gChainOn = true;
+  const std::vector<CutinSeen> seen = Watch(
+      [](GSYS *gsys) {
+        Field *field = (Field *)GSYS_GetField(gsys);
+        SetNowWeather(GSYS_GetGameData(gsys), 1);
+        GSYS_SetNowEvent(gsys, EventSweetScent_CreateFromPartySlot(gsys, field, 0));
+      },
+      save);
+  m1_field_encount_test::gChainOn = false;
+  RestoreMachine();
+  ASSERT_EQ(seen.size(), 1u);
+  const CutinSeen &s = seen[0];
+  EXPECT_EQ(s.type, (u32)FLD3DCI_TYPE_VOSK_SPRITE);
+  EXPECT_TRUE(s.partsDoneAtEnd);
+  ASSERT_EQ(s.transfers.size(), 2u);
+  EXPECT_EQ(s.transfers[0].kind, (u32)QVS_GFD_DST_3D_TEX_VRAM);
+  EXPECT_EQ(s.transfers[0].to, s.texAt);
+  ASSERT_EQ(s.transfers[0].bytes.size(), 8192u);
+  const romfix::Bytes tiles = romfix::PatternTiles(144, m1kit::kCutinSpriteSeed);
+  // {first stored character, columns, rows, top-left character in the texture}
+  const u32 blocks[4][4] = {{0, 8, 8, 2}, {64, 4, 8, 10}, {96, 8, 4, 2}, {128, 4, 4, 10}};
+  const u32 tops[4] = {2, 2, 10, 10};
+  for (u32 b = 0; b < 4; b++)
+    for (u32 row = 0; row < blocks[b][2]; row++)
+      for (u32 col = 0; col < blocks[b][1]; col++)
+        ExpectCharAt(s.transfers[0].bytes, 16, tops[b] + row, blocks[b][3] + col, tiles,
+                     blocks[b][0] + row * blocks[b][1] + col);
+  // The frame round the picture stays clear.
+  EXPECT_TRUE(std::all_of(s.transfers[0].bytes.begin(), s.transfers[0].bytes.begin() + 16 * 64,
+                          [](u8 v) { return v == 0; }));
+  EXPECT_EQ(s.transfers[1].kind, (u32)QVS_GFD_DST_3D_TEX_PLTT);
+  EXPECT_EQ(s.transfers[1].to, s.plttAt);
+  ASSERT_EQ(s.transfers[1].bytes.size(), 32u);
+  EXPECT_EQ(s.transfers[1].bytes[2] | s.transfers[1].bytes[3] << 8, 0x101) << "the creature's colour 1";
+}
+
+// A battle cut-in with a portrait paints its background and the boy's
+// portrait into the scene, stands it 700 units back before the flat camera
+// and ends in the fade its flag asks for; one without a portrait paints
+// nothing. The records are read only while overlay 74 is in.
+TEST_F(CutinRun, TheBattleCutInPaintsItsPicturesAndEndsInItsFade) {
+  const struct {
+    u32 record;
+    s32 fade;
+    u32 type;
+    size_t transfers;
+    s32 depth;
+    s32 endFade;
+  } cases[] = {{0, 1, 13, 4, -700 * 4096, FADE_MAIN_WHITE | FADE_SUB_WHITE},
+               {1, 0, 14, 0, 0, FADE_MAIN_BLACK | FADE_SUB_BLACK}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.record);
+    u32 typeAfter = 0, typeInside = 0, typePast = 0;
+    const std::vector<CutinSeen> seen = Watch([&](GSYS *gsys) {
+      Field *field = (Field *)GSYS_GetField(gsys);
+      GSYS_SetNowEvent(gsys, EventFieldEffect_CreateBattleCutin(gsys, Field_Get3DCi(field), c.record, c.fade));
+      typeAfter = BattleCutin_GetRecord(c.record).type;
+      QJL_OvlLoad(FLD3DCI_BATTLE_OVERLAY);
+      typeInside = BattleCutin_GetRecord(c.record).type;
+      typePast = BattleCutin_GetRecord(BATTLE_CUTIN_RECORDS).type;
+      QJL_OvlUnload(FLD3DCI_BATTLE_OVERLAY);
+    });
+    RestoreMachine();
+    EXPECT_EQ(typeAfter, (u32)BATTLE_CUTIN_NONE) << "overlay 74 is out again";
+    EXPECT_EQ(typeInside, c.type);
+    EXPECT_EQ(typePast, (u32)BATTLE_CUTIN_NONE);
+    ASSERT_EQ(seen.size(), 1u);
+    const CutinSeen &s = seen[0];
+    EXPECT_EQ(s.type, c.type);
+    EXPECT_EQ(s.cameraSelect, 2);
+    EXPECT_EQ(s.depth, c.depth);
+    EXPECT_EQ(s.endFade, c.endFade);
+    ASSERT_EQ(s.transfers.size(), c.transfers);
+    if (!c.transfers) continue;
+    // Background: characters of file 2, palette file 3; the portrait: file 0 with palette 22.
+    const u32 files[2][2] = {{2, 3}, {0, 22}};
+    for (u32 p = 0; p < 2; p++) {
+      SCOPED_TRACE(p);
+      const Transfer &t = s.transfers[2 * p], &colours = s.transfers[2 * p + 1];
+      EXPECT_EQ(t.kind, (u32)QVS_GFD_DST_3D_TEX_VRAM);
+      EXPECT_EQ(t.to, s.texAt);
+      ASSERT_EQ(t.bytes.size(), 8192u);
+      const romfix::Bytes tiles = romfix::PatternTiles(256, 3 + files[p][0]);
+      for (u32 ch : {0u, 17u, 255u}) ExpectCharAt(t.bytes, 16, ch / 16, ch % 16, tiles, ch);
+      EXPECT_EQ(colours.kind, (u32)QVS_GFD_DST_3D_TEX_PLTT);
+      EXPECT_EQ(colours.to, s.plttAt);
+      ASSERT_EQ(colours.bytes.size(), 32u);
+      EXPECT_EQ(colours.bytes[0] | colours.bytes[1] << 8, (int)(files[p][1] * 0x21));
+    }
+  }
+}
+
+// One emitter (started after its delay) and a second actor without
+// animations: the scene outlasts actor 0's animation until the particles
+// are gone.
+TEST_F(CutinRun, OneEmitterAndAnUnanimatedSecondActorEndWithTheParticles) {
+  const std::vector<CutinSeen> seen = Watch([](GSYS *gsys) {
+    Field *field = (Field *)GSYS_GetField(gsys);
+    GSYS_SetNowEvent(gsys, EventFieldEffect_Create(gsys, Field_Get3DCi(field), m1kit::kCutinEmitterType));
+  });
+  RestoreMachine();
+  ASSERT_EQ(seen.size(), 1u);
+  const CutinSeen &s = seen[0];
+  EXPECT_EQ(s.firstEmitterFrame, m1kit::kCutinEmitterDelay);
+  EXPECT_GT(s.lastEmitterFrame, m1kit::kG3dAnimFrames);
+  EXPECT_EQ(s.playbackFrames, s.lastEmitterFrame + 1);
+  EXPECT_TRUE(s.partsDoneAtEnd);
+}
+
+// Type 17 takes the leaving person off the field; an id nobody has
+// deletes nothing and the cut-in still plays.
+TEST_F(CutinRun, TheFlyingCharacterLeavesTheField) {
+  for (u32 id : {(u32)m1kit::kZoneAWatcher.uniqueId, 999u}) {
+    SCOPED_TRACE(id);
+    bool there = true;
+    const std::vector<CutinSeen> seen = Watch(
+        [&](GSYS *gsys) {
+          Field *field = (Field *)GSYS_GetField(gsys);
+          GSYS_SetNowEvent(gsys, EventFieldEffect_CreateVaetheFly(gsys, Field_Get3DCi(field), id));
+        },
+        SavedGameWithWatcher());
+    if (GSYS *gsys = PortTest_EntryGameSystem) there = Watcher((Field *)GSYS_GetField(gsys)) != nullptr;
+    RestoreMachine();
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].type, (u32)FLD3DCI_TYPE_VAETHE_FLY);
+    EXPECT_EQ(there, id == 999u);
+  }
+}
+
+// A cut-in needs the field's object, a type inside the table and at least
+// its room on heap 21; of four animation ids only the three the resource
+// list holds are counted.
+TEST_F(CutinRun, CreationNeedsTheTypesRoomAndCountsThreeAnimations) {
+  bool ran = false;
+  ContinueIntoTheField(
+      [&](GSYS *gsys) {
+        ran = true;
+        Fld3DCi *cutin = Field_Get3DCi((Field *)GSYS_GetField(gsys));
+        ASSERT_NE(cutin, nullptr);
+        EXPECT_EQ(EventFieldEffect_Create(gsys, nullptr, 0), nullptr);
+        EXPECT_EQ(EventFieldEffect_Create(gsys, cutin, FLD3DCI_TYPES), nullptr);
+        const u32 room = QJL_HeapGetHighestAllocatableSize(FLD3DCI_HEAP);
+        field_effect_cutin_FIELD_EFFECT_HEAP_SIZE[5] = room + 1;
+        EXPECT_EQ(EventFieldEffect_Create(gsys, cutin, 5), nullptr);
+        field_effect_cutin_FIELD_EFFECT_HEAP_SIZE[5] = room;
+        GameEvent *fits = EventFieldEffect_Create(gsys, cutin, 5);
+        EXPECT_NE(fits, nullptr);
+        if (fits) GameEvent_Free(fits);
+        Fld3DCiSceneSetup setup;
+        Fld3DCi_LoadG3DSceneSetup(&setup, m1kit::kCutinFourAnimsType, FLD3DCI_HEAP);
+        EXPECT_EQ(setup.animCount[0], 3);
+        EXPECT_EQ(setup.scene.resCount, 4);
+        ASSERT_EQ(setup.scene.actorCount, 1);
+        EXPECT_EQ(setup.scene.actors[0].anmCount, 3);
+        for (u32 a = 0; a < 3; a++) EXPECT_LT(setup.scene.actors[0].anms[a].resIdx, setup.scene.resCount);
+        Fld3DCi_FreeG3D(cutin, &setup);
+      },
+      0);
+  RestoreMachine();
+  EXPECT_TRUE(ran);
+}
+
+// The dimmed capture halves each 5-bit channel and keeps the top bit.
+TEST(CutinDim, EachChannelIsHalvedAndTheTopBitKept) {
+  // {colour, dimmed}
+  const u16 cases[][2] = {{0x7FFF, 0x3DEF}, {0xFFFF, 0xBDEF}, {0x0001, 0x0000}, {0x8000, 0x8000},
+                          {0x001F | 0x03E0, 0x000F | 0x01E0}, {0x7C00, 0x3C00}};
+  for (const auto &c : cases) {
+    u16 v = c[0];
+    EventFieldEffect_DimCaptureColor(&v, 1);
+    EXPECT_EQ(v, c[1]) << std::hex << c[0];
+  }
 }
 
 }  // namespace m1_field_3d_cutin_test

@@ -370,7 +370,7 @@ void EventFieldEffectVoskSpriteSub_ConvertSprite(Fld3DCi *c) {
   G2dCharacterData *chars = nullptr;
   G2dPaletteData *palette = nullptr;
   c->charData = QJL_G2DIOReadOBJVCGR(
-      arc, GetVoskelSingleCellCharacterDataNo(arc, p.species, p.form, p.sex, p.rare, 0, p.value76), FALSE, &chars,
+      arc, GetVoskelSingleCellCharacterDataNo(arc, p.species, p.form, p.sex, p.rare, 0, p.value76), TRUE, &chars,
       c->heapId);
   c->paletteData = QJL_G2DIOReadVCLR(arc, GetVoskelPaletteDataNo(arc, p.species, p.form, p.sex, p.rare, 0, p.value76),
                                      &palette, c->heapId);
