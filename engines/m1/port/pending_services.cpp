@@ -261,8 +261,6 @@ void FieldWaterfallTCB_Callback(QJL_TCB *, void *work) {
 void EncountSystem_NotifySpecialEncountEffect(void *, u32) {}
 // Stands in for FieldActorMove_SetHideEffect: the hiding codes keep no link.
 void FieldActorMove_SetHideEffect(FldActor *, FieldTerrainEffectTCB *) {}
-// Stands in for Field_GetGimmickWorkBlock: no zone gimmick keeps a work block.
-void *Field_GetGimmickWorkBlock(Field *, s32) { return nullptr; }
 // Stands in for GymKeslaeka_ApplySwitch: the gym's switch table is not built; no line changes.
 void GymKeslaeka_ApplySwitch(Field *, u32, u32) {}
 

@@ -153,6 +153,7 @@ int FieldRoutine_MapLoad(Field *field) {
       if (field->ctrl && field->ctrl->create)
         field->ctrl->create(field, &field->playerPos, (u16)PlayerState_CalcDirection(state));
       FieldG3DMapper_SetPlayerPos(field->g3dMapper, &field->playerPos);
+      Field_InitCommonWork(field);
       field->expObj = FieldExpObj_Create(FIELD_EXPOBJ_RESOURCES, FIELD_EXPOBJ_ACTORS, field->heapId);
       Field_LoadEdgeColorTable(field->areaData, field->openingZoneId);
       field->fog = FieldFog_Create(field->heapId);
@@ -413,6 +414,29 @@ BOOL Field_CheckMapLoadFinished(Field *field) { return field->mapState == FIELD_
 void *Field_GetMsgBGSys(Field *field) { return field->msgPrinter; }
 void *Field_GetPlaceName(Field *field) { return field->placeName; }
 Fld3DCi *Field_Get3DCi(Field *field) { return field ? field->cutin : nullptr; }
+
+void Field_InitCommonWork(Field *field) {
+  field->gimmickId = -1;
+  field->gimmickWork = nullptr;
+}
+
+void *Field_AllocGimmickWorkBlock(Field *field, s32 id, HeapID heap, u32 size) {
+  if (id == -1 || field->gimmickWork) return nullptr;
+  field->gimmickId = id;
+  field->gimmickWork = QJL_HeapAllocate(heap, size, TRUE, __FILE_NAME__, __LINE__);
+  return field->gimmickWork;
+}
+
+void Field_DeleteGimmickWorkBlock(Field *field, s32 id) {
+  if (id == -1) return;
+  if (field->gimmickWork) QJL_HeapFree(field->gimmickWork);
+  field->gimmickWork = nullptr;
+  field->gimmickId = -1;
+}
+
+void *Field_GetGimmickWorkBlock(Field *field, s32 id) {
+  return field && id != -1 && id == field->gimmickId ? field->gimmickWork : nullptr;
+}
 void *Field_GetEncountSystem(Field *field) { return field->encountSystem; }
 void Field_SetEffectRunningFlag(Field *field, BOOL on) { field->effectRunning = on ? 1 : 0; }
 BOOL Field_GetSeasonBannerOverdrawFlag(Field *field) { return field->seasonBannerOverdraw; }
