@@ -219,6 +219,7 @@ void Fld3DCi_FreeG3D(Fld3DCi *c, Fld3DCiSceneSetup *s) {
   FreeArray((void *&)s->objects);
   for (QJL_G3DSceneAnm *&a : s->anims) FreeArray((void *&)a);
   s->scene = {};
+  if (!c) return;
   if (HasScene(c)) QJL_G3DMgrDeleteScene(c->mgr, c->scene);
   c->scene = QJL_G3D_SCENE_NONE;
   FieldParticle_DeleteSystem(c->field ? c->field->particles : nullptr);
