@@ -24,6 +24,7 @@
 #include "m1/ovl.h"
 #include "m1/particle.h"
 #include "m1/g3d_sys.h"
+#include "m1/vosk_voice.h"
 #include "m1/vsk.h"
 #include "g3d/g3d_res.h"
 #include "gx/gx_queue.h"
@@ -78,6 +79,8 @@ struct CutinSeen {
   bool partsDoneAtEnd = false;
   s32 endFade = 0;                  // the fade the scene's end set
   int fogBefore = -1, fogAfter = -1;  // the field fog's state before and after
+  u32 cryFrame = 0;                 // the first playback frame a cry is heard in
+  bool cryAtEnd = false;            // one still heard as the scene ended
 };
 
 class CutinRun : public m1test::FieldRunTest {
@@ -152,6 +155,8 @@ class CutinRun : public m1test::FieldRunTest {
             if (now == cutin && cutin->state == 7 && c->controlStep == 1 && !s.endFade) s.endFade = sFadeMgr->mask;
             if (s.fogBefore < 0 && field->fog) s.fogBefore = field->fog->enabled;
             if (now == cutin && cutin->state >= 9 && field->fog) s.fogAfter = field->fog->enabled;
+            if (now == cutin && cutin->state == 7 && !s.cryFrame && VoskVoice_IsPlayingAny()) s.cryFrame = c->frame;
+            if (now == cutin && cutin->state == 8) s.cryAtEnd = VoskVoice_IsPlayingAny();
             if (now == cutin && cutin->state == 8) s.partsDoneAtEnd = c->particlesDone && c->actor0Done && c->actor1Done;
           }
           if (!now) over = true;
@@ -236,7 +241,8 @@ static void ExpectCharAt(const std::vector<u8> &linear, u32 across, u32 r, u32 c
 
 // Sweet scent from a party slot shows creature 1's picture: its four blocks
 // land centred in the first texture, two characters in from the corner,
-// with its palette; the scene waits for its parts.
+// with its palette; its cry starts on the 5th frame and the scene waits
+// for it and its parts.
 TEST_F(CutinRun, TheCreatureCutInPaintsThePartyCreatureCentred) {
   std::vector<romfix::Bytes> save = m1test::SavedGame();
   romfix::Bytes &party = save[26];
@@ -258,6 +264,8 @@ TEST_F(CutinRun, TheCreatureCutInPaintsThePartyCreatureCentred) {
   const CutinSeen &s = seen[0];
   EXPECT_EQ(s.type, (u32)FLD3DCI_TYPE_VOSK_SPRITE);
   EXPECT_TRUE(s.partsDoneAtEnd);
+  EXPECT_EQ(s.cryFrame, (u32)FLD3DCI_CRY_DELAY);
+  EXPECT_FALSE(s.cryAtEnd) << "the scene waits for the cry";
   ASSERT_EQ(s.transfers.size(), 2u);
   EXPECT_EQ(s.transfers[0].kind, (u32)QVS_GFD_DST_3D_TEX_VRAM);
   EXPECT_EQ(s.transfers[0].to, s.texAt);
