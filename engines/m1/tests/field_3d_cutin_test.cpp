@@ -28,6 +28,7 @@
 #include "m1/vsk.h"
 #include "g3d/g3d_res.h"
 #include "gx/gx_queue.h"
+#include "gx/gx_vram.h"
 
 #include "m1_field_run.h"
 #include "m1_saved_game.h"
@@ -49,7 +50,9 @@ struct Transfer {
   u32 kind, to;
   std::vector<u8> bytes;
 };
+constexpr u32 kBankD = 3;  // the capture's bank, by its number
 bool gWatchTransfers = false;
+bool gPaintCapture = false;
 std::vector<Transfer> gTransfers;
 
 }  // namespace m1_field_3d_cutin_test
@@ -79,6 +82,7 @@ struct CutinSeen {
   bool partsDoneAtEnd = false;
   s32 endFade = 0;                  // the fade the scene's end set
   int fogBefore = -1, fogAfter = -1;  // the field fog's state before and after
+  std::vector<u16> captured, shown;  // bank D before and after the graphics load
   u32 cryFrame = 0;                 // the first playback frame a cry is heard in
   bool cryAtEnd = false;            // one still heard as the scene ended
 };
@@ -155,6 +159,14 @@ class CutinRun : public m1test::FieldRunTest {
             if (now == cutin && cutin->state == 7 && c->controlStep == 1 && !s.endFade) s.endFade = sFadeMgr->mask;
             if (s.fogBefore < 0 && field->fog) s.fogBefore = field->fog->enabled;
             if (now == cutin && cutin->state >= 9 && field->fog) s.fogAfter = field->fog->enabled;
+            u16 *bankD = (u16 *)GXi_SimVramBankHome(kBankD);
+            if (now == cutin && cutin->state == 4 && s.captured.empty()) {
+              // The headless machine captures no picture: the case stands one in.
+              if (gPaintCapture)
+                for (u32 i = 0; i < 256 * 192; i++) bankD[i] = (u16)(i * 0x1357u);
+              s.captured.assign(bankD, bankD + 256 * 192);
+            }
+            if (now == cutin && cutin->state == 5 && s.shown.empty()) s.shown.assign(bankD, bankD + 256 * 192);
             if (now == cutin && cutin->state == 7 && !s.cryFrame && VoskVoice_IsPlayingAny()) s.cryFrame = c->frame;
             if (now == cutin && cutin->state == 8) s.cryAtEnd = VoskVoice_IsPlayingAny();
             if (now == cutin && cutin->state == 8) s.partsDoneAtEnd = c->particlesDone && c->actor0Done && c->actor1Done;
@@ -412,6 +424,27 @@ TEST_F(CutinRun, CreationNeedsTheTypesRoomAndCountsThreeAnimations) {
       0);
   RestoreMachine();
   EXPECT_TRUE(ran);
+}
+
+// A type whose setup asks for it shows the capture dimmed; others as captured.
+TEST_F(CutinRun, TheCaptureIsDimmedWhenTheSetupAsks) {
+  for (u32 type : {m1kit::kCutinDimType, 0u}) {
+    SCOPED_TRACE(type);
+    gPaintCapture = true;
+    const std::vector<CutinSeen> seen = Watch([&](GSYS *gsys) {
+      Field *field = (Field *)GSYS_GetField(gsys);
+      GSYS_SetNowEvent(gsys, EventFieldEffect_Create(gsys, Field_Get3DCi(field), type));
+    });
+    gPaintCapture = false;
+    RestoreMachine();
+    ASSERT_EQ(seen.size(), 1u);
+    const CutinSeen &s = seen[0];
+    ASSERT_EQ(s.captured.size(), s.shown.size());
+    ASSERT_FALSE(s.captured.empty());
+    std::vector<u16> expected = s.captured;
+    if (type == m1kit::kCutinDimType) EventFieldEffect_DimCaptureColor(expected.data(), (u32)expected.size());
+    EXPECT_EQ(s.shown, expected);
+  }
 }
 
 // The dimmed capture halves each 5-bit channel and keeps the top bit.
