@@ -4,6 +4,7 @@
 #include "m1/field_3d_cutin.h"
 
 #include <algorithm>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
@@ -24,6 +25,10 @@
 #include "m1/ovl.h"
 #include "m1/particle.h"
 #include "m1/g3d_sys.h"
+#include "m1/g3d_text_draw.h"
+#include "m1/player_info.h"
+#include "m1/strbuf.h"
+#include "m1/game_data.h"
 #include "m1/vosk_voice.h"
 #include "m1/vsk.h"
 #include "g3d/g3d_res.h"
@@ -50,6 +55,13 @@ struct Transfer {
   u32 kind, to;
   std::vector<u8> bytes;
 };
+struct Text {
+  std::string texture;
+  std::vector<u16> chars;
+  s32 x;
+  u16 colours[3];
+};
+std::vector<Text> gTexts;
 constexpr u32 kBankD = 3;  // the capture's bank, by its number
 bool gWatchTransfers = false;
 bool gPaintCapture = false;
@@ -64,6 +76,26 @@ extern "C" BOOL __wrap_QVS_GfdRegisterNewVramTransferTask(u32 type, u32 dst, con
   return __real_QVS_GfdRegisterNewVramTransferTask(type, dst, src, size);
 }
 
+extern "C" BOOL
+__real__ZN3kmv26G3DTextDraw_CreateResourceEPNS_10QJL_G3DResEPKcPKvS3_PKNS_10QJL_StrBufEiittPNS_20G3DTextDrawPlacementE(
+    QJL_G3DRes *, const char *, const void *, const char *, const QJL_StrBuf *, s32, s32, u16, HeapID,
+    G3DTextDrawPlacement *);
+extern "C" BOOL
+__wrap__ZN3kmv26G3DTextDraw_CreateResourceEPNS_10QJL_G3DResEPKcPKvS3_PKNS_10QJL_StrBufEiittPNS_20G3DTextDrawPlacementE(
+    QJL_G3DRes *res, const char *texture, const void *palette, const char *paletteName, const QJL_StrBuf *text, s32 x,
+    s32 y, u16 colour, HeapID heap, G3DTextDrawPlacement *out) {
+  using namespace m1_field_3d_cutin_test;
+  if (gWatchTransfers) {
+    Text t{texture ? texture : "", {}, x, {0, 0, 0}};
+    for (const u16 *c = text ? QJL_StrBufGetStringPtr((QJL_StrBuf *)text) : nullptr; c && *c != 0xFFFF; c++)
+      t.chars.push_back(*c);
+    if (palette) std::memcpy(t.colours, palette, sizeof t.colours);
+    gTexts.push_back(t);
+  }
+  return __real__ZN3kmv26G3DTextDraw_CreateResourceEPNS_10QJL_G3DResEPKcPKvS3_PKNS_10QJL_StrBufEiittPNS_20G3DTextDrawPlacementE(
+      res, texture, palette, paletteName, text, x, y, colour, heap, out);
+}
+
 namespace m1_field_3d_cutin_test {
 
 // What one cut-in event showed while it ran.
@@ -75,6 +107,7 @@ struct CutinSeen {
   u32 playbackFrames = 0;
   std::vector<u32> sounds;
   std::vector<Transfer> transfers;  // queued while it ran
+  std::vector<Text> texts;          // painted while it ran
   u32 texAt = 0, plttAt = 0;        // its scene's first texture and palette
   s32 depth = 0;                    // the scene's translation in Z while it played
   u8 cameraSelect = 0;
@@ -122,6 +155,7 @@ class CutinRun : public m1test::FieldRunTest {
             seen.back().type = ((Fld3DCiEventWork *)cutin->work)->cutin->type;
             soundsBefore = sounds.size();
             gTransfers.clear();
+            gTexts.clear();
           }
           current = cutin;
           if (cutin) {
@@ -144,6 +178,7 @@ class CutinRun : public m1test::FieldRunTest {
             if (now == cutin && (cutin->state == 7 || cutin->state == 8)) s.playbackFrames = c->frame;
             s.sounds.assign(sounds.begin() + (long)soundsBefore, sounds.end());
             s.transfers = gTransfers;
+            s.texts = gTexts;
             if (QJL_G3DRes *res = Fld3DCi_GetSceneResource(c, 0)) {
               const G3dTextureBlock *tex = QJL_G3DResGetTexData(res);
               s.texAt = (tex->texKey & 0xFFFF) * 8;
@@ -300,10 +335,10 @@ TEST_F(CutinRun, TheCreatureCutInPaintsThePartyCreatureCentred) {
   EXPECT_EQ(s.transfers[1].bytes[2] | s.transfers[1].bytes[3] << 8, 0x101) << "the creature's colour 1";
 }
 
-// A battle cut-in with a portrait paints its background and the boy's
-// portrait into the scene, stands it 700 units back before the flat camera
-// and ends in the fade its flag asks for; one without a portrait paints
-// nothing. The records are read only while overlay 74 is in.
+// A battle cut-in with a portrait paints its background, its message, the
+// boy's portrait and his name into the scene, stands it 700 units back
+// before the flat camera and ends in the fade its flag asks for; one
+// without a portrait paints nothing. The records are read only while overlay 74 is in.
 TEST_F(CutinRun, TheBattleCutInPaintsItsPicturesAndEndsInItsFade) {
   const struct {
     u32 record;
@@ -317,8 +352,11 @@ TEST_F(CutinRun, TheBattleCutInPaintsItsPicturesAndEndsInItsFade) {
   for (const auto &c : cases) {
     SCOPED_TRACE(c.record);
     u32 typeAfter = 0, typeInside = 0, typePast = 0;
+    std::vector<u16> name;
     const std::vector<CutinSeen> seen = Watch([&](GSYS *gsys) {
       Field *field = (Field *)GSYS_GetField(gsys);
+      const u16 *n = GetPlayerName((PlayerInfo *)GetGameDataPlayerInfo(GSYS_GetGameData(gsys)));
+      for (u32 i = 0; i < PLAYER_NAME_CHARS && n[i] != 0xFFFF; i++) name.push_back(n[i]);
       GSYS_SetNowEvent(gsys, EventFieldEffect_CreateBattleCutin(gsys, Field_Get3DCi(field), c.record, c.fade));
       typeAfter = BattleCutin_GetRecord(c.record).type;
       QJL_OvlLoad(FLD3DCI_BATTLE_OVERLAY);
@@ -337,7 +375,22 @@ TEST_F(CutinRun, TheBattleCutInPaintsItsPicturesAndEndsInItsFade) {
     EXPECT_EQ(s.depth, c.depth);
     EXPECT_EQ(s.endFade, c.endFade);
     ASSERT_EQ(s.transfers.size(), c.transfers);
-    if (!c.transfers) continue;
+    if (!c.transfers) {
+      EXPECT_TRUE(s.texts.empty());
+      continue;
+    }
+    // Message 1, then the player's name right-aligned to x 60, both in white on clear.
+    ASSERT_EQ(s.texts.size(), 2u);
+    EXPECT_EQ(s.texts[0].chars, (std::vector<u16>{'V', 'S'}));
+    EXPECT_EQ(s.texts[0].x, 0);
+    EXPECT_EQ(s.texts[1].chars, name);
+    EXPECT_GT(s.texts[1].x, 0);
+    EXPECT_LT(s.texts[1].x, 60);
+    for (const Text &t : s.texts) {
+      EXPECT_EQ(t.texture, "tex");
+      EXPECT_EQ(t.colours[1], 0x7FFF);
+      EXPECT_EQ(t.colours[2], 0);
+    }
     // Background: characters of file 2, palette file 3; the portrait: file 0 with palette 22.
     const u32 files[2][2] = {{2, 3}, {0, 22}};
     for (u32 p = 0; p < 2; p++) {

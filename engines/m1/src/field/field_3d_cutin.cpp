@@ -384,7 +384,13 @@ BOOL Fld3DCi_DrawTextTexture(PlayerInfo *player, Fld3DCi *c, const char *texture
     QJL_StrBufUncompress(text, message);
   } else if (message) {
     QJL_WordSet *words = QJL_WordSetSystemCreateDefault(heap);
-    if (player) copyVarForText(words, 0, GetPlayerName(player));
+    // A name from the save is read no further than its own field holds.
+    u16 name[PLAYER_NAME_CHARS + 1];
+    const u16 *saved = player ? GetPlayerName(player) : nullptr;
+    u32 n = 0;
+    for (; saved && n < PLAYER_NAME_CHARS && saved[n] != CHAR_EOM; n++) name[n] = saved[n];
+    name[n] = CHAR_EOM;
+    copyVarForText(words, 0, name);
     QJL_WordSetFormatStrbuf(words, text, message);
     QJL_WordSetSystemFree(words);
   }
