@@ -4,9 +4,11 @@
 #include "m1/field_3d_cutin.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "gx/gx_hw.h"
@@ -24,6 +26,7 @@
 #include "m1/game_system.h"
 #include "m1/ovl.h"
 #include "m1/particle.h"
+#include "m1/snd.h"
 #include "m1/g3d_sys.h"
 #include "m1/g3d_text_draw.h"
 #include "m1/player_info.h"
@@ -158,6 +161,13 @@ class CutinRun : public m1test::FieldRunTest {
             gTexts.clear();
           }
           current = cutin;
+          // A cut-in waits for the music's loader thread, which a loaded
+          // machine can hold up for any number of frames: it is waited for
+          // here, so those frames don't count.
+          const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+          while (cutin && now == cutin && cutin->state == 6 && QJL_SndIsLoadThreadRunning() &&
+                 std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
           if (cutin) {
             CutinSeen &s = seen.back();
             Field *field = (Field *)GSYS_GetField(system);
