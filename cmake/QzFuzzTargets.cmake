@@ -456,6 +456,8 @@ qz_fuzz_row(engines/m1 m1_land_patch fuzz/land_patch_fuzz.cpp fuzz/m1_land_patch
 qz_fuzz_row(engines/m1 m1_calendar fuzz/calendar_fuzz.cpp fuzz/m1_calendar)
 # The visitor town's archive: a town picked, shown, laid out and its absent people removed.
 qz_fuzz_row(engines/m1 m1_visitor_town fuzz/visitor_town_fuzz.cpp fuzz/m1_visitor_town)
+# The cut-ins' scene setups: the scene description of every type asked, inside its resources.
+qz_fuzz_row(engines/m1 m1_cutin_scene fuzz/cutin_scene_fuzz.cpp fuzz/m1_cutin_scene)
 # The ground pattern packs: controllers parsed, images matched to the map's textures and queued.
 qz_fuzz_row(engines/m1 m1_terrain_anim fuzz/terrain_anim_fuzz.cpp fuzz/m1_terrain_anim)
 # A rail file and a rail tile map, a unit walked over the network taken.
@@ -471,11 +473,11 @@ qz_fuzz_row(engines/m1 m1_actor_model fuzz/actor_model_fuzz.cpp fuzz/m1_actor_mo
 qz_fuzz_row(engines/m1 m1_luminance fuzz/luminance_fuzz.cpp fuzz/m1_luminance)
 # The cell actors' character, palette, cell and animation files, drawn.
 qz_fuzz_row(engines/m1 m1_cl_act fuzz/cl_act_fuzz.cpp fuzz/m1_cl_act HELPERS kit/kit_tables.cpp kit/kit_clact.cpp kit/kit_creature.cpp kit/kit_items.cpp
-            kit/kit_g3d.cpp kit/kit_particle.cpp kit/kit_save.cpp kit/kit_sound.cpp kit/kit_field.cpp kit/kit_town.cpp ../../port/sdk/g3d/tests/g3d_resfix.cpp
+            kit/kit_g3d.cpp kit/kit_particle.cpp kit/kit_save.cpp kit/kit_sound.cpp kit/kit_field.cpp kit/kit_town.cpp kit/kit_cutin.cpp ../../port/sdk/g3d/tests/g3d_resfix.cpp
             INCLUDE_DIRS kit ../../port/sdk/g3d/tests)
 # The multi-cell sprites' cell data files under the kit's sprite, drawn every way.
 qz_fuzz_row(engines/m1 m1_mcss fuzz/mcss_fuzz.cpp fuzz/m1_mcss HELPERS kit/kit_tables.cpp kit/kit_clact.cpp kit/kit_creature.cpp kit/kit_items.cpp
-            kit/kit_g3d.cpp kit/kit_particle.cpp kit/kit_save.cpp kit/kit_sound.cpp kit/kit_field.cpp kit/kit_town.cpp ../../port/sdk/g3d/tests/g3d_resfix.cpp
+            kit/kit_g3d.cpp kit/kit_particle.cpp kit/kit_save.cpp kit/kit_sound.cpp kit/kit_field.cpp kit/kit_town.cpp kit/kit_cutin.cpp ../../port/sdk/g3d/tests/g3d_resfix.cpp
             INCLUDE_DIRS kit ../../port/sdk/g3d/tests)
 # The particle resource files, bound into a particle system and run.
 qz_fuzz_row(engines/m1 m1_spl fuzz/spl_fuzz.cpp fuzz/m1_spl)

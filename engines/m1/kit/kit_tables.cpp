@@ -348,6 +348,7 @@ std::vector<Table> Tables(const Edition &e) {
   BeaconTables(t);
   NetErrorTables(t);
   TownTables(t);
+  CutinTables(t);
   return t;
 }
 
@@ -410,6 +411,7 @@ std::vector<romfix::File> Files(const Edition &e) {
   }
   messages[kTextPatterns] = romfix::MessageFile(KitTextPatterns(), romfix::M1MessageKey());
   messages.push_back(romfix::MessageFile(Numbered("REGION", 8), romfix::M1MessageKey()));
+  messages[kCutinMessageFile] = KitCutinMessages();
   f.push_back({romfix::ArchivePath(kMessageArchive), romfix::Varc(messages)});
   f.push_back({romfix::ArchivePath(kWarningArchive),
                romfix::Varc({KitWarningMember(0), KitWarningMember(1), KitWarningMember(2),
@@ -444,6 +446,7 @@ std::vector<romfix::File> Files(const Edition &e) {
                            KitG2dMember(kG2dLzScreen), KitG2dMember(kG2dCharsCut), KitSpriteMember(kSpriteCells),
                            KitSpriteMember(kSpriteAnims), KitSpriteMember(kSprite256Chars)};
   McssPictureMembers(bg);
+  CutinPictureMembers(bg);
   f.push_back({romfix::ArchivePath(kBgArchive), romfix::Varc(bg)});
   std::vector<Bytes> backdrop(kBackdropScreen + 1);
   backdrop[kBackdropPalette] = romfix::G2dFile({romfix::G2dPltt(3, Colours(kBackdropColours, kBackdropColourStep))});
@@ -462,6 +465,7 @@ std::vector<romfix::File> Files(const Edition &e) {
   SoundFiles(f);
   FieldFiles(f);
   TownFiles(f);
+  CutinFiles(f);
   return f;
 }
 

@@ -274,7 +274,7 @@ constexpr const char *kUnits[] = {"main", "heap", "assert", "tcb",    "proc", "o
                                   "game_data", "actor_save", "field_events", "vm", "personal", "move_data",
                                   "vsk_create", "vsk_moves", "party", "box_save", "player_info", "halox_save", "trainer_data", "zone_data", "bag_save", "qvl_item", "regulation", "evolution", "vsk_regulation", "btl_setup",
                                   "battle_rec", "battle_box",
-                                  "voskzuv_savedata", "qms_data", "font", "print_queue", "text_speed", "wordset", "key_cursor", "qms_draw", "fieldmap_ctrl", "map_matrix", "field_chunk_accessor", "field_g3d_mapper", "field_g3d", "field_camera", "field_scene_area", "field_camera_task", "entrance_camera", "field_actor", "field_actor_grid", "map_tile", "actor_terrain_effect", "field_acmd_tcb", "field_billboard_actor", "fld_act_mat_color", "field_transition", "season_banner", "place_name", "field_prop", "field_fog", "field_light", "field_effects", "fldeff_actor", "fldeff_oneshot", "fldeff_surf", "field_waterfall", "fldeff_emotion", "fldeff_btrain", "encount_effect", "field_rail", "field_rail_loader", "field_rail_tilemap", "field_nogrid_mapper", "field_player_rail", "fieldmap_ctrl_hybrid", "event_data", "land_data_patch", "field_particle", "field_exp_obj", "field_terrain_anim", "field_3d_bg", "field_encount", "field_wild_encount", "encount", "field_phenomena", "field_weather", "weather_task", "enc_eff", "event_battle", "event_game_clear", "trainer_eye", "field_daycare", "field_save", "field_proc_link", "field_menu", "shortcut_menu", "field_move_event"};
+                                  "voskzuv_savedata", "qms_data", "font", "print_queue", "text_speed", "wordset", "key_cursor", "qms_draw", "fieldmap_ctrl", "map_matrix", "field_chunk_accessor", "field_g3d_mapper", "field_g3d", "field_camera", "field_scene_area", "field_camera_task", "entrance_camera", "field_actor", "field_actor_grid", "map_tile", "actor_terrain_effect", "field_acmd_tcb", "field_billboard_actor", "fld_act_mat_color", "field_transition", "season_banner", "place_name", "field_prop", "field_fog", "field_light", "field_effects", "fldeff_actor", "fldeff_oneshot", "fldeff_surf", "field_waterfall", "fldeff_emotion", "fldeff_btrain", "encount_effect", "field_rail", "field_rail_loader", "field_rail_tilemap", "field_nogrid_mapper", "field_player_rail", "fieldmap_ctrl_hybrid", "event_data", "land_data_patch", "field_particle", "field_exp_obj", "field_terrain_anim", "field_3d_bg", "field_encount", "field_wild_encount", "encount", "field_phenomena", "field_weather", "weather_task", "enc_eff", "event_battle", "event_game_clear", "trainer_eye", "field_daycare", "field_save", "field_proc_link", "field_menu", "shortcut_menu", "field_move_event", "field_3d_cutin"};
 // The place-name letters' divisor of the half-acceleration step.
 constexpr float kPlaceNameLetterK = 2.0f;
 // The shared forest's weather rows: zone 289 + i with flag 2000 + i.
@@ -935,6 +935,35 @@ constexpr uint32_t kAmbienceFirst = 1800, kRuinsStepScript = 10460;
 constexpr uint16_t kRuinsSteps[5] = {5, 50, 100, 200, 501};
 void TownTables(std::vector<Table> &t);
 void TownFiles(std::vector<romfix::File> &f);
+// The field's 3D cut-ins (kit_cutin.cpp). Archive 115: the 3D archive's
+// textured box model (kCutinModel, again as kCutinSecondModel) and its
+// animation of kG3dAnimFrames frames (kCutinAnim), and a particle resource
+// of one emitter that lives kCutinEmitterLife frames (kCutinParticle).
+// Archive 117: every type's setup plays the box with the animation on actor
+// 0 and nothing else, but kCutinEmitterType: the particles (emitter 0 after
+// kCutinEmitterDelay frames), the box on actor 0 animated and a second box
+// on actor 1 without animations; kCutinDimType dims the capture. Type
+// kCutinCuedType's cues play kCutinSe at frames 1 and 3 (+1), type
+// kCutinUncuedType's kCutinSe + 2 at frame 0 and + 3 at frame 1. Every
+// type needs kCutinHeapNeed bytes of heap 21; kCutinFourAnimsType lists the
+// animation on all four of actor 0's slots. Battle cut-in 0 is type 13 with
+// its portrait, 1 type 14 without; archive 180 holds their pictures (16 x
+// 16 pattern tiles of seed 3 + member in characters 0-2, palettes 3, 22 and
+// 23). Creature 1's single-cell picture (archive 4's member
+// kCutinSpritePicture, packed) is 12 x 12 pattern tiles of seed
+// kCutinSpriteSeed.
+constexpr uint32_t kCutinResArchive = 115, kCutinSceneArchive = 117, kCutinPictureArchive = 180,
+                   kCutinModel = 0, kCutinAnim = 1, kCutinParticle = 2, kCutinSecondModel = 3,
+                   kCutinEmitterLife = 12, kCutinEmitterType = 20, kCutinEmitterDelay = 3, kCutinDimType = 21,
+                   kCutinFourAnimsType = 22, kCutinCuedType = 11, kCutinUncuedType = 12, kCutinSe = 1700,
+                   kCutinHeapNeed = 0x800, kCutinTypes = 53, kCutinSpritePicture = 20, kCutinSpriteSeed = 9;
+void CutinTables(std::vector<Table> &t);
+void CutinFiles(std::vector<romfix::File> &f);
+void CutinPictureMembers(std::vector<Bytes> &archive4);
+// Message file kCutinMessageFile of archive 2: the cut-ins' texts, 0 the
+// player's name (word 0), 1 "VS".
+constexpr uint32_t kCutinMessageFile = 176;
+Bytes KitCutinMessages();
 // The main program's tables in layout order, and the file tree.
 std::vector<Table> Tables(const Edition &e);
 std::vector<romfix::File> Files(const Edition &e);

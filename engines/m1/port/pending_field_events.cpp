@@ -134,10 +134,6 @@ BOOL UnionActor_IsId(u32 actorId) { return (actorId & 0xFF) >= 32; }
 
 // ---------------------------------------------------------------- encounters' neighbours
 
-// Stands in for EventFieldEffect_CreateVoskSprite: no 3D cut-ins; never room for one.
-GameEvent *EventFieldEffect_CreateVoskSprite(GSYS *, void *, u32) { return nullptr; }
-// Stands in for EventFieldEffect_Create: no 3D cut-ins; never room for one.
-GameEvent *EventFieldEffect_Create(GSYS *, void *, u32) { return nullptr; }
 
 // ---------------------------------------------------------------- the save report's helpers
 

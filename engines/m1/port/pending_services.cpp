@@ -21,6 +21,7 @@
 #include "m1/field_actor.h"
 #include "m1/entrance_camera.h"
 #include "m1/field_camera.h"
+#include "m1/field_3d_cutin.h"
 #include "m1/field_g3d.h"
 #include "m1/field_effects.h"
 #include "m1/fldeff_surf.h"
@@ -239,8 +240,10 @@ BOOL FieldActorMovecode_UpdateEventTypeProc(FldActor *) { return FALSE; }
 void MsgBGPrinter_DrawTalkSys(void *) {}
 // Stands in for UnionEff_Draw: no link-room effect.
 void UnionEff_Draw(UnionEff *) {}
-// Stands in for Fld3DCi_Draw: no 3D cut-in.
-void Fld3DCi_Draw(Fld3DCi *) {}
+// Stands in for FieldMsgBG_ResetLayer: the field has no message layer yet.
+void FieldMsgBG_ResetLayer(void *) {}
+// Stands in for FieldMsgPrinter_RequestFrameReload: the field has no message printer yet.
+void FieldMsgPrinter_RequestFrameReload(void *) {}
 // Stands in for RailActor_GetDrawOffsetByDir: no rails; the grid direction's vector.
 void RailActor_GetDrawOffsetByDir(FldActor *, u32 dir, VEC_Fx16 *out) {
   static constexpr s16 kX[4] = {0, 0, -4096, 4096}, kZ[4] = {-4096, 4096, 0, 0};
@@ -258,8 +261,6 @@ void FieldWaterfallTCB_Callback(QJL_TCB *, void *work) {
 void EncountSystem_NotifySpecialEncountEffect(void *, u32) {}
 // Stands in for FieldActorMove_SetHideEffect: the hiding codes keep no link.
 void FieldActorMove_SetHideEffect(FldActor *, FieldTerrainEffectTCB *) {}
-// Stands in for Field_GetGimmickWorkBlock: no zone gimmick keeps a work block.
-void *Field_GetGimmickWorkBlock(Field *, s32) { return nullptr; }
 // Stands in for GymKeslaeka_ApplySwitch: the gym's switch table is not built; no line changes.
 void GymKeslaeka_ApplySwitch(Field *, u32, u32) {}
 

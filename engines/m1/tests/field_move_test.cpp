@@ -6,7 +6,9 @@
 #include <functional>
 #include <vector>
 
+#include "host/asset.h"
 #include "m1/event_work.h"
+#include "m1/field_3d_cutin.h"
 #include "m1/field_actor.h"
 #include "m1/field_camera.h"
 #include "m1/field_move_event.h"
@@ -219,10 +221,16 @@ TEST_F(FieldMoves, FlashLightsTheDarkZoneOnce) {
 
 namespace m1_field_move_test {
 
-// Fly to zone B with no room for the cut-ins (none are built): the swing,
-// the fade out and the map change, then the player shown facing down in a
-// fade, the camera bound to him again with its boundary on.
+// Fly to zone B with no room on heap 21 for either cut-in: the swing, the
+// fade out and the map change, then the player shown facing down in a fade,
+// the camera bound to him again with its boundary on.
 TEST_F(FieldMoves, FlyLandsInTheDestinationWithoutTheCutIns) {
+  u32 size = 0;
+  u32 *need = (u32 *)PORT_AssetTestFind("KXAO", "field_effect_cutin_FIELD_EFFECT_HEAP_SIZE", &size);
+  ASSERT_TRUE(need && size == 4 * FLD3DCI_TYPES);
+  for (u32 type : {FLY_CUTIN_MALE_OUT, FLY_CUTIN_MALE_IN, FLY_CUTIN_FEMALE_OUT, FLY_CUTIN_FEMALE_IN})
+    need[type] = 0xFFFFFFFF;
+  bool cutins = false;
   GSYS *system = nullptr;
   bool done = false, hiddenOnTheWay = false;
   u32 zone = 0;
@@ -244,8 +252,9 @@ TEST_F(FieldMoves, FlyLandsInTheDestinationWithoutTheCutIns) {
         Field *field = (Field *)GSYS_GetField(system);
         if (!field || !Field_GetPlayer(field)) return false;
         FldActor *a = FieldPlayer_GetActor(Field_GetPlayer(field));
-        if (GSYS_GetNowEvent(system)) {
+        if (GameEvent *now = GSYS_GetNowEvent(system)) {
           hiddenOnTheWay = hiddenOnTheWay || IsActorHidden(a);
+          cutins = cutins || now->callback == EventFieldEffect_Callback;
           return false;
         }
         if (!Field_CheckMapLoadFinished(field)) return false;
@@ -257,6 +266,7 @@ TEST_F(FieldMoves, FlyLandsInTheDestinationWithoutTheCutIns) {
       });
   RestoreMachine();
   ASSERT_TRUE(done);
+  EXPECT_FALSE(cutins);
   EXPECT_TRUE(hiddenOnTheWay);
   EXPECT_EQ(zone, m1kit::kZoneB);
   EXPECT_EQ(facing, 1);

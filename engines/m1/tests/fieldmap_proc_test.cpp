@@ -781,4 +781,35 @@ TEST_F(FieldmapProcTest, ProcessesUpdateOnTheMainFrameAndDrawOnTheAlternateOne) 
   EXPECT_EQ(gProcCalls.substr(0, 12), "MuAdMuAdMuAM");
 }
 
+// The field holds one zone-gimmick work block: unused once the map is
+// loaded, a second one or one for id -1 refused, found only under its own
+// id, and freed by whichever gimmick deletes (but not by id -1).
+TEST_F(FieldmapProcTest, TheFieldKeepsOneGimmickWorkBlock) {
+  bool checked = false;
+  onRun_ = [&](Field *field) {
+    checked = true;
+    EXPECT_EQ(Field_GetGimmickWorkBlock(field, 0), nullptr);
+    EXPECT_EQ(Field_GetGimmickWorkBlock(field, -1), nullptr);
+    EXPECT_EQ(Field_AllocGimmickWorkBlock(field, -1, field->heapId, 16), nullptr);
+    u8 *block = (u8 *)Field_AllocGimmickWorkBlock(field, 1, field->heapId, 16);
+    EXPECT_NE(block, nullptr);
+    if (!block) return false;
+    EXPECT_TRUE(std::all_of(block, block + 16, [](u8 v) { return v == 0; }));
+    EXPECT_EQ(Field_AllocGimmickWorkBlock(field, 2, field->heapId, 16), nullptr);
+    EXPECT_EQ(Field_GetGimmickWorkBlock(field, 1), block);
+    EXPECT_EQ(Field_GetGimmickWorkBlock(field, 2), nullptr);
+    Field_DeleteGimmickWorkBlock(field, -1);
+    EXPECT_EQ(Field_GetGimmickWorkBlock(field, 1), block);
+    Field_DeleteGimmickWorkBlock(field, 2);
+    EXPECT_EQ(Field_GetGimmickWorkBlock(field, 1), nullptr);
+    Field_DeleteGimmickWorkBlock(field, 2);
+    EXPECT_NE(Field_AllocGimmickWorkBlock(field, 3, field->heapId, 8), nullptr);
+    Field_DeleteGimmickWorkBlock(field, 3);
+    return false;
+  };
+  const FieldRun run = RunTheField(-1);
+  EXPECT_TRUE(run.ended);
+  EXPECT_TRUE(checked);
+}
+
 }  // namespace m1_fieldmap_proc_test

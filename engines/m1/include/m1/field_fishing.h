@@ -108,7 +108,4 @@ int EventTriarRecord_Main(GameEvent *event, int *state, void *work);
 // One frame of the icon's two hops: 1 while it hops, 0 once done.
 BOOL EventTriarRecord_HopVoskIcon(TriarRecordWork *w);
 
-// Neighbour: the cut-in of a party creature, or none without its room.
-GameEvent *EventFieldEffect_CreateVoskSprite(GSYS *gsys, void *cutIn, u32 partySlot);
-
 }  // namespace QZ_NS

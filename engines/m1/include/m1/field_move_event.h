@@ -53,7 +53,4 @@ extern PROC_FUNCTIONS gManualProcFunctions;
 // What the manual's stand-in leaves in the parameter's result.
 extern u32 PortManual_result;
 
-// Neighbour: the 3D cut-in, or none when the heap lacks its room.
-GameEvent *EventFieldEffect_Create(GSYS *gsys, void *cutIn, u32 id);
-
 }  // namespace QZ_NS

@@ -118,6 +118,8 @@ struct Field {
   FieldSubscreen *subscreen;     // the lower screen, from map load step 5 to the unload
   EncEff *encEff;                // the encounter effect runner, from map load step 6 to the unload
   DayCare *dayCare;              // over the day-care block, from map load step 6 to the unload
+  s32 gimmickId;                 // the zone gimmick's work block and its id, -1 unused
+  void *gimmickWork;
 };
 
 Field *Field_Create(GSYS *gsys, HeapID heap);
@@ -154,6 +156,7 @@ FieldG3DObjSystem *Field_GetG3DObjSys(Field *field);
 QJL_TCBMgr *Field_GetTCBMgr(Field *field);
 FieldPlayer *Field_GetPlayer(Field *field);
 EncEff *Field_GetEncEff(Field *field);
+Fld3DCi *Field_Get3DCi(Field *field);
 BOOL Field_HasPlayer(Field *field);
 void *Field_GetController(Field *field);
 void Field_SetController(Field *field, void *work);
@@ -173,8 +176,15 @@ void Field_SetPlayerHidden(Field *field, BOOL hidden);
 BOOL Field_ToggleCycling(Field *field);
 // 1 when the saved zone gimmick is this one.
 BOOL Field_CheckGimmickID(Field *field, u32 gimmick);
+// The one zone-gimmick work block: a cleared block of `size` from `heap`
+// for gimmick `id`, none for id -1 or while a block exists.
+void *Field_AllocGimmickWorkBlock(Field *field, s32 id, HeapID heap, u32 size);
+// Frees the block whatever gimmick asks, unless the id is -1.
+void Field_DeleteGimmickWorkBlock(Field *field, s32 id);
 // The zone gimmick's work block when the field's block has this id, else null.
 void *Field_GetGimmickWorkBlock(Field *field, s32 id);
+// Marks the gimmick work block unused.
+void Field_InitCommonWork(Field *field);
 // The Keslaeka gym's switch `sw` (0-2) set to `state`: its rail lines on and off.
 void GymKeslaeka_ApplySwitch(Field *field, u32 sw, u32 state);
 FieldSkillMapEff *Field_GetSkillMapEff(Field *field);

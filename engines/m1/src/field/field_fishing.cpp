@@ -30,6 +30,7 @@
 #include "m1/wordset.h"
 #include "m1/btl_setup.h"
 #include "m1/event_mapchange.h"
+#include "m1/field_3d_cutin.h"
 #include "m1/field_acmd.h"
 #include "m1/field_actor.h"
 #include "m1/field_billboard_actor.h"
@@ -273,7 +274,7 @@ int EventSweetScent_Callback(GameEvent *event, int *seq, void *work) {
       return GAME_EVENT_CONTINUE;
     case 2:
       if (!FldAct_EndAcmd(actor)) return GAME_EVENT_CONTINUE;
-      GameEvent_ChainNext(event, EventFieldEffect_CreateVoskSprite(w->gsys, nullptr, (u32)w->partySlot));
+      GameEvent_ChainNext(event, EventFieldEffect_CreateVoskSprite(w->gsys, Field_Get3DCi(w->field), (u32)w->partySlot));
       *seq = 3;
       return GAME_EVENT_CONTINUE;
     case 3:

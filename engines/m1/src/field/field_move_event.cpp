@@ -7,6 +7,7 @@
 
 #include "m1/event_mapchange.h"
 #include "m1/fade.h"
+#include "m1/field_3d_cutin.h"
 #include "m1/field_acmd.h"
 #include "m1/field_actor.h"
 #include "m1/field_actor_task.h"
@@ -106,7 +107,7 @@ int EventFly_Callback(GameEvent *event, int *seq, void *work) {
     case 2:
       if (FieldCamera_IsAnimating(camera)) return GAME_EVENT_CONTINUE;
       DisableAllActorsMovement(actors);
-      GameEvent_ChainNext(event, EventFieldEffect_Create(w->gsys, nullptr, (u32)w->cutInOut));
+      GameEvent_ChainNext(event, EventFieldEffect_Create(w->gsys, Field_Get3DCi(field), (u32)w->cutInOut));
       break;
     case 3:
       EnableAllActorsMovement(actors);
@@ -137,7 +138,7 @@ int EventFly_Callback(GameEvent *event, int *seq, void *work) {
       break;
     case 8: {
       DisableAllActorsMovement(actors);
-      GameEvent *landing = EventFieldEffect_Create(w->gsys, nullptr, (u32)w->cutInIn);
+      GameEvent *landing = EventFieldEffect_Create(w->gsys, Field_Get3DCi(field), (u32)w->cutInIn);
       if (landing) {
         GameEvent_ChainNext(event, landing);
       } else {

@@ -8,6 +8,7 @@
 #include "m1/field_daycare.h"
 #include "m1/field_seamless.h"
 #include "m1/field_exp_obj.h"
+#include "m1/field_3d_cutin.h"
 #include "m1/field_particle.h"
 #include "m1/fieldmap_proc.h"
 
@@ -152,6 +153,7 @@ int FieldRoutine_MapLoad(Field *field) {
       if (field->ctrl && field->ctrl->create)
         field->ctrl->create(field, &field->playerPos, (u16)PlayerState_CalcDirection(state));
       FieldG3DMapper_SetPlayerPos(field->g3dMapper, &field->playerPos);
+      Field_InitCommonWork(field);
       field->expObj = FieldExpObj_Create(FIELD_EXPOBJ_RESOURCES, FIELD_EXPOBJ_ACTORS, field->heapId);
       Field_LoadEdgeColorTable(field->areaData, field->openingZoneId);
       field->fog = FieldFog_Create(field->heapId);
@@ -174,6 +176,7 @@ int FieldRoutine_MapLoad(Field *field) {
     case FIELD_MAP_LOAD_STEPS - 1:
       field->asyncProcs = FieldAsyncProcManager_Create(field, field->heapId, FIELD_ASYNC_PROC_SLOTS);
       field->particles = FieldParticle_Create(FIELD_PARTICLE_HEAP);
+      field->cutin = Fld3DCi_Create(field->heapId, field);
       field->encEff = EncEff_Create(field->heapId, field);
       field->dayCare = DayCare_Create(field->heapId, field,
                                       (DayCareSave *)getDaycareBlockAddress(GameData_GetSaveControl(field->gameData)));
@@ -277,6 +280,8 @@ int FieldRoutine_RunAltFrame(Field *field) {
 int FieldRoutine_MapUnload(Field *field) {
   EncEff_Free(field->encEff);
   field->encEff = nullptr;
+  Fld3DCi_Free(field->cutin);
+  field->cutin = nullptr;
   FieldParticle_Free(field->particles);
   field->particles = nullptr;
   GSYS_SetEventProvider(field->gsys, nullptr, nullptr);
@@ -408,6 +413,30 @@ BOOL Field_CheckMapLoadFinished(Field *field) { return field->mapState == FIELD_
 
 void *Field_GetMsgBGSys(Field *field) { return field->msgPrinter; }
 void *Field_GetPlaceName(Field *field) { return field->placeName; }
+Fld3DCi *Field_Get3DCi(Field *field) { return field ? field->cutin : nullptr; }
+
+void Field_InitCommonWork(Field *field) {
+  field->gimmickId = -1;
+  field->gimmickWork = nullptr;
+}
+
+void *Field_AllocGimmickWorkBlock(Field *field, s32 id, HeapID heap, u32 size) {
+  if (id == -1 || field->gimmickWork) return nullptr;
+  field->gimmickId = id;
+  field->gimmickWork = QJL_HeapAllocate(heap, size, TRUE, __FILE_NAME__, __LINE__);
+  return field->gimmickWork;
+}
+
+void Field_DeleteGimmickWorkBlock(Field *field, s32 id) {
+  if (id == -1) return;
+  if (field->gimmickWork) QJL_HeapFree(field->gimmickWork);
+  field->gimmickWork = nullptr;
+  field->gimmickId = -1;
+}
+
+void *Field_GetGimmickWorkBlock(Field *field, s32 id) {
+  return field && id != -1 && id == field->gimmickId ? field->gimmickWork : nullptr;
+}
 void *Field_GetEncountSystem(Field *field) { return field->encountSystem; }
 void Field_SetEffectRunningFlag(Field *field, BOOL on) { field->effectRunning = on ? 1 : 0; }
 BOOL Field_GetSeasonBannerOverdrawFlag(Field *field) { return field->seasonBannerOverdraw; }
