@@ -589,3 +589,5 @@ qz_fuzz_row(engines/e e_lights fuzz/lights_fuzz.cpp fuzz/e_lights)
 qz_fuzz_row(engines/e e_texanim fuzz/texanim_fuzz.cpp fuzz/e_texanim)
 # The photo spots: each read into its 16 bytes, whatever the member's size.
 qz_fuzz_row(engines/e e_photo fuzz/photo_fuzz.cpp fuzz/e_photo)
+# The phone book file: its count read against the file's bytes.
+qz_fuzz_row(engines/e e_phonebook fuzz/phonebook_fuzz.cpp fuzz/e_phonebook)

@@ -7,6 +7,8 @@ set(E_SOURCES
   port/qzgame.cpp
   port/vaz.cpp
   src/application/game_start/game_start.cpp
+  src/application/phone/phone_book.cpp
+  src/application/phone/phone_ring.cpp
   src/field/area_data.cpp
   src/field/area_lights.cpp
   src/field/battle_setup.cpp

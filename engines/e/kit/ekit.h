@@ -1113,6 +1113,7 @@ std::vector<Seed> LightsSeeds();
 std::vector<Seed> TexAnimSeeds();
 // The photo spot entry's: one spot, and members short, empty and long.
 std::vector<Seed> PhotoSeeds();
+std::vector<Seed> PhoneBookSeeds();
 std::vector<Seed> TrainerSeeds();
 // The day care fuzz entry's seeds: block 7, then the egg-move member.
 std::vector<Seed> DaycareSeeds();

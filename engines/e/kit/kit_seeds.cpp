@@ -6,6 +6,7 @@
 
 #include "ekit.h"
 #include "kit_area.h"
+#include "kit_phone.h"
 #include "encounter_table.h"
 #include "script_ops.h"
 #include "romfix/esavefix.h"
@@ -504,6 +505,16 @@ std::vector<Seed> PhotoSeeds() {
   longer.resize(40, 0xEE);
   const Bytes shorter(spot.begin(), spot.begin() + 5);
   return {{"one_spot", romfix::Varc({spot})}, {"short_empty_and_long", romfix::Varc({shorter, {}, longer, spot})}};
+}
+
+std::vector<Seed> PhoneBookSeeds() {
+  // The kit's book; a count far past its entries with a torn last entry;
+  // a count of 0xFFFFFFFF on an empty book; a file shorter than its count.
+  Bytes past = KitPhoneBook();
+  past[0] = 0xFF, past[1] = 0xFF;
+  past.resize(past.size() - 9);
+  return {{"kit_book", KitPhoneBook()}, {"count_past_the_entries", past},
+          {"count_of_all_ones", {0xFF, 0xFF, 0xFF, 0xFF}}, {"shorter_than_a_count", {3, 0}}};
 }
 
 } // namespace ekit

@@ -4,6 +4,7 @@
 #include "kit_billboard.h"
 #include "kit_effects.h"
 #include "kit_gyms.h"
+#include "kit_phone.h"
 #include "script_ops.h"
 
 #include "romfix/ffontfix.h"
@@ -447,6 +448,7 @@ std::vector<Table> Tables(uint32_t edition) {
     for (int i = 0; i < 4; i++) r[20 + i] = (uint8_t)(bits >> (8 * i));
   };
   header(kMapA, 0, kMainMatrix, kMapASection, 1, true);
+  headers[kMapA * 24u + 23] |= 1u << 6;  // map A receives phone calls
   header(kMapNeighbour, 255, kMainMatrix, kMapASection, 2, true);
   headers[kMapNeighbour * 24u + 19] = kNeighbourAreaIcon;  // the banner's icon, above the section
   header(kMapB, 255, kBuildingMatrix, kMapASection, 4, false);
@@ -1030,6 +1032,9 @@ std::vector<Table> Tables(uint32_t edition) {
   t.push_back({"honey_fishing_tasks_sScentEffectTemplates", "u32*2", scentEffects});
   t.push_back({"encounter_intro_sFallingBlockColumns", "u8", Bytes(std::begin(kFallingBlockColumns),
                                                                  std::end(kFallingBlockColumns))});
+  t.push_back({"phone_book_sPhoneBookPath", "u8", KitPhoneBookPath()});
+  t.push_back({"phone_book_sPhoneMessageGmm", "u16", KitPhoneMessageBanks()});
+  t.push_back({"phone_call_sScheduledCalls", "u8*2,u16,u8*2", KitScheduledCalls()});
   return t;
 }
 
@@ -1086,6 +1091,7 @@ Bytes Banks() {
     for (uint32_t n = 0; n < 20; n++) sentences.push_back(KitSentence(b, n));
     banks[kSentenceBanks[b]] = romfix::FMessageBank(sentences, (uint16_t)(0x6200 + b));
   }
+  for (uint32_t c = 0; c < kPhoneContacts; c++) banks[kPhoneBanks + c] = romfix::FMessageBank({KitName(kPhoneBanks + c, 0)}, (uint16_t)(0x6400 + c));
   return romfix::Varc(banks);
 }
 
@@ -1570,6 +1576,7 @@ std::vector<romfix::File> Files(uint32_t edition) {
   f.push_back({ArchivePath(kPreviewArchive), PreviewArchive()});
   f.push_back({ArchivePath(kPhotoSpotArchive), PhotoSpotArchive()});
   f.push_back({ArchivePath(kPhotoCameraArchive), PhotoCameraArchive()});
+  f.push_back({kPhoneBookPath, KitPhoneBook()});
   return f;
 }
 

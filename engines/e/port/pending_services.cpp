@@ -34,6 +34,7 @@
 #include "e/map_object.h"
 #include "e/mart.h"
 #include "e/movement_command.h"
+#include "e/phone_call.h"
 #include "e/port_speed.h"
 #include "e/heap.h"
 #include "e/map_prop.h"
@@ -117,7 +118,7 @@ void IntroEndsAtOnce(SysTask *task, void *data) {
 void PlayerAvatar_ResetRunSprite(PlayerAvatar *) {}
 u8 ov35_02259DB8(void *) { return 0; }
 // Stands in for the field system's set-up: the save, the current position,
-// an empty matrix and the map events' buffer.
+// an empty matrix, the map events' buffer and the phone's ring manager.
 void FieldSystem_Init(OverlayManager *app, FieldSystem *fs) {
   fs->saveData = static_cast<MainArgs *>(OverlayManager_GetArgs(app))->saveData;
   fs->task = nullptr;
@@ -125,11 +126,10 @@ void FieldSystem_Init(OverlayManager *app, FieldSystem *fs) {
   fs->mapMatrix = MapMatrix_New();
   Field_AllocateMapEvents(fs, HEAP_FIELD);
   fs->companionMood = FieldSystem_UnkSub108_Alloc(HEAP_FIELD);
+  fs->phoneRingManager = GearPhoneRingManager_New(HEAP_FIELD, fs);
   fs->encounterStepCount = 0;
 }
-// Stand in for the phone and the index records: none made, none to free.
-void GearPhoneRingManager_ResetIfActive(void *) {}
-void GearPhoneRingManager_Delete(void *) {}
+// Stand in for the index records: none made, none to free.
 void UnkStruct_02092BB8_Free(void *) {}
 // Stand in for the title screen: starts and keeps running.
 BOOL TitleScreen_Init(OverlayManager *, u32 *) { return TRUE; }
@@ -164,10 +164,8 @@ void UnionRoomView_AllLeave(void *) {}
 u16 ReadFromPersonalQmsVarc(u16 species) { return species; }
 BOOL FieldSystem_TryRingDaycarePhone(FieldSystem *) { return FALSE; }
 // Stand in for the day change's and the minutes' neighbours: the safari
-// areas keep their levels, the phone its timing; no contest counts.
+// areas keep their levels; no contest counts.
 void SaveData_SafariZone_CheckAreasWithUpdatedEncounters(SaveData *, s32) {}
-void GearPhoneRingManager_HandleTimeAdvance(void *, s64) {}
-void GearPhoneRingManager_AddMinutes(void *, s32) {}
 void FieldSystem_IncrementBugContestTimer(FieldSystem *, u32) {}
 // Stand in for the Bug Contest's balls and draw: no contest runs.
 u8 *BugContest_GetSportBallsAddr(void *) { return nullptr; }
@@ -272,8 +270,6 @@ void GetSafariObjectConfig(u8 *out, u32, u32) { out[0] = 0, out[1] = 1 << 1 | 1 
 // ---------------------------------------------------------------- what a completed step asks of others
 
 // Stands in for the repel's step: no repel counts down.
-// Stands in for the phone's call trigger: no phone rings.
-void sub_02092E14(void *, u32, BOOL) {}
 // Stands in for the catching show's battle: none starts.
 void sub_020511F8(FieldSystem *, BattleSetup *) {}
 // Stands in for the pilot's encounter switch: encounters allowed.
@@ -300,10 +296,8 @@ BOOL Task_Mart(TaskManager *task) {
   Heap_Free(mart);
   return TRUE;
 }
-// Stand in for the companion's special event and the phone's ring: neither
-// comes.
+// Stand in for the companion's special event: none comes.
 BOOL ov02_02252334(FieldSystem *) { return FALSE; }
-BOOL ov02_02251F20(void *) { return FALSE; }
 // Stand in for the safari's placement check: no placement.
 BOOL ov02_0224E35C(FieldSystem *) { return FALSE; }
 BOOL sub_0205BAD0(u8) { return FALSE; }
