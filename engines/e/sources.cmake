@@ -6,6 +6,7 @@ set(E_SOURCES
   port/pending_services.cpp
   port/qzgame.cpp
   port/vaz.cpp
+  src/application/app_helpers.cpp
   src/application/game_start/game_start.cpp
   src/application/phone/phone_book.cpp
   src/application/phone/phone_ring.cpp
@@ -86,6 +87,7 @@ set(E_SOURCES
   src/field/map_object_renderers.cpp
   src/field/map_object_terrain.cpp
   src/field/mart.cpp
+  src/field/mart_task.cpp
   src/field/movement_behavior.cpp
   src/field/movement_command.cpp
   src/field/party_util.cpp

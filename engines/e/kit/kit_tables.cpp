@@ -4,6 +4,7 @@
 #include "kit_billboard.h"
 #include "kit_effects.h"
 #include "kit_gyms.h"
+#include "kit_mart.h"
 #include "kit_phone.h"
 #include "script_ops.h"
 
@@ -1035,6 +1036,18 @@ std::vector<Table> Tables(uint32_t edition) {
   t.push_back({"phone_book_sPhoneBookPath", "u8", KitPhoneBookPath()});
   t.push_back({"phone_book_sPhoneMessageGmm", "u16", KitPhoneMessageBanks()});
   t.push_back({"phone_call_sScheduledCalls", "u8*2,u16,u8*2", KitScheduledCalls()});
+  Bytes martMoves, martVisibility, martResources;
+  for (const auto &row : kMartCursorMoves) martMoves.insert(martMoves.end(), std::begin(row), std::end(row));
+  for (const auto &row : kMartVisibility) martVisibility.insert(martVisibility.end(), std::begin(row), std::end(row));
+  for (uint16_t id : kMartSpriteResources) Add16(martResources, id);
+  t.push_back({"mart_task_sMartCursorMoveDests", "u8", martMoves});
+  t.push_back({"mart_task_sMartCursorSpriteParams", "u8", KitMartCursorSprites()});
+  t.push_back({"mart_task_sMartSpriteVisibility", "u8", martVisibility});
+  t.push_back({"mart_task_sMartSpriteTemplates", "s32,s16*4,u32*4,u8*12", KitMartSpriteTemplates()});
+  t.push_back({"mart_task_sMartSpriteResources", "u16", martResources});
+  t.push_back({"mart_task_sMartWindowTemplates", "u8*6,u16", KitMartWindows()});
+  t.push_back({"mart_task_sMartDescriptionWindowTemplateWide", "u8*6,u16", KitMartWindow(kMartWideWindow, kMartWideWindowTile)});
+  t.push_back({"mart_task_sMartSellPockets", "u8", Bytes(std::begin(kMartSellPockets), std::end(kMartSellPockets))});
   return t;
 }
 
@@ -1577,6 +1590,7 @@ std::vector<romfix::File> Files(uint32_t edition) {
   f.push_back({ArchivePath(kPhotoSpotArchive), PhotoSpotArchive()});
   f.push_back({ArchivePath(kPhotoCameraArchive), PhotoCameraArchive()});
   f.push_back({kPhoneBookPath, KitPhoneBook()});
+  f.push_back({ArchivePath(kMartBgArchive), romfix::Varc({gfx[kGfxChars], gfx[kGfxPalette], gfx[kGfxScreen], gfx[kGfxScreen]})});
   return f;
 }
 

@@ -288,14 +288,8 @@ void sub_0205CFBC(PlayerAvatar *avatar, s32 direction) { PlayerAvatar_SetFacingD
 // Stands in for the field moves by walking: none starts.
 BOOL ov01_021F1D94(FieldSystem *, u32, u32) { return FALSE; }
 // Stand in for the touch menu's button: nothing told.
-// Stand in for the mart's screens: the mart closes at once with nothing
-// bought, freeing its record.
-BOOL Task_Mart(TaskManager *task) {
-  auto *mart = static_cast<MartData *>(TaskManager_GetEnvironment(task));
-  Heap_Free(mart->items);
-  Heap_Free(mart);
-  return TRUE;
-}
+// Stands in for a seal's name in the seal names' bank: the first.
+u16 CapsuleMenu_GetSealNonAlphabetIndex(u16) { return 0; }
 // Stand in for the companion's special event: none comes.
 BOOL ov02_02252334(FieldSystem *) { return FALSE; }
 // Stand in for the safari's placement check: no placement.
@@ -463,7 +457,12 @@ BOOL ov27_0225A2C8(BgConfig *, BottomScreenManager *) { return TRUE; }
 SysTask *ov30_0225D520(BgConfig *, u8 *, FieldSystem *, void *) { return nullptr; }
 void ov30_0225D64C(BgConfig *, SysTask *) {}
 BOOL ov30_0225D6FC(BgConfig *, BottomScreenManager *) { return TRUE; }
-SysTask *ov31_0225D520(BgConfig *, u8 *, FieldSystem *, void *) { return nullptr; }
+// The mart's buttons: none shown, none touched; its sprites are made as
+// the application's start makes them.
+SysTask *ov31_0225D520(BgConfig *, u8 *, FieldSystem *, void *param) {
+  if (param) MartData_InitSprites(static_cast<MartData *>(param));
+  return nullptr;
+}
 void ov31_0225D710(BgConfig *, SysTask *) {}
 BOOL ov31_0225D758(BgConfig *, BottomScreenManager *) { return TRUE; }
 SysTask *ov27_0225C250(BgConfig *, u8 *, FieldSystem *, void *) { return nullptr; }

@@ -10,9 +10,13 @@
 #include "e/item.h"
 #include "e/mart.h"
 #include "e/player_data.h"
+#include "e/port.h"
 #include "e/save_data.h"
 #include "e/skabrubel_box.h"
+#include "e/sprite_list.h"
 #include "e/vars_flags.h"
+#include "e_test.h"
+#include "kit_mart.h"
 #include "script_commands.h"
 
 #include <algorithm>
@@ -24,21 +28,78 @@ using ekit::Script;
 namespace e_mart_test {
 std::vector<u16> sStock;
 u8 sType = 0xFF, sSellMode = 0xFF;
+// The open mart's record, while its task runs.
+MartData *sMart = nullptr;
 }
 extern "C" BOOL __real__ZN3vaz9Task_MartEPNS_11TaskManagerE(TaskManager *);
 extern "C" BOOL __wrap__ZN3vaz9Task_MartEPNS_11TaskManagerE(TaskManager *task) {
   auto *mart = static_cast<MartData *>(TaskManager_GetEnvironment(task));
   e_mart_test::sStock.assign(mart->items, mart->items + mart->itemCount);
   e_mart_test::sType = mart->type, e_mart_test::sSellMode = mart->sellMode;
-  return __real__ZN3vaz9Task_MartEPNS_11TaskManagerE(task);
+  e_mart_test::sMart = mart;
+  const BOOL closed = __real__ZN3vaz9Task_MartEPNS_11TaskManagerE(task);
+  if (closed) e_mart_test::sMart = nullptr;
+  return closed;
 }
 
 namespace e_mart_test {
 
 constexpr u16 kA = 0x4080;
 
+// The mart task's states the cases wait for.
+enum : u8 { BUY_PAGE = 3, QUANTITY_PAGE = 7, YES_NO = 11, AFTER_PURCHASE = 13, REFUSED = 14, BONUS = 15 };
+
 class Marts : public etest::ScriptCommands {
  protected:
+  void SetUp() override {
+    ScriptCommands::SetUp();
+    // The mart's sprites, background, item icons and texts.
+    etest::CopyKitArchives({ekit::kSpriteListArchive, ekit::kGfxArchive, ekit::kMartBgArchive, ekit::kItemGfxArchive,
+                            ekit::kMessageArchive});
+  }
+  // Passes until the open mart is in `state`, at most `cap`.
+  static bool UntilMart(u8 state, u32 cap = 60) {
+    for (u32 i = 0; i < cap; i++) {
+      if (sMart && sMart->state == state) return true;
+      MainLoopPass();
+    }
+    return sMart && sMart->state == state;
+  }
+  // One pass with `keys` newly pressed, then one with them let go.
+  static void Key(u32 keys) {
+    etest::Press(keys);
+    MainLoopPass();
+    etest::Press(0);
+    MainLoopPass();
+  }
+  // The lower screen's touch, as its mart buttons report it.
+  static void Touch(s32 button) {
+    sMart->touchInput = button;
+    MainLoopPass();
+  }
+  // The clerk's mart open on its buy page with `badges` and the tutorial.
+  void OpenClerksMart(u32 badges, bool tutorial = true, u32 money = 100000) {
+    Badges(badges);
+    VarsFlags *flags = Save_VarsFlags_Get(fs_->saveData);
+    if (tutorial) SetScriptFlag(flags, FLAG_WATCHED_CATCHING_TUTORIAL);
+    else ClearScriptFlag(flags, FLAG_WATCHED_CATCHING_TUTORIAL);
+    PlayerProfile_SetMoney(Save_PlayerData_GetProfile(fs_->saveData), money);
+    SetVar(kA, 0);
+    ASSERT_NO_FATAL_FAILURE(Start(Script().Cmd("MartBuy", {0}).Cmd("SetVar", {kA, 1}).Cmd("End")));
+    ASSERT_TRUE(UntilMart(BUY_PAGE)) << "the buy page never came";
+  }
+  // B on the buy page closes the mart and the script goes on.
+  void CloseWithB() {
+    ASSERT_TRUE(UntilMart(BUY_PAGE));
+    Key(PAD_BUTTON_B);
+    ASSERT_TRUE(UntilIdle(60)) << "the mart never closed";
+    EXPECT_EQ(sMart, nullptr);
+    EXPECT_EQ(Var(kA), 1) << "the script goes on after the mart";
+  }
+  static bool Shown(u32 sprite) {
+    auto *s = static_cast<Sprite *>(sMart->sprites[sprite]);
+    return s && Sprite_GetDrawFlag(s);
+  }
   void Badges(u32 n) {
     PlayerProfile *p = Save_PlayerData_GetProfile(fs_->saveData);
     p->badges = (u8)((1u << (n > 8 ? 8 : n)) - 1), p->badges2 = (u8)(n > 8 ? (1u << (n - 8)) - 1 : 0);
@@ -77,11 +138,11 @@ TEST_F(Marts, TheClerksMartOffersWhatTheBadgesAllow) {
     sStock.clear();
     SetVar(kA, 0);
     const u32 free = HeapExp_FndGetTotalFreeSize(HEAP_FIELD);
-    Run(Script().Cmd("MartBuy", {0}).Cmd("SetVar", {kA, 1}).Cmd("End"));
+    ASSERT_NO_FATAL_FAILURE(Start(Script().Cmd("MartBuy", {0}).Cmd("SetVar", {kA, 1}).Cmd("End")));
+    ASSERT_NO_FATAL_FAILURE(CloseWithB());
     EXPECT_EQ(sStock, c.stock) << c.badges << " badges";
     EXPECT_EQ(sType, MART_GENERAL);
-    EXPECT_EQ(Var(kA), 1) << "the script goes on after the mart";
-    EXPECT_EQ(HeapExp_FndGetTotalFreeSize(HEAP_FIELD), free) << "the record went back";
+    EXPECT_EQ(HeapExp_FndGetTotalFreeSize(HEAP_FIELD), free) << "the record and the mart's screens went back";
   }
   sStock = {1};
   Run(Script().Cmd("MartSell").Cmd("End"));
@@ -168,6 +229,42 @@ TEST_F(Marts, PrizesCostAthletePointsAndTheirSlotOrCardOnce) {
   m.selectedItem = 505, m.unitPrice = 10;
   DozaduvuroSave_SetReceivedDataCard(athletics, 0);
   EXPECT_EQ(MartData_BuyMenu_CheckCanPurchaseItem(&m, 1000), (u32)MART_CARD_HELD);
+}
+
+} // namespace e_mart_test
+
+namespace e_mart_test {
+
+TEST_F(Marts, TenBallsBoughtOnTheMartsScreensCostTenPricesBringTheBonusAndAreSaved) {
+  ASSERT_NO_FATAL_FAILURE(OpenClerksMart(0));
+  Bag *bag = Save_Bag_Get(fs_->saveData);
+  const u16 balls = Bag_GetQuantity(bag, 4, HEAP_FIELD), bonus = Bag_GetQuantity(bag, 12, HEAP_FIELD);
+  EXPECT_EQ(sMart->cursor, 0u) << "the ball's slot";
+  Key(PAD_BUTTON_A);
+  ASSERT_TRUE(UntilMart(QUANTITY_PAGE));
+  EXPECT_EQ(sMart->selectedItem, 4);
+  EXPECT_EQ(sMart->maxQuantity, 99);
+  for (int i = 0; i < 9; i++) Key(PAD_KEY_UP);
+  EXPECT_EQ(sMart->quantity, 10);
+  EXPECT_EQ(sMart->bottomRequest, 6u) << "the quantity changed";
+  Key(PAD_BUTTON_A);
+  ASSERT_TRUE(UntilMart(YES_NO));
+  EXPECT_EQ(sMart->bottomRequest, 8u) << "the yes/no prompt";
+  Touch(0);
+  ASSERT_TRUE(UntilMart(AFTER_PURCHASE));
+  EXPECT_EQ(Bag_GetQuantity(bag, 4, HEAP_FIELD), balls + 10u);
+  EXPECT_EQ(PlayerProfile_GetMoney(Save_PlayerData_GetProfile(fs_->saveData)), 100000u - 10u * ekit::KitItemPrice(4));
+  Key(PAD_BUTTON_A);
+  ASSERT_TRUE(UntilMart(BONUS));
+  EXPECT_EQ(Bag_GetQuantity(bag, 12, HEAP_FIELD), bonus + 1u);
+  Key(PAD_BUTTON_A);
+  ASSERT_NO_FATAL_FAILURE(CloseWithB());
+
+  Run(Script().Cmd("SaveGameNormal", {kA}).Cmd("End"));
+  VazSaveReload();
+  Bag *saved = Save_Bag_Get(SaveData_Get());
+  EXPECT_EQ(Bag_GetQuantity(saved, 4, HEAP_FIELD), balls + 10u);
+  EXPECT_EQ(Bag_GetQuantity(saved, 12, HEAP_FIELD), bonus + 1u);
 }
 
 } // namespace e_mart_test

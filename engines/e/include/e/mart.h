@@ -79,5 +79,7 @@ BOOL MartData_FinishPurchase(MartData *mart);
 
 // The mart task (its screens); it frees the record when the mart closes.
 BOOL Task_Mart(TaskManager *task);
+// The mart's sprites, made when the lower screen's mart buttons start.
+void MartData_InitSprites(MartData *mart);
 
 } // namespace QZ_NS

@@ -373,6 +373,8 @@ void FieldSystem_LaunchTask_ViewRankingsApp(FieldSystem *fs, u16 a, u16 b);
 // The time of day 0-4 from the saved clock.
 u32 Field_GetTimeOfDay(FieldSystem *fs);
 
+// A seal's entry in the seal names' bank.
+u16 CapsuleMenu_GetSealNonAlphabetIndex(u16 seal);
 // A contact's rematch state (overlay 26 loaded, the book read).
 struct PhoneBook;
 u32 PhoneBookTrainerGetRematchInfo(u32 contact, SaveData *save, PhoneBook *book, u32 timeOfDay);
