@@ -1358,6 +1358,7 @@ Bytes WeatherArchive(const std::vector<Bytes> &gfx) {
 Bytes SpriteListArchive(const std::vector<Bytes> &gfx) {
   std::vector<Bytes> m;
   for (uint32_t member = kGfxCharList; member <= kGfxSpriteHeaders; member++) m.push_back(gfx[member]);
+  for (Bytes &list : KitMartSpriteLists()) m.push_back(list);
   return romfix::Varc(m);
 }
 
@@ -1467,8 +1468,16 @@ std::vector<romfix::File> Files(uint32_t edition) {
   std::vector<Bytes> items;
   for (uint32_t item = 0; item < kItemIds; item++) items.push_back(KitItemRecord(item));
   f.push_back({ArchivePath(kItemDataArchive), romfix::Varc(items)});
-  f.push_back({ArchivePath(kItemGfxArchive), romfix::Varc({romfix::Noise(seed + 5, 16), romfix::Noise(seed + 6, 16),
-                                                           romfix::PatternTiles(9, 5), romfix::Palette16(0x421)})});
+  {
+    // Every item's icon is member 2 and its palette 3; no item's and the
+    // return mark's are 793-796.
+    std::vector<Bytes> itemGfx = {romfix::Noise(seed + 5, 16), romfix::Noise(seed + 6, 16), KitItemIcon(5),
+                                  romfix::Palette16(0x421)};
+    itemGfx.resize(797);
+    itemGfx[793] = KitItemIcon(7), itemGfx[794] = romfix::Palette16(0x0842);
+    itemGfx[795] = KitItemIcon(9), itemGfx[796] = romfix::Palette16(0x1063);
+    f.push_back({ArchivePath(kItemGfxArchive), romfix::Varc(itemGfx)});
+  }
   Bytes capsules;
   for (uint32_t c = 0; c < kCapsules * 24; c++) capsules.push_back((uint8_t)(c + 1));
   f.push_back({ArchivePath(kCapsuleArchive), romfix::Varc({capsules})});
@@ -1590,7 +1599,8 @@ std::vector<romfix::File> Files(uint32_t edition) {
   f.push_back({ArchivePath(kPhotoSpotArchive), PhotoSpotArchive()});
   f.push_back({ArchivePath(kPhotoCameraArchive), PhotoCameraArchive()});
   f.push_back({kPhoneBookPath, KitPhoneBook()});
-  f.push_back({ArchivePath(kMartBgArchive), romfix::Varc({gfx[kGfxChars], gfx[kGfxPalette], gfx[kGfxScreen], gfx[kGfxScreen]})});
+  f.push_back({ArchivePath(kMartBgArchive),
+               romfix::Varc({gfx[kGfxChars], gfx[kGfxPalette], gfx[kGfxScreen], gfx[kGfxScreen], KitMartAnims(), KitMartCells()})});
   return f;
 }
 

@@ -5,6 +5,8 @@
 // and prizes paid in athlete points.
 #include "e/bag.h"
 #include "e/dozaduvuro_save.h"
+#include "e/field_sprite_manager.h"
+#include "e/gfx_res_collection.h"
 #include "e/game_stats.h"
 #include "e/heap.h"
 #include "e/item.h"
@@ -20,6 +22,7 @@
 #include "script_commands.h"
 
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 using namespace QZ_NS;
@@ -87,6 +90,9 @@ class Marts : public etest::ScriptCommands {
     SetVar(kA, 0);
     ASSERT_NO_FATAL_FAILURE(Start(Script().Cmd("MartBuy", {0}).Cmd("SetVar", {kA, 1}).Cmd("End")));
     ASSERT_TRUE(UntilMart(BUY_PAGE)) << "the buy page never came";
+    // Made when the lower screen's mart buttons start, also right after
+    // another mart closed.
+    ASSERT_NE(sMart->spriteManager, nullptr);
   }
   // B on the buy page closes the mart and the script goes on.
   void CloseWithB() {
@@ -265,6 +271,127 @@ TEST_F(Marts, TenBallsBoughtOnTheMartsScreensCostTenPricesBringTheBonusAndAreSav
   Bag *saved = Save_Bag_Get(SaveData_Get());
   EXPECT_EQ(Bag_GetQuantity(saved, 4, HEAP_FIELD), balls + 10u);
   EXPECT_EQ(Bag_GetQuantity(saved, 12, HEAP_FIELD), bonus + 1u);
+}
+
+} // namespace e_mart_test
+
+namespace e_mart_test {
+
+enum : u32 { PAGE_LEFT = 11, PAGE_RIGHT = 12, PLUS_10 = 14, PLUS_1 = 15, MINUS_10 = 16, MINUS_1 = 17 };
+
+TEST_F(Marts, PagesShowTheirIconsAndButtonsAndAPressTakesSevenFrames) {
+  ASSERT_NO_FATAL_FAILURE(OpenClerksMart(8));
+  ASSERT_EQ(sMart->itemCount, 7);
+  for (u32 i = 0; i < MART_SPRITES; i++) ASSERT_NE(sMart->sprites[i], nullptr) << i;
+  EXPECT_TRUE(Shown(PAGE_RIGHT)) << "7 items: a second page";
+  EXPECT_FALSE(Shown(PAGE_LEFT));
+  for (u32 i = 0; i < 6; i++) EXPECT_TRUE(Shown(4 + i)) << i;
+  // The page icons hold the item icons' tiles.
+  QJX2DGfxResObj *icon = SpriteResourceCollection_Find(
+      static_cast<FieldSpriteManager *>(sMart->spriteManager)->managers[GFX_RES_CHAR], 3);
+  ASSERT_NE(icon, nullptr);
+  const romfix::Bytes tiles = romfix::PatternTiles(6, 5);
+  EXPECT_EQ(std::memcmp(QJX2DGfxResObj_GetCharDataPtr(icon)->pRawData, tiles.data(), tiles.size()), 0);
+
+  // Right from slot 1 is the page-right button: its press, 7 frames, then
+  // the second page with one icon.
+  Key(PAD_KEY_UP);  // slot 0 to the close position
+  EXPECT_EQ(sMart->cursor, 8u);
+  Key(PAD_KEY_LEFT);
+  EXPECT_EQ(sMart->cursor, 8u) << "left from close leads to no page button: it stays";
+  etest::Press(PAD_KEY_RIGHT);
+  MainLoopPass();
+  etest::Press(0);
+  ASSERT_EQ(sMart->state, 21) << "the press";
+  u32 frames = 0;
+  while (sMart->state == 21 && frames < 20) MainLoopPass(), frames++;
+  EXPECT_EQ(frames, 7u);
+  ASSERT_TRUE(UntilMart(BUY_PAGE));
+  EXPECT_EQ(sMart->scroll, 6);
+  EXPECT_EQ(sMart->bottomRequest, 1u) << "the page changed";
+  EXPECT_TRUE(Shown(4));
+  for (u32 i = 1; i < 6; i++) EXPECT_FALSE(Shown(4 + i)) << i;
+  EXPECT_TRUE(Shown(PAGE_LEFT));
+  EXPECT_FALSE(Shown(PAGE_RIGHT));
+  Key(PAD_KEY_RIGHT);
+  EXPECT_EQ(sMart->scroll, 6) << "no page past the last";
+  ASSERT_NO_FATAL_FAILURE(CloseWithB());
+  // Without the ball six items fit one page.
+  ASSERT_NO_FATAL_FAILURE(OpenClerksMart(8, false));
+  EXPECT_EQ(sMart->itemCount, 6);
+  EXPECT_FALSE(Shown(PAGE_RIGHT));
+  ASSERT_NO_FATAL_FAILURE(CloseWithB());
+}
+
+TEST_F(Marts, TheQuantityPageShowsTheStepsTheBalanceAllowsAndWraps) {
+  const struct {
+    u32 units;  // the money in prices of the ball
+    bool tens, ones;
+  } cases[] = {{1, false, false}, {9, false, true}, {150, true, true}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.units);
+    ASSERT_NO_FATAL_FAILURE(OpenClerksMart(0, true, c.units * ekit::KitItemPrice(4)));
+    Key(PAD_BUTTON_A);
+    ASSERT_TRUE(UntilMart(QUANTITY_PAGE));
+    const u16 most = (u16)std::min<u32>(c.units, 99);
+    EXPECT_EQ(sMart->maxQuantity, most);
+    EXPECT_EQ(Shown(PLUS_10), c.tens);
+    EXPECT_EQ(Shown(MINUS_10), c.tens);
+    EXPECT_EQ(Shown(PLUS_1), c.ones);
+    EXPECT_EQ(Shown(MINUS_1), c.ones);
+    // A hidden button does nothing; -1 from 1 wraps to the most.
+    Touch(0);
+    EXPECT_EQ(sMart->quantity, c.tens ? 11 : 1);
+    Touch(3);
+    EXPECT_EQ(sMart->quantity, c.ones ? (c.tens ? 10 : most) : 1);
+    if (c.tens) {
+      Key(PAD_KEY_DOWN);  // 9
+      Touch(0);           // 19
+      for (int i = 0; i < 9; i++) Key(PAD_KEY_RIGHT);
+      EXPECT_EQ(sMart->quantity, 99) << "right stops at the most";
+      sMart->bottomRequest = 0;
+      Key(PAD_KEY_RIGHT);
+      EXPECT_EQ(sMart->quantity, 99);
+      EXPECT_EQ(sMart->bottomRequest, 0u) << "no change, no redraw";
+      Touch(0);
+      EXPECT_EQ(sMart->quantity, 1) << "+10 at the most wraps to 1";
+      Key(PAD_KEY_LEFT);
+      EXPECT_EQ(sMart->quantity, 1);
+    }
+    // B leaves the quantity page; nothing is bought.
+    Key(PAD_BUTTON_B);
+    ASSERT_NO_FATAL_FAILURE(CloseWithB());
+    EXPECT_EQ(PlayerProfile_GetMoney(Save_PlayerData_GetProfile(fs_->saveData)), c.units * ekit::KitItemPrice(4));
+  }
+}
+
+TEST_F(Marts, AnArrowAndAInOneFrameChooseTheNewSlotAndRefusalsAndNoBuyNothing) {
+  ASSERT_NO_FATAL_FAILURE(OpenClerksMart(8, true, 1000));
+  // Down from slot 0 is slot 2, the free item, whose price of 0 refuses it.
+  Key(PAD_KEY_DOWN | PAD_BUTTON_A);
+  ASSERT_TRUE(UntilMart(REFUSED));
+  EXPECT_EQ(sMart->cursor, 2u);
+  EXPECT_EQ(sMart->selectedItem, ekit::kFreeItem);
+  EXPECT_EQ(sMart->bottomRequest, 10u) << "the refusal's message";
+  Key(PAD_BUTTON_A);
+  ASSERT_TRUE(UntilMart(BUY_PAGE));
+  EXPECT_EQ(sMart->bottomRequest, 5u) << "the buy page after a refusal";
+  // Slot 1 is item 17; at the prompt only yes or no count, and no buys
+  // nothing.
+  Key(PAD_KEY_UP);
+  Key(PAD_KEY_RIGHT);
+  EXPECT_EQ(sMart->cursor, 1u);
+  Key(PAD_BUTTON_A);
+  ASSERT_TRUE(UntilMart(QUANTITY_PAGE));
+  Key(PAD_BUTTON_A);
+  ASSERT_TRUE(UntilMart(YES_NO));
+  Touch(4);
+  EXPECT_EQ(sMart->state, YES_NO);
+  Touch(1);
+  ASSERT_TRUE(UntilMart(BUY_PAGE));
+  EXPECT_EQ(sMart->bottomRequest, 4u);
+  EXPECT_EQ(PlayerProfile_GetMoney(Save_PlayerData_GetProfile(fs_->saveData)), 1000u);
+  ASSERT_NO_FATAL_FAILURE(CloseWithB());
 }
 
 } // namespace e_mart_test

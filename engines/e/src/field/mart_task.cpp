@@ -651,6 +651,11 @@ void Step(MartData *mart, FieldSystem *fs) {
     break;
   case ST_WAIT_LOWER:
     if (ov01_021F6B10(fs) != BOTTOM_SCREEN_READY) break;
+    // Asked while the lower screen was still switching: ask again.
+    if (ov01_021F6B00(fs) != BOTTOM_SCREEN_MART) {
+      ov01_021F6A9C(fs, BOTTOM_SCREEN_MART, mart);
+      break;
+    }
     LoadBgGraphics(mart);
     SetBgPriorities(mart);
     DrawDescription(mart, Cursor(mart));
@@ -734,7 +739,9 @@ void Step(MartData *mart, FieldSystem *fs) {
     mart->state = ST_WAIT_FIELD_LOWER;
     break;
   case ST_WAIT_FIELD_LOWER:
-    if (ov01_021F6B10(fs) == BOTTOM_SCREEN_CREATING && ov01_021F6B00(fs) != BOTTOM_SCREEN_SAVE) break;
+    // The mart ends once the field's own lower screen runs again, so the
+    // next switch it is asked for is taken.
+    if (ov01_021F6B10(fs) != BOTTOM_SCREEN_READY || ov01_021F6B00(fs) == BOTTOM_SCREEN_MART) break;
     RestoreFieldCamera(mart, fs);
     DeleteSprites(mart);
     mart->state = ST_EXIT;
