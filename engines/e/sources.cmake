@@ -10,6 +10,7 @@ set(E_SOURCES
   src/application/game_start/game_start.cpp
   src/application/phone/phone_book.cpp
   src/application/phone/phone_ring.cpp
+  src/application/sell_menu_task.cpp
   src/field/area_data.cpp
   src/field/area_lights.cpp
   src/field/battle_setup.cpp

@@ -7,6 +7,7 @@
 #include "e/dozaduvuro_save.h"
 #include "e/field_sprite_manager.h"
 #include "e/gfx_res_collection.h"
+#include "e/field_task.h"
 #include "e/game_stats.h"
 #include "e/heap.h"
 #include "e/item.h"
@@ -31,8 +32,9 @@ using ekit::Script;
 namespace e_mart_test {
 std::vector<u16> sStock;
 u8 sType = 0xFF, sSellMode = 0xFF;
-// The open mart's record, while its task runs.
+// The open mart's record, while its task runs, and the states it ran.
 MartData *sMart = nullptr;
+std::vector<u8> sStates;
 }
 extern "C" BOOL __real__ZN3vaz9Task_MartEPNS_11TaskManagerE(TaskManager *);
 extern "C" BOOL __wrap__ZN3vaz9Task_MartEPNS_11TaskManagerE(TaskManager *task) {
@@ -40,6 +42,7 @@ extern "C" BOOL __wrap__ZN3vaz9Task_MartEPNS_11TaskManagerE(TaskManager *task) {
   e_mart_test::sStock.assign(mart->items, mart->items + mart->itemCount);
   e_mart_test::sType = mart->type, e_mart_test::sSellMode = mart->sellMode;
   e_mart_test::sMart = mart;
+  if (e_mart_test::sStates.empty() || e_mart_test::sStates.back() != mart->state) e_mart_test::sStates.push_back(mart->state);
   const BOOL closed = __real__ZN3vaz9Task_MartEPNS_11TaskManagerE(task);
   if (closed) e_mart_test::sMart = nullptr;
   return closed;
@@ -150,10 +153,17 @@ TEST_F(Marts, TheClerksMartOffersWhatTheBadgesAllow) {
     EXPECT_EQ(sType, MART_GENERAL);
     EXPECT_EQ(HeapExp_FndGetTotalFreeSize(HEAP_FIELD), free) << "the record and the mart's screens went back";
   }
+  // Selling fades the field out, hands the record to the bag's sell task
+  // while the bag runs, and fades the field back in.
   sStock = {1};
+  sStates.clear();
+  const u32 free = HeapExp_FndGetTotalFreeSize(HEAP_FIELD);
   Run(Script().Cmd("MartSell").Cmd("End"));
   EXPECT_TRUE(sStock.empty());
   EXPECT_EQ(sSellMode, 1);
+  EXPECT_EQ(sStates, std::vector<u8>({0, 22, 23, 26})) << "the mart's own states; 24 and 25 are the bag's";
+  EXPECT_TRUE(FieldSystem_IsFieldMapRunning(fs_)) << "the field is back";
+  EXPECT_EQ(HeapExp_FndGetTotalFreeSize(HEAP_FIELD), free) << "the bag view and the record went back";
 }
 
 TEST_F(Marts, TenBallsCostTenPricesAndBringTheBonusBall) {

@@ -9,9 +9,12 @@
 #include "base/machine_mem.h"
 #include "os/os_reset.h"
 
+#include "e/bag.h"
 #include "e/bg_config.h"
 #include "e/bottom_screen_manager.h"
 #include "e/camera.h"
+#include "e/field_app_launchers.h"
+#include "e/field_map.h"
 #include "e/field_sprite_manager.h"
 #include "e/field_system.h"
 #include "e/field_task.h"
@@ -26,6 +29,7 @@
 #include "e/player_data.h"
 #include "e/qjx_gfx.h"
 #include "e/rom_table.h"
+#include "e/screen_fade.h"
 #include "e/services.h"
 #include "e/sound_effects.h"
 #include "e/sprite_list.h"
@@ -59,6 +63,7 @@ enum : u32 {
   DESCRIPTION_COLOURS = 15u << 16 | 14u << 8 | 0u,
   FX_ONE = 4096,
   NO_PRINTER = 0xFF,
+  SELL_CONTEXT = 2,
 };
 
 enum : u8 {
@@ -123,6 +128,7 @@ enum : u8 {
   ST_PRESS = 21,
   ST_SELL_FADE = 22,
   ST_SELL_LAUNCH = 23,
+  ST_SELL_BAG = 24,
   ST_SELL_BACK = 26,
   ST_EXIT = 27,
 };
@@ -635,7 +641,7 @@ void AnimateAndDraw(MartData *mart) {
   if (FieldSpriteManager *m = Manager(mart)) SpriteList_RenderAndAnimateSprites(m->spriteList);
 }
 
-void Step(MartData *mart, FieldSystem *fs) {
+void Step(TaskManager *task, MartData *mart, FieldSystem *fs) {
   switch (mart->state) {
   case ST_LOAD:
     CheckLayouts();
@@ -756,13 +762,28 @@ void Step(MartData *mart, FieldSystem *fs) {
     break;
   case ST_PRESS: RunButtonPress(mart); break;
   case ST_SELL_FADE:
-  case ST_SELL_LAUNCH:
-  case ST_SELL_BACK:
-  default:
-    // The bag's sell screen does not run here yet: the mart closes.
-    std::fprintf(stderr, "qzport: vaz: the mart's sell screen is not available; the mart closes\n");
-    mart->state = ST_EXIT;
+    FieldMap_FadeScreen(0);
+    mart->state = ST_SELL_LAUNCH;
     break;
+  case ST_SELL_LAUNCH: {
+    if (!IsPaletteFadeFinished()) break;
+    BagView *view = Bag_CreateView(Save_Bag_Get(fs->saveData), sMartSellPockets, HEAP);
+    if (!view) {
+      mart->state = ST_SELL_BACK;
+      FieldMap_FadeScreen(1);
+      break;
+    }
+    BagView_Init(view, fs->saveData, SELL_CONTEXT, static_cast<BagCursor *>(fs->bagCursor), &fs->menuInputState);
+    Bag_LaunchApp(fs, view);
+    mart->bagView = view;
+    TaskManager_Jump(task, Task_Bag_SellMenu, mart);
+    mart->state = ST_SELL_BAG;
+    break;
+  }
+  case ST_SELL_BACK:
+    if (IsPaletteFadeFinished()) mart->state = ST_EXIT;
+    break;
+  default: break;
   }
 }
 
@@ -789,7 +810,9 @@ void MartData_InitSprites(MartData *mart) {
 
 BOOL Task_Mart(TaskManager *task) {
   auto *mart = static_cast<MartData *>(TaskManager_GetEnvironment(task));
-  Step(mart, TaskManager_GetFieldSystem(task));
+  Step(task, mart, TaskManager_GetFieldSystem(task));
+  // The bag's sell task has the record now.
+  if (mart->state == ST_SELL_BAG) return FALSE;
   if (mart->state == ST_EXIT) {
     ExitShopMenu(mart);
     return TRUE;
