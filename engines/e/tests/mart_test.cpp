@@ -8,6 +8,7 @@
 #include "e/field_sprite_manager.h"
 #include "e/gfx_res_collection.h"
 #include "e/field_task.h"
+#include "e/font.h"
 #include "e/game_stats.h"
 #include "e/heap.h"
 #include "e/item.h"
@@ -51,6 +52,7 @@ extern "C" BOOL __wrap__ZN3vaz9Task_MartEPNS_11TaskManagerE(TaskManager *task) {
 namespace e_mart_test {
 
 constexpr u16 kA = 0x4080;
+constexpr u32 kStartUpHeap = 3;
 
 // The mart task's states the cases wait for.
 enum : u8 { BUY_PAGE = 3, QUANTITY_PAGE = 7, YES_NO = 11, AFTER_PURCHASE = 13, REFUSED = 14, BONUS = 15 };
@@ -61,7 +63,10 @@ class Marts : public etest::ScriptCommands {
     ScriptCommands::SetUp();
     // The mart's sprites, background, item icons and texts.
     etest::CopyKitArchives({ekit::kSpriteListArchive, ekit::kGfxArchive, ekit::kMartBgArchive, ekit::kItemGfxArchive,
-                            ekit::kMessageArchive});
+                            ekit::kMessageArchive, ekit::kFontArchive});
+    // The start-up found no font archive: the menu font is read again.
+    FontID_Release(0);
+    FontID_Alloc(0, kStartUpHeap);
   }
   // Passes until the open mart is in `state`, at most `cap`.
   static bool UntilMart(u8 state, u32 cap = 60) {
@@ -104,6 +109,15 @@ class Marts : public etest::ScriptCommands {
     ASSERT_TRUE(UntilIdle(60)) << "the mart never closed";
     EXPECT_EQ(sMart, nullptr);
     EXPECT_EQ(Var(kA), 1) << "the script goes on after the mart";
+  }
+  // Pixels of the description window in its text colour.
+  static u32 DescriptionPixels() {
+    const Window &w = sMart->windows[1];
+    if (!w.pixelBuffer) return 0;
+    const u8 *p = static_cast<const u8 *>(w.pixelBuffer);
+    u32 n = 0;
+    for (u32 i = 0; i < (u32)w.width * w.height * 32; i++) n += (p[i] & 0xF) == 15 || (p[i] >> 4) == 15;
+    return n;
   }
   static bool Shown(u32 sprite) {
     auto *s = static_cast<Sprite *>(sMart->sprites[sprite]);
@@ -325,6 +339,16 @@ TEST_F(Marts, PagesShowTheirIconsAndButtonsAndAPressTakesSevenFrames) {
   EXPECT_FALSE(Shown(PAGE_RIGHT));
   Key(PAD_KEY_RIGHT);
   EXPECT_EQ(sMart->scroll, 6) << "no page past the last";
+  // The cursor's slot: the item's description and large icon; an empty
+  // slot clears both.
+  Key(PAD_KEY_DOWN);
+  EXPECT_EQ(sMart->cursor, 0u);
+  EXPECT_GT(DescriptionPixels(), 0u);
+  EXPECT_TRUE(Shown(3));
+  Key(PAD_KEY_RIGHT);
+  EXPECT_EQ(sMart->cursor, 1u);
+  EXPECT_EQ(DescriptionPixels(), 0u);
+  EXPECT_FALSE(Shown(3));
   ASSERT_NO_FATAL_FAILURE(CloseWithB());
   // Without the ball six items fit one page.
   ASSERT_NO_FATAL_FAILURE(OpenClerksMart(8, false));
