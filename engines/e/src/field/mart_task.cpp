@@ -744,14 +744,21 @@ void Step(TaskManager *task, MartData *mart, FieldSystem *fs) {
     ov01_021F6A9C(fs, fs->bottomScreenAppId, nullptr);
     mart->state = ST_WAIT_FIELD_LOWER;
     break;
-  case ST_WAIT_FIELD_LOWER:
+  case ST_WAIT_FIELD_LOWER: {
     // The mart ends once the field's own lower screen runs again, so the
-    // next switch it is asked for is taken.
-    if (ov01_021F6B10(fs) != BOTTOM_SCREEN_READY || ov01_021F6B00(fs) == BOTTOM_SCREEN_MART) break;
+    // next switch it is asked for is taken; a request made while the
+    // lower screen was still switching is made again.
+    if (ov01_021F6B10(fs) != BOTTOM_SCREEN_READY) break;
+    const u32 own = fs->bottomScreenAppId < BOTTOM_SCREEN_APPLICATIONS ? fs->bottomScreenAppId : (u32)BOTTOM_SCREEN_MAIN_MENU;
+    if (ov01_021F6B00(fs) != own) {
+      ov01_021F6A9C(fs, own, nullptr);
+      break;
+    }
     RestoreFieldCamera(mart, fs);
     DeleteSprites(mart);
     mart->state = ST_EXIT;
     break;
+  }
   case ST_PAGE_LEFT:
   case ST_PAGE_RIGHT:
     mart->scroll = (u8)(mart->state == ST_PAGE_LEFT ? mart->scroll - PAGE : mart->scroll + PAGE);
