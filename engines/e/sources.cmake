@@ -6,7 +6,11 @@ set(E_SOURCES
   port/pending_services.cpp
   port/qzgame.cpp
   port/vaz.cpp
+  src/application/app_helpers.cpp
   src/application/game_start/game_start.cpp
+  src/application/phone/phone_book.cpp
+  src/application/phone/phone_ring.cpp
+  src/application/sell_menu_task.cpp
   src/field/area_data.cpp
   src/field/area_lights.cpp
   src/field/battle_setup.cpp
@@ -85,6 +89,7 @@ set(E_SOURCES
   src/field/map_object_renderers.cpp
   src/field/map_object_terrain.cpp
   src/field/mart.cpp
+  src/field/mart_task.cpp
   src/field/movement_behavior.cpp
   src/field/movement_command.cpp
   src/field/party_util.cpp

@@ -408,7 +408,7 @@ constexpr uint32_t kSpeciesNames = 12, kMoveNames = 8;
 constexpr uint32_t kNameBanks[][2] = {{kSpeciesBank, kSpeciesNames}, {kMoveBank, kMoveNames}, {239, 12}, {40, 57},
                                       {279, 5}, {280, 3}, {281, 13}, {284, 5}, {313, 30}, {21, 14},
                                       {238, kSpeciesNames}, {445, 2}, {729, 6}, {728, 6},
-                                      {222, 537}, {10, 120}};
+                                      {222, 537}, {10, 120}, {221, 40}};
 // The banks of the three location categories.
 constexpr uint16_t kLocationBanks[3] = {284, 285, 286};
 // Bank 0: a word, the empty text, a placeholder (slot 2), a text whose
@@ -1186,6 +1186,7 @@ inline Bytes PartnerCardNamed(const std::vector<uint16_t> &name) {
 }
 inline Bytes PartnerCard() { return PartnerCardNamed({0x121, 0x122, 0x123, 0x124, 0xFFFF}); }
 std::vector<Seed> FieldLinkSeeds();
+std::vector<Seed> PhoneBookSeeds();
 std::vector<Seed> TrainerSeeds();
 // The day care fuzz entry's seeds: block 7, then the egg-move member.
 std::vector<Seed> DaycareSeeds();

@@ -6,6 +6,7 @@
 
 #include "ekit.h"
 #include "kit_area.h"
+#include "kit_phone.h"
 #include "encounter_table.h"
 #include "script_ops.h"
 #include "romfix/esavefix.h"
@@ -514,6 +515,16 @@ std::vector<Seed> FieldLinkSeeds() {
           {"damaged_card", damaged},
           {"unended_name", PartnerCardNamed(std::vector<uint16_t>(kPartnerCardNameCodes, 0x121))},
           {"short_card", Bytes(card.begin(), card.begin() + 100)}};
+}
+
+std::vector<Seed> PhoneBookSeeds() {
+  // The kit's book; a count far past its entries with a torn last entry;
+  // a count of 0xFFFFFFFF on an empty book; a file shorter than its count.
+  Bytes past = KitPhoneBook();
+  past[0] = 0xFF, past[1] = 0xFF;
+  past.resize(past.size() - 9);
+  return {{"kit_book", KitPhoneBook()}, {"count_past_the_entries", past},
+          {"count_of_all_ones", {0xFF, 0xFF, 0xFF, 0xFF}}, {"shorter_than_a_count", {3, 0}}};
 }
 
 } // namespace ekit

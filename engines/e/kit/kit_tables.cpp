@@ -4,6 +4,8 @@
 #include "kit_billboard.h"
 #include "kit_effects.h"
 #include "kit_gyms.h"
+#include "kit_mart.h"
+#include "kit_phone.h"
 #include "script_ops.h"
 
 #include "romfix/ffontfix.h"
@@ -447,6 +449,7 @@ std::vector<Table> Tables(uint32_t edition) {
     for (int i = 0; i < 4; i++) r[20 + i] = (uint8_t)(bits >> (8 * i));
   };
   header(kMapA, 0, kMainMatrix, kMapASection, 1, true);
+  headers[kMapA * 24u + 23] |= 1u << 6;  // map A receives phone calls
   header(kMapNeighbour, 255, kMainMatrix, kMapASection, 2, true);
   headers[kMapNeighbour * 24u + 19] = kNeighbourAreaIcon;  // the banner's icon, above the section
   header(kMapB, 255, kBuildingMatrix, kMapASection, 4, false);
@@ -1064,6 +1067,21 @@ std::vector<Table> Tables(uint32_t edition) {
       for (uint32_t tree = 0; tree < trees; tree++) lut.push_back(KitRareTree(digit, tree));
     t.push_back({"shake_smash_headbutt_sRareTreeLUT_" + (trees == 5 ? std::string("5Plus") : std::to_string(trees)), "u8", lut});
   }
+  t.push_back({"phone_book_sPhoneBookPath", "u8", KitPhoneBookPath()});
+  t.push_back({"phone_book_sPhoneMessageGmm", "u16", KitPhoneMessageBanks()});
+  t.push_back({"phone_call_sScheduledCalls", "u8*2,u16,u8*2", KitScheduledCalls()});
+  Bytes martMoves, martVisibility, martResources;
+  for (const auto &row : kMartCursorMoves) martMoves.insert(martMoves.end(), std::begin(row), std::end(row));
+  for (const auto &row : kMartVisibility) martVisibility.insert(martVisibility.end(), std::begin(row), std::end(row));
+  for (uint16_t id : kMartSpriteResources) Add16(martResources, id);
+  t.push_back({"mart_task_sMartCursorMoveDests", "u8", martMoves});
+  t.push_back({"mart_task_sMartCursorSpriteParams", "u8", KitMartCursorSprites()});
+  t.push_back({"mart_task_sMartSpriteVisibility", "u8", martVisibility});
+  t.push_back({"mart_task_sMartSpriteTemplates", "s32,s16*4,u32*4,u8*12", KitMartSpriteTemplates()});
+  t.push_back({"mart_task_sMartSpriteResources", "u16", martResources});
+  t.push_back({"mart_task_sMartWindowTemplates", "u8*6,u16", KitMartWindows()});
+  t.push_back({"mart_task_sMartDescriptionWindowTemplateWide", "u8*6,u16", KitMartWindow(kMartWideWindow, kMartWideWindowTile)});
+  t.push_back({"mart_task_sMartSellPockets", "u8", Bytes(std::begin(kMartSellPockets), std::end(kMartSellPockets))});
   return t;
 }
 
@@ -1120,6 +1138,7 @@ Bytes Banks() {
     for (uint32_t n = 0; n < 20; n++) sentences.push_back(KitSentence(b, n));
     banks[kSentenceBanks[b]] = romfix::FMessageBank(sentences, (uint16_t)(0x6200 + b));
   }
+  for (uint32_t c = 0; c < kPhoneContacts; c++) banks[kPhoneBanks + c] = romfix::FMessageBank({KitName(kPhoneBanks + c, 0)}, (uint16_t)(0x6400 + c));
   return romfix::Varc(banks);
 }
 
@@ -1373,6 +1392,7 @@ Bytes WeatherArchive(const std::vector<Bytes> &gfx) {
 Bytes SpriteListArchive(const std::vector<Bytes> &gfx) {
   std::vector<Bytes> m;
   for (uint32_t member = kGfxCharList; member <= kGfxSpriteHeaders; member++) m.push_back(gfx[member]);
+  for (Bytes &list : KitMartSpriteLists()) m.push_back(list);
   return romfix::Varc(m);
 }
 
@@ -1489,8 +1509,16 @@ std::vector<romfix::File> Files(uint32_t edition) {
   std::vector<Bytes> items;
   for (uint32_t item = 0; item < kItemIds; item++) items.push_back(KitItemRecord(item));
   f.push_back({ArchivePath(kItemDataArchive), romfix::Varc(items)});
-  f.push_back({ArchivePath(kItemGfxArchive), romfix::Varc({romfix::Noise(seed + 5, 16), romfix::Noise(seed + 6, 16),
-                                                           romfix::PatternTiles(9, 5), romfix::Palette16(0x421)})});
+  {
+    // Every item's icon is member 2 and its palette 3; no item's and the
+    // return mark's are 793-796.
+    std::vector<Bytes> itemGfx = {romfix::Noise(seed + 5, 16), romfix::Noise(seed + 6, 16), KitItemIcon(5),
+                                  romfix::Palette16(0x421)};
+    itemGfx.resize(797);
+    itemGfx[793] = KitItemIcon(7), itemGfx[794] = romfix::Palette16(0x0842);
+    itemGfx[795] = KitItemIcon(9), itemGfx[796] = romfix::Palette16(0x1063);
+    f.push_back({ArchivePath(kItemGfxArchive), romfix::Varc(itemGfx)});
+  }
   Bytes capsules;
   for (uint32_t c = 0; c < kCapsules * 24; c++) capsules.push_back((uint8_t)(c + 1));
   f.push_back({ArchivePath(kCapsuleArchive), romfix::Varc({capsules})});
@@ -1632,6 +1660,9 @@ std::vector<romfix::File> Files(uint32_t edition) {
     f.push_back({ArchivePath(kRockSmashArchive), romfix::Varc(rocks)});
     f.push_back({ArchivePath(kHeadbuttArchive), romfix::Varc(trees)});
   }
+  f.push_back({kPhoneBookPath, KitPhoneBook()});
+  f.push_back({ArchivePath(kMartBgArchive),
+               romfix::Varc({gfx[kGfxChars], gfx[kGfxPalette], gfx[kGfxScreen], gfx[kGfxScreen], KitMartAnims(), KitMartCells()})});
   return f;
 }
 

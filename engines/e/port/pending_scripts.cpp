@@ -129,10 +129,8 @@ BOOL AccessoryPortrait_LaunchApp(FieldSystem *fs, void *args) {
 void HatchEggInParty(FieldSystem *) {}
 void FieldSystem_LaunchTask_ViewRankingsApp(FieldSystem *, u16, u16) {}
 void LaunchStarterChoiceScene(FieldSystem *) {}
-// Stand in for the phone book: none read, no rematch.
-void *AllocAndReadPhoneBook(u32 heapId) { return LeastRecord(nullptr, heapId, LEAST_RECORD); }
-void FreePhoneBook(void *book) { Heap_Free(book); }
-u32 PhoneBookTrainerGetRematchInfo(u32, SaveData *, void *, u32) { return 0; }
+// Stand in for the phone book's rematches: none.
+u32 PhoneBookTrainerGetRematchInfo(u32, SaveData *, PhoneBook *, u32) { return 0; }
 
 // ---------------------------------------------------------------- the link and online applications
 

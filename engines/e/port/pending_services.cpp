@@ -35,6 +35,7 @@
 #include "e/map_object.h"
 #include "e/mart.h"
 #include "e/movement_command.h"
+#include "e/phone_call.h"
 #include "e/port_speed.h"
 #include "e/heap.h"
 #include "e/map_prop.h"
@@ -118,7 +119,7 @@ void IntroEndsAtOnce(SysTask *task, void *data) {
 void PlayerAvatar_ResetRunSprite(PlayerAvatar *) {}
 u8 ov35_02259DB8(void *) { return 0; }
 // Stands in for the field system's set-up: the save, the current position,
-// an empty matrix and the map events' buffer.
+// an empty matrix, the map events' buffer and the phone's ring manager.
 void FieldSystem_Init(OverlayManager *app, FieldSystem *fs) {
   fs->saveData = static_cast<MainArgs *>(OverlayManager_GetArgs(app))->saveData;
   fs->task = nullptr;
@@ -126,11 +127,10 @@ void FieldSystem_Init(OverlayManager *app, FieldSystem *fs) {
   fs->mapMatrix = MapMatrix_New();
   Field_AllocateMapEvents(fs, HEAP_FIELD);
   fs->companionMood = FieldSystem_UnkSub108_Alloc(HEAP_FIELD);
+  fs->phoneRingManager = GearPhoneRingManager_New(HEAP_FIELD, fs);
   fs->encounterStepCount = 0;
 }
-// Stand in for the phone and the index records: none made, none to free.
-void GearPhoneRingManager_ResetIfActive(void *) {}
-void GearPhoneRingManager_Delete(void *) {}
+// Stand in for the index records: none made, none to free.
 void UnkStruct_02092BB8_Free(void *) {}
 // Stand in for the title screen: starts and keeps running.
 BOOL TitleScreen_Init(OverlayManager *, u32 *) { return TRUE; }
@@ -165,10 +165,8 @@ void UnionRoomView_AllLeave(void *) {}
 u16 ReadFromPersonalQmsVarc(u16 species) { return species; }
 BOOL FieldSystem_TryRingDaycarePhone(FieldSystem *) { return FALSE; }
 // Stand in for the day change's and the minutes' neighbours: the safari
-// areas keep their levels, the phone its timing; no contest counts.
+// areas keep their levels; no contest counts.
 void SaveData_SafariZone_CheckAreasWithUpdatedEncounters(SaveData *, s32) {}
-void GearPhoneRingManager_HandleTimeAdvance(void *, s64) {}
-void GearPhoneRingManager_AddMinutes(void *, s32) {}
 void FieldSystem_IncrementBugContestTimer(FieldSystem *, u32) {}
 // Stand in for the Bug Contest's balls and draw: no contest runs.
 u8 *BugContest_GetSportBallsAddr(void *) { return nullptr; }
@@ -284,8 +282,6 @@ void GetSafariObjectConfig(u8 *out, u32, u32) { out[0] = 0, out[1] = 1 << 1 | 1 
 // ---------------------------------------------------------------- what a completed step asks of others
 
 // Stands in for the repel's step: no repel counts down.
-// Stands in for the phone's call trigger: no phone rings.
-void sub_02092E14(void *, u32, BOOL) {}
 // Stands in for the catching show's battle: none starts.
 void sub_020511F8(FieldSystem *, BattleSetup *) {}
 // Stands in for the pilot's encounter switch: encounters allowed.
@@ -304,18 +300,10 @@ void sub_0205CFBC(PlayerAvatar *avatar, s32 direction) { PlayerAvatar_SetFacingD
 // Stands in for the field moves by walking: none starts.
 BOOL ov01_021F1D94(FieldSystem *, u32, u32) { return FALSE; }
 // Stand in for the touch menu's button: nothing told.
-// Stand in for the mart's screens: the mart closes at once with nothing
-// bought, freeing its record.
-BOOL Task_Mart(TaskManager *task) {
-  auto *mart = static_cast<MartData *>(TaskManager_GetEnvironment(task));
-  Heap_Free(mart->items);
-  Heap_Free(mart);
-  return TRUE;
-}
-// Stand in for the companion's special event and the phone's ring: neither
-// comes.
+// Stands in for a seal's name in the seal names' bank: the first.
+u16 CapsuleMenu_GetSealNonAlphabetIndex(u16) { return 0; }
+// Stand in for the companion's special event: none comes.
 BOOL ov02_02252334(FieldSystem *) { return FALSE; }
-BOOL ov02_02251F20(void *) { return FALSE; }
 // Stand in for the companion's type check and hops: no type matches, no hop.
 BOOL ov02_02250780(FieldSystem *, u32) { return FALSE; }
 void ov02_022507B4(FieldSystem *, u32) {}
@@ -484,7 +472,12 @@ BOOL ov27_0225A2C8(BgConfig *, BottomScreenManager *) { return TRUE; }
 SysTask *ov30_0225D520(BgConfig *, u8 *, FieldSystem *, void *) { return nullptr; }
 void ov30_0225D64C(BgConfig *, SysTask *) {}
 BOOL ov30_0225D6FC(BgConfig *, BottomScreenManager *) { return TRUE; }
-SysTask *ov31_0225D520(BgConfig *, u8 *, FieldSystem *, void *) { return nullptr; }
+// The mart's buttons: none shown, none touched; its sprites are made as
+// the application's start makes them.
+SysTask *ov31_0225D520(BgConfig *, u8 *, FieldSystem *, void *param) {
+  if (param) MartData_InitSprites(static_cast<MartData *>(param));
+  return nullptr;
+}
 void ov31_0225D710(BgConfig *, SysTask *) {}
 BOOL ov31_0225D758(BgConfig *, BottomScreenManager *) { return TRUE; }
 SysTask *ov27_0225C250(BgConfig *, u8 *, FieldSystem *, void *) { return nullptr; }

@@ -12,6 +12,7 @@
 #include "hw/sim_hw.h"
 #include "os/os_reset.h"
 #include "os/os_system.h"
+#include "rtc/rtc.h"
 #include "romfix/esavefix.h"
 
 #include "e/bottom_screen_manager.h"
@@ -145,6 +146,22 @@ class ContinuedField : public SaveTest {
     SetVrenData(lead, VREN_HELD_ITEM, &none);
     RoamerSave *roamers = Save_Roamers_Get(sFieldSysPtr->saveData);
     for (u32 i = 0; i < ROAMER_SLOTS; i++) SetRoamerData(Roamers_GetRoamVrenStats(roamers, i), ROAMER_ACTIVE, 0);
+  }
+  // The console's clock at 2027-01-10 9:00 and the game continued at `at`
+  // (the player alone), its saved clock at 9:00 of January `savedDay`.
+  static void ContinueAtNine(const QZ_NS::Location &at, uint32_t savedDay) {
+    using namespace QZ_NS;
+    RTC_SetHostClock(2027, 1, 10, 9, 0, 0);
+    ContinueAt(at, {SavedPlayer(at)}, [savedDay](romfix::ESaveGame &g) {
+      std::array<u8, 6> mac;
+      OS_GetMacAddress(mac.data());
+      romfix::ESysClock clock;
+      clock.date[0] = 27, clock.date[1] = 1, clock.date[2] = savedDay;
+      clock.time[0] = 9;
+      const RTC_Date date = {27, 1, savedDay, 0};
+      clock.dayNumber = (uint32_t)RTC_ConvertDateToDay(&date);
+      g.blocks[0] = romfix::ESysInfoBlock(OS_GetOwnerRtcOffset(), mac, clock);
+    });
   }
   // The player's saved object at `at`.
   static romfix::ESavedMapObject SavedPlayer(const QZ_NS::Location &at) {

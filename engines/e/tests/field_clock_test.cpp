@@ -212,17 +212,7 @@ class DayChange : public etest::ContinuedField {
  protected:
   void SetUp() override {
     ContinuedField::SetUp();
-    RTC_SetHostClock(2027, 1, 10, 9, 0, 0);
-    const Location at = {ekit::kMapA, -1, 7, 9, DIR_SOUTH};
-    ASSERT_NO_FATAL_FAILURE(ContinueAt(at, {SavedPlayer(at)}, [](romfix::ESaveGame &g) {
-      std::array<u8, 6> mac;
-      OS_GetMacAddress(mac.data());
-      romfix::ESysClock clock;
-      clock.date[0] = 27, clock.date[1] = 1, clock.date[2] = 9;
-      clock.time[0] = 9;
-      clock.dayNumber = DayOf(Date(27, 1, 9));
-      g.blocks[0] = romfix::ESysInfoBlock(OS_GetOwnerRtcOffset(), mac, clock);
-    }));
+    ASSERT_NO_FATAL_FAILURE(ContinueAtNine({ekit::kMapA, -1, 7, 9, DIR_SOUTH}, 9));
     fs_ = sFieldSysPtr;
   }
   // Passes until the picked tree bears again, at most `cap`; the passes.

@@ -19,6 +19,7 @@
 #include "e/party.h"
 #include "e/party_util.h"
 #include "e/player_avatar.h"
+#include "e/phone_call.h"
 #include "e/system.h"
 #include "e/services.h"
 #include "e/vars_flags.h"
@@ -51,10 +52,10 @@ TaskManager *__wrap__ZN3vaz19StartMapSceneScriptEPNS_11FieldSystemEtPNS_9MapObje
   etest::SceneScriptsStarted().push_back({script, object});
   return __real__ZN3vaz19StartMapSceneScriptEPNS_11FieldSystemEtPNS_9MapObjectE(fs, script, object);
 }
-void __real__ZN3vaz12sub_02092E14EPvji(void *, u32, BOOL);
-void __wrap__ZN3vaz12sub_02092E14EPvji(void *manager, u32 trigger, BOOL soon) {
+void __real__ZN3vaz12sub_02092E14EPNS_20GearPhoneRingManagerEji(GearPhoneRingManager *, u32, BOOL);
+void __wrap__ZN3vaz12sub_02092E14EPNS_20GearPhoneRingManagerEji(GearPhoneRingManager *manager, u32 trigger, BOOL soon) {
   e_field_step_checks_test::sSeen.push_back("phone " + std::to_string(trigger) + " " + std::to_string(soon));
-  __real__ZN3vaz12sub_02092E14EPvji(manager, trigger, soon);
+  __real__ZN3vaz12sub_02092E14EPNS_20GearPhoneRingManagerEji(manager, trigger, soon);
 }
 const void *__real__ZN3vaz12sub_02054874EPNS_11FieldSystemEii(FieldSystem *, s32, s32);
 const void *__wrap__ZN3vaz12sub_02054874EPNS_11FieldSystemEii(FieldSystem *fs, s32 x, s32 z) {

@@ -54,6 +54,17 @@ TEST_F(ScriptItems, APickIsReadOnceAfterItsScreenAndTheFieldComesBack) {
   }
 }
 
+TEST_F(ScriptItems, TheFreeingWaitGivesBackTheRecordOfAScreenThatEndedAtOnce) {
+  // The bag of command 370 ends in the frame it opened: the first poll
+  // finds no screen running and frees its record.
+  const u32 free = HeapExp_FndGetTotalFreeSize(HEAP_FIELD_TASKS);
+  SetVar(kB, 0);
+  Run(Script().Cmd("370", {1}).Cmd("SetVar", {kB, 1}).Cmd("RestoreOverworld").Cmd("End"));
+  EXPECT_EQ(Var(kB), 1) << "the script went on after the screen";
+  EXPECT_TRUE(FieldSystem_IsFieldMapRunning(fs_));
+  EXPECT_EQ(HeapExp_FndGetTotalFreeSize(HEAP_FIELD_TASKS), free) << "the record went back";
+}
+
 TEST_F(ScriptItems, AReadWithoutAPickAndASecondOpenAreRefused) {
   SetVar(kA, 7), SetVar(kB, 7), SetVar(kC, 7);
   testing::internal::CaptureStderr();

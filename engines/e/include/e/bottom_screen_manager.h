@@ -16,6 +16,7 @@ enum : u32 {
   BOTTOM_SCREEN_APPLICATIONS = 9,
   BOTTOM_SCREEN_MAIN_MENU = 0,
   BOTTOM_SCREEN_SAVE = 1,
+  BOTTOM_SCREEN_MART = 2,
   BOTTOM_SCREEN_COMMAND_MENU = 3,
   BOTTOM_SCREEN_APP_8 = 8,
   // The manager's states: 1 runs the current application and takes requests.

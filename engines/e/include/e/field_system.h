@@ -12,6 +12,7 @@ struct OverlayManagerTemplate;
 struct SaveData;
 struct BgConfig;
 struct SysTask;
+struct GearPhoneRingManager;
 struct MapMatrix;
 struct MapEvents;
 struct MapObjectManager;
@@ -147,7 +148,7 @@ struct FieldSystem {
   CompanionMood *companionMood;
   u32 menuInputState;
   u8 startMenuByTouch;
-  void *phoneRingManager;
+  GearPhoneRingManager *phoneRingManager;
   void *bugContest;
   // Steps since the last map entry, held at 0xFFFF.
   u16 encounterStepCount;
@@ -178,7 +179,8 @@ struct FieldSystem {
   // The current gym puzzle's runtime while the field map shows it.
   void *gymmick;
 };
-enum : u8 { FIELD_STATUS_MESSAGE = 0x40 };
+// FIELD_STATUS_PHONE_CALL while a call runs as the map's scene script.
+enum : u8 { FIELD_STATUS_MESSAGE = 0x40, FIELD_STATUS_PHONE_CALL = 0x80 };
 
 extern FieldSystem *sFieldSysPtr;
 extern OverlayManagerTemplate gApplication_NewGameFieldsys;

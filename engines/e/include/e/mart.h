@@ -79,5 +79,10 @@ BOOL MartData_FinishPurchase(MartData *mart);
 
 // The mart task (its screens); it frees the record when the mart closes.
 BOOL Task_Mart(TaskManager *task);
+// The mart's sprites, made when the lower screen's mart buttons start.
+void MartData_InitSprites(MartData *mart);
+// The bag's sell task: it takes the record while the bag sells and hands
+// it back to the mart task once the field is back.
+BOOL Task_Bag_SellMenu(TaskManager *task);
 
 } // namespace QZ_NS

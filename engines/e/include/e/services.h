@@ -112,8 +112,6 @@ void HBlankSystem_Stop(HBlankSystem *system);
 void FieldSystem_Init(OverlayManager *app, FieldSystem *fs);
 // The bottom-screen panel's movement byte.
 u8 ov35_02259DB8(void *panel);
-void GearPhoneRingManager_ResetIfActive(void *manager);
-void GearPhoneRingManager_Delete(void *manager);
 void UnkStruct_02092BB8_Free(void *record);
 BOOL TitleScreen_Init(OverlayManager *app, u32 *state);
 BOOL TitleScreen_Main(OverlayManager *app, u32 *state);
@@ -149,8 +147,6 @@ BOOL FieldSystem_TryRingDaycarePhone(FieldSystem *fs);
 void DecayBadgeShine(SaveData *save, s32 days);
 void FacilityRandom_SeedDaily(SaveData *save);
 void SaveData_SafariZone_CheckAreasWithUpdatedEncounters(SaveData *save, s32 days);
-void GearPhoneRingManager_HandleTimeAdvance(void *manager, s64 seconds);
-void GearPhoneRingManager_AddMinutes(void *manager, s32 minutes);
 void FieldSystem_IncrementBugContestTimer(FieldSystem *fs, u32 minutes);
 // The field map's emote bubble over an object (kind 0 the exclamation
 // mark) and whether it has ended.
@@ -385,10 +381,11 @@ void FieldSystem_LaunchTask_ViewRankingsApp(FieldSystem *fs, u16 a, u16 b);
 // The time of day 0-4 from the saved clock.
 u32 Field_GetTimeOfDay(FieldSystem *fs);
 
-// The phone book file, and a contact's rematch state (overlay 26 loaded).
-void *AllocAndReadPhoneBook(u32 heapId);
-void FreePhoneBook(void *book);
-u32 PhoneBookTrainerGetRematchInfo(u32 contact, SaveData *save, void *book, u32 timeOfDay);
+// A seal's entry in the seal names' bank.
+u16 CapsuleMenu_GetSealNonAlphabetIndex(u16 seal);
+// A contact's rematch state (overlay 26 loaded, the book read).
+struct PhoneBook;
+u32 PhoneBookTrainerGetRematchInfo(u32 contact, SaveData *save, PhoneBook *book, u32 timeOfDay);
 // The naming screen as a sub-task: kind, parameter, the longest name, the
 // party slot, the initial text, where its outcome goes.
 void CallTask_NamingScreen(TaskManager *task, u32 kind, u32 parameter, u32 maxLength, u32 slot, const u16 *initial,

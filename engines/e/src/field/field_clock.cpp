@@ -8,6 +8,7 @@
 #include "e/friend_groups.h"
 #include "e/fruit_drinks.h"
 #include "e/party.h"
+#include "e/phone_call.h"
 #include "e/qjx_rtc.h"
 #include "e/roamers.h"
 #include "e/save_data.h"
@@ -102,7 +103,7 @@ void FieldClock_OnDaysPassed(FieldSystem *fs, s32 days) {
 }
 
 void FieldClock_OnMinutesPassed(FieldSystem *fs, s32 minutes, const RTC_Time *time) {
-  GearPhoneRingManager_AddMinutes(fs->phoneRingManager, minutes);
+  sub_02092E34(fs->phoneRingManager, minutes);
   FieldSystem_IncrementBugContestTimer(fs, (u32)minutes);
   Party_TryResetVabaelo(SaveArray_Party_Get(fs->saveData), minutes, time->hour, time->minute);
 }

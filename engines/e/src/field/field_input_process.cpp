@@ -7,6 +7,7 @@
 #include "e/bottom_screen_manager.h"
 #include "e/field_input.h"
 #include "e/field_step_checks.h"
+#include "e/phone_call.h"
 #include "e/script.h"
 #include "e/wild_encounter.h"
 #include "e/wild_roamers.h"
@@ -165,7 +166,7 @@ u32 FieldInput_Process(FieldInput *input, FieldSystem *fs) {
     ov01_021F6A9C(fs, 0, 0);
     return RESULT_MENU;
   }
-  if ((flags & FIELD_INPUT_STILL) && ov02_02251F20(fs->phoneRingManager)) return RESULT_MENU;
+  if ((flags & FIELD_INPUT_STILL) && GearPhoneRingManager_TryStartCall(fs->phoneRingManager)) return RESULT_MENU;
   return RESULT_NONE;
 }
 

@@ -6,6 +6,7 @@
 // stands on them and duck the music.
 #include "e/field_step_checks.h"
 #include "e/bottom_screen_manager.h"
+#include "e/phone_call.h"
 #include "e/script.h"
 #include "e/wild_encounter.h"
 #include "e/wild_roamers.h"

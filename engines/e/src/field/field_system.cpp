@@ -3,6 +3,7 @@
 // field map or else the launched application, and the pilot's hook); and
 // the searches of the tile the player faces.
 #include "e/bottom_screen_manager.h"
+#include "e/phone_call.h"
 #include "e/player_avatar.h"
 #include "e/field_system.h"
 #include "e/map_name_banner.h"

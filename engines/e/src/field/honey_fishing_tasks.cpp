@@ -19,6 +19,7 @@
 #include "e/heap.h"
 #include "e/map_header.h"
 #include "e/map_object.h"
+#include "e/phone_call.h"
 #include "e/player_avatar.h"
 #include "e/rom_table.h"
 #include "e/save_data.h"

@@ -1,6 +1,7 @@
 // The start menu: a field task that lives while the chosen application
 // runs, so that coming back from it can chain into the next screen or show
 // the menu again.
+#include "e/phone_call.h"
 #include "e/start_menu.h"
 
 #include <cstring>

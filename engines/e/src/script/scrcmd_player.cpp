@@ -22,6 +22,7 @@
 #include "e/map_events.h"
 #include "e/overlay_manager.h"
 #include "e/party.h"
+#include "e/phone_call.h"
 #include "e/player_avatar.h"
 #include "e/player_data.h"
 #include "e/qjx_rtc.h"
@@ -142,7 +143,7 @@ BOOL ScrCmd_136(ScriptContext *context) {
 BOOL ScrCmd_GetPhoneBookRematch(ScriptContext *context) {
   const u16 entry = ScrVarOperand(context);
   u16 *result = ScrResultOperand(context);
-  void *book = AllocAndReadPhoneBook(HEAP_FIELD_TASKS);
+  PhoneBook *book = AllocAndReadPhoneBook(HEAP_FIELD_TASKS);
   HandleLoadOverlay(PHONE_BOOK_OVERLAY, OVERLAY_LOAD_ASYNC_WAITED);
   ScrPut(result, PhoneBookTrainerGetRematchInfo(entry, Save(context), book, QJX_RTC_GetTimeOfDayWildParam()));
   UnloadOverlayByID(PHONE_BOOK_OVERLAY);
