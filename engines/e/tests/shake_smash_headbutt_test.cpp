@@ -224,7 +224,10 @@ TEST_F(RockSmash, TheFindsMarkStandsOverTheFinder) {
 
 // The drawn row, shifted by two abilities unless it is the last; each map
 // kind's table, the two places' by the edition.
-TEST(RockSmashFinds, TheDrawPicksTheRowTheAbilityShiftsItAndTheEditionPicksThePlacesTable) {
+// Plain ROM tables, filled by the kit.
+class RockSmashFinds : public etest::ETest {};
+
+TEST_F(RockSmashFinds, TheDrawPicksTheRowTheAbilityShiftsItAndTheEditionPicksThePlacesTable) {
   struct Case {
     u32 kind, draw, ability;
     u8 version;
