@@ -159,6 +159,7 @@ set(F_SOURCES
   src/battle/battle_bag_sprites.cpp
   src/battle/battle_bag_buttons.cpp
   src/battle/battle_bag_graphics.cpp
+  src/battle/battle_bag_text.cpp
   src/battle/battle_party.cpp
   src/battle/battle_party_graphics.cpp
   src/battle/battle_party_item_use.cpp

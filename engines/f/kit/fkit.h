@@ -1640,8 +1640,10 @@ constexpr uint32_t kKitHPAndStatusItem = 18, kKitFifthBitItem = 19, kKitBall = 4
                    kKitBattleItem = 56, kKitNoTargetBattleItem = 57;
 constexpr uint8_t kKitBattlePocketIndexes[5] = {0, 1, 2, 3, 0};
 void AddBattleBagTables(std::vector<Table> *tables);
-// The battle bag screen's message bank (archive 26's bank 2).
+// The battle bag screen's message bank (archive 26's bank 2); each pocket
+// slot's item name message, its count message the next.
 constexpr uint32_t kKitBattleBagMessages = 64;
+constexpr uint32_t kKitBagSlotNameText(uint32_t slot) { return 10 + 2 * slot; }
 // The battle party screen's message bank (archive 26's bank 3).
 constexpr uint32_t kKitBattlePartyMessages = 96;
 

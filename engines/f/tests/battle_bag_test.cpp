@@ -12,6 +12,8 @@
 #include "f/battle_bag.h"
 #include "f/bg_config.h"
 #include "f/battle_command_selection.h"
+#include "f/font.h"
+#include "f/text_printer.h"
 #include "f/battle_io.h"
 #include "f/battle_party.h"
 #include "f/party.h"
@@ -24,6 +26,8 @@
 
 #include "battle_anim_fixture.h"
 #include "battle_menu_player.h"
+#include "printed_lines.h"
+#include "window_seen.h"
 #include "fkit.h"
 #include "romfix/fmsgfix.h"
 
@@ -588,6 +592,184 @@ TEST_F(BattleBagScreen, APressShowsPressedHalfWayThenNormal) {
     ASSERT_TRUE(Until(sys, BATTLE_BAG_STATE_MENU_SCREEN));
     Tap(sys, BATTLE_BAG_SCREEN_MENU, 5);
     EXPECT_TRUE(Closed(sys));
+  });
+}
+
+}  // namespace f_battle_bag_test
+
+namespace f_battle_bag_test {
+
+using f_journal_app_test::gLines;
+using f_journal_app_test::gWatch;
+
+// What each screen prints: the texts given to a window of the shown
+// screen since the last look (up to the message's colon, or whole when
+// `whole`), with their places.
+class BattleBagTexts : public BattleBagScreen {
+ protected:
+  void SetUp() override {
+    BattleBagScreen::SetUp();
+    gLines.clear();
+    gWatch = true;
+  }
+  void TearDown() override {
+    gWatch = false;
+    BattleBagScreen::TearDown();
+  }
+  struct Seen {
+    std::string text;
+    u32 x, y;
+  };
+  // The printed lines keep each code's low byte: numbers' digits read
+  // back as digits.
+  static char Digit(char c) {
+    static std::string digits;
+    if (digits.empty())
+      for (s32 d = 0; d < 10; d++) {
+        String *s = String_Init(4, HEAP_BATTLE);
+        String_FormatInt(s, d, 1, PADDING_NONE, 1);
+        digits += (char)String_GetData(s)[0];
+        String_Free(s);
+      }
+    const size_t d = digits.find(c);
+    return d == std::string::npos ? c : (char)('0' + d);
+  }
+  static std::vector<Seen> Printed(u32 window, bool whole = false) {
+    std::vector<Seen> out;
+    BattleBag *bb = Screen();
+    if (!bb || window >= bb->numWindows) return out;
+    for (const auto &l : gLines)
+      if (l.window == &bb->windows[window]) {
+        std::string t;
+        for (char c : l.text) t += Digit(c);
+        while (!t.empty() && t.back() == ' ') t.pop_back();
+        out.push_back({whole ? t : t.substr(0, t.find(':') + 1), l.x, l.y});
+      }
+    return out;
+  }
+  static std::vector<std::string> Texts(u32 window, bool whole = false) {
+    std::vector<std::string> out;
+    for (const Seen &s : Printed(window, whole)) out.push_back(s.text);
+    return out;
+  }
+  using V = std::vector<std::string>;
+  // The fonts, the system font and the printers' task list, set up at the
+  // game's start, for the battle's look (texts are placed by their widths);
+  // the case's other neighbours see no fonts again.
+  struct SystemFont {
+    void *printTasks = nullptr;
+    SystemFont() {
+      Fonts_Init();
+      Font_InitManager(FONT_SYSTEM, HEAP_BATTLE);
+      if (gSystem.printTaskMgr) return;
+      printTasks = Heap_Alloc(HEAP_BATTLE, SysTaskManager_GetRequiredSize(SYSTEM_PRINT_TASKS));
+      gSystem.printTaskMgr = SysTaskManager_Init(SYSTEM_PRINT_TASKS, printTasks);
+    }
+    ~SystemFont() {
+      Font_Free(FONT_SYSTEM);
+      Text_SetFontAttributesPtr(nullptr);
+      if (!printTasks) return;
+      gSystem.printTaskMgr = nullptr;
+      Heap_Free(printTasks);
+    }
+  };
+  static void PrintFrame(BattleSystem *sys) {
+    Deliver(sys);
+    SysTaskManager_ExecuteTasks(gSystem.printTaskMgr);
+  }
+};
+
+// The menu names its pockets (two lines for the first two) and the last
+// used item; a pocket page lists names and counts in the drawn set with
+// the pocket's name and "current / last"; the next page goes into the
+// other set; the use screen names the item, its count, its description
+// and Use.
+TEST_F(BattleBagTexts, EachScreenPrintsItsTexts) {
+  InRunningBattle(false, [&](BattleSystem *sys, BattleContext *) {
+    const SystemFont font;
+    Bag_SetLastBattleItemUsed(Cursor(sys), (u16)fkit::kKitPotion, 0);
+    Open(sys, true);
+    EXPECT_EQ(Texts(0), (V{"BB0:", "BB1:"}));
+    EXPECT_EQ(Texts(1), (V{"BB2:", "BB3:"}));
+    EXPECT_EQ(Texts(2), (V{"BB7:"}));
+    EXPECT_EQ(Texts(3), (V{"BB6:"}));
+    ASSERT_EQ(Printed(4).size(), 1u);
+    EXPECT_EQ(Printed(4)[0].text, "BB8:");
+    EXPECT_EQ(Printed(4)[0].x, 0u);
+    EXPECT_EQ(Printed(4)[0].y, 6u);
+    const std::vector<Seen> pocketLines = Printed(0);
+    ASSERT_EQ(pocketLines.size(), 2u);
+    EXPECT_GT(pocketLines[0].x, 0u) << "centred";
+    EXPECT_EQ(pocketLines[0].y, 8u);
+    EXPECT_EQ(pocketLines[1].y, 24u);
+
+    gLines.clear();
+    Tap(sys, BATTLE_BAG_SCREEN_MENU, BATTLE_POCKET_RECOVER_STATUS);
+    ASSERT_TRUE(Until(sys, BATTLE_BAG_STATE_POCKET_SCREEN));
+    const std::string status = std::to_string(fkit::kKitHPAndStatusItem);
+    EXPECT_EQ(Texts(0, true), (V{"BB10:ITEM" + status}));
+    EXPECT_EQ(Texts(1, true), (V{"BB11:3"}));
+    EXPECT_EQ(Texts(10, true), (V{"BB20:ITEM" + std::to_string(fkit::kKitFirstBerry + 4)}));
+    EXPECT_EQ(Texts(11, true), (V{"BB21:1"}));
+    EXPECT_TRUE(Printed(12).empty()) << "the other set waits for the next page";
+    EXPECT_EQ(Texts(24), (V{"BB24:", "BB25:"}));
+    const std::vector<Seen> page = Printed(25, true);
+    ASSERT_EQ(page.size(), 3u);
+    EXPECT_EQ(page[0].text.substr(0, 5), "BB28:");
+    EXPECT_EQ(page[1].text, "BB29:6");
+    EXPECT_EQ(page[2].text, "BB30:1");
+    EXPECT_LT(page[2].x, page[0].x) << "the current page before the slash";
+    EXPECT_GT(page[1].x, page[0].x) << "the last page after it";
+
+    gLines.clear();
+    Tap(sys, BATTLE_BAG_SCREEN_POCKET, 7);
+    ASSERT_TRUE(Until(sys, BATTLE_BAG_STATE_POCKET_SCREEN));
+    EXPECT_TRUE(Printed(0).empty());
+    EXPECT_EQ(Texts(12, true), (V{"BB10:ITEM" + std::to_string(fkit::kKitFirstBerry + 5)}));
+    EXPECT_EQ(Texts(25, true).back(), "BB30:2");
+
+    gLines.clear();
+    Tap(sys, BATTLE_BAG_SCREEN_POCKET, 0);
+    ASSERT_TRUE(Until(sys, BATTLE_BAG_STATE_USE_ITEM_SCREEN));
+    const std::string berry = std::to_string(fkit::kKitFirstBerry + 5);
+    EXPECT_EQ(Texts(0, true), (V{"BB9:ITEM" + berry}));
+    EXPECT_EQ(Texts(1, true), (V{"BB11:1"}));
+    ASSERT_EQ(Printed(2, true).size(), 1u);
+    EXPECT_EQ(Printed(2, true)[0].text, "ABOUT" + berry);
+    EXPECT_EQ(Printed(2, true)[0].x, 4u);
+    EXPECT_EQ(Texts(3), (V{"BB31:"}));
+    BattleBagTask_EndForContext(&ctx_);
+  });
+}
+
+// Without a last used item the menu prints nothing for it; a refusal
+// frames the message box and prints into it; a battle ending while it
+// prints stops the printer with the screen.
+TEST_F(BattleBagTexts, ARefusalPrintsInTheFramedMessageBoxUntilTheScreenEnds) {
+  InRunningBattle(false, [&](BattleSystem *sys, BattleContext *) {
+    const SystemFont font;
+    Open(sys);
+    EXPECT_TRUE(Printed(4).empty());
+    ctx_.bothOpponentsPresent = 1;
+    Use(sys, BATTLE_POCKET_BALLS, 0);
+    BattleBag *bb = Screen();
+    ASSERT_NE(bb, nullptr);
+    ASSERT_EQ(bb->state, BATTLE_BAG_STATE_AWAITING_TEXT);
+    ASSERT_NE(bb->messageBoxWindow, nullptr);
+    const u8 printer = bb->textPrinterId;
+    EXPECT_TRUE(Text_IsPrinterActive(printer));
+    BgConfig *bg = BattleSystem_GetBgConfig(sys);
+    const Window &w = *bb->messageBoxWindow;
+    const auto *map = (const u16 *)Bg_GetTilemapBuffer(bg, 4);
+    ASSERT_NE(map, nullptr);
+    const u16 corner = map[CalcTilemapIndexFromCoords((u8)(w.xPos - 2), (u8)(w.yPos - 1), bg->layers[4].screenSize)];
+    EXPECT_EQ(corner & 0x3FF, 994u) << "the frame's first tile at its top left";
+    EXPECT_EQ(corner >> 12, 14u);
+    for (u32 f = 0; f < 2; f++) PrintFrame(sys);
+    EXPECT_TRUE(ftest::WindowDrawn(w));
+    BattleBagTask_EndForContext(&ctx_);
+    EXPECT_FALSE(Text_IsPrinterActive(printer));
+    for (u32 f = 0; f < 4; f++) PrintFrame(sys);
   });
 }
 
