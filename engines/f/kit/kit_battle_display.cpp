@@ -112,6 +112,12 @@ void AddBattleDisplayMembers(std::vector<Bytes> *archive) {
   std::vector<uint16_t> box(16), park(16);
   for (uint32_t i = 0; i < 16; i++) box[i] = (uint16_t)(0x0400 + i), park[i] = (uint16_t)(0x0800 + i);
   a[kHealthBoxPaletteMember] = romfix::G2dFile({romfix::G2dPltt(3, box)});
+  // The sub-menus' key cursor: its palette, characters, cells and
+  // animations.
+  a[kSubMenuCursorPaletteMember] = romfix::G2dFile({romfix::G2dPltt(3, std::vector<uint16_t>(16, 0x1C00))});
+  a[kSubMenuCursorMember] = romfix::LzLiterals(SpriteChars(0x44));
+  a[kSubMenuCursorMember + 1] = romfix::LzLiterals(SpriteCells());
+  a[kSubMenuCursorMember + 2] = romfix::LzLiterals(SpriteAnims());
   a[kHealthBoxParkPaletteMember] = romfix::G2dFile({romfix::G2dPltt(3, park)});
   // The terrain patches: 64 x 32 pixels of colour 1 or 2 by parity; their
   // cells and animations; palettes named by their first colour.
@@ -236,6 +242,20 @@ void AddBattleBagTables(std::vector<Table> *t) {
   Bytes slotTexts;
   for (uint32_t s = 0; s < 6; s++) Add32(slotTexts, kKitBagSlotNameText(s)), Add32(slotTexts, kKitBagSlotNameText(s) + 1);
   t->push_back({"battle_bag_sPocketSlotTextIDs", "u32", slotTexts});
+  // Sprites: room for the six icons, the cursor's and the hand's
+  // resources; each icon its own characters and palette over shared cells
+  // and animations; the icons' and the hand's places.
+  Bytes capacities, icons, iconPlaces, handPlaces;
+  for (uint32_t v : {8u, 8u, 3u, 3u, 0u, 0u}) Add32(capacities, v);
+  t->push_back({"battle_bag_sSpriteCapacities", "s32*6", capacities});
+  for (uint32_t i = 0; i < 6; i++) {
+    for (uint32_t v : {46263 + i, 46263 + i, 46263u, 46263u, 0u}) Add32(icons, v);
+    Add32(iconPlaces, kKitBagIconPlace(i)[0]), Add32(iconPlaces, kKitBagIconPlace(i)[1]);
+  }
+  t->push_back({"battle_bag_sPocketItemSpriteResourcesAndPriority", "u32", icons});
+  t->push_back({"battle_bag_sPocketItemSpritePositions", "u32", iconPlaces});
+  for (const auto &p : kKitBagHandPlaces) Add32(handPlaces, p[0]), Add32(handPlaces, p[1]);
+  t->push_back({"battle_bag_catchTutorialCursorPositions", "u32", handPlaces});
 }
 
 void AddBattlePartyTables(std::vector<Table> *t) {

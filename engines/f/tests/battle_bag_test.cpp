@@ -13,6 +13,10 @@
 #include "f/bg_config.h"
 #include "f/battle_command_selection.h"
 #include "f/font.h"
+#include "f/item.h"
+#include "f/palette.h"
+#include "f/sprite_system.h"
+#include "f/battle_subscreen.h"
 #include "f/text_printer.h"
 #include "f/battle_io.h"
 #include "f/battle_party.h"
@@ -40,6 +44,8 @@ class BattleBagScreen : public ftest::BattleAnimTest {
   void SetUp() override {
     BattleAnimTest::SetUp();
     UseKitFile("a/0/7/7");  // the screen's layer and button sheet
+    UseKitFile("a/0/8/2");  // the pointing hand
+    UseKitFile("a/0/1/6");  // the item icons
     ftest::BattleMenuPlayer::Hold(true);
   }
   void TearDown() override {
@@ -360,8 +366,42 @@ TEST_F(BattleBagScreen, TheLastUsedItemIsOfferedWhileTheBagHoldsIt) {
   });
 }
 
-// In the catching tutorial the ball of slot 0 is chosen with no input.
+// In the catching tutorial the ball of slot 0 is chosen with no input:
+// the pocket, the slot and Use are pressed in turn, each once the pointing
+// hand shown on its screen has run its 60 frames and dropped; the request
+// replies the ball.
 TEST_F(BattleBagScreen, TheCatchingTutorialChoosesItsBallAlone) {
+  InRunningBattle(false, [&](BattleSystem *sys, BattleContext *ctx) {
+    const u32 type = sys->battleType;
+    sys->battleType |= 0x400;
+    Bag_TryAddItem(BattleSystem_GetBag(sys), (u16)fkit::kKitBall, 1, HEAP_BATTLE);
+    BattleController_EmitShowBagMenu(sys, ctx, 0);
+    std::vector<u32> presses, waits;
+    u32 shownAt = 0, frames = 0;
+    u8 screen = 0xFF;
+    bool opened = false;
+    for (; frames < 1500 && !(opened && !Screen()); frames++) {
+      const bool busy = Screen() && Screen()->buttonBusy;
+      Deliver(sys);
+      BattleBag *bb = Screen();
+      if (!bb) continue;
+      opened = true;
+      EXPECT_EQ(bb->context->isCatchTutorial, 1u);
+      if (bb->screen != screen) screen = bb->screen, shownAt = frames;
+      if (bb->buttonBusy && !busy) presses.push_back(bb->pressedButton), waits.push_back(frames - shownAt);
+    }
+    const u32 reply = Reply(sys, ctx);
+    sys->battleType = type;
+    ASSERT_TRUE(opened && !Screen());
+    EXPECT_EQ(reply, fkit::kKitBall | (u32)BATTLE_POCKET_BALLS << 16);
+    EXPECT_EQ(presses, (std::vector<u32>{BATTLE_POCKET_BALLS, 6, 15}));
+    for (u32 w : waits) EXPECT_GE(w, 64u) << "pressed before the hand dropped";
+  });
+}
+
+// A hand that could not be made (here the battle's lower-screen sprites
+// keep the palette rows) lets the tutorial go on as its time runs out.
+TEST_F(BattleBagScreen, TheCatchingTutorialGoesOnWithoutItsHand) {
   InRunningBattle(false, [&](BattleSystem *sys, BattleContext *) {
     const u32 type = sys->battleType;
     sys->battleType |= 0x400;
@@ -369,7 +409,7 @@ TEST_F(BattleBagScreen, TheCatchingTutorialChoosesItsBallAlone) {
     ctx_ = BattleBagContext{};
     ctx_.battleSystem = sys, ctx_.bag = BattleSystem_GetBag(sys), ctx_.heapID = HEAP_BATTLE;
     ASSERT_NE(BattleBagTask_Start(&ctx_), nullptr);
-    EXPECT_EQ(ctx_.isCatchTutorial, 1u);
+    for (u32 f = 0; f < 600 && !ctx_.isFinished; f++) Deliver(sys);
     const bool closed = Closed(sys);
     sys->battleType = type;
     ASSERT_TRUE(closed);
@@ -770,6 +810,100 @@ TEST_F(BattleBagTexts, ARefusalPrintsInTheFramedMessageBoxUntilTheScreenEnds) {
     BattleBagTask_EndForContext(&ctx_);
     EXPECT_FALSE(Text_IsPrinterActive(printer));
     for (u32 f = 0; f < 4; f++) PrintFrame(sys);
+  });
+}
+
+}  // namespace f_battle_bag_test
+
+namespace f_battle_bag_test {
+
+// Each screen's item icons: the last used item's on the menu, each
+// slot's item on a pocket page, the chosen item on the use screen, each
+// in its own palette row (the kit's icon palettes start with their icon's
+// member); a press moves the slot's icon up 4 and down 2
+// twice and scrolls its name the same way.
+TEST_F(BattleBagTexts, IconsShowEachScreensItemsAndMoveWithAPress) {
+  InRunningBattle(false, [&](BattleSystem *sys, BattleContext *ctx) {
+    const SystemFont font;
+    Bag_SetLastBattleItemUsed(Cursor(sys), (u16)fkit::kKitPotion, 0);
+    Bag *bag = BattleSystem_GetBag(sys);
+    for (u32 item : {fkit::kKitPotion, fkit::kKitHPAndStatusItem, fkit::kKitFifthBitItem})
+      Bag_TryAddItem(bag, (u16)item, 2, HEAP_BATTLE);
+    BattleController_EmitShowBagMenu(sys, ctx, 0);
+    ASSERT_TRUE(Until(sys, BATTLE_BAG_STATE_MENU_SCREEN));
+    BattleBag *bb = Screen();
+    const u16 *colours = PaletteData_GetUnfadedBuffer(sys->palette, PLTTBUF_SUB_OBJ);
+    ASSERT_NE(colours, nullptr);
+    struct Shown {
+      bool drawn;
+      s16 x, y;
+      u16 colour;
+    };
+    auto shown = [&](u32 i) {
+      Shown s{false, 0, 0, 0};
+      ManagedSprite *sprite = bb->itemSprites[i];
+      if (!sprite) return s;
+      s.drawn = ManagedSprite_GetDrawFlag(sprite);
+      Sprite_GetPositionXYWithSubscreenOffset2(sprite, &s.x, &s.y, SUBSCREEN_APP_OBJ_OFFSET);
+      s.colour = bb->itemPaletteRows[i] >= 0 ? colours[bb->itemPaletteRows[i] * 16] : 0;
+      return s;
+    };
+    for (u32 i = 0; i < BATTLE_BAG_ITEMS_PER_PAGE; i++) ASSERT_NE(bb->itemSprites[i], nullptr) << i;
+    EXPECT_TRUE(shown(0).drawn);
+    EXPECT_EQ(shown(0).x, 24);
+    EXPECT_EQ(shown(0).y, 178);
+    EXPECT_EQ(shown(0).colour, Item_FileID((u16)fkit::kKitPotion, 1));
+    for (u32 i = 1; i < BATTLE_BAG_ITEMS_PER_PAGE; i++) EXPECT_FALSE(shown(i).drawn) << i;
+
+    Tap(sys, BATTLE_BAG_SCREEN_MENU, BATTLE_POCKET_RECOVER_HP);
+    ASSERT_TRUE(Until(sys, BATTLE_BAG_STATE_POCKET_SCREEN));
+    const u32 items[3] = {fkit::kKitPotion, fkit::kKitHPAndStatusItem, fkit::kKitFifthBitItem};
+    for (u32 i = 0; i < BATTLE_BAG_ITEMS_PER_PAGE; i++) {
+      SCOPED_TRACE(i);
+      EXPECT_EQ(shown(i).drawn, i < 3);
+      if (i >= 3) continue;
+      EXPECT_EQ(shown(i).x, (s16)fkit::kKitBagIconPlace(i)[0]);
+      EXPECT_EQ(shown(i).y, (s16)fkit::kKitBagIconPlace(i)[1]);
+      EXPECT_EQ(shown(i).colour, Item_FileID((u16)items[i], 1));
+    }
+    // The press of slot 1: its icon and its name in the shown set.
+    const Window &name = bb->windows[bb->windowSet ? 2 : 14];
+    const u32 rowBytes = 4, tileBytes = 32;
+    std::vector<u8> before((const u8 *)name.pixels, (const u8 *)name.pixels + name.width * name.height * tileBytes);
+    Tap(sys, BATTLE_BAG_SCREEN_POCKET, 1);
+    std::vector<s16> ys;
+    for (u32 f = 0; f < 3; f++) {
+      ys.push_back(shown(1).y);
+      if (f == 0) {
+        // The name's pixel rows 8-15 are now rows 4-11.
+        const u8 *now = (const u8 *)name.pixels;
+        std::vector<u8> moved, was;
+        for (u32 p = 0; p < 8; p++)
+          for (u32 t = 0; t < name.width; t++) {
+            const auto at = [&](u32 row) { return row / 8 * name.width * tileBytes + t * tileBytes + row % 8 * rowBytes; };
+            moved.insert(moved.end(), now + at(p + 4), now + at(p + 4) + rowBytes);
+            was.insert(was.end(), &before[at(p + 8)], &before[at(p + 8)] + rowBytes);
+          }
+        EXPECT_NE(was, std::vector<u8>(was.size(), 0)) << "the name is drawn there";
+        EXPECT_EQ(moved, was);
+      }
+      Deliver(sys);
+    }
+    const s16 y = (s16)fkit::kKitBagIconPlace(1)[1];
+    EXPECT_EQ(ys, (std::vector<s16>{(s16)(y - 4), (s16)(y - 2), y}));
+
+    ASSERT_TRUE(Until(sys, BATTLE_BAG_STATE_USE_ITEM_SCREEN));
+    EXPECT_TRUE(shown(0).drawn);
+    EXPECT_EQ(shown(0).x, 40);
+    EXPECT_EQ(shown(0).y, 44);
+    EXPECT_EQ(shown(0).colour, Item_FileID((u16)fkit::kKitHPAndStatusItem, 1));
+    for (u32 i = 1; i < BATTLE_BAG_ITEMS_PER_PAGE; i++) EXPECT_FALSE(shown(i).drawn) << i;
+    Tap(sys, BATTLE_BAG_SCREEN_USE_ITEM, 1);
+    ASSERT_TRUE(Until(sys, BATTLE_BAG_STATE_POCKET_SCREEN));
+    Tap(sys, BATTLE_BAG_SCREEN_POCKET, 8);
+    ASSERT_TRUE(Until(sys, BATTLE_BAG_STATE_MENU_SCREEN));
+    Tap(sys, BATTLE_BAG_SCREEN_MENU, 5);
+    EXPECT_EQ(Reply(sys, ctx), 255u);
   });
 }
 

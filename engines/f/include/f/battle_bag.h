@@ -94,7 +94,10 @@ struct BattleBag {
   Indicator *indicator;
   BattleBagItem pocketItems[BATTLE_POCKET_COUNT][BATTLE_POCKET_ITEMS_MAX];
   SpriteManager *spriteManager;
+  // The six item icons and the sprite palette row each one's colours
+  // are in (-1: not loaded).
   ManagedSprite *itemSprites[BATTLE_BAG_ITEMS_PER_PAGE];
+  s8 itemPaletteRows[BATTLE_BAG_ITEMS_PER_PAGE];
   // The message box and the shown screen's windows; on the pocket screen
   // the set of item windows drawn next (the other one is shown).
   Window *messageBoxWindow;
