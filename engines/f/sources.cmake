@@ -193,6 +193,7 @@ set(F_SOURCES
   src/battle/party_gauge.cpp
   src/battle/battle_subscreen.cpp
   src/battle/battle_subscreen_input.cpp
+  src/battle/battle_subscreen_slide.cpp
   src/battle/battle_subscreen_draw.cpp
   src/battle/battle_cursor.cpp
   src/battle/battler_queries.cpp
