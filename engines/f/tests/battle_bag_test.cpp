@@ -713,6 +713,19 @@ class BattleBagTexts : public BattleBagScreen {
       Heap_Free(printTasks);
     }
   };
+  // Pixel rows [first, first + count) of a window, every tile column.
+  static std::vector<u8> Rows(const Window &w, u32 first, u32 count) {
+    constexpr u32 kRowBytes = 4, kTileBytes = 32;
+    std::vector<u8> out;
+    const u8 *px = (const u8 *)w.pixels;
+    for (u32 p = first; px && p < first + count; p++)
+      for (u32 t = 0; t < w.width; t++) {
+        const u8 *row = px + p / 8 * w.width * kTileBytes + t * kTileBytes + p % 8 * kRowBytes;
+        out.insert(out.end(), row, row + kRowBytes);
+      }
+    return out;
+  }
+  static bool Blank(const std::vector<u8> &pixels) { return pixels == std::vector<u8>(pixels.size(), 0); }
   static void PrintFrame(BattleSystem *sys) {
     Deliver(sys);
     SysTaskManager_ExecuteTasks(gSystem.printTaskMgr);
@@ -868,24 +881,14 @@ TEST_F(BattleBagTexts, IconsShowEachScreensItemsAndMoveWithAPress) {
     }
     // The press of slot 1: its icon and its name in the shown set.
     const Window &name = bb->windows[bb->windowSet ? 2 : 14];
-    const u32 rowBytes = 4, tileBytes = 32;
-    std::vector<u8> before((const u8 *)name.pixels, (const u8 *)name.pixels + name.width * name.height * tileBytes);
+    const std::vector<u8> drawn = Rows(name, 8, 8);
+    EXPECT_FALSE(Blank(drawn)) << "the name is drawn there";
     Tap(sys, BATTLE_BAG_SCREEN_POCKET, 1);
     std::vector<s16> ys;
     for (u32 f = 0; f < 3; f++) {
       ys.push_back(shown(1).y);
       if (f == 0) {
-        // The name's pixel rows 8-15 are now rows 4-11.
-        const u8 *now = (const u8 *)name.pixels;
-        std::vector<u8> moved, was;
-        for (u32 p = 0; p < 8; p++)
-          for (u32 t = 0; t < name.width; t++) {
-            const auto at = [&](u32 row) { return row / 8 * name.width * tileBytes + t * tileBytes + row % 8 * rowBytes; };
-            moved.insert(moved.end(), now + at(p + 4), now + at(p + 4) + rowBytes);
-            was.insert(was.end(), &before[at(p + 8)], &before[at(p + 8)] + rowBytes);
-          }
-        EXPECT_NE(was, std::vector<u8>(was.size(), 0)) << "the name is drawn there";
-        EXPECT_EQ(moved, was);
+        EXPECT_EQ(Rows(name, 4, 8), drawn) << "the name's rows 8-15 now at 4-11";
       }
       Deliver(sys);
     }
@@ -904,6 +907,29 @@ TEST_F(BattleBagTexts, IconsShowEachScreensItemsAndMoveWithAPress) {
     ASSERT_TRUE(Until(sys, BATTLE_BAG_STATE_MENU_SCREEN));
     Tap(sys, BATTLE_BAG_SCREEN_MENU, 5);
     EXPECT_EQ(Reply(sys, ctx), 255u);
+  });
+}
+
+// A turned page is drawn into the other set of windows, which then shows:
+// a press of an item button scrolls that set's name, not the first page's.
+TEST_F(BattleBagTexts, APressOnATurnedPageScrollsTheSetItWasDrawnIn) {
+  InRunningBattle(false, [&](BattleSystem *sys, BattleContext *) {
+    const SystemFont font;
+    Open(sys, true);
+    Tap(sys, BATTLE_BAG_SCREEN_MENU, BATTLE_POCKET_RECOVER_STATUS);
+    ASSERT_TRUE(Until(sys, BATTLE_BAG_STATE_POCKET_SCREEN));
+    BattleBag *bb = Screen();
+    EXPECT_EQ(bb->windowSet, 1u) << "the first page in windows 0-11";
+    Tap(sys, BATTLE_BAG_SCREEN_POCKET, 7);
+    ASSERT_TRUE(Until(sys, BATTLE_BAG_STATE_POCKET_SCREEN));
+    EXPECT_EQ(bb->windowSet, 0u) << "the second in windows 12-23";
+    const Window &first = bb->windows[0], &second = bb->windows[12];
+    const std::vector<u8> firstRows = Rows(first, 0, 24), drawn = Rows(second, 8, 8);
+    EXPECT_FALSE(Blank(drawn));
+    Tap(sys, BATTLE_BAG_SCREEN_POCKET, 0);
+    EXPECT_EQ(Rows(second, 4, 8), drawn) << "the shown set moves up 4";
+    EXPECT_EQ(Rows(first, 0, 24), firstRows) << "the hidden set stays";
+    BattleBagTask_EndForContext(&ctx_);
   });
 }
 

@@ -341,6 +341,11 @@ TEST_F(PanelSlide, TheFirstMenuSlidesInForFourFramesSplitAtLine144) {
     ASSERT_NE(s, nullptr);
     EXPECT_NE(gSystem.hBlankCallback, nullptr);
     EXPECT_EQ(sys->commandSelectionFlags, 0u);
+    // Sprites are kept out of both windows and outside them while it moves
+    // (bit 5: the colour effect on).
+    EXPECT_EQ(G2S_GetWndOutsidePlane(), 0x2Fu);
+    EXPECT_EQ(G2S_GetWnd0InsidePlane(), 0x2Cu);
+    EXPECT_EQ(G2S_GetWnd1InsidePlane(), 0x2Cu);
     std::vector<Seen> seen;
     for (u32 f = 0; f < 6; f++) seen.push_back(Frame(sys, ctx));
     const std::vector<Seen> want = {
