@@ -3,7 +3,6 @@ set(F_SOURCES
   port/kovat.cpp
   port/pending_battle_anim.cpp
   port/pending_battle_cmds.cpp
-  port/pending_battle_bag.cpp
   port/pending_battle_party.cpp
   port/pending_script_cmds.cpp
   port/pending_services.cpp
@@ -159,6 +158,7 @@ set(F_SOURCES
   src/battle/battle_bag_sprites.cpp
   src/battle/battle_bag_buttons.cpp
   src/battle/battle_bag_graphics.cpp
+  src/battle/battle_bag_text.cpp
   src/battle/battle_party.cpp
   src/battle/battle_party_graphics.cpp
   src/battle/battle_party_item_use.cpp
@@ -193,6 +193,7 @@ set(F_SOURCES
   src/battle/party_gauge.cpp
   src/battle/battle_subscreen.cpp
   src/battle/battle_subscreen_input.cpp
+  src/battle/battle_subscreen_slide.cpp
   src/battle/battle_subscreen_draw.cpp
   src/battle/battle_cursor.cpp
   src/battle/battler_queries.cpp

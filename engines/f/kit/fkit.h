@@ -1423,6 +1423,9 @@ constexpr uint32_t kBoxOverlay = 0xFFFFFFFF;
 constexpr uint32_t kHealthBoxTemplates = 8, kHealthBoxFirstMember = 200, kHealthBoxCharBytes = 4096,
                    kHealthBoxPaletteMember = 71, kHealthBoxParkPaletteMember = 81, kHealthBoxPaletteId = 20006,
                    kHealthBoxPartsTiles = 78, kBattleDisplayMembers = 343;
+// The battle sub-menus' key cursor in archive 27: its palette, then its
+// characters, cells and animations from kSubMenuCursorMember.
+constexpr uint32_t kSubMenuCursorPaletteMember = 80, kSubMenuCursorMember = 250;
 constexpr int16_t kHealthBoxX[kHealthBoxTemplates] = {192, 64, 192, 64, 200, 56, 192, 0};
 constexpr int16_t kHealthBoxY[kHealthBoxTemplates] = {116, 40, 100, 24, 124, 48, 116, 0};
 struct HealthBoxRuns {
@@ -1640,8 +1643,15 @@ constexpr uint32_t kKitHPAndStatusItem = 18, kKitFifthBitItem = 19, kKitBall = 4
                    kKitBattleItem = 56, kKitNoTargetBattleItem = 57;
 constexpr uint8_t kKitBattlePocketIndexes[5] = {0, 1, 2, 3, 0};
 void AddBattleBagTables(std::vector<Table> *tables);
-// The battle bag screen's message bank (archive 26's bank 2).
+// The battle bag screen's message bank (archive 26's bank 2); each pocket
+// slot's item name message, its count message the next.
 constexpr uint32_t kKitBattleBagMessages = 64;
+constexpr uint32_t kKitBagSlotNameText(uint32_t slot) { return 10 + 2 * slot; }
+// Where the bag screen shows each slot's item icon on the pocket screen,
+// and the catching tutorial's hand on each screen (the balls, the first
+// slot, use).
+constexpr std::array<uint32_t, 2> kKitBagIconPlace(uint32_t slot) { return {slot % 2 * 128 + 16, slot / 2 * 40 + 20}; }
+constexpr uint32_t kKitBagHandPlaces[3][2] = {{64, 108}, {64, 20}, {104, 172}};
 // The battle party screen's message bank (archive 26's bank 3).
 constexpr uint32_t kKitBattlePartyMessages = 96;
 

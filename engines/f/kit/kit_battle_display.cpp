@@ -112,6 +112,12 @@ void AddBattleDisplayMembers(std::vector<Bytes> *archive) {
   std::vector<uint16_t> box(16), park(16);
   for (uint32_t i = 0; i < 16; i++) box[i] = (uint16_t)(0x0400 + i), park[i] = (uint16_t)(0x0800 + i);
   a[kHealthBoxPaletteMember] = romfix::G2dFile({romfix::G2dPltt(3, box)});
+  // The sub-menus' key cursor: its palette, characters, cells and
+  // animations.
+  a[kSubMenuCursorPaletteMember] = romfix::G2dFile({romfix::G2dPltt(3, std::vector<uint16_t>(16, 0x1C00))});
+  a[kSubMenuCursorMember] = romfix::LzLiterals(SpriteChars(0x44));
+  a[kSubMenuCursorMember + 1] = romfix::LzLiterals(SpriteCells());
+  a[kSubMenuCursorMember + 2] = romfix::LzLiterals(SpriteAnims());
   a[kHealthBoxParkPaletteMember] = romfix::G2dFile({romfix::G2dPltt(3, park)});
   // The terrain patches: 64 x 32 pixels of colour 1 or 2 by parity; their
   // cells and animations; palettes named by their first colour.
@@ -198,6 +204,58 @@ void AddBattleBagTables(std::vector<Table> *t) {
   }
   t->push_back({"battle_bag_sBgTemplates", "s32*2,u32*2,u8*8,u32", layers});
   t->push_back({"battle_bag_sBattlePocketIndexes", "u8", Bytes(kKitBattlePocketIndexes, kKitBattlePocketIndexes + 5)});
+  Bytes modes;
+  for (uint32_t v : {1u, 0u, 0u, 0u}) Add32(modes, v);
+  t->push_back({"battle_bag_sGraphicsModes", "u32*4", modes});
+  // Windows: the message box on layer 4 after the frame's tiles' first; each
+  // screen's on layer 5 from tile 109 (both layers share their tiles).
+  auto window = [](Bytes &b, uint8_t layer, uint8_t x, uint8_t y, uint8_t w, uint8_t h, uint16_t &tile) {
+    b.insert(b.end(), {layer, x, y, w, h, 15, (uint8_t)tile, (uint8_t)(tile >> 8)});
+    tile = (uint16_t)(tile + w * h);
+  };
+  uint16_t tile = 1;
+  Bytes box, menu, pocket, use;
+  window(box, 4, 2, 19, 27, 4, tile);
+  t->push_back({"battle_bag_sMessageBoxWindowTemplate", "u8*6,u16", box});
+  const uint16_t screenTiles = tile;
+  for (uint8_t i = 0; i < 4; i++) window(menu, 5, (uint8_t)(i % 2 * 16 + 1), (uint8_t)(i / 2 * 9 + 2), 14, 5, tile);
+  window(menu, 5, 5, 20, 18, 3, tile);
+  t->push_back({"battle_bag_sMenuScreenWindowTemplates", "u8*6,u16", menu});
+  // A pocket page: two sets of six name and count windows on the same
+  // places, then the pocket's name and the page numbers.
+  tile = screenTiles;
+  for (uint32_t set = 0; set < 2; set++)
+    for (uint8_t s = 0; s < 6; s++) {
+      const uint8_t x = (uint8_t)(s % 2 * 16), y = (uint8_t)(s / 2 * 5);
+      window(pocket, 5, (uint8_t)(x + 1), y, 14, 3, tile);
+      window(pocket, 5, (uint8_t)(x + 10), (uint8_t)(y + 3), 5, 2, tile);
+    }
+  window(pocket, 5, 10, 19, 10, 4, tile);
+  window(pocket, 5, 20, 20, 7, 2, tile);
+  t->push_back({"battle_bag_sPocketMenuScreenWindowTemplates", "u8*6,u16", pocket});
+  tile = screenTiles;
+  window(use, 5, 2, 1, 20, 2, tile);
+  window(use, 5, 22, 1, 8, 2, tile);
+  window(use, 5, 2, 4, 28, 6, tile);
+  window(use, 5, 2, 20, 22, 3, tile);
+  t->push_back({"battle_bag_useItemScreenWindowTemplates", "u8*6,u16", use});
+  Bytes slotTexts;
+  for (uint32_t s = 0; s < 6; s++) Add32(slotTexts, kKitBagSlotNameText(s)), Add32(slotTexts, kKitBagSlotNameText(s) + 1);
+  t->push_back({"battle_bag_sPocketSlotTextIDs", "u32", slotTexts});
+  // Sprites: room for the six icons, the cursor's and the hand's
+  // resources; each icon its own characters and palette over shared cells
+  // and animations; the icons' and the hand's places.
+  Bytes capacities, icons, iconPlaces, handPlaces;
+  for (uint32_t v : {8u, 8u, 3u, 3u, 0u, 0u}) Add32(capacities, v);
+  t->push_back({"battle_bag_sSpriteCapacities", "s32*6", capacities});
+  for (uint32_t i = 0; i < 6; i++) {
+    for (uint32_t v : {46263 + i, 46263 + i, 46263u, 46263u, 0u}) Add32(icons, v);
+    Add32(iconPlaces, kKitBagIconPlace(i)[0]), Add32(iconPlaces, kKitBagIconPlace(i)[1]);
+  }
+  t->push_back({"battle_bag_sPocketItemSpriteResourcesAndPriority", "u32", icons});
+  t->push_back({"battle_bag_sPocketItemSpritePositions", "u32", iconPlaces});
+  for (const auto &p : kKitBagHandPlaces) Add32(handPlaces, p[0]), Add32(handPlaces, p[1]);
+  t->push_back({"battle_bag_catchTutorialCursorPositions", "u32", handPlaces});
 }
 
 void AddBattlePartyTables(std::vector<Table> *t) {

@@ -485,8 +485,6 @@ void ov12_02237E0C(void *, u32) {}
 void ov12_02237E30(void *, u32) {}
 void ov12_02237E34(void *, u32) {}
 void ov12_02237E40(void *, u32) {}
-// Stands in for BattleSubscreen_SlideInPanel: the panel is in place at once.
-void BattleSubscreen_SlideInPanel(BattleSubscreen *, u32) {}
 // Stands in for RodeReved4_TargetCursorKeep: no pilot, the cell is kept.
 BOOL RodeReved4_TargetCursorKeep(int, const u8 *) { return TRUE; }
 // Stand in for the catching tutorial's weakened-foe flag of the battle.
@@ -495,9 +493,6 @@ void BattleSystem_SetCatchingTutorialLowHP(BattleSystem *sys, u8 value) { sys->t
 // Stand in for the pilot's battle menu hooks: no pilot, the player's move.
 void RodeReved4_BattleMenu(s32, s32) {}
 s32 RodeReved4_BattleMove(BattleSystem *, u32, s32 answer, const u16 *, const u8 *, u16) { return answer; }
-// Stands in for BattleSubscreen_StartPanelSlide: the panel is in place at
-// once.
-void BattleSubscreen_StartPanelSlide(BattleSubscreen *, s32, s32) {}
 // Stand in for the animations' particle effects: none is drawn; an effect
 // is over as soon as it starts.
 struct ParticleEffect {

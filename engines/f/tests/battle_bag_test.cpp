@@ -12,6 +12,12 @@
 #include "f/battle_bag.h"
 #include "f/bg_config.h"
 #include "f/battle_command_selection.h"
+#include "f/font.h"
+#include "f/item.h"
+#include "f/palette.h"
+#include "f/sprite_system.h"
+#include "f/battle_subscreen.h"
+#include "f/text_printer.h"
 #include "f/battle_io.h"
 #include "f/battle_party.h"
 #include "f/party.h"
@@ -24,6 +30,8 @@
 
 #include "battle_anim_fixture.h"
 #include "battle_menu_player.h"
+#include "printed_lines.h"
+#include "window_seen.h"
 #include "fkit.h"
 #include "romfix/fmsgfix.h"
 
@@ -36,6 +44,8 @@ class BattleBagScreen : public ftest::BattleAnimTest {
   void SetUp() override {
     BattleAnimTest::SetUp();
     UseKitFile("a/0/7/7");  // the screen's layer and button sheet
+    UseKitFile("a/0/8/2");  // the pointing hand
+    UseKitFile("a/0/1/6");  // the item icons
     ftest::BattleMenuPlayer::Hold(true);
   }
   void TearDown() override {
@@ -356,8 +366,42 @@ TEST_F(BattleBagScreen, TheLastUsedItemIsOfferedWhileTheBagHoldsIt) {
   });
 }
 
-// In the catching tutorial the ball of slot 0 is chosen with no input.
+// In the catching tutorial the ball of slot 0 is chosen with no input:
+// the pocket, the slot and Use are pressed in turn, each once the pointing
+// hand shown on its screen has run its 60 frames and dropped; the request
+// replies the ball.
 TEST_F(BattleBagScreen, TheCatchingTutorialChoosesItsBallAlone) {
+  InRunningBattle(false, [&](BattleSystem *sys, BattleContext *ctx) {
+    const u32 type = sys->battleType;
+    sys->battleType |= 0x400;
+    Bag_TryAddItem(BattleSystem_GetBag(sys), (u16)fkit::kKitBall, 1, HEAP_BATTLE);
+    BattleController_EmitShowBagMenu(sys, ctx, 0);
+    std::vector<u32> presses, waits;
+    u32 shownAt = 0, frames = 0;
+    u8 screen = 0xFF;
+    bool opened = false;
+    for (; frames < 1500 && !(opened && !Screen()); frames++) {
+      const bool busy = Screen() && Screen()->buttonBusy;
+      Deliver(sys);
+      BattleBag *bb = Screen();
+      if (!bb) continue;
+      opened = true;
+      EXPECT_EQ(bb->context->isCatchTutorial, 1u);
+      if (bb->screen != screen) screen = bb->screen, shownAt = frames;
+      if (bb->buttonBusy && !busy) presses.push_back(bb->pressedButton), waits.push_back(frames - shownAt);
+    }
+    const u32 reply = Reply(sys, ctx);
+    sys->battleType = type;
+    ASSERT_TRUE(opened && !Screen());
+    EXPECT_EQ(reply, fkit::kKitBall | (u32)BATTLE_POCKET_BALLS << 16);
+    EXPECT_EQ(presses, (std::vector<u32>{BATTLE_POCKET_BALLS, 6, 15}));
+    for (u32 w : waits) EXPECT_GE(w, 64u) << "pressed before the hand dropped";
+  });
+}
+
+// A hand that could not be made (here the battle's lower-screen sprites
+// keep the palette rows) lets the tutorial go on as its time runs out.
+TEST_F(BattleBagScreen, TheCatchingTutorialGoesOnWithoutItsHand) {
   InRunningBattle(false, [&](BattleSystem *sys, BattleContext *) {
     const u32 type = sys->battleType;
     sys->battleType |= 0x400;
@@ -365,7 +409,7 @@ TEST_F(BattleBagScreen, TheCatchingTutorialChoosesItsBallAlone) {
     ctx_ = BattleBagContext{};
     ctx_.battleSystem = sys, ctx_.bag = BattleSystem_GetBag(sys), ctx_.heapID = HEAP_BATTLE;
     ASSERT_NE(BattleBagTask_Start(&ctx_), nullptr);
-    EXPECT_EQ(ctx_.isCatchTutorial, 1u);
+    for (u32 f = 0; f < 600 && !ctx_.isFinished; f++) Deliver(sys);
     const bool closed = Closed(sys);
     sys->battleType = type;
     ASSERT_TRUE(closed);
@@ -588,6 +632,304 @@ TEST_F(BattleBagScreen, APressShowsPressedHalfWayThenNormal) {
     ASSERT_TRUE(Until(sys, BATTLE_BAG_STATE_MENU_SCREEN));
     Tap(sys, BATTLE_BAG_SCREEN_MENU, 5);
     EXPECT_TRUE(Closed(sys));
+  });
+}
+
+}  // namespace f_battle_bag_test
+
+namespace f_battle_bag_test {
+
+using f_journal_app_test::gLines;
+using f_journal_app_test::gWatch;
+
+// What each screen prints: the texts given to a window of the shown
+// screen since the last look (up to the message's colon, or whole when
+// `whole`), with their places.
+class BattleBagTexts : public BattleBagScreen {
+ protected:
+  void SetUp() override {
+    BattleBagScreen::SetUp();
+    gLines.clear();
+    gWatch = true;
+  }
+  void TearDown() override {
+    gWatch = false;
+    BattleBagScreen::TearDown();
+  }
+  struct Seen {
+    std::string text;
+    u32 x, y;
+  };
+  // The printed lines keep each code's low byte: numbers' digits read
+  // back as digits.
+  static char Digit(char c) {
+    static std::string digits;
+    if (digits.empty())
+      for (s32 d = 0; d < 10; d++) {
+        String *s = String_Init(4, HEAP_BATTLE);
+        String_FormatInt(s, d, 1, PADDING_NONE, 1);
+        digits += (char)String_GetData(s)[0];
+        String_Free(s);
+      }
+    const size_t d = digits.find(c);
+    return d == std::string::npos ? c : (char)('0' + d);
+  }
+  static std::vector<Seen> Printed(u32 window, bool whole = false) {
+    std::vector<Seen> out;
+    BattleBag *bb = Screen();
+    if (!bb || window >= bb->numWindows) return out;
+    for (const auto &l : gLines)
+      if (l.window == &bb->windows[window]) {
+        std::string t;
+        for (char c : l.text) t += Digit(c);
+        while (!t.empty() && t.back() == ' ') t.pop_back();
+        out.push_back({whole ? t : t.substr(0, t.find(':') + 1), l.x, l.y});
+      }
+    return out;
+  }
+  static std::vector<std::string> Texts(u32 window, bool whole = false) {
+    std::vector<std::string> out;
+    for (const Seen &s : Printed(window, whole)) out.push_back(s.text);
+    return out;
+  }
+  using V = std::vector<std::string>;
+  // The fonts, the system font and the printers' task list, set up at the
+  // game's start, for the battle's look (texts are placed by their widths);
+  // the case's other neighbours see no fonts again.
+  struct SystemFont {
+    void *printTasks = nullptr;
+    SystemFont() {
+      Fonts_Init();
+      Font_InitManager(FONT_SYSTEM, HEAP_BATTLE);
+      if (gSystem.printTaskMgr) return;
+      printTasks = Heap_Alloc(HEAP_BATTLE, SysTaskManager_GetRequiredSize(SYSTEM_PRINT_TASKS));
+      gSystem.printTaskMgr = SysTaskManager_Init(SYSTEM_PRINT_TASKS, printTasks);
+    }
+    ~SystemFont() {
+      Font_Free(FONT_SYSTEM);
+      Text_SetFontAttributesPtr(nullptr);
+      if (!printTasks) return;
+      gSystem.printTaskMgr = nullptr;
+      Heap_Free(printTasks);
+    }
+  };
+  // Pixel rows [first, first + count) of a window, every tile column.
+  static std::vector<u8> Rows(const Window &w, u32 first, u32 count) {
+    constexpr u32 kRowBytes = 4, kTileBytes = 32;
+    std::vector<u8> out;
+    const u8 *px = (const u8 *)w.pixels;
+    for (u32 p = first; px && p < first + count; p++)
+      for (u32 t = 0; t < w.width; t++) {
+        const u8 *row = px + p / 8 * w.width * kTileBytes + t * kTileBytes + p % 8 * kRowBytes;
+        out.insert(out.end(), row, row + kRowBytes);
+      }
+    return out;
+  }
+  static bool Blank(const std::vector<u8> &pixels) { return pixels == std::vector<u8>(pixels.size(), 0); }
+  static void PrintFrame(BattleSystem *sys) {
+    Deliver(sys);
+    SysTaskManager_ExecuteTasks(gSystem.printTaskMgr);
+  }
+};
+
+// The menu names its pockets (two lines for the first two) and the last
+// used item; a pocket page lists names and counts in the drawn set with
+// the pocket's name and "current / last"; the next page goes into the
+// other set; the use screen names the item, its count, its description
+// and Use.
+TEST_F(BattleBagTexts, EachScreenPrintsItsTexts) {
+  InRunningBattle(false, [&](BattleSystem *sys, BattleContext *) {
+    const SystemFont font;
+    Bag_SetLastBattleItemUsed(Cursor(sys), (u16)fkit::kKitPotion, 0);
+    Open(sys, true);
+    EXPECT_EQ(Texts(0), (V{"BB0:", "BB1:"}));
+    EXPECT_EQ(Texts(1), (V{"BB2:", "BB3:"}));
+    EXPECT_EQ(Texts(2), (V{"BB7:"}));
+    EXPECT_EQ(Texts(3), (V{"BB6:"}));
+    ASSERT_EQ(Printed(4).size(), 1u);
+    EXPECT_EQ(Printed(4)[0].text, "BB8:");
+    EXPECT_EQ(Printed(4)[0].x, 0u);
+    EXPECT_EQ(Printed(4)[0].y, 6u);
+    const std::vector<Seen> pocketLines = Printed(0);
+    ASSERT_EQ(pocketLines.size(), 2u);
+    EXPECT_GT(pocketLines[0].x, 0u) << "centred";
+    EXPECT_EQ(pocketLines[0].y, 8u);
+    EXPECT_EQ(pocketLines[1].y, 24u);
+
+    gLines.clear();
+    Tap(sys, BATTLE_BAG_SCREEN_MENU, BATTLE_POCKET_RECOVER_STATUS);
+    ASSERT_TRUE(Until(sys, BATTLE_BAG_STATE_POCKET_SCREEN));
+    const std::string status = std::to_string(fkit::kKitHPAndStatusItem);
+    EXPECT_EQ(Texts(0, true), (V{"BB10:ITEM" + status}));
+    EXPECT_EQ(Texts(1, true), (V{"BB11:3"}));
+    EXPECT_EQ(Texts(10, true), (V{"BB20:ITEM" + std::to_string(fkit::kKitFirstBerry + 4)}));
+    EXPECT_EQ(Texts(11, true), (V{"BB21:1"}));
+    EXPECT_TRUE(Printed(12).empty()) << "the other set waits for the next page";
+    EXPECT_EQ(Texts(24), (V{"BB24:", "BB25:"}));
+    const std::vector<Seen> page = Printed(25, true);
+    ASSERT_EQ(page.size(), 3u);
+    EXPECT_EQ(page[0].text.substr(0, 5), "BB28:");
+    EXPECT_EQ(page[1].text, "BB29:6");
+    EXPECT_EQ(page[2].text, "BB30:1");
+    EXPECT_LT(page[2].x, page[0].x) << "the current page before the slash";
+    EXPECT_GT(page[1].x, page[0].x) << "the last page after it";
+
+    gLines.clear();
+    Tap(sys, BATTLE_BAG_SCREEN_POCKET, 7);
+    ASSERT_TRUE(Until(sys, BATTLE_BAG_STATE_POCKET_SCREEN));
+    EXPECT_TRUE(Printed(0).empty());
+    EXPECT_EQ(Texts(12, true), (V{"BB10:ITEM" + std::to_string(fkit::kKitFirstBerry + 5)}));
+    EXPECT_EQ(Texts(25, true).back(), "BB30:2");
+
+    gLines.clear();
+    Tap(sys, BATTLE_BAG_SCREEN_POCKET, 0);
+    ASSERT_TRUE(Until(sys, BATTLE_BAG_STATE_USE_ITEM_SCREEN));
+    const std::string berry = std::to_string(fkit::kKitFirstBerry + 5);
+    EXPECT_EQ(Texts(0, true), (V{"BB9:ITEM" + berry}));
+    EXPECT_EQ(Texts(1, true), (V{"BB11:1"}));
+    ASSERT_EQ(Printed(2, true).size(), 1u);
+    EXPECT_EQ(Printed(2, true)[0].text, "ABOUT" + berry);
+    EXPECT_EQ(Printed(2, true)[0].x, 4u);
+    EXPECT_EQ(Texts(3), (V{"BB31:"}));
+    BattleBagTask_EndForContext(&ctx_);
+  });
+}
+
+// Without a last used item the menu prints nothing for it; a refusal
+// frames the message box and prints into it; a battle ending while it
+// prints stops the printer with the screen.
+TEST_F(BattleBagTexts, ARefusalPrintsInTheFramedMessageBoxUntilTheScreenEnds) {
+  InRunningBattle(false, [&](BattleSystem *sys, BattleContext *) {
+    const SystemFont font;
+    Open(sys);
+    EXPECT_TRUE(Printed(4).empty());
+    ctx_.bothOpponentsPresent = 1;
+    Use(sys, BATTLE_POCKET_BALLS, 0);
+    BattleBag *bb = Screen();
+    ASSERT_NE(bb, nullptr);
+    ASSERT_EQ(bb->state, BATTLE_BAG_STATE_AWAITING_TEXT);
+    ASSERT_NE(bb->messageBoxWindow, nullptr);
+    const u8 printer = bb->textPrinterId;
+    EXPECT_TRUE(Text_IsPrinterActive(printer));
+    BgConfig *bg = BattleSystem_GetBgConfig(sys);
+    const Window &w = *bb->messageBoxWindow;
+    const auto *map = (const u16 *)Bg_GetTilemapBuffer(bg, 4);
+    ASSERT_NE(map, nullptr);
+    const u16 corner = map[CalcTilemapIndexFromCoords((u8)(w.xPos - 2), (u8)(w.yPos - 1), bg->layers[4].screenSize)];
+    EXPECT_EQ(corner & 0x3FF, 994u) << "the frame's first tile at its top left";
+    EXPECT_EQ(corner >> 12, 14u);
+    for (u32 f = 0; f < 2; f++) PrintFrame(sys);
+    EXPECT_TRUE(ftest::WindowDrawn(w));
+    BattleBagTask_EndForContext(&ctx_);
+    EXPECT_FALSE(Text_IsPrinterActive(printer));
+    for (u32 f = 0; f < 4; f++) PrintFrame(sys);
+  });
+}
+
+}  // namespace f_battle_bag_test
+
+namespace f_battle_bag_test {
+
+// Each screen's item icons: the last used item's on the menu, each
+// slot's item on a pocket page, the chosen item on the use screen, each
+// in its own palette row (the kit's icon palettes start with their icon's
+// member); a press moves the slot's icon up 4 and down 2
+// twice and scrolls its name the same way.
+TEST_F(BattleBagTexts, IconsShowEachScreensItemsAndMoveWithAPress) {
+  InRunningBattle(false, [&](BattleSystem *sys, BattleContext *ctx) {
+    const SystemFont font;
+    Bag_SetLastBattleItemUsed(Cursor(sys), (u16)fkit::kKitPotion, 0);
+    Bag *bag = BattleSystem_GetBag(sys);
+    for (u32 item : {fkit::kKitPotion, fkit::kKitHPAndStatusItem, fkit::kKitFifthBitItem})
+      Bag_TryAddItem(bag, (u16)item, 2, HEAP_BATTLE);
+    BattleController_EmitShowBagMenu(sys, ctx, 0);
+    ASSERT_TRUE(Until(sys, BATTLE_BAG_STATE_MENU_SCREEN));
+    BattleBag *bb = Screen();
+    const u16 *colours = PaletteData_GetUnfadedBuffer(sys->palette, PLTTBUF_SUB_OBJ);
+    ASSERT_NE(colours, nullptr);
+    struct Shown {
+      bool drawn;
+      s16 x, y;
+      u16 colour;
+    };
+    auto shown = [&](u32 i) {
+      Shown s{false, 0, 0, 0};
+      ManagedSprite *sprite = bb->itemSprites[i];
+      if (!sprite) return s;
+      s.drawn = ManagedSprite_GetDrawFlag(sprite);
+      Sprite_GetPositionXYWithSubscreenOffset2(sprite, &s.x, &s.y, SUBSCREEN_APP_OBJ_OFFSET);
+      s.colour = bb->itemPaletteRows[i] >= 0 ? colours[bb->itemPaletteRows[i] * 16] : 0;
+      return s;
+    };
+    for (u32 i = 0; i < BATTLE_BAG_ITEMS_PER_PAGE; i++) ASSERT_NE(bb->itemSprites[i], nullptr) << i;
+    EXPECT_TRUE(shown(0).drawn);
+    EXPECT_EQ(shown(0).x, 24);
+    EXPECT_EQ(shown(0).y, 178);
+    EXPECT_EQ(shown(0).colour, Item_FileID((u16)fkit::kKitPotion, 1));
+    for (u32 i = 1; i < BATTLE_BAG_ITEMS_PER_PAGE; i++) EXPECT_FALSE(shown(i).drawn) << i;
+
+    Tap(sys, BATTLE_BAG_SCREEN_MENU, BATTLE_POCKET_RECOVER_HP);
+    ASSERT_TRUE(Until(sys, BATTLE_BAG_STATE_POCKET_SCREEN));
+    const u32 items[3] = {fkit::kKitPotion, fkit::kKitHPAndStatusItem, fkit::kKitFifthBitItem};
+    for (u32 i = 0; i < BATTLE_BAG_ITEMS_PER_PAGE; i++) {
+      SCOPED_TRACE(i);
+      EXPECT_EQ(shown(i).drawn, i < 3);
+      if (i >= 3) continue;
+      EXPECT_EQ(shown(i).x, (s16)fkit::kKitBagIconPlace(i)[0]);
+      EXPECT_EQ(shown(i).y, (s16)fkit::kKitBagIconPlace(i)[1]);
+      EXPECT_EQ(shown(i).colour, Item_FileID((u16)items[i], 1));
+    }
+    // The press of slot 1: its icon and its name in the shown set.
+    const Window &name = bb->windows[bb->windowSet ? 2 : 14];
+    const std::vector<u8> drawn = Rows(name, 8, 8);
+    EXPECT_FALSE(Blank(drawn)) << "the name is drawn there";
+    Tap(sys, BATTLE_BAG_SCREEN_POCKET, 1);
+    std::vector<s16> ys;
+    for (u32 f = 0; f < 3; f++) {
+      ys.push_back(shown(1).y);
+      if (f == 0) {
+        EXPECT_EQ(Rows(name, 4, 8), drawn) << "the name's rows 8-15 now at 4-11";
+      }
+      Deliver(sys);
+    }
+    const s16 y = (s16)fkit::kKitBagIconPlace(1)[1];
+    EXPECT_EQ(ys, (std::vector<s16>{(s16)(y - 4), (s16)(y - 2), y}));
+
+    ASSERT_TRUE(Until(sys, BATTLE_BAG_STATE_USE_ITEM_SCREEN));
+    EXPECT_TRUE(shown(0).drawn);
+    EXPECT_EQ(shown(0).x, 40);
+    EXPECT_EQ(shown(0).y, 44);
+    EXPECT_EQ(shown(0).colour, Item_FileID((u16)fkit::kKitHPAndStatusItem, 1));
+    for (u32 i = 1; i < BATTLE_BAG_ITEMS_PER_PAGE; i++) EXPECT_FALSE(shown(i).drawn) << i;
+    Tap(sys, BATTLE_BAG_SCREEN_USE_ITEM, 1);
+    ASSERT_TRUE(Until(sys, BATTLE_BAG_STATE_POCKET_SCREEN));
+    Tap(sys, BATTLE_BAG_SCREEN_POCKET, 8);
+    ASSERT_TRUE(Until(sys, BATTLE_BAG_STATE_MENU_SCREEN));
+    Tap(sys, BATTLE_BAG_SCREEN_MENU, 5);
+    EXPECT_EQ(Reply(sys, ctx), 255u);
+  });
+}
+
+// A turned page is drawn into the other set of windows, which then shows:
+// a press of an item button scrolls that set's name, not the first page's.
+TEST_F(BattleBagTexts, APressOnATurnedPageScrollsTheSetItWasDrawnIn) {
+  InRunningBattle(false, [&](BattleSystem *sys, BattleContext *) {
+    const SystemFont font;
+    Open(sys, true);
+    Tap(sys, BATTLE_BAG_SCREEN_MENU, BATTLE_POCKET_RECOVER_STATUS);
+    ASSERT_TRUE(Until(sys, BATTLE_BAG_STATE_POCKET_SCREEN));
+    BattleBag *bb = Screen();
+    EXPECT_EQ(bb->windowSet, 1u) << "the first page in windows 0-11";
+    Tap(sys, BATTLE_BAG_SCREEN_POCKET, 7);
+    ASSERT_TRUE(Until(sys, BATTLE_BAG_STATE_POCKET_SCREEN));
+    EXPECT_EQ(bb->windowSet, 0u) << "the second in windows 12-23";
+    const Window &first = bb->windows[0], &second = bb->windows[12];
+    const std::vector<u8> firstRows = Rows(first, 0, 24), drawn = Rows(second, 8, 8);
+    EXPECT_FALSE(Blank(drawn));
+    Tap(sys, BATTLE_BAG_SCREEN_POCKET, 0);
+    EXPECT_EQ(Rows(second, 4, 8), drawn) << "the shown set moves up 4";
+    EXPECT_EQ(Rows(first, 0, 24), firstRows) << "the hidden set stays";
+    BattleBagTask_EndForContext(&ctx_);
   });
 }
 

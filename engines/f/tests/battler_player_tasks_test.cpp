@@ -1,15 +1,24 @@
 // The player's command menu in a battle from the field while it waits: Start
 // switching the health boxes' HP display, and a battle ended under a
-// waiting menu leaving no task behind.
+// waiting menu leaving no task behind; the lower screen's panel slides.
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <vector>
 
+#include "gx/gx_disp.h"
+#include "gx/gx_g2.h"
+#include "hw/sim_frame.h"
+
 #include "f/battle_command_selection.h"
+#include "f/battle_controller.h"
 #include "f/battle_message.h"
 #include "f/battle_subscreen.h"
+#include "f/battle_system.h"
+#include "f/battler_data.h"
 #include "f/battler_tasks.h"
+#include "f/bg_config.h"
+#include "f/hblank_system.h"
 #include "f/healthbox.h"
 #include "f/sys_task.h"
 #include "f/system.h"
@@ -84,19 +93,27 @@ class PlayerMenuTask : public ftest::BattleScriptTest {
     return Tasks(Task_PlayerSetCommandSelection) + Tasks(Task_PlayerShowMoveSelectMenu) +
            Tasks(Task_PlayerShowTargetSelectMenu) + Tasks(Task_PlayerShowYesNoMenu);
   }
+  // The battle runs with the menus held until `reached` (at most `cap`
+  // steps): whether it was.
+  static bool RunHeldUntil(BattleSystem *sys, BattleContext *ctx, const std::function<bool()> &reached,
+                           u32 cap = 200) {
+    ftest::BattleMenuPlayer::Hold(true);
+    ctx->controlState = BCS_INIT_BATTLE_VRENS;
+    for (u32 i = 0; i < cap; i++) {
+      BattleContext_Main(sys, ctx);
+      Deliver(sys);
+      if (reached()) return true;
+    }
+    return false;
+  }
   // The battle runs with the menus held until the player's command menu
   // waits for its answer; its request.
   static CommandSelectionRequest *ToTheCommandMenu(BattleSystem *sys, BattleContext *ctx) {
-    ftest::BattleMenuPlayer::Hold(true);
-    ctx->controlState = BCS_INIT_BATTLE_VRENS;
-    for (u32 i = 0; i < 200; i++) {
-      BattleContext_Main(sys, ctx);
-      Deliver(sys);
-      void *r = nullptr;
-      if (Tasks(Task_PlayerSetCommandSelection, &r) && ((CommandSelectionRequest *)r)->state == 5)
-        return (CommandSelectionRequest *)r;
-    }
-    return nullptr;
+    void *r = nullptr;
+    const bool waits = RunHeldUntil(sys, ctx, [&] {
+      return Tasks(Task_PlayerSetCommandSelection, &r) && ((CommandSelectionRequest *)r)->state == 5;
+    });
+    return waits ? (CommandSelectionRequest *)r : nullptr;
   }
 };
 
@@ -257,6 +274,184 @@ TEST_F(PlayerMenuTask, ABattleEndedUnderAWaitingMenuLeavesNoTask) {
   EXPECT_EQ(PlayerTasks(), 0u);
   for (u32 i = 0; i < 3; i++) Frame();
   EXPECT_TRUE(fieldSystem_->runningFieldMap);
+}
+
+// The lower screen's panel movements: the first command menu sliding in
+// (its upper part sideways, its bottom strip up, split at line 144 by the
+// horizontal blank) for four frames with input held off, then the windows
+// off and command selection free; the other side's slide; the channel's
+// slide of layer 6 behind its window.
+class PanelSlide : public PlayerMenuTask {
+ protected:
+  void TearDown() override {
+    SIM_VCountPin(-1);
+    PlayerMenuTask::TearDown();
+  }
+  // What one frame leaves on the lower screen: the layer offsets the
+  // horizontal blank gives the upper part (in the vertical blank) and the
+  // bottom strip (at line 144), the windows and whether input waits.
+  struct Seen {
+    s32 upperX, upperY, bottomX, bottomY;
+    u32 windows;
+    u32 w0x1, w0x2, w1y2;
+    u8 sliding;
+    bool operator==(const Seen &) const = default;
+  };
+  // An offset as a layer's 9-bit register holds it.
+  static s32 R(s32 offset) { return offset & 0x1FF; }
+  static void Line(int line) {
+    SIM_VCountPin(line);
+    if (gSystem.hBlankCallback) gSystem.hBlankCallback(gSystem.hBlankCallbackData);
+  }
+  // A frame: the battle's step and tasks, the vertical blank's tasks, then
+  // a line of the vertical blank and line 144 of the next frame.
+  static Seen Frame(BattleSystem *sys, BattleContext *ctx) {
+    BattleContext_Main(sys, ctx);
+    Deliver(sys);
+    SysTaskManager_ExecuteTasks(gSystem.vBlankTaskMgr);
+    Seen s{};
+    Line(200);
+    const u32 upper = GXi_Reg32(GX_REG_SUB + GX_REG_BG0OFS), upper1 = GXi_Reg32(GX_REG_SUB + GX_REG_BG0OFS + 4);
+    s.upperX = R((s32)upper), s.upperY = R((s32)(upper >> 16));
+    EXPECT_EQ(upper, upper1) << "layers 4 and 5 alike";
+    Line(144);
+    const u32 bottom = GXi_Reg32(GX_REG_SUB + GX_REG_BG0OFS);
+    s.bottomX = R((s32)bottom), s.bottomY = R((s32)(bottom >> 16));
+    s.windows = GXS_GetVisibleWnd();
+    const u16 h0 = GXi_Reg16(GX_REG_SUB + GX_REG_WIN0H), v1 = GXi_Reg16(GX_REG_SUB + GX_REG_WIN0V + 2);
+    s.w0x1 = h0 >> 8, s.w0x2 = h0 & 0xFF, s.w1y2 = v1 & 0xFF;
+    s.sliding = sys->touchScreen ? sys->touchScreen->slideInActive : 0xFF;
+    return s;
+  }
+  // The battle run with the menus held until the first command menu
+  // starts to slide in.
+  static BattleSubscreen *ToTheSlide(BattleSystem *sys, BattleContext *ctx) {
+    const auto sliding = [&] { return sys->touchScreen && sys->touchScreen->slideInActive; };
+    return RunHeldUntil(sys, ctx, sliding, 300) ? sys->touchScreen : nullptr;
+  }
+};
+
+// The slide moves for exactly four frames: the upper part's offset 446,
+// 382, 318 as its window's edge comes in from the right, the bottom
+// strip's -30, -20, -10 as its window grows; then the split and windows
+// go, input is taken and command selection may begin.
+TEST_F(PanelSlide, TheFirstMenuSlidesInForFourFramesSplitAtLine144) {
+  InRunningBattle(false, [&](BattleSystem *sys, BattleContext *ctx) {
+    BattleSubscreen *s = ToTheSlide(sys, ctx);
+    ASSERT_NE(s, nullptr);
+    EXPECT_NE(gSystem.hBlankCallback, nullptr);
+    EXPECT_EQ(sys->commandSelectionFlags, 0u);
+    // Sprites are kept out of both windows and outside them while it moves
+    // (bit 5: the colour effect on).
+    EXPECT_EQ(G2S_GetWndOutsidePlane(), 0x2Fu);
+    EXPECT_EQ(G2S_GetWnd0InsidePlane(), 0x2Cu);
+    EXPECT_EQ(G2S_GetWnd1InsidePlane(), 0x2Cu);
+    std::vector<Seen> seen;
+    for (u32 f = 0; f < 6; f++) seen.push_back(Frame(sys, ctx));
+    const std::vector<Seen> want = {
+        {446, 0, 0, R(-30), 3, 64, 0, 174, 1},  {382, 0, 0, R(-20), 3, 128, 0, 164, 1},
+        {318, 0, 0, R(-10), 3, 192, 0, 154, 1}, {0, 0, 0, 0, 3, 255, 0, 145, 1},
+    };
+    ASSERT_GE(seen.size(), want.size());
+    for (u32 f = 0; f < want.size(); f++) EXPECT_EQ(seen[f], want[f]) << "frame " << f;
+    EXPECT_EQ(seen[4].sliding, 0u) << "input is taken once the movement is over";
+    EXPECT_EQ(seen[4].windows, 0u);
+    EXPECT_EQ(gSystem.hBlankCallback, nullptr);
+    EXPECT_EQ(sys->commandSelectionFlags, 1u);
+    EXPECT_EQ(s->slideInTask, nullptr);
+    BgConfig *bg = BattleSystem_GetBgConfig(sys);
+    for (u8 layer : {4, 5}) EXPECT_EQ(Bg_GetXOffset(bg, layer), 0) << (int)layer;
+  });
+}
+
+// Battler type 4's panel enters from the other side: its upper part's
+// offset 255 - 446 and its window's right edge moving out from the left.
+TEST_F(PanelSlide, TheOtherSidesPanelEntersFromTheLeft) {
+  InRunningBattle(false, [&](BattleSystem *sys, BattleContext *ctx) {
+    BattleSubscreen *s = ToTheSlide(sys, ctx);
+    ASSERT_NE(s, nullptr);
+    for (u32 f = 0; f < 6 && s->slideInTask; f++) Frame(sys, ctx);
+    ASSERT_EQ(s->slideInTask, nullptr);
+    BattleSubscreen_SlideInPanel(s, 4);
+    std::vector<s32> upper, edge;
+    for (u32 f = 0; f < 3; f++) {
+      const Seen seen = Frame(sys, ctx);
+      upper.push_back(seen.upperX), edge.push_back((s32)seen.w0x2);
+      EXPECT_EQ(seen.w0x1, 0u);
+    }
+    EXPECT_EQ(upper, (std::vector<s32>{R(255 - 446), R(255 - 382), R(255 - 318)}));
+    EXPECT_EQ(edge, (std::vector<s32>{191, 127, 63}));
+    EXPECT_EQ(Bg_GetXOffset(BattleSystem_GetBgConfig(sys), 4), 255 - 318) << "layer 4 no further right than 0";
+  });
+}
+
+// The channel's slide asked for where the panel is starts nothing; one
+// to 100 pixels moves layer 6 13 pixels a frame behind window 0, lands on
+// the target, then hides layer 7 and switches the windows off.
+TEST_F(PanelSlide, TheChannelsSlideMovesLayer6ToItsTargetBehindItsWindow) {
+  InRunningBattle(false, [&](BattleSystem *sys, BattleContext *ctx) {
+    BattleSubscreen *s = ToTheSlide(sys, ctx);
+    ASSERT_NE(s, nullptr);
+    for (u32 f = 0; f < 6 && s->slideInTask; f++) Frame(sys, ctx);
+    BattleController_EmitSlideInPanel(sys, 0);
+    for (u32 f = 0; f < 2; f++) Deliver(sys);
+    EXPECT_EQ(s->panelSlideTask, nullptr) << "the command's slide asks for 0, where the panel is";
+    BattleSubscreen_StartPanelSlide(s, 3328, 100);
+    ASSERT_NE(s->panelSlideTask, nullptr);
+    BgConfig *bg = BattleSystem_GetBgConfig(sys);
+    std::vector<s32> offsets, lefts;
+    for (u32 f = 0; f < 10 && s->panelSlideTask; f++) {
+      Deliver(sys);
+      offsets.push_back(Bg_GetXOffset(bg, 6));
+      lefts.push_back(GXi_Reg16(GX_REG_SUB + GX_REG_WIN0H) >> 8);
+    }
+    EXPECT_EQ(offsets, (std::vector<s32>{13, 26, 39, 52, 65, 78, 91, 100}));
+    EXPECT_EQ(lefts.front(), 255 - 13);
+    EXPECT_EQ(s->panelSlidePos, 100 * 256);
+    EXPECT_EQ(GXS_GetVisibleWnd(), 0u);
+    const auto *map = (const u16 *)Bg_GetTilemapBuffer(bg, 7);
+    ASSERT_NE(map, nullptr);
+    EXPECT_EQ(map[0], 767u);
+    BattleSubscreen_StartPanelSlide(s, -3328, 100);
+    EXPECT_EQ(s->panelSlideTask, nullptr) << "already there";
+  });
+}
+
+void OtherHBlankUser(void *) {}
+
+// A slide-in that finds the horizontal blank taken is refused the split
+// (one assertion) and still slides and ends; the other user keeps it.
+TEST_F(PanelSlide, ATakenHorizontalBlankIsRefusedNotStacked) {
+  InRunningBattle(false, [&](BattleSystem *sys, BattleContext *ctx) {
+    BattleSubscreen *s = ToTheSlide(sys, ctx);
+    ASSERT_NE(s, nullptr);
+    for (u32 f = 0; f < 6 && s->slideInTask; f++) Frame(sys, ctx);
+    u32 asserts = ftest::gAsserts;
+    BattleSubscreen_SlideInPanel(s, 0);
+    const u32 freeBlank = ftest::gAsserts - asserts;
+    for (u32 f = 0; f < 8 && s->slideInTask; f++) Frame(sys, ctx);
+    ASSERT_TRUE(SetHBlankCallback(OtherHBlankUser, nullptr));
+    asserts = ftest::gAsserts;
+    BattleSubscreen_SlideInPanel(s, 0);
+    EXPECT_EQ(ftest::gAsserts - asserts, freeBlank + 1);
+    EXPECT_EQ(gSystem.hBlankCallback, OtherHBlankUser);
+    for (u32 f = 0; f < 8 && s->slideInTask; f++) Frame(sys, ctx);
+    EXPECT_EQ(s->slideInTask, nullptr);
+    EXPECT_EQ(s->slideInActive, 0u);
+    EXPECT_EQ(gSystem.hBlankCallback, OtherHBlankUser) << "not taken away by the slide";
+    SetHBlankCallback(nullptr, nullptr);
+  });
+}
+
+// A battle ending while its menu slides in takes the split and the
+// slide's tasks away with the lower screen: the field back from it gets
+// the horizontal blank for its own effects.
+TEST_F(PanelSlide, ABattleEndingMidSlideTakesTheSplitAway) {
+  InRunningBattle(false, [&](BattleSystem *sys, BattleContext *ctx) {
+    ASSERT_NE(ToTheSlide(sys, ctx), nullptr);
+    EXPECT_NE(gSystem.hBlankCallback, nullptr);
+  });
+  EXPECT_EQ(gSystem.hBlankCallback, HBlankSystem_HBlankCallback);
 }
 
 }  // namespace f_battler_player_tasks_test

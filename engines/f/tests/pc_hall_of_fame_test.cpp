@@ -17,18 +17,9 @@
 #include "f/window.h"
 
 #include "field_road.h"
+#include "printed_lines.h"
 
 using namespace QZ_NS;
-
-namespace f_journal_app_test {
-struct Line {
-  const Window *window;
-  u32 x, y;
-  std::string text;
-};
-extern bool gWatch;
-extern std::vector<Line> gLines;
-}  // namespace f_journal_app_test
 
 namespace f_pc_hall_of_fame_test {
 

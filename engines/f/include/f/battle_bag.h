@@ -13,6 +13,7 @@ struct BattleSystem;
 struct BgConfig;
 struct FontSpecialChars;
 struct Indicator;
+struct ManagedSprite;
 struct MessageLoader;
 struct PaletteData;
 struct SpriteManager;
@@ -20,6 +21,7 @@ struct String;
 struct StringTemplate;
 struct SysTask;
 struct TrainerInfo;
+struct Window;
 
 enum : u8 {
   BATTLE_POCKET_RECOVER_HP,
@@ -92,6 +94,15 @@ struct BattleBag {
   Indicator *indicator;
   BattleBagItem pocketItems[BATTLE_POCKET_COUNT][BATTLE_POCKET_ITEMS_MAX];
   SpriteManager *spriteManager;
+  // The six item icons and the sprite palette row each one's colours
+  // are in (-1: not loaded).
+  ManagedSprite *itemSprites[BATTLE_BAG_ITEMS_PER_PAGE];
+  s8 itemPaletteRows[BATTLE_BAG_ITEMS_PER_PAGE];
+  // The message box and the shown screen's windows; on the pocket screen
+  // the set of item windows drawn next (the other one is shown).
+  Window *messageBoxWindow;
+  Window *windows;
+  u8 numWindows, windowSet;
   // The press animation: the state last shown, the button, its style and
   // whether it runs; each button's drawn state and colour.
   u8 buttonStep, pressedButton, buttonStyle, buttonBusy;
@@ -125,6 +136,7 @@ void BattleBagText_ChangeScreen(BattleBag *battleBag, u8 screen);
 void BattleBagText_PrintAllPocketItemInfo(BattleBag *battleBag);
 void BattleBagText_PrintPocketPageNums(BattleBag *battleBag);
 void BattleBagText_DisplayMessage(BattleBag *battleBag);
+void BattleBagText_PrintToMessageBox(BattleBag *battleBag);
 void BattleBagSprites_InitializeSprites(BattleBag *battleBag);
 void BattleBagSprites_CleanupSprites(BattleBag *battleBag);
 void BattleBagSprites_SetupScreen(BattleBag *battleBag, u8 screen);

@@ -162,6 +162,8 @@ struct BattleSubscreen {
     int pressedTarget;
   } press;
   int panelSlidePos, panelSlideSpeed, panelSlideTarget;
+  // The running slide-in of a new menu and slide of layer 6, if any.
+  SysTask *slideInTask, *panelSlideTask;
   CursorRenderer *cursorRenderer;
   // The keypad cursor: active, row, column and a spare byte, cleared together.
   u8 cursorActive;
@@ -236,6 +238,10 @@ void BattleSubscreen_FreeAllSprites(BattleSubscreen *subscreen);
 void BattleSubscreen_UpdateMoveDisplay(BattleSubscreen *subscreen, u32 battlerType, const u16 *moveInfo);
 void BattleSubscreen_ShowStopRecordingMessage(BattleSubscreen *subscreen, u32 reason);
 void BattleSubscreen_SlideInPanel(BattleSubscreen *subscreen, u32 battlerType);
+// Window 0 over the part of the screen layer 6 has slid into.
+void BattleSubscreen_UpdateSlideWindow(BattleSubscreen *subscreen);
+// Both slides stopped where they are (the screen is going away).
+void BattleSubscreen_EndSlides(BattleSubscreen *subscreen);
 u32 GetPPTextColor(u32 currentPP, u32 maximumPP);
 void BattleSubscreen_OpenActionMenu(BattleSubscreen *subscreen, int menuId, int forceRedraw);
 void BattleSubscreen_DrawActionMenu(BattleSubscreen *subscreen, int menuId, int forceRedraw);

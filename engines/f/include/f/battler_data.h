@@ -149,7 +149,7 @@ void BattleDisplay_PrintForfeitMessage(BattleSystem *sys, BattlerData *data);
 void BattleDisplay_InitTaskFlickerBattler(BattleSystem *sys, BattlerData *data);
 struct BattleSubscreen;
 // Slides the lower screen's panel from `start` to `end`.
-void BattleSubscreen_StartPanelSlide(BattleSubscreen *subscreen, s32 start, s32 end);
+void BattleSubscreen_StartPanelSlide(BattleSubscreen *subscreen, s32 speed, s32 target);
 // What the commands ask of the battle and of other parts of the display.
 void BattleSystem_ReceiveRecordedInputs(BattleSystem *sys, u32 count, const u8 *inputs);
 void BattleSystem_BakeSpritesToBackground(BattleSystem *sys);

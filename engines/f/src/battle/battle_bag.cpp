@@ -204,6 +204,7 @@ u8 BattleBagTask_Initialize(BattleBag *bb) {
   G2S_BlendNone();
   bb->cursor = MakeBattleSubMenuCursor(c->heapID);
   BattleSubMenu_OpenMessages(kMessageBank, c->heapID, &bb->messageLoader, &bb->stringTemplate, &bb->errorString);
+  bb->fontSpecialChars = FontSpecialChars_Init(15, 14, 0, c->heapID);
   bb->textPrinterId = kNoPrinter;
   Font_InitManager(kFont, c->heapID);
   BagCursor *cursor = c->battleSystem->bagCursor;
@@ -353,6 +354,7 @@ void TearDown(SysTask *task, BattleBag *bb) {
   BattleBagSprites_CleanupSprites(bb);
   BattleBagText_ClearWindows(bb);
   BattleSubMenu_CloseMessages(&bb->messageLoader, &bb->stringTemplate, &bb->errorString);
+  if (bb->fontSpecialChars) FontSpecialChars_Free(bb->fontSpecialChars);
   BattleBagGraphics_Cleanup(bb);
   if (bb->cursor) {
     c->cursorVisible = IsBattleSubMenuCursorVisible(bb->cursor);

@@ -1,8 +1,11 @@
 // The bag screen's buttons: which are live on each screen, the colour each
-// is drawn in, and the three-frame press (pressed, half-way, normal).
+// is drawn in, and the three-frame press (pressed, half-way, normal) that
+// moves the button's texts and icon with it.
 #include "base/machine_mem.h"
 #include "f/battle_bag.h"
 #include "f/bg_config.h"
+#include "f/sprite_system.h"
+#include "f/window.h"
 #include "host/asset.h"
 
 namespace QZ_NS {
@@ -93,6 +96,49 @@ void DrawButton(BattleBag *bb, u8 button, u8 state) {
 
 u8 Live(bool on) { return on ? BATTLE_BAG_BUTTON_NORMAL : BATTLE_BAG_BUTTON_DISABLED; }
 
+constexpr u8 kNoWindow = 0xFF, kUseWindow = 3, kOtherSetWindows = 12;
+
+// The windows a button's texts are in (0xFF ends): a menu button's one,
+// an item button's name and count in the set shown, the use button's.
+void ButtonWindows(const BattleBag *bb, u8 button, u8 out[3]) {
+  out[0] = out[1] = out[2] = kNoWindow;
+  if (button <= BUTTON_LAST_USED) {
+    out[0] = button;
+  } else if (button >= BUTTON_SLOT && button <= BUTTON_SLOT_LAST) {
+    const u8 first = (u8)(2 * (button - BUTTON_SLOT) + (bb->windowSet ? 0 : kOtherSetWindows));
+    out[0] = first, out[1] = (u8)(first + 1);
+  } else if (button == BUTTON_USE) {
+    out[0] = kUseWindow;
+  }
+}
+
+// The icon that moves with a button: an item button's own, the last used
+// button's the first one shown.
+ManagedSprite *ButtonSprite(BattleBag *bb, u8 button) {
+  if (button >= BUTTON_SLOT && button <= BUTTON_SLOT_LAST) return bb->itemSprites[button - BUTTON_SLOT];
+  if (button != BUTTON_LAST_USED) return nullptr;
+  for (ManagedSprite *sprite : bb->itemSprites)
+    if (sprite && ManagedSprite_GetDrawFlag(sprite)) return sprite;
+  return nullptr;
+}
+
+// The press's state shown: the texts go up 4 pixels as it is pressed and
+// down 2 on each of the next two frames, the icon alike.
+void ShowPressState(BattleBag *bb, u8 button, u8 state) {
+  DrawButton(bb, button, state);
+  const bool pressed = state == BATTLE_BAG_BUTTON_PRESSED;
+  const u8 distance = pressed ? 4 : 2;
+  u8 windows[3];
+  ButtonWindows(bb, button, windows);
+  for (u8 w : windows) {
+    if (w == kNoWindow || w >= bb->numWindows) continue;
+    Window_Scroll(&bb->windows[w], pressed ? WINDOW_SCROLL_UP : WINDOW_SCROLL_DOWN, distance, 0);
+    Window_ScheduleCopyToVRAM(&bb->windows[w]);
+  }
+  if (ManagedSprite *sprite = ButtonSprite(bb, button))
+    ManagedSprite_OffsetPositionXY(sprite, 0, (s16)(pressed ? -distance : distance));
+}
+
 }  // namespace
 
 void BattleBagButtons_InitializeButtons(BattleBag *battleBag, u8 screen) {
@@ -140,7 +186,7 @@ void BattleBagButtons_Tick(BattleBag *battleBag) {
     case BATTLE_BAG_BUTTON_PRESSED: next = BATTLE_BAG_BUTTON_HALF; break;
     default: battleBag->buttonBusy = 0; break;
   }
-  DrawButton(battleBag, battleBag->pressedButton, next);
+  ShowPressState(battleBag, battleBag->pressedButton, next);
   battleBag->buttonStep = next;
 }
 

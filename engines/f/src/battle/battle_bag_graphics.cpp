@@ -17,7 +17,9 @@
 
 namespace QZ_NS {
 
-// Filled from the ROM: layers 6, 5 and 4.
+// Filled from the ROM: the lower screen's modes and layers 6, 5 and 4.
+QZ_MACHDATA static GraphicsModes sGraphicsModes;
+QZ_ASSET(QZ_GAME_CODE, "battle_bag_sGraphicsModes", sGraphicsModes, "u32*4")
 QZ_MACHDATA static BgTemplate sBgTemplates[3];
 QZ_ASSET(QZ_GAME_CODE, "battle_bag_sBgTemplates", sBgTemplates, "s32*2,u32*2,u8*8,u32")
 
@@ -77,6 +79,7 @@ void BattleBagGraphics_Initialize(BattleBag *battleBag) {
   BgConfig *bg = battleBag->bgConfig;
   const u32 heap = battleBag->context->heapID;
   if (!bg) return;
+  SetScreenGraphicsModes(&sGraphicsModes, DS_SCREEN_SUB);
   for (u32 i = 0; i < 3; i++) {
     Bg_InitFromTemplate(bg, kLayers[i], &sBgTemplates[i], BG_KIND_TEXT);
     if (kLayers[i] == kButtonLayer) continue;

@@ -84,6 +84,12 @@ void SysTask_AnimateIndicator(SysTask *, void *param) {
   auto *ind = (Indicator *)param;
   ind->hasDropped = 0;
   if (ind->exitTimer > 0 && --ind->exitTimer == 0) ind->exitRequested = 1;
+  // A hand whose sprite was never made drops as soon as it is told to go:
+  // nothing waits on it for ever.
+  if (!ind->sprite) {
+    if (ind->exitRequested) ind->exitRequested = 0, ind->hasDropped = 1;
+    return;
+  }
   if (!Shown(ind->sprite)) return;
   if (!ind->dropping) {
     ind->phase += kBobStep;

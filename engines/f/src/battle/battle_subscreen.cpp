@@ -459,6 +459,7 @@ void BattleSubscreen_Free(BattleSubscreen *s) {
   if (!s) return;
   if (s->savedSuppressActivationSFX) *s->savedSuppressActivationSFX = s->suppressActivationSFX;
   StopMenuTransitionTask(s);
+  BattleSubscreen_EndSlides(s);
   // A screen freed before the V-blank's tasks ran leaves none of them on it.
   if (s->layersTask) SysTask_Done(s->layersTask), s->layersTask = nullptr;
   BattleSubscreen_FreeAllSprites(s);
