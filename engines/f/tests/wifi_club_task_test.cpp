@@ -227,6 +227,7 @@ TEST_F(WiFiClubTask, LobbyResultsLeadToTheirActivityAndBackToTheLobby) {
       EXPECT_EQ(frontier_->fieldSystem, fieldSystem_);
       EXPECT_EQ(frontier_->saveData, save_);
       EXPECT_EQ(frontier_->facility, nullptr);
+      EXPECT_EQ(frontier_->fieldRecord, fieldSystem_->battleSubscreenSettings);
       EXPECT_TRUE(frontierOverlays_);
       EXPECT_FALSE(PortOvl_IsLoaded(104) || PortOvl_IsLoaded(105) || PortOvl_IsLoaded(63));
     }
