@@ -722,8 +722,6 @@ int ov117_02260474(ApplicationManager *, int *) { return 1; }
 int ov117_022605C0(ApplicationManager *, int *) { return 1; }
 // Stands in for sub_0203DDDC.
 void sub_0203DDDC(FieldTask *) {}
-// Stands in for SkaskandBerrySelectionContext_CreateVoiceChat.
-void *SkaskandBerrySelectionContext_CreateVoiceChat(FieldSystem *, u32, u32) { return nullptr; }
 // Stands in for FieldTask_OpenSkaskandBerrySelection: the selection as the
 // field's child.
 void FieldTask_OpenSkaskandBerrySelection(FieldSystem *fieldSystem, SkaskandBerrySelectionContext *context) {

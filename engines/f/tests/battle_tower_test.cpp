@@ -1184,6 +1184,13 @@ TEST_F(TowerChallenge, OnlyTheTowersScenesRunOnTheChallengeRecord) {
     EXPECT_EQ(seen.sceneID, scene);
     EXPECT_EQ(seen.facility, scene == 3 ? nullptr : live);
     EXPECT_EQ(seen.mapHeaderID, (u32)sFieldSystem->location->mapId);
+    EXPECT_EQ(seen.saveData, sFieldSystem->saveData);
+    EXPECT_EQ(seen.options, SaveData_GetOptions(sFieldSystem->saveData));
+    EXPECT_EQ(seen.bagCursor, sFieldSystem->bagCursor);
+    EXPECT_EQ(seen.journal, sFieldSystem->journalEntry);
+    ASSERT_NE(sFieldSystem->battleSubscreenSettings, nullptr);
+    EXPECT_EQ(seen.fieldRecord, sFieldSystem->battleSubscreenSettings);
+    EXPECT_EQ(seen.fieldSystem, nullptr) << "only the online selector is given the field";
     EXPECT_EQ(*Var(kSeven), scene != 3) << "only the tower's scenes fight the set";
     EXPECT_GE(HeapExp_FndGetTotalFreeSize(HEAP_FIELD), free) << "the scene's record given back";
   }

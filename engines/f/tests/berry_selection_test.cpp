@@ -45,9 +45,31 @@ struct Env {
   u32 treats = 0;
   // The player holds the journal: the field keeps today's page.
   bool journal = false;
+  // Started by the online club with this voice chat setting (none: -1).
+  s32 clubVoiceChat = -1;
   bool ended = false;
 };
 Env gEnv;
+// The voice chat's starts (their heaps) and ends.
+std::vector<u32> gVoiceChatStarts;
+u32 gVoiceChatEnds = 0;
+
+} // namespace f_berry_selection_test
+
+extern "C" {
+void __real__ZN3kov25QorvantYTC_StartVoiceChatEj(u32);
+void __real__ZN3kov29QorvantYTC_TerminateVoiceChatEv();
+void __wrap__ZN3kov25QorvantYTC_StartVoiceChatEj(u32 heapId) {
+  f_berry_selection_test::gVoiceChatStarts.push_back(heapId);
+  __real__ZN3kov25QorvantYTC_StartVoiceChatEj(heapId);
+}
+void __wrap__ZN3kov29QorvantYTC_TerminateVoiceChatEv() {
+  f_berry_selection_test::gVoiceChatEnds++;
+  __real__ZN3kov29QorvantYTC_TerminateVoiceChatEv();
+}
+}
+
+namespace f_berry_selection_test {
 
 BOOL SelectionTask(FieldTask *task) {
   FieldSystem *fs = FieldTask_GetFieldSystem(task);
@@ -60,7 +82,9 @@ BOOL SelectionTask(FieldTask *task) {
     if (gEnv.journal) fs->journalEntry = Journal_GetSavedPage(SaveData_GetJournal(fs->saveData), TRUE);
     const Skaskand treat = {1, {10, 0, 0, 0, 0}, 5, 0};
     for (u32 i = 0; i < gEnv.treats; i++) SkaskandCase_AddSkaskand(SaveData_GetSkaskandCase(fs->saveData), &treat);
-    *context = SkaskandBerrySelectionContext_Create(fs, gEnv.mode, HEAP_FIELD);
+    *context = gEnv.clubVoiceChat < 0
+                   ? SkaskandBerrySelectionContext_Create(fs, gEnv.mode, HEAP_FIELD)
+                   : SkaskandBerrySelectionContext_CreateVoiceChat(fs, HEAP_FIELD, (u32)gEnv.clubVoiceChat);
     *state = 1;
     return FALSE;
   }
@@ -108,6 +132,8 @@ class BerrySelection : public ftest::FieldChildFixture {
       UseKitFile(PathOf(archive).c_str());
     ftest::gFrames = 0;
     gEnv = Env{};
+    gVoiceChatStarts.clear();
+    gVoiceChatEnds = 0;
   }
   // One key press at a time, released between presses. In the cooking the
   // finger stirs circles around the pot, and the answer to going on is
@@ -180,7 +206,7 @@ class BerrySelection : public ftest::FieldChildFixture {
   }
   void ChooseOrClose(u32 key, u16 left);
   void GoOnRefused(u16 berries, u32 treats, u32 left);
-  void CookLinked(u32 peers, u32 treats, bool peerStops);
+  void CookLinked(u32 peers, u32 treats, bool peerStops, s32 clubVoiceChat = -1);
   bool lastBag = false, sawTag = false;
   u32 bagOpenings = 0;
   std::vector<int> states;
@@ -314,8 +340,9 @@ TEST_F(BerrySelection, GoingOnOpensTheBagAgain) {
 // state each frame, its "no". All berries drop, the game ends in no, the
 // own case takes a copy a player (as many as fit) and the journal the made
 // treats.
-void BerrySelection::CookLinked(u32 peers, u32 treats, bool peerStops) {
+void BerrySelection::CookLinked(u32 peers, u32 treats, bool peerStops, s32 clubVoiceChat) {
   gEnv.mode = BERRY_SELECTION_LINKED;
+  gEnv.clubVoiceChat = clubVoiceChat;
   gEnv.items = {{150, 1}};
   gEnv.treats = treats;
   gEnv.journal = true;
@@ -363,6 +390,13 @@ void BerrySelection::CookLinked(u32 peers, u32 treats, bool peerStops) {
   ftest::gLinkComm = nullptr;
   ftest::gLink = ftest::LinkFake();
   EXPECT_EQ(dropped, 0u);  // the bad sender and the short berry started nothing
+  // Only the online club's treat making with voice chat on talks, on the
+  // selection's heap, until the selection ends.
+  const bool talks = clubVoiceChat == 1;
+  EXPECT_EQ(gVoiceChatStarts, talks ? std::vector<u32>{HEAP_BERRY_SELECTION} : std::vector<u32>{});
+  if (!peerStops) {
+    EXPECT_EQ(gVoiceChatEnds, talks ? 1u : 0u);
+  }
   if (peerStops) {
     // Only a command ends a wait: the game goes on without the peer's
     // strokes and then waits for its answer for good.
@@ -394,6 +428,8 @@ TEST_F(BerrySelection, TwoPlayersCookOneTreatTwiceOverTheLink) { CookLinked(1, 0
 TEST_F(BerrySelection, ThreePlayersTakeThreeCopies) { CookLinked(2, 0, false); }
 TEST_F(BerrySelection, ThreePlayersTakeFewerCopiesWhenTheCaseFills) { CookLinked(2, 98, false); }
 TEST_F(BerrySelection, APeerThatStopsAfterItsBerryLeavesTheWaitForItsAnswer) { CookLinked(1, 0, true); }
+TEST_F(BerrySelection, FromTheOnlineClubWithVoiceChatOnTheyTalk) { CookLinked(1, 0, false, 1); }
+TEST_F(BerrySelection, FromTheOnlineClubWithVoiceChatOffTheyDoNot) { CookLinked(1, 0, false, 0); }
 
 // Linked, the bag has no way out: B does nothing until a berry is chosen.
 TEST_F(BerrySelection, LinkedTheBagMustGiveABerry) {

@@ -60,4 +60,18 @@ TEST_F(MoveReminder, ACreatureKnowingEveryEligibleMoveGetsTheEmptyList) {
   EXPECT_FALSE(has);
 }
 
+// A heap with no room gives no record and no list, and no list offers
+// nothing.
+TEST_F(MoveReminder, AHeapWithoutRoomGivesNothing) {
+  constexpr u32 kNoHeap = 0xFFFF;
+  EXPECT_EQ(MoveReminderData_Alloc(kNoHeap), nullptr);
+  Voskel z;
+  Make(&z, fkit::kSpeciesMixed, 10);
+  EXPECT_EQ(MoveReminderData_GetMoves(&z, kNoHeap), nullptr);
+  EXPECT_FALSE(MoveReminderData_HasMoves(nullptr));
+  MoveReminderData *data = MoveReminderData_Alloc(HEAP);
+  ASSERT_NE(data, nullptr);
+  MoveReminderData_Free(data);
+}
+
 }  // namespace f_move_reminder_data_test

@@ -11,6 +11,7 @@
 
 #include "f/application.h"
 #include "f/battle_frontier_app.h"
+#include "f/berry_selection.h"
 #include "f/friend_lists.h"
 #include "f/game_records.h"
 #include "f/save_data.h"
@@ -39,10 +40,16 @@ struct WctBattle {
   bool operator==(const WctBattle &) const = default;
 };
 std::vector<WctBattle> gWctBattles;
+// The treat making's contexts as the club hands them to the field, while
+// the club cases run (the selection itself has its own cases).
+bool gWctInClub = false;
+std::vector<SkaskandBerrySelectionContext> gWctTreatMaking;
 
 } // namespace f_wifi_club_task_test
 
 extern "C" {
+void __real__ZN3kov36FieldTask_OpenSkaskandBerrySelectionEPNS_11FieldSystemEPNS_29SkaskandBerrySelectionContextE(
+    kov::FieldSystem *, kov::SkaskandBerrySelectionContext *);
 int __real__ZN3kov13WifiClub_MainEPNS_18ApplicationManagerEPi(kov::ApplicationManager *, int *);
 int __real__ZN3kov18WifiGroupRoom_MainEPNS_18ApplicationManagerEPi(kov::ApplicationManager *, int *);
 int __wrap__ZN3kov13WifiClub_MainEPNS_18ApplicationManagerEPi(kov::ApplicationManager *m, int *state) {
@@ -70,6 +77,14 @@ void __wrap__ZN3kov19Encounter_NewVsWiFiEPNS_9FieldTaskEijj(kov::FieldTask *, s3
   f_wifi_club_task_test::gWctBattles.push_back({friendChoice, levelCap, form});
 }
 void __wrap__ZN3kov12sub_0203DDDCEPNS_9FieldTaskE(kov::FieldTask *) { f_wifi_club_task_test::gWctTrades++; }
+void __wrap__ZN3kov36FieldTask_OpenSkaskandBerrySelectionEPNS_11FieldSystemEPNS_29SkaskandBerrySelectionContextE(
+    kov::FieldSystem *fieldSystem, kov::SkaskandBerrySelectionContext *context) {
+  using namespace f_wifi_club_task_test;
+  if (!gWctInClub)
+    return __real__ZN3kov36FieldTask_OpenSkaskandBerrySelectionEPNS_11FieldSystemEPNS_29SkaskandBerrySelectionContextE(
+        fieldSystem, context);
+  gWctTreatMaking.push_back(*context);
+}
 }
 
 namespace f_wifi_club_task_test {
@@ -101,11 +116,17 @@ class WiFiClubTask : public ftest::FieldSystemTest {
     gWctLobbyModes.clear();
     gWctGroupArgs.clear();
     gWctBattles.clear();
+    gWctTreatMaking.clear();
+    gWctInClub = true;
     gWctLobbyRuns = gWctTrades = 0;
     result_ = 0xFFFF;
     gWctResultVar = &result_;
     gWctWithResult = false;
     gAsserts = 0;
+  }
+  void TearDown() override {
+    gWctInClub = false;
+    FieldSystemTest::TearDown();
   }
   void Login() { ((StubUserData *)WiFiList_GetUserData(SaveData_GetWiFiList(save_)))->profileId = 1; }
   // Runs the script task until the stack ends; the frame it ended in.
@@ -206,6 +227,7 @@ TEST_F(WiFiClubTask, LobbyResultsLeadToTheirActivityAndBackToTheLobby) {
       EXPECT_EQ(frontier_->fieldSystem, fieldSystem_);
       EXPECT_EQ(frontier_->saveData, save_);
       EXPECT_EQ(frontier_->facility, nullptr);
+      EXPECT_EQ(frontier_->fieldRecord, fieldSystem_->battleSubscreenSettings);
       EXPECT_TRUE(frontierOverlays_);
       EXPECT_FALSE(PortOvl_IsLoaded(104) || PortOvl_IsLoaded(105) || PortOvl_IsLoaded(63));
     }
@@ -219,6 +241,38 @@ TEST_F(WiFiClubTask, LobbyResultsLeadToTheirActivityAndBackToTheLobby) {
     EXPECT_EQ(GameRecords_GetTrainerScore(records) - score, c.minigames * fkit::KitScoreIncrement(50));
     EXPECT_TRUE(HeapsBack());
   }
+  EXPECT_EQ(gAsserts, 0u);
+}
+
+// Treat making recruited in the club opens the linked berry selection over
+// the field with the group's voice chat setting; the club frees its context.
+TEST_F(WiFiClubTask, RecruitedTreatMakingOpensTheLinkedSelectionWithItsVoiceChat) {
+  for (u8 voiceChat : {0, 1}) {
+    SCOPED_TRACE(voiceChat);
+    gWctLobbyResults.assign({11});
+    gWctGroups.assign({{1, voiceChat}});
+    gWctTreatMaking.clear();
+    gWctLobbyRuns = 0;
+    frame_ = 1;
+    RunClub(false);
+    ASSERT_EQ(gWctTreatMaking.size(), 1u);
+    const SkaskandBerrySelectionContext &c = gWctTreatMaking[0];
+    EXPECT_EQ(c.mode, (u32)BERRY_SELECTION_LINKED);
+    EXPECT_EQ(c.online, 1u);
+    EXPECT_EQ(c.voiceChat, voiceChat);
+    EXPECT_EQ(c.saveData, save_);
+    EXPECT_EQ(c.bag, SaveData_GetBag(save_));
+    EXPECT_EQ(c.skaskandCase, SaveData_GetSkaskandCase(save_));
+    EXPECT_EQ(c.journal, fieldSystem_->journalEntry);
+    EXPECT_EQ(gWctLobbyRuns, 2u);
+    EXPECT_TRUE(HeapsBack());
+  }
+  // Declined recruiting cooks nothing.
+  gWctLobbyResults.assign({11});
+  gWctTreatMaking.clear();
+  frame_ = 1;
+  RunClub(false);
+  EXPECT_TRUE(gWctTreatMaking.empty());
   EXPECT_EQ(gAsserts, 0u);
 }
 

@@ -648,12 +648,13 @@ int ov117_022605C0(ApplicationManager *manager, int *state);
 // called over the task.
 void Encounter_NewVsWiFi(FieldTask *task, s32 friendChoice, u32 levelCap, u32 battleForm);
 void sub_0203DDDC(FieldTask *task);
-// Treat making with voice chat and the facilities' Wi-Fi selector, started
-// as child applications: their contexts, freed by the caller at the end.
 // The treat berry selection's context, its application started as the
 // field's child; the caller frees the context once it has ended.
 struct SkaskandBerrySelectionContext;
 SkaskandBerrySelectionContext *SkaskandBerrySelectionContext_Create(FieldSystem *fieldSystem, u32 mode, u32 heapId);
+// The same from the online club: linked, with its voice chat setting.
+SkaskandBerrySelectionContext *SkaskandBerrySelectionContext_CreateVoiceChat(FieldSystem *fieldSystem, u32 heapId,
+                                                                             u32 voiceChat);
 void FieldTask_OpenSkaskandBerrySelection(FieldSystem *fieldSystem, SkaskandBerrySelectionContext *context);
 // The online voice chat, the link's error handling, a sync point's start
 // and the players whose information has arrived.
@@ -664,7 +665,6 @@ void CommTiming_StartSync(int point);
 int CommInfo_CountReceived(void);
 // The wireless signal icon, when a link is up.
 void NetworkIcon_InitIfConnected(void);
-void *SkaskandBerrySelectionContext_CreateVoiceChat(FieldSystem *fieldSystem, u32 heapId, u32 voiceChat);
 // The connection settings screen, run to its end.
 void YTCSettings_StartApplication(u32 heapId);
 // The communication manager's online-group mode; 0 clears it.

@@ -1,4 +1,5 @@
-// Starts the treat berry selection over the field from a script.
+// Starts the treat berry selection over the field, from a script or from
+// the online club.
 #include <cstring>
 
 #include "f/bag.h"
@@ -32,6 +33,17 @@ SkaskandBerrySelectionContext *CreateContext(u32 mode, SaveData *save, u32 heapI
 SkaskandBerrySelectionContext *SkaskandBerrySelectionContext_Create(FieldSystem *fieldSystem, u32 mode, u32 heapId) {
   SkaskandBerrySelectionContext *c = CreateContext(mode, fieldSystem->saveData, heapId, fieldSystem->journalEntry);
   if (c) FieldTask_OpenSkaskandBerrySelection(fieldSystem, c);
+  return c;
+}
+
+SkaskandBerrySelectionContext *SkaskandBerrySelectionContext_CreateVoiceChat(FieldSystem *fieldSystem, u32 heapId,
+                                                                             u32 voiceChat) {
+  SkaskandBerrySelectionContext *c =
+      CreateContext(BERRY_SELECTION_LINKED, fieldSystem->saveData, heapId, fieldSystem->journalEntry);
+  if (!c) return nullptr;
+  c->online = 1;
+  c->voiceChat = voiceChat;
+  FieldTask_OpenSkaskandBerrySelection(fieldSystem, c);
   return c;
 }
 

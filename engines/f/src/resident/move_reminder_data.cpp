@@ -24,7 +24,7 @@ bool Holds(const u16 *moves, u32 count, u16 move) {
 
 MoveReminderData *MoveReminderData_Alloc(u32 heapID) {
   MoveReminderData *data = (MoveReminderData *)Heap_Alloc(heapID, sizeof(MoveReminderData));
-  std::memset((void *)data, 0, sizeof *data);
+  if (data) std::memset((void *)data, 0, sizeof *data);
   return data;
 }
 

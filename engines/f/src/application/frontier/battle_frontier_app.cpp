@@ -229,6 +229,8 @@ FrontierFieldData *BattleFrontier_NewFieldData(FieldSystem *fieldSystem, void *f
   data->journal = fieldSystem->journalEntry;
   data->bagCursor = fieldSystem->bagCursor;
   data->mapHeaderID = fieldSystem->location ? (u32)fieldSystem->location->mapId : 0;
+  // The frontier's battles are set up on the field's record, as the field's own are.
+  data->fieldRecord = fieldSystem->battleSubscreenSettings;
   data->sceneID = sceneID;
   return data;
 }
