@@ -110,6 +110,9 @@ class M1Test : public MachineMemoryTest {
  protected:
   static void SetUpTestSuite() { FillOnce(); }
   void SetUp() override {
+    // The case runs game code as the program's game thread does, holding
+    // the game lock, so the engine's own threads run only where it blocks.
+    if (PORT_GameLockDepth() == 0) PORT_GameLock();
     MachineMemoryTest::SetUp();
     // Threads the case starts (the card's task thread among them) are the
     // machine's: the tear-down ends them before the next case's memory.
