@@ -164,6 +164,7 @@ set(F_SOURCES
   src/battle/battle_party_item_use.cpp
   src/battle/battle_party_sprites.cpp
   src/battle/battle_party_text.cpp
+  src/battle/battle_party_buttons.cpp
   src/battle/battler_bag_party_tasks.cpp
   src/battle/battle_display_voskel.cpp
   src/battle/battle_io.cpp

@@ -241,14 +241,29 @@ void AddBattlePartyTables(std::vector<Table> *t) {
                                                        {"sLearnMoveScreenWindowTemplates", 6},
                                                        {"sConfirmLearnMoveScreenWindowTemplates", 12},
                                                        {"sConfirmLearnMoveContestStatsWindowTemplates", 7}};
+  // The party list's six slot windows are 16 x 5 tiles over their buttons.
   for (const auto &[name, count] : screens) {
     Bytes w;
+    const bool list = std::string(name) == screens[0].first;
     for (uint32_t i = 0; i < count; i++) {
+      if (list) {
+        const uint16_t tile = (uint16_t)(1 + 80 * i);
+        w.insert(w.end(), {5, KitPartySlotWindowX(i), KitPartySlotWindowY(i), 16, 5, 15, (uint8_t)tile,
+                           (uint8_t)(tile >> 8)});
+        continue;
+      }
       const uint16_t tile = (uint16_t)(1 + 8 * i);
       w.insert(w.end(), {5, (uint8_t)(i % 8 * 4), (uint8_t)(i / 8 * 2), 4, 2, 15, (uint8_t)tile, (uint8_t)(tile >> 8)});
     }
     t->push_back({std::string("battle_party_") + name, "u8*6,u16", w});
   }
+  Bytes names, moves, dims;
+  for (uint32_t i = 0; i < 6; i++) Add32(names, kKitPartyNameText + i);
+  for (uint32_t i = 0; i < 5; i++) Add32(moves, kKitPartyMoveNameText + i);
+  for (const auto &d : kKitPartyButtonDims) dims.insert(dims.end(), d, d + 4);
+  t->push_back({"battle_party_sPartyVoskelNameTextIDs", "u32", names});
+  t->push_back({"battle_party_sMoveNameTextIDs", "u32", moves});
+  t->push_back({"battle_party_sButtonDimensions", "u8", dims});
   t->push_back({"battle_party_sPartnerBattleSlotOrder", "u8", Bytes(kKitPartnerSlotOrder, kKitPartnerSlotOrder + 6)});
 }
 

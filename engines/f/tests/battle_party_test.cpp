@@ -37,6 +37,7 @@
 
 #include "battle_anim_fixture.h"
 #include "battle_menu_player.h"
+#include "printed_lines.h"
 #include "fkit.h"
 
 using namespace QZ_NS;
@@ -176,11 +177,12 @@ TEST_F(BattlePartyScreen, EachScreenDrawsItsBackgroundsOverTheScreensColours) {
     Party(sys, "A");
     Open(sys, ctx, BATTLE_PARTY_MODE_SWITCH);
     BgConfig *bg = BattleSystem_GetBgConfig(sys);
+    // Cells no button of the first two screens covers.
     auto cells = [&](u8 layer) {
       const u16 *map = (const u16 *)Bg_GetTilemapBuffer(bg, layer);
-      return map ? std::vector<u16>{map[0], map[31], map[23 * 32 + 31]} : std::vector<u16>{};
+      return map ? std::vector<u16>{map[31], map[23 * 32 + 26]} : std::vector<u16>{};
     };
-    auto expect = [](u32 member) { return std::vector<u16>(3, fkit::KitPartyBackgroundCell(member)); };
+    auto expect = [](u32 member) { return std::vector<u16>(2, fkit::KitPartyBackgroundCell(member)); };
     EXPECT_EQ(cells(6), expect(0));
     EXPECT_EQ(cells(7), expect(1));
     const u16 *colours = PaletteData_GetUnfadedBuffer(sys->palette, PLTTBUF_SUB_BG);
@@ -459,6 +461,166 @@ TEST_F(BattlePartyScreen, ListEntriesPastThePartyAreEmptySlots) {
     Tap(sys, BATTLE_PARTY_SCREEN_PARTY, 6);
     EXPECT_EQ(Reply(sys, ctx), kReplyNone);
     ctx->partyOrder[0][1] = 1;
+  });
+}
+
+// What the party screen drew: a window's pixel, a layer-6 cell, the lines
+// printed into a window, and texts as the printers were given them.
+namespace drawn {
+
+u8 Pixel(const Window *w, u32 x, u32 y) {
+  const u8 *p = (const u8 *)w->pixels;
+  const u32 tile = (y / 8) * w->width + x / 8, at = tile * 32 + (y % 8) * 4 + (x % 8) / 2;
+  return x % 2 ? p[at] >> 4 : p[at] & 0xF;
+}
+bool Blank(const Window *w, u32 x, u32 y, u32 width, u32 height) {
+  for (u32 j = y; j < y + height; j++)
+    for (u32 i = x; i < x + width; i++)
+      if (Pixel(w, i, j)) return false;
+  return true;
+}
+std::vector<std::vector<u8>> Rows(const Window *w) {
+  std::vector<std::vector<u8>> rows(w->height * 8u, std::vector<u8>(w->width * 8u));
+  for (u32 y = 0; y < rows.size(); y++)
+    for (u32 x = 0; x < rows[y].size(); x++) rows[y][x] = Pixel(w, x, y);
+  return rows;
+}
+std::string Enc(const std::string &s) {
+  std::string out;
+  for (char c : s) out += (char)romfix::FCodes(std::string(1, c).c_str())[0];
+  return out;
+}
+std::vector<f_journal_app_test::Line> In(const Window *w) {
+  std::vector<f_journal_app_test::Line> out;
+  for (const auto &l : f_journal_app_test::gLines)
+    if (l.window == w) out.push_back(l);
+  return out;
+}
+bool Starts(const std::string &text, const std::string &prefix) { return text.rfind(Enc(prefix), 0) == 0; }
+// A button's cell (row, column) on layer 6 at its place in the kit.
+u16 ButtonCell(BgConfig *bg, u32 button, u32 row, u32 column) {
+  const u16 *map = (const u16 *)Bg_GetTilemapBuffer(bg, 6);
+  const u8 *d = fkit::kKitPartyButtonDims[button];
+  return map[(d[1] + row) * 32 + d[0] + column];
+}
+
+}  // namespace drawn
+
+// The list: each creature's name in its window on layer 5, its HP as
+// digits and a bar of four rows in its colour by what is left (green at
+// full, yellow under half, none at 0 HP), its level, and the prompt; an
+// egg shows its name alone.
+TEST_F(BattlePartyScreen, TheListShowsEachCreaturesNameHPBarAndLevel) {
+  InRunningBattle(false, [&](BattleSystem *sys, BattleContext *ctx) {
+    Party(sys, "AFE");  // slots: lead, able, fainted, egg
+    Voskel *able = BattleSystem_GetPartyVoskel(sys, 0, 1);
+    const u32 maxHP = Voskel_GetValue(able, VOSKEL_VALUE_MAX_HP, nullptr), hp = maxHP * 3 / 10;
+    ASSERT_GT(hp, 0u);
+    Voskel_SetValue(able, VOSKEL_VALUE_CURRENT_HP, &hp);
+    f_journal_app_test::gLines.clear();
+    f_journal_app_test::gWatch = true;
+    Open(sys, ctx, BATTLE_PARTY_MODE_SWITCH);
+    f_journal_app_test::gWatch = false;
+    BattleParty *bp = Screen();
+    ASSERT_NE(bp->windows, nullptr);
+    const u16 *layer5 = (const u16 *)Bg_GetTilemapBuffer(BattleSystem_GetBgConfig(sys), 5);
+    struct Slot {
+      u8 edge, middle;  // the bar's colours, 0 for none
+      u32 length;
+      bool digits, level;
+    };
+    const Slot slots[4] = {{2, 1, 48, true, true},
+                           {4, 3, App_PixelCount(hp, maxHP, 48), true, true},
+                           {0, 0, 0, true, false},
+                           {0, 0, 0, false, false}};
+    for (u32 slot = 0; slot < 4; slot++) {
+      SCOPED_TRACE(slot);
+      const Window *w = &bp->windows[slot];
+      const auto lines = drawn::In(w);
+      ASSERT_FALSE(lines.empty());
+      EXPECT_TRUE(drawn::Starts(lines[0].text, "BP" + std::to_string(fkit::kKitPartyNameText + slot) + ":"));
+      EXPECT_EQ(lines[0].x, 32u);
+      EXPECT_EQ(lines[0].y, 8u);
+      if (slot == 3) {
+        EXPECT_EQ(lines.size(), 1u) << "an egg has no gender mark";
+      }
+      EXPECT_EQ(layer5[fkit::KitPartySlotWindowY(slot) * 32 + fkit::KitPartySlotWindowX(slot)] & 0x3FF, 1 + 80 * slot);
+      const Slot &e = slots[slot];
+      std::vector<u8> bar, expected;
+      for (u32 y = 25; y < 29; y++) bar.push_back(drawn::Pixel(w, 64, y));
+      if (e.length) expected = {e.edge, e.middle, e.middle, e.edge};
+      else expected = {0, 0, 0, 0};
+      EXPECT_EQ(bar, expected);
+      if (e.length) {
+        EXPECT_EQ(drawn::Pixel(w, 64 + e.length - 1, 26), e.middle);
+        EXPECT_TRUE(drawn::Blank(w, 64 + e.length, 25, 48 - e.length, 4)) << "nothing past the bar";
+      }
+      EXPECT_NE(drawn::Blank(w, 56, 32, 56, 8), e.digits) << "HP digits";
+      if (slot != 2) {
+        EXPECT_NE(drawn::Blank(w, 8, 32, 40, 8), e.level) << "level";
+      }
+    }
+    const auto prompt = drawn::In(&bp->messageBoxWindows[0]);
+    ASSERT_EQ(prompt.size(), 1u);
+    EXPECT_TRUE(drawn::Starts(prompt[0].text, "BP6:"));
+    Tap(sys, BATTLE_PARTY_SCREEN_PARTY, 6);
+    EXPECT_EQ(Reply(sys, ctx), kReplyNone);
+  });
+}
+
+// The list's buttons on layer 6 by each slot's kind: the creature in
+// battle in style 0, reserves in style 1, a fainted one in palette 2, an
+// egg without its bar's frame, empty slots disabled; a forced switch
+// disables cancel. A press shows pressed, half-way and normal a frame
+// each, moving the slot's window up 3, then down 1 and 2.
+TEST_F(BattlePartyScreen, TheListsButtonsShowEachSlotsKindAndAPressSinksItForThreeFrames) {
+  InRunningBattle(false, [&](BattleSystem *sys, BattleContext *ctx) {
+    Party(sys, "FEA");  // slots: lead, fainted, egg, able
+    BgConfig *bg = BattleSystem_GetBgConfig(sys);
+    auto sheet = [](u32 column, u32 row, u32 palette) {
+      return (u16)(fkit::KitPartyButtonCell(0, column, row) | palette << 12);
+    };
+    Open(sys, ctx, BATTLE_PARTY_MODE_FORCED_SWITCH);
+    EXPECT_EQ(drawn::ButtonCell(bg, 6, 0, 0), sheet(26, 39, 0)) << "cancel disabled";
+    Options(sys, 3);
+    Tap(sys, BATTLE_PARTY_SCREEN_SELECT, 0);
+    EXPECT_EQ(Reply(sys, ctx), 4u);
+
+    Open(sys, ctx, BATTLE_PARTY_MODE_SWITCH);
+    for (u32 i = 0; i < 6; i++)
+      for (u32 j = 0; j < 16; j++) {
+        SCOPED_TRACE(std::to_string(i) + "," + std::to_string(j));
+        EXPECT_EQ(drawn::ButtonCell(bg, 0, i, j), sheet(j, i, 0));
+        EXPECT_EQ(drawn::ButtonCell(bg, 1, i, j), sheet(16 + j, i, 2)) << "fainted";
+        const bool frame = (i == 2 || i == 3) && j >= 6 && j <= 14;
+        EXPECT_EQ(drawn::ButtonCell(bg, 2, i, j), sheet(16 + (frame ? 5 : j), i, 0)) << "egg";
+        EXPECT_EQ(drawn::ButtonCell(bg, 3, i, j), sheet(16 + j, i, 0)) << "reserve";
+        for (u32 empty = 4; empty < 6; empty++) EXPECT_EQ(drawn::ButtonCell(bg, empty, i, j), sheet(16 + j, 18 + i, 0));
+      }
+    EXPECT_EQ(drawn::ButtonCell(bg, 6, 0, 0), sheet(26, 24, 0));
+
+    const Window *w = &Screen()->windows[0];
+    using Rows = std::vector<std::vector<u8>>;
+    // The rows moved up (by > 0) or down, what comes in blank.
+    auto shift = [](const Rows &rows, s32 by) {
+      Rows out(rows.size(), std::vector<u8>(rows[0].size(), 0));
+      for (s32 y = 0; y < (s32)rows.size(); y++)
+        if (y + by >= 0 && y + by < (s32)rows.size()) out[y] = rows[y + by];
+      return out;
+    };
+    const Rows pressed = shift(drawn::Rows(w), 3), halfWay = shift(pressed, -1), normal = shift(halfWay, -2);
+    Tap(sys, BATTLE_PARTY_SCREEN_PARTY, 0);
+    EXPECT_EQ(drawn::ButtonCell(bg, 0, 0, 0), sheet(0, 6, 0)) << "pressed";
+    EXPECT_EQ(drawn::Rows(w), pressed);
+    Deliver(sys);
+    EXPECT_EQ(drawn::ButtonCell(bg, 0, 0, 0), sheet(0, 12, 0)) << "half-way";
+    EXPECT_EQ(drawn::Rows(w), halfWay);
+    Deliver(sys);
+    EXPECT_EQ(drawn::ButtonCell(bg, 0, 0, 0), sheet(0, 0, 0)) << "normal";
+    EXPECT_EQ(drawn::Rows(w), normal);
+    EXPECT_EQ(Screen()->state, BATTLE_PARTY_STATE_SCREEN_TRANSITION);
+    ASSERT_TRUE(Until(sys, BATTLE_PARTY_STATE_SELECT_SCREEN));
+    EXPECT_EQ(CancelOut(sys, ctx), kReplyNone);
   });
 }
 

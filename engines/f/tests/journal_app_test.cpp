@@ -17,6 +17,7 @@
 #include "f/text_printer.h"
 
 #include "field_road.h"
+#include "printed_lines.h"
 
 using namespace QZ_NS;
 
@@ -30,12 +31,6 @@ extern std::vector<u16> gEffects;
 
 namespace f_journal_app_test {
 
-// Every line printed while a case watches: its window, place and text.
-struct Line {
-  const Window *window;
-  u32 x, y;
-  std::string text;
-};
 bool gWatch = false;
 std::vector<Line> gLines;
 

@@ -55,6 +55,9 @@ enum : u8 {
   BATTLE_PARTY_NONE = 6,  // no slot: cancelled, or nobody chosen
 };
 
+// The button sheets' width in cells, and the cells the buttons keep.
+enum : u32 { BATTLE_PARTY_BUTTON_SHEET_WIDTH = 32, BATTLE_PARTY_BUTTON_CELLS = 3770 };
+
 // The screens, by the `screen` field.
 enum : u8 {
   BATTLE_PARTY_SCREEN_PARTY,
@@ -137,6 +140,7 @@ struct BattleParty {
   MessageLoader *messageLoader;
   StringTemplate *stringTemplate;
   String *errorString;
+  String *screenText;  // each screen text is formatted here
   u8 textPrinterId;
   u8 initialSlot;
   u8 contestView : 4, visitedContestHall : 4;
@@ -151,6 +155,14 @@ struct BattleParty {
   Window *windows;
   Window *messageBoxWindows;
   u8 numWindows;
+  // Which of a two-set screen's window sets the next render draws.
+  u8 windowSet;
+  // The buttons' cells by kind, state and style, cut from the two button
+  // sheets (a kind whose cells were not all on its sheet is not drawn),
+  // and the two button palettes.
+  u16 buttonsKept;
+  u16 buttonCells[BATTLE_PARTY_BUTTON_CELLS];
+  u16 buttonPalettes[2][16];
 };
 
 // Starts the screen's task on the context; it sets `isFinished` last.
@@ -192,6 +204,10 @@ void BattlePartySprites_DrawMovesSprites(BattleParty *battleParty);
 void BattlePartySprites_TickPartyVoskelSpriteAnimations(BattleParty *battleParty);
 void BattlePartySprites_SetupCursor(BattleParty *battleParty, u8 screen);
 void BattlePartySprites_DisableCursor(BattleParty *battleParty);
+// The two button sheets (32 cells a row, `rows` rows) handed over by the
+// graphics set-up.
+void BattlePartyButtons_InitializeButtonData(BattleParty *battleParty, const u16 *cells, u32 rows);
+void BattlePartyButtons_InitializeAdditionalButtonData(BattleParty *battleParty, const u16 *cells, u32 rows);
 void BattlePartyButtons_InitializeButtons(BattleParty *battleParty, u8 screen);
 void BattlePartyButtons_LoadScreenPaletteData(BattleParty *battleParty, u8 screen);
 void BattlePartyButtons_PressButton(BattleParty *battleParty, u8 button);
