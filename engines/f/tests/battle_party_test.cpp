@@ -496,7 +496,15 @@ std::vector<f_journal_app_test::Line> In(const Window *w) {
     if (l.window == w) out.push_back(l);
   return out;
 }
-bool Starts(const std::string &text, const std::string &prefix) { return text.rfind(Enc(prefix), 0) == 0; }
+// A number as the screens print it (the second digit set).
+std::string Num(u32 v) {
+  std::string out;
+  for (char c : std::to_string(v)) out += (char)(fkit::kDigitCode0 + (c - '0'));
+  return out;
+}
+bool Starts(const std::string &text, const std::string &prefix, const std::string &number = "") {
+  return text.rfind(Enc(prefix) + number, 0) == 0;
+}
 // A button's cell (row, column) on layer 6 at its place in the kit.
 u16 ButtonCell(BgConfig *bg, u32 button, u32 row, u32 column) {
   const u16 *map = (const u16 *)Bg_GetTilemapBuffer(bg, 6);
@@ -621,6 +629,66 @@ TEST_F(BattlePartyScreen, TheListsButtonsShowEachSlotsKindAndAPressSinksItForThr
     EXPECT_EQ(Screen()->state, BATTLE_PARTY_STATE_SCREEN_TRANSITION);
     ASSERT_TRUE(Until(sys, BATTLE_PARTY_STATE_SELECT_SCREEN));
     EXPECT_EQ(CancelOut(sys, ctx), kReplyNone);
+  });
+}
+
+// The summary and moves screens draw their creature's windows into one
+// set, the next render into the other: the summary's labels and, in set
+// 0, the name, HP as current, separator and maximum, and the experience
+// still needed (0 at level 100); next draws into set 1 (from window 22).
+// The moves screen's move buttons then go to set 0, and pressing a move
+// moves that set's window (up 4), not the hidden set's.
+TEST_F(BattlePartyScreen, TheDetailScreensDrawIntoTheSetOnShowAndAPressMovesThatSet) {
+  InRunningBattle(false, [&](BattleSystem *sys, BattleContext *ctx) {
+    Party(sys, "A");
+    const u32 hundred = 100;
+    Voskel_SetValue(BattleSystem_GetPartyVoskel(sys, 0, 1), VOSKEL_VALUE_LEVEL, &hundred);
+    Open(sys, ctx, BATTLE_PARTY_MODE_SWITCH);
+    Options(sys, 1);
+    f_journal_app_test::gLines.clear();
+    f_journal_app_test::gWatch = true;
+    Tap(sys, BATTLE_PARTY_SCREEN_SELECT, 1);
+    ASSERT_TRUE(Until(sys, BATTLE_PARTY_STATE_SUMMARY_SCREEN));
+    BattleParty *bp = Screen();
+    auto starts = [&](u32 window, const std::string &prefix) {
+      const auto lines = drawn::In(&bp->windows[window]);
+      return !lines.empty() && drawn::Starts(lines[0].text, prefix);
+    };
+    EXPECT_TRUE(starts(13, "BP28:"));
+    EXPECT_TRUE(starts(0, "BP" + std::to_string(fkit::kKitPartyNameText + 1) + ":"));
+    const auto hp = drawn::In(&bp->windows[4]);
+    ASSERT_EQ(hp.size(), 3u);
+    EXPECT_TRUE(drawn::Starts(hp[0].text, "BP31:"));
+    EXPECT_TRUE(drawn::Starts(hp[1].text, "BP29:", drawn::Num(bp->members[1].curHP)));
+    EXPECT_TRUE(drawn::Starts(hp[2].text, "BP30:", drawn::Num(bp->members[1].maxHP)));
+    const auto next = drawn::In(&bp->windows[12]);
+    ASSERT_EQ(next.size(), 1u);
+    EXPECT_TRUE(drawn::Starts(next[0].text, "BP26:", drawn::Num(0)));
+    EXPECT_TRUE(drawn::In(&bp->windows[22]).empty());
+
+    f_journal_app_test::gLines.clear();
+    Tap(sys, BATTLE_PARTY_SCREEN_SUMMARY, 1);
+    ASSERT_TRUE(Until(sys, BATTLE_PARTY_STATE_SUMMARY_SCREEN));
+    EXPECT_TRUE(starts(22, "BP" + std::to_string(fkit::kKitPartyNameText) + ":")) << "the lead, in set 1";
+    EXPECT_TRUE(drawn::In(&bp->windows[0]).empty());
+
+    Tap(sys, BATTLE_PARTY_SCREEN_SUMMARY, 2);
+    ASSERT_TRUE(Until(sys, BATTLE_PARTY_STATE_MOVES_SCREEN));
+    f_journal_app_test::gWatch = false;
+    ASSERT_EQ(bp->numWindows, 11u);
+    EXPECT_TRUE(starts(1, "BP" + std::to_string(fkit::kKitPartyMoveNameText) + ":"));
+    EXPECT_TRUE(drawn::In(&bp->windows[7]).empty());
+    const auto shown = drawn::Rows(&bp->windows[1]), hidden = drawn::Rows(&bp->windows[7]);
+    auto up4 = shown;
+    for (u32 y = 0; y < up4.size(); y++) up4[y] = y + 4 < shown.size() ? shown[y + 4] : std::vector<u8>(shown[y].size());
+    Tap(sys, BATTLE_PARTY_SCREEN_MOVES, 0);
+    EXPECT_EQ(drawn::Rows(&bp->windows[1]), up4);
+    EXPECT_EQ(drawn::Rows(&bp->windows[7]), hidden);
+    ASSERT_TRUE(Until(sys, BATTLE_PARTY_STATE_MOVE_SUMMARY_SCREEN));
+    for (u32 b = 0; b < 3; b++) {
+      Key(sys, PAD_BUTTON_B);
+      for (u32 f = 0; f < 10; f++) Deliver(sys);
+    }
   });
 }
 
