@@ -4,7 +4,6 @@ set(F_SOURCES
   port/pending_battle_anim.cpp
   port/pending_battle_cmds.cpp
   port/pending_battle_bag.cpp
-  port/pending_battle_party.cpp
   port/pending_script_cmds.cpp
   port/pending_services.cpp
   port/qzgame.cpp

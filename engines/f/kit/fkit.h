@@ -1614,6 +1614,17 @@ constexpr uint8_t kKitPartyButtonDims[34][4] = {
 // The messages naming each slot's creature and each move slot's move (the
 // fifth the move to learn), of the party screen's bank.
 constexpr uint32_t kKitPartyNameText = 61, kKitPartyMoveNameText = 67;
+// The party screen's sprites: where the list shows slot s's icon and
+// status, where the detail screens show the creature's two types and its
+// moves' types, and the press's Y offsets by state (slot buttons, then the
+// others).
+inline int32_t KitPartyIconX(uint32_t slot) { return (int32_t)(slot % 2 * 128 + 16); }
+inline int32_t KitPartyIconY(uint32_t slot) { return (int32_t)(slot / 2 * 48 + slot % 2 * 8 + 16); }
+constexpr int32_t kKitPartyStatusDX = 24, kKitPartyStatusDY = 24;
+constexpr int32_t kKitPartyTypeX[2] = {200, 232}, kKitPartyTypeY = 40;
+inline int32_t KitPartyMoveTypeX(uint32_t move) { return (int32_t)(move % 2 * 128 + 20); }
+inline int32_t KitPartyMoveTypeY(uint32_t move) { return (int32_t)(move / 2 * 48 + 36); }
+constexpr int16_t kKitPartySlotSpriteDY[3] = {2, -3, 1}, kKitPartyOtherSpriteDY[3] = {2, -4, 2};
 // The party list's slot windows (layer 5, tile column, row, 16 x 5 tiles).
 constexpr uint8_t KitPartySlotWindowX(uint32_t slot) { return (uint8_t)(slot % 2 * 16); }
 constexpr uint8_t KitPartySlotWindowY(uint32_t slot) { return (uint8_t)(slot / 2 * 6 + slot % 2); }

@@ -28,10 +28,13 @@
 #include "f/party.h"
 #include "f/species_data.h"
 #include "f/string.h"
+#include "f/sprite_system.h"
 #include "f/sys_task.h"
+#include "f/type_icon.h"
 #include "f/system.h"
 #include "f/voskel.h"
 #include "f/voskel_moves.h"
+#include "f/voskel_summary.h"
 #include "f/window.h"
 #include "romfix/fmsgfix.h"
 
@@ -56,7 +59,9 @@ class BattlePartyScreen : public ftest::BattleAnimTest {
  protected:
   void SetUp() override {
     BattleAnimTest::SetUp();
-    UseKitFile("a/0/7/2");  // the screen's layers and colours
+    UseKitFile("a/0/7/2");  // the screen's layers, colours and contest markers
+    // The creature icons, held-item markers, type icons and status icons.
+    for (const char *path : {"a/0/1/9", "a/0/2/0", "a/0/2/7", "a/0/3/9"}) UseKitFile(path);
     ftest::BattleMenuPlayer::Hold(true);
     gEffects.clear();
   }
@@ -685,6 +690,104 @@ TEST_F(BattlePartyScreen, TheDetailScreensDrawIntoTheSetOnShowAndAPressMovesThat
     EXPECT_EQ(drawn::Rows(&bp->windows[1]), up4);
     EXPECT_EQ(drawn::Rows(&bp->windows[7]), hidden);
     ASSERT_TRUE(Until(sys, BATTLE_PARTY_STATE_MOVE_SUMMARY_SCREEN));
+    for (u32 b = 0; b < 3; b++) {
+      Key(sys, PAD_BUTTON_B);
+      for (u32 f = 0; f < 10; f++) Deliver(sys);
+    }
+  });
+}
+
+// The list's sprites: each creature's icon at its slot's place with its
+// held-item marker beside it and its status icon (the poisoned lead's,
+// the fainted one's), nothing for empty slots and no type icons; each
+// icon runs the animation of its state (a status, fainted, full HP). A
+// press moves the slot's icon and marker up 3, then down 1 and 2.
+TEST_F(BattlePartyScreen, TheListShowsEachCreaturesIconAndMarkersAndAPressMovesThem) {
+  InRunningBattle(false, [&](BattleSystem *sys, BattleContext *ctx) {
+    Party(sys, "FE");  // slots: lead, fainted, egg
+    Voskel *lead = BattleSystem_GetPartyVoskel(sys, 0, 0);
+    const u32 poison = 0x8, item = 1;
+    Voskel_SetValue(lead, VOSKEL_VALUE_STATUS, &poison);
+    Voskel_SetValue(lead, VOSKEL_VALUE_HELD_ITEM, &item);
+    Open(sys, ctx, BATTLE_PARTY_MODE_SWITCH);
+    BattleParty *bp = Screen();
+    auto shown = [&](u32 sprite) { return bp->sprites[sprite] && ManagedSprite_GetDrawFlag(bp->sprites[sprite]); };
+    auto at = [&](u32 sprite) {
+      s16 x = 0, y = 0;
+      if (bp->sprites[sprite]) ManagedSprite_GetPositionXY(bp->sprites[sprite], &x, &y);
+      return std::pair<s32, s32>{x, y};
+    };
+    using P = std::pair<s32, s32>;
+    for (u32 slot = 0; slot < 6; slot++) {
+      SCOPED_TRACE(slot);
+      ASSERT_NE(bp->sprites[7 + slot], nullptr);
+      EXPECT_EQ(shown(7 + slot), slot < 3);
+      if (slot < 3) {
+        EXPECT_EQ(at(7 + slot), (P{fkit::KitPartyIconX(slot), fkit::KitPartyIconY(slot)}));
+      }
+      EXPECT_EQ(shown(slot), slot == 0) << "held-item marker";
+      EXPECT_EQ(shown(13 + slot), slot < 2) << "status icon";
+    }
+    const s32 x = fkit::KitPartyIconX(0), y = fkit::KitPartyIconY(0);
+    EXPECT_EQ(at(0), (P{x + 8, y + 8}));
+    EXPECT_EQ(ManagedSprite_GetActiveAnim(bp->sprites[0]), 0u) << "not mail";
+    EXPECT_EQ(at(13), (P{x + fkit::kKitPartyStatusDX, y + fkit::kKitPartyStatusDY}));
+    EXPECT_EQ(ManagedSprite_GetActiveAnim(bp->sprites[13]), (u32)SUMMARY_STATUS_ICON_POISONED);
+    EXPECT_EQ(ManagedSprite_GetActiveAnim(bp->sprites[14]), (u32)SUMMARY_STATUS_ICON_FAINTED);
+    for (u32 sprite = 19; sprite < 38; sprite++) EXPECT_FALSE(shown(sprite)) << sprite;
+    // Status, fainted, full HP.
+    EXPECT_EQ(ManagedSprite_GetActiveAnim(bp->sprites[7]), 5u);
+    EXPECT_EQ(ManagedSprite_GetActiveAnim(bp->sprites[8]), 0u);
+    EXPECT_EQ(ManagedSprite_GetActiveAnim(bp->sprites[9]), 1u);
+
+    Tap(sys, BATTLE_PARTY_SCREEN_PARTY, 0);
+    s32 dy = 0;
+    for (u32 state : {1u, 2u, 0u}) {
+      SCOPED_TRACE(state);
+      dy += fkit::kKitPartySlotSpriteDY[state];
+      EXPECT_EQ(at(7), (P{x, y + dy}));
+      EXPECT_EQ(at(0), (P{x + 8, y + 8 + dy}));
+      EXPECT_EQ(at(13).second, y + fkit::kKitPartyStatusDY + dy);
+      if (state) Deliver(sys);
+    }
+    EXPECT_EQ(dy, 0);
+    ASSERT_TRUE(Until(sys, BATTLE_PARTY_STATE_SELECT_SCREEN));
+    EXPECT_TRUE(shown(7)) << "the chosen creature's icon on the options";
+    EXPECT_EQ(at(7), (P{128, 72}));
+    EXPECT_EQ(at(0), (P{136, 80}));
+    EXPECT_FALSE(shown(8));
+    EXPECT_EQ(CancelOut(sys, ctx), kReplyNone);
+  });
+}
+
+// The moves screen: the creature's type icons (one when both types are
+// the same) and a type icon for each move it knows at the move's place,
+// in the type's colours.
+TEST_F(BattlePartyScreen, TheMovesScreenShowsTheCreaturesAndItsMovesTypes) {
+  InRunningBattle(false, [&](BattleSystem *sys, BattleContext *ctx) {
+    Party(sys, "A");
+    Open(sys, ctx, BATTLE_PARTY_MODE_SWITCH);
+    Options(sys, 1);
+    Tap(sys, BATTLE_PARTY_SCREEN_SELECT, 2);
+    ASSERT_TRUE(Until(sys, BATTLE_PARTY_STATE_MOVES_SCREEN));
+    BattleParty *bp = Screen();
+    const BattlePartyVoskel &m = bp->members[1];
+    auto shown = [&](u32 sprite) { return bp->sprites[sprite] && ManagedSprite_GetDrawFlag(bp->sprites[sprite]); };
+    EXPECT_TRUE(shown(19));
+    EXPECT_EQ(shown(20), m.type1 != m.type2);
+    EXPECT_EQ(Sprite_GetExplicitPaletteOffset(bp->sprites[19]->sprite), TypeIcon_GetPltt(m.type1) + 4);
+    for (u32 i = 0; i < 4; i++) {
+      SCOPED_TRACE(i);
+      EXPECT_EQ(shown(21 + i), m.moves[i].move != 0);
+      if (!m.moves[i].move) continue;
+      s16 x = 0, y = 0;
+      ManagedSprite_GetPositionXY(bp->sprites[21 + i], &x, &y);
+      EXPECT_EQ(x, fkit::KitPartyMoveTypeX(i));
+      EXPECT_EQ(y, fkit::KitPartyMoveTypeY(i));
+      EXPECT_EQ(Sprite_GetExplicitPaletteOffset(bp->sprites[21 + i]->sprite), TypeIcon_GetPltt(m.moves[i].type) + 4);
+    }
+    EXPECT_TRUE(shown(8)) << "the creature's icon";
+    EXPECT_FALSE(shown(7));
     for (u32 b = 0; b < 3; b++) {
       Key(sys, PAD_BUTTON_B);
       for (u32 f = 0; f < 10; f++) Deliver(sys);

@@ -194,6 +194,7 @@ void ShowPressState(BattleParty *bp, u8 state) {
   static const u8 kSlotDistances[3] = {2, 3, 1}, kDistances[3] = {2, 4, 2};
   const u8 button = bp->pressedButton;
   DrawButton(bp, button, state, bp->buttonStyle);
+  BattlePartySprites_OffsetButtonSprites(bp, button, state);
   const u8 distance = (button < BATTLE_PARTY_SLOTS ? kSlotDistances : kDistances)[state];
   const u8 direction = state == kPressed ? WINDOW_SCROLL_UP : WINDOW_SCROLL_DOWN;
   const Scrolled on = WindowsOn(bp, button);

@@ -556,6 +556,7 @@ void BattlePartyText_PrintHMMovesCantBeForgottenText(BattleParty *bp) {
 }
 
 void ClearMoveStats(BattleParty *bp) {
+  BattlePartySprites_HideCategoryIcon(bp);
   for (u32 window : {10u, 6u, 7u})
     if (Window *w = At(bp, window)) Window_ClearAndScheduleCopyToVRAM(w);
 }
