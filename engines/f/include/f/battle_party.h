@@ -218,6 +218,9 @@ void BattlePartySprites_OffsetButtonSprites(BattleParty *battleParty, u8 button,
 // graphics set-up.
 void BattlePartyButtons_InitializeButtonData(BattleParty *battleParty, const u16 *cells, u32 rows);
 void BattlePartyButtons_InitializeAdditionalButtonData(BattleParty *battleParty, const u16 *cells, u32 rows);
+// Both sheets from the party screen's archive: one not 32 cells wide, over
+// 64 rows or past its member keeps nothing of it.
+void BattlePartyButtons_LoadButtonData(BattleParty *battleParty);
 void BattlePartyButtons_InitializeButtons(BattleParty *battleParty, u8 screen);
 void BattlePartyButtons_LoadScreenPaletteData(BattleParty *battleParty, u8 screen);
 void BattlePartyButtons_PressButton(BattleParty *battleParty, u8 button);

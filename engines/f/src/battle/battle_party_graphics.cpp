@@ -103,6 +103,11 @@ void HandOverButtons(BattleParty *bp, u32 member, bool additional) {
 
 }  // namespace
 
+void BattlePartyButtons_LoadButtonData(BattleParty *bp) {
+  HandOverButtons(bp, kButtonsMember, false);
+  HandOverButtons(bp, kMoreButtonsMember, true);
+}
+
 void InitializeBackground(BattleParty *bp) {
   BgConfig *bg = bp->bgConfig;
   if (!bg) return;
@@ -120,8 +125,7 @@ void LoadGraphicsData(BattleParty *bp) {
   const u32 heap = bp->context->heapID;
   if (!bg) return;
   Graphics_LoadTilesToBgLayer(kArchive, kTilesMember, bg, kTilesLayer, 0, 0, FALSE, heap);
-  HandOverButtons(bp, kButtonsMember, false);
-  HandOverButtons(bp, kMoreButtonsMember, true);
+  BattlePartyButtons_LoadButtonData(bp);
   const u32 frame = bp->context->battleSystem ? BattleSystem_GetOptionsFrame(bp->context->battleSystem) : 0;
   Graphics_LoadTilesToBgLayer(kFrameArchive, GetMessageBoxTilesVARCMember(frame), bg, kFrameLayer, kFrameTile, 0, FALSE,
                               heap);
