@@ -21,6 +21,7 @@
 #include "f/battler_channel.h"
 #include "f/bg_config.h"
 #include "f/contest_effect.h"
+#include "f/font.h"
 #include "f/heap.h"
 #include "f/menu.h"
 #include "f/move_table.h"
@@ -30,6 +31,7 @@
 #include "f/string.h"
 #include "f/sprite_system.h"
 #include "f/sys_task.h"
+#include "f/text_printer.h"
 #include "f/type_icon.h"
 #include "f/system.h"
 #include "f/voskel.h"
@@ -62,14 +64,29 @@ class BattlePartyScreen : public ftest::BattleAnimTest {
     UseKitFile("a/0/7/2");  // the screen's layers, colours and contest markers
     // The creature icons, held-item markers, type icons and status icons.
     for (const char *path : {"a/0/1/9", "a/0/2/0", "a/0/2/7", "a/0/3/9"}) UseKitFile(path);
+    // The fonts the game loads at its start and its print queue, so the
+    // screen's texts are drawn and the message box prints over frames.
+    UseKitFile("a/0/3/6");
+    Fonts_Init();
+    for (u32 font : {0u, 1u}) Font_InitManager(font, 0);  // the system heap
+    printTasks_.assign(SysTaskManager_GetRequiredSize(SYSTEM_PRINT_TASKS), 0);
+    gSystem.printTaskMgr = SysTaskManager_Init(SYSTEM_PRINT_TASKS, printTasks_.data());
     ftest::BattleMenuPlayer::Hold(true);
     gEffects.clear();
   }
   void TearDown() override {
+    gSystem.printTaskMgr = nullptr;
+    for (u32 font : {0u, 1u}) Font_Free(font);
     ftest::BattleMenuPlayer::Hold(false);
     gSystem.touchPressed = gSystem.touchHeld = 0;
     gSystem.pressedKeys = 0;
     BattleAnimTest::TearDown();
+  }
+  std::vector<u8> printTasks_;
+  // A frame of the battle, then the print queue as the game's loop runs it.
+  static void Deliver(BattleSystem *sys) {
+    BattleAnimTest::Deliver(sys);
+    SysTaskManager_ExecuteTasks(gSystem.printTaskMgr);
   }
   static BattleParty *Screen() {
     SysTaskManager *man = gSystem.mainTaskMgr;
@@ -150,11 +167,12 @@ class BattlePartyScreen : public ftest::BattleAnimTest {
 
 // Cancel on the list replies 255; slot 1 chosen and shifted in replies
 // party index 1 + 1; every block the screen took is back (the battle's
-// lower screen, rebuilt after each, settles after its first two).
+// lower screen, rebuilt after each with its texts, settles after its
+// first three).
 TEST_F(BattlePartyScreen, AChosenCreatureIsSwitchedInAndCancelRepliesNone) {
   InRunningBattle(false, [&](BattleSystem *sys, BattleContext *ctx) {
     Party(sys, "A");
-    for (u32 i = 0; i < 2; i++) {
+    for (u32 i = 0; i < 3; i++) {
       Open(sys, ctx, BATTLE_PARTY_MODE_SWITCH);
       Tap(sys, BATTLE_PARTY_SCREEN_PARTY, 6);
       EXPECT_EQ(Reply(sys, ctx), kReplyNone);
@@ -554,6 +572,7 @@ TEST_F(BattlePartyScreen, TheListShowsEachCreaturesNameHPBarAndLevel) {
       EXPECT_TRUE(drawn::Starts(lines[0].text, "BP" + std::to_string(fkit::kKitPartyNameText + slot) + ":"));
       EXPECT_EQ(lines[0].x, 32u);
       EXPECT_EQ(lines[0].y, 8u);
+      EXPECT_FALSE(drawn::Blank(w, 32, 8, 64, 16)) << "the name drawn";
       if (slot == 3) {
         EXPECT_EQ(lines.size(), 1u) << "an egg has no gender mark";
       }
@@ -792,6 +811,116 @@ TEST_F(BattlePartyScreen, TheMovesScreenShowsTheCreaturesAndItsMovesTypes) {
       Key(sys, PAD_BUTTON_B);
       for (u32 f = 0; f < 10; f++) Deliver(sys);
     }
+  });
+}
+
+// Learning a move: the new move's button (the fifth move name, its base
+// PP as both values) in palette 10; the confirm screen shows the chosen
+// move's name, PP, accuracy, power and category and Forget, or Give up for
+// the new move; an HM move refused prints message 60 in window 8 and
+// clears the category icon and windows 6, 7 and 10.
+TEST_F(BattlePartyScreen, TheConfirmScreenShowsTheMovesDataAndAnHMRefusalClearsIt) {
+  InRunningBattle(false, [&](BattleSystem *sys, BattleContext *ctx) {
+    Voskel *lead = BattleSystem_GetPartyVoskel(sys, 0, 0);
+    Voskel_SetMoveSlot(lead, 292, 0);  // the kit's first HM move
+    sys->visitedContestHall = 0;
+    f_journal_app_test::gLines.clear();
+    f_journal_app_test::gWatch = true;
+    BattleController_EmitForgetMove(sys, 0, 33, 0);
+    ASSERT_TRUE(Until(sys, BATTLE_PARTY_STATE_LEARN_MOVE_SCREEN));
+    BattleParty *bp = Screen();
+    auto lines = [&](u32 window) { return drawn::In(&bp->windows[window]); };
+    const u32 basePP = (u32)MoveTable_LoadParam(33, 5);
+    const auto learn = lines(5);
+    ASSERT_EQ(learn.size(), 5u);
+    EXPECT_TRUE(drawn::Starts(learn[0].text, "BP" + std::to_string(fkit::kKitPartyMoveNameText + 4) + ":"));
+    EXPECT_TRUE(drawn::Starts(learn[2].text, "BP44:", drawn::Num(basePP)));
+    EXPECT_TRUE(drawn::Starts(learn[4].text, "BP45:", drawn::Num(basePP)));
+    EXPECT_EQ(drawn::ButtonCell(BattleSystem_GetBgConfig(sys), 27, 0, 0) >> 12, 10);
+
+    f_journal_app_test::gLines.clear();
+    Tap(sys, BATTLE_PARTY_SCREEN_LEARN_MOVE, 0);
+    ASSERT_TRUE(Until(sys, BATTLE_PARTY_STATE_CONFIRM_LEARN_MOVE_SCREEN));
+    const BattlePartyMove &hm = bp->members[0].moves[0];
+    ASSERT_EQ(hm.move, 292u);
+    auto first = [&](u32 window) { return lines(window).empty() ? std::string() : lines(window)[0].text; };
+    EXPECT_TRUE(drawn::Starts(first(1), "BP" + std::to_string(fkit::kKitPartyMoveNameText) + ":"));
+    EXPECT_EQ(lines(3).size(), 3u) << "current / maximum PP";
+    EXPECT_TRUE(hm.accuracy ? drawn::Starts(first(6), "BP52:", drawn::Num(hm.accuracy)) : drawn::Starts(first(6), "BP50:"));
+    EXPECT_TRUE(hm.power > 1 ? drawn::Starts(first(7), "BP49:", drawn::Num(hm.power)) : drawn::Starts(first(7), "BP50:"));
+    const u32 categoryMessage[3] = {54, 56, 55};
+    EXPECT_TRUE(drawn::Starts(first(10), "BP" + std::to_string(categoryMessage[hm.category % 3]) + ":"));
+    EXPECT_TRUE(drawn::Starts(first(11), "BP58:"));
+    ASSERT_NE(bp->sprites[26], nullptr);
+    EXPECT_TRUE(ManagedSprite_GetDrawFlag(bp->sprites[26]));
+
+    f_journal_app_test::gLines.clear();
+    Tap(sys, BATTLE_PARTY_SCREEN_CONFIRM_LEARN_MOVE, 0);
+    for (u32 f = 0; f < 6; f++) Deliver(sys);
+    EXPECT_EQ(bp->state, BATTLE_PARTY_STATE_CONFIRM_LEARN_MOVE_SCREEN) << "the HM move stays";
+    ASSERT_EQ(lines(8).size(), 1u);
+    EXPECT_TRUE(drawn::Starts(lines(8)[0].text, "BP60:"));
+    EXPECT_FALSE(ManagedSprite_GetDrawFlag(bp->sprites[26]));
+    for (u32 window : {6u, 7u, 10u}) {
+      const Window *w = &bp->windows[window];
+      EXPECT_TRUE(drawn::Blank(w, 0, 0, w->width * 8u, w->height * 8u)) << window;
+    }
+
+    Tap(sys, BATTLE_PARTY_SCREEN_CONFIRM_LEARN_MOVE, 2);
+    ASSERT_TRUE(Until(sys, BATTLE_PARTY_STATE_LEARN_MOVE_SCREEN));
+    f_journal_app_test::gLines.clear();
+    Tap(sys, BATTLE_PARTY_SCREEN_LEARN_MOVE, 4);
+    ASSERT_TRUE(Until(sys, BATTLE_PARTY_STATE_CONFIRM_LEARN_MOVE_SCREEN));
+    f_journal_app_test::gWatch = false;
+    EXPECT_TRUE(drawn::Starts(first(1), "BP" + std::to_string(fkit::kKitPartyMoveNameText + 4) + ":"));
+    EXPECT_TRUE(drawn::Starts(first(11), "BP59:"));
+    Tap(sys, BATTLE_PARTY_SCREEN_CONFIRM_LEARN_MOVE, 0);
+    EXPECT_EQ(Reply(sys, ctx), kReplyNone) << "the new move given up";
+  });
+}
+
+// An egg's options: its name and Shift alone, summary and check moves
+// disabled; Shift refused prints the message at the battle's text speed
+// into the message box and waits for it. With one creature to show the
+// summary's previous and next are disabled.
+TEST_F(BattlePartyScreen, AnEggsOptionsShowOnlyShiftAndOneCreatureHasNoPreviousOrNext) {
+  InRunningBattle(false, [&](BattleSystem *sys, BattleContext *ctx) {
+    Party(sys, "E");
+    BgConfig *bg = BattleSystem_GetBgConfig(sys);
+    auto sheet = [](u32 column, u32 row) { return fkit::KitPartyButtonCell(0, column, row); };
+    Open(sys, ctx, BATTLE_PARTY_MODE_SWITCH);
+    f_journal_app_test::gLines.clear();
+    f_journal_app_test::gWatch = true;
+    Options(sys, 1);
+    BattleParty *bp = Screen();
+    EXPECT_EQ(drawn::In(&bp->windows[0]).size(), 1u) << "no gender mark";
+    ASSERT_EQ(drawn::In(&bp->windows[1]).size(), 1u);
+    EXPECT_TRUE(drawn::Starts(drawn::In(&bp->windows[1])[0].text, "BP15:"));
+    EXPECT_TRUE(drawn::In(&bp->windows[2]).empty());
+    EXPECT_TRUE(drawn::In(&bp->windows[3]).empty());
+    for (u32 button : {8u, 10u}) EXPECT_EQ(drawn::ButtonCell(bg, button, 0, 0), sheet(13, 44)) << button;
+    EXPECT_EQ(drawn::ButtonCell(bg, 7, 0, 0), fkit::KitPartyButtonCell(1, 0, 0)) << "shift";
+
+    Tap(sys, BATTLE_PARTY_SCREEN_SELECT, 0);
+    f_journal_app_test::gWatch = false;
+    ASSERT_TRUE(Until(sys, BATTLE_PARTY_STATE_AWAITING_TEXT));
+    const u8 printer = bp->textPrinterId;
+    ASSERT_NE(printer, 0xFF);
+    EXPECT_EQ(BattleSystem_GetTextSpeed(sys) == 0, !Text_IsPrinterActive(printer)) << "printed at the text speed";
+    ASSERT_TRUE(Until(sys, BATTLE_PARTY_STATE_AWAITING_INPUT));
+    Tap(sys, BATTLE_PARTY_SCREEN_PARTY, 0);
+    ASSERT_TRUE(Until(sys, BATTLE_PARTY_STATE_SELECT_SCREEN));
+    Tap(sys, BATTLE_PARTY_SCREEN_SELECT, 3);
+    ASSERT_TRUE(Until(sys, BATTLE_PARTY_STATE_PARTY_SCREEN));
+
+    Options(sys, 0);
+    Tap(sys, BATTLE_PARTY_SCREEN_SELECT, 1);
+    ASSERT_TRUE(Until(sys, BATTLE_PARTY_STATE_SUMMARY_SCREEN));
+    EXPECT_EQ(drawn::ButtonCell(bg, 12, 0, 0), sheet(15, 49)) << "previous";
+    EXPECT_EQ(drawn::ButtonCell(bg, 13, 0, 0), sheet(15, 54)) << "next";
+    Key(sys, PAD_BUTTON_B), Key(sys, PAD_BUTTON_B);
+    ASSERT_TRUE(Until(sys, BATTLE_PARTY_STATE_SELECT_SCREEN));
+    EXPECT_EQ(CancelOut(sys, ctx), kReplyNone);
   });
 }
 

@@ -558,7 +558,10 @@ void BattlePartyText_PrintHMMovesCantBeForgottenText(BattleParty *bp) {
 void ClearMoveStats(BattleParty *bp) {
   BattlePartySprites_HideCategoryIcon(bp);
   for (u32 window : {10u, 6u, 7u})
-    if (Window *w = At(bp, window)) Window_ClearAndScheduleCopyToVRAM(w);
+    if (Window *w = At(bp, window)) {
+      Window_FillTilemap(w, 0);
+      Show(w);
+    }
 }
 
 void BattlePartyText_RenderPartyVoskelStats(BattleParty *bp, u8 slot) {
