@@ -781,7 +781,9 @@ TEST_F(BattlePartyScreen, TheListShowsEachCreaturesIconAndMarkersAndAPressMovesT
 
 // The moves screen: the creature's type icons (one when both types are
 // the same) and a type icon for each move it knows at the move's place,
-// in the type's colours.
+// in the type's colours; an empty move slot's button disabled. The move's
+// summary: every tab live, the chosen one half-way, its type and
+// category icons.
 TEST_F(BattlePartyScreen, TheMovesScreenShowsTheCreaturesAndItsMovesTypes) {
   InRunningBattle(false, [&](BattleSystem *sys, BattleContext *ctx) {
     Party(sys, "A");
@@ -807,6 +809,22 @@ TEST_F(BattlePartyScreen, TheMovesScreenShowsTheCreaturesAndItsMovesTypes) {
     }
     EXPECT_TRUE(shown(8)) << "the creature's icon";
     EXPECT_FALSE(shown(7));
+    // A move's button normal, an empty slot's disabled; on the move's
+    // summary every tab is live, the chosen one half-way.
+    BgConfig *bg = BattleSystem_GetBgConfig(sys);
+    bool empty = false;
+    for (u32 i = 0; i < 4; i++) {
+      const bool known = m.moves[i].move != 0;
+      empty |= !known;
+      EXPECT_EQ(drawn::ButtonCell(bg, 14 + i, 0, 0), fkit::KitPartyButtonCell(1, known ? 0 : 16, known ? 51 : 57)) << i;
+    }
+    EXPECT_TRUE(empty) << "the kit's creature leaves a move slot empty";
+    Tap(sys, BATTLE_PARTY_SCREEN_MOVES, 0);
+    ASSERT_TRUE(Until(sys, BATTLE_PARTY_STATE_MOVE_SUMMARY_SCREEN));
+    for (u32 tab = 0; tab < 4; tab++)
+      EXPECT_EQ(drawn::ButtonCell(bg, 30 + tab, 0, 0), fkit::KitPartyButtonCell(0, tab ? 0 : 10, 59)) << tab;
+    EXPECT_TRUE(shown(21)) << "the chosen move's type";
+    EXPECT_TRUE(shown(26)) << "its category";
     for (u32 b = 0; b < 3; b++) {
       Key(sys, PAD_BUTTON_B);
       for (u32 f = 0; f < 10; f++) Deliver(sys);
