@@ -315,6 +315,8 @@ qz_fuzz_row(engines/f f_sizedata fuzz/sizedata_fuzz.cpp fuzz/f_sizedata)
 qz_fuzz_row(engines/f f_party_panels fuzz/party_panels_fuzz.cpp fuzz/f_party_panels)
 # The battle bag screen's button sheet over any bag screen graphics archive.
 qz_fuzz_row(engines/f f_bag_buttons fuzz/bag_buttons_fuzz.cpp fuzz/f_bag_buttons)
+# The battle party screen's two button sheets over any party screen graphics archive.
+qz_fuzz_row(engines/f f_party_buttons fuzz/party_buttons_fuzz.cpp fuzz/f_party_buttons)
 # The creature index's species lists over any index data archive, sorted and filtered.
 qz_fuzz_row(engines/f f_voskzuv_lists fuzz/voskzuv_lists_fuzz.cpp fuzz/f_voskzuv_lists)
 # The creature index's habitat data over any encounter archive: places marked, smoothed, drawn and placed.

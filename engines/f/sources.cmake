@@ -3,7 +3,6 @@ set(F_SOURCES
   port/kovat.cpp
   port/pending_battle_anim.cpp
   port/pending_battle_cmds.cpp
-  port/pending_battle_party.cpp
   port/pending_script_cmds.cpp
   port/pending_services.cpp
   port/qzgame.cpp
@@ -164,6 +163,7 @@ set(F_SOURCES
   src/battle/battle_party_item_use.cpp
   src/battle/battle_party_sprites.cpp
   src/battle/battle_party_text.cpp
+  src/battle/battle_party_buttons.cpp
   src/battle/battler_bag_party_tasks.cpp
   src/battle/battle_display_voskel.cpp
   src/battle/battle_io.cpp

@@ -1599,6 +1599,38 @@ constexpr uint8_t kKitPartnerSlotOrder[6] = {0, 2, 4, 1, 3, 5};
 void AddBattlePartyTables(std::vector<Table> *tables);
 // The cells of the party screen's background member m (archive 72).
 inline uint16_t KitPartyBackgroundCell(uint32_t member) { return (uint16_t)(0x40 + member); }
+// The party screen's button sheets (archive 72 members 20 and 21, 32
+// cells wide, 64 rows): each cell names its sheet and place (tile and
+// flip bits), in palette 0.
+inline uint16_t KitPartyButtonCell(uint32_t sheet, uint32_t column, uint32_t row) {
+  return (uint16_t)((sheet * 2048 + row * 32 + column) & 0xFFF);
+}
+// Each button's place on layer 6 (cell x, y, width, height): the slots,
+// moves and the other buttons over their touch rectangles.
+constexpr uint8_t kKitPartyButtonDims[34][4] = {
+    {0, 0, 16, 6},   {16, 1, 16, 6},  {0, 6, 16, 6},   {16, 7, 16, 6},  {0, 12, 16, 6},  {16, 13, 16, 6},
+    {27, 19, 5, 5},  {1, 1, 30, 17},  {0, 19, 13, 5},  {13, 19, 13, 5}, {13, 19, 13, 5}, {13, 19, 13, 5},
+    {0, 19, 5, 5},   {5, 19, 5, 5},   {0, 0, 16, 6},   {16, 0, 16, 6},  {0, 6, 16, 6},   {16, 6, 16, 6},
+    {18, 13, 9, 4},  {0, 0, 16, 6},   {16, 0, 16, 6},  {0, 6, 16, 6},   {16, 6, 16, 6},  {0, 0, 16, 6},
+    {16, 0, 16, 6},  {0, 6, 16, 6},   {16, 6, 16, 6},  {0, 12, 16, 6},  {0, 19, 26, 5},  {0, 19, 26, 5},
+    {0, 0, 5, 2},    {5, 0, 5, 2},    {10, 0, 5, 2},   {15, 0, 5, 2}};
+// The messages naming each slot's creature and each move slot's move (the
+// fifth the move to learn), of the party screen's bank.
+constexpr uint32_t kKitPartyNameText = 61, kKitPartyMoveNameText = 67;
+// The party screen's sprites: where the list shows slot s's icon and
+// status, where the detail screens show the creature's two types and its
+// moves' types, and the press's Y offsets by state (slot buttons, then the
+// others).
+inline int32_t KitPartyIconX(uint32_t slot) { return (int32_t)(slot % 2 * 128 + 16); }
+inline int32_t KitPartyIconY(uint32_t slot) { return (int32_t)(slot / 2 * 48 + slot % 2 * 8 + 16); }
+constexpr int32_t kKitPartyStatusDX = 24, kKitPartyStatusDY = 24;
+constexpr int32_t kKitPartyTypeX[2] = {200, 232}, kKitPartyTypeY = 40;
+inline int32_t KitPartyMoveTypeX(uint32_t move) { return (int32_t)(move % 2 * 128 + 20); }
+inline int32_t KitPartyMoveTypeY(uint32_t move) { return (int32_t)(move / 2 * 48 + 36); }
+constexpr int16_t kKitPartySlotSpriteDY[3] = {2, -3, 1}, kKitPartyOtherSpriteDY[3] = {2, -4, 2};
+// The party list's slot windows (layer 5, tile column, row, 16 x 5 tiles).
+constexpr uint8_t KitPartySlotWindowX(uint32_t slot) { return (uint8_t)(slot % 2 * 16); }
+constexpr uint8_t KitPartySlotWindowY(uint32_t slot) { return (uint8_t)(slot / 2 * 6 + slot % 2); }
 
 // The battle bag screen's layout: the menu's four pockets, the last used
 // item and cancel; a pocket's six slots, previous, next and back; use and

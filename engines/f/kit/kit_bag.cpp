@@ -196,14 +196,24 @@ void AddBagFiles(std::vector<romfix::File> *f, std::vector<Bytes> *banks) {
   }
   // The battle party screen (archive 72): each screen's two backgrounds
   // (members 2 s and 2 s + 1, every cell the member's number), the button
-  // tilemaps, layer 7's tiles and 256 colours.
+  // sheets, layer 7's tiles and 256 colours, the contest markers.
   {
-    std::vector<Bytes> battleParty(24);
+    std::vector<Bytes> battleParty(28);
     for (uint32_t m = 0; m < 20; m++)
       battleParty[m] = romfix::G2dFile({romfix::G2dScrn(256, 256, 0, std::vector<uint16_t>(32 * 32, KitPartyBackgroundCell(m)))});
-    battleParty[20] = battleParty[21] = Screen();
+    for (uint32_t sheet = 0; sheet < 2; sheet++) {
+      std::vector<uint16_t> cells(32 * 64);
+      for (uint32_t r = 0; r < 64; r++)
+        for (uint32_t c = 0; c < 32; c++) cells[r * 32 + c] = KitPartyButtonCell(sheet, c, r);
+      battleParty[20 + sheet] = romfix::G2dFile({romfix::G2dScrn(256, 512, 0, cells)});
+    }
     battleParty[22] = Picture(32, 0x34);
     battleParty[23] = Palette(256, 0x4800);
+    // The contest markers' animations, cells, pictures and colours.
+    battleParty[24] = SpriteAnims();
+    battleParty[25] = SpriteCells();
+    battleParty[26] = SpriteChars(0x5A);
+    battleParty[27] = Palette(16, 0x5000);
     f->push_back({ArchivePath(72), romfix::Varc(battleParty)});
   }
   // The count arrows (archive 62, members 4, 5, 6 and 10), also the shop's

@@ -299,14 +299,63 @@ void AddBattlePartyTables(std::vector<Table> *t) {
                                                        {"sLearnMoveScreenWindowTemplates", 6},
                                                        {"sConfirmLearnMoveScreenWindowTemplates", 12},
                                                        {"sConfirmLearnMoveContestStatsWindowTemplates", 7}};
+  // The party list's six slot windows are 16 x 5 tiles over their buttons.
   for (const auto &[name, count] : screens) {
     Bytes w;
+    const bool list = std::string(name) == screens[0].first;
     for (uint32_t i = 0; i < count; i++) {
+      if (list) {
+        const uint16_t tile = (uint16_t)(1 + 80 * i);
+        w.insert(w.end(), {5, KitPartySlotWindowX(i), KitPartySlotWindowY(i), 16, 5, 15, (uint8_t)tile,
+                           (uint8_t)(tile >> 8)});
+        continue;
+      }
       const uint16_t tile = (uint16_t)(1 + 8 * i);
       w.insert(w.end(), {5, (uint8_t)(i % 8 * 4), (uint8_t)(i / 8 * 2), 4, 2, 15, (uint8_t)tile, (uint8_t)(tile >> 8)});
     }
     t->push_back({std::string("battle_party_") + name, "u8*6,u16", w});
   }
+  Bytes names, moves, dims;
+  for (uint32_t i = 0; i < 6; i++) Add32(names, kKitPartyNameText + i);
+  for (uint32_t i = 0; i < 5; i++) Add32(moves, kKitPartyMoveNameText + i);
+  for (const auto &d : kKitPartyButtonDims) dims.insert(dims.end(), d, d + 4);
+  t->push_back({"battle_party_sPartyVoskelNameTextIDs", "u32", names});
+  t->push_back({"battle_party_sMoveNameTextIDs", "u32", moves});
+  t->push_back({"battle_party_sButtonDimensions", "u8", dims});
+  // The 38 sprites' resources and priorities: held-item markers, icons by
+  // slot, status icons, types, the category, contest and capsule markers.
+  Bytes sprites, caps, icons, status, offsets[2];
+  auto sprite = [&](uint32_t chars, uint32_t palette, uint32_t priority) {
+    for (uint32_t v : {chars, palette, palette, palette, priority}) Add32(sprites, v);
+  };
+  for (uint32_t i = 0; i < 7; i++) sprite(45078, 45066, 0);
+  for (uint32_t i = 0; i < 6; i++) sprite(45063 + i, 45063, 1);
+  for (uint32_t i = 0; i < 6; i++) sprite(45069, 45064, 0);
+  for (uint32_t i = 0; i < 7; i++) sprite(45070 + i, 45065, 0);
+  sprite(45077, 45065, 0);
+  for (uint32_t i = 0; i < 5; i++) sprite(45079, 45067, 0);
+  for (uint32_t i = 0; i < 6; i++) sprite(45078, 45066, 0);
+  t->push_back({"battle_party_sBattlePartySpriteResourcesAndPriority", "u32", sprites});
+  for (uint32_t v : {24u, 8u, 8u, 8u, 0u, 0u}) Add32(caps, v);
+  t->push_back({"battle_party_sSpriteResourceCapacities", "s32*6", caps});
+  for (uint32_t s = 0; s < 6; s++) {
+    Add32(icons, (uint32_t)KitPartyIconX(s)), Add32(icons, (uint32_t)KitPartyIconY(s));
+    Add32(status, (uint32_t)(KitPartyIconX(s) + kKitPartyStatusDX)), Add32(status, (uint32_t)(KitPartyIconY(s) + kKitPartyStatusDY));
+  }
+  t->push_back({"battle_party_sVoskelPartyScreenVoskelSpritePositions", "u32", icons});
+  t->push_back({"battle_party_sVoskelPartyScreenStatusEffectSpritePositions", "u32", status});
+  Bytes types, moveTypes;
+  for (uint32_t i = 0; i < 2; i++) Add32(types, (uint32_t)kKitPartyTypeX[i]), Add32(types, (uint32_t)kKitPartyTypeY);
+  for (uint32_t m = 0; m < 4; m++) Add32(moveTypes, (uint32_t)KitPartyMoveTypeX(m)), Add32(moveTypes, (uint32_t)KitPartyMoveTypeY(m));
+  for (const char *name : {"sVoskelSummaryScreenVoskelTypeSpritePositions", "sVoskelMovesScreenVoskelTypeSpritePositions",
+                           "sMoveSummaryScreenVoskelTypeSpritePositions", "sLearnMoveScreenVoskelTypeSpritePositions",
+                           "sConfirmLearnMoveScreenVoskelTypeSpritePositions"})
+    t->push_back({std::string("battle_party_") + name, "u32", types});
+  for (const char *name : {"sVoskelMovesScreenMoveTypeSpritePositions", "sLearnMoveScreenMoveTypeSpritePositions"})
+    t->push_back({std::string("battle_party_") + name, "u32", moveTypes});
+  for (uint32_t i = 0; i < 3; i++) Add16(offsets[0], (uint16_t)kKitPartySlotSpriteDY[i]), Add16(offsets[1], (uint16_t)kKitPartyOtherSpriteDY[i]);
+  t->push_back({"battle_party_sPartyVoskelSpriteYPositions", "s16", offsets[0]});
+  t->push_back({"battle_party_sSelectedVoskelSpriteYPositions", "s16", offsets[1]});
   t->push_back({"battle_party_sPartnerBattleSlotOrder", "u8", Bytes(kKitPartnerSlotOrder, kKitPartnerSlotOrder + 6)});
 }
 

@@ -12,8 +12,10 @@
 #include <functional>
 #include <vector>
 
+#include "f/app_util.h"
 #include "f/battle_context.h"
 #include "f/battle_main.h"
+#include "f/battle_party.h"
 #include "f/battle_controller.h"
 #include "f/battle_script.h"
 #include "f/bag.h"
@@ -32,10 +34,12 @@
 #include "f/party.h"
 #include "f/player.h"
 #include "f/screen_fade.h"
+#include "f/sys_task.h"
 #include "f/system.h"
 #include "f/save_data.h"
 #include "f/save_extra.h"
 #include "f/voskel.h"
+#include "f/window.h"
 #include "f/wild_encounters.h"
 
 #include "field_fixture.h"
@@ -761,11 +765,29 @@ TEST_F(BattleStart, ThePlayerSwitchesCreaturesOnThePartyScreen) {
 
 namespace f_battle_start_test {
 
+// The battle party screen while it counts an item's HP up on its list,
+// and a window's pixel.
+const BattleParty *CountingUp() {
+  SysTaskManager *man = gSystem.mainTaskMgr;
+  for (SysTask *t = man ? man->sentinel.next : nullptr; t && t != &man->sentinel; t = t->next)
+    if (t->callback == BattlePartyTask_Tick) {
+      const auto *bp = (const BattleParty *)t->param;
+      const bool counting = bp->state == BATTLE_PARTY_STATE_USE_RESTORATION_ITEM;
+      return counting && bp->screen == BATTLE_PARTY_SCREEN_PARTY && bp->windows ? bp : nullptr;
+    }
+  return nullptr;
+}
+u8 WindowPixel(const Window *w, u32 x, u32 y) {
+  const u8 *p = (const u8 *)w->pixels;
+  const u8 b = p[((y / 8) * w->width + x / 8) * 32 + (y % 8) * 4 + (x % 8) / 2];
+  return x % 2 ? b >> 4 : b & 0xF;
+}
+
 // A potion from the bag screen, through the game: Bag on the battle menu,
 // the potion in the first pocket, Use, then the creature on the party
-// screen. On a reserve creature the reply (item, pocket, party index + 1)
-// comes at once; on the creature in battle its health box counts up to
-// the new HP first. Either way the creature has the potion's HP and the
+// screen. On a reserve creature its HP bar on the list counts up to the
+// new HP and the reply (item, pocket, party index + 1) follows; on the
+// creature in battle its health box counts up to the new HP first. Either way the creature has the potion's HP and the
 // bag one potion fewer.
 TEST_F(BattleStart, APotionFromTheBagHealsTheCreatureChosenOnThePartyScreen) {
   UseKitFile(PathOf(1).c_str());
@@ -781,7 +803,14 @@ TEST_F(BattleStart, APotionFromTheBagHealsTheCreatureChosenOnThePartyScreen) {
     const u32 reply = fkit::kKitPotion | (index + 1) << 24;
     const ftest::RunningBattleAnswers answers{2, reply};
     u32 chosen = 0, boxHP = 0, turn = 99;
+    std::vector<u32> bar;  // the target's HP bar on the list, each length it showed
     gAfterEachStep = [&](BattleSystem *sys, BattleContext *ctx, int) {
+      if (const BattleParty *bp = CountingUp(); bp && index < bp->numWindows) {
+        const Window *w = &bp->windows[index];
+        u32 length = 0;
+        while (length < 48 && WindowPixel(w, 64 + length, 26)) length++;
+        if (bar.empty() || bar.back() != length) bar.push_back(length);
+      }
       if (ctx->controlState == BCS_CALC_TURN_ORDER && turn == 99) {
         chosen = ctx->actions[0].choice, turn = ctx->turnCount;
         boxHP = (u32)BattlerData_GetHealthBox(sys->battlers[0])->curHP;
@@ -797,6 +826,13 @@ TEST_F(BattleStart, APotionFromTheBagHealsTheCreatureChosenOnThePartyScreen) {
     EXPECT_EQ(Voskel_GetValue(target, VOSKEL_VALUE_CURRENT_HP, nullptr), healed);
     if (index == 0) {
       EXPECT_EQ(boxHP, healed) << "the health box counted up";
+    } else {
+      const u32 maxHP = Voskel_GetValue(target, VOSKEL_VALUE_MAX_HP, nullptr);
+      ASSERT_FALSE(bar.empty());
+      EXPECT_EQ(bar.front(), App_PixelCount(hp, maxHP, 48));
+      EXPECT_EQ(bar.back(), App_PixelCount(healed, maxHP, 48));
+      EXPECT_TRUE(std::is_sorted(bar.begin(), bar.end())) << "the list's bar counted up";
+      EXPECT_GT(bar.size(), 2u) << "in steps";
     }
     EXPECT_EQ(Bag_GetItemQuantity(bag, (u16)fkit::kKitPotion, HEAP_FIELD), potions - 1);
     EXPECT_FALSE(ftest::BattleMenuPlayer::PartyScreenOpen());

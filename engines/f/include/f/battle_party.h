@@ -10,6 +10,7 @@ struct BattleSystem;
 struct BattleSubMenuCursor;
 struct BgConfig;
 struct FontSpecialChars;
+struct ManagedSprite;
 struct MessageLoader;
 struct PaletteData;
 struct Party;
@@ -54,6 +55,14 @@ enum : u8 {
   BATTLE_PARTY_SLOTS = 6,
   BATTLE_PARTY_NONE = 6,  // no slot: cancelled, or nobody chosen
 };
+
+// The button sheets' width in cells, and the cells the buttons keep.
+enum : u32 { BATTLE_PARTY_BUTTON_SHEET_WIDTH = 32, BATTLE_PARTY_BUTTON_CELLS = 3770 };
+// The screen's sprites: held-item markers 0-5 (6 the summary's large
+// one), creature icons 7-12, status icons 13-18, the creature's types 19
+// and 20, move types 21-25 (25 the move to learn), the category icon 26,
+// contest markers 27-31 and ball capsule markers 32-37.
+enum : u32 { BATTLE_PARTY_SPRITES = 38 };
 
 // The screens, by the `screen` field.
 enum : u8 {
@@ -137,6 +146,7 @@ struct BattleParty {
   MessageLoader *messageLoader;
   StringTemplate *stringTemplate;
   String *errorString;
+  String *screenText;  // each screen text is formatted here
   u8 textPrinterId;
   u8 initialSlot;
   u8 contestView : 4, visitedContestHall : 4;
@@ -151,6 +161,15 @@ struct BattleParty {
   Window *windows;
   Window *messageBoxWindows;
   u8 numWindows;
+  // Which of a two-set screen's window sets the next render draws.
+  u8 windowSet;
+  // The buttons' cells by kind, state and style, cut from the two button
+  // sheets (a kind whose cells were not all on its sheet is not drawn),
+  // and the two button palettes.
+  u16 buttonsKept;
+  u16 buttonCells[BATTLE_PARTY_BUTTON_CELLS];
+  u16 buttonPalettes[2][16];
+  ManagedSprite *sprites[BATTLE_PARTY_SPRITES];
 };
 
 // Starts the screen's task on the context; it sets `isFinished` last.
@@ -192,6 +211,16 @@ void BattlePartySprites_DrawMovesSprites(BattleParty *battleParty);
 void BattlePartySprites_TickPartyVoskelSpriteAnimations(BattleParty *battleParty);
 void BattlePartySprites_SetupCursor(BattleParty *battleParty, u8 screen);
 void BattlePartySprites_DisableCursor(BattleParty *battleParty);
+void BattlePartySprites_HideCategoryIcon(BattleParty *battleParty);
+// A press's move of the sprites on `button` for the state it shows.
+void BattlePartySprites_OffsetButtonSprites(BattleParty *battleParty, u8 button, u8 state);
+// The two button sheets (32 cells a row, `rows` rows) handed over by the
+// graphics set-up.
+void BattlePartyButtons_InitializeButtonData(BattleParty *battleParty, const u16 *cells, u32 rows);
+void BattlePartyButtons_InitializeAdditionalButtonData(BattleParty *battleParty, const u16 *cells, u32 rows);
+// Both sheets from the party screen's archive: one not 32 cells wide, over
+// 64 rows or past its member keeps nothing of it.
+void BattlePartyButtons_LoadButtonData(BattleParty *battleParty);
 void BattlePartyButtons_InitializeButtons(BattleParty *battleParty, u8 screen);
 void BattlePartyButtons_LoadScreenPaletteData(BattleParty *battleParty, u8 screen);
 void BattlePartyButtons_PressButton(BattleParty *battleParty, u8 button);

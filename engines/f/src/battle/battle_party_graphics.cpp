@@ -32,7 +32,8 @@ QZ_ASSET(QZ_GAME_CODE, "battle_party_ScreenBackgroundDataMemberIndexes", ScreenB
 
 namespace {
 
-constexpr u32 kArchive = 72, kTilesMember = 22, kPaletteMember = 23;
+constexpr u32 kArchive = 72, kButtonsMember = 20, kMoreButtonsMember = 21, kTilesMember = 22, kPaletteMember = 23;
+constexpr u32 kButtonPaletteColour = 192, kScreenHeader = 12, kBlockHeader = 8, kMaxSheetRows = 64;
 constexpr u32 kPaletteBytes = 512, kClearedTileBytes = 32, kRowColours = 16, kRowBytes = 32;
 constexpr u32 kFontArchive = 14, kFontPaletteMember = 6, kFontPaletteColour = 208;
 constexpr u32 kFrameArchive = 38, kFrameTile = 1;
@@ -73,7 +74,39 @@ void RebuildFontRow(PaletteData *pd) {
   PaletteData_LoadBuffer(pd, row, PLTTBUF_SUB_BG, kFontPaletteColour, kRowBytes);
 }
 
+// A button sheet's cells and rows: 32 cells wide, at most 64 rows, every
+// cell inside the member (the SDK's screen reader stops at 32 rows).
+const u16 *SheetOf(const u8 *screen, u32 *rows) {
+  u32 block = 0, size = 0;
+  u16 width = 0, height = 0;
+  std::memcpy(&block, screen - 4, sizeof block);
+  std::memcpy(&width, screen, sizeof width);
+  std::memcpy(&height, screen + 2, sizeof height);
+  std::memcpy(&size, screen + 8, sizeof size);
+  *rows = 0;
+  if (block < kBlockHeader + kScreenHeader || width / 8u != BATTLE_PARTY_BUTTON_SHEET_WIDTH) return nullptr;
+  const u32 n = std::min(height / 8u, kMaxSheetRows), room = std::min(size, block - kBlockHeader - kScreenHeader);
+  if (n * BATTLE_PARTY_BUTTON_SHEET_WIDTH * sizeof(u16) > room) return nullptr;
+  *rows = n;
+  return (const u16 *)(screen + kScreenHeader);
+}
+
+void HandOverButtons(BattleParty *bp, u32 member, bool additional) {
+  void *screen = nullptr;
+  void *file = Graphics_GetScrnData(kArchive, member, FALSE, &screen, bp->context->heapID);
+  u32 rows = 0;
+  const u16 *cells = screen ? SheetOf((const u8 *)screen, &rows) : nullptr;
+  if (additional) BattlePartyButtons_InitializeAdditionalButtonData(bp, cells, rows);
+  else BattlePartyButtons_InitializeButtonData(bp, cells, rows);
+  if (file) Heap_Free(file);
+}
+
 }  // namespace
+
+void BattlePartyButtons_LoadButtonData(BattleParty *bp) {
+  HandOverButtons(bp, kButtonsMember, false);
+  HandOverButtons(bp, kMoreButtonsMember, true);
+}
 
 void InitializeBackground(BattleParty *bp) {
   BgConfig *bg = bp->bgConfig;
@@ -92,12 +125,17 @@ void LoadGraphicsData(BattleParty *bp) {
   const u32 heap = bp->context->heapID;
   if (!bg) return;
   Graphics_LoadTilesToBgLayer(kArchive, kTilesMember, bg, kTilesLayer, 0, 0, FALSE, heap);
+  BattlePartyButtons_LoadButtonData(bp);
   const u32 frame = bp->context->battleSystem ? BattleSystem_GetOptionsFrame(bp->context->battleSystem) : 0;
   Graphics_LoadTilesToBgLayer(kFrameArchive, GetMessageBoxTilesVARCMember(frame), bg, kFrameLayer, kFrameTile, 0, FALSE,
                               heap);
   PaletteData *pd = bp->paletteData;
   if (!pd) return;
   PaletteData_LoadBufferFromFileStart(pd, kArchive, kPaletteMember, heap, PLTTBUF_SUB_BG, kPaletteBytes, 0);
+  // Rows 12 and 13 as the screen's colours left them: the two button
+  // palettes.
+  if (const u16 *colours = PaletteData_GetUnfadedBuffer(pd, PLTTBUF_SUB_BG))
+    std::memcpy(bp->buttonPalettes, colours + kButtonPaletteColour, sizeof bp->buttonPalettes);
   PaletteData_LoadBufferFromFileStart(pd, kFontArchive, kFontPaletteMember, heap, PLTTBUF_SUB_BG, kRowBytes,
                                       kFontPaletteColour);
   BattleSubMenu_LoadTextPalettes(pd, frame, heap);
