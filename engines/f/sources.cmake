@@ -16,6 +16,7 @@ set(F_SOURCES
   src/application/capsule/capsule_preview.cpp
   src/application/capsule/capsule_sprites.cpp
   src/application/capsule/seal_placement.cpp
+  src/application/capsule_menu/capsule_menu.cpp
   src/application/cooking/berry_selection.cpp
   src/application/cooking/cooking.cpp
   src/application/cooking/cooking_link.cpp
@@ -206,6 +207,7 @@ set(F_SOURCES
   src/battle/particle_helper.cpp
   src/battle/link_battle_screen.cpp
   src/battle/link_battle_vs_screen.cpp
+  src/battle_anim/battle_anim_ball_seal.cpp
   src/battle_anim/battle_anim_battler_motion.cpp
   src/battle_anim/battle_anim_battler_scale.cpp
   src/battle_anim/battle_anim_bg_effects.cpp

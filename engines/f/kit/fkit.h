@@ -1718,6 +1718,16 @@ inline int16_t KitEmitterCoefficient(uint32_t axis, uint32_t a, uint32_t d) {
 }
 constexpr int32_t kKitParticleTarget[3] = {1000, 2000, 3000};
 constexpr uint32_t kKitAnimParticleKeptMember = 2;
+// The balls' and the seals' particles, archive 99: member
+// kKitSealParticleMember every seal's (one emitter), member
+// kKitBallOpeningFirst + r the opening of ball index r, of which the ball
+// opens KitBallOpeningEmitters(r) of its four emitters; every emitter ends
+// after kKitBallParticleLife frames. The seals' start delays by distance
+// class.
+constexpr uint32_t kKitBallParticleArchive = 99, kKitBallOpeningFirst = 2, kKitBallOpenings = 20,
+                   kKitBallParticleLife = 8;
+inline uint32_t KitBallOpeningEmitters(uint32_t row) { return row % 4 + 1; }
+constexpr uint8_t kKitSealDelays[4] = {2, 5, 9, 14};
 // The generic emitter placement's tables: axis set s's entry for source
 // type a, target type t; the axis records (x, y, z, flag; the eighth the
 // contest's); the mode-24 pairs; the position pairs of modes 30, 31, 32;
@@ -1828,6 +1838,12 @@ constexpr uint8_t kCapsuleUIRects[13][4] = {
     {140, 160, 136, 176}, {152, 184, 72, 136}, {152, 184, 160, 224}};
 inline int16_t KitCapsuleSlotX(uint32_t slot) { return (int16_t)((kCapsuleUIRects[slot][2] + kCapsuleUIRects[slot][3]) / 2); }
 inline int16_t KitCapsuleSlotY(uint32_t slot) { return (int16_t)((kCapsuleUIRects[slot][0] + kCapsuleUIRects[slot][1]) / 2); }
+// The seal kinds' table: kind n's graphic and name are n, its particles
+// member kKitSealParticleMember of archive 99; kinds from
+// kKitFirstLetterSeal are letters; the kinds below kKitFirstPricedSeal
+// have no price, the others cost 10 a kind.
+constexpr uint32_t kKitFirstLetterSeal = 55, kKitFirstPricedSeal = 10, kKitSealParticleMember = 1;
+inline uint16_t KitSealPrice(uint32_t kind) { return kind < kKitFirstPricedSeal ? 0 : (uint16_t)(10 * kind); }
 void AddCapsuleTables(std::vector<Table> *tables);
 void AddCapsuleFiles(std::vector<romfix::File> *files);
 // The badge case: its sprites in archive 51 (tiles 33, palette 14 of nine

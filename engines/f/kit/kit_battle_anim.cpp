@@ -63,6 +63,10 @@ AnimScriptWriter KitAnimMove2() {
 }  // namespace
 
 void AddBattleAnimTables(std::vector<Table> *t) {
+  Bytes openings;
+  for (uint32_t r = 0; r < kKitBallOpenings; r++) Add32(openings, kKitBallOpeningFirst + r), Add32(openings, KitBallOpeningEmitters(r));
+  t->push_back({"battle_anim_ball_seal_sBallOpeningParticles", "s32*2", openings});
+  t->push_back({"battle_anim_ball_seal_sSealDelays", "u8", Bytes(std::begin(kKitSealDelays), std::end(kKitSealDelays))});
   // Layer roles 0-2: the front layer, the effect layer and the base layer.
   for (const char *name : {"battle_anim_system_sBgLayerBattle", "battle_anim_system_sBgLayerContest",
                            "battle_anim_system_sBgIDBattle", "battle_anim_system_sBgIDContest"})
@@ -262,6 +266,15 @@ void AddBattleAnimFiles(std::vector<romfix::File> *f) {
   for (romfix::SplEmitterDef &e : emitters) e.flags = 1u << 14;  // deleted at the end of its life
   particles[kKitAnimParticleMember] = romfix::SplResource(emitters, {texture});
   f->push_back({ArchivePath(29), romfix::Varc(particles)});
+  {
+    std::vector<romfix::SplEmitterDef> ball(4);
+    for (romfix::SplEmitterDef &e : ball) e.emitterLife = kKitBallParticleLife, e.particleLife = 4, e.flags = 1u << 14;
+    std::vector<Bytes> members(kKitBallOpeningFirst + kKitBallOpenings);
+    for (uint32_t m = 0; m < members.size(); m++)
+      members[m] = romfix::SplResource(m == kKitSealParticleMember ? std::vector<romfix::SplEmitterDef>(1, ball[0]) : ball,
+                                       {texture});
+    f->push_back({ArchivePath(kKitBallParticleArchive), romfix::Varc(members)});
+  }
   f->push_back({ArchivePath(kKitAnimEffectArchive), romfix::Varc(effects)});
   // The effect sprites' resources (archives 21-24, member 0): one 8x8
   // picture, its palette (greys, so a flash shows), one cell and four
