@@ -219,6 +219,7 @@ set(F_SOURCES
   src/battle_anim/battle_anim_copy_shadows.cpp
   src/battle_anim/battle_anim_funcs.cpp
   src/battle_anim/battle_anim_partial_draw.cpp
+  src/battle_anim/battle_anim_particle_effects.cpp
   src/battle_anim/battle_anim_motion.cpp
   src/battle_anim/battle_anim_move_effects.cpp
   src/battle_anim/battle_anim_picture.cpp

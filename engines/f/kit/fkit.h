@@ -1728,6 +1728,13 @@ constexpr uint32_t kKitBallParticleArchive = 99, kKitBallOpeningFirst = 2, kKitB
                    kKitBallParticleLife = 8;
 inline uint32_t KitBallOpeningEmitters(uint32_t row) { return row % 4 + 1; }
 constexpr uint8_t kKitSealDelays[4] = {2, 5, 9, 14};
+// The battle particle archive's stand-alone effects, members 5-26: member
+// m has KitParticleEffectEmitters(m) emitters, each ending after
+// kKitBallParticleLife frames (member 26 none); the opening transition's
+// first flash by terrain.
+constexpr uint32_t kKitParticleEffectFirst = 5, kKitParticleEffectLast = 26;
+inline uint32_t KitParticleEffectEmitters(uint32_t member) { return member == kKitParticleEffectLast ? 0 : member % 3 + 1; }
+inline uint32_t KitTerrainFlashMember(uint32_t terrain) { return kKitParticleEffectFirst + 2 * (terrain % 11); }
 // The generic emitter placement's tables: axis set s's entry for source
 // type a, target type t; the axis records (x, y, z, flag; the eighth the
 // contest's); the mode-24 pairs; the position pairs of modes 30, 31, 32;

@@ -67,6 +67,9 @@ void AddBattleAnimTables(std::vector<Table> *t) {
   for (uint32_t r = 0; r < kKitBallOpenings; r++) Add32(openings, kKitBallOpeningFirst + r), Add32(openings, KitBallOpeningEmitters(r));
   t->push_back({"battle_anim_ball_seal_sBallOpeningParticles", "s32*2", openings});
   t->push_back({"battle_anim_ball_seal_sSealDelays", "u8", Bytes(std::begin(kKitSealDelays), std::end(kKitSealDelays))});
+  Bytes effectEmitters;
+  for (uint32_t m = kKitParticleEffectFirst; m <= kKitParticleEffectLast; m++) effectEmitters.push_back((uint8_t)KitParticleEffectEmitters(m));
+  t->push_back({"battle_anim_particle_effects_sParticleEffectEmitterCounts", "u8", effectEmitters});
   // Layer roles 0-2: the front layer, the effect layer and the base layer.
   for (const char *name : {"battle_anim_system_sBgLayerBattle", "battle_anim_system_sBgLayerContest",
                            "battle_anim_system_sBgIDBattle", "battle_anim_system_sBgIDContest"})
@@ -261,10 +264,15 @@ void AddBattleAnimFiles(std::vector<romfix::File> *f) {
   emitters[1].convergence = target, emitters[1].magnet = target;
   for (Bytes *block : {&emitters[1].convergence, &emitters[1].magnet}) Add16(*block, 0x100), Add16(*block, 0);
   const romfix::SplTextureDef texture{2 | 1u << 4 | 1u << 8, Bytes(64, 0x1B), Bytes{0x00, 0x00, 0x1F, 0x00, 0xE0, 0x03, 0x00, 0x7C}};
-  std::vector<Bytes> particles(kKitAnimParticleKeptMember + 1);
+  std::vector<Bytes> particles(kKitParticleEffectLast + 1);
   particles[kKitAnimParticleKeptMember] = romfix::SplResource(emitters, {texture});
   for (romfix::SplEmitterDef &e : emitters) e.flags = 1u << 14;  // deleted at the end of its life
   particles[kKitAnimParticleMember] = romfix::SplResource(emitters, {texture});
+  {
+    std::vector<romfix::SplEmitterDef> three(3);
+    for (romfix::SplEmitterDef &e : three) e.emitterLife = kKitBallParticleLife, e.particleLife = 4, e.flags = 1u << 14;
+    for (uint32_t m = kKitParticleEffectFirst; m <= kKitParticleEffectLast; m++) particles[m] = romfix::SplResource(three, {texture});
+  }
   f->push_back({ArchivePath(29), romfix::Varc(particles)});
   {
     std::vector<romfix::SplEmitterDef> ball(4);

@@ -484,32 +484,6 @@ s32 RodeReved4_BattleMove(BattleSystem *, u32, s32 answer, const u16 *, const u8
 // Stands in for BattleSubscreen_StartPanelSlide: the panel is in place at
 // once.
 void BattleSubscreen_StartPanelSlide(BattleSubscreen *, s32, s32) {}
-// Stand in for the animations' particle effects: none is drawn; an effect
-// is over as soon as it starts.
-struct ParticleEffect {
-  u32 resource;
-};
-struct ParticleEffectList {
-  ParticleEffect effects[16];
-  u32 used;
-};
-ParticleEffectList *ParticleEffectList_New(u32 heapId, const void *) {
-  auto *list = (ParticleEffectList *)Heap_Alloc(heapId, sizeof(ParticleEffectList));
-  if (list) list->used = 0;
-  return list;
-}
-ParticleEffect *ParticleEffectList_Add(ParticleEffectList *list, const ParticleEffectParams *params) {
-  if (list->used >= 16) {
-    ErrorHandling_AssertFail();
-    return nullptr;
-  }
-  ParticleEffect *e = &list->effects[list->used++];
-  e->resource = params->resource;
-  return e;
-}
-void ParticleEffect_Start(ParticleEffect *) {}
-BOOL ParticleEffect_IsActive(ParticleEffect *) { return FALSE; }
-void ParticleEffectList_Free(ParticleEffectList *list) { Heap_Free(list); }
 // Stand in for the battle screen's saved palettes and palette pulse: none
 // yet.
 u16 *BattleSystem_GetSavedBgPalettes(BattleSystem *) { return nullptr; }

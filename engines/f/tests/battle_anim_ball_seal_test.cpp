@@ -4,12 +4,17 @@
 // slots a frame, each seal's emitter started after the delay its distance
 // from the capsule's centre gives (letters always the second class's) at
 // its place on the capsule; tracking ends once every emitter has, and the
-// battle heap comes back whole, also when the effect is freed early.
+// battle heap comes back whole, also when the effect is freed early. And
+// the stand-alone particle effects the battle's opening plays.
 #include <cstring>
 #include <vector>
 
 #include "battle_fixture.h"
 #include "f/ball_seal_effect.h"
+#include "f/battle_anim_system.h"
+#include "f/battle_display.h"
+#include "f/battle_particle_util.h"
+#include "f/battle_system.h"
 #include "f/battle_anim_util.h"
 #include "f/heap.h"
 #include "f/particle_system.h"
@@ -28,6 +33,7 @@ namespace f_battle_anim_ball_seal_test {
 struct Made {
   u32 frame, emitter;
   VEC_Vec position;
+  ParticleSystem *system;
 };
 bool gWatch = false;
 u32 gFrame = 0;
@@ -35,12 +41,13 @@ std::vector<Made> gMade;
 // The emitter being made: its index and the game's callback.
 u32 gEmitter = 0;
 SPLEmitterCallback gPlace = nullptr;
+ParticleSystem *gSystemMade = nullptr;
 
 // The game's callback, then the place it gave (emitters that end on their
 // own are not handed back to the caller).
 void Seen(SPLEmitter *e) {
   if (gPlace) gPlace(e);
-  gMade.push_back({gFrame, gEmitter, e->position});
+  gMade.push_back({gFrame, gEmitter, e->position, gSystemMade});
 }
 
 }  // namespace f_battle_anim_ball_seal_test
@@ -53,7 +60,7 @@ extern "C" SPLEmitter *__wrap__ZN3kov40ParticleSystem_CreateEmitterWithCallbackE
   if (!gWatch)
     return __real__ZN3kov40ParticleSystem_CreateEmitterWithCallbackEPNS_14ParticleSystemEjPFvPNS_10SPLEmitterEEPv(
         ps, emitter, cb, param);
-  gEmitter = emitter, gPlace = cb;
+  gEmitter = emitter, gPlace = cb, gSystemMade = ps;
   return __real__ZN3kov40ParticleSystem_CreateEmitterWithCallbackEPNS_14ParticleSystemEjPFvPNS_10SPLEmitterEEPv(
       ps, emitter, Seen, param);
 }
@@ -65,6 +72,7 @@ class BallSealEffect : public ftest::BattleScriptTest {
   void SetUp() override {
     BattleScriptTest::SetUp();
     UseKitFile(PathOf(fkit::kKitBallParticleArchive).c_str());
+    UseKitFile(PathOf(BATTLE_PARTICLE_ARCHIVE).c_str());
     gMade.clear(), gFrame = 0, gWatch = true;
   }
   void TearDown() override {
@@ -265,6 +273,98 @@ TEST_F(BallSealEffect, EmptyAndBadCapsulesAndAnEarlyFree) {
     for (u32 f = 0; f < 20; f++) Frame();
     EXPECT_EQ(ParticleSystem_GetActiveAmount(), systemsBefore);
     Heap_Free(z);
+    EXPECT_EQ(HeapExp_FndGetTotalFreeSize(HEAP_BATTLE), before);
+  });
+}
+
+using ParticleEffects = BallSealEffect;
+
+// The wild battle's opening, from its script's command, plays its
+// terrain's two flashes, each with all its member's emitters, the second
+// after the first, and frees both before its task ends.
+TEST_F(ParticleEffects, TheBattlesOpeningPlaysItsTerrainsTwoFlashes) {
+  WriteScripts(1, {{400, ftest::Script().Op("PlayEncounterAnimation").Op("End")}});
+  InWildBattle([&](BattleSystem *sys, BattleContext *ctx) {
+    const u32 before = HeapExp_FndGetTotalFreeSize(HEAP_BATTLE);
+    const u32 systems = ParticleSystem_GetActiveAmount();
+    gMade.clear();
+    RunScript(sys, ctx, 1, 400);
+    u32 frames = 0;
+    for (; frames < 300 && sys->introTask; frames++) {
+      gFrame++;
+      Deliver(sys);
+      ParticleSystem_UpdateAll();
+    }
+    EXPECT_EQ(sys->introTask, nullptr);
+    const u32 first = fkit::KitTerrainFlashMember(BattleSystem_GetTerrain(sys));
+    const u32 a = fkit::KitParticleEffectEmitters(first), b = fkit::KitParticleEffectEmitters(first + 1);
+    ASSERT_EQ(gMade.size(), a + b) << "first flash member " << first;
+    for (u32 i = 0; i < a + b; i++) {
+      EXPECT_EQ(gMade[i].emitter, i < a ? i : i - a);
+      EXPECT_EQ(gMade[i].system == gMade[0].system, i < a) << i;
+    }
+    EXPECT_GT(gMade[a].frame, gMade[0].frame);
+    EXPECT_EQ(ParticleSystem_GetActiveAmount(), systems) << "both flashes ended and were freed";
+    EXPECT_EQ(HeapExp_FndGetTotalFreeSize(HEAP_BATTLE), before);
+  });
+}
+
+// The list's slots: the lowest free one; a 17th effect yields none; an
+// effect without emitters (or past the counts) ends in its first tracked
+// frame; stopping all after one ended frees only what still exists; the
+// heap comes back whole, also for a list freed mid-effect.
+TEST_F(ParticleEffects, AFullListRefusesAndStoppingFreesWhatIsLeft) {
+  InWildBattle([&](BattleSystem *, BattleContext *) {
+    const u32 before = HeapExp_FndGetTotalFreeSize(HEAP_BATTLE);
+    const u32 systems = ParticleSystem_GetActiveAmount();
+    ParticleEffectList *list = ParticleEffectList_New(HEAP_BATTLE, nullptr);
+    ASSERT_NE(list, nullptr);
+    std::vector<ParticleEffect *> effects;
+    for (u32 i = 0; i < 16; i++) {
+      const ParticleEffectParams p = {fkit::kKitParticleEffectFirst + i % 4, 1};
+      effects.push_back(ParticleEffectList_Add(list, &p));
+      ASSERT_NE(effects.back(), nullptr) << i;
+    }
+    const ParticleEffectParams extra = {fkit::kKitParticleEffectFirst, 1};
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(ParticleEffectList_Add(list, &extra), nullptr);
+    EXPECT_NE(::testing::internal::GetCapturedStderr().find("list is full"), std::string::npos);
+    EXPECT_EQ(ParticleSystem_GetActiveAmount(), systems + 16);
+    ParticleEffectList_StopAll(list);
+    ParticleEffectList_Free(list);
+
+    list = ParticleEffectList_New(HEAP_BATTLE, nullptr);
+    const ParticleEffectParams none = {fkit::kKitParticleEffectLast, 1}, past = {27, 0},
+                               some = {fkit::kKitParticleEffectFirst + 1, 1}, kept = {fkit::kKitParticleEffectFirst, 0};
+    ParticleEffect *empty = ParticleEffectList_Add(list, &none);
+    ::testing::internal::CaptureStderr();
+    ParticleEffect *outside = ParticleEffectList_Add(list, &past);
+    EXPECT_NE(::testing::internal::GetCapturedStderr().find("member 27 has no emitter count"), std::string::npos);
+    ParticleEffect *running = ParticleEffectList_Add(list, &some);
+    ParticleEffect *waiting = ParticleEffectList_Add(list, &kept);
+    gMade.clear();
+    for (ParticleEffect *e : {empty, outside, running}) ParticleEffect_Start(e);
+    EXPECT_EQ(gMade.size(), fkit::KitParticleEffectEmitters(fkit::kKitParticleEffectFirst + 1));
+    EXPECT_TRUE(ParticleEffect_IsActive(empty));
+    Frame();
+    EXPECT_FALSE(ParticleEffect_IsActive(empty)) << "no emitters: over in its first frame";
+    EXPECT_FALSE(ParticleEffect_IsActive(outside));
+    EXPECT_TRUE(ParticleEffect_IsActive(running));
+    u32 frames = 1;
+    while (frames < 50 && ParticleEffect_IsActive(running)) Frame(), frames++;
+    EXPECT_FALSE(ParticleEffect_IsActive(running));
+    EXPECT_EQ(ParticleSystem_GetActiveAmount(), systems + 1) << "the one never started keeps its system";
+    ParticleEffectList_StopAll(list);
+    EXPECT_EQ(ParticleSystem_GetActiveAmount(), systems);
+    EXPECT_FALSE(ParticleEffect_IsActive(waiting));
+    ParticleEffectList_Free(list);
+
+    list = ParticleEffectList_New(HEAP_BATTLE, nullptr);
+    ParticleEffect_Start(ParticleEffectList_Add(list, &some));
+    Frame();
+    ParticleEffectList_Free(list);  // mid-effect
+    for (u32 f = 0; f < 3; f++) Frame();
+    EXPECT_EQ(ParticleSystem_GetActiveAmount(), systems);
     EXPECT_EQ(HeapExp_FndGetTotalFreeSize(HEAP_BATTLE), before);
   });
 }
