@@ -207,7 +207,9 @@ set(F_SOURCES
   src/battle/particle_helper.cpp
   src/battle/link_battle_screen.cpp
   src/battle/link_battle_vs_screen.cpp
+  src/battle_anim/battle_anim_ball_capture.cpp
   src/battle_anim/battle_anim_ball_seal.cpp
+  src/battle_anim/battle_anim_ball_throw.cpp
   src/battle_anim/battle_anim_battler_motion.cpp
   src/battle_anim/battle_anim_battler_scale.cpp
   src/battle_anim/battle_anim_bg_effects.cpp

@@ -70,6 +70,29 @@ void AddBattleAnimTables(std::vector<Table> *t) {
   Bytes effectEmitters;
   for (uint32_t m = kKitParticleEffectFirst; m <= kKitParticleEffectLast; m++) effectEmitters.push_back((uint8_t)KitParticleEffectEmitters(m));
   t->push_back({"battle_anim_particle_effects_sParticleEffectEmitterCounts", "u8", effectEmitters});
+  Bytes graphics, bursts, spin, flash, still, bounces, sounds, wobbles;
+  for (uint32_t r = 0; r < kKitBallOpenings; r++)
+    for (uint32_t k = 0; k < 4; k++) Add32(graphics, kKitBallGraphicsFirst + k);
+  t->push_back({"battle_anim_ball_throw_sBallThrowGraphics", "s32*4", graphics});
+  for (uint32_t r = 0; r < 21; r++)
+    Add32(bursts, kKitBallOpeningFirst + r % kKitBallOpenings), Add32(bursts, kKitBallBurstSkipped), Add32(bursts, 4);
+  t->push_back({"battle_anim_ball_throw_sBallBurstParticles", "s32*3", bursts});
+  for (int32_t v : kKitSpinningThrowTypes) Add32(spin, (uint32_t)v);
+  for (int32_t v : kKitFlashingThrowTypes) Add32(flash, (uint32_t)v);
+  for (int32_t v : kKitStillThrowTypes) Add32(still, (uint32_t)v);
+  t->push_back({"battle_anim_ball_throw_sSpinningThrowTypes", "s32", spin});
+  t->push_back({"battle_anim_ball_throw_sFlashingThrowTypes", "s32", flash});
+  t->push_back({"battle_anim_ball_throw_sStillThrowTypes", "s32", still});
+  for (uint32_t n = 0; n < 21; n++) {
+    const bool step = n < std::size(kKitBallBounceSteps);
+    bounces.push_back(step ? (uint8_t)kKitBallBounceSteps[n] : 255), bounces.push_back((uint8_t)(n % 2));
+  }
+  t->push_back({"battle_anim_ball_capture_sBallBounces", "u8*2", bounces});
+  for (const auto &e : kKitBallBounceSounds) Add16(sounds, e[0]), Add16(sounds, e[1]);
+  t->push_back({"battle_anim_ball_capture_sBallBounceSounds", "u16*2", sounds});
+  for (uint32_t r = 0; r < 3; r++)
+    for (uint32_t n = 0; n < 12; n++) wobbles.push_back(n < 8 ? (uint8_t)KitBallWobbleStep(r, n) : 255);
+  t->push_back({"battle_anim_ball_capture_sBallWobbles", "u8", wobbles});
   // Layer roles 0-2: the front layer, the effect layer and the base layer.
   for (const char *name : {"battle_anim_system_sBgLayerBattle", "battle_anim_system_sBgLayerContest",
                            "battle_anim_system_sBgIDBattle", "battle_anim_system_sBgIDContest"})

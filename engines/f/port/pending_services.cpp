@@ -441,36 +441,6 @@ void LeastAcknowledge(BattleSystem *sys, BattlerData *data) {
 
 }  // namespace
 
-// Stand in for the battle animations' ball throw: no ball is drawn; the
-// ball is at its opening point at once and the throw is over after a frame.
-struct LeastBallThrow {
-  u32 framesLeft;
-};
-void *ov12_02237728(const BallThrowParams *params) {
-  auto *t = (LeastBallThrow *)Heap_Alloc((u32)params->heapId, sizeof(LeastBallThrow));
-  if (t) t->framesLeft = 1;
-  return t;
-}
-BOOL ov12_02237810(void *) { return TRUE; }
-BOOL ov12_022377F8(void *ballThrow) {
-  auto *t = (LeastBallThrow *)ballThrow;
-  if (!t || t->framesLeft == 0) return FALSE;
-  t->framesLeft--;
-  return TRUE;
-}
-void ov12_0223783C(void *ballThrow) {
-  if (ballThrow) Heap_Free(ballThrow);
-}
-// A phase of the throw runs a frame; the ball is never left in motion 4.
-void ov12_022368C8(void *ballThrow, u32) {
-  if (ballThrow) ((LeastBallThrow *)ballThrow)->framesLeft = 1;
-}
-BOOL ov12_022368D0(void *ballThrow) { return ov12_022377F8(ballThrow); }
-u32 ov12_02237890(void *) { return 0; }
-void ov12_02237E0C(void *, u32) {}
-void ov12_02237E30(void *, u32) {}
-void ov12_02237E34(void *, u32) {}
-void ov12_02237E40(void *, u32) {}
 // Stands in for BattleSubscreen_SlideInPanel: the panel is in place at once.
 void BattleSubscreen_SlideInPanel(BattleSubscreen *, u32) {}
 // Stands in for RodeReved4_TargetCursorKeep: no pilot, the cell is kept.
@@ -502,10 +472,6 @@ u8 *VoskelSpriteData_GetTiles(VoskelSpriteData *) { return nullptr; }
 void VoskelSpriteData_SetVarcID(VoskelSpriteData *, u32) {}
 void VoskelSpriteData_SetPalette(VoskelSpriteData *, u32) {}
 void VoskelSpriteData_SetYOffset(VoskelSpriteData *, s32) {}
-// Stand in for the thrown ball's moves: no ball is drawn.
-void BallThrow_SetPosition(void *, s16, s16) {}
-void BallThrow_SetMotion(void *, u32) {}
-void BallThrow_SetStartDelay(void *, u32) {}
 // With a stand-in result set, the command menu's request ends the battle
 // with it instead of asking (with balls thrown set, a wild creature seen,
 // and caught with the capture attempt filled as the catching task fills
