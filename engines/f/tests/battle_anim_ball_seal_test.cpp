@@ -11,6 +11,9 @@
 
 #include "battle_fixture.h"
 #include "f/ball_seal_effect.h"
+#include "f/battle_controller.h"
+#include "f/battle_io.h"
+#include "f/battler_data.h"
 #include "f/battle_anim_system.h"
 #include "f/battle_display.h"
 #include "f/battle_particle_util.h"
@@ -143,7 +146,8 @@ TEST_F(BallSealEffect, SealDelaysFollowTheDistanceClassAndLettersTakeTheSecond) 
 }
 
 // Without a capsule: the given ball's burst, or the creature's own ball's;
-// its emitters at once at the capsule's origin, all ended with their life.
+// its emitters at once at the capsule's origin, all ended with their life;
+// a table's emitter count is held to what the resource has.
 TEST_F(BallSealEffect, WithoutACapsuleTheBallsOwnBurstPlays) {
   InWildBattle([&](BattleSystem *, BattleContext *) {
     struct Case {
@@ -175,6 +179,15 @@ TEST_F(BallSealEffect, WithoutACapsuleTheBallsOwnBurstPlays) {
       Heap_Free(z);
       EXPECT_EQ(HeapExp_FndGetTotalFreeSize(HEAP_BATTLE), before);
     }
+    // A table's count past the resource's emitters makes only those.
+    ParticleSystem *ps = BattleParticleUtil_CreateParticleSystemEx(HEAP_BATTLE, BALL_PARTICLE_ARCHIVE,
+                                                                   fkit::kKitBallOpeningFirst, 1);
+    ASSERT_NE(ps, nullptr);
+    EXPECT_EQ(BallEffect_EmitterLimit(ps, 1000), 4);
+    EXPECT_EQ(BallEffect_EmitterLimit(ps, 3), 3);
+    EXPECT_EQ(BallEffect_EmitterLimit(ps, -1), 0);
+    EXPECT_EQ(BallEffect_EmitterLimit(nullptr, 2), 0);
+    BattleParticleUtil_FreeParticleSystem(ps);
   });
 }
 
@@ -226,6 +239,46 @@ TEST_F(BallSealEffect, CapsuleSealsLoadTwoSlotsAFrameAndStartAfterTheirDelays) {
     ov12_02236428(effect);
     Heap_Free(z);
     EXPECT_EQ(HeapExp_FndGetTotalFreeSize(HEAP_BATTLE), before);
+  });
+}
+
+// The player's creature sent out in the running battle wearing a capsule:
+// its two seals' emitters start after their delays at their places, and
+// the send-out is done only once both have ended.
+TEST_F(BallSealEffect, ASentOutCreaturesSealsBurstAfterTheirDelays) {
+  InWildBattle([&](BattleSystem *sys, BattleContext *) {
+    const u32 systems = ParticleSystem_GetActiveAmount();
+    BallCapsule capsule = {};
+    capsule.seals[1] = {4, 190 + 56, 70};  // class 3
+    capsule.seals[4] = {9, 190, 70};       // class 0
+    const u8 number = 3;
+    Voskel *lead = BattleSystem_GetPartyVoskel(sys, 0, 0);
+    Voskel_SetValue(lead, VOSKEL_VALUE_BALL_CAPSULE_ID, &number);
+    Voskel_SetValue(lead, VOSKEL_VALUE_BALL_CAPSULE, &capsule);
+    const u32 b = BattleSystem_GetBattlerOfType(sys, 0);
+    std::vector<u8> payload(116, 0);
+    payload[0] = 4, payload[2] = 1, payload[16] = 4;
+    BattleIO_EnqueueVal(sys->battleCtx, 0, b, payload[0]);
+    BattleController_SendLocalMessage(sys, BTL_MSG_COMMAND, b, payload.data(), (u32)payload.size());
+    gMade.clear(), gFrame = 0;
+    u32 lastActive = 0;
+    for (u32 f = 1; f <= 300 && !BattleIO_QueueIsEmpty(sys->battleCtx); f++) {
+      gFrame = f;
+      Deliver(sys);
+      ParticleSystem_UpdateAll();
+      SysTaskManager_ExecuteTasks(gSystem.postVBlankTaskMgr);
+      if (ParticleSystem_GetActiveAmount() > systems) lastActive = f;
+    }
+    EXPECT_TRUE(BattleIO_QueueIsEmpty(sys->battleCtx));
+    ASSERT_EQ(gMade.size(), 2u);
+    EXPECT_EQ(gMade[1].frame - gMade[0].frame, (u32)(fkit::kKitSealDelays[3] - fkit::kKitSealDelays[0]));
+    VEC_Vec origin;
+    BattleAnimUtil_GetBattlerTypeWorldPos(0, &origin, 0, 1);
+    origin.x -= (0 + 10) * 172, origin.y -= (-16 + 32) * 172;
+    EXPECT_EQ(gMade[0].position.x, origin.x) << "the class-0 seal first";
+    EXPECT_EQ(gMade[1].position.x, origin.x + 56 * 172);
+    EXPECT_GT(lastActive, gMade[1].frame) << "the seals' particles ran past the last start";
+    EXPECT_EQ(ParticleSystem_GetActiveAmount(), systems);
   });
 }
 

@@ -9,6 +9,7 @@
 namespace QZ_NS {
 
 struct BallSeal;
+struct ParticleSystem;
 struct ManagedSprite;
 struct Voskel;
 
@@ -20,6 +21,8 @@ enum : u32 {
 // A ball kind's row in the ball tables: balls 1-20 and 256-275 their own,
 // any other the fourth.
 u32 BallEffect_GetBallIndex(s32 ball);
+// A table's emitter count held to the emitters the system's resource has.
+s32 BallEffect_EmitterLimit(ParticleSystem *system, s32 count);
 
 // The effect a creature's capsule makes when it is sent out: the particles
 // of its seals (from the creature's capsule number and seals), or of the

@@ -244,6 +244,11 @@ u32 BallEffect_GetBallIndex(s32 ball) {
   return 3;
 }
 
+s32 BallEffect_EmitterLimit(ParticleSystem *system, s32 count) {
+  const s32 has = system && system->manager ? (s32)system->manager->resCount : 0;
+  return count < 0 ? 0 : count < has ? count : has;
+}
+
 u32 SealAnim_GetDistance(s16 x1, s16 y1, s16 x2, s16 y2) {
   const s64 dx = (s64)x1 - x2, dy = (s64)y2 - y1;
   const s64 sum = dx * dx + dy * dy;
@@ -320,7 +325,7 @@ void BallSealEffect_StartWithCallback(void *p, SPLEmitterCallback callback) {
       if (!start->task) effect->starts[i] = nullptr, effect->started[i] = 1, Heap_Free(start);
     }
   } else if (ParticleSystem *ps = effect->systems[0]) {
-    const s32 n = Opening(effect->effectBall).emitterCount;
+    const s32 n = BallEffect_EmitterLimit(ps, Opening(effect->effectBall).emitterCount);
     for (s32 e = 0; e < n; e++) ParticleSystem_CreateEmitterWithCallback(ps, (u32)e, callback, effect);
     effect->started[0] = 1;
     ParticleSystem_SetCameraProjection(ps, PROJECTION_ORTHO);

@@ -491,7 +491,8 @@ void BallBurst_Start(BallBurst *burst) {
   if (burst->params.emitter != (s32)BALL_BURST_ALL) {
     ParticleSystem_CreateEmitterWithCallback(burst->system, (u32)burst->params.emitter, BallBurst_EmitterCallback, burst);
   } else {
-    for (s32 e = 0; e < burst->emitterCount; e++)
+    const s32 n = BallEffect_EmitterLimit(burst->system, burst->emitterCount);
+    for (s32 e = 0; e < n; e++)
       if (burst->params.generic || e != burst->skipped)
         ParticleSystem_CreateEmitterWithCallback(burst->system, (u32)e, BallBurst_EmitterCallback, burst);
   }
