@@ -257,7 +257,7 @@ BOOL BallThrow_CaptureStep27(BallThrow *) { return FALSE; }
 
 typedef BOOL (*CaptureStep)(BallThrow *);
 
-const CaptureStep kCaptureSteps[BALL_CAPTURE_STEPS] = {
+QZ_MACHDATA CaptureStep sCaptureSteps[BALL_CAPTURE_STEPS] = {
     Idle,          BallThrow_CaptureStep01, PassOn<3>,     BallThrow_CaptureStep03, Idle,
     BallThrow_CaptureStep05, Idle,          PassOn<8>,     PassOn<9>,     BallThrow_CaptureStep09,
     PassOn<11>,    BallThrow_CaptureStep11, Idle,          BallThrow_CaptureStep13, Idle,
@@ -275,7 +275,7 @@ const s8 kSequenceSteps[BALL_CAPTURE_SEQUENCES][2] = {{1, 2},   {3, 4},   {5, 6}
 BOOL BallThrow_MotionCapture(BallThrow *t) {
   const u32 step = (u32)t->captureStep;
   if (step >= BALL_CAPTURE_STEPS) return FALSE;
-  return kCaptureSteps[step](t);
+  return sCaptureSteps[step](t);
 }
 
 void BallThrow_SetCaptureSequence(void *p, s32 sequence) {
