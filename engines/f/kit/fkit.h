@@ -1741,16 +1741,16 @@ inline uint32_t KitTerrainFlashMember(uint32_t terrain) { return kKitParticleEff
 // four emitters but kKitBallBurstSkipped. The spinning, flashing and
 // still throw types; the bounce's y steps and frames (then the end); its
 // sounds by frame; the three wobbles' x steps (each row ends where it
-// began).
+// began). No step is -1: a byte of 255 ends its row.
 constexpr uint32_t kKitBallGraphicsFirst = 300, kKitBallBurstSkipped = 3;
 constexpr int32_t kKitSpinningThrowTypes[11] = {6, 7, 8, 9, 10, 11, 12, 13, 14, 16, 17};
 constexpr int32_t kKitFlashingThrowTypes[6] = {6, 7, 8, 9, 10, 11};
 constexpr int32_t kKitStillThrowTypes[3] = {0, 1, 2};
-constexpr int8_t kKitBallBounceSteps[17] = {-4, -3, -2, -1, 0, 1, 2, 3, 4, -2, -1, 0, 1, 2, -1, 0, 1};
+constexpr int8_t kKitBallBounceSteps[15] = {-4, -3, -2, 0, 2, 3, 4, -3, -2, 0, 2, 3, -2, 0, 2};
 constexpr uint16_t kKitBallBounceSounds[5][2] = {{9, 1543}, {14, 1544}, {17, 1545}, {0xFFFF, 0}, {0xFFFF, 0}};
 inline int8_t KitBallWobbleStep(uint32_t row, uint32_t n) {
   const int8_t pattern[8] = {1, 1, -1, -1, -1, -1, 1, 1};
-  return (int8_t)(pattern[n] * (int8_t)(row + 1));
+  return (int8_t)(pattern[n] * 2 * (int8_t)(row + 1));
 }
 // The generic emitter placement's tables: axis set s's entry for source
 // type a, target type t; the axis records (x, y, z, flag; the eighth the

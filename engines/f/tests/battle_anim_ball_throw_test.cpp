@@ -5,6 +5,7 @@
 // the start delay, the two-swing wobble, the opening burst and a fourth
 // wobble that reads no row; the battle heap comes back whole.
 #include <algorithm>
+#include <cstdlib>
 #include <set>
 #include <vector>
 
@@ -193,8 +194,9 @@ TEST_F(BallThrowTest, TheThrowTypesArcsTheCatchTypesAndTheStartDelay) {
 
 // The wobble swings twice in 10 frames each and ends at a tilt; the
 // opening burst plays the generic burst and ends; the capture's arc ends
-// its sequence at step 2 and opens by itself a frame later; a fourth
-// capture wobble reads no row and ends its step.
+// its sequence at step 2 and opens by itself a frame later; the fall and
+// bounce; the wobbles play the table's rows in order and a fourth reads
+// no row and ends its step.
 TEST_F(BallThrowTest, WobbleBurstAndAFourthWobble) {
   InWildBattle([&](BattleSystem *sys, BattleContext *) {
     const u32 before = HeapExp_FndGetTotalFreeSize(HEAP_BATTLE);
@@ -219,11 +221,27 @@ TEST_F(BallThrowTest, WobbleBurstAndAFourthWobble) {
     EXPECT_TRUE(BallThrow_IsCaptureStep(t, 2)) << "the arc reported at its last step";
     Frame();
     EXPECT_TRUE(BallThrow_IsCaptureStep(t, 3)) << "and the ball opens by itself";
+    // The flash, the 32-pixel fall and the bounce, which ends where it began.
+    const s16 y0 = At(t).second;
+    BallThrow_SetCaptureSequence(t, 3);
+    u32 fall = 0;
+    while (fall < 200 && BallThrow_RunCaptureSequence(t)) Frame(), fall++;
+    EXPECT_TRUE(BallThrow_IsCaptureStep(t, 14));
+    EXPECT_EQ(At(t).second, y0 + 32);
+    EXPECT_EQ(t->paletteFade, nullptr) << "the flash there and back, freed";
     for (s32 w = 0; w < 4; w++) {
       BallThrow_SetCaptureSequence(t, 4);
+      const s16 x0 = At(t).first;
+      s32 reach = 0;
       u32 f = 0;
-      while (f < 100 && BallThrow_RunCaptureSequence(t)) Frame(), f++;
+      while (f < 100 && BallThrow_RunCaptureSequence(t)) {
+        Frame(), f++;
+        reach = std::max(reach, std::abs(At(t).first - x0));
+      }
       EXPECT_LT(f, 100u) << w;
+      // Row r sways 4 (r + 1) pixels out and comes back; a fourth none.
+      EXPECT_EQ(reach, w < 3 ? 4 * (w + 1) : 0) << w;
+      EXPECT_EQ(At(t).first, x0) << w;
       EXPECT_EQ(t->wobbleCount, std::min(w + 1, 3)) << w;
       EXPECT_EQ(t->rotation, 0) << w;
     }

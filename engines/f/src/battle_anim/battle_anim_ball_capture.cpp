@@ -139,11 +139,15 @@ BOOL BallThrow_CaptureStep11(BallThrow *t) {
     s16 x = t->startX, y = t->startY;
     if (t->sprite) ManagedSprite_GetPositionXY(t->sprite, &x, &y);
     PosLerpContext_Init(&t->position, x, x, y, (s16)(y + 32), 10);
+    t->targetX = x, t->targetY = (s16)(y + 32);
     t->state = 1;
   }
   const BOOL moved = t->sprite ? PosLerpContext_UpdateAndApplyToSprite(&t->position, t->sprite)
                                : PosLerpContext_Update(&t->position);
-  if (!moved) GoTo(t, 13);
+  if (moved) return TRUE;
+  // The lerp's fixed-point steps stop short of the floor: it lands on it.
+  if (t->sprite) ManagedSprite_SetPositionXY(t->sprite, t->targetX, t->targetY);
+  GoTo(t, 13);
   return TRUE;
 }
 
