@@ -14,6 +14,7 @@ set(F_SOURCES
   src/application/capsule/capsule_preview.cpp
   src/application/capsule/capsule_sprites.cpp
   src/application/capsule/seal_placement.cpp
+  src/application/capsule_menu/capsule_menu.cpp
   src/application/cooking/berry_selection.cpp
   src/application/cooking/cooking.cpp
   src/application/cooking/cooking_link.cpp
@@ -207,6 +208,9 @@ set(F_SOURCES
   src/battle/particle_helper.cpp
   src/battle/link_battle_screen.cpp
   src/battle/link_battle_vs_screen.cpp
+  src/battle_anim/battle_anim_ball_capture.cpp
+  src/battle_anim/battle_anim_ball_seal.cpp
+  src/battle_anim/battle_anim_ball_throw.cpp
   src/battle_anim/battle_anim_battler_motion.cpp
   src/battle_anim/battle_anim_battler_scale.cpp
   src/battle_anim/battle_anim_bg_effects.cpp
@@ -218,6 +222,7 @@ set(F_SOURCES
   src/battle_anim/battle_anim_copy_shadows.cpp
   src/battle_anim/battle_anim_funcs.cpp
   src/battle_anim/battle_anim_partial_draw.cpp
+  src/battle_anim/battle_anim_particle_effects.cpp
   src/battle_anim/battle_anim_motion.cpp
   src/battle_anim/battle_anim_move_effects.cpp
   src/battle_anim/battle_anim_picture.cpp

@@ -1760,6 +1760,40 @@ inline int16_t KitEmitterCoefficient(uint32_t axis, uint32_t a, uint32_t d) {
 }
 constexpr int32_t kKitParticleTarget[3] = {1000, 2000, 3000};
 constexpr uint32_t kKitAnimParticleKeptMember = 2;
+// The balls' and the seals' particles, archive 99: member
+// kKitSealParticleMember every seal's (one emitter), member
+// kKitBallOpeningFirst + r the opening of ball index r, of which the ball
+// opens KitBallOpeningEmitters(r) of its four emitters; every emitter ends
+// after kKitBallParticleLife frames. The seals' start delays by distance
+// class.
+constexpr uint32_t kKitBallParticleArchive = 99, kKitBallOpeningFirst = 2, kKitBallOpenings = 20,
+                   kKitBallParticleLife = 8;
+inline uint32_t KitBallOpeningEmitters(uint32_t row) { return row % 4 + 1; }
+constexpr uint8_t kKitSealDelays[4] = {2, 5, 9, 14};
+// The battle particle archive's stand-alone effects, members 5-26: member
+// m has KitParticleEffectEmitters(m) emitters, each ending after
+// kKitBallParticleLife frames (member 26 none); the opening transition's
+// first flash by terrain.
+constexpr uint32_t kKitParticleEffectFirst = 5, kKitParticleEffectLast = 26;
+inline uint32_t KitParticleEffectEmitters(uint32_t member) { return member == kKitParticleEffectLast ? 0 : member % 3 + 1; }
+inline uint32_t KitTerrainFlashMember(uint32_t terrain) { return kKitParticleEffectFirst + 2 * (terrain % 11); }
+// The thrown ball: every ball's graphics are archive 27's members
+// kKitBallGraphicsFirst to + 3 (characters, palette, cells, animations);
+// the burst of ball index r is archive 99's opening member of row r, all
+// four emitters but kKitBallBurstSkipped. The spinning, flashing and
+// still throw types; the bounce's y steps and frames (then the end); its
+// sounds by frame; the three wobbles' x steps (each row ends where it
+// began). No step is -1: a byte of 255 ends its row.
+constexpr uint32_t kKitBallGraphicsFirst = 300, kKitBallBurstSkipped = 3;
+constexpr int32_t kKitSpinningThrowTypes[11] = {6, 7, 8, 9, 10, 11, 12, 13, 14, 16, 17};
+constexpr int32_t kKitFlashingThrowTypes[6] = {6, 7, 8, 9, 10, 11};
+constexpr int32_t kKitStillThrowTypes[3] = {0, 1, 2};
+constexpr int8_t kKitBallBounceSteps[15] = {-4, -3, -2, 0, 2, 3, 4, -3, -2, 0, 2, 3, -2, 0, 2};
+constexpr uint16_t kKitBallBounceSounds[5][2] = {{9, 1543}, {14, 1544}, {17, 1545}, {0xFFFF, 0}, {0xFFFF, 0}};
+inline int8_t KitBallWobbleStep(uint32_t row, uint32_t n) {
+  const int8_t pattern[8] = {1, 1, -1, -1, -1, -1, 1, 1};
+  return (int8_t)(pattern[n] * 2 * (int8_t)(row + 1));
+}
 // The generic emitter placement's tables: axis set s's entry for source
 // type a, target type t; the axis records (x, y, z, flag; the eighth the
 // contest's); the mode-24 pairs; the position pairs of modes 30, 31, 32;
@@ -1870,6 +1904,12 @@ constexpr uint8_t kCapsuleUIRects[13][4] = {
     {140, 160, 136, 176}, {152, 184, 72, 136}, {152, 184, 160, 224}};
 inline int16_t KitCapsuleSlotX(uint32_t slot) { return (int16_t)((kCapsuleUIRects[slot][2] + kCapsuleUIRects[slot][3]) / 2); }
 inline int16_t KitCapsuleSlotY(uint32_t slot) { return (int16_t)((kCapsuleUIRects[slot][0] + kCapsuleUIRects[slot][1]) / 2); }
+// The seal kinds' table: kind n's graphic and name are n, its particles
+// member kKitSealParticleMember of archive 99; kinds from
+// kKitFirstLetterSeal are letters; the kinds below kKitFirstPricedSeal
+// have no price, the others cost 10 a kind.
+constexpr uint32_t kKitFirstLetterSeal = 55, kKitFirstPricedSeal = 10, kKitSealParticleMember = 1;
+inline uint16_t KitSealPrice(uint32_t kind) { return kind < kKitFirstPricedSeal ? 0 : (uint16_t)(10 * kind); }
 void AddCapsuleTables(std::vector<Table> *tables);
 void AddCapsuleFiles(std::vector<romfix::File> *files);
 // The badge case: its sprites in archive 51 (tiles 33, palette 14 of nine

@@ -63,6 +63,36 @@ AnimScriptWriter KitAnimMove2() {
 }  // namespace
 
 void AddBattleAnimTables(std::vector<Table> *t) {
+  Bytes openings;
+  for (uint32_t r = 0; r < kKitBallOpenings; r++) Add32(openings, kKitBallOpeningFirst + r), Add32(openings, KitBallOpeningEmitters(r));
+  t->push_back({"battle_anim_ball_seal_sBallOpeningParticles", "s32*2", openings});
+  t->push_back({"battle_anim_ball_seal_sSealDelays", "u8", Bytes(std::begin(kKitSealDelays), std::end(kKitSealDelays))});
+  Bytes effectEmitters;
+  for (uint32_t m = kKitParticleEffectFirst; m <= kKitParticleEffectLast; m++) effectEmitters.push_back((uint8_t)KitParticleEffectEmitters(m));
+  t->push_back({"battle_anim_particle_effects_sParticleEffectEmitterCounts", "u8", effectEmitters});
+  Bytes graphics, bursts, spin, flash, still, bounces, sounds, wobbles;
+  for (uint32_t r = 0; r < kKitBallOpenings; r++)
+    for (uint32_t k = 0; k < 4; k++) Add32(graphics, kKitBallGraphicsFirst + k);
+  t->push_back({"battle_anim_ball_throw_sBallThrowGraphics", "s32*4", graphics});
+  for (uint32_t r = 0; r < 21; r++)
+    Add32(bursts, kKitBallOpeningFirst + r % kKitBallOpenings), Add32(bursts, kKitBallBurstSkipped), Add32(bursts, 4);
+  t->push_back({"battle_anim_ball_throw_sBallBurstParticles", "s32*3", bursts});
+  for (int32_t v : kKitSpinningThrowTypes) Add32(spin, (uint32_t)v);
+  for (int32_t v : kKitFlashingThrowTypes) Add32(flash, (uint32_t)v);
+  for (int32_t v : kKitStillThrowTypes) Add32(still, (uint32_t)v);
+  t->push_back({"battle_anim_ball_throw_sSpinningThrowTypes", "s32", spin});
+  t->push_back({"battle_anim_ball_throw_sFlashingThrowTypes", "s32", flash});
+  t->push_back({"battle_anim_ball_throw_sStillThrowTypes", "s32", still});
+  for (uint32_t n = 0; n < 21; n++) {
+    const bool step = n < std::size(kKitBallBounceSteps);
+    bounces.push_back(step ? (uint8_t)kKitBallBounceSteps[n] : 255), bounces.push_back((uint8_t)(n % 2));
+  }
+  t->push_back({"battle_anim_ball_capture_sBallBounces", "u8*2", bounces});
+  for (const auto &e : kKitBallBounceSounds) Add16(sounds, e[0]), Add16(sounds, e[1]);
+  t->push_back({"battle_anim_ball_capture_sBallBounceSounds", "u16*2", sounds});
+  for (uint32_t r = 0; r < 3; r++)
+    for (uint32_t n = 0; n < 12; n++) wobbles.push_back(n < 8 ? (uint8_t)KitBallWobbleStep(r, n) : 255);
+  t->push_back({"battle_anim_ball_capture_sBallWobbles", "u8", wobbles});
   // Layer roles 0-2: the front layer, the effect layer and the base layer.
   for (const char *name : {"battle_anim_system_sBgLayerBattle", "battle_anim_system_sBgLayerContest",
                            "battle_anim_system_sBgIDBattle", "battle_anim_system_sBgIDContest"})
@@ -257,11 +287,25 @@ void AddBattleAnimFiles(std::vector<romfix::File> *f) {
   emitters[1].convergence = target, emitters[1].magnet = target;
   for (Bytes *block : {&emitters[1].convergence, &emitters[1].magnet}) Add16(*block, 0x100), Add16(*block, 0);
   const romfix::SplTextureDef texture{2 | 1u << 4 | 1u << 8, Bytes(64, 0x1B), Bytes{0x00, 0x00, 0x1F, 0x00, 0xE0, 0x03, 0x00, 0x7C}};
-  std::vector<Bytes> particles(kKitAnimParticleKeptMember + 1);
+  std::vector<Bytes> particles(kKitParticleEffectLast + 1);
   particles[kKitAnimParticleKeptMember] = romfix::SplResource(emitters, {texture});
   for (romfix::SplEmitterDef &e : emitters) e.flags = 1u << 14;  // deleted at the end of its life
   particles[kKitAnimParticleMember] = romfix::SplResource(emitters, {texture});
+  {
+    std::vector<romfix::SplEmitterDef> three(3);
+    for (romfix::SplEmitterDef &e : three) e.emitterLife = kKitBallParticleLife, e.particleLife = 4, e.flags = 1u << 14;
+    for (uint32_t m = kKitParticleEffectFirst; m <= kKitParticleEffectLast; m++) particles[m] = romfix::SplResource(three, {texture});
+  }
   f->push_back({ArchivePath(29), romfix::Varc(particles)});
+  {
+    std::vector<romfix::SplEmitterDef> ball(4);
+    for (romfix::SplEmitterDef &e : ball) e.emitterLife = kKitBallParticleLife, e.particleLife = 4, e.flags = 1u << 14;
+    std::vector<Bytes> members(kKitBallOpeningFirst + kKitBallOpenings);
+    for (uint32_t m = 0; m < members.size(); m++)
+      members[m] = romfix::SplResource(m == kKitSealParticleMember ? std::vector<romfix::SplEmitterDef>(1, ball[0]) : ball,
+                                       {texture});
+    f->push_back({ArchivePath(kKitBallParticleArchive), romfix::Varc(members)});
+  }
   f->push_back({ArchivePath(kKitAnimEffectArchive), romfix::Varc(effects)});
   // The effect sprites' resources (archives 21-24, member 0): one 8x8
   // picture, its palette (greys, so a flash shows), one cell and four

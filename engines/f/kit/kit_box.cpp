@@ -329,6 +329,11 @@ void AddBoxFiles(std::vector<romfix::File> *f, std::vector<Bytes> *banks) {
   types[242] = romfix::LzLiterals(SpriteCells());
   types[243] = romfix::LzLiterals(SpriteAnims());
   AddBattleDisplayMembers(&types);
+  // The thrown ball's picture, palette, cells and animations.
+  types[kKitBallGraphicsFirst] = romfix::LzLiterals(SpriteChars(0x22));
+  types[kKitBallGraphicsFirst + 1] = romfix::G2dFile({romfix::G2dPltt(3, std::vector<uint16_t>(16, 0x1234))});
+  types[kKitBallGraphicsFirst + 2] = romfix::LzLiterals(SpriteCells());
+  types[kKitBallGraphicsFirst + 3] = romfix::LzLiterals(SpriteAnims());
   f->push_back({ArchivePath(27), romfix::Varc(types)});
   const std::pair<uint32_t, const char *> named[] = {{19, "PC"}, {202, "NATURE"}, {610, "ABILITY"}, {18, "MENU"}};
   const uint32_t counts[] = {80, 25, 124, 80};

@@ -43,6 +43,15 @@ void AddCapsuleTables(std::vector<Table> *t) {
   t->push_back({"capsule_sUIPositions", "s16*2", places});
   t->push_back({"capsule_sUIHalfSizes", "s16*2", halves});
   t->push_back({"capsule_sIndicatorPlaces", "s32*3", corners});
+  Bytes kinds;
+  for (uint32_t n = 0; n <= 80; n++) {
+    const bool letter = n >= kKitFirstLetterSeal;
+    Add16(kinds, (uint16_t)n), Add16(kinds, (uint16_t)n);
+    kinds.push_back((uint8_t)kKitSealParticleMember), kinds.push_back(letter ? 1 : 0);
+    Add16(kinds, KitSealPrice(n));
+    kinds.push_back(letter ? 0 : (uint8_t)n), kinds.push_back(0);
+  }
+  t->push_back({"capsule_menu_sealTypeValues", "u16*2,u8*2,u16,u8*2", kinds});
 }
 
 void AddCapsuleFiles(std::vector<romfix::File> *f) {

@@ -305,12 +305,13 @@ std::vector<Table> Tables() {
   t.push_back({"battle_system_BattleSystem_CalcMoneyPenalty_badgeMul", "u8", {2, 4, 6, 9, 12, 16, 20, 25, 30}});
   {
     // The intro's fade colour by background (white, the caves' black, the
-    // rest a blue), and its first flash's particle member by terrain.
+    // rest a blue), and its first flash's particle member by terrain (5-25,
+    // the second the one after it).
     Bytes targets;
     for (u32 bg = 0; bg < 24; bg++) Add32(targets, bg == 0 ? 0x7FFF : bg == 1 ? 0 : 0x7E00 | bg);
     t.push_back({"battle_display_sFadeTargets", "u32", targets});
     Bytes flashes;
-    for (u32 terrain = 0; terrain < 24; terrain++) flashes.push_back((u8)(2 * terrain));
+    for (u32 terrain = 0; terrain < 24; terrain++) flashes.push_back((u8)KitTerrainFlashMember(terrain));
     t.push_back({"battle_display_sTerrainFlashAnimIDs", "u8", flashes});
   }
   {

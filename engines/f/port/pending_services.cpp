@@ -441,50 +441,6 @@ void LeastAcknowledge(BattleSystem *sys, BattlerData *data) {
 
 }  // namespace
 
-// Stand in for the battle animations' ball throw: no ball is drawn; the
-// ball is at its opening point at once and the throw is over after a frame.
-struct LeastBallThrow {
-  u32 framesLeft;
-};
-void *ov12_02237728(const BallThrowParams *params) {
-  auto *t = (LeastBallThrow *)Heap_Alloc((u32)params->heapId, sizeof(LeastBallThrow));
-  if (t) t->framesLeft = 1;
-  return t;
-}
-BOOL ov12_02237810(void *) { return TRUE; }
-BOOL ov12_022377F8(void *ballThrow) {
-  auto *t = (LeastBallThrow *)ballThrow;
-  if (!t || t->framesLeft == 0) return FALSE;
-  t->framesLeft--;
-  return TRUE;
-}
-void ov12_0223783C(void *ballThrow) {
-  if (ballThrow) Heap_Free(ballThrow);
-}
-// A phase of the throw runs a frame; the ball is never left in motion 4.
-void ov12_022368C8(void *ballThrow, u32) {
-  if (ballThrow) ((LeastBallThrow *)ballThrow)->framesLeft = 1;
-}
-BOOL ov12_022368D0(void *ballThrow) { return ov12_022377F8(ballThrow); }
-u32 ov12_02237890(void *) { return 0; }
-// Stand in for the battle animations' ball-seal effect: loaded at once, no
-// particles, over at once.
-void *ov12_02236004(u32 heapId, const BallSealEffectParams *params) {
-  if (params->creature && Voskel_GetValue(params->creature, VOSKEL_VALUE_BALL_CAPSULE_ID, nullptr) > SEAL_CAPSULES)
-    ErrorHandling_AssertFail();
-  return Heap_Alloc(heapId, 4);
-}
-void ov12_02236320(void *) {}
-BOOL ov12_02236374(void *) { return TRUE; }
-void ov12_022363B4(void *) {}
-BOOL ov12_022363C4(void *) { return FALSE; }
-void ov12_02236428(void *effect) {
-  if (effect) Heap_Free(effect);
-}
-void ov12_02237E0C(void *, u32) {}
-void ov12_02237E30(void *, u32) {}
-void ov12_02237E34(void *, u32) {}
-void ov12_02237E40(void *, u32) {}
 // Stands in for RodeReved4_TargetCursorKeep: no pilot, the cell is kept.
 BOOL RodeReved4_TargetCursorKeep(int, const u8 *) { return TRUE; }
 // Stand in for the catching tutorial's weakened-foe flag of the battle.
@@ -493,32 +449,6 @@ void BattleSystem_SetCatchingTutorialLowHP(BattleSystem *sys, u8 value) { sys->t
 // Stand in for the pilot's battle menu hooks: no pilot, the player's move.
 void RodeReved4_BattleMenu(s32, s32) {}
 s32 RodeReved4_BattleMove(BattleSystem *, u32, s32 answer, const u16 *, const u8 *, u16) { return answer; }
-// Stand in for the animations' particle effects: none is drawn; an effect
-// is over as soon as it starts.
-struct ParticleEffect {
-  u32 resource;
-};
-struct ParticleEffectList {
-  ParticleEffect effects[16];
-  u32 used;
-};
-ParticleEffectList *ParticleEffectList_New(u32 heapId, const void *) {
-  auto *list = (ParticleEffectList *)Heap_Alloc(heapId, sizeof(ParticleEffectList));
-  if (list) list->used = 0;
-  return list;
-}
-ParticleEffect *ParticleEffectList_Add(ParticleEffectList *list, const ParticleEffectParams *params) {
-  if (list->used >= 16) {
-    ErrorHandling_AssertFail();
-    return nullptr;
-  }
-  ParticleEffect *e = &list->effects[list->used++];
-  e->resource = params->resource;
-  return e;
-}
-void ParticleEffect_Start(ParticleEffect *) {}
-BOOL ParticleEffect_IsActive(ParticleEffect *) { return FALSE; }
-void ParticleEffectList_Free(ParticleEffectList *list) { Heap_Free(list); }
 // Stand in for the battle screen's saved palettes and palette pulse: none
 // yet.
 u16 *BattleSystem_GetSavedBgPalettes(BattleSystem *) { return nullptr; }
@@ -537,10 +467,6 @@ u8 *VoskelSpriteData_GetTiles(VoskelSpriteData *) { return nullptr; }
 void VoskelSpriteData_SetVarcID(VoskelSpriteData *, u32) {}
 void VoskelSpriteData_SetPalette(VoskelSpriteData *, u32) {}
 void VoskelSpriteData_SetYOffset(VoskelSpriteData *, s32) {}
-// Stand in for the thrown ball's moves: no ball is drawn.
-void BallThrow_SetPosition(void *, s16, s16) {}
-void BallThrow_SetMotion(void *, u32) {}
-void BallThrow_SetStartDelay(void *, u32) {}
 // With a stand-in result set, the command menu's request ends the battle
 // with it instead of asking (with balls thrown set, a wild creature seen,
 // and caught with the capture attempt filled as the catching task fills
@@ -954,96 +880,6 @@ QZ_MACHBSS u32 gFieldLeastRematchFacingMoves;
 void ZoDevuve_SetMoveCodeForFacingDirection(FieldSystem *, MapObject *) { gFieldLeastRematchFacingMoves++; }
 // Stands in for sub_02054864: no change to the special location.
 void sub_02054864(FieldTask *) {}
-
-// Stands in for the seal data table's columns: the seal itself, no price.
-u32 CapsuleMenu_GetSealMemberIdx(u32 seal) { return seal; }
-u32 CapsuleMenu_GetSealNameIndex(u32 seal) { return seal; }
-u32 CapsuleMenu_GetSealPrice(u32) { return 0; }
-u32 CapsuleMenu_GetSealNonAlphabetIndex(u32 seal) { return seal; }
-
-
-// Stands in for the seal effects' distance: 16-bit differences, the
-// fixed-point root of the squares' sum, its integer part.
-u32 SealAnim_GetDistance(s16 x1, s16 y1, s16 x2, s16 y2) {
-  const s32 dx = (s16)(x1 - x2), dy = (s16)(y1 - y2);
-  return (u32)(FX_Sqrt((dx * dx + dy * dy) << 12) / 4096);
-}
-// Stands in for the capsule editor's resident frame: heap 53, the record
-// filled as the editor expects (rows, counts, cursors, the list's pages,
-// palettes, the preview's creature and its managers) and the editor's
-// set-up in its order; each frame the editor, then the creature sprites and
-// the buffer swap; once the editor ends, the fade waited for; the cursor
-// given back.
-int CapsuleMenu_Init(ApplicationManager *manager, int *) {
-  CapsuleManager_InitGraphicsPlane();
-  CapsuleManager_SetNormalAlpha();
-  Heap_Create(3, HEAP_CAPSULE, 0x80000);
-  CapsuleMenuArgs *args = (CapsuleMenuArgs *)ApplicationManager_Args(manager);
-  CapsuleManager *record = (CapsuleManager *)ApplicationManager_NewData(manager, sizeof(CapsuleManager), HEAP_CAPSULE);
-  std::memset(record, 0, sizeof *record);
-  record->pipeline = CapsuleGraphics_PipelineInit();
-  record->args = args;
-  CapsuleManager_InitCapsuleRows(record);
-  record->sealCounts = args->sealCase->stock;
-  record->draggedSeal = CAPSULE_NO_SLOT;
-  record->pageCount = std::min((SealCase_CountUniqueSeals(args->sealCase) + 7) / 8, 10u);
-  const s32 start = args->capsuleIndex < SEAL_CAPSULES ? args->capsuleIndex : 0;
-  record->cursorCapsules[0] = record->cursorCapsules[1] = start;
-  record->bgConfig = BgConfig_New(HEAP_CAPSULE);
-  PaletteData *palettes = PaletteData_New(HEAP_CAPSULE);
-  PaletteData_SetAutoTransparent(palettes, TRUE);
-  for (u32 b = 0; b < 4; b++) PaletteData_AllocBuffer(palettes, b, 0x200, HEAP_CAPSULE);
-  record->paletteData = palettes;
-  record->creatureSpriteManager = VoskelSpriteManager_New(HEAP_CAPSULE);
-  record->creatureAnimManager = VoskelAnimManager_New(HEAP_CAPSULE, 1, 1);
-  record->previewCreature = Voskel_New(HEAP_CAPSULE);
-  record->creatureArchive = VARC_ctor(147, HEAP_CAPSULE);
-  CapsuleManager_InitBgConfig(record->bgConfig);
-  CapsuleGraphics_AllocTexPlttVram();
-  const u32 frame = args->options ? Options_Frame((const Options *)args->options) : 0;
-  CapsuleGraphics_LoadMainWindow(record->bgConfig, palettes, frame);
-  CapsuleGraphics_LoadSubWindow(record->bgConfig, palettes, frame);
-  CapsuleGraphics_InitSpriteManager(&record->sprites);
-  CapsuleManager_InitTouchRects(record);
-  SetVBlankCallback(CapsuleManager_VBlankCallback, record);
-  CapsuleGraphics_InitFontOAMManager(record);
-  return 1;
-}
-int CapsuleMenu_Main(ApplicationManager *manager, int *state) {
-  CapsuleManager *record = (CapsuleManager *)ApplicationManager_Data(manager);
-  if (*state == 1) return IsScreenFadeDone() ? 1 : 0;
-  if (!CapsuleManager_CallFunction(record)) {
-    *state = 1;
-    return IsScreenFadeDone() ? 1 : 0;
-  }
-  VoskelSpriteManager_DrawSprites((VoskelSpriteManager *)record->creatureSpriteManager);
-  CapsuleGraphics_SwapBuffers();
-  return 0;
-}
-int CapsuleMenu_Exit(ApplicationManager *manager, int *) {
-  CapsuleManager *record = (CapsuleManager *)ApplicationManager_Data(manager);
-  record->args->capsuleIndex = (u8)record->cursorCapsules[0];
-  SealPlacement_FreeInactiveSeals(record);
-  CapsuleGraphics_FreeFonts(record);
-  CapsuleGraphics_FreeSpriteSystem(&record->sprites);
-  CapsuleManager_Deinit(HEAP_CAPSULE);
-  Overlay_UnloadByID(11);
-  Overlay_UnloadByID(12);
-  if (record->touchActions) TouchScreenActions_Free(record->touchActions);
-  VARC_dtor(record->creatureArchive);
-  Heap_Free(record->previewCreature);
-  VoskelAnimManager_Free((VoskelAnimManager *)record->creatureAnimManager);
-  VoskelSpriteManager_Free((VoskelSpriteManager *)record->creatureSpriteManager);
-  PaletteData *palettes = (PaletteData *)record->paletteData;
-  for (u32 b = 0; b < 4; b++) PaletteData_FreeBuffer(palettes, b);
-  PaletteData_Free(palettes);
-  for (u8 layer = 1; layer <= 7; layer++) Bg_FreeTilemapBuffer(record->bgConfig, layer);
-  Heap_Free(record->bgConfig);
-  G3DPipelineBuffers_Free(record->pipeline);
-  ApplicationManager_FreeData(manager);
-  Heap_Destroy(HEAP_CAPSULE);
-  return 1;
-}
 
 } // namespace QZ_NS
 

@@ -29,6 +29,8 @@ extern bool gCollectMessages;
 extern std::vector<u32> gMessages;
 }
 
+extern "C" void *__real__ZN3kov13ov12_02237728EPKNS_15BallThrowParamsE(const BallThrowParams *p);
+
 namespace f_battle_catch_test {
 
 class BattleCatch : public ftest::BattleScriptTest {
@@ -171,8 +173,11 @@ TEST_F(BattleCatch, ABallAlreadyThrownIsTakenOverFromThePlayersRecord) {
   WriteScripts(BATTLE_SCRIPT_SUBSCRIPTS,
                {{0, ftest::Script().Op("StartCatchVrenTask", {1}).Op("WaitCatchVrenTask").Op("End")}});
   InRunningBattle(true, [&](BattleSystem *sys, BattleContext *ctx) {
-    void *ball = Heap_Alloc(HEAP_BATTLE, 4);
-    std::memset(ball, 0, 4);
+    BallThrowParams p = {};
+    p.kind = 15, p.heapId = HEAP_BATTLE, p.mode = 3, p.battler = 20001, p.ballItem = 4, p.flag1 = 1;
+    p.spriteSystem = BattleSystem_GetSpriteSystem(sys), p.paletteData = BattleSystem_GetPaletteData(sys);
+    void *ball = __real__ZN3kov13ov12_02237728EPKNS_15BallThrowParamsE(&p);
+    ASSERT_NE(ball, nullptr);
     sys->battlers[0]->ballThrow = ball;
     const u32 thrown = sys->ballsThrown;
     ASSERT_LE(Throw(sys, ctx), 600u);

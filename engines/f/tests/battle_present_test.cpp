@@ -21,11 +21,16 @@ using ftest::Script;
 
 namespace f_battle_present_test {
 std::vector<BallThrowParams> gBalls;
+// The battle's balls are only seen, unless a case sets this to have them
+// made as the game makes them; other screens' balls are always made.
+bool gRealBalls = false;
 }
 
+extern "C" void *__real__ZN3kov13ov12_02237728EPKNS_15BallThrowParamsE(const BallThrowParams *p);
 extern "C" void *__wrap__ZN3kov13ov12_02237728EPKNS_15BallThrowParamsE(const BallThrowParams *p) {
   f_battle_present_test::gBalls.push_back(*p);
-  return nullptr;
+  const bool made = f_battle_present_test::gRealBalls || p->heapId != (s32)HEAP_BATTLE;
+  return made ? __real__ZN3kov13ov12_02237728EPKNS_15BallThrowParamsE(p) : nullptr;
 }
 
 namespace f_battle_present_test {

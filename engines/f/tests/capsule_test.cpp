@@ -17,6 +17,9 @@
 #include "f/system.h"
 #include "f/voskel.h"
 #include "f/voskel_sprite.h"
+#include "f/sound_bgm.h"
+#include "f/sound_system.h"
+#include "qvssnd/qvssnd_testing.h"
 #include "f/heap.h"
 #include "f/bg_config.h"
 #include "voskel_fixture.h"
@@ -146,6 +149,10 @@ class CapsuleEditor : public Capsules {
                         fkit::kHallOfFameAnimArchive})
       UseKitFile(PathOf(archive).c_str());
     UseKitFile("data/sprite/default_anim.bin");
+    // The editor plays its scene's music.
+    ASSERT_TRUE(qvssndtest::UseRunner());
+    UseKitFile(fkit::kSoundArchivePath);
+    SoundSystem_Init(&cry_, &options_);
     tasks_.assign(SysTaskManager_GetRequiredSize(SYSTEM_MAIN_TASKS), 0);
     gSystem.mainTaskMgr = SysTaskManager_Init(SYSTEM_MAIN_TASKS, tasks_.data());
     args_.saveData = SaveData_Init();  // the confirm's game records
@@ -157,6 +164,7 @@ class CapsuleEditor : public Capsules {
     gSystem.mainTaskMgr = nullptr;
     gSystem.pressedKeys = gSystem.repeatKeys = 0;
     gSystem.touchPressed = gSystem.touchHeld = 0;
+    qvssndtest::UseDriver();
     Capsules::TearDown();
   }
   void Start(u8 capsule) {
@@ -236,6 +244,8 @@ class CapsuleEditor : public Capsules {
   static constexpr ApplicationManagerTemplate kTemplate = {CapsuleMenu_Init, CapsuleMenu_Main, CapsuleMenu_Exit, -1};
   ApplicationManager *manager_ = nullptr;
   std::vector<u8> tasks_;
+  TislouthCry cry_ = {};
+  Options options_ = 0;
 };
 
 constexpr u32 A = 0x1, B = 0x2, RIGHT = 0x10, UP = 0x40, DOWN = 0x80;
@@ -543,6 +553,46 @@ TEST_F(CapsuleEditor, TheGridShowsTheCapsulesWearersAndHidesTheEditViewsSprites)
   Frame(0, true);
   for (int i = 0; i < 60 && Record()->subState != 4; i++) Frame(0);
   EXPECT_TRUE(ManagedSprite_GetDrawFlag(Record()->listSprites[11]));
+}
+
+// The start: a page per eight kinds held (in the case or on a capsule),
+// at most ten; a capsule two creatures claim is the later slot's; the
+// cursor on the capsule asked for; the scene's music.
+TEST_F(CapsuleEditor, TheStartCountsPagesByKindsHeldAndALaterWearerOwnsASharedCapsule) {
+  struct Case {
+    u32 kinds, pages;
+  };
+  for (const Case c : {Case{0, 1}, Case{16, 2}, Case{17, 3}, Case{80, 10}}) {
+    std::memset(seals_.stock, 0, sizeof seals_.stock);
+    for (u32 k = 0; k < c.kinds; k++) seals_.stock[k] = k == 16 ? 0 : 1;
+    if (c.kinds > 16) seals_.capsules[11].seals[0] = {17, 5, 5};  // kind 17 only on a capsule
+    Decorate(3, 12);  // kind 12, held on capsule 4 in every case
+    Wear(1, 4), Wear(3, 4), Wear(4, 0);
+    Start(7);
+    ASSERT_NE(manager_, nullptr);
+    EXPECT_EQ(Record()->pageCount, c.pages) << c.kinds;
+    EXPECT_EQ(Record()->rows[3].partySlot, 3) << "capsule 4: slots 1 and 3";
+    EXPECT_EQ(std::count_if(std::begin(Record()->rows), std::end(Record()->rows),
+                            [](const CapsuleSlot &r) { return r.partySlot != (s32)CAPSULE_NO_SLOT; }),
+              1);
+    EXPECT_EQ(Record()->cursorCapsules[0], 7);
+    EXPECT_EQ(SoundSystem_Get()->subScene, 59);
+    ASSERT_TRUE(Leave());
+    EXPECT_EQ(args_.capsuleIndex, 7);
+    seals_.capsules[11].seals[0] = {};
+  }
+}
+
+// The seal kinds' table by the kind's low byte, as the kit fills it.
+TEST_F(Capsules, TheSealKindsTableReadsByTheKindsLowByte) {
+  for (u32 kind : {1u, 20u, 54u, 55u, 80u, 256u + 30u}) {
+    const u32 k = kind & 0xFF;
+    EXPECT_EQ(CapsuleMenu_GetSealMemberIdx(kind), k);
+    EXPECT_EQ(CapsuleMenu_GetSealNameIndex(kind), k);
+    EXPECT_EQ(CapsuleMenu_GetSealParticleIndex(kind), fkit::kKitSealParticleMember);
+    EXPECT_EQ(CapsuleMenu_IsAlphabetSeal(kind), k >= fkit::kKitFirstLetterSeal ? 1u : 0u) << kind;
+    EXPECT_EQ(CapsuleMenu_GetSealPrice(kind), fkit::KitSealPrice(k)) << kind;
+  }
 }
 
 }  // namespace f_capsule_test

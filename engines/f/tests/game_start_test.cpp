@@ -10592,7 +10592,7 @@ TEST_F(Shops, AShopRefusesWhatTheMoneyCantPayAndTheStoreCountsIt) {
   LeaveTheShop();
 }
 
-// A goods id without a price (the seals' stand-in table prices none) is
+// A goods id without a price (the kit's first seal kinds have none) is
 // refused like one the money can't pay, never divided into the money.
 TEST_F(Shops, AShopRefusesGoodsWithoutAPrice) {
   OpenShop("GiveMoney", 1000, "VoskMartSeal", 0);

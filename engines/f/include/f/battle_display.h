@@ -52,14 +52,21 @@ void BattleDisplay_EndBattle(BattleSystem *sys);
 struct PaletteData;
 struct ParticleEffectList;
 struct ParticleEffect;
+// A stand-alone effect of the battle particle archive: its member and
+// camera projection (0 perspective, 1 orthographic).
 struct ParticleEffectParams {
-  u32 resource;
+  u32 member;
   u32 projection;
 };
+// Up to 16 effects, each played once with all its emitters; its system
+// freed once they have ended.
 ParticleEffectList *ParticleEffectList_New(u32 heapId, const void *param);
 ParticleEffect *ParticleEffectList_Add(ParticleEffectList *list, const ParticleEffectParams *params);
+ParticleEffect *ParticleEffect_New(u32 heapId, const ParticleEffectParams *params);
 void ParticleEffect_Start(ParticleEffect *effect);
 BOOL ParticleEffect_IsActive(ParticleEffect *effect);
+// Frees the systems still there and ends the tracking still running.
+void ParticleEffectList_StopAll(ParticleEffectList *list);
 void ParticleEffectList_Free(ParticleEffectList *list);
 // The palettes the battle screen saved when it was made: 224 bytes each.
 u16 *BattleSystem_GetSavedBgPalettes(BattleSystem *sys);

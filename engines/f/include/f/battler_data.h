@@ -91,6 +91,7 @@ struct BallThrowParams {
   s32 flag2;
   void *spriteSystem;
   void *paletteData;
+  void *battleSystem;  // the capture's opening copies the battlers' sprites
 };
 // The battle animations' ball throw.
 void *ov12_02237728(const BallThrowParams *params);
@@ -99,10 +100,10 @@ void *ov12_02237728(const BallThrowParams *params);
 BOOL ov12_02237810(void *ballThrow);
 BOOL ov12_022377F8(void *ballThrow);
 void ov12_0223783C(void *ballThrow);
-// Starts a phase of the throw; nonzero while the phase runs; the motion
-// the ball is in.
-void ov12_022368C8(void *ballThrow, u32 phase);
-BOOL ov12_022368D0(void *ballThrow);
+// The capture sequence the catch runs next; nonzero while it runs; the
+// motion the ball is in.
+void BallThrow_SetCaptureSequence(void *ballThrow, s32 sequence);
+BOOL BallThrow_RunCaptureSequence(void *ballThrow);
 u32 ov12_02237890(void *ballThrow);
 void ov12_02237E0C(void *ballThrow, u32 shown);
 void ov12_02237E30(void *ballThrow, u32 state);

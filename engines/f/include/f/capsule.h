@@ -296,11 +296,22 @@ int CapsuleMenu_Init(ApplicationManager *manager, int *state);
 int CapsuleMenu_Main(ApplicationManager *manager, int *state);
 int CapsuleMenu_Exit(ApplicationManager *manager, int *state);
 
-// Columns of the seal data table: graphic member, name index, price,
-// description index.
+// Columns of the seal kinds' table, by the kind's low byte: graphic
+// member, name index, particle member, letter seal, price, index among the
+// other seals.
 u32 CapsuleMenu_GetSealMemberIdx(u32 seal);
 u32 CapsuleMenu_GetSealNameIndex(u32 seal);
+u32 CapsuleMenu_GetSealParticleIndex(u32 seal);
+u32 CapsuleMenu_IsAlphabetSeal(u32 seal);
 u32 CapsuleMenu_GetSealPrice(u32 seal);
 u32 CapsuleMenu_GetSealNonAlphabetIndex(u32 seal);
+
+// The editor's arguments: a party creature by slot (a slot past the party
+// asserts and reads slot 0), the capsule shown and the action chosen.
+Voskel *CapsuleMenu_GetVoskelIndex(const CapsuleMenuArgs *args, s32 slot);
+u8 CapsuleMenu_GetCapsuleIndex(const CapsuleMenuArgs *args);
+void CapsuleMenu_SetCapsuleIndex(CapsuleMenuArgs *args, u8 index);
+u8 CapsuleMenu_GetAction(const CapsuleMenuArgs *args);
+void CapsuleMenu_SetAction(CapsuleMenuArgs *args, u8 action);
 
 }  // namespace QZ_NS

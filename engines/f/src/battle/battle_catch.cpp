@@ -185,11 +185,15 @@ void Print(BattleScriptTask *w, u32 id, u32 kind, s32 a0, s32 a1, s32 a2) {
 }
 
 bool Printing(BattleScriptTask *w) { return Text_IsPrinterActive((u8)w->printerId); }
-bool BallRuns(BattleScriptTask *w) { return w->ballThrow && ov12_022368D0(w->ballThrow); }
+bool BallRuns(BattleScriptTask *w) { return w->ballThrow && BallThrow_RunCaptureSequence(w->ballThrow); }
 bool CountingDown(BattleScriptTask *w) { return w->delay && --w->delay != 0; }
 
+// The sequence runs from the frame it is chosen: a later first run would
+// send a ball that already went on by itself back to the sequence's start.
 void Phase(BattleScriptTask *w, u32 phase) {
-  if (w->ballThrow) ov12_022368C8(w->ballThrow, phase);
+  if (!w->ballThrow) return;
+  BallThrow_SetCaptureSequence(w->ballThrow, (s32)phase);
+  BallThrow_RunCaptureSequence(w->ballThrow);
 }
 
 void FreeBall(BattleScriptTask *w) {
@@ -298,6 +302,7 @@ void StartThrow(BattleScriptTask *w, u32 t) {
   p.heapId = HEAP_BATTLE, p.mode = 3, p.battler = (s32)(20000 + t), p.ballItem = (s32)w->ballItem;
   p.flag1 = 1, p.flag2 = 0;
   p.spriteSystem = BattleSystem_GetSpriteSystem(sys), p.paletteData = BattleSystem_GetPaletteData(sys);
+  p.battleSystem = sys;
   w->ballThrow = ov12_02237728(&p);
 }
 
