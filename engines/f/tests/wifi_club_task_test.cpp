@@ -17,6 +17,7 @@
 #include "f/save_data.h"
 #include "f/system.h"
 #include "f/services.h"
+#include "f/skaskand.h"
 #include "f/vars_flags.h"
 #include "f/wifi_club.h"
 #include "f_frames.h"
