@@ -1,6 +1,7 @@
 // A fruit tree shaken, a rock smashed and a tree headbutted on the kit's
-// continued game, through the game's loop: a field task plays the script's
-// part (it starts the task and waits for it as the commands do).
+// continued game, through the game's loop: the tasks' own cases have a
+// field task play the script's part (it starts the task and waits for it
+// as the commands do); the scripts' cases run the kit's scripts.
 #include <gtest/gtest.h>
 
 #include <algorithm>
