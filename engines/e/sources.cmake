@@ -218,10 +218,12 @@ set(E_SOURCES
   src/script/scrcmd_party.cpp
   src/script/scrcmd_player.cpp
   src/script/scrcmd_cutscene.cpp
+  src/script/scrcmd_encounter.cpp
   src/script/scrcmd_gymmick.cpp
   src/script/scrcmd_link_sync.cpp
   src/script/scrcmd_progress.cpp
   src/script/scrcmd_selection.cpp
+  src/script/scrcmd_skabrubel_tree.cpp
   src/script/scrcmd_sound.cpp
   src/script/scrcmd_trainer.cpp
   src/script/script.cpp

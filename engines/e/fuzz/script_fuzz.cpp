@@ -1,6 +1,6 @@
 // Fuzz entry of the field scripts: the input is the script archive (12).
-// Map 0's own scripts 1-4 and the mapped numbers 0, 2000, 3000 and 8000 run
-// for at most 32 frames each on a new game's save, and a run still alive
+// Map 0's own scripts 1-4 and the mapped numbers 0, 2000, 3000, 8000, 10008 and
+// 10018 run for at most 32 frames each on a new game's save, and a run still alive
 // then is stopped: whatever the banks hold, every read, jump and call stays
 // inside its bank, no variable is written outside block 4 or the run's
 // environment, and the field heap gets every block back. Member 0 is then
@@ -64,7 +64,9 @@ void Once() {
   u16 mapping[ekit::kScriptMappingRows][3];
   for (u32 r = 0; r < ekit::kScriptMappingRows; r++)
     for (u32 c = 0; c < 3; c++)
-      mapping[r][c] = r + 3 >= ekit::kScriptMappingRows ? ekit::kScriptMapping[r + 3 - ekit::kScriptMappingRows][c] : 0xFFFF;
+      mapping[r][c] = r + ekit::kScriptMappingUsed >= ekit::kScriptMappingRows
+                          ? ekit::kScriptMapping[r + ekit::kScriptMappingUsed - ekit::kScriptMappingRows][c]
+                          : 0xFFFF;
   Fill("script_sScriptBankMapping", mapping);
   Fill("scrcmd_flow_sConditionTable", ekit::kScriptConditions);
   Fill("scrcmd_sNumScriptCmds", ekit::kScriptCommandCount);
@@ -104,7 +106,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   here.mapId = MAP;
   fs.location = &here;
   fs.saveData = sSave;
-  for (u16 n : {1, 2, 3, 4, 0, 2000, 3000, 8000}) RunOne(&fs, n);
+  for (u16 n : {1, 2, 3, 4, 0, 2000, 3000, 8000, 10008, 10018}) RunOne(&fs, n);
   Field_AllocateMapEvents(&fs, HEAP_FIELD);
   Field_InitMapEvents(&fs, MAP);
   for (u32 type = 0; type <= 5; type++) {

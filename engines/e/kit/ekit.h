@@ -255,7 +255,8 @@ constexpr uint8_t kScriptHeaderByte = 0x5A, kWildTableBytes[2] = {0x37, 0x88};
 // every map's header): map A's own bank and messages, and the mapped ranges,
 // highest first: 8000 the hidden items, 3000 the trainers, 2000 the standard
 // scripts (bank 140, the bank script 0 runs too); the other rows name
-// 0xFFFF, which no script reaches.
+// 0xFFFF, which no script reaches. Above them, from 10000, the field
+// moves' scripts.
 constexpr uint32_t kFieldScriptArchive = 12, kScriptMappingRows = 30;
 constexpr uint16_t kMapAScriptBank = 1, kMapAMsgBank = 400;
 constexpr uint16_t kStdScriptBank = 140, kStdMsgBank = 184, kTrainerScriptBank = 141, kTrainerMsgBank = 185;
@@ -263,9 +264,15 @@ constexpr uint16_t kHiddenItemScriptBank = 142, kHiddenItemMsgBank = 186;
 // The game corner's 19 prizes: item kGameCornerPrizeItem0 + i for
 // kGameCornerPrice0 + 100 i coins.
 constexpr uint16_t kGameCornerPrizes = 19, kGameCornerPrizeItem0 = 328, kGameCornerPrice0 = 1000;
-constexpr uint16_t kScriptMapping[3][3] = {{8000, kHiddenItemScriptBank, kHiddenItemMsgBank},
-                                           {3000, kTrainerScriptBank, kTrainerMsgBank},
-                                           {2000, kStdScriptBank, kStdMsgBank}};
+// The field moves' scripts (10000 on) have their own bank.
+constexpr uint16_t kFieldMoveScriptBank = 143, kFieldMoveMsgBank = 187;
+constexpr uint32_t kScriptMappingUsed = 4;
+constexpr uint16_t kScriptMapping[kScriptMappingUsed][3] = {{10000, kFieldMoveScriptBank, kFieldMoveMsgBank},
+                                                           {8000, kHiddenItemScriptBank, kHiddenItemMsgBank},
+                                                           {3000, kTrainerScriptBank, kTrainerMsgBank},
+                                                           {2000, kStdScriptBank, kStdMsgBank}};
+// Rock smash (10008) answers in the first two, headbutt (10018) in the third.
+constexpr uint16_t kRockSmashFoundVar = 0x4090, kRockSmashItemVar = 0x4091, kHeadbuttResultVar = 0x4092;
 // The conditions of the conditional commands, by comparison result (less,
 // equal, greater): less, equal, greater, at most, at least, not equal.
 constexpr uint8_t kScriptConditions[6][3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {1, 1, 0}, {0, 1, 1}, {1, 0, 1}};

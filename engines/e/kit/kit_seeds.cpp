@@ -232,6 +232,19 @@ std::vector<Seed> ScriptSeeds() {
       .Cmd("End");
   members[kMapAScriptBank] = romfix::ScriptFile(messages);
   seeds.push_back({"message_commands", romfix::Varc(members)});
+  // The field's work on trees and rocks with nobody talked to and no player,
+  // from map A's script and the field moves' bank; the savings window
+  // opened twice, redrawn and closed twice.
+  std::vector<Script> work(1), moves(19);
+  work[0].Cmd("AnimSkabrubelTree", {0x4001}).Cmd("RockSmashItemCheck", {0x4002, 0x4003, 0xFFFF})
+      .Cmd("TryHeadbuttEncounter", {0x8004}).Cmd("795", {0x4004, 255}).Cmd("795", {1, 1}).Cmd("797").Cmd("796")
+      .Cmd("796").Cmd("797").Cmd("End");
+  moves[8].Cmd("RockSmashItemCheck", {1, 0x8004, 0x8005}).Cmd("End");
+  moves[18].Cmd("TryHeadbuttEncounter", {0x4005}).Cmd("End");
+  members.resize(kFieldMoveScriptBank + 1);
+  members[kMapAScriptBank] = romfix::ScriptFile(work);
+  members[kFieldMoveScriptBank] = romfix::ScriptFile(moves);
+  seeds.push_back({"field_work", romfix::Varc(members)});
   return seeds;
 }
 

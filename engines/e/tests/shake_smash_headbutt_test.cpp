@@ -1,6 +1,7 @@
 // A fruit tree shaken, a rock smashed and a tree headbutted on the kit's
-// continued game, through the game's loop: a field task plays the script's
-// part (it starts the task and waits for it as the commands do).
+// continued game, through the game's loop: the tasks' own cases have a
+// field task play the script's part (it starts the task and waits for it
+// as the commands do); the scripts' cases run the kit's scripts.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -406,27 +407,114 @@ TEST_F(FruitTree, ATreeOfNoKnownFruitStandsBareAndGivesNothing) {
   EXPECT_EQ(fruitSprite_, 0u);
 }
 
+// ---------------------------------------------------------------- by the scripts
+
+// The field moves' scripts and a tree's own, run by the script machine:
+// each command starts its task under the script, which waits for it and
+// reads its answers from its variables.
+class ScriptedWork : public FruitTree {
+ protected:
+  // Script `n` started as the field starts it (for `object`), run until the
+  // field is idle or a battle takes the task over.
+  void RunScript(u16 n, MapObject *object = nullptr) {
+    battle_ = false;
+    ASSERT_NE(StartMapSceneScript(fs_, n, object), nullptr);
+    for (int i = 0; i < 400 && fs_->task; i++) {
+      if (fs_->task->func == Task_WildEncounter) {
+        battle_ = true;
+        return;
+      }
+      MainLoopPass();
+    }
+    ASSERT_EQ(fs_->task, nullptr) << "script " << n << " never ended";
+  }
+  u16 Var(u16 id) { return FieldSystem_VarGet(fs_, id); }
+  void Set(std::initializer_list<u16> ids) {
+    for (u16 id : ids) FieldSystem_VarSet(fs_, id, 7);
+  }
+  static void KitScripts() { etest::CopyKitArchives({ekit::kFieldScriptArchive}); }
+};
+
+TEST_F(ScriptedWork, RockSmashsScriptMeetsACreatureOrFindsAnItem) {
+  ASSERT_NO_FATAL_FAILURE(Continue(DIR_SOUTH));
+  KitScripts();
+  Set({ekit::kRockSmashFoundVar, ekit::kRockSmashItemVar});
+  ASSERT_NO_FATAL_FAILURE(Rocks(100));
+  ASSERT_NO_FATAL_FAILURE(RunScript(10008));
+  EXPECT_TRUE(battle_);
+  EXPECT_EQ(Var(ekit::kRockSmashFoundVar), 0);
+  EXPECT_EQ(Var(ekit::kRockSmashItemVar), 0);
+  FinishBattle();
+  ASSERT_NO_FATAL_FAILURE(Rocks(0));
+  ASSERT_NO_FATAL_FAILURE(RockRecord(100, 0));
+  ASSERT_NO_FATAL_FAILURE(RunScript(10008));
+  EXPECT_FALSE(battle_);
+  EXPECT_EQ(Var(ekit::kRockSmashFoundVar), 1);
+  std::vector<u16> items;
+  for (u32 row = 0; row < 8; row++) items.push_back(ekit::KitRockItem(0, row));
+  EXPECT_NE(std::find(items.begin(), items.end(), Var(ekit::kRockSmashItemVar)), items.end());
+  EXPECT_TRUE(FieldSystem_IsPlayerMovementAllowed(fs_)) << "released";
+}
+
+TEST_F(ScriptedWork, HeadbuttsScriptStrikesTheTreeInFront) {
+  ASSERT_NO_FATAL_FAILURE(Continue(DIR_SOUTH));
+  KitScripts();
+  ASSERT_NO_FATAL_FAILURE(Trees(1, 0, {{7, 10}}));
+  const u16 species[3] = {ekit::kSpeciesA, ekit::kSpeciesB, ekit::kSpeciesC};
+  Set({ekit::kHeadbuttResultVar});
+  ASSERT_NO_FATAL_FAILURE(RunScript(10018));
+  EXPECT_EQ(sTreeSpecies, std::vector<u16>{species[ekit::KitRareTree(Digit(), 0)]});
+  EXPECT_EQ(Var(ekit::kHeadbuttResultVar), battle_ ? 1 : 0);
+  if (battle_) FinishBattle();
+  // No tree there: nothing is drawn and the answer is 0.
+  ASSERT_NO_FATAL_FAILURE(Trees(1, 0, {{1, 1}}));
+  sTreeSpecies.clear();
+  Set({ekit::kHeadbuttResultVar});
+  ASSERT_NO_FATAL_FAILURE(RunScript(10018));
+  EXPECT_TRUE(sTreeSpecies.empty());
+  EXPECT_FALSE(battle_);
+  EXPECT_EQ(Var(ekit::kHeadbuttResultVar), 0);
+}
+
+// A tree's script: shaken with fruit it gives 1, shaken bare 0, and with
+// no tree talked to the command is refused with one line.
+TEST_F(ScriptedWork, ATreesScriptShakesTheTalkedToTree) {
+  constexpr u16 kShook = 0x4093;
+  ASSERT_NO_FATAL_FAILURE(SetUpTree(3, true));
+  std::vector<romfix::Bytes> members(ekit::kHiddenItemScriptBank + 1);
+  members[0] = romfix::Bytes(12, ekit::kScriptHeaderByte);
+  members[ekit::kMapAScriptBank] = romfix::ScriptFile(
+      std::vector<ekit::Script>{ekit::Script().Cmd("AnimSkabrubelTree", {kShook}).Cmd("End")});
+  ASSERT_TRUE(romfix::WriteFile(ekit::ArchivePath(ekit::kFieldScriptArchive), romfix::Varc(members)));
+  struct Case {
+    MapObject *tree;
+    u16 shook;
+    int lines;
+  };
+  const Case cases[] = {{tree_, 1, 0}, {tree_, 0, 0}, {nullptr, 0, 1}};
+  for (const Case &c : cases) {
+    Set({kShook});
+    e_field_system_test::sSoundsHeard.clear();
+    testing::internal::CaptureStderr();
+    ASSERT_NO_FATAL_FAILURE(RunScript(1, c.tree));
+    EXPECT_EQ(etest::CheckLines(testing::internal::GetCapturedStderr()).size(), (size_t)c.lines);
+    EXPECT_EQ(Var(kShook), c.shook);
+    EXPECT_EQ(std::count(e_field_system_test::sSoundsHeard.begin(), e_field_system_test::sSoundsHeard.end(), 2277),
+              c.shook) << "the fruit drops only when taken";
+  }
+  EXPECT_FALSE(FieldSystem_SkabrubelTreeObjectHasFruit(fs_, tree_));
+}
+
 // ---------------------------------------------------------------- the savings window
 
-// Commands 795-797 in their rows of the table for the case (the machine's
-// table does not list them yet).
-class SavingsWindow : public etest::ScriptCommands {
- protected:
-  void SetUp() override {
-    ScriptCommands::SetUp();
-    for (u32 i = 0; i < 3; i++) saved_[i] = gScriptCmdTable[795 + i];
-    gScriptCmdTable[795] = ScrCmd_795, gScriptCmdTable[796] = ScrCmd_796, gScriptCmdTable[797] = ScrCmd_797;
-  }
-  void TearDown() override {
-    for (u32 i = 0; i < 3; i++) gScriptCmdTable[795 + i] = saved_[i];
-    ScriptCommands::TearDown();
-  }
-  Window *Open() {
-    auto **slot = static_cast<Window **>(FieldSysGetAttrAddr(fs_, SCRIPTENV_MONEY_BOX));
-    return slot ? *slot : nullptr;
-  }
-  ScrCmdFunc saved_[3] = {};
-};
+using SavingsWindow = etest::ScriptCommands;
+
+namespace {
+Window *OpenSavings(FieldSystem *fs) {
+  auto **slot = static_cast<Window **>(FieldSysGetAttrAddr(fs, SCRIPTENV_MONEY_BOX));
+  return slot ? *slot : nullptr;
+}
+} // namespace
 
 // Opened twice the first window goes; redrawn and closed, every block of
 // the menu heap comes back.
@@ -444,7 +532,7 @@ TEST_F(SavingsWindow, OpenedTwiceRedrawnAndClosedItGivesItsMemoryBack) {
                                     .Cmd("End")));
   for (int i = 0; i < 10 && Var(kDone) != 1; i++) MainLoopPass();
   ASSERT_EQ(Var(kDone), 1);
-  Window *window = Open();
+  Window *window = OpenSavings(fs_);
   ASSERT_NE(window, nullptr);
   EXPECT_EQ(window->x, 5);
   EXPECT_EQ(window->y, 6);

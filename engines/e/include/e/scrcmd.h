@@ -111,6 +111,8 @@ ScrCmdBody ScrCmd_PogumarnStageGymmickInit, ScrCmd_819, ScrCmd_820;
 ScrCmdBody ScrCmd_808;
 // The savings-and-money window: open at (x, y), close, redraw.
 ScrCmdBody ScrCmd_795, ScrCmd_796, ScrCmd_797;
+// The fruit tree's shake, the smashed rock and the headbutted tree.
+ScrCmdBody ScrCmd_AnimSkabrubelTree, ScrCmd_RockSmashItemCheck, ScrCmd_TryHeadbuttEncounter;
 ScrCmdBody ScrCmd_FlashEffect, ScrCmd_255, ScrCmd_256, ScrCmd_SetSpawn, ScrCmd_GetPlayerGender, ScrCmd_HealParty, ScrNative_WaitFade;
 // The dress-up photos: kind 0 the eleven photos, another kind the five
 // pictures; a portrait viewer's record for one that is stored.
