@@ -74,6 +74,9 @@ class ETest : public MachineMemoryTest {
  protected:
   static void SetUpTestSuite() { FillOnce(); }
   void SetUp() override {
+    // The case runs game code as the program's game thread does, holding
+    // the game lock, so the engine's own threads run only where it blocks.
+    if (PORT_GameLockDepth() == 0) PORT_GameLock();
     MachineMemoryTest::SetUp();
     // Threads the case starts (the card's task thread among them) are the
     // machine's: the tear-down ends them before the next case's memory.

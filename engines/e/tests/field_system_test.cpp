@@ -1230,6 +1230,8 @@ TEST_F(PlayerWalks, OverMapAsOwnTilesTheGrassRustlesTheLedgeJumpsWaterAndWallBum
 
 // A ROM whose ice row names no handler stops the game with one line.
 TEST_F(PlayerWalks, AnIceRowNamingNoHandlerStopsTheGame) {
+  // The case holds the game lock, which a forked child can't take again.
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
   sTiles = {{{8, 9}, 32}};
   ASSERT_NO_FATAL_FAILURE(Start(SavedPlayer(7, 9, DIR_EAST)));
   EXPECT_EXIT(

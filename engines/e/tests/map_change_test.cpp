@@ -190,6 +190,8 @@ TEST_F(MapChanges, TheLoadModeFollowsTheMapAndReadsItsRow) {
 }
 
 TEST_F(MapChanges, ALoadModeRowNamingWhatDoesNotExistStopsTheGame) {
+  // The case holds the game lock, which a forked child can't take again.
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
   const struct {
     u32 word;
     const char *line;

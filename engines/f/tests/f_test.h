@@ -36,6 +36,9 @@ class FTest : public MachineMemoryTest {
  protected:
   static void SetUpTestSuite() { FillOnce(); }
   void SetUp() override {
+    // The case runs game code as the program's game thread does, holding
+    // the game lock, so the engine's own threads run only where it blocks.
+    if (PORT_GameLockDepth() == 0) PORT_GameLock();
     MachineMemoryTest::SetUp();
     // Each case starts at the top of a frame with no line pinned, whatever an
     // earlier case left in the host's scan-line model.
