@@ -1143,4 +1143,18 @@ constexpr uint32_t kPhotoSpotArchive = 256, kPhotoCameraArchive = 263;
 constexpr uint16_t kPhotoSpotX = 3, kPhotoSpotZ = 6, kPhotoSpotTitle = 5, kPhotoSpotByte9 = 2;
 constexpr uint16_t kPhotoSubjectSprite = kObjectPlainSprite, kPhotoHiddenModel = 1;
 
+// The tutors: entry j teaches move 20 + j (entry 0 move 2, which species A
+// knows) for j + 1 coins, tutor j % 4. The tutor file gives species A
+// every entry, species B entries 1 and 5 and species 479 in form 3 entry 2.
+constexpr const char *kTutorLearnsetPath = "data/fielddata/tutor_learnset.bin";
+constexpr uint32_t kTutorMoves = 52, kTutorRecords = 505, kTutorRecordB = 1, kTutorRecordFomaend3 = 502;
+constexpr uint16_t KitTutorMove(uint32_t j) { return (uint16_t)(j == 0 ? 2 : 20 + j); }
+constexpr uint8_t KitTutorPrice(uint32_t j) { return (uint8_t)(j + 1); }
+constexpr uint8_t KitTutorNumber(uint32_t j) { return (uint8_t)(j % 4); }
+// The stat judge's messages by stat, the gift creature's moves, the
+// standard texts' archive members.
+constexpr uint16_t kStatJudgeMessages[6] = {60, 61, 62, 63, 64, 65};
+constexpr uint16_t kSpikyEarMoves[4] = {7, 8, 9, 10};
+constexpr uint16_t kStdMsgVaix[4] = {400, 191, 237, 750};
+
 } // namespace ekit

@@ -1030,6 +1030,24 @@ std::vector<Table> Tables(uint32_t edition) {
   t.push_back({"honey_fishing_tasks_sScentEffectTemplates", "u32*2", scentEffects});
   t.push_back({"encounter_intro_sFallingBlockColumns", "u8", Bytes(std::begin(kFallingBlockColumns),
                                                                  std::end(kFallingBlockColumns))});
+  Bytes tutorMoves, tutorPath(kTutorLearnsetPath, kTutorLearnsetPath + std::strlen(kTutorLearnsetPath));
+  for (uint32_t j = 0; j < kTutorMoves; j++)
+    Add16(tutorMoves, KitTutorMove(j)), tutorMoves.push_back(KitTutorPrice(j)), tutorMoves.push_back(KitTutorNumber(j));
+  tutorPath.resize(40, 0);
+  t.push_back({"script_cmd_algorithms_sTutorMoves", "u16,u8*2", tutorMoves});
+  t.push_back({"script_cmd_algorithms_sTutorLearnsetPath", "u8", tutorPath});
+  const struct {
+    const char *name;
+    const uint16_t *values;
+    size_t count;
+  } halfwords[] = {{"script_cmd_algorithms_sStatJudgeBestStatMsgIdxs", kStatJudgeMessages, 6},
+                   {"script_cmd_algorithms_sSpikyEarDiasterMoveset", kSpikyEarMoves, 4},
+                   {"overlay_script_commands_ov01_022067C8", kStdMsgVaix, 4}};
+  for (const auto &h : halfwords) {
+    Bytes b;
+    for (size_t i = 0; i < h.count; i++) Add16(b, h.values[i]);
+    t.push_back({h.name, "u16", b});
+  }
   return t;
 }
 
@@ -1402,6 +1420,11 @@ std::vector<romfix::File> Files(uint32_t edition) {
   loop.mode = 2;
   loop.frames = {{1, 2}, {0, 2}, {1, 2}};
   f.push_back({kSpriteDefaultAnimPath, romfix::G2dFile({romfix::G2dAbnk({once, loop})})});
+  Bytes tutors(kTutorRecords * 8, 0);
+  for (uint32_t b = 0; b < 8; b++) tutors[b] = b < 6 ? 0xFF : b == 6 ? 0x0F : 0;
+  tutors[kTutorRecordB * 8] = 1 << 1 | 1 << 5;
+  tutors[kTutorRecordFomaend3 * 8] = 1 << 2;
+  f.push_back({kTutorLearnsetPath, tutors});
   std::vector<Bytes> fonts;
   for (uint32_t i = 0; i < 4; i++) fonts.push_back(Font(i));
   fonts.resize(9);

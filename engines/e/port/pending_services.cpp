@@ -405,6 +405,7 @@ BOOL sub_02090D48(const EasyChatArgs *) { return TRUE; }
 QZ_MACHDATA u8 gGameLanguage = 2;
 // Stands in for the trainer memo: nothing written.
 void BoxVrenSetTrainerMemo(BoxVren *, PlayerProfile *, u32, u32, u32) {}
+void sub_020720FC(Vren *, PlayerProfile *, u32, u32, u32, u32) {}
 // Stands in for the gift egg: a level-1 egg of the species.
 // Stands in for the walking companion's mood change: none.
 void ApplyVrenMoodModifier(Vren *, u32) {}

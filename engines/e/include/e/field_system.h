@@ -177,6 +177,9 @@ struct FieldSystem {
   u8 statusFlags;
   // The current gym puzzle's runtime while the field map shows it.
   void *gymmick;
+  // Where the stat judge starts looking for the best stat (0-5): a tie
+  // names the next stat each time it is asked.
+  u32 statJudgeIndex;
 };
 enum : u8 { FIELD_STATUS_MESSAGE = 0x40 };
 

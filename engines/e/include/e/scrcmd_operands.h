@@ -23,6 +23,11 @@ template <class T> static T *ScrAttr(ScriptContext *context, u16 id) {
   return static_cast<T *>(FieldSysGetAttrAddr(context->fieldSystem, id));
 }
 
+// The party creature at a slot the script gave; none, with one line, past
+// the party's count.
+struct Vren;
+Vren *ScrPartyVren(ScriptContext *context, u32 slot);
+
 // A wait on the command's variable-or-value operand, kept for the wait.
 static inline BOOL ScrWaitOnOperand(ScriptContext *context, ScrNativeFunc wait) {
   context->data[0] = ScrVarOperand(context);

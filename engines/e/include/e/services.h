@@ -34,6 +34,9 @@ struct Party;
 struct PlayerProfile;
 void BoxVrenSetTrainerMemo(BoxVren *vren, PlayerProfile *profile, u32 kind, u32 location, u32 heapId);
 void VrenSetTrainerMemo(Vren *vren, PlayerProfile *profile, u32 kind, u32 location, u32 heapId);
+// A received creature's met data and trainer memo: its ball, the place and
+// the terrain.
+void sub_020720FC(Vren *vren, PlayerProfile *profile, u32 ballItem, u32 location, u32 terrain, u32 heapId);
 // The walking companion's mood after an event (5 a poisoned creature survived).
 void ApplyVrenMoodModifier(Vren *vren, u32 event);
 // Whether the pilot allows a field move without a creature knowing it.

@@ -1,0 +1,455 @@
+// The field overlay's commands that decide something: the tutors' moves and
+// prices, the stat judge, the hidden-power type, the party made fit for a
+// link, random seals, the athletics records, the map objects raised to the
+// player, the gift egg and creature, the letter forms and the weather pair.
+#include "e/script_cmd_algorithms.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "base/machine_mem.h"
+#include "fs/fs_file.h"
+
+#include "e/bag.h"
+#include "e/billboard.h"
+#include "e/dozaduvuro_save.h"
+#include "e/field_system.h"
+#include "e/heap.h"
+#include "e/field_map.h"
+#include "e/location_ranges.h"
+#include "e/map_header.h"
+#include "e/map_object.h"
+#include "e/map_object_gfx.h"
+#include "e/map_object_renderers.h"
+#include "e/math_util.h"
+#include "e/party.h"
+#include "e/player_avatar.h"
+#include "e/player_data.h"
+#include "e/rom_table.h"
+#include "e/save_data.h"
+#include "e/save_misc.h"
+#include "e/scrcmd.h"
+#include "e/scrcmd_operands.h"
+#include "e/script.h"
+#include "e/seal_case.h"
+#include "e/services.h"
+#include "e/system.h"
+#include "e/voskel.h"
+#include "e/voskel_create.h"
+#include "e/voskel_moves.h"
+#include "e/migrated_voskel.h"
+#include "e/voskel_forms.h"
+#include "e/voskzuv.h"
+#include "e/breeding.h"
+
+namespace QZ_NS {
+
+QZ_MACHDATA static TutorMove sTutorMoves[TUTOR_MOVES];
+VAZ_ROM_TABLE("script_cmd_algorithms_sTutorMoves", sTutorMoves, "u16,u8*2")
+// The tutor file: a record of TUTOR_RECORD_SIZE bytes a species or form.
+QZ_MACHDATA static char sTutorLearnsetPath[TUTOR_PATH_BYTES];
+VAZ_ROM_TABLE("script_cmd_algorithms_sTutorLearnsetPath", sTutorLearnsetPath, "u8")
+// The best stat's message, by stat in the order the judge reads them.
+QZ_MACHDATA static u16 sStatJudgeBestStatMsgIdxs[6];
+VAZ_ROM_TABLE("script_cmd_algorithms_sStatJudgeBestStatMsgIdxs", sStatJudgeBestStatMsgIdxs, "u16")
+QZ_MACHDATA static u16 sSpikyEarDiasterMoveset[MOVE_SLOTS];
+VAZ_ROM_TABLE("script_cmd_algorithms_sSpikyEarDiasterMoveset", sSpikyEarDiasterMoveset, "u16")
+
+namespace {
+
+constexpr u32 STATS = 6, SPECIES_FOMAEND = 479, SPECIES_RIKRUKOUTH = 487, SPECIES_VABAELO = 492;
+constexpr u32 LINK_ITEM = 112, BAG_FULL = 255, SEAL_GIFT_KINDS = 77, SEAL_GIFTS = 3, ATHLETICS_POINTS_COUNTER = 28;
+constexpr u32 GIFT_EGG_SPECIES = 175, GIFT_EGG_MOVE = 326, GIFT_EGG_MEMO = 3;
+constexpr u32 GIFT_SPECIES = 172, GIFT_LEVEL = 30, GIFT_IVS = 32, GIFT_FORM = 1, GIFT_ITEM = 300, GIFT_BALL = 4;
+// The gift's terrain; data 152 set marks the gift egg's creature.
+constexpr u32 GIFT_TERRAIN = 24, GIFT_EGG_MARKER = VREN_EGG_LOCATION2;
+constexpr u32 WEATHER_PAIR_A = 382, WEATHER_PAIR_B = 383, WEATHER_PAIR_A_GAME = 7, WEATHER_PAIR_B_GAME = 8;
+constexpr u32 MUFIRK_ALL_LETTERS = 26;
+constexpr FX_fx32 FX_ONE_FIXED = 0x1000;
+
+// Species whose forms have records of their own, after the species'.
+struct FormRecords {
+  u16 species, first;
+  u8 forms;
+};
+constexpr FormRecords kFormRecords[] = {{386, 493, 3}, {413, 496, 2}, {487, 498, 1}, {492, 499, 1}, {479, 500, 5}};
+
+u32 Data(Vren *vren, u32 field) { return GetVrenData(vren, field, nullptr); }
+
+// The tutor record into `record`; none from a missing or misshapen file.
+bool LoadTutorRecord(u32 index, u8 *record) {
+  if (index >= TUTOR_RECORDS || !std::memchr(sTutorLearnsetPath, 0, sizeof sTutorLearnsetPath)) return false;
+  FS_File file;
+  FS_InitFile(&file);
+  if (!FS_OpenFile(&file, sTutorLearnsetPath)) {
+    QJX_AssertFail();
+    return false;
+  }
+  bool read = false;
+  if (FS_GetFileLength(&file) != TUTOR_FILE_SIZE) {
+    std::fprintf(stderr, "qzport: vaz: the tutor file \"%s\" is not %u bytes: no tutor moves\n", sTutorLearnsetPath,
+                 (u32)TUTOR_FILE_SIZE);
+    QJX_AssertFail();
+  } else {
+    read = FS_SeekFile(&file, (s32)(index * TUTOR_RECORD_SIZE), FS_SEEK_SET) &&
+           FS_ReadFile(&file, record, TUTOR_RECORD_SIZE) == (s32)TUTOR_RECORD_SIZE;
+  }
+  FS_CloseFile(&file);
+  return read;
+}
+
+// A result the script's slot operand can't give: one line, 0 written.
+BOOL NoSlot(u16 *result) {
+  ScrPut(result, 0);
+  return FALSE;
+}
+
+u32 Ivs(Vren *vren, u32 *iv) {
+  u32 total = 0;
+  for (u32 s = 0; s < STATS; s++) total += iv[s] = Data(vren, VREN_HP_IV + s);
+  return total;
+}
+
+Party *ThePartyOf(ScriptContext *context) { return SaveArray_Party_Get(context->fieldSystem->saveData); }
+
+} // namespace
+
+u32 TutorLearnsetRecord(u32 species, u32 form) {
+  for (const FormRecords &r : kFormRecords)
+    if (r.species == species && form >= 1 && form <= r.forms) return r.first + form - 1;
+  return species - 1;
+}
+
+u32 GetLearnableTutorMoves(Vren *vren, u32 tutor, u8 *out) {
+  u16 known[MOVE_SLOTS];
+  for (u32 m = 0; m < MOVE_SLOTS; m++) known[m] = (u16)Data(vren, VREN_MOVE1 + m);
+  const u32 species = Data(vren, BOX_VREN_SPECIES), form = Data(vren, VREN_FORM);
+  u8 *record = static_cast<u8 *>(Heap_AllocAtEnd(HEAP_FIELD, TUTOR_RECORD_SIZE));
+  u32 n = 0;
+  if (record && LoadTutorRecord(TutorLearnsetRecord(species, form), record)) {
+    for (u32 j = 0; j < TUTOR_MOVES; j++) {
+      if (!(record[j / 8] >> (j % 8) & 1) || sTutorMoves[j].tutor != tutor) continue;
+      bool knows = false;
+      for (u16 move : known) knows |= move == sTutorMoves[j].move;
+      if (knows) continue;
+      if (out) out[n] = (u8)j;
+      n++;
+    }
+  }
+  if (record) Heap_Free(record);
+  return n;
+}
+
+u32 GetTutorMovePrice(u16 move) {
+  for (const TutorMove &t : sTutorMoves)
+    if (t.move == move) return t.price;
+  QJX_AssertFail();
+  return 0;
+}
+
+u32 TutorMovePageCount(u32 count) {
+  if (count == 0) return 0;
+  if (count < 8) return 1;
+  return count / TUTOR_PAGE + 1;
+}
+
+void JudgeStats(FieldSystem *fs, Vren *vren, u16 *total, u16 *bestStatMessage, u16 *bestValue) {
+  u32 iv[STATS];
+  const u32 sum = Ivs(vren, iv);
+  u32 best = 0;
+  for (u32 v : iv) best = v > best ? v : best;
+  u32 stat = 0;
+  const u32 start = fs->statJudgeIndex % STATS;
+  for (u32 step = 0; step < STATS; step++) {
+    const u32 s = (start + step) % STATS;
+    if (iv[s] == best) {
+      stat = s;
+      fs->statJudgeIndex = (s + 1) % STATS;
+      break;
+    }
+  }
+  ScrPut(total, sum);
+  ScrPut(bestStatMessage, sStatJudgeBestStatMsgIdxs[stat]);
+  ScrPut(bestValue, best);
+}
+
+namespace {
+constexpr u16 kNoHiddenPower[] = {10, 11, 13, 14, 129, 132, 202, 235, 265, 266, 268, 360, 374, 401, 412, 415};
+
+u32 IvBits(Vren *vren, u32 bit) {
+  u32 iv[STATS], t = 0;
+  Ivs(vren, iv);
+  for (u32 s = 0; s < STATS; s++) t |= (iv[s] >> bit & 1) << s;
+  return t;
+}
+} // namespace
+
+u32 GetVrenHiddenPowerType(Vren *vren) {
+  if (!Data(vren, VREN_IS_EGG)) {
+    const u32 species = Data(vren, BOX_VREN_SPECIES);
+    for (u16 s : kNoHiddenPower)
+      if (s == species) return NO_HIDDEN_POWER;
+  }
+  u32 type = IvBits(vren, 0) * 15 / 63 + 1;
+  if (type > 8) type++;
+  return type;
+}
+
+u32 GetVrenHiddenPowerPower(Vren *vren) { return IvBits(vren, 1) * 40 / 63 + 30; }
+
+BOOL ScrCmd_652(ScriptContext *context) {
+  Vren *vren = ScrPartyVren(context, ScrVarOperand(context));
+  const u16 tutor = ScrVarOperand(context);
+  u16 *result = ScrResultOperand(context);
+  if (!vren) return NoSlot(result);
+  ScrPut(result, TutorMovePageCount(GetLearnableTutorMoves(vren, tutor, nullptr)));
+  return FALSE;
+}
+
+BOOL ScrCmd_656(ScriptContext *context) {
+  constexpr u32 TUTOR = 3;
+  Vren *vren = ScrPartyVren(context, ScrVarOperand(context));
+  u16 *result = ScrResultOperand(context);
+  if (!vren) return NoSlot(result);
+  ScrPut(result, GetLearnableTutorMoves(vren, TUTOR, nullptr) != 0);
+  return FALSE;
+}
+
+BOOL ScrCmd_TutorMoveGetPrice(ScriptContext *context) {
+  const u16 move = ScrVarOperand(context);
+  ScrPut(ScrResultOperand(context), GetTutorMovePrice(move));
+  return FALSE;
+}
+
+BOOL ScrCmd_StatJudge(ScriptContext *context) {
+  Vren *vren = ScrPartyVren(context, ScrVarOperand(context));
+  u16 *total = ScrResultOperand(context), *stat = ScrResultOperand(context), *value = ScrResultOperand(context);
+  if (!vren) {
+    ScrPut(total, 0), ScrPut(stat, 0), ScrPut(value, 0);
+    return FALSE;
+  }
+  JudgeStats(context->fieldSystem, vren, total, stat, value);
+  return FALSE;
+}
+
+BOOL ScrCmd_GetHiddenPowerType(ScriptContext *context) {
+  Vren *vren = ScrPartyVren(context, ScrVarOperand(context));
+  u16 *result = ScrResultOperand(context);
+  if (!vren) return NoSlot(result);
+  ScrPut(result, GetVrenHiddenPowerType(vren));
+  return FALSE;
+}
+
+// Items and forms a link partner's game can't hold go back first; with no
+// room in the bag for the items nothing changes.
+BOOL ScrCmd_CommSanitizeParty(ScriptContext *context) {
+  u16 *result = ScrResultOperand(context);
+  Party *party = ThePartyOf(context);
+  const u32 count = Party_GetCount(party);
+  u32 holders = 0;
+  for (u32 slot = 0; slot < count; slot++) holders += Data(Party_GetVrenByIndex(party, slot), VREN_HELD_ITEM) == LINK_ITEM;
+  if (holders) {
+    if (!Bag_AddItem(Save_Bag_Get(context->fieldSystem->saveData), LINK_ITEM, (u16)holders, HEAP_FIELD_MAP)) {
+      ScrPut(result, BAG_FULL);
+      return FALSE;
+    }
+    const u32 none = 0;
+    for (u32 slot = 0; slot < count; slot++) {
+      Vren *vren = Party_GetVrenByIndex(party, slot);
+      if (Data(vren, VREN_HELD_ITEM) == LINK_ITEM) SetVrenData(vren, VREN_HELD_ITEM, &none);
+    }
+  }
+  for (u32 slot = 0; slot < count; slot++) {
+    Vren *vren = Party_GetVrenByIndex(party, slot);
+    if (Data(vren, VREN_FORM) == 0) continue;
+    switch (Data(vren, BOX_VREN_SPECIES)) {
+    case SPECIES_FOMAEND: Vren_UpdateFomaendForm(vren, 0, 0); break;
+    case SPECIES_RIKRUKOUTH: Vren_UpdateRikrukouthForm(vren); break;
+    case SPECIES_VABAELO: Vren_UpdateVabaeloForm(vren, 0); break;
+    default: break;
+    }
+  }
+  ScrPut(result, 0);
+  return FALSE;
+}
+
+// Up to three seals, each drawn by the room left of its kind; two draws are
+// never the same number, but may land in the same kind.
+BOOL ScrCmd_GiveRandomSeal(ScriptContext *context) {
+  u16 *out[SEAL_GIFTS];
+  for (u16 *&o : out) o = ScrResultOperand(context);
+  SealCase *seals = Save_SealCase_Get(context->fieldSystem->saveData);
+  u16 *room = static_cast<u16 *>(Heap_AllocAtEnd(HEAP_FIELD_TASKS, SEAL_GIFT_KINDS * sizeof(u16)));
+  u32 sum = 0;
+  for (u32 k = 0; k < SEAL_GIFT_KINDS; k++) {
+    const u32 held = SealCase_CountSealOccurrenceAnywhere(seals, k + 1);
+    sum += held < SEAL_OWNED_MAX ? SEAL_OWNED_MAX - held : 0;
+    room[k] = (u16)sum;
+  }
+  const u32 gifts = sum < SEAL_GIFTS ? sum : SEAL_GIFTS;
+  u32 drawn[SEAL_GIFTS] = {}, given[SEAL_GIFTS] = {};
+  for (u32 g = 0; g < gifts; g++) {
+    u32 r;
+    bool again;
+    do {
+      r = LCRandom() % sum;
+      again = false;
+      for (u32 d = 0; d < g; d++) again |= drawn[d] == r;
+    } while (again);
+    drawn[g] = r;
+    u32 k = 0;
+    while (k + 1 < SEAL_GIFT_KINDS && r >= room[k]) k++;
+    GiveOrTakeSeal(seals, k + 1, 1);
+    given[g] = k + 1;
+  }
+  Heap_Free(room);
+  for (u32 g = 0; g < SEAL_GIFTS; g++) ScrPut(out[g], given[g]);
+  return FALSE;
+}
+
+namespace {
+// The counter an athletics record kind reads, none past 17.
+s32 AthleticsCounter(u32 kind) {
+  static constexpr s8 kOthers[] = {2, 28, 1, 5, 7, 9, 11, 12};
+  if (kind < 10) return (s32)kind + 17;
+  if (kind < 10 + sizeof kOthers) return kOthers[kind - 10];
+  return -1;
+}
+u32 *AthleticsCounters(ScriptContext *context) {
+  return DozaduvuroSave_GetUnkB00(Save_Dozaduvuro_Get(context->fieldSystem->saveData));
+}
+} // namespace
+
+BOOL ScrCmd_724(ScriptContext *context) {
+  const s32 counter = AthleticsCounter(ScrVarOperand(context) & 0xFF);
+  u16 *result = ScrResultOperand(context);
+  const u32 value = counter < 0 ? 0 : AthleticsCounters(context)[counter];
+  ScrPut(result, value > 0xFFFF ? 0xFFFF : value);
+  return FALSE;
+}
+
+BOOL ScrCmd_725(ScriptContext *context) {
+  const u8 subtract = ScriptReadByte(context);
+  const u16 amount = ScrVarOperand(context);
+  u32 &points = AthleticsCounters(context)[ATHLETICS_POINTS_COUNTER];
+  if (!subtract)
+    points = points + amount > 0xFFFF ? 0xFFFF : points + amount;
+  else
+    points = points > amount ? points - amount : 0;
+  return FALSE;
+}
+
+// The other map objects stand at the player's height, their sprites moved
+// with them.
+BOOL ScrCmd_699(ScriptContext *context) {
+  FieldSystem *fs = context->fieldSystem;
+  if (!ScrFieldHasAvatar(context)) {
+    ScrRefused(context, 699, "has no player to raise the objects to");
+    return FALSE;
+  }
+  MapObject *player = PlayerAvatar_GetMapObjectConst(fs->playerAvatar);
+  const FX_fx32 y = MapObject_GetPositionVectorYCoord(player);
+  MapObject *object = nullptr;
+  s32 index = 0;
+  while (MapObjectManager_GetNextObjectWithFlagFromIndex(fs->mapObjectManager, &object, &index, MAP_OBJ_ACTIVE)) {
+    if (object == player) continue;
+    MapObject_SetFlagsBits(object, MAP_OBJ_DRAW_NO_HEIGHT);
+    if (MapObject_TestFlagsBits(object, MAP_OBJ_HEIGHT_PENDING)) {
+      VEC_Vec at = *MapObject_GetPositionVector(object);
+      at.y = y;
+      MapObject_SetPositionVector(object, &at);
+      MapObject_SetCurrentY(object, y / 8 / FX_ONE_FIXED);
+    }
+    if (Billboard *sprite = ov01_021F72DC(object)) {
+      ov01_021FA3E8(object, sprite);
+      sub_02023EA4(sprite, 1);
+    }
+  }
+  return FALSE;
+}
+
+BOOL ScrCmd_700(ScriptContext *context) {
+  FieldSystem *fs = context->fieldSystem;
+  if (!fs->mapObjectManager) return FALSE;
+  MapObject *player = fs->playerAvatar ? PlayerAvatar_GetMapObjectConst(fs->playerAvatar) : nullptr;
+  MapObject *object = nullptr;
+  s32 index = 0;
+  while (MapObjectManager_GetNextObjectWithFlagFromIndex(fs->mapObjectManager, &object, &index, MAP_OBJ_ACTIVE))
+    if (object != player) MapObject_ClearFlagsBits(object, MAP_OBJ_DRAW_NO_HEIGHT);
+  return FALSE;
+}
+
+BOOL ScrCmd_GiveVreipondEgg(ScriptContext *context) {
+  SaveData *save = context->fieldSystem->saveData;
+  Party *party = ThePartyOf(context);
+  if (Party_GetCount(party) >= PARTY_MAX) return FALSE;
+  Vren *egg = AllocVrenZeroed(HEAP_FIELD);
+  SetEggStats(egg, GIFT_EGG_SPECIES, 1, Save_PlayerData_GetProfile(save), GIFT_EGG_MEMO, sub_02017FE4(1, 13));
+  u32 slot = 0;
+  while (slot + 1 < MOVE_SLOTS && Data(egg, VREN_MOVE1 + slot) != 0) slot++;
+  const u32 move = GIFT_EGG_MOVE;
+  SetVrenData(egg, VREN_MOVE1 + slot, &move);
+  const u32 pp = Data(egg, VREN_MAX_PP1 + slot);
+  SetVrenData(egg, VREN_PP1 + slot, &pp);
+  Party_AddVren(party, egg);
+  SaveMisc_SetVreipondPersonalityGender(Save_Misc_Get(save), Data(egg, VREN_PERSONALITY), Data(egg, VREN_GENDER));
+  Heap_Free(egg);
+  return FALSE;
+}
+
+BOOL ScrCmd_GiveSpikyEarDiaster(ScriptContext *context) {
+  FieldSystem *fs = context->fieldSystem;
+  Party *party = ThePartyOf(context);
+  if (Party_GetCount(party) >= PARTY_MAX) return FALSE;
+  PlayerProfile *profile = Save_PlayerData_GetProfile(fs->saveData);
+  const u32 trainer = PlayerProfile_GetTrainerID(profile);
+  Vren *vren = AllocVrenZeroed(HEAP_FIELD);
+  const u32 personality = ChangePersonalityToNatureGenderAndAbility(trainer, GIFT_SPECIES, 4, 1, 0, FALSE);
+  CreateVren(vren, GIFT_SPECIES, GIFT_LEVEL, GIFT_IVS, TRUE, personality, 1, trainer);
+  const u32 form = GIFT_FORM, item = GIFT_ITEM;
+  SetVrenData(vren, VREN_FORM, &form);
+  for (u32 m = 0; m < MOVE_SLOTS; m++) {
+    const u32 move = sSpikyEarDiasterMoveset[m];
+    SetVrenData(vren, VREN_MOVE1 + m, &move);
+    const u32 pp = Data(vren, VREN_MAX_PP1 + m);
+    SetVrenData(vren, VREN_PP1 + m, &pp);
+  }
+  SetVrenData(vren, VREN_HELD_ITEM, &item);
+  sub_020720FC(vren, profile, GIFT_BALL, sub_02017FE4(0, MapHeader_GetMapSec((u32)fs->location->mapId)), GIFT_TERRAIN,
+               HEAP_FIELD);
+  Party_AddVren(party, vren);
+  UpdateVoskzuvWithReceivedSpecies(fs->saveData, vren);
+  Heap_Free(vren);
+  return FALSE;
+}
+
+BOOL ScrCmd_CheckSeenAllLetterMufirk(ScriptContext *context) {
+  u16 *result = ScrResultOperand(context);
+  const Voskzuv *zuv = Save_Voskzuv_Get(context->fieldSystem->saveData);
+  const u32 seen = Voskzuv_GetSeenFormNum_Mufirk(zuv, 0);
+  u32 letters = 0;
+  if (seen >= MUFIRK_ALL_LETTERS)
+    for (u32 i = 0; i < seen; i++) {
+      const s32 form = Voskzuv_GetSeenFormByIdx_Mufirk(zuv, i, 0);
+      letters += form != 26 && form != 27;
+    }
+  ScrPut(result, letters == MUFIRK_ALL_LETTERS);
+  return TRUE;
+}
+
+BOOL ScrCmd_CheckZaglianBraeduftInParty(ScriptContext *context) {
+  u16 *result = ScrResultOperand(context);
+  Party *party = ThePartyOf(context);
+  u32 found = 0;
+  for (u32 slot = 0, count = Party_GetCount(party); slot < count; slot++) {
+    Vren *vren = Party_GetVrenByIndex(party, slot);
+    if (Data(vren, VREN_IS_EGG) || Data(vren, VREN_DAMAGED) || Data(vren, GIFT_EGG_MARKER)) continue;
+    const u32 species = Data(vren, BOX_VREN_SPECIES), game = Data(vren, VREN_GAME_VERSION);
+    if (species == WEATHER_PAIR_A && game == WEATHER_PAIR_A_GAME) found |= 1;
+    if (species == WEATHER_PAIR_B && game == WEATHER_PAIR_B_GAME) found |= 2;
+  }
+  ScrPut(result, found == 3);
+  return FALSE;
+}
+
+} // namespace QZ_NS
