@@ -1,0 +1,308 @@
+// The field overlay's deciding commands on the kit's continued game, run by
+// the field's own script task: the tutors' records, pages and prices and a
+// misshapen tutor file, the stat judge's rotation, hidden-power types, the
+// party made fit for a link, random seals, athletics records, map objects
+// raised to the player, the gifts, the letter forms and the weather pair.
+#include <cstring>
+#include <filesystem>
+
+#include "e/bag.h"
+#include "e/dozaduvuro_save.h"
+#include "e/map_object.h"
+#include "e/party.h"
+#include "e/player_avatar.h"
+#include "e/save_data.h"
+#include "e/save_misc.h"
+#include "e/script_cmd_algorithms.h"
+#include "e/seal_case.h"
+#include "e/voskel.h"
+#include "e/voskzuv.h"
+#include "romfix/romfix.h"
+#include "script_commands.h"
+
+using namespace QZ_NS;
+using ekit::Script;
+
+namespace e_script_cmd_algorithms_test {
+
+constexpr u16 kA = 0x4080, kB = 0x4081, kC = 0x4082, kD = 0x4083;
+
+TEST(TutorRecords, FormsOfFiveSpeciesHaveTheirOwnRecordsAfterTheSpecies) {
+  const struct {
+    u32 species, form, record;
+  } cases[] = {{25, 0, 24},   {1, 0, 0},     {386, 0, 385}, {386, 1, 493}, {386, 3, 495}, {413, 2, 497},
+               {487, 1, 498}, {492, 1, 499}, {479, 1, 500}, {479, 3, 502}, {479, 5, 504}, {479, 6, 478}};
+  for (const auto &c : cases) {
+    EXPECT_EQ(TutorLearnsetRecord(c.species, c.form), c.record) << c.species << "/" << c.form;
+  }
+}
+
+class ScriptAlgorithms : public etest::ScriptCommands {
+ protected:
+  void SetUp() override {
+    etest::ScriptCommands::SetUp();
+    std::filesystem::path tutors = ekit::kTutorLearnsetPath;
+    std::filesystem::create_directories(tutors.parent_path());
+    std::filesystem::copy_file(etest::Kit("/game/KXFE/") + tutors.string(), tutors,
+                               std::filesystem::copy_options::overwrite_existing);
+  }
+  Party *ThePartyOf() { return SaveArray_Party_Get(fs_->saveData); }
+  Vren *Member(u32 slot) { return Party_GetVrenByIndex(ThePartyOf(), slot); }
+  u32 Get(u32 slot, u32 field) { return GetVrenData(Member(slot), field, nullptr); }
+  void Put(u32 slot, u32 field, u32 value) { SetVrenData(Member(slot), field, &value); }
+  void PutIvs(u32 slot, const std::array<u32, 6> &ivs) {
+    for (u32 s = 0; s < 6; s++) Put(slot, VREN_HP_IV + s, ivs[s]);
+  }
+  SealCase *Seals() { return Save_SealCase_Get(fs_->saveData); }
+  // Every gift kind held `held` times, the kit's capsules counted.
+  void HoldEverySeal(u32 held) {
+    u8 *stock = SealCase_inventory_Get(Seals());
+    for (u32 kind = 1; kind <= 77; kind++) {
+      const u32 placed = SealCase_CountSealOccurrenceAnywhere(Seals(), kind) - stock[kind - 1];
+      ASSERT_LE(placed, held) << kind;
+      SealCaseInventory_SetSealQuantity(stock, kind - 1, (u8)(held - placed));
+    }
+  }
+};
+
+// Species A knows moves 2-5 and may learn every entry; tutor 0's entry 0
+// is move 2. Species B learns entries 1 and 5, both tutor 1's.
+TEST_F(ScriptAlgorithms, TutorsOfferWhatTheCreatureCanLearnAndDoesntKnowByPagesOfSix) {
+  testing::internal::CaptureStderr();
+  Run(Script()
+          .Cmd("652", {0, 0, kA})
+          .Cmd("652", {0, 2, kB})
+          .Cmd("652", {1, 1, kC})
+          .Cmd("652", {1, 0, kD})
+          .Cmd("End"));
+  EXPECT_EQ(Var(kA), 3) << "12 moves: two full pages and the first again";
+  EXPECT_EQ(Var(kB), 3) << "13 moves";
+  EXPECT_EQ(Var(kC), 1) << "2 moves";
+  EXPECT_EQ(Var(kD), 0);
+  u8 list[TUTOR_MOVES];
+  ASSERT_EQ(GetLearnableTutorMoves(Member(0), 0, list), 12u);
+  EXPECT_EQ(list[0], 4) << "entry 0's move is known";
+  EXPECT_EQ(list[11], 48);
+
+  Run(Script()
+          .Cmd("656", {0, kA})
+          .Cmd("656", {1, kB})
+          .Cmd("TutorMoveGetPrice", {ekit::KitTutorMove(5), kC})
+          .Cmd("TutorMoveGetPrice", {ekit::KitTutorMove(0), kD})
+          .Cmd("End"));
+  EXPECT_EQ(Var(kA), 1);
+  EXPECT_EQ(Var(kB), 0) << "B learns nothing of tutor 3's";
+  EXPECT_EQ(Var(kC), ekit::KitTutorPrice(5));
+  EXPECT_EQ(Var(kD), ekit::KitTutorPrice(0));
+  etest::gAsserts = 0;
+  Run(Script().Cmd("TutorMoveGetPrice", {ekit::KitTutorMove(5), kC}).Cmd("End"));
+  const u32 baseline = etest::gAsserts;
+  Run(Script().Cmd("TutorMoveGetPrice", {999, kC}).Cmd("End"));
+  EXPECT_EQ(Var(kC), 0) << "no tutor teaches it";
+  EXPECT_EQ(etest::gAsserts, 2 * baseline + 1) << "one failed check";
+
+  // A species whose record would lie past the file's learns nothing.
+  Put(1, BOX_VREN_SPECIES, 600);
+  Run(Script().Cmd("652", {1, 1, kC}).Cmd("652", {2, 1, kD}).Cmd("End"));
+  EXPECT_EQ(Var(kC), 0);
+  EXPECT_EQ(Var(kD), 0) << "a slot past the party";
+  EXPECT_NE(testing::internal::GetCapturedStderr().find("party slot 2 is past the party's 2"), std::string::npos);
+}
+
+TEST_F(ScriptAlgorithms, ATutorFileOfAnotherSizeOrNoneGivesNoMoves) {
+  for (const bool present : {true, false}) {
+    SCOPED_TRACE(present);
+    std::filesystem::remove(ekit::kTutorLearnsetPath);
+    if (present) {
+      ASSERT_TRUE(romfix::WriteFile(ekit::kTutorLearnsetPath, romfix::Bytes(TUTOR_FILE_SIZE - 1, 0xFF)));
+    }
+    testing::internal::CaptureStderr();
+    Run(Script().Cmd("652", {0, 0, kA}).Cmd("End"));
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(Var(kA), 0);
+    EXPECT_EQ(err.find("is not 4040 bytes") != std::string::npos, present) << err;
+  }
+}
+
+TEST_F(ScriptAlgorithms, TheJudgeNamesTheNextStatSharingTheBestValueEachTime) {
+  PutIvs(0, {20, 20, 20, 20, 20, 20});
+  for (u32 stat = 0; stat < 3; stat++) {
+    Run(Script().Cmd("StatJudge", {0, kA, kB, kC}).Cmd("End"));
+    EXPECT_EQ(Var(kA), 120);
+    EXPECT_EQ(Var(kB), ekit::kStatJudgeMessages[stat]);
+    EXPECT_EQ(Var(kC), 20);
+  }
+  // From speed on: special attack, then round to attack.
+  PutIvs(0, {5, 30, 30, 2, 30, 1});
+  const u16 want[] = {ekit::kStatJudgeMessages[4], ekit::kStatJudgeMessages[1], ekit::kStatJudgeMessages[2]};
+  for (u16 message : want) {
+    Run(Script().Cmd("StatJudge", {0, kA, kB, kC}).Cmd("End"));
+    EXPECT_EQ(Var(kA), 98);
+    EXPECT_EQ(Var(kB), message);
+    EXPECT_EQ(Var(kC), 30);
+  }
+}
+
+TEST_F(ScriptAlgorithms, HiddenPowerTakesTheLowBitsAndSkipsTypeNine) {
+  const struct {
+    std::array<u32, 6> ivs;
+    u32 species, egg, type;
+  } cases[] = {
+      {{0, 0, 0, 0, 0, 0}, ekit::kSpeciesA, 0, 1},
+      {{31, 31, 31, 31, 31, 31}, ekit::kSpeciesA, 0, 17},
+      {{0, 1, 1, 1, 1, 0}, ekit::kSpeciesA, 0, 8},   // t 30
+      {{0, 1, 0, 0, 0, 1}, ekit::kSpeciesA, 0, 10},  // t 34 would be 9
+      {{31, 31, 31, 31, 31, 31}, 129, 0, NO_HIDDEN_POWER},
+      {{31, 31, 31, 31, 31, 31}, 129, 1, 17},         // an egg always has one
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.type * 1000 + c.species);
+    PutIvs(1, c.ivs);
+    Put(1, BOX_VREN_SPECIES, c.species);
+    Put(1, VREN_IS_EGG, c.egg);
+    Run(Script().Cmd("GetHiddenPowerType", {1, kA}).Cmd("End"));
+    EXPECT_EQ(Var(kA), c.type);
+  }
+  PutIvs(1, {2, 2, 2, 2, 2, 2});
+  EXPECT_EQ(GetVrenHiddenPowerPower(Member(1)), 70u);
+}
+
+TEST_F(ScriptAlgorithms, ALinkPartyGivesUpItsItemsToTheBagAndItsFormsOrNothingChanges) {
+  Bag *bag = Save_Bag_Get(fs_->saveData);
+  const u16 before = Bag_GetQuantity(bag, 112, 4);
+  Put(0, VREN_HELD_ITEM, 112), Put(1, VREN_HELD_ITEM, 112);
+  ASSERT_TRUE(Bag_AddItem(bag, 112, (u16)(999 - before - 1), 4));
+  SetVar(kA, 7);
+  Run(Script().Cmd("CommSanitizeParty", {kA}).Cmd("End"));
+  EXPECT_EQ(Var(kA), 255) << "the bag has room for one of the two";
+  EXPECT_EQ(Get(0, VREN_HELD_ITEM), 112u);
+  EXPECT_EQ(Get(1, VREN_HELD_ITEM), 112u);
+
+  ASSERT_TRUE(Bag_TakeItem(bag, 112, 10, 4));
+  Put(1, BOX_VREN_SPECIES, 492), Put(1, VREN_FORM, 1);
+  Run(Script().Cmd("CommSanitizeParty", {kA}).Cmd("End"));
+  EXPECT_EQ(Var(kA), 0);
+  EXPECT_EQ(Get(0, VREN_HELD_ITEM), 0u);
+  EXPECT_EQ(Get(1, VREN_HELD_ITEM), 0u);
+  EXPECT_EQ(Bag_GetQuantity(bag, 112, 4), 999 - 1 - 10 + 2);
+  EXPECT_EQ(Get(1, VREN_FORM), 0u) << "back to its land form";
+}
+
+TEST_F(ScriptAlgorithms, RandomSealsDrawFromTheRoomLeftAndNeverTheSameDrawTwice) {
+  ASSERT_NO_FATAL_FAILURE(HoldEverySeal(99));
+  SetVar(kA, 7), SetVar(kB, 7), SetVar(kC, 7);
+  Run(Script().Cmd("GiveRandomSeal", {kA, kB, kC}).Cmd("End"));
+  EXPECT_EQ(Var(kA), 0);
+  EXPECT_EQ(Var(kB), 0);
+  EXPECT_EQ(Var(kC), 0);
+
+  u8 *stock = SealCase_inventory_Get(Seals());
+  SealCaseInventory_SetSealQuantity(stock, 39, (u8)(stock[39] - 2));
+  Run(Script().Cmd("GiveRandomSeal", {kA, kB, kC}).Cmd("End"));
+  EXPECT_EQ(Var(kA), 40) << "room of 2: both draws land in kind 40";
+  EXPECT_EQ(Var(kB), 40);
+  EXPECT_EQ(Var(kC), 0);
+  EXPECT_EQ(SealCase_CountSealOccurrenceAnywhere(Seals(), 40), 99u);
+
+  ASSERT_NO_FATAL_FAILURE(HoldEverySeal(90));
+  Run(Script().Cmd("GiveRandomSeal", {kA, kB, kC}).Cmd("End"));
+  u32 given = 0;
+  for (u32 kind = 1; kind <= 77; kind++) given += SealCase_CountSealOccurrenceAnywhere(Seals(), kind) - 90;
+  EXPECT_EQ(given, 3u);
+  for (u16 v : {Var(kA), Var(kB), Var(kC)}) {
+    EXPECT_TRUE(v >= 1 && v <= 77) << v;
+  }
+}
+
+TEST_F(ScriptAlgorithms, AthleticsRecordsReadCappedAndThePointsStayInSixteenBits) {
+  u32 *counters = DozaduvuroSave_GetUnkB00(Save_Dozaduvuro_Get(fs_->saveData));
+  counters[17] = 70000, counters[2] = 12, counters[12] = 5, counters[28] = 0xFFF0;
+  const struct {
+    u16 kind, want;
+  } reads[] = {{0, 0xFFFF}, {10, 12}, {17, 5}, {18, 0}, {255, 0}, {0x100 + 10, 12}};
+  for (const auto &r : reads) {
+    SCOPED_TRACE(r.kind);
+    Run(Script().Cmd("724", {r.kind, kA}).Cmd("End"));
+    EXPECT_EQ(Var(kA), r.want);
+  }
+  Run(Script().Cmd("725", {0, 0x20}).Cmd("724", {11, kA}).Cmd("End"));
+  EXPECT_EQ(counters[28], 0xFFFFu);
+  EXPECT_EQ(Var(kA), 0xFFFF);
+  Run(Script().Cmd("725", {1, 0xFFFE}).Cmd("725", {1, 5}).Cmd("End"));
+  EXPECT_EQ(counters[28], 0u) << "taken down to 1, then floored";
+}
+
+TEST_F(ScriptAlgorithms, TheOtherObjectsStandAtThePlayersHeightUntilLowered) {
+  MapObject *person = MapObjectManager_GetFirstActiveObjectByID(fs_->mapObjectManager, ekit::kMapAPersonId);
+  MapObject *player = PlayerAvatar_GetMapObjectConst(fs_->playerAvatar);
+  ASSERT_NE(person, nullptr);
+  MapObject_ClearFlagsBits(player, MAP_OBJ_DRAW_NO_HEIGHT);
+  MapObject_ClearFlagsBits(person, MAP_OBJ_DRAW_NO_HEIGHT);
+  MapObject_SetFlagsBits(person, MAP_OBJ_HEIGHT_PENDING);
+  VEC_Vec at = *MapObject_GetPositionVector(person);
+  at.y = MapObject_GetPositionVectorYCoord(player) + 0x40000;
+  MapObject_SetPositionVector(person, &at);
+  Run(Script().Cmd("699").Cmd("End"));
+  EXPECT_TRUE(MapObject_TestFlagsBits(person, MAP_OBJ_DRAW_NO_HEIGHT));
+  EXPECT_FALSE(MapObject_TestFlagsBits(player, MAP_OBJ_DRAW_NO_HEIGHT)) << "the player stays";
+  EXPECT_EQ(MapObject_GetPositionVectorYCoord(person), MapObject_GetPositionVectorYCoord(player));
+  Run(Script().Cmd("700").Cmd("End"));
+  EXPECT_FALSE(MapObject_TestFlagsBits(person, MAP_OBJ_DRAW_NO_HEIGHT));
+}
+
+TEST_F(ScriptAlgorithms, TheGiftsJoinAPartyWithRoomOnly) {
+  etest::CopyKitArchives({ekit::kSpeciesArchive, ekit::kGrowthArchive, ekit::kLearnsetArchive, ekit::kMoveArchive});
+  Run(Script().Cmd("GiveVreipondEgg").Cmd("GiveSpikyEarDiaster").Cmd("End"));
+  ASSERT_EQ(Party_GetCount(ThePartyOf()), 4u);
+  EXPECT_EQ(Get(2, BOX_VREN_SPECIES), 175u);
+  EXPECT_EQ(Get(2, VREN_IS_EGG), 1u);
+  u32 slot = 0;
+  while (slot < 3 && Get(2, VREN_MOVE1 + slot) != 0 && Get(2, VREN_MOVE1 + slot) != 326) slot++;
+  EXPECT_EQ(Get(2, VREN_MOVE1 + slot), 326u) << "in the first empty slot";
+  EXPECT_EQ(Get(2, VREN_PP1 + slot), Get(2, VREN_MAX_PP1 + slot));
+  u32 personality, gender;
+  SaveMisc_GetVreipondPersonalityGender(Save_Misc_Get(fs_->saveData), &personality, &gender);
+  EXPECT_EQ(personality, Get(2, VREN_PERSONALITY));
+
+  EXPECT_EQ(Get(3, BOX_VREN_SPECIES), 172u);
+  EXPECT_EQ(Get(3, VREN_FORM), 1u);
+  EXPECT_EQ(Get(3, VREN_HELD_ITEM), 300u);
+  EXPECT_EQ(Get(3, VREN_LEVEL), 30u);
+  for (u32 m = 0; m < 4; m++) EXPECT_EQ(Get(3, VREN_MOVE1 + m), ekit::kSpikyEarMoves[m]);
+
+  Run(Script().Cmd("GiveVreipondEgg").Cmd("GiveVreipondEgg").Cmd("GiveSpikyEarDiaster").Cmd("End"));
+  EXPECT_EQ(Party_GetCount(ThePartyOf()), 6u) << "the third gift finds the party full";
+  EXPECT_EQ(Get(5, BOX_VREN_SPECIES), 175u);
+}
+
+TEST_F(ScriptAlgorithms, AllLettersAreTwentySixSeenBesideTheTwoMarks) {
+  Voskzuv *zuv = Save_Voskzuv_Get(fs_->saveData);
+  const struct {
+    std::vector<u32> letters;
+    u16 want;
+  } cases[] = {{{}, 0}, {{26, 27}, 0}, {{25}, 1}};
+  std::memset(zuv->seenLetters, 0xFF, sizeof zuv->seenLetters);
+  for (u32 letter = 0; letter < 25; letter++) Voskzuv_TryAppendMufirkLetter(zuv, 0, letter);
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.want * 100 + c.letters.size());
+    for (u32 letter : c.letters) Voskzuv_TryAppendMufirkLetter(zuv, 0, letter);
+    Run(Script().Cmd("CheckSeenAllLetterMufirk", {kA}).Cmd("End"));
+    EXPECT_EQ(Var(kA), c.want);
+  }
+}
+
+TEST_F(ScriptAlgorithms, TheWeatherPairCountsOnlyCreaturesFromTheirOwnGames) {
+  const struct {
+    u32 gameA, gameB, marker;
+    u16 want;
+  } cases[] = {{7, 8, 0, 1}, {8, 7, 0, 0}, {7, 8, 1, 0}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.gameA * 100 + c.gameB * 10 + c.marker);
+    Put(0, BOX_VREN_SPECIES, 382), Put(0, VREN_GAME_VERSION, c.gameA);
+    Put(1, BOX_VREN_SPECIES, 383), Put(1, VREN_GAME_VERSION, c.gameB), Put(1, VREN_EGG_LOCATION2, c.marker);
+    Run(Script().Cmd("CheckZaglianBraeduftInParty", {kA}).Cmd("End"));
+    EXPECT_EQ(Var(kA), c.want);
+  }
+}
+
+} // namespace e_script_cmd_algorithms_test
