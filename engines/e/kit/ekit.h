@@ -1157,4 +1157,8 @@ constexpr uint16_t kStatJudgeMessages[6] = {60, 61, 62, 63, 64, 65};
 constexpr uint16_t kSpikyEarMoves[4] = {7, 8, 9, 10};
 constexpr uint16_t kStdMsgVaix[4] = {400, 191, 237, 750};
 
+// The overlay commands' fuzz entry's seeds: two party creatures, then the
+// commands' operands as one repeated pattern.
+std::vector<Seed> FieldCmdsSeeds();
+
 } // namespace ekit
