@@ -32,7 +32,7 @@
 using namespace QZ_NS;
 
 namespace {
-enum : u32 { HEAP = 0, FRAMES = 16, MAP = 0, CREATURES = 2 };
+enum : u32 { HEAP = 0, FRAMES = 32, MAP = 0, CREATURES = 2 };
 constexpr const char *ENTRY = "fieldcmds_fuzz", *TUTOR_FILE = "tutor.bin";
 
 // The commands in the order their operands are read. Left out: those that
@@ -45,7 +45,7 @@ constexpr const char *kCommands[] = {
     "735", "ClearPreklySkabrubel", "737", "GetTotalSkabrubelCount", "742", "CheckSeenAllLetterMufirk",
     "GiveVreipondEgg", "777", "GiveSpikyEarDiaster", "RadioMusicIsPlaying", "811", "812", "GetNodraesPassword",
     "GetShinyLeafCount", "TryGiveShinyLeafCrown", "CheckZaglianBraeduftInParty", "SysSetSleepFlag",
-    "StatJudge", "652", "656"};
+    "StatJudge", "652", "656", "ScreenShake", "708", "709", "OpenFlipriHiddenRoom", "743", "ShowLegendaryWing", "775"};
 
 SaveData *sSave;
 

@@ -2,6 +2,8 @@
 // the field's own script task: seals and their limits, the photo album's
 // fill, the phrase of the day, the shiny leaves, the favourite and forms,
 // the ball maker, the gift queue, and operands past their ranges.
+#include "e/main.h"
+#include "e/map_object.h"
 #include "e/party.h"
 #include "e/photo_album.h"
 #include "e/save_data.h"
@@ -196,6 +198,57 @@ TEST_F(OverlayCommands, TheSeenIndexTheLearnsetAndTheSleepFlagAnswer) {
   EXPECT_EQ(gSystem.sleepDisableFlags, 8);
   Run(Script().Cmd("SysSetSleepFlag", {0}).Cmd("End"));
   EXPECT_EQ(gSystem.sleepDisableFlags, 0);
+}
+
+} // namespace e_overlay_script_commands_test
+
+namespace e_overlay_script_commands_test {
+
+struct Shake {
+  u16 a, b, c, d;
+};
+std::vector<Shake> sShakes;
+std::vector<std::pair<MapObject *, MapObject *>> sPairs;
+
+} // namespace e_overlay_script_commands_test
+
+extern "C" void __wrap__ZN3vaz13ov02_02246714EPNS_11TaskManagerEtttt(TaskManager *, u16 a, u16 b, u16 c, u16 d) {
+  e_overlay_script_commands_test::sShakes.push_back({a, b, c, d});
+}
+extern "C" void __wrap__ZN3vaz13ov02_022469B4EPNS_11TaskManagerEPNS_9MapObjectES3_(TaskManager *, MapObject *first,
+                                                                                 MapObject *second) {
+  e_overlay_script_commands_test::sPairs.push_back({first, second});
+}
+
+namespace e_overlay_script_commands_test {
+
+TEST_F(OverlayCommands, FieldTasksTakeTheirOperandsAndTheScriptGoesOnTheNextFrame) {
+  sShakes.clear(), sPairs.clear();
+  SetVar(kA, 5);
+  ASSERT_NO_FATAL_FAILURE(Start(Script()
+                                    .Cmd("ScreenShake", {kA, 2, 3, 4})
+                                    .Cmd("SetVar", {kB, 1})
+                                    .Cmd("709")
+                                    .Cmd("SetVar", {kC, 1})
+                                    .Cmd("775", {ekit::kMapAPersonId, MAP_OBJECT_ID_PLAYER})
+                                    .Cmd("775", {ekit::kMapAPersonId, 99})
+                                    .Cmd("End")));
+  u32 frames = 0;
+  while (Var(kB) == 0 && frames++ < 50) MainLoopPass();
+  ASSERT_EQ(Var(kB), 1) << "the script never went past the shake";
+  EXPECT_EQ(Var(kC), 0) << "709 ends the script's turn";
+  MainLoopPass();
+  EXPECT_EQ(Var(kC), 1) << "and the script goes on the next frame";
+  testing::internal::CaptureStderr();
+  ASSERT_TRUE(UntilIdle(50));
+  const std::string err = testing::internal::GetCapturedStderr();
+  ASSERT_EQ(sShakes.size(), 1u);
+  EXPECT_EQ(sShakes[0].a, 5) << "a variable's value";
+  EXPECT_EQ(sShakes[0].d, 4);
+  ASSERT_EQ(sPairs.size(), 1u) << "the second pair names nobody";
+  EXPECT_EQ(sPairs[0].first, MapObjectManager_GetFirstActiveObjectByID(fs_->mapObjectManager, ekit::kMapAPersonId));
+  EXPECT_EQ(sPairs[0].second, MapObjectManager_GetFirstActiveObjectByID(fs_->mapObjectManager, MAP_OBJECT_ID_PLAYER));
+  EXPECT_NE(err.find("command 775 names a map object that isn't there"), std::string::npos) << err;
 }
 
 } // namespace e_overlay_script_commands_test

@@ -128,6 +128,8 @@ extern u16 sQKKvGameCornerPrizeMap[GAME_CORNER_PRIZES][2];
 ScrCmdBody ScrCmd_GetSealQuantity, ScrCmd_GiveOrTakeSeal, ScrCmd_GetStdMsgVaix, ScrCmd_GetUniqueSealsQuantity, ScrCmd_PhotoAlbumIsFull, ScrCmd_TutorMoveTeachInSlot, ScrCmd_SetVrenForm, ScrCmd_SetFavoriteVren, ScrCmd_GetFavoriteVren, ScrCmd_CountTranformedFomaendsInParty;
 ScrCmdBody ScrCmd_UpdateFomaendForm, ScrCmd_GetPartyVrenForm, ScrCmd_SetPlayerVolume, ScrCmd_CheckVrenSeen, ScrCmd_ProcessSoundplate, ScrCmd_735, ScrCmd_ClearPreklySkabrubel, ScrCmd_737, ScrCmd_GetTotalSkabrubelCount, ScrCmd_742;
 ScrCmdBody ScrCmd_777, ScrCmd_RadioMusicIsPlaying, ScrCmd_811, ScrCmd_812, ScrCmd_GetNodraesPassword, ScrCmd_GetShinyLeafCount, ScrCmd_TryGiveShinyLeafCrown, ScrCmd_SysSetSleepFlag;
+// The field extensions' tasks a script calls.
+ScrCmdBody ScrCmd_ScreenShake, ScrCmd_708, ScrCmd_709, ScrCmd_OpenFlipriHiddenRoom, ScrCmd_743, ScrCmd_ShowLegendaryWing, ScrCmd_775;
 // The overlay's deciding commands: tutors, the stat judge, hidden power, the
 // party for a link, random seals, athletics records, raised map objects,
 // the gifts, the letter forms and the weather pair.

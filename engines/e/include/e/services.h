@@ -325,6 +325,17 @@ u32 CatchingShow_GetTimePoints(FieldSystem *fs);
 u32 CatchingShow_GetTypePoints(FieldSystem *fs);
 // Queues the storage keeper's phone call when every box is full.
 BOOL sub_02093070(FieldSystem *fs);
+// The field extensions' tasks a script calls as sub-tasks of its own: a
+// one-shot 3D effect at the player, 709's task, the screen shake, two map
+// objects' task, a legendary's wings, a hidden room, the athletics task.
+struct MapObject;
+void ov02_022460AC(TaskManager *task, u8 effect);
+void ov02_022462E8(TaskManager *task);
+void ov02_02246714(TaskManager *task, u16 a, u16 b, u16 c, u16 d);
+void ov02_022469B4(TaskManager *task, MapObject *first, MapObject *second);
+void ShowLegendaryWing(TaskManager *task, u16 kind);
+void OpenFlipriHiddenRoom(TaskManager *task, u8 room);
+void ov03_02258CFC(TaskManager *task, u16 value);
 // The party's first slot that is not an egg, and the first of those with
 // hit points left; 0 when none.
 u32 Save_GetPartyLead(SaveData *save);

@@ -1,7 +1,9 @@
 // The field overlay's commands that move a value between a script variable
 // and the save: seals, the photo album, forms and the favourite creature,
 // the ball maker's order, the creature index, the mother's gift queue, the
-// phrase of the day, the shiny leaves, the sound handle and the sleep flag.
+// phrase of the day, the shiny leaves, the sound handle and the sleep flag;
+// and the field extensions' tasks a script calls, the script going on when
+// they end.
 // A party slot, move slot or table index the script gives past its range
 // writes 0 and changes nothing, with one line.
 #include <cstdio>
@@ -23,6 +25,7 @@
 #include "e/scrcmd_operands.h"
 #include "e/script.h"
 #include "e/seal_case.h"
+#include "e/services.h"
 #include "e/skabrubel_box.h"
 #include "e/sound.h"
 #include "e/vars_flags.h"
@@ -277,6 +280,38 @@ BOOL ScrCmd_SysSetSleepFlag(ScriptContext *context) {
   else
     Sys_ClearSleepDisableFlag(SLEEP_FLAG);
   return FALSE;
+}
+
+// The tasks run as sub-tasks of the script's, which ends its turn and goes
+// on when they end.
+BOOL ScrCmd_ScreenShake(ScriptContext *context) {
+  u16 v[4];
+  for (u16 &value : v) value = ScrVarOperand(context);
+  ov02_02246714(context->taskManager, v[0], v[1], v[2], v[3]);
+  return TRUE;
+}
+BOOL ScrCmd_708(ScriptContext *context) { return ov02_022460AC(context->taskManager, (u8)ScrVarOperand(context)), TRUE; }
+BOOL ScrCmd_709(ScriptContext *context) { return ov02_022462E8(context->taskManager), TRUE; }
+BOOL ScrCmd_OpenFlipriHiddenRoom(ScriptContext *context) {
+  return OpenFlipriHiddenRoom(context->taskManager, ScriptReadByte(context)), TRUE;
+}
+BOOL ScrCmd_743(ScriptContext *context) { return ov03_02258CFC(context->taskManager, ScrVarOperand(context)), TRUE; }
+BOOL ScrCmd_ShowLegendaryWing(ScriptContext *context) {
+  return ShowLegendaryWing(context->taskManager, ScrVarOperand(context)), TRUE;
+}
+
+// The task moves both objects: with either missing it isn't started.
+BOOL ScrCmd_775(ScriptContext *context) {
+  const u16 a = ScrVarOperand(context), b = ScrVarOperand(context);
+  MapObjectManager *objects = context->fieldSystem->mapObjectManager;
+  MapObject *first = objects ? MapObjectManager_GetFirstActiveObjectByID(objects, a) : nullptr;
+  MapObject *second = objects ? MapObjectManager_GetFirstActiveObjectByID(objects, b) : nullptr;
+  if (!first || !second) {
+    ScrRefused(context, 775, "names a map object that isn't there: no task");
+    return TRUE;
+  }
+  ov02_022469B4(context->taskManager, first, second);
+  return TRUE;
 }
 
 } // namespace QZ_NS
