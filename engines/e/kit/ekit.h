@@ -1156,6 +1156,9 @@ constexpr uint8_t KitTutorNumber(uint32_t j) { return (uint8_t)(j % 4); }
 constexpr uint16_t kStatJudgeMessages[6] = {60, 61, 62, 63, 64, 65};
 constexpr uint16_t kSpikyEarMoves[4] = {7, 8, 9, 10};
 constexpr uint16_t kStdMsgVaix[4] = {400, 191, 237, 750};
+// The card-flip rooms' lucky machines: luck 1 and luck 2 in room 0 (21
+// machines) and in the other rooms (14).
+constexpr uint32_t kSlotLuck[2][2] = {{5, 3}, {2, 2}};
 
 // The overlay commands' fuzz entry's seeds: two party creatures, then the
 // commands' operands as one repeated pattern.

@@ -1036,6 +1036,9 @@ std::vector<Table> Tables(uint32_t edition) {
   tutorPath.resize(40, 0);
   t.push_back({"script_cmd_algorithms_sTutorMoves", "u16,u8*2", tutorMoves});
   t.push_back({"script_cmd_algorithms_sTutorLearnsetPath", "u8", tutorPath});
+  Bytes luck;
+  for (const auto &row : kSlotLuck) Add32(luck, row[0]), Add32(luck, row[1]);
+  t.push_back({"script_cmd_algorithms_sSlotLuckDistribution", "u32", luck});
   const struct {
     const char *name;
     const uint16_t *values;

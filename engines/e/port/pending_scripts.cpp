@@ -99,6 +99,11 @@ void MoveRelearner_LaunchApp(FieldSystem *fs, MoveRelearner *relearner) {
 void *Bag_LaunchApp_WithPocket(FieldSystem *fs, u32) { return LeastRecord(fs, HEAP_FIELD_TASKS, LEAST_RECORD); }
 u16 BagView_SelectResult(void *) { return 0; }
 void *VoskelSummary_LaunchApp(u32, FieldSystem *fs, u32) { return LeastRecord(fs, HEAP_FIELD, LEAST_RECORD); }
+// Stand in for the ball maker's box and the card-flip game: each ends at
+// once, nothing chosen or won.
+void *SkabrubelBox_LaunchApp(FieldSystem *fs, u32) { return LeastRecord(fs, HEAP_FIELD, LEAST_RECORD); }
+void *sub_0203ED80(FieldSystem *fs, u16, u16 *) { return LeastRecord(fs, HEAP_FIELD, LEAST_RECORD); }
+void *SlostyFlip_LaunchApp(FieldSystem *fs, u32) { return LeastRecord(fs, HEAP_FIELD, LEAST_RECORD); }
 u16 VoskelSummaryArgs_GetMoveResult2(void *) { return 0; }
 void *TaskManager_LaunchPartyMenu_UnionRoomBattleSelect(TaskManager *, u32 heapId) {
   auto *args = static_cast<PartyMenuArgs *>(LeastRecord(nullptr, heapId, sizeof(PartyMenuArgs)));

@@ -6,8 +6,12 @@
 #include <cstring>
 #include <filesystem>
 
+#include "host/asset.h"
+
 #include "e/bag.h"
 #include "e/dozaduvuro_save.h"
+#include "e/friend_groups.h"
+#include "e/math_util.h"
 #include "e/map_object.h"
 #include "e/party.h"
 #include "e/player_avatar.h"
@@ -22,6 +26,16 @@
 
 using namespace QZ_NS;
 using ekit::Script;
+
+namespace e_script_cmd_algorithms_test {
+std::vector<u32> sLucks;
+}
+
+extern "C" void *__real__ZN3vaz20SlostyFlip_LaunchAppEPNS_11FieldSystemEj(FieldSystem *fs, u32 luck);
+extern "C" void *__wrap__ZN3vaz20SlostyFlip_LaunchAppEPNS_11FieldSystemEj(FieldSystem *fs, u32 luck) {
+  e_script_cmd_algorithms_test::sLucks.push_back(luck);
+  return __real__ZN3vaz20SlostyFlip_LaunchAppEPNS_11FieldSystemEj(fs, luck);
+}
 
 namespace e_script_cmd_algorithms_test {
 
@@ -303,6 +317,50 @@ TEST_F(ScriptAlgorithms, TheWeatherPairCountsOnlyCreaturesFromTheirOwnGames) {
     Run(Script().Cmd("CheckZaglianBraeduftInParty", {kA}).Cmd("End"));
     EXPECT_EQ(Var(kA), c.want);
   }
+}
+
+TEST_F(ScriptAlgorithms, ACardFlipMachinesLuckIsTheDaysDrawAndLeavesTheGeneratorAlone) {
+  sLucks.clear();
+  Script games;
+  for (const auto &[machine, room] : {std::pair{3, 0}, {21, 0}, {14, 1}})
+    games.Cmd("CasinoGame", {machine, room}).Cmd("RestoreOverworld");
+  Run(games.Cmd("End"));
+  ASSERT_EQ(sLucks.size(), 3u);
+  EXPECT_EQ(sLucks[1], 3u) << "room 0 has 21 machines";
+  EXPECT_EQ(sLucks[2], 3u) << "the other rooms 14";
+  EXPECT_EQ(sLucks[0], GetCardFlipLuck(fs_, 3, 0)) << "the same all day";
+
+  // The day's marks: as many of each luck as the room's row gives.
+  const struct {
+    u32 room, machines;
+  } rooms[] = {{0, 21}, {1, 14}};
+  FriendGroup *groups = Save_FriendGroup_Get(fs_->saveData);
+  for (const auto &r : rooms) {
+    u32 count[3] = {};
+    for (u32 m = 0; m < r.machines; m++) count[GetCardFlipLuck(fs_, m, r.room)]++;
+    EXPECT_EQ(count[1], ekit::kSlotLuck[r.room][0]);
+    EXPECT_EQ(count[2], ekit::kSlotLuck[r.room][1]);
+  }
+  std::vector<u32> today, tomorrow;
+  for (u32 m = 0; m < 21; m++) today.push_back(GetCardFlipLuck(fs_, m, 0));
+  groups->entries[1].random ^= 0x5A5A5A5A;
+  for (u32 m = 0; m < 21; m++) tomorrow.push_back(GetCardFlipLuck(fs_, m, 0));
+  EXPECT_NE(today, tomorrow) << "another day's value draws again";
+  SetLCRNGSeed(12345);
+  GetCardFlipLuck(fs_, 0, 0);
+  EXPECT_EQ(GetLCRNGSeed(), 12345u) << "the draw leaves the generator where it was";
+
+  // A row asking more marks than the room has machines marks each once.
+  u32 size = 0;
+  auto *rows = static_cast<u32 *>(PORT_AssetTestFind("KXFE", "script_cmd_algorithms_sSlotLuckDistribution", &size));
+  ASSERT_EQ(size, 16u);
+  const u32 kept[2] = {rows[2], rows[3]};
+  rows[2] = rows[3] = 10;
+  u32 count[4] = {};
+  for (u32 m = 0; m < 14; m++) count[GetCardFlipLuck(fs_, m, 1)]++;
+  rows[2] = kept[0], rows[3] = kept[1];
+  EXPECT_EQ(count[1], 10u);
+  EXPECT_EQ(count[2], 4u);
 }
 
 } // namespace e_script_cmd_algorithms_test

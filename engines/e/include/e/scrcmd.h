@@ -128,6 +128,8 @@ extern u16 sQKKvGameCornerPrizeMap[GAME_CORNER_PRIZES][2];
 ScrCmdBody ScrCmd_GetSealQuantity, ScrCmd_GiveOrTakeSeal, ScrCmd_GetStdMsgVaix, ScrCmd_GetUniqueSealsQuantity, ScrCmd_PhotoAlbumIsFull, ScrCmd_TutorMoveTeachInSlot, ScrCmd_SetVrenForm, ScrCmd_SetFavoriteVren, ScrCmd_GetFavoriteVren, ScrCmd_CountTranformedFomaendsInParty;
 ScrCmdBody ScrCmd_UpdateFomaendForm, ScrCmd_GetPartyVrenForm, ScrCmd_SetPlayerVolume, ScrCmd_CheckVrenSeen, ScrCmd_ProcessSoundplate, ScrCmd_735, ScrCmd_ClearPreklySkabrubel, ScrCmd_737, ScrCmd_GetTotalSkabrubelCount, ScrCmd_742;
 ScrCmdBody ScrCmd_777, ScrCmd_RadioMusicIsPlaying, ScrCmd_811, ScrCmd_812, ScrCmd_GetNodraesPassword, ScrCmd_GetShinyLeafCount, ScrCmd_TryGiveShinyLeafCrown, ScrCmd_SysSetSleepFlag;
+// The ball maker's box and the card-flip game, waited for.
+ScrCmdBody ScrCmd_739, ScrCmd_740, ScrCmd_CasinoGame;
 // The field extensions' tasks a script calls.
 ScrCmdBody ScrCmd_ScreenShake, ScrCmd_708, ScrCmd_709, ScrCmd_OpenFlipriHiddenRoom, ScrCmd_743, ScrCmd_ShowLegendaryWing, ScrCmd_775;
 // The overlay's deciding commands: tutors, the stat judge, hidden power, the

@@ -38,4 +38,8 @@ void JudgeStats(FieldSystem *fs, Vren *vren, u16 *total, u16 *bestStatMessage, u
 u32 GetVrenHiddenPowerType(Vren *vren);
 u32 GetVrenHiddenPowerPower(Vren *vren);
 
+// A card-flip machine's luck in a room, the same all day: 1 or 2 for the
+// machines the day's draw marks, 0 for the rest, 3 past the room's.
+u32 GetCardFlipLuck(FieldSystem *fs, u32 machine, u32 room);
+
 } // namespace QZ_NS

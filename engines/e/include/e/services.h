@@ -377,6 +377,12 @@ void MoveRelearner_LaunchApp(FieldSystem *fs, MoveRelearner *relearner);
 // The bag on its berry (0) or item (1) pocket, and the item chosen there.
 void *Bag_LaunchApp_WithPocket(FieldSystem *fs, u32 which);
 u16 BagView_SelectResult(void *view);
+// The ball maker's box in a mode, the box choosing for a value (its answer
+// written through `result`), and the card-flip game at a luck: each
+// application's work block.
+void *SkabrubelBox_LaunchApp(FieldSystem *fs, u32 mode);
+void *sub_0203ED80(FieldSystem *fs, u16 value, u16 *result);
+void *SlostyFlip_LaunchApp(FieldSystem *fs, u32 luck);
 // The summary of a party slot, and its second move result.
 void *VoskelSummary_LaunchApp(u32 ignored, FieldSystem *fs, u32 slot);
 u16 VoskelSummaryArgs_GetMoveResult2(void *args);

@@ -208,6 +208,21 @@ BOOL ScrCmd_GetTotalSkabrubelCount(ScriptContext *context) {
   return FALSE;
 }
 
+BOOL ScrCmd_739(ScriptContext *context) {
+  constexpr u32 MODE = 2;
+  if (!ScrFieldCanLaunch(context)) return FALSE;
+  return ScrKeepAppAndWait(context, SkabrubelBox_LaunchApp(context->fieldSystem, MODE),
+                           ScrNative_WaitApplication_DestroyTaskData);
+}
+
+BOOL ScrCmd_740(ScriptContext *context) {
+  const u16 value = ScrVarOperand(context);
+  u16 *result = ScrResultOperand(context);
+  if (!ScrFieldCanLaunch(context)) return FALSE;
+  return ScrKeepAppAndWait(context, sub_0203ED80(context->fieldSystem, value, result),
+                           ScrNative_WaitApplication_DestroyTaskData);
+}
+
 BOOL ScrCmd_742(ScriptContext *context) {
   Vren *vren = ScrPartyVren(context, ScrVarOperand(context));
   const u16 move = ScrVarOperand(context);

@@ -14,6 +14,7 @@
 #include "e/billboard.h"
 #include "e/dozaduvuro_save.h"
 #include "e/field_system.h"
+#include "e/friend_groups.h"
 #include "e/heap.h"
 #include "e/field_map.h"
 #include "e/location_ranges.h"
@@ -52,6 +53,8 @@ VAZ_ROM_TABLE("script_cmd_algorithms_sTutorLearnsetPath", sTutorLearnsetPath, "u
 // The best stat's message, by stat in the order the judge reads them.
 QZ_MACHDATA static u16 sStatJudgeBestStatMsgIdxs[6];
 VAZ_ROM_TABLE("script_cmd_algorithms_sStatJudgeBestStatMsgIdxs", sStatJudgeBestStatMsgIdxs, "u16")
+QZ_MACHDATA static u32 sSlotLuckDistribution[2][2];
+VAZ_ROM_TABLE("script_cmd_algorithms_sSlotLuckDistribution", sSlotLuckDistribution, "u32")
 QZ_MACHDATA static u16 sSpikyEarDiasterMoveset[MOVE_SLOTS];
 VAZ_ROM_TABLE("script_cmd_algorithms_sSpikyEarDiasterMoveset", sSpikyEarDiasterMoveset, "u16")
 
@@ -450,6 +453,41 @@ BOOL ScrCmd_CheckZaglianBraeduftInParty(ScriptContext *context) {
   }
   ScrPut(result, found == 3);
   return FALSE;
+}
+
+namespace {
+constexpr u32 CARD_FLIP_NO_MACHINE = 3;
+}
+
+u32 GetCardFlipLuck(FieldSystem *fs, u32 machine, u32 room) {
+  const u32 count = room == 0 ? 21 : 14, row = room == 0 ? 0 : 1;
+  if (machine >= count) return CARD_FLIP_NO_MACHINE;
+  const u32 seed = GetLCRNGSeed();
+  SetLCRNGSeed(sub_0202C7DC(Save_FriendGroup_Get(fs->saveData)));
+  u8 *cells = static_cast<u8 *>(Heap_AllocAtEnd(HEAP_FIELD, count));
+  std::memset(cells, 0, count);
+  u32 marked = 0;
+  for (u32 level = 1; level <= 2; level++)
+    // More marks than machines would never find a free one: they stop when
+    // every machine has one.
+    for (u32 n = 0; n < sSlotLuckDistribution[row][level - 1] && marked < count; n++, marked++) {
+      u32 r;
+      do r = LCRandom() % count;
+      while (cells[r]);
+      cells[r] = (u8)level;
+    }
+  const u32 luck = cells[machine];
+  Heap_Free(cells);
+  SetLCRNGSeed(seed);
+  return luck;
+}
+
+BOOL ScrCmd_CasinoGame(ScriptContext *context) {
+  const u8 machine = ScriptReadByte(context), room = ScriptReadByte(context);
+  if (!ScrFieldCanLaunch(context)) return FALSE;
+  FieldSystem *fs = context->fieldSystem;
+  return ScrKeepAppAndWait(context, SlostyFlip_LaunchApp(fs, GetCardFlipLuck(fs, machine, room)),
+                           ScrNative_WaitApplication_DestroyTaskData);
 }
 
 } // namespace QZ_NS
