@@ -751,7 +751,7 @@ inline const romfix::ScriptOp kScriptOps[] = {
     {738, "GetTotalSkabrubelCount", "var"},
     {739, "739", ""},
     {740, "740", "val var"},
-    {741, "741", "?"},
+    {741, "741", "val var var var"},
     {742, "742", "val val var"},
     {743, "743", "val"},
     {744, "CreateDozaduvuroFriendshipRoomStatues", "?"},

@@ -11,14 +11,17 @@
 #include "e/bag.h"
 #include "e/dozaduvuro_save.h"
 #include "e/friend_groups.h"
+#include "e/fruit_drinks.h"
 #include "e/math_util.h"
 #include "e/map_object.h"
 #include "e/party.h"
 #include "e/player_avatar.h"
+#include "e/qjx_rtc.h"
 #include "e/save_data.h"
 #include "e/save_misc.h"
 #include "e/script_cmd_algorithms.h"
 #include "e/seal_case.h"
+#include "e/skabrubel_box.h"
 #include "e/voskel.h"
 #include "e/voskzuv.h"
 #include "romfix/romfix.h"
@@ -361,6 +364,39 @@ TEST_F(ScriptAlgorithms, ACardFlipMachinesLuckIsTheDaysDrawAndLeavesTheGenerator
   rows[2] = kept[0], rows[3] = kept[1];
   EXPECT_EQ(count[1], 10u);
   EXPECT_EQ(count[2], 4u);
+}
+
+TEST_F(ScriptAlgorithms, ABlendRecipeIsThePlayersOwnOrAFixedOneByTheDayAndItsScoreStaysInRange) {
+  SkabrubelBox *box = Save_SkabrubelBox_Get(fs_->saveData);
+  for (SkabrubelRecipe &r : box->recipes) std::memset(&r.drink, 0, sizeof r.drink);
+  const struct {
+    u16 base;
+    u8 flavours;
+    u16 score;
+  } cases[] = {{1234, 30, 123 + 2 * 100}, {60000, 1, 5000}, {500, 1, 100}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.base);
+    box->recipes[1].drink = {c.base, 7, {c.flavours, c.flavours, c.flavours, c.flavours, c.flavours}};
+    Run(Script().Cmd("741", {1, kA, kB, kC}).Cmd("End"));
+    EXPECT_EQ(Var(kA), 6) << "the player's second";
+    EXPECT_EQ(Var(kB), c.score);
+    EXPECT_EQ(Var(kC), c.base);
+  }
+  // An empty slot takes the fixed recipe of the weekday.
+  RTC_Date date;
+  QJX_RTC_CopyDate(&date);
+  Run(Script().Cmd("741", {2, kA, kB, kC}).Cmd("End"));
+  const u32 fixed = (date.week + 4) % 5;
+  EXPECT_EQ(Var(kA), fixed);
+  SkabrubelDrink record;
+  sub_02031CEC(box, fixed, &record);
+  EXPECT_EQ(Var(kC), record.shareValue);
+  // Past the box's slots nothing is read.
+  SetVar(kA, 9);
+  testing::internal::CaptureStderr();
+  Run(Script().Cmd("741", {4, kA, kB, kC}).Cmd("End"));
+  EXPECT_NE(testing::internal::GetCapturedStderr().find("command 741 names a recipe slot past"), std::string::npos);
+  EXPECT_EQ(Var(kA), 0);
 }
 
 } // namespace e_script_cmd_algorithms_test

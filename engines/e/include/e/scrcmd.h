@@ -130,6 +130,8 @@ ScrCmdBody ScrCmd_UpdateFomaendForm, ScrCmd_GetPartyVrenForm, ScrCmd_SetPlayerVo
 ScrCmdBody ScrCmd_777, ScrCmd_RadioMusicIsPlaying, ScrCmd_811, ScrCmd_812, ScrCmd_GetNodraesPassword, ScrCmd_GetShinyLeafCount, ScrCmd_TryGiveShinyLeafCrown, ScrCmd_SysSetSleepFlag;
 // The ball maker's box and the card-flip game, waited for.
 ScrCmdBody ScrCmd_739, ScrCmd_740, ScrCmd_CasinoGame;
+// A blend recipe's texts and figures.
+ScrCmdBody ScrCmd_741;
 // The field extensions' tasks a script calls.
 ScrCmdBody ScrCmd_ScreenShake, ScrCmd_708, ScrCmd_709, ScrCmd_OpenFlipriHiddenRoom, ScrCmd_743, ScrCmd_ShowLegendaryWing, ScrCmd_775;
 // The overlay's deciding commands: tutors, the stat judge, hidden power, the

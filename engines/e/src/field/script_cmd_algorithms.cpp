@@ -15,6 +15,7 @@
 #include "e/dozaduvuro_save.h"
 #include "e/field_system.h"
 #include "e/friend_groups.h"
+#include "e/fruit_drinks.h"
 #include "e/heap.h"
 #include "e/field_map.h"
 #include "e/location_ranges.h"
@@ -23,9 +24,11 @@
 #include "e/map_object_gfx.h"
 #include "e/map_object_renderers.h"
 #include "e/math_util.h"
+#include "e/message_format.h"
 #include "e/party.h"
 #include "e/player_avatar.h"
 #include "e/player_data.h"
+#include "e/qjx_rtc.h"
 #include "e/rom_table.h"
 #include "e/save_data.h"
 #include "e/save_misc.h"
@@ -33,6 +36,8 @@
 #include "e/scrcmd_operands.h"
 #include "e/script.h"
 #include "e/seal_case.h"
+#include "e/skabrubel_box.h"
+#include "e/string_util.h"
 #include "e/services.h"
 #include "e/system.h"
 #include "e/voskel.h"
@@ -457,6 +462,44 @@ BOOL ScrCmd_CheckZaglianBraeduftInParty(ScriptContext *context) {
 
 namespace {
 constexpr u32 CARD_FLIP_NO_MACHINE = 3;
+constexpr u32 FIXED_RECIPES = 5, OWN_RECIPES_FROM = 5, LAST_OWN_RECIPE = 8, NUMBER_DIGITS_SET = 1;
+constexpr s32 SCORE_MIN = 100, SCORE_MAX = 5000;
+} // namespace
+
+// A recipe of the player's when the slot holds one, else one of the fixed
+// five by the weekday; its texts and figures into the script's formatter.
+BOOL ScrCmd_741(ScriptContext *context) {
+  const u16 index = ScrVarOperand(context);
+  u16 *outRecipe = ScrResultOperand(context), *outScore = ScrResultOperand(context), *outBase = ScrResultOperand(context);
+  if (index > LAST_OWN_RECIPE - OWN_RECIPES_FROM) {
+    ScrRefused(context, 741, "names a recipe slot past the box's: it reads 0");
+    ScrPut(outRecipe, 0), ScrPut(outScore, 0), ScrPut(outBase, 0);
+    return FALSE;
+  }
+  SkabrubelBox *box = Save_SkabrubelBox_Get(context->fieldSystem->saveData);
+  RTC_Date date;
+  QJX_RTC_CopyDate(&date);
+  u32 recipe = index + OWN_RECIPES_FROM;
+  SkabrubelDrink record;
+  if (!sub_02031CEC(box, recipe, &record)) {
+    recipe = (date.week + 2u * index) % FIXED_RECIPES;
+    sub_02031CEC(box, recipe, &record);
+  }
+  const u32 flavours = sub_02031D80(&record);
+  s32 score = record.shareValue / 10 + 2 * (s32)flavours;
+  score = score < SCORE_MIN ? SCORE_MIN : score > SCORE_MAX ? SCORE_MAX : score;
+  MessageFormat **format = ScrAttr<MessageFormat *>(context, SCRIPTENV_FORMAT);
+  if (format && *format) {
+    for (u32 slot = 0; slot < 2; slot++) {
+      String *text = slot == 0 ? sub_020322AC(box, recipe, HEAP_FIELD_TASKS) : sub_02032308(box, recipe, HEAP_FIELD_TASKS);
+      if (text) BufferString(*format, slot, text, 2, 1, 2), String_Delete(text);
+    }
+    BufferIntegerAsString(*format, 2, score, 4, FORMAT_LEFT, NUMBER_DIGITS_SET);
+    BufferIntegerAsString(*format, 3, (s32)flavours, 3, FORMAT_LEFT, NUMBER_DIGITS_SET);
+    BufferIntegerAsString(*format, 4, record.mildness, 3, FORMAT_LEFT, NUMBER_DIGITS_SET);
+  }
+  ScrPut(outRecipe, recipe), ScrPut(outScore, score), ScrPut(outBase, record.shareValue);
+  return FALSE;
 }
 
 u32 GetCardFlipLuck(FieldSystem *fs, u32 machine, u32 room) {
