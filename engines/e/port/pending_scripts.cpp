@@ -62,6 +62,8 @@ void ov02_022469B4(TaskManager *, MapObject *, MapObject *) {}
 void ShowLegendaryWing(TaskManager *, u16) {}
 void OpenFlipriHiddenRoom(TaskManager *, u8) {}
 void ov03_02258CFC(TaskManager *, u16) {}
+// Stand in for the link's online history: no partner is linked.
+BOOL sub_02039F68(WiFiHistory *) { return FALSE; }
 
 // ---------------------------------------------------------------- the resident applications
 

@@ -4,6 +4,8 @@
 // the ball maker, the gift queue, and operands past their ranges.
 #include "e/main.h"
 #include "e/map_object.h"
+#include "e/message_format.h"
+#include "e/string_util.h"
 #include "e/party.h"
 #include "e/photo_album.h"
 #include "e/save_data.h"
@@ -249,6 +251,32 @@ TEST_F(OverlayCommands, FieldTasksTakeTheirOperandsAndTheScriptGoesOnTheNextFram
   EXPECT_EQ(sPairs[0].first, MapObjectManager_GetFirstActiveObjectByID(fs_->mapObjectManager, ekit::kMapAPersonId));
   EXPECT_EQ(sPairs[0].second, MapObjectManager_GetFirstActiveObjectByID(fs_->mapObjectManager, MAP_OBJECT_ID_PLAYER));
   EXPECT_NE(err.find("command 775 names a map object that isn't there"), std::string::npos) << err;
+}
+
+} // namespace e_overlay_script_commands_test
+
+namespace e_overlay_script_commands_test {
+
+TEST_F(OverlayCommands, ACourseNameGoesIntoTheScriptsSlotAndTheMultiBattleSetUpEndsTheTurn) {
+  etest::CopyKitArchives({ekit::kMessageArchive});
+  ASSERT_NO_FATAL_FAILURE(Start(Script()
+                                    .Cmd("BufferDozaduvuroCourseName", {2, 0x103})
+                                    .Cmd("BattleTowerSetUpMultiBattle")
+                                    .Cmd("SetVar", {kA, 1})
+                                    .Cmd("End")));
+  auto *format = static_cast<MessageFormat **>(FieldSysGetAttrAddr(fs_, SCRIPTENV_FORMAT));
+  u32 frames = 0;
+  while ((!format || !*format || (*format)->slots[2].text->length == 0) && frames++ < 50) {
+    MainLoopPass();
+    format = static_cast<MessageFormat **>(FieldSysGetAttrAddr(fs_, SCRIPTENV_FORMAT));
+  }
+  ASSERT_TRUE(format && *format);
+  const String *slot = (*format)->slots[2].text;
+  EXPECT_EQ(std::vector<u16>(String_cstr(slot), String_cstr(slot) + slot->length), ekit::KitName(313, 3))
+      << "course 3: the low byte";
+  EXPECT_EQ(Var(kA), 0) << "the set-up ends the script's turn";
+  ASSERT_TRUE(UntilIdle(50));
+  EXPECT_EQ(Var(kA), 1);
 }
 
 } // namespace e_overlay_script_commands_test

@@ -130,8 +130,9 @@ ScrCmdBody ScrCmd_UpdateFomaendForm, ScrCmd_GetPartyVrenForm, ScrCmd_SetPlayerVo
 ScrCmdBody ScrCmd_777, ScrCmd_RadioMusicIsPlaying, ScrCmd_811, ScrCmd_812, ScrCmd_GetNodraesPassword, ScrCmd_GetShinyLeafCount, ScrCmd_TryGiveShinyLeafCrown, ScrCmd_SysSetSleepFlag;
 // The ball maker's box and the card-flip game, waited for.
 ScrCmdBody ScrCmd_739, ScrCmd_740, ScrCmd_CasinoGame;
-// A blend recipe's texts and figures.
-ScrCmdBody ScrCmd_741;
+// A blend recipe's texts and figures, an athletics course's name, the
+// linked partners' places marked seen.
+ScrCmdBody ScrCmd_741, ScrCmd_BufferDozaduvuroCourseName, ScrCmd_BattleTowerSetUpMultiBattle;
 // The field extensions' tasks a script calls.
 ScrCmdBody ScrCmd_ScreenShake, ScrCmd_708, ScrCmd_709, ScrCmd_OpenFlipriHiddenRoom, ScrCmd_743, ScrCmd_ShowLegendaryWing, ScrCmd_775;
 // The overlay's deciding commands: tutors, the stat judge, hidden power, the

@@ -336,6 +336,10 @@ void ov02_022469B4(TaskManager *task, MapObject *first, MapObject *second);
 void ShowLegendaryWing(TaskManager *task, u16 kind);
 void OpenFlipriHiddenRoom(TaskManager *task, u8 room);
 void ov03_02258CFC(TaskManager *task, u16 value);
+// Marks the linked partners' countries and regions as seen in the online
+// history.
+struct WiFiHistory;
+BOOL sub_02039F68(WiFiHistory *history);
 // The party's first slot that is not an egg, and the first of those with
 // hit points left; 0 when none.
 u32 Save_GetPartyLead(SaveData *save);

@@ -14,6 +14,7 @@
 #include "e/field_system.h"
 #include "e/main.h"
 #include "e/map_object.h"
+#include "e/message_format.h"
 #include "e/party.h"
 #include "e/party_util.h"
 #include "e/phone_call.h"
@@ -34,6 +35,7 @@
 #include "e/voskel_moves.h"
 #include "e/voskgear_save.h"
 #include "e/voskzuv.h"
+#include "e/wifi_history.h"
 #include "e/breeding.h"
 
 namespace QZ_NS {
@@ -313,6 +315,19 @@ BOOL ScrCmd_OpenFlipriHiddenRoom(ScriptContext *context) {
 BOOL ScrCmd_743(ScriptContext *context) { return ov03_02258CFC(context->taskManager, ScrVarOperand(context)), TRUE; }
 BOOL ScrCmd_ShowLegendaryWing(ScriptContext *context) {
   return ShowLegendaryWing(context->taskManager, ScrVarOperand(context)), TRUE;
+}
+
+BOOL ScrCmd_BattleTowerSetUpMultiBattle(ScriptContext *context) {
+  sub_02039F68(Save_WiFiHistory_Get(Save(context)));
+  return TRUE;
+}
+
+BOOL ScrCmd_BufferDozaduvuroCourseName(ScriptContext *context) {
+  const u8 slot = ScriptReadByte(context);
+  const u16 course = ScrVarOperand(context);
+  if (MessageFormat **format = ScrAttr<MessageFormat *>(context, SCRIPTENV_FORMAT); format && *format)
+    BufferDozaduvuroCourseName(*format, slot, course & 0xFF);
+  return FALSE;
 }
 
 // The task moves both objects: with either missing it isn't started.
