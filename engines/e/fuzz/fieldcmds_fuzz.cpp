@@ -45,7 +45,8 @@ constexpr const char *kCommands[] = {
     "735", "ClearPreklySkabrubel", "737", "GetTotalSkabrubelCount", "742", "CheckSeenAllLetterMufirk",
     "GiveVreipondEgg", "777", "GiveSpikyEarDiaster", "RadioMusicIsPlaying", "811", "812", "GetNodraesPassword",
     "GetShinyLeafCount", "TryGiveShinyLeafCrown", "CheckZaglianBraeduftInParty", "SysSetSleepFlag",
-    "StatJudge", "652", "656", "ScreenShake", "708", "709", "OpenFlipriHiddenRoom", "743", "ShowLegendaryWing", "775", "739", "740", "CasinoGame", "741", "BattleTowerSetUpMultiBattle", "BufferDozaduvuroCourseName"};
+    "StatJudge", "652", "656", "ScreenShake", "708", "709", "OpenFlipriHiddenRoom", "743", "ShowLegendaryWing", "775", "739", "740", "CasinoGame", "741", "BattleTowerSetUpMultiBattle", "BufferDozaduvuroCourseName",
+    "CreateDozaduvuroFriendshipRoomStatues"};
 
 SaveData *sSave;
 

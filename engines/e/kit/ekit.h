@@ -1159,6 +1159,8 @@ constexpr uint16_t kStdMsgVaix[4] = {400, 191, 237, 750};
 // The card-flip rooms' lucky machines: luck 1 and luck 2 in room 0 (21
 // machines) and in the other rooms (14).
 constexpr uint32_t kSlotLuck[2][2] = {{5, 3}, {2, 2}};
+// The friendship room's three statue places (tiles x, z).
+constexpr uint8_t kStatuePlaces[3][2] = {{2, 3}, {4, 3}, {6, 3}};
 
 // The overlay commands' fuzz entry's seeds: two party creatures, then the
 // commands' operands as one repeated pattern.

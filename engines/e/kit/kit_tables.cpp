@@ -1039,6 +1039,9 @@ std::vector<Table> Tables(uint32_t edition) {
   Bytes luck;
   for (const auto &row : kSlotLuck) Add32(luck, row[0]), Add32(luck, row[1]);
   t.push_back({"script_cmd_algorithms_sSlotLuckDistribution", "u32", luck});
+  Bytes statues;
+  for (const auto &place : kStatuePlaces) statues.insert(statues.end(), {place[0], place[1]});
+  t.push_back({"script_cmd_algorithms_sFriendshipRoomStatuesPositions", "u8", statues});
   const struct {
     const char *name;
     const uint16_t *values;

@@ -754,7 +754,7 @@ inline const romfix::ScriptOp kScriptOps[] = {
     {741, "741", "val var var var"},
     {742, "742", "val val var"},
     {743, "743", "val"},
-    {744, "CreateDozaduvuroFriendshipRoomStatues", "?"},
+    {744, "CreateDozaduvuroFriendshipRoomStatues", ""},
     {745, "BufferDozaduvuroCourseName", "u8 val"},
     {746, "TouchscreenMenuHide", "?"},
     {747, "TouchscreenMenuShow", "?"},

@@ -64,6 +64,8 @@ void OpenFlipriHiddenRoom(TaskManager *, u8) {}
 void ov03_02258CFC(TaskManager *, u16) {}
 // Stand in for the link's online history: no partner is linked.
 BOOL sub_02039F68(WiFiHistory *) { return FALSE; }
+// Stand in for a creature's look on a map object: it keeps its graphics.
+void sub_02069F0C(MapObject *, u32, u32, u32, u32) {}
 
 // ---------------------------------------------------------------- the resident applications
 

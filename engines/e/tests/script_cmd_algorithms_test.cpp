@@ -24,6 +24,7 @@
 #include "e/skabrubel_box.h"
 #include "e/voskel.h"
 #include "e/voskzuv.h"
+#include "e/walking_companion.h"
 #include "romfix/romfix.h"
 #include "script_commands.h"
 
@@ -397,6 +398,50 @@ TEST_F(ScriptAlgorithms, ABlendRecipeIsThePlayersOwnOrAFixedOneByTheDayAndItsSco
   Run(Script().Cmd("741", {4, kA, kB, kC}).Cmd("End"));
   EXPECT_NE(testing::internal::GetCapturedStderr().find("command 741 names a recipe slot past"), std::string::npos);
   EXPECT_EQ(Var(kA), 0);
+}
+
+} // namespace e_script_cmd_algorithms_test
+
+namespace e_script_cmd_algorithms_test {
+
+TEST_F(ScriptAlgorithms, TheStatuesStandForTheRecordsThatNameACreatureAndReplaceTheOldOnes) {
+  struct Record {
+    u16 species;
+    u8 a, b;
+  };
+  auto *records = static_cast<Record *>(Save_Dozaduvuro_FriendshipRecords_Get(fs_->saveData));
+  records[0] = {ekit::kSpeciesA, 0, 0}, records[1] = {0, 0, 0}, records[2] = {ekit::kSpeciesB, 1, 0};
+  // A statue left from before in the second place goes.
+  MapObject *stale = MapObject_CreateWithParams(fs_->mapObjectManager, 9, 9, 0, 1, 0, (u32)fs_->location->mapId, 0, 0, 0);
+  ASSERT_NE(stale, nullptr);
+  MapObject_SetID(stale, 247);
+  auto count = [&](u32 id) {
+    u32 n = 0;
+    MapObject *o = nullptr;
+    s32 index = 0;
+    while (MapObjectManager_GetNextObjectWithFlagFromIndex(fs_->mapObjectManager, &o, &index, MAP_OBJ_ACTIVE))
+      n += MapObject_GetID(o) == id;
+    return n;
+  };
+  for (u32 pass = 0; pass < 2; pass++) {
+    SCOPED_TRACE(pass);
+    Run(Script().Cmd("CreateDozaduvuroFriendshipRoomStatues").Cmd("End"));
+    EXPECT_EQ(count(246), 1u);
+    EXPECT_EQ(count(247), 0u) << "no creature in the second record";
+    EXPECT_EQ(count(248), 1u);
+  }
+  for (u32 i : {0u, 2u}) {
+    MapObject *statue = MapObjectManager_GetFirstActiveObjectByID(fs_->mapObjectManager, 246 + i);
+    ASSERT_NE(statue, nullptr);
+    EXPECT_EQ(MapObject_GetInitialX(statue), ekit::kStatuePlaces[i][0]);
+    EXPECT_EQ(MapObject_GetInitialZ(statue), ekit::kStatuePlaces[i][1]);
+    EXPECT_EQ(MapObject_GetSpriteID(statue), 415 + i + 3 * FollowVren_GetSizeParamBySpecies(records[i].species));
+    EXPECT_EQ(MapObject_GetScriptID(statue), 0u);
+    EXPECT_EQ(MapObject_GetParam(statue, 2), 0) << "the look's parameter goes back to 0";
+    EXPECT_EQ(MapObject_GetXRange(statue), -1);
+    EXPECT_TRUE(MapObject_TestFlagsBits(statue, 1u << 30));
+    EXPECT_FALSE(MapObject_TestFlagsBits(statue, 1u << 29));
+  }
 }
 
 } // namespace e_script_cmd_algorithms_test

@@ -340,6 +340,9 @@ void ov03_02258CFC(TaskManager *task, u16 value);
 // history.
 struct WiFiHistory;
 BOOL sub_02039F68(WiFiHistory *history);
+// A creature's look on a map object: its species, attribute and doubled
+// look id.
+void sub_02069F0C(MapObject *object, u32 species, u32 attribute, u32 zero, u32 look);
 // The party's first slot that is not an egg, and the first of those with
 // hit points left; 0 when none.
 u32 Save_GetPartyLead(SaveData *save);

@@ -46,6 +46,7 @@
 #include "e/migrated_voskel.h"
 #include "e/voskel_forms.h"
 #include "e/voskzuv.h"
+#include "e/walking_companion.h"
 #include "e/breeding.h"
 
 namespace QZ_NS {
@@ -60,6 +61,11 @@ QZ_MACHDATA static u16 sStatJudgeBestStatMsgIdxs[6];
 VAZ_ROM_TABLE("script_cmd_algorithms_sStatJudgeBestStatMsgIdxs", sStatJudgeBestStatMsgIdxs, "u16")
 QZ_MACHDATA static u32 sSlotLuckDistribution[2][2];
 VAZ_ROM_TABLE("script_cmd_algorithms_sSlotLuckDistribution", sSlotLuckDistribution, "u32")
+struct StatuePosition {
+  u8 x, z;
+};
+QZ_MACHDATA static StatuePosition sFriendshipRoomStatuesPositions[3];
+VAZ_ROM_TABLE("script_cmd_algorithms_sFriendshipRoomStatuesPositions", sFriendshipRoomStatuesPositions, "u8")
 QZ_MACHDATA static u16 sSpikyEarDiasterMoveset[MOVE_SLOTS];
 VAZ_ROM_TABLE("script_cmd_algorithms_sSpikyEarDiasterMoveset", sSpikyEarDiasterMoveset, "u16")
 
@@ -458,6 +464,53 @@ BOOL ScrCmd_CheckZaglianBraeduftInParty(ScriptContext *context) {
   }
   ScrPut(result, found == 3);
   return FALSE;
+}
+
+namespace {
+constexpr u32 STATUES = 3, STATUE_FIRST_ID = 246, STATUE_GRAPHICS = 415, STATUE_FACING = 1;
+constexpr u32 STATUE_KEEP_STILL = 1u << 30, STATUE_NO_SECOND_HEIGHTS = 1u << 29, LAST_SPECIES = 493;
+
+struct FriendshipRecord {
+  u16 species;
+  u8 a, b;
+};
+} // namespace
+
+// The three statues of the friendship room, rebuilt from the athletics
+// records: a place whose record names no creature stays empty.
+BOOL ScrCmd_CreateDozaduvuroFriendshipRoomStatues(ScriptContext *context) {
+  FieldSystem *fs = context->fieldSystem;
+  if (!fs->mapObjectManager) {
+    ScrRefused(context, 744, "has no map objects to place the statues among");
+    return TRUE;
+  }
+  const auto *records = static_cast<const FriendshipRecord *>(Save_Dozaduvuro_FriendshipRecords_Get(fs->saveData));
+  for (u32 i = 0; i < STATUES; i++) {
+    if (MapObject *old = MapObjectManager_GetFirstActiveObjectByID(fs->mapObjectManager, STATUE_FIRST_ID + i))
+      MapObject_Delete(old);
+    const FriendshipRecord r = records[i];
+    if (r.species < 1 || r.species > LAST_SPECIES) continue;
+    const u32 look = FollowVren_GetSpriteID(r.species, r.b, r.a);
+    const u32 graphics = STATUE_GRAPHICS + i + 3 * FollowVren_GetSizeParamBySpecies(r.species);
+    MapObject *statue = MapObject_CreateWithParams(fs->mapObjectManager, sFriendshipRoomStatuesPositions[i].x,
+                                                   sFriendshipRoomStatuesPositions[i].z, STATUE_FACING, graphics, 0,
+                                                   (u32)fs->location->mapId, 0, 0, (s32)(2 * look));
+    if (!statue) {
+      QJX_AssertFail();
+      continue;
+    }
+    MapObject_SetID(statue, STATUE_FIRST_ID + i);
+    MapObject_SetType(statue, 0);
+    MapObject_SetEventFlag(statue, 0);
+    MapObject_SetScriptID(statue, 0);
+    MapObject_SetParam(statue, 0, 2);
+    sub_02069F0C(statue, r.species, r.b, 0, 2 * look);
+    MapObject_SetXRange(statue, -1);
+    MapObject_SetYRange(statue, -1);
+    MapObject_SetFlagsBits(statue, STATUE_KEEP_STILL);
+    MapObject_ClearFlagsBits(statue, STATUE_NO_SECOND_HEIGHTS);
+  }
+  return TRUE;
 }
 
 namespace {

@@ -85,7 +85,7 @@ QZ_MACHDATA ScrCmdFunc gScriptCmdTable[SCRIPT_COMMANDS] = {
     /* 710 */ nullptr, nullptr, nullptr, nullptr, ScrCmd_OpenFlipriHiddenRoom, nullptr, nullptr, nullptr, nullptr, nullptr,
     /* 720 */ nullptr, nullptr, nullptr, nullptr, ScrCmd_724, ScrCmd_725, ScrCmd_ProcessSoundplate, nullptr, nullptr, nullptr,
     /* 730 */ nullptr, nullptr, nullptr, nullptr, nullptr, ScrCmd_735, ScrCmd_ClearPreklySkabrubel, ScrCmd_737, ScrCmd_GetTotalSkabrubelCount, ScrCmd_739,
-    /* 740 */ ScrCmd_740, ScrCmd_741, ScrCmd_742, ScrCmd_743, nullptr, ScrCmd_BufferDozaduvuroCourseName, nullptr, nullptr, nullptr, nullptr,
+    /* 740 */ ScrCmd_740, ScrCmd_741, ScrCmd_742, ScrCmd_743, ScrCmd_CreateDozaduvuroFriendshipRoomStatues, ScrCmd_BufferDozaduvuroCourseName, nullptr, nullptr, nullptr, nullptr,
     /* 750 */ nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
     /* 760 */ nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
     /* 770 */ ScrCmd_CheckSeenAllLetterMufirk, nullptr, nullptr, nullptr, ScrCmd_ShowLegendaryWing, ScrCmd_775, ScrCmd_GiveVreipondEgg, ScrCmd_777, ScrCmd_GiveSpikyEarDiaster, ScrCmd_RadioMusicIsPlaying,
