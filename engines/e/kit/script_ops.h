@@ -663,7 +663,7 @@ inline const romfix::ScriptOp kScriptOps[] = {
     {650, "ScratchOffCardEnd", "?"},
     {651, "GetScratchOffPrize", "?"},
     {652, "652", "val val var"},
-    {653, "MoveTutorChooseMove", "?"},
+    {653, "MoveTutorChooseMove", "val val val u16"},
     {654, "TutorMoveTeachInSlot", "val val val"},
     {655, "TutorMoveGetPrice", "val var"},
     {656, "656", "val var"},

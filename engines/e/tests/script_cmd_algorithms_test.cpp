@@ -9,6 +9,7 @@
 #include "host/asset.h"
 
 #include "e/bag.h"
+#include "e/bottom_screen_manager.h"
 #include "e/dozaduvuro_save.h"
 #include "e/friend_groups.h"
 #include "e/fruit_drinks.h"
@@ -20,6 +21,7 @@
 #include "e/save_data.h"
 #include "e/save_misc.h"
 #include "e/script_cmd_algorithms.h"
+#include "e/script_menu.h"
 #include "e/seal_case.h"
 #include "e/skabrubel_box.h"
 #include "e/voskel.h"
@@ -33,6 +35,9 @@ using ekit::Script;
 
 namespace e_script_cmd_algorithms_test {
 std::vector<u32> sLucks;
+}
+namespace e_bottom_screen_test {
+extern bool sMenuHasWork;
 }
 
 extern "C" void *__real__ZN3vaz20SlostyFlip_LaunchAppEPNS_11FieldSystemEj(FieldSystem *fs, u32 luck);
@@ -442,6 +447,65 @@ TEST_F(ScriptAlgorithms, TheStatuesStandForTheRecordsThatNameACreatureAndReplace
     EXPECT_TRUE(MapObject_TestFlagsBits(statue, 1u << 30));
     EXPECT_FALSE(MapObject_TestFlagsBits(statue, 1u << 29));
   }
+}
+
+} // namespace e_script_cmd_algorithms_test
+
+namespace e_script_cmd_algorithms_test {
+
+// The lower screen's command menu (given its work by the lower-screen
+// cases' watch, as the real one has it) holds the page; the case answers
+// for the player through the result variable as that menu does.
+class TutorMenu : public ScriptAlgorithms {
+ protected:
+  void SetUp() override {
+    ScriptAlgorithms::SetUp();
+    e_bottom_screen_test::sMenuHasWork = true;
+  }
+  void TearDown() override {
+    e_bottom_screen_test::sMenuHasWork = false;
+    ScriptAlgorithms::TearDown();
+  }
+};
+
+TEST_F(TutorMenu, APageGoesToTheLowerScreensMenuAndItsRecordGoesWithTheAnswer) {
+  ASSERT_TRUE(etest::SwitchBottomScreen(BOTTOM_SCREEN_COMMAND_MENU));
+  const struct {
+    u16 slot, tutor, page;
+    std::vector<s32> values;
+  } cases[] = {
+      {0, 0, 0, {24, 28, 32, 36, 40, 44, 0xFFFD, 0xFFFE}},
+      {0, 0, 1, {48, 52, 56, 60, 64, 68, 0xFFFD, 0xFFFE}},
+      {0, 0, 2, {24, 28, 32, 36, 40, 44, 0xFFFE}},  // past the last page: the first, no next
+      {1, 1, 0, {21, 25, 0xFFFE}},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.slot * 100 + c.tutor * 10 + c.page);
+    ASSERT_NO_FATAL_FAILURE(Start(Script().Cmd("MoveTutorChooseMove", {c.slot, c.tutor, c.page, kA}).Cmd("End")));
+    ScriptMenu *menu = nullptr;
+    for (u32 f = 0; f < 20 && !menu; f++) {
+      MainLoopPass();
+      void **slot = ov01_021F6B20(fs_);
+      menu = slot ? static_cast<ScriptMenu *>(*slot) : nullptr;
+    }
+    ASSERT_NE(menu, nullptr);
+    std::vector<s32> values;
+    for (u32 i = 0; i < menu->count; i++) values.push_back(menu->listItems[i].value);
+    EXPECT_EQ(values, c.values);
+    EXPECT_EQ(Var(kA), 0xEEEE) << "open";
+    EXPECT_EQ(ov01_021F6AEC(fs_), 7u) << "the menu's command";
+    SetVar(kA, (u16)c.values[1]);
+    ASSERT_TRUE(UntilIdle(50));
+    EXPECT_EQ(*ov01_021F6B20(fs_), nullptr) << "the record went with the answer";
+    EXPECT_EQ(Var(kA), (u16)c.values[1]);
+  }
+  // Without the menu application nobody could answer: cancel at once.
+  ASSERT_TRUE(etest::SwitchBottomScreen(BOTTOM_SCREEN_MAIN_MENU));
+  testing::internal::CaptureStderr();
+  Run(Script().Cmd("MoveTutorChooseMove", {0, 0, 0, kA}).Cmd("End"));
+  EXPECT_NE(testing::internal::GetCapturedStderr().find("command 653 has no creature, result, formatter or lower-screen menu"),
+            std::string::npos);
+  EXPECT_EQ(Var(kA), 0xFFFE);
 }
 
 } // namespace e_script_cmd_algorithms_test

@@ -133,8 +133,9 @@ ScrCmdBody ScrCmd_739, ScrCmd_740, ScrCmd_CasinoGame;
 // A blend recipe's texts and figures, an athletics course's name, the
 // linked partners' places marked seen.
 ScrCmdBody ScrCmd_741, ScrCmd_BufferDozaduvuroCourseName, ScrCmd_BattleTowerSetUpMultiBattle;
-// The friendship room's statues rebuilt.
-ScrCmdBody ScrCmd_CreateDozaduvuroFriendshipRoomStatues;
+// A page of a tutor's moves for the lower screen's menu; the friendship
+// room's statues rebuilt.
+ScrCmdBody ScrCmd_MoveTutorChooseMove, ScrCmd_CreateDozaduvuroFriendshipRoomStatues;
 // The field extensions' tasks a script calls.
 ScrCmdBody ScrCmd_ScreenShake, ScrCmd_708, ScrCmd_709, ScrCmd_OpenFlipriHiddenRoom, ScrCmd_743, ScrCmd_ShowLegendaryWing, ScrCmd_775;
 // The overlay's deciding commands: tutors, the stat judge, hidden power, the

@@ -12,6 +12,7 @@
 
 #include "e/bag.h"
 #include "e/billboard.h"
+#include "e/bottom_screen_manager.h"
 #include "e/dozaduvuro_save.h"
 #include "e/field_system.h"
 #include "e/friend_groups.h"
@@ -33,6 +34,7 @@
 #include "e/save_data.h"
 #include "e/save_misc.h"
 #include "e/scrcmd.h"
+#include "e/script_menu.h"
 #include "e/scrcmd_operands.h"
 #include "e/script.h"
 #include "e/seal_case.h"
@@ -227,6 +229,67 @@ BOOL ScrCmd_656(ScriptContext *context) {
   if (!vren) return NoSlot(result);
   ScrPut(result, GetLearnableTutorMoves(vren, TUTOR, nullptr) != 0);
   return FALSE;
+}
+
+namespace {
+constexpr u16 TUTOR_NEXT_PAGE = 0xFFFD;
+constexpr u32 TUTOR_MESSAGE_SHORT = 0, TUTOR_MESSAGE_LONG = 1, TUTOR_MESSAGE_NEXT = 2, TUTOR_MESSAGE_CANCEL = 3;
+constexpr u32 TUTOR_MENU_COMMAND = 7, PRICE_DIGITS = 2, PRICE_DIGITS_SET = 0;
+
+// The menu's record goes once the bottom screen's menu has answered.
+BOOL WaitTutorMenu(ScriptContext *context) {
+  u16 *result = GetVarPointer(context->fieldSystem, (u16)context->data[0]);
+  if (result && *result == SCRIPT_MENU_OPEN) return FALSE;
+  void **slot = ov01_021F6B20(context->fieldSystem);
+  if (slot && *slot) ov01_021EDF00(static_cast<ScriptMenu *>(*slot)), *slot = nullptr;
+  return TRUE;
+}
+} // namespace
+
+// One page of six of the tutor's moves, with a next-page entry when more
+// than seven are learnable, for the bottom screen's menu to ask.
+BOOL ScrCmd_MoveTutorChooseMove(ScriptContext *context) {
+  FieldSystem *fs = context->fieldSystem;
+  Vren *vren = ScrPartyVren(context, ScrVarOperand(context));
+  const u16 tutor = ScrVarOperand(context), page = ScrVarOperand(context), resultVar = ScriptReadHalfword(context);
+  context->data[0] = resultVar;
+  u16 *result = GetVarPointer(fs, resultVar);
+  MessageFormat **format = ScrAttr<MessageFormat *>(context, SCRIPTENV_FORMAT);
+  void **slot = ov01_021F6B00(fs) == BOTTOM_SCREEN_COMMAND_MENU ? ov01_021F6B20(fs) : nullptr;
+  if (!vren || !result || !format || !*format || !slot) {
+    ScrRefused(context, 653, "has no creature, result, formatter or lower-screen menu: it answers cancel");
+    ScrPut(result, SCRIPT_MENU_CANCELLED);
+    return FALSE;
+  }
+  u8 moves[TUTOR_MOVES];
+  const u32 n = GetLearnableTutorMoves(vren, tutor, moves);
+  u32 first = 0, shown = n;
+  bool next = false;
+  if (n >= 8) {
+    first = TUTOR_PAGE * page;
+    if (first >= n) first = 0, shown = TUTOR_PAGE;
+    else shown = n - first < TUTOR_PAGE ? n - first : TUTOR_PAGE, next = true;
+  }
+  auto *window = ScrAttr<Window>(context, SCRIPTENV_WINDOW);
+  ScriptMenu *menu = ov01_021EDF78(fs, 1, 1, 0, 1, result, *format, window, context->msgData);
+  if (!menu) {
+    ScrPut(result, SCRIPT_MENU_CANCELLED);
+    return FALSE;
+  }
+  if (*slot) ov01_021EDF00(static_cast<ScriptMenu *>(*slot));
+  *slot = menu;
+  const u32 message = shown + (next ? 1 : 0) > 3 ? TUTOR_MESSAGE_LONG : TUTOR_MESSAGE_SHORT;
+  for (u32 i = first; i < first + shown; i++) {
+    const TutorMove &t = sTutorMoves[moves[i]];
+    BufferMoveName(*format, 0, t.move);
+    BufferIntegerAsString(*format, 1, t.price, PRICE_DIGITS, FORMAT_SPACES, PRICE_DIGITS_SET);
+    MoveTutorMenu_SetListItem(menu, message, SCRIPT_MENU_NO_DESCRIPTION, t.move);
+  }
+  if (next) MoveTutorMenu_SetListItem(menu, TUTOR_MESSAGE_NEXT, SCRIPT_MENU_NO_DESCRIPTION, TUTOR_NEXT_PAGE);
+  MoveTutorMenu_SetListItem(menu, TUTOR_MESSAGE_CANCEL, SCRIPT_MENU_NO_DESCRIPTION, SCRIPT_MENU_CANCELLED);
+  ov01_021F6ABC(fs, BOTTOM_SCREEN_COMMAND_MENU, TUTOR_MENU_COMMAND, result);
+  SetupNativeScript(context, WaitTutorMenu);
+  return TRUE;
 }
 
 BOOL ScrCmd_TutorMoveGetPrice(ScriptContext *context) {
