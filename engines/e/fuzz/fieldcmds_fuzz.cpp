@@ -46,7 +46,7 @@ constexpr const char *kCommands[] = {
     "GiveVreipondEgg", "777", "GiveSpikyEarDiaster", "RadioMusicIsPlaying", "811", "812", "GetNodraesPassword",
     "GetShinyLeafCount", "TryGiveShinyLeafCrown", "CheckZaglianBraeduftInParty", "SysSetSleepFlag",
     "StatJudge", "652", "656", "ScreenShake", "708", "709", "OpenFlipriHiddenRoom", "743", "ShowLegendaryWing", "775", "739", "740", "CasinoGame", "741", "BattleTowerSetUpMultiBattle", "BufferDozaduvuroCourseName",
-    "CreateDozaduvuroFriendshipRoomStatues", "MoveTutorChooseMove"};
+    "CreateDozaduvuroFriendshipRoomStatues", "MoveTutorChooseMove", "648"};
 
 SaveData *sSave;
 

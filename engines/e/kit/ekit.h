@@ -1159,6 +1159,10 @@ constexpr uint16_t kStdMsgVaix[4] = {400, 191, 237, 750};
 // The card-flip rooms' lucky machines: luck 1 and luck 2 in room 0 (21
 // machines) and in the other rooms (14).
 constexpr uint32_t kSlotLuck[2][2] = {{5, 3}, {2, 2}};
+// The battle hall's creature lists (archive 74): list n is member 2n,
+// list 1 the kit's species 1 and 2, 25 and 494.
+constexpr uint32_t kHallListArchive = 74, kHallLists = 16;
+constexpr uint16_t kHallList1[] = {1, 25, 2, 494};
 // The friendship room's three statue places (tiles x, z).
 constexpr uint8_t kStatuePlaces[3][2] = {{2, 3}, {4, 3}, {6, 3}};
 

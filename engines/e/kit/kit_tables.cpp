@@ -1042,6 +1042,9 @@ std::vector<Table> Tables(uint32_t edition) {
   Bytes statues;
   for (const auto &place : kStatuePlaces) statues.insert(statues.end(), {place[0], place[1]});
   t.push_back({"script_cmd_algorithms_sFriendshipRoomStatuesPositions", "u8", statues});
+  Bytes hallLists;
+  for (uint32_t n = 0; n < kHallLists; n++) Add16(hallLists, (uint16_t)(2 * n));
+  t.push_back({"script_cmd_algorithms_ov01_02209AE0", "u16", hallLists});
   const struct {
     const char *name;
     const uint16_t *values;
@@ -1431,6 +1434,9 @@ std::vector<romfix::File> Files(uint32_t edition) {
   tutors[kTutorRecordB * 8] = 1 << 1 | 1 << 5;
   tutors[kTutorRecordFomaend3 * 8] = 1 << 2;
   f.push_back({kTutorLearnsetPath, tutors});
+  std::vector<Bytes> hallLists(2 * kHallLists);
+  for (uint16_t species : kHallList1) Add16(hallLists[2], species);
+  f.push_back({ArchivePath(kHallListArchive), romfix::Varc(hallLists)});
   std::vector<Bytes> fonts;
   for (uint32_t i = 0; i < 4; i++) fonts.push_back(Font(i));
   fonts.resize(9);

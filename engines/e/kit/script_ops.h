@@ -658,7 +658,7 @@ inline const romfix::ScriptOp kScriptOps[] = {
     {645, "645", "?"},
     {646, "646", "?"},
     {647, "GetPartySlotWithSpecies", "var val"},
-    {648, "648", "?"},
+    {648, "648", "val val u16 u16 u16"},
     {649, "ScratchOffCard", "?"},
     {650, "ScratchOffCardEnd", "?"},
     {651, "GetScratchOffPrize", "?"},

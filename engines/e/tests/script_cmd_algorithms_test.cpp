@@ -509,3 +509,49 @@ TEST_F(TutorMenu, APageGoesToTheLowerScreensMenuAndItsRecordGoesWithTheAnswer) {
 }
 
 } // namespace e_script_cmd_algorithms_test
+
+namespace e_script_cmd_algorithms_test {
+
+// Map A's kit save holds battle hall records of species 25 in column 0 and
+// 494 in column 2; list 1 names 1, 25, 2 and 494.
+TEST_F(ScriptAlgorithms, TheHallListOffersTheCreaturesWithARecordInTheTypesColumnThenCancel) {
+  etest::CopyKitArchives({ekit::kHallListArchive, ekit::kMessageArchive});
+  const struct {
+    u16 type, list;
+    std::vector<u32> keys;
+    u16 result, row;
+  } cases[] = {
+      {0, 1, {PAD_BUTTON_A}, 25, 0},
+      {0, 1, {PAD_KEY_DOWN, PAD_BUTTON_A}, 0xFFFE, 1},
+      {3, 1, {PAD_BUTTON_A}, 494, 0},
+      {1, 1, {PAD_BUTTON_A}, 0xFFFE, 0},  // nobody in column 1: cancel alone
+      {0, 1, {PAD_BUTTON_B}, 0xFFFE, 0},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.type * 100 + c.result);
+    SetVar(kB, 0), SetVar(kC, 0);
+    const u32 free4 = HeapExp_FndGetTotalFreeSize(4);
+    ASSERT_NO_FATAL_FAILURE(Start(Script().Cmd("648", {c.type, c.list, kA, kB, kC}).Cmd("End")));
+    for (u32 i = 0; i < 6; i++) etest::Press(0), MainLoopPass();
+    EXPECT_EQ(Var(kA), 0xEEEE) << "open";
+    for (u32 key : c.keys) {
+      etest::Press(key), MainLoopPass();
+      etest::Press(0), MainLoopPass();
+    }
+    ASSERT_TRUE(UntilIdle(50));
+    EXPECT_EQ(Var(kA), c.result);
+    EXPECT_EQ(Var(kC), c.row) << "the row kept for next time";
+    EXPECT_EQ(HeapExp_FndGetTotalFreeSize(4), free4) << "the list gave its heap back";
+  }
+  // A list past the table lists nobody.
+  testing::internal::CaptureStderr();
+  ASSERT_NO_FATAL_FAILURE(Start(Script().Cmd("648", {0, 16, kA, kB, kC}).Cmd("End")));
+  for (u32 i = 0; i < 6; i++) etest::Press(0), MainLoopPass();
+  etest::Press(PAD_BUTTON_A), MainLoopPass(), etest::Press(0);
+  ASSERT_TRUE(UntilIdle(50));
+  EXPECT_NE(testing::internal::GetCapturedStderr().find("command 648 names a creature list past the table's 16"),
+            std::string::npos);
+  EXPECT_EQ(Var(kA), 0xFFFE);
+}
+
+} // namespace e_script_cmd_algorithms_test

@@ -136,6 +136,8 @@ ScrCmdBody ScrCmd_741, ScrCmd_BufferDozaduvuroCourseName, ScrCmd_BattleTowerSetU
 // A page of a tutor's moves for the lower screen's menu; the friendship
 // room's statues rebuilt.
 ScrCmdBody ScrCmd_MoveTutorChooseMove, ScrCmd_CreateDozaduvuroFriendshipRoomStatues;
+// The creatures with a battle hall record, as a long list.
+ScrCmdBody ScrCmd_648;
 // The field extensions' tasks a script calls.
 ScrCmdBody ScrCmd_ScreenShake, ScrCmd_708, ScrCmd_709, ScrCmd_OpenFlipriHiddenRoom, ScrCmd_743, ScrCmd_ShowLegendaryWing, ScrCmd_775;
 // The overlay's deciding commands: tutors, the stat judge, hidden power, the

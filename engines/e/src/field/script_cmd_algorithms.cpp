@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 
 #include "base/machine_mem.h"
 #include "fs/fs_file.h"
@@ -16,6 +17,7 @@
 #include "e/dozaduvuro_save.h"
 #include "e/field_system.h"
 #include "e/friend_groups.h"
+#include "e/frontier_save.h"
 #include "e/fruit_drinks.h"
 #include "e/heap.h"
 #include "e/field_map.h"
@@ -24,6 +26,7 @@
 #include "e/map_object.h"
 #include "e/map_object_gfx.h"
 #include "e/map_object_renderers.h"
+#include "e/msg_data.h"
 #include "e/math_util.h"
 #include "e/message_format.h"
 #include "e/party.h"
@@ -47,6 +50,7 @@
 #include "e/voskel_moves.h"
 #include "e/migrated_voskel.h"
 #include "e/voskel_forms.h"
+#include "e/varc.h"
 #include "e/voskzuv.h"
 #include "e/walking_companion.h"
 #include "e/breeding.h"
@@ -68,6 +72,9 @@ struct StatuePosition {
 };
 QZ_MACHDATA static StatuePosition sFriendshipRoomStatuesPositions[3];
 VAZ_ROM_TABLE("script_cmd_algorithms_sFriendshipRoomStatuesPositions", sFriendshipRoomStatuesPositions, "u8")
+// The archive 74 members of the battle hall's creature lists, by list.
+QZ_MACHDATA static u16 ov01_02209AE0[16];
+VAZ_ROM_TABLE("script_cmd_algorithms_ov01_02209AE0", ov01_02209AE0, "u16")
 QZ_MACHDATA static u16 sSpikyEarDiasterMoveset[MOVE_SLOTS];
 VAZ_ROM_TABLE("script_cmd_algorithms_sSpikyEarDiasterMoveset", sSpikyEarDiasterMoveset, "u16")
 
@@ -244,6 +251,11 @@ BOOL WaitTutorMenu(ScriptContext *context) {
   if (slot && *slot) ov01_021EDF00(static_cast<ScriptMenu *>(*slot)), *slot = nullptr;
   return TRUE;
 }
+
+BOOL WaitHallList(ScriptContext *context) {
+  u16 *result = GetVarPointer(context->fieldSystem, (u16)context->data[0]);
+  return !result || *result != SCRIPT_MENU_OPEN;
+}
 } // namespace
 
 // One page of six of the tutor's moves, with a next-page entry when more
@@ -289,6 +301,69 @@ BOOL ScrCmd_MoveTutorChooseMove(ScriptContext *context) {
   MoveTutorMenu_SetListItem(menu, TUTOR_MESSAGE_CANCEL, SCRIPT_MENU_NO_DESCRIPTION, SCRIPT_MENU_CANCELLED);
   ov01_021F6ABC(fs, BOTTOM_SCREEN_COMMAND_MENU, TUTOR_MENU_COMMAND, result);
   SetupNativeScript(context, WaitTutorMenu);
+  return TRUE;
+}
+
+namespace {
+constexpr u32 MESSAGE_ARCHIVE = 27, SPECIES_NAMES = 237, COMMON_BANK = 191, CANCEL_MESSAGE = 13;
+constexpr u32 HALL_LIST_ARCHIVE = 74, HALL_CHUNK_GOOD = 1, HALL_LIST_WIDTH = 11;
+
+// The species list of a battle hall list number, none past the table.
+u16 *LoadHallList(ScriptContext *context, u16 list, u32 *count) {
+  *count = 0;
+  if (list >= std::size(ov01_02209AE0)) {
+    ScrRefused(context, 648, "names a creature list past the table's 16: it lists none");
+    return nullptr;
+  }
+  const u32 size = GetVarcMemberSizeByIdPair(HALL_LIST_ARCHIVE, ov01_02209AE0[list]);
+  if (size < sizeof(u16)) return nullptr;
+  *count = size / sizeof(u16);
+  return static_cast<u16 *>(AllocAndReadWholeVarcMemberByIdPair(HALL_LIST_ARCHIVE, ov01_02209AE0[list], HEAP_FIELD_TASKS));
+}
+} // namespace
+
+// The creatures with a battle hall record in the type's column, then
+// cancel, as a long list; the script waits for the choice.
+BOOL ScrCmd_648(ScriptContext *context) {
+  FieldSystem *fs = context->fieldSystem;
+  const u16 battleType = ScrVarOperand(context), list = ScrVarOperand(context);
+  const u16 resultVar = ScriptReadHalfword(context), scrollVar = ScriptReadHalfword(context),
+            rowVar = ScriptReadHalfword(context);
+  context->data[0] = resultVar;
+  u16 *result = GetVarPointer(fs, resultVar);
+  if (!result) {
+    ScrRefused(context, 648, "has no result variable: no list");
+    return FALSE;
+  }
+  MessageFormat **format = ScrAttr<MessageFormat *>(context, SCRIPTENV_FORMAT);
+  MsgData *names = NewMsgDataFromVarc(MSGDATA_LOAD_LAZY, MESSAGE_ARCHIVE, SPECIES_NAMES, HEAP_FIELD_TASKS);
+  ScriptMenuLong *menu = ScriptMenuLong_New(fs, 20, 1, 0, 1, result, format ? *format : nullptr,
+                                            ScrAttr<Window>(context, SCRIPTENV_WINDOW), names);
+  if (!menu) {
+    if (names) DestroyMsgData(names);
+    ScrPut(result, SCRIPT_MENU_CANCELLED);
+    return FALSE;
+  }
+  u32 status = 0;
+  if (BattleHallRecords *records = sub_020312C4(fs->saveData, HEAP_FIELD_TASKS, &status)) {
+    if (status == HALL_CHUNK_GOOD) {
+      const u32 column = battleType == 1 ? 1 : battleType == 2 || battleType == 3 ? 2 : 0;
+      u32 count;
+      if (u16 *species = LoadHallList(context, list, &count)) {
+        for (u32 i = 0; i < count; i++)
+          if (sub_020312E0(fs->saveData, records, column, species[i]))
+            ScriptMenuLong_AddItem(menu, nullptr, species[i], species[i]);
+        Heap_Free(species);
+      }
+    }
+    Heap_Free(records);
+  }
+  if (MsgData *common = NewMsgDataFromVarc(MSGDATA_LOAD_LAZY, MESSAGE_ARCHIVE, COMMON_BANK, HEAP_FIELD_TASKS)) {
+    ScriptMenuLong_AddItem(menu, common, CANCEL_MESSAGE, SCRIPT_MENU_CANCELLED);
+    DestroyMsgData(common);
+  }
+  ScriptMenuLong_Show(menu, HALL_LIST_WIDTH, GetVarPointer(fs, scrollVar), GetVarPointer(fs, rowVar));
+  SetupNativeScript(context, WaitHallList);
   return TRUE;
 }
 

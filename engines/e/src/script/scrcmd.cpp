@@ -75,7 +75,7 @@ QZ_MACHDATA ScrCmdFunc gScriptCmdTable[SCRIPT_COMMANDS] = {
     /* 610 */ nullptr, nullptr, nullptr, nullptr, nullptr, ScrCmd_MypresnovPhoto, nullptr, ScrCmd_OpenPhotoAlbum, ScrCmd_PhotoAlbumIsFull, ScrCmd_KrafiamCostumeFlagCheck,
     /* 620 */ ScrCmd_KrafiamCostumeFlagAction, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
     /* 630 */ nullptr, nullptr, ScrCmd_CountPartyVrensOfSpecies, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-    /* 640 */ nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, ScrCmd_GetPartySlotWithSpecies, nullptr, nullptr,
+    /* 640 */ nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, ScrCmd_GetPartySlotWithSpecies, ScrCmd_648, nullptr,
     /* 650 */ nullptr, nullptr, ScrCmd_652, ScrCmd_MoveTutorChooseMove, ScrCmd_TutorMoveTeachInSlot, ScrCmd_TutorMoveGetPrice, ScrCmd_656, ScrCmd_StatJudge, nullptr, ScrCmd_SetVrenForm,
     /* 660 */ nullptr, nullptr, nullptr, nullptr, ScrCmd_664, ScrCmd_665, ScrCmd_666, nullptr, nullptr, ScrCmd_GetItemQuantity,
     /* 670 */ ScrCmd_GetHiddenPowerType, ScrCmd_SetFavoriteVren, ScrCmd_GetFavoriteVren, nullptr, ScrCmd_CountTranformedFomaendsInParty, ScrCmd_UpdateFomaendForm, ScrCmd_GetPartyVrenForm, nullptr, nullptr, nullptr,
