@@ -16,6 +16,7 @@
 #include "romfix/script_writer.h"
 
 #include "e/bag.h"
+#include "e/bug_contest.h"
 #include "e/map_header.h"
 #include "e/party.h"
 #include "e/save_blocks.h"
@@ -46,7 +47,9 @@ constexpr const char *kCommands[] = {
     "GiveVreipondEgg", "777", "GiveSpikyEarDiaster", "RadioMusicIsPlaying", "811", "812", "GetNodraesPassword",
     "GetShinyLeafCount", "TryGiveShinyLeafCrown", "CheckZaglianBraeduftInParty", "SysSetSleepFlag",
     "StatJudge", "652", "656", "ScreenShake", "708", "709", "OpenFlipriHiddenRoom", "743", "ShowLegendaryWing", "775", "739", "740", "CasinoGame", "741", "BattleTowerSetUpMultiBattle", "BufferDozaduvuroCourseName",
-    "CreateDozaduvuroFriendshipRoomStatues", "MoveTutorChooseMove", "648"};
+    "CreateDozaduvuroFriendshipRoomStatues", "MoveTutorChooseMove", "648", "BugContestAction", "BufferBugContestWinner",
+    "JudgeBugContest", "BufferBugContestVrenNick", "BugContestGetTimeLeft", "IsBugContestantRegistered",
+    "BugContestAction"};
 
 SaveData *sSave;
 
@@ -139,6 +142,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   efuzz::BareField field(sSave);
   FieldSystem &fs = field.fs;
   efuzz::RunFieldScript(ENTRY, &fs, 1, FRAMES);
+  // A contest the operands left running ends with the input.
+  if (fs.bugContest) BugContest_Delete(static_cast<BugContest *>(fs.bugContest)), fs.bugContest = nullptr;
   if (Party_GetCount(SaveArray_Party_Get(sSave)) > PARTY_MAX) efuzz::Stop(ENTRY, "the party grew past six");
   if (HeapExp_FndGetTotalFreeSize(HEAP_FIELD) != fieldFree) efuzz::Stop(ENTRY, "a command kept a block");
   Heap_Destroy(HEAP_FIELD_TASKS);

@@ -10,6 +10,9 @@
 
 #include "e/bag.h"
 #include "e/bottom_screen_manager.h"
+#include "e/bug_contest.h"
+#include "e/message_format.h"
+#include "e/string_util.h"
 #include "e/dozaduvuro_save.h"
 #include "e/friend_groups.h"
 #include "e/fruit_drinks.h"
@@ -552,6 +555,64 @@ TEST_F(ScriptAlgorithms, TheHallListOffersTheCreaturesWithARecordInTheTypesColum
   EXPECT_NE(testing::internal::GetCapturedStderr().find("command 648 names a creature list past the table's 16"),
             std::string::npos);
   EXPECT_EQ(Var(kA), 0xFFFE);
+}
+
+} // namespace e_script_cmd_algorithms_test
+
+namespace e_script_cmd_algorithms_test {
+
+// The contest's record holds the minutes the field clock counts (not built
+// yet): a case sets them as the clock would.
+TEST_F(ScriptAlgorithms, TheContestStartsOnceEndsWithItsRecordAndTellsTheMinutesLeft) {
+  Run(Script().Cmd("BugContestAction", {0, 4}).Cmd("End"));
+  auto *contest = static_cast<BugContest *>(fs_->bugContest);
+  ASSERT_NE(contest, nullptr);
+  EXPECT_EQ(contest->day, 4);
+  testing::internal::CaptureStderr();
+  Run(Script().Cmd("BugContestAction", {0, 5}).Cmd("End"));
+  EXPECT_NE(testing::internal::GetCapturedStderr().find("command 785 starts a contest while one runs"), std::string::npos);
+  EXPECT_EQ(fs_->bugContest, contest) << "the running one stays";
+
+  MessageFormat *digits = MessageFormat_New(4);
+  auto left = [&](u32 minutes) {
+    BufferIntegerAsString(digits, 0, (s32)minutes, 2, FORMAT_LEFT, 1);
+    const String *s = digits->slots[0].text;
+    return std::vector<u16>(String_cstr(s), String_cstr(s) + s->length);
+  };
+  auto shown = [&]() {
+    // 709 keeps the run, and so its formatter, for the next frame.
+    Start(Script().Cmd("BugContestGetTimeLeft", {3}).Cmd("709").Cmd("End"));
+    MainLoopPass();
+    auto *format = static_cast<MessageFormat **>(FieldSysGetAttrAddr(fs_, SCRIPTENV_FORMAT));
+    std::vector<u16> text;
+    if (format && *format) {
+      const String *s = (*format)->slots[3].text;
+      text.assign(String_cstr(s), String_cstr(s) + s->length);
+    }
+    UntilIdle(50);
+    return text;
+  };
+  const struct {
+    u32 elapsed, left;
+  } cases[] = {{0, 20}, {5, 15}, {19, 1}, {20, 1}, {45, 1}};
+  for (const auto &c : cases) {
+    contest->elapsedMinutes = c.elapsed;
+    EXPECT_EQ(shown(), left(c.left)) << c.elapsed;
+  }
+  Run(Script().Cmd("JudgeBugContest", {kA, kB, kC}).Cmd("IsBugContestantRegistered", {2, kD}).Cmd("End"));
+  EXPECT_EQ(Var(kA), 3) << "nobody to rank against: not placed";
+  EXPECT_EQ(Var(kC), 0) << "nothing caught";
+  EXPECT_EQ(Var(kD), 0);
+
+  Run(Script().Cmd("BugContestAction", {1, 0}).Cmd("End"));
+  EXPECT_EQ(fs_->bugContest, nullptr);
+  EXPECT_EQ(shown(), left(1)) << "no contest: 1";
+  SetVar(kA, 7);
+  testing::internal::CaptureStderr();
+  Run(Script().Cmd("JudgeBugContest", {kA, kB, kC}).Cmd("BugContestAction", {1, 0}).Cmd("End"));
+  EXPECT_NE(testing::internal::GetCapturedStderr().find("command 787 finds no contest running"), std::string::npos);
+  EXPECT_EQ(Var(kA), 0);
+  MessageFormat_Delete(digits);
 }
 
 } // namespace e_script_cmd_algorithms_test

@@ -138,6 +138,10 @@ ScrCmdBody ScrCmd_741, ScrCmd_BufferDozaduvuroCourseName, ScrCmd_BattleTowerSetU
 ScrCmdBody ScrCmd_MoveTutorChooseMove, ScrCmd_CreateDozaduvuroFriendshipRoomStatues;
 // The creatures with a battle hall record, as a long list.
 ScrCmdBody ScrCmd_648;
+// The bug-catching contest: start and end, its winners, judging, the catch's
+// nickname, the time left, its contestants.
+ScrCmdBody ScrCmd_BugContestAction, ScrCmd_BufferBugContestWinner, ScrCmd_JudgeBugContest, ScrCmd_BufferBugContestVrenNick;
+ScrCmdBody ScrCmd_BugContestGetTimeLeft, ScrCmd_IsBugContestantRegistered;
 // The field extensions' tasks a script calls.
 ScrCmdBody ScrCmd_ScreenShake, ScrCmd_708, ScrCmd_709, ScrCmd_OpenFlipriHiddenRoom, ScrCmd_743, ScrCmd_ShowLegendaryWing, ScrCmd_775;
 // The overlay's deciding commands: tutors, the stat judge, hidden power, the

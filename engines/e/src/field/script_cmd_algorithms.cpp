@@ -13,6 +13,7 @@
 
 #include "e/bag.h"
 #include "e/billboard.h"
+#include "e/bug_contest.h"
 #include "e/bottom_screen_manager.h"
 #include "e/dozaduvuro_save.h"
 #include "e/field_system.h"
@@ -722,6 +723,87 @@ BOOL ScrCmd_CasinoGame(ScriptContext *context) {
   FieldSystem *fs = context->fieldSystem;
   return ScrKeepAppAndWait(context, SlostyFlip_LaunchApp(fs, GetCardFlipLuck(fs, machine, room)),
                            ScrNative_WaitApplication_DestroyTaskData);
+}
+
+// ---------------------------------------------------------------- the bug-catching contest
+
+namespace {
+BugContest *Contest(ScriptContext *context) { return static_cast<BugContest *>(context->fieldSystem->bugContest); }
+MessageFormat *Format(ScriptContext *context) {
+  MessageFormat **format = ScrAttr<MessageFormat *>(context, SCRIPTENV_FORMAT);
+  return format ? *format : nullptr;
+}
+BugContest *RunningContest(ScriptContext *context, u32 command) {
+  BugContest *c = Contest(context);
+  if (!c) ScrRefused(context, command, "finds no contest running");
+  return c;
+}
+} // namespace
+
+// A second start while one runs would lose the first record and its party
+// backup: it is refused.
+BOOL ScrCmd_BugContestAction(ScriptContext *context) {
+  FieldSystem *fs = context->fieldSystem;
+  const u8 end = ScriptReadByte(context);
+  const u16 day = ScrVarOperand(context);
+  if (end) {
+    if (BugContest *c = RunningContest(context, 785)) {
+      BugContest_Delete(c);
+      fs->bugContest = nullptr;
+      sub_02093070(fs);
+    }
+  } else if (fs->bugContest) {
+    ScrRefused(context, 785, "starts a contest while one runs: the running one stays");
+  } else {
+    fs->bugContest = BugContest_New(fs, day);
+  }
+  return FALSE;
+}
+
+BOOL ScrCmd_BufferBugContestWinner(ScriptContext *context) {
+  const u8 place = ScriptReadByte(context);
+  BugContest *c = RunningContest(context, 786);
+  if (c && Format(context)) BugContest_BufferContestWinnerNames(c, context->msgData, Format(context), place);
+  return FALSE;
+}
+
+BOOL ScrCmd_JudgeBugContest(ScriptContext *context) {
+  u16 *place = ScrResultOperand(context), *prize = ScrResultOperand(context), *species = ScrResultOperand(context);
+  BugContest *c = RunningContest(context, 787);
+  if (!c) {
+    ScrPut(place, 0), ScrPut(prize, 0), ScrPut(species, 0);
+    return FALSE;
+  }
+  BugContest_Judge(c);
+  ScrPut(place, c->flags >> BUG_CONTEST_PLACING_SHIFT & 3);
+  ScrPut(prize, c->prize);
+  ScrPut(species, (c->flags & BUG_CONTEST_CAUGHT) && c->caught ? GetVrenData(c->caught, BOX_VREN_SPECIES, nullptr) : 0);
+  return FALSE;
+}
+
+BOOL ScrCmd_BufferBugContestVrenNick(ScriptContext *context) {
+  const u8 slot = ScriptReadByte(context);
+  u16 *result = ScrResultOperand(context);
+  BugContest *c = RunningContest(context, 788);
+  ScrPut(result, c && Format(context) ? BugContest_BufferCaughtVrenNick(c, Format(context), slot) : 0);
+  return FALSE;
+}
+
+// Without a running contest the time left reads 1, as when it is up.
+BOOL ScrCmd_BugContestGetTimeLeft(ScriptContext *context) {
+  const u8 slot = ScriptReadByte(context);
+  const BugContest *c = Contest(context);
+  const u32 left = c && c->elapsedMinutes < BUG_CONTEST_MINUTES ? BUG_CONTEST_MINUTES - c->elapsedMinutes : 1;
+  if (MessageFormat *format = Format(context)) BufferIntegerAsString(format, slot, (s32)left, 2, FORMAT_LEFT, NUMBER_DIGITS_SET);
+  return FALSE;
+}
+
+BOOL ScrCmd_IsBugContestantRegistered(ScriptContext *context) {
+  const u16 id = ScrVarOperand(context);
+  u16 *result = ScrResultOperand(context);
+  BugContest *c = RunningContest(context, 790);
+  ScrPut(result, c ? BugContest_ContestantIsRegistered(c, id) : 0);
+  return FALSE;
 }
 
 } // namespace QZ_NS
