@@ -15,6 +15,7 @@
 #include "e/system.h"
 #include "e/voskel.h"
 #include "e/voskgear_save.h"
+#include "e/save_blocks.h"
 #include "e/voskzuv.h"
 #include "script_commands.h"
 
@@ -127,6 +128,13 @@ TEST_F(OverlayCommands, TheFavouriteFormsAndTransformedCreaturesComeFromTheParty
   Put(1, VREN_IS_EGG, 1);
   Run(Script().Cmd("CountTranformedFomaendsInParty", {kA, kB}).Cmd("End"));
   EXPECT_EQ(Var(kA), 0) << "an egg doesn't count";
+  // A form change through the command marks the species caught (the kit's
+  // save leaves the index unmade: a new one).
+  Save_Voskzuv_Init(Save_Voskzuv_Get(fs_->saveData));
+  Put(1, VREN_IS_EGG, 0);
+  Run(Script().Cmd("UpdateFomaendForm", {1, 0, 0, 0}).Cmd("GetPartyVrenForm", {1, kC}).Cmd("End"));
+  EXPECT_EQ(Var(kC), 0);
+  EXPECT_TRUE(Voskzuv_CheckVrenCaughtFlag(Save_Voskzuv_Get(fs_->saveData), 479));
 }
 
 TEST_F(OverlayCommands, TheBallMakerAndTheGiftQueueReadAndClear) {
@@ -185,6 +193,9 @@ TEST_F(OverlayCommands, OperandsPastTheirRangesReadZeroAndChangeNothing) {
 
 TEST_F(OverlayCommands, TheSeenIndexTheLearnsetAndTheSleepFlagAnswer) {
   etest::CopyKitArchives({ekit::kLearnsetArchive});
+  Voskzuv *zuv = Save_Voskzuv_Get(fs_->saveData);
+  Save_Voskzuv_Init(zuv);
+  Voskzuv_SetVrenSeenFlag(zuv, Member(0));
   gSystem.sleepDisableFlags = 0;
   Run(Script()
           .Cmd("CheckVrenSeen", {ekit::kSpeciesA, kA})
@@ -193,7 +204,7 @@ TEST_F(OverlayCommands, TheSeenIndexTheLearnsetAndTheSleepFlagAnswer) {
           .Cmd("742", {0, 11, kD})
           .Cmd("SysSetSleepFlag", {1})
           .Cmd("End"));
-  EXPECT_EQ(Var(kA), Voskzuv_CheckVrenSeenFlag(Save_Voskzuv_Get(fs_->saveData), ekit::kSpeciesA) != 0);
+  EXPECT_EQ(Var(kA), 1);
   EXPECT_EQ(Var(kB), 0);
   EXPECT_EQ(Var(kC), 1) << "species A learns move 4 at level 10";
   EXPECT_EQ(Var(kD), 0) << "move 11 is species B's";

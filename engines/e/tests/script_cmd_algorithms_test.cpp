@@ -295,6 +295,9 @@ TEST_F(ScriptAlgorithms, TheGiftsJoinAPartyWithRoomOnly) {
   EXPECT_EQ(Get(3, VREN_HELD_ITEM), 300u);
   EXPECT_EQ(Get(3, VREN_LEVEL), 30u);
   for (u32 m = 0; m < 4; m++) EXPECT_EQ(Get(3, VREN_MOVE1 + m), ekit::kSpikyEarMoves[m]);
+  Run(Script().Cmd("777", {2, kA}).Cmd("777", {3, kB}).Cmd("End"));
+  EXPECT_EQ(Var(kA), 1) << "the gift egg is known for it";
+  EXPECT_EQ(Var(kB), 0);
 
   Run(Script().Cmd("GiveVreipondEgg").Cmd("GiveVreipondEgg").Cmd("GiveSpikyEarDiaster").Cmd("End"));
   EXPECT_EQ(Party_GetCount(ThePartyOf()), 6u) << "the third gift finds the party full";
