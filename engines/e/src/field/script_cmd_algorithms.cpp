@@ -433,6 +433,10 @@ BOOL ScrCmd_GiveRandomSeal(ScriptContext *context) {
   for (u16 *&o : out) o = ScrResultOperand(context);
   SealCase *seals = Save_SealCase_Get(context->fieldSystem->saveData);
   u16 *room = static_cast<u16 *>(Heap_AllocAtEnd(HEAP_FIELD_TASKS, SEAL_GIFT_KINDS * sizeof(u16)));
+  if (!room) {
+    for (u16 *o : out) ScrPut(o, 0);
+    return FALSE;
+  }
   u32 sum = 0;
   for (u32 k = 0; k < SEAL_GIFT_KINDS; k++) {
     const u32 held = SealCase_CountSealOccurrenceAnywhere(seals, k + 1);
