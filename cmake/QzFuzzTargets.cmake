@@ -566,6 +566,9 @@ qz_fuzz_row(engines/e e_terrain fuzz/terrain_fuzz.cpp fuzz/e_terrain)
 qz_fuzz_row(engines/e e_mapevents fuzz/mapevents_fuzz.cpp fuzz/e_mapevents)
 # The field scripts: any script archive's banks run on a new game's save.
 qz_fuzz_row(engines/e e_script fuzz/script_fuzz.cpp fuzz/e_script INCLUDE_DIRS kit)
+# The field overlay's value and deciding commands with operands and party
+# creatures from the input, on a new game's save.
+qz_fuzz_row(engines/e e_fieldcmds fuzz/fieldcmds_fuzz.cpp fuzz/e_fieldcmds INCLUDE_DIRS kit)
 # The wild encounter tables through the slot, level and ability rules.
 qz_fuzz_row(engines/e e_encounters fuzz/encounters_fuzz.cpp fuzz/e_encounters INCLUDE_DIRS kit)
 # The party and storage blocks: every creature's fields, locks and compact

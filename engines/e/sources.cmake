@@ -289,4 +289,6 @@ set(E_SOURCES
   src/field/map_preview.cpp
   src/field/field_photo.cpp
   src/field/script_support.cpp
+  src/field/overlay_script_commands.cpp
+  src/field/script_cmd_algorithms.cpp
 )

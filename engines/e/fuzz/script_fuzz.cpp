@@ -7,69 +7,29 @@
 // the map's script header: its load scripts run to their end at once and
 // its scene script as a run, every walk inside the header.
 #include <cstdint>
-#include <cstring>
-#include <filesystem>
 #include <iterator>
 
-#include "card/card.h"
-#include "host/asset.h"
-#include "testsupport/fuzz_archive_input.h"
-#include "testsupport/temp_folder.h"
-
 #include "e/field_system.h"
-#include "e/field_task.h"
 #include "e/heap.h"
 #include "e/map_events.h"
 #include "e/map_header.h"
-#include "e/math_util.h"
 #include "e/save_data.h"
 #include "e/script.h"
 #include "e/services.h"
-#include "e_fuzz.h"
-#include "e_fuzz_save.h"
-#include "ekit.h"
+#include "e_fuzz_script.h"
 
 using namespace QZ_NS;
 
 namespace {
-enum : u32 { SCRIPT_ARCHIVE = 12, HEAP = 0, FRAMES = 32, MAP = 0 };
+enum : u32 { HEAP = 0, FRAMES = 32, MAP = 0 };
 
 SaveData *sSave;
-
-// Copies the kit's rows into a table registered by name.
-template <class T> void Fill(const char *name, const T &rows) {
-  u32 size = 0;
-  auto *t = static_cast<u8 *>(PORT_AssetTestFind("KXFE", name, &size));
-  if (!t || size != sizeof(rows)) efuzz::Stop("script_fuzz", "a table is not registered as the kit writes it");
-  std::memcpy(t, &rows, size);
-}
 
 void Once() {
   static bool done = false;
   if (done) return;
   done = true;
-  std::filesystem::current_path(NewScratchDir("qz_e_script_fuzz"));
-  u32 size = 0;
-  char *text = (char *)PORT_AssetTestFind("KXFE", "varc_sVarcFileListText", &size);
-  if (!qzfuzz::PlaceInputArchive(text, size, SCRIPT_ARCHIVE)) efuzz::Stop("script_fuzz", "no path table registered");
-  OS_InitArena();
-  PortArena_Init();
-  CARD_Init();
-  efuzz::FillSaveBlockTable();
-  static HeapTemplate templates[4] = {{0x40000, 0}, {0x12000, 0}, {0x1000, 0}, {0x24000, 0}};
-  Heap_InitSystem(templates, 4, HEAP_IDS, 0);
-  QJX_CRC16Init(0);
-  sSave = SaveData_New();
-  if (!sSave) efuzz::Stop("script_fuzz", "no save object");
-  u16 mapping[ekit::kScriptMappingRows][3];
-  for (u32 r = 0; r < ekit::kScriptMappingRows; r++)
-    for (u32 c = 0; c < 3; c++)
-      mapping[r][c] = r + ekit::kScriptMappingUsed >= ekit::kScriptMappingRows
-                          ? ekit::kScriptMapping[r + ekit::kScriptMappingUsed - ekit::kScriptMappingRows][c]
-                          : 0xFFFF;
-  Fill("script_sScriptBankMapping", mapping);
-  Fill("scrcmd_flow_sConditionTable", ekit::kScriptConditions);
-  Fill("scrcmd_sNumScriptCmds", ekit::kScriptCommandCount);
+  sSave = efuzz::StartScriptField("script_fuzz", "qz_e_script_fuzz");
   sMapHeaders[MAP].scriptsBank = ekit::kMapAScriptBank;
   // This field has no sound heap or system task queues and holds archive
   // 12 alone: the cries, fanfares, the scene music and the gifts of
@@ -79,17 +39,7 @@ void Once() {
   for (u32 n : {76, 78, 79, 93, 137, 138, 174, 219}) gScriptCmdTable[n] = nullptr;
 }
 
-// Script n to its end, or stopped after the frames.
-void RunOne(FieldSystem *fs, u16 n) {
-  if (!StartMapSceneScript(fs, n, nullptr)) efuzz::Stop("script_fuzz", "the run did not start");
-  for (u32 f = 0; f < FRAMES && fs->task; f++) FieldSystem_RunTaskFrame(fs);
-  if (!fs->task) return;
-  auto *env = static_cast<ScriptEnvironment *>(TaskManager_GetEnvironment(fs->task));
-  for (ScriptContext *c : env->contexts)
-    if (c) StopScript(c);
-  FieldSystem_RunTaskFrame(fs);
-  if (fs->task) efuzz::Stop("script_fuzz", "a stopped run lives on");
-}
+void RunOne(FieldSystem *fs, u16 n) { efuzz::RunFieldScript("script_fuzz", fs, n, FRAMES); }
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
@@ -98,14 +48,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   if (!romfix::WriteFile("input.varc", romfix::Bytes(data, data + size))) return 0;
   Save_VarsFlags_Init(Save_VarsFlags_Get(sSave));
   const u32 free = HeapExp_FndGetTotalFreeSize(HEAP);
-  if (!Heap_Create(HEAP, HEAP_FIELD, 0x10000)) efuzz::Stop("script_fuzz", "no field heap");
-  if (!Heap_Create(HEAP, HEAP_FIELD_TASKS, 0x1000)) efuzz::Stop("script_fuzz", "no task heap");
+  efuzz::CreateFieldHeaps("script_fuzz");
   const u32 fieldFree = HeapExp_FndGetTotalFreeSize(HEAP_FIELD);
-  FieldSystem fs = {};
-  Location here = {};
-  here.mapId = MAP;
-  fs.location = &here;
-  fs.saveData = sSave;
+  efuzz::BareField field(sSave);
+  FieldSystem &fs = field.fs;
   for (u16 n : {1, 2, 3, 4, 0, 2000, 3000, 8000, 10008, 10018}) RunOne(&fs, n);
   Field_AllocateMapEvents(&fs, HEAP_FIELD);
   Field_InitMapEvents(&fs, MAP);

@@ -82,6 +82,7 @@ void Build(const std::string &outDir) {
                                      std::pair<const char *, std::vector<Seed>>{"e_mapobjsave", MapObjectsSeeds()},
                                      std::pair<const char *, std::vector<Seed>>{"e_terrain", TerrainSeeds()},
                                      std::pair<const char *, std::vector<Seed>>{"e_script", ScriptSeeds()},
+                                     std::pair<const char *, std::vector<Seed>>{"e_fieldcmds", FieldCmdsSeeds()},
                                      std::pair<const char *, std::vector<Seed>>{"e_encounters", EncountersSeeds()},
                                      std::pair<const char *, std::vector<Seed>>{"e_area", AreaSeeds()},
                                      std::pair<const char *, std::vector<Seed>>{"e_landdata", LandDataSeeds()},

@@ -1224,4 +1224,31 @@ constexpr uint32_t kPhotoSpotArchive = 256, kPhotoCameraArchive = 263;
 constexpr uint16_t kPhotoSpotX = 3, kPhotoSpotZ = 6, kPhotoSpotTitle = 5, kPhotoSpotByte9 = 2;
 constexpr uint16_t kPhotoSubjectSprite = kObjectPlainSprite, kPhotoHiddenModel = 1;
 
+// The tutors: entry j teaches move 20 + j (entry 0 move 2, which species A
+// knows) for j + 1 coins, tutor j % 4. The tutor file gives species A
+// every entry, species B entries 1 and 5 and species 479 in form 3 entry 2.
+constexpr const char *kTutorLearnsetPath = "data/fielddata/tutor_learnset.bin";
+constexpr uint32_t kTutorMoves = 52, kTutorRecords = 505, kTutorRecordB = 1, kTutorRecordFomaend3 = 502;
+constexpr uint16_t KitTutorMove(uint32_t j) { return (uint16_t)(j == 0 ? 2 : 20 + j); }
+constexpr uint8_t KitTutorPrice(uint32_t j) { return (uint8_t)(j + 1); }
+constexpr uint8_t KitTutorNumber(uint32_t j) { return (uint8_t)(j % 4); }
+// The stat judge's messages by stat, the gift creature's moves, the
+// standard texts' archive members.
+constexpr uint16_t kStatJudgeMessages[6] = {60, 61, 62, 63, 64, 65};
+constexpr uint16_t kSpikyEarMoves[4] = {7, 8, 9, 10};
+constexpr uint16_t kStdMsgVaix[4] = {400, 191, 237, 750};
+// The card-flip rooms' lucky machines: luck 1 and luck 2 in room 0 (21
+// machines) and in the other rooms (14).
+constexpr uint32_t kSlotLuck[2][2] = {{5, 3}, {2, 2}};
+// The battle hall's creature lists (archive 74): list n is member 2n,
+// list 1 the kit's species 1 and 2, 25 and 494.
+constexpr uint32_t kHallListArchive = 74, kHallLists = 16;
+constexpr uint16_t kHallList1[] = {1, 25, 2, 494};
+// The friendship room's three statue places (tiles x, z).
+constexpr uint8_t kStatuePlaces[3][2] = {{2, 3}, {4, 3}, {6, 3}};
+
+// The overlay commands' fuzz entry's seeds: two party creatures, then the
+// commands' operands as one repeated pattern.
+std::vector<Seed> FieldCmdsSeeds();
+
 } // namespace ekit

@@ -248,6 +248,46 @@ std::vector<Seed> ScriptSeeds() {
   return seeds;
 }
 
+std::vector<Seed> FieldCmdsSeeds() {
+  struct Creature {
+    uint16_t species;
+    uint8_t form, egg;
+    uint16_t moves[4];
+    uint8_t iv;
+    uint16_t item;
+    uint8_t leaves, game;
+    uint16_t marker;
+  };
+  auto seed = [](const Creature (&party)[2], std::initializer_list<uint8_t> pattern) {
+    Bytes b;
+    auto Add16 = [](Bytes &to, uint16_t v) { to.push_back((uint8_t)v), to.push_back((uint8_t)(v >> 8)); };
+    for (const Creature &c : party) {
+      Add16(b, c.species), b.push_back(c.form), b.push_back(c.egg);
+      for (uint16_t m : c.moves) Add16(b, m);
+      for (int s = 0; s < 6; s++) b.push_back((uint8_t)(c.iv + s));
+      Add16(b, c.item), b.push_back(c.leaves), b.push_back(c.game), Add16(b, c.marker);
+    }
+    for (int i = 0; i < 96; i++) b.insert(b.end(), pattern);
+    return b;
+  };
+  std::vector<Seed> seeds;
+  // The kit's species with their moves, every operand the saved variable
+  // 0x4000; a transformed creature holding the link item with five leaves.
+  seeds.push_back({"saved_variable", seed({{kSpeciesA, 0, 0, {2, 3, 4, 5}, 10, 0, 0, 0, 0},
+                                           {479, 3, 0, {1, 0, 0, 0}, 20, 112, 0x1F, 7, 0}},
+                                          {0x00, 0x40})});
+  // Small literals: slots 0 and 1, the first seal, tutor 1.
+  seeds.push_back({"small_literals", seed({{kSpeciesB, 0, 1, {11, 0, 0, 0}, 31, 0, 0x3F, 8, 1},
+                                           {383, 0, 0, {0, 0, 0, 0}, 0, 0, 0, 8, 0}},
+                                          {0x01, 0x00})});
+  // Everything at its top: species, forms and moves past their tables,
+  // slots, indexes, kinds and variables past theirs.
+  seeds.push_back({"past_ranges", seed({{0xFFFF, 0xFF, 1, {0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF}, 31, 0xFFFF, 0xFF, 0xFF, 0xFFFF},
+                                        {0, 0xFF, 0, {0, 0, 0, 0}, 0, 0, 0, 0, 0}},
+                                       {0xFF, 0xFF})});
+  return seeds;
+}
+
 std::vector<Seed> EncountersSeeds() {
   std::vector<Seed> seeds;
   auto with = [](Bytes table, std::initializer_list<uint8_t> control) {

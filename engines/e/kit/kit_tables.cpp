@@ -1083,6 +1083,33 @@ std::vector<Table> Tables(uint32_t edition) {
   t.push_back({"mart_task_sMartWindowTemplates", "u8*6,u16", KitMartWindows()});
   t.push_back({"mart_task_sMartDescriptionWindowTemplateWide", "u8*6,u16", KitMartWindow(kMartWideWindow, kMartWideWindowTile)});
   t.push_back({"mart_task_sMartSellPockets", "u8", Bytes(std::begin(kMartSellPockets), std::end(kMartSellPockets))});
+  Bytes tutorMoves, tutorPath(kTutorLearnsetPath, kTutorLearnsetPath + std::strlen(kTutorLearnsetPath));
+  for (uint32_t j = 0; j < kTutorMoves; j++)
+    Add16(tutorMoves, KitTutorMove(j)), tutorMoves.push_back(KitTutorPrice(j)), tutorMoves.push_back(KitTutorNumber(j));
+  tutorPath.resize(40, 0);
+  t.push_back({"script_cmd_algorithms_sTutorMoves", "u16,u8*2", tutorMoves});
+  t.push_back({"script_cmd_algorithms_sTutorLearnsetPath", "u8", tutorPath});
+  Bytes luck;
+  for (const auto &row : kSlotLuck) Add32(luck, row[0]), Add32(luck, row[1]);
+  t.push_back({"script_cmd_algorithms_sSlotLuckDistribution", "u32", luck});
+  Bytes statues;
+  for (const auto &place : kStatuePlaces) statues.insert(statues.end(), {place[0], place[1]});
+  t.push_back({"script_cmd_algorithms_sFriendshipRoomStatuesPositions", "u8", statues});
+  Bytes hallLists;
+  for (uint32_t n = 0; n < kHallLists; n++) Add16(hallLists, (uint16_t)(2 * n));
+  t.push_back({"script_cmd_algorithms_ov01_02209AE0", "u16", hallLists});
+  const struct {
+    const char *name;
+    const uint16_t *values;
+    size_t count;
+  } halfwords[] = {{"script_cmd_algorithms_sStatJudgeBestStatMsgIdxs", kStatJudgeMessages, 6},
+                   {"script_cmd_algorithms_sSpikyEarDiasterMoveset", kSpikyEarMoves, 4},
+                   {"overlay_script_commands_ov01_022067C8", kStdMsgVaix, 4}};
+  for (const auto &h : halfwords) {
+    Bytes b;
+    for (size_t i = 0; i < h.count; i++) Add16(b, h.values[i]);
+    t.push_back({h.name, "u16", b});
+  }
   return t;
 }
 
@@ -1471,6 +1498,14 @@ std::vector<romfix::File> Files(uint32_t edition) {
   loop.mode = 2;
   loop.frames = {{1, 2}, {0, 2}, {1, 2}};
   f.push_back({kSpriteDefaultAnimPath, romfix::G2dFile({romfix::G2dAbnk({once, loop})})});
+  Bytes tutors(kTutorRecords * 8, 0);
+  for (uint32_t b = 0; b < 8; b++) tutors[b] = b < 6 ? 0xFF : b == 6 ? 0x0F : 0;
+  tutors[kTutorRecordB * 8] = 1 << 1 | 1 << 5;
+  tutors[kTutorRecordFomaend3 * 8] = 1 << 2;
+  f.push_back({kTutorLearnsetPath, tutors});
+  std::vector<Bytes> hallLists(2 * kHallLists);
+  for (uint16_t species : kHallList1) Add16(hallLists[2], species);
+  f.push_back({ArchivePath(kHallListArchive), romfix::Varc(hallLists)});
   std::vector<Bytes> fonts;
   for (uint32_t i = 0; i < 4; i++) fonts.push_back(Font(i));
   fonts.resize(9);

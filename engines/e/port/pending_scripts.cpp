@@ -53,6 +53,19 @@ void CallFieldTask_RockClimb(TaskManager *, u32, u32) {}
 void CallFieldTask_Surf(TaskManager *, u32, u32) {}
 void CallFieldTask_Waterfall(TaskManager *, u32, u32) {}
 void CallFieldTask_Whirlpool(TaskManager *, u32, u32) {}
+// Stand in for the field extensions' script-called tasks: none runs, the
+// script goes on the next frame.
+void ov02_022460AC(TaskManager *, u8) {}
+void ov02_022462E8(TaskManager *) {}
+void ov02_02246714(TaskManager *, u16, u16, u16, u16) {}
+void ov02_022469B4(TaskManager *, MapObject *, MapObject *) {}
+void ShowLegendaryWing(TaskManager *, u16) {}
+void OpenFlipriHiddenRoom(TaskManager *, u8) {}
+void ov03_02258CFC(TaskManager *, u16) {}
+// Stand in for the link's online history: no partner is linked.
+BOOL sub_02039F68(WiFiHistory *) { return FALSE; }
+// Stand in for a creature's look on a map object: it keeps its graphics.
+void sub_02069F0C(MapObject *, u32, u32, u32, u32) {}
 
 // ---------------------------------------------------------------- the resident applications
 
@@ -90,6 +103,11 @@ void MoveRelearner_LaunchApp(FieldSystem *fs, MoveRelearner *relearner) {
 void *Bag_LaunchApp_WithPocket(FieldSystem *fs, u32) { return LeastRecord(fs, HEAP_FIELD_TASKS, LEAST_RECORD); }
 u16 BagView_SelectResult(void *) { return 0; }
 void *VoskelSummary_LaunchApp(u32, FieldSystem *fs, u32) { return LeastRecord(fs, HEAP_FIELD, LEAST_RECORD); }
+// Stand in for the ball maker's box and the card-flip game: each ends at
+// once, nothing chosen or won.
+void *SkabrubelBox_LaunchApp(FieldSystem *fs, u32) { return LeastRecord(fs, HEAP_FIELD, LEAST_RECORD); }
+void *sub_0203ED80(FieldSystem *fs, u16, u16 *) { return LeastRecord(fs, HEAP_FIELD, LEAST_RECORD); }
+void *SlostyFlip_LaunchApp(FieldSystem *fs, u32) { return LeastRecord(fs, HEAP_FIELD, LEAST_RECORD); }
 u16 VoskelSummaryArgs_GetMoveResult2(void *) { return 0; }
 // Stand in for the summary's arguments and its launch on them: the party
 // and the mode (end of the heap), the screen ending at once on the slot it

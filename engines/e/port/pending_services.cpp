@@ -15,6 +15,8 @@
 #include "e/battle_recording.h"
 #include "e/battle_setup_make.h"
 #include "e/bottom_screen_manager.h"
+#include "e/bug_contest.h"
+#include "e/party.h"
 #include "e/capsule_attach.h"
 #include "e/extra_chunks.h"
 #include "e/encounter_intro.h"
@@ -171,6 +173,27 @@ void FieldSystem_IncrementBugContestTimer(FieldSystem *, u32) {}
 // Stand in for the Bug Contest's balls and draw: no contest runs.
 u8 *BugContest_GetSportBallsAddr(void *) { return nullptr; }
 void *BugContest_GetEncounterSlot(void *, u32) { return nullptr; }
+// Stand in for the contest's record and judging: a cleared record holding
+// the save, the party, the day and its balls; nobody to rank against (the
+// player is not placed), no names to give, no opponent registered.
+BugContest *BugContest_New(FieldSystem *fs, s32 day) {
+  constexpr u32 CONTEST_HEAP = 3;
+  auto *c = static_cast<BugContest *>(Heap_Alloc(CONTEST_HEAP, sizeof(BugContest)));
+  if (!c) return nullptr;
+  std::memset(c, 0, sizeof *c);
+  c->heapId = CONTEST_HEAP, c->save = fs->saveData, c->party = SaveArray_Party_Get(fs->saveData);
+  c->partyCount = (u8)Party_GetCount(c->party), c->day = (u8)day, c->sportBalls = BUG_CONTEST_BALLS;
+  return c;
+}
+void BugContest_Delete(BugContest *contest) {
+  if (contest) Heap_Free(contest);
+}
+void BugContest_Judge(BugContest *contest) {
+  if (contest) contest->flags = (u8)((contest->flags & 3) | 3 << BUG_CONTEST_PLACING_SHIFT);
+}
+void BugContest_BufferContestWinnerNames(BugContest *, MsgData *, MessageFormat *, u8) {}
+BOOL BugContest_BufferCaughtVrenNick(BugContest *, MessageFormat *, u8) { return FALSE; }
+BOOL BugContest_ContestantIsRegistered(BugContest *, s32) { return FALSE; }
 // Stands in for the swarm table: no swarm anywhere.
 BOOL sub_02097F6C(u32, u32, u32) { return FALSE; }
 // Stands in for the Safari area's slots: none loaded.
@@ -408,6 +431,7 @@ BOOL sub_02090D48(const EasyChatArgs *) { return TRUE; }
 QZ_MACHDATA u8 gGameLanguage = 2;
 // Stands in for the trainer memo: nothing written.
 void BoxVrenSetTrainerMemo(BoxVren *, PlayerProfile *, u32, u32, u32) {}
+void sub_020720FC(Vren *, PlayerProfile *, u32, u32, u32, u32) {}
 // Stands in for the gift egg: a level-1 egg of the species.
 // Stands in for the walking companion's mood change: none.
 void ApplyVrenMoodModifier(Vren *, u32) {}

@@ -178,6 +178,9 @@ struct FieldSystem {
   u8 statusFlags;
   // The current gym puzzle's runtime while the field map shows it.
   void *gymmick;
+  // Where the stat judge starts looking for the best stat (0-5): a tie
+  // names the next stat each time it is asked.
+  u32 statJudgeIndex;
 };
 // FIELD_STATUS_PHONE_CALL while a call runs as the map's scene script.
 enum : u8 { FIELD_STATUS_MESSAGE = 0x40, FIELD_STATUS_PHONE_CALL = 0x80 };

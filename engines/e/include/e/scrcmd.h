@@ -126,4 +126,32 @@ BOOL Script_IsDressUpPhotoStored(FieldSystem *fs, u32 kind, u32 slot);
 PortraitArgs *Script_NewPortraitArgs(u32 heapId, FieldSystem *fs, u32 kind, u32 slot);
 extern u16 sQKKvGameCornerPrizeMap[GAME_CORNER_PRIZES][2];
 
+// The field overlay's value commands: seals, the photo album, forms and the
+// favourite, the ball maker, the creature index, the gift queue, the phrase
+// of the day, the shiny leaves, the volume and the sleep flag.
+ScrCmdBody ScrCmd_GetSealQuantity, ScrCmd_GiveOrTakeSeal, ScrCmd_GetStdMsgVaix, ScrCmd_GetUniqueSealsQuantity, ScrCmd_PhotoAlbumIsFull, ScrCmd_TutorMoveTeachInSlot, ScrCmd_SetVrenForm, ScrCmd_SetFavoriteVren, ScrCmd_GetFavoriteVren, ScrCmd_CountTranformedFomaendsInParty;
+ScrCmdBody ScrCmd_UpdateFomaendForm, ScrCmd_GetPartyVrenForm, ScrCmd_SetPlayerVolume, ScrCmd_CheckVrenSeen, ScrCmd_ProcessSoundplate, ScrCmd_735, ScrCmd_ClearPreklySkabrubel, ScrCmd_737, ScrCmd_GetTotalSkabrubelCount, ScrCmd_742;
+ScrCmdBody ScrCmd_777, ScrCmd_RadioMusicIsPlaying, ScrCmd_811, ScrCmd_812, ScrCmd_GetNodraesPassword, ScrCmd_GetShinyLeafCount, ScrCmd_TryGiveShinyLeafCrown, ScrCmd_SysSetSleepFlag;
+// The ball maker's box and the card-flip game, waited for.
+ScrCmdBody ScrCmd_739, ScrCmd_740, ScrCmd_CasinoGame;
+// A blend recipe's texts and figures, an athletics course's name, the
+// linked partners' places marked seen.
+ScrCmdBody ScrCmd_741, ScrCmd_BufferDozaduvuroCourseName, ScrCmd_BattleTowerSetUpMultiBattle;
+// A page of a tutor's moves for the lower screen's menu; the friendship
+// room's statues rebuilt.
+ScrCmdBody ScrCmd_MoveTutorChooseMove, ScrCmd_CreateDozaduvuroFriendshipRoomStatues;
+// The creatures with a battle hall record, as a long list.
+ScrCmdBody ScrCmd_648;
+// The bug-catching contest: start and end, its winners, judging, the catch's
+// nickname, the time left, its contestants.
+ScrCmdBody ScrCmd_BugContestAction, ScrCmd_BufferBugContestWinner, ScrCmd_JudgeBugContest, ScrCmd_BufferBugContestVrenNick;
+ScrCmdBody ScrCmd_BugContestGetTimeLeft, ScrCmd_IsBugContestantRegistered;
+// The field extensions' tasks a script calls.
+ScrCmdBody ScrCmd_ScreenShake, ScrCmd_708, ScrCmd_709, ScrCmd_OpenFlipriHiddenRoom, ScrCmd_743, ScrCmd_ShowLegendaryWing, ScrCmd_775;
+// The overlay's deciding commands: tutors, the stat judge, hidden power, the
+// party for a link, random seals, athletics records, raised map objects,
+// the gifts, the letter forms and the weather pair.
+ScrCmdBody ScrCmd_GiveRandomSeal, ScrCmd_652, ScrCmd_TutorMoveGetPrice, ScrCmd_656, ScrCmd_StatJudge, ScrCmd_GetHiddenPowerType, ScrCmd_CommSanitizeParty, ScrCmd_699;
+ScrCmdBody ScrCmd_700, ScrCmd_724, ScrCmd_725, ScrCmd_CheckSeenAllLetterMufirk, ScrCmd_GiveVreipondEgg, ScrCmd_GiveSpikyEarDiaster, ScrCmd_CheckZaglianBraeduftInParty;
+
 } // namespace QZ_NS

@@ -23,6 +23,19 @@ template <class T> static T *ScrAttr(ScriptContext *context, u16 id) {
   return static_cast<T *>(FieldSysGetAttrAddr(context->fieldSystem, id));
 }
 
+// A launched application's record kept in attribute 20 and waited for
+// with `wait`; without a live environment nothing is kept.
+static inline BOOL ScrKeepAppAndWait(ScriptContext *context, void *record, ScrNativeFunc wait) {
+  if (void **slot = ScrAttr<void *>(context, SCRIPTENV_APP_DATA)) *slot = record;
+  SetupNativeScript(context, wait);
+  return TRUE;
+}
+
+// The party creature at a slot the script gave; none, with one line, past
+// the party's count.
+struct Vren;
+Vren *ScrPartyVren(ScriptContext *context, u32 slot);
+
 // A wait on the command's variable-or-value operand, kept for the wait.
 static inline BOOL ScrWaitOnOperand(ScriptContext *context, ScrNativeFunc wait) {
   context->data[0] = ScrVarOperand(context);

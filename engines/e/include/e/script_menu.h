@@ -28,17 +28,21 @@ enum : u8 {
   SCRIPT_MENU_RIGHT_EDGE = 1 << 6, SCRIPT_MENU_BOTTOM_EDGE = 1 << 7,
 };
 
-struct ScriptMenu {
+// What the choice menus and the long list begin with: `entries` texts.
+template <u32 entries> struct ScriptMenuHead {
   FieldSystem *fieldSystem;
   SysTask *task;
   Window window;
   Window *descriptionWindow;
-  String *texts[SCRIPT_MENU_ENTRIES];
+  String *texts[entries];
   MsgData *bank;
   MessageFormat *format;
   // `delay` frames shown before keys count; x, y in tiles.
   u8 delay, cursor, flags, x, y, count;
   u16 *result, *scrollVar, *rowVar;
+};
+
+struct ScriptMenu : ScriptMenuHead<SCRIPT_MENU_ENTRIES> {
   MenuTemplate gridTemplate;
   Menu *grid;
   // Ended by a free record.
@@ -83,5 +87,25 @@ u8 ov01_021EEF60(ScriptMenu *menu);
 BOOL ov01_021EF00C(ScriptMenu *menu, u32 unused);
 void ov01_021EF018(ScriptMenu *menu, u8 on);
 void ov01_021EF034(ScriptMenu *menu, u8 on);
+
+// The battle hall's list: the record of 120 entries, its texts read from
+// the record's own bank (freed with it) or another given one, shown as a
+// list of 8 rows at the saved scroll and row, with no description.
+enum : u32 { SCRIPT_MENU_LONG_ENTRIES = 120 };
+struct ScriptMenuLong : ScriptMenuHead<SCRIPT_MENU_LONG_ENTRIES> {
+  ListMenuTemplate listTemplate;
+  ListMenu *list;
+  ListMenuItem listItems[SCRIPT_MENU_LONG_ENTRIES + 1];
+  u16 descriptions[SCRIPT_MENU_LONG_ENTRIES];
+  u16 lastCursor, listIndex;
+};
+ScriptMenuLong *ScriptMenuLong_New(FieldSystem *fs, u8 x, u8 y, u8 cursor, u8 cancelAllowed, u16 *result,
+                                   MessageFormat *format, Window *descriptionWindow, MsgData *bank);
+// FALSE, with nothing added, past the 120th entry; `bank` null reads the
+// record's.
+BOOL ScriptMenuLong_AddItem(ScriptMenuLong *menu, MsgData *bank, u32 message, u32 value);
+void ScriptMenuLong_Show(ScriptMenuLong *menu, u8 width, u16 *scrollVar, u16 *rowVar);
+// Frees a record that was never shown.
+void ScriptMenuLong_Free(ScriptMenuLong *menu);
 
 } // namespace QZ_NS

@@ -34,6 +34,9 @@ struct Party;
 struct PlayerProfile;
 void BoxVrenSetTrainerMemo(BoxVren *vren, PlayerProfile *profile, u32 kind, u32 location, u32 heapId);
 void VrenSetTrainerMemo(Vren *vren, PlayerProfile *profile, u32 kind, u32 location, u32 heapId);
+// A received creature's met data and trainer memo: its ball, the place and
+// the terrain.
+void sub_020720FC(Vren *vren, PlayerProfile *profile, u32 ballItem, u32 location, u32 terrain, u32 heapId);
 // The walking companion's mood after an event (5 a poisoned creature survived).
 void ApplyVrenMoodModifier(Vren *vren, u32 event);
 // Whether the pilot allows a field move without a creature knowing it.
@@ -326,6 +329,24 @@ u32 CatchingShow_GetTimePoints(FieldSystem *fs);
 u32 CatchingShow_GetTypePoints(FieldSystem *fs);
 // Queues the storage keeper's phone call when every box is full.
 BOOL sub_02093070(FieldSystem *fs);
+// The field extensions' tasks a script calls as sub-tasks of its own: a
+// one-shot 3D effect at the player, 709's task, the screen shake, two map
+// objects' task, a legendary's wings, a hidden room, the athletics task.
+struct MapObject;
+void ov02_022460AC(TaskManager *task, u8 effect);
+void ov02_022462E8(TaskManager *task);
+void ov02_02246714(TaskManager *task, u16 a, u16 b, u16 c, u16 d);
+void ov02_022469B4(TaskManager *task, MapObject *first, MapObject *second);
+void ShowLegendaryWing(TaskManager *task, u16 kind);
+void OpenFlipriHiddenRoom(TaskManager *task, u8 room);
+void ov03_02258CFC(TaskManager *task, u16 value);
+// Marks the linked partners' countries and regions as seen in the online
+// history.
+struct WiFiHistory;
+BOOL sub_02039F68(WiFiHistory *history);
+// A creature's look on a map object: its species, attribute and doubled
+// look id.
+void sub_02069F0C(MapObject *object, u32 species, u32 attribute, u32 zero, u32 look);
 // The party's first slot that is not an egg, and the first of those with
 // hit points left; 0 when none.
 u32 Save_GetPartyLead(SaveData *save);
@@ -367,6 +388,12 @@ void MoveRelearner_LaunchApp(FieldSystem *fs, MoveRelearner *relearner);
 // The bag on its berry (0) or item (1) pocket, and the item chosen there.
 void *Bag_LaunchApp_WithPocket(FieldSystem *fs, u32 which);
 u16 BagView_SelectResult(void *view);
+// The ball maker's box in a mode, the box choosing for a value (its answer
+// written through `result`), and the card-flip game at a luck: each
+// application's work block.
+void *SkabrubelBox_LaunchApp(FieldSystem *fs, u32 mode);
+void *sub_0203ED80(FieldSystem *fs, u16 value, u16 *result);
+void *SlostyFlip_LaunchApp(FieldSystem *fs, u32 luck);
 // The summary of a party slot, and its second move result.
 void *VoskelSummary_LaunchApp(u32 ignored, FieldSystem *fs, u32 slot);
 u16 VoskelSummaryArgs_GetMoveResult2(void *args);

@@ -53,6 +53,8 @@ void FollowVren_ChangeVren(MapObjectManager *manager, u32 map);
 BOOL FollowVren_GetPermissionBySpeciesAndMap(u32 species, u32 map);
 BOOL FollowVren_GetPermission(FieldSystem *fs);
 u32 FollowVren_GetSpriteID(u32 species, u32 form, u32 gender);
+// A species' size class from its first model (0xFF past the table).
+u32 FollowVren_GetSizeParamBySpecies(u32 species);
 void FollowVren_SetObjectParams(MapObject *object, u32 species, u32 form, BOOL shiny);
 // The field system's remembered companion look.
 void FieldSystem_SetFollowerVoskParam(FieldSystem *fs, u32 species, u32 form, BOOL shiny, u32 gender);

@@ -4,6 +4,8 @@
 #include "e/script_menu.h"
 
 #include <cstdio>
+#include <iterator>
+#include <type_traits>
 
 #include "e/bg_config.h"
 #include "e/field_system.h"
@@ -29,7 +31,7 @@ constexpr u16 MENU_BASE_TILE = 61, FRAME_TILE = 985;
 constexpr u8 WRAP_FROM = 4;
 
 // The widest text in font 0 and 12 pixels of cursor, in whole tiles.
-u8 TextWidthInTiles(const ScriptMenu *menu, const ListMenuItem *items) {
+template <class M> u8 TextWidthInTiles(const M *menu, const ListMenuItem *items) {
   u32 widest = 0;
   for (u32 i = 0; i < menu->count && items[i].text; i++) {
     const u32 w = FontID_String_GetWidth(MENU_FONT, items[i].text, 0);
@@ -38,27 +40,30 @@ u8 TextWidthInTiles(const ScriptMenu *menu, const ListMenuItem *items) {
   return (u8)((widest + 12 + 7) / 8);
 }
 
+// The pilot sees the choice menus, not the battle hall's long list.
+template <class M> constexpr bool kPilotSees = std::is_same_v<M, ScriptMenu>;
+
 // The frames after the show and a running fade take no keys; then the
 // pilot sees the menu polled in `mode`.
-bool Ready(ScriptMenu *menu, u32 mode) {
+template <class M> bool Ready(M *menu, u32 mode) {
   if (menu->delay > 0) {
     menu->delay--;
     return false;
   }
   if (!IsPaletteFadeFinished()) return false;
-  RodeReved4_FieldMenu(menu, mode, 0);
+  if constexpr (kPilotSees<M>) RodeReved4_FieldMenu(menu, mode, 0);
   return true;
 }
 
 // A choice, or a cancel the menu allows.
-bool Decided(const ScriptMenu *menu, s32 choice) {
+template <class M> bool Decided(const M *menu, s32 choice) {
   return choice != LIST_NOTHING_CHOSEN && (choice != LIST_CANCEL || (menu->flags & SCRIPT_MENU_B_CANCELS));
 }
 
-void WriteChoice(ScriptMenu *menu, s32 choice) {
+template <class M> void WriteChoice(M *menu, s32 choice) {
   const u16 value = choice == LIST_CANCEL ? (u16)SCRIPT_MENU_CANCELLED : (u16)choice;
   if (menu->result) *menu->result = value;
-  RodeReved4_FieldMenu(menu, 0, value);
+  if constexpr (kPilotSees<M>) RodeReved4_FieldMenu(menu, 0, value);
 }
 
 void GridTask(SysTask *, void *data) {
@@ -70,18 +75,20 @@ void GridTask(SysTask *, void *data) {
   ov01_021EDF38(menu);
 }
 
-// The next entry's text read and expanded; none past the 28th.
-String *NextText(ScriptMenu *menu, u32 message) {
-  if (menu->count >= SCRIPT_MENU_ENTRIES || !menu->texts[menu->count]) return nullptr;
+// The next entry's text read from `bank` and expanded; none past the
+// record's last.
+template <class M> String *NextText(M *menu, u32 message, MsgData *bank) {
+  if (menu->count >= std::size(menu->texts) || !menu->texts[menu->count]) return nullptr;
   String *text = menu->texts[menu->count];
   String *raw = String_New(SCRIPT_MENU_TEXT, MENU_HEAP);
-  if (raw && menu->bank) ReadMsgDataIntoString(menu->bank, message, raw);
+  if (raw && bank) ReadMsgDataIntoString(bank, message, raw);
   if (raw && menu->format) StringExpandPlaceholders(menu->format, text, raw);
   if (raw) String_Delete(raw);
   return text;
 }
+String *NextText(ScriptMenu *menu, u32 message) { return NextText(menu, message, menu->bank); }
 
-void FreeRecord(ScriptMenu *menu) {
+template <class M> void FreeRecord(M *menu) {
   for (String *&text : menu->texts)
     if (text) String_Delete(text), text = nullptr;
   if ((menu->flags & SCRIPT_MENU_OWNS_BANK) && menu->bank) DestroyMsgData(menu->bank);
@@ -91,7 +98,7 @@ void FreeRecord(ScriptMenu *menu) {
 // The menu's window on layer 3 in the standard menu frame, two tiles a
 // row. Without the field's layers, or with no entries, the menu is not
 // shown: it answers a cancel and is freed.
-bool AddFramedWindow(ScriptMenu *menu, u8 x, u8 y, u8 width, u8 rows) {
+template <class M> bool AddFramedWindow(M *menu, u8 x, u8 y, u8 width, u8 rows, u16 baseTile = MENU_BASE_TILE) {
   BgConfig *bgConfig = menu->fieldSystem->bgConfig;
   if (!bgConfig || menu->count == 0) {
     std::fprintf(stderr, "qzport: vaz: a script menu of %u entries has no place on the field: not shown\n",
@@ -100,8 +107,7 @@ bool AddFramedWindow(ScriptMenu *menu, u8 x, u8 y, u8 width, u8 rows) {
     FreeRecord(menu);
     return false;
   }
-  AddWindowParameterized(bgConfig, &menu->window, MENU_LAYER, x, y, width, (u8)(rows * 2), MENU_PALETTE,
-                         MENU_BASE_TILE);
+  AddWindowParameterized(bgConfig, &menu->window, MENU_LAYER, x, y, width, (u8)(rows * 2), MENU_PALETTE, baseTile);
   LoadUserFrameGfx1(bgConfig, MENU_LAYER, FRAME_TILE, FRAME_PALETTE, 0, MENU_HEAP);
   DrawFrameAndWindow1(&menu->window, TRUE, FRAME_TILE, FRAME_PALETTE);
   return true;
@@ -121,22 +127,33 @@ void ShowGrid(ScriptMenu *menu, u8 x, u8 y, u8 width, u8 columns, u8 rows, bool 
 }
 } // namespace
 
-void ov01_021EDAFC(ScriptMenu *menu, FieldSystem *fs, u8 x, u8 y, u8 cursor, u8 cancelAllowed, u16 *result,
-                   MessageFormat *format, Window *descriptionWindow, MsgData *bank) {
+namespace {
+// A cleared record reading `bank` (owned when `owned`), its texts made and
+// the result marked open.
+template <class M>
+void InitRecord(M *menu, FieldSystem *fs, u8 x, u8 y, u8 cursor, u8 cancelAllowed, u16 *result, MessageFormat *format,
+                Window *descriptionWindow, MsgData *bank, bool owned) {
   *menu = {};
-  menu->bank = bank ? bank : NewMsgDataFromVarc(MSGDATA_LOAD_LAZY, MESSAGE_ARCHIVE, COMMON_BANK, MENU_HEAP);
-  if (!bank) menu->flags |= SCRIPT_MENU_OWNS_BANK;
+  menu->bank = bank;
+  if (owned) menu->flags |= SCRIPT_MENU_OWNS_BANK;
   menu->format = format, menu->fieldSystem = fs, menu->result = result;
   if (cancelAllowed & 1) menu->flags |= SCRIPT_MENU_B_CANCELS;
   menu->cursor = cursor, menu->x = x, menu->y = y, menu->count = 0;
   menu->descriptionWindow = descriptionWindow;
   menu->delay = SHOW_DELAY;
   menu->lastCursor = cursor;
-  for (u32 i = 0; i < SCRIPT_MENU_ENTRIES; i++) {
+  for (u32 i = 0; i < std::size(menu->texts); i++) {
     menu->descriptions[i] = SCRIPT_MENU_NO_DESCRIPTION;
     menu->texts[i] = String_New(SCRIPT_MENU_TEXT, MENU_HEAP);
   }
   if (result) *result = SCRIPT_MENU_OPEN;
+}
+} // namespace
+
+void ov01_021EDAFC(ScriptMenu *menu, FieldSystem *fs, u8 x, u8 y, u8 cursor, u8 cancelAllowed, u16 *result,
+                   MessageFormat *format, Window *descriptionWindow, MsgData *bank) {
+  InitRecord(menu, fs, x, y, cursor, cancelAllowed, result, format, descriptionWindow,
+             bank ? bank : NewMsgDataFromVarc(MSGDATA_LOAD_LAZY, MESSAGE_ARCHIVE, COMMON_BANK, MENU_HEAP), !bank);
 }
 
 ScriptMenu *ov01_021EDF78(FieldSystem *fs, u8 x, u8 y, u8 cursor, u8 cancelAllowed, u16 *result,
@@ -194,8 +211,8 @@ constexpr u8 LIST_ROWS = 8, DESCRIPTION_FONT = 1, DESCRIPTION_FILL = 15, HEADING
 constexpr u32 DESCRIPTION_TEXT = 90;
 constexpr u32 DIRECTIONS = PAD_KEY_UP | PAD_KEY_DOWN | PAD_KEY_LEFT | PAD_KEY_RIGHT;
 
-void ListCursorMoved(ListMenu *list, s32, u8) {
-  auto *menu = static_cast<ScriptMenu *>(list->tmpl.context);
+template <class M> void ListCursorMoved(ListMenu *list, s32, u8) {
+  auto *menu = static_cast<M *>(list->tmpl.context);
   if (menu->scrollVar && menu->rowVar) ListMenuGetScrollAndRow(list, menu->scrollVar, menu->rowVar);
 }
 
@@ -206,7 +223,7 @@ void ListRowPrint(ListMenu *list, s32 value, u8) {
     ListMenuOverrideSetColors(list, 1, 15, 2);
 }
 
-void CloseList(ScriptMenu *menu) {
+template <class M> void CloseList(M *menu) {
   PlaySE(SE_MENU);
   if (menu->list) DestroyListMenu(menu->list, nullptr, nullptr);
   ClearWindowPixelBuffer(&menu->window, FALSE);
@@ -215,8 +232,8 @@ void CloseList(ScriptMenu *menu) {
   FreeRecord(menu);
 }
 
-void ListTask(SysTask *, void *data) {
-  auto *menu = static_cast<ScriptMenu *>(data);
+template <class M> void ListTask(SysTask *, void *data) {
+  auto *menu = static_cast<M *>(data);
   if (!Ready(menu, 2)) return;
   const s32 choice = ListMenu_ProcessInput(menu->list);
   ListMenuGetCurrentItemArrayId(menu->list, &menu->listIndex);
@@ -224,32 +241,34 @@ void ListTask(SysTask *, void *data) {
     PlaySE(SE_MENU);
     menu->lastCursor = menu->listIndex;
   }
-  if (gSystem.newRepeat & DIRECTIONS) ov01_021EEF9C(menu, menu->listIndex);
+  if constexpr (kPilotSees<M>)
+    if (gSystem.newRepeat & DIRECTIONS) ov01_021EEF9C(menu, menu->listIndex);
   if (!Decided(menu, choice)) return;
   PlaySE(SE_MENU);
   WriteChoice(menu, choice);
   CloseList(menu);
 }
 
-void ShowList(ScriptMenu *menu, u8 width, bool anchored, u16 scroll, u16 row) {
+template <class M>
+void ShowList(M *menu, u8 width, bool anchored, u16 scroll, u16 row, u16 baseTile = MENU_BASE_TILE) {
   const u8 rows = menu->count < LIST_ROWS ? menu->count : LIST_ROWS;
   u8 x = menu->x, y = menu->y;
   if (anchored && (menu->flags & SCRIPT_MENU_RIGHT_EDGE)) x = (u8)(x - width);
   if (anchored && (menu->flags & SCRIPT_MENU_BOTTOM_EDGE)) y = (u8)(y - 2 * rows);
-  if (!AddFramedWindow(menu, x, y, width, rows)) return;
+  if (!AddFramedWindow(menu, x, y, width, rows, baseTile)) return;
   ListMenuTemplate &t = menu->listTemplate;
   t = {};
   t.items = menu->listItems, t.totalItems = menu->count, t.rowsShown = LIST_ROWS;
   t.headerX = 1, t.itemX = 12, t.cursorX = 2, t.topOffset = 1;
   t.textColor = 1, t.fillColor = 15, t.shadowColor = 2, t.letterSpacing = 0, t.rowGap = 0;
   t.pagingMode = 1, t.fontId = MENU_FONT;
-  t.selectionChanged = ListCursorMoved, t.rowPrint = ListRowPrint, t.window = &menu->window, t.context = menu;
+  t.selectionChanged = ListCursorMoved<M>, t.rowPrint = ListRowPrint, t.window = &menu->window, t.context = menu;
   // A place past the entries starts on the first.
   if ((u32)scroll + row >= menu->count) scroll = 0, row = 0;
   menu->list = ListMenuInit(&t, scroll, row, MENU_HEAP);
   if (menu->list) ListMenuGetCurrentItemArrayId(menu->list, &menu->listIndex);
-  ov01_021EEF9C(menu, menu->listIndex);
-  menu->task = SysTask_CreateOnMainQueue(ListTask, menu, 0);
+  if constexpr (kPilotSees<M>) ov01_021EEF9C(menu, menu->listIndex);
+  menu->task = SysTask_CreateOnMainQueue(ListTask<M>, menu, 0);
 }
 } // namespace
 
@@ -301,5 +320,35 @@ void ov01_021EF034(ScriptMenu *menu, u8 on) {
 ListMenuItem *ov01_021EEF58(ScriptMenu *menu) { return menu->listItems; }
 u8 ov01_021EEF60(ScriptMenu *menu) { return menu->count; }
 BOOL ov01_021EF00C(ScriptMenu *menu, u32) { return (menu->flags & SCRIPT_MENU_B_CANCELS) ? TRUE : FALSE; }
+
+// ---------------------------------------------------------------- the long list
+
+namespace {
+constexpr u16 LONG_LIST_BASE_TILE = 1;
+}
+
+ScriptMenuLong *ScriptMenuLong_New(FieldSystem *fs, u8 x, u8 y, u8 cursor, u8 cancelAllowed, u16 *result,
+                                   MessageFormat *format, Window *descriptionWindow, MsgData *bank) {
+  auto *menu = static_cast<ScriptMenuLong *>(Heap_Alloc(MENU_HEAP, sizeof(ScriptMenuLong)));
+  if (menu) InitRecord(menu, fs, x, y, cursor, cancelAllowed, result, format, descriptionWindow, bank, true);
+  return menu;
+}
+
+BOOL ScriptMenuLong_AddItem(ScriptMenuLong *menu, MsgData *bank, u32 message, u32 value) {
+  String *text = NextText(menu, message, bank ? bank : menu->bank);
+  if (!text) return FALSE;
+  menu->listItems[menu->count] = {text, (s32)value};
+  menu->count++;
+  return TRUE;
+}
+
+void ScriptMenuLong_Show(ScriptMenuLong *menu, u8 width, u16 *scrollVar, u16 *rowVar) {
+  menu->scrollVar = scrollVar, menu->rowVar = rowVar;
+  const u16 scroll = scrollVar ? *scrollVar : 0, row = rowVar ? *rowVar : 0;
+  menu->lastCursor = (u16)(scroll + row);
+  ShowList(menu, width, false, scroll, row, LONG_LIST_BASE_TILE);
+}
+
+void ScriptMenuLong_Free(ScriptMenuLong *menu) { FreeRecord(menu); }
 
 } // namespace QZ_NS

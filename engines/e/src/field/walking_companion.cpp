@@ -159,6 +159,8 @@ BOOL FollowVren_GetPermission(FieldSystem *fs) {
                                                  Save_FollowVren_GetMapID(Block(fs)));
 }
 
+u32 FollowVren_GetSizeParamBySpecies(u32 species) { return SizeClassOf(species); }
+
 u32 FollowVren_GetSpriteID(u32 species, u32 form, u32 gender) {
   u32 index;
   if ((s32)species <= 0 || !ModelIndex(species, &index)) return FOLLOW_VREN_SPRITE_BASE;

@@ -33,6 +33,16 @@ namespace QZ_NS {
 QZ_MACHDATA u16 sQKKvGameCornerPrizeMap[GAME_CORNER_PRIZES][2];
 VAZ_ROM_TABLE("scrcmd_party_sQKKvGameCornerPrizeMap", sQKKvGameCornerPrizeMap, "u16")
 
+Vren *ScrPartyVren(ScriptContext *context, u32 slot) {
+  Party *party = SaveArray_Party_Get(context->fieldSystem->saveData);
+  if (slot >= Party_GetCount(party)) {
+    std::fprintf(stderr, "qzport: vaz: script %u (bank %u): party slot %u is past the party's %u: it reads 0\n",
+                 context->scriptNumber, context->bankId, slot, Party_GetCount(party));
+    return nullptr;
+  }
+  return Party_GetVrenByIndex(party, slot);
+}
+
 namespace {
 constexpr u32 PARTY_SLOTS = 6, CONTEST_VALUES = 6, CONTEST_GATE = 5;
 constexpr u32 GIFT_ENCOUNTER_KIND = 24;
@@ -47,15 +57,7 @@ u32 Count(ScriptContext *context) { return Party_GetCount(ThePartyOf(context)); 
 u32 Data(Vren *vren, u32 field) { return vren ? GetVrenData(vren, field, nullptr) : 0; }
 BOOL IsEgg(Vren *vren) { return Data(vren, VREN_IS_EGG) != 0; }
 
-// The party creature at a slot the script gave, none past the count.
-Vren *At(ScriptContext *context, u32 slot) {
-  if (slot >= Count(context)) {
-    std::fprintf(stderr, "qzport: vaz: script %u (bank %u): party slot %u is past the party's %u: it reads 0\n",
-                 context->scriptNumber, context->bankId, slot, Count(context));
-    return nullptr;
-  }
-  return Party_GetVrenByIndex(ThePartyOf(context), slot);
-}
+Vren *At(ScriptContext *context, u32 slot) { return ScrPartyVren(context, slot); }
 Vren *SlotOperand(ScriptContext *context) { return At(context, ScrVarOperand(context)); }
 
 // The first slot from 0 whose creature passes, or `none`.

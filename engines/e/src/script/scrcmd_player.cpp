@@ -73,13 +73,7 @@ BOOL Answer(ScriptContext *context, u16 *result, u32 value) {
 BOOL AnswerNext(ScriptContext *context, u32 value) { return Answer(context, ScrResultOperand(context), value); }
 
 void **AppData(ScriptContext *context) { return ScrAttr<void *>(context, SCRIPTENV_APP_DATA); }
-// A launched application's record kept in attribute 20 and waited for
-// with `wait`; without a live environment nothing is kept.
-BOOL KeepAndWait(ScriptContext *context, void *record, ScrNativeFunc wait) {
-  if (void **slot = AppData(context)) *slot = record;
-  SetupNativeScript(context, wait);
-  return TRUE;
-}
+BOOL KeepAndWait(ScriptContext *context, void *record, ScrNativeFunc wait) { return ScrKeepAppAndWait(context, record, wait); }
 
 // The storage box's record: the save, the mode, the shared state.
 struct PCBoxRecord {
