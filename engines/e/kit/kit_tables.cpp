@@ -1082,6 +1082,14 @@ std::vector<Table> Tables(uint32_t edition) {
   t.push_back({"mart_task_sMartWindowTemplates", "u8*6,u16", KitMartWindows()});
   t.push_back({"mart_task_sMartDescriptionWindowTemplateWide", "u8*6,u16", KitMartWindow(kMartWideWindow, kMartWideWindowTile)});
   t.push_back({"mart_task_sMartSellPockets", "u8", Bytes(std::begin(kMartSellPockets), std::end(kMartSellPockets))});
+  // The ribbons' creature data fields run through the three ribbon ranges
+  // in order; picture, palette, name and description follow the row.
+  Bytes ribbons;
+  for (uint32_t r = 0; r < 80; r++) {
+    Add32(ribbons, r < 29 ? 25 + r : r < 61 ? 78 + (r - 29) : 123 + (r - 61));
+    Add16(ribbons, (uint16_t)r), Add16(ribbons, (uint16_t)(r % 4)), Add16(ribbons, (uint16_t)r), Add16(ribbons, (uint16_t)(80 + r));
+  }
+  t.push_back({"ribbons_sRibbonInfo", "u32,u16*4", ribbons});
   return t;
 }
 

@@ -14,6 +14,7 @@
 #include "e/pc_storage.h"
 #include "e/player_avatar.h"
 #include "e/player_data.h"
+#include "e/roamers.h"
 #include "e/port.h"
 #include "e/save_data.h"
 #include "e/script.h"
@@ -117,6 +118,21 @@ TEST_F(ScriptPlayer, AWarpPutsThePlayerOnTheNewTile) {
   EXPECT_EQ(PlayerAvatar_GetXCoord(fs_->playerAvatar), 5);
   EXPECT_EQ(PlayerAvatar_GetZCoord(fs_->playerAvatar), 6);
   EXPECT_EQ(PlayerAvatar_GetFacingDirection(fs_->playerAvatar), (u32)DIR_EAST);
+}
+
+// The day's outbreak: the row of the roamers' second random value, its
+// species from that map's wild table.
+TEST_F(ScriptPlayer, TheDaysOutbreakFollowsTheSecondRandomValue) {
+  romfix::Bytes table(WILD_TABLE_SIZE, 0);
+  const u16 land = 301, water = 302;
+  table[188] = (u8)land, table[189] = land >> 8;
+  table[190] = (u8)water, table[191] = water >> 8;
+  for (u32 archive : ekit::kWildArchives) ASSERT_TRUE(romfix::WriteFile(ekit::ArchivePath(archive), romfix::Varc({table})));
+  RoamerSave *roamers = Save_Roamers_Get(fs_->saveData);
+  roamers->rand1 = 0, roamers->rand2 = 21;
+  Run(Script().Cmd("211", {kA, kB}).Cmd("End"));
+  EXPECT_EQ(Var(kA), ekit::kMapA);
+  EXPECT_EQ(Var(kB), water);
 }
 
 // A at the person, through the field's input and script task.

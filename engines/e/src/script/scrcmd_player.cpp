@@ -5,6 +5,7 @@
 #include "gx/gx_disp.h"
 
 #include "e/field_save.h"
+#include "e/blackout.h"
 #include "e/capsule_attach.h"
 #include "e/encounter.h"
 #include "e/fashion_data.h"
@@ -26,6 +27,7 @@
 #include "e/player_avatar.h"
 #include "e/player_data.h"
 #include "e/qjx_rtc.h"
+#include "e/roamers.h"
 #include "e/save_data.h"
 #include "e/scrcmd.h"
 #include "e/scrcmd_operands.h"
@@ -33,6 +35,7 @@
 #include "e/script.h"
 #include "e/script_support.h"
 #include "e/services.h"
+#include "e/skabrubel_trees.h"
 #include "e/system.h"
 #include "e/vars_flags.h"
 #include "e/voskel.h"
@@ -56,6 +59,7 @@ constexpr s32 NO_WARP = -1, AVATAR_CYCLING = 1;
 constexpr u32 TOWN_MAP_MODE = 1;
 constexpr u16 WEATHER_FLASH = 12;
 constexpr u32 PORTRAIT_KIND = 0, PORTRAIT_SLOTS = 11, SECOND_LIST_SLOTS = 5;
+constexpr u32 SWARM_RAND = 2;
 constexpr u16 SAVE_NOT_THE_PLAYERS = 0, SAVE_NONE = 1, SAVE_MANY_BOXES = 2, SAVE_NORMAL = 3;
 
 SaveData *Save(ScriptContext *context) { return context->fieldSystem->saveData; }
@@ -298,6 +302,11 @@ BOOL ScrCmd_165(ScriptContext *context) {
   return TRUE;
 }
 
+BOOL ScrCmd_HOFCredits(ScriptContext *context) {
+  CallTask_GameClear(context->taskManager, ScriptReadHalfword(context));
+  return TRUE;
+}
+
 BOOL ScrCmd_ChooseStarter(ScriptContext *context) {
   LaunchStarterChoiceScene(context->fieldSystem);
   return TRUE;
@@ -411,6 +420,14 @@ BOOL ScrCmd_UpdateAvatarState(ScriptContext *context) {
 
 BOOL ScrCmd_GetStarterChoice(ScriptContext *context) { return AnswerNext(context, Save_VarsFlags_GetStarter(Flags(context))); }
 
+BOOL ScrCmd_211(ScriptContext *context) {
+  u16 *map = ScrResultOperand(context), *species = ScrResultOperand(context);
+  u16 swarmMap = 0, swarmSpecies = 0;
+  GetSwarmInfoFromRand(Roamers_GetRand(Save_Roamers_Get(Save(context)), SWARM_RAND), &swarmMap, &swarmSpecies);
+  ScrPut(map, swarmMap);
+  return Answer(context, species, swarmSpecies);
+}
+
 BOOL ScrCmd_SetDynamicWarp(ScriptContext *context) {
   Location warp;
   warp.mapId = ScrVarOperand(context);
@@ -506,6 +523,11 @@ BOOL ScrCmd_255(ScriptContext *context) {
 BOOL ScrCmd_256(ScriptContext *context) {
   const u16 word = ScrVarOperand(context);
   if (FashionPhoto *photo = sub_0202B9B8(Save_FashionData_Get(Save(context)), 0)) sub_0202BD7C(photo, word);
+  return TRUE;
+}
+
+BOOL ScrCmd_OverworldWhiteOut(ScriptContext *context) {
+  CallTask_Blackout(context->taskManager);
   return TRUE;
 }
 
