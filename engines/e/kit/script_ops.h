@@ -183,7 +183,7 @@ inline const romfix::ScriptOp kScriptOps[] = {
     {170, "GetTrainerEyeType", "var"},
     {171, "GetEyeTrainerNum", "val var"},
     {172, "NamePlayer", "var"},
-    {173, "NicknameInput", "?"},
+    {173, "NicknameInput", "val var"},
     {174, "FadeScreen", "u16 u16 u16 u16"},
     {175, "WaitFade", ""},
     {176, "Warp", "val u16 val val val"},

@@ -28,7 +28,7 @@ QZ_MACHDATA ScrCmdFunc gScriptCmdTable[SCRIPT_COMMANDS] = {
     /* 140 */ ScrCmd_VrenHasMove, ScrCmd_GetPartySlotWithMove, ScrCmd_GetPhoneBookRematch, ScrCmd_NameRival, ScrCmd_GetFriendSprite, ScrCmd_RegisterVoskgearCard, ScrCmd_RegisterGearNumber, ScrCmd_CheckRegisteredPhoneNumber, ScrCmd_148, ScrCmd_UnsetPhoneCallTrigger,
     /* 150 */ ScrCmd_RestoreOverworld, nullptr, nullptr, ScrCmd_153, nullptr, ScrCmd_155, ScrCmd_156, ScrCmd_TownMap, ScrCmd_158, nullptr,
     /* 160 */ ScrCmd_160, ScrCmd_161, nullptr, ScrCmd_HOFCredits, ScrCmd_164, ScrCmd_165, nullptr, ScrCmd_ChooseStarter, ScrCmd_GetTrainerPathToPlayer, ScrCmd_TrainerStepTowardsPlayer,
-    /* 170 */ ScrCmd_GetTrainerEyeType, ScrCmd_GetEyeTrainerNum, ScrCmd_NamePlayer, nullptr, ScrCmd_FadeScreen, ScrCmd_WaitFade, ScrCmd_Warp, ScrCmd_RockClimb, ScrCmd_Surf, ScrCmd_Waterfall,
+    /* 170 */ ScrCmd_GetTrainerEyeType, ScrCmd_GetEyeTrainerNum, ScrCmd_NamePlayer, ScrCmd_NicknameInput, ScrCmd_FadeScreen, ScrCmd_WaitFade, ScrCmd_Warp, ScrCmd_RockClimb, ScrCmd_Surf, ScrCmd_Waterfall,
     /* 180 */ nullptr, ScrCmd_FlashEffect, ScrCmd_Whirlpool, ScrCmd_183, ScrCmd_PlayerOnBikeCheck, ScrCmd_PlayerOnBikeSet, ScrCmd_SetBikeStateLock, ScrCmd_GetPlayerState, ScrCmd_SetAvatarBits, ScrCmd_UpdateAvatarState,
     /* 190 */ nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
     /* 200 */ nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, ScrCmd_GetStarterChoice, nullptr, nullptr, nullptr,

@@ -6,6 +6,7 @@
 
 #include "e/field_save.h"
 #include "e/blackout.h"
+#include "e/bug_contest.h"
 #include "e/capsule_attach.h"
 #include "e/encounter.h"
 #include "e/fashion_data.h"
@@ -49,7 +50,8 @@ namespace QZ_NS {
 namespace {
 constexpr u32 PHONE_CONTACTS = 75;
 constexpr s32 PHONE_BOOK_OVERLAY = 26;
-constexpr u32 NAMING_PLAYER = 0, NAMING_RIVAL = 3, NAME_CHARS = 7;
+constexpr u32 NAMING_PLAYER = 0, NAMING_NICKNAME = 1, NAMING_RIVAL = 3, NAME_CHARS = 7, NICKNAME_CHARS = 10;
+constexpr u16 CONTEST_CATCH_SLOT = 255;
 constexpr u16 FRIEND_SPRITE_MALE = 97, FRIEND_SPRITE_FEMALE = 0;
 constexpr u32 GENDER_FEMALE = 1;
 constexpr u32 FADE_HEAP = 4;
@@ -309,6 +311,33 @@ BOOL ScrCmd_HOFCredits(ScriptContext *context) {
 
 BOOL ScrCmd_ChooseStarter(ScriptContext *context) {
   LaunchStarterChoiceScene(context->fieldSystem);
+  return TRUE;
+}
+
+// Slot 255 names the creature caught in the running contest; with no
+// contest or nothing caught there is nobody to name.
+BOOL ScrCmd_NicknameInput(ScriptContext *context) {
+  const u16 slot = ScrVarOperand(context);
+  u16 *result = ScrResultOperand(context);
+  Vren *vren = nullptr;
+  if (slot == CONTEST_CATCH_SLOT) {
+    auto *contest = static_cast<BugContest *>(FieldSystem_BugContest_Get(context->fieldSystem));
+    if (!contest || !(contest->flags & BUG_CONTEST_CAUGHT)) return FALSE;
+    vren = contest->caught;
+  } else {
+    Party *party = SaveArray_Party_Get(Save(context));
+    if (slot >= Party_GetCount(party)) {
+      ScrRefused(context, 173, "names a party slot past the party: no naming screen");
+      return FALSE;
+    }
+    vren = Party_GetVrenByIndex(party, slot);
+  }
+  if (!vren) return FALSE;
+  // The screen copies the text it starts from when it is called.
+  u16 nickname[VREN_NICKNAME_CODES] = {};
+  GetVrenData(vren, VREN_NICKNAME_UNITS, nickname);
+  CallTask_NamingScreen(context->taskManager, NAMING_NICKNAME, GetVrenData(vren, BOX_VREN_SPECIES, nullptr), NICKNAME_CHARS,
+                        slot, nickname, result);
   return TRUE;
 }
 
