@@ -161,7 +161,7 @@ inline const romfix::ScriptOp kScriptOps[] = {
     {148, "148", "u8 u8"},
     {149, "UnsetPhoneCallTrigger", "u8"},
     {150, "RestoreOverworld", ""},
-    {151, "151", "?"},
+    {151, "151", ""},
     {152, "152", "?"},
     {153, "153", "var"},
     {154, "154", "?"},

@@ -53,6 +53,9 @@ void CallFieldTask_RockClimb(TaskManager *, u32, u32) {}
 void CallFieldTask_Surf(TaskManager *, u32, u32) {}
 void CallFieldTask_Waterfall(TaskManager *, u32, u32) {}
 void CallFieldTask_Whirlpool(TaskManager *, u32, u32) {}
+// Stands in for the friend-registration dialogue: with no link there is
+// no partner to register, so none opens.
+void ov01_021F729C(FieldSystem *) {}
 
 // ---------------------------------------------------------------- the resident applications
 

@@ -157,6 +157,14 @@ TEST_F(ScriptPlayer, TheDaysOutbreakFollowsTheSecondRandomValue) {
   EXPECT_EQ(Var(kB), water);
 }
 
+// The friend registration yields to its dialogue; with no partner there is
+// none, and the script goes on.
+TEST_F(ScriptPlayer, TheFriendRegistrationYieldsAndTheScriptGoesOn) {
+  SetVar(kA, 0);
+  Run(Script().Cmd("151").Cmd("SetVar", {kA, 1}).Cmd("End"));
+  EXPECT_EQ(Var(kA), 1);
+}
+
 // A nickname starts from the creature's own name: a party slot's, or with
 // slot 255 the contest's catch, when there is one.
 TEST_F(ScriptPlayer, ANicknameScreenOpensOnlyForACreatureThatIsThere) {

@@ -64,7 +64,7 @@ ScrCmdBody ScrCmd_VrenGetGender, ScrCmd_GetPartyCount, ScrCmd_GetPartyVrenSpecie
 ScrCmdBody ScrCmd_CountAliveVrens, ScrCmd_CountAliveVrensAndPC, ScrCmd_PartyCountEgg, ScrCmd_ReturnLoanVren, ScrCmd_VrenGetFriendship;
 ScrCmdBody ScrCmd_VrenAddFriendship, ScrCmd_VrenSubtractFriendship, ScrCmd_PlayerHasSpecies, ScrCmd_CountVrenMoves, ScrCmd_VrenForgetMove;
 ScrCmdBody ScrCmd_VrenGetMove, ScrCmd_LuloCheck, ScrCmd_VrenGiveMail, ScrCmd_PartyCountVrensAtOrBelowLevel, ScrCmd_SurvivePoisoning;
-ScrCmdBody ScrCmd_HOFCredits, ScrCmd_NicknameInput, ScrCmd_211, ScrCmd_OverworldWhiteOut;
+ScrCmdBody ScrCmd_151, ScrCmd_HOFCredits, ScrCmd_NicknameInput, ScrCmd_211, ScrCmd_OverworldWhiteOut;
 ScrCmdBody ScrCmd_VrenGetRibbonCount, ScrCmd_GetPartyRibbonCount, ScrCmd_VrenHasRibbon, ScrCmd_GiveRibbon;
 ScrCmdBody ScrCmd_VrenGetNature, ScrCmd_GetPartySlotWithNature, ScrCmd_GetPartyLead, ScrCmd_GetVrenTypes, ScrCmd_GetPartyLeadAlive;
 ScrCmdBody ScrCmd_VrenGetLevel, ScrCmd_VrenGetContestValue, ScrCmd_GetQKKvPrizeItemIDAndCost, ScrCmd_PartyLegalCheck;

@@ -26,7 +26,7 @@ QZ_MACHDATA ScrCmdFunc gScriptCmdTable[SCRIPT_COMMANDS] = {
     /* 120 */ nullptr, nullptr, nullptr, nullptr, nullptr, ScrCmd_GiveItem, ScrCmd_TakeItem, ScrCmd_HasSpaceForItem, ScrCmd_HasItem, ScrCmd_ItemIsTMOrHM,
     /* 130 */ ScrCmd_GetItemPocket, ScrCmd_SetStarterChoice, ScrCmd_GenderMsgBox, nullptr, nullptr, nullptr, ScrCmd_136, ScrCmd_GiveVren, ScrCmd_GiveEgg, ScrCmd_SetVrenMove,
     /* 140 */ ScrCmd_VrenHasMove, ScrCmd_GetPartySlotWithMove, ScrCmd_GetPhoneBookRematch, ScrCmd_NameRival, ScrCmd_GetFriendSprite, ScrCmd_RegisterVoskgearCard, ScrCmd_RegisterGearNumber, ScrCmd_CheckRegisteredPhoneNumber, ScrCmd_148, ScrCmd_UnsetPhoneCallTrigger,
-    /* 150 */ ScrCmd_RestoreOverworld, nullptr, nullptr, ScrCmd_153, nullptr, ScrCmd_155, ScrCmd_156, ScrCmd_TownMap, ScrCmd_158, nullptr,
+    /* 150 */ ScrCmd_RestoreOverworld, ScrCmd_151, nullptr, ScrCmd_153, nullptr, ScrCmd_155, ScrCmd_156, ScrCmd_TownMap, ScrCmd_158, nullptr,
     /* 160 */ ScrCmd_160, ScrCmd_161, nullptr, ScrCmd_HOFCredits, ScrCmd_164, ScrCmd_165, nullptr, ScrCmd_ChooseStarter, ScrCmd_GetTrainerPathToPlayer, ScrCmd_TrainerStepTowardsPlayer,
     /* 170 */ ScrCmd_GetTrainerEyeType, ScrCmd_GetEyeTrainerNum, ScrCmd_NamePlayer, ScrCmd_NicknameInput, ScrCmd_FadeScreen, ScrCmd_WaitFade, ScrCmd_Warp, ScrCmd_RockClimb, ScrCmd_Surf, ScrCmd_Waterfall,
     /* 180 */ nullptr, ScrCmd_FlashEffect, ScrCmd_Whirlpool, ScrCmd_183, ScrCmd_PlayerOnBikeCheck, ScrCmd_PlayerOnBikeSet, ScrCmd_SetBikeStateLock, ScrCmd_GetPlayerState, ScrCmd_SetAvatarBits, ScrCmd_UpdateAvatarState,

@@ -209,6 +209,11 @@ BOOL ScrCmd_RestoreOverworld(ScriptContext *context) {
   return TRUE;
 }
 
+BOOL ScrCmd_151(ScriptContext *context) {
+  ov01_021F729C(context->fieldSystem);
+  return TRUE;
+}
+
 BOOL ScrCmd_153(ScriptContext *context) {
   u16 *result = ScrResultOperand(context);
   void **slot = AppData(context);
