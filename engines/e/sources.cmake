@@ -11,6 +11,7 @@ set(E_SOURCES
   src/application/phone/phone_book.cpp
   src/application/phone/phone_ring.cpp
   src/application/sell_menu_task.cpp
+  src/application/summary/ribbons.cpp
   src/field/area_data.cpp
   src/field/area_lights.cpp
   src/field/battle_setup.cpp

@@ -232,6 +232,15 @@ std::vector<Seed> ScriptSeeds() {
       .Cmd("End");
   members[kMapAScriptBank] = romfix::ScriptFile(messages);
   seeds.push_back({"message_commands", romfix::Varc(members)});
+  // Ribbons past the table and on slots past the party, the day's
+  // outbreak, and nicknames for a slot past the party and a contest catch
+  // with no contest.
+  std::vector<Script> ribbons(1);
+  ribbons[0].Cmd("GiveRibbon", {0, 80}).Cmd("GiveRibbon", {9, 3}).Cmd("GiveRibbon", {0, 0xFFFF}).Cmd("VrenHasRibbon", {0x4001, 0, 256})
+      .Cmd("VrenHasRibbon", {0x4002, 7, 1}).Cmd("VrenGetRibbonCount", {0x4003, 6}).Cmd("GetPartyRibbonCount", {0x4004})
+      .Cmd("211", {0x4005, 0x4006}).Cmd("NicknameInput", {9, 0x4007}).Cmd("NicknameInput", {255, 0x4007}).Cmd("End");
+  members[kMapAScriptBank] = romfix::ScriptFile(ribbons);
+  seeds.push_back({"ribbon_commands", romfix::Varc(members)});
   // The field's work on trees and rocks with nobody talked to and no player,
   // from map A's script and the field moves' bank; the savings window
   // opened twice, redrawn and closed twice.

@@ -1110,6 +1110,14 @@ std::vector<Table> Tables(uint32_t edition) {
     for (size_t i = 0; i < h.count; i++) Add16(b, h.values[i]);
     t.push_back({h.name, "u16", b});
   }
+  // The ribbons' creature data fields run through the three ribbon ranges
+  // in order; picture, palette, name and description follow the row.
+  Bytes ribbons;
+  for (uint32_t r = 0; r < 80; r++) {
+    Add32(ribbons, r < 29 ? 25 + r : r < 61 ? 78 + (r - 29) : 123 + (r - 61));
+    Add16(ribbons, (uint16_t)r), Add16(ribbons, (uint16_t)(r % 4)), Add16(ribbons, (uint16_t)r), Add16(ribbons, (uint16_t)(80 + r));
+  }
+  t.push_back({"ribbons_sRibbonInfo", "u32,u16*4", ribbons});
   return t;
 }
 

@@ -66,6 +66,9 @@ void ov03_02258CFC(TaskManager *, u16) {}
 BOOL sub_02039F68(WiFiHistory *) { return FALSE; }
 // Stand in for a creature's look on a map object: it keeps its graphics.
 void sub_02069F0C(MapObject *, u32, u32, u32, u32) {}
+// Stands in for the friend-registration dialogue: with no link there is
+// no partner to register, so none opens.
+void ov01_021F729C(FieldSystem *) {}
 
 // ---------------------------------------------------------------- the resident applications
 

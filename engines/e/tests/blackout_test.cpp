@@ -3,6 +3,7 @@
 // comes back and the spawn's script runs.
 #include "continued_field.h"
 #include "e_test.h"
+#include "script_commands.h"
 #include "seen_battle.h"
 
 #include <vector>
@@ -32,18 +33,25 @@ namespace e_blackout_test {
 
 constexpr u16 kHomeSpawn = 1, kSpawnOnB = 2;
 
+// Every battle lost from here on, with the archives a battle reads; or
+// back to the battles' own results.
+void LoseEveryBattle(bool lose) {
+  etest::Press(0);
+  e_field_system_test::sBattleResult = lose ? 2 : 0;
+  if (!lose) return;
+  etest::CopyKitArchives({ekit::kSpeciesArchive, ekit::kGrowthArchive, ekit::kLearnsetArchive, ekit::kMoveArchive,
+                          ekit::kMessageArchive});
+  sScriptsStarted.clear();
+}
+
 class Blackout : public etest::ContinuedOnMapA {
  protected:
   void SetUp() override {
     ContinuedOnMapA::SetUp();
-    etest::CopyKitArchives({ekit::kSpeciesArchive, ekit::kGrowthArchive, ekit::kLearnsetArchive, ekit::kMoveArchive,
-                            ekit::kMessageArchive});
-    sScriptsStarted.clear();
-    e_field_system_test::sBattleResult = 2;
+    LoseEveryBattle(true);
   }
   void TearDown() override {
-    e_field_system_test::sBattleResult = 0;
-    etest::Press(0);
+    LoseEveryBattle(false);
     ContinuedOnMapA::TearDown();
   }
   void LoseAWildBattle() { FieldSystem_StartWildBattleTask(fs_, e_field_system_test::WildSetupAgainst(fs_, ekit::kSpeciesB, 3)); }
@@ -92,6 +100,38 @@ TEST_F(Blackout, AnotherSpawnRunsItsOwnScriptOnItsMap) {
   EXPECT_EQ(fs_->location->z, 2);
   ASSERT_TRUE(PressAUntilIdle(200));
   EXPECT_EQ(sScriptsStarted, (std::vector<u16>{SCRIPT_BLACKOUT_ELSEWHERE}));
+}
+
+// A script's blackout after a battle it started and lost: the battle
+// leaves the overworld stopped for it; the same carry home follows.
+class ScriptBlackout : public etest::ScriptCommands {
+ protected:
+  void SetUp() override {
+    ScriptCommands::SetUp();
+    LoseEveryBattle(true);
+  }
+  void TearDown() override {
+    LoseEveryBattle(false);
+    ScriptCommands::TearDown();
+  }
+};
+
+TEST_F(ScriptBlackout, TheWhiteOutCommandCarriesThePlayerHome) {
+  ASSERT_NO_FATAL_FAILURE(Start(ekit::Script().Cmd("KrafiamTrapBattle", {ekit::kSpeciesB, 3}).Cmd("OverworldWhiteOut").Cmd("End")));
+  sScriptsStarted.clear();
+  etest::Press(0);
+  for (u32 i = 0; i < 120 && fs_->location->x != 8; i++) MainLoopPass();
+  for (u32 i = 0; i < 30; i++) MainLoopPass();
+  EXPECT_FALSE(FieldSystem_IsFieldMapRunning(fs_)) << "on the message screen";
+  EXPECT_EQ(fs_->location->mapId, ekit::kMapA);
+  EXPECT_EQ(fs_->location->x, 8) << "the home spawn's blackout place";
+  EXPECT_EQ(fs_->location->z, 9);
+  etest::Press(PAD_BUTTON_A);
+  MainLoopPass();
+  etest::Press(0);
+  ASSERT_TRUE(etest::UntilFieldIdle(300));
+  EXPECT_TRUE(FieldSystem_IsFieldMapRunning(fs_)) << "the overworld is back";
+  EXPECT_EQ(sScriptsStarted, (std::vector<u16>{SCRIPT_BLACKOUT_HOME}));
 }
 
 } // namespace e_blackout_test

@@ -2,6 +2,7 @@
 // of fame entry, the credits and the reset that ends it.
 #include "continued_field.h"
 #include "e_test.h"
+#include "script_commands.h"
 
 #include <string>
 
@@ -117,6 +118,36 @@ TEST_F(GameClear, ANewGameOverAnotherPlayersFileSavesNothing) {
   EXPECT_EQ(Clear(0), "Task_GameClear");
   EXPECT_EQ(etest::gSaveWrites, 0);
   EXPECT_EQ(HallOfFameTotal(), total);
+}
+
+} // namespace e_game_clear_test
+
+namespace e_game_clear_test {
+
+// The credits command: its halfword is the clear's skip of the hall of
+// fame.
+class ScriptGameClear : public etest::ScriptCommands {
+ protected:
+  void SetUp() override {
+    ScriptCommands::SetUp();
+    etest::CopyKitArchives({ekit::kMessageArchive});
+  }
+};
+
+TEST_F(ScriptGameClear, TheCreditsCommandRunsTheClearWithItsSkip) {
+  GameStats *stats = Save_GameStats_Get(fs_->saveData);
+  GameStats_SetCapped(stats, 74, 0);
+  etest::gSaveWrites = 0;
+  ASSERT_NO_FATAL_FAILURE(Start(ekit::Script().Cmd("HOFCredits", {1}).Cmd("End")));
+  std::string from;
+  try {
+    for (u32 i = 0; i < 600; i++) MainLoopPass();
+  } catch (const etest::Reset &r) {
+    from = r.from;
+  }
+  EXPECT_EQ(from, "Task_GameClear");
+  EXPECT_EQ(GameStats_GetCapped(stats, 74), 0u) << "the hall of fame was skipped";
+  EXPECT_GT(etest::gSaveWrites, 0);
 }
 
 } // namespace e_game_clear_test

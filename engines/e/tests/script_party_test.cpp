@@ -5,6 +5,7 @@
 #include "e/map_header.h"
 #include "e/party.h"
 #include "e/player_data.h"
+#include "e/ribbons.h"
 #include "e/save_data.h"
 #include "e/voskel.h"
 #include "script_commands.h"
@@ -160,6 +161,41 @@ TEST_F(ScriptParty, MailIsTakenOnlyFromAMailItemAndPrizesReadTheirRows) {
   EXPECT_EQ(Var(kB), ekit::kGameCornerPrice0 + 1800);
   EXPECT_EQ(Var(kC), 0) << "a row past the table";
   EXPECT_EQ(Var(kD), 0);
+}
+
+// Ribbons through their table's fields: a party count takes each ribbon
+// once and leaves eggs out; a ribbon past the table has no field, so it
+// reads 0 and writes nothing (least of all the personality, field 0).
+TEST_F(ScriptParty, RibbonsAreHeldByTheirFieldsAndCountedOnceOverTheParty) {
+  const u32 personality = Get(1, 0);
+  testing::internal::CaptureStderr();
+  Run(Script()
+          .Cmd("GiveRibbon", {0, 3})
+          .Cmd("GiveRibbon", {0, 70})
+          .Cmd("GiveRibbon", {1, 3})
+          .Cmd("GiveRibbon", {1, 40})
+          .Cmd("GiveRibbon", {1, 80})
+          .Cmd("VrenHasRibbon", {kA, 0, 70})
+          .Cmd("VrenHasRibbon", {kB, 0, 40})
+          .Cmd("VrenGetRibbonCount", {kC, 1})
+          .Cmd("GetPartyRibbonCount", {kD})
+          .Cmd("VrenHasRibbon", {kE, 1, 80})
+          .Cmd("End"));
+  const std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(Var(kA), 1);
+  EXPECT_EQ(Var(kB), 0);
+  EXPECT_EQ(Var(kC), 2) << "ribbon 80 was not given";
+  EXPECT_EQ(Var(kD), 3) << "ribbons 3, 40 and 70, 3 once";
+  EXPECT_EQ(Var(kE), 0);
+  EXPECT_EQ(Get(0, sRibbonInfo[70].field), 1u);
+  EXPECT_EQ(Get(1, 0), personality);
+  EXPECT_NE(err.find("ribbon 80 has no field"), std::string::npos) << err;
+
+  // An egg's ribbons are its own, never the party's.
+  Put(1, VREN_IS_EGG, 1);
+  Run(Script().Cmd("GetPartyRibbonCount", {kD}).Cmd("VrenGetRibbonCount", {kC, 1}).Cmd("End"));
+  EXPECT_EQ(Var(kD), 2);
+  EXPECT_EQ(Var(kC), 2);
 }
 
 } // namespace e_script_party_test

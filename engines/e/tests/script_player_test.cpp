@@ -8,12 +8,14 @@
 #include "gx/gx_g2.h"
 
 #include "e/bag.h"
+#include "e/bug_contest.h"
 #include "e/hm_cut_in.h"
 #include "e/map_events.h"
 #include "e/party.h"
 #include "e/pc_storage.h"
 #include "e/player_avatar.h"
 #include "e/player_data.h"
+#include "e/roamers.h"
 #include "e/port.h"
 #include "e/save_data.h"
 #include "e/script.h"
@@ -28,6 +30,27 @@
 
 using namespace QZ_NS;
 using ekit::Script;
+
+namespace e_script_player_test {
+// The naming screens asked for: kind, parameter, length, slot and the text
+// they start from.
+struct Naming {
+  u32 kind, parameter, maxLength, slot;
+  std::vector<u16> initial;
+};
+std::vector<Naming> sNamings;
+} // namespace e_script_player_test
+
+extern "C" void __real__ZN3vaz21CallTask_NamingScreenEPNS_11TaskManagerEjjjjPKtPt(TaskManager *, u32, u32, u32, u32,
+                                                                                  const u16 *, u16 *);
+extern "C" void __wrap__ZN3vaz21CallTask_NamingScreenEPNS_11TaskManagerEjjjjPKtPt(TaskManager *task, u32 kind, u32 parameter,
+                                                                                  u32 maxLength, u32 slot,
+                                                                                  const u16 *initial, u16 *result) {
+  std::vector<u16> text;
+  for (u32 i = 0; initial && i < VREN_NICKNAME_CODES && initial[i] != 0xFFFF; i++) text.push_back(initial[i]);
+  e_script_player_test::sNamings.push_back({kind, parameter, maxLength, slot, text});
+  __real__ZN3vaz21CallTask_NamingScreenEPNS_11TaskManagerEjjjjPKtPt(task, kind, parameter, maxLength, slot, initial, result);
+}
 
 namespace e_script_player_test {
 
@@ -117,6 +140,62 @@ TEST_F(ScriptPlayer, AWarpPutsThePlayerOnTheNewTile) {
   EXPECT_EQ(PlayerAvatar_GetXCoord(fs_->playerAvatar), 5);
   EXPECT_EQ(PlayerAvatar_GetZCoord(fs_->playerAvatar), 6);
   EXPECT_EQ(PlayerAvatar_GetFacingDirection(fs_->playerAvatar), (u32)DIR_EAST);
+}
+
+// The day's outbreak: the row of the roamers' second random value, its
+// species from that map's wild table.
+TEST_F(ScriptPlayer, TheDaysOutbreakFollowsTheSecondRandomValue) {
+  romfix::Bytes table(WILD_TABLE_SIZE, 0);
+  const u16 land = 301, water = 302;
+  table[188] = (u8)land, table[189] = land >> 8;
+  table[190] = (u8)water, table[191] = water >> 8;
+  for (u32 archive : ekit::kWildArchives) ASSERT_TRUE(romfix::WriteFile(ekit::ArchivePath(archive), romfix::Varc({table})));
+  RoamerSave *roamers = Save_Roamers_Get(fs_->saveData);
+  roamers->rand1 = 0, roamers->rand2 = 21;
+  Run(Script().Cmd("211", {kA, kB}).Cmd("End"));
+  EXPECT_EQ(Var(kA), ekit::kMapA);
+  EXPECT_EQ(Var(kB), water);
+}
+
+// The friend registration yields to its dialogue; with no partner there is
+// none, and the script goes on.
+TEST_F(ScriptPlayer, TheFriendRegistrationYieldsAndTheScriptGoesOn) {
+  SetVar(kA, 0);
+  Run(Script().Cmd("151").Cmd("SetVar", {kA, 1}).Cmd("End"));
+  EXPECT_EQ(Var(kA), 1);
+}
+
+// A nickname starts from the creature's own name: a party slot's, or with
+// slot 255 the contest's catch, when there is one.
+TEST_F(ScriptPlayer, ANicknameScreenOpensOnlyForACreatureThatIsThere) {
+  Party *party = SaveArray_Party_Get(fs_->saveData);
+  std::vector<u16> name(VREN_NICKNAME_CODES);
+  GetVrenData(Party_GetVrenByIndex(party, 1), VREN_NICKNAME_UNITS, name.data());
+  name.resize(std::find(name.begin(), name.end(), 0xFFFF) - name.begin());
+  ASSERT_FALSE(name.empty());
+  sNamings.clear();
+  testing::internal::CaptureStderr();
+  Run(Script().Cmd("NicknameInput", {1, kA}).Cmd("NicknameInput", {2, kA}).Cmd("NicknameInput", {255, kA}).Cmd("End"));
+  const std::string err = testing::internal::GetCapturedStderr();
+  ASSERT_EQ(sNamings.size(), 1u) << "slot 2 is past the party, and no contest runs";
+  EXPECT_EQ(sNamings[0].kind, 1u);
+  EXPECT_EQ(sNamings[0].parameter, (u32)ekit::kSpeciesB);
+  EXPECT_EQ(sNamings[0].maxLength, 10u);
+  EXPECT_EQ(sNamings[0].slot, 1u);
+  EXPECT_EQ(sNamings[0].initial, name);
+  EXPECT_NE(err.find("party slot past the party"), std::string::npos) << err;
+
+  BugContest contest = {};
+  contest.caught = Party_GetVrenByIndex(party, 1);
+  fs_->bugContest = &contest;
+  Run(Script().Cmd("NicknameInput", {255, kA}).Cmd("End"));
+  EXPECT_EQ(sNamings.size(), 1u) << "nothing caught yet";
+  contest.flags = BUG_CONTEST_CAUGHT;
+  Run(Script().Cmd("NicknameInput", {255, kA}).Cmd("End"));
+  fs_->bugContest = nullptr;
+  ASSERT_EQ(sNamings.size(), 2u);
+  EXPECT_EQ(sNamings[1].slot, 255u);
+  EXPECT_EQ(sNamings[1].initial, name);
 }
 
 // A at the person, through the field's input and script task.

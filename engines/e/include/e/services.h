@@ -424,6 +424,9 @@ void CallFieldTask_RockClimb(TaskManager *task, u32 direction, u32 slot);
 void CallFieldTask_Surf(TaskManager *task, u32 direction, u32 slot);
 void CallFieldTask_Waterfall(TaskManager *task, u32 direction, u32 slot);
 void CallFieldTask_Whirlpool(TaskManager *task, u32 direction, u32 slot);
+// The field map's friend-registration dialogue: a sub-task of the running
+// task, else a new field task.
+void ov01_021F729C(FieldSystem *fs);
 // The professor's rating of a caught count: its message, and the second
 // value it writes.
 u16 GetKrothaOlvarZuvRating(u32 caught, u32 gender, u16 *second);

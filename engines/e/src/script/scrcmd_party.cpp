@@ -16,6 +16,7 @@
 #include "e/party.h"
 #include "e/party_util.h"
 #include "e/pc_storage.h"
+#include "e/ribbons.h"
 #include "e/player_data.h"
 #include "e/rom_table.h"
 #include "e/save_data.h"
@@ -83,6 +84,20 @@ BOOL Knows(Vren *vren, u16 move) {
 BOOL PutSlot(ScriptContext *context, u16 *result, u32 value) {
   ScrPut(result, value);
   return FALSE;
+}
+
+// A ribbon's creature data field; a ribbon past the table has none (0 is
+// the creature's personality, never to be read or written as a ribbon).
+u32 RibbonField(ScriptContext *context, u32 ribbon) {
+  const u32 field = ribbon < RIBBON_COUNT ? GetRibbonAttr(ribbon, RIBBON_ATTR_FIELD) : 0;
+  if (field == 0)
+    std::fprintf(stderr, "qzport: vaz: script %u (bank %u): ribbon %u has no field: it reads 0\n", context->scriptNumber,
+                 context->bankId, ribbon);
+  return field;
+}
+BOOL HasRibbon(Vren *vren, u32 ribbon) {
+  const u32 field = GetRibbonAttr(ribbon, RIBBON_ATTR_FIELD);
+  return field != 0 && Data(vren, field) != 0;
 }
 
 // The mail of the trade character Lulo, compared with a creature's; no
@@ -302,6 +317,38 @@ BOOL ScrCmd_GetPartySlotWithNature(ScriptContext *context) {
   u16 *result = ScrResultOperand(context);
   const u16 nature = ScrVarOperand(context);
   return PutSlot(context, result, FirstSlot(context, NO_SLOT, [&](Vren *v) { return !IsEgg(v) && GetVrenNature(v) == nature; }));
+}
+
+BOOL ScrCmd_VrenGetRibbonCount(ScriptContext *context) {
+  u16 *result = ScrResultOperand(context);
+  Vren *vren = SlotOperand(context);
+  u32 n = 0;
+  for (u32 ribbon = 0; vren && ribbon < RIBBON_COUNT; ribbon++) n += HasRibbon(vren, ribbon) ? 1 : 0;
+  return PutSlot(context, result, n);
+}
+
+// Each ribbon counts once, however many creatures hold it.
+BOOL ScrCmd_GetPartyRibbonCount(ScriptContext *context) {
+  u16 *result = ScrResultOperand(context);
+  u32 n = 0;
+  for (u32 ribbon = 0; ribbon < RIBBON_COUNT; ribbon++)
+    if (FirstSlot(context, NO_SLOT, [&](Vren *v) { return !IsEgg(v) && HasRibbon(v, ribbon); }) != NO_SLOT) n++;
+  return PutSlot(context, result, n);
+}
+
+BOOL ScrCmd_VrenHasRibbon(ScriptContext *context) {
+  u16 *result = ScrResultOperand(context);
+  Vren *vren = SlotOperand(context);
+  const u32 field = RibbonField(context, ScrVarOperand(context));
+  return PutSlot(context, result, field ? Data(vren, field) : 0);
+}
+
+BOOL ScrCmd_GiveRibbon(ScriptContext *context) {
+  Vren *vren = SlotOperand(context);
+  const u32 field = RibbonField(context, ScrVarOperand(context));
+  const u8 held = 1;
+  if (vren && field) SetVrenData(vren, field, &held);
+  return FALSE;
 }
 
 BOOL ScrCmd_GetPartyLead(ScriptContext *context) {

@@ -5,6 +5,8 @@
 #include "gx/gx_disp.h"
 
 #include "e/field_save.h"
+#include "e/blackout.h"
+#include "e/bug_contest.h"
 #include "e/capsule_attach.h"
 #include "e/encounter.h"
 #include "e/fashion_data.h"
@@ -26,6 +28,7 @@
 #include "e/player_avatar.h"
 #include "e/player_data.h"
 #include "e/qjx_rtc.h"
+#include "e/roamers.h"
 #include "e/save_data.h"
 #include "e/scrcmd.h"
 #include "e/scrcmd_operands.h"
@@ -33,6 +36,7 @@
 #include "e/script.h"
 #include "e/script_support.h"
 #include "e/services.h"
+#include "e/skabrubel_trees.h"
 #include "e/system.h"
 #include "e/vars_flags.h"
 #include "e/voskel.h"
@@ -46,7 +50,8 @@ namespace QZ_NS {
 namespace {
 constexpr u32 PHONE_CONTACTS = 75;
 constexpr s32 PHONE_BOOK_OVERLAY = 26;
-constexpr u32 NAMING_PLAYER = 0, NAMING_RIVAL = 3, NAME_CHARS = 7;
+constexpr u32 NAMING_PLAYER = 0, NAMING_NICKNAME = 1, NAMING_RIVAL = 3, NAME_CHARS = 7, NICKNAME_CHARS = 10;
+constexpr u16 CONTEST_CATCH_SLOT = 255;
 constexpr u16 FRIEND_SPRITE_MALE = 97, FRIEND_SPRITE_FEMALE = 0;
 constexpr u32 GENDER_FEMALE = 1;
 constexpr u32 FADE_HEAP = 4;
@@ -56,6 +61,7 @@ constexpr s32 NO_WARP = -1, AVATAR_CYCLING = 1;
 constexpr u32 TOWN_MAP_MODE = 1;
 constexpr u16 WEATHER_FLASH = 12;
 constexpr u32 PORTRAIT_KIND = 0, PORTRAIT_SLOTS = 11, SECOND_LIST_SLOTS = 5;
+constexpr u32 SWARM_RAND = 2;
 constexpr u16 SAVE_NOT_THE_PLAYERS = 0, SAVE_NONE = 1, SAVE_MANY_BOXES = 2, SAVE_NORMAL = 3;
 
 SaveData *Save(ScriptContext *context) { return context->fieldSystem->saveData; }
@@ -197,6 +203,11 @@ BOOL ScrCmd_RestoreOverworld(ScriptContext *context) {
   return TRUE;
 }
 
+BOOL ScrCmd_151(ScriptContext *context) {
+  ov01_021F729C(context->fieldSystem);
+  return TRUE;
+}
+
 BOOL ScrCmd_153(ScriptContext *context) {
   u16 *result = ScrResultOperand(context);
   void **slot = AppData(context);
@@ -292,8 +303,40 @@ BOOL ScrCmd_165(ScriptContext *context) {
   return TRUE;
 }
 
+BOOL ScrCmd_HOFCredits(ScriptContext *context) {
+  CallTask_GameClear(context->taskManager, ScriptReadHalfword(context));
+  return TRUE;
+}
+
 BOOL ScrCmd_ChooseStarter(ScriptContext *context) {
   LaunchStarterChoiceScene(context->fieldSystem);
+  return TRUE;
+}
+
+// Slot 255 names the creature caught in the running contest; with no
+// contest or nothing caught there is nobody to name.
+BOOL ScrCmd_NicknameInput(ScriptContext *context) {
+  const u16 slot = ScrVarOperand(context);
+  u16 *result = ScrResultOperand(context);
+  Vren *vren = nullptr;
+  if (slot == CONTEST_CATCH_SLOT) {
+    auto *contest = static_cast<BugContest *>(FieldSystem_BugContest_Get(context->fieldSystem));
+    if (!contest || !(contest->flags & BUG_CONTEST_CAUGHT)) return FALSE;
+    vren = contest->caught;
+  } else {
+    Party *party = SaveArray_Party_Get(Save(context));
+    if (slot >= Party_GetCount(party)) {
+      ScrRefused(context, 173, "names a party slot past the party: no naming screen");
+      return FALSE;
+    }
+    vren = Party_GetVrenByIndex(party, slot);
+  }
+  if (!vren) return FALSE;
+  // The screen copies the text it starts from when it is called.
+  u16 nickname[VREN_NICKNAME_CODES] = {};
+  GetVrenData(vren, VREN_NICKNAME_UNITS, nickname);
+  CallTask_NamingScreen(context->taskManager, NAMING_NICKNAME, GetVrenData(vren, BOX_VREN_SPECIES, nullptr), NICKNAME_CHARS,
+                        slot, nickname, result);
   return TRUE;
 }
 
@@ -405,6 +448,14 @@ BOOL ScrCmd_UpdateAvatarState(ScriptContext *context) {
 
 BOOL ScrCmd_GetStarterChoice(ScriptContext *context) { return AnswerNext(context, Save_VarsFlags_GetStarter(Flags(context))); }
 
+BOOL ScrCmd_211(ScriptContext *context) {
+  u16 *map = ScrResultOperand(context), *species = ScrResultOperand(context);
+  u16 swarmMap = 0, swarmSpecies = 0;
+  GetSwarmInfoFromRand(Roamers_GetRand(Save_Roamers_Get(Save(context)), SWARM_RAND), &swarmMap, &swarmSpecies);
+  ScrPut(map, swarmMap);
+  return Answer(context, species, swarmSpecies);
+}
+
 BOOL ScrCmd_SetDynamicWarp(ScriptContext *context) {
   Location warp;
   warp.mapId = ScrVarOperand(context);
@@ -500,6 +551,11 @@ BOOL ScrCmd_255(ScriptContext *context) {
 BOOL ScrCmd_256(ScriptContext *context) {
   const u16 word = ScrVarOperand(context);
   if (FashionPhoto *photo = sub_0202B9B8(Save_FashionData_Get(Save(context)), 0)) sub_0202BD7C(photo, word);
+  return TRUE;
+}
+
+BOOL ScrCmd_OverworldWhiteOut(ScriptContext *context) {
+  CallTask_Blackout(context->taskManager);
   return TRUE;
 }
 
