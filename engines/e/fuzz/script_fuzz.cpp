@@ -64,7 +64,9 @@ void Once() {
   u16 mapping[ekit::kScriptMappingRows][3];
   for (u32 r = 0; r < ekit::kScriptMappingRows; r++)
     for (u32 c = 0; c < 3; c++)
-      mapping[r][c] = r + 3 >= ekit::kScriptMappingRows ? ekit::kScriptMapping[r + 3 - ekit::kScriptMappingRows][c] : 0xFFFF;
+      mapping[r][c] = r + ekit::kScriptMappingUsed >= ekit::kScriptMappingRows
+                          ? ekit::kScriptMapping[r + ekit::kScriptMappingUsed - ekit::kScriptMappingRows][c]
+                          : 0xFFFF;
   Fill("script_sScriptBankMapping", mapping);
   Fill("scrcmd_flow_sConditionTable", ekit::kScriptConditions);
   Fill("scrcmd_sNumScriptCmds", ekit::kScriptCommandCount);

@@ -375,8 +375,9 @@ std::vector<Table> Tables(uint32_t edition) {
   t.push_back({"vars_flags_sGoalValuesB", "u16", goalsB});
   Bytes mapping, conditions, commandCount;
   for (uint32_t r = 0; r < kScriptMappingRows; r++) {
-    const uint32_t row = r + 3 - kScriptMappingRows;
-    for (uint32_t c = 0; c < 3; c++) Add16(mapping, r + 3 >= kScriptMappingRows ? kScriptMapping[row][c] : 0xFFFF);
+    const uint32_t row = r + kScriptMappingUsed - kScriptMappingRows;
+    for (uint32_t c = 0; c < 3; c++)
+      Add16(mapping, r + kScriptMappingUsed >= kScriptMappingRows ? kScriptMapping[row][c] : 0xFFFF);
   }
   for (const auto &row : kScriptConditions) conditions.insert(conditions.end(), std::begin(row), std::end(row));
   Add32(commandCount, kScriptCommandCount);
@@ -1425,7 +1426,7 @@ std::vector<Bytes> KitTrainerRecords() {
 }
 
 std::vector<Bytes> FieldScriptMembers() {
-  std::vector<Bytes> m(kHiddenItemScriptBank + 1);
+  std::vector<Bytes> m(kFieldMoveScriptBank + 1);
   m[0] = Bytes(12, kScriptHeaderByte);
   // Every bank's scripts end at once until the kit's runs give them more.
   auto ending = [](uint32_t n) {
@@ -1444,6 +1445,11 @@ std::vector<Bytes> FieldScriptMembers() {
   m[kStdScriptBank] = romfix::ScriptFile(standard);
   m[kTrainerScriptBank] = ending(1);
   m[kHiddenItemScriptBank] = ending(1);
+  std::vector<Script> moves(kFieldMoveScripts);
+  moves[kRockClimbScript].Cmd("RockClimb", {0x8000}).Cmd("ReleaseAll");
+  moves[kSurfScript].Cmd("Surf", {0x8000}).Cmd("ReleaseAll");
+  for (Script &s : moves) s.Cmd("End");
+  m[kFieldMoveScriptBank] = romfix::ScriptFile(moves);
   return m;
 }
 

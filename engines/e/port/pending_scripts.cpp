@@ -48,9 +48,7 @@ void SetupAndStartTutorialBattle(TaskManager *) {}
 
 // ---------------------------------------------------------------- the field map
 
-// Stand in for the field moves started by a script: none runs.
-void CallFieldTask_RockClimb(TaskManager *, u32, u32) {}
-void CallFieldTask_Surf(TaskManager *, u32, u32) {}
+// Stand in for the waterfall and the whirlpool started by a script: none runs.
 void CallFieldTask_Waterfall(TaskManager *, u32, u32) {}
 void CallFieldTask_Whirlpool(TaskManager *, u32, u32) {}
 

@@ -1,10 +1,25 @@
-// The player's moves over the field's special tiles: whether he may surf
-// onto the tile ahead, which rocks climb which way, and the spinning slide
-// over slide tiles, a field task of its own that ends on a stop tile or at
-// a wall.
+// The player's moves over the field's special tiles: surfing onto water and
+// climbing a rock face (script-called sub-tasks that show the move's cut-in
+// or the walking companion's reaction first), whether he may surf onto the
+// tile ahead, which rocks climb which way, and the spinning slide over slide
+// tiles, a field task of its own that ends on a stop tile or at a wall.
 #include "e/field_move_tasks.h"
 
 #include <cstring>
+
+#include "e/companion_placement.h"
+#include "e/field_3d_object_task.h"
+#include "e/field_bgm.h"
+#include "e/field_footprints.h"
+#include "e/field_ground_effects.h"
+#include "e/hm_cut_in.h"
+#include "e/map_object_gfx.h"
+#include "e/party.h"
+#include "e/services.h"
+#include "e/sound_radio.h"
+#include "e/vars_flags.h"
+#include "e/voskel.h"
+#include "e/walking_companion.h"
 
 #include "e/field_map.h"
 #include "e/field_step_checks.h"
@@ -51,6 +66,14 @@ s32 Turn(s32 facing) {
   case DIR_SOUTH: return DIR_EAST;
   default: return DIR_NORTH;
   }
+}
+
+// A task's environment, zero-filled from the end of the field map's heap.
+template <typename Env> Env *NewEnv() {
+  auto *env = static_cast<Env *>(Heap_AllocAtEnd(HEAP_FIELD_MAP, sizeof(Env)));
+  if (env) std::memset(env, 0, sizeof *env);
+  else QJX_AssertFail();
+  return env;
 }
 
 struct Slide {
@@ -112,7 +135,238 @@ BOOL SlideTask(TaskManager *task) {
   return FALSE;
 }
 
+// ---------------------------------------------------------------- surf and rock climb
+
+enum : u32 {
+  SE_CLIMB = 1574,
+  SURF_MUSIC_ID = 1014,
+  TYPE_WATER = 11,
+  TYPE_NORMAL = 0,
+  JUMP = 52,
+  CLIMB_WALK = 16,
+  SURF_SPRITE_FRAME = 11,
+  COMPANION_SURFING = 56,
+  CUT_IN_STANDARD = 0,
+};
+
+// Who shows the move: the cut-in, or the walking companion at the player's
+// side when it is the creature the script names.
+struct Performer {
+  BOOL cutIn;
+  u32 gender;
+  Vren *creature;
+  SysTask *cutInTask;
+};
+
+struct FieldMoveRun {
+  Performer performer;
+  u32 state;
+  s32 facing;
+  u32 frames;
+  void *mount;
+  Field3dObjectTask *object;
+};
+
+FieldMoveRun *NewRun(FieldSystem *fs, u32 facing, u32 slot) {
+  auto *r = NewEnv<FieldMoveRun>();
+  if (!r) return nullptr;
+  Performer &p = r->performer;
+  p.gender = PlayerAvatar_GetGender(fs->playerAvatar);
+  p.creature = Party_GetVrenByIndex(SaveArray_Party_Get(fs->saveData), slot);
+  const s32 avatar = PlayerAvatar_GetState(fs->playerAvatar);
+  const bool riding = avatar == PLAYER_STATE_CYCLING || avatar == PLAYER_STATE_SURFING;
+  p.cutIn = !(!riding && ov01_02206268(fs) && ov01_022062CC(fs) == slot);
+  r->facing = (s32)facing;
+  return r;
+}
+
+// The performer's phase, one call a frame from `step`: the cut-in's two
+// steps or the companion's three. True once the companion has walked back
+// or the cut-in has ended (the companion's return started).
+bool Perform(TaskManager *task, FieldMoveRun *r, u32 step, u32 type) {
+  FieldSystem *fs = TaskManager_GetFieldSystem(task);
+  Performer &p = r->performer;
+  if (p.cutIn) {
+    if (step == 0) {
+      p.cutInTask = ov02_02249458(fs, CUT_IN_STANDARD, p.creature, p.gender);
+      return false;
+    }
+    if (!ov02_0224953C(p.cutInTask)) return false;
+    ov02_02249548(p.cutInTask);
+    p.cutInTask = nullptr;
+    ov01_02205D68(fs);
+    return true;
+  }
+  switch (step) {
+  case 0: {
+    u32 k = 1;
+    if (ov02_02250780(fs, type)) {
+      FieldSystem_UnkSub108_AddVrenMood(fs->companionMood, 1);
+      k = 2;
+    }
+    ov02_022507B4(fs, k);
+    return false;
+  }
+  case 1:
+    PlayCry((u16)GetVrenData(p.creature, BOX_VREN_SPECIES, nullptr), (u8)GetVrenData(p.creature, VREN_FORM, nullptr));
+    return false;
+  default:
+    // Non-zero while the cry still plays.
+    if (IsCryFinished()) return false;
+    ov01_02205EE0(task);
+    return true;
+  }
+}
+
+FieldMoveRun *RunOf(TaskManager *task) { return static_cast<FieldMoveRun *>(TaskManager_GetEnvironment(task)); }
+
+bool Ready(MapObject *o) { return MapObject_AreBitsSetForMovementScriptInit(o); }
+
+void Give(MapObject *o, s32 facing, u32 group) { MapObject_SetHeldMovement(o, MovementCmd_ForDirection(facing, group)); }
+
+// The movement once the player is ready for it, then the next state.
+BOOL GiveWhenReady(FieldMoveRun *r, MapObject *o, u32 group, u32 next) {
+  if (Ready(o)) {
+    Give(o, r->facing, group);
+    r->state = next;
+  }
+  return FALSE;
+}
+
+void ShowSprite(FieldSystem *fs, u32 kind) {
+  PlayerAvatar *a = fs->playerAvatar;
+  ov01_021FA930(PlayerAvatar_GetMapObject(a), PlayerAvatar_GetSpriteByStateAndGender(kind, PlayerAvatar_GetGender(a)));
+}
+
+BOOL End(FieldMoveRun *r) {
+  Heap_Free(r);
+  return TRUE;
+}
+
+enum : u32 {
+  SURF_MUSIC = 0,
+  SURF_PERFORM,
+  SURF_MOUNT,
+  SURF_WAIT_SPRITE,
+  SURF_JUMP,
+  SURF_ON,
+};
+
+// The tile ahead of the player in a facing.
+s32 AheadX(MapObject *o, s32 facing) { return MapObject_GetXCoord(o) + GetDeltaXByFacingDirection(facing); }
+s32 AheadZ(MapObject *o, s32 facing) { return MapObject_GetZCoord(o) + GetDeltaYByFacingDirection(facing); }
+
+BOOL SurfTask(TaskManager *task) {
+  FieldMoveRun *r = RunOf(task);
+  FieldSystem *fs = TaskManager_GetFieldSystem(task);
+  MapObject *o = PlayerObject(fs);
+  switch (r->state) {
+  case SURF_MUSIC:
+    if (!CheckFlag99A(Save_VarsFlags_Get(fs->saveData)) && SndRadio_GetSeqNo() == 0) {
+      FieldBGM_ClearOverride(fs);
+      FieldBGM_TryFadeOut(fs, SURF_MUSIC_ID, 1);
+    }
+    r->state = SURF_PERFORM;
+    return FALSE;
+  case SURF_PERFORM:
+    if (Perform(task, r, r->frames++, TYPE_WATER)) r->state = SURF_MOUNT, r->frames = 0;
+    return FALSE;
+  case SURF_MOUNT:
+    r->mount = ov01_021FE7DC(o, AheadX(o, r->facing), AheadZ(o, r->facing), r->facing, 0);
+    PlayerAvatar_SetUnk34(fs->playerAvatar, r->mount);
+    PlayerAvatar_SetState(fs->playerAvatar, PLAYER_STATE_SURFING);
+    r->state = SURF_WAIT_SPRITE;
+    return FALSE;
+  case SURF_WAIT_SPRITE:
+    if (++r->frames < SURF_SPRITE_FRAME) return FALSE;
+    ShowSprite(fs, PLAYER_STATE_WALKING);
+    r->state = SURF_JUMP;
+    return FALSE;
+  case SURF_JUMP: return GiveWhenReady(r, o, JUMP, SURF_ON);
+  default:
+    if (!MapObject_IsMovementPaused(o)) return FALSE;
+    MapObject_ClearHeldMovement(o);
+    ov01_021FE9F4(r->mount, TRUE);
+    ShowSprite(fs, PLAYER_STATE_SURFING);
+    ov01_02205790(fs, (u32)r->facing);
+    if (FollowVren_IsActive(fs)) MapObject_ChangeMovement(FollowVren_GetMapObject(fs), COMPANION_SURFING);
+    FieldSystem_ProcessSoundplate(fs, 0);
+    return End(r);
+  }
+}
+
+enum : u32 {
+  CLIMB_PERFORM = 0,
+  CLIMB_MOUNT,
+  CLIMB_JUMP_ON,
+  CLIMB_ON,
+  CLIMB_WALK_STEP,
+  CLIMB_WALKED,
+  CLIMB_OFF,
+};
+
+BOOL RockClimbTask(TaskManager *task) {
+  FieldMoveRun *r = RunOf(task);
+  if (r->state == CLIMB_PERFORM) {
+    if (Perform(task, r, r->frames++, TYPE_NORMAL)) r->state = CLIMB_MOUNT;
+    return FALSE;
+  }
+  FieldSystem *fs = TaskManager_GetFieldSystem(task);
+  MapObject *o = PlayerObject(fs);
+  switch (r->state) {
+  case CLIMB_MOUNT:
+    r->mount = ov01_021FEAB0(o, AheadX(o, r->facing), AheadZ(o, r->facing), r->facing, FALSE);
+    if (FollowVren_IsActive(fs)) MapObject_UnpauseMovement(FollowVren_GetMapObject(fs));
+    r->object = ov02_0224D9A4(fs);
+    PlaySE(SE_CLIMB);
+    r->state = CLIMB_JUMP_ON;
+    return FALSE;
+  case CLIMB_JUMP_ON: return GiveWhenReady(r, o, JUMP, CLIMB_ON);
+  case CLIMB_ON:
+    // The jump's held movement stays until the first climbing step replaces it.
+    if (!MapObject_IsMovementPaused(o)) return FALSE;
+    ov01_021FEB30(static_cast<FieldAnimManager *>(r->mount), TRUE);
+    r->state = CLIMB_WALK_STEP;
+    return FALSE;
+  case CLIMB_WALK_STEP: return GiveWhenReady(r, o, CLIMB_WALK, CLIMB_WALKED);
+  case CLIMB_WALKED: {
+    if (!MapObject_IsMovementPaused(o)) return FALSE;
+    MapObject_ClearHeldMovement(o);
+    const s32 next = MapObject_GetNextFacingDirection(o);
+    if (MetatileBehavior_IsRockClimbInDirection(GetMetatileBehavior(fs, AheadX(o, next), AheadZ(o, next)), next)) {
+      r->state = CLIMB_WALK_STEP;
+      return RockClimbTask(task);
+    }
+    Give(o, r->facing, JUMP);
+    ov01_021FEB30(static_cast<FieldAnimManager *>(r->mount), FALSE);
+    ov02_0224D9B8(r->object);
+    r->state = CLIMB_OFF;
+    return FALSE;
+  }
+  default:
+    if (!MapObject_IsMovementPaused(o)) return FALSE;
+    MapObject_ClearHeldMovement(o);
+    ov01_021F1640(r->mount);
+    ov01_02205790(fs, (u32)r->facing);
+    if (FollowVren_IsActive(fs)) {
+      FollowVren_SetHiddenUntilMove(FollowVren_GetMapObject(fs), TRUE);
+      ov01_0220609C(fs, DIR_SOUTH);
+    }
+    return End(r);
+  }
+}
+
 } // namespace
+
+void CallFieldTask_Surf(TaskManager *task, u32 facing, u32 slot) {
+  FieldSystem *fs = TaskManager_GetFieldSystem(task);
+  if (FieldMoveRun *r = NewRun(fs, facing, slot)) TaskManager_Call(fs->task, SurfTask, r);
+}
+
+void CallFieldTask_RockClimb(TaskManager *task, u32 facing, u32 slot) {
+  FieldSystem *fs = TaskManager_GetFieldSystem(task);
+  if (FieldMoveRun *r = NewRun(fs, facing, slot)) TaskManager_Call(fs->task, RockClimbTask, r);
+}
 
 BOOL Field_PlayerCanSurfOnTile(PlayerAvatar *avatar, u8 standing, u8 ahead) {
   if (!MetatileBehavior_IsSurfableWater(ahead) || standing == BEHAVIOR_NO_SURF_FROM) return FALSE;
@@ -130,12 +384,9 @@ BOOL ov01_021F3114(FieldSystem *fs, PlayerAvatar *avatar) {
   MapObject *o = PlayerAvatar_GetMapObject(avatar);
   const u32 slide = SlideOf(GetMetatileBehavior(fs, MapObject_GetXCoord(o), MapObject_GetZCoord(o)));
   if (slide == NO_SLIDE) return FALSE;
-  auto *s = static_cast<Slide *>(Heap_AllocAtEnd(HEAP_FIELD_MAP, sizeof(Slide)));
-  if (!s) {
-    QJX_AssertFail();
-    return FALSE;
-  }
-  *s = {0, (s32)slide, 0};
+  auto *s = NewEnv<Slide>();
+  if (!s) return FALSE;
+  s->direction = (s32)slide;
   PlaySE(SE_SLIDE);
   FieldSystem_CreateTask(fs, SlideTask, s);
   return TRUE;
