@@ -204,6 +204,9 @@ inline Bytes ELandData(const std::vector<uint16_t> &attributes, const Bytes &sou
   for (const Bytes *part : {&props, &model, &heights}) b.insert(b.end(), part->begin(), part->end());
   return b;
 }
+// The boulder holes of map 237 (map, tile x, tile z, object id, event
+// flag); the kit has no such map, so no push on its maps meets them.
+constexpr uint16_t kBoulderHoles[4][5] = {{237, 4, 6, 1, 700}, {237, 8, 6, 2, 701}, {237, 4, 10, 3, 702}, {237, 8, 10, 4, 703}};
 // Map A's rock face: three east-west climbable tiles in a row, plain
 // ground on both sides.
 constexpr int32_t kRockZ = 12, kRockX = 14, kRockTiles = 3;

@@ -505,6 +505,10 @@ std::vector<Table> Tables(uint32_t edition) {
   for (int i = 0; i < 9; i++) Add32(defaultRotation, i % 4 == 0 ? 0x1000u : 0u);
   t.push_back({"field_footprints_sPrintMembers", "u32", printMembers});
   t.push_back({"field_footprints_sTurnPrints", "u32", turnPrints});
+  Bytes boulderHoles;
+  for (const auto &row : kBoulderHoles)
+    for (uint16_t v : row) Add16(boulderHoles, v);
+  t.push_back({"field_move_tasks_sBoulderHoles", "u16*5", boulderHoles});
   t.push_back({"field_footprints_sSurfSpriteOffset", "s32*3", surfOffset});
   t.push_back({"field_footprints_sPuffFrames", "s32*3", puffFrames});
   t.push_back({"field_footprints_sPuffSpeeds", "s32", puffSpeeds});

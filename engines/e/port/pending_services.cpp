@@ -297,8 +297,6 @@ void sub_02053E08(FieldSystem *, s32, s32) {}
 // that way.
 BOOL sub_0205CF60(PlayerAvatar *) { return TRUE; }
 void sub_0205CFBC(PlayerAvatar *avatar, s32 direction) { PlayerAvatar_SetFacingDirection(avatar, direction); }
-// Stands in for the field moves by walking: none starts.
-BOOL ov01_021F1D94(FieldSystem *, u32, u32) { return FALSE; }
 // Stand in for the touch menu's button: nothing told.
 // Stands in for a seal's name in the seal names' bank: the first.
 u16 CapsuleMenu_GetSealNonAlphabetIndex(u16) { return 0; }

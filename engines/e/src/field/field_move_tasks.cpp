@@ -1,11 +1,14 @@
 // The player's moves over the field's special tiles: surfing onto water and
 // climbing a rock face (script-called sub-tasks that show the move's cut-in
-// or the walking companion's reaction first), whether he may surf onto the
+// or the walking companion's reaction first), the pushes against what is
+// ahead (a boulder, the land off the water), whether he may surf onto the
 // tile ahead, which rocks climb which way, and the spinning slide over slide
 // tiles, a field task of its own that ends on a stop tile or at a wall.
 #include "e/field_move_tasks.h"
 
 #include <cstring>
+
+#include "base/machine_mem.h"
 
 #include "e/companion_placement.h"
 #include "e/field_3d_object_task.h"
@@ -29,11 +32,22 @@
 #include "e/map_object.h"
 #include "e/movement_command.h"
 #include "e/player_avatar.h"
+#include "e/rom_table.h"
+#include "e/script.h"
 #include "e/sound_effects.h"
 #include "e/system.h"
 #include "e/terrain_collision.h"
 
 namespace QZ_NS {
+
+// The holes boulders fall into on map 237: map, tile x, tile z, object id,
+// event flag.
+struct BoulderHole {
+  u16 mapId, x, z, objectId, flag;
+};
+static_assert(sizeof(BoulderHole) == 10);
+QZ_MACHDATA static BoulderHole sBoulderHoles[4];
+VAZ_ROM_TABLE("field_move_tasks_sBoulderHoles", sBoulderHoles, "u16*5")
 
 namespace {
 
@@ -356,7 +370,138 @@ BOOL RockClimbTask(TaskManager *task) {
   }
 }
 
+// ---------------------------------------------------------------- pushes
+
+enum : u32 {
+  PUSH_BOULDER = 1,
+  BOULDER_SPRITE = 84,
+  BOULDER_WALK = 8,
+  PUSH_ON_THE_SPOT = 32,
+  BOULDER_HOLE_MAP = 237,
+  BOULDER_HOLE_SCRIPT = 10015,
+  COMPANION_WALKING = 48,
+  RADIO_WAIT = 40,
+  LANDING_MUSIC_FADE = 4,
+};
+
+struct Push {
+  u32 step;
+  s32 facing;
+  u32 frames;
+  MapObject *boulder;
+};
+
+// The hole the boulder now stands over, if any.
+const BoulderHole *HoleUnder(FieldSystem *fs, MapObject *boulder) {
+  if (fs->location->mapId != BOULDER_HOLE_MAP) return nullptr;
+  for (const BoulderHole &h : sBoulderHoles)
+    if (h.mapId == MapObject_GetMapID(boulder) && h.objectId == MapObject_GetID(boulder) &&
+        h.x == MapObject_GetXCoord(boulder) && h.z == MapObject_GetZCoord(boulder))
+      return &h;
+  return nullptr;
+}
+
+BOOL BoulderTask(TaskManager *task) {
+  FieldSystem *fs = TaskManager_GetFieldSystem(task);
+  auto *p = static_cast<Push *>(TaskManager_GetEnvironment(task));
+  MapObject *o = PlayerObject(fs), *boulder = p->boulder;
+  if (p->step == 0) {
+    if (!Ready(boulder) || !(Ready(o) || PlayerAvatar_CanTakeNewStep(fs->playerAvatar))) return FALSE;
+    Give(boulder, p->facing, BOULDER_WALK);
+    Give(o, p->facing, PUSH_ON_THE_SPOT);
+    PlaySE(SE_CLIMB);
+    p->step = 1;
+    return FALSE;
+  }
+  if (!MapObject_IsMovementPaused(boulder) || !MapObject_IsMovementPaused(o)) return FALSE;
+  MapObject_ClearHeldMovement(boulder);
+  MapObject_ClearHeldMovement(o);
+  Heap_Free(p);
+  const BoulderHole *hole = HoleUnder(fs, boulder);
+  if (!hole) return TRUE;
+  FieldSystem_FlagSet(fs, (u16)MapObject_GetEventFlag(boulder));
+  MapObject_Delete(boulder);
+  FieldSystem_FlagClear(fs, hole->flag);
+  // The task goes on as the script's runner.
+  StartScriptFromMenu(task, BOULDER_HOLE_SCRIPT, nullptr);
+  return FALSE;
+}
+
+// Off the water onto the land ahead.
+BOOL LandingTask(TaskManager *task) {
+  FieldSystem *fs = TaskManager_GetFieldSystem(task);
+  auto *p = static_cast<Push *>(TaskManager_GetEnvironment(task));
+  PlayerAvatar *a = fs->playerAvatar;
+  MapObject *o = PlayerObject(fs);
+  switch (p->step) {
+  case 0:
+    if (!Ready(o)) return FALSE;
+    ShowSprite(fs, PLAYER_STATE_WALKING);
+    Give(o, p->facing, JUMP);
+    ov01_021FE9F4(PlayerAvatar_GetUnk34(a), FALSE);
+    p->step = 1;
+    return FALSE;
+  case 1:
+    if (!MapObject_IsMovementPaused(o)) return FALSE;
+    MapObject_ClearHeldMovement(o);
+    ov01_021F1640(PlayerAvatar_GetUnk34(a));
+    PlayerAvatar_SetUnk34(a, nullptr);
+    PlayerAvatar_SetState(a, PLAYER_STATE_WALKING);
+    FieldSystem_ProcessSoundplate(fs, 0);
+    if (FollowVren_IsActive(fs)) {
+      MapObject *companion = FollowVren_GetMapObject(fs);
+      ov01_02205790(fs, (u32)p->facing);
+      FollowVren_SetHiddenUntilMove(companion, TRUE);
+      ov01_0220609C(fs, DIR_SOUTH);
+      MapObject_ChangeMovement(companion, COMPANION_WALKING);
+    }
+    if (!CheckFlag99A(Save_VarsFlags_Get(fs->saveData)))
+      FieldBGM_TryFadeOut(fs, FieldBGM_GetForMapHeader(fs, (u32)fs->location->mapId), LANDING_MUSIC_FADE);
+    if (SndRadio_GetSeqNo() == 0) break;
+    p->step = 2;
+    return FALSE;
+  default:
+    if (SndRadio_GetSeqNo() != 0 && ++p->frames < RADIO_WAIT) return FALSE;
+    FieldSystem_ProcessSoundplate(fs, 1);
+    break;
+  }
+  Heap_Free(p);
+  return TRUE;
+}
+
+bool StartPush(FieldSystem *fs, TaskFunc func, s32 facing, MapObject *boulder = nullptr) {
+  Push *p = NewEnv<Push>();
+  if (!p) return false;
+  *p = {0, facing, 0, boulder};
+  return FieldSystem_CreateTask(fs, func, p) != nullptr;
+}
+
 } // namespace
+
+BOOL ov01_021F1D94(FieldSystem *fs, u32 direction, u32 flags) {
+  PlayerAvatar *a = fs->playerAvatar;
+  const s32 d = (s32)direction;
+  if (PlayerAvatar_CheckForcedMovement(a) || direction > DIR_EAST || !PlayerAvatar_CanInterruptMovement(a, d))
+    return FALSE;
+  // Pushing means stepping toward the facing.
+  if (PlayerAvatar_GetMoveKindForDirection(a, d) != 1) return FALSE;
+  MapObject *o = PlayerObject(fs);
+  const s32 x = AheadX(o, d), z = AheadZ(o, d);
+  if (flags & PUSH_BOULDER) {
+    MapObject *boulder = MapObjectManager_GetFirstObjectWithXAndZ(fs->mapObjectManager, x, z, FALSE);
+    if (boulder && MapObject_GetSpriteID(boulder) == BOULDER_SPRITE && MapObject_CheckCollisionInDirection(boulder, d) < 2)
+      return StartPush(fs, BoulderTask, d, boulder);
+  }
+  if (PlayerAvatar_GetState(a) == PLAYER_STATE_SURFING && PlayerAvatar_CheckStep(a, d) == 0) {
+    // A surfing player always rides a mount.
+    if (!PlayerAvatar_GetUnk34(a)) {
+      QJX_AssertFail();
+      return FALSE;
+    }
+    return StartPush(fs, LandingTask, d);
+  }
+  return FALSE;
+}
 
 void CallFieldTask_Surf(TaskManager *task, u32 facing, u32 slot) {
   FieldSystem *fs = TaskManager_GetFieldSystem(task);
