@@ -180,6 +180,9 @@ constexpr const char *kDrawTablePaths[2] = {"data/field/prop_draw.bin", "data/fi
 constexpr uint32_t kParam16x16x4Prop = (3u << 26) | (1u << 20) | (1u << 23);
 constexpr int32_t kGrassX = 20, kLedgeX = 22, kWaterX = 26, kWallX = 25, kWallZ = 8, kFeatureRowZ = 9;
 constexpr uint16_t kWallWord = 0x8000, kGrassWord = 2 | 3 << 8, kLedgeWord = 56, kWaterWord = 21;
+// Past the water a whirlpool (behaviour 17), then water again.
+constexpr int32_t kWhirlpoolX = kWaterX + 1;
+constexpr uint16_t kWhirlpoolWord = 17;
 // Two sand tiles on the feature row east of the player's start.
 constexpr int32_t kSandX = 10, kSandTiles = 2;
 constexpr uint16_t kSandWord = 33;
@@ -230,6 +233,8 @@ inline std::vector<uint16_t> KitMapABlockAttributes() {
   a[kWallZ * 32 + kWallX] = kWallWord;
   a[kDoorZ * 32 + kDoorX] = kDoorWord;
   for (int32_t i = 0; i < kRockTiles; i++) a[kRockZ * 32 + kRockX + i] = kRockEastWestWord;
+  a[kFeatureRowZ * 32 + kWhirlpoolX] = kWhirlpoolWord;
+  a[kFeatureRowZ * 32 + kWhirlpoolX + 1] = kWaterWord;
   return a;
 }
 // The field camera's presets (type 16 orthographic), each its own distance,
@@ -272,10 +277,10 @@ constexpr uint16_t kHiddenItemScriptBank = 142, kHiddenItemMsgBank = 186;
 // kGameCornerPrice0 + 100 i coins.
 constexpr uint16_t kGameCornerPrizes = 19, kGameCornerPrizeItem0 = 328, kGameCornerPrice0 = 1000;
 // The field moves' scripts: 10010 climbs the rock face ahead, 10011 surfs
-// onto the water ahead, each with the party slot the move use leaves in
-// 0x8000; the others end at once.
+// onto the water ahead, 10017 crosses the whirlpool ahead, each with the
+// party slot the move use leaves in 0x8000; the others end at once.
 constexpr uint16_t kFieldMoveScriptBank = 143, kFieldMoveMsgBank = 187, kFieldMoveScripts = 19;
-constexpr uint16_t kRockClimbScript = 10, kSurfScript = 11;
+constexpr uint16_t kRockClimbScript = 10, kSurfScript = 11, kWhirlpoolScript = 17;
 constexpr uint16_t kScriptMapping[4][3] = {{10000, kFieldMoveScriptBank, kFieldMoveMsgBank},
                                            {8000, kHiddenItemScriptBank, kHiddenItemMsgBank},
                                            {3000, kTrainerScriptBank, kTrainerMsgBank},

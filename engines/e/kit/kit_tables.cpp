@@ -1452,6 +1452,7 @@ std::vector<Bytes> FieldScriptMembers() {
   std::vector<Script> moves(kFieldMoveScripts);
   moves[kRockClimbScript].Cmd("RockClimb", {0x8000}).Cmd("ReleaseAll");
   moves[kSurfScript].Cmd("Surf", {0x8000}).Cmd("ReleaseAll");
+  moves[kWhirlpoolScript].Cmd("Whirlpool", {0x8000}).Cmd("ReleaseAll");
   for (Script &s : moves) s.Cmd("End");
   m[kFieldMoveScriptBank] = romfix::ScriptFile(moves);
   return m;

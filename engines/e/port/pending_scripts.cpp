@@ -48,9 +48,8 @@ void SetupAndStartTutorialBattle(TaskManager *) {}
 
 // ---------------------------------------------------------------- the field map
 
-// Stand in for the waterfall and the whirlpool started by a script: none runs.
+// Stand in for the waterfall started by a script: none runs.
 void CallFieldTask_Waterfall(TaskManager *, u32, u32) {}
-void CallFieldTask_Whirlpool(TaskManager *, u32, u32) {}
 
 // ---------------------------------------------------------------- the resident applications
 

@@ -305,9 +305,12 @@ BOOL ov02_02252334(FieldSystem *) { return FALSE; }
 // Stand in for the companion's type check and hops: no type matches, no hop.
 BOOL ov02_02250780(FieldSystem *, u32) { return FALSE; }
 void ov02_022507B4(FieldSystem *, u32) {}
-// Stand in for the rock climb's 3D object task: none runs.
+// Stand in for the rock climb's and the whirlpool's 3D object tasks: none
+// runs.
 Field3dObjectTask *ov02_0224D9A4(FieldSystem *) { return nullptr; }
 void ov02_0224D9B8(Field3dObjectTask *) {}
+Field3dObjectTask *ov02_0224D67C(FieldSystem *) { return nullptr; }
+void ov02_0224D690(Field3dObjectTask *) {}
 // Stand in for the safari's placement check: no placement.
 BOOL ov02_0224E35C(FieldSystem *) { return FALSE; }
 BOOL sub_0205BAD0(u8) { return FALSE; }

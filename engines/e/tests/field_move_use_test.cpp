@@ -236,12 +236,13 @@ TEST_F(MovesFromTheParty, AFlyWithNoDestinationOpensThePartyAgain) {
 // cut-in (or the companion beside the player) and rides the mount over.
 class MountsFromTheParty : public etest::ContinuedField {
  protected:
-  void Continue(s32 x, s32 z, bool companion = false) {
+  void Continue(s32 x, s32 z, bool companion = false, bool surfing = false) {
     const Location at = {ekit::kMapA, -1, x, z, DIR_EAST};
     std::vector<romfix::ESavedMapObject> objects = {SavedPlayer(at)};
     if (companion) objects.push_back(SavedCompanion(at, ekit::kObjectCompanionSprite));
     ASSERT_NO_FATAL_FAILURE(ContinueAt(at, objects, [&](romfix::ESaveGame &g) {
       if (companion) g.blocks[33][4] = FOLLOW_MODE_WALKING;
+      if (surfing) g.blocks[5] = romfix::ELocalFieldDataBlock({at.mapId, at.warpId, at.x, at.z, at.direction}, {0, 0, 2});
     }));
     fs_ = sFieldSysPtr;
     VarsFlags *v = Save_VarsFlags_Get(fs_->saveData);
@@ -341,6 +342,28 @@ TEST_F(MountsFromTheParty, RockClimbCrossesTheRockFaceAndJumpsOffPastIt) {
   EXPECT_EQ(std::count(e_field_system_test::sSoundsHeard.begin(), e_field_system_test::sSoundsHeard.end(), 1574), 1);
   EXPECT_EQ(PlayerAvatar_GetState(avatar_), (u32)PLAYER_STATE_WALKING);
   EXPECT_TRUE(FieldSystem_IsPlayerMovementAllowed(fs_));
+  EXPECT_FALSE(MapObject_CheckMovementPaused(player_));
+}
+
+// Surfing east onto the whirlpool: after the cut-in a slow step onto it and
+// one more off it, still surfing.
+TEST_F(MountsFromTheParty, WhirlpoolCrossesOntoTheWaterPastIt) {
+  ASSERT_NO_FATAL_FAILURE(Continue(ekit::kWaterX, ekit::kFeatureRowZ, false, true));
+  ASSERT_EQ(PlayerAvatar_GetState(avatar_), (u32)PLAYER_STATE_SURFING);
+  ASSERT_NO_FATAL_FAILURE(PickFromTheParty(fs_, FIELD_MOVE_WHIRLPOOL));
+  std::vector<s32> tiles = {PlayerAvatar_GetXCoord(avatar_)};
+  bool idle = false;
+  for (u32 i = 0; i < 600 && !idle; i++) {
+    MainLoopPass();
+    if (const s32 x = PlayerAvatar_GetXCoord(avatar_); x != tiles.back()) tiles.push_back(x);
+    idle = i > 10 && FieldSystem_IsFieldMapRunning(fs_) && !fs_->task;
+  }
+  ASSERT_TRUE(idle) << "the crossing never ended";
+  EXPECT_EQ(e_start_menu_test::sScripts, std::vector<u16>{10017});
+  EXPECT_EQ(sCutIns, 1u);
+  EXPECT_EQ(tiles, (std::vector<s32>{ekit::kWaterX, ekit::kWhirlpoolX, ekit::kWhirlpoolX + 1}));
+  EXPECT_EQ(std::count(e_field_system_test::sSoundsHeard.begin(), e_field_system_test::sSoundsHeard.end(), 1612), 1);
+  EXPECT_EQ(PlayerAvatar_GetState(avatar_), (u32)PLAYER_STATE_SURFING);
   EXPECT_FALSE(MapObject_CheckMovementPaused(player_));
 }
 

@@ -1,6 +1,6 @@
 // The player's moves over the field's special tiles: surfing onto water and
 // climbing a rock face (script-called sub-tasks that show the move's cut-in
-// or the walking companion's reaction first), the pushes against what is
+// or the walking companion's reaction first), crossing whirlpools, the pushes against what is
 // ahead (a boulder, the land off the water), whether he may surf onto the
 // tile ahead, which rocks climb which way, and the spinning slide over slide
 // tiles, a field task of its own that ends on a stop tile or at a wall.
@@ -252,6 +252,13 @@ void ShowSprite(FieldSystem *fs, u32 kind) {
   ov01_021FA930(PlayerAvatar_GetMapObject(a), PlayerAvatar_GetSpriteByStateAndGender(kind, PlayerAvatar_GetGender(a)));
 }
 
+// The companion free to move again, the move's 3D objects and its sound.
+void StartObjectTask(FieldSystem *fs, FieldMoveRun *r, Field3dObjectTask *(*start)(FieldSystem *), u16 sound) {
+  if (FollowVren_IsActive(fs)) MapObject_UnpauseMovement(FollowVren_GetMapObject(fs));
+  r->object = start(fs);
+  PlaySE(sound);
+}
+
 BOOL End(FieldMoveRun *r) {
   Heap_Free(r);
   return TRUE;
@@ -330,9 +337,7 @@ BOOL RockClimbTask(TaskManager *task) {
   switch (r->state) {
   case CLIMB_MOUNT:
     r->mount = ov01_021FEAB0(o, AheadX(o, r->facing), AheadZ(o, r->facing), r->facing, FALSE);
-    if (FollowVren_IsActive(fs)) MapObject_UnpauseMovement(FollowVren_GetMapObject(fs));
-    r->object = ov02_0224D9A4(fs);
-    PlaySE(SE_CLIMB);
+    StartObjectTask(fs, r, ov02_0224D9A4, SE_CLIMB);
     r->state = CLIMB_JUMP_ON;
     return FALSE;
   case CLIMB_JUMP_ON: return GiveWhenReady(r, o, JUMP, CLIMB_ON);
@@ -366,6 +371,51 @@ BOOL RockClimbTask(TaskManager *task) {
       FollowVren_SetHiddenUntilMove(FollowVren_GetMapObject(fs), TRUE);
       ov01_0220609C(fs, DIR_SOUTH);
     }
+    return End(r);
+  }
+}
+
+enum : u32 {
+  WHIRL_CUT_IN = 0,
+  WHIRL_CUT_IN_WAIT,
+  WHIRL_START,
+  WHIRL_STEP,
+  WHIRL_STEPPED,
+  SE_WHIRLPOOL = 1612,
+  WHIRL_WALK = 4,
+};
+
+// Across the whirlpools ahead, a slow step at a time, always with the cut-in.
+BOOL WhirlpoolTask(TaskManager *task) {
+  FieldMoveRun *r = RunOf(task);
+  FieldSystem *fs = TaskManager_GetFieldSystem(task);
+  MapObject *o = PlayerObject(fs);
+  Performer &p = r->performer;
+  switch (r->state) {
+  case WHIRL_CUT_IN:
+    p.cutInTask = ov02_02249458(fs, CUT_IN_STANDARD, p.creature, p.gender);
+    r->state = WHIRL_CUT_IN_WAIT;
+    return FALSE;
+  case WHIRL_CUT_IN_WAIT:
+    if (!ov02_0224953C(p.cutInTask)) return FALSE;
+    ov02_02249548(p.cutInTask);
+    p.cutInTask = nullptr;
+    r->state = WHIRL_START;
+    return FALSE;
+  case WHIRL_START:
+    StartObjectTask(fs, r, ov02_0224D67C, SE_WHIRLPOOL);
+    r->state = WHIRL_STEP;
+    return FALSE;
+  case WHIRL_STEP: return GiveWhenReady(r, o, WHIRL_WALK, WHIRL_STEPPED);
+  default:
+    if (!MapObject_IsMovementPaused(o)) return FALSE;
+    if (MetatileBehavior_IsWhirlpool(GetMetatileBehavior(fs, MapObject_GetXCoord(o), MapObject_GetZCoord(o)))) {
+      r->state = WHIRL_STEP;
+      return WhirlpoolTask(task);
+    }
+    ov02_0224D690(r->object);
+    MapObject_ClearHeldMovement(o);
+    ov01_02205790(fs, (u32)r->facing);
     return End(r);
   }
 }
@@ -511,6 +561,11 @@ void CallFieldTask_Surf(TaskManager *task, u32 facing, u32 slot) {
 void CallFieldTask_RockClimb(TaskManager *task, u32 facing, u32 slot) {
   FieldSystem *fs = TaskManager_GetFieldSystem(task);
   if (FieldMoveRun *r = NewRun(fs, facing, slot)) TaskManager_Call(fs->task, RockClimbTask, r);
+}
+
+void CallFieldTask_Whirlpool(TaskManager *task, u32 facing, u32 slot) {
+  FieldSystem *fs = TaskManager_GetFieldSystem(task);
+  if (FieldMoveRun *r = NewRun(fs, facing, slot)) TaskManager_Call(fs->task, WhirlpoolTask, r);
 }
 
 BOOL Field_PlayerCanSurfOnTile(PlayerAvatar *avatar, u8 standing, u8 ahead) {
