@@ -180,6 +180,9 @@ constexpr const char *kDrawTablePaths[2] = {"data/field/prop_draw.bin", "data/fi
 constexpr uint32_t kParam16x16x4Prop = (3u << 26) | (1u << 20) | (1u << 23);
 constexpr int32_t kGrassX = 20, kLedgeX = 22, kWaterX = 26, kWallX = 25, kWallZ = 8, kFeatureRowZ = 9;
 constexpr uint16_t kWallWord = 0x8000, kGrassWord = 2 | 3 << 8, kLedgeWord = 56, kWaterWord = 21;
+// Past the water a whirlpool (behaviour 17), then water again.
+constexpr int32_t kWhirlpoolX = kWaterX + 1;
+constexpr uint16_t kWhirlpoolWord = 17;
 // Two sand tiles on the feature row east of the player's start.
 constexpr int32_t kSandX = 10, kSandTiles = 2;
 constexpr uint16_t kSandWord = 33;
@@ -204,6 +207,13 @@ inline Bytes ELandData(const std::vector<uint16_t> &attributes, const Bytes &sou
   for (const Bytes *part : {&props, &model, &heights}) b.insert(b.end(), part->begin(), part->end());
   return b;
 }
+// The boulder holes of map 237 (map, tile x, tile z, object id, event
+// flag); the kit has no such map, so no push on its maps meets them.
+constexpr uint16_t kBoulderHoles[4][5] = {{237, 4, 6, 1, 700}, {237, 8, 6, 2, 701}, {237, 4, 10, 3, 702}, {237, 8, 10, 4, 703}};
+// Map A's rock face: three east-west climbable tiles in a row, plain
+// ground on both sides.
+constexpr int32_t kRockZ = 12, kRockX = 14, kRockTiles = 3;
+constexpr uint16_t kRockEastWestWord = 76;
 // Map A's slide row: from the tile west of it a slide east, a plain
 // tile, a slide south and below it a tile that stops the slide; a slide
 // west into a wall further along.
@@ -222,6 +232,9 @@ inline std::vector<uint16_t> KitMapABlockAttributes() {
   a[kFeatureRowZ * 32 + kWaterX] = kWaterWord;
   a[kWallZ * 32 + kWallX] = kWallWord;
   a[kDoorZ * 32 + kDoorX] = kDoorWord;
+  for (int32_t i = 0; i < kRockTiles; i++) a[kRockZ * 32 + kRockX + i] = kRockEastWestWord;
+  a[kFeatureRowZ * 32 + kWhirlpoolX] = kWhirlpoolWord;
+  a[kFeatureRowZ * 32 + kWhirlpoolX + 1] = kWaterWord;
   return a;
 }
 // The field camera's presets (type 16 orthographic), each its own distance,
@@ -253,10 +266,9 @@ constexpr uint16_t kMapACoordScript = 40, kMapACoordVar = 0x4010;
 constexpr uint8_t kScriptHeaderByte = 0x5A, kWildTableBytes[2] = {0x37, 0x88};
 // The field scripts (archive 12 beside the map script headers; member 0 is
 // every map's header): map A's own bank and messages, and the mapped ranges,
-// highest first: 8000 the hidden items, 3000 the trainers, 2000 the standard
-// scripts (bank 140, the bank script 0 runs too); the other rows name
-// 0xFFFF, which no script reaches. Above them, from 10000, the field
-// moves' scripts.
+// highest first: 10000 the field moves' scripts, 8000 the hidden items, 3000
+// the trainers, 2000 the standard scripts (bank 140, the bank script 0 runs
+// too); the other rows name 0xFFFF, which no script reaches.
 constexpr uint32_t kFieldScriptArchive = 12, kScriptMappingRows = 30;
 constexpr uint16_t kMapAScriptBank = 1, kMapAMsgBank = 400;
 constexpr uint16_t kStdScriptBank = 140, kStdMsgBank = 184, kTrainerScriptBank = 141, kTrainerMsgBank = 185;
@@ -264,8 +276,12 @@ constexpr uint16_t kHiddenItemScriptBank = 142, kHiddenItemMsgBank = 186;
 // The game corner's 19 prizes: item kGameCornerPrizeItem0 + i for
 // kGameCornerPrice0 + 100 i coins.
 constexpr uint16_t kGameCornerPrizes = 19, kGameCornerPrizeItem0 = 328, kGameCornerPrice0 = 1000;
-// The field moves' scripts (10000 on) have their own bank.
-constexpr uint16_t kFieldMoveScriptBank = 143, kFieldMoveMsgBank = 187;
+// The field moves' scripts (10000 on) have their own bank: 10010 climbs
+// the rock face ahead, 10011 surfs onto the water ahead, 10017 crosses the
+// whirlpool ahead, each with the party slot the move use leaves in 0x8000;
+// 10008 smashes a rock, 10018 headbutts; the others end at once.
+constexpr uint16_t kFieldMoveScriptBank = 143, kFieldMoveMsgBank = 187, kFieldMoveScripts = 19;
+constexpr uint16_t kRockClimbScript = 10, kSurfScript = 11, kWhirlpoolScript = 17;
 constexpr uint32_t kScriptMappingUsed = 4;
 constexpr uint16_t kScriptMapping[kScriptMappingUsed][3] = {{10000, kFieldMoveScriptBank, kFieldMoveMsgBank},
                                                            {8000, kHiddenItemScriptBank, kHiddenItemMsgBank},
@@ -276,6 +292,7 @@ constexpr uint16_t kRockSmashFoundVar = 0x4090, kRockSmashItemVar = 0x4091, kHea
 // The conditions of the conditional commands, by comparison result (less,
 // equal, greater): less, equal, greater, at most, at least, not equal.
 constexpr uint8_t kScriptConditions[6][3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {1, 1, 0}, {0, 1, 1}, {1, 0, 1}};
+constexpr uint32_t kScriptMappingUsed = sizeof kScriptMapping / sizeof kScriptMapping[0];
 constexpr uint32_t kScriptCommandCount = 853;
 // The hidden item table: row i is hidden item i (script 8000 + i), item
 // kHiddenItemFirst + i, i % 3 + 1 of them, list byte i % 7; no row names

@@ -505,6 +505,10 @@ std::vector<Table> Tables(uint32_t edition) {
   for (int i = 0; i < 9; i++) Add32(defaultRotation, i % 4 == 0 ? 0x1000u : 0u);
   t.push_back({"field_footprints_sPrintMembers", "u32", printMembers});
   t.push_back({"field_footprints_sTurnPrints", "u32", turnPrints});
+  Bytes boulderHoles;
+  for (const auto &row : kBoulderHoles)
+    for (uint16_t v : row) Add16(boulderHoles, v);
+  t.push_back({"field_move_tasks_sBoulderHoles", "u16*5", boulderHoles});
   t.push_back({"field_footprints_sSurfSpriteOffset", "s32*3", surfOffset});
   t.push_back({"field_footprints_sPuffFrames", "s32*3", puffFrames});
   t.push_back({"field_footprints_sPuffSpeeds", "s32", puffSpeeds});
@@ -1481,10 +1485,13 @@ std::vector<Bytes> FieldScriptMembers() {
   m[kTrainerScriptBank] = ending(1);
   m[kHiddenItemScriptBank] = ending(1);
   // The field moves: rock smash (10008) and headbutt (10018) start their
-  // tasks; the others end.
-  std::vector<Script> moves(19);
+  // tasks, rock climb, surf and whirlpool theirs; the others end.
+  std::vector<Script> moves(kFieldMoveScripts);
   moves[8].Cmd("LockAll").Cmd("RockSmashItemCheck", {0, kRockSmashFoundVar, kRockSmashItemVar}).Cmd("ReleaseAll");
   moves[18].Cmd("LockAll").Cmd("TryHeadbuttEncounter", {kHeadbuttResultVar}).Cmd("ReleaseAll");
+  moves[kRockClimbScript].Cmd("RockClimb", {0x8000}).Cmd("ReleaseAll");
+  moves[kSurfScript].Cmd("Surf", {0x8000}).Cmd("ReleaseAll");
+  moves[kWhirlpoolScript].Cmd("Whirlpool", {0x8000}).Cmd("ReleaseAll");
   for (Script &s : moves) s.Cmd("End");
   m[kFieldMoveScriptBank] = romfix::ScriptFile(moves);
   return m;

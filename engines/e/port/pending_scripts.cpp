@@ -48,11 +48,8 @@ void SetupAndStartTutorialBattle(TaskManager *) {}
 
 // ---------------------------------------------------------------- the field map
 
-// Stand in for the field moves started by a script: none runs.
-void CallFieldTask_RockClimb(TaskManager *, u32, u32) {}
-void CallFieldTask_Surf(TaskManager *, u32, u32) {}
+// Stand in for the waterfall started by a script: none runs.
 void CallFieldTask_Waterfall(TaskManager *, u32, u32) {}
-void CallFieldTask_Whirlpool(TaskManager *, u32, u32) {}
 // Stand in for the field extensions' script-called tasks: none runs, the
 // script goes on the next frame.
 void ov02_022460AC(TaskManager *, u8) {}

@@ -320,8 +320,6 @@ void sub_02053E08(FieldSystem *, s32, s32) {}
 // that way.
 BOOL sub_0205CF60(PlayerAvatar *) { return TRUE; }
 void sub_0205CFBC(PlayerAvatar *avatar, s32 direction) { PlayerAvatar_SetFacingDirection(avatar, direction); }
-// Stands in for the field moves by walking: none starts.
-BOOL ov01_021F1D94(FieldSystem *, u32, u32) { return FALSE; }
 // Stand in for the touch menu's button: nothing told.
 // Stands in for a seal's name in the seal names' bank: the first.
 u16 CapsuleMenu_GetSealNonAlphabetIndex(u16) { return 0; }
@@ -330,6 +328,12 @@ BOOL ov02_02252334(FieldSystem *) { return FALSE; }
 // Stand in for the companion's type check and hops: no type matches, no hop.
 BOOL ov02_02250780(FieldSystem *, u32) { return FALSE; }
 void ov02_022507B4(FieldSystem *, u32) {}
+// Stand in for the rock climb's and the whirlpool's 3D object tasks: none
+// runs.
+Field3dObjectTask *ov02_0224D9A4(FieldSystem *) { return nullptr; }
+void ov02_0224D9B8(Field3dObjectTask *) {}
+Field3dObjectTask *ov02_0224D67C(FieldSystem *) { return nullptr; }
+void ov02_0224D690(Field3dObjectTask *) {}
 // Stand in for the safari's placement check: no placement.
 BOOL ov02_0224E35C(FieldSystem *) { return FALSE; }
 BOOL sub_0205BAD0(u8) { return FALSE; }

@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include "e/field_footprints.h"
+#include "e/field_anim_manager.h"
 #include "e/field_move_tasks.h"
 #include "e/field_system.h"
 #include "e/heap.h"
@@ -15,6 +17,7 @@
 #include "e/movement_command.h"
 #include "e/player_avatar.h"
 #include "e/terrain_collision.h"
+#include "e/vars_flags.h"
 #include "continued_field.h"
 #include "e_test.h"
 
@@ -113,5 +116,75 @@ TEST_F(Slides, TheSurfAndRockTestsReadTheTiles) {
   EXPECT_FALSE(MetatileBehavior_IsRockClimbInDirection(eastWest, DIR_NORTH));
   EXPECT_FALSE(MetatileBehavior_IsRockClimbInDirection(northSouth, 4));
 }
+
+// Pushing against what is ahead: off the water onto land, and a boulder
+// while the strength flag holds.
+class Pushes : public etest::ContinuedField {
+ protected:
+  void Continue(s32 x, s32 z, s32 facing, const std::vector<romfix::ESavedMapObject> &others = {}, bool surfing = false) {
+    const Location at = {ekit::kMapA, -1, x, z, facing};
+    std::vector<romfix::ESavedMapObject> objects = others;
+    objects.push_back(SavedPlayer(at));
+    ASSERT_NO_FATAL_FAILURE(ContinueAt(at, objects, [&](romfix::ESaveGame &g) {
+      if (surfing) g.blocks[5] = romfix::ELocalFieldDataBlock({at.mapId, at.warpId, at.x, at.z, at.direction}, {0, 0, 2});
+    }));
+    fs_ = sFieldSysPtr;
+    avatar_ = fs_->playerAvatar;
+    player_ = PlayerAvatar_GetMapObject(avatar_);
+    sSoundsHeard.clear();
+  }
+  // Holds `key` until the field has run a task and finished it, at most
+  // `cap` frames; whether one ran.
+  bool PushUntilDone(u32 key, u32 cap) {
+    bool ran = false;
+    for (u32 i = 0; i < cap && !(ran && !fs_->task); i++) {
+      etest::Press(ran ? 0 : key);
+      MainLoopPass();
+      ran = ran || fs_->task;
+    }
+    etest::Press(0);
+    return ran && !fs_->task;
+  }
+  FieldSystem *fs_ = nullptr;
+  PlayerAvatar *avatar_ = nullptr;
+  MapObject *player_ = nullptr;
+};
+
+TEST_F(Pushes, PushingTowardLandWhileSurfingJumpsOffTheMount) {
+  ASSERT_NO_FATAL_FAILURE(Continue(ekit::kWaterX, ekit::kFeatureRowZ, DIR_WEST, {}, true));
+  ASSERT_EQ(PlayerAvatar_GetState(avatar_), (u32)PLAYER_STATE_SURFING);
+  auto *mount = static_cast<FieldAnimManager *>(PlayerAvatar_GetUnk34(avatar_));
+  ASSERT_NE(mount, nullptr);
+  ASSERT_TRUE(PushUntilDone(KEY_LEFT, 120)) << "no landing ran";
+  EXPECT_EQ(MapObject_GetXCoord(player_), ekit::kWaterX - 1);
+  EXPECT_EQ(PlayerAvatar_GetState(avatar_), (u32)PLAYER_STATE_WALKING);
+  EXPECT_EQ(PlayerAvatar_GetUnk34(avatar_), nullptr);
+  EXPECT_FALSE(FieldAnimManager_IsInUse(mount)) << "the mount ended";
+  EXPECT_EQ(MapObject_GetSpriteID(player_),
+            PlayerAvatar_GetSpriteByStateAndGender(PLAYER_STATE_WALKING, PlayerAvatar_GetGender(avatar_)));
+  EXPECT_FALSE(MapObject_CheckMovementPaused(player_));
+}
+
+// The boulder east of the player: pushed one tile while the player walks on
+// the spot, with the push's sound; without the strength flag it stays.
+class BoulderPushes : public Pushes, public testing::WithParamInterface<bool> {};
+
+TEST_P(BoulderPushes, ABoulderMovesOneTileOnlyWithTheStrengthFlag) {
+  const bool strength = GetParam();
+  romfix::ESavedMapObject boulder;
+  boulder.id = 9, boulder.mapId = ekit::kMapA, boulder.spriteId = 84;
+  boulder.x = boulder.initialX = 8, boulder.z = boulder.initialZ = 9;
+  boulder.xRange = boulder.zRange = -1;
+  ASSERT_NO_FATAL_FAILURE(Continue(7, 9, DIR_EAST, {boulder}));
+  MapObject *b = MapObjectManager_GetFirstActiveObjectByID(fs_->mapObjectManager, 9);
+  ASSERT_NE(b, nullptr);
+  StrengthFlagAction(Save_VarsFlags_Get(fs_->saveData), strength ? FLAG_ACTION_SET : FLAG_ACTION_CLEAR);
+  EXPECT_EQ(PushUntilDone(KEY_RIGHT, 80), strength);
+  EXPECT_EQ(MapObject_GetXCoord(b), strength ? 9 : 8);
+  EXPECT_EQ(MapObject_GetXCoord(player_), 7) << "the player stays";
+  EXPECT_EQ(std::count(sSoundsHeard.begin(), sSoundsHeard.end(), 1574), strength ? 1 : 0);
+  EXPECT_FALSE(MapObject_CheckMovementPaused(player_));
+}
+INSTANTIATE_TEST_SUITE_P(StrengthOnAndOff, BoulderPushes, testing::Bool());
 
 } // namespace e_field_move_tasks_test

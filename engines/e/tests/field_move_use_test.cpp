@@ -6,7 +6,12 @@
 #include "continued_field.h"
 #include "e_test.h"
 
+#include "e/field_effect_manager.h"
+#include "e/field_footprints.h"
+#include "e/field_ground_effects.h"
 #include "e/field_move_use.h"
+#include "e/hm_cut_in.h"
+#include "e/walking_companion.h"
 #include "e/map_events.h"
 #include "e/map_object.h"
 #include "e/movement_command.h"
@@ -32,6 +37,13 @@ extern std::vector<std::pair<u8, u16>> sPartyOpened;
 // map closed with nothing chosen).
 namespace e_field_move_use_test {
 int sFlyTo = -1;
+u32 sCutIns = 0;
+}
+extern "C" SysTask *__real__ZN3vaz13ov02_02249458EPNS_11FieldSystemEiPNS_4VrenEj(FieldSystem *, s32, Vren *, u32);
+extern "C" SysTask *__wrap__ZN3vaz13ov02_02249458EPNS_11FieldSystemEiPNS_4VrenEj(FieldSystem *fs, s32 kind, Vren *v,
+                                                                                 u32 gender) {
+  e_field_move_use_test::sCutIns++;
+  return __real__ZN3vaz13ov02_02249458EPNS_11FieldSystemEiPNS_4VrenEj(fs, kind, v, gender);
 }
 extern "C" void *__real__ZN3vaz25VoskgearTownMap_LaunchAppEPNS_11FieldSystemEj(FieldSystem *fs, u32 mode);
 extern "C" void *__wrap__ZN3vaz25VoskgearTownMap_LaunchAppEPNS_11FieldSystemEj(FieldSystem *fs, u32 mode) {
@@ -138,6 +150,19 @@ TEST_F(FacingABoulder, TheFactsNameTheObjectInFrontAndItsSprite) {
   EXPECT_EQ(d.flags & (FIELD_MOVE_CUT_TREE | FIELD_MOVE_BOULDER | FIELD_MOVE_ROCK), (u32)FIELD_MOVE_BOULDER);
 }
 
+// X, the party, the move picked for slot 0.
+void PickFromTheParty(FieldSystem *fs, u32 move) {
+  e_start_menu_test::sPartyResult = (int)(11 + move), e_start_menu_test::sPartySlot = 0;
+  etest::TapKeys(PAD_BUTTON_X);
+  ASSERT_TRUE(etest::UntilStartMenuInput(fs, 20));
+  StartMenu *menu = etest::RunningStartMenu(fs);
+  u32 party = 0;
+  while (party < menu->count && menu->slotList[party] != 1) party++;
+  ASSERT_LT(party, menu->count);
+  fs->startMenuCursor = (u8)party;
+  etest::TapKeys(PAD_BUTTON_A);
+}
+
 // X, the party, a move picked for the creature in slot 0: the script
 // moves run their script from the menu once the field is back; teleport,
 // dig and sweet scent hand over to their field tasks.
@@ -147,18 +172,7 @@ class MovesFromTheParty : public etest::ContinuedOnMapA {
     e_start_menu_test::sPartyResult = e_start_menu_test::sPartySlot = -1;
     ContinuedOnMapA::TearDown();
   }
-  // X, the party, the move picked for slot 0.
-  void PickFromTheParty(u32 move) {
-    e_start_menu_test::sPartyResult = (int)(11 + move), e_start_menu_test::sPartySlot = 0;
-    etest::TapKeys(PAD_BUTTON_X);
-    ASSERT_TRUE(etest::UntilStartMenuInput(fs_, 20));
-    StartMenu *menu = etest::RunningStartMenu(fs_);
-    u32 party = 0;
-    while (party < menu->count && menu->slotList[party] != 1) party++;
-    ASSERT_LT(party, menu->count);
-    fs_->startMenuCursor = (u8)party;
-    etest::TapKeys(PAD_BUTTON_A);
-  }
+  void PickFromTheParty(u32 move) { e_field_move_use_test::PickFromTheParty(fs_, move); }
 };
 
 TEST_F(MovesFromTheParty, APickedMoveRunsBackOnTheField) {
@@ -167,9 +181,9 @@ TEST_F(MovesFromTheParty, APickedMoveRunsBackOnTheField) {
   const struct {
     u32 move;
     int script;  // none: a field task, no script
-  } cases[] = {{FIELD_MOVE_CUT, 10007},        {FIELD_MOVE_SURF, 10011},       {FIELD_MOVE_FLASH, 10013},
-               {FIELD_MOVE_HEADBUTT, 10018},   {FIELD_MOVE_CHATTER, 8900},     {FIELD_MOVE_TELEPORT, -1},
-               {FIELD_MOVE_DIG, -1},           {FIELD_MOVE_SWEET_SCENT, -1}};
+  } cases[] = {{FIELD_MOVE_CUT, 10007},      {FIELD_MOVE_FLASH, 10013},     {FIELD_MOVE_HEADBUTT, 10018},
+               {FIELD_MOVE_CHATTER, 8900},    {FIELD_MOVE_TELEPORT, -1},     {FIELD_MOVE_DIG, -1},
+               {FIELD_MOVE_SWEET_SCENT, -1}};
   for (const auto &c : cases) {
     SCOPED_TRACE(c.move);
     e_start_menu_test::sScripts.clear();
@@ -215,6 +229,142 @@ TEST_F(MovesFromTheParty, AFlyWithNoDestinationOpensThePartyAgain) {
   EXPECT_EQ(PlayerAvatar_GetXCoord(fs_->playerAvatar), x);
   etest::TapKeys(PAD_BUTTON_B);
   EXPECT_TRUE(etest::UntilFieldIdle(200));
+}
+
+// Surf and rock climb picked in the party menu in front of map A's water
+// and rock face: the move's script calls its field task, which shows the
+// cut-in (or the companion beside the player) and rides the mount over.
+class MountsFromTheParty : public etest::ContinuedField {
+ protected:
+  void Continue(s32 x, s32 z, bool companion = false, bool surfing = false) {
+    const Location at = {ekit::kMapA, -1, x, z, DIR_EAST};
+    std::vector<romfix::ESavedMapObject> objects = {SavedPlayer(at)};
+    if (companion) objects.push_back(SavedCompanion(at, ekit::kObjectCompanionSprite));
+    ASSERT_NO_FATAL_FAILURE(ContinueAt(at, objects, [&](romfix::ESaveGame &g) {
+      if (companion) g.blocks[33][4] = FOLLOW_MODE_WALKING;
+      if (surfing) g.blocks[5] = romfix::ELocalFieldDataBlock({at.mapId, at.warpId, at.x, at.z, at.direction}, {0, 0, 2});
+    }));
+    fs_ = sFieldSysPtr;
+    VarsFlags *v = Save_VarsFlags_Get(fs_->saveData);
+    for (u16 flag : {FLAG_GOT_STARTER, FLAG_GOT_VOSKZUV, FLAG_GOT_BAG}) SetScriptFlag(v, flag);
+    avatar_ = fs_->playerAvatar;
+    player_ = PlayerAvatar_GetMapObject(avatar_);
+    sCutIns = 0;
+    e_start_menu_test::sScripts.clear();
+    e_field_system_test::sSoundsHeard.clear();
+    e_field_system_test::sCriesHeard.clear();
+  }
+  void TearDown() override {
+    e_start_menu_test::sPartyResult = e_start_menu_test::sPartySlot = -1;
+    ContinuedField::TearDown();
+  }
+  // Surf picked: passes until the mount is put down (it must not follow
+  // yet, on the water ahead while the player still stands on land), then
+  // until the field is idle again.
+  void SurfOntoTheWater() {
+    ASSERT_NO_FATAL_FAILURE(PickFromTheParty(fs_, FIELD_MOVE_SURF));
+    for (u32 i = 0; i < 400 && !PlayerAvatar_GetUnk34(avatar_); i++) MainLoopPass();
+    auto *e = static_cast<FieldAnimManager *>(PlayerAvatar_GetUnk34(avatar_));
+    ASSERT_NE(e, nullptr) << "no mount was put down";
+    mount_ = static_cast<SurfMount *>(FieldAnimManager_GetContext(e));
+    EXPECT_FALSE(mount_->follow);
+    EXPECT_EQ(PlayerAvatar_GetXCoord(avatar_), ekit::kWaterX - 1);
+    VEC_Vec at;
+    FieldAnimManager_GetPosition(e, &at);
+    EXPECT_EQ(MapObject_TileFromPosition(at.x), ekit::kWaterX) << "on the water ahead";
+    EXPECT_EQ(PlayerAvatar_GetState(avatar_), (u32)PLAYER_STATE_SURFING);
+    ASSERT_TRUE(etest::UntilFieldIdle(200)) << "the surf never ended";
+  }
+  // The player rides the mount on the water, free to move.
+  void ExpectRiding() {
+    EXPECT_EQ(e_start_menu_test::sScripts, std::vector<u16>{10011});
+    EXPECT_EQ(PlayerAvatar_GetXCoord(avatar_), ekit::kWaterX);
+    EXPECT_EQ(PlayerAvatar_GetState(avatar_), (u32)PLAYER_STATE_SURFING);
+    EXPECT_TRUE(mount_->follow);
+    EXPECT_EQ(MapObject_GetSpriteID(player_), PlayerAvatar_GetSpriteByStateAndGender(PLAYER_STATE_SURFING,
+                                                                                   PlayerAvatar_GetGender(avatar_)));
+    EXPECT_TRUE(FieldSystem_IsPlayerMovementAllowed(fs_));
+    EXPECT_FALSE(MapObject_CheckMovementPaused(player_));
+  }
+  FieldSystem *fs_ = nullptr;
+  PlayerAvatar *avatar_ = nullptr;
+  MapObject *player_ = nullptr;
+  SurfMount *mount_ = nullptr;
+};
+
+TEST_F(MountsFromTheParty, SurfShowsTheCutInThenJumpsOntoTheMountOnTheWater) {
+  ASSERT_NO_FATAL_FAILURE(Continue(ekit::kWaterX - 1, ekit::kFeatureRowZ));
+  ASSERT_NO_FATAL_FAILURE(SurfOntoTheWater());
+  EXPECT_EQ(sCutIns, 1u);
+  ExpectRiding();
+}
+
+// The lead walking beside the player shows the move itself: no cut-in,
+// its cry, and it follows onto the water.
+TEST_F(MountsFromTheParty, SurfWithTheCompanionBesideThePlayerHasNoCutIn) {
+  ASSERT_NO_FATAL_FAILURE(Continue(ekit::kWaterX - 1, ekit::kFeatureRowZ, true));
+  MapObject *companion = FollowVren_GetMapObject(fs_);
+  ASSERT_NE(companion, nullptr);
+  ASSERT_NO_FATAL_FAILURE(SurfOntoTheWater());
+  EXPECT_EQ(sCutIns, 0u);
+  Vren *lead = Party_GetVrenByIndex(SaveArray_Party_Get(fs_->saveData), 0);
+  EXPECT_EQ(e_field_system_test::sCriesHeard, std::vector<u16>{(u16)GetVrenData(lead, BOX_VREN_SPECIES, nullptr)});
+  EXPECT_EQ(MapObject_GetMovement(companion), 56u) << "the companion surfs behind";
+  ExpectRiding();
+}
+
+// Three climbable tiles in a row: the jump onto the first, a step onto
+// each of the others, the jump off onto the ground past them; the mount's
+// model is loaded for the climb and gone after.
+TEST_F(MountsFromTheParty, RockClimbCrossesTheRockFaceAndJumpsOffPastIt) {
+  ASSERT_NO_FATAL_FAILURE(Continue(ekit::kRockX - 1, ekit::kRockZ));
+  auto *r = static_cast<RockClimbRenderer *>(ov01_021F1450(fs_->fieldEffects, ROCK_CLIMB_RENDERER_KIND));
+  ASSERT_NE(r, nullptr);
+  ASSERT_NO_FATAL_FAILURE(PickFromTheParty(fs_, FIELD_MOVE_ROCK_CLIMB));
+  std::vector<s32> tiles = {PlayerAvatar_GetXCoord(avatar_)};
+  bool loaded = false;
+  bool idle = false;
+  for (u32 i = 0; i < 600 && !idle; i++) {
+    MainLoopPass();
+    loaded = loaded || r->loaded;
+    if (const s32 x = PlayerAvatar_GetXCoord(avatar_); x != tiles.back()) tiles.push_back(x);
+    idle = i > 10 && FieldSystem_IsFieldMapRunning(fs_) && !fs_->task;
+  }
+  ASSERT_TRUE(idle) << "the climb never ended";
+  EXPECT_EQ(e_start_menu_test::sScripts, std::vector<u16>{10010});
+  EXPECT_EQ(sCutIns, 1u);
+  EXPECT_EQ(tiles, (std::vector<s32>{ekit::kRockX - 1, ekit::kRockX, ekit::kRockX + 1, ekit::kRockX + 2,
+                                     ekit::kRockX + 3}));
+  EXPECT_EQ(PlayerAvatar_GetZCoord(avatar_), ekit::kRockZ);
+  EXPECT_TRUE(loaded) << "the mount's model was loaded";
+  EXPECT_FALSE(r->loaded) << "and freed with the mount";
+  EXPECT_EQ(r->references, 0);
+  EXPECT_EQ(std::count(e_field_system_test::sSoundsHeard.begin(), e_field_system_test::sSoundsHeard.end(), 1574), 1);
+  EXPECT_EQ(PlayerAvatar_GetState(avatar_), (u32)PLAYER_STATE_WALKING);
+  EXPECT_TRUE(FieldSystem_IsPlayerMovementAllowed(fs_));
+  EXPECT_FALSE(MapObject_CheckMovementPaused(player_));
+}
+
+// Surfing east onto the whirlpool: after the cut-in a slow step onto it and
+// one more off it, still surfing.
+TEST_F(MountsFromTheParty, WhirlpoolCrossesOntoTheWaterPastIt) {
+  ASSERT_NO_FATAL_FAILURE(Continue(ekit::kWaterX, ekit::kFeatureRowZ, false, true));
+  ASSERT_EQ(PlayerAvatar_GetState(avatar_), (u32)PLAYER_STATE_SURFING);
+  ASSERT_NO_FATAL_FAILURE(PickFromTheParty(fs_, FIELD_MOVE_WHIRLPOOL));
+  std::vector<s32> tiles = {PlayerAvatar_GetXCoord(avatar_)};
+  bool idle = false;
+  for (u32 i = 0; i < 600 && !idle; i++) {
+    MainLoopPass();
+    if (const s32 x = PlayerAvatar_GetXCoord(avatar_); x != tiles.back()) tiles.push_back(x);
+    idle = i > 10 && FieldSystem_IsFieldMapRunning(fs_) && !fs_->task;
+  }
+  ASSERT_TRUE(idle) << "the crossing never ended";
+  EXPECT_EQ(e_start_menu_test::sScripts, std::vector<u16>{10017});
+  EXPECT_EQ(sCutIns, 1u);
+  EXPECT_EQ(tiles, (std::vector<s32>{ekit::kWaterX, ekit::kWhirlpoolX, ekit::kWhirlpoolX + 1}));
+  EXPECT_EQ(std::count(e_field_system_test::sSoundsHeard.begin(), e_field_system_test::sSoundsHeard.end(), 1612), 1);
+  EXPECT_EQ(PlayerAvatar_GetState(avatar_), (u32)PLAYER_STATE_SURFING);
+  EXPECT_FALSE(MapObject_CheckMovementPaused(player_));
 }
 
 } // namespace e_field_move_use_test

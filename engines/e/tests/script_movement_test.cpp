@@ -4,10 +4,14 @@
 // positions; lists from the bank are checked and outlive their script.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "e/camera.h"
+#include "e/field_anim_manager.h"
+#include "e/field_effect_manager.h"
 #include "e/field_map.h"
 #include "e/field_system.h"
 #include "e/field_task.h"
@@ -84,6 +88,57 @@ TEST_F(ScriptMovement, ATalkMovesThePersonAndThePlayerAndWaitsForBoth) {
   EXPECT_EQ(MapObject_GetFacingDirection(PlayerAvatar_GetMapObject(fs_->playerAvatar)), DIR_EAST);
   EXPECT_FALSE(MapObject_CheckMovementPaused(person_)) << "released";
   EXPECT_EQ(HeapExp_FndGetTotalFreeSize(4), free4_) << "schedules and list copies freed";
+}
+
+// The person's emote marks (kinds 0 and 1), each waited for until done and
+// gone, then a small hop in place over a puff.
+TEST_F(ScriptMovement, EmotesWaitForTheirMarksAndASmallHopPuffs) {
+  const u8 kEmote0 = 75, kEmote1 = 103, kSmallHop = 101;
+  const Script script = Script()
+                            .Cmd("ApplyMovement", {ekit::kMapAPersonId, "emotes"})
+                            .Cmd("WaitMovement")
+                            .Cmd("End")
+                            .Label("emotes")
+                            .Data({kEmote0, 0, 1, 0, kEmote1, 0, 1, 0, kSmallHop, 0, 1, 0, kEnd, 0});
+  std::vector<romfix::Bytes> members(ekit::kHiddenItemScriptBank + 1);
+  members[0] = romfix::Bytes(12, ekit::kScriptHeaderByte);
+  members[ekit::kMapAScriptBank] = romfix::ScriptFile(std::vector<Script>{script});
+  ASSERT_TRUE(romfix::WriteFile(ekit::ArchivePath(ekit::kFieldScriptArchive), romfix::Varc(members)));
+  const FieldAnimManagerList *effects = fs_->fieldEffects->effects;
+  auto live = [&] {
+    u32 n = 0;
+    for (u32 i = 0; i < effects->capacity; i++) n += FieldAnimManager_IsInUse(&effects->slots[i]) ? 1 : 0;
+    return n;
+  };
+  const u32 before = live();
+  ASSERT_NE(StartMapSceneScript(fs_, 1, person_), nullptr);
+  // Per command: its frames until done, the fewest and most effects beside
+  // the others, and the highest the person rose.
+  struct Seen {
+    u32 frames = 0, fewest = 99, most = 0;
+    FX_fx32 highest = 0;
+  };
+  std::map<u32, Seen> seen;
+  for (u32 i = 0; i < 300 && fs_->task; i++) {
+    MainLoopPass();
+    const u32 command = MapObject_GetMovementCommand(person_);
+    Seen &s = seen[command];
+    if ((person_->flags & (MAP_OBJ_HELD_MOVEMENT | MAP_OBJ_HELD_DONE)) == MAP_OBJ_HELD_MOVEMENT) s.frames++;
+    s.fewest = std::min(s.fewest, live() - before), s.most = std::max(s.most, live() - before);
+    s.highest = std::max(s.highest, person_->facingVec.y);
+  }
+  ASSERT_EQ(fs_->task, nullptr) << "the movement never ended";
+  for (u32 emote : {kEmote0, kEmote1}) {
+    SCOPED_TRACE(emote);
+    EXPECT_GE(seen[emote].frames, 37u) << "waits for the mark's bounce and its thirty frames";
+    EXPECT_EQ(seen[emote].most, 1u) << "one mark at a time: the first is gone before the second";
+  }
+  EXPECT_EQ(seen[kSmallHop].frames, 8u) << "its start, then seven of the eight hop frames before the last";
+  EXPECT_EQ(seen[kSmallHop].most, 1u) << "the puff";
+  EXPECT_GT(seen[kSmallHop].highest, 0);
+  EXPECT_EQ(person_->facingVec.y, 0);
+  for (u32 i = 0; i < 10; i++) MainLoopPass();
+  EXPECT_EQ(live(), before) << "the puff has ended";
 }
 
 TEST_F(ScriptMovement, FacePlayerTurnsThePersonAgainstThePlayersFacing) {

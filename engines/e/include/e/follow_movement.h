@@ -5,6 +5,8 @@
 
 namespace QZ_NS {
 
+struct FieldAnimManager;
+
 struct MapObject;
 
 enum : u32 {
@@ -30,5 +32,9 @@ void FollowVren_SetNoRevealOnArrival(MapObject *object);
 u32 FollowVren_TurnCategoryOf(u32 command);
 void FollowVren_ShowGrassEffect(MapObject *object);
 MapObject *MapObject_FindPartner(MapObject *object);
+// The field effect an effect carrier (types 51-54) carries, or null; marking
+// it detached keeps the carrier from making it again.
+FieldAnimManager *MapObject_GetAttachedEffect(MapObject *object);
+void MapObject_SetEffectDetached(MapObject *object);
 
 } // namespace QZ_NS

@@ -427,6 +427,12 @@ void CallFieldTask_Whirlpool(TaskManager *task, u32 direction, u32 slot);
 // The field map's friend-registration dialogue: a sub-task of the running
 // task, else a new field task.
 void ov01_021F729C(FieldSystem *fs);
+// The rock climb's and the whirlpool's 3D object tasks: started, ended.
+struct Field3dObjectTask;
+Field3dObjectTask *ov02_0224D9A4(FieldSystem *fs);
+void ov02_0224D9B8(Field3dObjectTask *task);
+Field3dObjectTask *ov02_0224D67C(FieldSystem *fs);
+void ov02_0224D690(Field3dObjectTask *task);
 // The professor's rating of a caught count: its message, and the second
 // value it writes.
 u16 GetKrothaOlvarZuvRating(u32 caught, u32 gender, u16 *second);

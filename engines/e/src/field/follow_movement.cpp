@@ -360,4 +360,34 @@ void FollowPartner_MovementStep(MapObject *o) {
 
 void FollowPartner_MovementRestore(MapObject *o) { Partner(o)->tracking = 0; }
 
+// ---------------------------------------------------------------- effect carriers
+
+namespace {
+struct EffectWork {
+  u8 step;
+  u8 direction;
+  u8 detached;
+  u32 effect;
+};
+static_assert(sizeof(EffectWork) == 8);
+constexpr u32 EFFECT_CARRIER_FIRST = 51, EFFECT_CARRIER_LAST = 54;
+
+// Only a carrier's work holds an effect: any other type's work is read as
+// none and never written.
+EffectWork *CarrierWork(MapObject *o) {
+  const u32 type = MapObject_GetMovement(o);
+  if (type < EFFECT_CARRIER_FIRST || type > EFFECT_CARRIER_LAST) return nullptr;
+  return static_cast<EffectWork *>(MapObject_GetBehaviorData(o));
+}
+} // namespace
+
+FieldAnimManager *MapObject_GetAttachedEffect(MapObject *o) {
+  const EffectWork *w = CarrierWork(o);
+  return w && w->effect ? static_cast<FieldAnimManager *>(PortVaz_HostAddr(w->effect)) : nullptr;
+}
+
+void MapObject_SetEffectDetached(MapObject *o) {
+  if (EffectWork *w = CarrierWork(o)) w->detached = 1;
+}
+
 } // namespace QZ_NS

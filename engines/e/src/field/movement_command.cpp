@@ -12,10 +12,14 @@
 #include "base/machine_mem.h"
 #include "fx/fx.h"
 
+#include "e/field_anim_manager.h"
+#include "e/field_ground_effects.h"
+#include "e/follow_movement.h"
 #include "e/heap.h"
 #include "e/math_util.h"
 #include "e/port_speed.h"
 #include "e/rom_table.h"
+#include "e/services.h"
 #include "e/sound_effects.h"
 #include "e/sys_task.h"
 #include "e/system.h"
@@ -320,6 +324,47 @@ BOOL TurnAfterAnim(MapObject *o) {
 }
 BOOL HoldAnim(MapObject *o) { return ++*Counter(o) == Params(o).frames ? Next(o, TRUE) : FALSE; }
 
+// The emote mark over the object; the command waits for it to finish.
+struct EmoteData {
+  s32 kind;
+  FieldAnimManager *effect;
+};
+BOOL EmoteStart(MapObject *o) {
+  auto *e = static_cast<EmoteData *>(MapObject_InitCommandData(o, sizeof(EmoteData)));
+  e->kind = o->movementCommand == 75 ? 0 : 1;
+  e->effect = FieldEffect_StartEmote(o, (u32)e->kind, 1);
+  return Next(o, FALSE);
+}
+BOOL EmoteWait(MapObject *o) {
+  auto *e = static_cast<EmoteData *>(MapObject_GetCommandData(o));
+  // A mark that could not be made has nothing to wait for.
+  if (e->effect && !FieldEffect_IsEmoteDone(e->effect)) return FALSE;
+  if (e->effect) FieldAnimManager_Finish(e->effect);
+  e->effect = nullptr;
+  return Next(o, TRUE);
+}
+
+// A small hop in place: what the object carried is dropped and a puff
+// shows under it.
+BOOL SmallHopStart(MapObject *o) {
+  *static_cast<s32 *>(MapObject_InitCommandData(o, sizeof(s32))) = 0;
+  if (FieldAnimManager *carried = MapObject_GetAttachedEffect(o)) FieldAnimManager_Finish(carried);
+  o->facingVec = {0, 0, 0};
+  ov01_022000DC(o);
+  o->flags = (o->flags | MAP_OBJ_START_MOVEMENT | MAP_OBJ_JUMP_START) & ~MAP_OBJ_SHADOW_HIDDEN;
+  return Next(o, FALSE);
+}
+BOOL SmallHop(MapObject *o) {
+  s32 *counter = Counter(o);
+  o->facingVec = {0, sJumpHeights[0][*counter & 15], 0};
+  *counter += 2;
+  if (*counter <= 15) return FALSE;
+  o->facingVec = {0, 0, 0};
+  o->flags |= MAP_OBJ_END_MOVEMENT | MAP_OBJ_HELD_DONE | MAP_OBJ_LANDED;
+  MapObject_SetEffectDetached(o);
+  return Next(o, TRUE);
+}
+
 QZ_MACHDATA MovementCmdStep kFace[] = {Face, End};
 QZ_MACHDATA MovementCmdStep kWalk[] = {WalkStart, Walk, End};
 QZ_MACHDATA MovementCmdStep kRun[] = {RunStart, Walk, End};
@@ -455,8 +500,11 @@ QZ_MACHDATA constinit ArcHopSteps<2> kArcHops110 = MakeArcHopSteps<2>();
 QZ_MACHDATA constinit ArcHopSteps<10> kArcHops111 = MakeArcHopSteps<10>();
 QZ_MACHDATA constinit ArcHopSteps<3> kArcHops112 = MakeArcHopSteps<3>();
 
-// The emotes and the small hop wait for the field map's effects.
-QZ_MACHDATA MovementCmdStep kNotYet[] = {End};
+QZ_MACHDATA MovementCmdStep kEmote[] = {EmoteStart, EmoteWait, End};
+// Every command below the count has steps of its own; this is the table's
+// fallback only.
+QZ_MACHDATA MovementCmdStep kEndAtOnce[] = {End};
+QZ_MACHDATA MovementCmdStep kSmallHop[] = {SmallHopStart, SmallHop, End};
 
 constexpr MovementCmdStep *StepsOf(u32 c) {
   if (c <= 3) return kFace;
@@ -473,7 +521,10 @@ constexpr MovementCmdStep *StepsOf(u32 c) {
   case 72: return kUnlock;
   case 73: return kPause;
   case 74: return kResume;
+  case 75:
+  case 103: return kEmote;
   case 100: return kTurnAfterAnim;
+  case 101: return kSmallHop;
   case 102:
   case 104: return kHoldAnim;
   default: break;
@@ -491,7 +542,7 @@ constexpr MovementCmdStep *StepsOf(u32 c) {
   case 110: return kArcHops110.steps;
   case 111: return kArcHops111.steps;
   case 112: return kArcHops112.steps;
-  default: return kNotYet;
+  default: return kEndAtOnce;
   }
 }
 
