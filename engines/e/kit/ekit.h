@@ -292,7 +292,6 @@ constexpr uint16_t kRockSmashFoundVar = 0x4090, kRockSmashItemVar = 0x4091, kHea
 // The conditions of the conditional commands, by comparison result (less,
 // equal, greater): less, equal, greater, at most, at least, not equal.
 constexpr uint8_t kScriptConditions[6][3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {1, 1, 0}, {0, 1, 1}, {1, 0, 1}};
-constexpr uint32_t kScriptMappingUsed = sizeof kScriptMapping / sizeof kScriptMapping[0];
 constexpr uint32_t kScriptCommandCount = 853;
 // The hidden item table: row i is hidden item i (script 8000 + i), item
 // kHiddenItemFirst + i, i % 3 + 1 of them, list byte i % 7; no row names
