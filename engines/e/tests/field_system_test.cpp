@@ -20,6 +20,7 @@
 
 #include "e/system.h"
 #include "e/battle_setup_make.h"
+#include "e/bag.h"
 #include "e/encounter.h"
 #include "e/field_bgm.h"
 #include "e/field_fade.h"
@@ -124,11 +125,23 @@ extern "C" BOOL __real__ZN3vaz10Battle_RunEPNS_14OverlayManagerEPj(OverlayManage
 extern "C" BOOL __wrap__ZN3vaz10Battle_RunEPNS_14OverlayManagerEPj(OverlayManager *app, u32 *state) {
   auto *setup = static_cast<BattleSetup *>(OverlayManager_GetArgs(app));
   Vren *wild = Party_GetCount(setup->party[1]) ? Party_GetVrenByIndex(setup->party[1], 0) : nullptr;
-  e_field_system_test::sBattles.push_back({setup->battleType, Party_GetCount(setup->party[0]),
-                                           Party_GetCount(setup->party[1]), setup->trainerId[1], setup->battleSpecial,
-                                           wild ? GetVrenData(wild, BOX_VREN_SPECIES, nullptr) : 0,
-                                           wild ? GetVrenData(wild, VREN_FATEFUL, nullptr) : 0,
-                                           sFieldSysPtr->applications->fieldMap == nullptr});
+  e_field_system_test::SeenBattle &seen = e_field_system_test::sBattles.emplace_back();
+  seen.type = setup->battleType, seen.ownCount = Party_GetCount(setup->party[0]);
+  seen.wildCount = Party_GetCount(setup->party[1]), seen.opponent = setup->trainerId[1];
+  seen.special = setup->battleSpecial;
+  seen.wildSpecies = wild ? GetVrenData(wild, BOX_VREN_SPECIES, nullptr) : 0;
+  seen.fateful = wild ? GetVrenData(wild, VREN_FATEFUL, nullptr) : 0;
+  seen.overworldLeft = sFieldSysPtr->applications->fieldMap == nullptr;
+  if (Party_GetCount(setup->party[0])) {
+    Vren *own = Party_GetVrenByIndex(setup->party[0], 0);
+    seen.ownSpecies = GetVrenData(own, BOX_VREN_SPECIES, nullptr);
+    seen.ownLevel = GetVrenData(own, VREN_LEVEL, nullptr);
+  }
+  seen.gender = PlayerProfile_GetTrainerGender(setup->profile[0]);
+  for (const u16 *c = PlayerProfile_GetNamePtr(setup->profile[0]); *c != 0xFFFF && seen.name.size() < 8; c++)
+    seen.name.push_back(*c);
+  seen.balls = Bag_GetQuantity(setup->bag, 4, HEAP_FIELD);
+  seen.companionSlot = setup->companionSlot[0];
   if (e_field_system_test::sBattleResult) setup->result = e_field_system_test::sBattleResult;
   Vren *lead = Party_GetVrenByIndex(setup->party[0], 0);
   const u32 hp = GetVrenData(lead, VREN_HP, nullptr) - 3;
@@ -1682,6 +1695,42 @@ TEST_F(BattleStarts, ATrainerBattlesTypeComesFromItsOpponentsAndItsResultReaches
     EXPECT_EQ(*Save_VarsFlags_GetVarAddr(Save_VarsFlags_Get(save_), VAR_BATTLE_RESULT), c.result);
     EXPECT_EQ(FieldSystem_IsFieldMapRunning(fs_) != FALSE, c.backInTheOverworld);
   }
+}
+
+// The catching tutorial as its script command starts it: fought by the
+// other gender's character with the tutorial's own creature and twenty
+// balls against a weak wild one, then back in the overworld with nothing
+// of it kept or counted.
+TEST_F(BattleStarts, TheCatchingTutorialIsFoughtByTheOtherCharacterAndKeepsNothing) {
+  const u32 gender = PlayerProfile_GetTrainerGender(Save_PlayerData_GetProfile(save_));
+  const u32 hp = LeadHp(), money = Money(), score = GameStats_GetScore(stats_);
+  const u32 wild = GameStats_GetCapped(stats_, GAME_STAT_WILD_BATTLES);
+  const u32 partyCount = Party_GetCount(SaveArray_Party_Get(save_));
+  const u16 balls = Bag_GetQuantity(Save_Bag_Get(save_), 4, HEAP_FIELD);
+  sBattleResult = BATTLE_RESULT_CAUGHT;
+  FieldSystem_CreateTask(fs_, [](TaskManager *task) -> BOOL {
+    u32 *state = TaskManager_GetStatePtr(task);
+    if ((*state)++ != 0) return TRUE;
+    SetupAndStartTutorialBattle(task);
+    return FALSE;
+  }, nullptr);
+  ASSERT_NO_FATAL_FAILURE(UntilTheTaskEnds());
+  ASSERT_EQ(sBattles.size(), 1u);
+  const SeenBattle &b = sBattles[0];
+  EXPECT_TRUE(b.overworldLeft);
+  // {type, own count, species, level, wild count, species, gender, balls, companion slot}
+  EXPECT_EQ(std::vector<u32>({b.type, b.ownCount, b.ownSpecies, b.ownLevel, b.wildCount, b.wildSpecies, b.gender,
+                              b.balls, b.companionSlot}),
+            std::vector<u32>({BATTLE_TYPE_TUTORIAL, 1, 183, 5, 1, 19, gender ^ 1, 20, 0}));
+  const std::vector<uint16_t> name = ekit::KitName(445, gender ^ 1);
+  EXPECT_EQ(b.name, std::vector<u16>(name.begin(), name.end()));
+  EXPECT_TRUE(FieldSystem_IsFieldMapRunning(fs_));
+  EXPECT_EQ(LeadHp(), hp);
+  EXPECT_EQ(Money(), money);
+  EXPECT_EQ(Party_GetCount(SaveArray_Party_Get(save_)), partyCount);
+  EXPECT_EQ(Bag_GetQuantity(Save_Bag_Get(save_), 4, HEAP_FIELD), balls);
+  EXPECT_EQ(GameStats_GetScore(stats_), score);
+  EXPECT_EQ(GameStats_GetCapped(stats_, GAME_STAT_WILD_BATTLES), wild);
 }
 
 } // namespace e_field_system_test

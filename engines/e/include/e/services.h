@@ -391,7 +391,6 @@ u32 PhoneBookTrainerGetRematchInfo(u32 contact, SaveData *save, PhoneBook *book,
 void CallTask_NamingScreen(TaskManager *task, u32 kind, u32 parameter, u32 maxLength, u32 slot, const u16 *initial,
                            u16 *result);
 void CallTask_WirelessTrade(TaskManager *task);
-void SetupAndStartTutorialBattle(TaskManager *task);
 // The field moves a script starts, toward a facing with a party slot.
 void CallFieldTask_RockClimb(TaskManager *task, u32 direction, u32 slot);
 void CallFieldTask_Surf(TaskManager *task, u32 direction, u32 slot);

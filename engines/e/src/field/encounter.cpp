@@ -143,6 +143,13 @@ void SetupAndStartFirstBattle(TaskManager *task, u32 species, u32 level) {
   StartScriptedWild(task, species, level, 0, BATTLE_SPECIAL_FIRST_BATTLE, false, nullptr);
 }
 
+void SetupAndStartTutorialBattle(TaskManager *task) {
+  BattleSetup *setup = BattleSetup_New_Tutorial(HEAP_FIELD, TaskManager_GetFieldSystem(task));
+  TaskManager_Call(task, Task_TutorialBattle,
+                   Encounter_New(setup, (s32)BattleSetup_GetWildTransitionEffect(setup),
+                                 (s32)BattleSetup_GetWildBattleMusic(setup), nullptr));
+}
+
 void SetupAndStartTrainerBattle(TaskManager *task, u32 opponent1, u32 opponent2, u32 partner, BOOL cannotLose,
                                 BOOL companionOut, u32 heapId, u32 *resultOut) {
   FieldSystem *fs = TaskManager_GetFieldSystem(task);
@@ -264,6 +271,25 @@ BOOL Task_WildEncounter(TaskManager *task) {
     WildEncounter_Delete(e);
     return TRUE;
   }
+}
+
+// The tutorial's battle is shown, not played for keeps: nothing of it is
+// written back or counted.
+BOOL Task_TutorialBattle(TaskManager *task) {
+  Encounter *e = Env(task);
+  u32 *state = TaskManager_GetStatePtr(task);
+  if (!Opening(task, state, e->setup, e->transition, e->music, -1)) return FALSE;
+  switch (*state) {
+  case 3: break;
+  case 4: CallTask_RestoreOverworld(task); break;
+  case 5:
+    MapObjectManager_UnpauseAllMovement(TaskManager_GetFieldSystem(task)->mapObjectManager);
+    CallTask_FadeFromBlack(task);
+    break;
+  default: Encounter_Delete(e); return TRUE;
+  }
+  (*state)++;
+  return FALSE;
 }
 
 } // namespace QZ_NS
