@@ -261,8 +261,7 @@ void ov117_0225F504(SysTask *task, void *work) { IntroEndsAtOnce(task, work); }
 void ov117_0225F514(SysTask *task, void *work) { IntroEndsAtOnce(task, work); }
 void ov118_0225F020(SysTask *task, void *work) { IntroEndsAtOnce(task, work); }
 void ov120_0225F714(SysTask *task, void *work) { IntroEndsAtOnce(task, work); }
-// Stand in for the safari and bug-contest battles: they end at once.
-BOOL Task_SafariEncounter(TaskManager *) { return TRUE; }
+// Stands in for the bug-contest battle: it ends at once.
 BOOL Task_BugContestEncounter(TaskManager *) { return TRUE; }
 // Stands in for healing the party: nothing changes.
 void HealParty(Party *) {}

@@ -114,12 +114,18 @@ extern "C" u8 __wrap__ZN3vaz19GetMetatileBehaviorEPNS_11FieldSystemEii(FieldSyst
   return it == tiles.end() ? 0 : it->second;
 }
 
+// The scripts field tasks queue (fishing_test.cpp watches them).
+namespace e_fishing_test {
+extern std::vector<u16> sQueued;
+}
+
 // The battles the field runs, seen as they begin: the setup, whether the
 // overworld had been left; the result a case gives (0: the battle's own).
 // The battle costs the lead 3 HP and wins 400 money.
 namespace e_field_system_test {
 std::vector<SeenBattle> sBattles;
 u32 sBattleResult;
+s32 sBattleBalls = -1;
 } // namespace e_field_system_test
 extern "C" BOOL __real__ZN3vaz10Battle_RunEPNS_14OverlayManagerEPj(OverlayManager *, u32 *);
 extern "C" BOOL __wrap__ZN3vaz10Battle_RunEPNS_14OverlayManagerEPj(OverlayManager *app, u32 *state) {
@@ -143,6 +149,7 @@ extern "C" BOOL __wrap__ZN3vaz10Battle_RunEPNS_14OverlayManagerEPj(OverlayManage
   seen.balls = Bag_GetQuantity(setup->bag, 4, HEAP_FIELD);
   seen.companionSlot = setup->companionSlot[0];
   if (e_field_system_test::sBattleResult) setup->result = e_field_system_test::sBattleResult;
+  if (e_field_system_test::sBattleBalls >= 0) setup->ballCount = (u32)e_field_system_test::sBattleBalls;
   Vren *lead = Party_GetVrenByIndex(setup->party[0], 0);
   const u32 hp = GetVrenData(lead, VREN_HP, nullptr) - 3;
   SetVrenData(lead, VREN_HP, &hp);
@@ -1508,6 +1515,7 @@ class BattleStarts : public ContinueMilestone {
                             ekit::kMessageArchive, ekit::kTrainerArchive, ekit::kTrainerPartyArchive});
     sBattles.clear();
     sBattleResult = 0;
+    sBattleBalls = -1;
     SaveOnMapA(OS_GetOwnerRtcOffset(), ThisMac());
     ASSERT_NO_FATAL_FAILURE(Continue());
     fs_ = sFieldSysPtr;
@@ -1731,6 +1739,47 @@ TEST_F(BattleStarts, TheCatchingTutorialIsFoughtByTheOtherCharacterAndKeepsNothi
   EXPECT_EQ(Bag_GetQuantity(Save_Bag_Get(save_), 4, HEAP_FIELD), balls);
   EXPECT_EQ(GameStats_GetScore(stats_), score);
   EXPECT_EQ(GameStats_GetCapped(stats_, GAME_STAT_WILD_BATTLES), wild);
+}
+
+// A safari battle: with balls left it just comes back; the last ball
+// thrown without a catch takes the player out through the dynamic warp and
+// tells him so; a catch with the last ball tells him the game is over.
+TEST_F(BattleStarts, ASafariBattleOnItsLastBallLeavesTheZoneUnlessItCaught) {
+  const struct {
+    s32 balls;
+    u32 result;
+    bool warped;
+    std::vector<u16> scripts;
+  } cases[] = {{5, 3, false, {}}, {0, 4, false, {8803}}, {0, 3, true, {8805}}};  // the warp last
+  for (const auto &c : cases) {
+    SCOPED_TRACE(testing::Message() << c.balls << " " << c.result);
+    sBattles.clear();
+    e_fishing_test::sQueued.clear();
+    sBattleResult = c.result;
+    sBattleBalls = c.balls;
+    *LocalFieldData_GetDynamicWarp(Save_LocalFieldData_Get(save_)) = Location{ekit::kMapB, -1, 3, 6, 1};
+    const u32 wild = GameStats_GetCapped(stats_, GAME_STAT_WILD_BATTLES);
+    BattleSetup *setup = BattleSetup_New_SafariZone(HEAP_FIELD, 6);
+    BattleSetup_InitFromFieldSystem(setup, fs_);
+    Vren *creature = AllocVrenZeroed(HEAP_FIELD);
+    CreateVren(creature, ekit::kSpeciesB, 3, 0, FALSE, 0, 0, 0);
+    BattleSetup_AddVrenToParty(setup, creature, 1);
+    Heap_Free(creature);
+    FieldSystem_StartWildBattleTask(fs_, setup);
+    ASSERT_NO_FATAL_FAILURE(UntilTheTaskEnds());
+    ASSERT_EQ(sBattles.size(), 1u);
+    EXPECT_EQ(sBattles[0].type, BATTLE_TYPE_SAFARI);
+    EXPECT_TRUE(sBattles[0].overworldLeft);
+    EXPECT_EQ(*LocalFieldData_GetSafariBallsCounter(Save_LocalFieldData_Get(save_)), (u16)c.balls);
+    EXPECT_EQ(GameStats_GetCapped(stats_, GAME_STAT_WILD_BATTLES), wild + 1);
+    EXPECT_EQ(e_fishing_test::sQueued, c.scripts);
+    EXPECT_TRUE(FieldSystem_IsFieldMapRunning(fs_));
+    EXPECT_EQ(fs_->location->mapId, c.warped ? ekit::kMapB : ekit::kMapA);
+    if (c.warped) {
+      EXPECT_EQ(PlayerAvatar_GetXCoord(fs_->playerAvatar), 3);
+      EXPECT_EQ(PlayerAvatar_GetZCoord(fs_->playerAvatar), 6);
+    }
+  }
 }
 
 } // namespace e_field_system_test

@@ -25,6 +25,8 @@ struct SeenBattle {
 };
 extern std::vector<SeenBattle> sBattles;
 extern u32 sBattleResult;
+// The balls a case leaves the player after the battle (-1: as they were).
+extern s32 sBattleBalls;
 
 // A wild battle's setup from the field against one creature.
 static inline QZ_NS::BattleSetup *WildSetupAgainst(QZ_NS::FieldSystem *fs, u32 species, u32 level) {

@@ -59,5 +59,6 @@ BOOL Task_StartBattle(TaskManager *task);
 BOOL Task_StartEncounter(TaskManager *task);
 BOOL Task_WildEncounter(TaskManager *task);
 BOOL Task_TutorialBattle(TaskManager *task);
+BOOL Task_SafariEncounter(TaskManager *task);
 
 } // namespace QZ_NS

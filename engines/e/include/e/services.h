@@ -284,13 +284,12 @@ BOOL sub_02037474(void);
 u32 sub_02037454(void);
 u32 sub_020378AC(u32 player);
 u32 sub_0203769C(void);
-// What the battle-start tasks call: the blackout, the safari and
-// bug-contest tasks, the battle application and its frame, the healing, a
+// What the battle-start tasks call: the blackout, the bug-contest task,
+// the battle application and its frame, the healing, a
 // scripted battle's wild creature.
 struct TaskManager;
 struct BattleSetup;
 struct OverlayManager;
-BOOL Task_SafariEncounter(TaskManager *task);
 BOOL Task_BugContestEncounter(TaskManager *task);
 void Battle_LaunchApp(FieldSystem *fs, BattleSetup *setup);
 BOOL Battle_Init(OverlayManager *app, u32 *state);

@@ -13,6 +13,11 @@
 #include "e/field_system.h"
 #include "e/game_stats.h"
 #include "e/heap.h"
+#include "e/map_change.h"
+#include "e/map_events.h"
+#include "e/pc_storage.h"
+#include "e/save_data.h"
+#include "e/script.h"
 #include "e/map_object.h"
 #include "e/party.h"
 #include "e/party_util.h"
@@ -25,6 +30,8 @@
 namespace QZ_NS {
 
 namespace {
+
+enum : u16 { SCRIPT_SAFARI_LAST_BALL_CAUGHT = 8803, SCRIPT_SAFARI_ROOM_FULL = 8804, SCRIPT_SAFARI_OUT_OF_BALLS = 8805 };
 
 Encounter *Env(TaskManager *task) { return (Encounter *)TaskManager_GetEnvironment(task); }
 
@@ -285,6 +292,45 @@ BOOL Task_TutorialBattle(TaskManager *task) {
   case 5:
     MapObjectManager_UnpauseAllMovement(TaskManager_GetFieldSystem(task)->mapObjectManager);
     CallTask_FadeFromBlack(task);
+    break;
+  default: Encounter_Delete(e); return TRUE;
+  }
+  (*state)++;
+  return FALSE;
+}
+
+// A safari battle ends the game in the zone once the last ball is thrown
+// without a catch: the player is taken out through the dynamic warp.
+BOOL Task_SafariEncounter(TaskManager *task) {
+  FieldSystem *fs = TaskManager_GetFieldSystem(task);
+  Encounter *e = Env(task);
+  u32 *state = TaskManager_GetStatePtr(task);
+  if (!Opening(task, state, e->setup, e->transition, e->music, GAME_STAT_WILD_BATTLES)) return FALSE;
+  const bool caught = e->setup->result == BATTLE_RESULT_CAUGHT, ballsLeft = e->setup->ballCount != 0;
+  switch (*state) {
+  case 3:
+    Encounter_WriteBackToSave(e->setup, fs);
+    Encounter_UpdateGameStats(fs, e->setup);
+    if (ballsLeft || caught) {
+      *state = 5;
+      return FALSE;
+    }
+    CallTask_MapChange(task, LocalFieldData_GetDynamicWarp(Save_LocalFieldData_Get(fs->saveData)));
+    break;
+  case 4: QueueScript(task, SCRIPT_SAFARI_OUT_OF_BALLS, nullptr, nullptr); break;
+  case 5: CallTask_RestoreOverworld(task); break;
+  case 6:
+    MapObjectManager_UnpauseAllMovement(fs->mapObjectManager);
+    CallTask_FadeFromBlack(task);
+    break;
+  case 7:
+    if (ballsLeft) {
+      if (PCStorage_FindFirstBoxWithEmptySlot((PCStorage *)SaveArray_PCStorage_Get(fs->saveData)) == PC_NO_BOX &&
+          Party_GetCount(SaveArray_Party_Get(fs->saveData)) == PARTY_MAX)
+        QueueScript(task, SCRIPT_SAFARI_ROOM_FULL, nullptr, nullptr);
+    } else if (caught) {
+      QueueScript(task, SCRIPT_SAFARI_LAST_BALL_CAUGHT, nullptr, nullptr);
+    }
     break;
   default: Encounter_Delete(e); return TRUE;
   }
