@@ -281,8 +281,6 @@ void GetSafariObjectConfig(u8 *out, u32, u32) { out[0] = 0, out[1] = 1 << 1 | 1 
 // ---------------------------------------------------------------- what a completed step asks of others
 
 // Stands in for the repel's step: no repel counts down.
-// Stands in for the catching show's battle: none starts.
-void sub_020511F8(FieldSystem *, BattleSetup *) {}
 // Stands in for the pilot's encounter switch: encounters allowed.
 BOOL RodeReved4_NoEncounter(void) { return FALSE; }
 // Stands in for the land and water encounter roll: no battle starts.

@@ -43,6 +43,7 @@ void WildEncounter_Delete(WildEncounter *encounter);
 
 void FieldSystem_StartWildBattleTask(FieldSystem *fs, BattleSetup *setup);
 void FieldSystem_StartForcedWildBattle(FieldSystem *fs, TaskManager *task, BattleSetup *setup);
+void FieldSystem_StartOskabelBattle(FieldSystem *fs, BattleSetup *setup);
 void SetupAndStartTrainerBattle(TaskManager *task, u32 opponent1, u32 opponent2, u32 partner, BOOL cannotLose,
                                 BOOL companionOut, u32 heapId, u32 *resultOut);
 void SetupAndStartWildBattle(TaskManager *task, u32 species, u32 level, u32 *resultOut, BOOL scripted, u32 extra);
@@ -60,5 +61,6 @@ BOOL Task_StartEncounter(TaskManager *task);
 BOOL Task_WildEncounter(TaskManager *task);
 BOOL Task_TutorialBattle(TaskManager *task);
 BOOL Task_SafariEncounter(TaskManager *task);
+BOOL Task_OskabelEncounter(TaskManager *task);
 
 } // namespace QZ_NS

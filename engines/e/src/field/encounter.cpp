@@ -8,6 +8,7 @@
 
 #include "e/battle_setup_make.h"
 #include "e/blackout.h"
+#include "e/catching_show.h"
 #include "e/field_bgm.h"
 #include "e/field_fade.h"
 #include "e/field_system.h"
@@ -31,7 +32,12 @@ namespace QZ_NS {
 
 namespace {
 
-enum : u16 { SCRIPT_SAFARI_LAST_BALL_CAUGHT = 8803, SCRIPT_SAFARI_ROOM_FULL = 8804, SCRIPT_SAFARI_OUT_OF_BALLS = 8805 };
+enum : u16 {
+  SCRIPT_SAFARI_LAST_BALL_CAUGHT = 8803,
+  SCRIPT_SAFARI_ROOM_FULL = 8804,
+  SCRIPT_SAFARI_OUT_OF_BALLS = 8805,
+  SCRIPT_PARK_BALLS_OUT = 3,
+};
 
 Encounter *Env(TaskManager *task) { return (Encounter *)TaskManager_GetEnvironment(task); }
 
@@ -56,6 +62,12 @@ bool Opening(TaskManager *task, u32 *state, BattleSetup *setup, s32 transition, 
     return false;
   default: return true;
   }
+}
+
+// True once a task's opening is done, with its encounter, field and state.
+bool Opened(TaskManager *task, s32 counter, Encounter **e, FieldSystem **fs, u32 **state) {
+  *e = Env(task), *fs = TaskManager_GetFieldSystem(task), *state = TaskManager_GetStatePtr(task);
+  return Opening(task, *state, (*e)->setup, (*e)->transition, (*e)->music, counter);
 }
 
 void ScoreCatch(GameStats *stats, BattleSetup *setup) {
@@ -116,6 +128,12 @@ void FieldSystem_StartForcedWildBattle(FieldSystem *, TaskManager *task, BattleS
   void *env = nullptr;
   ChooseWildTask(setup, &func, &env);
   TaskManager_Jump(task, func, env);
+}
+
+void FieldSystem_StartOskabelBattle(FieldSystem *fs, BattleSetup *setup) {
+  FieldSystem_CreateTask(fs, Task_OskabelEncounter,
+                         Encounter_New(setup, (s32)BattleSetup_GetWildTransitionEffect(setup),
+                                       (s32)BattleSetup_GetWildBattleMusic(setup), nullptr));
 }
 
 namespace {
@@ -224,10 +242,10 @@ BOOL Task_StartBattle(TaskManager *task) {
 }
 
 BOOL Task_StartEncounter(TaskManager *task) {
-  FieldSystem *fs = TaskManager_GetFieldSystem(task);
-  Encounter *e = Env(task);
-  u32 *state = TaskManager_GetStatePtr(task);
-  if (!Opening(task, state, e->setup, e->transition, e->music, -1)) return FALSE;
+  Encounter *e;
+  FieldSystem *fs;
+  u32 *state;
+  if (!Opened(task, -1, &e, &fs, &state)) return FALSE;
   switch (*state) {
   case 3:
     Encounter_WriteBackToSave(e->setup, fs);
@@ -283,14 +301,15 @@ BOOL Task_WildEncounter(TaskManager *task) {
 // The tutorial's battle is shown, not played for keeps: nothing of it is
 // written back or counted.
 BOOL Task_TutorialBattle(TaskManager *task) {
-  Encounter *e = Env(task);
-  u32 *state = TaskManager_GetStatePtr(task);
-  if (!Opening(task, state, e->setup, e->transition, e->music, -1)) return FALSE;
+  Encounter *e;
+  FieldSystem *fs;
+  u32 *state;
+  if (!Opened(task, -1, &e, &fs, &state)) return FALSE;
   switch (*state) {
   case 3: break;
   case 4: CallTask_RestoreOverworld(task); break;
   case 5:
-    MapObjectManager_UnpauseAllMovement(TaskManager_GetFieldSystem(task)->mapObjectManager);
+    MapObjectManager_UnpauseAllMovement(fs->mapObjectManager);
     CallTask_FadeFromBlack(task);
     break;
   default: Encounter_Delete(e); return TRUE;
@@ -302,10 +321,10 @@ BOOL Task_TutorialBattle(TaskManager *task) {
 // A safari battle ends the game in the zone once the last ball is thrown
 // without a catch: the player is taken out through the dynamic warp.
 BOOL Task_SafariEncounter(TaskManager *task) {
-  FieldSystem *fs = TaskManager_GetFieldSystem(task);
-  Encounter *e = Env(task);
-  u32 *state = TaskManager_GetStatePtr(task);
-  if (!Opening(task, state, e->setup, e->transition, e->music, GAME_STAT_WILD_BATTLES)) return FALSE;
+  Encounter *e;
+  FieldSystem *fs;
+  u32 *state;
+  if (!Opened(task, GAME_STAT_WILD_BATTLES, &e, &fs, &state)) return FALSE;
   const bool caught = e->setup->result == BATTLE_RESULT_CAUGHT, ballsLeft = e->setup->ballCount != 0;
   switch (*state) {
   case 3:
@@ -333,6 +352,35 @@ BOOL Task_SafariEncounter(TaskManager *task) {
     }
     break;
   default: Encounter_Delete(e); return TRUE;
+  }
+  (*state)++;
+  return FALSE;
+}
+
+// A migration park battle counts toward the catching show; the show is
+// over once its last park ball is thrown.
+BOOL Task_OskabelEncounter(TaskManager *task) {
+  Encounter *e;
+  FieldSystem *fs;
+  u32 *state;
+  if (!Opened(task, GAME_STAT_WILD_BATTLES, &e, &fs, &state)) return FALSE;
+  switch (*state) {
+  case 3:
+    Encounter_WriteBackToSave(e->setup, fs);
+    FieldSystem_UpdateCatchingShowResult(fs, e->setup);
+    Encounter_UpdateGameStats(fs, e->setup);
+    break;
+  case 4: CallTask_RestoreOverworld(task); break;
+  case 5:
+    MapObjectManager_UnpauseAllMovement(fs->mapObjectManager);
+    CallTask_FadeFromBlack(task);
+    break;
+  default: {
+    const BOOL ballsLeft = FieldSystem_GetParkBallCount(fs) != 0;
+    Encounter_Delete(e);
+    if (!ballsLeft) StartScriptFromMenu(task, SCRIPT_PARK_BALLS_OUT, nullptr);
+    return ballsLeft;
+  }
   }
   (*state)++;
   return FALSE;
