@@ -1685,6 +1685,7 @@ TEST_F(BattleStarts, ATrainerBattlesTypeComesFromItsOpponentsAndItsResultReaches
     sCase = &c;
     sResultWord = 99;
     const u32 trainers = GameStats_GetCapped(stats_, GAME_STAT_TRAINER_BATTLES);
+    fs_->encounterStepCount = 9, fs_->turnCounter = 2;
     FieldSystem_CreateTask(fs_, [](TaskManager *task) -> BOOL {
       u32 *state = TaskManager_GetStatePtr(task);
       if ((*state)++ != 0) return TRUE;
@@ -1702,6 +1703,8 @@ TEST_F(BattleStarts, ATrainerBattlesTypeComesFromItsOpponentsAndItsResultReaches
     EXPECT_EQ(sResultWord, c.result);
     EXPECT_EQ(*Save_VarsFlags_GetVarAddr(Save_VarsFlags_Get(save_), VAR_BATTLE_RESULT), c.result);
     EXPECT_EQ(FieldSystem_IsFieldMapRunning(fs_) != FALSE, c.backInTheOverworld);
+    EXPECT_EQ(fs_->encounterStepCount, 0) << "walking encounters wait three steps again";
+    EXPECT_EQ(fs_->turnCounter, 0);
   }
 }
 

@@ -249,6 +249,7 @@ BOOL Task_StartEncounter(TaskManager *task) {
   switch (*state) {
   case 3:
     Encounter_WriteBackToSave(e->setup, fs);
+    fs->encounterStepCount = fs->turnCounter = 0;
     if (!Encounter_GetResult(e, fs)) {
       if (!(e->setup->battleType & BATTLE_TYPE_CANNOT_LOSE)) {
         // The calling script runs the blackout, the overworld still left.
