@@ -40,11 +40,10 @@ void VrenSetTrainerMemo(Vren *vren, PlayerProfile *profile, u32 kind, u32 locati
 
 // ---------------------------------------------------------------- the field system
 
-// Stand in for the naming screen, the wireless trade and the catching
-// tutorial's battle: none runs, nothing is written.
+// Stand in for the naming screen and the wireless trade: neither runs,
+// nothing is written.
 void CallTask_NamingScreen(TaskManager *, u32, u32, u32, u32, const u16 *, u16 *) {}
 void CallTask_WirelessTrade(TaskManager *) {}
-void SetupAndStartTutorialBattle(TaskManager *) {}
 
 // ---------------------------------------------------------------- the field map
 

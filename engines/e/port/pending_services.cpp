@@ -284,8 +284,7 @@ void ov117_0225F504(SysTask *task, void *work) { IntroEndsAtOnce(task, work); }
 void ov117_0225F514(SysTask *task, void *work) { IntroEndsAtOnce(task, work); }
 void ov118_0225F020(SysTask *task, void *work) { IntroEndsAtOnce(task, work); }
 void ov120_0225F714(SysTask *task, void *work) { IntroEndsAtOnce(task, work); }
-// Stand in for the safari and bug-contest battles: they end at once.
-BOOL Task_SafariEncounter(TaskManager *) { return TRUE; }
+// Stands in for the bug-contest battle: it ends at once.
 BOOL Task_BugContestEncounter(TaskManager *) { return TRUE; }
 // Stands in for healing the party: nothing changes.
 void HealParty(Party *) {}
@@ -305,8 +304,6 @@ void GetSafariObjectConfig(u8 *out, u32, u32) { out[0] = 0, out[1] = 1 << 1 | 1 
 // ---------------------------------------------------------------- what a completed step asks of others
 
 // Stands in for the repel's step: no repel counts down.
-// Stands in for the catching show's battle: none starts.
-void sub_020511F8(FieldSystem *, BattleSetup *) {}
 // Stands in for the pilot's encounter switch: encounters allowed.
 BOOL RodeReved4_NoEncounter(void) { return FALSE; }
 // Stands in for the land and water encounter roll: no battle starts.

@@ -3,6 +3,7 @@
 // and through the running field, the steps of the park game count down.
 #include "continued_field.h"
 #include "e_test.h"
+#include "seen_battle.h"
 
 #include <map>
 #include <utility>
@@ -24,6 +25,10 @@ using namespace QZ_NS;
 
 namespace e_field_system_test {
 extern std::map<std::pair<s32, s32>, u8> sTiles;
+}
+// Every script start (blackout_test.cpp watches them).
+namespace e_blackout_test {
+extern std::vector<u16> sScriptsStarted;
 }
 
 namespace e_catching_show_test {
@@ -179,6 +184,53 @@ TEST_F(CatchingShows, TheParkGamesStepsCountTheShowDown) {
   etest::Press(0);
   EXPECT_GE(show_->stepCountdown, 5u) << "the check rolled a new countdown";
   EXPECT_LE(show_->stepCountdown, 14u);
+}
+
+// The running field: a step on the park's grass meets a creature, the
+// battle is fought with the park balls left and its catch is counted; the
+// last ball thrown ends the show with its script.
+TEST_F(CatchingShows, AParkBattleFromTheGrassCountsItsCatchAndTheLastBallEndsTheShow) {
+  using e_field_system_test::sBattles;
+  etest::CopyKitArchives({ekit::kLearnsetArchive, ekit::kMoveArchive, ekit::kMessageArchive});
+  Migrate({1, 1, 1, 1, 1, 1});
+  CatchingShow_Start(fs_);
+  Save_VarsFlags_SetOskabelSysFlag(Save_VarsFlags_Get(fs_->saveData));
+  // The park's first quarter all grass, walked round and round.
+  for (s32 tx = 0; tx < 32; tx++)
+    for (s32 tz = 0; tz < 32; tz++) e_field_system_test::sTiles[{tx, tz}] = kTallGrass;
+  const u16 keys[4] = {PAD_KEY_RIGHT, PAD_KEY_DOWN, PAD_KEY_LEFT, PAD_KEY_UP};
+  e_field_system_test::sBattleResult = 4;
+  SetLCRNGSeed(7);
+  u32 turn = 0;
+  for (u32 caughtBefore : {0u, 5u}) {
+    SCOPED_TRACE(caughtBefore);
+    for (u32 i = 0; i < 6; i++) show_->caughtOrder[i] = (u8)(i < caughtBefore ? i + 1 : 0);
+    sBattles.clear();
+    e_blackout_test::sScriptsStarted.clear();
+    // Each step a check, until one meets; a way that is blocked, the next.
+    for (u32 step = 0; step < 60 && sBattles.empty(); step++, turn++) {
+      show_->stepCountdown = 1;
+      const s32 fromX = PlayerAvatar_GetXCoord(fs_->playerAvatar), fromZ = PlayerAvatar_GetZCoord(fs_->playerAvatar);
+      etest::Press(keys[turn % 4]);
+      for (u32 i = 0; i < 30 && PlayerAvatar_GetXCoord(fs_->playerAvatar) == fromX &&
+                      PlayerAvatar_GetZCoord(fs_->playerAvatar) == fromZ;
+           i++)
+        MainLoopPass();
+      etest::Press(0);
+      for (u32 i = 0; i < 300 && fs_->task; i++) MainLoopPass();
+      ASSERT_EQ(fs_->task, nullptr);
+      ASSERT_TRUE(UntilIdle(120));
+    }
+    ASSERT_EQ(sBattles.size(), 1u);
+    EXPECT_EQ(sBattles[0].type, BATTLE_TYPE_OSKABEL);
+    EXPECT_EQ(sBattles[0].wildSpecies, 1u);
+    EXPECT_TRUE(sBattles[0].overworldLeft);
+    EXPECT_EQ(show_->caughtOrder[show_->current], caughtBefore + 1);
+    EXPECT_EQ(FieldSystem_GetParkBallCount(fs_), 5u - caughtBefore);
+    EXPECT_TRUE(FieldSystem_IsFieldMapRunning(fs_));
+    EXPECT_EQ(e_blackout_test::sScriptsStarted, caughtBefore == 5 ? std::vector<u16>{3} : std::vector<u16>{});
+  }
+  e_field_system_test::sBattleResult = 0;
 }
 
 } // namespace e_catching_show_test

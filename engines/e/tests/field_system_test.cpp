@@ -20,6 +20,7 @@
 
 #include "e/system.h"
 #include "e/battle_setup_make.h"
+#include "e/bag.h"
 #include "e/encounter.h"
 #include "e/field_bgm.h"
 #include "e/field_fade.h"
@@ -113,23 +114,42 @@ extern "C" u8 __wrap__ZN3vaz19GetMetatileBehaviorEPNS_11FieldSystemEii(FieldSyst
   return it == tiles.end() ? 0 : it->second;
 }
 
+// The scripts field tasks queue (fishing_test.cpp watches them).
+namespace e_fishing_test {
+extern std::vector<u16> sQueued;
+}
+
 // The battles the field runs, seen as they begin: the setup, whether the
 // overworld had been left; the result a case gives (0: the battle's own).
 // The battle costs the lead 3 HP and wins 400 money.
 namespace e_field_system_test {
 std::vector<SeenBattle> sBattles;
 u32 sBattleResult;
+s32 sBattleBalls = -1;
 } // namespace e_field_system_test
 extern "C" BOOL __real__ZN3vaz10Battle_RunEPNS_14OverlayManagerEPj(OverlayManager *, u32 *);
 extern "C" BOOL __wrap__ZN3vaz10Battle_RunEPNS_14OverlayManagerEPj(OverlayManager *app, u32 *state) {
   auto *setup = static_cast<BattleSetup *>(OverlayManager_GetArgs(app));
   Vren *wild = Party_GetCount(setup->party[1]) ? Party_GetVrenByIndex(setup->party[1], 0) : nullptr;
-  e_field_system_test::sBattles.push_back({setup->battleType, Party_GetCount(setup->party[0]),
-                                           Party_GetCount(setup->party[1]), setup->trainerId[1], setup->battleSpecial,
-                                           wild ? GetVrenData(wild, BOX_VREN_SPECIES, nullptr) : 0,
-                                           wild ? GetVrenData(wild, VREN_FATEFUL, nullptr) : 0,
-                                           sFieldSysPtr->applications->fieldMap == nullptr});
+  e_field_system_test::SeenBattle &seen = e_field_system_test::sBattles.emplace_back();
+  seen.type = setup->battleType, seen.ownCount = Party_GetCount(setup->party[0]);
+  seen.wildCount = Party_GetCount(setup->party[1]), seen.opponent = setup->trainerId[1];
+  seen.special = setup->battleSpecial;
+  seen.wildSpecies = wild ? GetVrenData(wild, BOX_VREN_SPECIES, nullptr) : 0;
+  seen.fateful = wild ? GetVrenData(wild, VREN_FATEFUL, nullptr) : 0;
+  seen.overworldLeft = sFieldSysPtr->applications->fieldMap == nullptr;
+  if (Party_GetCount(setup->party[0])) {
+    Vren *own = Party_GetVrenByIndex(setup->party[0], 0);
+    seen.ownSpecies = GetVrenData(own, BOX_VREN_SPECIES, nullptr);
+    seen.ownLevel = GetVrenData(own, VREN_LEVEL, nullptr);
+  }
+  seen.gender = PlayerProfile_GetTrainerGender(setup->profile[0]);
+  for (const u16 *c = PlayerProfile_GetNamePtr(setup->profile[0]); *c != 0xFFFF && seen.name.size() < 8; c++)
+    seen.name.push_back(*c);
+  seen.balls = Bag_GetQuantity(setup->bag, 4, HEAP_FIELD);
+  seen.companionSlot = setup->companionSlot[0];
   if (e_field_system_test::sBattleResult) setup->result = e_field_system_test::sBattleResult;
+  if (e_field_system_test::sBattleBalls >= 0) setup->ballCount = (u32)e_field_system_test::sBattleBalls;
   Vren *lead = Party_GetVrenByIndex(setup->party[0], 0);
   const u32 hp = GetVrenData(lead, VREN_HP, nullptr) - 3;
   SetVrenData(lead, VREN_HP, &hp);
@@ -1497,6 +1517,7 @@ class BattleStarts : public ContinueMilestone {
                             ekit::kMessageArchive, ekit::kTrainerArchive, ekit::kTrainerPartyArchive});
     sBattles.clear();
     sBattleResult = 0;
+    sBattleBalls = -1;
     SaveOnMapA(OS_GetOwnerRtcOffset(), ThisMac());
     ASSERT_NO_FATAL_FAILURE(Continue());
     fs_ = sFieldSysPtr;
@@ -1666,6 +1687,7 @@ TEST_F(BattleStarts, ATrainerBattlesTypeComesFromItsOpponentsAndItsResultReaches
     sCase = &c;
     sResultWord = 99;
     const u32 trainers = GameStats_GetCapped(stats_, GAME_STAT_TRAINER_BATTLES);
+    fs_->encounterStepCount = 9, fs_->turnCounter = 2;
     FieldSystem_CreateTask(fs_, [](TaskManager *task) -> BOOL {
       u32 *state = TaskManager_GetStatePtr(task);
       if ((*state)++ != 0) return TRUE;
@@ -1683,6 +1705,85 @@ TEST_F(BattleStarts, ATrainerBattlesTypeComesFromItsOpponentsAndItsResultReaches
     EXPECT_EQ(sResultWord, c.result);
     EXPECT_EQ(*Save_VarsFlags_GetVarAddr(Save_VarsFlags_Get(save_), VAR_BATTLE_RESULT), c.result);
     EXPECT_EQ(FieldSystem_IsFieldMapRunning(fs_) != FALSE, c.backInTheOverworld);
+    EXPECT_EQ(fs_->encounterStepCount, 0) << "walking encounters wait three steps again";
+    EXPECT_EQ(fs_->turnCounter, 0);
+  }
+}
+
+// The catching tutorial as its script command starts it: fought by the
+// other gender's character with the tutorial's own creature and twenty
+// balls against a weak wild one, then back in the overworld with nothing
+// of it kept or counted.
+TEST_F(BattleStarts, TheCatchingTutorialIsFoughtByTheOtherCharacterAndKeepsNothing) {
+  const u32 gender = PlayerProfile_GetTrainerGender(Save_PlayerData_GetProfile(save_));
+  const u32 hp = LeadHp(), money = Money(), score = GameStats_GetScore(stats_);
+  const u32 wild = GameStats_GetCapped(stats_, GAME_STAT_WILD_BATTLES);
+  const u32 partyCount = Party_GetCount(SaveArray_Party_Get(save_));
+  const u16 balls = Bag_GetQuantity(Save_Bag_Get(save_), 4, HEAP_FIELD);
+  sBattleResult = BATTLE_RESULT_CAUGHT;
+  FieldSystem_CreateTask(fs_, [](TaskManager *task) -> BOOL {
+    u32 *state = TaskManager_GetStatePtr(task);
+    if ((*state)++ != 0) return TRUE;
+    SetupAndStartTutorialBattle(task);
+    return FALSE;
+  }, nullptr);
+  ASSERT_NO_FATAL_FAILURE(UntilTheTaskEnds());
+  ASSERT_EQ(sBattles.size(), 1u);
+  const SeenBattle &b = sBattles[0];
+  EXPECT_TRUE(b.overworldLeft);
+  // {type, own count, species, level, wild count, species, gender, balls, companion slot}
+  EXPECT_EQ(std::vector<u32>({b.type, b.ownCount, b.ownSpecies, b.ownLevel, b.wildCount, b.wildSpecies, b.gender,
+                              b.balls, b.companionSlot}),
+            std::vector<u32>({BATTLE_TYPE_TUTORIAL, 1, 183, 5, 1, 19, gender ^ 1, 20, 0}));
+  const std::vector<uint16_t> name = ekit::KitName(445, gender ^ 1);
+  EXPECT_EQ(b.name, std::vector<u16>(name.begin(), name.end()));
+  EXPECT_TRUE(FieldSystem_IsFieldMapRunning(fs_));
+  EXPECT_EQ(LeadHp(), hp);
+  EXPECT_EQ(Money(), money);
+  EXPECT_EQ(Party_GetCount(SaveArray_Party_Get(save_)), partyCount);
+  EXPECT_EQ(Bag_GetQuantity(Save_Bag_Get(save_), 4, HEAP_FIELD), balls);
+  EXPECT_EQ(GameStats_GetScore(stats_), score);
+  EXPECT_EQ(GameStats_GetCapped(stats_, GAME_STAT_WILD_BATTLES), wild);
+}
+
+// A safari battle: with balls left it just comes back; the last ball
+// thrown without a catch takes the player out through the dynamic warp and
+// tells him so; a catch with the last ball tells him the game is over.
+TEST_F(BattleStarts, ASafariBattleOnItsLastBallLeavesTheZoneUnlessItCaught) {
+  const struct {
+    s32 balls;
+    u32 result;
+    bool warped;
+    std::vector<u16> scripts;
+  } cases[] = {{5, 3, false, {}}, {0, 4, false, {8803}}, {0, 3, true, {8805}}};  // the warp last
+  for (const auto &c : cases) {
+    SCOPED_TRACE(testing::Message() << c.balls << " " << c.result);
+    sBattles.clear();
+    e_fishing_test::sQueued.clear();
+    sBattleResult = c.result;
+    sBattleBalls = c.balls;
+    *LocalFieldData_GetDynamicWarp(Save_LocalFieldData_Get(save_)) = Location{ekit::kMapB, -1, 3, 6, 1};
+    const u32 wild = GameStats_GetCapped(stats_, GAME_STAT_WILD_BATTLES);
+    BattleSetup *setup = BattleSetup_New_SafariZone(HEAP_FIELD, 6);
+    BattleSetup_InitFromFieldSystem(setup, fs_);
+    Vren *creature = AllocVrenZeroed(HEAP_FIELD);
+    CreateVren(creature, ekit::kSpeciesB, 3, 0, FALSE, 0, 0, 0);
+    BattleSetup_AddVrenToParty(setup, creature, 1);
+    Heap_Free(creature);
+    FieldSystem_StartWildBattleTask(fs_, setup);
+    ASSERT_NO_FATAL_FAILURE(UntilTheTaskEnds());
+    ASSERT_EQ(sBattles.size(), 1u);
+    EXPECT_EQ(sBattles[0].type, BATTLE_TYPE_SAFARI);
+    EXPECT_TRUE(sBattles[0].overworldLeft);
+    EXPECT_EQ(*LocalFieldData_GetSafariBallsCounter(Save_LocalFieldData_Get(save_)), (u16)c.balls);
+    EXPECT_EQ(GameStats_GetCapped(stats_, GAME_STAT_WILD_BATTLES), wild + 1);
+    EXPECT_EQ(e_fishing_test::sQueued, c.scripts);
+    EXPECT_TRUE(FieldSystem_IsFieldMapRunning(fs_));
+    EXPECT_EQ(fs_->location->mapId, c.warped ? ekit::kMapB : ekit::kMapA);
+    if (c.warped) {
+      EXPECT_EQ(PlayerAvatar_GetXCoord(fs_->playerAvatar), 3);
+      EXPECT_EQ(PlayerAvatar_GetZCoord(fs_->playerAvatar), 6);
+    }
   }
 }
 

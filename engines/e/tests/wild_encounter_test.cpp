@@ -11,6 +11,7 @@
 #include "e/encounter.h"
 #include "e/field_system.h"
 #include "e/field_task.h"
+#include "e/game_stats.h"
 #include "e/heap.h"
 #include "e/main.h"
 #include "e/map_events.h"
@@ -98,11 +99,11 @@ TEST_F(WildEncounters, EachStepsDecisionAndCreatureFollowTheGenerator) {
   for (u32 seed = 1; seed <= 40; seed++) {
     SCOPED_TRACE(seed);
     // Steps 1-3 after a battle never meet anything, and draw nothing.
-    fs_->stepsSinceLastBattle = 3;
+    fs_->encounterStepCount = 3;
     SetLCRNGSeed(seed);
     EXPECT_FALSE(FieldSystem_PerformLandOrSurfEncounterCheck(fs_));
     EXPECT_EQ(GetLCRNGSeed(), seed);
-    fs_->stepsSinceLastBattle = 4;
+    fs_->encounterStepCount = 4;
     fs_->turnCounter = 0;
     Draws d{seed};
     // Walking on plain grass: a threshold of 20, then the rate of 40.
@@ -113,7 +114,7 @@ TEST_F(WildEncounters, EachStepsDecisionAndCreatureFollowTheGenerator) {
     ASSERT_EQ(started == TRUE, passes);
     if (!passes) continue;
     met++;
-    EXPECT_EQ(fs_->stepsSinceLastBattle, 0);
+    EXPECT_EQ(fs_->encounterStepCount, 0);
     u32 species = 0, level = 0;
     ASSERT_TRUE(StartedBattleAgainst(&species, &level));
     EXPECT_EQ(species, table_.land[0][slot]);
@@ -133,7 +134,7 @@ TEST_F(WildEncounters, TheRepelKeepsWeakerCreaturesAway) {
     ASSERT_NO_FATAL_FAILURE(Load());
     u32 battles = 0;
     for (u32 seed = 1; seed <= 30; seed++) {
-      fs_->stepsSinceLastBattle = 10;
+      fs_->encounterStepCount = 10;
       SetLCRNGSeed(seed);
       if (!FieldSystem_PerformLandOrSurfEncounterCheck(fs_)) continue;
       battles++;
@@ -159,7 +160,7 @@ TEST_F(WildEncounters, SlotsTheRomNamesThatNoBattleHoldsAreNeverMet) {
     testing::internal::CaptureStderr();
     u32 battles = 0;
     for (u32 seed = 1; seed <= 20; seed++) {
-      fs_->stepsSinceLastBattle = 10;
+      fs_->encounterStepCount = 10;
       SetLCRNGSeed(seed);
       battles += FieldSystem_PerformLandOrSurfEncounterCheck(fs_) ? 1 : 0;
     }
@@ -418,6 +419,79 @@ TEST_F(WildEncounters, TheTurnCounterCountsReversals) {
     PlayerAvatar_SetFacingDirection(fs_->playerAvatar, s.facing);
     FieldSystem_UpdateTurnFrameCounter(fs_);
     EXPECT_EQ(fs_->turnCounter, s.turns) << s.facing;
+  }
+}
+
+} // namespace
+
+namespace {
+
+// The running field: stepping back onto the grass, each step a check, until
+// the real encounter check starts a battle; it is fought and the field comes
+// back with its result. A poisoned lead keeps meeting creatures while every
+// fourth step costs it HP.
+TEST_F(WildEncounters, StepsOntoTheGrassMeetACreatureAndAPoisonedLeadToo) {
+  ASSERT_NO_FATAL_FAILURE(Load());
+  for (const bool poisoned : {false, true}) {
+    SCOPED_TRACE(poisoned);
+    const u32 status = poisoned ? (u32)STATUS_POISON : 0u, hp = 20;
+    SetVrenData(lead_, VREN_STATUS, &status);
+    SetVrenData(lead_, VREN_HP, &hp);
+    *LocalFieldData_GetPoisonStepCounter(Save_LocalFieldData_Get(fs_->saveData)) = 0;
+    GameStats *stats = Save_GameStats_Get(fs_->saveData);
+    GameStats_SetCapped(stats, 8, 0);
+    SetLCRNGSeed(11);
+    u32 steps = 0, species = 0, level = 0;
+    bool met = false;
+    for (u32 tries = 0; tries < 150 && !met; tries++) {
+      // Round a square back onto the grass, so the walking companion stays
+      // behind.
+      const struct {
+        u16 key;
+        s32 x, z;
+      } legs[4] = {{PAD_KEY_UP, ekit::kGrassX, ekit::kFeatureRowZ - 1},
+                   {PAD_KEY_LEFT, ekit::kGrassX - 1, ekit::kFeatureRowZ - 1},
+                   {PAD_KEY_DOWN, ekit::kGrassX - 1, ekit::kFeatureRowZ},
+                   {PAD_KEY_RIGHT, ekit::kGrassX, ekit::kFeatureRowZ}};
+      for (const auto &leg : legs) {
+        const auto at = [&] {
+          return std::make_pair(PlayerAvatar_GetXCoord(fs_->playerAvatar), PlayerAvatar_GetZCoord(fs_->playerAvatar));
+        };
+        const auto before = at();
+        etest::Press(leg.key);
+        for (u32 i = 0; i < 40 && at() == before && !fs_->task; i++) MainLoopPass();
+        etest::Press(0);
+        if (fs_->task) break;
+        // A step takes 8 frames; its end checks for a creature.
+        for (u32 i = 0; i < 16 && !fs_->task; i++) MainLoopPass();
+        ASSERT_EQ(at(), std::make_pair(leg.x, leg.z));
+        steps++;
+        if (fs_->task) break;
+      }
+      // The step's battle opens in a sub-task of the wild encounter's.
+      TaskManager *t = fs_->task;
+      while (t && t->func != Task_WildEncounter) t = t->parent;
+      if (t) {
+        Vren *wild = Party_GetVrenByIndex(static_cast<WildEncounter *>(t->env)->setup->party[1], 0);
+        species = GetVrenData(wild, BOX_VREN_SPECIES, nullptr), level = GetVrenData(wild, VREN_LEVEL, nullptr);
+        for (u32 i = 0; i < 300 && fs_->task; i++) MainLoopPass();
+        ASSERT_EQ(fs_->task, nullptr) << "the battle ran out";
+        met = true;
+      }
+      if (!met) {
+        ASSERT_TRUE(etest::UntilFieldIdle(60));
+      }
+    }
+    ASSERT_TRUE(met) << "no battle in 150 returns to the grass";
+    EXPECT_EQ(PlayerAvatar_GetXCoord(fs_->playerAvatar), ekit::kGrassX) << "met on the grass";
+    EXPECT_GE(species, (u32)ekit::kSpeciesA);
+    EXPECT_LE(species, (u32)ekit::kSpeciesC);
+    EXPECT_GE(level, 3u);
+    EXPECT_LE(level, 14u);
+    EXPECT_EQ(GameStats_GetCapped(stats, 8), 1u);
+    EXPECT_TRUE(FieldSystem_IsFieldMapRunning(fs_));
+    // The field cases' battle costs the lead 3 HP, written back.
+    EXPECT_EQ(GetVrenData(lead_, VREN_HP, nullptr), hp - 3 - (poisoned ? steps / 4 : 0)) << steps << " steps";
   }
 }
 

@@ -40,6 +40,7 @@ BattleSetup *BattleSetup_New(u32 heapId, u32 battleType);
 BattleSetup *BattleSetup_New_SafariZone(u32 heapId, u32 balls);
 BattleSetup *BattleSetup_New_BugContest(u32 heapId, u32 balls, Vren *creature);
 BattleSetup *BattleSetup_New_Oskabel(u32 heapId, u32 balls);
+BattleSetup *BattleSetup_New_Tutorial(u32 heapId, FieldSystem *fs);
 void BattleSetup_InitFromSaveData(BattleSetup *setup, FieldSystem *fs, SaveData *save, u32 mapId, void *bagCursor,
                                   u8 *menuMemory);
 void BattleSetup_InitFromFieldSystem(BattleSetup *setup, FieldSystem *fs);

@@ -43,11 +43,13 @@ void WildEncounter_Delete(WildEncounter *encounter);
 
 void FieldSystem_StartWildBattleTask(FieldSystem *fs, BattleSetup *setup);
 void FieldSystem_StartForcedWildBattle(FieldSystem *fs, TaskManager *task, BattleSetup *setup);
+void FieldSystem_StartOskabelBattle(FieldSystem *fs, BattleSetup *setup);
 void SetupAndStartTrainerBattle(TaskManager *task, u32 opponent1, u32 opponent2, u32 partner, BOOL cannotLose,
                                 BOOL companionOut, u32 heapId, u32 *resultOut);
 void SetupAndStartWildBattle(TaskManager *task, u32 species, u32 level, u32 *resultOut, BOOL scripted, u32 extra);
 void SetupAndStartFatefulWildBattle(TaskManager *task, u32 species, u32 level, u32 *resultOut, BOOL scripted);
 void SetupAndStartFirstBattle(TaskManager *task, u32 species, u32 level);
+void SetupAndStartTutorialBattle(TaskManager *task);
 void CallTask_StartEncounter(TaskManager *task, BattleSetup *setup, s32 transition, s32 music, u32 *resultOut);
 void CallTask_StartBattle(TaskManager *task, BattleSetup *setup);
 BOOL Encounter_GetResult(Encounter *encounter, FieldSystem *fs);
@@ -57,5 +59,8 @@ void Encounter_UpdateGameStats(FieldSystem *fs, BattleSetup *setup);
 BOOL Task_StartBattle(TaskManager *task);
 BOOL Task_StartEncounter(TaskManager *task);
 BOOL Task_WildEncounter(TaskManager *task);
+BOOL Task_TutorialBattle(TaskManager *task);
+BOOL Task_SafariEncounter(TaskManager *task);
+BOOL Task_OskabelEncounter(TaskManager *task);
 
 } // namespace QZ_NS

@@ -60,7 +60,6 @@ struct PoisonEffect;
 // Starts the slide of a slide tile the player stands on: 1, else 0.
 BOOL ov01_021F3114(FieldSystem *fs, PlayerAvatar *avatar);
 void FieldSystem_DoPoisonEffect(PoisonEffect *effect);
-void sub_020511F8(FieldSystem *fs, BattleSetup *setup);
 BOOL RodeReved4_NoEncounter(void);
 void sub_02053E08(FieldSystem *fs, s32 map, s32 warp);
 

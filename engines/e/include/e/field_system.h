@@ -150,7 +150,8 @@ struct FieldSystem {
   u8 startMenuByTouch;
   GearPhoneRingManager *phoneRingManager;
   void *bugContest;
-  // Steps since the last map entry, held at 0xFFFF.
+  // Steps since the last wild battle or map entry, held at 0xFFFF: the
+  // walking encounters start after three.
   u16 encounterStepCount;
   // Non-zero: a map change keeps the map objects and the temporary events.
   u8 mapChangeMode;
@@ -165,9 +166,8 @@ struct FieldSystem {
   s32 effectDepthBias;
   // Non-zero while the field runs as a link field.
   u32 linkMode;
-  // The wild encounters' counters: steps since the last battle, turns back
-  // and forth since then, and the facing the last step had.
-  u16 stepsSinceLastBattle;
+  // The wild encounters' turns back and forth since the last battle, and
+  // the facing the last step had.
   u16 turnCounter;
   u16 lastFacing;
   // Set while the photo album shows a photo: no map script runs.

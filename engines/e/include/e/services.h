@@ -287,13 +287,12 @@ BOOL sub_02037474(void);
 u32 sub_02037454(void);
 u32 sub_020378AC(u32 player);
 u32 sub_0203769C(void);
-// What the battle-start tasks call: the blackout, the safari and
-// bug-contest tasks, the battle application and its frame, the healing, a
+// What the battle-start tasks call: the blackout, the bug-contest task,
+// the battle application and its frame, the healing, a
 // scripted battle's wild creature.
 struct TaskManager;
 struct BattleSetup;
 struct OverlayManager;
-BOOL Task_SafariEncounter(TaskManager *task);
 BOOL Task_BugContestEncounter(TaskManager *task);
 void Battle_LaunchApp(FieldSystem *fs, BattleSetup *setup);
 BOOL Battle_Init(OverlayManager *app, u32 *state);
@@ -418,7 +417,6 @@ u32 PhoneBookTrainerGetRematchInfo(u32 contact, SaveData *save, PhoneBook *book,
 void CallTask_NamingScreen(TaskManager *task, u32 kind, u32 parameter, u32 maxLength, u32 slot, const u16 *initial,
                            u16 *result);
 void CallTask_WirelessTrade(TaskManager *task);
-void SetupAndStartTutorialBattle(TaskManager *task);
 // The field moves a script starts, toward a facing with a party slot.
 void CallFieldTask_RockClimb(TaskManager *task, u32 direction, u32 slot);
 void CallFieldTask_Surf(TaskManager *task, u32 direction, u32 slot);

@@ -17,6 +17,10 @@
 #include "e/heap.h"
 #include "e/map_events.h"
 #include "e/map_header.h"
+#include "e/msg_data.h"
+#include "e/field_clock.h"
+#include "e/string_util.h"
+#include "e/voskel_create.h"
 #include "e/party.h"
 #include "e/party_util.h"
 #include "e/player_avatar.h"
@@ -50,6 +54,8 @@ constexpr u32 WILD_PARAM_NONE = 42, WILD_PARAM_DOUBLE = 38, TRAINER_PARAM_NONE =
 constexpr u32 TRAINER_CLASS_BYTE = 1, TRAINER_NAME_BYTE = 20, TRAINER_NAME_CODES = 8;
 constexpr u32 BG_DARK_FIRST = 9, BG_DARK_LAST = 11, TIME_OF_DAY_NIGHT = 3, TERRAIN_NO_FIELD = 9;
 constexpr u32 FLYPOINT_REGION_MUSIC = 5;
+constexpr u32 TUTORIAL_NAMES_ARCHIVE = 27, TUTORIAL_NAMES_BANK = 445, TUTORIAL_BALL = 4, TUTORIAL_BALLS = 20;
+constexpr u32 TUTORIAL_OWN_SPECIES = 183, TUTORIAL_OWN_LEVEL = 5, TUTORIAL_WILD_SPECIES = 19, TUTORIAL_WILD_LEVEL = 2;
 
 bool BattlerOk(u32 battler) {
   if (battler < BATTLE_SETUP_BATTLERS) return true;
@@ -76,6 +82,21 @@ void ApplyMomsSavingsShare(BattleSetup *setup, SaveData *save) {
   if ((u32)gain + balance > SAVINGS_CAP) gain = (s32)(MOM_SAVINGS_MAX - balance);
   PlayerProfile_SubMoney(setup->profile[0], (u32)gain);
   PhoneCallPersistentState_MomSavings_BalanceAction(phone, SAVINGS_ADD, (u32)gain);
+}
+
+// On water the battle is fought on the water background.
+void SetBgAndTerrainFromField(BattleSetup *s, FieldSystem *fs, u32 mapId) {
+  const u32 bg = MapHeader_GetBattleBg(mapId);
+  s->battleBg = PlayerAvatar_GetState(FieldSystem_GetPlayerAvatar(fs)) == PLAYER_STATE_SURFING ? 1 : bg;
+  s->terrain = FieldSystem_GetTerrainFromStandingTile(fs, s->battleBg);
+}
+
+// A creature of the tutorial's: random values, no shiny ids.
+void AddTutorialVren(BattleSetup *s, u32 heapId, u32 species, u32 level, u32 battler) {
+  Vren *v = AllocVrenZeroed(heapId);
+  CreateVren(v, species, level, IVS_RANDOM, FALSE, 0, OT_ID_RANDOM_NOT_SHINY, 0);
+  BattleSetup_AddVrenToParty(s, v, battler);
+  Heap_Free(v);
 }
 
 } // namespace
@@ -125,13 +146,40 @@ BattleSetup *BattleSetup_New_Oskabel(u32 heapId, u32 balls) {
   return s;
 }
 
+// The catching tutorial is fought by the character of the other gender,
+// with balls to throw and a weak creature to throw them at.
+BattleSetup *BattleSetup_New_Tutorial(u32 heapId, FieldSystem *fs) {
+  BattleSetup *s = BattleSetup_New(heapId, BATTLE_TYPE_TUTORIAL);
+  SaveData *save = fs->saveData;
+  s->saveData = save;
+  const u32 gender = PlayerProfile_GetTrainerGender(Save_PlayerData_GetProfile(save)) ^ 1;
+  String *name = ReadMsgData_NewVarc_NewString(TUTORIAL_NAMES_ARCHIVE, TUTORIAL_NAMES_BANK, gender, heapId);
+  PlayerName_StringToFlat(s->profile[0]->name, name);
+  String_Delete(name);
+  PlayerProfile_SetTrainerGender(s->profile[0], gender);
+  const u32 mapId = (u32)fs->location->mapId;
+  SetBgAndTerrainFromField(s, fs, mapId);
+  Options_Copy(Save_PlayerData_GetOptionsAddr(save), s->options);
+  s->timeOfDay = Field_GetTimeOfDay(fs);
+  Bag_AddItem(s->bag, TUTORIAL_BALL, TUTORIAL_BALLS, heapId);
+  AddTutorialVren(s, heapId, TUTORIAL_OWN_SPECIES, TUTORIAL_OWN_LEVEL, 0);
+  AddTutorialVren(s, heapId, TUTORIAL_WILD_SPECIES, TUTORIAL_WILD_LEVEL, 1);
+  s->companionSlot[0] = 0;
+  s->storage = (PCStorage *)SaveArray_PCStorage_Get(save);
+  s->bagCursor = fs->bagCursor;
+  s->gameStats = Save_GameStats_Get(save);
+  s->mapId = mapId;
+  s->menuMemory = nullptr;
+  BattleSetup_SetAllySideBattlersToPlayer(s);
+  return s;
+}
+
 void BattleSetup_InitFromSaveData(BattleSetup *s, FieldSystem *fs, SaveData *save, u32 mapId, void *bagCursor,
                                   u8 *menuMemory) {
   VarsFlags *flags = Save_VarsFlags_Get(save);
   if (fs) {
     const u32 bg = MapHeader_GetBattleBg(mapId);
-    s->battleBg = PlayerAvatar_GetState(FieldSystem_GetPlayerAvatar(fs)) == PLAYER_STATE_SURFING ? 1 : bg;
-    s->terrain = FieldSystem_GetTerrainFromStandingTile(fs, s->battleBg);
+    SetBgAndTerrainFromField(s, fs, mapId);
     s->timeOfDay = bg >= BG_DARK_FIRST && bg <= BG_DARK_LAST ? TIME_OF_DAY_NIGHT : QJX_RTC_GetTimeOfDay();
     if (FollowVren_IsActive(fs))
       s->companionSlot[0] = (u8)GetIdxOfFirstAliveVrenInParty_CrashIfNone(SaveArray_Party_Get(save));

@@ -8,11 +8,17 @@
 
 #include "e/battle_setup_make.h"
 #include "e/blackout.h"
+#include "e/catching_show.h"
 #include "e/field_bgm.h"
 #include "e/field_fade.h"
 #include "e/field_system.h"
 #include "e/game_stats.h"
 #include "e/heap.h"
+#include "e/map_change.h"
+#include "e/map_events.h"
+#include "e/pc_storage.h"
+#include "e/save_data.h"
+#include "e/script.h"
 #include "e/map_object.h"
 #include "e/party.h"
 #include "e/party_util.h"
@@ -25,6 +31,13 @@
 namespace QZ_NS {
 
 namespace {
+
+enum : u16 {
+  SCRIPT_SAFARI_LAST_BALL_CAUGHT = 8803,
+  SCRIPT_SAFARI_ROOM_FULL = 8804,
+  SCRIPT_SAFARI_OUT_OF_BALLS = 8805,
+  SCRIPT_PARK_BALLS_OUT = 3,
+};
 
 Encounter *Env(TaskManager *task) { return (Encounter *)TaskManager_GetEnvironment(task); }
 
@@ -49,6 +62,12 @@ bool Opening(TaskManager *task, u32 *state, BattleSetup *setup, s32 transition, 
     return false;
   default: return true;
   }
+}
+
+// True once a task's opening is done, with its encounter, field and state.
+bool Opened(TaskManager *task, s32 counter, Encounter **e, FieldSystem **fs, u32 **state) {
+  *e = Env(task), *fs = TaskManager_GetFieldSystem(task), *state = TaskManager_GetStatePtr(task);
+  return Opening(task, *state, (*e)->setup, (*e)->transition, (*e)->music, counter);
 }
 
 void ScoreCatch(GameStats *stats, BattleSetup *setup) {
@@ -111,6 +130,12 @@ void FieldSystem_StartForcedWildBattle(FieldSystem *, TaskManager *task, BattleS
   TaskManager_Jump(task, func, env);
 }
 
+void FieldSystem_StartOskabelBattle(FieldSystem *fs, BattleSetup *setup) {
+  FieldSystem_CreateTask(fs, Task_OskabelEncounter,
+                         Encounter_New(setup, (s32)BattleSetup_GetWildTransitionEffect(setup),
+                                       (s32)BattleSetup_GetWildBattleMusic(setup), nullptr));
+}
+
 namespace {
 // A scripted wild battle's setup: one creature of the species and level for
 // battler 1, counted; the special flags the caller's.
@@ -141,6 +166,13 @@ void SetupAndStartFatefulWildBattle(TaskManager *task, u32 species, u32 level, u
 
 void SetupAndStartFirstBattle(TaskManager *task, u32 species, u32 level) {
   StartScriptedWild(task, species, level, 0, BATTLE_SPECIAL_FIRST_BATTLE, false, nullptr);
+}
+
+void SetupAndStartTutorialBattle(TaskManager *task) {
+  BattleSetup *setup = BattleSetup_New_Tutorial(HEAP_FIELD, TaskManager_GetFieldSystem(task));
+  TaskManager_Call(task, Task_TutorialBattle,
+                   Encounter_New(setup, (s32)BattleSetup_GetWildTransitionEffect(setup),
+                                 (s32)BattleSetup_GetWildBattleMusic(setup), nullptr));
 }
 
 void SetupAndStartTrainerBattle(TaskManager *task, u32 opponent1, u32 opponent2, u32 partner, BOOL cannotLose,
@@ -210,13 +242,14 @@ BOOL Task_StartBattle(TaskManager *task) {
 }
 
 BOOL Task_StartEncounter(TaskManager *task) {
-  FieldSystem *fs = TaskManager_GetFieldSystem(task);
-  Encounter *e = Env(task);
-  u32 *state = TaskManager_GetStatePtr(task);
-  if (!Opening(task, state, e->setup, e->transition, e->music, -1)) return FALSE;
+  Encounter *e;
+  FieldSystem *fs;
+  u32 *state;
+  if (!Opened(task, -1, &e, &fs, &state)) return FALSE;
   switch (*state) {
   case 3:
     Encounter_WriteBackToSave(e->setup, fs);
+    fs->encounterStepCount = fs->turnCounter = 0;
     if (!Encounter_GetResult(e, fs)) {
       if (!(e->setup->battleType & BATTLE_TYPE_CANNOT_LOSE)) {
         // The calling script runs the blackout, the overworld still left.
@@ -264,6 +297,94 @@ BOOL Task_WildEncounter(TaskManager *task) {
     WildEncounter_Delete(e);
     return TRUE;
   }
+}
+
+// The tutorial's battle is shown, not played for keeps: nothing of it is
+// written back or counted.
+BOOL Task_TutorialBattle(TaskManager *task) {
+  Encounter *e;
+  FieldSystem *fs;
+  u32 *state;
+  if (!Opened(task, -1, &e, &fs, &state)) return FALSE;
+  switch (*state) {
+  case 3: break;
+  case 4: CallTask_RestoreOverworld(task); break;
+  case 5:
+    MapObjectManager_UnpauseAllMovement(fs->mapObjectManager);
+    CallTask_FadeFromBlack(task);
+    break;
+  default: Encounter_Delete(e); return TRUE;
+  }
+  (*state)++;
+  return FALSE;
+}
+
+// A safari battle ends the game in the zone once the last ball is thrown
+// without a catch: the player is taken out through the dynamic warp.
+BOOL Task_SafariEncounter(TaskManager *task) {
+  Encounter *e;
+  FieldSystem *fs;
+  u32 *state;
+  if (!Opened(task, GAME_STAT_WILD_BATTLES, &e, &fs, &state)) return FALSE;
+  const bool caught = e->setup->result == BATTLE_RESULT_CAUGHT, ballsLeft = e->setup->ballCount != 0;
+  switch (*state) {
+  case 3:
+    Encounter_WriteBackToSave(e->setup, fs);
+    Encounter_UpdateGameStats(fs, e->setup);
+    if (ballsLeft || caught) {
+      *state = 5;
+      return FALSE;
+    }
+    CallTask_MapChange(task, LocalFieldData_GetDynamicWarp(Save_LocalFieldData_Get(fs->saveData)));
+    break;
+  case 4: QueueScript(task, SCRIPT_SAFARI_OUT_OF_BALLS, nullptr, nullptr); break;
+  case 5: CallTask_RestoreOverworld(task); break;
+  case 6:
+    MapObjectManager_UnpauseAllMovement(fs->mapObjectManager);
+    CallTask_FadeFromBlack(task);
+    break;
+  case 7:
+    if (ballsLeft) {
+      if (PCStorage_FindFirstBoxWithEmptySlot((PCStorage *)SaveArray_PCStorage_Get(fs->saveData)) == PC_NO_BOX &&
+          Party_GetCount(SaveArray_Party_Get(fs->saveData)) == PARTY_MAX)
+        QueueScript(task, SCRIPT_SAFARI_ROOM_FULL, nullptr, nullptr);
+    } else if (caught) {
+      QueueScript(task, SCRIPT_SAFARI_LAST_BALL_CAUGHT, nullptr, nullptr);
+    }
+    break;
+  default: Encounter_Delete(e); return TRUE;
+  }
+  (*state)++;
+  return FALSE;
+}
+
+// A migration park battle counts toward the catching show; the show is
+// over once its last park ball is thrown.
+BOOL Task_OskabelEncounter(TaskManager *task) {
+  Encounter *e;
+  FieldSystem *fs;
+  u32 *state;
+  if (!Opened(task, GAME_STAT_WILD_BATTLES, &e, &fs, &state)) return FALSE;
+  switch (*state) {
+  case 3:
+    Encounter_WriteBackToSave(e->setup, fs);
+    FieldSystem_UpdateCatchingShowResult(fs, e->setup);
+    Encounter_UpdateGameStats(fs, e->setup);
+    break;
+  case 4: CallTask_RestoreOverworld(task); break;
+  case 5:
+    MapObjectManager_UnpauseAllMovement(fs->mapObjectManager);
+    CallTask_FadeFromBlack(task);
+    break;
+  default: {
+    const BOOL ballsLeft = FieldSystem_GetParkBallCount(fs) != 0;
+    Encounter_Delete(e);
+    if (!ballsLeft) StartScriptFromMenu(task, SCRIPT_PARK_BALLS_OUT, nullptr);
+    return ballsLeft;
+  }
+  }
+  (*state)++;
+  return FALSE;
 }
 
 } // namespace QZ_NS

@@ -16,6 +16,7 @@
 #include "e/breeding.h"
 #include "e/catching_show.h"
 #include "e/daycare.h"
+#include "e/encounter.h"
 #include "e/field_input_process.h"
 #include "e/field_map.h"
 #include "e/field_system.h"
@@ -227,7 +228,7 @@ BOOL FieldSystem_CheckWildEncounter(FieldSystem *fs) {
     PlayerAvatar *avatar = fs->playerAvatar;
     if (CatchingShow_CheckWildEncounter(fs, PlayerAvatar_GetXCoord(avatar), PlayerAvatar_GetZCoord(avatar)) != 1)
       return FALSE;
-    sub_020511F8(fs, CatchingShow_GetBattleDataTransfer(fs));
+    FieldSystem_StartOskabelBattle(fs, CatchingShow_GetBattleDataTransfer(fs));
     return TRUE;
   }
   return !RodeReved4_NoEncounter() && MapHeader_HasWildEncounters((u32)fs->location->mapId) &&

@@ -46,7 +46,7 @@ void LeaveMap(FieldSystem *fs) {
   StrengthFlagAction(Flags(fs), FLAG_ACTION_CLEAR);
   FlypointFlagAction(fs, NewMap(fs));
   RoamerSave_SetFlute(Roamers(fs), 0);
-  fs->stepsSinceLastBattle = 0;
+  fs->encounterStepCount = 0;
   fs->turnCounter = 0;
 }
 } // namespace

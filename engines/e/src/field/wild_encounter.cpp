@@ -300,7 +300,7 @@ u8 getFriendshipBoostToFishingBiteRate(u32 friendship) {
 }
 
 BOOL FieldSystem_PerformLandOrSurfEncounterCheck(FieldSystem *fs) {
-  if (fs->stepsSinceLastBattle <= STEPS_BEFORE_ENCOUNTERS) return FALSE;
+  if (fs->encounterStepCount <= STEPS_BEFORE_ENCOUNTERS) return FALSE;
   const s32 x = PlayerAvatar_GetXCoord(fs->playerAvatar), z = PlayerAvatar_GetZCoord(fs->playerAvatar);
   const u8 behavior = GetMetatileBehavior(fs, x, z);
   u32 type = ENC_KIND_LAND;
@@ -332,7 +332,7 @@ BOOL FieldSystem_PerformLandOrSurfEncounterCheck(FieldSystem *fs) {
   setup = GenerateStep(fs, lead, type, &state);
   if (!setup) return FALSE;
   FieldSystem_StartWildBattleTask(fs, setup);
-  fs->stepsSinceLastBattle = 0;
+  fs->encounterStepCount = 0;
   fs->turnCounter = 0;
   return TRUE;
 }
@@ -411,7 +411,7 @@ BOOL FieldSystem_PerformSweetScentEncounterCheck(FieldSystem *fs, TaskManager *t
     return TRUE;
   }
   FieldSystem_StartForcedWildBattle(fs, task, setup);
-  fs->stepsSinceLastBattle = 0;
+  fs->encounterStepCount = 0;
   fs->turnCounter = 0;
   return TRUE;
 }
