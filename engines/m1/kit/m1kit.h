@@ -531,9 +531,20 @@ constexpr uint16_t kReplaceEventWork = 0x4005, kReplaceEventValue = 7, kReplaceE
 // 1 (0, 2896, 2896), 2 (2896, 2896, 0), 9 (0, 4096, 0) and the rest level;
 // offsets n * -8.0 for n < 8, 0 after.
 // Archive 14, the map textures: sets 0 and 1 are archive 8's texture.
-// The zone gimmick table: {u32 zone, u16 gimmick, u16 unused} rows; zone
-// A's gimmick is kKitZoneGimmick.
-constexpr uint32_t kZoneGimmickArchive = 101, kKitZoneGimmick = 5;
+// The zone gimmick table: {u32 zone, u32 gimmick} rows; zone A's gimmick
+// is kKitZoneGimmick. Gimmick id i loads overlay KitGimmickOverlay(i) (0
+// none): the number of the module that fills its row.
+constexpr uint32_t kZoneGimmickArchive = 101, kKitZoneGimmick = 5, kGimmickCount = 55;
+uint32_t KitGimmickOverlay(uint32_t id);
+// After those: zone kKitGimmickTwiceZone twice (gimmick 4, then 6), zone
+// kKitGimmickPastZone with gimmick 77 (past the table), and last four bytes
+// of zone kKitGimmickTailZone.
+struct KitZoneGimmick {
+  uint32_t zone, gimmick;
+};
+constexpr uint32_t kKitGimmickTwiceZone = 300, kKitGimmickPastZone = 301, kKitGimmickTailZone = 302;
+constexpr KitZoneGimmick kKitZoneGimmicksAfter[] = {
+    {kKitGimmickTwiceZone, 4}, {kKitGimmickTwiceZone, 6}, {kKitGimmickPastZone, 77}};
 constexpr uint32_t kMapBlockArchive = 11, kSplitAttr = 0x80000005, kMapTextureArchive = 14;
 // The field camera (archive 60, defaults): record 0 follows the player at
 // distance 128, pitch 0x2000, yaw 0, 8 units over the player, field of view
