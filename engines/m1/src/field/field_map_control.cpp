@@ -159,7 +159,7 @@ void GameData_SetGimmickByZone(GameData *gd, u16 zone) {
     // No module answers an id past the table: the zone has none.
     if (gimmick < GIMMICK_COUNT)
       GimmickState_SetID(state, (s32)gimmick);
-    else
+    else if (gimmick != 0xFFFFFFFFu)
       std::fprintf(stderr, "qzport: zone %u's gimmick %u is past the table: none\n", (unsigned)zone, (unsigned)gimmick);
     break;
   }
