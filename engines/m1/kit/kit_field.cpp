@@ -782,6 +782,48 @@ static void GimmickTables(std::vector<Table> &t) {
   Bytes overlays;
   for (uint32_t id = 0; id < kGimmickCount; id++) Put32(overlays, KitGimmickOverlay(id));
   t.push_back({"field_gimmick_GIMMICK_OVERLAY_INFO", "u32", overlays});
+  // The insect gym: tile centres of the layout, its scene the 3D archive's
+  // box and 10-frame animation, its action lists empty.
+  const auto centres = [](const auto &tiles) {
+    Bytes b;
+    for (const KitTile &tile : tiles) Put32(b, (tile.x << 16) + 0x8000), Put32(b, 0), Put32(b, (tile.z << 16) + 0x8000);
+    return b;
+  };
+  t.push_back({"gym_insect_GYM_INSECT_GATE_POS", "s32*3", centres(kKitInsectGates)});
+  t.push_back({"gym_insect_GYM_INSECT_SWITCH_POS", "s32*3", centres(kKitInsectSwitches)});
+  t.push_back({"gym_insect_GYM_INSECT_TARGET_POS", "s32*3", centres(kKitInsectTargets)});
+  t.push_back({"gym_insect_GYM_INSECT_SCENE_POS", "s32*3", centres(kKitInsectScenePos)});
+  Bytes partners, gates;
+  for (uint32_t i = 0; i < std::size(kKitInsectTargetPartner); i++)
+    partners.push_back((uint8_t)kKitInsectTargetPartner[i]), gates.push_back(kKitInsectTargetGate[i]);
+  t.push_back({"gym_insect_GYM_INSECT_TARGET_PARTNER", "s8", partners});
+  t.push_back({"gym_insect_GYM_INSECT_TARGET_GATE", "u8", gates});
+  const auto put16 = [](Bytes &b, uint32_t v) { b.push_back((uint8_t)v), b.push_back((uint8_t)(v >> 8)); };
+  Bytes res;
+  for (uint32_t member : {kG3dModelTex, kG3dAnim}) Put32(res, kG3dArchive), Put32(res, 0), put16(res, member), put16(res, 0), Put32(res, 0);
+  t.push_back({"gym_insect_sResources", "u32*2,u16*2,u32", res});
+  Bytes anims;
+  for (int i = 0; i < 2 + 8 + 4; i++) put16(anims, 1), put16(anims, 0);
+  t.push_back({"gym_insect_sAnims", "u16*2", anims});
+  Bytes actors;
+  for (uint32_t a = 0; a < 35; a++) {
+    const uint32_t anims = a < 18 || a == 32 ? 2 : a == 33 ? 8 : a == 34 ? 4 : 0;
+    for (int i = 0; i < 4; i++) put16(actors, 0);
+    Put32(actors, 0);
+    put16(actors, anims);
+    for (int i = 0; i < 3; i++) put16(actors, 0);
+  }
+  t.push_back({"gym_insect_sActors", "u16*4,ptr,u16*4", actors});
+  Bytes setup;
+  Put32(setup, 0), put16(setup, 2), put16(setup, 0), put16(setup, 0), put16(setup, 0);
+  Put32(setup, 0), put16(setup, 35), put16(setup, 0), put16(setup, 0), put16(setup, 0);
+  t.push_back({"gym_insect_sSceneSetup", "ptr,u16*4,ptr,u16*4", setup});
+  for (const char *list : {"ACT_PUSH_UP", "ACT_PUSH_DOWN", "ACT_THROUGH_UP", "ACT_THROUGH_DOWN"}) {
+    Bytes l;
+    put16(l, 254), put16(l, 0);
+    l.resize(15 * 4, 0);
+    t.push_back({std::string("gym_insect_") + list, "u16*2", l});
+  }
 }
 
 static void EffectTables(std::vector<Table> &t) {

@@ -543,6 +543,19 @@ struct KitZoneGimmick {
   uint32_t zone, gimmick;
 };
 constexpr uint32_t kKitGimmickTwiceZone = 300, kKitGimmickPastZone = 301, kKitGimmickTailZone = 302;
+// The insect gym's layout on zone A's ground: gate g, switch, target and
+// scene positions by tile; targets 0 and 1 are partners opening gate 2,
+// target t > 1 opens gate t / 2 alone.
+struct KitTile {
+  uint32_t x, z;
+};
+constexpr KitTile kKitInsectGates[7] = {{8, 6}, {12, 6}, {16, 6}, {20, 2}, {22, 2}, {24, 2}, {26, 2}};
+constexpr KitTile kKitInsectSwitches[8] = {{2, 2}, {3, 2}, {4, 2}, {5, 2}, {6, 2}, {7, 2}, {8, 2}, {9, 2}};
+constexpr KitTile kKitInsectTargets[10] = {{2, 3}, {3, 3}, {4, 3}, {5, 3}, {6, 3},
+                                           {7, 3}, {8, 3}, {9, 3}, {10, 3}, {11, 3}};
+constexpr KitTile kKitInsectScenePos[2] = {{14, 14}, {15, 14}};
+constexpr int8_t kKitInsectTargetPartner[10] = {1, 0, -1, -1, -1, -1, -1, -1, -1, -1};
+constexpr uint8_t kKitInsectTargetGate[10] = {2, 2, 1, 1, 2, 2, 3, 3, 4, 4};
 constexpr KitZoneGimmick kKitZoneGimmicksAfter[] = {
     {kKitGimmickTwiceZone, 4}, {kKitGimmickTwiceZone, 6}, {kKitGimmickPastZone, 77}};
 constexpr uint32_t kMapBlockArchive = 11, kSplitAttr = 0x80000005, kMapTextureArchive = 14;

@@ -7,6 +7,7 @@
 #include "m1/game_data.h"
 #include "m1/game_services.h"
 #include "m1/game_system.h"
+#include "m1/gym_insect.h"
 #include "m1/ovl.h"
 
 namespace QZ_NS {
@@ -16,6 +17,8 @@ QZ_ASSET(QZ_GAME_CODE, "field_gimmick_GIMMICK_OVERLAY_INFO", GIMMICK_OVERLAY_INF
 
 GimmickOps Gimmick_GetOps(s32 gimmick) {
   switch (gimmick) {
+    case INSECT_GIMMICK:
+      return {GymInsect_Init, GymInsect_End, GymInsect_Update};
     default:
       return {};
   }
