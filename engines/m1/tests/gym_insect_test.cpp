@@ -22,6 +22,10 @@
 
 using namespace QZ_NS;
 
+namespace m1_print_stream_test {
+extern std::vector<u32> g_sounds;
+}  // namespace m1_print_stream_test
+
 namespace m1_gym_insect_test {
 
 constexpr FX_fx32 kUnit = 4096;
@@ -29,12 +33,17 @@ constexpr FX_fx32 kUnit = 4096;
 class GymInsectRun : public m1test::FieldRunTest {
  protected:
   // Saved in the gym south of gate 0 (open) facing up.
-  static std::vector<romfix::Bytes> SavedInTheGym() {
-    const m1kit::KitTile gate = m1kit::kKitInsectGates[0];
-    std::vector<romfix::Bytes> save = SavedGameAt(gate.x, gate.z + 1, 0, {});
+  static std::vector<romfix::Bytes> SavedInTheGym(s32 dx = 0, s32 dz = 1, u32 face = 0, u32 gate0 = 0) {
+    const m1kit::KitTile gate = m1kit::kKitInsectGates[gate0];
+    std::vector<romfix::Bytes> save = SavedGameAt((u32)((s32)gate.x + dx), (u32)((s32)gate.z + dz), face, {});
     m1test::SavePut32(save[48], 0, INSECT_GIMMICK);
     m1test::SavePut32(save[48], 4 + 4 * INSECT_WORD_GATE, 1);
     return save;
+  }
+  static VEC_Vec PlayerXZ(Field *field) {
+    VEC_Vec pos;
+    FieldPlayer_GetWPos(Field_GetPlayer(field), &pos);
+    return pos;
   }
   static FX_fx32 PlayerZ(Field *field) {
     VEC_Vec pos;
@@ -109,6 +118,44 @@ TEST_F(GymInsectRun, LettingGoSpringsBackToTheStart) {
   const std::vector<FX_fx32> want = {1, 2, 3, 4, 5, 5};
   EXPECT_EQ(back, want);
   EXPECT_EQ(z.back(), start);
+}
+
+// Walking into a gate from the side starts nothing: the player walks on.
+// Up against closed gate 1 bumps it with sound 1733 and the player stays;
+// once the bump has played the closed form shows again.
+TEST_F(GymInsectRun, SideWaysNothingAndAClosedGateBumps) {
+  const auto hidden = [](Field *field, u32 actor) {
+    return Field_GetExpObjSystem(field)->slots[0].actors[actor].hidden != 0;
+  };
+  FX_fx32 startX = 0, lastX = 0;
+  bool pushShown = false;
+  RunMainFrames(
+      SavedInTheGym(1, 0, 2), [&](Field *field) { startX = PlayerXZ(field).x; }, nullptr,
+      [&](Field *field, int) {
+        lastX = PlayerXZ(field).x;
+        pushShown |= !hidden(field, INSECT_OBJ_PUSH) || !hidden(field, INSECT_OBJ_EFFECT);
+      },
+      20, [](int) { return (u32)KEY_LEFT; });
+  EXPECT_LT(lastX, startX) << "walked west over the gate";
+  EXPECT_FALSE(pushShown);
+  RestoreMachine();
+
+  std::vector<u32> &sounds = m1_print_stream_test::g_sounds;
+  sounds.clear();
+  FX_fx32 startZ = 0;
+  bool moved = false, bumped = false, closedAtEnd = false;
+  RunMainFrames(
+      SavedInTheGym(0, 1, 0, 1), [&](Field *field) { startZ = PlayerXZ(field).z; }, nullptr,
+      [&](Field *field, int) {
+        moved |= PlayerXZ(field).z != startZ;
+        bumped |= !hidden(field, INSECT_OBJ_EFFECT) && hidden(field, INSECT_OBJ_CLOSED + 1);
+        closedAtEnd = !hidden(field, INSECT_OBJ_CLOSED + 1) && hidden(field, INSECT_OBJ_EFFECT);
+      },
+      40, [](int n) { return n < 2 ? (u32)KEY_UP : 0u; });
+  EXPECT_FALSE(moved);
+  EXPECT_TRUE(bumped);
+  EXPECT_TRUE(closedAtEnd);
+  EXPECT_NE(std::find(sounds.begin(), sounds.end(), 1733u), sounds.end());
 }
 
 // Target 0 alone opens nothing, its partner then opens gate 2; indexes past
