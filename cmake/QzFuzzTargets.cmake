@@ -448,6 +448,8 @@ qz_fuzz_row(engines/m1 m1_light fuzz/light_fuzz.cpp fuzz/m1_light)
 qz_fuzz_row(engines/m1 m1_zone_events fuzz/zone_events_fuzz.cpp fuzz/m1_zone_events)
 # The encounter tables: loaded by season, the rate worked out and the wild records made for a lead and a seed.
 qz_fuzz_row(engines/m1 m1_encount fuzz/encount_fuzz.cpp fuzz/m1_encount INCLUDE_DIRS kit)
+# The zone gimmick table: a gimmick chosen for every zone, none or a row of the table.
+qz_fuzz_row(engines/m1 m1_gimmick_data fuzz/gimmick_data_fuzz.cpp fuzz/m1_gimmick_data INCLUDE_DIRS kit)
 # The entrance camera files, read for every kind around the first.
 qz_fuzz_row(engines/m1 m1_entrance_camera fuzz/entrance_camera_fuzz.cpp fuzz/m1_entrance_camera)
 # Two parents and the first-stage and egg-move members, an egg made of them.

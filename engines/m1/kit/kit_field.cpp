@@ -185,6 +185,7 @@ Bytes KitMoveCodeDirSets() {
 }
 
 static void EffectTables(std::vector<Table> &t);
+static void GimmickTables(std::vector<Table> &t);
 
 // The weathers: overlays by family, rain's particle sprites from the 2D
 // archive's cells, the two billboards over the upper screen.
@@ -672,6 +673,7 @@ void FieldTables(std::vector<Table> &t) {
       put16(sounds, row ? (uint16_t)0xFFFF : k ? (uint16_t)(kPropDoorSound + k - 1) : (uint16_t)kPropTypeDoor);
   t.push_back({"field_prop_DOOR_SOUND_ID_LUT", "u16*5", sounds});
   EffectTables(t);
+  GimmickTables(t);
   // Hidden items: row i's found flag 900 + i, on zone A at (i % 32, i / 32);
   // the rows kKitHiddenItemRepeatable may lie there again.
   Bytes hidden;
@@ -754,6 +756,76 @@ static Bytes Shadowed(Bytes r) {
 
 // The field effects: the kind table's ids are the rows, the start list
 // the kit's, every object header asks for 40 bytes of work.
+uint32_t KitGimmickOverlay(uint32_t id) {
+  constexpr uint8_t kSingle[] = {0, 53, 39, 37, 42, 41, 38, 43, 44, 45, 46, 54};
+  if (id < std::size(kSingle)) return kSingle[id];
+  if ((id >= 12 && id <= 24) || id == 30 || (id >= 41 && id <= 44)) return 48;
+  if (id >= 25 && id <= 27) return 51;
+  if ((id >= 32 && id <= 40) || id == 51) return 52;
+  switch (id) {
+    case 28: return 49;
+    case 29: return 50;
+    case 31: return 47;
+    case 45: return 58;
+    case 46: case 47: case 48: return 59;
+    case 49: return 60;
+    case 50: return 61;
+    case 52: return 62;
+    case 53: return 64;
+    case 54: return 65;
+    default: return 0;
+  }
+}
+
+// The zone gimmicks' overlays: each module's own number.
+static void GimmickTables(std::vector<Table> &t) {
+  Bytes overlays;
+  for (uint32_t id = 0; id < kGimmickCount; id++) Put32(overlays, KitGimmickOverlay(id));
+  t.push_back({"field_gimmick_GIMMICK_OVERLAY_INFO", "u32", overlays});
+  // The insect gym: tile centres of the layout, its scene the 3D archive's
+  // box and 10-frame animation, its action lists empty.
+  const auto centres = [](const auto &tiles) {
+    Bytes b;
+    for (const KitTile &tile : tiles) Put32(b, (tile.x << 16) + 0x8000), Put32(b, 0), Put32(b, (tile.z << 16) + 0x8000);
+    return b;
+  };
+  t.push_back({"gym_insect_GYM_INSECT_GATE_POS", "s32*3", centres(kKitInsectGates)});
+  t.push_back({"gym_insect_GYM_INSECT_SWITCH_POS", "s32*3", centres(kKitInsectSwitches)});
+  t.push_back({"gym_insect_GYM_INSECT_TARGET_POS", "s32*3", centres(kKitInsectTargets)});
+  t.push_back({"gym_insect_GYM_INSECT_SCENE_POS", "s32*3", centres(kKitInsectScenePos)});
+  Bytes partners, gates;
+  for (uint32_t i = 0; i < std::size(kKitInsectTargetPartner); i++)
+    partners.push_back((uint8_t)kKitInsectTargetPartner[i]), gates.push_back(kKitInsectTargetGate[i]);
+  t.push_back({"gym_insect_GYM_INSECT_TARGET_PARTNER", "s8", partners});
+  t.push_back({"gym_insect_GYM_INSECT_TARGET_GATE", "u8", gates});
+  const auto put16 = [](Bytes &b, uint32_t v) { b.push_back((uint8_t)v), b.push_back((uint8_t)(v >> 8)); };
+  Bytes res;
+  for (uint32_t member : {kG3dModelTex, kG3dAnim}) Put32(res, kG3dArchive), Put32(res, 0), put16(res, member), put16(res, 0), Put32(res, 0);
+  t.push_back({"gym_insect_sResources", "u32*2,u16*2,u32", res});
+  Bytes anims;
+  for (int i = 0; i < 2 + 8 + 4; i++) put16(anims, 1), put16(anims, 0);
+  t.push_back({"gym_insect_sAnims", "u16*2", anims});
+  Bytes actors;
+  for (uint32_t a = 0; a < 35; a++) {
+    const uint32_t anims = a < 18 || a == 32 ? 2 : a == 33 ? 8 : a == 34 ? 4 : 0;
+    for (int i = 0; i < 4; i++) put16(actors, 0);
+    Put32(actors, 0);
+    put16(actors, anims);
+    for (int i = 0; i < 3; i++) put16(actors, 0);
+  }
+  t.push_back({"gym_insect_sActors", "u16*4,ptr,u16*4", actors});
+  Bytes setup;
+  Put32(setup, 0), put16(setup, 2), put16(setup, 0), put16(setup, 0), put16(setup, 0);
+  Put32(setup, 0), put16(setup, 35), put16(setup, 0), put16(setup, 0), put16(setup, 0);
+  t.push_back({"gym_insect_sSceneSetup", "ptr,u16*4,ptr,u16*4", setup});
+  for (const char *list : {"ACT_PUSH_UP", "ACT_PUSH_DOWN", "ACT_THROUGH_UP", "ACT_THROUGH_DOWN"}) {
+    Bytes l;
+    put16(l, 254), put16(l, 0);
+    l.resize(15 * 4, 0);
+    t.push_back({std::string("gym_insect_") + list, "u16*2", l});
+  }
+}
+
 static void EffectTables(std::vector<Table> &t) {
   Bytes rows;
   for (uint32_t id = 0; id < 24; id++) Put32(rows, id), rows.resize(rows.size() + 8, 0);
@@ -988,6 +1060,8 @@ void FieldFiles(std::vector<romfix::File> &f) {
     Put32(gimmicks, row);
     Put32(gimmicks, row == 7 ? kKitZoneGimmick : 9);
   }
+  for (const KitZoneGimmick &row : kKitZoneGimmicksAfter) Put32(gimmicks, row.zone), Put32(gimmicks, row.gimmick);
+  Put32(gimmicks, kKitGimmickTailZone);  // a record cut short
   f.push_back({romfix::ArchivePath(kZoneGimmickArchive), romfix::Varc({gimmicks})});
   std::vector<Bytes> blocks;
   for (uint32_t id = 0; id < 37; id++)

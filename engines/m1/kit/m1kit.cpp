@@ -15,13 +15,13 @@ namespace m1kit {
 namespace {
 
 constexpr uint32_t kMainLoad = 0x02000000;
-constexpr uint32_t kMainSize = 0x20000;
+constexpr uint32_t kMainSize = 0x30000;
 constexpr uint32_t kSubSize = 0x1000;
 constexpr uint32_t kTablesAt = 0x1000;       // the engine's tables in the main program
-constexpr uint32_t kSinCosAt = 0x10000;      // the SDK's sine and cosine table
-constexpr uint32_t kDecibelAt = 0x14000;     // the sound middleware's decibel table
-constexpr uint32_t kDayOfYearAt = 0x15000;   // the SDK's month table
-constexpr uint32_t kAtanAt = 0x16000;        // the SDK's arctangent table
+constexpr uint32_t kSinCosAt = 0x20000;      // the SDK's sine and cosine table
+constexpr uint32_t kDecibelAt = 0x24000;     // the sound middleware's decibel table
+constexpr uint32_t kDayOfYearAt = 0x25000;   // the SDK's month table
+constexpr uint32_t kAtanAt = 0x26000;        // the SDK's arctangent table
 constexpr uint32_t kDriverTablesAt = 0x100;  // the sound driver's tables in the second program
 constexpr uint32_t kAdpcmTablesAt = 0x600;   // and the sound unit's ADPCM tables
 

@@ -531,9 +531,33 @@ constexpr uint16_t kReplaceEventWork = 0x4005, kReplaceEventValue = 7, kReplaceE
 // 1 (0, 2896, 2896), 2 (2896, 2896, 0), 9 (0, 4096, 0) and the rest level;
 // offsets n * -8.0 for n < 8, 0 after.
 // Archive 14, the map textures: sets 0 and 1 are archive 8's texture.
-// The zone gimmick table: {u32 zone, u16 gimmick, u16 unused} rows; zone
-// A's gimmick is kKitZoneGimmick.
-constexpr uint32_t kZoneGimmickArchive = 101, kKitZoneGimmick = 5;
+// The zone gimmick table: {u32 zone, u32 gimmick} rows; zone A's gimmick
+// is kKitZoneGimmick. Gimmick id i loads overlay KitGimmickOverlay(i) (0
+// none): the number of the module that fills its row.
+constexpr uint32_t kZoneGimmickArchive = 101, kKitZoneGimmick = 5, kGimmickCount = 55;
+uint32_t KitGimmickOverlay(uint32_t id);
+// After those: zone kKitGimmickTwiceZone twice (gimmick 4, then 6), zone
+// kKitGimmickPastZone with gimmick 77 (past the table), and last four bytes
+// of zone kKitGimmickTailZone.
+struct KitZoneGimmick {
+  uint32_t zone, gimmick;
+};
+constexpr uint32_t kKitGimmickTwiceZone = 300, kKitGimmickPastZone = 301, kKitGimmickTailZone = 302;
+// The insect gym's layout on zone A's ground: gate g, switch, target and
+// scene positions by tile; targets 0 and 1 are partners opening gate 2,
+// target t > 1 opens gate t / 2 alone.
+struct KitTile {
+  uint32_t x, z;
+};
+constexpr KitTile kKitInsectGates[7] = {{8, 6}, {12, 6}, {16, 6}, {20, 2}, {22, 2}, {24, 2}, {26, 2}};
+constexpr KitTile kKitInsectSwitches[8] = {{2, 2}, {3, 2}, {4, 2}, {5, 2}, {6, 2}, {7, 2}, {8, 2}, {9, 2}};
+constexpr KitTile kKitInsectTargets[10] = {{2, 3}, {3, 3}, {4, 3}, {5, 3}, {6, 3},
+                                           {7, 3}, {8, 3}, {9, 3}, {10, 3}, {11, 3}};
+constexpr KitTile kKitInsectScenePos[2] = {{14, 14}, {15, 14}};
+constexpr int8_t kKitInsectTargetPartner[10] = {1, 0, -1, -1, -1, -1, -1, -1, -1, -1};
+constexpr uint8_t kKitInsectTargetGate[10] = {2, 2, 1, 1, 2, 2, 3, 3, 4, 4};
+constexpr KitZoneGimmick kKitZoneGimmicksAfter[] = {
+    {kKitGimmickTwiceZone, 4}, {kKitGimmickTwiceZone, 6}, {kKitGimmickPastZone, 77}};
 constexpr uint32_t kMapBlockArchive = 11, kSplitAttr = 0x80000005, kMapTextureArchive = 14;
 // The field camera (archive 60, defaults): record 0 follows the player at
 // distance 128, pitch 0x2000, yaw 0, 8 units over the player, field of view

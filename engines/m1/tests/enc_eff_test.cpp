@@ -22,12 +22,6 @@ class EncEffTest : public m1test::FieldRunTest {
   static void OnField(const std::function<void(Field *)> &check) {
     RunMainFrames(m1test::SavedGame(), check, nullptr, nullptr, 1);
   }
-  static bool Loaded(s32 id) {
-    for (u32 r = 0; r < OVL_REGIONS; r++)
-      for (u32 i = 0; i < QJL_OvlGetListCount(r); i++)
-        if (QJL_OvlGetList(r)[i].loaded && QJL_OvlGetList(r)[i].id == id) return true;
-    return false;
-  }
 };
 
 static int Waits(GameEvent *, int *, void *) { return GAME_EVENT_CONTINUE; }
@@ -56,7 +50,7 @@ TEST_F(EncEffTest, AnIndexPlaysItsRowOrTheFallbacks) {
       EXPECT_EQ(eff->render, c.render);
       EXPECT_EQ(eff->overlayCount, c.overlays);
       if (c.overlays) {
-        EXPECT_TRUE(Loaded((s32)m1kit::kKitEncEffOverlay));
+        EXPECT_TRUE(m1test::OverlayLoaded((s32)m1kit::kKitEncEffOverlay));
       }
       GameEvent *child = GSYS_GetNowEvent(gsys);
       ASSERT_NE(child, nullptr);
@@ -65,7 +59,7 @@ TEST_F(EncEffTest, AnIndexPlaysItsRowOrTheFallbacks) {
       GameEvent_Free(child);
       GameEvent_Free(parent);
       EncEff_UnloadAllSubOverlays(eff);
-      EXPECT_FALSE(Loaded((s32)m1kit::kKitEncEffOverlay));
+      EXPECT_FALSE(m1test::OverlayLoaded((s32)m1kit::kKitEncEffOverlay));
     }
   });
 }
@@ -82,14 +76,14 @@ TEST_F(EncEffTest, AFourthSubOverlayIsRefusedAndTheFreeUnloadsAll) {
     const std::string err = testing::internal::GetCapturedStderr();
     EXPECT_NE(err.find("encounter effect overlay 81 refused"), std::string::npos) << err;
     EXPECT_EQ(eff->overlayCount, 3);
-    for (s32 id : {(s32)ENC_EFF_CAPTURE_OVERLAY, (s32)ENC_EFF_GRID_OVERLAY, 80}) EXPECT_TRUE(Loaded(id)) << id;
-    EXPECT_FALSE(Loaded(81));
+    for (s32 id : {(s32)ENC_EFF_CAPTURE_OVERLAY, (s32)ENC_EFF_GRID_OVERLAY, 80}) EXPECT_TRUE(m1test::OverlayLoaded(id)) << id;
+    EXPECT_FALSE(m1test::OverlayLoaded(81));
     auto *area = (u8 *)EncEff_AllocWorkArea(eff, 64, Field_GetHeapID(field));
     ASSERT_NE(area, nullptr);
     EXPECT_EQ(area[63], 0);
     EXPECT_EQ(EncEff_GetWorkArea(eff), area);
     EncEff_Free(eff);
-    for (s32 id : {(s32)ENC_EFF_CAPTURE_OVERLAY, (s32)ENC_EFF_GRID_OVERLAY, 80}) EXPECT_FALSE(Loaded(id)) << id;
+    for (s32 id : {(s32)ENC_EFF_CAPTURE_OVERLAY, (s32)ENC_EFF_GRID_OVERLAY, 80}) EXPECT_FALSE(m1test::OverlayLoaded(id)) << id;
   });
 }
 

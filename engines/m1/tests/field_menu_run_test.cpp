@@ -48,11 +48,7 @@ EventSaveWork *SaveWork(GSYS *gsys) {
   return nullptr;
 }
 
-bool InChain(GSYS *gsys, GameEventFunc f) {
-  for (GameEvent *e = GSYS_GetNowEvent(gsys); e; e = GameEvent_GetReturnEvent(e))
-    if (e->callback == f) return true;
-  return false;
-}
+bool InChain(GSYS *gsys, GameEventFunc f) { return m1test::InEventChain(gsys, f); }
 
 // What the frames showed, each noted once per change.
 struct Seen {

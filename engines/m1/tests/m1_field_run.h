@@ -12,6 +12,7 @@
 #include "m1/field_player.h"
 #include "m1/fieldmap.h"
 #include "m1/game_system.h"
+#include "m1/ovl.h"
 #include "m1/player_save.h"
 #include "m1/save_control.h"
 
@@ -19,6 +20,22 @@
 #include "m1_test.h"
 
 namespace m1test {
+
+// Whether an overlay of that id is loaded in any region.
+inline bool OverlayLoaded(s32 id) {
+  using namespace QZ_NS;
+  for (u32 r = 0; r < OVL_REGIONS; r++)
+    for (u32 i = 0; i < QJL_OvlGetListCount(r); i++)
+      if (QJL_OvlGetList(r)[i].loaded && QJL_OvlGetList(r)[i].id == id) return true;
+  return false;
+}
+// Whether the current event or one it returns to runs `f`.
+inline bool InEventChain(QZ_NS::GSYS *gsys, QZ_NS::GameEventFunc f) {
+  using namespace QZ_NS;
+  for (GameEvent *e = gsys ? GSYS_GetNowEvent(gsys) : nullptr; e; e = GameEvent_GetReturnEvent(e))
+    if (e->callback == f) return true;
+  return false;
+}
 
 class FieldRunTest : public M1Test {
  protected:

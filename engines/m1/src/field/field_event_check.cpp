@@ -2,6 +2,7 @@
 // fixed chain of checks, the first event found starting; with it the step
 // counters the chain advances and the hop from the water onto land.
 #include "m1/field_event_check.h"
+#include "m1/gym_insect.h"
 
 #include <cstdio>
 #include <cstring>
@@ -628,8 +629,12 @@ u32 CheckFieldEnvInteraction(FieldInteractWk *w) {
 // ---------------------------------------------------------------- land and tiles
 
 GameEvent *CheckAutoTileEvents(FieldInteractWk *w, GSYS *gsys, Field *field) {
-  // The gyms' and the module's own tile checks are not built: they answer none.
-  if (Field_CheckGimmickID(field, GIMMICK_INSECT)) return nullptr;
+  if (Field_CheckGimmickID(field, GIMMICK_INSECT)) {
+    VEC_Vec ahead;
+    FieldInteractWk_CalcPlayerFrontPos(w, &ahead);
+    return GymInsect_CheckInteract(gsys, ahead.x / 0x10000, ahead.z / 0x10000);
+  }
+  // The electric stones' own tile check is not built: it answers none.
   for (u32 g = 25; g <= 27; g++)
     if (Field_CheckGimmickID(field, g)) return nullptr;
   VEC_Vec front;

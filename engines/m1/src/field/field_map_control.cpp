@@ -4,6 +4,7 @@
 #include "m1/event_data.h"
 #include "m1/field_map_control.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "m1/arc.h"
@@ -11,6 +12,7 @@
 #include "m1/event_mapchange.h"
 #include "m1/game_data.h"
 #include "m1/field_actor.h"
+#include "m1/field_gimmick.h"
 #include "m1/field_status.h"
 #include "m1/game_services.h"
 #include "m1/iss.h"
@@ -150,13 +152,16 @@ void GameData_SetGimmickByZone(GameData *gd, u16 zone) {
   if (!rows) return;
   for (u32 at = 0; at + kZoneGimmickRow <= length; at += kZoneGimmickRow) {
     u32 rowZone;
-    u16 gimmick;
+    u32 gimmick;
     std::memcpy(&rowZone, rows + at, 4);
-    std::memcpy(&gimmick, rows + at + 4, 2);
-    if (rowZone == zone) {
-      GimmickState_SetID(state, gimmick);
-      break;
-    }
+    std::memcpy(&gimmick, rows + at + 4, 4);
+    if (rowZone != zone) continue;
+    // No module answers an id past the table: the zone has none.
+    if (gimmick < GIMMICK_COUNT)
+      GimmickState_SetID(state, (s32)gimmick);
+    else if (gimmick != 0xFFFFFFFFu)
+      std::fprintf(stderr, "qzport: zone %u's gimmick %u is past the table: none\n", (unsigned)zone, (unsigned)gimmick);
+    break;
   }
   QJL_HeapFree((void *)rows);
 }

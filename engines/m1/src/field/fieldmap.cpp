@@ -32,6 +32,7 @@
 #include "m1/field_nogrid_mapper.h"
 #include "m1/field_palace_sys.h"
 #include "m1/field_prop.h"
+#include "m1/field_gimmick.h"
 #include "m1/field_player.h"
 #include "m1/player_info.h"
 #include "m1/record.h"
@@ -168,6 +169,7 @@ int FieldRoutine_MapLoad(Field *field) {
                                            (FieldSnd *)GameData_GetFieldSoundSystem(field->gameData),
                                            GameData_GetSeason(field->gameData), FIELD_WEATHER_HEAP);
       FieldWeather_SetWeatherInit(field->weather, GetNowWeather(field->gameData));
+      Field_InitGimmick(field);
       break;
     }
     case 5:
@@ -251,6 +253,7 @@ int FieldRoutine_Run(Field *field) {
   if (field->player) FieldPlayer_SyncState(field->player);
   FieldSubscreen_Update(field->subscreen);
   if (field->actorSystem) FldActSys_Update(field->actorSystem);
+  Field_UpdateGimmick(field);
   FieldEffects_Update(field->effects);
   FieldAsyncProcManager_Update(field->asyncProcs);
   if (field->playerPosSrc) field->playerPos = *field->playerPosSrc;
@@ -292,6 +295,8 @@ int FieldRoutine_MapUnload(Field *field) {
   }
   FieldPlaceName_Free((PlaceNameDisplay *)field->placeName);
   field->placeName = nullptr;
+  // An end operation may still free its scene.
+  Field_TerminateGimmick(field);
   FieldExpObj_Free(field->expObj);
   field->expObj = nullptr;
   // The next field opens with the panel this one left.
