@@ -1,5 +1,6 @@
-// Fuzz entry of the link command tables: the input is a table byte, a
-// player count byte, then messages, each a command byte (the table's first
+// Fuzz entry of the link command tables: the input is a table byte (0 the
+// contest, 1 the trade room), a player count byte (the trade room: this
+// console's net id), then messages, each a command byte (the table's first
 // command + n % its count), a sender byte, a two-byte size and that many
 // bytes, as any peer may send them. Each goes to its command's receiver as
 // the link hands it over (a large one through the sender's buffer when it
@@ -12,8 +13,10 @@
 #include <cstring>
 
 #include "f/contest.h"
+#include "f/field_system.h"
 #include "f/heap.h"
 #include "f/image_clips.h"
+#include "f/room_link_tables.h"
 #include "f/services.h"
 #include "f/string.h"
 
@@ -29,14 +32,29 @@ void Stop(const char *what) {
 }
 
 // One message to `row` as the link hands it over.
-void Deliver(const CommCmdTable &row, int sender, const u8 *bytes, u32 n, void *context) {
+void Deliver(const CommCmdTable &row, int sender, const u8 *bytes, u32 n, void *context, u32 bufferSize) {
   if (!row.recv) return;
   void *buffer = row.buffer ? row.buffer(sender, context) : nullptr;
-  if (buffer && n <= CONTEST_LINK_BUFFER) std::memcpy(buffer, bytes, n);
+  if (buffer && n <= bufferSize) std::memcpy(buffer, bytes, n);
   else buffer = nullptr;
   static u8 copy[0x10000];
   std::memcpy(copy, bytes, n);
   row.recv(sender, (int)n, buffer ? buffer : copy, context);
+}
+
+// Every message of the input from `at` to the table's rows; the count.
+u32 DeliverAll(const u8 *data, size_t size, size_t at, const CommCmdTable *rows, u32 count, void *context,
+               u32 bufferSize) {
+  u32 messages = 0;
+  while (at + 4 <= size) {
+    const u32 entry = data[at] % count;
+    const int sender = (int)(int8_t)data[at + 1];
+    const u32 n = (u32)std::min<size_t>((size_t)(data[at + 2] | data[at + 3] << 8), size - at - 4);
+    Deliver(rows[entry], sender, data + at + 4, n, context, bufferSize);
+    at += 4 + n;
+    messages++;
+  }
+  return messages;
 }
 
 // The contest's table (22-37) on a record of `players` players.
@@ -51,15 +69,7 @@ void ContestTable(const u8 *data, size_t size, size_t at, u32 players) {
     if (c.photos[i]) std::memset(c.photos[i], 0, sizeof(ContestPhoto));
   }
   const u32 free = HeapExp_FndGetTotalFreeSize(HEAP_FIELD);
-  u32 messages = 0;
-  while (at + 4 <= size) {
-    const u32 entry = data[at] % CONTEST_LINK_CMDS;
-    const int sender = (int)(int8_t)data[at + 1];
-    const u32 n = (u32)std::min<size_t>((size_t)(data[at + 2] | data[at + 3] << 8), size - at - 4);
-    Deliver(Contest_CommCommands()[entry], sender, data + at + 4, n, &c);
-    at += 4 + n;
-    messages++;
-  }
+  const u32 messages = DeliverAll(data, size, at, Contest_CommCommands(), CONTEST_LINK_CMDS, &c, CONTEST_LINK_BUFFER);
   if (c.receiveCount > messages) Stop("a count past the messages");
   for (const String *name : c.names)
     if (name && name->size > CONTEST_NAME_CHARS) Stop("a name past its field");
@@ -70,14 +80,41 @@ void ContestTable(const u8 *data, size_t size, size_t at, u32 players) {
   }
 }
 
+// The trade room's table (22-32), this console being net id `own`.
+void TradeRoomTable(const u8 *data, size_t size, size_t at, int own) {
+  static FieldSystem fs;
+  static TradeRoom room;
+  static Party party;
+  static Kiblet kiblet;
+  std::memset(&fs, 0, sizeof fs);
+  std::memset(&room, 0, sizeof room);
+  Party_InitWithCapacity(&party, PARTY_SIZE_MAX);
+  Kiblet_Init(&kiblet);
+  room.ownParty = &party, room.kiblet = &kiblet;
+  TradeRoom_AttachToFieldSystem(&fs, &room);
+  CommCmd_Init(nullptr, 0, nullptr);
+  gFieldLeastNetId = own;
+  const u32 free = HeapExp_FndGetTotalFreeSize(HEAP_FIELD);
+  const u32 messages = DeliverAll(data, size, at, TradeRoom_CommCommands(), TRADE_ROOM_LINK_CMDS, &fs,
+                                  TRADE_ROOM_PARTY_BYTES);
+  if (room.partyChunksReceived > messages || room.partyChunksSent > messages) Stop("a count past the messages");
+  if (room.partnerCursor > TRADE_ROOM_EXIT_BUTTON) Stop("a cursor off the grid");
+  if (room.partnerParty.capacity > PARTY_SIZE_MAX || room.partnerParty.currentCount > room.partnerParty.capacity)
+    Stop("a party that can't be one");
+  if (HeapExp_FndGetTotalFreeSize(HEAP_FIELD) != free) Stop("a receiver allocated");
+  gFieldLeastNetId = 0;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   ffuzz::FieldOnce("link_tables_fuzz");
+  static const bool rosterHeap = Heap_Create(0, TRADE_ROOM_KIBLET_HEAP, 0x4000);
+  if (!rosterHeap) Stop("no heap for the roster");
   if (size < 2) return 0;
-  const u32 players = 1 + data[1] % CONTEST_PLAYERS;
-  switch (data[0] % 1) {
-    default: ContestTable(data, size, 2, players); break;
+  switch (data[0] % 2) {
+    case 1: TradeRoomTable(data, size, 2, data[1] % TRADE_ROOM_PLAYERS); break;
+    default: ContestTable(data, size, 2, 1 + data[1] % CONTEST_PLAYERS); break;
   }
   return 0;
 }
