@@ -1,6 +1,6 @@
 // Fuzz entry of the link command tables: the input is a table byte (0 the
-// contest, 1 the trade room), a player count byte (the trade room: this
-// console's net id), then messages, each a command byte (the table's first
+// contest, 1 the trade room, 2 record mixing), a player count byte (the
+// rooms: this console's net id), then messages, each a command byte (the table's first
 // command + n % its count), a sender byte, a two-byte size and that many
 // bytes, as any peer may send them. Each goes to its command's receiver as
 // the link hands it over (a large one through the sender's buffer when it
@@ -105,6 +105,21 @@ void TradeRoomTable(const u8 *data, size_t size, size_t at, int own) {
   gFieldLeastNetId = 0;
 }
 
+// Record mixing's table (22-131), this console being net id `own`.
+void RecordMixingTable(const u8 *data, size_t size, size_t at, int own) {
+  static RecordMixing mix;
+  std::memset(&mix, 0, sizeof mix);
+  CommCmd_Init(nullptr, 0, nullptr);
+  gFieldLeastNetId = own;
+  const u32 free = HeapExp_FndGetTotalFreeSize(HEAP_FIELD);
+  const u32 messages = DeliverAll(data, size, at, RecordMixing_CommCommands(), RECORD_MIXING_LINK_CMDS, &mix,
+                                  RECORD_MIXING_BLOCK_BYTES);
+  if (mix.blocksReceived > messages) Stop("a count past the messages");
+  if (mix.acceptedMembers >> RECORD_MIXING_PLAYERS) Stop("a member past the five");
+  if (HeapExp_FndGetTotalFreeSize(HEAP_FIELD) != free) Stop("a receiver allocated");
+  gFieldLeastNetId = 0;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
@@ -112,8 +127,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   static const bool rosterHeap = Heap_Create(0, TRADE_ROOM_KIBLET_HEAP, 0x4000);
   if (!rosterHeap) Stop("no heap for the roster");
   if (size < 2) return 0;
-  switch (data[0] % 2) {
+  switch (data[0] % 3) {
     case 1: TradeRoomTable(data, size, 2, data[1] % TRADE_ROOM_PLAYERS); break;
+    case 2: RecordMixingTable(data, size, 2, data[1] % RECORD_MIXING_PLAYERS); break;
     default: ContestTable(data, size, 2, 1 + data[1] % CONTEST_PLAYERS); break;
   }
   return 0;

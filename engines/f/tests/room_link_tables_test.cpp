@@ -1,11 +1,13 @@
-// The trade room's link messages through its registered command table, as
-// the link hands them over (the comm layer itself is a stand-in): this
-// console and its partner swap parties, mirror cursors and copy ribbons;
-// bad messages of every command are dropped whole.
+// The trade room's and record mixing's link messages through their
+// registered command tables, as the link hands them over (the comm layer
+// itself is a stand-in): this console and its partner swap parties, mirror
+// cursors and copy ribbons; the record mixing host lets players enter and
+// join and everyone sends its records; bad messages are dropped whole.
 #include "f/room_link_tables.h"
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -21,6 +23,50 @@ using namespace QZ_NS;
 namespace f_room_link_tables_test {
 
 using Bytes = std::vector<u8>;
+
+// A message a peer may send that must be dropped.
+struct BadMessage {
+  const char *what;
+  int cmd, sender;
+  Bytes m;
+};
+
+struct MixEvent {
+  u32 event, argument;
+  bool entry;
+  bool operator==(const MixEvent &) const = default;
+};
+// Set by the record mixing cases: the events seen, the screen's and the
+// wireless group.
+bool gMixing = false;
+std::vector<MixEvent> gMixEvents;
+u32 gScreenMembers = 0, gWirelessBits = 1;
+
+}  // namespace f_room_link_tables_test
+
+extern "C" {
+using namespace f_room_link_tables_test;
+void __real__ZN3kov18RecordMixing_EventEPNS_12RecordMixingEjj(RecordMixing *, u32, u32);
+void __wrap__ZN3kov18RecordMixing_EventEPNS_12RecordMixingEjj(RecordMixing *state, u32 event, u32 argument) {
+  if (gMixing) gMixEvents.push_back({event, argument, false});
+  __real__ZN3kov18RecordMixing_EventEPNS_12RecordMixingEjj(state, event, argument);
+}
+void __real__ZN3kov23RecordMixing_EntryEventEPNS_12RecordMixingEjj(RecordMixing *, u32, u32);
+void __wrap__ZN3kov23RecordMixing_EntryEventEPNS_12RecordMixingEjj(RecordMixing *state, u32 event, u32 argument) {
+  if (gMixing) gMixEvents.push_back({event, argument, true});
+  __real__ZN3kov23RecordMixing_EntryEventEPNS_12RecordMixingEjj(state, event, argument);
+}
+u32 __real__ZN3kov27RecordMixing_GetMemberCountEPNS_12RecordMixingE(RecordMixing *);
+u32 __wrap__ZN3kov27RecordMixing_GetMemberCountEPNS_12RecordMixingE(RecordMixing *state) {
+  return gMixing ? gScreenMembers : __real__ZN3kov27RecordMixing_GetMemberCountEPNS_12RecordMixingE(state);
+}
+u32 __real__ZN3kov34WirelessManager_GetConnectedBitmapEv(void);
+u32 __wrap__ZN3kov34WirelessManager_GetConnectedBitmapEv(void) {
+  return gMixing ? gWirelessBits : __real__ZN3kov34WirelessManager_GetConnectedBitmapEv();
+}
+}
+
+namespace f_room_link_tables_test {
 
 class TradeRoomLink : public ftest::VoskelTest {
  protected:
@@ -155,11 +201,7 @@ TEST_F(TradeRoomLink, BadMessagesOfEveryCommandAreDroppedWhole) {
   tooMany.currentCount = 7;
   Party overCapacity = partner_;
   overCapacity.capacity = 9;
-  const struct {
-    const char *what;
-    int cmd, sender;
-    Bytes m;
-  } cases[] = {
+  const BadMessage cases[] = {
       {"short party", 22, 1, Bytes(TRADE_ROOM_PARTY_BYTES - 1)},
       {"party of seven", 22, 1, Of(&tooMany, sizeof tooMany)},
       {"party past its capacity", 22, 1, Of(&overCapacity, sizeof overCapacity)},
@@ -191,6 +233,138 @@ TEST_F(TradeRoomLink, BadMessagesOfEveryCommandAreDroppedWhole) {
   EXPECT_TRUE(comm_.sent.empty());
   EXPECT_EQ(Of(SaveData_GetRibbons(fs_.saveData), SPECIAL_RIBBONS), ribbons);
   EXPECT_EQ(std::memcmp(&kiblet, &kiblet_, sizeof kiblet), 0);
+}
+
+class RecordMixingLink : public ftest::VoskelTest {
+ protected:
+  void SetUp() override {
+    VoskelTest::SetUp();
+    savedClub_ = gFieldLeastClub;
+    gFieldLeastClub.connected = 3;
+    gMixing = true, gMixEvents.clear(), gScreenMembers = 2, gWirelessBits = 3;
+    ftest::gLinkComm = &comm_;
+    mix_ = std::make_unique<RecordMixing>();
+    RecordMixing_RegisterCommHandlers(mix_.get());
+    ASSERT_EQ(comm_.table, RecordMixing_CommCommands());
+  }
+  void TearDown() override {
+    ftest::gLinkComm = nullptr;
+    gMixing = false;
+    gFieldLeastClub = savedClub_;
+    VoskelTest::TearDown();
+  }
+  void Deliver(int sender, int cmd, const Bytes &m) {
+    const CommCmdTable &row = comm_.table[cmd - 22];
+    void *buffer = row.buffer ? row.buffer(sender, comm_.context) : nullptr;
+    if (buffer && m.size() <= RECORD_MIXING_BLOCK_BYTES) std::memcpy(buffer, m.data(), m.size());
+    else buffer = nullptr;
+    row.recv(sender, (int)m.size(), buffer ? buffer : (void *)m.data(), comm_.context);
+  }
+  std::unique_ptr<RecordMixing> mix_;
+  ftest::LinkComm comm_;
+  LeastClubLink savedClub_{};
+};
+
+// The host lets a player enter and answers joins: accepted only while
+// every count agrees; only the addressed player hears a refusal.
+TEST_F(RecordMixingLink, TheHostLetsPlayersEnterAndJoinWhileTheGroupAgrees) {
+  comm_.netId = 0;
+  mix_->memberCount = 2, mix_->entryWait = 5;
+  Deliver(1, 114, {});
+  ASSERT_EQ(comm_.sent.size(), 1u);
+  EXPECT_EQ(comm_.sent[0], (std::pair<int, Bytes>{110, {1}}));
+  Deliver(0, 110, {1});
+  EXPECT_EQ(gMixEvents, (std::vector<MixEvent>{{1, 1, true}}));
+  EXPECT_EQ(mix_->entryWait, 0u);
+
+  comm_.sent.clear();
+  Deliver(1, 112, {9, 9, 0, 0});
+  gWirelessBits = 1;  // a player still connecting
+  Deliver(1, 112, {9, 9, 0, 1});
+  Deliver(1, 112, {9, 9, 2, 7});
+  ASSERT_EQ(comm_.sent.size(), 3u);
+  EXPECT_EQ(comm_.sent[0].second, (Bytes{1, 2, 1, 0}));
+  EXPECT_EQ(comm_.sent[1].second, (Bytes{1, 2, 0, 1}));
+  EXPECT_EQ(comm_.sent[2].second, (Bytes{1, 2, 2, 7})) << "an answer kept but for its first two bytes";
+  EXPECT_EQ(mix_->acceptedMembers, 2u);
+
+  // At player 1: an acceptance reaches everyone, a refusal only its player.
+  gMixEvents.clear();
+  comm_.netId = 1;
+  Deliver(0, 112, {3, 2, 1, 0});
+  Deliver(0, 112, {2, 4, 0, 1});
+  Deliver(0, 112, {1, 4, 0, 1});
+  Deliver(0, 112, {1, 2, 0, 0});
+  Deliver(2, 112, {1, 2, 0, 0});
+  EXPECT_EQ(gMixEvents, (std::vector<MixEvent>{{19, 3, false}, {7, 1, false}, {8, 1, false}}));
+  EXPECT_EQ(mix_->memberCount, 4);
+  Deliver(0, 113, {});
+  Deliver(0, 111, {});
+  EXPECT_EQ(gMixEvents.back(), (MixEvent{2, 0, false}));
+  EXPECT_EQ(gMixEvents[gMixEvents.size() - 2], (MixEvent{13, 0, false}));
+}
+
+// The start sends this console's records with their check word; each
+// block that arrives is counted; the host's byte is kept.
+TEST_F(RecordMixingLink, TheStartSendsTheRecordsAndBlocksAreCounted) {
+  comm_.netId = 1;
+  for (u32 i = 0; i < RECORD_MIXING_RECORD_BYTES; i++) mix_->sendBlock[i] = (u8)(i * 13 + 1);
+  u32 check = 0;
+  for (u32 i = 0; i < RECORD_MIXING_RECORD_BYTES; i += 4) {
+    u32 w;
+    std::memcpy(&w, mix_->sendBlock + i, 4);
+    check ^= w;
+  }
+  mix_->blocksReceived = 3;
+  Deliver(0, 115, {});
+  EXPECT_EQ(mix_->started, 1u);
+  EXPECT_EQ(mix_->blocksReceived, 0u);
+  EXPECT_EQ(gMixEvents, (std::vector<MixEvent>{{25, 0, false}}));
+  ASSERT_EQ(comm_.sent.size(), 1u);
+  const Bytes &block = comm_.sent[0].second;
+  EXPECT_EQ(comm_.sent[0].first, 116);
+  ASSERT_EQ(block.size(), (size_t)RECORD_MIXING_BLOCK_BYTES);
+  u32 sentCheck, random;
+  std::memcpy(&sentCheck, block.data() + RECORD_MIXING_RECORD_BYTES, 4);
+  std::memcpy(&random, block.data() + RECORD_MIXING_RECORD_BYTES + 4, 4);
+  EXPECT_EQ(sentCheck, check);
+  EXPECT_LE(random, 0xFFFFu);
+  Deliver(0, 116, block);
+  Deliver(2, 116, block);
+  EXPECT_EQ(mix_->blocksReceived, 2u);
+  EXPECT_EQ(Bytes(mix_->receiveBlocks[2], mix_->receiveBlocks[2] + RECORD_MIXING_BLOCK_BYTES), block);
+  Deliver(0, 117, {6});
+  EXPECT_EQ(mix_->hostByte, 6);
+}
+
+TEST_F(RecordMixingLink, BadMessagesAreDroppedWhole) {
+  comm_.netId = 0;
+  mix_->memberCount = 2;
+  const BadMessage cases[] = {
+      {"short block", 116, 1, Bytes(RECORD_MIXING_BLOCK_BYTES - 1)},
+      {"block from player 5", 116, 5, Bytes(RECORD_MIXING_BLOCK_BYTES)},
+      {"join from player 7", 112, 7, {0, 0, 0, 0}},
+      {"short join", 112, 1, {0, 0, 0}},
+      {"entry request with a payload", 114, 1, {1}},
+      {"host byte from a player", 117, 2, {1}},
+      {"empty entered", 110, 0, {}},
+  };
+  for (const auto &k : cases) {
+    SCOPED_TRACE(k.what);
+    const auto before = std::make_unique<RecordMixing>(*mix_);
+    testing::internal::CaptureStderr();
+    Deliver(k.sender, k.cmd, k.m);
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(std::memcmp(&before->blocksReceived, &mix_->blocksReceived,
+                          sizeof(RecordMixing) - offsetof(RecordMixing, blocksReceived)),
+              0);
+    EXPECT_NE(err.find("record mixing: command " + std::to_string(k.cmd) + " from " + std::to_string(k.sender)),
+              std::string::npos)
+        << err;
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+  }
+  EXPECT_TRUE(comm_.sent.empty());
+  EXPECT_TRUE(gMixEvents.empty());
 }
 
 }  // namespace f_room_link_tables_test

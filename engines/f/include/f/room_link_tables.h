@@ -1,6 +1,6 @@
-// The link message tables of the union room's trade room: the two
+// The link message tables of the union room's trade room (the two
 // players' parties, cursors, statuses, rosters, recorded cries and special
-// ribbons.
+// ribbons) and of record mixing (entries, joins and the records' blocks).
 #pragma once
 #include "base/qz_types.h"
 #include "f/friend_lists.h"
@@ -52,6 +52,36 @@ const CommCmdTable *TradeRoom_CommCommands(void);
 BOOL TradeRoom_SendParty(int netId, const Party *party, u32 chunk);
 BOOL TradeRoom_SyncValueToPartner(TradeRoom *tradeRoom, int command, u8 value);
 void *TradeRoom_GetHugeTransferBuffer(int netId, void *fieldSystem);
+
+enum : u32 {
+  RECORD_MIXING_PLAYERS = 5,
+  RECORD_MIXING_LINK_CMDS = 110,
+  RECORD_MIXING_RECORD_BYTES = 3000,
+  RECORD_MIXING_BLOCK_BYTES = 3008,
+  RECORD_MIXING_START_SOUND = 1624,
+};
+
+// What record mixing's messages use of its screen's state.
+struct RecordMixing {
+  u8 sendBlock[RECORD_MIXING_BLOCK_BYTES];  // the player's records first
+  u8 receiveBlocks[RECORD_MIXING_PLAYERS][RECORD_MIXING_BLOCK_BYTES];
+  u32 blocksReceived;
+  u32 started;
+  u32 entryWait;        // cleared at the host when a player has entered
+  u32 acceptedMembers;  // bit n: the host let player n join
+  u8 memberCount;       // the players the group holds
+  u8 hostByte;
+};
+
+void RecordMixing_RegisterCommHandlers(RecordMixing *state);
+const CommCmdTable *RecordMixing_CommCommands(void);
+void *RecordMixing_GetBlockReceiveBuffer(int netId, void *state);
+BOOL RecordMixing_SendBlock(RecordMixing *state);
+// The record mixing screen's own operations.
+void RecordMixing_Event(RecordMixing *state, u32 event, u32 argument);
+void RecordMixing_EntryEvent(RecordMixing *state, u32 event, u32 argument);
+u32 RecordMixing_GetMemberCount(RecordMixing *state);
+void RecordMixing_Prepare(RecordMixing *state);
 
 int CommPacketSizeOf_NetId(void);
 int CommPacketSizeOf_Nothing(void);

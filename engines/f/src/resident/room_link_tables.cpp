@@ -1,15 +1,19 @@
 // The trade room's link messages: the two consoles swap their parties
 // (network id 1 first, the host answers, id 1 acknowledges), mirror each
 // other's cursor, and trade statuses, rosters, recorded cries and special
-// ribbons. Every message comes from another console: a wrong size, a
-// sender past the room's two players, a cursor off the grid or a party
-// that can't be one drops it whole with one line.
+// ribbons. Record mixing's: the host lets players enter and join, then
+// everyone sends a block of records. Every message comes from another
+// console: a wrong size, a sender past the players, a cursor off the grid
+// or a party that can't be one drops it whole with one line.
+#include <array>
 #include <cstdio>
 #include <cstring>
 
 #include "base/machine_mem.h"
 
 #include "f/field_system.h"
+#include "f/math_util.h"
+#include "f/sound_effects.h"
 #include "f/minor_save_blocks.h"
 #include "f/room_link_tables.h"
 
@@ -20,27 +24,34 @@ namespace {
 enum : u32 { CMD_PARTY = 22, CMD_CURSOR, CMD_STATUS, CMD_PARTY_ACK = 27, CMD_KIBLET, CMD_CRY, CMD_STAGGER = 31, CMD_RIBBONS };
 enum : u32 { GRID_SIDE = 6 };
 
-void Drop(u32 command, int sender, int size, const char *why) {
-  std::fprintf(stderr, "qzport: " QZ_NS_STR ": trade room: command %u from %d (%d bytes) dropped: %s\n",
+void DropFrom(const char *table, u32 command, int sender, int size, const char *why) {
+  std::fprintf(stderr, "qzport: " QZ_NS_STR ": %s: command %u from %d (%d bytes) dropped: %s\n", table,
                (unsigned)command, sender, size, why);
 }
+
+void Drop(u32 command, int sender, int size, const char *why) { DropFrom("trade room", command, sender, size, why); }
 
 TradeRoom *RoomOf(void *fieldSystem) {
   return fieldSystem ? (TradeRoom *)((FieldSystem *)fieldSystem)->tradeRoom : nullptr;
 }
 
 // The message when it has the command's size and comes from one of the
-// room's players; else null, with its line.
-const u8 *Accept(u32 command, int sender, int size, const void *data, u32 expected) {
+// `players`; else null, with its line.
+const u8 *AcceptFrom(const char *table, u32 players, u32 command, int sender, int size, const void *data,
+                     u32 expected) {
   if (size < 0 || (u32)size != expected || (!data && size)) {
-    Drop(command, sender, size, "not the command's size");
+    DropFrom(table, command, sender, size, "not the command's size");
     return nullptr;
   }
-  if (sender < 0 || (u32)sender >= TRADE_ROOM_PLAYERS) {
-    Drop(command, sender, size, "the sender is not in the room");
+  if (sender < 0 || (u32)sender >= players) {
+    DropFrom(table, command, sender, size, "the sender is not one of the players");
     return nullptr;
   }
-  return (const u8 *)data;
+  return data ? (const u8 *)data : (const u8 *)"";
+}
+
+const u8 *Accept(u32 command, int sender, int size, const void *data, u32 expected) {
+  return AcceptFrom("trade room", TRADE_ROOM_PLAYERS, command, sender, size, data, expected);
 }
 
 bool FromPartner(int sender) { return sender != CommSys_CurNetId(); }
@@ -127,7 +138,152 @@ void ReceiveRibbonData(int sender, int size, void *data, void *fieldSystem) {
     if (m[i] && m[i] != ribbons[i]) ribbons[i] = m[i];
 }
 
+// ---------------------------------------------------------------- record mixing
+
+enum : u32 {
+  MIX_FIRST = 22,
+  MIX_ENTERED = 110,
+  MIX_EVENT2,
+  MIX_JOIN,
+  MIX_HOST_EVENT,
+  MIX_ENTRY_REQUEST,
+  MIX_START,
+  MIX_BLOCK,
+  MIX_HOST_BYTE,
+  JOIN_BYTES = 4,
+};
+
+const u8 *MixAccept(u32 command, int sender, int size, const void *data, u32 expected) {
+  return AcceptFrom("record mixing", RECORD_MIXING_PLAYERS, command, sender, size, data, expected);
+}
+
+bool IsHost() { return CommSys_CurNetId() == 0; }
+
+int BlockPacketSize(void) { return (int)RECORD_MIXING_BLOCK_BYTES; }
+int JoinPacketSize(void) { return (int)JOIN_BYTES; }
+
+void MixEntered(int sender, int size, void *data, void *state) {
+  const u8 *m = MixAccept(MIX_ENTERED, sender, size, data, 1);
+  if (!state || !m) return;
+  RecordMixing_EntryEvent((RecordMixing *)state, 1, m[0]);
+  if (IsHost()) ((RecordMixing *)state)->entryWait = 0;
+}
+
+void MixEvent2(int sender, int size, void *data, void *state) {
+  if (state && MixAccept(MIX_EVENT2, sender, size, data, 0)) RecordMixing_Event((RecordMixing *)state, 2, 0);
+}
+
+// The host answers a player's join: accepted only while every count of the
+// group agrees (nobody still connecting). Everyone hears the answer.
+void MixJoin(int sender, int size, void *data, void *state) {
+  auto *mix = (RecordMixing *)state;
+  const u8 *m = MixAccept(MIX_JOIN, sender, size, data, JOIN_BYTES);
+  if (!mix || !m) return;
+  const int own = CommSys_CurNetId();
+  if (own == 0 && sender != 0) {
+    u8 answer[JOIN_BYTES] = {(u8)sender, mix->memberCount, m[2], m[3]};
+    if (m[2] == 0) {
+      const u32 connected = (u32)CommSys_ConnectedCount();
+      answer[2] = mix->memberCount == connected && RecordMixing_GetMemberCount(mix) == connected &&
+                  (u32)__builtin_popcount(WirelessManager_GetConnectedBitmap()) == connected;
+      if (answer[2]) mix->acceptedMembers |= 1u << sender;
+    }
+    CommSys_SendData((int)MIX_JOIN, answer, (int)JOIN_BYTES);
+    return;
+  }
+  if (sender != 0) return;
+  if (m[2] == 1) return RecordMixing_Event(mix, 19, m[0]);
+  if (m[2] != 0 || m[0] != own) return;
+  if (m[3]) {
+    mix->memberCount = m[1];
+    RecordMixing_Event(mix, 7, m[0]);
+  } else {
+    RecordMixing_Event(mix, 8, m[0]);
+  }
+}
+
+void MixHostEvent(int sender, int size, void *data, void *state) {
+  if (state && MixAccept(MIX_HOST_EVENT, sender, size, data, 0) && !IsHost())
+    RecordMixing_Event((RecordMixing *)state, 13, 0);
+}
+
+void MixEntryRequest(int sender, int size, void *data, void *state) {
+  if (!state || !MixAccept(MIX_ENTRY_REQUEST, sender, size, data, 0) || !IsHost()) return;
+  const u8 id = (u8)sender;
+  CommSys_SendData((int)MIX_ENTERED, &id, 1);
+}
+
+void MixStart(int sender, int size, void *data, void *state) {
+  auto *mix = (RecordMixing *)state;
+  if (!mix || !MixAccept(MIX_START, sender, size, data, 0)) return;
+  mix->blocksReceived = 0;
+  mix->started = 1;
+  RecordMixing_SendBlock(mix);
+  RecordMixing_Prepare(mix);
+  RecordMixing_Event(mix, 25, (u32)sender);
+  CommManager_SetErrorHandling(TRUE, TRUE);
+  Sound_PlayEffect((u16)RECORD_MIXING_START_SOUND);
+}
+
+void MixBlock(int sender, int size, void *data, void *state) {
+  if (state && MixAccept(MIX_BLOCK, sender, size, data, RECORD_MIXING_BLOCK_BYTES))
+    ((RecordMixing *)state)->blocksReceived++;
+}
+
+void MixHostByte(int sender, int size, void *data, void *state) {
+  const u8 *m = MixAccept(MIX_HOST_BYTE, sender, size, data, 1);
+  if (!state || !m) return;
+  if (sender != 0) return DropFrom("record mixing", MIX_HOST_BYTE, sender, size, "not from the host");
+  ((RecordMixing *)state)->hostByte = m[0];
+}
+
+void Ignore(int, int, void *, void *) {}
+
+constexpr std::array<CommCmdTable, RECORD_MIXING_LINK_CMDS> RecordMixingRows() {
+  std::array<CommCmdTable, RECORD_MIXING_LINK_CMDS> rows{};
+  for (auto &row : rows) row = {Ignore, CommPacketSizeOf_Nothing, nullptr};
+  auto at = [&rows](u32 command) -> CommCmdTable & { return rows[command - MIX_FIRST]; };
+  at(108) = at(109) = {Ignore, CommPacketSizeOf_NetId, nullptr};
+  at(MIX_ENTERED) = {MixEntered, CommPacketSizeOf_NetId, nullptr};
+  at(MIX_EVENT2) = {MixEvent2, CommPacketSizeOf_Nothing, nullptr};
+  at(MIX_JOIN) = {MixJoin, JoinPacketSize, nullptr};
+  at(MIX_HOST_EVENT) = {MixHostEvent, CommPacketSizeOf_Nothing, nullptr};
+  at(MIX_ENTRY_REQUEST) = {MixEntryRequest, CommPacketSizeOf_Nothing, nullptr};
+  at(MIX_START) = {MixStart, CommPacketSizeOf_Nothing, nullptr};
+  at(MIX_BLOCK) = {MixBlock, BlockPacketSize, RecordMixing_GetBlockReceiveBuffer};
+  at(MIX_HOST_BYTE) = {MixHostByte, CommPacketSizeOf_NetId, nullptr};
+  return rows;
+}
+
 }  // namespace
+
+QZ_MACHDATA static std::array<CommCmdTable, RECORD_MIXING_LINK_CMDS> sRecordMixingCommHandlers = RecordMixingRows();
+
+const CommCmdTable *RecordMixing_CommCommands(void) { return sRecordMixingCommHandlers.data(); }
+
+void RecordMixing_RegisterCommHandlers(RecordMixing *state) {
+  CommCmd_Init(sRecordMixingCommHandlers.data(), RECORD_MIXING_LINK_CMDS, state);
+}
+
+// A sender's area for its block; none past the five.
+void *RecordMixing_GetBlockReceiveBuffer(int netId, void *state) {
+  if (!state || netId < 0 || (u32)netId >= RECORD_MIXING_PLAYERS) return nullptr;
+  return ((RecordMixing *)state)->receiveBlocks[netId];
+}
+
+// The records, their check word and a random value, to everyone.
+BOOL RecordMixing_SendBlock(RecordMixing *state) {
+  u32 check = 0;
+  for (u32 i = 0; i < RECORD_MIXING_RECORD_BYTES; i += 4) {
+    u32 word;
+    std::memcpy(&word, state->sendBlock + i, 4);
+    check ^= word;
+  }
+  const u32 random = LCRNG_Next();
+  std::memcpy(state->sendBlock + RECORD_MIXING_RECORD_BYTES, &check, 4);
+  std::memcpy(state->sendBlock + RECORD_MIXING_RECORD_BYTES + 4, &random, 4);
+  return CommSys_SendDataHuge((int)MIX_BLOCK, state->sendBlock, (int)RECORD_MIXING_BLOCK_BYTES);
+}
 
 int CommPacketSizeOf_NetId(void) { return 1; }
 int CommPacketSizeOf_Nothing(void) { return 0; }
