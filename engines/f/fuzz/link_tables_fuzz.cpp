@@ -1,6 +1,6 @@
 // Fuzz entry of the link command tables: the input is a table byte (0 the
-// contest, 1 the trade room, 2 record mixing), a player count byte (the
-// rooms: this console's net id), then messages, each a command byte (the table's first
+// contest, 1 the trade room, 2 record mixing, 3 the drawing board), a
+// player count byte (the rooms: this console's net id), then messages, each a command byte (the table's first
 // command + n % its count), a sender byte, a two-byte size and that many
 // bytes, as any peer may send them. Each goes to its command's receiver as
 // the link hands it over (a large one through the sender's buffer when it
@@ -19,6 +19,7 @@
 #include "f/room_link_tables.h"
 #include "f/services.h"
 #include "f/string.h"
+#include "f/window.h"
 
 #include "f_fuzz.h"
 
@@ -120,6 +121,26 @@ void RecordMixingTable(const u8 *data, size_t size, size_t at, int own) {
   gFieldLeastNetId = 0;
 }
 
+// The drawing board's table (22-131) over a board window, this console
+// being net id `own`.
+void DrawingTable(const u8 *data, size_t size, size_t at, int own) {
+  static UnionDrawing board;
+  static u8 bitmap[DRAWING_PICTURE_BYTES];
+  static Window window;
+  std::memset(&board, 0, sizeof board);
+  window = Window{};
+  window.width = 30, window.height = 15, window.pixels = bitmap;
+  board.window = &window, board.readyToTransfer = 1;
+  CommCmd_Init(nullptr, 0, nullptr);
+  gFieldLeastNetId = own;
+  const u32 free = HeapExp_FndGetTotalFreeSize(HEAP_FIELD);
+  DeliverAll(data, size, at, UnionDrawing_CommCommands(), DRAWING_LINK_CMDS, &board, DRAWING_CHUNK_BYTES);
+  if (board.chunkCount >= DRAWING_CHUNKS) Stop("a chunk past the picture");
+  if (board.acceptedMembers >> DRAWING_PLAYERS) Stop("a member past the five");
+  if (HeapExp_FndGetTotalFreeSize(HEAP_FIELD) != free) Stop("a receiver allocated");
+  gFieldLeastNetId = 0;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
@@ -127,9 +148,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   static const bool rosterHeap = Heap_Create(0, TRADE_ROOM_KIBLET_HEAP, 0x4000);
   if (!rosterHeap) Stop("no heap for the roster");
   if (size < 2) return 0;
-  switch (data[0] % 3) {
+  switch (data[0] % 4) {
     case 1: TradeRoomTable(data, size, 2, data[1] % TRADE_ROOM_PLAYERS); break;
     case 2: RecordMixingTable(data, size, 2, data[1] % RECORD_MIXING_PLAYERS); break;
+    case 3: DrawingTable(data, size, 2, data[1] % DRAWING_PLAYERS); break;
     default: ContestTable(data, size, 2, 1 + data[1] % CONTEST_PLAYERS); break;
   }
   return 0;

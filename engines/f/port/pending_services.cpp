@@ -236,6 +236,10 @@ void RecordMixing_Event(RecordMixing *, u32, u32) {}
 void RecordMixing_EntryEvent(RecordMixing *, u32, u32) {}
 u32 RecordMixing_GetMemberCount(RecordMixing *) { return 0; }
 void RecordMixing_Prepare(RecordMixing *) {}
+// Stand in for the drawing board: it is not built, so nothing reacts to its
+// events and its group holds nobody.
+void UnionDrawing_Event(UnionDrawing *, u32, u32) {}
+u32 UnionDrawing_GetMemberCount(UnionDrawing *) { return 0; }
 // Stands in for CommFieldCmd_Init: the field's link commands are not built.
 void CommFieldCmd_Init(void *) {}
 // Stands in for the link's large transfers: none is taken.

@@ -1,7 +1,8 @@
-// The trade room's and record mixing's link messages through their
-// registered command tables, as the link hands them over (the comm layer
-// itself is a stand-in): this console and its partner swap parties, mirror
-// cursors and copy ribbons; the record mixing host lets players enter and
+// The trade room's, drawing board's and record mixing's link messages
+// through their registered command tables, as the link hands them over
+// (the comm layer itself is a stand-in): this console and its partner swap
+// parties, mirror cursors and copy ribbons; the drawing board's host sends
+// its picture in chunks; the record mixing host lets players enter and
 // join and everyone sends its records; bad messages are dropped whole.
 #include "f/room_link_tables.h"
 
@@ -11,11 +12,16 @@
 #include <string>
 #include <vector>
 
+#include "gx/gx_vram.h"
+
+#include "f/bg_config.h"
 #include "f/field_system.h"
 #include "f/heap.h"
 #include "f/minor_save_blocks.h"
 #include "f/save_data.h"
+#include "f/window.h"
 #include "link_fakes.h"
+#include "system_fixture.h"
 #include "voskel_fixture.h"
 
 using namespace QZ_NS;
@@ -31,6 +37,16 @@ struct BadMessage {
   Bytes m;
 };
 
+// A message to the registered table's command as the link hands it over:
+// a large one through the sender's area when it fits.
+void DeliverTo(const ftest::LinkComm &comm, int sender, int cmd, const Bytes &m, size_t bufferSize) {
+  const CommCmdTable &row = comm.table[cmd - 22];
+  void *buffer = row.buffer ? row.buffer(sender, comm.context) : nullptr;
+  if (buffer && m.size() <= bufferSize) std::memcpy(buffer, m.data(), m.size());
+  else buffer = nullptr;
+  row.recv(sender, (int)m.size(), buffer ? buffer : (void *)m.data(), comm.context);
+}
+
 struct MixEvent {
   u32 event, argument;
   bool entry;
@@ -38,7 +54,7 @@ struct MixEvent {
 };
 // Set by the record mixing cases: the events seen, the screen's and the
 // wireless group.
-bool gMixing = false;
+bool gMixing = false, gDrawing = false;
 std::vector<MixEvent> gMixEvents;
 u32 gScreenMembers = 0, gWirelessBits = 1;
 
@@ -62,7 +78,16 @@ u32 __wrap__ZN3kov27RecordMixing_GetMemberCountEPNS_12RecordMixingE(RecordMixing
 }
 u32 __real__ZN3kov34WirelessManager_GetConnectedBitmapEv(void);
 u32 __wrap__ZN3kov34WirelessManager_GetConnectedBitmapEv(void) {
-  return gMixing ? gWirelessBits : __real__ZN3kov34WirelessManager_GetConnectedBitmapEv();
+  return gMixing || gDrawing ? gWirelessBits : __real__ZN3kov34WirelessManager_GetConnectedBitmapEv();
+}
+void __real__ZN3kov18UnionDrawing_EventEPNS_12UnionDrawingEjj(UnionDrawing *, u32, u32);
+void __wrap__ZN3kov18UnionDrawing_EventEPNS_12UnionDrawingEjj(UnionDrawing *state, u32 event, u32 argument) {
+  if (gDrawing) gMixEvents.push_back({event, argument, false});
+  __real__ZN3kov18UnionDrawing_EventEPNS_12UnionDrawingEjj(state, event, argument);
+}
+u32 __real__ZN3kov27UnionDrawing_GetMemberCountEPNS_12UnionDrawingE(UnionDrawing *);
+u32 __wrap__ZN3kov27UnionDrawing_GetMemberCountEPNS_12UnionDrawingE(UnionDrawing *state) {
+  return gDrawing ? gScreenMembers : __real__ZN3kov27UnionDrawing_GetMemberCountEPNS_12UnionDrawingE(state);
 }
 }
 
@@ -97,14 +122,7 @@ class TradeRoomLink : public ftest::VoskelTest {
     Heap_Destroy(TRADE_ROOM_KIBLET_HEAP);
     VoskelTest::TearDown();
   }
-  // A message to the command, a large one through the sender's area.
-  void Deliver(int sender, int cmd, const Bytes &m) {
-    const CommCmdTable &row = comm_.table[cmd - TRADE_ROOM_FIRST_CMD];
-    void *buffer = row.buffer ? row.buffer(sender, comm_.context) : nullptr;
-    if (buffer && m.size() <= TRADE_ROOM_PARTY_BYTES) std::memcpy(buffer, m.data(), m.size());
-    else buffer = nullptr;
-    row.recv(sender, (int)m.size(), buffer ? buffer : (void *)m.data(), comm_.context);
-  }
+  void Deliver(int sender, int cmd, const Bytes &m) { DeliverTo(comm_, sender, cmd, m, TRADE_ROOM_PARTY_BYTES); }
   static Bytes Of(const void *p, size_t n) { return Bytes((const u8 *)p, (const u8 *)p + n); }
   Party own_{}, partner_{};
   Kiblet kiblet_{};
@@ -253,13 +271,7 @@ class RecordMixingLink : public ftest::VoskelTest {
     gFieldLeastClub = savedClub_;
     VoskelTest::TearDown();
   }
-  void Deliver(int sender, int cmd, const Bytes &m) {
-    const CommCmdTable &row = comm_.table[cmd - 22];
-    void *buffer = row.buffer ? row.buffer(sender, comm_.context) : nullptr;
-    if (buffer && m.size() <= RECORD_MIXING_BLOCK_BYTES) std::memcpy(buffer, m.data(), m.size());
-    else buffer = nullptr;
-    row.recv(sender, (int)m.size(), buffer ? buffer : (void *)m.data(), comm_.context);
-  }
+  void Deliver(int sender, int cmd, const Bytes &m) { DeliverTo(comm_, sender, cmd, m, RECORD_MIXING_BLOCK_BYTES); }
   std::unique_ptr<RecordMixing> mix_;
   ftest::LinkComm comm_;
   LeastClubLink savedClub_{};
@@ -365,6 +377,172 @@ TEST_F(RecordMixingLink, BadMessagesAreDroppedWhole) {
   }
   EXPECT_TRUE(comm_.sent.empty());
   EXPECT_TRUE(gMixEvents.empty());
+}
+
+class DrawingBoardLink : public ftest::SystemTest {
+ protected:
+  void SetUp() override {
+    SystemTest::SetUp();
+    Heaps();
+    GX_SetBankForBG(GX_VRAM_A);
+    config_ = BgConfig_New(0);
+    BgTemplate t = {};
+    t.bufferSize = 0x800, t.screenSize = 1, t.screenBase = 31;
+    Bg_InitFromTemplate(config_, 0, &t, 0);
+    Window_Init(&window_);
+    Window_Add(config_, &window_, 0, 0, 0, 30, 15, 1, 10);
+    board_ = std::make_unique<UnionDrawing>();
+    board_->window = &window_;
+    savedClub_ = gFieldLeastClub;
+    gFieldLeastClub.connected = 3;
+    gDrawing = true, gMixEvents.clear(), gScreenMembers = 2, gWirelessBits = 3;
+    ftest::gLinkComm = &comm_;
+    UnionDrawing_RegisterCommHandlers(board_.get());
+    ASSERT_EQ(comm_.table, UnionDrawing_CommCommands());
+  }
+  void TearDown() override {
+    ftest::gLinkComm = nullptr;
+    gDrawing = false;
+    gFieldLeastClub = savedClub_;
+    Window_Remove(&window_);
+    Bg_FreeTilemapBuffer(config_, 0);
+    Heap_Free(config_);
+    SystemTest::TearDown();
+  }
+  void Deliver(int sender, int cmd, const Bytes &m) { DeliverTo(comm_, sender, cmd, m, DRAWING_CHUNK_BYTES); }
+  u8 *Bitmap() { return (u8 *)window_.pixels; }
+  BgConfig *config_ = nullptr;
+  Window window_;
+  std::unique_ptr<UnionDrawing> board_;
+  ftest::LinkComm comm_;
+  LeastClubLink savedClub_{};
+};
+
+// The host's picture goes out as exactly fifteen chunks, each sent when
+// the last comes back, then the end; a client's board ends up the same,
+// the last chunk's 400 bytes included.
+TEST_F(DrawingBoardLink, APictureTravelsInFifteenChunksThenTheEnd) {
+  for (u32 i = 0; i < DRAWING_PICTURE_BYTES; i++) Bitmap()[i] = (u8)(i * 31 + i / 1000);
+  const Bytes picture(Bitmap(), Bitmap() + DRAWING_PICTURE_BYTES);
+  comm_.netId = 0;
+  board_->readyToTransfer = 1;
+  Deliver(1, 123, {1});
+  std::vector<Bytes> chunks;
+  for (u32 frame = 0; frame < 40 && !comm_.sent.empty(); frame++) {
+    const auto [cmd, m] = comm_.sent.front();
+    comm_.sent.erase(comm_.sent.begin());
+    if (cmd == 118) chunks.push_back(m);
+    Deliver(0, cmd, m);
+    if (cmd == 124) break;
+  }
+  ASSERT_EQ(chunks.size(), (size_t)DRAWING_CHUNKS);
+  EXPECT_TRUE(comm_.sent.empty());
+  EXPECT_EQ(board_->transferEnded, 1u);
+  EXPECT_EQ(board_->groupCount, 2u);
+  EXPECT_EQ(board_->groupBits, 3u);
+  for (u32 i = 0; i < DRAWING_CHUNKS; i++) {
+    u32 check = 0, index;
+    for (u32 k = 0; k < DRAWING_CHUNK_DATA; k += 4) {
+      u32 w;
+      std::memcpy(&w, chunks[i].data() + k, 4);
+      check ^= w;
+    }
+    std::memcpy(&index, chunks[i].data() + DRAWING_CHUNK_DATA + 4, 4);
+    EXPECT_EQ(index, i);
+    EXPECT_EQ(std::memcmp(&check, chunks[i].data() + DRAWING_CHUNK_DATA, 4), 0) << i;
+  }
+
+  // A client with a blank board takes the chunks.
+  std::memset(Bitmap(), 0, DRAWING_PICTURE_BYTES);
+  comm_.netId = 1;
+  for (const Bytes &c : chunks) Deliver(0, 118, c);
+  EXPECT_EQ(Bytes(Bitmap(), Bitmap() + DRAWING_PICTURE_BYTES), picture);
+  EXPECT_TRUE(comm_.sent.empty()) << "a client sends nothing back";
+}
+
+// Pens from clients are kept per player, the table only from the host; the
+// first entry only arms, later ones start a transfer for their player; a
+// join is answered as the group agrees.
+TEST_F(DrawingBoardLink, PensEntriesAndJoins) {
+  comm_.netId = 0;
+  const Bytes pen = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
+  Deliver(2, 119, pen);
+  EXPECT_EQ(Bytes(board_->clientPens[2], board_->clientPens[2] + DRAWING_PEN_BYTES), pen);
+  Deliver(1, 128, {});
+  EXPECT_TRUE(comm_.sent.empty()) << "the first entry only arms";
+  Deliver(2, 128, {});
+  Deliver(1, 128, {});
+  ASSERT_EQ(comm_.sent.size(), 2u);
+  EXPECT_EQ(comm_.sent[0], (std::pair<int, Bytes>{123, {2}}));
+  EXPECT_EQ(comm_.sent[1], (std::pair<int, Bytes>{123, {1}}));
+  comm_.sent.clear();
+  board_->memberCount = 2;
+  Deliver(1, 126, {0, 0, 0, 0});
+  ASSERT_EQ(comm_.sent.size(), 1u);
+  EXPECT_EQ(comm_.sent[0].second, (Bytes{1, 2, 1, 0}));
+
+  comm_.netId = 1;
+  Bytes table(DRAWING_PLAYERS * DRAWING_PEN_BYTES, 4);
+  Deliver(0, 120, table);
+  EXPECT_EQ(board_->pens[4][9], 4);
+  Deliver(0, 126, {3, 2, 1, 0});
+  Deliver(0, 126, {1, 5, 0, 1});
+  Deliver(0, 126, {1, 5, 0, 0});
+  Deliver(0, 127, {});
+  Deliver(0, 129, {});
+  EXPECT_EQ(gMixEvents, (std::vector<MixEvent>{{21, 3, false}, {8, 1, false}, {9, 1, false}, {15, 0, false}}));
+  EXPECT_EQ(board_->memberCount, 5);
+  EXPECT_EQ(board_->ended, 1u);
+}
+
+TEST_F(DrawingBoardLink, BadMessagesAreDroppedWhole) {
+  comm_.netId = 1;
+  Bytes chunk15(DRAWING_CHUNK_BYTES);
+  chunk15[DRAWING_CHUNK_DATA + 4] = 15;
+  const BadMessage cases[] = {
+      {"chunk 15", 118, 0, chunk15},
+      {"short chunk", 118, 0, Bytes(DRAWING_CHUNK_BYTES - 1)},
+      {"chunk from player 5", 118, 5, Bytes(DRAWING_CHUNK_BYTES)},
+      {"pen table from a player", 120, 2, Bytes(DRAWING_PLAYERS * DRAWING_PEN_BYTES)},
+      {"long pen", 119, 2, Bytes(DRAWING_PEN_BYTES + 1)},
+      {"join from player 9", 126, 9, {0, 0, 0, 0}},
+      {"start with no player", 123, 0, {}},
+  };
+  for (const auto &k : cases) {
+    SCOPED_TRACE(k.what);
+    const auto before = std::make_unique<UnionDrawing>(*board_);
+    testing::internal::CaptureStderr();
+    Deliver(k.sender, k.cmd, k.m);
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(std::memcmp(before->picture, board_->picture, sizeof board_->picture), 0);
+    EXPECT_EQ(std::memcmp(before->pens, board_->pens, offsetof(UnionDrawing, entryArmed) + 1 - offsetof(UnionDrawing, pens)), 0);
+    EXPECT_NE(err.find("drawing board: command " + std::to_string(k.cmd) + " from " + std::to_string(k.sender)),
+              std::string::npos)
+        << err;
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+  }
+  EXPECT_TRUE(comm_.sent.empty());
+  EXPECT_TRUE(gMixEvents.empty());
+}
+
+// Every row's size, as a peer's message is read at it.
+TEST(RoomLinkRows, EachCommandIsReadAtItsSize) {
+  const auto sizes = [](const CommCmdTable *rows, u32 count) {
+    std::vector<int> out;
+    for (u32 i = 0; i < count; i++) out.push_back(rows[i].size());
+    return out;
+  };
+  std::vector<int> drawing(DRAWING_LINK_CMDS, 1), mixing(RECORD_MIXING_LINK_CMDS, 0);
+  for (const auto &[cmd, size] : std::vector<std::pair<u32, int>>{
+           {112, 4}, {118, 1008}, {119, 10}, {120, 50}, {124, 0}, {125, 0}, {126, 4}, {127, 0}, {128, 0}, {129, 0}})
+    drawing[cmd - 22] = size;
+  for (const auto &[cmd, size] :
+       std::vector<std::pair<u32, int>>{{108, 1}, {109, 1}, {110, 1}, {112, 4}, {116, 3008}, {117, 1}})
+    mixing[cmd - 22] = size;
+  EXPECT_EQ(sizes(UnionDrawing_CommCommands(), DRAWING_LINK_CMDS), drawing);
+  EXPECT_EQ(sizes(RecordMixing_CommCommands(), RECORD_MIXING_LINK_CMDS), mixing);
+  EXPECT_EQ(sizes(TradeRoom_CommCommands(), TRADE_ROOM_LINK_CMDS),
+            (std::vector<int>{1424, 1, 1, 1, 1, 1, 136, 1004, 0, 1, 14}));
 }
 
 }  // namespace f_room_link_tables_test

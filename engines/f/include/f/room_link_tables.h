@@ -1,6 +1,7 @@
 // The link message tables of the union room's trade room (the two
 // players' parties, cursors, statuses, rosters, recorded cries and special
-// ribbons) and of record mixing (entries, joins and the records' blocks).
+// ribbons), of the union room's drawing board (joins, pens and the shared
+// picture) and of record mixing (entries, joins and the records' blocks).
 #pragma once
 #include "base/qz_types.h"
 #include "f/friend_lists.h"
@@ -10,6 +11,7 @@
 namespace QZ_NS {
 
 struct FieldSystem;
+struct Window;
 
 enum : u32 {
   TRADE_ROOM_PLAYERS = 2,
@@ -82,6 +84,42 @@ void RecordMixing_Event(RecordMixing *state, u32 event, u32 argument);
 void RecordMixing_EntryEvent(RecordMixing *state, u32 event, u32 argument);
 u32 RecordMixing_GetMemberCount(RecordMixing *state);
 void RecordMixing_Prepare(RecordMixing *state);
+
+enum : u32 {
+  DRAWING_PLAYERS = 5,
+  DRAWING_LINK_CMDS = 110,
+  DRAWING_CHUNK_BYTES = 1008,
+  DRAWING_CHUNK_DATA = 1000,
+  DRAWING_CHUNKS = 15,
+  DRAWING_PICTURE_BYTES = 14400,
+  DRAWING_PEN_BYTES = 10,
+};
+
+// What the drawing board's messages use of its state.
+struct UnionDrawing {
+  Window *window;  // the board; its bitmap is the picture
+  u8 picture[DRAWING_PICTURE_BYTES];  // a client's picture as chunks arrive
+  u8 sendChunk[DRAWING_CHUNK_BYTES];
+  u8 receiveChunks[DRAWING_PLAYERS][DRAWING_CHUNK_BYTES];
+  u8 pens[DRAWING_PLAYERS][DRAWING_PEN_BYTES];        // the pen table
+  u8 clientPens[DRAWING_PLAYERS][DRAWING_PEN_BYTES];  // at the host, each client's
+  u32 readyToTransfer;
+  u32 chunkCount;
+  u32 transferEnded;
+  u32 groupCount, groupBits;  // the host's group when a transfer ended
+  u32 ended;
+  u32 acceptedMembers;  // bit n: the host let player n join
+  u8 memberCount;
+  u8 entryArmed;
+};
+
+void UnionDrawing_RegisterCommHandlers(UnionDrawing *state);
+const CommCmdTable *UnionDrawing_CommCommands(void);
+void *UnionDrawing_GetChunkReceiveBuffer(int netId, void *state);
+BOOL UnionDrawing_SendPictureChunk(UnionDrawing *state, u32 index);
+// The drawing board's own operations.
+void UnionDrawing_Event(UnionDrawing *state, u32 event, u32 argument);
+u32 UnionDrawing_GetMemberCount(UnionDrawing *state);
 
 int CommPacketSizeOf_NetId(void);
 int CommPacketSizeOf_Nothing(void);

@@ -1,8 +1,9 @@
 // The trade room's link messages: the two consoles swap their parties
 // (network id 1 first, the host answers, id 1 acknowledges), mirror each
 // other's cursor, and trade statuses, rosters, recorded cries and special
-// ribbons. Record mixing's: the host lets players enter and join, then
-// everyone sends a block of records. Every message comes from another
+// ribbons. The drawing board's: the host lets players join, keeps the
+// pens and sends the picture in fifteen chunks. Record mixing's: the host
+// lets players enter and join, then everyone sends a block of records. Every message comes from another
 // console: a wrong size, a sender past the players, a cursor off the grid
 // or a party that can't be one drops it whole with one line.
 #include <array>
@@ -14,6 +15,7 @@
 #include "f/field_system.h"
 #include "f/math_util.h"
 #include "f/sound_effects.h"
+#include "f/window.h"
 #include "f/minor_save_blocks.h"
 #include "f/room_link_tables.h"
 
@@ -52,6 +54,17 @@ const u8 *AcceptFrom(const char *table, u32 players, u32 command, int sender, in
 
 const u8 *Accept(u32 command, int sender, int size, const void *data, u32 expected) {
   return AcceptFrom("trade room", TRADE_ROOM_PLAYERS, command, sender, size, data, expected);
+}
+
+// The XOR of the little-endian words of `bytes` bytes.
+u32 CheckWord(const u8 *data, u32 bytes) {
+  u32 check = 0;
+  for (u32 i = 0; i + 4 <= bytes; i += 4) {
+    u32 word;
+    std::memcpy(&word, data + i, 4);
+    check ^= word;
+  }
+  return check;
 }
 
 bool FromPartner(int sender) { return sender != CommSys_CurNetId(); }
@@ -173,33 +186,53 @@ void MixEvent2(int sender, int size, void *data, void *state) {
   if (state && MixAccept(MIX_EVENT2, sender, size, data, 0)) RecordMixing_Event((RecordMixing *)state, 2, 0);
 }
 
+// The feature's join counts and events.
+struct JoinRules {
+  u32 command, accepted, refusedWithFlag, refused;
+  u8 *memberCount;
+  u32 *acceptedMembers;
+  u32 screenMembers;
+};
+
 // The host answers a player's join: accepted only while every count of the
-// group agrees (nobody still connecting). Everyone hears the answer.
-void MixJoin(int sender, int size, void *data, void *state) {
-  auto *mix = (RecordMixing *)state;
-  const u8 *m = MixAccept(MIX_JOIN, sender, size, data, JOIN_BYTES);
-  if (!mix || !m) return;
+// group agrees (nobody still connecting). Everyone hears the answer; a
+// refusal only its player. The event to pass, or 0.
+u32 AnswerJoin(const u8 *m, int sender, const JoinRules &r, u32 *argument) {
   const int own = CommSys_CurNetId();
+  *argument = m[0];
   if (own == 0 && sender != 0) {
-    u8 answer[JOIN_BYTES] = {(u8)sender, mix->memberCount, m[2], m[3]};
+    u8 answer[JOIN_BYTES] = {(u8)sender, *r.memberCount, m[2], m[3]};
     if (m[2] == 0) {
       const u32 connected = (u32)CommSys_ConnectedCount();
-      answer[2] = mix->memberCount == connected && RecordMixing_GetMemberCount(mix) == connected &&
+      answer[2] = *r.memberCount == connected && r.screenMembers == connected &&
                   (u32)__builtin_popcount(WirelessManager_GetConnectedBitmap()) == connected;
-      if (answer[2]) mix->acceptedMembers |= 1u << sender;
+      if (answer[2]) *r.acceptedMembers |= 1u << sender;
     }
-    CommSys_SendData((int)MIX_JOIN, answer, (int)JOIN_BYTES);
-    return;
+    CommSys_SendData((int)r.command, answer, (int)JOIN_BYTES);
+    return 0;
   }
-  if (sender != 0) return;
-  if (m[2] == 1) return RecordMixing_Event(mix, 19, m[0]);
-  if (m[2] != 0 || m[0] != own) return;
-  if (m[3]) {
-    mix->memberCount = m[1];
-    RecordMixing_Event(mix, 7, m[0]);
-  } else {
-    RecordMixing_Event(mix, 8, m[0]);
-  }
+  if (sender != 0) return 0;
+  if (m[2] == 1) return r.accepted;
+  if (m[2] != 0 || m[0] != own) return 0;
+  if (!m[3]) return r.refused;
+  *r.memberCount = m[1];
+  return r.refusedWithFlag;
+}
+
+// A feature's join receiver: its command, its three events, its screen's
+// event and member count, and its checks.
+template <class State, u32 Command, u32 Accepted, u32 RefusedWithFlag, u32 Refused,
+          void (*Event)(State *, u32, u32), u32 (*Members)(State *),
+          const u8 *(*Check)(u32, int, int, const void *, u32)>
+void ReceiveJoin(int sender, int size, void *data, void *state) {
+  auto *st = (State *)state;
+  const u8 *m = Check(Command, sender, size, data, JOIN_BYTES);
+  if (!st || !m) return;
+  u32 argument;
+  const u32 event = AnswerJoin(
+      m, sender, {Command, Accepted, RefusedWithFlag, Refused, &st->memberCount, &st->acceptedMembers, Members(st)},
+      &argument);
+  if (event) Event(st, event, argument);
 }
 
 void MixHostEvent(int sender, int size, void *data, void *state) {
@@ -239,6 +272,138 @@ void MixHostByte(int sender, int size, void *data, void *state) {
 
 void Ignore(int, int, void *, void *) {}
 
+// ---------------------------------------------------------------- drawing board
+
+enum : u32 {
+  DRAW_CHUNK = 118,
+  DRAW_PEN,
+  DRAW_PEN_TABLE,
+  DRAW_START_TRANSFER = 123,
+  DRAW_CLEAR,
+  DRAW_JOIN = 126,
+  DRAW_HOST_LEFT,
+  DRAW_ENTRY,
+  DRAW_END,
+  DRAW_LAST_CHUNK_DATA = DRAWING_PICTURE_BYTES - (DRAWING_CHUNKS - 1) * DRAWING_CHUNK_DATA,
+};
+
+const u8 *DrawAccept(u32 command, int sender, int size, const void *data, u32 expected) {
+  return AcceptFrom("drawing board", DRAWING_PLAYERS, command, sender, size, data, expected);
+}
+
+u32 ChunkData(u32 index) { return index == DRAWING_CHUNKS - 1 ? (u32)DRAW_LAST_CHUNK_DATA : (u32)DRAWING_CHUNK_DATA; }
+
+// The board's bitmap, when it holds the whole picture.
+u8 *BoardBitmap(UnionDrawing *board) {
+  Window *w = board->window;
+  if (!w || !w->pixels || (u32)w->width * w->height * (w->is8bpp ? 64u : 32u) < DRAWING_PICTURE_BYTES) return nullptr;
+  return (u8 *)w->pixels;
+}
+
+int ChunkPacketSize(void) { return (int)DRAWING_CHUNK_BYTES; }
+int PenPacketSize(void) { return (int)DRAWING_PEN_BYTES; }
+int PenTablePacketSize(void) { return (int)(DRAWING_PLAYERS * DRAWING_PEN_BYTES); }
+
+void DrawStartTransfer(int sender, int size, void *data, void *state) {
+  auto *board = (UnionDrawing *)state;
+  const u8 *m = DrawAccept(DRAW_START_TRANSFER, sender, size, data, 1);
+  if (!board || !m) return;
+  UnionDrawing_Event(board, 1, m[0]);
+  if (IsHost() && board->readyToTransfer) {
+    board->chunkCount = 0;
+    UnionDrawing_SendPictureChunk(board, 0);
+  }
+}
+
+// A client lays the chunk into its picture and shows it; the host, seeing
+// its own chunk back, sends the next, then the end.
+void DrawChunk(int sender, int size, void *data, void *state) {
+  auto *board = (UnionDrawing *)state;
+  const u8 *m = DrawAccept(DRAW_CHUNK, sender, size, data, DRAWING_CHUNK_BYTES);
+  if (!board || !m) return;
+  u32 index;
+  std::memcpy(&index, m + DRAWING_CHUNK_DATA + 4, 4);
+  if (index >= DRAWING_CHUNKS) return DropFrom("drawing board", DRAW_CHUNK, sender, size, "no such chunk");
+  if (!IsHost()) {
+    std::memcpy(board->picture + index * DRAWING_CHUNK_DATA, m, ChunkData(index));
+    if (u8 *bitmap = BoardBitmap(board)) {
+      std::memcpy(bitmap, board->picture, DRAWING_PICTURE_BYTES);
+      Window_CopyToVRAM(board->window);
+    }
+    return;
+  }
+  if (sender != 0) return;
+  if (board->chunkCount + 1 < DRAWING_CHUNKS) UnionDrawing_SendPictureChunk(board, ++board->chunkCount);
+  else CommSys_SendData((int)DRAW_CLEAR, nullptr, 0);
+}
+
+void DrawClear(int sender, int size, void *data, void *state) {
+  auto *board = (UnionDrawing *)state;
+  if (!board || !DrawAccept(DRAW_CLEAR, sender, size, data, 0)) return;
+  UnionDrawing_Event(board, 3, 0);
+  std::memset(board->picture, 0, sizeof board->picture);
+  if (!IsHost()) return;
+  board->groupCount = (u32)CommSys_ConnectedCount();
+  board->groupBits = WirelessManager_GetConnectedBitmap() & 0xFFFF;
+  board->transferEnded = 1;
+}
+
+void DrawPen(int sender, int size, void *data, void *state) {
+  const u8 *m = DrawAccept(DRAW_PEN, sender, size, data, DRAWING_PEN_BYTES);
+  if (state && m && sender != 0) std::memcpy(((UnionDrawing *)state)->clientPens[sender], m, DRAWING_PEN_BYTES);
+}
+
+void DrawPenTable(int sender, int size, void *data, void *state) {
+  const u8 *m = DrawAccept(DRAW_PEN_TABLE, sender, size, data, DRAWING_PLAYERS * DRAWING_PEN_BYTES);
+  if (!state || !m) return;
+  if (sender != 0) return DropFrom("drawing board", DRAW_PEN_TABLE, sender, size, "not from the host");
+  std::memcpy(((UnionDrawing *)state)->pens, m, sizeof ((UnionDrawing *)state)->pens);
+}
+
+void DrawHostLeft(int sender, int size, void *data, void *state) {
+  if (state && DrawAccept(DRAW_HOST_LEFT, sender, size, data, 0) && !IsHost())
+    UnionDrawing_Event((UnionDrawing *)state, 15, 0);
+}
+
+// Only the host lets players in: the first entry arms it, every later one
+// starts a transfer for its player.
+void DrawEntry(int sender, int size, void *data, void *state) {
+  auto *board = (UnionDrawing *)state;
+  if (!board || !DrawAccept(DRAW_ENTRY, sender, size, data, 0)) return;
+  if (!IsHost()) return ErrorHandling_AssertFail();
+  if (!board->entryArmed) {
+    board->entryArmed = 1;
+  } else {
+    const u8 id = (u8)sender;
+    CommSys_SendData((int)DRAW_START_TRANSFER, &id, 1);
+  }
+  CommManager_SetErrorHandling(FALSE, TRUE);
+}
+
+void DrawEnd(int sender, int size, void *data, void *state) {
+  if (state && DrawAccept(DRAW_END, sender, size, data, 0)) ((UnionDrawing *)state)->ended = 1;
+}
+
+constexpr std::array<CommCmdTable, DRAWING_LINK_CMDS> DrawingRows() {
+  std::array<CommCmdTable, DRAWING_LINK_CMDS> rows{};
+  for (auto &row : rows) row = {Ignore, CommPacketSizeOf_NetId, nullptr};
+  auto at = [&rows](u32 command) -> CommCmdTable & { return rows[command - MIX_FIRST]; };
+  at(112) = {Ignore, JoinPacketSize, nullptr};
+  at(DRAW_CHUNK) = {DrawChunk, ChunkPacketSize, UnionDrawing_GetChunkReceiveBuffer};
+  at(DRAW_PEN) = {DrawPen, PenPacketSize, nullptr};
+  at(DRAW_PEN_TABLE) = {DrawPenTable, PenTablePacketSize, nullptr};
+  at(DRAW_START_TRANSFER) = {DrawStartTransfer, CommPacketSizeOf_NetId, nullptr};
+  at(DRAW_CLEAR) = {DrawClear, CommPacketSizeOf_Nothing, nullptr};
+  at(125) = {Ignore, CommPacketSizeOf_Nothing, nullptr};
+  at(DRAW_JOIN) = {
+      ReceiveJoin<UnionDrawing, DRAW_JOIN, 21, 8, 9, UnionDrawing_Event, UnionDrawing_GetMemberCount, DrawAccept>,
+      JoinPacketSize, nullptr};
+  at(DRAW_HOST_LEFT) = {DrawHostLeft, CommPacketSizeOf_Nothing, nullptr};
+  at(DRAW_ENTRY) = {DrawEntry, CommPacketSizeOf_Nothing, nullptr};
+  at(DRAW_END) = {DrawEnd, CommPacketSizeOf_Nothing, nullptr};
+  return rows;
+}
+
 constexpr std::array<CommCmdTable, RECORD_MIXING_LINK_CMDS> RecordMixingRows() {
   std::array<CommCmdTable, RECORD_MIXING_LINK_CMDS> rows{};
   for (auto &row : rows) row = {Ignore, CommPacketSizeOf_Nothing, nullptr};
@@ -246,7 +411,9 @@ constexpr std::array<CommCmdTable, RECORD_MIXING_LINK_CMDS> RecordMixingRows() {
   at(108) = at(109) = {Ignore, CommPacketSizeOf_NetId, nullptr};
   at(MIX_ENTERED) = {MixEntered, CommPacketSizeOf_NetId, nullptr};
   at(MIX_EVENT2) = {MixEvent2, CommPacketSizeOf_Nothing, nullptr};
-  at(MIX_JOIN) = {MixJoin, JoinPacketSize, nullptr};
+  at(MIX_JOIN) = {
+      ReceiveJoin<RecordMixing, MIX_JOIN, 19, 7, 8, RecordMixing_Event, RecordMixing_GetMemberCount, MixAccept>,
+      JoinPacketSize, nullptr};
   at(MIX_HOST_EVENT) = {MixHostEvent, CommPacketSizeOf_Nothing, nullptr};
   at(MIX_ENTRY_REQUEST) = {MixEntryRequest, CommPacketSizeOf_Nothing, nullptr};
   at(MIX_START) = {MixStart, CommPacketSizeOf_Nothing, nullptr};
@@ -259,6 +426,31 @@ constexpr std::array<CommCmdTable, RECORD_MIXING_LINK_CMDS> RecordMixingRows() {
 
 QZ_MACHDATA static std::array<CommCmdTable, RECORD_MIXING_LINK_CMDS> sRecordMixingCommHandlers = RecordMixingRows();
 
+QZ_MACHDATA static std::array<CommCmdTable, DRAWING_LINK_CMDS> sUnionDrawingCommHandlers = DrawingRows();
+
+const CommCmdTable *UnionDrawing_CommCommands(void) { return sUnionDrawingCommHandlers.data(); }
+
+void UnionDrawing_RegisterCommHandlers(UnionDrawing *state) {
+  CommCmd_Init(sUnionDrawingCommHandlers.data(), DRAWING_LINK_CMDS, state);
+}
+
+// A sender's area for a chunk; none past the five.
+void *UnionDrawing_GetChunkReceiveBuffer(int netId, void *state) {
+  return state && netId >= 0 && (u32)netId < DRAWING_PLAYERS ? ((UnionDrawing *)state)->receiveChunks[netId] : nullptr;
+}
+
+// One chunk of the board's bitmap with its check word and index; the rest
+// of a short last chunk's area goes as it is.
+BOOL UnionDrawing_SendPictureChunk(UnionDrawing *state, u32 index) {
+  const u8 *bitmap = BoardBitmap(state);
+  if (!bitmap || index >= DRAWING_CHUNKS) return FALSE;
+  std::memcpy(state->sendChunk, bitmap + index * DRAWING_CHUNK_DATA, ChunkData(index));
+  const u32 check = CheckWord(state->sendChunk, DRAWING_CHUNK_DATA);
+  std::memcpy(state->sendChunk + DRAWING_CHUNK_DATA, &check, 4);
+  std::memcpy(state->sendChunk + DRAWING_CHUNK_DATA + 4, &index, 4);
+  return CommSys_SendDataHuge((int)DRAW_CHUNK, state->sendChunk, (int)DRAWING_CHUNK_BYTES);
+}
+
 const CommCmdTable *RecordMixing_CommCommands(void) { return sRecordMixingCommHandlers.data(); }
 
 void RecordMixing_RegisterCommHandlers(RecordMixing *state) {
@@ -267,18 +459,13 @@ void RecordMixing_RegisterCommHandlers(RecordMixing *state) {
 
 // A sender's area for its block; none past the five.
 void *RecordMixing_GetBlockReceiveBuffer(int netId, void *state) {
-  if (!state || netId < 0 || (u32)netId >= RECORD_MIXING_PLAYERS) return nullptr;
-  return ((RecordMixing *)state)->receiveBlocks[netId];
+  return state && netId >= 0 && (u32)netId < RECORD_MIXING_PLAYERS ? ((RecordMixing *)state)->receiveBlocks[netId]
+                                                                    : nullptr;
 }
 
 // The records, their check word and a random value, to everyone.
 BOOL RecordMixing_SendBlock(RecordMixing *state) {
-  u32 check = 0;
-  for (u32 i = 0; i < RECORD_MIXING_RECORD_BYTES; i += 4) {
-    u32 word;
-    std::memcpy(&word, state->sendBlock + i, 4);
-    check ^= word;
-  }
+  const u32 check = CheckWord(state->sendBlock, RECORD_MIXING_RECORD_BYTES);
   const u32 random = LCRNG_Next();
   std::memcpy(state->sendBlock + RECORD_MIXING_RECORD_BYTES, &check, 4);
   std::memcpy(state->sendBlock + RECORD_MIXING_RECORD_BYTES + 4, &random, 4);
