@@ -497,6 +497,7 @@ set(F_SOURCES
   src/particle/spl_manager.cpp
   src/resident/contest.cpp
   src/resident/contest_link.cpp
+  src/resident/room_link_tables.cpp
   src/resident/contest_tasks.cpp
   src/resident/contest_effect.cpp
   src/resident/trainer_memo.cpp

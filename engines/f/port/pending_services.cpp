@@ -29,6 +29,7 @@
 #include "f/application.h"
 #include "f/bag_context.h"
 #include "f/berry_selection.h"
+#include "f/room_link_tables.h"
 #include "f/skaskand.h"
 #include "f/treat_case.h"
 #include "f/field_app_launchers.h"
@@ -229,6 +230,16 @@ void CommCmd_Init(const CommCmdTable *table, int count, void *context) {
 QZ_MACHBSS LeastClubLink gFieldLeastClub;
 QZ_MACHBSS int gFieldLeastNetId;
 int CommSys_CurNetId(void) { return gFieldLeastNetId; }
+// Stand in for the record mixing screen: it is not built, so nothing reacts
+// to its events and its group holds nobody.
+void RecordMixing_Event(RecordMixing *, u32, u32) {}
+void RecordMixing_EntryEvent(RecordMixing *, u32, u32) {}
+u32 RecordMixing_GetMemberCount(RecordMixing *) { return 0; }
+void RecordMixing_Prepare(RecordMixing *) {}
+// Stand in for the drawing board: it is not built, so nothing reacts to its
+// events and its group holds nobody.
+void UnionDrawing_Event(UnionDrawing *, u32, u32) {}
+u32 UnionDrawing_GetMemberCount(UnionDrawing *) { return 0; }
 // Stands in for CommFieldCmd_Init: the field's link commands are not built.
 void CommFieldCmd_Init(void *) {}
 // Stands in for the link's large transfers: none is taken.

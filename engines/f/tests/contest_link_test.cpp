@@ -234,6 +234,43 @@ TEST_F(ContestLink, ThePhotoExchangeTradesThePlayersPhotos) {
   Contest_Free(c);
 }
 
+// The visual stage's two values: alone they are kept; linked the host's
+// value goes out from the host only and a player's byte from everyone,
+// each landing through the table; a refused send is reported.
+TEST_F(ContestLink, TheVisualStagesValuesGoOutAsTheirCommandsAndLand) {
+  Contest *c = NewContest();
+  ASSERT_NE(c, nullptr);
+  ASSERT_TRUE(Contest_SetUpLinkContest(c));
+  ContestVisualLink alone{};
+  EXPECT_TRUE(Contest_SendHostValue(&alone, 0x11223344));
+  EXPECT_EQ(alone.storedValue, 0x11223344u);
+  EXPECT_TRUE(Contest_SendPlayerByte(&alone, 9));
+  EXPECT_EQ(alone.storedValue, 9u);
+  EXPECT_TRUE(comm_.sent.empty());
+
+  ContestVisualLink host{}, client{};
+  host.linked = client.linked = 1, client.netId = 1;
+  EXPECT_FALSE(Contest_SendHostValue(&client, 5)) << "only the host sends its value";
+  EXPECT_TRUE(comm_.sent.empty());
+  ASSERT_TRUE(Contest_SendHostValue(&host, 0xA1B2C3D4));
+  ASSERT_TRUE(Contest_SendPlayerByte(&client, 7));
+  ASSERT_EQ(comm_.sent.size(), 2u);
+  EXPECT_EQ(comm_.sent[0].first, 34);
+  EXPECT_EQ(comm_.sent[0].second, (Bytes{0, 0, 0, 0, 0xD4, 0xC3, 0xB2, 0xA1}));
+  EXPECT_EQ(comm_.sent[1].first, 35);
+  EXPECT_EQ(comm_.sent[1].second, (Bytes{0, 0, 0, 0, 7, 0, 0, 0}));
+  Deliver(0, 34, comm_.sent[0].second);
+  Deliver(1, 35, comm_.sent[1].second);
+  EXPECT_EQ(Bytes(c->hostValue, c->hostValue + 8), comm_.sent[0].second);
+  EXPECT_EQ(c->sentBytes[1], 7);
+  comm_.sendOK = false;
+  EXPECT_FALSE(Contest_SendPlayerByte(&client, 8));
+  comm_.sendOK = true;
+  comm_.sent.clear();
+  while (c->commTask) RunLink(c);
+  Contest_Free(c);
+}
+
 // Every command's bad messages: a wrong size, a sender past the players, a
 // contestant past the four; each is dropped whole with one line.
 TEST_F(ContestLink, BadMessagesOfEveryCommandAreDroppedWhole) {

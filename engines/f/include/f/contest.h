@@ -286,6 +286,18 @@ void Contest_RegisterCommHandlers(Contest *contest);
 void Contest_BuildContestantLooks(const Contest *contest, u32 id, u8 *out);
 BOOL Contest_SendOwnPhoto(Contest *contest, u32 id, const ContestPhoto *photo);
 BOOL Contest_SendAllPhotos(Contest *contest, ContestPhoto *const *photos);
+// What the visual stage's two link values use of the stage's work.
+struct ContestVisualLink {
+  u32 storedValue;
+  u8 sendBuffer[8];
+  u8 netId;
+  u8 hostId;
+  u8 linked;
+};
+// Linked, only the host sends its value (command 34); alone the value is
+// kept. A player's byte goes to everyone (command 35), or is kept alone.
+BOOL Contest_SendHostValue(ContestVisualLink *visualWork, u32 value);
+BOOL Contest_SendPlayerByte(ContestVisualLink *visualWork, u8 value);
 // The running stage's receivers of commands 24 and 25.
 void ContestLink_Receive(int sender, int length, void *data, Contest *contest);
 void ContestLink_ReceiveDanceStep(int sender, int length, void *data, Contest *contest);

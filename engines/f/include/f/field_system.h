@@ -123,6 +123,7 @@ struct FieldSystem {
   u32 fieldMapFrameParam;
   s64 plazaTimestamp;
   u32 cameraRoll;  // 1: the field map's view is computed with roll
+  void *tradeRoom;  // the trade room while it runs, for its link messages
 };
 
 extern FieldSystem *sFieldSystem;

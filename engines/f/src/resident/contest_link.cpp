@@ -147,6 +147,26 @@ BOOL Contest_SendAllPhotos(Contest *contest, ContestPhoto *const *photos) {
   return CommSys_SendDataHuge((int)CMD_ALL_PHOTOS, contest->sendBuffer, (int)ALL_PHOTOS_SIZE);
 }
 
+BOOL Contest_SendHostValue(ContestVisualLink *visualWork, u32 value) {
+  if (!visualWork->linked) {
+    visualWork->storedValue = value;
+    return TRUE;
+  }
+  if (visualWork->netId != visualWork->hostId) return FALSE;
+  std::memcpy(visualWork->sendBuffer + 4, &value, 4);
+  return CommSys_SendData((int)CMD_HOST_VALUE, visualWork->sendBuffer, (int)sizeof visualWork->sendBuffer);
+}
+
+// A refused send is reported, so the stage can send again.
+BOOL Contest_SendPlayerByte(ContestVisualLink *visualWork, u8 value) {
+  if (!visualWork->linked) {
+    visualWork->storedValue = value;
+    return TRUE;
+  }
+  visualWork->sendBuffer[4] = value;
+  return CommSys_SendData((int)CMD_PLAYER_BYTE, visualWork->sendBuffer, (int)sizeof visualWork->sendBuffer);
+}
+
 BOOL Contest_IsCommTaskDone(Contest *contest) { return contest->commTask == nullptr; }
 
 namespace {
