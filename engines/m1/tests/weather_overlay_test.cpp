@@ -7,7 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "m1_field_run.h"
+#include "m1/bg_sys.h"
+#include "m1/cl_act.h"
 #include "m1/field_fog.h"
 #include "m1/field_light.h"
 #include "m1/field_weather.h"
@@ -16,10 +17,10 @@
 #include "m1/heap.h"
 #include "m1/weather_rain.h"
 #include "m1/weather_snow.h"
+
 #include "kit_clact.h"
+#include "m1_field_run.h"
 #include "m1kit.h"
-#include "m1/bg_sys.h"
-#include "m1/cl_act.h"
 
 using namespace QZ_NS;
 
@@ -72,8 +73,7 @@ class WeatherOverlayRun : public m1test::FieldRunTest {
           WeatherTask *t = w->tasks[0];
           if (phase < 1 || phase > 3 || w->current != id) return;
           if (t->seState == WEATHER_SE_PLAYING && !s.loopSe) s.loopSe = t->seId;
-          for (int b = 0; b < 2; b++)
-            s.board[b] |= t->billboardInUse[b] && w->billboards[b]->visible != 0;
+          for (int b = 0; b < 2; b++) s.board[b] |= t->billboardInUse[b] && w->billboards[b]->visible != 0;
           s.flashes += FieldLight_IsFlashRunning(field->light) != 0;
           s.fogMoved |= FieldFog_IsAnimationRunning(field->fog) != 0;
         },
@@ -107,12 +107,13 @@ TEST_P(WeatherOverlayCycle, FadesInRunsAndGoesOutLeavingTheHeapWhole) {
   EXPECT_EQ(s.endFree, s.startFree) << "the weather heap back whole";
 }
 
-INSTANTIATE_TEST_SUITE_P(SnowAndRain, WeatherOverlayCycle,
-                         ::testing::Values(CycleCase{1, 0, false, false, false}, CycleCase{4, 1763, true, false, false},
-                                           CycleCase{5, 1764, false, false, false}, CycleCase{8, 0, false, false, false},
-                                           CycleCase{2, 1681, false, false, false}, CycleCase{6, 1680, true, false, true},
-                                           CycleCase{7, 1680, true, true, false}),
-                         [](const ::testing::TestParamInfo<CycleCase> &i) { return "Weather" + std::to_string(i.param.id); });
+INSTANTIATE_TEST_SUITE_P(
+    SnowAndRain, WeatherOverlayCycle,
+    ::testing::Values(CycleCase{1, 0, false, false, false}, CycleCase{4, 1763, true, false, false},
+                      CycleCase{5, 1764, false, false, false}, CycleCase{8, 0, false, false, false},
+                      CycleCase{2, 1681, false, false, false}, CycleCase{6, 1680, true, false, true},
+                      CycleCase{7, 1680, true, true, false}),
+    [](const ::testing::TestParamInfo<CycleCase> &i) { return "Weather" + std::to_string(i.param.id); });
 
 // ---- the pieces on their own
 
@@ -195,11 +196,10 @@ TEST_F(WeatherOverlayTest, AWorkBufferTooSmallForTheWeatherIsNeverWritten) {
   }
 }
 
-
 // A weather over the kit's sprites on its own task: started without a
 // fade its screen is full at once (gusty rain's gusts have not started, so
-// none; the blizzard's short-lived flakes partly melt while prewarming), the ring of 32 is never overrun while it runs, and a fade-out
-// clears every particle.
+// none; the blizzard's short-lived flakes partly melt while prewarming), the ring of 32 is never overrun while it runs,
+// and a fade-out clears every particle.
 TEST_F(WeatherOverlayTest, EachWeatherFillsItsScreenAtOnceNeverOverrunsTheRingAndClearsIt) {
   const auto banks = m1test::KitRecord<QJL_BGSysVRAMBanks>(m1kit::KitVramBanks());
   const auto sprites = m1test::KitRecord<ClActSysSetup>(m1kit::KitClActSetup());

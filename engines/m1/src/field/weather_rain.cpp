@@ -1,15 +1,17 @@
 // The rain weathers: drops that may splash, a thunderstorm whose lightning
 // flashes the field's light and rolls its thunder after, and rain that the
 // wind drives in gusts between lulls.
+#include "m1/weather_rain.h"
+
 #include <cstring>
 
 #include "base/machine_mem.h"
+
 #include "host/asset.h"
 
 #include "m1/cl_act.h"
 #include "m1/main.h"
 #include "m1/snd.h"
-#include "m1/weather_rain.h"
 #include "m1/weather_snow.h"
 
 namespace QZ_NS {
@@ -201,40 +203,40 @@ BOOL Thunder_FadeIn(WeatherTask *t, u32 fogMode, HeapID heap) {
   auto *w = WorkOf<ThunderWork>(t);
   if (!w) return TRUE;
   switch (w->stage) {
-  case 0:
-    WeatherOverlay_FadeLight(t, THUNDERSTORM);
-    w->stageTimer = 90;
-    w->stage = 1;
-    break;
-  case 1:
-    if (--w->stageTimer < 0) w->stage = 2;
-    break;
-  case 2:
-    WeatherTask_FlashLightOneWay(t, 10438, 8);
-    w->stageTimer = 16;
-    w->stage = 3;
-    break;
-  case 3:
-    if (--w->stageTimer < 0) {
-      WeatherTask_FlashLight(t, 9182, 4, 60);
-      WeatherTask_PlaySeDirect(t, SE_THUNDER);
-      w->stage = 4;
-    }
-    break;
-  case 4:
-    if (!WeatherTask_IsLightFlashing(t)) {
-      WeatherTask_ChangeFog(t, 9, FOG_STORM, 80, fogMode);
-      w->stageTimer = 48;
-      w->stage = 5;
-    }
-    break;
-  default:
-    if (RunsOut(w->stageTimer)) {
-      WeatherTask_PlaySe(t, SE_STORM);
-      WeatherTask_SetBillboardVisible(t, 1, 0);
-    }
-    if (WeatherTask_StepSpawner(t, heap) && WeatherTask_IsFogIdle(t)) return TRUE;
-    break;
+    case 0:
+      WeatherOverlay_FadeLight(t, THUNDERSTORM);
+      w->stageTimer = 90;
+      w->stage = 1;
+      break;
+    case 1:
+      if (--w->stageTimer < 0) w->stage = 2;
+      break;
+    case 2:
+      WeatherTask_FlashLightOneWay(t, 10438, 8);
+      w->stageTimer = 16;
+      w->stage = 3;
+      break;
+    case 3:
+      if (--w->stageTimer < 0) {
+        WeatherTask_FlashLight(t, 9182, 4, 60);
+        WeatherTask_PlaySeDirect(t, SE_THUNDER);
+        w->stage = 4;
+      }
+      break;
+    case 4:
+      if (!WeatherTask_IsLightFlashing(t)) {
+        WeatherTask_ChangeFog(t, 9, FOG_STORM, 80, fogMode);
+        w->stageTimer = 48;
+        w->stage = 5;
+      }
+      break;
+    default:
+      if (RunsOut(w->stageTimer)) {
+        WeatherTask_PlaySe(t, SE_STORM);
+        WeatherTask_SetBillboardVisible(t, 1, 0);
+      }
+      if (WeatherTask_StepSpawner(t, heap) && WeatherTask_IsFogIdle(t)) return TRUE;
+      break;
   }
   Thunder_ScrollBg(t);
   return FALSE;
@@ -382,57 +384,59 @@ void Lightning_SetupForked(Lightning *l) {
 
 void Lightning_Update(Lightning *l, WeatherTask *t) {
   switch (l->state) {
-  case 0:
-    if (--l->wait < 0) l->state = 1;
-    return;
-  case 1: {
-    const s32 draw = RandomBelow(100);
-    u32 index = 0;
-    while (index < 2 && kLightningThresholds[index] < draw) index++;
-    if (l->mode == 0 || (index == 0 && l->mode == 1))
-      Lightning_SetupFlickers(l);
-    else if (index == 2)
-      Lightning_SetupForked(l);
-    else
-      Lightning_SetupBolt(l);
-    l->current = 0;
-    l->state = 2;
-    return;
-  }
-  case 2:
-    if (l->mode == 2) {
-      WeatherTask_FlashLightOneWay(t, 12585, 4);
-      l->wait = 10;
-      l->state = 3;
-    } else {
-      l->state = 4;
+    case 0:
+      if (--l->wait < 0) l->state = 1;
+      return;
+    case 1: {
+      const s32 draw = RandomBelow(100);
+      u32 index = 0;
+      while (index < 2 && kLightningThresholds[index] < draw) index++;
+      if (l->mode == 0 || (index == 0 && l->mode == 1))
+        Lightning_SetupFlickers(l);
+      else if (index == 2)
+        Lightning_SetupForked(l);
+      else
+        Lightning_SetupBolt(l);
+      l->current = 0;
+      l->state = 2;
+      return;
     }
-    return;
-  case 3:
-    if (l->wait-- <= 1) l->state = 4;
-    return;
-  case 4: {
-    LightningFlash &f = l->flashes[l->current % LIGHTNING_FLASHES_MAX];
-    if (l->mode != 0) WeatherTask_FlashLight(t, Lightning_GetShade(f.shade), (s16)f.fadeIn, (s16)f.back);
-    l->soundDelay = (s16)f.soundDelay;
-    l->soundId = f.sound;
-    if (l->mode == 2 && l->current + 1 == l->count) f.wait = (u16)(f.wait / 3);
-    if (l->mode == 0) f.wait = (u16)(f.wait * 2);
-    l->state = 5;
-    return;
-  }
-  case 5:
-    CountSound(l, t);
-    if (!WeatherTask_IsLightFlashing(t)) l->state = 6;
-    return;
-  case 6: {
-    CountSound(l, t);
-    LightningFlash &f = l->flashes[l->current % LIGHTNING_FLASHES_MAX];
-    if (f.wait > 0 && --f.wait > 0) return;
-    l->state = ++l->current < l->count ? 4 : 1;
-    return;
-  }
-  default: l->state = 1; return;
+    case 2:
+      if (l->mode == 2) {
+        WeatherTask_FlashLightOneWay(t, 12585, 4);
+        l->wait = 10;
+        l->state = 3;
+      } else {
+        l->state = 4;
+      }
+      return;
+    case 3:
+      if (l->wait-- <= 1) l->state = 4;
+      return;
+    case 4: {
+      LightningFlash &f = l->flashes[l->current % LIGHTNING_FLASHES_MAX];
+      if (l->mode != 0) WeatherTask_FlashLight(t, Lightning_GetShade(f.shade), (s16)f.fadeIn, (s16)f.back);
+      l->soundDelay = (s16)f.soundDelay;
+      l->soundId = f.sound;
+      if (l->mode == 2 && l->current + 1 == l->count) f.wait = (u16)(f.wait / 3);
+      if (l->mode == 0) f.wait = (u16)(f.wait * 2);
+      l->state = 5;
+      return;
+    }
+    case 5:
+      CountSound(l, t);
+      if (!WeatherTask_IsLightFlashing(t)) l->state = 6;
+      return;
+    case 6: {
+      CountSound(l, t);
+      LightningFlash &f = l->flashes[l->current % LIGHTNING_FLASHES_MAX];
+      if (f.wait > 0 && --f.wait > 0) return;
+      l->state = ++l->current < l->count ? 4 : 1;
+      return;
+    }
+    default:
+      l->state = 1;
+      return;
   }
 }
 
@@ -471,72 +475,74 @@ void Gust_PlayRumble(WeatherTask *t, GustyRainWork *w, u32 fogMode) {
 
 void Gust_Update(WeatherTask *t, GustyRainWork *w, u32 fogMode, BOOL quiet) {
   switch (w->gustState) {
-  case GUST_LULL:
-    w->gustCount++;
-    Gust_PlayGustSound(t, w, fogMode, SE_GUST);
-    if (w->gustCount >= w->gustLength) {
-      w->gustState = GUST_RISING;
-      w->gustLength = 16;
-      w->gustCount = 0;
-      if (!quiet) {
-        WeatherTask_ChangeFog(t, 9, 32624, 10, fogMode);
-        WeatherTask_PlaySe(t, SE_GUST_RISE);
+    case GUST_LULL:
+      w->gustCount++;
+      Gust_PlayGustSound(t, w, fogMode, SE_GUST);
+      if (w->gustCount >= w->gustLength) {
+        w->gustState = GUST_RISING;
+        w->gustLength = 16;
+        w->gustCount = 0;
+        if (!quiet) {
+          WeatherTask_ChangeFog(t, 9, 32624, 10, fogMode);
+          WeatherTask_PlaySe(t, SE_GUST_RISE);
+        }
       }
-    }
-    break;
-  case GUST_BLOWING:
-    w->gustCount++;
-    Gust_PlayGustSound(t, w, fogMode, SE_GUST);
-    Gust_PlayRumble(t, w, fogMode);
-    if (w->gustCount >= w->gustLength) {
-      w->gustState = GUST_FALLING;
-      w->gustLength = 16;
-      w->gustCount = 0;
-      if (!quiet) {
-        WeatherTask_SetBillboardVisible(t, 0, 1);
-        WeatherTask_SetBillboardScaleX(t, 4096, 0);
-        WeatherTask_SetBillboardScaleY(t, 4096, 0);
+      break;
+    case GUST_BLOWING:
+      w->gustCount++;
+      Gust_PlayGustSound(t, w, fogMode, SE_GUST);
+      Gust_PlayRumble(t, w, fogMode);
+      if (w->gustCount >= w->gustLength) {
+        w->gustState = GUST_FALLING;
+        w->gustLength = 16;
+        w->gustCount = 0;
+        if (!quiet) {
+          WeatherTask_SetBillboardVisible(t, 0, 1);
+          WeatherTask_SetBillboardScaleX(t, 4096, 0);
+          WeatherTask_SetBillboardScaleY(t, 4096, 0);
+        }
       }
-    }
-    break;
-  case GUST_RISING:
-    if (++w->gustCount >= 16) {
-      w->gustState = GUST_BLOWING;
-      w->gustLength = (s16)(RandomU() % 400 + 60);
-      w->gustCount = 0;
-      if (!quiet) {
-        WeatherTask_SetBillboardVisible(t, 1, 1);
-        WeatherTask_SetBillboardScaleX(t, 2048, 0);
-        WeatherTask_SetBillboardScaleY(t, 6144, 0);
+      break;
+    case GUST_RISING:
+      if (++w->gustCount >= 16) {
+        w->gustState = GUST_BLOWING;
+        w->gustLength = (s16)(RandomU() % 400 + 60);
+        w->gustCount = 0;
+        if (!quiet) {
+          WeatherTask_SetBillboardVisible(t, 1, 1);
+          WeatherTask_SetBillboardScaleX(t, 2048, 0);
+          WeatherTask_SetBillboardScaleY(t, 6144, 0);
+        }
       }
-    }
-    break;
-  case GUST_FALLING:
-    if (++w->gustCount >= 16) Gust_StartLull(t, w, fogMode, quiet);
-    break;
-  default: break;
+      break;
+    case GUST_FALLING:
+      if (++w->gustCount >= 16) Gust_StartLull(t, w, fogMode, quiet);
+      break;
+    default:
+      break;
   }
   switch (w->gustState) {
-  case GUST_LULL: {
-    const bool ending = w->gustLength - w->gustCount < 9;
-    w->windX = ending ? 160 : 0;
-    w->windY = ending ? 16 : 0;
-    break;
-  }
-  case GUST_BLOWING: {
-    const s16 *wind = GUST_WIND[(w->gustCount % 72) * 6 / 72];
-    w->windX = wind[0];
-    w->windY = wind[1];
-    w->scale = GUST_SCALE[(w->gustCount % 224) * 14 / 224];
-    break;
-  }
-  case GUST_RISING:
-  case GUST_FALLING:
-    w->windX = 160;
-    w->windY = 16;
-    w->scale = 2048;
-    break;
-  default: break;
+    case GUST_LULL: {
+      const bool ending = w->gustLength - w->gustCount < 9;
+      w->windX = ending ? 160 : 0;
+      w->windY = ending ? 16 : 0;
+      break;
+    }
+    case GUST_BLOWING: {
+      const s16 *wind = GUST_WIND[(w->gustCount % 72) * 6 / 72];
+      w->windX = wind[0];
+      w->windY = wind[1];
+      w->scale = GUST_SCALE[(w->gustCount % 224) * 14 / 224];
+      break;
+    }
+    case GUST_RISING:
+    case GUST_FALLING:
+      w->windX = 160;
+      w->windY = 16;
+      w->scale = 2048;
+      break;
+    default:
+      break;
   }
 }
 
@@ -583,8 +589,8 @@ bool Step(WeatherParticle *p, GustParticle *g, s32 sx, s32 sy, s32 bottom) {
 
 typedef void (*GustStartFunc)(WeatherParticle *, GustParticle *);
 typedef BOOL (*GustMoveFunc)(WeatherParticle *, GustParticle *);
-const GustStartFunc kGustStarts[GUST_KINDS] = {GustSlant_Init, GustStreak_Init, GustDriven_Init};
-const GustMoveFunc kGustMoves[GUST_KINDS] = {GustSlant_Move, GustStreak_Move, GustDriven_Move};
+QZ_MACHDATA GustStartFunc sGustStarts[GUST_KINDS] = {GustSlant_Init, GustStreak_Init, GustDriven_Init};
+QZ_MACHDATA GustMoveFunc sGustMoves[GUST_KINDS] = {GustSlant_Move, GustStreak_Move, GustDriven_Move};
 }  // namespace
 
 void GustSlant_Init(WeatherParticle *p, GustParticle *g) {
@@ -637,7 +643,7 @@ BOOL GustDriven_Move(WeatherParticle *p, GustParticle *g) {
 
 void GustParticle_Move(WeatherParticle *p) {
   auto *g = WeatherOverlay_ParticleWork<GustParticle>(p);
-  if (g->kind < 0 || g->kind >= GUST_KINDS || !g->work || kGustMoves[g->kind](p, g)) WeatherTask_RemoveParticle(p);
+  if (g->kind < 0 || g->kind >= GUST_KINDS || !g->work || sGustMoves[g->kind](p, g)) WeatherTask_RemoveParticle(p);
 }
 
 void Gust_AddParticles(WeatherTask *t, s32 count, HeapID, u32) {
@@ -654,7 +660,7 @@ void Gust_AddParticles(WeatherTask *t, s32 count, HeapID, u32) {
     auto *g = WeatherOverlay_ParticleWork<GustParticle>(p);
     g->kind = kind;
     g->work = w;
-    kGustStarts[kind](p, g);
+    sGustStarts[kind](p, g);
   });
 }
 
@@ -672,27 +678,27 @@ BOOL GustyRain_FadeIn(WeatherTask *t, u32 fogMode, HeapID heap) {
   auto *w = WorkOf<GustyRainWork>(t);
   if (!w) return TRUE;
   switch (w->stage) {
-  case 0:
-    WeatherOverlay_FadeLight(t, GUSTY_RAIN);
-    w->stageTimer = 90;
-    w->stage = 1;
-    break;
-  case 1:
-    if (w->stageTimer-- <= 1) {
-      Gust_StartLull(t, w, fogMode, TRUE);
-      w->gustLength = 120;
-      w->stageTimer = 8;
-      w->stage = 2;
-    }
-    break;
-  default:
-    if (RunsOut(w->stageTimer)) {
-      WeatherTask_PlaySe(t, SE_STORM);
-      WeatherTask_SetBillboardVisible(t, 1, 0);
-      WeatherTask_ChangeFog(t, 9, FOG_STORM, 10, fogMode);
-    }
-    if (WeatherTask_StepSpawner(t, heap) && WeatherTask_IsFogIdle(t) && w->stageTimer < 1) return TRUE;
-    break;
+    case 0:
+      WeatherOverlay_FadeLight(t, GUSTY_RAIN);
+      w->stageTimer = 90;
+      w->stage = 1;
+      break;
+    case 1:
+      if (w->stageTimer-- <= 1) {
+        Gust_StartLull(t, w, fogMode, TRUE);
+        w->gustLength = 120;
+        w->stageTimer = 8;
+        w->stage = 2;
+      }
+      break;
+    default:
+      if (RunsOut(w->stageTimer)) {
+        WeatherTask_PlaySe(t, SE_STORM);
+        WeatherTask_SetBillboardVisible(t, 1, 0);
+        WeatherTask_ChangeFog(t, 9, FOG_STORM, 10, fogMode);
+      }
+      if (WeatherTask_StepSpawner(t, heap) && WeatherTask_IsFogIdle(t) && w->stageTimer < 1) return TRUE;
+      break;
   }
   Gust_Update(t, w, fogMode, FALSE);
   Gust_ScrollBgs(t, w);

@@ -2,15 +2,17 @@
 // billboard, large flakes that flutter before they melt, and swaying flakes
 // that fall until the weather stops them. The four share one shape of
 // stages, set apart by the numbers in their rows below.
+#include "m1/weather_snow.h"
+
 #include <cstdlib>
 
 #include "base/machine_mem.h"
+
 #include "host/asset.h"
 
 #include "m1/area_data.h"
 #include "m1/cl_act.h"
 #include "m1/main.h"
-#include "m1/weather_snow.h"
 
 namespace QZ_NS {
 
@@ -70,7 +72,9 @@ void SetPos(WeatherParticle *p, s32 x, s32 y, bool wrapped) {
 }
 
 // A remainder of a signed draw can be negative; a sprite's frame cannot.
-void SetFrame(WeatherParticle *p, s32 frame) { ClActor_SetAnimFrame(WeatherTask_GetParticleActor(p), (u16)std::abs(frame)); }
+void SetFrame(WeatherParticle *p, s32 frame) {
+  ClActor_SetAnimFrame(WeatherTask_GetParticleActor(p), (u16)std::abs(frame));
+}
 
 struct Spawner {
   u16 count;
@@ -81,7 +85,7 @@ struct Retarget {
   s32 targetCount, targetInterval, intervalStep, countStep;
 };
 
-// One snow weather's numbers.
+// One snow weather's numbers (in machine memory: they hold the emitters).
 struct SnowRow {
   u32 weather;
   u32 workSize;
@@ -106,16 +110,37 @@ struct SnowRow {
 
 void PlainScroll(WeatherTask *t) { WeatherOverlay_Scroll(t, nullptr, nullptr); }
 
-const SnowRow kSpeck = {8,  sizeof(SpeckWork), Speck_Add, {2, 16, 20, 2, -2, 4, 2}, 8, 32767, 0, true, 32599, 90,
-                        {20, 2, 20, 2, -2, 4, 2}, {20, 10, 1}, {0, 16, 2, -2}, 100, 32767, 120, 0, false, PlainScroll};
-const SnowRow kBlizzard = {4, sizeof(BlizzardWork), Blizzard_AddFlakes, {1, 6, 1, 2, -2, 2, 1}, 4, 32767, 8, false,
-                           31512, 90, {1, 2, 1, 2, -2, 2, 1}, {20, 2, 2}, {0, 3, 1, -1}, 10, 32767, 60, 1763, true,
-                           Blizzard_ScrollBg};
-const SnowRow kFlutter = {5, sizeof(FlutterWork), Flutter_AddFlakes, {0, 8, 1, 1, -4, 2, 1}, 9, 32735, 1, false,
-                          32640, 60, {1, 1, 1, 1, -4, 2, 1}, {20, 10, 1}, {0, 8, 4, -1}, 1, 32735, 60, 1764, true,
-                          PlainScroll};
-const SnowRow kFlake = {1, sizeof(FlakeWork), Flake_Add, {1, 18, 1, 16, -3, 1, 0}, 8, 32735, 8, false, 32607, 90,
-                        {1, 16, 1, 16, -3, 1, 0}, {20, 1, 18}, {0, 18, 3, -1}, 16, 32735, 90, 0, true, PlainScroll};
+QZ_MACHDATA SnowRow sSpeckRow = {
+    8,          sizeof(SpeckWork),        Speck_Add,   {2, 16, 20, 2, -2, 4, 2}, 8,   32767, 0,   true, 32599,
+    90,         {20, 2, 20, 2, -2, 4, 2}, {20, 10, 1}, {0, 16, 2, -2},           100, 32767, 120, 0,    false,
+    PlainScroll};
+QZ_MACHDATA SnowRow sBlizzardRow = {4,
+                                    sizeof(BlizzardWork),
+                                    Blizzard_AddFlakes,
+                                    {1, 6, 1, 2, -2, 2, 1},
+                                    4,
+                                    32767,
+                                    8,
+                                    false,
+                                    31512,
+                                    90,
+                                    {1, 2, 1, 2, -2, 2, 1},
+                                    {20, 2, 2},
+                                    {0, 3, 1, -1},
+                                    10,
+                                    32767,
+                                    60,
+                                    1763,
+                                    true,
+                                    Blizzard_ScrollBg};
+QZ_MACHDATA SnowRow sFlutterRow = {
+    5,          sizeof(FlutterWork),    Flutter_AddFlakes, {0, 8, 1, 1, -4, 2, 1}, 9, 32735, 1,  false, 32640,
+    60,         {1, 1, 1, 1, -4, 2, 1}, {20, 10, 1},       {0, 8, 4, -1},          1, 32735, 60, 1764,  true,
+    PlainScroll};
+QZ_MACHDATA SnowRow sFlakeRow = {
+    1,          sizeof(FlakeWork),        Flake_Add,   {1, 18, 1, 16, -3, 1, 0}, 8,  32735, 8,  false, 32607,
+    90,         {1, 16, 1, 16, -3, 1, 0}, {20, 1, 18}, {0, 18, 3, -1},           16, 32735, 90, 0,     true,
+    PlainScroll};
 
 void Setup(WeatherTask *t, const Spawner &s, WeatherEmitFunc emit) {
   WeatherTask_SetupSpawner(t, s.count, s.interval, s.targetCount, s.targetInterval, s.intervalStep, s.perStep,
@@ -202,12 +227,12 @@ BOOL FadeOut(WeatherTask *t, u32 fogMode, HeapID heap, const SnowRow &r, s32 *st
 
 // ---- specks
 
-BOOL Speck_Init(WeatherTask *t, u32 fogMode, HeapID) { return Init(t, fogMode, kSpeck); }
-BOOL Speck_FadeIn(WeatherTask *t, u32 fogMode, HeapID heap) { return FadeIn(t, fogMode, heap, kSpeck); }
-BOOL Speck_InitNoFade(WeatherTask *t, u32 fogMode, HeapID heap) { return InitNoFade(t, fogMode, heap, kSpeck); }
+BOOL Speck_Init(WeatherTask *t, u32 fogMode, HeapID) { return Init(t, fogMode, sSpeckRow); }
+BOOL Speck_FadeIn(WeatherTask *t, u32 fogMode, HeapID heap) { return FadeIn(t, fogMode, heap, sSpeckRow); }
+BOOL Speck_InitNoFade(WeatherTask *t, u32 fogMode, HeapID heap) { return InitNoFade(t, fogMode, heap, sSpeckRow); }
 BOOL Speck_Main(WeatherTask *t, u32, HeapID heap) { return Main(t, heap); }
-BOOL Speck_InitFadeOut(WeatherTask *t, u32, HeapID) { return InitFadeOut(t, kSpeck); }
-BOOL Speck_FadeOut(WeatherTask *t, u32 fogMode, HeapID heap) { return FadeOut(t, fogMode, heap, kSpeck, nullptr); }
+BOOL Speck_InitFadeOut(WeatherTask *t, u32, HeapID) { return InitFadeOut(t, sSpeckRow); }
+BOOL Speck_FadeOut(WeatherTask *t, u32 fogMode, HeapID heap) { return FadeOut(t, fogMode, heap, sSpeckRow, nullptr); }
 BOOL Speck_Exit(WeatherTask *t, u32 fogMode, HeapID) { return WeatherOverlay_Exit(t, fogMode); }
 
 void Speck_Add(WeatherTask *t, s32 count, HeapID, u32) {
@@ -238,41 +263,44 @@ void Speck_Move(WeatherParticle *p) {
 // ---- blizzard
 
 BOOL Blizzard_Init(WeatherTask *t, u32 fogMode, HeapID) {
-  if (auto *w = (BlizzardWork *)Timer(t, kBlizzard)) *w = BlizzardWork{};
-  return Init(t, fogMode, kBlizzard);
+  if (auto *w = (BlizzardWork *)Timer(t, sBlizzardRow)) *w = BlizzardWork{};
+  return Init(t, fogMode, sBlizzardRow);
 }
 BOOL Blizzard_FadeIn(WeatherTask *t, u32 fogMode, HeapID heap) {
-  if (!FadeIn(t, fogMode, heap, kBlizzard)) return FALSE;
+  if (!FadeIn(t, fogMode, heap, sBlizzardRow)) return FALSE;
   WeatherTask_SetBillboardVisible(t, 1, 0);
   return TRUE;
 }
 BOOL Blizzard_InitNoFade(WeatherTask *t, u32 fogMode, HeapID heap) {
-  auto *w = (BlizzardWork *)Timer(t, kBlizzard);
+  auto *w = (BlizzardWork *)Timer(t, sBlizzardRow);
   if (!w) return TRUE;
-  InitNoFade(t, fogMode, heap, kBlizzard);
+  InitNoFade(t, fogMode, heap, sBlizzardRow);
   w->texX = w->texY = 0;
   WeatherTask_SetBillboardVisible(t, 1, 0);
   return TRUE;
 }
 BOOL Blizzard_Main(WeatherTask *t, u32, HeapID heap) {
-  auto *w = (BlizzardWork *)Timer(t, kBlizzard);
+  auto *w = (BlizzardWork *)Timer(t, sBlizzardRow);
   if (!w) return FALSE;
-  if (WeatherTask_StepSpawnTimer(t, heap, 0) && BLIZZARD_WIND_X[w->windPos / 256] < -7) Blizzard_AddFlakes(t, 1, heap, 0);
+  if (WeatherTask_StepSpawnTimer(t, heap, 0) && BLIZZARD_WIND_X[w->windPos / 256] < -7)
+    Blizzard_AddFlakes(t, 1, heap, 0);
   Blizzard_ScrollBg(t);
   return FALSE;
 }
 BOOL Blizzard_InitFadeOut(WeatherTask *t, u32, HeapID) {
-  if (!Timer(t, kBlizzard)) return TRUE;
-  InitFadeOut(t, kBlizzard);
+  if (!Timer(t, sBlizzardRow)) return TRUE;
+  InitFadeOut(t, sBlizzardRow);
   Blizzard_ScrollBg(t);
   WeatherTask_SetBillboardVisible(t, 0, 0);
   return TRUE;
 }
-BOOL Blizzard_FadeOut(WeatherTask *t, u32 fogMode, HeapID heap) { return FadeOut(t, fogMode, heap, kBlizzard, nullptr); }
+BOOL Blizzard_FadeOut(WeatherTask *t, u32 fogMode, HeapID heap) {
+  return FadeOut(t, fogMode, heap, sBlizzardRow, nullptr);
+}
 BOOL Blizzard_Exit(WeatherTask *t, u32 fogMode, HeapID) { return WeatherOverlay_Exit(t, fogMode); }
 
 void Blizzard_AddFlakes(WeatherTask *t, s32 count, HeapID, u32) {
-  auto *w = (BlizzardWork *)Timer(t, kBlizzard);
+  auto *w = (BlizzardWork *)Timer(t, sBlizzardRow);
   if (!w) return;
   w->windPos = w->windPos >= 1023 ? 0 : w->windPos + 1;
   const s32 q = w->windPos / 256;
@@ -312,7 +340,7 @@ void BlizzardFlake_Move(WeatherParticle *p) {
 void Blizzard_ScrollBg(WeatherTask *t) {
   s32 dx = 0, dy = 0;
   WeatherOverlay_Scroll(t, &dx, &dy);
-  auto *w = (BlizzardWork *)Timer(t, kBlizzard);
+  auto *w = (BlizzardWork *)Timer(t, sBlizzardRow);
   if (!w) return;
   const s32 p = w->scrollPhase;
   w->scrollPhase = (p + 1) % 252;
@@ -325,12 +353,14 @@ void Blizzard_ScrollBg(WeatherTask *t) {
 
 // ---- flutter
 
-BOOL Flutter_Init(WeatherTask *t, u32 fogMode, HeapID) { return Init(t, fogMode, kFlutter); }
-BOOL Flutter_FadeIn(WeatherTask *t, u32 fogMode, HeapID heap) { return FadeIn(t, fogMode, heap, kFlutter); }
-BOOL Flutter_InitNoFade(WeatherTask *t, u32 fogMode, HeapID heap) { return InitNoFade(t, fogMode, heap, kFlutter); }
+BOOL Flutter_Init(WeatherTask *t, u32 fogMode, HeapID) { return Init(t, fogMode, sFlutterRow); }
+BOOL Flutter_FadeIn(WeatherTask *t, u32 fogMode, HeapID heap) { return FadeIn(t, fogMode, heap, sFlutterRow); }
+BOOL Flutter_InitNoFade(WeatherTask *t, u32 fogMode, HeapID heap) { return InitNoFade(t, fogMode, heap, sFlutterRow); }
 BOOL Flutter_Main(WeatherTask *t, u32, HeapID heap) { return Main(t, heap); }
-BOOL Flutter_InitFadeOut(WeatherTask *t, u32, HeapID) { return InitFadeOut(t, kFlutter); }
-BOOL Flutter_FadeOut(WeatherTask *t, u32 fogMode, HeapID heap) { return FadeOut(t, fogMode, heap, kFlutter, nullptr); }
+BOOL Flutter_InitFadeOut(WeatherTask *t, u32, HeapID) { return InitFadeOut(t, sFlutterRow); }
+BOOL Flutter_FadeOut(WeatherTask *t, u32 fogMode, HeapID heap) {
+  return FadeOut(t, fogMode, heap, sFlutterRow, nullptr);
+}
 BOOL Flutter_Exit(WeatherTask *t, u32 fogMode, HeapID) { return WeatherOverlay_Exit(t, fogMode); }
 
 void Flutter_AddFlakes(WeatherTask *t, s32 count, HeapID, u32) {
@@ -382,33 +412,33 @@ void FlutterFlake_Move(WeatherParticle *p) {
 // ---- flakes
 
 BOOL Flake_Init(WeatherTask *t, u32 fogMode, HeapID) {
-  if (auto *w = (FlakeWork *)Timer(t, kFlake)) w->refill = w->stop = 0;
-  return Init(t, fogMode, kFlake);
+  if (auto *w = (FlakeWork *)Timer(t, sFlakeRow)) w->refill = w->stop = 0;
+  return Init(t, fogMode, sFlakeRow);
 }
-BOOL Flake_FadeIn(WeatherTask *t, u32 fogMode, HeapID heap) { return FadeIn(t, fogMode, heap, kFlake); }
+BOOL Flake_FadeIn(WeatherTask *t, u32 fogMode, HeapID heap) { return FadeIn(t, fogMode, heap, sFlakeRow); }
 BOOL Flake_InitNoFade(WeatherTask *t, u32 fogMode, HeapID heap) {
-  auto *w = (FlakeWork *)Timer(t, kFlake);
+  auto *w = (FlakeWork *)Timer(t, sFlakeRow);
   if (!w) return TRUE;
-  InitNoFade(t, fogMode, heap, kFlake);
+  InitNoFade(t, fogMode, heap, sFlakeRow);
   w->refill = 1;
   w->stop = 0;
   return TRUE;
 }
 BOOL Flake_Main(WeatherTask *t, u32, HeapID heap) { return Main(t, heap); }
 BOOL Flake_InitFadeOut(WeatherTask *t, u32, HeapID) {
-  if (!Timer(t, kFlake)) return TRUE;
-  InitFadeOut(t, kFlake);
+  if (!Timer(t, sFlakeRow)) return TRUE;
+  InitFadeOut(t, sFlakeRow);
   PlainScroll(t);
   return TRUE;
 }
 BOOL Flake_FadeOut(WeatherTask *t, u32 fogMode, HeapID heap) {
-  auto *w = (FlakeWork *)Timer(t, kFlake);
-  return FadeOut(t, fogMode, heap, kFlake, w ? &w->stop : nullptr);
+  auto *w = (FlakeWork *)Timer(t, sFlakeRow);
+  return FadeOut(t, fogMode, heap, sFlakeRow, w ? &w->stop : nullptr);
 }
 BOOL Flake_Exit(WeatherTask *t, u32 fogMode, HeapID) { return WeatherOverlay_Exit(t, fogMode); }
 
 void Flake_Add(WeatherTask *t, s32 count, HeapID, u32) {
-  auto *w = (FlakeWork *)Timer(t, kFlake);
+  auto *w = (FlakeWork *)Timer(t, sFlakeRow);
   if (!w) return;
   WeatherOverlay_AddEach(t, count, [w, count](WeatherParticle *p, s32 i) {
     auto *f = WeatherOverlay_ParticleWork<FlakeParticle>(p);
