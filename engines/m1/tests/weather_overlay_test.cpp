@@ -123,6 +123,21 @@ class WeatherOverlayTest : public m1test::M1Test {
     M1Test::SetUp();
     StartUp();
   }
+  // The kit's sprites, and a unit for a weather's particles.
+  static ClActUnit *SpriteUnit() {
+    const auto banks = m1test::KitRecord<QJL_BGSysVRAMBanks>(m1kit::KitVramBanks());
+    const auto sprites = m1test::KitRecord<ClActSysSetup>(m1kit::KitClActSetup());
+    QJL_BGSysSetVRAMBanks(&banks);
+    ClActSys_Create(&sprites, &banks, 0);
+    UseKitArchive(romfix::ArchivePath(m1kit::kBgArchive).c_str());
+    UseKitArchive(romfix::ArchivePath(m1kit::kG3dArchive).c_str());
+    KitArchivePaths();
+    return ClActUnit_Create(WEATHER_SPRITE_UNIT_SIZE, WEATHER_SPRITE_UNIT_PRIORITY, 0);
+  }
+  static void EndSprites(ClActUnit *unit) {
+    ClActUnit_Delete(unit);
+    ClActSys_Delete();
+  }
 };
 
 // The thunderstorm's lightning never flickers; a bolt rests a third of its
@@ -201,14 +216,7 @@ TEST_F(WeatherOverlayTest, AWorkBufferTooSmallForTheWeatherIsNeverWritten) {
 // none; the blizzard's short-lived flakes partly melt while prewarming), the ring of 32 is never overrun while it runs,
 // and a fade-out clears every particle.
 TEST_F(WeatherOverlayTest, EachWeatherFillsItsScreenAtOnceNeverOverrunsTheRingAndClearsIt) {
-  const auto banks = m1test::KitRecord<QJL_BGSysVRAMBanks>(m1kit::KitVramBanks());
-  const auto sprites = m1test::KitRecord<ClActSysSetup>(m1kit::KitClActSetup());
-  QJL_BGSysSetVRAMBanks(&banks);
-  ClActSys_Create(&sprites, &banks, 0);
-  UseKitArchive(romfix::ArchivePath(m1kit::kBgArchive).c_str());
-  UseKitArchive(romfix::ArchivePath(m1kit::kG3dArchive).c_str());
-  KitArchivePaths();
-  ClActUnit *unit = ClActUnit_Create(WEATHER_SPRITE_UNIT_SIZE, WEATHER_SPRITE_UNIT_PRIORITY, 0);
+  ClActUnit *unit = SpriteUnit();
   struct Case {
     u32 id;
     s32 atOnce;
@@ -242,8 +250,60 @@ TEST_F(WeatherOverlayTest, EachWeatherFillsItsScreenAtOnceNeverOverrunsTheRingAn
     EXPECT_EQ(t->particleCount, 0);
     WeatherTask_Delete(t);
   }
-  ClActUnit_Delete(unit);
-  ClActSys_Delete();
+  EndSprites(unit);
+}
+
+// A flake's last frames: one already dying with a countdown of 0 or
+// below goes at once; a stopped weather's flake starts dying and still
+// moves; one reaching the bottom band asks for a refill and goes.
+TEST_F(WeatherOverlayTest, AFlakeDiesOnItsCountdownAndTheBottomBandAsksForARefill) {
+  ClActUnit *unit = SpriteUnit();
+  WeatherDesc d = WEATHER_DESCRIPTORS[1];
+  d.billboardCount = 0;
+  WeatherTask *t = WeatherTask_Create(unit, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, 0, 0);
+  WeatherTask_Start(t, &d, 0, TRUE, WEATHER_STAGE_ALONE, TRUE);
+  for (int n = 0; n < 2; n++) WeatherTask_Update(t, 0);
+  auto *w = (FlakeWork *)t->work;
+  ASSERT_NE(w, nullptr);
+  struct Case {
+    const char *what;
+    s32 dying, countdown, stop;
+    s16 y;
+    bool gone, refill, dyingAfter;
+  } cases[] = {
+      {"dying at 0", 1, 0, 0, 50, true, false, true},   {"dying below 0", 1, -20, 0, 50, true, false, true},
+      {"stopped", 0, 5, 1, 50, false, false, true},     {"falling", 0, 5, 0, 50, false, false, false},
+      {"bottom band", 0, 5, 0, 213, true, true, false}, {"above the band", 0, 5, 0, 212, false, false, false},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    w->refill = 0;
+    w->stop = c.stop;
+    Flake_Add(t, 1, 0, 0);
+    ASSERT_EQ(t->particleCount, 1);
+    WeatherParticle *p = t->first;
+    auto *f = (FlakeParticle *)WeatherTask_GetParticleWork(p);
+    f->dying = c.dying;
+    f->countdown = c.countdown;
+    f->swayIndex = 1;
+    f->fallAcc = f->fallPeriod + 1;  // falls a pixel this frame
+    const s16 at[2] = {100, (s16)(c.y - 1)};
+    WeatherTask_SetParticlePos(p, at);
+    Flake_Move(p);
+    EXPECT_EQ(t->particleCount == 0, c.gone);
+    EXPECT_EQ(w->refill != 0, c.refill);
+    if (!c.gone) {
+      EXPECT_EQ(f->dying != 0, c.dyingAfter);
+      s16 pos[2];
+      WeatherTask_GetParticlePos(p, pos);
+      EXPECT_EQ(pos[1], c.y) << "fell a pixel";
+      EXPECT_EQ(pos[0], 100 + FLAKE_SWAY_TABLE[1]);
+      EXPECT_EQ(f->swayIndex, 2);
+      WeatherTask_RemoveParticle(p);
+    }
+  }
+  WeatherTask_Delete(t);
+  EndSprites(unit);
 }
 
 }  // namespace m1_weather_overlay_test
