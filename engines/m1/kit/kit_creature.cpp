@@ -446,6 +446,8 @@ void CountryTables(std::vector<Table> &t) {
   }
   Bytes weather(60, 0);
   weather[3 * 2] = 4;
+  // The snow and rain weathers' lights: files 5-11 of archive 62.
+  for (uint32_t i = 0; i < std::size(kSnowRainWeathers); i++) weather[kSnowRainWeathers[i] * 2] = uint8_t(5 + i);
   t.push_back({"area_data_sWeatherLights", "u16", weather});
 }
 } // namespace
@@ -522,6 +524,7 @@ void ZoneFiles(std::vector<romfix::File> &f) {
                romfix::Varc({LightFile({{0, 30, 10}, {2, 0, 20}, {4, 0, 30}}), Bytes(51, 1), LightFile({{4, 0, 60}})})});
   std::vector<Bytes> weatherLights(5);
   weatherLights[4] = LightFile({{4, 0, 40}});
+  for (uint32_t w : kSnowRainWeathers) weatherLights.push_back(LightFile({{4, 0, 70 + w}}));
   f.push_back({romfix::ArchivePath(62), romfix::Varc(weatherLights)});
   // Member 1 lists zone 5's static light, member 9.
   std::vector<Bytes> staticLights(10);

@@ -187,6 +187,36 @@ Bytes KitMoveCodeDirSets() {
 static void EffectTables(std::vector<Table> &t);
 static void GimmickTables(std::vector<Table> &t);
 
+// The snow and rain overlays' tables: a flake's sway of one pixel either
+// way, the blizzard's wind turning from east to a westerly gale, its
+// billboard's drift, the flashes' lengths by shade, the gusts' billboard
+// swell and wind, and the storm's drops speeding up and slowing down.
+static void WeatherOverlayTables(std::vector<Table> &t) {
+  Bytes sway;
+  for (uint32_t i = 0; i < kFlakeSwayCount; i++) sway.push_back(uint8_t(i % 16 < 4 ? 1 : i % 16 < 8 || i % 16 >= 12 ? 0 : -1));
+  t.push_back({"weather_snow_FLAKE_SWAY_TABLE", "s8", sway});
+  Bytes windX, windY;
+  for (int32_t v : kBlizzardWindX) Put32(windX, uint32_t(v));
+  for (int32_t v : {4, 5, 6, 5}) Put32(windY, uint32_t(v));
+  t.push_back({"weather_snow_BLIZZARD_WIND_X", "s32", windX});
+  t.push_back({"weather_snow_BLIZZARD_WIND_Y", "s32", windY});
+  t.push_back({"weather_snow_BLIZZARD_SCROLL_X", "s8", Bytes{2, 3, 4, 3, 2, 1, 2, 3, 4}});
+  t.push_back({"weather_snow_BLIZZARD_SCROLL_Y", "s8", Bytes{1, 1, 2, 2, 1, 1, 2, 2, 1}});
+  Bytes lengths;
+  for (uint32_t shade = 0; shade < 32; shade++) lengths.push_back(KitFlashLength(shade));
+  t.push_back({"weather_rain_LIGHTNING_FLASH_LENGTH", "u8", lengths});
+  Bytes scale;
+  for (uint32_t i = 0; i < 14; i++) Put32(scale, 2048 + 4096 * (i < 7 ? i : 13 - i) / 6);
+  t.push_back({"weather_rain_GUST_SCALE", "s32", scale});
+  Bytes wind;
+  for (const auto &row : kGustWind)
+    for (int16_t v : row) wind.push_back(uint8_t(v)), wind.push_back(uint8_t(uint16_t(v) >> 8));
+  t.push_back({"weather_rain_GUST_WIND", "s16*3", wind});
+  Bytes speed;
+  for (int32_t v : kThunderDropSpeed) Put32(speed, uint32_t(v));
+  t.push_back({"weather_rain_THUNDER_DROP_SPEED", "s32", speed});
+}
+
 // The weathers: overlays by family, rain's particle sprites from the 2D
 // archive's cells, the two billboards over the upper screen.
 static void WeatherSystemTables(std::vector<Table> &t) {
@@ -194,14 +224,24 @@ static void WeatherSystemTables(std::vector<Table> &t) {
   for (uint32_t id = 0; id < kWeatherCount; id++) {
     Put32(overlays, 0);  // the descriptor: the program's
     Put32(overlays, kWeatherOverlayOf[id]);
-    const bool rain = id == kWeatherRain, board = id == kWeatherBillboard;
-    for (uint32_t v : {board ? kG3dArchive : kBgArchive, rain ? 1u : 0u, board ? 1u : 0u, kG2dChars, kG2dTwoPalettes,
-                       kSpriteCells, kSpriteAnims})
+    // The snow and rain weathers fall as sprites; the blizzard and the
+    // thunderstorm scroll one billboard, the gusty rain two.
+    const bool sprites = id == kWeatherRain || (id >= 1 && id <= 8 && id != 3);
+    const uint32_t boards = id == kWeatherGusty ? 2u : id == kWeatherBillboard || id == 4 || id == 6 ? 1u : 0u;
+    // A billboard weather's sprites sit in its textures' archive.
+    const std::array<uint32_t, 4> files = boards ? std::array<uint32_t, 4>{kG3dSpriteChars, kG3dSpritePltt,
+                                                                           kG3dSpriteCells, kG3dSpriteAnims}
+                                                 : std::array<uint32_t, 4>{kG2dChars, kG2dTwoPalettes, kSpriteCells,
+                                                                           kSpriteAnims};
+    for (uint32_t v : {boards ? kG3dArchive : kBgArchive, sprites ? 1u : 0u, boards, files[0], files[1], files[2], files[3]})
       descs.push_back(uint8_t(v)), descs.push_back(uint8_t(v >> 8));
-    // Billboard 0: the 3D archive's texture, as the billboard tests load it.
+    // Billboards: the 3D archive's texture, as the billboard tests load it.
     const Bytes tex = {uint8_t(kG3dTexture), 0, 5, 5, 1, 0, 3, 0, 20, 0, 0, 0};
     descs.insert(descs.end(), tex.begin(), tex.end());
-    descs.insert(descs.end(), 12, 0);
+    if (boards == 2)
+      descs.insert(descs.end(), tex.begin(), tex.end());
+    else
+      descs.insert(descs.end(), 12, 0);
     descs.insert(descs.end(), 2, 0);  // to the work size's word
     Put32(descs, kWeatherWorkSize);
     Put32(descs, 0);
@@ -217,6 +257,7 @@ static void WeatherSystemTables(std::vector<Table> &t) {
     boards.insert(boards.end(), 3, 0);
   }
   t.push_back({"field_weather_sBillboardSetups", "s16*2,s32,u8*4", boards});
+  WeatherOverlayTables(t);
   t.push_back({"weather_task_sStagePhases", "u8", Bytes(std::begin(kWeatherStagePhases), std::end(kWeatherStagePhases))});
   t.push_back({"weather_task_sParticleSetup", "s16*2,u16,u8*2", Bytes{0, 0, 0, 0, 0, 0, 0, 1}});
 }

@@ -2,6 +2,7 @@
 #include <cstring>
 
 #include "g3d_resfix.h"
+#include "kit_clact.h"
 #include "m1kit.h"
 #include "romfix/kitfix.h"
 #include "romfix/mapfix.h"
@@ -162,6 +163,10 @@ void G3dTables(std::vector<Table> &t) {
 void G3dFiles(std::vector<romfix::File> &f) {
   std::vector<Bytes> members;
   for (uint32_t m = 0; m <= kG3dAnim; m++) members.push_back(KitG3dMember(m));
+  // The billboard weathers' particle sprites, beside their textures.
+  for (Bytes b : {KitG2dMember(kG2dChars), KitG2dMember(kG2dTwoPalettes), KitSpriteMember(kSpriteCells),
+                  KitSpriteMember(kSpriteAnims)})
+    members.push_back(b);
   f.push_back({romfix::ArchivePath(kG3dArchive), romfix::Varc(members)});
   // The ground animations: zone A's pattern pack swaps "tex" for images
   // tex, tex1 and tex2, each 16 x 16 of 16 colours.

@@ -22,6 +22,7 @@ constexpr uint32_t kSinCosAt = 0x20000;      // the SDK's sine and cosine table
 constexpr uint32_t kDecibelAt = 0x24000;     // the sound middleware's decibel table
 constexpr uint32_t kDayOfYearAt = 0x25000;   // the SDK's month table
 constexpr uint32_t kAtanAt = 0x26000;        // the SDK's arctangent table
+constexpr uint32_t kMoreTablesAt = 0x28000;  // the engine's tables that the first region can't hold
 constexpr uint32_t kDriverTablesAt = 0x100;  // the sound driver's tables in the second program
 constexpr uint32_t kAdpcmTablesAt = 0x600;   // and the sound unit's ADPCM tables
 
@@ -54,7 +55,9 @@ void Build(const std::string &outDir) {
     map += romfix::DayOfYearTable(&s.arm9, kDayOfYearAt);
     uint32_t at = kTablesAt;
     for (const Table &t : Tables(e)) {
-      if (at + t.bytes.size() > kSinCosAt) throw std::runtime_error("the tables run into the sine table");
+      // The first region ends at the SDK's tables; the rest go after them.
+      if (at < kSinCosAt && at + t.bytes.size() > kSinCosAt) at = kMoreTablesAt;
+      if (at + t.bytes.size() > kMainSize) throw std::runtime_error("the tables run past the main program");
       at = romfix::PutTableRow(&s.arm9, kMainLoad, at, t.name, t.layout, t.bytes, &map);
     }
     for (uint32_t id = 0; id < kOverlays; id++) s.overlays.push_back(OverlayOf(id, e.seed + 0x100));

@@ -122,7 +122,8 @@ Bytes KitLcdConfig();
 // 32 x 32 texture of four 16 x 16 frames (frame i in colour i + 1) and a
 // material animation of 10 frames.
 constexpr uint32_t kG3dArchive = 8, kG3dModelTex = 0, kG3dModel = 1, kG3dTexture = 2, kG3dBillboard = 3,
-                   kG3dAnim = 4, kG3dAnimFrames = 10;
+                   kG3dAnim = 4, kG3dAnimFrames = 10, kG3dSpriteChars = 5, kG3dSpritePltt = 6, kG3dSpriteCells = 7,
+                   kG3dSpriteAnims = 8;
 Bytes KitG3dMember(uint32_t member);
 // Archive 110: camera curves. Member 0 streams kCurveFrames frames of all
 // three keys, component a of channel c (0 scale, 1 rotation, 2
@@ -284,7 +285,13 @@ void WeatherTables(std::vector<Table> &t);
 // sprites, only weather 2 (zone A's) a billboard, the 3D archive's texture;
 // every weather has 64 bytes of work. Stage phases by task state:
 // stopped, loading (1-4), running (5-7), main, ending (9, 10), freeing.
-constexpr uint32_t kWeatherCount = 15, kWeatherRain = 1, kWeatherBillboard = 2, kWeatherWorkSize = 64;
+constexpr uint32_t kWeatherCount = 15, kWeatherRain = 1, kWeatherBillboard = 2, kWeatherWorkSize = 128;
+constexpr uint32_t kSnowRainWeathers[7] = {1, 2, 4, 5, 6, 7, 8};
+constexpr uint32_t kWeatherSnow = 1, kWeatherThunder = 6, kWeatherGusty = 7, kFlakeSwayCount = 337;
+constexpr int32_t kBlizzardWindX[4] = {8, 4, -8, -12};
+constexpr int16_t kGustWind[6][3] = {{160, 16, 0}, {200, 24, 0}, {240, 32, 0}, {200, 24, 0}, {160, 16, 0}, {120, 8, 0}};
+constexpr int32_t kThunderDropSpeed[5] = {10, 12, 14, 12, 10};
+constexpr uint8_t KitFlashLength(uint32_t shade) { return shade < 18 ? 8 : uint8_t(10 + shade - 18); }
 constexpr uint32_t kWeatherOverlayOf[kWeatherCount] = {24, 25, 26, 27, 25, 25, 26, 26, 25, 28, 28, 28, 27, 28, 28};
 constexpr uint8_t kWeatherStagePhases[13] = {0, 1, 1, 1, 1, 2, 2, 2, 3, 4, 4, 5, 5};
 std::string KitUnitFileName(const std::string &unit);

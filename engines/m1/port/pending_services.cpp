@@ -264,10 +264,6 @@ void FieldActorMove_SetHideEffect(FldActor *, FieldTerrainEffectTCB *) {}
 // Stands in for GymKeslaeka_ApplySwitch: the gym's switch table is not built; no line changes.
 void GymKeslaeka_ApplySwitch(Field *, u32, u32) {}
 
-// Stands in for the weather overlays' descriptors: their headers from the
-// ROM image, their eight functions none, so every stage is done at once.
-QZ_MACHDATA WeatherDesc WEATHER_DESCRIPTORS[WEATHER_ID_COUNT];
-QZ_ASSET(QZ_GAME_CODE, "field_weather_WEATHER_DESCRIPTORS", WEATHER_DESCRIPTORS, "u16*7,u16,u8*10,u16,u8*10,u32*2,ptr*8")
 
 // Stands in for getGameOrigin: no shared forest visited; this game's own id.
 u32 getGameOrigin(GameCommSys *) { return getGameVersion(); }

@@ -29,11 +29,12 @@ class FieldWeatherRun : public m1test::FieldRunTest {
     u8 state0, state1;
     bool in25, in26;
     u16 zone;
+    bool board0;  // billboard 0's texture loaded
   };
   static Frame Seen(Field *field) {
     const FieldWeather *w = field->weather;
     return {w->current, w->next, w->tasks[0]->state, w->tasks[1]->state, PortOvl_IsLoaded(25), PortOvl_IsLoaded(26),
-            (u16)Field_GetPlayerStateZoneID(field)};
+            (u16)Field_GetPlayerStateZoneID(field), Field3DBG_IsTextureLoaded(&w->billboards[0]->texture) != 0};
   }
 };
 
@@ -73,7 +74,6 @@ TEST_F(FieldWeatherRun, ZoneAsWeatherShowsFromTheLoadAndChangesInSequenceIntoZon
   EXPECT_TRUE(loaded) << "its billboard's texture";
   EXPECT_EQ(pending, 0) << "uploaded at the V-blank";
   EXPECT_EQ(polygon, WEATHER_BILLBOARD_POLY_ID);
-  EXPECT_FALSE(Field3DBG_IsTextureLoaded(&board->texture)) << "freed with its weather";
 
   size_t swap = 0, stopped = 0, out26 = 0, in25 = 0, shown4 = 0;
   while (swap < seen.size() && seen[swap].zone != m1kit::kZoneA2) swap++;
@@ -87,6 +87,7 @@ TEST_F(FieldWeatherRun, ZoneAsWeatherShowsFromTheLoadAndChangesInSequenceIntoZon
     EXPECT_EQ(seen[i].state1, WTS_NONE) << "no second task in a sequential change";
   }
   ASSERT_GT(stopped, 0u) << "the old weather ended";
+  EXPECT_FALSE(seen[stopped].board0) << "its billboard freed with it";
   EXPECT_LE(stopped, out26) << "before its overlay went";
   EXPECT_LT(out26, in25);
   EXPECT_LE(in25, shown4);
@@ -126,7 +127,7 @@ TEST_F(FieldWeatherRun, RainCrossfadesToFourAndOnlyTheLastRequestOfAChangeRuns) 
       [&](Field *field, int) {
         if (phase >= 2) seen.push_back(Seen(field));
       },
-      200);
+      1200);
   ASSERT_NE(w, nullptr);
   EXPECT_TRUE(started);
   EXPECT_EQ(rainViaAmbience, 0) << "the script's request";

@@ -12,11 +12,33 @@
 #include "m1/main.h"
 #include "m1/ovl.h"
 #include "m1/tcb.h"
+#include "m1/weather_rain.h"
+#include "m1/weather_snow.h"
 
 namespace QZ_NS {
 
 QZ_MACHDATA char field_weather_sFileName[32];
 QZ_ASSET(QZ_GAME_CODE, "field_weather_sFileName", field_weather_sFileName, "u8")
+#define QZ_WEATHER_OPS(P, MOVE)                                                                             \
+  {0, 0, 0, 0, 0, 0, 0, {}, 0, 0, P##_Init, P##_FadeIn, P##_InitNoFade, P##_Main, P##_InitFadeOut, P##_FadeOut, \
+   P##_Exit, MOVE}
+// The weathers' descriptors: headers from the ROM image, stage functions
+// from the snow and rain overlays. Weathers 0, 3 and 9-14 have none yet, so
+// their every stage is done at once.
+QZ_MACHDATA WeatherDesc WEATHER_DESCRIPTORS[WEATHER_ID_COUNT] = {
+    {},
+    QZ_WEATHER_OPS(Flake, Flake_Move),
+    QZ_WEATHER_OPS(Rain, RainDrop_Move),
+    {},
+    QZ_WEATHER_OPS(Blizzard, BlizzardFlake_Move),
+    QZ_WEATHER_OPS(Flutter, FlutterFlake_Move),
+    QZ_WEATHER_OPS(Thunder, ThunderDrop_Move),
+    QZ_WEATHER_OPS(GustyRain, GustParticle_Move),
+    QZ_WEATHER_OPS(Speck, Speck_Move),
+    {}, {}, {}, {}, {}, {},
+};
+#undef QZ_WEATHER_OPS
+QZ_ASSET(QZ_GAME_CODE, "field_weather_WEATHER_DESCRIPTORS", WEATHER_DESCRIPTORS, "u16*7,u16,u8*10,u16,u8*10,u32*2,ptr*8")
 // Each weather's descriptor and overlay.
 QZ_MACHDATA WeatherOverlayEntry WEATHER_OVERLAYS[WEATHER_ID_COUNT] = {
     {&WEATHER_DESCRIPTORS[0], 0},  {&WEATHER_DESCRIPTORS[1], 0},  {&WEATHER_DESCRIPTORS[2], 0},
