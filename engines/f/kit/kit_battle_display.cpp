@@ -35,16 +35,32 @@ void AddBattleDisplayTables(std::vector<Table> *t) {
   t->push_back({"link_battle_vs_screen_sShiftSteps", "u8", shift});
   t->push_back({"link_battle_vs_screen_sYesNoTemplate", "u8*6,u16", Bytes{0, 25, 13, 6, 4, 13, 148, 0}});
   // The link screens' main layers 0-3, each on its own screen and
-  // character base, for the preview and for the VS picture; text modes.
+  // character base, 256 x 256 pixels, for the preview and for the VS picture; text modes.
   Bytes linkLayers, linkModes;
   for (uint32_t screen = 0; screen < 2; screen++)
     for (uint8_t layer = 0; layer < 4; layer++) {
-      const Bytes l = LayerTemplate(layer, (uint8_t)(layer + 1), layer);
+      Bytes l = LayerTemplate(layer, (uint8_t)(layer + 1), layer);
+      l[16] = 1;  // 32 x 32 cells
       linkLayers.insert(linkLayers.end(), l.begin(), l.end());
     }
   for (uint32_t v : {1u, 0u, 0u, 0u}) Add32(linkModes, v);
   t->push_back({"link_battle_screen_sLayerTemplates", "s32*2,u32*2,u8*8,u32", linkLayers});
   t->push_back({"link_battle_screen_sGraphicsModes", "u32*4", linkModes});
+  Bytes panelWindows, panelPlaces;
+  uint16_t tile = 1;
+  for (uint32_t p = 0; p < 6; p++) {
+    panelPlaces.insert(panelPlaces.end(), {kLinkPanelX(p), kLinkPanelY(p)});
+    for (uint32_t i = 0; i < 4; i++) {
+      const KitLinkPanelWindow &w = kLinkPanelWindows[i];
+      const uint8_t palette = i == 3 ? (uint8_t)(kLinkPanelBarPalette + p) : kLinkPanelTextPalette;
+      panelWindows.insert(panelWindows.end(), {kLinkPanelWindowLayer, (uint8_t)(kLinkPanelX(p) + w.x),
+                                               (uint8_t)(kLinkPanelY(p) + w.y), w.width, w.height, palette});
+      Add16(panelWindows, tile);
+      tile = (uint16_t)(tile + w.width * w.height);
+    }
+  }
+  t->push_back({"link_battle_screen_sPanelWindowTemplates", "u8*6,u16", panelWindows});
+  t->push_back({"link_battle_screen_sPanelPositions", "u8", panelPlaces});
   const char *names[] = {"SoloPlayer", "SoloEnemy", "PlayerSlot1", "EnemySlot1", "PlayerSlot2", "EnemySlot2",
                          "NoPlayerVren", "Arrow"};
   for (uint32_t i = 0; i < kHealthBoxTemplates; i++) {

@@ -43,6 +43,9 @@
 #include "f/wild_encounters.h"
 
 #include "field_fixture.h"
+#include "gx/gx_g2.h"
+#include "gx/gx_hw.h"
+#include "printed_lines.h"
 
 using namespace QZ_NS;
 
@@ -609,6 +612,70 @@ TEST_F(BattleStart, APartnerPreviewSlidesThePartnerInAndEndsAfterItsFade) {
   EXPECT_EQ(intros, 1u) << "the VS intro waits for the preview";
   EXPECT_EQ(slides, 1);
   ASSERT_EQ(gShown.size(), 3u);
+  EXPECT_TRUE(fieldSystem_->runningFieldMap);
+}
+
+// The preview's panels as the running battle draws them, once the trio has
+// slid in: each creature's panel on layer 2 in its side's colour (the
+// partner's, on the right, are empty here), the empty slots in the empty
+// panel's own; a name and gender mark each; each bar's colours by its band.
+TEST_F(BattleStart, APartnerPreviewsPanelsShowEachSidesCreatures) {
+  PlayerParty("AA");
+  UseKitFile(PathOf(fkit::kPartyMenuArchive).c_str());
+  Voskel *hurt = Party_GetVoskelBySlotIndex(SaveData_GetParty(save_), 1);
+  Set<u32>(hurt, VOSKEL_VALUE_CURRENT_HP, Get(hurt, VOSKEL_VALUE_MAX_HP) / 4);
+  gShown.clear(), gShowing = nullptr;
+  f_storage_box_test::gEffects.clear();
+  f_journal_app_test::gLines.clear();
+  ftest::gScriptStart = [](FieldTask *t) { Encounter_NewVsLink(t, nullptr, 0x0F); };
+  FieldSystem_CreateTask(fieldSystem_, ftest::ScriptStartTask, nullptr);
+  s32 slid = -1;
+  std::vector<u16> layer2(32 * 24), pltt(256);
+  std::vector<u8> bars;
+  for (s32 frame = 0; frame < 1200 && fieldSystem_->task; frame++) {
+    const bool preview = gShowing && gShowing->mode == BATTLE_INTRO_PARTNER && !gShowing->done;
+    f_journal_app_test::gWatch = preview;
+    Frame();
+    if (!preview) continue;
+    for (u16 e : f_storage_box_test::gEffects)
+      if (e == 1817 && slid < 0) slid = frame;
+    if (slid >= 0 && frame == slid + 20) {
+      std::memcpy(layer2.data(), G2_GetBG2ScrPtr(), layer2.size() * 2);
+      std::memcpy(pltt.data(), s_HW_BG_PLTT, pltt.size() * 2);
+    }
+  }
+  f_journal_app_test::gWatch = false;
+  ASSERT_FALSE(fieldSystem_->task) << "the battle ended";
+  ASSERT_GE(slid, 0);
+  ASSERT_EQ(gShown.front().flag, 0u) << "the player's panels on the left";
+  for (u32 p = 0; p < 6; p++) {
+    const u16 entry = layer2[fkit::kLinkPanelY(p) * 32 + fkit::kLinkPanelX(p) + 1];
+    const bool creature = p < 2;
+    EXPECT_EQ(entry >> 12, creature ? p + 3 : 2u) << "panel " << p;
+    EXPECT_EQ(entry & 0x3FF, fkit::kPartyPanelEntry(0, 0, 1) & 0x3FF) << "panel " << p;
+    for (u32 c : {1u, 15u}) {
+      const u16 kept = fkit::kPartyMenuColourBase(fkit::kPartyMenuMainPalette) + (p < 3 ? 3 : 4) * 16 + c;
+      const u16 own = fkit::kPartyMenuColourBase(fkit::kPartyMenuMainPalette) + (p + 3) * 16 + c;
+      EXPECT_EQ(pltt[(p + 3) * 16 + c], creature ? kept : own) << "panel " << p << " colour " << c;
+    }
+  }
+  // The partner's side of the kit's link holds no creature.
+  std::vector<std::string> texts;
+  std::vector<const Window *> windows;
+  for (const auto &l : f_journal_app_test::gLines) {
+    texts.push_back(std::to_string(l.x) + ":" + l.text);
+    if (l.x == 0) windows.push_back(l.window);
+  }
+  EXPECT_EQ(texts, (std::vector<std::string>{"0:VSK1", "64:M", "0:VSK1", "64:M"}));
+  ASSERT_EQ(windows.size(), 2u);
+  EXPECT_NE(windows[0], windows[1]);
+  // Full HP takes row 3's bar colours, a quarter row 4's; the empty
+  // panels' bar windows keep the picture's own.
+  const u16 base = fkit::kPartyMenuColourBase(fkit::kPartyMenuMainPalette);
+  for (u32 p = 0; p < 6; p++) {
+    const u32 row = fkit::kLinkPanelBarPalette + p, from = p == 0 ? 3 : p == 1 ? 4 : row;
+    for (u32 c : {9u, 10u}) EXPECT_EQ(pltt[row * 16 + c], base + from * 16 + c) << "panel " << p << " colour " << c;
+  }
   EXPECT_TRUE(fieldSystem_->runningFieldMap);
 }
 
