@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <vector>
 
@@ -715,6 +717,49 @@ TEST_F(BattleStart, TheResultScreenKeepsTheRecordingOnlyWhenThePlayerSaysYes) {
     EXPECT_EQ(status, yes ? (u32)RECORDING_VALID : (u32)RECORDING_EMPTY);
     EXPECT_TRUE(fieldSystem_->runningFieldMap);
   }
+}
+
+// A recording the player agreed to keep but that can't be written: the
+// save reports its failure (no saved sound), the screen waits out the
+// message and goes on to the partner's sync and the fade, and the battle
+// ends into the field with nothing kept.
+TEST_F(BattleStart, AFailedRecordingSaveIsShownAndTheResultGoesOn) {
+  PlayerParty("A");
+  UseKitFile(PathOf(VARC_ITEM_DATA).c_str());
+  SaveDataExtra_Init(save_);
+  ASSERT_TRUE(Bag_TryAddItem(SaveData_GetBag(save_), 465, 1, HEAP_FIELD));
+  const auto image = ReadSave();
+  ASSERT_FALSE(image.empty());
+  f_storage_box_test::gEffects.clear();
+  gShown.clear();
+  Encounter_NewVsLinkWithRecording(fieldSystem_, nullptr, BT_TRAINER | BT_LINK);
+  s32 result = -1, done = -1;
+  for (s32 frame = 0; frame < 1500 && fieldSystem_->task; frame++) {
+    if (result < 0 && !gShown.empty() && gShown.back().mode == BATTLE_INTRO_RESULT) result = frame;
+    const s32 t = result < 0 ? -1 : frame - result;
+    if (t == 31) {
+      // Once the player has agreed, the card can't be written.
+      std::filesystem::remove("save.bin");
+      std::filesystem::create_directory("save.bin");
+    }
+    Press(t == 20 || t == 30 ? (u32)PAD_BUTTON_A : t == 25 ? (u32)PAD_KEY_UP : 0u);
+    ReadKeypadAndTouchpad();
+    Frame();
+    if (result >= 0 && done < 0 && gShowing && gShowing->done) done = frame;
+  }
+  Press(0);
+  std::filesystem::remove("save.bin");
+  WriteSave(image);
+  ASSERT_FALSE(fieldSystem_->task) << "the battle ended";
+  ASSERT_GE(done, 0);
+  std::vector<u16> after;
+  for (u16 e : f_storage_box_test::gEffects)
+    if (e == 2130 || e == 2131 || e == 1818 || e == 1819 || e == 1563) after.push_back(e);
+  EXPECT_EQ(after, (std::vector<u16>{2130, 2131, 1818, 1819}));
+  u32 status = 9;
+  sub_0202F330(save_, HEAP_FIELD, &status, 0);
+  EXPECT_EQ(status, (u32)RECORDING_EMPTY);
+  EXPECT_TRUE(fieldSystem_->runningFieldMap);
 }
 
 // The record's small rules on a record the battle builds from a wild
