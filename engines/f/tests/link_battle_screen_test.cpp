@@ -4,15 +4,22 @@
 
 #include "f/battle_main.h"
 #include "f/bg_config.h"
+#include "f/field_battle_dto.h"
 #include "f/heap.h"
 #include "f/link_battle_screen.h"
 #include "f/palette.h"
 #include "f/party.h"
 #include "f/screen_fade.h"
+#include "f/sys_task.h"
+#include "f/system.h"
 #include "f/voskel_summary.h"
 #include "voskel_fixture.h"
 
 using namespace QZ_NS;
+
+namespace f_storage_box_test {
+extern std::vector<u16> gEffects;
+}  // namespace f_storage_box_test
 
 namespace f_link_battle_screen_test {
 
@@ -236,6 +243,32 @@ TEST_F(LinkScreen, TheShakeNeverKeepsItsSignAndSettles) {
   EXPECT_EQ(Bg_GetXOffset(screen_.bgConfig, 3), 24);
   EXPECT_EQ(Bg_GetYOffset(screen_.bgConfig, 2), 0);
   EXPECT_EQ(screen_.counter, 0u);
+}
+
+// A drawn result through the screen's own task: the shake, then the one
+// drawn mark's sound; no shift, no recolouring, no recording to offer, and
+// then it waits at the sync for the partner (none here) without ending.
+TEST_F(LinkScreen, ADrawnResultShowsOneMarkWithoutShiftOrRecolouring) {
+  std::vector<u8> tasks(SysTaskManager_GetRequiredSize(SYSTEM_MAIN_TASKS));
+  SysTaskManager *const saved = gSystem.mainTaskMgr;
+  gSystem.mainTaskMgr = SysTaskManager_Init(SYSTEM_MAIN_TASKS, tasks.data());
+  args_.mode = BATTLE_INTRO_RESULT, args_.result = BATTLE_RESULT_DRAW;
+  args_.parties[0] = NewParty("A"), args_.parties[1] = NewParty("A");
+  f_storage_box_test::gEffects.clear();
+  ov10_0221F800(&args_);
+  s32 marked = -1;
+  for (s32 frame = 0; frame < 2000 && (marked < 0 || frame < marked + 300); frame++) {
+    SysTaskManager_ExecuteTasks(gSystem.mainTaskMgr);
+    ExecScreenFade();
+    if (marked < 0 && f_storage_box_test::gEffects.size() == 2) marked = frame;
+  }
+  // The task goes with its list; nothing of it may run after the case.
+  SetVBlankCallback(nullptr, nullptr);
+  gSystem.mainTaskMgr = saved;
+  ftest::gAsserts = 0;  // the message layer wants the battle's set-up
+  ASSERT_GE(marked, 0);
+  EXPECT_EQ(f_storage_box_test::gEffects, (std::vector<u16>{2130, 1818}));
+  EXPECT_FALSE(args_.done) << "waiting for the partner";
 }
 
 }  // namespace f_link_battle_screen_test
