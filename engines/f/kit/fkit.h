@@ -1568,6 +1568,13 @@ struct KitLinkPanelWindow {
 };
 constexpr KitLinkPanelWindow kLinkPanelWindows[4] = {{1, 0, 10, 2}, {1, 3, 6, 2}, {8, 3, 8, 2}, {8, 2, 6, 1}};
 void AddBattleDisplayTables(std::vector<Table> *tables);
+// The link VS picture (archive 108): tiles 0 (every byte kLinkPictureTileByte),
+// palette 1 (colour c is kLinkPictureColour(c)), and tilemaps 2, 3 and 4
+// for layers 2, 3 and 1, whose entry i is the tile member * 4 + i % 4.
+constexpr uint32_t kLinkPictureArchive = 108;
+constexpr uint8_t kLinkPictureTileByte = 0x35;
+constexpr uint16_t kLinkPictureColour(uint32_t c) { return (uint16_t)(0x2000 + c); }
+void AddLinkScreenFiles(std::vector<romfix::File> *files);
 // The battle party screen's layout on the lower screen: each screen's
 // buttons (top, bottom, left, right), in the order of its input; the key
 // cursor walks the same rectangles by their nearest neighbours.

@@ -390,6 +390,7 @@ void AddTextFiles(std::vector<romfix::File> *f) {
   AddBoxFiles(f, &banks);
   AddEasyChatFiles(f, &banks);
   AddPartyMenuFiles(f);
+  AddLinkScreenFiles(f);
   AddOptionsMenuFiles(f, &banks);
   AddMailFiles(f, &banks);
   AddSummaryFiles(f, &banks);

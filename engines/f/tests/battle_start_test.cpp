@@ -681,6 +681,41 @@ TEST_F(BattleStart, APartnerPreviewsPanelsShowEachSidesCreatures) {
   EXPECT_TRUE(fieldSystem_->runningFieldMap);
 }
 
+// The VS intro's picture as the running battle shows it: each layer's
+// tilemap from its member, the picture's palette with the backdrop over
+// its first colour, and the band's layer blended half over the rest.
+TEST_F(BattleStart, TheVSIntroShowsThePictureBlendedOverItsBackdrop) {
+  PlayerParty("A");
+  UseKitFile(PathOf(fkit::kLinkPictureArchive).c_str());
+  gShown.clear(), gShowing = nullptr;
+  ftest::gScriptStart = [](FieldTask *t) { Encounter_NewVsLink(t, nullptr, 0x05); };
+  FieldSystem_CreateTask(fieldSystem_, ftest::ScriptStartTask, nullptr);
+  s32 started = -1;
+  u16 screens[3] = {}, colours[3] = {}, blend = 0;
+  for (s32 frame = 0; frame < 1200 && fieldSystem_->task; frame++) {
+    Frame();
+    if (started < 0 && gShowing && gShowing->mode == BATTLE_INTRO_TRAINER) started = frame;
+    if (started >= 0 && frame == started + 12) {
+      const void *maps[3] = {G2_GetBG1ScrPtr(), G2_GetBG2ScrPtr(), G2_GetBG3ScrPtr()};
+      for (u32 l = 0; l < 3; l++) screens[l] = ((const u16 *)maps[l])[1];
+      for (u32 c = 0; c < 3; c++) colours[c] = ((const u16 *)s_HW_BG_PLTT)[c];
+      blend = GXi_Reg16(GX_REG_BLDCNT);
+    }
+  }
+  ASSERT_FALSE(fieldSystem_->task) << "the battle ended";
+  ASSERT_GE(started, 0);
+  EXPECT_EQ(screens[0], 4 * 4 + 1);
+  EXPECT_EQ(screens[1], 2 * 4 + 1);
+  EXPECT_EQ(screens[2], 3 * 4 + 1);
+  EXPECT_EQ(colours[0], 0x18C6);
+  EXPECT_EQ(colours[1], fkit::kLinkPictureColour(1));
+  EXPECT_EQ(colours[2], fkit::kLinkPictureColour(2));
+  EXPECT_EQ(blend & 0x3F, 0x02) << "the band's layer first";
+  EXPECT_EQ(blend >> 8 & 0x3F, 0x1C) << "over layers 2, 3 and the sprites";
+  EXPECT_EQ(blend >> 6 & 3, 1) << "alpha";
+  EXPECT_TRUE(fieldSystem_->runningFieldMap);
+}
+
 // A recorded link battle's result screen: shake, shift, marks and the
 // recolouring sound in turn; with the recording's item in the bag A opens
 // the question, and yes (above the cursor's no) keeps the recording in
