@@ -1556,7 +1556,25 @@ constexpr uint32_t kKitEvolutionExchangeFrames = 90;
 constexpr uint8_t kLinkShiftSteps = 6;
 constexpr uint8_t kLinkShiftStep[kLinkShiftSteps] = {8, 8, 4, 4, 2, 2};
 constexpr uint8_t kLinkShiftOffset[kLinkShiftSteps] = {8, 16, 20, 24, 26, 28};
+// The partner preview's panels on layer 2, in cells: the player's column
+// and the partner's, three rows. Each panel's windows on layer 1: name,
+// level, HP and the HP bar, the bar's in palette kLinkPanelBarPalette + p,
+// the texts' in kLinkPanelTextPalette.
+constexpr uint8_t kLinkPanelX(uint32_t p) { return (uint8_t)(p / 3 * 16); }
+constexpr uint8_t kLinkPanelY(uint32_t p) { return (uint8_t)(1 + p % 3 * 8); }
+constexpr uint8_t kLinkPanelBarPalette = 9, kLinkPanelTextPalette = 15, kLinkPanelWindowLayer = 1;
+struct KitLinkPanelWindow {
+  uint8_t x, y, width, height;
+};
+constexpr KitLinkPanelWindow kLinkPanelWindows[4] = {{1, 0, 10, 2}, {1, 3, 6, 2}, {8, 3, 8, 2}, {8, 2, 6, 1}};
 void AddBattleDisplayTables(std::vector<Table> *tables);
+// The link VS picture (archive 108): tiles 0 (every byte kLinkPictureTileByte),
+// palette 1 (colour c is kLinkPictureColour(c)), and tilemaps 2, 3 and 4
+// for layers 2, 3 and 1, whose entry i is the tile member * 4 + i % 4.
+constexpr uint32_t kLinkPictureArchive = 108;
+constexpr uint8_t kLinkPictureTileByte = 0x35;
+constexpr uint16_t kLinkPictureColour(uint32_t c) { return (uint16_t)(0x2000 + c); }
+void AddLinkScreenFiles(std::vector<romfix::File> *files);
 // The battle party screen's layout on the lower screen: each screen's
 // buttons (top, bottom, left, right), in the order of its input; the key
 // cursor walks the same rectangles by their nearest neighbours.

@@ -2,6 +2,7 @@
 // sheet and runs, and their members of archive 27.
 #include "fkit.h"
 
+#include "romfix/fgfxfix.h"
 #include "romfix/romfix.h"
 
 namespace fkit {
@@ -27,6 +28,20 @@ Bytes Runs(std::initializer_list<uint16_t> values, uint32_t rows) {
 
 }  // namespace
 
+void AddLinkScreenFiles(std::vector<romfix::File> *f) {
+  std::vector<Bytes> picture(9);
+  picture[0] = romfix::G2dFile({romfix::G2dChar(1, 32, 3, Bytes(32 * 32, kLinkPictureTileByte))});
+  std::vector<uint16_t> colours(256);
+  for (uint32_t c = 0; c < colours.size(); c++) colours[c] = kLinkPictureColour(c);
+  picture[1] = romfix::G2dFile({romfix::G2dPltt(3, colours)});
+  for (uint32_t m : {2u, 3u, 4u}) {
+    std::vector<uint16_t> screen(32 * 32);
+    for (uint32_t i = 0; i < screen.size(); i++) screen[i] = (uint16_t)(m * 4 + i % 4);
+    picture[m] = romfix::G2dFile({romfix::G2dScrn(256, 256, 0, screen)});
+  }
+  f->push_back({ArchivePath(kLinkPictureArchive), romfix::Varc(picture)});
+}
+
 void AddBattleDisplayTables(std::vector<Table> *t) {
   // The link result's shift: the backgrounds' steps and the sprites'
   // offsets that follow them; its yes/no window beside the message.
@@ -35,16 +50,34 @@ void AddBattleDisplayTables(std::vector<Table> *t) {
   t->push_back({"link_battle_vs_screen_sShiftSteps", "u8", shift});
   t->push_back({"link_battle_vs_screen_sYesNoTemplate", "u8*6,u16", Bytes{0, 25, 13, 6, 4, 13, 148, 0}});
   // The link screens' main layers 0-3, each on its own screen and
-  // character base, for the preview and for the VS picture; text modes.
+  // character base, 256 x 256 pixels, for the preview and for the VS picture; text modes.
   Bytes linkLayers, linkModes;
   for (uint32_t screen = 0; screen < 2; screen++)
     for (uint8_t layer = 0; layer < 4; layer++) {
-      const Bytes l = LayerTemplate(layer, (uint8_t)(layer + 1), layer);
+      // The VS picture's three layers share the tiles loaded for layer 1.
+      const uint8_t chars = screen == 1 && layer > 0 ? 2 : (uint8_t)(layer + 1);
+      Bytes l = LayerTemplate(layer, chars, layer);
+      l[16] = 1;  // 32 x 32 cells
       linkLayers.insert(linkLayers.end(), l.begin(), l.end());
     }
   for (uint32_t v : {1u, 0u, 0u, 0u}) Add32(linkModes, v);
   t->push_back({"link_battle_screen_sLayerTemplates", "s32*2,u32*2,u8*8,u32", linkLayers});
   t->push_back({"link_battle_screen_sGraphicsModes", "u32*4", linkModes});
+  Bytes panelWindows, panelPlaces;
+  uint16_t tile = 1;
+  for (uint32_t p = 0; p < 6; p++) {
+    panelPlaces.insert(panelPlaces.end(), {kLinkPanelX(p), kLinkPanelY(p)});
+    for (uint32_t i = 0; i < 4; i++) {
+      const KitLinkPanelWindow &w = kLinkPanelWindows[i];
+      const uint8_t palette = i == 3 ? (uint8_t)(kLinkPanelBarPalette + p) : kLinkPanelTextPalette;
+      panelWindows.insert(panelWindows.end(), {kLinkPanelWindowLayer, (uint8_t)(kLinkPanelX(p) + w.x),
+                                               (uint8_t)(kLinkPanelY(p) + w.y), w.width, w.height, palette});
+      Add16(panelWindows, tile);
+      tile = (uint16_t)(tile + w.width * w.height);
+    }
+  }
+  t->push_back({"link_battle_screen_sPanelWindowTemplates", "u8*6,u16", panelWindows});
+  t->push_back({"link_battle_screen_sPanelPositions", "u8", panelPlaces});
   const char *names[] = {"SoloPlayer", "SoloEnemy", "PlayerSlot1", "EnemySlot1", "PlayerSlot2", "EnemySlot2",
                          "NoPlayerVren", "Arrow"};
   for (uint32_t i = 0; i < kHealthBoxTemplates; i++) {

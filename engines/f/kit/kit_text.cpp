@@ -175,6 +175,10 @@ void AddTextFiles(std::vector<romfix::File> *f) {
   for (uint32_t slot = 0; slot < 6; slot++)
     partyMenu[kPartySlotNameMessage + slot] = WithSlots("N" + std::to_string(slot) + " ", 1);
   partyMenu[191] = WithSlots("R", 1);  // a level-up's rise of a stat
+  // The link partner preview's panel names and gender marks.
+  for (uint32_t p = 0; p < 6; p++) partyMenu[8 + p] = WithSlots("", 1);
+  partyMenu[27] = Codes("M");
+  partyMenu[28] = Codes("F");
   partyMenu[192] = WithSlots("", 1);   // and its new value
   banks[kPartyMenuBank] = romfix::FMessageBank(partyMenu);
   // The battle party screen's messages: entry n "BP<n>:" and two slots.
@@ -386,6 +390,7 @@ void AddTextFiles(std::vector<romfix::File> *f) {
   AddBoxFiles(f, &banks);
   AddEasyChatFiles(f, &banks);
   AddPartyMenuFiles(f);
+  AddLinkScreenFiles(f);
   AddOptionsMenuFiles(f, &banks);
   AddMailFiles(f, &banks);
   AddSummaryFiles(f, &banks);

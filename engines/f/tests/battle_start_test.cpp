@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <vector>
 
@@ -43,6 +45,9 @@
 #include "f/wild_encounters.h"
 
 #include "field_fixture.h"
+#include "gx/gx_g2.h"
+#include "gx/gx_hw.h"
+#include "printed_lines.h"
 
 using namespace QZ_NS;
 
@@ -612,6 +617,105 @@ TEST_F(BattleStart, APartnerPreviewSlidesThePartnerInAndEndsAfterItsFade) {
   EXPECT_TRUE(fieldSystem_->runningFieldMap);
 }
 
+// The preview's panels as the running battle draws them, once the trio has
+// slid in: each creature's panel on layer 2 in its side's colour (the
+// partner's, on the right, are empty here), the empty slots in the empty
+// panel's own; a name and gender mark each; each bar's colours by its band.
+TEST_F(BattleStart, APartnerPreviewsPanelsShowEachSidesCreatures) {
+  PlayerParty("AA");
+  UseKitFile(PathOf(fkit::kPartyMenuArchive).c_str());
+  Voskel *hurt = Party_GetVoskelBySlotIndex(SaveData_GetParty(save_), 1);
+  Set<u32>(hurt, VOSKEL_VALUE_CURRENT_HP, Get(hurt, VOSKEL_VALUE_MAX_HP) / 4);
+  gShown.clear(), gShowing = nullptr;
+  f_storage_box_test::gEffects.clear();
+  f_journal_app_test::gLines.clear();
+  ftest::gScriptStart = [](FieldTask *t) { Encounter_NewVsLink(t, nullptr, 0x0F); };
+  FieldSystem_CreateTask(fieldSystem_, ftest::ScriptStartTask, nullptr);
+  s32 slid = -1;
+  std::vector<u16> layer2(32 * 24), pltt(256);
+  std::vector<u8> bars;
+  for (s32 frame = 0; frame < 1200 && fieldSystem_->task; frame++) {
+    const bool preview = gShowing && gShowing->mode == BATTLE_INTRO_PARTNER && !gShowing->done;
+    f_journal_app_test::gWatch = preview;
+    Frame();
+    if (!preview) continue;
+    for (u16 e : f_storage_box_test::gEffects)
+      if (e == 1817 && slid < 0) slid = frame;
+    if (slid >= 0 && frame == slid + 20) {
+      std::memcpy(layer2.data(), G2_GetBG2ScrPtr(), layer2.size() * 2);
+      std::memcpy(pltt.data(), s_HW_BG_PLTT, pltt.size() * 2);
+    }
+  }
+  f_journal_app_test::gWatch = false;
+  ASSERT_FALSE(fieldSystem_->task) << "the battle ended";
+  ASSERT_GE(slid, 0);
+  ASSERT_EQ(gShown.front().flag, 0u) << "the player's panels on the left";
+  for (u32 p = 0; p < 6; p++) {
+    const u16 entry = layer2[fkit::kLinkPanelY(p) * 32 + fkit::kLinkPanelX(p) + 1];
+    const bool creature = p < 2;
+    EXPECT_EQ(entry >> 12, creature ? p + 3 : 2u) << "panel " << p;
+    EXPECT_EQ(entry & 0x3FF, fkit::kPartyPanelEntry(0, 0, 1) & 0x3FF) << "panel " << p;
+    for (u32 c : {1u, 15u}) {
+      const u16 kept = fkit::kPartyMenuColourBase(fkit::kPartyMenuMainPalette) + (p < 3 ? 3 : 4) * 16 + c;
+      const u16 own = fkit::kPartyMenuColourBase(fkit::kPartyMenuMainPalette) + (p + 3) * 16 + c;
+      EXPECT_EQ(pltt[(p + 3) * 16 + c], creature ? kept : own) << "panel " << p << " colour " << c;
+    }
+  }
+  // The partner's side of the kit's link holds no creature.
+  std::vector<std::string> texts;
+  std::vector<const Window *> windows;
+  for (const auto &l : f_journal_app_test::gLines) {
+    texts.push_back(std::to_string(l.x) + ":" + l.text);
+    if (l.x == 0) windows.push_back(l.window);
+  }
+  EXPECT_EQ(texts, (std::vector<std::string>{"0:VSK1", "64:M", "0:VSK1", "64:M"}));
+  ASSERT_EQ(windows.size(), 2u);
+  EXPECT_NE(windows[0], windows[1]);
+  // Full HP takes row 3's bar colours, a quarter row 4's; the empty
+  // panels' bar windows keep the picture's own.
+  const u16 base = fkit::kPartyMenuColourBase(fkit::kPartyMenuMainPalette);
+  for (u32 p = 0; p < 6; p++) {
+    const u32 row = fkit::kLinkPanelBarPalette + p, from = p == 0 ? 3 : p == 1 ? 4 : row;
+    for (u32 c : {9u, 10u}) EXPECT_EQ(pltt[row * 16 + c], base + from * 16 + c) << "panel " << p << " colour " << c;
+  }
+  EXPECT_TRUE(fieldSystem_->runningFieldMap);
+}
+
+// The VS intro's picture as the running battle shows it: each layer's
+// tilemap from its member, the picture's palette with the backdrop over
+// its first colour, and the band's layer blended half over the rest.
+TEST_F(BattleStart, TheVSIntroShowsThePictureBlendedOverItsBackdrop) {
+  PlayerParty("A");
+  UseKitFile(PathOf(fkit::kLinkPictureArchive).c_str());
+  gShown.clear(), gShowing = nullptr;
+  ftest::gScriptStart = [](FieldTask *t) { Encounter_NewVsLink(t, nullptr, 0x05); };
+  FieldSystem_CreateTask(fieldSystem_, ftest::ScriptStartTask, nullptr);
+  s32 started = -1;
+  u16 screens[3] = {}, colours[3] = {}, blend = 0;
+  for (s32 frame = 0; frame < 1200 && fieldSystem_->task; frame++) {
+    Frame();
+    if (started < 0 && gShowing && gShowing->mode == BATTLE_INTRO_TRAINER) started = frame;
+    if (started >= 0 && frame == started + 12) {
+      const void *maps[3] = {G2_GetBG1ScrPtr(), G2_GetBG2ScrPtr(), G2_GetBG3ScrPtr()};
+      for (u32 l = 0; l < 3; l++) screens[l] = ((const u16 *)maps[l])[1];
+      for (u32 c = 0; c < 3; c++) colours[c] = ((const u16 *)s_HW_BG_PLTT)[c];
+      blend = GXi_Reg16(GX_REG_BLDCNT);
+    }
+  }
+  ASSERT_FALSE(fieldSystem_->task) << "the battle ended";
+  ASSERT_GE(started, 0);
+  EXPECT_EQ(screens[0], 4 * 4 + 1);
+  EXPECT_EQ(screens[1], 2 * 4 + 1);
+  EXPECT_EQ(screens[2], 3 * 4 + 1);
+  EXPECT_EQ(colours[0], 0x18C6);
+  EXPECT_EQ(colours[1], fkit::kLinkPictureColour(1));
+  EXPECT_EQ(colours[2], fkit::kLinkPictureColour(2));
+  EXPECT_EQ(blend & 0x3F, 0x02) << "the band's layer first";
+  EXPECT_EQ(blend >> 8 & 0x3F, 0x1C) << "over layers 2, 3 and the sprites";
+  EXPECT_EQ(blend >> 6 & 3, 1) << "alpha";
+  EXPECT_TRUE(fieldSystem_->runningFieldMap);
+}
+
 // A recorded link battle's result screen: shake, shift, marks and the
 // recolouring sound in turn; with the recording's item in the bag A opens
 // the question, and yes (above the cursor's no) keeps the recording in
@@ -648,6 +752,49 @@ TEST_F(BattleStart, TheResultScreenKeepsTheRecordingOnlyWhenThePlayerSaysYes) {
     EXPECT_EQ(status, yes ? (u32)RECORDING_VALID : (u32)RECORDING_EMPTY);
     EXPECT_TRUE(fieldSystem_->runningFieldMap);
   }
+}
+
+// A recording the player agreed to keep but that can't be written: the
+// save reports its failure (no saved sound), the screen waits out the
+// message and goes on to the partner's sync and the fade, and the battle
+// ends into the field with nothing kept.
+TEST_F(BattleStart, AFailedRecordingSaveIsShownAndTheResultGoesOn) {
+  PlayerParty("A");
+  UseKitFile(PathOf(VARC_ITEM_DATA).c_str());
+  SaveDataExtra_Init(save_);
+  ASSERT_TRUE(Bag_TryAddItem(SaveData_GetBag(save_), 465, 1, HEAP_FIELD));
+  const auto image = ReadSave();
+  ASSERT_FALSE(image.empty());
+  f_storage_box_test::gEffects.clear();
+  gShown.clear();
+  Encounter_NewVsLinkWithRecording(fieldSystem_, nullptr, BT_TRAINER | BT_LINK);
+  s32 result = -1, done = -1;
+  for (s32 frame = 0; frame < 1500 && fieldSystem_->task; frame++) {
+    if (result < 0 && !gShown.empty() && gShown.back().mode == BATTLE_INTRO_RESULT) result = frame;
+    const s32 t = result < 0 ? -1 : frame - result;
+    if (t == 31) {
+      // Once the player has agreed, the card can't be written.
+      std::filesystem::remove("save.bin");
+      std::filesystem::create_directory("save.bin");
+    }
+    Press(t == 20 || t == 30 ? (u32)PAD_BUTTON_A : t == 25 ? (u32)PAD_KEY_UP : 0u);
+    ReadKeypadAndTouchpad();
+    Frame();
+    if (result >= 0 && done < 0 && gShowing && gShowing->done) done = frame;
+  }
+  Press(0);
+  std::filesystem::remove("save.bin");
+  WriteSave(image);
+  ASSERT_FALSE(fieldSystem_->task) << "the battle ended";
+  ASSERT_GE(done, 0);
+  std::vector<u16> after;
+  for (u16 e : f_storage_box_test::gEffects)
+    if (e == 2130 || e == 2131 || e == 1818 || e == 1819 || e == 1563) after.push_back(e);
+  EXPECT_EQ(after, (std::vector<u16>{2130, 2131, 1818, 1819}));
+  u32 status = 9;
+  sub_0202F330(save_, HEAP_FIELD, &status, 0);
+  EXPECT_EQ(status, (u32)RECORDING_EMPTY);
+  EXPECT_TRUE(fieldSystem_->runningFieldMap);
 }
 
 // The record's small rules on a record the battle builds from a wild

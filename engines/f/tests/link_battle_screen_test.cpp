@@ -4,14 +4,22 @@
 
 #include "f/battle_main.h"
 #include "f/bg_config.h"
+#include "f/field_battle_dto.h"
 #include "f/heap.h"
 #include "f/link_battle_screen.h"
+#include "f/palette.h"
 #include "f/party.h"
 #include "f/screen_fade.h"
+#include "f/sys_task.h"
+#include "f/system.h"
 #include "f/voskel_summary.h"
 #include "voskel_fixture.h"
 
 using namespace QZ_NS;
+
+namespace f_storage_box_test {
+extern std::vector<u16> gEffects;
+}  // namespace f_storage_box_test
 
 namespace f_link_battle_screen_test {
 
@@ -27,6 +35,10 @@ class LinkScreen : public ftest::VoskelTest {
     screen_.args = &args_;
   }
   void TearDown() override {
+    if (screen_.palette) {
+      PaletteData_FreeBuffer(screen_.palette, PLTTBUF_MAIN_BG);
+      PaletteData_Free(screen_.palette);
+    }
     for (Party *&p : parties_) Heap_Free(p);
     if (screen_.bgConfig) Heap_Free(screen_.bgConfig);
     VoskelTest::TearDown();
@@ -94,6 +106,39 @@ TEST_F(LinkScreen, PanelsTakeThreeSlotsOfEachHalf) {
   args_.parties[2] = nullptr;
   ov10_02221D14(&screen_);
   for (u32 p = 3; p < 6; p++) EXPECT_EQ(screen_.panels[p].species, 0u) << p;
+}
+
+// Each creature's panel takes palette p + 3 in its side's colour: the
+// partner's on the side `layout` names, whichever half it fills; an
+// empty panel keeps the empty tilemap's own palette and its row.
+TEST_F(LinkScreen, PanelsTakeTheirSidesColours) {
+  screen_.bgConfig = BgConfig_New(kHeap);
+  screen_.palette = PaletteData_New(kHeap);
+  PaletteData_AllocBuffer(screen_.palette, PLTTBUF_MAIN_BG, 512, kHeap);
+  LinkBattleScreen_InitLayer(&screen_, 2, FALSE);
+  for (u32 k = 0; k < 3; k++)
+    for (u32 c = 0; c < 16; c++) screen_.keptPalettes[k][c] = (u16)(0x100 * (k + 1) + c);
+  for (u32 f = 0; f < 3; f++)
+    for (u16 &e : screen_.panelTilemaps[f]) e = (u16)(f << 12 | 7);
+  for (u32 p = 0; p < 6; p++) screen_.panels[p].species = p == 4 ? 0 : 1;
+  for (u8 layout : {0, 1}) {
+    args_.flag = layout;
+    ov10_02221AE4(&screen_);
+    const u16 *map = (const u16 *)Bg_GetTilemapBuffer(screen_.bgConfig, 2);
+    const u16 *colours = PaletteData_GetUnfadedBuffer(screen_.palette, PLTTBUF_MAIN_BG);
+    ASSERT_TRUE(map && colours);
+    for (u32 p = 0; p < 6; p++) {
+      const u16 entry = map[fkit::kLinkPanelY(p) * 32 + fkit::kLinkPanelX(p) + 15];
+      if (p == 4) {
+        EXPECT_EQ(entry, 2 << 12 | 7) << "the empty panel";
+        EXPECT_EQ(colours[(p + 3) * 16 + 1], 0u);
+        continue;
+      }
+      EXPECT_EQ(entry, (p + 3) << 12 | 7) << layout << " panel " << p;
+      const bool partner = (p < 3) == (layout == 1);
+      EXPECT_EQ(colours[(p + 3) * 16 + 1], partner ? 0x201 : 0x101) << layout << " panel " << p;
+    }
+  }
 }
 
 // A wait of w frames lasts w + 1 once no fade runs, and leaves its
@@ -198,6 +243,32 @@ TEST_F(LinkScreen, TheShakeNeverKeepsItsSignAndSettles) {
   EXPECT_EQ(Bg_GetXOffset(screen_.bgConfig, 3), 24);
   EXPECT_EQ(Bg_GetYOffset(screen_.bgConfig, 2), 0);
   EXPECT_EQ(screen_.counter, 0u);
+}
+
+// A drawn result through the screen's own task: the shake, then the one
+// drawn mark's sound; no shift, no recolouring, no recording to offer, and
+// then it waits at the sync for the partner (none here) without ending.
+TEST_F(LinkScreen, ADrawnResultShowsOneMarkWithoutShiftOrRecolouring) {
+  std::vector<u8> tasks(SysTaskManager_GetRequiredSize(SYSTEM_MAIN_TASKS));
+  SysTaskManager *const saved = gSystem.mainTaskMgr;
+  gSystem.mainTaskMgr = SysTaskManager_Init(SYSTEM_MAIN_TASKS, tasks.data());
+  args_.mode = BATTLE_INTRO_RESULT, args_.result = BATTLE_RESULT_DRAW;
+  args_.parties[0] = NewParty("A"), args_.parties[1] = NewParty("A");
+  f_storage_box_test::gEffects.clear();
+  ov10_0221F800(&args_);
+  s32 marked = -1;
+  for (s32 frame = 0; frame < 2000 && (marked < 0 || frame < marked + 300); frame++) {
+    SysTaskManager_ExecuteTasks(gSystem.mainTaskMgr);
+    ExecScreenFade();
+    if (marked < 0 && f_storage_box_test::gEffects.size() == 2) marked = frame;
+  }
+  // The task goes with its list; nothing of it may run after the case.
+  SetVBlankCallback(nullptr, nullptr);
+  gSystem.mainTaskMgr = saved;
+  ftest::gAsserts = 0;  // the message layer wants the battle's set-up
+  ASSERT_GE(marked, 0);
+  EXPECT_EQ(f_storage_box_test::gEffects, (std::vector<u16>{2130, 1818}));
+  EXPECT_FALSE(args_.done) << "waiting for the partner";
 }
 
 }  // namespace f_link_battle_screen_test

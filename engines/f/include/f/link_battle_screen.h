@@ -24,6 +24,8 @@ enum : u8 {
   LINK_SCREEN_ROWS = 24,
   LINK_SCREEN_BALL_GROUPS = 4,
   LINK_SCREEN_BALLS = 12,
+  LINK_SCREEN_PANEL_ROWS = 6,
+  LINK_SCREEN_PANEL_WINDOWS = 4,
 };
 
 // What a panel shows of one party slot; species 0 for an empty one.
@@ -58,6 +60,12 @@ struct LinkBattleScreen {
   PaletteData *palette;
   BgConfig *bgConfig;
   LinkPanelInfo panels[LINK_SCREEN_PANELS];
+  // Each panel's name, level, HP and HP bar windows; the lead, normal and
+  // empty panel tilemaps; rows 3-5 of the preview's background palette
+  // (own side, partner's side, the low bar's colours).
+  Window panelWindows[LINK_SCREEN_PANELS * LINK_SCREEN_PANEL_WINDOWS];
+  u16 panelTilemaps[3][LINK_SCREEN_PANEL_COLUMNS * LINK_SCREEN_PANEL_ROWS];
+  u16 keptPalettes[3][16];
   // The sliding half of layers 1 and 2, saved before it is cleared.
   u16 savedHalf[2][LINK_SCREEN_ROWS][LINK_SCREEN_PANEL_COLUMNS];
   s16 trioOffset;  // the sliding panels' x offset, in pixels
@@ -115,6 +123,10 @@ u32 ov10_022209E0(LinkBattleScreen *screen);  // slide
 u32 ov10_02221E84(const LinkPanelInfo *panel);
 // Fills the six panels from the two halves' parties.
 void ov10_02221D14(LinkBattleScreen *screen);
+// Copies each panel's tilemap to layer 2 in its side's colours.
+void ov10_02221AE4(LinkBattleScreen *screen);
+// Prints each creature's name, level and HP and draws its HP bar.
+void ov10_02222720(LinkBattleScreen *screen);
 
 // The VS intro's and the result screen's.
 // Team A (link positions 0 and 2) holds this machine's player.

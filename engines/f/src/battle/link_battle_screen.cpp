@@ -18,6 +18,8 @@
 #include "f/battle_recording.h"
 #include "f/bg_config.h"
 #include "f/field_battle_dto.h"
+#include "f/font.h"
+#include "f/graphics.h"
 #include "f/g3d_pipeline.h"
 #include "f/gx_layers.h"
 #include "f/heap.h"
@@ -26,6 +28,7 @@
 #include "f/message_bank.h"
 #include "f/palette.h"
 #include "f/party.h"
+#include "f/party_menu.h"
 #include "f/save_data.h"
 #include "f/services.h"
 #include "f/screen_fade.h"
@@ -36,6 +39,7 @@
 #include "f/string_template.h"
 #include "f/sys_task.h"
 #include "f/system.h"
+#include "f/text_printer.h"
 #include "f/trainer_data.h"
 #include "f/voskel.h"
 #include "f/voskel_icon.h"
@@ -51,6 +55,12 @@ QZ_MACHDATA static BgTemplate sLayerTemplates[8];
 QZ_ASSET(QZ_GAME_CODE, "link_battle_screen_sLayerTemplates", sLayerTemplates, "s32*2,u32*2,u8*8,u32")
 QZ_MACHDATA static GraphicsModes sGraphicsModes;
 QZ_ASSET(QZ_GAME_CODE, "link_battle_screen_sGraphicsModes", sGraphicsModes, "u32*4")
+// The preview's panels: four windows each (name, level, HP, HP bar) and
+// each panel's place on layer 2, in cells.
+QZ_MACHDATA static WindowTemplate sPanelWindowTemplates[LINK_SCREEN_PANELS * LINK_SCREEN_PANEL_WINDOWS];
+QZ_ASSET(QZ_GAME_CODE, "link_battle_screen_sPanelWindowTemplates", sPanelWindowTemplates, "u8*6,u16")
+QZ_MACHDATA static u8 sPanelPositions[LINK_SCREEN_PANELS][2];
+QZ_ASSET(QZ_GAME_CODE, "link_battle_screen_sPanelPositions", sPanelPositions, "u8")
 
 namespace {
 
@@ -69,6 +79,13 @@ constexpr u8 kSlideFrames = 16, kSlidePixels = 8, kPreviewFirstWait = 32, kPrevi
 // A status mark of 7 is no condition.
 constexpr u32 kMarkNone = 7;
 constexpr u8 kTrioPanels = 3, kPlanesBg123 = 0x0E, kPlaneObj = 0x10;
+// The preview's graphics: the party menu's, and its texts.
+constexpr u32 kGraphicsArchive = 20, kBackTiles = 15, kBackPalette = 16, kBackTilemap = 17;
+constexpr u32 kMessageArchive = 26, kMessageBank = 453, kNameMessage = 8, kMaleMessage = 27, kFemaleMessage = 28;
+constexpr u32 kPanelStringChars = 32, kBarPixels = 48;
+constexpr u8 kPanelLayer = 2, kBackLayer = 3, kFirstKeptPalette = 3, kBarColour = 9;
+constexpr u8 kSlashGlyph = 0, kLevelGlyph = 1, kLeftAligned = 0, kRightAligned = 1;
+constexpr u32 Colour(u32 letter, u32 shadow, u32 background) { return letter << 16 | shadow << 8 | background; }
 
 QZ_MACHDATA LinkBattleScreenStep sPreviewSteps[] = {ov10_0221FBFC, ov10_0221FE10, ov10_022209E0, ov10_0221FE10,
                                               ov10_02220A34};
@@ -132,6 +149,8 @@ BOOL Teardown(SysTask *task, LinkBattleScreen *screen) {
   if (screen->yesNo) Menu_DestroyForExit(screen->yesNo, screen->args->heapId);
   for (Window *w : {&screen->messageWindow, &screen->questionWindow})
     if (Window_IsInUse(w)) Window_Remove(w);
+  for (Window &w : screen->panelWindows)
+    if (Window_IsInUse(&w)) Window_Remove(&w);
   if (screen->string) String_Free(screen->string);
   if (screen->strTemplate) StringTemplate_Free(screen->strTemplate);
   if (screen->messages) MessageLoader_Free(screen->messages);
@@ -226,6 +245,56 @@ void FillPanel(LinkPanelInfo *panel, Voskel *v) {
   panel->statusMark = (s32)VoskelSummaryScreen_StatusIconAnimIdx(v);
 }
 
+Voskel *PanelVoskel(LinkBattleScreen *screen, u32 panel) {
+  Party *party = screen->args->parties[panel / kTrioPanels * 2];
+  const u32 slot = panel % kTrioPanels;
+  return party && slot < (u32)Party_GetCurrentCount(party) ? Party_GetVoskelBySlotIndex(party, (s32)slot) : nullptr;
+}
+
+// The back layer's picture, the background palette (its rows 3-5 kept for
+// the panels) and the three panel tilemaps.
+void LoadPreviewGraphics(LinkBattleScreen *screen) {
+  const u32 heap = screen->args->heapId;
+  if (screen->bgConfig) {
+    Graphics_LoadTilesToBgLayer(kGraphicsArchive, kBackTiles, screen->bgConfig, kBackLayer, 0, 0, FALSE, heap);
+    Graphics_LoadTilemapToBgLayer(kGraphicsArchive, kBackTilemap, screen->bgConfig, kBackLayer, 0, 0, FALSE, heap);
+  }
+  G2dPaletteData *pltt = nullptr;
+  if (void *file = Graphics_GetPlttData(kGraphicsArchive, kBackPalette, &pltt, heap)) {
+    if (pltt && pltt->pRawData) {
+      const u32 bytes = pltt->szByte < kMainBgPaletteBytes ? pltt->szByte : kMainBgPaletteBytes;
+      if (screen->palette) PaletteData_LoadBuffer(screen->palette, pltt->pRawData, PLTTBUF_MAIN_BG, 0, bytes);
+      const u32 from = kFirstKeptPalette * sizeof screen->keptPalettes[0];
+      if (bytes > from)
+        std::memcpy(screen->keptPalettes, (const u8 *)pltt->pRawData + from,
+                    bytes - from < sizeof screen->keptPalettes ? bytes - from : sizeof screen->keptPalettes);
+    }
+    Heap_Free(file);
+  }
+  PartyMenu_LoadMemberPanelTilemaps(heap, screen->panelTilemaps[0], screen->panelTilemaps[1],
+                                    screen->panelTilemaps[2]);
+}
+
+void Print(Window *w, u32 font, const String *text, u32 x, u32 y, u32 colour) {
+  if (text) Text_AddPrinterWithParamsAndColor(w, font, text, x, y, TEXT_SPEED_NO_TRANSFER, colour, nullptr);
+}
+
+// The bar's two colours in the window's palette follow its band: the low
+// bar's, the middle one's (the partner's row) or the full one's.
+void DrawHPBar(LinkBattleScreen *screen, Window *w, const LinkPanelInfo &panel) {
+  const u8 band = HealthBar_Color(panel.curHP, panel.maxHP, kBarPixels);
+  const u16 *kept = screen->keptPalettes[band == 1 ? 2 : band == 2 ? 1 : 0];
+  if (screen->palette)
+    PaletteData_LoadBuffer(screen->palette, kept + kBarColour, PLTTBUF_MAIN_BG, (u32)w->palette * 16 + kBarColour,
+                           2 * sizeof(u16));
+  u16 width = App_PixelCount(panel.curHP, panel.maxHP, kBarPixels);
+  if (panel.curHP && !width) width = 1;
+  if (!width) return;
+  Window_FillRectWithColor(w, kBarColour + 1, 0, 2, width, 1);
+  Window_FillRectWithColor(w, kBarColour, 0, 3, width, 2);
+  Window_FillRectWithColor(w, kBarColour + 1, 0, 5, width, 1);
+}
+
 }  // namespace
 
 void LinkBattleScreen_InitLayer(LinkBattleScreen *screen, u8 layer, BOOL bg0Is3D) {
@@ -299,11 +368,72 @@ void ov10_02221D14(LinkBattleScreen *screen) {
   }
 }
 
+void ov10_02221AE4(LinkBattleScreen *screen) {
+  if (!screen->bgConfig) return;
+  for (u32 p = 0; p < LINK_SCREEN_PANELS; p++) {
+    const LinkPanelInfo &panel = screen->panels[p];
+    const u16 *map = screen->panelTilemaps[!panel.species ? 2 : p % kTrioPanels == 0 ? 0 : 1];
+    const u8 x = sPanelPositions[p][0], y = sPanelPositions[p][1];
+    Bg_CopyToTilemapRect(screen->bgConfig, kPanelLayer, x, y, LINK_SCREEN_PANEL_COLUMNS, LINK_SCREEN_PANEL_ROWS, map,
+                         0, 0, LINK_SCREEN_PANEL_COLUMNS, LINK_SCREEN_PANEL_ROWS);
+    if (!panel.species) continue;
+    const u8 palette = (u8)(p + kFirstKeptPalette);
+    Bg_ChangeTilemapRectPalette(screen->bgConfig, kPanelLayer, x, y, LINK_SCREEN_PANEL_COLUMNS,
+                                LINK_SCREEN_PANEL_ROWS, palette);
+    // The partner's side in its own colour, whichever side it is on.
+    const bool partner = (p < kTrioPanels && screen->args->flag == 1) || (p >= kTrioPanels && screen->args->flag == 0);
+    if (screen->palette)
+      PaletteData_LoadBuffer(screen->palette, screen->keptPalettes[partner ? 1 : 0], PLTTBUF_MAIN_BG, palette * 16u,
+                             sizeof screen->keptPalettes[0]);
+  }
+  Bg_ScheduleTilemapTransfer(screen->bgConfig, kPanelLayer);
+}
+
+void ov10_02222720(LinkBattleScreen *screen) {
+  const u32 heap = screen->args->heapId;
+  MessageLoader *messages = MessageLoader_Init(MESSAGE_LOADER_NARC_HANDLE, kMessageArchive, kMessageBank, heap);
+  FontSpecialChars *glyphs = FontSpecialChars_Init(15, 14, 0, heap);
+  StringTemplate *strTemplate = StringTemplate_Default(heap);
+  String *text = String_Init(kPanelStringChars, heap);
+  for (u32 p = 0; p < LINK_SCREEN_PANELS && messages && glyphs && strTemplate && text; p++) {
+    const LinkPanelInfo &panel = screen->panels[p];
+    Window *w = &screen->panelWindows[p * LINK_SCREEN_PANEL_WINDOWS];
+    Voskel *v = PanelVoskel(screen, p);
+    if (!panel.species || !v) continue;
+    bool ready = true;
+    for (u32 i = 0; i < LINK_SCREEN_PANEL_WINDOWS; i++) ready = ready && Window_IsInUse(&w[i]);
+    if (!ready) continue;
+    for (u32 i = 0; i < LINK_SCREEN_PANEL_WINDOWS; i++) Window_FillTilemap(&w[i], 0);
+    if (String *name = MessageLoader_GetNewString(messages, kNameMessage + p)) {
+      StringTemplate_SetNickname(strTemplate, 0, Voskel_GetBoxVoskel(v));
+      StringTemplate_Format(strTemplate, text, name);
+      Print(&w[0], 0, text, 0, 0, Colour(15, 14, 0));
+      String_Free(name);
+    }
+    if (!panel.hideGender && panel.gender != GENDER_NONE) {
+      const bool male = panel.gender == GENDER_MALE;
+      MessageLoader_GetString(messages, male ? kMaleMessage : kFemaleMessage, text);
+      Print(&w[0], 0, text, 64, 0, male ? Colour(3, 4, 0) : Colour(5, 6, 0));
+    }
+    FontSpecialChars_DrawPartyScreenText(glyphs, kLevelGlyph, panel.level, 3, kLeftAligned, &w[1], 0, 2);
+    FontSpecialChars_DrawPartyScreenHPText(glyphs, panel.curHP, 3, kRightAligned, &w[2], 0, 2);
+    FontSpecialChars_DrawPartyScreenLevelText(glyphs, kSlashGlyph, &w[2], 24, 2);
+    FontSpecialChars_DrawPartyScreenHPText(glyphs, panel.maxHP, 3, kLeftAligned, &w[2], 32, 2);
+    DrawHPBar(screen, &w[3], panel);
+    for (u32 i = 0; i < LINK_SCREEN_PANEL_WINDOWS; i++) Window_ScheduleCopyToVRAM(&w[i]);
+  }
+  if (text) String_Free(text);
+  if (strTemplate) StringTemplate_Free(strTemplate);
+  if (glyphs) FontSpecialChars_Free(glyphs);
+  if (messages) MessageLoader_Free(messages);
+}
+
 u32 ov10_0221FBFC(LinkBattleScreen *screen) {
   switch (screen->counter) {
     case 0:
       for (u8 layer = 1; layer <= 3; layer++) LinkBattleScreen_InitLayer(screen, layer, FALSE);
       GXLayers_EngineAToggleLayers(kPlanesBg123, TRUE);
+      LoadPreviewGraphics(screen);
       screen->counter++;
       return STEP_STAY;
     case 1:
@@ -313,6 +443,12 @@ u32 ov10_0221FBFC(LinkBattleScreen *screen) {
     default:
       screen->counter = 0;
       screen->waitFrames = kPreviewFirstWait;
+      ov10_02221AE4(screen);
+      if (screen->bgConfig)
+        for (u32 i = 0; i < LINK_SCREEN_PANELS * LINK_SCREEN_PANEL_WINDOWS; i++)
+          Window_AddFromTemplate(screen->bgConfig, &screen->panelWindows[i], &sPanelWindowTemplates[i]);
+      ov10_02222720(screen);
+      if (screen->palette) PaletteData_SelectAll(screen->palette, TRUE);
       SaveSlidingHalf(screen);
       screen->trioOffset = (s16)(screen->args->flag ? -kSlidePixels * kSlideFrames : kSlidePixels * kSlideFrames);
       NetworkIcon_Init();

@@ -16,6 +16,7 @@
 #include "f/battle_recording.h"
 #include "f/bg_config.h"
 #include "f/field_battle_dto.h"
+#include "f/graphics.h"
 #include "f/heap.h"
 #include "f/journal.h"
 #include "f/link_battle_screen.h"
@@ -60,6 +61,12 @@ constexpr u32 kMessageBank = 605, kMessageArchive = 26, kStringChars = 320, kSyn
 constexpr u8 kTextPalette = 13, kWindowPalette = 14, kFramePalette = 15;
 constexpr u16 kFrameTile = 1, kWindowTile = 31, kTextTile = 40;
 constexpr s32 kMarkY = 72;
+// The VS picture's graphics: its tiles, palette and the three layers'
+// tilemaps; the part of its palette the result may recolour.
+constexpr u32 kPictureArchive = 108, kPictureTiles = 0, kPicturePalette = 1, kPictureTilemaps[3] = {4, 2, 3};
+constexpr u32 kPictureColourBytes = 160;
+constexpr u16 kBackdrop = 0x18C6;
+constexpr u32 kPlaneBg1 = 0x02, kPlaneBg2 = 0x04, kPlaneBg3 = 0x08, kPlaneObj = 0x10;
 constexpr u8 kShakeFrames = 24;
 
 // Ball groups and names by screen and players (result, four).
@@ -144,6 +151,22 @@ void Layers(LinkBattleScreen *s) {
   Bg_ToggleLayer(kLayer0, s->recordingAllowed == 1);
 }
 
+// The picture on layers 1-3 over its palette, the band (layer 1) blended
+// half over everything behind it.
+void Picture(LinkBattleScreen *s) {
+  const u32 heap = s->args->heapId;
+  if (s->bgConfig) {
+    Graphics_LoadTilesToBgLayer(kPictureArchive, kPictureTiles, s->bgConfig, kLayer1, 0, 0, FALSE, heap);
+    for (u8 layer = kLayer1; layer <= kLayer3; layer++)
+      Graphics_LoadTilemapToBgLayer(kPictureArchive, kPictureTilemaps[layer - kLayer1], s->bgConfig, layer, 0, 0,
+                                    FALSE, heap);
+  }
+  Graphics_LoadPalette(kPictureArchive, kPicturePalette, PAL_LOAD_MAIN_BG, 0, 0, heap);
+  if (s->palette) PaletteData_LoadBufferFromHardware(s->palette, PLTTBUF_MAIN_BG, 0, kPictureColourBytes);
+  Bg_MaskPalette(BG_LAYER_MAIN_0, kBackdrop);
+  G2_SetBlendAlpha(kPlaneBg1, kPlaneBg2 | kPlaneBg3 | kPlaneObj, 8, 8);
+}
+
 // The message and question windows on layer 0, with their frames.
 void MessageGraphics(LinkBattleScreen *s) {
   FieldBattleDTO *setup = s->args->battleSetup;
@@ -184,6 +207,7 @@ u32 SetUp(LinkBattleScreen *s, s8 rangeX, s8 rangeY, u8 speed) {
   switch (s->counter) {
     case 0:
       Layers(s);
+      Picture(s);
       if (IsResult(s)) {
         MessageGraphics(s);
         FieldBattleDTO *setup = s->args->battleSetup;
