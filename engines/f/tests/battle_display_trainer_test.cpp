@@ -10,16 +10,24 @@
 #include "f/battle_display.h"
 #include "f/battle_io.h"
 #include "f/battle_screen.h"
+#include "f/battle_script.h"
 #include "f/battler_data.h"
 #include "f/heap.h"
 #include "f/healthbox.h"
 #include "f/player.h"
+#include "f/particle_system.h"
 #include "f/sprite_system.h"
+#include "f/sys_task.h"
+#include "f/system.h"
 
 #include "battle_fixture.h"
 
 using namespace QZ_NS;
 using ftest::gAsserts;
+
+namespace f_battle_present_test {
+extern bool gRealBalls;
+}
 
 namespace f_battle_display_trainer_test {
 
@@ -105,6 +113,43 @@ TEST_F(BattleTrainers, EachCommandTakesItsFrames) {
       EXPECT_EQ(seen[i].freeAfter, seen[i].freeBefore) << c.what;
     }
   }
+}
+
+// With the balls made as the game makes them, trainers the folder has no
+// picture for still throw: the foe's slides in and throws in place (a ball
+// that flies and is freed), the player's throws its ball of kind 3, then
+// the foe's creature is sent out; the script runs to its end, no ball left.
+TEST_F(BattleTrainers, TrainersWithNoPictureStillThrowAndSendOut) {
+  WriteScripts(BATTLE_SCRIPT_SUBSCRIPTS, {{0, ftest::Script()
+                                                  .Op("SetTrainerEncounter", {BTLSEL_ENEMY_SIDE})
+                                                  .Op("Wait")
+                                                  .Op("ThrowVoskball", {BTLSEL_ENEMY_SIDE, 2})
+                                                  .Op("Wait")
+                                                  .Op("ThrowVoskball", {BTLSEL_PLAYER_SIDE, 3})
+                                                  .Op("Wait")
+                                                  .Op("VoskelSendOut", {BTLSEL_ENEMY_SIDE})
+                                                  .Op("Wait")
+                                                  .Op("End")}});
+  bool ended = false;
+  u32 frames = 0;
+  std::vector<bool> balls;
+  InRunningBattle(true, [&](BattleSystem *sys, BattleContext *ctx) {
+    f_battle_present_test::gRealBalls = true;
+    BattleSystem_LoadScript(ctx, BATTLE_SCRIPT_SUBSCRIPTS, 0);
+    while (!ended && ++frames <= 600) {
+      const u32 done = BattleScript_Exec(sys, ctx);
+      SysTaskManager_ExecuteTasks(gSystem.mainTaskMgr);
+      ParticleSystem_UpdateAll();
+      SysTaskManager_ExecuteTasks(gSystem.postVBlankTaskMgr);
+      Deliver(sys);
+      ended = done && BattleIO_QueueIsEmpty(sys->battleCtx);
+    }
+    f_battle_present_test::gRealBalls = false;
+    for (s32 b = 0; b < sys->maxBattlers; b++) balls.push_back(sys->battlers[b]->ballThrow != nullptr);
+  });
+  f_battle_present_test::gRealBalls = false;
+  EXPECT_TRUE(ended) << "still waiting after " << frames << " frames";
+  EXPECT_EQ(balls, std::vector<bool>(4, false));
 }
 
 // The battle makes every battler's box with its screen: of the battler

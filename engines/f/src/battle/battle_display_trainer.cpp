@@ -181,6 +181,15 @@ void Release(void *ballThrow) {
   ov12_02237E30(ballThrow, 1);
 }
 
+// A ball still held goes into the kind's flight.
+void ThrowHeldBall(const ThrowTask *t, void *ballThrow) {
+  if (!ballThrow || ov12_02237890(ballThrow) == t->release) return;
+  BallThrow_SetMotion(ballThrow, t->release);
+  ov12_02237E40(ballThrow, 1);
+  ov12_02237E30(ballThrow, 1);
+  if (t->release != 3) Sound_PlayEffect(kThrowSound);
+}
+
 BattlerData *PartnerData(BattleSystem *sys, u32 battler) {
   const u32 type = BattleSystem_GetBattleType(sys);
   if (!(type & BT_DOUBLE) || (type & BT_FOUR_PARTIES)) return nullptr;
@@ -220,8 +229,10 @@ void Task_ThrowTrainerBall(SysTask *task, void *param) {
       return;
     }
     case 3: {
-      // Without a trainer to follow, the pose is over at once.
+      // Without a trainer to follow, the pose is over at once and the ball
+      // is thrown from where it was made: held, it would never stop.
       const u32 f = trainer ? (u32)ManagedSprite_GetAnimationFrame(trainer) : (u32)kThrowEndFrame;
+      if (!trainer) ThrowHeldBall(t, data->ballThrow);
       if (f == kThrowEndFrame) {
         t->wait = kAfterThrowWait;
         t->head.state = 4;
@@ -230,12 +241,7 @@ void Task_ThrowTrainerBall(SysTask *task, void *param) {
       const s16 *o = BallOffset(t, f);
       if (!data->ballThrow || !o) return;
       PlaceBall(data->ballThrow, trainer, o);
-      if (f == kReleaseFrame && ov12_02237890(data->ballThrow) != t->release) {
-        BallThrow_SetMotion(data->ballThrow, t->release);
-        ov12_02237E40(data->ballThrow, 1);
-        ov12_02237E30(data->ballThrow, 1);
-        if (t->release != 3) Sound_PlayEffect(kThrowSound);
-      }
+      if (f == kReleaseFrame) ThrowHeldBall(t, data->ballThrow);
       return;
     }
     case 4:
@@ -276,6 +282,12 @@ void Task_ThrowTrainerBall(SysTask *task, void *param) {
       SetX(trainer, t->x);
       const u32 f = trainer ? (u32)ManagedSprite_GetAnimationFrame(trainer) : (u32)kThrowFrames;
       const s16 *o = BallOffset(t, f);
+      // With no trainer shown its ball is let go where it waits.
+      if (void *ball = data->ballThrow; ball && !trainer && ov12_02237890(ball) != 0) {
+        Release(ball);
+        if (BattlerData *partner = PartnerData(sys, t->head.battler); partner && partner->ballThrow)
+          Release(partner->ballThrow);
+      }
       if (void *ball = data->ballThrow; ball && o) {
         ov12_02237E0C(ball, 1);
         PlaceBall(ball, trainer, o);
