@@ -3,6 +3,8 @@
 // checks on stored and downloaded images (one damaged part at a time);
 // inputs, counts, modes and header values at their limits.
 #include <cstring>
+#include <filesystem>
+#include <tuple>
 #include <vector>
 
 #include "f/battle_recording.h"
@@ -169,6 +171,37 @@ TEST_F(BattleRecordingTest, ARecordedBattleIsSavedToItsSlotAndReplayedFromIt) {
   }
   u32 result;
   EXPECT_TRUE(sub_0202F330(save_, kRecHeap, &result, kRecSlot));
+  EXPECT_EQ(gAsserts, 0u);
+}
+
+// A card that can't be read gives an unreadable slot, not the read error
+// screen, and the save keeps the slot's keys: the stored recording is
+// there again once the card reads.
+TEST_F(BattleRecordingTest, AnUnreadableCardKeepsTheStoredRecording) {
+  RecSetup s;
+  Fill(&s, {{1, 4}, {4, 1}});
+  u32 status;
+  BattleRecording_New(save_, kRecHeap, &status);
+  ASSERT_EQ(Finish(2, 7), SAVE_DONE);
+  BattleRecording_Free();
+  u32 k, p, k2, p2;
+  u8 f, f2;
+  SaveDataExtra_SaveKey(save_, kRecArea, &k, &p, &f);
+  const Bytes file = ReadSave();
+  std::filesystem::remove("save.bin");
+  std::filesystem::create_directory("save.bin");
+  u32 result = 99;
+  EXPECT_FALSE(sub_0202F330(save_, kRecHeap, &result, kRecSlot));
+  EXPECT_EQ(result, (u32)RECORDING_UNREADABLE);
+  result = 99;
+  EXPECT_TRUE(sub_0202F298(save_, kRecHeap, &result, nullptr, kRecSlot));
+  EXPECT_EQ(result, (u32)RECORDING_UNREADABLE);
+  EXPECT_FALSE(BattleRecording_Exists());
+  SaveDataExtra_SaveKey(save_, kRecArea, &k2, &p2, &f2);
+  std::filesystem::remove("save.bin");
+  WriteSave(file);
+  EXPECT_EQ(std::tie(k2, p2, f2), std::tie(k, p, f));
+  EXPECT_EQ(Load(), (u32)RECORDING_VALID);
   EXPECT_EQ(gAsserts, 0u);
 }
 

@@ -171,6 +171,40 @@ class BattleStart : public ftest::FieldMapTest {
     }
     Heap_Free(z);
   }
+  // A recorded link battle whose recording the player agrees to keep, with
+  // save.bin a folder from `breakAt` frames after the result screen starts;
+  // the file is put back after. The frame the result display ended, or -1.
+  s32 KeepRecordingWithSaveBrokenAt(s32 breakAt) {
+    const auto image = ReadSave();
+    EXPECT_FALSE(image.empty());
+    f_storage_box_test::gEffects.clear();
+    gShown.clear();
+    Encounter_NewVsLinkWithRecording(fieldSystem_, nullptr, BT_TRAINER | BT_LINK);
+    s32 result = -1, done = -1;
+    for (s32 frame = 0; frame < 1500 && fieldSystem_->task; frame++) {
+      if (result < 0 && !gShown.empty() && gShown.back().mode == BATTLE_INTRO_RESULT) result = frame;
+      const s32 t = result < 0 ? -1 : frame - result;
+      if (t == breakAt) {
+        std::filesystem::remove("save.bin");
+        std::filesystem::create_directory("save.bin");
+      }
+      Press(t == 20 || t == 30 ? (u32)PAD_BUTTON_A : t == 25 ? (u32)PAD_KEY_UP : 0u);
+      ReadKeypadAndTouchpad();
+      Frame();
+      if (result >= 0 && done < 0 && gShowing && gShowing->done) done = frame;
+    }
+    Press(0);
+    std::filesystem::remove("save.bin");
+    WriteSave(image);
+    return done;
+  }
+  // The result screen's sounds, in order.
+  static std::vector<u16> ResultSounds() {
+    std::vector<u16> after;
+    for (u16 e : f_storage_box_test::gEffects)
+      if (e == 2130 || e == 2131 || e == 1818 || e == 1819 || e == 1563) after.push_back(e);
+    return after;
+  }
 };
 
 // Single, double against one trainer, against two: the layout, whose party
@@ -763,36 +797,33 @@ TEST_F(BattleStart, AFailedRecordingSaveIsShownAndTheResultGoesOn) {
   UseKitFile(PathOf(VARC_ITEM_DATA).c_str());
   SaveDataExtra_Init(save_);
   ASSERT_TRUE(Bag_TryAddItem(SaveData_GetBag(save_), 465, 1, HEAP_FIELD));
-  const auto image = ReadSave();
-  ASSERT_FALSE(image.empty());
-  f_storage_box_test::gEffects.clear();
-  gShown.clear();
-  Encounter_NewVsLinkWithRecording(fieldSystem_, nullptr, BT_TRAINER | BT_LINK);
-  s32 result = -1, done = -1;
-  for (s32 frame = 0; frame < 1500 && fieldSystem_->task; frame++) {
-    if (result < 0 && !gShown.empty() && gShown.back().mode == BATTLE_INTRO_RESULT) result = frame;
-    const s32 t = result < 0 ? -1 : frame - result;
-    if (t == 31) {
-      // Once the player has agreed, the card can't be written.
-      std::filesystem::remove("save.bin");
-      std::filesystem::create_directory("save.bin");
-    }
-    Press(t == 20 || t == 30 ? (u32)PAD_BUTTON_A : t == 25 ? (u32)PAD_KEY_UP : 0u);
-    ReadKeypadAndTouchpad();
-    Frame();
-    if (result >= 0 && done < 0 && gShowing && gShowing->done) done = frame;
-  }
-  Press(0);
-  std::filesystem::remove("save.bin");
-  WriteSave(image);
+  // Once the player has agreed, the card can't be written.
+  const s32 done = KeepRecordingWithSaveBrokenAt(31);
   ASSERT_FALSE(fieldSystem_->task) << "the battle ended";
   ASSERT_GE(done, 0);
-  std::vector<u16> after;
-  for (u16 e : f_storage_box_test::gEffects)
-    if (e == 2130 || e == 2131 || e == 1818 || e == 1819 || e == 1563) after.push_back(e);
-  EXPECT_EQ(after, (std::vector<u16>{2130, 2131, 1818, 1819}));
+  EXPECT_EQ(ResultSounds(), (std::vector<u16>{2130, 2131, 1818, 1819}));
   u32 status = 9;
   sub_0202F330(save_, HEAP_FIELD, &status, 0);
+  EXPECT_EQ(status, (u32)RECORDING_EMPTY);
+  EXPECT_TRUE(fieldSystem_->runningFieldMap);
+}
+
+// A save that can't be read when the result screen sets up: the stored
+// recording counts as unreadable rather than stopping on the read error
+// screen; agreeing to keep the recording shows the save's failure, and
+// the battle ends into the field with the save's file as it was.
+TEST_F(BattleStart, AnUnreadableSaveAtTheResultScreenStillEndsIntoTheField) {
+  PlayerParty("A");
+  UseKitFile(PathOf(VARC_ITEM_DATA).c_str());
+  SaveDataExtra_Init(save_);
+  ASSERT_TRUE(Bag_TryAddItem(SaveData_GetBag(save_), 465, 1, HEAP_FIELD));
+  // The battle is over and its result screen not yet set up.
+  const s32 done = KeepRecordingWithSaveBrokenAt(0);
+  ASSERT_FALSE(fieldSystem_->task) << "the battle ended";
+  ASSERT_GE(done, 0);
+  EXPECT_EQ(ResultSounds(), (std::vector<u16>{2130, 2131, 1818, 1819})) << "no saved sound";
+  u32 status = 9;
+  EXPECT_FALSE(sub_0202F330(save_, HEAP_FIELD, &status, 0));
   EXPECT_EQ(status, (u32)RECORDING_EMPTY);
   EXPECT_TRUE(fieldSystem_->runningFieldMap);
 }

@@ -183,6 +183,8 @@ BOOL SaveData_OverwriteCheck(const SaveData *save);
 void SaveData_SetFullSaveRequired(void);
 BOOL SaveData_CardBackupType(void);
 BOOL SaveData_CardLoad(u32 offset, void *buffer, u32 length);
+// The same read without the read error screen: FALSE when the card could not be read.
+BOOL SaveData_CardTryLoad(u32 offset, void *buffer, u32 length);
 BOOL SaveData_CardSave(u32 offset, const void *data, u32 length);
 // A write whose failure the caller handles: false on failure.
 BOOL SaveData_CardWrite(u32 offset, const void *data, u32 length);

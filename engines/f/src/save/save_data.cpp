@@ -80,12 +80,16 @@ BOOL SaveData_CardBackupType(void) {
   return ok;
 }
 
-BOOL SaveData_CardLoad(u32 offset, void *buffer, u32 length) {
+BOOL SaveData_CardTryLoad(u32 offset, void *buffer, u32 length) {
   u16 id = TakeBackup();
   const BOOL ok = CARDi_ReadBackup(offset, buffer, length);
   CARD_WaitBackupAsync();
   GiveBackup(id);
-  if (!ok) {
+  return ok;
+}
+
+BOOL SaveData_CardLoad(u32 offset, void *buffer, u32 length) {
+  if (!SaveData_CardTryLoad(offset, buffer, length)) {
     FreeSaveObject();
     sub_0209A74C(HEAP_SAVE);
   }

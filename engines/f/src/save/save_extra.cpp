@@ -55,6 +55,13 @@ static void ReadCopy(u32 id, u32 copy, u8 *buffer) {
   SaveData_CardLoad(AreaOffset(id, copy), buffer, SaveExtra_DataSize(id) + SAVE_EXTRA_FOOTER_SIZE);
 }
 
+// A mirrored area is optional to the game: a card that can't be read gives
+// no data rather than the read error screen, which never returns.
+static BOOL TryReadCopy(u32 id, u32 copy, u8 *buffer) {
+  std::memset(buffer, 0xFF, SaveExtra_DataSize(id) + SAVE_EXTRA_FOOTER_SIZE);
+  return SaveData_CardTryLoad(AreaOffset(id, copy), buffer, SaveExtra_DataSize(id) + SAVE_EXTRA_FOOTER_SIZE);
+}
+
 // 1 when a is the newer counter, -1 when b is; 0 follows 0xFFFFFFFF.
 static int CompareCounters(u32 a, u32 b) {
   if (a == 0xFFFFFFFF && b == 0) return -1;
@@ -116,6 +123,11 @@ void SaveDataExtra_SetSaveKey(SaveData *save, u32 id, u32 key, u32 previousKey, 
   MiscSaveBlock_SetExtraSaveKey((MiscSaveBlock *)SaveData_MiscSaveBlock(save), id, key, previousKey, newestCopy);
 }
 
+static void *FreeUnread(u8 *buffer) {
+  Heap_Free(buffer);
+  return nullptr;
+}
+
 void *SaveDataExtra_Mirror(SaveData *save, u32 heapId, u32 id, u32 *status, BOOL *keyChanged) {
   SetStatus(status, EXTRA_STATUS_BROKEN);
   if (keyChanged) *keyChanged = FALSE;
@@ -130,10 +142,11 @@ void *SaveDataExtra_Mirror(SaveData *save, u32 heapId, u32 id, u32 *status, BOOL
   u8 F;
   SaveDataExtra_SaveKey(save, id, &K, &P, &F);
   u32 K0, K1;
-  ReadCopy(id, 0, buffer);
+  // Unread is not empty: the keys stay, so nothing stored is given up.
+  if (!TryReadCopy(id, 0, buffer)) return FreeUnread(buffer);
   const BOOL valid0 = SaveCheckFooter_Validate(save, buffer, id);
   std::memcpy(&K0, buffer, 4);
-  ReadCopy(id, 1, buffer);
+  if (!TryReadCopy(id, 1, buffer)) return FreeUnread(buffer);
   const BOOL valid1 = SaveCheckFooter_Validate(save, buffer, id);
   std::memcpy(&K1, buffer, 4);
   s32 copy = -1;
@@ -158,7 +171,10 @@ void *SaveDataExtra_Mirror(SaveData *save, u32 heapId, u32 id, u32 *status, BOOL
   if (changed) SaveDataExtra_SetSaveKey(save, id, P, P, (u8)copy);
   if (keyChanged) *keyChanged = changed;
   SetStatus(status, EXTRA_STATUS_GOOD);
-  ReadCopy(id, (u32)copy, buffer);
+  if (!TryReadCopy(id, (u32)copy, buffer)) {
+    SetStatus(status, EXTRA_STATUS_BROKEN);
+    return FreeUnread(buffer);
+  }
   return buffer;
 }
 
