@@ -318,15 +318,21 @@ TEST_F(MountsFromTheParty, SurfWithTheCompanionBesideThePlayerHasNoCutIn) {
 // model is loaded for the climb and gone after.
 TEST_F(MountsFromTheParty, RockClimbCrossesTheRockFaceAndJumpsOffPastIt) {
   ASSERT_NO_FATAL_FAILURE(Continue(ekit::kRockX - 1, ekit::kRockZ));
-  auto *r = static_cast<RockClimbRenderer *>(ov01_021F1450(fs_->fieldEffects, ROCK_CLIMB_RENDERER_KIND));
-  ASSERT_NE(r, nullptr);
+  // The party menu takes the field map down and back up, and its renderers
+  // with it: the mount's is looked up again on each pass.
+  auto renderer = [&] {
+    return fs_->fieldEffects && FieldSystem_IsFieldMapRunning(fs_)
+               ? static_cast<RockClimbRenderer *>(ov01_021F1450(fs_->fieldEffects, ROCK_CLIMB_RENDERER_KIND))
+               : nullptr;
+  };
+  ASSERT_NE(renderer(), nullptr);
   ASSERT_NO_FATAL_FAILURE(PickFromTheParty(fs_, FIELD_MOVE_ROCK_CLIMB));
   std::vector<s32> tiles = {PlayerAvatar_GetXCoord(avatar_)};
   bool loaded = false;
   bool idle = false;
   for (u32 i = 0; i < 600 && !idle; i++) {
     MainLoopPass();
-    loaded = loaded || r->loaded;
+    if (const RockClimbRenderer *now = renderer()) loaded = loaded || now->loaded;
     if (const s32 x = PlayerAvatar_GetXCoord(avatar_); x != tiles.back()) tiles.push_back(x);
     idle = i > 10 && FieldSystem_IsFieldMapRunning(fs_) && !fs_->task;
   }
@@ -337,6 +343,8 @@ TEST_F(MountsFromTheParty, RockClimbCrossesTheRockFaceAndJumpsOffPastIt) {
                                      ekit::kRockX + 3}));
   EXPECT_EQ(PlayerAvatar_GetZCoord(avatar_), ekit::kRockZ);
   EXPECT_TRUE(loaded) << "the mount's model was loaded";
+  const RockClimbRenderer *r = renderer();
+  ASSERT_NE(r, nullptr);
   EXPECT_FALSE(r->loaded) << "and freed with the mount";
   EXPECT_EQ(r->references, 0);
   EXPECT_EQ(std::count(e_field_system_test::sSoundsHeard.begin(), e_field_system_test::sSoundsHeard.end(), 1574), 1);

@@ -44,9 +44,11 @@ struct PaletteBuffer {
   PaletteFade fade;
 };
 
+struct SysTask;
 struct PaletteData {
   PaletteBuffer buffers[PLTTBUF_MAX];
   u32 status;
+  SysTask *fadeTask;  // the running fade, ended with the data
 };
 
 PaletteData *PaletteData_New(u32 heapID);

@@ -98,6 +98,7 @@ void SysTask_FadePalette(SysTask *task, void *param) {
   }
   if (Selected(d) == 0) {
     d->status &= ~TASK_RUNNING;
+    d->fadeTask = nullptr;
     SysTask_Done(task);
   }
 }
@@ -157,7 +158,11 @@ PaletteData *PaletteData_New(u32 heapID) {
   return d;
 }
 
-void PaletteData_Free(PaletteData *data) { Heap_Free(data); }
+// A fade still running would go on stepping freed memory: it ends here.
+void PaletteData_Free(PaletteData *data) {
+  if (data && data->fadeTask) SysTask_Done(data->fadeTask);
+  Heap_Free(data);
+}
 
 void PaletteData_InitBuffer(PaletteData *data, u32 slot, void *unfaded, void *faded, u32 size) {
   if (slot >= PLTTBUF_MAX) return;
@@ -300,7 +305,7 @@ BOOL PaletteData_StartFade(PaletteData *data, u16 slotMask, u16 paletteMask, s8 
   if (data->status & TASK_RUNNING) return TRUE;
   data->status |= TASK_RUNNING;
   SetState(data, 1);
-  SysTask_Start(SysTask_FadePalette, data, FADE_TASK_PRIORITY);
+  data->fadeTask = SysTask_Start(SysTask_FadePalette, data, FADE_TASK_PRIORITY);
   return TRUE;
 }
 
