@@ -19,16 +19,36 @@
 #include "m1/fieldmap.h"
 #include "m1/game_data.h"
 #include "m1/game_system.h"
+#include "m1/font.h"
 #include "m1/key.h"
+#include "m1/player_info.h"
 #include "m1/record.h"
 #include "m1/save_control.h"
 #include "m1/save_data.h"
+#include "m1/wordset.h"
 
 using namespace QZ_NS;
 
 namespace m1_print_stream_test {
 extern std::vector<u32> g_sounds;
 }  // namespace m1_print_stream_test
+
+namespace m1_field_save_run_test {
+// Each text the save report put in a word, up to its end mark (64 at most).
+bool gWatchWords = false;
+std::vector<std::vector<u16>> gWordsCopied;
+}  // namespace m1_field_save_run_test
+
+extern "C" void __real__ZN3kmv14copyVarForTextEPNS_11QJL_WordSetEjPKt(QJL_WordSet *, u32, const u16 *);
+extern "C" void __wrap__ZN3kmv14copyVarForTextEPNS_11QJL_WordSetEjPKt(QJL_WordSet *set, u32 slot, const u16 *raw) {
+  using namespace m1_field_save_run_test;
+  if (gWatchWords && raw) {
+    std::vector<u16> text;
+    for (u32 i = 0; i < 64 && raw[i] != CHAR_EOM; i++) text.push_back(raw[i]);
+    gWordsCopied.push_back(text);
+  }
+  __real__ZN3kmv14copyVarForTextEPNS_11QJL_WordSetEjPKt(set, slot, raw);
+}
 
 namespace m1_field_save_run_test {
 
@@ -53,6 +73,7 @@ struct Seen {
   s32 gx = -1, gz = -1;        // the player's tile when the save began
   std::vector<u16> codes;      // the player's look while the report ran, once per change
   std::vector<u32> forms;      // his extra state while the report ran, once per change
+  std::vector<u16> name;       // the player's name field, up to its end mark
 };
 
 template <typename T>
@@ -116,6 +137,10 @@ class SaveRun : public m1test::FieldRunTest {
             Note(s.states, w->state);
             if (refuseAt >= 0 && w->state >= refuseAt) gRefuseWrites = true;
             if (w->report) Note(s.messages, w->report->shownMessage);
+            if (s.name.empty()) {
+              auto *info = (PlayerInfo *)GetGameDataPlayerInfo(GSYS_GetGameData(gsys));
+              for (u32 i = 0; i < PLAYER_NAME_CHARS && info->name[i] != CHAR_EOM; i++) s.name.push_back(info->name[i]);
+            }
             FieldPlayer *player = Field_GetPlayer(field);
             Note(s.codes, FldAct_GetObjCode(FieldPlayer_GetActor(player)));
             Note(s.forms, FieldPlayer_GetExState(player));
@@ -163,6 +188,18 @@ TEST_F(SaveRun, YesWritesBothCopiesAndReturnsTheLowerScreenToTheField) {
   for (u32 at : {m1kit::kGameSaveCopy1, m1kit::kGameSaveCopy2})
     EXPECT_EQ(romfix::CheckSaveCopy(CopyAt(card, at), m1test::GameSaveSizes(), m1kit::kGameSaveMagic), "")
         << "copy at " << at;
+}
+
+// The kit save's name fills all 8 characters with no end mark: the saved
+// message's name is those 8 and nothing of the fields stored after them.
+TEST_F(SaveRun, ANameFillingItsFieldEndsAtItsEighthCharacterInTheSavedMessage) {
+  gWordsCopied.clear();
+  gWatchWords = true;
+  const Seen s = Run(0, 0, KEY_A);
+  gWatchWords = false;
+  ASSERT_TRUE(s.ended);
+  ASSERT_EQ(s.name.size(), (size_t)PLAYER_NAME_CHARS) << "the kit's name has no end mark";
+  EXPECT_EQ(gWordsCopied, std::vector<std::vector<u16>>{s.name});
 }
 
 // No writes nothing, answers 0 and puts the menu back on the lower screen.

@@ -4,9 +4,11 @@
 // the pieces a whole run can't pin down (the storm's lightning plans, a
 // full particle ring, a descriptor whose work size is too small).
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "m1/area_data.h"
 #include "m1/bg_sys.h"
 #include "m1/cl_act.h"
 #include "m1/field_fog.h"
@@ -15,6 +17,7 @@
 #include "m1/fieldmap.h"
 #include "m1/fieldmap_proc.h"
 #include "m1/heap.h"
+#include "m1/main.h"
 #include "m1/weather_rain.h"
 #include "m1/weather_snow.h"
 
@@ -114,6 +117,37 @@ INSTANTIATE_TEST_SUITE_P(
                       CycleCase{2, 1681, false, false, false}, CycleCase{6, 1680, true, false, true},
                       CycleCase{7, 1680, true, true, false}),
     [](const ::testing::TestParamInfo<CycleCase> &i) { return "Weather" + std::to_string(i.param.id); });
+
+// Without its light file the storm's fade-in still ends: the light stays
+// as it was, so its strike's flash runs out, and one line names the file.
+TEST_F(WeatherOverlayRun, AStormWithoutItsLightFileStillFadesIn) {
+  std::vector<romfix::Bytes> save = m1test::SavedGame();
+  save[28][kSavedWeatherAt] = 0;
+  int mainAt = -1;
+  u32 states = 0;
+  std::string said;
+  RunMainFrames(
+      save,
+      [](Field *) {
+        std::filesystem::remove(QJL_ArcSysGetResourcePath(WEATHER_LIGHT_ARCHIVE));
+        ::testing::internal::CaptureStderr();
+      },
+      [&](Field *field, int n) {
+        FieldWeather *w = field->weather;
+        if (n == 1) FieldWeather_RequestChange(w, m1kit::kWeatherThunder);
+        if (mainAt < 0 && w->current == m1kit::kWeatherThunder && w->tasks[0]->state == WTS_MAIN) {
+          mainAt = n;
+          states = field->light->stateCount;
+        }
+      },
+      nullptr, 600);
+  said = ::testing::internal::GetCapturedStderr();
+  EXPECT_GT(mainAt, 1) << "the fade-in ended within the frames";
+  EXPECT_GT(states, 0u) << "the area's light kept";
+  const std::string line = "light file " + std::to_string(FieldLightStatus_GetWeatherLight(m1kit::kWeatherThunder)) +
+                           " of archive " + std::to_string((u32)WEATHER_LIGHT_ARCHIVE) + " gives no light states";
+  EXPECT_NE(said.find(line), std::string::npos) << said;
+}
 
 // ---- the pieces on their own
 

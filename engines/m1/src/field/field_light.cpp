@@ -171,16 +171,29 @@ FieldLight *FieldLight_Create(u32 lightId, u32 daySecond, u32 season, FieldFog *
 
 void FieldLight_Free(FieldLight *light) { QJL_HeapFree(light); }
 
-void FieldLight_ChangeData(FieldLight *light, u32 arc, u32 member, u32 frames) {
+// A change whose file gives no states keeps the states in use: with none
+// the light would stop updating and a running flash would never end.
+static bool LoadOrKeep(FieldLight *light, u32 arc, u32 member) {
+  const u32 count = light->stateCount;
+  FieldLightState kept[FIELD_LIGHT_STATES];
+  std::memcpy(kept, light->states, sizeof kept);
   FieldLight_LoadDataCore(light, arc, member);
-  if (!light->stateCount) return;
+  if (light->stateCount) return true;
+  std::fprintf(stderr, "qzport: light file %u of archive %u gives no light states; the light stays as it was\n",
+               member, arc);
+  std::memcpy(light->states, kept, sizeof kept);
+  light->stateCount = count;
+  return false;
+}
+
+void FieldLight_ChangeData(FieldLight *light, u32 arc, u32 member, u32 frames) {
+  if (!LoadOrKeep(light, arc, member)) return;
   light->currentIndex = FieldLight_GetUsedEntryIndex(light, (u32)light->lastSecond);
   FieldLightInterpolator_Begin(&light->blend, &light->current, &light->states[light->currentIndex], frames);
 }
 
 void FieldLight_ChangeDataDefault(FieldLight *light) {
-  FieldLight_LoadData(light, light->lightId);
-  if (!light->stateCount) return;
+  if (!LoadOrKeep(light, FIELD_LIGHT_ARCHIVE, light->lightId)) return;
   light->currentIndex = FieldLight_GetUsedEntryIndex(light, (u32)light->lastSecond);
   FieldLightInterpolator_BeginDefault(&light->blend, &light->current, &light->states[light->currentIndex]);
 }

@@ -265,7 +265,12 @@ void StartSavedMessage(EventSaveWork *w) {
   QJL_WordSet *words = QJL_WordSetSystemCreateDefault(w->heapId);
   QJL_StrBuf *pattern = QJL_StrBufCreate(TEXT_CHARS, w->heapId);
   auto *info = (PlayerInfo *)GetGameDataPlayerInfo(GSYS_GetGameData(w->gsys));
-  copyVarForText(words, 0, info->name);
+  // The save's name may fill its field with no end mark after it.
+  u16 name[PLAYER_NAME_CHARS + 1];
+  u32 n = 0;
+  for (; n < PLAYER_NAME_CHARS && info->name[n] != CHAR_EOM; n++) name[n] = info->name[n];
+  name[n] = CHAR_EOM;
+  copyVarForText(words, 0, name);
   LoadText(r->messages, REPORT_MSG_SAVED, pattern);
   QJL_WordSetFormatStrbuf(words, r->text, pattern);
   QJL_StrBufFree(pattern);
