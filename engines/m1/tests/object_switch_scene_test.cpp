@@ -7,12 +7,14 @@
 #include "m1_saved_game.h"
 #include "m1_test.h"
 #include "m1/field_exp_obj.h"
+#include "m1/field_menu.h"
 #include "m1/field_gimmick.h"
 #include "m1/fieldmap.h"
 #include "m1/game_data.h"
 #include "m1/game_services.h"
 #include "m1/game_system.h"
 #include "m1/hall_of_fame.h"
+#include "m1/key.h"
 #include "m1/object_switch_scene.h"
 #include "m1kit.h"
 
@@ -22,6 +24,10 @@ namespace m1_object_switch_scene_test {
 
 class ObjectSwitchRun : public m1test::FieldRunTest {
  protected:
+  void TearDown() override {
+    PortFieldMenu_button = 0;
+    FieldRunTest::TearDown();
+  }
   // Saved in the scene's zone with one-shot user bytes `played` (byte i in
   // bits 8i..8i+7 of the first user word).
   static std::vector<romfix::Bytes> SavedInTheScene(u32 played = 0) {
@@ -106,6 +112,42 @@ TEST_F(ObjectSwitchRun, ScriptsSetAndPlayObjects) {
         EXPECT_EQ(Played()[3], 0);
       },
       0, nullptr, SavedInTheScene()));
+}
+
+// Object 10 played, then the bag closes the field and back: the rebuilt
+// scene shows it on its last frame.
+TEST_F(ObjectSwitchRun, APlayedObjectOutlivesTheBag) {
+  PortFieldMenu_button = 2;
+  m1test::ResetCaught reset;
+  ContinueTheSave(SavedInTheScene());
+  const auto running = [] {
+    GSYS *gsys = PortTest_EntryGameSystem;
+    Field *field = gsys ? (Field *)GSYS_GetField(gsys) : nullptr;
+    return field && Field_CheckMapLoadFinished(field) && Field_GetPlayer(field);
+  };
+  int tick = 0;
+  for (; tick < 2400 && !(running() && !GSYS_GetNowEvent(PortTest_EntryGameSystem)); tick++) {
+    PressKeys(0);
+    QJLAppMainLoopPass();
+  }
+  ASSERT_TRUE(running());
+  ASSERT_TRUE(RunEvent(ObjectSwitchScene_PlayObject(PortTest_EntryGameSystem, 1)));
+  bool closed = false, back = false;
+  for (int n = 0; tick < 2400 && n < 500 && !back; tick++, n++) {
+    const bool menu = m1test::InEventChain(PortTest_EntryGameSystem, EventFieldMenu_Callback);
+    u32 keys = n == 2 ? (u32)KEY_X : 0u;
+    if (menu && n % 2 == 0 && running()) keys = closed ? (u32)KEY_B : (u32)KEY_A;
+    PressKeys(keys);
+    QJLAppMainLoopPass();
+    closed = closed || !running();
+    back = closed && running() && !GSYS_GetNowEvent(PortTest_EntryGameSystem);
+  }
+  ASSERT_TRUE(closed) << "the bag closed the field";
+  ASSERT_TRUE(back) << "and the field came back";
+  ASSERT_NE(Anm(10), nullptr);
+  EXPECT_TRUE(Anm(10)->bound);
+  EXPECT_EQ(Frame(10), FieldExpObjAnm_GetLastFrame(Anm(10)));
+  EXPECT_FALSE(Anm(11)->bound);
 }
 
 }  // namespace m1_object_switch_scene_test
