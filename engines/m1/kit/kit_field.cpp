@@ -818,6 +818,25 @@ uint32_t KitGimmickOverlay(uint32_t id) {
   }
 }
 
+// A gimmick's scene rows: `actors` actors of the kit's model, each with
+// anims(actor) animations, over two resources.
+static void SceneRows(std::vector<Table> &t, const std::string &prefix, uint32_t actors,
+                      uint32_t (*anims)(uint32_t)) {
+  const auto put16 = [](Bytes &b, uint32_t v) { b.push_back((uint8_t)v), b.push_back((uint8_t)(v >> 8)); };
+  Bytes rows;
+  for (uint32_t a = 0; a < actors; a++) {
+    for (int i = 0; i < 4; i++) put16(rows, 0);
+    Put32(rows, 0);
+    put16(rows, anims(a));
+    for (int i = 0; i < 3; i++) put16(rows, 0);
+  }
+  t.push_back({prefix + "sActors", "u16*4,ptr,u16*4", rows});
+  Bytes setup;
+  Put32(setup, 0), put16(setup, 2), put16(setup, 0), put16(setup, 0), put16(setup, 0);
+  Put32(setup, 0), put16(setup, actors), put16(setup, 0), put16(setup, 0), put16(setup, 0);
+  t.push_back({prefix + "sSceneSetup", "ptr,u16*4,ptr,u16*4", setup});
+}
+
 // The zone gimmicks' overlays: each module's own number.
 static void GimmickTables(std::vector<Table> &t) {
   Bytes overlays;
@@ -846,25 +865,23 @@ static void GimmickTables(std::vector<Table> &t) {
   Bytes anims;
   for (int i = 0; i < 2 + 8 + 4; i++) put16(anims, 1), put16(anims, 0);
   t.push_back({"gym_insect_sAnims", "u16*2", anims});
-  Bytes actors;
-  for (uint32_t a = 0; a < 35; a++) {
-    const uint32_t anims = a < 18 || a == 32 ? 2 : a == 33 ? 8 : a == 34 ? 4 : 0;
-    for (int i = 0; i < 4; i++) put16(actors, 0);
-    Put32(actors, 0);
-    put16(actors, anims);
-    for (int i = 0; i < 3; i++) put16(actors, 0);
-  }
-  t.push_back({"gym_insect_sActors", "u16*4,ptr,u16*4", actors});
-  Bytes setup;
-  Put32(setup, 0), put16(setup, 2), put16(setup, 0), put16(setup, 0), put16(setup, 0);
-  Put32(setup, 0), put16(setup, 35), put16(setup, 0), put16(setup, 0), put16(setup, 0);
-  t.push_back({"gym_insect_sSceneSetup", "ptr,u16*4,ptr,u16*4", setup});
+  SceneRows(t, "gym_insect_", 35, [](uint32_t a) -> uint32_t { return a < 18 || a == 32 ? 2 : a == 33 ? 8 : a == 34 ? 4 : 0; });
   for (const char *list : {"ACT_PUSH_UP", "ACT_PUSH_DOWN", "ACT_THROUGH_UP", "ACT_THROUGH_DOWN"}) {
     Bytes l;
     put16(l, 254), put16(l, 0);
     l.resize(15 * 4, 0);
     t.push_back({std::string("gym_insect_") + list, "u16*2", l});
   }
+  // The object switch scene: nine set objects in a row at z 10, twelve
+  // objects of the same box and animation.
+  Bytes switchPos;
+  for (uint32_t n = 0; n < 9; n++) Put32(switchPos, ((4 + n) << 16) + 0x8000), Put32(switchPos, 0), Put32(switchPos, (10u << 16) + 0x8000);
+  t.push_back({"object_switch_scene_OBJECT_SWITCH_POS", "s32*3", switchPos});
+  t.push_back({"object_switch_scene_sResources", "u32*2,u16*2,u32", res});
+  Bytes switchAnim;
+  put16(switchAnim, 1), put16(switchAnim, 0);
+  t.push_back({"object_switch_scene_sAnims", "u16*2", switchAnim});
+  SceneRows(t, "object_switch_scene_", 12, [](uint32_t) -> uint32_t { return 1; });
 }
 
 static void EffectTables(std::vector<Table> &t) {

@@ -8,6 +8,7 @@
 #include "m1/game_services.h"
 #include "m1/game_system.h"
 #include "m1/gym_insect.h"
+#include "m1/object_switch_scene.h"
 #include "m1/ovl.h"
 
 namespace QZ_NS {
@@ -17,6 +18,8 @@ QZ_ASSET(QZ_GAME_CODE, "field_gimmick_GIMMICK_OVERLAY_INFO", GIMMICK_OVERLAY_INF
 
 GimmickOps Gimmick_GetOps(s32 gimmick) {
   switch (gimmick) {
+    case OBJECT_SWITCH_GIMMICK:
+      return {ObjectSwitchScene_Init, ObjectSwitchScene_End, ObjectSwitchScene_Update};
     case INSECT_GIMMICK:
       return {GymInsect_Init, GymInsect_End, GymInsect_Update};
     default:
