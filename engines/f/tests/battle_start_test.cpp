@@ -668,11 +668,15 @@ TEST_F(BattleStart, APartnerPreviewsPanelsShowEachSidesCreatures) {
   s32 slid = -1;
   std::vector<u16> layer2(32 * 24), pltt(256);
   std::vector<u8> bars;
+  // The display's record is freed some frames after it is done: once its
+  // end is seen it is not read again.
+  bool previewOver = false;
   for (s32 frame = 0; frame < 1200 && fieldSystem_->task; frame++) {
-    const bool preview = gShowing && gShowing->mode == BATTLE_INTRO_PARTNER && !gShowing->done;
+    const bool preview = !previewOver && gShowing && gShowing->mode == BATTLE_INTRO_PARTNER && !gShowing->done;
     f_journal_app_test::gWatch = preview;
     Frame();
     if (!preview) continue;
+    previewOver = gShowing->done;
     for (u16 e : f_storage_box_test::gEffects)
       if (e == 1817 && slid < 0) slid = frame;
     if (slid >= 0 && frame == slid + 20) {
