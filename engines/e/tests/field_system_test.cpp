@@ -1250,16 +1250,18 @@ TEST_F(PlayerWalks, OverMapAsOwnTilesTheGrassRustlesTheLedgeJumpsWaterAndWallBum
 
 // A ROM whose ice row names no handler stops the game with one line.
 TEST_F(PlayerWalks, AnIceRowNamingNoHandlerStopsTheGame) {
-  // The case holds the game lock, which a forked child can't take again.
-  GTEST_FLAG_SET(death_test_style, "threadsafe");
   sTiles = {{{8, 9}, 32}};
   ASSERT_NO_FATAL_FAILURE(Start(SavedPlayer(7, 9, DIR_EAST)));
+  // The forked child takes the game lock for itself: one held here would
+  // stay this thread's, which the child doesn't have.
+  const int depth = ReleaseAll();
   EXPECT_EXIT(
       {
         sIceForcedMovementHandler = 3;
         for (u32 i = 0; i < 20; i++) Pass(KEY_RIGHT);
       },
       testing::ExitedWithCode(3), "the forced-movement tile table names handler 3");
+  for (int i = 0; i < depth; i++) PORT_GameLock();
 }
 
 // Whether a step east runs: the shoes owned, their lock, the keys held.

@@ -190,13 +190,14 @@ TEST_F(MapChanges, TheLoadModeFollowsTheMapAndReadsItsRow) {
 }
 
 TEST_F(MapChanges, ALoadModeRowNamingWhatDoesNotExistStopsTheGame) {
-  // The case holds the game lock, which a forked child can't take again.
-  GTEST_FLAG_SET(death_test_style, "threadsafe");
   const struct {
     u32 word;
     const char *line;
   } cases[] = {{0x10011131, "loader 3, access 1 and 16"}, {0x10011201, "loader 0, access 2 and 16"},
                {0x11011101, "loader 0, access 1 and 17"}};
+  // The forked child takes the game lock for itself: one held here would
+  // stay this thread's, which the child doesn't have.
+  const int depth = ReleaseAll();
   for (const auto &c : cases) {
     EXPECT_EXIT(
         {
@@ -206,6 +207,7 @@ TEST_F(MapChanges, ALoadModeRowNamingWhatDoesNotExistStopsTheGame) {
         },
         testing::ExitedWithCode(3), c.line);
   }
+  for (int i = 0; i < depth; i++) PORT_GameLock();
 }
 
 // Entering a map: its weather (dark lit with the flash, fog cleared by
