@@ -2,7 +2,6 @@
 set(F_SOURCES
   port/kovat.cpp
   port/pending_battle_anim.cpp
-  port/pending_battle_cmds.cpp
   port/pending_script_cmds.cpp
   port/pending_services.cpp
   port/qzgame.cpp

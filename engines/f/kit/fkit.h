@@ -1343,6 +1343,17 @@ constexpr uint32_t kKitBattlerSwitching = 6;  // the battler a switch takes out
 // The script test of any of a value's bits, and the battle's type as a
 // script variable.
 constexpr uint32_t kKitCompareAnyBits = 4, kKitVarBattleType = 0;
+// The escape (subscript 3): out of a wild battle its line, then the
+// battle's result (variable 33) escaped; out of a link battle the line of
+// who ran (the battle type's bit 0x4). A substitute move takes a quarter of its user's HP for a
+// doll shown at once (the volatile bit of battler value 53); a hit that
+// breaks it (subscript 90) shows the creature again. A move that turns
+// its user to form 1 (battler value 98) and redraws it.
+constexpr uint32_t kKitSubscriptEscaped = 3, kKitVarBattleResult = 33, kKitResultEscaped = 5,
+                   kKitEscapedMessage = 782, kKitBattleTypeLink = 0x4;
+constexpr uint32_t kKitSubstituteMove = 24, kKitSubscriptSubstitute = 90, kKitParamVolatile = 53,
+                   kKitVolatileSubstitute = 1u << 24;
+constexpr uint32_t kKitFormChangingMove = 25, kKitParamForm = 98;
 // The battle's lower screen: the archive-7 members of its seven menu
 // screens, and each menu's screens then priorities on layers 4-7 (0xFFFF
 // hides the layer): the panel on 4, labels on 5, the frame on 6.
@@ -1439,6 +1450,10 @@ constexpr HealthBoxRuns kHealthBoxRuns = {320, 64, 1024, 1536, 2048, 128, 640, 1
 constexpr uint32_t kTerrainPlayerChars = 224, kTerrainEnemyChars = 226, kTerrainPalettes = 228;
 constexpr int16_t kTerrainX[2] = {64, 192}, kTerrainY[2] = {152, 88};
 constexpr uint32_t TerrainPaletteMember(uint32_t terrain, uint32_t time) { return kTerrainPalettes + 3 * (terrain % 2) + time; }
+// A patch's image, 128 x 64 pixels of 4 bits: byte i of a member, some
+// of its pixels 0 (nothing drawn), the rest naming where they came from.
+constexpr uint32_t kTerrainImageBytes = 4096;
+constexpr uint8_t TerrainImageByte(uint32_t member, uint32_t i) { return (uint8_t)(i * 7 + member); }
 // A palette member's first colour, so a case sees which one was loaded.
 constexpr uint16_t TerrainPaletteColour(uint32_t member) { return (uint16_t)(0x1000 + member); }
 // The party gauge's rows: the arrow's and the balls' y on each side.

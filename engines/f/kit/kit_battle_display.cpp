@@ -152,11 +152,12 @@ void AddBattleDisplayMembers(std::vector<Bytes> *archive) {
   a[kSubMenuCursorMember + 1] = romfix::LzLiterals(SpriteCells());
   a[kSubMenuCursorMember + 2] = romfix::LzLiterals(SpriteAnims());
   a[kHealthBoxParkPaletteMember] = romfix::G2dFile({romfix::G2dPltt(3, park)});
-  // The terrain patches: 64 x 32 pixels of colour 1 or 2 by parity; their
+  // The terrain patches: 128 x 64 pixels each telling where it lies; their
   // cells and animations; palettes named by their first colour.
-  for (uint32_t i = 0; i < 2; i++) {
-    a[kTerrainPlayerChars + i] = romfix::LzLiterals(romfix::G2dFile({romfix::G2dChar(4, 8, 3, Bytes(1024, (uint8_t)(0x11 * (i + 1))))}));
-    a[kTerrainEnemyChars + i] = romfix::LzLiterals(romfix::G2dFile({romfix::G2dChar(4, 8, 3, Bytes(1024, (uint8_t)(0x11 * (i + 3))))}));
+  for (uint32_t m : {kTerrainPlayerChars, kTerrainPlayerChars + 1, kTerrainEnemyChars, kTerrainEnemyChars + 1}) {
+    Bytes image(kTerrainImageBytes);
+    for (uint32_t i = 0; i < kTerrainImageBytes; i++) image[i] = TerrainImageByte(m, i);
+    a[m] = romfix::LzLiterals(romfix::G2dFile({romfix::G2dChar(8, 16, 3, image)}));
   }
   for (uint32_t m : {128u, 131u}) a[m] = romfix::LzLiterals(SpriteCells());
   for (uint32_t m : {129u, 132u}) a[m] = romfix::LzLiterals(SpriteAnims());

@@ -699,8 +699,9 @@ std::string ArchivePath(uint32_t n) { return romfix::ArchivePath(n); }
 // plain bytes of 64, 0 and 100 (the script machine's and the archive
 // reader's cases read them as they are); each kit move a battle fights
 // with goes to the script of its effect (one of them first set to strike
-// twice), but for one that lowers its target's Attack a stage; every other
-// member is empty.
+// twice), but for one that lowers its target's Attack a stage, a
+// substitute and one changing its user's form; every other member is
+// empty.
 // Archive 30, by effect: effect 0, a plain hit, works out a critical hit
 // and the damage. Archive 1, the subscripts: 0 brings both sides' first
 // creatures in, the foe's first; 2 takes the damage off the health bar and
@@ -708,7 +709,9 @@ std::string ArchivePath(uint32_t n) { return romfix::ArchivePath(n); }
 // uses the trainer's HP item and shows its gain; 104 the turn end's weather
 // on each battler; 198 an HP berry's gain; 273 the sandstorm of the map;
 // 276 pays the experience owed, if any; 9, the player's switch, calls the
-// creature back and sends the chosen one out;
+// creature back and sends the chosen one out; 3 says the player got away
+// (and out of a wild battle ends it escaped); 90, after a hit on a
+// substitute, shows the creature again once the doll is gone;
 // every other one ends at once.
 void AddBattleScriptFiles(std::vector<romfix::File> *f) {
   using Script = romfix::BattleScriptWriter;
@@ -728,6 +731,22 @@ void AddBattleScriptFiles(std::vector<romfix::File> *f) {
                                       .Label("done")
                                       .Op("End")
                                       .Bytes();
+  moves[kKitSubstituteMove] =
+      Script()
+          .Op("TrySubstitute", {"failed"})
+          .Op("UpdateHealthBarValue", {kKitBattlerAttacker})
+          .Op("UpdateHealthBar", {kKitBattlerAttacker})
+          .Op("UpdateVrenData", {kKitScriptSetBits, kKitBattlerAttacker, kKitParamVolatile, kKitVolatileSubstitute})
+          .Op("RefreshSprite", {kKitBattlerAttacker})
+          .Label("failed")
+          .Op("End")
+          .Bytes();
+  moves[kKitFormChangingMove] = Script()
+                                    .Op("UpdateVrenData", {kKitScriptSet, kKitBattlerAttacker, kKitParamForm, 1})
+                                    .Op("ChangeForm", {kKitBattlerAttacker})
+                                    .Op("GoToEffectScript")
+                                    .Op("End")
+                                    .Bytes();
   f->push_back({ArchivePath(0), romfix::Varc(moves)});
   f->push_back({ArchivePath(30), romfix::Varc({Script().Op("CalcCrit").Op("CalcDamage").Op("End").Bytes()})});
   std::vector<Bytes> subs(kKitBattleSubscripts, Script().Op("End").Bytes());
@@ -746,7 +765,8 @@ void AddBattleScriptFiles(std::vector<romfix::File> *f) {
   // A battle's opening: the intro; in a wild battle the foe set on its
   // terrain and its appearance announced, then the player's creature sent
   // out; in a trainer battle both sides' trainers slide in, the foe's
-  // announced, each slides off letting its creature's ball go.
+  // announced, each slides off letting its creature's ball go; then the
+  // ground patches are baked into the background.
   subs[kKitSubscriptEncounter] = Script()
                                      .Op("PlayEncounterAnimation")
                                      .Op("CompareVarToValue", {kKitCompareAnyBits, kKitVarBattleType, 1, "trainer"})
@@ -759,6 +779,8 @@ void AddBattleScriptFiles(std::vector<romfix::File> *f) {
                                      .Op("PrintFirstSendOutMessage", {kKitBattlerPlayerSide})
                                      .Op("Wait")
                                      .Op("VoskelSendOut", {kKitBattlerPlayerSide})
+                                     .Op("Wait")
+                                     .Op("SetBattleBackground")
                                      .Op("Wait")
                                      .Op("End")
                                      .Label("trainer")
@@ -813,6 +835,24 @@ void AddBattleScriptFiles(std::vector<romfix::File> *f) {
                                    .Op("UpdateVrenData", {kKitScriptSet, kKitBattlerScripted, kKitParamHeldItem, 0})
                                    .Op("End")
                                    .Bytes();
+  subs[kKitSubscriptEscaped] = Script()
+                                   .Op("CompareVarToValue", {kKitCompareAnyBits, kKitVarBattleType, kKitBattleTypeLink, "link"})
+                                   .Op("PrintMessage", {kKitEscapedMessage, 0})
+                                   .Op("Wait")
+                                   .Op("UpdateVar", {kKitScriptSet, kKitVarBattleResult, kKitResultEscaped})
+                                   .Op("End")
+                                   .Label("link")
+                                   .Op("PrintEscapeMessage")
+                                   .Op("Wait")
+                                   .Op("End")
+                                   .Bytes();
+  subs[kKitSubscriptSubstitute] = Script()
+                                      .Op("CompareVrenDataToValue", {kKitCompareAnyBits, kKitBattlerScripted,
+                                                                     kKitParamVolatile, kKitVolatileSubstitute, "kept"})
+                                      .Op("RestoreSprite", {kKitBattlerScripted})
+                                      .Label("kept")
+                                      .Op("End")
+                                      .Bytes();
   subs[kKitSubscriptThrowBall] = Script().Op("StartCatchVrenTask", {0}).Op("WaitCatchVrenTask").Op("End").Bytes();
   f->push_back({ArchivePath(1), romfix::Varc(subs)});
 }

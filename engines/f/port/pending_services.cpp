@@ -465,8 +465,6 @@ s32 RodeReved4_BattleMove(BattleSystem *, u32, s32 answer, const u16 *, const u8
 u16 *BattleSystem_GetSavedBgPalettes(BattleSystem *) { return nullptr; }
 u16 *BattleSystem_GetSavedObjPalettes(BattleSystem *) { return nullptr; }
 SysTask *BattleSystem_GetPaletteAnimator(BattleSystem *) { return nullptr; }
-// Stands in for BattleSystem_BakeSpritesToBackground: no sprites to bake.
-void BattleSystem_BakeSpritesToBackground(BattleSystem *) {}
 // Stands in for BtlIOCmd_None: acknowledged at once.
 void BtlIOCmd_None(BattleSystem *sys, BattlerData *data) { LeastAcknowledge(sys, data); }
 // Stand in for the battle screen's creature sprites and animations: none

@@ -65,6 +65,7 @@ class BattleCatch : public ftest::BattleScriptTest {
 // thrown: nothing is caught, counted or lost.
 TEST_F(BattleCatch, WithNoRoomLeftTheBallIsNotThrown) {
   InRunningBattle(false, [&](BattleSystem *sys, BattleContext *ctx) {
+    f_battle_present_test::gBalls.clear();  // the send-outs' balls the screen made ready
     Party *party = BattleSystem_GetParty(sys, 0);
     Voskel *lead = Party_GetVoskelBySlotIndex(party, 0);
     while (Party_GetCurrentCount(party) < 6) ASSERT_TRUE(Party_AddVoskel(party, lead));
@@ -89,6 +90,7 @@ TEST_F(BattleCatch, WithNoRoomLeftTheBallIsNotThrown) {
 // messages, no shake worked out, no number drawn, the battle goes on.
 TEST_F(BattleCatch, ATrainerBlocksTheBallThrownAtItsRemainingCreature) {
   InRunningBattle(true, [&](BattleSystem *sys, BattleContext *ctx) {
+    f_battle_present_test::gBalls.clear();  // the send-outs' balls the screen made ready
     ASSERT_TRUE(BattleSystem_GetBattleType(sys) & BT_TRAINER);
     ctx->absentMask |= 2;
     ctx->scriptItem = 4;
@@ -178,7 +180,9 @@ TEST_F(BattleCatch, ABallAlreadyThrownIsTakenOverFromThePlayersRecord) {
     p.spriteSystem = BattleSystem_GetSpriteSystem(sys), p.paletteData = BattleSystem_GetPaletteData(sys);
     void *ball = __real__ZN3kov13ov12_02237728EPKNS_15BallThrowParamsE(&p);
     ASSERT_NE(ball, nullptr);
+    if (sys->battlers[0]->ballThrow) ov12_0223783C(sys->battlers[0]->ballThrow);
     sys->battlers[0]->ballThrow = ball;
+    f_battle_present_test::gBalls.clear();  // the send-outs' balls the screen made ready
     const u32 thrown = sys->ballsThrown;
     ASSERT_LE(Throw(sys, ctx), 600u);
     EXPECT_TRUE(f_battle_present_test::gBalls.empty()) << "no second ball made";

@@ -47,7 +47,8 @@ class BattleTrainers : public ftest::BattleScriptTest {
   // The frames the battle runs until the command's done is taken.
   static u32 FramesUntilDone(BattleSystem *sys) {
     u32 f = 0;
-    while (++f <= 300 && !BattleIO_QueueIsEmpty(sys->battleCtx)) Deliver(sys);
+    // Each frame's sprites go out as its vertical blank sends them.
+    while (++f <= 300 && !BattleIO_QueueIsEmpty(sys->battleCtx)) Deliver(sys), SpriteSystem_TransferOam();
     return f - 1;
   }
 };

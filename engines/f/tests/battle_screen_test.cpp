@@ -55,7 +55,7 @@ TEST_F(BattleScreen, AWildBattleFromTheFieldBuildsItsScreenAndItsEndFreesIt) {
   struct Seen {
     GX_Bank bg, subBg, obj, subObj, tex, texPltt;
     bool vblankIsBattles, messageWindow, tasks, sprites;
-    u16 scene, sceneTop, messageBox, sprite, subBg0, subSprite, loaded, expectedLoaded;
+    u16 scene, sceneTop, messageBox, sprite, subBg0, subSprite, loaded, expectedLoaded, patches, expectedPatches;
     u32 expected, tilePixel, background, mapEntry;
   } seen{};
   std::vector<s32> offsets, layerOffsets;
@@ -76,9 +76,13 @@ TEST_F(BattleScreen, AWildBattleFromTheFieldBuildsItsScreenAndItsEndFreesIt) {
     seen.subBg0 = PaletteData_GetUnfadedBuffer(sys->palette, 1)[7];
     seen.subSprite = PaletteData_GetUnfadedBuffer(sys->palette, 3)[7];
     seen.expected = fkit::KitBattleBackgroundColour(sys->background * 3 + BattleSystem_GetBackgroundTimeOffset(sys));
-    seen.loaded = main[120];
+    // Colours 112-127 are the ground patches'.
+    seen.loaded = main[130];
     seen.expectedLoaded =
-        fkit::KitBattlePaletteColour(sys->background * 3 + BattleSystem_GetBackgroundTimeOffset(sys), 120);
+        fkit::KitBattlePaletteColour(sys->background * 3 + BattleSystem_GetBackgroundTimeOffset(sys), 130);
+    seen.patches = main[112];
+    seen.expectedPatches = fkit::TerrainPaletteColour(
+        fkit::TerrainPaletteMember(BattleSystem_GetTerrain(sys), BattleSystem_GetBackgroundTimeOffset(sys)));
     seen.background = sys->background;
     seen.tilePixel = s_HW_BG_VRAM[0x10000 + 65];
     const u16 *map = (const u16 *)Bg_GetTilemapBuffer(sys->bgConfig, 3);
@@ -116,6 +120,7 @@ TEST_F(BattleScreen, AWildBattleFromTheFieldBuildsItsScreenAndItsEndFreesIt) {
   EXPECT_EQ(seen.tilePixel, seen.background + 1);
   EXPECT_EQ(seen.mapEntry, 37u % fkit::kKitBattleBackgroundTiles);
   EXPECT_EQ(seen.loaded, seen.expectedLoaded);
+  EXPECT_EQ(seen.patches, seen.expectedPatches);
   // The message window rises 3 pixels a vertical blank from -51 to 0, its
   // layer following; the task then ends.
   EXPECT_TRUE(taskEnded);

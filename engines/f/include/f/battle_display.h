@@ -37,6 +37,8 @@ void BattleDisplay_StartTask(SysTaskFunc func, BattleDisplayTask *ctx, u32 prior
 void BattleDisplay_EndTask(SysTask *task, BattleDisplayTask *ctx);
 // 0 for the player's side (seen from the back), 2 for the enemy's.
 u32 BattleDisplay_Facing(u32 battlerType);
+// The ground patch of the battler type's side at x, on its side's row.
+void BattleDisplay_PlaceTerrain(BattleSystem *sys, u32 battlerType, s32 x);
 
 // ---------------------------------------------------------------- the intro
 

@@ -42,6 +42,9 @@ void SysTask_DrawSprites(SysTask *task, void *sys);
 void SysTask_UpdateRedHPSound(SysTask *task, void *sys);
 void SysTask_FlyInMessageBox(SysTask *task, void *sys);
 void BattleMain_InitParticleSystem(void);
+// Both sides' ground patches on the battle's terrain, each battler's
+// send-out ball made ready, the link icon's strength.
+void BattleMain_InitTerrains(BattleSystem *sys);
 G3DPipelineBuffers *InitG3DPipelineBuffers(void);
 void FreeG3DPipelineBuffers(G3DPipelineBuffers *buffers);
 void G3DPipeline_SetupCallback(void);

@@ -5,6 +5,7 @@
 #pragma once
 #include "base/qz_types.h"
 
+#include "f/battle_terrain.h"
 #include "f/trainer_data.h"
 
 struct G2dCellTransferState;
@@ -185,6 +186,7 @@ struct BattleSystem {
   u8 fightOverlay;  // 1 while overlay 14 stands in for 12
   u16 displayTasks;    // the display tasks not over yet
   PartyGauge *partyGauges[2];  // a side's, from its show to its hide
+  Terrain terrains[2];  // the sides' ground patches, until baked into the background
   u16 endWaitFrames;   // frames the finished battle has waited for them
 };
 
@@ -262,6 +264,8 @@ u16 *BattleSystem_GetClientReadIndex(BattleSystem *sys);
 u16 *BattleSystem_GetClientWriteIndex(BattleSystem *sys);
 u16 *BattleSystem_GetClientEndIndex(BattleSystem *sys);
 u32 BattleSystem_GetTerrain(BattleSystem *sys);
+// Side 0's or side 1's ground patch (the side's low bit).
+Terrain *BattleSystem_GetTerrainForSide(BattleSystem *sys, u32 side);
 u32 BattleSystem_GetBackground(BattleSystem *sys);
 u32 BattleSystem_GetMapHeader(BattleSystem *sys);
 u32 BattleSystem_GetTime(BattleSystem *sys);

@@ -19,10 +19,16 @@
 #include "f/party_gauge.h"
 #include "f/battler_tasks.h"
 #include "f/sound_effects.h"
+#include "f/sprite_system.h"
 #include "f/sys_task.h"
 #include "f/window_frame.h"
 
 namespace QZ_NS {
+
+void BattleDisplay_PlaceTerrain(BattleSystem *sys, u32 battlerType, s32 x) {
+  if (Terrain *t = BattleSystem_GetTerrainForSide(sys, battlerType & 1); t->sprite)
+    ManagedSprite_SetPositionXY(t->sprite, (s16)x, battlerType & 1 ? 88 : 136);
+}
 
 void *BattleDisplay_NewTask(BattleSystem *sys, BattlerData *data, u32 commandId, u32 size) {
   auto *ctx = (BattleDisplayTask *)Heap_Alloc(HEAP_BATTLE, size);

@@ -124,13 +124,18 @@ void Task_SetTrainerEncounter(SysTask *task, void *param) {
         t->groundX = t->groundX > kPlayerGroundX ? (s16)(t->groundX - kGroundStep) : (s16)kPlayerGroundX;
         x = type == 0 || (type == 2 && same) ? t->groundX : type == 2 ? t->groundX - 24 : t->groundX + 16;
       }
+      // The side's first trainer moves the patch; the second only follows.
+      if (type < 4) BattleDisplay_PlaceTerrain(sys, type, t->groundX);
       SetX(t->trainerSprite, (s16)x);
       // A trainer whose place its ground never brings it to (another
       // machine may ask for any battler's entrance) stops with the ground.
       const bool reached = Enemy(type) ? x >= t->targetX : x <= t->targetX;
       if (!reached && t->groundX != (Enemy(type) ? kEnemyGroundX : kPlayerGroundX)) return;
       if (reached) SetX(t->trainerSprite, t->targetX);
-      if (type < 4) t->groundX = (s16)(Enemy(type) ? kEnemyGroundX : kPlayerGroundX);
+      if (type < 4) {
+        t->groundX = (s16)(Enemy(type) ? kEnemyGroundX : kPlayerGroundX);
+        BattleDisplay_PlaceTerrain(sys, type, t->groundX);
+      }
       if (!Enemy(type) || Anims(t->trainerSprite) < 2) {
         t->head.state = 4;
         return;
@@ -218,6 +223,9 @@ void Task_ThrowTrainerBall(SysTask *task, void *param) {
       p.ballItem = (s32)k.ball;
       p.spriteSystem = BattleSystem_GetSpriteSystem(sys);
       p.paletteData = BattleSystem_GetPaletteData(sys);
+      // The ball made ready for the send-out gives way: kept, its sprites
+      // would stay drawn with nothing left to free them.
+      if (data->ballThrow) ov12_0223783C(data->ballThrow);
       data->ballThrow = ov12_02237728(&p);
       if (data->ballThrow) {
         ov12_02237E34(data->ballThrow, 100);
@@ -466,6 +474,7 @@ void BattleDisplay_InitTaskSetTrainerEncounter(BattleSystem *sys, BattlerData *d
   const u32 battleType = BattleSystem_GetBattleType(sys);
   t->battlerType = type;
   t->groundX = gEncounterCoords[side][0];
+  BattleDisplay_PlaceTerrain(sys, type, t->groundX);
   // One trainer's two creatures share its place.
   const u32 position = (battleType & BT_FOUR_PARTIES) || ((battleType & BT_TWO_FOES) && side) ? type : side;
   const u32 trainerClass = BattleDisplay_GetLinkTrainerClass(sys, data->battler, Word16(payload + 2) & 0xFF);

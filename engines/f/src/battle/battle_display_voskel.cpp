@@ -178,6 +178,8 @@ void MoveGround(EncounterTask *t) {
     t->groundX = t->groundX < kEnemyGroundX ? (s16)(t->groundX + kGroundStep) : (s16)kEnemyGroundX;
   else
     t->groundX = t->groundX > kPlayerGroundX ? (s16)(t->groundX - kGroundStep) : (s16)kPlayerGroundX;
+  // The side's first creature moves the patch; the second only follows.
+  if (t->battlerType < 4) BattleDisplay_PlaceTerrain(t->head.battleSystem, t->battlerType, t->groundX);
 }
 s32 BesideGround(EncounterTask *t) {
   switch (t->battlerType) {
@@ -233,7 +235,10 @@ bool Slide(EncounterTask *t) {
   const bool reached = enemy ? GetX(t, x) >= t->target : GetX(t, x) <= t->target;
   if (!reached && t->groundX != (enemy ? kEnemyGroundX : kPlayerGroundX)) return false;
   if (reached) SetX(t, t->target);
-  if (t->battlerType < 4) t->groundX = (s16)(enemy ? kEnemyGroundX : kPlayerGroundX);
+  if (t->battlerType < 4) {
+    t->groundX = (s16)(enemy ? kEnemyGroundX : kPlayerGroundX);
+    BattleDisplay_PlaceTerrain(t->head.battleSystem, t->battlerType, t->groundX);
+  }
   Land(t);
   return true;
 }
@@ -246,6 +251,7 @@ bool Fall(EncounterTask *t) {
   if (VoskelSprite *s = Sprite(t)) VoskelSprite_SetAttribute(s, VOSKEL_SPRITE_ATTR_Y, t->y);
   if (t->y < t->target) return false;
   t->groundX = kEnemyGroundX;
+  BattleDisplay_PlaceTerrain(t->head.battleSystem, t->battlerType, t->groundX);
   Land(t);
   return true;
 }
@@ -578,6 +584,7 @@ void BattleDisplay_InitTaskSetEncounter(BattleSystem *sys, BattlerData *data, co
   t->form = payload[1] >> 3;
   t->cryModulation = Word32(payload + 8);
   t->groundX = gEncounterCoords[enemy ? 1 : 0][0];
+  BattleDisplay_PlaceTerrain(sys, type, t->groundX);
   Looks l;
   LoadLooks(data, t->species, payload[1], Word32(payload + 4), &l);
   const s16 *at = gEncounterCoords[type];

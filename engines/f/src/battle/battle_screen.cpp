@@ -17,6 +17,7 @@
 #include "gx/gx_disp.h"
 #include "gx/gx_g2.h"
 #include "gx/gx_hw.h"
+#include "g2d/g2d_proxy.h"
 #include "gx/gx_vram.h"
 #include "host/asset.h"
 #include "os/os_irq.h"
@@ -25,6 +26,7 @@
 #include "f/application.h"
 #include "f/bag.h"
 #include "f/battle_context.h"
+#include "f/battle_main.h"
 #include "f/battle_system.h"
 #include "f/battler_data.h"
 #include "f/field_battle_dto.h"
@@ -43,6 +45,7 @@
 #include "f/battle_anim_system.h"
 #include "f/services.h"
 #include "f/sound_effects.h"
+#include "f/sprite.h"
 #include "f/sprite_system.h"
 #include "f/sprite_transfer.h"
 #include "f/string.h"
@@ -53,6 +56,7 @@
 #include "f/touch_screen.h"
 #include "f/varc.h"
 #include "f/voskel_anim.h"
+#include "f/voskel.h"
 #include "f/voskel_sprite.h"
 #include "f/window.h"
 #include "f/window_frame.h"
@@ -446,6 +450,7 @@ void BattleMain_InitGraphics(ApplicationManager *app) {
   BattleSystem_CreateHealthboxes(sys);
   BattleMain_InitParticleSystem();
   sys->animSystem = BattleAnimSystem_New(HEAP_BATTLE);
+  BattleMain_InitTerrains(sys);
   InitializeTouchPad(TOUCH_SAMPLES);
   EnableTouchPad();
   if (!sys->battleMessages)
@@ -532,6 +537,9 @@ void BattleSystem_FreeGraphics(BattleSystem *sys) {
     BattleMain_FreeBgLayers(sys->bgConfig);
     BattleSubscreenBg_Free(sys->bgConfig);
   }
+  // Patches never baked go with the sprites they are drawn by.
+  for (Terrain &t : sys->terrains)
+    if (t.battleSys) Terrain_Destroy(&t);
   if (sys->spriteSystem) {
     if (sys->spriteManager) SpriteSystem_FreeResourcesAndManager(sys->spriteSystem, sys->spriteManager);
     SpriteSystem_Free(sys->spriteSystem);
@@ -540,6 +548,68 @@ void BattleSystem_FreeGraphics(BattleSystem *sys) {
   sys->spriteSystem = nullptr;
   VramTransfer_Free();
   Font_Free(FONT_SUBSCREEN);
+}
+
+void BattleMain_InitTerrains(BattleSystem *sys) {
+  const u8 kind = (u8)BattleSystem_GetTerrain(sys);
+  for (u8 side = 0; side < 2; side++) Terrain_Init(&sys->terrains[side], sys, side, kind);
+  for (s32 b = 0; b < sys->maxBattlers && b < (s32)BATTLERS_MAX; b++) {
+    BattlerData *data = sys->battlers[b];
+    const u32 slot = sys->battleCtx ? sys->battleCtx->partySlot[b] : 0;
+    Voskel *z = slot < BattleSystem_GetPartyCount(sys, (u32)b) ? BattleSystem_GetPartyVoskel(sys, (u32)b, slot) : nullptr;
+    if (!data || !z) continue;
+    BattlerData_InitSendOutBallThrow(sys, data, Voskel_GetValue(z, VOSKEL_VALUE_BALL, nullptr), slot);
+  }
+  BattleMain_SetNetworkIconStrength();
+}
+
+namespace {
+
+constexpr u32 kBakedBytes = 0x10000, kBakedAt = 0x10000, kPatchBytes = 0x1000, kBakedColour = 112;
+constexpr u32 kRowBytes = 2048, kTileBytes = 64;
+
+// The patch's 4-bit image where the sprite system put it; none when it
+// has no sprite or its image would run past the sprites' memory.
+const u8 *PatchImage(const Terrain *t) {
+  if (!t->sprite || !t->sprite->sprite) return nullptr;
+  const u32 at = QVS_G2dGetImageLocation(Sprite_GetImageProxy(t->sprite->sprite), G2D_VRAM_TYPE_2DMAIN);
+  if (at == G2D_VRAM_ADDR_NONE || at > sizeof s_HW_OBJ_VRAM - kPatchBytes) return nullptr;
+  return s_HW_OBJ_VRAM + at;
+}
+
+// One 8-bit tile of the snapshot from the patch: its pixels past 0 take
+// the patch's background palette, the rest keep what lies under them.
+void BakeTile(u8 *tile, const u8 *image) {
+  for (u32 pixel = 0; pixel < kTileBytes; pixel++) {
+    const u32 p = pixel & 1 ? image[pixel / 2] >> 4 : image[pixel / 2] & 0xF;
+    if (p) tile[pixel] = (u8)(p + kBakedColour);
+  }
+}
+
+}  // namespace
+
+void BattleSystem_BakeSpritesToBackground(BattleSystem *sys) {
+  if (!sys->bgConfig) return;
+  u8 *snapshot = (u8 *)Heap_Alloc(HEAP_BATTLE, kBakedBytes);
+  if (!snapshot) return;
+  std::memcpy(snapshot, s_HW_BG_VRAM + kBakedAt, kBakedBytes);
+  if (const u8 *enemy = PatchImage(&sys->terrains[1])) {
+    for (u32 row = 20; row < 28; row++)
+      for (u32 column = 16; column < 32; column++)
+        BakeTile(snapshot + row * kRowBytes + column * kTileBytes,
+                 enemy + (row - 20) * 256 + (column - 16) * 32 + (column >= 24 ? 0x700 : 0));
+  }
+  if (const u8 *player = PatchImage(&sys->terrains[0])) {
+    for (u32 column = 0; column < 32; column++) BakeTile(snapshot + 19 * kRowBytes + column * kTileBytes, player + column * 32);
+    for (u32 row = 28; row < 32; row++)
+      for (u32 column = 0; column < 24; column++)
+        BakeTile(snapshot + row * kRowBytes + column * kTileBytes,
+                 player + (row - 24) * 256 + (column / 8) * 1024 + (column % 8) * 32);
+  }
+  Bg_LoadTiles(sys->bgConfig, BACKGROUND_LAYER, snapshot, kBakedBytes, 0);
+  Heap_Free(snapshot);
+  for (Terrain &t : sys->terrains)
+    if (t.battleSys) Terrain_Destroy(&t);
 }
 
 Healthbox *BattleSystem_GetHealthBox(BattleSystem *sys, u32 battler) {

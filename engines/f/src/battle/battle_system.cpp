@@ -383,6 +383,7 @@ u16 *BattleSystem_GetClientEndIndex(BattleSystem *sys) { return &sys->clientEndI
 u32 BattleSystem_GetTerrain(BattleSystem *sys) {
   return sys->terrain > BATTLE_TERRAIN_LAST ? BATTLE_TERRAIN_LAST : sys->terrain;
 }
+Terrain *BattleSystem_GetTerrainForSide(BattleSystem *sys, u32 side) { return &sys->terrains[side & 1]; }
 u32 BattleSystem_GetBackground(BattleSystem *sys) { return sys->background; }
 u32 BattleSystem_GetMapHeader(BattleSystem *sys) { return sys->mapHeader; }
 u32 BattleSystem_GetTime(BattleSystem *sys) { return sys->timeOfDay; }

@@ -773,6 +773,7 @@ void BattleController_EmitRefreshSprite(BattleSystem *sys, BattleContext *ctx, u
 
 // The form the weather gave, as the battler looks.
 void BattleController_EmitChangeWeatherForm(BattleSystem *sys, u32 battler) {
+  if (!Present(sys, battler)) return;
   const BattleVren &v = sys->battleCtx->battlers[battler & 3];
   u8 payload[12] = {BTLIO_CHANGE_WEATHER_FORM, (u8)(v.formShiny & 0x1F)};
   Put16(payload + 2, v.species);

@@ -87,7 +87,7 @@ bool CanComeIn(BattleSystem *sys, u32 battler, u32 slot) {
 }
 
 // Terrains past the table's last use its last entry.
-u32 Terrain(BattleSystem *sys) {
+u32 TerrainKind(BattleSystem *sys) {
   const u32 t = BattleSystem_GetTerrain(sys);
   return t > 12 ? 12 : t;
 }
@@ -528,7 +528,7 @@ u32 BtlCmd_TryFutureSight(BattleSystem *sys, BattleContext *ctx) {
 u32 BtlCmd_TryCamouflage(BattleSystem *sys, BattleContext *ctx) {
   const s32 jump = FailJump(ctx);
   const u32 a = ctx->attacker & 3;
-  const u32 type = sTerrainCamouflageType[Terrain(sys)];
+  const u32 type = sTerrainCamouflageType[TerrainKind(sys)];
   if (Battler_Ability(ctx, a) == kAbilityMultitype || BattleVren_Get(ctx, a, BVP_TYPE1, nullptr) == type ||
       BattleVren_Get(ctx, a, BVP_TYPE2, nullptr) == type)
     return Jumped(ctx, jump);
@@ -539,13 +539,13 @@ u32 BtlCmd_TryCamouflage(BattleSystem *sys, BattleContext *ctx) {
 
 u32 BtlCmd_GetTerrainMove(BattleSystem *sys, BattleContext *ctx) {
   BattleScript_Iter(ctx, 1);
-  ctx->scriptMove = sTerrainMove[Terrain(sys)];
+  ctx->scriptMove = sTerrainMove[TerrainKind(sys)];
   return 0;
 }
 
 u32 BtlCmd_GetTerrainSecondaryEffect(BattleSystem *sys, BattleContext *ctx) {
   BattleScript_Iter(ctx, 1);
-  ctx->secondaryEffect = sTerrainSideEffect[Terrain(sys)];
+  ctx->secondaryEffect = sTerrainSideEffect[TerrainKind(sys)];
   return 0;
 }
 

@@ -49,6 +49,12 @@ u32 Ask(BattleSystem *sys, BattleContext *ctx, void (*emit)(BattleSystem *)) {
   emit(sys);
   return 0;
 }
+// A picture request for the battler operand, carrying every battler's looks.
+u32 AskWithLooks(BattleSystem *sys, BattleContext *ctx, void (*emit)(BattleSystem *, BattleContext *, u32)) {
+  BattleScript_Iter(ctx, 1);
+  emit(sys, ctx, ReadBattler(sys, ctx));
+  return 0;
+}
 
 // A side operand asks for every battler of that side, by its display
 // record's type; any other names one battler.
@@ -276,6 +282,18 @@ u32 BtlCmd_OAMToSprite(BattleSystem *sys, BattleContext *ctx) {
 u32 BtlCmd_PrintBattleResultMessage(BattleSystem *sys, BattleContext *ctx) { return Ask(sys, ctx, BattleController_EmitResultMessage); }
 
 u32 BtlCmd_PrintForfeitMessage(BattleSystem *sys, BattleContext *ctx) { return Ask(sys, ctx, BattleController_EmitForfeitMessage); }
+
+u32 BtlCmd_PrintEscapeMessage(BattleSystem *sys, BattleContext *ctx) {
+  BattleScript_Iter(ctx, 1);
+  BattleController_EmitEscapeMessage(sys, ctx);
+  return 0;
+}
+
+u32 BtlCmd_ChangeForm(BattleSystem *sys, BattleContext *ctx) { return AskFor(sys, ctx, BattleController_EmitChangeWeatherForm); }
+
+u32 BtlCmd_RestoreSprite(BattleSystem *sys, BattleContext *ctx) { return AskWithLooks(sys, ctx, BattleController_EmitRestoreSprite); }
+
+u32 BtlCmd_RefreshSprite(BattleSystem *sys, BattleContext *ctx) { return AskWithLooks(sys, ctx, BattleController_EmitRefreshSprite); }
 
 u32 BtlCmd_PlayMoveHitSound(BattleSystem *sys, BattleContext *ctx) {
   BattleScript_Iter(ctx, 1);
