@@ -502,36 +502,26 @@ void BattleController_EmitSetCommandSelection(BattleSystem *sys, BattleContext *
 s32 RodeReved4_CheatDamage(BattleSystem *, u32, u32, s32 damage, s32) { return damage; }
 // Stands in for BattleScript_CalcPrizeMoney: no prize.
 u32 BattleScript_CalcPrizeMoney(BattleSystem *, BattleContext *, u32) { return 0; }
-// Stands in for the link exchange's share of the battle record: of the
-// battle's link commands only the end of the battle is registered, and it
-// ends the battle here once (no task carries others).
-static void LeastBattleEnd(int, int, void *, void *context) {
-  BattleSystem_SetCommandIsEndWait((BattleSystem *)context, 1);
-  CommCmd_Init(nullptr, 0, nullptr);
-  gLeastAfterBattle = true;
-}
-QZ_MACHDATA CommCmdTable gLeastBattleCommands[1] = {{LeastBattleEnd, nullptr, nullptr}};
-void BattleSystem_StartLinkExchange(BattleSystem *sys) { CommCmd_Init(gLeastBattleCommands, 1, sys); }
-// Stands in for CommSys_SendMessage: only the least battle link's end is
-// taken, at once on this machine as the partners' machines would take it.
-BOOL CommSys_SendMessage(int command) {
-  const int entry = command - COMM_FIRST_USER_COMMAND;
-  if (gLeastCommTable != gLeastBattleCommands || entry < 0 || entry >= gLeastCommCount) return FALSE;
-  gLeastCommTable[entry].recv(CommSys_CurNetId(), 0, nullptr, gLeastCommContext);
-  return TRUE;
-}
 // Stand in for the link of a battle, as this machine alone: while the
 // battle's exchange is registered the send ring is always free and a send
-// reaches this machine's own handlers at once; a sync point is reached by
-// the one player of a battle's exchange, of the battle itself or of the
-// screens after it. Outside a battle nothing is sent, the ring is never
-// free and no point is reached.
+// reaches this machine's own handlers at once, as the partners' machines
+// would take it; the battle's stop ends the exchange. A sync point is
+// reached by the one player of a battle's exchange, of the battle itself
+// or of the screens after it. Outside a battle nothing is sent, the ring
+// is never free and no point is reached.
 static bool BattleExchangeRegistered() { return gLeastCommTable == BattleLink_CommandTable(); }
-int CommSys_SendRingRemainingSize(void) { return BattleExchangeRegistered() ? COMM_SEND_RING_FREE : 0; }
-BOOL CommTiming_IsSyncState(int) {
-  return BattleExchangeRegistered() || gLeastCommTable == gLeastBattleCommands || gLeastAfterBattle ||
-         gFieldLeastClub.synced;
+BOOL CommSys_SendMessage(int command) {
+  const int entry = command - COMM_FIRST_USER_COMMAND;
+  if (!BattleExchangeRegistered() || entry < 0 || entry >= gLeastCommCount) return FALSE;
+  gLeastCommTable[entry].recv(CommSys_CurNetId(), 0, nullptr, gLeastCommContext);
+  if (command == BATTLE_LINK_CMD_STOP) {
+    CommCmd_Init(nullptr, 0, nullptr);
+    gLeastAfterBattle = true;
+  }
+  return TRUE;
 }
+int CommSys_SendRingRemainingSize(void) { return BattleExchangeRegistered() ? COMM_SEND_RING_FREE : 0; }
+BOOL CommTiming_IsSyncState(int) { return BattleExchangeRegistered() || gLeastAfterBattle || gFieldLeastClub.synced; }
 BOOL CommSys_SendData(int command, const void *data, int size) {
   const int entry = command - COMM_FIRST_USER_COMMAND;
   if (!BattleExchangeRegistered() || entry < 0 || entry >= gLeastCommCount || size < 0) return FALSE;

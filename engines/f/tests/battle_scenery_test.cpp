@@ -2,7 +2,8 @@
 // player answering on the lower screen: the ground patches slide in with
 // the foe and are baked into the background at the opening's end, Run
 // gets away; a substitute's doll shown and taken down, a form change
-// redrawn.
+// redrawn; and a live link battle's turn over the stand-in link, the
+// peer's answers handed over as its machine would send them.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,7 +13,10 @@
 
 #include "battle_fixture.h"
 #include "battle_menu_player.h"
+#include "f/battle_command_selection.h"
 #include "f/battle_controller.h"
+#include "f/battle_link.h"
+#include "f/battle_recording.h"
 #include "f/battle_terrain.h"
 #include "f/battler_channel.h"
 #include "f/sprite_system.h"
@@ -44,18 +48,22 @@ class BattleScenery : public ftest::BattleScriptTest {
     f_wild_encounter_road_test::gCollectMessages = false;
     BattleScriptTest::TearDown();
   }
-  // The player's lone creature of level 10, the fastest, with `moves`
-  // when given, against a level-5 creature of the second kind; the battle
-  // then runs from the field to its own end.
-  void Fight(std::initializer_list<u32> moves, const std::function<void(Voskel *lead, Voskel *foe)> &shape) {
+  // The player's party: one creature of the first kind at level 10, the
+  // fastest.
+  Voskel *Lead(Voskel *z) {
     Party *party = SaveData_GetParty(save_);
     Party_InitWithCapacity(party, PARTY_SIZE_MAX);
-    Voskel *z = Voskel_New(HEAP_FIELD);
     Make(z, fkit::kSpeciesMixed, 10);
     Party_AddVoskel(party, z);
     Voskel *lead = Party_GetVoskelBySlotIndex(party, 0);
-    const u32 speed = 99;
-    Voskel_SetValue(lead, VOSKEL_VALUE_SPEED, &speed);
+    Set(lead, VOSKEL_VALUE_SPEED, 99);
+    return lead;
+  }
+  // The lead, with `moves` when given, against a level-5 creature of the
+  // second kind; the battle then runs from the field to its own end.
+  void Fight(std::initializer_list<u32> moves, const std::function<void(Voskel *lead, Voskel *foe)> &shape) {
+    Voskel *z = Voskel_New(HEAP_FIELD);
+    Voskel *lead = Lead(z);
     int slot = 0;
     for (u32 m : moves) {
       const u32 pp = fkit::KitMovePP(m);
@@ -77,21 +85,25 @@ class BattleScenery : public ftest::BattleScriptTest {
     EXPECT_TRUE(fieldSystem_->runningFieldMap);
   }
   static void Set(Voskel *z, int value, u32 v) { Voskel_SetValue(z, value, &v); }
-  // Every battler command waiting in the battle's ring for the battler's
-  // side: its code and payload.
-  static void Waiting(BattleSystem *sys, const std::function<void(u32 battler, const u8 *payload, u32 n)> &each) {
+  // Every battler command waiting in one of the battle's rings (the
+  // battlers' side's, or the link's outgoing one): its battler, code and
+  // payload.
+  static void Waiting(BattleSystem *sys, bool outgoing,
+                      const std::function<void(u32 battler, const u8 *payload, u32 n)> &each) {
+    const u8 *ring = outgoing ? sys->serverMessages : sys->clientMessages;
     auto walk = [&](u32 at, u32 to) {
       while (at + BATTLE_MSG_HEADER <= to) {
-        const u8 *frame = sys->clientMessages + at;
+        const u8 *frame = ring + at;
         if (frame[0] == BTL_MSG_COMMAND) each(frame[1], frame + BATTLE_MSG_HEADER, frame[2]);
         at += BATTLE_MSG_HEADER + frame[2];
       }
     };
-    const u32 read = sys->clientReadIndex, write = sys->clientWriteIndex;
+    const u32 read = outgoing ? sys->serverReadIndex : sys->clientReadIndex;
+    const u32 write = outgoing ? sys->serverWriteIndex : sys->clientWriteIndex;
     if (read <= write) {
       walk(read, write);
     } else {
-      walk(read, sys->clientEndIndex);
+      walk(read, outgoing ? sys->serverEndIndex : sys->clientEndIndex);
       walk(0, write);
     }
   }
@@ -182,7 +194,7 @@ TEST_F(BattleScenery, ASubstitutesDollIsShownAndTakenDownAndAFormChangeRedrawn) 
   s32 hp = -1;
   u32 result = 0;
   f_battle_start_test::gAfterEachStep = [&](BattleSystem *sys, BattleContext *ctx, int) {
-    Waiting(sys, [&](u32 battler, const u8 *payload, u32 n) {
+    Waiting(sys, false, [&](u32 battler, const u8 *payload, u32 n) {
       const u32 code = payload[0];
       if (battler != 0 || (code != BTLIO_CHANGE_WEATHER_FORM && code != BTLIO_RESTORE_SPRITE &&
                            code != BTLIO_REFRESH_SPRITE) || payloads.count(code))
@@ -215,6 +227,65 @@ TEST_F(BattleScenery, ASubstitutesDollIsShownAndTakenDownAndAFormChangeRedrawn) 
   EXPECT_EQ(form[2] | form[3] << 8, (int)fkit::kSpeciesMixed);
   EXPECT_EQ(hp, 30) << "the doll took the hit";
   EXPECT_EQ(result, (u32)BR_WIN);
+}
+
+// A live recorded link battle on net id 0 (this machine the server): the
+// peer's battler answers Fight, handed over as command 23 from net id 1,
+// and acknowledges the alert that it has no move (the stand-in link hands
+// over no records of the peer's, so its place holds no creature); the
+// player's Run goes out through the link's rings and back, is recorded in
+// the player's stream, and the escape line's request carries it with the
+// bit of the battler that ran. The side that ran loses, and the battle's
+// stop ends the exchange.
+TEST_F(BattleScenery, RunInALiveLinkBattleIsRecordedAndCarriedWithTheEscapeLine) {
+  Voskel *z = Voskel_New(HEAP_FIELD);
+  Lead(z);
+  Heap_Free(z);
+  const ftest::RunningBattleAnswers answers{4};  // Run
+  std::vector<u32> handed;
+  u32 waited = SELECT_START, result = 0, recorded = 0, server = 9;
+  u8 firstInput = 0;
+  std::vector<u8> escape;
+  f_battle_start_test::gAfterEachStep = [&](BattleSystem *sys, BattleContext *ctx, int) {
+    server = sys->isServer;
+    // Once each time the peer's battler comes to wait: its command, its
+    // move or the alert it has seen.
+    const u32 state = ctx->selectState[1];
+    if (state != waited && !ctx->ioBuffer[1][0] &&
+        (state == SELECT_WAIT_COMMAND || state == SELECT_WAIT_MOVE || state == SELECT_WAIT_ALERT)) {
+      const u8 reply[8] = {BTL_MSG_REPLY, 1, 4, 0, 1, 0, 0, 0};
+      BattleLink_CommandTable()[(int)BATTLE_LINK_CMD_MESSAGE - (int)COMM_FIRST_USER_COMMAND].recv(1, sizeof reply,
+                                                                                       (void *)reply, sys);
+      handed.push_back(state);
+    }
+    waited = state;
+    for (bool outgoing : {true, false})
+      Waiting(sys, outgoing, [&](u32 battler, const u8 *payload, u32 n) {
+        if (battler == 0 && payload[0] == BTLIO_ESCAPE_MESSAGE && escape.empty()) escape.assign(payload, payload + n);
+      });
+    result = BattleSystem_GetResultMask(sys);
+    recorded = sys->recordedCount[0];
+    if (BattleRecording_Exists()) firstInput = BattleRecording_Get()->body.streams[0][0];
+  };
+  Encounter_NewVsLinkWithRecording(fieldSystem_, nullptr, BT_TRAINER | BT_LINK);
+  ASSERT_GT(RunTasks(3000), 0u) << "the field resumes";
+  f_battle_start_test::gAfterEachStep = nullptr;
+  EXPECT_EQ(server, 1u);
+  ASSERT_FALSE(handed.empty());
+  EXPECT_EQ(handed[0], (u32)SELECT_WAIT_COMMAND) << "the peer was asked for its command";
+  EXPECT_GE(recorded, 1u);
+  EXPECT_EQ(firstInput, 4) << "Run, in the player's stream";
+  ASSERT_GE(escape.size(), 6u) << "the escape line was asked for";
+  EXPECT_EQ(escape[1], 0x1) << "battler 0 ran";
+  const u32 count = escape[2] | escape[3] << 8;
+  ASSERT_GE(count, 3u);
+  // The inputs packet: battler 0's group of its new inputs, Run among them.
+  EXPECT_EQ(escape[4], 0);
+  ASSERT_LE(4u + count, escape.size());
+  EXPECT_NE(std::find(escape.begin() + 6, escape.begin() + 4 + count, 4), escape.begin() + 4 + count);
+  EXPECT_NE(std::find(gMessages.begin(), gMessages.end(), 781u), gMessages.end());
+  EXPECT_EQ(result & 0x3F, (u32)BR_LOSS);
+  EXPECT_TRUE(fieldSystem_->runningFieldMap);
 }
 
 }  // namespace f_battle_scenery_test
