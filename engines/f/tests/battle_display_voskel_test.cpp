@@ -9,6 +9,7 @@
 #include "f/battle_controller.h"
 #include "f/battle_io.h"
 #include "f/battler_data.h"
+#include "f/sprite_system.h"
 #include "f/voskel_sprite.h"
 
 #include "battle_fixture.h"
@@ -188,22 +189,26 @@ TEST_F(LeavingCreatures, TheEntrancesPayloadsCarryTheCreaturesLooks) {
 // (the enemy's) or 256 (the player's) until the creature is at its place:
 // 192 for type 1, 24 right of the ground for type 3, 16 left of it for
 // type 5 (at 160), 64 for type 0; the falling entrance 34 frames of 4
-// pixels. The cry as it lands, from its side; done the frame after.
+// pixels. The cry as it lands, from its side; done the frame after. The
+// side's ground patch is set at the ground's start and moved with it, to
+// rest at 192 or 64 on its side's row, but by a side's second creature.
 TEST_F(LeavingCreatures, AWildCreatureLandsWhereItsTypeStands) {
   struct Case {
     const char *what;
     bool doubles, falls;
     u32 type, cryFrame;
     s32 pan;
+    s16 patchX, patchY;
   } const cases[] = {
-      {"the single foe", false, false, 1, 27 + 32, 117},
-      {"the player's single", false, false, 0, 27 + 24, -117},
-      {"the single foe falling", false, true, 1, 27 + 34, 117},
-      {"the first foe of two", true, false, 3, 27 + 32, 117},
-      {"the second foe of two", true, false, 5, 27 + 30, 117},
+      {"the single foe", false, false, 1, 27 + 32, 117, 192, 88},
+      {"the player's single", false, false, 0, 27 + 24, -117, 64, 136},
+      {"the single foe falling", false, true, 1, 27 + 34, 117, 192, 88},
+      {"the first foe of two", true, false, 3, 27 + 32, 117, 192, 88},
+      {"the second foe of two", true, false, 5, 27 + 30, 117, -64, 88},
   };
   for (const Case &c : cases) {
     std::vector<std::pair<s32, u32>> cries;
+    s16 patchX = 0, patchY = 0;
     u32 frames = 0;
     auto look = [&](BattleSystem *sys, BattleContext *) {
       const u32 b = BattleSystem_GetBattlerOfType(sys, c.type);
@@ -216,6 +221,8 @@ TEST_F(LeavingCreatures, AWildCreatureLandsWhereItsTypeStands) {
       for (frames = 1; frames <= 200 && !BattleIO_QueueIsEmpty(sys->battleCtx); frames++) Deliver(sys);
       f_battle_fought_test::gCryWatch = nullptr;
       sys->battleStatusMask = status;
+      if (ManagedSprite *patch = BattleSystem_GetTerrainForSide(sys, c.type & 1)->sprite)
+        ManagedSprite_GetPositionXY(patch, &patchX, &patchY);
     };
     if (c.doubles)
       InDoubleBattle(look);
@@ -225,6 +232,8 @@ TEST_F(LeavingCreatures, AWildCreatureLandsWhereItsTypeStands) {
     EXPECT_EQ(cries[0].first, c.pan) << c.what;
     EXPECT_EQ(cries[0].second, c.cryFrame) << c.what;
     EXPECT_EQ(frames - 1, c.cryFrame + 2) << c.what << ": done the frame after, taken by the battle the next";
+    EXPECT_EQ(patchX, c.patchX) << c.what;
+    EXPECT_EQ(patchY, c.patchY) << c.what;
     TearDown();
     SetUp();
   }

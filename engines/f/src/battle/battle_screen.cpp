@@ -8,6 +8,7 @@
 #include "f/battle_subscreen.h"
 #include "f/healthbox.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "base/machine_mem.h"
@@ -591,7 +592,10 @@ void BakeTile(u8 *tile, const u8 *image) {
 void BattleSystem_BakeSpritesToBackground(BattleSystem *sys) {
   if (!sys->bgConfig) return;
   u8 *snapshot = (u8 *)Heap_Alloc(HEAP_BATTLE, kBakedBytes);
-  if (!snapshot) return;
+  if (!snapshot) {
+    std::fprintf(stderr, "qzport: " QZ_NS_STR ": no room to bake the ground patches: they stay sprites\n");
+    return;
+  }
   std::memcpy(snapshot, s_HW_BG_VRAM + kBakedAt, kBakedBytes);
   if (const u8 *enemy = PatchImage(&sys->terrains[1])) {
     for (u32 row = 20; row < 28; row++)
