@@ -53,16 +53,19 @@ PartyMenuApplication *Open() {
   return app;
 }
 
+PartyMenuApplication *OpenOrSkip(benchmark::State &state) {
+  PartyMenuApplication *app = Open();
+  if (!app) state.SkipWithError("the party menu did not open on six members");
+  return app;
+}
+
 Window *MemberWindow(PartyMenuApplication *app, u8 slot, u32 which) {
   return &app->windows[slot * PARTY_MEMBER_WINDOWS + which];
 }
 
 void BM_PartyMenuFrameSixPanels(benchmark::State &state) {
-  PartyMenuApplication *app = Open();
-  if (!app) {
-    state.SkipWithError("the party menu did not open on six members");
-    return;
-  }
+  PartyMenuApplication *app = OpenOrSkip(state);
+  if (!app) return;
   for (auto _ : state) {
     for (u8 slot = 0; slot < PARTY_MENU_SLOTS; slot++) {
       for (u32 w = PARTY_MEMBER_WINDOW_NAME; w <= PARTY_MEMBER_WINDOW_HP_BAR; w++)
@@ -77,11 +80,8 @@ void BM_PartyMenuFrameSixPanels(benchmark::State &state) {
 BENCHMARK(BM_PartyMenuFrameSixPanels);
 
 void BM_PartyMenuFrameSixPlainTexts(benchmark::State &state) {
-  PartyMenuApplication *app = Open();
-  if (!app) {
-    state.SkipWithError("the party menu did not open on six members");
-    return;
-  }
+  PartyMenuApplication *app = OpenOrSkip(state);
+  if (!app) return;
   for (auto _ : state) {
     for (u8 slot = 0; slot < PARTY_MENU_SLOTS; slot++) {
       Window *window = MemberWindow(app, slot, PARTY_MEMBER_WINDOW_NAME);
