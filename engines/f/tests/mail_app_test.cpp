@@ -73,13 +73,6 @@ BOOL MailTask(FieldTask *task) {
   return TRUE;
 }
 
-// The viewer takes a key in its handlers, a prompt once it is shown.
-bool Ready(const MailViewer *v) {
-  if (v->handler == MAIL_VIEWER_HANDLER_QUIT) return v->handlerStep == 2;
-  if (v->handler == MAIL_VIEWER_HANDLER_CONFIRM_EMPTY) return v->handlerStep == 1;
-  return true;
-}
-
 u32 Answer() {
   Road &r = gRoad;
   MailViewer *v = ftest::WaitingMailViewer(sFieldSystem);
@@ -92,7 +85,7 @@ u32 Answer() {
   if (r.next >= r.steps.size()) return 0;
   const Step &s = r.steps[r.next];
   void *at = nullptr;
-  if (s.who == 'v' && v && Ready(v) && r.waited++ >= s.after) at = v, r.waited = 0;
+  if (s.who == 'v' && v && ftest::MailViewerReady(v) && r.waited++ >= s.after) at = v, r.waited = 0;
   if (s.who == 'e' && e && r.settling.Settled(e)) at = e;
   if (!at) return 0;
   if (s.check) s.check(at);

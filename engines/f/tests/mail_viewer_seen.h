@@ -33,6 +33,13 @@ inline QZ_NS::EasyChatApp *RunningMailEditor(QZ_NS::FieldSystem *fs) {
   return (QZ_NS::EasyChatApp *)MailScreen(fs, QZ_NS::EasyChat_Init);
 }
 
+// The viewer takes a key in its handlers, in a question once it is asked.
+inline bool MailViewerReady(const QZ_NS::MailViewer *v) {
+  if (v->handler == QZ_NS::MAIL_VIEWER_HANDLER_QUIT) return v->handlerStep == 2;
+  if (v->handler == QZ_NS::MAIL_VIEWER_HANDLER_CONFIRM_EMPTY) return v->handlerStep == 1;
+  return true;
+}
+
 // The editor has settled once its states stayed the same for three frames
 // with its display idle; asked once a frame.
 struct EditorSettling {
@@ -59,7 +66,8 @@ class MailWriter {
     if (next_ >= steps_.size()) return 0;
     const auto [who, keys] = steps_[next_];
     QZ_NS::EasyChatApp *e = RunningMailEditor(fs);
-    const bool ready = who == 'v' ? WaitingMailViewer(fs) != nullptr : e && settling_.Settled(e);
+    const QZ_NS::MailViewer *v = WaitingMailViewer(fs);
+    const bool ready = who == 'v' ? v && MailViewerReady(v) : e && settling_.Settled(e);
     if (!ready) return 0;
     next_++;
     released_ = true;

@@ -44,9 +44,8 @@ PartyMenuApplication *Running() {
 
 // The menu opened once, for both benchmarks; null unless six panels show.
 PartyMenuApplication *Open() {
-  static PartyMenuApplication *app = ftest::ContinueIntoField(OpenPartyMenuTask, [] { return Running() != nullptr; })
-                                         ? Running()
-                                         : nullptr;
+  static PartyMenuApplication *app =
+      ftest::ContinueIntoField(OpenPartyMenuTask, [] { return Running() != nullptr; }) ? Running() : nullptr;
   if (!app) return nullptr;
   for (const PartyMenuMember &m : app->members)
     if (!m.loaded) return nullptr;
