@@ -1027,3 +1027,72 @@ TEST_F(SummaryScreen, APressedButtonStaysPressedUntilLeftAndEndsLitOrNormalForAn
 }
 
 }  // namespace f_summary_screen_test
+
+namespace ftest {
+extern bool gWatchMessages;
+extern std::vector<std::pair<u32, u32>> gMessages;
+}  // namespace ftest
+
+namespace f_summary_screen_test {
+
+// The summary's messages fetched while `run` runs.
+template <class Run>
+std::vector<u32> Fetched(Run run) {
+  ftest::gMessages.clear();
+  ftest::gWatchMessages = true;
+  run();
+  ftest::gWatchMessages = false;
+  std::vector<u32> fetched;
+  for (const auto &[bank, entry] : ftest::gMessages)
+    if (bank == fkit::kSummaryBank) fetched.push_back(entry);
+  return fetched;
+}
+bool Has(const std::vector<u32> &fetched, u32 message) {
+  return std::find(fetched.begin(), fetched.end(), message) != fetched.end();
+}
+
+// A creature holding nothing prints message 6, one holding an item 5; in
+// the move details a power of 0 or 1 prints 154 in place of the power
+// (150), an accuracy of 0 (every kit move's) 154 in place of the accuracy.
+TEST_F(SummaryMoves, NothingHeldAndMovesWithoutPowerOrAccuracyPrintTheirMessages) {
+  u16 byPower[3] = {};  // a kit move of power 0, 1 and 2
+  for (u16 m = 1; m < fkit::kMoves; m++) {
+    ASSERT_EQ(MoveTable_LoadParam(m, MOVEATTRIBUTE_ACCURACY), 0u) << m;
+    const u32 power = MoveTable_LoadParam(m, MOVEATTRIBUTE_POWER);
+    if (power < 3 && !byPower[power]) byPower[power] = m;
+  }
+  ASSERT_TRUE(byPower[0] && byPower[1] && byPower[2]);
+  List({fkit::kSpeciesMixed, fkit::kSpeciesMixed});
+  Set<u16>(&zuz_[1], VOSKEL_VALUE_HELD_ITEM, 17);
+  const u16 moves[SUMMARY_MOVES] = {byPower[2], byPower[0], byPower[1], byPower[2]};
+  for (u32 i = 0; i < SUMMARY_MOVES; i++) Set<u16>(&zuz_[0], VOSKEL_VALUE_MOVE1 + i, moves[i]);
+  const std::vector<u32> first =
+      Fetched([&] { Open(SUMMARY_MODE_VIEW, 1 << SUMMARY_PAGE_BATTLE_MOVES | 1 << SUMMARY_PAGE_EXIT); });
+  ASSERT_NE(Screen(), nullptr);
+  EXPECT_TRUE(Has(first, 6)) << "nothing held";
+  EXPECT_FALSE(Has(first, 5));
+  const std::vector<u32> second = Fetched([&] { Key(PAD_KEY_DOWN); });
+  ASSERT_EQ(args_.zuzIndex, 1);
+  EXPECT_TRUE(Has(second, 5)) << "an item held";
+  EXPECT_FALSE(Has(second, 6));
+  Key(PAD_KEY_UP);
+  ASSERT_NO_FATAL_FAILURE(WaitFor(SUMMARY_STATE_MAIN_INPUT));
+  const std::vector<u32> rows[] = {
+      Fetched([&] {
+        Frame(PAD_BUTTON_A);
+        WaitFor(SUMMARY_STATE_MOVE_DETAILS);
+      }),
+      Fetched([&] { Keys({PAD_KEY_DOWN}); }),
+      Fetched([&] { Keys({PAD_KEY_DOWN}); }),
+      Fetched([&] { Keys({PAD_KEY_DOWN}); }),
+  };
+  const bool powerShown[SUMMARY_MOVES] = {true, false, false, true};
+  for (u32 i = 0; i < SUMMARY_MOVES; i++) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(Has(rows[i], 150), powerShown[i]);
+    EXPECT_FALSE(Has(rows[i], 151));
+    EXPECT_EQ(std::count(rows[i].begin(), rows[i].end(), 154u), powerShown[i] ? 1 : 2);
+  }
+}
+
+}  // namespace f_summary_screen_test
