@@ -7,10 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "f/application.h"
 #include "f/bag.h"
 #include "f/evolution_scene.h"
 #include "f/field_system.h"
 #include "f/field_task.h"
+#include "f/field_transition.h"
 #include "f/heap.h"
 #include "f/main.h"
 #include "f/party.h"
@@ -20,6 +22,7 @@
 #include "f/voskel_create.h"
 #include "f/voskel_moves.h"
 #include "f/voskel_sprite.h"
+#include "f/voskel_summary_screen.h"
 #include "f/voskzuv.h"
 #include "f/vosktch_save.h"
 
@@ -43,6 +46,10 @@ struct Scene {
   std::function<void(EvolutionScene *)> watch;
   std::function<void(SaveData *)> prepare;
   EvolutionScene *scene = nullptr;
+  // The field map finished first and started again after, as the start
+  // menu runs the scene between its applications: the summary it may open
+  // takes the room the map holds.
+  bool withoutMap = false;
 };
 Scene gScene;
 
@@ -50,7 +57,12 @@ BOOL SceneTask(FieldTask *task) {
   FieldSystem *fs = FieldTask_GetFieldSystem(task);
   u32 *state = FieldTask_GetState(task);
   SaveData *save = fs->saveData;
-  if (*state == 0) {
+  if (*state == 0 && gScene.withoutMap) {
+    FieldTransition_FinishMap(task);
+    *state = 1;
+    return FALSE;
+  }
+  if (*state <= 1) {
     Heap_Create(3, kHeap, kHeapSize);
     Party *party = SaveData_GetParty(save);
     if (gScene.prepare) gScene.prepare(save);
@@ -60,8 +72,12 @@ BOOL SceneTask(FieldTask *task) {
                                    SaveData_GetGameRecords(save), SaveData_GetVosktch(save), gScene.method,
                                    gScene.flags, kHeap);
     gScene.began = gScene.scene != nullptr;
-    *state = 1;
+    *state = 2;
     return FALSE;
+  }
+  if (*state == 3) {
+    gScene.ended = true;
+    return TRUE;
   }
   EvolutionScene *s = gScene.scene;
   if (s && (gScene.states.empty() || gScene.states.back() != s->state)) gScene.states.push_back(s->state);
@@ -70,6 +86,11 @@ BOOL SceneTask(FieldTask *task) {
   if (s) Evolution_Free(s);
   gScene.scene = nullptr;
   Heap_Destroy(kHeap);
+  if (gScene.withoutMap) {
+    FieldTransition_StartMap(task);
+    *state = 3;
+    return FALSE;
+  }
   gScene.ended = true;
   return TRUE;
 }
@@ -156,6 +177,55 @@ TEST_F(EvolutionScenes, ThePairedEvolutionAddsTheShellCreatureWhenThereIsRoomAnd
       EXPECT_EQ(Species(party, (s32)c.members), (u32)EVOLUTION_SHELL_SPECIES);
     }
     EXPECT_EQ(Bag_GetItemQuantity(SaveData_GetBag(save), 4, HEAP_FIELD), c.joins ? 0u : c.balls);
+  }
+}
+
+// With four moves known, the new species' move is offered: No to forgetting
+// asks whether to give up, and No to that offers it again; Yes gives it up
+// and the scene ends with the moves kept. Leaving the summary without a
+// slot counts as No to forgetting.
+TEST_F(EvolutionScenes, WithFourMovesNoAsksToGiveUpAndNoAgainOffersTheMoveOnceMore) {
+  const struct {
+    const char *what;
+    std::vector<u32> answers;  // to each question, in turn: A yes, B no
+    u32 offers, summaries;
+  } cases[] = {
+      {"no, no, no, yes", {PAD_BUTTON_B, PAD_BUTTON_B, PAD_BUTTON_B, PAD_BUTTON_A}, 2, 0},
+      {"the summary left without a slot", {PAD_BUTTON_A, PAD_BUTTON_A}, 1, 1},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.what);
+    if (&c != cases) TearDown(), SetUp();
+    gScene.withoutMap = true;
+    gScene.prepare = [](SaveData *save) {
+      Voskel *z = Voskel_New(HEAP_FIELD);
+      Voskel_InitWith(z, fkit::kSpeciesMixed, fkit::kEvolvedMoveLevel, 10, TRUE, 0x00A0B0C0, OTID_SET, 0x12345678);
+      Party_AddVoskel(SaveData_GetParty(save), z);
+      Heap_Free(z);
+    };
+    size_t answered = 0;
+    u32 summaries = 0;
+    bool released = true, inSummary = false;
+    Run([&](EvolutionScene *s) -> u32 {
+      if (!released) return released = true, 0u;
+      const bool summary = s->summaryApp && s->summaryApp->state == 2 && s->summaryApp->data &&
+                           s->summaryApp->subState == SUMMARY_STATE_MOVE_CHOICE;
+      if (summary && !inSummary) summaries++;
+      inSummary = summary;
+      const bool asked = (s->state == 21 || s->state == 35) && s->yesNoMenu && answered < c.answers.size();
+      const u32 keys = summary ? (u32)PAD_BUTTON_B : asked ? c.answers[answered++] : 0u;
+      released = keys == 0;
+      return keys;
+    });
+    ASSERT_TRUE(gScene.ended);
+    Voskel *z = Party_GetVoskelBySlotIndex(SaveData_GetParty(sFieldSystem->saveData), 0);
+    EXPECT_EQ(answered, c.answers.size());
+    EXPECT_EQ(std::count(gScene.states.begin(), gScene.states.end(), 20u), (long)c.offers) << "the question opened";
+    EXPECT_EQ(summaries, c.summaries);
+    EXPECT_EQ(Species(SaveData_GetParty(sFieldSystem->saveData), 0), (u32)fkit::kSpeciesEvolvedByItem);
+    const std::vector<u32> kept = {22, 73, 75, 77};
+    for (u32 m = 0; m < 4; m++) EXPECT_EQ(Voskel_GetValue(z, VOSKEL_VALUE_MOVE1 + m, nullptr), kept[m]) << m;
+    EXPECT_EQ(gScene.states.back(), 40u);
   }
 }
 

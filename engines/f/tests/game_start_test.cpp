@@ -9832,6 +9832,145 @@ TEST_F(FieldItems, ThePartyMenusResultsChainThroughTheSummaryAndMail) {
   }
 }
 
+// Mail given through the game's own menu, from the party menu (the second
+// member's Item, Give, the mail chosen in the bag) and from the bag (the
+// mail's Give, the second member chosen): the mail application writes it
+// (a sentence on row 0, then finished) and the party menu comes back to
+// attach it. The member holds the mail item with the sentence, the bag one
+// mail less; so after a save and a reload. Quitting the mail instead
+// brings the party menu back on the member, who holds nothing, and the bag
+// keeps both. Heap 11 is whole again.
+TEST_F(FieldItems, MailGivenFromThePartyMenuOrTheBagIsWrittenHeldAndSaved) {
+  constexpr u16 kMail = fkit::kSavedGameBoxMail;
+  const struct {
+    const char *what;
+    bool fromBag, quit;
+    std::vector<App> chain;
+  } cases[] = {
+      {"from the party menu",
+       false,
+       false,
+       {{'p', 0, 0}, {'b', 0, 0}, {'o', 0, 0}, {'p', PARTY_MENU_MODE_ATTACH_MAIL_FROM_MENU, 1}}},
+      {"from the bag",
+       true,
+       false,
+       {{'b', 0, 0},
+        {'p', PARTY_MENU_MODE_GIVE_FROM_BAG, 0},
+        {'o', 0, 0},
+        {'p', PARTY_MENU_MODE_ATTACH_MAIL_FROM_BAG, 1},
+        {'b', 0, 1}}},
+      {"quit from the party menu", false, true, {{'p', 0, 0}, {'b', 0, 0}, {'o', 0, 0}, {'p', 0, 1}}},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.what);
+    TearDown();
+    SetUp();
+    UsePartyMenuFiles();
+    for (u32 a : {76u, 191u})
+      UseKitFile(
+          ("a/" + std::to_string(a / 100) + "/" + std::to_string(a / 10 % 10) + "/" + std::to_string(a % 10)).c_str());
+    ASSERT_NE(ContinueWithTheBag({2400}), nullptr);
+    ASSERT_EQ(Passes(2), "");
+    FieldSystem *fs = sFieldSystem;
+    JoinParty(1, {33});
+    JoinParty(2, {33});
+    ASSERT_TRUE(Item_IsMail(kMail));
+    ASSERT_TRUE(Bag_TryAddItem(SaveData_GetBag(fs->saveData), kMail, 2, HEAP_FIELD));
+    const u32 field = HeapExp_FndGetTotalFreeSize(HEAP_FIELD);
+    ftest::PartyMenuPlayer player;
+    if (c.fromBag)
+      player.Pick(1).Read();  // the bag again after the mail is attached
+    else if (c.quit)
+      player.Pick(1).Entry(PARTY_ACTION_ITEM).Entry(PARTY_ACTION_ITEM_GIVE).Back();
+    else
+      player.Pick(1).Entry(PARTY_ACTION_ITEM).Entry(PARTY_ACTION_ITEM_GIVE).Read().Back();
+    StartMenu *menu = nullptr;
+    if (c.fromBag) {
+      menu = OpenTheBag(&player);
+      ASSERT_NE(menu, nullptr);
+    } else {
+      menu = OpenTheMenu();
+      ASSERT_NE(menu, nullptr);
+      ASSERT_EQ(menu->options[menu->cursorRow], START_MENU_PARTY);
+      sPartyMenu = &player;
+      Press(0x1);
+      ASSERT_EQ(Passes(1), "");
+      Press(0);
+    }
+    // Quitting: B asks, A says yes.
+    ftest::MailWriter writer(c.quit ? std::vector<std::pair<char, u32>>{{'v', PAD_BUTTON_B}, {'v', PAD_BUTTON_A}}
+                                    : std::vector<std::pair<char, u32>>{{'v', PAD_BUTTON_A},
+                                                                        {'e', PAD_KEY_RIGHT},
+                                                                        {'e', PAD_KEY_RIGHT},
+                                                                        {'e', PAD_KEY_RIGHT},
+                                                                        {'e', PAD_BUTTON_START},
+                                                                        {'e', PAD_BUTTON_A},
+                                                                        {'e', PAD_BUTTON_A},
+                                                                        {'v', PAD_BUTTON_START},
+                                                                        {'v', PAD_BUTTON_A}});
+    Chain chain;
+    bool released = true;
+    EasyChatSentence written{};
+    for (u32 f = 0; f < 3000 && !(menu->state == START_MENU_STATE_SELECT && fs->runningFieldMap); f++) {
+      const ApplicationManager *child = fs->processManager->child;
+      chain.See(child);
+      u32 keys = writer.Play(fs);
+      if (const EasyChatApp *e = ftest::RunningMailEditor(fs)) written = e->sentence;
+      // The bag: its pockets turned until the cursor's row holds the mail,
+      // then A and the mail's Give; B once the mail is given.
+      if (child && child->appTemplate.init == BagApplication_Init && child->state == 2 && chain.met.size() > 4 &&
+          child->subState == BAG_STATE_LIST && released) {
+        keys = PAD_BUTTON_B;
+      } else if (child && child->appTemplate.init == BagApplication_Init && child->state == 2 && child->data &&
+                 released) {
+        const BagApplication *bagApp = (const BagApplication *)child->data;
+        const BagContext *bag = bagApp->context;
+        const BagPocketView &view = bag->pockets[bag->shownPocket];
+        const u32 row = view.cursorPos + view.scrollOffset;  // the list's rows start at 1
+        if (child->subState == BAG_STATE_GIVE_LIST || child->subState == BAG_STATE_LIST)
+          keys = view.items && row > 0 && view.items[row - 1].item == kMail ? (u32)PAD_BUTTON_A : (u32)PAD_KEY_RIGHT;
+        if (child->subState == BAG_STATE_ACTION_MENU && bagApp->menu) {
+          const u8 give = (u8)(std::find(bagApp->actionIds, bagApp->actionIds + bagApp->actionCount, BAG_ACTION_GIVE) -
+                               bagApp->actionIds);
+          ASSERT_LT(give, bagApp->actionCount);
+          keys = Menu_GetCursorPos(bagApp->menu) == give ? (u32)PAD_BUTTON_A : (u32)PAD_KEY_DOWN;
+        }
+      }
+      released = keys == 0;
+      Press(keys);
+      ASSERT_EQ(Passes(1), "");
+      Press(0);
+    }
+    chain.Expect(c.chain);
+    ASSERT_EQ(menu->state, START_MENU_STATE_SELECT);
+    EXPECT_TRUE(writer.Done());
+    EXPECT_TRUE(player.Done());
+    sPartyMenu = nullptr;
+    SaveData *save = fs->saveData;
+    const auto member = [](SaveData *s, u32 slot) {
+      return Party_GetVoskelBySlotIndex(SaveData_GetParty(s), (int)slot);
+    };
+    if (c.quit) {
+      EXPECT_EQ(Voskel_GetValue(member(save, 1), VOSKEL_VALUE_HELD_ITEM, nullptr), 0u);
+      EXPECT_EQ(Bag_GetItemQuantity(SaveData_GetBag(save), kMail, HEAP_FIELD), 2);
+      LeaveTheMenu(menu, field);
+      continue;
+    }
+    EXPECT_EQ(Voskel_GetValue(member(save, 1), VOSKEL_VALUE_HELD_ITEM, nullptr), kMail);
+    EXPECT_EQ(Voskel_GetValue(member(save, 0), VOSKEL_VALUE_HELD_ITEM, nullptr), 0u);
+    EXPECT_EQ(Bag_GetItemQuantity(SaveData_GetBag(save), kMail, HEAP_FIELD), 1);
+    LeaveTheMenu(menu, field);
+    EXPECT_EQ(SaveData_Save(save), SAVE_DONE);
+    KovatSaveReload();
+    Mail mail;
+    Voskel_GetValue(member(SaveData_Ptr(), 1), VOSKEL_VALUE_MAIL, &mail);
+    EXPECT_EQ(Voskel_GetValue(member(SaveData_Ptr(), 1), VOSKEL_VALUE_HELD_ITEM, nullptr), kMail);
+    EXPECT_EQ(mail.type, Item_GetMailType(kMail));
+    EXPECT_TRUE(EasyChatSentence_IsValid(&mail.sentences[0]));
+    EXPECT_TRUE(EasyChatSentence_Compare(&mail.sentences[0], &written));
+    EXPECT_EQ(Bag_GetItemQuantity(SaveData_GetBag(SaveData_Ptr()), kMail, HEAP_FIELD), 1);
+  }
+}
 
 // The summary from the party menu's entry, over the whole party: each page
 // by right shows its member of the summary archive, down from the lead

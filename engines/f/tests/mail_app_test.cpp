@@ -53,9 +53,7 @@ struct Road {
   u32 next = 0, viewerRuns = 0, editorRuns = 0, waited = 0;
   bool launched = false, ended = false, released = false, viewerWas = false, editorWas = false;
   std::function<void(MailViewer *)> watch;  // each frame the viewer waits
-  // The editor's settling: the same states for three frames.
-  EasyChatStateFunc lastMain = nullptr, lastTask = nullptr;
-  u32 lastMainState = ~0u, lastTaskState = ~0u, still = 0;
+  ftest::EditorSettling settling;
   MailAppArgs *args = nullptr;
 };
 Road gRoad;
@@ -75,26 +73,10 @@ BOOL MailTask(FieldTask *task) {
   return TRUE;
 }
 
-EasyChatApp *RunningEditor(FieldSystem *fs) {
-  if (!fs || !fs->processManager) return nullptr;
-  ApplicationManager *child = fs->processManager->child;
-  if (!child || child->appTemplate.init != MailApp_Init || child->state != 2 || !child->data) return nullptr;
-  ApplicationManager *sub = ((MailApp *)child->data)->subApplication;
-  if (!sub || sub->appTemplate.init != EasyChat_Init || sub->state != 2 || !sub->data) return nullptr;
-  return (EasyChatApp *)sub->data;
-}
-
-// The viewer takes a key in its handlers, a prompt once it is shown.
-bool Ready(const MailViewer *v) {
-  if (v->handler == MAIL_VIEWER_HANDLER_QUIT) return v->handlerStep == 2;
-  if (v->handler == MAIL_VIEWER_HANDLER_CONFIRM_EMPTY) return v->handlerStep == 1;
-  return true;
-}
-
 u32 Answer() {
   Road &r = gRoad;
   MailViewer *v = ftest::WaitingMailViewer(sFieldSystem);
-  EasyChatApp *e = RunningEditor(sFieldSystem);
+  EasyChatApp *e = ftest::RunningMailEditor(sFieldSystem);
   if (v && !r.viewerWas) r.viewerRuns++;
   if (e && !r.editorWas) r.editorRuns++;
   r.viewerWas = v != nullptr, r.editorWas = e != nullptr;
@@ -103,14 +85,8 @@ u32 Answer() {
   if (r.next >= r.steps.size()) return 0;
   const Step &s = r.steps[r.next];
   void *at = nullptr;
-  if (s.who == 'v' && v && Ready(v) && r.waited++ >= s.after) at = v, r.waited = 0;
-  if (s.who == 'e' && e) {
-    const bool same = e->mainFunc == r.lastMain && e->mainState == r.lastMainState && e->taskFunc == r.lastTask &&
-                      e->taskState == r.lastTaskState;
-    r.lastMain = e->mainFunc, r.lastMainState = e->mainState, r.lastTask = e->taskFunc, r.lastTaskState = e->taskState;
-    r.still = same && EasyChatDisplay_IsIdle(e->display) ? r.still + 1 : 0;
-    if (r.still >= 3) at = e, r.still = 0;
-  }
+  if (s.who == 'v' && v && ftest::MailViewerReady(v) && r.waited++ >= s.after) at = v, r.waited = 0;
+  if (s.who == 'e' && e && r.settling.Settled(e)) at = e;
   if (!at) return 0;
   if (s.check) s.check(at);
   r.next++;

@@ -921,3 +921,178 @@ TEST_F(SummaryScreen, AFullSheensSparklesStartOneEveryTenFrames) {
 }
 
 }  // namespace f_summary_screen_test
+
+namespace f_summary_screen_test {
+
+// The tabs stand 16 apart from 184 less 8 a shown page, the ones after the
+// page shown 8 further on; the arrows 12 left of the first tab and as far
+// right of the screen's mirror (none with one page). Equal types show one
+// icon at (216, 80), two types stand at 199 and 233.
+TEST_F(SummaryScreen, TheTabsArrowsAndTypeIconsFollowThePagesAndTheCreature) {
+  constexpr u32 kFirstTab = 0, kArrowRight = 22;
+  const struct {
+    const char *what;
+    u8 flags;
+    std::vector<u32> tabs;  // the shown pages
+    s16 firstX, arrowLeft, arrowRight;
+    bool arrows;
+  } cases[] = {
+      {"eight pages", 0xFF, {0, 1, 2, 3, 4, 5, 6, 7}, 120, 108, 252, true},
+      {"two pages", 1 << SUMMARY_PAGE_INFO | 1 << SUMMARY_PAGE_EXIT, {0, 7}, 168, 156, 204, true},
+      {"one page", 1 << SUMMARY_PAGE_EXIT, {7}, 176, 164, 196, false},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.what);
+    List({fkit::kSpeciesMixed});
+    ASSERT_NO_FATAL_FAILURE(Open(SUMMARY_MODE_VIEW, c.flags));
+    VoskelSummaryScreen *s = Screen();
+    for (u32 k = 0; k < c.tabs.size(); k++) {
+      const Seen tab = SpriteAt(s, kFirstTab + c.tabs[k]);
+      EXPECT_EQ(tab.x, c.firstX + 16 * (s16)k + (c.tabs[k] > s->page ? 8 : 0)) << k;
+    }
+    for (u32 page = 0; page < VOSKEL_SUMMARY_PAGES; page++) {
+      const bool shown = std::find(c.tabs.begin(), c.tabs.end(), page) != c.tabs.end();
+      EXPECT_EQ(Drawn(s, kFirstTab + page), shown) << page;
+    }
+    EXPECT_EQ(SpriteAt(s, kArrowLeft), (Seen{c.arrows, c.arrowLeft, 24}));
+    EXPECT_EQ(SpriteAt(s, kArrowRight), (Seen{c.arrows, c.arrowRight, 24}));
+    ASSERT_TRUE(Finish(PAD_BUTTON_B));
+  }
+
+  // A kit species of one type and one of two.
+  u32 single = 0, dual = 0;
+  for (u32 species = 1; species < 40 && !(single && dual); species++) {
+    Voskel z;
+    Make(&z, species, 20);
+    const bool same =
+        Voskel_GetValue(&z, VOSKEL_VALUE_TYPE1, nullptr) == Voskel_GetValue(&z, VOSKEL_VALUE_TYPE2, nullptr);
+    u32 &found = same ? single : dual;
+    if (!found) found = species;
+  }
+  ASSERT_TRUE(single && dual) << "the kit has species of one and of two types";
+  List({single, dual});
+  ASSERT_NO_FATAL_FAILURE(Open(SUMMARY_MODE_VIEW, 1 << SUMMARY_PAGE_INFO | 1 << SUMMARY_PAGE_EXIT));
+  EXPECT_EQ(SpriteAt(Screen(), kType1), (Seen{true, 216, 80}));
+  EXPECT_FALSE(Drawn(Screen(), kType2));
+  Key(PAD_KEY_DOWN);
+  ASSERT_EQ(args_.zuzIndex, 1);
+  EXPECT_EQ(SpriteAt(Screen(), kType1), (Seen{true, 199, 80}));
+  EXPECT_EQ(SpriteAt(Screen(), kType2), (Seen{true, 233, 80}));
+}
+
+}  // namespace f_summary_screen_test
+
+namespace f_summary_screen_test {
+
+// A page's button pressed keeps its pressed look while the finger stays on
+// it; once the finger lifts or moves off, the press ends with the button
+// lit, or normal for an egg's button of a page it cannot show (the page not
+// changed).
+TEST_F(SummaryScreen, APressedButtonStaysPressedUntilLeftAndEndsLitOrNormalForAnEgg) {
+  const struct {
+    const char *what;
+    bool egg, lift;
+    u8 button, look, page;  // the page shown after
+  } cases[] = {
+      {"lifted", false, true, 2, 1, 2},
+      {"moved off", false, false, 2, 1, 2},
+      {"an egg's skills button", true, true, 2, 0, SUMMARY_PAGE_MEMO},
+      {"an egg's memo button", true, true, SUMMARY_PAGE_MEMO, 1, SUMMARY_PAGE_MEMO},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.what);
+    List({c.egg ? kEgg : fkit::kSpeciesMixed});
+    ASSERT_NO_FATAL_FAILURE(Open(SUMMARY_MODE_VIEW, 0xFF));
+    for (u32 f = 0; f < 60 && State() != SUMMARY_STATE_MAIN_INPUT; f++) Frame(0);
+    const u8 x = fkit::kSummaryButtonX(c.button), y = fkit::kSummaryButtonY(c.button);
+    const auto look = [&] {
+      return (u16)(((u16 *)Bg_GetTilemapBuffer(Screen()->bgConfig, SUMMARY_LAYER_BUTTONS))[y * 32 + x] & 0x3FF);
+    };
+    const auto art = [&](u32 state) { return (u16)(30 + 15 * (c.button % 2) + 150 * (c.button / 2) + 5 * state); };
+    Touch((u16)(x * 8 + 20), (u16)(y * 8 + 20));
+    for (u32 f = 0; f < 8; f++) Frame(0);
+    EXPECT_EQ(State(), SUMMARY_STATE_BUTTON_PRESS) << "held on its art";
+    EXPECT_EQ(look(), art(2));
+    if (c.lift)
+      Lift();
+    else
+      touch_ = {true, false, 250, 2};  // still down, off every button
+    for (u32 f = 0; f < 4; f++) Frame(0);
+    EXPECT_EQ(State(), SUMMARY_STATE_MAIN_INPUT);
+    EXPECT_EQ(look(), art(c.look));
+    EXPECT_EQ(Screen()->page, c.page);
+    Lift();
+    ASSERT_TRUE(Finish(PAD_BUTTON_B));
+  }
+}
+
+}  // namespace f_summary_screen_test
+
+namespace ftest {
+extern bool gWatchMessages;
+extern std::vector<std::pair<u32, u32>> gMessages;
+}  // namespace ftest
+
+namespace f_summary_screen_test {
+
+// The summary's messages fetched while `run` runs.
+template <class Run>
+std::vector<u32> Fetched(Run run) {
+  ftest::gMessages.clear();
+  ftest::gWatchMessages = true;
+  run();
+  ftest::gWatchMessages = false;
+  std::vector<u32> fetched;
+  for (const auto &[bank, entry] : ftest::gMessages)
+    if (bank == fkit::kSummaryBank) fetched.push_back(entry);
+  return fetched;
+}
+bool Has(const std::vector<u32> &fetched, u32 message) {
+  return std::find(fetched.begin(), fetched.end(), message) != fetched.end();
+}
+
+// A creature holding nothing prints message 6, one holding an item 5; in
+// the move details a power of 0 or 1 prints 154 in place of the power
+// (150), an accuracy of 0 (every kit move's) 154 in place of the accuracy.
+TEST_F(SummaryMoves, NothingHeldAndMovesWithoutPowerOrAccuracyPrintTheirMessages) {
+  u16 byPower[3] = {};  // a kit move of power 0, 1 and 2
+  for (u16 m = 1; m < fkit::kMoves; m++) {
+    ASSERT_EQ(MoveTable_LoadParam(m, MOVEATTRIBUTE_ACCURACY), 0u) << m;
+    const u32 power = MoveTable_LoadParam(m, MOVEATTRIBUTE_POWER);
+    if (power < 3 && !byPower[power]) byPower[power] = m;
+  }
+  ASSERT_TRUE(byPower[0] && byPower[1] && byPower[2]);
+  List({fkit::kSpeciesMixed, fkit::kSpeciesMixed});
+  Set<u16>(&zuz_[1], VOSKEL_VALUE_HELD_ITEM, 17);
+  const u16 moves[SUMMARY_MOVES] = {byPower[2], byPower[0], byPower[1], byPower[2]};
+  for (u32 i = 0; i < SUMMARY_MOVES; i++) Set<u16>(&zuz_[0], VOSKEL_VALUE_MOVE1 + i, moves[i]);
+  const std::vector<u32> first =
+      Fetched([&] { Open(SUMMARY_MODE_VIEW, 1 << SUMMARY_PAGE_BATTLE_MOVES | 1 << SUMMARY_PAGE_EXIT); });
+  ASSERT_NE(Screen(), nullptr);
+  EXPECT_TRUE(Has(first, 6)) << "nothing held";
+  EXPECT_FALSE(Has(first, 5));
+  const std::vector<u32> second = Fetched([&] { Key(PAD_KEY_DOWN); });
+  ASSERT_EQ(args_.zuzIndex, 1);
+  EXPECT_TRUE(Has(second, 5)) << "an item held";
+  EXPECT_FALSE(Has(second, 6));
+  Key(PAD_KEY_UP);
+  ASSERT_NO_FATAL_FAILURE(WaitFor(SUMMARY_STATE_MAIN_INPUT));
+  const std::vector<u32> rows[] = {
+      Fetched([&] {
+        Frame(PAD_BUTTON_A);
+        WaitFor(SUMMARY_STATE_MOVE_DETAILS);
+      }),
+      Fetched([&] { Keys({PAD_KEY_DOWN}); }),
+      Fetched([&] { Keys({PAD_KEY_DOWN}); }),
+      Fetched([&] { Keys({PAD_KEY_DOWN}); }),
+  };
+  const bool powerShown[SUMMARY_MOVES] = {true, false, false, true};
+  for (u32 i = 0; i < SUMMARY_MOVES; i++) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(Has(rows[i], 150), powerShown[i]);
+    EXPECT_FALSE(Has(rows[i], 151));
+    EXPECT_EQ(std::count(rows[i].begin(), rows[i].end(), 154u), powerShown[i] ? 1 : 2);
+  }
+}
+
+}  // namespace f_summary_screen_test
