@@ -1,5 +1,7 @@
 // Fuzz entry of the link command tables: the input is a table byte (0 the
-// contest, 1 the trade room, 2 record mixing, 3 the drawing board), a
+// contest, 1 the trade room, 2 record mixing, 3 the drawing board, 4 the
+// frontier's over a facility selector, 5 the frontier's over a tower
+// record, 6 the online club's over its lobby), a
 // player count byte (the rooms: this console's net id), then messages, each a command byte (the table's first
 // command + n % its count), a sender byte, a two-byte size and that many
 // bytes, as any peer may send them. Each goes to its command's receiver as
@@ -13,7 +15,10 @@
 #include <cstring>
 
 #include "f/contest.h"
+#include "f/battle_tower.h"
+#include "f/field_link_tables.h"
 #include "f/field_system.h"
+#include "f/frontier_link.h"
 #include "f/heap.h"
 #include "f/image_clips.h"
 #include "f/room_link_tables.h"
@@ -141,6 +146,57 @@ void DrawingTable(const u8 *data, size_t size, size_t at, int own) {
   gFieldLeastNetId = 0;
 }
 
+
+// The frontier's table (22-73) over a facility selector, this console
+// being net id `own`.
+void SelectorTable(const u8 *data, size_t size, size_t at, int own) {
+  static YTCFacilitySelector selector;
+  std::memset(&selector, 0, sizeof selector);
+  CommCmd_Init(nullptr, 0, nullptr);
+  gFieldLeastNetId = own;
+  const u32 free = HeapExp_FndGetTotalFreeSize(HEAP_FIELD);
+  const u32 messages =
+      DeliverAll(data, size, at, FrontierLink_CommCommands(), FRONTIER_LINK_CMDS, &selector, 0);
+  if (selector.responseCount > messages) Stop("a count past the messages");
+  if (selector.partnerSpecies1 > 493 || selector.partnerSpecies2 > 493) Stop("a species past the game's");
+  if (HeapExp_FndGetTotalFreeSize(HEAP_FIELD) != free) Stop("a receiver allocated");
+  gFieldLeastNetId = 0;
+}
+
+// The frontier's table over a tower record, this console being net id
+// `own`: a client's opponents come only from the tower's pools.
+void TowerTable(const u8 *data, size_t size, size_t at, int own) {
+  static BattleTower tower;
+  std::memset(&tower, 0, sizeof tower);
+  std::memset(tower.opponentIds, 0xFF, sizeof tower.opponentIds);
+  CommCmd_Init(nullptr, 0, nullptr);
+  gFieldLeastNetId = own;
+  const u32 free = HeapExp_FndGetTotalFreeSize(HEAP_FIELD);
+  const u32 messages = DeliverAll(data, size, at, FrontierLink_CommCommands(), FRONTIER_LINK_CMDS, &tower, 0);
+  if (tower.receiveState > messages) Stop("a count past the messages");
+  if (tower.partnerGender > 1 || tower.partnerSpecies[0] > 493 || tower.partnerSpecies[1] > 493)
+    Stop("a partner no save could hold");
+  if (own == 0)
+    for (u16 id : tower.opponentIds)
+      if (id != 0xFFFF) Stop("the host took a list");
+  if (HeapExp_FndGetTotalFreeSize(HEAP_FIELD) != free) Stop("a receiver allocated");
+  gFieldLeastNetId = 0;
+}
+
+// The online club's table (22-24) over its lobby; with `busy` no value
+// may land.
+void ClubTable(const u8 *data, size_t size, size_t at, bool busy) {
+  static YTCClubLobby lobby;
+  std::memset(&lobby, 0, sizeof lobby);
+  lobby.busy = busy ? 1 : 0;
+  lobby.memberStatusFrom = -1;
+  CommCmd_Init(nullptr, 0, nullptr);
+  const u32 free = HeapExp_FndGetTotalFreeSize(HEAP_FIELD);
+  DeliverAll(data, size, at, YTCClub_GetCommandTable(), (u32)YTCClub_GetCommandCount(), &lobby, 0);
+  if (busy && lobby.value) Stop("a value kept while busy");
+  if (HeapExp_FndGetTotalFreeSize(HEAP_FIELD) != free) Stop("a receiver allocated");
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
@@ -148,7 +204,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   static const bool rosterHeap = Heap_Create(0, TRADE_ROOM_KIBLET_HEAP, 0x4000);
   if (!rosterHeap) Stop("no heap for the roster");
   if (size < 2) return 0;
-  switch (data[0] % 4) {
+  switch (data[0] % 8) {
+    case 4: SelectorTable(data, size, 2, data[1] % FRONTIER_LINK_PLAYERS); break;
+    case 5: TowerTable(data, size, 2, data[1] % FRONTIER_LINK_PLAYERS); break;
+    case 6: ClubTable(data, size, 2, data[1] & 1); break;
     case 1: TradeRoomTable(data, size, 2, data[1] % TRADE_ROOM_PLAYERS); break;
     case 2: RecordMixingTable(data, size, 2, data[1] % RECORD_MIXING_PLAYERS); break;
     case 3: DrawingTable(data, size, 2, data[1] % DRAWING_PLAYERS); break;

@@ -178,7 +178,6 @@ void VothmireLookout_FreeSpriteResources(VothmireLookoutSprites *manager);
 struct BattleTower;
 BOOL sub_0205E6D8(SaveData *saveData);
 BOOL sub_02036614(int netId, const void *message);
-void sub_0209BA80(BattleTower *tower);
 // What the link rooms' input asks of the link and the underground.
 BOOL sub_020363A0(void);
 int CommPlayer_GetMovementTimer(int netId);
