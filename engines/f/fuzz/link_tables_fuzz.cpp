@@ -1,7 +1,7 @@
 // Fuzz entry of the link command tables: the input is a table byte (0 the
 // contest, 1 the trade room, 2 record mixing, 3 the drawing board, 4 the
 // frontier's over a facility selector, 5 the frontier's over a tower
-// record, 6 the online club's over its lobby), a
+// record, 6 the online club's over its lobby, 7 the spin trade's), a
 // player count byte (the rooms: this console's net id), then messages, each a command byte (the table's first
 // command + n % its count), a sender byte, a two-byte size and that many
 // bytes, as any peer may send them. Each goes to its command's receiver as
@@ -23,6 +23,7 @@
 #include "f/image_clips.h"
 #include "f/room_link_tables.h"
 #include "f/services.h"
+#include "f/spin_trade.h"
 #include "f/string.h"
 #include "f/window.h"
 
@@ -197,6 +198,40 @@ void ClubTable(const u8 *data, size_t size, size_t at, bool busy) {
   if (HeapExp_FndGetTotalFreeSize(HEAP_FIELD) != free) Stop("a receiver allocated");
 }
 
+// The spin trade's table (22-156) over a room with its lobby and trade
+// screen, this console being net id `own`.
+void SpinTradeTable(const u8 *data, size_t size, size_t at, int own) {
+  static SpinTradeLobby lobby;
+  static SpinTradeScreen screen;
+  std::memset(&lobby, 0, sizeof lobby);
+  std::memset(&screen, 0, sizeof screen);
+  SpinTradeArgs args{};
+  SpinTradeRoom *room = SpinTradeRoom_New(&args, HEAP_FIELD);
+  if (!room) Stop("no room");
+  room->lobby = &lobby, room->screen = &screen;
+  room->link->expectedCount = 2;
+  CommCmd_Init(nullptr, 0, nullptr);
+  gFieldLeastNetId = own;
+  const u32 free = HeapExp_FndGetTotalFreeSize(HEAP_FIELD);
+  const u32 messages = DeliverAll(data, size, at, SpinTradeComm_Commands(), SPIN_TRADE_LINK_CMDS, room->link,
+                                  SPIN_TRADE_PARTY_BYTES);
+  const SpinTradeLink *link = room->link;
+  if (lobby.eventCount > SPIN_TRADE_LOBBY_EVENTS || link->counter > messages) Stop("a count past its bound");
+  for (u32 i = 0; i < lobby.eventCount; i++)
+    if (lobby.events[i].netId >= SPIN_TRADE_PLAYERS) Stop("an event for a net id past the five");
+  if (link->memberCount > SPIN_TRADE_PLAYERS || link->partiesReceived >> SPIN_TRADE_PLAYERS ||
+      link->joinedBits >> SPIN_TRADE_PLAYERS)
+    Stop("a member past the five");
+  for (u32 i = 0; i < SPIN_TRADE_PLAYERS; i++)
+    if (link->parties[i].capacity > PARTY_SIZE_MAX || link->parties[i].currentCount > link->parties[i].capacity)
+      Stop("a party that can't be one");
+  for (u16 e : screen.entries)
+    if (e >= SPIN_TRADE_PLAYERS) Stop("an entry past the five");
+  if (HeapExp_FndGetTotalFreeSize(HEAP_FIELD) != free) Stop("a receiver allocated");
+  SpinTradeRoom_Free(room);
+  gFieldLeastNetId = 0;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
@@ -208,6 +243,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     case 4: SelectorTable(data, size, 2, data[1] % FRONTIER_LINK_PLAYERS); break;
     case 5: TowerTable(data, size, 2, data[1] % FRONTIER_LINK_PLAYERS); break;
     case 6: ClubTable(data, size, 2, data[1] & 1); break;
+    case 7: SpinTradeTable(data, size, 2, data[1] % SPIN_TRADE_PLAYERS); break;
     case 1: TradeRoomTable(data, size, 2, data[1] % TRADE_ROOM_PLAYERS); break;
     case 2: RecordMixingTable(data, size, 2, data[1] % RECORD_MIXING_PLAYERS); break;
     case 3: DrawingTable(data, size, 2, data[1] % DRAWING_PLAYERS); break;

@@ -32,6 +32,7 @@
 #include "f/room_link_tables.h"
 #include "f/frontier_link.h"
 #include "f/field_link_tables.h"
+#include "f/spin_trade.h"
 #include "f/skaskand.h"
 #include "f/treat_case.h"
 #include "f/field_app_launchers.h"
@@ -242,6 +243,20 @@ void RecordMixing_Prepare(RecordMixing *) {}
 // events and its group holds nobody.
 void UnionDrawing_Event(UnionDrawing *, u32, u32) {}
 u32 UnionDrawing_GetMemberCount(UnionDrawing *) { return 0; }
+// Stands in for CommManager_SetMaxNumConnections: no link to limit.
+void CommManager_SetMaxNumConnections(int) {}
+// Stand in for the spin trade's lobby and trade screens: the lobby installs
+// the room's link table and ends with no group, the trade screen ends at
+// once.
+static int LeastAppStep(ApplicationManager *, int *);
+static int LeastSpinTradeLobbyInit(ApplicationManager *manager, int *) {
+  auto *room = (SpinTradeRoom *)ApplicationManager_Args(manager);
+  if (room) SpinTradeComm_Init(room->link);
+  return 1;
+}
+QZ_MACHDATA ApplicationManagerTemplate gSpinTradeLobbyAppTemplate = {LeastSpinTradeLobbyInit, LeastAppStep, LeastAppStep,
+                                                                     -1};
+QZ_MACHDATA ApplicationManagerTemplate gSpinTradeAppTemplate = {LeastAppStep, LeastAppStep, LeastAppStep, -1};
 // Stand in for the facilities' link code (factory, hall, castle, arcade
 // and their screens): no facility runs, so their messages change nothing.
 void FactoryCommunication_ReceiveTrainers(int, int, void *, void *) {}

@@ -78,7 +78,8 @@ u32 __wrap__ZN3kov27RecordMixing_GetMemberCountEPNS_12RecordMixingE(RecordMixing
 }
 u32 __real__ZN3kov34WirelessManager_GetConnectedBitmapEv(void);
 u32 __wrap__ZN3kov34WirelessManager_GetConnectedBitmapEv(void) {
-  return gMixing || gDrawing ? gWirelessBits : __real__ZN3kov34WirelessManager_GetConnectedBitmapEv();
+  if (gMixing || gDrawing) return gWirelessBits;
+  return ftest::gLink.on ? ftest::gLink.wirelessBits : __real__ZN3kov34WirelessManager_GetConnectedBitmapEv();
 }
 void __real__ZN3kov18UnionDrawing_EventEPNS_12UnionDrawingEjj(UnionDrawing *, u32, u32);
 void __wrap__ZN3kov18UnionDrawing_EventEPNS_12UnionDrawingEjj(UnionDrawing *state, u32 event, u32 argument) {
