@@ -36,7 +36,7 @@ struct LinkFake {
   QZ_NS::TrainerInfo players[4] = {};
   std::vector<std::pair<s32, s32>> registered;  // net id, slot
   u32 wirelessBits = 1;  // the wireless manager's connected bitmap
-  std::vector<int> maxConnections;  // the connection limits set, in order
+  std::vector<int> maxConnections;  // the connection limits set, in order (on or not)
 };
 // On: the players connected and their information.
 extern LinkFake gLink;

@@ -33,7 +33,7 @@ extern u32 gAsserts;
 
 extern "C" void __real__ZN3kov32CommManager_SetMaxNumConnectionsEi(int);
 extern "C" void __wrap__ZN3kov32CommManager_SetMaxNumConnectionsEi(int count) {
-  if (ftest::gLink.on) ftest::gLink.maxConnections.push_back(count);
+  ftest::gLink.maxConnections.push_back(count);
   __real__ZN3kov32CommManager_SetMaxNumConnectionsEi(count);
 }
 
@@ -297,6 +297,7 @@ TEST_F(SpinTradeRoomLink, AScriptsSpinTradeWithoutAGroupGivesTheLinkBack) {
   gFieldLeastUnionStatus = 5;
   ASSERT_TRUE(RunAgain(2000));
   const u32 free = HeapExp_FndGetTotalFreeSize(SPIN_TRADE_HEAP);  // once the map has come back
+  ftest::gLink.maxConnections.clear();
   ASSERT_TRUE(RunAgain(2001));
   sFieldSystem->unionRoomPlayers = nullptr;
   EXPECT_EQ(*Var(0x4001), 1);
