@@ -124,6 +124,57 @@ TEST_F(FrontierLink, TheTowerScriptsWaitForTheEchoAndThePartnersAnswer) {
   EXPECT_EQ(sFieldSystem->task, nullptr);
 }
 
+// The host's scripts pick the opponents and send their ids; its own echo
+// is the one answer it waits for and its list stays. The client's script
+// waits for the host's list and fights the same trainers.
+TEST_F(FrontierLink, BothSidesFightTheHostsOpponents) {
+  const u16 v = 0x4001;
+  ASSERT_TRUE(ftest::WriteCommonScripts({FieldScript()
+                                             .Cmd("InitBattleTower", {0, BATTLE_TOWER_MODE_LINK_MULTI})
+                                             .Cmd("CallBattleTowerFunction", {52, 0, v})
+                                             .Cmd("BattleTower_SendCommMessage", {1, 0, v + 1})
+                                             .Cmd("1E2", {1, v + 2})
+                                             .Cmd("SetVarFromValue", {v + 3, 1})
+                                             .Cmd("End"),
+                                         FieldScript()
+                                             .Cmd("InitBattleTower", {0, BATTLE_TOWER_MODE_LINK_MULTI})
+                                             .Cmd("BattleTower_SendCommMessage", {0, 0, v + 1})
+                                             .Cmd("1E2", {0, v + 5})
+                                             .Cmd("1E2", {1, v + 2})
+                                             .Cmd("SetVarFromValue", {v + 4, 1})
+                                             .Cmd("End")}));
+  ASSERT_TRUE(Continue());
+  ftest::gLinkComm = &comm_;
+  ScriptManager_Set(sFieldSystem, 2000, nullptr);
+  Passes(5);
+  ASSERT_NE(Live(), nullptr);
+  ASSERT_EQ(comm_.sent.size(), 1u);
+  EXPECT_EQ(comm_.sent[0].first, 63);
+  const Bytes hostList = comm_.sent[0].second;
+  u16 picked[BATTLE_TOWER_OPPONENTS];
+  std::memcpy(picked, Live()->opponentIds, sizeof picked);
+  EXPECT_EQ(*Var(v + 3), 0);
+  Deliver(comm_, 0, 63, hostList);
+  Passes(5);
+  EXPECT_EQ(*Var(v + 3), 1) << "the host's own echo answers it";
+  EXPECT_EQ(std::memcmp(Live()->opponentIds, picked, sizeof picked), 0);
+
+  comm_.netId = 1, comm_.sent.clear(), comm_.table = nullptr;
+  ScriptManager_Set(sFieldSystem, 2001, nullptr);
+  Passes(5);
+  ASSERT_NE(Live(), nullptr);
+  ASSERT_EQ(comm_.sent.size(), 1u);
+  ASSERT_EQ(comm_.context, Live()) << "the player data installed the table";
+  Deliver(comm_, 1, 62, comm_.sent[0].second);
+  Deliver(comm_, 0, 62, Words({0, 25, 26, 1}, BATTLE_TOWER_LINK_BYTES));
+  Passes(5);
+  EXPECT_EQ(*Var(v + 4), 0) << "waiting for the host's list";
+  Deliver(comm_, 0, 63, hostList);
+  Passes(5);
+  EXPECT_EQ(*Var(v + 4), 1);
+  EXPECT_EQ(std::memcmp(Live()->opponentIds, picked, sizeof picked), 0) << "the host's trainers";
+}
+
 // The duplicate check answers a bit per recorded species the partner also
 // chose; only a client takes the host's opponents, one outside the pools
 // drops the list; the retire answer is 1 for the player's own retire too.
