@@ -368,14 +368,20 @@ BOOL SpinTrade_RunTask(SpinTradeTask *task) {
       break;
     case 2: {
       if (FieldSystem_IsRunningApplication(fs)) break;
+      if (!task->partyMenu) {  // the menu could not be made: nothing chosen
+        task->state = 5;
+        break;
+      }
       const u8 slot = task->partyMenu->slot, exitCode = task->partyMenu->exitCode;
       Heap_Free(task->partyMenu);
       task->partyMenu = nullptr;
       if (exitCode == SUMMARY_CHOSEN) {
-        task->summary = FieldSystem_NewPartySummary(fs, SUMMARY_HEAP, 0);
-        task->summary->zuzIndex = slot;
         task->slot = slot;
-        FieldSystem_OpenSummaryScreen(fs, task->summary);
+        task->summary = FieldSystem_NewPartySummary(fs, SUMMARY_HEAP, 0);
+        if (task->summary) {
+          task->summary->zuzIndex = slot;
+          FieldSystem_OpenSummaryScreen(fs, task->summary);
+        }
         task->state = 3;
         break;
       }
@@ -387,7 +393,7 @@ BOOL SpinTrade_RunTask(SpinTradeTask *task) {
     }
     case 3:
       if (FieldSystem_IsRunningApplication(fs)) break;
-      Heap_Free(task->summary);
+      if (task->summary) Heap_Free(task->summary);
       task->summary = nullptr;
       task->partyMenu = FieldSystem_OpenPartyMenu_SelectForSpinTrade(fs, (u8)task->slot);
       task->state = 2;
