@@ -497,6 +497,9 @@ set(F_SOURCES
   src/resident/contest.cpp
   src/resident/contest_link.cpp
   src/resident/room_link_tables.cpp
+  src/resident/frontier_link.cpp
+  src/resident/field_link_tables.cpp
+  src/resident/spin_trade.cpp
   src/resident/contest_tasks.cpp
   src/resident/contest_effect.cpp
   src/resident/trainer_memo.cpp

@@ -69,9 +69,9 @@ void Lobby(u8 selector, int sender, int size, const void *message) {
   static u8 stray[32];
   void *context = selector & 8 ? nullptr : stray;
   switch (selector % 3) {
-  case 0: BattleHall_ProcessSelectedSpeciesMsg(sender, size, message, context); break;
-  case 1: BattleCastle_ProcessSpeciesCheckMsg(sender, size, message, context); break;
-  default: BattleArcade_ProcessSpeciesCheckMsg(sender, size, message, context); break;
+  case 0: BattleHall_ProcessSelectedSpeciesMsg(sender, size, const_cast<void *>(message), context); break;
+  case 1: BattleCastle_ProcessSpeciesCheckMsg(sender, size, const_cast<void *>(message), context); break;
+  default: BattleArcade_ProcessSpeciesCheckMsg(sender, size, const_cast<void *>(message), context); break;
   }
   for (u8 b : stray)
     if (b) Stop("a message written into a record no check runs on");

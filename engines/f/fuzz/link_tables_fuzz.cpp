@@ -1,5 +1,7 @@
 // Fuzz entry of the link command tables: the input is a table byte (0 the
-// contest, 1 the trade room, 2 record mixing, 3 the drawing board), a
+// contest, 1 the trade room, 2 record mixing, 3 the drawing board, 4 the
+// frontier's over a facility selector, 5 the frontier's over a tower
+// record, 6 the online club's over its lobby, 7 the spin trade's), a
 // player count byte (the rooms: this console's net id), then messages, each a command byte (the table's first
 // command + n % its count), a sender byte, a two-byte size and that many
 // bytes, as any peer may send them. Each goes to its command's receiver as
@@ -13,11 +15,15 @@
 #include <cstring>
 
 #include "f/contest.h"
+#include "f/battle_tower.h"
+#include "f/field_link_tables.h"
 #include "f/field_system.h"
+#include "f/frontier_link.h"
 #include "f/heap.h"
 #include "f/image_clips.h"
 #include "f/room_link_tables.h"
 #include "f/services.h"
+#include "f/spin_trade.h"
 #include "f/string.h"
 #include "f/window.h"
 
@@ -141,6 +147,91 @@ void DrawingTable(const u8 *data, size_t size, size_t at, int own) {
   gFieldLeastNetId = 0;
 }
 
+
+// The frontier's table (22-73) over a facility selector, this console
+// being net id `own`.
+void SelectorTable(const u8 *data, size_t size, size_t at, int own) {
+  static YTCFacilitySelector selector;
+  std::memset(&selector, 0, sizeof selector);
+  CommCmd_Init(nullptr, 0, nullptr);
+  gFieldLeastNetId = own;
+  const u32 free = HeapExp_FndGetTotalFreeSize(HEAP_FIELD);
+  const u32 messages =
+      DeliverAll(data, size, at, FrontierLink_CommCommands(), FRONTIER_LINK_CMDS, &selector, 0);
+  if (selector.responseCount > messages) Stop("a count past the messages");
+  if (selector.partnerSpecies1 > 493 || selector.partnerSpecies2 > 493) Stop("a species past the game's");
+  if (HeapExp_FndGetTotalFreeSize(HEAP_FIELD) != free) Stop("a receiver allocated");
+  gFieldLeastNetId = 0;
+}
+
+// The frontier's table over a tower record, this console being net id
+// `own`: a client's opponents come only from the tower's pools.
+void TowerTable(const u8 *data, size_t size, size_t at, int own) {
+  static BattleTower tower;
+  std::memset(&tower, 0, sizeof tower);
+  std::memset(tower.opponentIds, 0xFF, sizeof tower.opponentIds);
+  CommCmd_Init(nullptr, 0, nullptr);
+  gFieldLeastNetId = own;
+  const u32 free = HeapExp_FndGetTotalFreeSize(HEAP_FIELD);
+  const u32 messages = DeliverAll(data, size, at, FrontierLink_CommCommands(), FRONTIER_LINK_CMDS, &tower, 0);
+  if (tower.receiveState > messages) Stop("a count past the messages");
+  if (tower.partnerGender > 1 || tower.partnerSpecies[0] > 493 || tower.partnerSpecies[1] > 493)
+    Stop("a partner no save could hold");
+  if (own == 0)
+    for (u16 id : tower.opponentIds)
+      if (id != 0xFFFF) Stop("the host took a list");
+  if (HeapExp_FndGetTotalFreeSize(HEAP_FIELD) != free) Stop("a receiver allocated");
+  gFieldLeastNetId = 0;
+}
+
+// The online club's table (22-24) over its lobby; with `busy` no value
+// may land.
+void ClubTable(const u8 *data, size_t size, size_t at, bool busy) {
+  static YTCClubLobby lobby;
+  std::memset(&lobby, 0, sizeof lobby);
+  lobby.busy = busy ? 1 : 0;
+  lobby.memberStatusFrom = -1;
+  CommCmd_Init(nullptr, 0, nullptr);
+  const u32 free = HeapExp_FndGetTotalFreeSize(HEAP_FIELD);
+  DeliverAll(data, size, at, YTCClub_GetCommandTable(), (u32)YTCClub_GetCommandCount(), &lobby, 0);
+  if (busy && lobby.value) Stop("a value kept while busy");
+  if (HeapExp_FndGetTotalFreeSize(HEAP_FIELD) != free) Stop("a receiver allocated");
+}
+
+// The spin trade's table (22-156) over a room with its lobby and trade
+// screen, this console being net id `own`.
+void SpinTradeTable(const u8 *data, size_t size, size_t at, int own) {
+  static SpinTradeLobby lobby;
+  static SpinTradeScreen screen;
+  std::memset(&lobby, 0, sizeof lobby);
+  std::memset(&screen, 0, sizeof screen);
+  SpinTradeArgs args{};
+  SpinTradeRoom *room = SpinTradeRoom_New(&args, HEAP_FIELD);
+  if (!room) Stop("no room");
+  room->lobby = &lobby, room->screen = &screen;
+  room->link->expectedCount = 2;
+  CommCmd_Init(nullptr, 0, nullptr);
+  gFieldLeastNetId = own;
+  const u32 free = HeapExp_FndGetTotalFreeSize(HEAP_FIELD);
+  const u32 messages = DeliverAll(data, size, at, SpinTradeComm_Commands(), SPIN_TRADE_LINK_CMDS, room->link,
+                                  SPIN_TRADE_PARTY_BYTES);
+  const SpinTradeLink *link = room->link;
+  if (lobby.eventCount > SPIN_TRADE_LOBBY_EVENTS || link->counter > messages) Stop("a count past its bound");
+  for (u32 i = 0; i < lobby.eventCount; i++)
+    if (lobby.events[i].netId >= SPIN_TRADE_PLAYERS) Stop("an event for a net id past the five");
+  if (link->memberCount > SPIN_TRADE_PLAYERS || link->partiesReceived >> SPIN_TRADE_PLAYERS ||
+      link->joinedBits >> SPIN_TRADE_PLAYERS)
+    Stop("a member past the five");
+  for (u32 i = 0; i < SPIN_TRADE_PLAYERS; i++)
+    if (link->parties[i].capacity > PARTY_SIZE_MAX || link->parties[i].currentCount > link->parties[i].capacity)
+      Stop("a party that can't be one");
+  for (u16 e : screen.entries)
+    if (e >= SPIN_TRADE_PLAYERS) Stop("an entry past the five");
+  if (HeapExp_FndGetTotalFreeSize(HEAP_FIELD) != free) Stop("a receiver allocated");
+  SpinTradeRoom_Free(room);
+  gFieldLeastNetId = 0;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
@@ -148,7 +239,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   static const bool rosterHeap = Heap_Create(0, TRADE_ROOM_KIBLET_HEAP, 0x4000);
   if (!rosterHeap) Stop("no heap for the roster");
   if (size < 2) return 0;
-  switch (data[0] % 4) {
+  switch (data[0] % 8) {
+    case 4: SelectorTable(data, size, 2, data[1] % FRONTIER_LINK_PLAYERS); break;
+    case 5: TowerTable(data, size, 2, data[1] % FRONTIER_LINK_PLAYERS); break;
+    case 6: ClubTable(data, size, 2, data[1] & 1); break;
+    case 7: SpinTradeTable(data, size, 2, data[1] % SPIN_TRADE_PLAYERS); break;
     case 1: TradeRoomTable(data, size, 2, data[1] % TRADE_ROOM_PLAYERS); break;
     case 2: RecordMixingTable(data, size, 2, data[1] % RECORD_MIXING_PLAYERS); break;
     case 3: DrawingTable(data, size, 2, data[1] % DRAWING_PLAYERS); break;

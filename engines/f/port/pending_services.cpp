@@ -30,6 +30,9 @@
 #include "f/bag_context.h"
 #include "f/berry_selection.h"
 #include "f/room_link_tables.h"
+#include "f/frontier_link.h"
+#include "f/field_link_tables.h"
+#include "f/spin_trade.h"
 #include "f/skaskand.h"
 #include "f/treat_case.h"
 #include "f/field_app_launchers.h"
@@ -240,8 +243,144 @@ void RecordMixing_Prepare(RecordMixing *) {}
 // events and its group holds nobody.
 void UnionDrawing_Event(UnionDrawing *, u32, u32) {}
 u32 UnionDrawing_GetMemberCount(UnionDrawing *) { return 0; }
-// Stands in for CommFieldCmd_Init: the field's link commands are not built.
-void CommFieldCmd_Init(void *) {}
+// Stands in for CommManager_SetMaxNumConnections: no link to limit.
+void CommManager_SetMaxNumConnections(int) {}
+// Stand in for the spin trade's lobby and trade screens: the lobby installs
+// the room's link table and ends with no group, the trade screen ends at
+// once.
+static int LeastAppStep(ApplicationManager *, int *);
+static int LeastSpinTradeLobbyInit(ApplicationManager *manager, int *) {
+  auto *room = (SpinTradeRoom *)ApplicationManager_Args(manager);
+  if (room) SpinTradeComm_Init(room->link);
+  return 1;
+}
+QZ_MACHDATA ApplicationManagerTemplate gSpinTradeLobbyAppTemplate = {LeastSpinTradeLobbyInit, LeastAppStep, LeastAppStep,
+                                                                     -1};
+QZ_MACHDATA ApplicationManagerTemplate gSpinTradeAppTemplate = {LeastAppStep, LeastAppStep, LeastAppStep, -1};
+// Stand in for the facilities' link code (factory, hall, castle, arcade
+// and their screens): no facility runs, so their messages change nothing.
+void FactoryCommunication_ReceiveTrainers(int, int, void *, void *) {}
+void BattleFactoryApp_DummyCommCommand(int, int, void *, void *) {}
+void BattleFactoryApp_HandleSelectionUpdateCmd(int, int, void *, void *) {}
+void BattleFactoryApp_DummyCommCommand2(int, int, void *, void *) {}
+void BattleFactoryApp_HandleTradeResultCmd(int, int, void *, void *) {}
+void FrontierCommunication_Unreachable1(int, int, void *, void *) {}
+void FrontierCommunication_Unreachable3(int, int, void *, void *) {}
+void HallCommunication_ReceiveTrainers(int, int, void *, void *) {}
+void HallCommunication_ReceiveOpponentVrens(int, int, void *, void *) {}
+void HallCommunication_ReceivePartnersVoskel(int, int, void *, void *) {}
+void BattleHall_DummyCommCommand(int, int, void *, void *) {}
+void BattleHall_HandleTypeSelectionMsg(int, int, void *, void *) {}
+void BattleHall_HandlePartnerDecisionCmd(int, int, void *, void *) {}
+void CastleCommunication_ReceivePartnersCP(int, int, void *, void *) {}
+void CastleCommunications_ReceiveTrainers(int, int, void *, void *) {}
+void FrontierCommunication_Unreachable5(int, int, void *, void *) {}
+void CastleCommunication_ReceivePartnersParty(int, int, void *, void *) {}
+void BattleCastleSelfApp_HandlePlayerInfoCmd(int, int, void *, void *) {}
+void BattleCastleSelfApp_HandlePurchaseInfoCmd(int, int, void *, void *) {}
+void BattleCastleSelfApp_HandleUpdateCursorCmd(int, int, void *, void *) {}
+void BattleCastleSelfApp_HandleExitAppCmd(int, int, void *, void *) {}
+void BattleCastleOpponentApp_HandlePlayerInfoCmd(int, int, void *, void *) {}
+void BattleCastleOpponentApp_HandlePurchaseInfoCmd(int, int, void *, void *) {}
+void BattleCastleOpponentApp_HandleUpdateCursorCmd(int, int, void *, void *) {}
+void BattleCastleOpponentApp_HandleExitAppCmd(int, int, void *, void *) {}
+void ArcadeCommunication_ReceiveTrainers(int, int, void *, void *) {}
+void ArcadeCommunication_ReceivePartnersParty(int, int, void *, void *) {}
+void BattleArcadeApp_HandleInitialLayoutCmd(int, int, void *, void *) {}
+void BattleArcadeApp_HandleResultCmd(int, int, void *, void *) {}
+void BattleArcadeApp_HandleUnusedCmd(int, int, void *, void *) {}
+// Stands in for BattleFrontier_GetYTCLatestStreakIndex: no facility's online
+// streak is placed yet; the first statistic.
+u32 BattleFrontier_GetYTCLatestStreakIndex(u8) { return 0; }
+// Stand in for the field's link features (the linked players' positions,
+// the underground, secret bases, the union room and the field comm
+// manager): none runs, so their messages change nothing and no large
+// message has a buffer.
+void CommPlayer_RecvLocation(int, int, void *, void *) {}
+void CommPlayer_RecvLocationAndInit(int, int, void *, void *) {}
+void UndergroundMan_ProcessVendorTalkRequest(int, int, void *, void *) {}
+void UndergroundPlayer_ProcessVendorTalk(int, int, void *, void *) {}
+void UndergroundPlayer_ProcessVendorTalkServer(int, int, void *, void *) {}
+void UndergroundPlayer_ProcessOpenMenuRequest(int, int, void *, void *) {}
+void UndergroundMan_ProcessInteractEvent(int, int, void *, void *) {}
+void UndergroundPlayer_ProcessOpenMenuEvent(int, int, void *, void *) {}
+void UndergroundPlayer_ProcessTalkEvent(int, int, void *, void *) {}
+void UndergroundMan_ProcessAllDataSentMessage(int, int, void *, void *) {}
+void Traps_TryPlaceTrap(int, int, void *, void *) {}
+void Traps_RemoveBuriedTrapAtIndex_Unused(int, int, void *, void *) {}
+void Traps_ProcessPlaceTrapResult(int, int, void *, void *) {}
+void Traps_LoadLinkPlacedTraps(int, int, void *, void *) {}
+void Traps_ReceiveLoadTrapsResult(int, int, void *, void *) {}
+void Traps_HandleTriggeredTrap(int, int, void *, void *) {}
+void Traps_CallSecondTrapEffectServerFunc(int, int, void *, void *) {}
+void Traps_StartLinkSlideAnimation_Unused(int, int, void *, void *) {}
+void Traps_EscapeHole(int, int, void *, void *) {}
+void Traps_EscapeTrapServer(int, int, void *, void *) {}
+void Traps_ProcessEscapedTrap(int, int, void *, void *) {}
+void Traps_EndCurrentTrapEffectServer(int, int, void *, void *) {}
+void Traps_ProcessTrapHelp(int, int, void *, void *) {}
+void Traps_ProcessTriggeredTrapBits(int, int, void *, void *) {}
+void Traps_QueueSendTrapRadarResults(int, int, void *, void *) {}
+void Traps_ReceiveTrapRadarResults(int, int, void *, void *) {}
+void UndergroundMan_ProcessTouchInput(int, int, void *, void *) {}
+void UndergroundMan_ProcessTouchRadarTrapResults(int, int, void *, void *) {}
+void UndergroundMan_ProcessTouchRadarMiningSpotResults(int, int, void *, void *) {}
+void Traps_ProcessDisengagedTrap(int, int, void *, void *) {}
+void CommPlayer_RecvDelete(int, int, void *, void *) {}
+void SecretBases_ProcessBaseInfo(int, int, void *, void *) {}
+void SecretBases_ProcessBaseEnter(int, int, void *, void *) {}
+void SecretBases_ProcessBaseEntrancesBuffer(int, int, void *, void *) {}
+void SecretBases_ClearTransitioningStatus(int, int, void *, void *) {}
+void SecretBases_ProcessBaseExitEvent(int, int, void *, void *) {}
+void SecretBases_ProcessBaseTransitionPromptEvent(int, int, void *, void *) {}
+void SecretBases_ProcessBaseTransitionEvent(int, int, void *, void *) {}
+void SecretBases_ProcessGoodInteractionEvent(int, int, void *, void *) {}
+void SecretBases_ProcessFailedBaseEnter(int, int, void *, void *) {}
+void Spheres_ProcessRetrieveBuriedSphereRequest(int, int, void *, void *) {}
+void Mining_ProcessMiningSpotInteract(int, int, void *, void *) {}
+void Mining_ProcessConfirmStartMiningResult(int, int, void *, void *) {}
+void Mining_ProcessStartMiningConfirm(int, int, void *, void *) {}
+void Mining_ProcessMiningGameEnd(int, int, void *, void *) {}
+void Mining_ProcessLinkInput(int, int, void *, void *) {}
+void Mining_ProcessLinkInputServer(int, int, void *, void *) {}
+void UndergroundMan_ProcessPlayerState(int, int, void *, void *) {}
+void Mining_ProcessTreasureRadarStart(int, int, void *, void *) {}
+void Mining_ProcessMiningSpotRadarResult(int, int, void *, void *) {}
+void UndergroundTalk_RequestLinkTalkStateUpdateServer(int, int, void *, void *) {}
+void UndergroundTalkResponse_RequestLinkTalkStateUpdateServer(int, int, void *, void *) {}
+void UndergroundTalkResponse_HandleLinkTalkStateUpdateServer(int, int, void *, void *) {}
+void UndergroundTalk_HandleLinkTalkStateUpdateServer(int, int, void *, void *) {}
+void UndergroundTalk_SendGiftServer(int, int, void *, void *) {}
+void UndergroundTalkResponse_ReceiveGiftOffer(int, int, void *, void *) {}
+void UndergroundTalk_SendTalkMessageServer(int, int, void *, void *) {}
+void UndergroundTalk_ReceiveTalkMessage(int, int, void *, void *) {}
+void UndergroundRecords_SendRecordServer(int, int, void *, void *) {}
+void UndergroundRecords_ProcessLinkRecord(int, int, void *, void *) {}
+void UndergroundPC_ProcessPCInteraction(int, int, void *, void *) {}
+void UndergroundPlayer_ProcessFlagEventType(int, int, void *, void *) {}
+void UndergroundPlayer_ProcessFlagEvent(int, int, void *, void *) {}
+void SecretBases_ProcessBaseCreateRequest(int, int, void *, void *) {}
+void SecretBases_ProcessBaseCreateEvent(int, int, void *, void *) {}
+void FieldCommManager_SetTrainerCaseCopiedFlag(int, int, void *, void *) {}
+void UndergroundPC_ProcessTakeFlagAttempt(int, int, void *, void *) {}
+void UndergroundPC_ProcessTakenFlag(int, int, void *, void *) {}
+void UndergroundPlayer_ProcessHeldFlagOwnerInfo(int, int, void *, void *) {}
+void UndergroundPlayer_ProcessHeldFlagOwnerInfoServer(int, int, void *, void *) {}
+void UndergroundPlayer_ProcessHeldFlagOwnerInfoAck(int, int, void *, void *) {}
+void FieldCommManager_UpdateBattleRoomMovement(int, int, void *, void *) {}
+void SecretBases_ProcessFlagRankUp(int, int, void *, void *) {}
+void SecretBases_ProcessFlagRankUpEvent(int, int, void *, void *) {}
+void Dummy_0205B988(int, int, void *, void *) {}
+void UnionRoom_RecvActivityProposal(int, int, void *, void *) {}
+void Dummy_0205B98C(int, int, void *, void *) {}
+void UnionRoom_RecvPartySelectionResult(int, int, void *, void *) {}
+void UnionRoom_RecvRestart(int, int, void *, void *) {}
+void UnionRoom_RecvActivityAnswer(int, int, void *, void *) {}
+void UnionRoom_RecvChatEnded(int, int, void *, void *) {}
+void UnionRoom_RecvTrainerCase(int, int, void *, void *) {}
+void *FieldCommManager_GetTrainerCase(int, void *) { return nullptr; }
+void *UndergroundPlayer_GetHeldFlagInfoBuffer(int, void *) { return nullptr; }
+void *UnionRoom_GetTrainerCaseRecvBuffer(int, void *) { return nullptr; }
 // Stands in for the link's large transfers: none is taken.
 BOOL CommSys_SendDataHuge(int, const void *, int) { return FALSE; }
 // Stand in for the contest stages' link receivers: no stage runs, so a
@@ -743,7 +882,6 @@ const void *CommTiming_GetReceivedData(int) { return nullptr; }
 // fixed-size slots, and no frontier commands to install.
 BOOL sub_0205E6D8(SaveData *) { return FALSE; }
 BOOL sub_02036614(int, const void *) { return FALSE; }
-void sub_0209BA80(BattleTower *) {}
 
 // Stand in for the journal, the friend roster and the recorder:
 // applications that end in their first step (gFieldLeastAppsRun counts

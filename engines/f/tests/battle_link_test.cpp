@@ -74,6 +74,7 @@ BOOL __real__ZN3kov22CommTiming_IsSyncStateEi(int);
 void __wrap__ZN3kov12CommCmd_InitEPKNS_12CommCmdTableEiPv(const CommCmdTable *table, int count, void *context) {
   if (!gLinkComm) return __real__ZN3kov12CommCmd_InitEPKNS_12CommCmdTableEiPv(table, count, context);
   gLinkComm->table = table, gLinkComm->context = context;
+  if (gLinkComm->onRegister) gLinkComm->onRegister(table, context);
 }
 int __wrap__ZN3kov16CommSys_CurNetIdEv(void) {
   return gLinkComm ? gLinkComm->netId : __real__ZN3kov16CommSys_CurNetIdEv();

@@ -694,14 +694,15 @@ TEST_F(TowerRecord, TheLobbiesCheckThePartnersSpeciesOverTheLink) {
     for (u32 f = 0; f < 5; f++) MainLoopPass();
     ASSERT_EQ(link.sent.size(), 1u);
     EXPECT_EQ(link.sent[0].first, c.linkCommand);
-    const std::vector<u8> mine = link.sent[0].second;
+    std::vector<u8> mine = link.sent[0].second;
     ASSERT_EQ(mine.size(), c.own.size() == 1 ? 16u : 24u);
     EXPECT_EQ(std::memcmp(mine.data() + 4, c.own.data(), c.own.size() * 2), 0);
     void *check = gFieldLinkContext;
     ASSERT_NE(check, nullptr);
-    const auto receive = c.linkCommand == 132   ? BattleHall_ProcessSelectedSpeciesMsg
-                         : c.linkCommand == 133 ? BattleCastle_ProcessSpeciesCheckMsg
-                                                : BattleArcade_ProcessSpeciesCheckMsg;
+    // The partner's message reaches the check through the field's table.
+    ASSERT_NE(link.table, nullptr);
+    EXPECT_EQ(link.context, check);
+    const auto receive = link.table[c.linkCommand - 22].recv;
     std::vector<u8> theirs(mine.size());
     std::memcpy(theirs.data() + 4, c.partner.data(), c.partner.size() * 2);
     testing::internal::CaptureStderr();

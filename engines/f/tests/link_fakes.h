@@ -2,6 +2,7 @@
 // wraps: the command table handed over, the own net id, the sends taken,
 // the sync points, and the players connected with their information.
 #pragma once
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -18,6 +19,9 @@ struct LinkComm {
   bool sync = true, sendOK = true;
   std::vector<std::pair<int, std::vector<u8>>> sent;
   std::vector<int> syncsStarted;
+  // Called when a table is registered, as the screen that registers it
+  // would go on.
+  std::function<void(const QZ_NS::CommCmdTable *, void *)> onRegister;
 };
 // Set by a case for the table, net id, sends and sync points; null leaves
 // the real functions.
@@ -31,6 +35,8 @@ struct LinkFake {
   std::vector<s32> statuses;
   QZ_NS::TrainerInfo players[4] = {};
   std::vector<std::pair<s32, s32>> registered;  // net id, slot
+  u32 wirelessBits = 1;  // the wireless manager's connected bitmap
+  std::vector<int> maxConnections;  // the connection limits set, in order (on or not)
 };
 // On: the players connected and their information.
 extern LinkFake gLink;

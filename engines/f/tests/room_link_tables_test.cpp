@@ -78,7 +78,8 @@ u32 __wrap__ZN3kov27RecordMixing_GetMemberCountEPNS_12RecordMixingE(RecordMixing
 }
 u32 __real__ZN3kov34WirelessManager_GetConnectedBitmapEv(void);
 u32 __wrap__ZN3kov34WirelessManager_GetConnectedBitmapEv(void) {
-  return gMixing || gDrawing ? gWirelessBits : __real__ZN3kov34WirelessManager_GetConnectedBitmapEv();
+  if (gMixing || gDrawing) return gWirelessBits;
+  return ftest::gLink.on ? ftest::gLink.wirelessBits : __real__ZN3kov34WirelessManager_GetConnectedBitmapEv();
 }
 void __real__ZN3kov18UnionDrawing_EventEPNS_12UnionDrawingEjj(UnionDrawing *, u32, u32);
 void __wrap__ZN3kov18UnionDrawing_EventEPNS_12UnionDrawingEjj(UnionDrawing *state, u32 event, u32 argument) {
@@ -290,7 +291,9 @@ TEST_F(RecordMixingLink, TheHostLetsPlayersEnterAndJoinWhileTheGroupAgrees) {
   EXPECT_EQ(mix_->entryWait, 0u);
 
   comm_.sent.clear();
+  ftest::gLink.maxConnections.clear();
   Deliver(1, 112, {9, 9, 0, 0});
+  EXPECT_EQ(ftest::gLink.maxConnections, std::vector<int>{2}) << "the group closed at its size";
   gWirelessBits = 1;  // a player still connecting
   Deliver(1, 112, {9, 9, 0, 1});
   Deliver(1, 112, {9, 9, 2, 7});
@@ -299,6 +302,7 @@ TEST_F(RecordMixingLink, TheHostLetsPlayersEnterAndJoinWhileTheGroupAgrees) {
   EXPECT_EQ(comm_.sent[1].second, (Bytes{1, 2, 0, 1}));
   EXPECT_EQ(comm_.sent[2].second, (Bytes{1, 2, 2, 7})) << "an answer kept but for its first two bytes";
   EXPECT_EQ(mix_->acceptedMembers, 2u);
+  EXPECT_EQ(ftest::gLink.maxConnections.size(), 1u) << "a refusal keeps the limit";
 
   // At player 1: an acceptance reaches everyone, a refusal only its player.
   gMixEvents.clear();

@@ -166,8 +166,8 @@ BOOL BattleHallWinRecords_UpdateRecord(SaveData *save, u32 streakStatId, u32 spe
 
 // The lobbies' check that two linked players chose other species: the
 // receivers of link commands 132-134 (context: the check's record).
-void BattleHall_ProcessSelectedSpeciesMsg(int netId, int size, const void *data, void *context);
-void BattleCastle_ProcessSpeciesCheckMsg(int netId, int size, const void *data, void *context);
-void BattleArcade_ProcessSpeciesCheckMsg(int netId, int size, const void *data, void *context);
+void BattleHall_ProcessSelectedSpeciesMsg(int netId, int size, void *data, void *context);
+void BattleCastle_ProcessSpeciesCheckMsg(int netId, int size, void *data, void *context);
+void BattleArcade_ProcessSpeciesCheckMsg(int netId, int size, void *data, void *context);
 
 } // namespace QZ_NS

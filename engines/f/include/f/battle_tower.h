@@ -131,6 +131,13 @@ u16 BattleTower_GetObjectIDFromOpponentID(BattleTower *tower, u32 n);
 void BattleTower_SendPlayerData(BattleTower *tower, SaveData *save);
 void BattleTower_SendTrainers(BattleTower *tower);
 void BattleTower_SendShouldRetire(BattleTower *tower, u16 retire);
+// The partner's player data into `tower`, with its duplicate bits in
+// `bits` (bit 0, 1: the first, second chosen species is among the
+// partner's); FALSE with one line when it fails its checks.
+BOOL BattleTower_TakePartnerData(BattleTower *tower, const void *message, u16 *bits);
+// The host's 14 opponents into `tower`; FALSE with one line when one is
+// none of the tower's.
+BOOL BattleTower_TakeHostTrainers(BattleTower *tower, const void *message);
 // A partner's messages to the field's live record; one that fails its
 // checks is dropped (one line) and answers 0. Player data answers bit 0
 // (1) when the first (second) chosen species is among the partner's.

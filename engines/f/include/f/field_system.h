@@ -68,6 +68,7 @@ struct MapHeaderData;
 struct MapMatrix;
 struct MapObjectManager;
 struct PlayerAvatar;
+struct UnionRoomPlayer;
 
 // The overworld's root record, cleared at creation; the members of
 // managers built elsewhere stay null until their owners make them.
@@ -124,6 +125,7 @@ struct FieldSystem {
   s64 plazaTimestamp;
   u32 cameraRoll;  // 1: the field map's view is computed with roll
   void *tradeRoom;  // the trade room while it runs, for its link messages
+  UnionRoomPlayer *unionRoomPlayers;  // the union room's 51, while it runs
 };
 
 extern FieldSystem *sFieldSystem;

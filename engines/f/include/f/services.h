@@ -178,7 +178,6 @@ void VothmireLookout_FreeSpriteResources(VothmireLookoutSprites *manager);
 struct BattleTower;
 BOOL sub_0205E6D8(SaveData *saveData);
 BOOL sub_02036614(int netId, const void *message);
-void sub_0209BA80(BattleTower *tower);
 // What the link rooms' input asks of the link and the underground.
 BOOL sub_020363A0(void);
 int CommPlayer_GetMovementTimer(int netId);
@@ -268,6 +267,13 @@ FieldTask *StartMenu_Open(FieldSystem *fieldSystem);
 // The union room's neighbours the start menu calls.
 BOOL CommServerClient_IsInitialized(void);
 void CommManager_UnionRestartSearch(void);
+void CommManager_SetMaxNumConnections(int count);
+enum : u32 { UNION_ROOM_PLAYERS = 51 };
+// The union room's record of a player it has met; of it only the mark the
+// spin trade's end clears is read here.
+struct UnionRoomPlayer {
+  u8 mark;
+};
 void UnionRoom_SetStatus(u32 status);
 void UnionRoomView_RefreshAllPlayers(void *view);
 void UnionRoom_SetSentence(const void *sentence);

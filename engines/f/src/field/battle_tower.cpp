@@ -351,9 +351,7 @@ void BattleTower_SendShouldRetire(BattleTower *tower, u16 retire) {
   if (retire) tower->flags |= FLAG_RETIRE;
 }
 
-u16 BattleTower_ReceivePlayerData(FieldSystem *fieldSystem, const void *message) {
-  BattleTower *tower = LiveTower(fieldSystem);
-  if (!tower || !message) return Dropped(PLAYER_DATA_COMMAND, "no challenge record");
+BOOL BattleTower_TakePartnerData(BattleTower *tower, const void *message, u16 *bits) {
   const u16 gender = Read16(message, 0), first = Read16(message, 2), second = Read16(message, 4);
   if (gender > 1) return Dropped(PLAYER_DATA_COMMAND, "gender past 1");
   if (first < 1 || first > SPECIES_LAST || second < 1 || second > SPECIES_LAST)
@@ -362,22 +360,33 @@ u16 BattleTower_ReceivePlayerData(FieldSystem *fieldSystem, const void *message)
   tower->partnerSpecies[0] = first, tower->partnerSpecies[1] = second;
   tower->partnerRoomNum = Read16(message, 6);
   tower->flags = (u8)((tower->flags & 0x1F) | (gender + 5) << FLAG_PARTNER_SHIFT);
+  *bits = 0;
+  if (tower->selectedSpecies[0] == first || tower->selectedSpecies[0] == second) *bits |= 1;
+  if (tower->selectedSpecies[1] == first || tower->selectedSpecies[1] == second) *bits |= 2;
+  return TRUE;
+}
+
+BOOL BattleTower_TakeHostTrainers(BattleTower *tower, const void *message) {
+  u16 ids[BATTLE_TOWER_OPPONENTS];
+  std::memcpy(ids, message, sizeof ids);
+  for (u16 id : ids)
+    if (!KnownOpponent(id)) return Dropped(TRAINERS_COMMAND, "an opponent outside the pools");
+  std::memcpy(tower->opponentIds, ids, sizeof ids);
+  return TRUE;
+}
+
+u16 BattleTower_ReceivePlayerData(FieldSystem *fieldSystem, const void *message) {
+  BattleTower *tower = LiveTower(fieldSystem);
+  if (!tower || !message) return Dropped(PLAYER_DATA_COMMAND, "no challenge record");
   u16 bits = 0;
-  if (tower->selectedSpecies[0] == first || tower->selectedSpecies[0] == second) bits |= 1;
-  if (tower->selectedSpecies[1] == first || tower->selectedSpecies[1] == second) bits |= 2;
-  return bits;
+  return BattleTower_TakePartnerData(tower, message, &bits) ? bits : 0;
 }
 
 u16 BattleTower_ReceiveTrainers(FieldSystem *fieldSystem, const void *message) {
   BattleTower *tower = LiveTower(fieldSystem);
   if (!tower || !message) return Dropped(TRAINERS_COMMAND, "no challenge record");
   if (CommSys_CurNetId() == 0) return 0;
-  u16 ids[BATTLE_TOWER_OPPONENTS];
-  std::memcpy(ids, message, sizeof ids);
-  for (u16 id : ids)
-    if (!KnownOpponent(id)) return Dropped(TRAINERS_COMMAND, "an opponent outside the pools");
-  std::memcpy(tower->opponentIds, ids, sizeof ids);
-  return 1;
+  return BattleTower_TakeHostTrainers(tower, message) ? 1 : 0;
 }
 
 u16 BattleTower_ReceiveShouldRetire(FieldSystem *fieldSystem, const void *message) {

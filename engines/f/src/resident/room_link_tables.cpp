@@ -206,7 +206,10 @@ u32 AnswerJoin(const u8 *m, int sender, const JoinRules &r, u32 *argument) {
       const u32 connected = (u32)CommSys_ConnectedCount();
       answer[2] = *r.memberCount == connected && r.screenMembers == connected &&
                   (u32)__builtin_popcount(WirelessManager_GetConnectedBitmap()) == connected;
-      if (answer[2]) *r.acceptedMembers |= 1u << sender;
+      if (answer[2]) {
+        *r.acceptedMembers |= 1u << sender;
+        CommManager_SetMaxNumConnections((int)connected);  // the group is closed at its size
+      }
     }
     CommSys_SendData((int)r.command, answer, (int)JOIN_BYTES);
     return 0;

@@ -24,6 +24,7 @@
 #include "f/rankings_machine.h"
 #include "f/save_data.h"
 #include "f/script.h"
+#include "f/spin_trade.h"
 #include "f/sentence_tasks.h"
 #include "f/script_commands.h"
 #include "f/services.h"
@@ -585,6 +586,28 @@ BOOL ScrCmd_CheckCanCookSkaskand(ScriptContext *context) {
     answer = 2;
   if (result) *result = answer;
   return FALSE;
+}
+
+namespace {
+
+// The spin trade's task runs from the script's wait until it has ended.
+BOOL RunSpinTrade(ScriptContext *context) {
+  void **slot = Member(context, SCRIPT_MANAGER_DATA_PTR);
+  if (!slot || !*slot) return TRUE;
+  if (!SpinTrade_RunTask((SpinTradeTask *)*slot)) return FALSE;
+  *slot = nullptr;
+  return TRUE;
+}
+
+}  // namespace
+
+BOOL ScrCmd_2C6(ScriptContext *context) {
+  if (!Free(context, SCRIPT_MANAGER_DATA_PTR)) return FALSE;
+  SpinTradeTask *task = SpinTrade_NewTask(context->fieldSystem);
+  if (!task) return FALSE;
+  *Member(context, SCRIPT_MANAGER_DATA_PTR) = task;
+  ScriptContext_Pause(context, RunSpinTrade);
+  return TRUE;
 }
 
 }  // namespace QZ_NS

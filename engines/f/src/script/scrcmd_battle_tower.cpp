@@ -8,6 +8,7 @@
 #include "f/battle_frontier.h"
 #include "f/battle_tower_field.h"
 #include "f/field_system.h"
+#include "f/frontier_link.h"
 #include "f/game_records.h"
 #include "f/online_tower.h"
 #include "f/overworld_state.h"

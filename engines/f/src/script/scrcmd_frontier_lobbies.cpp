@@ -315,13 +315,13 @@ BOOL ScrCmd_CheckBattleCastlePartnerUsesDifferentSpecies(ScriptContext *context)
 BOOL ScrCmd_CheckBattleArcadePartnerUsesDifferentSpecies(ScriptContext *context) {
   return StartSpeciesCheck(context, LOBBY_ARCADE);
 }
-void BattleHall_ProcessSelectedSpeciesMsg(int netId, int size, const void *data, void *context) {
+void BattleHall_ProcessSelectedSpeciesMsg(int netId, int size, void *data, void *context) {
   ReceiveSpecies(LOBBY_HALL, netId, size, data, context);
 }
-void BattleCastle_ProcessSpeciesCheckMsg(int netId, int size, const void *data, void *context) {
+void BattleCastle_ProcessSpeciesCheckMsg(int netId, int size, void *data, void *context) {
   ReceiveSpecies(LOBBY_CASTLE, netId, size, data, context);
 }
-void BattleArcade_ProcessSpeciesCheckMsg(int netId, int size, const void *data, void *context) {
+void BattleArcade_ProcessSpeciesCheckMsg(int netId, int size, void *data, void *context) {
   ReceiveSpecies(LOBBY_ARCADE, netId, size, data, context);
 }
 
