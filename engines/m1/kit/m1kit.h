@@ -989,6 +989,8 @@ constexpr uint32_t kCutinResArchive = 115, kCutinSceneArchive = 117, kCutinPictu
                    kCutinFourAnimsType = 22, kCutinCuedType = 11, kCutinUncuedType = 12, kCutinSe = 1700,
                    kCutinHeapNeed = 0x800, kCutinTypes = 53, kCutinSpritePicture = 20, kCutinSpriteSeed = 9;
 void CutinTables(std::vector<Table> &t);
+// The battle core (kit_battle.cpp).
+void BattleCoreTables(std::vector<Table> &t);
 void CutinFiles(std::vector<romfix::File> &f);
 void CutinPictureMembers(std::vector<Bytes> &archive4);
 // Message file kCutinMessageFile of archive 2: the cut-ins' texts, 0 the
