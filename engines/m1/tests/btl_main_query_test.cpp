@@ -7,6 +7,9 @@
 #include "m1kit.h"
 #include "m1/btl_main.h"
 #include "m1/btl_main_query.h"
+#include "m1/player_info.h"
+#include "m1/strbuf.h"
+#include "m1/trainer_battle_setup.h"
 
 using namespace QZ_NS;
 
@@ -30,6 +33,7 @@ class BtlMainQueryTest : public m1test::M1Test {
     const u32 n = ExpandPosFlags(main, (u16)(kind << 8 | user), out);
     return std::vector<u8>(out, out + n);
   }
+  static constexpr HeapID kHeap = 18;
   BtlSetup setup_{};
   BtlMainModule main_{};
 };
@@ -192,6 +196,52 @@ TEST_F(BtlMainQueryTest, TrainerRecordsAnswerForGameControlledClientsOnly) {
   EXPECT_TRUE(IsRecordingEnabled(main));
   setup_.playback = 1;
   EXPECT_FALSE(IsRecordingEnabled(main));
+}
+
+// A player's slot gives the client a profile of its own and the player's
+// gender as class; a trainer's slot its data, the name copied; a missing
+// trainer nothing. Messages are the facility's only.
+TEST_F(BtlMainQueryTest, ClientTrainersComeFromTheSetupSlots) {
+  Heaps();
+  ASSERT_TRUE(QJL_HeapCreateChild(1, kHeap, 0x8000));
+  BtlMainModule *main = Main(BTL_RULE_SINGLE, {0, 1, 2, 3});
+  PlayerInfo *player = PlayerInfo_Create(kHeap);
+  const u16 name[] = {0x41, 0x42, 0xFFFF};
+  QJL_StrBuf *named = QJL_StrBufCreate(8, kHeap);
+  QJL_StrBufLoadString(named, name);
+  copyTrainerNameFromStrbuf(player, named);
+  setTrainerGender(player, 1);
+  TrainerBattleSetup *trainer = TrainerBattleSetup_Create(kHeap);
+  trainer->trainerId = 44;
+  trainer->trainerClass = 9;
+  trainer->aiFlags = 7;
+  trainer->items[2] = 21;
+  trainer->name = QJL_StrBufClone(named, kHeap);
+  trainer->sentences[1].id = 5;
+  setup_.players[0] = player;
+  setup_.trainers[1] = trainer;
+  setup_.playback = 1;
+  BtlMain_InitTrainers(main);
+  BtlMain_SetupTrainers(main, kHeap);
+  ASSERT_NE(GetClientPlayerInfo(main, 0), nullptr);
+  EXPECT_NE(GetClientPlayerInfo(main, 0), player);  // a copy of its own
+  u16 cls = 0;
+  EXPECT_TRUE(QJL_StrBufCmp(GetClientTrainerName(main, 0, &cls), named));
+  EXPECT_EQ(cls, 1);
+  EXPECT_EQ(GetClientTrainerID(main, 1), 44);
+  EXPECT_EQ(GetClientTrainerClass(main, 1), 9);
+  EXPECT_EQ(GetClientTrainerItem(main, 1, 2), 21);
+  EXPECT_NE(GetClientTrainerName(main, 1, nullptr), trainer->name);
+  EXPECT_EQ(GetClientTrainerMsg(main, 1, 1), nullptr);
+  setup_.competitor = 2;
+  ASSERT_NE(GetClientTrainerMsg(main, 1, 1), nullptr);
+  EXPECT_EQ(GetClientTrainerMsg(main, 1, 1)->id, 5);
+  EXPECT_EQ(GetClientTrainerMsg(main, 0, 1), nullptr);
+  BtlMain_SetupClientTrainer(main, 3, kHeap);  // an empty slot
+  EXPECT_EQ(GetClientTrainerID(main, 3), 0);
+  EXPECT_EQ(GetClientTrainerName(main, 3, nullptr), nullptr);
+  BtlMain_FreeTrainers(main);
+  EXPECT_EQ(GetClientPlayerInfo(main, 0), nullptr);
 }
 
 } // namespace m1_btl_main_query_test

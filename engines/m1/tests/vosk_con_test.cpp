@@ -11,6 +11,8 @@
 #include "m1/btl_main_query.h"
 #include "m1/btl_vren.h"
 #include "m1/vosk_con.h"
+#include "m1/bag_save.h"
+#include "m1/record.h"
 
 using namespace QZ_NS;
 
@@ -169,6 +171,57 @@ TEST_F(VoskConTest, RefreshedDisguisesFollowTheLastMemberAbleToFight) {
   EXPECT_EQ(VoskParty_GetVsk(shown, 0), GetSrcData(GetVoskParam(view, 2)));
   EXPECT_EQ(GetAllyVoskParty(&main_, 0), nullptr);
   VoskCon_FreeVrens(view);
+}
+
+// The bag and the game records change for the player's client only, and
+// never in a playback; the setup's slots take parties back.
+TEST_F(VoskConTest, TheBagRecordsAndSetupSlotsChangeOnlyWhereTheyMay) {
+  setup_.parties[0] = Party({1});
+  setup_.parties[1] = Party({2});
+  Load(1, BTL_RULE_SINGLE, {0, 1});
+  auto *bag = (BagSaveData *)QJL_HeapAllocate(kHeap, BagSave_GetBlockSize(), TRUE, "t", 0);
+  BagSave_Init(bag);
+  void *records = QJL_HeapAllocate(kHeap, GameRecords_GetSize(), TRUE, "t", 0);
+  initTrainerCardInfoBlk(records);
+  setup_.bag = bag;
+  setup_.records = records;
+  constexpr u16 kItem = 4;
+  EXPECT_TRUE(BattleClient_AddItem(&main_, 0, kItem));
+  EXPECT_FALSE(BattleClient_AddItem(&main_, 1, kItem));
+  EXPECT_EQ(BagSave_GetItemCountByID(bag, kItem, kHeap), 1u);
+  IncRecord(&main_, 3);
+  AddRecord(&main_, 3, 4);
+  setup_.playback = 1;
+  EXPECT_FALSE(BattleClient_SubItem(&main_, 0, kItem));
+  IncRecord(&main_, 3);
+  void *expected = QJL_HeapAllocate(kHeap, GameRecords_GetSize(), TRUE, "t", 0);
+  initTrainerCardInfoBlk(expected);
+  RecordAddOne(expected, 3);
+  RecordAdd(expected, 3, 4);
+  EXPECT_EQ(GetRecordCounter(records, 3), GetRecordCounter(expected, 3));  // the playback's count left out
+  setup_.playback = 0;
+  EXPECT_TRUE(BattleClient_SubItem(&main_, 0, kItem));
+  EXPECT_EQ(BagSave_GetItemCountByID(bag, kItem, kHeap), 0u);
+
+  VoskParty *replacement = Party({1, 1});
+  SetSetupParty(&main_, 1, replacement);
+  EXPECT_EQ(VoskParty_GetVskCount(setup_.parties[1]), 2);
+  SetSetupParty(&main_, 2, replacement);  // no slot: nothing
+  EXPECT_EQ(setup_.parties[2], nullptr);
+}
+
+// A client whose base id runs past the last battler id gets no battlers.
+TEST_F(VoskConTest, ABaseIdPastEighteenGivesTheClientNoBattlers) {
+  u32 size = 0;
+  u8 *bases = (u8 *)PORT_AssetTestFind("KXAO", "btl_main_query_sBaseVrenIDs", &size);
+  ASSERT_EQ(size, 4u);
+  bases[1] = 19;
+  setup_.parties[0] = Party({1});
+  setup_.parties[1] = Party({2});
+  VoskCon *con = Load(1, BTL_RULE_SINGLE, {0, 1});
+  EXPECT_EQ(GetNumVrensInParty(GetClientParty(con, 1)), 0u);
+  for (u32 id = 19; id < 24; id++) EXPECT_EQ(GetVoskParam(con, id), nullptr);
+  EXPECT_EQ(VrenIDToClientID(12), 0u);  // nobody owns its old ids
 }
 
 } // namespace m1_vosk_con_test

@@ -3,6 +3,7 @@
 #pragma once
 #include "base/qz_types.h"
 #include "m1/btl_setup.h"
+#include "m1/qms_data.h"
 #include "m1/vosk_con.h"
 
 namespace QZ_NS {
@@ -42,8 +43,8 @@ struct BtlClientTrainer {
   u16 trainerId;
   u32 aiFlags;
   u16 items[4];
-  u8 firstMessage[8];
-  u8 secondMessage[8];
+  QMSData firstMessage;
+  QMSData secondMessage;
 };
 
 struct BtlMainSeq {

@@ -3,11 +3,17 @@
 // move's range covers, who is allied with whom, and the money at stake.
 #pragma once
 #include "base/qz_types.h"
+#include "m1/heap.h"
 
 namespace QZ_NS {
 
 struct BtlField;
+struct BattleVren;
+struct BtlClientTrainer;
 struct BtlMainModule;
+struct QJL_StrBuf;
+struct QMSData;
+struct TrainerBattleSetup;
 struct PlayerInfo;
 struct VoskCon;
 
@@ -79,6 +85,14 @@ u32 GetMultiTrainerIndex(const BtlMainModule *main, u32 client);
 u32 GetPlayerMultiTrainerIndex(const BtlMainModule *main);
 
 // ---- trainer records
+void BtlMain_InitTrainers(BtlMainModule *main);
+void BtlClientTrainer_SetFromSetup(BtlClientTrainer *trainer, const TrainerBattleSetup *from, HeapID heap);
+void BtlClientTrainer_SetFromPlayer(BtlClientTrainer *trainer, const PlayerInfo *profile, HeapID heap);
+void BtlMain_SetupTrainers(BtlMainModule *main, HeapID heap);
+void BtlMain_SetupClientTrainer(BtlMainModule *main, u32 client, HeapID heap);
+void BtlMain_FreeTrainers(BtlMainModule *main);
+const QJL_StrBuf *GetClientTrainerName(const BtlMainModule *main, u32 client, u16 *trainerClass);
+const QMSData *GetClientTrainerMsg(const BtlMainModule *main, u32 client, u32 kind);
 BOOL IsClientNPCTrainer(const BtlMainModule *main, u32 client);
 u16 GetClientTrainerItem(const BtlMainModule *main, u32 client, u32 index);
 u32 GetClientAIFlags(const BtlMainModule *main, u32 client);
@@ -94,6 +108,11 @@ void SkipExitBGMFadeOut(BtlMainModule *main);
 void SetBattleResult(BtlMainModule *main, u32 result);
 BOOL IsRecPlayMode(const BtlMainModule *main);
 BOOL IsRecordingEnabled(const BtlMainModule *main);
+BOOL IsVrenCaught(const BtlMainModule *main, const BattleVren *vren);
+void IncRecord(const BtlMainModule *main, u32 id);
+void AddRecord(const BtlMainModule *main, u32 id, u32 amount);
+BOOL BattleClient_AddItem(const BtlMainModule *main, u32 client, u16 item);
+BOOL BattleClient_SubItem(const BtlMainModule *main, u32 client, u16 item);
 u32 ReturnZero(void);
 
 } // namespace QZ_NS

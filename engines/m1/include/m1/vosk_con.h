@@ -10,6 +10,7 @@ namespace QZ_NS {
 struct BattleVren;
 struct BtlMainModule;
 struct PartyVsk;
+struct PlayerInfo;
 struct VoskParty;
 
 enum : u32 {
@@ -61,6 +62,8 @@ void BtlMain_FreeSrcParties(BtlMainModule *main);
 void BtlMain_LoadSetupParties(BtlMainModule *main);
 void SetClientSrcParty(BtlMainModule *main, u32 client, const VoskParty *party);
 VoskParty *GetClientSrcParty(BtlMainModule *main, u32 client, u32 reference);
+void SetSetupParty(BtlMainModule *main, u32 client, const VoskParty *party);
+void SetSetupPlayerInfo(BtlMainModule *main, u32 client, const PlayerInfo *info);
 u32 CalcClientBattlerCount(const BtlMainModule *main, u32 client);
 u32 GetClientBattlerCount(const BtlMainModule *main, u32 client);
 u32 GetClientBenchStart(const BtlMainModule *main, u32 client);

@@ -9,6 +9,12 @@
 #include "host/asset.h"
 
 #include "m1/btl_main.h"
+#include "m1/bag_save.h"
+#include "m1/player_info.h"
+#include "m1/record.h"
+#include "m1/voskzuv.h"
+#include "m1/strbuf.h"
+#include "m1/trainer_battle_setup.h"
 #include "m1/btl_vren.h"
 #include "m1/vosk_con.h"
 
@@ -45,6 +51,7 @@ enum : u32 {
   ROTATE_RIGHT = 2,
   ROTATE_LEFT = 3,
   AI_WILD_KIND = 2048,
+  HEAP_BATTLE = 18,
   AI_WILD_DOUBLE = 128,
 };
 
@@ -263,6 +270,90 @@ PlayerInfo *GetClientPlayerInfo(const BtlMainModule *main, u32 client) {
   return client < BTL_CLIENTS ? main->trainers[client].profile : nullptr;
 }
 
+void BtlMain_InitTrainers(BtlMainModule *main) {
+  for (u32 c = 0; c < BTL_CLIENTS; c++) {
+    main->trainers[c].profile = nullptr;
+    main->trainers[c].trainerId = 0;
+    main->trainers[c].aiFlags = 0;
+    main->chatter[c] = nullptr;
+  }
+}
+
+void BtlClientTrainer_SetFromSetup(BtlClientTrainer *trainer, const TrainerBattleSetup *from, HeapID heap) {
+  trainer->profile = nullptr;
+  if (!from) {
+    trainer->trainerId = 0;
+    trainer->trainerClass = 0;
+    trainer->name = nullptr;
+    trainer->aiFlags = 0;
+    for (u16 &item : trainer->items) item = 0;
+    trainer->firstMessage = QMSData{};
+    trainer->secondMessage = QMSData{};
+    return;
+  }
+  trainer->trainerId = (u16)from->trainerId;
+  trainer->trainerClass = (u16)from->trainerClass;
+  trainer->name = from->name ? QJL_StrBufClone(from->name, heap) : nullptr;
+  trainer->aiFlags = from->aiFlags;
+  for (u32 i = 0; i < 4; i++) trainer->items[i] = from->items[i];
+  trainer->firstMessage = from->sentences[0];
+  trainer->secondMessage = from->sentences[1];
+}
+
+void BtlClientTrainer_SetFromPlayer(BtlClientTrainer *trainer, const PlayerInfo *profile, HeapID heap) {
+  trainer->profile = PlayerInfo_Create(heap);
+  if (trainer->profile) PlayerInfo_Copy(profile, trainer->profile);
+  trainer->trainerId = 0;
+  trainer->trainerClass = (u16)getTrainerGender(profile);
+  trainer->name = copyTrainerNameToNewStrbuf(profile, heap);
+  trainer->aiFlags = 0;
+  for (u16 &item : trainer->items) item = 0;
+  trainer->firstMessage = QMSData{};
+  trainer->secondMessage = QMSData{};
+}
+
+void BtlMain_SetupClientTrainer(BtlMainModule *main, u32 client, HeapID heap) {
+  if (client >= BTL_CLIENTS) return;
+  const u32 slot = ClientIDToSetupIndex(main->playerClientID, client);
+  const TrainerBattleSetup *from = main->setup->trainers[slot];
+  const PlayerInfo *player = main->setup->players[slot];
+  if ((!from || from->trainerId == 0) && player) BtlClientTrainer_SetFromPlayer(&main->trainers[client], player, heap);
+  else BtlClientTrainer_SetFromSetup(&main->trainers[client], from, heap);
+}
+
+void BtlMain_SetupTrainers(BtlMainModule *main, HeapID heap) {
+  if (IsRecPlayMode(main)) {
+    BtlMain_SetupClientTrainer(main, 0, heap);
+    BtlMain_SetupClientTrainer(main, 1, heap);
+    return;
+  }
+  if (main->playerProfile) BtlClientTrainer_SetFromPlayer(&main->trainers[0], main->playerProfile, heap);
+  BtlClientTrainer_SetFromSetup(&main->trainers[1], main->setup->trainers[1], heap);
+}
+
+void BtlMain_FreeTrainers(BtlMainModule *main) {
+  for (u32 c = 0; c < BTL_CLIENTS; c++) {
+    BtlClientTrainer &t = main->trainers[c];
+    if (t.profile) QJL_HeapFree(t.profile);
+    if (t.name) QJL_StrBufFree(t.name);
+    if (main->chatter[c]) QJL_HeapFree(main->chatter[c]);
+    t.profile = nullptr;
+    t.name = nullptr;
+    main->chatter[c] = nullptr;
+  }
+}
+
+const QJL_StrBuf *GetClientTrainerName(const BtlMainModule *main, u32 client, u16 *trainerClass) {
+  if (client >= BTL_CLIENTS) return nullptr;
+  if (trainerClass) *trainerClass = main->trainers[client].trainerClass;
+  return main->trainers[client].name;
+}
+
+const QMSData *GetClientTrainerMsg(const BtlMainModule *main, u32 client, u32 kind) {
+  if (Type(main) != TYPE_FACILITY || !IsClientNPCTrainer(main, client)) return nullptr;
+  return kind == 1 ? &main->trainers[client].secondMessage : &main->trainers[client].firstMessage;
+}
+
 // ---------------------------------------------------------------- range expansion
 
 u32 ExpandPosFlagsSingle(u32 kind, u32 user, u8 *out) {
@@ -396,6 +487,29 @@ void SetBattleResult(BtlMainModule *main, u32 result) {
 
 BOOL IsRecPlayMode(const BtlMainModule *main) { return main->setup->playback != 0; }
 BOOL IsRecordingEnabled(const BtlMainModule *main) { return main->setup->recBuffer != nullptr && !IsRecPlayMode(main); }
+
+BOOL IsVrenCaught(const BtlMainModule *main, const BattleVren *vren) {
+  auto *zuv = static_cast<VoskZuvSave *>(main->setup->creatureIndex);
+  return zuv && VoskZuv_IsCaught(zuv, GetBattleVrenSpecies(vren));
+}
+
+void IncRecord(const BtlMainModule *main, u32 id) {
+  if (!IsRecPlayMode(main) && main->setup->records) RecordAddOne(main->setup->records, id);
+}
+
+void AddRecord(const BtlMainModule *main, u32 id, u32 amount) {
+  if (!IsRecPlayMode(main) && main->setup->records) RecordAdd(main->setup->records, id, amount);
+}
+
+BOOL BattleClient_AddItem(const BtlMainModule *main, u32 client, u16 item) {
+  if (IsRecPlayMode(main) || client != main->playerClientID || !main->setup->bag) return FALSE;
+  return BagSave_AddItem(static_cast<BagSaveData *>(main->setup->bag), item, 1, HEAP_BATTLE);
+}
+
+BOOL BattleClient_SubItem(const BtlMainModule *main, u32 client, u16 item) {
+  if (IsRecPlayMode(main) || client != main->playerClientID || !main->setup->bag) return FALSE;
+  return BagSave_SubItem(static_cast<BagSaveData *>(main->setup->bag), item, 1, HEAP_BATTLE);
+}
 u32 ReturnZero(void) { return 0; }
 
 } // namespace QZ_NS

@@ -10,6 +10,7 @@
 #include "m1/btl_main.h"
 #include "m1/btl_main_query.h"
 #include "m1/btl_vren.h"
+#include "m1/player_info.h"
 #include "m1/vsk.h"
 
 namespace QZ_NS {
@@ -32,6 +33,7 @@ enum : u32 {
   TYPE_WILD = 0,
   TYPE_COMM = 3,
   NO_DISGUISE = 6,
+  BASE_VREN_LAST = 18,
 };
 
 BOOL ValidClient(u32 client) { return client < BTL_CLIENTS; }
@@ -108,6 +110,7 @@ void VoskCon_CreateClientParty(VoskCon *con, BtlMainModule *main, u32 client) {
   if (!src) return;
   BattleParty *party = &con->parties[client];
   const u32 base = GetClientBaseVrenID(client);
+  if (base > BASE_VREN_LAST) return;  // a base past the last leaves the client no ids
   const s32 count = VoskParty_GetVskCount(src);
   for (s32 k = 0; k < count && k < (s32)BTL_PARTY_MEMBERS && base + k < BTL_VRENS; k++) {
     BattleVren *v = BattleVren_Create(VoskParty_GetVsk(src, k), (u8)(base + k), HEAP_BATTLE);
@@ -261,6 +264,18 @@ void SetClientSrcParty(BtlMainModule *main, u32 client, const VoskParty *party) 
 VoskParty *GetClientSrcParty(BtlMainModule *main, u32 client, u32 reference) {
   if (!ValidClient(client)) return nullptr;
   return reference ? main->referenceParties[client] : main->workingParties[client];
+}
+
+void SetSetupParty(BtlMainModule *main, u32 client, const VoskParty *party) {
+  if (!ValidClient(client) || !party) return;
+  VoskParty *slot = main->setup->parties[ClientIDToSetupIndex(main->playerClientID, client)];
+  if (slot) VoskParty_Copy(party, slot);
+}
+
+void SetSetupPlayerInfo(BtlMainModule *main, u32 client, const PlayerInfo *info) {
+  if (!ValidClient(client) || !info) return;
+  PlayerInfo *slot = main->setup->players[ClientIDToSetupIndex(main->playerClientID, client)];
+  if (slot) PlayerInfo_Copy(info, slot);
 }
 
 void BtlMain_LoadSetupParties(BtlMainModule *main) {
