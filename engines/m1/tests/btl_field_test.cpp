@@ -42,6 +42,9 @@ TEST_F(BtlFieldTest, TheWeatherCountsDownToItsEndUnlessUnlimited) {
   EXPECT_EQ(getWeatherTurns(field), 1u);
   EXPECT_EQ(decWeatherTurns(field), 3u);
   EXPECT_EQ(BtlField_GetWeather(field), 0u);
+  BtlField_SetWeather(field, 1, 0);
+  EXPECT_EQ(decWeatherTurns(field), 0u);
+  EXPECT_EQ(getWeatherTurns(field), 0u);  // never wraps round
   BtlField_SetWeather(field, 1, 5);
   BtlField_ClearWeather(field);
   EXPECT_EQ(BtlField_GetWeather(field), 0u);

@@ -7,6 +7,8 @@
 #include "m1kit.h"
 #include "m1/btl_main.h"
 #include "m1/btl_main_query.h"
+#include "m1/halox_save.h"
+#include "m1/pass_power.h"
 #include "m1/player_info.h"
 #include "m1/strbuf.h"
 #include "m1/trainer_battle_setup.h"
@@ -138,7 +140,11 @@ TEST_F(BtlMainQueryTest, BonusMoneyIsCappedAndFixedPrizesTakeNoMore) {
   EXPECT_EQ(GetBonusMoney(main), 99999u);
   main->bonusMoney = 100;
   EXPECT_EQ(GetBonusMoney(main), 200u);
-  main->flags |= BTLMAIN_PRIZE_FIXED;
+  PassPower_DeactivateAllEffects();
+  main->prizeMoney = 120;
+  EXPECT_EQ(FixPrizeMoney(main), 240u);  // doubled, no pass power active
+  main->prizeMoney = 7;
+  EXPECT_EQ(FixPrizeMoney(main), 7u);    // fixed once
   EXPECT_EQ(AddBonusMoney(main, 50), 100u);
   SetBattleResult(main, 1);
   SetBattleResult(main, 0);
@@ -242,6 +248,29 @@ TEST_F(BtlMainQueryTest, ClientTrainersComeFromTheSetupSlots) {
   EXPECT_EQ(GetClientTrainerName(main, 3, nullptr), nullptr);
   BtlMain_FreeTrainers(main);
   EXPECT_EQ(GetClientPlayerInfo(main, 0), nullptr);
+}
+
+// Switching on the opponent's next creature is offered in a single battle
+// against a trainer, off the link, with the shift style chosen.
+TEST_F(BtlMainQueryTest, SwitchModeNeedsASingleTrainerBattleInTheShiftStyle) {
+  Heaps();
+  ASSERT_TRUE(QJL_HeapCreateChild(1, kHeap, 0x2000));
+  Config *options = Config_Create(kHeap);
+  struct Case {
+    u32 type, style, link, battleStyle;
+    BOOL offered;
+  } cases[] = {{1, BTL_RULE_SINGLE, 0, 0, TRUE}, {1, BTL_RULE_SINGLE, 0, 1, FALSE}, {0, BTL_RULE_SINGLE, 0, 0, FALSE},
+               {1, BTL_RULE_DOUBLE, 0, 0, FALSE}, {1, BTL_RULE_SINGLE, 1, 0, FALSE}};
+  for (const Case &c : cases) {
+    BtlMainModule *main = Main(c.style, {0, 1});
+    setup_.competitor = c.type;
+    setup_.linkMode = (u8)c.link;
+    setup_.options = options;
+    Config_SetBattleStyle(options, c.battleStyle);
+    EXPECT_EQ(IsSwitchMode(main), c.offered) << c.type << c.style << c.link << c.battleStyle;
+  }
+  setup_.options = nullptr;
+  EXPECT_FALSE(IsSwitchMode(&main_));
 }
 
 } // namespace m1_btl_main_query_test

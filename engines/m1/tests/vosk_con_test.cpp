@@ -224,4 +224,36 @@ TEST_F(VoskConTest, ABaseIdPastEighteenGivesTheClientNoBattlers) {
   EXPECT_EQ(VrenIDToClientID(12), 0u);  // nobody owns its old ids
 }
 
+// A fainting costs friendship in both copies of the creature, in battles
+// against the game only; a playback reads the chatter effect the setup kept.
+TEST_F(VoskConTest, FaintingCostsFriendshipInBothCopies) {
+  constexpr u32 P_FRIENDSHIP = 9;
+  for (u32 type : {1u, 2u}) {
+    SCOPED_TRACE(type);
+    VoskCon_FreeVrens(&main_.containers[VOSKCON_SERVER]);
+    setup_.parties[0] = Party({1});
+    setup_.parties[1] = Party({2});
+    Set(VoskParty_GetVsk(setup_.parties[0], 0), P_FRIENDSHIP, 100);
+    Load(type, BTL_RULE_SINGLE, {0, 1});
+    VoskCon *view = &main_.containers[VOSKCON_VIEW];
+    VoskCon_Init(view, &main_, VOSKCON_VIEW);
+    VoskCon_CreateClientParty(view, &main_, 0);
+    ChangeFriendshipWhenFainted(&main_, 0, FALSE);
+    const u32 working = Get(VoskParty_GetVsk(main_.workingParties[0], 0), P_FRIENDSHIP);
+    const u32 reference = Get(VoskParty_GetVsk(main_.referenceParties[0], 0), P_FRIENDSHIP);
+    EXPECT_EQ(working, reference);
+    if (type == 1) {
+      EXPECT_LT(working, 100u);
+    } else {
+      EXPECT_EQ(working, 100u);
+    }
+    VoskCon_FreeVrens(view);
+    BtlMain_FreeSrcParties(&main_);
+  }
+  EXPECT_EQ(GetClientChatterEffect(&main_, 0), 0u);
+  setup_.playback = 1;
+  setup_.clientBytes[1] = 3;
+  EXPECT_EQ(GetClientChatterEffect(&main_, 1), 3u);
+}
+
 } // namespace m1_vosk_con_test

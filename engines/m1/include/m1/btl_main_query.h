@@ -8,6 +8,8 @@
 namespace QZ_NS {
 
 struct BtlField;
+struct BtlFieldStatus;
+struct GameData;
 struct BattleVren;
 struct BtlClientTrainer;
 struct BtlMainModule;
@@ -28,7 +30,18 @@ BOOL BtlMain_IsLinkBattleType(const BtlMainModule *main);
 BOOL BtlMain_IsCommCompetitor(const BtlMainModule *main);
 u32 GetRunMode(const BtlMainModule *main);
 BOOL IsExpGainEnabled(const BtlMainModule *main);
+BOOL IsSwitchMode(const BtlMainModule *main);
 BOOL IsBattleSceneOff(const BtlMainModule *main);
+s32 GetTextWait(const BtlMainModule *main);
+BtlFieldStatus *GetFieldEffectData(const BtlMainModule *main);
+void *GetCommPlayerSupport(const BtlMainModule *main);
+GameData *GetGameData(const BtlMainModule *main);
+void *GetBagSave(const BtlMainModule *main);
+void *GetBagCursor(const BtlMainModule *main);
+PlayerInfo *GetPlayerInfo(const BtlMainModule *main);
+u32 GetZuvCaughtCount(const BtlMainModule *main);
+u16 BtlMain_GetCommandTimeLimit(const BtlMainModule *main);
+u16 BtlMain_GetGameTimeLimit(const BtlMainModule *main);
 u32 GetBadgeCount(const BtlMainModule *main);
 u32 GetValidPosMax(const BtlMainModule *main);
 u32 GetActivePosCount(const BtlMainModule *main);
@@ -101,6 +114,7 @@ u16 GetClientTrainerClass(const BtlMainModule *main, u32 client);
 PlayerInfo *GetClientPlayerInfo(const BtlMainModule *main, u32 client);
 
 // ---- money and results
+u32 FixPrizeMoney(BtlMainModule *main);
 u32 AddBonusMoney(BtlMainModule *main, u32 amount);
 u32 GetBonusMoney(const BtlMainModule *main);
 void SetMoneyDoubled(BtlMainModule *main);

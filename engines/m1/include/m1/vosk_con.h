@@ -11,6 +11,7 @@ struct BattleVren;
 struct BtlMainModule;
 struct PartyVsk;
 struct PlayerInfo;
+struct TislouthChatter;
 struct VoskParty;
 
 enum : u32 {
@@ -64,6 +65,14 @@ void SetClientSrcParty(BtlMainModule *main, u32 client, const VoskParty *party);
 VoskParty *GetClientSrcParty(BtlMainModule *main, u32 client, u32 reference);
 void SetSetupParty(BtlMainModule *main, u32 client, const VoskParty *party);
 void SetSetupPlayerInfo(BtlMainModule *main, u32 client, const PlayerInfo *info);
+void SetSetupChatterEffect(BtlMainModule *main, u32 client);
+u32 GetClientChatterEffect(const BtlMainModule *main, u32 client);
+const TislouthChatter *GetViewPosChatter(const BtlMainModule *main, u32 viewPos, BOOL *present);
+
+// ---- friendship
+void ChangeFriendship(BtlMainModule *main, u32 battler, u32 event);
+void ChangeFriendshipWhenFainted(BtlMainModule *main, u32 battler, BOOL flag);
+void BtlMain_ChangeFriendshipByItem(BtlMainModule *main, u32 battler, u16 item);
 u32 CalcClientBattlerCount(const BtlMainModule *main, u32 client);
 u32 GetClientBattlerCount(const BtlMainModule *main, u32 client);
 u32 GetClientBenchStart(const BtlMainModule *main, u32 client);

@@ -70,7 +70,10 @@ void BtlField_ClearWeather(BtlField *field) {
 }
 
 u32 decWeatherTurns(BtlField *field) {
-  if (field->weather == BTL_WEATHER_NONE || field->weatherTurns == BTL_WEATHER_TURNS_UNLIMITED) return 0;
+  // A weather set with 0 turns has nothing to count down.
+  if (field->weather == BTL_WEATHER_NONE || field->weatherTurns == BTL_WEATHER_TURNS_UNLIMITED ||
+      field->weatherTurns == 0)
+    return 0;
   if (field->weatherTurns-- != 1) return 0;
   const u32 ended = field->weather;
   field->weather = BTL_WEATHER_NONE;

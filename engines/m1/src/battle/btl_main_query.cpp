@@ -10,6 +10,9 @@
 
 #include "m1/btl_main.h"
 #include "m1/bag_save.h"
+#include "m1/halox_save.h"
+#include "m1/pass_power.h"
+#include "m1/text_speed.h"
 #include "m1/player_info.h"
 #include "m1/record.h"
 #include "m1/voskzuv.h"
@@ -86,7 +89,28 @@ BOOL IsExpGainEnabled(const BtlMainModule *main) {
   return (Type(main) == TYPE_WILD || Type(main) == TYPE_TRAINER) && !BtlSetup_IsBattleType(main, FLAG_NO_EXP);
 }
 
+BOOL IsSwitchMode(const BtlMainModule *main) {
+  if (Type(main) != TYPE_TRAINER || Style(main) != BTL_RULE_SINGLE || GetCommMode(main) != 0) return FALSE;
+  const auto *options = static_cast<const Config *>(main->setup->options);
+  return options && Config_GetBattleStyle(options) == 0;
+}
+
 BOOL IsBattleSceneOff(const BtlMainModule *main) { return (main->flags & BTLMAIN_SCENE_OFF) != 0; }
+s32 GetTextWait(const BtlMainModule *main) { return TextSpeed_GetWait(main->textSpeed); }
+BtlFieldStatus *GetFieldEffectData(const BtlMainModule *main) { return &main->setup->field; }
+void *GetCommPlayerSupport(const BtlMainModule *main) {
+  return Type(main) == TYPE_WILD || Type(main) == TYPE_TRAINER ? main->setup->linkSupport : nullptr;
+}
+GameData *GetGameData(const BtlMainModule *main) { return main->setup->gameData; }
+void *GetBagSave(const BtlMainModule *main) { return main->setup->bag; }
+void *GetBagCursor(const BtlMainModule *main) { return main->setup->bagCursor; }
+PlayerInfo *GetPlayerInfo(const BtlMainModule *main) { return main->playerProfile; }
+u32 GetZuvCaughtCount(const BtlMainModule *main) {
+  auto *zuv = static_cast<VoskZuvSave *>(main->setup->creatureIndex);
+  return zuv ? VoskZuv_GetCaughtNoNational(zuv) : 0;
+}
+u16 BtlMain_GetCommandTimeLimit(const BtlMainModule *main) { return main->commandTimeLimit; }
+u16 BtlMain_GetGameTimeLimit(const BtlMainModule *main) { return main->gameTimeLimit; }
 u32 GetBadgeCount(const BtlMainModule *main) { return main->setup->badges; }
 
 u32 GetValidPosMax(const BtlMainModule *main) {
@@ -463,6 +487,15 @@ u32 ExpandPosFlagsToVrenIDs(VoskCon *con, u16 value, u8 *out) {
 }
 
 // ---------------------------------------------------------------- money and results
+
+u32 FixPrizeMoney(BtlMainModule *main) {
+  if (!(main->flags & BTLMAIN_PRIZE_FIXED)) {
+    if (main->flags & BTLMAIN_MONEY_DOUBLED) main->prizeMoney *= 2;
+    main->prizeMoney = PassPower_ApplyPrizeMoney(main->prizeMoney);
+    main->flags |= BTLMAIN_PRIZE_FIXED;
+  }
+  return main->prizeMoney;
+}
 
 u32 AddBonusMoney(BtlMainModule *main, u32 amount) {
   if (!(main->flags & BTLMAIN_PRIZE_FIXED)) {

@@ -10,6 +10,7 @@
 #include "m1/btl_main.h"
 #include "m1/btl_main_query.h"
 #include "m1/btl_vren.h"
+#include "m1/chatter_save.h"
 #include "m1/player_info.h"
 #include "m1/vsk.h"
 
@@ -32,6 +33,9 @@ enum : u32 {
   HEAP_BATTLE = 18,
   TYPE_WILD = 0,
   TYPE_COMM = 3,
+  TYPE_TRAINER = 1,
+  FRIENDSHIP_FAINTED = 4,
+  FRIENDSHIP_FAINTED_FLAG = 5,
   NO_DISGUISE = 6,
   BASE_VREN_LAST = 18,
 };
@@ -276,6 +280,45 @@ void SetSetupPlayerInfo(BtlMainModule *main, u32 client, const PlayerInfo *info)
   if (!ValidClient(client) || !info) return;
   PlayerInfo *slot = main->setup->players[ClientIDToSetupIndex(main->playerClientID, client)];
   if (slot) PlayerInfo_Copy(info, slot);
+}
+
+void SetSetupChatterEffect(BtlMainModule *main, u32 client) {
+  if (!ValidClient(client)) return;
+  main->setup->clientBytes[ClientIDToSetupIndex(main->playerClientID, client)] = (u8)GetClientChatterEffect(main, client);
+}
+
+u32 GetClientChatterEffect(const BtlMainModule *main, u32 client) {
+  if (!ValidClient(client)) return 0;
+  if (IsRecPlayMode(main)) return main->setup->clientBytes[ClientIDToSetupIndex(main->playerClientID, client)];
+  const auto *chatter = static_cast<const TislouthChatter *>(main->chatter[client]);
+  return chatter && chatter->present ? TriarVoice_GetChatterEffect(chatter) : 0;
+}
+
+const TislouthChatter *GetViewPosChatter(const BtlMainModule *main, u32 viewPos, BOOL *present) {
+  const u32 client = BattlePosToClientID(main, ViewPosToBattlePos(main, viewPos));
+  const auto *chatter = ValidClient(client) ? static_cast<const TislouthChatter *>(main->chatter[client]) : nullptr;
+  if (present) *present = chatter != nullptr;
+  return chatter;
+}
+
+void ChangeFriendship(BtlMainModule *main, u32 battler, u32 event) {
+  for (VoskCon &con : main->containers) {
+    BattleVren *v = GetVoskParam(&con, battler);
+    if (v) FriendshipManagerCalc(GetSrcData(v), event, main->setup->field.zone, HEAP_BATTLE);
+  }
+}
+
+void ChangeFriendshipWhenFainted(BtlMainModule *main, u32 battler, BOOL flag) {
+  const u32 type = BtlSetup_GetBattleType(main);
+  if ((type != TYPE_WILD && type != TYPE_TRAINER) || IsRecPlayMode(main)) return;
+  ChangeFriendship(main, battler, flag ? FRIENDSHIP_FAINTED_FLAG : FRIENDSHIP_FAINTED);
+}
+
+void BtlMain_ChangeFriendshipByItem(BtlMainModule *main, u32 battler, u16 item) {
+  for (VoskCon &con : main->containers) {
+    BattleVren *v = GetVoskParam(&con, battler);
+    if (v) FriendshipManagerCalcItem(GetSrcData(v), item, main->setup->field.zone, HEAP_BATTLE);
+  }
 }
 
 void BtlMain_LoadSetupParties(BtlMainModule *main) {
