@@ -79,11 +79,12 @@ endfunction()
 #             [KIT <folder>] [TESTS <folder>] [TEST_SOURCES <files...>]
 #             [TEST_INCLUDES <dirs...>] [WRAPS <file>] [COPIES_TESTS <folder>]
 #             [TEST_FOLDERS <folders...>] [COMMAND_TABLE <table> <slots> <empty> <later>]
-#             [KEPT_LEAST_BODIES <file>] [BENCH_ENV_CASES <filter|env>...])
+#             [KEPT_LEAST_BODIES <file>] [BENCH_ENV_CASES <filter|env>...]
+#             [ENV_CASES <filter|env>...])
 # KEPT_LEAST_BODIES lists the least bodies the first copy's tables may still
 # hold (check_least_bodies.sh tables); with it every table is checked.
 # BENCH_ENV_CASES run benchmarks of <engine>_bench in processes of their own,
-# as qz_test_program's.
+# as qz_test_program's; ENV_CASES run cases of <engine>_tests so.
 # The first copy carries the tests: the engine's test program <engine>_tests
 # (and <engine>_bench) links it whole, with the kit's ROM of its game code;
 # <engine>_copies_tests links every copy. The kit's folder sets
@@ -92,7 +93,7 @@ endfunction()
 # engine's rows of cmake/QzFuzzTargets.cmake, on the first copy.
 function(qz_engine engine)
   cmake_parse_arguments(E "" "OVERLAYS;KIT;TESTS;WRAPS;COPIES_TESTS;KEPT_LEAST_BODIES"
-    "COPIES;SOURCES;INCLUDES;TEST_SOURCES;TEST_INCLUDES;TEST_FOLDERS;COMMAND_TABLE;BENCH_ENV_CASES" ${ARGN})
+    "COPIES;SOURCES;INCLUDES;TEST_SOURCES;TEST_INCLUDES;TEST_FOLDERS;COMMAND_TABLE;BENCH_ENV_CASES;ENV_CASES" ${ARGN})
   string(TOUPPER ${engine} ENGINE)
   set(built "")
   set(first "")
@@ -146,6 +147,7 @@ function(qz_engine engine)
       LIBS "$<LINK_LIBRARY:WHOLE_ARCHIVE,${first}>"
       BENCH_SOURCES ${E_TEST_SOURCES}
       BENCH_ENV_CASES ${E_BENCH_ENV_CASES}
+      ENV_CASES ${E_ENV_CASES}
       SOURCES ${E_TEST_SOURCES})
     foreach(t ${engine}_tests ${engine}_bench)
       if(NOT TARGET ${t})

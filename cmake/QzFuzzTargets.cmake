@@ -477,11 +477,11 @@ qz_fuzz_row(engines/m1 m1_actor_model fuzz/actor_model_fuzz.cpp fuzz/m1_actor_mo
 qz_fuzz_row(engines/m1 m1_luminance fuzz/luminance_fuzz.cpp fuzz/m1_luminance)
 # The cell actors' character, palette, cell and animation files, drawn.
 qz_fuzz_row(engines/m1 m1_cl_act fuzz/cl_act_fuzz.cpp fuzz/m1_cl_act HELPERS kit/kit_tables.cpp kit/kit_clact.cpp kit/kit_creature.cpp kit/kit_items.cpp
-            kit/kit_g3d.cpp kit/kit_particle.cpp kit/kit_save.cpp kit/kit_sound.cpp kit/kit_field.cpp kit/kit_town.cpp kit/kit_cutin.cpp ../../port/sdk/g3d/tests/g3d_resfix.cpp
+            kit/kit_g3d.cpp kit/kit_particle.cpp kit/kit_save.cpp kit/kit_sound.cpp kit/kit_field.cpp kit/kit_town.cpp kit/kit_cutin.cpp kit/kit_battle.cpp ../../port/sdk/g3d/tests/g3d_resfix.cpp
             INCLUDE_DIRS kit ../../port/sdk/g3d/tests)
 # The multi-cell sprites' cell data files under the kit's sprite, drawn every way.
 qz_fuzz_row(engines/m1 m1_mcss fuzz/mcss_fuzz.cpp fuzz/m1_mcss HELPERS kit/kit_tables.cpp kit/kit_clact.cpp kit/kit_creature.cpp kit/kit_items.cpp
-            kit/kit_g3d.cpp kit/kit_particle.cpp kit/kit_save.cpp kit/kit_sound.cpp kit/kit_field.cpp kit/kit_town.cpp kit/kit_cutin.cpp ../../port/sdk/g3d/tests/g3d_resfix.cpp
+            kit/kit_g3d.cpp kit/kit_particle.cpp kit/kit_save.cpp kit/kit_sound.cpp kit/kit_field.cpp kit/kit_town.cpp kit/kit_cutin.cpp kit/kit_battle.cpp ../../port/sdk/g3d/tests/g3d_resfix.cpp
             INCLUDE_DIRS kit ../../port/sdk/g3d/tests)
 # The particle resource files, bound into a particle system and run.
 qz_fuzz_row(engines/m1 m1_spl fuzz/spl_fuzz.cpp fuzz/m1_spl)

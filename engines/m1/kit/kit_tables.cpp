@@ -349,6 +349,7 @@ std::vector<Table> Tables(const Edition &e) {
   NetErrorTables(t);
   TownTables(t);
   CutinTables(t);
+  BattleCoreTables(t);
   return t;
 }
 

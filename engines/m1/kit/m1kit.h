@@ -989,6 +989,18 @@ constexpr uint32_t kCutinResArchive = 115, kCutinSceneArchive = 117, kCutinPictu
                    kCutinFourAnimsType = 22, kCutinCuedType = 11, kCutinUncuedType = 12, kCutinSe = 1700,
                    kCutinHeapNeed = 0x800, kCutinTypes = 53, kCutinSpritePicture = 20, kCutinSpriteSeed = 9;
 void CutinTables(std::vector<Table> &t);
+// The battle core (kit_battle.cpp): the condition flags that hide a battler
+// (in the air, under water, under ground, vanished), the stage ratios of
+// stages 0-12 (numerator, denominator), the 14 conditions Baton Pass hands on.
+constexpr uint32_t kBattleSemiInvulnFlags[4] = {3, 4, 5, 6};
+constexpr uint8_t kBattleStageRatios[13][2] = {{2, 8}, {2, 7}, {2, 6}, {2, 5}, {2, 4}, {2, 3}, {2, 2},
+                                               {3, 2}, {4, 2}, {5, 2}, {6, 2}, {7, 2}, {8, 2}};
+constexpr uint8_t kBattleBatonPassConditions[14] = {6, 7, 8, 11, 12, 13, 14, 15, 16, 17, 20, 21, 22, 23};
+// The clients' first battler ids, and the view positions of doubles, then
+// triples and rotations (the other side's row, then the player's side's).
+constexpr uint8_t kBattleBaseVrenIDs[4] = {0, 12, 6, 18};
+constexpr uint8_t kBattleViewPos[2][2][3] = {{{3, 5, 0}, {2, 4, 0}}, {{3, 5, 7}, {2, 4, 6}}};
+void BattleCoreTables(std::vector<Table> &t);
 void CutinFiles(std::vector<romfix::File> &f);
 void CutinPictureMembers(std::vector<Bytes> &archive4);
 // Message file kCutinMessageFile of archive 2: the cut-ins' texts, 0 the

@@ -23,6 +23,7 @@
 #include "m1/field_save.h"
 #include "m1/field_subscreen.h"
 #include "m1/fieldmap.h"
+#include "m1/game_data.h"
 #include "m1/game_system.h"
 #include "m1/key.h"
 #include "m1/snd.h"

@@ -1,0 +1,17 @@
+// The battle's calculations and its random generator.
+#pragma once
+#include "base/qz_types.h"
+#include "m1/btl_action.h"
+
+namespace QZ_NS {
+
+struct BattleVren;
+
+u32 BattleRandom(u32 n);
+u32 BtlCalc_RandomRange(u32 a, u32 b);
+Condition BtlCalc_MakeStatusCondition(u32 status);
+u32 GetBoostFromStatStage(u32 value, u32 stage);
+u32 DivideMaxHPZeroCheck(const BattleVren *vren, u32 divisor);
+BOOL IsBasicStatus(u32 condition);
+
+} // namespace QZ_NS
