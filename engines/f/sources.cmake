@@ -500,6 +500,9 @@ set(F_SOURCES
   src/resident/room_link_tables.cpp
   src/resident/contest_tasks.cpp
   src/resident/contest_effect.cpp
+  src/contest/stage_link.cpp
+  src/contest/contest_stage.cpp
+  src/contest/category_icons.cpp
   src/resident/trainer_memo.cpp
   src/resident/berry_selection_launch.cpp
   src/resident/egg_hatch.cpp

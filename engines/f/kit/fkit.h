@@ -268,6 +268,17 @@ constexpr uint32_t kKitContestArchive = 90, kKitContestNameBank = 205, kKitConte
 constexpr uint32_t kKitContestOpponents = 16, kKitContestOtherRank = 0, kKitContestRare = 6, kKitContestBeforeOnly = 7;
 constexpr uint32_t kKitContestPractice = 8, kKitContestFixed = 12, kKitContestGfx = 300, kKitContestDresses = 2;
 constexpr uint32_t kKitContestJudgeName = 40;
+// The contest graphics archive (46): category c's icon characters are
+// member kKitContestIconChars + c with palette index c % 3; the stage
+// sprites' set is characters 73, colours 7 (one palette of 0x6300 + i),
+// cells 74 and animations 75; icons share cells 49 and animations 50.
+// Bank 207 names judge n "JD<n>". The six spinners sit at (40 + 32 n,
+// 60 + 8 n), turn 256 n + 128 a frame and play animation n % 2.
+constexpr uint32_t kKitContestGraphicsArchive = 46, kKitContestGraphicsMembers = 76, kKitContestIconChars = 51;
+constexpr uint32_t kKitContestJudgeBank = 207, kKitContestJudgeNames = 48;
+constexpr int16_t KitContestSpinnerX(uint32_t n) { return (int16_t)(40 + 32 * n); }
+constexpr int16_t KitContestSpinnerY(uint32_t n) { return (int16_t)(60 + 8 * n); }
+constexpr uint16_t KitContestSpinnerStep(uint32_t n) { return (uint16_t)(256 * n + 128); }
 void AddContestFiles(std::vector<romfix::File> *files, std::vector<Bytes> *messageBanks);
 // The visual stage's thresholds: row r (a rank, 4 for links) of the score's
 // eight and the dress score's three.

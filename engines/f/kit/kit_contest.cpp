@@ -73,6 +73,20 @@ void AddContestTables(std::vector<Table> *t) {
     }
     t->push_back({flashes[rank], "u8", rows});
   }
+  Bytes chars, palettes, rows, spinner;
+  for (uint32_t c = 0; c < 5; c++) Add32(chars, kKitContestIconChars + c), palettes.push_back((uint8_t)(c % 3));
+  t->push_back({"category_icons_sCategoryIconChars", "u32", chars});
+  t->push_back({"category_icons_sCategoryIconPalettes", "u8", palettes});
+  for (uint32_t n = 0; n < 6; n++) {
+    Add16(rows, (uint16_t)KitContestSpinnerX(n)), Add16(rows, (uint16_t)KitContestSpinnerY(n));
+    Add16(rows, KitContestSpinnerStep(n)), Add16(rows, (uint16_t)(n % 2));
+  }
+  t->push_back({"contest_stage_sContestSpinnerRows", "s16*2,u16*2", rows});
+  // x, y, z, animation, priority, palette, VRAM (main), six resources, the
+  // background priority and no transfer of its own.
+  for (uint32_t v = 0; v < 4; v++) Add16(spinner, 0);
+  for (uint32_t v : {0u, 0u, 1u, 0u, 0u, 0u, 0u, 0xFFFFFFFFu, 0xFFFFFFFFu, 0u, 0u}) Add32(spinner, v);
+  t->push_back({"contest_stage_sContestSpinnerTemplate", "s16*3,u16,s32*11", spinner});
 }
 
 void AddContestFiles(std::vector<romfix::File> *f, std::vector<Bytes> *banks) {
@@ -83,6 +97,18 @@ void AddContestFiles(std::vector<romfix::File> *f, std::vector<Bytes> *banks) {
     names.push_back(romfix::FCodes(name.c_str()));
   }
   (*banks)[kKitContestNameBank] = romfix::FMessageBank(names);
+  std::vector<std::vector<uint16_t>> judges;
+  for (uint32_t n = 0; n < kKitContestJudgeNames; n++) judges.push_back(romfix::FCodes(("JD" + std::to_string(n)).c_str()));
+  (*banks)[kKitContestJudgeBank] = romfix::FMessageBank(judges);
+  std::vector<Bytes> g(kKitContestGraphicsMembers);
+  for (uint32_t c = 0; c < 5; c++) g[kKitContestIconChars + c] = romfix::LzLiterals(SpriteChars((uint8_t)(0x11 * (c + 1))));
+  g[49] = g[74] = romfix::LzLiterals(SpriteCells());
+  g[50] = g[75] = romfix::LzLiterals(SpriteAnims());
+  g[73] = romfix::LzLiterals(SpriteChars(0x77));
+  std::vector<uint16_t> colours(16);
+  for (uint16_t i = 0; i < 16; i++) colours[i] = (uint16_t)(0x6300 + i);
+  g[7] = romfix::G2dFile({romfix::G2dPltt(3, colours)});
+  f->push_back({ArchivePath(kKitContestGraphicsArchive), romfix::Varc(g)});
 }
 
 }  // namespace fkit

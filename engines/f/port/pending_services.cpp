@@ -244,9 +244,8 @@ u32 UnionDrawing_GetMemberCount(UnionDrawing *) { return 0; }
 void CommFieldCmd_Init(void *) {}
 // Stands in for the link's large transfers: none is taken.
 BOOL CommSys_SendDataHuge(int, const void *, int) { return FALSE; }
-// Stand in for the contest stages' link receivers: no stage runs, so a
-// stage's message is dropped.
-void ContestLink_Receive(int, int, void *, Contest *) {}
+// Stands in for ContestLink_ReceiveDanceStep: no dance runs, so a step is
+// dropped.
 void ContestLink_ReceiveDanceStep(int, int, void *, Contest *) {}
 void sub_02094BB4(Contest *, BOOL *linked, BOOL *winnerNotHuman, BOOL *practiceA, BOOL *practiceB) {
   *linked = *winnerNotHuman = *practiceA = *practiceB = FALSE;
