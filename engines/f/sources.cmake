@@ -503,6 +503,8 @@ set(F_SOURCES
   src/contest/stage_link.cpp
   src/contest/contest_stage.cpp
   src/contest/category_icons.cpp
+  src/contest/acting_messages.cpp
+  src/contest/acting_rules.cpp
   src/resident/trainer_memo.cpp
   src/resident/berry_selection_launch.cpp
   src/resident/egg_hatch.cpp

@@ -279,6 +279,24 @@ constexpr uint32_t kKitContestJudgeBank = 207, kKitContestJudgeNames = 48;
 constexpr int16_t KitContestSpinnerX(uint32_t n) { return (int16_t)(40 + 32 * n); }
 constexpr int16_t KitContestSpinnerY(uint32_t n) { return (int16_t)(60 + 8 * n); }
 constexpr uint16_t KitContestSpinnerStep(uint32_t n) { return (uint16_t)(256 * n + 128); }
+// The acting stage: move kKitActingMoves + e has contest effect e and
+// category e % 5; effect e's timing and no-preview byte; the reaction of
+// a judge of contest category c to a move of category m; the claims'
+// order keys by rank (the first claims below, the last above every
+// score); points by voltage / 10 and by position; the message rows by
+// category.
+constexpr uint32_t kKitActingMoves = 400;
+constexpr uint8_t KitActingTiming(uint32_t e) {
+  return e == 21 ? 2 : e == 7 || e == 11 ? 4 : e == 19 ? 5 : e == 23 ? 6 : e == 0 || e == 5 ? 0 : 3;
+}
+constexpr uint8_t KitActingNoPreview(uint32_t e) { return e == 11 ? 1 : 0; }
+constexpr int8_t KitActingReaction(uint32_t c, uint32_t m) { return m == c ? 20 : (m + 1) % 5 == c ? -10 : 0; }
+constexpr int16_t kKitActingKeysFirst[4] = {-400, -399, -398, -397}, kKitActingKeysLast[4] = {997, 998, 999, 1000},
+                  kKitActingKeysRandom[4] = {-200, -199, -198, -197};
+constexpr uint8_t kKitActingVoltageBonus[6] = {0, 10, 20, 30, 40, 60}, kKitActingPositionBonus[4] = {5, 10, 15, 20};
+constexpr uint16_t KitActingIntroRow(uint32_t c) { return (uint16_t)(11 + c); }
+constexpr uint16_t KitActingGoodRow(uint32_t m) { return (uint16_t)(16 + m); }
+constexpr uint16_t KitActingBadRow(uint32_t m) { return (uint16_t)(36 + m); }
 void AddContestFiles(std::vector<romfix::File> *files, std::vector<Bytes> *messageBanks);
 // The visual stage's thresholds: row r (a rank, 4 for links) of the score's
 // eight and the dress score's three.

@@ -87,6 +87,31 @@ void AddContestTables(std::vector<Table> *t) {
   for (uint32_t v = 0; v < 4; v++) Add16(spinner, 0);
   for (uint32_t v : {0u, 0u, 1u, 0u, 0u, 0u, 0u, 0xFFFFFFFFu, 0xFFFFFFFFu, 0u, 0u}) Add32(spinner, v);
   t->push_back({"contest_stage_sContestSpinnerTemplate", "s16*3,u16,s32*11", spinner});
+  Bytes effects, reactions, first, last, random, intro, good, bad;
+  for (uint32_t e = 0; e < 24; e++) {
+    for (uint32_t b = 0; b < 4; b++) effects.push_back(0);  // the handler, the program's
+    effects.push_back(KitActingTiming(e)), effects.push_back(KitActingNoPreview(e));
+    for (uint32_t b = 0; b < 6; b++) effects.push_back(0);
+  }
+  t->push_back({"acting_rules_sActingEffectHandlers", "ptr,u8*8", effects});
+  for (uint32_t c = 0; c < 5; c++)
+    for (uint32_t m = 0; m < 5; m++) reactions.push_back((uint8_t)KitActingReaction(c, m));
+  t->push_back({"acting_rules_sActingJudgeReactions", "s8*5", reactions});
+  for (uint32_t r = 0; r < 4; r++) {
+    Add16(first, (uint16_t)kKitActingKeysFirst[r]), Add16(last, (uint16_t)kKitActingKeysLast[r]);
+    Add16(random, (uint16_t)kKitActingKeysRandom[r]);
+  }
+  t->push_back({"acting_rules_sActingOrderKeysFirst", "s16*4", first});
+  t->push_back({"acting_rules_sActingOrderKeysLast", "s16*4", last});
+  t->push_back({"acting_rules_sActingOrderKeysRandom", "s16*4", random});
+  t->push_back({"acting_rules_sActingVoltageBonus", "u8*6", Bytes(kKitActingVoltageBonus, kKitActingVoltageBonus + 6)});
+  t->push_back(
+      {"acting_rules_sActingPositionBonus", "u8*4", Bytes(kKitActingPositionBonus, kKitActingPositionBonus + 4)});
+  for (uint32_t c = 0; c < 5; c++)
+    Add16(intro, KitActingIntroRow(c)), Add16(good, KitActingGoodRow(c)), Add16(bad, KitActingBadRow(c));
+  t->push_back({"acting_messages_sActingIntroAnnouncementRows", "u16*5", intro});
+  t->push_back({"acting_messages_sActingGoodMoveTypeRows", "u16*5", good});
+  t->push_back({"acting_messages_sActingBadMoveTypeRows", "u16*5", bad});
 }
 
 void AddContestFiles(std::vector<romfix::File> *f, std::vector<Bytes> *banks) {

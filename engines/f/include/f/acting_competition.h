@@ -10,6 +10,7 @@ namespace QZ_NS {
 struct Contest;
 struct G3DPipelineBuffers;
 struct SysTask;
+struct ActingCompetition;
 
 enum : u32 {
   ACTING_RESULT_SIZE = 200,
@@ -17,6 +18,61 @@ enum : u32 {
   ACTING_PERFORMANCE_SIZE = 244,
   ACTING_COMMAND_COUNT = 22,
 };
+
+enum : u16 {
+  ACTING_FLAG_NO_VOLTAGE_RISE = 1 << 1,
+  ACTING_FLAG_NO_VOLTAGE_FALL = 1 << 2,
+  ACTING_FLAG_LOWERED_VOLTAGE = 1 << 3,
+  ACTING_CLAIM_KIND_SHIFT = 4,
+  ACTING_CLAIM_RANK_SHIFT = 6,
+  ACTING_CLAIM_STORED_SHIFT = 4,  // the kind and rank as the performance began, 4 bits above
+};
+
+enum : u8 { ACTING_CLAIM_NONE, ACTING_CLAIM_FIRST, ACTING_CLAIM_LAST, ACTING_CLAIM_RANDOM };
+
+struct ActingSummary {
+  u8 subject;
+  u8 other;
+  u16 move;
+  u8 value;
+  u8 judge;
+};
+static_assert(sizeof(ActingSummary) == 6, "a summary");
+
+struct ActingContestantResult {
+  u16 move;
+  u8 effect;
+  u8 judge;
+  u8 baseAppeal;
+  u8 reserved5[3];
+  s8 voltageBonus;
+  u8 sameJudgeCount;
+  u8 reserved10[2];
+  ActingSummary summary;
+  u8 shownEffect;
+  u8 variant;
+  u8 applied;
+  u8 reserved21[3];
+  s16 points;
+  s16 stepStartPoints;
+  s16 savedPoints;
+  s16 bonus;
+  s16 secondBonus;
+  u8 reserved34[4];
+  u16 flags;
+  u8 carryEffect;
+  u8 reserved41[3];
+};
+static_assert(sizeof(ActingContestantResult) == 44, "a contestant's result");
+
+struct ActingResult {
+  ActingContestantResult contestants[4];
+  u32 carry[4];  // bits 0-15 a move that may be chosen again, 16-23 an effect for the next step 3
+  s8 stepStartVoltage[3];
+  s8 voltage[3];
+  u8 reserved198[2];
+};
+static_assert(sizeof(ActingResult) == ACTING_RESULT_SIZE, "the turn's result");
 
 struct ActingProgress {
   u8 turn;
@@ -30,18 +86,9 @@ struct ActingProgress {
   u8 reserved37;
   u16 lastTurnMoves[4];
   u8 reserved46[2];
-  u8 lastResult[ACTING_RESULT_SIZE];
+  ActingResult lastResult;
 };
 static_assert(sizeof(ActingProgress) == ACTING_PROGRESS_SIZE, "the progress record");
-
-struct ActingSummary {
-  u8 subject;
-  u8 other;
-  u16 move;
-  u8 value;
-  u8 judge;
-};
-static_assert(sizeof(ActingSummary) == 6, "a summary");
 
 struct ActingPerformance {
   u8 actor;
@@ -49,7 +96,7 @@ struct ActingPerformance {
   u8 judge;
   u8 sameJudge;
   u8 reserved4[12];
-  u8 result[ACTING_RESULT_SIZE];
+  ActingResult result;
   ActingSummary summaryA;
   ActingSummary summaryB;
   u8 messageRow;
@@ -80,5 +127,43 @@ struct ActingCompetition {
   ActingStep step;
   u8 endFlag;
 };
+
+// The scoring rules, on the leader; a display field given 30000 is left as
+// it is.
+enum : s32 { ACTING_KEEP = 30000 };
+typedef void (*ActingEffectHandler)(ActingCompetition *work, ActingResult *result, u32 owner, u32 position);
+void ActingCompetition_PrepareTurn(ActingCompetition *work);
+void ActingCompetition_MoveCarryToNextTurn(ActingResult *result);
+u32 ActingProgress_CountSameJudge(const ActingProgress *progress, u32 contestant);
+u32 ActingCompetition_GetJudgeShareBonus(u32 count);
+s32 ActingCompetition_GetJudgeReaction(u32 category, u32 move, u32 judge, u32 headJudge);
+void ActingResult_ResetStep(ActingResult *result, u32 contestant);
+void ActingResult_SetDisplay(ActingContestantResult *entry, u32 effect, u32 variant, s32 subject, s32 other, s32 move,
+                             s32 value);
+void ActingCompetition_PreparePerform(ActingCompetition *work, ActingResult *result, u32 actor);
+void ActingCompetition_BeginAppeal(ActingCompetition *work, ActingResult *result);
+void ActingCompetition_StepBaseAppeal(ActingCompetition *work, ActingResult *result, u32 actor);
+void ActingCompetition_StepEffects(ActingCompetition *work, ActingResult *result, u32 actor, u32 position);
+void ActingCompetition_StepCarry(ActingCompetition *work, ActingResult *result, u32 actor);
+void ActingCompetition_StepVoltage(ActingCompetition *work, ActingResult *result, u32 actor);
+void ActingCompetition_EndAppeal(ActingCompetition *work, ActingResult *result);
+BOOL ActingCompetition_ApplyTiming4Effect(ActingCompetition *work, ActingResult *result, u32 actor, u32 position);
+BOOL ActingCompetition_ApplyTiming5Effect(ActingCompetition *work, ActingResult *result, u32 actor, u32 position);
+BOOL ActingCompetition_ApplyTiming6Effect(ActingCompetition *work, ActingResult *result, u32 actor, u32 position);
+void ActingCompetition_AddJudgeShareBonus(ActingCompetition *work, ActingResult *result, u32 contestant);
+void ActingCompetition_SaveTurnPoints(ActingResult *result);
+void ActingCompetition_AddTurnPoints(ActingCompetition *work, ActingResult *result);
+void ActingProgress_ComputeNextOrder(ActingProgress *progress);
+// The effect's timing (2-6 apply) and whether its message is left out of
+// the performance's preview.
+u32 ActingEffect_GetTiming(u32 effect);
+BOOL ActingEffect_HasNoPreview(u32 effect);
+
+// The message rows by contest or move category, and whether a contestant
+// may choose a move this turn.
+u32 Contest_GetActingCompetitionMessageIntroAnnouncement(u32 category);
+u32 Contest_GetActingCompetitionMessageGoodMoveType(u32 category);
+u32 Contest_GetActingCompetitionMessageBadMoveType(u32 category);
+BOOL ActingCompetition_IsMoveSelectable(const ActingProgress *progress, u32 contestant, u32 move);
 
 }  // namespace QZ_NS
