@@ -505,6 +505,7 @@ set(F_SOURCES
   src/contest/category_icons.cpp
   src/contest/acting_messages.cpp
   src/contest/acting_rules.cpp
+  src/contest/acting_cpu.cpp
   src/resident/trainer_memo.cpp
   src/resident/berry_selection_launch.cpp
   src/resident/egg_hatch.cpp

@@ -297,6 +297,19 @@ constexpr uint8_t kKitActingVoltageBonus[6] = {0, 10, 20, 30, 40, 60}, kKitActin
 constexpr uint16_t KitActingIntroRow(uint32_t c) { return (uint16_t)(11 + c); }
 constexpr uint16_t KitActingGoodRow(uint32_t m) { return (uint16_t)(16 + m); }
 constexpr uint16_t KitActingBadRow(uint32_t m) { return (uint16_t)(36 + m); }
+// The computer contestants' rules (the others apply nowhere): first place,
+// a move of the contest category scores 10 + the level's 1, 2 or 3;
+// second, a judge at 40 marks it and a move of 20+ appeal scores 5 there;
+// fourth, the lowest total scores 4 for moves of the contest category on
+// every judge (the marks inverted). The chance of avoiding the player's
+// judge by rank.
+struct KitActingCpuRule {
+  uint8_t position, condition, target, markMode;
+  int16_t base, add[3];
+};
+constexpr KitActingCpuRule kKitActingCpuRules[3] = {
+    {1, 15, 240, 1, 10, {1, 2, 3}}, {2, 20, 241, 1, 5, {0, 0, 0}}, {4, 12, 240, 3, 4, {0, 0, 0}}};
+constexpr uint8_t kKitActingCpuAvoidChance[4] = {255, 0, 128, 64};
 void AddContestFiles(std::vector<romfix::File> *files, std::vector<Bytes> *messageBanks);
 // The visual stage's thresholds: row r (a rank, 4 for links) of the score's
 // eight and the dress score's three.

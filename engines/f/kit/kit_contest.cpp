@@ -112,6 +112,15 @@ void AddContestTables(std::vector<Table> *t) {
   t->push_back({"acting_messages_sActingIntroAnnouncementRows", "u16*5", intro});
   t->push_back({"acting_messages_sActingGoodMoveTypeRows", "u16*5", good});
   t->push_back({"acting_messages_sActingBadMoveTypeRows", "u16*5", bad});
+  Bytes rules;
+  for (uint32_t n = 0; n < 165; n++) {
+    const KitActingCpuRule r = n < 3 ? kKitActingCpuRules[n] : KitActingCpuRule{};
+    rules.push_back(r.position), rules.push_back(r.condition), rules.push_back(r.target), rules.push_back(r.markMode);
+    Add16(rules, (uint16_t)r.base);
+    for (int16_t a : r.add) Add16(rules, (uint16_t)a);
+  }
+  t->push_back({"acting_cpu_sActingCpuRules", "u8*4,s16*4", rules});
+  t->push_back({"acting_cpu_sActingCpuAvoidChance", "u8*4", Bytes(kKitActingCpuAvoidChance, kKitActingCpuAvoidChance + 4)});
 }
 
 void AddContestFiles(std::vector<romfix::File> *f, std::vector<Bytes> *banks) {

@@ -159,6 +159,26 @@ void ActingProgress_ComputeNextOrder(ActingProgress *progress);
 u32 ActingEffect_GetTiming(u32 effect);
 BOOL ActingEffect_HasNoPreview(u32 effect);
 
+// The computer contestants' choices (on the leader).
+struct ActingCpuCandidate {
+  u16 move;  // 0: an empty slot or a move that may not be chosen
+  s16 total;
+  s16 judgeScores[3];
+  u8 effect;
+  u8 category;
+};
+struct ActingCpuCandidates {
+  ActingCpuCandidate entries[4];
+  u8 level;
+};
+struct ActingCpuChoices {
+  u16 moves[4];
+  u8 judges[4];
+};
+void ActingCpu_ChooseAll(ActingCompetition *work, ActingCpuChoices *out);
+void ActingCpu_ListMoves(ActingCompetition *work, ActingCpuCandidates *list, u32 contestant);
+void ActingCpu_Choose(ActingCompetition *work, ActingCpuCandidates *list, u32 contestant, u16 *move, u8 *judge);
+
 // The message rows by contest or move category, and whether a contestant
 // may choose a move this turn.
 u32 Contest_GetActingCompetitionMessageIntroAnnouncement(u32 category);
