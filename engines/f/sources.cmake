@@ -506,6 +506,8 @@ set(F_SOURCES
   src/contest/acting_messages.cpp
   src/contest/acting_rules.cpp
   src/contest/acting_cpu.cpp
+  src/contest/acting_commands.cpp
+  src/contest/acting_competition.cpp
   src/resident/trainer_memo.cpp
   src/resident/berry_selection_launch.cpp
   src/resident/egg_hatch.cpp

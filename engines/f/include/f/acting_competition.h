@@ -109,6 +109,38 @@ struct ActingPerformance {
 };
 static_assert(sizeof(ActingPerformance) == ACTING_PERFORMANCE_SIZE, "the performance record");
 
+enum : u32 {
+  ACTING_HEAP = 21,
+  ACTING_HEAP_SIZE = 0x70000,
+  ACTING_MOVE_LIMIT = 467,
+  ACTING_MESSAGE_ROWS = 47,
+};
+
+enum : u32 {
+  ACTING_CMD_SYNC,
+  ACTING_CMD_FINISH,
+  ACTING_CMD_CHEER,
+  ACTING_CMD_ANNOUNCE,
+  ACTING_CMD_ENTER,
+  ACTING_CMD_LEAVE,
+  ACTING_CMD_APPEAL_JUDGE,
+  ACTING_CMD_PERFORM,
+  ACTING_CMD_CHOOSE,
+  ACTING_CMD_NOP,
+  ACTING_CMD_ADD_HEARTS,
+  ACTING_CMD_EFFECT_RESULT,
+  ACTING_CMD_CARRY_RESULT,
+  ACTING_CMD_JUDGE_VOLTAGE,
+  ACTING_CMD_TURN_EFFECT,
+  ACTING_CMD_TURN_EFFECT_2,
+  ACTING_CMD_JUDGE_GROUP,
+  ACTING_CMD_TURN_MESSAGES,
+  ACTING_CMD_SCORE_COMMENT,
+  ACTING_CMD_PROGRESS,
+  ACTING_CMD_MESSAGE,
+  ACTING_CMD_HEARTS_TO_PLATES,
+};
+
 struct ActingStep {
   u16 subStep;
   s16 jumpTarget;
@@ -127,6 +159,54 @@ struct ActingCompetition {
   ActingStep step;
   u8 endFlag;
 };
+
+// A display task's record: the stage, the request it answers and the
+// payload it was started with.
+struct ActingTaskRecord {
+  ActingCompetition *app;
+  ContestLinkHeader request;
+  ActingPerformance performance;
+};
+
+// The stage's link commands and their handlers.
+void ActingStage_InitCommands(ActingCompetition *app);
+void ActingCommand_SendPlain(ContestLink *link, void *work, u32 command, void *argument);
+void ActingCommand_SendPerformance(ContestLink *link, void *work, u32 command, void *argument);
+void ActingCommand_SendProgress(ContestLink *link, void *work, u32 command, void *argument);
+void ActingCommand_StoreChoice(ContestLink *link, void *work, const ContestLinkHeader *header,
+                               const void *const *payloads, u32 sender);
+void ActingCommand_ReceiveProgress(ActingCompetition *app, const ContestLinkHeader *header, const void *payload);
+void ActingStage_FillSummary(ActingCompetition *app, ActingSummary *out, u32 contestant);
+// Whether a leader's payload holds only values the stage can show.
+BOOL ActingPerformance_IsSound(const ActingPerformance *performance);
+BOOL ActingProgress_IsSound(const ActingProgress *progress);
+// The display tasks the commands start; each answers its request when done.
+void ActingTask_Cheer(SysTask *task, void *param);
+void ActingTask_Announce(SysTask *task, void *param);
+void ActingTask_Enter(SysTask *task, void *param);
+void ActingTask_Leave(SysTask *task, void *param);
+void ActingTask_AppealJudge(SysTask *task, void *param);
+void ActingTask_Perform(SysTask *task, void *param);
+void ActingTask_Choose(SysTask *task, void *param);
+void ActingTask_AddHearts(SysTask *task, void *param);
+void ActingTask_EffectResult(SysTask *task, void *param);
+void ActingTask_CarryResult(SysTask *task, void *param);
+void ActingTask_JudgeVoltage(SysTask *task, void *param);
+void ActingTask_TurnEffect(SysTask *task, void *param);
+void ActingTask_JudgeGroup(SysTask *task, void *param);
+void ActingTask_TurnMessages(SysTask *task, void *param);
+void ActingTask_ScoreComment(SysTask *task, void *param);
+void ActingTask_Message(SysTask *task, void *param);
+void ActingTask_HeartsToPlates(SysTask *task, void *param);
+
+// The application.
+struct ApplicationManager;
+int ActingCompetition_Init(ApplicationManager *manager, int *state);
+int ActingCompetition_Main(ApplicationManager *manager, int *state);
+int ActingCompetition_Exit(ApplicationManager *manager, int *state);
+void ActingCompetition_SetUpOrder(ActingCompetition *app);
+void ActingCompetition_DrawTask(SysTask *task, void *param);
+void ActingCompetition_VBlank(void *param);
 
 // The scoring rules, on the leader; a display field given 30000 is left as
 // it is.
