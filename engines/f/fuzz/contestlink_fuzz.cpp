@@ -1,12 +1,12 @@
 // Fuzz entry of the contest stages' messages: the input is a role byte
 // (bits 0-1 this machine's id, 2-3 the leader's, bit 4 linked), then
 // messages, each a sender byte, a two-byte length and that many bytes, as
-// any peer may send them, into the acting stage's receive entry. After each
-// the stage's frame flushes and dispatches once; every request is answered
-// at once, and the leader sends a new request once its answers are in.
-// Whatever they hold, only a machine's own buffers fill, a dispatched
-// message is whole and addressed to this machine, and an answer counts
-// only when it answers a request.
+// any peer may send them, into the acting stage's receive entry and its
+// command table. After each the stage's frame flushes, dispatches once and
+// runs the display tasks; the leader sends the empty exchange whenever its
+// answers are in. Whatever they hold, received flags stay 0 or 1, the
+// stage's choices, order and voltages stay in range, and once the tasks
+// have answered the stage's heap has every block back.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -15,6 +15,9 @@
 #include "f/acting_competition.h"
 #include "f/contest.h"
 #include "f/contest_link_messages.h"
+#include "f/heap.h"
+#include "f/sys_task.h"
+#include "f/system.h"
 
 #include "f_fuzz.h"
 
@@ -27,55 +30,45 @@ void Stop(const char *what) {
   std::abort();
 }
 
-struct Counts {
-  u32 answers;
-};
-
-void CheckDispatched(const ContestLink *link, const ContestLinkHeader *h) {
-  if (h->totalSize < CONTEST_LINK_HEADER_SIZE || h->totalSize > CONTEST_LINK_MESSAGE_SIZE)
-    Stop("a dispatched message outside 8-512 bytes");
-  if (!ContestLink_IsForMe(link->ownId, link->leaderId, h->destination)) Stop("a message for another machine");
-  if (h->isResponse > 1) Stop("neither a request nor a response");
+void Frame(ActingCompetition *app) {
+  ContestLink_Flush(&app->link);
+  ContestLink_Dispatch(&app->link, app);
+  SysTaskManager_ExecuteTasks(gSystem.mainTaskMgr);
 }
-
-void Request(ContestLink *link, void *, u32 command, void *argument) {
-  ContestLink_SendRequest(link, CONTEST_LINK_ALL, command, argument, argument ? 4 : 0);
-}
-void Answer(ContestLink *link, void *, const ContestLinkHeader *h, const void *) {
-  CheckDispatched(link, h);
-  if (h->isResponse) Stop("a response given to the receive handler");
-  ContestLink_SendResponse(link, h, nullptr, 0);
-}
-void Answered(ContestLink *link, void *work, const ContestLinkHeader *h, const void *const *payloads, u32 sender) {
-  CheckDispatched(link, h);
-  if (!h->isResponse) Stop("a request given to the response handler");
-  if (link->ownId != link->leaderId) Stop("an answer counted on a follower");
-  if (sender >= CONTEST_LINK_MACHINES || !payloads[sender]) Stop("an answer without its sender's payload");
-  ((Counts *)work)->answers++;
-}
-
-// Command 0 is the empty exchange of every stage; command 1 answers
-// without a response handler.
-ContestLinkCommand sFuzzCommands[2] = {{Request, Answer, Answered}, {Request, Answer, nullptr}};
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
+  static bool started = false;
+  if (!started) {
+    OS_InitArena();
+    PortArena_Init();
+    static HeapParam templates[HEAP_PRIMARY_COUNT] = {{0x80000, 0}, {0x20000, 0}, {0x10000, 0}, {0x100000, 0}};
+    Heap_InitSystem(templates, HEAP_PRIMARY_COUNT, HEAP_ID_COUNT, 0);
+    if (!Heap_Create(3, ACTING_HEAP, 0x20000)) Stop("no stage heap");
+    static u8 tasks[0x4000];
+    if (SysTaskManager_GetRequiredSize(SYSTEM_MAIN_TASKS) > sizeof tasks) Stop("no room for the task list");
+    gSystem.mainTaskMgr = SysTaskManager_Init(SYSTEM_MAIN_TASKS, tasks);
+    started = true;
+  }
   if (!size) return 0;
   static Contest contest;
-  static ActingCompetition acting;
+  static ActingCompetition app;
   std::memset(&contest, 0, sizeof contest);
-  std::memset(&acting, 0, sizeof acting);
+  std::memset(&app, 0, sizeof app);
   const u8 role = data[0];
-  const ContestLinkTemplate t = {sFuzzCommands, 2, (u8)(role & 3), (u8)(role >> 4 & 1), (u8)(role >> 2 & 3)};
-  ContestLink *link = &acting.link;
-  ContestLink_Init(link, &t);
-  contest.stageWork = &acting;
+  contest.playerId = role & 3, contest.hostId = role >> 2 & 3, contest.isLink = role >> 4 & 1;
+  contest.playerCount = 4;
+  for (u8 c = 0; c < 4; c++) app.progress.order[c] = c;
+  app.contest = &contest;
+  contest.stageWork = &app;
   contest.stageKind = CONTEST_STAGE_ACTING;
-  Counts counts = {};
-  const bool leader = t.ownId == t.leaderId;
+  ActingStage_InitCommands(&app);
+  ContestLink *link = &app.link;
+  const u32 heap = HeapExp_FndGetTotalFreeSize(ACTING_HEAP);
+  const bool leader = contest.playerId == contest.hostId;
+  bool requested = false;
   size_t at = 1;
-  u32 requests = 0;
   while (at + 3 <= size) {
     const int sender = (int)(int8_t)data[at];
     u32 n = (u32)(data[at + 1] | data[at + 2] << 8);
@@ -87,19 +80,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     at += n;
     for (u32 s = 0; s < CONTEST_LINK_MACHINES; s++)
       if (link->received[s] > 1) Stop("a received flag neither 0 nor 1");
-    if (leader && (!requests || ContestLink_AllResponded(link, 1, t.ownId, t.leaderId)) &&
-        ContestLink_Send(link, &counts, requests % 2, nullptr))
-      requests++;
-    ContestLink_Flush(link);
-    ContestLink_Dispatch(link, &counts);
+    if (leader && (!requested || ContestLink_AllResponded(link, 1, contest.playerId, contest.hostId)) &&
+        ContestLink_Send(link, &app, ACTING_CMD_SYNC, nullptr))
+      requested = true;
+    Frame(&app);
+    const ActingProgress &p = app.progress;
+    u32 seen = 0;
+    for (u8 c : p.order) seen |= c < 4 ? 1u << c : 0x10u;
+    if (seen != 0xF) Stop("the order is not the four contestants");
+    for (u32 c = 0; c < 4; c++)
+      if (p.judges[c] > 2) Stop("a judge past the three");
+    for (s8 v : p.voltage)
+      if (v < 0 || v > 50) Stop("a voltage out of range");
   }
-  // What is still waiting is handled, one message a frame.
-  for (u32 frame = 0; frame < 2 * CONTEST_LINK_MACHINES + 2; frame++) {
-    ContestLink_Flush(link);
-    ContestLink_Dispatch(link, &counts);
-  }
-  if (!t.linked)
-    for (u32 s = 0; s < CONTEST_LINK_MACHINES; s++)
-      if (link->received[s]) Stop("a message left undispatched");
+  // The display tasks answer and free their records; what still waits
+  // is handled, one message a frame.
+  for (u32 frame = 0; frame < 4 * CONTEST_LINK_MACHINES + 4; frame++) Frame(&app);
+  if (HeapExp_FndGetTotalFreeSize(ACTING_HEAP) != heap) Stop("a display task's record left on the stage's heap");
   return 0;
 }
