@@ -503,6 +503,7 @@ set(F_SOURCES
   src/contest/stage_link.cpp
   src/contest/contest_stage.cpp
   src/contest/category_icons.cpp
+  src/contest/contest_cursor.cpp
   src/contest/acting_messages.cpp
   src/contest/acting_rules.cpp
   src/contest/acting_cpu.cpp

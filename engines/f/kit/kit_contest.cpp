@@ -87,6 +87,11 @@ void AddContestTables(std::vector<Table> *t) {
   for (uint32_t v = 0; v < 4; v++) Add16(spinner, 0);
   for (uint32_t v : {0u, 0u, 1u, 0u, 0u, 0u, 0u, 0xFFFFFFFFu, 0xFFFFFFFFu, 0u, 0u}) Add32(spinner, v);
   t->push_back({"contest_stage_sContestSpinnerTemplate", "s16*3,u16,s32*11", spinner});
+  // The lower screen's cursor: the same fields, on the lower screen (VRAM 2).
+  Bytes cursor;
+  for (uint32_t v = 0; v < 4; v++) Add16(cursor, 0);
+  for (uint32_t v : {0u, 0u, 2u, 0u, 0u, 0u, 0u, 0xFFFFFFFFu, 0xFFFFFFFFu, 0u, 0u}) Add32(cursor, v);
+  t->push_back({"contest_cursor_sContestCursorTemplate", "s16*3,u16,s32*11", cursor});
   Bytes effects, reactions, first, last, random, intro, good, bad;
   for (uint32_t e = 0; e < 24; e++) {
     for (uint32_t b = 0; b < 4; b++) effects.push_back(0);  // the handler, the program's

@@ -250,4 +250,42 @@ TEST_F(ContestStage, ATextSpriteTakesItsWidthInTilesAndIsCentredOnItsX) {
   StopSprites();
 }
 
+TEST_F(ContestStage, TheCursorsCornersFrameTheRectAndShowUntilHidden) {
+  UseKitFile("a/0/2/7");
+  StartSprites();
+  PaletteData *palettes = PaletteData_New(kHeap);
+  PaletteData_AllocBuffer(palettes, PLTTBUF_SUB_OBJ, 0x200, kHeap);
+  const u32 free = HeapExp_FndGetTotalFreeSize(kHeap);
+  ContestCursor_LoadResources(system_, manager_, palettes, 33021, 33009, 33016, 33016);
+  ContestCursor *cursor = ContestCursor_New(system_, manager_, kHeap, 33021, 33009, 33016, 33016, 5, 0);
+  ASSERT_NE(cursor, nullptr);
+  for (ManagedSprite *s : cursor->sprites) {
+    ASSERT_NE(s, nullptr);
+    EXPECT_FALSE(ManagedSprite_GetDrawFlag(s));
+  }
+  constexpr s32 kOffset = 192 << 12;
+  ContestCursor_SetRect(cursor, 40, 40, 20, 60, kOffset);  // no width: corners 0/1 and 2/3 meet
+  const s16 want[4][2] = {{40, 20}, {40, 20}, {40, 60}, {40, 60}};
+  for (u32 i = 0; i < 4; i++) {
+    s16 x, y;
+    ManagedSprite_GetPositionXYWithSubscreenOffset(cursor->sprites[i]->sprite, &x, &y, kOffset);
+    EXPECT_EQ(x, want[i][0]) << i;
+    EXPECT_EQ(y, want[i][1]) << i;
+    EXPECT_EQ(ManagedSprite_GetActiveAnim(cursor->sprites[i]), i);
+    EXPECT_TRUE(ManagedSprite_GetDrawFlag(cursor->sprites[i]));
+  }
+  EXPECT_FALSE(ManagedSprite_GetDrawFlag(cursor->sprites[4])) << "the fifth is left alone";
+  Frames(3);
+  ContestCursor_Hide(cursor);
+  for (ManagedSprite *s : cursor->sprites) EXPECT_FALSE(ManagedSprite_GetDrawFlag(s));
+  Frames(2);
+  ContestCursor_Free(cursor);
+  ContestCursor_UnloadResources(manager_, 33021, 33009, 33016, 33016);
+  EXPECT_EQ(HeapExp_FndGetTotalFreeSize(kHeap), free);
+  EXPECT_EQ(ftest::gAsserts, 0u);
+  PaletteData_FreeBuffer(palettes, PLTTBUF_SUB_OBJ);
+  PaletteData_Free(palettes);
+  StopSprites();
+}
+
 }  // namespace f_contest_stage_test

@@ -83,6 +83,24 @@ void ContestFlash_Task(SysTask *task, void *param);
 void ContestFlash_Delete(ContestFlash *flash);
 BOOL ContestFlash_IsDone(void);
 
+// The frame of four corner sprites (and a fifth) drawn around the lower
+// screen's chosen button.
+struct ContestCursor {
+  ManagedSprite *sprites[5];
+  SysTask *task;
+};
+void ContestCursor_LoadResources(SpriteSystem *system, SpriteManager *manager, PaletteData *palettes, s32 charId,
+                                 s32 plttId, s32 cellId, s32 animId);
+void ContestCursor_UnloadResources(SpriteManager *manager, s32 charId, s32 plttId, s32 cellId, s32 animId);
+ContestCursor *ContestCursor_New(SpriteSystem *system, SpriteManager *manager, u32 heapId, s32 charId, s32 plttId,
+                                 s32 cellId, s32 animId, s32 priority, s32 bgPriority);
+void ContestCursor_SetCorners(ContestCursor *cursor, s32 x0, s32 y0, s32 x1, s32 y1, s32 x2, s32 y2, s32 x3, s32 y3,
+                              s32 subScreenOffset);
+void ContestCursor_SetRect(ContestCursor *cursor, s32 left, s32 right, s32 top, s32 bottom, s32 subScreenOffset);
+void ContestCursor_Hide(ContestCursor *cursor);
+void ContestCursor_Free(ContestCursor *cursor);
+void ContestCursor_TickTask(SysTask *task, void *param);
+
 // The move categories' icons (archive 46).
 u32 Contest_GetContestGraphicsVarcID(void);
 u32 ContestCategoryIcon_GetCharMember(u32 category);
