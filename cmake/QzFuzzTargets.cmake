@@ -365,6 +365,8 @@ qz_fuzz_row(engines/f f_field_link fuzz/field_link_fuzz.cpp fuzz/f_field_link)
 qz_fuzz_row(engines/f f_capsules fuzz/capsules_fuzz.cpp fuzz/f_capsules)
 # The contest archive's opponents, judges and dress records through the visit's draws.
 qz_fuzz_row(engines/f f_contest_data fuzz/contest_data_fuzz.cpp fuzz/f_contest_data)
+# The contest stages' messages from any peer into the acting stage's link, as leader or follower.
+qz_fuzz_row(engines/f f_contestlink fuzz/contestlink_fuzz.cpp fuzz/f_contestlink)
 # The link command tables' messages from any peer, any sender, size and bytes.
 qz_fuzz_row(engines/f f_link_tables fuzz/link_tables_fuzz.cpp fuzz/f_link_tables)
 # A map's events, wild encounters and init scripts loaded, read and changed.

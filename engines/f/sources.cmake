@@ -502,6 +502,15 @@ set(F_SOURCES
   src/resident/spin_trade.cpp
   src/resident/contest_tasks.cpp
   src/resident/contest_effect.cpp
+  src/contest/stage_link.cpp
+  src/contest/contest_stage.cpp
+  src/contest/category_icons.cpp
+  src/contest/contest_cursor.cpp
+  src/contest/acting_messages.cpp
+  src/contest/acting_rules.cpp
+  src/contest/acting_cpu.cpp
+  src/contest/acting_commands.cpp
+  src/contest/acting_competition.cpp
   src/resident/trainer_memo.cpp
   src/resident/berry_selection_launch.cpp
   src/resident/egg_hatch.cpp

@@ -268,6 +268,48 @@ constexpr uint32_t kKitContestArchive = 90, kKitContestNameBank = 205, kKitConte
 constexpr uint32_t kKitContestOpponents = 16, kKitContestOtherRank = 0, kKitContestRare = 6, kKitContestBeforeOnly = 7;
 constexpr uint32_t kKitContestPractice = 8, kKitContestFixed = 12, kKitContestGfx = 300, kKitContestDresses = 2;
 constexpr uint32_t kKitContestJudgeName = 40;
+// The contest graphics archive (46): category c's icon characters are
+// member kKitContestIconChars + c with palette index c % 3; the stage
+// sprites' set is characters 73, colours 7 (one palette of 0x6300 + i),
+// cells 74 and animations 75; icons share cells 49 and animations 50.
+// Bank 207 names judge n "JD<n>". The six spinners sit at (40 + 32 n,
+// 60 + 8 n), turn 256 n + 128 a frame and play animation n % 2.
+constexpr uint32_t kKitContestGraphicsArchive = 46, kKitContestGraphicsMembers = 76, kKitContestIconChars = 51;
+constexpr uint32_t kKitContestJudgeBank = 207, kKitContestJudgeNames = 48;
+constexpr int16_t KitContestSpinnerX(uint32_t n) { return (int16_t)(40 + 32 * n); }
+constexpr int16_t KitContestSpinnerY(uint32_t n) { return (int16_t)(60 + 8 * n); }
+constexpr uint16_t KitContestSpinnerStep(uint32_t n) { return (uint16_t)(256 * n + 128); }
+// The acting stage: move kKitActingMoves + e has contest effect e and
+// category e % 5; effect e's timing and no-preview byte; the reaction of
+// a judge of contest category c to a move of category m; the claims'
+// order keys by rank (the first claims below, the last above every
+// score); points by voltage / 10 and by position; the message rows by
+// category.
+constexpr uint32_t kKitActingMoves = 400;
+constexpr uint8_t KitActingTiming(uint32_t e) {
+  return e == 21 ? 2 : e == 7 || e == 11 ? 4 : e == 19 ? 5 : e == 23 ? 6 : e == 0 || e == 5 ? 0 : 3;
+}
+constexpr uint8_t KitActingNoPreview(uint32_t e) { return e == 11 ? 1 : 0; }
+constexpr int8_t KitActingReaction(uint32_t c, uint32_t m) { return m == c ? 20 : (m + 1) % 5 == c ? -10 : 0; }
+constexpr int16_t kKitActingKeysFirst[4] = {-400, -399, -398, -397}, kKitActingKeysLast[4] = {997, 998, 999, 1000},
+                  kKitActingKeysRandom[4] = {-200, -199, -198, -197};
+constexpr uint8_t kKitActingVoltageBonus[6] = {0, 10, 20, 30, 40, 60}, kKitActingPositionBonus[4] = {5, 10, 15, 20};
+constexpr uint16_t KitActingIntroRow(uint32_t c) { return (uint16_t)(11 + c); }
+constexpr uint16_t KitActingGoodRow(uint32_t m) { return (uint16_t)(16 + m); }
+constexpr uint16_t KitActingBadRow(uint32_t m) { return (uint16_t)(36 + m); }
+// The computer contestants' rules (the others apply nowhere): first place,
+// a move of the contest category scores 10 + the level's 1, 2 or 3;
+// second, a judge at 40 marks it and a move of 20+ appeal scores 5 there;
+// fourth, the lowest total scores 4 for moves of the contest category on
+// every judge (the marks inverted). The chance of avoiding the player's
+// judge by rank.
+struct KitActingCpuRule {
+  uint8_t position, condition, target, markMode;
+  int16_t base, add[3];
+};
+constexpr KitActingCpuRule kKitActingCpuRules[3] = {
+    {1, 15, 240, 1, 10, {1, 2, 3}}, {2, 20, 241, 1, 5, {0, 0, 0}}, {4, 12, 240, 3, 4, {0, 0, 0}}};
+constexpr uint8_t kKitActingCpuAvoidChance[4] = {255, 0, 128, 64};
 void AddContestFiles(std::vector<romfix::File> *files, std::vector<Bytes> *messageBanks);
 // The visual stage's thresholds: row r (a rank, 4 for links) of the score's
 // eight and the dress score's three.

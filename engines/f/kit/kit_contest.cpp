@@ -73,6 +73,59 @@ void AddContestTables(std::vector<Table> *t) {
     }
     t->push_back({flashes[rank], "u8", rows});
   }
+  Bytes chars, palettes, rows, spinner;
+  for (uint32_t c = 0; c < 5; c++) Add32(chars, kKitContestIconChars + c), palettes.push_back((uint8_t)(c % 3));
+  t->push_back({"category_icons_sCategoryIconChars", "u32", chars});
+  t->push_back({"category_icons_sCategoryIconPalettes", "u8", palettes});
+  for (uint32_t n = 0; n < 6; n++) {
+    Add16(rows, (uint16_t)KitContestSpinnerX(n)), Add16(rows, (uint16_t)KitContestSpinnerY(n));
+    Add16(rows, KitContestSpinnerStep(n)), Add16(rows, (uint16_t)(n % 2));
+  }
+  t->push_back({"contest_stage_sContestSpinnerRows", "s16*2,u16*2", rows});
+  // x, y, z, animation, priority, palette, VRAM (main), six resources, the
+  // background priority and no transfer of its own.
+  for (uint32_t v = 0; v < 4; v++) Add16(spinner, 0);
+  for (uint32_t v : {0u, 0u, 1u, 0u, 0u, 0u, 0u, 0xFFFFFFFFu, 0xFFFFFFFFu, 0u, 0u}) Add32(spinner, v);
+  t->push_back({"contest_stage_sContestSpinnerTemplate", "s16*3,u16,s32*11", spinner});
+  // The lower screen's cursor: the same fields, on the lower screen (VRAM 2).
+  Bytes cursor;
+  for (uint32_t v = 0; v < 4; v++) Add16(cursor, 0);
+  for (uint32_t v : {0u, 0u, 2u, 0u, 0u, 0u, 0u, 0xFFFFFFFFu, 0xFFFFFFFFu, 0u, 0u}) Add32(cursor, v);
+  t->push_back({"contest_cursor_sContestCursorTemplate", "s16*3,u16,s32*11", cursor});
+  Bytes effects, reactions, first, last, random, intro, good, bad;
+  for (uint32_t e = 0; e < 24; e++) {
+    for (uint32_t b = 0; b < 4; b++) effects.push_back(0);  // the handler, the program's
+    effects.push_back(KitActingTiming(e)), effects.push_back(KitActingNoPreview(e));
+    for (uint32_t b = 0; b < 6; b++) effects.push_back(0);
+  }
+  t->push_back({"acting_rules_sActingEffectHandlers", "ptr,u8*8", effects});
+  for (uint32_t c = 0; c < 5; c++)
+    for (uint32_t m = 0; m < 5; m++) reactions.push_back((uint8_t)KitActingReaction(c, m));
+  t->push_back({"acting_rules_sActingJudgeReactions", "s8*5", reactions});
+  for (uint32_t r = 0; r < 4; r++) {
+    Add16(first, (uint16_t)kKitActingKeysFirst[r]), Add16(last, (uint16_t)kKitActingKeysLast[r]);
+    Add16(random, (uint16_t)kKitActingKeysRandom[r]);
+  }
+  t->push_back({"acting_rules_sActingOrderKeysFirst", "s16*4", first});
+  t->push_back({"acting_rules_sActingOrderKeysLast", "s16*4", last});
+  t->push_back({"acting_rules_sActingOrderKeysRandom", "s16*4", random});
+  t->push_back({"acting_rules_sActingVoltageBonus", "u8*6", Bytes(kKitActingVoltageBonus, kKitActingVoltageBonus + 6)});
+  t->push_back(
+      {"acting_rules_sActingPositionBonus", "u8*4", Bytes(kKitActingPositionBonus, kKitActingPositionBonus + 4)});
+  for (uint32_t c = 0; c < 5; c++)
+    Add16(intro, KitActingIntroRow(c)), Add16(good, KitActingGoodRow(c)), Add16(bad, KitActingBadRow(c));
+  t->push_back({"acting_messages_sActingIntroAnnouncementRows", "u16*5", intro});
+  t->push_back({"acting_messages_sActingGoodMoveTypeRows", "u16*5", good});
+  t->push_back({"acting_messages_sActingBadMoveTypeRows", "u16*5", bad});
+  Bytes rules;
+  for (uint32_t n = 0; n < 165; n++) {
+    const KitActingCpuRule r = n < 3 ? kKitActingCpuRules[n] : KitActingCpuRule{};
+    rules.push_back(r.position), rules.push_back(r.condition), rules.push_back(r.target), rules.push_back(r.markMode);
+    Add16(rules, (uint16_t)r.base);
+    for (int16_t a : r.add) Add16(rules, (uint16_t)a);
+  }
+  t->push_back({"acting_cpu_sActingCpuRules", "u8*4,s16*4", rules});
+  t->push_back({"acting_cpu_sActingCpuAvoidChance", "u8*4", Bytes(kKitActingCpuAvoidChance, kKitActingCpuAvoidChance + 4)});
 }
 
 void AddContestFiles(std::vector<romfix::File> *f, std::vector<Bytes> *banks) {
@@ -83,6 +136,18 @@ void AddContestFiles(std::vector<romfix::File> *f, std::vector<Bytes> *banks) {
     names.push_back(romfix::FCodes(name.c_str()));
   }
   (*banks)[kKitContestNameBank] = romfix::FMessageBank(names);
+  std::vector<std::vector<uint16_t>> judges;
+  for (uint32_t n = 0; n < kKitContestJudgeNames; n++) judges.push_back(romfix::FCodes(("JD" + std::to_string(n)).c_str()));
+  (*banks)[kKitContestJudgeBank] = romfix::FMessageBank(judges);
+  std::vector<Bytes> g(kKitContestGraphicsMembers);
+  for (uint32_t c = 0; c < 5; c++) g[kKitContestIconChars + c] = romfix::LzLiterals(SpriteChars((uint8_t)(0x11 * (c + 1))));
+  g[49] = g[74] = romfix::LzLiterals(SpriteCells());
+  g[50] = g[75] = romfix::LzLiterals(SpriteAnims());
+  g[73] = romfix::LzLiterals(SpriteChars(0x77));
+  std::vector<uint16_t> colours(16);
+  for (uint16_t i = 0; i < 16; i++) colours[i] = (uint16_t)(0x6300 + i);
+  g[7] = romfix::G2dFile({romfix::G2dPltt(3, colours)});
+  f->push_back({ArchivePath(kKitContestGraphicsArchive), romfix::Varc(g)});
 }
 
 }  // namespace fkit

@@ -346,6 +346,8 @@ void AddVoskelFiles(std::vector<romfix::File> *f) {
     if (m == kBagMachineMove) mv.type = kBagMachineMoveType, mv.moveClass = kBagMachineMoveCategory;
     if (m == kKitWaterMove) mv.type = kKitWaterMoveType;
     if (m == kKitFireMove) mv.type = kKitFireMoveType;
+    if (m >= kKitActingMoves && m < kKitActingMoves + 24)
+      mv.contestEffect = (uint8_t)(m - kKitActingMoves), mv.contestType = (uint8_t)((m - kKitActingMoves) % 5);
     moves[m] = romfix::FMoveMember(mv);
   }
   for (uint32_t i = 0; i < kItems; i++) items[i] = romfix::FItemMember(KitItem(i));

@@ -24,6 +24,7 @@
 #include "f/egg_hatch.h"
 #include "f/evolution_scene.h"
 #include "f/text_printer.h"
+#include "f/acting_competition.h"
 #include "f/contest.h"
 #include "f/app_util.h"
 #include "f/application.h"
@@ -383,9 +384,8 @@ void *UndergroundPlayer_GetHeldFlagInfoBuffer(int, void *) { return nullptr; }
 void *UnionRoom_GetTrainerCaseRecvBuffer(int, void *) { return nullptr; }
 // Stands in for the link's large transfers: none is taken.
 BOOL CommSys_SendDataHuge(int, const void *, int) { return FALSE; }
-// Stand in for the contest stages' link receivers: no stage runs, so a
-// stage's message is dropped.
-void ContestLink_Receive(int, int, void *, Contest *) {}
+// Stands in for ContestLink_ReceiveDanceStep: no dance runs, so a step is
+// dropped.
 void ContestLink_ReceiveDanceStep(int, int, void *, Contest *) {}
 void sub_02094BB4(Contest *, BOOL *linked, BOOL *winnerNotHuman, BOOL *practiceA, BOOL *practiceB) {
   *linked = *winnerNotHuman = *practiceA = *practiceB = FALSE;
@@ -721,8 +721,6 @@ QZ_MACHDATA ApplicationManagerTemplate VisualCompetitionScoringAppTemplate = {
     VisualCompetitionScoring_Init, VisualCompetitionScoring_Main, VisualCompetitionScoring_Exit, -1};
 QZ_MACHDATA ApplicationManagerTemplate DanceCompetitionAppTemplate = {DanceCompetition_Init, DanceCompetition_Main,
                                                                    DanceCompetition_Exit, -1};
-QZ_MACHDATA ApplicationManagerTemplate ActingCompetitionAppTemplate = {ActingCompetition_Init, ActingCompetition_Main,
-                                                                    ActingCompetition_Exit, -1};
 QZ_MACHDATA ApplicationManagerTemplate ContestFinalScoringAppTemplate = {
     ContestFinalScoring_Init, ContestFinalScoring_Main, ContestFinalScoring_Exit, -1};
 int VisualCompetition_Init(ApplicationManager *, int *) { return 1; }
@@ -734,9 +732,43 @@ int VisualCompetitionScoring_Exit(ApplicationManager *, int *) { return 1; }
 int DanceCompetition_Init(ApplicationManager *, int *) { return 1; }
 int DanceCompetition_Main(ApplicationManager *, int *) { return 1; }
 int DanceCompetition_Exit(ApplicationManager *, int *) { return 1; }
-int ActingCompetition_Init(ApplicationManager *, int *) { return 1; }
-int ActingCompetition_Main(ApplicationManager *, int *) { return 1; }
-int ActingCompetition_Exit(ApplicationManager *, int *) { return 1; }
+
+// Stand in for the acting stage's display tasks: nothing is shown; each
+// answers its request at once and frees its record.
+static void LeastActingTaskEnd(SysTask *task, void *param, const void *payload, u32 length) {
+  ActingTaskRecord *r = (ActingTaskRecord *)param;
+  ContestLink_SendResponse(&r->app->link, &r->request, payload, length);
+  Heap_Free(r);
+  SysTask_Done(task);
+}
+void ActingTask_Cheer(SysTask *task, void *param) { LeastActingTaskEnd(task, param, nullptr, 0); }
+void ActingTask_Announce(SysTask *task, void *param) { LeastActingTaskEnd(task, param, nullptr, 0); }
+void ActingTask_Enter(SysTask *task, void *param) { LeastActingTaskEnd(task, param, nullptr, 0); }
+void ActingTask_Leave(SysTask *task, void *param) { LeastActingTaskEnd(task, param, nullptr, 0); }
+void ActingTask_AppealJudge(SysTask *task, void *param) { LeastActingTaskEnd(task, param, nullptr, 0); }
+void ActingTask_Perform(SysTask *task, void *param) { LeastActingTaskEnd(task, param, nullptr, 0); }
+void ActingTask_AddHearts(SysTask *task, void *param) { LeastActingTaskEnd(task, param, nullptr, 0); }
+void ActingTask_EffectResult(SysTask *task, void *param) { LeastActingTaskEnd(task, param, nullptr, 0); }
+void ActingTask_CarryResult(SysTask *task, void *param) { LeastActingTaskEnd(task, param, nullptr, 0); }
+void ActingTask_JudgeVoltage(SysTask *task, void *param) { LeastActingTaskEnd(task, param, nullptr, 0); }
+void ActingTask_TurnEffect(SysTask *task, void *param) { LeastActingTaskEnd(task, param, nullptr, 0); }
+void ActingTask_JudgeGroup(SysTask *task, void *param) { LeastActingTaskEnd(task, param, nullptr, 0); }
+void ActingTask_TurnMessages(SysTask *task, void *param) { LeastActingTaskEnd(task, param, nullptr, 0); }
+void ActingTask_ScoreComment(SysTask *task, void *param) { LeastActingTaskEnd(task, param, nullptr, 0); }
+void ActingTask_Message(SysTask *task, void *param) { LeastActingTaskEnd(task, param, nullptr, 0); }
+void ActingTask_HeartsToPlates(SysTask *task, void *param) { LeastActingTaskEnd(task, param, nullptr, 0); }
+// Stands in for ActingTask_Choose: the machine's player takes the first
+// move he may choose, with judge 0.
+void ActingTask_Choose(SysTask *task, void *param) {
+  ActingTaskRecord *r = (ActingTaskRecord *)param;
+  const u32 own = r->app->contest->playerId % 4;
+  s16 choice[2] = {0, 0};
+  for (u32 s = 0; s < 4 && !choice[0]; s++) {
+    const u32 move = Voskel_GetValue(&r->app->contest->voskel[own], VOSKEL_VALUE_MOVE1 + s, nullptr);
+    if (ActingCompetition_IsMoveSelectable(&r->app->progress, own, move)) choice[0] = (s16)move;
+  }
+  LeastActingTaskEnd(task, param, choice, sizeof choice);
+}
 int ContestFinalScoring_Init(ApplicationManager *, int *) { return 1; }
 int ContestFinalScoring_Main(ApplicationManager *, int *) { return 1; }
 int ContestFinalScoring_Exit(ApplicationManager *, int *) { return 1; }

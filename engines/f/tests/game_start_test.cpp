@@ -93,6 +93,7 @@
 #include "f/menu.h"
 #include "f/message_bank.h"
 #include "f/script.h"
+#include "f/acting_competition.h"
 #include "f/contest.h"
 #include "f/script_commands.h"
 #include "f/script_message.h"
@@ -7250,7 +7251,7 @@ TEST_F(SignScripts, AContestVisitRunsItsStagesInOrderAndTheFieldComesBack) {
     const bool hadRibbon = Voskel_GetValue(lead, ribbon, nullptr) != 0;
     const u32 entered = GameRecords_GetRecordValue(records, 90), won = GameRecords_GetRecordValue(records, 92),
               ribbons = GameRecords_GetRecordValue(records, 94);
-    for (u32 f = 0; f < 300 && fs->task; f++) {
+    for (u32 f = 0; f < 3000 && fs->task; f++) {
       ASSERT_EQ(Passes(1), "");
       const bool running =
           fs->task && (fs->task->func == FieldTask_RunContest || fs->task->func == FieldTask_RunPracticeCompetition);
@@ -7302,6 +7303,97 @@ TEST_F(SignScripts, AContestVisitRunsItsStagesInOrderAndTheFieldComesBack) {
         << "a master only from all three stages";
     RunOut();  // heap 11 back: the end freed the contest and its heap
   }
+}
+
+// Acting practice through the reception's script: the acting stage runs
+// its four turns on this machine alone, the first turn's points follow the
+// scoring rules worked by hand from the choices (base 10, the judge's
+// voltage +20 and its bonus at 50, the shares), the next order follows
+// those points, and the totals reach the contest; the field comes back
+// with the stage's heap and overlays gone.
+TEST_F(SignScripts, ActingPracticeScoresFourTurnsByItsRulesAndTheTotalsReachTheContest) {
+  UseKitFile("a/0/9/0");
+  SignScript(fkit::FieldScript()
+                 .Cmd("NewContest", {(u16)fkit::kKitContestRank, (u16)fkit::kKitContestCategory,
+                                     CONTEST_MODE_ACTING_PRACTICE, 0})
+                 .Cmd("RunContestApplication")
+                 .Cmd("EndContest", {0})
+                 .Cmd("End"));
+  const s16 x0 = fkit::kMapACellX * 32, z0 = fkit::kMapACellZ * 32;
+  ASSERT_NE(ContinueOnMapAAt((s16)(x0 + 4), (s16)(z0 + 3), 0, {}), nullptr);
+  ASSERT_EQ(Passes(2), "");
+  Party *party = SaveData_GetParty(sFieldSystem->saveData);
+  Party_Init(party);
+  Voskel entrant;
+  Voskel_InitWith(&entrant, fkit::kSpeciesMixed, 12, 10, TRUE, 0x00A0B0C0, OTID_SET, 0x12345678);
+  ASSERT_TRUE(Party_AddVoskel(party, &entrant));
+  fieldFree_ = HeapExp_FndGetTotalFreeSize(HEAP_FIELD);
+  Keys({0x1});
+  FieldSystem *fs = sFieldSystem;
+  u32 actingFrames = 0;
+  bool sawOverlays = false;
+  ActingProgress first = {}, last = {};
+  u8 firstOrder[4] = {};
+  s32 sums[4] = {};
+  u8 seenTurn = 0;
+  Contest *contest = nullptr;
+  u32 head = 0;
+  s16 scores[4] = {};
+  for (u32 f = 0; f < 5000 && fs->task; f++) {
+    ASSERT_EQ(Passes(1), "");
+    if (fs->task && fs->task->func == FieldTask_RunPracticeCompetition)
+      contest = ((const ContestFieldTaskEnv *)FieldTask_GetEnv(fs->task))->contest;
+    const ApplicationManager *child = fs->processManager->child;
+    if (!contest || !child || child->appTemplate.init != ActingCompetition_Init || !contest->stageWork) continue;
+    const ActingCompetition *app = (const ActingCompetition *)contest->stageWork;
+    sawOverlays = sawOverlays || (PortOvl_IsLoaded(17) && PortOvl_IsLoaded(11) && PortOvl_IsLoaded(12) &&
+                                  PortOvl_IsLoaded(22));
+    if (!actingFrames++) std::copy(app->progress.order, app->progress.order + 4, firstOrder);
+    if (app->progress.turn > seenTurn) {
+      seenTurn = app->progress.turn;
+      if (seenTurn == 1) first = app->progress;
+      for (u32 c = 0; c < 4; c++) sums[c] += app->progress.lastTurnPoints[c];
+    }
+    last = app->progress;
+    head = contest->mainJudgeSlot;
+    for (u32 c = 0; c < 4; c++) scores[c] = contest->results[c].actingScore;
+  }
+  EXPECT_FALSE(fs->task);
+  EXPECT_GT(actingFrames, 100u);
+  EXPECT_TRUE(sawOverlays) << "the contest overlay brings the battle and dress-up overlays";
+  EXPECT_EQ(seenTurn, 4);
+  // The first turn by hand: every move here is of effect 0 (appeal 10) and
+  // of the contest's category (the judges +20).
+  s32 voltage[3] = {}, expected[4] = {};
+  for (u32 p = 0; p < 4; p++) {
+    const u32 c = firstOrder[p], j = first.judges[c];
+    ASSERT_LT(j, 3u);
+    expected[c] = 10;
+    voltage[j] = std::min(voltage[j] + 20, 50);
+    if (voltage[j] == 50) expected[c] += j == head ? 80 : 50, voltage[j] = 0;
+  }
+  for (u32 c = 0; c < 4; c++) {
+    u32 others = 0;
+    for (u32 o = 0; o < 4; o++) others += o != c && first.judges[o] == first.judges[c];
+    constexpr s32 kShares[4] = {30, 20, 10, 0};
+    expected[c] += kShares[others];
+    EXPECT_EQ(first.lastTurnPoints[c], expected[c]) << "contestant " << c;
+  }
+  // The next order: fewest points first, ties the later performer first.
+  u8 order[4] = {0, 1, 2, 3};
+  const auto pos = [&](u8 c) { return std::find(firstOrder, firstOrder + 4, c) - firstOrder; };
+  std::sort(order, order + 4, [&](u8 a, u8 b) {
+    return expected[a] != expected[b] ? expected[a] < expected[b] : pos(a) > pos(b);
+  });
+  EXPECT_TRUE(std::equal(order, order + 4, first.order));
+  for (u32 c = 0; c < 4; c++) {
+    EXPECT_EQ(last.totals[c], sums[c]) << c;
+    EXPECT_EQ(scores[c], last.totals[c]) << "the totals reach the contest";
+  }
+  for (u32 id : {11u, 12u, 17u, 22u}) EXPECT_FALSE(PortOvl_IsLoaded(id)) << id;
+  EXPECT_EQ(HeapExp_FndGetTotalFreeSize(ACTING_HEAP), 0u) << "the stage's heap is gone";
+  EXPECT_TRUE(FieldSystem_IsRunningFieldMap(fs));
+  RunOut();  // heap 11 back
 }
 
 // The pillar cave's exits: a first count of 3 always leads to map 270, a

@@ -138,6 +138,7 @@ struct Contest {
   u8 sentBytes[CONTEST_PLAYERS];  // each player's byte of the visual stage
   u8 linkSummary[4];              // host, own net id, 1, players
   u8 receiveBuffers[CONTEST_PLAYERS][CONTEST_LINK_BUFFER];
+  u8 computerLevels[CONTEST_PLAYERS];  // 1-3 for a computer contestant, 0 for a player
 };
 
 struct FieldTask;

@@ -1,0 +1,269 @@
+// The acting competition's work area and the records that travel as its
+// link payloads (wire formats).
+#pragma once
+#include "base/qz_types.h"
+
+#include "f/contest_link_messages.h"
+
+namespace QZ_NS {
+
+struct Contest;
+struct G3DPipelineBuffers;
+struct SysTask;
+struct ActingCompetition;
+
+enum : u32 {
+  ACTING_RESULT_SIZE = 200,
+  ACTING_PROGRESS_SIZE = 248,
+  ACTING_PERFORMANCE_SIZE = 244,
+  ACTING_COMMAND_COUNT = 22,
+};
+
+enum : u16 {
+  ACTING_FLAG_NO_VOLTAGE_RISE = 1 << 1,
+  ACTING_FLAG_NO_VOLTAGE_FALL = 1 << 2,
+  ACTING_FLAG_LOWERED_VOLTAGE = 1 << 3,
+  ACTING_CLAIM_KIND_SHIFT = 4,
+  ACTING_CLAIM_RANK_SHIFT = 6,
+  ACTING_CLAIM_STORED_SHIFT = 4,  // the kind and rank as the performance began, 4 bits above
+};
+
+enum : u8 { ACTING_CLAIM_NONE, ACTING_CLAIM_FIRST, ACTING_CLAIM_LAST, ACTING_CLAIM_RANDOM };
+
+struct ActingSummary {
+  u8 subject;
+  u8 other;
+  u16 move;
+  u8 value;
+  u8 judge;
+};
+static_assert(sizeof(ActingSummary) == 6, "a summary");
+
+struct ActingContestantResult {
+  u16 move;
+  u8 effect;
+  u8 judge;
+  u8 baseAppeal;
+  u8 reserved5[3];
+  s8 voltageBonus;
+  u8 sameJudgeCount;
+  u8 reserved10[2];
+  ActingSummary summary;
+  u8 shownEffect;
+  u8 variant;
+  u8 applied;
+  u8 reserved21[3];
+  s16 points;
+  s16 stepStartPoints;
+  s16 savedPoints;
+  s16 bonus;
+  s16 secondBonus;
+  u8 reserved34[4];
+  u16 flags;
+  u8 carryEffect;
+  u8 reserved41[3];
+};
+static_assert(sizeof(ActingContestantResult) == 44, "a contestant's result");
+
+struct ActingResult {
+  ActingContestantResult contestants[4];
+  u32 carry[4];  // bits 0-15 a move that may be chosen again, 16-23 an effect for the next step 3
+  s8 stepStartVoltage[3];
+  s8 voltage[3];
+  u8 reserved198[2];
+};
+static_assert(sizeof(ActingResult) == ACTING_RESULT_SIZE, "the turn's result");
+
+struct ActingProgress {
+  u8 turn;
+  u8 order[4];
+  u8 position;
+  u16 moves[4];
+  u8 judges[4];
+  s16 totals[4];
+  s16 lastTurnPoints[4];
+  s8 voltage[3];
+  u8 reserved37;
+  u16 lastTurnMoves[4];
+  u8 reserved46[2];
+  ActingResult lastResult;
+};
+static_assert(sizeof(ActingProgress) == ACTING_PROGRESS_SIZE, "the progress record");
+
+struct ActingPerformance {
+  u8 actor;
+  u8 position;
+  u8 judge;
+  u8 sameJudge;
+  u8 reserved4[12];
+  ActingResult result;
+  ActingSummary summaryA;
+  ActingSummary summaryB;
+  u8 messageRow;
+  u8 secondMessageRow;
+  u8 holdFrames;
+  u8 holdFlag;
+  u8 reactionJudge;
+  u8 reactionContestants[4];
+  u8 reserved237[7];
+};
+static_assert(sizeof(ActingPerformance) == ACTING_PERFORMANCE_SIZE, "the performance record");
+
+enum : u32 {
+  ACTING_HEAP = 21,
+  ACTING_HEAP_SIZE = 0x70000,
+  ACTING_MOVE_LIMIT = 467,
+  ACTING_MESSAGE_ROWS = 47,
+};
+
+enum : u32 {
+  ACTING_CMD_SYNC,
+  ACTING_CMD_FINISH,
+  ACTING_CMD_CHEER,
+  ACTING_CMD_ANNOUNCE,
+  ACTING_CMD_ENTER,
+  ACTING_CMD_LEAVE,
+  ACTING_CMD_APPEAL_JUDGE,
+  ACTING_CMD_PERFORM,
+  ACTING_CMD_CHOOSE,
+  ACTING_CMD_NOP,
+  ACTING_CMD_ADD_HEARTS,
+  ACTING_CMD_EFFECT_RESULT,
+  ACTING_CMD_CARRY_RESULT,
+  ACTING_CMD_JUDGE_VOLTAGE,
+  ACTING_CMD_TURN_EFFECT,
+  ACTING_CMD_TURN_EFFECT_2,
+  ACTING_CMD_JUDGE_GROUP,
+  ACTING_CMD_TURN_MESSAGES,
+  ACTING_CMD_SCORE_COMMENT,
+  ACTING_CMD_PROGRESS,
+  ACTING_CMD_MESSAGE,
+  ACTING_CMD_HEARTS_TO_PLATES,
+};
+
+struct ActingStep {
+  u16 subStep;
+  s16 jumpTarget;
+  s32 counter;
+};
+
+struct ActingCompetition {
+  Contest *contest;
+  SysTask *drawTask;
+  G3DPipelineBuffers *pipeline3d;
+  ActingProgress progress;
+  ActingPerformance performance;
+  u16 state;
+  u8 drawEnabled;
+  ContestLink link;
+  ActingStep step;
+  u8 endFlag;
+};
+
+// A display task's record: the stage, the request it answers and the
+// payload it was started with.
+struct ActingTaskRecord {
+  ActingCompetition *app;
+  ContestLinkHeader request;
+  ActingPerformance performance;
+};
+
+// The stage's link commands and their handlers.
+void ActingStage_InitCommands(ActingCompetition *app);
+void ActingCommand_SendPlain(ContestLink *link, void *work, u32 command, void *argument);
+void ActingCommand_SendPerformance(ContestLink *link, void *work, u32 command, void *argument);
+void ActingCommand_SendProgress(ContestLink *link, void *work, u32 command, void *argument);
+void ActingCommand_StoreChoice(ContestLink *link, void *work, const ContestLinkHeader *header,
+                               const void *const *payloads, u32 sender);
+void ActingCommand_ReceiveProgress(ActingCompetition *app, const ContestLinkHeader *header, const void *payload);
+void ActingStage_FillSummary(ActingCompetition *app, ActingSummary *out, u32 contestant);
+// Whether a leader's payload holds only values the stage can show.
+BOOL ActingPerformance_IsSound(const ActingPerformance *performance);
+BOOL ActingProgress_IsSound(const ActingProgress *progress);
+// The display tasks the commands start; each answers its request when done.
+void ActingTask_Cheer(SysTask *task, void *param);
+void ActingTask_Announce(SysTask *task, void *param);
+void ActingTask_Enter(SysTask *task, void *param);
+void ActingTask_Leave(SysTask *task, void *param);
+void ActingTask_AppealJudge(SysTask *task, void *param);
+void ActingTask_Perform(SysTask *task, void *param);
+void ActingTask_Choose(SysTask *task, void *param);
+void ActingTask_AddHearts(SysTask *task, void *param);
+void ActingTask_EffectResult(SysTask *task, void *param);
+void ActingTask_CarryResult(SysTask *task, void *param);
+void ActingTask_JudgeVoltage(SysTask *task, void *param);
+void ActingTask_TurnEffect(SysTask *task, void *param);
+void ActingTask_JudgeGroup(SysTask *task, void *param);
+void ActingTask_TurnMessages(SysTask *task, void *param);
+void ActingTask_ScoreComment(SysTask *task, void *param);
+void ActingTask_Message(SysTask *task, void *param);
+void ActingTask_HeartsToPlates(SysTask *task, void *param);
+
+// The application.
+struct ApplicationManager;
+int ActingCompetition_Init(ApplicationManager *manager, int *state);
+int ActingCompetition_Main(ApplicationManager *manager, int *state);
+int ActingCompetition_Exit(ApplicationManager *manager, int *state);
+void ActingCompetition_SetUpOrder(ActingCompetition *app);
+void ActingCompetition_DrawTask(SysTask *task, void *param);
+void ActingCompetition_VBlank(void *param);
+
+// The scoring rules, on the leader; a display field given 30000 is left as
+// it is.
+enum : s32 { ACTING_KEEP = 30000 };
+typedef void (*ActingEffectHandler)(ActingCompetition *work, ActingResult *result, u32 owner, u32 position);
+void ActingCompetition_PrepareTurn(ActingCompetition *work);
+void ActingCompetition_MoveCarryToNextTurn(ActingResult *result);
+u32 ActingProgress_CountSameJudge(const ActingProgress *progress, u32 contestant);
+u32 ActingCompetition_GetJudgeShareBonus(u32 count);
+s32 ActingCompetition_GetJudgeReaction(u32 category, u32 move, u32 judge, u32 headJudge);
+void ActingResult_ResetStep(ActingResult *result, u32 contestant);
+void ActingResult_SetDisplay(ActingContestantResult *entry, u32 effect, u32 variant, s32 subject, s32 other, s32 move,
+                             s32 value);
+void ActingCompetition_PreparePerform(ActingCompetition *work, ActingResult *result, u32 actor);
+void ActingCompetition_BeginAppeal(ActingCompetition *work, ActingResult *result);
+void ActingCompetition_StepBaseAppeal(ActingCompetition *work, ActingResult *result, u32 actor);
+void ActingCompetition_StepEffects(ActingCompetition *work, ActingResult *result, u32 actor, u32 position);
+void ActingCompetition_StepCarry(ActingCompetition *work, ActingResult *result, u32 actor);
+void ActingCompetition_StepVoltage(ActingCompetition *work, ActingResult *result, u32 actor);
+void ActingCompetition_EndAppeal(ActingCompetition *work, ActingResult *result);
+BOOL ActingCompetition_ApplyTiming4Effect(ActingCompetition *work, ActingResult *result, u32 actor, u32 position);
+BOOL ActingCompetition_ApplyTiming5Effect(ActingCompetition *work, ActingResult *result, u32 actor, u32 position);
+BOOL ActingCompetition_ApplyTiming6Effect(ActingCompetition *work, ActingResult *result, u32 actor, u32 position);
+void ActingCompetition_AddJudgeShareBonus(ActingCompetition *work, ActingResult *result, u32 contestant);
+void ActingCompetition_SaveTurnPoints(ActingResult *result);
+void ActingCompetition_AddTurnPoints(ActingCompetition *work, ActingResult *result);
+void ActingProgress_ComputeNextOrder(ActingProgress *progress);
+// The effect's timing (2-6 apply) and whether its message is left out of
+// the performance's preview.
+u32 ActingEffect_GetTiming(u32 effect);
+BOOL ActingEffect_HasNoPreview(u32 effect);
+
+// The computer contestants' choices (on the leader).
+struct ActingCpuCandidate {
+  u16 move;  // 0: an empty slot or a move that may not be chosen
+  s16 total;
+  s16 judgeScores[3];
+  u8 effect;
+  u8 category;
+};
+struct ActingCpuCandidates {
+  ActingCpuCandidate entries[4];
+  u8 level;
+};
+struct ActingCpuChoices {
+  u16 moves[4];
+  u8 judges[4];
+};
+void ActingCpu_ChooseAll(ActingCompetition *work, ActingCpuChoices *out);
+void ActingCpu_ListMoves(ActingCompetition *work, ActingCpuCandidates *list, u32 contestant);
+void ActingCpu_Choose(ActingCompetition *work, ActingCpuCandidates *list, u32 contestant, u16 *move, u8 *judge);
+
+// The message rows by contest or move category, and whether a contestant
+// may choose a move this turn.
+u32 Contest_GetActingCompetitionMessageIntroAnnouncement(u32 category);
+u32 Contest_GetActingCompetitionMessageGoodMoveType(u32 category);
+u32 Contest_GetActingCompetitionMessageBadMoveType(u32 category);
+BOOL ActingCompetition_IsMoveSelectable(const ActingProgress *progress, u32 contestant, u32 move);
+
+}  // namespace QZ_NS
