@@ -121,6 +121,11 @@ Bytes Block(uint32_t id) {
         // The pilot's climbs: floors of the two heights either side of (2, 30).
         tiles[kPilotClimbZ * 32 + kPilotClimbX - 1] = {0, 8, 0};
         tiles[kPilotClimbZ * 32 + kPilotClimbX + 1] = {0, 9, 0};
+        // The cannon gym's cannon 0 and the walls west, north and south of it.
+        at(kKitCannonX0, kKitCannonZ, kTileWall);
+        at(kKitCannonX0 - 1, kKitCannonZ, kTileWall);
+        at(kKitCannonX0, kKitCannonZ - 1, kTileWall);
+        at(kKitCannonX0, kKitCannonZ + 1, kTileWall);
         at(kKitFishingWaterX, kKitFishingZ, kKitFishingWaterTile);
         for (uint32_t z = kZoneAGrassZ; z < kZoneAGrassZ + 2; z++)
           for (uint32_t x = kZoneAGrassX; x < kZoneAGrassX + kZoneAGrassW; x++) at(x, z, kZoneAGrassTile);
@@ -818,6 +823,23 @@ uint32_t KitGimmickOverlay(uint32_t id) {
   }
 }
 
+// The cannons' paths: a count, then frames of x, y, z from the cannon's
+// tile centre, east (path 0) or south (path 1) under an arc two tiles high.
+static Bytes KitCannonPaths() {
+  std::vector<Bytes> paths;
+  for (uint32_t p = 0; p < 2; p++) {
+    Bytes b;
+    const int64_t n = kKitCannonPathFrames[p], far = (p == 0 ? 3 : 4) * 0x10000, high = 2 * 0x10000;
+    Put32(b, kKitCannonPathClaimed[p]);
+    for (int64_t i = 0; i < n; i++) {
+      const int32_t along = (int32_t)(far * i / (n - 1)), y = (int32_t)(4 * high * i * (n - 1 - i) / ((n - 1) * (n - 1)));
+      Put32(b, (uint32_t)(p == 0 ? along : 0)), Put32(b, (uint32_t)y), Put32(b, (uint32_t)(p == 1 ? along : 0));
+    }
+    paths.push_back(b);
+  }
+  return romfix::Varc(paths);
+}
+
 // A gimmick's scene rows: `actors` actors of the kit's model, each with
 // anims(actor) animations, over two resources.
 static void SceneRows(std::vector<Table> &t, const std::string &prefix, uint32_t actors,
@@ -872,6 +894,43 @@ static void GimmickTables(std::vector<Table> &t) {
     l.resize(15 * 4, 0);
     t.push_back({std::string("gym_insect_") + list, "u16*2", l});
   }
+  // The cannon gym: two live sides of cannon 0, the scene the 3D archive's
+  // box and 10-frame animation, eight a cannon.
+  Bytes cannonPos, cannonRot, cannonTile, cannonShots, cannonCamera, cannonLead;
+  for (uint32_t c = 0; c < 10; c++) {
+    const uint32_t x = kKitCannonX0 + kKitCannonStep * c;
+    Put32(cannonPos, (x << 16) + 0x8000), Put32(cannonPos, 0), Put32(cannonPos, (kKitCannonZ << 16) + 0x8000);
+    cannonRot.push_back(c == 0 ? 1 : 0);
+    put16(cannonTile, x), put16(cannonTile, 0), put16(cannonTile, kKitCannonZ);
+    for (uint32_t slot = 0; slot < 4; slot++) {
+      const int live = c != 0 ? -1 : slot == 2 ? 0 : slot == 1 ? 1 : -1;
+      const KitTile to = live < 0 ? KitTile{0, 0} : kKitCannonLandings[live];
+      for (uint32_t v : {live < 0 ? 0xFFFFFFFFu : (uint32_t)live, to.x, 0u, to.z, live < 0 ? 0u : (uint32_t)live}) Put32(cannonShots, v);
+    }
+  }
+  for (uint32_t r = 0; r < 14; r++) {
+    put16(cannonCamera, kKitCannonPitch), put16(cannonCamera, kKitCannonYaw);
+    cannonCamera.insert(cannonCamera.end(), {kKitCannonCameraFrames, kKitCannonReturnStarts[r == 1], kKitCannonReturnFrames, 0});
+    put16(cannonLead, kKitCannonLead);
+  }
+  t.push_back({"gym_cannon_CANNON_POS", "s32*3", cannonPos});
+  t.push_back({"gym_cannon_CANNON_ROT", "u8", cannonRot});
+  t.push_back({"gym_cannon_CANNON_TILE", "u16*3", cannonTile});
+  t.push_back({"gym_cannon_CANNON_SHOTS", "s32*5", cannonShots});
+  t.push_back({"gym_cannon_CANNON_CAMERA", "u16*2,u8*4", cannonCamera});
+  t.push_back({"gym_cannon_CANNON_LANDING_LEAD", "u16", cannonLead});
+  const std::pair<const char *, uint16_t> frames[] = {{"FIRE_SE", kKitCannonFireFrame}, {"LAUNCH", kKitCannonLaunchFrame},
+                                                      {"FLY", kKitCannonFlyFrame}, {"SHOW", kKitCannonShowFrame}};
+  for (const auto &[name, frame] : frames) {
+    Bytes b;
+    for (int k = 0; k < 4; k++) put16(b, frame);
+    t.push_back({std::string("gym_cannon_CANNON_") + name + "_FRAME", "u16", b});
+  }
+  t.push_back({"gym_cannon_sResources", "u32*2,u16*2,u32", res});
+  Bytes cannonAnims;
+  for (int i = 0; i < 8; i++) put16(cannonAnims, 1), put16(cannonAnims, 0);
+  t.push_back({"gym_cannon_sAnims", "u16*2", cannonAnims});
+  SceneRows(t, "gym_cannon_", 10, [](uint32_t) -> uint32_t { return 8; });
   // The object switch scene: nine set objects in a row at z 10, twelve
   // objects of the same box and animation.
   Bytes switchPos;
@@ -1121,6 +1180,7 @@ void FieldFiles(std::vector<romfix::File> &f) {
   for (const KitZoneGimmick &row : kKitZoneGimmicksAfter) Put32(gimmicks, row.zone), Put32(gimmicks, row.gimmick);
   Put32(gimmicks, kKitGimmickTailZone);  // a record cut short
   f.push_back({romfix::ArchivePath(kZoneGimmickArchive), romfix::Varc({gimmicks})});
+  f.push_back({romfix::ArchivePath(kCannonPathArchive), KitCannonPaths()});
   std::vector<Bytes> blocks;
   for (uint32_t id = 0; id < 37; id++)
     blocks.push_back(id < 4 || id == 10 || id == 11 || id == 20 || id >= 30 ? Block(id) : Bytes{});

@@ -563,6 +563,25 @@ constexpr KitTile kKitInsectTargets[10] = {{2, 3}, {3, 3}, {4, 3}, {5, 3}, {6, 3
 constexpr KitTile kKitInsectScenePos[2] = {{14, 14}, {15, 14}};
 constexpr int8_t kKitInsectTargetPartner[10] = {1, 0, -1, -1, -1, -1, -1, -1, -1, -1};
 constexpr uint8_t kKitInsectTargetGate[10] = {2, 2, 1, 1, 2, 2, 3, 3, 4, 4};
+// The cannon gym (gimmick 5, zone A's): cannon i on tile (12 + 4 i, 0, 20),
+// where the pilot's spots put it, its object on the tile's centre, cannon 0
+// turned a quarter, the rest not. Walls stand on cannon 0's tile and west,
+// north and south of it. Its shots: from the west (slot 2) path 0 with camera
+// 0 to (15, 20); from the north (slot 1) path 1 with camera 1 to (12, 24);
+// every other side none. Archive 121: path 0 of 40 frames three tiles east
+// over an arc two tiles high; path 1 claims 60 frames and holds 30, four
+// tiles south. Camera 0 turns to pitch 0x1800, yaw 0x0800 over 8 frames and
+// returns from frame 30 over 8; camera 1 returns from 28 over 8, past path
+// 1's end (pulled back to 21). Landing leads 5; by local side the fire sound
+// comes at animation frame 2, the launch at 4, the flight at 6, the show at 8.
+constexpr uint32_t kKitCannonX0 = 12, kKitCannonStep = 4, kKitCannonZ = 20, kCannonPathArchive = 121;
+constexpr KitTile kKitCannonLandings[2] = {{15, 20}, {12, 24}};
+constexpr uint32_t kKitCannonPathFrames[2] = {40, 30}, kKitCannonPathClaimed[2] = {40, 60};
+constexpr uint16_t kKitCannonPitch = 0x1800, kKitCannonYaw = 0x0800;
+constexpr uint8_t kKitCannonCameraFrames = 8, kKitCannonReturnStarts[2] = {30, 28}, kKitCannonReturnFrames = 8,
+                  kKitCannonPulledBack = 21;
+constexpr uint16_t kKitCannonLead = 5, kKitCannonFireFrame = 2, kKitCannonLaunchFrame = 4, kKitCannonFlyFrame = 6,
+                   kKitCannonShowFrame = 8;
 constexpr KitZoneGimmick kKitZoneGimmicksAfter[] = {
     {kKitGimmickTwiceZone, 4}, {kKitGimmickTwiceZone, 6}, {kKitGimmickPastZone, 77}};
 constexpr uint32_t kMapBlockArchive = 11, kSplitAttr = 0x80000005, kMapTextureArchive = 14;
