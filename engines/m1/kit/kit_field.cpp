@@ -931,6 +931,25 @@ static void GimmickTables(std::vector<Table> &t) {
   for (int i = 0; i < 8; i++) put16(cannonAnims, 1), put16(cannonAnims, 0);
   t.push_back({"gym_cannon_sAnims", "u16*2", cannonAnims});
   SceneRows(t, "gym_cannon_", 10, [](uint32_t) -> uint32_t { return 8; });
+  // The room challenge.
+  Bytes flags, weekday, fixed, filler, first, second, alt;
+  for (uint32_t s = 0; s < 15; s++) Put32(flags, (uint32_t)kKitRoomFlag0(s)), Put32(flags, (uint32_t)kKitRoomFlag1(s));
+  for (uint32_t r = 0; r < 10; r++)
+    for (uint32_t v : {100 + r, 200 + r, 300 + r, 400 + r}) Put32(weekday, v);
+  for (uint32_t r = 0; r < 5; r++)
+    for (uint32_t v : {500 + r, 600 + r, 700 + r}) Put32(fixed, v);
+  for (uint32_t r = 0; r < 15; r++)
+    for (uint32_t v : {800 + r, 900 + r, 1000 + r}) Put32(filler, v);
+  for (int32_t v : kKitRoomFirstSlots) Put32(first, (uint32_t)v);
+  for (int32_t v : kKitRoomSecondSlots) Put32(second, (uint32_t)v);
+  for (int32_t v : kKitRoomAltSecondSlots) Put32(alt, (uint32_t)v);
+  t.push_back({"room_picker_ROOM_SLOT_FLAGS", "s32*2", flags});
+  t.push_back({"room_picker_ROOM_GROUP_A", "s32*4", weekday});
+  t.push_back({"room_picker_ROOM_GROUP_B", "s32*3", fixed});
+  t.push_back({"room_picker_ROOM_GROUP_C", "s32*3", filler});
+  t.push_back({"room_picker_ROOM_FIRST_SLOTS", "s32", first});
+  t.push_back({"room_picker_ROOM_SECOND_SLOTS", "s32", second});
+  t.push_back({"room_picker_ROOM_ALT_SECOND_SLOTS", "s32", alt});
   // The object switch scene: nine set objects in a row at z 10, twelve
   // objects of the same box and animation.
   Bytes switchPos;

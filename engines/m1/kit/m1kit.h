@@ -582,6 +582,17 @@ constexpr uint8_t kKitCannonCameraFrames = 8, kKitCannonReturnStarts[2] = {30, 2
                   kKitCannonPulledBack = 21;
 constexpr uint16_t kKitCannonLead = 5, kKitCannonFireFrame = 2, kKitCannonLaunchFrame = 4, kKitCannonFlyFrame = 6,
                    kKitCannonShowFrame = 8;
+// The room challenge's tables: slot s's flags are (kKitRoomFlag0(s),
+// kKitRoomFlag1(s)); weekday row r holds id 100 + r, extra 200 + r and
+// parameters 300 + r, 400 + r; fixed row r id 500 + r, parameters 600 + r,
+// 700 + r; filler row r id 800 + r, parameters 900 + r, 1000 + r. The first
+// slots are 5 down to 0 (so a drawn position is not its slot), the second
+// slots 6-12, the other second slots 7-14.
+constexpr int32_t kKitRoomFlag0(uint32_t s) { return (int32_t)(s % 2); }
+constexpr int32_t kKitRoomFlag1(uint32_t s) { return s % 3 == 0 ? 0 : 1; }
+constexpr int32_t kKitRoomFirstSlots[6] = {5, 4, 3, 2, 1, 0};
+constexpr int32_t kKitRoomSecondSlots[7] = {6, 7, 8, 9, 10, 11, 12};
+constexpr int32_t kKitRoomAltSecondSlots[8] = {7, 8, 9, 10, 11, 12, 13, 14};
 constexpr KitZoneGimmick kKitZoneGimmicksAfter[] = {
     {kKitGimmickTwiceZone, 4}, {kKitGimmickTwiceZone, 6}, {kKitGimmickPastZone, 77}};
 constexpr uint32_t kMapBlockArchive = 11, kSplitAttr = 0x80000005, kMapTextureArchive = 14;
