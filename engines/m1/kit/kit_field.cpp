@@ -950,6 +950,12 @@ static void GimmickTables(std::vector<Table> &t) {
   t.push_back({"room_picker_ROOM_FIRST_SLOTS", "s32", first});
   t.push_back({"room_picker_ROOM_SECOND_SLOTS", "s32", second});
   t.push_back({"room_picker_ROOM_ALT_SECOND_SLOTS", "s32", alt});
+  {
+    Bytes name(32, 0);
+    const std::string n = KitUnitFileName("season_form");
+    std::copy(n.begin(), n.end(), name.begin());
+    t.push_back({"season_form_sFileName", "u8", name});
+  }
   // The object switch scene: nine set objects in a row at z 10, twelve
   // objects of the same box and animation.
   Bytes switchPos;

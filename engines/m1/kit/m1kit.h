@@ -306,9 +306,10 @@ std::string KitUnitFileName(const std::string &unit);
 // graphics entries 651 + 5 + form, species 479's forms differ by palette
 // only (from graphics index 10). Growth group 0 is the
 // cube of the level, group 1 four fifths of it (0 below level 2). Learnset
-// 29 has 30 entries and no end. Archive 21 holds 300 moves.
+// 29 has 30 entries and no end; learnset 40 (level, move) (1, 1), (5, 3),
+// (9, 3), (12, 4), (30, 7). Archive 21 holds 300 moves.
 constexpr uint32_t kSpeciesPlain = 1, kSpeciesTwoAbilities = 2, kSpeciesForms = 3, kFormRecord = 700,
-                   kPersonalMembers = 702, kRegionalEntries = 650, kShortPersonal = 600, kEndlessLearnset = 29,
+                   kPersonalMembers = 702, kRegionalEntries = 650, kShortPersonal = 600, kEndlessLearnset = 29, kSpeciesRelearn = 40,
                    kMoves = 300, kMoveSurely = 2, kMoveFivePP = 5, kMoveTenPP = 10;
 // Move 2: accuracy 101, critical class 6, priority -3, drain -25, recoil
 // 40, stat changes (1, -2), (4, +1, 30%), condition bytes 0x13 0x45 0x07,

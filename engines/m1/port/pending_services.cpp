@@ -164,14 +164,10 @@ BOOL MsgBGPrinter_IsSetupDone(void *) { return TRUE; }
 void MsgBGPrinter_LoadWindowGraphicsStep(void *, u32) {}
 // Stands in for GameBeacon_BroadcastEggReceived: no beacon is queued.
 void GameBeacon_BroadcastEggReceived(void) {}
-// Stands in for TransformVsVoskPartyBySeason: no seasonal forms.
-void TransformVsVoskPartyBySeason(GameData *, void *, u32) {}
 // Stands in for FieldScript_CallOnZoneInit: no zone scripts.
 void FieldScript_CallOnZoneInit(GSYS *, u32) {}
 // Stands in for EventScriptCall_Start: no scripts run.
 void EventScriptCall_Start(GameEvent *, u32, void *, u32, HeapID) {}
-// Stands in for GameData_UpdatePartyForTimeOfDay: no time-bound forms.
-void GameData_UpdatePartyForTimeOfDay(GameData *) {}
 // Stands in for EventGameOpening_Create: no opening yet.
 GameEvent *EventGameOpening_Create(GSYS *, GameSysProcData *) { return nullptr; }
 // Stands in for EventFieldFirst_Create: no first field yet.
@@ -321,20 +317,6 @@ static int PortSync_Step(QJL_Proc *, int *, void *param, void *) {
   return 1;
 }
 QZ_MACHDATA PROC_FUNCTIONS GAMESYNC_PROC_FUNCTIONS = {PortSync_Step, PortIntro_Step, PortIntro_Step};
-// Stands in for setupNameEntry: the record and its name string.
-NameEntryParam *setupNameEntry(HeapID heap, u32 mode, u32, u32, u32 maxLength, const u16 *, void *) {
-  auto *p = (NameEntryParam *)QJL_HeapAllocate(heap, sizeof(NameEntryParam), TRUE, __FILE_NAME__, __LINE__);
-  p->mode = mode;
-  p->maxLength = maxLength;
-  p->name = QJL_StrBufCreate(maxLength + 1, heap);
-  return p;
-}
-// Stands in for NameEntryParam_Free: the string and the record.
-void NameEntryParam_Free(NameEntryParam *param) {
-  if (!param) return;
-  QJL_StrBufFree(param->name);
-  QJL_HeapFree(param);
-}
 
 // ---------------------------------------------------------------- the field's visitor town and terrain animation
 // ---------------------------------------------------------------- the area data, actor colours and 3D objects

@@ -9,6 +9,7 @@
 #include "m1/iss.h"
 #include "m1/heap.h"
 #include "m1/proc.h"
+#include "m1/season_form.h"
 
 struct ZuraRizorAdapter;
 struct ZuraRizorStoryData;
@@ -71,7 +72,6 @@ u32 GetRespawnLocationIndexForRespawnZone(u32 zone);
 void SetTeleportZoneDiscover(GameData *gd, u32 zone);
 void ZoneChange_OnMapChange(GameData *gd, u32 zone);
 void ZoneChange_OnGameStart(GameData *gd, u32 zone);
-void TransformVsVoskPartyBySeason(GameData *gd, void *party, u32 season);
 // Nearby players hear that an egg was received.
 void GameBeacon_BroadcastEggReceived(void);
 void GameBeacon_SetZone(u32 zone, GameData *gd);
