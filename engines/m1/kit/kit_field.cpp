@@ -149,7 +149,7 @@ Bytes Block(uint32_t id) {
           for (uint32_t x = kZoneAGrassX; x < kZoneAGrassX + kZoneAGrassW; x++) at(x, z, kZoneAGrassTile);
         for (uint32_t z = kZoneAGrassZ; z < kZoneAGrassZ + 2; z++) at(kZoneLobbyDoubleX, z, kZoneLobbyDoubleTile);
       }
-      if (id == 10) {
+      if (id % 100 == 10) {
         // Zone B's camera door.
         for (uint32_t x = kZoneBCameraDoorX; x < kZoneBCameraDoorX + kZoneBCameraDoorW; x++)
           at(x, kZoneBCameraDoorZ, kTileWall);
@@ -950,6 +950,11 @@ static void GimmickTables(std::vector<Table> &t) {
   t.push_back({"room_picker_ROOM_FIRST_SLOTS", "s32", first});
   t.push_back({"room_picker_ROOM_SECOND_SLOTS", "s32", second});
   t.push_back({"room_picker_ROOM_ALT_SECOND_SLOTS", "s32", alt});
+  // The zones another player may be joined in: zone A, then 200 onwards.
+  Bytes joinable;
+  put16(joinable, kZoneA);
+  for (uint32_t i = 1; i < 61; i++) put16(joinable, 200 + i);
+  t.push_back({"intrude_access_sJoinableZones", "u16", joinable});
   {
     Bytes name(32, 0);
     const std::string n = KitUnitFileName("season_form");
@@ -1077,13 +1082,14 @@ static void EffectTables(std::vector<Table> &t) {
     t.push_back({"encount_effect_ENCOUNT_TASK_VTABLE", "u32,ptr*4", h});
   }
   // The grass marker: three sets a model apart, one animation each, by
-  // season; the others one set of model 83 and animation 138.
+  // season (models 60-66, animations 110-116 for the four seasons); the
+  // others one set of model 83 and animation 138.
   Bytes specs;
   for (uint32_t k = 0; k < 6; k++) {
     specs.insert(specs.end(), {1, (uint8_t)(k == 0 ? (1 << 3 | 3) : 1)});
     put16(specs, (uint16_t)(1800 + k));
-    put16(specs, k == 0 ? 80 : 83);
-    for (uint16_t a : {(uint16_t)(k == 0 ? 136 : 138), (uint16_t)0, (uint16_t)0, (uint16_t)0}) put16(specs, a);
+    put16(specs, k == 0 ? 60 : 83);
+    for (uint16_t a : {(uint16_t)(k == 0 ? 110 : 138), (uint16_t)0, (uint16_t)0, (uint16_t)0}) put16(specs, a);
   }
   t.push_back({"encount_effect_ENCOUNT_MODEL_SPECS", "u8*2,u16*6", specs});
   t.push_back({"encount_effect_ENCOUNT_EFFECT_MODEL_KINDS", "u8", Bytes{0, 0, 0, 1, 2, 3, 4, 5}});
@@ -1207,8 +1213,9 @@ void FieldFiles(std::vector<romfix::File> &f) {
   f.push_back({romfix::ArchivePath(kZoneGimmickArchive), romfix::Varc({gimmicks})});
   f.push_back({romfix::ArchivePath(kCannonPathArchive), KitCannonPaths()});
   std::vector<Bytes> blocks;
-  for (uint32_t id = 0; id < 37; id++)
-    blocks.push_back(id < 4 || id == 10 || id == 11 || id == 20 || id >= 30 ? Block(id) : Bytes{});
+  // Blocks 110, 210 and 310 are block 10 in the other seasons.
+  for (uint32_t id = 0; id <= 310; id++)
+    blocks.push_back(id < 4 || id % 100 == 10 || id == 11 || id == 20 || (id >= 30 && id < 37) ? Block(id) : Bytes{});
   McssShadowMember(blocks);
   f.push_back({romfix::ArchivePath(kMapBlockArchive), romfix::Varc(blocks)});
   std::vector<Bytes> effects(kEffectMembers, KitG3dMember(kG3dTexture));

@@ -535,7 +535,7 @@ constexpr uint16_t kReplaceEventWork = 0x4005, kReplaceEventValue = 7, kReplaceE
 // 0 is level ground of attribute 1 and layer 1 a bridge at offset 1 of
 // attribute 2; block 2 an NG block; block 3 an RD block of 32 x 32 cells
 // (both triangles up, offset 4 * 4096 * column, attribute 3); blocks 10, 11,
-// 20 and 30-36 like block 0. The height tables: slope rows 0 (0, 4096, 0),
+// 20, 30-36 and 110, 210, 310 (block 10 in seasons 1-3) like block 0. The height tables: slope rows 0 (0, 4096, 0),
 // 1 (0, 2896, 2896), 2 (2896, 2896, 0), 9 (0, 4096, 0) and the rest level;
 // offsets n * -8.0 for n < 8, 0 after.
 // Archive 14, the map textures: sets 0 and 1 are archive 8's texture.
@@ -583,6 +583,7 @@ constexpr uint8_t kKitCannonCameraFrames = 8, kKitCannonReturnStarts[2] = {30, 2
                   kKitCannonPulledBack = 21;
 constexpr uint16_t kKitCannonLead = 5, kKitCannonFireFrame = 2, kKitCannonLaunchFrame = 4, kKitCannonFlyFrame = 6,
                    kKitCannonShowFrame = 8;
+// The zones where another player may be joined: zone A, then 201-260.
 // The room challenge's tables: slot s's flags are (kKitRoomFlag0(s),
 // kKitRoomFlag1(s)); weekday row r holds id 100 + r, extra 200 + r and
 // parameters 300 + r, 400 + r; fixed row r id 500 + r, parameters 600 + r,

@@ -10,6 +10,7 @@
 #include "m1/heap.h"
 #include "m1/proc.h"
 #include "m1/season_form.h"
+#include "m1/intrude_access.h"
 
 struct ZuraRizorAdapter;
 struct ZuraRizorStoryData;
@@ -48,7 +49,6 @@ void QJL_NetErrRecord(void);
 void WihXnc_Pause(void);
 void WihXnc_Resume(void);
 // 0 while the player visits another's world with communication counted.
-BOOL Intrude_CanBootGameComm(GSYS *gsys);
 
 // Sound.
 BOOL QJL_SndIsLoadThreadRunning(void);
