@@ -263,8 +263,6 @@ static int Waits(QJL_Proc *, int *, void *, void *) { return 0; }
 QZ_MACHDATA PROC_FUNCTIONS BOOT_SCREENS_PROC_FUNCTIONS = {EndsAtOnce, EndsAtOnce, EndsAtOnce};
 QZ_MACHDATA PROC_FUNCTIONS DEMO_PROC_FUNCTIONS = {EndsAtOnce, EndsAtOnce, EndsAtOnce};
 QZ_MACHDATA PROC_FUNCTIONS TITLE_PROC_FUNCTIONS = {EndsAtOnce, Waits, EndsAtOnce};
-// Stands in for getVisitedWorldMode: no visit; the own world.
-u32 getVisitedWorldMode(GameCommSys *, GameData *) { return 0; }
 
 // Stands in for the intro scene's procedures: the first run starts the background save, the run
 // after the name entry waits for it; no name is asked again.

@@ -82,6 +82,7 @@ TEST_F(IntrudeAccessRun, InAVisitedWorldItsSeasonAndEdition) {
     EXPECT_EQ(Intrude_GetVisitedWorldKind(comm, gd), 1u);
     PlayerInfo_SetVersion(visited, 21);
     EXPECT_EQ(Intrude_GetVisitedWorldKind(comm, gd), 2u);
+    EXPECT_EQ(getVisitedWorldMode(comm, gd), 2u) << "the colour tables' name for it";
     GameCommSys_SetCounter(comm, 1);
     EXPECT_FALSE(Intrude_CanBootGameComm(gsys));
     GameCommSys_ClearCounter(comm);

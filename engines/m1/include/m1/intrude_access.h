@@ -57,6 +57,7 @@ u32 getGameOrigin(GameCommSys *comm);
 u32 getSeasonFromPlayerData(GameCommSys *comm);
 u32 Intrude_ResolveEditionVersion(u32 version, u32 trainerId);
 u32 Intrude_GetVisitedWorldKind(GameCommSys *comm, GameData *gd);
+u32 getVisitedWorldMode(GameCommSys *comm, GameData *gd);
 BOOL Intrude_IsJoinableZone(u32 zone);
 BOOL Intrude_IsStoryUnlocked(GameData *gd);
 u32 Intrude_GetLinkStatus(GameCommSys *comm);

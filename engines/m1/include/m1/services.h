@@ -82,6 +82,5 @@ extern PROC_FUNCTIONS TITLE_PROC_FUNCTIONS;
 struct GameCommSys;
 struct GameData;
 // 0 in the own world, 1 and 2 visiting editions 20 and 21, 3 any other.
-u32 getVisitedWorldMode(GameCommSys *comm, GameData *gd);
 
 } // namespace QZ_NS

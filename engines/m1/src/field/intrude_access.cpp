@@ -106,6 +106,9 @@ u32 Intrude_GetVisitedWorldKind(GameCommSys *, GameData *gd) {
   }
 }
 
+// The colour tables' name for the visited world's kind.
+u32 getVisitedWorldMode(GameCommSys *comm, GameData *gd) { return Intrude_GetVisitedWorldKind(comm, gd); }
+
 BOOL Intrude_IsJoinableZone(u32 zone) {
   for (u16 z : intrude_access_sJoinableZones)
     if (z == zone) return TRUE;
