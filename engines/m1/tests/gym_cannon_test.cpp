@@ -41,6 +41,7 @@ struct Frame {
   u16 pathLength, returnStart;
   u8 returned;
   u32 transform;
+  VEC_Vec eye;
   size_t sounds;
 };
 
@@ -73,6 +74,7 @@ class GymCannonRun : public m1test::FieldRunTest {
           if (const auto *w = (const GymCannonWork *)Field_GetGimmickWorkBlock(field, CANNON_WORK_KEY))
             f.pathLength = w->pathLength, f.returnStart = w->returnStart, f.returned = w->cameraReturned;
           f.transform = FieldCamera_GetTransformType(Field_GetCameraSystem(field));
+          FieldCamera_CoordsGetEye(Field_GetCameraSystem(field), &f.eye);
           f.sounds = m1_print_stream_test::g_sounds.size();
           seen.push_back(f);
         },
@@ -163,6 +165,22 @@ TEST_F(GymCannonRun, PushingIntoACannonFiresThePlayerAlongItsPath) {
   bool rose = false;
   for (auto it = first; it != seen.end() && it->flying512; ++it) rose |= it->pos.y > 0;
   EXPECT_TRUE(rose);
+  // The camera: fixed for the turn, relative while it shakes at the show,
+  // then following the player from where it stood until its return.
+  std::vector<u32> transforms;
+  for (const Frame &f : seen)
+    if (transforms.empty() || transforms.back() != f.transform) transforms.push_back(f.transform);
+  const std::vector<u32> want = {FIELD_CAMERA_TARGET_REL, FIELD_CAMERA_FIXED_ALL, FIELD_CAMERA_CAMERA_REL,
+                                 FIELD_CAMERA_FIXED_ALL, FIELD_CAMERA_TARGET_REL};
+  EXPECT_EQ(transforms, want);
+  const auto shaking = std::find_if(seen.begin(), seen.end(), [](const Frame &f) { return f.transform == FIELD_CAMERA_CAMERA_REL; });
+  ASSERT_NE(shaking, seen.end());
+  std::vector<FX_fx32> steps;
+  for (auto it = shaking + 1; it != seen.end() && it->transform == FIELD_CAMERA_CAMERA_REL; ++it)
+    if (it->eye.y != (it - 1)->eye.y) steps.push_back(it->eye.y - (it - 1)->eye.y);
+  // The first rise comes on the show frame itself.
+  const std::vector<FX_fx32> shake = {-8 * 4096, 8 * 4096, -8 * 4096};
+  EXPECT_EQ(steps, shake) << "two cycles of 8 units up and down";
   const Frame &end = seen.back();
   EXPECT_FALSE(end.shooting);
   EXPECT_EQ(end.pos.x, Centre(m1kit::kKitCannonLandings[0].x));
