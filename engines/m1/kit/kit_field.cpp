@@ -121,6 +121,8 @@ Bytes Block(uint32_t id) {
         // The pilot's climbs: floors of the two heights either side of (2, 30).
         tiles[kPilotClimbZ * 32 + kPilotClimbX - 1] = {0, 8, 0};
         tiles[kPilotClimbZ * 32 + kPilotClimbX + 1] = {0, 9, 0};
+        // The roller coaster's spots, a wall north of each.
+        for (uint32_t i = 0; i < 9; i++) at(kKitCoasterSpotX + i, kKitCoasterSpotZ - 1, kTileWall);
         // The cannon gym's cannon 0 and the walls west, north and south of it.
         at(kKitCannonX0, kKitCannonZ, kTileWall);
         at(kKitCannonX0 - 1, kKitCannonZ, kTileWall);
@@ -931,6 +933,35 @@ static void GimmickTables(std::vector<Table> &t) {
   for (int i = 0; i < 8; i++) put16(cannonAnims, 1), put16(cannonAnims, 0);
   t.push_back({"gym_cannon_sAnims", "u16*2", cannonAnims});
   SceneRows(t, "gym_cannon_", 10, [](uint32_t) -> uint32_t { return 8; });
+  // The roller coaster.
+  {
+    Bytes coasterRes, anims, spots, stations, stationSpots, offsets, switches, curves;
+    for (uint32_t member : {1u, 0u}) {
+      Put32(coasterRes, kCoasterAnimArchive), Put32(coasterRes, 0);
+      put16(coasterRes, member), put16(coasterRes, 0), Put32(coasterRes, 0);
+    }
+    for (uint32_t i = 0; i < 9; i++) put16(anims, 1), put16(anims, i);
+    for (uint32_t i = 0; i < 9; i++) put16(spots, kKitCoasterSpotX + i), put16(spots, kKitCoasterSpotZ);
+    for (uint32_t p = 0; p < 8; p++) {
+      for (uint32_t f : kKitCoasterStations) Put32(stations, f << 12);
+      stationSpots.insert(stationSpots.end(), {kKitCoasterStationSpots[p][0], kKitCoasterStationSpots[p][1]});
+      Put32(curves, kKitCoasterCurveFirst + p);
+    }
+    for (uint32_t c = 0; c < 4; c++) {
+      Put32(offsets, (kKitCoasterSpotX + 2 * c) << 16), Put32(offsets, 0), Put32(offsets, kKitCoasterSpotZ << 16);
+      put16(switches, kKitCoasterSwitchFrame);
+    }
+    t.push_back({"gimmick_roller_coaster_sResources", "u32*2,u16*2,u32", coasterRes});
+    t.push_back({"gimmick_roller_coaster_sAnims", "u16*2", anims});
+    SceneRows(t, "gimmick_roller_coaster_", 12, [](uint32_t a) -> uint32_t { return a < 4 ? 9 : 2; });
+    t.push_back({"gimmick_roller_coaster_sSpots", "u16*2", spots});
+    t.push_back({"gimmick_roller_coaster_sSpotCars", "u8", Bytes(std::begin(kKitCoasterSpotCars), std::end(kKitCoasterSpotCars))});
+    t.push_back({"gimmick_roller_coaster_sStationFrames", "s32*2", stations});
+    t.push_back({"gimmick_roller_coaster_sStationSpots", "u8*2", stationSpots});
+    t.push_back({"gimmick_roller_coaster_sCarOffsets", "s32*3", offsets});
+    t.push_back({"gimmick_roller_coaster_sSwitchFrames", "u16", switches});
+    t.push_back({"gimmick_roller_coaster_sRideCurves", "u32", curves});
+  }
   // The room challenge.
   Bytes flags, weekday, fixed, filler, first, second, alt;
   for (uint32_t s = 0; s < 15; s++) Put32(flags, (uint32_t)kKitRoomFlag0(s)), Put32(flags, (uint32_t)kKitRoomFlag1(s));
@@ -1260,10 +1291,15 @@ void FieldFiles(std::vector<romfix::File> &f) {
   railHeaders[kHybridRailId] = Bytes{1, 0, 0xFF, 0xFF};
   f.push_back({romfix::ArchivePath(kRailHeaderArchive), romfix::Varc(railHeaders)});
   f.push_back({romfix::ArchivePath(kCameraAreaGridArchive),
-               romfix::Varc({romfix::CameraAreaFile({}),
-                             romfix::CameraAreaFile({romfix::CameraAreaRecord(
-                                 KitCameraAreaRect(0, 0, 1, 2, 4, 0x1000, 0x3000, 100 * 4096, 200 * 4096, 0), 1, 2,
-                                 5, 0xFFFF)})})});
+               [] {
+                 std::vector<Bytes> m = {romfix::CameraAreaFile({}),
+                                         romfix::CameraAreaFile({romfix::CameraAreaRecord(
+                                             KitCameraAreaRect(0, 0, 1, 2, 4, 0x1000, 0x3000, 100 * 4096, 200 * 4096, 0),
+                                             1, 2, 5, 0xFFFF)})};
+                 // The roller coaster's ride curves follow.
+                 for (uint32_t p = 0; p < 8; p++) m.push_back(KitCoasterCurve(p));
+                 return romfix::Varc(m);
+               }()});
   using romfix::ActorModel;
   f.push_back({romfix::ArchivePath(kActorModelArchive),
                romfix::Varc({romfix::ActorModelTable(kActorModelRecords, {{kPlayerFormCodes[0][0], Animated(KitActorModel(1, 1, 1, 0, 0, 0))},

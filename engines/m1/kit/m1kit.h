@@ -584,6 +584,25 @@ constexpr uint8_t kKitCannonCameraFrames = 8, kKitCannonReturnStarts[2] = {30, 2
 constexpr uint16_t kKitCannonLead = 5, kKitCannonFireFrame = 2, kKitCannonLaunchFrame = 4, kKitCannonFlyFrame = 6,
                    kKitCannonShowFrame = 8;
 // The zones where another player may be joined: zone A, then 201-260.
+// The roller-coaster gym (gimmick 2) on zone A's ground: spot i on tile
+// (kKitCoasterSpotX + i, kKitCoasterSpotZ), a wall north of each; spots 2c
+// and 2c + 1 are car c's (spot 8 car 0's too); path p stops at frames 10
+// and 30 of its 40, at spots kKitCoasterStationSpots[p]; a switch flipped
+// up to frame 15 takes its car over at once. Car c's objects stand at the
+// origin, its path moves joint 0 east one tile a frame (two on path 1,
+// half on path 3) from its offset, (kKitCoasterSpotX + 2c, 0,
+// kKitCoasterSpotZ) tiles. The scene is archive kCoasterAnimArchive's: member
+// 1 a model of one joint, member 0 its joint animations, the boarding (16
+// frames), then the eight paths. Ride curve p is archive 107's member 2 + p: x = frame
+// units, z = p units.
+constexpr uint32_t kKitCoasterSpotX = 21, kKitCoasterSpotZ = 17, kCoasterAnimArchive = 120, kKitCoasterPathFrames = 40,
+                   kKitCoasterBoardFrames = 16, kKitCoasterSwitchFrame = 15, kKitCoasterCurveFirst = 2;
+constexpr uint32_t kKitCoasterStations[2] = {10, 30};
+constexpr uint8_t kKitCoasterSpotCars[9] = {0, 0, 1, 1, 2, 2, 3, 3, 0};
+constexpr uint8_t kKitCoasterStationSpots[8][2] = {{0, 1}, {8, 1}, {2, 3}, {3, 2}, {4, 5}, {5, 4}, {6, 7}, {7, 6}};
+int32_t KitCoasterStep(uint32_t path);
+Bytes KitCoasterAnims();
+Bytes KitCoasterCurve(uint32_t path);
 // The room challenge's tables: slot s's flags are (kKitRoomFlag0(s),
 // kKitRoomFlag1(s)); weekday row r holds id 100 + r, extra 200 + r and
 // parameters 300 + r, 400 + r; fixed row r id 500 + r, parameters 600 + r,
