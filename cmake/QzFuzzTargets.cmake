@@ -452,6 +452,8 @@ qz_fuzz_row(engines/m1 m1_zone_events fuzz/zone_events_fuzz.cpp fuzz/m1_zone_eve
 qz_fuzz_row(engines/m1 m1_encount fuzz/encount_fuzz.cpp fuzz/m1_encount INCLUDE_DIRS kit)
 # The zone gimmick table: a gimmick chosen for every zone, none or a row of the table.
 qz_fuzz_row(engines/m1 m1_gimmick_data fuzz/gimmick_data_fuzz.cpp fuzz/m1_gimmick_data INCLUDE_DIRS kit)
+# The cannon gym's paths: a frame count read within the member and the gym's buffer.
+qz_fuzz_row(engines/m1 m1_cannon_path fuzz/cannon_path_fuzz.cpp fuzz/m1_cannon_path)
 # The entrance camera files, read for every kind around the first.
 qz_fuzz_row(engines/m1 m1_entrance_camera fuzz/entrance_camera_fuzz.cpp fuzz/m1_entrance_camera)
 # Two parents and the first-stage and egg-move members, an egg made of them.

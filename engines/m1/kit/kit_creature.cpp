@@ -67,6 +67,7 @@ std::vector<std::pair<uint16_t, uint16_t>> KitLearnset(uint32_t record) {
   switch (record) {
   case kSpeciesPlain: return {{1, 1}, {1, 2}, {5, 3}, {10, 4}, {15, 5}, {20, 6}, {30, 7}, {40, 8}, {50, 9}};
   case kSpeciesTwoAbilities: return {{1, 1}, {10, 11}, {10, 12}, {12, 2}};
+  case kSpeciesRelearn: return {{1, 1}, {5, 3}, {9, 3}, {12, 4}, {30, 7}};
   default: return {{1, 1}};
   }
 }

@@ -121,6 +121,13 @@ Bytes Block(uint32_t id) {
         // The pilot's climbs: floors of the two heights either side of (2, 30).
         tiles[kPilotClimbZ * 32 + kPilotClimbX - 1] = {0, 8, 0};
         tiles[kPilotClimbZ * 32 + kPilotClimbX + 1] = {0, 9, 0};
+        // The roller coaster's spots, a wall north of each.
+        for (uint32_t i = 0; i < 9; i++) at(kKitCoasterSpotX + i, kKitCoasterSpotZ - 1, kTileWall);
+        // The cannon gym's cannon 0 and the walls west, north and south of it.
+        at(kKitCannonX0, kKitCannonZ, kTileWall);
+        at(kKitCannonX0 - 1, kKitCannonZ, kTileWall);
+        at(kKitCannonX0, kKitCannonZ - 1, kTileWall);
+        at(kKitCannonX0, kKitCannonZ + 1, kTileWall);
         at(kKitFishingWaterX, kKitFishingZ, kKitFishingWaterTile);
         for (uint32_t z = kZoneAGrassZ; z < kZoneAGrassZ + 2; z++)
           for (uint32_t x = kZoneAGrassX; x < kZoneAGrassX + kZoneAGrassW; x++) at(x, z, kZoneAGrassTile);
@@ -144,7 +151,7 @@ Bytes Block(uint32_t id) {
           for (uint32_t x = kZoneAGrassX; x < kZoneAGrassX + kZoneAGrassW; x++) at(x, z, kZoneAGrassTile);
         for (uint32_t z = kZoneAGrassZ; z < kZoneAGrassZ + 2; z++) at(kZoneLobbyDoubleX, z, kZoneLobbyDoubleTile);
       }
-      if (id == 10) {
+      if (id % 100 == 10) {
         // Zone B's camera door.
         for (uint32_t x = kZoneBCameraDoorX; x < kZoneBCameraDoorX + kZoneBCameraDoorW; x++)
           at(x, kZoneBCameraDoorZ, kTileWall);
@@ -818,6 +825,23 @@ uint32_t KitGimmickOverlay(uint32_t id) {
   }
 }
 
+// The cannons' paths: a count, then frames of x, y, z from the cannon's
+// tile centre, east (path 0) or south (path 1) under an arc two tiles high.
+static Bytes KitCannonPaths() {
+  std::vector<Bytes> paths;
+  for (uint32_t p = 0; p < 2; p++) {
+    Bytes b;
+    const int64_t n = kKitCannonPathFrames[p], far = (p == 0 ? 3 : 4) * 0x10000, high = 2 * 0x10000;
+    Put32(b, kKitCannonPathClaimed[p]);
+    for (int64_t i = 0; i < n; i++) {
+      const int32_t along = (int32_t)(far * i / (n - 1)), y = (int32_t)(4 * high * i * (n - 1 - i) / ((n - 1) * (n - 1)));
+      Put32(b, (uint32_t)(p == 0 ? along : 0)), Put32(b, (uint32_t)y), Put32(b, (uint32_t)(p == 1 ? along : 0));
+    }
+    paths.push_back(b);
+  }
+  return romfix::Varc(paths);
+}
+
 // A gimmick's scene rows: `actors` actors of the kit's model, each with
 // anims(actor) animations, over two resources.
 static void SceneRows(std::vector<Table> &t, const std::string &prefix, uint32_t actors,
@@ -871,6 +895,102 @@ static void GimmickTables(std::vector<Table> &t) {
     put16(l, 254), put16(l, 0);
     l.resize(15 * 4, 0);
     t.push_back({std::string("gym_insect_") + list, "u16*2", l});
+  }
+  // The cannon gym: two live sides of cannon 0, the scene the 3D archive's
+  // box and 10-frame animation, eight a cannon.
+  Bytes cannonPos, cannonRot, cannonTile, cannonShots, cannonCamera, cannonLead;
+  for (uint32_t c = 0; c < 10; c++) {
+    const uint32_t x = kKitCannonX0 + kKitCannonStep * c;
+    Put32(cannonPos, (x << 16) + 0x8000), Put32(cannonPos, 0), Put32(cannonPos, (kKitCannonZ << 16) + 0x8000);
+    cannonRot.push_back(c == 0 ? 1 : 0);
+    put16(cannonTile, x), put16(cannonTile, 0), put16(cannonTile, kKitCannonZ);
+    for (uint32_t slot = 0; slot < 4; slot++) {
+      const int live = c != 0 ? -1 : slot == 2 ? 0 : slot == 1 ? 1 : -1;
+      const KitTile to = live < 0 ? KitTile{0, 0} : kKitCannonLandings[live];
+      for (uint32_t v : {live < 0 ? 0xFFFFFFFFu : (uint32_t)live, to.x, 0u, to.z, live < 0 ? 0u : (uint32_t)live}) Put32(cannonShots, v);
+    }
+  }
+  for (uint32_t r = 0; r < 14; r++) {
+    put16(cannonCamera, kKitCannonPitch), put16(cannonCamera, kKitCannonYaw);
+    cannonCamera.insert(cannonCamera.end(), {kKitCannonCameraFrames, kKitCannonReturnStarts[r == 1], kKitCannonReturnFrames, 0});
+    put16(cannonLead, kKitCannonLead);
+  }
+  t.push_back({"gym_cannon_CANNON_POS", "s32*3", cannonPos});
+  t.push_back({"gym_cannon_CANNON_ROT", "u8", cannonRot});
+  t.push_back({"gym_cannon_CANNON_TILE", "u16*3", cannonTile});
+  t.push_back({"gym_cannon_CANNON_SHOTS", "s32*5", cannonShots});
+  t.push_back({"gym_cannon_CANNON_CAMERA", "u16*2,u8*4", cannonCamera});
+  t.push_back({"gym_cannon_CANNON_LANDING_LEAD", "u16", cannonLead});
+  const std::pair<const char *, uint16_t> frames[] = {{"FIRE_SE", kKitCannonFireFrame}, {"LAUNCH", kKitCannonLaunchFrame},
+                                                      {"FLY", kKitCannonFlyFrame}, {"SHOW", kKitCannonShowFrame}};
+  for (const auto &[name, frame] : frames) {
+    Bytes b;
+    for (int k = 0; k < 4; k++) put16(b, frame);
+    t.push_back({std::string("gym_cannon_CANNON_") + name + "_FRAME", "u16", b});
+  }
+  t.push_back({"gym_cannon_sResources", "u32*2,u16*2,u32", res});
+  Bytes cannonAnims;
+  for (int i = 0; i < 8; i++) put16(cannonAnims, 1), put16(cannonAnims, 0);
+  t.push_back({"gym_cannon_sAnims", "u16*2", cannonAnims});
+  SceneRows(t, "gym_cannon_", 10, [](uint32_t) -> uint32_t { return 8; });
+  // The roller coaster.
+  {
+    Bytes coasterRes, anims, spots, stations, stationSpots, offsets, switches, curves;
+    for (uint32_t member : {1u, 0u}) {
+      Put32(coasterRes, kCoasterAnimArchive), Put32(coasterRes, 0);
+      put16(coasterRes, member), put16(coasterRes, 0), Put32(coasterRes, 0);
+    }
+    for (uint32_t i = 0; i < 9; i++) put16(anims, 1), put16(anims, i);
+    for (uint32_t i = 0; i < 9; i++) put16(spots, kKitCoasterSpotX + i), put16(spots, kKitCoasterSpotZ);
+    for (uint32_t p = 0; p < 8; p++) {
+      for (uint32_t f : kKitCoasterStations) Put32(stations, f << 12);
+      stationSpots.insert(stationSpots.end(), {kKitCoasterStationSpots[p][0], kKitCoasterStationSpots[p][1]});
+      Put32(curves, kKitCoasterCurveFirst + p);
+    }
+    for (uint32_t c = 0; c < 4; c++) {
+      Put32(offsets, (kKitCoasterSpotX + 2 * c) << 16), Put32(offsets, 0), Put32(offsets, kKitCoasterSpotZ << 16);
+      put16(switches, kKitCoasterSwitchFrame);
+    }
+    t.push_back({"gimmick_roller_coaster_sResources", "u32*2,u16*2,u32", coasterRes});
+    t.push_back({"gimmick_roller_coaster_sAnims", "u16*2", anims});
+    SceneRows(t, "gimmick_roller_coaster_", 12, [](uint32_t a) -> uint32_t { return a < 4 ? 9 : 2; });
+    t.push_back({"gimmick_roller_coaster_sSpots", "u16*2", spots});
+    t.push_back({"gimmick_roller_coaster_sSpotCars", "u8", Bytes(std::begin(kKitCoasterSpotCars), std::end(kKitCoasterSpotCars))});
+    t.push_back({"gimmick_roller_coaster_sStationFrames", "s32*2", stations});
+    t.push_back({"gimmick_roller_coaster_sStationSpots", "u8*2", stationSpots});
+    t.push_back({"gimmick_roller_coaster_sCarOffsets", "s32*3", offsets});
+    t.push_back({"gimmick_roller_coaster_sSwitchFrames", "u16", switches});
+    t.push_back({"gimmick_roller_coaster_sRideCurves", "u32", curves});
+  }
+  // The room challenge.
+  Bytes flags, weekday, fixed, filler, first, second, alt;
+  for (uint32_t s = 0; s < 15; s++) Put32(flags, (uint32_t)kKitRoomFlag0(s)), Put32(flags, (uint32_t)kKitRoomFlag1(s));
+  for (uint32_t r = 0; r < 10; r++)
+    for (uint32_t v : {100 + r, 200 + r, 300 + r, 400 + r}) Put32(weekday, v);
+  for (uint32_t r = 0; r < 5; r++)
+    for (uint32_t v : {500 + r, 600 + r, 700 + r}) Put32(fixed, v);
+  for (uint32_t r = 0; r < 15; r++)
+    for (uint32_t v : {800 + r, 900 + r, 1000 + r}) Put32(filler, v);
+  for (int32_t v : kKitRoomFirstSlots) Put32(first, (uint32_t)v);
+  for (int32_t v : kKitRoomSecondSlots) Put32(second, (uint32_t)v);
+  for (int32_t v : kKitRoomAltSecondSlots) Put32(alt, (uint32_t)v);
+  t.push_back({"room_picker_ROOM_SLOT_FLAGS", "s32*2", flags});
+  t.push_back({"room_picker_ROOM_GROUP_A", "s32*4", weekday});
+  t.push_back({"room_picker_ROOM_GROUP_B", "s32*3", fixed});
+  t.push_back({"room_picker_ROOM_GROUP_C", "s32*3", filler});
+  t.push_back({"room_picker_ROOM_FIRST_SLOTS", "s32", first});
+  t.push_back({"room_picker_ROOM_SECOND_SLOTS", "s32", second});
+  t.push_back({"room_picker_ROOM_ALT_SECOND_SLOTS", "s32", alt});
+  // The zones another player may be joined in: zone A, then 200 onwards.
+  Bytes joinable;
+  put16(joinable, kZoneA);
+  for (uint32_t i = 1; i < 61; i++) put16(joinable, 200 + i);
+  t.push_back({"intrude_access_sJoinableZones", "u16", joinable});
+  {
+    Bytes name(32, 0);
+    const std::string n = KitUnitFileName("season_form");
+    std::copy(n.begin(), n.end(), name.begin());
+    t.push_back({"season_form_sFileName", "u8", name});
   }
   // The object switch scene: nine set objects in a row at z 10, twelve
   // objects of the same box and animation.
@@ -993,13 +1113,14 @@ static void EffectTables(std::vector<Table> &t) {
     t.push_back({"encount_effect_ENCOUNT_TASK_VTABLE", "u32,ptr*4", h});
   }
   // The grass marker: three sets a model apart, one animation each, by
-  // season; the others one set of model 83 and animation 138.
+  // season (models 60-66, animations 110-116 for the four seasons); the
+  // others one set of model 83 and animation 138.
   Bytes specs;
   for (uint32_t k = 0; k < 6; k++) {
     specs.insert(specs.end(), {1, (uint8_t)(k == 0 ? (1 << 3 | 3) : 1)});
     put16(specs, (uint16_t)(1800 + k));
-    put16(specs, k == 0 ? 80 : 83);
-    for (uint16_t a : {(uint16_t)(k == 0 ? 136 : 138), (uint16_t)0, (uint16_t)0, (uint16_t)0}) put16(specs, a);
+    put16(specs, k == 0 ? 60 : 83);
+    for (uint16_t a : {(uint16_t)(k == 0 ? 110 : 138), (uint16_t)0, (uint16_t)0, (uint16_t)0}) put16(specs, a);
   }
   t.push_back({"encount_effect_ENCOUNT_MODEL_SPECS", "u8*2,u16*6", specs});
   t.push_back({"encount_effect_ENCOUNT_EFFECT_MODEL_KINDS", "u8", Bytes{0, 0, 0, 1, 2, 3, 4, 5}});
@@ -1121,9 +1242,11 @@ void FieldFiles(std::vector<romfix::File> &f) {
   for (const KitZoneGimmick &row : kKitZoneGimmicksAfter) Put32(gimmicks, row.zone), Put32(gimmicks, row.gimmick);
   Put32(gimmicks, kKitGimmickTailZone);  // a record cut short
   f.push_back({romfix::ArchivePath(kZoneGimmickArchive), romfix::Varc({gimmicks})});
+  f.push_back({romfix::ArchivePath(kCannonPathArchive), KitCannonPaths()});
   std::vector<Bytes> blocks;
-  for (uint32_t id = 0; id < 37; id++)
-    blocks.push_back(id < 4 || id == 10 || id == 11 || id == 20 || id >= 30 ? Block(id) : Bytes{});
+  // Blocks 110, 210 and 310 are block 10 in the other seasons.
+  for (uint32_t id = 0; id <= 310; id++)
+    blocks.push_back(id < 4 || id % 100 == 10 || id == 11 || id == 20 || (id >= 30 && id < 37) ? Block(id) : Bytes{});
   McssShadowMember(blocks);
   f.push_back({romfix::ArchivePath(kMapBlockArchive), romfix::Varc(blocks)});
   std::vector<Bytes> effects(kEffectMembers, KitG3dMember(kG3dTexture));
@@ -1168,10 +1291,15 @@ void FieldFiles(std::vector<romfix::File> &f) {
   railHeaders[kHybridRailId] = Bytes{1, 0, 0xFF, 0xFF};
   f.push_back({romfix::ArchivePath(kRailHeaderArchive), romfix::Varc(railHeaders)});
   f.push_back({romfix::ArchivePath(kCameraAreaGridArchive),
-               romfix::Varc({romfix::CameraAreaFile({}),
-                             romfix::CameraAreaFile({romfix::CameraAreaRecord(
-                                 KitCameraAreaRect(0, 0, 1, 2, 4, 0x1000, 0x3000, 100 * 4096, 200 * 4096, 0), 1, 2,
-                                 5, 0xFFFF)})})});
+               [] {
+                 std::vector<Bytes> m = {romfix::CameraAreaFile({}),
+                                         romfix::CameraAreaFile({romfix::CameraAreaRecord(
+                                             KitCameraAreaRect(0, 0, 1, 2, 4, 0x1000, 0x3000, 100 * 4096, 200 * 4096, 0),
+                                             1, 2, 5, 0xFFFF)})};
+                 // The roller coaster's ride curves follow.
+                 for (uint32_t p = 0; p < 8; p++) m.push_back(KitCoasterCurve(p));
+                 return romfix::Varc(m);
+               }()});
   using romfix::ActorModel;
   f.push_back({romfix::ArchivePath(kActorModelArchive),
                romfix::Varc({romfix::ActorModelTable(kActorModelRecords, {{kPlayerFormCodes[0][0], Animated(KitActorModel(1, 1, 1, 0, 0, 0))},

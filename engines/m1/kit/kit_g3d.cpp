@@ -69,6 +69,55 @@ Bytes KitG3dMember(uint32_t member) {
   }
 }
 
+int32_t KitCoasterStep(uint32_t path) { return path == 1 ? 0x20000 : path == 3 ? 0x8000 : 0x10000; }
+
+namespace {
+
+void Set32(Bytes &b, size_t at, uint32_t v) {
+  for (int i = 0; i < 4; i++) b[at + i] = (uint8_t)(v >> (8 * i));
+}
+
+// A joint animation of one joint: x read every frame from `xs` (32-bit),
+// y and z constant, no rotation.
+Bytes CoasterJointAnim(const std::vector<int32_t> &xs) {
+  Bytes b(24, 0);
+  b[0] = 'J';
+  b[4] = (uint8_t)xs.size(), b[5] = (uint8_t)(xs.size() >> 8);
+  b[6] = 1;
+  b[20] = 24;
+  const uint32_t flags = (1u << 4) | (1u << 5) | (1u << 6) | (1u << 9);
+  b.resize(24 + 20);
+  Set32(b, 24, flags);
+  Set32(b, 28, (uint32_t)(xs.size() - 1) << 16);
+  Set32(b, 32, 24 + 20);
+  for (int32_t x : xs) {
+    b.resize(b.size() + 4);
+    Set32(b, b.size() - 4, (uint32_t)x);
+  }
+  return b;
+}
+
+}  // namespace
+
+Bytes KitCoasterAnims() {
+  std::vector<std::string> names = {"board"};
+  std::vector<Bytes> anims = {CoasterJointAnim(std::vector<int32_t>(kKitCoasterBoardFrames, 0))};
+  for (uint32_t p = 0; p < 8; p++) {
+    std::vector<int32_t> xs;
+    for (int32_t i = 0; i < (int32_t)kKitCoasterPathFrames; i++) xs.push_back(i * KitCoasterStep(p));
+    names.push_back("path" + std::to_string(p));
+    anims.push_back(CoasterJointAnim(xs));
+  }
+  return g3dfix::RawAnimFile(G3D_SIG_BCA0, names, anims);
+}
+
+Bytes KitCoasterCurve(uint32_t path) {
+  std::vector<float> v;
+  for (uint32_t f = 0; f < kKitCoasterPathFrames; f++)
+    for (float x : {(float)f, 0.0f, (float)path}) v.push_back(x);
+  return romfix::G3dCurve(kKitCoasterPathFrames, false, false, true, v);
+}
+
 Bytes KitCurve(uint32_t member) {
   std::vector<float> keys;
   switch (member) {
@@ -168,6 +217,8 @@ void G3dFiles(std::vector<romfix::File> &f) {
                   KitSpriteMember(kSpriteAnims)})
     members.push_back(b);
   f.push_back({romfix::ArchivePath(kG3dArchive), romfix::Varc(members)});
+  f.push_back({romfix::ArchivePath(kCoasterAnimArchive),
+               romfix::Varc({KitCoasterAnims(), g3dfix::Bmd0({g3dfix::Model("car", {"root"})})})});
   // The ground animations: zone A's pattern pack swaps "tex" for images
   // tex, tex1 and tex2, each 16 x 16 of 16 colours.
   g3dfix::TexData images;

@@ -306,9 +306,10 @@ std::string KitUnitFileName(const std::string &unit);
 // graphics entries 651 + 5 + form, species 479's forms differ by palette
 // only (from graphics index 10). Growth group 0 is the
 // cube of the level, group 1 four fifths of it (0 below level 2). Learnset
-// 29 has 30 entries and no end. Archive 21 holds 300 moves.
+// 29 has 30 entries and no end; learnset 40 (level, move) (1, 1), (5, 3),
+// (9, 3), (12, 4), (30, 7). Archive 21 holds 300 moves.
 constexpr uint32_t kSpeciesPlain = 1, kSpeciesTwoAbilities = 2, kSpeciesForms = 3, kFormRecord = 700,
-                   kPersonalMembers = 702, kRegionalEntries = 650, kShortPersonal = 600, kEndlessLearnset = 29,
+                   kPersonalMembers = 702, kRegionalEntries = 650, kShortPersonal = 600, kEndlessLearnset = 29, kSpeciesRelearn = 40,
                    kMoves = 300, kMoveSurely = 2, kMoveFivePP = 5, kMoveTenPP = 10;
 // Move 2: accuracy 101, critical class 6, priority -3, drain -25, recoil
 // 40, stat changes (1, -2), (4, +1, 30%), condition bytes 0x13 0x45 0x07,
@@ -534,7 +535,7 @@ constexpr uint16_t kReplaceEventWork = 0x4005, kReplaceEventValue = 7, kReplaceE
 // 0 is level ground of attribute 1 and layer 1 a bridge at offset 1 of
 // attribute 2; block 2 an NG block; block 3 an RD block of 32 x 32 cells
 // (both triangles up, offset 4 * 4096 * column, attribute 3); blocks 10, 11,
-// 20 and 30-36 like block 0. The height tables: slope rows 0 (0, 4096, 0),
+// 20, 30-36 and 110, 210, 310 (block 10 in seasons 1-3) like block 0. The height tables: slope rows 0 (0, 4096, 0),
 // 1 (0, 2896, 2896), 2 (2896, 2896, 0), 9 (0, 4096, 0) and the rest level;
 // offsets n * -8.0 for n < 8, 0 after.
 // Archive 14, the map textures: sets 0 and 1 are archive 8's texture.
@@ -563,6 +564,56 @@ constexpr KitTile kKitInsectTargets[10] = {{2, 3}, {3, 3}, {4, 3}, {5, 3}, {6, 3
 constexpr KitTile kKitInsectScenePos[2] = {{14, 14}, {15, 14}};
 constexpr int8_t kKitInsectTargetPartner[10] = {1, 0, -1, -1, -1, -1, -1, -1, -1, -1};
 constexpr uint8_t kKitInsectTargetGate[10] = {2, 2, 1, 1, 2, 2, 3, 3, 4, 4};
+// The cannon gym (gimmick 5, zone A's): cannon i on tile (12 + 4 i, 0, 20),
+// where the pilot's spots put it, its object on the tile's centre, cannon 0
+// turned a quarter, the rest not. Walls stand on cannon 0's tile and west,
+// north and south of it. Its shots: from the west (slot 2) path 0 with camera
+// 0 to (15, 20); from the north (slot 1) path 1 with camera 1 to (12, 24);
+// every other side none. Archive 121: path 0 of 40 frames three tiles east
+// over an arc two tiles high; path 1 claims 60 frames and holds 30, four
+// tiles south. Camera 0 turns to pitch 0x1800, yaw 0x0800 over 8 frames and
+// returns from frame 30 over 8; camera 1 returns from 28 over 8, past path
+// 1's end (pulled back to 21). Landing leads 5; by local side the fire sound
+// comes at animation frame 2, the launch at 4, the flight at 6, the show at 8.
+constexpr uint32_t kKitCannonX0 = 12, kKitCannonStep = 4, kKitCannonZ = 20, kCannonPathArchive = 121;
+constexpr KitTile kKitCannonLandings[2] = {{15, 20}, {12, 24}};
+constexpr uint32_t kKitCannonPathFrames[2] = {40, 30}, kKitCannonPathClaimed[2] = {40, 60};
+constexpr uint16_t kKitCannonPitch = 0x1800, kKitCannonYaw = 0x0800;
+constexpr uint8_t kKitCannonCameraFrames = 8, kKitCannonReturnStarts[2] = {30, 28}, kKitCannonReturnFrames = 8,
+                  kKitCannonPulledBack = 21;
+constexpr uint16_t kKitCannonLead = 5, kKitCannonFireFrame = 2, kKitCannonLaunchFrame = 4, kKitCannonFlyFrame = 6,
+                   kKitCannonShowFrame = 8;
+// The zones where another player may be joined: zone A, then 201-260.
+// The roller-coaster gym (gimmick 2) on zone A's ground: spot i on tile
+// (kKitCoasterSpotX + i, kKitCoasterSpotZ), a wall north of each; spots 2c
+// and 2c + 1 are car c's (spot 8 car 0's too); path p stops at frames 10
+// and 30 of its 40, at spots kKitCoasterStationSpots[p]; a switch flipped
+// up to frame 15 takes its car over at once. Car c's objects stand at the
+// origin, its path moves joint 0 east one tile a frame (two on path 1,
+// half on path 3) from its offset, (kKitCoasterSpotX + 2c, 0,
+// kKitCoasterSpotZ) tiles. The scene is archive kCoasterAnimArchive's: member
+// 1 a model of one joint, member 0 its joint animations, the boarding (16
+// frames), then the eight paths. Ride curve p is archive 107's member 2 + p: x = frame
+// units, z = p units.
+constexpr uint32_t kKitCoasterSpotX = 21, kKitCoasterSpotZ = 17, kCoasterAnimArchive = 120, kKitCoasterPathFrames = 40,
+                   kKitCoasterBoardFrames = 16, kKitCoasterSwitchFrame = 15, kKitCoasterCurveFirst = 2;
+constexpr uint32_t kKitCoasterStations[2] = {10, 30};
+constexpr uint8_t kKitCoasterSpotCars[9] = {0, 0, 1, 1, 2, 2, 3, 3, 0};
+constexpr uint8_t kKitCoasterStationSpots[8][2] = {{0, 1}, {8, 1}, {2, 3}, {3, 2}, {4, 5}, {5, 4}, {6, 7}, {7, 6}};
+int32_t KitCoasterStep(uint32_t path);
+Bytes KitCoasterAnims();
+Bytes KitCoasterCurve(uint32_t path);
+// The room challenge's tables: slot s's flags are (kKitRoomFlag0(s),
+// kKitRoomFlag1(s)); weekday row r holds id 100 + r, extra 200 + r and
+// parameters 300 + r, 400 + r; fixed row r id 500 + r, parameters 600 + r,
+// 700 + r; filler row r id 800 + r, parameters 900 + r, 1000 + r. The first
+// slots are 5 down to 0 (so a drawn position is not its slot), the second
+// slots 6-12, the other second slots 7-14.
+constexpr int32_t kKitRoomFlag0(uint32_t s) { return (int32_t)(s % 2); }
+constexpr int32_t kKitRoomFlag1(uint32_t s) { return s % 3 == 0 ? 0 : 1; }
+constexpr int32_t kKitRoomFirstSlots[6] = {5, 4, 3, 2, 1, 0};
+constexpr int32_t kKitRoomSecondSlots[7] = {6, 7, 8, 9, 10, 11, 12};
+constexpr int32_t kKitRoomAltSecondSlots[8] = {7, 8, 9, 10, 11, 12, 13, 14};
 constexpr KitZoneGimmick kKitZoneGimmicksAfter[] = {
     {kKitGimmickTwiceZone, 4}, {kKitGimmickTwiceZone, 6}, {kKitGimmickPastZone, 77}};
 constexpr uint32_t kMapBlockArchive = 11, kSplitAttr = 0x80000005, kMapTextureArchive = 14;

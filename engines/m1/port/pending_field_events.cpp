@@ -99,8 +99,6 @@ GameEvent *IntrudeField_CheckHubEdgeEvent(GSYS *, Field *, FieldPlayer *, const 
 BOOL IntrudeField_CheckLinkLost(GSYS *, u32) { return FALSE; }
 // Stands in for EventIntrudeLinkLost_Create: no link.
 GameEvent *EventIntrudeLinkLost_Create(GSYS *, u32) { return nullptr; }
-// Stands in for Intrude_GetCommWork: no link runs.
-void *Intrude_GetCommWork(GameCommSys *) { return nullptr; }
 // Stands in for IntrudeField_IsAtHome: no link.
 BOOL IntrudeField_IsAtHome(void *) { return FALSE; }
 // Stands in for EventIntrudeReturnHome_Create: no link.

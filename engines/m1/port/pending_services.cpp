@@ -124,8 +124,6 @@ void IntrudeComm_MarkSelfEntering(void *, void *) {}
 u32 IntrudeComm_ResolveVersion(u32 code, u32) { return code == 21 ? 21 : 20; }
 // Stands in for IntrudeComm_SetPlayerLook: the look is the player's own.
 void IntrudeComm_SetPlayerLook(void *, GSYS *, u32, u32, u32) {}
-// Stands in for Intrude_IsSessionEndPending: no cross-game session to end.
-BOOL Intrude_IsSessionEndPending(GameCommSys *) { return FALSE; }
 // Stands in for addVskToParty: the creature joins the party with chance's
 // ids and personality; the creature index is not told.
 BOOL addVskToParty(GameData *gd, const VskPartyRequest *request) {
@@ -146,10 +144,6 @@ BOOL addVskToParty(GameData *gd, const VskPartyRequest *request) {
 
 // ---------------------------------------------------------------- the game system's neighbours
 
-// Stands in for the linked-world communication check: never in another world.
-BOOL Intrude_CanBootGameComm(GSYS *) { return TRUE; }
-// Stands in for Intrude_OnZoneChange: no intrude session.
-void Intrude_OnZoneChange(GameCommSys *) {}
 // Stands in for GetZoneTownMapZone: no town map; a zone stands for itself.
 u32 GetZoneTownMapZone(GameData *, u32 zone) { return zone; }
 // Stands in for UnionRoom_BootComm: no link room communication.
@@ -164,14 +158,10 @@ BOOL MsgBGPrinter_IsSetupDone(void *) { return TRUE; }
 void MsgBGPrinter_LoadWindowGraphicsStep(void *, u32) {}
 // Stands in for GameBeacon_BroadcastEggReceived: no beacon is queued.
 void GameBeacon_BroadcastEggReceived(void) {}
-// Stands in for TransformVsVoskPartyBySeason: no seasonal forms.
-void TransformVsVoskPartyBySeason(GameData *, void *, u32) {}
 // Stands in for FieldScript_CallOnZoneInit: no zone scripts.
 void FieldScript_CallOnZoneInit(GSYS *, u32) {}
 // Stands in for EventScriptCall_Start: no scripts run.
 void EventScriptCall_Start(GameEvent *, u32, void *, u32, HeapID) {}
-// Stands in for GameData_UpdatePartyForTimeOfDay: no time-bound forms.
-void GameData_UpdatePartyForTimeOfDay(GameData *) {}
 // Stands in for EventGameOpening_Create: no opening yet.
 GameEvent *EventGameOpening_Create(GSYS *, GameSysProcData *) { return nullptr; }
 // Stands in for EventFieldFirst_Create: no first field yet.
@@ -265,8 +255,6 @@ void FieldActorMove_SetHideEffect(FldActor *, FieldTerrainEffectTCB *) {}
 void GymKeslaeka_ApplySwitch(Field *, u32, u32) {}
 
 
-// Stands in for getGameOrigin: no shared forest visited; this game's own id.
-u32 getGameOrigin(GameCommSys *) { return getGameVersion(); }
 
 // Stands in for the boot screens: they end at once.
 static int EndsAtOnce(QJL_Proc *, int *, void *, void *) { return 1; }
@@ -275,10 +263,6 @@ static int Waits(QJL_Proc *, int *, void *, void *) { return 0; }
 QZ_MACHDATA PROC_FUNCTIONS BOOT_SCREENS_PROC_FUNCTIONS = {EndsAtOnce, EndsAtOnce, EndsAtOnce};
 QZ_MACHDATA PROC_FUNCTIONS DEMO_PROC_FUNCTIONS = {EndsAtOnce, EndsAtOnce, EndsAtOnce};
 QZ_MACHDATA PROC_FUNCTIONS TITLE_PROC_FUNCTIONS = {EndsAtOnce, Waits, EndsAtOnce};
-// Stands in for getSeasonFromPlayerData: the season of this game's own clock.
-u32 getSeasonFromPlayerData(GameCommSys *) { return 0; }
-// Stands in for getVisitedWorldMode: no visit; the own world.
-u32 getVisitedWorldMode(GameCommSys *, GameData *) { return 0; }
 
 // Stands in for the intro scene's procedures: the first run starts the background save, the run
 // after the name entry waits for it; no name is asked again.
@@ -321,20 +305,6 @@ static int PortSync_Step(QJL_Proc *, int *, void *param, void *) {
   return 1;
 }
 QZ_MACHDATA PROC_FUNCTIONS GAMESYNC_PROC_FUNCTIONS = {PortSync_Step, PortIntro_Step, PortIntro_Step};
-// Stands in for setupNameEntry: the record and its name string.
-NameEntryParam *setupNameEntry(HeapID heap, u32 mode, u32, u32, u32 maxLength, const u16 *, void *) {
-  auto *p = (NameEntryParam *)QJL_HeapAllocate(heap, sizeof(NameEntryParam), TRUE, __FILE_NAME__, __LINE__);
-  p->mode = mode;
-  p->maxLength = maxLength;
-  p->name = QJL_StrBufCreate(maxLength + 1, heap);
-  return p;
-}
-// Stands in for NameEntryParam_Free: the string and the record.
-void NameEntryParam_Free(NameEntryParam *param) {
-  if (!param) return;
-  QJL_StrBufFree(param->name);
-  QJL_HeapFree(param);
-}
 
 // ---------------------------------------------------------------- the field's visitor town and terrain animation
 // ---------------------------------------------------------------- the area data, actor colours and 3D objects

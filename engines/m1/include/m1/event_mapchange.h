@@ -5,6 +5,7 @@
 #include "fx/fx_vec.h"
 #include "m1/game_system.h"
 #include "m1/player_save.h"
+#include "m1/intrude_access.h"
 
 namespace QZ_NS {
 
@@ -113,7 +114,6 @@ void *Field_GetEncountSystem(Field *field);
 void ZoneChange_OnFly(GameData *gd, u32 zone);
 void ZoneChange_OnEscape(GameData *gd, u32 zone);
 void ZoneChange_OnTeleport(GameData *gd, u32 zone);
-void Intrude_OnZoneChange(GameCommSys *comm);
 GameEvent *EventWarpSequence_CreateOut(WarpSequenceParams *params);
 GameEvent *EventWarpSequence_CreateIn(WarpSequenceParams *params);
 GameEvent *EventQuicksandDrawIn_Create(GameEvent *parent, GSYS *gsys, Field *field, const VEC_Vec *centre);

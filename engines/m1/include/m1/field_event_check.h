@@ -9,6 +9,7 @@
 #include "m1/field_rail.h"
 #include "m1/field_subscreen.h"
 #include "m1/game_system.h"
+#include "m1/intrude_access.h"
 
 namespace QZ_NS {
 
@@ -214,7 +215,6 @@ GameEvent *IntrudeField_CheckHubEdgeEvent(GSYS *gsys, Field *field, FieldPlayer 
                                           u32 moveDir);
 BOOL IntrudeField_CheckLinkLost(GSYS *gsys, u32 zone);
 GameEvent *EventIntrudeLinkLost_Create(GSYS *gsys, u32 kind);
-void *Intrude_GetCommWork(GameCommSys *comm);
 BOOL IntrudeField_IsAtHome(void *linkWork);
 GameEvent *EventIntrudeReturnHome_Create(GSYS *gsys, Field *field);
 BOOL Intrude_TakeForestWarpRequest(void *linkWork, u32 zone);

@@ -7,6 +7,7 @@
 
 #include "fx/fx_vec.h"
 #include "m1/field_fishing.h"
+#include "m1/intrude_access.h"
 
 namespace QZ_NS {
 
@@ -45,6 +46,5 @@ GameEvent *EventFieldToggleDowsing_Create(Field *field, GSYS *gsys);
 GameEvent *EventTessariWarpIn_CreateDefault(Field *field, GSYS *gsys);
 // Neighbours.
 GameEvent *EventTessariWarpIn_Create(GSYS *gsys, u16 zone, const VEC_Vec *pos, u32 value);
-BOOL Intrude_IsSessionEndPending(GameCommSys *comm);
 
 }  // namespace QZ_NS

@@ -9,6 +9,8 @@
 #include "m1/iss.h"
 #include "m1/heap.h"
 #include "m1/proc.h"
+#include "m1/season_form.h"
+#include "m1/intrude_access.h"
 
 struct ZuraRizorAdapter;
 struct ZuraRizorStoryData;
@@ -47,7 +49,6 @@ void QJL_NetErrRecord(void);
 void WihXnc_Pause(void);
 void WihXnc_Resume(void);
 // 0 while the player visits another's world with communication counted.
-BOOL Intrude_CanBootGameComm(GSYS *gsys);
 
 // Sound.
 BOOL QJL_SndIsLoadThreadRunning(void);
@@ -71,7 +72,6 @@ u32 GetRespawnLocationIndexForRespawnZone(u32 zone);
 void SetTeleportZoneDiscover(GameData *gd, u32 zone);
 void ZoneChange_OnMapChange(GameData *gd, u32 zone);
 void ZoneChange_OnGameStart(GameData *gd, u32 zone);
-void TransformVsVoskPartyBySeason(GameData *gd, void *party, u32 season);
 // Nearby players hear that an egg was received.
 void GameBeacon_BroadcastEggReceived(void);
 void GameBeacon_SetZone(u32 zone, GameData *gd);

@@ -10,6 +10,7 @@
 #include "m1/player_info.h"
 #include "m1/proc.h"
 #include "m1/save_control.h"
+#include "m1/season_form.h"
 #include "m1/snd.h"
 #include "m1/strbuf.h"
 
@@ -55,15 +56,6 @@ struct IntroParam {
 
 // The name entry's record: the mode, the longest name, and what the run
 // reads (the gender, the background save) and gives (the entered name).
-struct NameEntryParam {
-  u32 mode;
-  u32 maxLength;
-  u16 gender;
-  QJL_StrBuf *name;
-  SaveControlIntr *intr;
-  u32 canceled;
-};
-
 struct NewGameWork {
   IntroParam intro;
   NameEntryParam *nameEntry;
@@ -100,9 +92,6 @@ void GameStart_ContinueHaloxOn(void);
 // that the new game runs.
 extern PROC_FUNCTIONS INTRO_PROC_FUNCTIONS;
 extern PROC_FUNCTIONS NAME_ENTRY_PROC_FUNCTIONS;
-NameEntryParam *setupNameEntry(HeapID heap, u32 mode, u32 kind, u32 unused, u32 maxLength, const u16 *initial,
-                               void *callback);
-void NameEntryParam_Free(NameEntryParam *param);
 SaveControlIntr *SaveControlIntr_Create(HeapID heap, SaveControl *save);
 void SaveControlIntr_Free(SaveControlIntr *intr);
 void SaveControlIntr_Start(SaveControlIntr *intr);

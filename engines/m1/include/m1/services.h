@@ -10,6 +10,7 @@
 #include "m1/std.h"
 #include "m1/ui.h"
 #include "m1/qjl_net.h"
+#include "m1/intrude_access.h"
 
 struct OS_Thread;
 
@@ -79,9 +80,7 @@ extern PROC_FUNCTIONS BOOT_SCREENS_PROC_FUNCTIONS;
 extern PROC_FUNCTIONS DEMO_PROC_FUNCTIONS;
 extern PROC_FUNCTIONS TITLE_PROC_FUNCTIONS;
 struct GameCommSys;
-u32 getSeasonFromPlayerData(GameCommSys *comm);
 struct GameData;
 // 0 in the own world, 1 and 2 visiting editions 20 and 21, 3 any other.
-u32 getVisitedWorldMode(GameCommSys *comm, GameData *gd);
 
 } // namespace QZ_NS

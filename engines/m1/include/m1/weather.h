@@ -3,6 +3,7 @@
 // or the zone's own weather.
 #pragma once
 #include "base/qz_types.h"
+#include "m1/intrude_access.h"
 
 namespace QZ_NS {
 
@@ -24,7 +25,6 @@ BOOL IsSeasonCurrent(GameData *gd);
 // bodies until their units land).
 u32 GetDefaultWeatherValue(GameData *gd, u32 zone);
 BOOL EncountSave_IsAnyRoamerActive(GameData *gd);
-u32 getGameOrigin(GameCommSys *comm);
 u32 Calendar_GetWeather(void *calendar, u32 zone);
 
 } // namespace QZ_NS

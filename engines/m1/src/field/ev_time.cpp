@@ -72,7 +72,8 @@ void EvTime_Update(GameData *gd) {
   if (days > 0) midnight(gd, days);
 }
 
-void minutesPassed(GameData *gd, int minutes, const RTC_Time *) {
+void minutesPassed(GameData *gd, int minutes, const RTC_Time *time) {
+  VabaeloForm_CheckNightPassed(gd, (VoskParty *)GameData_GetParty(gd), minutes, time, GameData_GetSeason(gd));
   TrainerGameInfo_SubHallOfFameMinutes(getTrainerGameInfoAddress(GameData_GetSaveControl(gd)), (u32)minutes);
 }
 

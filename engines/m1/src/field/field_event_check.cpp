@@ -2,6 +2,8 @@
 // fixed chain of checks, the first event found starting; with it the step
 // counters the chain advances and the hop from the water onto land.
 #include "m1/field_event_check.h"
+#include "m1/gimmick_roller_coaster.h"
+#include "m1/gym_cannon.h"
 #include "m1/gym_insect.h"
 
 #include <cstdio>
@@ -81,6 +83,8 @@ enum : u32 {
   LINK_SPOT_NONE = 255,
   PASS_POWER_DEPLETED_NONE = 48,
   OVL_PASS_POWER = 83,
+  GIMMICK_COASTER = 2,
+  GIMMICK_CANNON = 5,
   GIMMICK_INSECT = 6,
   ACMD_SET_SURF_EXIT = 52,
   ACMD_SET_SURF_EXIT_HOP = 56,
@@ -648,8 +652,9 @@ GameEvent *CheckAutoTileEvents(FieldInteractWk *w, GSYS *gsys, Field *field) {
     if (GetHeightFromMap(FieldPlayer_GetActor(w->player), &beyond, &height) && height < front.y)
       return EventScriptCall_Create(gsys, SCRIPT_WATERFALL_DOWN, nullptr, w->heapId);
   }
-  // The roller-coaster and cannon gyms' checks (with no walk-in warp in
-  // front) are not built either.
+  if (GetWarpForWalkIn(w, &front) != EVENT_NONE) return nullptr;
+  if (Field_CheckGimmickID(field, GIMMICK_COASTER)) return RollerCoaster_CheckRide(gsys);
+  if (Field_CheckGimmickID(field, GIMMICK_CANNON)) return CannonGym_CheckInteract(gsys);
   return nullptr;
 }
 

@@ -166,6 +166,12 @@ void GameData_SetGimmickByZone(GameData *gd, u16 zone) {
   QJL_HeapFree((void *)rows);
 }
 
+// The sky forms of the party at the hour the clock record last took.
+void GameData_UpdatePartyForTimeOfDay(GameData *gd) {
+  const u32 hour = getCurrentHour(gd);
+  VabaeloForm_CheckNight(gd, (VoskParty *)GameData_GetParty(gd), &hour, GameData_GetSeason(gd));
+}
+
 void GameData_UpdateFlashStatus(GameData *gd, u16 zone) {
   FieldStatus *status = GameData_GetFieldStatus(gd);
   const u16 flags = (u16)GetZoneFlashFlags(zone);

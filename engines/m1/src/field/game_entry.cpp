@@ -145,6 +145,7 @@ GameEvent *EventFieldContinue_Create(GSYS *gsys, GameSysProcData *param) {
   void *adventure = getSaveAdventureDataBlk(save);
   if (!AdventureData_IsMacAddressMine(adventure) || !hasClockNotBeenTampered(adventure)) {
     setNewDayForCountdown(getSaveAdventureTimeBlock(save));
+    VabaeloForm_RevertPartyAndRegister(gd, (VoskParty *)GameData_GetParty(gd));
     setSecondsCurrentTimeInTrainerCard(getTrainerGameInfoAddress(save), (u64)RTC_ConvertSecondsCached());
   }
   setAdvTimeBlkRtcOffsetOwnerMacBdayMonthDay(adventure);

@@ -7,6 +7,8 @@
 #include "m1/game_data.h"
 #include "m1/game_services.h"
 #include "m1/game_system.h"
+#include "m1/gimmick_roller_coaster.h"
+#include "m1/gym_cannon.h"
 #include "m1/gym_insect.h"
 #include "m1/object_switch_scene.h"
 #include "m1/ovl.h"
@@ -20,6 +22,10 @@ GimmickOps Gimmick_GetOps(s32 gimmick) {
   switch (gimmick) {
     case OBJECT_SWITCH_GIMMICK:
       return {ObjectSwitchScene_Init, ObjectSwitchScene_End, ObjectSwitchScene_Update};
+    case COASTER_GIMMICK:
+      return {RollerCoaster_Init, RollerCoaster_End, RollerCoaster_Update};
+    case CANNON_GIMMICK:
+      return {CannonGym_Init, CannonGym_End, CannonGym_Update};
     case INSECT_GIMMICK:
       return {GymInsect_Init, GymInsect_End, GymInsect_Update};
     default:
