@@ -282,8 +282,10 @@ constexpr uint16_t kGameCornerPrizes = 19, kGameCornerPrizeItem0 = 328, kGameCor
 // 10008 smashes a rock, 10018 headbutts; the others end at once.
 constexpr uint16_t kFieldMoveScriptBank = 143, kFieldMoveMsgBank = 187, kFieldMoveScripts = 19;
 constexpr uint16_t kRockClimbScript = 10, kSurfScript = 11, kWhirlpoolScript = 17;
-constexpr uint32_t kScriptMappingUsed = 4;
+// 9700 (bank 144) is the walking companion's talk.
+constexpr uint32_t kScriptMappingUsed = 5;
 constexpr uint16_t kScriptMapping[kScriptMappingUsed][3] = {{10000, kFieldMoveScriptBank, kFieldMoveMsgBank},
+                                                           {9700, 144, kStdMsgBank},
                                                            {8000, kHiddenItemScriptBank, kHiddenItemMsgBank},
                                                            {3000, kTrainerScriptBank, kTrainerMsgBank},
                                                            {2000, kStdScriptBank, kStdMsgBank}};
@@ -428,10 +430,10 @@ constexpr uint16_t kDigit0Set0 = 0x00A2, kDigit0Set1 = 0x0121, kLetterA = 0x012B
 constexpr uint32_t kMessageArchive = 27, kMessageBanks = 751, kSpeciesBank = 237, kMoveBank = 750;
 constexpr uint32_t kSpeciesNames = 12, kMoveNames = 8;
 // Every bank of names, {bank, count}: entry n is KitName(bank, n).
-constexpr uint32_t kNameBanks[][2] = {{kSpeciesBank, kSpeciesNames}, {kMoveBank, kMoveNames}, {239, 12}, {40, 57},
+constexpr uint32_t kNameBanks[][2] = {{kSpeciesBank, kSpeciesNames}, {kMoveBank, kMoveNames}, {239, 12}, {40, 99},
                                       {279, 5}, {280, 3}, {281, 13}, {284, 5}, {313, 30}, {21, 14},
                                       {238, kSpeciesNames}, {445, 2}, {729, 6}, {728, 6},
-                                      {222, 537}, {10, 120}, {221, 40}};
+                                      {222, 537}, {10, 120}, {221, 40}, {265, 6}};
 // The banks of the three location categories.
 constexpr uint16_t kLocationBanks[3] = {284, 285, 286};
 // Bank 0: a word, the empty text, a placeholder (slot 2), a text whose
@@ -1266,5 +1268,87 @@ constexpr uint8_t kStatuePlaces[3][2] = {{2, 3}, {4, 3}, {6, 3}};
 // The overlay commands' fuzz entry's seeds: two party creatures, then the
 // commands' operands as one repeated pattern.
 std::vector<Seed> FieldCmdsSeeds();
+
+
+// The walking companion's reactions. Archive 222: member 0 the general
+// rules (the first twelve slots empty, so map rules come first), member
+// kMapASection + 1 map A's section (one rule, chance kCompanionMapChance);
+// archive 223 the reactions, archive 224 their movements, archive 233
+// the species bytes (species n: byte n - 1 = n); bank 265 the companion's
+// texts, script 9700 (bank 144) the talk.
+constexpr uint32_t kCompanionRuleArchive = 222, kCompanionReactionArchive = 223, kCompanionMovementArchive = 224;
+constexpr uint32_t kCompanionSpeciesByteArchive = 233, kCompanionMessageBank = 265, kCompanionTexts = 6;
+constexpr uint16_t kCompanionScript = 9700, kCompanionScriptBank = 144;
+constexpr uint8_t kCompanionMapChance = 50;
+// Reactions: 1 the map's (a hop with sound 1500, icon 2, text 1, mood +10,
+// friendship +3), 2 the general one (text 2, mood +1, friendship +1), 3 a
+// question (text 3, follow-ups 4 and 5), 4 an accessory gift (accessory
+// 7), 5 a mark gift (mark 2).
+constexpr uint16_t kCompanionMapReaction = 1, kCompanionGeneralReaction = 2, kCompanionQuestion = 3;
+constexpr uint16_t kCompanionAccessoryReaction = 4, kCompanionMarkReaction = 5, kCompanionReactions = 5;
+constexpr uint16_t kCompanionSound = 1500;
+constexpr uint8_t kCompanionAccessory = 7, kCompanionMark = 2;
+// The nature class of nature n is n % 5 + 1; the marks are data 181-185
+// with masks 1, 2, 4, 8 and 0.
+constexpr uint8_t kCompanionMarkMasks[5] = {1, 2, 4, 8, 0};
+
+struct CompanionRule {
+  uint8_t hp = 0;
+  uint32_t word1 = 0;  // mood, friendship, nature, gender, status, pocket, type, athletics
+  uint8_t tileClass = 0, species = 0, mark = 0;
+  uint32_t word2 = 0;  // weather, facing, people, time; the reaction in bits 22-31
+  uint16_t map = 0, tile = 0;
+  uint8_t extra = 0, chance = 100;
+  uint16_t flag = 0;
+};
+inline Bytes CompanionRuleBytes(const CompanionRule &r) {
+  Bytes b;
+  auto add = [&](uint32_t v, int n) {
+    for (int i = 0; i < n; i++) b.push_back((uint8_t)(v >> 8 * i));
+  };
+  add(r.hp, 1), add(r.word1, 4), add(r.tileClass, 1), add(r.species, 1), add(r.mark, 1), add(r.word2, 4);
+  add(r.map, 2), add(r.tile, 2), add(r.extra, 1), add(r.chance, 1), add(r.flag, 2);
+  return b;
+}
+constexpr uint32_t CompanionReactionBits(uint32_t reaction) { return reaction << 22; }
+
+struct CompanionStep {
+  uint16_t movement = 0xFFFF, message = 0, sound = 0;
+  uint8_t icon = 0, wait = 0;
+};
+struct CompanionReaction {
+  CompanionStep steps[5];
+  uint32_t choice = 0;
+  uint16_t first = 0, second = 0;
+  int8_t friendship = 0, mood = 0;
+  uint8_t accessory = 0, mark = 0;
+};
+inline Bytes CompanionReactionBytes(const CompanionReaction &r) {
+  Bytes b;
+  auto add = [&](uint32_t v, int n) {
+    for (int i = 0; i < n; i++) b.push_back((uint8_t)(v >> 8 * i));
+  };
+  for (const CompanionStep &s : r.steps) add(s.movement, 2), add(s.message, 2), add(s.sound, 2), add(s.icon, 1), add(s.wait, 1);
+  add(r.choice, 4), add(r.first, 2), add(r.second, 2), add((uint8_t)r.friendship, 1), add((uint8_t)r.mood, 1);
+  add(r.accessory, 1), add(r.mark, 1);
+  return b;
+}
+// A movement record: facing + 1 (0 keep, 255 end), frames, x, height and z
+// offsets, whether the step's sound plays.
+struct CompanionMove {
+  uint8_t facing = 0, frames = 1;
+  int8_t dx = 0, dy = 0, dz = 0;
+  uint8_t sound = 0;
+};
+inline Bytes CompanionMovementBytes(const std::vector<CompanionMove> &moves) {
+  Bytes b;
+  for (const CompanionMove &m : moves)
+    b.insert(b.end(), {m.facing, m.frames, (uint8_t)m.dx, (uint8_t)m.dy, (uint8_t)m.dz, m.sound, 0, 0});
+  return b;
+}
+// The kit's members of archives 222, 223 and 224.
+std::vector<Bytes> KitCompanionRules();
+std::vector<Bytes> KitCompanionReactions();
+std::vector<Bytes> KitCompanionMovements();
 
 } // namespace ekit

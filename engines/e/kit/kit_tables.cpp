@@ -653,6 +653,26 @@ std::vector<Table> Tables(uint32_t edition) {
   Bytes takeoff;
   for (uint16_t v : {1, 1, 37, 2, 63, 1, 254, 0}) Add16(takeoff, v);
   t.push_back({"map_change_hooks_sFlyTakeoffMovement", "u16", takeoff});
+  // The walking companion: nature classes, marks, the hop (face, a quick
+  // step in place, end) by facing, the pulse's scales and curve.
+  Bytes natureClasses, markIds, markMasks(std::begin(kCompanionMarkMasks), std::end(kCompanionMarkMasks)), hops, pulse, curve;
+  for (uint32_t n = 0; n < 25; n++) Add32(natureClasses, n % 5 + 1);
+  for (uint32_t i = 0; i < 5; i++) Add32(markIds, 181 + i);
+  for (uint16_t facing = 0; facing < 4; facing++)
+    for (uint16_t v : {facing, (uint16_t)1, (uint16_t)37, (uint16_t)1, (uint16_t)254, (uint16_t)0, (uint16_t)0, (uint16_t)0, (uint16_t)0, (uint16_t)0})
+      Add16(hops, v);
+  for (int i = 0; i < 6; i++) Add32(pulse, 0x1000);
+  for (double v : {20.0, 4096.0}) {
+    uint64_t bits;
+    std::memcpy(&bits, &v, sizeof bits);
+    Add32(curve, (uint32_t)bits), Add32(curve, (uint32_t)(bits >> 32));
+  }
+  t.push_back({"follow_vren_reactions_sFollowVrenNatureClasses", "u32", natureClasses});
+  t.push_back({"follow_vren_reactions_sFollowVrenMarkDataIds", "u32", markIds});
+  t.push_back({"follow_vren_reactions_sFollowVrenMarkMasks", "u8", markMasks});
+  t.push_back({"follow_vren_interact_sFollowVrenHopMovements", "u16", hops});
+  t.push_back({"follow_vren_interact_sFollowVrenPulseScales", "s32", pulse});
+  t.push_back({"follow_vren_interact_sFollowVrenPulseCurve", "u32", curve});
   // The in-game trade's animation: no overlay.
   Bytes tradeAnimation;
   for (uint32_t v : {0u, 0u, 0u, 0xFFFFFFFFu}) Add32(tradeAnimation, v);
@@ -1465,7 +1485,7 @@ std::vector<Bytes> KitTrainerRecords() {
 }
 
 std::vector<Bytes> FieldScriptMembers() {
-  std::vector<Bytes> m(kFieldMoveScriptBank + 1);
+  std::vector<Bytes> m(kCompanionScriptBank + 1);
   m[0] = Bytes(12, kScriptHeaderByte);
   // Every bank's scripts end at once until the kit's runs give them more.
   auto ending = [](uint32_t n) {
@@ -1494,7 +1514,44 @@ std::vector<Bytes> FieldScriptMembers() {
   moves[kWhirlpoolScript].Cmd("Whirlpool", {0x8000}).Cmd("ReleaseAll");
   for (Script &s : moves) s.Cmd("End");
   m[kFieldMoveScriptBank] = romfix::ScriptFile(moves);
+  // Talking to the walking companion plays its reaction.
+  m[kCompanionScriptBank] =
+      romfix::ScriptFile(std::vector<Script>{Script().Cmd("LockAll").Cmd("FollowVrenInteract").Cmd("ReleaseAll").Cmd("End")});
   return m;
+}
+
+std::vector<Bytes> KitCompanionRules() {
+  std::vector<Bytes> members(kMapASection + 2);
+  Bytes general(12 * 20, 0);
+  CompanionRule plain;
+  plain.word2 = CompanionReactionBits(kCompanionGeneralReaction);
+  const Bytes rule = CompanionRuleBytes(plain);
+  general.insert(general.end(), rule.begin(), rule.end());
+  members[0] = general;
+  CompanionRule map;
+  map.word2 = CompanionReactionBits(kCompanionMapReaction);
+  map.map = kMapA + 1, map.chance = kCompanionMapChance;
+  members[kMapASection + 1] = CompanionRuleBytes(map);
+  return members;
+}
+
+std::vector<Bytes> KitCompanionReactions() {
+  CompanionReaction mapReaction, general, question, accessory, mark;
+  mapReaction.steps[0] = {1, 1, kCompanionSound, 2, 0};
+  mapReaction.mood = 10, mapReaction.friendship = 3;
+  general.steps[0] = {0, 2, 0, 0, 0};
+  general.mood = 1, general.friendship = 1;
+  question.steps[0] = {0, 3, 0, 0, 0};
+  question.choice = 1, question.first = kCompanionAccessoryReaction, question.second = kCompanionMarkReaction;
+  accessory.accessory = kCompanionAccessory + 1;
+  mark.mark = kCompanionMark + 1;
+  return {CompanionReactionBytes(mapReaction), CompanionReactionBytes(general), CompanionReactionBytes(question),
+          CompanionReactionBytes(accessory), CompanionReactionBytes(mark)};
+}
+
+std::vector<Bytes> KitCompanionMovements() {
+  // Movement 1: a hop up and down over four frames with the sound.
+  return {CompanionMovementBytes({{0, 2, 0, 4, 0, 1}, {0, 2, 0, -4, 0, 0}, {255, 0, 0, 0, 0, 0}})};
 }
 
 Bytes KitTrainerParties() {
@@ -1626,6 +1683,12 @@ std::vector<romfix::File> Files(uint32_t edition) {
   f.push_back({ArchivePath(kPreloadArchive), romfix::Varc({preload})});
   f.push_back({ArchivePath(kEventsArchive), romfix::Varc({MapAEventsMember(), MapBEventsMember()})});
   f.push_back({ArchivePath(kFieldScriptArchive), romfix::Varc(FieldScriptMembers())});
+  f.push_back({ArchivePath(kCompanionRuleArchive), romfix::Varc(KitCompanionRules())});
+  f.push_back({ArchivePath(kCompanionReactionArchive), romfix::Varc(KitCompanionReactions())});
+  f.push_back({ArchivePath(kCompanionMovementArchive), romfix::Varc(KitCompanionMovements())});
+  Bytes speciesBytes;
+  for (uint32_t n = 1; n <= 493; n++) speciesBytes.push_back((uint8_t)n);
+  f.push_back({ArchivePath(kCompanionSpeciesByteArchive), romfix::Varc({speciesBytes})});
   for (uint32_t e = 0; e < 2; e++) f.push_back({ArchivePath(kWildArchives[e]), romfix::Varc({Bytes(196, kWildTableBytes[e])})});
   Bytes wallpaper;
   for (uint32_t w : kWallpaperWords) Add32(wallpaper, w);

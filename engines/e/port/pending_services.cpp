@@ -320,11 +320,6 @@ void sub_0205CFBC(PlayerAvatar *avatar, s32 direction) { PlayerAvatar_SetFacingD
 // Stand in for the touch menu's button: nothing told.
 // Stands in for a seal's name in the seal names' bank: the first.
 u16 CapsuleMenu_GetSealNonAlphabetIndex(u16) { return 0; }
-// Stand in for the companion's special event: none comes.
-BOOL ov02_02252334(FieldSystem *) { return FALSE; }
-// Stand in for the companion's type check and hops: no type matches, no hop.
-BOOL ov02_02250780(FieldSystem *, u32) { return FALSE; }
-void ov02_022507B4(FieldSystem *, u32) {}
 // Stand in for the rock climb's and the whirlpool's 3D object tasks: none
 // runs.
 Field3dObjectTask *ov02_0224D9A4(FieldSystem *) { return nullptr; }
@@ -530,5 +525,8 @@ void ov27_0225A2EC(SysTask *, u32) {}
 void ov35_02259D80(void *, u32, u32) {}
 SysTask *FieldSystem_CreateViewPhotoTask(FieldSystem *) { return nullptr; }
 void FieldSystem_DestroyViewPhotoTask(FieldSystem *) {}
+
+// Stand in for the event distribution check: no creature came from one.
+BOOL VrenMetadataMatchesEvent(u32, Vren *, BOOL) { return FALSE; }
 
 } // namespace QZ_NS

@@ -220,9 +220,6 @@ BOOL ov01_021EA128(TaskManager *task);
 void *CreateFieldEscapeRopeTaskEnv(FieldSystem *fs, u32 heapId);
 BOOL Task_FieldEscapeRope(TaskManager *task);
 BOOL Task_UseSweetScentInField(TaskManager *task);
-// Whether the lead has a type; the walking companion hops `hops` times.
-BOOL ov02_02250780(FieldSystem *fs, u32 type);
-void ov02_022507B4(FieldSystem *fs, u32 hops);
 // The link layer's synchronisation points: asked of all linked players,
 // and whether all reached one (true without a link).
 void sub_02037AC0(u8 point);
@@ -468,5 +465,8 @@ void LaunchStarterChoiceScene(FieldSystem *fs);
 // online trade.
 BOOL sub_0203A05C(SaveData *save);
 void *OnlineTrade_LaunchApp(FieldSystem *fs, u32 value);
+
+// Whether a creature's origin data fit an event's distribution (events 0-3).
+BOOL VrenMetadataMatchesEvent(u32 event, Vren *vren, BOOL ownTrainer);
 
 } // namespace QZ_NS
