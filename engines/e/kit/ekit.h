@@ -752,7 +752,7 @@ constexpr uint16_t kObjectSprites[] = {0,   97,  21,  98,  178, 179, 258, 259, 1
                                        188, 189, 196, 197, 198, 199, 200, 201, 248, 249, 260, 261, 423, 424,
                                        297, 298, 3,   429, 1000, 1001, 1002, 1003, 1004, 415,
                                        262, 263, 264, 265, 266, 267, 268, 269, 270, 271, 272, 273, 274, 275,
-                                       276, 277, 278, 279, 280, 281, 282, 283, 284, 285, 286, 287, 288, 289};
+                                       276, 277, 278, 279, 280, 281, 282, 283, 284, 285, 286, 287, 288, 289, 974};
 // The fruit trees (262 bare, 263-269 bearing; renderer kind 18) and the
 // fruits that drop from them (269 + the kit's fruit kinds 1-20).
 constexpr uint16_t kObjectBareTreeSprite = 262, kObjectFruitSprite = 269;
@@ -778,6 +778,8 @@ constexpr uint16_t kObjectStatueSprite = 415;
 constexpr uint16_t kObjectPlainSprite = 1000;
 constexpr uint16_t kObjectKind4Sprite = 1001, kObjectKind8Sprite = 1002, kObjectKind13Sprite = 1003;
 constexpr uint16_t kObjectCompanionSprite = 429;
+// The companion of the creature with two looks redrawn in its first form.
+constexpr uint16_t kObjectFormSprite = 974;
 // Sequence table 0: the walking sequences 0-3 (3 the longest), 4, and 5-12
 // of 21 frames each.
 constexpr int32_t kObjectSequences[13][3] = {{0, 3, 0},  {4, 7, 0},  {8, 11, 0}, {0, 11, 0}, {12, 15, 0},
@@ -1212,6 +1214,8 @@ inline Bytes PartnerCardNamed(const std::vector<uint16_t> &name) {
 inline Bytes PartnerCard() { return PartnerCardNamed({0x121, 0x122, 0x123, 0x124, 0xFFFF}); }
 std::vector<Seed> FieldLinkSeeds();
 std::vector<Seed> PhoneBookSeeds();
+// The companion rules fuzz entry's seeds: a rules member's length, it, then a reaction.
+std::vector<Seed> CompanionRulesSeeds();
 std::vector<Seed> TrainerSeeds();
 // The day care fuzz entry's seeds: block 7, then the egg-move member.
 std::vector<Seed> DaycareSeeds();

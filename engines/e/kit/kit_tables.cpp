@@ -579,7 +579,7 @@ std::vector<Table> Tables(uint32_t edition) {
                                   (sprite == kObjectKind8Sprite ? 8 << 5 : 0) |
                                   (sprite == kObjectKind13Sprite ? 13 << 5 : 0) |
                                   (sprite == kObjectKeyedModelSprite ? 15 << 5 : 0) |
-                                  (sprite == kObjectCompanionSprite || sprite == kObjectStatueSprite ? 16 << 5 : 0) |
+                                  (sprite == kObjectCompanionSprite || sprite == kObjectStatueSprite || sprite == kObjectFormSprite ? 16 << 5 : 0) |
                                   (KitIsTreeSprite(sprite) ? 18 << 5 : 0)));
   Add16(gfxInfo, 0xFFFF), Add16(gfxInfo, 0), Add16(gfxInfo, 0);
   gfxInfo.resize(902 * 6, 0);
@@ -1496,9 +1496,11 @@ std::vector<Bytes> FieldScriptMembers() {
   m[kMapAScriptBank] = ending(kMapACoordScript);
   // The scent's "nothing came" and spoiling-weather scripts (2018, 2019)
   // let everyone go again.
-  std::vector<Script> standard(48);
+  // 2064 redraws the walking companion whose form went back.
+  std::vector<Script> standard(65);
   for (uint32_t i = 0; i < standard.size(); i++) {
     if (i == 18 || i == 19) standard[i].Cmd("ReleaseAll");
+    if (i == 64) standard[i].Cmd("LockAll").Cmd("806").Cmd("ReleaseAll");
     standard[i].Cmd("End");
   }
   m[kStdScriptBank] = romfix::ScriptFile(standard);

@@ -365,3 +365,40 @@ TEST_F(CompanionTalk, ThePlaceSwapTradesTilesAndFacings) {
 }
 
 } // namespace e_follow_vren_interact_test
+
+namespace e_follow_vren_interact_test {
+
+// The creature with two looks walking behind in its alternate form while
+// the lead is back in form 0: the field's input runs script 2064, whose
+// command 806 redraws the companion as sprite 974 behind the flash, once.
+// A lead still in its alternate form, or a player mid-step, starts nothing.
+TEST_F(CompanionTalk, ACompanionWhoseFormWentBackIsRedrawnOnce) {
+  Vren *lead = Lead();
+  const u32 species = FOLLOW_VREN_FORM_SPECIES;
+  SetVrenData(lead, BOX_VREN_SPECIES, &species);
+  fs_->walkingCompanion.species = FOLLOW_VREN_FORM_SPECIES;
+  fs_->walkingCompanion.form = 1;
+  struct Case {
+    u32 leadForm;
+    bool refreshed;
+  };
+  for (const Case &c : {Case{1, false}, Case{0, true}}) {
+    SCOPED_TRACE(c.leadForm);
+    SetVrenData(lead, VREN_FORM, &c.leadForm);
+    EXPECT_EQ(FieldSystem_FollowVrenNeedsFormRefresh(fs_), c.refreshed);
+    const u32 free11 = HeapExp_FndGetTotalFreeSize(HEAP_FIELD);
+    bool ran = false;
+    for (u32 i = 0; i < 80; i++) {
+      MainLoopPass();
+      ran = ran || fs_->task != nullptr;
+      if (ran && !fs_->task) break;
+    }
+    EXPECT_EQ(ran, c.refreshed);
+    EXPECT_EQ(MapObject_GetSpriteID(companion_) == FOLLOW_VREN_FORM_SPRITE, c.refreshed);
+    EXPECT_EQ(fs_->walkingCompanion.form, c.refreshed ? 0 : 1);
+    EXPECT_EQ(HeapExp_FndGetTotalFreeSize(HEAP_FIELD), free11);
+  }
+  EXPECT_FALSE(FieldSystem_FollowVrenNeedsFormRefresh(fs_)) << "done once";
+}
+
+} // namespace e_follow_vren_interact_test
