@@ -112,6 +112,7 @@ set(E_SOURCES
   src/field/follow_vren_interact.cpp
   src/field/follow_vren_form_refresh.cpp
   src/field/place_swap.cpp
+  src/field/escape_sequences.cpp
   src/field/companion_effects.cpp
   src/field/companion_placement.cpp
   src/field/creature_sprites.cpp

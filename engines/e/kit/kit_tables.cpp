@@ -673,6 +673,22 @@ std::vector<Table> Tables(uint32_t edition) {
   t.push_back({"follow_vren_interact_sFollowVrenHopMovements", "u16", hops});
   t.push_back({"follow_vren_interact_sFollowVrenPulseScales", "s32", pulse});
   t.push_back({"follow_vren_interact_sFollowVrenPulseCurve", "u32", curve});
+  // The escape sequences' movement lists (8 commands each, ending at 254):
+  // departure and arrival end face south, the spin turns through the four
+  // facings, the lead-in and dig 1 step in place, dig 2 waits.
+  auto movementList = [](std::initializer_list<uint16_t> commands) {
+    Bytes b;
+    for (uint16_t c : commands) Add16(b, c), Add16(b, 1);
+    Add16(b, 254), Add16(b, 0);
+    b.resize(8 * 4, 0);
+    return b;
+  };
+  t.push_back({"escape_sequences_sDepartureMovement", "u16", movementList({1})});
+  t.push_back({"escape_sequences_sSpinMovement", "u16", movementList({0, 3, 1, 2})});
+  t.push_back({"escape_sequences_sArrivalEndMovement", "u16", movementList({1})});
+  t.push_back({"escape_sequences_sCompanionLeadInMovement", "u16", movementList({37})});
+  t.push_back({"escape_sequences_sDigMovement1", "u16", movementList({37, 37})});
+  t.push_back({"escape_sequences_sDigMovement2", "u16", movementList({63})});
   // The in-game trade's animation: no overlay.
   Bytes tradeAnimation;
   for (uint32_t v : {0u, 0u, 0u, 0xFFFFFFFFu}) Add32(tradeAnimation, v);

@@ -223,9 +223,6 @@ BOOL TradeSequence_Exit(OverlayManager *, u32 *) { return TRUE; }
 void *FlyLandingEffect_New(FieldSystem *, u32) { return nullptr; }
 BOOL FlyLandingEffect_IsDone(void *) { return TRUE; }
 void FlyLandingEffect_Delete(void *) {}
-// Stand in for the field moves' arrival effect: none drawn, done at once.
-void *FieldMoveArrivalEffect_New(FieldSystem *, u32, u32) { return nullptr; }
-BOOL Task_FieldMoveArrivalEffect(TaskManager *) { return TRUE; }
 // No link: nobody to tell.
 BOOL sub_02039AD8(u32) { return FALSE; }
 // Stand in for the walking companion's return to its ball: none shown.
@@ -371,20 +368,6 @@ BOOL EasyChat_Exit(OverlayManager *, u32 *) { return TRUE; }
 // counts as reached.
 void sub_02037AC0(u8) {}
 BOOL sub_02037B38(u8) { return TRUE; }
-// No escape-rope, teleport or dig environment; their tasks end at once,
-// letting the map objects go as the tasks themselves end.
-namespace {
-BOOL EndLettingObjectsGo(TaskManager *task) {
-  MapObjectManager_UnpauseAllMovement(TaskManager_GetFieldSystem(task)->mapObjectManager);
-  return TRUE;
-}
-} // namespace
-void *CreateFieldEscapeRopeTaskEnv(FieldSystem *, u32) { return nullptr; }
-BOOL Task_FieldEscapeRope(TaskManager *task) { return EndLettingObjectsGo(task); }
-void *FieldMoveTask_CreateTeleportEnvironment(FieldSystem *, Vren *, u32, u32) { return nullptr; }
-BOOL Task_FieldTeleport(TaskManager *task) { return EndLettingObjectsGo(task); }
-void *FieldMoveTask_CreateDigEnvironment(FieldSystem *, Vren *, u32, u32) { return nullptr; }
-BOOL Task_FieldDig(TaskManager *task) { return EndLettingObjectsGo(task); }
 BOOL Bag_Init(OverlayManager *, u32 *) { return TRUE; }
 BOOL Bag_Main(OverlayManager *, u32 *) { return TRUE; }
 BOOL Bag_Exit(OverlayManager *, u32 *) { return TRUE; }

@@ -3,6 +3,7 @@
 // the dark map and the ruin chamber's flash spot; the facts gathered in
 // front of a boulder; and a move picked in the party menu the start menu
 // opens, run back on the field.
+#include <set>
 #include "continued_field.h"
 #include "e_test.h"
 
@@ -182,8 +183,10 @@ TEST_F(MovesFromTheParty, APickedMoveRunsBackOnTheField) {
     u32 move;
     int script;  // none: a field task, no script
   } cases[] = {{FIELD_MOVE_CUT, 10007},      {FIELD_MOVE_FLASH, 10013},     {FIELD_MOVE_HEADBUTT, 10018},
-               {FIELD_MOVE_CHATTER, 8900},    {FIELD_MOVE_TELEPORT, -1},     {FIELD_MOVE_DIG, -1},
-               {FIELD_MOVE_SWEET_SCENT, -1}};
+               {FIELD_MOVE_CHATTER, 8900},    {FIELD_MOVE_SWEET_SCENT, -1},  {FIELD_MOVE_TELEPORT, -1},
+               {FIELD_MOVE_DIG, -1}};
+  // Dig leaves for the escape destination: on map A here.
+  *LocalFieldData_GetSpecialSpawnWarpPtr(Save_LocalFieldData_Get(fs_->saveData)) = {ekit::kMapA, -1, 7, 9, DIR_SOUTH};
   for (const auto &c : cases) {
     SCOPED_TRACE(c.move);
     e_start_menu_test::sScripts.clear();
@@ -195,6 +198,47 @@ TEST_F(MovesFromTheParty, APickedMoveRunsBackOnTheField) {
       EXPECT_FALSE(MapObject_CheckMovementPaused(PlayerAvatar_GetMapObject(fs_->playerAvatar))) << "free to walk";
     }
   }
+}
+
+// Teleport spins the player out to the black and in again at the blackout
+// spawn's fly destination, whose special warp becomes the escape
+// destination; dig spins him out to the white and in at that destination.
+TEST_F(MovesFromTheParty, TeleportAndDigSpinThePlayerToTheirSpawns) {
+  VarsFlags *v = Save_VarsFlags_Get(fs_->saveData);
+  for (u16 flag : {FLAG_GOT_STARTER, FLAG_GOT_VOSKZUV, FLAG_GOT_BAG}) SetScriptFlag(v, flag);
+  LocalFieldData *local = Save_LocalFieldData_Get(fs_->saveData);
+  const u16 spawn = LocalFieldData_GetBlackoutSpawn(local);
+  Location fly, special;
+  GetFlyWarpData(spawn, &fly);
+  GetSpecialSpawnWarpData(spawn, &special);
+  *LocalFieldData_GetSpecialSpawnWarpPtr(local) = {ekit::kMapB, -1, 2, 3, DIR_SOUTH};
+  ASSERT_NO_FATAL_FAILURE(PickFromTheParty(FIELD_MOVE_TELEPORT));
+  std::set<u32> facings;
+  bool left = false, idle = false;
+  for (u32 i = 0; i < 900 && !idle; i++) {
+    MainLoopPass();
+    if (fs_->playerAvatar && FieldSystem_IsFieldMapRunning(fs_)) facings.insert(PlayerAvatar_GetFacingDirection(fs_->playerAvatar));
+    left = left || fs_->task != nullptr;
+    idle = left && FieldSystem_IsFieldMapRunning(fs_) && !fs_->task;
+  }
+  ASSERT_TRUE(idle) << "the teleport never ended";
+  EXPECT_GE(facings.size(), 3u) << "the player spun";
+  EXPECT_EQ(fs_->location->mapId, fly.mapId);
+  EXPECT_EQ(PlayerAvatar_GetXCoord(fs_->playerAvatar), fly.x);
+  EXPECT_EQ(PlayerAvatar_GetZCoord(fs_->playerAvatar), fly.z);
+  const Location *escape = LocalFieldData_GetSpecialSpawnWarpPtr(Save_LocalFieldData_Get(fs_->saveData));
+  EXPECT_EQ(escape->mapId, special.mapId);
+  EXPECT_EQ(escape->x, special.x);
+  EXPECT_EQ(escape->z, special.z);
+  EXPECT_FALSE(MapObject_CheckMovementPaused(PlayerAvatar_GetMapObject(fs_->playerAvatar))) << "free to walk";
+
+  *LocalFieldData_GetSpecialSpawnWarpPtr(Save_LocalFieldData_Get(fs_->saveData)) = {ekit::kMapB, -1, 2, 3, DIR_SOUTH};
+  ASSERT_NO_FATAL_FAILURE(PickFromTheParty(FIELD_MOVE_DIG));
+  ASSERT_TRUE(etest::UntilFieldIdle(900)) << "the dig never ended";
+  EXPECT_EQ(fs_->location->mapId, ekit::kMapB);
+  EXPECT_EQ(PlayerAvatar_GetXCoord(fs_->playerAvatar), 2);
+  EXPECT_EQ(PlayerAvatar_GetZCoord(fs_->playerAvatar), 3);
+  EXPECT_TRUE(IsPaletteFadeFinished());
 }
 
 // Fly picked for the lead: the fly map's confirmed destination takes the

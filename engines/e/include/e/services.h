@@ -200,8 +200,11 @@ void UnionRoomView_Free(void *view);
 void *FlyLandingEffect_New(FieldSystem *fs, u32 gender);
 BOOL FlyLandingEffect_IsDone(void *effect);
 void FlyLandingEffect_Delete(void *effect);
-void *FieldMoveArrivalEffect_New(FieldSystem *fs, u32 effect, u32 kind);
-BOOL Task_FieldMoveArrivalEffect(TaskManager *task);
+// The field moves' arrival spin (kind 0 escape rope, 1 dig, 2 teleport).
+void *CreateFieldMoveArrivalTaskEnv(FieldSystem *fs, u32 heapId, u32 kind);
+BOOL Task_FieldMoveArrival(TaskManager *task);
+// A cleared record from the end of a heap (a failed check when it is full).
+void *AllocZeroedFieldMoveEnv(u32 heapId, u32 size);
 // What the passages between maps ask of the field map (the door, escalator,
 // cave and zoom animations, its screen fade, the map loader), the walking
 // companion and its animations, and the maps' preview pictures.

@@ -48,7 +48,7 @@ VAZ_ROM_TABLE("map_change_sMapLoadModes", sMapLoadModes, "u32")
 namespace {
 
 constexpr u32 WEATHER_FOGGY = 9, WEATHER_DARK = 11, WEATHER_DARK_LIT = 12, WEATHER_CLEAR = 0;
-constexpr u32 ESCAPE_EFFECT = 4;
+constexpr u32 ARRIVAL_HEAP = 4;
 constexpr u32 FLAG_AFTER_UNION_ROOM = 0x966;
 constexpr s32 RECEPTION_X = 6, RECEPTION_Z = 6, LOBBY_RECEPTION_X = 3, LOBBY_RECEPTION_Z = 15;
 constexpr s32 UNION_EXIT_X = 7, UNION_EXIT_Z = 2, LOBBY_UNION_EXIT_X = 4, LOBBY_UNION_EXIT_Z = 11;
@@ -249,8 +249,7 @@ BOOL Task_EscapeArrival(TaskManager *task) {
   case 1:
     FieldSystem_DrawMapNameAnimation(fs);
     Assert(FieldSystem_FieldMapAppExists(fs), "the escape arrival began with the field map absent");
-    TaskManager_Call(task, Task_FieldMoveArrivalEffect,
-                     FieldMoveArrivalEffect_New(fs, ESCAPE_EFFECT, Work(task)->kind));
+    TaskManager_Call(task, Task_FieldMoveArrival, CreateFieldMoveArrivalTaskEnv(fs, ARRIVAL_HEAP, Work(task)->kind));
     break;
   default: return TRUE;
   }
