@@ -113,6 +113,7 @@ set(E_SOURCES
   src/field/follow_vren_form_refresh.cpp
   src/field/place_swap.cpp
   src/field/escape_sequences.cpp
+  src/field/script_field_effects.cpp
   src/field/companion_effects.cpp
   src/field/companion_placement.cpp
   src/field/creature_sprites.cpp

@@ -280,6 +280,12 @@ std::vector<Table> Tables(uint32_t edition) {
   for (uint8_t v : {3, 25, 13, 6, 4, 13}) scriptYesNo.push_back(v);
   Add16(scriptYesNo, 927);
   t.push_back({"scrcmd_message_sScriptYesNoTemplate", "u8*6,u16", scriptYesNo});
+  // The ruins' hidden-room text: layer 3 at tile (9, 10), 14 by 2 tiles
+  // (112 pixels), palette 13, base tile 800.
+  Bytes hiddenRoom;
+  for (uint8_t v : {3, 9, 10, 14, 2, 13}) hiddenRoom.push_back(v);
+  Add16(hiddenRoom, 800);
+  t.push_back({"script_field_effects_sHiddenRoomWindowTemplate", "u8*6,u16", hiddenRoom});
   // The game clear's save screen: the blackout's banks, modes and layer.
   t.push_back({"blackout_sGameClearSaveBanksConfig", "u32", blackoutBanks});
   t.push_back({"blackout_sGameClearSaveBgModeSet", "u32", blackoutModes});

@@ -225,11 +225,13 @@ std::vector<std::pair<MapObject *, MapObject *>> sPairs;
 
 } // namespace e_overlay_script_commands_test
 
-extern "C" void __wrap__ZN3vaz13ov02_02246714EPNS_11TaskManagerEtttt(TaskManager *, u16 a, u16 b, u16 c, u16 d) {
+extern "C" void __real__ZN3vaz16StartScreenShakeEPNS_11TaskManagerEtttt(TaskManager *, u16, u16, u16, u16);
+extern "C" void __wrap__ZN3vaz16StartScreenShakeEPNS_11TaskManagerEtttt(TaskManager *task, u16 a, u16 b, u16 c, u16 d) {
   e_overlay_script_commands_test::sShakes.push_back({a, b, c, d});
+  __real__ZN3vaz16StartScreenShakeEPNS_11TaskManagerEtttt(task, a, b, c, d);
 }
-extern "C" void __wrap__ZN3vaz13ov02_022469B4EPNS_11TaskManagerEPNS_9MapObjectES3_(TaskManager *, MapObject *first,
-                                                                                 MapObject *second) {
+extern "C" void __wrap__ZN3vaz20StartScriptedFlyAwayEPNS_11TaskManagerEPNS_9MapObjectES3_(TaskManager *, MapObject *first,
+                                                                                        MapObject *second) {
   e_overlay_script_commands_test::sPairs.push_back({first, second});
 }
 

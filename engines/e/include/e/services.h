@@ -332,12 +332,12 @@ BOOL sub_02093070(FieldSystem *fs);
 // one-shot 3D effect at the player, 709's task, the screen shake, two map
 // objects' task, a legendary's wings, a hidden room, the athletics task.
 struct MapObject;
-void ov02_022460AC(TaskManager *task, u8 effect);
-void ov02_022462E8(TaskManager *task);
-void ov02_02246714(TaskManager *task, u16 a, u16 b, u16 c, u16 d);
-void ov02_022469B4(TaskManager *task, MapObject *first, MapObject *second);
+void StartFieldModelEffect(TaskManager *task, u8 kind);
+void StartPictureFlashEffect(TaskManager *task);
+void StartScreenShake(TaskManager *task, u16 xAmplitude, u16 yAmplitude, u16 repeats, u16 period);
+void StartScriptedFlyAway(TaskManager *task, MapObject *first, MapObject *second);
 void ShowLegendaryWing(TaskManager *task, u16 kind);
-void OpenFlipriHiddenRoom(TaskManager *task, u8 room);
+void OpenFlipriHiddenRoom(TaskManager *task, u8 messageIndex);
 void ov03_02258CFC(TaskManager *task, u16 value);
 // Marks the linked partners' countries and regions as seen in the online
 // history.
