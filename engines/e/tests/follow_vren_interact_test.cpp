@@ -281,6 +281,30 @@ TEST_F(CompanionTalk, EmptyStepsEndAtOnceAndTheChangesStayInTheirRanges) {
   EXPECT_GE(etest::gAsserts, 1u);
 }
 
+// A movement plays its records up to the tenth or its end byte, the step's
+// sound on each record that asks for it, and puts the companion back.
+TEST_F(CompanionTalk, AMovementPlaysUpToTenRecordsOrItsEnd) {
+  CompanionReaction moving;
+  moving.steps[0] = {1, 0, ekit::kCompanionSound, 0, 0};
+  ASSERT_NO_FATAL_FAILURE(WriteReactions({moving}));
+  ASSERT_NO_FATAL_FAILURE(WriteRules({Rule(1)}, {}));
+  for (const u32 end : {10u, 3u}) {
+    SCOPED_TRACE(end);
+    std::vector<ekit::CompanionMove> moves(10, ekit::CompanionMove{0, 1, 1, 0, 0, 1});
+    if (end < 10) moves[end].facing = 255;
+    ASSERT_TRUE(romfix::WriteFile(ekit::ArchivePath(ekit::kCompanionMovementArchive),
+                                  romfix::Varc({ekit::CompanionMovementBytes(moves)})));
+    const VEC_Vec before = *MapObject_GetPositionVector(companion_);
+    e_field_system_test::sSoundsHeard.clear();
+    ASSERT_NO_FATAL_FAILURE(StartTalk());
+    UntilTalkEnds();
+    const auto heard = std::count(e_field_system_test::sSoundsHeard.begin(), e_field_system_test::sSoundsHeard.end(),
+                                  ekit::kCompanionSound);
+    EXPECT_EQ(heard, (long)end);
+    EXPECT_EQ(MapObject_GetPositionVector(companion_)->x, before.x) << "back where it stood";
+  }
+}
+
 // The question waits under its text for the lower screen's answer: the
 // first option's follow-up gives accessory 7 with the fanfare, the second
 // gives mark 2 once (the flag set), then says it was had.
