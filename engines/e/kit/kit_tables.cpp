@@ -286,6 +286,24 @@ std::vector<Table> Tables(uint32_t edition) {
   for (uint8_t v : {3, 9, 10, 14, 2, 13}) hiddenRoom.push_back(v);
   Add16(hiddenRoom, 800);
   t.push_back({"script_field_effects_sHiddenRoomWindowTemplate", "u8*6,u16", hiddenRoom});
+  // Command 708's effects: archive 174's model 0 with animations 3 and 4
+  // and sound 1500, every kind; the wings: model 1 with 5 and 6, looping
+  // 5, 6, 5 and ending 7, 8, 7.
+  Bytes modelEffects, wings, wingLoops, wingEnds;
+  auto effectRow = [](Bytes &b, uint8_t model, uint16_t first, uint16_t second, uint16_t sound) {
+    Add16(b, 174), b.push_back(model), b.push_back(2);
+    for (uint16_t v : {first, second, (uint16_t)0, (uint16_t)0, sound, (uint16_t)0}) Add16(b, v);
+  };
+  for (int i = 0; i < 8; i++) effectRow(modelEffects, 0, 3, 4, 1500);
+  for (int i = 0; i < 4; i++) {
+    effectRow(wings, 1, 5, 6, 0);
+    for (uint16_t v : {5, 6, 5}) Add16(wingLoops, v);
+    for (uint16_t v : {7, 8, 7}) Add16(wingEnds, v);
+  }
+  t.push_back({"script_field_effects_sFieldModelEffectTemplates", "u16,u8*2,u16*6", modelEffects});
+  t.push_back({"script_field_effects_sLegendaryWingTemplates", "u16,u8*2,u16*6", wings});
+  t.push_back({"script_field_effects_sLegendaryWingLoopAnims", "u16", wingLoops});
+  t.push_back({"script_field_effects_sLegendaryWingEndAnims", "u16", wingEnds});
   // The game clear's save screen: the blackout's banks, modes and layer.
   t.push_back({"blackout_sGameClearSaveBanksConfig", "u32", blackoutBanks});
   t.push_back({"blackout_sGameClearSaveBgModeSet", "u32", blackoutModes});

@@ -51,10 +51,8 @@ void CallTask_WirelessTrade(TaskManager *) {}
 void CallFieldTask_Waterfall(TaskManager *, u32, u32) {}
 // Stand in for the field extensions' script-called tasks: none runs, the
 // script goes on the next frame.
-void StartFieldModelEffect(TaskManager *, u8) {}
 void StartPictureFlashEffect(TaskManager *) {}
 void StartScriptedFlyAway(TaskManager *, MapObject *, MapObject *) {}
-void ShowLegendaryWing(TaskManager *, u16) {}
 void ov03_02258CFC(TaskManager *, u16) {}
 // Stand in for the link's online history: no partner is linked.
 BOOL sub_02039F68(WiFiHistory *) { return FALSE; }

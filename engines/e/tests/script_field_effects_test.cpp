@@ -1,5 +1,6 @@
-// Effects a script starts on the kit's continued game and waits for: the
-// camera shake along its sine, and the hidden-room picture that only A
+// Effects a script starts on the kit's continued game and waits for: a 3D
+// effect model played to its end, the wings looping while a script runs,
+// the camera shake along its sine, and the hidden-room picture that only A
 // takes away.
 #include <algorithm>
 #include <set>
@@ -10,6 +11,8 @@
 
 #include "e/bg_config.h"
 #include "e/math_util.h"
+#include "e/heap.h"
+#include "e/script.h"
 #include "e/services.h"
 #include "script_commands.h"
 
@@ -18,7 +21,7 @@ using ekit::Script;
 
 namespace e_script_field_effects_test {
 
-constexpr u16 kA = 0x4080;
+constexpr u16 kA = 0x4080, kB = 0x4081;
 
 class ShakeAndPicture : public etest::ScriptCommands {
  protected:
@@ -84,6 +87,43 @@ TEST_F(ShakeAndPicture, TheHiddenRoomPictureWaitsForA) {
   EXPECT_EQ(Var(kA), 1);
   EXPECT_EQ(std::count(e_field_system_test::sSoundsHeard.begin(), e_field_system_test::sSoundsHeard.end(), 1500), 2);
   EXPECT_EQ(GetBgPriority(fs_->bgConfig, 1), priority) << "the layer's priority back";
+}
+
+// Command 708 plays archive 174's model at the player until both its
+// animations end, with its sound, and gives its memory back; the wings of
+// 774 loop while script 3 runs, then play their end.
+TEST_F(ShakeAndPicture, TheEffectModelAndTheWingsPlayToTheirEnds) {
+  etest::CopyKitArchives({ekit::kShrineArchive});
+  const u32 free4 = HeapExp_FndGetTotalFreeSize(4);
+  e_field_system_test::sSoundsHeard.clear();
+  SetVar(kA, 0);
+  ASSERT_NO_FATAL_FAILURE(Start(Script().Cmd("708", {0}).Cmd("SetVar", {kA, 1}).Cmd("End")));
+  u32 passes = 0;
+  while (Var(kA) == 0 && passes < 300) MainLoopPass(), passes++;
+  EXPECT_EQ(Var(kA), 1) << "the model's animations never ended";
+  EXPECT_GE(passes, 2u) << "it played over frames";
+  ASSERT_TRUE(UntilIdle(20));
+  EXPECT_EQ(std::count(e_field_system_test::sSoundsHeard.begin(), e_field_system_test::sSoundsHeard.end(), 1500), 1);
+  EXPECT_EQ(HeapExp_FndGetTotalFreeSize(4), free4);
+
+  // Map A's script 1 shows the wings; its script 3 runs under them.
+  std::vector<romfix::Bytes> members(ekit::kHiddenItemScriptBank + 1);
+  members[0] = romfix::Bytes(12, ekit::kScriptHeaderByte);
+  members[ekit::kMapAScriptBank] = romfix::ScriptFile(std::vector<Script>{
+      Script().Cmd("ShowLegendaryWing", {0}).Cmd("SetVar", {kA, 2}).Cmd("End"), Script().Cmd("End"),
+      Script().Cmd("SetVar", {kB, 1}).Cmd("Wait", {4, kB}).Cmd("End")});
+  ASSERT_TRUE(romfix::WriteFile(ekit::ArchivePath(ekit::kFieldScriptArchive), romfix::Varc(members)));
+  SetVar(kB, 0);
+  ASSERT_NE(StartMapSceneScript(fs_, 1, nullptr), nullptr);
+  bool underTheWings = false;
+  for (u32 i = 0; i < 400 && Var(kA) != 2; i++) {
+    MainLoopPass();
+    underTheWings = underTheWings || (Var(kB) == 1 && Var(kA) == 1);
+  }
+  EXPECT_EQ(Var(kA), 2);
+  EXPECT_TRUE(underTheWings) << "script 3 ran before the wings ended";
+  ASSERT_TRUE(UntilIdle(20));
+  EXPECT_EQ(HeapExp_FndGetTotalFreeSize(4), free4);
 }
 
 } // namespace e_script_field_effects_test

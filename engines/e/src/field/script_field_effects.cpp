@@ -1,12 +1,14 @@
-// Effects a story script starts on the field and waits for: the camera
-// shake, and the ruins' hidden-room picture with its line of text shown
-// until A is pressed.
+// Effects a story script starts on the field and waits for: a 3D effect
+// model played once at the player, a legendary's wings over a script, the
+// camera shake, and the ruins' hidden-room picture with its line of text
+// shown until A is pressed.
 #include <cstring>
 
 #include "base/machine_mem.h"
 
 #include "e/bg_config.h"
 #include "e/camera.h"
+#include "e/field_3d_model.h"
 #include "e/field_map.h"
 #include "e/field_system.h"
 #include "e/field_task.h"
@@ -15,16 +17,28 @@
 #include "e/heap.h"
 #include "e/math_util.h"
 #include "e/msg_data.h"
+#include "e/player_avatar.h"
+#include "e/script.h"
 #include "e/rom_table.h"
+#include "e/script_field_effects.h"
 #include "e/services.h"
 #include "e/sound_effects.h"
 #include "e/string_util.h"
+#include "e/sys_task.h"
 #include "e/system.h"
 #include "e/text_printer.h"
 #include "e/window.h"
 
 namespace QZ_NS {
 
+QZ_MACHDATA FieldEffectModelTemplate sFieldModelEffectTemplates[FIELD_EFFECT_MODEL_KINDS];
+VAZ_ROM_TABLE("script_field_effects_sFieldModelEffectTemplates", sFieldModelEffectTemplates, "u16,u8*2,u16*6")
+QZ_MACHDATA FieldEffectModelTemplate sLegendaryWingTemplates[FIELD_EFFECT_WING_KINDS];
+VAZ_ROM_TABLE("script_field_effects_sLegendaryWingTemplates", sLegendaryWingTemplates, "u16,u8*2,u16*6")
+QZ_MACHDATA u16 sLegendaryWingLoopAnims[FIELD_EFFECT_WING_KINDS][FIELD_EFFECT_WING_ANIMS];
+VAZ_ROM_TABLE("script_field_effects_sLegendaryWingLoopAnims", sLegendaryWingLoopAnims, "u16")
+QZ_MACHDATA u16 sLegendaryWingEndAnims[FIELD_EFFECT_WING_KINDS][FIELD_EFFECT_WING_ANIMS];
+VAZ_ROM_TABLE("script_field_effects_sLegendaryWingEndAnims", sLegendaryWingEndAnims, "u16")
 QZ_MACHDATA WindowTemplate sHiddenRoomWindowTemplate;
 VAZ_ROM_TABLE("script_field_effects_sHiddenRoomWindowTemplate", sHiddenRoomWindowTemplate, "u8*6,u16")
 
@@ -54,6 +68,71 @@ template <typename T> T *NewRecord(u32 heapId) {
   }
   std::memset(r, 0, sizeof(T));
   return r;
+}
+
+enum : u32 { WING_ARCHIVE = 174, SE_WING = 2319, WING_SCRIPT = 3, WING_TASK_PRIORITY = 0 };
+
+// An effect kind past its table plays the first kind.
+const FieldEffectModelTemplate &Row(const FieldEffectModelTemplate *table, u32 rows, u32 kind) {
+  return table[kind < rows ? kind : 0];
+}
+
+struct ModelEffect {
+  u32 heapId;
+  FieldSystem *fs;
+  FieldEffectModel *model;
+};
+
+BOOL Task_ModelEffect(TaskManager *task) {
+  auto *e = static_cast<ModelEffect *>(TaskManager_GetEnvironment(task));
+  if (e->model && !FieldEffectModel_AdvanceOnce(e->model)) return FALSE;
+  if (e->model) FieldEffectModel_Delete(e->model);
+  Heap_Free(e);
+  return TRUE;
+}
+
+struct Wing {
+  u32 heapId;
+  FieldSystem *fs;
+  FieldEffectModel *model;
+  SysTask *loop;
+  u32 kind;
+};
+
+void WingLoop(SysTask *, void *data) { FieldEffectModel_AdvanceLoop(static_cast<FieldEffectModel *>(data)); }
+
+BOOL Task_LegendaryWing(TaskManager *task) {
+  auto *w = static_cast<Wing *>(TaskManager_GetEnvironment(task));
+  u32 *state = TaskManager_GetStatePtr(task);
+  if (!w->model) *state = 4;
+  switch (*state) {
+  case 0:
+    if (!FieldEffectModel_AdvanceOnce(w->model)) return FALSE;
+    FieldEffectModel_SetAnimations(w->model, WING_ARCHIVE, sLegendaryWingLoopAnims[w->kind], FIELD_EFFECT_WING_ANIMS);
+    w->loop = SysTask_CreateOnMainQueue(WingLoop, w->model, WING_TASK_PRIORITY);
+    QueueScript(task, WING_SCRIPT, nullptr, nullptr);
+    *state = 1;
+    return FALSE;
+  case 1:
+    // Back here once the script has ended.
+    if (w->loop) SysTask_Destroy(w->loop);
+    w->loop = nullptr;
+    *state = 2;
+    return FALSE;
+  case 2:
+    if (!FieldEffectModel_AdvanceOnce(w->model)) return FALSE;
+    FieldEffectModel_SetAnimations(w->model, WING_ARCHIVE, sLegendaryWingEndAnims[w->kind], FIELD_EFFECT_WING_ANIMS);
+    *state = 3;
+    return FALSE;
+  case 3:
+    if (!FieldEffectModel_AdvanceOnce(w->model)) return FALSE;
+    *state = 4;
+    [[fallthrough]];
+  default:
+    if (w->model) FieldEffectModel_Delete(w->model);
+    Heap_Free(w);
+    return TRUE;
+  }
 }
 
 struct ScreenShake {
@@ -159,6 +238,81 @@ BOOL Task_HiddenRoom(TaskManager *task) {
 }
 
 } // namespace
+
+FieldEffectModel *FieldEffectModel_New(const FieldEffectModelTemplate *t, u32 heapId) {
+  auto *m = NewRecord<FieldEffectModel>(heapId);
+  if (!m) return nullptr;
+  m->heapId = heapId, m->step = 1;
+  HeapExp_FndInitAllocator(&m->allocator, heapId, 32);
+  Field3dModel_LoadFromFilesystem(&m->model, t->archive, t->model, heapId);
+  Field3dObject_InitFromModel(&m->object, &m->model);
+  FieldEffectModel_SetAnimations(m, t->archive, t->animations, t->count);
+  Field3dObject_SetActiveFlag(&m->object, 1);
+  return m;
+}
+
+void FieldEffectModel_SetAnimations(FieldEffectModel *m, u32 archive, const u16 *members, u32 count) {
+  for (u32 i = 0; i < m->count; i++) {
+    Field3dObject_RemoveAnimation(&m->object, &m->animations[i]);
+    Field3dModelAnimation_Unload(&m->animations[i], &m->allocator);
+  }
+  // A count past the record's animations is cut to them.
+  m->count = count < FIELD_EFFECT_MODEL_ANIMS ? count : FIELD_EFFECT_MODEL_ANIMS;
+  for (u32 i = 0; i < m->count; i++) {
+    Field3dModelAnimation_LoadFromFilesystem(&m->animations[i], &m->model, archive, members[i], m->heapId, &m->allocator);
+    Field3dObject_AddAnimation(&m->object, &m->animations[i]);
+  }
+}
+
+BOOL FieldEffectModel_AdvanceOnce(FieldEffectModel *m) {
+  BOOL ended = TRUE;
+  for (u32 i = 0; i < m->count; i++)
+    if (!Field3dModelAnimation_FrameAdvanceAndCheck(&m->animations[i], (FX_fx32)m->step << 12)) ended = FALSE;
+  Field3dObject_Draw(&m->object);
+  return ended;
+}
+
+void FieldEffectModel_AdvanceLoop(FieldEffectModel *m) {
+  for (u32 i = 0; i < m->count; i++) Field3dModelAnimation_FrameAdvanceAndLoop(&m->animations[i], (FX_fx32)m->step << 12);
+  Field3dObject_Draw(&m->object);
+}
+
+void FieldEffectModel_Delete(FieldEffectModel *m) {
+  Field3dObject_SetActiveFlag(&m->object, 0);
+  FieldEffectModel_SetAnimations(m, 0, nullptr, 0);
+  Field3dModel_Unload(&m->model);
+  Heap_Free(m);
+}
+
+void StartFieldModelEffect(TaskManager *task, u8 kind) {
+  auto *e = NewRecord<ModelEffect>(HEAP_EFFECTS);
+  if (!e) return;
+  e->heapId = HEAP_EFFECTS, e->fs = TaskManager_GetFieldSystem(task);
+  const FieldEffectModelTemplate &t = Row(sFieldModelEffectTemplates, FIELD_EFFECT_MODEL_KINDS, kind);
+  e->model = FieldEffectModel_New(&t, HEAP_EFFECTS);
+  if (e->model && e->fs->playerAvatar) {
+    VEC_Vec at;
+    PlayerAvatar_CopyPositionVector(e->fs->playerAvatar, &at);
+    Field3dObject_SetPos(&e->model->object, &at);
+  }
+  PlaySE(t.sound);
+  TaskManager_Call(task, Task_ModelEffect, e);
+}
+
+void ShowLegendaryWing(TaskManager *task, u16 kind) {
+  auto *w = NewRecord<Wing>(HEAP_EFFECTS);
+  if (!w) return;
+  w->heapId = HEAP_EFFECTS, w->fs = TaskManager_GetFieldSystem(task);
+  w->kind = kind < FIELD_EFFECT_WING_KINDS ? kind : 0;
+  w->model = FieldEffectModel_New(&sLegendaryWingTemplates[w->kind], HEAP_EFFECTS);
+  if (w->model && w->fs->playerAvatar) {
+    VEC_Vec at;
+    PlayerAvatar_CopyPositionVector(w->fs->playerAvatar, &at);
+    Field3dObject_SetPos(&w->model->object, &at);
+  }
+  PlaySE(SE_WING);
+  TaskManager_Call(task, Task_LegendaryWing, w);
+}
 
 void StartScreenShake(TaskManager *task, u16 xAmplitude, u16 yAmplitude, u16 repeats, u16 period) {
   auto *s = NewRecord<ScreenShake>(HEAP_EFFECTS);
