@@ -51,7 +51,6 @@ void CallTask_WirelessTrade(TaskManager *) {}
 void CallFieldTask_Waterfall(TaskManager *, u32, u32) {}
 // Stand in for the field extensions' script-called tasks: none runs, the
 // script goes on the next frame.
-void StartPictureFlashEffect(TaskManager *) {}
 void StartScriptedFlyAway(TaskManager *, MapObject *, MapObject *) {}
 void ov03_02258CFC(TaskManager *, u16) {}
 // Stand in for the link's online history: no partner is linked.

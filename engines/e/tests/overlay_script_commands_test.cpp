@@ -252,8 +252,11 @@ TEST_F(OverlayCommands, FieldTasksTakeTheirOperandsAndTheScriptGoesOnTheNextFram
   while (Var(kB) == 0 && frames++ < 50) MainLoopPass();
   ASSERT_EQ(Var(kB), 1) << "the script never went past the shake";
   EXPECT_EQ(Var(kC), 0) << "709 ends the script's turn";
-  MainLoopPass();
-  EXPECT_EQ(Var(kC), 1) << "and the script goes on the next frame";
+  // 709's picture flashes twice, 25 frames each, before the script goes on.
+  u32 flashing = 0;
+  while (Var(kC) == 0 && flashing++ < 200) MainLoopPass();
+  EXPECT_EQ(Var(kC), 1);
+  EXPECT_GE(flashing, 50u) << "the script waited for both flashes";
   testing::internal::CaptureStderr();
   ASSERT_TRUE(UntilIdle(50));
   const std::string err = testing::internal::GetCapturedStderr();

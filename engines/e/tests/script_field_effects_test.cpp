@@ -89,6 +89,27 @@ TEST_F(ShakeAndPicture, TheHiddenRoomPictureWaitsForA) {
   EXPECT_EQ(GetBgPriority(fs_->bgConfig, 1), priority) << "the layer's priority back";
 }
 
+// The picture flashes in twice over 50 frames, its sound plays once, and
+// the layers' priorities come back once it is gone.
+TEST_F(ShakeAndPicture, ThePictureFlashesTwiceAndGivesTheLayersBack) {
+  etest::CopyKitArchives({ekit::kShrineArchive});
+  const u8 p0 = GetBgPriority(fs_->bgConfig, 0), p1 = GetBgPriority(fs_->bgConfig, 1);
+  const u32 free4 = HeapExp_FndGetTotalFreeSize(4);
+  e_field_system_test::sSoundsHeard.clear();
+  SetVar(kA, 0);
+  ASSERT_NO_FATAL_FAILURE(Start(Script().Cmd("709").Cmd("SetVar", {kA, 1}).Cmd("End")));
+  MainLoopPass();
+  EXPECT_EQ(GetBgPriority(fs_->bgConfig, 1), 0) << "the picture above the map";
+  u32 passes = 1;
+  while (Var(kA) == 0 && passes < 300) MainLoopPass(), passes++;
+  EXPECT_GE(passes, 50u);
+  ASSERT_TRUE(UntilIdle(20));
+  EXPECT_EQ(GetBgPriority(fs_->bgConfig, 0), p0);
+  EXPECT_EQ(GetBgPriority(fs_->bgConfig, 1), p1);
+  EXPECT_EQ(std::count(e_field_system_test::sSoundsHeard.begin(), e_field_system_test::sSoundsHeard.end(), 2173), 1);
+  EXPECT_EQ(HeapExp_FndGetTotalFreeSize(4), free4);
+}
+
 // Command 708 plays archive 174's model at the player until both its
 // animations end, with its sound, and gives its memory back; the wings of
 // 774 loop while script 3 runs, then play their end.

@@ -1,8 +1,10 @@
 // Effects a story script starts on the field and waits for: a 3D effect
-// model played once at the player, a legendary's wings over a script, the
-// camera shake, and the ruins' hidden-room picture with its line of text
+// model played once at the player, a legendary's wings over a script, a
+// picture flashing in over the map, the camera shake, and the ruins' hidden-room picture with its line of text
 // shown until A is pressed.
 #include <cstring>
+
+#include "gx/gx_g2.h"
 
 #include "base/machine_mem.h"
 
@@ -133,6 +135,52 @@ BOOL Task_LegendaryWing(TaskManager *task) {
     Heap_Free(w);
     return TRUE;
   }
+}
+
+enum : u32 {
+  FLASH_LAYER = 1,
+  FLASH_PALETTE = 12,
+  FLASH_TILES = 13,
+  FLASH_SCREEN = 14,
+  FLASH_PALETTE_BYTES = 32,
+  FLASH_TILE_BYTES = 64,
+  FLASH_FRAMES = 25,
+  FLASH_RISE = 12,
+  FLASHES = 2,
+  SE_FLASH = 2173,
+  BLEND_FULL = 31,
+  PLANE_BG0 = 1 << 0,
+  PLANE_BG1 = 1 << 1,
+  PLANE_BG2 = 1 << 2,
+};
+
+struct PictureFlash {
+  u32 heapId;
+  FieldSystem *fs;
+  u8 priority0, priority1;
+  u16 frame;
+  u16 flashes;
+  s16 level;
+};
+
+BOOL Task_PictureFlash(TaskManager *task) {
+  auto *f = static_cast<PictureFlash *>(TaskManager_GetEnvironment(task));
+  BgConfig *bg = f->fs->bgConfig;
+  if (f->flashes < FLASHES) {
+    G2_SetBlendAlpha(PLANE_BG1, PLANE_BG0 | PLANE_BG2, f->level, BLEND_FULL - f->level);
+    f->level += f->frame < FLASH_RISE ? 1 : -1;
+    if (++f->frame >= FLASH_FRAMES) f->frame = 0, f->level = 0, f->flashes++;
+    return FALSE;
+  }
+  if (IsSEPlaying(SE_FLASH)) return FALSE;
+  ToggleBgLayer(FLASH_LAYER, FALSE);
+  SetBgPriority(0, f->priority0);
+  SetBgPriority(FLASH_LAYER, f->priority1);
+  BgClearTilemapBufferAndCommit(bg, FLASH_LAYER);
+  BG_ClearCharDataRange(FLASH_LAYER, FLASH_TILE_BYTES, 0, f->heapId);
+  G2_SetBlendAlpha(0, 0, 0, BLEND_FULL);
+  Heap_Free(f);
+  return TRUE;
 }
 
 struct ScreenShake {
@@ -312,6 +360,27 @@ void ShowLegendaryWing(TaskManager *task, u16 kind) {
   }
   PlaySE(SE_WING);
   TaskManager_Call(task, Task_LegendaryWing, w);
+}
+
+void StartPictureFlashEffect(TaskManager *task) {
+  auto *f = NewRecord<PictureFlash>(HEAP_EFFECTS);
+  if (!f) return;
+  f->heapId = HEAP_EFFECTS, f->fs = TaskManager_GetFieldSystem(task);
+  BgConfig *bg = f->fs->bgConfig;
+  if (!bg) {
+    Heap_Free(f);
+    return;
+  }
+  G2_SetBlendAlpha(PLANE_BG1, PLANE_BG0 | PLANE_BG2, 0, BLEND_FULL);
+  QjxGfxLoader_GXLoadPal(EFFECT_ARCHIVE, FLASH_PALETTE, GFX_PAL_MAIN_BG, 0, FLASH_PALETTE_BYTES, f->heapId);
+  QjxGfxLoader_LoadCharData(EFFECT_ARCHIVE, FLASH_TILES, bg, FLASH_LAYER, 0, FLASH_TILE_BYTES, FALSE, f->heapId);
+  QjxGfxLoader_LoadScrnData(EFFECT_ARCHIVE, FLASH_SCREEN, bg, FLASH_LAYER, 0, 0, FALSE, f->heapId);
+  f->priority0 = GetBgPriority(bg, 0), f->priority1 = GetBgPriority(bg, FLASH_LAYER);
+  SetBgPriority(0, 1);
+  SetBgPriority(FLASH_LAYER, 0);
+  ToggleBgLayer(FLASH_LAYER, TRUE);
+  PlaySE(SE_FLASH);
+  TaskManager_Call(task, Task_PictureFlash, f);
 }
 
 void StartScreenShake(TaskManager *task, u16 xAmplitude, u16 yAmplitude, u16 repeats, u16 period) {
