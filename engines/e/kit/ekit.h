@@ -165,6 +165,11 @@ constexpr uint8_t kFallingBlockColumns[8] = {3, 5, 1, 7, 0, 6, 2, 4};
 constexpr uint16_t kEscalatorModel = 3;
 constexpr uint32_t kEscalatorArrivalModels[4] = {kEscalatorModel, 300, 301, 302};
 constexpr uint32_t kEscalatorDepartureModels[4] = {kEscalatorModel, 303, 304, 305};
+// Building B's machines for the scripts' prop animations, on row 3 from
+// x 6: the healing machine, its panel, the hall-of-fame machine and the
+// elevator (each with two one-shot animations); the balls the trays fill.
+constexpr uint16_t kHealingModel = 36, kHealingPanelModel = 37, kHallOfFameModel = 38, kBallModel = 107;
+constexpr uint16_t kElevatorModel = 208, kMachinesRow = 3, kMachinesX = 6;
 // The elevator gym's lift, loaded with the area's other props.
 constexpr uint16_t kLiftModel = 111;
 // The spider-ride gym's creatures.

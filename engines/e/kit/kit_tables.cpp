@@ -304,6 +304,15 @@ std::vector<Table> Tables(uint32_t edition) {
   t.push_back({"script_field_effects_sLegendaryWingTemplates", "u16,u8*2,u16*6", wings});
   t.push_back({"script_field_effects_sLegendaryWingLoopAnims", "u16", wingLoops});
   t.push_back({"script_field_effects_sLegendaryWingEndAnims", "u16", wingEnds});
+  // The trays' six balls in two rows of three a quarter tile apart, an
+  // eighth above the tray; the generic commands animate the panel or the
+  // elevator.
+  Bytes ballOffsets, scriptProps;
+  for (int32_t i = 0; i < 6; i++)
+    for (int32_t v : {(i % 3 - 1) * 0x4000, 0x2000, (i / 3) * 0x4000}) Add32(ballOffsets, (uint32_t)v);
+  for (uint32_t model : {(uint32_t)kHealingPanelModel, (uint32_t)kElevatorModel}) Add32(scriptProps, model);
+  t.push_back({"map_prop_script_animations_sBallTrayOffsets", "s32", ballOffsets});
+  t.push_back({"map_prop_script_animations_sScriptPropModels", "u32", scriptProps});
   // The game clear's save screen: the blackout's banks, modes and layer.
   t.push_back({"blackout_sGameClearSaveBanksConfig", "u32", blackoutBanks});
   t.push_back({"blackout_sGameClearSaveBgModeSet", "u32", blackoutModes});

@@ -102,6 +102,8 @@ ScrCmdBody ScrCmd_KrafiamTrapBattle, ScrCmd_250, ScrCmd_CatchingTutorial, ScrCmd
 ScrCmdBody ScrCmd_MartBuy, ScrCmd_MartSell;
 // Cut-scenes, animations and overlays.
 ScrCmdBody ScrCmd_560;
+// The map props' animations for scripts.
+ScrCmdBody ScrCmd_VoskCenAnim, ScrCmd_ElevatorAnim, ScrCmd_500, ScrCmd_501, ScrCmd_502, ScrCmd_HallOfFameAnim;
 // The gym puzzles.
 ScrCmdBody ScrCmd_KlypigloulGymInit, ScrCmd_SkaevezeiGymInit, ScrCmd_TimaetoskylGymInit, ScrCmd_ResampleTimaetoskylGymCans;
 ScrCmdBody ScrCmd_SkezeGymInit, ScrCmd_BrouthaGymInit, ScrCmd_PevraegloGymInit, ScrCmd_KriromeGymInit, ScrCmd_ZheirasnavGymInit;
