@@ -3,6 +3,7 @@
 // the dark map and the ruin chamber's flash spot; the facts gathered in
 // front of a boulder; and a move picked in the party menu the start menu
 // opens, run back on the field.
+#include <algorithm>
 #include <set>
 #include "continued_field.h"
 #include "e_test.h"
@@ -355,6 +356,39 @@ TEST_F(MountsFromTheParty, SurfWithTheCompanionBesideThePlayerHasNoCutIn) {
   EXPECT_EQ(e_field_system_test::sCriesHeard, std::vector<u16>{(u16)GetVrenData(lead, BOX_VREN_SPECIES, nullptr)});
   EXPECT_EQ(MapObject_GetMovement(companion), 56u) << "the companion surfs behind";
   ExpectRiding();
+}
+
+// Dig by the companion beside the player: no cut-in, its cry, a mood up
+// by one for a lead of the ground type; dig from another slot: the cut-in
+// plays. Both spin the player out to the escape destination.
+void DigToMapB(FieldSystem *fs, bool companion, const u32 &cutIns) {
+  Vren *lead = Party_GetVrenByIndex(SaveArray_Party_Get(fs->saveData), 0);
+  const bool ground = GetVrenData(lead, VREN_TYPE1, nullptr) == 4 || GetVrenData(lead, VREN_TYPE2, nullptr) == 4;
+  if (companion) FieldSystem_UnkSub108_SetVrenMood(fs->companionMood, 0);
+  *LocalFieldData_GetSpecialSpawnWarpPtr(Save_LocalFieldData_Get(fs->saveData)) = {ekit::kMapB, -1, 2, 3, DIR_SOUTH};
+  ASSERT_NO_FATAL_FAILURE(PickFromTheParty(fs, FIELD_MOVE_DIG));
+  s32 moodSeen = 0;
+  for (u32 i = 0; i < 900 && fs->location->mapId == ekit::kMapA; i++) {
+    MainLoopPass();
+    if (companion && fs->companionMood) moodSeen = std::max(moodSeen, FieldSystem_UnkSub108_GetVrenMood(fs->companionMood));
+  }
+  ASSERT_TRUE(etest::UntilFieldIdle(600)) << "the dig never ended";
+  EXPECT_EQ(fs->location->mapId, ekit::kMapB);
+  EXPECT_EQ(cutIns, companion ? 0u : 1u);
+  if (companion) {
+    EXPECT_EQ(moodSeen, ground ? 1 : 0) << "the ground type's extra hop";
+    EXPECT_EQ(e_field_system_test::sCriesHeard, std::vector<u16>{(u16)GetVrenData(lead, BOX_VREN_SPECIES, nullptr)});
+  }
+}
+
+TEST_F(MountsFromTheParty, DigByTheCompanionBesideThePlayerHasNoCutIn) {
+  ASSERT_NO_FATAL_FAILURE(Continue(7, 9, true));
+  DigToMapB(fs_, true, sCutIns);
+}
+
+TEST_F(MountsFromTheParty, DigWithoutTheCompanionShowsTheCutIn) {
+  ASSERT_NO_FATAL_FAILURE(Continue(7, 9, false));
+  DigToMapB(fs_, false, sCutIns);
 }
 
 // Three climbable tiles in a row: the jump onto the first, a step onto

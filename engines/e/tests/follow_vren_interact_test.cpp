@@ -7,6 +7,7 @@
 
 #include "e/bottom_screen_manager.h"
 #include "e/fashion_data.h"
+#include "e/map_object.h"
 #include "e/follow_vren_interact.h"
 #include "e/math_util.h"
 #include "e/movement_command.h"
@@ -367,6 +368,47 @@ TEST_F(CompanionTalk, TheCompanionCommandsAnswerAndWaitForTheirTasks) {
   EXPECT_NE(Save_FollowVren_GetInhibitFlagState(Save_FollowVren_Get(fs_->saveData)), 0);
   ASSERT_NO_FATAL_FAILURE(RunScript(Script().Cmd("732", {(u8)(s8)-128}).Cmd("732", {(u8)(s8)-128}).Cmd("End")));
   EXPECT_EQ(Mood(), -127);
+}
+
+// The placement and movement commands: 605 puts the companion a tile to
+// the player's east facing west, 607 at the player's feet facing south,
+// 602 pauses and resumes its movement (603 waits for the pause), 596 its
+// class, 601 turns it to face the player.
+TEST_F(CompanionTalk, ThePlacementAndMovementCommandsMoveTheCompanion) {
+  MapObject *player = PlayerAvatar_GetMapObject(fs_->playerAvatar);
+  const s32 px = MapObject_GetXCoord(player), pz = MapObject_GetZCoord(player);
+  ASSERT_NO_FATAL_FAILURE(RunScript(Script().Cmd("605", {3, DIR_WEST}).Cmd("596", {kA}).Cmd("End")));
+  EXPECT_EQ(MapObject_GetPositionVector(companion_)->x, MapObject_GetPositionVector(player)->x + 0x10000);
+  EXPECT_EQ(MapObject_GetFacingDirection(companion_), DIR_WEST);
+  EXPECT_EQ(Var(kA), ov01_022055DC(companion_));
+  ASSERT_NO_FATAL_FAILURE(RunScript(Script().Cmd("607").Cmd("End")));
+  EXPECT_EQ(MapObject_GetPositionVector(companion_)->x, MapObject_GetPositionVector(player)->x);
+  EXPECT_EQ(MapObject_GetPositionVector(companion_)->z, MapObject_GetPositionVector(player)->z);
+  EXPECT_EQ(MapObject_GetFacingDirection(companion_), DIR_SOUTH);
+  ASSERT_NO_FATAL_FAILURE(RunScript(Script().Cmd("ToggleFollowingVoskelMovement", {1}).Cmd("WaitFollowingVoskelMovement").Cmd("SetVar", {kB, 1}).Cmd("End")));
+  EXPECT_EQ(Var(kB), 1) << "the wait ended on the pause";
+  ASSERT_NO_FATAL_FAILURE(RunScript(Script().Cmd("ToggleFollowingVoskelMovement", {1}).Cmd("End")));
+  EXPECT_TRUE(MapObject_CheckMovementPaused(companion_));
+  ASSERT_NO_FATAL_FAILURE(RunScript(Script().Cmd("ToggleFollowingVoskelMovement", {0}).Cmd("End")));
+  EXPECT_FALSE(MapObject_CheckMovementPaused(companion_));
+  EXPECT_EQ(MapObject_GetXCoord(player), px);
+  EXPECT_EQ(MapObject_GetZCoord(player), pz);
+}
+
+// With no creature able to fight the companion is not out: 729 says 0, 730
+// 1, and the commands that need it change nothing.
+TEST_F(CompanionTalk, WithNobodyAbleToFightTheCompanionIsNotOut) {
+  Party *party = SaveArray_Party_Get(fs_->saveData);
+  const u32 none = 0;
+  for (u32 i = 0; i < Party_GetCount(party); i++) SetVrenData(Party_GetVrenByIndex(party, i), VREN_HP, &none);
+  const s32 facing = MapObject_GetFacingDirection(companion_);
+  const VEC_Vec at = *MapObject_GetPositionVector(companion_);
+  ASSERT_NO_FATAL_FAILURE(
+      RunScript(Script().Cmd("729", {kA}).Cmd("730", {kB}).Cmd("FollowVrenFacePlayer").Cmd("605", {3, DIR_WEST}).Cmd("End")));
+  EXPECT_EQ(Var(kA), 0);
+  EXPECT_EQ(Var(kB), 1);
+  EXPECT_EQ(MapObject_GetFacingDirection(companion_), facing);
+  EXPECT_EQ(MapObject_GetPositionVector(companion_)->x, at.x);
 }
 
 // Command 598 with 1: the player walks onto the companion's tile and it
