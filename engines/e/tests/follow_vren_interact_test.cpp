@@ -411,6 +411,27 @@ TEST_F(CompanionTalk, WithNobodyAbleToFightTheCompanionIsNotOut) {
   EXPECT_EQ(MapObject_GetPositionVector(companion_)->x, at.x);
 }
 
+// Command 734's hops take their movements' frames; a companion of species
+// 50 or 51 never hops and the script goes on at once.
+TEST_F(CompanionTalk, HopsTakeTheirFramesButSpecies50And51NeverHop) {
+  auto passes = [&](u32 species) {
+    if (species) FollowVren_SetObjectParams(companion_, species, 0, FALSE);
+    std::vector<romfix::Bytes> members(ekit::kCompanionScriptBank + 1);
+    members[0] = romfix::Bytes(12, ekit::kScriptHeaderByte);
+    members[ekit::kMapAScriptBank] = romfix::ScriptFile(std::vector<Script>{Script().Cmd("734", {2}).Cmd("SetVar", {kA, 1}).Cmd("End")});
+    EXPECT_TRUE(romfix::WriteFile(ekit::ArchivePath(ekit::kFieldScriptArchive), romfix::Varc(members)));
+    FieldSystem_VarSet(fs_, kA, 0);
+    EXPECT_NE(StartMapSceneScript(fs_, 1, nullptr), nullptr);
+    u32 n = 0;
+    while (Var(kA) == 0 && n < 200) MainLoopPass(), n++;
+    EXPECT_TRUE(etest::UntilFieldIdle(20));
+    return n;
+  };
+  const u32 hopping = passes(0);
+  for (const u32 species : {50u, 51u}) EXPECT_LT(passes(species), hopping) << species;
+  EXPECT_GE(hopping, 4u) << "two hops of the kit's movement";
+}
+
 // Command 598 with 1: the player walks onto the companion's tile and it
 // onto his; he turns back to it and it takes his earlier facing.
 TEST_F(CompanionTalk, ThePlaceSwapTradesTilesAndFacings) {
