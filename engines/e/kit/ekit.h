@@ -583,6 +583,8 @@ inline uint16_t KitScreenEntry(uint32_t n) { return (uint16_t)((n % kGfxTiles) |
 // The battle intros' archive 109: the graphics archive's palette,
 // characters, cells and animations, a 256 x 192 screen whose entry n is
 // KitIntroEntry(n), and its particle file.
+// The fly landing's sprites.
+constexpr uint32_t kFlyArchive = 93;
 constexpr uint32_t kIntroArchive = 109, kIntroPalette = 0, kIntroChars = 1, kIntroScreen = 2, kIntroCells = 3,
                    kIntroAnims = 4, kIntroParticles = 5;
 constexpr uint32_t kCaptureBanks[10] = {0x002 | 0x004, 0, 0x080, 0, 0x020 | 0x040, 0, 0x100, 0, 0x001, 0x010};

@@ -313,6 +313,21 @@ std::vector<Table> Tables(uint32_t edition) {
   for (uint32_t model : {(uint32_t)kHealingPanelModel, (uint32_t)kElevatorModel}) Add32(scriptProps, model);
   t.push_back({"map_prop_script_animations_sBallTrayOffsets", "s32", ballOffsets});
   t.push_back({"map_prop_script_animations_sScriptPropModels", "u32", scriptProps});
+  // The fly landing: the pushes' vertical offsets, the bird's descent from
+  // (64, -32) at scale 2 and return at (128, 96) at scale 1, the trainer
+  // and the bird first at scale 1.
+  Bytes pushBig, pushSmall, descent, flyReturn, playerScale, birdScale;
+  for (int32_t i = 0; i < 12; i++) Add32(pushBig, (uint32_t)((i % 4 - 2) * 0x1000));
+  for (int32_t i = 0; i < 4; i++) Add32(pushSmall, (uint32_t)((i % 2 ? -1 : 1) * 0x1000));
+  for (int32_t v : {64 << 12, -32 << 12, 0, 0x2000, 0x2000, 0x1000}) Add32(descent, (uint32_t)v);
+  for (int32_t v : {128 << 12, 96 << 12, 0, 0x1000, 0x1000, 0x1000}) Add32(flyReturn, (uint32_t)v);
+  for (int i = 0; i < 3; i++) Add32(playerScale, 0x1000), Add32(birdScale, 0x1000);
+  t.push_back({"fly_landing_sFlyPushSignificant", "s32", pushBig});
+  t.push_back({"fly_landing_sFlyPushSlight", "s32", pushSmall});
+  t.push_back({"fly_landing_sFlyLandingDescent", "s32", descent});
+  t.push_back({"fly_landing_sFlyLandingReturn", "s32", flyReturn});
+  t.push_back({"fly_landing_sFlyLandingPlayerScale", "s32", playerScale});
+  t.push_back({"fly_landing_sFlyBirdInitialScale", "s32", birdScale});
   // The game clear's save screen: the blackout's banks, modes and layer.
   t.push_back({"blackout_sGameClearSaveBanksConfig", "u32", blackoutBanks});
   t.push_back({"blackout_sGameClearSaveBgModeSet", "u32", blackoutModes});
@@ -1754,6 +1769,20 @@ std::vector<romfix::File> Files(uint32_t edition) {
     f.push_back({ArchivePath(kIntroArchive),
                  romfix::Varc({gfx[kGfxPalette], gfx[kGfxChars], romfix::G2dFile({romfix::G2dScrn(256, 192, 0, entries)}),
                                gfx[kGfxCells], gfx[kGfxAnims], IntroParticleFile()})});
+  }
+  {
+    // The fly landing's bird and trainers: the kit's one sprite's palette,
+    // characters, cells and animations in each of their members.
+    std::vector<Bytes> fly(23);
+    for (uint32_t m : {6u, 7u}) fly[m] = gfx[kGfxPalette];
+    for (uint32_t m : {11u, 17u, 20u}) fly[m] = gfx[kGfxChars];
+    for (uint32_t m : {12u, 18u, 21u}) fly[m] = gfx[kGfxCells];
+    // The trainers' animations have the seven sequences the landing plays.
+    romfix::G2dSequence seq;
+    seq.frames = {{0, 4}, {1, 4}};
+    const Bytes trainerAnims = romfix::G2dFile({romfix::G2dAbnk(std::vector<romfix::G2dSequence>(7, seq))});
+    for (uint32_t m : {19u, 22u}) fly[m] = trainerAnims;
+    f.push_back({ArchivePath(kFlyArchive), romfix::Varc(fly)});
   }
   f.push_back({ArchivePath(kPictureArchive), PictureArchive()});
   f.push_back({ArchivePath(kSpeciesPictureArchive), SpeciesPictureArchive()});

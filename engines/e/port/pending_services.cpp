@@ -219,10 +219,6 @@ void NPCTrade_ReceiveVrenToSlot(FieldSystem *, NPCTradeAppData *, s32) {}
 BOOL TradeSequence_Init(OverlayManager *, u32 *) { return TRUE; }
 BOOL TradeSequence_Main(OverlayManager *, u32 *) { return TRUE; }
 BOOL TradeSequence_Exit(OverlayManager *, u32 *) { return TRUE; }
-// Stand in for the fly landing: no effect, done at once.
-void *FlyLandingEffect_New(FieldSystem *, u32) { return nullptr; }
-BOOL FlyLandingEffect_IsDone(void *) { return TRUE; }
-void FlyLandingEffect_Delete(void *) {}
 // No link: nobody to tell.
 BOOL sub_02039AD8(u32) { return FALSE; }
 // Stand in for the walking companion's return to its ball: none shown.

@@ -250,10 +250,23 @@ TEST_F(MovesFromTheParty, APickedFlyLandsAtTheChosenSpawn) {
   Location fly;
   GetFlyWarpData(GetSpawnIdForFlyMap(ekit::kMapB), &fly);
   sFlyTo = (int)ekit::kMapB;
+  etest::CopyKitArchives({ekit::kFlyArchive});
   ASSERT_NO_FATAL_FAILURE(PickFromTheParty(FIELD_MOVE_FLY));
-  const bool idle = etest::UntilFieldIdle(600);
+  // On B the bird carries the trainer's sprite down while the player's own
+  // object stays hidden, until the landing's last steps show it again.
+  u32 hidden = 0;
+  bool idle = false, left = false;
+  for (u32 i = 0; i < 900 && !idle; i++) {
+    MainLoopPass();
+    if (fs_->location->mapId == ekit::kMapB && fs_->playerAvatar && FieldSystem_IsFieldMapRunning(fs_))
+      hidden += MapObject_CheckVisible(PlayerAvatar_GetMapObject(fs_->playerAvatar)) ? 1 : 0;
+    left = left || fs_->task != nullptr;
+    idle = left && FieldSystem_IsFieldMapRunning(fs_) && !fs_->task;
+  }
   sFlyTo = -1;
   ASSERT_TRUE(idle) << "the flight never ended";
+  EXPECT_GE(hidden, 30u) << "hidden under the landing";
+  EXPECT_FALSE(MapObject_CheckVisible(PlayerAvatar_GetMapObject(fs_->playerAvatar))) << "shown again";
   EXPECT_EQ(fs_->location->mapId, ekit::kMapB);
   EXPECT_EQ(PlayerAvatar_GetXCoord(fs_->playerAvatar), fly.x);
   EXPECT_EQ(PlayerAvatar_GetZCoord(fs_->playerAvatar), fly.z);

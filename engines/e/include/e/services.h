@@ -197,9 +197,6 @@ void *UnionRoom_Create(FieldSystem *fs);
 void UnionRoom_Free(void *record);
 void *UnionRoomView_Create(void *unionRoom);
 void UnionRoomView_Free(void *view);
-void *FlyLandingEffect_New(FieldSystem *fs, u32 gender);
-BOOL FlyLandingEffect_IsDone(void *effect);
-void FlyLandingEffect_Delete(void *effect);
 // The field moves' arrival spin (kind 0 escape rope, 1 dig, 2 teleport).
 void *CreateFieldMoveArrivalTaskEnv(FieldSystem *fs, u32 heapId, u32 kind);
 BOOL Task_FieldMoveArrival(TaskManager *task);

@@ -6,6 +6,7 @@
 // first field task of a run builds its first map.
 #include "e/field_clock.h"
 #include "e/map_change.h"
+#include "e/fly_landing.h"
 
 #include <cstdio>
 
@@ -199,9 +200,9 @@ BOOL Task_FlyWarpLeave(TaskManager *task) {
 }
 
 BOOL Task_WaitFlyLanding(TaskManager *task) {
-  void *effect = TaskManager_GetEnvironment(task);
-  if (!FlyLandingEffect_IsDone(effect)) return FALSE;
-  FlyLandingEffect_Delete(effect);
+  auto *landing = static_cast<SysTask *>(TaskManager_GetEnvironment(task));
+  if (!FlyLanding_IsAnimFinished(landing)) return FALSE;
+  FlyLanding_EndTask(landing);
   return TRUE;
 }
 
@@ -217,7 +218,7 @@ BOOL Task_FlyWarpArrive(TaskManager *task) {
     FieldBGM_PlayForMapHeader(fs, CurrentMap(fs), 1);
     FieldSystem_DrawMapNameAnimation(fs);
     Assert(FieldSystem_FieldMapAppExists(fs), "the fly landing began with the field map absent");
-    TaskManager_Call(task, Task_WaitFlyLanding, FlyLandingEffect_New(fs, Gender(fs)));
+    TaskManager_Call(task, Task_WaitFlyLanding, FieldTask_FlyLanding_InitTask(fs, Gender(fs)));
     break;
   }
   default: return TRUE;
