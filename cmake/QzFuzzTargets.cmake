@@ -608,5 +608,8 @@ qz_fuzz_row(engines/e e_fieldlink fuzz/fieldlink_fuzz.cpp fuzz/e_fieldlink)
 # A map's headbutt trees: any counts, every tile a type or none, read
 # inside the member.
 qz_fuzz_row(engines/e e_headbutt fuzz/headbutt_fuzz.cpp fuzz/e_headbutt)
+# The walking companion's rules and a reaction: read inside their regions,
+# a reaction id in range, at most five steps.
+qz_fuzz_row(engines/e e_companion_rules fuzz/companion_rules_fuzz.cpp fuzz/e_companion_rules INCLUDE_DIRS kit)
 # The phone book file: its count read against the file's bytes.
 qz_fuzz_row(engines/e e_phonebook fuzz/phonebook_fuzz.cpp fuzz/e_phonebook)

@@ -108,6 +108,14 @@ set(E_SOURCES
   src/field/trainer_sight.cpp
   src/field/vars_flags.cpp
   src/field/walking_companion.cpp
+  src/field/follow_vren_reactions.cpp
+  src/field/follow_vren_interact.cpp
+  src/field/follow_vren_form_refresh.cpp
+  src/field/place_swap.cpp
+  src/field/escape_sequences.cpp
+  src/field/script_field_effects.cpp
+  src/field/map_prop_script_animations.cpp
+  src/field/fly_landing.cpp
   src/field/companion_effects.cpp
   src/field/companion_placement.cpp
   src/field/creature_sprites.cpp
@@ -220,6 +228,7 @@ set(E_SOURCES
   src/script/scrcmd_player.cpp
   src/script/scrcmd_cutscene.cpp
   src/script/scrcmd_encounter.cpp
+  src/script/scrcmd_follow_vren.cpp
   src/script/scrcmd_gymmick.cpp
   src/script/scrcmd_link_sync.cpp
   src/script/scrcmd_progress.cpp

@@ -165,6 +165,11 @@ constexpr uint8_t kFallingBlockColumns[8] = {3, 5, 1, 7, 0, 6, 2, 4};
 constexpr uint16_t kEscalatorModel = 3;
 constexpr uint32_t kEscalatorArrivalModels[4] = {kEscalatorModel, 300, 301, 302};
 constexpr uint32_t kEscalatorDepartureModels[4] = {kEscalatorModel, 303, 304, 305};
+// Building B's machines for the scripts' prop animations, on row 3 from
+// x 6: the healing machine, its panel, the hall-of-fame machine and the
+// elevator (each with two one-shot animations); the balls the trays fill.
+constexpr uint16_t kHealingModel = 36, kHealingPanelModel = 37, kHallOfFameModel = 38, kBallModel = 107;
+constexpr uint16_t kElevatorModel = 208, kMachinesRow = 3, kMachinesX = 6;
 // The elevator gym's lift, loaded with the area's other props.
 constexpr uint16_t kLiftModel = 111;
 // The spider-ride gym's creatures.
@@ -282,8 +287,10 @@ constexpr uint16_t kGameCornerPrizes = 19, kGameCornerPrizeItem0 = 328, kGameCor
 // 10008 smashes a rock, 10018 headbutts; the others end at once.
 constexpr uint16_t kFieldMoveScriptBank = 143, kFieldMoveMsgBank = 187, kFieldMoveScripts = 19;
 constexpr uint16_t kRockClimbScript = 10, kSurfScript = 11, kWhirlpoolScript = 17;
-constexpr uint32_t kScriptMappingUsed = 4;
+// 9700 (bank 144) is the walking companion's talk.
+constexpr uint32_t kScriptMappingUsed = 5;
 constexpr uint16_t kScriptMapping[kScriptMappingUsed][3] = {{10000, kFieldMoveScriptBank, kFieldMoveMsgBank},
+                                                           {9700, 144, kStdMsgBank},
                                                            {8000, kHiddenItemScriptBank, kHiddenItemMsgBank},
                                                            {3000, kTrainerScriptBank, kTrainerMsgBank},
                                                            {2000, kStdScriptBank, kStdMsgBank}};
@@ -428,10 +435,10 @@ constexpr uint16_t kDigit0Set0 = 0x00A2, kDigit0Set1 = 0x0121, kLetterA = 0x012B
 constexpr uint32_t kMessageArchive = 27, kMessageBanks = 751, kSpeciesBank = 237, kMoveBank = 750;
 constexpr uint32_t kSpeciesNames = 12, kMoveNames = 8;
 // Every bank of names, {bank, count}: entry n is KitName(bank, n).
-constexpr uint32_t kNameBanks[][2] = {{kSpeciesBank, kSpeciesNames}, {kMoveBank, kMoveNames}, {239, 12}, {40, 57},
+constexpr uint32_t kNameBanks[][2] = {{kSpeciesBank, kSpeciesNames}, {kMoveBank, kMoveNames}, {239, 12}, {40, 99},
                                       {279, 5}, {280, 3}, {281, 13}, {284, 5}, {313, 30}, {21, 14},
                                       {238, kSpeciesNames}, {445, 2}, {729, 6}, {728, 6},
-                                      {222, 537}, {10, 120}, {221, 40}};
+                                      {222, 537}, {10, 120}, {221, 40}, {265, 6}};
 // The banks of the three location categories.
 constexpr uint16_t kLocationBanks[3] = {284, 285, 286};
 // Bank 0: a word, the empty text, a placeholder (slot 2), a text whose
@@ -576,6 +583,8 @@ inline uint16_t KitScreenEntry(uint32_t n) { return (uint16_t)((n % kGfxTiles) |
 // The battle intros' archive 109: the graphics archive's palette,
 // characters, cells and animations, a 256 x 192 screen whose entry n is
 // KitIntroEntry(n), and its particle file.
+// The fly landing's sprites.
+constexpr uint32_t kFlyArchive = 93;
 constexpr uint32_t kIntroArchive = 109, kIntroPalette = 0, kIntroChars = 1, kIntroScreen = 2, kIntroCells = 3,
                    kIntroAnims = 4, kIntroParticles = 5;
 constexpr uint32_t kCaptureBanks[10] = {0x002 | 0x004, 0, 0x080, 0, 0x020 | 0x040, 0, 0x100, 0, 0x001, 0x010};
@@ -750,7 +759,7 @@ constexpr uint16_t kObjectSprites[] = {0,   97,  21,  98,  178, 179, 258, 259, 1
                                        188, 189, 196, 197, 198, 199, 200, 201, 248, 249, 260, 261, 423, 424,
                                        297, 298, 3,   429, 1000, 1001, 1002, 1003, 1004, 415,
                                        262, 263, 264, 265, 266, 267, 268, 269, 270, 271, 272, 273, 274, 275,
-                                       276, 277, 278, 279, 280, 281, 282, 283, 284, 285, 286, 287, 288, 289};
+                                       276, 277, 278, 279, 280, 281, 282, 283, 284, 285, 286, 287, 288, 289, 974};
 // The fruit trees (262 bare, 263-269 bearing; renderer kind 18) and the
 // fruits that drop from them (269 + the kit's fruit kinds 1-20).
 constexpr uint16_t kObjectBareTreeSprite = 262, kObjectFruitSprite = 269;
@@ -776,6 +785,8 @@ constexpr uint16_t kObjectStatueSprite = 415;
 constexpr uint16_t kObjectPlainSprite = 1000;
 constexpr uint16_t kObjectKind4Sprite = 1001, kObjectKind8Sprite = 1002, kObjectKind13Sprite = 1003;
 constexpr uint16_t kObjectCompanionSprite = 429;
+// The companion of the creature with two looks redrawn in its first form.
+constexpr uint16_t kObjectFormSprite = 974;
 // Sequence table 0: the walking sequences 0-3 (3 the longest), 4, and 5-12
 // of 21 frames each.
 constexpr int32_t kObjectSequences[13][3] = {{0, 3, 0},  {4, 7, 0},  {8, 11, 0}, {0, 11, 0}, {12, 15, 0},
@@ -1210,6 +1221,8 @@ inline Bytes PartnerCardNamed(const std::vector<uint16_t> &name) {
 inline Bytes PartnerCard() { return PartnerCardNamed({0x121, 0x122, 0x123, 0x124, 0xFFFF}); }
 std::vector<Seed> FieldLinkSeeds();
 std::vector<Seed> PhoneBookSeeds();
+// The companion rules fuzz entry's seeds: a rules member's length, it, then a reaction.
+std::vector<Seed> CompanionRulesSeeds();
 std::vector<Seed> TrainerSeeds();
 // The day care fuzz entry's seeds: block 7, then the egg-move member.
 std::vector<Seed> DaycareSeeds();
@@ -1266,5 +1279,87 @@ constexpr uint8_t kStatuePlaces[3][2] = {{2, 3}, {4, 3}, {6, 3}};
 // The overlay commands' fuzz entry's seeds: two party creatures, then the
 // commands' operands as one repeated pattern.
 std::vector<Seed> FieldCmdsSeeds();
+
+
+// The walking companion's reactions. Archive 222: member 0 the general
+// rules (the first twelve slots empty, so map rules come first), member
+// kMapASection + 1 map A's section (one rule, chance kCompanionMapChance);
+// archive 223 the reactions, archive 224 their movements, archive 233
+// the species bytes (species n: byte n - 1 = n); bank 265 the companion's
+// texts, script 9700 (bank 144) the talk.
+constexpr uint32_t kCompanionRuleArchive = 222, kCompanionReactionArchive = 223, kCompanionMovementArchive = 224;
+constexpr uint32_t kCompanionSpeciesByteArchive = 233, kCompanionMessageBank = 265, kCompanionTexts = 6;
+constexpr uint16_t kCompanionScript = 9700, kCompanionScriptBank = 144;
+constexpr uint8_t kCompanionMapChance = 50;
+// Reactions: 1 the map's (a hop with sound 1500, icon 2, text 1, mood +10,
+// friendship +3), 2 the general one (text 2, mood +1, friendship +1), 3 a
+// question (text 3, follow-ups 4 and 5), 4 an accessory gift (accessory
+// 7), 5 a mark gift (mark 2).
+constexpr uint16_t kCompanionMapReaction = 1, kCompanionGeneralReaction = 2, kCompanionQuestion = 3;
+constexpr uint16_t kCompanionAccessoryReaction = 4, kCompanionMarkReaction = 5, kCompanionReactions = 5;
+constexpr uint16_t kCompanionSound = 1500;
+constexpr uint8_t kCompanionAccessory = 7, kCompanionMark = 2;
+// The nature class of nature n is n % 5 + 1; the marks are data 181-185
+// with masks 1, 2, 4, 8 and 0.
+constexpr uint8_t kCompanionMarkMasks[5] = {1, 2, 4, 8, 0};
+
+struct CompanionRule {
+  uint8_t hp = 0;
+  uint32_t word1 = 0;  // mood, friendship, nature, gender, status, pocket, type, athletics
+  uint8_t tileClass = 0, species = 0, mark = 0;
+  uint32_t word2 = 0;  // weather, facing, people, time; the reaction in bits 22-31
+  uint16_t map = 0, tile = 0;
+  uint8_t extra = 0, chance = 100;
+  uint16_t flag = 0;
+};
+inline Bytes CompanionRuleBytes(const CompanionRule &r) {
+  Bytes b;
+  auto add = [&](uint32_t v, int n) {
+    for (int i = 0; i < n; i++) b.push_back((uint8_t)(v >> 8 * i));
+  };
+  add(r.hp, 1), add(r.word1, 4), add(r.tileClass, 1), add(r.species, 1), add(r.mark, 1), add(r.word2, 4);
+  add(r.map, 2), add(r.tile, 2), add(r.extra, 1), add(r.chance, 1), add(r.flag, 2);
+  return b;
+}
+constexpr uint32_t CompanionReactionBits(uint32_t reaction) { return reaction << 22; }
+
+struct CompanionStep {
+  uint16_t movement = 0xFFFF, message = 0, sound = 0;
+  uint8_t icon = 0, wait = 0;
+};
+struct CompanionReaction {
+  CompanionStep steps[5];
+  uint32_t choice = 0;
+  uint16_t first = 0, second = 0;
+  int8_t friendship = 0, mood = 0;
+  uint8_t accessory = 0, mark = 0;
+};
+inline Bytes CompanionReactionBytes(const CompanionReaction &r) {
+  Bytes b;
+  auto add = [&](uint32_t v, int n) {
+    for (int i = 0; i < n; i++) b.push_back((uint8_t)(v >> 8 * i));
+  };
+  for (const CompanionStep &s : r.steps) add(s.movement, 2), add(s.message, 2), add(s.sound, 2), add(s.icon, 1), add(s.wait, 1);
+  add(r.choice, 4), add(r.first, 2), add(r.second, 2), add((uint8_t)r.friendship, 1), add((uint8_t)r.mood, 1);
+  add(r.accessory, 1), add(r.mark, 1);
+  return b;
+}
+// A movement record: facing + 1 (0 keep, 255 end), frames, x, height and z
+// offsets, whether the step's sound plays.
+struct CompanionMove {
+  uint8_t facing = 0, frames = 1;
+  int8_t dx = 0, dy = 0, dz = 0;
+  uint8_t sound = 0;
+};
+inline Bytes CompanionMovementBytes(const std::vector<CompanionMove> &moves) {
+  Bytes b;
+  for (const CompanionMove &m : moves)
+    b.insert(b.end(), {m.facing, m.frames, (uint8_t)m.dx, (uint8_t)m.dy, (uint8_t)m.dz, m.sound, 0, 0});
+  return b;
+}
+// The kit's members of archives 222, 223 and 224.
+std::vector<Bytes> KitCompanionRules();
+std::vector<Bytes> KitCompanionReactions();
+std::vector<Bytes> KitCompanionMovements();
 
 } // namespace ekit

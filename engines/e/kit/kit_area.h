@@ -118,7 +118,15 @@ inline Bytes KitMapBProps() {
   romfix::FProp escalator;
   escalator.modelID = kEscalatorModel;
   escalator.position = {(kMapBWarpX - 16) * 0x10000 + 0x8000, 0, (kMapBWarpZ - 16) * 0x10000 + 0x8000};
-  return romfix::FPropRecords({escalator});
+  std::vector<romfix::FProp> props = {escalator};
+  int32_t x = kMachinesX;
+  for (uint16_t model : {kHealingModel, kHealingPanelModel, kHallOfFameModel, kElevatorModel}) {
+    romfix::FProp machine;
+    machine.modelID = model;
+    machine.position = {(x++ - 16) * 0x10000 + 0x8000, 0, (kMachinesRow - 16) * 0x10000 + 0x8000};
+    props.push_back(machine);
+  }
+  return romfix::FPropRecords(props);
 }
 // Map A's first block's plates: the flat ground north of the bend (strip
 // 0) and the slope south of it (strip 1), whose plane is y = (z - bend) / 4.
@@ -177,20 +185,27 @@ inline std::vector<romfix::File> AreaFiles() {
   f.push_back({ArchivePath(kAreaArchive), romfix::Varc({EAreaRecord(0, 0, 0xFFFF, 1, 0), EAreaRecord(1, 0, 0xFFFF, 1, 1)})});
   f.push_back({ArchivePath(kPropListArchive),
                romfix::Varc({romfix::FPropModelList({kSignModel, kDoorModel, kLiftModel, kSpiderModel, kCandleModel, kPlatformModel}),
-                             romfix::FPropModelList({kEscalatorModel})})});
+                             romfix::FPropModelList({kEscalatorModel, kHealingModel, kHealingPanelModel, kHallOfFameModel,
+                                                     kBallModel, kElevatorModel})})});
   f.push_back({ArchivePath(kTextureSetArchive), romfix::Varc({KitTextures({"ground", "water"}, 0x60)})});
   f.push_back({ArchivePath(kPropTextureArchive), romfix::Varc({KitTextures({"t"}, 0x70), KitTextures({"t"}, 0x78)})});
   std::vector<Bytes> propModels = {KitPropModel("fallback", true), KitPropModel("sign"), KitPropModel("door"),
                                     KitPropModel("escalator")};
-  propModels.resize(kPlatformModel + 1);
+  propModels.resize(kElevatorModel + 1);
   propModels[kPlatformModel] = KitPropModel("platform");
   propModels[kCandleModel] = KitPropModel("candle");
   propModels[kLiftModel] = KitPropModel("lift");
   propModels[kSpiderModel] = KitPropModel("spider");
+  for (uint16_t model : {kHealingModel, kHealingPanelModel, kHallOfFameModel, kBallModel, kElevatorModel})
+    propModels[model] = KitPropModel("machine" + std::to_string(model));
   f.push_back({ArchivePath(kPropModelArchive), romfix::Varc(propModels)});
-  f.push_back({ArchivePath(kPropAttributeArchive),
-               romfix::Varc({EPropAttributes(), EPropAttributes(false, 2, false, {0, 1}),
-                             EPropAttributes(false, 1, false, {0, 1}, 1), EPropAttributes(false, 1, false, {0})})});
+  std::vector<Bytes> attributes = {EPropAttributes(), EPropAttributes(false, 2, false, {0, 1}),
+                                    EPropAttributes(false, 1, false, {0, 1}, 1), EPropAttributes(false, 1, false, {0})};
+  // The machines' two one-shots each, loaded when a script asks.
+  attributes.resize(kElevatorModel + 1, EPropAttributes());
+  for (uint16_t model : {kHealingModel, kHealingPanelModel, kHallOfFameModel, kBallModel, kElevatorModel})
+    attributes[model] = EPropAttributes(false, 1, false, {0, 1});
+  f.push_back({ArchivePath(kPropAttributeArchive), romfix::Varc(attributes)});
   f.push_back({ArchivePath(kPropAnimationArchive), romfix::Varc({KitPropAnimation(), KitPropAnimation()})});
   f.push_back({kDrawTablePaths[0], romfix::FMaterialShapeTable({{0, 0}, {0, 0}, {2, 0}}, {{0, 0}, {0, 1}})});
   for (uint32_t id = 0; id < 5; id++) f.push_back({kLightPaths[id], KitLightFile(id)});

@@ -589,4 +589,35 @@ std::vector<Seed> PhoneBookSeeds() {
           {"count_of_all_ones", {0xFF, 0xFF, 0xFF, 0xFF}}, {"shorter_than_a_count", {3, 0}}};
 }
 
+std::vector<Seed> CompanionRulesSeeds() {
+  // The kit's map rule and reaction 1; the general member's twelve empty
+  // slots and its rule with a reaction past the table; a member longer
+  // than the map's 30 slots with a reaction of ten steps' worth of bytes
+  // and no end; a torn rule.
+  auto seed = [](const Bytes &rules, const Bytes &reaction) {
+    Bytes b = {(uint8_t)rules.size(), (uint8_t)(rules.size() >> 8)};
+    b.insert(b.end(), rules.begin(), rules.end());
+    b.insert(b.end(), reaction.begin(), reaction.end());
+    return b;
+  };
+  const std::vector<Bytes> rules = KitCompanionRules(), reactions = KitCompanionReactions();
+  Bytes general = rules[0];
+  general[general.size() - 20 + 11] = 0xFF;
+  Bytes many;
+  for (uint32_t i = 0; i < 40; i++) {
+    CompanionRule r;
+    r.word2 = CompanionReactionBits(i + 1), r.chance = (uint8_t)(i * 3);
+    const Bytes one = CompanionRuleBytes(r);
+    many.insert(many.end(), one.begin(), one.end());
+  }
+  CompanionReaction endless;
+  for (CompanionStep &step : endless.steps) step.movement = 7;
+  Bytes torn = rules[kMapASection + 1];
+  torn.resize(13);
+  return {{"kit_map_rule", seed(rules[kMapASection + 1], reactions[0])},
+          {"general_past_the_table", seed(general, reactions[1])},
+          {"more_than_the_region", seed(many, CompanionReactionBytes(endless))},
+          {"torn_rule", seed(torn, Bytes(7, 0xFF))}};
+}
+
 } // namespace ekit

@@ -280,6 +280,54 @@ std::vector<Table> Tables(uint32_t edition) {
   for (uint8_t v : {3, 25, 13, 6, 4, 13}) scriptYesNo.push_back(v);
   Add16(scriptYesNo, 927);
   t.push_back({"scrcmd_message_sScriptYesNoTemplate", "u8*6,u16", scriptYesNo});
+  // The ruins' hidden-room text: layer 3 at tile (9, 10), 14 by 2 tiles
+  // (112 pixels), palette 13, base tile 800.
+  Bytes hiddenRoom;
+  for (uint8_t v : {3, 9, 10, 14, 2, 13}) hiddenRoom.push_back(v);
+  Add16(hiddenRoom, 800);
+  t.push_back({"script_field_effects_sHiddenRoomWindowTemplate", "u8*6,u16", hiddenRoom});
+  // Command 708's effects: archive 174's model 0 with animations 3 and 4
+  // and sound 1500, every kind; the wings: model 1 with 5 and 6, looping
+  // 5, 6, 5 and ending 7, 8, 7.
+  Bytes modelEffects, wings, wingLoops, wingEnds;
+  auto effectRow = [](Bytes &b, uint8_t model, uint16_t first, uint16_t second, uint16_t sound) {
+    Add16(b, 174), b.push_back(model), b.push_back(2);
+    for (uint16_t v : {first, second, (uint16_t)0, (uint16_t)0, sound, (uint16_t)0}) Add16(b, v);
+  };
+  for (int i = 0; i < 8; i++) effectRow(modelEffects, 0, 3, 4, 1500);
+  for (int i = 0; i < 4; i++) {
+    effectRow(wings, 1, 5, 6, 0);
+    for (uint16_t v : {5, 6, 5}) Add16(wingLoops, v);
+    for (uint16_t v : {7, 8, 7}) Add16(wingEnds, v);
+  }
+  t.push_back({"script_field_effects_sFieldModelEffectTemplates", "u16,u8*2,u16*6", modelEffects});
+  t.push_back({"script_field_effects_sLegendaryWingTemplates", "u16,u8*2,u16*6", wings});
+  t.push_back({"script_field_effects_sLegendaryWingLoopAnims", "u16", wingLoops});
+  t.push_back({"script_field_effects_sLegendaryWingEndAnims", "u16", wingEnds});
+  // The trays' six balls in two rows of three a quarter tile apart, an
+  // eighth above the tray; the generic commands animate the panel or the
+  // elevator.
+  Bytes ballOffsets, scriptProps;
+  for (int32_t i = 0; i < 6; i++)
+    for (int32_t v : {(i % 3 - 1) * 0x4000, 0x2000, (i / 3) * 0x4000}) Add32(ballOffsets, (uint32_t)v);
+  for (uint32_t model : {(uint32_t)kHealingPanelModel, (uint32_t)kElevatorModel}) Add32(scriptProps, model);
+  t.push_back({"map_prop_script_animations_sBallTrayOffsets", "s32", ballOffsets});
+  t.push_back({"map_prop_script_animations_sScriptPropModels", "u32", scriptProps});
+  // The fly landing: the pushes' vertical offsets, the bird's descent from
+  // (64, -32) at scale 2 and return at (128, 96) at scale 1, the trainer
+  // and the bird first at scale 1.
+  Bytes pushBig, pushSmall, descent, flyReturn, playerScale, birdScale;
+  for (int32_t i = 0; i < 12; i++) Add32(pushBig, (uint32_t)((i % 4 - 2) * 0x1000));
+  for (int32_t i = 0; i < 4; i++) Add32(pushSmall, (uint32_t)((i % 2 ? -1 : 1) * 0x1000));
+  for (int32_t v : {64 << 12, -32 << 12, 0, 0x2000, 0x2000, 0x1000}) Add32(descent, (uint32_t)v);
+  for (int32_t v : {128 << 12, 96 << 12, 0, 0x1000, 0x1000, 0x1000}) Add32(flyReturn, (uint32_t)v);
+  for (int i = 0; i < 3; i++) Add32(playerScale, 0x1000), Add32(birdScale, 0x1000);
+  t.push_back({"fly_landing_sFlyPushSignificant", "s32", pushBig});
+  t.push_back({"fly_landing_sFlyPushSlight", "s32", pushSmall});
+  t.push_back({"fly_landing_sFlyLandingDescent", "s32", descent});
+  t.push_back({"fly_landing_sFlyLandingReturn", "s32", flyReturn});
+  t.push_back({"fly_landing_sFlyLandingPlayerScale", "s32", playerScale});
+  t.push_back({"fly_landing_sFlyBirdInitialScale", "s32", birdScale});
   // The game clear's save screen: the blackout's banks, modes and layer.
   t.push_back({"blackout_sGameClearSaveBanksConfig", "u32", blackoutBanks});
   t.push_back({"blackout_sGameClearSaveBgModeSet", "u32", blackoutModes});
@@ -579,7 +627,7 @@ std::vector<Table> Tables(uint32_t edition) {
                                   (sprite == kObjectKind8Sprite ? 8 << 5 : 0) |
                                   (sprite == kObjectKind13Sprite ? 13 << 5 : 0) |
                                   (sprite == kObjectKeyedModelSprite ? 15 << 5 : 0) |
-                                  (sprite == kObjectCompanionSprite || sprite == kObjectStatueSprite ? 16 << 5 : 0) |
+                                  (sprite == kObjectCompanionSprite || sprite == kObjectStatueSprite || sprite == kObjectFormSprite ? 16 << 5 : 0) |
                                   (KitIsTreeSprite(sprite) ? 18 << 5 : 0)));
   Add16(gfxInfo, 0xFFFF), Add16(gfxInfo, 0), Add16(gfxInfo, 0);
   gfxInfo.resize(902 * 6, 0);
@@ -653,6 +701,42 @@ std::vector<Table> Tables(uint32_t edition) {
   Bytes takeoff;
   for (uint16_t v : {1, 1, 37, 2, 63, 1, 254, 0}) Add16(takeoff, v);
   t.push_back({"map_change_hooks_sFlyTakeoffMovement", "u16", takeoff});
+  // The walking companion: nature classes, marks, the hop (face, a quick
+  // step in place, end) by facing, the pulse's scales and curve.
+  Bytes natureClasses, markIds, markMasks(std::begin(kCompanionMarkMasks), std::end(kCompanionMarkMasks)), hops, pulse, curve;
+  for (uint32_t n = 0; n < 25; n++) Add32(natureClasses, n % 5 + 1);
+  for (uint32_t i = 0; i < 5; i++) Add32(markIds, 181 + i);
+  for (uint16_t facing = 0; facing < 4; facing++)
+    for (uint16_t v : {facing, (uint16_t)1, (uint16_t)37, (uint16_t)1, (uint16_t)254, (uint16_t)0, (uint16_t)0, (uint16_t)0, (uint16_t)0, (uint16_t)0})
+      Add16(hops, v);
+  for (int i = 0; i < 6; i++) Add32(pulse, 0x1000);
+  for (double v : {20.0, 4096.0}) {
+    uint64_t bits;
+    std::memcpy(&bits, &v, sizeof bits);
+    Add32(curve, (uint32_t)bits), Add32(curve, (uint32_t)(bits >> 32));
+  }
+  t.push_back({"follow_vren_reactions_sFollowVrenNatureClasses", "u32", natureClasses});
+  t.push_back({"follow_vren_reactions_sFollowVrenMarkDataIds", "u32", markIds});
+  t.push_back({"follow_vren_reactions_sFollowVrenMarkMasks", "u8", markMasks});
+  t.push_back({"follow_vren_interact_sFollowVrenHopMovements", "u16", hops});
+  t.push_back({"follow_vren_interact_sFollowVrenPulseScales", "s32", pulse});
+  t.push_back({"follow_vren_interact_sFollowVrenPulseCurve", "u32", curve});
+  // The escape sequences' movement lists (8 commands each, ending at 254):
+  // departure and arrival end face south, the spin turns through the four
+  // facings, the lead-in and dig 1 step in place, dig 2 waits.
+  auto movementList = [](std::initializer_list<uint16_t> commands) {
+    Bytes b;
+    for (uint16_t c : commands) Add16(b, c), Add16(b, 1);
+    Add16(b, 254), Add16(b, 0);
+    b.resize(8 * 4, 0);
+    return b;
+  };
+  t.push_back({"escape_sequences_sDepartureMovement", "u16", movementList({1})});
+  t.push_back({"escape_sequences_sSpinMovement", "u16", movementList({0, 3, 1, 2})});
+  t.push_back({"escape_sequences_sArrivalEndMovement", "u16", movementList({1})});
+  t.push_back({"escape_sequences_sCompanionLeadInMovement", "u16", movementList({37})});
+  t.push_back({"escape_sequences_sDigMovement1", "u16", movementList({37, 37})});
+  t.push_back({"escape_sequences_sDigMovement2", "u16", movementList({63})});
   // The in-game trade's animation: no overlay.
   Bytes tradeAnimation;
   for (uint32_t v : {0u, 0u, 0u, 0xFFFFFFFFu}) Add32(tradeAnimation, v);
@@ -1465,7 +1549,7 @@ std::vector<Bytes> KitTrainerRecords() {
 }
 
 std::vector<Bytes> FieldScriptMembers() {
-  std::vector<Bytes> m(kFieldMoveScriptBank + 1);
+  std::vector<Bytes> m(kCompanionScriptBank + 1);
   m[0] = Bytes(12, kScriptHeaderByte);
   // Every bank's scripts end at once until the kit's runs give them more.
   auto ending = [](uint32_t n) {
@@ -1476,9 +1560,11 @@ std::vector<Bytes> FieldScriptMembers() {
   m[kMapAScriptBank] = ending(kMapACoordScript);
   // The scent's "nothing came" and spoiling-weather scripts (2018, 2019)
   // let everyone go again.
-  std::vector<Script> standard(48);
+  // 2064 redraws the walking companion whose form went back.
+  std::vector<Script> standard(65);
   for (uint32_t i = 0; i < standard.size(); i++) {
     if (i == 18 || i == 19) standard[i].Cmd("ReleaseAll");
+    if (i == 64) standard[i].Cmd("LockAll").Cmd("806").Cmd("ReleaseAll");
     standard[i].Cmd("End");
   }
   m[kStdScriptBank] = romfix::ScriptFile(standard);
@@ -1494,7 +1580,44 @@ std::vector<Bytes> FieldScriptMembers() {
   moves[kWhirlpoolScript].Cmd("Whirlpool", {0x8000}).Cmd("ReleaseAll");
   for (Script &s : moves) s.Cmd("End");
   m[kFieldMoveScriptBank] = romfix::ScriptFile(moves);
+  // Talking to the walking companion plays its reaction.
+  m[kCompanionScriptBank] =
+      romfix::ScriptFile(std::vector<Script>{Script().Cmd("LockAll").Cmd("FollowVrenInteract").Cmd("ReleaseAll").Cmd("End")});
   return m;
+}
+
+std::vector<Bytes> KitCompanionRules() {
+  std::vector<Bytes> members(kMapASection + 2);
+  Bytes general(12 * 20, 0);
+  CompanionRule plain;
+  plain.word2 = CompanionReactionBits(kCompanionGeneralReaction);
+  const Bytes rule = CompanionRuleBytes(plain);
+  general.insert(general.end(), rule.begin(), rule.end());
+  members[0] = general;
+  CompanionRule map;
+  map.word2 = CompanionReactionBits(kCompanionMapReaction);
+  map.map = kMapA + 1, map.chance = kCompanionMapChance;
+  members[kMapASection + 1] = CompanionRuleBytes(map);
+  return members;
+}
+
+std::vector<Bytes> KitCompanionReactions() {
+  CompanionReaction mapReaction, general, question, accessory, mark;
+  mapReaction.steps[0] = {1, 1, kCompanionSound, 2, 0};
+  mapReaction.mood = 10, mapReaction.friendship = 3;
+  general.steps[0] = {0, 2, 0, 0, 0};
+  general.mood = 1, general.friendship = 1;
+  question.steps[0] = {0, 3, 0, 0, 0};
+  question.choice = 1, question.first = kCompanionAccessoryReaction, question.second = kCompanionMarkReaction;
+  accessory.accessory = kCompanionAccessory + 1;
+  mark.mark = kCompanionMark + 1;
+  return {CompanionReactionBytes(mapReaction), CompanionReactionBytes(general), CompanionReactionBytes(question),
+          CompanionReactionBytes(accessory), CompanionReactionBytes(mark)};
+}
+
+std::vector<Bytes> KitCompanionMovements() {
+  // Movement 1: a hop up and down over four frames with the sound.
+  return {CompanionMovementBytes({{0, 2, 0, 4, 0, 1}, {0, 2, 0, -4, 0, 0}, {255, 0, 0, 0, 0, 0}})};
 }
 
 Bytes KitTrainerParties() {
@@ -1626,6 +1749,12 @@ std::vector<romfix::File> Files(uint32_t edition) {
   f.push_back({ArchivePath(kPreloadArchive), romfix::Varc({preload})});
   f.push_back({ArchivePath(kEventsArchive), romfix::Varc({MapAEventsMember(), MapBEventsMember()})});
   f.push_back({ArchivePath(kFieldScriptArchive), romfix::Varc(FieldScriptMembers())});
+  f.push_back({ArchivePath(kCompanionRuleArchive), romfix::Varc(KitCompanionRules())});
+  f.push_back({ArchivePath(kCompanionReactionArchive), romfix::Varc(KitCompanionReactions())});
+  f.push_back({ArchivePath(kCompanionMovementArchive), romfix::Varc(KitCompanionMovements())});
+  Bytes speciesBytes;
+  for (uint32_t n = 1; n <= 493; n++) speciesBytes.push_back((uint8_t)n);
+  f.push_back({ArchivePath(kCompanionSpeciesByteArchive), romfix::Varc({speciesBytes})});
   for (uint32_t e = 0; e < 2; e++) f.push_back({ArchivePath(kWildArchives[e]), romfix::Varc({Bytes(196, kWildTableBytes[e])})});
   Bytes wallpaper;
   for (uint32_t w : kWallpaperWords) Add32(wallpaper, w);
@@ -1640,6 +1769,20 @@ std::vector<romfix::File> Files(uint32_t edition) {
     f.push_back({ArchivePath(kIntroArchive),
                  romfix::Varc({gfx[kGfxPalette], gfx[kGfxChars], romfix::G2dFile({romfix::G2dScrn(256, 192, 0, entries)}),
                                gfx[kGfxCells], gfx[kGfxAnims], IntroParticleFile()})});
+  }
+  {
+    // The fly landing's bird and trainers: the kit's one sprite's palette,
+    // characters, cells and animations in each of their members.
+    std::vector<Bytes> fly(23);
+    for (uint32_t m : {6u, 7u}) fly[m] = gfx[kGfxPalette];
+    for (uint32_t m : {11u, 17u, 20u}) fly[m] = gfx[kGfxChars];
+    for (uint32_t m : {12u, 18u, 21u}) fly[m] = gfx[kGfxCells];
+    // The trainers' animations have the seven sequences the landing plays.
+    romfix::G2dSequence seq;
+    seq.frames = {{0, 4}, {1, 4}};
+    const Bytes trainerAnims = romfix::G2dFile({romfix::G2dAbnk(std::vector<romfix::G2dSequence>(7, seq))});
+    for (uint32_t m : {19u, 22u}) fly[m] = trainerAnims;
+    f.push_back({ArchivePath(kFlyArchive), romfix::Varc(fly)});
   }
   f.push_back({ArchivePath(kPictureArchive), PictureArchive()});
   f.push_back({ArchivePath(kSpeciesPictureArchive), SpeciesPictureArchive()});

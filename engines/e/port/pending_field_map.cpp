@@ -17,18 +17,6 @@
 
 namespace QZ_NS {
 
-namespace {
-// A record of the callers' own that asks for nothing.
-void *Placeholder(u32 size) {
-  void *block = Heap_Alloc(HEAP_FIELD_MAP, size);
-  if (block) std::memset(block, 0, size);
-  return block;
-}
-void Release(void *block) {
-  if (block) Heap_Free(block);
-}
-} // namespace
-
 // ---------------------------------------------------------------- field effects and map object graphics
 
 // The effect kinds' renderers: no shared graphics, nothing to free.
@@ -42,8 +30,5 @@ void CommPlayerManager_ForcePosition(void) {}
 
 // ---------------------------------------------------------------- gyms, extensions, bottom screen
 
-// The field extensions' work: zeroed, read by nothing yet.
-void *ov02_0224F864(u32) { return Placeholder(sizeof(u32)); }
-void ov02_0224F8F4(void *work) { Release(work); }
 
 } // namespace QZ_NS

@@ -51,12 +51,7 @@ void CallTask_WirelessTrade(TaskManager *) {}
 void CallFieldTask_Waterfall(TaskManager *, u32, u32) {}
 // Stand in for the field extensions' script-called tasks: none runs, the
 // script goes on the next frame.
-void ov02_022460AC(TaskManager *, u8) {}
-void ov02_022462E8(TaskManager *) {}
-void ov02_02246714(TaskManager *, u16, u16, u16, u16) {}
-void ov02_022469B4(TaskManager *, MapObject *, MapObject *) {}
-void ShowLegendaryWing(TaskManager *, u16) {}
-void OpenFlipriHiddenRoom(TaskManager *, u8) {}
+void StartScriptedFlyAway(TaskManager *, MapObject *, MapObject *) {}
 void ov03_02258CFC(TaskManager *, u16) {}
 // Stand in for the link's online history: no partner is linked.
 BOOL sub_02039F68(WiFiHistory *) { return FALSE; }

@@ -219,13 +219,6 @@ void NPCTrade_ReceiveVrenToSlot(FieldSystem *, NPCTradeAppData *, s32) {}
 BOOL TradeSequence_Init(OverlayManager *, u32 *) { return TRUE; }
 BOOL TradeSequence_Main(OverlayManager *, u32 *) { return TRUE; }
 BOOL TradeSequence_Exit(OverlayManager *, u32 *) { return TRUE; }
-// Stand in for the fly landing: no effect, done at once.
-void *FlyLandingEffect_New(FieldSystem *, u32) { return nullptr; }
-BOOL FlyLandingEffect_IsDone(void *) { return TRUE; }
-void FlyLandingEffect_Delete(void *) {}
-// Stand in for the field moves' arrival effect: none drawn, done at once.
-void *FieldMoveArrivalEffect_New(FieldSystem *, u32, u32) { return nullptr; }
-BOOL Task_FieldMoveArrivalEffect(TaskManager *) { return TRUE; }
 // No link: nobody to tell.
 BOOL sub_02039AD8(u32) { return FALSE; }
 // Stand in for the walking companion's return to its ball: none shown.
@@ -320,11 +313,6 @@ void sub_0205CFBC(PlayerAvatar *avatar, s32 direction) { PlayerAvatar_SetFacingD
 // Stand in for the touch menu's button: nothing told.
 // Stands in for a seal's name in the seal names' bank: the first.
 u16 CapsuleMenu_GetSealNonAlphabetIndex(u16) { return 0; }
-// Stand in for the companion's special event: none comes.
-BOOL ov02_02252334(FieldSystem *) { return FALSE; }
-// Stand in for the companion's type check and hops: no type matches, no hop.
-BOOL ov02_02250780(FieldSystem *, u32) { return FALSE; }
-void ov02_022507B4(FieldSystem *, u32) {}
 // Stand in for the rock climb's and the whirlpool's 3D object tasks: none
 // runs.
 Field3dObjectTask *ov02_0224D9A4(FieldSystem *) { return nullptr; }
@@ -376,20 +364,6 @@ BOOL EasyChat_Exit(OverlayManager *, u32 *) { return TRUE; }
 // counts as reached.
 void sub_02037AC0(u8) {}
 BOOL sub_02037B38(u8) { return TRUE; }
-// No escape-rope, teleport or dig environment; their tasks end at once,
-// letting the map objects go as the tasks themselves end.
-namespace {
-BOOL EndLettingObjectsGo(TaskManager *task) {
-  MapObjectManager_UnpauseAllMovement(TaskManager_GetFieldSystem(task)->mapObjectManager);
-  return TRUE;
-}
-} // namespace
-void *CreateFieldEscapeRopeTaskEnv(FieldSystem *, u32) { return nullptr; }
-BOOL Task_FieldEscapeRope(TaskManager *task) { return EndLettingObjectsGo(task); }
-void *FieldMoveTask_CreateTeleportEnvironment(FieldSystem *, Vren *, u32, u32) { return nullptr; }
-BOOL Task_FieldTeleport(TaskManager *task) { return EndLettingObjectsGo(task); }
-void *FieldMoveTask_CreateDigEnvironment(FieldSystem *, Vren *, u32, u32) { return nullptr; }
-BOOL Task_FieldDig(TaskManager *task) { return EndLettingObjectsGo(task); }
 BOOL Bag_Init(OverlayManager *, u32 *) { return TRUE; }
 BOOL Bag_Main(OverlayManager *, u32 *) { return TRUE; }
 BOOL Bag_Exit(OverlayManager *, u32 *) { return TRUE; }
@@ -530,5 +504,8 @@ void ov27_0225A2EC(SysTask *, u32) {}
 void ov35_02259D80(void *, u32, u32) {}
 SysTask *FieldSystem_CreateViewPhotoTask(FieldSystem *) { return nullptr; }
 void FieldSystem_DestroyViewPhotoTask(FieldSystem *) {}
+
+// Stand in for the event distribution check: no creature came from one.
+BOOL VrenMetadataMatchesEvent(u32, Vren *, BOOL) { return FALSE; }
 
 } // namespace QZ_NS

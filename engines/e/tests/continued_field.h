@@ -23,6 +23,7 @@
 #include "e/party.h"
 #include "e/qjx_rtc.h"
 #include "e/roamers.h"
+#include "e/system.h"
 #include "e/voskel.h"
 #include "e/walking_companion.h"
 #include "ekit.h"
@@ -46,6 +47,15 @@ inline bool UntilFieldIdle(u32 cap) {
     if (sFieldSysPtr && FieldSystem_IsFieldMapRunning(sFieldSysPtr) && !sFieldSysPtr->task) return true;
   }
   return false;
+}
+
+// A pass with nothing held, one with A newly pressed, then let go.
+inline void PassPressingA() {
+  Press(0);
+  QZ_NS::MainLoopPass();
+  Press(QZ_NS::PAD_BUTTON_A);
+  QZ_NS::MainLoopPass();
+  Press(0);
 }
 
 // The words of the 3D command lists one pass sends.

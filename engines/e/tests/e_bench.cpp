@@ -8,7 +8,8 @@
 // copies, and 1,000 creature field reads each opening the record against
 // the same under one lock, a frame of 64 weather particles against
 // moving the same positions in a plain loop, and a battle intro's line
-// table rewritten by bands against a memset of the same table.
+// table rewritten by bands against a memset of the same table, and the
+// walking companion's test of 100 rules against their 100 draws alone.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -25,6 +26,8 @@
 
 #include "e/bg_config.h"
 #include "e/extra_chunks.h"
+#include "e/field_system.h"
+#include "e/follow_vren_interact.h"
 #include "e/encounter_intro.h"
 #include "e/billboard.h"
 #include "e/heap.h"
@@ -419,5 +422,27 @@ void LineTableMemset(benchmark::State &state) {
   state.SetItemsProcessed(state.iterations() * SCANLINE_LINES);
 }
 BENCHMARK(LineTableMemset);
+
+// 100 rules of full chance that pass every test but the last (facing),
+// each drawing once, against the 100 draws alone.
+void CompanionRulesOf100(benchmark::State &state) {
+  FieldSystem fs = {};
+  FollowVrenSituation situation = {};
+  situation.facingClass = 1;
+  u8 rule[FOLLOW_VREN_RULE_BYTES] = {};
+  rule[17] = 100;
+  rule[9] = 2 << 5;  // facing class 2 (bits 13-15 of the word at 8)
+  for (auto _ : state)
+    for (u32 i = 0; i < FOLLOW_VREN_RULES; i++) benchmark::DoNotOptimize(FollowVren_RuleMatches(&fs, rule, &situation));
+  state.SetItemsProcessed(state.iterations() * FOLLOW_VREN_RULES);
+}
+BENCHMARK(CompanionRulesOf100);
+
+void CompanionDrawsOf100(benchmark::State &state) {
+  for (auto _ : state)
+    for (u32 i = 0; i < FOLLOW_VREN_RULES; i++) benchmark::DoNotOptimize(LCRandom() % 100);
+  state.SetItemsProcessed(state.iterations() * FOLLOW_VREN_RULES);
+}
+BENCHMARK(CompanionDrawsOf100);
 
 } // namespace

@@ -3,6 +3,8 @@
 // the dark map and the ruin chamber's flash spot; the facts gathered in
 // front of a boulder; and a move picked in the party menu the start menu
 // opens, run back on the field.
+#include <algorithm>
+#include <set>
 #include "continued_field.h"
 #include "e_test.h"
 
@@ -182,8 +184,10 @@ TEST_F(MovesFromTheParty, APickedMoveRunsBackOnTheField) {
     u32 move;
     int script;  // none: a field task, no script
   } cases[] = {{FIELD_MOVE_CUT, 10007},      {FIELD_MOVE_FLASH, 10013},     {FIELD_MOVE_HEADBUTT, 10018},
-               {FIELD_MOVE_CHATTER, 8900},    {FIELD_MOVE_TELEPORT, -1},     {FIELD_MOVE_DIG, -1},
-               {FIELD_MOVE_SWEET_SCENT, -1}};
+               {FIELD_MOVE_CHATTER, 8900},    {FIELD_MOVE_SWEET_SCENT, -1},  {FIELD_MOVE_TELEPORT, -1},
+               {FIELD_MOVE_DIG, -1}};
+  // Dig leaves for the escape destination: on map A here.
+  *LocalFieldData_GetSpecialSpawnWarpPtr(Save_LocalFieldData_Get(fs_->saveData)) = {ekit::kMapA, -1, 7, 9, DIR_SOUTH};
   for (const auto &c : cases) {
     SCOPED_TRACE(c.move);
     e_start_menu_test::sScripts.clear();
@@ -197,6 +201,47 @@ TEST_F(MovesFromTheParty, APickedMoveRunsBackOnTheField) {
   }
 }
 
+// Teleport spins the player out to the black and in again at the blackout
+// spawn's fly destination, whose special warp becomes the escape
+// destination; dig spins him out to the white and in at that destination.
+TEST_F(MovesFromTheParty, TeleportAndDigSpinThePlayerToTheirSpawns) {
+  VarsFlags *v = Save_VarsFlags_Get(fs_->saveData);
+  for (u16 flag : {FLAG_GOT_STARTER, FLAG_GOT_VOSKZUV, FLAG_GOT_BAG}) SetScriptFlag(v, flag);
+  LocalFieldData *local = Save_LocalFieldData_Get(fs_->saveData);
+  const u16 spawn = LocalFieldData_GetBlackoutSpawn(local);
+  Location fly, special;
+  GetFlyWarpData(spawn, &fly);
+  GetSpecialSpawnWarpData(spawn, &special);
+  *LocalFieldData_GetSpecialSpawnWarpPtr(local) = {ekit::kMapB, -1, 2, 3, DIR_SOUTH};
+  ASSERT_NO_FATAL_FAILURE(PickFromTheParty(FIELD_MOVE_TELEPORT));
+  std::set<u32> facings;
+  bool left = false, idle = false;
+  for (u32 i = 0; i < 900 && !idle; i++) {
+    MainLoopPass();
+    if (fs_->playerAvatar && FieldSystem_IsFieldMapRunning(fs_)) facings.insert(PlayerAvatar_GetFacingDirection(fs_->playerAvatar));
+    left = left || fs_->task != nullptr;
+    idle = left && FieldSystem_IsFieldMapRunning(fs_) && !fs_->task;
+  }
+  ASSERT_TRUE(idle) << "the teleport never ended";
+  EXPECT_GE(facings.size(), 3u) << "the player spun";
+  EXPECT_EQ(fs_->location->mapId, fly.mapId);
+  EXPECT_EQ(PlayerAvatar_GetXCoord(fs_->playerAvatar), fly.x);
+  EXPECT_EQ(PlayerAvatar_GetZCoord(fs_->playerAvatar), fly.z);
+  const Location *escape = LocalFieldData_GetSpecialSpawnWarpPtr(Save_LocalFieldData_Get(fs_->saveData));
+  EXPECT_EQ(escape->mapId, special.mapId);
+  EXPECT_EQ(escape->x, special.x);
+  EXPECT_EQ(escape->z, special.z);
+  EXPECT_FALSE(MapObject_CheckMovementPaused(PlayerAvatar_GetMapObject(fs_->playerAvatar))) << "free to walk";
+
+  *LocalFieldData_GetSpecialSpawnWarpPtr(Save_LocalFieldData_Get(fs_->saveData)) = {ekit::kMapB, -1, 2, 3, DIR_SOUTH};
+  ASSERT_NO_FATAL_FAILURE(PickFromTheParty(FIELD_MOVE_DIG));
+  ASSERT_TRUE(etest::UntilFieldIdle(900)) << "the dig never ended";
+  EXPECT_EQ(fs_->location->mapId, ekit::kMapB);
+  EXPECT_EQ(PlayerAvatar_GetXCoord(fs_->playerAvatar), 2);
+  EXPECT_EQ(PlayerAvatar_GetZCoord(fs_->playerAvatar), 3);
+  EXPECT_TRUE(IsPaletteFadeFinished());
+}
+
 // Fly picked for the lead: the fly map's confirmed destination takes the
 // player off map A and lands him at B's fly point.
 TEST_F(MovesFromTheParty, APickedFlyLandsAtTheChosenSpawn) {
@@ -205,10 +250,23 @@ TEST_F(MovesFromTheParty, APickedFlyLandsAtTheChosenSpawn) {
   Location fly;
   GetFlyWarpData(GetSpawnIdForFlyMap(ekit::kMapB), &fly);
   sFlyTo = (int)ekit::kMapB;
+  etest::CopyKitArchives({ekit::kFlyArchive});
   ASSERT_NO_FATAL_FAILURE(PickFromTheParty(FIELD_MOVE_FLY));
-  const bool idle = etest::UntilFieldIdle(600);
+  // On B the bird carries the trainer's sprite down while the player's own
+  // object stays hidden, until the landing's last steps show it again.
+  u32 hidden = 0;
+  bool idle = false, left = false;
+  for (u32 i = 0; i < 900 && !idle; i++) {
+    MainLoopPass();
+    if (fs_->location->mapId == ekit::kMapB && fs_->playerAvatar && FieldSystem_IsFieldMapRunning(fs_))
+      hidden += MapObject_CheckVisible(PlayerAvatar_GetMapObject(fs_->playerAvatar)) ? 1 : 0;
+    left = left || fs_->task != nullptr;
+    idle = left && FieldSystem_IsFieldMapRunning(fs_) && !fs_->task;
+  }
   sFlyTo = -1;
   ASSERT_TRUE(idle) << "the flight never ended";
+  EXPECT_GE(hidden, 30u) << "hidden under the landing";
+  EXPECT_FALSE(MapObject_CheckVisible(PlayerAvatar_GetMapObject(fs_->playerAvatar))) << "shown again";
   EXPECT_EQ(fs_->location->mapId, ekit::kMapB);
   EXPECT_EQ(PlayerAvatar_GetXCoord(fs_->playerAvatar), fly.x);
   EXPECT_EQ(PlayerAvatar_GetZCoord(fs_->playerAvatar), fly.z);
@@ -311,6 +369,39 @@ TEST_F(MountsFromTheParty, SurfWithTheCompanionBesideThePlayerHasNoCutIn) {
   EXPECT_EQ(e_field_system_test::sCriesHeard, std::vector<u16>{(u16)GetVrenData(lead, BOX_VREN_SPECIES, nullptr)});
   EXPECT_EQ(MapObject_GetMovement(companion), 56u) << "the companion surfs behind";
   ExpectRiding();
+}
+
+// Dig by the companion beside the player: no cut-in, its cry, a mood up
+// by one for a lead of the ground type; dig from another slot: the cut-in
+// plays. Both spin the player out to the escape destination.
+void DigToMapB(FieldSystem *fs, bool companion, const u32 &cutIns) {
+  Vren *lead = Party_GetVrenByIndex(SaveArray_Party_Get(fs->saveData), 0);
+  const bool ground = GetVrenData(lead, VREN_TYPE1, nullptr) == 4 || GetVrenData(lead, VREN_TYPE2, nullptr) == 4;
+  if (companion) FieldSystem_UnkSub108_SetVrenMood(fs->companionMood, 0);
+  *LocalFieldData_GetSpecialSpawnWarpPtr(Save_LocalFieldData_Get(fs->saveData)) = {ekit::kMapB, -1, 2, 3, DIR_SOUTH};
+  ASSERT_NO_FATAL_FAILURE(PickFromTheParty(fs, FIELD_MOVE_DIG));
+  s32 moodSeen = 0;
+  for (u32 i = 0; i < 900 && fs->location->mapId == ekit::kMapA; i++) {
+    MainLoopPass();
+    if (companion && fs->companionMood) moodSeen = std::max(moodSeen, FieldSystem_UnkSub108_GetVrenMood(fs->companionMood));
+  }
+  ASSERT_TRUE(etest::UntilFieldIdle(600)) << "the dig never ended";
+  EXPECT_EQ(fs->location->mapId, ekit::kMapB);
+  EXPECT_EQ(cutIns, companion ? 0u : 1u);
+  if (companion) {
+    EXPECT_EQ(moodSeen, ground ? 1 : 0) << "the ground type's extra hop";
+    EXPECT_EQ(e_field_system_test::sCriesHeard, std::vector<u16>{(u16)GetVrenData(lead, BOX_VREN_SPECIES, nullptr)});
+  }
+}
+
+TEST_F(MountsFromTheParty, DigByTheCompanionBesideThePlayerHasNoCutIn) {
+  ASSERT_NO_FATAL_FAILURE(Continue(7, 9, true));
+  DigToMapB(fs_, true, sCutIns);
+}
+
+TEST_F(MountsFromTheParty, DigWithoutTheCompanionShowsTheCutIn) {
+  ASSERT_NO_FATAL_FAILURE(Continue(7, 9, false));
+  DigToMapB(fs_, false, sCutIns);
 }
 
 // Three climbable tiles in a row: the jump onto the first, a step onto

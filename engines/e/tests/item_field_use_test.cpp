@@ -5,6 +5,8 @@
 // opens: the bicycle mounts, honey and the escape rope leave one in the
 // bag, an item with no use there brings the menu back. The ruin chambers'
 // tiles by the saved position.
+#include <algorithm>
+
 #include "continued_field.h"
 #include "e_test.h"
 #include "start_menu_driver.h"
@@ -224,6 +226,26 @@ TEST_F(MenuUses, HoneyAndTheEscapeRopeLeaveOneInTheBag) {
       EXPECT_FALSE(MapObject_CheckMovementPaused(PlayerAvatar_GetMapObject(fs_->playerAvatar))) << "free to walk";
     }
   }
+}
+
+// The rope spins the player out to the white and in again at the escape
+// destination the map's data keeps, where he walks free.
+TEST_F(MenuUses, TheEscapeRopeSpinsThePlayerToTheEscapeDestination) {
+  ASSERT_NO_FATAL_FAILURE(ContinueWith(ekit::kBicycle));
+  ASSERT_TRUE(Bag_AddItem(Save_Bag_Get(fs_->saveData), ekit::kEscapeRope, 1, HEAP_FIELD));
+  *LocalFieldData_GetSpecialSpawnWarpPtr(Save_LocalFieldData_Get(fs_->saveData)) = {ekit::kMapB, -1, 2, 3, DIR_SOUTH};
+  e_field_system_test::sSoundsHeard.clear();
+  sBagItem = ekit::kEscapeRope, sBagCodes = {0};
+  ASSERT_NO_FATAL_FAILURE(Open());
+  ASSERT_TRUE(etest::UntilFieldIdle(200)) << "the menu never handed over";
+  for (u32 i = 0; i < 600 && fs_->location->mapId != ekit::kMapB; i++) MainLoopPass();
+  ASSERT_TRUE(etest::UntilFieldIdle(600)) << "the arrival never ended";
+  EXPECT_EQ(fs_->location->mapId, ekit::kMapB);
+  EXPECT_EQ(PlayerAvatar_GetXCoord(fs_->playerAvatar), 2);
+  EXPECT_EQ(PlayerAvatar_GetZCoord(fs_->playerAvatar), 3);
+  EXPECT_EQ(std::count(e_field_system_test::sSoundsHeard.begin(), e_field_system_test::sSoundsHeard.end(), 1538), 1);
+  EXPECT_EQ(Count(ekit::kEscapeRope), 0);
+  EXPECT_FALSE(MapObject_CheckMovementPaused(PlayerAvatar_GetMapObject(fs_->playerAvatar))) << "free to walk";
 }
 
 // No use from the bag (the coin case's row has none), a cancelled bag, and

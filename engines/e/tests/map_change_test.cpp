@@ -305,6 +305,8 @@ TEST_F(MapChanges, FlyingAndEscapingArriveOnFoot) {
     int escapeKind;  // -1: fly
     bool asserts;
   } cases[] = {{-1, false}, {0, false}, {2, false}, {3, true}};
+  // The fly landing's sprites.
+  etest::CopyKitArchives({ekit::kFlyArchive});
   for (const auto &c : cases) {
     PlayerSaveData *saved = LocalFieldData_GetPlayer(Save_LocalFieldData_Get(fs_->saveData));
     PlayerSaveData_SetState(saved, PLAYER_STATE_CYCLING);
@@ -322,7 +324,7 @@ TEST_F(MapChanges, FlyingAndEscapingArriveOnFoot) {
     EXPECT_EQ(fs_->location->mapId, ekit::kMapB) << c.escapeKind;
     EXPECT_EQ(PlayerAvatar_GetXCoord(fs_->playerAvatar), sDestination.x) << c.escapeKind;
     EXPECT_EQ(PlayerAvatar_GetState(fs_->playerAvatar), PLAYER_STATE_WALKING) << c.escapeKind;
-    EXPECT_EQ(lines.size(), c.asserts ? 1u : 0u) << c.escapeKind;
+    EXPECT_EQ(lines.size(), c.asserts ? 1u : 0u) << c.escapeKind << (lines.empty() ? "" : lines[0]);
     // Back to A for the next case.
     sDestination = {ekit::kMapA, -1, 7, 9, DIR_SOUTH};
     sWarp = ScriptWarp;

@@ -225,11 +225,13 @@ std::vector<std::pair<MapObject *, MapObject *>> sPairs;
 
 } // namespace e_overlay_script_commands_test
 
-extern "C" void __wrap__ZN3vaz13ov02_02246714EPNS_11TaskManagerEtttt(TaskManager *, u16 a, u16 b, u16 c, u16 d) {
+extern "C" void __real__ZN3vaz16StartScreenShakeEPNS_11TaskManagerEtttt(TaskManager *, u16, u16, u16, u16);
+extern "C" void __wrap__ZN3vaz16StartScreenShakeEPNS_11TaskManagerEtttt(TaskManager *task, u16 a, u16 b, u16 c, u16 d) {
   e_overlay_script_commands_test::sShakes.push_back({a, b, c, d});
+  __real__ZN3vaz16StartScreenShakeEPNS_11TaskManagerEtttt(task, a, b, c, d);
 }
-extern "C" void __wrap__ZN3vaz13ov02_022469B4EPNS_11TaskManagerEPNS_9MapObjectES3_(TaskManager *, MapObject *first,
-                                                                                 MapObject *second) {
+extern "C" void __wrap__ZN3vaz20StartScriptedFlyAwayEPNS_11TaskManagerEPNS_9MapObjectES3_(TaskManager *, MapObject *first,
+                                                                                        MapObject *second) {
   e_overlay_script_commands_test::sPairs.push_back({first, second});
 }
 
@@ -250,8 +252,11 @@ TEST_F(OverlayCommands, FieldTasksTakeTheirOperandsAndTheScriptGoesOnTheNextFram
   while (Var(kB) == 0 && frames++ < 50) MainLoopPass();
   ASSERT_EQ(Var(kB), 1) << "the script never went past the shake";
   EXPECT_EQ(Var(kC), 0) << "709 ends the script's turn";
-  MainLoopPass();
-  EXPECT_EQ(Var(kC), 1) << "and the script goes on the next frame";
+  // 709's picture flashes twice, 25 frames each, before the script goes on.
+  u32 flashing = 0;
+  while (Var(kC) == 0 && flashing++ < 200) MainLoopPass();
+  EXPECT_EQ(Var(kC), 1);
+  EXPECT_GE(flashing, 50u) << "the script waited for both flashes";
   testing::internal::CaptureStderr();
   ASSERT_TRUE(UntilIdle(50));
   const std::string err = testing::internal::GetCapturedStderr();

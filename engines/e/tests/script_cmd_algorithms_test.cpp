@@ -583,8 +583,8 @@ TEST_F(ScriptAlgorithms, TheContestStartsOnceEndsWithItsRecordAndTellsTheMinutes
     return std::vector<u16>(String_cstr(s), String_cstr(s) + s->length);
   };
   auto shown = [&]() {
-    // 709 keeps the run, and so its formatter, for the next frame.
-    Start(Script().Cmd("BugContestGetTimeLeft", {3}).Cmd("709").Cmd("End"));
+    // A wait keeps the run, and so its formatter, for the next frame.
+    Start(Script().Cmd("BugContestGetTimeLeft", {3}).Cmd("Wait", {2, 0x4083}).Cmd("End"));
     MainLoopPass();
     auto *format = static_cast<MessageFormat **>(FieldSysGetAttrAddr(fs_, SCRIPTENV_FORMAT));
     std::vector<u16> text;

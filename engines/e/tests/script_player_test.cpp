@@ -222,11 +222,7 @@ class PersonTalk : public etest::ContinuedField {
   }
   // A pressed at the person, who answers with a run.
   void StartTalk() {
-    etest::Press(0);
-    MainLoopPass();
-    etest::Press(PAD_BUTTON_A);
-    MainLoopPass();
-    etest::Press(0);
+    etest::PassPressingA();
     ASSERT_NE(fs_->task, nullptr) << "A at the person started nothing";
   }
   void Talk() {

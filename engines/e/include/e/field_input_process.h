@@ -47,7 +47,6 @@ BOOL sub_0205CF60(PlayerAvatar *avatar);
 void sub_0205CFBC(PlayerAvatar *avatar, s32 direction);
 BOOL ov01_021F1D94(FieldSystem *fs, u32 direction, u32 flags);
 u32 UseRegisteredItemButtonInField(FieldSystem *fs, u32 button);
-BOOL ov02_02252334(FieldSystem *fs);
 BOOL ov02_0224E35C(FieldSystem *fs);
 BOOL Field_PlayerCanSurfOnTile(PlayerAvatar *avatar, u8 standingBehavior, u8 facingBehavior);
 BOOL sub_0205BAD0(u8 behavior);

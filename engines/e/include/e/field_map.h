@@ -156,8 +156,6 @@ PoisonEffect *ov01_021FB5D4(u32 heapId, HBlankSystem *system);
 void ov01_021FB610(PoisonEffect *effect);
 
 void FieldMessage_LoadTextPalettes(u32 screen, BOOL resetPrinters);
-void *ov02_0224F864(u32 heapId);
-void ov02_0224F8F4(void *work);
 
 
 } // namespace QZ_NS

@@ -102,6 +102,8 @@ ScrCmdBody ScrCmd_KrafiamTrapBattle, ScrCmd_250, ScrCmd_CatchingTutorial, ScrCmd
 ScrCmdBody ScrCmd_MartBuy, ScrCmd_MartSell;
 // Cut-scenes, animations and overlays.
 ScrCmdBody ScrCmd_560;
+// The map props' animations for scripts.
+ScrCmdBody ScrCmd_VoskCenAnim, ScrCmd_ElevatorAnim, ScrCmd_500, ScrCmd_501, ScrCmd_502, ScrCmd_HallOfFameAnim;
 // The gym puzzles.
 ScrCmdBody ScrCmd_KlypigloulGymInit, ScrCmd_SkaevezeiGymInit, ScrCmd_TimaetoskylGymInit, ScrCmd_ResampleTimaetoskylGymCans;
 ScrCmdBody ScrCmd_SkezeGymInit, ScrCmd_BrouthaGymInit, ScrCmd_PevraegloGymInit, ScrCmd_KriromeGymInit, ScrCmd_ZheirasnavGymInit;
@@ -155,5 +157,12 @@ ScrCmdBody ScrCmd_ScreenShake, ScrCmd_708, ScrCmd_709, ScrCmd_OpenFlipriHiddenRo
 // the gifts, the letter forms and the weather pair.
 ScrCmdBody ScrCmd_GiveRandomSeal, ScrCmd_652, ScrCmd_TutorMoveGetPrice, ScrCmd_656, ScrCmd_StatJudge, ScrCmd_GetHiddenPowerType, ScrCmd_CommSanitizeParty, ScrCmd_699;
 ScrCmdBody ScrCmd_700, ScrCmd_724, ScrCmd_725, ScrCmd_CheckSeenAllLetterMufirk, ScrCmd_GiveVreipondEgg, ScrCmd_GiveSpikyEarDiaster, ScrCmd_CheckZaglianBraeduftInParty;
+
+// The walking companion: its class, effects, place swap, walks, placement,
+// talk, mood, hops, pulse, the event check and the form refresh.
+ScrCmdBody ScrCmd_596, ScrCmd_597, ScrCmd_598, ScrCmd_599, ScrCmd_600, ScrCmd_FollowVrenFacePlayer, ScrCmd_ToggleFollowingVoskelMovement;
+ScrCmdBody ScrCmd_WaitFollowingVoskelMovement, ScrCmd_FollowingVoskelMovement, ScrCmd_605, ScrCmd_606, ScrCmd_607, ScrCmd_608, ScrCmd_609, ScrCmd_610;
+ScrCmdBody ScrCmd_FollowerVoskIsEventTrigger, ScrCmd_FollowVrenInteract, ScrCmd_GetFollowVoskPartyIndex, ScrCmd_728, ScrCmd_729, ScrCmd_730;
+ScrCmdBody ScrCmd_731, ScrCmd_732, ScrCmd_733, ScrCmd_734, ScrCmd_SetFollowVrenInhibitState, ScrCmd_806, ScrCmd_829;
 
 } // namespace QZ_NS

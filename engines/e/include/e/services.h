@@ -197,11 +197,11 @@ void *UnionRoom_Create(FieldSystem *fs);
 void UnionRoom_Free(void *record);
 void *UnionRoomView_Create(void *unionRoom);
 void UnionRoomView_Free(void *view);
-void *FlyLandingEffect_New(FieldSystem *fs, u32 gender);
-BOOL FlyLandingEffect_IsDone(void *effect);
-void FlyLandingEffect_Delete(void *effect);
-void *FieldMoveArrivalEffect_New(FieldSystem *fs, u32 effect, u32 kind);
-BOOL Task_FieldMoveArrivalEffect(TaskManager *task);
+// The field moves' arrival spin (kind 0 escape rope, 1 dig, 2 teleport).
+void *CreateFieldMoveArrivalTaskEnv(FieldSystem *fs, u32 heapId, u32 kind);
+BOOL Task_FieldMoveArrival(TaskManager *task);
+// A cleared record from the end of a heap (a failed check when it is full).
+void *AllocZeroedFieldMoveEnv(u32 heapId, u32 size);
 // What the passages between maps ask of the field map (the door, escalator,
 // cave and zoom animations, its screen fade, the map loader), the walking
 // companion and its animations, and the maps' preview pictures.
@@ -220,9 +220,6 @@ BOOL ov01_021EA128(TaskManager *task);
 void *CreateFieldEscapeRopeTaskEnv(FieldSystem *fs, u32 heapId);
 BOOL Task_FieldEscapeRope(TaskManager *task);
 BOOL Task_UseSweetScentInField(TaskManager *task);
-// Whether the lead has a type; the walking companion hops `hops` times.
-BOOL ov02_02250780(FieldSystem *fs, u32 type);
-void ov02_022507B4(FieldSystem *fs, u32 hops);
 // The link layer's synchronisation points: asked of all linked players,
 // and whether all reached one (true without a link).
 void sub_02037AC0(u8 point);
@@ -332,12 +329,12 @@ BOOL sub_02093070(FieldSystem *fs);
 // one-shot 3D effect at the player, 709's task, the screen shake, two map
 // objects' task, a legendary's wings, a hidden room, the athletics task.
 struct MapObject;
-void ov02_022460AC(TaskManager *task, u8 effect);
-void ov02_022462E8(TaskManager *task);
-void ov02_02246714(TaskManager *task, u16 a, u16 b, u16 c, u16 d);
-void ov02_022469B4(TaskManager *task, MapObject *first, MapObject *second);
+void StartFieldModelEffect(TaskManager *task, u8 kind);
+void StartPictureFlashEffect(TaskManager *task);
+void StartScreenShake(TaskManager *task, u16 xAmplitude, u16 yAmplitude, u16 repeats, u16 period);
+void StartScriptedFlyAway(TaskManager *task, MapObject *first, MapObject *second);
 void ShowLegendaryWing(TaskManager *task, u16 kind);
-void OpenFlipriHiddenRoom(TaskManager *task, u8 room);
+void OpenFlipriHiddenRoom(TaskManager *task, u8 messageIndex);
 void ov03_02258CFC(TaskManager *task, u16 value);
 // Marks the linked partners' countries and regions as seen in the online
 // history.
@@ -468,5 +465,8 @@ void LaunchStarterChoiceScene(FieldSystem *fs);
 // online trade.
 BOOL sub_0203A05C(SaveData *save);
 void *OnlineTrade_LaunchApp(FieldSystem *fs, u32 value);
+
+// Whether a creature's origin data fit an event's distribution (events 0-3).
+BOOL VrenMetadataMatchesEvent(u32 event, Vren *vren, BOOL ownTrainer);
 
 } // namespace QZ_NS

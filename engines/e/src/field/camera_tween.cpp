@@ -20,6 +20,7 @@
 #include "e/hm_cut_in.h"
 #include "e/map_object.h"
 #include "e/player_avatar.h"
+#include "e/follow_vren_interact.h"
 #include "e/services.h"
 #include "e/sys_task.h"
 #include "e/system.h"

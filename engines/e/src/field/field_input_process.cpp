@@ -3,6 +3,7 @@
 // faces; the warps walked into, the entrance each records and the return
 // point kept when a door leaves the main matrix.
 #include "e/field_input_process.h"
+#include "e/follow_vren_interact.h"
 
 #include "e/bottom_screen_manager.h"
 #include "e/field_input.h"
@@ -158,7 +159,7 @@ u32 FieldInput_Process(FieldInput *input, FieldSystem *fs) {
     StartMenu_Init(fs);
     return RESULT_MENU;
   }
-  if (ov02_02252334(fs)) {
+  if (FieldSystem_FollowVrenNeedsFormRefresh(fs)) {
     StartMapSceneScript(fs, SCRIPT_COMPANION_EVENT, nullptr);
     return RESULT_EVENT;
   }

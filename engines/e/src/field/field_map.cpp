@@ -5,6 +5,7 @@
 #include "e/bottom_screen_manager.h"
 #include "e/field_clock.h"
 #include "e/field_map.h"
+#include "e/follow_vren_interact.h"
 #include "e/script.h"
 
 #include <cstdio>
@@ -175,7 +176,7 @@ void InitStep0(FieldSystem *fs) {
   SetUpGraphics(fs);
   FieldMessage_LoadTextPalettes(0, TRUE);
   TryStartMapScriptByType(fs, MAP_SCRIPT_FIELD_START_EARLY);
-  fs->fieldExtWork = ov02_0224F864(HEAP_FIELD_MAP);
+  fs->fieldExtWork = FollowVrenInteractWork_New(HEAP_FIELD_MAP);
 }
 
 void InitMapManagers(FieldSystem *fs) {
@@ -373,7 +374,7 @@ void ExitStep1(FieldSystem *fs) {
   Fog_Free(&fs->fog);
   ModelAttributes_Free(&fs->modelAttributes);
   OamManager_Free();
-  ov02_0224F8F4(fs->fieldExtWork);
+  FollowVrenInteractWork_Delete(static_cast<FollowVrenInteractWork *>(fs->fieldExtWork));
   fs->fieldExtWork = nullptr;
   Thunk_ov01_021E6138(fs->bgConfig);
   FieldSystem_EndBottomScreen(fs);

@@ -18,6 +18,7 @@
 #include "e/hm_cut_in.h"
 #include "e/map_object_gfx.h"
 #include "e/party.h"
+#include "e/follow_vren_interact.h"
 #include "e/services.h"
 #include "e/sound_radio.h"
 #include "e/vars_flags.h"

@@ -6,6 +6,7 @@
 // first field task of a run builds its first map.
 #include "e/field_clock.h"
 #include "e/map_change.h"
+#include "e/fly_landing.h"
 
 #include <cstdio>
 
@@ -48,7 +49,7 @@ VAZ_ROM_TABLE("map_change_sMapLoadModes", sMapLoadModes, "u32")
 namespace {
 
 constexpr u32 WEATHER_FOGGY = 9, WEATHER_DARK = 11, WEATHER_DARK_LIT = 12, WEATHER_CLEAR = 0;
-constexpr u32 ESCAPE_EFFECT = 4;
+constexpr u32 ARRIVAL_HEAP = 4;
 constexpr u32 FLAG_AFTER_UNION_ROOM = 0x966;
 constexpr s32 RECEPTION_X = 6, RECEPTION_Z = 6, LOBBY_RECEPTION_X = 3, LOBBY_RECEPTION_Z = 15;
 constexpr s32 UNION_EXIT_X = 7, UNION_EXIT_Z = 2, LOBBY_UNION_EXIT_X = 4, LOBBY_UNION_EXIT_Z = 11;
@@ -199,9 +200,9 @@ BOOL Task_FlyWarpLeave(TaskManager *task) {
 }
 
 BOOL Task_WaitFlyLanding(TaskManager *task) {
-  void *effect = TaskManager_GetEnvironment(task);
-  if (!FlyLandingEffect_IsDone(effect)) return FALSE;
-  FlyLandingEffect_Delete(effect);
+  auto *landing = static_cast<SysTask *>(TaskManager_GetEnvironment(task));
+  if (!FlyLanding_IsAnimFinished(landing)) return FALSE;
+  FlyLanding_EndTask(landing);
   return TRUE;
 }
 
@@ -217,7 +218,7 @@ BOOL Task_FlyWarpArrive(TaskManager *task) {
     FieldBGM_PlayForMapHeader(fs, CurrentMap(fs), 1);
     FieldSystem_DrawMapNameAnimation(fs);
     Assert(FieldSystem_FieldMapAppExists(fs), "the fly landing began with the field map absent");
-    TaskManager_Call(task, Task_WaitFlyLanding, FlyLandingEffect_New(fs, Gender(fs)));
+    TaskManager_Call(task, Task_WaitFlyLanding, FieldTask_FlyLanding_InitTask(fs, Gender(fs)));
     break;
   }
   default: return TRUE;
@@ -249,8 +250,7 @@ BOOL Task_EscapeArrival(TaskManager *task) {
   case 1:
     FieldSystem_DrawMapNameAnimation(fs);
     Assert(FieldSystem_FieldMapAppExists(fs), "the escape arrival began with the field map absent");
-    TaskManager_Call(task, Task_FieldMoveArrivalEffect,
-                     FieldMoveArrivalEffect_New(fs, ESCAPE_EFFECT, Work(task)->kind));
+    TaskManager_Call(task, Task_FieldMoveArrival, CreateFieldMoveArrivalTaskEnv(fs, ARRIVAL_HEAP, Work(task)->kind));
     break;
   default: return TRUE;
   }

@@ -304,11 +304,11 @@ BOOL ScrCmd_SysSetSleepFlag(ScriptContext *context) {
 BOOL ScrCmd_ScreenShake(ScriptContext *context) {
   u16 v[4];
   for (u16 &value : v) value = ScrVarOperand(context);
-  ov02_02246714(context->taskManager, v[0], v[1], v[2], v[3]);
+  StartScreenShake(context->taskManager, v[0], v[1], v[2], v[3]);
   return TRUE;
 }
-BOOL ScrCmd_708(ScriptContext *context) { return ov02_022460AC(context->taskManager, (u8)ScrVarOperand(context)), TRUE; }
-BOOL ScrCmd_709(ScriptContext *context) { return ov02_022462E8(context->taskManager), TRUE; }
+BOOL ScrCmd_708(ScriptContext *context) { return StartFieldModelEffect(context->taskManager, (u8)ScrVarOperand(context)), TRUE; }
+BOOL ScrCmd_709(ScriptContext *context) { return StartPictureFlashEffect(context->taskManager), TRUE; }
 BOOL ScrCmd_OpenFlipriHiddenRoom(ScriptContext *context) {
   return OpenFlipriHiddenRoom(context->taskManager, ScriptReadByte(context)), TRUE;
 }
@@ -340,7 +340,7 @@ BOOL ScrCmd_775(ScriptContext *context) {
     ScrRefused(context, 775, "names a map object that isn't there: no task");
     return TRUE;
   }
-  ov02_022469B4(context->taskManager, first, second);
+  StartScriptedFlyAway(context->taskManager, first, second);
   return TRUE;
 }
 

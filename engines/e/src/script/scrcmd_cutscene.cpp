@@ -1,6 +1,7 @@
 // The cut-scene, animation and overlay commands.
 #include "e/field_3d_effects.h"
 #include "e/field_system.h"
+#include "e/map_prop_script_animations.h"
 #include "e/scrcmd.h"
 #include "e/scrcmd_operands.h"
 #include "e/system.h"
@@ -22,6 +23,37 @@ BOOL ScrCmd_560(ScriptContext *context) {
     return TRUE;
   }
   ScriptEffectTask_Start(context->fieldSystem, result, index, SCRIPT_EFFECT_HEAP);
+  return TRUE;
+}
+
+// The machines' ball trays and the elevator run as sub-tasks the script
+// waits for; a marked prop's animations load and play at once.
+BOOL ScrCmd_VoskCenAnim(ScriptContext *context) {
+  VoskcenterAnimCreate(context->fieldSystem, ScrVarOperand(context));
+  return TRUE;
+}
+
+BOOL ScrCmd_ElevatorAnim(ScriptContext *context) {
+  const u16 direction = ScrVarOperand(context), loops = ScrVarOperand(context);
+  StartElevatorAnim(context->fieldSystem, direction, loops);
+  return TRUE;
+}
+
+BOOL ScrCmd_500(ScriptContext *context) {
+  LoadMapPropAnimation(context->fieldSystem, ScriptReadByte(context));
+  return FALSE;
+}
+BOOL ScrCmd_501(ScriptContext *context) {
+  PlayMapPropAnimation(context->fieldSystem, ScriptReadByte(context));
+  return FALSE;
+}
+BOOL ScrCmd_502(ScriptContext *context) {
+  PlayMapPropAnimationAlt(context->fieldSystem, ScriptReadByte(context));
+  return FALSE;
+}
+
+BOOL ScrCmd_HallOfFameAnim(ScriptContext *context) {
+  HallOfFameAnimCreate(context->fieldSystem, ScrVarOperand(context));
   return TRUE;
 }
 
