@@ -11,6 +11,8 @@
 #include "m1/btl_field_effect_event.h"
 #include "m1/btl_server_flow.h"
 #include "m1/btl_sweep.h"
+#include "m1/net_err.h"
+#include "m1/net_state.h"
 #include "m1/btl_vren.h"
 #include "m1/vosk_con.h"
 
@@ -24,6 +26,8 @@ BattleEventItem *FieldEffectEventAdd(u32 effect, u8 dependId, u32, u32) {
 void FieldEffectEventRemove(BattleEventItem *item) { BattleEventItem_Remove(item); }
 // Stands in for gPortSweepVoskCon: the sweep records no container.
 QZ_MACHBSS VoskCon *gPortSweepVoskCon;
+// Stands in for GetPendingNetError: the net state's recorded error.
+u32 GetPendingNetError(void) { return NetState_GetError(); }
 // Stands in for GetBattleVren: no server flow, no battler.
 BattleVren *GetBattleVren(BtlServerFlow *, u8) { return nullptr; }
 

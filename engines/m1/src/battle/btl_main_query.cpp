@@ -3,12 +3,14 @@
 // expansion of a move's range into positions, and the money at stake.
 #include "m1/btl_main_query.h"
 
+#include <cstring>
 #include <initializer_list>
 
 #include "base/machine_mem.h"
 #include "host/asset.h"
 
 #include "m1/btl_main.h"
+#include "m1/btl_net.h"
 #include "m1/bag_save.h"
 #include "m1/halox_save.h"
 #include "m1/pass_power.h"
@@ -334,6 +336,21 @@ void BtlClientTrainer_SetFromPlayer(BtlClientTrainer *trainer, const PlayerInfo 
   for (u16 &item : trainer->items) item = 0;
   trainer->firstMessage = QMSData{};
   trainer->secondMessage = QMSData{};
+}
+
+void BtlClientTrainer_SetFromComm(BtlClientTrainer *trainer, const BtlNetCommTrainer *from, HeapID heap) {
+  // The head is the sender's trainer record up to its first message; its name pointer is not ours.
+  TrainerBattleSetup head{};
+  std::memcpy(&head, from->head, BTLNET_TRAINER_HEAD);
+  head.name = nullptr;
+  BtlClientTrainer_SetFromSetup(trainer, &head, heap);
+  const u32 length = from->nameLength < BTLNET_TRAINER_NAME ? from->nameLength : BTLNET_TRAINER_NAME;
+  if (!length) return;
+  u16 units[BTLNET_TRAINER_NAME + 1];
+  std::memcpy(units, from->name, 2 * length);
+  units[length] = QJL_StrBufGetTerminator();
+  trainer->name = QJL_StrBufCreate(length + 1, heap);
+  QJL_StrBufCopyString(trainer->name, units, length + 1);
 }
 
 void BtlMain_SetupClientTrainer(BtlMainModule *main, u32 client, HeapID heap) {
