@@ -129,6 +129,7 @@ TEST_F(BtlNetTest, ExchangesKeepWhatFitsAndDropTheRest) {
     return b;
   };
   Deliver(GetPartyPacketRecvBuffer, RecvPartyPacket, 0, packet(5, 8, 8));
+  EXPECT_FALSE(Deliver(GetPartyPacketRecvBuffer, RecvPartyPacket, 0, packet(2, party + 1, party + 1)));
   Deliver(GetPartyPacketRecvBuffer, RecvPartyPacket, 0, packet(3, 64, 8));
   EXPECT_FALSE(BtlNet_IsClientPartyReceived(3));
   void *sent = BtlNet_CreatePartyPacket(8, kHeap);

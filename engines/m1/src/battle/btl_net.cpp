@@ -253,7 +253,8 @@ BOOL BtlNet_SendPartyPacket(const void *packet) {
 }
 
 void *GetPartyPacketRecvBuffer(s32, void *, s32 size) {
-  if (!sBtlWork || size < 4) return nullptr;
+  // Packets carry parties; nothing larger is taken.
+  if (!sBtlWork || size < 4 || (u32)size > VoskParty_GetSaveDataSize() + 4) return nullptr;
   FreeBlock(sBtlWork->temp);
   sBtlWork->temp = Allocate((u32)size);
   return sBtlWork->temp;
