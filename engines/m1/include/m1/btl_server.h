@@ -102,6 +102,8 @@ BattleAction ClientActions_GetAction(const BtlClientActions *actions, u32 client
 
 void RequestChangeVoskel(BattleServer *server, u8 pos);
 void BattleServer_ClearChangeRequests(BattleServer *server);
+void BattleServer_SendNicknameBeacon(BattleServer *server, u8 battler);
+void BattleServer_NotifyCapture(BattleServer *server, u8 battler);
 void BattleServer_AddPayDayMoney(BattleServer *server, u32 amount);
 void BattleServer_SetDoublePrizeMoney(BattleServer *server);
 

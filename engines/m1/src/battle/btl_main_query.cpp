@@ -11,6 +11,7 @@
 
 #include "m1/btl_main.h"
 #include "m1/btl_net.h"
+#include "m1/btl_server.h"
 #include "m1/bag_save.h"
 #include "m1/halox_save.h"
 #include "m1/pass_power.h"
@@ -530,6 +531,10 @@ u32 GetBonusMoney(const BtlMainModule *main) {
 
 void SetMoneyDoubled(BtlMainModule *main) { main->flags |= BTLMAIN_MONEY_DOUBLED; }
 void SkipExitBGMFadeOut(BtlMainModule *main) { main->flags |= BTLMAIN_SKIP_BGM_FADE; }
+
+BtlServerFlow *BtlMain_GetServerFlow(BtlMainModule *main) {
+  return main->server ? BattleServer_GetFlow(main->server) : nullptr;
+}
 
 void SetBattleResult(BtlMainModule *main, u32 result) {
   if (main->result == BTL_RESULT_UNDECIDED) main->result = result;

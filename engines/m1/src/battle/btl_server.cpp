@@ -13,12 +13,14 @@
 #include "m1/btl_main.h"
 #include "m1/btl_main_query.h"
 #include "m1/btl_vren.h"
+#include "m1/game_beacon_sys.h"
 #include "m1/key.h"
 #include "m1/snd.h"
 #include "m1/std.h"
 #include "m1/strbuf.h"
 #include "m1/touch.h"
 #include "m1/vosk_con.h"
+#include "m1/vsk.h"
 
 namespace QZ_NS {
 
@@ -194,6 +196,21 @@ void RequestChangeVoskel(BattleServer *server, u8 pos) {
 void BattleServer_ClearChangeRequests(BattleServer *server) { server->changeCount = 0; }
 void BattleServer_AddPayDayMoney(BattleServer *server, u32 amount) { AddBonusMoney(server->main, amount); }
 void BattleServer_SetDoublePrizeMoney(BattleServer *server) { SetMoneyDoubled(server->main); }
+
+void BattleServer_SendNicknameBeacon(BattleServer *server, u8 battler) {
+  const BattleVren *vren = server->con ? GetVoskParam(server->con, battler) : nullptr;
+  if (!vren) return;
+  VoskParty_GetParam(GetSrcData(vren), 115, server->nickname);
+  GameBeaconSys_SendNickname(server->nickname);
+}
+
+void BattleServer_NotifyCapture(BattleServer *server, u8 battler) {
+  const BattleVren *vren = server->con ? GetVoskParam(server->con, battler) : nullptr;
+  if (!vren) return;
+  GameBeaconSys_SendCapture(GetBattleVrenSpecies(vren));
+  IncRecord(server->main, 7);
+  IncRecord(server->main, 84);
+}
 
 // ---------------------------------------------------------------- round operations
 
