@@ -1,13 +1,19 @@
 // The battle server's rounds in a local battle: the test answers as the
 // clients through their adapters and keeps the commands each one saw, while
 // the flow's turn result is the one the case chooses.
+#include <algorithm>
 #include <cstring>
+#include <deque>
 #include <functional>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "creature_test.h"
 #include "m1_test.h"
+#include "m1/halox_save.h"
+#include "m1/btl_vren.h"
+#include "m1/vosk_con.h"
 #include "m1/btl_adapter.h"
 #include "m1/btl_main.h"
 #include "m1/btl_main_query.h"
@@ -262,3 +268,109 @@ TEST_F(BtlServerTest, ClientSlotsRequestsAndTheVerifyingCopy) {
 }
 
 } // namespace m1_btl_server_test
+
+namespace m1_btl_server_shift_test {
+
+using Bytes = std::vector<u8>;
+
+// A trainer single battle in shift mode with real battlers in the container.
+class BtlServerShiftTest : public m1test::CreatureTest {
+ protected:
+  void SetUp() override {
+    CreatureTest::SetUp();
+    ASSERT_TRUE(QJL_HeapCreateChild(1, kHeap, 0x10000));
+    PortBattle_turnResult = BTL_FLOW_FAINT_CHANGE;
+    setup_ = BtlSetup{};
+    setup_.competitor = 1;
+    setup_.rule = BTL_RULE_SINGLE;
+    setup_.playback = 1;
+    Config_SetBattleStyle(&config_, 0);
+    setup_.options = &config_;
+    main_ = BtlMainModule{};
+    main_.setup = &setup_;
+    main_.result = BTL_RESULT_UNDECIDED;
+    for (u32 p = 0; p < BTL_POSITIONS; p++) main_.posClient[p] = p < 2 ? (u8)p : 4;
+    con_ = VoskCon{};
+    for (u8 client = 0; client < 2; client++) {
+      BattleParty_Clear(&con_.parties[client]);
+      for (u8 k = 0; k < 2; k++) {
+        creatures_.push_back(Make(m1kit::kSpeciesPlain, 20));
+        BattleVren *v = BattleVren_Create(&creatures_.back(), (u8)(client * 6 + k), kHeap);
+        made_.push_back(v);
+        con_.vrens[client * 6 + k] = v;
+        AddBattleVrenToParty(&con_.parties[client], v);
+      }
+    }
+    BtlAdapter_InitSystem(0);
+  }
+  void TearDown() override {
+    PortBattle_turnResult = BTL_FLOW_DECIDED;
+    for (BattleVren *v : made_) BattleVren_Delete(v);
+    CreatureTest::TearDown();
+  }
+  // The commands client 0 saw when client 1 answers the replacement with `enemyReply`.
+  std::vector<u8> Run(BattleAction enemyReply, Bytes *shiftData) {
+    const u8 random[BTL_SERVER_RANDOM_CONTEXT] = {};
+    BattleServer *s = BattleServer_Create(&main_, random, &con_, 0, kHeap);
+    BtlAdapter *a[2];
+    for (u8 id = 0; id < 2; id++) {
+      a[id] = BtlAdapter_Create(&main_, id, 0, kHeap);
+      BattleServer_AttachClient(s, a[id], id, 1);
+    }
+    BattleServer_Start(s);
+    RequestChangeVoskel(s, 1);  // only the opponent's position
+    std::vector<u8> seen;
+    Bytes reply[2];
+    for (int f = 0; f < 200 && !BattleServer_Main(s); f++) {
+      for (u8 id = 0; id < 2; id++) {
+        const u8 cmd = BtlAdapter_GetRecvCmd(a[id]);
+        if (!cmd) continue;
+        if (id == 0) seen.push_back(cmd);
+        const void *data = nullptr;
+        const u16 size = BtlAdapter_GetRecvData(a[id], &data);
+        if (cmd == BTL_ACMD_CONFIRM_SHIFT) *shiftData = Bytes((const u8 *)data, (const u8 *)data + size);
+        if (cmd == BTL_ACMD_SELECT_FAINT_CHANGE) PortBattle_turnResult = BTL_FLOW_DECIDED;
+        BattleAction action = id == 1 && cmd == BTL_ACMD_SELECT_FAINT_CHANGE ? enemyReply : 1;
+        reply[id].assign((u8 *)&action, (u8 *)&action + 4);
+        BtlAdapter_SetReturnData(a[id], reply[id].data(), 4);
+      }
+    }
+    BattleServer_Delete(s);
+    for (BtlAdapter *x : a) BtlAdapter_Delete(x);
+    return seen;
+  }
+  static constexpr HeapID kHeap = 18;
+  Config config_{};
+  BtlSetup setup_{};
+  BtlMainModule main_{};
+  VoskCon con_{};
+  std::deque<PartyVsk> creatures_;
+  std::vector<BattleVren *> made_;
+};
+
+TEST_F(BtlServerShiftTest, ThePlayerIsAskedWhichBattlerTheOpponentSendsIn) {
+  BattleAction change = 0;
+  BattleAction_SetChangeParam(&change, 0, 1);
+  Bytes shift;
+  std::vector<u8> seen = Run(change, &shift);
+  auto at = std::find(seen.begin(), seen.end(), (u8)BTL_ACMD_SELECT_FAINT_CHANGE);
+  ASSERT_NE(at, seen.end());
+  ASSERT_NE(at + 1, seen.end());
+  EXPECT_EQ(at[1], BTL_ACMD_CONFIRM_SHIFT);
+  EXPECT_EQ(shift, Bytes{7});  // client 1's member 1
+
+  shift.clear();
+  PortBattle_turnResult = BTL_FLOW_FAINT_CHANGE;
+  Run(1, &shift);  // a fight action: no battler named
+  EXPECT_EQ(shift, Bytes{BTL_SERVER_NO_SHIFT_ENEMY});
+
+  // Outside shift mode nobody is asked.
+  shift.clear();
+  PortBattle_turnResult = BTL_FLOW_FAINT_CHANGE;
+  Config_SetBattleStyle(&config_, 1);
+  seen = Run(change, &shift);
+  EXPECT_TRUE(shift.empty());
+  EXPECT_EQ(std::count(seen.begin(), seen.end(), (u8)BTL_ACMD_CONFIRM_SHIFT), 0);
+}
+
+} // namespace m1_btl_server_shift_test
