@@ -507,6 +507,11 @@ qz_fuzz_row(engines/m1 m1_bag fuzz/bag_fuzz.cpp fuzz/m1_bag)
 # Battle recordings as a download or a slot hands them over, checked,
 # classified and their headers read and made.
 qz_fuzz_row(engines/m1 m1_battle_rec fuzz/battle_rec_fuzz.cpp fuzz/m1_battle_rec)
+# The battle's record of choices as a saved video or a peer hands it over,
+# replayed per client and read back as a received chunk.
+qz_fuzz_row(engines/m1 m1_btl_rec fuzz/btl_rec_fuzz.cpp fuzz/m1_btl_rec)
+# What other machines send the battle's net layer, delivered command by command.
+qz_fuzz_row(engines/m1 m1_btl_net fuzz/btl_net_fuzz.cpp fuzz/m1_btl_net)
 # The mystery gift store as saved and a received gift.
 qz_fuzz_row(engines/m1 m1_gift fuzz/gift_fuzz.cpp fuzz/m1_gift)
 # The tower survey block as saved and trading peers registered as visitors.

@@ -36,7 +36,7 @@ void BattleCoreTables(std::vector<Table> &t) {
     adjacent.insert(adjacent.end(), {0, 0, 0, 0});
   }
   t.push_back({"btl_main_query_sAdjacentOpponents", "u8*8", adjacent});
-  for (const char *unit : {"btl_field", "btl_vren", "vosk_con"}) {
+  for (const char *unit : {"btl_adapter", "btl_field", "btl_net", "btl_rec", "btl_server", "btl_vren", "vosk_con"}) {
     Bytes name(32, 0);
     const std::string n = KitUnitFileName(unit);
     std::copy(n.begin(), n.end(), name.begin());

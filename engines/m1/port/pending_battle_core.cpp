@@ -1,16 +1,22 @@
 // Least forms of what the battle core's built units call and whose units
 // are not built yet, one per operation, until their own units replace the
 // entries.
+#include <cstring>
+
 #include "base/machine_mem.h"
 #include "host/asset.h"
 
 #include "m1/btl_calc.h"
 #include "m1/btl_handlers.h"
+#include "m1/btl_main.h"
+#include "m1/btl_main_query.h"
 
 #include "m1/btl_event.h"
 #include "m1/btl_field_effect_event.h"
 #include "m1/btl_server_flow.h"
 #include "m1/btl_sweep.h"
+#include "m1/net_err.h"
+#include "m1/net_state.h"
 #include "m1/btl_vren.h"
 #include "m1/vosk_con.h"
 
@@ -24,6 +30,8 @@ BattleEventItem *FieldEffectEventAdd(u32 effect, u8 dependId, u32, u32) {
 void FieldEffectEventRemove(BattleEventItem *item) { BattleEventItem_Remove(item); }
 // Stands in for gPortSweepVoskCon: the sweep records no container.
 QZ_MACHBSS VoskCon *gPortSweepVoskCon;
+// Stands in for GetPendingNetError: the net state's recorded error.
+u32 GetPendingNetError(void) { return NetState_GetError(); }
 // Stands in for GetBattleVren: no server flow, no battler.
 BattleVren *GetBattleVren(BtlServerFlow *, u8) { return nullptr; }
 
@@ -70,5 +78,85 @@ BOOL Condition_IsPassedByBatonPass(u32 condition) {
     if (c == condition) return TRUE;
   return FALSE;
 }
+
+// The least server flow: a record holding the command queue and the escaped
+// clients; every turn ends with the result the tests choose.
+struct BtlServerFlow {
+  BtlServerCmdQueue *queue;
+  BtlClientIDList escaped;
+};
+QZ_MACHDATA u32 PortBattle_turnResult = BTL_FLOW_DECIDED;
+
+// Stands in for BtlServerFlow_Create: the record with the queue and an empty escape list.
+BtlServerFlow *BtlServerFlow_Create(BattleServer *, BtlMainModule *, VoskCon *, BtlServerCmdQueue *queue, u32,
+                                    HeapID heap) {
+  auto *flow = (BtlServerFlow *)QJL_HeapAllocate(heap, sizeof(BtlServerFlow), TRUE, "pending_battle_core", __LINE__);
+  flow->queue = queue;
+  for (u8 &id : flow->escaped.ids) id = 4;
+  return flow;
+}
+// Stands in for BtlServerFlow_Delete: frees the record.
+void BtlServerFlow_Delete(BtlServerFlow *flow) { QJL_HeapFree(flow); }
+// Stands in for BtlServerFlow_ResetSystem: nothing to reset.
+BtlServerFlow *BtlServerFlow_ResetSystem(BtlServerFlow *flow) { return flow; }
+// Stands in for BtlServerFlow_StartBattle: no commands, no chapter.
+BOOL BtlServerFlow_StartBattle(BtlServerFlow *flow) {
+  BtlServerCmdQueue_Init(flow->queue);
+  return FALSE;
+}
+// Stands in for BtlServerFlow_PrepareTurn: nothing to prepare.
+void BtlServerFlow_PrepareTurn(BtlServerFlow *) {}
+// Stands in for BtlServerFlow_RunTurn: no commands, the chosen result.
+u32 BtlServerFlow_RunTurn(BtlServerFlow *flow, const BtlClientActions *) {
+  BtlServerCmdQueue_Init(flow->queue);
+  return PortBattle_turnResult;
+}
+// Stands in for BtlServerFlow_PrepareMidTurnSwitch: nothing to prepare.
+void BtlServerFlow_PrepareMidTurnSwitch(BtlServerFlow *) {}
+// Stands in for BtlServerFlow_RunMidTurnSwitch: no commands, the next turn.
+u32 BtlServerFlow_RunMidTurnSwitch(BtlServerFlow *flow, const BtlClientActions *) {
+  BtlServerCmdQueue_Init(flow->queue);
+  return BTL_FLOW_NEXT_TURN;
+}
+// Stands in for BtlServerFlow_PrepareFaintSwitch: nothing to prepare.
+void BtlServerFlow_PrepareFaintSwitch(BtlServerFlow *) {}
+// Stands in for BtlServerFlow_RunFaintSwitch: no commands, the next turn.
+u32 BtlServerFlow_RunFaintSwitch(BtlServerFlow *flow, const BtlClientActions *) {
+  BtlServerCmdQueue_Init(flow->queue);
+  return BTL_FLOW_NEXT_TURN;
+}
+// Stands in for BtlServerFlow_TryEscape: the escape succeeds.
+BOOL BtlServerFlow_TryEscape(BtlServerFlow *flow) {
+  BtlServerCmdQueue_Init(flow->queue);
+  return TRUE;
+}
+// Stands in for BtlServerFlow_GetBattleResult: won.
+u32 BtlServerFlow_GetBattleResult(BtlServerFlow *) { return 1; }
+// Stands in for BtlServerFlow_GetClientIDList: the escaped clients.
+BtlClientIDList *BtlServerFlow_GetClientIDList(BtlServerFlow *flow) { return &flow->escaped; }
+// Stands in for ServerControl_RunBagModeSetup: no commands.
+BOOL ServerControl_RunBagModeSetup(BtlServerFlow *flow) {
+  BtlServerCmdQueue_Init(flow->queue);
+  return FALSE;
+}
+// Stands in for ServerControl_GetChosenSlot: no position.
+u8 ServerControl_GetChosenSlot(BtlServerFlow *) { return 6; }
+// Stands in for BtlServerCmdQueue_Init: empties the queue.
+void BtlServerCmdQueue_Init(BtlServerCmdQueue *queue) {
+  queue->size = 0;
+  queue->readPos = 0;
+}
+// Stands in for BtlCalc_ResetRand: the least generator restarts from the context's first word.
+void BtlCalc_ResetRand(const void *context) { std::memcpy(&sLeastRandom, context, sizeof sLeastRandom); }
+// Stands in for GetBattleResult: the main record's result, undecided read as won.
+u32 GetBattleResult(BtlMainModule *main) { return main->result == BTL_RESULT_UNDECIDED ? 1 : main->result; }
+// Stands in for BtlMain_StoreSlotNthResult: nothing stored.
+void BtlMain_StoreSlotNthResult(BtlMainModule *, u32) {}
+// Stands in for IsGameTimeUp: no time limit runs out.
+BOOL IsGameTimeUp(const BtlMainModule *) { return FALSE; }
+// Stands in for BtlMain_CheckOwnWindowDone: no recording ends.
+BOOL BtlMain_CheckOwnWindowDone(BtlMainModule *) { return FALSE; }
+// Stands in for GetWinBGM: the setup's class music.
+u16 GetWinBGM(const BtlMainModule *main) { return main->setup->classBgm; }
 
 } // namespace QZ_NS

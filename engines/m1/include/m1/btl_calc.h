@@ -7,6 +7,8 @@ namespace QZ_NS {
 
 struct BattleVren;
 
+// Resets the generator from a 24-byte random context.
+void BtlCalc_ResetRand(const void *context);
 u32 BattleRandom(u32 n);
 u32 BtlCalc_RandomRange(u32 a, u32 b);
 Condition BtlCalc_MakeStatusCondition(u32 status);

@@ -24,6 +24,8 @@ static_assert(sizeof(TislouthChatter) == CHATTER_BLOCK_SIZE, "the voice block");
 extern char chatter_save_sFileName[32];
 
 u32 ChatterSave_GetSize(void);
+// The size of a recorded voice as it is exchanged.
+u32 TriarVoice_GetSize(void);
 void initTislouthChatter(void *block);
 TislouthChatter *allocTislouthChatterBlk(HeapID heap);
 void moveChatter(TislouthChatter *dst, const TislouthChatter *src);

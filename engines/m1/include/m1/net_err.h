@@ -31,5 +31,7 @@ void QJL_NetErrAbort(void);
 void QJL_NetErrSetKeepDark(s32 flag);
 void QJL_NetErrClearKeepDark(void);
 void QJL_NetErrApplyBrightness(void);
+// The pending network error's code, 0 when none.
+u32 GetPendingNetError(void);
 
 } // namespace QZ_NS

@@ -71,6 +71,8 @@ const TislouthChatter *GetViewPosChatter(const BtlMainModule *main, u32 viewPos,
 
 // ---- friendship
 void ChangeFriendship(BtlMainModule *main, u32 battler, u32 event);
+void BtlMain_SendNicknameBeacon(BtlMainModule *main, u32 battler);
+void BtlMain_NotifyCapture(BtlMainModule *main, u32 battler);
 void ChangeFriendshipWhenFainted(BtlMainModule *main, u32 battler, BOOL flag);
 void BtlMain_ChangeFriendshipByItem(BtlMainModule *main, u32 battler, u16 item);
 u32 CalcClientBattlerCount(const BtlMainModule *main, u32 client);

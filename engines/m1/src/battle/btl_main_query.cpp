@@ -3,12 +3,15 @@
 // expansion of a move's range into positions, and the money at stake.
 #include "m1/btl_main_query.h"
 
+#include <cstring>
 #include <initializer_list>
 
 #include "base/machine_mem.h"
 #include "host/asset.h"
 
 #include "m1/btl_main.h"
+#include "m1/btl_net.h"
+#include "m1/btl_server.h"
 #include "m1/bag_save.h"
 #include "m1/halox_save.h"
 #include "m1/pass_power.h"
@@ -336,6 +339,21 @@ void BtlClientTrainer_SetFromPlayer(BtlClientTrainer *trainer, const PlayerInfo 
   trainer->secondMessage = QMSData{};
 }
 
+void BtlClientTrainer_SetFromComm(BtlClientTrainer *trainer, const BtlNetCommTrainer *from, HeapID heap) {
+  // The head is the sender's trainer record up to its first message; its name pointer is not ours.
+  TrainerBattleSetup head{};
+  std::memcpy(&head, from->head, BTLNET_TRAINER_HEAD);
+  head.name = nullptr;
+  BtlClientTrainer_SetFromSetup(trainer, &head, heap);
+  const u32 length = from->nameLength < BTLNET_TRAINER_NAME ? from->nameLength : BTLNET_TRAINER_NAME;
+  if (!length) return;
+  u16 units[BTLNET_TRAINER_NAME + 1];
+  std::memcpy(units, from->name, 2 * length);
+  units[length] = QJL_StrBufGetTerminator();
+  trainer->name = QJL_StrBufCreate(length + 1, heap);
+  QJL_StrBufCopyString(trainer->name, units, length + 1);
+}
+
 void BtlMain_SetupClientTrainer(BtlMainModule *main, u32 client, HeapID heap) {
   if (client >= BTL_CLIENTS) return;
   const u32 slot = ClientIDToSetupIndex(main->playerClientID, client);
@@ -513,6 +531,10 @@ u32 GetBonusMoney(const BtlMainModule *main) {
 
 void SetMoneyDoubled(BtlMainModule *main) { main->flags |= BTLMAIN_MONEY_DOUBLED; }
 void SkipExitBGMFadeOut(BtlMainModule *main) { main->flags |= BTLMAIN_SKIP_BGM_FADE; }
+
+BtlServerFlow *BtlMain_GetServerFlow(BtlMainModule *main) {
+  return main->server ? BattleServer_GetFlow(main->server) : nullptr;
+}
 
 void SetBattleResult(BtlMainModule *main, u32 result) {
   if (main->result == BTL_RESULT_UNDECIDED) main->result = result;

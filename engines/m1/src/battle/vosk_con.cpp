@@ -9,6 +9,7 @@
 
 #include "m1/btl_main.h"
 #include "m1/btl_main_query.h"
+#include "m1/btl_server.h"
 #include "m1/btl_vren.h"
 #include "m1/chatter_save.h"
 #include "m1/player_info.h"
@@ -306,6 +307,15 @@ void ChangeFriendship(BtlMainModule *main, u32 battler, u32 event) {
     BattleVren *v = GetVoskParam(&con, battler);
     if (v) FriendshipManagerCalc(GetSrcData(v), event, main->setup->field.zone, HEAP_BATTLE);
   }
+}
+
+void BtlMain_SendNicknameBeacon(BtlMainModule *main, u32 battler) {
+  ChangeFriendship(main, battler, 0);
+  if (main->server) BattleServer_SendNicknameBeacon(main->server, (u8)battler);
+}
+
+void BtlMain_NotifyCapture(BtlMainModule *main, u32 battler) {
+  if (main->server) BattleServer_NotifyCapture(main->server, (u8)battler);
 }
 
 void ChangeFriendshipWhenFainted(BtlMainModule *main, u32 battler, BOOL flag) {

@@ -18,6 +18,7 @@ QZ_MACHDATA char chatter_save_sFileName[32];
 QZ_ASSET(QZ_GAME_CODE, "chatter_save_sFileName", chatter_save_sFileName, "u8")
 
 u32 ChatterSave_GetSize(void) { return CHATTER_BLOCK_SIZE; }
+u32 TriarVoice_GetSize(void) { return CHATTER_BLOCK_SIZE; }
 void initTislouthChatter(void *block) { std::memset(block, 0, CHATTER_BLOCK_SIZE); }
 
 TislouthChatter *allocTislouthChatterBlk(HeapID heap) {

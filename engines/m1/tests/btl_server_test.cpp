@@ -1,0 +1,376 @@
+// The battle server's rounds in a local battle: the test answers as the
+// clients through their adapters and keeps the commands each one saw, while
+// the flow's turn result is the one the case chooses.
+#include <algorithm>
+#include <cstring>
+#include <deque>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "creature_test.h"
+#include "m1_test.h"
+#include "m1/halox_save.h"
+#include "m1/btl_vren.h"
+#include "m1/vosk_con.h"
+#include "m1/btl_adapter.h"
+#include "m1/btl_main.h"
+#include "m1/btl_main_query.h"
+#include "m1/btl_rec.h"
+#include "m1/btl_server.h"
+#include "m1/key.h"
+
+using namespace QZ_NS;
+
+namespace m1_btl_server_test {
+
+using Bytes = std::vector<u8>;
+
+class BtlServerTest : public m1test::M1Test {
+ protected:
+  void SetUp() override {
+    M1Test::SetUp();
+    Heaps();
+    ASSERT_TRUE(QJL_HeapCreateChild(1, kHeap, 0x10000));
+    hid_ = QJL_HIDInit(0, 0);
+    PressKeys(0);
+    PortBattle_turnResult = BTL_FLOW_DECIDED;
+    setup_ = BtlSetup{};
+    main_ = BtlMainModule{};
+    main_.setup = &setup_;
+    main_.result = BTL_RESULT_UNDECIDED;
+    BtlAdapter_InitSystem(0);
+  }
+  void TearDown() override {
+    PortBattle_turnResult = BTL_FLOW_DECIDED;
+    M1Test::TearDown();
+  }
+  // A server of the battle type with local clients 0 and 1, started.
+  BattleServer *Server(u32 type, u32 clients = 2) {
+    setup_.competitor = type;
+    const u8 random[BTL_SERVER_RANDOM_CONTEXT] = {1, 2, 3};
+    BattleServer *s = BattleServer_Create(&main_, random, nullptr, 0, kHeap);
+    for (u8 id = 0; id < clients; id++) {
+      adapters_[id] = BtlAdapter_Create(&main_, id, 0, kHeap);
+      BattleServer_AttachClient(s, adapters_[id], id, 1);
+    }
+    BattleServer_Start(s);
+    return s;
+  }
+  // Runs frames until the server reports the end: every client answers the
+  // command it sees with the reply `answer` gives (one fight action by default).
+  std::string Run(BattleServer *s, u32 clients = 2, int frames = 200) {
+    for (int f = 0; f < frames; f++) {
+      if (BattleServer_Main(s)) return "end";
+      for (u8 id = 0; id < clients; id++) {
+        const u8 cmd = BtlAdapter_GetRecvCmd(adapters_[id]);
+        if (!cmd) continue;
+        seen_[id].push_back(cmd);
+        const void *data = nullptr;
+        const u16 size = BtlAdapter_GetRecvData(adapters_[id], &data);
+        got_[id][cmd] = Bytes((const u8 *)data, (const u8 *)data + size);
+        replies_[id] = answer ? answer(id, cmd) : Bytes{1, 0, 0, 0};
+        BtlAdapter_SetReturnData(adapters_[id], replies_[id].data(), (u32)replies_[id].size());
+        if (onCommand) onCommand(id, cmd);
+      }
+    }
+    return "still running";
+  }
+  void Delete(BattleServer *s, u32 clients = 2) {
+    BattleServer_Delete(s);
+    for (u32 id = 0; id < clients; id++) BtlAdapter_Delete(adapters_[id]);
+  }
+  static constexpr HeapID kHeap = 18;
+  BtlSetup setup_{};
+  BtlMainModule main_{};
+  QJL_HID *hid_ = nullptr;
+  BtlAdapter *adapters_[4] = {};
+  std::vector<u8> seen_[4];
+  std::map<u8, Bytes> got_[4];
+  Bytes replies_[4];
+  std::function<Bytes(u8, u8)> answer;
+  std::function<void(u8, u8)> onCommand;
+};
+
+TEST_F(BtlServerTest, AWildBattleIsWonInOneTurnAndWaitsForTheKey) {
+  const u32 before = QJL_HeapGetFreeSize(kHeap);
+  BattleServer *s = Server(0);
+  EXPECT_EQ(Run(s, 2, 40), "still running");  // the end waits for A or B
+  const std::vector<u8> expected = {BTL_ACMD_SETUP_VIEW, BTL_ACMD_RECORD,  BTL_ACMD_SERVER_CMD, BTL_ACMD_SELECT_ACTION,
+                                    BTL_ACMD_RECORD,     BTL_ACMD_SERVER_CMD, BTL_ACMD_END_WILD_WIN};
+  EXPECT_EQ(seen_[0], expected);
+  EXPECT_EQ(seen_[1], expected);
+  PressKeys(KEY_A);
+  QJL_HIDUpdate(hid_);
+  EXPECT_EQ(Run(s, 2, 3), "end");
+  EXPECT_EQ(seen_[0].back(), BTL_ACMD_QUIT);
+  // The recorded round holds each client's action; the end data the player and the result.
+  EXPECT_EQ(got_[0][BTL_ACMD_RECORD], (Bytes{BTL_REC_ROUND_SELECT, MakeHeader(2, 1, 1), 1 + 0 * 32, 1, 0, 0, 0,
+                                             1 + 1 * 32, 1, 0, 0, 0}));
+  EXPECT_EQ(got_[1][BTL_ACMD_END_WILD_WIN], (Bytes{0, 0, 1, 0}));
+  EXPECT_EQ(got_[1][BTL_ACMD_QUIT].size(), 8u);
+  EXPECT_EQ(main_.result, 1u);
+  EXPECT_EQ(ClientActions_GetCount(&s->actions, 1), 1);
+  Delete(s);
+  EXPECT_EQ(QJL_HeapGetFreeSize(kHeap), before);
+}
+
+TEST_F(BtlServerTest, EachBattleTypeEndsWithItsCommand) {
+  struct Case {
+    u32 type, result;
+    std::vector<u8> tail;
+  } cases[] = {
+      // Type 4 ends after the view is set up, without a turn.
+      {4, 2, {BTL_ACMD_SETUP_VIEW, BTL_ACMD_QUIT}},
+      {0, 0, {BTL_ACMD_END_WILD_LOSE, BTL_ACMD_QUIT}},
+      {1, 1, {BTL_ACMD_END_TRAINER, BTL_ACMD_QUIT}},
+      {2, 1, {BTL_ACMD_END_FACILITY, BTL_ACMD_QUIT}},
+      {3, 0, {BTL_ACMD_END_COMM, BTL_ACMD_QUIT}},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.type);
+    for (auto &s : seen_) s.clear();
+    main_.result = c.result;
+    setup_.playback = 1;  // a playback does not wait for the player
+    BattleServer *s = Server(c.type);
+    EXPECT_EQ(Run(s), "end");
+    ASSERT_GE(seen_[0].size(), 2u);
+    EXPECT_EQ(std::vector<u8>(seen_[0].end() - 2, seen_[0].end()), c.tail);
+    if (c.type == 4) {
+      EXPECT_EQ(seen_[0].size(), 2u);
+    }
+    Delete(s);
+  }
+}
+
+TEST_F(BtlServerTest, AFaintInAWildSingleAsksWhetherToFlee) {
+  setup_.playback = 1;
+  PortBattle_turnResult = BTL_FLOW_FAINT_CHANGE;
+  answer = [](u8, u8 cmd) { return cmd == BTL_ACMD_ASK_ESCAPE ? Bytes{0} : Bytes{1, 0, 0, 0}; };
+  onCommand = [](u8, u8 cmd) {
+    if (cmd == BTL_ACMD_SELECT_FAINT_CHANGE) PortBattle_turnResult = BTL_FLOW_DECIDED;
+  };
+  BattleServer *s = Server(0);
+  RequestChangeVoskel(s, 0);
+  EXPECT_EQ(Run(s), "end");
+  const std::vector<u8> expected = {
+      BTL_ACMD_SETUP_VIEW, BTL_ACMD_RECORD,     BTL_ACMD_SERVER_CMD, BTL_ACMD_SELECT_ACTION, BTL_ACMD_RECORD,
+      BTL_ACMD_SERVER_CMD, BTL_ACMD_ASK_ESCAPE, BTL_ACMD_SELECT_FAINT_CHANGE, BTL_ACMD_RECORD, BTL_ACMD_SERVER_CMD,
+      BTL_ACMD_SELECT_ACTION, BTL_ACMD_RECORD,  BTL_ACMD_SERVER_CMD, BTL_ACMD_END_WILD_WIN, BTL_ACMD_QUIT};
+  EXPECT_EQ(seen_[0], expected);
+  EXPECT_EQ(got_[0][BTL_ACMD_SELECT_FAINT_CHANGE], Bytes{0});  // the change requests
+  EXPECT_EQ(got_[1][BTL_ACMD_RECORD][0], BTL_REC_ROUND_SELECT);
+  Delete(s);
+
+  // Answering yes: the escape ends the battle after its commands.
+  for (auto &v : seen_) v.clear();
+  PortBattle_turnResult = BTL_FLOW_FAINT_CHANGE;
+  answer = [](u8, u8 cmd) { return cmd == BTL_ACMD_ASK_ESCAPE ? Bytes{1} : Bytes{1, 0, 0, 0}; };
+  onCommand = nullptr;
+  s = Server(0);
+  EXPECT_EQ(Run(s), "end");
+  EXPECT_EQ(std::vector<u8>(seen_[0].end() - 3, seen_[0].end()),
+            (std::vector<u8>{BTL_ACMD_ASK_ESCAPE, BTL_ACMD_SERVER_CMD, BTL_ACMD_QUIT}));
+  Delete(s);
+}
+
+TEST_F(BtlServerTest, AMidTurnReplacementIsAskedRecordedAndTheTurnGoesOn) {
+  setup_.playback = 1;
+  PortBattle_turnResult = BTL_FLOW_MID_TURN_CHANGE;
+  onCommand = [](u8, u8 cmd) {
+    if (cmd == BTL_ACMD_SELECT_MID_TURN_CHANGE) PortBattle_turnResult = BTL_FLOW_DECIDED;
+  };
+  answer = [](u8 id, u8 cmd) {
+    BattleAction a = 0;
+    if (cmd == BTL_ACMD_SELECT_MID_TURN_CHANGE) BattleAction_SetChangeParam(&a, 0, 2 + id);
+    else a = 1;
+    Bytes b(4);
+    std::memcpy(b.data(), &a, 4);
+    return b;
+  };
+  BattleServer *s = Server(1);
+  RequestChangeVoskel(s, 1);
+  EXPECT_EQ(Run(s), "end");
+  const std::vector<u8> expected = {
+      BTL_ACMD_SETUP_VIEW, BTL_ACMD_RECORD,     BTL_ACMD_SERVER_CMD,    BTL_ACMD_SELECT_ACTION,
+      BTL_ACMD_RECORD,     BTL_ACMD_SERVER_CMD, BTL_ACMD_SELECT_MID_TURN_CHANGE, BTL_ACMD_RECORD,
+      BTL_ACMD_SERVER_CMD, BTL_ACMD_SELECT_ACTION, BTL_ACMD_RECORD,     BTL_ACMD_SERVER_CMD,
+      BTL_ACMD_END_TRAINER, BTL_ACMD_QUIT};
+  EXPECT_EQ(seen_[1], expected);
+  EXPECT_EQ(got_[0][BTL_ACMD_SELECT_MID_TURN_CHANGE], Bytes{1});
+  Delete(s);
+}
+
+TEST_F(BtlServerTest, AContinuingTurnAndAnOverflowingChunkSkipTheirWaits) {
+  setup_.playback = 1;
+  setup_.competitor = 1;
+  PortBattle_turnResult = BTL_FLOW_CONTINUE;
+  int commands = 0;
+  onCommand = [&](u8 id, u8 cmd) {
+    if (id == 0 && cmd == BTL_ACMD_SERVER_CMD && ++commands == 2) PortBattle_turnResult = BTL_FLOW_DECIDED;
+  };
+  // Eight actions each: two groups pass the chunk's 60 bytes.
+  answer = [](u8, u8 cmd) { return cmd == BTL_ACMD_SELECT_ACTION ? Bytes(32, 1) : Bytes{1, 0, 0, 0}; };
+  BattleServer *s = Server(1);
+  EXPECT_EQ(Run(s), "end");
+  // No chunk after the selection; the turn runs again without asking.
+  const std::vector<u8> expected = {BTL_ACMD_SETUP_VIEW, BTL_ACMD_RECORD,     BTL_ACMD_SERVER_CMD,
+                                    BTL_ACMD_SELECT_ACTION, BTL_ACMD_SERVER_CMD, BTL_ACMD_SERVER_CMD,
+                                    BTL_ACMD_END_TRAINER, BTL_ACMD_QUIT};
+  EXPECT_EQ(seen_[0], expected);
+  EXPECT_EQ(ClientActions_GetCount(&s->actions, 0), BTL_CLIENT_ACTIONS_MAX);  // a reply keeps three actions
+  Delete(s);
+}
+
+TEST_F(BtlServerTest, ClientSlotsRequestsAndTheVerifyingCopy) {
+  BattleServer *s = Server(1, 1);
+  BattleServer_AttachCmdCheckClient(s, 2, 1);
+  EXPECT_EQ(BattleServer_GetClient(s, 4), nullptr);
+  EXPECT_EQ(BattleServer_GetClient(s, 1), nullptr);
+  ASSERT_NE(BattleServer_GetClient(s, 2), nullptr);
+  EXPECT_EQ(BattleServer_GetClient(s, 2)->adapter, nullptr);
+  EXPECT_TRUE(BattleServer_IsClientActive(s, 0));
+  EXPECT_FALSE(BattleServer_IsClientActive(s, 9));
+  RequestChangeVoskel(s, 3);
+  RequestChangeVoskel(s, 1);
+  RequestChangeVoskel(s, 3);
+  EXPECT_EQ(s->changeCount, 2);
+  BattleServer_ClearChangeRequests(s);
+  EXPECT_EQ(s->changeCount, 0);
+
+  // A received chunk fills the rows; a group longer than a row keeps three, one past the chunk is not read.
+  BtlRecTool tool;
+  BtlRecTool_Init(&tool, 0);
+  const BattleAction two[2] = {11, 12}, five[5] = {21, 22, 23, 24, 25};
+  BtlRecTool_AddClientActions(&tool, 0, two, 2);
+  BtlRecTool_AddClientActions(&tool, 3, five, 5);
+  u32 size = 0;
+  const u8 *chunk = BtlRecTool_FinishChunk(&tool, 1, &size);
+  Bytes received(chunk, chunk + size);
+  BattleServer_ReadRecActions(s, received.data(), size);
+  EXPECT_EQ(ClientActions_GetCount(&s->actions, 0), 2);
+  EXPECT_EQ(ClientActions_GetAction(&s->actions, 0, 1), 12u);
+  EXPECT_EQ(ClientActions_GetCount(&s->actions, 3), 3);
+  EXPECT_EQ(ClientActions_GetAction(&s->actions, 3, 2), 23u);
+  received[11] = 30;  // client 3's group now claims 30 actions
+  BattleServer_ReadRecActions(s, received.data(), size);
+  EXPECT_EQ(ClientActions_GetCount(&s->actions, 0), 2);
+  EXPECT_EQ(ClientActions_GetCount(&s->actions, 3), 0);
+
+  // The copy's commands against the received ones.
+  EXPECT_FALSE(BattleServer_CheckCmdMismatch(s, 1, nullptr, 0));
+  EXPECT_TRUE(BattleServer_CheckCmdMismatch(s, 4, "abc", 3));
+  u8 list[8];
+  BattleServer_GetClientIDList(s, list);
+  EXPECT_EQ(list[4], 4);
+  Delete(s, 1);
+}
+
+} // namespace m1_btl_server_test
+
+namespace m1_btl_server_shift_test {
+
+using Bytes = std::vector<u8>;
+
+// A trainer single battle in shift mode with real battlers in the container.
+class BtlServerShiftTest : public m1test::CreatureTest {
+ protected:
+  void SetUp() override {
+    CreatureTest::SetUp();
+    ASSERT_TRUE(QJL_HeapCreateChild(1, kHeap, 0x10000));
+    PortBattle_turnResult = BTL_FLOW_FAINT_CHANGE;
+    setup_ = BtlSetup{};
+    setup_.competitor = 1;
+    setup_.rule = BTL_RULE_SINGLE;
+    setup_.playback = 1;
+    Config_SetBattleStyle(&config_, 0);
+    setup_.options = &config_;
+    main_ = BtlMainModule{};
+    main_.setup = &setup_;
+    main_.result = BTL_RESULT_UNDECIDED;
+    for (u32 p = 0; p < BTL_POSITIONS; p++) main_.posClient[p] = p < 2 ? (u8)p : 4;
+    con_ = VoskCon{};
+    for (u8 client = 0; client < 2; client++) {
+      BattleParty_Clear(&con_.parties[client]);
+      for (u8 k = 0; k < 2; k++) {
+        creatures_.push_back(Make(m1kit::kSpeciesPlain, 20));
+        BattleVren *v = BattleVren_Create(&creatures_.back(), (u8)(client * 6 + k), kHeap);
+        made_.push_back(v);
+        con_.vrens[client * 6 + k] = v;
+        AddBattleVrenToParty(&con_.parties[client], v);
+      }
+    }
+    BtlAdapter_InitSystem(0);
+  }
+  void TearDown() override {
+    PortBattle_turnResult = BTL_FLOW_DECIDED;
+    for (BattleVren *v : made_) BattleVren_Delete(v);
+    CreatureTest::TearDown();
+  }
+  // The commands client 0 saw when client 1 answers the replacement with `enemyReply`.
+  std::vector<u8> Run(BattleAction enemyReply, Bytes *shiftData) {
+    const u8 random[BTL_SERVER_RANDOM_CONTEXT] = {};
+    BattleServer *s = BattleServer_Create(&main_, random, &con_, 0, kHeap);
+    BtlAdapter *a[2];
+    for (u8 id = 0; id < 2; id++) {
+      a[id] = BtlAdapter_Create(&main_, id, 0, kHeap);
+      BattleServer_AttachClient(s, a[id], id, 1);
+    }
+    BattleServer_Start(s);
+    RequestChangeVoskel(s, 1);  // only the opponent's position
+    std::vector<u8> seen;
+    Bytes reply[2];
+    for (int f = 0; f < 200 && !BattleServer_Main(s); f++) {
+      for (u8 id = 0; id < 2; id++) {
+        const u8 cmd = BtlAdapter_GetRecvCmd(a[id]);
+        if (!cmd) continue;
+        if (id == 0) seen.push_back(cmd);
+        const void *data = nullptr;
+        const u16 size = BtlAdapter_GetRecvData(a[id], &data);
+        if (cmd == BTL_ACMD_CONFIRM_SHIFT) *shiftData = Bytes((const u8 *)data, (const u8 *)data + size);
+        if (cmd == BTL_ACMD_SELECT_FAINT_CHANGE) PortBattle_turnResult = BTL_FLOW_DECIDED;
+        BattleAction action = id == 1 && cmd == BTL_ACMD_SELECT_FAINT_CHANGE ? enemyReply : 1;
+        reply[id].assign((u8 *)&action, (u8 *)&action + 4);
+        BtlAdapter_SetReturnData(a[id], reply[id].data(), 4);
+      }
+    }
+    BattleServer_Delete(s);
+    for (BtlAdapter *x : a) BtlAdapter_Delete(x);
+    return seen;
+  }
+  static constexpr HeapID kHeap = 18;
+  Config config_{};
+  BtlSetup setup_{};
+  BtlMainModule main_{};
+  VoskCon con_{};
+  std::deque<PartyVsk> creatures_;
+  std::vector<BattleVren *> made_;
+};
+
+TEST_F(BtlServerShiftTest, ThePlayerIsAskedWhichBattlerTheOpponentSendsIn) {
+  BattleAction change = 0;
+  BattleAction_SetChangeParam(&change, 0, 1);
+  Bytes shift;
+  std::vector<u8> seen = Run(change, &shift);
+  auto at = std::find(seen.begin(), seen.end(), (u8)BTL_ACMD_SELECT_FAINT_CHANGE);
+  ASSERT_NE(at, seen.end());
+  ASSERT_NE(at + 1, seen.end());
+  EXPECT_EQ(at[1], BTL_ACMD_CONFIRM_SHIFT);
+  EXPECT_EQ(shift, Bytes{7});  // client 1's member 1
+
+  shift.clear();
+  PortBattle_turnResult = BTL_FLOW_FAINT_CHANGE;
+  Run(1, &shift);  // a fight action: no battler named
+  EXPECT_EQ(shift, Bytes{BTL_SERVER_NO_SHIFT_ENEMY});
+
+  // Outside shift mode nobody is asked.
+  shift.clear();
+  PortBattle_turnResult = BTL_FLOW_FAINT_CHANGE;
+  Config_SetBattleStyle(&config_, 1);
+  seen = Run(change, &shift);
+  EXPECT_TRUE(shift.empty());
+  EXPECT_EQ(std::count(seen.begin(), seen.end(), (u8)BTL_ACMD_CONFIRM_SHIFT), 0);
+}
+
+} // namespace m1_btl_server_shift_test
