@@ -428,14 +428,11 @@ BOOL FieldTask_CaveExitArrival(FieldTask *) { return TRUE; }
 BOOL FieldTask_WalkInArrival(FieldTask *) { return TRUE; }
 BOOL FieldTask_WalkOutArrival(FieldTask *) { return TRUE; }
 void FieldMap_FadeScreen(u32) {}
-// The battle stand-ins' choices: the result (1, won, unless a case sets
-// it) and, with balls thrown set, a wild creature seen (and caught, with
-// the capture attempt filled as the catching task fills it).
-QZ_MACHDATA u32 gFieldLeastBattleResult = 1;
+// The battle stand-in's choices: no result (the battle is fought) unless
+// a case sets one and, with balls thrown set, a wild creature seen (and
+// caught, with the capture attempt filled as the catching task fills it).
+QZ_MACHDATA u32 gFieldLeastBattleResult = 0;
 QZ_MACHDATA u32 gFieldLeastBattleBalls = 0;
-// The menus' answers a case queues, per battler, taken first to last.
-QZ_MACHBSS u32 gLeastBattleAnswers[BATTLERS_MAX][LEAST_BATTLE_ANSWERS];
-QZ_MACHBSS u32 gLeastBattleAnswerCount[BATTLERS_MAX];
 // ---------------------------------------------------------------- the least presentation
 namespace {
 

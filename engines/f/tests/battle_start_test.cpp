@@ -211,6 +211,7 @@ class BattleStart : public ftest::FieldMapTest {
 // each battler takes, and each one's first usable creature; the player's
 // partner finds none left in a party of one and takes the count.
 TEST_F(BattleStart, TrainerBattlesLayTheirBattlersOutAndChooseFirstCreatures) {
+  gFieldLeastBattleResult = BR_WIN;
   struct Case {
     s32 a, b;
     const char *party;
@@ -300,6 +301,7 @@ TEST_F(BattleStart, TrainerBattlesLayTheirBattlersOutAndChooseFirstCreatures) {
 // generator; the field's generator is set back past the battle's draw; the
 // outcome and the player's party come back.
 TEST_F(BattleStart, AWildBattleKeepsTheFieldsGeneratorAndGivesTheOutcomeBack) {
+  gFieldLeastBattleResult = BR_WIN;
   PlayerParty("FA");
   FieldBattleDTO *dto = WildDTO(0);
   Encounter_NewVsWild(fieldSystem_, dto);
@@ -336,6 +338,7 @@ TEST_F(BattleStart, AWildBattleKeepsTheFieldsGeneratorAndGivesTheOutcomeBack) {
 // other bits of the side's word kept), per-battler values, and an unknown
 // id refused with an assertion, read as 0 and writing nothing.
 TEST_F(BattleStart, TheContextStartsItsCountersAndKeepsItsValuesById) {
+  gFieldLeastBattleResult = BR_WIN;
   PlayerParty("A");
   struct Seen {
     u32 prize = 0, turn = 0, catchStage = 0, flee = 0, critMultiplier = 0, power = 0, fainted = 0;
@@ -450,6 +453,7 @@ TEST_F(BattleStart, TheContextStartsItsCountersAndKeepsItsValuesById) {
 // mark with it), safari battles without ability, status or item; a
 // refresh leaves a transformed battler's moves and a copied slot alone.
 TEST_F(BattleStart, ABattlersRecordComesFromItsCreature) {
+  gFieldLeastBattleResult = BR_WIN;
   PlayerParty("A");
   struct Seen {
     u32 species = 0, level = 0, hp = 0, maxHp = 0, move = 0, item = 0, ability = 0;
@@ -550,6 +554,7 @@ TEST(BattleContextRules, InitResetsTheActionAndKeepsWhatOutlivesIt) {
 }
 
 TEST_F(BattleStart, ALinkBattleCountsItselfAndItsResult) {
+  gFieldLeastBattleResult = BR_WIN;
   GameRecords *records = SaveData_GetGameRecords(save_);
   const u32 battles = GameRecords_GetRecordValue(records, 20), wins = GameRecords_GetRecordValue(records, 21);
   const u32 losses = GameRecords_GetRecordValue(records, 22);
@@ -566,6 +571,7 @@ TEST_F(BattleStart, ALinkBattleCountsItselfAndItsResult) {
 // this machine runs the server and stands on its own side; no choice is
 // recorded before the first turn's menus.
 TEST_F(BattleStart, ARecordedLinkBattleOnNetIdZeroRunsTheServer) {
+  gFieldLeastBattleResult = BR_WIN;
   PlayerParty("A");
   u32 server = 9, remote = 9, recorded = 9;
   gAtFirstStep = [&](BattleSystem *sys, BattleContext *) {
@@ -585,6 +591,7 @@ TEST_F(BattleStart, ARecordedLinkBattleOnNetIdZeroRunsTheServer) {
 // four-party battle, then the trainers' (this machine's and its foe's, or
 // all four), and after the battle its result, on the battle heap.
 TEST_F(BattleStart, ALinkBattleShowsItsIntrosAndResult) {
+  gFieldLeastBattleResult = BR_WIN;
   struct Case {
     u32 type;
     std::vector<u32> modes, flags, parties;
@@ -619,6 +626,7 @@ TEST_F(BattleStart, ALinkBattleShowsItsIntrosAndResult) {
 // for 16 frames, 65 frames, fade out; the display is done only once the
 // fade has ended, and the intro that follows starts after it.
 TEST_F(BattleStart, APartnerPreviewSlidesThePartnerInAndEndsAfterItsFade) {
+  gFieldLeastBattleResult = BR_WIN;
   PlayerParty("AA");
   gShown.clear(), gShowing = nullptr;
   f_storage_box_test::gEffects.clear();
@@ -656,6 +664,7 @@ TEST_F(BattleStart, APartnerPreviewSlidesThePartnerInAndEndsAfterItsFade) {
 // partner's, on the right, are empty here), the empty slots in the empty
 // panel's own; a name and gender mark each; each bar's colours by its band.
 TEST_F(BattleStart, APartnerPreviewsPanelsShowEachSidesCreatures) {
+  gFieldLeastBattleResult = BR_WIN;
   PlayerParty("AA");
   UseKitFile(PathOf(fkit::kPartyMenuArchive).c_str());
   Voskel *hurt = Party_GetVoskelBySlotIndex(SaveData_GetParty(save_), 1);
@@ -723,6 +732,7 @@ TEST_F(BattleStart, APartnerPreviewsPanelsShowEachSidesCreatures) {
 // tilemap from its member, the picture's palette with the backdrop over
 // its first colour, and the band's layer blended half over the rest.
 TEST_F(BattleStart, TheVSIntroShowsThePictureBlendedOverItsBackdrop) {
+  gFieldLeastBattleResult = BR_WIN;
   PlayerParty("A");
   UseKitFile(PathOf(fkit::kLinkPictureArchive).c_str());
   gShown.clear(), gShowing = nullptr;
@@ -759,6 +769,7 @@ TEST_F(BattleStart, TheVSIntroShowsThePictureBlendedOverItsBackdrop) {
 // the question, and yes (above the cursor's no) keeps the recording in
 // the save's first slot with its sound. Without an answer nothing is kept.
 TEST_F(BattleStart, TheResultScreenKeepsTheRecordingOnlyWhenThePlayerSaysYes) {
+  gFieldLeastBattleResult = BR_WIN;
   PlayerParty("A");
   UseKitFile(PathOf(VARC_ITEM_DATA).c_str());
   SaveDataExtra_Init(save_);
@@ -797,6 +808,7 @@ TEST_F(BattleStart, TheResultScreenKeepsTheRecordingOnlyWhenThePlayerSaysYes) {
 // message and goes on to the partner's sync and the fade, and the battle
 // ends into the field with nothing kept.
 TEST_F(BattleStart, AFailedRecordingSaveIsShownAndTheResultGoesOn) {
+  gFieldLeastBattleResult = BR_WIN;
   PlayerParty("A");
   UseKitFile(PathOf(VARC_ITEM_DATA).c_str());
   SaveDataExtra_Init(save_);
@@ -817,6 +829,7 @@ TEST_F(BattleStart, AFailedRecordingSaveIsShownAndTheResultGoesOn) {
 // screen; agreeing to keep the recording shows the save's failure, and
 // the battle ends into the field with the save's file as it was.
 TEST_F(BattleStart, AnUnreadableSaveAtTheResultScreenStillEndsIntoTheField) {
+  gFieldLeastBattleResult = BR_WIN;
   PlayerParty("A");
   UseKitFile(PathOf(VARC_ITEM_DATA).c_str());
   SaveDataExtra_Init(save_);
@@ -925,8 +938,8 @@ TEST_F(BattleStart, ThePlayerSwitchesCreaturesOnThePartyScreen) {
       switched = true, switchTurn = ctx->turnCount;
       speciesIn = ctx->battlers[0].species, hpIn = ctx->battlers[0].curHP;
     }
-    // The turn after the switch ends the battle at its menu.
-    if (switched && ctx->turnCount > switchTurn) gFieldLeastBattleResult = BR_WIN;
+    // The turn after the switch the player runs.
+    if (switched && ctx->turnCount > switchTurn) ftest::BattleMenuPlayer::Flee(true);
   };
   Voskel *second = Party_GetVoskelBySlotIndex(SaveData_GetParty(save_), 1);
   const u32 hp = 7;
@@ -938,7 +951,7 @@ TEST_F(BattleStart, ThePlayerSwitchesCreaturesOnThePartyScreen) {
   ASSERT_TRUE(switched);
   EXPECT_EQ(speciesIn, fkit::kSpeciesMixed);
   EXPECT_EQ(hpIn, hp) << "the battler's record is the second creature's";
-  EXPECT_EQ(gLeastBattleAnswerCount[0], 0u) << "both answers given on the screens";
+  EXPECT_EQ(ftest::gMenuAnswerCount[0], 0u) << "both answers given on the screens";
   EXPECT_FALSE(ftest::BattleMenuPlayer::PartyScreenOpen());
   EXPECT_TRUE(fieldSystem_->runningFieldMap);
 }
@@ -997,10 +1010,11 @@ TEST_F(BattleStart, APotionFromTheBagHealsTheCreatureChosenOnThePartyScreen) {
         chosen = ctx->actions[0].choice, turn = ctx->turnCount;
         boxHP = (u32)BattlerData_GetHealthBox(sys->battlers[0])->curHP;
       }
-      if (turn != 99 && ctx->turnCount > turn) gFieldLeastBattleResult = BR_WIN;
+      if (turn != 99 && ctx->turnCount > turn) ftest::BattleMenuPlayer::Flee(true);
     };
     Encounter_NewVsWild(fieldSystem_, WildDTO(0));
     ASSERT_GT(RunTasks(3000), 0u) << "the battle ended";
+    ftest::BattleMenuPlayer::Flee(false);
     gAfterEachStep = nullptr;
     EXPECT_EQ(chosen, reply);
     const u32 healed = std::min(hp + fkit::kKitPotionHP, Voskel_GetValue(target, VOSKEL_VALUE_MAX_HP, nullptr));

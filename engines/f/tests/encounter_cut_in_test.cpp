@@ -222,6 +222,7 @@ BOOL RunTrainerBattle(FieldTask *task) {
 // As a script starts it: the trainer's class picks the grass entry, which
 // draws its cut-in before the battle, and the field comes back after.
 TEST_F(CutInRoad, ATrainerBattleOpensWithItsClasssEntryAndTheFieldComesBack) {
+  gFieldLeastBattleResult = BR_WIN;
   ASSERT_TRUE(Continue());
   std::memset(s_HW_OBJ_PLTT, 0, GX_PLTT_SIZE);
   TrainerRun run{0, -1, false};

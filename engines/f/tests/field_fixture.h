@@ -60,6 +60,7 @@ class FieldSystemTest : public VoskelTest {
  protected:
   void SetUp() override {
     VoskelTest::SetUp();
+    BattleMenuPlayer::Reset();
     MakeField();
   }
   void TearDown() override {

@@ -363,12 +363,10 @@ class GameStart : public ftest::SaveTest {
   // failed.
   bool FightTheKitTrainer() {
     FieldSystem *fs = sFieldSystem;
-    gFieldLeastBattleResult = BR_RUNNING;
     ScriptManager_Set(fs, fkit::kKitTrainerBattleScript, nullptr);
     bool passed = true;
     for (u32 f = 0; f < 3000 && fs->task && passed; f++) passed = Passes(1).empty();
     f_battle_start_test::gAfterEachStep = nullptr;
-    gFieldLeastBattleResult = BR_WIN;
     return passed;
   }
   static void JoinParty(u32 species, std::vector<u32> moves = {}, u32 item = 0, u32 level = 20) {
@@ -1400,6 +1398,7 @@ TEST_F(GameStart, OnMapATheTrainerSeesThePlayerWalkIntoItsLineAndWalksUp) {
 // records come back and the field runs again; lost, the blackout takes the
 // player to building B once A is pressed, and the point's script is asked.
 TEST_F(GameStart, ATrainerBattleFromAFieldTaskComesBackAndALostOneBlacksOutToBuildingB) {
+  gFieldLeastBattleResult = BR_WIN;
   const s16 x0 = fkit::kMapACellX * 32, z0 = fkit::kMapACellZ * 32;
   romfix::FSavedMapObject player;
   player.localId = PLAYER_LOCAL_ID, player.movementType = PLAYER_MAP_OBJECT_MOVEMENT_TYPE, player.script = 0;
@@ -1446,6 +1445,7 @@ TEST_F(GameStart, ATrainerBattleFromAFieldTaskComesBackAndALostOneBlacksOutToBui
 // the outcome after it; the script's next commands run once the field is
 // back.
 TEST_F(GameStart, AScriptsTrainerAndCreatureBattlesAnswerThroughTheResultSlot) {
+  gFieldLeastBattleResult = BR_WIN;
   const s16 x0 = fkit::kMapACellX * 32, z0 = fkit::kMapACellZ * 32;
   ASSERT_NE(ContinueOnMapAAt((s16)(x0 + 5), (s16)(z0 + 5), 1), nullptr);
   FieldSystem *fs = sFieldSystem;
@@ -1504,7 +1504,7 @@ TEST_F(GameStart, TheKitTrainersAIUsesItsPotionThenItsSuperEffectiveMove) {
   auto set = [](BattleSystem *sys, BattleContext *ctx, u32 b, u32 id, u32 v) {
     Voskel_SetValue(BattleSystem_GetPartyVoskel(sys, b, ctx->partySlot[b]), id, &v);
   };
-  for (u32 &n : gLeastBattleAnswerCount) n = 0;
+  for (u32 &n : ftest::gMenuAnswerCount) n = 0;
   f_battle_start_test::gAfterEachStep = [&](BattleSystem *sys, BattleContext *ctx, int) {
     if (!wounded && ctx->battlers[1].maxHP && ctx->battlers[0].maxHP) {
       wounded = true;
@@ -1514,8 +1514,8 @@ TEST_F(GameStart, TheKitTrainersAIUsesItsPotionThenItsSuperEffectiveMove) {
       ctx->battlers[0].curHP = 1;
       set(sys, ctx, 0, VOSKEL_VALUE_CURRENT_HP, 1);
       // The bag, then the potion from its first pocket.
-      gLeastBattleAnswers[0][0] = 2, gLeastBattleAnswers[0][1] = fkit::kKitPotion;
-      gLeastBattleAnswerCount[0] = 2;
+      ftest::gMenuAnswers[0][0] = 2, ftest::gMenuAnswers[0][1] = fkit::kKitPotion;
+      ftest::gMenuAnswerCount[0] = 2;
     }
     // Each turn's choices, once made.
     if (ctx->controlState != BCS_CALC_TURN_ORDER || turns.size() > ctx->turnCount) return;
@@ -1553,7 +1553,7 @@ TEST_F(GameStart, TheMapsSandstormHurtsBothAtTheTurnsEndAndTheLeadsBerryHealsIt)
   s32 leadMax = 0, leadStart = 0;
   std::vector<std::array<s32, 4>> turns;  // foe HP, lead HP, lead's item, the field's bits
   bool wounded = false;
-  for (u32 &n : gLeastBattleAnswerCount) n = 0;
+  for (u32 &n : ftest::gMenuAnswerCount) n = 0;
   f_battle_start_test::gAfterEachStep = [&](BattleSystem *sys, BattleContext *ctx, int) {
     if (!wounded && ctx->battlers[1].maxHP && ctx->battlers[0].maxHP) {
       wounded = true;
@@ -2435,6 +2435,7 @@ TEST_F(Fishing, ADuringTheWaitReelsInTooEarly) {
 // game record 10) and the wild battle starts; missing the window lets it
 // get away (message 55, game record 100).
 TEST_F(Fishing, AInsideTheHookWindowHooksTheCreatureAndOutsideItGetsAway) {
+  gFieldLeastBattleResult = BR_WIN;
   FishingTask *t = Cast(true, 0);
   ASSERT_NE(t, nullptr);
   FieldSystem *fs = sFieldSystem;
@@ -3836,6 +3837,7 @@ TEST_F(GameStart, AStepOntoMapAsCoordinateEventStartsItAndCountsNothing) {
 // higher opponent); the effect sets its flag once, the battle runs and the
 // field map runs again.
 TEST_F(GameStart, AWildBattleTakesItsEffectByTerrainAndLevelAndTheFieldComesBack) {
+  gFieldLeastBattleResult = BR_WIN;
   ASSERT_NO_FATAL_FAILURE(RunWildBattleOnMapA(fkit::kSpeciesMixed));
   FieldSystem *fs = sFieldSystem;
   EXPECT_EQ(fs->task, nullptr);
@@ -3871,6 +3873,7 @@ TEST_F(GameStart, AWildCatchFromAFieldTaskStoresTheCatchShowWhichASaveKeeps) {
 // the player never saw: it is not shown until a wild battle against that
 // species has shown it to him; then its message names her and it.
 TEST_F(GameStart, AReceivedCatchShowIsShownOnlyAfterAWildBattleShowsItsSpecies) {
+  gFieldLeastBattleResult = BR_WIN;
   const TVReceivedSegment received = ReceivedCatch(fkit::kSpeciesMale);
   const std::vector<u16> ann = romfix::FCodes("ANN");
   const u32 kIndexMagic = VOSKZUV_MAGIC;  // a saved creature index, nothing seen
@@ -3924,6 +3927,7 @@ class Television : public GameStart {
   }
   // A wild battle that shows the player the species.
   static void SeeSpecies(u32 species) {
+    gFieldLeastBattleResult = BR_WIN;
     gFieldLeastBattleBalls = 1;
     RunWildBattle(species);
     gFieldLeastBattleBalls = 0;
@@ -4051,6 +4055,7 @@ TEST_F(Television, AScriptAsksTheBroadcastForItsMessagesAndSegments) {
 // In the next quarter hour's catch show program, segments seen before are
 // shown again only when no unseen one of either origin qualifies.
 TEST_F(Television, SeenSegmentsComeBackOnlyWhenNoUnseenOneQualifies) {
+  gFieldLeastBattleResult = BR_WIN;
   TVReceivedSegment received[2] = {ReceivedCatch(fkit::kSpeciesMale), ReceivedCatch(fkit::kSpeciesMale)};
   received[0].segment.timesShown = 2;  // seen, first in its list
   TVSegment own{};
@@ -4123,6 +4128,7 @@ TEST_F(Television, OnlyUnlockedCommercialsRun) {
 // the second listing's sixteen are dropped with one line, and the pick is
 // among the list's first eleven.
 TEST_F(Television, CandidatesPastSixteenAreDroppedAndThePickIsAmongTheFirstEleven) {
+  gFieldLeastBattleResult = BR_WIN;
   std::vector<TVReceivedSegment> received(16, ReceivedCatch(fkit::kSpeciesMale));
   // Monday 04:59 is program 6, the catch show listed twice.
   ASSERT_NO_FATAL_FAILURE(ContinueAt(11, 4, 59, {Saved(27, offsetof(TVBroadcast, received2), received.data(), 16)}));
@@ -4143,6 +4149,7 @@ TEST_F(Television, CandidatesPastSixteenAreDroppedAndThePickIsAmongTheFirstEleve
 // segment id the type has none of is skipped, and the program's other
 // segments still run. The kit's own shows the player's catch.
 TEST_F(Television, ADamagedScheduleIsNoProgramAndABadSegmentIdIsSkipped) {
+  gFieldLeastBattleResult = BR_WIN;
   TVSegment own{};
   own.id = 1;
   own.content[0] = 4, own.content[4] = 2, own.content[6] = (u8)fkit::kSpeciesMale, own.content[34] = 4;
@@ -8229,6 +8236,7 @@ TEST_F(MapObjectGraphics, TheSpecialWorldMountFollowsItsTablesAndFlags) {
 // the script stops after that command, but the battle it called runs first
 // and the field comes back; then the script ends and heap 11 is back.
 TEST_F(SignScripts, ABattleCalledByACutLastCommandRunsBeforeTheScriptEnds) {
+  gFieldLeastBattleResult = BR_WIN;
   SignScript(fkit::FieldScript().Cmd("StartWildBattle", {fkit::kKitWildSpecies, fkit::kKitWildLevel}), 1);
   StartAtTheSign();
   bool fought = false;

@@ -479,6 +479,7 @@ TEST_F(WildSlots, RecordValuesOutsideTheirRangeMeetNothingAndReadAsSetZero) {
 using WildBattles = WildTest;
 
 TEST_F(WildBattles, AStepInTheKitsGrassStartsABattleWithTheSlotTheRuleDraws) {
+  gFieldLeastBattleResult = BR_WIN;
   ASSERT_NO_FATAL_FAILURE(OnMapA(12, 10));
   u32 battles = 0;
   for (u32 seed = 1; battles < 8 && seed < 4000; seed++) {
@@ -506,6 +507,7 @@ TEST_F(WildBattles, AStepInTheKitsGrassStartsABattleWithTheSlotTheRuleDraws) {
 }
 
 TEST_F(WildBattles, WithRepelStepsNothingBelowTheFirstBattlersLevelIsMet) {
+  gFieldLeastBattleResult = BR_WIN;
   ASSERT_NO_FATAL_FAILURE(OnMapA(12, 10, fkit::kSpeciesMixed, 12));
   *SpecialEncounter_GetRepelSteps(Block()) = 50;
   u32 kept = 0, met = 0;
@@ -593,6 +595,7 @@ TEST_F(WildBattles, TheBuilderSetsFormsAndScriptedCreaturesAreChecked) {
 // Beside a partner, two creatures: a veto of either leaves no battle and
 // gives the set-up back.
 TEST_F(WildBattles, BesideAPartnerBothCreaturesMustPassOrThereIsNoBattle) {
+  gFieldLeastBattleResult = BR_WIN;
   ASSERT_NO_FATAL_FAILURE(OnMapA(12, 10, fkit::kSpeciesMixed, 12));
   SystemFlag_SetHasPartner(Vars());
   SystemVars_SetPartnerTrainerID(Vars(), fkit::kKitPlainTrainer);
@@ -630,6 +633,7 @@ TEST_F(WildBattles, BesideAPartnerBothCreaturesMustPassOrThereIsNoBattle) {
 }
 
 TEST_F(WildBattles, TheLureMeetsWhatTheRepelKeepsOffAndMudChecksRollFirst) {
+  gFieldLeastBattleResult = BR_WIN;
   // A lead above every grass slot: the repel would keep all of them away.
   ASSERT_NO_FATAL_FAILURE(OnMapA(12, 10, fkit::kSpeciesMixed, 40));
   *SpecialEncounter_GetRepelSteps(Block()) = 50;
