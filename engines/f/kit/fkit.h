@@ -1338,6 +1338,10 @@ constexpr uint8_t kKitSafariCatchRates[13][2] = {{10, 40}, {10, 35}, {10, 30}, {
                                                  {15, 10}, {20, 10}, {25, 10}, {30, 10}, {35, 10}, {40, 10}};
 constexpr uint32_t kKitSubscriptEncounter = 0, kKitSubscriptHit = 2, kKitSubscriptSwitch = 9, kKitSubscriptFaint = 83,
                    kKitSubscriptExperience = 276, kKitBattleSubscripts = 277;
+// A fainted battler's replacement, with and without the player's offer
+// to switch too (the kit's makes none): each side's next creature asked
+// for, then each sent out.
+constexpr uint32_t kKitSubscriptReplace = 10, kKitSubscriptReplaceMaySwitch = 231;
 constexpr uint32_t kKitBattlerPlayerSide = 3, kKitBattlerEnemySide = 4, kKitBattlerScripted = 255;
 constexpr uint32_t kKitBattlerSwitching = 6;  // the battler a switch takes out
 // The script test of any of a value's bits, and the battle's type as a

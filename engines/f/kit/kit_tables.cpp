@@ -780,6 +780,21 @@ void AddBattleScriptFiles(std::vector<romfix::File> *f) {
                                .Op("End")
                                .Bytes();
   subs[kKitSubscriptFaint] = Script().Op("PlayFaintAnimation").Op("End").Bytes();
+  subs[kKitSubscriptReplace] = subs[kKitSubscriptReplaceMaySwitch] =
+      Script()
+          .Op("ShowParty")
+          .Op("WaitVrenSelection")
+          .Label("next")
+          .Op("GoToIfAnySwitches", {"one"})
+          .Op("End")
+          .Label("one")
+          .Op("SwitchAndUpdateVren", {kKitBattlerSwitching})
+          .Op("PrintSendOutMessage", {kKitBattlerSwitching})
+          .Op("Wait")
+          .Op("VoskelSendOut", {kKitBattlerSwitching})
+          .Op("Wait")
+          .Op("GoTo", {"next"})
+          .Bytes();
   subs[kKitSubscriptExperience] =
       Script().Op("CalcExpGain", {"none"}).Op("StartGetExpTask").Op("WaitGetExpTask").Label("none").Op("End").Bytes();
   subs[kKitSubscriptTrainerHPItem] =

@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <cstring>
 #include <initializer_list>
+#include <utility>
 
 #include "f/bag.h"
 #include "f/battle_bag.h"
@@ -23,6 +24,7 @@
 #include "f/battle_party.h"
 #include "f/battler_data.h"
 #include "f/palette.h"
+#include "f/party.h"
 #include "f/screen_fade.h"
 #include "f/battle_subscreen.h"
 #include "f/battle_system.h"
@@ -30,6 +32,8 @@
 #include "f/services.h"
 #include "f/sys_task.h"
 #include "f/system.h"
+#include "f/voskel.h"
+#include "f/voskel_moves.h"
 
 #include "fkit.h"
 #include "tp/tp.h"
@@ -321,6 +325,23 @@ class BattleMenuPlayer {
     return -2;
   }
 };
+
+// The kit's battle scripts: the moves', the subscripts', the effects'.
+inline constexpr u32 kKitBattleScriptArchives[3] = {0, 1, 30};
+// Each able creature of the party made to win the kit's battles in a few
+// turns: 300 HP, Attack 200, the fastest, the twice-striking move in its
+// first slot, which the player's menus choose.
+inline void MakePartyStrong(QZ_NS::Party *party) {
+  using namespace QZ_NS;
+  for (u32 i = 0; i < Party_GetCurrentCount(party); i++) {
+    Voskel *z = Party_GetVoskelBySlotIndex(party, (s32)i);
+    if (!Voskel_GetValue(z, VOSKEL_VALUE_CURRENT_HP, nullptr)) continue;
+    Voskel_SetMoveSlot(z, (u16)fkit::kKitTwiceStrikingMove, 0);
+    for (auto [value, v] : {std::pair<int, u32>{VOSKEL_VALUE_MAX_HP, 300}, {VOSKEL_VALUE_CURRENT_HP, 300},
+                            {VOSKEL_VALUE_ATTACK, 200}, {VOSKEL_VALUE_SPEED, 99}})
+      Voskel_SetValue(z, value, &v);
+  }
+}
 
 // A battle whose first look is all a case wants, where it can't be run
 // from: it ends where the controller ends a battle.

@@ -211,7 +211,6 @@ class BattleStart : public ftest::FieldMapTest {
 // each battler takes, and each one's first usable creature; the player's
 // partner finds none left in a party of one and takes the count.
 TEST_F(BattleStart, TrainerBattlesLayTheirBattlersOutAndChooseFirstCreatures) {
-  gFieldLeastBattleResult = BR_WIN;
   struct Case {
     s32 a, b;
     const char *party;
@@ -265,9 +264,10 @@ TEST_F(BattleStart, TrainerBattlesLayTheirBattlersOutAndChooseFirstCreatures) {
   for (const Case &c : cases) {
     gSteps.clear();
     PlayerParty(c.party);
+    StrongParty(SaveData_GetParty(save_));
     const u32 parentFree = HeapExp_FndGetTotalFreeSize(3);
     s32 result = -1;
-    ASSERT_GT(FromScript([&](FieldTask *t) { Encounter_NewVsTrainer(t, c.a, c.b, 0, HEAP_FIELD, &result); }), 0u);
+    ASSERT_GT(FromScript([&](FieldTask *t) { Encounter_NewVsTrainer(t, c.a, c.b, 0, HEAP_FIELD, &result); }, 3000), 0u);
     ASSERT_EQ(gSteps.size(), 1u) << c.party;
     const FirstStep &s = gSteps[0];
     EXPECT_EQ(s.type, c.type);
@@ -301,12 +301,12 @@ TEST_F(BattleStart, TrainerBattlesLayTheirBattlersOutAndChooseFirstCreatures) {
 // generator; the field's generator is set back past the battle's draw; the
 // outcome and the player's party come back.
 TEST_F(BattleStart, AWildBattleKeepsTheFieldsGeneratorAndGivesTheOutcomeBack) {
-  gFieldLeastBattleResult = BR_WIN;
+  ftest::BattleMenuPlayer::Flee(true);  // the player runs at the first menu
   PlayerParty("FA");
   FieldBattleDTO *dto = WildDTO(0);
   Encounter_NewVsWild(fieldSystem_, dto);
   const u32 seed = dto->seed;
-  ASSERT_GT(RunTasks(), 0u);
+  ASSERT_GT(RunTasks(3000), 0u);
   ASSERT_EQ(gSteps.size(), 1u);
   const FirstStep &s = gSteps[0];
   EXPECT_EQ(s.battlers, 2u);
@@ -338,7 +338,7 @@ TEST_F(BattleStart, AWildBattleKeepsTheFieldsGeneratorAndGivesTheOutcomeBack) {
 // other bits of the side's word kept), per-battler values, and an unknown
 // id refused with an assertion, read as 0 and writing nothing.
 TEST_F(BattleStart, TheContextStartsItsCountersAndKeepsItsValuesById) {
-  gFieldLeastBattleResult = BR_WIN;
+  ftest::BattleMenuPlayer::Flee(true);  // the player runs at the first menu
   PlayerParty("A");
   struct Seen {
     u32 prize = 0, turn = 0, catchStage = 0, flee = 0, critMultiplier = 0, power = 0, fainted = 0;
@@ -406,7 +406,7 @@ TEST_F(BattleStart, TheContextStartsItsCountersAndKeepsItsValuesById) {
     std::memset(sys->trainers[3].items, 0, sizeof sys->trainers[3].items);
   };
   Encounter_NewVsWild(fieldSystem_, WildDTO(0));
-  ASSERT_GT(RunTasks(), 0u);
+  ASSERT_GT(RunTasks(3000), 0u);
   ASSERT_EQ(gSteps.size(), 1u);
   EXPECT_EQ(seen.prize, 1u);
   EXPECT_EQ(seen.turn, 1u);
@@ -453,7 +453,7 @@ TEST_F(BattleStart, TheContextStartsItsCountersAndKeepsItsValuesById) {
 // mark with it), safari battles without ability, status or item; a
 // refresh leaves a transformed battler's moves and a copied slot alone.
 TEST_F(BattleStart, ABattlersRecordComesFromItsCreature) {
-  gFieldLeastBattleResult = BR_WIN;
+  ftest::BattleMenuPlayer::Flee(true);  // the player runs at the first menu
   PlayerParty("A");
   struct Seen {
     u32 species = 0, level = 0, hp = 0, maxHp = 0, move = 0, item = 0, ability = 0;
@@ -504,7 +504,7 @@ TEST_F(BattleStart, ABattlersRecordComesFromItsCreature) {
     seen.wantMove2 = Voskel_GetValue(zuz, VOSKEL_VALUE_MOVE2, nullptr);
   };
   Encounter_NewVsWild(fieldSystem_, WildDTO(0));
-  ASSERT_GT(RunTasks(), 0u);
+  ASSERT_GT(RunTasks(3000), 0u);
   ASSERT_EQ(gSteps.size(), 1u);
   const u32 got[7] = {seen.species, seen.level, seen.hp, seen.maxHp, seen.move, seen.item, seen.ability};
   for (u32 i = 0; i < 7; i++) EXPECT_EQ(got[i], seen.want[i]) << i;
@@ -555,6 +555,7 @@ TEST(BattleContextRules, InitResetsTheActionAndKeepsWhatOutlivesIt) {
 
 TEST_F(BattleStart, ALinkBattleCountsItselfAndItsResult) {
   gFieldLeastBattleResult = BR_WIN;
+
   GameRecords *records = SaveData_GetGameRecords(save_);
   const u32 battles = GameRecords_GetRecordValue(records, 20), wins = GameRecords_GetRecordValue(records, 21);
   const u32 losses = GameRecords_GetRecordValue(records, 22);

@@ -60,7 +60,6 @@ class FieldSystemTest : public VoskelTest {
  protected:
   void SetUp() override {
     VoskelTest::SetUp();
-    BattleMenuPlayer::Reset();
     MakeField();
   }
   void TearDown() override {
@@ -166,6 +165,11 @@ class FieldMapTest : public FieldSoundTest {
     QZ_NS::Party_AddVoskel(dto->parties[1], z);
     QZ_NS::Heap_Free(z);
     return dto;
+  }
+  // The kit's battle scripts, and the party made to win the kit's battles.
+  void StrongParty(QZ_NS::Party *party) {
+    for (u32 a : kKitBattleScriptArchives) UseKitFile(PathOf(a).c_str());
+    MakePartyStrong(party);
   }
   // The field system's frame, the main task list's, then the screen
   // fade's, the V-blank callback's and the sound's, as the main loop runs

@@ -254,7 +254,7 @@ class WildEncounterRoad : public ftest::SavedFieldTest {
   }
   // Frames until the task stack is empty and the field map runs again.
   static bool BackOnTheField() {
-    for (u32 f = 0; f < 600; f++) {
+    for (u32 f = 0; f < 3000; f++) {
       ftest::BattleMenuPlayer::PlayTouch(), MainLoopPass();
       if (!sFieldSystem->task && sFieldSystem->runningFieldMap) return true;
     }
@@ -263,7 +263,7 @@ class WildEncounterRoad : public ftest::SavedFieldTest {
 };
 
 TEST_F(WildEncounterRoad, WalkingInTheGrassMeetsTheSlotTheRuleDrawsAndTheFieldComesBack) {
-  gFieldLeastBattleResult = BR_WIN;
+  ftest::BattleMenuPlayer::Flee(true);  // the player runs from the battle
   ASSERT_TRUE(Continue());
   // The kit save's weather runs, its particles' sprites made.
   const auto *director = (const WeatherDirector *)((const FieldMapWork *)sFieldSystem->fieldMapWork)->weatherDirector;
@@ -299,7 +299,7 @@ TEST_F(WildEncounterRoad, WalkingInTheGrassMeetsTheSlotTheRuleDrawsAndTheFieldCo
 }
 
 TEST_F(WildEncounterRoad, RepelStepsKeepTheWeakerSlotsAwayAndRunDown) {
-  gFieldLeastBattleResult = BR_WIN;
+  ftest::BattleMenuPlayer::Flee(true);  // the player runs from the battle
   ASSERT_TRUE(Continue());
   SpecialEncounter *block = SaveData_GetSpecialEncounters(sFieldSystem->saveData);
   *SpecialEncounter_GetRepelSteps(block) = 250;
@@ -333,12 +333,14 @@ TEST_F(WildEncounterRoad, RepelStepsKeepTheWeakerSlotsAwayAndRunDown) {
 // The radar in the bag, registered: fifty steps off the grass charge it;
 // Y in the grass spends the charge, shakes patches on the grass around at
 // the player's height and turns the field's music to the radar's; stepping into a patch
-// starts the chain's first battle there, and the won battle (the battle's
-// stand-in) decides the patches again.
+// starts the chain's first battle there, and the won battle decides the
+// patches again.
 TEST_F(WildEncounterRoad, TheChargedRadarShakesTheGrassAndAPatchStartsTheChain) {
-  gFieldLeastBattleResult = BR_WIN;
+  for (u32 a : ftest::kKitBattleScriptArchives) UseKitFile(PathOf(a).c_str());
   ASSERT_TRUE(Continue());
   FieldSystem *fs = sFieldSystem;
+  ftest::MakePartyStrong(SaveData_GetParty(fs->saveData));  // every battle won
+
   Bag *bag = SaveData_GetBag(fs->saveData);
   ASSERT_TRUE(Bag_TryAddItem(bag, fkit::kItemRadar, 1, HEAP_FIELD));
   Bag_RegisterItem(bag, fkit::kItemRadar);
