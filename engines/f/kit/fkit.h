@@ -1687,7 +1687,7 @@ constexpr uint8_t kKitBagButtonDims[17][4] = {
     {32, 19, 5, 5},  {38, 19, 5, 5},  {59, 19, 5, 5},  {0, 51, 26, 5},  {27, 51, 5, 5}};
 // Items with a battle pocket (their mask's bits: 0 HP, 1 status, 2 balls,
 // 3 battle items, 4 HP again): the potion, one for HP and status, one by
-// the fifth bit, a ball, a battle item the battle applies and one with no
+// the fifth bit, two balls, a battle item the battle applies and one with no
 // target (kind 3); the 64 berries are status items, more than a pocket
 // lists.
 constexpr uint32_t kKitFirstBerry = 149, kKitLastBerry = 212;
@@ -1695,6 +1695,8 @@ constexpr uint32_t kKitFirstBerry = 149, kKitLastBerry = 212;
 constexpr uint32_t kKitAntidote = 30, kKitTwoCures = 31;
 constexpr uint32_t kKitHPAndStatusItem = 18, kKitFifthBitItem = 19, kKitBall = 4,
                    kKitBattleItem = 56, kKitNoTargetBattleItem = 57;
+// The ball that always catches, in the balls' pocket too.
+constexpr uint32_t kKitSureBall = 1;
 constexpr uint8_t kKitBattlePocketIndexes[5] = {0, 1, 2, 3, 0};
 void AddBattleBagTables(std::vector<Table> *tables);
 // The battle bag screen's message bank (archive 26's bank 2); each pocket

@@ -708,7 +708,8 @@ std::string ArchivePath(uint32_t n) { return romfix::ArchivePath(n); }
 // uses the trainer's HP item and shows its gain; 104 the turn end's weather
 // on each battler; 198 an HP berry's gain; 273 the sandstorm of the map;
 // 276 pays the experience owed, if any; 9, the player's switch, calls the
-// creature back and sends the chosen one out;
+// creature back and sends the chosen one out; 10 and 231 ask each side
+// whose battler fainted for its next creature and send it out;
 // every other one ends at once.
 void AddBattleScriptFiles(std::vector<romfix::File> *f) {
   using Script = romfix::BattleScriptWriter;

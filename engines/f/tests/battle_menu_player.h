@@ -327,7 +327,7 @@ class BattleMenuPlayer {
 };
 
 // The kit's battle scripts: the moves', the subscripts', the effects'.
-inline constexpr u32 kKitBattleScriptArchives[3] = {0, 1, 30};
+inline constexpr const char *kKitBattleScriptFiles[3] = {"a/0/0/0", "a/0/0/1", "a/0/3/0"};
 // Each able creature of the party made to win the kit's battles in a few
 // turns: 300 HP, Attack 200, the fastest, the twice-striking move in its
 // first slot, which the player's menus choose.
@@ -339,6 +339,19 @@ inline void MakePartyStrong(QZ_NS::Party *party) {
     Voskel_SetMoveSlot(z, (u16)fkit::kKitTwiceStrikingMove, 0);
     for (auto [value, v] : {std::pair<int, u32>{VOSKEL_VALUE_MAX_HP, 300}, {VOSKEL_VALUE_CURRENT_HP, 300},
                             {VOSKEL_VALUE_ATTACK, 200}, {VOSKEL_VALUE_SPEED, 99}})
+      Voskel_SetValue(z, value, &v);
+  }
+}
+
+// Each creature of the party made to lose the kit's battles at the foe's
+// first hit: 1 HP, the slowest, the Attack-lowering move (no damage) in its
+// first slot.
+inline void MakePartyWeak(QZ_NS::Party *party) {
+  using namespace QZ_NS;
+  for (u32 i = 0; i < Party_GetCurrentCount(party); i++) {
+    Voskel *z = Party_GetVoskelBySlotIndex(party, (s32)i);
+    Voskel_SetMoveSlot(z, (u16)fkit::kKitAttackLoweringMove, 0);
+    for (auto [value, v] : {std::pair<int, u32>{VOSKEL_VALUE_CURRENT_HP, 1}, {VOSKEL_VALUE_SPEED, 1}})
       Voskel_SetValue(z, value, &v);
   }
 }

@@ -168,7 +168,7 @@ class FieldMapTest : public FieldSoundTest {
   }
   // The kit's battle scripts, and the party made to win the kit's battles.
   void StrongParty(QZ_NS::Party *party) {
-    for (u32 a : kKitBattleScriptArchives) UseKitFile(PathOf(a).c_str());
+    for (const char *file : kKitBattleScriptFiles) UseKitFile(file);
     MakePartyStrong(party);
   }
   // The field system's frame, the main task list's, then the screen

@@ -336,7 +336,7 @@ TEST_F(WildEncounterRoad, RepelStepsKeepTheWeakerSlotsAwayAndRunDown) {
 // starts the chain's first battle there, and the won battle decides the
 // patches again.
 TEST_F(WildEncounterRoad, TheChargedRadarShakesTheGrassAndAPatchStartsTheChain) {
-  for (u32 a : ftest::kKitBattleScriptArchives) UseKitFile(PathOf(a).c_str());
+  for (const char *file : ftest::kKitBattleScriptFiles) UseKitFile(file);
   ASSERT_TRUE(Continue());
   FieldSystem *fs = sFieldSystem;
   ftest::MakePartyStrong(SaveData_GetParty(fs->saveData));  // every battle won
