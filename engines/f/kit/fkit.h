@@ -1314,7 +1314,7 @@ constexpr uint32_t kKitBattleMoveMembers = 34, kKitTwiceStrikingMove = 22, kKitT
 // its id) and the effect that lowers Attack one stage.
 constexpr uint32_t kKitScriptSet = 7, kKitVarDefender = 16, kKitVarEffectTarget = 17, kKitVarEffectKind = 5,
                    kKitVarEffectId = 34, kKitEffectLowerAttack = 22;
-constexpr uint32_t kKitSubscriptThrowBall = 11;
+constexpr uint32_t kKitSubscriptThrowBall = 11, kKitSubscriptParkBall = 275;
 // The trainer's HP item: used on the attacker, its gain read back from the
 // battler (parameter 95) into the HP change (variable 32) and shown.
 constexpr uint32_t kKitSubscriptTrainerHPItem = 267, kKitScriptGet = 17, kKitBattlerAttacker = 1,

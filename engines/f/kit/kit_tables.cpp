@@ -704,7 +704,7 @@ std::string ArchivePath(uint32_t n) { return romfix::ArchivePath(n); }
 // Archive 30, by effect: effect 0, a plain hit, works out a critical hit
 // and the damage. Archive 1, the subscripts: 0 brings both sides' first
 // creatures in, the foe's first; 2 takes the damage off the health bar and
-// marks a faint; 11 throws the ball the bag chose; 83 shows the faint; 267
+// marks a faint; 11 throws the ball the bag chose, 275 a park's ball; 83 shows the faint; 267
 // uses the trainer's HP item and shows its gain; 104 the turn end's weather
 // on each battler; 198 an HP berry's gain; 273 the sandstorm of the map;
 // 276 pays the experience owed, if any; 9, the player's switch, calls the
@@ -829,7 +829,8 @@ void AddBattleScriptFiles(std::vector<romfix::File> *f) {
                                    .Op("UpdateVrenData", {kKitScriptSet, kKitBattlerScripted, kKitParamHeldItem, 0})
                                    .Op("End")
                                    .Bytes();
-  subs[kKitSubscriptThrowBall] = Script().Op("StartCatchVrenTask", {0}).Op("WaitCatchVrenTask").Op("End").Bytes();
+  subs[kKitSubscriptThrowBall] = subs[kKitSubscriptParkBall] =
+      Script().Op("StartCatchVrenTask", {0}).Op("WaitCatchVrenTask").Op("End").Bytes();
   f->push_back({ArchivePath(1), romfix::Varc(subs)});
 }
 

@@ -2498,10 +2498,13 @@ TEST_F(Fishing, ADuringTheWaitReelsInTooEarly) {
 // game record 10) and the wild battle starts; missing the window lets it
 // get away (message 55, game record 100).
 TEST_F(Fishing, AInsideTheHookWindowHooksTheCreatureAndOutsideItGetsAway) {
-  gFieldLeastBattleResult = BR_WIN;
+  UseKitBattleScripts();
   FishingTask *t = Cast(true, 0);
   ASSERT_NE(t, nullptr);
   FieldSystem *fs = sFieldSystem;
+  // The player runs from the battle.
+  ftest::MakePartyStrong(SaveData_GetParty(fs->saveData));
+  ftest::BattleMenuPlayer::Flee(true);
   ASSERT_EQ(t->bite, 1u);
   ASSERT_GE(Until(t, 5, 300), 0);
   EXPECT_EQ(t->hookWindow, (s32)fkit::kKitHookWindows[0] - 1) << "the bite's own frame counts";
@@ -2515,7 +2518,7 @@ TEST_F(Fishing, AInsideTheHookWindowHooksTheCreatureAndOutsideItGetsAway) {
   ASSERT_NE(fs->task, nullptr);
   EXPECT_NE(fs->task->func, FieldTask_Fishing) << "the wild battle in its place";
   EXPECT_EQ(GameRecords_GetRecordValue(SaveData_GetGameRecords(fs->saveData), 10), 1u);
-  for (u32 f = 0; f < 300 && fs->task; f++) ASSERT_EQ(Passes(1), "");
+  for (u32 f = 0; f < 3000 && fs->task; f++) ASSERT_EQ(Passes(1), "");
   EXPECT_EQ(fs->task, nullptr);
   EXPECT_TRUE(fs->runningFieldMap);
 
@@ -4464,8 +4467,8 @@ TEST_F(GameStart, ABoatDepartureWithoutAShipFadesToTheVoyageAndArrives) {
 
 // In the transfer park (flag 2425 saved) with the catching show started
 // as its script starts it: walking map A's grass meets a migrated creature
-// within a few steps, its battle (the stand-in's result 4) catches it and
-// the ball count drops to 5; the field comes back.
+// within a few steps, the first park ball thrown at its command menu
+// catches it and the ball count drops to 5; the field comes back.
 TEST_F(GameStart, WalkingTheParksGrassMeetsAMigratedCreatureAndCatchesIt) {
   UseKitFile("a/1/3/1");  // the park's species
   const s16 x0 = fkit::kMapACellX * 32, z0 = fkit::kMapACellZ * 32;
@@ -4488,7 +4491,7 @@ TEST_F(GameStart, WalkingTheParksGrassMeetsAMigratedCreatureAndCatchesIt) {
   Heap_Free(z);
   CatchingShow_Start(fs);
   ASSERT_EQ(FieldSystem_GetParkBallCount(fs), 6u);
-  gFieldLeastBattleResult = 4;
+  StrongLead();
   bool met = false;
   u32 keys = 0x10;
   for (u32 f = 0; f < 3000 && !met; f++) {
@@ -4501,8 +4504,7 @@ TEST_F(GameStart, WalkingTheParksGrassMeetsAMigratedCreatureAndCatchesIt) {
   }
   Press(0);
   ASSERT_TRUE(met) << "no encounter in the grass";
-  for (u32 f = 0; f < 600 && fs->task; f++) ASSERT_EQ(Passes(1), "");
-  gFieldLeastBattleResult = 1;
+  for (u32 f = 0; f < 3000 && fs->task; f++) ASSERT_EQ(Passes(1), "");
   EXPECT_EQ(fs->task, nullptr);
   EXPECT_TRUE(fs->runningFieldMap);
   EXPECT_EQ(FieldSystem_GetParkBallCount(fs), 5u);
@@ -5567,10 +5569,12 @@ class SignScripts : public GameStart {
     ASSERT_TRUE(romfix::WriteFile("a/0/1/0", romfix::Varc(members)));
   }
   // Continues before the sign, presses A and runs `frames` passes.
-  void StartAtTheSign(u32 frames = 2) {
+  // With `lead`, a strong lead in the party before the sign is read.
+  void StartAtTheSign(u32 frames = 2, bool lead = false) {
     const s16 x0 = fkit::kMapACellX * 32, z0 = fkit::kMapACellZ * 32;
     ASSERT_NE(ContinueOnMapAAt((s16)(x0 + 4), (s16)(z0 + 3), 0, {}), nullptr);
     ASSERT_EQ(Passes(2), "");
+    if (lead) StrongLead();
     fieldFree_ = HeapExp_FndGetTotalFreeSize(HEAP_FIELD);
     layerX_ = Bg_GetXOffset(sFieldSystem->bgConfig, 3), layerY_ = Bg_GetYOffset(sFieldSystem->bgConfig, 3);
     Keys({0x1});
@@ -8291,11 +8295,11 @@ TEST_F(MapObjectGraphics, TheSpecialWorldMountFollowsItsTablesAndFlags) {
 // the script stops after that command, but the battle it called runs first
 // and the field comes back; then the script ends and heap 11 is back.
 TEST_F(SignScripts, ABattleCalledByACutLastCommandRunsBeforeTheScriptEnds) {
-  gFieldLeastBattleResult = BR_WIN;
   SignScript(fkit::FieldScript().Cmd("StartWildBattle", {fkit::kKitWildSpecies, fkit::kKitWildLevel}), 1);
-  StartAtTheSign();
+  ftest::BattleMenuPlayer::Flee(true);  // the player runs from the battle
+  StartAtTheSign(2, true);
   bool fought = false;
-  for (u32 f = 0; f < 300 && sFieldSystem->task; f++) {
+  for (u32 f = 0; f < 3000 && sFieldSystem->task; f++) {
     fought |= sFieldSystem->processManager->child != nullptr;
     ASSERT_EQ(Passes(1), "");
   }
