@@ -75,12 +75,34 @@ class Encounters : public ftest::FieldMapTest {
     for (u32 a : {14u, 57u, 58u, 59u, 137u}) UseKitFile(PathOf(a).c_str());
     gBattles.clear();
     gLinkRecords.clear();
-    gFieldLeastBattleResult = 1;
   }
   void TearDown() override {
     ftest::gScriptStart = nullptr;
-    gFieldLeastBattleResult = 1;
     FieldMapTest::TearDown();
+  }
+  // The player's creature, made to win the kit's battles, to lose them at
+  // the foe's first hit, or fainted already (a battle with no creature to
+  // send out is lost at its first turn's end).
+  enum LeadKind { STRONG, WEAK, FAINTED };
+  void Lead(LeadKind kind = STRONG) {
+    Party *party = SaveData_GetParty(save_);
+    Party_InitWithCapacity(party, PARTY_SIZE_MAX);
+    Voskel *z = Voskel_New(HEAP_FIELD);
+    Make(z, fkit::kSpeciesMixed, 10);
+    Party_AddVoskel(party, z);
+    Heap_Free(z);
+    StrongParty(party);
+    if (kind == WEAK) ftest::MakePartyWeak(party);
+    const u32 none = 0;
+    if (kind == FAINTED) Voskel_SetValue(Party_GetVoskelBySlotIndex(party, 0), VOSKEL_VALUE_CURRENT_HP, &none);
+  }
+  // A wild creature whose one move (10) hits.
+  FieldBattleDTO *HittingFoe() {
+    FieldBattleDTO *dto = WildDTO(0);
+    Voskel *z = Party_GetVoskelBySlotIndex(dto->parties[1], 0);
+    Make(z, fkit::kSpeciesMale, 5);
+    for (u32 slot = 1; slot < 4; slot++) Voskel_SetMoveSlot(z, 0, slot);
+    return dto;
   }
   GameRecords *Records() { return SaveData_GetGameRecords(save_); }
   // A battle started from a script's task; its frames (a link battle's
@@ -88,12 +110,13 @@ class Encounters : public ftest::FieldMapTest {
   u32 FromScript(std::function<void(FieldTask *)> start) {
     ftest::gScriptStart = std::move(start);
     FieldSystem_CreateTask(fieldSystem_, ftest::ScriptStartTask, nullptr);
-    return RunTasks(1200);
+    return RunTasks(3000);
   }
 };
 
 TEST_F(Encounters, ATrainerBattleFromAScriptComesBackToTheField) {
   LoadSaved({(s32)fkit::kMapA, -1, 105, 106, 0});
+  Lead();
   const u32 fieldFree = HeapExp_FndGetTotalFreeSize(HEAP_FIELD), tasksFree = HeapExp_FndGetTotalFreeSize(HEAP_FIELD_TASKS);
   const u32 score = GameRecords_GetTrainerScore(Records());
   s32 result = -1;
@@ -131,7 +154,7 @@ TEST_F(Encounters, ATrainerBattleFromAScriptComesBackToTheField) {
 
   // Lost: the task ends at once with the field map stopped and the result
   // for the script, which starts the blackout.
-  gFieldLeastBattleResult = 2;
+  Lead(FAINTED);
   FromScript([&](FieldTask *t) { Encounter_NewVsFirstBattle(t, fkit::kKitTrainer, HEAP_FIELD, &result); });
   EXPECT_EQ(result, 2);
   EXPECT_EQ(gBattles.back().status & 0x01, 1u) << "the first battle's mark";
@@ -143,15 +166,16 @@ TEST_F(Encounters, ATrainerBattleFromAScriptComesBackToTheField) {
 // the task jumps to the blackout.
 TEST_F(Encounters, AWildBattleIsCountedAndALostOneGoesToTheBlackout) {
   LoadSaved({(s32)fkit::kMapA, -1, 105, 106, 0});
+  Lead();
   Encounter_NewVsWild(fieldSystem_, WildDTO(0));
-  ASSERT_GT(RunTasks(), 0u);
+  ASSERT_GT(RunTasks(3000), 0u);
   EXPECT_EQ(GameRecords_GetRecordValue(Records(), GAME_RECORD_WILD_BATTLES), 1u);
   EXPECT_EQ(fieldSystem_->journalBattleCount, 1u);
   EXPECT_TRUE(fieldSystem_->runningFieldMap);
-  gFieldLeastBattleResult = 2;
-  Encounter_NewVsWild(fieldSystem_, WildDTO(0));
+  Lead(WEAK);
+  Encounter_NewVsWild(fieldSystem_, HittingFoe());
   gSystem.pressedKeys = PAD_BUTTON_A;  // past the blackout's message
-  ASSERT_GT(RunTasks(), 0u);
+  ASSERT_GT(RunTasks(3000), 0u);
   gSystem.pressedKeys = 0;
   EXPECT_EQ(GameRecords_GetRecordValue(Records(), GAME_RECORD_WILD_BATTLES), 2u);
   EXPECT_EQ(gFieldLeastScriptId, 2020) << "the blackout point's script";
@@ -214,6 +238,7 @@ TEST_F(Encounters, RecordsJournalLinkResultsAndTheRecordingMode) {
 // mode from the form and gives its recording back; the catching tutorial
 // counts no wild battle.
 TEST_F(Encounters, LinkWiFiAndTutorialBattles) {
+  gFieldLeastBattleResult = BR_WIN;
   LoadSaved({(s32)fkit::kMapA, -1, 105, 106, 0});
   const u32 fieldFree = HeapExp_FndGetTotalFreeSize(HEAP_FIELD);
   const u32 score = GameRecords_GetTrainerScore(Records());
@@ -264,6 +289,7 @@ TEST_F(Encounters, LinkWiFiAndTutorialBattles) {
 // terrain; each counts a wild battle and the script gets the result.
 TEST_F(Encounters, ScriptedWildBattlesMarkTheirSetUp) {
   LoadSaved({(s32)fkit::kMapA, -1, 105, 106, 0});
+  Lead();
   s32 result = -1;
   const u32 species = fkit::kSpeciesMixed;
   struct Case {
@@ -299,10 +325,11 @@ TEST_F(Encounters, ScriptedWildBattlesMarkTheirSetUp) {
 // ends over the restarted field.
 TEST_F(Encounters, TheCatchingShowsBattle) {
   LoadSaved({(s32)fkit::kMapA, -1, 105, 106, 0});
+  Lead();
   const u32 fieldFree = HeapExp_FndGetTotalFreeSize(HEAP_FIELD);
   const u32 wild = GameRecords_GetRecordValue(Records(), GAME_RECORD_WILD_BATTLES);
   Encounter_NewVsMirrowParkTransfer(fieldSystem_, WildDTO(0x200));
-  ASSERT_GT(RunTasks(), 0u);
+  ASSERT_GT(RunTasks(3000), 0u);
   ASSERT_EQ(gBattles.size(), 1u);
   EXPECT_EQ(gBattles[0].type, 0x200u);
   EXPECT_EQ(GameRecords_GetRecordValue(Records(), GAME_RECORD_WILD_BATTLES), wild + 1);
