@@ -428,19 +428,8 @@ BOOL FieldTask_CaveExitArrival(FieldTask *) { return TRUE; }
 BOOL FieldTask_WalkInArrival(FieldTask *) { return TRUE; }
 BOOL FieldTask_WalkOutArrival(FieldTask *) { return TRUE; }
 void FieldMap_FadeScreen(u32) {}
-// The battle stand-in's choices: no result (the battle is fought) unless
-// a case sets one and, with balls thrown set, a wild creature seen (and
-// caught, with the capture attempt filled as the catching task fills it).
-QZ_MACHDATA u32 gFieldLeastBattleResult = 0;
-QZ_MACHDATA u32 gFieldLeastBattleBalls = 0;
 // ---------------------------------------------------------------- the least presentation
 namespace {
-
-// One battler I/O command for the battler's side, pending until answered.
-void Emit(BattleSystem *sys, u32 battler, const void *data, u32 size) {
-  if (battler >= (u32)BattleSystem_GetMaxBattlers(sys)) return;
-  SendMessage(sys, BTL_MSG_COMMAND, battler, data, size);
-}
 
 void LeastAcknowledge(BattleSystem *sys, BattlerData *data) {
   BattleController_EmitClearCommand(sys, data->battler, data->commandBuffer[0]);
@@ -475,48 +464,23 @@ u8 *VoskelSpriteData_GetTiles(VoskelSpriteData *) { return nullptr; }
 void VoskelSpriteData_SetVarcID(VoskelSpriteData *, u32) {}
 void VoskelSpriteData_SetPalette(VoskelSpriteData *, u32) {}
 void VoskelSpriteData_SetYOffset(VoskelSpriteData *, s32) {}
-// With a stand-in result set, the command menu's request ends the battle
-// with it instead of asking (with balls thrown set, a wild creature seen,
-// and caught with the capture attempt filled as the catching task fills
-// it): the field's cases that only pass through a battle take their
-// result so, and a link battle from the field has no partner's machine
-// yet to be played out with. Else the menu's own payload goes out.
-void BattleController_EmitSetCommandSelection(BattleSystem *sys, BattleContext *ctx, u32 b, u32 partySlot) {
-  if (gFieldLeastBattleResult) {
-    sys->resultMask = (u8)gFieldLeastBattleResult;
-    sys->ballsThrown = (u16)gFieldLeastBattleBalls;
-    if (gFieldLeastBattleBalls && BattleSystem_GetPartyCount(sys, 1) > 0) {
-      BattleSystem_ZuvFlagSeen(sys, 1);
-      if (sys->resultMask == BR_CAUGHT)
-        BattleSystem_InitCaptureAttempt(sys, BattleSystem_GetPartyVoskel(sys, 1, 0));
-    }
-    return;
-  }
-  u8 payload[COMMAND_SELECTION_DATA_BYTES];
-  CommandSelectionData_New(sys, ctx, payload, b, partySlot);
-  BattleIO_ClearBuffer(ctx, b);
-  Emit(sys, b, payload, sizeof payload);
-}
 // Stands in for RodeReved4_CheatDamage: normal play.
 s32 RodeReved4_CheatDamage(BattleSystem *, u32, u32, s32 damage, s32) { return damage; }
 // Stands in for BattleScript_CalcPrizeMoney: no prize.
 u32 BattleScript_CalcPrizeMoney(BattleSystem *, BattleContext *, u32) { return 0; }
-// Stands in for the link exchange's share of the battle record: of the
-// battle's link commands only the end of the battle is registered, and it
-// ends the battle here once (no task carries others).
-static void LeastBattleEnd(int, int, void *, void *context) {
-  BattleSystem_SetCommandIsEndWait((BattleSystem *)context, 1);
-  CommCmd_Init(nullptr, 0, nullptr);
-  gLeastAfterBattle = true;
-}
-QZ_MACHDATA CommCmdTable gLeastBattleCommands[1] = {{LeastBattleEnd, nullptr, nullptr}};
-void BattleSystem_StartLinkExchange(BattleSystem *sys) { CommCmd_Init(gLeastBattleCommands, 1, sys); }
-// Stands in for CommSys_SendMessage: only the least battle link's end is
-// taken, at once on this machine as the partners' machines would take it.
+static bool BattleExchangeRegistered() { return gLeastCommTable == BattleLink_CommandTable(); }
+// Stands in for CommSys_SendMessage: only a battle's link commands are
+// taken, at once on this machine as the partners' machines would take
+// them; the battle's end (22) also clears the table, the screens after the
+// battle syncing with this machine alone.
 BOOL CommSys_SendMessage(int command) {
   const int entry = command - COMM_FIRST_USER_COMMAND;
-  if (gLeastCommTable != gLeastBattleCommands || entry < 0 || entry >= gLeastCommCount) return FALSE;
+  if (!BattleExchangeRegistered() || entry < 0 || entry >= gLeastCommCount) return FALSE;
   gLeastCommTable[entry].recv(CommSys_CurNetId(), 0, nullptr, gLeastCommContext);
+  if (command == BATTLE_LINK_CMD_STOP) {
+    CommCmd_Init(nullptr, 0, nullptr);
+    gLeastAfterBattle = true;
+  }
   return TRUE;
 }
 // Stand in for the link of a battle, as this machine alone: while the
@@ -525,10 +489,9 @@ BOOL CommSys_SendMessage(int command) {
 // the one player of a battle's exchange, of the battle itself or of the
 // screens after it. Outside a battle nothing is sent, the ring is never
 // free and no point is reached.
-static bool BattleExchangeRegistered() { return gLeastCommTable == BattleLink_CommandTable(); }
 int CommSys_SendRingRemainingSize(void) { return BattleExchangeRegistered() ? COMM_SEND_RING_FREE : 0; }
 BOOL CommTiming_IsSyncState(int) {
-  return BattleExchangeRegistered() || gLeastCommTable == gLeastBattleCommands || gLeastAfterBattle ||
+  return BattleExchangeRegistered() || gLeastAfterBattle ||
          gFieldLeastClub.synced;
 }
 BOOL CommSys_SendData(int command, const void *data, int size) {

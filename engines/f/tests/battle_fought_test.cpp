@@ -80,15 +80,7 @@ class FoughtBattle : public ftest::BattleScriptTest {
   // The player's party: one creature of the first kind at level 10, the
   // level a badgeless player's creature obeys at; its moves are 33, 45, 22
   // and 73.
-  Party *LoneCreature() {
-    Party *party = SaveData_GetParty(save_);
-    Party_InitWithCapacity(party, PARTY_SIZE_MAX);
-    Voskel *z = Voskel_New(HEAP_FIELD);
-    Make(z, fkit::kSpeciesMixed, 10);
-    Party_AddVoskel(party, z);
-    Heap_Free(z);
-    return party;
-  }
+  Party *LoneCreature() { return OneCreatureParty(10); }
   static void HitScripts(std::initializer_list<u32> moves) {
     std::map<u32, Script> members;
     for (u32 m : moves) members[m] = Script().Op("CalcCrit").Op("CalcDamage").Op("End");

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "f/app_util.h"
+#include "f/battle_command_selection.h"
 #include "f/battle_context.h"
 #include "f/battle_main.h"
 #include "f/battle_party.h"
@@ -36,6 +37,7 @@
 #include "f/party.h"
 #include "f/player.h"
 #include "f/screen_fade.h"
+#include "f/services.h"
 #include "f/sys_task.h"
 #include "f/system.h"
 #include "f/save_data.h"
@@ -554,7 +556,8 @@ TEST(BattleContextRules, InitResetsTheActionAndKeepsWhatOutlivesIt) {
 }
 
 TEST_F(BattleStart, ALinkBattleCountsItselfAndItsResult) {
-  gFieldLeastBattleResult = BR_WIN;
+  PlayerParty("A");
+  LinkPartners();
 
   GameRecords *records = SaveData_GetGameRecords(save_);
   const u32 battles = GameRecords_GetRecordValue(records, 20), wins = GameRecords_GetRecordValue(records, 21);
@@ -572,8 +575,8 @@ TEST_F(BattleStart, ALinkBattleCountsItselfAndItsResult) {
 // this machine runs the server and stands on its own side; no choice is
 // recorded before the first turn's menus.
 TEST_F(BattleStart, ARecordedLinkBattleOnNetIdZeroRunsTheServer) {
-  gFieldLeastBattleResult = BR_WIN;
   PlayerParty("A");
+  LinkPartners();
   u32 server = 9, remote = 9, recorded = 9;
   gAtFirstStep = [&](BattleSystem *sys, BattleContext *) {
     server = sys->isServer, remote = (sys->battleStatusMask & BST_REMOTE_SIDE) != 0;
@@ -592,13 +595,15 @@ TEST_F(BattleStart, ARecordedLinkBattleOnNetIdZeroRunsTheServer) {
 // four-party battle, then the trainers' (this machine's and its foe's, or
 // all four), and after the battle its result, on the battle heap.
 TEST_F(BattleStart, ALinkBattleShowsItsIntrosAndResult) {
-  gFieldLeastBattleResult = BR_WIN;
+  PlayerParty("A");
+  LinkPartners();
   struct Case {
     u32 type;
     std::vector<u32> modes, flags, parties;
+    u32 result;  // the four-party battle is not fought
   };
-  for (const Case &c : {Case{0x05, {1, 2}, {0, 0}, {0x3, 0x3}},
-                        Case{0x0F, {0, 1, 2}, {0, 1, 1}, {0x5, 0xF, 0xF}}}) {
+  for (const Case &c : {Case{0x05, {1, 2}, {0, 0}, {0x3, 0x3}, BR_WIN},
+                        Case{0x0F, {0, 1, 2}, {0, 1, 1}, {0x5, 0xF, 0xF}, BR_RUNNING}}) {
     SCOPED_TRACE(c.type);
     gShown.clear();
     gSteps.clear();
@@ -617,7 +622,7 @@ TEST_F(BattleStart, ALinkBattleShowsItsIntrosAndResult) {
     EXPECT_EQ(flags, c.flags);
     EXPECT_EQ(parties, c.parties);
     ASSERT_FALSE(gShown.empty());
-    EXPECT_EQ(gShown.back().result, (u32)BR_WIN);
+    EXPECT_EQ(gShown.back().result, c.result);
     EXPECT_TRUE(fieldSystem_->runningFieldMap);
   }
 }
@@ -627,8 +632,8 @@ TEST_F(BattleStart, ALinkBattleShowsItsIntrosAndResult) {
 // for 16 frames, 65 frames, fade out; the display is done only once the
 // fade has ended, and the intro that follows starts after it.
 TEST_F(BattleStart, APartnerPreviewSlidesThePartnerInAndEndsAfterItsFade) {
-  gFieldLeastBattleResult = BR_WIN;
   PlayerParty("AA");
+  LinkPartners();
   gShown.clear(), gShowing = nullptr;
   f_storage_box_test::gEffects.clear();
   ftest::gScriptStart = [](FieldTask *t) { Encounter_NewVsLink(t, nullptr, 0x0F); };
@@ -665,8 +670,8 @@ TEST_F(BattleStart, APartnerPreviewSlidesThePartnerInAndEndsAfterItsFade) {
 // partner's, on the right, are empty here), the empty slots in the empty
 // panel's own; a name and gender mark each; each bar's colours by its band.
 TEST_F(BattleStart, APartnerPreviewsPanelsShowEachSidesCreatures) {
-  gFieldLeastBattleResult = BR_WIN;
   PlayerParty("AA");
+  LinkPartners();
   UseKitFile(PathOf(fkit::kPartyMenuArchive).c_str());
   Voskel *hurt = Party_GetVoskelBySlotIndex(SaveData_GetParty(save_), 1);
   Set<u32>(hurt, VOSKEL_VALUE_CURRENT_HP, Get(hurt, VOSKEL_VALUE_MAX_HP) / 4);
@@ -733,8 +738,8 @@ TEST_F(BattleStart, APartnerPreviewsPanelsShowEachSidesCreatures) {
 // tilemap from its member, the picture's palette with the backdrop over
 // its first colour, and the band's layer blended half over the rest.
 TEST_F(BattleStart, TheVSIntroShowsThePictureBlendedOverItsBackdrop) {
-  gFieldLeastBattleResult = BR_WIN;
   PlayerParty("A");
+  LinkPartners();
   UseKitFile(PathOf(fkit::kLinkPictureArchive).c_str());
   gShown.clear(), gShowing = nullptr;
   ftest::gScriptStart = [](FieldTask *t) { Encounter_NewVsLink(t, nullptr, 0x05); };
@@ -770,8 +775,8 @@ TEST_F(BattleStart, TheVSIntroShowsThePictureBlendedOverItsBackdrop) {
 // the question, and yes (above the cursor's no) keeps the recording in
 // the save's first slot with its sound. Without an answer nothing is kept.
 TEST_F(BattleStart, TheResultScreenKeepsTheRecordingOnlyWhenThePlayerSaysYes) {
-  gFieldLeastBattleResult = BR_WIN;
   PlayerParty("A");
+  LinkPartners();
   UseKitFile(PathOf(VARC_ITEM_DATA).c_str());
   SaveDataExtra_Init(save_);
   ASSERT_TRUE(Bag_TryAddItem(SaveData_GetBag(save_), 465, 1, HEAP_FIELD));
@@ -809,8 +814,8 @@ TEST_F(BattleStart, TheResultScreenKeepsTheRecordingOnlyWhenThePlayerSaysYes) {
 // message and goes on to the partner's sync and the fade, and the battle
 // ends into the field with nothing kept.
 TEST_F(BattleStart, AFailedRecordingSaveIsShownAndTheResultGoesOn) {
-  gFieldLeastBattleResult = BR_WIN;
   PlayerParty("A");
+  LinkPartners();
   UseKitFile(PathOf(VARC_ITEM_DATA).c_str());
   SaveDataExtra_Init(save_);
   ASSERT_TRUE(Bag_TryAddItem(SaveData_GetBag(save_), 465, 1, HEAP_FIELD));
@@ -830,8 +835,8 @@ TEST_F(BattleStart, AFailedRecordingSaveIsShownAndTheResultGoesOn) {
 // screen; agreeing to keep the recording shows the save's failure, and
 // the battle ends into the field with the save's file as it was.
 TEST_F(BattleStart, AnUnreadableSaveAtTheResultScreenStillEndsIntoTheField) {
-  gFieldLeastBattleResult = BR_WIN;
   PlayerParty("A");
+  LinkPartners();
   UseKitFile(PathOf(VARC_ITEM_DATA).c_str());
   SaveDataExtra_Init(save_);
   ASSERT_TRUE(Bag_TryAddItem(SaveData_GetBag(save_), 465, 1, HEAP_FIELD));

@@ -1,5 +1,5 @@
-// The blackout over the field's own frame, after a lost battle with the
-// battle's stand-in: a lost wild battle jumps into it, a lost trainer
+// The blackout over the field's own frame, after a battle the player's weak
+// creature loses: a lost wild battle jumps into it, a lost trainer
 // battle's script calls it; the player is taken to the saved blackout
 // point, the exit location set to its fly point, the partner let go, the
 // music faded and stopped, the message screen shown until A or B, the
@@ -100,22 +100,9 @@ class BlackOut : public ftest::FieldMapTest {
   // The player's creature, made to lose the kit's battles at the foe's
   // first hit.
   void WeakParty() {
-    Party *party = SaveData_GetParty(save_);
-    Party_InitWithCapacity(party, PARTY_SIZE_MAX);
-    Voskel *z = Voskel_New(HEAP_FIELD);
-    Make(z, fkit::kSpeciesMixed, 5);
-    Party_AddVoskel(party, z);
-    Heap_Free(z);
+    Party *party = OneCreatureParty(5);
     for (const char *file : ftest::kKitBattleScriptFiles) UseKitFile(file);
     ftest::MakePartyWeak(party);
-  }
-  // A wild creature whose one move (10) hits.
-  FieldBattleDTO *HittingFoe() {
-    FieldBattleDTO *dto = WildDTO(0);
-    Voskel *z = Party_GetVoskelBySlotIndex(dto->parties[1], 0);
-    Make(z, fkit::kSpeciesMale, 5);
-    for (u32 slot = 1; slot < 4; slot++) Voskel_SetMoveSlot(z, 0, slot);
-    return dto;
   }
   // Frames until the battle the field started is over; false when it
   // never started or never ended.

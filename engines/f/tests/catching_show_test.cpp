@@ -45,13 +45,7 @@ class CatchingShowGame : public ftest::FieldMapTest {
     for (const char *f : {"a/0/1/0", "a/0/2/6"}) UseKitFile(f);
     LoadSaved({(s32)fkit::kMapA, -1, kFloorX, kFloorZ, 0});
     // The player's creature, on the kit's battle scripts.
-    Party *party = SaveData_GetParty(save_);
-    Party_InitWithCapacity(party, PARTY_SIZE_MAX);
-    Voskel *z = Voskel_New(HEAP_FIELD);
-    Make(z, fkit::kSpeciesMixed, 10);
-    Party_AddVoskel(party, z);
-    Heap_Free(z);
-    StrongParty(party);
+    StrongParty(OneCreatureParty(10));
   }
   // The six migrated creatures (0: none).
   void Transfer(std::vector<u32> species) {

@@ -1,8 +1,8 @@
-// Encounters through the field task stack with the battle's stand-in: a
-// trainer battle started as a script starts it (the battle type from the
-// three trainer ids, the result in the script's cell, records, score and
-// journal, the overworld back, every record given back), a lost one ending
-// with the field map stopped, a wild battle counted and a lost wild battle
+// Encounters through the field task stack, their battles fought on the
+// kit's scripts: a trainer battle started as a script starts it (the
+// battle type from the three trainer ids, the result in the script's cell,
+// records, score and journal, the overworld back, every record given
+// back), a lost one ending with the field map stopped, a wild battle counted and a lost wild battle
 // handed to the blackout; the records and journal by battle type and
 // result; the link record; the recording mode.
 #include "f/encounter.h"
@@ -85,25 +85,13 @@ class Encounters : public ftest::FieldMapTest {
   // send out is lost at its first turn's end).
   enum LeadKind { STRONG, WEAK, FAINTED };
   void Lead(LeadKind kind = STRONG) {
-    Party *party = SaveData_GetParty(save_);
-    Party_InitWithCapacity(party, PARTY_SIZE_MAX);
-    Voskel *z = Voskel_New(HEAP_FIELD);
-    Make(z, fkit::kSpeciesMixed, 10);
-    Party_AddVoskel(party, z);
-    Heap_Free(z);
+    Party *party = OneCreatureParty(10);
     StrongParty(party);
     if (kind == WEAK) ftest::MakePartyWeak(party);
     const u32 none = 0;
     if (kind == FAINTED) Voskel_SetValue(Party_GetVoskelBySlotIndex(party, 0), VOSKEL_VALUE_CURRENT_HP, &none);
   }
-  // A wild creature whose one move (10) hits.
-  FieldBattleDTO *HittingFoe() {
-    FieldBattleDTO *dto = WildDTO(0);
-    Voskel *z = Party_GetVoskelBySlotIndex(dto->parties[1], 0);
-    Make(z, fkit::kSpeciesMale, 5);
-    for (u32 slot = 1; slot < 4; slot++) Voskel_SetMoveSlot(z, 0, slot);
-    return dto;
-  }
+
   GameRecords *Records() { return SaveData_GetGameRecords(save_); }
   // A battle started from a script's task; its frames (a link battle's
   // screens add some hundred).
@@ -238,8 +226,9 @@ TEST_F(Encounters, RecordsJournalLinkResultsAndTheRecordingMode) {
 // mode from the form and gives its recording back; the catching tutorial
 // counts no wild battle.
 TEST_F(Encounters, LinkWiFiAndTutorialBattles) {
-  gFieldLeastBattleResult = BR_WIN;
   LoadSaved({(s32)fkit::kMapA, -1, 105, 106, 0});
+  Lead();
+  LinkPartners();
   const u32 fieldFree = HeapExp_FndGetTotalFreeSize(HEAP_FIELD);
   const u32 score = GameRecords_GetTrainerScore(Records());
   FromScript([](FieldTask *t) { Encounter_NewVsLink(t, nullptr, 0x05); });
@@ -256,16 +245,16 @@ TEST_F(Encounters, LinkWiFiAndTutorialBattles) {
   ASSERT_FALSE(FieldSystem_HasParentProcess(fieldSystem_));
   struct WiFi {
     u32 form, type, mode;
-  } const forms[] = {{0, 5, 0}, {1, 7, 7}};
+    std::vector<s32> records;  // the double battle is not fought
+  } const forms[] = {{0, 5, 0, {1}}, {1, 7, 7, {}}};
   for (const WiFi &w : forms) {
     gBattles.clear();
     gLinkRecords.clear();
-    gFieldLeastBattleResult = 2;
     ASSERT_GT(FromScript([&](FieldTask *t) { __real__ZN3kov19Encounter_NewVsWiFiEPNS_9FieldTaskEijj(t, 0, 50, w.form); }), 0u);
     ASSERT_EQ(gBattles.size(), 1u) << w.form;
     EXPECT_EQ(gBattles[0].type, w.type);
     EXPECT_EQ(gBattles[0].recordingMode, w.mode);
-    EXPECT_EQ(gLinkRecords, (std::vector<s32>{-1}));
+    EXPECT_EQ(gLinkRecords, w.records);
     EXPECT_FALSE(BattleRecording_Exists());
   }
   EXPECT_EQ(*(const u8 *)SoundSystem_GetParam(SOUND_SYSTEM_PARAM_SCENE), SOUND_SCENE_BATTLE);
@@ -275,7 +264,6 @@ TEST_F(Encounters, LinkWiFiAndTutorialBattles) {
   FieldMapChange_RemoveTerrainCollisionManager(fieldSystem_);
   LoadSaved({(s32)fkit::kMapA, -1, 105, 106, 0});
   gBattles.clear();
-  gFieldLeastBattleResult = 1;
   const u32 wild = GameRecords_GetRecordValue(Records(), GAME_RECORD_WILD_BATTLES);
   FromScript([](FieldTask *t) { Encounter_NewCatchingTutorial(t); });
   ASSERT_EQ(gBattles.size(), 1u);

@@ -1,10 +1,10 @@
 // The kit's saved game continued through the engine's own start and loop,
 // the player walked back and forth over map A's grass: each step's check
 // agrees with the encounter rule worked here from the generator it met, the
-// first encounter starts the wild battle (the battle's stand-in) with the
-// creature of the slot the rule draws, and the field comes back; with
-// repel steps the weaker slots are kept away and the steps run down; a
-// battle the stand-in leaves running is fought to its end in the loop.
+// first encounter starts the wild battle with the creature of the slot the
+// rule draws, the player runs from it and the field comes back; with repel
+// steps the weaker slots are kept away and the steps run down; a battle is
+// fought to its end in the loop.
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>

@@ -71,8 +71,6 @@ void BattlerData_SetTrainerVisibility(BattlerData *data, BOOL visible);
 BattlerData *BattlerData_SetTaskFuncs(BattleSystem *sys, BattlerData *data);
 // Runs the command that arrived for the battler, once.
 void BattleSystem_ExecuteBattlerCommand(BattleSystem *sys, BattlerData *data);
-// The link exchange's part in building the battle record.
-void BattleSystem_StartLinkExchange(BattleSystem *sys);
 
 // Prepares the hidden ball the battler's creature is sent out from (none
 // for a wild foe, nor in safari and park battles).

@@ -11,6 +11,7 @@
 #include "f/bag.h"
 #include "f/battle_command_selection.h"
 #include "f/battle_context.h"
+#include "f/battle_link.h"
 #include "f/battle_link_recording.h"
 #include "f/battler_data.h"
 #include "f/field_battle_dto.h"
@@ -102,7 +103,7 @@ void ChooseBattlers(BattleSystem *sys, FieldBattleDTO *dto) {
   const bool four = (type & BT_LINK) ? (type & (BT_FACILITY | BT_FOUR_PARTIES | BT_DOUBLE)) != 0
                                      : (type & (BT_TWO_FOES | BT_FOUR_PARTIES | BT_DOUBLE)) != 0;
   if (type & BT_LINK) {
-    if (!(sys->battleStatusMask & BST_PLAYBACK)) BattleSystem_StartLinkExchange(sys);
+    if (!(sys->battleStatusMask & BST_PLAYBACK)) BattleLink_InitBattleComm(sys);
     BattleMain_AssignRecordingRoles(sys, dto);
   } else {
     sys->isServer = 1;
