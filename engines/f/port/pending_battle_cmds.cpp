@@ -20,8 +20,6 @@ u32 LeastOperands(BattleContext *ctx, u32 count) {
 u32 BtlCmd_ChangeForm(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 1); }
 // Stands in for BtlCmd_RestoreSprite: battler.
 u32 BtlCmd_RestoreSprite(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 1); }
-// Stands in for BtlCmd_PrintEscapeMessage: no operands.
-u32 BtlCmd_PrintEscapeMessage(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 0); }
 // Stands in for BtlCmd_RefreshSprite: battler.
 u32 BtlCmd_RefreshSprite(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 1); }
 
