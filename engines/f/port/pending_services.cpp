@@ -491,8 +491,7 @@ BOOL CommSys_SendMessage(int command) {
 // free and no point is reached.
 int CommSys_SendRingRemainingSize(void) { return BattleExchangeRegistered() ? COMM_SEND_RING_FREE : 0; }
 BOOL CommTiming_IsSyncState(int) {
-  return BattleExchangeRegistered() || gLeastAfterBattle ||
-         gFieldLeastClub.synced;
+  return BattleExchangeRegistered() || gLeastAfterBattle || gFieldLeastClub.synced;
 }
 BOOL CommSys_SendData(int command, const void *data, int size) {
   const int entry = command - COMM_FIRST_USER_COMMAND;
