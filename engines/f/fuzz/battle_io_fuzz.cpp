@@ -56,7 +56,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   ffuzz::BattleOnce();
   if (size == 0) return 0;
   BattleSystem *sys = ffuzz::NewBattle(kEntry, data[0] & 1);
-  gFieldLeastBattleResult = BR_RUNNING;  // the menus ask rather than the stand-in ending the battle
   size_t at = 1;
   u8 rec[BATTLE_MSG_HEADER + 255];
   while (at + 6 <= size) {

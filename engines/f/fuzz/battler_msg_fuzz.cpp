@@ -44,7 +44,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   if (size == 0) return 0;
   void *records = nullptr;
   BattleSystem *sys = LinkBattle(data[0] & 1, &records);
-  gFieldLeastBattleResult = BR_RUNNING;
   size_t at = 1;
   while (at + 2 <= size) {
     const size_t n = std::min<size_t>((size_t)(data[at] | data[at + 1] << 8), size - at - 2);

@@ -15,6 +15,11 @@
 #include "romfix/fsavefix.h"
 #include "romfix/romfix.h"
 
+#include "f/application.h"
+#include "f/battle_context.h"
+#include "f/battle_controller.h"
+#include "f/battle_system.h"
+#include "f/field_app_launchers.h"
 #include "f/field_system.h"
 #include "f/field_task.h"
 #include "f/heap.h"
@@ -108,6 +113,16 @@ inline void ScriptsOnce(const char *entry) {
 
 // One frame as the field runs it: the task stack, the parent application or
 // else the child, the main task list, the screen fade and the sound system.
+// A battle a script started: nobody answers its menus here, so once it
+// asks for the player's command it ends where its controller ends one.
+inline void ScriptBattleEnd(QZ_NS::ApplicationManager *app) {
+  using namespace QZ_NS;
+  if (!app || app->appTemplate.main != ApplicationMain_Battle || app->state != 2 || !app->data) return;
+  BattleContext *ctx = ((BattleSystem *)app->data)->battleCtx;
+  if (!ctx || ctx->controlState != BCS_COMMAND_SELECTION_INPUT) return;
+  ctx->resultHandled = 1, ctx->controlState = BCS_END_FIGHT;
+}
+
 inline void ScriptFrame(QZ_NS::FieldSystem *fs) {
   using namespace QZ_NS;
   FieldTask_Run(fs);
@@ -116,6 +131,8 @@ inline void ScriptFrame(QZ_NS::FieldSystem *fs) {
   } else if (fs->processManager->child) {
     ExecuteAndCleanupIfDone(&fs->processManager->child);
   }
+  ScriptBattleEnd(fs->processManager->parent);
+  ScriptBattleEnd(fs->processManager->child);
   SysTaskManager_ExecuteTasks(gSystem.mainTaskMgr);
   ExecScreenFade();
   // The vertical blank as the main loop has it: its callback and lists.

@@ -1356,7 +1356,7 @@ constexpr uint32_t kKitBattleMoveMembers = 34, kKitTwiceStrikingMove = 22, kKitT
 // its id) and the effect that lowers Attack one stage.
 constexpr uint32_t kKitScriptSet = 7, kKitVarDefender = 16, kKitVarEffectTarget = 17, kKitVarEffectKind = 5,
                    kKitVarEffectId = 34, kKitEffectLowerAttack = 22;
-constexpr uint32_t kKitSubscriptThrowBall = 11;
+constexpr uint32_t kKitSubscriptThrowBall = 11, kKitSubscriptParkBall = 275;
 // The trainer's HP item: used on the attacker, its gain read back from the
 // battler (parameter 95) into the HP change (variable 32) and shown.
 constexpr uint32_t kKitSubscriptTrainerHPItem = 267, kKitScriptGet = 17, kKitBattlerAttacker = 1,
@@ -1380,6 +1380,10 @@ constexpr uint8_t kKitSafariCatchRates[13][2] = {{10, 40}, {10, 35}, {10, 30}, {
                                                  {15, 10}, {20, 10}, {25, 10}, {30, 10}, {35, 10}, {40, 10}};
 constexpr uint32_t kKitSubscriptEncounter = 0, kKitSubscriptHit = 2, kKitSubscriptSwitch = 9, kKitSubscriptFaint = 83,
                    kKitSubscriptExperience = 276, kKitBattleSubscripts = 277;
+// A fainted battler's replacement, with and without the player's offer
+// to switch too (the kit's makes none): each side's next creature asked
+// for, then each sent out.
+constexpr uint32_t kKitSubscriptReplace = 10, kKitSubscriptReplaceMaySwitch = 231;
 constexpr uint32_t kKitBattlerPlayerSide = 3, kKitBattlerEnemySide = 4, kKitBattlerScripted = 255;
 constexpr uint32_t kKitBattlerSwitching = 6;  // the battler a switch takes out
 // The script test of any of a value's bits, and the battle's type as a
@@ -1740,7 +1744,7 @@ constexpr uint8_t kKitBagButtonDims[17][4] = {
     {32, 19, 5, 5},  {38, 19, 5, 5},  {59, 19, 5, 5},  {0, 51, 26, 5},  {27, 51, 5, 5}};
 // Items with a battle pocket (their mask's bits: 0 HP, 1 status, 2 balls,
 // 3 battle items, 4 HP again): the potion, one for HP and status, one by
-// the fifth bit, a ball, a battle item the battle applies and one with no
+// the fifth bit, two balls, a battle item the battle applies and one with no
 // target (kind 3); the 64 berries are status items, more than a pocket
 // lists.
 constexpr uint32_t kKitFirstBerry = 149, kKitLastBerry = 212;
@@ -1748,6 +1752,8 @@ constexpr uint32_t kKitFirstBerry = 149, kKitLastBerry = 212;
 constexpr uint32_t kKitAntidote = 30, kKitTwoCures = 31;
 constexpr uint32_t kKitHPAndStatusItem = 18, kKitFifthBitItem = 19, kKitBall = 4,
                    kKitBattleItem = 56, kKitNoTargetBattleItem = 57;
+// The ball that always catches, in the balls' pocket too.
+constexpr uint32_t kKitSureBall = 1;
 constexpr uint8_t kKitBattlePocketIndexes[5] = {0, 1, 2, 3, 0};
 void AddBattleBagTables(std::vector<Table> *tables);
 // The battle bag screen's message bank (archive 26's bank 2); each pocket

@@ -705,13 +705,14 @@ std::string ArchivePath(uint32_t n) { return romfix::ArchivePath(n); }
 // Archive 30, by effect: effect 0, a plain hit, works out a critical hit
 // and the damage. Archive 1, the subscripts: 0 brings both sides' first
 // creatures in, the foe's first; 2 takes the damage off the health bar and
-// marks a faint; 11 throws the ball the bag chose; 83 shows the faint; 267
+// marks a faint; 11 throws the ball the bag chose, 275 a park's ball; 83 shows the faint; 267
 // uses the trainer's HP item and shows its gain; 104 the turn end's weather
 // on each battler; 198 an HP berry's gain; 273 the sandstorm of the map;
 // 276 pays the experience owed, if any; 9, the player's switch, calls the
-// creature back and sends the chosen one out; 3 says the player got away
-// (and out of a wild battle ends it escaped); 90, after a hit on a
-// substitute, shows the creature again once the doll is gone;
+// creature back and sends the chosen one out; 10 and 231 ask each side
+// whose battler fainted for its next creature and send it out; 3 says the
+// player got away (and out of a wild battle ends it escaped); 90, after a
+// hit on a substitute, shows the creature again once the doll is gone;
 // every other one ends at once.
 void AddBattleScriptFiles(std::vector<romfix::File> *f) {
   using Script = romfix::BattleScriptWriter;
@@ -802,6 +803,21 @@ void AddBattleScriptFiles(std::vector<romfix::File> *f) {
                                .Op("End")
                                .Bytes();
   subs[kKitSubscriptFaint] = Script().Op("PlayFaintAnimation").Op("End").Bytes();
+  subs[kKitSubscriptReplace] = subs[kKitSubscriptReplaceMaySwitch] =
+      Script()
+          .Op("ShowParty")
+          .Op("WaitVrenSelection")
+          .Label("next")
+          .Op("GoToIfAnySwitches", {"one"})
+          .Op("End")
+          .Label("one")
+          .Op("SwitchAndUpdateVren", {kKitBattlerSwitching})
+          .Op("PrintSendOutMessage", {kKitBattlerSwitching})
+          .Op("Wait")
+          .Op("VoskelSendOut", {kKitBattlerSwitching})
+          .Op("Wait")
+          .Op("GoTo", {"next"})
+          .Bytes();
   subs[kKitSubscriptExperience] =
       Script().Op("CalcExpGain", {"none"}).Op("StartGetExpTask").Op("WaitGetExpTask").Label("none").Op("End").Bytes();
   subs[kKitSubscriptTrainerHPItem] =
@@ -853,7 +869,8 @@ void AddBattleScriptFiles(std::vector<romfix::File> *f) {
                                       .Label("kept")
                                       .Op("End")
                                       .Bytes();
-  subs[kKitSubscriptThrowBall] = Script().Op("StartCatchVrenTask", {0}).Op("WaitCatchVrenTask").Op("End").Bytes();
+  subs[kKitSubscriptThrowBall] = subs[kKitSubscriptParkBall] =
+      Script().Op("StartCatchVrenTask", {0}).Op("WaitCatchVrenTask").Op("End").Bytes();
   f->push_back({ArchivePath(1), romfix::Varc(subs)});
 }
 

@@ -63,7 +63,7 @@ romfix::FItem KitItem(uint32_t item) {
   i.packed = (uint16_t)(KitItemPocket(item) << 7);
   // The battle pockets by the mask's bits (11-15 of the packed word).
   const uint32_t battlePockets = item == kKitPotion ? 0x01 : item == kKitHPAndStatusItem ? 0x03
-                                 : item == kKitFifthBitItem ? 0x10 : item == kKitBall ? 0x04
+                                 : item == kKitFifthBitItem ? 0x10 : item == kKitBall || item == kKitSureBall ? 0x04
                                  : item == kKitBattleItem || item == kKitNoTargetBattleItem ? 0x08
                                  : (item >= kKitFirstBerry && item <= kKitLastBerry) || item == kKitAntidote ||
                                            item == kKitTwoCures

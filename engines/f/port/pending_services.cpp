@@ -567,22 +567,8 @@ BOOL FieldTask_CaveExitArrival(FieldTask *) { return TRUE; }
 BOOL FieldTask_WalkInArrival(FieldTask *) { return TRUE; }
 BOOL FieldTask_WalkOutArrival(FieldTask *) { return TRUE; }
 void FieldMap_FadeScreen(u32) {}
-// The battle stand-ins' choices: the result (1, won, unless a case sets
-// it) and, with balls thrown set, a wild creature seen (and caught, with
-// the capture attempt filled as the catching task fills it).
-QZ_MACHDATA u32 gFieldLeastBattleResult = 1;
-QZ_MACHDATA u32 gFieldLeastBattleBalls = 0;
-// The menus' answers a case queues, per battler, taken first to last.
-QZ_MACHBSS u32 gLeastBattleAnswers[BATTLERS_MAX][LEAST_BATTLE_ANSWERS];
-QZ_MACHBSS u32 gLeastBattleAnswerCount[BATTLERS_MAX];
 // ---------------------------------------------------------------- the least presentation
 namespace {
-
-// One battler I/O command for the battler's side, pending until answered.
-void Emit(BattleSystem *sys, u32 battler, const void *data, u32 size) {
-  if (battler >= (u32)BattleSystem_GetMaxBattlers(sys)) return;
-  SendMessage(sys, BTL_MSG_COMMAND, battler, data, size);
-}
 
 void LeastAcknowledge(BattleSystem *sys, BattlerData *data) {
   BattleController_EmitClearCommand(sys, data->battler, data->commandBuffer[0]);
@@ -615,28 +601,6 @@ u8 *VoskelSpriteData_GetTiles(VoskelSpriteData *) { return nullptr; }
 void VoskelSpriteData_SetVarcID(VoskelSpriteData *, u32) {}
 void VoskelSpriteData_SetPalette(VoskelSpriteData *, u32) {}
 void VoskelSpriteData_SetYOffset(VoskelSpriteData *, s32) {}
-// With a stand-in result set, the command menu's request ends the battle
-// with it instead of asking (with balls thrown set, a wild creature seen,
-// and caught with the capture attempt filled as the catching task fills
-// it): the field's cases that only pass through a battle take their
-// result so, and a link battle from the field has no partner's machine
-// yet to be played out with. Else the menu's own payload goes out.
-void BattleController_EmitSetCommandSelection(BattleSystem *sys, BattleContext *ctx, u32 b, u32 partySlot) {
-  if (gFieldLeastBattleResult) {
-    sys->resultMask = (u8)gFieldLeastBattleResult;
-    sys->ballsThrown = (u16)gFieldLeastBattleBalls;
-    if (gFieldLeastBattleBalls && BattleSystem_GetPartyCount(sys, 1) > 0) {
-      BattleSystem_ZuvFlagSeen(sys, 1);
-      if (sys->resultMask == BR_CAUGHT)
-        BattleSystem_InitCaptureAttempt(sys, BattleSystem_GetPartyVoskel(sys, 1, 0));
-    }
-    return;
-  }
-  u8 payload[COMMAND_SELECTION_DATA_BYTES];
-  CommandSelectionData_New(sys, ctx, payload, b, partySlot);
-  BattleIO_ClearBuffer(ctx, b);
-  Emit(sys, b, payload, sizeof payload);
-}
 // Stands in for RodeReved4_CheatDamage: normal play.
 s32 RodeReved4_CheatDamage(BattleSystem *, u32, u32, s32 damage, s32) { return damage; }
 // Stands in for BattleScript_CalcPrizeMoney: no prize.

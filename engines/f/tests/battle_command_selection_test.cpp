@@ -63,17 +63,17 @@ class CommandSelection : public ftest::BattleScriptTest {
     BattleScriptTest::TearDown();
   }
   static void Clear() {
-    for (u32 &n : gLeastBattleAnswerCount) n = 0;
+    for (u32 &n : ftest::gMenuAnswerCount) n = 0;
     gMenus.clear(), gAlerts.clear(), gRecorded.clear();
   }
   // The answers the battler's menus give, in order, before their own.
   static void Answer(u32 b, std::initializer_list<u32> answers) {
     for (u32 a : answers) {
-      if (gLeastBattleAnswerCount[b] >= LEAST_BATTLE_ANSWERS) {
+      if (ftest::gMenuAnswerCount[b] >= ftest::kMenuAnswers) {
         ADD_FAILURE() << "more answers than the queue holds";
         return;
       }
-      gLeastBattleAnswers[b][gLeastBattleAnswerCount[b]++] = a;
+      ftest::gMenuAnswers[b][ftest::gMenuAnswerCount[b]++] = a;
     }
   }
   // A move reply no menu gives, sent for the battler whose move menu waits
@@ -113,7 +113,7 @@ class CommandSelection : public ftest::BattleScriptTest {
       }
       ASSERT_EQ(ctx->controlState, BCS_INIT_COMMAND_SELECTION);
       look(sys, ctx);
-      for (u32 &n : gLeastBattleAnswerCount) n = 0;
+      for (u32 &n : ftest::gMenuAnswerCount) n = 0;
     });
   }
 };

@@ -20,9 +20,7 @@ class BattleController : public ftest::BattleScriptTest {
   // A wild battle whose first step is the case's; the battle then ends.
   void InWild(Look look) {
     InWildBattle([&](BattleSystem *sys, BattleContext *ctx) {
-      gFieldLeastBattleResult = BR_RUNNING;
       look(sys, ctx);
-      gFieldLeastBattleResult = BR_WIN;
       ctx->resultHandled = 1, ctx->controlState = BCS_END_FIGHT;
     });
   }

@@ -46,14 +46,14 @@ class BattleExpTask : public ftest::BattleScriptTest {
   void SetUp() override {
     BattleScriptTest::SetUp();
     WriteScripts(BATTLE_SCRIPT_SUBSCRIPTS, {{0, Script().Op("StartGetExpTask").Op("WaitGetExpTask").Op("End")}});
-    for (u32 &n : gLeastBattleAnswerCount) n = 0;
+    for (u32 &n : ftest::gMenuAnswerCount) n = 0;
   }
   void TearDown() override {
-    for (u32 &n : gLeastBattleAnswerCount) n = 0;
+    for (u32 &n : ftest::gMenuAnswerCount) n = 0;
     BattleScriptTest::TearDown();
   }
   static void Answer(std::initializer_list<u32> answers) {
-    for (u32 a : answers) gLeastBattleAnswers[0][gLeastBattleAnswerCount[0]++] = a;
+    for (u32 a : answers) ftest::gMenuAnswers[0][ftest::gMenuAnswerCount[0]++] = a;
   }
   static void Set(Voskel *z, u32 id, u32 v) { Voskel_SetValue(z, id, &v); }
 };
@@ -159,7 +159,7 @@ TEST_F(BattleExpTask, ALevelsMovesAreLearnedOverAForgottenOneOrGivenUp) {
     // No; stop? No; forget? No; stop? No; forget? No; stop? Yes.
     Answer({1, 3, 255, 255, 255, 255, 255, 1});
     ASSERT_LE(Pay(sys, ctx, 2000), 2000u);
-    EXPECT_EQ(gLeastBattleAnswerCount[0], 0u) << "every question asked";
+    EXPECT_EQ(ftest::gMenuAnswerCount[0], 0u) << "every question asked";
     EXPECT_EQ(Voskel_GetValue(z, VOSKEL_VALUE_LEVEL, nullptr), 13u);
     const u32 expected[4] = {1, 2, 75, 4};
     for (u32 i = 0; i < 4; i++) {

@@ -198,11 +198,10 @@ TEST_F(BattleFaint, AFoeWithoutHPEndsTheBattleWonAtTheActionsEnd) {
   u8 result = 0;
   u32 first = 9, attacker = 9, defender = 0, foeAction = 0;
   InBattle(false, [&](BattleSystem *sys, BattleContext *ctx) {
-    gFieldLeastBattleResult = BR_RUNNING;
     PartyHP(sys, ctx, 1, 0);
     ctx->battlers[0].speed = 200;
-    for (u32 &n : gLeastBattleAnswerCount) n = 0;
-    for (u32 a : {1u, 1u}) gLeastBattleAnswers[0][gLeastBattleAnswerCount[0]++] = a;
+    for (u32 &n : ftest::gMenuAnswerCount) n = 0;
+    for (u32 a : {1u, 1u}) ftest::gMenuAnswers[0][ftest::gMenuAnswerCount[0]++] = a;
     ctx->controlState = BCS_INIT_COMMAND_SELECTION;
     for (int i = 0; i < 400 && !ended; i++) {
       ended = BattleContext_Main(sys, ctx);
@@ -211,8 +210,7 @@ TEST_F(BattleFaint, AFoeWithoutHPEndsTheBattleWonAtTheActionsEnd) {
       ftest::BattleScriptTest::Deliver(sys);
     }
     result = sys->resultMask, first = ctx->actionOrder[0], foeAction = ctx->actions[1].state;
-    for (u32 &n : gLeastBattleAnswerCount) n = 0;
-    gFieldLeastBattleResult = BR_WIN;
+    for (u32 &n : ftest::gMenuAnswerCount) n = 0;
     PartyHP(sys, ctx, 1, 10);
   });
   EXPECT_EQ(ended, 1);

@@ -81,43 +81,61 @@ class BattleScriptTest : public FieldMapTest {
   }
   // A wild battle of the player's creature of level 5 against one of the
   // same kind; `look` runs at the turn controller's first step, the
-  // battlers' records filled from their first creatures.
+  // battlers' records filled from their first creatures. The player then
+  // runs from it at its menus (the two are as fast, so the first try
+  // escapes).
   void InWildBattle(Look look) {
     bool ran = false;
-    Watch(1, &ran, std::move(look));
+    Watch(1, &ran, [&look](QZ_NS::BattleSystem *sys, QZ_NS::BattleContext *ctx) {
+      look(sys, ctx);
+      BattleMenuPlayer::Flee(true);
+    });
     QZ_NS::Encounter_NewVsWild(fieldSystem_, WildDTO(0));
-    ASSERT_GT(RunTasks(), 0u);
+    const u32 frames = RunTasks(kBattleFrames);
+    BattleMenuPlayer::Flee(false);
+    ASSERT_GT(frames, 0u);
     ASSERT_TRUE(ran);
   }
   // A double battle against the kit's trainer 3 on both sides, the player
-  // with two creatures.
+  // with two creatures. A trainer battle can't be run from: after the look
+  // the battle is ended at its controller's end.
   void InDoubleBattle(Look look) {
     bool ran = false;
-    Watch(2, &ran, std::move(look));
+    Watch(2, &ran, [&look](QZ_NS::BattleSystem *sys, QZ_NS::BattleContext *ctx) {
+      look(sys, ctx);
+      EndBattleAfterLook(ctx);
+    });
     s32 result = 0;
     gScriptStart = [&](QZ_NS::FieldTask *t) { QZ_NS::Encounter_NewVsTrainer(t, 3, 3, 0, QZ_NS::HEAP_FIELD, &result); };
     QZ_NS::FieldSystem_CreateTask(fieldSystem_, ScriptStartTask, nullptr);
-    ASSERT_GT(RunTasks(), 0u);
+    const u32 frames = RunTasks(kBattleFrames);
     gScriptStart = nullptr;
+    ASSERT_GT(frames, 0u);
     ASSERT_TRUE(ran);
   }
-  // The case's look in a battle with no stand-in result, a wild one or a
-  // double one; the battle then ends won.
+  // The case's look in a battle it runs itself, a wild one or a double
+  // one; the battle is then ended at its controller's end.
   void InRunningBattle(bool doubles, const Look &look) {
     const Look run = [&](QZ_NS::BattleSystem *sys, QZ_NS::BattleContext *ctx) {
-      QZ_NS::gFieldLeastBattleResult = QZ_NS::BR_RUNNING;
       look(sys, ctx);
-      // A fade the case started (a playback's stop) works in the battle's
-      // heap, which the forced end below frees.
-      if (!QZ_NS::IsScreenFadeDone()) QZ_NS::FinishScreenFade();
-      QZ_NS::gFieldLeastBattleResult = QZ_NS::BR_WIN;
-      ctx->resultHandled = 1, ctx->controlState = QZ_NS::BCS_END_FIGHT;
+      EndBattleAfterLook(ctx);
     };
-    if (doubles)
-      InDoubleBattle(run);
-    else
-      InWildBattle(run);
+    bool ran = false;
+    Watch(doubles ? 2 : 1, &ran, run);
+    s32 result = 0;
+    if (doubles) {
+      gScriptStart = [&](QZ_NS::FieldTask *t) { QZ_NS::Encounter_NewVsTrainer(t, 3, 3, 0, QZ_NS::HEAP_FIELD, &result); };
+      QZ_NS::FieldSystem_CreateTask(fieldSystem_, ScriptStartTask, nullptr);
+    } else {
+      QZ_NS::Encounter_NewVsWild(fieldSystem_, WildDTO(0));
+    }
+    const u32 frames = RunTasks(kBattleFrames);
+    gScriptStart = nullptr;
+    ASSERT_GT(frames, 0u);
+    ASSERT_TRUE(ran);
   }
+  static constexpr u32 kBattleFrames = 3000;
+
 
  public:
   // What follows a controller step in a frame: the command handed out,

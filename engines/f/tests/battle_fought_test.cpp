@@ -80,15 +80,7 @@ class FoughtBattle : public ftest::BattleScriptTest {
   // The player's party: one creature of the first kind at level 10, the
   // level a badgeless player's creature obeys at; its moves are 33, 45, 22
   // and 73.
-  Party *LoneCreature() {
-    Party *party = SaveData_GetParty(save_);
-    Party_InitWithCapacity(party, PARTY_SIZE_MAX);
-    Voskel *z = Voskel_New(HEAP_FIELD);
-    Make(z, fkit::kSpeciesMixed, 10);
-    Party_AddVoskel(party, z);
-    Heap_Free(z);
-    return party;
-  }
+  Party *LoneCreature() { return OneCreatureParty(10); }
   static void HitScripts(std::initializer_list<u32> moves) {
     std::map<u32, Script> members;
     for (u32 m : moves) members[m] = Script().Op("CalcCrit").Op("CalcDamage").Op("End");
@@ -118,16 +110,15 @@ class FoughtBattle : public ftest::BattleScriptTest {
       if (foeHP) Voskel_SetValue(z, value, &foeHP);
     Party_AddVoskel(dto->parties[1], z);
     Heap_Free(z);
-    gFieldLeastBattleResult = BR_RUNNING;
     return dto;
   }
   static void Answer(u32 b, std::initializer_list<u32> answers) {
     for (u32 a : answers) {
-      if (gLeastBattleAnswerCount[b] >= LEAST_BATTLE_ANSWERS) {
+      if (ftest::gMenuAnswerCount[b] >= ftest::kMenuAnswers) {
         ADD_FAILURE() << "more answers than the queue holds";
         return;
       }
-      gLeastBattleAnswers[b][gLeastBattleAnswerCount[b]++] = a;
+      ftest::gMenuAnswers[b][ftest::gMenuAnswerCount[b]++] = a;
     }
   }
 };
@@ -154,7 +145,6 @@ TEST_F(FoughtBattle, EveryCommandOfAWildBattleIsReportedDoneOnce) {
   Encounter_NewVsWild(fieldSystem_, dto);
   const u32 frames = RunTasks(3000);
   gChannelWatch = nullptr;
-  gFieldLeastBattleResult = BR_WIN;
   ASSERT_GT(frames, 0u) << "the field resumes";
   EXPECT_GT(sent, 10u);
   EXPECT_EQ(dones, sent) << "one done a command";
@@ -170,7 +160,6 @@ TEST_F(FoughtBattle, ALonePlayerCreatureFightsBothFoesWithItsPartnerAbsent) {
   HitScripts({10, 33});
   HitSubscripts();
   Party *party = LoneCreature();
-  gFieldLeastBattleResult = BR_RUNNING;
   std::set<u32> attackers, defenders;
   u32 absent = 0xFF, menus[4] = {}, turns = 0, pp = 0, result = 0;
   s32 foeHP[2] = {-1, -1}, hp = -1;
@@ -190,7 +179,6 @@ TEST_F(FoughtBattle, ALonePlayerCreatureFightsBothFoesWithItsPartnerAbsent) {
   const u32 parentFree = HeapExp_FndGetTotalFreeSize(3);
   ASSERT_GT(RunTasks(3000), 0u) << "the field resumes";
   ftest::gScriptStart = nullptr;
-  gFieldLeastBattleResult = BR_WIN;
   EXPECT_EQ(absent & 0x4u, 0x4u) << "absent from the first step to the last";
   EXPECT_EQ(menus[2], 0u);
   EXPECT_GE(menus[0], turns);
@@ -220,7 +208,6 @@ TEST_F(FoughtBattle, AMoveWhoseScriptDoesNotFitEndsAtOnceAndTheTurnGoesOn) {
   LoneCreature();
   // Fight with the first slot, then with the third, four times.
   Answer(0, {1, 1, 1, 3, 1, 3, 1, 3, 1, 3});
-  gFieldLeastBattleResult = BR_RUNNING;
   FieldBattleDTO *dto = FieldBattleDTO_New(HEAP_FIELD, 0);
   FieldBattleDTO_Init(dto, fieldSystem_);
   Voskel *z = Voskel_New(HEAP_FIELD);
@@ -248,7 +235,6 @@ TEST_F(FoughtBattle, AMoveWhoseScriptDoesNotFitEndsAtOnceAndTheTurnGoesOn) {
   Encounter_NewVsWild(fieldSystem_, dto);
   const u32 frames = RunTasks(3000);
   const std::string err = testing::internal::GetCapturedStderr();
-  gFieldLeastBattleResult = BR_WIN;
   ASSERT_GT(frames, 0u) << "the field resumes";
   const std::string line = "battle script archive 0, member 33: is 1600 bytes or more";
   const size_t at = err.find(line);
@@ -286,7 +272,6 @@ TEST_F(FoughtBattle, TheKitsTwiceStrikingMoveHitsTwiceAUse) {
   };
   Encounter_NewVsWild(fieldSystem_, dto);
   ASSERT_GT(RunTasks(3000), 0u) << "the field resumes";
-  gFieldLeastBattleResult = BR_WIN;
   ASSERT_GE(strikes.size(), 2u);
   s32 hp = 100;
   for (const auto &[turn, each] : strikes) {
@@ -322,7 +307,6 @@ TEST_F(FoughtBattle, TheKitsAttackLoweringMoveLowersTheFoesAttackAStageAUse) {
   };
   Encounter_NewVsWild(fieldSystem_, dto);
   ASSERT_GT(RunTasks(3000), 0u) << "the field resumes";
-  gFieldLeastBattleResult = BR_WIN;
   ASSERT_GE(turns.size(), 8u);
   for (size_t t = 0; t < 8; t++) {
     EXPECT_EQ(turns[t].first, std::max<s32>(0, 6 - (s32)t)) << "turn " << t;
@@ -349,7 +333,6 @@ TEST_F(FoughtBattle, TheWildBattlesLinesArePrintedInTheirOrder) {
   Encounter_NewVsWild(fieldSystem_, dto);
   const u32 frames = RunTasks(3000);
   f_wild_encounter_road_test::gPrintWatch = nullptr;
-  gFieldLeastBattleResult = BR_WIN;
   ASSERT_GT(frames, 0u) << "the field resumes";
   ASSERT_GE(lines.size(), 4u);
   EXPECT_EQ(lines[0], std::make_tuple(969u, 30u, 1)) << "the foe appears";
@@ -400,7 +383,6 @@ TEST_F(FoughtBattle, TheWildBattleOpensWithItsIntro) {
   const u32 frames = RunTasks(3000);
   gChannelWatch = nullptr;
   SysTask_Done(counter);
-  gFieldLeastBattleResult = BR_WIN;
   ASSERT_GT(frames, 0u) << "the field resumes";
   std::vector<u32> first, second;
   for (auto [effect, frame] : seen.sounds) {
@@ -449,7 +431,6 @@ TEST_F(FoughtBattle, TheWildFoeSlidesInAndCriesAsItLands) {
   gChannelWatch = nullptr;
   gCryWatch = nullptr;
   SysTask_Done(counter);
-  gFieldLeastBattleResult = BR_WIN;
   ASSERT_GT(frames, 0u) << "the field resumes";
   ASSERT_FALSE(cries.empty());
   EXPECT_EQ(cries[0].first, 117u) << "from the foe's side";
@@ -471,7 +452,6 @@ TEST_F(FoughtBattle, ATrainerBattleOpensWithTheTrainersSlidingIn) {
                           {VOSKEL_VALUE_ATTACK, 200}, {VOSKEL_VALUE_SPEED, 99}})
     Voskel_SetValue(lead, value, &v);
   for (int use = 0; use < 16; use++) Answer(0, {1, 3});
-  gFieldLeastBattleResult = BR_RUNNING;
   struct Seen {
     u32 frame = 0;
   } seen;
@@ -489,7 +469,6 @@ TEST_F(FoughtBattle, ATrainerBattleOpensWithTheTrainersSlidingIn) {
   // have begun.
   f_battle_start_test::gAfterEachStep = [&](BattleSystem *, BattleContext *ctx, int) {
     if (seen.frame < 400 || ctx->controlState == BCS_END_FIGHT) return;
-    gFieldLeastBattleResult = BR_WIN;
     ctx->resultHandled = 1, ctx->controlState = BCS_END_FIGHT;
   };
   s32 scriptResult = -1;
@@ -500,7 +479,6 @@ TEST_F(FoughtBattle, ATrainerBattleOpensWithTheTrainersSlidingIn) {
   gChannelWatch = nullptr;
   f_wild_encounter_road_test::gPrintWatch = nullptr;
   SysTask_Done(counter);
-  gFieldLeastBattleResult = BR_WIN;
   ASSERT_GT(frames, 0u) << "the field resumes";
   std::set<u32> entered, thrown;
   for (const auto &[key, span] : spans) {
@@ -542,7 +520,6 @@ TEST_F(FoughtBattle, FightThenAMoveTouchedOnTheLowerScreenIsTheMoveTheBattleUses
   };
   Encounter_NewVsWild(fieldSystem_, dto);
   ASSERT_GT(RunTasks(3000), 0u) << "the field resumes";
-  gFieldLeastBattleResult = BR_WIN;
   const std::vector<int> first = {BATTLE_MENU_ACTION_SLIDE, BATTLE_MENU_MOVES};
   EXPECT_NE(std::search(menus.begin(), menus.end(), first.begin(), first.end()), menus.end())
       << "the command menu, then the move menu";
@@ -569,7 +546,6 @@ TEST_F(FoughtBattle, RunTouchedOnTheLowerScreenEscapesTheWildBattle) {
   };
   Encounter_NewVsWild(fieldSystem_, dto);
   ASSERT_GT(RunTasks(3000), 0u) << "the field resumes";
-  gFieldLeastBattleResult = BR_WIN;
   EXPECT_TRUE(fled);
   EXPECT_FALSE(moveMenu);
   EXPECT_EQ(turns, 0u);
@@ -620,7 +596,6 @@ TEST_F(FoughtBattle, TheCommandMenuHoldsTheLeadsMovesAndBothSidesBalls) {
   };
   Encounter_NewVsWild(fieldSystem_, dto);
   ASSERT_GT(RunTasks(3000), 0u) << "the field resumes";
-  gFieldLeastBattleResult = BR_WIN;
   ASSERT_TRUE(seen) << "the player was asked";
   for (u32 i = 0; i < 4; i++) {
     EXPECT_EQ(request.moves[i], moves[i]) << i;

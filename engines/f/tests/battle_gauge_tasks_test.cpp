@@ -203,7 +203,7 @@ TEST_F(GaugeCommand, ForgettingAMoveRepliesItsSlot) {
       u8 reply;
     } cases[] = {{{2}, 2}, {{255}, 255}, {{}, 255}};
     for (const auto &c : cases) {
-      for (u32 a : c.queued) gLeastBattleAnswers[0][gLeastBattleAnswerCount[0]++] = a;
+      for (u32 a : c.queued) ftest::gMenuAnswers[0][ftest::gMenuAnswerCount[0]++] = a;
       BattleController_EmitForgetMove(sys, 0, 33, 0);
       u32 faded = 0;
       const u32 frames = Frames(sys, [&] { faded += PaletteData_GetSelectedBuffersMask(sys->palette) != 0; });
@@ -213,7 +213,7 @@ TEST_F(GaugeCommand, ForgettingAMoveRepliesItsSlot) {
       EXPECT_EQ(sys->renderMode, BATTLE_RENDER_SCENE);
       BattleIO_ClearBuffer(ctx, 0);
     }
-    gLeastBattleAnswerCount[0] = 0;
+    ftest::gMenuAnswerCount[0] = 0;
   });
 }
 

@@ -245,7 +245,6 @@ TEST_F(PlaybackStop, APlaybacksMenusAnswerFromTheStreamsUntilTheyEnd) {
       ASSERT_NE(ctx->battlers[b].moves[1], 0) << b;
     }
     ctx->turnCount = 0, ctx->resumeState = BCS_TURN_END;
-    gFieldLeastBattleResult = BR_RUNNING;  // the stand-in battle would end at once
     ctx->controlState = BCS_INIT_COMMAND_SELECTION;
     ASSERT_TRUE(ftest::BattleScriptTest::RunUntil(sys, ctx, BCS_CALC_TURN_ORDER));
     EXPECT_EQ(ctx->actions[0].state, (u32)BCS_FIGHT_COMMAND);
@@ -258,8 +257,8 @@ TEST_F(PlaybackStop, APlaybacksMenusAnswerFromTheStreamsUntilTheyEnd) {
     EXPECT_EQ(BattleSystem_GetRecordingStopped(sys), 1) << "the exhausted streams stopped the playback";
     FinishScreenFade();  // the stop's fade works in the battle's heap
     gBattleRecording = was;
-    gFieldLeastBattleResult = BR_WIN;
     sys->battleStatusMask = status, sys->recordingStopped = 0;
+    for (u32 b = 0; b < 2; b++) BattlerData_SetTaskFuncs(sys, sys->battlers[b]);  // the player's again
     Sound_SetMasterVolume(127);
   });
 }

@@ -15,24 +15,36 @@
 #include <cstdio>
 #include <cstring>
 #include <initializer_list>
+#include <utility>
 
 #include "f/bag.h"
 #include "f/battle_bag.h"
 #include "f/battle_context.h"
+#include "f/battle_controller.h"
 #include "f/battle_party.h"
 #include "f/battler_data.h"
 #include "f/palette.h"
+#include "f/party.h"
+#include "f/screen_fade.h"
 #include "f/battle_subscreen.h"
 #include "f/battle_system.h"
 #include "f/battler_tasks.h"
 #include "f/services.h"
 #include "f/sys_task.h"
 #include "f/system.h"
+#include "f/voskel.h"
+#include "f/voskel_moves.h"
 
 #include "fkit.h"
 #include "tp/tp.h"
 
 namespace ftest {
+
+// The answers a case queues for the player's menus, per battler, taken
+// first to last before the plain ones.
+enum : u32 { kMenuAnswers = 32 };
+inline u32 gMenuAnswers[4][kMenuAnswers];
+inline u32 gMenuAnswerCount[4];
 
 class BattleMenuPlayer {
  public:
@@ -84,6 +96,15 @@ class BattleMenuPlayer {
   }
   // While held, the menus wait unanswered.
   static void Hold(bool hold) { holding_ = hold; }
+  // While fleeing, the plain command is Run instead of Fight.
+  static void Flee(bool flee) { flee_ = flee; }
+  // A case's start: nothing queued, nothing held, nothing being played.
+  static void Reset() {
+    for (u32 &n : gMenuAnswerCount) n = 0;
+    last_ = nullptr, lastParty_ = lastBag_ = nullptr;
+    lastPartyState_ = lastBagState_ = lastBagPage_ = bagAnswer_ = 0;
+    touching_ = holding_ = flee_ = false;
+  }
   // The same into the touch screen the next frame's input reads, for the
   // cases that run the game's main loop: left alone unless a menu is
   // touched or released.
@@ -146,7 +167,7 @@ class BattleMenuPlayer {
     const u32 b = c->battler & 3;
     switch (bb->state) {
       case BATTLE_BAG_STATE_MENU_SCREEN:
-        bagAnswer_ = gLeastBattleAnswerCount[b] ? Take(b) : 0;
+        bagAnswer_ = gMenuAnswerCount[b] ? Take(b) : 0;
         TouchBag(touch, BATTLE_BAG_SCREEN_MENU, bagAnswer_ ? (bagAnswer_ >> 16 & 0xFF) % 4 : 5u);
         break;
       case BATTLE_BAG_STATE_POCKET_SCREEN: {
@@ -169,7 +190,7 @@ class BattleMenuPlayer {
     lastBag_ = bb, lastBagState_ = bb->state, lastBagPage_ = c->pocketPage[pocket];
     return true;
   }
-  static inline bool touching_ = false, holding_ = false;
+  static inline bool touching_ = false, holding_ = false, flee_ = false;
 
   static void Touch(TP_Point *touch, u32 screen, u32 button) {
     const std::vector<fkit::KitRect> rects = fkit::KitPartyScreenRects(screen > 7 ? screen - 2 : screen);
@@ -199,7 +220,7 @@ class BattleMenuPlayer {
         u32 wanted = 0;
         // An item with no creature answered goes to the battler's own.
         if (c->mode == BATTLE_PARTY_MODE_USE_ITEM) wanted = bagAnswer_ >> 24 ? bagAnswer_ >> 24 : c->battlerPartyIndex + 1u;
-        else if (gLeastBattleAnswerCount[b]) wanted = Take(b);
+        else if (gMenuAnswerCount[b]) wanted = Take(b);
         s32 slot = -1;
         for (u32 s = 0; s < BATTLE_PARTY_SLOTS && slot < 0; s++) {
           const BattlePartyVoskel &m = bp->members[s];
@@ -214,7 +235,7 @@ class BattleMenuPlayer {
       }
       case BATTLE_PARTY_STATE_SELECT_SCREEN: Touch(touch, BATTLE_PARTY_SCREEN_SELECT, 0); break;
       case BATTLE_PARTY_STATE_LEARN_MOVE_SCREEN: {
-        const u32 wanted = gLeastBattleAnswerCount[b] ? Take(b) : 255;
+        const u32 wanted = gMenuAnswerCount[b] ? Take(b) : 255;
         Touch(touch, bp->screen, wanted >= 1 && wanted <= 4 ? wanted - 1 : 6u);
         break;
       }
@@ -227,9 +248,9 @@ class BattleMenuPlayer {
   }
   static u32 Take(u32 b) {
     using namespace QZ_NS;
-    const u32 a = gLeastBattleAnswers[b][0];
-    gLeastBattleAnswerCount[b]--;
-    std::memmove(gLeastBattleAnswers[b], gLeastBattleAnswers[b] + 1, sizeof(u32) * gLeastBattleAnswerCount[b]);
+    const u32 a = gMenuAnswers[b][0];
+    gMenuAnswerCount[b]--;
+    std::memmove(gMenuAnswers[b], gMenuAnswers[b] + 1, sizeof(u32) * gMenuAnswerCount[b]);
     return a;
   }
 
@@ -266,9 +287,9 @@ class BattleMenuPlayer {
   static u32 Next(const Waiting &w) {
     using namespace QZ_NS;
     const u32 b = w.battler & 3;
-    if (gLeastBattleAnswerCount[b]) return Take(b);
+    if (gMenuAnswerCount[b]) return Take(b);
     switch (w.kind) {
-      case COMMAND: return 1;
+      case COMMAND: return flee_ ? 4 : 1;
       case MOVE: {
         const BattleVren &v = w.sys->battleCtx->battlers[b];
         u32 slot = 0;
@@ -305,20 +326,54 @@ class BattleMenuPlayer {
   }
 };
 
+// The kit's battle scripts: the moves', the subscripts', the effects'.
+inline constexpr const char *kKitBattleScriptFiles[3] = {"a/0/0/0", "a/0/0/1", "a/0/3/0"};
+// Each able creature of the party made to win the kit's battles in a few
+// turns: 300 HP, Attack 200, the fastest, the twice-striking move in its
+// first slot, which the player's menus choose.
+inline void MakePartyStrong(QZ_NS::Party *party) {
+  using namespace QZ_NS;
+  for (u32 i = 0; i < Party_GetCurrentCount(party); i++) {
+    Voskel *z = Party_GetVoskelBySlotIndex(party, (s32)i);
+    if (!Voskel_GetValue(z, VOSKEL_VALUE_CURRENT_HP, nullptr)) continue;
+    Voskel_SetMoveSlot(z, (u16)fkit::kKitTwiceStrikingMove, 0);
+    for (auto [value, v] : {std::pair<int, u32>{VOSKEL_VALUE_MAX_HP, 300}, {VOSKEL_VALUE_CURRENT_HP, 300},
+                            {VOSKEL_VALUE_ATTACK, 200}, {VOSKEL_VALUE_SPEED, 99}})
+      Voskel_SetValue(z, value, &v);
+  }
+}
+
+// Each creature of the party made to lose the kit's battles at the foe's
+// first hit: 1 HP, the slowest, the Attack-lowering move (no damage) in its
+// first slot.
+inline void MakePartyWeak(QZ_NS::Party *party) {
+  using namespace QZ_NS;
+  for (u32 i = 0; i < Party_GetCurrentCount(party); i++) {
+    Voskel *z = Party_GetVoskelBySlotIndex(party, (s32)i);
+    Voskel_SetMoveSlot(z, (u16)fkit::kKitAttackLoweringMove, 0);
+    for (auto [value, v] : {std::pair<int, u32>{VOSKEL_VALUE_CURRENT_HP, 1}, {VOSKEL_VALUE_SPEED, 1}})
+      Voskel_SetValue(z, value, &v);
+  }
+}
+
+// A battle whose first look is all a case wants, where it can't be run
+// from: it ends where the controller ends a battle.
+inline void EndBattleAfterLook(QZ_NS::BattleContext *ctx) {
+  // A fade the case started (a playback's stop) works in the battle's
+  // heap, which the end frees.
+  if (!QZ_NS::IsScreenFadeDone()) QZ_NS::FinishScreenFade();
+  ctx->resultHandled = 1, ctx->controlState = QZ_NS::BCS_END_FIGHT;
+}
+
 // A battle the case lets run and answers: the answers queued for the
-// player's battler and the battle stand-in's result running, both put
-// back when the case ends.
+// player's battler, none left when the case ends.
 struct RunningBattleAnswers {
   explicit RunningBattleAnswers(std::initializer_list<u32> answers) {
-    using namespace QZ_NS;
-    gFieldLeastBattleResult = BR_RUNNING;
-    for (u32 &n : gLeastBattleAnswerCount) n = 0;
-    for (u32 a : answers) gLeastBattleAnswers[0][gLeastBattleAnswerCount[0]++] = a;
+    for (u32 &n : gMenuAnswerCount) n = 0;
+    for (u32 a : answers) gMenuAnswers[0][gMenuAnswerCount[0]++] = a;
   }
   ~RunningBattleAnswers() {
-    using namespace QZ_NS;
-    gFieldLeastBattleResult = BR_WIN;
-    for (u32 &n : gLeastBattleAnswerCount) n = 0;
+    for (u32 &n : gMenuAnswerCount) n = 0;
   }
 };
 

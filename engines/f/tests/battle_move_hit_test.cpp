@@ -303,7 +303,6 @@ TEST_F(MoveHit, AWildBattleIsWonWhenTheFoeFaints) {
   u32 turns = 9;
   bool ran = false;
   Watch(1, &ran, [&](BattleSystem *sys, BattleContext *ctx) {
-    gFieldLeastBattleResult = BR_RUNNING;
     ctx->controlState = BCS_INIT_BATTLE_VRENS;
     BattleContext_Main(sys, ctx);  // the battlers enter from their parties
     for (u32 b = 0; b < 2; b++) {
@@ -314,7 +313,6 @@ TEST_F(MoveHit, AWildBattleIsWonWhenTheFoeFaints) {
     reached = RunUntil(sys, ctx, BCS_END_WAIT, nullptr, 2000);
     result = BattleSystem_GetResultMask(sys);
     foeHP = ctx->battlers[1].curHP, playerHP = ctx->battlers[0].curHP, turns = ctx->turnCount;
-    gFieldLeastBattleResult = BR_WIN;
   });
   Encounter_NewVsWild(fieldSystem_, WildDTO(0));
   ASSERT_GT(RunTasks(), 0u) << "the field resumes";

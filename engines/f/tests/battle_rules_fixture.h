@@ -2,7 +2,7 @@
 // out: a wild battle (two battlers) or a double battle against two
 // trainers (four), entered from the field, the case's body run at the turn
 // controller's first step; the context is put back afterwards so the
-// battle ends as it began.
+// battle goes on as it began.
 #pragma once
 #include <functional>
 
@@ -43,6 +43,12 @@ class BattleRulesTest : public FieldMapTest {
       saved = *ctx;
       body(sys, ctx);
       *ctx = saved;
+      // Then the player runs from a wild battle (the two are as fast); a
+      // trainer's ends at the controller's end.
+      if (doubles)
+        EndBattleAfterLook(ctx);
+      else
+        BattleMenuPlayer::Flee(true);
     };
     QZ_NS::Party *party = QZ_NS::SaveData_GetParty(save_);
     QZ_NS::Party_InitWithCapacity(party, QZ_NS::PARTY_SIZE_MAX);
@@ -62,7 +68,9 @@ class BattleRulesTest : public FieldMapTest {
     } else {
       QZ_NS::Encounter_NewVsWild(fieldSystem_, WildDTO(0));
     }
-    ASSERT_GT(RunTasks(), 0u);
+    const u32 frames = RunTasks(3000);
+    BattleMenuPlayer::Flee(false);
+    ASSERT_GT(frames, 0u);
     ASSERT_TRUE(ran) << "the battle reached its first step";
   }
 

@@ -119,14 +119,12 @@ struct Battle {
     Voskel_InitWith(z, fkit::kSpeciesMixed, 5, 10, TRUE, 0x00A0B0C0, OTID_SET, 0x12345678);
     Party_AddVoskel(dto->parties[1], z);
     Heap_Free(z);
-    gFieldLeastBattleResult = BR_RUNNING;
-    gLeastBattleAnswerCount[0] = 0;
+    ftest::gMenuAnswerCount[0] = 0;
     app = ApplicationManager_New(&gBattleApplicationTemplate, dto, kPrimaryHeap);
   }
   ~Battle() {
     ApplicationManager_Free(app);
     FieldBattleDTO_Free(dto);
-    gFieldLeastBattleResult = BR_WIN;
     gSystem.mainTaskMgr = keptTasks;
     gSystem.vBlankTaskMgr = keptVBlankTasks;
     gSystem.postVBlankTaskMgr = keptPostVBlankTasks;
@@ -167,8 +165,8 @@ struct Battle {
   }
   // The player runs at the next command menu, and the battle ends.
   bool Leave() {
-    gLeastBattleAnswers[0][0] = kRun;
-    gLeastBattleAnswerCount[0] = 1;
+    ftest::gMenuAnswers[0][0] = kRun;
+    ftest::gMenuAnswerCount[0] = 1;
     return ToExit();
   }
 };

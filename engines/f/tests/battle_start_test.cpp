@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "f/app_util.h"
+#include "f/battle_command_selection.h"
 #include "f/battle_context.h"
 #include "f/battle_main.h"
 #include "f/battle_party.h"
@@ -36,6 +37,7 @@
 #include "f/party.h"
 #include "f/player.h"
 #include "f/screen_fade.h"
+#include "f/services.h"
 #include "f/sys_task.h"
 #include "f/system.h"
 #include "f/save_data.h"
@@ -264,9 +266,10 @@ TEST_F(BattleStart, TrainerBattlesLayTheirBattlersOutAndChooseFirstCreatures) {
   for (const Case &c : cases) {
     gSteps.clear();
     PlayerParty(c.party);
+    StrongParty(SaveData_GetParty(save_));
     const u32 parentFree = HeapExp_FndGetTotalFreeSize(3);
     s32 result = -1;
-    ASSERT_GT(FromScript([&](FieldTask *t) { Encounter_NewVsTrainer(t, c.a, c.b, 0, HEAP_FIELD, &result); }), 0u);
+    ASSERT_GT(FromScript([&](FieldTask *t) { Encounter_NewVsTrainer(t, c.a, c.b, 0, HEAP_FIELD, &result); }, 3000), 0u);
     ASSERT_EQ(gSteps.size(), 1u) << c.party;
     const FirstStep &s = gSteps[0];
     EXPECT_EQ(s.type, c.type);
@@ -300,11 +303,12 @@ TEST_F(BattleStart, TrainerBattlesLayTheirBattlersOutAndChooseFirstCreatures) {
 // generator; the field's generator is set back past the battle's draw; the
 // outcome and the player's party come back.
 TEST_F(BattleStart, AWildBattleKeepsTheFieldsGeneratorAndGivesTheOutcomeBack) {
+  ftest::BattleMenuPlayer::Flee(true);  // the player runs at the first menu
   PlayerParty("FA");
   FieldBattleDTO *dto = WildDTO(0);
   Encounter_NewVsWild(fieldSystem_, dto);
   const u32 seed = dto->seed;
-  ASSERT_GT(RunTasks(), 0u);
+  ASSERT_GT(RunTasks(3000), 0u);
   ASSERT_EQ(gSteps.size(), 1u);
   const FirstStep &s = gSteps[0];
   EXPECT_EQ(s.battlers, 2u);
@@ -336,6 +340,7 @@ TEST_F(BattleStart, AWildBattleKeepsTheFieldsGeneratorAndGivesTheOutcomeBack) {
 // other bits of the side's word kept), per-battler values, and an unknown
 // id refused with an assertion, read as 0 and writing nothing.
 TEST_F(BattleStart, TheContextStartsItsCountersAndKeepsItsValuesById) {
+  ftest::BattleMenuPlayer::Flee(true);  // the player runs at the first menu
   PlayerParty("A");
   struct Seen {
     u32 prize = 0, turn = 0, catchStage = 0, flee = 0, critMultiplier = 0, power = 0, fainted = 0;
@@ -403,7 +408,7 @@ TEST_F(BattleStart, TheContextStartsItsCountersAndKeepsItsValuesById) {
     std::memset(sys->trainers[3].items, 0, sizeof sys->trainers[3].items);
   };
   Encounter_NewVsWild(fieldSystem_, WildDTO(0));
-  ASSERT_GT(RunTasks(), 0u);
+  ASSERT_GT(RunTasks(3000), 0u);
   ASSERT_EQ(gSteps.size(), 1u);
   EXPECT_EQ(seen.prize, 1u);
   EXPECT_EQ(seen.turn, 1u);
@@ -450,6 +455,7 @@ TEST_F(BattleStart, TheContextStartsItsCountersAndKeepsItsValuesById) {
 // mark with it), safari battles without ability, status or item; a
 // refresh leaves a transformed battler's moves and a copied slot alone.
 TEST_F(BattleStart, ABattlersRecordComesFromItsCreature) {
+  ftest::BattleMenuPlayer::Flee(true);  // the player runs at the first menu
   PlayerParty("A");
   struct Seen {
     u32 species = 0, level = 0, hp = 0, maxHp = 0, move = 0, item = 0, ability = 0;
@@ -500,7 +506,7 @@ TEST_F(BattleStart, ABattlersRecordComesFromItsCreature) {
     seen.wantMove2 = Voskel_GetValue(zuz, VOSKEL_VALUE_MOVE2, nullptr);
   };
   Encounter_NewVsWild(fieldSystem_, WildDTO(0));
-  ASSERT_GT(RunTasks(), 0u);
+  ASSERT_GT(RunTasks(3000), 0u);
   ASSERT_EQ(gSteps.size(), 1u);
   const u32 got[7] = {seen.species, seen.level, seen.hp, seen.maxHp, seen.move, seen.item, seen.ability};
   for (u32 i = 0; i < 7; i++) EXPECT_EQ(got[i], seen.want[i]) << i;
@@ -550,6 +556,9 @@ TEST(BattleContextRules, InitResetsTheActionAndKeepsWhatOutlivesIt) {
 }
 
 TEST_F(BattleStart, ALinkBattleCountsItselfAndItsResult) {
+  PlayerParty("A");
+  LinkPartners();
+
   GameRecords *records = SaveData_GetGameRecords(save_);
   const u32 battles = GameRecords_GetRecordValue(records, 20), wins = GameRecords_GetRecordValue(records, 21);
   const u32 losses = GameRecords_GetRecordValue(records, 22);
@@ -567,6 +576,7 @@ TEST_F(BattleStart, ALinkBattleCountsItselfAndItsResult) {
 // recorded before the first turn's menus.
 TEST_F(BattleStart, ARecordedLinkBattleOnNetIdZeroRunsTheServer) {
   PlayerParty("A");
+  LinkPartners();
   u32 server = 9, remote = 9, recorded = 9;
   gAtFirstStep = [&](BattleSystem *sys, BattleContext *) {
     server = sys->isServer, remote = (sys->battleStatusMask & BST_REMOTE_SIDE) != 0;
@@ -585,12 +595,15 @@ TEST_F(BattleStart, ARecordedLinkBattleOnNetIdZeroRunsTheServer) {
 // four-party battle, then the trainers' (this machine's and its foe's, or
 // all four), and after the battle its result, on the battle heap.
 TEST_F(BattleStart, ALinkBattleShowsItsIntrosAndResult) {
+  PlayerParty("A");
+  LinkPartners();
   struct Case {
     u32 type;
     std::vector<u32> modes, flags, parties;
+    u32 result;  // the four-party battle is not fought
   };
-  for (const Case &c : {Case{0x05, {1, 2}, {0, 0}, {0x3, 0x3}},
-                        Case{0x0F, {0, 1, 2}, {0, 1, 1}, {0x5, 0xF, 0xF}}}) {
+  for (const Case &c : {Case{0x05, {1, 2}, {0, 0}, {0x3, 0x3}, BR_WIN},
+                        Case{0x0F, {0, 1, 2}, {0, 1, 1}, {0x5, 0xF, 0xF}, BR_RUNNING}}) {
     SCOPED_TRACE(c.type);
     gShown.clear();
     gSteps.clear();
@@ -609,7 +622,7 @@ TEST_F(BattleStart, ALinkBattleShowsItsIntrosAndResult) {
     EXPECT_EQ(flags, c.flags);
     EXPECT_EQ(parties, c.parties);
     ASSERT_FALSE(gShown.empty());
-    EXPECT_EQ(gShown.back().result, (u32)BR_WIN);
+    EXPECT_EQ(gShown.back().result, c.result);
     EXPECT_TRUE(fieldSystem_->runningFieldMap);
   }
 }
@@ -620,6 +633,7 @@ TEST_F(BattleStart, ALinkBattleShowsItsIntrosAndResult) {
 // fade has ended, and the intro that follows starts after it.
 TEST_F(BattleStart, APartnerPreviewSlidesThePartnerInAndEndsAfterItsFade) {
   PlayerParty("AA");
+  LinkPartners();
   gShown.clear(), gShowing = nullptr;
   f_storage_box_test::gEffects.clear();
   ftest::gScriptStart = [](FieldTask *t) { Encounter_NewVsLink(t, nullptr, 0x0F); };
@@ -657,6 +671,7 @@ TEST_F(BattleStart, APartnerPreviewSlidesThePartnerInAndEndsAfterItsFade) {
 // panel's own; a name and gender mark each; each bar's colours by its band.
 TEST_F(BattleStart, APartnerPreviewsPanelsShowEachSidesCreatures) {
   PlayerParty("AA");
+  LinkPartners();
   UseKitFile(PathOf(fkit::kPartyMenuArchive).c_str());
   Voskel *hurt = Party_GetVoskelBySlotIndex(SaveData_GetParty(save_), 1);
   Set<u32>(hurt, VOSKEL_VALUE_CURRENT_HP, Get(hurt, VOSKEL_VALUE_MAX_HP) / 4);
@@ -724,6 +739,7 @@ TEST_F(BattleStart, APartnerPreviewsPanelsShowEachSidesCreatures) {
 // its first colour, and the band's layer blended half over the rest.
 TEST_F(BattleStart, TheVSIntroShowsThePictureBlendedOverItsBackdrop) {
   PlayerParty("A");
+  LinkPartners();
   UseKitFile(PathOf(fkit::kLinkPictureArchive).c_str());
   gShown.clear(), gShowing = nullptr;
   ftest::gScriptStart = [](FieldTask *t) { Encounter_NewVsLink(t, nullptr, 0x05); };
@@ -760,6 +776,7 @@ TEST_F(BattleStart, TheVSIntroShowsThePictureBlendedOverItsBackdrop) {
 // the save's first slot with its sound. Without an answer nothing is kept.
 TEST_F(BattleStart, TheResultScreenKeepsTheRecordingOnlyWhenThePlayerSaysYes) {
   PlayerParty("A");
+  LinkPartners();
   UseKitFile(PathOf(VARC_ITEM_DATA).c_str());
   SaveDataExtra_Init(save_);
   ASSERT_TRUE(Bag_TryAddItem(SaveData_GetBag(save_), 465, 1, HEAP_FIELD));
@@ -798,6 +815,7 @@ TEST_F(BattleStart, TheResultScreenKeepsTheRecordingOnlyWhenThePlayerSaysYes) {
 // ends into the field with nothing kept.
 TEST_F(BattleStart, AFailedRecordingSaveIsShownAndTheResultGoesOn) {
   PlayerParty("A");
+  LinkPartners();
   UseKitFile(PathOf(VARC_ITEM_DATA).c_str());
   SaveDataExtra_Init(save_);
   ASSERT_TRUE(Bag_TryAddItem(SaveData_GetBag(save_), 465, 1, HEAP_FIELD));
@@ -818,6 +836,7 @@ TEST_F(BattleStart, AFailedRecordingSaveIsShownAndTheResultGoesOn) {
 // the battle ends into the field with the save's file as it was.
 TEST_F(BattleStart, AnUnreadableSaveAtTheResultScreenStillEndsIntoTheField) {
   PlayerParty("A");
+  LinkPartners();
   UseKitFile(PathOf(VARC_ITEM_DATA).c_str());
   SaveDataExtra_Init(save_);
   ASSERT_TRUE(Bag_TryAddItem(SaveData_GetBag(save_), 465, 1, HEAP_FIELD));
@@ -925,8 +944,8 @@ TEST_F(BattleStart, ThePlayerSwitchesCreaturesOnThePartyScreen) {
       switched = true, switchTurn = ctx->turnCount;
       speciesIn = ctx->battlers[0].species, hpIn = ctx->battlers[0].curHP;
     }
-    // The turn after the switch ends the battle at its menu.
-    if (switched && ctx->turnCount > switchTurn) gFieldLeastBattleResult = BR_WIN;
+    // The turn after the switch the player runs.
+    if (switched && ctx->turnCount > switchTurn) ftest::BattleMenuPlayer::Flee(true);
   };
   Voskel *second = Party_GetVoskelBySlotIndex(SaveData_GetParty(save_), 1);
   const u32 hp = 7;
@@ -938,7 +957,7 @@ TEST_F(BattleStart, ThePlayerSwitchesCreaturesOnThePartyScreen) {
   ASSERT_TRUE(switched);
   EXPECT_EQ(speciesIn, fkit::kSpeciesMixed);
   EXPECT_EQ(hpIn, hp) << "the battler's record is the second creature's";
-  EXPECT_EQ(gLeastBattleAnswerCount[0], 0u) << "both answers given on the screens";
+  EXPECT_EQ(ftest::gMenuAnswerCount[0], 0u) << "both answers given on the screens";
   EXPECT_FALSE(ftest::BattleMenuPlayer::PartyScreenOpen());
   EXPECT_TRUE(fieldSystem_->runningFieldMap);
 }
@@ -997,10 +1016,11 @@ TEST_F(BattleStart, APotionFromTheBagHealsTheCreatureChosenOnThePartyScreen) {
         chosen = ctx->actions[0].choice, turn = ctx->turnCount;
         boxHP = (u32)BattlerData_GetHealthBox(sys->battlers[0])->curHP;
       }
-      if (turn != 99 && ctx->turnCount > turn) gFieldLeastBattleResult = BR_WIN;
+      if (turn != 99 && ctx->turnCount > turn) ftest::BattleMenuPlayer::Flee(true);
     };
     Encounter_NewVsWild(fieldSystem_, WildDTO(0));
     ASSERT_GT(RunTasks(3000), 0u) << "the battle ended";
+    ftest::BattleMenuPlayer::Flee(false);
     gAfterEachStep = nullptr;
     EXPECT_EQ(chosen, reply);
     const u32 healed = std::min(hp + fkit::kKitPotionHP, Voskel_GetValue(target, VOSKEL_VALUE_MAX_HP, nullptr));

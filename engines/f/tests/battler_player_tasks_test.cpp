@@ -204,8 +204,8 @@ TEST_F(PlayerMenuTask, TheHealthBoxBobsUntilNoMenuOfTheChoiceFollows) {
     std::vector<Reply> replies;
     InRunningBattle(c.doubles, [&](BattleSystem *sys, BattleContext *ctx) {
       Healthbox *box = BattlerData_GetHealthBox(sys->battlers[0]);
-      for (u32 &n : gLeastBattleAnswerCount) n = 0;
-      for (u32 a : c.answers) gLeastBattleAnswers[0][gLeastBattleAnswerCount[0]++] = a;
+      for (u32 &n : ftest::gMenuAnswerCount) n = 0;
+      for (u32 a : c.answers) ftest::gMenuAnswers[0][ftest::gMenuAnswerCount[0]++] = a;
       gReplyWatch = [&](char kind, u32 b, u32 value) {
         if (b == 0) replies.push_back({kind, value, box->bobTask != nullptr});
       };

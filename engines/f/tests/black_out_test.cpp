@@ -1,5 +1,5 @@
-// The blackout over the field's own frame, after a lost battle with the
-// battle's stand-in: a lost wild battle jumps into it, a lost trainer
+// The blackout over the field's own frame, after a battle the player's weak
+// creature loses: a lost wild battle jumps into it, a lost trainer
 // battle's script calls it; the player is taken to the saved blackout
 // point, the exit location set to its fly point, the partner let go, the
 // music faded and stopped, the message screen shown until A or B, the
@@ -82,7 +82,6 @@ class BlackOut : public ftest::FieldMapTest {
     FieldMapTest::SetUp();
     for (u32 a : {14u, 38u, 57u, 58u, 59u, 137u, fkit::kHallOfFameArchive, fkit::kHallOfFameAnimArchive})
       UseKitFile(PathOf(a).c_str());
-    gFieldLeastBattleResult = 2;
     gSystem.pressedKeys = 0;
     // The printers' task list and the V-blank's two, run by Frames.
     printTasks_.assign(SysTaskManager_GetRequiredSize(SYSTEM_PRINT_TASKS), 0);
@@ -93,12 +92,27 @@ class BlackOut : public ftest::FieldMapTest {
     gSystem.postVBlankTaskMgr = SysTaskManager_Init(SYSTEM_POST_VBLANK_TASKS, postTasks_.data());
   }
   void TearDown() override {
-    gFieldLeastBattleResult = 1;
     gSystem.pressedKeys = 0;
     gSystem.printTaskMgr = gSystem.vBlankTaskMgr = gSystem.postVBlankTaskMgr = nullptr;
     FieldMapTest::TearDown();
   }
   std::vector<u8> printTasks_, vBlankTasks_, postTasks_;
+  // The player's creature, made to lose the kit's battles at the foe's
+  // first hit.
+  void WeakParty() {
+    Party *party = OneCreatureParty(5);
+    for (const char *file : ftest::kKitBattleScriptFiles) UseKitFile(file);
+    ftest::MakePartyWeak(party);
+  }
+  // Frames until the battle the field started is over; false when it
+  // never started or never ended.
+  bool BattleOver() {
+    u32 f = 0;
+    while (f < 1000 && !manager_->child) f++, Frames(1, 0);
+    if (!manager_->child) return false;
+    while (f < 3000 && manager_->child) f++, Frames(1, 0);
+    return !manager_->child;
+  }
   // `n` frames with `keys` pressed in each; whether the stack still runs.
   bool Frames(u32 n, u16 keys) {
     gSystem.pressedKeys = keys;
@@ -122,8 +136,10 @@ TEST_F(BlackOut, ALostWildBattleTakesThePlayerToTheBlackOutPointOnceAOrBIsPresse
   SystemVars_SetPartnerTrainerID(Vars(), 7);
   const u32 fieldFree = HeapExp_FndGetTotalFreeSize(HEAP_FIELD);
   const u32 scripts = gFieldLeastScriptCount;
-  Encounter_NewVsWild(fieldSystem_, WildDTO(0));
+  WeakParty();
+  Encounter_NewVsWild(fieldSystem_, HittingFoe());
   // The battle, the map change, the music's fade: then the message stays.
+  ASSERT_TRUE(BattleOver());
   ASSERT_TRUE(Frames(200, 0));
   const fkit::KitSpawn spawn = fkit::KitSpawnLocation(2);
   EXPECT_EQ(fieldSystem_->location->mapId, (s32)fkit::kMapB);
@@ -163,7 +179,9 @@ TEST_F(BlackOut, TheScriptAtThePointIsTheDefaultOnesOrTheOther) {
   for (const auto &c : cases) {
     SCOPED_TRACE(c.warp);
     FieldOverworldState_SetBlackOutWarpId(State(), c.warp);
+    WeakParty();
     FieldSystem_CreateTask(fieldSystem_, ftest::TrainerBattleScript, nullptr);
+    ASSERT_TRUE(BattleOver());
     ASSERT_TRUE(Frames(200, 0));
     EXPECT_EQ(ftest::gBattleScriptResult, 2);
     EXPECT_FALSE(Frames(100, PAD_BUTTON_A));

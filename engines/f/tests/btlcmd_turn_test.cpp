@@ -1,13 +1,15 @@
 // The turn and party commands run by the script machine in a battle
-// started from the field: turn flags, sides, the black-out test and the
-// timed wait.
+// started from the field: turn flags, sides, the black-out test, the timed
+// wait and the escape line.
 #include <algorithm>
 #include <array>
+#include <functional>
 #include <utility>
 #include <vector>
 
 #include "f/battle_command_selection.h"
 #include "f/battle_controller.h"
+#include "f/battle_message.h"
 #include "f/battle_script.h"
 #include "f/battler_channel.h"
 #include "f/battle_system.h"
@@ -20,6 +22,10 @@
 
 using namespace QZ_NS;
 using ftest::Script;
+
+namespace f_wild_encounter_road_test {
+extern std::function<void(const QZ_NS::BattleMessage &)> gPrintWatch;
+}  // namespace f_wild_encounter_road_test
 
 namespace f_btlcmd_turn_test {
 
@@ -202,6 +208,36 @@ TEST_F(TurnCommands, MenusAskBattlerZeroAndWaitForItsAnswer) {
     }
   });
   EXPECT_EQ(party, (std::vector<u32>{4, 2, 0, 1, 1, 9, 0, 1}));
+}
+
+// The escape line asks battler 0's side with a bit per battler that chose
+// to run: the player's run prints the escape line and the battle is
+// counted lost for the player's side, the foe's names the foe.
+TEST_F(TurnCommands, TheEscapeLineNamesWhoRanAndSetsTheResult) {
+  Commands(Script().Op("PrintEscapeMessage").Op("Wait").Op("End"));
+  struct Case {
+    u32 runners, message, result;
+  } const cases[] = {{0x1, 781, 0xC2}, {0x2, 791, 0xC1}, {0x3, 781, 0xC3}};
+  std::vector<std::array<u32, 2>> seen, sent;  // message and result; command and runners
+  InRunningBattle(false, [&](BattleSystem *sys, BattleContext *ctx) {
+    for (const Case &c : cases) {
+      for (u32 b = 0; b < 2; b++) ctx->actions[b].state = (c.runners >> b & 1) ? BCS_FLEE_COMMAND : BCS_FIGHT_COMMAND;
+      u32 printed = 0;
+      f_wild_encounter_road_test::gPrintWatch = [&](const BattleMessage &m) { printed = m.messageId; };
+      const u32 from = sys->clientWriteIndex;
+      RunScript(sys, ctx, BATTLE_SCRIPT_SUBSCRIPTS, kMember);
+      f_wild_encounter_road_test::gPrintWatch = nullptr;
+      for (const auto &m : Sent(sys, from)) sent.push_back({m[1], m[2]});
+      seen.push_back({printed, sys->resultMask});
+    }
+    sys->resultMask = 0;  // the battle then ends as it began
+  });
+  ASSERT_EQ(seen.size(), 3u);
+  for (size_t i = 0; i < 3; i++) {
+    EXPECT_EQ(seen[i][0], cases[i].message) << i;
+    EXPECT_EQ(seen[i][1], cases[i].result) << i;
+  }
+  EXPECT_EQ(sent, (std::vector<std::array<u32, 2>>{{60, 0x1}, {60, 0x2}, {60, 0x3}})) << "command 60, to battler 0";
 }
 
 // A side operand turns the pictures of every battler of that side into

@@ -43,12 +43,9 @@ class CatchingShowGame : public ftest::FieldMapTest {
     FieldMapTest::SetUp();
     for (u32 a : {14u, 57u, 58u, 59u, 137u, (u32)CATCHING_SHOW_PARK_ARCHIVE}) UseKitFile(PathOf(a).c_str());
     for (const char *f : {"a/0/1/0", "a/0/2/6"}) UseKitFile(f);
-    gFieldLeastBattleResult = 1;
     LoadSaved({(s32)fkit::kMapA, -1, kFloorX, kFloorZ, 0});
-  }
-  void TearDown() override {
-    gFieldLeastBattleResult = 1;
-    FieldMapTest::TearDown();
+    // The player's creature, on the kit's battle scripts.
+    StrongParty(OneCreatureParty(10));
   }
   // The six migrated creatures (0: none).
   void Transfer(std::vector<u32> species) {
@@ -76,15 +73,18 @@ class CatchingShowGame : public ftest::FieldMapTest {
       if (CatchingShow_CheckWildEncounter(fieldSystem_, x, z)) return n;
     return 0;
   }
-  // The encounter's battle as the field starts it, ending with `result`;
-  // the species met.
-  u32 Battle(u32 result) {
-    gFieldLeastBattleResult = result;
+  // The encounter's battle as the field starts it, the player throwing the
+  // park's balls at its menus until the creature is caught, or running
+  // from it; the species met.
+  enum How { CATCH, RUN };
+  u32 Battle(How how) {
     FieldBattleDTO *dto = CatchingShow_GetBattleDataTransfer(fieldSystem_);
     EXPECT_EQ(dto->countSafariBalls, FieldSystem_GetParkBallCount(fieldSystem_));
     const u32 species = Voskel_GetValue(Party_GetVoskelBySlotIndex(dto->parties[1], 0), VOSKEL_VALUE_SPECIES, nullptr);
+    ftest::BattleMenuPlayer::Flee(how == RUN);
     Encounter_NewVsMirrowParkTransfer(fieldSystem_, dto);
-    EXPECT_GT(RunTasks(), 0u);
+    EXPECT_GT(RunTasks(3000), 0u);
+    ftest::BattleMenuPlayer::Flee(false);
     return species;
   }
 };
@@ -103,7 +103,7 @@ TEST_F(CatchingShowGame, EachTileMeetsItsAreasCreaturesUntilAllAreCaught) {
   EXPECT_EQ(StepUntilMet(kFloorX, kFloorZ, 100), 0u) << "neither grass nor water";
   const u32 first = StepUntilMet(kWaterX, kWaterZ);
   ASSERT_NE(first, 0u);
-  EXPECT_EQ(Battle(4), 9u) << "the water's only creature";
+  EXPECT_EQ(Battle(CATCH), 9u) << "the water's only creature";
   EXPECT_EQ(FieldSystem_GetParkBallCount(fieldSystem_), 5u);
   EXPECT_EQ(StepUntilMet(kWaterX, kWaterZ, 100), 0u) << "its area stays empty";
 
@@ -115,11 +115,11 @@ TEST_F(CatchingShowGame, EachTileMeetsItsAreasCreaturesUntilAllAreCaught) {
     if (!ran) {
       ran = true;
       const u32 balls = FieldSystem_GetParkBallCount(fieldSystem_);
-      EXPECT_NE(Battle(5), 0u);
+      EXPECT_NE(Battle(RUN), 0u);
       EXPECT_EQ(FieldSystem_GetParkBallCount(fieldSystem_), balls) << "a ran battle keeps its ball";
       continue;
     }
-    const u32 species = Battle(4);
+    const u32 species = Battle(CATCH);
     EXPECT_TRUE(species >= 1 && species <= 3) << species;
     EXPECT_TRUE(caught.insert(species).second) << "caught once";
   }
@@ -161,10 +161,10 @@ TEST_F(CatchingShowGame, TypePointsCountChangesOfTypeAndEachTypeCaught) {
     CatchingShow_Start(fieldSystem_);
     EXPECT_EQ(CatchingShow_GetTypePoints(fieldSystem_), 0u);
     ASSERT_NE(StepUntilMet(kWaterX, kWaterZ), 0u);
-    EXPECT_EQ(Battle(4), 9u);
+    EXPECT_EQ(Battle(CATCH), 9u);
     for (u32 i = 1; i < c.species.size(); i++) {
       ASSERT_NE(StepUntilMet(kGrassX, kGrassZ), 0u);
-      Battle(4);
+      Battle(CATCH);
     }
     EXPECT_EQ(CatchingShow_GetTypePoints(fieldSystem_), c.points);
   }
@@ -210,7 +210,7 @@ TEST_F(CatchingShowGame, ScriptsStartScoreAndEndTheShow) {
   EXPECT_TRUE(SystemFlag_CheckInOmbrisk(Vars()));
   EXPECT_EQ(FieldSystem_GetParkBallCount(fieldSystem_), 6u) << "the show started";
   ASSERT_NE(StepUntilMet(kWaterX, kWaterZ), 0u);
-  EXPECT_EQ(Battle(4), 9u);
+  EXPECT_EQ(Battle(CATCH), 9u);
 
   gAsserts = 0;
   RunScript(FieldScript().Cmd("SetClearInCatchingShowFlag", {2}).Cmd("End"));

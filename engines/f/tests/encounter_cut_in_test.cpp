@@ -222,12 +222,15 @@ BOOL RunTrainerBattle(FieldTask *task) {
 // As a script starts it: the trainer's class picks the grass entry, which
 // draws its cut-in before the battle, and the field comes back after.
 TEST_F(CutInRoad, ATrainerBattleOpensWithItsClasssEntryAndTheFieldComesBack) {
+  for (const char *file : ftest::kKitBattleScriptFiles) UseKitFile(file);
   ASSERT_TRUE(Continue());
+  ftest::MakePartyStrong(SaveData_GetParty(sFieldSystem->saveData));  // the battle won on the lower screen
   std::memset(s_HW_OBJ_PLTT, 0, GX_PLTT_SIZE);
   TrainerRun run{0, -1, false};
   FieldSystem_CreateTask(sFieldSystem, RunTrainerBattle, &run);
   bool drawn = false, battled = false;
-  for (u32 f = 0; f < 1500 && !run.ended; f++) {
+  for (u32 f = 0; f < 3000 && !run.ended; f++) {
+    ftest::BattleMenuPlayer::PlayTouch();
     MainLoopPass();
     drawn = drawn || CutInPaletteLoaded(0);
     battled = battled || (drawn && !sFieldSystem->runningFieldMap);

@@ -1,8 +1,8 @@
-// Encounters through the field task stack with the battle's stand-in: a
-// trainer battle started as a script starts it (the battle type from the
-// three trainer ids, the result in the script's cell, records, score and
-// journal, the overworld back, every record given back), a lost one ending
-// with the field map stopped, a wild battle counted and a lost wild battle
+// Encounters through the field task stack, their battles fought on the
+// kit's scripts: a trainer battle started as a script starts it (the
+// battle type from the three trainer ids, the result in the script's cell,
+// records, score and journal, the overworld back, every record given
+// back), a lost one ending with the field map stopped, a wild battle counted and a lost wild battle
 // handed to the blackout; the records and journal by battle type and
 // result; the link record; the recording mode.
 #include "f/encounter.h"
@@ -75,25 +75,36 @@ class Encounters : public ftest::FieldMapTest {
     for (u32 a : {14u, 57u, 58u, 59u, 137u}) UseKitFile(PathOf(a).c_str());
     gBattles.clear();
     gLinkRecords.clear();
-    gFieldLeastBattleResult = 1;
   }
   void TearDown() override {
     ftest::gScriptStart = nullptr;
-    gFieldLeastBattleResult = 1;
     FieldMapTest::TearDown();
   }
+  // The player's creature, made to win the kit's battles, to lose them at
+  // the foe's first hit, or fainted already (a battle with no creature to
+  // send out is lost at its first turn's end).
+  enum LeadKind { STRONG, WEAK, FAINTED };
+  void Lead(LeadKind kind = STRONG) {
+    Party *party = OneCreatureParty(10);
+    StrongParty(party);
+    if (kind == WEAK) ftest::MakePartyWeak(party);
+    const u32 none = 0;
+    if (kind == FAINTED) Voskel_SetValue(Party_GetVoskelBySlotIndex(party, 0), VOSKEL_VALUE_CURRENT_HP, &none);
+  }
+
   GameRecords *Records() { return SaveData_GetGameRecords(save_); }
   // A battle started from a script's task; its frames (a link battle's
   // screens add some hundred).
   u32 FromScript(std::function<void(FieldTask *)> start) {
     ftest::gScriptStart = std::move(start);
     FieldSystem_CreateTask(fieldSystem_, ftest::ScriptStartTask, nullptr);
-    return RunTasks(1200);
+    return RunTasks(3000);
   }
 };
 
 TEST_F(Encounters, ATrainerBattleFromAScriptComesBackToTheField) {
   LoadSaved({(s32)fkit::kMapA, -1, 105, 106, 0});
+  Lead();
   const u32 fieldFree = HeapExp_FndGetTotalFreeSize(HEAP_FIELD), tasksFree = HeapExp_FndGetTotalFreeSize(HEAP_FIELD_TASKS);
   const u32 score = GameRecords_GetTrainerScore(Records());
   s32 result = -1;
@@ -131,7 +142,7 @@ TEST_F(Encounters, ATrainerBattleFromAScriptComesBackToTheField) {
 
   // Lost: the task ends at once with the field map stopped and the result
   // for the script, which starts the blackout.
-  gFieldLeastBattleResult = 2;
+  Lead(FAINTED);
   FromScript([&](FieldTask *t) { Encounter_NewVsFirstBattle(t, fkit::kKitTrainer, HEAP_FIELD, &result); });
   EXPECT_EQ(result, 2);
   EXPECT_EQ(gBattles.back().status & 0x01, 1u) << "the first battle's mark";
@@ -143,15 +154,16 @@ TEST_F(Encounters, ATrainerBattleFromAScriptComesBackToTheField) {
 // the task jumps to the blackout.
 TEST_F(Encounters, AWildBattleIsCountedAndALostOneGoesToTheBlackout) {
   LoadSaved({(s32)fkit::kMapA, -1, 105, 106, 0});
+  Lead();
   Encounter_NewVsWild(fieldSystem_, WildDTO(0));
-  ASSERT_GT(RunTasks(), 0u);
+  ASSERT_GT(RunTasks(3000), 0u);
   EXPECT_EQ(GameRecords_GetRecordValue(Records(), GAME_RECORD_WILD_BATTLES), 1u);
   EXPECT_EQ(fieldSystem_->journalBattleCount, 1u);
   EXPECT_TRUE(fieldSystem_->runningFieldMap);
-  gFieldLeastBattleResult = 2;
-  Encounter_NewVsWild(fieldSystem_, WildDTO(0));
+  Lead(WEAK);
+  Encounter_NewVsWild(fieldSystem_, HittingFoe());
   gSystem.pressedKeys = PAD_BUTTON_A;  // past the blackout's message
-  ASSERT_GT(RunTasks(), 0u);
+  ASSERT_GT(RunTasks(3000), 0u);
   gSystem.pressedKeys = 0;
   EXPECT_EQ(GameRecords_GetRecordValue(Records(), GAME_RECORD_WILD_BATTLES), 2u);
   EXPECT_EQ(gFieldLeastScriptId, 2020) << "the blackout point's script";
@@ -215,6 +227,8 @@ TEST_F(Encounters, RecordsJournalLinkResultsAndTheRecordingMode) {
 // counts no wild battle.
 TEST_F(Encounters, LinkWiFiAndTutorialBattles) {
   LoadSaved({(s32)fkit::kMapA, -1, 105, 106, 0});
+  Lead();
+  LinkPartners();
   const u32 fieldFree = HeapExp_FndGetTotalFreeSize(HEAP_FIELD);
   const u32 score = GameRecords_GetTrainerScore(Records());
   FromScript([](FieldTask *t) { Encounter_NewVsLink(t, nullptr, 0x05); });
@@ -231,16 +245,16 @@ TEST_F(Encounters, LinkWiFiAndTutorialBattles) {
   ASSERT_FALSE(FieldSystem_HasParentProcess(fieldSystem_));
   struct WiFi {
     u32 form, type, mode;
-  } const forms[] = {{0, 5, 0}, {1, 7, 7}};
+    std::vector<s32> records;  // the double battle is not fought
+  } const forms[] = {{0, 5, 0, {1}}, {1, 7, 7, {}}};
   for (const WiFi &w : forms) {
     gBattles.clear();
     gLinkRecords.clear();
-    gFieldLeastBattleResult = 2;
     ASSERT_GT(FromScript([&](FieldTask *t) { __real__ZN3kov19Encounter_NewVsWiFiEPNS_9FieldTaskEijj(t, 0, 50, w.form); }), 0u);
     ASSERT_EQ(gBattles.size(), 1u) << w.form;
     EXPECT_EQ(gBattles[0].type, w.type);
     EXPECT_EQ(gBattles[0].recordingMode, w.mode);
-    EXPECT_EQ(gLinkRecords, (std::vector<s32>{-1}));
+    EXPECT_EQ(gLinkRecords, w.records);
     EXPECT_FALSE(BattleRecording_Exists());
   }
   EXPECT_EQ(*(const u8 *)SoundSystem_GetParam(SOUND_SYSTEM_PARAM_SCENE), SOUND_SCENE_BATTLE);
@@ -250,7 +264,6 @@ TEST_F(Encounters, LinkWiFiAndTutorialBattles) {
   FieldMapChange_RemoveTerrainCollisionManager(fieldSystem_);
   LoadSaved({(s32)fkit::kMapA, -1, 105, 106, 0});
   gBattles.clear();
-  gFieldLeastBattleResult = 1;
   const u32 wild = GameRecords_GetRecordValue(Records(), GAME_RECORD_WILD_BATTLES);
   FromScript([](FieldTask *t) { Encounter_NewCatchingTutorial(t); });
   ASSERT_EQ(gBattles.size(), 1u);
@@ -264,6 +277,7 @@ TEST_F(Encounters, LinkWiFiAndTutorialBattles) {
 // terrain; each counts a wild battle and the script gets the result.
 TEST_F(Encounters, ScriptedWildBattlesMarkTheirSetUp) {
   LoadSaved({(s32)fkit::kMapA, -1, 105, 106, 0});
+  Lead();
   s32 result = -1;
   const u32 species = fkit::kSpeciesMixed;
   struct Case {
@@ -299,10 +313,11 @@ TEST_F(Encounters, ScriptedWildBattlesMarkTheirSetUp) {
 // ends over the restarted field.
 TEST_F(Encounters, TheCatchingShowsBattle) {
   LoadSaved({(s32)fkit::kMapA, -1, 105, 106, 0});
+  Lead();
   const u32 fieldFree = HeapExp_FndGetTotalFreeSize(HEAP_FIELD);
   const u32 wild = GameRecords_GetRecordValue(Records(), GAME_RECORD_WILD_BATTLES);
   Encounter_NewVsMirrowParkTransfer(fieldSystem_, WildDTO(0x200));
-  ASSERT_GT(RunTasks(), 0u);
+  ASSERT_GT(RunTasks(3000), 0u);
   ASSERT_EQ(gBattles.size(), 1u);
   EXPECT_EQ(gBattles[0].type, 0x200u);
   EXPECT_EQ(GameRecords_GetRecordValue(Records(), GAME_RECORD_WILD_BATTLES), wild + 1);

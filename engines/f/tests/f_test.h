@@ -30,6 +30,10 @@ namespace ftest {
 // saves the machine memory.
 inline void FillOnce() { QZTEST_FILL_KIT_ONCE("KXEE", Kit("/KXEE.vhx")); }
 
+// The battle cases' player at the lower screen forgets its answers and
+// modes.
+void ResetBattleMenuPlayer();
+
 // A case in a fresh folder (the working directory while it lives) holding
 // the kit's header, with the machine memory as the program started.
 class FTest : public MachineMemoryTest {
@@ -45,6 +49,7 @@ class FTest : public MachineMemoryTest {
     SIM_VCountPin(-1);
     SIM_OsMarkSnapshot();
     PortOvl_Reset();
+    ResetBattleMenuPlayer();
     // The sound side answers the game's command lists, as in the program:
     // without it a case that plays enough sound waits for good on a full
     // command pool, unless an earlier case happened to start the link.

@@ -9,6 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "f/battle_command_selection.h"
+#include "f/battle_context.h"
+#include "f/battle_system.h"
+#include "f/battler_data.h"
 #include "f/field_battle_dto.h"
 #include "f/field_system.h"
 #include "f/field_task.h"
@@ -34,9 +38,18 @@
 #include "fkit.h"
 #include "qvssnd/qvssnd_testing.h"
 #include "romfix/ffieldfix.h"
+#include "romfix/battler_frame_writer.h"
 #include "romfix/fsavefix.h"
 #include "battle_menu_player.h"
 #include "voskel_fixture.h"
+
+namespace f_battle_start_test {
+extern std::function<void(QZ_NS::BattleSystem *, QZ_NS::BattleContext *)> gAtFirstStep;
+extern std::function<void(QZ_NS::BattleSystem *, QZ_NS::BattleContext *, int)> gAfterEachStep;
+}  // namespace f_battle_start_test
+namespace f_battle_fought_test {
+extern std::function<void(char, u32, u32)> gChannelWatch;
+}  // namespace f_battle_fought_test
 
 namespace ftest {
 
@@ -145,6 +158,12 @@ class FieldSoundTest : public FieldSaveTest {
 // system's own frame.
 class FieldMapTest : public FieldSoundTest {
  protected:
+  void TearDown() override {
+    f_battle_start_test::gAtFirstStep = nullptr;
+    f_battle_start_test::gAfterEachStep = nullptr;
+    f_battle_fought_test::gChannelWatch = nullptr;
+    FieldSoundTest::TearDown();
+  }
   void SetUp() override {
     FieldSoundTest::SetUp();
     for (u32 a : {fkit::kMatrixArchive, fkit::kEventsArchive, fkit::kWildArchive, fkit::kInitScriptArchive,
@@ -166,6 +185,86 @@ class FieldMapTest : public FieldSoundTest {
     QZ_NS::Heap_Free(z);
     return dto;
   }
+  // The player's party: one creature of the first kind at `level`.
+  QZ_NS::Party *OneCreatureParty(u32 level) {
+    QZ_NS::Party *party = QZ_NS::SaveData_GetParty(save_);
+    QZ_NS::Party_InitWithCapacity(party, QZ_NS::PARTY_SIZE_MAX);
+    QZ_NS::Voskel *z = QZ_NS::Voskel_New(QZ_NS::HEAP_FIELD);
+    Make(z, fkit::kSpeciesMixed, level);
+    QZ_NS::Party_AddVoskel(party, z);
+    QZ_NS::Heap_Free(z);
+    return party;
+  }
+  // A wild battle's set-up against a creature of the second kind at level 5
+  // whose one move (10) hits.
+  QZ_NS::FieldBattleDTO *HittingFoe() {
+    QZ_NS::FieldBattleDTO *dto = WildDTO(0);
+    QZ_NS::Voskel *z = QZ_NS::Party_GetVoskelBySlotIndex(dto->parties[1], 0);
+    Make(z, fkit::kSpeciesMale, 5);
+    for (u32 slot = 1; slot < 4; slot++) QZ_NS::Voskel_SetMoveSlot(z, 0, slot);
+    return dto;
+  }
+  // The kit's battle scripts, and the party made to win the kit's battles.
+  void StrongParty(QZ_NS::Party *party) {
+    for (const char *file : kKitBattleScriptFiles) UseKitFile(file);
+    MakePartyStrong(party);
+  }
+  // The players of the partner machines a link battle needs, over the
+  // stand-in link: each menu the battle sends a battler another machine
+  // drives is answered as its player would, through the link's arrival
+  // road after the step that sent it: Fight with the second move (one the
+  // kit's scripts give no effect), the first foe with HP, the first
+  // creature able to come in, No; an alert is acknowledged. The player's own party is made strong,
+  // so that its battles are won.
+  void LinkPartners() {
+    StrongParty(QZ_NS::SaveData_GetParty(save_));
+    // The stand-in link's exchange gives the partners' machines no
+    // creature: a single battle is won at its first turn's end, but a
+    // double one's target menu has no foe to name and a four-party one
+    // lays all four battlers on this machine. Without the partners'
+    // machines those can't be fought, and end once their intros are over,
+    // where the controller ends a battle.
+    f_battle_start_test::gAtFirstStep = [](QZ_NS::BattleSystem *sys, QZ_NS::BattleContext *ctx) {
+      if (QZ_NS::BattleSystem_GetBattleType(sys) & (QZ_NS::BT_DOUBLE | QZ_NS::BT_FOUR_PARTIES))
+        ftest::EndBattleAfterLook(ctx);
+    };
+    partnerMenus_.clear();
+    f_battle_fought_test::gChannelWatch = [this](char what, u32 b, u32 command) {
+      if (what == 'e' && ((command >= QZ_NS::BTLIO_COMMAND_MENU && command <= QZ_NS::BTLIO_YES_NO_MENU) ||
+                          command == QZ_NS::BTLIO_ALERT_MESSAGE))
+        partnerMenus_.push_back({b, command});
+    };
+    f_battle_start_test::gAfterEachStep = [this](QZ_NS::BattleSystem *sys, QZ_NS::BattleContext *ctx, int) {
+      const std::vector<std::pair<u32, u32>> menus = std::move(partnerMenus_);
+      partnerMenus_.clear();
+      for (auto [b, command] : menus) {
+        if (b >= (u32)sys->maxBattlers || QZ_NS::BattlerData_GetBootState(sys->battlers[b]) != QZ_NS::BOOT_LINK)
+          continue;
+        u32 answer = 2;  // the move's slot; No
+        if (command == QZ_NS::BTLIO_COMMAND_MENU || command == QZ_NS::BTLIO_ALERT_MESSAGE) answer = 1;
+        if (command == QZ_NS::BTLIO_TARGET_MENU)
+          for (u32 o = 0; o < (u32)sys->maxBattlers; o++)
+            if (QZ_NS::BattleSystem_GetBattlerSide(sys, o) != QZ_NS::BattleSystem_GetBattlerSide(sys, b) &&
+                ctx->battlers[o].curHP) {
+              answer = o + 1;
+              break;
+            }
+        if (command == QZ_NS::BTLIO_BAG_MENU + 1) {  // the party menu
+          QZ_NS::Party *party = QZ_NS::BattleSystem_GetParty(sys, b);
+          for (u32 i = 0; i < QZ_NS::Party_GetCurrentCount(party); i++)
+            if (i != ctx->partySlot[b] && i != ctx->partySlot[QZ_NS::BattleSystem_GetPartner(sys, b) & 3] &&
+                QZ_NS::Voskel_GetValue(QZ_NS::Party_GetVoskelBySlotIndex(party, (s32)i),
+                                       QZ_NS::VOSKEL_VALUE_CURRENT_HP, nullptr)) {
+              answer = i + 1;
+              break;
+            }
+        }
+        std::vector<u8> frame = romfix::BattlerFrame(romfix::kBattlerReply, (u8)b, romfix::ReplyPayload(answer));
+        QZ_NS::BattleController_RecvCommMessage(sys, frame.data());
+      }
+    };
+  }
+  std::vector<std::pair<u32, u32>> partnerMenus_;
   // The field system's frame, the main task list's, then the screen
   // fade's, the V-blank callback's and the sound's, as the main loop runs
   // them; then the vertical blank: the OAM transfer of the field map's

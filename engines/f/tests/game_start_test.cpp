@@ -331,6 +331,7 @@ class GameStart : public ftest::SaveTest {
   }
   void TearDown() override {
     ftest::gFrameHook = nullptr;
+    f_battle_start_test::gAfterEachStep = nullptr;
     sPartyMenu = nullptr, sPartyMenusMet = 0, sPartyMenuUp = false;
     qvssndtest::UseDriver();
     SaveTest::TearDown();
@@ -354,8 +355,63 @@ class GameStart : public ftest::SaveTest {
   // level.
   // On map A with the kit's battle scripts; false when the field didn't
   // come up.
+  // The lead made to outlast the kit trainer's moves and win with its
+  // second move (the twice-striking one) once the case has seen the turns
+  // it watches: Attack 200, Defense and Sp. Defense 999.
+  static void SturdyLead() {
+    Voskel *lead = Party_GetVoskelBySlotIndex(SaveData_GetParty(sFieldSystem->saveData), 0);
+    Voskel_SetMoveSlot(lead, (u16)fkit::kKitTwiceStrikingMove, 1);
+    for (auto [value, v] : {std::pair<int, u32>{VOSKEL_VALUE_ATTACK, 200}, {VOSKEL_VALUE_DEFENSE, 999},
+                            {VOSKEL_VALUE_SP_DEFENSE, 999}})
+      Voskel_SetValue(lead, value, &v);
+  }
+  // From the next menu on the player fights with the lead's second move.
+  static void FightWithTheSecondMove() {
+    ftest::gMenuAnswerCount[0] = 0;
+    for (u32 n = 0; n + 1 < ftest::kMenuAnswers; n += 2)
+      ftest::gMenuAnswers[0][ftest::gMenuAnswerCount[0]++] = 1, ftest::gMenuAnswers[0][ftest::gMenuAnswerCount[0]++] = 2;
+  }
+  // A strong lead of the first kind at `level` joins the party; the kit's
+  // battle scripts fight its battles.
+  static void StrongLead(u32 level = 10) {
+    UseKitBattleScripts();
+    JoinParty(fkit::kSpeciesMixed, {}, 0, level);
+    ftest::MakePartyStrong(SaveData_GetParty(sFieldSystem->saveData));
+  }
+  // The balls the player throws in the next battles: the bag's, one at
+  // each command menu until the battle ends.
+  static inline u32 sBallsThrown = 0, sBall = 0;
+  static void ThrowBalls(u32 ball = fkit::kKitBall) {
+    Bag_TryAddItem(SaveData_GetBag(sFieldSystem->saveData), (u16)ball, 99, HEAP_FIELD);
+    sBallsThrown = 0, sBall = ball;
+    f_battle_start_test::gAfterEachStep = [](BattleSystem *sys, BattleContext *ctx, int) {
+      if (ctx->controlState == BCS_INIT_COMMAND_SELECTION && !ftest::gMenuAnswerCount[0] && !ctx->taskWork) {
+        ftest::gMenuAnswers[0][0] = 2;                  // the bag
+        ftest::gMenuAnswers[0][1] = 2u << 16 | sBall;  // the balls' page
+        ftest::gMenuAnswerCount[0] = 2;
+      }
+      sBallsThrown = sys->ballsThrown;
+    };
+  }
+  // A wild battle against `species` on map A's field: caught with the
+  // bag's balls, or run from.
+  static void CatchWild(u32 species) {
+    StrongLead();
+    ThrowBalls();
+    RunWildBattle(species);
+    f_battle_start_test::gAfterEachStep = nullptr;
+  }
+  static void RunFromWild(u32 species) {
+    StrongLead();
+    ftest::BattleMenuPlayer::Flee(true);
+    RunWildBattle(species);
+    ftest::BattleMenuPlayer::Flee(false);
+  }
+  static void UseKitBattleScripts() {
+    for (const char *file : ftest::kKitBattleScriptFiles) UseKitFile(file);
+  }
   bool OnMapAWithTheBattleScripts() {
-    for (const char *archive : {"a/0/0/0", "a/0/0/1", "a/0/3/0"}) UseKitFile(archive);
+    UseKitBattleScripts();
     const s16 x0 = fkit::kMapACellX * 32, z0 = fkit::kMapACellZ * 32;
     return ContinueOnMapAAt((s16)(x0 + 5), (s16)(z0 + 5), 1) && Passes(2).empty();
   }
@@ -364,12 +420,10 @@ class GameStart : public ftest::SaveTest {
   // failed.
   bool FightTheKitTrainer() {
     FieldSystem *fs = sFieldSystem;
-    gFieldLeastBattleResult = BR_RUNNING;
     ScriptManager_Set(fs, fkit::kKitTrainerBattleScript, nullptr);
     bool passed = true;
     for (u32 f = 0; f < 3000 && fs->task && passed; f++) passed = Passes(1).empty();
     f_battle_start_test::gAfterEachStep = nullptr;
-    gFieldLeastBattleResult = BR_WIN;
     return passed;
   }
   static void JoinParty(u32 species, std::vector<u32> moves = {}, u32 item = 0, u32 level = 20) {
@@ -614,7 +668,7 @@ class GameStart : public ftest::SaveTest {
     Heap_Free(z);
     f_field_transition_test::gEffects.clear();
     Encounter_NewVsWild(fs, dto);
-    for (u32 f = 0; f < 300 && fs->task; f++) ASSERT_EQ(Passes(1), "");
+    for (u32 f = 0; f < 6000 && fs->task; f++) ASSERT_EQ(Passes(1), "");
   }
 };
 
@@ -1397,10 +1451,12 @@ TEST_F(GameStart, OnMapATheTrainerSeesThePlayerWalkIntoItsLineAndWalksUp) {
 }
 
 // Battles as the script command starts them, from a field task in the
-// continued game: won (the battle's stand-in answers 1), the party and the
-// records come back and the field runs again; lost, the blackout takes the
-// player to building B once A is pressed, and the point's script is asked.
+// continued game, fought on the kit's scripts: won by a strong creature,
+// the party and the records come back and the field runs again; lost by a
+// weak one, the blackout takes the player to building B once A is pressed,
+// and the point's script is asked.
 TEST_F(GameStart, ATrainerBattleFromAFieldTaskComesBackAndALostOneBlacksOutToBuildingB) {
+  UseKitBattleScripts();
   const s16 x0 = fkit::kMapACellX * 32, z0 = fkit::kMapACellZ * 32;
   romfix::FSavedMapObject player;
   player.localId = PLAYER_LOCAL_ID, player.movementType = PLAYER_MAP_OBJECT_MOVEMENT_TYPE, player.script = 0;
@@ -1410,13 +1466,16 @@ TEST_F(GameStart, ATrainerBattleFromAFieldTaskComesBackAndALostOneBlacksOutToBui
   ASSERT_NE(ContinueOnSavedMap(), nullptr);
   FieldSystem *fs = sFieldSystem;
   ASSERT_EQ(Passes(2), "");
+  JoinParty(fkit::kSpeciesMixed, {}, 0, 10);
+  Party *party = SaveData_GetParty(fs->saveData);
+  ftest::MakePartyStrong(party);
   GameRecords *records = SaveData_GetGameRecords(fs->saveData);
   GameRecords_Init(records);  // the case's save leaves the block unset
   const u32 battles = GameRecords_GetRecordValue(records, GAME_RECORD_TRAINER_BATTLES);
-  const u32 partyCount = Party_GetCurrentCount(SaveData_GetParty(fs->saveData));
+  const u32 partyCount = Party_GetCurrentCount(party);
   ftest::gBattleScriptResult = -1;
   ASSERT_NE(FieldSystem_CreateTask(fs, ftest::TrainerBattleScript, nullptr), nullptr);
-  for (u32 f = 0; f < 300 && fs->task; f++) ASSERT_EQ(Passes(1), "");
+  for (u32 f = 0; f < 3000 && fs->task; f++) ASSERT_EQ(Passes(1), "");
   EXPECT_EQ(fs->task, nullptr);
   EXPECT_EQ(ftest::gBattleScriptResult, 1);
   EXPECT_EQ(GameRecords_GetRecordValue(records, GAME_RECORD_TRAINER_BATTLES), battles + 1);
@@ -1424,15 +1483,15 @@ TEST_F(GameStart, ATrainerBattleFromAFieldTaskComesBackAndALostOneBlacksOutToBui
   EXPECT_TRUE(fs->runningFieldMap);
   EXPECT_EQ(fs->location->mapId, (s32)fkit::kMapA);
 
-  gFieldLeastBattleResult = 2;
+  ftest::MakePartyWeak(party);
   ASSERT_NE(FieldSystem_CreateTask(fs, ftest::TrainerBattleScript, nullptr), nullptr);
+  for (u32 f = 0; f < 3000 && fs->location->mapId != (s32)fkit::kMapB; f++) ASSERT_EQ(Passes(1), "");
   for (u32 f = 0; f < 200; f++) ASSERT_EQ(Passes(1), "");
   ASSERT_NE(fs->task, nullptr) << "the blackout's message waits for A or B";
   EXPECT_EQ(fs->location->mapId, (s32)fkit::kMapB);
   Press(0x1);
   for (u32 f = 0; f < 100 && fs->task; f++) ASSERT_EQ(Passes(1), "");
   Press(0);
-  gFieldLeastBattleResult = 1;
   EXPECT_EQ(fs->task, nullptr);
   EXPECT_EQ(ftest::gBattleScriptResult, 2);
   EXPECT_EQ(fs->location->x, fkit::KitSpawnLocation(2).blackOutX);
@@ -1445,12 +1504,12 @@ TEST_F(GameStart, ATrainerBattleFromAFieldTaskComesBackAndALostOneBlacksOutToBui
 // The kit's battle scripts through the main loop: the trainer battle's and
 // the scripted creature's result slot reads 0 while the battle runs and
 // the outcome after it; the script's next commands run once the field is
-// back.
+// back. A strong lead wins both.
 TEST_F(GameStart, AScriptsTrainerAndCreatureBattlesAnswerThroughTheResultSlot) {
-  const s16 x0 = fkit::kMapACellX * 32, z0 = fkit::kMapACellZ * 32;
-  ASSERT_NE(ContinueOnMapAAt((s16)(x0 + 5), (s16)(z0 + 5), 1), nullptr);
+  ASSERT_TRUE(OnMapAWithTheBattleScripts());
   FieldSystem *fs = sFieldSystem;
-  ASSERT_EQ(Passes(2), "");
+  JoinParty(fkit::kSpeciesMixed, {}, 0, 10);
+  ftest::MakePartyStrong(SaveData_GetParty(fs->saveData));
   GameRecords_Init(SaveData_GetGameRecords(fs->saveData));
   const struct {
     u16 script, resultVar;
@@ -1464,7 +1523,7 @@ TEST_F(GameStart, AScriptsTrainerAndCreatureBattlesAnswerThroughTheResultSlot) {
     FieldTask *script = fs->task;
     m->battleResult = 77;
     bool zeroWhileFighting = false;
-    for (u32 f = 0; f < 300 && fs->task; f++) {
+    for (u32 f = 0; f < 3000 && fs->task; f++) {
       ASSERT_EQ(Passes(1), "");
       if (fs->task && fs->task != script) zeroWhileFighting |= m->battleResult == 0;
     }
@@ -1488,6 +1547,7 @@ TEST_F(GameStart, TheKitTrainersAIUsesItsPotionThenItsSuperEffectiveMove) {
   FieldSystem *fs = sFieldSystem;
   // A Grass lead whose move (33) lowers the foe's Attack and takes no HP.
   JoinParty(fkit::kSpeciesMixed, {fkit::kKitAttackLoweringMove}, 0, 10);
+  SturdyLead();
   Bag *bag = SaveData_GetBag(fs->saveData);
   ASSERT_TRUE(Bag_TryAddItem(bag, (u16)fkit::kKitPotion, 2, HEAP_FIELD));
   const u32 potions = Bag_GetItemQuantity(bag, (u16)fkit::kKitPotion, HEAP_FIELD);
@@ -1505,7 +1565,7 @@ TEST_F(GameStart, TheKitTrainersAIUsesItsPotionThenItsSuperEffectiveMove) {
   auto set = [](BattleSystem *sys, BattleContext *ctx, u32 b, u32 id, u32 v) {
     Voskel_SetValue(BattleSystem_GetPartyVoskel(sys, b, ctx->partySlot[b]), id, &v);
   };
-  for (u32 &n : gLeastBattleAnswerCount) n = 0;
+  for (u32 &n : ftest::gMenuAnswerCount) n = 0;
   f_battle_start_test::gAfterEachStep = [&](BattleSystem *sys, BattleContext *ctx, int) {
     if (!wounded && ctx->battlers[1].maxHP && ctx->battlers[0].maxHP) {
       wounded = true;
@@ -1515,15 +1575,16 @@ TEST_F(GameStart, TheKitTrainersAIUsesItsPotionThenItsSuperEffectiveMove) {
       ctx->battlers[0].curHP = 1;
       set(sys, ctx, 0, VOSKEL_VALUE_CURRENT_HP, 1);
       // The bag, then the potion from its first pocket.
-      gLeastBattleAnswers[0][0] = 2, gLeastBattleAnswers[0][1] = fkit::kKitPotion;
-      gLeastBattleAnswerCount[0] = 2;
+      ftest::gMenuAnswers[0][0] = 2, ftest::gMenuAnswers[0][1] = fkit::kKitPotion;
+      ftest::gMenuAnswerCount[0] = 2;
     }
     // Each turn's choices, once made.
-    if (ctx->controlState != BCS_CALC_TURN_ORDER || turns.size() > ctx->turnCount) return;
+    if (ctx->controlState != BCS_CALC_TURN_ORDER || turns.size() > ctx->turnCount || turns.size() == 2) return;
     turns.push_back({ctx->actions[1].state, ctx->chosenMove[1], ctx->ai.itemToUse[0], ctx->battlers[1].curHP,
                      hp(sys, ctx, 1), ctx->battlers[0].curHP, hp(sys, ctx, 0)});
     itemsLeft = ctx->ai.trainerItems[0][0];
-    if (turns.size() == 2) gFieldLeastBattleResult = BR_WIN;
+    // The turns watched; then the lead wins with its second move.
+    if (turns.size() == 2) FightWithTheSecondMove();
   };
   ASSERT_TRUE(FightTheKitTrainer());
   EXPECT_EQ(fs->task, nullptr) << "the battle ended and the field came back";
@@ -1550,11 +1611,12 @@ TEST_F(GameStart, TheMapsSandstormHurtsBothAtTheTurnsEndAndTheLeadsBerryHealsIt)
   ASSERT_TRUE(OnMapAWithTheBattleScripts());
   FieldSystem *fs = sFieldSystem;
   JoinParty(fkit::kSpeciesMixed, {fkit::kKitAttackLoweringMove}, fkit::kKitHPBerry, 10);
+  SturdyLead();
   FieldOverworldState_SetWeather(SaveData_GetFieldOverworldState(fs->saveData), (u16)fkit::kKitMapWeatherSandstorm);
   s32 leadMax = 0, leadStart = 0;
   std::vector<std::array<s32, 4>> turns;  // foe HP, lead HP, lead's item, the field's bits
   bool wounded = false;
-  for (u32 &n : gLeastBattleAnswerCount) n = 0;
+  for (u32 &n : ftest::gMenuAnswerCount) n = 0;
   f_battle_start_test::gAfterEachStep = [&](BattleSystem *sys, BattleContext *ctx, int) {
     if (!wounded && ctx->battlers[1].maxHP && ctx->battlers[0].maxHP) {
       wounded = true;
@@ -1570,9 +1632,10 @@ TEST_F(GameStart, TheMapsSandstormHurtsBothAtTheTurnsEndAndTheLeadsBerryHealsIt)
         Voskel_SetValue(z, VOSKEL_VALUE_CURRENT_HP, &hp);
       }
     }
-    if (ctx->controlState != BCS_CALC_TURN_ORDER || turns.size() > ctx->turnCount) return;
+    if (ctx->controlState != BCS_CALC_TURN_ORDER || turns.size() > ctx->turnCount || turns.size() == 2) return;
     turns.push_back({ctx->battlers[1].curHP, ctx->battlers[0].curHP, ctx->battlers[0].heldItem, (s32)ctx->fieldFlags});
-    if (turns.size() == 2) gFieldLeastBattleResult = BR_WIN;
+    // The turns watched; then the lead wins with its second move.
+    if (turns.size() == 2) FightWithTheSecondMove();
   };
   ASSERT_TRUE(FightTheKitTrainer());
   FieldOverworldState_SetWeather(SaveData_GetFieldOverworldState(fs->saveData), 0);
@@ -2436,9 +2499,13 @@ TEST_F(Fishing, ADuringTheWaitReelsInTooEarly) {
 // game record 10) and the wild battle starts; missing the window lets it
 // get away (message 55, game record 100).
 TEST_F(Fishing, AInsideTheHookWindowHooksTheCreatureAndOutsideItGetsAway) {
+  UseKitBattleScripts();
   FishingTask *t = Cast(true, 0);
   ASSERT_NE(t, nullptr);
   FieldSystem *fs = sFieldSystem;
+  // The player runs from the battle.
+  ftest::MakePartyStrong(SaveData_GetParty(fs->saveData));
+  ftest::BattleMenuPlayer::Flee(true);
   ASSERT_EQ(t->bite, 1u);
   ASSERT_GE(Until(t, 5, 300), 0);
   EXPECT_EQ(t->hookWindow, (s32)fkit::kKitHookWindows[0] - 1) << "the bite's own frame counts";
@@ -2452,7 +2519,7 @@ TEST_F(Fishing, AInsideTheHookWindowHooksTheCreatureAndOutsideItGetsAway) {
   ASSERT_NE(fs->task, nullptr);
   EXPECT_NE(fs->task->func, FieldTask_Fishing) << "the wild battle in its place";
   EXPECT_EQ(GameRecords_GetRecordValue(SaveData_GetGameRecords(fs->saveData), 10), 1u);
-  for (u32 f = 0; f < 300 && fs->task; f++) ASSERT_EQ(Passes(1), "");
+  for (u32 f = 0; f < 3000 && fs->task; f++) ASSERT_EQ(Passes(1), "");
   EXPECT_EQ(fs->task, nullptr);
   EXPECT_TRUE(fs->runningFieldMap);
 
@@ -3833,11 +3900,16 @@ TEST_F(GameStart, AStepOntoMapAsCoordinateEventStartsItAndCountsNothing) {
 
 // A wild battle started from a field task on map A: the ordinary wild row
 // leaves the effect to the terrain and level rule (plain ground, a level 5
-// creature against the saved party's empty lead: the grass effect for a
-// higher opponent); the effect sets its flag once, the battle runs and the
-// field map runs again.
+// creature against the party's level 1 lead: the grass effect for a higher
+// opponent); the effect sets its flag once, the player runs from the battle
+// and the field map runs again.
 TEST_F(GameStart, AWildBattleTakesItsEffectByTerrainAndLevelAndTheFieldComesBack) {
-  ASSERT_NO_FATAL_FAILURE(RunWildBattleOnMapA(fkit::kSpeciesMixed));
+  const s16 x0 = fkit::kMapACellX * 32, z0 = fkit::kMapACellZ * 32;
+  ASSERT_NE(ContinueOnMapAAt((s16)(x0 + 5), (s16)(z0 + 5), 1), nullptr);
+  ASSERT_EQ(Passes(2), "");
+  StrongLead(1);
+  ftest::BattleMenuPlayer::Flee(true);
+  ASSERT_NO_FATAL_FAILURE(RunWildBattle(fkit::kSpeciesMixed));
   FieldSystem *fs = sFieldSystem;
   EXPECT_EQ(fs->task, nullptr);
   EXPECT_EQ(f_field_transition_test::gEffects, (std::vector<u32>{1}));
@@ -3845,20 +3917,21 @@ TEST_F(GameStart, AWildBattleTakesItsEffectByTerrainAndLevelAndTheFieldComesBack
   EXPECT_EQ(fs->location->mapId, (s32)fkit::kMapA);
 }
 
-// A wild battle from a field task in which the player throws three balls
-// and catches the creature: the field stores the catch show's segment.
+// A wild battle from a field task in which the player throws balls from
+// the bag until the creature is caught: the field stores the catch show's
+// segment with the balls thrown.
 TEST_F(GameStart, AWildCatchFromAFieldTaskStoresTheCatchShowWhichASaveKeeps) {
-  gFieldLeastBattleResult = 4;
-  gFieldLeastBattleBalls = 3;
-  ASSERT_NO_FATAL_FAILURE(RunWildBattleOnMapA(fkit::kSpeciesMale));
+  const s16 x0 = fkit::kMapACellX * 32, z0 = fkit::kMapACellZ * 32;
+  ASSERT_NE(ContinueOnMapAAt((s16)(x0 + 5), (s16)(z0 + 5), 1), nullptr);
+  ASSERT_EQ(Passes(2), "");
+  ASSERT_NO_FATAL_FAILURE(CatchWild(fkit::kSpeciesMale));
   FieldSystem *fs = sFieldSystem;
-  gFieldLeastBattleResult = 1;
-  gFieldLeastBattleBalls = 0;
   EXPECT_EQ(fs->task, nullptr);
+  ASSERT_GE(sBallsThrown, 1u);
   const TVBroadcast *tv = (const TVBroadcast *)SaveData_GetTVBroadcast(fs->saveData);
   EXPECT_EQ(tv->own2[0].id, 1);
   EXPECT_EQ(tv->own2[0].content[0], 4) << "caught";
-  EXPECT_EQ(tv->own2[0].content[4], 3) << "three balls";
+  EXPECT_EQ(tv->own2[0].content[4], sBallsThrown) << "the balls thrown";
   EXPECT_EQ(tv->own2[0].content[6], fkit::kSpeciesMale);
   // Saved and continued, the segment comes back byte for byte.
   const TVSegment stored = tv->own2[0];
@@ -3890,9 +3963,7 @@ TEST_F(GameStart, AReceivedCatchShowIsShownOnlyAfterAWildBattleShowsItsSpecies) 
   StringTemplate *t = StringTemplate_Default(HEAP_FIELD);
   u32 entry = 99;
   EXPECT_FALSE(ask(&entry, t));
-  gFieldLeastBattleBalls = 1;
-  ASSERT_NO_FATAL_FAILURE(RunWildBattle(fkit::kSpeciesMale));
-  gFieldLeastBattleBalls = 0;
+  ASSERT_NO_FATAL_FAILURE(RunFromWild(fkit::kSpeciesMale));
   ASSERT_EQ(sFieldSystem->task, nullptr);
   EXPECT_TRUE(ask(&entry, t));
   EXPECT_EQ(entry, 1u);
@@ -3925,9 +3996,7 @@ class Television : public GameStart {
   }
   // A wild battle that shows the player the species.
   static void SeeSpecies(u32 species) {
-    gFieldLeastBattleBalls = 1;
-    RunWildBattle(species);
-    gFieldLeastBattleBalls = 0;
+    RunFromWild(species);
     ASSERT_EQ(sFieldSystem->task, nullptr);
   }
   // The next case's continue starts from a new machine.
@@ -3966,11 +4035,7 @@ TEST_F(Television, AtFiveAnotherPlayersCatchShowComesBeforeTheOwnAndTheSaveKeeps
   ASSERT_NO_FATAL_FAILURE(ContinueAt(11, 5, 0, {Saved(27, offsetof(TVBroadcast, received2), &received, 1)}));
   FieldSystem *fs = sFieldSystem;
   EXPECT_EQ(TVBroadcast_GetNextSegmentID(fs), 0) << "an unseen species, no own record";
-  gFieldLeastBattleResult = 4;
-  gFieldLeastBattleBalls = 3;
-  ASSERT_NO_FATAL_FAILURE(RunWildBattle(fkit::kSpeciesMale));
-  gFieldLeastBattleResult = 1;
-  gFieldLeastBattleBalls = 0;
+  ASSERT_NO_FATAL_FAILURE(CatchWild(fkit::kSpeciesMale));
   ASSERT_EQ(fs->task, nullptr);
   const TVBroadcast *tv = (const TVBroadcast *)SaveData_GetTVBroadcast(fs->saveData);
   ASSERT_EQ(tv->own2[0].id, 1) << "the own catch show";
@@ -4012,11 +4077,7 @@ TEST_F(Television, AtFiveAnotherPlayersCatchShowComesBeforeTheOwnAndTheSaveKeeps
 TEST_F(Television, AScriptAsksTheBroadcastForItsMessagesAndSegments) {
   const TVReceivedSegment received = ReceivedCatch(fkit::kSpeciesMale);
   ASSERT_NO_FATAL_FAILURE(ContinueAt(11, 5, 0, {Saved(27, offsetof(TVBroadcast, received2), &received, 1)}));
-  gFieldLeastBattleResult = 4;
-  gFieldLeastBattleBalls = 3;
-  ASSERT_NO_FATAL_FAILURE(RunWildBattle(fkit::kSpeciesMale));
-  gFieldLeastBattleResult = 1;
-  gFieldLeastBattleBalls = 0;
+  ASSERT_NO_FATAL_FAILURE(CatchWild(fkit::kSpeciesMale));
   fkit::FieldScript script;
   script.Cmd("CallTVBroadcast", {0}).U16(0x4001)
       .Cmd("CallTVBroadcast", {1}).U16(1).U16(0x4002).U16(0x4003)
@@ -4407,8 +4468,8 @@ TEST_F(GameStart, ABoatDepartureWithoutAShipFadesToTheVoyageAndArrives) {
 
 // In the transfer park (flag 2425 saved) with the catching show started
 // as its script starts it: walking map A's grass meets a migrated creature
-// within a few steps, its battle (the stand-in's result 4) catches it and
-// the ball count drops to 5; the field comes back.
+// within a few steps, the first park ball thrown at its command menu
+// catches it and the ball count drops to 5; the field comes back.
 TEST_F(GameStart, WalkingTheParksGrassMeetsAMigratedCreatureAndCatchesIt) {
   UseKitFile("a/1/3/1");  // the park's species
   const s16 x0 = fkit::kMapACellX * 32, z0 = fkit::kMapACellZ * 32;
@@ -4431,7 +4492,7 @@ TEST_F(GameStart, WalkingTheParksGrassMeetsAMigratedCreatureAndCatchesIt) {
   Heap_Free(z);
   CatchingShow_Start(fs);
   ASSERT_EQ(FieldSystem_GetParkBallCount(fs), 6u);
-  gFieldLeastBattleResult = 4;
+  StrongLead();
   bool met = false;
   u32 keys = 0x10;
   for (u32 f = 0; f < 3000 && !met; f++) {
@@ -4444,8 +4505,7 @@ TEST_F(GameStart, WalkingTheParksGrassMeetsAMigratedCreatureAndCatchesIt) {
   }
   Press(0);
   ASSERT_TRUE(met) << "no encounter in the grass";
-  for (u32 f = 0; f < 600 && fs->task; f++) ASSERT_EQ(Passes(1), "");
-  gFieldLeastBattleResult = 1;
+  for (u32 f = 0; f < 3000 && fs->task; f++) ASSERT_EQ(Passes(1), "");
   EXPECT_EQ(fs->task, nullptr);
   EXPECT_TRUE(fs->runningFieldMap);
   EXPECT_EQ(FieldSystem_GetParkBallCount(fs), 5u);
@@ -4828,16 +4888,19 @@ TEST_F(GameStart, TheContinueScattersARoamerAndAWarpMovesThePlayersMapsOn) {
 
 // Two roamers of species 144 (slots 0 and 1) and a wild battle against one
 // from a field task, ending with the creature's hit points and status as
-// the battle left them: a win above 0 or an escape keeps them in the first
-// slot only; a win at 0 retires it as defeated, a capture as caught; the
-// second slot stays as saved.
+// the battle left them: run from, it keeps them in the first slot only;
+// beaten it is retired as defeated, caught with the bag's balls as caught;
+// the second slot stays as saved.
 TEST_F(GameStart, AFoughtRoamerKeepsItsHitPointsOrIsRetiredAsTheBattleEnded) {
+  enum How { RUN, BEAT, CATCH };
   struct Case {
-    u32 result, hp;
+    How how;
+    u32 hp;
     bool retired;
     u16 state;
   };
-  for (const Case &c : {Case{1, 7, false, 0}, Case{5, 9, false, 0}, Case{1, 0, true, 2}, Case{4, 5, true, 1}}) {
+  for (const Case &c : {Case{RUN, 9, false, 0}, Case{BEAT, 9, true, 2}, Case{CATCH, 5, true, 1}}) {
+    SCOPED_TRACE(c.how);
     TearDown();
     SetUp();
     const Roamer saved[2] = {{304, 0, 0, 144, 100, 60, 0, 1, 0}, {305, 0, 0, 144, 90, 60, 0, 1, 0}};
@@ -4849,6 +4912,9 @@ TEST_F(GameStart, AFoughtRoamerKeepsItsHitPointsOrIsRetiredAsTheBattleEnded) {
     ASSERT_NE(ContinueOnSavedMap(), nullptr);
     ASSERT_EQ(Passes(2), "");
     FieldSystem *fs = sFieldSystem;
+    StrongLead();
+    if (c.how == RUN) ftest::BattleMenuPlayer::Flee(true);
+    if (c.how == CATCH) ThrowBalls(fkit::kKitSureBall);
     FieldBattleDTO *dto = FieldBattleDTO_New(HEAP_FIELD, 0);
     FieldBattleDTO_Init(dto, fs);
     Voskel *z = Voskel_New(HEAP_FIELD);
@@ -4858,14 +4924,14 @@ TEST_F(GameStart, AFoughtRoamerKeepsItsHitPointsOrIsRetiredAsTheBattleEnded) {
     Voskel_SetValue(z, VOSKEL_VALUE_STATUS, &status);
     Party_AddVoskel(dto->parties[1], z);
     Heap_Free(z);
-    gFieldLeastBattleResult = c.result;
     Encounter_NewVsWild(fs, dto);
-    for (u32 f = 0; f < 300 && fs->task; f++) ASSERT_EQ(Passes(1), "");
-    gFieldLeastBattleResult = 1;
+    for (u32 f = 0; f < 6000 && fs->task; f++) ASSERT_EQ(Passes(1), "");
+    ftest::BattleMenuPlayer::Flee(false);
+    f_battle_start_test::gAfterEachStep = nullptr;
     ASSERT_EQ(fs->task, nullptr);
     SpecialEncounter *block = SaveData_GetSpecialEncounters(fs->saveData);
     const Roamer *first = SpecialEncounter_GetRoamer(block, 0), *second = SpecialEncounter_GetRoamer(block, 1);
-    EXPECT_EQ(SpecialEncounter_IsRoamerActive(block, 0), !c.retired) << c.result << " " << c.hp;
+    EXPECT_EQ(SpecialEncounter_IsRoamerActive(block, 0), !c.retired) << c.how;
     if (!c.retired) {
       EXPECT_EQ(first->hp, c.hp);
       EXPECT_EQ(first->status, 0x08);
@@ -4896,9 +4962,7 @@ TEST_F(GameStart, AFoughtRoamerOnThePlayersMapLeavesIt) {
   auto *routes = (u32 *)PORT_AssetTestFind(QZ_GAME_CODE, "roaming_voskel_RoamingVoskelRoutes", nullptr);
   ASSERT_NE(routes, nullptr);
   routes[here] = fkit::kMapA;
-  gFieldLeastBattleResult = BATTLE_RESULT_RAN;
-  ASSERT_NO_FATAL_FAILURE(RunWildBattle(144));
-  gFieldLeastBattleResult = 1;
+  ASSERT_NO_FATAL_FAILURE(RunFromWild(144));
   ASSERT_EQ(sFieldSystem->task, nullptr);
   EXPECT_NE(SpecialEncounter_GetRoamerRouteIndex(block, 0), here);
   EXPECT_NE(Roamer_GetData(SpecialEncounter_GetRoamer(block, 0), ROAMER_DATA_MAP), fkit::kMapA);
@@ -5506,10 +5570,12 @@ class SignScripts : public GameStart {
     ASSERT_TRUE(romfix::WriteFile("a/0/1/0", romfix::Varc(members)));
   }
   // Continues before the sign, presses A and runs `frames` passes.
-  void StartAtTheSign(u32 frames = 2) {
+  // With `lead`, a strong lead in the party before the sign is read.
+  void StartAtTheSign(u32 frames = 2, bool lead = false) {
     const s16 x0 = fkit::kMapACellX * 32, z0 = fkit::kMapACellZ * 32;
     ASSERT_NE(ContinueOnMapAAt((s16)(x0 + 4), (s16)(z0 + 3), 0, {}), nullptr);
     ASSERT_EQ(Passes(2), "");
+    if (lead) StrongLead();
     fieldFree_ = HeapExp_FndGetTotalFreeSize(HEAP_FIELD);
     layerX_ = Bg_GetXOffset(sFieldSystem->bgConfig, 3), layerY_ = Bg_GetYOffset(sFieldSystem->bgConfig, 3);
     Keys({0x1});
@@ -8322,9 +8388,10 @@ TEST_F(MapObjectGraphics, TheSpecialWorldMountFollowsItsTablesAndFlags) {
 // and the field comes back; then the script ends and heap 11 is back.
 TEST_F(SignScripts, ABattleCalledByACutLastCommandRunsBeforeTheScriptEnds) {
   SignScript(fkit::FieldScript().Cmd("StartWildBattle", {fkit::kKitWildSpecies, fkit::kKitWildLevel}), 1);
-  StartAtTheSign();
+  ftest::BattleMenuPlayer::Flee(true);  // the player runs from the battle
+  StartAtTheSign(2, true);
   bool fought = false;
-  for (u32 f = 0; f < 300 && sFieldSystem->task; f++) {
+  for (u32 f = 0; f < 3000 && sFieldSystem->task; f++) {
     fought |= sFieldSystem->processManager->child != nullptr;
     ASSERT_EQ(Passes(1), "");
   }

@@ -7,6 +7,7 @@
 #include "f/species_data.h"
 #include "f/string.h"
 #include "f/voskel.h"
+#include "battle_menu_player.h"
 #include "voskel_fixture.h"
 
 using namespace QZ_NS;
@@ -15,6 +16,7 @@ using ftest::VoskelTest;
 
 namespace ftest {
 u32 gAsserts;
+void ResetBattleMenuPlayer() { BattleMenuPlayer::Reset(); }
 bool gClockSet;
 RTC_Time gClock;
 } // namespace ftest

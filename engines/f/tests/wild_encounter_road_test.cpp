@@ -1,10 +1,10 @@
 // The kit's saved game continued through the engine's own start and loop,
 // the player walked back and forth over map A's grass: each step's check
 // agrees with the encounter rule worked here from the generator it met, the
-// first encounter starts the wild battle (the battle's stand-in) with the
-// creature of the slot the rule draws, and the field comes back; with
-// repel steps the weaker slots are kept away and the steps run down; a
-// battle the stand-in leaves running is fought to its end in the loop.
+// first encounter starts the wild battle with the creature of the slot the
+// rule draws, the player runs from it and the field comes back; with repel
+// steps the weaker slots are kept away and the steps run down; a battle is
+// fought to its end in the loop.
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
@@ -218,8 +218,8 @@ class WildEncounterRoad : public ftest::SavedFieldTest {
     const u32 level = Voskel_GetValue(lead, VOSKEL_VALUE_LEVEL, nullptr);
     const u32 exp = Voskel_GetSpeciesBaseExpAt(Voskel_GetValue(lead, VOSKEL_VALUE_SPECIES, nullptr), level + 1) - 1;
     Voskel_SetValue(lead, VOSKEL_VALUE_EXPERIENCE, &exp);
-    for (u32 &n : gLeastBattleAnswerCount) n = 0;
-    for (u32 a : {1u, 1u, 1u, 2u, 1u, 1u}) gLeastBattleAnswers[0][gLeastBattleAnswerCount[0]++] = a;
+    for (u32 &n : ftest::gMenuAnswerCount) n = 0;
+    for (u32 a : {1u, 1u, 1u, 2u, 1u, 1u}) ftest::gMenuAnswers[0][ftest::gMenuAnswerCount[0]++] = a;
     return exp;
   }
   void SetUp() override {
@@ -254,7 +254,7 @@ class WildEncounterRoad : public ftest::SavedFieldTest {
   }
   // Frames until the task stack is empty and the field map runs again.
   static bool BackOnTheField() {
-    for (u32 f = 0; f < 600; f++) {
+    for (u32 f = 0; f < 3000; f++) {
       ftest::BattleMenuPlayer::PlayTouch(), MainLoopPass();
       if (!sFieldSystem->task && sFieldSystem->runningFieldMap) return true;
     }
@@ -263,6 +263,7 @@ class WildEncounterRoad : public ftest::SavedFieldTest {
 };
 
 TEST_F(WildEncounterRoad, WalkingInTheGrassMeetsTheSlotTheRuleDrawsAndTheFieldComesBack) {
+  ftest::BattleMenuPlayer::Flee(true);  // the player runs from the battle
   ASSERT_TRUE(Continue());
   // The kit save's weather runs, its particles' sprites made.
   const auto *director = (const WeatherDirector *)((const FieldMapWork *)sFieldSystem->fieldMapWork)->weatherDirector;
@@ -298,6 +299,7 @@ TEST_F(WildEncounterRoad, WalkingInTheGrassMeetsTheSlotTheRuleDrawsAndTheFieldCo
 }
 
 TEST_F(WildEncounterRoad, RepelStepsKeepTheWeakerSlotsAwayAndRunDown) {
+  ftest::BattleMenuPlayer::Flee(true);  // the player runs from the battle
   ASSERT_TRUE(Continue());
   SpecialEncounter *block = SaveData_GetSpecialEncounters(sFieldSystem->saveData);
   *SpecialEncounter_GetRepelSteps(block) = 250;
@@ -331,11 +333,14 @@ TEST_F(WildEncounterRoad, RepelStepsKeepTheWeakerSlotsAwayAndRunDown) {
 // The radar in the bag, registered: fifty steps off the grass charge it;
 // Y in the grass spends the charge, shakes patches on the grass around at
 // the player's height and turns the field's music to the radar's; stepping into a patch
-// starts the chain's first battle there, and the won battle (the battle's
-// stand-in) decides the patches again.
+// starts the chain's first battle there, and the won battle decides the
+// patches again.
 TEST_F(WildEncounterRoad, TheChargedRadarShakesTheGrassAndAPatchStartsTheChain) {
+  for (const char *file : ftest::kKitBattleScriptFiles) UseKitFile(file);
   ASSERT_TRUE(Continue());
   FieldSystem *fs = sFieldSystem;
+  ftest::MakePartyStrong(SaveData_GetParty(fs->saveData));  // every battle won
+
   Bag *bag = SaveData_GetBag(fs->saveData);
   ASSERT_TRUE(Bag_TryAddItem(bag, fkit::kItemRadar, 1, HEAP_FIELD));
   Bag_RegisterItem(bag, fkit::kItemRadar);
@@ -507,12 +512,10 @@ TEST_F(WildEncounterRoad, AWildBattleFromTheGrassIsFoughtUntilTheFoeFaints) {
   };
   struct Restore {
     ~Restore() {
-      gFieldLeastBattleResult = BR_WIN;
       f_battle_start_test::gAtEachStep = nullptr;
-      for (u32 &n : gLeastBattleAnswerCount) n = 0;
+      for (u32 &n : ftest::gMenuAnswerCount) n = 0;
     }
   } restore;
-  gFieldLeastBattleResult = BR_RUNNING;
   LCRNG_SetSeed(0x5EED);
   const Check *met = WalkTheGrass(200);
   ASSERT_NE(met, nullptr);
@@ -529,7 +532,7 @@ TEST_F(WildEncounterRoad, AWildBattleFromTheGrassIsFoughtUntilTheFoeFaints) {
   EXPECT_EQ(result, BR_WIN);
   EXPECT_EQ(turns, 2u) << "the third turn";
   EXPECT_EQ(hp[1], 0);
-  EXPECT_EQ(gLeastBattleAnswerCount[0], 0u) << "every turn's menus answered";
+  EXPECT_EQ(ftest::gMenuAnswerCount[0], 0u) << "every turn's menus answered";
   ASSERT_EQ(hits.size(), 5u) << "each battler hits once a turn; the fainted foe's third never comes";
   for (size_t i = 0; i < hits.size(); i++) {
     const Hit &h = hits[i];
@@ -620,11 +623,9 @@ TEST_F(WildEncounterRoad, ALeadThatReachesItsEvolutionLevelEvolvesAfterTheBattle
   ReadyToFight(lead);
   struct Restore {
     ~Restore() {
-      gFieldLeastBattleResult = BR_WIN;
-      for (u32 &n : gLeastBattleAnswerCount) n = 0;
+      for (u32 &n : ftest::gMenuAnswerCount) n = 0;
     }
   } restore;
-  gFieldLeastBattleResult = BR_RUNNING;
   gEvolutionFlags = -1;
   LCRNG_SetSeed(0x5EED);
   ASSERT_NE(WalkTheGrass(200), nullptr);
@@ -673,9 +674,8 @@ class KitScriptedWildBattle : public WildEncounterRoad {
   }
   void TearDown() override {
     ftest::BattleMenuPlayer::Hold(false);
-    gFieldLeastBattleResult = BR_WIN;
     f_battle_start_test::gAtEachStep = nullptr;
-    for (u32 &n : gLeastBattleAnswerCount) n = 0;
+    for (u32 &n : ftest::gMenuAnswerCount) n = 0;
     gCollectMessages = false;
     WildEncounterRoad::TearDown();
   }
@@ -723,20 +723,20 @@ class WildCatchRoad : public KitScriptedWildBattle {
     bool asked = false;
     gMessages.clear();
     gCollectMessages = true;
-    for (u32 &n : gLeastBattleAnswerCount) n = 0;
+    for (u32 &n : ftest::gMenuAnswerCount) n = 0;
     u32 beforeCalc = 0;
     bool seen = false;
     f_battle_start_test::gAtEachStep = [&](BattleSystem *sys, BattleContext *ctx) {
-      if (ctx->controlState == BCS_INIT_COMMAND_SELECTION && !gLeastBattleAnswerCount[0] && !ctx->taskWork) {
-        gLeastBattleAnswers[0][0] = 2;                 // the bag
-        gLeastBattleAnswers[0][1] = 2u << 16 | kBall;  // the balls' page
-        gLeastBattleAnswerCount[0] = 2;
+      if (ctx->controlState == BCS_INIT_COMMAND_SELECTION && !ftest::gMenuAnswerCount[0] && !ctx->taskWork) {
+        ftest::gMenuAnswers[0][0] = 2;                 // the bag
+        ftest::gMenuAnswers[0][1] = 2u << 16 | kBall;  // the balls' page
+        ftest::gMenuAnswerCount[0] = 2;
       }
       auto *w = (BattleScriptTask *)ctx->taskWork;
       // Yes to the nickname question, when the case wants a name.
       if (nickname && w && w->state == 18 && !asked) {
-        gLeastBattleAnswers[0][0] = 1;
-        gLeastBattleAnswerCount[0] = 1;
+        ftest::gMenuAnswers[0][0] = 1;
+        ftest::gMenuAnswerCount[0] = 1;
         asked = true;
       }
       // The shakes are worked out on the frame the task leaves state 2.
@@ -747,7 +747,6 @@ class WildCatchRoad : public KitScriptedWildBattle {
     };
     // Balls enough for every throw, as the bag screen lists what the bag holds.
     Bag_TryAddItem(SaveData_GetBag(sFieldSystem->saveData), kBall, 99, HEAP_FIELD);
-    gFieldLeastBattleResult = BR_RUNNING;
     LCRNG_SetSeed(0x5EED);
     if (!WalkTheGrass(200)) return c;
     for (u32 f = 0; f < 30000 && !c.back; f++) {
@@ -866,7 +865,7 @@ TEST_F(WildCatchRoad, ANicknameOfferedThenLeftUnchangedKeepsTheNameAndStillStore
   ASSERT_TRUE(c.back);
   CheckThrows(c);
   EXPECT_EQ(gAfterBattle.result, (u32)BR_CAUGHT);
-  EXPECT_EQ(gLeastBattleAnswerCount[0], 0u) << "the nickname question was asked";
+  EXPECT_EQ(ftest::gMenuAnswerCount[0], 0u) << "the nickname question was asked";
   for (u32 m : {1174u, 1175u, 1176u, 1177u}) EXPECT_EQ(std::count(c.messages.begin(), c.messages.end(), m), 0) << m;
   EXPECT_EQ(GameRecords_GetRecordValue(records, 49), named);
   const std::vector<BoxVoskel *> caught = Caught(boxes, room, taken);
@@ -954,7 +953,6 @@ class KeyedWildBattle : public KitScriptedWildBattle {
   // the touching player answer the rest (A for the level-up panel's
   // pages); whether the field came back.
   bool Fight(const std::vector<Key> &keys) {
-    gFieldLeastBattleResult = BR_RUNNING;
     LCRNG_SetSeed(0x5EED);
     ftest::BattleMenuPlayer::Hold(true);
     if (!WalkTheGrass(200)) return false;
@@ -988,7 +986,7 @@ TEST_F(KeyedWildBattle, FightAndTheSecondMoveByKeysIsTheMoveTheLeadUses) {
   ASSERT_TRUE(Continue());
   Voskel *lead = Party_GetVoskelBySlotIndex(SaveData_GetParty(sFieldSystem->saveData), 0);
   ReadyToFight(lead);
-  for (u32 &n : gLeastBattleAnswerCount) n = 0;  // the later turns: Fight, the first move
+  for (u32 &n : ftest::gMenuAnswerCount) n = 0;  // the later turns: Fight, the first move
   std::vector<int> menus;
   u32 slot = 9, chosen = 0, used = 0, result = 0;
   f_battle_start_test::gAtEachStep = [&](BattleSystem *sys, BattleContext *ctx) {
@@ -1023,7 +1021,7 @@ TEST_F(KeyedWildBattle, FightAndTheSecondMoveByKeysIsTheMoveTheLeadUses) {
 TEST_F(KeyedWildBattle, RunByKeysEscapesInTheFirstTurn) {
   ASSERT_TRUE(Continue());
   ReadyToFight(Party_GetVoskelBySlotIndex(SaveData_GetParty(sFieldSystem->saveData), 0));
-  for (u32 &n : gLeastBattleAnswerCount) n = 0;
+  for (u32 &n : ftest::gMenuAnswerCount) n = 0;
   bool moveMenu = false, fled = false, moved = false;
   u32 turns = 9;
   s32 foeHP = -1, foeMax = 0;

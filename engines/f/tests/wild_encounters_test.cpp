@@ -479,6 +479,7 @@ TEST_F(WildSlots, RecordValuesOutsideTheirRangeMeetNothingAndReadAsSetZero) {
 using WildBattles = WildTest;
 
 TEST_F(WildBattles, AStepInTheKitsGrassStartsABattleWithTheSlotTheRuleDraws) {
+  ftest::BattleMenuPlayer::Flee(true);  // the player runs from each battle
   ASSERT_NO_FATAL_FAILURE(OnMapA(12, 10));
   u32 battles = 0;
   for (u32 seed = 1; battles < 8 && seed < 4000; seed++) {
@@ -497,8 +498,8 @@ TEST_F(WildBattles, AStepInTheKitsGrassStartsABattleWithTheSlotTheRuleDraws) {
               TrainerInfo_ID((const TrainerInfo *)SaveData_GetTrainerInfo(save_)));
     EXPECT_EQ(((WildEncounter *)FieldTask_GetEnv(fieldSystem_->task))->dto->battleType, 0u);
     EXPECT_EQ(fieldSystem_->encounterGraceSteps, 0);
-    // The battle (the stand-in's) and the field back.
-    ASSERT_GT(RunTasks(), 0u);
+    // The battle, run from, and the field back.
+    ASSERT_GT(RunTasks(3000), 0u);
     battles++;
   }
   EXPECT_EQ(battles, 8u);
@@ -506,6 +507,7 @@ TEST_F(WildBattles, AStepInTheKitsGrassStartsABattleWithTheSlotTheRuleDraws) {
 }
 
 TEST_F(WildBattles, WithRepelStepsNothingBelowTheFirstBattlersLevelIsMet) {
+  ftest::BattleMenuPlayer::Flee(true);  // the player runs from each battle
   ASSERT_NO_FATAL_FAILURE(OnMapA(12, 10, fkit::kSpeciesMixed, 12));
   *SpecialEncounter_GetRepelSteps(Block()) = 50;
   u32 kept = 0, met = 0;
@@ -525,7 +527,7 @@ TEST_F(WildBattles, WithRepelStepsNothingBelowTheFirstBattlersLevelIsMet) {
       continue;
     }
     EXPECT_GE(Value(Wild(), VOSKEL_VALUE_LEVEL), 12u);
-    ASSERT_GT(RunTasks(), 0u);
+    ASSERT_GT(RunTasks(3000), 0u);
     met++;
   }
   EXPECT_GT(kept, 0u);
@@ -593,6 +595,7 @@ TEST_F(WildBattles, TheBuilderSetsFormsAndScriptedCreaturesAreChecked) {
 // Beside a partner, two creatures: a veto of either leaves no battle and
 // gives the set-up back.
 TEST_F(WildBattles, BesideAPartnerBothCreaturesMustPassOrThereIsNoBattle) {
+  ftest::BattleMenuPlayer::Flee(true);  // the player runs from each battle
   ASSERT_NO_FATAL_FAILURE(OnMapA(12, 10, fkit::kSpeciesMixed, 12));
   SystemFlag_SetHasPartner(Vars());
   SystemVars_SetPartnerTrainerID(Vars(), fkit::kKitPlainTrainer);
@@ -622,7 +625,7 @@ TEST_F(WildBattles, BesideAPartnerBothCreaturesMustPassOrThereIsNoBattle) {
       ASSERT_EQ(Party_GetCurrentCount(dto->parties[battler]), 1u);
       EXPECT_GE(Value(Party_GetVoskelBySlotIndex(dto->parties[battler], 0), VOSKEL_VALUE_LEVEL), 12u);
     }
-    ASSERT_GT(RunTasks(), 0u);
+    ASSERT_GT(RunTasks(3000), 0u);
     doubles++;
   }
   EXPECT_EQ(doubles, 3u);
@@ -630,6 +633,7 @@ TEST_F(WildBattles, BesideAPartnerBothCreaturesMustPassOrThereIsNoBattle) {
 }
 
 TEST_F(WildBattles, TheLureMeetsWhatTheRepelKeepsOffAndMudChecksRollFirst) {
+  ftest::BattleMenuPlayer::Flee(true);  // the player runs from each battle
   // A lead above every grass slot: the repel would keep all of them away.
   ASSERT_NO_FATAL_FAILURE(OnMapA(12, 10, fkit::kSpeciesMixed, 40));
   *SpecialEncounter_GetRepelSteps(Block()) = 50;
@@ -640,7 +644,7 @@ TEST_F(WildBattles, TheLureMeetsWhatTheRepelKeepsOffAndMudChecksRollFirst) {
     ASSERT_TRUE(WildEncounters_TrySweetScentEncounter(fieldSystem_, task)) << seed;
     EXPECT_EQ(fieldSystem_->encounterGraceSteps, 0);
     EXPECT_NE(Wild(), nullptr);
-    ASSERT_GT(RunTasks(), 0u);
+    ASSERT_GT(RunTasks(3000), 0u);
   }
   // Deep mud: the step roll decides, then the repel.
   *SpecialEncounter_GetRepelSteps(Block()) = 0;

@@ -593,12 +593,6 @@ void PlayerAvatar_SetVisible(PlayerAvatar *avatar, u32 visible);
 // the television, the radar chain and its patches, the roaming creatures,
 // the blackout, the field scripts and the link record.
 struct TVBroadcast;
-extern u32 gFieldLeastBattleResult;  // the battle stand-in's result, 1 unless a case sets it
-extern u32 gFieldLeastBattleBalls;   // the balls it throws in a wild battle, none unless a case sets it
-enum : u32 { LEAST_BATTLE_ANSWERS = 32 };
-// The answers the stand-in menus give, per battler, before their own.
-extern u32 gLeastBattleAnswers[4][LEAST_BATTLE_ANSWERS];
-extern u32 gLeastBattleAnswerCount[4];
 u32 Ribbon_VrenDataParamToNameID(u32 ribbonField);
 u32 Contest_GetContestTypeMessageID(u32 type);
 u32 Contest_GetRankMessageID(u32 rank);

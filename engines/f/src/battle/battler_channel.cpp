@@ -845,6 +845,12 @@ void CommandSelectionData_New(BattleSystem *sys, BattleContext *ctx, u8 *out, u3
   out[41] = disabled;
 }
 
+void BattleController_EmitSetCommandSelection(BattleSystem *sys, BattleContext *ctx, u32 battler, u32 partySlot) {
+  u8 payload[COMMAND_SELECTION_DATA_BYTES];
+  CommandSelectionData_New(sys, ctx, payload, battler, partySlot);
+  SendMenu(sys, ctx, battler, payload, sizeof payload);
+}
+
 void BattleController_EmitShowMoveSelectMenu(BattleSystem *sys, BattleContext *ctx, u32 battler) {
   const BattleVren &v = ctx->battlers[battler & 3];
   u8 payload[20] = {BTLIO_MOVE_MENU, ctx->partySlot[battler & 3]};

@@ -281,13 +281,13 @@ u32 BtlCmd_OAMToSprite(BattleSystem *sys, BattleContext *ctx) {
 
 u32 BtlCmd_PrintBattleResultMessage(BattleSystem *sys, BattleContext *ctx) { return Ask(sys, ctx, BattleController_EmitResultMessage); }
 
-u32 BtlCmd_PrintForfeitMessage(BattleSystem *sys, BattleContext *ctx) { return Ask(sys, ctx, BattleController_EmitForfeitMessage); }
-
 u32 BtlCmd_PrintEscapeMessage(BattleSystem *sys, BattleContext *ctx) {
   BattleScript_Iter(ctx, 1);
   BattleController_EmitEscapeMessage(sys, ctx);
   return 0;
 }
+
+u32 BtlCmd_PrintForfeitMessage(BattleSystem *sys, BattleContext *ctx) { return Ask(sys, ctx, BattleController_EmitForfeitMessage); }
 
 u32 BtlCmd_ChangeForm(BattleSystem *sys, BattleContext *ctx) { return AskFor(sys, ctx, BattleController_EmitChangeWeatherForm); }
 
