@@ -182,4 +182,25 @@ TEST_F(CommQueue, CommandsFindTheirSizesBuffersAndContext) {
   EXPECT_EQ(CommCmd_GetRecvBuffer(22, 1, 3), nullptr);
 }
 
+// No feature sends 13; the handlers answer it: 14 drops the feature's
+// table, 15 takes the acknowledgement back.
+TEST_F(CommQueue, ATableResetDropsTheFeaturesCommands) {
+  CommCmd_Callback(0, 13, 0, nullptr);
+  ASSERT_TRUE(sCommCmdManager);
+  EXPECT_EQ(sCommCmdManager->resetAck[0], 1);
+  CommCmd_Callback(0, 14, 0, nullptr);
+  EXPECT_EQ(sCommCmdManager->table, nullptr);
+  EXPECT_EQ(CommCmd_PacketSizeOf(22), 0);
+  u8 b[3] = {};
+  CommCmd_Callback(1, 22, 3, b);
+  EXPECT_TRUE(seen_.empty());
+  CommCmd_Callback(0, 15, 0, nullptr);
+  EXPECT_EQ(sCommCmdManager->resetAck[0], 0);
+  CommCmd_Free();
+  EXPECT_EQ(sCommCmdManager, nullptr);
+  CommCmd_Callback(1, 22, 3, b);
+  EXPECT_EQ(CommCmd_PacketSizeOf(22), 0) << "no manager";
+  EXPECT_TRUE(seen_.empty());
+}
+
 }  // namespace f_comm_queue_test
