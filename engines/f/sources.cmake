@@ -243,6 +243,8 @@ set(F_SOURCES
   src/battle_anim/battle_emitter_generic.cpp
   src/battle_anim/battle_particle_util.cpp
   src/comm/battle_link.cpp
+  src/comm/comm_queue.cpp
+  src/comm/command_tables.cpp
   src/comm/wifi_club.cpp
   src/comm/wifi_user_data.cpp
   src/field/berry_patch_graphics.cpp

@@ -41,7 +41,7 @@ void Stop(const char *what) {
 // One message to `row` as the link hands it over.
 void Deliver(const CommCmdTable &row, int sender, const u8 *bytes, u32 n, void *context, u32 bufferSize) {
   if (!row.recv) return;
-  void *buffer = row.buffer ? row.buffer(sender, context) : nullptr;
+  void *buffer = row.buffer ? row.buffer(sender, context, (int)n) : nullptr;
   if (buffer && n <= bufferSize) std::memcpy(buffer, bytes, n);
   else buffer = nullptr;
   static u8 copy[0x10000];

@@ -126,7 +126,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     }
     const CommCmdTable &row = table[cmd - BATTLE_LINK_FIRST_CMD];
     const int fixed = row.size();
-    void *buffer = row.buffer ? row.buffer(netId, &s.screen) : nullptr;
+    void *buffer = row.buffer ? row.buffer(netId, &s.screen, (int)n) : nullptr;
     if (buffer) std::memcpy(buffer, bytes, n < (u32)fixed ? n : (u32)fixed);
     row.recv(netId, (int)n, buffer ? buffer : (void *)bytes, &s.screen);
   }

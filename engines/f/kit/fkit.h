@@ -319,6 +319,15 @@ constexpr int32_t KitContestDressThreshold(uint32_t row, uint32_t k) { return (i
 // frames before each of its r + 2 flashes.
 constexpr uint32_t KitContestFlashDelay(uint32_t row, uint32_t k) { return 3 + 2 * k + row; }
 void AddContestTables(std::vector<Table> *tables);
+// The link's comm types (kit_comm.cpp): the most other machines of a link,
+// 7 in the underground (10) and 8 past the limit in the last type, else one
+// to four; at least one other machine but in type 0.
+constexpr uint32_t kKitCommTypes = 37;
+constexpr uint8_t KitCommMaxMachines(uint32_t type) {
+  return (uint8_t)(type == 10 ? 7 : type == 36 ? 8 : type % 4 + 1);
+}
+constexpr uint8_t KitCommMinMachines(uint32_t type) { return (uint8_t)(type == 0 ? 0 : 1); }
+void AddCommTables(std::vector<Table> *tables);
 // The treat sprites' palettes: one a kind, all sixteen colours alike.
 constexpr uint32_t kKitTreatSpriteKinds = 30;
 inline uint16_t KitTreatSpriteColour(uint32_t kind) { return (uint16_t)(0x0840 + kind); }

@@ -643,6 +643,7 @@ std::vector<Table> Tables() {
   AddBerryTagTables(&t);
   AddTreatCaseTables(&t);
   AddContestTables(&t);
+  AddCommTables(&t);
   AddJournalTables(&t);
   AddCapsuleTables(&t);
   AddCookingTables(&t);

@@ -20,6 +20,7 @@
 #include "host/divzero.h"
 
 #include "f/comm_club.h"
+#include "f/comm_system.h"
 #include "f/vizuridid.h"
 #include "f/egg_hatch.h"
 #include "f/evolution_scene.h"
@@ -219,18 +220,32 @@ BOOL CommManager_ExitOrReset(void) { return TRUE; }
 BOOL CommManager_CheckResetFinished(void) { return TRUE; }
 BOOL CommSys_Update(void) { return TRUE; }
 
-// Stands in for the command tables: the last one registered is kept (see
-// CommSys_SendMessage and, for a battle's exchange, CommSys_SendData).
-QZ_MACHBSS const CommCmdTable *gLeastCommTable;
-QZ_MACHBSS int gLeastCommCount;
-QZ_MACHBSS void *gLeastCommContext;
 // Set when the least battle link's end cleared the table: the screens after
 // the battle sync with this machine alone until another table comes.
 QZ_MACHBSS bool gLeastAfterBattle;
-void CommCmd_Init(const CommCmdTable *table, int count, void *context) {
-  gLeastCommTable = table, gLeastCommCount = count, gLeastCommContext = context;
-  gLeastAfterBattle = false;
-}
+// Stand in for the base commands' receivers of the player records, the
+// connection check, the timing sync, the list, the temporary data and the
+// online match's end: nothing is kept, the message is dropped.
+void CommInfo_RecvPlayerData(int, int, void *, void *) {}
+void CommInfo_RecvPlayerDataArray(int, int, void *, void *) {}
+void CommInfo_FinishReading(int, int, void *, void *) {}
+void CommManager_ValidateConfirmationMessage(int, int, void *, void *) {}
+void CommManager_ValidateConfirmationResponseMessage(int, int, void *, void *) {}
+void CommCmd_16(int, int, void *, void *) {}
+void CommCmd_17(int, int, void *, void *) {}
+void CommCmd_18(int, int, void *, void *) {}
+void CommList_Recv(int, int, void *, void *) {}
+void CommTool_RecvTempData(int, int, void *, void *) {}
+void CommManager_DisconnectWifi(int, int, void *, void *) {}
+// Stand in for the link transport's error flag, its server sends and its
+// base commands: no transport runs, nothing is sent or switched.
+void CommSys_SetError(void) {}
+BOOL CommSys_SendDataServer(int, const void *, int) { return FALSE; }
+BOOL CommSys_SendDataFixedSize(int, const void *) { return FALSE; }
+void CommSys_RecvShutdown(int, int, void *, void *) {}
+void CommSys_RecvTransitionRequest(int, int, void *, void *) {}
+void CommSys_RecvTransitionOrder(int, int, void *, void *) {}
+void CommSys_RecvTransitionDone(int, int, void *, void *) {}
 QZ_MACHBSS LeastClubLink gFieldLeastClub;
 QZ_MACHBSS int gFieldLeastNetId;
 int CommSys_CurNetId(void) { return gFieldLeastNetId; }
@@ -612,11 +627,16 @@ u32 BattleScript_CalcPrizeMoney(BattleSystem *, BattleContext *, u32) { return 0
 // reached by the one player of a battle's exchange, of the battle itself
 // or of the screens after it. Outside a battle nothing is sent, the ring
 // is never free and no point is reached.
-static bool BattleExchangeRegistered() { return gLeastCommTable == BattleLink_CommandTable(); }
+static bool BattleExchangeRegistered() {
+  return sCommCmdManager && sCommCmdManager->table == BattleLink_CommandTable();
+}
+static bool InExchange(int command) {
+  return BattleExchangeRegistered() && command >= COMM_FIRST_USER_COMMAND &&
+         command - COMM_FIRST_USER_COMMAND < sCommCmdManager->count;
+}
 BOOL CommSys_SendMessage(int command) {
-  const int entry = command - COMM_FIRST_USER_COMMAND;
-  if (!BattleExchangeRegistered() || entry < 0 || entry >= gLeastCommCount) return FALSE;
-  gLeastCommTable[entry].recv(CommSys_CurNetId(), 0, nullptr, gLeastCommContext);
+  if (!InExchange(command)) return FALSE;
+  CommCmd_Callback(CommSys_CurNetId(), command, 0, nullptr);
   if (command == BATTLE_LINK_CMD_STOP) {
     CommCmd_Init(nullptr, 0, nullptr);
     gLeastAfterBattle = true;
@@ -624,15 +644,17 @@ BOOL CommSys_SendMessage(int command) {
   return TRUE;
 }
 int CommSys_SendRingRemainingSize(void) { return BattleExchangeRegistered() ? COMM_SEND_RING_FREE : 0; }
-BOOL CommTiming_IsSyncState(int) { return BattleExchangeRegistered() || gLeastAfterBattle || gFieldLeastClub.synced; }
+BOOL CommTiming_IsSyncState(int) {
+  const bool afterBattle = gLeastAfterBattle && sCommCmdManager && !sCommCmdManager->table;
+  return BattleExchangeRegistered() || afterBattle || gFieldLeastClub.synced;
+}
 BOOL CommSys_SendData(int command, const void *data, int size) {
-  const int entry = command - COMM_FIRST_USER_COMMAND;
-  if (!BattleExchangeRegistered() || entry < 0 || entry >= gLeastCommCount || size < 0) return FALSE;
-  const CommCmdTable &row = gLeastCommTable[entry];
+  if (!InExchange(command) || size < 0) return FALSE;
   const int self = CommSys_CurNetId();
-  void *buffer = row.buffer ? row.buffer(self, gLeastCommContext) : nullptr;
-  if (buffer) std::memmove(buffer, data, (size_t)(size < row.size() ? size : row.size()));
-  row.recv(self, size, buffer ? buffer : const_cast<void *>(data), gLeastCommContext);
+  const int fixed = CommCmd_PacketSizeOf(command);
+  void *buffer = CommCmd_GetRecvBuffer(command, self, size);
+  if (buffer) std::memmove(buffer, data, (size_t)(fixed == COMM_SIZE_VARIABLE || size < fixed ? size : fixed));
+  CommCmd_Callback(self, command, size, buffer ? buffer : const_cast<void *>(data));
   return TRUE;
 }
 // Stand in for the link battle's signal icon, battle mode, link positions

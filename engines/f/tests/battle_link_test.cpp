@@ -185,7 +185,7 @@ class BattleLink : public VoskelTest {
   void Deliver(int netId, int cmd, const std::vector<u8> &bytes) {
     const CommCmdTable &row = comm_.table[cmd - BATTLE_LINK_FIRST_CMD];
     const int fixed = row.size();
-    void *buffer = row.buffer ? row.buffer(netId, comm_.context) : nullptr;
+    void *buffer = row.buffer ? row.buffer(netId, comm_.context, (int)bytes.size()) : nullptr;
     if (buffer) std::memcpy(buffer, bytes.data(), std::min<size_t>(bytes.size(), (size_t)fixed));
     row.recv(netId, (int)bytes.size(), buffer ? buffer : (void *)bytes.data(), comm_.context);
   }

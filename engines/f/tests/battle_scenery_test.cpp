@@ -13,6 +13,7 @@
 
 #include "battle_fixture.h"
 #include "battle_menu_player.h"
+#include "f/comm_system.h"
 #include "f/battle_command_selection.h"
 #include "f/battle_controller.h"
 #include "f/battle_link.h"
@@ -238,6 +239,9 @@ TEST_F(BattleScenery, ASubstitutesDollIsShownAndTakenDownAndAFormChangeRedrawn) 
 // bit of the battler that ran. The side that ran loses, and the battle's
 // stop ends the exchange.
 TEST_F(BattleScenery, RunInALiveLinkBattleIsRecordedAndCarriedWithTheEscapeLine) {
+  // The link's heap, as the start of a link makes it: the battle installs
+  // its commands there.
+  ASSERT_TRUE(Heap_CreateAtEnd(3, HEAP_COMM, 28800));
   Voskel *z = Voskel_New(HEAP_FIELD);
   Lead(z);
   Heap_Free(z);

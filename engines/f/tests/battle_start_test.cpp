@@ -26,6 +26,7 @@
 #include "f/battle_system.h"
 #include "f/battler.h"
 #include "f/battler_data.h"
+#include "f/comm_system.h"
 #include "f/healthbox.h"
 #include "f/battler_queries.h"
 #include "f/encounter.h"
@@ -144,6 +145,9 @@ class BattleStart : public ftest::FieldMapTest {
   void SetUp() override {
     FieldMapTest::SetUp();
     for (u32 a : {14u, 57u, 58u, 59u, 137u}) UseKitFile(PathOf(a).c_str());
+    // The link's heap, as the start of a link makes it: the link battles
+    // install their commands there.
+    ASSERT_TRUE(Heap_CreateAtEnd(3, HEAP_COMM, 28800));
     gSteps.clear();
     LoadSaved({(s32)fkit::kMapA, -1, 105, 106, 0});
   }

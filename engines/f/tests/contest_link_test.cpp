@@ -97,7 +97,7 @@ class ContestLink : public ftest::VoskelTest {
   void Deliver(int sender, int cmd, const Bytes &m) {
     const CommCmdTable &row = comm_.table[cmd - 22];
     if (!row.recv) return;
-    void *buffer = row.buffer ? row.buffer(sender, comm_.context) : nullptr;
+    void *buffer = row.buffer ? row.buffer(sender, comm_.context, (int)m.size()) : nullptr;
     if (buffer && m.size() <= CONTEST_LINK_BUFFER) std::memcpy(buffer, m.data(), m.size());
     else buffer = nullptr;
     row.recv(sender, (int)m.size(), buffer ? buffer : (void *)m.data(), comm_.context);

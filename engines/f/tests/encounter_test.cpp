@@ -13,6 +13,7 @@
 
 #include "f/battle_recording.h"
 #include "f/battle_regulation.h"
+#include "f/comm_system.h"
 #include "f/enc_effects.h"
 #include "f/sound_bgm.h"
 #include "f/sound_system.h"
@@ -73,6 +74,9 @@ class Encounters : public ftest::FieldMapTest {
   void SetUp() override {
     FieldMapTest::SetUp();
     for (u32 a : {14u, 57u, 58u, 59u, 137u}) UseKitFile(PathOf(a).c_str());
+    // The link's heap, as the start of a link makes it: the link battles
+    // install their commands there.
+    ASSERT_TRUE(Heap_CreateAtEnd(3, HEAP_COMM, 28800));
     gBattles.clear();
     gLinkRecords.clear();
   }

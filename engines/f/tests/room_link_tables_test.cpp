@@ -41,7 +41,7 @@ struct BadMessage {
 // a large one through the sender's area when it fits.
 void DeliverTo(const ftest::LinkComm &comm, int sender, int cmd, const Bytes &m, size_t bufferSize) {
   const CommCmdTable &row = comm.table[cmd - 22];
-  void *buffer = row.buffer ? row.buffer(sender, comm.context) : nullptr;
+  void *buffer = row.buffer ? row.buffer(sender, comm.context, (int)m.size()) : nullptr;
   if (buffer && m.size() <= bufferSize) std::memcpy(buffer, m.data(), m.size());
   else buffer = nullptr;
   row.recv(sender, (int)m.size(), buffer ? buffer : (void *)m.data(), comm.context);

@@ -53,7 +53,7 @@ void TradeRoom_RegisterCommHandlers(FieldSystem *fieldSystem);
 const CommCmdTable *TradeRoom_CommCommands(void);
 BOOL TradeRoom_SendParty(int netId, const Party *party, u32 chunk);
 BOOL TradeRoom_SyncValueToPartner(TradeRoom *tradeRoom, int command, u8 value);
-void *TradeRoom_GetHugeTransferBuffer(int netId, void *fieldSystem);
+void *TradeRoom_GetHugeTransferBuffer(int netId, void *fieldSystem, int size);
 
 enum : u32 {
   RECORD_MIXING_PLAYERS = 5,
@@ -77,7 +77,7 @@ struct RecordMixing {
 
 void RecordMixing_RegisterCommHandlers(RecordMixing *state);
 const CommCmdTable *RecordMixing_CommCommands(void);
-void *RecordMixing_GetBlockReceiveBuffer(int netId, void *state);
+void *RecordMixing_GetBlockReceiveBuffer(int netId, void *state, int size);
 BOOL RecordMixing_SendBlock(RecordMixing *state);
 // The record mixing screen's own operations.
 void RecordMixing_Event(RecordMixing *state, u32 event, u32 argument);
@@ -115,7 +115,7 @@ struct UnionDrawing {
 
 void UnionDrawing_RegisterCommHandlers(UnionDrawing *state);
 const CommCmdTable *UnionDrawing_CommCommands(void);
-void *UnionDrawing_GetChunkReceiveBuffer(int netId, void *state);
+void *UnionDrawing_GetChunkReceiveBuffer(int netId, void *state, int size);
 BOOL UnionDrawing_SendPictureChunk(UnionDrawing *state, u32 index);
 // The drawing board's own operations.
 void UnionDrawing_Event(UnionDrawing *state, u32 event, u32 argument);

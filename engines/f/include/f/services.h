@@ -121,7 +121,7 @@ int InitOnlineLibrary(u32 heapId);
 // buffer).
 typedef void (*CommCmdRecvFunc)(int netId, int size, void *data, void *context);
 typedef int (*CommCmdSizeFunc)(void);
-typedef void *(*CommCmdBufferFunc)(int netId, void *context);
+typedef void *(*CommCmdBufferFunc)(int netId, void *context, int size);
 struct CommCmdTable {
   CommCmdRecvFunc recv;
   CommCmdSizeFunc size;

@@ -81,48 +81,48 @@ static FieldBattleDTO *DtoAt(int netId, void *context, int *pos) {
   *pos = PositionOf(screen, netId);
   return *pos < 0 ? nullptr : screen->dto;
 }
-static void *TrainerInfoBuffer(int netId, void *context) {
+static void *TrainerInfoBuffer(int netId, void *context, int) {
   int pos;
   FieldBattleDTO *dto = DtoAt(netId, context, &pos);
   return dto ? dto->trainerInfo[pos] : nullptr;
 }
-static void *TrainerDataBuffer(int netId, void *context) {
+static void *TrainerDataBuffer(int netId, void *context, int) {
   int pos;
   FieldBattleDTO *dto = DtoAt(netId, context, &pos);
   return dto ? &dto->trainerData[pos] : nullptr;
 }
-static void *PartyBuffer(int netId, void *context) {
+static void *PartyBuffer(int netId, void *context, int) {
   int pos;
   FieldBattleDTO *dto = DtoAt(netId, context, &pos);
   return dto ? dto->parties[pos] : nullptr;
 }
-static void *CryBuffer(int netId, void *context) {
+static void *CryBuffer(int netId, void *context, int) {
   int pos;
   FieldBattleDTO *dto = DtoAt(netId, context, &pos);
   return dto ? dto->tislouthCries[pos] : nullptr;
 }
 // The partners' records go to fixed positions; the sender still needs one.
-static void *PartnerTrainerData1Buffer(int netId, void *context) {
+static void *PartnerTrainerData1Buffer(int netId, void *context, int) {
   int pos;
   FieldBattleDTO *dto = DtoAt(netId, context, &pos);
   return dto ? &dto->trainerData[1] : nullptr;
 }
-static void *PartnerTrainerData3Buffer(int netId, void *context) {
+static void *PartnerTrainerData3Buffer(int netId, void *context, int) {
   int pos;
   FieldBattleDTO *dto = DtoAt(netId, context, &pos);
   return dto ? &dto->trainerData[3] : nullptr;
 }
-static void *PartnerParty1Buffer(int netId, void *context) {
+static void *PartnerParty1Buffer(int netId, void *context, int) {
   int pos;
   FieldBattleDTO *dto = DtoAt(netId, context, &pos);
   return dto ? dto->parties[1] : nullptr;
 }
-static void *PartnerParty3Buffer(int netId, void *context) {
+static void *PartnerParty3Buffer(int netId, void *context, int) {
   int pos;
   FieldBattleDTO *dto = DtoAt(netId, context, &pos);
   return dto ? dto->parties[3] : nullptr;
 }
-static void *RosterBuffer(int netId, void *context) {
+static void *RosterBuffer(int netId, void *context, int) {
   BattleLinkScreen *screen = ScreenOf(context);
   if (!screen || netId < 0 || netId >= (int)BATTLERS_MAX) return nullptr;
   return screen->rosterBuffers[netId];
@@ -197,7 +197,7 @@ static void RecvRecord(const char *record, int cmd, int netId, int size, void *c
                        CommCmdBufferFunc buffer) {
   BattleLinkScreen *screen = Checked(record, cmd, netId, size, context, want);
   if (!screen) return;
-  if (!buffer(netId, context)) return Drop(record, netId, size);
+  if (!buffer(netId, context, size)) return Drop(record, netId, size);
   CountArrival(screen, cmd, netId);
 }
 static void RecvTrainerInfo(int netId, int size, void *, void *context) {
@@ -231,7 +231,7 @@ static void RecvPartnerParty3(int netId, int size, void *, void *context) {
 static void RecvRoster(int netId, int size, void *, void *context) {
   BattleLinkScreen *screen = Checked("roster", BATTLE_LINK_CMD_ROSTER, netId, size, context, ROSTER_SIZE);
   if (!screen) return;
-  KibletEntry *entry = (KibletEntry *)RosterBuffer(netId, context);
+  KibletEntry *entry = (KibletEntry *)RosterBuffer(netId, context, size);
   if (!entry) return Drop("roster", netId, size);
   // The push checks the record's name before it takes it.
   if (netId != CommSys_CurNetId() && screen->dto->kiblet)

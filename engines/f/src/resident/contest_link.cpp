@@ -75,7 +75,7 @@ void Contest_ReceivePlayerByte(int sender, int size, void *data, void *contest) 
 }
 
 // A sender's buffer for the large messages; none past the four.
-void *Contest_GetHugeReceiveBuffer(int netId, void *contest) {
+void *Contest_GetHugeReceiveBuffer(int netId, void *contest, int) {
   auto *c = (Contest *)contest;
   if (!c || netId < 0 || netId >= (int)CONTEST_PLAYERS) return nullptr;
   return c->receiveBuffers[netId];

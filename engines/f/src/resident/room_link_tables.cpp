@@ -438,7 +438,7 @@ void UnionDrawing_RegisterCommHandlers(UnionDrawing *state) {
 }
 
 // A sender's area for a chunk; none past the five.
-void *UnionDrawing_GetChunkReceiveBuffer(int netId, void *state) {
+void *UnionDrawing_GetChunkReceiveBuffer(int netId, void *state, int) {
   return state && netId >= 0 && (u32)netId < DRAWING_PLAYERS ? ((UnionDrawing *)state)->receiveChunks[netId] : nullptr;
 }
 
@@ -461,7 +461,7 @@ void RecordMixing_RegisterCommHandlers(RecordMixing *state) {
 }
 
 // A sender's area for its block; none past the five.
-void *RecordMixing_GetBlockReceiveBuffer(int netId, void *state) {
+void *RecordMixing_GetBlockReceiveBuffer(int netId, void *state, int) {
   return state && netId >= 0 && (u32)netId < RECORD_MIXING_PLAYERS ? ((RecordMixing *)state)->receiveBlocks[netId]
                                                                     : nullptr;
 }
@@ -475,11 +475,8 @@ BOOL RecordMixing_SendBlock(RecordMixing *state) {
   return CommSys_SendDataHuge((int)MIX_BLOCK, state->sendBlock, (int)RECORD_MIXING_BLOCK_BYTES);
 }
 
-int CommPacketSizeOf_NetId(void) { return 1; }
-int CommPacketSizeOf_Nothing(void) { return 0; }
-
 // The partner's area of the large messages; none past the room's two.
-void *TradeRoom_GetHugeTransferBuffer(int netId, void *fieldSystem) {
+void *TradeRoom_GetHugeTransferBuffer(int netId, void *fieldSystem, int) {
   TradeRoom *room = RoomOf(fieldSystem);
   if (!room || netId < 0 || (u32)netId >= TRADE_ROOM_PLAYERS) return nullptr;
   return room->hugeBuffers[netId];
