@@ -394,9 +394,9 @@ void UnionRoom_RecvRestart(int, int, void *, void *) {}
 void UnionRoom_RecvActivityAnswer(int, int, void *, void *) {}
 void UnionRoom_RecvChatEnded(int, int, void *, void *) {}
 void UnionRoom_RecvTrainerCase(int, int, void *, void *) {}
-void *FieldCommManager_GetTrainerCase(int, void *) { return nullptr; }
-void *UndergroundPlayer_GetHeldFlagInfoBuffer(int, void *) { return nullptr; }
-void *UnionRoom_GetTrainerCaseRecvBuffer(int, void *) { return nullptr; }
+void *FieldCommManager_GetTrainerCase(int, void *, int) { return nullptr; }
+void *UndergroundPlayer_GetHeldFlagInfoBuffer(int, void *, int) { return nullptr; }
+void *UnionRoom_GetTrainerCaseRecvBuffer(int, void *, int) { return nullptr; }
 // Stands in for the link's large transfers: none is taken.
 BOOL CommSys_SendDataHuge(int, const void *, int) { return FALSE; }
 // Stands in for ContestLink_ReceiveDanceStep: no dance runs, so a step is

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "f/heap.h"
+#include "fkit.h"
 #include "system_fixture.h"
 
 using namespace QZ_NS;

@@ -78,7 +78,7 @@ class SpinTradeRoomLink : public ftest::SavedScriptTest {
   }
   void Deliver(int sender, int cmd, const Bytes &m) {
     const CommCmdTable &row = comm_.table[cmd - 22];
-    void *buffer = row.buffer ? row.buffer(sender, comm_.context) : nullptr;
+    void *buffer = row.buffer ? row.buffer(sender, comm_.context, (int)m.size()) : nullptr;
     Bytes copy = m;
     if (buffer) std::memcpy(buffer, m.data(), m.size());
     if (row.recv) row.recv(sender, (int)m.size(), buffer ? buffer : copy.data(), comm_.context);
@@ -232,7 +232,7 @@ TEST_F(SpinTradeRoomLink, APartyFromOnePlayerFillsOnlyItsSlot) {
   party.currentCount = 7;
   testing::internal::CaptureStderr();
   Deliver(1, SPIN_TRADE_PARTY_CMD, Bytes((const u8 *)&party, (const u8 *)&party + sizeof party));
-  EXPECT_EQ(comm_.table[SPIN_TRADE_PARTY_CMD - 22].buffer(5, link_), nullptr);
+  EXPECT_EQ(comm_.table[SPIN_TRADE_PARTY_CMD - 22].buffer(5, link_, (int)sizeof party), nullptr);
   comm_.table[SPIN_TRADE_PARTY_CMD - 22].recv(5, (int)whole.size(), const_cast<u8 *>(whole.data()), link_);
   const std::string err = testing::internal::GetCapturedStderr();
   EXPECT_NE(err.find("command 131 from 1 (1424 bytes) dropped: not a party"), std::string::npos) << err;

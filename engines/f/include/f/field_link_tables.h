@@ -116,8 +116,8 @@ void UnionRoom_RecvRestart(int netId, int size, void *data, void *context);
 void UnionRoom_RecvActivityAnswer(int netId, int size, void *data, void *context);
 void UnionRoom_RecvChatEnded(int netId, int size, void *data, void *context);
 void UnionRoom_RecvTrainerCase(int netId, int size, void *data, void *context);
-void *FieldCommManager_GetTrainerCase(int netId, void *context);
-void *UndergroundPlayer_GetHeldFlagInfoBuffer(int netId, void *context);
-void *UnionRoom_GetTrainerCaseRecvBuffer(int netId, void *context);
+void *FieldCommManager_GetTrainerCase(int netId, void *context, int size);
+void *UndergroundPlayer_GetHeldFlagInfoBuffer(int netId, void *context, int size);
+void *UnionRoom_GetTrainerCaseRecvBuffer(int netId, void *context, int size);
 
 }  // namespace QZ_NS

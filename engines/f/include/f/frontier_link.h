@@ -49,8 +49,6 @@ BOOL YTCFacilitySelector_SendStreakDeletionChoice(YTCFacilitySelector *selector,
 BOOL YTCFacilitySelector_SendPlayAgainChoice(YTCFacilitySelector *selector, u16 value);
 BOOL BattleTower_SendTrainerIDListCmd(BattleTower *tower);
 
-int CommPacketSizeOf_Variable(void);
-
 // The facilities' own link code.
 u32 BattleFrontier_GetYTCLatestStreakIndex(u8 facility);
 void FactoryCommunication_ReceiveTrainers(int netId, int size, void *data, void *facility);

@@ -10,6 +10,7 @@
 #include "base/machine_mem.h"
 
 #include "f/battle_frontier.h"
+#include "f/comm_system.h"
 #include "f/party.h"
 #include "f/player.h"
 #include "f/room_link_tables.h"

@@ -13,6 +13,7 @@
 
 #include "f/battle_frontier.h"
 #include "f/battle_tower.h"
+#include "f/comm_system.h"
 #include "f/frontier_stats.h"
 #include "f/item.h"
 #include "f/party.h"
@@ -161,8 +162,6 @@ void BattleTower_HandleRetireCmd(int sender, int size, void *data, void *context
 }
 
 }  // namespace
-
-int CommPacketSizeOf_Variable(void) { return COMM_SIZE_VARIABLE; }
 
 // The facilities' rows left empty are their link code's own receivers,
 // read at the sender's length and skipped until that code is here.

@@ -196,7 +196,7 @@ void SpinTradeComm_RecvTypedMessage(int sender, int size, void *data, void *cont
   }
 }
 
-void *SpinTradeComm_GetPartyRecvBuffer(int netId, void *context) {
+void *SpinTradeComm_GetPartyRecvBuffer(int netId, void *context, int) {
   auto *link = (SpinTradeLink *)context;
   if (!link || !link->receiveBuffer || !IsNetId((u32)netId)) return nullptr;
   return &link->receiveBuffer[netId];
