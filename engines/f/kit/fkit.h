@@ -1486,7 +1486,7 @@ constexpr uint32_t kBoxOverlay = 0xFFFFFFFF;
 // character data of a box (128 tiles); the palettes' members and ids; the
 // parts sheet's tiles and where each part lies in a box (every kind the
 // same).
-constexpr uint32_t kHealthBoxTemplates = 8, kHealthBoxFirstMember = 200, kHealthBoxCharBytes = 4096,
+constexpr uint32_t kHealthBoxTemplates = 8, kHealthBoxFirstMember = 260, kHealthBoxCharBytes = 4096,
                    kHealthBoxPaletteMember = 71, kHealthBoxParkPaletteMember = 81, kHealthBoxPaletteId = 20006,
                    kHealthBoxPartsTiles = 78, kBattleDisplayMembers = 343;
 // The battle sub-menus' key cursor in archive 27: its palette, then its
@@ -1637,6 +1637,15 @@ struct KitLinkPanelWindow {
   uint8_t x, y, width, height;
 };
 constexpr KitLinkPanelWindow kLinkPanelWindows[4] = {{1, 0, 10, 2}, {1, 3, 6, 2}, {8, 3, 8, 2}, {8, 2, 6, 1}};
+// The preview's sprites: panel p's icon, held item, capsule, status mark
+// and frame (i 0-4), in pixels from the panel's corner.
+constexpr uint8_t kLinkPanelSpriteDX[5] = {16, 24, 32, 48, 112}, kLinkPanelSpriteDY[5] = {16, 24, 24, 40, 24};
+constexpr uint8_t kLinkPanelSpriteX(uint32_t p, uint32_t i) { return (uint8_t)(kLinkPanelX(p) * 8 + kLinkPanelSpriteDX[i]); }
+constexpr uint8_t kLinkPanelSpriteY(uint32_t p, uint32_t i) { return (uint8_t)(kLinkPanelY(p) * 8 + kLinkPanelSpriteDY[i]); }
+// The preview's frame sprite (archive 20: animations 0, cells 1, tiles 2 of
+// kLinkPanelFrameByte, palette 8) and the VS balls' tiles (archive 27,
+// member 208) and the result's marks (archive 108, member 5).
+constexpr uint8_t kLinkPanelFrameByte = 0x56, kLinkBallByte = 0x67, kLinkMarkByte = 0x78;
 void AddBattleDisplayTables(std::vector<Table> *tables);
 // The link VS picture (archive 108): tiles 0 (every byte kLinkPictureTileByte),
 // palette 1 (colour c is kLinkPictureColour(c)), and tilemaps 2, 3 and 4

@@ -39,6 +39,13 @@ void AddLinkScreenFiles(std::vector<romfix::File> *f) {
     for (uint32_t i = 0; i < screen.size(); i++) screen[i] = (uint16_t)(m * 4 + i % 4);
     picture[m] = romfix::G2dFile({romfix::G2dScrn(256, 256, 0, screen)});
   }
+  // The balls' two palettes and the marks' sprite.
+  std::vector<uint16_t> balls(32);
+  for (uint32_t c = 0; c < balls.size(); c++) balls[c] = (uint16_t)(0x2400 + c);
+  picture[8] = romfix::G2dFile({romfix::G2dPltt(3, balls)});
+  picture[5] = SpriteChars(kLinkMarkByte);
+  picture[6] = SpriteCells();
+  picture[7] = SpriteAnims();
   f->push_back({ArchivePath(kLinkPictureArchive), romfix::Varc(picture)});
 }
 
@@ -78,6 +85,37 @@ void AddBattleDisplayTables(std::vector<Table> *t) {
   }
   t->push_back({"link_battle_screen_sPanelWindowTemplates", "u8*6,u16", panelWindows});
   t->push_back({"link_battle_screen_sPanelPositions", "u8", panelPlaces});
+  // The screens' sprites: 128 OAM entries, characters below the names'
+  // tiles at 0x7600-0x7FFF; each panel's five sprites by resource id (the
+  // capsule takes the held item's sheet) and their places; the balls' and
+  // marks' sprites and each group's first ball.
+  Bytes oam, chars, room;
+  for (uint32_t v : {0, 128, 0, 32, 0, 128, 0, 32}) Add32(oam, v);
+  for (uint32_t v : {32, 0x6000, 0x4000, 0x200010, 0x200010}) Add32(chars, v);
+  for (uint32_t v : {16, 8, 8, 8, 0, 0}) Add32(room, v);
+  t->push_back({"link_battle_screen_sOamTemplate", "s32*8", oam});
+  t->push_back({"link_battle_screen_sCharTemplate", "s32,u32*4", chars});
+  t->push_back({"link_battle_screen_sSpriteCapacities", "s32*6", room});
+  Bytes panelSprites, panelSpritePlaces;
+  for (uint32_t p = 0; p < 6; p++)
+    for (uint32_t i = 0; i < 5; i++) {
+      const uint32_t ids[5][4] = {{47113 + p, 47112, 47113, 47113},
+                                  {47119, 47113, 47114, 47114},
+                                  {47119, 47113, 47114, 47114},
+                                  {47120, 47114, 47115, 47115},
+                                  {47121, 47115, 47116, 47116}};
+      for (uint32_t v : {ids[i][0], ids[i][1], ids[i][2], ids[i][3], 1u, i == 4 ? 1u : 0u, 0u}) Add32(panelSprites, v);
+      panelSpritePlaces.insert(panelSpritePlaces.end(), {kLinkPanelSpriteX(p, i), kLinkPanelSpriteY(p, i)});
+    }
+  t->push_back({"link_battle_screen_sPanelSprites", "s32*7", panelSprites});
+  t->push_back({"link_battle_screen_sPanelSpritePositions", "u8", panelSpritePlaces});
+  Bytes vsSprites;
+  for (uint32_t i = 0; i < 14; i++) {
+    const uint32_t id = i < 12 ? 47111 : 47112;
+    for (uint32_t v : {id, 47111u, id, id, 1u, 0u, i < 12 ? 0u : 1u}) Add32(vsSprites, v);
+  }
+  vsSprites.insert(vsSprites.end(), {0, 3, 6, 9});
+  t->push_back({"link_battle_vs_screen_sVsSprites", "s32*98,u8*4", vsSprites});
   const char *names[] = {"SoloPlayer", "SoloEnemy", "PlayerSlot1", "EnemySlot1", "PlayerSlot2", "EnemySlot2",
                          "NoPlayerVren", "Arrow"};
   for (uint32_t i = 0; i < kHealthBoxTemplates; i++) {
@@ -165,6 +203,10 @@ void AddBattleDisplayMembers(std::vector<Bytes> *archive) {
   std::vector<uint16_t> lower(7 * 16);
   for (uint32_t i = 0; i < lower.size(); i++) lower[i] = (uint16_t)(0x1800 + i);
   a[72] = romfix::G2dFile({romfix::G2dPltt(3, lower)});
+  // The link VS intro's party balls.
+  a[207] = romfix::LzLiterals(SpriteCells());
+  a[208] = romfix::LzLiterals(SpriteChars(kLinkBallByte));
+  a[209] = romfix::LzLiterals(SpriteAnims());
   // The party gauge: its palette, characters, cells and animations.
   a[110] = romfix::G2dFile({romfix::G2dPltt(3, std::vector<uint16_t>(16, 0x3333))});
   a[340] = romfix::LzLiterals(romfix::G2dFile({romfix::G2dChar(4, 4, 3, Bytes(512, 0x55))}));

@@ -45,6 +45,13 @@ void AddPartyMenuFiles(std::vector<romfix::File> *f) {
     for (uint32_t c = 0; c < colours.size(); c++) colours[c] = (uint16_t)(kPartyMenuColourBase(m) + c);
     menu[m] = romfix::G2dFile({romfix::G2dPltt(3, colours)});
   }
+  // The link partner preview's panel frame sprite, in two palettes.
+  menu[0] = SpriteAnims();
+  menu[1] = SpriteCells();
+  menu[2] = SpriteChars(kLinkPanelFrameByte);
+  std::vector<uint16_t> frame(32);
+  for (uint32_t c = 0; c < frame.size(); c++) frame[c] = (uint16_t)(kPartyMenuColourBase(8) + c);
+  menu[8] = romfix::G2dFile({romfix::G2dPltt(3, frame)});
   f->push_back({ArchivePath(kPartyMenuArchive), romfix::Varc(menu)});
   // The resource lists {archive, member, compressed, id, screen, palette
   // rows}. Characters: 0 the ball, 1 the menu's on the main screen, 2 the

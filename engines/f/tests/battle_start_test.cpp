@@ -44,6 +44,7 @@
 #include "f/save_data.h"
 #include "f/save_extra.h"
 #include "f/voskel.h"
+#include "f/voskel_icon.h"
 #include "f/window.h"
 #include "f/wild_encounters.h"
 
@@ -669,6 +670,31 @@ TEST_F(BattleStart, APartnerPreviewSlidesThePartnerInAndEndsAfterItsFade) {
   EXPECT_TRUE(fieldSystem_->runningFieldMap);
 }
 
+// The shown objects of the main OAM by place: (x, y) of the kit's 16 x 16
+// cell's corner, its character name and palette row.
+struct ShownObject {
+  s32 x, y;
+  u32 name, palette;
+};
+std::vector<ShownObject> ShownObjects() {
+  std::vector<ShownObject> shown;
+  for (u32 i = 0; i < 128; i++) {
+    u16 a[3];
+    std::memcpy(a, s_HW_OAM + 8 * i, sizeof a);
+    if ((a[0] & 0x300) == 0x200) continue;
+    s32 x = a[1] & 0x1FF, y = a[0] & 0xFF;
+    if (x >= 256) x -= 512;
+    if (y >= 192) y -= 256;
+    shown.push_back({x, y, (u32)(a[2] & 0x3FF), (u32)(a[2] >> 12)});
+  }
+  return shown;
+}
+const ShownObject *ObjectAt(const std::vector<ShownObject> &shown, s32 x, s32 y) {
+  for (const ShownObject &o : shown)
+    if (o.x == x - 8 && o.y == y - 8) return &o;
+  return nullptr;
+}
+
 // The preview's panels as the running battle draws them, once the trio has
 // slid in: each creature's panel on layer 2 in its side's colour (the
 // partner's, on the right, are empty here), the empty slots in the empty
@@ -677,8 +703,10 @@ TEST_F(BattleStart, APartnerPreviewsPanelsShowEachSidesCreatures) {
   PlayerParty("AA");
   LinkPartners();
   UseKitFile(PathOf(fkit::kPartyMenuArchive).c_str());
+  for (u32 a : {(u32)VOSK_ICON_ARCHIVE, fkit::kSummaryArchive, 35u}) UseKitFile(PathOf(a).c_str());
   Voskel *hurt = Party_GetVoskelBySlotIndex(SaveData_GetParty(save_), 1);
   Set<u32>(hurt, VOSKEL_VALUE_CURRENT_HP, Get(hurt, VOSKEL_VALUE_MAX_HP) / 4);
+  Set<u32>(hurt, VOSKEL_VALUE_HELD_ITEM, 4);
   gShown.clear(), gShowing = nullptr;
   f_storage_box_test::gEffects.clear();
   f_journal_app_test::gLines.clear();
@@ -687,6 +715,7 @@ TEST_F(BattleStart, APartnerPreviewsPanelsShowEachSidesCreatures) {
   s32 slid = -1;
   std::vector<u16> layer2(32 * 24), pltt(256);
   std::vector<u8> bars;
+  std::vector<ShownObject> objects;
   // The display's record is freed some frames after it is done: once its
   // end is seen it is not read again.
   bool previewOver = false;
@@ -701,6 +730,7 @@ TEST_F(BattleStart, APartnerPreviewsPanelsShowEachSidesCreatures) {
     if (slid >= 0 && frame == slid + 20) {
       std::memcpy(layer2.data(), G2_GetBG2ScrPtr(), layer2.size() * 2);
       std::memcpy(pltt.data(), s_HW_BG_PLTT, pltt.size() * 2);
+      objects = ShownObjects();
     }
   }
   f_journal_app_test::gWatch = false;
@@ -735,16 +765,36 @@ TEST_F(BattleStart, APartnerPreviewsPanelsShowEachSidesCreatures) {
     const u32 row = fkit::kLinkPanelBarPalette + p, from = p == 0 ? 3 : p == 1 ? 4 : row;
     for (u32 c : {9u, 10u}) EXPECT_EQ(pltt[row * 16 + c], base + from * 16 + c) << "panel " << p << " colour " << c;
   }
+  // Each creature's icon (its own tiles) and frame at their places, the
+  // held item only on the one holding it; no status mark, no capsule, and
+  // nothing on the empty panels.
+  std::vector<u32> iconNames;
+  for (u32 p = 0; p < 6; p++)
+    for (u32 i = 0; i < 5; i++) {
+      SCOPED_TRACE("panel " + std::to_string(p) + " sprite " + std::to_string(i));
+      const ShownObject *o = ObjectAt(objects, fkit::kLinkPanelSpriteX(p, i), fkit::kLinkPanelSpriteY(p, i));
+      const bool shown = p < 2 && (i == 0 || i == 4 || (i == 1 && p == 1));
+      EXPECT_EQ(o != nullptr, shown);
+      if (o && i == 0) iconNames.push_back(o->name);
+    }
+  ASSERT_EQ(iconNames.size(), 2u);
+  EXPECT_NE(iconNames[0], iconNames[1]) << "each panel's icon its own tiles";
   EXPECT_TRUE(fieldSystem_->runningFieldMap);
 }
 
 // The VS intro's picture as the running battle shows it: each layer's
 // tilemap from its member, the picture's palette with the backdrop over
-// its first colour, and the band's layer blended half over the rest.
+// its first colour, and the band's layer blended half over the rest. Once
+// the halves have come together each side's six balls rest in their two
+// rows of three, 19 pixels apart, and the two names above them.
 TEST_F(BattleStart, TheVSIntroShowsThePictureBlendedOverItsBackdrop) {
   PlayerParty("A");
   LinkPartners();
-  UseKitFile(PathOf(fkit::kLinkPictureArchive).c_str());
+  for (u32 a : {fkit::kLinkPictureArchive, 27u, 35u}) UseKitFile(PathOf(a).c_str());
+  UseKitFile("data/sprite/default_anim.bin");
+  const s32 groups[4][2] = {{24, 160}, {81, 160}, {136, 48}, {193, 48}};
+  u32 mostBalls = 0, ballsBefore = 0;
+  bool names = false;
   gShown.clear(), gShowing = nullptr;
   ftest::gScriptStart = [](FieldTask *t) { Encounter_NewVsLink(t, nullptr, 0x05); };
   FieldSystem_CreateTask(fieldSystem_, ftest::ScriptStartTask, nullptr);
@@ -753,6 +803,19 @@ TEST_F(BattleStart, TheVSIntroShowsThePictureBlendedOverItsBackdrop) {
   for (s32 frame = 0; frame < 1200 && fieldSystem_->task; frame++) {
     Frame();
     if (started < 0 && gShowing && gShowing->mode == BATTLE_INTRO_TRAINER) started = frame;
+    if (started >= 0 && gShowing && gShowing->mode == BATTLE_INTRO_TRAINER && !gShowing->done) {
+      const std::vector<ShownObject> objects = ShownObjects();
+      u32 balls = 0;
+      for (const auto &g : groups)
+        for (s32 i = 0; i < 3; i++) balls += ObjectAt(objects, g[0] + 19 * i, g[1]) != nullptr;
+      if (frame <= started + 3) ballsBefore = std::max(ballsBefore, balls);
+      if (balls > mostBalls) {
+        mostBalls = balls;
+        bool left = false, right = false;
+        for (const ShownObject &o : objects) left |= o.x == 15 && o.y == 134, right |= o.x == 128 && o.y == 22;
+        names = left && right;
+      }
+    }
     if (started >= 0 && frame == started + 12) {
       const void *maps[3] = {G2_GetBG1ScrPtr(), G2_GetBG2ScrPtr(), G2_GetBG3ScrPtr()};
       for (u32 l = 0; l < 3; l++) screens[l] = ((const u16 *)maps[l])[1];
@@ -771,6 +834,9 @@ TEST_F(BattleStart, TheVSIntroShowsThePictureBlendedOverItsBackdrop) {
   EXPECT_EQ(blend & 0x3F, 0x02) << "the band's layer first";
   EXPECT_EQ(blend >> 8 & 0x3F, 0x1C) << "over layers 2, 3 and the sprites";
   EXPECT_EQ(blend >> 6 & 3, 1) << "alpha";
+  EXPECT_EQ(mostBalls, 12u);
+  EXPECT_EQ(ballsBefore, 0u) << "the halves start off the screen";
+  EXPECT_TRUE(names) << "both names beside their balls";
   EXPECT_TRUE(fieldSystem_->runningFieldMap);
 }
 
@@ -778,10 +844,14 @@ TEST_F(BattleStart, TheVSIntroShowsThePictureBlendedOverItsBackdrop) {
 // recolouring sound in turn; with the recording's item in the bag A opens
 // the question, and yes (above the cursor's no) keeps the recording in
 // the save's first slot with its sound. Without an answer nothing is kept.
+// The winner's and the loser's marks show beside the centre line from the
+// marks' sound on, never before.
 TEST_F(BattleStart, TheResultScreenKeepsTheRecordingOnlyWhenThePlayerSaysYes) {
   PlayerParty("A");
   LinkPartners();
   UseKitFile(PathOf(VARC_ITEM_DATA).c_str());
+  for (u32 a : {fkit::kLinkPictureArchive, 27u, 35u}) UseKitFile(PathOf(a).c_str());
+  UseKitFile("data/sprite/default_anim.bin");
   SaveDataExtra_Init(save_);
   ASSERT_TRUE(Bag_TryAddItem(SaveData_GetBag(save_), 465, 1, HEAP_FIELD));
   for (bool yes : {false, true}) {
@@ -790,13 +860,27 @@ TEST_F(BattleStart, TheResultScreenKeepsTheRecordingOnlyWhenThePlayerSaysYes) {
     f_storage_box_test::gEffects.clear();
     Encounter_NewVsLinkWithRecording(fieldSystem_, nullptr, BT_TRAINER | BT_LINK);
     s32 result = -1;
+    u32 marksBefore = 0, marksAfter = 0;
+    bool resultOver = false;
+    gShowing = nullptr;
     for (s32 frame = 0; frame < 1500 && fieldSystem_->task; frame++) {
       if (result < 0 && !gShown.empty() && gShown.back().mode == BATTLE_INTRO_RESULT) result = frame;
       const s32 t = result < 0 ? -1 : frame - result;
       Press(yes && (t == 20 || t == 30) ? (u32)PAD_BUTTON_A : yes && t == 25 ? (u32)PAD_KEY_UP : 0u);
       ReadKeypadAndTouchpad();
+      // From the shake on the screen's own sprites fill the OAM.
+      const bool showing = !resultOver && gShowing && gShowing->mode == BATTLE_INTRO_RESULT &&
+                           std::count(f_storage_box_test::gEffects.begin(), f_storage_box_test::gEffects.end(), 2130);
       Frame();
+      if (!showing) continue;
+      resultOver = gShowing->done;
+      const bool marksSounded = std::count(f_storage_box_test::gEffects.begin(), f_storage_box_test::gEffects.end(), 1818);
+      const std::vector<ShownObject> objects = ShownObjects();
+      const u32 marks = (ObjectAt(objects, 48, 72) != nullptr) + (ObjectAt(objects, 208, 72) != nullptr);
+      (marksSounded ? marksAfter : marksBefore) = std::max(marksSounded ? marksAfter : marksBefore, marks);
     }
+    EXPECT_EQ(marksBefore, 0u);
+    EXPECT_EQ(marksAfter, 2u);
     Press(0);
     ASSERT_FALSE(fieldSystem_->task) << "the battle ended";
     ASSERT_GE(result, 0);

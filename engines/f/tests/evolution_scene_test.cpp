@@ -183,20 +183,23 @@ TEST_F(EvolutionScenes, ThePairedEvolutionAddsTheShellCreatureWhenThereIsRoomAnd
 // With four moves known, the new species' move is offered: No to forgetting
 // asks whether to give up, and No to that offers it again; Yes gives it up
 // and the scene ends with the moves kept. Leaving the summary without a
-// slot counts as No to forgetting.
+// slot counts as No to forgetting; so does a summary that finds no room
+// beside the running field map and ends at once with one line.
 TEST_F(EvolutionScenes, WithFourMovesNoAsksToGiveUpAndNoAgainOffersTheMoveOnceMore) {
   const struct {
     const char *what;
     std::vector<u32> answers;  // to each question, in turn: A yes, B no
     u32 offers, summaries;
+    bool overTheMap;
   } cases[] = {
-      {"no, no, no, yes", {PAD_BUTTON_B, PAD_BUTTON_B, PAD_BUTTON_B, PAD_BUTTON_A}, 2, 0},
-      {"the summary left without a slot", {PAD_BUTTON_A, PAD_BUTTON_A}, 1, 1},
+      {"no, no, no, yes", {PAD_BUTTON_B, PAD_BUTTON_B, PAD_BUTTON_B, PAD_BUTTON_A}, 2, 0, false},
+      {"the summary left without a slot", {PAD_BUTTON_A, PAD_BUTTON_A}, 1, 1, false},
+      {"the summary over the running map", {PAD_BUTTON_A, PAD_BUTTON_A}, 1, 0, true},
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.what);
     if (&c != cases) TearDown(), SetUp();
-    gScene.withoutMap = true;
+    gScene.withoutMap = !c.overTheMap;
     gScene.prepare = [](SaveData *save) {
       Voskel *z = Voskel_New(HEAP_FIELD);
       Voskel_InitWith(z, fkit::kSpeciesMixed, fkit::kEvolvedMoveLevel, 10, TRUE, 0x00A0B0C0, OTID_SET, 0x12345678);
@@ -206,6 +209,7 @@ TEST_F(EvolutionScenes, WithFourMovesNoAsksToGiveUpAndNoAgainOffersTheMoveOnceMo
     size_t answered = 0;
     u32 summaries = 0;
     bool released = true, inSummary = false;
+    testing::internal::CaptureStderr();
     Run([&](EvolutionScene *s) -> u32 {
       if (!released) return released = true, 0u;
       const bool summary = s->summaryApp && s->summaryApp->state == 2 && s->summaryApp->data &&
@@ -217,7 +221,9 @@ TEST_F(EvolutionScenes, WithFourMovesNoAsksToGiveUpAndNoAgainOffersTheMoveOnceMo
       released = keys == 0;
       return keys;
     });
+    const std::string err = testing::internal::GetCapturedStderr();
     ASSERT_TRUE(gScene.ended);
+    EXPECT_EQ(err.find("summary not opened: no room for its heap") != std::string::npos, c.overTheMap) << err;
     Voskel *z = Party_GetVoskelBySlotIndex(SaveData_GetParty(sFieldSystem->saveData), 0);
     EXPECT_EQ(answered, c.answers.size());
     EXPECT_EQ(std::count(gScene.states.begin(), gScene.states.end(), 20u), (long)c.offers) << "the question opened";

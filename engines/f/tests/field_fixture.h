@@ -278,7 +278,9 @@ class FieldMapTest : public FieldSoundTest {
     QZ_NS::ExecScreenFade();
     if (QZ_NS::gSystem.vBlankCallback) QZ_NS::gSystem.vBlankCallback(QZ_NS::gSystem.vBlankCallbackData);
     QZ_NS::SoundSystem_Tick();
-    QZ_NS::RenderOam_Transfer();
+    // An application's own vertical blank transfers its OAM; a second
+    // transfer would send the emptied buffer.
+    if (!QZ_NS::gSystem.vBlankCallback) QZ_NS::RenderOam_Transfer();
     QZ_NS::SysTaskManager_ExecuteTasks(QZ_NS::gSystem.vBlankTaskMgr);
     QZ_NS::SysTaskManager_ExecuteTasks(QZ_NS::gSystem.postVBlankTaskMgr);
   }

@@ -10,6 +10,11 @@ namespace QZ_NS {
 
 struct BattleIntroDisplay;
 struct BgConfig;
+struct FontOAM;
+struct FontOAMManager;
+struct ManagedSprite;
+struct SpriteManager;
+struct SpriteSystem;
 struct Menu;
 struct MessageLoader;
 struct String;
@@ -26,6 +31,16 @@ enum : u8 {
   LINK_SCREEN_BALLS = 12,
   LINK_SCREEN_PANEL_ROWS = 6,
   LINK_SCREEN_PANEL_WINDOWS = 4,
+  LINK_SCREEN_PANEL_SPRITES = 5,
+  LINK_SCREEN_SPRITES = LINK_SCREEN_PANELS * LINK_SCREEN_PANEL_SPRITES,
+  LINK_SCREEN_VS_SPRITES = LINK_SCREEN_BALLS + 2,
+  LINK_SCREEN_TEXTS = 4,
+};
+
+// A screen sprite's resources by id and its priorities.
+struct LinkSpriteDescription {
+  s32 chars, palette, cells, anims;
+  s32 bgPriority, priority, paletteIndex;
 };
 
 // What a panel shows of one party slot; species 0 for an empty one.
@@ -59,6 +74,10 @@ struct LinkBattleScreen {
   u8 shiftDirection;
   PaletteData *palette;
   BgConfig *bgConfig;
+  SpriteSystem *spriteSystem;
+  SpriteManager *spriteManager;
+  ManagedSprite *sprites[LINK_SCREEN_SPRITES];
+  u16 spriteCount;
   LinkPanelInfo panels[LINK_SCREEN_PANELS];
   // Each panel's name, level, HP and HP bar windows; the lead, normal and
   // empty panel tilemaps; rows 3-5 of the preview's background palette
@@ -78,6 +97,9 @@ struct LinkBattleScreen {
   s16 prevJitterX, prevJitterY;
   s8 jitterRangeX, jitterRangeY;
   u8 ballAnims[LINK_SCREEN_BALLS];
+  // The trainers' names as text sprites, on the VS picture's halves.
+  FontOAMManager *textManager;
+  FontOAM *texts[LINK_SCREEN_TEXTS];
   // The result's marks: x of the winner's (or the drawn) mark and the
   // loser's, their animations and whether they show.
   s16 markX[2];
@@ -113,6 +135,16 @@ void ov10_0221F800(BattleIntroDisplay *args);
 // tilemap cleared.
 void LinkBattleScreen_InitLayer(LinkBattleScreen *screen, u8 layer, BOOL bg0Is3D);
 
+// The screen's sprite system and manager for `capacity` sprites, objects
+// shown on the main screen; a sprite from its description at (0, 0).
+void ov10_02220B00(LinkBattleScreen *screen, s32 capacity);
+ManagedSprite *ov10_02220BA0(LinkBattleScreen *screen, const LinkSpriteDescription *desc);
+// Deletes every screen sprite, then the manager, system and transfers.
+void LinkBattleScreen_FreeSprites(LinkBattleScreen *screen);
+
+// The screens' vertical blank: scheduled layers, palettes, VRAM queue, OAM.
+void ov10_02220C64(void *screen);
+
 // The steps every list shares.
 u32 ov10_0221FE10(LinkBattleScreen *screen);  // wait
 u32 ov10_02220A34(LinkBattleScreen *screen);  // fade-out
@@ -127,6 +159,10 @@ void ov10_02221D14(LinkBattleScreen *screen);
 void ov10_02221AE4(LinkBattleScreen *screen);
 // Prints each creature's name, level and HP and draws its HP bar.
 void ov10_02222720(LinkBattleScreen *screen);
+// Panel p's five sprites: icon, held item, capsule, status mark and frame.
+void ov10_02221EEC(LinkBattleScreen *screen, u32 p);
+// The sliding trio's sprites `steps` slide steps away from their places.
+void ov10_02222340(LinkBattleScreen *screen, s32 steps);
 
 // The VS intro's and the result screen's.
 // Team A (link positions 0 and 2) holds this machine's player.

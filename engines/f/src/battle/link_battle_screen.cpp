@@ -16,9 +16,11 @@
 #include "f/bag.h"
 #include "f/battle_main.h"
 #include "f/battle_recording.h"
+#include "f/battle_sprites.h"
 #include "f/bg_config.h"
 #include "f/field_battle_dto.h"
 #include "f/font.h"
+#include "f/font_oam.h"
 #include "f/graphics.h"
 #include "f/g3d_pipeline.h"
 #include "f/gx_layers.h"
@@ -61,6 +63,18 @@ QZ_MACHDATA static WindowTemplate sPanelWindowTemplates[LINK_SCREEN_PANELS * LIN
 QZ_ASSET(QZ_GAME_CODE, "link_battle_screen_sPanelWindowTemplates", sPanelWindowTemplates, "u8*6,u16")
 QZ_MACHDATA static u8 sPanelPositions[LINK_SCREEN_PANELS][2];
 QZ_ASSET(QZ_GAME_CODE, "link_battle_screen_sPanelPositions", sPanelPositions, "u8")
+// The sprites: the OAM and character transfer set-up, the manager's room,
+// each panel's five sprites and their places (x, y in pixels).
+QZ_MACHDATA static RenderOamTemplate sOamTemplate;
+QZ_ASSET(QZ_GAME_CODE, "link_battle_screen_sOamTemplate", sOamTemplate, "s32*8")
+QZ_MACHDATA static CharTransferTemplateWithModes sCharTemplate;
+QZ_ASSET(QZ_GAME_CODE, "link_battle_screen_sCharTemplate", sCharTemplate, "s32,u32*4")
+QZ_MACHDATA static SpriteResourceCapacities sSpriteCapacities;
+QZ_ASSET(QZ_GAME_CODE, "link_battle_screen_sSpriteCapacities", sSpriteCapacities, "s32*6")
+QZ_MACHDATA static LinkSpriteDescription sPanelSprites[LINK_SCREEN_SPRITES];
+QZ_ASSET(QZ_GAME_CODE, "link_battle_screen_sPanelSprites", sPanelSprites, "s32*7")
+QZ_MACHDATA static u8 sPanelSpritePositions[LINK_SCREEN_PANELS][LINK_SCREEN_PANEL_SPRITES][2];
+QZ_ASSET(QZ_GAME_CODE, "link_battle_screen_sPanelSpritePositions", sPanelSpritePositions, "u8")
 
 namespace {
 
@@ -85,6 +99,16 @@ constexpr u32 kMessageArchive = 26, kMessageBank = 453, kNameMessage = 8, kMaleM
 constexpr u32 kPanelStringChars = 32, kBarPixels = 48;
 constexpr u8 kPanelLayer = 2, kBackLayer = 3, kFirstKeptPalette = 3, kBarColour = 9;
 constexpr u8 kSlashGlyph = 0, kLevelGlyph = 1, kLeftAligned = 0, kRightAligned = 1;
+// The preview's sprites: their resources by archive, member and id.
+constexpr u32 kVramMain = 1, kVramTransfers = 64, kPaletteTransfers = 16, kPreviewSprites = 31;
+constexpr FX_fx32 kOneFrame = 4096;
+constexpr u32 kIconPalettes = 3, kIdIconPalette = 47112, kIdIcons = 47113;
+constexpr u32 kItemChars = 20, kItemPalette = 21, kItemCells = 19, kItemAnims = 18, kIdItemChars = 47119,
+              kIdItemPalette = 47113, kIdItemCells = 47114;
+constexpr u32 kStatusArchive = 39, kIdStatusChars = 47120, kIdStatusPalette = 47114, kIdStatusCells = 47115;
+constexpr u32 kFrameChars = 2, kFramePalette = 8, kFramePalettes = 2, kFrameCells = 1, kFrameAnims = 0,
+              kIdFrameChars = 47121, kIdFramePalette = 47115, kIdFrameCells = 47116;
+enum : u32 { PANEL_ICON = 0, PANEL_ITEM, PANEL_CAPSULE, PANEL_STATUS, PANEL_FRAME };
 constexpr u32 Colour(u32 letter, u32 shadow, u32 background) { return letter << 16 | shadow << 8 | background; }
 
 QZ_MACHDATA LinkBattleScreenStep sPreviewSteps[] = {ov10_0221FBFC, ov10_0221FE10, ov10_022209E0, ov10_0221FE10,
@@ -104,15 +128,6 @@ template <size_t N>
 static void UseSteps(LinkBattleScreen *screen, const LinkBattleScreenStep (&steps)[N]) {
   screen->steps = steps;
   screen->stepCount = (u8)N;
-}
-
-void VBlank(void *data) {
-  auto *screen = (LinkBattleScreen *)data;
-  if (screen->bgConfig) Bg_RunScheduledUpdates(screen->bgConfig);
-  if (screen->palette) PaletteData_CommitFadedBuffers(screen->palette);
-  VramTransfer_Process();
-  SpriteSystem_TransferOam();
-  OS_SetIrqCheckFlag(OS_IE_V_BLANK);
 }
 
 // The hardware the screens start from: nothing blended, no callbacks,
@@ -164,6 +179,7 @@ BOOL Teardown(SysTask *task, LinkBattleScreen *screen) {
     PaletteData_FreeBuffer(screen->palette, PLTTBUF_MAIN_BG);
     PaletteData_Free(screen->palette);
   }
+  LinkBattleScreen_FreeSprites(screen);
   screen->args->done = 1;
   SysTask_Done(task);
   Heap_Free(screen);
@@ -187,6 +203,11 @@ void Task(SysTask *task, void *data) {
     default:
       if (Teardown(task, screen)) return;
       break;
+  }
+  if (screen->stepIndex != 0 && screen->spriteManager) {
+    for (u32 i = 0; i < screen->spriteCount; i++)
+      if (screen->sprites[i]) ManagedSprite_TickNFrames(screen->sprites[i], kOneFrame);
+    SpriteSystem_DrawSprites(screen->spriteManager);
   }
   if (screen->args->mode != BATTLE_INTRO_PARTNER) G3_RequestSwapBuffers(1, 0);
 }
@@ -295,7 +316,52 @@ void DrawHPBar(LinkBattleScreen *screen, Window *w, const LinkPanelInfo &panel) 
   Window_FillRectWithColor(w, kBarColour + 1, 0, 5, width, 1);
 }
 
+// The icons' palettes, cells and animations and each panel's icon; the
+// held-item and capsule marks, the status marks and the panel frame.
+void LoadPanelSpriteResources(LinkBattleScreen *screen) {
+  SpriteSystem *sys = screen->spriteSystem;
+  SpriteManager *man = screen->spriteManager;
+  if (!sys || !man) return;
+  SpriteSystem_LoadPlttResObj(sys, man, VOSK_ICON_ARCHIVE, VoskIconPalettesFileIndex(), FALSE, kIconPalettes, kVramMain,
+                              kIdIconPalette);
+  SpriteSystem_LoadCellResObj(sys, man, VOSK_ICON_ARCHIVE, VoskIcon32KCellsFileIndex(), FALSE, kIdIcons);
+  SpriteSystem_LoadAnimResObj(sys, man, VOSK_ICON_ARCHIVE, VoskIcon32KAnimationFileIndex(), FALSE, kIdIcons);
+  for (u32 p = 0; p < LINK_SCREEN_PANELS; p++)
+    SpriteSystem_LoadCharResObj(sys, man, VOSK_ICON_ARCHIVE, (u32)screen->panels[p].iconMember, FALSE, kVramMain,
+                                (s32)(kIdIcons + p));
+  SpriteSystem_LoadCharResObj(sys, man, kGraphicsArchive, kItemChars, FALSE, kVramMain, kIdItemChars);
+  SpriteSystem_LoadPlttResObj(sys, man, kGraphicsArchive, kItemPalette, FALSE, 1, kVramMain, kIdItemPalette);
+  SpriteSystem_LoadCellResObj(sys, man, kGraphicsArchive, kItemCells, FALSE, kIdItemCells);
+  SpriteSystem_LoadAnimResObj(sys, man, kGraphicsArchive, kItemAnims, FALSE, kIdItemCells);
+  SpriteSystem_LoadCharResObj(sys, man, kStatusArchive, VoskelSummaryScreen_StatusIconChar(), FALSE, kVramMain,
+                              kIdStatusChars);
+  SpriteSystem_LoadPlttResObj(sys, man, kStatusArchive, VoskelSummaryScreen_StatusIconPltt(), FALSE, 1, kVramMain,
+                              kIdStatusPalette);
+  SpriteSystem_LoadCellResObj(sys, man, kStatusArchive, VoskelSummaryScreen_StatusIconCell(), FALSE, kIdStatusCells);
+  SpriteSystem_LoadAnimResObj(sys, man, kStatusArchive, VoskelSummaryScreen_StatusIconAnim(), FALSE, kIdStatusCells);
+  SpriteSystem_LoadCharResObj(sys, man, kGraphicsArchive, kFrameChars, FALSE, kVramMain, kIdFrameChars);
+  SpriteSystem_LoadPlttResObj(sys, man, kGraphicsArchive, kFramePalette, FALSE, kFramePalettes, kVramMain,
+                              kIdFramePalette);
+  SpriteSystem_LoadCellResObj(sys, man, kGraphicsArchive, kFrameCells, FALSE, kIdFrameCells);
+  SpriteSystem_LoadAnimResObj(sys, man, kGraphicsArchive, kFrameAnims, FALSE, kIdFrameCells);
+}
+
+void Show(ManagedSprite *sprite, BOOL shown, u32 anim = 0) {
+  if (!sprite) return;
+  ManagedSprite_SetDrawFlag(sprite, shown);
+  if (shown) ManagedSprite_SetAnim(sprite, anim);
+}
+
 }  // namespace
+
+void ov10_02220C64(void *data) {
+  auto *screen = (LinkBattleScreen *)data;
+  if (screen->bgConfig) Bg_RunScheduledUpdates(screen->bgConfig);
+  if (screen->palette) PaletteData_CommitFadedBuffers(screen->palette);
+  VramTransfer_Process();
+  SpriteSystem_TransferOam();
+  OS_SetIrqCheckFlag(OS_IE_V_BLANK);
+}
 
 void LinkBattleScreen_InitLayer(LinkBattleScreen *screen, u8 layer, BOOL bg0Is3D) {
   if (!screen->bgConfig || layer > 3) return;
@@ -438,6 +504,11 @@ u32 ov10_0221FBFC(LinkBattleScreen *screen) {
       return STEP_STAY;
     case 1:
       ov10_02221D14(screen);
+      ov10_02220B00(screen, kPreviewSprites);
+      LoadPanelSpriteResources(screen);
+      for (u32 p = 0; p < LINK_SCREEN_PANELS; p++) ov10_02221EEC(screen, p);
+      ov10_02222340(screen, kSlideFrames);
+      screen->spriteCount = LINK_SCREEN_SPRITES;
       screen->counter++;
       return STEP_STAY;
     default:
@@ -453,7 +524,7 @@ u32 ov10_0221FBFC(LinkBattleScreen *screen) {
       screen->trioOffset = (s16)(screen->args->flag ? -kSlidePixels * kSlideFrames : kSlidePixels * kSlideFrames);
       NetworkIcon_Init();
       App_StartScreenFade(FALSE, screen->args->heapId);
-      SetVBlankCallback(VBlank, screen);
+      SetVBlankCallback(ov10_02220C64, screen);
       return STEP_NEXT;
   }
 }
@@ -464,12 +535,98 @@ u32 ov10_022209E0(LinkBattleScreen *screen) {
     const s32 n = screen->counter;
     const s32 away = kSlidePixels * (kSlideFrames - n);
     screen->trioOffset = (s16)(screen->args->flag ? -away : away);
+    ov10_02222340(screen, kSlideFrames - n);
     RestoreColumns(screen, (u32)n);
     return STEP_STAY;
   }
   screen->counter = 0;
   screen->waitFrames = kPreviewLastWait;
   return STEP_NEXT;
+}
+
+void ov10_02220B00(LinkBattleScreen *screen, s32 capacity) {
+  const u32 heap = screen->args->heapId;
+  VramTransfer_New(kVramTransfers, heap);
+  screen->spriteSystem = SpriteSystem_Alloc(heap);
+  if (!screen->spriteSystem) {
+    // The transfers go with the system at teardown: without one, now.
+    VramTransfer_Free();
+    return;
+  }
+  CharTransferTemplateWithModes chars = sCharTemplate;
+  chars.maxTasks = capacity;
+  SpriteSystem_Init(screen->spriteSystem, &sOamTemplate, &chars, kPaletteTransfers);
+  screen->spriteManager = SpriteManager_New(screen->spriteSystem);
+  if (!screen->spriteManager) return;
+  SpriteSystem_InitSprites(screen->spriteSystem, screen->spriteManager, capacity);
+  SpriteSystem_InitManagerWithCapacities(screen->spriteSystem, screen->spriteManager, &sSpriteCapacities);
+  GXLayers_EngineAToggleLayers(kPlaneObj, TRUE);
+}
+
+ManagedSprite *ov10_02220BA0(LinkBattleScreen *screen, const LinkSpriteDescription *desc) {
+  if (!screen->spriteSystem || !screen->spriteManager) return nullptr;
+  SpriteTemplate t{};
+  t.priority = desc->priority;
+  t.plttIdx = desc->paletteIndex;
+  t.vramType = kVramMain;
+  const s32 resources[SPRITE_RESOURCE_MAX] = {desc->chars, desc->palette, desc->cells, desc->anims, -1, -1};
+  for (u32 i = 0; i < SPRITE_RESOURCE_MAX; i++) t.resources[i] = resources[i];
+  t.bgPriority = desc->bgPriority;
+  // Without its resources a sprite has nothing to draw: none is kept.
+  return KeepMadeSprite(SpriteSystem_NewSprite(screen->spriteSystem, screen->spriteManager, &t));
+}
+
+void LinkBattleScreen_FreeSprites(LinkBattleScreen *screen) {
+  for (FontOAM *&text : screen->texts) {
+    if (text) FontOAM_Delete(text);
+    text = nullptr;
+  }
+  if (screen->textManager) FontOAMManager_Free(screen->textManager);
+  screen->textManager = nullptr;
+  for (ManagedSprite *&sprite : screen->sprites) {
+    if (sprite) Sprite_DeleteAndFreeResources(sprite);
+    sprite = nullptr;
+  }
+  screen->spriteCount = 0;
+  if (screen->spriteSystem) {
+    if (screen->spriteManager) SpriteSystem_FreeResourcesAndManager(screen->spriteSystem, screen->spriteManager);
+    SpriteSystem_Free(screen->spriteSystem);
+    VramTransfer_Free();
+  }
+  screen->spriteManager = nullptr;
+  screen->spriteSystem = nullptr;
+}
+
+void ov10_02221EEC(LinkBattleScreen *screen, u32 p) {
+  const LinkPanelInfo &panel = screen->panels[p];
+  ManagedSprite **sprites = &screen->sprites[p * LINK_SCREEN_PANEL_SPRITES];
+  for (u32 i = 0; i < LINK_SCREEN_PANEL_SPRITES; i++) {
+    sprites[i] = ov10_02220BA0(screen, &sPanelSprites[p * LINK_SCREEN_PANEL_SPRITES + i]);
+    if (sprites[i])
+      ManagedSprite_SetPositionXY(sprites[i], sPanelSpritePositions[p][i][0], sPanelSpritePositions[p][i][1]);
+  }
+  if (!panel.species) {
+    for (u32 i = 0; i < LINK_SCREEN_PANEL_SPRITES; i++) Show(sprites[i], FALSE);
+    return;
+  }
+  if (ManagedSprite *icon = sprites[PANEL_ICON]) {
+    Sprite_SetExplicitPaletteOffsetAutoAdjust(icon->sprite, VoskIconPaletteIndex(panel.species, panel.form, panel.isEgg));
+    Show(icon, TRUE, ov10_02221E84(&panel));
+  }
+  Show(sprites[PANEL_ITEM], panel.heldItem != 0, Item_IsMail(panel.heldItem) ? 1 : 0);
+  Show(sprites[PANEL_CAPSULE], panel.capsule != 0, 2);
+  Show(sprites[PANEL_STATUS], panel.statusMark != (s32)kMarkNone, (u32)panel.statusMark);
+  Show(sprites[PANEL_FRAME], TRUE);
+}
+
+void ov10_02222340(LinkBattleScreen *screen, s32 steps) {
+  const bool fromLeft = screen->args->flag == 1;
+  const u32 first = fromLeft ? 0 : kTrioPanels;
+  const s32 dx = (fromLeft ? -1 : 1) * kSlidePixels * steps;
+  for (u32 p = first; p < first + kTrioPanels; p++)
+    for (u32 i = 0; i < LINK_SCREEN_PANEL_SPRITES; i++)
+      if (ManagedSprite *sprite = screen->sprites[p * LINK_SCREEN_PANEL_SPRITES + i])
+        ManagedSprite_SetPositionXY(sprite, (s16)(sPanelSpritePositions[p][i][0] + dx), sPanelSpritePositions[p][i][1]);
 }
 
 }  // namespace QZ_NS

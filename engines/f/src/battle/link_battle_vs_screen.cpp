@@ -16,6 +16,7 @@
 #include "f/battle_recording.h"
 #include "f/bg_config.h"
 #include "f/field_battle_dto.h"
+#include "f/font_oam.h"
 #include "f/graphics.h"
 #include "f/heap.h"
 #include "f/journal.h"
@@ -31,6 +32,7 @@
 #include "f/screen_fade.h"
 #include "f/services.h"
 #include "f/sound_effects.h"
+#include "f/sprite_system.h"
 #include "f/string.h"
 #include "f/string_template.h"
 #include "f/system.h"
@@ -48,6 +50,14 @@ QZ_MACHDATA static u8 sShiftSteps[6][2];
 QZ_ASSET(QZ_GAME_CODE, "link_battle_vs_screen_sShiftSteps", sShiftSteps, "u8")
 QZ_MACHDATA static WindowTemplate sYesNoTemplate;
 QZ_ASSET(QZ_GAME_CODE, "link_battle_vs_screen_sYesNoTemplate", sYesNoTemplate, "u8*6,u16")
+// The twelve balls' and two marks' sprites, then each ball group's first
+// sprite.
+struct LinkVsSprites {
+  LinkSpriteDescription sprites[LINK_SCREEN_VS_SPRITES];
+  u8 groupFirst[LINK_SCREEN_BALL_GROUPS];
+};
+QZ_MACHDATA static LinkVsSprites sVsSprites;
+QZ_ASSET(QZ_GAME_CODE, "link_battle_vs_screen_sVsSprites", sVsSprites, "s32*98,u8*4")
 
 namespace {
 
@@ -68,6 +78,14 @@ constexpr u32 kPictureColourBytes = 160;
 constexpr u16 kBackdrop = 0x18C6;
 constexpr u32 kPlaneBg1 = 0x02, kPlaneBg2 = 0x04, kPlaneBg3 = 0x08, kPlaneObj = 0x10;
 constexpr u8 kShakeFrames = 24;
+// The balls (archive 27, compressed, with the picture's two palettes) and
+// the result's marks; their sprites and the names' text sprites.
+constexpr u32 kVramMain = 1, kBallArchive = 27, kBallChars = 208, kBallCells = 207, kBallAnims = 209,
+              kBallPalette = 8, kBallPalettes = 2, kIdBalls = 47111, kMarkChars = 5, kMarkCells = 6, kMarkAnims = 7,
+              kIdMarks = 47112;
+constexpr s32 kVsSprites = 21, kResultSprites = 23, kBallSpacing = 19;
+constexpr u32 kTextSlots = 8, kTextWidth = 8, kTextHeight = 2, kTextChars = 0x7C00, kTextCharStep = 512;
+constexpr u8 kMarkSprite = LINK_SCREEN_BALLS;
 
 // Ball groups and names by screen and players (result, four).
 struct Place {
@@ -92,8 +110,22 @@ void SetLayerY(LinkBattleScreen *s, u8 layer, s32 y) {
   if (s->bgConfig) Bg_SetOffset(s->bgConfig, layer, BG_OP_SET_Y, y);
 }
 
+// Ball group g's sprite i at the group's place plus its half's offset;
+// each name likewise.
+void PlaceHalves(LinkBattleScreen *s) {
+  for (u32 g = 0; g < LINK_SCREEN_BALL_GROUPS; g++) {
+    const s32 dx = g < 2 ? s->leftDX : s->rightDX, dy = s->halvesDY;
+    const u32 first = sVsSprites.groupFirst[g];
+    for (u32 i = 0; i < 3 && first + i < LINK_SCREEN_BALLS; i++)
+      if (ManagedSprite *ball = s->sprites[first + i])
+        ManagedSprite_SetPositionXY(ball, (s16)(s->groupX[g] + kBallSpacing * (s32)i + dx), (s16)(s->groupY[g] + dy));
+    if (s->texts[g]) FontOAM_SetXY(s->texts[g], s->nameX[g] + dx, s->nameY[g] + dy);
+  }
+}
+
 void SetHalves(LinkBattleScreen *s, s16 left, s16 right, s16 dy) {
   s->leftDX = left, s->rightDX = right, s->halvesDY = dy;
+  PlaceHalves(s);
 }
 
 // Team A won: this machine's team and the outcome agree.
@@ -126,15 +158,86 @@ void Balls(LinkBattleScreen *s) {
   }
 }
 
+// The marks' sprites as the record has them.
+void ShowMarks(LinkBattleScreen *s) {
+  for (u32 i = 0; i < 2; i++) {
+    ManagedSprite *mark = s->sprites[kMarkSprite + i];
+    if (!mark) continue;
+    ManagedSprite_SetPositionXY(mark, s->markX[i], kMarkY);
+    ManagedSprite_SetAnim(mark, s->markAnim[i]);
+    ManagedSprite_SetDrawFlag(mark, s->markShown[i]);
+  }
+}
+
 void Marks(LinkBattleScreen *s) {
   s->markShown[0] = s->markShown[1] = 0;
   if (s->args->result == BATTLE_RESULT_DRAW) {
     s->markX[0] = 128, s->markAnim[0] = 2;
-    return;
+  } else {
+    const bool a = TeamAWon(s);
+    s->markX[0] = a ? 48 : 208, s->markAnim[0] = 0;
+    s->markX[1] = a ? 208 : 48, s->markAnim[1] = 1;
   }
-  const bool a = TeamAWon(s);
-  s->markX[0] = a ? 48 : 208, s->markAnim[0] = 0;
-  s->markX[1] = a ? 208 : 48, s->markAnim[1] = 1;
+  ShowMarks(s);
+}
+
+void LoadSpriteResources(LinkBattleScreen *s) {
+  SpriteSystem *sys = s->spriteSystem;
+  SpriteManager *man = s->spriteManager;
+  if (!sys || !man) return;
+  SpriteSystem_LoadCharResObj(sys, man, kBallArchive, kBallChars, TRUE, kVramMain, kIdBalls);
+  SpriteSystem_LoadPlttResObj(sys, man, kPictureArchive, kBallPalette, FALSE, kBallPalettes, kVramMain, kIdBalls);
+  SpriteSystem_LoadCellResObj(sys, man, kBallArchive, kBallCells, TRUE, kIdBalls);
+  SpriteSystem_LoadAnimResObj(sys, man, kBallArchive, kBallAnims, TRUE, kIdBalls);
+  if (!IsResult(s)) return;
+  SpriteSystem_LoadCharResObj(sys, man, kPictureArchive, kMarkChars, FALSE, kVramMain, kIdMarks);
+  SpriteSystem_LoadCellResObj(sys, man, kPictureArchive, kMarkCells, FALSE, kIdMarks);
+  SpriteSystem_LoadAnimResObj(sys, man, kPictureArchive, kMarkAnims, FALSE, kIdMarks);
+}
+
+void MakeSprites(LinkBattleScreen *s) {
+  const u32 count = IsResult(s) ? LINK_SCREEN_VS_SPRITES : LINK_SCREEN_BALLS;
+  for (u32 i = 0; i < count; i++) s->sprites[i] = ov10_02220BA0(s, &sVsSprites.sprites[i]);
+  s->spriteCount = (u16)count;
+}
+
+// Each name printed into an off-screen window and made a text sprite in
+// the balls' palette; with two players texts 1 and 3 repeat the names,
+// hidden.
+void MakeNames(LinkBattleScreen *s) {
+  if (!s->spriteManager || !s->bgConfig) return;
+  const u32 heap = s->args->heapId;
+  s->textManager = FontOAMManager_New(kTextSlots, heap);
+  if (!s->textManager) return;
+  const bool four = s->args->flag != 0;
+  const u32 order[LINK_SCREEN_TEXTS] = {0, four ? 2u : 0u, 1, four ? 3u : 1u};
+  for (u32 k = 0; k < LINK_SCREEN_TEXTS; k++) {
+    Window w;
+    Window_Init(&w);
+    Window_AddToTopLeftCorner(s->bgConfig, &w, kTextWidth, kTextHeight, 0, 0);
+    // An off-screen window has pixels but no layer.
+    if (!w.pixels) continue;
+    if (const String *name = s->args->names[order[k]])
+      Text_AddPrinterWithParamsAndColor(&w, 0, name, 0, 0, TEXT_SPEED_NO_TRANSFER, 3 << 16 | 4 << 8 | 0, nullptr);
+    const FontOAMTemplate t = {s->textManager,
+                               &w,
+                               SpriteManager_GetSpriteList(s->spriteManager),
+                               SpriteManager_FindPlttResourceProxy(s->spriteManager, kIdBalls),
+                               nullptr,
+                               kTextChars - kTextCharStep * k,
+                               0,
+                               0,
+                               2,
+                               0,
+                               (s32)kVramMain,
+                               (s32)heap};
+    s->texts[k] = FontOAM_New(&t);
+    if (s->texts[k]) {
+      FontOAM_SetExplicitPalette(s->texts[k], 0);
+      if (!four && (k == 1 || k == 3)) FontOAM_SetDrawFlag(s->texts[k], FALSE);
+    }
+    Window_Remove(&w);
+  }
 }
 
 // Layers 3 and 2 off each side, layer 1 hidden; the result's band starts
@@ -223,15 +326,21 @@ u32 SetUp(LinkBattleScreen *s, s8 rangeX, s8 rangeY, u8 speed) {
       return STAY;
     case 1:
       Positions(s);
+      ov10_02220B00(s, IsResult(s) ? kResultSprites : kVsSprites);
+      LoadSpriteResources(s);
+      MakeSprites(s);
       SetHalves(s, -kOffscreen, kOffscreen, 0);
       Balls(s);
       if (IsResult(s)) Marks(s);
+      MakeNames(s);
+      PlaceHalves(s);
       NetworkIcon_Init();
       s->counter++;
       return STAY;
     default:
       s->counter = 0;
       App_StartScreenFade(FALSE, s->args->heapId);
+      SetVBlankCallback(ov10_02220C64, s);
       s->jitterRangeX = rangeX, s->jitterRangeY = rangeY, s->slideSpeed = speed;
       if (IsResult(s)) {
         s->messages = MessageLoader_Init(MESSAGE_LOADER_NARC_HANDLE, kMessageArchive, kMessageBank, s->args->heapId);
@@ -269,6 +378,8 @@ void ov10_022211F0(LinkBattleScreen *screen, Party *party, u32 count, u32 first)
     const u32 mark = VoskelSummaryScreen_StatusIconAnimIdx(v);
     screen->ballAnims[next++] = mark == SUMMARY_STATUS_ICON_FAINTED ? 3 : mark == SUMMARY_STATUS_ICON_NONE ? 1 : 2;
   }
+  for (u32 i = first; i < first + count && i < LINK_SCREEN_BALLS; i++)
+    if (screen->sprites[i]) ManagedSprite_SetAnim(screen->sprites[i], screen->ballAnims[i]);
 }
 
 u32 ov10_0221FC78(LinkBattleScreen *screen) { return SetUp(screen, 8, 4, 16); }
@@ -380,6 +491,7 @@ u32 ov10_02220698(LinkBattleScreen *screen) {
   Sound_PlayEffect(kSoundMarks);
   screen->markShown[0] = screen->markShown[1] = 1;
   screen->markAnim[0] = 0;
+  ShowMarks(screen);
   screen->waitFrames = 32;
   return NEXT;
 }
@@ -387,6 +499,7 @@ u32 ov10_02220698(LinkBattleScreen *screen) {
 u32 ov10_022206D8(LinkBattleScreen *screen) {
   Sound_PlayEffect(kSoundMarks);
   screen->markShown[0] = 1;
+  ShowMarks(screen);
   screen->waitFrames = 64;
   return NEXT;
 }

@@ -1,6 +1,7 @@
 // The creature summary screen: one creature of a list at a time, page by
 // page, with the page buttons on the touch screen; the caller's record in,
 // the creature last shown and how the screen was left back out.
+#include <cstdio>
 #include <cstring>
 #include <initializer_list>
 #include <utility>
@@ -709,6 +710,17 @@ void ShowDetailsAtOnce(VoskelSummaryScreen *screen) {
 
 void RunFrameAnimations(VoskelSummaryScreen *screen) { VoskelSummaryScreen_AnimateSprites(screen); }
 
+// A screen that can't open answers as B would: no slot, closed by exit.
+int EndAtOnce(ApplicationManager *manager, const char *why) {
+  std::fprintf(stderr, "qzport: " QZ_NS_STR ": summary not opened: %s\n", why);
+  if (auto *args = (VoskelSummary *)ApplicationManager_Args(manager)) {
+    args->selectedMoveSlot = SUMMARY_NO_MOVE_SLOT;
+    args->closedByExit = 1;
+  }
+  Heap_Destroy(HEAP_SUMMARY);
+  return 1;
+}
+
 }  // namespace
 
 void VoskelSummaryScreen_SetUpPage(VoskelSummaryScreen *screen, u8 page) {
@@ -746,9 +758,10 @@ int VoskelSummaryScreen_Init(ApplicationManager *manager, int *) {
   G2_BlendNone();
   G2S_BlendNone();
   SetAutorepeat(4, 8);
-  Heap_Create(PARENT_HEAP, HEAP_SUMMARY, HEAP_SIZE);
-  VARC *archive = VARC_ctor(ARCHIVE, HEAP_SUMMARY);
+  if (!Heap_Create(PARENT_HEAP, HEAP_SUMMARY, HEAP_SIZE)) return EndAtOnce(manager, "no room for its heap");
   auto *screen = (VoskelSummaryScreen *)ApplicationManager_NewData(manager, sizeof(VoskelSummaryScreen), HEAP_SUMMARY);
+  if (!screen) return EndAtOnce(manager, "no room for its record");
+  VARC *archive = VARC_ctor(ARCHIVE, HEAP_SUMMARY);
   std::memset(screen, 0, sizeof *screen);
   screen->args = (VoskelSummary *)ApplicationManager_Args(manager);
   screen->bgConfig = BgConfig_New(HEAP_SUMMARY);
@@ -800,6 +813,8 @@ int VoskelSummaryScreen_Init(ApplicationManager *manager, int *) {
 
 int VoskelSummaryScreen_Main(ApplicationManager *manager, int *state) {
   auto *screen = (VoskelSummaryScreen *)ApplicationManager_Data(manager);
+  // A start that ended at once left no record: the manager goes on to the end.
+  if (!screen) return 1;
   switch (*state) {
   case SUMMARY_STATE_FADE_IN:
     App_StartScreenFade(0, HEAP_SUMMARY);
@@ -856,6 +871,7 @@ int VoskelSummaryScreen_Main(ApplicationManager *manager, int *state) {
 
 int VoskelSummaryScreen_Exit(ApplicationManager *manager, int *) {
   auto *screen = (VoskelSummaryScreen *)ApplicationManager_Data(manager);
+  if (!screen) return 1;
   SetVBlankCallback(nullptr, nullptr);
   VoskelSummaryScreen_Free3D(screen);
   if (screen->animManager) VoskelAnimManager_Free(screen->animManager);
