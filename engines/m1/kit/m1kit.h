@@ -343,6 +343,9 @@ Bytes KitPartyVsk(uint16_t species, uint8_t level, uint32_t trainer, uint32_t pe
 constexpr int8_t kFriendshipEvents[8][3] = {{5, 3, 2}, {-1, -1, -1}, {3, 2, 1}, {2, 2, 2},
                                             {-5, -5, -10}, {1, 1, 0}, {10, 5, 4}, {0, 0, 0}};
 constexpr uint32_t kSpeciesNames = 70;  // message file of archive 2
+// The creature parameter each ribbon bit of a gift card sets: bit i gives
+// ribbon 77 + 2i.
+constexpr uint32_t KitGiftRibbonParam(uint32_t bit) { return 77 + 2 * bit; }
 // Message file 8 of archive 2: the beacon greetings, entry n "HI n".
 constexpr uint32_t kBeaconGreetings = 8;
 // Message file 9 of archive 2: the default box names, entry 6 + b "BOX b+1".
