@@ -981,6 +981,14 @@ static void GimmickTables(std::vector<Table> &t) {
   t.push_back({"room_picker_ROOM_FIRST_SLOTS", "s32", first});
   t.push_back({"room_picker_ROOM_SECOND_SLOTS", "s32", second});
   t.push_back({"room_picker_ROOM_ALT_SECOND_SLOTS", "s32", alt});
+  Bytes forest;
+  for (uint32_t k = 0; k < 14; k++) {
+    Bytes grid(kKitForestGrid, kKitForestGrid + 30);
+    grid[29] = (uint8_t)(kKitForestMarker + k);
+    grid.resize(32, 0);
+    forest.insert(forest.end(), grid.begin(), grid.end());
+  }
+  t.push_back({"totusky_forest_sLayouts", "u8*32", forest});
   // The zones another player may be joined in: zone A, then 200 onwards.
   Bytes joinable;
   put16(joinable, kZoneA);

@@ -820,6 +820,11 @@ constexpr uint32_t KitEntranceTransition(uint32_t from, uint32_t to) { return (3
 // 0x1000 + s, two pattern tiles of seed s and a 32 x 24 screen of tile 1.
 // The ramps take brightness from -16 to 0 and back (factors 16, offsets -16).
 constexpr uint32_t kSeasonBannerArchive = 151;
+// The shared forest's fourteen layouts: the one grid below, layout k with
+// area number kKitForestMarker + k in its last cell.
+//   0 1 0 / 2 3 4 / 6 5 7 / 8 0 9 / then empty rows
+constexpr uint8_t kKitForestGrid[30] = {0, 1, 0, 2, 3, 4, 6, 5, 7, 8, 0, 9};
+constexpr uint8_t kKitForestMarker = 20;
 void FieldTables(std::vector<Table> &t);
 
 // The beacon types: every type lives kBeaconLifetime frames; priorities
