@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "kit_folder.h"
 #include "m1/game_data.h"
@@ -19,7 +20,18 @@ using namespace QZ_NS;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   m1fuzz::KitCreatureStartUp();
-  m1fuzz::KitTablesFilled();
+  static bool filled = false;
+  if (!filled) {
+    // The creature tables (the ribbons among them) as the kit fills them.
+    filled = true;
+    std::vector<m1kit::Table> tables;
+    m1kit::CreatureTables(m1kit::kEditions[0], tables);
+    for (const m1kit::Table &t : tables) {
+      u32 bytes = 0;
+      void *table = PORT_AssetTestFind(QZ_GAME_CODE, t.name.c_str(), &bytes);
+      if (table && bytes == t.bytes.size()) std::memcpy(table, t.bytes.data(), bytes);
+    }
+  }
   u8 card[MYSTERY_GIFT_CARD_SIZE] = {};
   std::memcpy(card, data, size < sizeof card ? size : sizeof card);
   // The player's record inside an otherwise empty game data.
