@@ -989,6 +989,10 @@ static void GimmickTables(std::vector<Table> &t) {
     forest.insert(forest.end(), grid.begin(), grid.end());
   }
   t.push_back({"totusky_forest_sLayouts", "u8*32", forest});
+  // Offline answers: kind 0 answers 0, kind 1 has none, kind 2 answers 3.
+  Bytes kindValues;
+  for (uint32_t v : kKitCityKindValues) Put32(kindValues, v);
+  t.push_back({"city_mailbox_sKindValues", "u32", kindValues});
   // The zones another player may be joined in: zone A, then 200 onwards.
   Bytes joinable;
   put16(joinable, kZoneA);

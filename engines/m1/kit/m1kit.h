@@ -825,6 +825,8 @@ constexpr uint32_t kSeasonBannerArchive = 151;
 //   0 1 0 / 2 3 4 / 6 5 7 / 8 0 9 / then empty rows
 constexpr uint8_t kKitForestGrid[30] = {0, 1, 0, 2, 3, 4, 6, 5, 7, 8, 0, 9};
 constexpr uint8_t kKitForestMarker = 20;
+// The visitor towns' offline answer of each request kind (4: none).
+constexpr uint32_t kKitCityKindValues[3] = {0, 4, 3};
 void FieldTables(std::vector<Table> &t);
 
 // The beacon types: every type lives kBeaconLifetime frames; priorities
