@@ -509,6 +509,8 @@ qz_fuzz_row(engines/m1 m1_bag fuzz/bag_fuzz.cpp fuzz/m1_bag)
 qz_fuzz_row(engines/m1 m1_battle_rec fuzz/battle_rec_fuzz.cpp fuzz/m1_battle_rec)
 # The mystery gift store as saved and a received gift.
 qz_fuzz_row(engines/m1 m1_gift fuzz/gift_fuzz.cpp fuzz/m1_gift)
+# A field trade's record, the creature it offers built.
+qz_fuzz_row(engines/m1 m1_field_trade fuzz/field_trade_fuzz.cpp fuzz/m1_field_trade HELPERS kit/kit_creature.cpp INCLUDE_DIRS kit)
 # The visitor towns' mailbox and exchange answer as a peer sends them.
 qz_fuzz_row(engines/m1 m1_city_mailbox fuzz/city_mailbox_fuzz.cpp fuzz/m1_city_mailbox)
 # A gift card's creature, the card as it arrives.

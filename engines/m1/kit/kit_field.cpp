@@ -1170,6 +1170,19 @@ Bytes KitInstantEntranceCameraFile() {
 }
 
 void FieldFiles(std::vector<romfix::File> &f) {
+  std::vector<Bytes> trades;
+  for (const KitTrade &k : kKitTrades) {
+    Bytes r;
+    Put32(r, 0), Put32(r, k.species), Put32(r, 0), Put32(r, k.level);
+    for (uint32_t i = 0; i < 6; i++) Put32(r, 1 + i);
+    Put32(r, k.ability), Put32(r, k.nature), Put32(r, 0), Put32(r, k.trainerId);
+    for (uint32_t i = 0; i < 5; i++) Put32(r, 10 + i);
+    Put32(r, k.item), Put32(r, k.gender), Put32(r, 0), Put32(r, 2);
+    Put32(r, k.wantedSpecies), Put32(r, k.wantedSex), Put32(r, k.nickname), Put32(r, k.trainerName);
+    trades.push_back(r);
+  }
+  trades.push_back(Bytes(trades[0].begin(), trades[0].begin() + kKitTradeShortBytes));
+  f.push_back({romfix::ArchivePath(kTradeArchive), romfix::Varc(trades)});
   // The season banners: palette, characters and screen of each season.
   std::vector<Bytes> banners;
   for (uint16_t season = 0; season < 4; season++) {

@@ -827,6 +827,16 @@ constexpr uint8_t kKitForestGrid[30] = {0, 1, 0, 2, 3, 4, 6, 5, 7, 8, 0, 9};
 constexpr uint8_t kKitForestMarker = 20;
 // The visitor towns' offline answer of each request kind (4: none).
 constexpr uint32_t kKitCityKindValues[3] = {0, 4, 3};
+// The field's trades (archive 165): record 0 offers species 2 (level 15,
+// ability choice 1) for species 1 of either sex, record 1 species 1 with
+// its hidden ability for a female species 29, record 2 is cut to 40 bytes.
+// Message file 35 holds "TR n", n < 4.
+constexpr uint32_t kTradeArchive = 165, kTradeMessages = 35, kKitTradeRecords = 3, kKitTradeShortBytes = 40;
+struct KitTrade {
+  uint32_t species, level, ability, nature, trainerId, item, gender, wantedSpecies, wantedSex, nickname, trainerName;
+};
+constexpr KitTrade kKitTrades[2] = {{2, 15, 1, 7, 0x00C0FFEE, 3, 1, 1, 2, 0, 1},
+                                    {1, 9, 2, 4, 0x00BEEF01, 0, 0, 29, 1, 2, 3}};
 void FieldTables(std::vector<Table> &t);
 
 // The beacon types: every type lives kBeaconLifetime frames; priorities
