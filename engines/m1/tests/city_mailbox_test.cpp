@@ -3,10 +3,13 @@
 #include <cstring>
 #include <string>
 
+#include "creature_test.h"
 #include "m1_test.h"
+#include "m1/player_info.h"
 #include "m1/city_mailbox.h"
 #include "m1/game_services.h"
 #include "m1/resort.h"
+#include "m1kit.h"
 
 using namespace QZ_NS;
 
@@ -112,6 +115,37 @@ TEST_F(CityMailboxTest, TheExchangeTakesOnlyItsOwnAnswer) {
   CityExchange_Reset(&ex);
   EXPECT_FALSE(CityExchange_HasAnswer(&ex));
   EXPECT_FALSE(CityExchange_GetRequestWrap(&ex, &req, &target));
+}
+
+// With the kit's definitions: value 60 into a town of kind 1, 40 + id into
+// one of kind 0; status 7; the partner's list B closes up.
+class CityMoveIn : public m1test::GameDataTest {};
+TEST_F(CityMoveIn, APartnersDepartedResidentMovesIn) {
+  PlayerInfo player{};
+  for (u16 &c : player.name) c = 0xFFFF;
+  for (u16 kind : {1, 0}) {
+    CityState own, partner;
+    CityState_Init((u8 *)&own);
+    CityState_Init((u8 *)&partner);
+    own.set = 1, own.kind = kind;
+    const u32 ids[3] = {4, 6, 8};
+    for (u32 i = 0; i < 3; i++) {
+      CityResident &r = partner.departed[i];
+      r.status = 1, r.id = (u8)ids[i], r.level = 10;
+    }
+    CityExchange ex{};
+    CityState_MoveInResident(&ex, &own, &partner, &player, 6, 0);
+    EXPECT_EQ(own.residents[0].id, 6u) << kind;
+    EXPECT_EQ(own.residents[0].level, kind ? m1kit::kTownLevelKind1 : m1kit::kTownLevelKind0Base + 6) << kind;
+    EXPECT_EQ(own.residents[0].flags, 7u) << kind;
+    EXPECT_EQ(partner.departed[0].id, 4u);
+    EXPECT_EQ(partner.departed[1].id, 8u);
+    EXPECT_FALSE(CityResident_IsOccupied(&partner.departed[2]));
+    // No such resident: nothing happens.
+    const CityState before = own;
+    CityState_MoveInResident(&ex, &own, &partner, &player, 6, 0);
+    EXPECT_EQ(std::memcmp(&before, &own, sizeof own), 0);
+  }
 }
 
 }  // namespace m1_city_mailbox_test

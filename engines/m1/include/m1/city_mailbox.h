@@ -5,6 +5,7 @@
 #include <cstddef>
 
 #include "base/qz_types.h"
+#include "m1/heap.h"
 
 namespace QZ_NS {
 
@@ -68,11 +69,16 @@ static_assert(sizeof(CityExchange) == CITY_EXCHANGE_BYTES && offsetof(CityExchan
               offsetof(CityExchange, request) == 40);
 
 struct CityResident;
+struct PlayerInfo;
 
 // The record of that id in list A (which 0), B (1) or either (2, the two
 // lists taken in turn record by record); none when no occupied one has it.
 CityResident *CityState_FindResident(CityState *town, u32 typeId, u32 which);
 BOOL CityResident_IsOccupied(const CityResident *rec);
+// The partner's departed resident of that id moves into the own town, its
+// value from its definition by the own town's kind.
+void CityState_MoveInResident(CityExchange *block, CityState *own, CityState *partner, const PlayerInfo *player,
+                              u32 typeId, HeapID heap);
 
 BOOL CityMailbox_IsNetError(void);
 void CityMailbox_Init(CityMailbox *box, u32 netId);

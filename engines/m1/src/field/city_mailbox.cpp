@@ -20,6 +20,7 @@ namespace {
 
 constexpr u16 kAnswerBit = 1u << 3, kRequestBit = 1u << 4;
 constexpr u32 kReplyShift = 5;
+constexpr u8 kMovedInStatus = 7;
 
 u16 MessageBit(u32 slot) { return (u16)(1u << slot); }
 u16 ReplyBit(u32 slot) { return (u16)(1u << (kReplyShift + slot)); }
@@ -50,6 +51,20 @@ CityResident *CityState_FindResident(CityState *town, u32 typeId, u32 which) {
     }
   }
   return nullptr;
+}
+
+void CityState_MoveInResident(CityExchange *, CityState *own, CityState *partner, const PlayerInfo *player, u32 typeId,
+                              HeapID heap) {
+  CityResident *rec = CityState_FindResident(partner, typeId, CITY_LIST_DEPARTED);
+  if (!rec) return;
+  CityResidentData *data = CityResidentData_Open(typeId, heap);
+  rec->level = (u8)CityResidentData_Field16(CityResidentData_Get(data),
+                                            own->kind != 0 ? CITY_DATA_LEVEL_KIND1_AT : CITY_DATA_LEVEL_KIND0_AT);
+  CityResidentData_Close(data);
+  rec->flags = kMovedInStatus;
+  CityState_AddResident(own, player, rec);
+  CityResident_Clear(rec);
+  CityState_CompactList(partner, CITY_LIST_DEPARTED);
 }
 
 // ---------------------------------------------------------------- the mailbox
