@@ -514,6 +514,12 @@ qz_fuzz_row(engines/m1 m1_btl_rec fuzz/btl_rec_fuzz.cpp fuzz/m1_btl_rec)
 qz_fuzz_row(engines/m1 m1_btl_net fuzz/btl_net_fuzz.cpp fuzz/m1_btl_net)
 # The mystery gift store as saved and a received gift.
 qz_fuzz_row(engines/m1 m1_gift fuzz/gift_fuzz.cpp fuzz/m1_gift)
+# A field trade's record, the creature it offers built.
+qz_fuzz_row(engines/m1 m1_field_trade fuzz/field_trade_fuzz.cpp fuzz/m1_field_trade HELPERS kit/kit_creature.cpp INCLUDE_DIRS kit)
+# The visitor towns' mailbox and exchange answer as a peer sends them.
+qz_fuzz_row(engines/m1 m1_city_mailbox fuzz/city_mailbox_fuzz.cpp fuzz/m1_city_mailbox)
+# A gift card's creature, the card as it arrives.
+qz_fuzz_row(engines/m1 m1_gift_vsk fuzz/gift_vsk_fuzz.cpp fuzz/m1_gift_vsk HELPERS kit/kit_creature.cpp INCLUDE_DIRS kit)
 # The tower survey block as saved and trading peers registered as visitors.
 qz_fuzz_row(engines/m1 m1_friends fuzz/friends_fuzz.cpp fuzz/m1_friends)
 # A trainer's data record, party file and message index, its party built.

@@ -107,6 +107,9 @@ std::vector<std::vector<std::vector<uint16_t>>> KitBoxNames() {
 
 void CreatureTables(const Edition &e, std::vector<Table> &t) {
   t.push_back({"vsk_blockShufLUT", "u8", romfix::VskBlockOrderTable()});
+  Bytes ribbons;
+  for (uint32_t i = 0; i < 15; i++) ribbons.insert(ribbons.end(), {(uint8_t)KitGiftRibbonParam(i), 0, 0, 0});
+  t.push_back({"mystery_vsk_sRibbonParams", "u32", ribbons});
   Bytes legends;
   for (uint16_t s : {144, 145, 146, 150, 151, 243, 244, 245, 249, 250, 251, 386}) legends.push_back((uint8_t)s), legends.push_back((uint8_t)(s >> 8));
   t.push_back({"personal_sLegendSpecies", "u16", legends});

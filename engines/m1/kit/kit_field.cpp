@@ -981,6 +981,18 @@ static void GimmickTables(std::vector<Table> &t) {
   t.push_back({"room_picker_ROOM_FIRST_SLOTS", "s32", first});
   t.push_back({"room_picker_ROOM_SECOND_SLOTS", "s32", second});
   t.push_back({"room_picker_ROOM_ALT_SECOND_SLOTS", "s32", alt});
+  Bytes forest;
+  for (uint32_t k = 0; k < 14; k++) {
+    Bytes grid(kKitForestGrid, kKitForestGrid + 30);
+    grid[29] = (uint8_t)(kKitForestMarker + k);
+    grid.resize(32, 0);
+    forest.insert(forest.end(), grid.begin(), grid.end());
+  }
+  t.push_back({"totusky_forest_sLayouts", "u8*32", forest});
+  // Offline answers: kind 0 answers 0, kind 1 has none, kind 2 answers 3.
+  Bytes kindValues;
+  for (uint32_t v : kKitCityKindValues) Put32(kindValues, v);
+  t.push_back({"city_mailbox_sKindValues", "u32", kindValues});
   // The zones another player may be joined in: zone A, then 200 onwards.
   Bytes joinable;
   put16(joinable, kZoneA);
@@ -1158,6 +1170,19 @@ Bytes KitInstantEntranceCameraFile() {
 }
 
 void FieldFiles(std::vector<romfix::File> &f) {
+  std::vector<Bytes> trades;
+  for (const KitTrade &k : kKitTrades) {
+    Bytes r;
+    Put32(r, 0), Put32(r, k.species), Put32(r, 0), Put32(r, k.level);
+    for (uint32_t i = 0; i < 6; i++) Put32(r, 1 + i);
+    Put32(r, k.ability), Put32(r, k.nature), Put32(r, 0), Put32(r, k.trainerId);
+    for (uint32_t i = 0; i < 5; i++) Put32(r, 10 + i);
+    Put32(r, k.item), Put32(r, k.gender), Put32(r, 0), Put32(r, 2);
+    Put32(r, k.wantedSpecies), Put32(r, k.wantedSex), Put32(r, k.nickname), Put32(r, k.trainerName);
+    trades.push_back(r);
+  }
+  trades.push_back(Bytes(trades[0].begin(), trades[0].begin() + kKitTradeShortBytes));
+  f.push_back({romfix::ArchivePath(kTradeArchive), romfix::Varc(trades)});
   // The season banners: palette, characters and screen of each season.
   std::vector<Bytes> banners;
   for (uint16_t season = 0; season < 4; season++) {

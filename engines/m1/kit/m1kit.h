@@ -343,6 +343,9 @@ Bytes KitPartyVsk(uint16_t species, uint8_t level, uint32_t trainer, uint32_t pe
 constexpr int8_t kFriendshipEvents[8][3] = {{5, 3, 2}, {-1, -1, -1}, {3, 2, 1}, {2, 2, 2},
                                             {-5, -5, -10}, {1, 1, 0}, {10, 5, 4}, {0, 0, 0}};
 constexpr uint32_t kSpeciesNames = 70;  // message file of archive 2
+// The creature parameter each ribbon bit of a gift card sets: bit i gives
+// ribbon 77 + 2i.
+constexpr uint32_t KitGiftRibbonParam(uint32_t bit) { return 77 + 2 * bit; }
 // Message file 8 of archive 2: the beacon greetings, entry n "HI n".
 constexpr uint32_t kBeaconGreetings = 8;
 // Message file 9 of archive 2: the default box names, entry 6 + b "BOX b+1".
@@ -817,6 +820,23 @@ constexpr uint32_t KitEntranceTransition(uint32_t from, uint32_t to) { return (3
 // 0x1000 + s, two pattern tiles of seed s and a 32 x 24 screen of tile 1.
 // The ramps take brightness from -16 to 0 and back (factors 16, offsets -16).
 constexpr uint32_t kSeasonBannerArchive = 151;
+// The shared forest's fourteen layouts: the one grid below, layout k with
+// area number kKitForestMarker + k in its last cell.
+//   0 1 0 / 2 3 4 / 6 5 7 / 8 0 9 / then empty rows
+constexpr uint8_t kKitForestGrid[30] = {0, 1, 0, 2, 3, 4, 6, 5, 7, 8, 0, 9};
+constexpr uint8_t kKitForestMarker = 20;
+// The visitor towns' offline answer of each request kind (4: none).
+constexpr uint32_t kKitCityKindValues[3] = {0, 4, 3};
+// The field's trades (archive 165): record 0 offers species 2 (level 15,
+// ability choice 1) for species 1 of either sex, record 1 species 1 with
+// its hidden ability for a female species 29, record 2 is cut to 40 bytes.
+// Message file 35 holds "TR n", n < 4.
+constexpr uint32_t kTradeArchive = 165, kTradeMessages = 35, kKitTradeRecords = 3, kKitTradeShortBytes = 40;
+struct KitTrade {
+  uint32_t species, level, ability, nature, trainerId, item, gender, wantedSpecies, wantedSex, nickname, trainerName;
+};
+constexpr KitTrade kKitTrades[2] = {{2, 15, 1, 7, 0x00C0FFEE, 3, 1, 1, 2, 0, 1},
+                                    {1, 9, 2, 4, 0x00BEEF01, 0, 0, 29, 1, 2, 3}};
 void FieldTables(std::vector<Table> &t);
 
 // The beacon types: every type lives kBeaconLifetime frames; priorities

@@ -24,6 +24,8 @@
 #include "m1/game_services.h"
 #include "m1/game_system.h"
 #include "m1/script_work.h"
+#include "m1/event_work.h"
+#include "m1/vm.h"
 #include "m1/warp_sequence.h"
 
 namespace QZ_NS {
@@ -42,6 +44,15 @@ GameEvent *EventScriptCall_Create(GSYS *gsys, u32 script, FldActor *actor, HeapI
   work->parentActor = actor;
   work->heapId = heap;
   return event;
+}
+// Stands in for ScriptReadVar: only work values 0x8000-0x8003 and the save's event work values have storage.
+u16 *ScriptReadVar(VM *vm, void *env) {
+  const u16 id = VM_Read16(vm);
+  ScriptWork *work = FieldScriptEnv_GetScriptWork((FieldScriptEnv *)env);
+  if (id >= 0x8000 && id < 0x8000 + 4) return &work->params[id - 0x8000];
+  if (id >= EVENT_WORK_FIRST_WORK && id < EVENT_WORK_FIRST_WORK + EVENT_WORK_VALUES)
+    return EventWork_GetWkPtr(GameData_GetEventWork(GSYS_GetGameData(work->gsys)), id);
+  return nullptr;
 }
 // Stands in for FieldScript_CheckSceneChangeEvent: no scene-change scripts.
 GameEvent *FieldScript_CheckSceneChangeEvent(GSYS *, HeapID) { return nullptr; }

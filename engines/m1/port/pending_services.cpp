@@ -166,11 +166,6 @@ void EventScriptCall_Start(GameEvent *, u32, void *, u32, HeapID) {}
 GameEvent *EventGameOpening_Create(GSYS *, GameSysProcData *) { return nullptr; }
 // Stands in for EventFieldFirst_Create: no first field yet.
 GameEvent *EventFieldFirst_Create(GSYS *) { return nullptr; }
-// Stands in for the city-state initialiser: zone access 2, the entries clear.
-void CityState_Init(u8 *state) {
-  std::memset(state, 0, 488);
-  state[2] = 2;
-}
 // Stands in for the zone-access applier: 1 opens, 0 closes both edition zones.
 void CityState_ApplyZoneAccess(const u8 *state) {
   const u16 access = (u16)(state[2] | state[3] << 8);

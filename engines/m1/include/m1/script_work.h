@@ -13,6 +13,7 @@ struct FldActor;
 struct GameEvent;
 struct GSYS;
 struct TrainerEyeWork;
+struct VM;
 
 enum : u32 { SCRIPT_TRAINER_SLOTS = 2 };
 
@@ -58,6 +59,9 @@ Field *ScriptWork_GetFieldWork(ScriptWork *work);
 // Chains the event under the script's own, which waits until it ends.
 void ScriptWork_CallEvent(ScriptWork *work, GameEvent *event);
 ScriptWork *FieldScriptEnv_GetScriptWork(FieldScriptEnv *env);
+// The next operand as the storage of the variable it names; none for an id
+// that names nothing.
+u16 *ScriptReadVar(VM *vm, void *env);
 GSYS *FieldScriptEnv_GetGameSystem(FieldScriptEnv *env);
 
 }  // namespace QZ_NS
