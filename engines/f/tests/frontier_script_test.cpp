@@ -168,6 +168,23 @@ TEST_F(FrontierScriptRun, AScriptChangeKeepsTheSharedVariablesOnly) {
   EXPECT_EQ(*Var(0x4004), 0);
 }
 
+// A scene change within the script: the shell rebuilds the scene and the
+// same context runs on, its locals kept, from the frame after.
+TEST_F(FrontierScriptRun, ASceneChangeWithinTheScriptKeepsItRunning) {
+  FrontierScript s;
+  s.Cmd("SetVarFromValue", {L0, 3})
+      .Cmd("ChangeSceneWithinScript", {8})
+      .Cmd("SetSystemVar", {0x4001, L0})
+      .Cmd("ExitFrontier");
+  ASSERT_TRUE(WriteScenes({{7, {s}}, {8, {FrontierScript().Cmd("SetSystemVar", {0x4002, 1}).Cmd("End")}}}));
+  ASSERT_TRUE(LaunchScene(7));
+  ASSERT_TRUE(Continue());
+  ASSERT_TRUE(RunAgain(2000));
+  EXPECT_EQ(*Var(0x4000), 1);
+  EXPECT_EQ(*Var(0x4001), 3);
+  EXPECT_EQ(*Var(0x4002), 0) << "the new scene's script is not loaded";
+}
+
 // Waits: a count of N ends at the N-th poll and the script runs on a frame
 // later; A ends a timed wait at once; a draw gives up its frame.
 TEST_F(FrontierScriptRun, WaitsResumeTheFrameAfterTheirEnd) {
