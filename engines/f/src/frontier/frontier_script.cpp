@@ -151,6 +151,7 @@ void FrontierScriptManager_Free(FrontierScriptManager *manager) {
 }
 
 u16 *ov104_0222E8C8(FrontierScriptManager *manager, u32 heapId) {
+  if (!manager) return nullptr;
   auto *block = (u16 *)Heap_Alloc(heapId, sizeof manager->sharedVars);
   if (block) std::memcpy(block, manager->sharedVars, sizeof manager->sharedVars);
   return block;
