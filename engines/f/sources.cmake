@@ -2,6 +2,7 @@
 set(F_SOURCES
   port/kovat.cpp
   port/pending_battle_anim.cpp
+  port/pending_frontier.cpp
   port/pending_script_cmds.cpp
   port/pending_services.cpp
   port/qzgame.cpp
@@ -25,6 +26,9 @@ set(F_SOURCES
   src/application/treat_case/treat_case_app.cpp
   src/application/treat_case/treat_sprites.cpp
   src/application/frontier/battle_frontier_app.cpp
+  src/frontier/frontier_commands.cpp
+  src/frontier/frontier_scenes.cpp
+  src/frontier/frontier_script.cpp
   src/application/easy_chat/easy_chat_anim.cpp
   src/application/easy_chat/easy_chat_app.cpp
   src/application/easy_chat/easy_chat_categories.cpp

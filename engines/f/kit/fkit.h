@@ -2202,6 +2202,9 @@ constexpr uint8_t kKitTowerLinkPoints[7] = {8, 9, 10, 11, 12, 13, 14};
 constexpr uint8_t kKitTowerDemotionLosses[10] = {0, 5, 5, 4, 4, 3, 3, 2, 2, 1};
 void AddScriptTables(std::vector<Table> *tables);
 void AddScriptFiles(std::vector<romfix::File> *files);
+// The frontier's scene rows, command count and conditions, and its scripts.
+void AddFrontierTables(std::vector<Table> *t);
+void AddFrontierFiles(std::vector<romfix::File> *files);
 
 // The kit's saved game (save.bin, both regions in copy 0): on map A at
 // kSavedGameAt; the player kSavedGamePlayer, id kSavedGameId (past 16

@@ -622,6 +622,7 @@ std::vector<Table> Tables() {
   AddSaveTables(&t);
   AddFieldTables(&t);
   AddScriptTables(&t);
+  AddFrontierTables(&t);
   AddFieldMapTables(&t);
   AddEncounterTables(&t);
   AddFieldWindowTables(&t);
@@ -889,6 +890,7 @@ std::vector<romfix::File> Files() {
   AddFontFiles(&f);
   AddFieldFiles(&f);
   AddScriptFiles(&f);
+  AddFrontierFiles(&f);
   AddFieldMapFiles(&f);
   AddTitleFiles(&f);
   AddAppFiles(&f);

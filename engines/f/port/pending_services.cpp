@@ -40,6 +40,8 @@
 #include "f/field_app_launchers.h"
 #include "f/battle_frontier_app.h"
 #include "f/battle_tower.h"
+#include "f/frontier_commands.h"
+#include "f/frontier_script.h"
 #include "f/battle_command_selection.h"
 #include "f/battle_commands.h"
 #include "f/battle_exp_task.h"
@@ -1045,40 +1047,19 @@ void sub_0206CFE4(TVBroadcast *, BOOL, u16) {}
 
 // ---------------------------------------------------------------- the frontier's scenes
 
-// Stand in for the frontier's scripts and graphics: a scene has no script,
-// so it ends when the player presses B; its graphics are an empty record.
-// The tower's scenes answer as the tower's battle flow after a set won:
-// each battle left of the field's challenge won, then back to the field.
-struct FrontierScriptManager {
-  u32 sceneID;
-  BattleFrontierApp *frontier;
-};
+// Stands in for FrontierScrCmd_BattleTower_StartBattle: the tower's battles
+// are not built, so each battle left of the field's challenge is won.
+BOOL FrontierScrCmd_BattleTower_StartBattle(FrontierScriptContext *ctx) {
+  const FrontierFieldData *data = BattleFrontier_GetFieldData(ctx->manager->owner);
+  auto *tower = data ? (BattleTower *)data->facility : nullptr;
+  if (!tower || tower->magic != BATTLE_TOWER_MAGIC) return FALSE;
+  while (BattleTower_GetNextOpponentNum(tower) <= BATTLE_TOWER_SET_BATTLES) BattleTower_IncrementCurrentBattle(tower);
+  return FALSE;
+}
+// Stand in for the frontier's graphics: an empty record.
 struct FrontierGraphics {
   u32 unused;
 };
-FrontierScriptManager *FrontierScriptManager_New(BattleFrontierApp *frontier, u32 heapID, u32 sceneID) {
-  auto *m = (FrontierScriptManager *)Heap_Alloc(heapID, sizeof(FrontierScriptManager));
-  if (m) m->sceneID = sceneID, m->frontier = frontier;
-  return m;
-}
-void FrontierScriptManager_Load(FrontierScriptManager *, u32, u32) {}
-BOOL FrontierScriptManager_RunScript(FrontierScriptManager *manager) {
-  const FrontierFieldData *data = manager->frontier ? BattleFrontier_GetFieldData(manager->frontier) : nullptr;
-  const bool towerScene = data && (data->sceneID == FRONTIER_SCENE_TOWER || data->sceneID == FRONTIER_SCENE_TOWER_MULTI);
-  auto *tower = towerScene ? (BattleTower *)data->facility : nullptr;
-  if (!tower || tower->magic != BATTLE_TOWER_MAGIC) return TRUE;
-  while (BattleTower_GetNextOpponentNum(tower) <= BATTLE_TOWER_SET_BATTLES) BattleTower_IncrementCurrentBattle(tower);
-  BattleFrontier_ExitFrontier(manager->frontier);
-  return TRUE;
-}
-void FrontierScriptManager_Free(FrontierScriptManager *manager) {
-  if (manager) Heap_Free(manager);
-}
-void FrontierScriptManager_UpdateMessageLoader(FrontierScriptManager *manager, u32 sceneID, u32) {
-  if (manager) manager->sceneID = sceneID;
-}
-void *FrontierScriptManager_DetachWork(FrontierScriptManager *, u32) { return nullptr; }
-void FrontierScriptManager_AttachWork(FrontierScriptManager *, void *) {}
 FrontierGraphics *FrontierGraphics_New(BattleFrontierApp *) {
   auto *g = (FrontierGraphics *)Heap_Alloc(HEAP_FIELD, sizeof(FrontierGraphics));
   if (g) g->unused = 0;

@@ -28,11 +28,11 @@ std::vector<u32> gBankSwitches;
 } // namespace f_battle_frontier_app_test
 
 extern "C" {
-void __real__ZN3kov26FrontierScriptManager_LoadEPNS_21FrontierScriptManagerEjj(FrontierScriptManager *, u32, u32);
-void __wrap__ZN3kov26FrontierScriptManager_LoadEPNS_21FrontierScriptManagerEjj(FrontierScriptManager *m, u32 scene,
+BOOL __real__ZN3kov26FrontierScriptManager_LoadEPNS_21FrontierScriptManagerEjj(FrontierScriptManager *, u32, u32);
+BOOL __wrap__ZN3kov26FrontierScriptManager_LoadEPNS_21FrontierScriptManagerEjj(FrontierScriptManager *m, u32 scene,
                                                                                u32 script) {
   f_battle_frontier_app_test::gLoads.push_back({scene, script});
-  __real__ZN3kov26FrontierScriptManager_LoadEPNS_21FrontierScriptManagerEjj(m, scene, script);
+  return __real__ZN3kov26FrontierScriptManager_LoadEPNS_21FrontierScriptManagerEjj(m, scene, script);
 }
 void __real__ZN3kov41FrontierScriptManager_UpdateMessageLoaderEPNS_21FrontierScriptManagerEjj(FrontierScriptManager *,
                                                                                               u32, u32);

@@ -37,6 +37,7 @@
 #include "f/voskel_traits.h"
 
 #include "field_road.h"
+#include "frontier_ops.h"
 #include "link_fakes.h"
 #include "party_menu_player.h"
 #include "script_fixture.h"
@@ -1043,6 +1044,7 @@ class TowerChallenge : public TowerRecord {
   void SetUp() override {
     TowerRecord::SetUp();
     UseKitFile(fkit::kBaseSpeciesPath);
+    UseKitFile(PathOf(fkit::kFrontierScriptArchive).c_str());  // the scenes' scripts
     for (u32 a : ftest::PartyMenuArchives()) UseKitFile(PathOf(a).c_str());
     for (const char *list : fkit::kPartyMenuResourceLists) UseKitFile(list);
   }

@@ -284,7 +284,9 @@ TEST_F(SpinTradeRoomLink, BadMessagesAreDroppedWhole) {
 // map's end and its return: the lobby installs the room's table and ends
 // with no group, so the task ends without the party menu; the room gives
 // the link back (two connections, nobody marked, status 0) and heap 11 is
-// whole again.
+// whole again. The table stays with no context: messages arriving late,
+// a typed one and a party, are dropped with a line each and reach nothing
+// freed.
 TEST_F(SpinTradeRoomLink, AScriptsSpinTradeWithoutAGroupGivesTheLinkBack) {
   ASSERT_TRUE(WriteSpinTradeScripts());
   ASSERT_TRUE(Continue());
@@ -302,7 +304,13 @@ TEST_F(SpinTradeRoomLink, AScriptsSpinTradeWithoutAGroupGivesTheLinkBack) {
   sFieldSystem->unionRoomPlayers = nullptr;
   EXPECT_EQ(*Var(0x4001), 1);
   EXPECT_EQ(comm_.table, SpinTradeComm_Commands()) << "the lobby's table";
-  EXPECT_NE(comm_.context, nullptr);
+  EXPECT_EQ(comm_.context, nullptr) << "no context once the link is freed";
+  testing::internal::CaptureStderr();
+  Typed(1, 6);
+  Deliver(1, SPIN_TRADE_PARTY_CMD, Bytes(SPIN_TRADE_PARTY_BYTES));
+  const std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_NE(err.find("command 130 from 1 (24 bytes) dropped: the trade has ended"), std::string::npos) << err;
+  EXPECT_NE(err.find("command 131 from 1 (1424 bytes) dropped: the trade has ended"), std::string::npos) << err;
   EXPECT_EQ(ftest::gLink.maxConnections, std::vector<int>{2});
   EXPECT_EQ(gFieldLeastUnionStatus, 0u);
   for (const UnionRoomPlayer &p : players) EXPECT_EQ(p.mark, 0);

@@ -22,6 +22,7 @@
 #include "f/wifi_club.h"
 #include "f_frames.h"
 #include "field_fixture.h"
+#include "frontier_ops.h"
 
 using namespace QZ_NS;
 using ftest::gAsserts;
@@ -109,6 +110,7 @@ class WiFiClubTask : public ftest::FieldSystemTest {
  protected:
   void SetUp() override {
     FieldSystemTest::SetUp();
+    UseKitFile(PathOf(fkit::kFrontierScriptArchive).c_str());  // the selector scene's script
     WriteSave(romfix::FSaveErased());
     save_ = SaveData_Init();
     fieldSystem_->saveData = save_;

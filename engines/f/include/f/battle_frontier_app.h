@@ -106,14 +106,7 @@ FrontierFieldData *BattleFrontier_NewFieldData(FieldSystem *fieldSystem, void *f
 // the caller frees the record once the application has ended.
 FrontierFieldData *BattleFrontier_LaunchYTCFacilitySelector(FieldSystem *fieldSystem, void *facility);
 
-// The frontier's scripts and graphics, which the shell drives.
-FrontierScriptManager *FrontierScriptManager_New(BattleFrontierApp *frontier, u32 heapID, u32 sceneID);
-void FrontierScriptManager_Load(FrontierScriptManager *manager, u32 sceneID, u32 scriptID);
-BOOL FrontierScriptManager_RunScript(FrontierScriptManager *manager);
-void FrontierScriptManager_Free(FrontierScriptManager *manager);
-void FrontierScriptManager_UpdateMessageLoader(FrontierScriptManager *manager, u32 sceneID, u32 heapID);
-void *FrontierScriptManager_DetachWork(FrontierScriptManager *manager, u32 heapID);
-void FrontierScriptManager_AttachWork(FrontierScriptManager *manager, void *work);
+// The frontier's graphics, which the shell drives.
 FrontierGraphics *FrontierGraphics_New(BattleFrontierApp *frontier);
 void FrontierGraphics_Free(FrontierGraphics *graphics);
 void FrontierGraphics_SaveObjects(BattleFrontierApp *frontier);

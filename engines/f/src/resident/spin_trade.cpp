@@ -121,7 +121,7 @@ void Join(SpinTradeLink *link, int sender, const u8 *p) {
 
 void SpinTradeComm_RecvTypedMessage(int sender, int size, void *data, void *context) {
   auto *link = (SpinTradeLink *)context;
-  if (!link) return;
+  if (!link) return Drop(SPIN_TRADE_TYPED_CMD, sender, size, "the trade has ended");
   if (size != (int)SPIN_TRADE_MESSAGE_BYTES || !data) return Drop(SPIN_TRADE_TYPED_CMD, sender, size, "not its size");
   if (!IsNetId((u32)sender)) return Drop(SPIN_TRADE_TYPED_CMD, sender, size, "the sender is not one of the players");
   const u8 *m = (const u8 *)data;
@@ -204,7 +204,7 @@ void *SpinTradeComm_GetPartyRecvBuffer(int netId, void *context, int) {
 
 void SpinTradeComm_RecvParty(int sender, int size, void *data, void *context) {
   auto *link = (SpinTradeLink *)context;
-  if (!link || !link->parties) return;
+  if (!link || !link->parties) return Drop(SPIN_TRADE_PARTY_CMD, sender, size, "the trade has ended");
   if (size != (int)SPIN_TRADE_PARTY_BYTES || !data) return Drop(SPIN_TRADE_PARTY_CMD, sender, size, "not a party's size");
   if (!IsNetId((u32)sender)) return Drop(SPIN_TRADE_PARTY_CMD, sender, size, "the sender is not one of the players");
   Party party;
@@ -232,10 +232,14 @@ constexpr std::array<CommCmdTable, SPIN_TRADE_LINK_CMDS> SpinTradeRows() {
 }  // namespace
 
 QZ_MACHDATA static std::array<CommCmdTable, SPIN_TRADE_LINK_CMDS> sSpinTradeCommands = SpinTradeRows();
+// The link the table was last installed with, so that freeing it takes the
+// table's context away before a late message can reach freed memory.
+QZ_MACHBSS static SpinTradeLink *sSpinTradeInstalledLink;
 
 const CommCmdTable *SpinTradeComm_Commands(void) { return sSpinTradeCommands.data(); }
 
 void SpinTradeComm_Init(SpinTradeLink *link) {
+  sSpinTradeInstalledLink = link;
   CommCmd_Init(SpinTradeComm_Commands(), (int)SPIN_TRADE_LINK_CMDS, link);
 }
 
@@ -282,8 +286,14 @@ SpinTradeLink *SpinTradeLink_New(SpinTradeRoom *room, u32 heapId) {
   return link;
 }
 
+// The table stays installed, with no context: messages still on their way
+// are read and dropped until the union room installs its own.
 void SpinTradeLink_Free(SpinTradeLink *link) {
   if (!link) return;
+  if (sSpinTradeInstalledLink == link) {
+    sSpinTradeInstalledLink = nullptr;
+    CommCmd_Init(SpinTradeComm_Commands(), (int)SPIN_TRADE_LINK_CMDS, nullptr);
+  }
   if (link->receiveBuffer) Heap_Free(link->receiveBuffer);
   if (link->parties) Heap_Free(link->parties);
   Heap_Free(link);

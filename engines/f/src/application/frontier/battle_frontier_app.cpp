@@ -9,6 +9,7 @@
 #include "host/asset.h"
 
 #include "f/field_system.h"
+#include "f/frontier_script.h"
 #include "f/heap.h"
 #include "f/save_data.h"
 #include "f/services.h"
@@ -70,10 +71,10 @@ void ChangeScene(BattleFrontierApp *f) {
   if (f->nextScriptID == FRONTIER_KEEP_SCRIPT) {
     FrontierScriptManager_UpdateMessageLoader(f->scriptManager, f->fieldData->sceneID, HEAP_FRONTIER);
   } else {
-    void *work = FrontierScriptManager_DetachWork(f->scriptManager, HEAP_FRONTIER);
+    u16 *shared = ov104_0222E8C8(f->scriptManager, HEAP_FRONTIER);
     FrontierScriptManager_Free(f->scriptManager);
     NewScriptManager(f, f->nextScriptID);
-    FrontierScriptManager_AttachWork(f->scriptManager, work);
+    ov104_0222E8E8(f->scriptManager, shared);
   }
   f->sceneChangePending = 0;
 }

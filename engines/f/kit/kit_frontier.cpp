@@ -1,0 +1,42 @@
+// The frontier's kit: the scene rows, the command count and condition
+// table, and archive 149 with a script for each scene the cases enter.
+#include "fkit.h"
+#include "frontier_ops.h"
+
+namespace fkit {
+
+void AddFrontierTables(std::vector<Table> *t) {
+  Bytes scenes;
+  for (uint32_t s = 0; s < kFrontierScenes; s++) {
+    Add32(scenes, 0);
+    Add32(scenes, 0), Add32(scenes, 0);  // set-up and tear-down: the program's
+    Add16(scenes, (uint16_t)s);
+    Add16(scenes, (uint16_t)FrontierSceneBank(s));
+    Add16(scenes, (uint16_t)(1000 + s));
+    for (uint16_t v : {(uint16_t)0, (uint16_t)150, (uint16_t)1, (uint16_t)2, (uint16_t)3, (uint16_t)0xFFFF,
+                       (uint16_t)0, (uint16_t)0})
+      Add16(scenes, v);
+    scenes.push_back(0), scenes.push_back(0);
+  }
+  t->push_back({"frontier_scenes_sFrontierScenes", "u32,ptr*2,u16*11,u8*2", scenes});
+  Bytes count;
+  Add32(count, 204);
+  t->push_back({"frontier_commands_gFrontierScrCmdFuncsCount", "u32", count});
+  t->push_back({"frontier_commands_sFrontierConditionTable", "u8",
+                Bytes{1, 0, 0, 0, 1, 0, 0, 0, 1, 1, 1, 0, 0, 1, 1, 1, 0, 1}});
+}
+
+// The tower's scenes fight the field's challenge and go back; every other
+// scene ends its script at once.
+void AddFrontierFiles(std::vector<romfix::File> *f) {
+  std::vector<Bytes> members;
+  for (uint32_t s = 0; s < kFrontierScenes; s++) {
+    FrontierScript entry;
+    if (s == 5 || s == 6) entry.Cmd("BattleTower_StartBattle").Cmd("ExitFrontier");
+    else entry.Cmd("End");
+    members.push_back(romfix::ScriptFile(std::vector<FrontierScript>{entry}));
+  }
+  f->push_back({ArchivePath(kFrontierScriptArchive), romfix::Varc(members)});
+}
+
+}  // namespace fkit

@@ -1,0 +1,899 @@
+// Stand-ins for the frontier script commands not built yet: their operands
+// are not known here, so the script ends with one line.
+#include "f/frontier_commands.h"
+#include "f/frontier_script.h"
+
+namespace QZ_NS {
+
+// Stands in for FrontierScrCmd_MessageInstant: not built, the script ends.
+BOOL FrontierScrCmd_MessageInstant(FrontierScriptContext *ctx) {
+  FrontierScriptContext_End(ctx, "command 15 is not built");
+  return FALSE;
+}
+// Stands in for FrontierScrCmd_MessageNoSkip: not built, the script ends.
+BOOL FrontierScrCmd_MessageNoSkip(FrontierScriptContext *ctx) {
+  FrontierScriptContext_End(ctx, "command 16 is not built");
+  return FALSE;
+}
+// Stands in for FrontierScrCmd_Message: not built, the script ends.
+BOOL FrontierScrCmd_Message(FrontierScriptContext *ctx) {
+  FrontierScriptContext_End(ctx, "command 17 is not built");
+  return FALSE;
+}
+// Stands in for FrontierScrCmd_CloseMessage: not built, the script ends.
+BOOL FrontierScrCmd_CloseMessage(FrontierScriptContext *ctx) {
+  FrontierScriptContext_End(ctx, "command 18 is not built");
+  return FALSE;
+}
+// Stands in for FrontierScrCmd_FadeScreen: not built, the script ends.
+BOOL FrontierScrCmd_FadeScreen(FrontierScriptContext *ctx) {
+  FrontierScriptContext_End(ctx, "command 19 is not built");
+  return FALSE;
+}
+// Stands in for FrontierScrCmd_WaitFadeScreen: not built, the script ends.
+BOOL FrontierScrCmd_WaitFadeScreen(FrontierScriptContext *ctx) {
+  FrontierScriptContext_End(ctx, "command 20 is not built");
+  return FALSE;
+}
+// Stands in for FrontierScrCmd_InitGlobalTextMenu: not built, the script ends.
+BOOL FrontierScrCmd_InitGlobalTextMenu(FrontierScriptContext *ctx) {
+  FrontierScriptContext_End(ctx, "command 21 is not built");
+  return FALSE;
+}
+// Stands in for FrontierScrCmd_InitLocalTextMenu: not built, the script ends.
+BOOL FrontierScrCmd_InitLocalTextMenu(FrontierScriptContext *ctx) {
+  FrontierScriptContext_End(ctx, "command 22 is not built");
+  return FALSE;
+}
+// Stands in for FrontierScrCmd_AddMenuEntry: not built, the script ends.
+BOOL FrontierScrCmd_AddMenuEntry(FrontierScriptContext *ctx) {
+  FrontierScriptContext_End(ctx, "command 23 is not built");
+  return FALSE;
+}
+// Stands in for FrontierScrCmd_AddMenuEntryWithDesc: not built, the script ends.
+BOOL FrontierScrCmd_AddMenuEntryWithDesc(FrontierScriptContext *ctx) {
+  FrontierScriptContext_End(ctx, "command 24 is not built");
+  return FALSE;
+}
+// Stands in for FrontierScrCmd_ShowMenu: not built, the script ends.
+BOOL FrontierScrCmd_ShowMenu(FrontierScriptContext *ctx) {
+  FrontierScriptContext_End(ctx, "command 25 is not built");
+  return FALSE;
+}
+// Stands in for FrontierScrCmd_InitGlobalTextListMenu: not built, the script ends.
+BOOL FrontierScrCmd_InitGlobalTextListMenu(FrontierScriptContext *ctx) {
+  FrontierScriptContext_End(ctx, "command 26 is not built");
+  return FALSE;
+}
+// Stands in for FrontierScrCmd_InitLocalTextListMenu: not built, the script ends.
+BOOL FrontierScrCmd_InitLocalTextListMenu(FrontierScriptContext *ctx) {
+  FrontierScriptContext_End(ctx, "command 27 is not built");
+  return FALSE;
+}
+// Stands in for FrontierScrCmd_AddListMenuEntry: not built, the script ends.
+BOOL FrontierScrCmd_AddListMenuEntry(FrontierScriptContext *ctx) {
+  FrontierScriptContext_End(ctx, "command 28 is not built");
+  return FALSE;
+}
+// Stands in for FrontierScrCmd_ShowListMenu: not built, the script ends.
+BOOL FrontierScrCmd_ShowListMenu(FrontierScriptContext *ctx) {
+  FrontierScriptContext_End(ctx, "command 29 is not built");
+  return FALSE;
+}
+// Stands in for FrontierScrCmd_FreeListMenu: not built, the script ends.
+BOOL FrontierScrCmd_FreeListMenu(FrontierScriptContext *ctx) {
+  FrontierScriptContext_End(ctx, "command 30 is not built");
+  return FALSE;
+}
+// Stands in for FrontierScrCmd_ShowYesNoMenu: not built, the script ends.
+BOOL FrontierScrCmd_ShowYesNoMenu(FrontierScriptContext *ctx) {
+  FrontierScriptContext_End(ctx, "command 31 is not built");
+  return FALSE;
+}
+// Stands in for FrontierScrCmd_22: not built, the script ends.
+BOOL FrontierScrCmd_22(FrontierScriptContext *ctx) {
+  FrontierScriptContext_End(ctx, "command 34 is not built");
+  return FALSE;
+}
+// Stands in for FrontierScrCmd_23: not built, the script ends.
+BOOL FrontierScrCmd_23(FrontierScriptContext *ctx) {
+  FrontierScriptContext_End(ctx, "command 35 is not built");
+  return FALSE;
+}
+// Stands in for FrontierScrCmd_24: not built, the script ends.
+BOOL FrontierScrCmd_24(FrontierScriptContext *ctx) {
+  FrontierScriptContext_End(ctx, "command 36 is not built");
+  return FALSE;
+}
+// Stands in for FrontierScrCmd_25: not built, the script ends.
+BOOL FrontierScrCmd_25(FrontierScriptContext *ctx) {
+  FrontierScriptContext_End(ctx, "command 37 is not built");
+  return FALSE;
+}
+// Stands in for FrontierScrCmd_26: not built, the script ends.
+BOOL FrontierScrCmd_26(FrontierScriptContext *ctx) {
+  FrontierScriptContext_End(ctx, "command 38 is not built");
+  return FALSE;
+}
+// Stands in for FrontierScrCmd_ApplyMovement: not built, the script ends.
+BOOL FrontierScrCmd_ApplyMovement(FrontierScriptContext *ctx) {
+  FrontierScriptContext_End(ctx, "command 40 is not built");
+  return FALSE;
+}
+// Stands in for FrontierScrCmd_WaitMovement: not built, the script ends.
+BOOL FrontierScrCmd_WaitMovement(FrontierScriptContext *ctx) {
+  FrontierScriptContext_End(ctx, "command 41 is not built");
+  return FALSE;
+}
+// Stands in for FrontierScrCmd_2A: not built, the script ends.
+BOOL FrontierScrCmd_2A(FrontierScriptContext *ctx) {
+  FrontierScriptContext_End(ctx, "command 42 is not built");
+  return FALSE;
+}
+// Stands in for FrontierScrCmd_2B: not built, the script ends.
+BOOL FrontierScrCmd_2B(FrontierScriptContext *ctx) {
+  FrontierScriptContext_End(ctx, "command 43 is not built");
+  return FALSE;
+}
+// Stands in for FrontierScrCmd_2C: not built, the script ends.
+BOOL FrontierScrCmd_2C(FrontierScriptContext *ctx) {
+  FrontierScriptContext_End(ctx, "command 44 is not built");
+  return FALSE;
+}
+// Stands in for FrontierScrCmd_2D: not built, the script ends.
+BOOL FrontierScrCmd_2D(FrontierScriptContext *ctx) {
+  FrontierScriptContext_End(ctx, "command 45 is not built");
+  return FALSE;
+}
+// Stands in for FrontierScrCmd_2E: not built, the script ends.
+BOOL FrontierScrCmd_2E(FrontierScriptContext *ctx) {
+  FrontierScriptContext_End(ctx, "command 46 is not built");
+  return FALSE;
+}
+// Stands in for FrontierScrCmd_2F: not built, the script ends.
+BOOL FrontierScrCmd_2F(FrontierScriptContext *ctx) {
+  FrontierScriptContext_End(ctx, "command 47 is not built");
+  return FALSE;
+}
+// Stands in for FrontierScrCmd_30: not built, the script ends.
+BOOL FrontierScrCmd_30(FrontierScriptContext *ctx) {
+  FrontierScriptContext_End(ctx, "command 48 is not built");
+  return FALSE;
+}
+// Stands in for FrontierScrCmd_31: not built, the script ends.
+BOOL FrontierScrCmd_31(FrontierScriptContext *ctx) {
+  FrontierScriptContext_End(ctx, "command 49 is not built");
+  return FALSE;
+}
+// Stands in for FrontierScrCmd_32: not built, the script ends.
+BOOL FrontierScrCmd_32(FrontierScriptContext *ctx) {
+  FrontierScriptContext_End(ctx, "command 50 is not built");
+  return FALSE;
+}
+// Stands in for FrontierScrCmd_33: not built, the script ends.
+BOOL FrontierScrCmd_33(FrontierScriptContext *ctx) {
+  FrontierScriptContext_End(ctx, "command 51 is not built");
+  return FALSE;
+}
+// Stands in for FrontierScrCmd_34: not built, the script ends.
+BOOL FrontierScrCmd_34(FrontierScriptContext *ctx) {
+  FrontierScriptContext_End(ctx, "command 52 is not built");
+  return FALSE;
+}
+// Stands in for FrontierScrCmd_SyncConnectedPlayers: not built, the script ends.
+BOOL FrontierScrCmd_SyncConnectedPlayers(FrontierScriptContext *ctx) {
+  FrontierScriptContext_End(ctx, "command 53 is not built");
+  return FALSE;
+}
+// Stands in for FrontierScrCmd_ClearReceivedTempDataAllPlayers: not built, the script ends.
+BOOL FrontierScrCmd_ClearReceivedTempDataAllPlayers(FrontierScriptContext *ctx) {
+  FrontierScriptContext_End(ctx, "command 54 is not built");
+  return FALSE;
+}
+// Stands in for FrontierScrCmd_EndCommunication: not built, the script ends.
+BOOL FrontierScrCmd_EndCommunication(FrontierScriptContext *ctx) {
+  FrontierScriptContext_End(ctx, "command 55 is not built");
+  return FALSE;
+}
+// Stands in for FrontierScrCmd_HealParty: not built, the script ends.
+BOOL FrontierScrCmd_HealParty(FrontierScriptContext *ctx) {
+  FrontierScriptContext_End(ctx, "command 57 is not built");
+  return FALSE;
+}
+// Stands in for FrontierScrCmd_3F: not built, the script ends.
+BOOL FrontierScrCmd_3F(FrontierScriptContext *ctx) {
+  FrontierScriptContext_End(ctx, "command 63 is not built");
+  return FALSE;
+}
+// Stands in for FrontierScrCmd_GetPlayerObjEventGfx: not built, the script ends.
+BOOL FrontierScrCmd_GetPlayerObjEventGfx(FrontierScriptContext *ctx) {
+  FrontierScriptContext_End(ctx, "command 64 is not built");
+  return FALSE;
+}
+// Stands in for FrontierScrCmd_InitParticleSystem: not built, the script ends.
+BOOL FrontierScrCmd_InitParticleSystem(FrontierScriptContext *ctx) {
+  FrontierScriptContext_End(ctx, "command 65 is not built");
+  return FALSE;
+}
+// Stands in for FrontierScrCmd_FreeParticleSystem: not built, the script ends.
+BOOL FrontierScrCmd_FreeParticleSystem(FrontierScriptContext *ctx) {
+  FrontierScriptContext_End(ctx, "command 66 is not built");
+  return FALSE;
+}
+// Stands in for FrontierScrCmd_CreateParticleSystemEmitter: not built, the script ends.
+BOOL FrontierScrCmd_CreateParticleSystemEmitter(FrontierScriptContext *ctx) {
+  FrontierScriptContext_End(ctx, "command 67 is not built");
+  return FALSE;
+}
+// Stands in for FrontierScrCmd_WaitForParticleSystemEmitters: not built, the script ends.
+BOOL FrontierScrCmd_WaitForParticleSystemEmitters(FrontierScriptContext *ctx) {
+  FrontierScriptContext_End(ctx, "command 68 is not built");
+  return FALSE;
+}
+// Stands in for FrontierScrCmd_45: not built, the script ends.
+BOOL FrontierScrCmd_45(FrontierScriptContext *ctx) {
+  FrontierScriptContext_End(ctx, "command 69 is not built");
+  return FALSE;
+}
+// Stands in for FrontierScrCmd_46: not built, the script ends.
+BOOL FrontierScrCmd_46(FrontierScriptContext *ctx) {
+  FrontierScriptContext_End(ctx, "command 70 is not built");
+  return FALSE;
+}
+// Stands in for FrontierScrCmd_PlayFrontierBrainEncounterEffect: not built, the script ends.
+BOOL FrontierScrCmd_PlayFrontierBrainEncounterEffect(FrontierScriptContext *ctx) {
+  FrontierScriptContext_End(ctx, "command 71 is not built");
+  return FALSE;
+}
+// Stands in for FrontierScrCmd_IncrementRecordValue: not built, the script ends.
+BOOL FrontierScrCmd_IncrementRecordValue(FrontierScriptContext *ctx) {
+  FrontierScriptContext_End(ctx, "command 72 is not built");
+  return FALSE;
+}
+// Stands in for FrontierScrCmd_AddToRecordValue: not built, the script ends.
+BOOL FrontierScrCmd_AddToRecordValue(FrontierScriptContext *ctx) {
+  FrontierScriptContext_End(ctx, "command 73 is not built");
+  return FALSE;
+}
+// Stands in for FrontierScrCmd_IncrementTrainerScore: not built, the script ends.
+BOOL FrontierScrCmd_IncrementTrainerScore(FrontierScriptContext *ctx) {
+  FrontierScriptContext_End(ctx, "command 74 is not built");
+  return FALSE;
+}
+// Stands in for FrontierScrCmd_4B: not built, the script ends.
+BOOL FrontierScrCmd_4B(FrontierScriptContext *ctx) {
+  FrontierScriptContext_End(ctx, "command 75 is not built");
+  return FALSE;
+}
+// Stands in for FrontierScrCmd_4C: not built, the script ends.
+BOOL FrontierScrCmd_4C(FrontierScriptContext *ctx) {
+  FrontierScriptContext_End(ctx, "command 76 is not built");
+  return FALSE;
+}
+// Stands in for FrontierScrCmd_4D: not built, the script ends.
+BOOL FrontierScrCmd_4D(FrontierScriptContext *ctx) {
+  FrontierScriptContext_End(ctx, "command 77 is not built");
+  return FALSE;
+}
+// Stands in for FrontierScrCmd_4E: not built, the script ends.
+BOOL FrontierScrCmd_4E(FrontierScriptContext *ctx) {
+  FrontierScriptContext_End(ctx, "command 78 is not built");
+  return FALSE;
+}
+// Stands in for FrontierScrCmd_4F: not built, the script ends.
+BOOL FrontierScrCmd_4F(FrontierScriptContext *ctx) {
+  FrontierScriptContext_End(ctx, "command 79 is not built");
+  return FALSE;
+}
+// Stands in for FrontierScrCmd_ShowCastlePointsWindows: not built, the script ends.
+BOOL FrontierScrCmd_ShowCastlePointsWindows(FrontierScriptContext *ctx) {
+  FrontierScriptContext_End(ctx, "command 80 is not built");
+  return FALSE;
+}
+// Stands in for FrontierScrCmd_ClearCastlePointsWindows: not built, the script ends.
+BOOL FrontierScrCmd_ClearCastlePointsWindows(FrontierScriptContext *ctx) {
+  FrontierScriptContext_End(ctx, "command 81 is not built");
+  return FALSE;
+}
+// Stands in for FrontierScrCmd_ReprintCastlePointsInfo: not built, the script ends.
+BOOL FrontierScrCmd_ReprintCastlePointsInfo(FrontierScriptContext *ctx) {
+  FrontierScriptContext_End(ctx, "command 82 is not built");
+  return FALSE;
+}
+// Stands in for FrontierScrCmd_53: not built, the script ends.
+BOOL FrontierScrCmd_53(FrontierScriptContext *ctx) {
+  FrontierScriptContext_End(ctx, "command 83 is not built");
+  return FALSE;
+}
+// Stands in for FrontierScrCmd_54: not built, the script ends.
+BOOL FrontierScrCmd_54(FrontierScriptContext *ctx) {
+  FrontierScriptContext_End(ctx, "command 84 is not built");
+  return FALSE;
+}
+// Stands in for FrontierScrCmd_PlaySoundEffect: not built, the script ends.
+BOOL FrontierScrCmd_PlaySoundEffect(FrontierScriptContext *ctx) {
+  FrontierScriptContext_End(ctx, "command 85 is not built");
+  return FALSE;
+}
+// Stands in for FrontierScrCmd_StopSoundEffect: not built, the script ends.
+BOOL FrontierScrCmd_StopSoundEffect(FrontierScriptContext *ctx) {
+  FrontierScriptContext_End(ctx, "command 86 is not built");
+  return FALSE;
+}
+// Stands in for FrontierScrCmd_WaitSoundEffect: not built, the script ends.
+BOOL FrontierScrCmd_WaitSoundEffect(FrontierScriptContext *ctx) {
+  FrontierScriptContext_End(ctx, "command 87 is not built");
+  return FALSE;
+}
+// Stands in for FrontierScrCmd_PlayFanfare: not built, the script ends.
+BOOL FrontierScrCmd_PlayFanfare(FrontierScriptContext *ctx) {
+  FrontierScriptContext_End(ctx, "command 88 is not built");
+  return FALSE;
+}
+// Stands in for FrontierScrCmd_WaitFanfare: not built, the script ends.
+BOOL FrontierScrCmd_WaitFanfare(FrontierScriptContext *ctx) {
+  FrontierScriptContext_End(ctx, "command 89 is not built");
+  return FALSE;
+}
+// Stands in for FrontierScrCmd_PlayBGM: not built, the script ends.
+BOOL FrontierScrCmd_PlayBGM(FrontierScriptContext *ctx) {
+  FrontierScriptContext_End(ctx, "command 90 is not built");
+  return FALSE;
+}
+// Stands in for FrontierScrCmd_StopBGM: not built, the script ends.
+BOOL FrontierScrCmd_StopBGM(FrontierScriptContext *ctx) {
+  FrontierScriptContext_End(ctx, "command 91 is not built");
+  return FALSE;
+}
+// Stands in for FrontierScrCmd_InitBattleFactory: not built, the script ends.
+BOOL FrontierScrCmd_InitBattleFactory(FrontierScriptContext *ctx) {
+  FrontierScriptContext_End(ctx, "command 92 is not built");
+  return FALSE;
+}
+// Stands in for FrontierScrCmd_BattleFactory_LoadTrainersForRound: not built, the script ends.
+BOOL FrontierScrCmd_BattleFactory_LoadTrainersForRound(FrontierScriptContext *ctx) {
+  FrontierScriptContext_End(ctx, "command 93 is not built");
+  return FALSE;
+}
+// Stands in for FrontierScrCmd_FreeBattleFactory: not built, the script ends.
+BOOL FrontierScrCmd_FreeBattleFactory(FrontierScriptContext *ctx) {
+  FrontierScriptContext_End(ctx, "command 94 is not built");
+  return FALSE;
+}
+// Stands in for FrontierScrCmd_OpenBattleFactoryAppInitial: not built, the script ends.
+BOOL FrontierScrCmd_OpenBattleFactoryAppInitial(FrontierScriptContext *ctx) {
+  FrontierScriptContext_End(ctx, "command 95 is not built");
+  return FALSE;
+}
+// Stands in for FrontierScrCmd_BattleFactory_CleanupBattle: not built, the script ends.
+BOOL FrontierScrCmd_BattleFactory_CleanupBattle(FrontierScriptContext *ctx) {
+  FrontierScriptContext_End(ctx, "command 96 is not built");
+  return FALSE;
+}
+// Stands in for FrontierScrCmd_BattleFactory_StartBattle: not built, the script ends.
+BOOL FrontierScrCmd_BattleFactory_StartBattle(FrontierScriptContext *ctx) {
+  FrontierScriptContext_End(ctx, "command 97 is not built");
+  return FALSE;
+}
+// Stands in for FrontierScrCmd_OpenBattleFactoryAppForTrade: not built, the script ends.
+BOOL FrontierScrCmd_OpenBattleFactoryAppForTrade(FrontierScriptContext *ctx) {
+  FrontierScriptContext_End(ctx, "command 98 is not built");
+  return FALSE;
+}
+// Stands in for FrontierScrCmd_AddSelectedRentalsToParty: not built, the script ends.
+BOOL FrontierScrCmd_AddSelectedRentalsToParty(FrontierScriptContext *ctx) {
+  FrontierScriptContext_End(ctx, "command 99 is not built");
+  return FALSE;
+}
+// Stands in for FrontierScrCmd_BattleFactory_SetupNextOpponent: not built, the script ends.
+BOOL FrontierScrCmd_BattleFactory_SetupNextOpponent(FrontierScriptContext *ctx) {
+  FrontierScriptContext_End(ctx, "command 100 is not built");
+  return FALSE;
+}
+// Stands in for FrontierScrCmd_BattleFactory_ApplyTrade: not built, the script ends.
+BOOL FrontierScrCmd_BattleFactory_ApplyTrade(FrontierScriptContext *ctx) {
+  FrontierScriptContext_End(ctx, "command 101 is not built");
+  return FALSE;
+}
+// Stands in for FrontierScrCmd_BattleFactory_SetupNextOpponentsParty: not built, the script ends.
+BOOL FrontierScrCmd_BattleFactory_SetupNextOpponentsParty(FrontierScriptContext *ctx) {
+  FrontierScriptContext_End(ctx, "command 102 is not built");
+  return FALSE;
+}
+// Stands in for FrontierScrCmd_CallBattleFactoryFunction: not built, the script ends.
+BOOL FrontierScrCmd_CallBattleFactoryFunction(FrontierScriptContext *ctx) {
+  FrontierScriptContext_End(ctx, "command 103 is not built");
+  return FALSE;
+}
+// Stands in for FrontierScrCmd_BattleFactory_CheckWonBattle: not built, the script ends.
+BOOL FrontierScrCmd_BattleFactory_CheckWonBattle(FrontierScriptContext *ctx) {
+  FrontierScriptContext_End(ctx, "command 104 is not built");
+  return FALSE;
+}
+// Stands in for FrontierScrCmd_BattleFactory_SendCommMessage: not built, the script ends.
+BOOL FrontierScrCmd_BattleFactory_SendCommMessage(FrontierScriptContext *ctx) {
+  FrontierScriptContext_End(ctx, "command 105 is not built");
+  return FALSE;
+}
+// Stands in for FrontierScrCmd_BattleFactory_WaitForCommResponses: not built, the script ends.
+BOOL FrontierScrCmd_BattleFactory_WaitForCommResponses(FrontierScriptContext *ctx) {
+  FrontierScriptContext_End(ctx, "command 106 is not built");
+  return FALSE;
+}
+// Stands in for FrontierScrCmd_BattleFactory_PrintTrainerIntro: not built, the script ends.
+BOOL FrontierScrCmd_BattleFactory_PrintTrainerIntro(FrontierScriptContext *ctx) {
+  FrontierScriptContext_End(ctx, "command 107 is not built");
+  return FALSE;
+}
+// Stands in for FrontierScrCmd_InitNewBattleRecording: not built, the script ends.
+BOOL FrontierScrCmd_InitNewBattleRecording(FrontierScriptContext *ctx) {
+  FrontierScriptContext_End(ctx, "command 108 is not built");
+  return FALSE;
+}
+// Stands in for FrontierScrCmd_6D: not built, the script ends.
+BOOL FrontierScrCmd_6D(FrontierScriptContext *ctx) {
+  FrontierScriptContext_End(ctx, "command 109 is not built");
+  return FALSE;
+}
+// Stands in for FrontierScrCmd_6E: not built, the script ends.
+BOOL FrontierScrCmd_6E(FrontierScriptContext *ctx) {
+  FrontierScriptContext_End(ctx, "command 110 is not built");
+  return FALSE;
+}
+// Stands in for FrontierScrCmd_FreeBattleRecording: not built, the script ends.
+BOOL FrontierScrCmd_FreeBattleRecording(FrontierScriptContext *ctx) {
+  FrontierScriptContext_End(ctx, "command 111 is not built");
+  return FALSE;
+}
+// Stands in for FrontierScrCmd_70: not built, the script ends.
+BOOL FrontierScrCmd_70(FrontierScriptContext *ctx) {
+  FrontierScriptContext_End(ctx, "command 112 is not built");
+  return FALSE;
+}
+// Stands in for FrontierScrCmd_71: not built, the script ends.
+BOOL FrontierScrCmd_71(FrontierScriptContext *ctx) {
+  FrontierScriptContext_End(ctx, "command 113 is not built");
+  return FALSE;
+}
+// Stands in for FrontierScrCmd_72: not built, the script ends.
+BOOL FrontierScrCmd_72(FrontierScriptContext *ctx) {
+  FrontierScriptContext_End(ctx, "command 114 is not built");
+  return FALSE;
+}
+// Stands in for FrontierScrCmd_73: not built, the script ends.
+BOOL FrontierScrCmd_73(FrontierScriptContext *ctx) {
+  FrontierScriptContext_End(ctx, "command 115 is not built");
+  return FALSE;
+}
+// Stands in for FrontierScrCmd_SaveDataExtraInit: not built, the script ends.
+BOOL FrontierScrCmd_SaveDataExtraInit(FrontierScriptContext *ctx) {
+  FrontierScriptContext_End(ctx, "command 116 is not built");
+  return FALSE;
+}
+// Stands in for FrontierScrCmd_GetMiscSaveBlockInitFlag: not built, the script ends.
+BOOL FrontierScrCmd_GetMiscSaveBlockInitFlag(FrontierScriptContext *ctx) {
+  FrontierScriptContext_End(ctx, "command 117 is not built");
+  return FALSE;
+}
+// Stands in for FrontierScrCmd_BattleHall_UpdateWinRecord: not built, the script ends.
+BOOL FrontierScrCmd_BattleHall_UpdateWinRecord(FrontierScriptContext *ctx) {
+  FrontierScriptContext_End(ctx, "command 118 is not built");
+  return FALSE;
+}
+// Stands in for FrontierScrCmd_ShowSavingIcon: not built, the script ends.
+BOOL FrontierScrCmd_ShowSavingIcon(FrontierScriptContext *ctx) {
+  FrontierScriptContext_End(ctx, "command 119 is not built");
+  return FALSE;
+}
+// Stands in for FrontierScrCmd_HideSavingIcon: not built, the script ends.
+BOOL FrontierScrCmd_HideSavingIcon(FrontierScriptContext *ctx) {
+  FrontierScriptContext_End(ctx, "command 120 is not built");
+  return FALSE;
+}
+// Stands in for FrontierScrCmd_BufferItemName: not built, the script ends.
+BOOL FrontierScrCmd_BufferItemName(FrontierScriptContext *ctx) {
+  FrontierScriptContext_End(ctx, "command 121 is not built");
+  return FALSE;
+}
+// Stands in for FrontierScrCmd_BufferNumber: not built, the script ends.
+BOOL FrontierScrCmd_BufferNumber(FrontierScriptContext *ctx) {
+  FrontierScriptContext_End(ctx, "command 122 is not built");
+  return FALSE;
+}
+// Stands in for FrontierScrCmd_BufferPlayerName: not built, the script ends.
+BOOL FrontierScrCmd_BufferPlayerName(FrontierScriptContext *ctx) {
+  FrontierScriptContext_End(ctx, "command 123 is not built");
+  return FALSE;
+}
+// Stands in for FrontierScrCmd_BufferPartnerName: not built, the script ends.
+BOOL FrontierScrCmd_BufferPartnerName(FrontierScriptContext *ctx) {
+  FrontierScriptContext_End(ctx, "command 124 is not built");
+  return FALSE;
+}
+// Stands in for FrontierScrCmd_BufferMoveName: not built, the script ends.
+BOOL FrontierScrCmd_BufferMoveName(FrontierScriptContext *ctx) {
+  FrontierScriptContext_End(ctx, "command 125 is not built");
+  return FALSE;
+}
+// Stands in for FrontierScrCmd_BufferSpeciesName: not built, the script ends.
+BOOL FrontierScrCmd_BufferSpeciesName(FrontierScriptContext *ctx) {
+  FrontierScriptContext_End(ctx, "command 126 is not built");
+  return FALSE;
+}
+// Stands in for FrontierScrCmd_BufferTypeName: not built, the script ends.
+BOOL FrontierScrCmd_BufferTypeName(FrontierScriptContext *ctx) {
+  FrontierScriptContext_End(ctx, "command 127 is not built");
+  return FALSE;
+}
+// Stands in for FrontierScrCmd_BufferRivalName: not built, the script ends.
+BOOL FrontierScrCmd_BufferRivalName(FrontierScriptContext *ctx) {
+  FrontierScriptContext_End(ctx, "command 128 is not built");
+  return FALSE;
+}
+// Stands in for FrontierScrCmd_GetNumBattlePoints: not built, the script ends.
+BOOL FrontierScrCmd_GetNumBattlePoints(FrontierScriptContext *ctx) {
+  FrontierScriptContext_End(ctx, "command 129 is not built");
+  return FALSE;
+}
+// Stands in for FrontierScrCmd_GiveBattlePoints: not built, the script ends.
+BOOL FrontierScrCmd_GiveBattlePoints(FrontierScriptContext *ctx) {
+  FrontierScriptContext_End(ctx, "command 130 is not built");
+  return FALSE;
+}
+// Stands in for FrontierScrCmd_RemoteBattlePoints: not built, the script ends.
+BOOL FrontierScrCmd_RemoteBattlePoints(FrontierScriptContext *ctx) {
+  FrontierScriptContext_End(ctx, "command 131 is not built");
+  return FALSE;
+}
+// Stands in for FrontierScrCmd_CallBattleTowerFunction: not built, the script ends.
+BOOL FrontierScrCmd_CallBattleTowerFunction(FrontierScriptContext *ctx) {
+  FrontierScriptContext_End(ctx, "command 132 is not built");
+  return FALSE;
+}
+// Stands in for FrontierScrCmd_BattleTower_PrintTrainerIntro: not built, the script ends.
+BOOL FrontierScrCmd_BattleTower_PrintTrainerIntro(FrontierScriptContext *ctx) {
+  FrontierScriptContext_End(ctx, "command 133 is not built");
+  return FALSE;
+}
+// Stands in for FrontierScrCmd_FreeTowerStruct: not built, the script ends.
+BOOL FrontierScrCmd_FreeTowerStruct(FrontierScriptContext *ctx) {
+  FrontierScriptContext_End(ctx, "command 134 is not built");
+  return FALSE;
+}
+// Stands in for FrontierScrCmd_BattleTower_CheckWonBattle: not built, the script ends.
+BOOL FrontierScrCmd_BattleTower_CheckWonBattle(FrontierScriptContext *ctx) {
+  FrontierScriptContext_End(ctx, "command 136 is not built");
+  return FALSE;
+}
+// Stands in for FrontierScrCmd_BattleTower_SendRetireMessage: not built, the script ends.
+BOOL FrontierScrCmd_BattleTower_SendRetireMessage(FrontierScriptContext *ctx) {
+  FrontierScriptContext_End(ctx, "command 137 is not built");
+  return FALSE;
+}
+// Stands in for FrontierScrCmd_BattleTower_WaitForRetireMessage: not built, the script ends.
+BOOL FrontierScrCmd_BattleTower_WaitForRetireMessage(FrontierScriptContext *ctx) {
+  FrontierScriptContext_End(ctx, "command 138 is not built");
+  return FALSE;
+}
+// Stands in for FrontierScrCmd_InitBattleHall: not built, the script ends.
+BOOL FrontierScrCmd_InitBattleHall(FrontierScriptContext *ctx) {
+  FrontierScriptContext_End(ctx, "command 139 is not built");
+  return FALSE;
+}
+// Stands in for FrontierScrCmd_BattleHall_SetupNextOpponent: not built, the script ends.
+BOOL FrontierScrCmd_BattleHall_SetupNextOpponent(FrontierScriptContext *ctx) {
+  FrontierScriptContext_End(ctx, "command 140 is not built");
+  return FALSE;
+}
+// Stands in for FrontierScrCmd_FreeBattleHall: not built, the script ends.
+BOOL FrontierScrCmd_FreeBattleHall(FrontierScriptContext *ctx) {
+  FrontierScriptContext_End(ctx, "command 141 is not built");
+  return FALSE;
+}
+// Stands in for FrontierScrCmd_OpenBattleHallApp: not built, the script ends.
+BOOL FrontierScrCmd_OpenBattleHallApp(FrontierScriptContext *ctx) {
+  FrontierScriptContext_End(ctx, "command 142 is not built");
+  return FALSE;
+}
+// Stands in for FrontierScrCmd_BattleHall_CleanupBattle: not built, the script ends.
+BOOL FrontierScrCmd_BattleHall_CleanupBattle(FrontierScriptContext *ctx) {
+  FrontierScriptContext_End(ctx, "command 143 is not built");
+  return FALSE;
+}
+// Stands in for FrontierScrCmd_BattleHall_StartBattle: not built, the script ends.
+BOOL FrontierScrCmd_BattleHall_StartBattle(FrontierScriptContext *ctx) {
+  FrontierScriptContext_End(ctx, "command 144 is not built");
+  return FALSE;
+}
+// Stands in for FrontierScrCmd_CallBattleHallFunction: not built, the script ends.
+BOOL FrontierScrCmd_CallBattleHallFunction(FrontierScriptContext *ctx) {
+  FrontierScriptContext_End(ctx, "command 145 is not built");
+  return FALSE;
+}
+// Stands in for FrontierScrCmd_BattleHall_CheckWonBattle: not built, the script ends.
+BOOL FrontierScrCmd_BattleHall_CheckWonBattle(FrontierScriptContext *ctx) {
+  FrontierScriptContext_End(ctx, "command 146 is not built");
+  return FALSE;
+}
+// Stands in for FrontierScrCmd_BattleHall_SendCommMessage: not built, the script ends.
+BOOL FrontierScrCmd_BattleHall_SendCommMessage(FrontierScriptContext *ctx) {
+  FrontierScriptContext_End(ctx, "command 147 is not built");
+  return FALSE;
+}
+// Stands in for FrontierScrCmd_94: not built, the script ends.
+BOOL FrontierScrCmd_94(FrontierScriptContext *ctx) {
+  FrontierScriptContext_End(ctx, "command 148 is not built");
+  return FALSE;
+}
+// Stands in for FrontierScrCmd_BattleHall_PrintTrainerIntro: not built, the script ends.
+BOOL FrontierScrCmd_BattleHall_PrintTrainerIntro(FrontierScriptContext *ctx) {
+  FrontierScriptContext_End(ctx, "command 149 is not built");
+  return FALSE;
+}
+// Stands in for FrontierScrCmd_InitBattleCastle: not built, the script ends.
+BOOL FrontierScrCmd_InitBattleCastle(FrontierScriptContext *ctx) {
+  FrontierScriptContext_End(ctx, "command 151 is not built");
+  return FALSE;
+}
+// Stands in for FrontierScrCmd_LoadTrainersForRound: not built, the script ends.
+BOOL FrontierScrCmd_LoadTrainersForRound(FrontierScriptContext *ctx) {
+  FrontierScriptContext_End(ctx, "command 152 is not built");
+  return FALSE;
+}
+// Stands in for FrontierScrCmd_FreeBattleCastle: not built, the script ends.
+BOOL FrontierScrCmd_FreeBattleCastle(FrontierScriptContext *ctx) {
+  FrontierScriptContext_End(ctx, "command 153 is not built");
+  return FALSE;
+}
+// Stands in for FrontierScrCmd_OpenBattleCastleSelfApp: not built, the script ends.
+BOOL FrontierScrCmd_OpenBattleCastleSelfApp(FrontierScriptContext *ctx) {
+  FrontierScriptContext_End(ctx, "command 154 is not built");
+  return FALSE;
+}
+// Stands in for FrontierScrCmd_BattleCastle_CleanupBattle: not built, the script ends.
+BOOL FrontierScrCmd_BattleCastle_CleanupBattle(FrontierScriptContext *ctx) {
+  FrontierScriptContext_End(ctx, "command 155 is not built");
+  return FALSE;
+}
+// Stands in for FrontierScrCmd_BattleCastle_StartBattle: not built, the script ends.
+BOOL FrontierScrCmd_BattleCastle_StartBattle(FrontierScriptContext *ctx) {
+  FrontierScriptContext_End(ctx, "command 156 is not built");
+  return FALSE;
+}
+// Stands in for FrontierScrCmd_OpenBattleCastleOpponentApp: not built, the script ends.
+BOOL FrontierScrCmd_OpenBattleCastleOpponentApp(FrontierScriptContext *ctx) {
+  FrontierScriptContext_End(ctx, "command 157 is not built");
+  return FALSE;
+}
+// Stands in for FrontierScrCmd_BattleCastle_SetupFirstOpponent: not built, the script ends.
+BOOL FrontierScrCmd_BattleCastle_SetupFirstOpponent(FrontierScriptContext *ctx) {
+  FrontierScriptContext_End(ctx, "command 158 is not built");
+  return FALSE;
+}
+// Stands in for FrontierScrCmd_BattleCastle_SetupNextOpponent: not built, the script ends.
+BOOL FrontierScrCmd_BattleCastle_SetupNextOpponent(FrontierScriptContext *ctx) {
+  FrontierScriptContext_End(ctx, "command 159 is not built");
+  return FALSE;
+}
+// Stands in for FrontierScrCmd_CallBattleCastleFunction: not built, the script ends.
+BOOL FrontierScrCmd_CallBattleCastleFunction(FrontierScriptContext *ctx) {
+  FrontierScriptContext_End(ctx, "command 160 is not built");
+  return FALSE;
+}
+// Stands in for FrontierScrCmd_BattleCastle_CheckWonBattle: not built, the script ends.
+BOOL FrontierScrCmd_BattleCastle_CheckWonBattle(FrontierScriptContext *ctx) {
+  FrontierScriptContext_End(ctx, "command 161 is not built");
+  return FALSE;
+}
+// Stands in for FrontierScrCmd_BattleCastle_SendCommMessage: not built, the script ends.
+BOOL FrontierScrCmd_BattleCastle_SendCommMessage(FrontierScriptContext *ctx) {
+  FrontierScriptContext_End(ctx, "command 162 is not built");
+  return FALSE;
+}
+// Stands in for FrontierScrCmd_BattleCastle_WaitForCommResponses: not built, the script ends.
+BOOL FrontierScrCmd_BattleCastle_WaitForCommResponses(FrontierScriptContext *ctx) {
+  FrontierScriptContext_End(ctx, "command 163 is not built");
+  return FALSE;
+}
+// Stands in for FrontierScrCmd_DummyOpenBattleCastleApp: not built, the script ends.
+BOOL FrontierScrCmd_DummyOpenBattleCastleApp(FrontierScriptContext *ctx) {
+  FrontierScriptContext_End(ctx, "command 164 is not built");
+  return FALSE;
+}
+// Stands in for FrontierScrCmd_A5: not built, the script ends.
+BOOL FrontierScrCmd_A5(FrontierScriptContext *ctx) {
+  FrontierScriptContext_End(ctx, "command 165 is not built");
+  return FALSE;
+}
+// Stands in for FrontierScrCmd_GetCurrentCastlePoints: not built, the script ends.
+BOOL FrontierScrCmd_GetCurrentCastlePoints(FrontierScriptContext *ctx) {
+  FrontierScriptContext_End(ctx, "command 166 is not built");
+  return FALSE;
+}
+// Stands in for FrontierScrCmd_SpendCastlePoints: not built, the script ends.
+BOOL FrontierScrCmd_SpendCastlePoints(FrontierScriptContext *ctx) {
+  FrontierScriptContext_End(ctx, "command 167 is not built");
+  return FALSE;
+}
+// Stands in for FrontierScrCmd_ReceiveCastlePoints: not built, the script ends.
+BOOL FrontierScrCmd_ReceiveCastlePoints(FrontierScriptContext *ctx) {
+  FrontierScriptContext_End(ctx, "command 168 is not built");
+  return FALSE;
+}
+// Stands in for FrontierScrCmd_BattleCastle_PrintTrainerIntro: not built, the script ends.
+BOOL FrontierScrCmd_BattleCastle_PrintTrainerIntro(FrontierScriptContext *ctx) {
+  FrontierScriptContext_End(ctx, "command 169 is not built");
+  return FALSE;
+}
+// Stands in for FrontierScrCmd_InitYTCFacilitySelector: not built, the script ends.
+BOOL FrontierScrCmd_InitYTCFacilitySelector(FrontierScriptContext *ctx) {
+  FrontierScriptContext_End(ctx, "command 170 is not built");
+  return FALSE;
+}
+// Stands in for FrontierScrCmd_FreeYTCFacilitySelector: not built, the script ends.
+BOOL FrontierScrCmd_FreeYTCFacilitySelector(FrontierScriptContext *ctx) {
+  FrontierScriptContext_End(ctx, "command 171 is not built");
+  return FALSE;
+}
+// Stands in for FrontierScrCmd_YTCFacilitySelector_SendCommMessage: not built, the script ends.
+BOOL FrontierScrCmd_YTCFacilitySelector_SendCommMessage(FrontierScriptContext *ctx) {
+  FrontierScriptContext_End(ctx, "command 172 is not built");
+  return FALSE;
+}
+// Stands in for FrontierScrCmd_YTCFacilitySelector_WaitForCommResponses: not built, the script ends.
+BOOL FrontierScrCmd_YTCFacilitySelector_WaitForCommResponses(FrontierScriptContext *ctx) {
+  FrontierScriptContext_End(ctx, "command 173 is not built");
+  return FALSE;
+}
+// Stands in for FrontierScrCmd_CheckIfSameFacilityChosen: not built, the script ends.
+BOOL FrontierScrCmd_CheckIfSameFacilityChosen(FrontierScriptContext *ctx) {
+  FrontierScriptContext_End(ctx, "command 174 is not built");
+  return FALSE;
+}
+// Stands in for FrontierScrCmd_ManageFacilitySelectorSubApp: not built, the script ends.
+BOOL FrontierScrCmd_ManageFacilitySelectorSubApp(FrontierScriptContext *ctx) {
+  FrontierScriptContext_End(ctx, "command 175 is not built");
+  return FALSE;
+}
+// Stands in for FrontierScrCmd_GetSelectedPartyMenuSlots: not built, the script ends.
+BOOL FrontierScrCmd_GetSelectedPartyMenuSlots(FrontierScriptContext *ctx) {
+  FrontierScriptContext_End(ctx, "command 176 is not built");
+  return FALSE;
+}
+// Stands in for FrontierScrCmd_CheckIfPartnerDroppedOut: not built, the script ends.
+BOOL FrontierScrCmd_CheckIfPartnerDroppedOut(FrontierScriptContext *ctx) {
+  FrontierScriptContext_End(ctx, "command 177 is not built");
+  return FALSE;
+}
+// Stands in for FrontierScrCmd_CallYTCFacilitySelectorFunction: not built, the script ends.
+BOOL FrontierScrCmd_CallYTCFacilitySelectorFunction(FrontierScriptContext *ctx) {
+  FrontierScriptContext_End(ctx, "command 178 is not built");
+  return FALSE;
+}
+// Stands in for FrontierScrCmd_InitBattleTower: not built, the script ends.
+BOOL FrontierScrCmd_InitBattleTower(FrontierScriptContext *ctx) {
+  FrontierScriptContext_End(ctx, "command 179 is not built");
+  return FALSE;
+}
+// Stands in for FrontierScrCmd_SendTowerTrainerIDList: not built, the script ends.
+BOOL FrontierScrCmd_SendTowerTrainerIDList(FrontierScriptContext *ctx) {
+  FrontierScriptContext_End(ctx, "command 180 is not built");
+  return FALSE;
+}
+// Stands in for FrontierScrCmd_WaitForTowerTrainerIDListResponses: not built, the script ends.
+BOOL FrontierScrCmd_WaitForTowerTrainerIDListResponses(FrontierScriptContext *ctx) {
+  FrontierScriptContext_End(ctx, "command 181 is not built");
+  return FALSE;
+}
+// Stands in for FrontierScrCmd_FreeBattleTower: not built, the script ends.
+BOOL FrontierScrCmd_FreeBattleTower(FrontierScriptContext *ctx) {
+  FrontierScriptContext_End(ctx, "command 182 is not built");
+  return FALSE;
+}
+// Stands in for FrontierScrCmd_SetWiFiListHostFriendCurrentDate: not built, the script ends.
+BOOL FrontierScrCmd_SetWiFiListHostFriendCurrentDate(FrontierScriptContext *ctx) {
+  FrontierScriptContext_End(ctx, "command 183 is not built");
+  return FALSE;
+}
+// Stands in for FrontierScrCmd_InitBattleArcade: not built, the script ends.
+BOOL FrontierScrCmd_InitBattleArcade(FrontierScriptContext *ctx) {
+  FrontierScriptContext_End(ctx, "command 184 is not built");
+  return FALSE;
+}
+// Stands in for FrontierScrCmd_BattleArcade_LoadTrainersForRound: not built, the script ends.
+BOOL FrontierScrCmd_BattleArcade_LoadTrainersForRound(FrontierScriptContext *ctx) {
+  FrontierScriptContext_End(ctx, "command 185 is not built");
+  return FALSE;
+}
+// Stands in for FrontierScrCmd_FreeBattleArcade: not built, the script ends.
+BOOL FrontierScrCmd_FreeBattleArcade(FrontierScriptContext *ctx) {
+  FrontierScriptContext_End(ctx, "command 186 is not built");
+  return FALSE;
+}
+// Stands in for FrontierScrCmd_BattleArcade_CleanupBattle: not built, the script ends.
+BOOL FrontierScrCmd_BattleArcade_CleanupBattle(FrontierScriptContext *ctx) {
+  FrontierScriptContext_End(ctx, "command 187 is not built");
+  return FALSE;
+}
+// Stands in for FrontierScrCmd_BattleArcade_StartBattle: not built, the script ends.
+BOOL FrontierScrCmd_BattleArcade_StartBattle(FrontierScriptContext *ctx) {
+  FrontierScriptContext_End(ctx, "command 188 is not built");
+  return FALSE;
+}
+// Stands in for FrontierScrCmd_BattleArcade_SetupFirstOpponent: not built, the script ends.
+BOOL FrontierScrCmd_BattleArcade_SetupFirstOpponent(FrontierScriptContext *ctx) {
+  FrontierScriptContext_End(ctx, "command 189 is not built");
+  return FALSE;
+}
+// Stands in for FrontierScrCmd_BattleArcade_SetupNextOpponent: not built, the script ends.
+BOOL FrontierScrCmd_BattleArcade_SetupNextOpponent(FrontierScriptContext *ctx) {
+  FrontierScriptContext_End(ctx, "command 190 is not built");
+  return FALSE;
+}
+// Stands in for FrontierScrCmd_CallBattleArcadeFunction: not built, the script ends.
+BOOL FrontierScrCmd_CallBattleArcadeFunction(FrontierScriptContext *ctx) {
+  FrontierScriptContext_End(ctx, "command 191 is not built");
+  return FALSE;
+}
+// Stands in for FrontierScrCmd_BattleArcade_CheckWonBattle: not built, the script ends.
+BOOL FrontierScrCmd_BattleArcade_CheckWonBattle(FrontierScriptContext *ctx) {
+  FrontierScriptContext_End(ctx, "command 192 is not built");
+  return FALSE;
+}
+// Stands in for FrontierScrCmd_BattleArcade_SendCommMessage: not built, the script ends.
+BOOL FrontierScrCmd_BattleArcade_SendCommMessage(FrontierScriptContext *ctx) {
+  FrontierScriptContext_End(ctx, "command 193 is not built");
+  return FALSE;
+}
+// Stands in for FrontierScrCmd_BattleArcade_WaitForCommResponses: not built, the script ends.
+BOOL FrontierScrCmd_BattleArcade_WaitForCommResponses(FrontierScriptContext *ctx) {
+  FrontierScriptContext_End(ctx, "command 194 is not built");
+  return FALSE;
+}
+// Stands in for FrontierScrCmd_OpenBattleArcadeApp: not built, the script ends.
+BOOL FrontierScrCmd_OpenBattleArcadeApp(FrontierScriptContext *ctx) {
+  FrontierScriptContext_End(ctx, "command 195 is not built");
+  return FALSE;
+}
+// Stands in for FrontierScrCmd_BattleArcade_PrintTrainerIntro: not built, the script ends.
+BOOL FrontierScrCmd_BattleArcade_PrintTrainerIntro(FrontierScriptContext *ctx) {
+  FrontierScriptContext_End(ctx, "command 196 is not built");
+  return FALSE;
+}
+// Stands in for FrontierScrCmd_ApplyArcadeEffect: not built, the script ends.
+BOOL FrontierScrCmd_ApplyArcadeEffect(FrontierScriptContext *ctx) {
+  FrontierScriptContext_End(ctx, "command 197 is not built");
+  return FALSE;
+}
+// Stands in for FrontierScrCmd_SetItemDrawFlag: not built, the script ends.
+BOOL FrontierScrCmd_SetItemDrawFlag(FrontierScriptContext *ctx) {
+  FrontierScriptContext_End(ctx, "command 198 is not built");
+  return FALSE;
+}
+// Stands in for FrontierScrCmd_C7: not built, the script ends.
+BOOL FrontierScrCmd_C7(FrontierScriptContext *ctx) {
+  FrontierScriptContext_End(ctx, "command 199 is not built");
+  return FALSE;
+}
+// Stands in for FrontierScrCmd_C8: not built, the script ends.
+BOOL FrontierScrCmd_C8(FrontierScriptContext *ctx) {
+  FrontierScriptContext_End(ctx, "command 200 is not built");
+  return FALSE;
+}
+// Stands in for FrontierScrCmd_C9: not built, the script ends.
+BOOL FrontierScrCmd_C9(FrontierScriptContext *ctx) {
+  FrontierScriptContext_End(ctx, "command 201 is not built");
+  return FALSE;
+}
+// Stands in for FrontierScrCmd_SetMenuXOriginSide: not built, the script ends.
+BOOL FrontierScrCmd_SetMenuXOriginSide(FrontierScriptContext *ctx) {
+  FrontierScriptContext_End(ctx, "command 202 is not built");
+  return FALSE;
+}
+// Stands in for FrontierScrCmd_SetMenuYOriginSide: not built, the script ends.
+BOOL FrontierScrCmd_SetMenuYOriginSide(FrontierScriptContext *ctx) {
+  FrontierScriptContext_End(ctx, "command 203 is not built");
+  return FALSE;
+}
+
+}  // namespace QZ_NS
