@@ -78,10 +78,25 @@ inline std::vector<Bytes> ArrowMembers() {
 constexpr uint32_t kShrineArchive = 174;
 constexpr uint32_t kShrineModels[3] = {0, 1, 2}, kShrineAnims[3][2] = {{3, 4}, {5, 6}, {7, 8}};
 constexpr int32_t kShrinePositions[3][3] = {{0x40000, 0, 0x80000}, {0x80000, 0, 0x80000}, {0xC0000, 0, 0x80000}};
+// The ruins' scenes share it: the circles are models 0 and 1 with
+// animations 9-12 (40 frames), the centre model 85 with 13 and 14 (30);
+// the eggs are models 0-2, each with four animations whose longest lasts
+// 5, 8 and 12 frames.
+constexpr uint32_t kMufirkModels[2] = {0, 1}, kMufirkAnims[4] = {9, 10, 11, 12}, kMufirkCentreAnims[2] = {13, 14};
+constexpr uint32_t kMufirkCentreModel = 85;
+constexpr uint32_t kVragrivEggModels[3] = {0, 1, 2};
+constexpr uint32_t kVragrivEggAnims[3][4] = {{15, 16, 17, 18}, {19, 20, 21, 22}, {23, 24, 25, 26}};
+constexpr uint16_t kVragrivEggFrames[3][4] = {{3, 5, 4, 2}, {8, 8, 8, 8}, {12, 1, 1, 1}};
 inline std::vector<Bytes> ShrineMembers() {
   std::vector<Bytes> members;
   for (int i = 0; i < 3; i++) members.push_back(KitEffectModel());
   for (int i = 0; i < 6; i++) members.push_back(KitEffectAnim(60));
+  for (int i = 0; i < 4; i++) members.push_back(KitEffectAnim(40));
+  for (int i = 0; i < 2; i++) members.push_back(KitEffectAnim(30));
+  for (const auto &row : kVragrivEggFrames)
+    for (uint16_t frames : row) members.push_back(KitEffectAnim(frames));
+  while (members.size() < kMufirkCentreModel) members.push_back(KitEffectAnim(1));
+  members.push_back(KitEffectModel());
   return members;
 }
 

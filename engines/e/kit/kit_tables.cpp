@@ -1036,6 +1036,19 @@ std::vector<Table> Tables(uint32_t edition) {
   t.push_back({"vragriv_sLegendModelFiles", "u32", shrineModels});
   t.push_back({"vragriv_sLegendAnimFiles", "u32", shrineAnims});
   t.push_back({"vragriv_sLegendPositions", "s32", shrinePositions});
+  Bytes mufirkModels, mufirkAnims, mufirkCentre, eggModels, eggAnims;
+  for (uint32_t v : kMufirkModels) Add32(mufirkModels, v);
+  for (uint32_t v : kMufirkAnims) Add32(mufirkAnims, v);
+  for (uint32_t v : kMufirkCentreAnims) Add32(mufirkCentre, v);
+  for (int i = 0; i < 3; i++) {
+    Add32(eggModels, kVragrivEggModels[i]);
+    for (uint32_t v : kVragrivEggAnims[i]) Add32(eggAnims, v);
+  }
+  t.push_back({"vragriv_cutscenes_sMufirkModelFiles", "u32", mufirkModels});
+  t.push_back({"vragriv_cutscenes_sMufirkAnimationFiles", "u32", mufirkAnims});
+  t.push_back({"vragriv_cutscenes_sMufirkCentreAnimationFiles", "u32", mufirkCentre});
+  t.push_back({"vragriv_cutscenes_sVragrivEggModelFiles", "u32", eggModels});
+  t.push_back({"vragriv_cutscenes_sVragrivEggAnimationFiles", "u32", eggAnims});
   Bytes platformModels, platformBase;
   for (int i = 0; i < 3; i++) Add32(platformModels, kPlatformModel);
   for (int32_t v : kPlatformBase) Add32(platformBase, (uint32_t)v);

@@ -5,6 +5,7 @@
 #include "e/scrcmd.h"
 #include "e/scrcmd_operands.h"
 #include "e/system.h"
+#include "e/vragriv_cutscenes.h"
 
 namespace QZ_NS {
 
@@ -54,6 +55,17 @@ BOOL ScrCmd_502(ScriptContext *context) {
 
 BOOL ScrCmd_HallOfFameAnim(ScriptContext *context) {
   HallOfFameAnimCreate(context->fieldSystem, ScrVarOperand(context));
+  return TRUE;
+}
+
+// The ruins' circle and egg scenes run as sub-tasks the script waits for.
+BOOL ScrCmd_MufirkCircle(ScriptContext *context) {
+  FieldSystem_BeginVragrivCutsceneTask(context->fieldSystem);
+  return TRUE;
+}
+
+BOOL ScrCmd_817(ScriptContext *context) {
+  FieldSystem_BeginVragrivGetEggCutsceneTask(context->fieldSystem, ScriptReadByte(context));
   return TRUE;
 }
 

@@ -1,0 +1,86 @@
+// The ruins' two scenes played by a script at the walking companion on the
+// kit's continued game: the circle's fixed length, each egg ending on the
+// first frame after its longest animation, and the memory given back.
+#include <gtest/gtest.h>
+
+#include "e/heap.h"
+#include "e/script.h"
+#include "e/vragriv_cutscenes.h"
+#include "continued_field.h"
+#include "e_test.h"
+#include "kit_effects.h"
+#include "script_ops.h"
+
+using namespace QZ_NS;
+using ekit::Script;
+
+namespace e_vragriv_cutscenes_test {
+
+constexpr u16 kA = 0x4080;
+
+class RuinScenes : public etest::ContinuedField {
+ protected:
+  void SetUp() override {
+    ContinuedField::SetUp();
+    etest::CopyKitArchives({ekit::kMessageArchive, ekit::kFieldScriptArchive, ekit::kShrineArchive, ekit::kCompanionMovementArchive,
+                            ekit::kCompanionSpeciesByteArchive});
+    const Location at = {ekit::kMapA, -1, 7, 9, DIR_NORTH};
+    const auto walking = [](romfix::ESaveGame &g) { g.blocks[33][4] = FOLLOW_MODE_WALKING; };
+    ASSERT_NO_FATAL_FAILURE(ContinueAt(at, {SavedPlayer(at), SavedCompanion(at, ekit::kObjectCompanionSprite)}, walking));
+    fs_ = sFieldSysPtr;
+    ASSERT_NE(FollowVren_GetMapObject(fs_), nullptr);
+    etest::gAsserts = 0;
+  }
+  // Passes from the script's start until the command after the scene has
+  // run; the two heaps the scene uses come back whole.
+  u32 Play(const Script &scene) {
+    std::vector<romfix::Bytes> members(ekit::kHiddenItemScriptBank + 1);
+    members[0] = romfix::Bytes(12, ekit::kScriptHeaderByte);
+    members[ekit::kMapAScriptBank] = romfix::ScriptFile(std::vector<Script>{scene});
+    EXPECT_TRUE(romfix::WriteFile(ekit::ArchivePath(ekit::kFieldScriptArchive), romfix::Varc(members)));
+    FieldSystem_VarSet(fs_, kA, 0);
+    const u32 free4 = HeapExp_FndGetTotalFreeSize(4), free11 = HeapExp_FndGetTotalFreeSize(11);
+    EXPECT_NE(StartMapSceneScript(fs_, 1, nullptr), nullptr);
+    u32 passes = 0;
+    loaded_ = 0;
+    while (FieldSystem_VarGet(fs_, kA) == 0 && passes < 1000) {
+      MainLoopPass(), passes++;
+      if (free4 - HeapExp_FndGetTotalFreeSize(4) > loaded_) loaded_ = free4 - HeapExp_FndGetTotalFreeSize(4);
+    }
+    EXPECT_TRUE(etest::UntilFieldIdle(20));
+    EXPECT_EQ(HeapExp_FndGetTotalFreeSize(4), free4);
+    EXPECT_EQ(HeapExp_FndGetTotalFreeSize(11), free11);
+    return passes;
+  }
+  u32 Egg(u8 egg) { return Play(Script().Cmd("817", {egg}).Cmd("SetVar", {kA, 1}).Cmd("End")); }
+  FieldSystem *fs_ = nullptr;
+  u32 loaded_ = 0;  // the most of heap 4 the scene held
+};
+
+// 2 + 2 frames of fading, 100 before the centre animates, 150 more and the
+// closing fade: the same length every time, whatever the kit's animations.
+TEST_F(RuinScenes, TheCircleRunsItsFixedLength) {
+  const u32 first = Play(Script().Cmd("MufirkCircle").Cmd("SetVar", {kA, 1}).Cmd("End"));
+  EXPECT_GE(first, 2u + 2 + 100 + 150 + 2);
+  EXPECT_LE(first, 2u + 2 + 100 + 150 + 2 + 8) << "with the script's start and the fades' own frames";
+  const u32 circle = loaded_;
+  EXPECT_GT(circle, 0u) << "the models were loaded";
+  EXPECT_EQ(Play(Script().Cmd("MufirkCircle").Cmd("SetVar", {kA, 1}).Cmd("End")), first);
+  EXPECT_EQ(Egg(0), Egg(0));
+  EXPECT_LT(loaded_, circle) << "one model against three";
+  EXPECT_EQ(etest::gAsserts, 0u);
+}
+
+// Each egg ends once its longest animation (5, 8 and 12 frames) has ended;
+// an egg past the tables' three rows shows the first.
+TEST_F(RuinScenes, EachEggEndsAfterItsLongestAnimation) {
+  const u32 first = Egg(0);
+  EXPECT_EQ(Egg(1), first + 3);
+  EXPECT_EQ(Egg(2), first + 7);
+  EXPECT_EQ(Egg(3), first);
+  EXPECT_EQ(Egg(255), first);
+  EXPECT_GE(first, 2u + 2 + 5);
+  EXPECT_EQ(etest::gAsserts, 0u);
+}
+
+} // namespace e_vragriv_cutscenes_test
