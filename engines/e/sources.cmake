@@ -115,6 +115,7 @@ set(E_SOURCES
   src/field/escape_sequences.cpp
   src/field/script_field_effects.cpp
   src/field/vragriv_cutscenes.cpp
+  src/field/grythe_cutscene.cpp
   src/field/map_prop_script_animations.cpp
   src/field/fly_landing.cpp
   src/field/companion_effects.cpp

@@ -87,6 +87,12 @@ constexpr uint32_t kMufirkCentreModel = 85;
 constexpr uint32_t kVragrivEggModels[3] = {0, 1, 2};
 constexpr uint32_t kVragrivEggAnims[3][4] = {{15, 16, 17, 18}, {19, 20, 21, 22}, {23, 24, 25, 26}};
 constexpr uint16_t kVragrivEggFrames[3][4] = {{3, 5, 4, 2}, {8, 8, 8, 8}, {12, 1, 1, 1}};
+// The time-travel light: model 75 with animations 27-29 (20 frames); its
+// swirl turns the up direction a quarter turn over 150 frames.
+constexpr uint32_t kGrytheModel = 75, kGrytheAnims[3] = {27, 28, 29};
+constexpr uint16_t kGrytheAnimFrames = 20;
+constexpr uint32_t kGrytheSwirl[3] = {0x4000, 150, 0xABCD0000};
+constexpr int32_t kGrytheSwirlUp[3] = {0, 0x1000, 0};
 inline std::vector<Bytes> ShrineMembers() {
   std::vector<Bytes> members;
   for (int i = 0; i < 3; i++) members.push_back(KitEffectModel());
@@ -95,8 +101,10 @@ inline std::vector<Bytes> ShrineMembers() {
   for (int i = 0; i < 2; i++) members.push_back(KitEffectAnim(30));
   for (const auto &row : kVragrivEggFrames)
     for (uint16_t frames : row) members.push_back(KitEffectAnim(frames));
-  while (members.size() < kMufirkCentreModel) members.push_back(KitEffectAnim(1));
-  members.push_back(KitEffectModel());
+  for (int i = 0; i < 3; i++) members.push_back(KitEffectAnim(kGrytheAnimFrames));
+  while (members.size() <= kMufirkCentreModel)
+    members.push_back(members.size() == kGrytheModel || members.size() == kMufirkCentreModel ? KitEffectModel()
+                                                                                             : KitEffectAnim(1));
   return members;
 }
 

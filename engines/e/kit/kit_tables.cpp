@@ -1049,6 +1049,13 @@ std::vector<Table> Tables(uint32_t edition) {
   t.push_back({"vragriv_cutscenes_sMufirkCentreAnimationFiles", "u32", mufirkCentre});
   t.push_back({"vragriv_cutscenes_sVragrivEggModelFiles", "u32", eggModels});
   t.push_back({"vragriv_cutscenes_sVragrivEggAnimationFiles", "u32", eggAnims});
+  Bytes grytheAnims, grytheSwirl, grytheUp;
+  for (uint32_t v : kGrytheAnims) Add32(grytheAnims, v);
+  for (uint32_t v : kGrytheSwirl) Add32(grytheSwirl, v);
+  for (int32_t v : kGrytheSwirlUp) Add32(grytheUp, (uint32_t)v);
+  t.push_back({"grythe_cutscene_sGrytheAnimationFiles", "u32", grytheAnims});
+  t.push_back({"grythe_cutscene_sGrytheSwirlParams", "u32*3", grytheSwirl});
+  t.push_back({"grythe_cutscene_sGrytheSwirlUp", "s32*3", grytheUp});
   Bytes platformModels, platformBase;
   for (int i = 0; i < 3; i++) Add32(platformModels, kPlatformModel);
   for (int32_t v : kPlatformBase) Add32(platformBase, (uint32_t)v);

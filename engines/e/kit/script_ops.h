@@ -820,7 +820,7 @@ inline const romfix::ScriptOp kScriptOps[] = {
     {807, "SetTrainerHouseSprite", "?"},
     {808, "808", "var"},
     {809, "ShowTrainerHouseIntroMessage", "?"},
-    {810, "810", "?"},
+    {810, "810", ""},
     {811, "811", "var var"},
     {812, "812", ""},
     {813, "MomGiftCheck", "var"},

@@ -1,8 +1,10 @@
-// The ruins' two scenes played by a script at the walking companion on the
-// kit's continued game: the circle's fixed length, each egg ending on the
-// first frame after its longest animation, and the memory given back.
+// The ruins' two scenes and the time-travel scene played by a script at the
+// walking companion on the kit's continued game: the circle's fixed length,
+// each egg ending on the first frame after its longest animation, the swirl
+// turning the camera's up direction, and the memory given back.
 #include <gtest/gtest.h>
 
+#include "e/camera.h"
 #include "e/heap.h"
 #include "e/script.h"
 #include "e/vragriv_cutscenes.h"
@@ -80,6 +82,26 @@ TEST_F(RuinScenes, EachEggEndsAfterItsLongestAnimation) {
   EXPECT_EQ(Egg(3), first);
   EXPECT_EQ(Egg(255), first);
   EXPECT_GE(first, 2u + 2 + 5);
+  EXPECT_EQ(etest::gAsserts, 0u);
+}
+
+// The flash is 4 frames each way, the swirl starts 30 frames later and,
+// lasting the kit's 150 frames, outlasts the 80 + 30 of the closing fade:
+// the scene waits for it. The up direction ends a quarter turn round, the
+// perspective where it was, the companion hidden for the warp.
+TEST_F(RuinScenes, TheTimeTravelSwirlEndsTheScene) {
+  auto *camera = static_cast<Camera *>(fs_->camera);
+  ASSERT_NE(camera, nullptr);
+  const u16 perspective = Camera_GetPerspectiveAngle(camera);
+  const u32 passes = Play(Script().Cmd("810").Cmd("SetVar", {kA, 1}).Cmd("End"));
+  EXPECT_GE(passes, 4u + 4 + 30 + ekit::kGrytheSwirl[1]);
+  EXPECT_LE(passes, 4u + 4 + 30 + ekit::kGrytheSwirl[1] + 8);
+  EXPECT_GT(loaded_, 0u) << "the light was loaded";
+  EXPECT_EQ(camera->camUp.x, -0x1000);
+  EXPECT_EQ(camera->camUp.y, 0);
+  EXPECT_EQ(camera->camUp.z, 0);
+  EXPECT_EQ(Camera_GetPerspectiveAngle(camera), perspective);
+  EXPECT_TRUE(FollowVren_IsWaitingToReappear(FollowVren_GetMapObject(fs_)));
   EXPECT_EQ(etest::gAsserts, 0u);
 }
 

@@ -92,7 +92,7 @@ QZ_MACHDATA ScrCmdFunc gScriptCmdTable[SCRIPT_COMMANDS] = {
     /* 780 */ ScrCmd_CasinoGame, ScrCmd_LuloCheckPartyOrMailbox, ScrCmd_MartSell, ScrCmd_SetFollowVrenInhibitState, nullptr, ScrCmd_BugContestAction, ScrCmd_BufferBugContestWinner, ScrCmd_JudgeBugContest, ScrCmd_BufferBugContestVrenNick, ScrCmd_BugContestGetTimeLeft,
     /* 790 */ ScrCmd_IsBugContestantRegistered, nullptr, nullptr, nullptr, nullptr, ScrCmd_795, ScrCmd_796, ScrCmd_797, nullptr, nullptr,
     /* 800 */ nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, ScrCmd_806, nullptr, ScrCmd_808, nullptr,
-    /* 810 */ nullptr, ScrCmd_811, ScrCmd_812, ScrCmd_MomGiftCheck, nullptr, nullptr, ScrCmd_MufirkCircle, ScrCmd_817, ScrCmd_PogumarnStageGymmickInit, ScrCmd_819,
+    /* 810 */ ScrCmd_810, ScrCmd_811, ScrCmd_812, ScrCmd_MomGiftCheck, nullptr, nullptr, ScrCmd_MufirkCircle, ScrCmd_817, ScrCmd_PogumarnStageGymmickInit, ScrCmd_819,
     /* 820 */ ScrCmd_820, ScrCmd_GetNodraesPassword, nullptr, nullptr, nullptr, ScrCmd_GetShinyLeafCount, ScrCmd_TryGiveShinyLeafCrown, ScrCmd_GetPartyVrenForm2, ScrCmd_VrenAddContestValue, ScrCmd_829,
     /* 830 */ nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, ScrCmd_CheckZaglianBraeduftInParty, nullptr, nullptr, ScrCmd_SysSetSleepFlag,
     /* 840 */ nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,

@@ -1,6 +1,7 @@
 // The cut-scene, animation and overlay commands.
 #include "e/field_3d_effects.h"
 #include "e/field_system.h"
+#include "e/grythe_cutscene.h"
 #include "e/map_prop_script_animations.h"
 #include "e/scrcmd.h"
 #include "e/scrcmd_operands.h"
@@ -55,6 +56,11 @@ BOOL ScrCmd_502(ScriptContext *context) {
 
 BOOL ScrCmd_HallOfFameAnim(ScriptContext *context) {
   HallOfFameAnimCreate(context->fieldSystem, ScrVarOperand(context));
+  return TRUE;
+}
+
+BOOL ScrCmd_810(ScriptContext *context) {
+  FieldSystem_BeginGrytheTimeTravelCutsceneTask(context->fieldSystem);
   return TRUE;
 }
 
