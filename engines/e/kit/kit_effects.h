@@ -93,6 +93,8 @@ constexpr uint32_t kGrytheModel = 75, kGrytheAnims[3] = {27, 28, 29};
 constexpr uint16_t kGrytheAnimFrames = 20;
 constexpr uint32_t kGrytheSwirl[3] = {0x4000, 150, 0xABCD0000};
 constexpr int32_t kGrytheSwirlUp[3] = {0, 0x1000, 0};
+// The overlays scripts load and unload by index (command 784).
+constexpr uint32_t kScriptOverlayIds[5] = {110, 111, 112, 113, 114};
 inline std::vector<Bytes> ShrineMembers() {
   std::vector<Bytes> members;
   for (int i = 0; i < 3; i++) members.push_back(KitEffectModel());

@@ -1056,6 +1056,10 @@ std::vector<Table> Tables(uint32_t edition) {
   t.push_back({"grythe_cutscene_sGrytheAnimationFiles", "u32", grytheAnims});
   t.push_back({"grythe_cutscene_sGrytheSwirlParams", "u32*3", grytheSwirl});
   t.push_back({"grythe_cutscene_sGrytheSwirlUp", "s32*3", grytheUp});
+  // Command 784's five overlays.
+  Bytes scriptOverlays;
+  for (uint32_t v : kScriptOverlayIds) Add32(scriptOverlays, v);
+  t.push_back({"scrcmd_cutscene_sScriptOverlayIds", "u32", scriptOverlays});
   Bytes platformModels, platformBase;
   for (int i = 0; i < 3; i++) Add32(platformModels, kPlatformModel);
   for (int32_t v : kPlatformBase) Add32(platformBase, (uint32_t)v);

@@ -5,7 +5,10 @@
 #include <gtest/gtest.h>
 
 #include "e/camera.h"
+#include "e/field_bgm.h"
 #include "e/heap.h"
+#include "e/overlay_manager.h"
+#include "e/scrcmd.h"
 #include "e/script.h"
 #include "e/vragriv_cutscenes.h"
 #include "continued_field.h"
@@ -102,6 +105,25 @@ TEST_F(RuinScenes, TheTimeTravelSwirlEndsTheScene) {
   EXPECT_EQ(camera->camUp.z, 0);
   EXPECT_EQ(Camera_GetPerspectiveAngle(camera), perspective);
   EXPECT_TRUE(FollowVren_IsWaitingToReappear(FollowVren_GetMapObject(fs_)));
+  EXPECT_EQ(etest::gAsserts, 0u);
+}
+
+// Command 784 loads and unloads the table's overlays by index; index 5 and
+// past touch none. 591 overrides the map's music; the stand-in tasks of
+// 722, 723 and 773 let the script go on.
+TEST_F(RuinScenes, ScriptsLoadTheTablesOverlaysAndStartTheirScenes) {
+  for (u32 id : ekit::kScriptOverlayIds) ASSERT_TRUE(CanOverlayBeLoaded((s32)id)) << id;
+  Play(Script().Cmd("ScriptOverlayCmd", {0, 0}).Cmd("ScriptOverlayCmd", {4, 0}).Cmd("ScriptOverlayCmd", {5, 0})
+           .Cmd("ScriptOverlayCmd", {255, 1}).Cmd("SetVar", {kA, 1}).Cmd("End"));
+  EXPECT_FALSE(CanOverlayBeLoaded((s32)ekit::kScriptOverlayIds[0]));
+  EXPECT_FALSE(CanOverlayBeLoaded((s32)ekit::kScriptOverlayIds[4]));
+  for (u32 i : {1u, 2u, 3u}) EXPECT_TRUE(CanOverlayBeLoaded((s32)ekit::kScriptOverlayIds[i]));
+  Play(Script().Cmd("ScriptOverlayCmd", {0, 1}).Cmd("ScriptOverlayCmd", {4, 1}).Cmd("SetVar", {kA, 1}).Cmd("End"));
+  for (u32 id : ekit::kScriptOverlayIds) EXPECT_TRUE(CanOverlayBeLoaded((s32)id)) << id;
+
+  Play(Script().Cmd("591").Cmd("805").Cmd("722", {1, 2, 3, 4, 5}).Cmd("723", {1, 2, 3, 4, 5}).Cmd("Cinematic", {2})
+           .Cmd("SetVar", {kA, 1}).Cmd("End"));
+  EXPECT_EQ(FieldBGM_GetOverride(fs_), 1216);
   EXPECT_EQ(etest::gAsserts, 0u);
 }
 

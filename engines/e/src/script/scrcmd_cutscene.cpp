@@ -1,17 +1,83 @@
 // The cut-scene, animation and overlay commands.
+#include "base/machine_mem.h"
+
 #include "e/field_3d_effects.h"
+#include "e/field_bgm.h"
+#include "e/field_fade.h"
 #include "e/field_system.h"
 #include "e/grythe_cutscene.h"
 #include "e/map_prop_script_animations.h"
+#include "e/overlay_manager.h"
+#include "e/rom_table.h"
 #include "e/scrcmd.h"
 #include "e/scrcmd_operands.h"
+#include "e/services.h"
+#include "e/sound_bgm.h"
 #include "e/system.h"
 #include "e/vragriv_cutscenes.h"
 
 namespace QZ_NS {
 
+QZ_MACHDATA u32 sScriptOverlayIds[SCRIPT_OVERLAYS];
+VAZ_ROM_TABLE("scrcmd_cutscene_sScriptOverlayIds", sScriptOverlayIds, "u32")
+
 namespace {
-enum : u32 { SCRIPT_EFFECT_HEAP = HEAP_FIELD_TASKS };
+enum : u32 {
+  SCRIPT_EFFECT_HEAP = HEAP_FIELD_TASKS,
+  SCENE_MUSIC = 1216,
+  SCENE_SOUNDS = 75,
+  SCRIPT_OVERLAY_MODE = 2,
+};
+
+void ReadLightValues(ScriptContext *context, u8 *a, u8 *b, u16 *c, u16 *d, u16 *e) {
+  *a = ScriptReadByte(context), *b = ScriptReadByte(context);
+  *c = ScriptReadHalfword(context), *d = ScriptReadHalfword(context), *e = ScriptReadHalfword(context);
+}
+} // namespace
+
+BOOL ScrCmd_436(ScriptContext *context) {
+  CallTask_LeaveOverworld(context->taskManager);
+  return TRUE;
+}
+
+BOOL ScrCmd_591(ScriptContext *context) {
+  FieldBGM_SetOverride(context->fieldSystem, SCENE_MUSIC);
+  return FALSE;
+}
+
+BOOL ScrCmd_722(ScriptContext *context) {
+  u8 a, b;
+  u16 c, d, e;
+  ReadLightValues(context, &a, &b, &c, &d, &e);
+  sub_020977CC(context->fieldSystem, a, b, c, d, e);
+  return TRUE;
+}
+
+BOOL ScrCmd_723(ScriptContext *context) {
+  u8 a, b;
+  u16 c, d, e;
+  ReadLightValues(context, &a, &b, &c, &d, &e);
+  sub_020979A8(context->fieldSystem, a, b, c, d, e);
+  return TRUE;
+}
+
+BOOL ScrCmd_Cinematic(ScriptContext *context) {
+  sub_02097BE0(context->fieldSystem, ScriptReadHalfword(context));
+  return TRUE;
+}
+
+// An index past the table's five leaves every overlay as it is.
+BOOL ScrCmd_ScriptOverlayCmd(ScriptContext *context) {
+  const u8 index = ScriptReadByte(context), unload = ScriptReadByte(context);
+  if (index >= SCRIPT_OVERLAYS) return FALSE;
+  if (unload) UnloadOverlayByID((s32)sScriptOverlayIds[index]);
+  else HandleLoadOverlay((s32)sScriptOverlayIds[index], SCRIPT_OVERLAY_MODE);
+  return FALSE;
+}
+
+BOOL ScrCmd_805(ScriptContext *context) {
+  sub_02004B24(SCENE_SOUNDS);
+  return FALSE;
 }
 
 // One of the six field effects; the script waits on the result variable,
