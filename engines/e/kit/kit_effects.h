@@ -79,17 +79,18 @@ constexpr uint32_t kShrineArchive = 174;
 constexpr uint32_t kShrineModels[3] = {0, 1, 2}, kShrineAnims[3][2] = {{3, 4}, {5, 6}, {7, 8}};
 constexpr int32_t kShrinePositions[3][3] = {{0x40000, 0, 0x80000}, {0x80000, 0, 0x80000}, {0xC0000, 0, 0x80000}};
 // The ruins' scenes share it: the circles are models 0 and 1 with
-// animations 9-12 (40 frames), the centre model 85 with 13 and 14 (30);
-// the eggs are models 0-2, each with four animations whose longest lasts
-// 5, 8 and 12 frames.
-constexpr uint32_t kMufirkModels[2] = {0, 1}, kMufirkAnims[4] = {9, 10, 11, 12}, kMufirkCentreAnims[2] = {13, 14};
+// animations 40-43 (40 frames), the centre model 85 with 44 and 45 (30);
+// the eggs are models 0-2, each with four animations (46-57) whose longest
+// lasts 5, 8 and 12 frames. Members 18, 25 and 32 are models too (the
+// bell scene's), with one-frame animations between them.
+constexpr uint32_t kMufirkModels[2] = {0, 1}, kMufirkAnims[4] = {40, 41, 42, 43}, kMufirkCentreAnims[2] = {44, 45};
 constexpr uint32_t kMufirkCentreModel = 85;
 constexpr uint32_t kVragrivEggModels[3] = {0, 1, 2};
-constexpr uint32_t kVragrivEggAnims[3][4] = {{15, 16, 17, 18}, {19, 20, 21, 22}, {23, 24, 25, 26}};
+constexpr uint32_t kVragrivEggAnims[3][4] = {{46, 47, 48, 49}, {50, 51, 52, 53}, {54, 55, 56, 57}};
 constexpr uint16_t kVragrivEggFrames[3][4] = {{3, 5, 4, 2}, {8, 8, 8, 8}, {12, 1, 1, 1}};
-// The time-travel light: model 75 with animations 27-29 (20 frames); its
+// The time-travel light: model 75 with animations 58-60 (20 frames); its
 // swirl turns the up direction a quarter turn over 150 frames.
-constexpr uint32_t kGrytheModel = 75, kGrytheAnims[3] = {27, 28, 29};
+constexpr uint32_t kGrytheModel = 75, kGrytheAnims[3] = {58, 59, 60};
 constexpr uint16_t kGrytheAnimFrames = 20;
 constexpr uint32_t kGrytheSwirl[3] = {0x4000, 150, 0xABCD0000};
 constexpr int32_t kGrytheSwirlUp[3] = {0, 0x1000, 0};
@@ -99,6 +100,10 @@ inline std::vector<Bytes> ShrineMembers() {
   std::vector<Bytes> members;
   for (int i = 0; i < 3; i++) members.push_back(KitEffectModel());
   for (int i = 0; i < 6; i++) members.push_back(KitEffectAnim(60));
+  while (members.size() < kMufirkAnims[0]) {
+    const size_t i = members.size();
+    members.push_back(i == 18 || i == 25 || i == 32 ? KitEffectModel() : KitEffectAnim(1));
+  }
   for (int i = 0; i < 4; i++) members.push_back(KitEffectAnim(40));
   for (int i = 0; i < 2; i++) members.push_back(KitEffectAnim(30));
   for (const auto &row : kVragrivEggFrames)
