@@ -29,9 +29,12 @@ enum : u32 {
   SCRIPT_OVERLAY_MODE = 2,
 };
 
-void ReadLightValues(ScriptContext *context, u8 *a, u8 *b, u16 *c, u16 *d, u16 *e) {
-  *a = ScriptReadByte(context), *b = ScriptReadByte(context);
-  *c = ScriptReadHalfword(context), *d = ScriptReadHalfword(context), *e = ScriptReadHalfword(context);
+// 722 and 723 read the same five values for their transitions.
+BOOL StartLightTransition(ScriptContext *context, void (*start)(FieldSystem *, u8, u8, u16, u16, u16)) {
+  const u8 a = ScriptReadByte(context), b = ScriptReadByte(context);
+  const u16 c = ScriptReadHalfword(context), d = ScriptReadHalfword(context), e = ScriptReadHalfword(context);
+  start(context->fieldSystem, a, b, c, d, e);
+  return TRUE;
 }
 } // namespace
 
@@ -45,21 +48,8 @@ BOOL ScrCmd_591(ScriptContext *context) {
   return FALSE;
 }
 
-BOOL ScrCmd_722(ScriptContext *context) {
-  u8 a, b;
-  u16 c, d, e;
-  ReadLightValues(context, &a, &b, &c, &d, &e);
-  sub_020977CC(context->fieldSystem, a, b, c, d, e);
-  return TRUE;
-}
-
-BOOL ScrCmd_723(ScriptContext *context) {
-  u8 a, b;
-  u16 c, d, e;
-  ReadLightValues(context, &a, &b, &c, &d, &e);
-  sub_020979A8(context->fieldSystem, a, b, c, d, e);
-  return TRUE;
-}
+BOOL ScrCmd_722(ScriptContext *context) { return StartLightTransition(context, sub_020977CC); }
+BOOL ScrCmd_723(ScriptContext *context) { return StartLightTransition(context, sub_020979A8); }
 
 BOOL ScrCmd_Cinematic(ScriptContext *context) {
   sub_02097BE0(context->fieldSystem, ScriptReadHalfword(context));
