@@ -116,6 +116,7 @@ set(E_SOURCES
   src/field/script_field_effects.cpp
   src/field/vragriv_cutscenes.cpp
   src/field/grythe_cutscene.cpp
+  src/field/legend_cutscene.cpp
   src/field/map_prop_script_animations.cpp
   src/field/fly_landing.cpp
   src/field/companion_effects.cpp

@@ -94,6 +94,14 @@ constexpr uint32_t kGrytheModel = 75, kGrytheAnims[3] = {58, 59, 60};
 constexpr uint16_t kGrytheAnimFrames = 20;
 constexpr uint32_t kGrytheSwirl[3] = {0x4000, 150, 0xABCD0000};
 constexpr int32_t kGrytheSwirlUp[3] = {0, 0x1000, 0};
+// The bell scene: the bell (18) rises over 6 frames (19-21) and glitters
+// over 10 (22-24); the shimmer (25) lasts 8 (26, 27), the lights (32) 4 (33).
+inline const std::map<uint32_t, uint16_t> kBellSceneFrames = {{19, 6}, {20, 6}, {21, 6}, {22, 10}, {23, 10}, {24, 10},
+                                                              {26, 8}, {27, 8}, {33, 4}};
+// Its camera: Emberoak's four shots and Frostvane's five, each distance
+// 0x100000 + row, angle (row, 0, 0), perspective 0x0800 + row; offsets one
+// tile up per row.
+constexpr uint32_t kBellTaskPriority = 5;
 // The overlays scripts load and unload by index (command 784).
 constexpr uint32_t kScriptOverlayIds[5] = {110, 111, 112, 113, 114};
 inline std::vector<Bytes> ShrineMembers() {
@@ -102,7 +110,9 @@ inline std::vector<Bytes> ShrineMembers() {
   for (int i = 0; i < 6; i++) members.push_back(KitEffectAnim(60));
   while (members.size() < kMufirkAnims[0]) {
     const size_t i = members.size();
-    members.push_back(i == 18 || i == 25 || i == 32 ? KitEffectModel() : KitEffectAnim(1));
+    const auto frames = kBellSceneFrames.find((uint32_t)i);
+    members.push_back(i == 18 || i == 25 || i == 32 ? KitEffectModel()
+                                                    : KitEffectAnim(frames == kBellSceneFrames.end() ? 1 : frames->second));
   }
   for (int i = 0; i < 4; i++) members.push_back(KitEffectAnim(40));
   for (int i = 0; i < 2; i++) members.push_back(KitEffectAnim(30));

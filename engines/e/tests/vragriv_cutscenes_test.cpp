@@ -6,7 +6,10 @@
 
 #include "e/camera.h"
 #include "e/field_bgm.h"
+#include "e/field_3d_object_task.h"
 #include "e/heap.h"
+#include "e/legend_cutscene.h"
+#include "e/port.h"
 #include "e/overlay_manager.h"
 #include "e/scrcmd.h"
 #include "e/script.h"
@@ -38,7 +41,7 @@ class RuinScenes : public etest::ContinuedField {
   }
   // Passes from the script's start until the command after the scene has
   // run; the two heaps the scene uses come back whole.
-  u32 Play(const Script &scene) {
+  u32 Play(const Script &scene, bool heapsBack = true) {
     std::vector<romfix::Bytes> members(ekit::kHiddenItemScriptBank + 1);
     members[0] = romfix::Bytes(12, ekit::kScriptHeaderByte);
     members[ekit::kMapAScriptBank] = romfix::ScriptFile(std::vector<Script>{scene});
@@ -53,7 +56,9 @@ class RuinScenes : public etest::ContinuedField {
       if (free4 - HeapExp_FndGetTotalFreeSize(4) > loaded_) loaded_ = free4 - HeapExp_FndGetTotalFreeSize(4);
     }
     EXPECT_TRUE(etest::UntilFieldIdle(20));
-    EXPECT_EQ(HeapExp_FndGetTotalFreeSize(4), free4);
+    if (heapsBack) {
+      EXPECT_EQ(HeapExp_FndGetTotalFreeSize(4), free4);
+    }
     EXPECT_EQ(HeapExp_FndGetTotalFreeSize(11), free11);
     return passes;
   }
@@ -125,6 +130,49 @@ TEST_F(RuinScenes, ScriptsLoadTheTablesOverlaysAndStartTheirScenes) {
            .Cmd("SetVar", {kA, 1}).Cmd("End"));
   EXPECT_EQ(FieldBGM_GetOverride(fs_), 1216);
   EXPECT_EQ(etest::gAsserts, 0u);
+}
+
+// The bell: a shimmer asked for while it still rises waits (with the
+// assertion) for the glitter, plays its 8 frames and the bell glitters
+// again; a second shimmer starts at once. The shots put the camera on the
+// edition's rows; pan 1 lasts the edition's frames and its wait returns
+// only after them. The end frees the record and its camera mover.
+TEST_F(RuinScenes, TheBellRisesShimmersAndTheCameraFollowsItsShots) {
+  const u32 free4 = HeapExp_FndGetTotalFreeSize(4);
+  auto bellState = [this] {
+    auto *w = static_cast<LegendCutsceneWork *>(fs_->mapData->legendCutscene);
+    return w && w->bellTask ? *static_cast<u8 *>(Field3dObjectTask_GetData(w->bellTask)) : (u8)0xFF;
+  };
+  Play(Script().Cmd("LegendCutsceneClearBellAnimBegin").Cmd("LegendCutsceneClearBellRiseFromBag")
+           .Cmd("LegendCutsceneClearBellShimmer", {0}).Cmd("SetVar", {kA, 1}).Cmd("End"),
+       false);
+  EXPECT_EQ(etest::gAsserts, 1u) << "the early shimmer";
+  u32 passes = 0;
+  while (bellState() != BELL_GLITTER && passes < 100) MainLoopPass(), passes++;
+  EXPECT_EQ(bellState(), BELL_GLITTER) << "back to glittering after the shimmer";
+  EXPECT_GE(passes, 7u);
+  Play(Script().Cmd("LegendCutsceneClearBellShimmer", {1}).Cmd("SetVar", {kA, 1}).Cmd("End"));
+  EXPECT_EQ(etest::gAsserts, 1u) << "a shimmer while glittering starts at once";
+
+  auto *camera = static_cast<Camera *>(fs_->camera);
+  const bool frostvane = gGameVersion == EDITION_FROSTVANE;
+  const LegendCameraShot *shots = frostvane ? sCameraParam_Frostvane : sCameraParam_Emberoak;
+  Play(Script().Cmd("LegendCutsceneMoveCameraTo", {1}).Cmd("SetVar", {kA, 1}).Cmd("End"));
+  EXPECT_EQ(Camera_GetDistance(camera), shots[1].distance);
+  EXPECT_EQ(Camera_GetPerspectiveAngle(camera), shots[1].perspectiveAngle);
+  EXPECT_EQ(Camera_GetPerspectiveClippingPlaneFar(camera), 6963200);
+  const u32 pan = Play(Script().Cmd("LegendCutscenePanCameraTo", {1}).Cmd("LegendCutsceneWaitCameraPan")
+                           .Cmd("SetVar", {kA, 1}).Cmd("End"));
+  const u32 frames = frostvane ? 200 : 20;
+  EXPECT_GE(pan, frames);
+  EXPECT_LE(pan, frames + 4);
+  EXPECT_EQ(Camera_GetPerspectiveAngle(camera), shots[3].perspectiveAngle);
+  EXPECT_EQ(Camera_GetDistance(camera), shots[3].distance);
+
+  Play(Script().Cmd("LegendCutsceneClearBellAnimEnd").Cmd("SetVar", {kA, 1}).Cmd("End"), false);
+  EXPECT_EQ(fs_->mapData->legendCutscene, nullptr);
+  EXPECT_EQ(etest::gAsserts, 1u);
+  EXPECT_LT(HeapExp_FndGetTotalFreeSize(4), free4) << "the bell's task lives on with the field map";
 }
 
 } // namespace e_vragriv_cutscenes_test

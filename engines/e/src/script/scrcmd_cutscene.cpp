@@ -6,6 +6,7 @@
 #include "e/field_fade.h"
 #include "e/field_system.h"
 #include "e/grythe_cutscene.h"
+#include "e/legend_cutscene.h"
 #include "e/map_prop_script_animations.h"
 #include "e/overlay_manager.h"
 #include "e/rom_table.h"
@@ -112,6 +113,41 @@ BOOL ScrCmd_502(ScriptContext *context) {
 
 BOOL ScrCmd_HallOfFameAnim(ScriptContext *context) {
   HallOfFameAnimCreate(context->fieldSystem, ScrVarOperand(context));
+  return TRUE;
+}
+
+// The bell scene's steps; the shimmer, the prop's animation and the wait
+// for a pan yield for their sub-tasks.
+BOOL ScrCmd_LegendCutsceneClearBellAnimBegin(ScriptContext *context) {
+  LegendCutscene_BeginClearBellAnim(context->fieldSystem);
+  return FALSE;
+}
+BOOL ScrCmd_LegendCutsceneClearBellAnimEnd(ScriptContext *context) {
+  LegendCutscene_EndClearBellAnim(context->fieldSystem);
+  return FALSE;
+}
+BOOL ScrCmd_LegendCutsceneClearBellRiseFromBag(ScriptContext *context) {
+  LegendCutscene_ClearBellRiseFromBag(context->fieldSystem);
+  return FALSE;
+}
+BOOL ScrCmd_LegendCutsceneClearBellShimmer(ScriptContext *context) {
+  LegendCutscene_ClearBellShimmer(context->fieldSystem, (u8)ScriptReadHalfword(context));
+  return TRUE;
+}
+BOOL ScrCmd_760(ScriptContext *context) {
+  LegendCutscene_PlayPropAnimation(context->fieldSystem);
+  return TRUE;
+}
+BOOL ScrCmd_LegendCutsceneMoveCameraTo(ScriptContext *context) {
+  LegendCutscene_MoveCamera(context->fieldSystem, ScriptReadHalfword(context));
+  return FALSE;
+}
+BOOL ScrCmd_LegendCutscenePanCameraTo(ScriptContext *context) {
+  LegendCutscene_StartPanCameraTo(context->fieldSystem, ScriptReadHalfword(context));
+  return FALSE;
+}
+BOOL ScrCmd_LegendCutsceneWaitCameraPan(ScriptContext *context) {
+  LegendCutscene_WaitCameraPan(context->fieldSystem);
   return TRUE;
 }
 
