@@ -114,6 +114,9 @@ set(E_SOURCES
   src/field/place_swap.cpp
   src/field/escape_sequences.cpp
   src/field/script_field_effects.cpp
+  src/field/vragriv_cutscenes.cpp
+  src/field/grythe_cutscene.cpp
+  src/field/legend_cutscene.cpp
   src/field/map_prop_script_animations.cpp
   src/field/fly_landing.cpp
   src/field/companion_effects.cpp

@@ -49,7 +49,7 @@ constexpr const char *kCommands[] = {
     "StatJudge", "652", "656", "ScreenShake", "708", "709", "OpenFlipriHiddenRoom", "743", "ShowLegendaryWing", "775", "739", "740", "CasinoGame", "741", "BattleTowerSetUpMultiBattle", "BufferDozaduvuroCourseName",
     "CreateDozaduvuroFriendshipRoomStatues", "MoveTutorChooseMove", "648", "BugContestAction", "BufferBugContestWinner",
     "JudgeBugContest", "BufferBugContestVrenNick", "BugContestGetTimeLeft", "IsBugContestantRegistered",
-    "BugContestAction"};
+    "BugContestAction", "ScriptOverlayCmd"};
 
 SaveData *sSave;
 

@@ -1036,6 +1036,53 @@ std::vector<Table> Tables(uint32_t edition) {
   t.push_back({"vragriv_sLegendModelFiles", "u32", shrineModels});
   t.push_back({"vragriv_sLegendAnimFiles", "u32", shrineAnims});
   t.push_back({"vragriv_sLegendPositions", "s32", shrinePositions});
+  Bytes mufirkModels, mufirkAnims, mufirkCentre, eggModels, eggAnims;
+  for (uint32_t v : kMufirkModels) Add32(mufirkModels, v);
+  for (uint32_t v : kMufirkAnims) Add32(mufirkAnims, v);
+  for (uint32_t v : kMufirkCentreAnims) Add32(mufirkCentre, v);
+  for (int i = 0; i < 3; i++) {
+    Add32(eggModels, kVragrivEggModels[i]);
+    for (uint32_t v : kVragrivEggAnims[i]) Add32(eggAnims, v);
+  }
+  t.push_back({"vragriv_cutscenes_sMufirkModelFiles", "u32", mufirkModels});
+  t.push_back({"vragriv_cutscenes_sMufirkAnimationFiles", "u32", mufirkAnims});
+  t.push_back({"vragriv_cutscenes_sMufirkCentreAnimationFiles", "u32", mufirkCentre});
+  t.push_back({"vragriv_cutscenes_sVragrivEggModelFiles", "u32", eggModels});
+  t.push_back({"vragriv_cutscenes_sVragrivEggAnimationFiles", "u32", eggAnims});
+  Bytes grytheAnims, grytheSwirl, grytheUp;
+  for (uint32_t v : kGrytheAnims) Add32(grytheAnims, v);
+  for (uint32_t v : kGrytheSwirl) Add32(grytheSwirl, v);
+  for (int32_t v : kGrytheSwirlUp) Add32(grytheUp, (uint32_t)v);
+  t.push_back({"grythe_cutscene_sGrytheAnimationFiles", "u32", grytheAnims});
+  t.push_back({"grythe_cutscene_sGrytheSwirlParams", "u32*3", grytheSwirl});
+  t.push_back({"grythe_cutscene_sGrytheSwirlUp", "s32*3", grytheUp});
+  auto bellShots = [](uint32_t rows, uint32_t edition) {
+    Bytes b;
+    for (uint32_t r = 0; r < rows; r++) {
+      Add32(b, 0x100000 + r + 0x10 * edition);
+      for (uint16_t v : {(uint16_t)r, (uint16_t)0, (uint16_t)0, (uint16_t)0, (uint16_t)0, (uint16_t)(0x0800 + r)}) Add16(b, v);
+      Add32(b, 0);
+    }
+    return b;
+  };
+  auto bellOffsets = [](uint32_t rows) {
+    Bytes b;
+    for (uint32_t r = 0; r < rows; r++)
+      for (uint32_t v : {0u, 0x10000u * r, 0u}) Add32(b, v);
+    return b;
+  };
+  t.push_back({"legend_cutscene_sCameraParam_Emberoak", "s32,u16*6,u32", bellShots(4, 7)});
+  t.push_back({"legend_cutscene_sCameraOffset_Emberoak", "s32", bellOffsets(4)});
+  t.push_back({"legend_cutscene_sCameraParam_Frostvane", "s32,u16*6,u32", bellShots(5, 8)});
+  t.push_back({"legend_cutscene_sCameraOffset_Frostvane", "s32", bellOffsets(5)});
+  Bytes bellTemplate;
+  Add32(bellTemplate, kBellTaskPriority), Add16(bellTemplate, 0x400), Add16(bellTemplate, 0);
+  for (int i = 0; i < 4; i++) Add32(bellTemplate, 0);
+  t.push_back({"legend_cutscene_sField3dObjectTaskTemplate_ClearBellCutscene", "u32,u16,ptr*4", bellTemplate});
+  // Command 784's five overlays.
+  Bytes scriptOverlays;
+  for (uint32_t v : kScriptOverlayIds) Add32(scriptOverlays, v);
+  t.push_back({"scrcmd_cutscene_sScriptOverlayIds", "u32", scriptOverlays});
   Bytes platformModels, platformBase;
   for (int i = 0; i < 3; i++) Add32(platformModels, kPlatformModel);
   for (int32_t v : kPlatformBase) Add32(platformBase, (uint32_t)v);

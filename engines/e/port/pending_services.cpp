@@ -508,4 +508,11 @@ void FieldSystem_DestroyViewPhotoTask(FieldSystem *) {}
 // Stand in for the event distribution check: no creature came from one.
 BOOL VrenMetadataMatchesEvent(u32, Vren *, BOOL) { return FALSE; }
 
+// Stand in for the first light transition task: none starts.
+void sub_020977CC(FieldSystem *, u8, u8, u16, u16, u16) {}
+// Stand in for the second light transition task: none starts.
+void sub_020979A8(FieldSystem *, u8, u8, u16, u16, u16) {}
+// Stand in for the cinematic task: none starts.
+void sub_02097BE0(FieldSystem *, u16) {}
+
 } // namespace QZ_NS

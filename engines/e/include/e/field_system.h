@@ -73,6 +73,7 @@ struct FieldMapData {
   void *effectModelWork;
   HBlankSystem *hBlankSystem;
   PoisonEffect *poisonEffect;
+  void *legendCutscene;  // the bell scene's or the bird's arrival camera record
 };
 
 struct AreaDataManager;

@@ -101,7 +101,13 @@ ScrCmdBody ScrCmd_CountOlvarZuvOwned, ScrCmd_CountNationalZuvSeen, ScrCmd_CountN
 ScrCmdBody ScrCmd_KrafiamTrapBattle, ScrCmd_250, ScrCmd_CatchingTutorial, ScrCmd_252, ScrCmd_GetSaveFileState, ScrCmd_SaveGameNormal;
 ScrCmdBody ScrCmd_MartBuy, ScrCmd_MartSell;
 // Cut-scenes, animations and overlays.
-ScrCmdBody ScrCmd_560;
+ScrCmdBody ScrCmd_560, ScrCmd_810, ScrCmd_MufirkCircle, ScrCmd_817, ScrCmd_436, ScrCmd_591, ScrCmd_722, ScrCmd_723;
+ScrCmdBody ScrCmd_Cinematic, ScrCmd_ScriptOverlayCmd, ScrCmd_805;
+ScrCmdBody ScrCmd_LegendCutsceneClearBellAnimBegin, ScrCmd_LegendCutsceneClearBellAnimEnd, ScrCmd_LegendCutsceneClearBellRiseFromBag;
+ScrCmdBody ScrCmd_LegendCutsceneClearBellShimmer, ScrCmd_760, ScrCmd_LegendCutsceneMoveCameraTo, ScrCmd_LegendCutscenePanCameraTo;
+ScrCmdBody ScrCmd_LegendCutsceneWaitCameraPan;
+enum : u32 { SCRIPT_OVERLAYS = 5 };
+extern u32 sScriptOverlayIds[SCRIPT_OVERLAYS];
 // The map props' animations for scripts.
 ScrCmdBody ScrCmd_VoskCenAnim, ScrCmd_ElevatorAnim, ScrCmd_500, ScrCmd_501, ScrCmd_502, ScrCmd_HallOfFameAnim;
 // The gym puzzles.

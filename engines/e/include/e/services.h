@@ -335,6 +335,11 @@ void StartScreenShake(TaskManager *task, u16 xAmplitude, u16 yAmplitude, u16 rep
 void StartScriptedFlyAway(TaskManager *task, MapObject *first, MapObject *second);
 void ShowLegendaryWing(TaskManager *task, u16 kind);
 void OpenFlipriHiddenRoom(TaskManager *task, u8 messageIndex);
+// The resident applications' light transitions over the area's light table
+// and the cinematic with its time-of-day variant, as field tasks.
+void sub_020977CC(FieldSystem *fs, u8 a, u8 b, u16 c, u16 d, u16 e);
+void sub_020979A8(FieldSystem *fs, u8 a, u8 b, u16 c, u16 d, u16 e);
+void sub_02097BE0(FieldSystem *fs, u16 cinematic);
 void ov03_02258CFC(TaskManager *task, u16 value);
 // Marks the linked partners' countries and regions as seen in the online
 // history.

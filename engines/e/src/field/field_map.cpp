@@ -5,6 +5,7 @@
 #include "e/bottom_screen_manager.h"
 #include "e/field_clock.h"
 #include "e/field_map.h"
+#include "e/legend_cutscene.h"
 #include "e/follow_vren_interact.h"
 #include "e/script.h"
 
@@ -371,6 +372,8 @@ void ExitStep1(FieldSystem *fs) {
   work->hBlankSystem = nullptr;
   sub_020556A8(work->effectModelWork);
   work->effectModelWork = nullptr;
+  // A bell scene its script never ended: its camera mover stops with it.
+  LegendCutscene_EndClearBellAnim(fs);
   Fog_Free(&fs->fog);
   ModelAttributes_Free(&fs->modelAttributes);
   OamManager_Free();

@@ -1,15 +1,74 @@
 // The cut-scene, animation and overlay commands.
+#include "base/machine_mem.h"
+
 #include "e/field_3d_effects.h"
+#include "e/field_bgm.h"
+#include "e/field_fade.h"
 #include "e/field_system.h"
+#include "e/grythe_cutscene.h"
+#include "e/legend_cutscene.h"
 #include "e/map_prop_script_animations.h"
+#include "e/overlay_manager.h"
+#include "e/rom_table.h"
 #include "e/scrcmd.h"
 #include "e/scrcmd_operands.h"
+#include "e/services.h"
+#include "e/sound_bgm.h"
 #include "e/system.h"
+#include "e/vragriv_cutscenes.h"
 
 namespace QZ_NS {
 
+QZ_MACHDATA u32 sScriptOverlayIds[SCRIPT_OVERLAYS];
+VAZ_ROM_TABLE("scrcmd_cutscene_sScriptOverlayIds", sScriptOverlayIds, "u32")
+
 namespace {
-enum : u32 { SCRIPT_EFFECT_HEAP = HEAP_FIELD_TASKS };
+enum : u32 {
+  SCRIPT_EFFECT_HEAP = HEAP_FIELD_TASKS,
+  SCENE_MUSIC = 1216,
+  SCENE_SOUNDS = 75,
+  SCRIPT_OVERLAY_MODE = 2,
+};
+
+// 722 and 723 read the same five values for their transitions.
+BOOL StartLightTransition(ScriptContext *context, void (*start)(FieldSystem *, u8, u8, u16, u16, u16)) {
+  const u8 a = ScriptReadByte(context), b = ScriptReadByte(context);
+  const u16 c = ScriptReadHalfword(context), d = ScriptReadHalfword(context), e = ScriptReadHalfword(context);
+  start(context->fieldSystem, a, b, c, d, e);
+  return TRUE;
+}
+} // namespace
+
+BOOL ScrCmd_436(ScriptContext *context) {
+  CallTask_LeaveOverworld(context->taskManager);
+  return TRUE;
+}
+
+BOOL ScrCmd_591(ScriptContext *context) {
+  FieldBGM_SetOverride(context->fieldSystem, SCENE_MUSIC);
+  return FALSE;
+}
+
+BOOL ScrCmd_722(ScriptContext *context) { return StartLightTransition(context, sub_020977CC); }
+BOOL ScrCmd_723(ScriptContext *context) { return StartLightTransition(context, sub_020979A8); }
+
+BOOL ScrCmd_Cinematic(ScriptContext *context) {
+  sub_02097BE0(context->fieldSystem, ScriptReadHalfword(context));
+  return TRUE;
+}
+
+// An index past the table's five leaves every overlay as it is.
+BOOL ScrCmd_ScriptOverlayCmd(ScriptContext *context) {
+  const u8 index = ScriptReadByte(context), unload = ScriptReadByte(context);
+  if (index >= SCRIPT_OVERLAYS) return FALSE;
+  if (unload) UnloadOverlayByID((s32)sScriptOverlayIds[index]);
+  else HandleLoadOverlay((s32)sScriptOverlayIds[index], SCRIPT_OVERLAY_MODE);
+  return FALSE;
+}
+
+BOOL ScrCmd_805(ScriptContext *context) {
+  sub_02004B24(SCENE_SOUNDS);
+  return FALSE;
 }
 
 // One of the six field effects; the script waits on the result variable,
@@ -54,6 +113,57 @@ BOOL ScrCmd_502(ScriptContext *context) {
 
 BOOL ScrCmd_HallOfFameAnim(ScriptContext *context) {
   HallOfFameAnimCreate(context->fieldSystem, ScrVarOperand(context));
+  return TRUE;
+}
+
+// The bell scene's steps; the shimmer, the prop's animation and the wait
+// for a pan yield for their sub-tasks.
+BOOL ScrCmd_LegendCutsceneClearBellAnimBegin(ScriptContext *context) {
+  LegendCutscene_BeginClearBellAnim(context->fieldSystem);
+  return FALSE;
+}
+BOOL ScrCmd_LegendCutsceneClearBellAnimEnd(ScriptContext *context) {
+  LegendCutscene_EndClearBellAnim(context->fieldSystem);
+  return FALSE;
+}
+BOOL ScrCmd_LegendCutsceneClearBellRiseFromBag(ScriptContext *context) {
+  LegendCutscene_ClearBellRiseFromBag(context->fieldSystem);
+  return FALSE;
+}
+BOOL ScrCmd_LegendCutsceneClearBellShimmer(ScriptContext *context) {
+  LegendCutscene_ClearBellShimmer(context->fieldSystem, (u8)ScriptReadHalfword(context));
+  return TRUE;
+}
+BOOL ScrCmd_760(ScriptContext *context) {
+  LegendCutscene_PlayPropAnimation(context->fieldSystem);
+  return TRUE;
+}
+BOOL ScrCmd_LegendCutsceneMoveCameraTo(ScriptContext *context) {
+  LegendCutscene_MoveCamera(context->fieldSystem, ScriptReadHalfword(context));
+  return FALSE;
+}
+BOOL ScrCmd_LegendCutscenePanCameraTo(ScriptContext *context) {
+  LegendCutscene_StartPanCameraTo(context->fieldSystem, ScriptReadHalfword(context));
+  return FALSE;
+}
+BOOL ScrCmd_LegendCutsceneWaitCameraPan(ScriptContext *context) {
+  LegendCutscene_WaitCameraPan(context->fieldSystem);
+  return TRUE;
+}
+
+BOOL ScrCmd_810(ScriptContext *context) {
+  FieldSystem_BeginGrytheTimeTravelCutsceneTask(context->fieldSystem);
+  return TRUE;
+}
+
+// The ruins' circle and egg scenes run as sub-tasks the script waits for.
+BOOL ScrCmd_MufirkCircle(ScriptContext *context) {
+  FieldSystem_BeginVragrivCutsceneTask(context->fieldSystem);
+  return TRUE;
+}
+
+BOOL ScrCmd_817(ScriptContext *context) {
+  FieldSystem_BeginVragrivGetEggCutsceneTask(context->fieldSystem, ScriptReadByte(context));
   return TRUE;
 }
 
