@@ -314,12 +314,12 @@ void AddContestFiles(std::vector<romfix::File> *files, std::vector<Bytes> *messa
 // The acting stage's lower screen (archive 45): tile maps 10-14 (map n
 // all n + 1), palettes 20 and 21, characters 30. Pages: 0 title (map 0), 1
 // blank (map 1), 2 moves (maps 2 and 4), 3 judges (maps 3 and 4, palette
-// 21). Move slot s's button is the pixel rectangle KitActingMoveRect(s)
+// 21). Member 38 holds category c's colours 0x4000 + 16 c + i. Move slot s's button is the pixel rectangle KitActingMoveRect(s)
 // (2 x 2 grid), judge j's KitActingJudgeRect(j) and the back button spans
 // the judge grid's lower row; the move buttons flash rows 4-7, the judges
 // 8-10, back none.
 constexpr uint32_t kKitActingSubArchive = 45, kKitActingSubMaps = 10, kKitActingSubPalettes = 20;
-constexpr uint32_t kKitActingSubChars = 30, kKitActingSubMembers = 40;
+constexpr uint32_t kKitActingSubChars = 30, kKitActingSubCategoryColours = 38, kKitActingSubMembers = 40;
 // A touch rectangle (top, bottom, left, right).
 struct KitRect {
   uint8_t top, bottom, left, right;

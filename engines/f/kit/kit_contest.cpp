@@ -206,6 +206,9 @@ void AddContestFiles(std::vector<romfix::File> *f, std::vector<Bytes> *banks) {
     for (uint16_t i = 0; i < 256; i++) c[i] = (uint16_t)(0x1000 * (n + 1) + i);
     sub[kKitActingSubPalettes + n] = romfix::G2dFile({romfix::G2dPltt(3, c)});
   }
+  std::vector<uint16_t> categories(5 * 16);
+  for (uint16_t i = 0; i < 5 * 16; i++) categories[i] = (uint16_t)(0x4000 + i);
+  sub[kKitActingSubCategoryColours] = romfix::G2dFile({romfix::G2dPltt(3, categories)});
   sub[kKitActingSubChars] = romfix::LzLiterals(romfix::G2dFile({romfix::G2dChar(24, 32, 3, Bytes(0x6000, 0x31))}));
   f->push_back({ArchivePath(kKitActingSubArchive), romfix::Varc(sub)});
 }

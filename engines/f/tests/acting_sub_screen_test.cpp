@@ -178,8 +178,11 @@ TEST_F(ActingSubScreenTest, TouchesChooseAMoveAndAJudgeAndTheButtonAnimates) {
     Frames(3);
     EXPECT_TRUE(ActingSubScreen_IsIdle(screen_)) << j;
   }
+  contest_->category = 2;
   ActingSubScreen_SetPage(screen_, ACTING_SUB_PAGE_TITLE, FALSE, 0);
   EXPECT_EQ(Touch(fkit::KitActingMoveRect(0)), -1) << "the title page has no buttons";
+  for (u32 i : {0u, 15u}) EXPECT_EQ(SubColour(2, i, false), 0x4000 + 2 * 16 + i) << "the category's colours";
+  EXPECT_EQ(SubColour(3, 0, false), 0x1000 + 48) << "the page's own from colour 48";
   EXPECT_EQ(ftest::gAsserts, 0u);
 }
 

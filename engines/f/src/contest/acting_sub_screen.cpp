@@ -91,6 +91,7 @@ enum : u32 {
   SE_CURSOR = 1500,
   SCREEN_MOVES = 2,
   SCREEN_JUDGES = 3,
+  CATEGORY_COLOURS = 38,
   NO_BUTTON = 0xFF,
   KEYS_ANY = PAD_BUTTON_A | PAD_BUTTON_B | PAD_BUTTON_X | PAD_BUTTON_Y | PAD_KEY_UP | PAD_KEY_DOWN | PAD_KEY_LEFT |
              PAD_KEY_RIGHT,
@@ -310,6 +311,17 @@ void EnterMovePage(ActingSubScreen *s) {
   }
 }
 
+// The title page: the contest category's 16 colours at colour 32.
+void EnterTitlePage(ActingSubScreen *s) {
+  u32 category = s->contest->category;
+  if (category >= 5) {
+    std::fprintf(stderr, "acting stage: category %u read as 0\n", category);
+    category = 0;
+  }
+  PaletteData_LoadBufferFromFile(s->graphics->palettes, ARCHIVE, CATEGORY_COLOURS, ACTING_HEAP, PLTTBUF_SUB_BG, 32, 32,
+                                 (u16)(category * 16));
+}
+
 }  // namespace
 
 void ActingSubScreen_InitBgLayers(BgConfig *bgConfig) {
@@ -390,7 +402,8 @@ void ActingSubScreen_SetPage(ActingSubScreen *s, u32 page, BOOL force, s32) {
     Bg_ScheduleTilemapTransfer(bg, (u8)(LAYER + l));
   }
   s->page = (s8)(page % 4);
-  if (page == ACTING_SUB_PAGE_MOVES) EnterMovePage(s);
+  if (page == ACTING_SUB_PAGE_TITLE) EnterTitlePage(s);
+  else if (page == ACTING_SUB_PAGE_MOVES) EnterMovePage(s);
   const u16 chars = row.charMember;
   if (chars != 0xFFFF && (force || previous == NONE || Row(previous).charMember != chars)) {
     if (s->pendingChars) Heap_Free(s->pendingChars);
