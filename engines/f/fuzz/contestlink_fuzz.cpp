@@ -13,11 +13,14 @@
 #include <cstring>
 
 #include "f/acting_competition.h"
+#include "f/bg_config.h"
 #include "f/contest.h"
 #include "f/contest_link_messages.h"
 #include "f/heap.h"
+#include "f/palette.h"
 #include "f/sys_task.h"
 #include "f/system.h"
+#include "f/voskel.h"
 
 #include "f_fuzz.h"
 
@@ -40,6 +43,10 @@ void Frame(ActingCompetition *app) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   static bool started = false;
+  static Contest contest;
+  static ActingCompetition app;
+  static ActingGraphics graphics;
+  static ActingSubScreen *screen;
   if (!started) {
     OS_InitArena();
     PortArena_Init();
@@ -49,16 +56,28 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     static u8 tasks[0x4000];
     if (SysTaskManager_GetRequiredSize(SYSTEM_MAIN_TASKS) > sizeof tasks) Stop("no room for the task list");
     gSystem.mainTaskMgr = SysTaskManager_Init(SYSTEM_MAIN_TASKS, tasks);
+    static u8 afterBlank[0x1000];
+    if (SysTaskManager_GetRequiredSize(SYSTEM_POST_VBLANK_TASKS) > sizeof afterBlank) Stop("no room for the task list");
+    gSystem.postVBlankTaskMgr = SysTaskManager_Init(SYSTEM_POST_VBLANK_TASKS, afterBlank);
+    graphics.palettes = PaletteData_New(ACTING_HEAP);
+    PaletteData_AllocBuffer(graphics.palettes, PLTTBUF_SUB_BG, 0x200, ACTING_HEAP);
+    graphics.bgConfig = BgConfig_New(ACTING_HEAP);
+    ActingSubScreen_InitBgLayers(graphics.bgConfig);
+    screen = ActingSubScreen_New(&contest, &graphics, &app.progress);
     started = true;
   }
   if (!size) return 0;
-  static Contest contest;
-  static ActingCompetition app;
   std::memset(&contest, 0, sizeof contest);
   std::memset(&app, 0, sizeof app);
+  app.graphics = graphics;
+  app.subScreen = screen;
   const u8 role = data[0];
   contest.playerId = role & 3, contest.hostId = role >> 2 & 3, contest.isLink = role >> 4 & 1;
   contest.playerCount = 4;
+  for (u32 slot = 0; slot < 4; slot++) {
+    const u32 move = 1 + slot;
+    Voskel_SetValue(&contest.voskel[contest.playerId], VOSKEL_VALUE_MOVE1 + slot, &move);
+  }
   for (u8 c = 0; c < 4; c++) app.progress.order[c] = c;
   app.contest = &contest;
   contest.stageWork = &app;
@@ -95,7 +114,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   }
   // The display tasks answer and free their records; what still waits
   // is handled, one message a frame.
-  for (u32 frame = 0; frame < 4 * CONTEST_LINK_MACHINES + 4; frame++) Frame(&app);
+  // A player waiting to choose walks the buttons with the keys.
+  constexpr u32 kWalk[8] = {PAD_BUTTON_A, PAD_KEY_RIGHT, PAD_BUTTON_A, PAD_KEY_DOWN,
+                            PAD_BUTTON_A, PAD_KEY_LEFT,  PAD_BUTTON_A, PAD_KEY_UP};
+  for (u32 frame = 0; frame < 4 * CONTEST_LINK_MACHINES + 64; frame++) {
+    gSystem.pressedKeys = kWalk[frame % 8];
+    Frame(&app);
+  }
+  gSystem.pressedKeys = 0;
   if (HeapExp_FndGetTotalFreeSize(ACTING_HEAP) != heap) Stop("a display task's record left on the stage's heap");
   return 0;
 }

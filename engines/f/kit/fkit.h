@@ -311,6 +311,26 @@ constexpr KitActingCpuRule kKitActingCpuRules[3] = {
     {1, 15, 240, 1, 10, {1, 2, 3}}, {2, 20, 241, 1, 5, {0, 0, 0}}, {4, 12, 240, 3, 4, {0, 0, 0}}};
 constexpr uint8_t kKitActingCpuAvoidChance[4] = {255, 0, 128, 64};
 void AddContestFiles(std::vector<romfix::File> *files, std::vector<Bytes> *messageBanks);
+// The acting stage's lower screen (archive 45): tile maps 10-14 (map n
+// all n + 1), palettes 20 and 21, characters 30. Pages: 0 title (map 0), 1
+// blank (map 1), 2 moves (maps 2 and 4), 3 judges (maps 3 and 4, palette
+// 21). Member 38 holds category c's colours 0x4000 + 16 c + i. Move slot s's button is the pixel rectangle KitActingMoveRect(s)
+// (2 x 2 grid), judge j's KitActingJudgeRect(j) and the back button spans
+// the judge grid's lower row; the move buttons flash rows 4-7, the judges
+// 8-10, back none.
+constexpr uint32_t kKitActingSubArchive = 45, kKitActingSubMaps = 10, kKitActingSubPalettes = 20;
+constexpr uint32_t kKitActingSubChars = 30, kKitActingSubCategoryColours = 38, kKitActingSubMembers = 40;
+// A touch rectangle (top, bottom, left, right).
+struct KitRect {
+  uint8_t top, bottom, left, right;
+};
+constexpr KitRect KitActingMoveRect(uint32_t s) {
+  return {(uint8_t)(16 + 56 * (s / 2)), (uint8_t)(71 + 56 * (s / 2)), (uint8_t)(128 * (s % 2)),
+          (uint8_t)(127 + 128 * (s % 2))};
+}
+constexpr KitRect KitActingJudgeRect(uint32_t j) {
+  return j < 3 ? KitRect{24, 103, (uint8_t)(88 * j), (uint8_t)(88 * j + 79)} : KitRect{144, 183, 32, 223};
+}
 // The visual stage's thresholds: row r (a rank, 4 for links) of the score's
 // eight and the dress score's three.
 constexpr int32_t KitContestVisualThreshold(uint32_t row, uint32_t k) { return (int32_t)(10 * (k + 1) + 5 * row); }
@@ -1657,9 +1677,6 @@ void AddLinkScreenFiles(std::vector<romfix::File> *files);
 // The battle party screen's layout on the lower screen: each screen's
 // buttons (top, bottom, left, right), in the order of its input; the key
 // cursor walks the same rectangles by their nearest neighbours.
-struct KitRect {
-  uint8_t top, bottom, left, right;
-};
 constexpr KitRect kKitPartySlot(uint32_t s) {
   return KitRect{(uint8_t)(s / 2 * 48 + s % 2 * 8), (uint8_t)(s / 2 * 48 + s % 2 * 8 + 47), (uint8_t)(s % 2 * 128),
                  (uint8_t)(s % 2 * 128 + 127)};

@@ -126,6 +126,55 @@ void AddContestTables(std::vector<Table> *t) {
   }
   t->push_back({"acting_cpu_sActingCpuRules", "u8*4,s16*4", rules});
   t->push_back({"acting_cpu_sActingCpuAvoidChance", "u8*4", Bytes(kKitActingCpuAvoidChance, kKitActingCpuAvoidChance + 4)});
+  // The lower screen.
+  Bytes maps, palettes16, pages, moveRects, judgeRects, moveValues, judgeValues, moveButtons, judgeButtons, empty, layers;
+  for (uint32_t n = 0; n < 5; n++) Add16(maps, (uint16_t)(kKitActingSubMaps + n));
+  for (uint32_t n = 0; n < 2; n++) Add16(palettes16, (uint16_t)(kKitActingSubPalettes + n));
+  const uint16_t pageRows[4][6] = {{(uint16_t)kKitActingSubChars, 0, 0, 0xFFFF, 0xFFFF, 0xFFFF},
+                                   {0xFFFF, 0, 1, 0xFFFF, 0xFFFF, 0xFFFF},
+                                   {(uint16_t)kKitActingSubChars, 0, 2, 4, 0xFFFF, 0xFFFF},
+                                   {(uint16_t)kKitActingSubChars, 1, 3, 4, 0xFFFF, 0xFFFF}};
+  for (const auto &r : pageRows) {
+    for (uint16_t v : r) Add16(pages, v);
+    for (uint16_t v : {0, 1, 2, 3}) Add16(pages, v);
+    for (int i = 0; i < 4; i++) pages.push_back(0);
+  }
+  const auto addRect = [](Bytes *b, KitRect r) { b->insert(b->end(), {r.top, r.bottom, r.left, r.right}); };
+  for (uint32_t n = 0; n < 4; n++) {
+    addRect(&moveRects, KitActingMoveRect(n)), addRect(&judgeRects, KitActingJudgeRect(n));
+    Add32(moveValues, n), Add32(judgeValues, n);
+    for (uint16_t v : {0x40, 0x80, 0xC0, 0}) Add16(moveButtons, v), Add16(judgeButtons, (uint16_t)(v + 1));
+    const KitRect m = KitActingMoveRect(n), j = KitActingJudgeRect(n);
+    for (uint32_t v : {m.top / 8u, m.bottom / 8u, m.left / 8u, m.right / 8u}) Add32(moveButtons, v);
+    for (uint32_t v : {j.top / 8u, j.bottom / 8u, j.left / 8u, j.right / 8u}) Add32(judgeButtons, v);
+    Add16(empty, 0x100), Add16(empty, 0);
+    for (uint32_t v : {m.top / 8u, m.bottom / 8u, m.left / 8u, m.right / 8u}) Add32(empty, v);
+    const Bytes l = LayerTemplate((uint8_t)n, (uint8_t)(n % 2 ? 3 : 2), (uint8_t)n);
+    layers.insert(layers.end(), l.begin(), l.end());
+  }
+  for (Bytes *b : {&moveRects, &judgeRects}) b->insert(b->end(), {0xFF, 0, 0, 0});
+  t->push_back({"acting_sub_screen_sActingSubScreenTileMaps", "u16*5", maps});
+  t->push_back({"acting_sub_screen_sActingSubScreenPalettes", "u16*2", palettes16});
+  t->push_back({"acting_sub_screen_sActingSubScreenPages", "u16*10,u8*4", pages});
+  t->push_back({"acting_sub_screen_sActingMoveRects", "u8*4", moveRects});
+  t->push_back({"acting_sub_screen_sActingJudgeRects", "u8*4", judgeRects});
+  t->push_back({"acting_sub_screen_sActingMoveValues", "u32", moveValues});
+  t->push_back({"acting_sub_screen_sActingJudgeValues", "u32", judgeValues});
+  t->push_back({"acting_sub_screen_sActingMoveFlashRows", "u8*4", Bytes{4, 5, 6, 7}});
+  t->push_back({"acting_sub_screen_sActingJudgeFlashRows", "u8*4", Bytes{8, 9, 10, 0xFF}});
+  t->push_back({"acting_sub_screen_sActingMoveKeyGrid", "u8*4", Bytes{0, 1, 2, 3}});
+  t->push_back({"acting_sub_screen_sActingJudgeKeyGrid", "u8*6", Bytes{0, 1, 2, 3, 3, 3}});
+  t->push_back({"acting_sub_screen_sActingMoveButtons", "u16*4,u32*4", moveButtons});
+  t->push_back({"acting_sub_screen_sActingJudgeButtons", "u16*4,u32*4", judgeButtons});
+  t->push_back({"acting_sub_screen_sActingEmptyMoveButtons", "u16*2,u32*4", empty});
+  t->push_back({"acting_sub_screen_sActingSubScreenBgTemplates", "s32*2,u32*2,u8*8,u32", layers});
+  Bytes oam, charTransfer, caps;
+  for (uint32_t v : {0u, 128u, 0u, 32u, 0u, 128u, 0u, 32u}) Add32(oam, v);
+  for (uint32_t v : {32u, 0x10000u, 0x10000u, 0x200010u, 0x200010u}) Add32(charTransfer, v);
+  for (uint32_t v : {32u, 16u, 24u, 24u, 0u, 0u}) Add32(caps, v);
+  t->push_back({"acting_competition_sActingOamTemplate", "s32*8", oam});
+  t->push_back({"acting_competition_sActingCharTemplate", "s32,u32*4", charTransfer});
+  t->push_back({"acting_competition_sActingSpriteCapacities", "s32*6", caps});
 }
 
 void AddContestFiles(std::vector<romfix::File> *f, std::vector<Bytes> *banks) {
@@ -148,6 +197,20 @@ void AddContestFiles(std::vector<romfix::File> *f, std::vector<Bytes> *banks) {
   for (uint16_t i = 0; i < 16; i++) colours[i] = (uint16_t)(0x6300 + i);
   g[7] = romfix::G2dFile({romfix::G2dPltt(3, colours)});
   f->push_back({ArchivePath(kKitContestGraphicsArchive), romfix::Varc(g)});
+  std::vector<Bytes> sub(kKitActingSubMembers);
+  for (uint32_t n = 0; n < 5; n++)
+    sub[kKitActingSubMaps + n] =
+        romfix::LzLiterals(romfix::G2dFile({romfix::G2dScrn(256, 256, 0, std::vector<uint16_t>(32 * 32, (uint16_t)(n + 1)))}));
+  for (uint32_t n = 0; n < 2; n++) {
+    std::vector<uint16_t> c(256);
+    for (uint16_t i = 0; i < 256; i++) c[i] = (uint16_t)(0x1000 * (n + 1) + i);
+    sub[kKitActingSubPalettes + n] = romfix::G2dFile({romfix::G2dPltt(3, c)});
+  }
+  std::vector<uint16_t> categories(5 * 16);
+  for (uint16_t i = 0; i < 5 * 16; i++) categories[i] = (uint16_t)(0x4000 + i);
+  sub[kKitActingSubCategoryColours] = romfix::G2dFile({romfix::G2dPltt(3, categories)});
+  sub[kKitActingSubChars] = romfix::LzLiterals(romfix::G2dFile({romfix::G2dChar(24, 32, 3, Bytes(0x6000, 0x31))}));
+  f->push_back({ArchivePath(kKitActingSubArchive), romfix::Varc(sub)});
 }
 
 }  // namespace fkit

@@ -725,9 +725,7 @@ int DanceCompetition_Exit(ApplicationManager *, int *) { return 1; }
 // answers its request at once and frees its record.
 static void LeastActingTaskEnd(SysTask *task, void *param, const void *payload, u32 length) {
   ActingTaskRecord *r = (ActingTaskRecord *)param;
-  ContestLink_SendResponse(&r->app->link, &r->request, payload, length);
-  Heap_Free(r);
-  SysTask_Done(task);
+  ActingTask_Respond(task, r, payload, length);
 }
 void ActingTask_Cheer(SysTask *task, void *param) { LeastActingTaskEnd(task, param, nullptr, 0); }
 void ActingTask_Announce(SysTask *task, void *param) { LeastActingTaskEnd(task, param, nullptr, 0); }
@@ -745,18 +743,10 @@ void ActingTask_TurnMessages(SysTask *task, void *param) { LeastActingTaskEnd(ta
 void ActingTask_ScoreComment(SysTask *task, void *param) { LeastActingTaskEnd(task, param, nullptr, 0); }
 void ActingTask_Message(SysTask *task, void *param) { LeastActingTaskEnd(task, param, nullptr, 0); }
 void ActingTask_HeartsToPlates(SysTask *task, void *param) { LeastActingTaskEnd(task, param, nullptr, 0); }
-// Stands in for ActingTask_Choose: the machine's player takes the first
-// move he may choose, with judge 0.
-void ActingTask_Choose(SysTask *task, void *param) {
-  ActingTaskRecord *r = (ActingTaskRecord *)param;
-  const u32 own = r->app->contest->playerId % 4;
-  s16 choice[2] = {0, 0};
-  for (u32 s = 0; s < 4 && !choice[0]; s++) {
-    const u32 move = Voskel_GetValue(&r->app->contest->voskel[own], VOSKEL_VALUE_MOVE1 + s, nullptr);
-    if (ActingCompetition_IsMoveSelectable(&r->app->progress, own, move)) choice[0] = (s16)move;
-  }
-  LeastActingTaskEnd(task, param, choice, sizeof choice);
-}
+// Stands in for ActingStage_PrintMessage: no message window yet.
+void ActingStage_PrintMessage(ActingCompetition *, u32, const ActingSummary *, const u8 *) {}
+// Stands in for ActingStage_IsMessagePrinting: nothing prints.
+BOOL ActingStage_IsMessagePrinting(ActingCompetition *) { return FALSE; }
 int ContestFinalScoring_Init(ApplicationManager *, int *) { return 1; }
 int ContestFinalScoring_Main(ApplicationManager *, int *) { return 1; }
 int ContestFinalScoring_Exit(ApplicationManager *, int *) { return 1; }

@@ -7234,6 +7234,23 @@ TEST_F(SignScripts, TheContestCommandsGoOnWithoutAContest) {
   EXPECT_EQ(Var(0x4003), 1);
 }
 
+// The player's choice on the acting stage's lower screen, one touch a
+// frame, lifted between: move slot turn % 2 (never last turn's), judge
+// turn % 3.
+static void TouchActingChoice(const Contest *contest) {
+  const ActingCompetition *app =
+      contest && contest->stageKind == CONTEST_STAGE_ACTING ? (const ActingCompetition *)contest->stageWork : nullptr;
+  if (s_tpData.touch || !app || !app->subScreen || !ActingSubScreen_IsIdle(app->subScreen)) {
+    s_tpData = {};
+    return;
+  }
+  const u32 turn = app->progress.turn % 4;
+  const s32 page = app->subScreen->page;
+  if (page != ACTING_SUB_PAGE_MOVES && page != ACTING_SUB_PAGE_JUDGES) return;
+  const fkit::KitRect r = page == ACTING_SUB_PAGE_MOVES ? fkit::KitActingMoveRect(turn % 2) : fkit::KitActingJudgeRect(turn % 3);
+  s_tpData = {(u16)((r.left + r.right) / 2), (u16)((r.top + r.bottom) / 2), 1, TP_VALIDITY_VALID};
+}
+
 // A visit to the contest hall through its commands: the new contest draws
 // its opponents and judges from the kit's contest archive; running it
 // leaves the field map for the visual stage, its scoring, the dance and
@@ -7280,7 +7297,7 @@ TEST_F(SignScripts, AContestVisitRunsItsStagesInOrderAndTheFieldComesBack) {
        CONTEST_RANK_MASTER,
        5},
   };
-  UseKitFile("a/0/9/0");
+  for (const char *f : {"a/0/9/0", "a/0/4/5", "a/0/2/7"}) UseKitFile(f);
   bool started = false;
   for (const Case &c : cases) {
     SignScript(fkit::FieldScript()
@@ -7317,10 +7334,14 @@ TEST_F(SignScripts, AContestVisitRunsItsStagesInOrderAndTheFieldComesBack) {
     const bool hadRibbon = Voskel_GetValue(lead, ribbon, nullptr) != 0;
     const u32 entered = GameRecords_GetRecordValue(records, 90), won = GameRecords_GetRecordValue(records, 92),
               ribbons = GameRecords_GetRecordValue(records, 94);
+    const Contest *visiting = nullptr;
     for (u32 f = 0; f < 3000 && fs->task; f++) {
       ASSERT_EQ(Passes(1), "");
       const bool running =
           fs->task && (fs->task->func == FieldTask_RunContest || fs->task->func == FieldTask_RunPracticeCompetition);
+      if (running) visiting = ((const ContestFieldTaskEnv *)FieldTask_GetEnv(fs->task))->contest;
+      if (FieldSystem_IsRunningFieldMap(fs)) visiting = nullptr;  // the stages are over
+      TouchActingChoice(visiting);
       if (running && !drawn) {
         drawn = true;
         const Contest *contest = ((const ContestFieldTaskEnv *)FieldTask_GetEnv(fs->task))->contest;
@@ -7372,13 +7393,15 @@ TEST_F(SignScripts, AContestVisitRunsItsStagesInOrderAndTheFieldComesBack) {
 }
 
 // Acting practice through the reception's script: the acting stage runs
-// its four turns on this machine alone, the first turn's points follow the
+// its four turns on this machine alone, the player choosing by touch on
+// the lower screen (last turn's move refused, once back from the judges
+// to the moves), the first turn's points follow the
 // scoring rules worked by hand from the choices (base 10, the judge's
 // voltage +20 and its bonus at 50, the shares), the next order follows
 // those points, and the totals reach the contest; the field comes back
 // with the stage's heap and overlays gone.
 TEST_F(SignScripts, ActingPracticeScoresFourTurnsByItsRulesAndTheTotalsReachTheContest) {
-  UseKitFile("a/0/9/0");
+  for (const char *f : {"a/0/9/0", "a/0/4/5", "a/0/2/7"}) UseKitFile(f);
   SignScript(fkit::FieldScript()
                  .Cmd("NewContest", {(u16)fkit::kKitContestRank, (u16)fkit::kKitContestCategory,
                                      CONTEST_MODE_ACTING_PRACTICE, 0})
@@ -7405,17 +7428,43 @@ TEST_F(SignScripts, ActingPracticeScoresFourTurnsByItsRulesAndTheTotalsReachTheC
   Contest *contest = nullptr;
   u32 head = 0;
   s16 scores[4] = {};
+  // The player's touches: move slot turn % 2, judge turn % 3; in turn 1
+  // first the refused slot 0, then the back button.
+  u16 own[4] = {};
+  u32 ownCount = 0;
+  s16 chosen[4][2] = {};
+  bool triedRefused = false, wentBack = false;
   for (u32 f = 0; f < 5000 && fs->task; f++) {
     ASSERT_EQ(Passes(1), "");
     if (fs->task && fs->task->func == FieldTask_RunPracticeCompetition)
       contest = ((const ContestFieldTaskEnv *)FieldTask_GetEnv(fs->task))->contest;
     const ApplicationManager *child = fs->processManager->child;
-    if (!contest || !child || child->appTemplate.init != ActingCompetition_Init || !contest->stageWork) continue;
+    if (!contest || !child || child->appTemplate.init != ActingCompetition_Init || !contest->stageWork) {
+      s_tpData = {};
+      continue;
+    }
     const ActingCompetition *app = (const ActingCompetition *)contest->stageWork;
+    if (!ownCount)
+      for (u32 slot = 0; slot < 4; slot++)
+        if ((own[slot] = (u16)Voskel_GetValue(&contest->voskel[contest->playerId % 4], VOSKEL_VALUE_MOVE1 + slot,
+                                              nullptr)))
+          ownCount++;
+    const bool ready = !s_tpData.touch && app->subScreen && ActingSubScreen_IsIdle(app->subScreen);
+    const s32 page = app->subScreen ? app->subScreen->page : -1;
+    const auto touch = [](fkit::KitRect r) {
+      s_tpData = {(u16)((r.left + r.right) / 2), (u16)((r.top + r.bottom) / 2), 1, TP_VALIDITY_VALID};
+    };
+    if (ready && app->progress.turn == 1 && !triedRefused && page == ACTING_SUB_PAGE_MOVES)
+      touch(fkit::KitActingMoveRect(0)), triedRefused = true;
+    else if (ready && app->progress.turn == 1 && !wentBack && page == ACTING_SUB_PAGE_JUDGES)
+      touch(fkit::KitActingJudgeRect(ACTING_JUDGE_BACK)), wentBack = true;
+    else TouchActingChoice(contest);
     sawOverlays = sawOverlays || (PortOvl_IsLoaded(17) && PortOvl_IsLoaded(11) && PortOvl_IsLoaded(12) &&
                                   PortOvl_IsLoaded(22));
     if (!actingFrames++) std::copy(app->progress.order, app->progress.order + 4, firstOrder);
     if (app->progress.turn > seenTurn) {
+      chosen[seenTurn][0] = (s16)last.moves[contest->playerId % 4];
+      chosen[seenTurn][1] = (s16)last.judges[contest->playerId % 4];
       seenTurn = app->progress.turn;
       if (seenTurn == 1) first = app->progress;
       for (u32 c = 0; c < 4; c++) sums[c] += app->progress.lastTurnPoints[c];
@@ -7428,6 +7477,12 @@ TEST_F(SignScripts, ActingPracticeScoresFourTurnsByItsRulesAndTheTotalsReachTheC
   EXPECT_GT(actingFrames, 100u);
   EXPECT_TRUE(sawOverlays) << "the contest overlay brings the battle and dress-up overlays";
   EXPECT_EQ(seenTurn, 4);
+  ASSERT_GE(ownCount, 2u) << "the entrant knows two moves";
+  EXPECT_TRUE(triedRefused && wentBack);
+  for (u32 t = 0; t < 4; t++) {
+    EXPECT_EQ(chosen[t][0], own[t % 2]) << "turn " << t << ": the touched move, never the refused one";
+    EXPECT_EQ(chosen[t][1], (s16)(t % 3)) << "turn " << t << ": the touched judge";
+  }
   // The first turn by hand: every move here is of effect 0 (appeal 10) and
   // of the contest's category (the judges +20).
   s32 voltage[3] = {}, expected[4] = {};

@@ -147,6 +147,78 @@ struct ActingStep {
   s32 counter;
 };
 
+// The lower screen: the player's move and judge, by touch or by the keys
+// and a cursor.
+struct BgConfig;
+struct PaletteData;
+struct SpriteSystem;
+struct SpriteManager;
+struct ContestCursor;
+enum : u32 {
+  ACTING_SUB_PAGE_TITLE,
+  ACTING_SUB_PAGE_BLANK,
+  ACTING_SUB_PAGE_MOVES,
+  ACTING_SUB_PAGE_JUDGES,
+  ACTING_SUB_TILE_MAPS = 5,
+  ACTING_SUB_TILE_MAP_SIZE = 2048,
+  ACTING_SUB_PALETTE_SIZE = 512,
+  ACTING_JUDGE_BACK = 3,
+};
+// The application's graphics the lower screen works on.
+struct ActingGraphics {
+  BgConfig *bgConfig;
+  PaletteData *palettes;
+  SpriteSystem *spriteSystem;
+  SpriteManager *spriteManager;
+};
+struct ActingButtonAnim {
+  SysTask *task;
+  u8 frame;
+  u8 screen;
+  u16 tiles[3];
+  u32 rect[4];  // top, bottom, left, right in tiles
+};
+struct ActingColourFlash {
+  SysTask *task;
+  s16 strength;
+  s16 speed;
+  u8 step;
+  u8 row;
+};
+struct ActingSubScreen {
+  Contest *contest;
+  ActingGraphics *graphics;
+  const ActingProgress *progress;
+  ActingButtonAnim button;
+  ActingColourFlash flash;
+  u16 *tileMaps[ACTING_SUB_TILE_MAPS];
+  u16 *pagePalettes[2];
+  u8 effects[4];
+  u8 categories[4];
+  void *pendingChars;
+  SysTask *pageTask;
+  s8 page;
+  s8 disabledSlot;
+  u8 savedMove[2];   // row, column
+  u8 savedJudge[2];  // row, column
+  ContestCursor *cursor;
+  u8 keyMode;
+  u8 cursorRow;
+  u8 cursorColumn;
+  u8 lastByKey;
+};
+void ActingSubScreen_InitBgLayers(BgConfig *bgConfig);
+void ActingSubScreen_FreeBgLayers(BgConfig *bgConfig);
+ActingSubScreen *ActingSubScreen_New(Contest *contest, ActingGraphics *graphics, const ActingProgress *progress);
+void ActingSubScreen_SetMoves(ActingSubScreen *screen, const u16 moves[4]);
+void ActingSubScreen_SetPage(ActingSubScreen *screen, u32 page, BOOL force, s32 value);
+s32 ActingSubScreen_ReadInput(ActingSubScreen *screen);
+BOOL ActingSubScreen_IsIdle(const ActingSubScreen *screen);
+void ActingSubScreen_Free(ActingSubScreen *screen);
+// The stage's messages.
+void ActingStage_PrintMessage(ActingCompetition *app, u32 row, const ActingSummary *summary, const u8 *extra);
+BOOL ActingStage_IsMessagePrinting(ActingCompetition *app);
+
 struct ActingCompetition {
   Contest *contest;
   SysTask *drawTask;
@@ -158,6 +230,8 @@ struct ActingCompetition {
   ContestLink link;
   ActingStep step;
   u8 endFlag;
+  ActingGraphics graphics;
+  ActingSubScreen *subScreen;
 };
 
 // A display task's record: the stage, the request it answers and the
@@ -166,6 +240,10 @@ struct ActingTaskRecord {
   ActingCompetition *app;
   ContestLinkHeader request;
   ActingPerformance performance;
+  u8 step;  // the task's own progress
+  u8 once;
+  s16 move;
+  s16 judge;
 };
 
 // The stage's link commands and their handlers.
@@ -181,6 +259,7 @@ void ActingStage_FillSummary(ActingCompetition *app, ActingSummary *out, u32 con
 BOOL ActingPerformance_IsSound(const ActingPerformance *performance);
 BOOL ActingProgress_IsSound(const ActingProgress *progress);
 // The display tasks the commands start; each answers its request when done.
+void ActingTask_Respond(SysTask *task, ActingTaskRecord *record, const void *payload, u32 length);
 void ActingTask_Cheer(SysTask *task, void *param);
 void ActingTask_Announce(SysTask *task, void *param);
 void ActingTask_Enter(SysTask *task, void *param);

@@ -6,27 +6,44 @@
 
 #include "f/acting_competition.h"
 #include "f/application.h"
+#include "f/bg_config.h"
 #include "f/contest.h"
 #include "f/contest_stage.h"
 #include "f/g3d_pipeline.h"
 #include "f/gx_layers.h"
 #include "f/heap.h"
+#include "f/palette.h"
 #include "f/screen_fade.h"
 #include "f/services.h"
 #include "f/sound_bgm.h"
+#include "f/sprite_system.h"
+#include "f/sprite_transfer.h"
 #include "f/sys_task.h"
 #include "f/system.h"
+#include "f/touch_screen.h"
+#include "f/voskel.h"
 
 #include "base/machine_mem.h"
 #include "gx/gx_disp.h"
 #include "gx/gx_g2.h"
+#include "host/asset.h"
 #include "os/os_irq.h"
 
 namespace QZ_NS {
 
+// Filled from the ROM: the sprite system's render and transfer set-up and
+// the manager's resource capacities.
+QZ_MACHDATA static RenderOamTemplate sActingOamTemplate;
+QZ_ASSET(QZ_GAME_CODE, "acting_competition_sActingOamTemplate", sActingOamTemplate, "s32*8")
+QZ_MACHDATA static CharTransferTemplateWithModes sActingCharTemplate;
+QZ_ASSET(QZ_GAME_CODE, "acting_competition_sActingCharTemplate", sActingCharTemplate, "s32,u32*4")
+QZ_MACHDATA static SpriteResourceCapacities sActingSpriteCapacities;
+QZ_ASSET(QZ_GAME_CODE, "acting_competition_sActingSpriteCapacities", sActingSpriteCapacities, "s32*6")
+
 namespace {
 
 enum : u32 { CONTEST_OVERLAY = 17, DRAW_TASK_PRIORITY = 60000, OPENING_WAIT = 120 };
+enum : u32 { VRAM_TRANSFERS = 64, SPRITE_TRANSFERS = 32, SPRITES = 128, TOUCH_SAMPLES = 4 };
 enum : s32 { STAY, NEXT, JUMP, FINISH };
 enum : u8 {
   ROW_NONE = 0,
@@ -404,11 +421,71 @@ void ActingCompetition_SetUpOrder(ActingCompetition *app) {
 
 void ActingCompetition_DrawTask(SysTask *, void *param) {
   ActingCompetition *app = (ActingCompetition *)param;
-  if (app->drawEnabled) G3_RequestSwapBuffers(1, 0);
-  CommManager_Dummy_02038A1C(ACTING_HEAP, nullptr);
+  if (app->drawEnabled) {
+    SpriteSystem_DrawSprites(app->graphics.spriteManager);
+    SpriteSystem_UpdateTransfer();
+    G3_RequestSwapBuffers(1, 0);
+  }
+  CommManager_Dummy_02038A1C(ACTING_HEAP, app->graphics.bgConfig);
 }
 
-void ActingCompetition_VBlank(void *) { OS_SetIrqCheckFlag(OS_IE_V_BLANK); }
+void ActingCompetition_VBlank(void *param) {
+  ActingCompetition *app = (ActingCompetition *)param;
+  VramTransfer_Process();
+  SpriteSystem_TransferOam();
+  PaletteData_CommitFadedBuffers(app->graphics.palettes);
+  Bg_RunScheduledUpdates(app->graphics.bgConfig);
+  OS_SetIrqCheckFlag(OS_IE_V_BLANK);
+}
+
+namespace {
+
+// The palettes, the layers, the touch pad, the sprites and the lower
+// screen with the own creature's four moves.
+void SetUpGraphics(ActingCompetition *app) {
+  ActingGraphics *g = &app->graphics;
+  g->palettes = PaletteData_New(ACTING_HEAP);
+  PaletteData_SetAutoTransparent(g->palettes, TRUE);
+  PaletteData_AllocBuffer(g->palettes, PLTTBUF_MAIN_BG, 0x200, ACTING_HEAP);
+  PaletteData_AllocBuffer(g->palettes, PLTTBUF_SUB_BG, 0x200, ACTING_HEAP);
+  PaletteData_AllocBuffer(g->palettes, PLTTBUF_MAIN_OBJ, 0x1C0, ACTING_HEAP);
+  PaletteData_AllocBuffer(g->palettes, PLTTBUF_SUB_OBJ, 0x200, ACTING_HEAP);
+  g->bgConfig = BgConfig_New(ACTING_HEAP);
+  VramTransfer_New(VRAM_TRANSFERS, ACTING_HEAP);
+  SetAutorepeat(4, 8);
+  app->subScreen = ActingSubScreen_New(app->contest, g, &app->progress);
+  ActingSubScreen_InitBgLayers(g->bgConfig);
+  EnableTouchPad();
+  InitializeTouchPad(TOUCH_SAMPLES);
+  g->spriteSystem = SpriteSystem_Alloc(ACTING_HEAP);
+  SpriteSystem_Init(g->spriteSystem, &sActingOamTemplate, &sActingCharTemplate, SPRITE_TRANSFERS);
+  g->spriteManager = SpriteManager_New(g->spriteSystem);
+  if (!SpriteSystem_InitSprites(g->spriteSystem, g->spriteManager, SPRITES)) ErrorHandling_AssertFail();
+  if (!SpriteSystem_InitManagerWithCapacities(g->spriteSystem, g->spriteManager, &sActingSpriteCapacities))
+    ErrorHandling_AssertFail();
+  Voskel *own = &app->contest->voskel[app->contest->playerId % 4];
+  u16 moves[4];
+  for (u32 s = 0; s < 4; s++) moves[s] = (u16)Voskel_GetValue(own, VOSKEL_VALUE_MOVE1 + s, nullptr);
+  ActingSubScreen_SetMoves(app->subScreen, moves);
+  ActingSubScreen_SetPage(app->subScreen, ACTING_SUB_PAGE_TITLE, FALSE, 0);
+}
+
+void FreeGraphics(ActingCompetition *app) {
+  ActingGraphics *g = &app->graphics;
+  ActingSubScreen_FreeBgLayers(g->bgConfig);
+  ActingSubScreen_Free(app->subScreen);
+  app->subScreen = nullptr;
+  SpriteSystem_FreeResourcesAndManager(g->spriteSystem, g->spriteManager);
+  SpriteSystem_Free(g->spriteSystem);
+  VramTransfer_Free();
+  for (u32 slot = PLTTBUF_MAIN_BG; slot <= PLTTBUF_SUB_OBJ; slot++) PaletteData_FreeBuffer(g->palettes, slot);
+  PaletteData_Free(g->palettes);
+  Heap_Free(g->bgConfig);
+  DisableTouchPad();
+  *g = {};
+}
+
+}  // namespace
 
 int ActingCompetition_Init(ApplicationManager *manager, int *) {
   SetVBlankCallback(nullptr, nullptr);
@@ -430,7 +507,7 @@ int ActingCompetition_Init(ApplicationManager *manager, int *) {
   contest->stageWork = app;
   contest->stageKind = CONTEST_STAGE_ACTING;
   ActingCompetition_SetUpOrder(app);
-  SetAutorepeat(4, 8);
+  SetUpGraphics(app);
   StartScreenFade(1, 31, 31, 0, 6, 1, ACTING_HEAP);
   app->drawTask = SysTask_Start(ActingCompetition_DrawTask, app, DRAW_TASK_PRIORITY);
   app->drawEnabled = 1;
@@ -485,6 +562,7 @@ int ActingCompetition_Main(ApplicationManager *manager, int *phase) {
 
 int ActingCompetition_Exit(ApplicationManager *manager, int *) {
   ActingCompetition *app = (ActingCompetition *)ApplicationManager_Data(manager);
+  FreeGraphics(app);
   if (app->drawTask) SysTask_Done(app->drawTask);
   ContestStage_Free3D(app->pipeline3d);
   app->contest->stageWork = nullptr;

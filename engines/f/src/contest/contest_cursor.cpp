@@ -62,6 +62,8 @@ ContestCursor *ContestCursor_New(SpriteSystem *system, SpriteManager *manager, u
   t.priority = priority, t.bgPriority = bgPriority;
   for (ManagedSprite *&s : cursor->sprites) {
     s = SpriteSystem_NewSprite(system, manager, &t);
+    // Missing resources leave a record without a sprite: drop it.
+    if (s && !s->sprite) Sprite_DeleteAndFreeResources(s), s = nullptr;
     Show(s, FALSE);
   }
   cursor->task = SysTask_Start(ContestCursor_TickTask, cursor, TASK_PRIORITY);
