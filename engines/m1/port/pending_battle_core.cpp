@@ -10,6 +10,7 @@
 #include "m1/btl_handlers.h"
 #include "m1/btl_main.h"
 #include "m1/btl_main_query.h"
+#include "m1/btl_server.h"
 
 #include "m1/btl_event.h"
 #include "m1/btl_field_effect_event.h"
@@ -79,68 +80,145 @@ BOOL Condition_IsPassedByBatonPass(u32 condition) {
   return FALSE;
 }
 
-// The least server flow: a record holding the command queue and the escaped
-// clients; every turn ends with the result the tests choose.
-struct BtlServerFlow {
-  BtlServerCmdQueue *queue;
-  BtlClientIDList escaped;
-};
 QZ_MACHDATA u32 PortBattle_turnResult = BTL_FLOW_DECIDED;
 
-// Stands in for BtlServerFlow_Create: the record with the queue and an empty escape list.
-BtlServerFlow *BtlServerFlow_Create(BattleServer *, BtlMainModule *, VoskCon *, BtlServerCmdQueue *queue, u32,
-                                    HeapID heap) {
-  auto *flow = (BtlServerFlow *)QJL_HeapAllocate(heap, sizeof(BtlServerFlow), TRUE, "pending_battle_core", __LINE__);
-  flow->queue = queue;
-  for (u8 &id : flow->escaped.ids) id = 4;
-  return flow;
-}
-// Stands in for BtlServerFlow_Delete: frees the record.
-void BtlServerFlow_Delete(BtlServerFlow *flow) { QJL_HeapFree(flow); }
-// Stands in for BtlServerFlow_ResetSystem: nothing to reset.
-BtlServerFlow *BtlServerFlow_ResetSystem(BtlServerFlow *flow) { return flow; }
-// Stands in for BtlServerFlow_StartBattle: no commands, no chapter.
-BOOL BtlServerFlow_StartBattle(BtlServerFlow *flow) {
-  BtlServerCmdQueue_Init(flow->queue);
-  return FALSE;
-}
-// Stands in for BtlServerFlow_PrepareTurn: nothing to prepare.
-void BtlServerFlow_PrepareTurn(BtlServerFlow *) {}
-// Stands in for BtlServerFlow_RunTurn: no commands, the chosen result.
-u32 BtlServerFlow_RunTurn(BtlServerFlow *flow, const BtlClientActions *) {
-  BtlServerCmdQueue_Init(flow->queue);
-  return PortBattle_turnResult;
-}
-// Stands in for BtlServerFlow_PrepareMidTurnSwitch: nothing to prepare.
-void BtlServerFlow_PrepareMidTurnSwitch(BtlServerFlow *) {}
-// Stands in for BtlServerFlow_RunMidTurnSwitch: no commands, the next turn.
-u32 BtlServerFlow_RunMidTurnSwitch(BtlServerFlow *flow, const BtlClientActions *) {
-  BtlServerCmdQueue_Init(flow->queue);
-  return BTL_FLOW_NEXT_TURN;
-}
-// Stands in for BtlServerFlow_PrepareFaintSwitch: nothing to prepare.
-void BtlServerFlow_PrepareFaintSwitch(BtlServerFlow *) {}
-// Stands in for BtlServerFlow_RunFaintSwitch: no commands, the next turn.
-u32 BtlServerFlow_RunFaintSwitch(BtlServerFlow *flow, const BtlClientActions *) {
-  BtlServerCmdQueue_Init(flow->queue);
-  return BTL_FLOW_NEXT_TURN;
-}
-// Stands in for BtlServerFlow_TryEscape: the escape succeeds.
-BOOL BtlServerFlow_TryEscape(BtlServerFlow *flow) {
-  BtlServerCmdQueue_Init(flow->queue);
-  return TRUE;
-}
 // Stands in for BtlServerFlow_GetBattleResult: won.
 u32 BtlServerFlow_GetBattleResult(BtlServerFlow *) { return 1; }
-// Stands in for BtlServerFlow_GetClientIDList: the escaped clients.
-BtlClientIDList *BtlServerFlow_GetClientIDList(BtlServerFlow *flow) { return &flow->escaped; }
-// Stands in for ServerControl_RunBagModeSetup: no commands.
-BOOL ServerControl_RunBagModeSetup(BtlServerFlow *flow) {
-  BtlServerCmdQueue_Init(flow->queue);
-  return FALSE;
+// Stands in for BtlServerCmdQueue_Put: appends the command id alone.
+void BtlServerCmdQueue_Put(BtlServerCmdQueue *queue, u32 command, ...) {
+  if (queue->size < BTL_SERVER_CMD_QUEUE_MAX) queue->buffer[queue->size++] = (u8)command;
 }
-// Stands in for ServerControl_GetChosenSlot: no position.
-u8 ServerControl_GetChosenSlot(BtlServerFlow *) { return 6; }
+// Stands in for BtlServerCmdQueue_IsEmpty: everything written was read.
+BOOL BtlServerCmdQueue_IsEmpty(const BtlServerCmdQueue *queue) { return queue->readPos >= queue->size; }
+
+namespace {
+BattleVren *LeastMember(BtlServerFlow *flow, u32 client, u32 index) {
+  return flow->con ? GetClientVrenData(flow->con, client, index) : nullptr;
+}
+void LeastFaint(BtlServerFlow *flow, BattleVren *v) {
+  HPZero(v);
+  BtlFaintRec_Add(&flow->faintRec, GetVrenID(v));
+}
+} // namespace
+
+// Stands in for ActionOrder_Build: each client's actions in client order, its battler the party member of the
+// action's index (a switch's position).
+u8 ActionOrder_Build(BtlServerFlow *flow, const BtlClientActions *replies, ActionOrderWork *entries, u32 capacity) {
+  u32 n = 0;
+  for (u32 client = 0; client < 4; client++)
+    for (u32 k = 0; k < replies->counts[client] && k < BTL_CLIENT_ACTIONS_MAX && n < capacity; k++) {
+      const BattleAction action = replies->actions[client][k];
+      const u32 slot = BattleAction_GetAction(action) == 3 ? (action >> 4) & 7 : k;
+      entries[n++] = ActionOrderWork{LeastMember(flow, client, slot), action, 0, (u8)client, 0, 0};
+    }
+  return (u8)n;
+}
+// Stands in for ActionOrder_Proc: the player's action ends as the tests choose: knocks out the opponents
+// (decided) or their first battler (replacements), asks for a mid-turn replacement of the opponent's first
+// position, or gives the result as it is; other clients' actions do nothing.
+u32 ActionOrder_Proc(BtlServerFlow *flow, ActionOrderWork *entry) {
+  if (entry->done) return 0;
+  entry->done = 1;
+  const u32 kind = BattleAction_GetAction(entry->action);
+  if (entry->clientID != GetPlayerClientID(flow->main)) return kind;
+  const u32 foe = GetOpponentClientID(flow->main, entry->clientID, 0);
+  switch (PortBattle_turnResult) {
+  case BTL_FLOW_DECIDED:
+    for (u32 i = 0; i < BTL_PARTY_MEMBERS; i++)
+      if (BattleVren *v = LeastMember(flow, foe, i); v && !IsFainted(v)) LeastFaint(flow, v);
+    break;
+  case BTL_FLOW_FAINT_CHANGE:
+    for (u32 i = 0; i < BTL_PARTY_MEMBERS; i++)
+      if (BattleVren *v = LeastMember(flow, foe, i); v && !IsFainted(v)) {
+        LeastFaint(flow, v);
+        break;
+      }
+    break;
+  case BTL_FLOW_MID_TURN_CHANGE:
+    RequestChangeVoskel(flow->server, (u8)GetClientBattlePos(flow->main, foe, 0));
+    flow->flowResult = BTL_FLOW_MID_TURN_CHANGE;
+    break;
+  case BTL_FLOW_NEXT_TURN: break;
+  default: flow->flowResult = PortBattle_turnResult; break;
+  }
+  return kind;
+}
+// Stands in for ActionOrder_RecalcAndSort: the order stays.
+void ActionOrder_RecalcAndSort(BtlServerFlow *, u32, u32) {}
+// Stands in for ServerControl_SwitchInCore: the member already stands in the slot.
+void ServerControl_SwitchInCore(BtlServerFlow *, u32, u32, u32) {}
+// Stands in for ServerControl_SwitchInFillSlot: the party member moves into the slot.
+void ServerControl_SwitchInFillSlot(BtlServerFlow *flow, u32 client, u32 slot, u32 partyIndex, u32) {
+  if (flow->con && slot < BTL_PARTY_MEMBERS && partyIndex < BTL_PARTY_MEMBERS)
+    BattleParty_Swap(GetClientParty(flow->con, client), slot, partyIndex);
+}
+// Stands in for ServerControl_AfterSwitchIn: no handler runs.
+BOOL ServerControl_AfterSwitchIn(BtlServerFlow *) { return FALSE; }
+// Stands in for ServerControl_ChangeVoskel: the member takes the battler's slot.
+void ServerControl_ChangeVoskel(BtlServerFlow *flow, BattleVren *vren, u32 partyIndex) {
+  const u32 client = GetClientIDFromVrenID(GetVrenID(vren));
+  BattleParty *party = GetClientParty(flow->con, client);
+  const s32 slot = FindPartyVren(party, vren);
+  if (slot >= 0 && partyIndex < BTL_PARTY_MEMBERS) BattleParty_Swap(party, (u32)slot, partyIndex);
+}
+// Stands in for ServerControl_RotationIn: no event.
+void ServerControl_RotationIn(BtlServerFlow *) {}
+// Stands in for ServerControl_TripleBattleShiftToCenter: nobody moves.
+void ServerControl_TripleBattleShiftToCenter(BtlServerFlow *) {}
+// Stands in for ServerControl_Escape: the escape succeeds.
+BOOL ServerControl_Escape(BtlServerFlow *, BattleVren *) { return TRUE; }
+// Stands in for ServerControl_ChangeWeather: the weather is not changed.
+BOOL ServerControl_ChangeWeather(BtlServerFlow *, u32, u32) { return FALSE; }
+// Stands in for ServerControl_GainExpFromFainted: no experience.
+BOOL ServerControl_GainExpFromFainted(BtlServerFlow *, u8) { return FALSE; }
+// Stands in for ServerControl_CommPlayerSupportHeal: no support heal.
+void ServerControl_CommPlayerSupportHeal(BtlServerFlow *) {}
+// Stands in for StoreBattleVrensSpeedOrder: the battlers on the field in field order.
+void StoreBattleVrensSpeedOrder(BtlServerFlow *flow, BtlVrenSet *set) {
+  BtlVrenSet_Clear(set);
+  BtlFlowVrenIter iter;
+  BattleVren *v;
+  for (BtlFlowVrenIter_Init(&iter, flow); BtlFlowVrenIter_Next(&iter, flow, &v);) BtlVrenSet_Add(set, v);
+}
+// Stands in for ServerControl_TurnCheckWeather: nothing pauses.
+BOOL ServerControl_TurnCheckWeather(BtlServerFlow *, BtlVrenSet *) { return FALSE; }
+// Stands in for ServerControl_TurnCheckEvent: nothing pauses.
+BOOL ServerControl_TurnCheckEvent(BtlServerFlow *, BtlVrenSet *, u32) { return FALSE; }
+// Stands in for ServerControl_TurnCheckConditions: nothing pauses.
+BOOL ServerControl_TurnCheckConditions(BtlServerFlow *, BtlVrenSet *) { return FALSE; }
+// Stands in for ServerControl_TurnCheckSideEffects: nothing ends.
+void ServerControl_TurnCheckSideEffects(BtlServerFlow *) {}
+// Stands in for ServerControl_TurnCheckFieldEffects: nothing ends.
+void ServerControl_TurnCheckFieldEffects(BtlServerFlow *) {}
+// Stands in for scPut_ResetContFlag: clears the flag and puts command 26.
+void scPut_ResetContFlag(BtlServerFlow *flow, BattleVren *vren, u32 flag) {
+  BattleVren_ClearConditionFlag(vren, flag);
+  BtlServerCmdQueue_Put(flow->queue, 26, GetVrenID(vren), flag);
+}
+// Stands in for RegisterZuvVren: nothing registered.
+void RegisterZuvVren(BtlMainModule *, u32) {}
+// Stands in for SideEffectsInit: no side effects kept.
+void SideEffectsInit(void) {}
+QZ_MACHBSS static BtlMainModule *sLeastPosMain;
+QZ_MACHBSS static VoskCon *sLeastPosCon;
+// Stands in for BtlPosVosk_Init: every entry empty; the battle's records kept for the empty positions.
+void BtlPosVosk_Init(BtlPosVosk *table, BtlMainModule *main, VoskCon *con, u32) {
+  std::memset(table, 0, sizeof *table);
+  for (u8 &p : table->lastPos) p = BTL_FLOW_NO_POS;
+  sLeastPosMain = main;
+  sLeastPosCon = con;
+}
+// Stands in for BtlPosVosk_GetEmptyPositions: the client's positions whose party member is missing or fainted.
+u32 BtlPosVosk_GetEmptyPositions(const BtlPosVosk *, u32 client, u8 *out) {
+  if (!sLeastPosMain || !sLeastPosCon || !DoesClientExist(sLeastPosMain, client)) return 0;
+  u32 n = 0;
+  const u32 count = GetClientPosCount(sLeastPosMain, client);
+  for (u32 i = 0; i < count && n < 6; i++) {
+    const BattleVren *v = GetClientVrenData(sLeastPosCon, client, i);
+    if (!v || IsFainted(v)) out[n++] = (u8)GetClientBattlePos(sLeastPosMain, client, i);
+  }
+  return n;
+}
 // Stands in for BtlServerCmdQueue_Init: empties the queue.
 void BtlServerCmdQueue_Init(BtlServerCmdQueue *queue) {
   queue->size = 0;
