@@ -181,6 +181,21 @@ TEST_F(BtlServerTest, AWildTurnWithoutFaintsEndsAndTheNextIsChosen) {
   Delete(s);
 }
 
+TEST_F(BtlServerTest, AnEscapeOrACatchEndsTheTurnWithoutItsEnd) {
+  for (u32 result : {BTL_FLOW_ESCAPED, BTL_FLOW_CAUGHT}) {
+    SCOPED_TRACE(result);
+    for (auto &v : seen_) v.clear();
+    setup_.playback = 1;
+    PortBattle_turnResult = result;
+    BattleServer *s = Server(0);
+    EXPECT_EQ(Run(s), "end");
+    EXPECT_EQ(got_[0][BTL_ACMD_SERVER_CMD], (Bytes{26, 26}));
+    EXPECT_EQ(s->flow->turnCount, 0u);
+    EXPECT_EQ(s->flow->turnCheckStep, 0);
+    Delete(s);
+  }
+}
+
 TEST_F(BtlServerTest, FramesBattlersAndTheDecidedCheck) {
   for (u32 p = 0; p < BTL_POSITIONS; p++) main_.posClient[p] = p < 2 ? (u8)p : 4;
   BtlServerCmdQueue queue{};
