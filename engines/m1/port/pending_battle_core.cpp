@@ -101,18 +101,6 @@ void LeastFaint(BtlServerFlow *flow, BattleVren *v) {
 }
 } // namespace
 
-// Stands in for ActionOrder_Build: each client's actions in client order, its battler the party member of the
-// action's index (a switch's position).
-u8 ActionOrder_Build(BtlServerFlow *flow, const BtlClientActions *replies, ActionOrderWork *entries, u32 capacity) {
-  u32 n = 0;
-  for (u32 client = 0; client < 4; client++)
-    for (u32 k = 0; k < replies->counts[client] && k < BTL_CLIENT_ACTIONS_MAX && n < capacity; k++) {
-      const BattleAction action = replies->actions[client][k];
-      const u32 slot = BattleAction_GetAction(action) == 3 ? (action >> 4) & 7 : k;
-      entries[n++] = ActionOrderWork{LeastMember(flow, client, slot), action, 0, (u8)client, 0, 0};
-    }
-  return (u8)n;
-}
 // Stands in for ActionOrder_Proc: the player's action ends as the tests choose: knocks out the opponents
 // (decided) or their first battler (replacements), asks for a mid-turn replacement of the opponent's first
 // position, or gives the result as it is; other clients' actions do nothing.
@@ -143,8 +131,6 @@ u32 ActionOrder_Proc(BtlServerFlow *flow, ActionOrderWork *entry) {
   }
   return kind;
 }
-// Stands in for ActionOrder_RecalcAndSort: the order stays.
-void ActionOrder_RecalcAndSort(BtlServerFlow *, u32, u32) {}
 // Stands in for ServerControl_SwitchInCore: the member already stands in the slot.
 void ServerControl_SwitchInCore(BtlServerFlow *, u32, u32, u32) {}
 // Stands in for ServerControl_SwitchInFillSlot: the party member moves into the slot.

@@ -16,6 +16,7 @@
 #include "m1/btl_vren.h"
 #include "m1/vosk_con.h"
 #include "m1/btl_adapter.h"
+#include "m1/btl_calc.h"
 #include "m1/btl_main.h"
 #include "m1/btl_main_query.h"
 #include "m1/btl_rec.h"
@@ -194,6 +195,66 @@ TEST_F(BtlServerTest, AnEscapeOrACatchEndsTheTurnWithoutItsEnd) {
     EXPECT_EQ(s->flow->turnCheckStep, 0);
     Delete(s);
   }
+}
+
+TEST_F(BtlServerTest, TheOrderRunsByClassPriorityAndSpeed) {
+  for (u32 p = 0; p < BTL_POSITIONS; p++) main_.posClient[p] = p < 2 ? (u8)p : 4;
+  BtlServerCmdQueue queue{};
+  BtlServerFlow *flow = BtlServerFlow_Create(nullptr, &main_, &con_, &queue, 0, kHeap);
+  made_[0]->speed = 50;  // client 0's first
+  made_[2]->speed = 80;  // client 1's first
+  setup_.competitor = 1;
+  BattleAction fight = 0, change = 0, escape = 0;
+  BattleAction_SetFightParam(&fight, 1, 1);
+  BattleAction_SetChangeParam(&change, 0, 1);
+  BattleAction_SetEscape(&escape);
+  struct Case {
+    BattleAction a0, a1;
+    u8 n, first;
+    u32 firstClass;
+  } cases[] = {
+      {fight, fight, 2, 1, 0},               // the faster fights first
+      {change, fight, 2, 0, 3},              // a switch before any fight
+      {escape, fight, 2, 0, 4},              // the player's escape before everything
+      {0, fight, 2, 0, 4},                   // no action: class 4, speed 0
+      {BTL_ACTION_CHANGE_DEPLETE, fight, 1, 1, 0},  // no member left: the client's actions end
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.a0);
+    BtlClientActions r{};
+    r.actions[0][0] = c.a0;
+    r.actions[0][1] = fight;
+    r.actions[1][0] = c.a1;
+    r.counts[0] = c.a0 == BTL_ACTION_CHANGE_DEPLETE ? 2 : 1;
+    r.counts[1] = 1;
+    ASSERT_EQ(ActionOrder_Build(flow, &r, flow->actionOrder, BTL_ACTION_ORDER_MAX), c.n);
+    EXPECT_EQ(flow->actionOrder[0].clientID, c.first);
+    EXPECT_EQ(flow->actionOrder[0].key >> 22, c.firstClass);
+    EXPECT_EQ(flow->actionOrder[0].vren, c.first ? made_[2] : made_[0]);
+    if (c.n == 2 && c.a0 == 0) {
+      EXPECT_EQ(flow->actionOrder[0].key, ActionOrder_MakeKey(0, 1, 0, 4));
+    }
+    if (c.n == 2 && c.a0 == fight) {
+      EXPECT_EQ(flow->actionOrder[1].key & 0x1FFF, 50u);
+    }
+  }
+  // The opponent's escape.
+  BtlClientActions r{};
+  r.actions[0][0] = fight;
+  r.actions[1][0] = escape;
+  r.counts[0] = r.counts[1] = 1;
+  for (u32 type : {1u, 0u}) {
+    setup_.competitor = type;
+    ActionOrder_Build(flow, &r, flow->actionOrder, BTL_ACTION_ORDER_MAX);
+    // First as class 4; in a wild battle class 0, after the fight's move priority.
+    EXPECT_EQ(flow->actionOrder[type ? 0 : 1].clientID, 1);
+    EXPECT_EQ(flow->actionOrder[type ? 0 : 1].key >> 22, type ? 4u : 0u);
+  }
+  EXPECT_EQ(ActionOrder_MakeKey(0xFFFF, 9, 0x7F, 9), ActionOrder_MakeKey(0x1FFF, 1, 0x3F, 1));
+  EXPECT_EQ(fixed_round(100, 6144), 150u);
+  EXPECT_EQ(fixed_round(1, 2048), 0u);
+  EXPECT_EQ(fixed_round(1, 2049), 1u);
+  BtlServerFlow_Delete(flow);
 }
 
 TEST_F(BtlServerTest, FramesBattlersAndTheDecidedCheck) {
