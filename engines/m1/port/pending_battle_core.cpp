@@ -101,15 +101,13 @@ void LeastFaint(BtlServerFlow *flow, BattleVren *v) {
 }
 } // namespace
 
-// Stands in for ActionOrder_Proc: the player's action ends as the tests choose: knocks out the opponents
+// Stands in for ServerControl_Fight: the player's fight ends as the tests choose: knocks out the opponents
 // (decided) or their first battler (replacements), asks for a mid-turn replacement of the opponent's first
-// position, or gives the result as it is; other clients' actions do nothing.
-u32 ActionOrder_Proc(BtlServerFlow *flow, ActionOrderWork *entry) {
-  if (entry->done) return 0;
-  entry->done = 1;
-  const u32 kind = BattleAction_GetAction(entry->action);
-  if (entry->clientID != GetPlayerClientID(flow->main)) return kind;
-  const u32 foe = GetOpponentClientID(flow->main, entry->clientID, 0);
+// position, or gives the result as it is; other clients' fights do nothing.
+void ServerControl_Fight(BtlServerFlow *flow, BattleVren *attacker, BattleAction *, u32) {
+  const u32 client = GetPlayerClientID(flow->main);
+  if (!flow->con || VoskCon_FindClientVrenIndex(flow->con, client, GetVrenID(attacker)) < 0) return;
+  const u32 foe = GetOpponentClientID(flow->main, client, 0);
   switch (PortBattle_turnResult) {
   case BTL_FLOW_DECIDED:
     for (u32 i = 0; i < BTL_PARTY_MEMBERS; i++)
@@ -129,23 +127,49 @@ u32 ActionOrder_Proc(BtlServerFlow *flow, ActionOrderWork *entry) {
   case BTL_FLOW_NEXT_TURN: break;
   default: flow->flowResult = PortBattle_turnResult; break;
   }
-  return kind;
 }
+// Stands in for ServerControl_CheckObedience: the battler obeys.
+u32 ServerControl_CheckObedience(BtlServerFlow *, BattleVren *) { return 0; }
+// Stands in for UseBagItem: no item is an escape item.
+u32 UseBagItem(BtlServerFlow *, BattleVren *, u16, u8, u32) { return 0; }
+// Stands in for ServerControl_EscapeCore: the escape succeeds.
+BOOL ServerControl_EscapeCore(BtlServerFlow *, BattleVren *, BOOL, BOOL) { return TRUE; }
+// Stands in for ServerControl_TripleShift: nobody moves.
+void ServerControl_TripleShift(BtlServerFlow *, BattleVren *) {}
+// Stands in for ServerControl_Rotation: the trio stays.
+void ServerControl_Rotation(BtlServerFlow *, u32, u32) {}
+// Stands in for ServerControl_SetVrenCounter: sets the counter and puts command 37.
+void ServerControl_SetVrenCounter(BtlServerFlow *flow, BattleVren *vren, u32 counter, u8 value) {
+  COUNTER_Set(vren, counter, value);
+  BtlServerCmdQueue_Put(flow->queue, 37, GetVrenID(vren), counter, value);
+}
+// Stands in for scPut_SetContFlag: sets the flag and puts command 25.
+void scPut_SetContFlag(BtlServerFlow *flow, BattleVren *vren, u32 flag) {
+  BattleVren_SetConditionFlag(vren, flag);
+  BtlServerCmdQueue_Put(flow->queue, 25, GetVrenID(vren), flag);
+}
+// Stands in for BtlServerCmdQueue_PutMsg: appends the command id alone.
+void BtlServerCmdQueue_PutMsg(BtlServerCmdQueue *queue, u32 command, u32, ...) { BtlServerCmdQueue_Put(queue, command); }
+// Stands in for MoveEvent_AddItem: no move handlers registered.
+BOOL MoveEvent_AddItem(u8, u16, u32) { return FALSE; }
+// Stands in for MoveEvent_RemoveItem: nothing to remove.
+void MoveEvent_RemoveItem(u8, u16) {}
 // Stands in for ServerControl_SwitchInCore: the member already stands in the slot.
 void ServerControl_SwitchInCore(BtlServerFlow *, u32, u32, u32) {}
 // Stands in for ServerControl_SwitchInFillSlot: the party member moves into the slot.
 void ServerControl_SwitchInFillSlot(BtlServerFlow *flow, u32 client, u32 slot, u32 partyIndex, u32) {
-  if (flow->con && slot < BTL_PARTY_MEMBERS && partyIndex < BTL_PARTY_MEMBERS)
-    BattleParty_Swap(GetClientParty(flow->con, client), slot, partyIndex);
+  BattleParty *party = flow->con ? GetClientParty(flow->con, client) : nullptr;
+  if (party && slot < party->count && partyIndex < party->count) BattleParty_Swap(party, slot, partyIndex);
 }
 // Stands in for ServerControl_AfterSwitchIn: no handler runs.
 BOOL ServerControl_AfterSwitchIn(BtlServerFlow *) { return FALSE; }
 // Stands in for ServerControl_ChangeVoskel: the member takes the battler's slot.
 void ServerControl_ChangeVoskel(BtlServerFlow *flow, BattleVren *vren, u32 partyIndex) {
-  const u32 client = GetClientIDFromVrenID(GetVrenID(vren));
-  BattleParty *party = GetClientParty(flow->con, client);
-  const s32 slot = FindPartyVren(party, vren);
-  if (slot >= 0 && partyIndex < BTL_PARTY_MEMBERS) BattleParty_Swap(party, (u32)slot, partyIndex);
+  for (u32 client = 0; flow->con && client < BTL_CLIENTS; client++) {
+    BattleParty *party = GetClientParty(flow->con, client);
+    const s32 slot = FindPartyVren(party, vren);
+    if (slot >= 0 && partyIndex < party->count) BattleParty_Swap(party, (u32)slot, partyIndex);
+  }
 }
 // Stands in for ServerControl_RotationIn: no event.
 void ServerControl_RotationIn(BtlServerFlow *) {}
@@ -193,6 +217,17 @@ void BtlPosVosk_Init(BtlPosVosk *table, BtlMainModule *main, VoskCon *con, u32) 
   for (u8 &p : table->lastPos) p = BTL_FLOW_NO_POS;
   sLeastPosMain = main;
   sLeastPosCon = con;
+}
+// Stands in for DoesBattleVrenExist: the battler stands among its client's first active-count party members.
+BOOL DoesBattleVrenExist(const BtlPosVosk *, u8 battler) {
+  if (!sLeastPosMain || !sLeastPosCon) return FALSE;
+  for (u32 client = 0; client < BTL_CLIENTS; client++) {
+    if (!DoesClientExist(sLeastPosMain, client)) continue;
+    const u32 count = GetClientPosCount(sLeastPosMain, client);
+    for (u32 i = 0; i < count; i++)
+      if (const BattleVren *v = GetClientVrenData(sLeastPosCon, client, i); v && GetVrenID(v) == battler) return TRUE;
+  }
+  return FALSE;
 }
 // Stands in for BtlPosVosk_GetEmptyPositions: the client's positions whose party member is missing or fainted.
 u32 BtlPosVosk_GetEmptyPositions(const BtlPosVosk *, u32 client, u8 *out) {

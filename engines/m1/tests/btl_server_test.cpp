@@ -147,8 +147,9 @@ TEST_F(BtlServerTest, AWildBattleIsWonInOneTurnAndWaitsForTheKey) {
   EXPECT_EQ(got_[0][BTL_ACMD_RECORD], (Bytes{BTL_REC_ROUND_SELECT, MakeHeader(2, 1, 1), 1 + 0 * 32, 1, 0, 0, 0,
                                              1 + 1 * 32, 1, 0, 0, 0}));
   EXPECT_EQ(got_[1][BTL_ACMD_END_WILD_WIN], (Bytes{0, 0, 1, 0}));
-  // The turn: both battlers' recharge flags cleared, then the victory music as the opponent falls.
-  EXPECT_EQ(got_[0][BTL_ACMD_SERVER_CMD], (Bytes{26, 26, BTL_SC_VICTORY_BGM}));
+  // The turn: both battlers' recharge flags cleared, the player's fight marked, then the victory
+  // music as the opponent falls.
+  EXPECT_EQ(got_[0][BTL_ACMD_SERVER_CMD], (Bytes{26, 26, 25, BTL_SC_VICTORY_BGM}));
   EXPECT_EQ(got_[1][BTL_ACMD_QUIT].size(), 8u);
   EXPECT_EQ(main_.result, 1u);
   EXPECT_EQ(ClientActions_GetCount(&s->actions, 1), 1);
@@ -173,10 +174,10 @@ TEST_F(BtlServerTest, AWildTurnWithoutFaintsEndsAndTheNextIsChosen) {
                                     BTL_ACMD_END_WILD_WIN,  BTL_ACMD_QUIT};
   EXPECT_EQ(seen_[0], expected);
   ASSERT_EQ(turns.size(), 3u);
-  // The first turn ends: its start, then each battler on the field.
-  EXPECT_EQ(turns[1], (Bytes{26, 26, BTL_SC_TURN_END_START, BTL_SC_TURN_END_VREN, BTL_SC_TURN_END_VREN}));
+  // The first turn: both fights, then its end: its start and each battler on the field.
+  EXPECT_EQ(turns[1], (Bytes{26, 26, 25, 25, BTL_SC_TURN_END_START, BTL_SC_TURN_END_VREN, BTL_SC_TURN_END_VREN}));
   // The deciding action ends the second turn at once, without its end.
-  EXPECT_EQ(turns[2], (Bytes{26, 26, BTL_SC_VICTORY_BGM}));
+  EXPECT_EQ(turns[2], (Bytes{26, 26, 25, BTL_SC_VICTORY_BGM}));
   EXPECT_EQ(s->flow->turnCount, 1u);
   EXPECT_EQ(main_.result, 1u);
   Delete(s);
@@ -190,7 +191,8 @@ TEST_F(BtlServerTest, AnEscapeOrACatchEndsTheTurnWithoutItsEnd) {
     PortBattle_turnResult = result;
     BattleServer *s = Server(0);
     EXPECT_EQ(Run(s), "end");
-    EXPECT_EQ(got_[0][BTL_ACMD_SERVER_CMD], (Bytes{26, 26}));
+    // The player acts first; after an escape or a catch the opponent's fight does not act.
+    EXPECT_EQ(got_[0][BTL_ACMD_SERVER_CMD], (Bytes{26, 26, 25}));
     EXPECT_EQ(s->flow->turnCount, 0u);
     EXPECT_EQ(s->flow->turnCheckStep, 0);
     Delete(s);
@@ -250,6 +252,16 @@ TEST_F(BtlServerTest, TheOrderRunsByClassPriorityAndSpeed) {
     EXPECT_EQ(flow->actionOrder[type ? 0 : 1].clientID, 1);
     EXPECT_EQ(flow->actionOrder[type ? 0 : 1].key >> 22, type ? 4u : 0u);
   }
+  // An entry runs once, in a frame of its own; a fainted battler does not act.
+  r.actions[1][0] = fight;
+  ASSERT_EQ(ActionOrder_Build(flow, &r, flow->actionOrder, BTL_ACTION_ORDER_MAX), 2);
+  HPZero(made_[0]);
+  BtlServerCmdQueue_Init(&queue);
+  EXPECT_EQ(ActionOrder_Proc(flow, &flow->actionOrder[0]), BTL_ACTION_FIGHT);
+  EXPECT_EQ(ActionOrder_Proc(flow, &flow->actionOrder[0]), 0u);
+  EXPECT_EQ(ActionOrder_Proc(flow, &flow->actionOrder[1]), BTL_ACTION_FIGHT);
+  EXPECT_EQ(Bytes(queue.buffer, queue.buffer + queue.size), Bytes{25});  // client 1's fight alone
+  EXPECT_EQ(flow->frameIndex, 0u);
   EXPECT_EQ(ActionOrder_MakeKey(0xFFFF, 9, 0x7F, 9), ActionOrder_MakeKey(0x1FFF, 1, 0x3F, 1));
   EXPECT_EQ(fixed_round(100, 6144), 150u);
   EXPECT_EQ(fixed_round(1, 2048), 0u);

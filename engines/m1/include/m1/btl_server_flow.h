@@ -77,6 +77,7 @@ enum : u8 {
 // Server command ids the flow puts itself.
 enum : u32 {
   BTL_SC_POS_COUNT = 41,
+  BTL_SC_SET_MSG = 91,
   BTL_SC_ILLUSION_REFRESH = 42,
   BTL_SC_TURN_END_VREN = 46,
   BTL_SC_VICTORY_BGM = 85,
@@ -249,6 +250,19 @@ u32 ActionOrder_MakeKey(u16 speed, u8 special, u8 priority, u8 actionClass);
 u32 ServerEvent_CalculateSpeed(BtlServerFlow *flow, BattleVren *vren, BOOL trickRoom);
 u8 ServerEvent_GetMovePriority(BtlServerFlow *flow, u16 move, BattleVren *vren);
 u8 ServerEvent_CheckSpecialPriority(BtlServerFlow *flow, BattleVren *vren);
+void ServerControl_BeforeFirstFight(BtlServerFlow *flow);
+void ServerControl_Fight(BtlServerFlow *flow, BattleVren *attacker, BattleAction *action, u32 subPriority);
+u32 ServerControl_CheckObedience(BtlServerFlow *flow, BattleVren *vren);
+u32 UseBagItem(BtlServerFlow *flow, BattleVren *user, u16 item, u8 param, u32 targetIndex);
+BOOL ServerControl_EscapeCore(BtlServerFlow *flow, BattleVren *vren, BOOL skipBlockedCheck, BOOL skipMessageEvent);
+void ServerControl_TripleShift(BtlServerFlow *flow, BattleVren *vren);
+void ServerControl_Rotation(BtlServerFlow *flow, u32 client, u32 direction);
+void ServerControl_SetVrenCounter(BtlServerFlow *flow, BattleVren *vren, u32 counter, u8 value);
+void scPut_SetContFlag(BtlServerFlow *flow, BattleVren *vren, u32 flag);
+void BtlServerCmdQueue_PutMsg(BtlServerCmdQueue *queue, u32 command, u32 message, ...);
+BOOL MoveEvent_AddItem(u8 battler, u16 move, u32 speed);
+void MoveEvent_RemoveItem(u8 battler, u16 move);
+BOOL DoesBattleVrenExist(const BtlPosVosk *table, u8 battler);
 void ServerControl_SwitchInCore(BtlServerFlow *flow, u32 client, u32 slot, u32 partyIndex);
 void ServerControl_SwitchInFillSlot(BtlServerFlow *flow, u32 client, u32 slot, u32 partyIndex, u32 display);
 BOOL ServerControl_AfterSwitchIn(BtlServerFlow *flow);

@@ -201,3 +201,110 @@ void ActionOrder_RecalcAndSort(BtlServerFlow *flow, u32 first, u32 count) {
 }
 
 } // namespace QZ_NS
+
+namespace QZ_NS {
+
+namespace {
+
+enum : u32 {
+  CONDITION_SKY_DROP = 33,
+  COUNTER_SKY_DROP = 3,
+  MSG_MUST_RECHARGE = 848,
+  CONT_FLAG_ACTED = 0,
+  TURN_FLAG_ACTED = 0,
+  TURN_FLAG_FOUGHT = 1,
+  RUN_MODE_LINK = 2,
+};
+
+void FireActionEvent(BtlServerFlow *flow, u32 eventId, BattleVren *vren, u32 kind) {
+  BattleEventVar_Push(__LINE__);
+  BattleEventVar_SetConstValue(BTL_VAR_BATTLER, GetVrenID(vren));
+  BattleEventVar_SetConstValue(BTL_VAR_ACTION, kind);
+  BattleEvent_CallHandlers(flow, eventId);
+  BattleEventVar_Pop(__LINE__);
+}
+
+BOOL EntryActs(BtlServerFlow *flow, const ActionOrderWork *e, u32 kind) {
+  if (flow->flowResult == BTL_FLOW_ESCAPED && kind != BTL_ACTION_ESCAPE) return FALSE;
+  if (!e->vren || IsFainted(e->vren)) return FALSE;
+  return kind == BTL_ACTION_ROTATION || DoesBattleVrenExist(&flow->posTable, GetVrenID(e->vren));
+}
+
+void RunKind(BtlServerFlow *flow, ActionOrderWork *e, u32 kind) {
+  BattleVren *v = e->vren;
+  switch (kind) {
+  case BTL_ACTION_FIGHT:
+    if (!flow->beforeFightDone) {
+      ServerControl_BeforeFirstFight(flow);
+      flow->beforeFightDone = 1;
+    }
+    flow->obedience = ServerControl_CheckObedience(flow, v);
+    ServerControl_Fight(flow, v, &e->action, e->key & 0x3FFFFF);
+    break;
+  case BTL_ACTION_ITEM:
+    if (UseBagItem(flow, v, BattleAction_GetFightMove(e->action), (u8)(e->action >> 23), (e->action >> 4) & 7) == 1 &&
+        ServerControl_EscapeCore(flow, v, TRUE, TRUE))
+      flow->flowResult = BTL_FLOW_ESCAPED;
+    break;
+  case BTL_ACTION_SWITCH:
+    ServerControl_ChangeVoskel(flow, v, (e->action >> 7) & 7);
+    ServerControl_AfterSwitchIn(flow);
+    break;
+  case BTL_ACTION_ESCAPE:
+    if (ServerControl_Escape(flow, v)) flow->flowResult = BTL_FLOW_ESCAPED;
+    break;
+  case BTL_ACTION_SHIFT: ServerControl_TripleShift(flow, v); break;
+  case BTL_ACTION_ROTATION:
+    if (BtlSetup_GetBattleStyle(flow->main) == BTL_RULE_ROTATION)
+      ServerControl_Rotation(flow, e->clientID, (e->action >> 4) & 7);
+    break;
+  case BTL_ACTION_SKIP: BtlServerCmdQueue_PutMsg(flow->queue, BTL_SC_SET_MSG, MSG_MUST_RECHARGE, GetVrenID(v)); break;
+  case BTL_ACTION_REC_TIMEOUT: flow->flowResult = BTL_FLOW_DECIDED; break;
+  default: break;
+  }
+}
+
+} // namespace
+
+void ServerControl_BeforeFirstFight(BtlServerFlow *flow) {
+  for (u32 i = 0; i < flow->actionCount; i++) {
+    ActionOrderWork *e = &flow->actionOrder[i];
+    const u16 move = BattleAction_GetAction(e->action) == BTL_ACTION_FIGHT ? BattleAction_GetFightMove(e->action) : 0;
+    if (!move || !e->vren) continue;
+    const u8 battler = GetVrenID(e->vren);
+    if (!MoveEvent_AddItem(battler, move, (u32)GetBattleVrenStat(e->vren, BVP_SPEED))) continue;
+    BattleEventVar_Push(__LINE__);
+    BattleEventVar_SetConstValue(BTL_VAR_BATTLER, battler);
+    BattleEventVar_SetConstValue(BTL_VAR_MOVE_ID, move);
+    BattleEvent_CallHandlers(flow, BTL_EVENT_BEFORE_FIGHT);
+    BattleEventVar_Pop(__LINE__);
+    MoveEvent_RemoveItem(battler, move);
+  }
+}
+
+u32 ActionOrder_Proc(BtlServerFlow *flow, ActionOrderWork *entry) {
+  if (entry->done) return 0;
+  BtlServerFlow_PushFrame(flow);
+  entry->done = 1;
+  const u32 kind = BattleAction_GetAction(entry->action);
+  BattleVren *v = entry->vren;
+  if (EntryActs(flow, entry, kind)) {
+    if (CheckCondition(v, CONDITION_SKY_DROP) &&
+        !(kind == BTL_ACTION_ESCAPE && GetRunMode(flow->main) == RUN_MODE_LINK)) {
+      if (GetConditionCount(v, COUNTER_SKY_DROP)) ServerControl_SetVrenCounter(flow, v, COUNTER_SKY_DROP, 0);
+    } else {
+      FireActionEvent(flow, BTL_EVENT_ACTION_START, v, kind);
+      BattleVren_SetTurnFlag(v, TURN_FLAG_ACTED);
+      RunKind(flow, entry, kind);
+      if (kind == BTL_ACTION_FIGHT || kind == BTL_ACTION_ITEM) {
+        BattleVren_SetTurnFlag(v, TURN_FLAG_FOUGHT);
+        scPut_SetContFlag(flow, v, CONT_FLAG_ACTED);
+      }
+      FireActionEvent(flow, BTL_EVENT_ACTION_END, v, kind);
+    }
+  }
+  BtlServerFlow_PopFrame(flow);
+  return kind;
+}
+
+} // namespace QZ_NS
