@@ -33,8 +33,6 @@ void FieldEffectEventRemove(BattleEventItem *item) { BattleEventItem_Remove(item
 QZ_MACHBSS VoskCon *gPortSweepVoskCon;
 // Stands in for GetPendingNetError: the net state's recorded error.
 u32 GetPendingNetError(void) { return NetState_GetError(); }
-// Stands in for GetBattleVren: no server flow, no battler.
-BattleVren *GetBattleVren(BtlServerFlow *, u8) { return nullptr; }
 
 // The stage ratios (numerator, denominator) of stages 0-12 and the conditions
 // Baton Pass hands on, read by the least forms below.

@@ -277,6 +277,8 @@ TEST_F(BtlServerTest, FramesBattlersAndTheDecidedCheck) {
   EXPECT_EQ(flow->silentFaintVren, BTL_FLOW_NO_VREN);
   EXPECT_EQ(ServerControl_GetChosenSlot(flow), BTL_FLOW_NO_POS);
   EXPECT_EQ(BtlServerFlow_GetClientIDList(flow)->ids[0], 4);
+  EXPECT_EQ(GetBattleVren(flow, 6), made_[2]);
+  EXPECT_EQ(GetBattleVren(flow, 24), nullptr);
 
   // A nested frame starts clean; returning restores the outer target and frame flags only.
   flow->targetPos = 2;

@@ -490,6 +490,12 @@ BtlClientIDList *BtlServerFlow_GetClientIDList(BtlServerFlow *flow) { return &fl
 
 u8 ServerControl_GetChosenSlot(BtlServerFlow *flow) { return flow->caughtPos; }
 
+// ---------------------------------------------------------------- services
+
+BattleVren *GetBattleVren(BtlServerFlow *flow, u8 battler) {
+  return flow && flow->con ? GetVoskParam(flow->con, battler) : nullptr;
+}
+
 // ---------------------------------------------------------------- records
 
 void BtlFaintRec_Init(BtlFaintRec *rec) { std::memset(rec, 0, sizeof *rec); }
