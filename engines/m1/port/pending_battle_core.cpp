@@ -10,6 +10,7 @@
 #include "m1/btl_handlers.h"
 #include "m1/btl_main.h"
 #include "m1/btl_main_query.h"
+#include "m1/btl_server.h"
 
 #include "m1/btl_event.h"
 #include "m1/btl_field_effect_event.h"
@@ -32,8 +33,6 @@ void FieldEffectEventRemove(BattleEventItem *item) { BattleEventItem_Remove(item
 QZ_MACHBSS VoskCon *gPortSweepVoskCon;
 // Stands in for GetPendingNetError: the net state's recorded error.
 u32 GetPendingNetError(void) { return NetState_GetError(); }
-// Stands in for GetBattleVren: no server flow, no battler.
-BattleVren *GetBattleVren(BtlServerFlow *, u8) { return nullptr; }
 
 // The stage ratios (numerator, denominator) of stages 0-12 and the conditions
 // Baton Pass hands on, read by the least forms below.
@@ -79,68 +78,166 @@ BOOL Condition_IsPassedByBatonPass(u32 condition) {
   return FALSE;
 }
 
-// The least server flow: a record holding the command queue and the escaped
-// clients; every turn ends with the result the tests choose.
-struct BtlServerFlow {
-  BtlServerCmdQueue *queue;
-  BtlClientIDList escaped;
-};
 QZ_MACHDATA u32 PortBattle_turnResult = BTL_FLOW_DECIDED;
 
-// Stands in for BtlServerFlow_Create: the record with the queue and an empty escape list.
-BtlServerFlow *BtlServerFlow_Create(BattleServer *, BtlMainModule *, VoskCon *, BtlServerCmdQueue *queue, u32,
-                                    HeapID heap) {
-  auto *flow = (BtlServerFlow *)QJL_HeapAllocate(heap, sizeof(BtlServerFlow), TRUE, "pending_battle_core", __LINE__);
-  flow->queue = queue;
-  for (u8 &id : flow->escaped.ids) id = 4;
-  return flow;
-}
-// Stands in for BtlServerFlow_Delete: frees the record.
-void BtlServerFlow_Delete(BtlServerFlow *flow) { QJL_HeapFree(flow); }
-// Stands in for BtlServerFlow_ResetSystem: nothing to reset.
-BtlServerFlow *BtlServerFlow_ResetSystem(BtlServerFlow *flow) { return flow; }
-// Stands in for BtlServerFlow_StartBattle: no commands, no chapter.
-BOOL BtlServerFlow_StartBattle(BtlServerFlow *flow) {
-  BtlServerCmdQueue_Init(flow->queue);
-  return FALSE;
-}
-// Stands in for BtlServerFlow_PrepareTurn: nothing to prepare.
-void BtlServerFlow_PrepareTurn(BtlServerFlow *) {}
-// Stands in for BtlServerFlow_RunTurn: no commands, the chosen result.
-u32 BtlServerFlow_RunTurn(BtlServerFlow *flow, const BtlClientActions *) {
-  BtlServerCmdQueue_Init(flow->queue);
-  return PortBattle_turnResult;
-}
-// Stands in for BtlServerFlow_PrepareMidTurnSwitch: nothing to prepare.
-void BtlServerFlow_PrepareMidTurnSwitch(BtlServerFlow *) {}
-// Stands in for BtlServerFlow_RunMidTurnSwitch: no commands, the next turn.
-u32 BtlServerFlow_RunMidTurnSwitch(BtlServerFlow *flow, const BtlClientActions *) {
-  BtlServerCmdQueue_Init(flow->queue);
-  return BTL_FLOW_NEXT_TURN;
-}
-// Stands in for BtlServerFlow_PrepareFaintSwitch: nothing to prepare.
-void BtlServerFlow_PrepareFaintSwitch(BtlServerFlow *) {}
-// Stands in for BtlServerFlow_RunFaintSwitch: no commands, the next turn.
-u32 BtlServerFlow_RunFaintSwitch(BtlServerFlow *flow, const BtlClientActions *) {
-  BtlServerCmdQueue_Init(flow->queue);
-  return BTL_FLOW_NEXT_TURN;
-}
-// Stands in for BtlServerFlow_TryEscape: the escape succeeds.
-BOOL BtlServerFlow_TryEscape(BtlServerFlow *flow) {
-  BtlServerCmdQueue_Init(flow->queue);
-  return TRUE;
-}
 // Stands in for BtlServerFlow_GetBattleResult: won.
 u32 BtlServerFlow_GetBattleResult(BtlServerFlow *) { return 1; }
-// Stands in for BtlServerFlow_GetClientIDList: the escaped clients.
-BtlClientIDList *BtlServerFlow_GetClientIDList(BtlServerFlow *flow) { return &flow->escaped; }
-// Stands in for ServerControl_RunBagModeSetup: no commands.
-BOOL ServerControl_RunBagModeSetup(BtlServerFlow *flow) {
-  BtlServerCmdQueue_Init(flow->queue);
+// Stands in for BtlServerCmdQueue_Put: appends the command id alone.
+void BtlServerCmdQueue_Put(BtlServerCmdQueue *queue, u32 command, ...) {
+  if (queue->size < BTL_SERVER_CMD_QUEUE_MAX) queue->buffer[queue->size++] = (u8)command;
+}
+// Stands in for BtlServerCmdQueue_IsEmpty: everything written was read.
+BOOL BtlServerCmdQueue_IsEmpty(const BtlServerCmdQueue *queue) { return queue->readPos >= queue->size; }
+
+namespace {
+BattleVren *LeastMember(BtlServerFlow *flow, u32 client, u32 index) {
+  return flow->con ? GetClientVrenData(flow->con, client, index) : nullptr;
+}
+void LeastFaint(BtlServerFlow *flow, BattleVren *v) {
+  HPZero(v);
+  BtlFaintRec_Add(&flow->faintRec, GetVrenID(v));
+}
+} // namespace
+
+// Stands in for ServerControl_Fight: the player's fight ends as the tests choose: knocks out the opponents
+// (decided) or their first battler (replacements), asks for a mid-turn replacement of the opponent's first
+// position, or gives the result as it is; other clients' fights do nothing.
+void ServerControl_Fight(BtlServerFlow *flow, BattleVren *attacker, BattleAction *, u32) {
+  const u32 client = GetPlayerClientID(flow->main);
+  if (!flow->con || VoskCon_FindClientVrenIndex(flow->con, client, GetVrenID(attacker)) < 0) return;
+  const u32 foe = GetOpponentClientID(flow->main, client, 0);
+  switch (PortBattle_turnResult) {
+  case BTL_FLOW_DECIDED:
+    for (u32 i = 0; i < BTL_PARTY_MEMBERS; i++)
+      if (BattleVren *v = LeastMember(flow, foe, i); v && !IsFainted(v)) LeastFaint(flow, v);
+    break;
+  case BTL_FLOW_FAINT_CHANGE:
+    for (u32 i = 0; i < BTL_PARTY_MEMBERS; i++)
+      if (BattleVren *v = LeastMember(flow, foe, i); v && !IsFainted(v)) {
+        LeastFaint(flow, v);
+        break;
+      }
+    break;
+  case BTL_FLOW_MID_TURN_CHANGE:
+    RequestChangeVoskel(flow->server, (u8)GetClientBattlePos(flow->main, foe, 0));
+    flow->flowResult = BTL_FLOW_MID_TURN_CHANGE;
+    break;
+  case BTL_FLOW_NEXT_TURN: break;
+  default: flow->flowResult = PortBattle_turnResult; break;
+  }
+}
+// Stands in for ServerControl_CheckObedience: the battler obeys.
+u32 ServerControl_CheckObedience(BtlServerFlow *, BattleVren *) { return 0; }
+// Stands in for UseBagItem: no item is an escape item.
+u32 UseBagItem(BtlServerFlow *, BattleVren *, u16, u8, u32) { return 0; }
+// Stands in for ServerControl_EscapeCore: the escape succeeds.
+BOOL ServerControl_EscapeCore(BtlServerFlow *, BattleVren *, BOOL, BOOL) { return TRUE; }
+// Stands in for ServerControl_TripleShift: nobody moves.
+void ServerControl_TripleShift(BtlServerFlow *, BattleVren *) {}
+// Stands in for ServerControl_Rotation: the trio stays.
+void ServerControl_Rotation(BtlServerFlow *, u32, u32) {}
+// Stands in for ServerControl_SetVrenCounter: sets the counter and puts command 37.
+void ServerControl_SetVrenCounter(BtlServerFlow *flow, BattleVren *vren, u32 counter, u8 value) {
+  COUNTER_Set(vren, counter, value);
+  BtlServerCmdQueue_Put(flow->queue, 37, GetVrenID(vren), counter, value);
+}
+// Stands in for scPut_SetContFlag: sets the flag and puts command 25.
+void scPut_SetContFlag(BtlServerFlow *flow, BattleVren *vren, u32 flag) {
+  BattleVren_SetConditionFlag(vren, flag);
+  BtlServerCmdQueue_Put(flow->queue, 25, GetVrenID(vren), flag);
+}
+// Stands in for BtlServerCmdQueue_PutMsg: appends the command id alone.
+void BtlServerCmdQueue_PutMsg(BtlServerCmdQueue *queue, u32 command, u32, ...) { BtlServerCmdQueue_Put(queue, command); }
+// Stands in for MoveEvent_AddItem: no move handlers registered.
+BOOL MoveEvent_AddItem(u8, u16, u32) { return FALSE; }
+// Stands in for MoveEvent_RemoveItem: nothing to remove.
+void MoveEvent_RemoveItem(u8, u16) {}
+// Stands in for ServerControl_SwitchInCore: the member already stands in the slot.
+void ServerControl_SwitchInCore(BtlServerFlow *, u32, u32, u32) {}
+// Stands in for ServerControl_SwitchInFillSlot: the party member moves into the slot.
+void ServerControl_SwitchInFillSlot(BtlServerFlow *flow, u32 client, u32 slot, u32 partyIndex, u32) {
+  BattleParty *party = flow->con ? GetClientParty(flow->con, client) : nullptr;
+  if (party && slot < party->count && partyIndex < party->count) BattleParty_Swap(party, slot, partyIndex);
+}
+// Stands in for ServerControl_AfterSwitchIn: no handler runs.
+BOOL ServerControl_AfterSwitchIn(BtlServerFlow *) { return FALSE; }
+// Stands in for ServerControl_ChangeVoskel: the member takes the battler's slot.
+void ServerControl_ChangeVoskel(BtlServerFlow *flow, BattleVren *vren, u32 partyIndex) {
+  for (u32 client = 0; flow->con && client < BTL_CLIENTS; client++) {
+    BattleParty *party = GetClientParty(flow->con, client);
+    const s32 slot = FindPartyVren(party, vren);
+    if (slot >= 0 && partyIndex < party->count) BattleParty_Swap(party, (u32)slot, partyIndex);
+  }
+}
+// Stands in for ServerControl_RotationIn: no event.
+void ServerControl_RotationIn(BtlServerFlow *) {}
+// Stands in for ServerControl_TripleBattleShiftToCenter: nobody moves.
+void ServerControl_TripleBattleShiftToCenter(BtlServerFlow *) {}
+// Stands in for ServerControl_Escape: the escape succeeds.
+BOOL ServerControl_Escape(BtlServerFlow *, BattleVren *) { return TRUE; }
+// Stands in for ServerControl_ChangeWeather: the weather is not changed.
+BOOL ServerControl_ChangeWeather(BtlServerFlow *, u32, u32) { return FALSE; }
+// Stands in for ServerControl_GainExpFromFainted: no experience.
+BOOL ServerControl_GainExpFromFainted(BtlServerFlow *, u8) { return FALSE; }
+// Stands in for ServerControl_CommPlayerSupportHeal: no support heal.
+void ServerControl_CommPlayerSupportHeal(BtlServerFlow *) {}
+// Stands in for StoreBattleVrensSpeedOrder: the battlers on the field in field order.
+void StoreBattleVrensSpeedOrder(BtlServerFlow *flow, BtlVrenSet *set) {
+  BtlVrenSet_Clear(set);
+  BtlFlowVrenIter iter;
+  BattleVren *v;
+  for (BtlFlowVrenIter_Init(&iter, flow); BtlFlowVrenIter_Next(&iter, flow, &v);) BtlVrenSet_Add(set, v);
+}
+// Stands in for ServerControl_TurnCheckWeather: nothing pauses.
+BOOL ServerControl_TurnCheckWeather(BtlServerFlow *, BtlVrenSet *) { return FALSE; }
+// Stands in for ServerControl_TurnCheckEvent: nothing pauses.
+BOOL ServerControl_TurnCheckEvent(BtlServerFlow *, BtlVrenSet *, u32) { return FALSE; }
+// Stands in for ServerControl_TurnCheckConditions: nothing pauses.
+BOOL ServerControl_TurnCheckConditions(BtlServerFlow *, BtlVrenSet *) { return FALSE; }
+// Stands in for ServerControl_TurnCheckSideEffects: nothing ends.
+void ServerControl_TurnCheckSideEffects(BtlServerFlow *) {}
+// Stands in for ServerControl_TurnCheckFieldEffects: nothing ends.
+void ServerControl_TurnCheckFieldEffects(BtlServerFlow *) {}
+// Stands in for scPut_ResetContFlag: clears the flag and puts command 26.
+void scPut_ResetContFlag(BtlServerFlow *flow, BattleVren *vren, u32 flag) {
+  BattleVren_ClearConditionFlag(vren, flag);
+  BtlServerCmdQueue_Put(flow->queue, 26, GetVrenID(vren), flag);
+}
+// Stands in for RegisterZuvVren: nothing registered.
+void RegisterZuvVren(BtlMainModule *, u32) {}
+// Stands in for SideEffectsInit: no side effects kept.
+void SideEffectsInit(void) {}
+QZ_MACHBSS static BtlMainModule *sLeastPosMain;
+QZ_MACHBSS static VoskCon *sLeastPosCon;
+// Stands in for BtlPosVosk_Init: every entry empty; the battle's records kept for the empty positions.
+void BtlPosVosk_Init(BtlPosVosk *table, BtlMainModule *main, VoskCon *con, u32) {
+  std::memset(table, 0, sizeof *table);
+  for (u8 &p : table->lastPos) p = BTL_FLOW_NO_POS;
+  sLeastPosMain = main;
+  sLeastPosCon = con;
+}
+// Stands in for DoesBattleVrenExist: the battler stands among its client's first active-count party members.
+BOOL DoesBattleVrenExist(const BtlPosVosk *, u8 battler) {
+  if (!sLeastPosMain || !sLeastPosCon) return FALSE;
+  for (u32 client = 0; client < BTL_CLIENTS; client++) {
+    if (!DoesClientExist(sLeastPosMain, client)) continue;
+    const u32 count = GetClientPosCount(sLeastPosMain, client);
+    for (u32 i = 0; i < count; i++)
+      if (const BattleVren *v = GetClientVrenData(sLeastPosCon, client, i); v && GetVrenID(v) == battler) return TRUE;
+  }
   return FALSE;
 }
-// Stands in for ServerControl_GetChosenSlot: no position.
-u8 ServerControl_GetChosenSlot(BtlServerFlow *) { return 6; }
+// Stands in for BtlPosVosk_GetEmptyPositions: the client's positions whose party member is missing or fainted.
+u32 BtlPosVosk_GetEmptyPositions(const BtlPosVosk *, u32 client, u8 *out) {
+  if (!sLeastPosMain || !sLeastPosCon || !DoesClientExist(sLeastPosMain, client)) return 0;
+  u32 n = 0;
+  const u32 count = GetClientPosCount(sLeastPosMain, client);
+  for (u32 i = 0; i < count && n < 6; i++) {
+    const BattleVren *v = GetClientVrenData(sLeastPosCon, client, i);
+    if (!v || IsFainted(v)) out[n++] = (u8)GetClientBattlePos(sLeastPosMain, client, i);
+  }
+  return n;
+}
 // Stands in for BtlServerCmdQueue_Init: empties the queue.
 void BtlServerCmdQueue_Init(BtlServerCmdQueue *queue) {
   queue->size = 0;

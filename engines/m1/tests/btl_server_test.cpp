@@ -1,6 +1,7 @@
 // The battle server's rounds in a local battle: the test answers as the
-// clients through their adapters and keeps the commands each one saw, while
-// the flow's turn result is the one the case chooses.
+// clients through their adapters and keeps the commands each one saw; the
+// flow runs each turn over real battlers, while the player's action ends
+// the way the case chooses.
 #include <algorithm>
 #include <cstring>
 #include <deque>
@@ -15,24 +16,58 @@
 #include "m1/btl_vren.h"
 #include "m1/vosk_con.h"
 #include "m1/btl_adapter.h"
+#include "m1/btl_calc.h"
 #include "m1/btl_main.h"
 #include "m1/btl_main_query.h"
 #include "m1/btl_rec.h"
 #include "m1/btl_server.h"
+#include "m1/btl_server_flow.h"
 #include "m1/key.h"
 
 using namespace QZ_NS;
+
+namespace m1_btl_battlers {
+
+// Two battlers for each client in the container, on a heap of their own.
+class BattlersTest : public m1test::CreatureTest {
+ protected:
+  void SetUp() override {
+    CreatureTest::SetUp();
+    ASSERT_TRUE(QJL_HeapCreateChild(1, kHeap, 0x10000));
+  }
+  void TearDown() override {
+    for (BattleVren *v : made_) BattleVren_Delete(v);
+    CreatureTest::TearDown();
+  }
+  void Battlers(u8 clients) {
+    con_ = VoskCon{};
+    for (u8 client = 0; client < clients; client++) {
+      BattleParty_Clear(&con_.parties[client]);
+      for (u8 k = 0; k < 2; k++) {
+        creatures_.push_back(Make(m1kit::kSpeciesPlain, 20));
+        BattleVren *v = BattleVren_Create(&creatures_.back(), (u8)(client * 6 + k), kHeap);
+        made_.push_back(v);
+        con_.vrens[client * 6 + k] = v;
+        AddBattleVrenToParty(&con_.parties[client], v);
+      }
+    }
+  }
+  static constexpr HeapID kHeap = 18;
+  VoskCon con_{};
+  std::deque<PartyVsk> creatures_;
+  std::vector<BattleVren *> made_;
+};
+
+} // namespace m1_btl_battlers
 
 namespace m1_btl_server_test {
 
 using Bytes = std::vector<u8>;
 
-class BtlServerTest : public m1test::M1Test {
+class BtlServerTest : public m1_btl_battlers::BattlersTest {
  protected:
   void SetUp() override {
-    M1Test::SetUp();
-    Heaps();
-    ASSERT_TRUE(QJL_HeapCreateChild(1, kHeap, 0x10000));
+    BattlersTest::SetUp();
     hid_ = QJL_HIDInit(0, 0);
     PressKeys(0);
     PortBattle_turnResult = BTL_FLOW_DECIDED;
@@ -40,17 +75,21 @@ class BtlServerTest : public m1test::M1Test {
     main_ = BtlMainModule{};
     main_.setup = &setup_;
     main_.result = BTL_RESULT_UNDECIDED;
+    Battlers(4);
     BtlAdapter_InitSystem(0);
   }
   void TearDown() override {
     PortBattle_turnResult = BTL_FLOW_DECIDED;
-    M1Test::TearDown();
+    BattlersTest::TearDown();
   }
-  // A server of the battle type with local clients 0 and 1, started.
+  // A server of the battle type with local clients 0 and 1, started, each
+  // with two battlers at full health.
   BattleServer *Server(u32 type, u32 clients = 2) {
     setup_.competitor = type;
+    for (u32 p = 0; p < BTL_POSITIONS; p++) main_.posClient[p] = p < clients ? (u8)p : 4;
+    for (BattleVren *v : made_) HPAdd(v, 999);
     const u8 random[BTL_SERVER_RANDOM_CONTEXT] = {1, 2, 3};
-    BattleServer *s = BattleServer_Create(&main_, random, nullptr, 0, kHeap);
+    BattleServer *s = BattleServer_Create(&main_, random, &con_, 0, kHeap);
     for (u8 id = 0; id < clients; id++) {
       adapters_[id] = BtlAdapter_Create(&main_, id, 0, kHeap);
       BattleServer_AttachClient(s, adapters_[id], id, 1);
@@ -81,7 +120,6 @@ class BtlServerTest : public m1test::M1Test {
     BattleServer_Delete(s);
     for (u32 id = 0; id < clients; id++) BtlAdapter_Delete(adapters_[id]);
   }
-  static constexpr HeapID kHeap = 18;
   BtlSetup setup_{};
   BtlMainModule main_{};
   QJL_HID *hid_ = nullptr;
@@ -109,11 +147,189 @@ TEST_F(BtlServerTest, AWildBattleIsWonInOneTurnAndWaitsForTheKey) {
   EXPECT_EQ(got_[0][BTL_ACMD_RECORD], (Bytes{BTL_REC_ROUND_SELECT, MakeHeader(2, 1, 1), 1 + 0 * 32, 1, 0, 0, 0,
                                              1 + 1 * 32, 1, 0, 0, 0}));
   EXPECT_EQ(got_[1][BTL_ACMD_END_WILD_WIN], (Bytes{0, 0, 1, 0}));
+  // The turn: both battlers' recharge flags cleared, the player's fight marked, then the victory
+  // music as the opponent falls.
+  EXPECT_EQ(got_[0][BTL_ACMD_SERVER_CMD], (Bytes{26, 26, 25, BTL_SC_VICTORY_BGM}));
   EXPECT_EQ(got_[1][BTL_ACMD_QUIT].size(), 8u);
   EXPECT_EQ(main_.result, 1u);
   EXPECT_EQ(ClientActions_GetCount(&s->actions, 1), 1);
   Delete(s);
   EXPECT_EQ(QJL_HeapGetFreeSize(kHeap), before);
+}
+
+TEST_F(BtlServerTest, AWildTurnWithoutFaintsEndsAndTheNextIsChosen) {
+  setup_.playback = 1;
+  PortBattle_turnResult = BTL_FLOW_NEXT_TURN;
+  std::vector<Bytes> turns;
+  onCommand = [&](u8 id, u8 cmd) {
+    if (id != 0) return;
+    if (cmd == BTL_ACMD_SERVER_CMD) turns.push_back(got_[0][cmd]);
+    if (cmd == BTL_ACMD_SELECT_ACTION && turns.size() == 2) PortBattle_turnResult = BTL_FLOW_DECIDED;
+  };
+  BattleServer *s = Server(0);
+  EXPECT_EQ(Run(s), "end");
+  const std::vector<u8> expected = {BTL_ACMD_SETUP_VIEW, BTL_ACMD_RECORD,        BTL_ACMD_SERVER_CMD,
+                                    BTL_ACMD_SELECT_ACTION, BTL_ACMD_RECORD,     BTL_ACMD_SERVER_CMD,
+                                    BTL_ACMD_SELECT_ACTION, BTL_ACMD_RECORD,     BTL_ACMD_SERVER_CMD,
+                                    BTL_ACMD_END_WILD_WIN,  BTL_ACMD_QUIT};
+  EXPECT_EQ(seen_[0], expected);
+  ASSERT_EQ(turns.size(), 3u);
+  // The first turn: both fights, then its end: its start and each battler on the field.
+  EXPECT_EQ(turns[1], (Bytes{26, 26, 25, 25, BTL_SC_TURN_END_START, BTL_SC_TURN_END_VREN, BTL_SC_TURN_END_VREN}));
+  // The deciding action ends the second turn at once, without its end.
+  EXPECT_EQ(turns[2], (Bytes{26, 26, 25, BTL_SC_VICTORY_BGM}));
+  EXPECT_EQ(s->flow->turnCount, 1u);
+  EXPECT_EQ(main_.result, 1u);
+  Delete(s);
+}
+
+TEST_F(BtlServerTest, AnEscapeOrACatchEndsTheTurnWithoutItsEnd) {
+  for (u32 result : {BTL_FLOW_ESCAPED, BTL_FLOW_CAUGHT}) {
+    SCOPED_TRACE(result);
+    for (auto &v : seen_) v.clear();
+    setup_.playback = 1;
+    PortBattle_turnResult = result;
+    BattleServer *s = Server(0);
+    EXPECT_EQ(Run(s), "end");
+    // The player acts first; after an escape or a catch the opponent's fight does not act.
+    EXPECT_EQ(got_[0][BTL_ACMD_SERVER_CMD], (Bytes{26, 26, 25}));
+    EXPECT_EQ(s->flow->turnCount, 0u);
+    EXPECT_EQ(s->flow->turnCheckStep, 0);
+    Delete(s);
+  }
+}
+
+TEST_F(BtlServerTest, TheOrderRunsByClassPriorityAndSpeed) {
+  for (u32 p = 0; p < BTL_POSITIONS; p++) main_.posClient[p] = p < 2 ? (u8)p : 4;
+  BtlServerCmdQueue queue{};
+  BtlServerFlow *flow = BtlServerFlow_Create(nullptr, &main_, &con_, &queue, 0, kHeap);
+  made_[0]->speed = 50;  // client 0's first
+  made_[2]->speed = 80;  // client 1's first
+  setup_.competitor = 1;
+  BattleAction fight = 0, change = 0, escape = 0;
+  BattleAction_SetFightParam(&fight, 1, 1);
+  BattleAction_SetChangeParam(&change, 0, 1);
+  BattleAction_SetEscape(&escape);
+  struct Case {
+    BattleAction a0, a1;
+    u8 n, first;
+    u32 firstClass;
+  } cases[] = {
+      {fight, fight, 2, 1, 0},               // the faster fights first
+      {change, fight, 2, 0, 3},              // a switch before any fight
+      {escape, fight, 2, 0, 4},              // the player's escape before everything
+      {0, fight, 2, 0, 4},                   // no action: class 4, speed 0
+      {BTL_ACTION_CHANGE_DEPLETE, fight, 1, 1, 0},  // no member left: the client's actions end
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.a0);
+    BtlClientActions r{};
+    r.actions[0][0] = c.a0;
+    r.actions[0][1] = fight;
+    r.actions[1][0] = c.a1;
+    r.counts[0] = c.a0 == BTL_ACTION_CHANGE_DEPLETE ? 2 : 1;
+    r.counts[1] = 1;
+    ASSERT_EQ(ActionOrder_Build(flow, &r, flow->actionOrder, BTL_ACTION_ORDER_MAX), c.n);
+    EXPECT_EQ(flow->actionOrder[0].clientID, c.first);
+    EXPECT_EQ(flow->actionOrder[0].key >> 22, c.firstClass);
+    EXPECT_EQ(flow->actionOrder[0].vren, c.first ? made_[2] : made_[0]);
+    if (c.n == 2 && c.a0 == 0) {
+      EXPECT_EQ(flow->actionOrder[0].key, ActionOrder_MakeKey(0, 1, 0, 4));
+    }
+    if (c.n == 2 && c.a0 == fight) {
+      EXPECT_EQ(flow->actionOrder[1].key & 0x1FFF, 50u);
+    }
+  }
+  // The opponent's escape.
+  BtlClientActions r{};
+  r.actions[0][0] = fight;
+  r.actions[1][0] = escape;
+  r.counts[0] = r.counts[1] = 1;
+  for (u32 type : {1u, 0u}) {
+    setup_.competitor = type;
+    ActionOrder_Build(flow, &r, flow->actionOrder, BTL_ACTION_ORDER_MAX);
+    // First as class 4; in a wild battle class 0, after the fight's move priority.
+    EXPECT_EQ(flow->actionOrder[type ? 0 : 1].clientID, 1);
+    EXPECT_EQ(flow->actionOrder[type ? 0 : 1].key >> 22, type ? 4u : 0u);
+  }
+  // An entry runs once, in a frame of its own; a fainted battler does not act.
+  r.actions[1][0] = fight;
+  ASSERT_EQ(ActionOrder_Build(flow, &r, flow->actionOrder, BTL_ACTION_ORDER_MAX), 2);
+  HPZero(made_[0]);
+  BtlServerCmdQueue_Init(&queue);
+  EXPECT_EQ(ActionOrder_Proc(flow, &flow->actionOrder[0]), BTL_ACTION_FIGHT);
+  EXPECT_EQ(ActionOrder_Proc(flow, &flow->actionOrder[0]), 0u);
+  EXPECT_EQ(ActionOrder_Proc(flow, &flow->actionOrder[1]), BTL_ACTION_FIGHT);
+  EXPECT_EQ(Bytes(queue.buffer, queue.buffer + queue.size), Bytes{25});  // client 1's fight alone
+  EXPECT_EQ(flow->frameIndex, 0u);
+  EXPECT_EQ(ActionOrder_MakeKey(0xFFFF, 9, 0x7F, 9), ActionOrder_MakeKey(0x1FFF, 1, 0x3F, 1));
+  EXPECT_EQ(fixed_round(100, 6144), 150u);
+  EXPECT_EQ(fixed_round(1, 2048), 0u);
+  EXPECT_EQ(fixed_round(1, 2049), 1u);
+  BtlServerFlow_Delete(flow);
+}
+
+TEST_F(BtlServerTest, FramesBattlersAndTheDecidedCheck) {
+  for (u32 p = 0; p < BTL_POSITIONS; p++) main_.posClient[p] = p < 2 ? (u8)p : 4;
+  BtlServerCmdQueue queue{};
+  BtlServerFlow *flow = BtlServerFlow_Create(nullptr, &main_, &con_, &queue, 1, kHeap);
+  EXPECT_EQ(flow->caughtPos, BTL_FLOW_NO_POS);
+  EXPECT_EQ(flow->silentFaintVren, BTL_FLOW_NO_VREN);
+  EXPECT_EQ(ServerControl_GetChosenSlot(flow), BTL_FLOW_NO_POS);
+  EXPECT_EQ(BtlServerFlow_GetClientIDList(flow)->ids[0], 4);
+  EXPECT_EQ(GetBattleVren(flow, 6), made_[2]);
+  EXPECT_EQ(GetBattleVren(flow, 24), nullptr);
+
+  // A nested frame starts clean; returning restores the outer target and frame flags only.
+  flow->targetPos = 2;
+  flow->flags = BTL_FLOW_FLAG_HANDLER_ONCE | BTL_FLOW_FLAG_VICTORY_BGM;
+  BtlServerFlow_PushFrame(flow);
+  EXPECT_EQ(flow->targetPos, BTL_FLOW_NO_POS);
+  EXPECT_EQ(flow->flags, BTL_FLOW_FLAG_VICTORY_BGM);
+  flow->targetPos = 4;
+  flow->flags |= BTL_FLOW_FLAG_TARGET_DROPPED | BTL_FLOW_FLAG_ESCAPE_MSG;
+  BtlServerFlow_PopFrame(flow);
+  EXPECT_EQ(flow->targetPos, 2);
+  EXPECT_EQ(flow->flags, BTL_FLOW_FLAG_HANDLER_ONCE | BTL_FLOW_FLAG_VICTORY_BGM | BTL_FLOW_FLAG_ESCAPE_MSG);
+  for (int i = 0; i < 10; i++) BtlServerFlow_PushFrame(flow);
+  EXPECT_EQ(flow->frameIndex, BTL_FLOW_FRAMES - 1);
+  for (int i = 0; i < 10; i++) BtlServerFlow_PopFrame(flow);
+  EXPECT_EQ(flow->frameIndex, 0u);
+  EXPECT_EQ(flow->frame, &flow->frames[0]);
+
+  // The battlers on the field that stand: one per client in a single, two in a double.
+  auto walk = [&] {
+    std::vector<u8> ids;
+    BtlFlowVrenIter it;
+    BattleVren *v;
+    for (BtlFlowVrenIter_Init(&it, flow); BtlFlowVrenIter_Next(&it, flow, &v);) ids.push_back(GetVrenID(v));
+    return ids;
+  };
+  EXPECT_EQ(walk(), (std::vector<u8>{0, 6}));
+  HPZero(made_[2]);  // client 1's first
+  EXPECT_EQ(walk(), (std::vector<u8>{0}));
+  EXPECT_FALSE(ServerControl_CheckMatchup(flow));
+  setup_.rule = BTL_RULE_DOUBLE;
+  EXPECT_EQ(walk(), (std::vector<u8>{0, 1, 7}));
+  HPZero(made_[3]);
+  EXPECT_TRUE(ServerControl_CheckMatchup(flow));
+  EXPECT_TRUE(ServerControl_PlayerSideHasVrens(flow));
+
+  // Bag mode 1 gives each client its position count.
+  EXPECT_TRUE(ServerControl_RunBagModeSetup(flow));
+  EXPECT_EQ(Bytes(queue.buffer, queue.buffer + queue.size), (Bytes{BTL_SC_POS_COUNT, BTL_SC_POS_COUNT}));
+
+  // The turn counter stops at its maximum.
+  setup_.rule = BTL_RULE_SINGLE;
+  HPAdd(made_[2], 999);
+  flow->turnCount = BTL_FLOW_TURN_MAX - 1;
+  BtlServerCmdQueue_Init(&queue);
+  EXPECT_FALSE(ServerControl_TurnCheck(flow));
+  EXPECT_FALSE(ServerControl_TurnCheck(flow));
+  EXPECT_EQ(flow->turnCount, BTL_FLOW_TURN_MAX);
+  EXPECT_EQ(flow->turnCheckStep, 0);
+  EXPECT_EQ(queue.size, 6u);  // each end: its start and two battlers
+  BtlServerFlow_Delete(flow);
 }
 
 TEST_F(BtlServerTest, EachBattleTypeEndsWithItsCommand) {
@@ -152,14 +368,13 @@ TEST_F(BtlServerTest, AFaintInAWildSingleAsksWhetherToFlee) {
     if (cmd == BTL_ACMD_SELECT_FAINT_CHANGE) PortBattle_turnResult = BTL_FLOW_DECIDED;
   };
   BattleServer *s = Server(0);
-  RequestChangeVoskel(s, 0);
   EXPECT_EQ(Run(s), "end");
   const std::vector<u8> expected = {
       BTL_ACMD_SETUP_VIEW, BTL_ACMD_RECORD,     BTL_ACMD_SERVER_CMD, BTL_ACMD_SELECT_ACTION, BTL_ACMD_RECORD,
       BTL_ACMD_SERVER_CMD, BTL_ACMD_ASK_ESCAPE, BTL_ACMD_SELECT_FAINT_CHANGE, BTL_ACMD_RECORD, BTL_ACMD_SERVER_CMD,
       BTL_ACMD_SELECT_ACTION, BTL_ACMD_RECORD,  BTL_ACMD_SERVER_CMD, BTL_ACMD_END_WILD_WIN, BTL_ACMD_QUIT};
   EXPECT_EQ(seen_[0], expected);
-  EXPECT_EQ(got_[0][BTL_ACMD_SELECT_FAINT_CHANGE], Bytes{0});  // the change requests
+  EXPECT_EQ(got_[0][BTL_ACMD_SELECT_FAINT_CHANGE], Bytes{1});  // the fainted opponent's position
   EXPECT_EQ(got_[1][BTL_ACMD_RECORD][0], BTL_REC_ROUND_SELECT);
   Delete(s);
 
@@ -214,10 +429,12 @@ TEST_F(BtlServerTest, AContinuingTurnAndAnOverflowingChunkSkipTheirWaits) {
   answer = [](u8, u8 cmd) { return cmd == BTL_ACMD_SELECT_ACTION ? Bytes(32, 1) : Bytes{1, 0, 0, 0}; };
   BattleServer *s = Server(1);
   EXPECT_EQ(Run(s), "end");
-  // No chunk after the selection; the turn runs again without asking.
-  const std::vector<u8> expected = {BTL_ACMD_SETUP_VIEW, BTL_ACMD_RECORD,     BTL_ACMD_SERVER_CMD,
+  // No chunk after the selection; the turn runs again without asking and,
+  // every action done, ends; the next turn ends the battle.
+  const std::vector<u8> expected = {BTL_ACMD_SETUP_VIEW,    BTL_ACMD_RECORD,     BTL_ACMD_SERVER_CMD,
                                     BTL_ACMD_SELECT_ACTION, BTL_ACMD_SERVER_CMD, BTL_ACMD_SERVER_CMD,
-                                    BTL_ACMD_END_TRAINER, BTL_ACMD_QUIT};
+                                    BTL_ACMD_SELECT_ACTION, BTL_ACMD_SERVER_CMD, BTL_ACMD_END_TRAINER,
+                                    BTL_ACMD_QUIT};
   EXPECT_EQ(seen_[0], expected);
   EXPECT_EQ(ClientActions_GetCount(&s->actions, 0), BTL_CLIENT_ACTIONS_MAX);  // a reply keeps three actions
   Delete(s);
@@ -258,8 +475,10 @@ TEST_F(BtlServerTest, ClientSlotsRequestsAndTheVerifyingCopy) {
   EXPECT_EQ(ClientActions_GetCount(&s->actions, 0), 2);
   EXPECT_EQ(ClientActions_GetCount(&s->actions, 3), 0);
 
-  // The copy's commands against the received ones.
-  EXPECT_FALSE(BattleServer_CheckCmdMismatch(s, 1, nullptr, 0));
+  // The copy's commands against the received ones: its turn computes the same again.
+  EXPECT_TRUE(BattleServer_CheckCmdMismatch(s, 1, nullptr, 0));
+  const Bytes turn(s->queue.buffer, s->queue.buffer + s->queue.size);
+  EXPECT_FALSE(BattleServer_CheckCmdMismatch(s, 1, turn.data(), (u32)turn.size()));
   EXPECT_TRUE(BattleServer_CheckCmdMismatch(s, 4, "abc", 3));
   u8 list[8];
   BattleServer_GetClientIDList(s, list);
@@ -274,11 +493,10 @@ namespace m1_btl_server_shift_test {
 using Bytes = std::vector<u8>;
 
 // A trainer single battle in shift mode with real battlers in the container.
-class BtlServerShiftTest : public m1test::CreatureTest {
+class BtlServerShiftTest : public m1_btl_battlers::BattlersTest {
  protected:
   void SetUp() override {
-    CreatureTest::SetUp();
-    ASSERT_TRUE(QJL_HeapCreateChild(1, kHeap, 0x10000));
+    BattlersTest::SetUp();
     PortBattle_turnResult = BTL_FLOW_FAINT_CHANGE;
     setup_ = BtlSetup{};
     setup_.competitor = 1;
@@ -290,26 +508,16 @@ class BtlServerShiftTest : public m1test::CreatureTest {
     main_.setup = &setup_;
     main_.result = BTL_RESULT_UNDECIDED;
     for (u32 p = 0; p < BTL_POSITIONS; p++) main_.posClient[p] = p < 2 ? (u8)p : 4;
-    con_ = VoskCon{};
-    for (u8 client = 0; client < 2; client++) {
-      BattleParty_Clear(&con_.parties[client]);
-      for (u8 k = 0; k < 2; k++) {
-        creatures_.push_back(Make(m1kit::kSpeciesPlain, 20));
-        BattleVren *v = BattleVren_Create(&creatures_.back(), (u8)(client * 6 + k), kHeap);
-        made_.push_back(v);
-        con_.vrens[client * 6 + k] = v;
-        AddBattleVrenToParty(&con_.parties[client], v);
-      }
-    }
+    Battlers(2);
     BtlAdapter_InitSystem(0);
   }
   void TearDown() override {
     PortBattle_turnResult = BTL_FLOW_DECIDED;
-    for (BattleVren *v : made_) BattleVren_Delete(v);
-    CreatureTest::TearDown();
+    BattlersTest::TearDown();
   }
   // The commands client 0 saw when client 1 answers the replacement with `enemyReply`.
   std::vector<u8> Run(BattleAction enemyReply, Bytes *shiftData) {
+    for (BattleVren *v : made_) HPAdd(v, 999);  // each run is a new battle
     const u8 random[BTL_SERVER_RANDOM_CONTEXT] = {};
     BattleServer *s = BattleServer_Create(&main_, random, &con_, 0, kHeap);
     BtlAdapter *a[2];
@@ -339,13 +547,9 @@ class BtlServerShiftTest : public m1test::CreatureTest {
     for (BtlAdapter *x : a) BtlAdapter_Delete(x);
     return seen;
   }
-  static constexpr HeapID kHeap = 18;
   Config config_{};
   BtlSetup setup_{};
   BtlMainModule main_{};
-  VoskCon con_{};
-  std::deque<PartyVsk> creatures_;
-  std::vector<BattleVren *> made_;
 };
 
 TEST_F(BtlServerShiftTest, ThePlayerIsAskedWhichBattlerTheOpponentSendsIn) {

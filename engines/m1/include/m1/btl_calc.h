@@ -15,5 +15,7 @@ Condition BtlCalc_MakeStatusCondition(u32 status);
 u32 GetBoostFromStatStage(u32 value, u32 stage);
 u32 DivideMaxHPZeroCheck(const BattleVren *vren, u32 divisor);
 BOOL IsBasicStatus(u32 condition);
+// value x ratio (12 fraction bits), rounded.
+u32 fixed_round(u32 value, u32 ratio);
 
 } // namespace QZ_NS

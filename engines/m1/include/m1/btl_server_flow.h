@@ -3,6 +3,7 @@
 #pragma once
 #include "base/qz_types.h"
 #include "m1/btl_action.h"
+#include "m1/arc.h"
 #include "m1/heap.h"
 
 namespace QZ_NS {
@@ -49,8 +50,142 @@ enum : u32 {
   BTL_FLOW_CAUGHT = 6,
 };
 
-// Until the flow computes turns, every turn ends with this result.
+// Until actions run, each action ends the turn with this result.
 extern u32 PortBattle_turnResult;
+
+enum : u32 {
+  BTL_ACTION_ORDER_MAX = 6,
+  BTL_FLOW_FRAMES = 7,
+  BTL_FAINT_REC_TURNS = 4,
+  BTL_FLOW_NO_POS = 6,
+  BTL_FLOW_NO_VREN = 31,
+  BTL_FLOW_TURN_MAX = 9999,
+  BTL_FLOW_ESCAPE_ATTEMPTS_MAX = 30,
+};
+
+// Flag bits of the flow.
+enum : u8 {
+  BTL_FLOW_FLAG_SWITCH_INTERRUPT = 1 << 0,
+  BTL_FLOW_FLAG_VICTORY_BGM = 1 << 1,
+  BTL_FLOW_FLAG_ESCAPE_MSG = 1 << 2,
+  BTL_FLOW_FLAG_HANDLER_ONCE = 1 << 3,
+  BTL_FLOW_FLAG_TARGET_DROPPED = 1 << 4,
+  BTL_FLOW_FLAG_ITEM_BLOCKED = 1 << 5,
+  BTL_FLOW_FRAME_FLAGS = BTL_FLOW_FLAG_HANDLER_ONCE | BTL_FLOW_FLAG_TARGET_DROPPED,
+};
+
+// Server command ids the flow puts itself.
+enum : u32 {
+  BTL_SC_POS_COUNT = 41,
+  BTL_SC_SET_MSG = 91,
+  BTL_SC_ILLUSION_REFRESH = 42,
+  BTL_SC_TURN_END_VREN = 46,
+  BTL_SC_VICTORY_BGM = 85,
+  BTL_SC_TURN_END_START = 86,
+};
+
+// Battlers that fainted, per turn (0 = this turn), each with a handled mark.
+struct BtlFaintRecTurn {
+  u8 count;
+  u8 ids[24];
+  u8 handled[24];
+};
+struct BtlFaintRec {
+  BtlFaintRecTurn turns[BTL_FAINT_REC_TURNS];
+};
+
+// The battler at each battle position: occupied flag, client, battler id;
+// then the last position recorded for each battler id.
+struct BtlPosVosk {
+  u8 entries[6][3];
+  u8 lastPos[24];
+};
+
+struct ActionOrderWork {
+  BattleVren *vren;
+  BattleAction action;
+  u32 key;
+  u8 clientID;
+  u8 done;
+  u8 interruptItem;
+};
+
+// At most 6 battlers in order, with the damage each took.
+struct BtlVrenSet {
+  BattleVren *vrens[6];
+  u16 damage[6];
+  u16 substituteDamage[6];
+  u8 damageKind[6];
+  u8 count;
+  u8 countMax;
+  u8 numTargets;
+  u8 index;
+};
+
+enum : u32 {
+  BTL_FRAME_SET_TARGETS = 0,
+  BTL_FRAME_SET_LIVE = 1,
+  BTL_FRAME_SETS = 7,
+};
+
+// One nesting level of action processing.
+struct BtlFlowFrame {
+  BtlVrenSet sets[BTL_FRAME_SETS];
+  u8 savedTargetPos;
+  u8 savedFlags;
+};
+
+// Walks the battlers on the field that have not fainted.
+struct BtlFlowVrenIter {
+  u8 client;
+  u8 slot;
+  u8 end;
+  u8 rotation;
+};
+static_assert(sizeof(BtlFlowVrenIter) == 4);
+
+struct BtlServerFlow {
+  BattleServer *server;
+  BtlMainModule *main;
+  VoskCon *con;
+  BtlServerCmdQueue *queue;
+  u32 turnCount;
+  u32 flowResult;
+  u32 bagMode;
+  BtlFaintRec faintRec;
+  QJL_ArcTool *evolution;
+  BtlClientIDList escaped;
+  u8 refillCount;
+  u8 refillClients[4];
+  u32 simulationDepth;
+  u32 serial;
+  u8 turnPrepared;
+  u8 turnCheckStep;
+  u8 targetPos;
+  u16 heap;
+  u8 actionCount;
+  u8 nextAction;
+  u8 caughtPos;
+  u8 revivedCount;
+  u8 revived[24];
+  u8 escapeAttempts;
+  u8 interruptCount;
+  u8 interrupt[6];
+  u8 silentFaintVren;
+  u8 flags;
+  u8 faintHandled[24];
+  u8 memberInPending[24];
+  u8 switchCount[4];
+  ActionOrderWork actionOrder[BTL_ACTION_ORDER_MAX + 1];
+  BtlFlowFrame frames[BTL_FLOW_FRAMES];
+  u32 frameIndex;
+  BtlFlowFrame *frame;
+  BtlPosVosk posTable;
+  u16 lastUsedMove;
+  u32 obedience;
+  u16 effectiveness[6];
+  u8 beforeFightDone;
+};
 
 BattleVren *GetBattleVren(BtlServerFlow *flow, u8 battler);
 
@@ -70,6 +205,85 @@ u32 BtlServerFlow_GetBattleResult(BtlServerFlow *flow);
 BtlClientIDList *BtlServerFlow_GetClientIDList(BtlServerFlow *flow);
 BOOL ServerControl_RunBagModeSetup(BtlServerFlow *flow);
 u8 ServerControl_GetChosenSlot(BtlServerFlow *flow);
+BtlServerFlow *BtlServerFlow_InitWork(BtlServerFlow *flow);
+void BtlServerFlow_PushFrame(BtlServerFlow *flow);
+void BtlServerFlow_PopFrame(BtlServerFlow *flow);
+void BtlServerFlow_ResetFrames(BtlServerFlow *flow);
+BOOL ServerControl_CheckMatchup(BtlServerFlow *flow);
+BOOL ServerControl_CheckExpGain(BtlServerFlow *flow);
+BOOL ServerControl_PlayerSideHasVrens(BtlServerFlow *flow);
+BOOL ServerControl_RequestChangeForEmptyPos(BtlServerFlow *flow);
+BOOL BtlServerFlow_CheckRevivedSwitchIn(BtlServerFlow *flow);
+void ServerControl_UpdateIllusion(BtlServerFlow *flow);
+void ServerControl_PushBagModePositions(BtlServerFlow *flow);
+BOOL ServerControl_TurnCheck(BtlServerFlow *flow);
+u32 ActionOrder_Run(BtlServerFlow *flow, u32 index);
+void ServerControl_ClearRechargeFlags(BtlServerFlow *flow);
+void ServerControl_MidTurnSwitchIn(BtlServerFlow *flow, const BtlClientActions *actions);
+void BtlFlowVrenIter_Init(BtlFlowVrenIter *iter, BtlServerFlow *flow);
+BOOL BtlFlowVrenIter_Next(BtlFlowVrenIter *iter, BtlServerFlow *flow, BattleVren **out);
+void BtlFlowVrenIter_SetRotation(BtlFlowVrenIter *iter, BtlServerFlow *flow);
+BOOL BtlFlow_IsVrenAlive(const BattleVren *vren);
+
+void BtlFaintRec_Init(BtlFaintRec *rec);
+void BtlFaintRec_NextTurn(BtlFaintRec *rec);
+void BtlFaintRec_Add(BtlFaintRec *rec, u8 battler);
+u32 BtlFaintRec_GetCount(const BtlFaintRec *rec, u32 turn);
+u8 BtlFaintRec_GetVrenID(const BtlFaintRec *rec, u32 turn, u32 index);
+BOOL BtlFaintRec_IsHandled(const BtlFaintRec *rec, u32 turn, u32 index);
+void BtlFaintRec_SetHandled(BtlFaintRec *rec, u32 turn, u32 index);
+u8 BtlFaintRec_GetLastFainted(const BtlFaintRec *rec);
+void BtlVrenSet_Clear(BtlVrenSet *set);
+void BtlVrenSet_Add(BtlVrenSet *set, BattleVren *vren);
+u32 BtlVrenSet_GetCount(const BtlVrenSet *set);
+void BtlVrenSet_ResetIndex(BtlVrenSet *set);
+BattleVren *BtlVrenSet_GetNext(BtlVrenSet *set);
+
+// Services of the neighbouring parts the flow calls.
+void BtlServerCmdQueue_Put(BtlServerCmdQueue *queue, u32 command, ...);
+BOOL BtlServerCmdQueue_IsEmpty(const BtlServerCmdQueue *queue);
+u8 ActionOrder_Build(BtlServerFlow *flow, const BtlClientActions *replies, ActionOrderWork *entries, u32 capacity);
+u32 ActionOrder_Proc(BtlServerFlow *flow, ActionOrderWork *entry);
+void ActionOrder_RecalcAndSort(BtlServerFlow *flow, u32 first, u32 count);
+void ActionOrder_Sort(ActionOrderWork *entries, u32 count);
+u32 ActionOrder_MakeKey(u16 speed, u8 special, u8 priority, u8 actionClass);
+u32 ServerEvent_CalculateSpeed(BtlServerFlow *flow, BattleVren *vren, BOOL trickRoom);
+u8 ServerEvent_GetMovePriority(BtlServerFlow *flow, u16 move, BattleVren *vren);
+u8 ServerEvent_CheckSpecialPriority(BtlServerFlow *flow, BattleVren *vren);
+void ServerControl_BeforeFirstFight(BtlServerFlow *flow);
+void ServerControl_Fight(BtlServerFlow *flow, BattleVren *attacker, BattleAction *action, u32 subPriority);
+u32 ServerControl_CheckObedience(BtlServerFlow *flow, BattleVren *vren);
+u32 UseBagItem(BtlServerFlow *flow, BattleVren *user, u16 item, u8 param, u32 targetIndex);
+BOOL ServerControl_EscapeCore(BtlServerFlow *flow, BattleVren *vren, BOOL skipBlockedCheck, BOOL skipMessageEvent);
+void ServerControl_TripleShift(BtlServerFlow *flow, BattleVren *vren);
+void ServerControl_Rotation(BtlServerFlow *flow, u32 client, u32 direction);
+void ServerControl_SetVrenCounter(BtlServerFlow *flow, BattleVren *vren, u32 counter, u8 value);
+void scPut_SetContFlag(BtlServerFlow *flow, BattleVren *vren, u32 flag);
+void BtlServerCmdQueue_PutMsg(BtlServerCmdQueue *queue, u32 command, u32 message, ...);
+BOOL MoveEvent_AddItem(u8 battler, u16 move, u32 speed);
+void MoveEvent_RemoveItem(u8 battler, u16 move);
+BOOL DoesBattleVrenExist(const BtlPosVosk *table, u8 battler);
+void ServerControl_SwitchInCore(BtlServerFlow *flow, u32 client, u32 slot, u32 partyIndex);
+void ServerControl_SwitchInFillSlot(BtlServerFlow *flow, u32 client, u32 slot, u32 partyIndex, u32 display);
+BOOL ServerControl_AfterSwitchIn(BtlServerFlow *flow);
+void ServerControl_ChangeVoskel(BtlServerFlow *flow, BattleVren *vren, u32 partyIndex);
+void ServerControl_RotationIn(BtlServerFlow *flow);
+void ServerControl_TripleBattleShiftToCenter(BtlServerFlow *flow);
+BOOL ServerControl_Escape(BtlServerFlow *flow, BattleVren *vren);
+BOOL ServerControl_ChangeWeather(BtlServerFlow *flow, u32 weather, u32 turns);
+BOOL ServerControl_GainExpFromFainted(BtlServerFlow *flow, u8 fainted);
+void ServerControl_CommPlayerSupportHeal(BtlServerFlow *flow);
+void StoreBattleVrensSpeedOrder(BtlServerFlow *flow, BtlVrenSet *set);
+BOOL ServerControl_TurnCheckWeather(BtlServerFlow *flow, BtlVrenSet *set);
+BOOL ServerControl_TurnCheckEvent(BtlServerFlow *flow, BtlVrenSet *set, u32 eventId);
+BOOL ServerControl_TurnCheckConditions(BtlServerFlow *flow, BtlVrenSet *set);
+void ServerControl_TurnCheckSideEffects(BtlServerFlow *flow);
+void ServerControl_TurnCheckFieldEffects(BtlServerFlow *flow);
+void scPut_ResetContFlag(BtlServerFlow *flow, BattleVren *vren, u32 flag);
+void RegisterZuvVren(BtlMainModule *main, u32 battler);
+void SideEffectsInit(void);
+void BtlPosVosk_Init(BtlPosVosk *table, BtlMainModule *main, VoskCon *con, u32 style);
+u32 BtlPosVosk_GetEmptyPositions(const BtlPosVosk *table, u32 client, u8 *out);
 
 void BtlServerCmdQueue_Init(BtlServerCmdQueue *queue);
 
