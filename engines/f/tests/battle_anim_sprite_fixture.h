@@ -10,6 +10,7 @@
 #include "gx/gx_hw.h"
 
 #include "battle_anim_fixture.h"
+#include "battle_anim_sprite_script.h"
 #include "f/battle_anim_system.h"
 #include "f/heap.h"
 #include "f/sprite.h"
@@ -24,14 +25,7 @@ class BattleAnimSpriteTest : public BattleAnimFieldedTest {
     for (u32 a = 21; a <= 24; a++) UseKitFile(PathOf(a).c_str());
   }
   // The script's sprite resources and manager 0, room for 16 sprites.
-  static romfix::AnimScriptWriter LoadSprites() {
-    return romfix::AnimScriptWriter()
-        .Op("InitSpriteManager", {0, 16, 1, 1, 1, 1, 0, 0})
-        .Op("LoadCharResObj", {0, 0})
-        .Op("LoadPlttRes", {0, 0, 1})
-        .Op("LoadCellResObj", {0, 0})
-        .Op("LoadAnimResObj", {0, 0});
-  }
+  static romfix::AnimScriptWriter LoadSprites() { return LoadEffectSprites(); }
   // Sprite function `number` started on a new effect sprite with `vars`.
   static romfix::AnimScriptWriter StartSprite(u32 number, std::vector<romfix::ScriptArg> vars = {}) {
     std::vector<romfix::ScriptArg> args{0, number, 0, 0, 0, 0, 0, 0};
