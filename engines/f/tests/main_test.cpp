@@ -3,6 +3,7 @@
 #include "f_frames.h"
 #include "system_fixture.h"
 
+#include <cstdlib>
 #include <random>
 
 #include "testsupport/capture.h"
@@ -15,6 +16,13 @@
 
 using namespace QZ_NS;
 using ftest::SystemTest;
+
+namespace {
+// Battles and draws seed from the clock: a pinned one gives every case the
+// same draws whatever day and hour the suite runs at. A case that needs a
+// time of its own sets the host clock.
+[[maybe_unused]] const int gPinnedClock = (setenv("QZPORT_BENCH_CLOCK", "2027-01-10T09:00:00", 0), 0);
+}  // namespace
 
 namespace ftest {
 u32 gFrames;
