@@ -1673,6 +1673,11 @@ void AddBattleDisplayTables(std::vector<Table> *tables);
 constexpr uint32_t kLinkPictureArchive = 108;
 constexpr uint8_t kLinkPictureTileByte = 0x35;
 constexpr uint16_t kLinkPictureColour(uint32_t c) { return (uint16_t)(0x2000 + c); }
+// The VS intro's burst: the opening's particle archive, member 2, five
+// emitters ending one after another, the last after
+// kLinkVsEmitterLife(kLinkVsEmitters - 1) frames.
+constexpr uint32_t kLinkVsParticleMember = 2, kLinkVsEmitters = 5;
+constexpr uint16_t kLinkVsEmitterLife(uint32_t e) { return (uint16_t)(32 + 4 * e); }
 void AddLinkScreenFiles(std::vector<romfix::File> *files);
 // The battle party screen's layout on the lower screen: each screen's
 // buttons (top, bottom, left, right), in the order of its input; the key

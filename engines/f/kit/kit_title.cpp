@@ -227,6 +227,15 @@ void AddOpeningShowcaseTables(std::vector<Table> *t) {
   t->push_back({c + "Emitters", "u32", Words({0, 1, 2, 3, 4, 5, 6, 7, 8})});
 }
 
+// The one texture of archive 61's particle files.
+romfix::SplTextureDef ParticleTexture() {
+  romfix::SplTextureDef tex;
+  tex.param = (3u << 26) | (1u << 20) | (1u << 23);
+  tex.image.assign(64, 0x5A);
+  tex.palette.assign(8, 0x11);
+  return tex;
+}
+
 // The opening's particles: twelve short emitters (the showcase's bursts
 // 0-8 and the city's 9-11) over one texture.
 Bytes OpeningParticles() {
@@ -236,11 +245,18 @@ Bytes OpeningParticles() {
     emitters[i].emitterLife = (uint16_t)(8 + i);
     emitters[i].particleLife = 6;
   }
-  romfix::SplTextureDef tex;
-  tex.param = (3u << 26) | (1u << 20) | (1u << 23);
-  tex.image.assign(64, 0x5A);
-  tex.palette.assign(8, 0x11);
-  return romfix::SplResource(emitters, {tex});
+  return romfix::SplResource(emitters, {ParticleTexture()});
+}
+
+// The link VS intro's burst over the same texture.
+Bytes LinkVsParticles() {
+  std::vector<romfix::SplEmitterDef> emitters(kLinkVsEmitters);
+  for (uint32_t i = 0; i < emitters.size(); i++) {
+    emitters[i].flags = 1u << 14;
+    emitters[i].emitterLife = kLinkVsEmitterLife(i);
+    emitters[i].particleLife = 4;
+  }
+  return romfix::SplResource(emitters, {ParticleTexture()});
 }
 
 // A texture file of one 8 x 8 texture and its palette.
@@ -350,6 +366,7 @@ void AddTitleFiles(std::vector<romfix::File> *f) {
   f->push_back({ArchivePath(48), romfix::Varc(title)});
   f->push_back({ArchivePath(128), romfix::Varc(opening)});
   std::vector<Bytes> particles(5);
+  particles[kLinkVsParticleMember] = LinkVsParticles();
   particles[4] = OpeningParticles();
   f->push_back({ArchivePath(kOpeningParticleArchive), romfix::Varc(particles)});
   AddIntroFiles(f);

@@ -35,6 +35,7 @@
 #include "f/heap.h"
 #include "f/item.h"
 #include "f/math_util.h"
+#include "f/particle_system.h"
 #include "f/party.h"
 #include "f/player.h"
 #include "f/screen_fade.h"
@@ -120,6 +121,7 @@ extern "C" int __wrap__ZN3kov18BattleContext_MainEPNS_12BattleSystemEPNS_13Battl
 namespace f_battle_start_test {
 struct Shown {
   u32 mode, flag, result, heapId, parties, names;
+  u32 heapFree;  // the display's heap as it started
 };
 std::vector<Shown> gShown;
 BattleIntroDisplay *gShowing;  // the last display started, until its end is seen
@@ -129,7 +131,7 @@ extern std::vector<u16> gEffects;
 }  // namespace f_storage_box_test
 extern "C" void __real__ZN3kov13ov10_0221F800EPNS_18BattleIntroDisplayE(BattleIntroDisplay *);
 extern "C" void __wrap__ZN3kov13ov10_0221F800EPNS_18BattleIntroDisplayE(BattleIntroDisplay *d) {
-  f_battle_start_test::Shown s{d->mode, d->flag, d->result, d->heapId, 0, 0};
+  f_battle_start_test::Shown s{d->mode, d->flag, d->result, d->heapId, 0, 0, HeapExp_FndGetTotalFreeSize(d->heapId)};
   for (u32 i = 0; i < BATTLERS_MAX; i++) {
     if (d->parties[i]) s.parties |= 1u << i;
     if (d->names[i]) s.names |= 1u << i;
@@ -786,13 +788,19 @@ TEST_F(BattleStart, APartnerPreviewsPanelsShowEachSidesCreatures) {
 // tilemap from its member, the picture's palette with the backdrop over
 // its first colour, and the band's layer blended half over the rest. Once
 // the halves have come together each side's six balls rest in their two
-// rows of three, 19 pixels apart, and the two names above them.
+// rows of three, 19 pixels apart, and the two names above them. The shake
+// lasts as long as its particle burst, whose system goes with the intro,
+// leaving the intro's heap as it was.
 TEST_F(BattleStart, TheVSIntroShowsThePictureBlendedOverItsBackdrop) {
   PlayerParty("A");
   LinkPartners();
-  for (u32 a : {fkit::kLinkPictureArchive, 27u, 35u}) UseKitFile(PathOf(a).c_str());
+  for (u32 a : {fkit::kLinkPictureArchive, 27u, 35u, fkit::kOpeningParticleArchive}) UseKitFile(PathOf(a).c_str());
   UseKitFile("data/sprite/default_anim.bin");
+  f_storage_box_test::gEffects.clear();
   const s32 groups[4][2] = {{24, 160}, {81, 160}, {136, 48}, {193, 48}};
+  s32 shakeFrame = -1, exitFrame = -1;
+  u32 systemsDuring = 0, systemsAfter = 9, heapBefore = 0, heapAfter = 0;
+  bool intoDone = false;
   u32 mostBalls = 0, ballsBefore = 0;
   bool names = false;
   gShown.clear(), gShowing = nullptr;
@@ -816,6 +824,20 @@ TEST_F(BattleStart, TheVSIntroShowsThePictureBlendedOverItsBackdrop) {
         names = left && right;
       }
     }
+    auto sounded = [](u16 e) {
+      return std::count(f_storage_box_test::gEffects.begin(), f_storage_box_test::gEffects.end(), e) != 0;
+    };
+    if (started >= 0 && !intoDone) {
+      if (shakeFrame < 0 && sounded(1813)) shakeFrame = frame;
+      if (exitFrame < 0 && sounded(1817)) exitFrame = frame;
+      if (!gShowing->done) {
+        systemsDuring = std::max(systemsDuring, ParticleSystem_GetActiveAmount());
+      } else {
+        intoDone = true;
+        systemsAfter = ParticleSystem_GetActiveAmount();
+        heapBefore = gShown.back().heapFree, heapAfter = HeapExp_FndGetTotalFreeSize(gShown.back().heapId);
+      }
+    }
     if (started >= 0 && frame == started + 12) {
       const void *maps[3] = {G2_GetBG1ScrPtr(), G2_GetBG2ScrPtr(), G2_GetBG3ScrPtr()};
       for (u32 l = 0; l < 3; l++) screens[l] = ((const u16 *)maps[l])[1];
@@ -837,6 +859,15 @@ TEST_F(BattleStart, TheVSIntroShowsThePictureBlendedOverItsBackdrop) {
   EXPECT_EQ(mostBalls, 12u);
   EXPECT_EQ(ballsBefore, 0u) << "the halves start off the screen";
   EXPECT_TRUE(names) << "both names beside their balls";
+  ASSERT_TRUE(intoDone);
+  ASSERT_GE(shakeFrame, 0);
+  ASSERT_GT(exitFrame, shakeFrame);
+  EXPECT_GT(exitFrame - shakeFrame, (s32)fkit::kLinkVsEmitterLife(fkit::kLinkVsEmitters - 1))
+      << "the shake waits for the last emitter";
+  EXPECT_LT(exitFrame - shakeFrame, (s32)fkit::kLinkVsEmitterLife(fkit::kLinkVsEmitters - 1) + 12);
+  EXPECT_EQ(systemsDuring, 1u) << "the burst's one system";
+  EXPECT_EQ(systemsAfter, 0u) << "freed with the intro";
+  EXPECT_EQ(heapAfter, heapBefore) << "the intro's heap back whole";
   EXPECT_TRUE(fieldSystem_->runningFieldMap);
 }
 

@@ -22,6 +22,8 @@ struct StringTemplate;
 struct WaitDial;
 struct PaletteData;
 struct Party;
+struct G3DPipelineBuffers;
+struct ParticleSystem;
 
 enum : u8 {
   LINK_SCREEN_PANELS = 6,
@@ -105,6 +107,11 @@ struct LinkBattleScreen {
   s16 markX[2];
   u8 markAnim[2];
   u8 markShown[2];
+  // The VS intro's burst: its 3D pipeline and particle system over a block
+  // of the screen's heap.
+  G3DPipelineBuffers *pipeline;
+  ParticleSystem *particles;
+  void *particleBlock;
   u8 noMessageLayer;
   u8 windowSpan;  // the band's half height while it opens
   Window messageWindow, questionWindow;
@@ -187,5 +194,12 @@ u32 ov10_02220700(LinkBattleScreen *screen);
 u32 ov10_022208B0(LinkBattleScreen *screen);
 void ov10_0221F930(LinkBattleScreen *screen);
 void ov10_022227A4(LinkBattleScreen *screen);
+// The VS intro's 3D pipeline and particle burst; each frame of its shake
+// draws and advances the particles while emitters remain.
+void ov10_022217CC(LinkBattleScreen *screen);
+void ov10_022218BC(LinkBattleScreen *screen);
+// The burst's video memory: texture and palette keys the system keeps.
+u32 ov10_02221928(u32 size, BOOL is4x4);
+u32 ov10_0222194C(u32 size, BOOL is4Colour);
 
 }  // namespace QZ_NS

@@ -22,6 +22,10 @@ void ParticleHelper_FreeParticleSystem(ParticleSystem *system);
 u32 ParticleHelper_DrawParticleSystems(void);
 u32 ParticleHelper_AllocTexVram(u32 size, BOOL is4x4);
 u32 ParticleHelper_AllocPalVram(u32 size, BOOL is4Colour);
+// As the two above, with the palettes' allocation option, and reporting an
+// assertion when no key is had.
+u32 ParticleHelper_AllocTexVramChecked(u32 size, BOOL is4x4);
+u32 ParticleHelper_AllocPalVramChecked(u32 size, BOOL is4Colour, u32 option);
 // A move type's 16 colours (-1: no move).
 const u16 *GetMoveTypePalette(s32 type);
 

@@ -29,6 +29,7 @@
 #include "f/menu.h"
 #include "f/message_bank.h"
 #include "f/palette.h"
+#include "f/particle_system.h"
 #include "f/party.h"
 #include "f/party_menu.h"
 #include "f/save_data.h"
@@ -175,6 +176,9 @@ BOOL Teardown(SysTask *task, LinkBattleScreen *screen) {
       if (Bg_GetTilemapBuffer(screen->bgConfig, layer)) Bg_FreeTilemapBuffer(screen->bgConfig, layer);
     Heap_Free(screen->bgConfig);
   }
+  if (screen->particles) ParticleSystem_Free(screen->particles);
+  if (screen->particleBlock) Heap_Free(screen->particleBlock);
+  if (screen->pipeline) G3DPipelineBuffers_Free(screen->pipeline);
   if (screen->palette) {
     PaletteData_FreeBuffer(screen->palette, PLTTBUF_MAIN_BG);
     PaletteData_Free(screen->palette);

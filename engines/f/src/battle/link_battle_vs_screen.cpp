@@ -3,10 +3,12 @@
 // shake; the intro parts them to white, the result shifts the picture to
 // the winners' side, opens the band, marks winner and loser, offers to
 // save the battle's recording and waits for the partner before it fades.
+#include <cstdio>
 #include <cstring>
 #include <initializer_list>
 
 #include "base/machine_mem.h"
+#include "gx/g3x.h"
 #include "gx/gx_disp.h"
 #include "gx/gx_g2.h"
 #include "host/asset.h"
@@ -15,8 +17,10 @@
 #include "f/battle_main.h"
 #include "f/battle_recording.h"
 #include "f/bg_config.h"
+#include "f/camera.h"
 #include "f/field_battle_dto.h"
 #include "f/font_oam.h"
+#include "f/g3d_pipeline.h"
 #include "f/graphics.h"
 #include "f/heap.h"
 #include "f/journal.h"
@@ -26,6 +30,8 @@
 #include "f/menu.h"
 #include "f/message_bank.h"
 #include "f/palette.h"
+#include "f/particle_helper.h"
+#include "f/particle_system.h"
 #include "f/party.h"
 #include "f/player.h"
 #include "f/save_data.h"
@@ -86,6 +92,15 @@ constexpr u32 kVramMain = 1, kBallArchive = 27, kBallChars = 208, kBallCells = 2
 constexpr s32 kVsSprites = 21, kResultSprites = 23, kBallSpacing = 19;
 constexpr u32 kTextSlots = 8, kTextWidth = 8, kTextHeight = 2, kTextChars = 0x7C00, kTextCharStep = 512;
 constexpr u8 kMarkSprite = LINK_SCREEN_BALLS;
+// The VS burst: archive 61's member 2 and its five emitters, over a block
+// of the heap; video memory in linked units (4 of 128 KB of textures, 2 of
+// 8 KB of palettes).
+constexpr u32 kParticleArchive = 61, kParticleMember = 2, kParticleEmitters = 5, kParticleBlock = 0x9000;
+constexpr u32 kTextureUnits = 4, kPaletteUnits = 2, kLinkedVram = 0;
+constexpr u8 kParticleVramFlags = 10;
+constexpr FX_fx32 kNearClip = 4096, kFarClip = 0x384000;
+
+void Log(const char *what) { std::fprintf(stderr, "qzport: " QZ_NS_STR ": link battle screen: %s\n", what); }
 
 // Ball groups and names by screen and players (result, four).
 struct Place {
@@ -335,6 +350,7 @@ u32 SetUp(LinkBattleScreen *s, s8 rangeX, s8 rangeY, u8 speed) {
       MakeNames(s);
       PlaceHalves(s);
       NetworkIcon_Init();
+      if (!IsResult(s)) ov10_022217CC(s);
       s->counter++;
       return STAY;
     default:
@@ -404,8 +420,10 @@ u32 ov10_0221FE48(LinkBattleScreen *screen) {
 
 u32 ov10_02220014(LinkBattleScreen *screen) {
   u8 &n = screen->counter;
-  // No particles run beside the shake: it ends after its frames.
-  if (n >= kShakeFrames + 1) {
+  ov10_022218BC(screen);
+  // The shake lasts its frames, and as long as the burst's emitters.
+  const bool bursting = screen->particles && ParticleSystem_GetActiveEmitterCount(screen->particles) != 0;
+  if (!bursting && n >= kShakeFrames + 1) {
     n = 0;
     return NEXT;
   }
@@ -670,5 +688,36 @@ void ov10_022227A4(LinkBattleScreen *screen) {
   for (u16 *n : names)
     if (n) Heap_Free(n);
 }
+
+void ov10_022217CC(LinkBattleScreen *screen) {
+  const u32 heap = screen->args->heapId;
+  screen->pipeline = G3DPipeline_InitEx(heap, kLinkedVram, kTextureUnits, kLinkedVram, kPaletteUnits, nullptr);
+  G3X_AlphaBlend(TRUE);
+  ParticleSystem_ZeroAll();
+  screen->particleBlock = Heap_Alloc(heap, kParticleBlock);
+  if (!screen->particleBlock) return ErrorHandling_AssertFail();
+  screen->particles =
+      ParticleSystem_New(ov10_02221928, ov10_0222194C, screen->particleBlock, kParticleBlock, TRUE, heap);
+  if (!screen->particles) {
+    Heap_Free(screen->particleBlock), screen->particleBlock = nullptr;
+    return ErrorHandling_AssertFail();
+  }
+  if (Camera *camera = ParticleSystem_GetCamera(screen->particles)) Camera_SetClipping(kNearClip, kFarClip, camera);
+  void *resource = ParticleSystem_LoadResourceFromVARC(kParticleArchive, kParticleMember, heap);
+  // Without its file the picture shakes without the burst.
+  if (!resource) return Log("no particle file for the VS burst; the picture shakes without it");
+  ParticleSystem_SetResource(screen->particles, resource, kParticleVramFlags, TRUE);
+  for (u32 e = 0; e < kParticleEmitters; e++)
+    ParticleSystem_CreateEmitterWithCallback(screen->particles, e, nullptr, nullptr);
+}
+
+void ov10_022218BC(LinkBattleScreen *screen) {
+  G3_ResetG3X();
+  if (screen->particles && ParticleSystem_GetActiveEmitterCount(screen->particles) != 0)
+    ParticleHelper_DrawParticleSystems();
+}
+
+u32 ov10_02221928(u32 size, BOOL is4x4) { return ParticleHelper_AllocTexVramChecked(size, is4x4); }
+u32 ov10_0222194C(u32 size, BOOL is4Colour) { return ParticleHelper_AllocPalVramChecked(size, is4Colour, 1); }
 
 }  // namespace QZ_NS

@@ -69,17 +69,30 @@ u32 ParticleHelper_DrawParticleSystems(void) {
   return ParticleSystem_UpdateAll();
 }
 
+namespace {
+
 // The system keeps each key and gives the memory back when it is freed.
-u32 ParticleHelper_AllocTexVram(u32 size, BOOL is4x4) {
+u32 TexVram(u32 size, BOOL is4x4, bool check) {
   const GfdTexKey key = QVS_GfdAllocTexVram(size, is4x4, 0);
+  if (check && !key) ErrorHandling_AssertFail();
   ParticleSystem_RegisterTextureKey(key);
   return (key & 0xFFFF) * 8;
 }
 
-u32 ParticleHelper_AllocPalVram(u32 size, BOOL is4Colour) {
-  const GfdPlttKey key = QVS_GfdAllocPlttVram(size, is4Colour, 0);
+u32 PalVram(u32 size, BOOL is4Colour, u32 option, bool check) {
+  const GfdPlttKey key = QVS_GfdAllocPlttVram(size, is4Colour, option);
+  if (check && !key) ErrorHandling_AssertFail();
   ParticleSystem_RegisterPaletteKey(key);
   return (key & 0xFFFF) * 8;
+}
+
+}  // namespace
+
+u32 ParticleHelper_AllocTexVram(u32 size, BOOL is4x4) { return TexVram(size, is4x4, false); }
+u32 ParticleHelper_AllocPalVram(u32 size, BOOL is4Colour) { return PalVram(size, is4Colour, 0, false); }
+u32 ParticleHelper_AllocTexVramChecked(u32 size, BOOL is4x4) { return TexVram(size, is4x4, true); }
+u32 ParticleHelper_AllocPalVramChecked(u32 size, BOOL is4Colour, u32 option) {
+  return PalVram(size, is4Colour, option, true);
 }
 
 // A type outside the table (the table is read by a move's type) gives the

@@ -15,6 +15,7 @@
 #include "f/camera.h"
 #include "f/g3d_pipeline.h"
 #include "f/heap.h"
+#include "f/particle_helper.h"
 #include "f/particle_system.h"
 #include "f/rtc.h"
 #include "f/services.h"
@@ -89,18 +90,10 @@ BOOL OpeningShowcase_Motions(u32 order, BOOL out, OpeningShowcase *c, VoskelSpri
   }
 }
 
-u32 OpeningShowcase_AllocTexture(u32 size, BOOL is4x4) {
-  const u32 key = QVS_GfdAllocTexVram(size, is4x4, 0);
-  ParticleSystem_RegisterTextureKey(key);
-  if (!key) ErrorHandling_AssertFail();
-  return (key & 0xFFFF) * 8;
-}
+u32 OpeningShowcase_AllocTexture(u32 size, BOOL is4x4) { return ParticleHelper_AllocTexVramChecked(size, is4x4); }
 
 u32 OpeningShowcase_AllocPalette(u32 size, BOOL is4Color) {
-  const u32 key = QVS_GfdAllocPlttVram(size, is4Color, 1);
-  if (!key) ErrorHandling_AssertFail();
-  ParticleSystem_RegisterPaletteKey(key);
-  return (key & 0xFFFF) * 8;
+  return ParticleHelper_AllocPalVramChecked(size, is4Color, 1);
 }
 
 // Puts an emitter where its creature stands: the screen's centre is the
