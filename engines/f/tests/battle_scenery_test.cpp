@@ -185,9 +185,9 @@ TEST_F(BattleScenery, ThePatchesSlideInAreBakedIntoTheBackgroundAndRunGetsAway) 
 }
 
 // Turn 1 the lead puts up a substitute (a quarter of its 40 HP) and shows
-// the doll at once; the foe's strong hit breaks it, and the lead shows
-// itself again, its HP untouched. Turn 2 its form-changing move redraws
-// it in form 1 and wins.
+// the doll at once; the foe's strong hit (its only move) breaks it, and
+// the lead shows itself again, its HP untouched. Turn 2 its form-changing
+// move redraws it in form 1 and wins.
 TEST_F(BattleScenery, ASubstitutesDollIsShownAndTakenDownAndAFormChangeRedrawn) {
   const ftest::RunningBattleAnswers answers{1, 1, 1, 2};  // Fight, the first move; Fight, the second
   std::vector<u32> order;
@@ -212,6 +212,11 @@ TEST_F(BattleScenery, ASubstitutesDollIsShownAndTakenDownAndAFormChangeRedrawn) 
     Set(lead, VOSKEL_VALUE_DEFENSE, 1);
     Set(foe, VOSKEL_VALUE_ATTACK, 255);
     for (int v : {VOSKEL_VALUE_MAX_HP, VOSKEL_VALUE_CURRENT_HP}) Set(foe, v, 5);
+    // A wild creature draws among its moves: keep only the plain hit, so
+    // the battle's clock-made seed can't pick one with no script.
+    Set(foe, VOSKEL_VALUE_MOVE1, fkit::kKitBattleMoves[1]);
+    Set(foe, VOSKEL_VALUE_PP1, fkit::KitMovePP(fkit::kKitBattleMoves[1]));
+    for (int slot = 1; slot < 4; slot++) Set(foe, VOSKEL_VALUE_MOVE1 + slot, 0), Set(foe, VOSKEL_VALUE_PP1 + slot, 0);
   });
   EXPECT_EQ(order, (std::vector<u32>{BTLIO_REFRESH_SPRITE, BTLIO_RESTORE_SPRITE, BTLIO_CHANGE_WEATHER_FORM}));
   // The looks of all four battlers from byte 24: the lead's species and

@@ -583,6 +583,17 @@ TEST_F(CapsuleEditor, TheStartCountsPagesByKindsHeldAndALaterWearerOwnsASharedCa
   }
 }
 
+// The grid's two button labels are printed and made text sprites on the
+// lower screen, each with its own characters.
+TEST_F(CapsuleEditor, TheGridsButtonLabelsAreMadeAtTheStart) {
+  Start(0);
+  for (u32 i = 0; i < 2; i++) {
+    EXPECT_NE(Record()->buttonLabels[i], nullptr) << i;
+    EXPECT_GT(Record()->labelRanges[i].size, 0u) << i;
+  }
+  ASSERT_TRUE(Leave());
+}
+
 // The seal kinds' table by the kind's low byte, as the kit fills it.
 TEST_F(Capsules, TheSealKindsTableReadsByTheKindsLowByte) {
   for (u32 kind : {1u, 20u, 54u, 55u, 80u, 256u + 30u}) {

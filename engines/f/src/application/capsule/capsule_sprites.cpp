@@ -289,7 +289,7 @@ void CapsuleGraphics_AddButtonLabel(CapsuleManager *record, u32 i, s32 cx, s32 y
   Window window;
   Window_Init(&window);
   Window_AddToTopLeftCorner(record->bgConfig, &window, 10, 2, 0, 0);
-  if (text && Window_IsInUse(&window)) {
+  if (text && window.pixels) {
     Text_AddPrinterWithParamsColorAndSpacing(&window, FONT_LABELS, text, 0, 0, TEXT_SPEED_NO_TRANSFER, 0x0F0D02, 0, 0,
                                              nullptr);
     const u32 size = FontOAM_CalcCharSize(&window, VRAM_SUB, HEAP);
@@ -319,7 +319,7 @@ void CapsuleGraphics_AddButtonLabel(CapsuleManager *record, u32 i, s32 cx, s32 y
   }
   if (text) String_Free(text);
   MessageLoader_Free(loader);
-  if (Window_IsInUse(&window)) Window_Remove(&window);
+  if (window.pixels) Window_Remove(&window);
 }
 
 void CapsuleGraphics_SetFontOAMDrawFlag(CapsuleManager *record, u32 flag) {
