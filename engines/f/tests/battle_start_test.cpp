@@ -811,7 +811,8 @@ TEST_F(BattleStart, TheVSIntroShowsThePictureBlendedOverItsBackdrop) {
   for (s32 frame = 0; frame < 1200 && fieldSystem_->task; frame++) {
     Frame();
     if (started < 0 && gShowing && gShowing->mode == BATTLE_INTRO_TRAINER) started = frame;
-    if (started >= 0 && gShowing && gShowing->mode == BATTLE_INTRO_TRAINER && !gShowing->done) {
+    // The record is freed some frames after it is done: not read once its end is seen.
+    if (started >= 0 && !intoDone && gShowing && gShowing->mode == BATTLE_INTRO_TRAINER && !gShowing->done) {
       const std::vector<ShownObject> objects = ShownObjects();
       u32 balls = 0;
       for (const auto &g : groups)

@@ -17,7 +17,7 @@ using namespace QZ_NS;
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   m1fuzz::Heaps();
   u8 in[CITY_MAILBOX_BYTES + sizeof(CityState) + 1 + sizeof(CityAnswer)] = {};
-  std::memcpy(in, data, size < sizeof in ? size : sizeof in);
+  if (size) std::memcpy(in, data, size < sizeof in ? size : sizeof in);
   CityMailbox box;
   CityState town;
   CityAnswer answer;

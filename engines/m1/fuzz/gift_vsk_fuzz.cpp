@@ -33,7 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     }
   }
   u8 card[MYSTERY_GIFT_CARD_SIZE] = {};
-  std::memcpy(card, data, size < sizeof card ? size : sizeof card);
+  if (size) std::memcpy(card, data, size < sizeof card ? size : sizeof card);
   // The player's record inside an otherwise empty game data.
   static GameData gd{};
   PlayerInfo_Init((PlayerInfo *)GetGameDataPlayerInfo(&gd));

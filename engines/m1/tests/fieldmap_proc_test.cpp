@@ -31,6 +31,7 @@
 #include "m1/event_work.h"
 #include "m1/field_palace_sys.h"
 #include "m1/fieldmap.h"
+#include "m1/game_comm_sys.h"
 #include "m1/game_data.h"
 #include "m1/fieldmap_proc.h"
 #include "m1/game_services.h"
@@ -727,8 +728,9 @@ TEST_F(FieldPalaceTest, TheVisitAndTheFlagChooseTheFile) {
     FieldPalaceSys *none = FieldPalaceSys_Create(field->heapId, field->gsys, field, kForest);
     EXPECT_EQ(Level(none), -1) << "no communication system: unfiltered";
     FieldPalaceSys_Free(none);
-    static u8 lent;
-    field->gsys->gameComm = reinterpret_cast<GameCommSys *>(&lent);
+    // A communication system with no game data of its own: the own season.
+    static GameCommSys lent{};
+    field->gsys->gameComm = &lent;
     for (const Case &c : cases) {
       gVisitMode = c.mode;
       if (c.flag) EventWork_FlagSet(work, m1kit::kTessariFlags[0]);

@@ -78,7 +78,7 @@ const u8 *BtlRecTool_FinishChunk(BtlRecTool *tool, u8 roundKind, u32 *size) {
 void BtlRecTool_SetData(BtlRecTool *tool, const void *chunk, u32 size) {
   // A longer chunk is not one the server builds; only its first 60 bytes are kept.
   if (size > BTL_REC_CHUNK_MAX) size = BTL_REC_CHUNK_MAX;
-  std::memcpy(tool->chunk, chunk, size);
+  if (size) std::memcpy(tool->chunk, chunk, size);
   tool->length = (u8)size;
   tool->clients = tool->groups = tool->state = 0;
 }
