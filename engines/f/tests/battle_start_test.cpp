@@ -901,7 +901,8 @@ TEST_F(BattleStart, TheResultScreenKeepsTheRecordingOnlyWhenThePlayerSaysYes) {
       Press(yes && (t == 20 || t == 30) ? (u32)PAD_BUTTON_A : yes && t == 25 ? (u32)PAD_KEY_UP : 0u);
       ReadKeypadAndTouchpad();
       // From the shake on the screen's own sprites fill the OAM.
-      const bool showing = !resultOver && gShowing && gShowing->mode == BATTLE_INTRO_RESULT &&
+      // Until the result's display starts the last one started may be freed.
+      const bool showing = !resultOver && result >= 0 && gShowing && gShowing->mode == BATTLE_INTRO_RESULT &&
                            std::count(f_storage_box_test::gEffects.begin(), f_storage_box_test::gEffects.end(), 2130);
       Frame();
       if (!showing) continue;
