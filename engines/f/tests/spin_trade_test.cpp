@@ -45,7 +45,7 @@ using fkit::FieldScript;
 Bytes Typed(u32 type, const Bytes &payload = {}) {
   Bytes m(SPIN_TRADE_MESSAGE_BYTES);
   std::memcpy(m.data(), &type, 4);
-  std::memcpy(m.data() + 4, payload.data(), payload.size());
+  if (!payload.empty()) std::memcpy(m.data() + 4, payload.data(), payload.size());
   return m;
 }
 
@@ -80,7 +80,7 @@ class SpinTradeRoomLink : public ftest::SavedScriptTest {
     const CommCmdTable &row = comm_.table[cmd - 22];
     void *buffer = row.buffer ? row.buffer(sender, comm_.context, (int)m.size()) : nullptr;
     Bytes copy = m;
-    if (buffer) std::memcpy(buffer, m.data(), m.size());
+    if (buffer && !m.empty()) std::memcpy(buffer, m.data(), m.size());
     if (row.recv) row.recv(sender, (int)m.size(), buffer ? buffer : copy.data(), comm_.context);
   }
   void Typed(int sender, u32 type, const Bytes &payload = {}) {
