@@ -1666,6 +1666,9 @@ constexpr uint8_t kLinkPanelSpriteY(uint32_t p, uint32_t i) { return (uint8_t)(k
 // kLinkPanelFrameByte, palette 8) and the VS balls' tiles (archive 27,
 // member 208) and the result's marks (archive 108, member 5).
 constexpr uint8_t kLinkPanelFrameByte = 0x56, kLinkBallByte = 0x67, kLinkMarkByte = 0x78;
+// The battle's lower screen: the opponent's party balls' tiles (archive 27,
+// member 205); the player's are member 208's.
+constexpr uint8_t kOpponentBallByte = 0x6A;
 void AddBattleDisplayTables(std::vector<Table> *tables);
 // The link VS picture (archive 108): tiles 0 (every byte kLinkPictureTileByte),
 // palette 1 (colour c is kLinkPictureColour(c)), and tilemaps 2, 3 and 4

@@ -10,12 +10,12 @@ namespace fkit {
 namespace {
 
 // A sprite template: position, animation 0, the resources by id (no
-// multi-cells), main-screen VRAM.
+// multi-cells), main-screen VRAM unless `vram` says the lower screen's (2).
 Bytes Template(int16_t x, int16_t y, uint32_t chars, uint32_t palette, uint32_t cells, uint32_t anims,
-               uint32_t priority) {
+               uint32_t priority, uint32_t vram = 1) {
   Bytes b;
   Add16(b, (uint16_t)x), Add16(b, (uint16_t)y), Add16(b, 0), Add16(b, 0);
-  for (uint32_t v : {priority, 0u, 1u, chars, palette, cells, anims, 0xFFFFFFFFu, 0xFFFFFFFFu, 0u, 0u}) Add32(b, v);
+  for (uint32_t v : {priority, 0u, vram, chars, palette, cells, anims, 0xFFFFFFFFu, 0xFFFFFFFFu, 0u, 0u}) Add32(b, v);
   return b;
 }
 
@@ -156,6 +156,11 @@ void AddBattleDisplayTables(std::vector<Table> *t) {
     terrains.insert(terrains.end(), one.begin(), one.end());
   }
   t->push_back({"battle_terrain_sTerrainSpriteTemplates", "s16*3,u16,s32*11", terrains});
+  // The lower screen's party balls, each side's on its own resources.
+  t->push_back({"battle_subscreen_sPlayerPartyBallTemplate", "s16*3,u16,s32*11",
+                Template(0, 0, 20023, 20023, 20015, 20015, 1, 2)});
+  t->push_back({"battle_subscreen_sOpponentPartyBallTemplate", "s16*3,u16,s32*11",
+                Template(0, 0, 20024, 20023, 20016, 20016, 1, 2)});
   t->push_back({"party_gauge_sArrowTemplate", "s16*3,u16,s32*11", Template(0, 0, 20413, 20037, 20407, 20396, 1)});
   t->push_back({"party_gauge_sVoskballTemplate", "s16*3,u16,s32*11", Template(0, 0, 20413, 20037, 20407, 20396, 0)});
   const std::pair<const char *, const int16_t *> rows[] = {{"party_gauge_sArrowYPosOurs", kGaugeArrowYOurs},
@@ -203,10 +208,13 @@ void AddBattleDisplayMembers(std::vector<Bytes> *archive) {
   std::vector<uint16_t> lower(7 * 16);
   for (uint32_t i = 0; i < lower.size(); i++) lower[i] = (uint16_t)(0x1800 + i);
   a[72] = romfix::G2dFile({romfix::G2dPltt(3, lower)});
-  // The link VS intro's party balls.
+  // The player's party balls (the link VS intro's too) and the opponent's.
   a[207] = romfix::LzLiterals(SpriteCells());
   a[208] = romfix::LzLiterals(SpriteChars(kLinkBallByte));
   a[209] = romfix::LzLiterals(SpriteAnims());
+  a[204] = romfix::LzLiterals(SpriteCells());
+  a[205] = romfix::LzLiterals(SpriteChars(kOpponentBallByte));
+  a[206] = romfix::LzLiterals(SpriteAnims());
   // The party gauge: its palette, characters, cells and animations.
   a[110] = romfix::G2dFile({romfix::G2dPltt(3, std::vector<uint16_t>(16, 0x3333))});
   a[340] = romfix::LzLiterals(romfix::G2dFile({romfix::G2dChar(4, 4, 3, Bytes(512, 0x55))}));

@@ -11,6 +11,7 @@
 #include "base/machine_mem.h"
 #include "host/asset.h"
 #include "f/app_util.h"
+#include "f/battle_sprites.h"
 #include "f/battle_system.h"
 #include "f/battler_data.h"
 #include "f/bg_config.h"
@@ -56,6 +57,22 @@ QZ_MACHDATA u16 sSubscreenBgPlttIndices[kBackgrounds][2];
 QZ_ASSET(QZ_GAME_CODE, "battle_subscreen_sSubscreenBgPlttIndices", sSubscreenBgPlttIndices, "u16")
 QZ_MACHDATA BattleMenuLayers sBattleMenuConfigs[SUBSCREEN_MENUS];
 QZ_ASSET(QZ_GAME_CODE, "battle_subscreen_sBattleMenuConfigs", sBattleMenuConfigs, "u8*4,u16*8,u8*4")
+QZ_MACHDATA SpriteTemplate sPlayerPartyBallTemplate;
+QZ_ASSET(QZ_GAME_CODE, "battle_subscreen_sPlayerPartyBallTemplate", sPlayerPartyBallTemplate, "s16*3,u16,s32*11")
+QZ_MACHDATA SpriteTemplate sOpponentPartyBallTemplate;
+QZ_ASSET(QZ_GAME_CODE, "battle_subscreen_sOpponentPartyBallTemplate", sOpponentPartyBallTemplate, "s16*3,u16,s32*11")
+
+// The balls' resources (archive 27): characters, cells, animations by side.
+struct BallResources {
+  u32 chars, cells, anims;
+  s32 charId, cellId;
+};
+constexpr BallResources kBallResources[2] = {{208, 207, 209, 20023, 20015}, {205, 204, 206, 20024, 20016}};
+// The cursor's and the tutorial hand's resource ids: characters, palette,
+// cells, animations.
+constexpr s32 kCursorIds[4] = {20411, 20035, 20405, 20394}, kIndicatorIds[4] = {20412, 20036, 20406, 20395};
+constexpr u32 kCursorPriority = 5, kIndicatorPriority = 10;
+constexpr u32 kBtCatchingTutorial = 0x400;
 
 BattleSystem *Sys(BattleSubscreen *s) { return s->battleSys; }
 u32 Type(BattleSubscreen *s) { return BattleSystem_GetBattleType(s->battleSys); }
@@ -177,6 +194,7 @@ void SysTask_UpdateSpeedUpPalette(SysTask *, void *param) {
 }
 
 s32 BallX(u32 i) { return 12 + 19 * (s32)i; }
+s32 OpponentBallX(u32 i) { return 246 - 12 * (s32)i; }
 
 void PlaceBall(ManagedSprite *sprite, s32 x) {
   if (sprite) ManagedSprite_SetPositionXYWithSubscreenOffset(sprite, (s16)x, 13, SUBSCREEN_OBJ_OFFSET);
@@ -272,6 +290,9 @@ void BattleSubscreen_FreeSprites(BattleSubscreen *s) {
   }
   if (s->partyBallTask) SysTask_Done(s->partyBallTask);
   s->partyBallTask = nullptr;
+  if (s->cursorRenderer) CursorRenderer_Delete(s->cursorRenderer);
+  s->cursorRenderer = nullptr;
+  if (man) CursorRenderer_UnloadResources(man, kCursorIds[0], kCursorIds[1], kCursorIds[2], kCursorIds[3]);
 }
 
 }  // namespace
@@ -360,6 +381,10 @@ void BattleSubscreen_LoadGraphics(BattleSubscreen *s) {
   TypeIcon_LoadAnim(sys, man, 20017, 20017);
   TypeIcon_LoadPlttSrc(sys, man, kVramSub, 20020);
   for (u32 i = 0; i < 4; i++) TypeIcon_LoadChar(sys, man, kVramSub, 0, 20025 + (s32)i);
+  if (!(type & kBtCatchingTutorial)) return;
+  const s32 *id = kIndicatorIds;
+  Indicator_LoadResources(sys, man, HEAP_BATTLE, BattleSubscreen_PaletteData(s), id[0], id[1], id[2], id[3]);
+  s->indicator = Indicator_New(sys, man, HEAP_BATTLE, id[0], id[1], id[2], id[3], kIndicatorPriority, 0);
 }
 
 void BattleSubscreen_LoadSprites(VARC *, BattleSubscreen *s) {
@@ -369,6 +394,29 @@ void BattleSubscreen_LoadSprites(VARC *, BattleSubscreen *s) {
   auto *sys = (SpriteSystem *)BattleSystem_GetSpriteSystem(Sys(s));
   auto *man = (SpriteManager *)BattleSystem_GetSpriteManager(Sys(s));
   if (!sys || !man) return;
+  for (const BallResources &r : kBallResources) {
+    SpriteSystem_LoadCharResObj(sys, man, kSpriteArchive, r.chars, TRUE, kVramSub, r.charId);
+    SpriteSystem_LoadCellResObj(sys, man, kSpriteArchive, r.cells, TRUE, r.cellId);
+    SpriteSystem_LoadAnimResObj(sys, man, kSpriteArchive, r.anims, TRUE, r.cellId);
+  }
+  for (u32 i = 0; i < 2 * SUBSCREEN_BALLS; i++) {
+    const bool player = i < SUBSCREEN_BALLS;
+    ManagedSprite *b =
+        KeepMadeSprite(SpriteSystem_NewSprite(sys, man, player ? &sPlayerPartyBallTemplate : &sOpponentPartyBallTemplate));
+    s->ballSprites[i] = b;
+    if (!b) continue;
+    if (player) {
+      ManagedSprite_SetPositionXYWithSubscreenOffset(b, (s16)BallX(i), 13, SUBSCREEN_OBJ_OFFSET);
+      ManagedSprite_SetAffineOverwriteMode(b, 1);
+    } else {
+      ManagedSprite_SetPositionXYWithSubscreenOffset(b, (s16)OpponentBallX(i - SUBSCREEN_BALLS), 9,
+                                                     SUBSCREEN_OBJ_OFFSET);
+    }
+    Draw(b, FALSE);
+  }
+  const s32 *id = kCursorIds;
+  CursorRenderer_LoadResources(sys, man, BattleSubscreen_PaletteData(s), HEAP_BATTLE, id[0], id[1], id[2], id[3]);
+  s->cursorRenderer = CursorRenderer_New(sys, man, HEAP_BATTLE, id[0], id[1], id[2], id[3], kCursorPriority, 0);
 }
 
 void BattleSubscreen_SetupBackground(VARC *, VARC *, BattleSubscreen *s, int menuId, int forceRedraw,
@@ -452,6 +500,11 @@ void BattleSubscreen_FreeGraphics(BattleSubscreen *s) {
     SpriteManager_UnloadPlttObjById(man, 20020);
     SpriteManager_UnloadCellObjById(man, 20017);
     SpriteManager_UnloadAnimObjById(man, 20017);
+  }
+  if (s->indicator) {
+    Indicator_Delete(s->indicator);
+    s->indicator = nullptr;
+    if (man) Indicator_UnloadResources(man, kIndicatorIds[0], kIndicatorIds[1], kIndicatorIds[2], kIndicatorIds[3]);
   }
 }
 
