@@ -609,15 +609,6 @@ u16 *BattleSystem_GetSavedObjPalettes(BattleSystem *) { return nullptr; }
 SysTask *BattleSystem_GetPaletteAnimator(BattleSystem *) { return nullptr; }
 // Stands in for BtlIOCmd_None: acknowledged at once.
 void BtlIOCmd_None(BattleSystem *sys, BattlerData *data) { LeastAcknowledge(sys, data); }
-// Stand in for the battle screen's creature sprites and animations: none
-// are made yet.
-VoskelSpriteManager *BattleSystem_GetVoskelSpriteManager(BattleSystem *) { return nullptr; }
-VoskelAnimManager *BattleSystem_GetVoskelAnimManager(BattleSystem *) { return nullptr; }
-VoskelSpriteData *BattleSystem_GetVoskelSpriteData(BattleSystem *, u32) { return nullptr; }
-u8 *VoskelSpriteData_GetTiles(VoskelSpriteData *) { return nullptr; }
-void VoskelSpriteData_SetVarcID(VoskelSpriteData *, u32) {}
-void VoskelSpriteData_SetPalette(VoskelSpriteData *, u32) {}
-void VoskelSpriteData_SetYOffset(VoskelSpriteData *, s32) {}
 // Stands in for RodeReved4_CheatDamage: normal play.
 s32 RodeReved4_CheatDamage(BattleSystem *, u32, u32, s32 damage, s32) { return damage; }
 // Stands in for BattleScript_CalcPrizeMoney: no prize.

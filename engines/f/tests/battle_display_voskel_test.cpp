@@ -189,9 +189,15 @@ TEST_F(LeavingCreatures, TheEntrancesPayloadsCarryTheCreaturesLooks) {
 // (the enemy's) or 256 (the player's) until the creature is at its place:
 // 192 for type 1, 24 right of the ground for type 3, 16 left of it for
 // type 5 (at 160), 64 for type 0; the falling entrance 34 frames of 4
-// pixels. The cry as it lands, from its side; done the frame after. The
+// pixels. The cry as it lands, from its side; a foe then plays its frame
+// animation (the kit's two frames), the player's creature none; done the
+// frame after. The
 // side's ground patch is set at the ground's start and moved with it, to
 // rest at 192 or 64 on its side's row, but by a side's second creature.
+// The kit's creature frame animation in draws: two frames held three
+// draws each, and a draw to step on from each.
+constexpr u32 kKitFrameAnimation = 2 * (fkit::kHallOfFameAnimFrames + 1) - 1;
+
 TEST_F(LeavingCreatures, AWildCreatureLandsWhereItsTypeStands) {
   struct Case {
     const char *what;
@@ -231,7 +237,8 @@ TEST_F(LeavingCreatures, AWildCreatureLandsWhereItsTypeStands) {
     ASSERT_EQ(cries.size(), 1u) << c.what;
     EXPECT_EQ(cries[0].first, c.pan) << c.what;
     EXPECT_EQ(cries[0].second, c.cryFrame) << c.what;
-    EXPECT_EQ(frames - 1, c.cryFrame + 2) << c.what << ": done the frame after, taken by the battle the next";
+    const u32 animation = (c.type & 1) ? kKitFrameAnimation : 0;
+    EXPECT_EQ(frames - 1, c.cryFrame + 2 + animation) << c.what << ": done the frame after, taken by the battle the next";
     EXPECT_EQ(patchX, c.patchX) << c.what;
     EXPECT_EQ(patchY, c.patchY) << c.what;
     TearDown();
@@ -314,7 +321,7 @@ TEST_F(LeavingCreatures, ASentOutCreatureGrowsOutOfItsBall) {
     const Case &c = cases[i];
     ASSERT_EQ(seen[i].cries.size(), 1u) << c.what;
     EXPECT_EQ(seen[i].cries[0].first, (c.type & 1) ? 117 : -117) << c.what;
-    EXPECT_LE(seen[i].frames - 1, seen[i].cries[0].second + 3) << c.what << ": done once settled";
+    EXPECT_LE(seen[i].frames - 1, seen[i].cries[0].second + 3 + kKitFrameAnimation) << c.what << ": done once settled";
     if (c.command == 4) {
       ASSERT_EQ(seen[i].throws.size(), 1u) << c.what;
       EXPECT_EQ(seen[i].throws[0].kind, (s32)c.type + 1) << c.what << ": the kit's throw by battler type";

@@ -19,6 +19,9 @@
 #include "f/battle_link.h"
 #include "f/battle_recording.h"
 #include "f/battle_terrain.h"
+#include "f/battle_anim_picture.h"
+#include "f/battle_display.h"
+#include "f/voskel_sprite.h"
 #include "f/battler_channel.h"
 #include "f/sprite_system.h"
 #include "fkit.h"
@@ -186,10 +189,16 @@ TEST_F(BattleScenery, ThePatchesSlideInAreBakedIntoTheBackgroundAndRunGetsAway) 
 
 // Turn 1 the lead puts up a substitute (a quarter of its 40 HP) and shows
 // the doll at once; the foe's strong hit (its only move) breaks it, and
-// the lead shows itself again, its HP untouched. Turn 2 its form-changing
-// move redraws it in form 1 and wins.
+// the lead shows itself again, its HP untouched; its sprite and its
+// battler's sprite data show the doll's picture between. Turn 2 its
+// form-changing move redraws it in form 1 and wins.
 TEST_F(BattleScenery, ASubstitutesDollIsShownAndTakenDownAndAFormChangeRedrawn) {
   const ftest::RunningBattleAnswers answers{1, 1, 1, 2};  // Fight, the first move; Fight, the second
+  struct Picture {
+    u32 archive, character, dataArchive, dataPalette;
+    bool operator==(const Picture &) const = default;
+  };
+  std::vector<Picture> pictures;
   std::vector<u32> order;
   std::map<u32, std::vector<u8>> payloads;
   s32 hp = -1;
@@ -205,6 +214,14 @@ TEST_F(BattleScenery, ASubstitutesDollIsShownAndTakenDownAndAFormChangeRedrawn) 
     });
     hp = ctx->battlers[0].curHP;
     result = BattleSystem_GetResultMask(sys);
+    // The lead's picture, each time it changes, as its sprite and its
+    // battler's sprite data have it.
+    if (VoskelSprite *lead = sys->battlers[0]->voskelSprite) {
+      const VoskelSpriteTemplate *t = VoskelSprite_GetTemplate(lead);
+      const VoskelSpriteData *entry = BattleSystem_GetVoskelSpriteDataByIndex(sys, 0);
+      const Picture now{t->archive, t->character, entry->archive, entry->palette};
+      if (pictures.empty() || !(pictures.back() == now)) pictures.push_back(now);
+    }
   };
   Fight({fkit::kKitSubstituteMove, fkit::kKitFormChangingMove}, [](Voskel *lead, Voskel *foe) {
     for (int v : {VOSKEL_VALUE_MAX_HP, VOSKEL_VALUE_CURRENT_HP}) Set(lead, v, 40);
@@ -233,6 +250,18 @@ TEST_F(BattleScenery, ASubstitutesDollIsShownAndTakenDownAndAFormChangeRedrawn) 
   EXPECT_EQ(form[2] | form[3] << 8, (int)fkit::kSpeciesMixed);
   EXPECT_EQ(hp, 30) << "the doll took the hit";
   EXPECT_EQ(result, (u32)BR_WIN);
+  // Its own picture, the doll's (the back of it, on the player's side),
+  // then its own again.
+  // The kit's species has no picture of form 1's own: its redraw shows the
+  // same one.
+  ASSERT_EQ(pictures.size(), 3u);
+  const Picture &own = pictures[0], &doll = pictures[1], &back = pictures[2];
+  EXPECT_EQ(doll.archive, (u32)BATTLER_PICTURE_DECOY_ARCHIVE);
+  EXPECT_EQ(doll.character, (u32)BATTLER_PICTURE_DECOY_BACK);
+  EXPECT_EQ(doll.dataArchive, (u32)BATTLER_PICTURE_DECOY_ARCHIVE);
+  EXPECT_EQ(doll.dataPalette, (u32)BATTLER_PICTURE_DECOY_PALETTE);
+  EXPECT_EQ(back, own) << "the creature again once the doll broke";
+  EXPECT_EQ(own.dataArchive, own.archive) << "the battler's data follow its sprite";
 }
 
 // A live recorded link battle on net id 0 (this machine the server): the

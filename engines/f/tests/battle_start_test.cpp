@@ -52,6 +52,7 @@
 #include "field_fixture.h"
 #include "gx/gx_g2.h"
 #include "gx/gx_hw.h"
+#include "shown_objects.h"
 #include "printed_lines.h"
 
 using namespace QZ_NS;
@@ -672,30 +673,10 @@ TEST_F(BattleStart, APartnerPreviewSlidesThePartnerInAndEndsAfterItsFade) {
   EXPECT_TRUE(fieldSystem_->runningFieldMap);
 }
 
-// The shown objects of the main OAM by place: (x, y) of the kit's 16 x 16
-// cell's corner, its character name and palette row.
-struct ShownObject {
-  s32 x, y;
-  u32 name, palette;
-};
-std::vector<ShownObject> ShownObjects() {
-  std::vector<ShownObject> shown;
-  for (u32 i = 0; i < 128; i++) {
-    u16 a[3];
-    std::memcpy(a, s_HW_OAM + 8 * i, sizeof a);
-    if ((a[0] & 0x300) == 0x200) continue;
-    s32 x = a[1] & 0x1FF, y = a[0] & 0xFF;
-    if (x >= 256) x -= 512;
-    if (y >= 192) y -= 256;
-    shown.push_back({x, y, (u32)(a[2] & 0x3FF), (u32)(a[2] >> 12)});
-  }
-  return shown;
-}
-const ShownObject *ObjectAt(const std::vector<ShownObject> &shown, s32 x, s32 y) {
-  for (const ShownObject &o : shown)
-    if (o.x == x - 8 && o.y == y - 8) return &o;
-  return nullptr;
-}
+// The shown objects of the main OAM.
+using ftest::ObjectAt;
+using ftest::ShownObject;
+std::vector<ShownObject> ShownObjects() { return ftest::ShownObjectsOf(s_HW_OAM); }
 
 // The preview's panels as the running battle draws them, once the trio has
 // slid in: each creature's panel on layer 2 in its side's colour (the

@@ -16,6 +16,7 @@
 
 #include "f/evolution_scene.h"
 #include "gx/gx_hw.h"
+#include "shown_objects.h"
 #include "f/application.h"
 #include "f/encounter.h"
 #include "f/field_battle_dto.h"
@@ -1018,30 +1019,8 @@ TEST_F(KeyedWildBattle, FightAndTheSecondMoveByKeysIsTheMoveTheLeadUses) {
   EXPECT_EQ(gAfterBattle.battleHeapFree, 0u);
 }
 
-// The lower screen's shown objects by the corner of the kit's 16 x 16 cell
-// and their character names.
-struct SubObject {
-  s32 x, y;
-  u32 name;
-};
-std::vector<SubObject> SubObjects() {
-  std::vector<SubObject> shown;
-  for (u32 i = 0; i < 128; i++) {
-    u16 a[3];
-    std::memcpy(a, s_HW_DB_OAM + 8 * i, sizeof a);
-    if ((a[0] & 0x300) == 0x200) continue;
-    s32 x = a[1] & 0x1FF, y = a[0] & 0xFF;
-    if (x >= 256) x -= 512;
-    if (y >= 192) y -= 256;
-    shown.push_back({x, y, (u32)(a[2] & 0x3FF)});
-  }
-  return shown;
-}
-const SubObject *SubObjectAt(const std::vector<SubObject> &shown, s32 x, s32 y) {
-  for (const SubObject &o : shown)
-    if (o.x == x - 8 && o.y == y - 8) return &o;
-  return nullptr;
-}
+using ftest::ObjectAt;
+using ftest::ShownObject;
 
 // While the command menu waits the player's six party balls stand in their
 // row at the lower screen's top, 19 pixels apart, on their own tiles; a
@@ -1053,14 +1032,14 @@ TEST_F(KeyedWildBattle, TheCommandMenuShowsThePartyBallsAndTheKeysCursor) {
   UseKitFile(PathOf(27).c_str());
   ReadyToFight(Party_GetVoskelBySlotIndex(SaveData_GetParty(sFieldSystem->saveData), 0));
   for (u32 &n : ftest::gMenuAnswerCount) n = 0;
-  std::vector<SubObject> atMenu, withCursor, afterMenu;
+  std::vector<ShownObject> atMenu, withCursor, afterMenu;
   bool answered = false;
   f_battle_start_test::gAtEachStep = [&](BattleSystem *sys, BattleContext *ctx) {
     const bool waiting = Waits(Task_PlayerSetCommandSelection, false);
-    if (waiting && atMenu.empty()) atMenu = SubObjects();
-    if (waiting && sys->touchScreen->cursorActive && withCursor.empty()) withCursor = SubObjects();
+    if (waiting && atMenu.empty()) atMenu = ftest::ShownObjectsOf(s_HW_DB_OAM);
+    if (waiting && sys->touchScreen->cursorActive && withCursor.empty()) withCursor = ftest::ShownObjectsOf(s_HW_DB_OAM);
     answered |= ctx->controlState == BCS_FLEE_COMMAND;
-    if (answered && afterMenu.empty()) afterMenu = SubObjects();
+    if (answered && afterMenu.empty()) afterMenu = ftest::ShownObjectsOf(s_HW_DB_OAM);
   };
   const u32 A = PAD_BUTTON_A;
   ASSERT_TRUE(Fight({{Task_PlayerSetCommandSelection, A, false},
@@ -1070,27 +1049,27 @@ TEST_F(KeyedWildBattle, TheCommandMenuShowsThePartyBallsAndTheKeysCursor) {
   ASSERT_FALSE(atMenu.empty());
   std::vector<u32> names;
   for (s32 i = 0; i < 6; i++) {
-    const SubObject *o = SubObjectAt(atMenu, 12 + 19 * i, 13);
+    const ShownObject *o = ObjectAt(atMenu, 12 + 19 * i, 13);
     EXPECT_NE(o, nullptr) << "player ball " << i;
     if (o) names.push_back(o->name);
   }
   ASSERT_EQ(names.size(), 6u);
   EXPECT_EQ(std::count(names.begin(), names.end(), names[0]), 6) << "one ball's tiles for all six";
-  for (s32 i = 0; i < 6; i++) EXPECT_EQ(SubObjectAt(atMenu, 246 - 12 * i, 9), nullptr) << "foe ball " << i;
-  EXPECT_EQ(SubObjectAt(atMenu, 16, 24), nullptr) << "no cursor before a key";
+  for (s32 i = 0; i < 6; i++) EXPECT_EQ(ObjectAt(atMenu, 246 - 12 * i, 9), nullptr) << "foe ball " << i;
+  EXPECT_EQ(ObjectAt(atMenu, 16, 24), nullptr) << "no cursor before a key";
   ASSERT_FALSE(withCursor.empty());
   const auto &fight = fkit::kKitActionMenuRects[0];  // top, bottom, left, right
   for (auto [x, y] : {std::pair<s32, s32>{fight[2] + 8, fight[0] + 8}, {fight[3] - 8, fight[0] + 8},
                       {fight[2] + 8, fight[1] - 8}, {fight[3] - 8, fight[1] - 8}}) {
-    const SubObject *o = SubObjectAt(withCursor, x, y);
+    const ShownObject *o = ObjectAt(withCursor, x, y);
     EXPECT_NE(o, nullptr) << "a corner at " << x << ", " << y;
     if (o) {
       EXPECT_NE(o->name, names[0]) << "the cursor's own tiles";
     }
   }
   ASSERT_FALSE(afterMenu.empty());
-  for (s32 i = 0; i < 6; i++) EXPECT_EQ(SubObjectAt(afterMenu, 12 + 19 * i, 13), nullptr) << "ball " << i;
-  EXPECT_EQ(SubObjectAt(afterMenu, fight[2] + 8, fight[0] + 8), nullptr) << "no cursor";
+  for (s32 i = 0; i < 6; i++) EXPECT_EQ(ObjectAt(afterMenu, 12 + 19 * i, 13), nullptr) << "ball " << i;
+  EXPECT_EQ(ObjectAt(afterMenu, fight[2] + 8, fight[0] + 8), nullptr) << "no cursor";
 }
 
 // Down and Right from Fight reach Run, and A there escapes in the first

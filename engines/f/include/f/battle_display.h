@@ -112,11 +112,14 @@ void BattleVrenOBJData_Free(BattleVrenOBJData *data);
 // What the creatures' entrances use of the battle's screens.
 VoskelSpriteManager *BattleSystem_GetVoskelSpriteManager(BattleSystem *sys);
 VoskelAnimManager *BattleSystem_GetVoskelAnimManager(BattleSystem *sys);
-VoskelSpriteData *BattleSystem_GetVoskelSpriteData(BattleSystem *sys, u32 battler);
-u8 *VoskelSpriteData_GetTiles(VoskelSpriteData *data);
-void VoskelSpriteData_SetVarcID(VoskelSpriteData *data, u32 archive);
-void VoskelSpriteData_SetPalette(VoskelSpriteData *data, u32 palette);
-void VoskelSpriteData_SetYOffset(VoskelSpriteData *data, s32 yOffset);
+// The four battlers' sprite data, entry n battler n's; an entry past 3 is
+// an assertion and none.
+VoskelSpriteData *BattleSystem_GetVoskelSpriteData(BattleSystem *sys);
+VoskelSpriteData *BattleSystem_GetVoskelSpriteDataByIndex(BattleSystem *sys, u32 battler);
+u8 *VoskelSpriteData_GetTiles(VoskelSpriteData *data, u32 n);
+void VoskelSpriteData_SetVarcID(VoskelSpriteData *data, u32 n, u32 archive);
+void VoskelSpriteData_SetPalette(VoskelSpriteData *data, u32 n, u32 palette);
+void VoskelSpriteData_SetYOffset(VoskelSpriteData *data, u32 n, s32 yOffset);
 
 // Commands 5 and 6: a creature recalled into its ball, or drawn into the
 // ball that catches it.

@@ -7,6 +7,7 @@
 
 #include "f/battle_terrain.h"
 #include "f/trainer_data.h"
+#include "f/voskel_sprite_data.h"
 
 struct G2dCellTransferState;
 
@@ -180,7 +181,7 @@ struct BattleSystem {
   G2dCellTransferState *cellTransfer;
   FontSpecialChars *hpFont, *levelFont;  // one font, both references
   SysTask *paletteAnimator;
-  u8 *spriteTiles[BATTLERS_MAX];  // a creature sprite's 3200 bytes each
+  VoskelSpriteData spriteData[BATTLERS_MAX];  // each battler's picture: its 3200 bytes of tiles and where it came from
   u16 savedBgPalette[BATTLE_SAVED_COLOURS], savedSpritePalette[BATTLE_SAVED_COLOURS];
   s16 messageBoxOffset;
   u8 fightOverlay;  // 1 while overlay 14 stands in for 12

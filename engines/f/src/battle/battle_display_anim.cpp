@@ -83,7 +83,7 @@ BOOL BattleDisplay_PlayMoveAnimation(BattleSystem *bs, BattlerData *battlerData,
   setup.bgConfig = BattleSystem_GetBgConfig(bs);
   setup.paletteData = (PaletteData *)BattleSystem_GetPaletteData(bs);
   BattleAnimBattlers &b = setup.battlers;
-  for (u32 i = 0; i < 4; i++) b.battlerSpriteData[i] = BattleSystem_GetVoskelSpriteData(bs, i);
+  for (u32 i = 0; i < 4; i++) b.battlerSpriteData[i] = BattleSystem_GetVoskelSpriteDataByIndex(bs, i);
   BattleSystem_SetBattlerTypes(bs, b.battlerTypes);
   BattleSystem_PopulateVrenSprites(bs, b.battlerSprites);
   b.battleType = BattleSystem_GetBattleType(bs);

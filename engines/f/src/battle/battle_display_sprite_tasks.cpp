@@ -302,7 +302,7 @@ void BattleDisplay_PopulateBattlerContext(BattleSystem *sys, const MoveAnimation
   context->attacker = context->defender = (s32)battler;
   const BattlerAppearance &a = moveAnimation->appearance;
   for (u32 i = 0; i < 4; i++) {
-    context->spriteData[i] = BattleSystem_GetVoskelSpriteData(sys, i);
+    context->spriteData[i] = BattleSystem_GetVoskelSpriteDataByIndex(sys, i);
     context->species[i] = a.species[i];
     context->gender[i] = a.genders[i];
     context->shiny[i] = a.shinyFlags[i];

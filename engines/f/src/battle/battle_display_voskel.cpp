@@ -56,13 +56,13 @@ VoskelSprite *BattleDisplay_NewVoskelSprite(BattleSystem *sys, VoskelSpriteManag
                                             u32 species, const VoskelSpriteAnimFrame *frames,
                                             VoskelSpriteCallback callback) {
   const u32 type = BattleSystem_GetBattlerType(sys, battler);
-  if (VoskelSpriteData *entry = BattleSystem_GetVoskelSpriteData(sys, battler)) {
-    CharacterSprite_LoadVoskelSprite(tmpl->archive, tmpl->character, HEAP_BATTLE, VoskelSpriteData_GetTiles(entry),
-                                     tmpl->personality, FALSE, BattleDisplay_Facing(type), species);
-    VoskelSpriteData_SetVarcID(entry, tmpl->archive);
-    VoskelSpriteData_SetPalette(entry, tmpl->palette);
-    VoskelSpriteData_SetYOffset(entry, spriteYOffset);
-  }
+  VoskelSpriteData *data = BattleSystem_GetVoskelSpriteData(sys);
+  if (u8 *tiles = VoskelSpriteData_GetTiles(data, battler))
+    CharacterSprite_LoadVoskelSprite(tmpl->archive, tmpl->character, HEAP_BATTLE, tiles, tmpl->personality, FALSE,
+                                     BattleDisplay_Facing(type), species);
+  VoskelSpriteData_SetVarcID(data, battler, tmpl->archive);
+  VoskelSpriteData_SetPalette(data, battler, tmpl->palette);
+  VoskelSpriteData_SetYOffset(data, battler, spriteYOffset);
   if (!manager) return nullptr;
   VoskelSprite *s =
       VoskelSpriteManager_CreateSpriteAtIndex(manager, tmpl, x, y + spriteYOffset, z, (s32)battler, (s32)battler, frames, callback);

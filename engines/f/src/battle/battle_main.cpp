@@ -515,8 +515,8 @@ void BattleMain_CopyBattleSysToDTOAndFree(ApplicationManager *app) {
   dto->recordingStopped = (s32)sys->recordingStopped;
   // The display's own tasks end before the particles and screens they use.
   BattleDisplay_EndBattle(sys);
-  for (u8 *&tiles : sys->spriteTiles)
-    if (tiles) Heap_Free(tiles), tiles = nullptr;
+  for (VoskelSpriteData &entry : sys->spriteData)
+    if (entry.tiles) Heap_Free(entry.tiles), entry.tiles = nullptr;
   if (sys->msgBuffer) String_Free(sys->msgBuffer);
   if (sys->palette) {
     for (u32 slot = 0; slot < 4; slot++) PaletteData_FreeBuffer(sys->palette, slot);

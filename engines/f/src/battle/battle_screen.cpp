@@ -436,7 +436,8 @@ void BattleMain_InitGraphics(ApplicationManager *app) {
   for (u32 slot = 0; slot < 4; slot++) PaletteData_AllocBuffer(sys->palette, slot, kPaletteBytes[slot], HEAP_BATTLE);
   sys->bgConfig = BgConfig_New(HEAP_BATTLE);
   sys->windows = Window_New(HEAP_BATTLE, 3);
-  for (u8 *&tiles : sys->spriteTiles) {
+  for (VoskelSpriteData &entry : sys->spriteData) {
+    u8 *&tiles = entry.tiles;
     tiles = (u8 *)Heap_Alloc(HEAP_BATTLE, SPRITE_TILE_BYTES);
     if (tiles) std::memset(tiles, 0, SPRITE_TILE_BYTES);
   }

@@ -9,6 +9,7 @@
 #include "host/asset.h"
 
 #include "f/bag.h"
+#include "f/battle_display.h"
 #include "f/battle_command_selection.h"
 #include "f/battle_context.h"
 #include "f/battle_link.h"
@@ -226,6 +227,33 @@ void BattleSystem_SetWaitDial(BattleSystem *sys, WaitDial *dial) { sys->waitDial
 void *BattleSystem_GetSpriteSystem(BattleSystem *sys) { return sys->spriteSystem; }
 void *BattleSystem_GetPaletteData(BattleSystem *sys) { return sys->palette; }
 SpriteManager *BattleSystem_GetSpriteManager(BattleSystem *sys) { return sys->spriteManager; }
+VoskelSpriteManager *BattleSystem_GetVoskelSpriteManager(BattleSystem *sys) { return sys->voskelSpriteMan; }
+VoskelAnimManager *BattleSystem_GetVoskelAnimManager(BattleSystem *sys) { return sys->voskelAnimMan; }
+VoskelSpriteData *BattleSystem_GetVoskelSpriteData(BattleSystem *sys) { return sys->spriteData; }
+VoskelSpriteData *BattleSystem_GetVoskelSpriteDataByIndex(BattleSystem *sys, u32 battler) {
+  if (battler < BATTLERS_MAX) return &sys->spriteData[battler];
+  ErrorHandling_AssertFail();
+  return nullptr;
+}
+// Entry n of the four; past them nothing is read or written.
+static VoskelSpriteData *SpriteDataEntry(VoskelSpriteData *data, u32 n) {
+  if (data && n < BATTLERS_MAX) return &data[n];
+  ErrorHandling_AssertFail();
+  return nullptr;
+}
+u8 *VoskelSpriteData_GetTiles(VoskelSpriteData *data, u32 n) {
+  VoskelSpriteData *entry = SpriteDataEntry(data, n);
+  return entry ? entry->tiles : nullptr;
+}
+void VoskelSpriteData_SetVarcID(VoskelSpriteData *data, u32 n, u32 archive) {
+  if (VoskelSpriteData *entry = SpriteDataEntry(data, n)) entry->archive = archive;
+}
+void VoskelSpriteData_SetPalette(VoskelSpriteData *data, u32 n, u32 palette) {
+  if (VoskelSpriteData *entry = SpriteDataEntry(data, n)) entry->palette = palette;
+}
+void VoskelSpriteData_SetYOffset(VoskelSpriteData *data, u32 n, s32 yOffset) {
+  if (VoskelSpriteData *entry = SpriteDataEntry(data, n)) entry->yOffset = yOffset;
+}
 PartyGauge *BattleSystem_GetPartyGauge(BattleSystem *sys, u32 side) { return sys->partyGauges[side & 1]; }
 void BattleSystem_SetPartyGauge(BattleSystem *sys, u32 side, PartyGauge *gauge) { sys->partyGauges[side & 1] = gauge; }
 BgConfig *BattleSystem_GetBgConfig(BattleSystem *sys) { return sys->bgConfig; }

@@ -290,13 +290,13 @@ void BtlIOCmd_ChangeWeatherForm(BattleSystem *sys, BattlerData *data) {
     *VoskelSprite_GetTemplate(s) = tmpl;
     VoskelSprite_ScheduleReloadFromVARC(s);
   }
-  if (VoskelSpriteData *entry = BattleSystem_GetVoskelSpriteData(sys, data->battler)) {
-    CharacterSprite_LoadVoskelSprite(tmpl.archive, tmpl.character, HEAP_BATTLE, VoskelSpriteData_GetTiles(entry),
-                                     personality, FALSE, face, species);
-    VoskelSpriteData_SetVarcID(entry, tmpl.archive);
-    VoskelSpriteData_SetPalette(entry, tmpl.palette);
-    VoskelSpriteData_SetYOffset(entry, yOffset);
-  }
+  VoskelSpriteData *entries = BattleSystem_GetVoskelSpriteData(sys);
+  if (u8 *tiles = VoskelSpriteData_GetTiles(entries, data->battler))
+    CharacterSprite_LoadVoskelSprite(tmpl.archive, tmpl.character, HEAP_BATTLE, tiles, personality, FALSE, face,
+                                     species);
+  VoskelSpriteData_SetVarcID(entries, data->battler, tmpl.archive);
+  VoskelSpriteData_SetPalette(entries, data->battler, tmpl.palette);
+  VoskelSpriteData_SetYOffset(entries, data->battler, yOffset);
   if (VoskelSprite *s = data->voskelSprite) {
     const u32 type = data->battlerType < BATTLE_DISPLAY_TYPES ? data->battlerType : 0;
     VoskelSprite_SetAttribute(s, VOSKEL_SPRITE_ATTR_Y, yOffset + gEncounterCoords[type][1]);

@@ -17,6 +17,7 @@
 #include "f/battle_system.h"
 #include "f/battler_data.h"
 #include "f/battle_anim_util.h"
+#include "f/battle_sprites.h"
 #include "f/bg_config.h"
 #include "f/graphics.h"
 #include "f/heap.h"
@@ -211,7 +212,7 @@ BattleVrenOBJData *BattleVrenOBJData_New(BattleSystem *bs, u32 heapID, u32 b) {
   r->spriteSystem = (SpriteSystem *)BattleSystem_GetSpriteSystem(bs);
   r->spriteManager = BattleSystem_GetSpriteManager(bs);
   r->paletteData = (PaletteData *)BattleSystem_GetPaletteData(bs);
-  for (u32 i = 0; i < 4; i++) r->spriteData[i] = BattleSystem_GetVoskelSpriteData(bs, i);
+  for (u32 i = 0; i < 4; i++) r->spriteData[i] = BattleSystem_GetVoskelSpriteDataByIndex(bs, i);
   BattleSystem_SetBattlerTypes(bs, r->battlerTypes);
   BattleSystem_PopulateVrenSprites(bs, r->battlerSprites);
   if (!r->spriteSystem || !r->spriteManager) return r;
@@ -236,7 +237,7 @@ BattleVrenOBJData *BattleVrenOBJData_New(BattleSystem *bs, u32 heapID, u32 b) {
     if (!sprite) continue;
     const u8 type = r->battlerTypes[i];
     const SpriteTemplate t = CopyTemplate(sprite, type < 6 ? sVrenCopyPriorities[type] : sVrenCopyPriorities[0], idOf(i));
-    ManagedSprite *copy = SpriteSystem_NewSprite(r->spriteSystem, r->spriteManager, &t);
+    ManagedSprite *copy = KeepMadeSprite(SpriteSystem_NewSprite(r->spriteSystem, r->spriteManager, &t));
     if (!copy) continue;
     ManagedSprite_TickFrame(copy);
     r->sprites[i] = copy;
@@ -323,7 +324,7 @@ void BattleAnimScriptCmd_AddVoskelSprite(BattleAnimSystem *s) {
   t.vramType = G2D_VRAM_TYPE_2DMAIN;
   for (u32 i = 0; i < 4; i++) t.resources[i] = (s32)id;
   t.bgPriority = 1;
-  ManagedSprite *copy = SpriteSystem_NewSprite(s->context->spriteSystem, s->copyManager, &t);
+  ManagedSprite *copy = KeepMadeSprite(SpriteSystem_NewSprite(s->context->spriteSystem, s->copyManager, &t));
   if (!copy) return Say(s, "no sprite for copy", k);
   if (!sprite || Attr(sprite, kAttrHidden) == 1) ManagedSprite_SetDrawFlag(copy, FALSE);
   if (Mirrored(s, b)) ManagedSprite_SetFlipMode(copy, 1);

@@ -345,7 +345,9 @@ void VoskelSprite_InitAnim(VoskelSprite *s) {
   s->offsetX = s->frames[0].xOffset;
 }
 
-BOOL VoskelSprite_IsAnimActive(const VoskelSprite *s) { return s->animActive; }
+// A sprite dropped for want of its picture is never drawn, so its frames
+// never run: it animates nothing.
+BOOL VoskelSprite_IsAnimActive(const VoskelSprite *s) { return s->animActive && (s->flags & FLAG_ACTIVE); }
 
 void VoskelSpriteTaskAnim_Init(VoskelSpriteTaskAnim *anim, const VoskelSpriteAnimFrame *frames) {
   anim->active = 1;
@@ -630,7 +632,10 @@ void VoskelSprite_ClearFade(VoskelSprite *s) {
   s->flags |= FLAG_PLTT_RELOAD;
 }
 
-BOOL VoskelSprite_IsFadeActive(const VoskelSprite *s) { return Bits(s->renderBits, RB_FADE, 1); }
+// A sprite gone (dropped for want of its picture) fades no more.
+BOOL VoskelSprite_IsFadeActive(const VoskelSprite *s) {
+  return (s->flags & FLAG_ACTIVE) && Bits(s->renderBits, RB_FADE, 1);
+}
 
 void VoskelSprite_CalcScaledYOffset(VoskelSprite *s, s32 baseHeight) {
   const s32 d = 40 - baseHeight;
