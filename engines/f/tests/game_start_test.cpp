@@ -51,6 +51,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <set>
@@ -272,6 +273,8 @@ u32 gErrorRoads, gSavedRoads;
 }  // namespace f_game_start_test
 namespace f_field_system_test {
 extern u32 gMoves;  // the player's moves the field input let through
+extern bool gRequest;  // the host's save request, taken by the next idle field frame
+extern std::vector<std::pair<int, std::string>> gDone;  // the saves' ends the field reported
 }  // namespace f_field_system_test
 namespace f_field_transition_test {
 extern std::vector<u32> gEffects;  // the battle entry effects started
@@ -2756,6 +2759,33 @@ TEST_F(GameStart, ASaveThatCannotBeLoadedResetsTheMachine) {
   VantorStartUp();
   EXPECT_EQ(Passes(4), "TryLoadingSav");
   EXPECT_EQ(sFieldSystem, nullptr);
+}
+
+// The host's save request taken by the running field while save.bin has
+// become a folder: the ordinary save's writes fail, so the field tells the
+// host the game was not saved and plays on; the save's counters roll back,
+// so the next save, once the file is back, goes through.
+TEST_F(GameStart, ASaveThatCannotBeWrittenIsReportedAndTheGameGoesOn) {
+  const s16 x0 = fkit::kMapACellX * 32, z0 = fkit::kMapACellZ * 32;
+  ASSERT_NE(ContinueOnMapAAt((s16)(x0 + 5), (s16)(z0 + 5), 1), nullptr);
+  ASSERT_EQ(Passes(2), "");
+  const Bytes before = ReadSave();
+  std::filesystem::remove("save.bin");
+  ASSERT_TRUE(std::filesystem::create_directory("save.bin"));
+  f_field_system_test::gDone.clear();
+  f_field_system_test::gRequest = true;
+  ASSERT_EQ(Passes(5), "");
+  ASSERT_EQ(f_field_system_test::gDone.size(), 1u);
+  EXPECT_EQ(f_field_system_test::gDone[0], (std::pair<int, std::string>{0, "the game could not be saved"}));
+  EXPECT_TRUE(sFieldSystem->runningFieldMap);
+  EXPECT_EQ(sFieldSystem->task, nullptr);
+  std::filesystem::remove("save.bin");
+  WriteSave(before);
+  f_field_system_test::gRequest = true;
+  ASSERT_EQ(Passes(5), "");
+  ASSERT_EQ(f_field_system_test::gDone.size(), 2u);
+  EXPECT_EQ(f_field_system_test::gDone[1].first, 1);
+  EXPECT_EQ(romfix::FSaveCheckRegion(ReadSave(), ftest::KitLayout(), 1, 0), "") << "the other copy, whole";
 }
 
 // The new game's two applications, stepped by hand as the main loop would:
