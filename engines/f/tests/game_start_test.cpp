@@ -2240,7 +2240,8 @@ TEST_F(FieldMoves, WalkingWithAPairInTheDayCareRollsTheEggOnTheirStep255AndCount
 // nickname) is followed by the naming screen; keeping the species name
 // counts no nickname, a name typed is the nickname and counts once. The
 // creature is hatched here, at level 1 and friendship 120, caught in the
-// index, and the field map runs again.
+// index, and the field map runs again. The field's own save then keeps
+// the name and the count in save.bin for the next continue.
 TEST_F(FieldMoves, ADayCareEggHatchesOnTheStepItsCyclesEndAndTheFieldComesBack) {
   // Kept, then a name typed on the naming screen.
   const std::vector<u16> typed = {fkit::KitNamingKey(0, 1, 0), fkit::KitNamingKey(0, 1, 1)};
@@ -2334,13 +2335,31 @@ TEST_F(FieldMoves, ADayCareEggHatchesOnTheStepItsCyclesEndAndTheFieldComesBack) 
     EXPECT_EQ(GameRecords_GetRecordValue(records, RECORD_NICKNAMED), entered.empty() ? 0u : 1u)
         << "a typed name counts once";
     EXPECT_EQ(GameRecords_GetRecordValue(records, 11), 1u) << "eggs hatched";
-    // Saved and continued, the party holds the creature, not the egg.
-    SaveAndRestart();
+    // Saved by the running field on the host's request and continued from
+    // save.bin: the party holds the creature, not the egg, under the name
+    // typed, and the records counted it once.
+    f_field_system_test::gDone.clear();
+    f_field_system_test::gRequest = true;
+    ASSERT_EQ(Passes(3), "");
+    ASSERT_EQ(f_field_system_test::gDone.size(), 1u);
+    ASSERT_EQ(f_field_system_test::gDone[0].first, 1) << "saved";
+    const Bytes saved = ReadSave();
+    TearDown();
+    SetUp();
+    WriteSave(saved);
     ASSERT_NE(ContinueOnSavedMap(), nullptr);
     Party *again = SaveData_GetParty(sFieldSystem->saveData);
     ASSERT_EQ(Party_GetCurrentCount(again), 2u);
-    EXPECT_EQ(Voskel_GetValue(Party_GetVoskelBySlotIndex(again, 1), VOSKEL_VALUE_IS_EGG, nullptr), 0u);
-    EXPECT_EQ(Voskel_GetValue(Party_GetVoskelBySlotIndex(again, 1), VOSKEL_VALUE_FRIENDSHIP, nullptr), 120u);
+    Voskel *reloaded = Party_GetVoskelBySlotIndex(again, 1);
+    EXPECT_EQ(Voskel_GetValue(reloaded, VOSKEL_VALUE_IS_EGG, nullptr), 0u);
+    EXPECT_EQ(Voskel_GetValue(reloaded, VOSKEL_VALUE_FRIENDSHIP, nullptr), 120u);
+    EXPECT_EQ(Voskel_GetValue(reloaded, VOSKEL_VALUE_HAS_NICKNAME, nullptr), entered.empty() ? 0u : 1u);
+    u16 reloadedName[11] = {};
+    Voskel_GetValue(reloaded, VOSKEL_VALUE_NICKNAME, reloadedName);
+    EXPECT_EQ(std::vector<u16>(reloadedName, reloadedName + length), std::vector<u16>(want, want + length));
+    GameRecords *reloadedRecords = SaveData_GetGameRecords(sFieldSystem->saveData);
+    EXPECT_EQ(GameRecords_GetRecordValue(reloadedRecords, RECORD_NICKNAMED), entered.empty() ? 0u : 1u);
+    EXPECT_EQ(GameRecords_GetRecordValue(reloadedRecords, 11), 1u);
   }
   gNamingPen = ftest::NamingPlayer{};
 }
