@@ -299,6 +299,18 @@ extern "C" void __wrap__ZN3kov35FieldSystem_SetLoadSavedGameMapTaskEPNS_11FieldS
 }
 
 namespace f_game_start_test {
+// The generator's seed and the clock's seconds as the last contest visit
+// started.
+u32 gVisitSeedBefore, gVisitSeconds;
+}  // namespace f_game_start_test
+extern "C" Contest *__real__ZN3kov12Contest_InitEPKNS_15ContestCreationE(const ContestCreation *);
+extern "C" Contest *__wrap__ZN3kov12Contest_InitEPKNS_15ContestCreationE(const ContestCreation *creation) {
+  f_game_start_test::gVisitSeedBefore = LCRNG_GetSeed();
+  f_game_start_test::gVisitSeconds = GetSecondsSinceMidnight();  // the pinned clock holds within a frame
+  return __real__ZN3kov12Contest_InitEPKNS_15ContestCreationE(creation);
+}
+
+namespace f_game_start_test {
 
 constexpr u32 kMiscBlock = 10, kSpecialEncountersBlock = 25;
 // The naming screens met on the way: OK on the entry as it came.
@@ -7301,7 +7313,8 @@ static void TouchActingChoice(const Contest *contest) {
 }
 
 // A visit to the contest hall through its commands: the new contest draws
-// its opponents and judges from the kit's contest archive; running it
+// its theme, judges and opponents from the kit's contest archive as the
+// visit's seed gives them worked by hand; running it
 // leaves the field map for the visual stage, its scoring, the dance and
 // acting stages and the final scoring, in that order, then the field map
 // runs again; the end frees the contest. A dance practice runs its one
@@ -7309,7 +7322,7 @@ static void TouchActingChoice(const Contest *contest) {
 // below strictly better scores only. The award's camera flashes: two at
 // normal rank, five at master rank. A real visit won counts in the game
 // records, gives the ribbon (a new one counted once) and keeps the photo; a
-// practice leaves the save alone.
+// practice leaves the save alone; no visit writes save.bin.
 TEST_F(SignScripts, AContestVisitRunsItsStagesInOrderAndTheFieldComesBack) {
   using Stages = std::vector<ApplicationFunc>;
   struct Case {
@@ -7369,6 +7382,7 @@ TEST_F(SignScripts, AContestVisitRunsItsStagesInOrderAndTheFieldComesBack) {
       GameRecords_Init(SaveData_GetGameRecords(sFieldSystem->saveData));
       fieldFree_ = HeapExp_FndGetTotalFreeSize(HEAP_FIELD);
     }
+    const Bytes saveBefore = ReadSave();
     Keys({0x1});
     started = true;
     FieldSystem *fs = sFieldSystem;
@@ -7403,7 +7417,31 @@ TEST_F(SignScripts, AContestVisitRunsItsStagesInOrderAndTheFieldComesBack) {
           EXPECT_TRUE(practice ? practising : real) << "opponent " << n;
         }
         if (c.rank == fkit::kKitContestRank) {
-          EXPECT_EQ(contest->judgeBlock[0], fkit::kKitContestJudgeName) << "the first regular judge";
+          // The draw worked by hand from the visit's seed over the kit's
+          // archive: the theme of the normal three, the main judge of two
+          // into the middle slot, then each slot from what is left of the
+          // qualifying opponents (no rare one without both game flags).
+          u32 seed = gVisitSeconds * (gVisitSeedBefore + 10) & 0xFFFF;
+          const auto next = [&] {
+            seed = seed * 1103515245u + 24691u;
+            return seed >> 16;
+          };
+          const u8 themes[3] = {2, 3, 4};
+          EXPECT_EQ(contest->theme, themes[next() % 3]);
+          const u32 main = next() % 2 ? 3 : 1;
+          const u32 judges[3] = {0, main, 2};
+          for (u32 slot = 0; slot < 3; slot++)
+            EXPECT_EQ(contest->judgeBlock[8 * slot] | contest->judgeBlock[8 * slot + 1] << 8,
+                      (int)(fkit::kKitContestJudgeName + judges[slot]))
+                << "judge slot " << slot;
+          std::vector<u32> left = practice ? std::vector<u32>{fkit::kKitContestPractice, fkit::kKitContestPractice + 1,
+                                                              fkit::kKitContestPractice + 2, fkit::kKitContestPractice + 3}
+                                           : std::vector<u32>{1, 2, 3, 4, 5, fkit::kKitContestBeforeOnly};
+          for (u32 id = 1; id < 4; id++) {
+            const u32 k = next() % left.size();
+            EXPECT_EQ(contest->playerWords[id] - fkit::kKitContestGfx, left[k]) << "opponent of slot " << id;
+            left.erase(left.begin() + k);
+          }
         }
         // The dance as the stage would score it: one opponent above the
         // player, one level with it.
@@ -7437,6 +7475,7 @@ TEST_F(SignScripts, AContestVisitRunsItsStagesInOrderAndTheFieldComesBack) {
     EXPECT_EQ(SystemFlag_CheckContestMaster(SaveData_GetVarsFlags(save), fkit::kKitContestCategory),
               c.mode == CONTEST_MODE_ALL_STAGES && c.rank == CONTEST_RANK_MASTER)
         << "a master only from all three stages";
+    EXPECT_EQ(ReadSave(), saveBefore) << "no visit writes save.bin";
     RunOut();  // heap 11 back: the end freed the contest and its heap
   }
 }
