@@ -300,7 +300,7 @@ static void CommSys_RecvServerPacket(const u8 *packet) {
 // link, is dropped whole.
 static bool PacketFits(u16 netId, u16 size, int least, const char *side) {
   if (netId <= (u16)MaxMachines() && size >= least) return true;
-  std::fprintf(stderr, "qzport: kov: link: a %s packet of %u bytes from net id %u is dropped\n", side, size, netId);
+  std::fprintf(stderr, "qzport: " QZ_NS_STR ": link: a %s packet of %u bytes from net id %u is dropped\n", side, size, netId);
   return false;
 }
 
@@ -315,7 +315,7 @@ void CommSys_WifiClientRecv(u16 netId, const u8 *packet, u16 size) {
   if (!sCommunicationSystem) return;
   if (packet && !PacketFits(netId, size, COMM_SERVER_PACKET, "server")) return;
   if (packet && packet[0] == COMM_SERVER_HEADER && packet[4] > COMM_SERVER_PACKET_DATA) {
-    std::fprintf(stderr, "qzport: kov: link: a server packet counting %u bytes is dropped\n", packet[4]);
+    std::fprintf(stderr, "qzport: " QZ_NS_STR ": link: a server packet counting %u bytes is dropped\n", packet[4]);
     return;
   }
   CommSys_RecvServerPacket(packet);
@@ -340,6 +340,11 @@ static void CommSys_EndCallback(int netId, CommRecvState *s, void *data) {
   ResetRecvState(s);
 }
 
+static bool CommandKnown(int command) {
+  if (command < COMM_BASE_COMMANDS) return true;
+  return sCommCmdManager && sCommCmdManager->table && command - COMM_BASE_COMMANDS < sCommCmdManager->count;
+}
+
 static void CommSys_RecvDataSingle(CommRing *ring, int netId, u8 *scratch, CommRecvState *s) {
   CommSys *c = sCommunicationSystem;
   CommRing_UpdateEndPos(ring);
@@ -350,6 +355,12 @@ static void CommSys_RecvDataSingle(CommRing *ring, int netId, u8 *scratch, CommR
       s->command = command;
     }
     if (s->size == 0xFFFF) {
+      // A command past the installed table can't be sized: the stream is lost.
+      if (!CommandKnown(s->command)) {
+        std::fprintf(stderr, "qzport: " QZ_NS_STR ": link: command %u from net id %d is not installed\n", s->command, netId);
+        c->error = 1;
+        return;
+      }
       const int size = CommCmd_PacketSizeOf(s->command);
       if (c->error) return;
       if (size == COMM_SIZE_VARIABLE) {
@@ -361,7 +372,7 @@ static void CommSys_RecvDataSingle(CommRing *ring, int netId, u8 *scratch, CommR
       }
       // A variable message past what one peer can buffer can't be taken.
       if (!CommCmd_HasRecvBuffer(s->command) && s->size >= c->recvPeerSize) {
-        std::fprintf(stderr, "qzport: kov: link: command %u of %u bytes from net id %d is too long\n", s->command,
+        std::fprintf(stderr, "qzport: " QZ_NS_STR ": link: command %u of %u bytes from net id %d is too long\n", s->command,
                      s->size, netId);
         c->error = 1;
         return;
@@ -414,7 +425,7 @@ static int DataSize(int command, int size) {
 static BOOL Queue(CommQueueMan *queue, CommRing *ring, int command, const void *data, int size, bool copy) {
   CommSys *c = sCommunicationSystem;
   const int n = DataSize(command, size);
-  if (n < 0 || c->error) return FALSE;
+  if (n < 0) return FALSE;
   if (copy && CommRing_RemainingSize(ring) < n + 4) {
     if (CommType() == COMM_TYPE_UNDERGROUND) c->error = 1;
     return FALSE;
@@ -577,9 +588,10 @@ static BOOL CommSys_BuildClientPacket(u8 *packet) {
   const int size = CommSys_ClientPacketSize(CommType());
   if (CommQueue_IsEmpty(&c->sendQueue)) {
     header |= 2;
+    if (header == 2) return FALSE;
     packet[0] = header;
     std::memset(packet + 1, COMM_PADDING, (size_t)(size - 1));
-    return header != 2;
+    return TRUE;
   }
   if (!CommQueue_Pack(&c->sendQueue, packet + 1, size - 1, TRUE)) c->sendContinues = 1;
   if (parallel) {
