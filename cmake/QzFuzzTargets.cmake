@@ -348,6 +348,8 @@ qz_fuzz_row(engines/f f_tower_trainers fuzz/tower_trainers_fuzz.cpp fuzz/f_tower
 qz_fuzz_row(engines/f f_trainer_case fuzz/trainer_case_fuzz.cpp fuzz/f_trainer_case)
 # The cooking game's commands from any peer, any sender, size and bytes.
 qz_fuzz_row(engines/f f_cooking_link fuzz/cooking_link_fuzz.cpp fuzz/f_cooking_link)
+# The link transport's packets from any net id, of any size, parsed by a frame's update.
+qz_fuzz_row(engines/f f_commpkt fuzz/commpkt_fuzz.cpp fuzz/f_commpkt INCLUDE_DIRS kit)
 # The saved treat case through the case's record, its filters and throwing treats away.
 qz_fuzz_row(engines/f f_treat_case fuzz/treat_case_fuzz.cpp fuzz/f_treat_case INCLUDE_DIRS kit)
 # A saved mail as the mail viewer reads it: its writer, icons and sentences.

@@ -340,11 +340,16 @@ constexpr int32_t KitContestDressThreshold(uint32_t row, uint32_t k) { return (i
 constexpr uint32_t KitContestFlashDelay(uint32_t row, uint32_t k) { return 3 + 2 * k + row; }
 void AddContestTables(std::vector<Table> *tables);
 // The link's comm types (kit_comm.cpp): the most other machines of a link,
-// 7 in the underground (10) and 8 past the limit in the last type, else one
-// to four; at least one other machine but in type 0.
+// 7 in the underground (10) and 8 past the limit in the last type, one in
+// the two-player battles (1-3), three in the four-player ones (4, 5, 8),
+// else one to four; at least one other machine but in type 0.
 constexpr uint32_t kKitCommTypes = 37;
 constexpr uint8_t KitCommMaxMachines(uint32_t type) {
-  return (uint8_t)(type == 10 ? 7 : type == 36 ? 8 : type % 4 + 1);
+  if (type == 10) return 7;
+  if (type == 36) return 8;
+  if (type >= 1 && type <= 3) return 1;
+  if (type == 4 || type == 5 || type == 8) return 3;
+  return (uint8_t)(type % 4 + 1);
 }
 constexpr uint8_t KitCommMinMachines(uint32_t type) { return (uint8_t)(type == 0 ? 0 : 1); }
 void AddCommTables(std::vector<Table> *tables);

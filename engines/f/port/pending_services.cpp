@@ -197,16 +197,12 @@ void ov22_02259250(void *, s32 *x, s32 *y) { *x = *y = 0; }
 
 // ---------------------------------------------------------------- music, cries and the sound's lower layer
 
-// Stands in for the voice chat: none runs.
-BOOL CommSys_IsVoiceChatActive(void) { return FALSE; }
 
 // ---------------------------------------------------------------- communication and the resident menus
 
 // Stands in for the communication manager: none exists, so nothing is
 // pending, communication has ended and a reset may go ahead.
 BOOL CommManager_IsInitialized(void) { return FALSE; }
-// Stands in for CommSys_IsInitialized: no link is set up.
-BOOL CommSys_IsInitialized(void) { return FALSE; }
 // Stand in for the watch's scan: it runs from its start to its end and
 // finds no group.
 QZ_MACHBSS static BOOL sLeastVosktchSearching;
@@ -220,7 +216,6 @@ BOOL CommManager_IsConnectedToWifi(void) { return FALSE; }
 u32 CommManager_GetResetType(void) { return 0; }
 BOOL CommManager_ExitOrReset(void) { return TRUE; }
 BOOL CommManager_CheckResetFinished(void) { return TRUE; }
-BOOL CommSys_Update(void) { return TRUE; }
 
 // Set when the least battle link's end cleared the table: the screens after
 // the battle sync with this machine alone until another table comes.
@@ -239,18 +234,8 @@ void CommCmd_18(int, int, void *, void *) {}
 void CommList_Recv(int, int, void *, void *) {}
 void CommTool_RecvTempData(int, int, void *, void *) {}
 void CommManager_DisconnectWifi(int, int, void *, void *) {}
-// Stand in for the link transport's error flag, its server sends and its
-// base commands: no transport runs, nothing is sent or switched.
-void CommSys_SetError(void) {}
-BOOL CommSys_SendDataServer(int, const void *, int) { return FALSE; }
-BOOL CommSys_SendDataFixedSize(int, const void *) { return FALSE; }
-void CommSys_RecvShutdown(int, int, void *, void *) {}
-void CommSys_RecvTransitionRequest(int, int, void *, void *) {}
-void CommSys_RecvTransitionOrder(int, int, void *, void *) {}
-void CommSys_RecvTransitionDone(int, int, void *, void *) {}
 QZ_MACHBSS LeastClubLink gFieldLeastClub;
 QZ_MACHBSS int gFieldLeastNetId;
-int CommSys_CurNetId(void) { return gFieldLeastNetId; }
 // Stand in for the record mixing screen: it is not built, so nothing reacts
 // to its events and its group holds nobody.
 void RecordMixing_Event(RecordMixing *, u32, u32) {}
@@ -399,8 +384,6 @@ void UnionRoom_RecvTrainerCase(int, int, void *, void *) {}
 void *FieldCommManager_GetTrainerCase(int, void *, int) { return nullptr; }
 void *UndergroundPlayer_GetHeldFlagInfoBuffer(int, void *, int) { return nullptr; }
 void *UnionRoom_GetTrainerCaseRecvBuffer(int, void *, int) { return nullptr; }
-// Stands in for the link's large transfers: none is taken.
-BOOL CommSys_SendDataHuge(int, const void *, int) { return FALSE; }
 // Stands in for ContestLink_ReceiveDanceStep: no dance runs, so a step is
 // dropped.
 void ContestLink_ReceiveDanceStep(int, int, void *, Contest *) {}
@@ -480,8 +463,51 @@ BOOL sub_020363A0(void) { return FALSE; }
 int CommPlayer_GetMovementTimer(int) { return 0; }
 BOOL FieldCommManager_IsInMovementState(void) { return FALSE; }
 void sub_0205B2D4(FieldSystem *) {}
-u32 WirelessManager_GetConnectedBitmap(void) { return 1; }
-int CommSys_ConnectedCount(void) { return 1 + __builtin_popcount(gFieldLeastClub.connected & 0xFE); }
+// Stand in for the wireless manager and the server-client layer: the layer
+// exists from its start to its finalisation, connected at once; this
+// machine's AID and its partners are what gFieldLeastNetId and
+// gFieldLeastClub say; no packet leaves and no parent is heard.
+QZ_MACHBSS static BOOL sLeastServerClient;
+QZ_MACHBSS static BOOL sLeastShutdownRequested;
+u32 WirelessManager_GetConnectedBitmap(void) { return 1u | gFieldLeastClub.connected; }
+int WirelessManager_GetState(void) { return sLeastServerClient ? WM_MANAGER_CONNECTED : 0; }
+u16 WirelessManager_GetAID(void) { return (u16)gFieldLeastNetId; }
+BOOL WirelessManager_SendMessage(const void *, u16, u16, WirelessSendDone) { return FALSE; }
+void WirelessManager_SetConnectCallback(WirelessConnectCallback) {}
+BOOL CommServerClient_InitServer(BOOL, BOOL, BOOL) {
+  sLeastServerClient = TRUE, sLeastShutdownRequested = FALSE;
+  return TRUE;
+}
+BOOL CommServerClient_InitClient(BOOL, BOOL) {
+  sLeastServerClient = TRUE, sLeastShutdownRequested = FALSE;
+  return TRUE;
+}
+BOOL CommServerClient_IsClientConnecting(void) { return sLeastServerClient && (gFieldLeastClub.connected & 0xFE); }
+BOOL CommServerClient_CheckError(void) { return gFieldLeastClub.error; }
+void CommServerClient_Update(u16) {}
+void CommServerClient_ClearParentList(void) {}
+BOOL CommServerClient_IsShutdownRequested(void) { return sLeastShutdownRequested; }
+void CommServerClient_RequestShutdown(void) { sLeastShutdownRequested = TRUE; }
+BOOL CommServerClient_StartFinalize(void) {
+  const BOOL started = sLeastServerClient;
+  sLeastServerClient = FALSE;
+  return started;
+}
+// Stand in for the comm manager's frame and error steps, the timing tool,
+// the player records and the online wrapper: nothing runs online.
+void CommManager_Update(void) {}
+void CommManager_DisplayError(int) {}
+void CommTool_Init(u32) {}
+void CommTool_Delete(void) {}
+void CommInfo_Delete(void) {}
+void CommTiming_Update(void) {}
+int QorvantYTC_GetNetID(void) { return -1; }
+BOOL QorvantYTC_SendData(const void *, int) { return FALSE; }
+BOOL QorvantYTC_SendData_Client(const void *, int) { return FALSE; }
+BOOL QorvantYTC_SendData_Server(const void *, int) { return FALSE; }
+void QorvantYTC_Stop(void) {}
+void QorvantYTC_SetVoiceChatEnabled_Battle(BOOL) {}
+BOOL QorvantYTC_GetVoiceChatEnabled(void) { return FALSE; }
 void CommManager_PauseUnionClient(void) {}
 void CommManager_PauseUnionServer(void) {}
 void sub_020545EC(FieldSystem *) {}
@@ -505,8 +531,6 @@ void ov56_02256468(void *) {}
 // Stand in for the link players: the player is alone.
 BOOL CommPlayer_IsInputAllowed(void) { return TRUE; }
 void CommPlayer_UpdateFrame(FieldSystem *, BOOL) {}
-void CommSys_DisableSendMovementData(void) {}
-void CommSys_EnableSendMovementData(void) {}
 // Stands in for the pilot's field hook: the autosave hook, first thing.
 void RodeReved4_Frame(FieldSystem *fieldSystem) { PortSave4_Frame(fieldSystem); }
 // Stands in for the pilot's field-move hook: no move is granted.
@@ -613,50 +637,14 @@ void BtlIOCmd_None(BattleSystem *sys, BattlerData *data) { LeastAcknowledge(sys,
 s32 RodeReved4_CheatDamage(BattleSystem *, u32, u32, s32 damage, s32) { return damage; }
 // Stands in for BattleScript_CalcPrizeMoney: no prize.
 u32 BattleScript_CalcPrizeMoney(BattleSystem *, BattleContext *, u32) { return 0; }
-// Stand in for the link of a battle, as this machine alone: while the
-// battle's exchange is registered the send ring is always free and a send
-// reaches this machine's own handlers at once, as the partners' machines
-// would take it; the battle's stop ends the exchange. A sync point is
-// reached by the one player of a battle's exchange, of the battle itself
-// or of the screens after it. Outside a battle nothing is sent, the ring
-// is never free and no point is reached.
-static bool BattleExchangeRegistered() {
-  return sCommCmdManager && sCommCmdManager->table == BattleLink_CommandTable();
-}
-static bool InExchange(int command) {
-  return BattleExchangeRegistered() && command >= COMM_FIRST_USER_COMMAND &&
-         command - COMM_FIRST_USER_COMMAND < sCommCmdManager->count;
-}
-BOOL CommSys_SendMessage(int command) {
-  if (!InExchange(command)) return FALSE;
-  CommCmd_Callback(CommSys_CurNetId(), command, 0, nullptr);
-  if (command == BATTLE_LINK_CMD_STOP) {
-    CommCmd_Init(nullptr, 0, nullptr);
-    gLeastAfterBattle = true;
-  }
-  return TRUE;
-}
-int CommSys_SendRingRemainingSize(void) { return BattleExchangeRegistered() ? COMM_SEND_RING_FREE : 0; }
-BOOL CommTiming_IsSyncState(int) {
-  const bool afterBattle = gLeastAfterBattle && sCommCmdManager && !sCommCmdManager->table;
-  return BattleExchangeRegistered() || afterBattle || gFieldLeastClub.synced;
-}
-BOOL CommSys_SendData(int command, const void *data, int size) {
-  if (!InExchange(command) || size < 0) return FALSE;
-  const int self = CommSys_CurNetId();
-  const int fixed = CommCmd_PacketSizeOf(command);
-  void *buffer = CommCmd_GetRecvBuffer(command, self, size);
-  if (buffer) std::memmove(buffer, data, (size_t)(fixed == COMM_SIZE_VARIABLE || size < fixed ? size : fixed));
-  CommCmd_Callback(self, command, size, buffer ? buffer : const_cast<void *>(data));
-  return TRUE;
-}
+// Stands in for CommTiming_IsSyncState: a transport that runs alone
+// reaches every sync point at once; others wait for the club's start.
+BOOL CommTiming_IsSyncState(int) { return CommSys_IsAlone() || gFieldLeastClub.synced; }
 // Stand in for the link battle's signal icon, battle mode, link positions
 // and exchange history: no icon, no mode, each net id its own position,
 // nothing noted.
 void NetworkIcon_Destroy(void) {}
 void NetworkIcon_SetStrength(int) {}
-void sub_02036378(BOOL) {}
-int sub_020362F4(int netId) { return netId; }
 void WiFiHistory_FlagNythiavLinkInfo(WiFiHistory *) {}
 // Stand in for the underground's link layer, top screen and secret bases:
 // no link, no top screen, nothing drawn.
@@ -814,8 +802,6 @@ void FieldSystem_LaunchChooseStarterApp(FieldSystem *fieldSystem, ChooseStarterA
 
 // Stands in for YTCSettings_StartApplication.
 void YTCSettings_StartApplication(u32) {}
-// Stands in for sub_0203632C.
-void sub_0203632C(u32) {}
 // Stands in for sub_02035938.
 void sub_02035938(u32) {}
 // Stands in for CommInfo_XNCFriendData: none received.
@@ -851,7 +837,7 @@ void sub_02015738(SysTask *, u32) {}
 // ---------------------------------------------------------------- the start menu's neighbours
 
 // Stand in for the union room's links: none runs, nothing to refresh.
-BOOL CommServerClient_IsInitialized(void) { return FALSE; }
+BOOL CommServerClient_IsInitialized(void) { return sLeastServerClient; }
 void CommManager_UnionRestartSearch(void) {}
 QZ_MACHBSS u32 gFieldLeastUnionStatus, gFieldLeastUnionStatusSets;
 void UnionRoom_SetStatus(u32 status) {
@@ -918,7 +904,6 @@ void UnionRoom_FreeTrainerCases(void *) {
 }
 
 // Stand in for the online link's queue: nothing queued, no room.
-BOOL CommSys_IsCmdQueued(int) { return FALSE; }
 BOOL QorvantYTC_HasDataQueued(void) { return FALSE; }
 // Stand in for the pilot's town map hooks: nothing.
 void RodeReved4_TownMap(TownMapAppData *, BOOL) {}
@@ -1086,8 +1071,26 @@ u32 UnionRoom_GetPartySelectionCancelState(void *) { return 0; }
 u32 UnionRoom_GetCommInfoGameCode(void *) { return 0; }
 void sub_0205C2B0(void *) {}
 void sub_0205C820(void *, void *) {}
-void FieldCommManager_EndBattleNoSync(void) {}
-void FieldCommManager_EndBattleSync(void) {}
+// Stand in for the battle room's link start and end: the comm manager's
+// start task would bring the link up in its own heap over the wireless
+// layer; here the transport comes up at once over the stand-in layer above,
+// and the end takes it down with its heap.
+QZ_MACHBSS static BOOL sLeastLinkHeap;
+static void LeastLinkStart(bool server) {
+  if (!sLeastLinkHeap) sLeastLinkHeap = Heap_CreateAtEnd(3, HEAP_COMM, 28800);
+  CommCmd_Init(nullptr, 0, nullptr);
+  if (server) CommSys_InitServer(TRUE, TRUE, 512, TRUE);
+  else CommSys_InitClient(TRUE, TRUE, 512);
+}
+static void LeastLinkEnd() {
+  CommSys_Delete();
+  if (!sLeastLinkHeap) return;
+  CommCmd_Free();
+  Heap_Destroy(HEAP_COMM);
+  sLeastLinkHeap = FALSE;
+}
+void FieldCommManager_EndBattleNoSync(void) { LeastLinkEnd(); }
+void FieldCommManager_EndBattleSync(void) { LeastLinkEnd(); }
 void sub_02054708(FieldTask *) {}
 
 // ---------------------------------------------------------------- the wireless club's link
@@ -1097,15 +1100,17 @@ void sub_02054708(FieldTask *) {}
 // synchronisation are what gFieldLeastClub says (by default no host, a
 // host connected to itself only, and nobody asks to enter).
 QZ_MACHBSS BOOL gFieldLeastWirelessEntryOpen;
-void FieldCommManager_StartBattleClient(FieldSystem *, u32, u32) { CommClub_PrintChooseJoinMsg(); }
+void FieldCommManager_StartBattleClient(FieldSystem *, u32, u32) {
+  LeastLinkStart(false);
+  CommClub_PrintChooseJoinMsg();
+}
 void FieldCommManager_StartBattleServer(FieldSystem *, u32, u32) {
+  LeastLinkStart(true);
   gFieldLeastWirelessEntryOpen = TRUE;
   ov7_0224B4B8();
 }
 void FieldCommManager_ConnectBattleClient(u32) {}
 void FieldCommManager_ReconnectBattleClient(void) { gFieldLeastClub.reconnects++; }
-BOOL CommSys_CheckError(void) { return gFieldLeastClub.error; }
-BOOL CommSys_IsPlayerConnected(int netId) { return netId == 0 || (netId < 8 && (gFieldLeastClub.connected >> netId & 1)); }
 BOOL CommTool_IsInitialized(void) { return gFieldLeastClub.synced; }
 u32 sub_02033808(void) { return gFieldLeastClub.hosts; }
 u32 sub_0203383C(u32 n) { return n; }
@@ -1135,7 +1140,5 @@ void sub_02032E1C(int netId) {
 }
 BOOL CommInfo_CheckBattleRegulation(void) { return TRUE; }
 void CommManager_SetWirelessEntry(BOOL open) { gFieldLeastWirelessEntryOpen = open; }
-u32 CommType_MinPlayers(u32) { return gFieldLeastClub.minPlayers ? gFieldLeastClub.minPlayers : 2; }
-u32 CommType_MaxPlayers(u32) { return gFieldLeastClub.maxPlayers ? gFieldLeastClub.maxPlayers : 2; }
 
 }  // namespace QZ_NS

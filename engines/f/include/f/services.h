@@ -113,7 +113,7 @@ BOOL CommManager_ExitOrReset(void);
 BOOL CommManager_SetCommError(u32 error);
 BOOL CommManager_CheckResetFinished(void);
 BOOL CommSys_Update(void);
-BOOL CommSys_IsVoiceChatActive(void);
+BOOL CommSys_IsVoiceChatEnabled(void);
 int InitOnlineLibrary(u32 heapId);
 // The registered commands from 22 on: per row the receive handler (sender
 // net id, size, data, context), the fixed size (or the variable-size
@@ -668,7 +668,7 @@ void NetworkIcon_InitIfConnected(void);
 // The connection settings screen, run to its end.
 void YTCSettings_StartApplication(u32 heapId);
 // The communication manager's online-group mode; 0 clears it.
-void sub_0203632C(u32 value);
+void CommSys_SetSendEveryFrame(BOOL on);
 // The treat cooking's neighbours: the link's run state, a player's friend
 // data and its place in the friend list, the television's treat record,
 // the signal icon, the online matchmaking's cancel state, the link's
@@ -686,8 +686,8 @@ void CommManager_Dummy_02038A1C(u32 heapId, BgConfig *bgConfig);
 // history.
 void NetworkIcon_Destroy(void);
 void NetworkIcon_SetStrength(int strength);
-void sub_02036378(BOOL on);
-int sub_020362F4(int netId);
+void CommSys_SetBattleSendEveryFrame(BOOL on);
+int CommSys_PlayerSeat(int netId);
 void WiFiHistory_FlagNythiavLinkInfo(WiFiHistory *history);
 // The link battles' intro and result display: started on its record, it
 // sets the record's done byte when it has finished.
@@ -838,7 +838,6 @@ struct LeastClubLink {
   int answerId;
   BOOL error;
   BOOL synced;
-  u32 minPlayers, maxPlayers;
   u8 sent[8];
   u32 reconnects;
 };

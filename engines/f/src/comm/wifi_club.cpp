@@ -247,7 +247,7 @@ static BOOL FieldTask_WifiClub(FieldTask *task) {
     club->state = 15;
     break;
   case 16:
-    sub_0203632C(0);
+    CommSys_SetSendEveryFrame(0);
     club->child = BattleFrontier_LaunchYTCFacilitySelector(fieldSystem, nullptr);
     club->state = 17;
     break;
