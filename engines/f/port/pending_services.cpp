@@ -721,32 +721,15 @@ int DanceCompetition_Init(ApplicationManager *, int *) { return 1; }
 int DanceCompetition_Main(ApplicationManager *, int *) { return 1; }
 int DanceCompetition_Exit(ApplicationManager *, int *) { return 1; }
 
-// Stand in for the acting stage's display tasks: nothing is shown; each
-// answers its request at once and frees its record.
+// Stand in for the acting stage's entering, leaving and performing tasks:
+// nothing is shown; each answers its request at once and frees its record.
 static void LeastActingTaskEnd(SysTask *task, void *param, const void *payload, u32 length) {
   ActingTaskRecord *r = (ActingTaskRecord *)param;
   ActingTask_Respond(task, r, payload, length);
 }
-void ActingTask_Cheer(SysTask *task, void *param) { LeastActingTaskEnd(task, param, nullptr, 0); }
-void ActingTask_Announce(SysTask *task, void *param) { LeastActingTaskEnd(task, param, nullptr, 0); }
 void ActingTask_Enter(SysTask *task, void *param) { LeastActingTaskEnd(task, param, nullptr, 0); }
 void ActingTask_Leave(SysTask *task, void *param) { LeastActingTaskEnd(task, param, nullptr, 0); }
-void ActingTask_AppealJudge(SysTask *task, void *param) { LeastActingTaskEnd(task, param, nullptr, 0); }
 void ActingTask_Perform(SysTask *task, void *param) { LeastActingTaskEnd(task, param, nullptr, 0); }
-void ActingTask_AddHearts(SysTask *task, void *param) { LeastActingTaskEnd(task, param, nullptr, 0); }
-void ActingTask_EffectResult(SysTask *task, void *param) { LeastActingTaskEnd(task, param, nullptr, 0); }
-void ActingTask_CarryResult(SysTask *task, void *param) { LeastActingTaskEnd(task, param, nullptr, 0); }
-void ActingTask_JudgeVoltage(SysTask *task, void *param) { LeastActingTaskEnd(task, param, nullptr, 0); }
-void ActingTask_TurnEffect(SysTask *task, void *param) { LeastActingTaskEnd(task, param, nullptr, 0); }
-void ActingTask_JudgeGroup(SysTask *task, void *param) { LeastActingTaskEnd(task, param, nullptr, 0); }
-void ActingTask_TurnMessages(SysTask *task, void *param) { LeastActingTaskEnd(task, param, nullptr, 0); }
-void ActingTask_ScoreComment(SysTask *task, void *param) { LeastActingTaskEnd(task, param, nullptr, 0); }
-void ActingTask_Message(SysTask *task, void *param) { LeastActingTaskEnd(task, param, nullptr, 0); }
-void ActingTask_HeartsToPlates(SysTask *task, void *param) { LeastActingTaskEnd(task, param, nullptr, 0); }
-// Stands in for ActingStage_PrintMessage: no message window yet.
-void ActingStage_PrintMessage(ActingCompetition *, u32, const ActingSummary *, const u8 *) {}
-// Stands in for ActingStage_IsMessagePrinting: nothing prints.
-BOOL ActingStage_IsMessagePrinting(ActingCompetition *) { return FALSE; }
 int ContestFinalScoring_Init(ApplicationManager *, int *) { return 1; }
 int ContestFinalScoring_Main(ApplicationManager *, int *) { return 1; }
 int ContestFinalScoring_Exit(ApplicationManager *, int *) { return 1; }

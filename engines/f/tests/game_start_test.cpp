@@ -7297,7 +7297,7 @@ TEST_F(SignScripts, AContestVisitRunsItsStagesInOrderAndTheFieldComesBack) {
        CONTEST_RANK_MASTER,
        5},
   };
-  for (const char *f : {"a/0/9/0", "a/0/4/5", "a/0/2/7"}) UseKitFile(f);
+  for (const char *f : {"a/0/9/0", "a/0/4/5", "a/0/4/6", "a/0/2/7"}) UseKitFile(f);
   bool started = false;
   for (const Case &c : cases) {
     SignScript(fkit::FieldScript()
@@ -7335,7 +7335,7 @@ TEST_F(SignScripts, AContestVisitRunsItsStagesInOrderAndTheFieldComesBack) {
     const u32 entered = GameRecords_GetRecordValue(records, 90), won = GameRecords_GetRecordValue(records, 92),
               ribbons = GameRecords_GetRecordValue(records, 94);
     const Contest *visiting = nullptr;
-    for (u32 f = 0; f < 3000 && fs->task; f++) {
+    for (u32 f = 0; f < 30000 && fs->task; f++) {
       ASSERT_EQ(Passes(1), "");
       const bool running =
           fs->task && (fs->task->func == FieldTask_RunContest || fs->task->func == FieldTask_RunPracticeCompetition);
@@ -7401,7 +7401,7 @@ TEST_F(SignScripts, AContestVisitRunsItsStagesInOrderAndTheFieldComesBack) {
 // those points, and the totals reach the contest; the field comes back
 // with the stage's heap and overlays gone.
 TEST_F(SignScripts, ActingPracticeScoresFourTurnsByItsRulesAndTheTotalsReachTheContest) {
-  for (const char *f : {"a/0/9/0", "a/0/4/5", "a/0/2/7"}) UseKitFile(f);
+  for (const char *f : {"a/0/9/0", "a/0/4/5", "a/0/4/6", "a/0/2/7"}) UseKitFile(f);
   SignScript(fkit::FieldScript()
                  .Cmd("NewContest", {(u16)fkit::kKitContestRank, (u16)fkit::kKitContestCategory,
                                      CONTEST_MODE_ACTING_PRACTICE, 0})
@@ -7434,7 +7434,7 @@ TEST_F(SignScripts, ActingPracticeScoresFourTurnsByItsRulesAndTheTotalsReachTheC
   u32 ownCount = 0;
   s16 chosen[4][2] = {};
   bool triedRefused = false, wentBack = false;
-  for (u32 f = 0; f < 5000 && fs->task; f++) {
+  for (u32 f = 0; f < 30000 && fs->task; f++) {
     ASSERT_EQ(Passes(1), "");
     if (fs->task && fs->task->func == FieldTask_RunPracticeCompetition)
       contest = ((const ContestFieldTaskEnv *)FieldTask_GetEnv(fs->task))->contest;
