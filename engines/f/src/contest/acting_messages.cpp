@@ -107,6 +107,8 @@ void Print(ActingCompetition *app, u32 loader, u32 id, u32 kind, BOOL atOnce, co
   if (!message) return;
   StringTemplate_Format(st->strTemplate, st->string, message);
   String_Free(message);
+  // One printer a window: a message still printing gives way to the new one.
+  if (ActingStage_IsMessagePrinting(app)) Text_RemovePrinter(st->printerId);
   Window_FillTilemap(st->window, FILL);
   const u8 printer = Text_AddPrinterWithParams(st->window, MESSAGE_FONT, st->string, 0, 0, delay, nullptr);
   st->printerId = delay ? printer : (u8)ACTING_NO_PRINTER;

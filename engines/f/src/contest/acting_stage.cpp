@@ -748,7 +748,7 @@ void ActingStage_StartJudgeMotion(ActingCompetition *app, u32 judge, u32 kind, u
   m->judge = sprite, m->done = done, m->kind = (u8)kind;
   ManagedSprite_GetPositionXY(sprite, &m->x, &m->y);
   m->hops = kind >= 2 && kind <= 6 ? 1 : 2;
-  m->frame = 1;  // the first hop begins
+  m->frame = kind == 1 ? 0 : 1;  // a shake's first frame, or the first hop begins
   if (!Start(JudgeMotionTask, m, EFFECT_PRIORITY)) *done = 1;
 }
 
