@@ -114,6 +114,7 @@ class ActingStageTest : public ftest::VoskelTest {
     ActingStage_ClearAllHearts(app);
     ActingStage_ClearAllVoltage(app);
     ActingStage_ClearOrderIcons(app);
+    Frames(60);  // the effects still running end
     ActingStage_FreeJudges(app);
     ActingStage_FreeReactionIcon(app);
     Window_Remove(st.window);
@@ -162,6 +163,28 @@ class ActingStageTest : public ftest::VoskelTest {
     u32 n = 0;
     for (ManagedSprite *s : Stage().voltage[j]) n += s != nullptr;
     return n;
+  }
+  // One frame of the application's loop: the link's send and receive,
+  // then the tasks.
+  void Step() {
+    ContestLink_Flush(&app_->link);
+    ContestLink_Dispatch(&app_->link, app_.get());
+    Frames(1);
+  }
+  // The leader's command with `block`, looped back and shown on this
+  // machine; the frames until its answer is in, calling `each` every frame.
+  template <typename F> u32 Command(u32 command, ActingPerformance *block, F each) {
+    EXPECT_TRUE(ContestLink_Send(&app_->link, app_.get(), command, block));
+    u32 f = 0;
+    do {
+      Step(), f++;
+      each();
+    } while (!ContestLink_AllResponded(&app_->link, 1, 0, 0) && f < 3000);
+    EXPECT_LT(f, 3000u) << "command " << command << " answered";
+    return f;
+  }
+  u32 Command(u32 command, ActingPerformance *block) {
+    return Command(command, block, [] {});
   }
   u32 Count(u16 effect) { return (u32)std::count(gEffects.begin(), gEffects.end(), effect); }
   u16 Faded(u32 index) { return PaletteData_GetFadedBuffer(app_->graphics.palettes, PLTTBUF_MAIN_BG)[index]; }
@@ -395,6 +418,115 @@ TEST_F(ActingStageTest, MessagesTakeTheirNamesAndNumbersByTemplateKind) {
     EXPECT_EQ(ActingStage_GetScoreCommentRow(2, c.points, &out), c.row) << c.points;
     EXPECT_EQ(out.subject, 2);
   }
+}
+
+// The scoring steps' hearts count up by ten every fourth frame to the
+// points after the step (0 to 25: one, two, three hearts); points that
+// fell draw none.
+TEST_F(ActingStageTest, HeartsCountUpToThePointsAfterTheStep) {
+  ActingPerformance block = {};
+  block.actor = 2, block.position = 1;
+  block.result.contestants[2].points = 25;
+  std::vector<u32> shown;
+  u32 last = 0;
+  Command(ACTING_CMD_ADD_HEARTS, &block, [&] {
+    u32 n = 0;
+    for (ManagedSprite *h : Stage().hearts[2]) n += h != nullptr;
+    if (n != last) shown.push_back(n), last = n;
+  });
+  EXPECT_EQ(shown, (std::vector<u32>{1, 2, 3}));
+  s16 x, y;
+  ManagedSprite_GetPositionXY(Stage().hearts[2][0], &x, &y);
+  EXPECT_EQ(y, fkit::KitActingHeartY(1)) << "in the row of the actor's position";
+  ActingStage_ClearAllHearts(App());
+  block.result.contestants[2].stepStartPoints = 40, block.result.contestants[2].points = 20;
+  Command(ACTING_CMD_CARRY_RESULT, &block);
+  for (ManagedSprite *h : Stage().hearts[2]) EXPECT_EQ(h, nullptr);
+}
+
+// A judge's voltage from 30 to 50: the judge hops with reaction 3, two
+// points fly in one after the other, then twinkle, fly into the actor's
+// plate, and the judge's voltage is cleared; the answer waits for the
+// cheer.
+TEST_F(ActingStageTest, AVoltageOfFiftyFliesIntoThePlateAndClears) {
+  ActingStage_ShowVoltage(App(), 1, 30);
+  Until([&] { return (bool)ActingStage_IsVoltageSettled(App(), 1); });
+  gEffects.clear();
+  ActingPerformance block = {};
+  block.actor = 3, block.position = 2;
+  ActingContestantResult &e = block.result.contestants[3];
+  e.judge = 1, e.stepStartPoints = 10, e.points = 60;
+  block.result.stepStartVoltage[1] = 30, block.result.voltage[1] = 50;
+  block.messageRow = 25, block.secondMessageRow = 26;
+  u32 most = 0;
+  bool reacted = false;
+  Command(ACTING_CMD_JUDGE_VOLTAGE, &block, [&] {
+    most = std::max(most, Points(1));
+    ManagedSprite *icon = Stage().reactionIcon;
+    reacted = reacted || (ManagedSprite_GetDrawFlag(icon) && ManagedSprite_GetActiveAnim(icon) == 3);
+  });
+  EXPECT_TRUE(reacted);
+  EXPECT_EQ(most, 5u);
+  EXPECT_EQ(Points(1), 0u) << "cleared after the flight into the plate";
+  EXPECT_EQ(Count(1760), 2u) << "two points landed";
+  EXPECT_EQ(Count(2041), 5u) << "all five lifted into the plate";
+  EXPECT_EQ(Count(1765), 1u) << "the cheer";
+  EXPECT_FALSE(ManagedSprite_GetDrawFlag(Stage().reactionIcon));
+  u32 hearts = 0;
+  for (ManagedSprite *h : Stage().hearts[3]) hearts += h != nullptr;
+  EXPECT_EQ(hearts, 6u);
+}
+
+// The effect's voltage drop lowers every judge still above his voltage
+// after the step by a point a step (a judge that keeps his is never
+// redrawn); then rows whose order claim changed get their icon.
+TEST_F(ActingStageTest, AnEffectLowersTheJudgesAndMarksChangedOrders) {
+  ActingCompetition *app = App();
+  for (u32 j = 0; j < 3; j++) ActingStage_ShowVoltage(app, j, 40);
+  Until([&] { return ActingStage_IsVoltageSettled(app, 0) && ActingStage_IsVoltageSettled(app, 2); });
+  ManagedSprite *kept = Stage().voltage[1][0];
+  gEffects.clear();
+  ActingPerformance block = {};
+  block.actor = 0;
+  ActingResult &r = block.result;
+  r.contestants[0].flags = ACTING_FLAG_LOWERED_VOLTAGE;
+  for (u32 j = 0; j < 3; j++) r.stepStartVoltage[j] = 40;
+  r.voltage[0] = 20, r.voltage[1] = 40, r.voltage[2] = 30;
+  r.contestants[2].flags = 1 << ACTING_CLAIM_KIND_SHIFT | 2 << ACTING_CLAIM_RANK_SHIFT;  // claim new this step
+  app->progress.order[0] = 1, app->progress.order[1] = 2, app->progress.order[2] = 0, app->progress.order[3] = 3;
+  Command(ACTING_CMD_EFFECT_RESULT, &block);
+  EXPECT_EQ(Points(0), 2u);
+  EXPECT_EQ(Points(1), 4u);
+  EXPECT_EQ(Stage().voltage[1][0], kept) << "never redrawn";
+  EXPECT_EQ(Points(2), 3u);
+  EXPECT_EQ(Count(1759), 3u) << "judges 0 and 2 in the first step, judge 0 in the second";
+  EXPECT_EQ(Count(1762), 1u);
+  ASSERT_NE(Stage().orderIcons[1], nullptr) << "contestant 2 at position 1";
+  EXPECT_EQ(ManagedSprite_GetActiveAnim(Stage().orderIcons[1]), 2u);
+  for (u32 row : {0u, 2u, 3u}) EXPECT_EQ(Stage().orderIcons[row], nullptr);
+}
+
+// The held message: with no pause the answer follows the text, with the
+// hold flag set it never pauses, else it holds its frames; row 0 answers
+// at once. The score comment is on the own contestant's points.
+TEST_F(ActingStageTest, MessagesHoldTheirFramesAndTheCommentIsOnTheOwnHearts) {
+  ActingPerformance block = {};
+  const u32 bare = Command(ACTING_CMD_MESSAGE, &block);
+  block.messageRow = 5;  // printed at once
+  const u32 unheld = Command(ACTING_CMD_MESSAGE, &block);
+  block.holdFrames = 20;
+  const u32 held = Command(ACTING_CMD_MESSAGE, &block);
+  block.holdFlag = 1;
+  const u32 flagged = Command(ACTING_CMD_MESSAGE, &block);
+  EXPECT_EQ(unheld, bare + 1) << "a frame to see the text is out";
+  EXPECT_EQ(flagged, unheld);
+  EXPECT_EQ(held, unheld + 20);
+  contest_->playerId = 1;
+  block.actor = 3;
+  block.result.contestants[1].points = 50;
+  block.result.contestants[3].points = 0;
+  Command(ACTING_CMD_SCORE_COMMENT, &block);
+  EXPECT_TRUE(Begins("AM33:")) << "on contestant 1's 50 points, not the actor's";
 }
 
 }  // namespace f_acting_stage_test

@@ -7433,7 +7433,7 @@ TEST_F(SignScripts, ActingPracticeScoresFourTurnsByItsRulesAndTheTotalsReachTheC
   u16 own[4] = {};
   u32 ownCount = 0;
   s16 chosen[4][2] = {};
-  bool triedRefused = false, wentBack = false;
+  bool triedRefused = false, wentBack = false, heartsShown = false, saidIntro = false;
   for (u32 f = 0; f < 30000 && fs->task; f++) {
     ASSERT_EQ(Passes(1), "");
     if (fs->task && fs->task->func == FieldTask_RunPracticeCompetition)
@@ -7470,6 +7470,13 @@ TEST_F(SignScripts, ActingPracticeScoresFourTurnsByItsRulesAndTheTotalsReachTheC
       for (u32 c = 0; c < 4; c++) sums[c] += app->progress.lastTurnPoints[c];
     }
     last = app->progress;
+    for (const auto &row : app->stage.hearts)
+      for (const ManagedSprite *h : row) heartsShown = heartsShown || h;
+    if (const String *said = app->stage.string) {
+      const std::vector<u16> intro = romfix::FCodes("AM45:");
+      const u16 *c = String_GetData(said);
+      saidIntro = saidIntro || (String_Length(said) >= intro.size() && std::equal(intro.begin(), intro.end(), c));
+    }
     head = contest->mainJudgeSlot;
     for (u32 c = 0; c < 4; c++) scores[c] = contest->results[c].actingScore;
   }
@@ -7479,6 +7486,8 @@ TEST_F(SignScripts, ActingPracticeScoresFourTurnsByItsRulesAndTheTotalsReachTheC
   EXPECT_EQ(seenTurn, 4);
   ASSERT_GE(ownCount, 2u) << "the entrant knows two moves";
   EXPECT_TRUE(triedRefused && wentBack);
+  EXPECT_TRUE(heartsShown) << "the scoring steps' hearts";
+  EXPECT_TRUE(saidIntro) << "the practice's introduction";
   for (u32 t = 0; t < 4; t++) {
     EXPECT_EQ(chosen[t][0], own[t % 2]) << "turn " << t << ": the touched move, never the refused one";
     EXPECT_EQ(chosen[t][1], (s16)(t % 3)) << "turn " << t << ": the touched judge";
