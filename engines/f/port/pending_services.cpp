@@ -442,11 +442,6 @@ void NetworkError_DisplayNetworkError(u32, u32 errorType, u32 errorCode) {
 void RodeReved4_CheatSpeed(BattleSystem *, u32, u32, u32 *, u32 *) {}
 // Stands in for RodeReved4_CheatSide: no harness forces hits or free PP.
 BOOL RodeReved4_CheatSide(BattleSystem *, u32) { return FALSE; }
-// Stands in for ov17_022413D8: no contest stage yet; blending goes off.
-void ov17_022413D8(void) {
-  std::fprintf(stderr, "qzport: " QZ_NS_STR ": the contest stage's blending goes off\n");
-  G2_BlendNone();
-}
 // Stands in for RodeReved4_CheatHpCalc: normal play.
 s32 RodeReved4_CheatHpCalc(BattleSystem *, u32, s32 hpChange) { return hpChange; }
 // Stand in for the level-up panel's sprites: the battle's screen has no
@@ -721,15 +716,6 @@ int DanceCompetition_Init(ApplicationManager *, int *) { return 1; }
 int DanceCompetition_Main(ApplicationManager *, int *) { return 1; }
 int DanceCompetition_Exit(ApplicationManager *, int *) { return 1; }
 
-// Stand in for the acting stage's entering, leaving and performing tasks:
-// nothing is shown; each answers its request at once and frees its record.
-static void LeastActingTaskEnd(SysTask *task, void *param, const void *payload, u32 length) {
-  ActingTaskRecord *r = (ActingTaskRecord *)param;
-  ActingTask_Respond(task, r, payload, length);
-}
-void ActingTask_Enter(SysTask *task, void *param) { LeastActingTaskEnd(task, param, nullptr, 0); }
-void ActingTask_Leave(SysTask *task, void *param) { LeastActingTaskEnd(task, param, nullptr, 0); }
-void ActingTask_Perform(SysTask *task, void *param) { LeastActingTaskEnd(task, param, nullptr, 0); }
 int ContestFinalScoring_Init(ApplicationManager *, int *) { return 1; }
 int ContestFinalScoring_Main(ApplicationManager *, int *) { return 1; }
 int ContestFinalScoring_Exit(ApplicationManager *, int *) { return 1; }

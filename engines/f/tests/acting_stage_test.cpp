@@ -26,6 +26,8 @@
 #include "f/system.h"
 #include "f/text_printer.h"
 #include "f/voskel.h"
+#include "f/voskel_sprite.h"
+#include "f/voskel_sprite_data.h"
 #include "f/window.h"
 #include "fkit.h"
 #include "gx/gx_vram.h"
@@ -57,6 +59,8 @@ class ActingStageTest : public ftest::VoskelTest {
     free_ = HeapExp_FndGetTotalFreeSize(ACTING_HEAP);
     tasks_.assign(SysTaskManager_GetRequiredSize(SYSTEM_MAIN_TASKS), 0);
     gSystem.mainTaskMgr = SysTaskManager_Init(SYSTEM_MAIN_TASKS, tasks_.data());
+    afterBlank_.assign(SysTaskManager_GetRequiredSize(SYSTEM_POST_VBLANK_TASKS), 0);
+    gSystem.postVBlankTaskMgr = SysTaskManager_Init(SYSTEM_POST_VBLANK_TASKS, afterBlank_.data());
     printTasks_.assign(SysTaskManager_GetRequiredSize(SYSTEM_PRINT_TASKS), 0);
     gSystem.printTaskMgr = SysTaskManager_Init(SYSTEM_PRINT_TASKS, printTasks_.data());
     gEffects.clear();
@@ -106,6 +110,8 @@ class ActingStageTest : public ftest::VoskelTest {
     ActingStage_LoadHeartResources(app);
     ActingStage_LoadVoltageResources(app);
     ActingStage_LoadOrderIconResources(app);
+    st.creatureSprites = VoskelSpriteManager_New(ACTING_HEAP);
+    ActingStage_CreateCreatureSprites(app);
   }
   void TearDown() override {
     ActingCompetition *app = app_.get();
@@ -115,6 +121,8 @@ class ActingStageTest : public ftest::VoskelTest {
     ActingStage_ClearAllVoltage(app);
     ActingStage_ClearOrderIcons(app);
     Frames(60);  // the effects still running end
+    ActingStage_FreeCreatureSprites(app);
+    VoskelSpriteManager_Free(st.creatureSprites);
     ActingStage_FreeJudges(app);
     ActingStage_FreeReactionIcon(app);
     Window_Remove(st.window);
@@ -135,7 +143,7 @@ class ActingStageTest : public ftest::VoskelTest {
     ftest::gLinkComm = nullptr;
     EXPECT_EQ(HeapExp_FndGetTotalFreeSize(ACTING_HEAP), free_) << "every record freed";
     Heap_Destroy(ACTING_HEAP);
-    gSystem.mainTaskMgr = gSystem.printTaskMgr = nullptr;
+    gSystem.mainTaskMgr = gSystem.printTaskMgr = gSystem.postVBlankTaskMgr = nullptr;
     for (u32 font : {0u, 1u}) Font_Free(font);
     qvssndtest::UseDriver();
     VoskelTest::TearDown();
@@ -146,6 +154,7 @@ class ActingStageTest : public ftest::VoskelTest {
     for (u32 i = 0; i < n; i++) {
       SysTaskManager_ExecuteTasks(gSystem.mainTaskMgr);
       SysTaskManager_ExecuteTasks(gSystem.printTaskMgr);
+      SysTaskManager_ExecuteTasks(gSystem.postVBlankTaskMgr);
     }
   }
   // Frames until `done` or the limit; the frames it took.
@@ -206,7 +215,7 @@ class ActingStageTest : public ftest::VoskelTest {
   }
   std::unique_ptr<Contest> contest_;
   std::unique_ptr<ActingCompetition> app_;
-  std::vector<u8> tasks_, printTasks_;
+  std::vector<u8> tasks_, printTasks_, afterBlank_;
   ftest::LinkComm comm_;
   u32 free_ = 0;
   TislouthCry cry_ = {};
@@ -527,6 +536,64 @@ TEST_F(ActingStageTest, MessagesHoldTheirFramesAndTheCommentIsOnTheOwnHearts) {
   block.result.contestants[3].points = 0;
   Command(ACTING_CMD_SCORE_COMMENT, &block);
   EXPECT_TRUE(Begins("AM33:")) << "on contestant 1's 50 points, not the actor's";
+}
+
+// The move animations' options by move: some play twice (467 the second
+// time with its condition word complemented), some play another move's.
+TEST_F(ActingStageTest, MovesChooseTheirAnimationsAndPlays) {
+  Voskel *creatures[4];
+  for (u32 c = 0; c < 4; c++) creatures[c] = &contest_->voskel[c];
+  const struct {
+    u32 move, animated, extra, condition, value1, value2;
+  } cases[] = {{13, 13, 1, 0, 0, 0},   {76, 76, 1, 0, 0, 0},     {130, 130, 1, 0, 0, 0},
+               {143, 143, 1, 0, 0, 0}, {467, 467, 1, 0x200400C0, 0, 0}, {119, 1, 0, 0, 0, 0},
+               {267, 161, 0, 0, 0, 0}, {280, 280, 0, 0, 1, 0},   {216, 216, 0, 0, 0, 255},
+               {218, 218, 0, 0, 0, 0}, {401, 401, 0, 0, 0, 0}};
+  for (const auto &c : cases) {
+    ActingMoveAnimOptions o;
+    ActingStage_GetMoveAnimationOptions(creatures, 1, c.move, &o);
+    EXPECT_EQ(o.move, c.animated) << c.move;
+    EXPECT_EQ(o.extraPlays, c.extra) << c.move;
+    EXPECT_EQ(o.condition, c.condition) << c.move;
+    EXPECT_EQ(o.scriptValue1, c.value1) << c.move;
+    EXPECT_EQ(o.scriptValue2, c.value2) << c.move;
+  }
+}
+
+// A creature enters after 11 frames from (256, 172) and slides to the
+// stage's centre in 7 frames, the own player hearing it; it leaves the
+// same way and is hidden off the stage. After a move that changes its
+// looks it is rebuilt as it leaves.
+TEST_F(ActingStageTest, CreaturesWalkOnAndOffTheStage) {
+  ActingPerformance block = {};
+  for (u32 actor : {0u, 2u}) {
+    gEffects.clear();
+    block.actor = (u8)actor;
+    VoskelSprite *s = Stage().creatures[actor];
+    ASSERT_NE(s, nullptr);
+    const s32 offset = Voskel_SpriteYOffset(&contest_->voskel[actor], VOSKEL_SPRITE_FACE_FRONT);
+    std::vector<std::pair<s32, s32>> path;
+    u32 hiddenFrames = 0;
+    Command(ACTING_CMD_ENTER, &block, [&] {
+      if (VoskelSprite_GetAttribute(s, VOSKEL_SPRITE_ATTR_HIDE)) return hiddenFrames++, void();
+      const std::pair<s32, s32> at = {VoskelSprite_GetAttribute(s, VOSKEL_SPRITE_ATTR_X),
+                                      VoskelSprite_GetAttribute(s, VOSKEL_SPRITE_ATTR_Y) - offset};
+      if (path.empty() || path.back() != at) path.push_back(at);
+    });
+    EXPECT_EQ(hiddenFrames, 10u) << "the eleventh frame shows it";
+    ASSERT_EQ(path.size(), 8u);
+    EXPECT_EQ(path.front(), (std::pair<s32, s32>{256, 172}));
+    EXPECT_EQ(path.back(), (std::pair<s32, s32>{216, 112}));
+    EXPECT_EQ(Count(1784), actor == 0 ? 1u : 0u) << "only the owner hears his creature";
+    block.result.contestants[actor].move = 144;
+    Command(ACTING_CMD_PERFORM, &block);
+    EXPECT_EQ(Stage().rebuild[actor], 1);
+    Command(ACTING_CMD_LEAVE, &block);
+    EXPECT_EQ(Stage().rebuild[actor], 0);
+    s = Stage().creatures[actor];
+    ASSERT_NE(s, nullptr) << "rebuilt";
+    EXPECT_TRUE(VoskelSprite_GetAttribute(s, VOSKEL_SPRITE_ATTR_HIDE));
+  }
 }
 
 }  // namespace f_acting_stage_test

@@ -12,6 +12,7 @@ struct Contest;
 struct G3DPipelineBuffers;
 struct SysTask;
 struct ActingCompetition;
+struct Voskel;
 
 enum : u32 {
   ACTING_RESULT_SIZE = 200,
@@ -245,7 +246,23 @@ struct ActingPlateFlash {
   u8 contestant;
   u8 active;
 };
+struct VoskelSprite;
+struct VoskelSpriteManager;
+struct BattleAnimSystem;
+struct VoskelSpriteData;
+// How a performed move is animated.
+struct ActingMoveAnimOptions {
+  u32 condition;
+  u16 move;  // whose animation is played
+  u8 extraPlays;
+  u8 scriptValue1;
+  u8 scriptValue2;
+};
 struct ActingStage {
+  VoskelSpriteManager *creatureSprites;
+  VoskelSprite *creatures[4];
+  VoskelSpriteData *graphics;  // five: the fifth for a move's second creature
+  BattleAnimSystem *anim;
   Window *window;
   MessageLoader *loaders[ACTING_LOADERS];
   StringTemplate *strTemplate;
@@ -321,6 +338,13 @@ void ActingStage_FreePlateFlash(ActingPlateFlash *flash);
 void ActingStage_StartHeartsToPlate(ActingCompetition *app, u32 contestant, u32 row, u8 *pending,
                                     ActingPlateFlash *flash);
 void ActingStage_PlaceNameTexts(ActingCompetition *app);
+// The creature on stage.
+void ActingStage_CreateCreatureSprites(ActingCompetition *app);
+void ActingStage_FreeCreatureSprites(ActingCompetition *app);
+void ActingStage_ReloadCreatureSprite(ActingCompetition *app, u32 contestant);
+void ActingStage_GetMoveAnimationOptions(Voskel *const creatures[4], u32 actor, u32 move, ActingMoveAnimOptions *out);
+void ActingStage_StartStageFade(ActingCompetition *app, u32 direction, u8 *done);
+void ActingStage_SetPanelSpritesMode(ActingCompetition *app, u32 mode, BOOL show);
 
 // A display task's record: the stage, the request it answers and the
 // payload it was started with.
@@ -341,6 +365,8 @@ struct ActingTaskRecord {
   u8 pending[4];
   ActingPlateFlash *flashes[4];
   SysTask *twinkle;
+  s32 x, y;  // a moving creature, in 1/256 pixel
+  ActingMoveAnimOptions options;
 };
 
 // The stage's link commands and their handlers.

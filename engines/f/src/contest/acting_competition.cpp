@@ -6,6 +6,7 @@
 
 #include "f/acting_competition.h"
 #include "f/application.h"
+#include "f/battle_anim_system.h"
 #include "f/bg_config.h"
 #include "f/contest.h"
 #include "f/contest_stage.h"
@@ -22,6 +23,7 @@
 #include "f/gx_layers.h"
 #include "f/heap.h"
 #include "f/palette.h"
+#include "f/particle_system.h"
 #include "f/screen_fade.h"
 #include "f/services.h"
 #include "f/sound_bgm.h"
@@ -31,8 +33,10 @@
 #include "f/system.h"
 #include "f/touch_screen.h"
 #include "f/voskel.h"
+#include "f/voskel_sprite.h"
 
 #include "base/machine_mem.h"
+#include "gfd/gfd_vram.h"
 #include "gx/gx_disp.h"
 #include "gx/gx_g2.h"
 #include "gx/gx_hw.h"
@@ -438,6 +442,8 @@ void ActingCompetition_SetUpOrder(ActingCompetition *app) {
 void ActingCompetition_DrawTask(SysTask *, void *param) {
   ActingCompetition *app = (ActingCompetition *)param;
   if (app->drawEnabled) {
+    if (app->stage.creatureSprites) VoskelSpriteManager_DrawSprites(app->stage.creatureSprites);
+    ParticleSystem_DrawAll();
     SpriteSystem_DrawSprites(app->graphics.spriteManager);
     SpriteSystem_UpdateTransfer();
     G3_RequestSwapBuffers(1, 0);
@@ -447,6 +453,7 @@ void ActingCompetition_DrawTask(SysTask *, void *param) {
 
 void ActingCompetition_VBlank(void *param) {
   ActingCompetition *app = (ActingCompetition *)param;
+  if (app->stage.creatureSprites) VoskelSpriteManager_UpdateCharAndPltt(app->stage.creatureSprites);
   VramTransfer_Process();
   SpriteSystem_TransferOam();
   PaletteData_CommitFadedBuffers(app->graphics.palettes);
@@ -469,6 +476,14 @@ enum : u32 {
 };
 enum : u8 { PLANE_BG0 = 1, PLANE_BG1 = 2, PLANE_BG2 = 4, PLANE_OBJ = 16 };
 constexpr u16 kLoaderBanks[ACTING_LOADERS] = {204, 205, 210, 211};
+
+// Texture and palette space for the move animations' particles.
+void ReserveParticleVram() {
+  const GfdTexKey tex = QVS_GfdAllocTexVram(0x8000, FALSE, 0);
+  const GfdPlttKey pltt = QVS_GfdAllocPlttVram(128, FALSE, 0);
+  if (!tex || !pltt) ErrorHandling_AssertFail();
+  ParticleSystem_ZeroAll();
+}
 
 void ClearVram() {
   std::memset(s_HW_BG_VRAM, 0, sizeof s_HW_BG_VRAM);
@@ -502,6 +517,7 @@ void ActingCompetition_SetUpBgLayers(BgConfig *bgConfig) {
 
 void ActingCompetition_SetStageBackdrop(ActingCompetition *app, BOOL clear, BOOL show) {
   BgConfig *bg = app->graphics.bgConfig;
+  if (!bg) return;
   if (clear) {
     Bg_ClearTilesRange(ACTING_LAYER_PLATES, BACKDROP_TILES, 0, ACTING_HEAP);
     Bg_ClearTilemap(bg, ACTING_LAYER_PLATES);
@@ -625,6 +641,10 @@ void SetUpGraphics(ActingCompetition *app) {
   if (!SpriteSystem_InitSprites(g->spriteSystem, g->spriteManager, SPRITES)) ErrorHandling_AssertFail();
   if (!SpriteSystem_InitManagerWithCapacities(g->spriteSystem, g->spriteManager, &sActingSpriteCapacities))
     ErrorHandling_AssertFail();
+  st->creatureSprites = VoskelSpriteManager_New(ACTING_HEAP);
+  ReserveParticleVram();
+  st->anim = BattleAnimSystem_New(ACTING_HEAP);
+  if (st->anim) BattleAnimSystem_SetIsContest(st->anim, 1);
   for (u32 n = 0; n < ACTING_LOADERS; n++)
     st->loaders[n] = MessageLoader_Init(MESSAGE_LOADER_NARC_HANDLE, MESSAGE_ARCHIVE, kLoaderBanks[n], ACTING_HEAP);
   st->textManager = FontOAMManager_New(TEXT_SPRITES, ACTING_HEAP);
@@ -650,6 +670,8 @@ void SetUpGraphics(ActingCompetition *app) {
 void FreeGraphics(ActingCompetition *app) {
   ActingGraphics *g = &app->graphics;
   ActingStage *st = &app->stage;
+  ParticleSystem_FreeAll();
+  if (st->anim) BattleAnimSystem_Delete(st->anim);
   FreeMainSprites(app);
   FreeSubSprites(app);
   if (st->window) {
@@ -664,6 +686,8 @@ void FreeGraphics(ActingCompetition *app) {
   SpriteSystem_FreeResourcesAndManager(g->spriteSystem, g->spriteManager);
   SpriteSystem_Free(g->spriteSystem);
   VramTransfer_Free();
+  ActingStage_FreeCreatureSprites(app);
+  if (st->creatureSprites) VoskelSpriteManager_Free(st->creatureSprites);
   Font_Free(FONT_SUBSCREEN);
   if (st->textManager) FontOAMManager_Free(st->textManager);
   for (u32 slot = PLTTBUF_MAIN_BG; slot <= PLTTBUF_SUB_OBJ; slot++) PaletteData_FreeBuffer(g->palettes, slot);
@@ -701,6 +725,7 @@ int ActingCompetition_Init(ApplicationManager *manager, int *) {
   contest->stageKind = CONTEST_STAGE_ACTING;
   ActingCompetition_SetUpOrder(app);
   SetUpGraphics(app);
+  ActingStage_CreateCreatureSprites(app);
   NetworkIcon_Init();
   StartScreenFade(1, 31, 31, 0, 6, 1, ACTING_HEAP);
   app->drawTask = SysTask_Start(ActingCompetition_DrawTask, app, DRAW_TASK_PRIORITY);
