@@ -517,6 +517,8 @@ set(F_SOURCES
   src/contest/acting_rules.cpp
   src/contest/acting_cpu.cpp
   src/contest/acting_sub_screen.cpp
+  src/contest/acting_stage.cpp
+  src/contest/acting_performance.cpp
   src/contest/acting_tasks.cpp
   src/contest/acting_commands.cpp
   src/contest/acting_competition.cpp

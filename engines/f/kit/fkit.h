@@ -312,14 +312,39 @@ constexpr KitActingCpuRule kKitActingCpuRules[3] = {
 constexpr uint8_t kKitActingCpuAvoidChance[4] = {255, 0, 128, 64};
 void AddContestFiles(std::vector<romfix::File> *files, std::vector<Bytes> *messageBanks);
 // The acting stage's lower screen (archive 45): tile maps 10-14 (map n
-// all n + 1), palettes 20 and 21, characters 30. Pages: 0 title (map 0), 1
+// all n + 1), palettes 20 and 21, characters 31. Pages: 0 title (map 0), 1
 // blank (map 1), 2 moves (maps 2 and 4), 3 judges (maps 3 and 4, palette
 // 21). Member 38 holds category c's colours 0x4000 + 16 c + i. Move slot s's button is the pixel rectangle KitActingMoveRect(s)
 // (2 x 2 grid), judge j's KitActingJudgeRect(j) and the back button spans
 // the judge grid's lower row; the move buttons flash rows 4-7, the judges
 // 8-10, back none.
 constexpr uint32_t kKitActingSubArchive = 45, kKitActingSubMaps = 10, kKitActingSubPalettes = 20;
-constexpr uint32_t kKitActingSubChars = 30, kKitActingSubCategoryColours = 38, kKitActingSubMembers = 40;
+constexpr uint32_t kKitActingSubChars = 31, kKitActingSubCategoryColours = 38, kKitActingSubMembers = 40;
+// The upper screen (archive 45): the lit stage 0, the stage's tiles 1 and
+// map 2 (every entry 0x0022), the panel's tiles 3 and map 4, the plates' map
+// 5 (every entry 0x0005), the background colours 30 (colour i of row r is
+// 0x0400 r + i). Plate palette rows by contestant, cheer volumes by band.
+constexpr uint32_t kKitActingStageLit = 0, kKitActingStageMap = 2, kKitActingStageColours = 30;
+constexpr uint16_t kKitActingStageEntry = 0x0022, kKitActingPlateEntry = 0x0005;
+constexpr uint8_t kKitActingPlateRows[4] = {8, 9, 10, 11};
+constexpr int32_t kKitActingCheerVolumes[4] = {0, 40, 80, 127};
+// The stage's message rows: row n is entry n of bank 204 ("AM<n>:" and five
+// slots), of template kind KitActingMessageKind(n), printed at once for
+// every fifth row. Contest effect e's variant v message (entry 200 + 10 e +
+// v of bank 211) is "EF<e>.<v>:" and three slots.
+constexpr uint32_t kKitActingMessageBank = 204, kKitActingEffectBank = 211;
+constexpr uint8_t KitActingMessageKind(uint32_t row) {
+  return row == 10 ? 28 : row == 31 || row == 45 ? 2 : (uint8_t)(row % 28);
+}
+constexpr bool KitActingMessageAtOnce(uint32_t row) { return row % 5 == 0; }
+// The upper screen's element positions: judge seat s's row (reaction icon
+// and star start), the hearts' row of position p, the voltage row of seat s.
+constexpr int16_t KitActingJudgeX(uint32_t s) { return (int16_t)(100 + 32 * s); }
+constexpr int16_t kKitActingJudgeY = 20;
+constexpr int16_t KitActingHeartX(uint32_t p) { return (int16_t)(80 + p); }
+constexpr int16_t KitActingHeartY(uint32_t p) { return (int16_t)(48 * p + 30); }
+constexpr int16_t KitActingVoltageX(uint32_t s) { return (int16_t)(90 + 32 * s); }
+constexpr int16_t kKitActingVoltageY = 8;
 // A touch rectangle (top, bottom, left, right).
 struct KitRect {
   uint8_t top, bottom, left, right;

@@ -425,11 +425,6 @@ void NetworkError_DisplayNetworkError(u32, u32 errorType, u32 errorCode) {
 void RodeReved4_CheatSpeed(BattleSystem *, u32, u32, u32 *, u32 *) {}
 // Stands in for RodeReved4_CheatSide: no harness forces hits or free PP.
 BOOL RodeReved4_CheatSide(BattleSystem *, u32) { return FALSE; }
-// Stands in for ov17_022413D8: no contest stage yet; blending goes off.
-void ov17_022413D8(void) {
-  std::fprintf(stderr, "qzport: " QZ_NS_STR ": the contest stage's blending goes off\n");
-  G2_BlendNone();
-}
 // Stands in for RodeReved4_CheatHpCalc: normal play.
 s32 RodeReved4_CheatHpCalc(BattleSystem *, u32, s32 hpChange) { return hpChange; }
 // Stand in for the level-up panel's sprites: the battle's screen has no
@@ -700,32 +695,6 @@ int DanceCompetition_Init(ApplicationManager *, int *) { return 1; }
 int DanceCompetition_Main(ApplicationManager *, int *) { return 1; }
 int DanceCompetition_Exit(ApplicationManager *, int *) { return 1; }
 
-// Stand in for the acting stage's display tasks: nothing is shown; each
-// answers its request at once and frees its record.
-static void LeastActingTaskEnd(SysTask *task, void *param, const void *payload, u32 length) {
-  ActingTaskRecord *r = (ActingTaskRecord *)param;
-  ActingTask_Respond(task, r, payload, length);
-}
-void ActingTask_Cheer(SysTask *task, void *param) { LeastActingTaskEnd(task, param, nullptr, 0); }
-void ActingTask_Announce(SysTask *task, void *param) { LeastActingTaskEnd(task, param, nullptr, 0); }
-void ActingTask_Enter(SysTask *task, void *param) { LeastActingTaskEnd(task, param, nullptr, 0); }
-void ActingTask_Leave(SysTask *task, void *param) { LeastActingTaskEnd(task, param, nullptr, 0); }
-void ActingTask_AppealJudge(SysTask *task, void *param) { LeastActingTaskEnd(task, param, nullptr, 0); }
-void ActingTask_Perform(SysTask *task, void *param) { LeastActingTaskEnd(task, param, nullptr, 0); }
-void ActingTask_AddHearts(SysTask *task, void *param) { LeastActingTaskEnd(task, param, nullptr, 0); }
-void ActingTask_EffectResult(SysTask *task, void *param) { LeastActingTaskEnd(task, param, nullptr, 0); }
-void ActingTask_CarryResult(SysTask *task, void *param) { LeastActingTaskEnd(task, param, nullptr, 0); }
-void ActingTask_JudgeVoltage(SysTask *task, void *param) { LeastActingTaskEnd(task, param, nullptr, 0); }
-void ActingTask_TurnEffect(SysTask *task, void *param) { LeastActingTaskEnd(task, param, nullptr, 0); }
-void ActingTask_JudgeGroup(SysTask *task, void *param) { LeastActingTaskEnd(task, param, nullptr, 0); }
-void ActingTask_TurnMessages(SysTask *task, void *param) { LeastActingTaskEnd(task, param, nullptr, 0); }
-void ActingTask_ScoreComment(SysTask *task, void *param) { LeastActingTaskEnd(task, param, nullptr, 0); }
-void ActingTask_Message(SysTask *task, void *param) { LeastActingTaskEnd(task, param, nullptr, 0); }
-void ActingTask_HeartsToPlates(SysTask *task, void *param) { LeastActingTaskEnd(task, param, nullptr, 0); }
-// Stands in for ActingStage_PrintMessage: no message window yet.
-void ActingStage_PrintMessage(ActingCompetition *, u32, const ActingSummary *, const u8 *) {}
-// Stands in for ActingStage_IsMessagePrinting: nothing prints.
-BOOL ActingStage_IsMessagePrinting(ActingCompetition *) { return FALSE; }
 int ContestFinalScoring_Init(ApplicationManager *, int *) { return 1; }
 int ContestFinalScoring_Main(ApplicationManager *, int *) { return 1; }
 int ContestFinalScoring_Exit(ApplicationManager *, int *) { return 1; }

@@ -7508,7 +7508,7 @@ TEST_F(SignScripts, AContestVisitRunsItsStagesInOrderAndTheFieldComesBack) {
        CONTEST_RANK_MASTER,
        5},
   };
-  for (const char *f : {"a/0/9/0", "a/0/4/5", "a/0/2/7"}) UseKitFile(f);
+  for (const char *f : {"a/0/9/0", "a/0/4/5", "a/0/4/6", "a/0/2/7"}) UseKitFile(f);
   bool started = false;
   for (const Case &c : cases) {
     SignScript(fkit::FieldScript()
@@ -7547,7 +7547,7 @@ TEST_F(SignScripts, AContestVisitRunsItsStagesInOrderAndTheFieldComesBack) {
     const u32 entered = GameRecords_GetRecordValue(records, 90), won = GameRecords_GetRecordValue(records, 92),
               ribbons = GameRecords_GetRecordValue(records, 94);
     const Contest *visiting = nullptr;
-    for (u32 f = 0; f < 3000 && fs->task; f++) {
+    for (u32 f = 0; f < 30000 && fs->task; f++) {
       ASSERT_EQ(Passes(1), "");
       const bool running =
           fs->task && (fs->task->func == FieldTask_RunContest || fs->task->func == FieldTask_RunPracticeCompetition);
@@ -7743,7 +7743,7 @@ TEST_F(SignScripts, ALinkedVisitAgreesWithThePeerAndDropsBadPackets) {
 // those points, and the totals reach the contest; the field comes back
 // with the stage's heap and overlays gone.
 TEST_F(SignScripts, ActingPracticeScoresFourTurnsByItsRulesAndTheTotalsReachTheContest) {
-  for (const char *f : {"a/0/9/0", "a/0/4/5", "a/0/2/7"}) UseKitFile(f);
+  for (const char *f : {"a/0/9/0", "a/0/4/5", "a/0/4/6", "a/0/2/7"}) UseKitFile(f);
   SignScript(fkit::FieldScript()
                  .Cmd("NewContest", {(u16)fkit::kKitContestRank, (u16)fkit::kKitContestCategory,
                                      CONTEST_MODE_ACTING_PRACTICE, 0})
@@ -7775,8 +7775,8 @@ TEST_F(SignScripts, ActingPracticeScoresFourTurnsByItsRulesAndTheTotalsReachTheC
   u16 own[4] = {};
   u32 ownCount = 0;
   s16 chosen[4][2] = {};
-  bool triedRefused = false, wentBack = false;
-  for (u32 f = 0; f < 5000 && fs->task; f++) {
+  bool triedRefused = false, wentBack = false, heartsShown = false, saidIntro = false;
+  for (u32 f = 0; f < 30000 && fs->task; f++) {
     ASSERT_EQ(Passes(1), "");
     if (fs->task && fs->task->func == FieldTask_RunPracticeCompetition)
       contest = ((const ContestFieldTaskEnv *)FieldTask_GetEnv(fs->task))->contest;
@@ -7812,6 +7812,13 @@ TEST_F(SignScripts, ActingPracticeScoresFourTurnsByItsRulesAndTheTotalsReachTheC
       for (u32 c = 0; c < 4; c++) sums[c] += app->progress.lastTurnPoints[c];
     }
     last = app->progress;
+    for (const auto &row : app->stage.hearts)
+      for (const ManagedSprite *h : row) heartsShown = heartsShown || h;
+    if (const String *said = app->stage.string) {
+      const std::vector<u16> intro = romfix::FCodes("AM45:");
+      const u16 *c = String_GetData(said);
+      saidIntro = saidIntro || (String_Length(said) >= intro.size() && std::equal(intro.begin(), intro.end(), c));
+    }
     head = contest->mainJudgeSlot;
     for (u32 c = 0; c < 4; c++) scores[c] = contest->results[c].actingScore;
   }
@@ -7821,6 +7828,8 @@ TEST_F(SignScripts, ActingPracticeScoresFourTurnsByItsRulesAndTheTotalsReachTheC
   EXPECT_EQ(seenTurn, 4);
   ASSERT_GE(ownCount, 2u) << "the entrant knows two moves";
   EXPECT_TRUE(triedRefused && wentBack);
+  EXPECT_TRUE(heartsShown) << "the scoring steps' hearts";
+  EXPECT_TRUE(saidIntro) << "the practice's introduction";
   for (u32 t = 0; t < 4; t++) {
     EXPECT_EQ(chosen[t][0], own[t % 2]) << "turn " << t << ": the touched move, never the refused one";
     EXPECT_EQ(chosen[t][1], (s16)(t % 3)) << "turn " << t << ": the touched judge";

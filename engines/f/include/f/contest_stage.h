@@ -45,6 +45,16 @@ void ContestText_SetPosition(ContestText *text, s32 x, s32 y, BOOL centre);
 
 String *Contest_GetJudgeName(u32 judge, u32 heapId);
 
+// A contestant's creature sprite in the manager's slot: frame 0 of its
+// graphics into the record's tiles (when a record is given), at y plus the
+// creature's own offset.
+struct Voskel;
+struct VoskelSprite;
+struct VoskelSpriteData;
+struct VoskelSpriteManager;
+VoskelSprite *sub_02095484(VoskelSpriteManager *manager, u32 slot, Voskel *creature, u32 facing,
+                           VoskelSpriteData *record, u32 heapId, s32 x, s32 y, s32 z);
+
 // A resource id of -1 is skipped.
 void ContestSprite_LoadResources(SpriteSystem *system, SpriteManager *manager, PaletteData *palettes, s32 charId,
                                  s32 plttId, s32 cellId, s32 animId);

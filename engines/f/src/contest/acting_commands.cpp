@@ -41,6 +41,15 @@ void StartTask(ActingCompetition *app, const ContestLinkHeader *h, const void *p
   if (!SysTask_Start(task, r, priority)) {
     Heap_Free(r);
     Answer(&app->link, h);
+    return;
+  }
+  // The creature walks on while the stage fades in, and off from the
+  // stage's centre.
+  if (h->command == ACTING_CMD_ENTER) {
+    ActingStage_StartStageFade(app, 0, &r->done);
+    ActingStage_ClearMessageWindow(app);
+  } else if (h->command == ACTING_CMD_LEAVE) {
+    r->x = 216 << 8, r->y = 112 << 8;
   }
 }
 

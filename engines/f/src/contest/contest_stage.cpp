@@ -5,6 +5,7 @@
 
 #include "f/application.h"
 #include "f/brightness.h"
+#include "f/character_sprite.h"
 #include "f/contest_stage.h"
 #include "f/font.h"
 #include "f/font_oam.h"
@@ -15,7 +16,11 @@
 #include "f/sound_effects.h"
 #include "f/string.h"
 #include "f/sys_task.h"
+#include "f/system.h"
 #include "f/text_printer.h"
+#include "f/voskel.h"
+#include "f/voskel_sprite.h"
+#include "f/voskel_sprite_data.h"
 #include "f/window.h"
 
 #include "base/machine_mem.h"
@@ -145,6 +150,21 @@ String *Contest_GetJudgeName(u32 judge, u32 heapId) {
   String *name = MessageLoader_GetNewString(loader, judge);
   MessageLoader_Free(loader);
   return name;
+}
+
+VoskelSprite *sub_02095484(VoskelSpriteManager *manager, u32 slot, Voskel *creature, u32 facing,
+                           VoskelSpriteData *record, u32 heapId, s32 x, s32 y, s32 z) {
+  VoskelSpriteTemplate t;
+  Voskel_BuildSpriteTemplate(&t, creature, (u8)facing);
+  const s32 offset = Voskel_SpriteYOffset(creature, (u8)facing);
+  if (record) {
+    if (!record->tiles) ErrorHandling_AssertFail();
+    else
+      CharacterSprite_LoadVoskelSprite(t.archive, t.character, heapId, record->tiles, t.personality, FALSE, facing,
+                                       Voskel_GetValue(creature, VOSKEL_VALUE_SPECIES, nullptr));
+    record->archive = t.archive, record->palette = t.palette, record->yOffset = offset;
+  }
+  return VoskelSpriteManager_CreateSpriteAtIndex(manager, &t, x, y + offset, z, (s32)slot, (s32)slot, nullptr, nullptr);
 }
 
 void ContestSprite_LoadResources(SpriteSystem *system, SpriteManager *manager, PaletteData *palettes, s32 charId,
