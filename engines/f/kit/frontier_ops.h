@@ -50,4 +50,10 @@ enum : uint8_t { kFrontierLess, kFrontierEqual, kFrontierGreater, kFrontierLessE
 constexpr uint32_t kFrontierScriptArchive = 149, kFrontierScenes = 17, kFrontierFirstBank = 200;
 inline uint32_t FrontierSceneBank(uint32_t scene) { return kFrontierFirstBank + (scene == 4 ? 3 : scene); }
 
+// Default held items by place in a group; trainer class c's figure for the
+// classes below kFrontierClassRows, the rest unnamed.
+constexpr uint16_t kFrontierDefaultItems[4] = {120, 121, 122, 123};
+constexpr uint32_t kFrontierClassRows = 63;
+constexpr uint16_t FrontierClassObject(uint32_t c) { return (uint16_t)(400 + c); }
+
 }  // namespace fkit

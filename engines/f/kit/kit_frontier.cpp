@@ -24,6 +24,14 @@ void AddFrontierTables(std::vector<Table> *t) {
   t->push_back({"frontier_commands_gFrontierScrCmdFuncsCount", "u32", count});
   t->push_back({"frontier_commands_sFrontierConditionTable", "u8",
                 Bytes{1, 0, 0, 0, 1, 0, 0, 0, 1, 1, 1, 0, 0, 1, 1, 1, 0, 1}});
+  Bytes items, classes;
+  for (uint16_t item : kFrontierDefaultItems) Add16(items, item);
+  t->push_back({"frontier_data_sFrontierVoskelDefaultItems", "u16", items});
+  for (uint32_t c = 0; c < kFrontierClassRows; c++) {
+    classes.push_back((uint8_t)c), classes.push_back(0);
+    Add16(classes, FrontierClassObject(c));
+  }
+  t->push_back({"frontier_data_sTrainerClassToObjectID", "u8,u16", classes});
 }
 
 // The tower's scenes fight the field's challenge and go back; every other
