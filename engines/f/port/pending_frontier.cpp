@@ -5,91 +5,6 @@
 
 namespace QZ_NS {
 
-// Stands in for FrontierScrCmd_MessageInstant: not built, the script ends.
-BOOL FrontierScrCmd_MessageInstant(FrontierScriptContext *ctx) {
-  FrontierScriptContext_End(ctx, "command 15 is not built");
-  return FALSE;
-}
-// Stands in for FrontierScrCmd_MessageNoSkip: not built, the script ends.
-BOOL FrontierScrCmd_MessageNoSkip(FrontierScriptContext *ctx) {
-  FrontierScriptContext_End(ctx, "command 16 is not built");
-  return FALSE;
-}
-// Stands in for FrontierScrCmd_Message: not built, the script ends.
-BOOL FrontierScrCmd_Message(FrontierScriptContext *ctx) {
-  FrontierScriptContext_End(ctx, "command 17 is not built");
-  return FALSE;
-}
-// Stands in for FrontierScrCmd_CloseMessage: not built, the script ends.
-BOOL FrontierScrCmd_CloseMessage(FrontierScriptContext *ctx) {
-  FrontierScriptContext_End(ctx, "command 18 is not built");
-  return FALSE;
-}
-// Stands in for FrontierScrCmd_FadeScreen: not built, the script ends.
-BOOL FrontierScrCmd_FadeScreen(FrontierScriptContext *ctx) {
-  FrontierScriptContext_End(ctx, "command 19 is not built");
-  return FALSE;
-}
-// Stands in for FrontierScrCmd_WaitFadeScreen: not built, the script ends.
-BOOL FrontierScrCmd_WaitFadeScreen(FrontierScriptContext *ctx) {
-  FrontierScriptContext_End(ctx, "command 20 is not built");
-  return FALSE;
-}
-// Stands in for FrontierScrCmd_InitGlobalTextMenu: not built, the script ends.
-BOOL FrontierScrCmd_InitGlobalTextMenu(FrontierScriptContext *ctx) {
-  FrontierScriptContext_End(ctx, "command 21 is not built");
-  return FALSE;
-}
-// Stands in for FrontierScrCmd_InitLocalTextMenu: not built, the script ends.
-BOOL FrontierScrCmd_InitLocalTextMenu(FrontierScriptContext *ctx) {
-  FrontierScriptContext_End(ctx, "command 22 is not built");
-  return FALSE;
-}
-// Stands in for FrontierScrCmd_AddMenuEntry: not built, the script ends.
-BOOL FrontierScrCmd_AddMenuEntry(FrontierScriptContext *ctx) {
-  FrontierScriptContext_End(ctx, "command 23 is not built");
-  return FALSE;
-}
-// Stands in for FrontierScrCmd_AddMenuEntryWithDesc: not built, the script ends.
-BOOL FrontierScrCmd_AddMenuEntryWithDesc(FrontierScriptContext *ctx) {
-  FrontierScriptContext_End(ctx, "command 24 is not built");
-  return FALSE;
-}
-// Stands in for FrontierScrCmd_ShowMenu: not built, the script ends.
-BOOL FrontierScrCmd_ShowMenu(FrontierScriptContext *ctx) {
-  FrontierScriptContext_End(ctx, "command 25 is not built");
-  return FALSE;
-}
-// Stands in for FrontierScrCmd_InitGlobalTextListMenu: not built, the script ends.
-BOOL FrontierScrCmd_InitGlobalTextListMenu(FrontierScriptContext *ctx) {
-  FrontierScriptContext_End(ctx, "command 26 is not built");
-  return FALSE;
-}
-// Stands in for FrontierScrCmd_InitLocalTextListMenu: not built, the script ends.
-BOOL FrontierScrCmd_InitLocalTextListMenu(FrontierScriptContext *ctx) {
-  FrontierScriptContext_End(ctx, "command 27 is not built");
-  return FALSE;
-}
-// Stands in for FrontierScrCmd_AddListMenuEntry: not built, the script ends.
-BOOL FrontierScrCmd_AddListMenuEntry(FrontierScriptContext *ctx) {
-  FrontierScriptContext_End(ctx, "command 28 is not built");
-  return FALSE;
-}
-// Stands in for FrontierScrCmd_ShowListMenu: not built, the script ends.
-BOOL FrontierScrCmd_ShowListMenu(FrontierScriptContext *ctx) {
-  FrontierScriptContext_End(ctx, "command 29 is not built");
-  return FALSE;
-}
-// Stands in for FrontierScrCmd_FreeListMenu: not built, the script ends.
-BOOL FrontierScrCmd_FreeListMenu(FrontierScriptContext *ctx) {
-  FrontierScriptContext_End(ctx, "command 30 is not built");
-  return FALSE;
-}
-// Stands in for FrontierScrCmd_ShowYesNoMenu: not built, the script ends.
-BOOL FrontierScrCmd_ShowYesNoMenu(FrontierScriptContext *ctx) {
-  FrontierScriptContext_End(ctx, "command 31 is not built");
-  return FALSE;
-}
 // Stands in for FrontierScrCmd_22: not built, the script ends.
 BOOL FrontierScrCmd_22(FrontierScriptContext *ctx) {
   FrontierScriptContext_End(ctx, "command 34 is not built");
@@ -490,46 +405,6 @@ BOOL FrontierScrCmd_HideSavingIcon(FrontierScriptContext *ctx) {
   FrontierScriptContext_End(ctx, "command 120 is not built");
   return FALSE;
 }
-// Stands in for FrontierScrCmd_BufferItemName: not built, the script ends.
-BOOL FrontierScrCmd_BufferItemName(FrontierScriptContext *ctx) {
-  FrontierScriptContext_End(ctx, "command 121 is not built");
-  return FALSE;
-}
-// Stands in for FrontierScrCmd_BufferNumber: not built, the script ends.
-BOOL FrontierScrCmd_BufferNumber(FrontierScriptContext *ctx) {
-  FrontierScriptContext_End(ctx, "command 122 is not built");
-  return FALSE;
-}
-// Stands in for FrontierScrCmd_BufferPlayerName: not built, the script ends.
-BOOL FrontierScrCmd_BufferPlayerName(FrontierScriptContext *ctx) {
-  FrontierScriptContext_End(ctx, "command 123 is not built");
-  return FALSE;
-}
-// Stands in for FrontierScrCmd_BufferPartnerName: not built, the script ends.
-BOOL FrontierScrCmd_BufferPartnerName(FrontierScriptContext *ctx) {
-  FrontierScriptContext_End(ctx, "command 124 is not built");
-  return FALSE;
-}
-// Stands in for FrontierScrCmd_BufferMoveName: not built, the script ends.
-BOOL FrontierScrCmd_BufferMoveName(FrontierScriptContext *ctx) {
-  FrontierScriptContext_End(ctx, "command 125 is not built");
-  return FALSE;
-}
-// Stands in for FrontierScrCmd_BufferSpeciesName: not built, the script ends.
-BOOL FrontierScrCmd_BufferSpeciesName(FrontierScriptContext *ctx) {
-  FrontierScriptContext_End(ctx, "command 126 is not built");
-  return FALSE;
-}
-// Stands in for FrontierScrCmd_BufferTypeName: not built, the script ends.
-BOOL FrontierScrCmd_BufferTypeName(FrontierScriptContext *ctx) {
-  FrontierScriptContext_End(ctx, "command 127 is not built");
-  return FALSE;
-}
-// Stands in for FrontierScrCmd_BufferRivalName: not built, the script ends.
-BOOL FrontierScrCmd_BufferRivalName(FrontierScriptContext *ctx) {
-  FrontierScriptContext_End(ctx, "command 128 is not built");
-  return FALSE;
-}
 // Stands in for FrontierScrCmd_GetNumBattlePoints: not built, the script ends.
 BOOL FrontierScrCmd_GetNumBattlePoints(FrontierScriptContext *ctx) {
   FrontierScriptContext_End(ctx, "command 129 is not built");
@@ -883,16 +758,6 @@ BOOL FrontierScrCmd_C8(FrontierScriptContext *ctx) {
 // Stands in for FrontierScrCmd_C9: not built, the script ends.
 BOOL FrontierScrCmd_C9(FrontierScriptContext *ctx) {
   FrontierScriptContext_End(ctx, "command 201 is not built");
-  return FALSE;
-}
-// Stands in for FrontierScrCmd_SetMenuXOriginSide: not built, the script ends.
-BOOL FrontierScrCmd_SetMenuXOriginSide(FrontierScriptContext *ctx) {
-  FrontierScriptContext_End(ctx, "command 202 is not built");
-  return FALSE;
-}
-// Stands in for FrontierScrCmd_SetMenuYOriginSide: not built, the script ends.
-BOOL FrontierScrCmd_SetMenuYOriginSide(FrontierScriptContext *ctx) {
-  FrontierScriptContext_End(ctx, "command 203 is not built");
   return FALSE;
 }
 

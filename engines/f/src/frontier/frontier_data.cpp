@@ -366,7 +366,13 @@ u16 BattleFrontier_GetPlayerObjEventGfx(const TrainerInfo *info) {
 }
 
 void BattleFrontier_SetPartnerInStrTemplate(StringTemplate *strTemplate, u32 slot) {
-  StringTemplate_SetPlayerName(strTemplate, slot, CommInfo_TrainerInfo(CommSys_CurNetId() ^ 1));
+  const TrainerInfo *partner = CommInfo_TrainerInfo(CommSys_CurNetId() ^ 1);
+  // No partner linked: the slot keeps what it held.
+  if (!partner) {
+    std::fprintf(stderr, "qzport: " QZ_NS_STR ": frontier: no link partner to name in slot %u\n", (unsigned)slot);
+    return;
+  }
+  StringTemplate_SetPlayerName(strTemplate, slot, partner);
 }
 
 void BattleFrontier_FlagNythiavLinkInfo(SaveData *save) { WiFiHistory_FlagNythiavLinkInfo(SaveData_WiFiHistory(save)); }
