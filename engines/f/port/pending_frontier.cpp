@@ -90,11 +90,6 @@ BOOL FrontierScrCmd_33(FrontierScriptContext *ctx) {
   FrontierScriptContext_End(ctx, "command 51 is not built");
   return FALSE;
 }
-// Stands in for FrontierScrCmd_34: not built, the script ends.
-BOOL FrontierScrCmd_34(FrontierScriptContext *ctx) {
-  FrontierScriptContext_End(ctx, "command 52 is not built");
-  return FALSE;
-}
 // Stands in for FrontierScrCmd_SyncConnectedPlayers: not built, the script ends.
 BOOL FrontierScrCmd_SyncConnectedPlayers(FrontierScriptContext *ctx) {
   FrontierScriptContext_End(ctx, "command 53 is not built");
@@ -108,11 +103,6 @@ BOOL FrontierScrCmd_ClearReceivedTempDataAllPlayers(FrontierScriptContext *ctx) 
 // Stands in for FrontierScrCmd_EndCommunication: not built, the script ends.
 BOOL FrontierScrCmd_EndCommunication(FrontierScriptContext *ctx) {
   FrontierScriptContext_End(ctx, "command 55 is not built");
-  return FALSE;
-}
-// Stands in for FrontierScrCmd_HealParty: not built, the script ends.
-BOOL FrontierScrCmd_HealParty(FrontierScriptContext *ctx) {
-  FrontierScriptContext_End(ctx, "command 57 is not built");
   return FALSE;
 }
 // Stands in for FrontierScrCmd_3F: not built, the script ends.
@@ -158,21 +148,6 @@ BOOL FrontierScrCmd_46(FrontierScriptContext *ctx) {
 // Stands in for FrontierScrCmd_PlayFrontierBrainEncounterEffect: not built, the script ends.
 BOOL FrontierScrCmd_PlayFrontierBrainEncounterEffect(FrontierScriptContext *ctx) {
   FrontierScriptContext_End(ctx, "command 71 is not built");
-  return FALSE;
-}
-// Stands in for FrontierScrCmd_IncrementRecordValue: not built, the script ends.
-BOOL FrontierScrCmd_IncrementRecordValue(FrontierScriptContext *ctx) {
-  FrontierScriptContext_End(ctx, "command 72 is not built");
-  return FALSE;
-}
-// Stands in for FrontierScrCmd_AddToRecordValue: not built, the script ends.
-BOOL FrontierScrCmd_AddToRecordValue(FrontierScriptContext *ctx) {
-  FrontierScriptContext_End(ctx, "command 73 is not built");
-  return FALSE;
-}
-// Stands in for FrontierScrCmd_IncrementTrainerScore: not built, the script ends.
-BOOL FrontierScrCmd_IncrementTrainerScore(FrontierScriptContext *ctx) {
-  FrontierScriptContext_End(ctx, "command 74 is not built");
   return FALSE;
 }
 // Stands in for FrontierScrCmd_4B: not built, the script ends.
@@ -340,84 +315,9 @@ BOOL FrontierScrCmd_BattleFactory_PrintTrainerIntro(FrontierScriptContext *ctx) 
   FrontierScriptContext_End(ctx, "command 107 is not built");
   return FALSE;
 }
-// Stands in for FrontierScrCmd_InitNewBattleRecording: not built, the script ends.
-BOOL FrontierScrCmd_InitNewBattleRecording(FrontierScriptContext *ctx) {
-  FrontierScriptContext_End(ctx, "command 108 is not built");
-  return FALSE;
-}
-// Stands in for FrontierScrCmd_6D: not built, the script ends.
-BOOL FrontierScrCmd_6D(FrontierScriptContext *ctx) {
-  FrontierScriptContext_End(ctx, "command 109 is not built");
-  return FALSE;
-}
-// Stands in for FrontierScrCmd_6E: not built, the script ends.
-BOOL FrontierScrCmd_6E(FrontierScriptContext *ctx) {
-  FrontierScriptContext_End(ctx, "command 110 is not built");
-  return FALSE;
-}
-// Stands in for FrontierScrCmd_FreeBattleRecording: not built, the script ends.
-BOOL FrontierScrCmd_FreeBattleRecording(FrontierScriptContext *ctx) {
-  FrontierScriptContext_End(ctx, "command 111 is not built");
-  return FALSE;
-}
-// Stands in for FrontierScrCmd_70: not built, the script ends.
-BOOL FrontierScrCmd_70(FrontierScriptContext *ctx) {
-  FrontierScriptContext_End(ctx, "command 112 is not built");
-  return FALSE;
-}
-// Stands in for FrontierScrCmd_71: not built, the script ends.
-BOOL FrontierScrCmd_71(FrontierScriptContext *ctx) {
-  FrontierScriptContext_End(ctx, "command 113 is not built");
-  return FALSE;
-}
-// Stands in for FrontierScrCmd_72: not built, the script ends.
-BOOL FrontierScrCmd_72(FrontierScriptContext *ctx) {
-  FrontierScriptContext_End(ctx, "command 114 is not built");
-  return FALSE;
-}
-// Stands in for FrontierScrCmd_73: not built, the script ends.
-BOOL FrontierScrCmd_73(FrontierScriptContext *ctx) {
-  FrontierScriptContext_End(ctx, "command 115 is not built");
-  return FALSE;
-}
-// Stands in for FrontierScrCmd_SaveDataExtraInit: not built, the script ends.
-BOOL FrontierScrCmd_SaveDataExtraInit(FrontierScriptContext *ctx) {
-  FrontierScriptContext_End(ctx, "command 116 is not built");
-  return FALSE;
-}
-// Stands in for FrontierScrCmd_GetMiscSaveBlockInitFlag: not built, the script ends.
-BOOL FrontierScrCmd_GetMiscSaveBlockInitFlag(FrontierScriptContext *ctx) {
-  FrontierScriptContext_End(ctx, "command 117 is not built");
-  return FALSE;
-}
 // Stands in for FrontierScrCmd_BattleHall_UpdateWinRecord: not built, the script ends.
 BOOL FrontierScrCmd_BattleHall_UpdateWinRecord(FrontierScriptContext *ctx) {
   FrontierScriptContext_End(ctx, "command 118 is not built");
-  return FALSE;
-}
-// Stands in for FrontierScrCmd_ShowSavingIcon: not built, the script ends.
-BOOL FrontierScrCmd_ShowSavingIcon(FrontierScriptContext *ctx) {
-  FrontierScriptContext_End(ctx, "command 119 is not built");
-  return FALSE;
-}
-// Stands in for FrontierScrCmd_HideSavingIcon: not built, the script ends.
-BOOL FrontierScrCmd_HideSavingIcon(FrontierScriptContext *ctx) {
-  FrontierScriptContext_End(ctx, "command 120 is not built");
-  return FALSE;
-}
-// Stands in for FrontierScrCmd_GetNumBattlePoints: not built, the script ends.
-BOOL FrontierScrCmd_GetNumBattlePoints(FrontierScriptContext *ctx) {
-  FrontierScriptContext_End(ctx, "command 129 is not built");
-  return FALSE;
-}
-// Stands in for FrontierScrCmd_GiveBattlePoints: not built, the script ends.
-BOOL FrontierScrCmd_GiveBattlePoints(FrontierScriptContext *ctx) {
-  FrontierScriptContext_End(ctx, "command 130 is not built");
-  return FALSE;
-}
-// Stands in for FrontierScrCmd_RemoteBattlePoints: not built, the script ends.
-BOOL FrontierScrCmd_RemoteBattlePoints(FrontierScriptContext *ctx) {
-  FrontierScriptContext_End(ctx, "command 131 is not built");
   return FALSE;
 }
 // Stands in for FrontierScrCmd_CallBattleTowerFunction: not built, the script ends.
@@ -665,11 +565,6 @@ BOOL FrontierScrCmd_FreeBattleTower(FrontierScriptContext *ctx) {
   FrontierScriptContext_End(ctx, "command 182 is not built");
   return FALSE;
 }
-// Stands in for FrontierScrCmd_SetWiFiListHostFriendCurrentDate: not built, the script ends.
-BOOL FrontierScrCmd_SetWiFiListHostFriendCurrentDate(FrontierScriptContext *ctx) {
-  FrontierScriptContext_End(ctx, "command 183 is not built");
-  return FALSE;
-}
 // Stands in for FrontierScrCmd_InitBattleArcade: not built, the script ends.
 BOOL FrontierScrCmd_InitBattleArcade(FrontierScriptContext *ctx) {
   FrontierScriptContext_End(ctx, "command 184 is not built");
@@ -748,11 +643,6 @@ BOOL FrontierScrCmd_SetItemDrawFlag(FrontierScriptContext *ctx) {
 // Stands in for FrontierScrCmd_C7: not built, the script ends.
 BOOL FrontierScrCmd_C7(FrontierScriptContext *ctx) {
   FrontierScriptContext_End(ctx, "command 199 is not built");
-  return FALSE;
-}
-// Stands in for FrontierScrCmd_C8: not built, the script ends.
-BOOL FrontierScrCmd_C8(FrontierScriptContext *ctx) {
-  FrontierScriptContext_End(ctx, "command 200 is not built");
   return FALSE;
 }
 // Stands in for FrontierScrCmd_C9: not built, the script ends.

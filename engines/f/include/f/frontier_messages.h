@@ -91,7 +91,8 @@ void FrontierMenuManager_FreeListMenu(FrontierMenuManager *menu);
 
 // A menu taken down and freed, shown or not, no answer written.
 void FrontierMenuManager_Release(FrontierMenuManager *menu);
-// A scene's end with a menu, a yes/no box or the message window still up:
+// A scene's end with a menu, a yes/no box, the wait dial or the message
+// window still up:
 // each taken down, no answer written.
 void FrontierScriptManager_FreeWindows(FrontierScriptManager *manager);
 

@@ -459,6 +459,8 @@ void FrontierScriptManager_FreeWindows(FrontierScriptManager *manager) {
     Menu_DestroyForExit((Menu *)manager->yesNoMenu, manager->heapId);
     manager->yesNoMenu = nullptr;
   }
+  if (manager->savingIcon) DestroyWaitDial((WaitDial *)manager->savingIcon);
+  manager->savingIcon = nullptr;
   if (manager->messageWindowOpen && manager->messageWindow.pixels) Window_Remove(&manager->messageWindow);
   manager->messageWindowOpen = 0;
 }
