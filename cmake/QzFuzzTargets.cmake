@@ -375,6 +375,8 @@ qz_fuzz_row(engines/f f_link_tables fuzz/link_tables_fuzz.cpp fuzz/f_link_tables
 qz_fuzz_row(engines/f f_mapevents fuzz/mapevents_fuzz.cpp fuzz/f_mapevents)
 # A frontier script member of archive 149 run from an entry for up to 300 frames.
 qz_fuzz_row(engines/f f_frontier_script fuzz/frontier_script_fuzz.cpp fuzz/f_frontier_script)
+# The frontier's trainer and creature-set members, groups chosen and built from them.
+qz_fuzz_row(engines/f f_frontier_data fuzz/frontier_data_fuzz.cpp fuzz/f_frontier_data)
 # A script file of archive 10 whose first scripts run as field tasks for up to 10,000 frames each.
 qz_fuzz_row(engines/f f_script fuzz/script_fuzz.cpp fuzz/f_script INCLUDE_DIRS kit)
 # A map's init-script bytes read for every kind, the scripts they name run.

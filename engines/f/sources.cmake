@@ -27,6 +27,10 @@ set(F_SOURCES
   src/application/treat_case/treat_sprites.cpp
   src/application/frontier/battle_frontier_app.cpp
   src/frontier/frontier_commands.cpp
+  src/frontier/frontier_data.cpp
+  src/frontier/frontier_messages.cpp
+  src/frontier/frontier_save_commands.cpp
+  src/frontier/frontier_text_commands.cpp
   src/frontier/frontier_scenes.cpp
   src/frontier/frontier_script.cpp
   src/application/easy_chat/easy_chat_anim.cpp

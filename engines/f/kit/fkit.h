@@ -2260,6 +2260,7 @@ void AddScriptFiles(std::vector<romfix::File> *files);
 // The frontier's scene rows, command count and conditions, and its scripts.
 void AddFrontierTables(std::vector<Table> *t);
 void AddFrontierFiles(std::vector<romfix::File> *files);
+void AddFrontierBanks(std::vector<Bytes> *banks);
 
 // The kit's saved game (save.bin, both regions in copy 0): on map A at
 // kSavedGameAt; the player kSavedGamePlayer, id kSavedGameId (past 16

@@ -404,6 +404,7 @@ void AddTextFiles(std::vector<romfix::File> *f) {
   AddMailFiles(f, &banks);
   AddSummaryFiles(f, &banks);
   AddContestFiles(f, &banks);
+  AddFrontierBanks(&banks);
   f->push_back({ArchivePath(26), romfix::Varc(banks)});
   Bytes words;
   for (uint32_t w : {7u, 3u, 40u, 3u}) Add32(words, w);

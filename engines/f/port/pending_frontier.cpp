@@ -5,91 +5,6 @@
 
 namespace QZ_NS {
 
-// Stands in for FrontierScrCmd_MessageInstant: not built, the script ends.
-BOOL FrontierScrCmd_MessageInstant(FrontierScriptContext *ctx) {
-  FrontierScriptContext_End(ctx, "command 15 is not built");
-  return FALSE;
-}
-// Stands in for FrontierScrCmd_MessageNoSkip: not built, the script ends.
-BOOL FrontierScrCmd_MessageNoSkip(FrontierScriptContext *ctx) {
-  FrontierScriptContext_End(ctx, "command 16 is not built");
-  return FALSE;
-}
-// Stands in for FrontierScrCmd_Message: not built, the script ends.
-BOOL FrontierScrCmd_Message(FrontierScriptContext *ctx) {
-  FrontierScriptContext_End(ctx, "command 17 is not built");
-  return FALSE;
-}
-// Stands in for FrontierScrCmd_CloseMessage: not built, the script ends.
-BOOL FrontierScrCmd_CloseMessage(FrontierScriptContext *ctx) {
-  FrontierScriptContext_End(ctx, "command 18 is not built");
-  return FALSE;
-}
-// Stands in for FrontierScrCmd_FadeScreen: not built, the script ends.
-BOOL FrontierScrCmd_FadeScreen(FrontierScriptContext *ctx) {
-  FrontierScriptContext_End(ctx, "command 19 is not built");
-  return FALSE;
-}
-// Stands in for FrontierScrCmd_WaitFadeScreen: not built, the script ends.
-BOOL FrontierScrCmd_WaitFadeScreen(FrontierScriptContext *ctx) {
-  FrontierScriptContext_End(ctx, "command 20 is not built");
-  return FALSE;
-}
-// Stands in for FrontierScrCmd_InitGlobalTextMenu: not built, the script ends.
-BOOL FrontierScrCmd_InitGlobalTextMenu(FrontierScriptContext *ctx) {
-  FrontierScriptContext_End(ctx, "command 21 is not built");
-  return FALSE;
-}
-// Stands in for FrontierScrCmd_InitLocalTextMenu: not built, the script ends.
-BOOL FrontierScrCmd_InitLocalTextMenu(FrontierScriptContext *ctx) {
-  FrontierScriptContext_End(ctx, "command 22 is not built");
-  return FALSE;
-}
-// Stands in for FrontierScrCmd_AddMenuEntry: not built, the script ends.
-BOOL FrontierScrCmd_AddMenuEntry(FrontierScriptContext *ctx) {
-  FrontierScriptContext_End(ctx, "command 23 is not built");
-  return FALSE;
-}
-// Stands in for FrontierScrCmd_AddMenuEntryWithDesc: not built, the script ends.
-BOOL FrontierScrCmd_AddMenuEntryWithDesc(FrontierScriptContext *ctx) {
-  FrontierScriptContext_End(ctx, "command 24 is not built");
-  return FALSE;
-}
-// Stands in for FrontierScrCmd_ShowMenu: not built, the script ends.
-BOOL FrontierScrCmd_ShowMenu(FrontierScriptContext *ctx) {
-  FrontierScriptContext_End(ctx, "command 25 is not built");
-  return FALSE;
-}
-// Stands in for FrontierScrCmd_InitGlobalTextListMenu: not built, the script ends.
-BOOL FrontierScrCmd_InitGlobalTextListMenu(FrontierScriptContext *ctx) {
-  FrontierScriptContext_End(ctx, "command 26 is not built");
-  return FALSE;
-}
-// Stands in for FrontierScrCmd_InitLocalTextListMenu: not built, the script ends.
-BOOL FrontierScrCmd_InitLocalTextListMenu(FrontierScriptContext *ctx) {
-  FrontierScriptContext_End(ctx, "command 27 is not built");
-  return FALSE;
-}
-// Stands in for FrontierScrCmd_AddListMenuEntry: not built, the script ends.
-BOOL FrontierScrCmd_AddListMenuEntry(FrontierScriptContext *ctx) {
-  FrontierScriptContext_End(ctx, "command 28 is not built");
-  return FALSE;
-}
-// Stands in for FrontierScrCmd_ShowListMenu: not built, the script ends.
-BOOL FrontierScrCmd_ShowListMenu(FrontierScriptContext *ctx) {
-  FrontierScriptContext_End(ctx, "command 29 is not built");
-  return FALSE;
-}
-// Stands in for FrontierScrCmd_FreeListMenu: not built, the script ends.
-BOOL FrontierScrCmd_FreeListMenu(FrontierScriptContext *ctx) {
-  FrontierScriptContext_End(ctx, "command 30 is not built");
-  return FALSE;
-}
-// Stands in for FrontierScrCmd_ShowYesNoMenu: not built, the script ends.
-BOOL FrontierScrCmd_ShowYesNoMenu(FrontierScriptContext *ctx) {
-  FrontierScriptContext_End(ctx, "command 31 is not built");
-  return FALSE;
-}
 // Stands in for FrontierScrCmd_22: not built, the script ends.
 BOOL FrontierScrCmd_22(FrontierScriptContext *ctx) {
   FrontierScriptContext_End(ctx, "command 34 is not built");
@@ -175,11 +90,6 @@ BOOL FrontierScrCmd_33(FrontierScriptContext *ctx) {
   FrontierScriptContext_End(ctx, "command 51 is not built");
   return FALSE;
 }
-// Stands in for FrontierScrCmd_34: not built, the script ends.
-BOOL FrontierScrCmd_34(FrontierScriptContext *ctx) {
-  FrontierScriptContext_End(ctx, "command 52 is not built");
-  return FALSE;
-}
 // Stands in for FrontierScrCmd_SyncConnectedPlayers: not built, the script ends.
 BOOL FrontierScrCmd_SyncConnectedPlayers(FrontierScriptContext *ctx) {
   FrontierScriptContext_End(ctx, "command 53 is not built");
@@ -193,11 +103,6 @@ BOOL FrontierScrCmd_ClearReceivedTempDataAllPlayers(FrontierScriptContext *ctx) 
 // Stands in for FrontierScrCmd_EndCommunication: not built, the script ends.
 BOOL FrontierScrCmd_EndCommunication(FrontierScriptContext *ctx) {
   FrontierScriptContext_End(ctx, "command 55 is not built");
-  return FALSE;
-}
-// Stands in for FrontierScrCmd_HealParty: not built, the script ends.
-BOOL FrontierScrCmd_HealParty(FrontierScriptContext *ctx) {
-  FrontierScriptContext_End(ctx, "command 57 is not built");
   return FALSE;
 }
 // Stands in for FrontierScrCmd_3F: not built, the script ends.
@@ -243,21 +148,6 @@ BOOL FrontierScrCmd_46(FrontierScriptContext *ctx) {
 // Stands in for FrontierScrCmd_PlayFrontierBrainEncounterEffect: not built, the script ends.
 BOOL FrontierScrCmd_PlayFrontierBrainEncounterEffect(FrontierScriptContext *ctx) {
   FrontierScriptContext_End(ctx, "command 71 is not built");
-  return FALSE;
-}
-// Stands in for FrontierScrCmd_IncrementRecordValue: not built, the script ends.
-BOOL FrontierScrCmd_IncrementRecordValue(FrontierScriptContext *ctx) {
-  FrontierScriptContext_End(ctx, "command 72 is not built");
-  return FALSE;
-}
-// Stands in for FrontierScrCmd_AddToRecordValue: not built, the script ends.
-BOOL FrontierScrCmd_AddToRecordValue(FrontierScriptContext *ctx) {
-  FrontierScriptContext_End(ctx, "command 73 is not built");
-  return FALSE;
-}
-// Stands in for FrontierScrCmd_IncrementTrainerScore: not built, the script ends.
-BOOL FrontierScrCmd_IncrementTrainerScore(FrontierScriptContext *ctx) {
-  FrontierScriptContext_End(ctx, "command 74 is not built");
   return FALSE;
 }
 // Stands in for FrontierScrCmd_4B: not built, the script ends.
@@ -425,124 +315,9 @@ BOOL FrontierScrCmd_BattleFactory_PrintTrainerIntro(FrontierScriptContext *ctx) 
   FrontierScriptContext_End(ctx, "command 107 is not built");
   return FALSE;
 }
-// Stands in for FrontierScrCmd_InitNewBattleRecording: not built, the script ends.
-BOOL FrontierScrCmd_InitNewBattleRecording(FrontierScriptContext *ctx) {
-  FrontierScriptContext_End(ctx, "command 108 is not built");
-  return FALSE;
-}
-// Stands in for FrontierScrCmd_6D: not built, the script ends.
-BOOL FrontierScrCmd_6D(FrontierScriptContext *ctx) {
-  FrontierScriptContext_End(ctx, "command 109 is not built");
-  return FALSE;
-}
-// Stands in for FrontierScrCmd_6E: not built, the script ends.
-BOOL FrontierScrCmd_6E(FrontierScriptContext *ctx) {
-  FrontierScriptContext_End(ctx, "command 110 is not built");
-  return FALSE;
-}
-// Stands in for FrontierScrCmd_FreeBattleRecording: not built, the script ends.
-BOOL FrontierScrCmd_FreeBattleRecording(FrontierScriptContext *ctx) {
-  FrontierScriptContext_End(ctx, "command 111 is not built");
-  return FALSE;
-}
-// Stands in for FrontierScrCmd_70: not built, the script ends.
-BOOL FrontierScrCmd_70(FrontierScriptContext *ctx) {
-  FrontierScriptContext_End(ctx, "command 112 is not built");
-  return FALSE;
-}
-// Stands in for FrontierScrCmd_71: not built, the script ends.
-BOOL FrontierScrCmd_71(FrontierScriptContext *ctx) {
-  FrontierScriptContext_End(ctx, "command 113 is not built");
-  return FALSE;
-}
-// Stands in for FrontierScrCmd_72: not built, the script ends.
-BOOL FrontierScrCmd_72(FrontierScriptContext *ctx) {
-  FrontierScriptContext_End(ctx, "command 114 is not built");
-  return FALSE;
-}
-// Stands in for FrontierScrCmd_73: not built, the script ends.
-BOOL FrontierScrCmd_73(FrontierScriptContext *ctx) {
-  FrontierScriptContext_End(ctx, "command 115 is not built");
-  return FALSE;
-}
-// Stands in for FrontierScrCmd_SaveDataExtraInit: not built, the script ends.
-BOOL FrontierScrCmd_SaveDataExtraInit(FrontierScriptContext *ctx) {
-  FrontierScriptContext_End(ctx, "command 116 is not built");
-  return FALSE;
-}
-// Stands in for FrontierScrCmd_GetMiscSaveBlockInitFlag: not built, the script ends.
-BOOL FrontierScrCmd_GetMiscSaveBlockInitFlag(FrontierScriptContext *ctx) {
-  FrontierScriptContext_End(ctx, "command 117 is not built");
-  return FALSE;
-}
 // Stands in for FrontierScrCmd_BattleHall_UpdateWinRecord: not built, the script ends.
 BOOL FrontierScrCmd_BattleHall_UpdateWinRecord(FrontierScriptContext *ctx) {
   FrontierScriptContext_End(ctx, "command 118 is not built");
-  return FALSE;
-}
-// Stands in for FrontierScrCmd_ShowSavingIcon: not built, the script ends.
-BOOL FrontierScrCmd_ShowSavingIcon(FrontierScriptContext *ctx) {
-  FrontierScriptContext_End(ctx, "command 119 is not built");
-  return FALSE;
-}
-// Stands in for FrontierScrCmd_HideSavingIcon: not built, the script ends.
-BOOL FrontierScrCmd_HideSavingIcon(FrontierScriptContext *ctx) {
-  FrontierScriptContext_End(ctx, "command 120 is not built");
-  return FALSE;
-}
-// Stands in for FrontierScrCmd_BufferItemName: not built, the script ends.
-BOOL FrontierScrCmd_BufferItemName(FrontierScriptContext *ctx) {
-  FrontierScriptContext_End(ctx, "command 121 is not built");
-  return FALSE;
-}
-// Stands in for FrontierScrCmd_BufferNumber: not built, the script ends.
-BOOL FrontierScrCmd_BufferNumber(FrontierScriptContext *ctx) {
-  FrontierScriptContext_End(ctx, "command 122 is not built");
-  return FALSE;
-}
-// Stands in for FrontierScrCmd_BufferPlayerName: not built, the script ends.
-BOOL FrontierScrCmd_BufferPlayerName(FrontierScriptContext *ctx) {
-  FrontierScriptContext_End(ctx, "command 123 is not built");
-  return FALSE;
-}
-// Stands in for FrontierScrCmd_BufferPartnerName: not built, the script ends.
-BOOL FrontierScrCmd_BufferPartnerName(FrontierScriptContext *ctx) {
-  FrontierScriptContext_End(ctx, "command 124 is not built");
-  return FALSE;
-}
-// Stands in for FrontierScrCmd_BufferMoveName: not built, the script ends.
-BOOL FrontierScrCmd_BufferMoveName(FrontierScriptContext *ctx) {
-  FrontierScriptContext_End(ctx, "command 125 is not built");
-  return FALSE;
-}
-// Stands in for FrontierScrCmd_BufferSpeciesName: not built, the script ends.
-BOOL FrontierScrCmd_BufferSpeciesName(FrontierScriptContext *ctx) {
-  FrontierScriptContext_End(ctx, "command 126 is not built");
-  return FALSE;
-}
-// Stands in for FrontierScrCmd_BufferTypeName: not built, the script ends.
-BOOL FrontierScrCmd_BufferTypeName(FrontierScriptContext *ctx) {
-  FrontierScriptContext_End(ctx, "command 127 is not built");
-  return FALSE;
-}
-// Stands in for FrontierScrCmd_BufferRivalName: not built, the script ends.
-BOOL FrontierScrCmd_BufferRivalName(FrontierScriptContext *ctx) {
-  FrontierScriptContext_End(ctx, "command 128 is not built");
-  return FALSE;
-}
-// Stands in for FrontierScrCmd_GetNumBattlePoints: not built, the script ends.
-BOOL FrontierScrCmd_GetNumBattlePoints(FrontierScriptContext *ctx) {
-  FrontierScriptContext_End(ctx, "command 129 is not built");
-  return FALSE;
-}
-// Stands in for FrontierScrCmd_GiveBattlePoints: not built, the script ends.
-BOOL FrontierScrCmd_GiveBattlePoints(FrontierScriptContext *ctx) {
-  FrontierScriptContext_End(ctx, "command 130 is not built");
-  return FALSE;
-}
-// Stands in for FrontierScrCmd_RemoteBattlePoints: not built, the script ends.
-BOOL FrontierScrCmd_RemoteBattlePoints(FrontierScriptContext *ctx) {
-  FrontierScriptContext_End(ctx, "command 131 is not built");
   return FALSE;
 }
 // Stands in for FrontierScrCmd_CallBattleTowerFunction: not built, the script ends.
@@ -790,11 +565,6 @@ BOOL FrontierScrCmd_FreeBattleTower(FrontierScriptContext *ctx) {
   FrontierScriptContext_End(ctx, "command 182 is not built");
   return FALSE;
 }
-// Stands in for FrontierScrCmd_SetWiFiListHostFriendCurrentDate: not built, the script ends.
-BOOL FrontierScrCmd_SetWiFiListHostFriendCurrentDate(FrontierScriptContext *ctx) {
-  FrontierScriptContext_End(ctx, "command 183 is not built");
-  return FALSE;
-}
 // Stands in for FrontierScrCmd_InitBattleArcade: not built, the script ends.
 BOOL FrontierScrCmd_InitBattleArcade(FrontierScriptContext *ctx) {
   FrontierScriptContext_End(ctx, "command 184 is not built");
@@ -875,24 +645,9 @@ BOOL FrontierScrCmd_C7(FrontierScriptContext *ctx) {
   FrontierScriptContext_End(ctx, "command 199 is not built");
   return FALSE;
 }
-// Stands in for FrontierScrCmd_C8: not built, the script ends.
-BOOL FrontierScrCmd_C8(FrontierScriptContext *ctx) {
-  FrontierScriptContext_End(ctx, "command 200 is not built");
-  return FALSE;
-}
 // Stands in for FrontierScrCmd_C9: not built, the script ends.
 BOOL FrontierScrCmd_C9(FrontierScriptContext *ctx) {
   FrontierScriptContext_End(ctx, "command 201 is not built");
-  return FALSE;
-}
-// Stands in for FrontierScrCmd_SetMenuXOriginSide: not built, the script ends.
-BOOL FrontierScrCmd_SetMenuXOriginSide(FrontierScriptContext *ctx) {
-  FrontierScriptContext_End(ctx, "command 202 is not built");
-  return FALSE;
-}
-// Stands in for FrontierScrCmd_SetMenuYOriginSide: not built, the script ends.
-BOOL FrontierScrCmd_SetMenuYOriginSide(FrontierScriptContext *ctx) {
-  FrontierScriptContext_End(ctx, "command 203 is not built");
   return FALSE;
 }
 

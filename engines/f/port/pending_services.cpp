@@ -33,6 +33,8 @@
 #include "f/berry_selection.h"
 #include "f/room_link_tables.h"
 #include "f/frontier_link.h"
+#include "f/frontier_graphics.h"
+#include "f/bg_config.h"
 #include "f/field_link_tables.h"
 #include "f/spin_trade.h"
 #include "f/skaskand.h"
@@ -991,17 +993,26 @@ BOOL FrontierScrCmd_BattleTower_StartBattle(FrontierScriptContext *ctx) {
   while (BattleTower_GetNextOpponentNum(tower) <= BATTLE_TOWER_SET_BATTLES) BattleTower_IncrementCurrentBattle(tower);
   return FALSE;
 }
-// Stand in for the frontier's graphics: an empty record.
-struct FrontierGraphics {
-  u32 unused;
-};
+// Stands in for FrontierGraphics_New: no scene drawn, only the layers with
+// the message layer (1), on which the frontier's windows are added.
 FrontierGraphics *FrontierGraphics_New(BattleFrontierApp *) {
   auto *g = (FrontierGraphics *)Heap_Alloc(HEAP_FIELD, sizeof(FrontierGraphics));
-  if (g) g->unused = 0;
+  if (!g) return nullptr;
+  std::memset(g, 0, sizeof *g);
+  g->bgConfig = BgConfig_New(HEAP_FIELD);
+  BgTemplate layer = {};
+  layer.bufferSize = 0x800, layer.screenSize = 1, layer.screenBase = 31, layer.charBase = 0;
+  if (g->bgConfig) Bg_InitFromTemplate(g->bgConfig, 1, &layer, 0);
   return g;
 }
+// Stands in for FrontierGraphics_Free: the layers and the record freed.
 void FrontierGraphics_Free(FrontierGraphics *graphics) {
-  if (graphics) Heap_Free(graphics);
+  if (!graphics) return;
+  if (graphics->bgConfig) {
+    Bg_FreeTilemapBuffer(graphics->bgConfig, 1);
+    Heap_Free(graphics->bgConfig);
+  }
+  Heap_Free(graphics);
 }
 void FrontierGraphics_SaveObjects(BattleFrontierApp *) {}
 // The restore ends by resetting the saved sprite state.

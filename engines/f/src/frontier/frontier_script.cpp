@@ -10,6 +10,7 @@
 #include "base/machine_mem.h"
 
 #include "f/battle_frontier_app.h"
+#include "f/frontier_messages.h"
 #include "f/heap.h"
 #include "f/message_bank.h"
 #include "f/services.h"
@@ -142,6 +143,7 @@ void FrontierScriptManager_Free(FrontierScriptManager *manager) {
     for (FrontierScriptContext *&ctx : manager->contexts)
       if (ctx) FreeContext(manager, ctx), ctx = nullptr;
   }
+  FrontierScriptManager_FreeWindows(manager);
   if (manager->strTemplate) StringTemplate_Free(manager->strTemplate);
   if (manager->message) String_Free(manager->message);
   if (manager->formatted) String_Free(manager->formatted);
