@@ -1,0 +1,159 @@
+// The battle subway on the continued game: a ride saved in the middle of a
+// set resumes through the script commands, the next opponent is built, the
+// battle runs through the facility's battle call with the members at level
+// 50 and the win moves the streak and the play data on.
+#include <cstring>
+#include <vector>
+
+#include "m1_field_run.h"
+#include "m1_test.h"
+#include "m1/bsubway_scr.h"
+#include "m1/btl_setup.h"
+#include "m1/event_battle.h"
+#include "m1/event_work.h"
+#include "m1/field_event_check.h"
+#include "m1/fieldmap.h"
+#include "m1/game_data.h"
+#include "m1/game_system.h"
+#include "m1/script_work.h"
+#include "m1/subway_save.h"
+#include "m1/trainer_battle_setup.h"
+#include "m1/vm.h"
+#include "m1/vsk.h"
+
+using namespace QZ_NS;
+
+namespace m1_bsubway_run_test {
+
+constexpr u16 kVar = 0x4010;  // the script's result variables from here
+constexpr s16 kSavedTrainers[7] = {3, 11, 5, 17, 8, 2, 61};
+
+// A script's operands as the stream holds them.
+struct Code {
+  std::vector<u8> bytes;
+  Code &Half(u16 v) {
+    bytes.push_back((u8)v), bytes.push_back((u8)(v >> 8));
+    return *this;
+  }
+  Code &Tool(u16 sub, u16 p1 = 0, u16 p2 = 0, u16 result = 0) { return Half(sub).Half(p1).Half(p2).Half(result); }
+};
+
+class SubwayRun : public m1test::FieldRunTest {
+ protected:
+  // The saved game with a ride of mode 0 saved after three wins of the
+  // second set.
+  static std::vector<romfix::Bytes> SavedRide() {
+    std::vector<romfix::Bytes> save = m1test::SavedGame();
+    romfix::Bytes &play = save[57];
+    std::fill(play.begin(), play.end(), 0);
+    play[0] = 1 << 1;  // saved, mode 0
+    play[2] = 3;
+    for (u32 i = 0; i < 4; i++) play[8 + i] = i < 3 ? (u8)i : 0xFF;
+    for (u32 i = 0; i < 14; i++) m1test::SavePut16(play, 12 + 2 * i, (u16)(i < 7 ? kSavedTrainers[i] : -1));
+    romfix::Bytes &score = save[58];
+    score[3] = 1;                                            // online rank 1
+    m1test::SavePut16(score, offsetof(BSubwayScoreData, stage), 2);  // one set completed
+    return save;
+  }
+  // Runs `commands` in order on a new script event of the field, as the
+  // script would; the last one's answer.
+  static u32 RunScript(GSYS *gsys, const Code &code, const std::vector<VMCmdFunc> &commands) {
+    Field *field = (Field *)GSYS_GetField(gsys);
+    GameEvent *script = EventScriptCall_Create(gsys, 0, nullptr, Field_GetHeapID(field));
+    GSYS_SetNowEvent(gsys, script);
+    static std::vector<u8> bytes;
+    bytes = code.bytes;
+    const VMInitParam init{8, 8, {}, nullptr, 0, {}};
+    VM *vm = VM_Create(Field_GetHeapID(field), &init);
+    VM_LoadScript(vm, bytes.data());
+    VM_SetScriptBounds(vm, bytes.data(), (u32)bytes.size());
+    FieldScriptEnv env{EventScriptCall_GetWork(script)};
+    u32 answer = 0;
+    for (VMCmdFunc f : commands) answer = f(vm, &env);
+    VM_Free(vm);
+    return answer;
+  }
+  static u16 Var(GSYS *gsys, u16 id) { return *EventWork_GetWkPtr(GameData_GetEventWork(GSYS_GetGameData(gsys)), id); }
+};
+
+TEST_F(SubwayRun, ASavedRideResumesAndItsNextBattleIsWon) {
+  GSYS *system = nullptr;
+  BSubwayScrWork *work = nullptr;
+  bool battled = false, ended = false;
+  int after = 0;
+  ContinueIntoTheField(
+      [&](GSYS *gsys) {
+        system = gsys;
+        auto *party = (VoskParty *)GameData_GetParty(GSYS_GetGameData(gsys));
+        VoskParty_InitCore(party, PARTY_SLOTS);
+        for (auto [species, level] : {std::pair{1u, 70u}, {2u, 50u}, {29u, 20u}, {32u, 30u}}) {
+          PartyVsk c;
+          VoskParty_CreateVsk(&c, species, level, 0x00010002, 0, 0x2000);
+          VoskParty_AddVsk(party, &c);
+        }
+        Code code;
+        code.Half(1).Half(0);  // resume, mode
+        code.Tool(323).Tool(307).Tool(309);
+        const u32 waits = RunScript(gsys, code,
+                                    {Scrcmd_Bsubway_CreateWork, Scrcmd_Bsubway_Tool, Scrcmd_Bsubway_Tool,
+                                     Scrcmd_Bsubway_Tool});
+        EXPECT_EQ(waits, 1u) << "the script waits for the battle";
+        work = (BSubwayScrWork *)GameData_GetBSubwayScrWork(GSYS_GetGameData(gsys));
+        ASSERT_NE(work, nullptr);
+        EXPECT_EQ(work->mode, 0);
+        EXPECT_EQ(work->winCount, 10) << "one completed set and three wins";
+        for (u32 i = 0; i < 7; i++) EXPECT_EQ(work->trainerNos[i], kSavedTrainers[i]);
+        EXPECT_EQ(work->memberSpecies[0], 1);
+        EXPECT_EQ(work->memberSpecies[2], 29);
+        EXPECT_EQ(work->opponents[0].id, (u32)kSavedTrainers[3] + 1) << "battle four's trainer";
+      },
+      0,
+      [&] {
+        if (!system || ended) return ended;
+        battled |= m1test::InEventChain(system, EventBattleCall_Callback);
+        if (GSYS_GetNowEvent(system) || !battled) return ++after > 900;
+        ended = true;
+        return true;
+      },
+      SavedRide());
+  ASSERT_TRUE(ended) << "the battle never ended";
+  ASSERT_NE(work, nullptr);
+  // The set-up stays with the work until the free sub-command.
+  BtlSetup *setup = work->setup;
+  ASSERT_NE(setup, nullptr);
+  EXPECT_EQ(setup->competitor, (u32)BTL_COMPETITOR_QUIRROW);
+  VoskParty *own = setup->parties[BTL_CLIENT_PLAYER];
+  ASSERT_EQ(VoskParty_GetVskCount(own), 3);
+  for (s32 i = 0; i < 3; i++) EXPECT_EQ(VoskParty_GetParam(VoskParty_GetVsk(own, i), 158, nullptr), 50u) << i;
+  EXPECT_EQ(VoskParty_GetParam(VoskParty_GetVsk(own, 0), 5, nullptr), 1u);
+  VoskParty *their = setup->parties[BTL_CLIENT_OPPONENT];
+  ASSERT_EQ(VoskParty_GetVskCount(their), 3);
+  for (s32 i = 0; i < 3; i++)
+    EXPECT_EQ(VoskParty_GetParam(VoskParty_GetVsk(their, i), 5, nullptr),
+              (u32)(work->opponents[0].members[i].speciesForm & 0x7FF));
+  const TrainerBattleSetup *t = setup->trainers[BTL_CLIENT_OPPONENT];
+  ASSERT_NE(t, nullptr);
+  EXPECT_EQ(t->trainerId, (u32)kSavedTrainers[3] + 1);
+  EXPECT_EQ(t->trainerClass, 1u + kSavedTrainers[3] % 7);
+  EXPECT_EQ(t->aiFlags, 135u);
+  EXPECT_EQ(setup->trainers[BTL_CLIENT_PARTNER], nullptr);
+
+  // The script reads the win, counts it and saves the rest.
+  Code code;
+  code.Tool(332, 0, 0, kVar).Tool(357, 0, 0, kVar + 1).Tool(306).Tool(8, 0, 0, kVar + 2).Tool(347);
+  RunScript(system, code, std::vector<VMCmdFunc>(5, Scrcmd_Bsubway_Tool));
+  EXPECT_EQ(Var(system, kVar), 1u) << "won";
+  EXPECT_EQ(Var(system, kVar + 1), 11u) << "the streak goes on";
+  EXPECT_EQ(Var(system, kVar + 2), 5u) << "four won in the set";
+  EXPECT_EQ(work->setup, nullptr);
+  auto *play = (BSubwayPlayData *)SaveControl_GetBlockPtr(GameData_GetSaveControl(GSYS_GetGameData(system)), 57);
+  EXPECT_TRUE(BSubwayPlayData_GetSaveFlag(play));
+  EXPECT_EQ(BSubwayPlayData_GetRound(play), 4u);
+  RunScript(system, Code{}, {Scrcmd_Bsubway_FreeWork});
+  EXPECT_EQ(GameData_GetBSubwayScrWork(GSYS_GetGameData(system)), nullptr);
+  // Without the work the work's sub-commands leave the variable alone.
+  RunScript(system, Code{}.Tool(358, 0, 0, kVar), {Scrcmd_Bsubway_Tool});
+  EXPECT_EQ(Var(system, kVar), 1u);
+}
+
+}  // namespace m1_bsubway_run_test
