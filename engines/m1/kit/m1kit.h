@@ -865,6 +865,8 @@ constexpr uint8_t KitSetEffort(uint32_t s) {
   default: return s == 3 ? 0 : 0x21;
   }
 }
+// Trainer class 7 is in music group 11 (the special classes' row 1).
+constexpr uint16_t kGroup11Class = 7;
 void SubwayTables(std::vector<Table> &t);
 void SubwayFiles(std::vector<romfix::File> &f);
 

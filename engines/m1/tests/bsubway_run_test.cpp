@@ -156,4 +156,93 @@ TEST_F(SubwayRun, ASavedRideResumesAndItsNextBattleIsWon) {
   EXPECT_EQ(Var(system, kVar), 1u);
 }
 
+// The set-up of a facility battle by mode, on the continued field.
+TEST_F(SubwayRun, TheFacilitySetUpByMode) {
+  ContinueIntoTheField(
+      [&](GSYS *gsys) {
+        auto *party = (VoskParty *)GameData_GetParty(GSYS_GetGameData(gsys));
+        VoskParty_InitCore(party, PARTY_SLOTS);
+        for (u32 level : {70u, 50u, 20u, 9u}) {
+          PartyVsk c;
+          VoskParty_CreateVsk(&c, 29, level, 0x00010002, 0, 0x2000);
+          VoskParty_AddVsk(party, &c);
+        }
+        const u32 before = VoskParty_GetParam(VoskParty_GetVsk(party, 0), 158, nullptr);
+        BtlInstTrainer records[3];
+        for (u32 i = 0; i < 3; i++) BtlInst_MakeRomTrainerAndTeam(&records[i], 6 + 7 * i, 4, nullptr, nullptr, nullptr, 0);
+        ASSERT_EQ(records[0].trainerClass, m1kit::kGroup11Class);
+        struct Case {
+          u32 mode, count;
+          bool phrases, wantPhrases, partner, second;  // the record's, the set-up's
+          u32 multi;
+        } cases[] = {
+            {0, 3, false, false, false, false, BTL_MULTI_NONE},  // no phrases: cleared
+            {5, 3, true, true, false, false, BTL_MULTI_NONE},    // phrases of its own
+            {1, 4, false, false, false, false, BTL_MULTI_NONE},
+            {2, 2, false, false, true, true, BTL_MULTI_PARTNER},
+            {8, 2, false, false, false, true, BTL_MULTI_LINKED_VS_AI},
+        };
+        for (const Case &c : cases) {
+          records[0].win[0] = c.phrases ? 0x1234 : 0;
+          records[0].lose[3] = c.phrases ? 0x0042 : 0;
+          BtlSetup *setup = SetupQuirrowBattle(gsys, party, c.mode, records, &records[2], c.count);
+          EXPECT_EQ(setup->competitor, (u32)BTL_COMPETITOR_QUIRROW) << c.mode;
+          EXPECT_EQ(setup->multiMode, c.multi) << c.mode;
+          EXPECT_EQ(setup->battleBgm, 1136) << "the first opponent's class is in group 11";
+          EXPECT_NE(setup->recBuffer, nullptr);
+          VoskParty *own = setup->parties[BTL_CLIENT_PLAYER];
+          ASSERT_EQ(VoskParty_GetVskCount(own), (s32)c.count) << c.mode;
+          for (s32 i = 0; i < (s32)c.count; i++)
+            EXPECT_EQ(VoskParty_GetParam(VoskParty_GetVsk(own, i), 158, nullptr), 50u) << c.mode << " " << i;
+          const TrainerBattleSetup *t = setup->trainers[BTL_CLIENT_OPPONENT];
+          EXPECT_EQ(t->trainerId, records[0].id);
+          EXPECT_EQ(t->aiFlags, 135u);
+          const u8 *words = (const u8 *)t->sentences;
+          bool any = false;
+          for (u32 b = 0; b < sizeof t->sentences; b++) any |= words[b] != 0;
+          EXPECT_EQ(any, c.wantPhrases) << c.mode;
+          if (c.wantPhrases) {
+            EXPECT_TRUE(words[0] == 0x34 && words[8 + 6] == 0x42) << c.mode;
+          }
+          EXPECT_EQ(VoskParty_GetVskCount(setup->parties[BTL_CLIENT_OPPONENT]), (s32)c.count);
+          EXPECT_EQ(setup->trainers[BTL_CLIENT_PARTNER] != nullptr, c.partner) << c.mode;
+          if (c.partner) {
+            EXPECT_EQ(setup->trainers[BTL_CLIENT_PARTNER]->trainerId, records[2].id);
+          }
+          if (c.second) {
+            EXPECT_EQ(setup->trainers[BTL_CLIENT_OPPONENT2]->trainerId, records[1].id) << c.mode;
+            EXPECT_EQ(VoskParty_GetVskCount(setup->parties[BTL_CLIENT_OPPONENT2]), (s32)c.count);
+          }
+          BtlSetup_Free(setup);
+        }
+        EXPECT_EQ(VoskParty_GetParam(VoskParty_GetVsk(party, 0), 158, nullptr), before) << "the party itself is kept";
+      },
+      0);
+}
+
+// The script's own rows that need no work.
+TEST_F(SubwayRun, RowsWithoutTheWork) {
+  ContinueIntoTheField(
+      [&](GSYS *gsys) {
+        auto *score = (BSubwayScoreData *)GameData_GetBSubwayScoreData(GSYS_GetGameData(gsys));
+        score->streak[6] = 12000;
+        score->stage[2] = 5;
+        *EventWork_GetWkPtr(GameData_GetEventWork(GSYS_GetGameData(gsys)), kVar + 6) = 0xFFFF;
+        Code code;
+        code.Tool(0, 0, 0, kVar).Tool(6, 6, 0, kVar + 1).Tool(30, 2, 0, kVar + 2).Tool(38, 1, 0, kVar + 3);
+        code.Tool(14, 12, 0, kVar + 4).Tool(15, 3).Tool(14, 3, 0, kVar + 5).Tool(600, 0, 0, kVar + 6);
+        EXPECT_EQ(RunScript(gsys, code, std::vector<VMCmdFunc>(8, Scrcmd_Bsubway_Tool)), 0u);
+        EXPECT_EQ(Var(gsys, kVar), 0u) << "zone A boards nothing";
+        EXPECT_EQ(Var(gsys, kVar + 1), 9999u);
+        EXPECT_EQ(Var(gsys, kVar + 2), 4u);
+        EXPECT_EQ(Var(gsys, kVar + 3), 0u);
+        EXPECT_EQ(Var(gsys, kVar + 4), 1u) << "a flag number the map gives 11 reads 1";
+        EXPECT_EQ(Var(gsys, kVar + 5), 1u);
+        EXPECT_EQ(Var(gsys, kVar + 6), 0xFFFFu) << "an unknown row leaves the variable";
+        for (auto [zone, mode] : {std::pair{68u, 5u}, {69u, 1u}, {70u, 6u}, {71u, 2u}, {72u, 7u}, {73u, 4u}, {74u, 0u}})
+          EXPECT_EQ(BSubway_GetZonePlayMode(zone), mode);
+      },
+      0);
+}
+
 }  // namespace m1_bsubway_run_test

@@ -3,6 +3,7 @@
 // facility battle's set-up.
 #include <set>
 #include <string>
+#include <vector>
 
 #include "creature_test.h"
 #include "m1/bsubway_scr.h"
@@ -317,6 +318,75 @@ TEST_F(SubwayRules, MembersAndTheRecordedTeams) {
   BsubwayScr_SetClearScore(&w_);
   EXPECT_EQ(score_.bestStreak[0], 12);
   EXPECT_EQ(score_.stage[0], 1);
+}
+
+}  // namespace m1_bsubway_test
+
+namespace m1_bsubway_test {
+
+// The link's receipts on one machine (the parent, net id 0): each message
+// is counted, the peer's applied.
+TEST_F(SubwayRules, TheLinksReceiptsAndWaits) {
+  const auto half = [](std::vector<u16> v) {
+    std::vector<u8> b(BSUBWAY_SEND_SIZE, 0);
+    for (size_t i = 0; i < v.size(); i++) b[2 * i] = (u8)v[i], b[2 * i + 1] = (u8)(v[i] >> 8);
+    return b;
+  };
+  struct Case {
+    u16 own0, own1, peer0, peer1, value;
+  } members[] = {{25, 4, 25, 7, 1}, {25, 4, 9, 25, 1}, {25, 4, 4, 8, 2}, {25, 4, 4, 25, 3}, {25, 4, 5, 6, 0}};
+  for (const Case &c : members) {
+    w_.memberSpecies[0] = c.own0, w_.memberSpecies[1] = c.own1;
+    const std::vector<u8> own = half({0, c.own0, c.own1, 1}), peer = half({1, c.peer0, c.peer1, 3});
+    BSubwayComm_RecvMembers(0, BSUBWAY_SEND_SIZE, own.data(), &w_, nullptr);
+    BSubwayComm_RecvMembers(1, BSUBWAY_SEND_SIZE, peer.data(), &w_, nullptr);
+    u16 out = 0xFFFF;
+    BSubwayComm_SetRecvMode(&w_, 0);
+    EXPECT_TRUE(BSubwayComm_CheckRecv(&w_, &out));
+    EXPECT_EQ(out, c.value) << c.peer0 << " " << c.peer1;
+    EXPECT_EQ(w_.partnerStage, 3);
+    EXPECT_EQ(w_.partnerGender, 1);
+    EXPECT_EQ(BSubwayWork_PartnerIndex(&w_), 6u);
+  }
+  // Mode 1 ends on one message, modes 0 and 2 wait for both.
+  for (u32 mode : {0u, 1u, 2u}) {
+    BSubwayComm_SetRecvMode(&w_, mode);
+    BSubwayComm_RecvCommand5(1, BSUBWAY_SEND_SIZE, half({77}).data(), &w_, nullptr);
+    u16 out = 0;
+    EXPECT_EQ(BSubwayComm_CheckRecv(&w_, &out), mode == 1) << mode;
+    BSubwayComm_RecvCommand5(0, BSUBWAY_SEND_SIZE, half({5}).data(), &w_, nullptr);
+    if (mode != 1) {
+      EXPECT_TRUE(BSubwayComm_CheckRecv(&w_, &out));
+    }
+    EXPECT_EQ(out, 77) << "the own message counts but doesn't apply";
+    w_.recvCount = 0;
+  }
+  // The parent keeps its numbers; a short payload is dropped uncounted.
+  for (u32 i = 0; i < BSUBWAY_TRAINER_NOS; i++) w_.trainerNos[i] = (s16)i;
+  std::vector<u8> theirs = half({300, 301, 302});
+  BSubwayComm_RecvTrainers(1, BSUBWAY_SEND_SIZE, theirs.data(), &w_, nullptr);
+  EXPECT_EQ(w_.trainerNos[0], 0);
+  EXPECT_EQ(w_.recvCount, 1);
+  testing::internal::CaptureStderr();
+  BSubwayComm_RecvTrainers(1, 10, theirs.data(), &w_, nullptr);
+  EXPECT_NE(testing::internal::GetCapturedStderr().find("a trainers message of 10 bytes is dropped"), std::string::npos);
+  EXPECT_EQ(w_.recvCount, 1);
+  // Retire: this machine's bit or the partner's value.
+  w_.recvCount = 0;
+  BSubwayComm_SetSendData(&w_, 2, 1);
+  EXPECT_EQ(w_.sendCommand, 0x2C02);
+  EXPECT_TRUE(w_.state & BSWSTATE_RETIRE);
+  BSubwayComm_RecvRetire(1, BSUBWAY_SEND_SIZE, half({0}).data(), &w_, nullptr);
+  EXPECT_EQ(w_.recvValue, 1);
+  BSubwayComm_SetSendData(&w_, 2, 0);
+  BSubwayComm_RecvRetire(1, BSUBWAY_SEND_SIZE, half({0}).data(), &w_, nullptr);
+  EXPECT_EQ(w_.recvValue, 0);
+  w_.mode = 3;
+  BSubwayComm_RecvPlayMode(1, BSUBWAY_SEND_SIZE, half({3}).data(), &w_, nullptr);
+  EXPECT_EQ(w_.recvValue, 1);
+  BSubwayComm_SetSendData(&w_, 9, 0);
+  EXPECT_EQ(w_.sendCommand, 0x2C08);
+  EXPECT_TRUE(BSubwayComm_Send(&w_)) << "kind 8 and above send nothing";
 }
 
 }  // namespace m1_bsubway_test
