@@ -1418,6 +1418,14 @@ void SubwayTables(std::vector<Table> &t) {
   t.push_back({"bsubway_trainer_sSuperRanges", "u16*2", ranges(kSuperRanges)});
   t.push_back({"bsubway_trainer_sSuperLastRanges", "u16*2", ranges(kSuperLastRanges)});
   t.push_back({"scrcmd_bsubway_sFlagMap", "u16", flags});
+  Bytes passengers, stages;
+  for (const auto &p : kKitPassengers)
+    for (uint16_t v : p) Put16(passengers, v);
+  Put16(passengers, 0xFFFF);
+  passengers.resize(81 * 16, 0);
+  for (uint32_t i = 0; i < 22; i++) Put32(stages, i == 0 ? 0 : i <= 2 ? 1 : i - 1);
+  t.push_back({"scrcmd_bsubway_sPassengers", "u16*8", passengers});
+  t.push_back({"scrcmd_bsubway_sPassengerStages", "u32", stages});
 }
 
 void SubwayFiles(std::vector<romfix::File> &f) {

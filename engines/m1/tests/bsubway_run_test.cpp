@@ -11,6 +11,7 @@
 #include "m1/btl_setup.h"
 #include "m1/event_battle.h"
 #include "m1/event_work.h"
+#include "m1/field_actor.h"
 #include "m1/field_event_check.h"
 #include "m1/fieldmap.h"
 #include "m1/game_data.h"
@@ -241,6 +242,41 @@ TEST_F(SubwayRun, RowsWithoutTheWork) {
         EXPECT_EQ(Var(gsys, kVar + 6), 0xFFFFu) << "an unknown row leaves the variable";
         for (auto [zone, mode] : {std::pair{68u, 5u}, {69u, 1u}, {70u, 6u}, {71u, 2u}, {72u, 7u}, {73u, 4u}, {74u, 0u}})
           EXPECT_EQ(BSubway_GetZonePlayMode(zone), mode);
+      },
+      0);
+}
+
+// The train's passengers of the stage and the actor rows that read them.
+TEST_F(SubwayRun, PassengersOfTheStage) {
+  ContinueIntoTheField(
+      [&](GSYS *gsys) {
+        auto *score = (BSubwayScoreData *)GameData_GetBSubwayScoreData(GSYS_GetGameData(gsys));
+        score->stage[0] = 2;  // one set completed: stage 1
+        Code code;
+        code.Half(0).Half(0);
+        code.Tool(329).Tool(39, 128, 0, kVar).Tool(39, 129, 0, kVar + 1).Tool(40, 129, 0, kVar + 2);
+        code.Tool(42, 129, 0, kVar + 3).Tool(42, 128, 0, kVar + 4).Tool(26, 129, 0, kVar + 5).Tool(25, 130, 0, kVar + 6);
+        code.Tool(13, 128, 1).Tool(35, 129, 3);
+        std::vector<VMCmdFunc> commands(11, Scrcmd_Bsubway_Tool);
+        commands[0] = Scrcmd_Bsubway_CreateWork;
+        RunScript(gsys, code, commands);
+        EXPECT_EQ(Var(gsys, kVar), 0u) << "entry 1's value c is 0";
+        EXPECT_EQ(Var(gsys, kVar + 1), 1u);
+        EXPECT_EQ(Var(gsys, kVar + 2), m1kit::kKitPassengers[2][5]);
+        EXPECT_EQ(Var(gsys, kVar + 3), m1kit::kKitPassengers[2][7]);
+        EXPECT_EQ(Var(gsys, kVar + 4), 4u) << "an unavailable entry answers (0, 0, 4)";
+        EXPECT_EQ(Var(gsys, kVar + 5), m1kit::kKitPassengers[2][5]);
+        EXPECT_EQ(Var(gsys, kVar + 6), 0u) << "only two were placed";
+        FldActSys *actors = Field_GetActorSystem((Field *)GSYS_GetField(gsys));
+        FldActor *first = FindFieldActor(actors, 128), *second = FindFieldActor(actors, 129);
+        ASSERT_NE(first, nullptr);
+        ASSERT_NE(second, nullptr);
+        EXPECT_EQ(FldAct_GetObjCode(first), 101);
+        EXPECT_EQ(GetActorUserParam(first, 0), 1) << "the stage-0 entry still took index 0";
+        EXPECT_TRUE(IsActorHidden(first));
+        EXPECT_EQ(GetActorFaceDir(second), 3);
+        EXPECT_EQ(FldAct_GetSCRID(second), 5);
+        RunScript(gsys, Code{}, {Scrcmd_Bsubway_FreeWork});
       },
       0);
 }

@@ -17,6 +17,8 @@ struct BSubwayScoreData;
 struct BSubwayWifiData;
 struct BtlSetup;
 struct Field;
+struct FldActor;
+struct FldActSys;
 struct FieldScriptEnv;
 struct GameData;
 struct GameEvent;
@@ -42,6 +44,7 @@ enum : u32 {
   BSUBWAY_COMM_NONE = 0x2C08,
   BSUBWAY_POINT_ROWS = 7,
   BSUBWAY_POINT_COLUMNS = 10,
+  BSUBWAY_PASSENGERS = 81,
   // State bits.
   BSWSTATE_SET_DONE = 0x1,
   BSWSTATE_FLAT_POINTS = 0x6,
@@ -196,6 +199,10 @@ u32 Scrcmd_Bsubway_ClearWork(VM *vm, void *env);
 u32 Scrcmd_Bsubway_FreeWork(VM *vm, void *env);
 u32 Scrcmd_Bsubway_Tool(VM *vm, void *env);
 u32 BSubway_GetZonePlayMode(u32 zone);
+void BSubway_PlacePassengers(BSubwayScrWork *work, GameData *gd, FldActSys *actors, void *field);
+BOOL BSubwayCmd_IsNpcEntryAvailable(BSubwayScrWork *work, u32 index);
+void BSubwayCmd_GetNpcEntryInfo(BSubwayScrWork *work, u32 index, u16 *a, u16 *b, u16 *c);
+u32 BSubwayCmd_GetActorParam1(FldActor *actor);
 u32 BSubway_GetModeRegulation(u32 mode);
 
 }  // namespace QZ_NS

@@ -11,6 +11,8 @@
 #include "m1/bsubway_scr.h"
 #include "m1/btl_setup.h"
 #include "m1/event_work.h"
+#include "m1/field_actor.h"
+#include "m1/fieldmap.h"
 #include "m1/game_data.h"
 #include "m1/game_system.h"
 #include "m1/net_command.h"
@@ -24,11 +26,17 @@
 
 namespace QZ_NS {
 
-enum : u32 { BSUBWAY_FLAG_MAP = 16 };
+enum : u32 { BSUBWAY_FLAG_MAP = 16, BSUBWAY_PASSENGER_STAGES = 22 };
 
 // The score flag of each script flag number; 11 is none.
 QZ_MACHDATA static u16 sFlagMap[BSUBWAY_FLAG_MAP];
 QZ_ASSET(QZ_GAME_CODE, "scrcmd_bsubway_sFlagMap", sFlagMap, "u16")
+// The train's passengers: appearance, stage-table index (from 1), x, a
+// field not read, z and the script's values a, b, c; 0xFFFF ends them.
+QZ_MACHDATA static u16 sPassengers[BSUBWAY_PASSENGERS * 8];
+QZ_ASSET(QZ_GAME_CODE, "scrcmd_bsubway_sPassengers", sPassengers, "u16*8")
+QZ_MACHDATA static u32 sPassengerStages[BSUBWAY_PASSENGER_STAGES];
+QZ_ASSET(QZ_GAME_CODE, "scrcmd_bsubway_sPassengerStages", sPassengerStages, "u32")
 
 namespace {
 
@@ -39,7 +47,20 @@ enum : u32 {
   SUB_NEEDS_WORK = 300,
   SUB_LAST = 501,
   RESULT_OK = 1,
+  FIRST_PASSENGER_ID = 128,
+  LAST_PASSENGER_ID = 255,
+  PASSENGER_MOVE_CODE = 2,
+  PASSENGER_SCRIPT = 5,
+  MODE_ONLINE = 4,
+  NO_APPEARANCE = 0xFFFF,
 };
+
+const u16 *Passenger(u32 j) { return &sPassengers[8 * j]; }
+
+FldActor *ActorOf(GSYS *gsys, u32 id) {
+  Field *field = (Field *)GSYS_GetField(gsys);
+  return field ? FindFieldActor(Field_GetActorSystem(field), (u16)id) : nullptr;
+}
 
 GSYS *SystemOf(void *env) { return ScriptWork_GetGameSystem(FieldScriptEnv_GetScriptWork((FieldScriptEnv *)env)); }
 BSubwayScrWork *WorkOf(GSYS *gsys) { return (BSubwayScrWork *)GameData_GetBSubwayScrWork(GSYS_GetGameData(gsys)); }
@@ -105,6 +126,18 @@ bool RunSaveRows(GSYS *gsys, u32 sub, u32 p1, u32 p2, u16 *out) {
       return true;
     }
     case 8: put(BSubwayPlayData_GetRound(play) + 1); return true;
+    case 13:
+      if (FldActor *a = ActorOf(gsys, p1)) SetActorHidden(a, p2 != 0);
+      return true;
+    case 25: put(ActorOf(gsys, p1) != nullptr); return true;
+    case 26: {
+      FldActor *a = ActorOf(gsys, p1);
+      put(a ? (u32)GetActorUserParam(a, 1) : 0);
+      return true;
+    }
+    case 35:
+      if (FldActor *a = ActorOf(gsys, p1)) SetActorFaceDir(a, (s32)p2);
+      return true;
     case 14: {
       const u32 flag = MappedFlag(p1);
       put(flag == NO_FLAG ? 1 : BSubwayScoreData_SetFlag(score, flag, 0));
@@ -131,6 +164,26 @@ bool RunSaveRows(GSYS *gsys, u32 sub, u32 p1, u32 p2, u16 *out) {
     case 203:
     case 302: put(0); return true;
     case 38: put(BSubwayScoreData_HasStage(score, p1)); return true;
+    case 39:
+    case 40:
+    case 41:
+    case 42: {
+      FldActor *a = ActorOf(gsys, p1);
+      BSubwayScrWork *work = WorkOf(gsys);
+      if (!a || !work) {
+        put(0);
+        return true;
+      }
+      const u32 index = (u32)GetActorUserParam(a, 0);
+      if (sub == 39) {
+        put(BSubwayCmd_IsNpcEntryAvailable(work, index));
+        return true;
+      }
+      u16 v[3];
+      BSubwayCmd_GetNpcEntryInfo(work, index, &v[0], &v[1], &v[2]);
+      put(v[sub - 40]);
+      return true;
+    }
     case 100: BSubwayScoreData_SetFlag(score, 1, p1 ? 1 : 2); return true;
     case 101: put(BSubwayScoreData_SetFlag(score, 1, 0)); return true;
     case 106: put(BSubwayWifiData_GetPlayerRank(WifiOf(gsys))); return true;
@@ -188,6 +241,7 @@ u32 RunWorkRows(VM *vm, void *env, GSYS *gsys, BSubwayScrWork *w, u32 sub, u32 p
     }
     case 325: BsubwayScr_ChangeCommMultiMode(w); break;
     case 326: put(BsubwayScr_IsSuperMode(PlayMode(gsys))); break;
+    case 329: BSubway_PlacePassengers(w, GSYS_GetGameData(gsys), nullptr, GSYS_GetField(gsys)); break;
     case 330: bit(BSWSTATE_SCRIPT_A, p1); break;
     case 331: put(w->state & BSWSTATE_SCRIPT_A ? 1 : 0); break;
     case 332: put(w->setup && w->setup->result == RESULT_OK); break;
@@ -273,6 +327,40 @@ u32 BSubway_GetZonePlayMode(u32 zone) {
     case 72: return 7;
     case 73: return 4;
     default: return 0;
+  }
+}
+
+BOOL BSubwayCmd_IsNpcEntryAvailable(BSubwayScrWork *work, u32 index) {
+  return work->mode != MODE_ONLINE && index < BSUBWAY_PASSENGERS && Passenger(index)[7] != 0;
+}
+
+void BSubwayCmd_GetNpcEntryInfo(BSubwayScrWork *work, u32 index, u16 *a, u16 *b, u16 *c) {
+  if (!BSubwayCmd_IsNpcEntryAvailable(work, index)) {
+    *a = 0, *b = 0, *c = 4;
+    return;
+  }
+  *a = Passenger(index)[5], *b = Passenger(index)[6], *c = Passenger(index)[7];
+}
+
+u32 BSubwayCmd_GetActorParam1(FldActor *actor) { return (u32)GetActorUserParam(actor, 1); }
+
+void BSubway_PlacePassengers(BSubwayScrWork *work, GameData *gd, FldActSys *actors, void *field) {
+  if (!actors && field) actors = Field_GetActorSystem((Field *)field);
+  if (!actors || work->mode == MODE_ONLINE) return;
+  const u32 stage = BSubwayScoreData_GetStage(work->scoreData, work->mode) + (BsubwayScr_IsSuperMode(work->mode) ? 3 : 0);
+  const u16 zone = GameData_GetPlayerState(gd)->zoneId;
+  u32 id = FIRST_PASSENGER_ID;
+  // The table is read to its rows even when no entry ends it.
+  for (u32 j = 0; j < BSUBWAY_PASSENGERS && Passenger(j)[0] != NO_APPEARANCE; j++) {
+    const u16 *e = Passenger(j);
+    if (e[1] == 0 || e[1] > BSUBWAY_PASSENGER_STAGES || sPassengerStages[e[1] - 1] != stage) continue;
+    FldActor *a = CreateNewActorByParam(actors, e[2], e[4], j % 4, (u16)id, e[0], PASSENGER_MOVE_CODE, zone);
+    if (a) {
+      SetActorUserParam(a, (s32)j, 0);
+      SetActorUserParam(a, e[5], 1);
+      SetActorSCRID(a, PASSENGER_SCRIPT);
+    }
+    if (id < LAST_PASSENGER_ID) id++;
   }
 }
 
