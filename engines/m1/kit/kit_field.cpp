@@ -1426,6 +1426,13 @@ void SubwayTables(std::vector<Table> &t) {
   for (uint32_t i = 0; i < 22; i++) Put32(stages, i == 0 ? 0 : i <= 2 ? 1 : i - 1);
   t.push_back({"scrcmd_bsubway_sPassengers", "u16*8", passengers});
   t.push_back({"scrcmd_bsubway_sPassengerStages", "u32", stages});
+  Bytes zones, places;
+  for (uint32_t m = 0; m < 9; m++) {
+    Put32(zones, kBoardingZoneBase + m);
+    for (uint32_t v : {m * 32 + 8, 0u, m * 32 + 16}) Put32(places, v);
+  }
+  t.push_back({"scrcmd_bsubway_sBoardingZones", "u32", zones});
+  t.push_back({"scrcmd_bsubway_sBoardingPositions", "u32*3", places});
 }
 
 void SubwayFiles(std::vector<romfix::File> &f) {

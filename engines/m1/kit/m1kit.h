@@ -869,6 +869,8 @@ constexpr uint8_t KitSetEffort(uint32_t s) {
 // the end; stage index i is stage 0 for 1, 1 for 2 and 3, i - 2 past them.
 constexpr uint16_t kKitPassengers[3][8] = {
     {100, 1, 3, 0, 4, 7, 8, 9}, {101, 2, 5, 0, 6, 11, 12, 0}, {102, 3, 7, 0, 6, 13, 14, 15}};
+// Mode m boards in zone kBoardingZoneBase + m at (32m + 8, 0, 32m + 16).
+constexpr uint32_t kBoardingZoneBase = 60;
 // Trainer class 7 is in music group 11 (the special classes' row 1).
 constexpr uint16_t kGroup11Class = 7;
 void SubwayTables(std::vector<Table> &t);

@@ -12,6 +12,7 @@
 #include "m1/event_battle.h"
 #include "m1/event_work.h"
 #include "m1/field_actor.h"
+#include "m1/player_save.h"
 #include "m1/field_event_check.h"
 #include "m1/fieldmap.h"
 #include "m1/game_data.h"
@@ -240,6 +241,24 @@ TEST_F(SubwayRun, RowsWithoutTheWork) {
         EXPECT_EQ(Var(gsys, kVar + 4), 1u) << "a flag number the map gives 11 reads 1";
         EXPECT_EQ(Var(gsys, kVar + 5), 1u);
         EXPECT_EQ(Var(gsys, kVar + 6), 0xFFFFu) << "an unknown row leaves the variable";
+        // The return warp: here, then the boarding zone of the saved mode.
+        GameData *gd = GSYS_GetGameData(gsys);
+        const PlayerState *state = GSYS_GetPlayerState(gsys);
+        RunScript(gsys, Code{}.Tool(4), {Scrcmd_Bsubway_Tool});
+        auto *next = (const ZoneSpawnInfo *)GameData_GetNextZone(gd);
+        EXPECT_EQ(next->zone, state->zoneId);
+        EXPECT_TRUE(EventWork_FlagGet(GameData_GetEventWork(gd), 2406));
+        RunScript(gsys, Code{}.Tool(5), {Scrcmd_Bsubway_Tool});
+        EXPECT_FALSE(EventWork_FlagGet(GameData_GetEventWork(gd), 2406));
+        RunScript(gsys, Code{}.Half(0).Half(7).Tool(322),
+                  {Scrcmd_Bsubway_CreateWork, Scrcmd_Bsubway_Tool, Scrcmd_Bsubway_FreeWork});
+        EXPECT_EQ(next->zone, m1kit::kBoardingZoneBase + 7);
+        EXPECT_EQ(next->direction, 4);
+        s32 at[3];
+        std::memcpy(at, next->position, sizeof at);
+        EXPECT_EQ(at[0], 7 * 32 + 8);
+        EXPECT_EQ(at[2], 7 * 32 + 16);
+        EXPECT_TRUE(EventWork_FlagGet(GameData_GetEventWork(gd), 2406));
         for (auto [zone, mode] : {std::pair{68u, 5u}, {69u, 1u}, {70u, 6u}, {71u, 2u}, {72u, 7u}, {73u, 4u}, {74u, 0u}})
           EXPECT_EQ(BSubway_GetZonePlayMode(zone), mode);
       },

@@ -13,6 +13,9 @@
 #include "m1/event_work.h"
 #include "m1/field_actor.h"
 #include "m1/fieldmap.h"
+#include "m1/field_player_core.h"
+#include "m1/player_info.h"
+#include "m1/player_save.h"
 #include "m1/game_data.h"
 #include "m1/game_system.h"
 #include "m1/net_command.h"
@@ -37,6 +40,11 @@ QZ_MACHDATA static u16 sPassengers[BSUBWAY_PASSENGERS * 8];
 QZ_ASSET(QZ_GAME_CODE, "scrcmd_bsubway_sPassengers", sPassengers, "u16*8")
 QZ_MACHDATA static u32 sPassengerStages[BSUBWAY_PASSENGER_STAGES];
 QZ_ASSET(QZ_GAME_CODE, "scrcmd_bsubway_sPassengerStages", sPassengerStages, "u32")
+// Each mode's boarding zone and the player's place in it.
+QZ_MACHDATA static u32 sBoardingZones[BSUBWAY_MODES];
+QZ_ASSET(QZ_GAME_CODE, "scrcmd_bsubway_sBoardingZones", sBoardingZones, "u32")
+QZ_MACHDATA static u32 sBoardingPositions[BSUBWAY_MODES * 3];
+QZ_ASSET(QZ_GAME_CODE, "scrcmd_bsubway_sBoardingPositions", sBoardingPositions, "u32*3")
 
 namespace {
 
@@ -56,6 +64,19 @@ enum : u32 {
 };
 
 const u16 *Passenger(u32 j) { return &sPassengers[8 * j]; }
+
+// The return warp set to the boarding zone of `mode`.
+void WarpToBoarding(GSYS *gsys, u32 mode) {
+  GameData *gd = GSYS_GetGameData(gsys);
+  const u32 *at = &sBoardingPositions[3 * mode];
+  ZoneSpawnInfo next;
+  CreateZoneChangeData(&next, sBoardingZones[mode], 4, (s32)at[0], (s32)at[1], (s32)at[2]);
+  GameData_SetNextZone(gd, &next);
+  EventWork_FlagSet(GameData_GetEventWork(gd), FLAG_RETURN_WARP);
+}
+u32 PlayerGender(GSYS *gsys) {
+  return getTrainerGender((const PlayerInfo *)GetGameDataPlayerInfo(GSYS_GetGameData(gsys)));
+}
 
 FldActor *ActorOf(GSYS *gsys, u32 id) {
   Field *field = (Field *)GSYS_GetField(gsys);
@@ -115,6 +136,15 @@ bool RunSaveRows(GSYS *gsys, u32 sub, u32 p1, u32 p2, u16 *out) {
   switch (sub) {
     case 0: put(BSubway_GetZonePlayMode(GSYS_GetPlayerState(gsys)->zoneId)); return true;
     case 2: BSubwayPlayData_Init(play); return true;
+    case 4: {
+      PlayerState *state = GSYS_GetPlayerState(gsys);
+      const u32 face = PlayerState_CalcDirection(state);
+      ZoneSpawnInfo here;
+      CreateZoneChangeData(&here, state->zoneId, face < 4 ? face + 1 : 0, state->pos.x, state->pos.y, state->pos.z);
+      GameData_SetNextZone(gd, &here);
+      EventWork_FlagSet(GameData_GetEventWork(gd), FLAG_RETURN_WARP);
+      return true;
+    }
     case 3: put(BSubwayPlayData_GetSaveFlag(play)); return true;
     case 5: EventWork_FlagReset(GameData_GetEventWork(gd), FLAG_RETURN_WARP); return true;
     case 6: put(Shown(BSubwayScoreData_GetStreak(score, p1))); return true;
@@ -126,6 +156,9 @@ bool RunSaveRows(GSYS *gsys, u32 sub, u32 p1, u32 p2, u16 *out) {
       return true;
     }
     case 8: put(BSubwayPlayData_GetRound(play) + 1); return true;
+    case 12: put(FieldPlayer_GetObjCodeByForme(PlayerGender(gsys), 0)); return true;
+    case 31: put(FieldPlayer_GetObjCodeByExState(PlayerGender(gsys) == 0 ? 1 : 0, 0)); return true;
+    case 45: WarpToBoarding(gsys, BSubway_GetZonePlayMode(GSYS_GetPlayerState(gsys)->zoneId)); return true;
     case 13:
       if (FldActor *a = ActorOf(gsys, p1)) SetActorHidden(a, p2 != 0);
       return true;
@@ -233,6 +266,9 @@ u32 RunWorkRows(VM *vm, void *env, GSYS *gsys, BSubwayScrWork *w, u32 sub, u32 p
       std::memset(w->sendBuffer, 0, sizeof w->sendBuffer);
       break;
     case 321: BsubwayScr_SavePlayDataMembers(w); break;
+    case 322:
+      if (PlayMode(gsys) < BSUBWAY_MODES) WarpToBoarding(gsys, PlayMode(gsys));
+      break;
     case 323: BsubwayScr_LoadMembers(w); break;
     case 324: {
       const u8 flag = (u8)p1;
