@@ -390,3 +390,48 @@ TEST_F(SubwayRules, TheLinksReceiptsAndWaits) {
 }
 
 }  // namespace m1_bsubway_test
+
+namespace m1_bsubway_test {
+
+// A partner drawn for the set, its seed kept in the play data, rebuilt as a
+// resumed ride rebuilds it: the same two creatures.
+TEST_F(SubwayRules, APartnerRebuiltFromItsSeed) {
+  ASSERT_TRUE(QJL_HeapCreateChild(1, BSUBWAY_HEAP, 0x8000));
+  w_.heapId = BSUBWAY_HEAP;
+  w_.mode = 2;
+  w_.memberCount = 2;
+  w_.memberSpecies[0] = 5, w_.memberItems[0] = 105;
+  BsubwayScr_CreatePartners(&w_, TRUE);
+  for (u32 i = 0; i < BSUBWAY_PARTNERS; i++) {
+    EXPECT_EQ(w_.partners[i].id, 303 + i + 1) << i;
+    for (u32 m = 0; m < 2; m++) {
+      EXPECT_NE(w_.partners[i].members[m].speciesForm & 0x7FF, 5) << "the player's species is avoided";
+      EXPECT_NE(w_.partners[i].members[m].item, 105) << "and its item";
+    }
+  }
+  w_.state = 1 << BSWSTATE_PARTNER_SHIFT;
+  BsubwayScr_SaveRestPlayData(&w_);
+  EXPECT_EQ(BSubwayPlayData_GetData(&play_, BSWPLAY_PARTNER_INDEX, nullptr), 1u);
+  BtlInstSeed seed;
+  BSubwayPlayData_GetData(&play_, BSWPLAY_PARTNER_SEED, &seed);
+  BtlInstTrainer rebuilt;
+  BsubwayScr_CreatePartnerVrens(&w_, &rebuilt, 304, w_.partnerFixed[1], &seed, BSUBWAY_HEAP);
+  EXPECT_EQ(rebuilt.id, 305u);
+  for (u32 m = 0; m < 2; m++) {
+    const BtlInstVoskel &a = w_.partners[1].members[m], &b = rebuilt.members[m];
+    EXPECT_EQ(a.speciesForm, b.speciesForm) << m;
+    EXPECT_EQ(a.personality, b.personality) << m;
+    EXPECT_EQ(a.trainerId, b.trainerId) << m;
+    EXPECT_EQ(a.item, b.item) << m;
+    EXPECT_EQ(b.ivs, 31u * 0x02108421u) << "partners from 220 on take 31";
+  }
+  // A saved trainer number past the archive builds trainer 0.
+  w_.mode = 0;
+  w_.memberCount = 3;
+  w_.trainerNos[0] = 5000;
+  BsubwayScr_CreateRoundTrainers(&w_);
+  EXPECT_EQ(w_.opponents[0].id, 1u);
+  QJL_HeapDelete(BSUBWAY_HEAP);
+}
+
+}  // namespace m1_bsubway_test
