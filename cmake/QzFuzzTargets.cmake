@@ -524,6 +524,10 @@ qz_fuzz_row(engines/m1 m1_gift fuzz/gift_fuzz.cpp fuzz/m1_gift)
 qz_fuzz_row(engines/m1 m1_field_trade fuzz/field_trade_fuzz.cpp fuzz/m1_field_trade HELPERS kit/kit_creature.cpp INCLUDE_DIRS kit)
 # The visitor towns' mailbox and exchange answer as a peer sends them.
 qz_fuzz_row(engines/m1 m1_city_mailbox fuzz/city_mailbox_fuzz.cpp fuzz/m1_city_mailbox)
+# The battle subway's link messages as the partner sends them.
+qz_fuzz_row(engines/m1 m1_subway_link fuzz/subway_link_fuzz.cpp fuzz/m1_subway_link)
+# A received examination of the Quirrow's trials.
+qz_fuzz_row(engines/m1 m1_quirrow_exam fuzz/quirrow_exam_fuzz.cpp fuzz/m1_quirrow_exam)
 # A gift card's creature, the card as it arrives.
 qz_fuzz_row(engines/m1 m1_gift_vsk fuzz/gift_vsk_fuzz.cpp fuzz/m1_gift_vsk HELPERS kit/kit_creature.cpp INCLUDE_DIRS kit)
 # The tower survey block as saved and trading peers registered as visitors.
