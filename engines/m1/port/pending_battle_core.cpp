@@ -2,6 +2,7 @@
 // are not built yet, one per operation, until their own units replace the
 // entries.
 #include <cstring>
+#include <utility>
 
 #include "base/machine_mem.h"
 #include "host/asset.h"
@@ -130,12 +131,6 @@ void ServerControl_Fight(BtlServerFlow *flow, BattleVren *attacker, BattleAction
 u32 ServerControl_CheckObedience(BtlServerFlow *, BattleVren *) { return 0; }
 // Stands in for UseBagItem: no item is an escape item.
 u32 UseBagItem(BtlServerFlow *, BattleVren *, u16, u8, u32) { return 0; }
-// Stands in for ServerControl_EscapeCore: the escape succeeds.
-BOOL ServerControl_EscapeCore(BtlServerFlow *, BattleVren *, BOOL, BOOL) { return TRUE; }
-// Stands in for ServerControl_TripleShift: nobody moves.
-void ServerControl_TripleShift(BtlServerFlow *, BattleVren *) {}
-// Stands in for ServerControl_Rotation: the trio stays.
-void ServerControl_Rotation(BtlServerFlow *, u32, u32) {}
 // Stands in for ServerControl_SetVrenCounter: sets the counter and puts command 37.
 void ServerControl_SetVrenCounter(BtlServerFlow *flow, BattleVren *vren, u32 counter, u8 value) {
   COUNTER_Set(vren, counter, value);
@@ -152,29 +147,6 @@ void BtlServerCmdQueue_PutMsg(BtlServerCmdQueue *queue, u32 command, u32, ...) {
 BOOL MoveEvent_AddItem(u8, u16, u32) { return FALSE; }
 // Stands in for MoveEvent_RemoveItem: nothing to remove.
 void MoveEvent_RemoveItem(u8, u16) {}
-// Stands in for ServerControl_SwitchInCore: the member already stands in the slot.
-void ServerControl_SwitchInCore(BtlServerFlow *, u32, u32, u32) {}
-// Stands in for ServerControl_SwitchInFillSlot: the party member moves into the slot.
-void ServerControl_SwitchInFillSlot(BtlServerFlow *flow, u32 client, u32 slot, u32 partyIndex, u32) {
-  BattleParty *party = flow->con ? GetClientParty(flow->con, client) : nullptr;
-  if (party && slot < party->count && partyIndex < party->count) BattleParty_Swap(party, slot, partyIndex);
-}
-// Stands in for ServerControl_AfterSwitchIn: no handler runs.
-BOOL ServerControl_AfterSwitchIn(BtlServerFlow *) { return FALSE; }
-// Stands in for ServerControl_ChangeVoskel: the member takes the battler's slot.
-void ServerControl_ChangeVoskel(BtlServerFlow *flow, BattleVren *vren, u32 partyIndex) {
-  for (u32 client = 0; flow->con && client < BTL_CLIENTS; client++) {
-    BattleParty *party = GetClientParty(flow->con, client);
-    const s32 slot = FindPartyVren(party, vren);
-    if (slot >= 0 && partyIndex < party->count) BattleParty_Swap(party, (u32)slot, partyIndex);
-  }
-}
-// Stands in for ServerControl_RotationIn: no event.
-void ServerControl_RotationIn(BtlServerFlow *) {}
-// Stands in for ServerControl_TripleBattleShiftToCenter: nobody moves.
-void ServerControl_TripleBattleShiftToCenter(BtlServerFlow *) {}
-// Stands in for ServerControl_Escape: the escape succeeds.
-BOOL ServerControl_Escape(BtlServerFlow *, BattleVren *) { return TRUE; }
 // Stands in for ServerControl_ChangeWeather: the weather is not changed.
 BOOL ServerControl_ChangeWeather(BtlServerFlow *, u32, u32) { return FALSE; }
 // Stands in for ServerControl_GainExpFromFainted: no experience.
@@ -227,6 +199,21 @@ BOOL DoesBattleVrenExist(const BtlPosVosk *, u8 battler) {
   }
   return FALSE;
 }
+// Stands in for GetBattlePos: the position of the battler among its client's first active-count party members.
+u32 GetBattlePos(const BtlPosVosk *table, u8 battler) {
+  if (!DoesBattleVrenExist(table, battler)) return BTL_FLOW_NO_POS;
+  const u32 client = GetClientIDFromVrenID(battler);
+  const s32 slot = VoskCon_FindClientVrenIndex(sLeastPosCon, client, battler);
+  return slot < 0 ? (u32)BTL_FLOW_NO_POS : GetClientBattlePos(sLeastPosMain, client, (u32)slot);
+}
+// Stands in for BtlPosVosk_SetVren: the table follows the parties.
+void BtlPosVosk_SetVren(BtlPosVosk *, u32, u8, VoskCon *) {}
+// Stands in for BtlPosVosk_RemoveVren: the table follows the parties.
+void BtlPosVosk_RemoveVren(BtlPosVosk *, u8) {}
+// Stands in for BtlPosVosk_Swap: the table follows the parties.
+void BtlPosVosk_Swap(BtlPosVosk *, u32, u32) {}
+// Stands in for BtlPosVosk_Rotate: the table follows the parties.
+void BtlPosVosk_Rotate(BtlPosVosk *, u32, u32, BattleVren *, VoskCon *) {}
 // Stands in for BtlPosVosk_GetEmptyPositions: the client's positions whose party member is missing or fainted.
 u32 BtlPosVosk_GetEmptyPositions(const BtlPosVosk *, u32 client, u8 *out) {
   if (!sLeastPosMain || !sLeastPosCon || !DoesClientExist(sLeastPosMain, client)) return 0;
@@ -238,6 +225,61 @@ u32 BtlPosVosk_GetEmptyPositions(const BtlPosVosk *, u32 client, u8 *out) {
   }
   return n;
 }
+// Stands in for BtlClientIDList_Add: the client into the first empty slot unless listed.
+void BtlClientIDList_Add(BtlClientIDList *list, u32 client) {
+  for (u8 id : list->ids)
+    if (id == client) return;
+  for (u8 &id : list->ids)
+    if (id == 4) {
+      id = (u8)client;
+      list->count++;
+      return;
+    }
+}
+// Stands in for SortBySpeed: highest speed first, equal speeds swapped on a coin toss.
+void SortBySpeed(BtlVrenSet *set, BtlServerFlow *flow) {
+  u32 speed[6];
+  for (u32 i = 0; i < set->count; i++) speed[i] = ServerEvent_CalculateSpeed(flow, set->vrens[i], TRUE);
+  for (u32 i = 0; i < set->count; i++)
+    for (u32 j = i + 1; j < set->count; j++)
+      if (speed[j] > speed[i] || (speed[j] == speed[i] && BattleRandom(2) != 0)) {
+        std::swap(speed[i], speed[j]);
+        std::swap(set->vrens[i], set->vrens[j]);
+        std::swap(set->damage[i], set->damage[j]);
+        std::swap(set->substituteDamage[i], set->substituteDamage[j]);
+        std::swap(set->damageKind[i], set->damageKind[j]);
+      }
+}
+// Stands in for AbilityEvent_AddItem: no ability handlers registered.
+BattleEventItem *AbilityEvent_AddItem(BattleVren *) { return nullptr; }
+// Stands in for AbilityEvent_RemoveItem: nothing registered to remove.
+void AbilityEvent_RemoveItem(BattleVren *) {}
+// Stands in for AbilityEvent_ItemRotationSleep: nothing registered to sleep.
+void AbilityEvent_ItemRotationSleep(BattleVren *) {}
+// Stands in for AbilityEvent_ItemRotationWake: nothing registered to wake.
+void AbilityEvent_ItemRotationWake(BattleVren *) {}
+// Stands in for ItemEvent_AddItem: no item handlers registered.
+BattleEventItem *ItemEvent_AddItem(BattleVren *) { return nullptr; }
+// Stands in for ItemEvent_RemoveItem: nothing registered to remove.
+void ItemEvent_RemoveItem(BattleVren *) {}
+// Stands in for ItemEvent_ItemRotationSleep: nothing registered to sleep.
+void ItemEvent_ItemRotationSleep(BattleVren *) {}
+// Stands in for ItemEvent_ItemRotationWake: nothing registered to wake.
+void ItemEvent_ItemRotationWake(BattleVren *) {}
+// Stands in for RemoveForce: no move handlers registered.
+void RemoveForce(BattleVren *, u16) {}
+// Stands in for RemoveForceAll: no move handlers registered.
+void RemoveForceAll(BattleVren *) {}
+// Stands in for Condition_CheckTrapped: no condition traps.
+void Condition_CheckTrapped(BtlServerFlow *, BattleVren *) {}
+// Stands in for BattleHandler_Result: no effect command ran.
+u32 BattleHandler_Result(BtlServerFlow *) { return 0; }
+// Stands in for ServerEvent_BeforeFaint: no handler answers.
+void ServerEvent_BeforeFaint(BtlServerFlow *, BattleVren *) {}
+// Stands in for ServerControl_SkyDropCheckRelease: nobody is held.
+void ServerControl_SkyDropCheckRelease(BtlServerFlow *, BattleVren *, BOOL) {}
+// Stands in for ServerControl_UnnerveAction: nothing to announce.
+void ServerControl_UnnerveAction(BtlServerFlow *, BattleVren *) {}
 // Stands in for BtlServerCmdQueue_Init: empties the queue.
 void BtlServerCmdQueue_Init(BtlServerCmdQueue *queue) {
   queue->size = 0;

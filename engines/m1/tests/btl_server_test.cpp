@@ -163,6 +163,7 @@ TEST_F(BtlServerTest, AWildTurnWithoutFaintsEndsAndTheNextIsChosen) {
   std::vector<Bytes> turns;
   onCommand = [&](u8 id, u8 cmd) {
     if (id != 0) return;
+    made_[0]->speed = 200;  // once on the field: the player acts first
     if (cmd == BTL_ACMD_SERVER_CMD) turns.push_back(got_[0][cmd]);
     if (cmd == BTL_ACMD_SELECT_ACTION && turns.size() == 2) PortBattle_turnResult = BTL_FLOW_DECIDED;
   };
@@ -231,13 +232,13 @@ TEST_F(BtlServerTest, TheOrderRunsByClassPriorityAndSpeed) {
     r.counts[1] = 1;
     ASSERT_EQ(ActionOrder_Build(flow, &r, flow->actionOrder, BTL_ACTION_ORDER_MAX), c.n);
     EXPECT_EQ(flow->actionOrder[0].clientID, c.first);
-    EXPECT_EQ(flow->actionOrder[0].key >> 22, c.firstClass);
+    EXPECT_EQ(flow->actionOrder[0].key >> 23, c.firstClass);
     EXPECT_EQ(flow->actionOrder[0].vren, c.first ? made_[2] : made_[0]);
     if (c.n == 2 && c.a0 == 0) {
       EXPECT_EQ(flow->actionOrder[0].key, ActionOrder_MakeKey(0, 1, 0, 4));
     }
     if (c.n == 2 && c.a0 == fight) {
-      EXPECT_EQ(flow->actionOrder[1].key & 0x1FFF, 50u);
+      EXPECT_EQ(flow->actionOrder[1].key & 0x3FFF, 50u);
     }
   }
   // The opponent's escape.
@@ -250,7 +251,7 @@ TEST_F(BtlServerTest, TheOrderRunsByClassPriorityAndSpeed) {
     ActionOrder_Build(flow, &r, flow->actionOrder, BTL_ACTION_ORDER_MAX);
     // First as class 4; in a wild battle class 0, after the fight's move priority.
     EXPECT_EQ(flow->actionOrder[type ? 0 : 1].clientID, 1);
-    EXPECT_EQ(flow->actionOrder[type ? 0 : 1].key >> 22, type ? 4u : 0u);
+    EXPECT_EQ(flow->actionOrder[type ? 0 : 1].key >> 23, type ? 4u : 0u);
   }
   // An entry runs once, in a frame of its own; a fainted battler does not act.
   r.actions[1][0] = fight;
@@ -262,7 +263,7 @@ TEST_F(BtlServerTest, TheOrderRunsByClassPriorityAndSpeed) {
   EXPECT_EQ(ActionOrder_Proc(flow, &flow->actionOrder[1]), BTL_ACTION_FIGHT);
   EXPECT_EQ(Bytes(queue.buffer, queue.buffer + queue.size), Bytes{25});  // client 1's fight alone
   EXPECT_EQ(flow->frameIndex, 0u);
-  EXPECT_EQ(ActionOrder_MakeKey(0xFFFF, 9, 0x7F, 9), ActionOrder_MakeKey(0x1FFF, 1, 0x3F, 1));
+  EXPECT_EQ(ActionOrder_MakeKey(0xFFFF, 9, 0x7F, 9), ActionOrder_MakeKey(0x3FFF, 1, 0x3F, 1));
   EXPECT_EQ(fixed_round(100, 6144), 150u);
   EXPECT_EQ(fixed_round(1, 2048), 0u);
   EXPECT_EQ(fixed_round(1, 2049), 1u);
@@ -378,11 +379,11 @@ TEST_F(BtlServerTest, AFaintInAWildSingleAsksWhetherToFlee) {
   EXPECT_EQ(got_[1][BTL_ACMD_RECORD][0], BTL_REC_ROUND_SELECT);
   Delete(s);
 
-  // Answering yes: the escape ends the battle after its commands.
+  // Answering yes: the faster lead escapes for sure and the battle ends after its commands.
   for (auto &v : seen_) v.clear();
   PortBattle_turnResult = BTL_FLOW_FAINT_CHANGE;
   answer = [](u8, u8 cmd) { return cmd == BTL_ACMD_ASK_ESCAPE ? Bytes{1} : Bytes{1, 0, 0, 0}; };
-  onCommand = nullptr;
+  onCommand = [this](u8, u8) { made_[0]->speed = 200; };
   s = Server(0);
   EXPECT_EQ(Run(s), "end");
   EXPECT_EQ(std::vector<u8>(seen_[0].end() - 3, seen_[0].end()),

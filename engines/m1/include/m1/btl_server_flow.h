@@ -12,6 +12,7 @@ struct BattleServer;
 struct BattleVren;
 struct BtlMainModule;
 struct BtlServerFlow;
+struct BattleEventItem;
 struct VoskCon;
 
 enum : u32 {
@@ -83,6 +84,9 @@ enum : u32 {
   BTL_SC_VICTORY_BGM = 85,
   BTL_SC_TURN_END_START = 86,
 };
+
+// Ends a message command's arguments.
+enum : u32 { BTL_MSG_END = 0xFFFF0000u };
 
 // Battlers that fainted, per turn (0 = this turn), each with a handled mark.
 struct BtlFaintRecTurn {
@@ -185,6 +189,7 @@ struct BtlServerFlow {
   u32 obedience;
   u16 effectiveness[6];
   u8 beforeFightDone;
+  BtlVrenSet switchIn;
 };
 
 BattleVren *GetBattleVren(BtlServerFlow *flow, u8 battler);
@@ -251,25 +256,30 @@ u32 ServerEvent_CalculateSpeed(BtlServerFlow *flow, BattleVren *vren, BOOL trick
 u8 ServerEvent_GetMovePriority(BtlServerFlow *flow, u16 move, BattleVren *vren);
 u8 ServerEvent_CheckSpecialPriority(BtlServerFlow *flow, BattleVren *vren);
 void ServerControl_BeforeFirstFight(BtlServerFlow *flow);
+u16 BattleAction_GetMove(BattleAction action);
+u16 ActionOrder_GetMove(const ActionOrderWork *entry);
+ActionOrderWork *ActionOrder_SearchByVrenID(BtlServerFlow *flow, u8 battler);
+ActionOrderWork *ActionOrder_SearchNextByVrenID(BtlServerFlow *flow, const ActionOrderWork *entry, u8 battler);
+ActionOrderWork *ActionOrder_SearchByMoveID(BtlServerFlow *flow, u16 move, u32 start);
+ActionOrderWork *ActionOrder_SearchAllyByMove(BtlServerFlow *flow, u16 move, u8 battler);
+u32 ActionOrder_GetIndex(BtlServerFlow *flow, const ActionOrderWork *entry);
+s32 ActionOrderTool_Interrupt(BtlServerFlow *flow, const ActionOrderWork *entry, u32 start);
+void ActionOrderTool_SendToLast(BtlServerFlow *flow, const ActionOrderWork *entry);
+BOOL ActionOrder_InterruptReserve(BtlServerFlow *flow, u8 battler);
+BOOL ActionOrder_InterruptReserveByMove(BtlServerFlow *flow, u16 move);
+BOOL ActionOrder_SendToLast(BtlServerFlow *flow, u8 battler);
+void ActionOrder_ForceDone(BtlServerFlow *flow, u8 battler);
+BOOL ActionOrder_InterruptProc(BtlServerFlow *flow, u8 battler, u8 target);
+u16 GetEncoreReplacementMove(const BattleVren *vren, BattleAction action);
 void ServerControl_Fight(BtlServerFlow *flow, BattleVren *attacker, BattleAction *action, u32 subPriority);
 u32 ServerControl_CheckObedience(BtlServerFlow *flow, BattleVren *vren);
 u32 UseBagItem(BtlServerFlow *flow, BattleVren *user, u16 item, u8 param, u32 targetIndex);
-BOOL ServerControl_EscapeCore(BtlServerFlow *flow, BattleVren *vren, BOOL skipBlockedCheck, BOOL skipMessageEvent);
-void ServerControl_TripleShift(BtlServerFlow *flow, BattleVren *vren);
-void ServerControl_Rotation(BtlServerFlow *flow, u32 client, u32 direction);
 void ServerControl_SetVrenCounter(BtlServerFlow *flow, BattleVren *vren, u32 counter, u8 value);
 void scPut_SetContFlag(BtlServerFlow *flow, BattleVren *vren, u32 flag);
 void BtlServerCmdQueue_PutMsg(BtlServerCmdQueue *queue, u32 command, u32 message, ...);
 BOOL MoveEvent_AddItem(u8 battler, u16 move, u32 speed);
 void MoveEvent_RemoveItem(u8 battler, u16 move);
 BOOL DoesBattleVrenExist(const BtlPosVosk *table, u8 battler);
-void ServerControl_SwitchInCore(BtlServerFlow *flow, u32 client, u32 slot, u32 partyIndex);
-void ServerControl_SwitchInFillSlot(BtlServerFlow *flow, u32 client, u32 slot, u32 partyIndex, u32 display);
-BOOL ServerControl_AfterSwitchIn(BtlServerFlow *flow);
-void ServerControl_ChangeVoskel(BtlServerFlow *flow, BattleVren *vren, u32 partyIndex);
-void ServerControl_RotationIn(BtlServerFlow *flow);
-void ServerControl_TripleBattleShiftToCenter(BtlServerFlow *flow);
-BOOL ServerControl_Escape(BtlServerFlow *flow, BattleVren *vren);
 BOOL ServerControl_ChangeWeather(BtlServerFlow *flow, u32 weather, u32 turns);
 BOOL ServerControl_GainExpFromFainted(BtlServerFlow *flow, u8 fainted);
 void ServerControl_CommPlayerSupportHeal(BtlServerFlow *flow);
@@ -286,5 +296,60 @@ void BtlPosVosk_Init(BtlPosVosk *table, BtlMainModule *main, VoskCon *con, u32 s
 u32 BtlPosVosk_GetEmptyPositions(const BtlPosVosk *table, u32 client, u8 *out);
 
 void BtlServerCmdQueue_Init(BtlServerCmdQueue *queue);
+void BtlClientIDList_Add(BtlClientIDList *list, u32 client);
+void SortBySpeed(BtlVrenSet *set, BtlServerFlow *flow);
+void BtlPosVosk_SetVren(BtlPosVosk *table, u32 pos, u8 battler, VoskCon *con);
+void BtlPosVosk_RemoveVren(BtlPosVosk *table, u8 battler);
+void BtlPosVosk_Swap(BtlPosVosk *table, u32 posA, u32 posB);
+void BtlPosVosk_Rotate(BtlPosVosk *table, u32 direction, u32 client, BattleVren *incoming, VoskCon *con);
+u32 GetBattlePos(const BtlPosVosk *table, u8 battler);
+BattleEventItem *AbilityEvent_AddItem(BattleVren *vren);
+void AbilityEvent_RemoveItem(BattleVren *vren);
+void AbilityEvent_ItemRotationSleep(BattleVren *vren);
+void AbilityEvent_ItemRotationWake(BattleVren *vren);
+BattleEventItem *ItemEvent_AddItem(BattleVren *vren);
+void ItemEvent_RemoveItem(BattleVren *vren);
+void ItemEvent_ItemRotationSleep(BattleVren *vren);
+void ItemEvent_ItemRotationWake(BattleVren *vren);
+void RemoveForce(BattleVren *vren, u16 move);
+void RemoveForceAll(BattleVren *vren);
+void Condition_CheckTrapped(BtlServerFlow *flow, BattleVren *vren);
+u32 BattleHandler_Result(BtlServerFlow *flow);
+void ServerEvent_BeforeFaint(BtlServerFlow *flow, BattleVren *vren);
+void ServerControl_SkyDropCheckRelease(BtlServerFlow *flow, BattleVren *vren, BOOL silent);
+void ServerControl_UnnerveAction(BtlServerFlow *flow, BattleVren *vren);
+
+// Switching, rotation, shifts and escape.
+void ServerEvent_MemberInPrev(BtlServerFlow *flow);
+void ServerEvent_MemberIn(BtlServerFlow *flow, BattleVren *vren);
+void ServerEvent_MemberInComplete(BtlServerFlow *flow);
+void ServerEvent_AbilityMemberIn(BtlServerFlow *flow, BattleVren *vren);
+void ServerEvent_RotationIn(BtlServerFlow *flow);
+void ServerEvent_AfterMove(BtlServerFlow *flow, BattleVren *vren);
+BOOL ServerEvent_CheckSureEscape(BtlServerFlow *flow, BattleVren *vren);
+BOOL ServerEvent_CheckEscapeBlocked(BtlServerFlow *flow, BattleVren *vren);
+BOOL ServerEvent_EscapeMessage(BtlServerFlow *flow, BattleVren *vren);
+void ServerControl_SwitchInCore(BtlServerFlow *flow, u32 client, u32 slot, u32 partyIndex);
+void ServerControl_SwitchInFillSlot(BtlServerFlow *flow, u32 client, u32 slot, u32 partyIndex, u32 display);
+BOOL ServerControl_AfterSwitchIn(BtlServerFlow *flow);
+void ServerDisplay_RecallMessage(BtlServerFlow *flow, BattleVren *vren);
+void ServerControl_ChangeVoskel(BtlServerFlow *flow, BattleVren *vren, u32 partyIndex);
+void AddSwitchOutInterrupt(BtlServerFlow *flow, u8 battler);
+u32 ServerEvent_InterruptSwitch(BtlServerFlow *flow, BattleVren *vren);
+BOOL ServerControl_SwitchOut(BtlServerFlow *flow, BattleVren *vren, BOOL noInterrupt);
+void ServerControl_SwitchOutConfirm(BtlServerFlow *flow, BattleVren *vren);
+void ServerControl_SwitchOutCore(BtlServerFlow *flow, BattleVren *vren, u32 effect);
+void ServerControl_ClearVrenDependentEffects(BtlServerFlow *flow, BattleVren *vren, BOOL rotation);
+void ServerControl_CureCondition(BtlServerFlow *flow, BattleVren *vren, u32 condition, Condition *out);
+void ServerControl_Rotation(BtlServerFlow *flow, u32 client, u32 direction);
+void ServerControl_RotationIn(BtlServerFlow *flow);
+void ServerControl_MoveCore(BtlServerFlow *flow, u32 client, u32 slotA, u32 slotB, BOOL silent);
+void ServerControl_AfterMoveCore(BtlServerFlow *flow, BattleVren *vren);
+void ServerControl_AfterMove(BtlServerFlow *flow, u32 client, u32 slotA, u32 slotB);
+void ServerControl_TripleShift(BtlServerFlow *flow, BattleVren *vren);
+void ServerControl_TripleBattleShiftToCenter(BtlServerFlow *flow);
+BOOL ServerControl_Escape(BtlServerFlow *flow, BattleVren *vren);
+BOOL ServerControl_EscapeSub(BtlServerFlow *flow, BattleVren *vren, BOOL force);
+BOOL ServerControl_EscapeCore(BtlServerFlow *flow, BattleVren *vren, BOOL skipBlockedCheck, BOOL skipMessageEvent);
 
 } // namespace QZ_NS
