@@ -17,6 +17,9 @@
 #include "m1/vosk_con.h"
 #include "m1/btl_adapter.h"
 #include "m1/btl_calc.h"
+#include "m1/btl_event.h"
+#include "m1/btl_event_id.h"
+#include "m1/btl_event_var.h"
 #include "m1/btl_main.h"
 #include "m1/btl_main_query.h"
 #include "m1/btl_rec.h"
@@ -45,9 +48,10 @@ class BattlersTest : public m1test::CreatureTest {
       BattleParty_Clear(&con_.parties[client]);
       for (u8 k = 0; k < 2; k++) {
         creatures_.push_back(Make(m1kit::kSpeciesPlain, 20));
-        BattleVren *v = BattleVren_Create(&creatures_.back(), (u8)(client * 6 + k), kHeap);
+        const u8 id = (u8)(GetClientBaseVrenID(client) + k);
+        BattleVren *v = BattleVren_Create(&creatures_.back(), id, kHeap);
         made_.push_back(v);
-        con_.vrens[client * 6 + k] = v;
+        con_.vrens[id] = v;
         AddBattleVrenToParty(&con_.parties[client], v);
       }
     }
@@ -278,7 +282,7 @@ TEST_F(BtlServerTest, FramesBattlersAndTheDecidedCheck) {
   EXPECT_EQ(flow->silentFaintVren, BTL_FLOW_NO_VREN);
   EXPECT_EQ(ServerControl_GetChosenSlot(flow), BTL_FLOW_NO_POS);
   EXPECT_EQ(BtlServerFlow_GetClientIDList(flow)->ids[0], 4);
-  EXPECT_EQ(GetBattleVren(flow, 6), made_[2]);
+  EXPECT_EQ(GetBattleVren(flow, 12), made_[2]);
   EXPECT_EQ(GetBattleVren(flow, 24), nullptr);
 
   // A nested frame starts clean; returning restores the outer target and frame flags only.
@@ -306,12 +310,12 @@ TEST_F(BtlServerTest, FramesBattlersAndTheDecidedCheck) {
     for (BtlFlowVrenIter_Init(&it, flow); BtlFlowVrenIter_Next(&it, flow, &v);) ids.push_back(GetVrenID(v));
     return ids;
   };
-  EXPECT_EQ(walk(), (std::vector<u8>{0, 6}));
+  EXPECT_EQ(walk(), (std::vector<u8>{0, 12}));
   HPZero(made_[2]);  // client 1's first
   EXPECT_EQ(walk(), (std::vector<u8>{0}));
   EXPECT_FALSE(ServerControl_CheckMatchup(flow));
   setup_.rule = BTL_RULE_DOUBLE;
-  EXPECT_EQ(walk(), (std::vector<u8>{0, 1, 7}));
+  EXPECT_EQ(walk(), (std::vector<u8>{0, 1, 13}));
   HPZero(made_[3]);
   EXPECT_TRUE(ServerControl_CheckMatchup(flow));
   EXPECT_TRUE(ServerControl_PlayerSideHasVrens(flow));
@@ -487,6 +491,263 @@ TEST_F(BtlServerTest, ClientSlotsRequestsAndTheVerifyingCopy) {
   Delete(s, 1);
 }
 
+
+// ---------------------------------------------------------------- the order's moves, switching and escape
+
+// Trick Room as a field handler: every speed computation reverses.
+void ReverseSpeed(BattleEventItem *, BtlServerFlow *, u8, s32 *) {
+  BattleEventVar_RewriteValue(BTL_VAR_SPEED_REVERSE_FLAG, 1);
+}
+const BattleEventHandlerEntry kTrickRoom[] = {{BTL_EVENT_CALC_SPEED, ReverseSpeed}};
+
+// The flow of a single battle between clients 0 and 1, made without a server.
+class BtlFlowTest : public BtlServerTest {
+ protected:
+  void SetUp() override {
+    BtlServerTest::SetUp();
+    for (u32 p = 0; p < BTL_POSITIONS; p++) main_.posClient[p] = p < 2 ? (u8)p : 4;
+    for (BattleVren *v : made_) HPAdd(v, 999);
+    flow_ = BtlServerFlow_Create(nullptr, &main_, &con_, &queue_, 0, kHeap);
+  }
+  void TearDown() override {
+    BtlServerFlow_Delete(flow_);
+    BtlServerTest::TearDown();
+  }
+  Bytes Queue() const { return Bytes(queue_.buffer, queue_.buffer + queue_.size); }
+  // The order as the battler ids of its entries.
+  std::vector<u8> Order() const {
+    std::vector<u8> ids;
+    for (u32 i = 0; i < flow_->actionCount; i++) ids.push_back(GetVrenID(flow_->actionOrder[i].vren));
+    return ids;
+  }
+  void Entry(u32 i, BattleVren *v, u16 move, u8 done = 0) {
+    ActionOrderWork &e = flow_->actionOrder[i];
+    e = ActionOrderWork{};
+    e.vren = v;
+    BattleAction_SetFightParam(&e.action, move, 1);
+    e.clientID = (u8)GetClientIDFromVrenID(GetVrenID(v));
+    e.done = done;
+  }
+  BtlServerCmdQueue queue_{};
+  BtlServerFlow *flow_ = nullptr;
+};
+
+TEST_F(BtlFlowTest, PendingEntriesMoveForwardLastAndOut) {
+  enum : u16 { kPursuit = 228 };
+  // Battler 0 has acted; then 13, 12 and 1, the last two with the same move.
+  Entry(0, made_[0], 10, 1);
+  Entry(1, made_[3], 5);
+  Entry(2, made_[2], kPursuit);
+  Entry(3, made_[1], kPursuit);
+  flow_->actionCount = 4;
+  EXPECT_EQ(ActionOrder_SearchByMoveID(flow_, kPursuit, 3), &flow_->actionOrder[3]);
+  EXPECT_EQ(ActionOrder_SearchByMoveID(flow_, 10, 0), nullptr);  // done entries are not searched
+  EXPECT_EQ(ActionOrder_SearchAllyByMove(flow_, kPursuit, 0), &flow_->actionOrder[3]);
+  EXPECT_EQ(ActionOrder_SearchAllyByMove(flow_, kPursuit, 13), &flow_->actionOrder[2]);
+  HPZero(made_[2]);
+  EXPECT_EQ(ActionOrder_SearchAllyByMove(flow_, kPursuit, 13), nullptr);  // fainted
+  HPAdd(made_[2], 999);
+  EXPECT_EQ(ActionOrder_GetIndex(flow_, &flow_->actionOrder[5]), 4u);
+  // Both entries with the move come first among the pending ones, in their order.
+  EXPECT_TRUE(ActionOrder_InterruptReserveByMove(flow_, kPursuit));
+  EXPECT_EQ(Order(), (std::vector<u8>{0, 12, 1, 13}));
+  EXPECT_FALSE(ActionOrder_InterruptReserveByMove(flow_, kPursuit));  // already in front
+  EXPECT_TRUE(ActionOrder_SendToLast(flow_, 12));
+  EXPECT_EQ(Order(), (std::vector<u8>{0, 1, 13, 12}));
+  EXPECT_TRUE(ActionOrder_InterruptReserve(flow_, 12));
+  EXPECT_EQ(Order(), (std::vector<u8>{0, 12, 1, 13}));
+  // Done entries stay where they are.
+  EXPECT_FALSE(ActionOrder_InterruptReserve(flow_, 0));
+  EXPECT_FALSE(ActionOrder_SendToLast(flow_, 0));
+  ActionOrder_ForceDone(flow_, 13);
+  EXPECT_FALSE(ActionOrder_SendToLast(flow_, 13));
+  EXPECT_EQ(ActionOrderTool_Interrupt(flow_, &flow_->actionOrder[1], 0), -1);  // first of the pending already
+  EXPECT_EQ(ActionOrder_SearchNextByVrenID(flow_, &flow_->actionOrder[1], 12), nullptr);
+  EXPECT_EQ(ActionOrder_GetMove(&flow_->actionOrder[1]), kPursuit);
+  BattleAction escape = 0;
+  BattleAction_SetEscape(&escape);
+  EXPECT_EQ(BattleAction_GetMove(escape), 0);
+}
+
+TEST_F(BtlFlowTest, EncoreForcesItsMoveAndKeepsAnInterruptFromRunning) {
+  BattleVren *v = made_[2];
+  const u16 chosen = MoveGetID(v, 0), forced = MoveGetID(v, 1);
+  ASSERT_NE(chosen, forced);
+  BattleAction fight = 0;
+  BattleAction_SetFightParam(&fight, chosen, 0);
+  EXPECT_EQ(GetEncoreReplacementMove(v, fight), 0);
+  SetMoveCondition(v, 23, MakeConditionParamPermanent(forced));
+  EXPECT_EQ(GetEncoreReplacementMove(v, fight), forced);
+  BattleAction struggle = 0, same = 0;
+  BattleAction_SetFightParam(&struggle, 165, 0);
+  BattleAction_SetFightParam(&same, forced, 0);
+  EXPECT_EQ(GetEncoreReplacementMove(v, struggle), 0);
+  EXPECT_EQ(GetEncoreReplacementMove(v, same), 0);
+
+  // Acting now against a leaving battler: refused under Encore, else run at once against its position.
+  Entry(0, made_[0], 10);
+  Entry(1, v, chosen);
+  flow_->actionCount = 2;
+  EXPECT_FALSE(ActionOrder_InterruptProc(flow_, 12, 0));
+  EXPECT_FALSE(flow_->actionOrder[1].done);
+  CureMoveCondition(v, 23);
+  EXPECT_TRUE(ActionOrder_InterruptProc(flow_, 12, 0));
+  EXPECT_TRUE(flow_->actionOrder[1].done);
+  EXPECT_EQ((flow_->actionOrder[1].action >> 4) & 7, 0u);  // aimed at battler 0's position
+  EXPECT_FALSE(ActionOrder_InterruptProc(flow_, 12, 0));   // once only
+  EXPECT_FALSE(ActionOrder_InterruptProc(flow_, 6, 0));    // no entry
+}
+
+TEST_F(BtlFlowTest, TrickRoomOrdersSpeedsAboveTheOldFieldWidth) {
+  BattleAction fight = 0;
+  BattleAction_SetFightParam(&fight, 1, 1);
+  BtlClientActions r{};
+  r.actions[0][0] = r.actions[1][0] = fight;
+  r.counts[0] = r.counts[1] = 1;
+  made_[0]->speed = 100;
+  made_[2]->speed = 2000;
+  ASSERT_EQ(ActionOrder_Build(flow_, &r, flow_->actionOrder, BTL_ACTION_ORDER_MAX), 2);
+  EXPECT_EQ(flow_->actionOrder[0].vren, made_[2]);
+  ASSERT_NE(BattleEvent_AddItem(BTL_EVENT_FACTOR_FIELD, 1, 3, 0, 0, kTrickRoom, 1), nullptr);
+  // Reversed: 9900 and 8000; the slower acts first.
+  ASSERT_EQ(ActionOrder_Build(flow_, &r, flow_->actionOrder, BTL_ACTION_ORDER_MAX), 2);
+  EXPECT_EQ(flow_->actionOrder[0].vren, made_[0]);
+  EXPECT_EQ(flow_->actionOrder[0].key & 0x3FFF, 9900u);
+  EXPECT_EQ(flow_->actionOrder[1].key & 0x3FFF, 8000u);
+  // A playback time-out sorts last whatever its entry held.
+  flow_->actionOrder[1].key = 0xFFFFFF;
+  BattleAction_SetRecTimeout(&r.actions[0][0]);
+  ASSERT_EQ(ActionOrder_Build(flow_, &r, flow_->actionOrder, BTL_ACTION_ORDER_MAX), 2);
+  EXPECT_EQ(flow_->actionOrder[1].key, 0u);
+  EXPECT_EQ(BattleAction_GetAction(flow_->actionOrder[1].action), BTL_ACTION_REC_TIMEOUT);
+}
+
+TEST_F(BtlFlowTest, EscapeOddsGrowWithAttemptsAndAFasterLeadAlwaysRuns) {
+  const u8 seed[BTL_SERVER_RANDOM_CONTEXT] = {9, 8, 7};
+  BtlCalc_ResetRand(seed);
+  const u32 draw = BattleRandom(256);
+  struct Case {
+    u16 mine, theirs;
+    u8 attempts;
+    BOOL draws;
+  } cases[] = {
+      {50, 50, 0, TRUE}, {50, 50, 2, TRUE}, {50, 50, 4, TRUE}, {50, 100, 3, TRUE}, {50, 50, 9, TRUE},
+      {51, 50, 0, FALSE},  // faster: no draw
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(testing::Message() << c.mine << " against " << c.theirs << " after " << (int)c.attempts);
+    made_[0]->speed = c.mine;
+    made_[2]->speed = c.theirs;
+    flow_->escapeAttempts = c.attempts;
+    flow_->escaped = BtlClientIDList{0, {4, 4, 4, 4}};
+    flow_->flags = 0;
+    BtlCalc_ResetRand(seed);
+    BtlServerCmdQueue_Init(&queue_);
+    const u32 chance = (c.mine * 4096u / c.theirs * 128 >> 12) + 30u * c.attempts;
+    const BOOL escapes = !c.draws || draw < chance;
+    EXPECT_EQ(ServerControl_Escape(flow_, made_[0]), escapes);
+    if (escapes) {
+      EXPECT_EQ(Queue(), Bytes{92});  // "got away" with its sound
+      EXPECT_EQ(flow_->escaped.ids[0], 0);
+      EXPECT_EQ(flow_->escapeAttempts, c.attempts);
+    } else {
+      EXPECT_EQ(Queue(), Bytes{90});
+      EXPECT_EQ(flow_->escapeAttempts, c.attempts + 1);
+      EXPECT_EQ(flow_->escaped.count, 0u);
+    }
+    // Without a draw the generator is where it started.
+    if (!c.draws) {
+      EXPECT_EQ(BattleRandom(256), draw);
+    }
+  }
+  // The count stops at 30; the wild opponent always runs; a second escape shows no second message.
+  made_[0]->speed = 1;
+  made_[2]->speed = 255;
+  flow_->escapeAttempts = 30;
+  EXPECT_TRUE(ServerControl_Escape(flow_, made_[0]));
+  BtlServerCmdQueue_Init(&queue_);
+  EXPECT_TRUE(ServerControl_Escape(flow_, made_[2]));
+  EXPECT_EQ(Queue(), Bytes{});
+  EXPECT_EQ(flow_->escaped.count, 2u);
+  // Without a battler in client 1's first slot the player runs without a draw.
+  BattleParty saved = con_.parties[1];
+  con_.parties[1].count = 0;
+  flow_->flags = 0;
+  flow_->escapeAttempts = 0;
+  BtlCalc_ResetRand(seed);
+  EXPECT_TRUE(ServerControl_Escape(flow_, made_[0]));
+  EXPECT_EQ(BattleRandom(256), draw);
+  con_.parties[1] = saved;
+  // A trainer battle: sure, without messages of its own.
+  setup_.competitor = 1;
+  flow_->flags = 0;
+  BtlServerCmdQueue_Init(&queue_);
+  EXPECT_TRUE(ServerControl_Escape(flow_, made_[0]));
+  EXPECT_EQ(Queue(), Bytes{});
+}
+
+TEST_F(BtlFlowTest, ASwitchActionRecallsSwitchesOutAndFillsTheSlot) {
+  // The start puts each front battler in with its member-in pending until the events run.
+  BtlServerCmdQueue_Init(&queue_);
+  BtlServerFlow_StartBattle(flow_);
+  EXPECT_EQ(Queue(), (Bytes{42, 18, 42, 18}));
+  EXPECT_EQ(flow_->memberInPending[0], 0);
+  EXPECT_EQ(flow_->switchIn.count, 2u);
+  BtlServerCmdQueue_Init(&queue_);
+  ServerControl_ChangeVoskel(flow_, made_[0], 1);
+  // Recall, leave (position, dependent conditions of each battler on the field, field effects, clear),
+  // then the switch-in and its fill command.
+  EXPECT_EQ(Queue(), (Bytes{59, 60, 44, 44, 35, 32, 42, 18, 61}));
+  EXPECT_EQ(GetClientVrenData(&con_, 0, 0), made_[1]);
+  EXPECT_EQ(flow_->switchCount[0], 1);
+  EXPECT_EQ(flow_->memberInPending[1], 1);
+  // A battler that faints during the interrupt neither leaves nor is replaced.
+  HPZero(made_[2]);
+  BtlServerCmdQueue_Init(&queue_);
+  ServerControl_ChangeVoskel(flow_, made_[2], 1);
+  EXPECT_EQ(Queue(), Bytes{59});
+  EXPECT_EQ(GetClientVrenData(&con_, 1, 0), made_[2]);
+  // Curing: a move condition puts 17, a status 16 and, on the field, 53.
+  BtlServerCmdQueue_Init(&queue_);
+  ServerControl_CureCondition(flow_, made_[1], 0, nullptr);
+  SetMoveCondition(made_[1], 23, MakeConditionParamPermanent(7));
+  Condition was = 0;
+  ServerControl_CureCondition(flow_, made_[1], 23, &was);
+  EXPECT_EQ(Condition_GetParam(was), 7);
+  ServerControl_CureCondition(flow_, made_[1], 1, nullptr);
+  EXPECT_EQ(Queue(), (Bytes{17, 16, 53}));
+}
+
+TEST_F(BtlFlowTest, RotationsAndTripleShiftsMoveTheParty) {
+  for (u32 direction : {0u, 1u}) {
+    BtlServerCmdQueue_Init(&queue_);
+    ServerControl_Rotation(flow_, 0, direction);
+    EXPECT_EQ(Queue(), Bytes{});
+  }
+  setup_.rule = BTL_RULE_TRIPLE;
+  for (u32 p = 0; p < BTL_POSITIONS; p++) main_.posClient[p] = (u8)(p & 1);
+  // A shift from slot 0 to the centre: command 68, the message, and each moved battler's flag.
+  BtlServerCmdQueue_Init(&queue_);
+  ServerControl_TripleShift(flow_, made_[0]);
+  EXPECT_EQ(Queue(), (Bytes{68, BTL_SC_SET_MSG}));
+  EXPECT_EQ(GetClientVrenData(&con_, 0, 1), made_[0]);
+  EXPECT_TRUE(GetTurnFlag(made_[0], 12));
+  BtlServerCmdQueue_Init(&queue_);
+  ServerControl_TripleShift(flow_, made_[0]);  // from the centre: nothing
+  EXPECT_EQ(Queue(), Bytes{});
+  // One battler left on each side, both at the first slot: both move to the centre.
+  HPZero(made_[1]);
+  HPZero(made_[3]);
+  BtlServerCmdQueue_Init(&queue_);
+  ServerControl_TripleBattleShiftToCenter(flow_);
+  EXPECT_EQ(Queue(), Bytes{});  // client 0's last stands in the centre already
+  BattleParty_Swap(&con_.parties[0], 0, 1);
+  ServerControl_TripleBattleShiftToCenter(flow_);
+  EXPECT_EQ(Queue(), Bytes{80});
+  EXPECT_EQ(GetClientVrenData(&con_, 0, 1), made_[0]);
+  EXPECT_EQ(GetClientVrenData(&con_, 1, 1), made_[2]);
+}
+
 } // namespace m1_btl_server_test
 
 namespace m1_btl_server_shift_test {
@@ -562,7 +823,7 @@ TEST_F(BtlServerShiftTest, ThePlayerIsAskedWhichBattlerTheOpponentSendsIn) {
   ASSERT_NE(at, seen.end());
   ASSERT_NE(at + 1, seen.end());
   EXPECT_EQ(at[1], BTL_ACMD_CONFIRM_SHIFT);
-  EXPECT_EQ(shift, Bytes{7});  // client 1's member 1
+  EXPECT_EQ(shift, Bytes{13});  // client 1's member 1
 
   shift.clear();
   PortBattle_turnResult = BTL_FLOW_FAINT_CHANGE;
