@@ -206,6 +206,15 @@ u32 GetBattlePos(const BtlPosVosk *table, u8 battler) {
   const s32 slot = VoskCon_FindClientVrenIndex(sLeastPosCon, client, battler);
   return slot < 0 ? (u32)BTL_FLOW_NO_POS : GetClientBattlePos(sLeastPosMain, client, (u32)slot);
 }
+// Stands in for BtlPosVosk_GetPosOfVren: where the battler stands now.
+u32 BtlPosVosk_GetPosOfVren(const BtlPosVosk *table, u8 battler) { return GetBattlePos(table, battler); }
+// Stands in for BtlCalc_GetFrontPosCount: 2 in doubles, 3 in triples, else 1.
+u32 BtlCalc_GetFrontPosCount(u32 style) { return style == 1 ? 2 : style == 2 ? 3 : 1; }
+// Stands in for DecideMoveTargetAuto: the user's first opposing position.
+u32 DecideMoveTargetAuto(BtlMainModule *, VoskCon *con, BattleVren *vren, u16) {
+  const u32 pos = VrenIDToBattlePos(con, GetVrenID(vren));
+  return pos < BTL_POSITIONS ? GetOpposingPos(pos, 0) : (u32)BTL_FLOW_NO_POS;
+}
 // Stands in for BtlPosVosk_SetVren: the table follows the parties.
 void BtlPosVosk_SetVren(BtlPosVosk *, u32, u8, VoskCon *) {}
 // Stands in for BtlPosVosk_RemoveVren: the table follows the parties.

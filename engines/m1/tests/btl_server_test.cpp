@@ -748,6 +748,88 @@ TEST_F(BtlFlowTest, RotationsAndTripleShiftsMoveTheParty) {
   EXPECT_EQ(GetClientVrenData(&con_, 1, 1), made_[2]);
 }
 
+
+// Handlers that pick battler 13 as the move's target, or draw it to battler 1.
+void DecideThirteen(BattleEventItem *, BtlServerFlow *, u8, s32 *) { BattleEventVar_RewriteValue(BTL_VAR_DEFENDER, 13); }
+void DrawToOne(BattleEventItem *, BtlServerFlow *, u8, s32 *) { BattleEventVar_RewriteValue(BTL_VAR_DEFENDER, 1); }
+const BattleEventHandlerEntry kDecide[] = {{BTL_EVENT_DECIDE_MOVE_TARGET, DecideThirteen}};
+const BattleEventHandlerEntry kDraw[] = {{BTL_EVENT_REDIRECT_TARGET, DrawToOne}};
+
+TEST_F(BtlFlowTest, MovesCollectTheirTargetsByStyleAndKind) {
+  con_.owner = &main_;
+  using Ids = std::vector<u8>;
+  auto collect = [&](u32 kind, u32 requested, u32 flags = 0) {
+    BtlMoveParam param{};
+    param.move = param.chosenMove = 1;
+    param.targetKind = kind;
+    param.flags = flags;
+    BtlVrenSet set{};
+    CollectMoveTargets(flow_, made_[0], requested, &param, &set);
+    Ids ids;
+    for (u32 i = 0; i < BtlVrenSet_GetCount(&set); i++) ids.push_back(GetVrenID(BtlVrenSet_Get(&set, i)));
+    return ids;
+  };
+  struct Case {
+    u32 style, kind, requested;
+    Ids ids;
+  } cases[] = {
+      {BTL_RULE_SINGLE, 0, 1, {12}},   {BTL_RULE_SINGLE, 1, 1, {0}},  {BTL_RULE_SINGLE, 8, 1, {0, 12}},
+      {BTL_RULE_SINGLE, 13, 1, {}},    {BTL_RULE_SINGLE, 6, 1, {}},   {BTL_RULE_ROTATION, 5, 1, {12}},
+      {BTL_RULE_DOUBLE, 0, 3, {13}},   {BTL_RULE_DOUBLE, 1, 2, {1}},  {BTL_RULE_DOUBLE, 2, 1, {1}},
+      {BTL_RULE_DOUBLE, 4, 1, {1, 12, 13}}, {BTL_RULE_DOUBLE, 5, 1, {12, 13}}, {BTL_RULE_DOUBLE, 8, 1, {0, 1, 12, 13}},
+      {BTL_RULE_DOUBLE, 7, 1, {0}},    {BTL_RULE_DOUBLE, 13, 1, {}},  {BTL_RULE_DOUBLE, 11, 1, {}},
+      // Triple, two battlers a client: the edge at 0 reaches 3 (5 stands empty) and its own centre.
+      {BTL_RULE_TRIPLE, 5, 3, {13}},   {BTL_RULE_TRIPLE, 4, 3, {13, 1}}, {BTL_RULE_TRIPLE, 0, 4, {}},
+      {BTL_RULE_TRIPLE, 8, 3, {0, 1, 12, 13}},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(testing::Message() << "style " << c.style << " kind " << c.kind);
+    setup_.rule = c.style;
+    for (u32 p = 0; p < BTL_POSITIONS; p++)
+      main_.posClient[p] = c.style == BTL_RULE_SINGLE || c.style == BTL_RULE_ROTATION ? (p < 2 ? (u8)p : 4) : (u8)(p & 1);
+    if (c.style == BTL_RULE_DOUBLE) main_.posClient[4] = main_.posClient[5] = 4;
+    EXPECT_EQ(collect(c.kind, c.requested), c.ids);
+  }
+  // A chosen foe that fainted: the other one; both fainted: none.
+  setup_.rule = BTL_RULE_DOUBLE;
+  for (u32 p = 0; p < BTL_POSITIONS; p++) main_.posClient[p] = p < 4 ? (u8)(p & 1) : 4;
+  EXPECT_EQ(collect(0, 1), Ids{12});
+  EXPECT_EQ(flow_->targetPos, 1);
+  HPZero(made_[2]);
+  EXPECT_EQ(collect(0, 1), Ids{13});
+  HPZero(made_[3]);
+  EXPECT_EQ(collect(0, 1), Ids{});
+  HPAdd(made_[2], 999);
+  HPAdd(made_[3], 999);
+
+  // A deciding handler: singles take its choice for kind 0, doubles only for kinds 7 and 13; a reflected move
+  // asks nobody.
+  ASSERT_NE(BattleEvent_AddItem(BTL_EVENT_FACTOR_FIELD, 1, 3, 0, 0, kDecide, 1), nullptr);
+  EXPECT_EQ(collect(0, 1), Ids{12});
+  EXPECT_EQ(collect(7, 1), Ids{13});
+  EXPECT_EQ(collect(13, 1), Ids{13});
+  setup_.rule = BTL_RULE_SINGLE;
+  for (u32 p = 0; p < BTL_POSITIONS; p++) main_.posClient[p] = p < 2 ? (u8)p : 4;
+  EXPECT_EQ(collect(0, 1), Ids{13});
+  EXPECT_EQ(collect(0, 1, BTL_MOVE_PARAM_REFLECTED), Ids{12});
+  // A drawing handler takes a double's random move onto battler 1; a single's move is never drawn.
+  BattleEvent_Init();
+  ASSERT_NE(BattleEvent_AddItem(BTL_EVENT_FACTOR_FIELD, 1, 3, 0, 0, kDraw, 1), nullptr);
+  EXPECT_EQ(collect(9, 1), Ids{12});
+  setup_.rule = BTL_RULE_DOUBLE;
+  for (u32 p = 0; p < BTL_POSITIONS; p++) main_.posClient[p] = p < 4 ? (u8)(p & 1) : 4;
+  EXPECT_EQ(collect(9, 1), Ids{1});
+  EXPECT_EQ(collect(5, 1), (Ids{12, 13}));
+
+  u32 table[BTL_EFFECTIVENESS_VRENS];
+  EffectivenessTable_Init(table);
+  EffectivenessTable_Set(table, 13, 2);
+  EffectivenessTable_Set(table, 24, 2);
+  EXPECT_EQ(EffectivenessTable_Get(table, 13), 2u);
+  EXPECT_EQ(EffectivenessTable_GetValue(table, 12), 6u);
+  EXPECT_EQ(EffectivenessTable_Get(table, 24), 6u);
+}
+
 } // namespace m1_btl_server_test
 
 namespace m1_btl_server_shift_test {

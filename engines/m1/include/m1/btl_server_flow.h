@@ -105,6 +105,25 @@ struct BtlPosVosk {
   u8 lastPos[24];
 };
 
+// The move a battler executes: the move, the one it chose (the calling
+// move of a called one), its types, damage category, target kind and flags.
+struct BtlMoveParam {
+  u16 move;
+  u16 chosenMove;
+  u16 userTypes;
+  u8 moveType;
+  u32 category;
+  u32 targetKind;
+  u32 flags;
+};
+
+enum : u32 {
+  BTL_MOVE_PARAM_REFLECTED = 1 << 0,
+  BTL_MOVE_PARAM_CALLED = 1 << 2,
+  BTL_MOVE_TYPELESS = 17,
+  BTL_EFFECTIVENESS_VRENS = 24,
+};
+
 struct ActionOrderWork {
   BattleVren *vren;
   BattleAction action;
@@ -187,7 +206,7 @@ struct BtlServerFlow {
   BtlPosVosk posTable;
   u16 lastUsedMove;
   u32 obedience;
-  u16 effectiveness[6];
+  u32 effectiveness[BTL_EFFECTIVENESS_VRENS];
   u8 beforeFightDone;
   BtlVrenSet switchIn;
 };
@@ -243,6 +262,33 @@ void BtlVrenSet_Add(BtlVrenSet *set, BattleVren *vren);
 u32 BtlVrenSet_GetCount(const BtlVrenSet *set);
 void BtlVrenSet_ResetIndex(BtlVrenSet *set);
 BattleVren *BtlVrenSet_GetNext(BtlVrenSet *set);
+BattleVren *BtlVrenSet_Get(const BtlVrenSet *set, u32 index);
+void BtlVrenSet_Remove(BtlVrenSet *set, BattleVren *vren);
+u32 BtlVrenSet_GetCountMax(const BtlVrenSet *set);
+void BtlVrenSet_SetNumTargets(BtlVrenSet *set, u32 count);
+void BtlVrenSet_RemoveFainted(BtlVrenSet *set);
+
+// The battlers a move affects, and its effectiveness on each.
+BattleVren *GetOpposingVrenAt(BtlServerFlow *flow, u32 pos, u32 index);
+BattleVren *GetAllyVrenAt(BtlServerFlow *flow, u32 pos);
+u8 ServerEvent_DecideMoveTarget(BtlServerFlow *flow, BattleVren *user, const BtlMoveParam *param);
+u8 ServerEvent_BaitMoveTarget(BtlServerFlow *flow, BattleVren *user, const BtlMoveParam *param, u8 target);
+u8 RedirectMoveTarget(BtlServerFlow *flow, BattleVren *user, const BtlMoveParam *param, u8 target);
+u32 GetCurseTargetPos(BtlServerFlow *flow, const BtlMoveParam *param, BattleVren *user, u32 userPos, u32 requested);
+u32 CollectTargetsSingle(BtlServerFlow *flow, BattleVren *user, u32 requested, const BtlMoveParam *param, u8 decided,
+                         BtlVrenSet *set);
+u32 CollectTargetsDouble(BtlServerFlow *flow, BattleVren *user, u32 requested, const BtlMoveParam *param, u8 decided,
+                         BtlVrenSet *set);
+u32 CollectTargetsTriple(BtlServerFlow *flow, BattleVren *user, u32 requested, const BtlMoveParam *param, u8 decided,
+                         BtlVrenSet *set);
+BOOL RetargetFromFaintedFoe(BtlServerFlow *flow, u32 style, BattleVren *user, const BtlMoveParam *param,
+                            u32 requested, BtlVrenSet *set);
+void CollectMoveTargets(BtlServerFlow *flow, BattleVren *user, u32 requested, const BtlMoveParam *param,
+                        BtlVrenSet *set);
+void EffectivenessTable_Init(u32 *table);
+void EffectivenessTable_Set(u32 *table, u8 battler, u32 code);
+u32 EffectivenessTable_Get(const u32 *table, u8 battler);
+u32 EffectivenessTable_GetValue(const u32 *table, u8 battler);
 
 // Services of the neighbouring parts the flow calls.
 void BtlServerCmdQueue_Put(BtlServerCmdQueue *queue, u32 command, ...);
@@ -303,6 +349,9 @@ void BtlPosVosk_RemoveVren(BtlPosVosk *table, u8 battler);
 void BtlPosVosk_Swap(BtlPosVosk *table, u32 posA, u32 posB);
 void BtlPosVosk_Rotate(BtlPosVosk *table, u32 direction, u32 client, BattleVren *incoming, VoskCon *con);
 u32 GetBattlePos(const BtlPosVosk *table, u8 battler);
+u32 BtlPosVosk_GetPosOfVren(const BtlPosVosk *table, u8 battler);
+u32 BtlCalc_GetFrontPosCount(u32 style);
+u32 DecideMoveTargetAuto(BtlMainModule *main, VoskCon *con, BattleVren *vren, u16 move);
 BattleEventItem *AbilityEvent_AddItem(BattleVren *vren);
 void AbilityEvent_RemoveItem(BattleVren *vren);
 void AbilityEvent_ItemRotationSleep(BattleVren *vren);

@@ -555,4 +555,30 @@ void BtlVrenSet_ResetIndex(BtlVrenSet *set) { set->index = 0; }
 
 BattleVren *BtlVrenSet_GetNext(BtlVrenSet *set) { return set->index < set->count ? set->vrens[set->index++] : nullptr; }
 
+BattleVren *BtlVrenSet_Get(const BtlVrenSet *set, u32 index) { return index < set->count ? set->vrens[index] : nullptr; }
+
+void BtlVrenSet_Remove(BtlVrenSet *set, BattleVren *vren) {
+  for (u32 i = 0; i < set->count; i++) {
+    if (set->vrens[i] != vren) continue;
+    for (u32 j = i; j + 1 < set->count; j++) {
+      set->vrens[j] = set->vrens[j + 1];
+      set->damage[j] = set->damage[j + 1];
+      set->substituteDamage[j] = set->substituteDamage[j + 1];
+      set->damageKind[j] = set->damageKind[j + 1];
+    }
+    set->count--;
+    if (set->index > i) set->index--;
+    return;
+  }
+}
+
+u32 BtlVrenSet_GetCountMax(const BtlVrenSet *set) { return set->countMax; }
+
+void BtlVrenSet_SetNumTargets(BtlVrenSet *set, u32 count) { set->numTargets = (u8)count; }
+
+void BtlVrenSet_RemoveFainted(BtlVrenSet *set) {
+  for (u32 i = set->count; i-- > 0;)
+    if (IsFainted(set->vrens[i])) BtlVrenSet_Remove(set, set->vrens[i]);
+}
+
 } // namespace QZ_NS
