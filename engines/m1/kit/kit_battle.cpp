@@ -43,6 +43,9 @@ void BattleCoreTables(std::vector<Table> &t) {
     adjacent.push_back(index == 1 ? 3 : 2);
   }
   t.push_back({"btl_main_query_sAdjacentOpponents", "u8*8", adjacent});
+  Bytes pledges;
+  for (uint16_t m : kBattlePledgeMoves) pledges.insert(pledges.end(), {uint8_t(m), uint8_t(m >> 8)});
+  t.push_back({"btl_svflow_fight_sPledgeMoves", "u16", pledges});
   for (const char *unit : {"btl_adapter", "btl_field", "btl_net", "btl_rec", "btl_server", "btl_vren", "vosk_con"}) {
     Bytes name(32, 0);
     const std::string n = KitUnitFileName(unit);

@@ -6,6 +6,7 @@
 
 #include "base/machine_mem.h"
 #include "host/asset.h"
+#include "host/divzero.h"
 
 #include "m1/btl_calc.h"
 #include "m1/btl_handlers.h"
@@ -90,6 +91,7 @@ void BtlServerCmdQueue_Put(BtlServerCmdQueue *queue, u32 command, ...) {
 // Stands in for BtlServerCmdQueue_IsEmpty: everything written was read.
 BOOL BtlServerCmdQueue_IsEmpty(const BtlServerCmdQueue *queue) { return queue->readPos >= queue->size; }
 
+
 namespace {
 BattleVren *LeastMember(BtlServerFlow *flow, u32 client, u32 index) {
   return flow->con ? GetClientVrenData(flow->con, client, index) : nullptr;
@@ -100,12 +102,12 @@ void LeastFaint(BtlServerFlow *flow, BattleVren *v) {
 }
 } // namespace
 
-// Stands in for ServerControl_Fight: the player's fight ends as the tests choose: knocks out the opponents
+// Stands in for ServerControl_ExecuteMove: the player's move ends as the tests choose: knocks out the opponents
 // (decided) or their first battler (replacements), asks for a mid-turn replacement of the opponent's first
-// position, or gives the result as it is; other clients' fights do nothing.
-void ServerControl_Fight(BtlServerFlow *flow, BattleVren *attacker, BattleAction *, u32) {
+// position, or gives the result as it is; other clients' moves do nothing.
+BOOL ServerControl_ExecuteMove(BtlServerFlow *flow, BattleVren *attacker, u16, BtlVrenSet *) {
   const u32 client = GetPlayerClientID(flow->main);
-  if (!flow->con || VoskCon_FindClientVrenIndex(flow->con, client, GetVrenID(attacker)) < 0) return;
+  if (!flow->con || VoskCon_FindClientVrenIndex(flow->con, client, GetVrenID(attacker)) < 0) return FALSE;
   const u32 foe = GetOpponentClientID(flow->main, client, 0);
   switch (PortBattle_turnResult) {
   case BTL_FLOW_DECIDED:
@@ -126,21 +128,37 @@ void ServerControl_Fight(BtlServerFlow *flow, BattleVren *attacker, BattleAction
   case BTL_FLOW_NEXT_TURN: break;
   default: flow->flowResult = PortBattle_turnResult; break;
   }
+  return TRUE;
 }
-// Stands in for ServerControl_CheckObedience: the battler obeys.
-u32 ServerControl_CheckObedience(BtlServerFlow *, BattleVren *) { return 0; }
+// Stands in for ServerControl_ResetMoveEffectState: no effect state kept.
+void ServerControl_ResetMoveEffectState(BtlServerFlow *) {}
+// Stands in for ServerControl_ClearChargeState: nobody charges or hides.
+void ServerControl_ClearChargeState(BtlServerFlow *, BattleVren *) {}
+// Stands in for BattleHandler_StrClear: all 36 bytes 0.
+void BattleHandler_StrClear(BattleHandlerStr *message) { std::memset(message, 0, sizeof *message); }
+// Stands in for BattleHandler_SetString: puts the message command of its type alone.
+BOOL BattleHandler_SetString(BtlServerFlow *flow, const BattleHandlerStr *message) {
+  const u32 type = message->kind & 0xFF;
+  if (type != 1 && type != 2) return FALSE;
+  BtlServerCmdQueue_Put(flow->queue, type == 1 ? 90 : 91);
+  return TRUE;
+}
+// Stands in for RollEffectChance: a draw below 100 under the percent.
+BOOL RollEffectChance(u32 percent) { return BattleRandom(100) < percent; }
+// Stands in for CalcBaseDamage: power x attack x (2 x level / 5 + 2) / defence / 50 + 2.
+u32 CalcBaseDamage(u32 power, u32 attack, u32 level, u32 defense) {
+  return (u32)_u32_div_f(power * attack * (2 * level / 5 + 2), defense) / 50 + 2;
+}
+// Stands in for ServerEvent_CheckEndure: nobody endures.
+u32 ServerEvent_CheckEndure(BtlServerFlow *, BattleVren *, BattleVren *, BOOL, u16 *) { return 0; }
+// Stands in for ServerDisplay_ConfusionDamage: the HP falls by the damage.
+void ServerDisplay_ConfusionDamage(BtlServerFlow *, BattleVren *vren, u32 damage) { HPSub(vren, damage); }
+// Stands in for ServerControl_Endure: nothing to announce.
+void ServerControl_Endure(BtlServerFlow *, BattleVren *, u32) {}
+// Stands in for GetEnemyMaxLevel: no opposing level counts.
+u32 GetEnemyMaxLevel(BtlServerFlow *) { return 0; }
 // Stands in for UseBagItem: no item is an escape item.
 u32 UseBagItem(BtlServerFlow *, BattleVren *, u16, u8, u32) { return 0; }
-// Stands in for ServerControl_SetVrenCounter: sets the counter and puts command 37.
-void ServerControl_SetVrenCounter(BtlServerFlow *flow, BattleVren *vren, u32 counter, u8 value) {
-  COUNTER_Set(vren, counter, value);
-  BtlServerCmdQueue_Put(flow->queue, 37, GetVrenID(vren), counter, value);
-}
-// Stands in for scPut_SetContFlag: sets the flag and puts command 25.
-void scPut_SetContFlag(BtlServerFlow *flow, BattleVren *vren, u32 flag) {
-  BattleVren_SetConditionFlag(vren, flag);
-  BtlServerCmdQueue_Put(flow->queue, 25, GetVrenID(vren), flag);
-}
 // Stands in for BtlServerCmdQueue_PutMsg: appends the command id alone.
 void BtlServerCmdQueue_PutMsg(BtlServerCmdQueue *queue, u32 command, u32, ...) { BtlServerCmdQueue_Put(queue, command); }
 // Stands in for MoveEvent_AddItem: no move handlers registered.
@@ -170,11 +188,6 @@ BOOL ServerControl_TurnCheckConditions(BtlServerFlow *, BtlVrenSet *) { return F
 void ServerControl_TurnCheckSideEffects(BtlServerFlow *) {}
 // Stands in for ServerControl_TurnCheckFieldEffects: nothing ends.
 void ServerControl_TurnCheckFieldEffects(BtlServerFlow *) {}
-// Stands in for scPut_ResetContFlag: clears the flag and puts command 26.
-void scPut_ResetContFlag(BtlServerFlow *flow, BattleVren *vren, u32 flag) {
-  BattleVren_ClearConditionFlag(vren, flag);
-  BtlServerCmdQueue_Put(flow->queue, 26, GetVrenID(vren), flag);
-}
 // Stands in for RegisterZuvVren: nothing registered.
 void RegisterZuvVren(BtlMainModule *, u32) {}
 // Stands in for SideEffectsInit: no side effects kept.

@@ -80,6 +80,7 @@ class BtlServerTest : public m1_btl_battlers::BattlersTest {
     main_.setup = &setup_;
     main_.result = BTL_RESULT_UNDECIDED;
     Battlers(4);
+    con_.owner = &main_;
     BtlAdapter_InitSystem(0);
   }
   void TearDown() override {
@@ -153,7 +154,7 @@ TEST_F(BtlServerTest, AWildBattleIsWonInOneTurnAndWaitsForTheKey) {
   EXPECT_EQ(got_[1][BTL_ACMD_END_WILD_WIN], (Bytes{0, 0, 1, 0}));
   // The turn: both battlers' recharge flags cleared, the player's fight marked, then the victory
   // music as the opponent falls.
-  EXPECT_EQ(got_[0][BTL_ACMD_SERVER_CMD], (Bytes{26, 26, 25, BTL_SC_VICTORY_BGM}));
+  EXPECT_EQ(got_[0][BTL_ACMD_SERVER_CMD], (Bytes{26, 26, 89, 25, BTL_SC_VICTORY_BGM}));
   EXPECT_EQ(got_[1][BTL_ACMD_QUIT].size(), 8u);
   EXPECT_EQ(main_.result, 1u);
   EXPECT_EQ(ClientActions_GetCount(&s->actions, 1), 1);
@@ -179,10 +180,10 @@ TEST_F(BtlServerTest, AWildTurnWithoutFaintsEndsAndTheNextIsChosen) {
                                     BTL_ACMD_END_WILD_WIN,  BTL_ACMD_QUIT};
   EXPECT_EQ(seen_[0], expected);
   ASSERT_EQ(turns.size(), 3u);
-  // The first turn: both fights, then its end: its start and each battler on the field.
-  EXPECT_EQ(turns[1], (Bytes{26, 26, 25, 25, BTL_SC_TURN_END_START, BTL_SC_TURN_END_VREN, BTL_SC_TURN_END_VREN}));
+  // The first turn: both fights with their move messages, then its end: its start and each battler on the field.
+  EXPECT_EQ(turns[1], (Bytes{26, 26, 89, 25, 89, 25, BTL_SC_TURN_END_START, BTL_SC_TURN_END_VREN, BTL_SC_TURN_END_VREN}));
   // The deciding action ends the second turn at once, without its end.
-  EXPECT_EQ(turns[2], (Bytes{26, 26, 25, BTL_SC_VICTORY_BGM}));
+  EXPECT_EQ(turns[2], (Bytes{26, 26, 89, 25, BTL_SC_VICTORY_BGM}));
   EXPECT_EQ(s->flow->turnCount, 1u);
   EXPECT_EQ(main_.result, 1u);
   Delete(s);
@@ -197,7 +198,7 @@ TEST_F(BtlServerTest, AnEscapeOrACatchEndsTheTurnWithoutItsEnd) {
     BattleServer *s = Server(0);
     EXPECT_EQ(Run(s), "end");
     // The player acts first; after an escape or a catch the opponent's fight does not act.
-    EXPECT_EQ(got_[0][BTL_ACMD_SERVER_CMD], (Bytes{26, 26, 25}));
+    EXPECT_EQ(got_[0][BTL_ACMD_SERVER_CMD], (Bytes{26, 26, 89, 25}));
     EXPECT_EQ(s->flow->turnCount, 0u);
     EXPECT_EQ(s->flow->turnCheckStep, 0);
     Delete(s);
@@ -265,7 +266,7 @@ TEST_F(BtlServerTest, TheOrderRunsByClassPriorityAndSpeed) {
   EXPECT_EQ(ActionOrder_Proc(flow, &flow->actionOrder[0]), BTL_ACTION_FIGHT);
   EXPECT_EQ(ActionOrder_Proc(flow, &flow->actionOrder[0]), 0u);
   EXPECT_EQ(ActionOrder_Proc(flow, &flow->actionOrder[1]), BTL_ACTION_FIGHT);
-  EXPECT_EQ(Bytes(queue.buffer, queue.buffer + queue.size), Bytes{25});  // client 1's fight alone
+  EXPECT_EQ(Bytes(queue.buffer, queue.buffer + queue.size), (Bytes{89, 25}));  // client 1's fight alone
   EXPECT_EQ(flow->frameIndex, 0u);
   EXPECT_EQ(ActionOrder_MakeKey(0xFFFF, 9, 0x7F, 9), ActionOrder_MakeKey(0x3FFF, 1, 0x3F, 1));
   EXPECT_EQ(fixed_round(100, 6144), 150u);
@@ -756,7 +757,6 @@ const BattleEventHandlerEntry kDecide[] = {{BTL_EVENT_DECIDE_MOVE_TARGET, Decide
 const BattleEventHandlerEntry kDraw[] = {{BTL_EVENT_REDIRECT_TARGET, DrawToOne}};
 
 TEST_F(BtlFlowTest, MovesCollectTheirTargetsByStyleAndKind) {
-  con_.owner = &main_;
   using Ids = std::vector<u8>;
   auto collect = [&](u32 kind, u32 requested, u32 flags = 0) {
     BtlMoveParam param{};
@@ -853,6 +853,7 @@ class BtlServerShiftTest : public m1_btl_battlers::BattlersTest {
     main_.result = BTL_RESULT_UNDECIDED;
     for (u32 p = 0; p < BTL_POSITIONS; p++) main_.posClient[p] = p < 2 ? (u8)p : 4;
     Battlers(2);
+    con_.owner = &main_;
     BtlAdapter_InitSystem(0);
   }
   void TearDown() override {

@@ -151,11 +151,46 @@ enum : u32 {
   BTL_FRAME_SETS = 7,
 };
 
+// Battlers answering a move (stealing or reflecting it): each with the
+// position it aims at and the user of the move it answers.
+struct BtlFlowReactionList {
+  u8 count;
+  u8 reacting[6];
+  u8 targetPos[6];
+  u8 users[6];
+};
+
 // One nesting level of action processing.
 struct BtlFlowFrame {
   BtlVrenSet sets[BTL_FRAME_SETS];
   u8 savedTargetPos;
   u8 savedFlags;
+  BtlMoveParam param;
+  BtlMoveParam chosenParam;
+  BtlFlowReactionList steal;
+  BtlFlowReactionList reflect;
+};
+
+// A message a handler hands the flow: id, kind (bits 0-7 type, 8-14 argument
+// count, 15 sound) and up to eight arguments.
+struct BattleHandlerStr {
+  u16 id;
+  u16 kind;
+  u32 args[8];
+};
+static_assert(sizeof(BattleHandlerStr) == 36);
+
+// The moves used in the battle, newest last, with turn, user and success.
+enum : u32 { BTL_MOVEREC_MAX = 120 };
+struct BtlMoveRecEntry {
+  u32 turn;
+  u16 move;
+  u8 user;
+  u8 succeeded;
+};
+struct BtlMoveRec {
+  u32 writeIndex;
+  BtlMoveRecEntry entries[BTL_MOVEREC_MAX];
 };
 
 // Walks the battlers on the field that have not fainted.
@@ -209,6 +244,8 @@ struct BtlServerFlow {
   u32 effectiveness[BTL_EFFECTIVENESS_VRENS];
   u8 beforeFightDone;
   BtlVrenSet switchIn;
+  BtlMoveRec moveRec;
+  BattleHandlerStr handlerStr;
 };
 
 BattleVren *GetBattleVren(BtlServerFlow *flow, u8 battler);
@@ -290,7 +327,79 @@ void EffectivenessTable_Set(u32 *table, u8 battler, u32 code);
 u32 EffectivenessTable_Get(const u32 *table, u8 battler);
 u32 EffectivenessTable_GetValue(const u32 *table, u8 battler);
 
+void BtlMoveRec_Init(BtlMoveRec *rec);
+void BtlMoveRec_Add(BtlMoveRec *rec, u16 move, u32 turn, u8 user);
+void BtlMoveRec_MarkLastSucceeded(BtlMoveRec *rec);
+
+// The small steps of a move's effect and the faint check.
+void ServerDisplay_AddEffectAtPosition(BtlServerFlow *flow, BattleVren *vren, u32 effect);
+void ServerDisplay_AddCondition(BtlServerFlow *flow, BattleVren *vren, u32 condition, Condition value);
+void ServerDisplay_SkyDropTargetAppear(BtlServerFlow *flow, BattleVren *vren, u32 message);
+void ServerDisplay_MustRecharge(BtlServerFlow *flow, BattleVren *vren);
+BOOL ServerControl_CheckFainted(BtlServerFlow *flow, BattleVren *vren);
+
+// Whether a battler may use its move this turn.
+BOOL ServerEvent_CheckSleepPrevented(BtlServerFlow *flow, BattleVren *vren);
+void ServerControl_CureStatus(BtlServerFlow *flow, BattleVren *vren, u32 status, BOOL message);
+void ServerControl_CheckWakeUp(BtlServerFlow *flow, BattleVren *vren);
+BOOL ServerEvent_CanUseMoveAsleep(BtlServerFlow *flow, BattleVren *vren, u16 move, u32 cause);
+BOOL ServerControl_CheckThaw(BtlServerFlow *flow, BattleVren *vren, u16 move);
+u32 ServerEvent_CheckMoveFail(BtlServerFlow *flow, BattleVren *vren, u16 move, u32 eventId);
+void ServerDisplay_Confused(BtlServerFlow *flow, BattleVren *vren);
+void ServerDisplay_InLove(BtlServerFlow *flow, BattleVren *vren);
+BOOL ServerControl_CheckConfusion(BtlServerFlow *flow, BattleVren *vren);
+BOOL ServerControl_CheckAttract(BtlServerFlow *flow, BattleVren *vren);
+void ServerControl_ConfusionDamage(BtlServerFlow *flow, BattleVren *vren);
+void ServerEvent_MoveExecuteFail(BtlServerFlow *flow, BattleVren *vren, u16 move, u32 cause);
+void ServerDisplay_MoveFailMessage(BtlServerFlow *flow, BattleVren *vren, u16 move, u32 cause);
+void ServerControl_MoveFail(BtlServerFlow *flow, BattleVren *vren, u16 move, u32 cause);
+BOOL ServerControl_CheckMoveFail(BtlServerFlow *flow, BattleVren *vren, u16 move, BOOL skipPP);
+
+// The move sequence of a fight.
+void BtlFlowReactionList_Clear(BtlFlowReactionList *list);
+void BtlFlowReactionList_Add(BtlFlowReactionList *list, u8 reacting, u8 user, u8 targetPos);
+void ServerDisplay_MoveMessage(BtlServerFlow *flow, BattleVren *attacker, u16 move);
+void ServerDisplay_MoveAnimation(BtlServerFlow *flow, BattleVren *attacker, u16 move, u32 targetPos);
+void ServerDisplay_MoveFailed(BtlServerFlow *flow, BattleVren *vren, u16 move);
+void ServerCmd_PutMoveResult(BtlServerCmdQueue *queue, BattleVren *attacker, u32 targetPos, u32 result, u32 moveType,
+                             u16 move, u16 chosen);
+void ServerControl_MoveSeqStart(BtlServerFlow *flow, BattleVren *attacker, u16 move);
+void ServerControl_MoveSeqEnd(BtlServerFlow *flow, BattleVren *attacker, u16 move, u32 result);
+BOOL ServerEvent_GetCalledMove(BtlServerFlow *flow, BattleVren *attacker, u16 move, u32 targetPos, u16 *called,
+                               u32 *calledPos);
+BOOL ServerControl_CheckDelegateMoveFail(BtlServerFlow *flow, BattleVren *attacker, const BtlMoveParam *param);
+void ServerEvent_GetMoveParam(BtlServerFlow *flow, u16 move, BattleVren *user, BtlMoveParam *param);
+void ServerEvent_RewriteMoveType(BtlServerFlow *flow, BattleVren *attacker, BtlMoveParam *param);
+void ServerEvent_CallMoveEvent(BtlServerFlow *flow, BattleVren *attacker, const BtlMoveParam *param, u32 eventId);
+void ServerControl_CallMoveEvent(BtlServerFlow *flow, BattleVren *attacker, const BtlMoveParam *param, u32 eventId);
+BOOL ServerEvent_SetMoveMessage(BtlServerFlow *flow, BattleVren *attacker, u16 chosen, u16 move,
+                                BattleHandlerStr *message);
+u32 ServerEvent_CalcPPDecrement(BtlServerFlow *flow, BattleVren *attacker, u32 slot, u16 move,
+                                const BtlVrenSet *targets);
+BOOL ServerControl_DecrementPPCore(BtlServerFlow *flow, BattleVren *vren, u32 slot, u32 amount);
+BOOL ServerControl_DecrementPP(BtlServerFlow *flow, BattleVren *vren, u32 slot, u32 amount);
+BOOL ServerControl_ConsumePP(BtlServerFlow *flow, BattleVren *attacker, u16 move, u32 slot, const BtlVrenSet *targets);
+BOOL ServerControl_CheckMoveFailLate(BtlServerFlow *flow, BattleVren *attacker, u16 move);
+void ServerControl_DelayMoveDecide(BtlServerFlow *flow, BattleVren *attacker);
+BOOL ServerControl_CheckDelayMove(BtlServerFlow *flow, BattleVren *attacker, u16 move, u32 targetPos, u32 *moveUsed);
+BOOL ServerControl_CheckPledgeCombo(BtlServerFlow *flow, BattleVren *attacker, u16 move, u32 targetPos);
+BOOL ServerControl_CheckMoveSteal(BtlServerFlow *flow, BattleVren *attacker, u16 move, const BtlVrenSet *targets,
+                                  BtlFlowReactionList *steal);
+void ServerControl_StealMove(BtlServerFlow *flow, BattleVren *attacker, u16 move);
+void ServerControl_ReflectMoves(BtlServerFlow *flow, u16 move);
+
 // Services of the neighbouring parts the flow calls.
+BOOL RollEffectChance(u32 percent);
+u32 CalcBaseDamage(u32 power, u32 attack, u32 level, u32 defense);
+u32 ServerEvent_CheckEndure(BtlServerFlow *flow, BattleVren *attacker, BattleVren *target, BOOL fromMove, u16 *damage);
+void ServerDisplay_ConfusionDamage(BtlServerFlow *flow, BattleVren *vren, u32 damage);
+void ServerControl_Endure(BtlServerFlow *flow, BattleVren *target, u32 kind);
+u32 GetEnemyMaxLevel(BtlServerFlow *flow);
+void ServerControl_ResetMoveEffectState(BtlServerFlow *flow);
+BOOL ServerControl_ExecuteMove(BtlServerFlow *flow, BattleVren *attacker, u16 move, BtlVrenSet *targets);
+void ServerControl_ClearChargeState(BtlServerFlow *flow, BattleVren *vren);
+void BattleHandler_StrClear(BattleHandlerStr *message);
+BOOL BattleHandler_SetString(BtlServerFlow *flow, const BattleHandlerStr *message);
 void BtlServerCmdQueue_Put(BtlServerCmdQueue *queue, u32 command, ...);
 BOOL BtlServerCmdQueue_IsEmpty(const BtlServerCmdQueue *queue);
 u8 ActionOrder_Build(BtlServerFlow *flow, const BtlClientActions *replies, ActionOrderWork *entries, u32 capacity);
@@ -322,6 +431,7 @@ u32 ServerControl_CheckObedience(BtlServerFlow *flow, BattleVren *vren);
 u32 UseBagItem(BtlServerFlow *flow, BattleVren *user, u16 item, u8 param, u32 targetIndex);
 void ServerControl_SetVrenCounter(BtlServerFlow *flow, BattleVren *vren, u32 counter, u8 value);
 void scPut_SetContFlag(BtlServerFlow *flow, BattleVren *vren, u32 flag);
+void scPut_ResetContFlag(BtlServerFlow *flow, BattleVren *vren, u32 flag);
 void BtlServerCmdQueue_PutMsg(BtlServerCmdQueue *queue, u32 command, u32 message, ...);
 BOOL MoveEvent_AddItem(u8 battler, u16 move, u32 speed);
 void MoveEvent_RemoveItem(u8 battler, u16 move);
@@ -335,7 +445,6 @@ BOOL ServerControl_TurnCheckEvent(BtlServerFlow *flow, BtlVrenSet *set, u32 even
 BOOL ServerControl_TurnCheckConditions(BtlServerFlow *flow, BtlVrenSet *set);
 void ServerControl_TurnCheckSideEffects(BtlServerFlow *flow);
 void ServerControl_TurnCheckFieldEffects(BtlServerFlow *flow);
-void scPut_ResetContFlag(BtlServerFlow *flow, BattleVren *vren, u32 flag);
 void RegisterZuvVren(BtlMainModule *main, u32 battler);
 void SideEffectsInit(void);
 void BtlPosVosk_Init(BtlPosVosk *table, BtlMainModule *main, VoskCon *con, u32 style);

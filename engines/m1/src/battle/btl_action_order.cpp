@@ -215,7 +215,6 @@ namespace {
 enum : u32 {
   CONDITION_SKY_DROP = 33,
   COUNTER_SKY_DROP = 3,
-  MSG_MUST_RECHARGE = 848,
   CONT_FLAG_ACTED = 0,
   TURN_FLAG_ACTED = 0,
   TURN_FLAG_FOUGHT = 1,
@@ -264,7 +263,7 @@ void RunKind(BtlServerFlow *flow, ActionOrderWork *e, u32 kind) {
     if (BtlSetup_GetBattleStyle(flow->main) == BTL_RULE_ROTATION)
       ServerControl_Rotation(flow, e->clientID, (e->action >> 4) & 7);
     break;
-  case BTL_ACTION_SKIP: BtlServerCmdQueue_PutMsg(flow->queue, BTL_SC_SET_MSG, MSG_MUST_RECHARGE, GetVrenID(v), BTL_MSG_END); break;
+  case BTL_ACTION_SKIP: ServerDisplay_MustRecharge(flow, v); break;
   case BTL_ACTION_REC_TIMEOUT: flow->flowResult = BTL_FLOW_DECIDED; break;
   default: break;
   }

@@ -46,6 +46,15 @@ void AddRedirected(BtlServerFlow *flow, BattleVren *user, const BtlMoveParam *pa
   BtlVrenSet_Add(set, target);
 }
 
+// One battler, drawn by handlers or not; a missing one adds nothing and counts nothing.
+u32 AddOne(BtlServerFlow *flow, BattleVren *user, const BtlMoveParam *param, BattleVren *v, BOOL redirect,
+           BtlVrenSet *set) {
+  if (!v) return 0;
+  if (redirect) AddRedirected(flow, user, param, v, set);
+  else BtlVrenSet_Add(set, v);
+  return 1;
+}
+
 u32 Distance(u32 a, u32 b) { return a > b ? a - b : b - a; }
 
 } // namespace
@@ -120,17 +129,10 @@ u32 CollectTargetsDouble(BtlServerFlow *flow, BattleVren *user, u32 requested, c
   const u32 pos = PosOf(flow, user);
   const u32 p = GetCurseTargetPos(flow, param, user, pos, requested);
   BattleVren *chosen = Vren(flow, decided);
-  // A missing battler adds nothing and counts nothing.
-  auto one = [&](BattleVren *v, BOOL redirect) -> u32 {
-    if (!v) return 0;
-    if (redirect) AddRedirected(flow, user, param, v, set);
-    else BtlVrenSet_Add(set, v);
-    return 1;
-  };
   switch (param->targetKind) {
-  case 0: case 3: return one(AtPos(flow, p), TRUE);
-  case 1: return one(AtPos(flow, p), FALSE);
-  case 2: return one(GetAllyVrenAt(flow, pos), FALSE);
+  case 0: case 3: return AddOne(flow, user, param, AtPos(flow, p), TRUE, set);
+  case 1: return AddOne(flow, user, param, AtPos(flow, p), FALSE, set);
+  case 2: return AddOne(flow, user, param, GetAllyVrenAt(flow, pos), FALSE, set);
   case 4:
     BtlVrenSet_Add(set, GetAllyVrenAt(flow, pos));
     BtlVrenSet_Add(set, GetOpposingVrenAt(flow, pos, 0));
@@ -140,15 +142,15 @@ u32 CollectTargetsDouble(BtlServerFlow *flow, BattleVren *user, u32 requested, c
     BtlVrenSet_Add(set, GetOpposingVrenAt(flow, pos, 0));
     BtlVrenSet_Add(set, GetOpposingVrenAt(flow, pos, 1));
     return 2;
-  case 7: return one(chosen ? chosen : user, FALSE);
+  case 7: return AddOne(flow, user, param, chosen ? chosen : user, FALSE, set);
   case 8:
     BtlVrenSet_Add(set, user);
     BtlVrenSet_Add(set, GetAllyVrenAt(flow, pos));
     BtlVrenSet_Add(set, GetOpposingVrenAt(flow, pos, 0));
     BtlVrenSet_Add(set, GetOpposingVrenAt(flow, pos, 1));
     return 3;
-  case 9: return one(GetOpposingVrenAt(flow, pos, BattleRandom(2)), TRUE);
-  case 13: return one(chosen, TRUE);
+  case 9: return AddOne(flow, user, param, GetOpposingVrenAt(flow, pos, BattleRandom(2)), TRUE, set);
+  case 13: return AddOne(flow, user, param, chosen, TRUE, set);
   default: return 0;
   }
 }
@@ -161,34 +163,28 @@ u32 CollectTargetsTriple(BtlServerFlow *flow, BattleVren *user, u32 requested, c
   const BtlAdjacentOpponents *a = GetAdjacentOpponentData(pos);
   const u32 opposing = a ? (a->firstCount < 3 ? a->firstCount : 3) : 0;
   const u32 own = a ? (a->secondCount < 3 ? a->secondCount : 3) : 0;
-  auto one = [&](BattleVren *v, BOOL redirect) -> u32 {
-    if (!v) return 0;
-    if (redirect) AddRedirected(flow, user, param, v, set);
-    else BtlVrenSet_Add(set, v);
-    return 1;
-  };
   switch (param->targetKind) {
-  case 0: case 3: return one(AtPos(flow, p), TRUE);
-  case 1: case 2: return one(AtPos(flow, p), FALSE);
+  case 0: case 3: return AddOne(flow, user, param, AtPos(flow, p), TRUE, set);
+  case 1: case 2: return AddOne(flow, user, param, AtPos(flow, p), FALSE, set);
   case 4: {
     u32 n = 0;
-    for (u32 i = 0; i < opposing; i++) n += one(AtPos(flow, a->first[i]), FALSE);
+    for (u32 i = 0; i < opposing; i++) n += AddOne(flow, user, param, AtPos(flow, a->first[i]), FALSE, set);
     for (u32 i = 0; i < own; i++)
-      if (a->second[i] != pos) n += one(AtPos(flow, a->second[i]), FALSE);
+      if (a->second[i] != pos) n += AddOne(flow, user, param, AtPos(flow, a->second[i]), FALSE, set);
     return n;
   }
   case 5:
     for (u32 i = 0; i < opposing; i++) BtlVrenSet_Add(set, AtPos(flow, a->first[i]));
     return opposing;
-  case 7: return one(chosen ? chosen : user, FALSE);
+  case 7: return AddOne(flow, user, param, chosen ? chosen : user, FALSE, set);
   case 8:
     BtlVrenSet_Add(set, user);
     for (u32 s = 0; s < 3; s++)
       if (GetPosOnSameSide(pos, s) != pos) BtlVrenSet_Add(set, AtPos(flow, GetPosOnSameSide(pos, s)));
     for (u32 s = 0; s < 3; s++) BtlVrenSet_Add(set, GetOpposingVrenAt(flow, pos, s));
     return 6;
-  case 9: return opposing ? one(AtPos(flow, a->first[BattleRandom(opposing)]), TRUE) : 0;
-  case 13: return one(chosen, TRUE);
+  case 9: return opposing ? AddOne(flow, user, param, AtPos(flow, a->first[BattleRandom(opposing)]), TRUE, set) : 0;
+  case 13: return AddOne(flow, user, param, chosen, TRUE, set);
   default: return 0;
   }
 }

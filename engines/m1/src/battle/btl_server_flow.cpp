@@ -105,6 +105,7 @@ BtlServerFlow *BtlServerFlow_InitWork(BtlServerFlow *flow) {
   BattleEvent_Init();
   FieldStatusInit(0);
   BtlFaintRec_Init(&flow->faintRec);
+  BtlMoveRec_Init(&flow->moveRec);
   BtlPosVosk_Init(&flow->posTable, flow->main, flow->con, BtlSetup_GetBattleStyle(flow->main));
   std::memset(flow->faintHandled, 0, sizeof flow->faintHandled);
   std::memset(flow->memberInPending, 0, sizeof flow->memberInPending);
@@ -534,6 +535,18 @@ u8 BtlFaintRec_GetLastFainted(const BtlFaintRec *rec) {
   for (const BtlFaintRecTurn &t : rec->turns)
     if (t.count) return t.ids[t.count - 1];
   return (u8)BTL_FLOW_NO_VREN;
+}
+
+void BtlMoveRec_Init(BtlMoveRec *rec) { std::memset(rec, 0, sizeof *rec); }
+
+void BtlMoveRec_Add(BtlMoveRec *rec, u16 move, u32 turn, u8 user) {
+  BtlMoveRecEntry &e = rec->entries[rec->writeIndex % BTL_MOVEREC_MAX];
+  e = BtlMoveRecEntry{turn, move, user, 0};
+  rec->writeIndex = (rec->writeIndex + 1) % BTL_MOVEREC_MAX;
+}
+
+void BtlMoveRec_MarkLastSucceeded(BtlMoveRec *rec) {
+  rec->entries[(rec->writeIndex + BTL_MOVEREC_MAX - 1) % BTL_MOVEREC_MAX].succeeded = 1;
 }
 
 void BtlVrenSet_Clear(BtlVrenSet *set) { std::memset(set, 0, sizeof *set); }
