@@ -7,6 +7,7 @@
 #include <deque>
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,8 @@
 #include "m1/btl_server.h"
 #include "m1/btl_server_flow.h"
 #include "m1/key.h"
+#include "m1/player_info.h"
+#include "m1kit.h"
 
 using namespace QZ_NS;
 
@@ -828,6 +831,214 @@ TEST_F(BtlFlowTest, MovesCollectTheirTargetsByStyleAndKind) {
   EXPECT_EQ(EffectivenessTable_Get(table, 13), 2u);
   EXPECT_EQ(EffectivenessTable_GetValue(table, 12), 6u);
   EXPECT_EQ(EffectivenessTable_Get(table, 24), 6u);
+}
+
+
+// ---------------------------------------------------------------- obedience, failure checks and the fight
+
+void PreventSleep(BattleEventItem *, BtlServerFlow *, u8, s32 *) { BattleEventVar_RewriteValue(BTL_VAR_FAIL_FLAG, 1); }
+const BattleEventHandlerEntry kNoSleep[] = {{BTL_EVENT_CHECK_SLEEP_PREVENTED, PreventSleep}};
+void CallNothing(BattleEventItem *, BtlServerFlow *, u8, s32 *) { BattleEventVar_RewriteValue(BTL_VAR_FAIL_FLAG, 1); }
+const BattleEventHandlerEntry kCallFails[] = {{BTL_EVENT_GET_CALLED_MOVE, CallNothing}};
+void MakeTypeless(BattleEventItem *, BtlServerFlow *, u8, s32 *) {
+  BattleEventVar_RewriteValue(BTL_VAR_MOVE_TYPE, 3);
+  BattleEventVar_RewriteValue(BTL_VAR_FLAT_FLAG, 1);
+}
+const BattleEventHandlerEntry kTypeless[] = {{BTL_EVENT_GET_MOVE_PARAM, MakeTypeless}};
+
+TEST_F(BtlFlowTest, AFarAboveTheBadgeCapObeysSleepsHurtsItselfOrIgnores) {
+  PlayerInfo *player = PlayerInfo_Create(kHeap);  // not the creatures' trainer
+  main_.playerProfile = player;
+  setup_.badges = 1;                                // cap 20
+  BattleVren *v = made_[0];
+  v->level = 30;
+  auto seed = [](u8 n) {
+    const u8 context[BTL_SERVER_RANDOM_CONTEXT] = {n, 0x5A, 3};
+    BtlCalc_ResetRand(context);
+  };
+  // By the draws r below 51 and s below 256: r < 20 obeys; else s < 10 sleeps, s < 20 hurts itself, else ignores.
+  auto expected = [](u32 r, u32 s, BOOL prevented) -> u32 {
+    if (r < 20) return 0;
+    if (s < 10 && !prevented) return 2;
+    return (u16)(s - 10) < 10 ? 3 : 4;
+  };
+  std::set<u32> seen;
+  for (BOOL prevented : {FALSE, TRUE}) {
+    if (prevented) {
+      ASSERT_NE(BattleEvent_AddItem(BTL_EVENT_FACTOR_FIELD, 1, 3, 0, 0, kNoSleep, 1), nullptr);
+    }
+    for (u8 n = 0; n < 200; n++) {
+      seed(n);
+      const u32 r = BattleRandom(51), s = BattleRandom(256);
+      seed(n);
+      const u32 got = ServerControl_CheckObedience(flow_, v);
+      ASSERT_EQ(got, expected(r, s, prevented)) << "seed " << (int)n << ": r " << r << " s " << s;
+      seen.insert(got);
+    }
+  }
+  EXPECT_EQ(seen, (std::set<u32>{0, 2, 3, 4}));
+  // Asleep: it ignores the order whenever it does not obey.
+  SetMoveCondition(v, 2, SetConditionTurns(3));
+  for (u8 n = 0; n < 40; n++) {
+    seed(n);
+    const u32 r = BattleRandom(51);
+    seed(n);
+    ASSERT_EQ(ServerControl_CheckObedience(flow_, v), r < 20 ? 0u : 4u);
+  }
+  CureCondition(v);
+  // Always obeys: eight badges, a trainer battle of type 2, the opponent's battler, a level within the cap.
+  setup_.badges = 8;
+  EXPECT_EQ(ServerControl_CheckObedience(flow_, v), 0u);
+  setup_.badges = 1;
+  setup_.competitor = 2;
+  EXPECT_EQ(ServerControl_CheckObedience(flow_, v), 0u);
+  setup_.competitor = 0;
+  made_[2]->level = 90;
+  EXPECT_EQ(ServerControl_CheckObedience(flow_, made_[2]), 0u);
+  v->level = 20;
+  EXPECT_EQ(ServerControl_CheckObedience(flow_, v), 0u);
+  main_.playerProfile = nullptr;
+  QJL_HeapFree(player);
+}
+
+TEST_F(BtlFlowTest, FailureChecksReportTheFirstCause) {
+  BattleVren *v = made_[0];
+  const u16 move = MoveGetID(v, 0), other = MoveGetID(v, 1);
+  auto fails = [&](u16 m, BOOL skipPP = FALSE) {
+    BtlServerCmdQueue_Init(&queue_);
+    return ServerControl_CheckMoveFail(flow_, v, m, skipPP);
+  };
+  EXPECT_FALSE(fails(move));
+  EXPECT_EQ(Queue(), Bytes{});
+  // No PP: the move's message and standard message 82; a locked move passes.
+  const u32 pp = GetMovePP(v, 0);
+  Move_DecrementPP(v, 0, (u8)pp);
+  EXPECT_TRUE(fails(move));
+  EXPECT_EQ(Queue(), (Bytes{89, 90}));
+  EXPECT_FALSE(fails(move, TRUE));
+  Move_IncrementPP(v, 0, (u8)pp);
+  // Flinched; disabled; Encore on another move (Struggle passes it); the obedience results.
+  BattleVren_SetTurnFlag(v, 4);
+  EXPECT_TRUE(fails(move));
+  EXPECT_EQ(Queue(), Bytes{BTL_SC_SET_MSG});
+  BattleVren_ClearTurnFlag(v, 4);
+  SetMoveCondition(v, 13, AddTurnCondition(3, move));
+  EXPECT_TRUE(fails(move));
+  EXPECT_FALSE(fails(other));
+  CureMoveCondition(v, 13);
+  BattleVren_SetPrevMove(v, 1, TRUE, 0, other, other);
+  SetMoveCondition(v, 23, MakeConditionParamPermanent(other));
+  EXPECT_TRUE(fails(move));
+  EXPECT_EQ(Queue(), Bytes{90});
+  EXPECT_FALSE(fails(165));
+  EXPECT_FALSE(fails(other));
+  CureMoveCondition(v, 23);
+  flow_->obedience = 4;
+  EXPECT_TRUE(fails(move));
+  EXPECT_EQ(Queue(), Bytes{90});
+  // Falling asleep instead: the message, the battler shown again, the sleep set with its icon and effect.
+  flow_->obedience = 2;
+  EXPECT_TRUE(fails(move));
+  EXPECT_EQ(Queue(), (Bytes{90, 49, 15, 53, 77}));
+  EXPECT_EQ(GetBattleVrenStatus(v), 2u);
+  flow_->obedience = 0;
+  // Asleep: the move fails with its effect until the battler wakes, then it is used.
+  CureCondition(v);
+  SetMoveCondition(v, 2, SetConditionTurns(2));
+  EXPECT_TRUE(fails(move));
+  EXPECT_EQ(Queue(), (Bytes{BTL_SC_SET_MSG, 77}));
+  EXPECT_FALSE(fails(move));
+  EXPECT_EQ(Queue(), (Bytes{16, 53, BTL_SC_SET_MSG}));  // woke: cured with its message
+  // Hurting itself in confusion: message 188, the self-hit lowers its HP.
+  flow_->obedience = 3;
+  const s32 hp = GetBattleVrenStat(v, BVP_HP);
+  EXPECT_TRUE(fails(move));
+  EXPECT_LT(GetBattleVrenStat(v, BVP_HP), hp);
+  EXPECT_EQ(Queue(), Bytes{90});
+  flow_->obedience = 0;
+}
+
+TEST_F(BtlFlowTest, AFightTakesPPAnnouncesRecordsAndEndsItsTurnFlags) {
+  PortBattle_turnResult = BTL_FLOW_NEXT_TURN;
+  BattleVren *v = made_[0];
+  const u16 move = MoveGetID(v, 0), other = MoveGetID(v, 1);
+  const u32 pp = GetMovePP(v, 0);
+  auto fight = [&](u16 m) {
+    BtlServerCmdQueue_Init(&queue_);
+    BattleAction action = 0;
+    BattleAction_SetFightParam(&action, m, 1);
+    ServerControl_Fight(flow_, v, &action, 0);
+    return action;
+  };
+  fight(move);
+  EXPECT_EQ(Queue(), (Bytes{4, 6, 89, 24}));
+  EXPECT_EQ(GetMovePP(v, 0), pp - 1);
+  EXPECT_EQ(GetPreviousMoveID(v), move);
+  EXPECT_TRUE(GetTurnFlag(v, 3));
+  EXPECT_EQ(flow_->lastUsedMove, move);
+  EXPECT_EQ(flow_->moveRec.entries[0].move, move);
+  EXPECT_EQ(flow_->frame->param.moveType, QVL_MoveGetType(move));
+  // Locked: no PP, still recorded; charging: no PP, no record, its counter 3 cleared.
+  SetMoveCondition(v, 25, MakeConditionPermanent());
+  fight(move);
+  EXPECT_EQ(Queue(), (Bytes{89, 24}));
+  CureMoveCondition(v, 25);
+  SetMoveCondition(v, 26, AddTurnCondition(2, move));
+  COUNTER_Set(v, 3, 2);
+  fight(move);
+  EXPECT_EQ(Queue(), (Bytes{89, 37}));
+  EXPECT_EQ(GetConditionCount(v, 3), 0);
+  CureMoveCondition(v, 26);
+  EXPECT_EQ(GetMovePP(v, 0), pp - 1);
+  // A failure check stops it before PP and the record.
+  BattleVren_SetTurnFlag(v, 4);
+  fight(other);
+  EXPECT_EQ(Queue(), Bytes{BTL_SC_SET_MSG});
+  EXPECT_EQ(GetPreviousMoveID(v), move);
+  BattleVren_ClearTurnFlag(v, 4);
+  // Encore turns the action into its move.
+  SetMoveCondition(v, 23, MakeConditionParamPermanent(other));
+  EXPECT_EQ(BattleAction_GetFightMove(fight(move)), other);
+  CureMoveCondition(v, 23);
+  // A call that finds nothing: the chosen move's message, its PP even when locked, then the failure.
+  BattleEventItem *call = BattleEvent_AddItem(BTL_EVENT_FACTOR_FIELD, 1, 3, 0, 0, kCallFails, 1);
+  ASSERT_NE(call, nullptr);
+  SetMoveCondition(v, 25, MakeConditionPermanent());
+  fight(move);
+  EXPECT_EQ(Queue(), (Bytes{89, 4, 6, 90, 24}));
+  CureMoveCondition(v, 25);
+  BattleEventItem_Remove(call);
+  // A typeless flag overrides the type a handler set in the same event.
+  ASSERT_NE(BattleEvent_AddItem(BTL_EVENT_FACTOR_FIELD, 2, 3, 0, 0, kTypeless, 1), nullptr);
+  fight(move);
+  EXPECT_EQ(flow_->frame->param.moveType, BTL_MOVE_TYPELESS);
+  EXPECT_EQ(BattleVren_GetPrevMoveType(v), BTL_MOVE_TYPELESS);
+}
+
+TEST_F(BtlFlowTest, APledgeWaitsForTheAllyThatActsEarliest) {
+  PortBattle_turnResult = BTL_FLOW_NEXT_TURN;
+  setup_.rule = BTL_RULE_DOUBLE;
+  for (u32 p = 0; p < BTL_POSITIONS; p++) main_.posClient[p] = p < 4 ? (u8)(p & 1) : 4;
+  // Battler 0 uses the first pledge; its ally 1 waits with the second, behind the foe 12.
+  Entry(0, made_[0], m1kit::kBattlePledgeMoves[0], 1);
+  Entry(1, made_[2], 5);
+  Entry(2, made_[1], m1kit::kBattlePledgeMoves[1]);
+  flow_->actionCount = 3;
+  BattleAction action = flow_->actionOrder[0].action;
+  ServerControl_Fight(flow_, made_[0], &action, 0);
+  EXPECT_EQ(Order(), (std::vector<u8>{0, 1, 12}));
+  EXPECT_TRUE(GetTurnFlag(made_[0], 10));
+  u8 partner = 0;
+  u16 combo = 0;
+  ASSERT_TRUE(BattleVren_GetComboMove(made_[1], &partner, &combo));
+  EXPECT_EQ(partner, 0);
+  EXPECT_EQ(combo, m1kit::kBattlePledgeMoves[0]);
+  EXPECT_EQ(flow_->moveRec.writeIndex, 0u);  // the move ended before its record
+  // The partner's own pledge does not wait again.
+  BtlServerCmdQueue_Init(&queue_);
+  action = flow_->actionOrder[1].action;
+  ServerControl_Fight(flow_, made_[1], &action, 0);
+  EXPECT_EQ(flow_->moveRec.writeIndex, 1u);
 }
 
 } // namespace m1_btl_server_test
