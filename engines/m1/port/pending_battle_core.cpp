@@ -102,12 +102,14 @@ void LeastFaint(BtlServerFlow *flow, BattleVren *v) {
 }
 } // namespace
 
-// Stands in for ServerControl_ExecuteMove: the player's move ends as the tests choose: knocks out the opponents
-// (decided) or their first battler (replacements), asks for a mid-turn replacement of the opponent's first
-// position, or gives the result as it is; other clients' moves do nothing.
-BOOL ServerControl_ExecuteMove(BtlServerFlow *flow, BattleVren *attacker, u16, BtlVrenSet *) {
+// Stands in for ServerControl_DamageMove: the player's damaging move ends as the tests choose: knocks out the
+// opponents (decided) or their first battler (replacements), asks for a mid-turn replacement of the opponent's
+// first position, or gives the result as it is; other clients' moves do nothing.
+void ServerControl_DamageMove(BtlServerFlow *flow, const BtlMoveParam *, BattleVren *attacker, BtlVrenSet *, u32 *,
+                              BOOL) {
   const u32 client = GetPlayerClientID(flow->main);
-  if (!flow->con || VoskCon_FindClientVrenIndex(flow->con, client, GetVrenID(attacker)) < 0) return FALSE;
+  if (!flow->con || VoskCon_FindClientVrenIndex(flow->con, client, GetVrenID(attacker)) < 0) return;
+  flow->frame->effect.flags |= 1;
   const u32 foe = GetOpponentClientID(flow->main, client, 0);
   switch (PortBattle_turnResult) {
   case BTL_FLOW_DECIDED:
@@ -128,12 +130,59 @@ BOOL ServerControl_ExecuteMove(BtlServerFlow *flow, BattleVren *attacker, u16, B
   case BTL_FLOW_NEXT_TURN: break;
   default: flow->flowResult = PortBattle_turnResult; break;
   }
-  return TRUE;
 }
-// Stands in for ServerControl_ResetMoveEffectState: no effect state kept.
-void ServerControl_ResetMoveEffectState(BtlServerFlow *) {}
-// Stands in for ServerControl_ClearChargeState: nobody charges or hides.
-void ServerControl_ClearChargeState(BtlServerFlow *, BattleVren *) {}
+// Stands in for ServerControl_SimpleCondition: no condition is added.
+void ServerControl_SimpleCondition(BtlServerFlow *, u16, BattleVren *, BtlVrenSet *) {}
+// Stands in for ServerControl_SimpleEffect: no stat changes.
+void ServerControl_SimpleEffect(BtlServerFlow *, const BtlMoveParam *, BattleVren *, BtlVrenSet *) {}
+// Stands in for ServerControl_SimpleRecover: nobody is healed.
+void ServerControl_SimpleRecover(BtlServerFlow *, u16, BattleVren *, BtlVrenSet *) {}
+// Stands in for ServerControl_StatChangeAndCondition: neither is applied.
+void ServerControl_StatChangeAndCondition(BtlServerFlow *, const BtlMoveParam *, BattleVren *, BtlVrenSet *) {}
+// Stands in for ServerControl_OHKO: every target survives.
+void ServerControl_OHKO(BtlServerFlow *, const BtlMoveParam *, BattleVren *, BtlVrenSet *) {}
+// Stands in for ServerControl_FieldEffect: the field stays.
+void ServerControl_FieldEffect(BtlServerFlow *, const BtlMoveParam *, BattleVren *) {}
+// Stands in for ServerControl_UncategorizedMove: no handler acts.
+void ServerControl_UncategorizedMove(BtlServerFlow *, const BtlMoveParam *, BattleVren *, BtlVrenSet *) {}
+// Stands in for ServerControl_ForceSwitch: nobody is forced out.
+void ServerControl_ForceSwitch(BtlServerFlow *, u16, BattleVren *, BtlVrenSet *) {}
+// Stands in for ServerControl_AddCondition: the condition is set and shown.
+void ServerControl_AddCondition(BtlServerFlow *flow, BattleVren *vren, BattleVren *, u32 condition, Condition value,
+                                BOOL, BOOL, BattleHandlerStr *) {
+  ServerDisplay_AddCondition(flow, vren, condition, value);
+}
+// Stands in for SCQUE_RESERVE_Pos: a placeholder command 95 at the end; its position.
+u32 SCQUE_RESERVE_Pos(BtlServerCmdQueue *queue, u32) {
+  const u32 pos = queue->size;
+  BtlServerCmdQueue_Put(queue, 95);
+  return pos;
+}
+// Stands in for BtlServerCmdQueue_PutReserved: the command id into the reserved slot.
+void BtlServerCmdQueue_PutReserved(BtlServerCmdQueue *queue, u32 pos, u32 command, ...) {
+  if (pos < queue->size) queue->buffer[pos] = (u8)command;
+}
+// Stands in for BtlCalc_ApplyAccuracyStage: accuracy times the stage's ratio, at most 100.
+u32 BtlCalc_ApplyAccuracyStage(u8 accuracy, u32 stage) {
+  const u32 v = GetBoostFromStatStage(accuracy, stage);
+  return v < 100 ? v : 100;
+}
+// Stands in for GetTypeEffectivenessMultiplier: no effect wins, else neutral steps add up.
+u32 GetTypeEffectivenessMultiplier(u32 a, u32 b) {
+  if (a == 0 || b == 0) return 0;
+  const s32 c = (s32)a + (s32)b - 3;
+  return c < 1 ? 1 : c > 5 ? 5 : (u32)c;
+}
+// Stands in for ServerEvent_CheckTypeEffectiveness: every type neutral.
+u32 ServerEvent_CheckTypeEffectiveness(BtlServerFlow *, BattleVren *, BattleVren *, u32, u32) { return 3; }
+// Stands in for ServerControl_CheckFloating: everyone stands on the ground.
+BOOL ServerControl_CheckFloating(BtlServerFlow *, BattleVren *, BOOL) { return FALSE; }
+// Stands in for ServerControl_FloatingImmune: nothing shown.
+void ServerControl_FloatingImmune(BtlServerFlow *, BattleVren *) {}
+// Stands in for ServerDisplay_DoesntAffect: set message 210 with the battler.
+void ServerDisplay_DoesntAffect(BtlServerFlow *flow, BattleVren *vren) {
+  BtlServerCmdQueue_PutMsg(flow->queue, BTL_SC_SET_MSG, 210, GetVrenID(vren), BTL_MSG_END);
+}
 // Stands in for BattleHandler_StrClear: all 36 bytes 0.
 void BattleHandler_StrClear(BattleHandlerStr *message) { std::memset(message, 0, sizeof *message); }
 // Stands in for BattleHandler_SetString: puts the message command of its type alone.
@@ -298,8 +347,6 @@ void Condition_CheckTrapped(BtlServerFlow *, BattleVren *) {}
 u32 BattleHandler_Result(BtlServerFlow *) { return 0; }
 // Stands in for ServerEvent_BeforeFaint: no handler answers.
 void ServerEvent_BeforeFaint(BtlServerFlow *, BattleVren *) {}
-// Stands in for ServerControl_SkyDropCheckRelease: nobody is held.
-void ServerControl_SkyDropCheckRelease(BtlServerFlow *, BattleVren *, BOOL) {}
 // Stands in for ServerControl_UnnerveAction: nothing to announce.
 void ServerControl_UnnerveAction(BtlServerFlow *, BattleVren *) {}
 // Stands in for BtlServerCmdQueue_Init: empties the queue.

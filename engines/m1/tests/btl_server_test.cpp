@@ -117,12 +117,21 @@ class BtlServerTest : public m1_btl_battlers::BattlersTest {
         const void *data = nullptr;
         const u16 size = BtlAdapter_GetRecvData(adapters_[id], &data);
         got_[id][cmd] = Bytes((const u8 *)data, (const u8 *)data + size);
-        replies_[id] = answer ? answer(id, cmd) : Bytes{1, 0, 0, 0};
+        replies_[id] = answer ? answer(id, cmd) : Reply(cmd);
         BtlAdapter_SetReturnData(adapters_[id], replies_[id].data(), (u32)replies_[id].size());
         if (onCommand) onCommand(id, cmd);
       }
     }
     return "still running";
+  }
+  // A client's usual answer: a replacement sends in party member 1, anything else fights with move 0.
+  static Bytes Reply(u8 cmd) {
+    BattleAction action = 0;
+    if (cmd == BTL_ACMD_SELECT_FAINT_CHANGE || cmd == BTL_ACMD_SELECT_MID_TURN_CHANGE)
+      BattleAction_SetChangeParam(&action, 0, 1);
+    else
+      BattleAction_SetFightParam(&action, 0, 0);
+    return Bytes{(u8)action, (u8)(action >> 8), (u8)(action >> 16), (u8)(action >> 24)};
   }
   void Delete(BattleServer *s, u32 clients = 2) {
     BattleServer_Delete(s);
@@ -157,7 +166,7 @@ TEST_F(BtlServerTest, AWildBattleIsWonInOneTurnAndWaitsForTheKey) {
   EXPECT_EQ(got_[1][BTL_ACMD_END_WILD_WIN], (Bytes{0, 0, 1, 0}));
   // The turn: both battlers' recharge flags cleared, the player's fight marked, then the victory
   // music as the opponent falls.
-  EXPECT_EQ(got_[0][BTL_ACMD_SERVER_CMD], (Bytes{26, 26, 89, 25, BTL_SC_VICTORY_BGM}));
+  EXPECT_EQ(got_[0][BTL_ACMD_SERVER_CMD], (Bytes{26, 26, 89, 48, 25, BTL_SC_VICTORY_BGM}));
   EXPECT_EQ(got_[1][BTL_ACMD_QUIT].size(), 8u);
   EXPECT_EQ(main_.result, 1u);
   EXPECT_EQ(ClientActions_GetCount(&s->actions, 1), 1);
@@ -184,9 +193,10 @@ TEST_F(BtlServerTest, AWildTurnWithoutFaintsEndsAndTheNextIsChosen) {
   EXPECT_EQ(seen_[0], expected);
   ASSERT_EQ(turns.size(), 3u);
   // The first turn: both fights with their move messages, then its end: its start and each battler on the field.
-  EXPECT_EQ(turns[1], (Bytes{26, 26, 89, 25, 89, 25, BTL_SC_TURN_END_START, BTL_SC_TURN_END_VREN, BTL_SC_TURN_END_VREN}));
+  EXPECT_EQ(turns[1], (Bytes{26, 26, 89, 48, 25, 89, 95, 25, BTL_SC_TURN_END_START, BTL_SC_TURN_END_VREN,
+                        BTL_SC_TURN_END_VREN}));
   // The deciding action ends the second turn at once, without its end.
-  EXPECT_EQ(turns[2], (Bytes{26, 26, 89, 25, BTL_SC_VICTORY_BGM}));
+  EXPECT_EQ(turns[2], (Bytes{26, 26, 89, 48, 25, BTL_SC_VICTORY_BGM}));
   EXPECT_EQ(s->flow->turnCount, 1u);
   EXPECT_EQ(main_.result, 1u);
   Delete(s);
@@ -201,7 +211,7 @@ TEST_F(BtlServerTest, AnEscapeOrACatchEndsTheTurnWithoutItsEnd) {
     BattleServer *s = Server(0);
     EXPECT_EQ(Run(s), "end");
     // The player acts first; after an escape or a catch the opponent's fight does not act.
-    EXPECT_EQ(got_[0][BTL_ACMD_SERVER_CMD], (Bytes{26, 26, 89, 25}));
+    EXPECT_EQ(got_[0][BTL_ACMD_SERVER_CMD], (Bytes{26, 26, 89, 48, 25}));
     EXPECT_EQ(s->flow->turnCount, 0u);
     EXPECT_EQ(s->flow->turnCheckStep, 0);
     Delete(s);
@@ -269,7 +279,7 @@ TEST_F(BtlServerTest, TheOrderRunsByClassPriorityAndSpeed) {
   EXPECT_EQ(ActionOrder_Proc(flow, &flow->actionOrder[0]), BTL_ACTION_FIGHT);
   EXPECT_EQ(ActionOrder_Proc(flow, &flow->actionOrder[0]), 0u);
   EXPECT_EQ(ActionOrder_Proc(flow, &flow->actionOrder[1]), BTL_ACTION_FIGHT);
-  EXPECT_EQ(Bytes(queue.buffer, queue.buffer + queue.size), (Bytes{89, 25}));  // client 1's fight alone
+  EXPECT_EQ(Bytes(queue.buffer, queue.buffer + queue.size), (Bytes{89, 95, 90, 25}));  // client 1's fight alone, at a fainted foe
   EXPECT_EQ(flow->frameIndex, 0u);
   EXPECT_EQ(ActionOrder_MakeKey(0xFFFF, 9, 0x7F, 9), ActionOrder_MakeKey(0x3FFF, 1, 0x3F, 1));
   EXPECT_EQ(fixed_round(100, 6144), 150u);
@@ -372,7 +382,7 @@ TEST_F(BtlServerTest, EachBattleTypeEndsWithItsCommand) {
 TEST_F(BtlServerTest, AFaintInAWildSingleAsksWhetherToFlee) {
   setup_.playback = 1;
   PortBattle_turnResult = BTL_FLOW_FAINT_CHANGE;
-  answer = [](u8, u8 cmd) { return cmd == BTL_ACMD_ASK_ESCAPE ? Bytes{0} : Bytes{1, 0, 0, 0}; };
+  answer = [](u8, u8 cmd) { return cmd == BTL_ACMD_ASK_ESCAPE ? Bytes{0} : Reply(cmd); };
   onCommand = [](u8, u8 cmd) {
     if (cmd == BTL_ACMD_SELECT_FAINT_CHANGE) PortBattle_turnResult = BTL_FLOW_DECIDED;
   };
@@ -390,7 +400,7 @@ TEST_F(BtlServerTest, AFaintInAWildSingleAsksWhetherToFlee) {
   // Answering yes: the faster lead escapes for sure and the battle ends after its commands.
   for (auto &v : seen_) v.clear();
   PortBattle_turnResult = BTL_FLOW_FAINT_CHANGE;
-  answer = [](u8, u8 cmd) { return cmd == BTL_ACMD_ASK_ESCAPE ? Bytes{1} : Bytes{1, 0, 0, 0}; };
+  answer = [](u8, u8 cmd) { return cmd == BTL_ACMD_ASK_ESCAPE ? Bytes{1} : Reply(cmd); };
   onCommand = [this](u8, u8) { made_[0]->speed = 200; };
   s = Server(0);
   EXPECT_EQ(Run(s), "end");
@@ -435,7 +445,15 @@ TEST_F(BtlServerTest, AContinuingTurnAndAnOverflowingChunkSkipTheirWaits) {
     if (id == 0 && cmd == BTL_ACMD_SERVER_CMD && ++commands == 2) PortBattle_turnResult = BTL_FLOW_DECIDED;
   };
   // Eight actions each: two groups pass the chunk's 60 bytes.
-  answer = [](u8, u8 cmd) { return cmd == BTL_ACMD_SELECT_ACTION ? Bytes(32, 1) : Bytes{1, 0, 0, 0}; };
+  answer = [](u8, u8 cmd) {
+    if (cmd != BTL_ACMD_SELECT_ACTION) return Reply(cmd);
+    Bytes eight;
+    for (int i = 0; i < 8; i++) {
+      const Bytes one = Reply(cmd);
+      eight.insert(eight.end(), one.begin(), one.end());
+    }
+    return eight;
+  };
   BattleServer *s = Server(1);
   EXPECT_EQ(Run(s), "end");
   // No chunk after the selection; the turn runs again without asking and,
@@ -971,7 +989,7 @@ TEST_F(BtlFlowTest, AFightTakesPPAnnouncesRecordsAndEndsItsTurnFlags) {
     return action;
   };
   fight(move);
-  EXPECT_EQ(Queue(), (Bytes{4, 6, 89, 24}));
+  EXPECT_EQ(Queue(), (Bytes{4, 6, 89, 48, 24}));  // the animation once the move took effect
   EXPECT_EQ(GetMovePP(v, 0), pp - 1);
   EXPECT_EQ(GetPreviousMoveID(v), move);
   EXPECT_TRUE(GetTurnFlag(v, 3));
@@ -981,12 +999,12 @@ TEST_F(BtlFlowTest, AFightTakesPPAnnouncesRecordsAndEndsItsTurnFlags) {
   // Locked: no PP, still recorded; charging: no PP, no record, its counter 3 cleared.
   SetMoveCondition(v, 25, MakeConditionPermanent());
   fight(move);
-  EXPECT_EQ(Queue(), (Bytes{89, 24}));
+  EXPECT_EQ(Queue(), (Bytes{89, 48, 24}));
   CureMoveCondition(v, 25);
   SetMoveCondition(v, 26, AddTurnCondition(2, move));
   COUNTER_Set(v, 3, 2);
   fight(move);
-  EXPECT_EQ(Queue(), (Bytes{89, 37}));
+  EXPECT_EQ(Queue(), (Bytes{89, 48, 37}));
   EXPECT_EQ(GetConditionCount(v, 3), 0);
   CureMoveCondition(v, 26);
   EXPECT_EQ(GetMovePP(v, 0), pp - 1);

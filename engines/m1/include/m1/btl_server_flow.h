@@ -160,6 +160,17 @@ struct BtlFlowReactionList {
   u8 users[6];
 };
 
+// How the current move shows: the animation move (0: the executed one), its
+// positions, the animation parameter, and flags (bit 0 effect issued, bit 1
+// animation put).
+struct BattleMoveEffectState {
+  u16 animationMove;
+  u8 attackerPos;
+  u8 targetPos;
+  u8 extra;
+  u8 flags;
+};
+
 // One nesting level of action processing.
 struct BtlFlowFrame {
   BtlVrenSet sets[BTL_FRAME_SETS];
@@ -169,6 +180,7 @@ struct BtlFlowFrame {
   BtlMoveParam chosenParam;
   BtlFlowReactionList steal;
   BtlFlowReactionList reflect;
+  BattleMoveEffectState effect;
 };
 
 // A message a handler hands the flow: id, kind (bits 0-7 type, 8-14 argument
@@ -246,6 +258,7 @@ struct BtlServerFlow {
   BtlVrenSet switchIn;
   BtlMoveRec moveRec;
   BattleHandlerStr handlerStr;
+  u16 effectivenessCounts[6];
 };
 
 BattleVren *GetBattleVren(BtlServerFlow *flow, u8 battler);
@@ -302,6 +315,7 @@ BattleVren *BtlVrenSet_GetNext(BtlVrenSet *set);
 BattleVren *BtlVrenSet_Get(const BtlVrenSet *set, u32 index);
 void BtlVrenSet_Remove(BtlVrenSet *set, BattleVren *vren);
 u32 BtlVrenSet_GetCountMax(const BtlVrenSet *set);
+BOOL BtlVrenSet_IsEmptyAfterTargeting(const BtlVrenSet *set);
 void BtlVrenSet_SetNumTargets(BtlVrenSet *set, u32 count);
 void BtlVrenSet_RemoveFainted(BtlVrenSet *set);
 
@@ -391,6 +405,73 @@ void ServerControl_ReflectMoves(BtlServerFlow *flow, u16 move);
 // Services of the neighbouring parts the flow calls.
 BOOL RollEffectChance(u32 percent);
 u32 CalcBaseDamage(u32 power, u32 attack, u32 level, u32 defense);
+// A move's execution against its targets.
+void BattleMoveEffectState_Init(BattleMoveEffectState *state);
+void BattleMoveEffectState_SetTargets(BattleMoveEffectState *state, BtlServerFlow *flow, BattleVren *attacker,
+                                      const BtlVrenSet *targets);
+void ServerControl_PutMoveAnimation(BtlServerFlow *flow, u16 move, BattleMoveEffectState *state, u32 reserved);
+BOOL IsPlayerVren(BtlServerFlow *flow, const BattleVren *vren);
+void ServerControl_RecordMoveUse(BtlServerFlow *flow, BattleVren *attacker, u16 move);
+void ServerControl_MoveExecuteEffective(BtlServerFlow *flow, u8 attacker, u16 move);
+void ServerControl_MoveExecuteNoEffect(BtlServerFlow *flow, u8 attacker, u16 move);
+void ServerControl_MoveExecuteEnd(BtlServerFlow *flow, u8 attacker, u16 move);
+u32 ServerEvent_MoveExecuteStart(BtlServerFlow *flow, BattleVren *attacker, u16 move, const BtlVrenSet *targets);
+BOOL ServerControl_StartChargeTurn(BtlServerFlow *flow, BattleVren *attacker, u32 attackerPos, BtlVrenSet *targets,
+                                   u16 move);
+u32 ServerControl_CheckChargeTurn(BtlServerFlow *flow, BattleVren *attacker, BtlVrenSet *targets, u16 move);
+u8 BtlFlow_GetSkyDropTarget(const BattleVren *vren);
+BOOL ServerControl_SkyDropCatch(BtlServerFlow *flow, BattleVren *attacker, BattleVren *target, BOOL *blocked);
+BOOL IsGuaranteedHit(BtlServerFlow *flow, BattleVren *attacker, BattleVren *target);
+u32 ServerEvent_GetMoveAccuracy(BtlServerFlow *flow, BattleVren *attacker, BattleVren *target, const BtlMoveParam *param);
+BOOL ServerEvent_CheckHit(BtlServerFlow *flow, BattleVren *attacker, BattleVren *target, const BtlMoveParam *param);
+u32 ServerControl_CheckMoveEffectiveness(BtlServerFlow *flow, BattleVren *attacker, BattleVren *target,
+                                         const BtlMoveParam *param, BOOL display);
+void BtlServerFlow_CountEffectiveness(u16 *counters, BtlServerFlow *flow, BattleVren *attacker, BattleVren *target,
+                                      u32 code);
+BOOL ServerControl_CheckNoEffect(BtlServerFlow *flow, const BtlMoveParam *param, BattleVren *attacker,
+                                 BattleVren *target, const u32 *table, u32 eventId);
+void ServerDisplay_MoveAvoided(BtlServerFlow *flow, BattleVren *target, u16 move);
+BOOL IsTargetOutOfRange(BtlServerFlow *flow, BattleVren *attacker, BattleVren *target, u16 move);
+void ServerControl_RemoveOutOfRangeTargets(BtlServerFlow *flow, const BtlMoveParam *param, BattleVren *attacker,
+                                           BtlVrenSet *targets);
+void ServerControl_RemoveSelfTarget(BtlServerFlow *flow, const BtlMoveParam *param, BattleVren *attacker,
+                                    BtlVrenSet *targets, BOOL damaging);
+BOOL ServerEvent_CheckSemiInvulnAvoid(BtlServerFlow *flow, BattleVren *attacker, BattleVren *target);
+void ServerControl_RemoveHiddenTargets(BtlServerFlow *flow, const BtlMoveParam *param, BattleVren *attacker,
+                                       BtlVrenSet *targets);
+void ServerControl_RemoveTypeImmuneTargets(BtlServerFlow *flow, const BtlMoveParam *param, BattleVren *attacker,
+                                           BtlVrenSet *targets, u32 *table);
+void ServerControl_RemoveNoEffectTargets(BtlServerFlow *flow, const BtlMoveParam *param, BattleVren *attacker,
+                                         BtlVrenSet *targets, const u32 *table);
+void ServerControl_RemoveMissedTargets(BtlServerFlow *flow, const BtlMoveParam *param, BattleVren *attacker,
+                                       BtlVrenSet *targets);
+void ServerControl_RemoveSubstituteTargets(BtlServerFlow *flow, const BtlMoveParam *param, BattleVren *attacker,
+                                           BtlVrenSet *targets, BOOL full);
+
+u32 SCQUE_RESERVE_Pos(BtlServerCmdQueue *queue, u32 command);
+void BtlServerCmdQueue_PutReserved(BtlServerCmdQueue *queue, u32 pos, u32 command, ...);
+u32 BtlCalc_ApplyAccuracyStage(u8 accuracy, u32 stage);
+u32 GetTypeEffectivenessMultiplier(u32 a, u32 b);
+u32 ServerEvent_CheckTypeEffectiveness(BtlServerFlow *flow, BattleVren *attacker, BattleVren *defender, u32 moveType,
+                                       u32 type);
+BOOL ServerControl_CheckFloating(BtlServerFlow *flow, BattleVren *vren, BOOL countFlying);
+void ServerControl_FloatingImmune(BtlServerFlow *flow, BattleVren *vren);
+void ServerDisplay_DoesntAffect(BtlServerFlow *flow, BattleVren *vren);
+void ServerControl_AddCondition(BtlServerFlow *flow, BattleVren *vren, BattleVren *source, u32 condition,
+                                Condition value, BOOL stdMessage, BOOL skipItemCheck, BattleHandlerStr *message);
+void ServerControl_DamageMove(BtlServerFlow *flow, const BtlMoveParam *param, BattleVren *attacker,
+                              BtlVrenSet *targets, u32 *table, BOOL delayed);
+void ServerControl_SimpleCondition(BtlServerFlow *flow, u16 move, BattleVren *attacker, BtlVrenSet *targets);
+void ServerControl_SimpleEffect(BtlServerFlow *flow, const BtlMoveParam *param, BattleVren *attacker,
+                                BtlVrenSet *targets);
+void ServerControl_SimpleRecover(BtlServerFlow *flow, u16 move, BattleVren *attacker, BtlVrenSet *targets);
+void ServerControl_StatChangeAndCondition(BtlServerFlow *flow, const BtlMoveParam *param, BattleVren *attacker,
+                                          BtlVrenSet *targets);
+void ServerControl_OHKO(BtlServerFlow *flow, const BtlMoveParam *param, BattleVren *attacker, BtlVrenSet *targets);
+void ServerControl_FieldEffect(BtlServerFlow *flow, const BtlMoveParam *param, BattleVren *attacker);
+void ServerControl_UncategorizedMove(BtlServerFlow *flow, const BtlMoveParam *param, BattleVren *attacker,
+                                     BtlVrenSet *targets);
+void ServerControl_ForceSwitch(BtlServerFlow *flow, u16 move, BattleVren *attacker, BtlVrenSet *targets);
 u32 ServerEvent_CheckEndure(BtlServerFlow *flow, BattleVren *attacker, BattleVren *target, BOOL fromMove, u16 *damage);
 void ServerDisplay_ConfusionDamage(BtlServerFlow *flow, BattleVren *vren, u32 damage);
 void ServerControl_Endure(BtlServerFlow *flow, BattleVren *target, u32 kind);

@@ -587,6 +587,10 @@ void BtlVrenSet_Remove(BtlVrenSet *set, BattleVren *vren) {
 
 u32 BtlVrenSet_GetCountMax(const BtlVrenSet *set) { return set->countMax; }
 
+BOOL BtlVrenSet_IsEmptyAfterTargeting(const BtlVrenSet *set) {
+  return (set->countMax || set->numTargets) && set->count == 0;
+}
+
 void BtlVrenSet_SetNumTargets(BtlVrenSet *set, u32 count) { set->numTargets = (u8)count; }
 
 void BtlVrenSet_RemoveFainted(BtlVrenSet *set) {
