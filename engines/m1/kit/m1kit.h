@@ -1108,6 +1108,8 @@ constexpr uint8_t kBattleBatonPassConditions[14] = {6, 7, 8, 11, 12, 13, 14, 15,
 // triples and rotations (the other side's row, then the player's side's).
 constexpr uint8_t kBattleBaseVrenIDs[4] = {0, 12, 6, 18};
 constexpr uint8_t kBattleViewPos[2][2][3] = {{{3, 5, 0}, {2, 4, 0}}, {{3, 5, 7}, {2, 4, 6}}};
+// The three moves that combine.
+constexpr uint16_t kBattlePledgeMoves[3] = {290, 291, 292};
 void BattleCoreTables(std::vector<Table> &t);
 void CutinFiles(std::vector<romfix::File> &f);
 void CutinPictureMembers(std::vector<Bytes> &archive4);
