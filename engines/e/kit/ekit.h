@@ -495,9 +495,19 @@ inline std::vector<uint16_t> KitSentence(uint32_t bank, uint32_t n) {
   s.push_back((uint16_t)(kLetterA + 1));
   return s;
 }
-// The wallpaper password's words (archive 214, member 0), one repeated.
+// The wallpaper password's words (archive 214, member 0), one repeated,
+// then kWallpaperMoreWords words from kWallpaperMoreFirst on, so that every
+// byte a password holds has a place.
 constexpr uint32_t kWallpaperArchive = 214;
 constexpr uint32_t kWallpaperWords[6] = {3, 40, 7, 40, 0x1FFFF, 12};
+constexpr uint32_t kWallpaperMoreWords = 250, kWallpaperMoreFirst = 2000;
+// The bank as the game reads it: each word's low 16 bits.
+inline std::vector<uint16_t> KitWallpaperBank() {
+  std::vector<uint16_t> bank;
+  for (uint32_t w : kWallpaperWords) bank.push_back((uint16_t)w);
+  for (uint32_t i = 0; i < kWallpaperMoreWords; i++) bank.push_back((uint16_t)(kWallpaperMoreFirst + i));
+  return bank;
+}
 // Bank 191, the common texts: entry n is the letter A + n % 26; 42 is
 // "yes" and 43 "no" to the yes/no menu.
 constexpr uint32_t kCommonBank = 191, kCommonEntries = 44, kYesEntry = 42, kNoEntry = 43;

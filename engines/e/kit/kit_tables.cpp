@@ -1805,6 +1805,7 @@ std::vector<romfix::File> Files(uint32_t edition) {
   for (uint32_t e = 0; e < 2; e++) f.push_back({ArchivePath(kWildArchives[e]), romfix::Varc({Bytes(196, kWildTableBytes[e])})});
   Bytes wallpaper;
   for (uint32_t w : kWallpaperWords) Add32(wallpaper, w);
+  for (uint32_t i = 0; i < kWallpaperMoreWords; i++) Add32(wallpaper, kWallpaperMoreFirst + i);
   f.push_back({ArchivePath(kWallpaperArchive), romfix::Varc({wallpaper})});
   const std::vector<Bytes> gfx = GraphicsMembers();
   f.push_back({ArchivePath(kGfxArchive), romfix::Varc(gfx)});

@@ -22,6 +22,8 @@ u32 FacilityRandom_Step48828125(u32 x);
 // and 100: the award marks the first one due and answers its tier (1-3,
 // 0 none); the state only tells (4-6 for a tier whose second mark is set).
 u32 AwardFacilityPrint(SaveData *save);
+// The trainer card's stars (0-5).
+u32 sub_020691E8(FieldSystem *fs);
 u32 GetFacilityPrintState(SaveData *save);
 u32 FacilityRandom_Step1566083941(u32 x);
 // The facilities' next challenge seed, and the seed of a streak carried
