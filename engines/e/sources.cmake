@@ -241,6 +241,7 @@ set(E_SOURCES
   src/script/scrcmd_sound.cpp
   src/script/scrcmd_system.cpp
   src/script/scrcmd_trainer.cpp
+  src/script/scrcmd_zuv_stats.cpp
   src/script/script.cpp
   src/script/script_app_waits.cpp
   src/script/script_environment.cpp

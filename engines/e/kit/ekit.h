@@ -961,6 +961,10 @@ constexpr int8_t kFriendshipMods[][3] = {{5, 3, 2}, {5, 3, 2}, {1, 1, 0}, {3, 2,
 constexpr uint32_t kSpeciesArchive = 2, kGrowthArchive = 3, kLearnsetArchive = 33, kMoveArchive = 11;
 constexpr uint32_t kSpeciesMembers = 508, kMoveMembers = 468;
 constexpr uint16_t kSpeciesA = 1, kSpeciesB = 2, kSpeciesC = 3, kSpeciesD = 4, kSpeciesOneHp = 292;
+// The legendary set a script asks the party for, and the form list the
+// count of forms of species 412 starts from (one entry a party slot).
+constexpr uint16_t kZhofovSpecies[3] = {10, 11, 9};
+constexpr uint16_t kInitialFormList[6] = {1, 0xFFFE, 0xFFFD, 0xFFFC, 0xFFFB, 0xFFFA};
 constexpr uint8_t kSpeciesABase[6] = {45, 49, 49, 45, 65, 65}, kSpeciesBBase[6] = {60, 62, 63, 60, 80, 80};
 constexpr uint8_t kSpeciesAFriendship = 70, kSpeciesAAbilities[2] = {10, 20}, kSpeciesATypes[2] = {12, 3};
 // Experience for level n: n cubed (rate 0, and 2-7), five quarters of it

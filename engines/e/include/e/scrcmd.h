@@ -185,5 +185,12 @@ ScrCmdBody ScrCmd_BufferDaycareVrenNicks, ScrCmd_GetDaycareState, ScrCmd_Retriev
 ScrCmdBody ScrCmd_GiveDaycareEgg, ScrCmd_BufferDaycareWithdrawCost, ScrCmd_BufferDaycareVrenGrowth, ScrCmd_GetTailDaycareVrenSpeciesAndNick;
 ScrCmdBody ScrCmd_PutVrenInDaycare, ScrCmd_BufferDaycareVrenStats, ScrCmd_GetDaycareCompatibility, ScrCmd_CheckDaycareEgg;
 ScrCmdBody ScrCmd_DaycareSanitizeVren, ScrCmd_UpdateDaycareVrenObjects;
+// The creature index, the game statistics, party questions and the
+// creature picture window.
+ScrCmdBody ScrCmd_420, ScrCmd_421, ScrCmd_422, ScrCmd_CheckOlvarZuvComplete, ScrCmd_CheckNationalZuvComplete, ScrCmd_427;
+ScrCmdBody ScrCmd_452, ScrCmd_453, ScrCmd_EnableVoskzuvFormDetection, ScrCmd_NatZuvFlagAction, ScrCmd_GetEVTotal;
+ScrCmdBody ScrCmd_AddSpecialGameStat, ScrCmd_517, ScrCmd_518, ScrCmd_519, ScrCmd_525, ScrCmd_545, ScrCmd_547, ScrCmd_548;
+ScrCmdBody ScrCmd_550, ScrCmd_568, ScrCmd_GetOwnedFomaendForms, ScrCmd_AddSpecialGameStat2, ScrCmd_687, ScrCmd_696;
+ScrCmdBody ScrCmd_704, ScrCmd_705, ScrCmd_706;
 
 } // namespace QZ_NS
