@@ -1432,6 +1432,12 @@ void SubwayTables(std::vector<Table> &t) {
     for (uint32_t v : {m * 32 + 8, 0u, m * 32 + 16}) Put32(places, v);
   }
   t.push_back({"scrcmd_bsubway_sBoardingZones", "u32", zones});
+  Bytes rows, gifts;
+  for (uint16_t r = 0; r < 9; r++)
+    for (uint16_t i = 0; i < 7; i++) Put16(rows, i == 0 ? uint16_t(10 + r) : i == 1 ? uint16_t(20 + r) : i == 2 && r == 8 ? 30 : 0);
+  for (uint32_t i = 0; i < 8; i++) Put32(gifts, 0x1111u * (i + 1));
+  t.push_back({"trainer_card_sys_sRecordRows", "u16*7", rows});
+  t.push_back({"trainer_card_sys_sOneShotValues", "u32", gifts});
   t.push_back({"scrcmd_bsubway_sBoardingPositions", "u32*3", places});
 }
 

@@ -873,6 +873,8 @@ constexpr uint16_t kKitPassengers[3][8] = {
 constexpr uint32_t kBoardingZoneBase = 60;
 // Trainer class 7 is in music group 11 (the special classes' row 1).
 constexpr uint16_t kGroup11Class = 7;
+// The card's record rows: row r adds records 10 + r and 20 + r (row 8 also
+// 30); the one-time gift values 0x1111 * (i + 1).
 void SubwayTables(std::vector<Table> &t);
 void SubwayFiles(std::vector<romfix::File> &f);
 

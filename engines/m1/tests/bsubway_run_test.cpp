@@ -12,6 +12,9 @@
 #include "m1/event_battle.h"
 #include "m1/event_work.h"
 #include "m1/field_actor.h"
+#include "m1/field_player_core.h"
+#include "m1/misc_save.h"
+#include "m1/player_info.h"
 #include "m1/player_save.h"
 #include "m1/field_event_check.h"
 #include "m1/fieldmap.h"
@@ -295,6 +298,39 @@ TEST_F(SubwayRun, PassengersOfTheStage) {
         EXPECT_TRUE(IsActorHidden(first));
         EXPECT_EQ(GetActorFaceDir(second), 3);
         EXPECT_EQ(FldAct_GetSCRID(second), 5);
+        RunScript(gsys, Code{}, {Scrcmd_Bsubway_FreeWork});
+      },
+      0);
+}
+
+// The linked partner's rows once its messages came, and the recording's
+// state without a stored recording.
+TEST_F(SubwayRun, ThePartnersRowsAndTheRecordingState) {
+  ContinueIntoTheField(
+      [&](GSYS *gsys) {
+        GameData *gd = GSYS_GetGameData(gsys);
+        RunScript(gsys, Code{}.Half(0).Half(3), {Scrcmd_Bsubway_CreateWork});
+        auto *work = (BSubwayScrWork *)GameData_GetBSubwayScrWork(gd);
+        ASSERT_NE(work, nullptr);
+        PlayerInfo partner;
+        PlayerInfo_Copy((const PlayerInfo *)GetGameDataPlayerInfo(gd), &partner);
+        setIDAsUInt(&partner, 0x00ABCDEF);
+        u8 info[BSUBWAY_SEND_SIZE] = {};
+        std::memcpy(info, &partner, sizeof partner);
+        BSubwayComm_RecvPlayerInfo(1, BSUBWAY_SEND_SIZE, info, work, nullptr);
+        u8 members[BSUBWAY_SEND_SIZE] = {1, 0, 25, 0, 4, 0, 2, 0};
+        BSubwayComm_RecvMembers(1, BSUBWAY_SEND_SIZE, members, work, nullptr);
+        const u32 own = getTrainerGender((const PlayerInfo *)GetGameDataPlayerInfo(gd));
+        Code code;
+        code.Tool(410).Tool(411, 0, 0, kVar).Tool(412, 0, 0, kVar + 1).Tool(343).Tool(344, 0, 0, kVar + 2);
+        code.Tool(407, 0, 0, kVar + 3);
+        RunScript(gsys, code, std::vector<VMCmdFunc>(6, Scrcmd_Bsubway_Tool));
+        EXPECT_TRUE(Misc_IsMetTrainer(getHollow_RivalData(GameData_GetSaveControl(gd)), 0x00ABCDEF));
+        EXPECT_EQ(Var(gsys, kVar), FieldPlayer_GetObjCodeByForme(own, 0)) << "the parent shows its own look";
+        EXPECT_EQ(Var(gsys, kVar + 1), FieldPlayer_GetObjCodeByForme(1, 0)) << "and the partner's other";
+        EXPECT_EQ(Var(gsys, kVar + 2), 0u) << "no stored recording";
+        EXPECT_EQ(Var(gsys, kVar + 3), 0u);
+        EXPECT_EQ(work->partnerStage, 2);
         RunScript(gsys, Code{}, {Scrcmd_Bsubway_FreeWork});
       },
       0);

@@ -18,6 +18,8 @@
 #include "m1/player_save.h"
 #include "m1/game_data.h"
 #include "m1/game_system.h"
+#include "m1/iss.h"
+#include "m1/misc_save.h"
 #include "m1/net_command.h"
 #include "m1/net_err.h"
 #include "m1/qjl_net.h"
@@ -281,6 +283,12 @@ u32 RunWorkRows(VM *vm, void *env, GSYS *gsys, BSubwayScrWork *w, u32 sub, u32 p
     case 330: bit(BSWSTATE_SCRIPT_A, p1); break;
     case 331: put(w->state & BSWSTATE_SCRIPT_A ? 1 : 0); break;
     case 332: put(w->setup && w->setup->result == RESULT_OK); break;
+    case 334: {
+      const u32 won = BSubwayPlayData_GetRound(play);
+      ISSSwitchSys *sw = ISS_GetSwitchSys(GameSystem_GetISS(gsys));
+      for (u32 i = 1; sw && i <= won && i <= 8; i++) ISSSwitchSys_ReqSwitchFadeIn(sw, i);
+      break;
+    }
     case 333: BsubwayScr_ClearStateBits(w); break;
     case 335: BsubwayScr_CreatePartners(w, w->playerGender == 0); break;
     case 336: put(p1 < BSUBWAY_MEMBERS ? w->memberSpecies[p1] : 0); break;
@@ -289,6 +297,13 @@ u32 RunWorkRows(VM *vm, void *env, GSYS *gsys, BSubwayScrWork *w, u32 sub, u32 p
     case 340: BsubwayScr_LoadPartyCopy(w); break;
     case 341: put(BSubway_GetModeRegulation(PlayMode(gsys))); break;
     case 342: put(BsubwayScr_GetMemberNum(PlayMode(gsys))); break;
+    case 343:
+      if ((w->state & BSWSTATE_RECORD) == 0) {
+        u32 result = 0;
+        const bool stored = BattleRec_IsSlotValid(GameData_GetSaveControl(GSYS_GetGameData(gsys)), BSUBWAY_HEAP, &result, 0);
+        w->state = (u16)((w->state & ~BSWSTATE_RECORD) | (stored ? 2u : 1u) << BSWSTATE_RECORD_SHIFT);
+      }
+      break;
     case 344: put((w->state & BSWSTATE_RECORD) >> BSWSTATE_RECORD_SHIFT == 1 ? 0 : 1); break;
     case 347:
       if (w->setup) {
@@ -344,6 +359,20 @@ u32 RunWorkRows(VM *vm, void *env, GSYS *gsys, BSubwayScrWork *w, u32 sub, u32 p
       return 1;
     case 407: put((u32)NetSystem_GetNetId()); break;
     case 409: put(w->matching[0] == 11 ? 0 : w->matching[0] == 13 ? 2 : 1); break;
+    case 410: {
+      PlayerInfo partner;
+      std::memcpy(&partner, w->partnerInfo, sizeof partner);
+      Misc_AddMetTrainer(getHollow_RivalData(GameData_GetSaveControl(GSYS_GetGameData(gsys))), getIDAsUInt(&partner));
+      break;
+    }
+    case 411:
+    case 412: {
+      // 411 the partner's look on a child, the player's on the parent; 412 the other.
+      const bool child = NetSystem_GetNetId() != 0;
+      const bool partner = sub == 411 ? child : !child;
+      put(FieldPlayer_GetObjCodeByForme(partner ? w->partnerGender : PlayerGender(gsys), 0));
+      break;
+    }
     case 413: GSYS_SetNetErrorPending(gsys, FALSE); break;
     case 414: GSYS_SetNetErrorPending(gsys, TRUE); break;
     case 415: put(GSYS_IsNetErrorPending(gsys)); break;
