@@ -1059,6 +1059,175 @@ TEST_F(BtlFlowTest, APledgeWaitsForTheAllyThatActsEarliest) {
   EXPECT_EQ(flow_->moveRec.writeIndex, 1u);
 }
 
+
+// ---------------------------------------------------------------- a move's execution
+
+void AccuracyThirty(BattleEventItem *, BtlServerFlow *, u8, s32 *) { BattleEventVar_RewriteValue(BTL_VAR_MOVE_ACCURACY, 30); }
+const BattleEventHandlerEntry kAccuracyThirty[] = {{BTL_EVENT_GET_MOVE_ACCURACY, AccuracyThirty}};
+void SkipCharge(BattleEventItem *, BtlServerFlow *, u8, s32 *) { BattleEventVar_RewriteValue(BTL_VAR_GEN_FLAG, 1); }
+const BattleEventHandlerEntry kSkipCharge[] = {{BTL_EVENT_CHECK_CHARGE_SKIP, SkipCharge}};
+
+TEST_F(BtlFlowTest, TheHitCheckAppliesTheCombinedStageToTheAccuracy) {
+  ASSERT_NE(BattleEvent_AddItem(BTL_EVENT_FACTOR_FIELD, 1, 3, 0, 0, kAccuracyThirty, 1), nullptr);
+  BtlMoveParam param{};
+  param.move = param.chosenMove = 1;
+  BattleVren *a = made_[0], *t = made_[2];
+  // Accuracy 30 at stored stages: +6 against -6 clamps to 12 (x4, capped at 100); neutral; evasion +3 (x2/5)
+  // unless the target's condition 17 treats it as neutral.
+  struct Case {
+    s8 accuracy, evasion;
+    BOOL miracleEye;
+    u32 chance;
+  } cases[] = {{12, 0, FALSE, 100}, {6, 6, FALSE, 30}, {6, 9, FALSE, 12}, {6, 9, TRUE, 30}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(testing::Message() << (int)c.accuracy << " against " << (int)c.evasion);
+    a->stages[BVP_ACCURACY_STAGE - 1] = c.accuracy;
+    t->stages[BVP_EVASION_STAGE - 1] = c.evasion;
+    if (c.miracleEye) SetMoveCondition(t, 17, MakeConditionPermanent());
+    else CureMoveCondition(t, 17);
+    for (u8 n = 0; n < 30; n++) {
+      const u8 context[BTL_SERVER_RANDOM_CONTEXT] = {n, 7, 7};
+      BtlCalc_ResetRand(context);
+      const u32 r = BattleRandom(100);
+      BtlCalc_ResetRand(context);
+      ASSERT_EQ(ServerEvent_CheckHit(flow_, a, t, &param), r < c.chance) << "draw " << r;
+    }
+  }
+  // A sure hit draws nothing.
+  SetMoveCondition(a, 28, MakeConditionPermanent());
+  const u8 context[BTL_SERVER_RANDOM_CONTEXT] = {1, 2, 3};
+  BtlCalc_ResetRand(context);
+  const u32 first = BattleRandom(100);
+  BtlCalc_ResetRand(context);
+  EXPECT_TRUE(ServerEvent_CheckHit(flow_, a, t, &param));
+  EXPECT_EQ(BattleRandom(100), first);
+}
+
+TEST_F(BtlFlowTest, ExecutionDropsWhatTheMoveCannotReachOrAffect) {
+  BattleVren *a = made_[0], *foe = made_[2];
+  BtlServerFlow_PushFrame(flow_);
+  ServerEvent_GetMoveParam(flow_, 1, a, &flow_->frame->param);
+  BtlVrenSet set{};
+  // A triple battle's foe across the field is out of reach: its message, the dropped flag, no "failed" message.
+  setup_.rule = BTL_RULE_TRIPLE;
+  for (u32 p = 0; p < BTL_POSITIONS; p++) main_.posClient[p] = (u8)(p & 1);
+  EXPECT_TRUE(IsTargetOutOfRange(flow_, a, foe, 1));
+  EXPECT_FALSE(IsTargetOutOfRange(flow_, a, made_[3], 1));
+  BtlVrenSet_Add(&set, foe);
+  EXPECT_FALSE(ServerControl_ExecuteMove(flow_, a, 1, &set));
+  EXPECT_EQ(Queue(), (Bytes{95, BTL_SC_SET_MSG}));
+  EXPECT_TRUE(flow_->flags & BTL_FLOW_FLAG_TARGET_DROPPED);
+  // In a single battle the same foe is hit: the move takes effect, its animation fills the reserved slot and
+  // its record entry succeeds.
+  setup_.rule = BTL_RULE_SINGLE;
+  for (u32 p = 0; p < BTL_POSITIONS; p++) main_.posClient[p] = p < 2 ? (u8)p : 4;
+  BtlMoveRec_Add(&flow_->moveRec, 1, 0, 0);
+  BtlServerCmdQueue_Init(&queue_);
+  BtlVrenSet_Clear(&set);
+  BtlVrenSet_Add(&set, foe);
+  EXPECT_TRUE(ServerControl_ExecuteMove(flow_, a, 1, &set));
+  EXPECT_EQ(Queue(), Bytes{48});
+  EXPECT_EQ(flow_->moveRec.entries[0].succeeded, 1);
+  EXPECT_TRUE(IsFainted(foe));  // the stand-in damage knocks the opponents out
+  HPAdd(foe, 999);
+  // A target that fainted before the move: "failed".
+  HPZero(foe);
+  BtlServerCmdQueue_Init(&queue_);
+  flow_->flags = 0;
+  EXPECT_FALSE(ServerControl_ExecuteMove(flow_, a, 1, &set));
+  EXPECT_EQ(Queue(), (Bytes{95, 90}));
+  HPAdd(foe, 999);
+  // A substitute keeps out moves that neither damage nor knock out.
+  BattleVren_SetSubstituteHP(foe, 10);
+  BtlVrenSet_Clear(&set);
+  BtlVrenSet_Add(&set, foe);
+  BtlVrenSet_Add(&set, a);
+  ServerControl_RemoveSubstituteTargets(flow_, &flow_->frame->param, a, &set, TRUE);
+  EXPECT_EQ(BtlVrenSet_GetCount(&set), 2u);
+  ServerControl_RemoveSubstituteTargets(flow_, &flow_->frame->param, a, &set, FALSE);
+  EXPECT_EQ(BtlVrenSet_Get(&set, 0), a);
+  EXPECT_EQ(BtlVrenSet_GetCount(&set), 1u);
+  BtlServerFlow_PopFrame(flow_);
+}
+
+TEST_F(BtlFlowTest, EffectivenessCountsOnlyMovesBetweenThePlayerAndItsFoes) {
+  u16 counts[6] = {};
+  struct Case {
+    BattleVren *attacker, *target;
+    u32 code;
+    int counter;  // -1: none
+  } cases[] = {
+      {made_[0], made_[2], 0, 0}, {made_[0], made_[2], 4, 1}, {made_[0], made_[2], 5, 1}, {made_[0], made_[2], 1, 2},
+      {made_[0], made_[2], 3, -1}, {made_[2], made_[0], 0, 3}, {made_[2], made_[0], 5, 4}, {made_[2], made_[0], 2, 5},
+      {made_[0], made_[1], 0, -1},  // an ally
+  };
+  for (const Case &c : cases) {
+    u16 before[6];
+    std::memcpy(before, counts, sizeof counts);
+    BtlServerFlow_CountEffectiveness(counts, flow_, c.attacker, c.target, c.code);
+    for (int i = 0; i < 6; i++) EXPECT_EQ(counts[i], before[i] + (i == c.counter ? 1 : 0)) << "code " << c.code;
+  }
+  counts[0] = 9999;
+  BtlServerFlow_CountEffectiveness(counts, flow_, made_[0], made_[2], 0);
+  EXPECT_EQ(counts[0], 9999);
+  // A typeless move is neutral; the stand-in type chart is neutral throughout.
+  BtlMoveParam param{};
+  param.moveType = BTL_MOVE_TYPELESS;
+  EXPECT_EQ(ServerControl_CheckMoveEffectiveness(flow_, made_[0], made_[2], &param, TRUE), 3u);
+}
+
+TEST_F(BtlFlowTest, AChargeTurnStartsReleasesOrIsSkipped) {
+  BattleVren *a = made_[0];
+  BtlServerFlow_PushFrame(flow_);
+  BtlVrenSet set{};
+  BtlVrenSet_Add(&set, made_[2]);
+  const u16 move = MoveGetID(a, 0);
+  // First turn: the animation, then condition 26 holding the move.
+  EXPECT_EQ(ServerControl_CheckChargeTurn(flow_, a, &set, move), 2u);
+  EXPECT_EQ(Queue(), (Bytes{48, 15}));
+  EXPECT_EQ(Condition_GetParam(GetConditionContinuationParam(a, 26)), move);
+  // Second turn: released (the charge cured, turn flag 11), the move goes on.
+  BtlServerCmdQueue_Init(&queue_);
+  EXPECT_EQ(ServerControl_CheckChargeTurn(flow_, a, &set, move), 4u);
+  EXPECT_FALSE(CheckCondition(a, 26));
+  EXPECT_TRUE(GetTurnFlag(a, 11));
+  EXPECT_EQ(flow_->frame->effect.extra, 1);
+  EXPECT_EQ(Queue(), Bytes{17});
+  // A handler skipping the charge: started and released in the same turn.
+  ASSERT_NE(BattleEvent_AddItem(BTL_EVENT_FACTOR_FIELD, 1, 3, 0, 0, kSkipCharge, 1), nullptr);
+  BtlServerCmdQueue_Init(&queue_);
+  EXPECT_EQ(ServerControl_CheckChargeTurn(flow_, a, &set, move), 4u);
+  EXPECT_EQ(Queue(), Bytes{48});
+  EXPECT_FALSE(CheckCondition(a, 26));
+  BtlServerFlow_PopFrame(flow_);
+}
+
+TEST_F(BtlFlowTest, SkyDropHoldsItsTargetUntilReleased) {
+  BattleVren *a = made_[0], *t = made_[2];
+  BOOL blocked = TRUE;
+  BattleVren_SetTurnFlag(t, 7);  // protecting
+  EXPECT_FALSE(ServerControl_SkyDropCatch(flow_, a, t, &blocked));
+  EXPECT_TRUE(blocked);
+  EXPECT_EQ(Queue(), Bytes{BTL_SC_SET_MSG});
+  BattleVren_ClearTurnFlag(t, 7);
+  BtlServerCmdQueue_Init(&queue_);
+  EXPECT_TRUE(ServerControl_SkyDropCatch(flow_, a, t, &blocked));
+  EXPECT_FALSE(blocked);
+  EXPECT_EQ(Queue(), (Bytes{25, 25, 37, 15}));
+  EXPECT_EQ(BtlFlow_GetSkyDropTarget(a), 12);
+  EXPECT_TRUE(CheckCondition(t, 33));
+  EXPECT_EQ(BtlFlow_GetSkyDropTarget(t), BTL_FLOW_NO_VREN);
+  // Released: the target's condition and flag go, both are shown again.
+  BtlServerCmdQueue_Init(&queue_);
+  ServerControl_SkyDropCheckRelease(flow_, a, FALSE);
+  EXPECT_EQ(Queue(), (Bytes{26, 49, BTL_SC_SET_MSG, 37, 49}));
+  EXPECT_FALSE(CheckCondition(t, 33));
+  EXPECT_EQ(BtlFlow_GetSkyDropTarget(a), BTL_FLOW_NO_VREN);
+  BtlServerCmdQueue_Init(&queue_);
+  ServerControl_SkyDropCheckRelease(flow_, a, FALSE);  // holds nobody
+  EXPECT_EQ(Queue(), Bytes{});
+}
+
 } // namespace m1_btl_server_test
 
 namespace m1_btl_server_shift_test {
