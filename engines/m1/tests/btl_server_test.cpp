@@ -1228,6 +1228,89 @@ TEST_F(BtlFlowTest, SkyDropHoldsItsTargetUntilReleased) {
   EXPECT_EQ(Queue(), Bytes{});
 }
 
+
+// ---------------------------------------------------------------- effect steps and the faint check
+
+TEST_F(BtlFlowTest, AddedConditionsShowTheirEffectAndFaintsAreHandledOnce) {
+  BattleVren *v = made_[2];
+  // A status: the condition command, its icon and its effect animation; a move condition without one.
+  ServerControl_AddCondition(flow_, v, made_[0], 4, MakeConditionPermanent(), FALSE, FALSE, nullptr);
+  EXPECT_EQ(Queue(), (Bytes{15, 53, 77}));
+  EXPECT_EQ(GetBattleVrenStatus(v), 4u);
+  BtlServerCmdQueue_Init(&queue_);
+  ServerControl_AddCondition(flow_, v, made_[0], 20, MakeConditionPermanent(), FALSE, FALSE, nullptr);
+  EXPECT_EQ(Queue(), Bytes{15});
+  CureCondition(v);
+  // Frozen in form 1, species 492 changes back to form 0.
+  v->species = 492;
+  v->form = 1;
+  BtlServerCmdQueue_Init(&queue_);
+  ServerControl_AddCondition(flow_, v, made_[0], 3, MakeConditionPermanent(), FALSE, FALSE, nullptr);
+  EXPECT_EQ(Queue(), (Bytes{15, 53, 77, 79, BTL_SC_SET_MSG}));
+  EXPECT_EQ(GetBattleVrenStat(v, BVP_FORM), 0);
+  CureCondition(v);
+
+  // A faint is recorded and announced once, its battler's dependants cleaned up.
+  EXPECT_FALSE(ServerControl_CheckFainted(flow_, v));  // standing
+  HPZero(v);
+  BtlServerCmdQueue_Init(&queue_);
+  EXPECT_TRUE(ServerControl_CheckFainted(flow_, v));
+  EXPECT_EQ(Queue(), (Bytes{BTL_SC_SET_MSG, 57, 44, 35}));
+  EXPECT_EQ(BtlFaintRec_GetVrenID(&flow_->faintRec, 0, 0), 12);
+  EXPECT_FALSE(ServerControl_CheckFainted(flow_, v));
+  // Quiet: an opponent in a battle with type flag 512, or the flow's silent battler.
+  setup_.flags = 512;
+  HPZero(made_[3]);
+  BtlServerCmdQueue_Init(&queue_);
+  EXPECT_TRUE(ServerControl_CheckFainted(flow_, made_[3]));
+  EXPECT_EQ(Queue(), (Bytes{57, 44, 35}));
+  setup_.flags = 0;
+  flow_->silentFaintVren = 1;
+  HPZero(made_[1]);
+  BtlServerCmdQueue_Init(&queue_);
+  EXPECT_TRUE(ServerControl_CheckFainted(flow_, made_[1]));
+  EXPECT_EQ(Queue(), (Bytes{57, 44, 35}));
+}
+
+TEST_F(BtlFlowTest, EffectCategoriesReportFailureOnce) {
+  BtlServerFlow_PushFrame(flow_);
+  BtlMoveParam param{};
+  param.move = 1;
+  BtlVrenSet set{}, none{};
+  BtlVrenSet_Add(&set, made_[2]);
+  BtlVrenSet_Add(&set, made_[3]);
+  // A condition nobody takes: "failed" once, none after a target was dropped with its own message.
+  ServerControl_SimpleCondition(flow_, 1, made_[0], &set);
+  EXPECT_EQ(Queue(), Bytes{90});
+  BtlServerCmdQueue_Init(&queue_);
+  flow_->flags |= BTL_FLOW_FLAG_TARGET_DROPPED;
+  ServerControl_SimpleCondition(flow_, 1, made_[0], &set);
+  EXPECT_EQ(Queue(), Bytes{});
+  ServerControl_SimpleCondition(flow_, 1, made_[0], &none);
+  EXPECT_EQ(Queue(), Bytes{90});
+  flow_->flags = 0;
+  // Forced switches that fail unannounced: one message each.
+  BtlServerCmdQueue_Init(&queue_);
+  ServerControl_ForceSwitch(flow_, 1, made_[0], &set);
+  EXPECT_EQ(Queue(), (Bytes{90, 90}));
+  // Healing a battler at full HP: set message 893, no effect.
+  BtlServerCmdQueue_Init(&queue_);
+  ServerControl_SimpleRecover(flow_, 1, made_[0], &set);
+  EXPECT_EQ(Queue(), (Bytes{BTL_SC_SET_MSG, BTL_SC_SET_MSG}));
+  EXPECT_FALSE(flow_->frame->effect.flags & 1);
+  // A field move without weather that no handler takes: "failed".
+  BtlServerCmdQueue_Init(&queue_);
+  ServerControl_FieldEffect(flow_, &param, made_[0]);
+  EXPECT_EQ(Queue(), Bytes{90});
+  // Stat changes that apply nowhere say nothing.
+  BtlServerCmdQueue_Init(&queue_);
+  ServerControl_SimpleEffect(flow_, &param, made_[0], &set);
+  ServerControl_StatChangeAndCondition(flow_, &param, made_[0], &set);
+  EXPECT_EQ(Queue(), Bytes{});
+  EXPECT_FALSE(flow_->frame->effect.flags & 1);
+  BtlServerFlow_PopFrame(flow_);
+}
+
 } // namespace m1_btl_server_test
 
 namespace m1_btl_server_shift_test {

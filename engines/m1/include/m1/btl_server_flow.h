@@ -472,6 +472,30 @@ void ServerControl_FieldEffect(BtlServerFlow *flow, const BtlMoveParam *param, B
 void ServerControl_UncategorizedMove(BtlServerFlow *flow, const BtlMoveParam *param, BattleVren *attacker,
                                      BtlVrenSet *targets);
 void ServerControl_ForceSwitch(BtlServerFlow *flow, u16 move, BattleVren *attacker, BtlVrenSet *targets);
+u32 BtlCalc_MakeMoveCondition(u32 param, BattleVren *attacker, Condition *value);
+BOOL ServerControl_MoveConditionCore(BtlServerFlow *flow, BattleVren *attacker, BattleVren *target, u16 move,
+                                     u32 condition, Condition value, BOOL showFailure);
+BOOL ServerControl_ApplyMoveStatChanges(BtlServerFlow *flow, const BtlMoveParam *param, BattleVren *attacker,
+                                        BattleVren *target, BOOL extra);
+BOOL ServerControl_ForceSwitchCore(BtlServerFlow *flow, BattleVren *attacker, BattleVren *target, BOOL forceMode1,
+                                   BOOL *blocked);
+BOOL ServerControl_RecoverHPCheckFail(BtlServerFlow *flow, BattleVren *vren);
+u32 ServerEvent_CalcMoveHealAmount(BtlServerFlow *flow, u16 move, BattleVren *vren);
+BOOL ServerControl_RecoverHP(BtlServerFlow *flow, BattleVren *vren, u32 amount, BOOL showBlock);
+u8 ServerEvent_IncreaseMoveWeatherTurns(BtlServerFlow *flow, u32 weather, BattleVren *attacker);
+void ServerEvent_FieldEffectMove(BtlServerFlow *flow, BattleVren *attacker, u16 move);
+BOOL ServerControl_ChangeWeatherCheck(BtlServerFlow *flow, u32 weather, u32 turns);
+void ServerControl_ChangeWeatherCore(BtlServerFlow *flow, u32 weather, u32 turns);
+BOOL ServerControl_Substitute(BtlServerFlow *flow, BattleVren *vren);
+void ServerControl_SkillSwap(BtlServerFlow *flow, BattleVren *attacker, BtlVrenSet *targets);
+BOOL ServerEvent_UncategorizedMove(BtlServerFlow *flow, const BtlMoveParam *param, BattleVren *attacker,
+                                   BtlVrenSet *targets, BOOL *failed);
+void Condition_SetAddMessage(u32 condition, Condition value, BattleVren *vren, BattleHandlerStr *message);
+void ServerEvent_ConditionConfirmed(BtlServerFlow *flow, BattleVren *target, BattleVren *attacker, u32 condition,
+                                    Condition value);
+void ServerEvent_MoveStatusConfirmed(BtlServerFlow *flow, BattleVren *target, BattleVren *attacker, u32 condition);
+void ServerEvent_GastroAcidConfirmed(BtlServerFlow *flow, BattleVren *target, BattleVren *attacker);
+void ServerControl_CheckItemReaction(BtlServerFlow *flow, BattleVren *vren, u32 reason);
 u32 ServerEvent_CheckEndure(BtlServerFlow *flow, BattleVren *attacker, BattleVren *target, BOOL fromMove, u16 *damage);
 void ServerDisplay_ConfusionDamage(BtlServerFlow *flow, BattleVren *vren, u32 damage);
 void ServerControl_Endure(BtlServerFlow *flow, BattleVren *target, u32 kind);
