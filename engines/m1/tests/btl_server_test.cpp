@@ -379,6 +379,39 @@ TEST_F(BtlServerTest, EachBattleTypeEndsWithItsCommand) {
   }
 }
 
+TEST_F(BtlServerTest, AWildEscapeTakesAsManyTurnsAsTheSeededDrawsSay) {
+  setup_.playback = 1;
+  PortBattle_turnResult = BTL_FLOW_NEXT_TURN;
+  BattleAction escape = 0;
+  BattleAction_SetEscape(&escape);
+  answer = [&](u8 id, u8 cmd) {
+    if (id != 0 || cmd != BTL_ACMD_SELECT_ACTION) return Reply(cmd);
+    return Bytes{(u8)escape, 0, 0, 0};
+  };
+  std::vector<Bytes> turns;
+  onCommand = [&](u8 id, u8 cmd) {
+    if (id == 0 && cmd == BTL_ACMD_SERVER_CMD) turns.push_back(got_[0][cmd]);
+  };
+  // Equal speeds: the start's member-in order takes one coin toss; then each turn the escape draws below 256
+  // against 128 + 30 per failed attempt, and after a failure the wild opponent's hit check draws below 100.
+  const u8 random[BTL_SERVER_RANDOM_CONTEXT] = {1, 2, 3};
+  BtlCalc_ResetRand(random);
+  BattleRandom(2);
+  u32 failures = 0;
+  while (BattleRandom(256) >= 128 + 30 * failures) {
+    BattleRandom(100);
+    failures++;
+  }
+  BattleServer *s = Server(0);
+  EXPECT_EQ(Run(s), "end");
+  ASSERT_EQ(turns.size(), failures + 2);  // the start, each failed turn, the escape
+  for (u32 t = 1; t <= failures; t++) EXPECT_EQ(turns[t][2], 90) << "turn " << t;  // "couldn't get away"
+  EXPECT_EQ(turns.back(), (Bytes{26, 26, 92}));  // "got away", with its sound; the opponent does not act
+  EXPECT_EQ(s->flow->escapeAttempts, failures);
+  EXPECT_EQ(got_[0][BTL_ACMD_QUIT], (Bytes{1, 0, 0, 0, 0, 4, 4, 4}));  // the escaped clients
+  Delete(s);
+}
+
 TEST_F(BtlServerTest, AFaintInAWildSingleAsksWhetherToFlee) {
   setup_.playback = 1;
   PortBattle_turnResult = BTL_FLOW_FAINT_CHANGE;
