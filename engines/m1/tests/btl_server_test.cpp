@@ -1,7 +1,8 @@
-// The battle server's rounds in a local battle: the test answers as the
-// clients through their adapters and keeps the commands each one saw; the
-// flow runs each turn over real battlers, while the player's action ends
-// the way the case chooses.
+// The battle server's rounds in a local battle and the flow's steps: the
+// test answers as the clients through their adapters and keeps the commands
+// each one saw; the flow runs each turn over real battlers, from the order
+// through the fight's checks, targets and filters, while the damage of the
+// player's moves is still the way the case chooses.
 #include <algorithm>
 #include <cstring>
 #include <deque>

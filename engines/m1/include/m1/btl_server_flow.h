@@ -51,7 +51,7 @@ enum : u32 {
   BTL_FLOW_CAUGHT = 6,
 };
 
-// Until actions run, each action ends the turn with this result.
+// Until damage is computed, the player's damaging move ends the turn with this result.
 extern u32 PortBattle_turnResult;
 
 enum : u32 {
