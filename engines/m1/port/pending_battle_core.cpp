@@ -102,14 +102,14 @@ void LeastFaint(BtlServerFlow *flow, BattleVren *v) {
 }
 } // namespace
 
-// Stands in for ServerControl_DamageMove: the player's damaging move ends as the tests choose: knocks out the
+// Stands in for ServerControl_DamageAllTargets: the player's move ends as the tests choose: knocks out the
 // opponents (decided) or their first battler (replacements), asks for a mid-turn replacement of the opponent's
-// first position, or gives the result as it is; other clients' moves do nothing.
-void ServerControl_DamageMove(BtlServerFlow *flow, const BtlMoveParam *, BattleVren *attacker, BtlVrenSet *, u32 *,
-                              BOOL) {
+// first position, or gives the result as it is; other clients' moves do nothing. Its animation slot is reserved.
+u32 ServerControl_DamageAllTargets(BtlServerFlow *flow, const BtlMoveParam *, BattleVren *attacker, BtlVrenSet *, u32 *,
+                                   u32 *reserved, BOOL) {
+  *reserved = SCQUE_RESERVE_Pos(flow->queue, 48);
   const u32 client = GetPlayerClientID(flow->main);
-  if (!flow->con || VoskCon_FindClientVrenIndex(flow->con, client, GetVrenID(attacker)) < 0) return;
-  flow->frame->effect.flags |= 1;
+  if (!flow->con || VoskCon_FindClientVrenIndex(flow->con, client, GetVrenID(attacker)) < 0) return 0;
   const u32 foe = GetOpponentClientID(flow->main, client, 0);
   switch (PortBattle_turnResult) {
   case BTL_FLOW_DECIDED:
@@ -130,7 +130,25 @@ void ServerControl_DamageMove(BtlServerFlow *flow, const BtlMoveParam *, BattleV
   case BTL_FLOW_NEXT_TURN: break;
   default: flow->flowResult = PortBattle_turnResult; break;
   }
+  return 0;
 }
+// Stands in for ServerControl_DamageProcessStart: no handler answers.
+void ServerControl_DamageProcessStart(BtlServerFlow *, BattleVren *, const BtlMoveParam *) {}
+// Stands in for ServerEvent_CheckMultihitHits: one hit.
+BOOL ServerEvent_CheckMultihitHits(BtlServerFlow *, BattleVren *, u16, BtlFlowHitWork *hits) {
+  *hits = BtlFlowHitWork{1, 0, 0, 0, 0, 3};
+  return FALSE;
+}
+// Stands in for ServerControl_CheckDamageToRecover: nobody absorbs the move.
+void ServerControl_CheckDamageToRecover(BtlServerFlow *, BattleVren *, const BtlMoveParam *, BtlVrenSet *) {}
+// Stands in for ServerControl_DamageMultiHit: no damage.
+u32 ServerControl_DamageMultiHit(BtlServerFlow *, const BtlMoveParam *, BattleVren *, BtlVrenSet *, u32 *) { return 0; }
+// Stands in for ServerControl_CalcRecoil: no recoil.
+void ServerControl_CalcRecoil(BtlServerFlow *, BattleVren *, u16, u32) {}
+// Stands in for ServerControl_DamageProcessEnd: no handler answers.
+void ServerControl_DamageProcessEnd(BtlServerFlow *, const BtlMoveParam *, BattleVren *, BtlVrenSet *, u32, BOOL) {}
+// Stands in for BtlFlowHitWork_IsMultiHit: the multi-hit field.
+BOOL BtlFlowHitWork_IsMultiHit(const BtlFlowHitWork *hits) { return hits->multiHit != 0; }
 // Stands in for ServerControl_OHKO: every target survives.
 void ServerControl_OHKO(BtlServerFlow *, const BtlMoveParam *, BattleVren *, BtlVrenSet *) {}
 // Stands in for BtlCalc_MakeMoveCondition: the move gives no condition.

@@ -167,7 +167,7 @@ TEST_F(BtlServerTest, AWildBattleIsWonInOneTurnAndWaitsForTheKey) {
   EXPECT_EQ(got_[1][BTL_ACMD_END_WILD_WIN], (Bytes{0, 0, 1, 0}));
   // The turn: both battlers' recharge flags cleared, the player's fight marked, then the victory
   // music as the opponent falls.
-  EXPECT_EQ(got_[0][BTL_ACMD_SERVER_CMD], (Bytes{26, 26, 89, 48, 25, BTL_SC_VICTORY_BGM}));
+  EXPECT_EQ(got_[0][BTL_ACMD_SERVER_CMD], (Bytes{26, 26, 89, 95, 48, 25, BTL_SC_VICTORY_BGM}));
   EXPECT_EQ(got_[1][BTL_ACMD_QUIT].size(), 8u);
   EXPECT_EQ(main_.result, 1u);
   EXPECT_EQ(ClientActions_GetCount(&s->actions, 1), 1);
@@ -194,10 +194,10 @@ TEST_F(BtlServerTest, AWildTurnWithoutFaintsEndsAndTheNextIsChosen) {
   EXPECT_EQ(seen_[0], expected);
   ASSERT_EQ(turns.size(), 3u);
   // The first turn: both fights with their move messages, then its end: its start and each battler on the field.
-  EXPECT_EQ(turns[1], (Bytes{26, 26, 89, 48, 25, 89, 95, 25, BTL_SC_TURN_END_START, BTL_SC_TURN_END_VREN,
+  EXPECT_EQ(turns[1], (Bytes{26, 26, 89, 95, 48, 25, 89, 95, 48, 25, BTL_SC_TURN_END_START, BTL_SC_TURN_END_VREN,
                         BTL_SC_TURN_END_VREN}));
   // The deciding action ends the second turn at once, without its end.
-  EXPECT_EQ(turns[2], (Bytes{26, 26, 89, 48, 25, BTL_SC_VICTORY_BGM}));
+  EXPECT_EQ(turns[2], (Bytes{26, 26, 89, 95, 48, 25, BTL_SC_VICTORY_BGM}));
   EXPECT_EQ(s->flow->turnCount, 1u);
   EXPECT_EQ(main_.result, 1u);
   Delete(s);
@@ -212,7 +212,7 @@ TEST_F(BtlServerTest, AnEscapeOrACatchEndsTheTurnWithoutItsEnd) {
     BattleServer *s = Server(0);
     EXPECT_EQ(Run(s), "end");
     // The player acts first; after an escape or a catch the opponent's fight does not act.
-    EXPECT_EQ(got_[0][BTL_ACMD_SERVER_CMD], (Bytes{26, 26, 89, 48, 25}));
+    EXPECT_EQ(got_[0][BTL_ACMD_SERVER_CMD], (Bytes{26, 26, 89, 95, 48, 25}));
     EXPECT_EQ(s->flow->turnCount, 0u);
     EXPECT_EQ(s->flow->turnCheckStep, 0);
     Delete(s);
@@ -1023,7 +1023,7 @@ TEST_F(BtlFlowTest, AFightTakesPPAnnouncesRecordsAndEndsItsTurnFlags) {
     return action;
   };
   fight(move);
-  EXPECT_EQ(Queue(), (Bytes{4, 6, 89, 48, 24}));  // the animation once the move took effect
+  EXPECT_EQ(Queue(), (Bytes{4, 6, 89, 95, 48, 24}));  // the damage's own animation slot filled
   EXPECT_EQ(GetMovePP(v, 0), pp - 1);
   EXPECT_EQ(GetPreviousMoveID(v), move);
   EXPECT_TRUE(GetTurnFlag(v, 3));
@@ -1033,12 +1033,12 @@ TEST_F(BtlFlowTest, AFightTakesPPAnnouncesRecordsAndEndsItsTurnFlags) {
   // Locked: no PP, still recorded; charging: no PP, no record, its counter 3 cleared.
   SetMoveCondition(v, 25, MakeConditionPermanent());
   fight(move);
-  EXPECT_EQ(Queue(), (Bytes{89, 48, 24}));
+  EXPECT_EQ(Queue(), (Bytes{89, 95, 48, 24}));
   CureMoveCondition(v, 25);
   SetMoveCondition(v, 26, AddTurnCondition(2, move));
   COUNTER_Set(v, 3, 2);
   fight(move);
-  EXPECT_EQ(Queue(), (Bytes{89, 48, 37}));
+  EXPECT_EQ(Queue(), (Bytes{89, 95, 48, 37}));
   EXPECT_EQ(GetConditionCount(v, 3), 0);
   CureMoveCondition(v, 26);
   EXPECT_EQ(GetMovePP(v, 0), pp - 1);
@@ -1151,8 +1151,8 @@ TEST_F(BtlFlowTest, ExecutionDropsWhatTheMoveCannotReachOrAffect) {
   EXPECT_FALSE(ServerControl_ExecuteMove(flow_, a, 1, &set));
   EXPECT_EQ(Queue(), (Bytes{95, BTL_SC_SET_MSG}));
   EXPECT_TRUE(flow_->flags & BTL_FLOW_FLAG_TARGET_DROPPED);
-  // In a single battle the same foe is hit: the move takes effect, its animation fills the reserved slot and
-  // its record entry succeeds.
+  // In a single battle the same foe is hit: the move takes effect, the damage fills its own animation slot and
+  // the record entry succeeds.
   setup_.rule = BTL_RULE_SINGLE;
   for (u32 p = 0; p < BTL_POSITIONS; p++) main_.posClient[p] = p < 2 ? (u8)p : 4;
   BtlMoveRec_Add(&flow_->moveRec, 1, 0, 0);
@@ -1160,7 +1160,7 @@ TEST_F(BtlFlowTest, ExecutionDropsWhatTheMoveCannotReachOrAffect) {
   BtlVrenSet_Clear(&set);
   BtlVrenSet_Add(&set, foe);
   EXPECT_TRUE(ServerControl_ExecuteMove(flow_, a, 1, &set));
-  EXPECT_EQ(Queue(), Bytes{48});
+  EXPECT_EQ(Queue(), (Bytes{95, 48}));
   EXPECT_EQ(flow_->moveRec.entries[0].succeeded, 1);
   EXPECT_TRUE(IsFainted(foe));  // the stand-in damage knocks the opponents out
   HPAdd(foe, 999);

@@ -171,6 +171,16 @@ struct BattleMoveEffectState {
   u8 flags;
 };
 
+// The hits of the current damaging move.
+struct BtlFlowHitWork {
+  u8 hitCount;
+  u8 hitsDone;
+  u8 checkEachHit;
+  u8 multiHit;
+  u8 unused;
+  u8 effectiveness;
+};
+
 // One nesting level of action processing.
 struct BtlFlowFrame {
   BtlVrenSet sets[BTL_FRAME_SETS];
@@ -259,6 +269,8 @@ struct BtlServerFlow {
   BtlMoveRec moveRec;
   BattleHandlerStr handlerStr;
   u16 effectivenessCounts[6];
+  BtlFlowHitWork hitWork;
+  u8 damageMove;
 };
 
 BattleVren *GetBattleVren(BtlServerFlow *flow, u8 battler);
@@ -496,6 +508,18 @@ void ServerEvent_ConditionConfirmed(BtlServerFlow *flow, BattleVren *target, Bat
 void ServerEvent_MoveStatusConfirmed(BtlServerFlow *flow, BattleVren *target, BattleVren *attacker, u32 condition);
 void ServerEvent_GastroAcidConfirmed(BtlServerFlow *flow, BattleVren *target, BattleVren *attacker);
 void ServerControl_CheckItemReaction(BtlServerFlow *flow, BattleVren *vren, u32 reason);
+void ServerControl_DamageProcessStart(BtlServerFlow *flow, BattleVren *attacker, const BtlMoveParam *param);
+BOOL ServerEvent_CheckMultihitHits(BtlServerFlow *flow, BattleVren *attacker, u16 move, BtlFlowHitWork *hits);
+void ServerControl_CheckDamageToRecover(BtlServerFlow *flow, BattleVren *attacker, const BtlMoveParam *param,
+                                        BtlVrenSet *targets);
+u32 ServerControl_DamageMultiHit(BtlServerFlow *flow, const BtlMoveParam *param, BattleVren *attacker,
+                                 BtlVrenSet *targets, u32 *table);
+u32 ServerControl_DamageAllTargets(BtlServerFlow *flow, const BtlMoveParam *param, BattleVren *attacker,
+                                   BtlVrenSet *targets, u32 *table, u32 *reserved, BOOL delayed);
+void ServerControl_CalcRecoil(BtlServerFlow *flow, BattleVren *attacker, u16 move, u32 damage);
+void ServerControl_DamageProcessEnd(BtlServerFlow *flow, const BtlMoveParam *param, BattleVren *attacker,
+                                    BtlVrenSet *damaged, u32 damage, BOOL delayed);
+BOOL BtlFlowHitWork_IsMultiHit(const BtlFlowHitWork *hits);
 u32 ServerEvent_CheckEndure(BtlServerFlow *flow, BattleVren *attacker, BattleVren *target, BOOL fromMove, u16 *damage);
 void ServerDisplay_ConfusionDamage(BtlServerFlow *flow, BattleVren *vren, u32 damage);
 void ServerControl_Endure(BtlServerFlow *flow, BattleVren *target, u32 kind);

@@ -49,6 +49,7 @@ enum : u32 {
   EFFECT_DONE = 1 << 0,
   EFFECT_ANIMATED = 1 << 1,
   MOVE_WEATHER_TURNS = 5,
+  SET_DAMAGED = 2,
 };
 
 // Effect animations of the conditions 1-7 when added.
@@ -145,7 +146,33 @@ BOOL ServerControl_ChangeWeather(BtlServerFlow *flow, u32 weather, u32 turns) {
   return TRUE;
 }
 
-// ---------------------------------------------------------------- the effect categories but damage
+// ---------------------------------------------------------------- the effect categories
+
+void ServerControl_DamageMove(BtlServerFlow *flow, const BtlMoveParam *param, BattleVren *attacker,
+                              BtlVrenSet *targets, u32 *table, BOOL delayed) {
+  BattleMoveEffectState *effect = &flow->frame->effect;
+  BtlVrenSet *damaged = &flow->frame->sets[SET_DAMAGED];
+  flow->damageMove = 0;
+  ServerControl_DamageProcessStart(flow, attacker, param);
+  BtlVrenSet_Clear(damaged);
+  ServerEvent_CheckMultihitHits(flow, attacker, param->move, &flow->hitWork);
+  ServerControl_CheckDamageToRecover(flow, attacker, param, targets);
+  u32 total = 0, reserved = 0;
+  BOOL allTargets = FALSE;
+  if (BtlVrenSet_GetCount(targets)) {
+    if (BtlFlowHitWork_IsMultiHit(&flow->hitWork) && BtlVrenSet_GetCountMax(targets) == 1) {
+      total = ServerControl_DamageMultiHit(flow, param, attacker, targets, table);
+    } else {
+      total = ServerControl_DamageAllTargets(flow, param, attacker, targets, table, &reserved, delayed);
+      allTargets = TRUE;
+    }
+    ServerControl_CalcRecoil(flow, attacker, param->move, total);
+  }
+  ServerControl_DamageProcessEnd(flow, param, attacker, damaged, total, delayed);
+  if (!allTargets) return;
+  if (!(effect->flags & EFFECT_DONE)) effect->flags |= EFFECT_DONE | EFFECT_ANIMATED;
+  ServerControl_PutMoveAnimation(flow, param->move, effect, reserved);
+}
 
 void ServerControl_SimpleCondition(BtlServerFlow *flow, u16 move, BattleVren *attacker, BtlVrenSet *targets) {
   const u32 kind = QVL_MoveGetConditionParam(move);
