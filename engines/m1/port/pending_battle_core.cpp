@@ -102,14 +102,14 @@ void LeastFaint(BtlServerFlow *flow, BattleVren *v) {
 }
 } // namespace
 
-// Stands in for ServerControl_DamageMove: the player's damaging move ends as the tests choose: knocks out the
+// Stands in for ServerControl_DamageAllTargets: the player's move ends as the tests choose: knocks out the
 // opponents (decided) or their first battler (replacements), asks for a mid-turn replacement of the opponent's
-// first position, or gives the result as it is; other clients' moves do nothing.
-void ServerControl_DamageMove(BtlServerFlow *flow, const BtlMoveParam *, BattleVren *attacker, BtlVrenSet *, u32 *,
-                              BOOL) {
+// first position, or gives the result as it is; other clients' moves do nothing. Its animation slot is reserved.
+u32 ServerControl_DamageAllTargets(BtlServerFlow *flow, const BtlMoveParam *, BattleVren *attacker, BtlVrenSet *, u32 *,
+                                   u32 *reserved, BOOL) {
+  *reserved = SCQUE_RESERVE_Pos(flow->queue, 48);
   const u32 client = GetPlayerClientID(flow->main);
-  if (!flow->con || VoskCon_FindClientVrenIndex(flow->con, client, GetVrenID(attacker)) < 0) return;
-  flow->frame->effect.flags |= 1;
+  if (!flow->con || VoskCon_FindClientVrenIndex(flow->con, client, GetVrenID(attacker)) < 0) return 0;
   const u32 foe = GetOpponentClientID(flow->main, client, 0);
   switch (PortBattle_turnResult) {
   case BTL_FLOW_DECIDED:
@@ -130,28 +130,80 @@ void ServerControl_DamageMove(BtlServerFlow *flow, const BtlMoveParam *, BattleV
   case BTL_FLOW_NEXT_TURN: break;
   default: flow->flowResult = PortBattle_turnResult; break;
   }
+  return 0;
 }
-// Stands in for ServerControl_SimpleCondition: no condition is added.
-void ServerControl_SimpleCondition(BtlServerFlow *, u16, BattleVren *, BtlVrenSet *) {}
-// Stands in for ServerControl_SimpleEffect: no stat changes.
-void ServerControl_SimpleEffect(BtlServerFlow *, const BtlMoveParam *, BattleVren *, BtlVrenSet *) {}
-// Stands in for ServerControl_SimpleRecover: nobody is healed.
-void ServerControl_SimpleRecover(BtlServerFlow *, u16, BattleVren *, BtlVrenSet *) {}
-// Stands in for ServerControl_StatChangeAndCondition: neither is applied.
-void ServerControl_StatChangeAndCondition(BtlServerFlow *, const BtlMoveParam *, BattleVren *, BtlVrenSet *) {}
+// Stands in for ServerControl_DamageProcessStart: no handler answers.
+void ServerControl_DamageProcessStart(BtlServerFlow *, BattleVren *, const BtlMoveParam *) {}
+// Stands in for ServerEvent_CheckMultihitHits: one hit.
+BOOL ServerEvent_CheckMultihitHits(BtlServerFlow *, BattleVren *, u16, BtlFlowHitWork *hits) {
+  *hits = BtlFlowHitWork{1, 0, 0, 0, 0, 3};
+  return FALSE;
+}
+// Stands in for ServerControl_CheckDamageToRecover: nobody absorbs the move.
+void ServerControl_CheckDamageToRecover(BtlServerFlow *, BattleVren *, const BtlMoveParam *, BtlVrenSet *) {}
+// Stands in for ServerControl_DamageMultiHit: no damage.
+u32 ServerControl_DamageMultiHit(BtlServerFlow *, const BtlMoveParam *, BattleVren *, BtlVrenSet *, u32 *) { return 0; }
+// Stands in for ServerControl_CalcRecoil: no recoil.
+void ServerControl_CalcRecoil(BtlServerFlow *, BattleVren *, u16, u32) {}
+// Stands in for ServerControl_DamageProcessEnd: no handler answers.
+void ServerControl_DamageProcessEnd(BtlServerFlow *, const BtlMoveParam *, BattleVren *, BtlVrenSet *, u32, BOOL) {}
+// Stands in for BtlFlowHitWork_IsMultiHit: the multi-hit field.
+BOOL BtlFlowHitWork_IsMultiHit(const BtlFlowHitWork *hits) { return hits->multiHit != 0; }
 // Stands in for ServerControl_OHKO: every target survives.
 void ServerControl_OHKO(BtlServerFlow *, const BtlMoveParam *, BattleVren *, BtlVrenSet *) {}
-// Stands in for ServerControl_FieldEffect: the field stays.
-void ServerControl_FieldEffect(BtlServerFlow *, const BtlMoveParam *, BattleVren *) {}
-// Stands in for ServerControl_UncategorizedMove: no handler acts.
-void ServerControl_UncategorizedMove(BtlServerFlow *, const BtlMoveParam *, BattleVren *, BtlVrenSet *) {}
-// Stands in for ServerControl_ForceSwitch: nobody is forced out.
-void ServerControl_ForceSwitch(BtlServerFlow *, u16, BattleVren *, BtlVrenSet *) {}
-// Stands in for ServerControl_AddCondition: the condition is set and shown.
-void ServerControl_AddCondition(BtlServerFlow *flow, BattleVren *vren, BattleVren *, u32 condition, Condition value,
-                                BOOL, BOOL, BattleHandlerStr *) {
-  ServerDisplay_AddCondition(flow, vren, condition, value);
+// Stands in for BtlCalc_MakeMoveCondition: the move gives no condition.
+u32 BtlCalc_MakeMoveCondition(u32, BattleVren *, Condition *value) {
+  *value = 0;
+  return 0;
 }
+// Stands in for ServerControl_MoveConditionCore: the condition is not added.
+BOOL ServerControl_MoveConditionCore(BtlServerFlow *, BattleVren *, BattleVren *, u16, u32, Condition, BOOL) {
+  return FALSE;
+}
+// Stands in for ServerControl_ApplyMoveStatChanges: no stat changes.
+BOOL ServerControl_ApplyMoveStatChanges(BtlServerFlow *, const BtlMoveParam *, BattleVren *, BattleVren *, BOOL) {
+  return FALSE;
+}
+// Stands in for ServerControl_ForceSwitchCore: nobody is forced out.
+BOOL ServerControl_ForceSwitchCore(BtlServerFlow *, BattleVren *, BattleVren *, BOOL, BOOL *blocked) {
+  *blocked = FALSE;
+  return FALSE;
+}
+// Stands in for ServerControl_RecoverHPCheckFail: one that cannot battle or has full HP cannot be healed.
+BOOL ServerControl_RecoverHPCheckFail(BtlServerFlow *, BattleVren *vren) {
+  return !CanVoskelBattle(vren) || IsVrenFullHP(vren);
+}
+// Stands in for ServerEvent_CalcMoveHealAmount: no handler, nothing restored.
+u32 ServerEvent_CalcMoveHealAmount(BtlServerFlow *, u16, BattleVren *) { return 0; }
+// Stands in for ServerControl_RecoverHP: nobody is healed.
+BOOL ServerControl_RecoverHP(BtlServerFlow *, BattleVren *, u32, BOOL) { return FALSE; }
+// Stands in for ServerEvent_IncreaseMoveWeatherTurns: no extra turns.
+u8 ServerEvent_IncreaseMoveWeatherTurns(BtlServerFlow *, u32, BattleVren *) { return 0; }
+// Stands in for ServerEvent_FieldEffectMove: no handler answers.
+void ServerEvent_FieldEffectMove(BtlServerFlow *, BattleVren *, u16) {}
+// Stands in for ServerControl_ChangeWeatherCheck: the weather may not change.
+BOOL ServerControl_ChangeWeatherCheck(BtlServerFlow *, u32, u32) { return FALSE; }
+// Stands in for ServerControl_ChangeWeatherCore: nothing set.
+void ServerControl_ChangeWeatherCore(BtlServerFlow *, u32, u32) {}
+// Stands in for ServerControl_Substitute: no substitute made.
+BOOL ServerControl_Substitute(BtlServerFlow *, BattleVren *) { return FALSE; }
+// Stands in for ServerControl_SkillSwap: the abilities stay.
+void ServerControl_SkillSwap(BtlServerFlow *, BattleVren *, BtlVrenSet *) {}
+// Stands in for ServerEvent_UncategorizedMove: no handler acts, nothing failed.
+BOOL ServerEvent_UncategorizedMove(BtlServerFlow *, const BtlMoveParam *, BattleVren *, BtlVrenSet *, BOOL *failed) {
+  *failed = FALSE;
+  return FALSE;
+}
+// Stands in for Condition_SetAddMessage: no message built.
+void Condition_SetAddMessage(u32, Condition, BattleVren *, BattleHandlerStr *message) { BattleHandler_StrClear(message); }
+// Stands in for ServerEvent_ConditionConfirmed: no handler answers.
+void ServerEvent_ConditionConfirmed(BtlServerFlow *, BattleVren *, BattleVren *, u32, Condition) {}
+// Stands in for ServerEvent_MoveStatusConfirmed: no handler answers.
+void ServerEvent_MoveStatusConfirmed(BtlServerFlow *, BattleVren *, BattleVren *, u32) {}
+// Stands in for ServerEvent_GastroAcidConfirmed: no handler answers.
+void ServerEvent_GastroAcidConfirmed(BtlServerFlow *, BattleVren *, BattleVren *) {}
+// Stands in for ServerControl_CheckItemReaction: no item reacts.
+void ServerControl_CheckItemReaction(BtlServerFlow *, BattleVren *, u32) {}
 // Stands in for SCQUE_RESERVE_Pos: a placeholder command 95 at the end; its position.
 u32 SCQUE_RESERVE_Pos(BtlServerCmdQueue *queue, u32) {
   const u32 pos = queue->size;
@@ -214,8 +266,6 @@ void BtlServerCmdQueue_PutMsg(BtlServerCmdQueue *queue, u32 command, u32, ...) {
 BOOL MoveEvent_AddItem(u8, u16, u32) { return FALSE; }
 // Stands in for MoveEvent_RemoveItem: nothing to remove.
 void MoveEvent_RemoveItem(u8, u16) {}
-// Stands in for ServerControl_ChangeWeather: the weather is not changed.
-BOOL ServerControl_ChangeWeather(BtlServerFlow *, u32, u32) { return FALSE; }
 // Stands in for ServerControl_GainExpFromFainted: no experience.
 BOOL ServerControl_GainExpFromFainted(BtlServerFlow *, u8) { return FALSE; }
 // Stands in for ServerControl_CommPlayerSupportHeal: no support heal.

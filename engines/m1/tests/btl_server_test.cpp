@@ -1,7 +1,8 @@
-// The battle server's rounds in a local battle: the test answers as the
-// clients through their adapters and keeps the commands each one saw; the
-// flow runs each turn over real battlers, while the player's action ends
-// the way the case chooses.
+// The battle server's rounds in a local battle and the flow's steps: the
+// test answers as the clients through their adapters and keeps the commands
+// each one saw; the flow runs each turn over real battlers, from the order
+// through the fight's checks, targets and filters, while the damage of the
+// player's moves is still the way the case chooses.
 #include <algorithm>
 #include <cstring>
 #include <deque>
@@ -166,7 +167,7 @@ TEST_F(BtlServerTest, AWildBattleIsWonInOneTurnAndWaitsForTheKey) {
   EXPECT_EQ(got_[1][BTL_ACMD_END_WILD_WIN], (Bytes{0, 0, 1, 0}));
   // The turn: both battlers' recharge flags cleared, the player's fight marked, then the victory
   // music as the opponent falls.
-  EXPECT_EQ(got_[0][BTL_ACMD_SERVER_CMD], (Bytes{26, 26, 89, 48, 25, BTL_SC_VICTORY_BGM}));
+  EXPECT_EQ(got_[0][BTL_ACMD_SERVER_CMD], (Bytes{26, 26, 89, 95, 48, 25, BTL_SC_VICTORY_BGM}));
   EXPECT_EQ(got_[1][BTL_ACMD_QUIT].size(), 8u);
   EXPECT_EQ(main_.result, 1u);
   EXPECT_EQ(ClientActions_GetCount(&s->actions, 1), 1);
@@ -193,10 +194,10 @@ TEST_F(BtlServerTest, AWildTurnWithoutFaintsEndsAndTheNextIsChosen) {
   EXPECT_EQ(seen_[0], expected);
   ASSERT_EQ(turns.size(), 3u);
   // The first turn: both fights with their move messages, then its end: its start and each battler on the field.
-  EXPECT_EQ(turns[1], (Bytes{26, 26, 89, 48, 25, 89, 95, 25, BTL_SC_TURN_END_START, BTL_SC_TURN_END_VREN,
+  EXPECT_EQ(turns[1], (Bytes{26, 26, 89, 95, 48, 25, 89, 95, 48, 25, BTL_SC_TURN_END_START, BTL_SC_TURN_END_VREN,
                         BTL_SC_TURN_END_VREN}));
   // The deciding action ends the second turn at once, without its end.
-  EXPECT_EQ(turns[2], (Bytes{26, 26, 89, 48, 25, BTL_SC_VICTORY_BGM}));
+  EXPECT_EQ(turns[2], (Bytes{26, 26, 89, 95, 48, 25, BTL_SC_VICTORY_BGM}));
   EXPECT_EQ(s->flow->turnCount, 1u);
   EXPECT_EQ(main_.result, 1u);
   Delete(s);
@@ -211,7 +212,7 @@ TEST_F(BtlServerTest, AnEscapeOrACatchEndsTheTurnWithoutItsEnd) {
     BattleServer *s = Server(0);
     EXPECT_EQ(Run(s), "end");
     // The player acts first; after an escape or a catch the opponent's fight does not act.
-    EXPECT_EQ(got_[0][BTL_ACMD_SERVER_CMD], (Bytes{26, 26, 89, 48, 25}));
+    EXPECT_EQ(got_[0][BTL_ACMD_SERVER_CMD], (Bytes{26, 26, 89, 95, 48, 25}));
     EXPECT_EQ(s->flow->turnCount, 0u);
     EXPECT_EQ(s->flow->turnCheckStep, 0);
     Delete(s);
@@ -377,6 +378,39 @@ TEST_F(BtlServerTest, EachBattleTypeEndsWithItsCommand) {
     }
     Delete(s);
   }
+}
+
+TEST_F(BtlServerTest, AWildEscapeTakesAsManyTurnsAsTheSeededDrawsSay) {
+  setup_.playback = 1;
+  PortBattle_turnResult = BTL_FLOW_NEXT_TURN;
+  BattleAction escape = 0;
+  BattleAction_SetEscape(&escape);
+  answer = [&](u8 id, u8 cmd) {
+    if (id != 0 || cmd != BTL_ACMD_SELECT_ACTION) return Reply(cmd);
+    return Bytes{(u8)escape, 0, 0, 0};
+  };
+  std::vector<Bytes> turns;
+  onCommand = [&](u8 id, u8 cmd) {
+    if (id == 0 && cmd == BTL_ACMD_SERVER_CMD) turns.push_back(got_[0][cmd]);
+  };
+  // Equal speeds: the start's member-in order takes one coin toss; then each turn the escape draws below 256
+  // against 128 + 30 per failed attempt, and after a failure the wild opponent's hit check draws below 100.
+  const u8 random[BTL_SERVER_RANDOM_CONTEXT] = {1, 2, 3};
+  BtlCalc_ResetRand(random);
+  BattleRandom(2);
+  u32 failures = 0;
+  while (BattleRandom(256) >= 128 + 30 * failures) {
+    BattleRandom(100);
+    failures++;
+  }
+  BattleServer *s = Server(0);
+  EXPECT_EQ(Run(s), "end");
+  ASSERT_EQ(turns.size(), failures + 2);  // the start, each failed turn, the escape
+  for (u32 t = 1; t <= failures; t++) EXPECT_EQ(turns[t][2], 90) << "turn " << t;  // "couldn't get away"
+  EXPECT_EQ(turns.back(), (Bytes{26, 26, 92}));  // "got away", with its sound; the opponent does not act
+  EXPECT_EQ(s->flow->escapeAttempts, failures);
+  EXPECT_EQ(got_[0][BTL_ACMD_QUIT], (Bytes{1, 0, 0, 0, 0, 4, 4, 4}));  // the escaped clients
+  Delete(s);
 }
 
 TEST_F(BtlServerTest, AFaintInAWildSingleAsksWhetherToFlee) {
@@ -989,7 +1023,7 @@ TEST_F(BtlFlowTest, AFightTakesPPAnnouncesRecordsAndEndsItsTurnFlags) {
     return action;
   };
   fight(move);
-  EXPECT_EQ(Queue(), (Bytes{4, 6, 89, 48, 24}));  // the animation once the move took effect
+  EXPECT_EQ(Queue(), (Bytes{4, 6, 89, 95, 48, 24}));  // the damage's own animation slot filled
   EXPECT_EQ(GetMovePP(v, 0), pp - 1);
   EXPECT_EQ(GetPreviousMoveID(v), move);
   EXPECT_TRUE(GetTurnFlag(v, 3));
@@ -999,12 +1033,12 @@ TEST_F(BtlFlowTest, AFightTakesPPAnnouncesRecordsAndEndsItsTurnFlags) {
   // Locked: no PP, still recorded; charging: no PP, no record, its counter 3 cleared.
   SetMoveCondition(v, 25, MakeConditionPermanent());
   fight(move);
-  EXPECT_EQ(Queue(), (Bytes{89, 48, 24}));
+  EXPECT_EQ(Queue(), (Bytes{89, 95, 48, 24}));
   CureMoveCondition(v, 25);
   SetMoveCondition(v, 26, AddTurnCondition(2, move));
   COUNTER_Set(v, 3, 2);
   fight(move);
-  EXPECT_EQ(Queue(), (Bytes{89, 48, 37}));
+  EXPECT_EQ(Queue(), (Bytes{89, 95, 48, 37}));
   EXPECT_EQ(GetConditionCount(v, 3), 0);
   CureMoveCondition(v, 26);
   EXPECT_EQ(GetMovePP(v, 0), pp - 1);
@@ -1057,6 +1091,258 @@ TEST_F(BtlFlowTest, APledgeWaitsForTheAllyThatActsEarliest) {
   action = flow_->actionOrder[1].action;
   ServerControl_Fight(flow_, made_[1], &action, 0);
   EXPECT_EQ(flow_->moveRec.writeIndex, 1u);
+}
+
+
+// ---------------------------------------------------------------- a move's execution
+
+void AccuracyThirty(BattleEventItem *, BtlServerFlow *, u8, s32 *) { BattleEventVar_RewriteValue(BTL_VAR_MOVE_ACCURACY, 30); }
+const BattleEventHandlerEntry kAccuracyThirty[] = {{BTL_EVENT_GET_MOVE_ACCURACY, AccuracyThirty}};
+void SkipCharge(BattleEventItem *, BtlServerFlow *, u8, s32 *) { BattleEventVar_RewriteValue(BTL_VAR_GEN_FLAG, 1); }
+const BattleEventHandlerEntry kSkipCharge[] = {{BTL_EVENT_CHECK_CHARGE_SKIP, SkipCharge}};
+
+TEST_F(BtlFlowTest, TheHitCheckAppliesTheCombinedStageToTheAccuracy) {
+  ASSERT_NE(BattleEvent_AddItem(BTL_EVENT_FACTOR_FIELD, 1, 3, 0, 0, kAccuracyThirty, 1), nullptr);
+  BtlMoveParam param{};
+  param.move = param.chosenMove = 1;
+  BattleVren *a = made_[0], *t = made_[2];
+  // Accuracy 30 at stored stages: +6 against -6 clamps to 12 (x4, capped at 100); neutral; evasion +3 (x2/5)
+  // unless the target's condition 17 treats it as neutral.
+  struct Case {
+    s8 accuracy, evasion;
+    BOOL miracleEye;
+    u32 chance;
+  } cases[] = {{12, 0, FALSE, 100}, {6, 6, FALSE, 30}, {6, 9, FALSE, 12}, {6, 9, TRUE, 30}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(testing::Message() << (int)c.accuracy << " against " << (int)c.evasion);
+    a->stages[BVP_ACCURACY_STAGE - 1] = c.accuracy;
+    t->stages[BVP_EVASION_STAGE - 1] = c.evasion;
+    if (c.miracleEye) SetMoveCondition(t, 17, MakeConditionPermanent());
+    else CureMoveCondition(t, 17);
+    for (u8 n = 0; n < 30; n++) {
+      const u8 context[BTL_SERVER_RANDOM_CONTEXT] = {n, 7, 7};
+      BtlCalc_ResetRand(context);
+      const u32 r = BattleRandom(100);
+      BtlCalc_ResetRand(context);
+      ASSERT_EQ(ServerEvent_CheckHit(flow_, a, t, &param), r < c.chance) << "draw " << r;
+    }
+  }
+  // A sure hit draws nothing.
+  SetMoveCondition(a, 28, MakeConditionPermanent());
+  const u8 context[BTL_SERVER_RANDOM_CONTEXT] = {1, 2, 3};
+  BtlCalc_ResetRand(context);
+  const u32 first = BattleRandom(100);
+  BtlCalc_ResetRand(context);
+  EXPECT_TRUE(ServerEvent_CheckHit(flow_, a, t, &param));
+  EXPECT_EQ(BattleRandom(100), first);
+}
+
+TEST_F(BtlFlowTest, ExecutionDropsWhatTheMoveCannotReachOrAffect) {
+  BattleVren *a = made_[0], *foe = made_[2];
+  BtlServerFlow_PushFrame(flow_);
+  ServerEvent_GetMoveParam(flow_, 1, a, &flow_->frame->param);
+  BtlVrenSet set{};
+  // A triple battle's foe across the field is out of reach: its message, the dropped flag, no "failed" message.
+  setup_.rule = BTL_RULE_TRIPLE;
+  for (u32 p = 0; p < BTL_POSITIONS; p++) main_.posClient[p] = (u8)(p & 1);
+  EXPECT_TRUE(IsTargetOutOfRange(flow_, a, foe, 1));
+  EXPECT_FALSE(IsTargetOutOfRange(flow_, a, made_[3], 1));
+  BtlVrenSet_Add(&set, foe);
+  EXPECT_FALSE(ServerControl_ExecuteMove(flow_, a, 1, &set));
+  EXPECT_EQ(Queue(), (Bytes{95, BTL_SC_SET_MSG}));
+  EXPECT_TRUE(flow_->flags & BTL_FLOW_FLAG_TARGET_DROPPED);
+  // In a single battle the same foe is hit: the move takes effect, the damage fills its own animation slot and
+  // the record entry succeeds.
+  setup_.rule = BTL_RULE_SINGLE;
+  for (u32 p = 0; p < BTL_POSITIONS; p++) main_.posClient[p] = p < 2 ? (u8)p : 4;
+  BtlMoveRec_Add(&flow_->moveRec, 1, 0, 0);
+  BtlServerCmdQueue_Init(&queue_);
+  BtlVrenSet_Clear(&set);
+  BtlVrenSet_Add(&set, foe);
+  EXPECT_TRUE(ServerControl_ExecuteMove(flow_, a, 1, &set));
+  EXPECT_EQ(Queue(), (Bytes{95, 48}));
+  EXPECT_EQ(flow_->moveRec.entries[0].succeeded, 1);
+  EXPECT_TRUE(IsFainted(foe));  // the stand-in damage knocks the opponents out
+  HPAdd(foe, 999);
+  // A target that fainted before the move: "failed".
+  HPZero(foe);
+  BtlServerCmdQueue_Init(&queue_);
+  flow_->flags = 0;
+  EXPECT_FALSE(ServerControl_ExecuteMove(flow_, a, 1, &set));
+  EXPECT_EQ(Queue(), (Bytes{95, 90}));
+  HPAdd(foe, 999);
+  // A substitute keeps out moves that neither damage nor knock out.
+  BattleVren_SetSubstituteHP(foe, 10);
+  BtlVrenSet_Clear(&set);
+  BtlVrenSet_Add(&set, foe);
+  BtlVrenSet_Add(&set, a);
+  ServerControl_RemoveSubstituteTargets(flow_, &flow_->frame->param, a, &set, TRUE);
+  EXPECT_EQ(BtlVrenSet_GetCount(&set), 2u);
+  ServerControl_RemoveSubstituteTargets(flow_, &flow_->frame->param, a, &set, FALSE);
+  EXPECT_EQ(BtlVrenSet_Get(&set, 0), a);
+  EXPECT_EQ(BtlVrenSet_GetCount(&set), 1u);
+  BtlServerFlow_PopFrame(flow_);
+}
+
+TEST_F(BtlFlowTest, EffectivenessCountsOnlyMovesBetweenThePlayerAndItsFoes) {
+  u16 counts[6] = {};
+  struct Case {
+    BattleVren *attacker, *target;
+    u32 code;
+    int counter;  // -1: none
+  } cases[] = {
+      {made_[0], made_[2], 0, 0}, {made_[0], made_[2], 4, 1}, {made_[0], made_[2], 5, 1}, {made_[0], made_[2], 1, 2},
+      {made_[0], made_[2], 3, -1}, {made_[2], made_[0], 0, 3}, {made_[2], made_[0], 5, 4}, {made_[2], made_[0], 2, 5},
+      {made_[0], made_[1], 0, -1},  // an ally
+  };
+  for (const Case &c : cases) {
+    u16 before[6];
+    std::memcpy(before, counts, sizeof counts);
+    BtlServerFlow_CountEffectiveness(counts, flow_, c.attacker, c.target, c.code);
+    for (int i = 0; i < 6; i++) EXPECT_EQ(counts[i], before[i] + (i == c.counter ? 1 : 0)) << "code " << c.code;
+  }
+  counts[0] = 9999;
+  BtlServerFlow_CountEffectiveness(counts, flow_, made_[0], made_[2], 0);
+  EXPECT_EQ(counts[0], 9999);
+  // A typeless move is neutral; the stand-in type chart is neutral throughout.
+  BtlMoveParam param{};
+  param.moveType = BTL_MOVE_TYPELESS;
+  EXPECT_EQ(ServerControl_CheckMoveEffectiveness(flow_, made_[0], made_[2], &param, TRUE), 3u);
+}
+
+TEST_F(BtlFlowTest, AChargeTurnStartsReleasesOrIsSkipped) {
+  BattleVren *a = made_[0];
+  BtlServerFlow_PushFrame(flow_);
+  BtlVrenSet set{};
+  BtlVrenSet_Add(&set, made_[2]);
+  const u16 move = MoveGetID(a, 0);
+  // First turn: the animation, then condition 26 holding the move.
+  EXPECT_EQ(ServerControl_CheckChargeTurn(flow_, a, &set, move), 2u);
+  EXPECT_EQ(Queue(), (Bytes{48, 15}));
+  EXPECT_EQ(Condition_GetParam(GetConditionContinuationParam(a, 26)), move);
+  // Second turn: released (the charge cured, turn flag 11), the move goes on.
+  BtlServerCmdQueue_Init(&queue_);
+  EXPECT_EQ(ServerControl_CheckChargeTurn(flow_, a, &set, move), 4u);
+  EXPECT_FALSE(CheckCondition(a, 26));
+  EXPECT_TRUE(GetTurnFlag(a, 11));
+  EXPECT_EQ(flow_->frame->effect.extra, 1);
+  EXPECT_EQ(Queue(), Bytes{17});
+  // A handler skipping the charge: started and released in the same turn.
+  ASSERT_NE(BattleEvent_AddItem(BTL_EVENT_FACTOR_FIELD, 1, 3, 0, 0, kSkipCharge, 1), nullptr);
+  BtlServerCmdQueue_Init(&queue_);
+  EXPECT_EQ(ServerControl_CheckChargeTurn(flow_, a, &set, move), 4u);
+  EXPECT_EQ(Queue(), Bytes{48});
+  EXPECT_FALSE(CheckCondition(a, 26));
+  BtlServerFlow_PopFrame(flow_);
+}
+
+TEST_F(BtlFlowTest, SkyDropHoldsItsTargetUntilReleased) {
+  BattleVren *a = made_[0], *t = made_[2];
+  BOOL blocked = TRUE;
+  BattleVren_SetTurnFlag(t, 7);  // protecting
+  EXPECT_FALSE(ServerControl_SkyDropCatch(flow_, a, t, &blocked));
+  EXPECT_TRUE(blocked);
+  EXPECT_EQ(Queue(), Bytes{BTL_SC_SET_MSG});
+  BattleVren_ClearTurnFlag(t, 7);
+  BtlServerCmdQueue_Init(&queue_);
+  EXPECT_TRUE(ServerControl_SkyDropCatch(flow_, a, t, &blocked));
+  EXPECT_FALSE(blocked);
+  EXPECT_EQ(Queue(), (Bytes{25, 25, 37, 15}));
+  EXPECT_EQ(BtlFlow_GetSkyDropTarget(a), 12);
+  EXPECT_TRUE(CheckCondition(t, 33));
+  EXPECT_EQ(BtlFlow_GetSkyDropTarget(t), BTL_FLOW_NO_VREN);
+  // Released: the target's condition and flag go, both are shown again.
+  BtlServerCmdQueue_Init(&queue_);
+  ServerControl_SkyDropCheckRelease(flow_, a, FALSE);
+  EXPECT_EQ(Queue(), (Bytes{26, 49, BTL_SC_SET_MSG, 37, 49}));
+  EXPECT_FALSE(CheckCondition(t, 33));
+  EXPECT_EQ(BtlFlow_GetSkyDropTarget(a), BTL_FLOW_NO_VREN);
+  BtlServerCmdQueue_Init(&queue_);
+  ServerControl_SkyDropCheckRelease(flow_, a, FALSE);  // holds nobody
+  EXPECT_EQ(Queue(), Bytes{});
+}
+
+
+// ---------------------------------------------------------------- effect steps and the faint check
+
+TEST_F(BtlFlowTest, AddedConditionsShowTheirEffectAndFaintsAreHandledOnce) {
+  BattleVren *v = made_[2];
+  // A status: the condition command, its icon and its effect animation; a move condition without one.
+  ServerControl_AddCondition(flow_, v, made_[0], 4, MakeConditionPermanent(), FALSE, FALSE, nullptr);
+  EXPECT_EQ(Queue(), (Bytes{15, 53, 77}));
+  EXPECT_EQ(GetBattleVrenStatus(v), 4u);
+  BtlServerCmdQueue_Init(&queue_);
+  ServerControl_AddCondition(flow_, v, made_[0], 20, MakeConditionPermanent(), FALSE, FALSE, nullptr);
+  EXPECT_EQ(Queue(), Bytes{15});
+  CureCondition(v);
+  // Frozen in form 1, species 492 changes back to form 0.
+  v->species = 492;
+  v->form = 1;
+  BtlServerCmdQueue_Init(&queue_);
+  ServerControl_AddCondition(flow_, v, made_[0], 3, MakeConditionPermanent(), FALSE, FALSE, nullptr);
+  EXPECT_EQ(Queue(), (Bytes{15, 53, 77, 79, BTL_SC_SET_MSG}));
+  EXPECT_EQ(GetBattleVrenStat(v, BVP_FORM), 0);
+  CureCondition(v);
+
+  // A faint is recorded and announced once, its battler's dependants cleaned up.
+  EXPECT_FALSE(ServerControl_CheckFainted(flow_, v));  // standing
+  HPZero(v);
+  BtlServerCmdQueue_Init(&queue_);
+  EXPECT_TRUE(ServerControl_CheckFainted(flow_, v));
+  EXPECT_EQ(Queue(), (Bytes{BTL_SC_SET_MSG, 57, 44, 35}));
+  EXPECT_EQ(BtlFaintRec_GetVrenID(&flow_->faintRec, 0, 0), 12);
+  EXPECT_FALSE(ServerControl_CheckFainted(flow_, v));
+  // Quiet: an opponent in a battle with type flag 512, or the flow's silent battler.
+  setup_.flags = 512;
+  HPZero(made_[3]);
+  BtlServerCmdQueue_Init(&queue_);
+  EXPECT_TRUE(ServerControl_CheckFainted(flow_, made_[3]));
+  EXPECT_EQ(Queue(), (Bytes{57, 44, 35}));
+  setup_.flags = 0;
+  flow_->silentFaintVren = 1;
+  HPZero(made_[1]);
+  BtlServerCmdQueue_Init(&queue_);
+  EXPECT_TRUE(ServerControl_CheckFainted(flow_, made_[1]));
+  EXPECT_EQ(Queue(), (Bytes{57, 44, 35}));
+}
+
+TEST_F(BtlFlowTest, EffectCategoriesReportFailureOnce) {
+  BtlServerFlow_PushFrame(flow_);
+  BtlMoveParam param{};
+  param.move = 1;
+  BtlVrenSet set{}, none{};
+  BtlVrenSet_Add(&set, made_[2]);
+  BtlVrenSet_Add(&set, made_[3]);
+  // A condition nobody takes: "failed" once, none after a target was dropped with its own message.
+  ServerControl_SimpleCondition(flow_, 1, made_[0], &set);
+  EXPECT_EQ(Queue(), Bytes{90});
+  BtlServerCmdQueue_Init(&queue_);
+  flow_->flags |= BTL_FLOW_FLAG_TARGET_DROPPED;
+  ServerControl_SimpleCondition(flow_, 1, made_[0], &set);
+  EXPECT_EQ(Queue(), Bytes{});
+  ServerControl_SimpleCondition(flow_, 1, made_[0], &none);
+  EXPECT_EQ(Queue(), Bytes{90});
+  flow_->flags = 0;
+  // Forced switches that fail unannounced: one message each.
+  BtlServerCmdQueue_Init(&queue_);
+  ServerControl_ForceSwitch(flow_, 1, made_[0], &set);
+  EXPECT_EQ(Queue(), (Bytes{90, 90}));
+  // Healing a battler at full HP: set message 893, no effect.
+  BtlServerCmdQueue_Init(&queue_);
+  ServerControl_SimpleRecover(flow_, 1, made_[0], &set);
+  EXPECT_EQ(Queue(), (Bytes{BTL_SC_SET_MSG, BTL_SC_SET_MSG}));
+  EXPECT_FALSE(flow_->frame->effect.flags & 1);
+  // A field move without weather that no handler takes: "failed".
+  BtlServerCmdQueue_Init(&queue_);
+  ServerControl_FieldEffect(flow_, &param, made_[0]);
+  EXPECT_EQ(Queue(), Bytes{90});
+  // Stat changes that apply nowhere say nothing.
+  BtlServerCmdQueue_Init(&queue_);
+  ServerControl_SimpleEffect(flow_, &param, made_[0], &set);
+  ServerControl_StatChangeAndCondition(flow_, &param, made_[0], &set);
+  EXPECT_EQ(Queue(), Bytes{});
+  EXPECT_FALSE(flow_->frame->effect.flags & 1);
+  BtlServerFlow_PopFrame(flow_);
 }
 
 } // namespace m1_btl_server_test

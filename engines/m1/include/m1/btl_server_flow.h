@@ -51,7 +51,7 @@ enum : u32 {
   BTL_FLOW_CAUGHT = 6,
 };
 
-// Until actions run, each action ends the turn with this result.
+// Until damage is computed, the player's damaging move ends the turn with this result.
 extern u32 PortBattle_turnResult;
 
 enum : u32 {
@@ -171,6 +171,16 @@ struct BattleMoveEffectState {
   u8 flags;
 };
 
+// The hits of the current damaging move.
+struct BtlFlowHitWork {
+  u8 hitCount;
+  u8 hitsDone;
+  u8 checkEachHit;
+  u8 multiHit;
+  u8 unused;
+  u8 effectiveness;
+};
+
 // One nesting level of action processing.
 struct BtlFlowFrame {
   BtlVrenSet sets[BTL_FRAME_SETS];
@@ -259,6 +269,8 @@ struct BtlServerFlow {
   BtlMoveRec moveRec;
   BattleHandlerStr handlerStr;
   u16 effectivenessCounts[6];
+  BtlFlowHitWork hitWork;
+  u8 damageMove;
 };
 
 BattleVren *GetBattleVren(BtlServerFlow *flow, u8 battler);
@@ -472,6 +484,42 @@ void ServerControl_FieldEffect(BtlServerFlow *flow, const BtlMoveParam *param, B
 void ServerControl_UncategorizedMove(BtlServerFlow *flow, const BtlMoveParam *param, BattleVren *attacker,
                                      BtlVrenSet *targets);
 void ServerControl_ForceSwitch(BtlServerFlow *flow, u16 move, BattleVren *attacker, BtlVrenSet *targets);
+u32 BtlCalc_MakeMoveCondition(u32 param, BattleVren *attacker, Condition *value);
+BOOL ServerControl_MoveConditionCore(BtlServerFlow *flow, BattleVren *attacker, BattleVren *target, u16 move,
+                                     u32 condition, Condition value, BOOL showFailure);
+BOOL ServerControl_ApplyMoveStatChanges(BtlServerFlow *flow, const BtlMoveParam *param, BattleVren *attacker,
+                                        BattleVren *target, BOOL extra);
+BOOL ServerControl_ForceSwitchCore(BtlServerFlow *flow, BattleVren *attacker, BattleVren *target, BOOL forceMode1,
+                                   BOOL *blocked);
+BOOL ServerControl_RecoverHPCheckFail(BtlServerFlow *flow, BattleVren *vren);
+u32 ServerEvent_CalcMoveHealAmount(BtlServerFlow *flow, u16 move, BattleVren *vren);
+BOOL ServerControl_RecoverHP(BtlServerFlow *flow, BattleVren *vren, u32 amount, BOOL showBlock);
+u8 ServerEvent_IncreaseMoveWeatherTurns(BtlServerFlow *flow, u32 weather, BattleVren *attacker);
+void ServerEvent_FieldEffectMove(BtlServerFlow *flow, BattleVren *attacker, u16 move);
+BOOL ServerControl_ChangeWeatherCheck(BtlServerFlow *flow, u32 weather, u32 turns);
+void ServerControl_ChangeWeatherCore(BtlServerFlow *flow, u32 weather, u32 turns);
+BOOL ServerControl_Substitute(BtlServerFlow *flow, BattleVren *vren);
+void ServerControl_SkillSwap(BtlServerFlow *flow, BattleVren *attacker, BtlVrenSet *targets);
+BOOL ServerEvent_UncategorizedMove(BtlServerFlow *flow, const BtlMoveParam *param, BattleVren *attacker,
+                                   BtlVrenSet *targets, BOOL *failed);
+void Condition_SetAddMessage(u32 condition, Condition value, BattleVren *vren, BattleHandlerStr *message);
+void ServerEvent_ConditionConfirmed(BtlServerFlow *flow, BattleVren *target, BattleVren *attacker, u32 condition,
+                                    Condition value);
+void ServerEvent_MoveStatusConfirmed(BtlServerFlow *flow, BattleVren *target, BattleVren *attacker, u32 condition);
+void ServerEvent_GastroAcidConfirmed(BtlServerFlow *flow, BattleVren *target, BattleVren *attacker);
+void ServerControl_CheckItemReaction(BtlServerFlow *flow, BattleVren *vren, u32 reason);
+void ServerControl_DamageProcessStart(BtlServerFlow *flow, BattleVren *attacker, const BtlMoveParam *param);
+BOOL ServerEvent_CheckMultihitHits(BtlServerFlow *flow, BattleVren *attacker, u16 move, BtlFlowHitWork *hits);
+void ServerControl_CheckDamageToRecover(BtlServerFlow *flow, BattleVren *attacker, const BtlMoveParam *param,
+                                        BtlVrenSet *targets);
+u32 ServerControl_DamageMultiHit(BtlServerFlow *flow, const BtlMoveParam *param, BattleVren *attacker,
+                                 BtlVrenSet *targets, u32 *table);
+u32 ServerControl_DamageAllTargets(BtlServerFlow *flow, const BtlMoveParam *param, BattleVren *attacker,
+                                   BtlVrenSet *targets, u32 *table, u32 *reserved, BOOL delayed);
+void ServerControl_CalcRecoil(BtlServerFlow *flow, BattleVren *attacker, u16 move, u32 damage);
+void ServerControl_DamageProcessEnd(BtlServerFlow *flow, const BtlMoveParam *param, BattleVren *attacker,
+                                    BtlVrenSet *damaged, u32 damage, BOOL delayed);
+BOOL BtlFlowHitWork_IsMultiHit(const BtlFlowHitWork *hits);
 u32 ServerEvent_CheckEndure(BtlServerFlow *flow, BattleVren *attacker, BattleVren *target, BOOL fromMove, u16 *damage);
 void ServerDisplay_ConfusionDamage(BtlServerFlow *flow, BattleVren *vren, u32 damage);
 void ServerControl_Endure(BtlServerFlow *flow, BattleVren *target, u32 kind);
