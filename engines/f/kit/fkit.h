@@ -1847,6 +1847,10 @@ constexpr uint32_t kKitBattlePartyMessages = 96;
 // starts a Shake and a panned sound, member 2 switches and restores a
 // background around a copy and a called block looped three times. The
 // copies' priorities while all are drawn run from kKitAnimCopyPriorityFirst.
+// The burn's status animation: archive 63's member kKitBurnAnimation
+// loads the effect sprites (archives 21-24) and runs the burn's sprite
+// routine on one; the turn end's burn subscript plays it on its battler.
+constexpr uint32_t kKitBurnAnimation = 3, kKitBurnSpriteFunc = 30, kKitSubscriptBurn = 26;
 constexpr uint32_t kKitAnimMoveArchive = 8, kKitAnimEffectArchive = 63, kKitAnimMembers = 468,
                    kKitAnimParticleMember = 1, kKitAnimShakeFunc = 36, kKitAnimSound = 1500, kKitAnimSwitchBg = 4,
                    kKitAnimLoops = 3, kKitAnimVariedFirst = 400, kKitAnimCopyPriorityFirst = 40,

@@ -707,7 +707,8 @@ std::string ArchivePath(uint32_t n) { return romfix::ArchivePath(n); }
 // Archive 30, by effect: effect 0, a plain hit, works out a critical hit
 // and the damage. Archive 1, the subscripts: 0 brings both sides' first
 // creatures in, the foe's first; 2 takes the damage off the health bar and
-// marks a faint; 11 throws the ball the bag chose, 275 a park's ball; 83 shows the faint; 267
+// marks a faint; 11 throws the ball the bag chose, 275 a park's ball; 83 shows the faint; 26
+// plays the burn's animation on the burned battler (and takes no HP); 267
 // uses the trainer's HP item and shows its gain; 104 the turn end's weather
 // on each battler; 198 an HP berry's gain; 273 the sandstorm of the map;
 // 276 pays the experience owed, if any; 9, the player's switch, calls the
@@ -805,6 +806,8 @@ void AddBattleScriptFiles(std::vector<romfix::File> *f) {
                                .Op("End")
                                .Bytes();
   subs[kKitSubscriptFaint] = Script().Op("PlayFaintAnimation").Op("End").Bytes();
+  subs[kKitSubscriptBurn] =
+      Script().Op("PlayBattleAnimation", {kKitBattlerScripted, kKitBurnAnimation}).Op("Wait").Op("End").Bytes();
   subs[kKitSubscriptReplace] = subs[kKitSubscriptReplaceMaySwitch] =
       Script()
           .Op("ShowParty")

@@ -259,6 +259,8 @@
 #include "f/ball_throw.h"
 #include "f/battle_anim_util.h"
 #include "f/sprite_system.h"
+#include "f/battle_anim_system.h"
+#include "f/sprite.h"
 
 using namespace QZ_NS;
 using ftest::Bytes;
@@ -1708,6 +1710,57 @@ TEST_F(GameStart, TheTrainerBattleBurstsTheLeadsSavedSealsAfterTheirDelays) {
   EXPECT_EQ(seals[1].frame - seals[0].frame, (u32)(fkit::kKitSealDelays[3] - fkit::kKitSealDelays[0]));
   EXPECT_GT(opened, 0u);
   EXPECT_GE(seals[0].frame, opened) << "not before the ball opens";
+}
+
+// The kit's trainer battle through the main loop with a burned lead: at
+// the first turn's end the burn's subscript plays its status animation on
+// the lead: its six sprites show together on the routine's 16th frame and
+// go one by one every second frame, and the routine ends on its 28th
+// frame; then the lead wins with its second move.
+TEST_F(GameStart, ABurnedLeadsBurnAnimationEndsOnItsTwentyEighthFrame) {
+  for (const char *f : {"a/0/2/1", "a/0/2/2", "a/0/2/3", "a/0/2/4", "a/0/6/3"}) UseKitFile(f);  // the effect sprites, the effects
+  for (const char *f : kBallFiles) UseKitFile(f);
+  ASSERT_TRUE(OnMapAWithTheBattleScripts());
+  JoinParty(fkit::kSpeciesMixed, {fkit::kKitAttackLoweringMove}, 0, 10);
+  SturdyLead();
+  const u32 burn = 0x10;
+  Voskel_SetValue(Party_GetVoskelBySlotIndex(SaveData_GetParty(sFieldSystem->saveData), 0), VOSKEL_VALUE_STATUS, &burn);
+  for (u32 &n : ftest::gMenuAnswerCount) n = 0;
+  std::vector<size_t> shown;  // per frame from the routine's first, its sprites drawn
+  u32 counted = 0, pass = 0;
+  bool running = false, ended = false, switched = false;
+  // The battle steps twice in a pass of the main loop (two V-blanks): one
+  // look a pass, after its second step.
+  f_battle_start_test::gAfterEachStep = [&](BattleSystem *sys, BattleContext *ctx, int) {
+    if (!switched && ctx->turnCount >= 1) switched = true, FightWithTheSecondMove();
+    if (ftest::gFrames / 2 == pass) return;
+    pass = ftest::gFrames / 2;
+    BattleAnimSystem *a = sys->animSystem;
+    if (ended || !a || !BattleAnimSystem_IsMoveActive(a)) {
+      if (running) ended = true;
+      return;
+    }
+    if (!a->animTaskCount && !running) return;
+    running = true;
+    counted += a->animTaskCount != 0;
+    size_t drawn = 0;
+    if (SpriteManager *m = a->spriteManagers[0])
+      for (Sprite *sp = m->spriteList->sentinel.next; sp && sp != &m->spriteList->sentinel; sp = sp->next)
+        drawn += sp->drawFlag != 0;
+    shown.push_back(drawn);
+  };
+  ASSERT_TRUE(FightTheKitTrainer());
+  EXPECT_EQ(sFieldSystem->task, nullptr) << "the battle ended and the field came back";
+  ASSERT_TRUE(ended) << "the burn's animation played";
+  // A look in pass k (after its script, before its tasks) sees the
+  // routine's first k frames run.
+  EXPECT_EQ(counted, 28u) << "it ends on its 28th frame";
+  const auto first = std::find(shown.begin(), shown.end(), 6u);
+  ASSERT_NE(first, shown.end());
+  EXPECT_EQ(first - shown.begin(), 16) << "all six on its 16th frame";
+  ASSERT_GE(shown.end() - first, 12);
+  EXPECT_EQ(std::vector<size_t>(first, first + 12), (std::vector<size_t>{6, 5, 5, 4, 4, 3, 3, 2, 2, 1, 1, 0}))
+      << "then one fewer every second frame";
 }
 
 // A wild battle through the main loop with the battle's own balls: the
