@@ -3,6 +3,11 @@
 #include "f/frontier_commands.h"
 #include "f/frontier_script.h"
 
+#include <cstring>
+
+#include "f/frontier_effects.h"
+#include "f/heap.h"
+
 namespace QZ_NS {
 
 // Stands in for FrontierScrCmd_22: not built, the script ends.
@@ -105,16 +110,6 @@ BOOL FrontierScrCmd_EndCommunication(FrontierScriptContext *ctx) {
   FrontierScriptContext_End(ctx, "command 55 is not built");
   return FALSE;
 }
-// Stands in for FrontierScrCmd_3F: not built, the script ends.
-BOOL FrontierScrCmd_3F(FrontierScriptContext *ctx) {
-  FrontierScriptContext_End(ctx, "command 63 is not built");
-  return FALSE;
-}
-// Stands in for FrontierScrCmd_GetPlayerObjEventGfx: not built, the script ends.
-BOOL FrontierScrCmd_GetPlayerObjEventGfx(FrontierScriptContext *ctx) {
-  FrontierScriptContext_End(ctx, "command 64 is not built");
-  return FALSE;
-}
 // Stands in for FrontierScrCmd_InitParticleSystem: not built, the script ends.
 BOOL FrontierScrCmd_InitParticleSystem(FrontierScriptContext *ctx) {
   FrontierScriptContext_End(ctx, "command 65 is not built");
@@ -145,34 +140,9 @@ BOOL FrontierScrCmd_46(FrontierScriptContext *ctx) {
   FrontierScriptContext_End(ctx, "command 70 is not built");
   return FALSE;
 }
-// Stands in for FrontierScrCmd_PlayFrontierBrainEncounterEffect: not built, the script ends.
-BOOL FrontierScrCmd_PlayFrontierBrainEncounterEffect(FrontierScriptContext *ctx) {
-  FrontierScriptContext_End(ctx, "command 71 is not built");
-  return FALSE;
-}
 // Stands in for FrontierScrCmd_4B: not built, the script ends.
 BOOL FrontierScrCmd_4B(FrontierScriptContext *ctx) {
   FrontierScriptContext_End(ctx, "command 75 is not built");
-  return FALSE;
-}
-// Stands in for FrontierScrCmd_4C: not built, the script ends.
-BOOL FrontierScrCmd_4C(FrontierScriptContext *ctx) {
-  FrontierScriptContext_End(ctx, "command 76 is not built");
-  return FALSE;
-}
-// Stands in for FrontierScrCmd_4D: not built, the script ends.
-BOOL FrontierScrCmd_4D(FrontierScriptContext *ctx) {
-  FrontierScriptContext_End(ctx, "command 77 is not built");
-  return FALSE;
-}
-// Stands in for FrontierScrCmd_4E: not built, the script ends.
-BOOL FrontierScrCmd_4E(FrontierScriptContext *ctx) {
-  FrontierScriptContext_End(ctx, "command 78 is not built");
-  return FALSE;
-}
-// Stands in for FrontierScrCmd_4F: not built, the script ends.
-BOOL FrontierScrCmd_4F(FrontierScriptContext *ctx) {
-  FrontierScriptContext_End(ctx, "command 79 is not built");
   return FALSE;
 }
 // Stands in for FrontierScrCmd_ShowCastlePointsWindows: not built, the script ends.
@@ -649,6 +619,59 @@ BOOL FrontierScrCmd_C7(FrontierScriptContext *ctx) {
 BOOL FrontierScrCmd_C9(FrontierScriptContext *ctx) {
   FrontierScriptContext_End(ctx, "command 201 is not built");
   return FALSE;
+}
+
+// ---------------------------------------------------------------- the frontier screen's effects
+
+// Stands in for ov104_0223E894: no flash shown, done at once.
+FrontierBrightnessFlash *ov104_0223E894(u32, s32, s32, u32 *done, u32) {
+  if (done) *done = 1;
+  return nullptr;
+}
+struct FrontierBlockWipe {
+  u32 active;
+};
+// Stands in for ov104_0223EBA0: a wipe record that paints nothing.
+FrontierBlockWipe *ov104_0223EBA0(u32 heapId) {
+  auto *wipe = (FrontierBlockWipe *)Heap_Alloc(heapId, sizeof(FrontierBlockWipe));
+  if (wipe) wipe->active = 0;
+  return wipe;
+}
+// Stands in for ov104_0223EBD0: the record freed.
+void ov104_0223EBD0(FrontierBlockWipe *wipe) {
+  if (wipe) Heap_Free(wipe);
+}
+// Stands in for ov104_0223EBF0: the wipe marked active.
+void ov104_0223EBF0(FrontierBlockWipe *wipe, u8, u8, Window *, u8) {
+  if (wipe) wipe->active = 1;
+}
+// Stands in for ov104_0223EC34: finished at once.
+BOOL ov104_0223EC34(FrontierBlockWipe *) { return TRUE; }
+// Stands in for ov104_0223EE44: finished at once.
+BOOL ov104_0223EE44(FrontierBlockWipe *) { return TRUE; }
+struct FrontierLineDma {
+  u8 lines[2][192][32];
+};
+// Stands in for ov104_0223F1B4: both buffers filled with the line value,
+// nothing copied to the registers.
+FrontierLineDma *ov104_0223F1B4(void *, const void *lineValue, u32 heapId) {
+  auto *table = (FrontierLineDma *)Heap_Alloc(heapId, sizeof(FrontierLineDma));
+  if (!table) return nullptr;
+  for (auto &buffer : table->lines)
+    for (auto &line : buffer) std::memcpy(line, lineValue, sizeof line);
+  return table;
+}
+// Stands in for ov104_0223F27C: the first buffer.
+void *ov104_0223F27C(FrontierLineDma *table) { return table ? table->lines[0] : nullptr; }
+// Stands in for ov104_0223F258: the record freed.
+void ov104_0223F258(FrontierLineDma *table) {
+  if (table) Heap_Free(table);
+}
+// Stands in for BattleFrontier_PlayFrontierBrainEncounterEffect: no banner
+// shown, done at once.
+void BattleFrontier_PlayFrontierBrainEncounterEffect(u32, BgConfig *, SpriteSystem *, SpriteManager *, PaletteData *,
+                                                     u16 *done, s16, s16) {
+  if (done) *done = 1;
 }
 
 }  // namespace QZ_NS

@@ -267,8 +267,11 @@ TEST_F(FrontierText, MenusWithoutTheirPartsEndTheScript) {
         nullptr, 100);
     const std::string err = testing::internal::GetCapturedStderr();
     EXPECT_GT(frames, 0u);
-    if (*c.line) EXPECT_NE(err.find(c.line), std::string::npos) << err;
-    else EXPECT_TRUE(shown);
+    if (*c.line) {
+      EXPECT_NE(err.find(c.line), std::string::npos) << err;
+    } else {
+      EXPECT_TRUE(shown);
+    }
     EXPECT_GE(HeapExp_FndGetTotalFreeSize(HEAP_FIELD), free);
   }
 }
