@@ -6,6 +6,8 @@
 #include <cstring>
 
 #include "f/frontier_effects.h"
+#include "f/frontier_graphics.h"
+#include "f/services.h"
 #include "f/heap.h"
 
 namespace QZ_NS {
@@ -108,26 +110,6 @@ BOOL FrontierScrCmd_ClearReceivedTempDataAllPlayers(FrontierScriptContext *ctx) 
 // Stands in for FrontierScrCmd_EndCommunication: not built, the script ends.
 BOOL FrontierScrCmd_EndCommunication(FrontierScriptContext *ctx) {
   FrontierScriptContext_End(ctx, "command 55 is not built");
-  return FALSE;
-}
-// Stands in for FrontierScrCmd_InitParticleSystem: not built, the script ends.
-BOOL FrontierScrCmd_InitParticleSystem(FrontierScriptContext *ctx) {
-  FrontierScriptContext_End(ctx, "command 65 is not built");
-  return FALSE;
-}
-// Stands in for FrontierScrCmd_FreeParticleSystem: not built, the script ends.
-BOOL FrontierScrCmd_FreeParticleSystem(FrontierScriptContext *ctx) {
-  FrontierScriptContext_End(ctx, "command 66 is not built");
-  return FALSE;
-}
-// Stands in for FrontierScrCmd_CreateParticleSystemEmitter: not built, the script ends.
-BOOL FrontierScrCmd_CreateParticleSystemEmitter(FrontierScriptContext *ctx) {
-  FrontierScriptContext_End(ctx, "command 67 is not built");
-  return FALSE;
-}
-// Stands in for FrontierScrCmd_WaitForParticleSystemEmitters: not built, the script ends.
-BOOL FrontierScrCmd_WaitForParticleSystemEmitters(FrontierScriptContext *ctx) {
-  FrontierScriptContext_End(ctx, "command 68 is not built");
   return FALSE;
 }
 // Stands in for FrontierScrCmd_45: not built, the script ends.
@@ -673,5 +655,47 @@ void BattleFrontier_PlayFrontierBrainEncounterEffect(u32, BgConfig *, SpriteSyst
                                                      u16 *done, s16, s16) {
   if (done) *done = 1;
 }
+
+struct FrontierParticleSystem {
+  u32 heapId;
+  u8 taken[8];
+};
+// Stands in for FrontierParticleSystem_New: slots kept, no system made.
+FrontierParticleSystem *FrontierParticleSystem_New(u32 heapId) {
+  auto *store = (FrontierParticleSystem *)Heap_Alloc(heapId, sizeof(FrontierParticleSystem));
+  if (store) std::memset(store, 0, sizeof *store), store->heapId = heapId;
+  return store;
+}
+// Stands in for FrontierParticleSystem_Free: the record freed.
+void FrontierParticleSystem_Free(FrontierParticleSystem *store) {
+  if (store) Heap_Free(store);
+}
+// Stands in for FrontierParticleSystem_NewParticleSystem: the slot taken, a
+// taken one reported; no system drawn.
+ParticleSystem *FrontierParticleSystem_NewParticleSystem(FrontierParticleSystem *store, u32 slot, u32, u32) {
+  if (!store || slot >= 8 || store->taken[slot]) {
+    ErrorHandling_AssertFail();
+    return nullptr;
+  }
+  store->taken[slot] = 1;
+  return nullptr;
+}
+// Stands in for FrontierParticleSystem_FreeParticleSystem: the slot
+// emptied, an empty one reported.
+void FrontierParticleSystem_FreeParticleSystem(FrontierParticleSystem *store, u32 slot) {
+  if (!store || slot >= 8 || !store->taken[slot]) {
+    ErrorHandling_AssertFail();
+    return;
+  }
+  store->taken[slot] = 0;
+}
+// Stands in for FrontierParticleSystem_GetParticleSystem: no system; an
+// empty slot reported.
+ParticleSystem *FrontierParticleSystem_GetParticleSystem(FrontierParticleSystem *store, u32 slot) {
+  if (!store || slot >= 8 || !store->taken[slot]) ErrorHandling_AssertFail();
+  return nullptr;
+}
+// Stands in for FrontierParticleSystem_NoActiveEmitters: no emitter runs.
+BOOL FrontierParticleSystem_NoActiveEmitters(FrontierParticleSystem *) { return TRUE; }
 
 }  // namespace QZ_NS

@@ -1061,6 +1061,7 @@ FrontierGraphics *FrontierGraphics_New(BattleFrontierApp *) {
   }
   std::memset(g, 0, sizeof *g);
   g->bgConfig = BgConfig_New(GRAPHICS_HEAP);
+  g->particles = FrontierParticleSystem_New(GRAPHICS_HEAP);
   BgTemplate layer = {};
   layer.bufferSize = 0x800, layer.screenSize = 1, layer.screenBase = 31, layer.charBase = 0;
   if (g->bgConfig) Bg_InitFromTemplate(g->bgConfig, 1, &layer, 0);
@@ -1071,6 +1072,7 @@ void FrontierGraphics_Free(FrontierGraphics *graphics) {
   if (!graphics) return;
   for (SysTask *task : {graphics->shake.task, graphics->windowMask.task})
     if (task) SysTask_Done(task);
+  FrontierParticleSystem_Free(graphics->particles);
   if (graphics->bgConfig) {
     Bg_FreeTilemapBuffer(graphics->bgConfig, 1);
     Heap_Free(graphics->bgConfig);

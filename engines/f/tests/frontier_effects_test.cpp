@@ -14,6 +14,10 @@
 #include "f/save_data.h"
 #include "frontier_fixture.h"
 
+namespace ftest {
+extern u32 gAsserts;
+}
+
 namespace f_frontier_effects_test {
 
 using namespace QZ_NS;
@@ -138,6 +142,22 @@ TEST_F(FrontierEffects, TheBannerWaitsAndThePlayersFigureIsTheSaves) {
   const u16 expected = TrainerInfo_GameCode(info) == 0 ? (TrainerInfo_Gender(info) ? 253 : 252)
                                                        : (TrainerInfo_Gender(info) ? 97 : 0);
   EXPECT_EQ(*Var(0x4002), expected);
+}
+
+// Particle slots: the wait ends at once with no emitter alive; a slot made
+// twice, or freed or used while empty, is reported.
+TEST_F(FrontierEffects, ParticleSlotsAreReportedWhenMisused) {
+  ftest::gAsserts = 0;
+  const u32 waited = Play(FrontierScript()
+                              .Cmd("WaitForParticleSystemEmitters")
+                              .Cmd("InitParticleSystem", {2, 1, 0})
+                              .Cmd("CreateParticleSystemEmitter", {2, 0})
+                              .Cmd("InitParticleSystem", {2, 1, 0})
+                              .Cmd("FreeParticleSystem", {2})
+                              .Cmd("FreeParticleSystem", {2})
+                              .Cmd("CreateParticleSystemEmitter", {2, 0}));
+  EXPECT_LE(waited, 1u);
+  EXPECT_EQ(ftest::gAsserts, 3u);
 }
 
 }  // namespace f_frontier_effects_test

@@ -7,7 +7,9 @@
 namespace QZ_NS {
 
 struct BgConfig;
+struct FrontierParticleSystem;
 struct PaletteData;
+struct ParticleSystem;
 struct SysTask;
 
 struct FrontierShake {
@@ -34,7 +36,17 @@ struct FrontierGraphics {
   PaletteData *paletteData;
   FrontierShake shake;
   FrontierWindowMask windowMask;
+  FrontierParticleSystem *particles;
 };
+
+// The screen's eight particle systems, made and freed by slot.
+FrontierParticleSystem *FrontierParticleSystem_New(u32 heapId);
+void FrontierParticleSystem_Free(FrontierParticleSystem *store);
+ParticleSystem *FrontierParticleSystem_NewParticleSystem(FrontierParticleSystem *store, u32 slot, u32 member,
+                                                         u32 projection);
+void FrontierParticleSystem_FreeParticleSystem(FrontierParticleSystem *store, u32 slot);
+ParticleSystem *FrontierParticleSystem_GetParticleSystem(FrontierParticleSystem *store, u32 slot);
+BOOL FrontierParticleSystem_NoActiveEmitters(FrontierParticleSystem *store);
 
 void FrontierGraphics_ShakeTask(SysTask *task, void *shake);
 void FrontierGraphics_WindowMaskTask(SysTask *task, void *mask);

@@ -19,6 +19,7 @@
 #include "f/hw_window.h"
 #include "f/math_util.h"
 #include "f/palette.h"
+#include "f/particle_system.h"
 #include "f/screen_fade.h"
 #include "f/services.h"
 #include "f/sound_bgm.h"
@@ -258,6 +259,11 @@ BOOL StepBattleTransition(FrontierScriptContext *ctx) {
   return TRUE;
 }
 
+BOOL WaitForEmitters(FrontierScriptContext *ctx) {
+  FrontierGraphics *g = Graphics(ctx);
+  return !g || FrontierParticleSystem_NoActiveEmitters(g->particles);
+}
+
 BOOL WaitForFrontierBrainEncounterEffectFinished(FrontierScriptContext *ctx) { return ctx->registers[0] == 1; }
 
 BOOL WaitForScreenShake(FrontierScriptContext *ctx) {
@@ -340,6 +346,36 @@ BOOL FrontierScrCmd_PlayFrontierBrainEncounterEffect(FrontierScriptContext *ctx)
                                                   g ? g->paletteData : nullptr, &ctx->registers[0], 0, 0);
   Sound_SetSceneAndPlayBGM(SOUND_SCENE, BANNER_MUSIC, 1);
   FrontierScriptContext_Pause(ctx, WaitForFrontierBrainEncounterEffectFinished);
+  return TRUE;
+}
+
+BOOL FrontierScrCmd_InitParticleSystem(FrontierScriptContext *ctx) {
+  const u16 slot = FrontierScriptContext_GetVar(ctx), member = FrontierScriptContext_GetVar(ctx);
+  const u16 projection = FrontierScriptContext_GetVar(ctx);
+  FrontierGraphics *g = Graphics(ctx);
+  if (!ctx->overrun && g) FrontierParticleSystem_NewParticleSystem(g->particles, slot, member, projection);
+  return FALSE;
+}
+
+BOOL FrontierScrCmd_FreeParticleSystem(FrontierScriptContext *ctx) {
+  const u16 slot = FrontierScriptContext_GetVar(ctx);
+  FrontierGraphics *g = Graphics(ctx);
+  if (!ctx->overrun && g) FrontierParticleSystem_FreeParticleSystem(g->particles, slot);
+  return FALSE;
+}
+
+BOOL FrontierScrCmd_CreateParticleSystemEmitter(FrontierScriptContext *ctx) {
+  const u16 slot = FrontierScriptContext_GetVar(ctx), emitter = FrontierScriptContext_GetVar(ctx);
+  FrontierGraphics *g = Graphics(ctx);
+  if (ctx->overrun || !g) return FALSE;
+  // An empty slot has its report and nothing to start.
+  if (ParticleSystem *system = FrontierParticleSystem_GetParticleSystem(g->particles, slot))
+    ParticleSystem_CreateEmitterWithCallback(system, emitter, nullptr, nullptr);
+  return FALSE;
+}
+
+BOOL FrontierScrCmd_WaitForParticleSystemEmitters(FrontierScriptContext *ctx) {
+  FrontierScriptContext_Pause(ctx, WaitForEmitters);
   return TRUE;
 }
 
