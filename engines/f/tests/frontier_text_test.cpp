@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "f/easy_chat.h"
+#include "f/frontier_graphics.h"
 #include "f/frontier_messages.h"
 #include "f/frontier_script.h"
 #include "f/heap.h"
@@ -224,6 +225,41 @@ TEST_F(FrontierText, InstantMessagesAndOpponentsIntros) {
   EXPECT_FALSE(expected.empty());
   EXPECT_EQ(sentence, expected);
   EXPECT_EQ(*Var(0x4000), 1);
+}
+
+// A scene change rebuilds the screen: the message window open before it is
+// taken down with the old layers and opens again on the new ones.
+TEST_F(FrontierText, AMessageWindowGoesWithTheScreenAcrossASceneChange) {
+  FrontierScript s;
+  s.Cmd("MessageInstant", {1})
+      .Cmd("ChangeSceneWithinScript", {kScene})
+      .Cmd("MessageInstant", {2})
+      .Cmd("SetSystemVar", {0x4001, 1})
+      .Cmd("WaitTime", {2, 0x8000})
+      .Cmd("CloseMessage")
+      .Cmd("ExitFrontier");
+  ASSERT_TRUE(WriteScenes({{kScene, {s}}}));
+  ASSERT_TRUE(LaunchScene(kScene));
+  ASSERT_TRUE(Continue());
+  const u32 free = HeapExp_FndGetTotalFreeSize(HEAP_FIELD);
+  std::vector<u16> second;
+  bool reopened = false, openWithoutScreen = false, between = false;
+  EXPECT_GT(PlayScene(nullptr,
+                      [&](BattleFrontierApp *f) {
+                        FrontierScriptManager *m = Manager(f);
+                        if (m && !f->graphics) openWithoutScreen |= m->messageWindowOpen != 0, between = true;
+                        if (m && *Var(0x4001) == 1 && second.empty()) {
+                          second = Text(m->formatted);
+                          reopened = m->messageWindowOpen && m->messageWindow.bgConfig == f->graphics->bgConfig;
+                        }
+                      }),
+            0u);
+  EXPECT_TRUE(between) << "a frame with the old screen gone";
+  EXPECT_FALSE(openWithoutScreen) << "the window went with it";
+  EXPECT_EQ(second, Codes("FRONTIER 2"));
+  EXPECT_TRUE(reopened);
+  EXPECT_EQ(*Var(0x4000), 1);
+  EXPECT_GE(HeapExp_FndGetTotalFreeSize(HEAP_FIELD), free);
 }
 
 // Bad scripts: a menu result naming no variable and an entry with no menu
