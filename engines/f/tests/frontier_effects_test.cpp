@@ -32,9 +32,7 @@ class FrontierEffects : public ftest::FrontierSceneTest {
   // waiting.
   u32 Play(FrontierScript s, const std::function<void(BattleFrontierApp *)> &after = nullptr) {
     s.Cmd("SetSystemVar", {0x4001, 1}).Cmd("ExitFrontier");
-    EXPECT_TRUE(WriteScenes({{kScene, {s}}}));
-    EXPECT_TRUE(LaunchScene(kScene));
-    EXPECT_TRUE(Continue());
+    EXPECT_TRUE(Ready(kScene, s));
     *Var(0x4001) = 0;
     u32 waited = 0;
     const u32 frames = PlayScene(nullptr, [&](BattleFrontierApp *f) {

@@ -86,9 +86,7 @@ TEST_F(FrontierText, AMenuAndTheYesNoBoxAnswerIntoTheSave) {
       .Cmd("SetSystemVar", {0x4004, L2})
       .Cmd("CloseMessage")
       .Cmd("ExitFrontier");
-  ASSERT_TRUE(WriteScenes({{kScene, {s}}}));
-  ASSERT_TRUE(LaunchScene(kScene));
-  ASSERT_TRUE(Continue());
+  ASSERT_TRUE(Ready(kScene, s));
   const u32 free = HeapExp_FndGetTotalFreeSize(HEAP_FIELD);
   std::vector<u16> printed, entry;
   u32 menuX = 0, menuWidth = 0, menuHeight = 0, loop = 9, waitingSeen = 0;
@@ -145,9 +143,7 @@ TEST_F(FrontierText, AnchoredListsHeadingsAndAMenuClosedFromOutside) {
       .Cmd("FreeListMenu")
       .Cmd("SetSystemVar", {0x4003, 1})
       .Cmd("ExitFrontier");
-  ASSERT_TRUE(WriteScenes({{kScene, {s}}}));
-  ASSERT_TRUE(LaunchScene(kScene));
-  ASSERT_TRUE(Continue());
+  ASSERT_TRUE(Ready(kScene, s));
   u32 listX = 0, listY = 0, listW = 0, listH = 0, loop = 0, heading = 0;
   bool closed = false;
   const u32 frames = PlayScene(Player({PAD_BUTTON_B, PAD_KEY_DOWN, PAD_BUTTON_A}), [&](BattleFrontierApp *f) {
@@ -181,9 +177,7 @@ TEST_F(FrontierText, AnchoredListsHeadingsAndAMenuClosedFromOutside) {
 TEST_F(FrontierText, InstantMessagesAndOpponentsIntros) {
   FrontierScript s;
   s.Cmd("MessageInstant", {1}).Cmd("SetSystemVar", {0x4001, 1}).Cmd("WaitABPress").Cmd("CloseMessage").Cmd("ExitFrontier");
-  ASSERT_TRUE(WriteScenes({{kScene, {s}}}));
-  ASSERT_TRUE(LaunchScene(kScene));
-  ASSERT_TRUE(Continue());
+  ASSERT_TRUE(Ready(kScene, s));
   std::vector<u16> instant, intro, sentence, expected;
   bool sameFrame = false;
   u32 frame = 0;
@@ -238,9 +232,7 @@ TEST_F(FrontierText, AMessageWindowGoesWithTheScreenAcrossASceneChange) {
       .Cmd("WaitTime", {2, 0x8000})
       .Cmd("CloseMessage")
       .Cmd("ExitFrontier");
-  ASSERT_TRUE(WriteScenes({{kScene, {s}}}));
-  ASSERT_TRUE(LaunchScene(kScene));
-  ASSERT_TRUE(Continue());
+  ASSERT_TRUE(Ready(kScene, s));
   const u32 free = HeapExp_FndGetTotalFreeSize(HEAP_FIELD);
   std::vector<u16> second;
   bool reopened = false, openWithoutScreen = false, between = false;
@@ -283,9 +275,7 @@ TEST_F(FrontierText, MenusWithoutTheirPartsEndTheScript) {
     SCOPED_TRACE(c.name);
     if (!first) TearDown(), SetUp();
     first = false;
-    ASSERT_TRUE(WriteScenes({{kScene, {c.script}}}));
-    ASSERT_TRUE(LaunchScene(kScene));
-    ASSERT_TRUE(Continue());
+    ASSERT_TRUE(Ready(kScene, c.script));
     const u32 free = HeapExp_FndGetTotalFreeSize(HEAP_FIELD);
     testing::internal::CaptureStderr();
     bool shown = false;
