@@ -47,56 +47,6 @@ BOOL FrontierScrCmd_WaitMovement(FrontierScriptContext *ctx) {
   FrontierScriptContext_End(ctx, "command 41 is not built");
   return FALSE;
 }
-// Stands in for FrontierScrCmd_2A: not built, the script ends.
-BOOL FrontierScrCmd_2A(FrontierScriptContext *ctx) {
-  FrontierScriptContext_End(ctx, "command 42 is not built");
-  return FALSE;
-}
-// Stands in for FrontierScrCmd_2B: not built, the script ends.
-BOOL FrontierScrCmd_2B(FrontierScriptContext *ctx) {
-  FrontierScriptContext_End(ctx, "command 43 is not built");
-  return FALSE;
-}
-// Stands in for FrontierScrCmd_2C: not built, the script ends.
-BOOL FrontierScrCmd_2C(FrontierScriptContext *ctx) {
-  FrontierScriptContext_End(ctx, "command 44 is not built");
-  return FALSE;
-}
-// Stands in for FrontierScrCmd_2D: not built, the script ends.
-BOOL FrontierScrCmd_2D(FrontierScriptContext *ctx) {
-  FrontierScriptContext_End(ctx, "command 45 is not built");
-  return FALSE;
-}
-// Stands in for FrontierScrCmd_2E: not built, the script ends.
-BOOL FrontierScrCmd_2E(FrontierScriptContext *ctx) {
-  FrontierScriptContext_End(ctx, "command 46 is not built");
-  return FALSE;
-}
-// Stands in for FrontierScrCmd_2F: not built, the script ends.
-BOOL FrontierScrCmd_2F(FrontierScriptContext *ctx) {
-  FrontierScriptContext_End(ctx, "command 47 is not built");
-  return FALSE;
-}
-// Stands in for FrontierScrCmd_30: not built, the script ends.
-BOOL FrontierScrCmd_30(FrontierScriptContext *ctx) {
-  FrontierScriptContext_End(ctx, "command 48 is not built");
-  return FALSE;
-}
-// Stands in for FrontierScrCmd_31: not built, the script ends.
-BOOL FrontierScrCmd_31(FrontierScriptContext *ctx) {
-  FrontierScriptContext_End(ctx, "command 49 is not built");
-  return FALSE;
-}
-// Stands in for FrontierScrCmd_32: not built, the script ends.
-BOOL FrontierScrCmd_32(FrontierScriptContext *ctx) {
-  FrontierScriptContext_End(ctx, "command 50 is not built");
-  return FALSE;
-}
-// Stands in for FrontierScrCmd_33: not built, the script ends.
-BOOL FrontierScrCmd_33(FrontierScriptContext *ctx) {
-  FrontierScriptContext_End(ctx, "command 51 is not built");
-  return FALSE;
-}
 // Stands in for FrontierScrCmd_SyncConnectedPlayers: not built, the script ends.
 BOOL FrontierScrCmd_SyncConnectedPlayers(FrontierScriptContext *ctx) {
   FrontierScriptContext_End(ctx, "command 53 is not built");
@@ -697,5 +647,64 @@ ParticleSystem *FrontierParticleSystem_GetParticleSystem(FrontierParticleSystem 
 }
 // Stands in for FrontierParticleSystem_NoActiveEmitters: no emitter runs.
 BOOL FrontierParticleSystem_NoActiveEmitters(FrontierParticleSystem *) { return TRUE; }
+
+// Stands in for ov104_0223D768: a kind above 3 reported; nothing loaded.
+void ov104_0223D768(SpriteSystem *, SpriteManager *, VARC *, PaletteData *, u32 kind) {
+  if (kind > 3) ErrorHandling_AssertFail();
+}
+// Stands in for ov104_0223D7EC: a kind above 3 reported; nothing unloaded.
+void ov104_0223D7EC(SpriteManager *, u32 kind) {
+  if (kind > 3) ErrorHandling_AssertFail();
+}
+// Stands in for ov104_0223D29C: the kind in the first free of the eight
+// loaded kinds; all taken reported.
+void ov104_0223D29C(FrontierGraphics *graphics, u32 kind) {
+  for (s16 &k : graphics->loadedKinds)
+    if (k == -1) {
+      k = (s16)kind;
+      return;
+    }
+  ErrorHandling_AssertFail();
+}
+// Stands in for ov104_0223D2CC: the first entry of the kind freed.
+void ov104_0223D2CC(FrontierGraphics *graphics, u32 kind) {
+  for (s16 &k : graphics->loadedKinds)
+    if (k == (s16)kind) {
+      k = -1;
+      return;
+    }
+}
+// Stands in for ov104_0223D2FC: the slot holds the kind, its animate bit
+// cleared; a slot above 7 or taken reported; no sprite drawn.
+Sprite *ov104_0223D2FC(FrontierGraphics *graphics, u32 slot, u32 kind) {
+  if (slot > 7 || graphics->managedKinds[slot] != -1) {
+    ErrorHandling_AssertFail();
+    return nullptr;
+  }
+  graphics->managedKinds[slot] = (s16)kind;
+  graphics->animateMask &= ~(1u << slot);
+  return nullptr;
+}
+// Stands in for ov104_0223D348: the slot emptied; above 7 or empty reported.
+void ov104_0223D348(FrontierGraphics *graphics, u32 slot) {
+  if (slot > 7 || graphics->managedKinds[slot] == -1) {
+    ErrorHandling_AssertFail();
+    return;
+  }
+  graphics->managedKinds[slot] = -1;
+  graphics->managedSprites[slot] = nullptr;
+}
+// Stands in for ov104_0223D370: the slot's sprite (none drawn).
+Sprite *ov104_0223D370(FrontierGraphics *graphics, u32 slot) {
+  return slot <= 7 ? graphics->managedSprites[slot] : nullptr;
+}
+// Stands in for ov104_0223D378: the slot's animate bit set or cleared.
+void ov104_0223D378(FrontierGraphics *graphics, u32 slot, u32 on) {
+  if (slot > 7) return;
+  if (on == 1) graphics->animateMask |= 1u << slot;
+  else graphics->animateMask &= ~(1u << slot);
+}
+// Stands in for ov104_0223D3A4: the slot's animate bit.
+BOOL ov104_0223D3A4(FrontierGraphics *graphics, u32 slot) { return slot <= 7 && (graphics->animateMask >> slot & 1); }
 
 }  // namespace QZ_NS

@@ -1062,6 +1062,7 @@ FrontierGraphics *FrontierGraphics_New(BattleFrontierApp *) {
   std::memset(g, 0, sizeof *g);
   g->bgConfig = BgConfig_New(GRAPHICS_HEAP);
   g->particles = FrontierParticleSystem_New(GRAPHICS_HEAP);
+  for (u32 i = 0; i < 8; i++) g->managedKinds[i] = -1, g->loadedKinds[i] = -1;
   BgTemplate layer = {};
   layer.bufferSize = 0x800, layer.screenSize = 1, layer.screenBase = 31, layer.charBase = 0;
   if (g->bgConfig) Bg_InitFromTemplate(g->bgConfig, 1, &layer, 0);

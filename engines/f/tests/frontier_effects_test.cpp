@@ -158,4 +158,50 @@ TEST_F(FrontierEffects, ParticleSlotsAreReportedWhenMisused) {
   EXPECT_EQ(ftest::gAsserts, 3u);
 }
 
+// Managed sprites from out-of-line lists: the kinds recorded once each, a
+// ninth reported; sprites in their slots with their animate bits, a taken
+// slot and an empty one reported; the animation wait ends at once for a
+// slot whose bit is clear; a list whose first entry ends it makes nothing
+// and the script goes on after the offset.
+TEST_F(FrontierEffects, ManagedSpritesComeFromTheirLists) {
+  ASSERT_TRUE(romfix::WriteFile(PathOf(151).c_str(), romfix::Varc({romfix::Bytes(4, 0)})));  // the sprite kinds' archive
+  ftest::gAsserts = 0;
+  std::vector<s16> loaded, kinds;
+  u32 mask = 0;
+  FrontierScript s;
+  s.Cmd("2A", {"kinds"})
+      .Cmd("2C", {"sprites"})
+      .Cmd("2C", {"empty"})
+      .Cmd("32", {3})
+      .Cmd("33", {3})
+      .Cmd("2D", {5})
+      .Cmd("2B", {1})
+      .Cmd("SetSystemVar", {0x4002, 1})
+      .Cmd("WaitTime", {2, L0})
+      .Cmd("2A", {"nine"})
+      .Cmd("SetSystemVar", {0x4001, 1})
+      .Cmd("ExitFrontier")
+      .Label("kinds")
+      .U16(0)
+      .U16(1)
+      .U16(0xFD13)
+      .Label("sprites");
+  const u16 entries[3][6] = {{0, 10, 20, 1, 1, 0}, {1, 30, 40, 1, 1, 3}, {1, 50, 60, 1, 0, 3}};
+  for (const auto &e : entries) s.U16(e[0]).U16(e[1]).U16(e[2]).U16(e[3]).U8((u8)e[4]).U8((u8)e[5]);
+  s.U16(0xFD13).Label("empty").U16(0xFD13).Label("nine");
+  for (u16 k = 0; k < 8; k++) s.U16(k % 4);
+  s.U16(0xFD13);
+  const u32 waited = Play(s, [&](BattleFrontierApp *f) {
+    if (!f || !f->graphics || *Var(0x4002) != 1 || !kinds.empty()) return;
+    loaded.assign(f->graphics->loadedKinds, f->graphics->loadedKinds + 8);
+    kinds.assign(f->graphics->managedKinds, f->graphics->managedKinds + 8);
+    mask = f->graphics->animateMask;
+  });
+  EXPECT_EQ(loaded, (std::vector<s16>{0, -1, -1, -1, -1, -1, -1, -1})) << "kind 1 unloaded";
+  EXPECT_EQ(kinds, (std::vector<s16>{0, -1, -1, 1, -1, -1, -1, -1}));
+  EXPECT_EQ(mask, 1u) << "slot 0 animates, slot 3's bit cleared";
+  EXPECT_EQ(ftest::gAsserts, 3u) << "slot 3 taken, slot 5 empty, a ninth kind";
+  EXPECT_LE(waited, 4u);
+}
+
 }  // namespace f_frontier_effects_test

@@ -10,6 +10,10 @@ struct BgConfig;
 struct FrontierParticleSystem;
 struct PaletteData;
 struct ParticleSystem;
+struct Sprite;
+struct SpriteManager;
+struct SpriteSystem;
+struct VARC;
 struct SysTask;
 
 struct FrontierShake {
@@ -37,7 +41,27 @@ struct FrontierGraphics {
   FrontierShake shake;
   FrontierWindowMask windowMask;
   FrontierParticleSystem *particles;
+  SpriteSystem *spriteSystem;
+  SpriteManager *spriteManager;
+  // The eight managed sprites, the kind each was made from (-1: none), the
+  // animate bits and the eight loaded kinds (-1: none).
+  Sprite *managedSprites[8];
+  s16 managedKinds[8];
+  u32 animateMask;
+  s16 loadedKinds[8];
 };
+
+// Managed sprites of the frontier's sprite kinds (0-3).
+void ov104_0223D768(SpriteSystem *spriteSystem, SpriteManager *spriteManager, VARC *archive, PaletteData *palette,
+                    u32 kind);
+void ov104_0223D7EC(SpriteManager *spriteManager, u32 kind);
+void ov104_0223D29C(FrontierGraphics *graphics, u32 kind);
+void ov104_0223D2CC(FrontierGraphics *graphics, u32 kind);
+Sprite *ov104_0223D2FC(FrontierGraphics *graphics, u32 slot, u32 kind);
+void ov104_0223D348(FrontierGraphics *graphics, u32 slot);
+Sprite *ov104_0223D370(FrontierGraphics *graphics, u32 slot);
+void ov104_0223D378(FrontierGraphics *graphics, u32 slot, u32 on);
+BOOL ov104_0223D3A4(FrontierGraphics *graphics, u32 slot);
 
 // The screen's eight particle systems, made and freed by slot.
 FrontierParticleSystem *FrontierParticleSystem_New(u32 heapId);
