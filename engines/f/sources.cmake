@@ -28,7 +28,9 @@ set(F_SOURCES
   src/application/frontier/battle_frontier_app.cpp
   src/frontier/frontier_commands.cpp
   src/frontier/frontier_data.cpp
+  src/frontier/frontier_effects.cpp
   src/frontier/frontier_messages.cpp
+  src/frontier/frontier_object_commands.cpp
   src/frontier/frontier_save_commands.cpp
   src/frontier/frontier_text_commands.cpp
   src/frontier/frontier_scenes.cpp

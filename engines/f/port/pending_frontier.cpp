@@ -3,6 +3,13 @@
 #include "f/frontier_commands.h"
 #include "f/frontier_script.h"
 
+#include <cstring>
+
+#include "f/frontier_effects.h"
+#include "f/frontier_graphics.h"
+#include "f/services.h"
+#include "f/heap.h"
+
 namespace QZ_NS {
 
 // Stands in for FrontierScrCmd_22: not built, the script ends.
@@ -40,56 +47,6 @@ BOOL FrontierScrCmd_WaitMovement(FrontierScriptContext *ctx) {
   FrontierScriptContext_End(ctx, "command 41 is not built");
   return FALSE;
 }
-// Stands in for FrontierScrCmd_2A: not built, the script ends.
-BOOL FrontierScrCmd_2A(FrontierScriptContext *ctx) {
-  FrontierScriptContext_End(ctx, "command 42 is not built");
-  return FALSE;
-}
-// Stands in for FrontierScrCmd_2B: not built, the script ends.
-BOOL FrontierScrCmd_2B(FrontierScriptContext *ctx) {
-  FrontierScriptContext_End(ctx, "command 43 is not built");
-  return FALSE;
-}
-// Stands in for FrontierScrCmd_2C: not built, the script ends.
-BOOL FrontierScrCmd_2C(FrontierScriptContext *ctx) {
-  FrontierScriptContext_End(ctx, "command 44 is not built");
-  return FALSE;
-}
-// Stands in for FrontierScrCmd_2D: not built, the script ends.
-BOOL FrontierScrCmd_2D(FrontierScriptContext *ctx) {
-  FrontierScriptContext_End(ctx, "command 45 is not built");
-  return FALSE;
-}
-// Stands in for FrontierScrCmd_2E: not built, the script ends.
-BOOL FrontierScrCmd_2E(FrontierScriptContext *ctx) {
-  FrontierScriptContext_End(ctx, "command 46 is not built");
-  return FALSE;
-}
-// Stands in for FrontierScrCmd_2F: not built, the script ends.
-BOOL FrontierScrCmd_2F(FrontierScriptContext *ctx) {
-  FrontierScriptContext_End(ctx, "command 47 is not built");
-  return FALSE;
-}
-// Stands in for FrontierScrCmd_30: not built, the script ends.
-BOOL FrontierScrCmd_30(FrontierScriptContext *ctx) {
-  FrontierScriptContext_End(ctx, "command 48 is not built");
-  return FALSE;
-}
-// Stands in for FrontierScrCmd_31: not built, the script ends.
-BOOL FrontierScrCmd_31(FrontierScriptContext *ctx) {
-  FrontierScriptContext_End(ctx, "command 49 is not built");
-  return FALSE;
-}
-// Stands in for FrontierScrCmd_32: not built, the script ends.
-BOOL FrontierScrCmd_32(FrontierScriptContext *ctx) {
-  FrontierScriptContext_End(ctx, "command 50 is not built");
-  return FALSE;
-}
-// Stands in for FrontierScrCmd_33: not built, the script ends.
-BOOL FrontierScrCmd_33(FrontierScriptContext *ctx) {
-  FrontierScriptContext_End(ctx, "command 51 is not built");
-  return FALSE;
-}
 // Stands in for FrontierScrCmd_SyncConnectedPlayers: not built, the script ends.
 BOOL FrontierScrCmd_SyncConnectedPlayers(FrontierScriptContext *ctx) {
   FrontierScriptContext_End(ctx, "command 53 is not built");
@@ -105,36 +62,6 @@ BOOL FrontierScrCmd_EndCommunication(FrontierScriptContext *ctx) {
   FrontierScriptContext_End(ctx, "command 55 is not built");
   return FALSE;
 }
-// Stands in for FrontierScrCmd_3F: not built, the script ends.
-BOOL FrontierScrCmd_3F(FrontierScriptContext *ctx) {
-  FrontierScriptContext_End(ctx, "command 63 is not built");
-  return FALSE;
-}
-// Stands in for FrontierScrCmd_GetPlayerObjEventGfx: not built, the script ends.
-BOOL FrontierScrCmd_GetPlayerObjEventGfx(FrontierScriptContext *ctx) {
-  FrontierScriptContext_End(ctx, "command 64 is not built");
-  return FALSE;
-}
-// Stands in for FrontierScrCmd_InitParticleSystem: not built, the script ends.
-BOOL FrontierScrCmd_InitParticleSystem(FrontierScriptContext *ctx) {
-  FrontierScriptContext_End(ctx, "command 65 is not built");
-  return FALSE;
-}
-// Stands in for FrontierScrCmd_FreeParticleSystem: not built, the script ends.
-BOOL FrontierScrCmd_FreeParticleSystem(FrontierScriptContext *ctx) {
-  FrontierScriptContext_End(ctx, "command 66 is not built");
-  return FALSE;
-}
-// Stands in for FrontierScrCmd_CreateParticleSystemEmitter: not built, the script ends.
-BOOL FrontierScrCmd_CreateParticleSystemEmitter(FrontierScriptContext *ctx) {
-  FrontierScriptContext_End(ctx, "command 67 is not built");
-  return FALSE;
-}
-// Stands in for FrontierScrCmd_WaitForParticleSystemEmitters: not built, the script ends.
-BOOL FrontierScrCmd_WaitForParticleSystemEmitters(FrontierScriptContext *ctx) {
-  FrontierScriptContext_End(ctx, "command 68 is not built");
-  return FALSE;
-}
 // Stands in for FrontierScrCmd_45: not built, the script ends.
 BOOL FrontierScrCmd_45(FrontierScriptContext *ctx) {
   FrontierScriptContext_End(ctx, "command 69 is not built");
@@ -145,34 +72,9 @@ BOOL FrontierScrCmd_46(FrontierScriptContext *ctx) {
   FrontierScriptContext_End(ctx, "command 70 is not built");
   return FALSE;
 }
-// Stands in for FrontierScrCmd_PlayFrontierBrainEncounterEffect: not built, the script ends.
-BOOL FrontierScrCmd_PlayFrontierBrainEncounterEffect(FrontierScriptContext *ctx) {
-  FrontierScriptContext_End(ctx, "command 71 is not built");
-  return FALSE;
-}
 // Stands in for FrontierScrCmd_4B: not built, the script ends.
 BOOL FrontierScrCmd_4B(FrontierScriptContext *ctx) {
   FrontierScriptContext_End(ctx, "command 75 is not built");
-  return FALSE;
-}
-// Stands in for FrontierScrCmd_4C: not built, the script ends.
-BOOL FrontierScrCmd_4C(FrontierScriptContext *ctx) {
-  FrontierScriptContext_End(ctx, "command 76 is not built");
-  return FALSE;
-}
-// Stands in for FrontierScrCmd_4D: not built, the script ends.
-BOOL FrontierScrCmd_4D(FrontierScriptContext *ctx) {
-  FrontierScriptContext_End(ctx, "command 77 is not built");
-  return FALSE;
-}
-// Stands in for FrontierScrCmd_4E: not built, the script ends.
-BOOL FrontierScrCmd_4E(FrontierScriptContext *ctx) {
-  FrontierScriptContext_End(ctx, "command 78 is not built");
-  return FALSE;
-}
-// Stands in for FrontierScrCmd_4F: not built, the script ends.
-BOOL FrontierScrCmd_4F(FrontierScriptContext *ctx) {
-  FrontierScriptContext_End(ctx, "command 79 is not built");
   return FALSE;
 }
 // Stands in for FrontierScrCmd_ShowCastlePointsWindows: not built, the script ends.
@@ -650,5 +552,159 @@ BOOL FrontierScrCmd_C9(FrontierScriptContext *ctx) {
   FrontierScriptContext_End(ctx, "command 201 is not built");
   return FALSE;
 }
+
+// ---------------------------------------------------------------- the frontier screen's effects
+
+// Stands in for ov104_0223E894: no flash shown, done at once.
+FrontierBrightnessFlash *ov104_0223E894(u32, s32, s32, u32 *done, u32) {
+  if (done) *done = 1;
+  return nullptr;
+}
+struct FrontierBlockWipe {
+  u32 active;
+};
+// Stands in for ov104_0223EBA0: a wipe record that paints nothing.
+FrontierBlockWipe *ov104_0223EBA0(u32 heapId) {
+  auto *wipe = (FrontierBlockWipe *)Heap_Alloc(heapId, sizeof(FrontierBlockWipe));
+  if (wipe) wipe->active = 0;
+  return wipe;
+}
+// Stands in for ov104_0223EBD0: the record freed.
+void ov104_0223EBD0(FrontierBlockWipe *wipe) {
+  if (wipe) Heap_Free(wipe);
+}
+// Stands in for ov104_0223EBF0: the wipe marked active.
+void ov104_0223EBF0(FrontierBlockWipe *wipe, u8, u8, Window *, u8) {
+  if (wipe) wipe->active = 1;
+}
+// Stands in for ov104_0223EC34: finished at once.
+BOOL ov104_0223EC34(FrontierBlockWipe *) { return TRUE; }
+// Stands in for ov104_0223EE44: finished at once.
+BOOL ov104_0223EE44(FrontierBlockWipe *) { return TRUE; }
+struct FrontierLineDma {
+  u8 lines[2][192][32];
+};
+// Stands in for ov104_0223F1B4: both buffers filled with the line value,
+// nothing copied to the registers.
+FrontierLineDma *ov104_0223F1B4(void *, const void *lineValue, u32 heapId) {
+  auto *table = (FrontierLineDma *)Heap_Alloc(heapId, sizeof(FrontierLineDma));
+  if (!table) return nullptr;
+  for (auto &buffer : table->lines)
+    for (auto &line : buffer) std::memcpy(line, lineValue, sizeof line);
+  return table;
+}
+// Stands in for ov104_0223F27C: the first buffer.
+void *ov104_0223F27C(FrontierLineDma *table) { return table ? table->lines[0] : nullptr; }
+// Stands in for ov104_0223F258: the record freed.
+void ov104_0223F258(FrontierLineDma *table) {
+  if (table) Heap_Free(table);
+}
+// Stands in for BattleFrontier_PlayFrontierBrainEncounterEffect: no banner
+// shown, done at once.
+void BattleFrontier_PlayFrontierBrainEncounterEffect(u32, BgConfig *, SpriteSystem *, SpriteManager *, PaletteData *,
+                                                     u16 *done, s16, s16) {
+  if (done) *done = 1;
+}
+
+struct FrontierParticleSystem {
+  u32 heapId;
+  u8 taken[8];
+};
+// Stands in for FrontierParticleSystem_New: slots kept, no system made.
+FrontierParticleSystem *FrontierParticleSystem_New(u32 heapId) {
+  auto *store = (FrontierParticleSystem *)Heap_Alloc(heapId, sizeof(FrontierParticleSystem));
+  if (store) std::memset(store, 0, sizeof *store), store->heapId = heapId;
+  return store;
+}
+// Stands in for FrontierParticleSystem_Free: the record freed.
+void FrontierParticleSystem_Free(FrontierParticleSystem *store) {
+  if (store) Heap_Free(store);
+}
+// Stands in for FrontierParticleSystem_NewParticleSystem: the slot taken, a
+// taken one reported; no system drawn.
+ParticleSystem *FrontierParticleSystem_NewParticleSystem(FrontierParticleSystem *store, u32 slot, u32, u32) {
+  if (!store || slot >= 8 || store->taken[slot]) {
+    ErrorHandling_AssertFail();
+    return nullptr;
+  }
+  store->taken[slot] = 1;
+  return nullptr;
+}
+// Stands in for FrontierParticleSystem_FreeParticleSystem: the slot
+// emptied, an empty one reported.
+void FrontierParticleSystem_FreeParticleSystem(FrontierParticleSystem *store, u32 slot) {
+  if (!store || slot >= 8 || !store->taken[slot]) {
+    ErrorHandling_AssertFail();
+    return;
+  }
+  store->taken[slot] = 0;
+}
+// Stands in for FrontierParticleSystem_GetParticleSystem: no system; an
+// empty slot reported.
+ParticleSystem *FrontierParticleSystem_GetParticleSystem(FrontierParticleSystem *store, u32 slot) {
+  if (!store || slot >= 8 || !store->taken[slot]) ErrorHandling_AssertFail();
+  return nullptr;
+}
+// Stands in for FrontierParticleSystem_NoActiveEmitters: no emitter runs.
+BOOL FrontierParticleSystem_NoActiveEmitters(FrontierParticleSystem *) { return TRUE; }
+
+// Stands in for ov104_0223D768: a kind above 3 reported; nothing loaded.
+void ov104_0223D768(SpriteSystem *, SpriteManager *, VARC *, PaletteData *, u32 kind) {
+  if (kind > 3) ErrorHandling_AssertFail();
+}
+// Stands in for ov104_0223D7EC: a kind above 3 reported; nothing unloaded.
+void ov104_0223D7EC(SpriteManager *, u32 kind) {
+  if (kind > 3) ErrorHandling_AssertFail();
+}
+// Stands in for ov104_0223D29C: the kind in the first free of the eight
+// loaded kinds; all taken reported.
+void ov104_0223D29C(FrontierGraphics *graphics, u32 kind) {
+  for (s16 &k : graphics->loadedKinds)
+    if (k == -1) {
+      k = (s16)kind;
+      return;
+    }
+  ErrorHandling_AssertFail();
+}
+// Stands in for ov104_0223D2CC: the first entry of the kind freed.
+void ov104_0223D2CC(FrontierGraphics *graphics, u32 kind) {
+  for (s16 &k : graphics->loadedKinds)
+    if (k == (s16)kind) {
+      k = -1;
+      return;
+    }
+}
+// Stands in for ov104_0223D2FC: the slot holds the kind, its animate bit
+// cleared; a slot above 7 or taken reported; no sprite drawn.
+Sprite *ov104_0223D2FC(FrontierGraphics *graphics, u32 slot, u32 kind) {
+  if (slot > 7 || graphics->managedKinds[slot] != -1) {
+    ErrorHandling_AssertFail();
+    return nullptr;
+  }
+  graphics->managedKinds[slot] = (s16)kind;
+  graphics->animateMask &= ~(1u << slot);
+  return nullptr;
+}
+// Stands in for ov104_0223D348: the slot emptied; above 7 or empty reported.
+void ov104_0223D348(FrontierGraphics *graphics, u32 slot) {
+  if (slot > 7 || graphics->managedKinds[slot] == -1) {
+    ErrorHandling_AssertFail();
+    return;
+  }
+  graphics->managedKinds[slot] = -1;
+  graphics->managedSprites[slot] = nullptr;
+}
+// Stands in for ov104_0223D370: the slot's sprite (none drawn).
+Sprite *ov104_0223D370(FrontierGraphics *graphics, u32 slot) {
+  return slot <= 7 ? graphics->managedSprites[slot] : nullptr;
+}
+// Stands in for ov104_0223D378: the slot's animate bit set or cleared.
+void ov104_0223D378(FrontierGraphics *graphics, u32 slot, u32 on) {
+  if (slot > 7) return;
+  if (on == 1) graphics->animateMask |= 1u << slot;
+  else graphics->animateMask &= ~(1u << slot);
+}
+// Stands in for ov104_0223D3A4: the slot's animate bit.
+BOOL ov104_0223D3A4(FrontierGraphics *graphics, u32 slot) { return slot <= 7 && (graphics->animateMask >> slot & 1); }
 
 }  // namespace QZ_NS

@@ -993,13 +993,21 @@ BOOL FrontierScrCmd_BattleTower_StartBattle(FrontierScriptContext *ctx) {
   while (BattleTower_GetNextOpponentNum(tower) <= BATTLE_TOWER_SET_BATTLES) BattleTower_IncrementCurrentBattle(tower);
   return FALSE;
 }
-// Stands in for FrontierGraphics_New: no scene drawn, only the layers with
-// the message layer (1), on which the frontier's windows are added.
+// Stands in for FrontierGraphics_New: no scene drawn, only the screen's
+// heap (94) and the layers with the message layer (1), on which the
+// frontier's windows are added.
 FrontierGraphics *FrontierGraphics_New(BattleFrontierApp *) {
-  auto *g = (FrontierGraphics *)Heap_Alloc(HEAP_FIELD, sizeof(FrontierGraphics));
-  if (!g) return nullptr;
+  enum : u32 { GRAPHICS_HEAP = 94, GRAPHICS_HEAP_SIZE = 0x90000 };
+  if (!Heap_Create(3, GRAPHICS_HEAP, GRAPHICS_HEAP_SIZE)) return nullptr;
+  auto *g = (FrontierGraphics *)Heap_Alloc(GRAPHICS_HEAP, sizeof(FrontierGraphics));
+  if (!g) {
+    Heap_Destroy(GRAPHICS_HEAP);
+    return nullptr;
+  }
   std::memset(g, 0, sizeof *g);
-  g->bgConfig = BgConfig_New(HEAP_FIELD);
+  g->bgConfig = BgConfig_New(GRAPHICS_HEAP);
+  g->particles = FrontierParticleSystem_New(GRAPHICS_HEAP);
+  for (u32 i = 0; i < 8; i++) g->managedKinds[i] = -1, g->loadedKinds[i] = -1;
   BgTemplate layer = {};
   layer.bufferSize = 0x800, layer.screenSize = 1, layer.screenBase = 31, layer.charBase = 0;
   if (g->bgConfig) Bg_InitFromTemplate(g->bgConfig, 1, &layer, 0);
@@ -1008,11 +1016,15 @@ FrontierGraphics *FrontierGraphics_New(BattleFrontierApp *) {
 // Stands in for FrontierGraphics_Free: the layers and the record freed.
 void FrontierGraphics_Free(FrontierGraphics *graphics) {
   if (!graphics) return;
+  for (SysTask *task : {graphics->shake.task, graphics->windowMask.task})
+    if (task) SysTask_Done(task);
+  FrontierParticleSystem_Free(graphics->particles);
   if (graphics->bgConfig) {
     Bg_FreeTilemapBuffer(graphics->bgConfig, 1);
     Heap_Free(graphics->bgConfig);
   }
   Heap_Free(graphics);
+  Heap_Destroy(94);
 }
 void FrontierGraphics_SaveObjects(BattleFrontierApp *) {}
 // The restore ends by resetting the saved sprite state.

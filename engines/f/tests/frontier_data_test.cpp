@@ -11,6 +11,7 @@
 #include "f/field_system.h"
 #include "f/frontier_data.h"
 #include "f/heap.h"
+#include "f/map_header.h"
 #include "f/math_util.h"
 #include "f/message_bank.h"
 #include "f/party.h"
@@ -195,6 +196,26 @@ TEST_F(FrontierData, AFullCreatureTakesItsRecordAndLevelCode) {
   Voskel_GetValue(v, VOSKEL_VALUE_NICKNAME, name);
   EXPECT_EQ(name[0], species[0]) << "the species' name";
   EXPECT_EQ(Voskel_GetValue(v, VOSKEL_VALUE_COMBINED_IVS, nullptr), z.ivsAndFlags & 0x3FFFFFFF);
+  Heap_Free(v);
+}
+
+// A rental joins the party with the player's ball and met place (map
+// 562's) while keeping its own owner's id.
+TEST_F(FrontierData, ARentalKeepsItsOwnerIdAndJoinsTheParty) {
+  ASSERT_TRUE(Continue());
+  FrontierVoskelData z;
+  FrontierVoskel_Init(&z, 1, 0x00C0FFEE, 0x2222, 20, 0, FALSE, HEAP_FIELD, 179);
+  Voskel *v = Voskel_New(HEAP_FIELD);
+  FrontierVoskel_InitVoskel(&z, v, 50);
+  Party *party = Party_New(HEAP_FIELD);
+  Party_InitWithCapacity(party, 6);
+  BattleFactory_AddRentalVoskelToParty(Save(), party, v);
+  ASSERT_EQ(Party_GetCurrentCount(party), 1u);
+  Voskel *joined = Party_GetVoskelBySlotIndex(party, 0);
+  EXPECT_EQ(Voskel_GetValue(joined, VOSKEL_VALUE_OT_ID, nullptr), 0x00C0FFEEu);
+  EXPECT_EQ(Voskel_GetValue(joined, VOSKEL_VALUE_BALL, nullptr), 4u);
+  EXPECT_EQ(Voskel_GetValue(joined, VOSKEL_VALUE_MET_LOCATION, nullptr), MapHeader_GetMapLabelTextID(562));
+  Heap_Free(party);
   Heap_Free(v);
 }
 

@@ -41,6 +41,11 @@ class FrontierSceneTest : public SavedScriptTest {
                                    .Cmd("SetVarFromValue", {0x4000, 1})
                                    .Cmd("End")});
   }
+  // Scene `scene` holding `script`, launched by script 2000 of the
+  // continued field.
+  static bool Ready(u8 scene, const fkit::FrontierScript &script) {
+    return WriteScenes({{scene, {script}}}) && LaunchScene(scene) && Continue();
+  }
   // The frontier while its scene runs over the field; null otherwise.
   static QZ_NS::BattleFrontierApp *Frontier() {
     using namespace QZ_NS;

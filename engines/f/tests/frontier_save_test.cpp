@@ -64,9 +64,7 @@ TEST_F(FrontierSave, BattlePointsAndRecordsReachTheSave) {
       .Cmd("SetSystemVar", {0x4006, L0})
       .Cmd("HealParty")
       .Cmd("ExitFrontier");
-  ASSERT_TRUE(WriteScenes({{kScene, {s}}}));
-  ASSERT_TRUE(LaunchScene(kScene));
-  ASSERT_TRUE(Continue());
+  ASSERT_TRUE(Ready(kScene, s));
   WifiBattleTowerRecord_UpdateBattlePoints(SaveData_GetWifiBattleTowerRecord(Save()), 9950, TOWER_OP_SET);
   for (u32 id : {5u, 6u, 68u, 69u}) GameRecords_SetRecordValue(SaveData_GetGameRecords(Save()), id, 1000);  // the kit's are full
   const u32 tv = TVPoints(), earned = Record(68), spent = Record(69), r5 = Record(5), r6 = Record(6);
@@ -104,9 +102,7 @@ TEST_F(FrontierSave, RecordingsAndSavesWaitForTheirEnd) {
       .Cmd("SetSystemVar", {0x4002, 1})
       .Cmd("CloseMessage")
       .Cmd("ExitFrontier");
-  ASSERT_TRUE(WriteScenes({{kScene, {s}}}));
-  ASSERT_TRUE(LaunchScene(kScene));
-  ASSERT_TRUE(Continue());
+  ASSERT_TRUE(Ready(kScene, s));
   const auto before = std::filesystem::last_write_time("save.bin");
   ftest::gAsserts = 0;
   u16 kind = 0, streak = 0;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "f/easy_chat.h"
+#include "f/frontier_graphics.h"
 #include "f/frontier_messages.h"
 #include "f/frontier_script.h"
 #include "f/heap.h"
@@ -85,9 +86,7 @@ TEST_F(FrontierText, AMenuAndTheYesNoBoxAnswerIntoTheSave) {
       .Cmd("SetSystemVar", {0x4004, L2})
       .Cmd("CloseMessage")
       .Cmd("ExitFrontier");
-  ASSERT_TRUE(WriteScenes({{kScene, {s}}}));
-  ASSERT_TRUE(LaunchScene(kScene));
-  ASSERT_TRUE(Continue());
+  ASSERT_TRUE(Ready(kScene, s));
   const u32 free = HeapExp_FndGetTotalFreeSize(HEAP_FIELD);
   std::vector<u16> printed, entry;
   u32 menuX = 0, menuWidth = 0, menuHeight = 0, loop = 9, waitingSeen = 0;
@@ -144,9 +143,7 @@ TEST_F(FrontierText, AnchoredListsHeadingsAndAMenuClosedFromOutside) {
       .Cmd("FreeListMenu")
       .Cmd("SetSystemVar", {0x4003, 1})
       .Cmd("ExitFrontier");
-  ASSERT_TRUE(WriteScenes({{kScene, {s}}}));
-  ASSERT_TRUE(LaunchScene(kScene));
-  ASSERT_TRUE(Continue());
+  ASSERT_TRUE(Ready(kScene, s));
   u32 listX = 0, listY = 0, listW = 0, listH = 0, loop = 0, heading = 0;
   bool closed = false;
   const u32 frames = PlayScene(Player({PAD_BUTTON_B, PAD_KEY_DOWN, PAD_BUTTON_A}), [&](BattleFrontierApp *f) {
@@ -180,9 +177,7 @@ TEST_F(FrontierText, AnchoredListsHeadingsAndAMenuClosedFromOutside) {
 TEST_F(FrontierText, InstantMessagesAndOpponentsIntros) {
   FrontierScript s;
   s.Cmd("MessageInstant", {1}).Cmd("SetSystemVar", {0x4001, 1}).Cmd("WaitABPress").Cmd("CloseMessage").Cmd("ExitFrontier");
-  ASSERT_TRUE(WriteScenes({{kScene, {s}}}));
-  ASSERT_TRUE(LaunchScene(kScene));
-  ASSERT_TRUE(Continue());
+  ASSERT_TRUE(Ready(kScene, s));
   std::vector<u16> instant, intro, sentence, expected;
   bool sameFrame = false;
   u32 frame = 0;
@@ -226,6 +221,39 @@ TEST_F(FrontierText, InstantMessagesAndOpponentsIntros) {
   EXPECT_EQ(*Var(0x4000), 1);
 }
 
+// A scene change rebuilds the screen: the message window open before it is
+// taken down with the old layers and opens again on the new ones.
+TEST_F(FrontierText, AMessageWindowGoesWithTheScreenAcrossASceneChange) {
+  FrontierScript s;
+  s.Cmd("MessageInstant", {1})
+      .Cmd("ChangeSceneWithinScript", {kScene})
+      .Cmd("MessageInstant", {2})
+      .Cmd("SetSystemVar", {0x4001, 1})
+      .Cmd("WaitTime", {2, 0x8000})
+      .Cmd("CloseMessage")
+      .Cmd("ExitFrontier");
+  ASSERT_TRUE(Ready(kScene, s));
+  const u32 free = HeapExp_FndGetTotalFreeSize(HEAP_FIELD);
+  std::vector<u16> second;
+  bool reopened = false, openWithoutScreen = false, between = false;
+  EXPECT_GT(PlayScene(nullptr,
+                      [&](BattleFrontierApp *f) {
+                        FrontierScriptManager *m = Manager(f);
+                        if (m && !f->graphics) openWithoutScreen |= m->messageWindowOpen != 0, between = true;
+                        if (m && *Var(0x4001) == 1 && second.empty()) {
+                          second = Text(m->formatted);
+                          reopened = m->messageWindowOpen && m->messageWindow.bgConfig == f->graphics->bgConfig;
+                        }
+                      }),
+            0u);
+  EXPECT_TRUE(between) << "a frame with the old screen gone";
+  EXPECT_FALSE(openWithoutScreen) << "the window went with it";
+  EXPECT_EQ(second, Codes("FRONTIER 2"));
+  EXPECT_TRUE(reopened);
+  EXPECT_EQ(*Var(0x4000), 1);
+  EXPECT_GE(HeapExp_FndGetTotalFreeSize(HEAP_FIELD), free);
+}
+
 // Bad scripts: a menu result naming no variable and an entry with no menu
 // built end the script with a line; a scene left with its menu shown takes
 // it down and gives the heap back.
@@ -247,9 +275,7 @@ TEST_F(FrontierText, MenusWithoutTheirPartsEndTheScript) {
     SCOPED_TRACE(c.name);
     if (!first) TearDown(), SetUp();
     first = false;
-    ASSERT_TRUE(WriteScenes({{kScene, {c.script}}}));
-    ASSERT_TRUE(LaunchScene(kScene));
-    ASSERT_TRUE(Continue());
+    ASSERT_TRUE(Ready(kScene, c.script));
     const u32 free = HeapExp_FndGetTotalFreeSize(HEAP_FIELD);
     testing::internal::CaptureStderr();
     bool shown = false;
@@ -267,8 +293,11 @@ TEST_F(FrontierText, MenusWithoutTheirPartsEndTheScript) {
         nullptr, 100);
     const std::string err = testing::internal::GetCapturedStderr();
     EXPECT_GT(frames, 0u);
-    if (*c.line) EXPECT_NE(err.find(c.line), std::string::npos) << err;
-    else EXPECT_TRUE(shown);
+    if (*c.line) {
+      EXPECT_NE(err.find(c.line), std::string::npos) << err;
+    } else {
+      EXPECT_TRUE(shown);
+    }
     EXPECT_GE(HeapExp_FndGetTotalFreeSize(HEAP_FIELD), free);
   }
 }

@@ -91,9 +91,10 @@ void FrontierMenuManager_FreeListMenu(FrontierMenuManager *menu);
 
 // A menu taken down and freed, shown or not, no answer written.
 void FrontierMenuManager_Release(FrontierMenuManager *menu);
-// A scene's end with a menu, a yes/no box, the wait dial or the message
-// window still up:
-// each taken down, no answer written.
+// The screen going (a scene's end or change, a sub-application) with a
+// menu, a yes/no box, the wait dial or the message window still up: each
+// taken down while its layers exist; a menu waited for reads as cancelled,
+// a yes/no box as no.
 void FrontierScriptManager_FreeWindows(FrontierScriptManager *manager);
 
 // Message `species` of the species-name bank, new from the heap; the caller

@@ -453,7 +453,11 @@ void FrontierMenuManager_Release(FrontierMenuManager *menu) {
 }
 
 void FrontierScriptManager_FreeWindows(FrontierScriptManager *manager) {
-  FrontierMenuManager_Release((FrontierMenuManager *)manager->menu);
+  if (auto *menu = (FrontierMenuManager *)manager->menu) {
+    // A menu still waited for is answered as cancelled.
+    if (*menu->result == FRONTIER_MENU_WAITING) *menu->result = FRONTIER_MENU_CANCELLED;
+    FrontierMenuManager_Release(menu);
+  }
   manager->menu = nullptr;
   if (manager->yesNoMenu) {
     Menu_DestroyForExit((Menu *)manager->yesNoMenu, manager->heapId);

@@ -135,6 +135,8 @@ void FrontierScriptManager_UpdateMessageLoader(FrontierScriptManager *manager, u
 
 void FrontierScriptManager_Free(FrontierScriptManager *manager) {
   if (!manager) return;
+  // Before the contexts: a menu's answer goes into one of them.
+  FrontierScriptManager_FreeWindows(manager);
   if (manager->liveContexts) {
     ErrorHandling_AssertFail();
     std::fprintf(stderr, "qzport: " QZ_NS_STR ": frontier: %u scripts still running at the scene's end\n",
@@ -143,7 +145,6 @@ void FrontierScriptManager_Free(FrontierScriptManager *manager) {
     for (FrontierScriptContext *&ctx : manager->contexts)
       if (ctx) FreeContext(manager, ctx), ctx = nullptr;
   }
-  FrontierScriptManager_FreeWindows(manager);
   if (manager->strTemplate) StringTemplate_Free(manager->strTemplate);
   if (manager->message) String_Free(manager->message);
   if (manager->formatted) String_Free(manager->formatted);

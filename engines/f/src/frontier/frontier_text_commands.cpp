@@ -58,7 +58,9 @@ BOOL ResumeOnMenuSelection(FrontierScriptContext *ctx) {
 
 BOOL WaitForYesNoResult(FrontierScriptContext *ctx) {
   FrontierScriptManager *manager = ctx->manager;
-  const s32 r = Menu_ProcessInputAndHandleExit((Menu *)manager->yesNoMenu, manager->heapId);
+  // Taken down with the screen: no.
+  const s32 r = manager->yesNoMenu ? Menu_ProcessInputAndHandleExit((Menu *)manager->yesNoMenu, manager->heapId)
+                                   : MENU_CANCELED;
   if (r == MENU_NOTHING_CHOSEN) return FALSE;
   manager->yesNoMenu = nullptr;
   if (u16 *var = FrontierScriptContext_GetVarPointer(ctx, ctx->registers[0])) *var = r == 0 ? 0 : 1;
