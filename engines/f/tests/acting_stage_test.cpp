@@ -49,7 +49,7 @@ class ActingStageTest : public ftest::VoskelTest {
  protected:
   void SetUp() override {
     VoskelTest::SetUp();
-    for (const char *f : {"a/0/4/5", "a/0/4/6", "a/0/1/4", "data/sprite/default_anim.bin"}) UseKitFile(f);
+    for (const char *f : {"a/0/4/5", "a/0/4/6", "a/0/1/4", "a/0/3/5", "data/sprite/default_anim.bin"}) UseKitFile(f);
     ASSERT_TRUE(qvssndtest::UseRunner());
     UseKitFile(fkit::kSoundArchivePath);
     SoundSystem_Init(&cry_, &options_);

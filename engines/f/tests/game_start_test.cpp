@@ -7297,7 +7297,7 @@ TEST_F(SignScripts, AContestVisitRunsItsStagesInOrderAndTheFieldComesBack) {
        CONTEST_RANK_MASTER,
        5},
   };
-  for (const char *f : {"a/0/9/0", "a/0/4/5", "a/0/4/6", "a/0/2/7"}) UseKitFile(f);
+  for (const char *f : {"a/0/9/0", "a/0/4/5", "a/0/4/6", "a/0/2/7", "a/0/3/5"}) UseKitFile(f);
   bool started = false;
   for (const Case &c : cases) {
     SignScript(fkit::FieldScript()
@@ -7401,7 +7401,7 @@ TEST_F(SignScripts, AContestVisitRunsItsStagesInOrderAndTheFieldComesBack) {
 // those points, and the totals reach the contest; the field comes back
 // with the stage's heap and overlays gone.
 TEST_F(SignScripts, ActingPracticeScoresFourTurnsByItsRulesAndTheTotalsReachTheContest) {
-  for (const char *f : {"a/0/9/0", "a/0/4/5", "a/0/4/6", "a/0/2/7"}) UseKitFile(f);
+  for (const char *f : {"a/0/9/0", "a/0/4/5", "a/0/4/6", "a/0/2/7", "a/0/3/5"}) UseKitFile(f);
   SignScript(fkit::FieldScript()
                  .Cmd("NewContest", {(u16)fkit::kKitContestRank, (u16)fkit::kKitContestCategory,
                                      CONTEST_MODE_ACTING_PRACTICE, 0})

@@ -594,6 +594,10 @@ void FreeMainSprites(ActingCompetition *app) {
 // creature's four moves.
 void LoadSubSprites(ActingCompetition *app) {
   ActingGraphics *g = &app->graphics;
+  VARC *archive = VARC_ctor(SPRITE_ARCHIVE, ACTING_HEAP);
+  ActingTouch_LoadHeadJudgeResources(g->spriteSystem, g->spriteManager, archive);
+  ActingTouch_LoadAppealHeartResources(g->spriteSystem, g->spriteManager, archive);
+  if (archive) VARC_dtor(archive);
   SpriteSystem_LoadPaletteBuffer(g->palettes, PLTTBUF_SUB_OBJ, g->spriteSystem, g->spriteManager, SPRITE_ARCHIVE, 4,
                                  FALSE, 3, G2D_VRAM_TYPE_2DSUB, 33007);
   SpriteSystem_LoadPaletteBuffer(g->palettes, PLTTBUF_SUB_OBJ, g->spriteSystem, g->spriteManager, SPRITE_ARCHIVE, 9,
@@ -612,6 +616,8 @@ void FreeSubSprites(ActingCompetition *app) {
   SpriteManager *m = app->graphics.spriteManager;
   SpriteManager_UnloadPlttObjById(m, 33007);
   SpriteManager_UnloadPlttObjById(m, 33008);
+  ActingTouch_UnloadHeadJudgeResources(m);
+  ActingTouch_UnloadAppealHeartResources(m);
   ContestCategoryIcon_FreeCellsAndAnims(m, SUB_ICON_CELLS, SUB_ICON_CELLS);
   for (u32 s = 0; s < 4; s++) ContestCategoryIcon_FreeChars(m, SUB_ICON_CHARS + (s32)s);
 }
@@ -663,6 +669,8 @@ void SetUpGraphics(ActingCompetition *app) {
   Voskel *own = &app->contest->voskel[app->contest->playerId % 4];
   u16 moves[4];
   for (u32 s = 0; s < 4; s++) moves[s] = (u16)Voskel_GetValue(own, VOSKEL_VALUE_MOVE1 + s, nullptr);
+  g->rows = st->loaders[0];
+  g->descriptions = st->loaders[2];
   ActingSubScreen_SetMoves(app->subScreen, moves);
   ActingSubScreen_SetPage(app->subScreen, ACTING_SUB_PAGE_TITLE, FALSE, 0);
 }
@@ -673,6 +681,9 @@ void FreeGraphics(ActingCompetition *app) {
   ParticleSystem_FreeAll();
   if (st->anim) BattleAnimSystem_Delete(st->anim);
   FreeMainSprites(app);
+  // The lower screen's page objects go before the resources they show.
+  ActingSubScreen_Free(app->subScreen);
+  app->subScreen = nullptr;
   FreeSubSprites(app);
   if (st->window) {
     Window_Remove(st->window);
@@ -681,8 +692,6 @@ void FreeGraphics(ActingCompetition *app) {
   GXLayers_EngineAToggleLayers(PLANE_BG0 | PLANE_BG1, FALSE);
   for (u32 l = 0; l < 3; l++) Bg_FreeTilemapBuffer(g->bgConfig, (u8)(ACTING_LAYER_PANEL_BACK + l));
   ActingSubScreen_FreeBgLayers(g->bgConfig);
-  ActingSubScreen_Free(app->subScreen);
-  app->subScreen = nullptr;
   SpriteSystem_FreeResourcesAndManager(g->spriteSystem, g->spriteManager);
   SpriteSystem_Free(g->spriteSystem);
   VramTransfer_Free();
