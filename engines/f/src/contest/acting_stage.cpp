@@ -883,6 +883,12 @@ void LoadTouch(SpriteSystem *system, SpriteManager *manager, VARC *archive, cons
   SpriteSystem_LoadAnimResObjFromOpenVarc(system, manager, archive, m.anims, TRUE, cellId);
 }
 
+void UnloadTouch(SpriteManager *manager, s32 charId, s32 cellId) {
+  SpriteManager_UnloadCharObjById(manager, charId);
+  SpriteManager_UnloadCellObjById(manager, cellId);
+  SpriteManager_UnloadAnimObjById(manager, cellId);
+}
+
 ManagedSprite *NewTouch(SpriteSystem *system, SpriteManager *manager, const SpriteTemplate &tmpl, s32 charId,
                         s32 cellId, s32 x, s32 y) {
   SpriteTemplate t = tmpl;
@@ -903,9 +909,7 @@ void ActingTouch_LoadHeadJudgeResources(SpriteSystem *system, SpriteManager *man
 }
 
 void ActingTouch_UnloadHeadJudgeResources(SpriteManager *manager) {
-  SpriteManager_UnloadCharObjById(manager, TOUCH_MARKER_CHAR);
-  SpriteManager_UnloadCellObjById(manager, TOUCH_MARKER_CELL);
-  SpriteManager_UnloadAnimObjById(manager, TOUCH_MARKER_CELL);
+  UnloadTouch(manager, TOUCH_MARKER_CHAR, TOUCH_MARKER_CELL);
 }
 
 ManagedSprite *ActingTouch_NewHeadJudgeMarker(SpriteSystem *system, SpriteManager *manager, u32 seat) {
@@ -918,9 +922,7 @@ void ActingTouch_LoadAppealHeartResources(SpriteSystem *system, SpriteManager *m
 }
 
 void ActingTouch_UnloadAppealHeartResources(SpriteManager *manager) {
-  SpriteManager_UnloadCharObjById(manager, TOUCH_HEART_CHAR);
-  SpriteManager_UnloadCellObjById(manager, TOUCH_HEART_CELL);
-  SpriteManager_UnloadAnimObjById(manager, TOUCH_HEART_CELL);
+  UnloadTouch(manager, TOUCH_HEART_CHAR, TOUCH_HEART_CELL);
 }
 
 ManagedSprite *ActingTouch_NewAppealHeart(SpriteSystem *system, SpriteManager *manager, s32 x, s32 y, s32 appeal) {
