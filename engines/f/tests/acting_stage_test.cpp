@@ -596,4 +596,26 @@ TEST_F(ActingStageTest, CreaturesWalkOnAndOffTheStage) {
   }
 }
 
+// The turn's progress clears the panel (hearts, order icons) and colours
+// each plate by the contestant now in its row.
+TEST_F(ActingStageTest, TheNextTurnsProgressClearsThePanelAndRecoloursThePlates) {
+  ActingCompetition *app = App();
+  ActingStage_ShowHearts(app, 1, 0, 40);
+  ActingStage_ShowOrderIcon(app, 2, 1);
+  ActingProgress next = app->progress;
+  next.turn = 1;
+  const u8 order[4] = {3, 1, 0, 2};
+  std::copy(order, order + 4, next.order);
+  ASSERT_TRUE(ContestLink_Send(&app->link, app, ACTING_CMD_PROGRESS, &next));
+  for (u32 f = 0; f < 3; f++) Step();
+  EXPECT_EQ(app->progress.turn, 1);
+  for (ManagedSprite *h : Stage().hearts[1]) EXPECT_EQ(h, nullptr);
+  for (ManagedSprite *icon : Stage().orderIcons) EXPECT_EQ(icon, nullptr);
+  const u16 *plates = (const u16 *)Bg_GetTilemapBuffer(app->graphics.bgConfig, ACTING_LAYER_PLATES);
+  for (u32 p = 0; p < 4; p++) {
+    EXPECT_EQ(plates[6 * p * 32 + 9] >> 12, fkit::kKitActingPlateRows[order[p]]) << "row " << p;
+    EXPECT_EQ(plates[6 * p * 32 + 10] >> 12, 0) << "past the plate";
+  }
+}
+
 }  // namespace f_acting_stage_test
