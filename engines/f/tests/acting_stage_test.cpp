@@ -411,9 +411,16 @@ TEST_F(ActingStageTest, MessagesTakeTheirNamesAndNumbersByTemplateKind) {
   ActingStage_PrintMessage(app, 5, &summary, nullptr);
   EXPECT_FALSE(ActingStage_IsMessagePrinting(app));
   EXPECT_EQ(Stage().printerId, ACTING_NO_PRINTER);
+  // Seven printers still running: the new message stops the last one.
   ActingStage_PrintMessage(app, 7, &summary, nullptr);
   EXPECT_TRUE(ActingStage_IsMessagePrinting(app)) << (int)Stage().printerId;
-  EXPECT_LT(Until([&] { return !ActingStage_IsMessagePrinting(app); }), 500u);
+  const u32 own = Until([&] { return !ActingStage_IsMessagePrinting(app); });
+  EXPECT_LT(own, 500u);
+  contest_->isLink = 1;
+  ActingStage_PrintMessage(app, 7, &summary, nullptr);
+  const u32 linked = Until([&] { return !ActingStage_IsMessagePrinting(app); });
+  EXPECT_LT(linked, own) << "a link contest prints at 1 for every player";
+  contest_->isLink = 0;
   ActingStage_PrintMessage(app, 47, &summary, nullptr);
   EXPECT_TRUE(Begins("AM7:")) << "a row past the table prints nothing";
   ActingStage_PrintEffectMessage(app, 3, 2, &summary);
