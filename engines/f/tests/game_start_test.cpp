@@ -7404,7 +7404,9 @@ TEST_F(SignScripts, AContestVisitRunsItsStagesInOrderAndTheFieldComesBack) {
 // those points, and the totals reach the contest; the field comes back
 // with the stage's heap and overlays gone.
 TEST_F(SignScripts, ActingPracticeScoresFourTurnsByItsRulesAndTheTotalsReachTheContest) {
-  for (const char *f : {"a/0/9/0", "a/0/4/5", "a/0/4/6", "a/0/2/7", "a/0/3/5"}) UseKitFile(f);
+  for (const char *f : {"a/0/9/0", "a/0/4/5", "a/0/4/6", "a/0/2/7", "a/0/3/5", "a/0/2/1", "a/0/2/2", "a/0/2/3",
+                        "a/0/2/4", "a/0/0/7"})
+    UseKitFile(f);
   // The move animations: every move's script ends at once.
   {
     romfix::AnimScriptWriter end;

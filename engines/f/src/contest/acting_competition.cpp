@@ -27,6 +27,7 @@
 #include "f/screen_fade.h"
 #include "f/services.h"
 #include "f/sound_bgm.h"
+#include "f/sprite_resource.h"
 #include "f/sprite_system.h"
 #include "f/sprite_transfer.h"
 #include "f/sys_task.h"
@@ -36,6 +37,7 @@
 #include "f/voskel_sprite.h"
 
 #include "base/machine_mem.h"
+#include "g2d/g2d_proxy.h"
 #include "gfd/gfd_vram.h"
 #include "gx/gx_disp.h"
 #include "gx/gx_g2.h"
@@ -473,6 +475,7 @@ enum : u32 {
   OWN_PLATE_SWAP_ROW = 6,
   SUB_ICON_CHARS = 33014,
   SUB_ICON_CELLS = 33012,
+  SUB_SCREEN_VIEW_Y = 0x110000,
 };
 enum : u8 { PLANE_BG0 = 1, PLANE_BG1 = 2, PLANE_BG2 = 4, PLANE_OBJ = 16 };
 constexpr u16 kLoaderBanks[ACTING_LOADERS] = {204, 205, 210, 211};
@@ -649,10 +652,13 @@ void SetUpGraphics(ActingCompetition *app) {
   Font_InitManager(FONT_SUBSCREEN, ACTING_HEAP);
   g->spriteSystem = SpriteSystem_Alloc(ACTING_HEAP);
   SpriteSystem_Init(g->spriteSystem, &sActingOamTemplate, &sActingCharTemplate, SPRITE_TRANSFERS);
+  ReserveVramForWirelessIconChars(G2D_VRAM_TYPE_2DMAIN, sActingCharTemplate.modeMain);
+  ReserveSlotsForWirelessIconPalette(G2D_VRAM_TYPE_2DMAIN);
   g->spriteManager = SpriteManager_New(g->spriteSystem);
   if (!SpriteSystem_InitSprites(g->spriteSystem, g->spriteManager, SPRITES)) ErrorHandling_AssertFail();
   if (!SpriteSystem_InitManagerWithCapacities(g->spriteSystem, g->spriteManager, &sActingSpriteCapacities))
     ErrorHandling_AssertFail();
+  SetSubScreenViewRect(SpriteSystem_GetRenderer(g->spriteSystem), 0, SUB_SCREEN_VIEW_Y);
   st->creatureSprites = VoskelSpriteManager_New(ACTING_HEAP);
   ActingCompetition_ReserveParticleVram();
   st->anim = BattleAnimSystem_New(ACTING_HEAP);
