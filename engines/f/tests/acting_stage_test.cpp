@@ -625,4 +625,47 @@ TEST_F(ActingStageTest, TheNextTurnsProgressClearsThePanelAndRecoloursThePlates)
   }
 }
 
+// A judge's group: his sound and hop by how many shared him with the
+// first listed, then each listed contestant's hearts in the row of its
+// position; a group of four shares makes no hop.
+TEST_F(ActingStageTest, AJudgesGroupReactsAndEachMemberCountsUpInItsRow) {
+  ActingCompetition *app = App();
+  const u8 order[4] = {2, 0, 3, 1};
+  std::copy(order, order + 4, app->progress.order);
+  const struct {
+    u8 others;
+    u16 sound;
+    bool hops;
+  } cases[] = {{0, 1776, true}, {1, 1775, true}, {2, 1774, true}, {3, 1759, false}};
+  for (const auto &c : cases) {
+    ActingStage_ClearAllHearts(app);
+    gEffects.clear();
+    ActingPerformance block = {};
+    block.reactionJudge = 2;
+    const u8 list[4] = {3, 1, 4, 4};
+    std::copy(list, list + 4, block.reactionContestants);
+    for (u32 m : {3u, 1u}) {
+      block.result.contestants[m].judge = 2;
+      block.result.contestants[m].points = 20;
+    }
+    block.result.contestants[3].sameJudgeCount = c.others;
+    ManagedSprite *judge = Stage().judges[2];
+    s16 x, y0, y;
+    ManagedSprite_GetPositionXY(judge, &x, &y0);
+    bool rose = false;
+    Command(ACTING_CMD_JUDGE_GROUP, &block, [&] {
+      ManagedSprite_GetPositionXY(judge, &x, &y);
+      rose = rose || y < y0;
+    });
+    EXPECT_EQ(Count(c.sound), 1u) << (int)c.others;
+    EXPECT_EQ(rose, c.hops) << (int)c.others;
+    for (u32 m : {3u, 1u}) {
+      ASSERT_NE(Stage().hearts[m][1], nullptr) << m;
+      s16 hx, hy;
+      ManagedSprite_GetPositionXY(Stage().hearts[m][1], &hx, &hy);
+      EXPECT_EQ(hy, fkit::KitActingHeartY(m == 3 ? 2 : 3)) << "contestant " << m << " in its row";
+    }
+  }
+}
+
 }  // namespace f_acting_stage_test
