@@ -329,7 +329,7 @@ constexpr uint16_t kKitActingStageEntry = 0x0022, kKitActingPlateEntry = 0x0005;
 constexpr uint8_t kKitActingPlateRows[4] = {8, 9, 10, 11};
 constexpr int32_t kKitActingCheerVolumes[4] = {0, 40, 80, 127};
 // The stage's message rows: row n is entry n of bank 204 ("AM<n>:" and five
-// slots), of template kind KitActingMessageKind(n), printed at once for
+// slots; the bank goes on to 53), of template kind KitActingMessageKind(n), printed at once for
 // every fifth row. Contest effect e's variant v message (entry 200 + 10 e +
 // v of bank 211) is "EF<e>.<v>:" and three slots.
 constexpr uint32_t kKitActingMessageBank = 204, kKitActingEffectBank = 211;
@@ -345,6 +345,16 @@ constexpr int16_t KitActingHeartX(uint32_t p) { return (int16_t)(80 + p); }
 constexpr int16_t KitActingHeartY(uint32_t p) { return (int16_t)(48 * p + 30); }
 constexpr int16_t KitActingVoltageX(uint32_t s) { return (int16_t)(90 + 32 * s); }
 constexpr int16_t kKitActingVoltageY = 8;
+// The lower screen: label n's place (move names 0-3, the effects' first
+// lines 4-7 and second lines 8-11, judge names 12-14), slot s's appeal
+// hearts, the categories' button colours.
+constexpr int32_t KitActingLabelX(uint32_t n) { return n < 12 ? 8 + 128 * (int32_t)(n % 2) : 40 + 88 * (int32_t)(n - 12); }
+constexpr int32_t KitActingLabelY(uint32_t n) {
+  return n < 12 ? 24 + 56 * (int32_t)(n % 4 / 2) + 12 * (int32_t)(n / 4) : 64;
+}
+constexpr int32_t KitActingSubHeartX(uint32_t s) { return 64 + 128 * (int32_t)(s % 2); }
+constexpr int32_t KitActingSubHeartY(uint32_t s) { return 60 + 56 * (int32_t)(s / 2); }
+constexpr uint16_t KitActingCategoryColour(uint32_t c, uint32_t i) { return (uint16_t)(0x5000 + 0x100 * c + i); }
 // A touch rectangle (top, bottom, left, right).
 struct KitRect {
   uint8_t top, bottom, left, right;

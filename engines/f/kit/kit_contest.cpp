@@ -209,6 +209,31 @@ void AddContestTables(std::vector<Table> *t) {
   t->push_back({"acting_stage_sActingStandPaletteOffsets", "s32", stands});
   t->push_back({"acting_stage_sActingPlatePaletteRows", "u8*4", Bytes(kKitActingPlateRows, kKitActingPlateRows + 4)});
   t->push_back({"acting_stage_sActingCheerVolumes", "s32", cheer});
+  // The lower screen's sprites (VRAM 2) and places: labels, hearts, icons.
+  Bytes touch, touchHearts, icon, labels, heartPlaces, iconPlaces, categories;
+  const auto subTemplate = [](Bytes *b, uint32_t priority) {
+    for (uint32_t v = 0; v < 4; v++) Add16(*b, 0);
+    for (uint32_t v : {priority, 0u, 2u, 0u, 0u, 0u, 0u, 0xFFFFFFFFu, 0xFFFFFFFFu, 0u, 0u}) Add32(*b, v);
+  };
+  subTemplate(&touch, 3);
+  subTemplate(&touchHearts, 4), subTemplate(&touchHearts, 4);
+  // The category icons' template names its palette, cells and animations.
+  for (uint32_t v = 0; v < 4; v++) Add16(icon, 0);
+  for (uint32_t v : {2u, 0u, 2u, 0u, 33007u, 33012u, 33012u, 0xFFFFFFFFu, 0xFFFFFFFFu, 0u, 0u}) Add32(icon, v);
+  for (uint32_t n = 0; n < 15; n++) Add16(labels, (uint16_t)KitActingLabelX(n)), Add16(labels, (uint16_t)KitActingLabelY(n));
+  for (uint32_t s = 0; s < 4; s++) {
+    Add32(heartPlaces, (uint32_t)KitActingSubHeartX(s)), Add32(heartPlaces, (uint32_t)KitActingSubHeartY(s));
+    Add16(iconPlaces, (uint16_t)(KitActingMoveRect(s).left + 8)), Add16(iconPlaces, (uint16_t)(KitActingMoveRect(s).top + 8));
+  }
+  for (uint32_t c = 0; c < 5; c++)
+    for (uint32_t i = 0; i < 16; i++) Add16(categories, (uint16_t)KitActingCategoryColour(c, i));
+  t->push_back({"acting_stage_sActingTouchMarkerTemplate", "s16*3,u16,s32*11", touch});
+  t->push_back({"acting_stage_sActingTouchHeartTemplates", "s16*3,u16,s32*11", touchHearts});
+  t->push_back({"acting_sub_screen_sActingIconTemplate", "s16*3,u16,s32*11", icon});
+  t->push_back({"acting_sub_screen_sActingLabelPositions", "u16*2", labels});
+  t->push_back({"acting_sub_screen_sActingHeartPositions", "s32*2", heartPlaces});
+  t->push_back({"acting_sub_screen_sActingIconPositions", "u16*2", iconPlaces});
+  t->push_back({"acting_sub_screen_sActingCategoryPalettes", "u16*16", categories});
 }
 
 void AddContestFiles(std::vector<romfix::File> *f, std::vector<Bytes> *banks) {
@@ -240,6 +265,13 @@ void AddContestFiles(std::vector<romfix::File> *f, std::vector<Bytes> *banks) {
     g[anims] = romfix::LzLiterals(SpriteAnims());
     g[cells] = romfix::LzLiterals(SpriteCells());
     g[chars] = romfix::LzLiterals(SpriteChars((uint8_t)m));
+  }
+  // The lower screen's head-judge marker (characters 42, cells 43,
+  // animations 44) and appeal hearts (45, 46, 47).
+  for (uint32_t m : {42u, 45u}) {
+    g[m] = romfix::LzLiterals(SpriteChars((uint8_t)m));
+    g[m + 1] = romfix::LzLiterals(SpriteCells());
+    g[m + 2] = romfix::LzLiterals(SpriteAnims());
   }
   for (uint32_t m : {0u, 1u, 2u, 3u, 4u, 9u}) {
     std::vector<uint16_t> c(16 * 6);

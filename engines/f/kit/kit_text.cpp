@@ -125,13 +125,14 @@ void AddTextFiles(std::vector<romfix::File> *f) {
   banks[kContestRecordBank] = romfix::FMessageBank(records);
   // The acting stage's rows, and the contest effects' messages.
   Texts acting, effects(200 + 10 * kContestEffectCount);
-  for (uint32_t n = 0; n < 47; n++) acting.push_back(WithSlots("AM" + std::to_string(n) + ":", 5));
+  // Past the rows' 47: the ranks' and categories' names and the way back.
+  for (uint32_t n = 0; n < 54; n++) acting.push_back(WithSlots("AM" + std::to_string(n) + ":", 5));
   for (uint32_t e = 0; e < kContestEffectCount; e++)
     for (uint32_t v = 0; v < 5; v++)
       effects[200 + 10 * e + v] = WithSlots("EF" + std::to_string(e) + "." + std::to_string(v) + ":", 3);
   banks[kKitActingMessageBank] = romfix::FMessageBank(acting);
   banks[kKitActingEffectBank] = romfix::FMessageBank(effects);
-  banks[210] = romfix::FMessageBank({Codes("-")});
+  banks[210] = romfix::FMessageBank(Numbered("DESC", 100 + 2 * kContestEffectCount));
   banks[413] = romfix::FMessageBank(Numbered("a VSK", kSpeciesMembers), 0x0413);
   banks[647] = romfix::FMessageBank(Numbered("MOVE", kMoves));
   banks[392] = romfix::FMessageBank(Numbered("ITEM", kItems));

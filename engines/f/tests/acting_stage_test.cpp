@@ -49,7 +49,7 @@ class ActingStageTest : public ftest::VoskelTest {
  protected:
   void SetUp() override {
     VoskelTest::SetUp();
-    for (const char *f : {"a/0/4/5", "a/0/4/6", "a/0/1/4", "data/sprite/default_anim.bin"}) UseKitFile(f);
+    for (const char *f : {"a/0/4/5", "a/0/4/6", "a/0/1/4", "a/0/3/5", "data/sprite/default_anim.bin"}) UseKitFile(f);
     ASSERT_TRUE(qvssndtest::UseRunner());
     UseKitFile(fkit::kSoundArchivePath);
     SoundSystem_Init(&cry_, &options_);
@@ -411,9 +411,16 @@ TEST_F(ActingStageTest, MessagesTakeTheirNamesAndNumbersByTemplateKind) {
   ActingStage_PrintMessage(app, 5, &summary, nullptr);
   EXPECT_FALSE(ActingStage_IsMessagePrinting(app));
   EXPECT_EQ(Stage().printerId, ACTING_NO_PRINTER);
+  // Seven printers still running: the new message stops the last one.
   ActingStage_PrintMessage(app, 7, &summary, nullptr);
   EXPECT_TRUE(ActingStage_IsMessagePrinting(app)) << (int)Stage().printerId;
-  EXPECT_LT(Until([&] { return !ActingStage_IsMessagePrinting(app); }), 500u);
+  const u32 own = Until([&] { return !ActingStage_IsMessagePrinting(app); });
+  EXPECT_LT(own, 500u);
+  contest_->isLink = 1;
+  ActingStage_PrintMessage(app, 7, &summary, nullptr);
+  const u32 linked = Until([&] { return !ActingStage_IsMessagePrinting(app); });
+  EXPECT_LT(linked, own) << "a link contest prints at 1 for every player";
+  contest_->isLink = 0;
   ActingStage_PrintMessage(app, 47, &summary, nullptr);
   EXPECT_TRUE(Begins("AM7:")) << "a row past the table prints nothing";
   ActingStage_PrintEffectMessage(app, 3, 2, &summary);
@@ -593,6 +600,71 @@ TEST_F(ActingStageTest, CreaturesWalkOnAndOffTheStage) {
     s = Stage().creatures[actor];
     ASSERT_NE(s, nullptr) << "rebuilt";
     EXPECT_TRUE(VoskelSprite_GetAttribute(s, VOSKEL_SPRITE_ATTR_HIDE));
+  }
+}
+
+// The turn's progress clears the panel (hearts, order icons) and colours
+// each plate by the contestant now in its row.
+TEST_F(ActingStageTest, TheNextTurnsProgressClearsThePanelAndRecoloursThePlates) {
+  ActingCompetition *app = App();
+  ActingStage_ShowHearts(app, 1, 0, 40);
+  ActingStage_ShowOrderIcon(app, 2, 1);
+  ActingProgress next = app->progress;
+  next.turn = 1;
+  const u8 order[4] = {3, 1, 0, 2};
+  std::copy(order, order + 4, next.order);
+  ASSERT_TRUE(ContestLink_Send(&app->link, app, ACTING_CMD_PROGRESS, &next));
+  for (u32 f = 0; f < 3; f++) Step();
+  EXPECT_EQ(app->progress.turn, 1);
+  for (ManagedSprite *h : Stage().hearts[1]) EXPECT_EQ(h, nullptr);
+  for (ManagedSprite *icon : Stage().orderIcons) EXPECT_EQ(icon, nullptr);
+  const u16 *plates = (const u16 *)Bg_GetTilemapBuffer(app->graphics.bgConfig, ACTING_LAYER_PLATES);
+  for (u32 p = 0; p < 4; p++) {
+    EXPECT_EQ(plates[6 * p * 32 + 9] >> 12, fkit::kKitActingPlateRows[order[p]]) << "row " << p;
+    EXPECT_EQ(plates[6 * p * 32 + 10] >> 12, 0) << "past the plate";
+  }
+}
+
+// A judge's group: his sound and hop by how many shared him with the
+// first listed, then each listed contestant's hearts in the row of its
+// position; a group of four shares makes no hop.
+TEST_F(ActingStageTest, AJudgesGroupReactsAndEachMemberCountsUpInItsRow) {
+  ActingCompetition *app = App();
+  const u8 order[4] = {2, 0, 3, 1};
+  std::copy(order, order + 4, app->progress.order);
+  const struct {
+    u8 others;
+    u16 sound;
+    bool hops;
+  } cases[] = {{0, 1776, true}, {1, 1775, true}, {2, 1774, true}, {3, 1759, false}};
+  for (const auto &c : cases) {
+    ActingStage_ClearAllHearts(app);
+    gEffects.clear();
+    ActingPerformance block = {};
+    block.reactionJudge = 2;
+    const u8 list[4] = {3, 1, 4, 4};
+    std::copy(list, list + 4, block.reactionContestants);
+    for (u32 m : {3u, 1u}) {
+      block.result.contestants[m].judge = 2;
+      block.result.contestants[m].points = 20;
+    }
+    block.result.contestants[3].sameJudgeCount = c.others;
+    ManagedSprite *judge = Stage().judges[2];
+    s16 x, y0, y;
+    ManagedSprite_GetPositionXY(judge, &x, &y0);
+    bool rose = false;
+    Command(ACTING_CMD_JUDGE_GROUP, &block, [&] {
+      ManagedSprite_GetPositionXY(judge, &x, &y);
+      rose = rose || y < y0;
+    });
+    EXPECT_EQ(Count(c.sound), 1u) << (int)c.others;
+    EXPECT_EQ(rose, c.hops) << (int)c.others;
+    for (u32 m : {3u, 1u}) {
+      ASSERT_NE(Stage().hearts[m][1], nullptr) << m;
+      s16 hx, hy;
+      ManagedSprite_GetPositionXY(Stage().hearts[m][1], &hx, &hy);
+      EXPECT_EQ(hy, fkit::KitActingHeartY(m == 3 ? 2 : 3)) << "contestant " << m << " in its row";
+    }
   }
 }
 

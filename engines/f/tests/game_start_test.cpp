@@ -95,6 +95,8 @@
 #include "f/message_bank.h"
 #include "f/script.h"
 #include "f/acting_competition.h"
+#include "f/battle_anim_system.h"
+#include "f/voskel_sprite.h"
 #include "f/contest.h"
 #include "f/script_commands.h"
 #include "f/script_message.h"
@@ -219,6 +221,7 @@
 #include "f/terrain_collision.h"
 #include "g3d_resfix.h"
 #include "kit_fieldmap.h"
+#include "romfix/anim_script_writer.h"
 #include "romfix/ffieldmapfix.h"
 #include "f/catching_show.h"
 #include "f/minor_save_blocks.h"
@@ -7561,7 +7564,7 @@ TEST_F(SignScripts, AContestVisitRunsItsStagesInOrderAndTheFieldComesBack) {
        CONTEST_RANK_MASTER,
        5},
   };
-  for (const char *f : {"a/0/9/0", "a/0/4/5", "a/0/4/6", "a/0/2/7"}) UseKitFile(f);
+  for (const char *f : {"a/0/9/0", "a/0/4/5", "a/0/4/6", "a/0/2/7", "a/0/3/5"}) UseKitFile(f);
   bool started = false;
   for (const Case &c : cases) {
     SignScript(fkit::FieldScript()
@@ -7796,7 +7799,15 @@ TEST_F(SignScripts, ALinkedVisitAgreesWithThePeerAndDropsBadPackets) {
 // those points, and the totals reach the contest; the field comes back
 // with the stage's heap and overlays gone.
 TEST_F(SignScripts, ActingPracticeScoresFourTurnsByItsRulesAndTheTotalsReachTheContest) {
-  for (const char *f : {"a/0/9/0", "a/0/4/5", "a/0/4/6", "a/0/2/7"}) UseKitFile(f);
+  for (const char *f : {"a/0/9/0", "a/0/4/5", "a/0/4/6", "a/0/2/7", "a/0/3/5", "a/0/2/1", "a/0/2/2", "a/0/2/3",
+                        "a/0/2/4", "a/0/0/7"})
+    UseKitFile(f);
+  // The move animations: every move's script ends at once.
+  {
+    romfix::AnimScriptWriter end;
+    end.Op("End");
+    romfix::WriteFile("a/0/0/8", romfix::Varc(std::vector<romfix::Bytes>(ACTING_MOVE_LIMIT + 1, end.Bytes())));
+  }
   SignScript(fkit::FieldScript()
                  .Cmd("NewContest", {(u16)fkit::kKitContestRank, (u16)fkit::kKitContestCategory,
                                      CONTEST_MODE_ACTING_PRACTICE, 0})
@@ -7828,7 +7839,8 @@ TEST_F(SignScripts, ActingPracticeScoresFourTurnsByItsRulesAndTheTotalsReachTheC
   u16 own[4] = {};
   u32 ownCount = 0;
   s16 chosen[4][2] = {};
-  bool triedRefused = false, wentBack = false, heartsShown = false, saidIntro = false;
+  bool triedRefused = false, wentBack = false, heartsShown = false, saidIntro = false, onStage = false,
+       animated = false;
   for (u32 f = 0; f < 30000 && fs->task; f++) {
     ASSERT_EQ(Passes(1), "");
     if (fs->task && fs->task->func == FieldTask_RunPracticeCompetition)
@@ -7867,6 +7879,9 @@ TEST_F(SignScripts, ActingPracticeScoresFourTurnsByItsRulesAndTheTotalsReachTheC
     last = app->progress;
     for (const auto &row : app->stage.hearts)
       for (const ManagedSprite *h : row) heartsShown = heartsShown || h;
+    for (VoskelSprite *creature : app->stage.creatures)
+      onStage = onStage || (creature && !VoskelSprite_GetAttribute(creature, VOSKEL_SPRITE_ATTR_HIDE));
+    animated = animated || (app->stage.anim && BattleAnimSystem_IsMoveActive(app->stage.anim));
     if (const String *said = app->stage.string) {
       const std::vector<u16> intro = romfix::FCodes("AM45:");
       const u16 *c = String_GetData(said);
@@ -7883,6 +7898,8 @@ TEST_F(SignScripts, ActingPracticeScoresFourTurnsByItsRulesAndTheTotalsReachTheC
   EXPECT_TRUE(triedRefused && wentBack);
   EXPECT_TRUE(heartsShown) << "the scoring steps' hearts";
   EXPECT_TRUE(saidIntro) << "the practice's introduction";
+  EXPECT_TRUE(onStage) << "a creature walked on";
+  EXPECT_TRUE(animated) << "its move played";
   for (u32 t = 0; t < 4; t++) {
     EXPECT_EQ(chosen[t][0], own[t % 2]) << "turn " << t << ": the touched move, never the refused one";
     EXPECT_EQ(chosen[t][1], (s16)(t % 3)) << "turn " << t << ": the touched judge";

@@ -165,18 +165,27 @@ enum : u32 {
   ACTING_SUB_TILE_MAP_SIZE = 2048,
   ACTING_SUB_PALETTE_SIZE = 512,
   ACTING_JUDGE_BACK = 3,
+  ACTING_SUB_LABELS = 12,
+  ACTING_SUB_WINDOWS = 15,
+  ACTING_SUB_HEARTS = 6,
 };
 // The application's graphics the lower screen works on.
+struct MessageLoader;
 struct ActingGraphics {
   BgConfig *bgConfig;
   PaletteData *palettes;
   SpriteSystem *spriteSystem;
   SpriteManager *spriteManager;
+  MessageLoader *rows;          // bank 204
+  MessageLoader *descriptions;  // bank 210
 };
 struct ActingButtonAnim {
   SysTask *task;
   u8 frame;
   u8 screen;
+  s8 label;   // the pressed button's label slot, -1 none
+  u8 isMove;  // a move button carries its icons
+  u8 marker;  // the head judge's marker goes with the label
   u16 tiles[3];
   u32 rect[4];  // top, bottom, left, right in tiles
 };
@@ -204,6 +213,13 @@ struct ActingSubScreen {
   u8 savedMove[2];   // row, column
   u8 savedJudge[2];  // row, column
   ContestCursor *cursor;
+  FontOAMManager *textManager;
+  ContestText labels[ACTING_SUB_LABELS];
+  Window *windows;  // printed in advance: move names, the effects' two lines, judge names
+  s32 widths[ACTING_SUB_WINDOWS];
+  ManagedSprite *icons[4];
+  ManagedSprite *marker;
+  ManagedSprite *hearts[4][ACTING_SUB_HEARTS];
   u8 keyMode;
   u8 cursorRow;
   u8 cursorColumn;
@@ -338,6 +354,15 @@ void ActingStage_FreePlateFlash(ActingPlateFlash *flash);
 void ActingStage_StartHeartsToPlate(ActingCompetition *app, u32 contestant, u32 row, u8 *pending,
                                     ActingPlateFlash *flash);
 void ActingStage_PlaceNameTexts(ActingCompetition *app);
+// The lower screen's head-judge marker and appeal hearts.
+struct VARC;
+void ActingTouch_LoadHeadJudgeResources(SpriteSystem *system, SpriteManager *manager, VARC *archive);
+void ActingTouch_UnloadHeadJudgeResources(SpriteManager *manager);
+ManagedSprite *ActingTouch_NewHeadJudgeMarker(SpriteSystem *system, SpriteManager *manager, u32 seat);
+void ActingTouch_LoadAppealHeartResources(SpriteSystem *system, SpriteManager *manager, VARC *archive);
+void ActingTouch_UnloadAppealHeartResources(SpriteManager *manager);
+ManagedSprite *ActingTouch_NewAppealHeart(SpriteSystem *system, SpriteManager *manager, s32 x, s32 y, s32 appeal);
+void ActingTouch_FreeSprite(ManagedSprite *sprite);
 // The creature on stage.
 void ActingStage_CreateCreatureSprites(ActingCompetition *app);
 void ActingStage_FreeCreatureSprites(ActingCompetition *app);

@@ -40,6 +40,13 @@ void ContestText_CreateSprite(u32 heapId, BgConfig *bgConfig, SpriteManager *spr
                               FontOAMManager *textManager, ContestText *result, const String *string, u32 font,
                               u32 colour, u32 paletteOffset, s32 paletteResourceId, s32 x, s32 y, BOOL centre,
                               s32 bgPriority, s32 priority);
+// A text sprite of a printed window at (x, y) on the screen of the VRAM
+// type, `width` the text's pixels.
+struct Window;
+void ContestText_CreateSpriteFromWindow(u32 heapId, SpriteManager *spriteManager, FontOAMManager *textManager,
+                                        ContestText *result, const Window *window, s32 width, u32 paletteOffset,
+                                        s32 paletteResourceId, s32 x, s32 y, s32 bgPriority, s32 priority,
+                                        u32 vramType);
 void ContestText_DeleteSprite(ContestText *text);
 void ContestText_SetPosition(ContestText *text, s32 x, s32 y, BOOL centre);
 

@@ -188,9 +188,14 @@ void ActingCommand_StoreChoice(ContestLink *, void *work, const ContestLinkHeade
 }
 
 void ActingCommand_ReceiveProgress(ActingCompetition *app, const ContestLinkHeader *h, const void *payload) {
-  if (PayloadLength(h) == sizeof(ActingProgress) && ActingProgress_IsSound((const ActingProgress *)payload))
+  if (PayloadLength(h) == sizeof(ActingProgress) && ActingProgress_IsSound((const ActingProgress *)payload)) {
     std::memcpy(&app->progress, payload, sizeof(ActingProgress));
-  else
+    // The next turn starts on a clear panel in its new order.
+    ActingStage_ClearAllHearts(app);
+    ActingStage_ClearOrderIcons(app);
+    ActingStage_PlaceNameTexts(app);
+    ActingStage_ColorNamePlates(app);
+  } else
     Say("not a sound progress record; answered, not taken", h->command, 254);
   Answer(&app->link, h);
 }

@@ -27,6 +27,7 @@
 #include "f/screen_fade.h"
 #include "f/services.h"
 #include "f/sound_bgm.h"
+#include "f/sprite_resource.h"
 #include "f/sprite_system.h"
 #include "f/sprite_transfer.h"
 #include "f/sys_task.h"
@@ -36,6 +37,7 @@
 #include "f/voskel_sprite.h"
 
 #include "base/machine_mem.h"
+#include "g2d/g2d_proxy.h"
 #include "gfd/gfd_vram.h"
 #include "gx/gx_disp.h"
 #include "gx/gx_g2.h"
@@ -473,12 +475,13 @@ enum : u32 {
   OWN_PLATE_SWAP_ROW = 6,
   SUB_ICON_CHARS = 33014,
   SUB_ICON_CELLS = 33012,
+  SUB_SCREEN_VIEW_Y = 0x110000,
 };
 enum : u8 { PLANE_BG0 = 1, PLANE_BG1 = 2, PLANE_BG2 = 4, PLANE_OBJ = 16 };
 constexpr u16 kLoaderBanks[ACTING_LOADERS] = {204, 205, 210, 211};
 
 // Texture and palette space for the move animations' particles.
-void ReserveParticleVram() {
+void ActingCompetition_ReserveParticleVram() {
   const GfdTexKey tex = QVS_GfdAllocTexVram(0x8000, FALSE, 0);
   const GfdPlttKey pltt = QVS_GfdAllocPlttVram(128, FALSE, 0);
   if (!tex || !pltt) ErrorHandling_AssertFail();
@@ -538,7 +541,7 @@ namespace {
 // The stage's layers from archive 45, and the own contestant's plate
 // colours swapped into palette row 6, where the stage keeps the colours
 // it lights.
-void LoadBgGraphics(ActingCompetition *app, VARC *archive) {
+void ActingCompetition_LoadBgGraphics(ActingCompetition *app, VARC *archive) {
   BgConfig *bg = app->graphics.bgConfig;
   Graphics_LoadTilesToBgLayerFromOpenVARC(archive, 1, bg, ACTING_LAYER_STAGE, 0, 0, TRUE, ACTING_HEAP);
   Graphics_LoadTilemapToBgLayerFromOpenVARC(archive, 2, bg, ACTING_LAYER_STAGE, 0, 0, TRUE, ACTING_HEAP);
@@ -558,7 +561,13 @@ void LoadBgGraphics(ActingCompetition *app, VARC *archive) {
   }
 }
 
-void LoadMainSprites(ActingCompetition *app) {
+void ActingCompetition_AddMessageWindow(ActingCompetition *app) {
+  app->stage.window = Window_New(ACTING_HEAP, 1);
+  if (app->stage.window)
+    Window_Add(app->graphics.bgConfig, app->stage.window, ACTING_LAYER_PANEL_BACK, 11, 19, 20, 4, 13, 768);
+}
+
+void ActingCompetition_LoadMainSprites(ActingCompetition *app) {
   ActingGraphics *g = &app->graphics;
   SpriteSystem_LoadPaletteBuffer(g->palettes, PLTTBUF_MAIN_OBJ, g->spriteSystem, g->spriteManager, SPRITE_ARCHIVE, 0,
                                  FALSE, 6, G2D_VRAM_TYPE_2DMAIN, 33001);
@@ -574,7 +583,7 @@ void LoadMainSprites(ActingCompetition *app) {
   ActingStage_LoadVoltageResources(app);
 }
 
-void FreeMainSprites(ActingCompetition *app) {
+void ActingCompetition_FreeMainSprites(ActingCompetition *app) {
   ActingStage_ClearAllHearts(app);
   ActingStage_ClearAllVoltage(app);
   ActingStage_ClearOrderIcons(app);
@@ -592,8 +601,12 @@ void FreeMainSprites(ActingCompetition *app) {
 
 // The lower screen's palettes and the category icons of the own
 // creature's four moves.
-void LoadSubSprites(ActingCompetition *app) {
+void ActingCompetition_LoadSubSprites(ActingCompetition *app) {
   ActingGraphics *g = &app->graphics;
+  VARC *archive = VARC_ctor(SPRITE_ARCHIVE, ACTING_HEAP);
+  ActingTouch_LoadHeadJudgeResources(g->spriteSystem, g->spriteManager, archive);
+  ActingTouch_LoadAppealHeartResources(g->spriteSystem, g->spriteManager, archive);
+  if (archive) VARC_dtor(archive);
   SpriteSystem_LoadPaletteBuffer(g->palettes, PLTTBUF_SUB_OBJ, g->spriteSystem, g->spriteManager, SPRITE_ARCHIVE, 4,
                                  FALSE, 3, G2D_VRAM_TYPE_2DSUB, 33007);
   SpriteSystem_LoadPaletteBuffer(g->palettes, PLTTBUF_SUB_OBJ, g->spriteSystem, g->spriteManager, SPRITE_ARCHIVE, 9,
@@ -608,10 +621,12 @@ void LoadSubSprites(ActingCompetition *app) {
   }
 }
 
-void FreeSubSprites(ActingCompetition *app) {
+void ActingCompetition_FreeSubSprites(ActingCompetition *app) {
   SpriteManager *m = app->graphics.spriteManager;
   SpriteManager_UnloadPlttObjById(m, 33007);
   SpriteManager_UnloadPlttObjById(m, 33008);
+  ActingTouch_UnloadHeadJudgeResources(m);
+  ActingTouch_UnloadAppealHeartResources(m);
   ContestCategoryIcon_FreeCellsAndAnims(m, SUB_ICON_CELLS, SUB_ICON_CELLS);
   for (u32 s = 0; s < 4; s++) ContestCategoryIcon_FreeChars(m, SUB_ICON_CHARS + (s32)s);
 }
@@ -637,12 +652,15 @@ void SetUpGraphics(ActingCompetition *app) {
   Font_InitManager(FONT_SUBSCREEN, ACTING_HEAP);
   g->spriteSystem = SpriteSystem_Alloc(ACTING_HEAP);
   SpriteSystem_Init(g->spriteSystem, &sActingOamTemplate, &sActingCharTemplate, SPRITE_TRANSFERS);
+  ReserveVramForWirelessIconChars(G2D_VRAM_TYPE_2DMAIN, sActingCharTemplate.modeMain);
+  ReserveSlotsForWirelessIconPalette(G2D_VRAM_TYPE_2DMAIN);
   g->spriteManager = SpriteManager_New(g->spriteSystem);
   if (!SpriteSystem_InitSprites(g->spriteSystem, g->spriteManager, SPRITES)) ErrorHandling_AssertFail();
   if (!SpriteSystem_InitManagerWithCapacities(g->spriteSystem, g->spriteManager, &sActingSpriteCapacities))
     ErrorHandling_AssertFail();
+  SetSubScreenViewRect(SpriteSystem_GetRenderer(g->spriteSystem), 0, SUB_SCREEN_VIEW_Y);
   st->creatureSprites = VoskelSpriteManager_New(ACTING_HEAP);
-  ReserveParticleVram();
+  ActingCompetition_ReserveParticleVram();
   st->anim = BattleAnimSystem_New(ACTING_HEAP);
   if (st->anim) BattleAnimSystem_SetIsContest(st->anim, 1);
   for (u32 n = 0; n < ACTING_LOADERS; n++)
@@ -653,16 +671,17 @@ void SetUpGraphics(ActingCompetition *app) {
   st->printerId = ACTING_NO_PRINTER;
   VARC *stage = VARC_ctor(STAGE_ARCHIVE, ACTING_HEAP);
   if (stage) {
-    LoadBgGraphics(app, stage);
+    ActingCompetition_LoadBgGraphics(app, stage);
     VARC_dtor(stage);
   }
-  st->window = Window_New(ACTING_HEAP, 1);
-  if (st->window) Window_Add(g->bgConfig, st->window, ACTING_LAYER_PANEL_BACK, 11, 19, 20, 4, 13, 768);
-  LoadMainSprites(app);
-  LoadSubSprites(app);
+  ActingCompetition_AddMessageWindow(app);
+  ActingCompetition_LoadMainSprites(app);
+  ActingCompetition_LoadSubSprites(app);
   Voskel *own = &app->contest->voskel[app->contest->playerId % 4];
   u16 moves[4];
   for (u32 s = 0; s < 4; s++) moves[s] = (u16)Voskel_GetValue(own, VOSKEL_VALUE_MOVE1 + s, nullptr);
+  g->rows = st->loaders[0];
+  g->descriptions = st->loaders[2];
   ActingSubScreen_SetMoves(app->subScreen, moves);
   ActingSubScreen_SetPage(app->subScreen, ACTING_SUB_PAGE_TITLE, FALSE, 0);
 }
@@ -672,8 +691,11 @@ void FreeGraphics(ActingCompetition *app) {
   ActingStage *st = &app->stage;
   ParticleSystem_FreeAll();
   if (st->anim) BattleAnimSystem_Delete(st->anim);
-  FreeMainSprites(app);
-  FreeSubSprites(app);
+  ActingCompetition_FreeMainSprites(app);
+  // The lower screen's page objects go before the resources they show.
+  ActingSubScreen_Free(app->subScreen);
+  app->subScreen = nullptr;
+  ActingCompetition_FreeSubSprites(app);
   if (st->window) {
     Window_Remove(st->window);
     Windows_Delete(st->window, 1);
@@ -681,8 +703,6 @@ void FreeGraphics(ActingCompetition *app) {
   GXLayers_EngineAToggleLayers(PLANE_BG0 | PLANE_BG1, FALSE);
   for (u32 l = 0; l < 3; l++) Bg_FreeTilemapBuffer(g->bgConfig, (u8)(ACTING_LAYER_PANEL_BACK + l));
   ActingSubScreen_FreeBgLayers(g->bgConfig);
-  ActingSubScreen_Free(app->subScreen);
-  app->subScreen = nullptr;
   SpriteSystem_FreeResourcesAndManager(g->spriteSystem, g->spriteManager);
   SpriteSystem_Free(g->spriteSystem);
   VramTransfer_Free();

@@ -51,6 +51,12 @@ QZ_MACHDATA static u8 sActingPlatePaletteRows[4];
 QZ_ASSET(QZ_GAME_CODE, "acting_stage_sActingPlatePaletteRows", sActingPlatePaletteRows, "u8*4")
 QZ_MACHDATA static s32 sActingCheerVolumes[4];
 QZ_ASSET(QZ_GAME_CODE, "acting_stage_sActingCheerVolumes", sActingCheerVolumes, "s32")
+// Filled from the ROM: the lower screen's head-judge marker and its appeal
+// hearts (positive, negative).
+QZ_MACHDATA static SpriteTemplate sActingTouchMarkerTemplate;
+QZ_ASSET(QZ_GAME_CODE, "acting_stage_sActingTouchMarkerTemplate", sActingTouchMarkerTemplate, "s16*3,u16,s32*11")
+QZ_MACHDATA static SpriteTemplate sActingTouchHeartTemplates[2];
+QZ_ASSET(QZ_GAME_CODE, "acting_stage_sActingTouchHeartTemplates", sActingTouchHeartTemplates, "s16*3,u16,s32*11")
 
 namespace {
 
@@ -855,6 +861,77 @@ void ActingStage_StartHeartsToPlate(ActingCompetition *app, u32 contestant, u32 
     n++;
     if (Start(HeartSpiralTask, h, EFFECT_PRIORITY)) (*pending)++;
   }
+}
+
+// ---------------------------------------------------------------- the lower screen's sprites
+
+namespace {
+
+enum : s32 {
+  TOUCH_PLTT = 33007,
+  TOUCH_MARKER_CHAR = 33019,
+  TOUCH_MARKER_CELL = 33014,
+  TOUCH_HEART_CHAR = 33018,
+  TOUCH_HEART_CELL = 33013,
+};
+constexpr s32 kTouchOffset = 0x110000;
+
+void LoadTouch(SpriteSystem *system, SpriteManager *manager, VARC *archive, const Members &m, s32 charId, s32 cellId) {
+  if (!archive) return;
+  SpriteSystem_LoadCharResObjFromOpenVarc(system, manager, archive, m.chars, TRUE, G2D_VRAM_TYPE_2DSUB, charId);
+  SpriteSystem_LoadCellResObjFromOpenVarc(system, manager, archive, m.cells, TRUE, cellId);
+  SpriteSystem_LoadAnimResObjFromOpenVarc(system, manager, archive, m.anims, TRUE, cellId);
+}
+
+void UnloadTouch(SpriteManager *manager, s32 charId, s32 cellId) {
+  SpriteManager_UnloadCharObjById(manager, charId);
+  SpriteManager_UnloadCellObjById(manager, cellId);
+  SpriteManager_UnloadAnimObjById(manager, cellId);
+}
+
+ManagedSprite *NewTouch(SpriteSystem *system, SpriteManager *manager, const SpriteTemplate &tmpl, s32 charId,
+                        s32 cellId, s32 x, s32 y) {
+  SpriteTemplate t = tmpl;
+  const s32 ids[SPRITE_RESOURCE_MAX] = {charId, TOUCH_PLTT, cellId, cellId, -1, -1};
+  std::memcpy(t.resources, ids, sizeof ids);
+  ManagedSprite *s = SpriteSystem_NewSprite(system, manager, &t);
+  if (s && !s->sprite) Sprite_DeleteAndFreeResources(s), s = nullptr;
+  if (!s) return nullptr;
+  ManagedSprite_SetPositionXYWithSubscreenOffset(s, (s16)x, (s16)y, kTouchOffset);
+  ManagedSprite_TickFrame(s);
+  return s;
+}
+
+}  // namespace
+
+void ActingTouch_LoadHeadJudgeResources(SpriteSystem *system, SpriteManager *manager, VARC *archive) {
+  LoadTouch(system, manager, archive, {42, 43, 44}, TOUCH_MARKER_CHAR, TOUCH_MARKER_CELL);
+}
+
+void ActingTouch_UnloadHeadJudgeResources(SpriteManager *manager) {
+  UnloadTouch(manager, TOUCH_MARKER_CHAR, TOUCH_MARKER_CELL);
+}
+
+ManagedSprite *ActingTouch_NewHeadJudgeMarker(SpriteSystem *system, SpriteManager *manager, u32 seat) {
+  return NewTouch(system, manager, sActingTouchMarkerTemplate, TOUCH_MARKER_CHAR, TOUCH_MARKER_CELL,
+                  88 * (s32)Judge(seat) + 40, 96);
+}
+
+void ActingTouch_LoadAppealHeartResources(SpriteSystem *system, SpriteManager *manager, VARC *archive) {
+  LoadTouch(system, manager, archive, {45, 46, 47}, TOUCH_HEART_CHAR, TOUCH_HEART_CELL);
+}
+
+void ActingTouch_UnloadAppealHeartResources(SpriteManager *manager) {
+  UnloadTouch(manager, TOUCH_HEART_CHAR, TOUCH_HEART_CELL);
+}
+
+ManagedSprite *ActingTouch_NewAppealHeart(SpriteSystem *system, SpriteManager *manager, s32 x, s32 y, s32 appeal) {
+  return NewTouch(system, manager, sActingTouchHeartTemplates[appeal < 0 ? 1 : 0], TOUCH_HEART_CHAR, TOUCH_HEART_CELL,
+                  x, y);
+}
+
+void ActingTouch_FreeSprite(ManagedSprite *sprite) {
+  if (sprite) Sprite_DeleteAndFreeResources(sprite);
 }
 
 }  // namespace QZ_NS

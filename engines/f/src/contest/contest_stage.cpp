@@ -87,6 +87,38 @@ G3DPipelineBuffers *ContestStage_Create3D(u32 heapId) {
 
 void ContestStage_Free3D(G3DPipelineBuffers *pipeline) { G3DPipelineBuffers_Free(pipeline); }
 
+void ContestText_CreateSpriteFromWindow(u32 heapId, SpriteManager *spriteManager, FontOAMManager *textManager,
+                                        ContestText *result, const Window *window, s32 width, u32 paletteOffset,
+                                        s32 paletteResourceId, s32 x, s32 y, s32 bgPriority, s32 priority,
+                                        u32 vramType) {
+  std::memset(result, 0, sizeof *result);
+  CharTransferAllocation range = {};
+  if (!CharTransfer_AllocRange(FontOAM_CalcCharSize(window, vramType, heapId), TRUE, vramType, &range)) return;
+  const FontOAMTemplate t = {textManager,
+                             window,
+                             SpriteManager_GetSpriteList(spriteManager),
+                             SpriteManager_FindPlttResourceProxy(spriteManager, paletteResourceId),
+                             nullptr,
+                             range.offset,
+                             x,
+                             y,
+                             bgPriority,
+                             priority,
+                             (s32)vramType,
+                             (s32)heapId};
+  FontOAM *sprite = FontOAM_New(&t);
+  if (sprite) {
+    if (paletteOffset) FontOAM_SetExplicitPaletteOffset(sprite, paletteOffset);
+    FontOAM_SetXY(sprite, x, y);
+  } else {
+    CharTransfer_ClearRange(&range);
+    range = {};
+  }
+  result->sprite = sprite;
+  result->range = range;
+  result->width = width;
+}
+
 void ContestText_CreateSprite(u32 heapId, BgConfig *bgConfig, SpriteManager *spriteManager,
                               FontOAMManager *textManager, ContestText *result, const String *string, u32 font,
                               u32 colour, u32 paletteOffset, s32 paletteResourceId, s32 x, s32 y, BOOL centre,
@@ -99,37 +131,10 @@ void ContestText_CreateSprite(u32 heapId, BgConfig *bgConfig, SpriteManager *spr
   Window_AddToTopLeftCorner(bgConfig, &window, (u8)tiles, 2, 0, 0);
   if (!window.pixels) return;
   Text_AddPrinterWithParamsAndColor(&window, font, string, 0, 0, TEXT_SPEED_NO_TRANSFER, colour, nullptr);
-  CharTransferAllocation range = {};
-  if (!CharTransfer_AllocRange(FontOAM_CalcCharSize(&window, SCREEN_MAIN, heapId), TRUE, G2D_VRAM_TYPE_2DMAIN,
-                               &range)) {
-    Window_Remove(&window);
-    return;
-  }
   if (centre) x -= width / 2;
-  const FontOAMTemplate t = {textManager,
-                             &window,
-                             SpriteManager_GetSpriteList(spriteManager),
-                             SpriteManager_FindPlttResourceProxy(spriteManager, paletteResourceId),
-                             nullptr,
-                             range.offset,
-                             x,
-                             y - 8,
-                             bgPriority,
-                             priority,
-                             SCREEN_MAIN,
-                             (s32)heapId};
-  FontOAM *sprite = FontOAM_New(&t);
-  if (sprite) {
-    if (paletteOffset) FontOAM_SetExplicitPaletteOffset(sprite, paletteOffset);
-    FontOAM_SetXY(sprite, x, y - 8);
-  } else {
-    CharTransfer_ClearRange(&range);
-    range = {};
-  }
+  ContestText_CreateSpriteFromWindow(heapId, spriteManager, textManager, result, &window, width, paletteOffset,
+                                     paletteResourceId, x, y - 8, bgPriority, priority, SCREEN_MAIN);
   Window_Remove(&window);
-  result->sprite = sprite;
-  result->range = range;
-  result->width = width;
 }
 
 void ContestText_DeleteSprite(ContestText *text) {
