@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "f/heap.h"
+#include "f/rtc.h"
 #include "f/sys_task.h"
 #include "f/system.h"
 #include "system_fixture.h"
@@ -48,6 +49,7 @@ class CommSysTest : public ftest::SystemTest {
   void SetUp() override {
     SystemTest::SetUp();
     Heaps();
+    InitRTC();  // as the game's start does: the link's seed reads the clock
     ASSERT_TRUE(Heap_CreateAtEnd(3, HEAP_COMM, 28800));
     gSeen = &seen_;
   }

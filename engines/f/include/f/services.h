@@ -206,7 +206,7 @@ int CommSys_SendRingRemainingSize(void);
 BOOL CommTiming_IsSyncState(int point);
 // The Wi-Fi status records, this player's first, then one per friend; the
 // publication of this player's (1 when published).
-void *CommManager_GetUnk00(void);
+void *CommManager_GetWifiWork(void);
 int QorvantYTC_SetStatusData(const void *record, u32 size);
 void ShowOnlineLibraryNotice(u32 heapId, u32 value);
 void NetworkError_DisplayNetworkError(u32 heapId, u32 errorType, u32 errorCode);
@@ -679,7 +679,7 @@ int sub_0203909C(SaveData *save, void *friendData, int *slot);
 void sub_0206CFCC(void *broadcast, u8 treatKind);
 void NetworkIcon_Init(void);
 void QorvantYTC_ResetMatchmakingCancelState(void);
-void CommManager_Dummy_02038A1C(u32 heapId, BgConfig *bgConfig);
+void CommManager_DummyHook(u32 id, void *data);
 // Of a link battle's waiting screen and intros: the signal icon's removal,
 // the link layer's battle mode, a net id's link position (the net id
 // itself when none is set), the partners' countries noted in the exchange
@@ -822,7 +822,7 @@ int CommInfo_NewNetworkId(void);
 BOOL sub_02032DC4(int netId);
 void sub_02032E1C(int netId);
 BOOL CommInfo_CheckBattleRegulation(void);
-void CommManager_SetWirelessEntry(BOOL open);
+BOOL CommManager_SetWirelessEntry(BOOL open);
 u32 CommType_MinPlayers(u32 type);
 u32 CommType_MaxPlayers(u32 type);
 // The stand-in link under the wireless club: hosts found nearby, each
