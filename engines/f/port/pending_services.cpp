@@ -449,13 +449,17 @@ void sub_0205B2D4(FieldSystem *) {}
 // Stand in for the wireless manager and the server-client layer: the layer
 // exists from its start to its finalisation, connected at once; this
 // machine's AID and its partners are what gFieldLeastNetId and
-// gFieldLeastClub say; no packet leaves and no parent is heard.
+// gFieldLeastClub say; every packet is taken at once and nobody hears it;
+// no parent is heard.
 QZ_MACHBSS static BOOL sLeastServerClient;
 QZ_MACHBSS static BOOL sLeastShutdownRequested;
 u32 WirelessManager_GetConnectedBitmap(void) { return 1u | gFieldLeastClub.connected; }
 int WirelessManager_GetState(void) { return sLeastServerClient ? WM_MANAGER_CONNECTED : 0; }
 u16 WirelessManager_GetAID(void) { return (u16)gFieldLeastNetId; }
-BOOL WirelessManager_SendMessage(const void *, u16, u16, WirelessSendDone) { return FALSE; }
+BOOL WirelessManager_SendMessage(const void *, u16, u16, WirelessSendDone done) {
+  if (done) done(TRUE);
+  return TRUE;
+}
 void WirelessManager_SetConnectCallback(WirelessConnectCallback) {}
 BOOL CommServerClient_InitServer(BOOL, BOOL, BOOL) {
   sLeastServerClient = TRUE, sLeastShutdownRequested = FALSE;
@@ -1114,13 +1118,13 @@ void FieldCommManager_StartBattleServer(FieldSystem *, u32, u32) {
 void FieldCommManager_ConnectBattleClient(u32) {}
 void FieldCommManager_ReconnectBattleClient(void) { gFieldLeastClub.reconnects++; }
 BOOL CommTool_IsInitialized(void) { return gFieldLeastClub.synced; }
-u32 sub_02033808(void) { return gFieldLeastClub.hosts; }
-u32 sub_0203383C(u32 n) { return n; }
-BOOL sub_02033870(void) { return FALSE; }
-void sub_02033884(void) {}
-void sub_020339AC(u32, TrainerInfo *) {}
+u32 CommServerClient_ParentCount(void) { return gFieldLeastClub.hosts; }
+u32 CommServerClient_ParentIndex(u32 n) { return n; }
+BOOL CommServerClient_IsParentListChanged(void) { return FALSE; }
+void CommServerClient_ClearParentListChanged(void) {}
+void CommServerClient_CopyParentTrainerInfo(u32, TrainerInfo *) {}
 void sub_02033EA8(u32) {}
-void sub_02036594(u32 kind, u32 netId) {
+void CommList_Send(u32 kind, u32 netId) {
   if (netId < 8) gFieldLeastClub.sent[netId] = (u8)kind;
 }
 int CommList_Get(int sender, u32 kind) {
@@ -1136,8 +1140,8 @@ int CommInfo_NewNetworkId(void) {
     if (gFieldLeastClub.state[id] == 1) return id;
   return 255;
 }
-BOOL sub_02032DC4(int netId) { return netId >= 0 && netId < 8 && gFieldLeastClub.state[netId] == 1; }
-void sub_02032E1C(int netId) {
+BOOL CommInfo_IsPlayerNew(int netId) { return netId >= 0 && netId < 8 && gFieldLeastClub.state[netId] == 1; }
+void CommInfo_SetPlayerPending(int netId) {
   if (netId >= 0 && netId < 8) gFieldLeastClub.state[netId] = 2;
 }
 BOOL CommInfo_CheckBattleRegulation(void) { return TRUE; }
