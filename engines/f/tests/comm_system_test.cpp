@@ -152,7 +152,7 @@ TEST_F(CommSysTest, AClientPacketsHeaderCarriesTheDirectionSpeedAndMessages) {
       {"up reversed is down", kUp, 2, true, true, 0x54},
       {"messages without movement", kUp, 0, true, false, 0x00},
       {"nothing at all", 0, 0, false, true, 0x42},
-      {"nothing and no movement", 0, 0, false, false, -1},
+      {"nothing and no movement: never sent", 0, 0, false, false, -1},
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.what);
@@ -168,9 +168,10 @@ TEST_F(CommSysTest, AClientPacketsHeaderCarriesTheDirectionSpeedAndMessages) {
     Frame();
     const u8 *packet = CommSys_Get()->clientPacket[0];
     if (c.header < 0) {
-      EXPECT_EQ(packet[0], 0xFF) << "the cleared buffer, never built";
+      EXPECT_EQ(CommSys_Get()->outstanding, 0) << "nothing sent";
       continue;
     }
+    EXPECT_GE(CommSys_Get()->outstanding, 1) << "sent";
     EXPECT_EQ(packet[0], c.header);
     if (c.queued) {
       EXPECT_EQ(Bytes(packet + 1, packet + 5), (Bytes{22, 9, 8, 7}));
