@@ -860,6 +860,17 @@ static void CommSys_VBlankSend(SysTask *, void *) {
 
 static void CommSys_ConnectCallback(u16 aid) { CommSys_ClearServerRecvData(aid); }
 
+static void FreeTransport(CommSys *c) {
+  vblankSendPending = 0;
+  if (c->vblankTask) SysTask_Done(c->vblankTask);
+  for (u8 *block : {c->recvStorage, c->recvScratch, c->peerStorage, c->relayStorage})
+    if (block) Heap_Free(block);
+  CommQueueMan_Delete(&c->sendQueue);
+  CommQueueMan_Delete(&c->serverQueue);
+  Heap_Free(c);
+  sCommunicationSystem = nullptr;
+}
+
 static BOOL CommSys_Init(BOOL isFirstInit, int recvMaxSize) {
   vblankSendPending = 0;
   if (!isFirstInit) {
@@ -885,7 +896,7 @@ static BOOL CommSys_Init(BOOL isFirstInit, int recvMaxSize) {
     CommQueueMan_Init(&c->serverQueue, underground ? UNDERGROUND_SERVER_SLOTS : SERVER_SLOTS, &c->serverSendRing);
     sCommunicationSystem = c;
     if (!c->recvStorage || !c->recvScratch || !c->peerStorage || !c->relayStorage) {
-      CommSys_Delete();
+      FreeTransport(c);
       return FALSE;
     }
   }
@@ -921,16 +932,6 @@ void CommSys_StartShutdown(void) {
   if (sCommunicationSystem) sCommunicationSystem->shutdown = 1;
 }
 
-static void FreeTransport(CommSys *c) {
-  vblankSendPending = 0;
-  if (c->vblankTask) SysTask_Done(c->vblankTask);
-  for (u8 *block : {c->recvStorage, c->recvScratch, c->peerStorage, c->relayStorage})
-    if (block) Heap_Free(block);
-  CommQueueMan_Delete(&c->sendQueue);
-  CommQueueMan_Delete(&c->serverQueue);
-  Heap_Free(c);
-  sCommunicationSystem = nullptr;
-}
 
 void CommSys_Delete(void) {
   CommSys *c = sCommunicationSystem;
