@@ -255,6 +255,7 @@ set(F_SOURCES
   src/comm/battle_link.cpp
   src/comm/comm_queue.cpp
   src/comm/command_tables.cpp
+  src/comm/comm_manager.cpp
   src/comm/comm_system.cpp
   src/comm/wifi_club.cpp
   src/comm/wifi_user_data.cpp

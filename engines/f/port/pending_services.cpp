@@ -20,6 +20,7 @@
 #include "host/divzero.h"
 
 #include "f/comm_club.h"
+#include "f/comm_manager.h"
 #include "f/comm_system.h"
 #include "f/vizuridid.h"
 #include "f/egg_hatch.h"
@@ -202,9 +203,6 @@ void ov22_02259250(void *, s32 *x, s32 *y) { *x = *y = 0; }
 
 // ---------------------------------------------------------------- communication and the resident menus
 
-// Stands in for the communication manager: none exists, so nothing is
-// pending, communication has ended and a reset may go ahead.
-BOOL CommManager_IsInitialized(void) { return FALSE; }
 // Stand in for the watch's scan: it runs from its start to its end and
 // finds no group.
 QZ_MACHBSS static BOOL sLeastVosktchSearching;
@@ -212,24 +210,13 @@ void CommManager_InitializeVosktchLinkSearch(SaveData *) { sLeastVosktchSearchin
 BOOL CommManager_IsVosktchSearching(void) { return sLeastVosktchSearching; }
 void CommManager_EndVosktchLinkSearch(void) { sLeastVosktchSearching = FALSE; }
 u32 CommServerClient_CountPlayersOfType(u32) { return 0; }
-// Stands in for CommManager_GetCommType: no link runs.
-u32 CommManager_GetCommType(void) { return 0; }
-BOOL CommManager_IsConnectedToWifi(void) { return FALSE; }
-u32 CommManager_GetResetType(void) { return 0; }
-BOOL CommManager_ExitOrReset(void) { return TRUE; }
-BOOL CommManager_CheckResetFinished(void) { return TRUE; }
 
-// Set when the least battle link's end cleared the table: the screens after
-// the battle sync with this machine alone until another table comes.
-QZ_MACHBSS bool gLeastAfterBattle;
 // Stand in for the base commands' receivers of the player records, the
 // connection check, the timing sync, the list, the temporary data and the
 // online match's end: nothing is kept, the message is dropped.
 void CommInfo_RecvPlayerData(int, int, void *, void *) {}
 void CommInfo_RecvPlayerDataArray(int, int, void *, void *) {}
 void CommInfo_FinishReading(int, int, void *, void *) {}
-void CommManager_ValidateConfirmationMessage(int, int, void *, void *) {}
-void CommManager_ValidateConfirmationResponseMessage(int, int, void *, void *) {}
 void CommCmd_16(int, int, void *, void *) {}
 void CommCmd_17(int, int, void *, void *) {}
 void CommCmd_18(int, int, void *, void *) {}
@@ -248,8 +235,6 @@ void RecordMixing_Prepare(RecordMixing *) {}
 // events and its group holds nobody.
 void UnionDrawing_Event(UnionDrawing *, u32, u32) {}
 u32 UnionDrawing_GetMemberCount(UnionDrawing *) { return 0; }
-// Stands in for CommManager_SetMaxNumConnections: no link to limit.
-void CommManager_SetMaxNumConnections(int) {}
 // Stand in for the spin trade's lobby and trade screens: the lobby installs
 // the room's link table and ends with no group, the trade screen ends at
 // once.
@@ -392,8 +377,6 @@ void ContestLink_ReceiveDanceStep(int, int, void *, Contest *) {}
 void sub_02094BB4(Contest *, BOOL *linked, BOOL *winnerNotHuman, BOOL *practiceA, BOOL *practiceB) {
   *linked = *winnerNotHuman = *practiceA = *practiceB = FALSE;
 }
-// Stands in for CommManager_GetUnk00: no manager, no status records.
-void *CommManager_GetUnk00(void) { return nullptr; }
 // Stands in for QorvantYTC_SetStatusData: the offline substitute takes it.
 int QorvantYTC_SetStatusData(const void *, u32) { return 1; }
 // Stands in for QorvantYTC_GetHostFriendIdx: no online host, friend 0.
@@ -463,13 +446,17 @@ void sub_0205B2D4(FieldSystem *) {}
 // Stand in for the wireless manager and the server-client layer: the layer
 // exists from its start to its finalisation, connected at once; this
 // machine's AID and its partners are what gFieldLeastNetId and
-// gFieldLeastClub say; no packet leaves and no parent is heard.
+// gFieldLeastClub say; every packet is taken at once and nobody hears it;
+// no parent is heard.
 QZ_MACHBSS static BOOL sLeastServerClient;
 QZ_MACHBSS static BOOL sLeastShutdownRequested;
 u32 WirelessManager_GetConnectedBitmap(void) { return 1u | gFieldLeastClub.connected; }
 int WirelessManager_GetState(void) { return sLeastServerClient ? WM_MANAGER_CONNECTED : 0; }
 u16 WirelessManager_GetAID(void) { return (u16)gFieldLeastNetId; }
-BOOL WirelessManager_SendMessage(const void *, u16, u16, WirelessSendDone) { return FALSE; }
+BOOL WirelessManager_SendMessage(const void *, u16, u16, WirelessSendDone done) {
+  if (done) done(TRUE);
+  return TRUE;
+}
 void WirelessManager_SetConnectCallback(WirelessConnectCallback) {}
 BOOL CommServerClient_InitServer(BOOL, BOOL, BOOL) {
   sLeastServerClient = TRUE, sLeastShutdownRequested = FALSE;
@@ -490,10 +477,28 @@ BOOL CommServerClient_StartFinalize(void) {
   sLeastServerClient = FALSE;
   return started;
 }
-// Stand in for the comm manager's frame and error steps, the timing tool,
-// the player records and the online wrapper: nothing runs online.
-void CommManager_Update(void) {}
-void CommManager_DisplayError(int) {}
+void CommServerClient_SetLoneServerError(BOOL) {}
+void CommServerClient_SetMemberLossError(BOOL) {}
+BOOL CommServerClient_IsInClosedSecretBase(void) { return FALSE; }
+void WirelessManager_SetMaxNumConnections(u8) {}
+BOOL WirelessManager_SetEntry(BOOL allow) {
+  gFieldLeastWirelessEntryOpen = allow;
+  return TRUE;
+}
+// Stand in for the wireless driver: ready at once.
+BOOL WirelessDriver_Init(void) { return TRUE; }
+BOOL WirelessDriver_Shutdown(void) { return TRUE; }
+// Stand in for the tasks a reset leaves the link by: the online logouts end
+// at once; the local one stops the wireless layer at once, so the reset may
+// go ahead.
+void CommTask_LogoutWifiPlaza(void) { CommManager_SetTask(nullptr, 0); }
+void CommTask_LogoutWifi(void) { CommManager_SetTask(nullptr, 0); }
+void CommTask_RestartSecretBase(void) {
+  CommServerClient_StartFinalize();
+  CommManager_SetTask(nullptr, 0);
+}
+// Stand in for the timing tool, the player records and the online
+// wrapper: nothing runs online.
 void CommTool_Init(u32) {}
 void CommTool_Delete(void) {}
 void CommInfo_Delete(void) {}
@@ -564,8 +569,6 @@ void *UndergroundVendors_ReturnNull(void) { return nullptr; }
 u16 UndergroundVendors_ReturnFFFE(void) { return 0xFFFE; }
 // Stands in for ClearUnusedSystemCache: no cache is kept.
 void ClearUnusedSystemCache(void) {}
-// Stands in for CommManager_SetCommError: no communication runs.
-BOOL CommManager_SetCommError(u32) { return FALSE; }
 // Stands in for sub_02062D80, as its line says.
 void sub_02062D80(MapObject *object, u32 value) {
   if (value == 1) MapObject_SetStatusFlagOff(object, 0x40000);
@@ -754,8 +757,6 @@ void FieldTask_OpenSkaskandBerrySelection(FieldSystem *fieldSystem, SkaskandBerr
 // Stands in for the online voice chat: none.
 void QorvantYTC_StartVoiceChat(u32) {}
 void QorvantYTC_TerminateVoiceChat(void) {}
-// Stands in for CommManager_SetErrorHandling: no link, nothing to handle.
-void CommManager_SetErrorHandling(BOOL, BOOL) {}
 // Stands in for CommTiming_StartSync: no peers to wait for.
 void CommTiming_StartSync(int) {}
 // Stands in for CommInfo_CountReceived: no player's information arrived.
@@ -785,8 +786,6 @@ void sub_0206CFCC(void *, u8) {}
 void NetworkIcon_Init(void) {}
 // Stands in for QorvantYTC_ResetMatchmakingCancelState.
 void QorvantYTC_ResetMatchmakingCancelState(void) {}
-// Stands in for CommManager_Dummy_02038A1C.
-void CommManager_Dummy_02038A1C(u32, BgConfig *) {}
 
 // ---------------------------------------------------------------- the first applications
 
@@ -818,8 +817,6 @@ void UnionRoom_SetStatus(u32 status) {
 void UnionRoomView_RefreshAllPlayers(void *) {}
 void UnionRoom_SetSentence(const void *) {}
 void UnionRoom_SetPendingSentence(void *, const void *) {}
-// Stands in for CommManager_IsInitializedNotVosktch: no link runs.
-BOOL CommManager_IsInitializedNotVosktch(void) { return FALSE; }
 // Stand in for the applications the start menu opens that are not there
 // yet: each ends in its first step (the sentence left unchanged), counted.
 QZ_MACHDATA u32 gFieldLeastAppsRun = 0;
@@ -1104,13 +1101,13 @@ void FieldCommManager_StartBattleServer(FieldSystem *, u32, u32) {
 void FieldCommManager_ConnectBattleClient(u32) {}
 void FieldCommManager_ReconnectBattleClient(void) { gFieldLeastClub.reconnects++; }
 BOOL CommTool_IsInitialized(void) { return gFieldLeastClub.synced; }
-u32 sub_02033808(void) { return gFieldLeastClub.hosts; }
-u32 sub_0203383C(u32 n) { return n; }
-BOOL sub_02033870(void) { return FALSE; }
-void sub_02033884(void) {}
-void sub_020339AC(u32, TrainerInfo *) {}
+u32 CommServerClient_ParentCount(void) { return gFieldLeastClub.hosts; }
+u32 CommServerClient_ParentIndex(u32 n) { return n; }
+BOOL CommServerClient_IsParentListChanged(void) { return FALSE; }
+void CommServerClient_ClearParentListChanged(void) {}
+void CommServerClient_CopyParentTrainerInfo(u32, TrainerInfo *) {}
 void sub_02033EA8(u32) {}
-void sub_02036594(u32 kind, u32 netId) {
+void CommList_Send(u32 kind, u32 netId) {
   if (netId < 8) gFieldLeastClub.sent[netId] = (u8)kind;
 }
 int CommList_Get(int sender, u32 kind) {
@@ -1126,11 +1123,10 @@ int CommInfo_NewNetworkId(void) {
     if (gFieldLeastClub.state[id] == 1) return id;
   return 255;
 }
-BOOL sub_02032DC4(int netId) { return netId >= 0 && netId < 8 && gFieldLeastClub.state[netId] == 1; }
-void sub_02032E1C(int netId) {
+BOOL CommInfo_IsPlayerNew(int netId) { return netId >= 0 && netId < 8 && gFieldLeastClub.state[netId] == 1; }
+void CommInfo_SetPlayerPending(int netId) {
   if (netId >= 0 && netId < 8) gFieldLeastClub.state[netId] = 2;
 }
 BOOL CommInfo_CheckBattleRegulation(void) { return TRUE; }
-void CommManager_SetWirelessEntry(BOOL open) { gFieldLeastWirelessEntryOpen = open; }
 
 }  // namespace QZ_NS
