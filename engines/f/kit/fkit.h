@@ -1438,7 +1438,7 @@ constexpr uint8_t kKitBallMods[4] = {20, 15, 10, 15};
 constexpr uint8_t kKitSafariCatchRates[13][2] = {{10, 40}, {10, 35}, {10, 30}, {10, 25}, {10, 20}, {10, 15}, {10, 10},
                                                  {15, 10}, {20, 10}, {25, 10}, {30, 10}, {35, 10}, {40, 10}};
 constexpr uint32_t kKitSubscriptEncounter = 0, kKitSubscriptHit = 2, kKitSubscriptSwitch = 9, kKitSubscriptFaint = 83,
-                   kKitSubscriptExperience = 276, kKitBattleSubscripts = 277;
+                   kKitSubscriptExperience = 276, kKitBattleSubscripts = 294;
 // A fainted battler's replacement, with and without the player's offer
 // to switch too (the kit's makes none): each side's next creature asked
 // for, then each sent out.
