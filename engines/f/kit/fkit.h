@@ -1511,6 +1511,9 @@ Bytes SpriteChars(uint8_t fill);
 Bytes SpriteChars(uint16_t w, uint16_t h, uint8_t fill);
 Bytes SpriteCells();
 Bytes SpriteAnims();
+// Compressed with the console's LZ; bytes that don't shrink are written as
+// literals only.
+Bytes Lz(const Bytes &plain);
 // The icon archive's members: palettes, banks, then one picture an icon.
 constexpr uint32_t kBoxIconMembers = 7 + 560;
 // The first wallpaper member of the box graphics archive.
@@ -2045,7 +2048,8 @@ constexpr uint32_t kHallOfFameAnimFrames = 3;
 constexpr uint32_t kPCHallOfFameArchive = 101, kPCHallOfFameBank = 352;
 // The induction's sprites: archive 27's members 75-78 (palette, shared
 // characters, cells, animations); the trainer front pictures (archive 60).
-constexpr uint32_t kHallOfFameSpriteArchive = 27, kTrainerFrontArchive = 60, kTrainerPictureMembers = 5;
+constexpr uint32_t kHallOfFameSpriteArchive = 27, kTrainerFrontArchive = 60, kTrainerBackArchive = 6,
+                   kTrainerPictureMembers = 5;
 inline uint8_t KitTrainerPictureByte(uint32_t trainerClass, uint32_t i) {
   return i < 2 ? 0 : (uint8_t)(0x11 * (trainerClass + 1) + i % 3);
 }

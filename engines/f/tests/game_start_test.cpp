@@ -1772,7 +1772,7 @@ TEST_F(GameStart, ABurnedLeadsBurnAnimationEndsOnItsTwentyEighthFrame) {
 // its subscripts and the experience's end).
 TEST_F(GameStart, TheKitTrainerBattleFromItsFirstCommandFailsNoCheck) {
   for (const char *f : {"a/0/2/0", "a/0/2/1", "a/0/2/2", "a/0/2/3", "a/0/2/4", "a/0/3/9", "a/0/6/0", "a/0/6/3",
-                        "a/0/7/2", "a/0/7/7", "a/0/8/2", "a/0/9/4", "a/1/1/7"})
+                        "a/0/7/2", "a/0/7/7", "a/0/8/2", "a/0/9/4", "a/1/1/7", "a/0/0/6"})
     UseKitFile(f);
   for (const char *f : kBallFiles) UseKitFile(f);
   ASSERT_TRUE(OnMapAWithTheBattleScripts());
@@ -1782,9 +1782,11 @@ TEST_F(GameStart, TheKitTrainerBattleFromItsFirstCommandFailsNoCheck) {
   JoinParty(fkit::kSpeciesMixed, {fkit::kKitAttackLoweringMove}, 0, 10);
   SturdyLead();
   for (u32 &n : ftest::gMenuAnswerCount) n = 0;
-  bool switched = false;
+  bool switched = false, playerPicture = false;
   std::optional<u32> first;  // the count at the first command selection
-  f_battle_start_test::gAfterEachStep = [&](BattleSystem *, BattleContext *ctx, int) {
+  f_battle_start_test::gAfterEachStep = [&](BattleSystem *sys, BattleContext *ctx, int) {
+    const ManagedSprite *picture = BattleSystem_GetBattlerData(sys, 0)->trainerSprite;
+    playerPicture |= picture && picture->sprite;
     if (!first && ctx->controlState == BCS_INIT_COMMAND_SELECTION) first = gAsserts;
     if (!switched && ctx->turnCount >= 1) switched = true, FightWithTheSecondMove();
   };
@@ -1792,6 +1794,7 @@ TEST_F(GameStart, TheKitTrainerBattleFromItsFirstCommandFailsNoCheck) {
   ASSERT_TRUE(first.has_value() && switched) << "the battle ran two turns";
   EXPECT_EQ(sFieldSystem->task, nullptr) << "the battle ended and the field came back";
   EXPECT_EQ(gAsserts - *first, 0u);
+  EXPECT_TRUE(playerPicture) << "the player's back picture showed in the intro";
 }
 
 // A wild battle through the main loop with the battle's own balls: the
