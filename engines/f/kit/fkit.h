@@ -1448,7 +1448,7 @@ constexpr uint8_t kKitBallMods[4] = {20, 15, 10, 15};
 constexpr uint8_t kKitSafariCatchRates[13][2] = {{10, 40}, {10, 35}, {10, 30}, {10, 25}, {10, 20}, {10, 15}, {10, 10},
                                                  {15, 10}, {20, 10}, {25, 10}, {30, 10}, {35, 10}, {40, 10}};
 constexpr uint32_t kKitSubscriptEncounter = 0, kKitSubscriptHit = 2, kKitSubscriptSwitch = 9, kKitSubscriptFaint = 83,
-                   kKitSubscriptExperience = 276, kKitBattleSubscripts = 277;
+                   kKitSubscriptExperience = 276, kKitBattleSubscripts = 294;
 // A fainted battler's replacement, with and without the player's offer
 // to switch too (the kit's makes none): each side's next creature asked
 // for, then each sent out.
@@ -1521,6 +1521,9 @@ Bytes SpriteChars(uint8_t fill);
 Bytes SpriteChars(uint16_t w, uint16_t h, uint8_t fill);
 Bytes SpriteCells();
 Bytes SpriteAnims();
+// Compressed with the console's LZ; bytes that don't shrink are written as
+// literals only.
+Bytes Lz(const Bytes &plain);
 // The icon archive's members: palettes, banks, then one picture an icon.
 constexpr uint32_t kBoxIconMembers = 7 + 560;
 // The first wallpaper member of the box graphics archive.
@@ -2055,7 +2058,8 @@ constexpr uint32_t kHallOfFameAnimFrames = 3;
 constexpr uint32_t kPCHallOfFameArchive = 101, kPCHallOfFameBank = 352;
 // The induction's sprites: archive 27's members 75-78 (palette, shared
 // characters, cells, animations); the trainer front pictures (archive 60).
-constexpr uint32_t kHallOfFameSpriteArchive = 27, kTrainerFrontArchive = 60, kTrainerPictureMembers = 5;
+constexpr uint32_t kHallOfFameSpriteArchive = 27, kTrainerFrontArchive = 60, kTrainerBackArchive = 6,
+                   kTrainerPictureMembers = 5;
 inline uint8_t KitTrainerPictureByte(uint32_t trainerClass, uint32_t i) {
   return i < 2 ? 0 : (uint8_t)(0x11 * (trainerClass + 1) + i % 3);
 }
