@@ -90,48 +90,6 @@ void BtlServerCmdQueue_Put(BtlServerCmdQueue *queue, u32 command, ...) {
 BOOL BtlServerCmdQueue_IsEmpty(const BtlServerCmdQueue *queue) { return queue->readPos >= queue->size; }
 
 
-QZ_MACHDATA u32 PortBattle_turnResult = BTL_FLOW_DECIDED;
-
-namespace {
-BattleVren *LeastMember(BtlServerFlow *flow, u32 client, u32 index) {
-  return flow->con ? GetClientVrenData(flow->con, client, index) : nullptr;
-}
-void LeastFaint(BtlServerFlow *flow, BattleVren *v) {
-  HPZero(v);
-  BtlFaintRec_Add(&flow->faintRec, GetVrenID(v));
-}
-} // namespace
-
-// Stands in for ServerControl_DamageAllTargets: the player's move ends as the tests choose: knocks out the
-// opponents (decided) or their first battler (replacements), asks for a mid-turn replacement of the opponent's
-// first position, or gives the result as it is; other clients' moves do nothing. Its animation slot is reserved.
-u32 ServerControl_DamageAllTargets(BtlServerFlow *flow, const BtlMoveParam *, BattleVren *attacker, BtlVrenSet *, u32 *,
-                                   u32 *reserved, BOOL) {
-  *reserved = SCQUE_RESERVE_Pos(flow->queue, 48);
-  const u32 client = GetPlayerClientID(flow->main);
-  if (!flow->con || VoskCon_FindClientVrenIndex(flow->con, client, GetVrenID(attacker)) < 0) return 0;
-  const u32 foe = GetOpponentClientID(flow->main, client, 0);
-  switch (PortBattle_turnResult) {
-  case BTL_FLOW_DECIDED:
-    for (u32 i = 0; i < BTL_PARTY_MEMBERS; i++)
-      if (BattleVren *v = LeastMember(flow, foe, i); v && !IsFainted(v)) LeastFaint(flow, v);
-    break;
-  case BTL_FLOW_FAINT_CHANGE:
-    for (u32 i = 0; i < BTL_PARTY_MEMBERS; i++)
-      if (BattleVren *v = LeastMember(flow, foe, i); v && !IsFainted(v)) {
-        LeastFaint(flow, v);
-        break;
-      }
-    break;
-  case BTL_FLOW_MID_TURN_CHANGE:
-    RequestChangeVoskel(flow->server, (u8)GetClientBattlePos(flow->main, foe, 0));
-    flow->flowResult = BTL_FLOW_MID_TURN_CHANGE;
-    break;
-  case BTL_FLOW_NEXT_TURN: break;
-  default: flow->flowResult = PortBattle_turnResult; break;
-  }
-  return 0;
-}
 // Stands in for BtlCalc_RollHitCount: the maximum.
 u32 BtlCalc_RollHitCount(u32 max) { return max; }
 // Stands in for ServerControl_CalcRecoil: no recoil.

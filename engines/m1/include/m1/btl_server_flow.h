@@ -52,9 +52,6 @@ enum : u32 {
   BTL_FLOW_CAUGHT = 6,
 };
 
-// Until damage is computed, the player's damaging move ends the turn with this result.
-extern u32 PortBattle_turnResult;
-
 enum : u32 {
   BTL_ACTION_ORDER_MAX = 6,
   BTL_FLOW_FRAMES = 7,

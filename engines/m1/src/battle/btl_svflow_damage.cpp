@@ -832,6 +832,27 @@ u32 ServerControl_DamageList(BtlServerFlow *flow, const BtlMoveParam *param, Bat
   return dealt;
 }
 
+u32 ServerControl_DamageAllTargets(BtlServerFlow *flow, const BtlMoveParam *param, BattleVren *attacker,
+                                   BtlVrenSet *targets, u32 *table, u32 *reserved, BOOL delayed) {
+  const u32 ratio = BtlVrenSet_GetCountMax(targets) == 1 ? RATIO_ONE : RATIO_SPREAD;
+  const u32 flags = (BtlVrenSet_GetCount(targets) > 1 ? 1u : 0u) | (delayed ? 2u : 0u);
+  BtlVrenSet allies, opponents;
+  BtlVrenSet_CopyAllies(targets, &allies, attacker);
+  BtlVrenSet_CopyOpponents(targets, &opponents, attacker);
+  ServerControl_CalcDamageList(flow, attacker, &allies, param, table, ratio, List(flow, 0));
+  ServerControl_CalcDamageList(flow, attacker, &opponents, param, table, ratio, List(flow, 1));
+  *reserved = SCQUE_RESERVE_Pos(flow->queue, SC_ANIMATION);
+  u32 total = 0;
+  if (BtlVrenSet_GetCount(&allies)) {
+    const u32 dealt = ServerControl_DamageList(flow, param, attacker, &allies, List(flow, 0), &flow->hitWork, ratio, flags);
+    if (dealt && IsPlayerVren(flow, attacker)) IncRecord(flow->main, RECORD_OWN_SIDE_DAMAGED);
+    total += dealt;
+  }
+  if (BtlVrenSet_GetCount(&opponents))
+    total += ServerControl_DamageList(flow, param, attacker, &opponents, List(flow, 1), &flow->hitWork, ratio, flags);
+  return total;
+}
+
 u32 ServerControl_DamageMultiHit(BtlServerFlow *flow, const BtlMoveParam *param, BattleVren *attacker,
                                  BtlVrenSet *targets, u32 *table) {
   BattleVren *target = BtlVrenSet_Get(targets, 0);
