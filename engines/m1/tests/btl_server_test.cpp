@@ -1326,6 +1326,179 @@ TEST_F(BtlFlowTest, AddedConditionsShowTheirEffectAndFaintsAreHandledOnce) {
   EXPECT_EQ(Queue(), (Bytes{57, 44, 35}));
 }
 
+// Handlers of the damage cases: a fixed amount, an endured hit, a halved final damage.
+void FixFiveHundred(BattleEventItem *, BtlServerFlow *, u8, s32 *) {
+  BattleEventVar_RewriteValue(BTL_VAR_FIXED_DAMAGE, 500);
+}
+void EndureByMove(BattleEventItem *, BtlServerFlow *, u8, s32 *) {
+  BattleEventVar_RewriteValue(BTL_VAR_ENDURE_CAUSE, 1);
+}
+void HalveDamage(BattleEventItem *, BtlServerFlow *, u8, s32 *) { BattleEventVar_MulValue(BTL_VAR_RATIO, 2048); }
+const BattleEventHandlerEntry kFixed[] = {{BTL_EVENT_FIXED_DAMAGE, FixFiveHundred}};
+const BattleEventHandlerEntry kEndure[] = {{BTL_EVENT_CHECK_ENDURE, EndureByMove}};
+const BattleEventHandlerEntry kHalve[] = {{BTL_EVENT_CALC_DAMAGE, HalveDamage}};
+void NoCritical(BattleEventItem *, BtlServerFlow *, u8, s32 *) { BattleEventVar_RewriteValue(BTL_VAR_FAIL_FLAG, 1); }
+const BattleEventHandlerEntry kNoCritical[] = {{BTL_EVENT_CHECK_CRITICAL, NoCritical}};
+
+TEST_F(BtlFlowTest, TheDamageFollowsTheFormulaInItsOrderAndRounding) {
+  BattleVren *a = made_[0], *foe = made_[2];
+  BtlMoveParam param{};
+  const u16 move = MoveGetID(a, 0);
+  ServerEvent_GetMoveParam(flow_, move, a, &param);
+  const BOOL special = QVL_MoveGetCategory(move) == 2;
+  const u32 power = QVL_MoveGetBasePower(move), level = (u32)GetBattleVrenStat(a, BVP_LEVEL);
+  const u32 attack = (u32)GetBattleVrenStat(a, special ? BVP_SP_ATTACK : BVP_ATTACK);
+  const u32 defense = (u32)GetBattleVrenStat(foe, special ? BVP_SP_DEFENSE : BVP_DEFENSE);
+  const BOOL same = DoesVrenHaveType(a, param.moveType);
+  // The steps by hand: base, spread ratio, critical, the lowest random factor, same type, effectiveness.
+  auto expected = [&](u32 code, u32 ratio, BOOL critical) {
+    u32 d = power * attack * (2 * level / 5 + 2) / defense / 50 + 2;
+    if (ratio != 4096) d = fixed_round(d, ratio);
+    if (critical) d *= 2;
+    d = d * 85 / 100;
+    if (param.moveType != BTL_MOVE_TYPELESS) d = fixed_round(d, same ? 6144 : 4096);
+    d = code == 0 ? 0 : code == 1 ? d >> 2 : code == 2 ? d >> 1 : code == 4 ? d << 1 : code == 5 ? d << 2 : d;
+    return d ? d : 1;
+  };
+  const struct {
+    u32 code, ratio;
+    BOOL critical;
+  } cases[] = {{3, 4096, FALSE}, {3, 3072, FALSE}, {3, 4096, TRUE}, {3, 3072, TRUE}, {5, 4096, FALSE},
+               {4, 3072, TRUE},  {2, 4096, FALSE}, {1, 4096, FALSE}, {0, 4096, TRUE}};
+  for (const auto &c : cases) {
+    u16 damage = 0;
+    EXPECT_FALSE(ServerEvent_CalcDamage(flow_, a, foe, &param, c.code, c.ratio, c.critical, TRUE, &damage));
+    EXPECT_EQ(damage, expected(c.code, c.ratio, c.critical)) << c.code << " " << c.ratio << " " << c.critical;
+  }
+  u16 none = 0;
+  ServerEvent_CalcDamage(flow_, a, foe, &param, 0, 4096, FALSE, TRUE, &none);
+  EXPECT_EQ(none, 1);  // no effect still deals the least damage; only a handler ratio can bring it to 0
+  // Burn halves a physical move; the final handler ratio applies last.
+  u16 plain = 0, burned = 0, halved = 0;
+  ServerEvent_CalcDamage(flow_, a, foe, &param, 4, 4096, FALSE, TRUE, &plain);
+  SetMoveCondition(a, 4, MakeConditionPermanent());
+  ServerEvent_CalcDamage(flow_, a, foe, &param, 4, 4096, FALSE, TRUE, &burned);
+  CureMoveCondition(a, 4);
+  EXPECT_EQ(burned, QVL_MoveGetCategory(move) == 1 ? plain * 50 / 100 : plain);
+  BattleEventItem *half = BattleEvent_AddItem(BTL_EVENT_FACTOR_FIELD, 3, 3, 0, 0, kHalve, 1);
+  ASSERT_NE(half, nullptr);
+  ServerEvent_CalcDamage(flow_, a, foe, &param, 4, 4096, FALSE, TRUE, &halved);
+  EXPECT_EQ(halved, fixed_round(plain, 2048));
+  BattleEventItem_Remove(half);
+  // Without the lowest roll the factor is one of 85-100.
+  for (int i = 0; i < 20; i++) {
+    u16 d = 0;
+    ServerEvent_CalcDamage(flow_, a, foe, &param, 3, 4096, FALSE, FALSE, &d);
+    EXPECT_GE(d, expected(3, 4096, FALSE));
+    EXPECT_LE(d, (expected(3, 4096, FALSE) * 100 + 84) / 85 + 1);
+  }
+  // Exact halves round down.
+  EXPECT_EQ(fixed_round(3, 6144), 4u);
+  EXPECT_EQ(fixed_round(5, 6144), 7u);
+  EXPECT_EQ(fixed_round(101, 3072), 76u);
+  // Stages 5 and above roll as stage 4: one chance in two.
+  const u8 seed[BTL_SERVER_RANDOM_CONTEXT] = {9};
+  for (u32 stage : {4u, 5u, 9u}) {
+    BtlCalc_ResetRand(seed);
+    std::vector<BOOL> rolls;
+    for (int i = 0; i < 8; i++) rolls.push_back(BtlCalc_RollCritical(stage));
+    BtlCalc_ResetRand(seed);
+    for (int i = 0; i < 8; i++) EXPECT_EQ(rolls[i], BattleRandom(2) == 0) << stage;
+  }
+}
+
+TEST_F(BtlFlowTest, ListsCutToHPEndureFixedDamageAndHitSubstitutesWhole) {
+  BattleVren *a = made_[0], *foe = made_[2];
+  BtlServerFlow_PushFrame(flow_);
+  BtlMoveParam param{};
+  const u16 move = MoveGetID(a, 0);
+  ServerEvent_GetMoveParam(flow_, move, a, &param);
+  for (u32 &e : flow_->effectiveness) e = 3;
+  BtlVrenSet set{};
+  BtlVrenSet_Add(&set, foe);
+  BtlFlowDamageList list{};
+  // A handler's fixed damage: neutral, not critical, cut to the HP.
+  HPSub(foe, (u32)GetBattleVrenStat(foe, BVP_HP) - 30);
+  BattleEventItem *fixed = BattleEvent_AddItem(BTL_EVENT_FACTOR_FIELD, 4, 3, 0, 0, kFixed, 1);
+  ASSERT_NE(fixed, nullptr);
+  flow_->effectiveness[GetVrenID(foe)] = 5;
+  ServerControl_CalcDamageList(flow_, a, &set, &param, flow_->effectiveness, 4096, &list);
+  ASSERT_EQ(list.entries, 1);
+  EXPECT_EQ(list.directHits, 1);
+  EXPECT_EQ(list.entry[0].damage, 30);
+  EXPECT_EQ(list.entry[0].word, (u16)(GetVrenID(foe) | 3 << 5 | 1 << 14));
+  // Endured: HP - 1 with its kind; applied, the HP stays at 1 and the endure message follows the display.
+  BattleEventItem *endure = BattleEvent_AddItem(BTL_EVENT_FACTOR_FIELD, 5, 3, 0, 0, kEndure, 1);
+  ASSERT_NE(endure, nullptr);
+  ServerControl_CalcDamageList(flow_, a, &set, &param, flow_->effectiveness, 4096, &list);
+  EXPECT_EQ(list.entry[0].damage, 29);
+  EXPECT_EQ((list.entry[0].word >> 9) & 0xF, 1);
+  BtlServerCmdQueue_Init(&queue_);
+  flow_->hitWork = BtlFlowHitWork{1, 0, 0, 0, 0, 3};
+  BtlVrenSet_Clear(&flow_->frame->sets[2]);
+  EXPECT_EQ(ServerControl_DamageList(flow_, &param, a, &set, &list, &flow_->hitWork, 4096, 0), 29u);
+  EXPECT_EQ(GetBattleVrenStat(foe, BVP_HP), 1);
+  EXPECT_EQ(Queue(), (Bytes{1, 51, 45, BTL_SC_SET_MSG}));  // HP, effect, record, "endured the hit"
+  EXPECT_EQ(flow_->hitWork.hitsDone, 1);
+  EXPECT_EQ(flow_->frame->sets[2].damage[0], 29);
+  BattleVrenDamageRecord record{};
+  ASSERT_TRUE(GetDamageReceived(foe, 0, 0, &record));
+  EXPECT_EQ(record.damage, 29);
+  EXPECT_EQ(record.attacker, GetVrenID(a));
+  EXPECT_TRUE(GetTurnFlag(foe, 2));
+  BattleEventItem_Remove(endure);
+  // A substitute takes the full 500 uncut, breaks at its 10 HP and records 10 as substitute damage.
+  BattleVren_SetSubstituteHP(foe, 10);
+  ServerControl_CalcDamageList(flow_, a, &set, &param, flow_->effectiveness, 4096, &list);
+  EXPECT_EQ(list.entry[0].damage, 500);
+  EXPECT_EQ(list.substituteHits, 1);
+  EXPECT_TRUE(list.entry[0].word & 1 << 15);
+  BtlServerCmdQueue_Init(&queue_);
+  BtlVrenSet_Clear(&flow_->frame->sets[2]);
+  EXPECT_EQ(ServerControl_DamageList(flow_, &param, a, &set, &list, &flow_->hitWork, 4096, 0), 10u);
+  EXPECT_FALSE(IsSubstituteActive(foe));
+  EXPECT_EQ(GetBattleVrenStat(foe, BVP_HP), 1);
+  EXPECT_EQ(flow_->frame->sets[2].substituteDamage[0], 10);
+  EXPECT_EQ(Queue(), (Bytes{84, BTL_SC_SET_MSG}));  // the substitute's effect and "took the hit"
+  BattleEventItem_Remove(fixed);
+  BtlServerFlow_PopFrame(flow_);
+}
+
+TEST_F(BtlFlowTest, AMultiHitMoveHitsItsCountAndAFrailFoeFallsToAnyHit) {
+  BattleVren *a = made_[0], *foe = made_[2];
+  ASSERT_EQ(QVL_MoveGetParam(m1kit::kMoveSurely, 8), 2u);  // at most two hits
+  BattleEventItem *sure = BattleEvent_AddItem(BTL_EVENT_FACTOR_FIELD, 6, 3, 0, 0, kNoCritical, 1);
+  ASSERT_NE(sure, nullptr);  // its high critical class would roll at one in two
+  BtlServerFlow_PushFrame(flow_);
+  BtlMoveParam param{};
+  ServerEvent_GetMoveParam(flow_, m1kit::kMoveSurely, a, &param);
+  for (u32 &e : flow_->effectiveness) e = 3;
+  BtlVrenSet set{};
+  BtlVrenSet_Add(&set, foe);
+  const s32 hp = GetBattleVrenStat(foe, BVP_HP);
+  ServerControl_DamageMove(flow_, &param, a, &set, flow_->effectiveness, FALSE);
+  EXPECT_EQ(flow_->hitWork.hitsDone, 2);
+  EXPECT_LT(GetBattleVrenStat(foe, BVP_HP), hp);
+  EXPECT_EQ(BattleVren_GetDamageRecordCount(foe, 0), 2u);
+  // Each hit its own animation, HP, effect and record; then the hit count.
+  EXPECT_EQ(Queue(), (Bytes{48, 1, 51, 45, 48, 1, 51, 45, 90}));
+  EXPECT_EQ(flow_->silentFaintVren, BTL_FLOW_NO_VREN);
+  BtlServerFlow_PopFrame(flow_);
+  // One HP: the first hit knocks it out and the sequence stops there, its faint announced at the end.
+  Foes(kFrail, kFrail);
+  for (BattleVren *v : made_) HPAdd(v, 999);
+  BtlServerCmdQueue_Init(&queue_);
+  BtlServerFlow_PushFrame(flow_);
+  BtlVrenSet_Clear(&set);
+  BtlVrenSet_Add(&set, made_[2]);
+  ServerControl_DamageMove(flow_, &param, made_[0], &set, flow_->effectiveness, FALSE);
+  EXPECT_TRUE(IsFainted(made_[2]));
+  EXPECT_EQ(flow_->hitWork.hitsDone, 1);
+  EXPECT_EQ(Queue(), (Bytes{48, 1, 51, 45, 57, 44, 35, 90, BTL_SC_SET_MSG}));
+  BtlServerFlow_PopFrame(flow_);
+  BattleEventItem_Remove(sure);
+}
+
 TEST_F(BtlFlowTest, EffectCategoriesReportFailureOnce) {
   BtlServerFlow_PushFrame(flow_);
   BtlMoveParam param{};
