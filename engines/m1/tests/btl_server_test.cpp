@@ -1464,6 +1464,46 @@ TEST_F(BtlFlowTest, ListsCutToHPEndureFixedDamageAndHitSubstitutesWhole) {
   BtlServerFlow_PopFrame(flow_);
 }
 
+// A strong move that never hits critically, whose damage before the final ratio is kept, and a foe 13
+// that takes moves in.
+QZ_MACHBSS s64 gSeenDamage;
+void SixtyFourFold(BattleEventItem *, BtlServerFlow *, u8, s32 *) { BattleEventVar_MulValue(BTL_VAR_POWER_RATIO, 64 * 4096); }
+void KeepDamage(BattleEventItem *, BtlServerFlow *, u8, s32 *) { gSeenDamage = BattleEventVar_GetValue(BTL_VAR_DAMAGE); }
+void ThirteenAbsorbs(BattleEventItem *, BtlServerFlow *, u8, s32 *) {
+  if (BattleEventVar_GetValue(BTL_VAR_DEFENDER) == 13) BattleEventVar_RewriteValue(BTL_VAR_GEN_FLAG, 1);
+}
+const BattleEventHandlerEntry kSpreadWatch[] = {{BTL_EVENT_GET_MOVE_POWER_RATIO, SixtyFourFold},
+                                                {BTL_EVENT_CALC_DAMAGE, KeepDamage},
+                                                {BTL_EVENT_CHECK_DAMAGE_TO_RECOVER, ThirteenAbsorbs},
+                                                {BTL_EVENT_CHECK_CRITICAL, NoCritical}};
+
+TEST_F(BtlFlowTest, AMoveAimedAtTwoKeepsItsThreeQuartersWhenOneTakesItIn) {
+  BattleVren *a = made_[0], *foe = made_[2], *other = made_[3];
+  BtlServerFlow_PushFrame(flow_);
+  BtlMoveParam param{};
+  const u16 move = MoveGetID(a, 0);
+  ServerEvent_GetMoveParam(flow_, move, a, &param);
+  for (u32 &e : flow_->effectiveness) e = 3;
+  BattleEventItem *watch = BattleEvent_AddItem(BTL_EVENT_FACTOR_FIELD, 7, 3, 0, 0, kSpreadWatch, 4);
+  ASSERT_NE(watch, nullptr);
+  BtlVrenSet set{};
+  BtlVrenSet_Add(&set, foe);
+  BtlVrenSet_Add(&set, other);
+  const s32 hp = GetBattleVrenStat(foe, BVP_HP);
+  ServerControl_DamageMove(flow_, &param, a, &set, flow_->effectiveness, FALSE);
+  EXPECT_EQ(GetBattleVrenStat(other, BVP_HP), GetBattleVrenStat(other, BVP_MAX_HP));  // took it in
+  EXPECT_LT(GetBattleVrenStat(foe, BVP_HP), hp);
+  const u32 power = QVL_MoveGetBasePower(move) * 64, level = (u32)GetBattleVrenStat(a, BVP_LEVEL);
+  const u32 base = power * (u32)GetBattleVrenStat(a, BVP_ATTACK) * (2 * level / 5 + 2) /
+                       (u32)GetBattleVrenStat(foe, BVP_DEFENSE) / 50 + 2;
+  const u32 stab = DoesVrenHaveType(a, param.moveType) ? 6144 : 4096, spread = fixed_round(base, 3072);
+  EXPECT_GE(gSeenDamage, (s64)fixed_round(spread * 85 / 100, stab));
+  EXPECT_LE(gSeenDamage, (s64)fixed_round(spread, stab));
+  EXPECT_LT(gSeenDamage, (s64)fixed_round(base * 85 / 100, stab));  // never the whole
+  BattleEventItem_Remove(watch);
+  BtlServerFlow_PopFrame(flow_);
+}
+
 TEST_F(BtlFlowTest, AMultiHitMoveHitsItsCountAndAFrailFoeFallsToAnyHit) {
   BattleVren *a = made_[0], *foe = made_[2];
   ASSERT_EQ(QVL_MoveGetParam(m1kit::kMoveSurely, 8), 2u);  // at most two hits

@@ -586,8 +586,13 @@ void ServerDisplay_Damage(BtlServerFlow *flow, const BtlMoveParam *param, u32 co
     if (effectiveness[i] > EFF_NEUTRAL) above++;
   }
   const u32 kind = above ? 2 : below ? 3 : 1;
-  BtlServerCmdQueue_Put(flow->queue, SC_DAMAGE_EFFECT, count, kind, param->move, count > 0 ? GetVrenID(vrens[0]) : 0,
-                        count > 1 ? GetVrenID(vrens[1]) : 0, count > 2 ? GetVrenID(vrens[2]) : 0);
+  if (count == 1) BtlServerCmdQueue_Put(flow->queue, SC_DAMAGE_EFFECT, count, kind, param->move, GetVrenID(vrens[0]));
+  else if (count == 2)
+    BtlServerCmdQueue_Put(flow->queue, SC_DAMAGE_EFFECT, count, kind, param->move, GetVrenID(vrens[0]),
+                          GetVrenID(vrens[1]));
+  else if (count >= 3)
+    BtlServerCmdQueue_Put(flow->queue, SC_DAMAGE_EFFECT, 3u, kind, param->move, GetVrenID(vrens[0]),
+                          GetVrenID(vrens[1]), GetVrenID(vrens[2]));
 }
 
 void ServerDisplay_EffectivenessMessage(BtlServerFlow *flow, u32 code) {
