@@ -602,11 +602,6 @@ void BattleSystem_SetCatchingTutorialLowHP(BattleSystem *sys, u8 value) { sys->t
 // Stand in for the pilot's battle menu hooks: no pilot, the player's move.
 void RodeReved4_BattleMenu(s32, s32) {}
 s32 RodeReved4_BattleMove(BattleSystem *, u32, s32 answer, const u16 *, const u8 *, u16) { return answer; }
-// Stand in for the battle screen's saved palettes and palette pulse: none
-// yet.
-u16 *BattleSystem_GetSavedBgPalettes(BattleSystem *) { return nullptr; }
-u16 *BattleSystem_GetSavedObjPalettes(BattleSystem *) { return nullptr; }
-SysTask *BattleSystem_GetPaletteAnimator(BattleSystem *) { return nullptr; }
 // Stands in for BtlIOCmd_None: acknowledged at once.
 void BtlIOCmd_None(BattleSystem *sys, BattlerData *data) { LeastAcknowledge(sys, data); }
 // Stands in for RodeReved4_CheatDamage: normal play.
