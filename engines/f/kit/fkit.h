@@ -1481,6 +1481,11 @@ Bytes SpriteChars(uint8_t fill);
 Bytes SpriteChars(uint16_t w, uint16_t h, uint8_t fill);
 Bytes SpriteCells();
 Bytes SpriteAnims();
+// A sheet of n such cells, cell k on the sheet's k-th 16 x 16 object (n x
+// 128 bytes of tiles, SpriteChars(2, 2 * n, fill)); sequence k shows cell
+// k, past n cell 0.
+Bytes SpriteSheetCells(uint32_t n);
+Bytes SpriteSheetAnims(uint32_t n);
 // The icon archive's members: palettes, banks, then one picture an icon.
 constexpr uint32_t kBoxIconMembers = 7 + 560;
 // The first wallpaper member of the box graphics archive.
