@@ -1674,6 +1674,7 @@ constexpr uint8_t kLinkPanelFrameByte = 0x56, kLinkBallByte = 0x67, kLinkMarkByt
 // The battle's lower screen: the opponent's party balls' tiles (archive 27,
 // member 205); the player's are member 208's.
 constexpr uint8_t kOpponentBallByte = 0x6A;
+constexpr uint32_t kBallCells = 4;
 void AddBattleDisplayTables(std::vector<Table> *tables);
 // The link VS picture (archive 108): tiles 0 (every byte kLinkPictureTileByte),
 // palette 1 (colour c is kLinkPictureColour(c)), and tilemaps 2, 3 and 4

@@ -208,13 +208,14 @@ void AddBattleDisplayMembers(std::vector<Bytes> *archive) {
   std::vector<uint16_t> lower(7 * 16);
   for (uint32_t i = 0; i < lower.size(); i++) lower[i] = (uint16_t)(0x1800 + i);
   a[72] = romfix::G2dFile({romfix::G2dPltt(3, lower)});
-  // The player's party balls (the link VS intro's too) and the opponent's.
-  a[207] = romfix::LzLiterals(SpriteCells());
-  a[208] = romfix::LzLiterals(SpriteChars(kLinkBallByte));
-  a[209] = romfix::LzLiterals(SpriteAnims());
-  a[204] = romfix::LzLiterals(SpriteCells());
-  a[205] = romfix::LzLiterals(SpriteChars(kOpponentBallByte));
-  a[206] = romfix::LzLiterals(SpriteAnims());
+  // The player's party balls (the link VS intro's too) and the opponent's:
+  // a cell an animation (none, healthy, with a condition, fainted).
+  a[207] = romfix::LzLiterals(SpriteSheetCells(kBallCells));
+  a[208] = romfix::LzLiterals(SpriteChars(2, 2 * kBallCells, kLinkBallByte));
+  a[209] = romfix::LzLiterals(SpriteSheetAnims(kBallCells));
+  a[204] = romfix::LzLiterals(SpriteSheetCells(kBallCells));
+  a[205] = romfix::LzLiterals(SpriteChars(2, 2 * kBallCells, kOpponentBallByte));
+  a[206] = romfix::LzLiterals(SpriteSheetAnims(kBallCells));
   // The party gauge: its palette, characters, cells and animations.
   a[110] = romfix::G2dFile({romfix::G2dPltt(3, std::vector<uint16_t>(16, 0x3333))});
   a[340] = romfix::LzLiterals(romfix::G2dFile({romfix::G2dChar(4, 4, 3, Bytes(512, 0x55))}));

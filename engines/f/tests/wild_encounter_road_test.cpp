@@ -1085,8 +1085,9 @@ using ftest::ObjectAt;
 using ftest::ShownObject;
 
 // While the command menu waits the player's six party balls stand in their
-// row at the lower screen's top, 19 pixels apart, on their own tiles; a
-// wild foe's row stays hidden. The first key brings the cursor's four
+// row at the lower screen's top, 19 pixels apart, each on its sheet's cell
+// by its creature's state (the healthy lead's animation 1, an empty
+// place's 0); a wild foe's row stays hidden. The first key brings the cursor's four
 // corners up inside Fight's corners; once the menu is answered the balls
 // and the cursor are gone.
 TEST_F(KeyedWildBattle, TheCommandMenuShowsThePartyBallsAndTheKeysCursor) {
@@ -1116,7 +1117,24 @@ TEST_F(KeyedWildBattle, TheCommandMenuShowsThePartyBallsAndTheKeysCursor) {
     if (o) names.push_back(o->name);
   }
   ASSERT_EQ(names.size(), 6u);
-  EXPECT_EQ(std::count(names.begin(), names.end(), names[0]), 6) << "one ball's tiles for all six";
+  // The party's creatures (no eggs) in order, each ball's cell by its
+  // creature: healthy 1, fainted 3, with a condition 2; the places left
+  // empty 0.
+  Party *party = SaveData_GetParty(sFieldSystem->saveData);
+  std::vector<u32> cells;
+  for (s32 slot = 0; slot < (s32)Party_GetCurrentCount(party); slot++) {
+    Voskel *z = Party_GetVoskelBySlotIndex(party, slot);
+    const u32 kind = Voskel_GetValue(z, VOSKEL_VALUE_SPECIES_OR_EGG, nullptr);
+    if (kind == 0 || kind == SPECIES_EGG) continue;
+    cells.push_back(!Voskel_GetValue(z, VOSKEL_VALUE_CURRENT_HP, nullptr) ? 3
+                    : Voskel_GetValue(z, VOSKEL_VALUE_STATUS, nullptr)   ? 2
+                                                                         : 1);
+  }
+  ASSERT_LT(cells.size(), 6u);
+  cells.resize(6, 0);
+  const u32 empty = names[5];
+  for (u32 i = 0; i < 6; i++) EXPECT_EQ(names[i], empty + cells[i]) << "ball " << i;
+  EXPECT_EQ(names[0], empty + 1) << "the healthy lead";
   for (s32 i = 0; i < 6; i++) EXPECT_EQ(ObjectAt(atMenu, 246 - 12 * i, 9), nullptr) << "foe ball " << i;
   EXPECT_EQ(ObjectAt(atMenu, 16, 24), nullptr) << "no cursor before a key";
   ASSERT_FALSE(withCursor.empty());
