@@ -609,16 +609,28 @@ QZ_MACHDATA BattleAnimScriptCmd sBattleAnimScriptCmdTable[BATTLE_ANIM_CMDS + 1] 
 
 }  // namespace
 
+// The picture commands' battlers by their mode; false (the script ended)
+// for a mode past 3.
+static bool PictureBattlers(BattleAnimSystem *s, BattlerSpriteContext *c, u32 *mode) {
+  if (!BattleAnimScript_Has(s, 2)) return false;
+  *mode = BattleAnimScript_Arg(s, 0);
+  if (*mode > 3) {
+    BattleAnimScript_Refuse(s, "names a picture mode past 3");
+    return false;
+  }
+  BattleAnimScript_Skip(s, 1);
+  *c = {};
+  BattlerSpriteContext_InitFromSystem(s, c, *mode);
+  return true;
+}
+
 // A battler picture shows another appearance: the defender's creature
 // (mode 0), its own turned (1), the substitute's doll (2), the defender's
-// turned round (3); or its own again. A mode past 3 ends the script.
+// turned round (3); or its own again.
 void BattleAnimScriptCmd_StartBattlerSlideIn(BattleAnimSystem *s) {
-  if (!BattleAnimScript_Has(s, 2)) return;
-  const u32 mode = BattleAnimScript_Arg(s, 0);
-  if (mode > 3) return BattleAnimScript_Refuse(s, "names a picture mode past 3");
-  BattleAnimScript_Skip(s, 1);
-  BattlerSpriteContext c = {};
-  BattlerSpriteContext_InitFromSystem(s, &c, mode);
+  BattlerSpriteContext c;
+  u32 mode = 0;
+  if (!PictureBattlers(s, &c, &mode)) return;
   const u32 heap = BattleAnimSystem_GetHeapID(s);
   if (mode == 2) BattlerPicture_ShowDecoy(&c, heap);
   else if (mode == 3) BattlerPicture_ShowSourceReversed(&c, heap);
@@ -626,13 +638,9 @@ void BattleAnimScriptCmd_StartBattlerSlideIn(BattleAnimSystem *s) {
 }
 
 void BattleAnimScriptCmd_StartBattlerSlideOut(BattleAnimSystem *s) {
-  if (!BattleAnimScript_Has(s, 2)) return;
-  const u32 mode = BattleAnimScript_Arg(s, 0);
-  if (mode > 3) return BattleAnimScript_Refuse(s, "names a picture mode past 3");
-  BattleAnimScript_Skip(s, 1);
-  BattlerSpriteContext c = {};
-  BattlerSpriteContext_InitFromSystem(s, &c, mode);
-  BattlerPicture_Restore(&c, BattleAnimSystem_GetHeapID(s));
+  BattlerSpriteContext c;
+  u32 mode = 0;
+  if (PictureBattlers(s, &c, &mode)) BattlerPicture_Restore(&c, BattleAnimSystem_GetHeapID(s));
 }
 
 BattleAnimScriptCmd BattleAnimSystem_GetScriptCmd(u32 id) {
