@@ -495,6 +495,8 @@ inline std::vector<std::vector<uint16_t>> KitTrainerMessageTypes() {
   return types;
 }
 inline bool KitTrainerClassFemale(uint32_t trainerClass) { return trainerClass % 4 == 1; }
+// The prize multiplier of each of the 112 trainer classes.
+inline uint8_t KitTrainerClassPrize(uint32_t trainerClass) { return (uint8_t)(12 + trainerClass % 5); }
 void AddVoskelTables(std::vector<Table> *tables);
 void AddVoskelFiles(std::vector<romfix::File> *files);
 
@@ -1418,6 +1420,8 @@ constexpr uint32_t kKitBattlerSwitching = 6;  // the battler a switch takes out
 // The script test of any of a value's bits, and the battle's type as a
 // script variable.
 constexpr uint32_t kKitCompareAnyBits = 4, kKitVarBattleType = 0;
+// The battle won: a trainer's (not a link partner's) prize is paid.
+constexpr uint32_t kKitSubscriptWin = 4;
 // The escape (subscript 3): out of a wild battle its line, then the
 // battle's result (variable 33) escaped; out of a link battle the line of
 // who ran (the battle type's bit 0x4). A substitute move takes a quarter of its user's HP for a

@@ -805,6 +805,15 @@ void AddBattleScriptFiles(std::vector<romfix::File> *f) {
                                .Op("End")
                                .Bytes();
   subs[kKitSubscriptFaint] = Script().Op("PlayFaintAnimation").Op("End").Bytes();
+  subs[kKitSubscriptWin] = Script()
+                               .Op("CompareVarToValue", {kKitCompareAnyBits, kKitVarBattleType, kKitBattleTypeLink, "end"})
+                               .Op("CompareVarToValue", {kKitCompareAnyBits, kKitVarBattleType, 1, "trainer"})
+                               .Label("end")
+                               .Op("End")
+                               .Label("trainer")
+                               .Op("PayPrizeMoney")
+                               .Op("End")
+                               .Bytes();
   subs[kKitSubscriptReplace] = subs[kKitSubscriptReplaceMaySwitch] =
       Script()
           .Op("ShowParty")

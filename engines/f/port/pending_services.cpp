@@ -606,8 +606,6 @@ s32 RodeReved4_BattleMove(BattleSystem *, u32, s32 answer, const u16 *, const u8
 void BtlIOCmd_None(BattleSystem *sys, BattlerData *data) { LeastAcknowledge(sys, data); }
 // Stands in for RodeReved4_CheatDamage: normal play.
 s32 RodeReved4_CheatDamage(BattleSystem *, u32, u32, s32 damage, s32) { return damage; }
-// Stands in for BattleScript_CalcPrizeMoney: no prize.
-u32 BattleScript_CalcPrizeMoney(BattleSystem *, BattleContext *, u32) { return 0; }
 // Stand in for the link of a battle, as this machine alone: while the
 // battle's exchange is registered the send ring is always free and a send
 // reaches this machine's own handlers at once, as the partners' machines
