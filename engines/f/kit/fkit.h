@@ -1679,6 +1679,10 @@ constexpr uint8_t kLinkPanelFrameByte = 0x56, kLinkBallByte = 0x67, kLinkMarkByt
 // member 205); the player's are member 208's.
 constexpr uint8_t kOpponentBallByte = 0x6A;
 constexpr uint32_t kBallCells = 4;
+// The level-up panel's star (archive 27, member 256, every byte
+// kLevelUpStarByte) and creature icon, by their cells' centres.
+constexpr uint8_t kLevelUpStarByte = 0x5C;
+constexpr int16_t kLevelUpStarX = 152, kLevelUpStarY = 16, kLevelUpIconX = 216, kLevelUpIconY = 40;
 void AddBattleDisplayTables(std::vector<Table> *tables);
 // The link VS picture (archive 108): tiles 0 (every byte kLinkPictureTileByte),
 // palette 1 (colour c is kLinkPictureColour(c)), and tilemaps 2, 3 and 4
