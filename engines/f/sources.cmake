@@ -1,7 +1,6 @@
 # Engine F's units, one a line, sorted (engines/f/CMakeLists.txt).
 set(F_SOURCES
   port/kovat.cpp
-  port/pending_battle_anim.cpp
   port/pending_frontier.cpp
   port/pending_script_cmds.cpp
   port/pending_services.cpp

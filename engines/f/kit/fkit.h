@@ -535,6 +535,8 @@ inline std::vector<std::vector<uint16_t>> KitTrainerMessageTypes() {
   return types;
 }
 inline bool KitTrainerClassFemale(uint32_t trainerClass) { return trainerClass % 4 == 1; }
+// The prize multiplier of each of the 112 trainer classes.
+inline uint8_t KitTrainerClassPrize(uint32_t trainerClass) { return (uint8_t)(12 + trainerClass % 5); }
 void AddVoskelTables(std::vector<Table> *tables);
 void AddVoskelFiles(std::vector<romfix::File> *files);
 
@@ -1458,6 +1460,8 @@ constexpr uint32_t kKitBattlerSwitching = 6;  // the battler a switch takes out
 // The script test of any of a value's bits, and the battle's type as a
 // script variable.
 constexpr uint32_t kKitCompareAnyBits = 4, kKitVarBattleType = 0;
+// The battle won: a trainer's (not a link partner's) prize is paid.
+constexpr uint32_t kKitSubscriptWin = 4;
 // The escape (subscript 3): out of a wild battle its line, then the
 // battle's result (variable 33) escaped; out of a link battle the line of
 // who ran (the battle type's bit 0x4). A substitute move takes a quarter of its user's HP for a
@@ -1524,6 +1528,11 @@ Bytes SpriteAnims();
 // Compressed with the console's LZ; bytes that don't shrink are written as
 // literals only.
 Bytes Lz(const Bytes &plain);
+// A sheet of n such cells, cell k on the sheet's k-th 16 x 16 object (n x
+// 128 bytes of tiles, SpriteChars(2, 2 * n, fill)); sequence k shows cell
+// k, past n cell 0.
+Bytes SpriteSheetCells(uint32_t n);
+Bytes SpriteSheetAnims(uint32_t n);
 // The icon archive's members: palettes, banks, then one picture an icon.
 constexpr uint32_t kBoxIconMembers = 7 + 560;
 // The first wallpaper member of the box graphics archive.
@@ -1712,6 +1721,11 @@ constexpr uint8_t kLinkPanelFrameByte = 0x56, kLinkBallByte = 0x67, kLinkMarkByt
 // The battle's lower screen: the opponent's party balls' tiles (archive 27,
 // member 205); the player's are member 208's.
 constexpr uint8_t kOpponentBallByte = 0x6A;
+constexpr uint32_t kBallCells = 4;
+// The level-up panel's star (archive 27, member 256, every byte
+// kLevelUpStarByte) and creature icon, by their cells' centres.
+constexpr uint8_t kLevelUpStarByte = 0x5C;
+constexpr int16_t kLevelUpStarX = 152, kLevelUpStarY = 16, kLevelUpIconX = 216, kLevelUpIconY = 40;
 void AddBattleDisplayTables(std::vector<Table> *tables);
 // The link VS picture (archive 108): tiles 0 (every byte kLinkPictureTileByte),
 // palette 1 (colour c is kLinkPictureColour(c)), and tilemaps 2, 3 and 4

@@ -819,6 +819,15 @@ void AddBattleScriptFiles(std::vector<romfix::File> *f) {
   subs[kKitSubscriptFaint] = Script().Op("PlayFaintAnimation").Op("End").Bytes();
   subs[kKitSubscriptBurn] =
       Script().Op("PlayBattleAnimation", {kKitBattlerScripted, kKitBurnAnimation}).Op("Wait").Op("End").Bytes();
+  subs[kKitSubscriptWin] = Script()
+                               .Op("CompareVarToValue", {kKitCompareAnyBits, kKitVarBattleType, kKitBattleTypeLink, "end"})
+                               .Op("CompareVarToValue", {kKitCompareAnyBits, kKitVarBattleType, 1, "trainer"})
+                               .Label("end")
+                               .Op("End")
+                               .Label("trainer")
+                               .Op("PayPrizeMoney")
+                               .Op("End")
+                               .Bytes();
   subs[kKitSubscriptReplace] = subs[kKitSubscriptReplaceMaySwitch] =
       Script()
           .Op("ShowParty")

@@ -412,10 +412,6 @@ void RodeReved4_CheatSpeed(BattleSystem *, u32, u32, u32 *, u32 *) {}
 BOOL RodeReved4_CheatSide(BattleSystem *, u32) { return FALSE; }
 // Stands in for RodeReved4_CheatHpCalc: normal play.
 s32 RodeReved4_CheatHpCalc(BattleSystem *, u32, s32 hpChange) { return hpChange; }
-// Stand in for the level-up panel's sprites: the battle's screen has no
-// sprite system yet, so nothing is shown.
-void BattleScript_LoadPartyLevelUpIcon(BattleSystem *, BattleScriptTask *, Voskel *) {}
-void BattleScript_FreePartyLevelUpIcon(BattleSystem *, BattleScriptTask *) {}
 
 // ---------------------------------------------------------------- the field
 
@@ -609,34 +605,13 @@ BOOL FieldTask_WalkInArrival(FieldTask *) { return TRUE; }
 BOOL FieldTask_WalkOutArrival(FieldTask *) { return TRUE; }
 void FieldMap_FadeScreen(u32) {}
 // ---------------------------------------------------------------- the least presentation
-namespace {
-
-void LeastAcknowledge(BattleSystem *sys, BattlerData *data) {
-  BattleController_EmitClearCommand(sys, data->battler, data->commandBuffer[0]);
-  data->commandBuffer[0] = 0;
-}
-
-}  // namespace
-
 // Stands in for RodeReved4_TargetCursorKeep: no pilot, the cell is kept.
 BOOL RodeReved4_TargetCursorKeep(int, const u8 *) { return TRUE; }
-// Stand in for the catching tutorial's weakened-foe flag of the battle.
-u8 BattleSystem_GetCatchingTutorialLowHP(BattleSystem *sys) { return sys->tutorialLowHP; }
-void BattleSystem_SetCatchingTutorialLowHP(BattleSystem *sys, u8 value) { sys->tutorialLowHP = value; }
 // Stand in for the pilot's battle menu hooks: no pilot, the player's move.
 void RodeReved4_BattleMenu(s32, s32) {}
 s32 RodeReved4_BattleMove(BattleSystem *, u32, s32 answer, const u16 *, const u8 *, u16) { return answer; }
-// Stand in for the battle screen's saved palettes and palette pulse: none
-// yet.
-u16 *BattleSystem_GetSavedBgPalettes(BattleSystem *) { return nullptr; }
-u16 *BattleSystem_GetSavedObjPalettes(BattleSystem *) { return nullptr; }
-SysTask *BattleSystem_GetPaletteAnimator(BattleSystem *) { return nullptr; }
-// Stands in for BtlIOCmd_None: acknowledged at once.
-void BtlIOCmd_None(BattleSystem *sys, BattlerData *data) { LeastAcknowledge(sys, data); }
 // Stands in for RodeReved4_CheatDamage: normal play.
 s32 RodeReved4_CheatDamage(BattleSystem *, u32, u32, s32 damage, s32) { return damage; }
-// Stands in for BattleScript_CalcPrizeMoney: no prize.
-u32 BattleScript_CalcPrizeMoney(BattleSystem *, BattleContext *, u32) { return 0; }
 // Stands in for CommTiming_IsSyncState: a transport that runs alone
 // reaches every sync point at once; others wait for the club's start.
 BOOL CommTiming_IsSyncState(int) { return CommSys_IsAlone() || gFieldLeastClub.synced; }

@@ -237,6 +237,7 @@
 #include "f/window.h"
 #include "f/system_flags.h"
 #include "f/vars_flags.h"
+#include "f/trainer_data.h"
 #include "f/voskel.h"
 #include "f/port.h"
 #include "gx/gx_vram.h"
@@ -1527,11 +1528,25 @@ TEST_F(GameStart, ATrainerBattleFromAFieldTaskComesBackAndALostOneBlacksOutToBui
   GameRecords_Init(records);  // the case's save leaves the block unset
   const u32 battles = GameRecords_GetRecordValue(records, GAME_RECORD_TRAINER_BATTLES);
   const u32 partyCount = Party_GetCurrentCount(party);
+  // The prize: the trainer's last creature's level, four times, times its
+  // class's multiplier (a single battle).
+  TrainerData trainer = {};
+  Trainer_Load(fkit::kKitPlainTrainer, &trainer);
+  u8 trainerParty[TRAINER_PARTY_BUFFER] = {};
+  Trainer_LoadParty(fkit::kKitPlainTrainer, trainerParty);
+  static constexpr u32 kEntry[4] = {8, 16, 10, 18};
+  ASSERT_GT(trainer.partySize, 0);
+  const u32 lastLevel = trainerParty[(trainer.partySize - 1u) * kEntry[trainer.type & 3] + 2];
+  const u32 prize = lastLevel * 4 * fkit::KitTrainerClassPrize(trainer.trainerClass);
+  TrainerInfo *info = (TrainerInfo *)SaveData_GetTrainerInfo(fs->saveData);
+  const u32 money = TrainerInfo_Money(info);
   ftest::gBattleScriptResult = -1;
   ASSERT_NE(FieldSystem_CreateTask(fs, ftest::TrainerBattleScript, nullptr), nullptr);
   for (u32 f = 0; f < 3000 && fs->task; f++) ASSERT_EQ(Passes(1), "");
   EXPECT_EQ(fs->task, nullptr);
   EXPECT_EQ(ftest::gBattleScriptResult, 1);
+  EXPECT_GT(prize, 0u);
+  EXPECT_EQ(TrainerInfo_Money(info), money + prize) << "the trainer's prize paid";
   EXPECT_EQ(GameRecords_GetRecordValue(records, GAME_RECORD_TRAINER_BATTLES), battles + 1);
   EXPECT_EQ(Party_GetCurrentCount(SaveData_GetParty(fs->saveData)), partyCount);
   EXPECT_TRUE(fs->runningFieldMap);
