@@ -1119,6 +1119,15 @@ void CutinPictureMembers(std::vector<Bytes> &archive4);
 // player's name (word 0), 1 "VS".
 constexpr uint32_t kCutinMessageFile = 176;
 Bytes KitCutinMessages();
+// A musical programme's data as the musical system holds them: base id
+// kKitMusicalBaseId, kind points kKitMusicalKindPoints, a bonus pool of 7
+// (one 5-point unit), prop list 3, and six performer entries e: species
+// 500 + e, trainer class 10 + e, name message 20 + e, sex e & 1, performer
+// value 100 + e, minimum points kKitMusicalMinPoints[e], props 30 + 2e and
+// 31 + 2e on equipment entries 1 and 2 (the other six empty).
+constexpr uint8_t kKitMusicalBaseId = 2, kKitMusicalKindPoints[4] = {20, 10, 250, 0};
+constexpr uint16_t kKitMusicalMinPoints[6] = {0, 0, 50, 100, 200, 400};
+Bytes KitMusicalProgram();
 // The main program's tables in layout order, and the file tree.
 std::vector<Table> Tables(const Edition &e);
 std::vector<romfix::File> Files(const Edition &e);
