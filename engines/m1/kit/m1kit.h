@@ -1128,6 +1128,11 @@ Bytes KitCutinMessages();
 constexpr uint8_t kKitMusicalBaseId = 2, kKitMusicalKindPoints[4] = {20, 10, 250, 0};
 constexpr uint16_t kKitMusicalMinPoints[6] = {0, 0, 50, 100, 200, 400};
 Bytes KitMusicalProgram();
+// The audience's gift thresholds (ten gifts at entry 0's score), and its
+// seven prop lists: list l holds props 10l .. 10l + 39.
+constexpr uint16_t kKitMusicalGiftThresholds[10] = {900, 800, 700, 600, 500, 400, 300, 200, 100, 50};
+constexpr uint8_t KitMusicalGiftProp(uint32_t list, uint32_t i) { return (uint8_t)(10 * list + i); }
+void MusicalTables(std::vector<Table> &t);
 // The main program's tables in layout order, and the file tree.
 std::vector<Table> Tables(const Edition &e);
 std::vector<romfix::File> Files(const Edition &e);

@@ -6,6 +6,8 @@
 #include <cstring>
 
 #include "m1/heap.h"
+#include "base/machine_mem.h"
+#include "m1/musical_event.h"
 #include "m1/musical_program.h"
 
 namespace QZ_NS {
@@ -66,5 +68,39 @@ void StaActing_Term(void *) {}
 BOOL MusComm_IsParent(void *) { return FALSE; }
 // Stands in for MusComm_StartSendingSound: no link.
 void MusComm_StartSendingSound(void *) {}
+
+static int ShowEnds(QJL_Proc *, int *, void *, void *) { return 1; }
+// Stands in for MUSICAL_SHOT_PROC_FUNCTIONS: the show and its photo screen end at once.
+QZ_MACHDATA PROC_FUNCTIONS MUSICAL_SHOT_PROC_FUNCTIONS = {ShowEnds, ShowEnds, ShowEnds};
+// Stands in for MusComm_SetUp: no link.
+void MusComm_SetUp(void *, PlayerInfo *, BoxVsk *, GameCommSys *, MusicalProgramData *, HeapID) {}
+// Stands in for MusComm_AreAllInfoReceived: no link, nothing arrives.
+BOOL MusComm_AreAllInfoReceived(void *) { return FALSE; }
+// Stands in for MusComm_IsProgramReceived: no link, nothing arrives.
+BOOL MusComm_IsProgramReceived(void *) { return FALSE; }
+// Stands in for MusComm_BeginDataTiming: no link.
+void MusComm_BeginDataTiming(void *, u32, u32) {}
+// Stands in for MusComm_GetProgramPoints: nothing received.
+u32 MusComm_GetProgramPoints(void *) { return 0; }
+// Stands in for MusComm_GetProgramNpcs: nothing received, the first three entries.
+u32 MusComm_GetProgramNpcs(void *) { return 0x020100; }
+// Stands in for MusComm_GetSelfPos: alone on position 0.
+u8 MusComm_GetSelfPos(void *) { return 0; }
+// Stands in for MusComm_GetPlayerPos: entry e on position e.
+u8 MusComm_GetPlayerPos(void *, u32 entry) { return (u8)(entry & 3); }
+// Stands in for MusComm_GetPlayerInfo: no linked players.
+PlayerInfo *MusComm_GetPlayerInfo(void *, u32) { return nullptr; }
+// Stands in for MusComm_GetPlayerVsk: no linked players.
+BoxVsk *MusComm_GetPlayerVsk(void *, u32) { return nullptr; }
+// Stands in for MusComm_GetVoskByPos: no linked performers.
+MusicalPerformer *MusComm_GetVoskByPos(void *, u32) { return nullptr; }
+// Stands in for MusComm_GetPlayerMusicalId: no linked players.
+u16 *MusComm_GetPlayerMusicalId(void *, u32) { return nullptr; }
+// Stands in for MusComm_GetPlayerEquip: no prop singled out.
+u8 MusComm_GetPlayerEquip(void *, u32, u32) { return 255; }
+// Stands in for MusComm_BeginProgramTiming: no link.
+void MusComm_BeginProgramTiming(void *) {}
+// Stands in for MusComm_BeginSendVosk: no link.
+void MusComm_BeginSendVosk(void *, MusicalPerformer *) {}
 
 } // namespace QZ_NS
