@@ -7,6 +7,7 @@
 
 #include "creature_test.h"
 #include "m1_field_run.h"
+#include "m1/game_beacon_sys.h"
 #include "m1/game_data.h"
 #include "m1/game_system.h"
 #include "m1/main.h"
@@ -41,7 +42,11 @@ TEST_F(MusicalShowRun, ASingleShowGoesFromTheHallToTheStageAndBack) {
         GameData *gd = GSYS_GetGameData(gsys);
         showsBefore = MusicalSave_GetShowCount(getAddressOfMusicalDataInfo(GameData_GetSaveControl(gd)));
         recordBefore = RecordGet(GameData_GetRecords(gd), 114);
+        const bool mayBeacon = GameBeaconSys_CanSendType(GBTYPE_MUSICAL);
         GameEvent *event = MusicalEvent_Create(gsys, gd, 0, 0, &link);
+        GameBeacon sent;
+        GameBeaconSys_GetSendBeacon(&sent);
+        EXPECT_EQ(sent.type == GBTYPE_MUSICAL, mayBeacon) << "the musical beacon when it ranks high enough";
         w = (MusicalEventWork *)GameEvent_GetData(event);
         ASSERT_EQ(link.event, w);
         ASSERT_GT(QJL_HeapGetSize(MUSICAL_EVENT_HEAP), 0u);
