@@ -140,6 +140,13 @@ constexpr float KitCurveKey(uint32_t frame, uint32_t channel, uint32_t axis) {
   return float(frame) + 0.25f * float(axis) + 1000.0f * float(channel) - (axis == 2 ? 2.0f * float(frame) : 0.0f);
 }
 Bytes KitCurve(uint32_t member);
+// Archive 157: the league lift's curves, translation alone over
+// kLiftCurveFrames frames: member 24 (the ride up) rises 8 units a frame
+// from 0, member 25 (the arrival) 4 units a frame from -80.
+constexpr uint32_t kLiftCurveArchive = 157, kLiftCurveWarp = 24, kLiftCurveArrival = 25, kLiftCurveFrames = 20;
+constexpr float KitLiftCurveHeight(uint32_t member, uint32_t frame) {
+  return member == kLiftCurveWarp ? 8.0f * float(frame) : -80.0f + 4.0f * float(frame);
+}
 // Archive 203: actor curves (rotation and translation). Member 0 moves 16
 // units east a frame over kActorCurveEastFrames frames at 90 degrees, member
 // 1 16 units south a frame at 45 degrees.
