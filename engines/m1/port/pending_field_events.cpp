@@ -29,6 +29,7 @@
 #include "m1/warp_sequence.h"
 #include "m1/bsubway_scr.h"
 #include "m1/league_lift.h"
+#include "m1/halox_events.h"
 
 namespace QZ_NS {
 
@@ -317,5 +318,11 @@ void LeagueLift_StartArrivalEffect(Field *) {}
 void LeagueLift_HideArrivalEffect(Field *) {}
 // Stands in for LeagueLift_IsArrivalEffectDone: no arrival objects, so they are done.
 BOOL LeagueLift_IsArrivalEffectDone(Field *) { return TRUE; }
+
+// Stands in for EventVoskList_Create: no party list screen; the test support's answer is the first creature.
+GameEvent *EventVoskList_Create(GSYS *gsys, Field *, VoskSelectParam *select, VoskSelectStatusParam *) {
+  if (select) select->chosenSlot = 0;
+  return GameEvent_Create(gsys, nullptr, EndsAtOnce, 0);
+}
 
 }  // namespace QZ_NS
