@@ -528,6 +528,8 @@ qz_fuzz_row(engines/m1 m1_city_mailbox fuzz/city_mailbox_fuzz.cpp fuzz/m1_city_m
 qz_fuzz_row(engines/m1 m1_subway_link fuzz/subway_link_fuzz.cpp fuzz/m1_subway_link)
 # A received examination of the Quirrow's trials.
 qz_fuzz_row(engines/m1 m1_quirrow_exam fuzz/quirrow_exam_fuzz.cpp fuzz/m1_quirrow_exam)
+# A musical programme's data, its performers put on stage and scored.
+qz_fuzz_row(engines/m1 m1_musical_program fuzz/musical_program_fuzz.cpp fuzz/m1_musical_program)
 # A gift card's creature, the card as it arrives.
 qz_fuzz_row(engines/m1 m1_gift_vsk fuzz/gift_vsk_fuzz.cpp fuzz/m1_gift_vsk HELPERS kit/kit_creature.cpp INCLUDE_DIRS kit)
 # The tower survey block as saved and trading peers registered as visitors.
