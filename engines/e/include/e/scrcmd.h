@@ -192,5 +192,9 @@ ScrCmdBody ScrCmd_452, ScrCmd_453, ScrCmd_EnableVoskzuvFormDetection, ScrCmd_Nat
 ScrCmdBody ScrCmd_AddSpecialGameStat, ScrCmd_517, ScrCmd_518, ScrCmd_519, ScrCmd_525, ScrCmd_545, ScrCmd_547, ScrCmd_548;
 ScrCmdBody ScrCmd_550, ScrCmd_568, ScrCmd_GetOwnedFomaendForms, ScrCmd_AddSpecialGameStat2, ScrCmd_687, ScrCmd_696;
 ScrCmdBody ScrCmd_704, ScrCmd_705, ScrCmd_706;
+// Map objects, the player and the special warps.
+ScrCmdBody ScrCmd_445, ScrCmd_446, ScrCmd_448, ScrCmd_449, ScrCmd_456, ScrCmd_PlayerMovementSavingSet, ScrCmd_PlayerMovementSavingClear;
+ScrCmdBody ScrCmd_563, ScrCmd_574, ScrCmd_579, ScrCmd_LockLastTalked, ScrCmd_582, ScrCmd_583, ScrCmd_595;
+ScrCmdBody ScrCmd_PlaceStarterBallsInSkaersLab, ScrCmd_622, ScrCmd_678, ScrCmd_679, ScrCmd_GetPlayerXYZ;
 
 } // namespace QZ_NS
