@@ -72,6 +72,15 @@ BOOL sub_02093070(FieldSystem *) { return FALSE; }
 void NPCTrade_MakeAndGiveLoanVren(FieldSystem *, u32, u32, u32) {}
 u32 NPCTrade_CanGiveUpLoanVren(FieldSystem *, u32, u32) { return 1; }
 Mail *NPCTrade_MakeLuloMail(void) { return nullptr; }
+// Stand in for the in-game trade record: a cleared record on the heap, no
+// species offered or asked for, flag word 0.
+NPCTradeAppData *NPCTradeApp_Init(u32 heapId, u32) {
+  return static_cast<NPCTradeAppData *>(LeastRecord(nullptr, heapId, LEAST_RECORD));
+}
+u32 NPCTradeApp_GetOfferedSpecies(NPCTradeAppData *) { return 0; }
+u32 NPCTradeApp_GetRequestedSpecies(NPCTradeAppData *) { return 0; }
+u32 NPCTradeApp_GetUnusedFlag(NPCTradeAppData *) { return 0; }
+void NPCTradeApp_Delete(NPCTradeAppData *record) { Heap_Free(record); }
 // Stand in for the summary's move pages: no move chosen.
 void *LearnForgetMove_LaunchApp(u32 heapId, FieldSystem *fs, u32, u16) { return LeastRecord(fs, heapId, LEAST_RECORD); }
 u32 LearnForgetMove_GetChosenSlot(void *) { return 4; }

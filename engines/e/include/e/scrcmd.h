@@ -196,5 +196,10 @@ ScrCmdBody ScrCmd_704, ScrCmd_705, ScrCmd_706;
 ScrCmdBody ScrCmd_445, ScrCmd_446, ScrCmd_448, ScrCmd_449, ScrCmd_456, ScrCmd_PlayerMovementSavingSet, ScrCmd_PlayerMovementSavingClear;
 ScrCmdBody ScrCmd_563, ScrCmd_574, ScrCmd_579, ScrCmd_LockLastTalked, ScrCmd_582, ScrCmd_583, ScrCmd_595;
 ScrCmdBody ScrCmd_PlaceStarterBallsInSkaersLab, ScrCmd_622, ScrCmd_678, ScrCmd_679, ScrCmd_GetPlayerXYZ;
+// The safari visit, the roamers and outbreaks, the in-game trades, fixed
+// wild battles and the safari link's partner.
+ScrCmdBody ScrCmd_SafariZoneAction, ScrCmd_EnableMassOutbreaks, ScrCmd_CreateRoamer, ScrCmd_LoadNPCTrade, ScrCmd_GetOfferedSpecies;
+ScrCmdBody ScrCmd_NPCTradeGetReqSpecies, ScrCmd_NPCTradeExec, ScrCmd_NPCTradeEnd, ScrCmd_475, ScrCmd_GetNPCTradeUnusedFlag;
+ScrCmdBody ScrCmd_WildBattle, ScrCmd_686, ScrCmd_823, ScrCmd_824;
 
 } // namespace QZ_NS

@@ -361,6 +361,14 @@ u32 NPCTrade_CanGiveUpLoanVren(FieldSystem *fs, u32 entry, u32 slot);
 // A new mail record holding the trade character Lulo's mail (overlay 23).
 struct Mail;
 Mail *NPCTrade_MakeLuloMail(void);
+// The in-game trade record of trade 0-12 (overlay 23).
+struct NPCTradeAppData;
+NPCTradeAppData *NPCTradeApp_Init(u32 heapId, u32 trade);
+u32 NPCTradeApp_GetOfferedSpecies(NPCTradeAppData *record);
+u32 NPCTradeApp_GetRequestedSpecies(NPCTradeAppData *record);
+u32 NPCTradeApp_GetUnusedFlag(NPCTradeAppData *record);
+void NPCTradeApp_Delete(NPCTradeAppData *record);
+
 
 // Whether an item is one of the technical and hidden machines.
 BOOL ItemIsTMOrHM(u16 item);
