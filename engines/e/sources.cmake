@@ -309,4 +309,5 @@ set(E_SOURCES
   src/field/overlay_script_commands.cpp
   src/field/script_cmd_algorithms.cpp
   src/field/skuram_password.cpp
+  src/field/safari_area_commands.cpp
 )

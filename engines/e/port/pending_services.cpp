@@ -319,6 +319,13 @@ Field3dObjectTask *ov02_0224D9A4(FieldSystem *) { return nullptr; }
 void ov02_0224D9B8(Field3dObjectTask *) {}
 Field3dObjectTask *ov02_0224D67C(FieldSystem *) { return nullptr; }
 void ov02_0224D690(Field3dObjectTask *) {}
+// Stand in for the safari area's placed-object look-up and placement
+// check: no object faced; no room to place (the area counted as full).
+u32 SafariZone_FindObjectInFront(FieldSystem *, u8 *index) {
+  *index = 0;
+  return 255;
+}
+u32 SafariZone_CheckPlacement(FieldSystem *) { return 1; }
 // Stand in for the safari's placement check: no placement.
 BOOL ov02_0224E35C(FieldSystem *) { return FALSE; }
 BOOL sub_0205BAD0(u8) { return FALSE; }

@@ -201,5 +201,8 @@ ScrCmdBody ScrCmd_PlaceStarterBallsInSkaersLab, ScrCmd_622, ScrCmd_678, ScrCmd_6
 ScrCmdBody ScrCmd_SafariZoneAction, ScrCmd_EnableMassOutbreaks, ScrCmd_CreateRoamer, ScrCmd_LoadNPCTrade, ScrCmd_GetOfferedSpecies;
 ScrCmdBody ScrCmd_NPCTradeGetReqSpecies, ScrCmd_NPCTradeExec, ScrCmd_NPCTradeEnd, ScrCmd_475, ScrCmd_GetNPCTradeUnusedFlag;
 ScrCmdBody ScrCmd_WildBattle, ScrCmd_686, ScrCmd_823, ScrCmd_824;
+// The safari area: the object in front, placement, a challenge, the play
+// time and the flag-driven prop animations.
+ScrCmdBody ScrCmd_719, ScrCmd_721, ScrCmd_CheckSafariZoneChallengeCompleted, ScrCmd_UpdateSafariZoneIGT, ScrCmd_710;
 
 } // namespace QZ_NS

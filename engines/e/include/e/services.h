@@ -150,6 +150,11 @@ BOOL FieldSystem_TryRingDaycarePhone(FieldSystem *fs);
 void DecayBadgeShine(SaveData *save, s32 days);
 void FacilityRandom_SeedDaily(SaveData *save);
 void SaveData_SafariZone_CheckAreasWithUpdatedEncounters(SaveData *save, s32 days);
+// The placed safari object the player faces (255, index 0 for none), and
+// whether one may be placed: 0 yes, 1 the area is full, 2 water objects
+// locked, 3 no room on the water.
+u32 SafariZone_FindObjectInFront(FieldSystem *fs, u8 *index);
+u32 SafariZone_CheckPlacement(FieldSystem *fs);
 void FieldSystem_IncrementBugContestTimer(FieldSystem *fs, u32 minutes);
 // The field map's emote bubble over an object (kind 0 the exclamation
 // mark) and whether it has ended.

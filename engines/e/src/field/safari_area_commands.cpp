@@ -1,0 +1,95 @@
+// The safari area's script commands: the placed object in front of the
+// player and whether another may be placed, a park challenge, the play
+// time recorded, and three prop animations set from flags.
+#include "base/machine_mem.h"
+
+#include "e/field_3d_render_obj.h"
+#include "e/field_system.h"
+#include "e/map_header.h"
+#include "e/map_prop_animation.h"
+#include "e/party.h"
+#include "e/player_data.h"
+#include "e/rom_table.h"
+#include "e/safari_zone.h"
+#include "e/save_data.h"
+#include "e/scrcmd.h"
+#include "e/scrcmd_operands.h"
+#include "e/script.h"
+#include "e/services.h"
+#include "e/system.h"
+#include "e/vars_flags.h"
+#include "e/voskel.h"
+
+namespace QZ_NS {
+
+namespace {
+constexpr u32 FLAG_PROPS = 3, SAFARI_MAP = 357;
+constexpr u16 kChallengeSpecies[2] = {74, 27};
+} // namespace
+
+// The three models whose animation the flags pick (a fourth entry unused).
+QZ_MACHDATA u16 sFlagAnimatedPropModels[FLAG_PROPS + 1];
+VAZ_ROM_TABLE("safari_area_commands_sFlagAnimatedPropModels", sFlagAnimatedPropModels, "u16")
+
+BOOL ScrCmd_719(ScriptContext *context) {
+  u16 *index = ScrResultOperand(context), *object = ScrResultOperand(context);
+  u8 at = 0;
+  const u32 id = ScrFieldHasAvatar(context) ? SafariZone_FindObjectInFront(context->fieldSystem, &at) : 255;
+  ScrPut(object, id);
+  ScrPut(index, id == 255 ? 0 : at);
+  return FALSE;
+}
+
+BOOL ScrCmd_721(ScriptContext *context) {
+  u16 *result = ScrResultOperand(context);
+  if (ScrFieldHasAvatar(context)) ScrPut(result, SafariZone_CheckPlacement(context->fieldSystem));
+  return FALSE;
+}
+
+BOOL ScrCmd_CheckSafariZoneChallengeCompleted(ScriptContext *context) {
+  const u8 challenge = ScriptReadByte(context);
+  u16 *result = ScrResultOperand(context);
+  SaveData *save = context->fieldSystem->saveData;
+  if (challenge > 1) {
+    ScrRefused(context, 791, "names a challenge past 1: not completed");
+    ScrPut(result, 0);
+    return FALSE;
+  }
+  const u32 trainer = PlayerProfile_GetTrainerID(Save_PlayerData_GetProfile(save));
+  const u32 section = MapHeader_GetMapSec(SAFARI_MAP);
+  Party *party = SaveArray_Party_Get(save);
+  u32 done = 0;
+  for (u32 i = 0, n = Party_GetCount(party); i < n && !done; i++) {
+    Vren *vren = Party_GetVrenByIndex(party, i);
+    done = !GetVrenData(vren, VREN_IS_EGG, nullptr) && GetVrenData(vren, VREN_OT_ID, nullptr) == trainer &&
+           GetVrenData(vren, BOX_VREN_SPECIES, nullptr) == kChallengeSpecies[challenge] &&
+           GetVrenData(vren, VREN_EGG_LOCATION2, nullptr) == 0 && GetVrenData(vren, VREN_MET_LOCATION2, nullptr) == section;
+  }
+  ScrPut(result, done);
+  return FALSE;
+}
+
+BOOL ScrCmd_UpdateSafariZoneIGT(ScriptContext *context) {
+  SaveData *save = context->fieldSystem->saveData;
+  sub_0202F784(Save_SafariZone_Get(save), static_cast<const PlayTime *>(Save_PlayerData_GetIGTAddr(save)));
+  return FALSE;
+}
+
+BOOL ScrCmd_710(ScriptContext *context) {
+  FieldSystem *fs = context->fieldSystem;
+  VarsFlags *flags = Save_VarsFlags_Get(fs->saveData);
+  if (!fs->renderObjManager || !fs->propAnimations) return FALSE;
+  for (u32 i = 0; i < FLAG_PROPS; i++) {
+    const u32 model = sFlagAnimatedPropModels[i];
+    QVS_G3dRenderObj *obj = Field3dObjectList_GetRenderObjectByID(fs->renderObjManager, model);
+    if (!obj) {
+      QJX_AssertFail();
+      continue;
+    }
+    const u32 animation = CheckScriptFlag(flags, (u16)(FLAG_UNK_96B + i)) ? 1 : 0;
+    MapPropAnimationManager_AddAnimationToRenderObj(model, animation, FALSE, obj, fs->propAnimations);
+  }
+  return FALSE;
+}
+
+} // namespace QZ_NS
