@@ -145,6 +145,16 @@ BOOL AccessoryPortrait_LaunchApp(FieldSystem *fs, void *args) {
   FieldSystem_LaunchApplication(fs, &sEndsAtOnce, args);
   return TRUE;
 }
+// Stand in for the certificates, the globe, the scratch cards and the
+// athletics record screens: each ends at once on a cleared record (no
+// prize on any card).
+void *Certificates_LaunchApp(FieldSystem *fs, u32 heapId, u32) { return LeastRecord(fs, heapId, LEAST_RECORD); }
+void *NythiavGlobe_LaunchApp(FieldSystem *fs) { return LeastRecord(fs, HEAP_FIELD, LEAST_RECORD); }
+void *ScratchOffCards_LaunchApp(FieldSystem *fs, u32 heapId) { return LeastRecord(fs, heapId, LEAST_RECORD); }
+void *DozaduvuroMedals_LaunchApp(FieldSystem *fs) { return LeastRecord(fs, HEAP_FIELD, LEAST_RECORD); }
+void *DozaduvuroEventRecord_LaunchApp(FieldSystem *fs) { return LeastRecord(fs, HEAP_FIELD, LEAST_RECORD); }
+void *DozaduvuroUnk_LaunchApp(FieldSystem *fs) { return LeastRecord(fs, HEAP_FIELD, LEAST_RECORD); }
+void *DozaduvuroCourseRecord_LaunchApp(FieldSystem *fs) { return LeastRecord(fs, HEAP_FIELD, LEAST_RECORD); }
 // Stand in for the egg's hatching, the rankings and the starter choice:
 // none shown.
 void HatchEggInParty(FieldSystem *) {}

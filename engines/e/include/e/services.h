@@ -366,6 +366,16 @@ u32 NPCTrade_CanGiveUpLoanVren(FieldSystem *fs, u32 entry, u32 slot);
 // A new mail record holding the trade character Lulo's mail (overlay 23).
 struct Mail;
 Mail *NPCTrade_MakeLuloMail(void);
+// The certificate of a kind, the globe, the scratch cards (their record:
+// three prize items, then three counts, s16 each) and the four athletics
+// record screens: each launched, its argument record returned.
+void *Certificates_LaunchApp(FieldSystem *fs, u32 heapId, u32 kind);
+void *NythiavGlobe_LaunchApp(FieldSystem *fs);
+void *ScratchOffCards_LaunchApp(FieldSystem *fs, u32 heapId);
+void *DozaduvuroMedals_LaunchApp(FieldSystem *fs);
+void *DozaduvuroEventRecord_LaunchApp(FieldSystem *fs);
+void *DozaduvuroUnk_LaunchApp(FieldSystem *fs);
+void *DozaduvuroCourseRecord_LaunchApp(FieldSystem *fs);
 // The in-game trade record of trade 0-12 (overlay 23).
 struct NPCTradeAppData;
 NPCTradeAppData *NPCTradeApp_Init(u32 heapId, u32 trade);
