@@ -145,6 +145,11 @@ BOOL AccessoryPortrait_LaunchApp(FieldSystem *fs, void *args) {
   FieldSystem_LaunchApplication(fs, &sEndsAtOnce, args);
   return TRUE;
 }
+// Stand in for the safari area customiser: it ends at once on a cleared
+// record; and for the object shop's sub-task: it does not run, the result
+// variable is left as it was.
+void *SafariAreaCustomizer_LaunchApp(FieldSystem *fs) { return LeastRecord(fs, HEAP_FIELD, LEAST_RECORD); }
+void CallTask_SafariDecoration(TaskManager *, u16 *) {}
 // Stand in for the certificates, the globe, the scratch cards and the
 // athletics record screens: each ends at once on a cleared record (no
 // prize on any card).

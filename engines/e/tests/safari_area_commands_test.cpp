@@ -83,6 +83,16 @@ TEST_F(SafariCommands, ThePlayTimeIsRecordedInMinutes) {
   EXPECT_EQ(Var(0x4081), 255);
 }
 
+// The customiser's record is freed when it returns; the shop's stand-in
+// leaves the result alone; a name goes into the formatter.
+TEST_F(SafariCommands, TheCustomiserAndShopReturnToTheScript) {
+  const u32 free11 = HeapExp_FndGetTotalFreeSize(HEAP_FIELD);
+  SetVar(kA, 7);
+  Run(Script().Cmd("716").Cmd("RestoreOverworld").Cmd("717", {kA}).Cmd("718", {0, 3}).Cmd("End"));
+  EXPECT_EQ(HeapExp_FndGetTotalFreeSize(HEAP_FIELD), free11);
+  EXPECT_EQ(Var(kA), 7);
+}
+
 // Models absent from the field are skipped, each with the assertion.
 TEST_F(SafariCommands, PropsNotOnTheFieldAreSkipped) {
   Run(Script().Cmd("710").Cmd("End"));

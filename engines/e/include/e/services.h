@@ -366,6 +366,10 @@ u32 NPCTrade_CanGiveUpLoanVren(FieldSystem *fs, u32 entry, u32 slot);
 // A new mail record holding the trade character Lulo's mail (overlay 23).
 struct Mail;
 Mail *NPCTrade_MakeLuloMail(void);
+// The safari area customiser (its record returned) and the object shop
+// as a sub-task writing its result into the variable.
+void *SafariAreaCustomizer_LaunchApp(FieldSystem *fs);
+void CallTask_SafariDecoration(TaskManager *task, u16 *result);
 // The certificate of a kind, the globe, the scratch cards (their record:
 // three prize items, then three counts, s16 each) and the four athletics
 // record screens: each launched, its argument record returned.

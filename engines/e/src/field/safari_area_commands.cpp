@@ -1,11 +1,13 @@
-// The safari area's script commands: the placed object in front of the
-// player and whether another may be placed, a park challenge, the play
-// time recorded, and three prop animations set from flags.
+// The safari area's script commands: the area customiser and the object
+// shop, objects' names, the placed object in front of the player and
+// whether another may be placed, a park challenge, the play time recorded,
+// and three prop animations set from flags.
 #include "base/machine_mem.h"
 
 #include "e/field_3d_render_obj.h"
 #include "e/field_system.h"
 #include "e/map_header.h"
+#include "e/message_format.h"
 #include "e/map_prop_animation.h"
 #include "e/party.h"
 #include "e/player_data.h"
@@ -30,6 +32,24 @@ constexpr u16 kChallengeSpecies[2] = {74, 27};
 // The three models whose animation the flags pick (a fourth entry unused).
 QZ_MACHDATA u16 sFlagAnimatedPropModels[FLAG_PROPS + 1];
 VAZ_ROM_TABLE("safari_area_commands_sFlagAnimatedPropModels", sFlagAnimatedPropModels, "u16")
+
+BOOL ScrCmd_716(ScriptContext *context) {
+  return ScrKeepAppAndWait(context, SafariAreaCustomizer_LaunchApp(context->fieldSystem),
+                           ScrNative_WaitApplication_DestroyTaskData);
+}
+
+BOOL ScrCmd_717(ScriptContext *context) {
+  CallTask_SafariDecoration(context->taskManager, ScrResultOperand(context));
+  return TRUE;
+}
+
+BOOL ScrCmd_718(ScriptContext *context) {
+  const u8 slot = ScriptReadByte(context);
+  const u16 object = ScrVarOperand(context);
+  MessageFormat **format = ScrAttr<MessageFormat *>(context, SCRIPTENV_FORMAT);
+  if (format && *format) BufferSafariZoneObjectName(*format, slot, object);
+  return FALSE;
+}
 
 BOOL ScrCmd_719(ScriptContext *context) {
   u16 *index = ScrResultOperand(context), *object = ScrResultOperand(context);

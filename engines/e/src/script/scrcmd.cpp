@@ -82,7 +82,7 @@ QZ_MACHDATA ScrCmdFunc gScriptCmdTable[SCRIPT_COMMANDS] = {
     /* 680 */ ScrCmd_AddSpecialGameStat2, nullptr, ScrCmd_682, ScrCmd_GetStaticEncounterOutcome, ScrCmd_684, ScrCmd_GetPlayerXYZ, ScrCmd_686, ScrCmd_687, ScrCmd_GetPartySlotWithFatefulEncounter, ScrCmd_CommSanitizeParty,
     /* 690 */ ScrCmd_DaycareSanitizeVren, ScrCmd_691, nullptr, nullptr, nullptr, nullptr, ScrCmd_696, nullptr, ScrCmd_FollowerVoskIsEventTrigger, ScrCmd_699,
     /* 700 */ ScrCmd_700, ScrCmd_VrenHasItem, ScrCmd_BattleTowerSetUpMultiBattle, ScrCmd_SetPlayerVolume, ScrCmd_704, ScrCmd_705, ScrCmd_706, ScrCmd_CheckVrenSeen, ScrCmd_708, ScrCmd_709,
-    /* 710 */ ScrCmd_710, ScrCmd_FollowVrenInteract, ScrCmd_712, ScrCmd_FlipriPuzzle, ScrCmd_OpenFlipriHiddenRoom, ScrCmd_UpdateDaycareVrenObjects, nullptr, nullptr, nullptr, ScrCmd_719,
+    /* 710 */ ScrCmd_710, ScrCmd_FollowVrenInteract, ScrCmd_712, ScrCmd_FlipriPuzzle, ScrCmd_OpenFlipriHiddenRoom, ScrCmd_UpdateDaycareVrenObjects, ScrCmd_716, ScrCmd_717, ScrCmd_718, ScrCmd_719,
     /* 720 */ nullptr, ScrCmd_721, ScrCmd_722, ScrCmd_723, ScrCmd_724, ScrCmd_725, ScrCmd_ProcessSoundplate, ScrCmd_GetFollowVoskPartyIndex, ScrCmd_728, ScrCmd_729,
     /* 730 */ ScrCmd_730, ScrCmd_731, ScrCmd_732, ScrCmd_733, ScrCmd_734, ScrCmd_735, ScrCmd_ClearPreklySkabrubel, ScrCmd_737, ScrCmd_GetTotalSkabrubelCount, ScrCmd_739,
     /* 740 */ ScrCmd_740, ScrCmd_741, ScrCmd_742, ScrCmd_743, ScrCmd_CreateDozaduvuroFriendshipRoomStatues, ScrCmd_BufferDozaduvuroCourseName, nullptr, nullptr, nullptr, nullptr,
