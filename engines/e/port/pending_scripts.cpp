@@ -145,6 +145,13 @@ BOOL AccessoryPortrait_LaunchApp(FieldSystem *fs, void *args) {
   FieldSystem_LaunchApplication(fs, &sEndsAtOnce, args);
   return TRUE;
 }
+// Stand in for the frontier record viewer and the facility screen: each
+// ends at once on the record given; for the plaza's entry task and the
+// battle greeting's editor: neither runs, the variable is left as it was.
+void sub_0203F0A8(FieldSystem *fs, void *args) { FieldSystem_LaunchApplication(fs, &sEndsAtOnce, args); }
+void sub_0203FAB4(FieldSystem *fs, void *args) { FieldSystem_LaunchApplication(fs, &sEndsAtOnce, args); }
+void sub_02056D00(TaskManager *, u16) {}
+void sub_020961D8(TaskManager *, u16 *) {}
 // Stand in for the safari area customiser: it ends at once on a cleared
 // record; and for the object shop's sub-task: it does not run, the result
 // variable is left as it was.

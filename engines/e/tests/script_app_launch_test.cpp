@@ -116,12 +116,18 @@ TEST_F(ScriptApps, TheScratchCardsPrizes) {
 
 // The launches that free their record on return, and the photo count.
 TEST_F(ScriptApps, RecordsFreedOnReturn) {
+  SetVar(kC, 7);
   const u32 free11 = HeapExp_FndGetTotalFreeSize(HEAP_FIELD), free32 = HeapExp_FndGetTotalFreeSize(HEAP_FIELD_TASKS);
-  Run(Script().Cmd("ShowCertificate", {1}).Cmd("450").Cmd("712", {1}).Cmd("712", {2}).Cmd("712", {3}).Cmd("712", {0})
-          .Cmd("FlipriPuzzle", {9}).Cmd("RestoreOverworld").Cmd("CountSavedPhotos", {kA}).Cmd("End"));
+  Run(Script().Cmd("ShowCertificate", {1}).Cmd("712", {1}).Cmd("712", {2}).Cmd("712", {3}).Cmd("712", {0})
+          .Cmd("FlipriPuzzle", {9}).Cmd("408", {1, 2}).Cmd("631", {1, 2, 3}).Cmd("RestoreOverworld")
+          .Cmd("CountSavedPhotos", {kA}).Cmd("663", {kB}).Cmd("681", {kC}).Cmd("End"));
   EXPECT_EQ(HeapExp_FndGetTotalFreeSize(HEAP_FIELD_TASKS), free32);
   EXPECT_EQ(Var(kA), PhotoAlbum_GetNumSaved(Save_PhotoAlbum_Get(fs_->saveData)));
-  (void)free11;
+  EXPECT_EQ(HeapExp_FndGetTotalFreeSize(HEAP_FIELD), free11);
+  EXPECT_EQ(Var(kC), 7) << "no online profile, no greeting editor yet";
+  // The globe leaves its record in attribute 20 for a later command.
+  Run(Script().Cmd("450").Cmd("RestoreOverworld").Cmd("SetVar", {kA, 3}).Cmd("End"));
+  EXPECT_EQ(Var(kA), 3);
 }
 
 } // namespace e_script_app_launch_test

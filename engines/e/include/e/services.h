@@ -366,6 +366,13 @@ u32 NPCTrade_CanGiveUpLoanVren(FieldSystem *fs, u32 entry, u32 slot);
 // A new mail record holding the trade character Lulo's mail (overlay 23).
 struct Mail;
 Mail *NPCTrade_MakeLuloMail(void);
+// The frontier record viewer and facility screen started on the record
+// given; the plaza's entry task with a value; the battle greeting's editor
+// writing its outcome into the variable.
+void sub_0203F0A8(FieldSystem *fs, void *args);
+void sub_0203FAB4(FieldSystem *fs, void *args);
+void sub_02056D00(TaskManager *task, u16 value);
+void sub_020961D8(TaskManager *task, u16 *result);
 // The safari area customiser (its record returned) and the object shop
 // as a sub-task writing its result into the variable.
 void *SafariAreaCustomizer_LaunchApp(FieldSystem *fs);

@@ -46,7 +46,49 @@ void ReadSelections(ScriptContext *context, u16 **vars, u32 count) {
   }
   Heap_Free(args);
 }
+struct FrontierRecordViewerArgs {
+  SaveData *save;
+  u16 a, b;
+};
+struct FrontierFacilityArgs {
+  SaveData *save;
+  u8 a, b, c;
+};
+template <class T> T *Cleared(u32 heapId) {
+  auto *record = static_cast<T *>(Heap_Alloc(heapId, sizeof(T)));
+  if (record) *record = {};
+  return record;
+}
 } // namespace
+
+BOOL ScrCmd_408(ScriptContext *context) {
+  const u16 a = ScrVarOperand(context), b = ScrVarOperand(context);
+  auto *args = Cleared<FrontierRecordViewerArgs>(HEAP_FIELD);
+  if (!args) return FALSE;
+  args->save = context->fieldSystem->saveData, args->a = a, args->b = b;
+  sub_0203F0A8(context->fieldSystem, args);
+  return Launched(context, args, ScrNative_WaitApplication_DestroyTaskData);
+}
+
+BOOL ScrCmd_631(ScriptContext *context) {
+  const u16 a = ScrVarOperand(context), b = ScrVarOperand(context), c = ScrVarOperand(context);
+  auto *args = Cleared<FrontierFacilityArgs>(APP_HEAP);
+  if (!args) return FALSE;
+  args->save = context->fieldSystem->saveData, args->a = (u8)a, args->b = (u8)b, args->c = (u8)c;
+  sub_0203FAB4(context->fieldSystem, args);
+  return Launched(context, args, ScrNative_WaitApplication_DestroyTaskData);
+}
+
+BOOL ScrCmd_663(ScriptContext *context) {
+  const u16 value = FieldSystem_VarGet(context->fieldSystem, ScriptReadHalfword(context));
+  if (sub_0203A05C(context->fieldSystem->saveData)) sub_02056D00(context->taskManager, value);
+  return TRUE;
+}
+
+BOOL ScrCmd_681(ScriptContext *context) {
+  sub_020961D8(context->taskManager, ScrResultOperand(context));
+  return TRUE;
+}
 
 BOOL ScrCmd_ShowCertificate(ScriptContext *context) {
   const u16 kind = ScrVarOperand(context);
