@@ -1236,6 +1236,7 @@ inline Bytes PartnerCardNamed(const std::vector<uint16_t> &name) {
 }
 inline Bytes PartnerCard() { return PartnerCardNamed({0x121, 0x122, 0x123, 0x124, 0xFFFF}); }
 std::vector<Seed> FieldLinkSeeds();
+std::vector<Seed> ScriptLinkSeeds();
 std::vector<Seed> PhoneBookSeeds();
 // The companion rules fuzz entry's seeds: a rules member's length, it, then a reaction.
 std::vector<Seed> CompanionRulesSeeds();

@@ -832,7 +832,7 @@ inline const romfix::ScriptOp kScriptOps[] = {
     {819, "819", ""},
     {820, "820", "u8"},
     {821, "GetNodraesPassword", "var var"},
-    {822, "822", "?"},
+    {822, "822", ""},
     {823, "823", "val"},
     {824, "824", "var"},
     {825, "GetShinyLeafCount", "val var"},

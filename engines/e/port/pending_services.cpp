@@ -367,6 +367,10 @@ BOOL PCBox_Exit(OverlayManager *, u32 *) { return TRUE; }
 BOOL EasyChat_Init(OverlayManager *, u32 *) { return TRUE; }
 BOOL EasyChat_Main(OverlayManager *, u32 *) { return TRUE; }
 BOOL EasyChat_Exit(OverlayManager *, u32 *) { return TRUE; }
+// No link: a command table registered is never called, a command sent is
+// not queued.
+void sub_0203410C(const LinkCmdEntry *, u32, void *) {}
+BOOL sub_02037030(u32, const void *, u32) { return FALSE; }
 // No link: a synchronisation point asked for goes nowhere, and every one
 // counts as reached.
 void sub_02037AC0(u8) {}

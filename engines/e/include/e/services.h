@@ -228,6 +228,17 @@ BOOL Task_UseSweetScentInField(TaskManager *task);
 // The link layer's synchronisation points: asked of all linked players,
 // and whether all reached one (true without a link).
 void sub_02037AC0(u8 point);
+// A table of link commands registered with a work pointer: a receive
+// handler (sender id, size, data, work), the fixed size and the receive
+// buffer for a sender; and a command queued for the linked players (1 when
+// queued).
+struct LinkCmdEntry {
+  void (*receive)(u32 sender, u32 size, void *data, void *work);
+  u32 (*size)(void);
+  void *(*buffer)(u32 sender, void *work);
+};
+void sub_0203410C(const LinkCmdEntry *table, u32 count, void *work);
+BOOL sub_02037030(u32 command, const void *data, u32 size);
 BOOL sub_02037B38(u8 point);
 // Teleport and dig after a creature used them: their environments and tasks.
 struct Vren;

@@ -10,6 +10,7 @@
 #include "e/map_prop_script_animations.h"
 #include "e/overlay_manager.h"
 #include "e/rom_table.h"
+#include "e/safari_area_commands.h"
 #include "e/scrcmd.h"
 #include "e/scrcmd_operands.h"
 #include "e/services.h"
@@ -164,6 +165,11 @@ BOOL ScrCmd_MufirkCircle(ScriptContext *context) {
 
 BOOL ScrCmd_817(ScriptContext *context) {
   FieldSystem_BeginVragrivGetEggCutsceneTask(context->fieldSystem, ScriptReadByte(context));
+  return TRUE;
+}
+
+BOOL ScrCmd_822(ScriptContext *context) {
+  SafariLink_StartAreaExchange(context->fieldSystem);
   return TRUE;
 }
 
