@@ -152,6 +152,17 @@ void sub_0203F0A8(FieldSystem *fs, void *args) { FieldSystem_LaunchApplication(f
 void sub_0203FAB4(FieldSystem *fs, void *args) { FieldSystem_LaunchApplication(fs, &sEndsAtOnce, args); }
 void sub_02056D00(TaskManager *, u16) {}
 void sub_020961D8(TaskManager *, u16 *) {}
+// Stand in for the athletics entry task: it does not run, the four
+// variables are left as they were. For the staged screen sequence: a
+// cleared record, over at its first step (which frees it). For the online
+// application: it ends at once on a cleared record.
+void sub_02095DF4(FieldSystem *, u8, u8, u16, u16 *, u16 *, u16 *, u16 *) {}
+void *sub_0209707C(FieldSystem *) { return LeastRecord(nullptr, HEAP_FIELD, LEAST_RECORD); }
+BOOL sub_020970C0(void *record) {
+  Heap_Free(record);
+  return TRUE;
+}
+void *sub_0203FC14(FieldSystem *fs, u16, u8) { return LeastRecord(fs, HEAP_FIELD, LEAST_RECORD); }
 // Stand in for the safari area customiser: it ends at once on a cleared
 // record; and for the object shop's sub-task: it does not run, the result
 // variable is left as it was.

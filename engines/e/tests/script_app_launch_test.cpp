@@ -130,4 +130,16 @@ TEST_F(ScriptApps, RecordsFreedOnReturn) {
   EXPECT_EQ(Var(kA), 3);
 }
 
+// The staged sequence runs until its step reports it over; without an
+// online profile 662 answers 0 and launches nothing; the athletics entry's
+// stand-in leaves its outputs.
+TEST_F(ScriptApps, TheStagedSequenceAndTheOnlineCheck) {
+  const u32 free11 = HeapExp_FndGetTotalFreeSize(HEAP_FIELD);
+  SetVar(kA, 9), SetVar(kB, 8);
+  Run(Script().Cmd("629").Cmd("662", {1, 2, kA}).Cmd("Dozaduvuro", {1, 2, 3, kB, kB, kB, kB}).Cmd("End"));
+  EXPECT_EQ(Var(kA), 0);
+  EXPECT_EQ(Var(kB), 8);
+  EXPECT_EQ(HeapExp_FndGetTotalFreeSize(HEAP_FIELD), free11);
+}
+
 } // namespace e_script_app_launch_test

@@ -381,6 +381,13 @@ Mail *NPCTrade_MakeLuloMail(void);
 // given; the plaza's entry task with a value; the battle greeting's editor
 // writing its outcome into the variable.
 void sub_0203F0A8(FieldSystem *fs, void *args);
+// The athletics entry task with three values and its four outputs; the
+// staged overlay-85 / party menu / summary sequence's record and its step
+// (true, the record freed, when it is over); the online application.
+void sub_02095DF4(FieldSystem *fs, u8 a, u8 b, u16 c, u16 *out1, u16 *out2, u16 *out3, u16 *out4);
+void *sub_0209707C(FieldSystem *fs);
+BOOL sub_020970C0(void *record);
+void *sub_0203FC14(FieldSystem *fs, u16 b, u8 a);
 void sub_0203FAB4(FieldSystem *fs, void *args);
 void sub_02056D00(TaskManager *task, u16 value);
 void sub_020961D8(TaskManager *task, u16 *result);

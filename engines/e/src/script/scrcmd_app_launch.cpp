@@ -90,6 +90,42 @@ BOOL ScrCmd_681(ScriptContext *context) {
   return TRUE;
 }
 
+BOOL ScrCmd_Dozaduvuro(ScriptContext *context) {
+  const u8 a = ScriptReadByte(context), b = ScriptReadByte(context);
+  const u16 c = ScrVarOperand(context);
+  u16 *out[4];
+  for (u16 *&o : out) o = ScrResultOperand(context);
+  sub_02095DF4(context->fieldSystem, a, b, c, out[0], out[1], out[2], out[3]);
+  return TRUE;
+}
+
+BOOL Script_WaitStepRecord(ScriptContext *context) {
+  void **slot = AppSlot(context);
+  if (!slot || !*slot) return TRUE;
+  if (!sub_020970C0(*slot)) return FALSE;
+  *slot = nullptr;
+  return TRUE;
+}
+
+BOOL ScrCmd_629(ScriptContext *context) {
+  void **slot = AppSlot(context);
+  if (!slot) return FALSE;
+  *slot = sub_0209707C(context->fieldSystem);
+  SetupNativeScript(context, Script_WaitStepRecord);
+  return TRUE;
+}
+
+BOOL ScrCmd_662(ScriptContext *context) {
+  const u16 a = ScrVarOperand(context), b = ScrVarOperand(context);
+  u16 *result = ScrResultOperand(context);
+  if (!sub_0203A05C(context->fieldSystem->saveData)) {
+    ScrPut(result, 0);
+    return TRUE;
+  }
+  ScrPut(result, 1);
+  return Launched(context, sub_0203FC14(context->fieldSystem, b, a), ScrNative_WaitApplication);
+}
+
 BOOL ScrCmd_ShowCertificate(ScriptContext *context) {
   const u16 kind = ScrVarOperand(context);
   return Launched(context, Certificates_LaunchApp(context->fieldSystem, APP_HEAP, kind), ScrNative_WaitApplication_DestroyTaskData);
