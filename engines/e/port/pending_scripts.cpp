@@ -152,6 +152,8 @@ void sub_0203F0A8(FieldSystem *fs, void *args) { FieldSystem_LaunchApplication(f
 void sub_0203FAB4(FieldSystem *fs, void *args) { FieldSystem_LaunchApplication(fs, &sEndsAtOnce, args); }
 void sub_02056D00(TaskManager *, u16) {}
 void sub_020961D8(TaskManager *, u16 *) {}
+// Stand in for the paired objects' facing animations: none plays.
+void ov26_022599D8(FieldSystem *, MapObject *) {}
 // Stand in for the athletics entry task: it does not run, the four
 // variables are left as they were. For the staged screen sequence: a
 // cleared record, over at its first step (which frees it). For the online

@@ -9,6 +9,7 @@
 #include "e/map_object.h"
 #include "e/map_prop.h"
 #include "e/movement_command.h"
+#include "e/overlay_manager.h"
 #include "e/party.h"
 #include "e/player_avatar.h"
 #include "e/save_data.h"
@@ -134,6 +135,18 @@ TEST_F(ScriptMapObjects, TheLabsBallsFollowTheFlagsAndTheParty) {
   while (Party_GetCount(party)) Party_RemoveVren(party, 0);
   Run(Script().Cmd("PlaceStarterBallsInSkaersLab").Cmd("End"));
   EXPECT_EQ(BallProps(), 1u + 2u + 3u);
+}
+
+// 454 loads overlay 26 for the talked-to person's animation and unloads it.
+TEST_F(ScriptMapObjects, ThePairedAnimationLoadsItsOverlayOnlyWhileItRuns) {
+  std::vector<romfix::Bytes> members(ekit::kHiddenItemScriptBank + 1);
+  members[0] = romfix::Bytes(12, ekit::kScriptHeaderByte);
+  members[ekit::kMapAScriptBank] = romfix::ScriptFile(std::vector<Script>{Script().Cmd("454").Cmd("SetVar", {kA, 6}).Cmd("End")});
+  ASSERT_TRUE(romfix::WriteFile(ekit::ArchivePath(ekit::kFieldScriptArchive), romfix::Varc(members)));
+  ASSERT_NE(StartMapSceneScript(fs_, 1, Person()), nullptr);
+  ASSERT_TRUE(UntilIdle(400));
+  EXPECT_EQ(Var(kA), 6);
+  EXPECT_TRUE(CanOverlayBeLoaded(26));
 }
 
 } // namespace e_script_map_objects_test

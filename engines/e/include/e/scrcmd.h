@@ -208,6 +208,6 @@ ScrCmdBody ScrCmd_ShowCertificate, ScrCmd_450, ScrCmd_551, ScrCmd_552, ScrCmd_56
 ScrCmdBody ScrCmd_639, ScrCmd_645, ScrCmd_ScratchOffCard, ScrCmd_ScratchOffCardEnd, ScrCmd_GetScratchOffPrize, ScrCmd_712;
 ScrCmdBody ScrCmd_FlipriPuzzle, ScrCmd_408, ScrCmd_631, ScrCmd_663, ScrCmd_681, ScrCmd_Dozaduvuro, ScrCmd_629, ScrCmd_662;
 BOOL Script_WaitStepRecord(ScriptContext *context);
-ScrCmdBody ScrCmd_822, ScrCmd_716, ScrCmd_717, ScrCmd_718, ScrCmd_719, ScrCmd_721, ScrCmd_CheckSafariZoneChallengeCompleted, ScrCmd_UpdateSafariZoneIGT, ScrCmd_710;
+ScrCmdBody ScrCmd_454, ScrCmd_822, ScrCmd_716, ScrCmd_717, ScrCmd_718, ScrCmd_719, ScrCmd_721, ScrCmd_CheckSafariZoneChallengeCompleted, ScrCmd_UpdateSafariZoneIGT, ScrCmd_710;
 
 } // namespace QZ_NS

@@ -381,6 +381,9 @@ Mail *NPCTrade_MakeLuloMail(void);
 // given; the plaza's entry task with a value; the battle greeting's editor
 // writing its outcome into the variable.
 void sub_0203F0A8(FieldSystem *fs, void *args);
+// The object and the one overlay 26 pairs with it play their facing's
+// animation (14-17).
+void ov26_022599D8(FieldSystem *fs, MapObject *object);
 // The athletics entry task with three values and its four outputs; the
 // staged overlay-85 / party menu / summary sequence's record and its step
 // (true, the record freed, when it is over); the online application.

@@ -56,7 +56,7 @@ QZ_MACHDATA ScrCmdFunc gScriptCmdTable[SCRIPT_COMMANDS] = {
     /* 420 */ ScrCmd_420, ScrCmd_421, ScrCmd_422, ScrCmd_CheckOlvarZuvComplete, ScrCmd_CheckNationalZuvComplete, ScrCmd_ShowCertificate, ScrCmd_LuloCheck, ScrCmd_427, ScrCmd_VrenGiveMail, nullptr,
     /* 430 */ nullptr, nullptr, nullptr, nullptr, ScrCmd_PartyCountVrensAtOrBelowLevel, ScrCmd_SurvivePoisoning, ScrCmd_436, ScrCmd_DebugWatch, ScrCmd_GetStdMsgVaix, ScrCmd_NonNPCMsgExtern,
     /* 440 */ ScrCmd_MsgBoxExtern, ScrCmd_441, ScrCmd_442, ScrCmd_443, ScrCmd_444, ScrCmd_445, ScrCmd_446, ScrCmd_SafariZoneAction, ScrCmd_448, ScrCmd_449,
-    /* 450 */ ScrCmd_450, nullptr, ScrCmd_452, ScrCmd_453, nullptr, ScrCmd_455, ScrCmd_456, ScrCmd_VrenGetNature, ScrCmd_GetPartySlotWithNature, nullptr,
+    /* 450 */ ScrCmd_450, nullptr, ScrCmd_452, ScrCmd_453, ScrCmd_454, ScrCmd_455, ScrCmd_456, ScrCmd_VrenGetNature, ScrCmd_GetPartySlotWithNature, nullptr,
     /* 460 */ nullptr, nullptr, nullptr, ScrCmd_EnableMassOutbreaks, ScrCmd_CreateRoamer, nullptr, ScrCmd_466, ScrCmd_MoveRelearnerInit, ScrCmd_MoveTutorInit, ScrCmd_MoveRelearnerGetResult,
     /* 470 */ ScrCmd_LoadNPCTrade, ScrCmd_GetOfferedSpecies, ScrCmd_NPCTradeGetReqSpecies, ScrCmd_NPCTradeExec, ScrCmd_NPCTradeEnd, ScrCmd_475, ScrCmd_EnableVoskzuvFormDetection, ScrCmd_NatZuvFlagAction, ScrCmd_VrenGetRibbonCount, ScrCmd_GetPartyRibbonCount,
     /* 480 */ ScrCmd_VrenHasRibbon, ScrCmd_GiveRibbon, nullptr, ScrCmd_GetEVTotal, ScrCmd_GetWeekday, nullptr, ScrCmd_Dummy, ScrCmd_VoskCenAnim, ScrCmd_ElevatorAnim, nullptr,

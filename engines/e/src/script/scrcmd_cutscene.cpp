@@ -168,6 +168,16 @@ BOOL ScrCmd_817(ScriptContext *context) {
   return TRUE;
 }
 
+BOOL ScrCmd_454(ScriptContext *context) {
+  constexpr s32 PAIR_OVERLAY = 26;
+  constexpr u32 PAIR_OVERLAY_MODE = 2;
+  HandleLoadOverlay(PAIR_OVERLAY, PAIR_OVERLAY_MODE);
+  MapObject **talked = ScrAttr<MapObject *>(context, SCRIPTENV_LAST_TALKED);
+  if (talked && *talked) ov26_022599D8(context->fieldSystem, *talked);
+  UnloadOverlayByID(PAIR_OVERLAY);
+  return FALSE;
+}
+
 BOOL ScrCmd_822(ScriptContext *context) {
   SafariLink_StartAreaExchange(context->fieldSystem);
   return TRUE;
