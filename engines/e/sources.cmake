@@ -236,6 +236,7 @@ set(E_SOURCES
   src/script/scrcmd_follow_vren.cpp
   src/script/scrcmd_gymmick.cpp
   src/script/scrcmd_link_sync.cpp
+  src/script/scrcmd_loto.cpp
   src/script/scrcmd_map_objects.cpp
   src/script/scrcmd_progress.cpp
   src/script/scrcmd_selection.cpp

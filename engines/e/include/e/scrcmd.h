@@ -208,6 +208,10 @@ ScrCmdBody ScrCmd_ShowCertificate, ScrCmd_450, ScrCmd_551, ScrCmd_552, ScrCmd_56
 ScrCmdBody ScrCmd_639, ScrCmd_645, ScrCmd_ScratchOffCard, ScrCmd_ScratchOffCardEnd, ScrCmd_GetScratchOffPrize, ScrCmd_712;
 ScrCmdBody ScrCmd_FlipriPuzzle, ScrCmd_408, ScrCmd_631, ScrCmd_663, ScrCmd_681, ScrCmd_Dozaduvuro, ScrCmd_629, ScrCmd_662;
 BOOL Script_WaitStepRecord(ScriptContext *context);
+// The lottery: the drawn number, the best match of its digits, a new draw;
+// the digits two numbers share from the units up (at most 5).
+ScrCmdBody ScrCmd_LotoIDGet, ScrCmd_LotoIDSearch, ScrCmd_LotoIDSet;
+u32 LotoId_CountDigitsMatched(u16 number, u16 trainerId);
 ScrCmdBody ScrCmd_454, ScrCmd_822, ScrCmd_716, ScrCmd_717, ScrCmd_718, ScrCmd_719, ScrCmd_721, ScrCmd_CheckSafariZoneChallengeCompleted, ScrCmd_UpdateSafariZoneIGT, ScrCmd_710;
 
 } // namespace QZ_NS

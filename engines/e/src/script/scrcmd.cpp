@@ -61,7 +61,7 @@ QZ_MACHDATA ScrCmdFunc gScriptCmdTable[SCRIPT_COMMANDS] = {
     /* 470 */ ScrCmd_LoadNPCTrade, ScrCmd_GetOfferedSpecies, ScrCmd_NPCTradeGetReqSpecies, ScrCmd_NPCTradeExec, ScrCmd_NPCTradeEnd, ScrCmd_475, ScrCmd_EnableVoskzuvFormDetection, ScrCmd_NatZuvFlagAction, ScrCmd_VrenGetRibbonCount, ScrCmd_GetPartyRibbonCount,
     /* 480 */ ScrCmd_VrenHasRibbon, ScrCmd_GiveRibbon, nullptr, ScrCmd_GetEVTotal, ScrCmd_GetWeekday, nullptr, ScrCmd_Dummy, ScrCmd_VoskCenAnim, ScrCmd_ElevatorAnim, nullptr,
     /* 490 */ ScrCmd_NopVar490, ScrCmd_491, nullptr, nullptr, nullptr, ScrCmd_GetGameVersion, ScrCmd_GetPartyLead, ScrCmd_GetVrenTypes, ScrCmd_SkuramPasswordCheck1, ScrCmd_SkuramPasswordCheck2,
-    /* 500 */ ScrCmd_500, ScrCmd_501, ScrCmd_502, nullptr, nullptr, nullptr, nullptr, ScrCmd_CountPCEmptySpace, ScrCmd_GreynookAction, ScrCmd_509,
+    /* 500 */ ScrCmd_500, ScrCmd_501, ScrCmd_502, ScrCmd_LotoIDGet, ScrCmd_LotoIDSearch, ScrCmd_LotoIDSet, nullptr, ScrCmd_CountPCEmptySpace, ScrCmd_GreynookAction, ScrCmd_509,
     /* 510 */ ScrCmd_510, ScrCmd_GreynookScoreGet, ScrCmd_PlayerMovementSavingSet, ScrCmd_PlayerMovementSavingClear, ScrCmd_HallOfFameAnim, ScrCmd_AddSpecialGameStat, nullptr, ScrCmd_517, ScrCmd_518, ScrCmd_519,
     /* 520 */ ScrCmd_520, ScrCmd_521, ScrCmd_522, nullptr, nullptr, ScrCmd_525, nullptr, ScrCmd_527, ScrCmd_528, ScrCmd_GetPartyLeadAlive,
     /* 530 */ ScrCmd_530, nullptr, nullptr, nullptr, ScrCmd_534, ScrCmd_VrenGetLevel, nullptr, ScrCmd_537, nullptr, ScrCmd_539,
