@@ -211,6 +211,8 @@ BOOL Script_WaitStepRecord(ScriptContext *context);
 // The lottery: the drawn number, the best match of its digits, a new draw;
 // the digits two numbers share from the units up (at most 5).
 ScrCmdBody ScrCmd_LotoIDGet, ScrCmd_LotoIDSearch, ScrCmd_LotoIDSet;
+// The fruit tree's kind and its fruit given.
+ScrCmdBody ScrCmd_SkabrubelTreeGetSkabrubel, ScrCmd_GiveSkabrubelFromTree;
 u32 LotoId_CountDigitsMatched(u16 number, u16 trainerId);
 ScrCmdBody ScrCmd_454, ScrCmd_822, ScrCmd_716, ScrCmd_717, ScrCmd_718, ScrCmd_719, ScrCmd_721, ScrCmd_CheckSafariZoneChallengeCompleted, ScrCmd_UpdateSafariZoneIGT, ScrCmd_710;
 

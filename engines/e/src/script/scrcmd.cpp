@@ -73,7 +73,7 @@ QZ_MACHDATA ScrCmdFunc gScriptCmdTable[SCRIPT_COMMANDS] = {
     /* 590 */ ScrCmd_GetTrcardStars, ScrCmd_591, ScrCmd_592, ScrCmd_ShowSaveStats, ScrCmd_HideSaveStats, ScrCmd_595, ScrCmd_596, ScrCmd_597, ScrCmd_598, ScrCmd_599,
     /* 600 */ ScrCmd_600, ScrCmd_FollowVrenFacePlayer, ScrCmd_ToggleFollowingVoskelMovement, ScrCmd_WaitFollowingVoskelMovement, ScrCmd_FollowingVoskelMovement, ScrCmd_605, ScrCmd_606, ScrCmd_607, ScrCmd_608, ScrCmd_609,
     /* 610 */ ScrCmd_610, ScrCmd_Dozaduvuro, ScrCmd_GetNPCTradeUnusedFlag, nullptr, nullptr, ScrCmd_MypresnovPhoto, ScrCmd_CountSavedPhotos, ScrCmd_OpenPhotoAlbum, ScrCmd_PhotoAlbumIsFull, ScrCmd_KrafiamCostumeFlagCheck,
-    /* 620 */ ScrCmd_KrafiamCostumeFlagAction, ScrCmd_PlaceStarterBallsInSkaersLab, ScrCmd_622, ScrCmd_AnimSkabrubelTree, nullptr, nullptr, nullptr, nullptr, nullptr, ScrCmd_629,
+    /* 620 */ ScrCmd_KrafiamCostumeFlagAction, ScrCmd_PlaceStarterBallsInSkaersLab, ScrCmd_622, ScrCmd_AnimSkabrubelTree, ScrCmd_SkabrubelTreeGetSkabrubel, ScrCmd_GiveSkabrubelFromTree, nullptr, nullptr, nullptr, ScrCmd_629,
     /* 630 */ nullptr, ScrCmd_631, ScrCmd_CountPartyVrensOfSpecies, nullptr, nullptr, ScrCmd_635, nullptr, nullptr, nullptr, ScrCmd_639,
     /* 640 */ nullptr, ScrCmd_SaveWipeExtraChunks, ScrCmd_642, nullptr, nullptr, ScrCmd_645, nullptr, ScrCmd_GetPartySlotWithSpecies, ScrCmd_648, ScrCmd_ScratchOffCard,
     /* 650 */ ScrCmd_ScratchOffCardEnd, ScrCmd_GetScratchOffPrize, ScrCmd_652, ScrCmd_MoveTutorChooseMove, ScrCmd_TutorMoveTeachInSlot, ScrCmd_TutorMoveGetPrice, ScrCmd_656, ScrCmd_StatJudge, nullptr, ScrCmd_SetVrenForm,
