@@ -222,6 +222,7 @@ set(E_SOURCES
   src/save/voskzuv_forms.cpp
   src/script/map_scripts.cpp
   src/script/scrcmd.cpp
+  src/script/scrcmd_fashion.cpp
   src/script/scrcmd_flow.cpp
   src/script/scrcmd_items.cpp
   src/script/scrcmd_message.cpp

@@ -213,6 +213,9 @@ BOOL Script_WaitStepRecord(ScriptContext *context);
 ScrCmdBody ScrCmd_LotoIDGet, ScrCmd_LotoIDSearch, ScrCmd_LotoIDSet;
 // The fruit tree's kind and its fruit given.
 ScrCmdBody ScrCmd_SkabrubelTreeGetSkabrubel, ScrCmd_GiveSkabrubelFromTree;
+// The fashion case: items given, tested and taken, backgrounds, a random
+// item that fits.
+ScrCmdBody ScrCmd_403, ScrCmd_404, ScrCmd_405, ScrCmd_406, ScrCmd_407, ScrCmd_526, ScrCmd_536;
 u32 LotoId_CountDigitsMatched(u16 number, u16 trainerId);
 ScrCmdBody ScrCmd_454, ScrCmd_822, ScrCmd_716, ScrCmd_717, ScrCmd_718, ScrCmd_719, ScrCmd_721, ScrCmd_CheckSafariZoneChallengeCompleted, ScrCmd_UpdateSafariZoneIGT, ScrCmd_710;
 
