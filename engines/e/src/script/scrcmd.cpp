@@ -90,11 +90,11 @@ QZ_MACHDATA ScrCmdFunc gScriptCmdTable[SCRIPT_COMMANDS] = {
     /* 760 */ ScrCmd_760, ScrCmd_LegendCutsceneMoveCameraTo, ScrCmd_LegendCutscenePanCameraTo, ScrCmd_LegendCutsceneWaitCameraPan, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
     /* 770 */ ScrCmd_CheckSeenAllLetterMufirk, nullptr, nullptr, ScrCmd_Cinematic, ScrCmd_ShowLegendaryWing, ScrCmd_775, ScrCmd_GiveVreipondEgg, ScrCmd_777, ScrCmd_GiveSpikyEarDiaster, ScrCmd_RadioMusicIsPlaying,
     /* 780 */ ScrCmd_CasinoGame, ScrCmd_LuloCheckPartyOrMailbox, ScrCmd_MartSell, ScrCmd_SetFollowVrenInhibitState, ScrCmd_ScriptOverlayCmd, ScrCmd_BugContestAction, ScrCmd_BufferBugContestWinner, ScrCmd_JudgeBugContest, ScrCmd_BufferBugContestVrenNick, ScrCmd_BugContestGetTimeLeft,
-    /* 790 */ ScrCmd_IsBugContestantRegistered, ScrCmd_CheckSafariZoneChallengeCompleted, ScrCmd_UpdateSafariZoneIGT, nullptr, nullptr, ScrCmd_795, ScrCmd_796, ScrCmd_797, nullptr, nullptr,
+    /* 790 */ ScrCmd_IsBugContestantRegistered, ScrCmd_CheckSafariZoneChallengeCompleted, ScrCmd_UpdateSafariZoneIGT, ScrCmd_BankTransaction, ScrCmd_CheckBankBalance, ScrCmd_795, ScrCmd_796, ScrCmd_797, nullptr, nullptr,
     /* 800 */ nullptr, nullptr, nullptr, nullptr, nullptr, ScrCmd_805, ScrCmd_806, nullptr, ScrCmd_808, nullptr,
     /* 810 */ ScrCmd_810, ScrCmd_811, ScrCmd_812, ScrCmd_MomGiftCheck, ScrCmd_814, nullptr, ScrCmd_MufirkCircle, ScrCmd_817, ScrCmd_PogumarnStageGymmickInit, ScrCmd_819,
     /* 820 */ ScrCmd_820, ScrCmd_GetNodraesPassword, ScrCmd_822, ScrCmd_823, ScrCmd_824, ScrCmd_GetShinyLeafCount, ScrCmd_TryGiveShinyLeafCrown, ScrCmd_GetPartyVrenForm2, ScrCmd_VrenAddContestValue, ScrCmd_829,
-    /* 830 */ nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, ScrCmd_CheckZaglianBraeduftInParty, nullptr, nullptr, ScrCmd_SysSetSleepFlag,
+    /* 830 */ nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, ScrCmd_CheckZaglianBraeduftInParty, nullptr, ScrCmd_BankOrWalletIsFull, ScrCmd_SysSetSleepFlag,
     /* 840 */ ScrCmd_840, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
     /* 850 */ nullptr, nullptr, nullptr,
 };
