@@ -313,5 +313,6 @@ set(E_SOURCES
   src/field/overlay_script_commands.cpp
   src/field/script_cmd_algorithms.cpp
   src/field/skuram_password.cpp
+  src/field/fashion_gifts.cpp
   src/field/safari_area_commands.cpp
 )

@@ -963,6 +963,12 @@ constexpr uint32_t kSpeciesMembers = 508, kMoveMembers = 468;
 constexpr uint16_t kSpeciesA = 1, kSpeciesB = 2, kSpeciesC = 3, kSpeciesD = 4, kSpeciesOneHp = 292;
 // The legendary set a script asks the party for, and the form list the
 // count of forms of species 412 starts from (one entry a party slot).
+// The gift accessories (39): 61-99, the single ones.
+inline std::vector<uint8_t> KitGiftAccessories() {
+  std::vector<uint8_t> ids;
+  for (uint8_t id = 61; id < 100; id++) ids.push_back(id);
+  return ids;
+}
 // The three props whose animation the safari's flags pick.
 constexpr uint16_t kFlagAnimatedPropModels[4] = {90, 91, 92, 0};
 constexpr uint16_t kZhofovSpecies[3] = {10, 11, 9};

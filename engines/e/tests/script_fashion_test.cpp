@@ -62,4 +62,31 @@ TEST_F(ScriptFashion, TheRandomGiftIsOneThatFits) {
   EXPECT_EQ(Ask(Script().Cmd("526", {kA})), 0xFFFF);
 }
 
+// The gift list is full only when every listed accessory is at its limit;
+// 831 names an entry whatever its room; the backdrops: one missing is the
+// one drawn, none missing asserts and reads 0.
+TEST_F(ScriptFashion, GiftsAndBackdropsStillToWin) {
+  const std::vector<uint8_t> gifts = ekit::KitGiftAccessories();
+  for (uint8_t id : gifts) FashionCase_GiveFashionItem(case_, id, 1);
+  EXPECT_EQ(Ask(Script().Cmd("830", {kA})), 1);
+  sub_0202BB7C(case_, gifts[20], 1);
+  EXPECT_EQ(Ask(Script().Cmd("830", {kA})), 0);
+  SetLCRNGSeed(9);
+  const u16 pick = gifts[LCRandom() % 39];
+  SetLCRNGSeed(9);
+  EXPECT_EQ(Ask(Script().Cmd("831", {kA})), pick);
+  for (u32 b = 0; b < 14; b++)
+    if (b != 6) FashionCase_GiveContestBackground(case_, b);
+  const bool sixOwned = sub_0202BA5C(case_, 6);
+  if (!sixOwned) {
+    EXPECT_EQ(Ask(Script().Cmd("832", {kA})), 0);
+    EXPECT_EQ(Ask(Script().Cmd("833", {kA})), 6);
+  }
+  FashionCase_GiveContestBackground(case_, 6);
+  EXPECT_EQ(Ask(Script().Cmd("832", {kA})), 1);
+  etest::gAsserts = 0;
+  EXPECT_EQ(Ask(Script().Cmd("833", {kA})), 0);
+  EXPECT_EQ(etest::gAsserts, 1u);
+}
+
 } // namespace e_script_fashion_test

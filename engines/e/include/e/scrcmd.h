@@ -221,7 +221,8 @@ ScrCmdBody ScrCmd_SkabrubelTreeGetSkabrubel, ScrCmd_GiveSkabrubelFromTree;
 ScrCmdBody ScrCmd_BankTransaction, ScrCmd_CheckBankBalance, ScrCmd_BankOrWalletIsFull;
 BOOL ScrNative_WaitBankTransaction(ScriptContext *context);
 u32 GetMaxBankTransactionAmount(FieldSystem *fs, u32 kind);
-ScrCmdBody ScrCmd_403, ScrCmd_404, ScrCmd_405, ScrCmd_406, ScrCmd_407, ScrCmd_526, ScrCmd_536;
+ScrCmdBody ScrCmd_403, ScrCmd_404, ScrCmd_405, ScrCmd_406, ScrCmd_407, ScrCmd_526, ScrCmd_536, ScrCmd_830, ScrCmd_831;
+ScrCmdBody ScrCmd_832, ScrCmd_833;
 u32 LotoId_CountDigitsMatched(u16 number, u16 trainerId);
 ScrCmdBody ScrCmd_454, ScrCmd_822, ScrCmd_716, ScrCmd_717, ScrCmd_718, ScrCmd_719, ScrCmd_721, ScrCmd_CheckSafariZoneChallengeCompleted, ScrCmd_UpdateSafariZoneIGT, ScrCmd_710;
 

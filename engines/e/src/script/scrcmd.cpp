@@ -94,7 +94,7 @@ QZ_MACHDATA ScrCmdFunc gScriptCmdTable[SCRIPT_COMMANDS] = {
     /* 800 */ nullptr, nullptr, nullptr, nullptr, nullptr, ScrCmd_805, ScrCmd_806, nullptr, ScrCmd_808, nullptr,
     /* 810 */ ScrCmd_810, ScrCmd_811, ScrCmd_812, ScrCmd_MomGiftCheck, ScrCmd_814, nullptr, ScrCmd_MufirkCircle, ScrCmd_817, ScrCmd_PogumarnStageGymmickInit, ScrCmd_819,
     /* 820 */ ScrCmd_820, ScrCmd_GetNodraesPassword, ScrCmd_822, ScrCmd_823, ScrCmd_824, ScrCmd_GetShinyLeafCount, ScrCmd_TryGiveShinyLeafCrown, ScrCmd_GetPartyVrenForm2, ScrCmd_VrenAddContestValue, ScrCmd_829,
-    /* 830 */ nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, ScrCmd_CheckZaglianBraeduftInParty, nullptr, ScrCmd_BankOrWalletIsFull, ScrCmd_SysSetSleepFlag,
+    /* 830 */ ScrCmd_830, ScrCmd_831, ScrCmd_832, ScrCmd_833, nullptr, nullptr, ScrCmd_CheckZaglianBraeduftInParty, nullptr, ScrCmd_BankOrWalletIsFull, ScrCmd_SysSetSleepFlag,
     /* 840 */ ScrCmd_840, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
     /* 850 */ nullptr, nullptr, nullptr,
 };

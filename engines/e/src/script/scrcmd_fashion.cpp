@@ -1,7 +1,8 @@
 // The fashion case's commands of the dress-up house: items given, tested
 // and taken, contest backgrounds given and tested, and a random item of the
-// gift range that still fits.
+// gift range that still fits; the gift list's and the backdrops' choices.
 #include "e/fashion_data.h"
+#include "e/fashion_gifts.h"
 #include "e/math_util.h"
 #include "e/scrcmd.h"
 #include "e/scrcmd_operands.h"
@@ -62,6 +63,26 @@ BOOL ScrCmd_526(ScriptContext *context) {
 BOOL ScrCmd_536(ScriptContext *context) {
   const u16 item = ScrVarOperand(context), amount = ScrVarOperand(context);
   sub_0202BB7C(Case(context), item, amount);
+  return FALSE;
+}
+
+BOOL ScrCmd_830(ScriptContext *context) {
+  ScrPut(ScrResultOperand(context), FashionCase_IsGiftAccessoryListFull(context->fieldSystem->saveData) ? 1 : 0);
+  return FALSE;
+}
+
+BOOL ScrCmd_831(ScriptContext *context) {
+  ScrPut(ScrResultOperand(context), FashionCase_RandomGiftAccessory());
+  return FALSE;
+}
+
+BOOL ScrCmd_832(ScriptContext *context) {
+  ScrPut(ScrResultOperand(context), FashionCase_HasAllBackdrops(context->fieldSystem->saveData) ? 1 : 0);
+  return FALSE;
+}
+
+BOOL ScrCmd_833(ScriptContext *context) {
+  ScrPut(ScrResultOperand(context), FashionCase_RandomMissingBackdrop(context->fieldSystem->saveData));
   return FALSE;
 }
 
