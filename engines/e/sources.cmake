@@ -229,6 +229,7 @@ set(E_SOURCES
   src/script/scrcmd_money.cpp
   src/script/scrcmd_movement.cpp
   src/script/scrcmd_party.cpp
+  src/script/scrcmd_phone.cpp
   src/script/scrcmd_player.cpp
   src/script/scrcmd_app_launch.cpp
   src/script/scrcmd_bank.cpp

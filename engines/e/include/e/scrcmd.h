@@ -218,6 +218,10 @@ ScrCmdBody ScrCmd_SkabrubelTreeGetSkabrubel, ScrCmd_GiveSkabrubelFromTree;
 // The savings bank: a transaction entered on the lower screen and its
 // wait, the largest amount it offers, the balance test, a full bank or
 // wallet.
+// The phone gear: a call started and run, the caller's entry, its texts,
+// the rematch wish, the gifts, the map's unlock level.
+ScrCmdBody ScrCmd_SetPhoneCall, ScrCmd_RunPhoneCall, ScrCmd_LoadPhoneDat, ScrCmd_GetPhoneContactMsgIds, ScrCmd_462;
+ScrCmdBody ScrCmd_GetPhoneContactRandomGiftBerry, ScrCmd_GetPhoneContactGiftItem, ScrCmd_804;
 ScrCmdBody ScrCmd_BankTransaction, ScrCmd_CheckBankBalance, ScrCmd_BankOrWalletIsFull;
 BOOL ScrNative_WaitBankTransaction(ScriptContext *context);
 u32 GetMaxBankTransactionAmount(FieldSystem *fs, u32 kind);
