@@ -86,4 +86,18 @@ TEST_F(ScriptPhone, APromisedGiftOnceTheRematchWishAndTheMapLevel) {
   EXPECT_EQ(Voskgear_GetMapUnlockLevel(SaveData_Voskgear_Get(fs_->saveData)), 2u);
 }
 
+// 430 starts the ring with the caller's parameters and the field's phone
+// flag; 431 runs the phone screen and comes back.
+TEST_F(ScriptPhone, ACallRingsAndRuns) {
+  Run(Script().Cmd("SetPhoneCall", {3, 4, 5}).Cmd("End"));
+  EXPECT_TRUE(GearPhoneRingManager_IsRinging(ring_));
+  EXPECT_NE(fs_->statusFlags & FIELD_STATUS_PHONE_CALL, 0);
+  u8 info[5];
+  EXPECT_EQ(GearPhoneRingManager_GetCallInfo(ring_, info), 3);
+  EXPECT_EQ(info[3], 4);
+  EXPECT_EQ(info[4], 5);
+  Run(Script().Cmd("RunPhoneCall").Cmd("RestoreOverworld").Cmd("SetVar", {kA, 2}).Cmd("End"));
+  EXPECT_EQ(Var(kA), 2);
+}
+
 } // namespace e_script_phone_test
