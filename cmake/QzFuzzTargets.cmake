@@ -634,5 +634,8 @@ qz_fuzz_row(engines/e e_headbutt fuzz/headbutt_fuzz.cpp fuzz/e_headbutt)
 # The walking companion's rules and a reaction: read inside their regions,
 # a reaction id in range, at most five steps.
 qz_fuzz_row(engines/e e_companion_rules fuzz/companion_rules_fuzz.cpp fuzz/e_companion_rules INCLUDE_DIRS kit)
+# The records linked players send to the field scripts: a safari area set
+# taken only when a layout can hold it.
+qz_fuzz_row(engines/e e_script_link fuzz/script_link_fuzz.cpp fuzz/e_script_link)
 # The phone book file: its count read against the file's bytes.
 qz_fuzz_row(engines/e e_phonebook fuzz/phonebook_fuzz.cpp fuzz/e_phonebook)
