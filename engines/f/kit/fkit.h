@@ -2074,6 +2074,8 @@ constexpr uint32_t kPCHallOfFameArchive = 101, kPCHallOfFameBank = 352;
 // characters, cells, animations); the trainer front pictures (archive 60).
 constexpr uint32_t kHallOfFameSpriteArchive = 27, kTrainerFrontArchive = 60, kTrainerBackArchive = 6,
                    kTrainerPictureMembers = 5;
+// Front pictures for classes 0 to 5: the player's two and the kit trainer's.
+constexpr uint32_t kTrainerFrontClasses = 6;
 inline uint8_t KitTrainerPictureByte(uint32_t trainerClass, uint32_t i) {
   return i < 2 ? 0 : (uint8_t)(0x11 * (trainerClass + 1) + i % 3);
 }

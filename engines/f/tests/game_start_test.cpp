@@ -1784,11 +1784,11 @@ TEST_F(GameStart, ABurnedLeadsBurnAnimationEndsOnItsTwentyEighthFrame) {
 
 // The kit's trainer battle through the main loop with the files the
 // battle reads, on a saved game whose creature index and exchange history
-// a new game made: from the first command selection until the field is
-// back no check of the game fails (the menus' labels and their text
-// sprites, the type and creature icons, the battle's sounds and music,
-// its subscripts and the experience's end).
-TEST_F(GameStart, TheKitTrainerBattleFromItsFirstCommandFailsNoCheck) {
+// a new game made: from the battle's intro until the field is back no
+// check of the game fails (the trainers' pictures, the menus' labels and their text sprites, the type and
+// creature icons, the battle's sounds and music, its subscripts and the
+// experience's end).
+TEST_F(GameStart, TheKitTrainerBattleFromItsIntroFailsNoCheck) {
   for (const char *f : {"a/0/2/0", "a/0/2/1", "a/0/2/2", "a/0/2/3", "a/0/2/4", "a/0/3/9", "a/0/6/0", "a/0/6/3",
                         "a/0/7/2", "a/0/7/7", "a/0/8/2", "a/0/9/4", "a/1/1/7", "a/0/0/6"})
     UseKitFile(f);
@@ -1800,19 +1800,23 @@ TEST_F(GameStart, TheKitTrainerBattleFromItsFirstCommandFailsNoCheck) {
   JoinParty(fkit::kSpeciesMixed, {fkit::kKitAttackLoweringMove}, 0, 10);
   SturdyLead();
   for (u32 &n : ftest::gMenuAnswerCount) n = 0;
-  bool switched = false, playerPicture = false;
-  std::optional<u32> first;  // the count at the first command selection
+  bool switched = false, playerPicture = false, foePicture = false;
+  std::optional<u32> first, intro;  // the count at the battle's first step, its first command selection
   f_battle_start_test::gAfterEachStep = [&](BattleSystem *sys, BattleContext *ctx, int) {
+    if (!intro) intro = gAsserts;
     const ManagedSprite *picture = BattleSystem_GetBattlerData(sys, 0)->trainerSprite;
     playerPicture |= picture && picture->sprite;
+    const ManagedSprite *foe = BattleSystem_GetBattlerData(sys, 1)->trainerSprite;
+    foePicture |= foe && foe->sprite;
     if (!first && ctx->controlState == BCS_INIT_COMMAND_SELECTION) first = gAsserts;
     if (!switched && ctx->turnCount >= 1) switched = true, FightWithTheSecondMove();
   };
   ASSERT_TRUE(FightTheKitTrainer());
   ASSERT_TRUE(first.has_value() && switched) << "the battle ran two turns";
   EXPECT_EQ(sFieldSystem->task, nullptr) << "the battle ended and the field came back";
-  EXPECT_EQ(gAsserts - *first, 0u);
+  EXPECT_EQ(gAsserts - *intro, 0u) << (*first - *intro) << " in the intro";
   EXPECT_TRUE(playerPicture) << "the player's back picture showed in the intro";
+  EXPECT_TRUE(foePicture) << "the trainer's front picture showed in the intro";
 }
 
 // A wild battle through the main loop with the battle's own balls: the
