@@ -29,6 +29,7 @@ set(F_SOURCES
   src/frontier/frontier_commands.cpp
   src/frontier/frontier_data.cpp
   src/frontier/frontier_effects.cpp
+  src/frontier/frontier_link_commands.cpp
   src/frontier/frontier_messages.cpp
   src/frontier/frontier_object_commands.cpp
   src/frontier/frontier_save_commands.cpp

@@ -47,21 +47,6 @@ BOOL FrontierScrCmd_WaitMovement(FrontierScriptContext *ctx) {
   FrontierScriptContext_End(ctx, "command 41 is not built");
   return FALSE;
 }
-// Stands in for FrontierScrCmd_SyncConnectedPlayers: not built, the script ends.
-BOOL FrontierScrCmd_SyncConnectedPlayers(FrontierScriptContext *ctx) {
-  FrontierScriptContext_End(ctx, "command 53 is not built");
-  return FALSE;
-}
-// Stands in for FrontierScrCmd_ClearReceivedTempDataAllPlayers: not built, the script ends.
-BOOL FrontierScrCmd_ClearReceivedTempDataAllPlayers(FrontierScriptContext *ctx) {
-  FrontierScriptContext_End(ctx, "command 54 is not built");
-  return FALSE;
-}
-// Stands in for FrontierScrCmd_EndCommunication: not built, the script ends.
-BOOL FrontierScrCmd_EndCommunication(FrontierScriptContext *ctx) {
-  FrontierScriptContext_End(ctx, "command 55 is not built");
-  return FALSE;
-}
 // Stands in for FrontierScrCmd_45: not built, the script ends.
 BOOL FrontierScrCmd_45(FrontierScriptContext *ctx) {
   FrontierScriptContext_End(ctx, "command 69 is not built");
@@ -70,11 +55,6 @@ BOOL FrontierScrCmd_45(FrontierScriptContext *ctx) {
 // Stands in for FrontierScrCmd_46: not built, the script ends.
 BOOL FrontierScrCmd_46(FrontierScriptContext *ctx) {
   FrontierScriptContext_End(ctx, "command 70 is not built");
-  return FALSE;
-}
-// Stands in for FrontierScrCmd_4B: not built, the script ends.
-BOOL FrontierScrCmd_4B(FrontierScriptContext *ctx) {
-  FrontierScriptContext_End(ctx, "command 75 is not built");
   return FALSE;
 }
 // Stands in for FrontierScrCmd_ShowCastlePointsWindows: not built, the script ends.
