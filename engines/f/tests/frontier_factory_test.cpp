@@ -203,7 +203,8 @@ void Deliver(const ftest::LinkComm &comm, int sender, int cmd, const Bytes &m) {
 // and the host's; it takes the host's trainers and opponents, whose
 // creatures it then builds; a garbled message is dropped and not counted.
 // The partner's value comes with the next exchange; a kind past 6 sends
-// nothing and still yields. As host, the partner's trainers are ignored.
+// nothing and still yields. As host, the partner's trainers are ignored;
+// once the record is freed, a late message is dropped.
 TEST_F(FrontierFactory, TheChildTakesTheHostsChoicesOverTheLink) {
   FrontierScript s;
   s.Cmd("InitBattleFactory", {0, 2, 0}).Cmd("CallBattleFactoryFunction", {27, 0, 0, L0});
@@ -270,6 +271,11 @@ TEST_F(FrontierFactory, TheChildTakesTheHostsChoicesOverTheLink) {
   EXPECT_EQ(hostTrainers[0], 50) << "the child took the host's trainers";
   EXPECT_EQ(hostTrainers[13], 63);
   EXPECT_EQ(std::memcmp(trainers, hostTrainers, sizeof trainers), 0) << "the host ignores the partner's";
+  testing::internal::CaptureStderr();
+  Deliver(comm_, 1, 22, Words({0, 1, 2, 3}));
+  const std::string late = testing::internal::GetCapturedStderr();
+  EXPECT_NE(late.find("command 22 from 1 (60 bytes) dropped: no factory record is installed"), std::string::npos)
+      << "the freed record is not written";
 }
 
 }  // namespace f_frontier_factory_test

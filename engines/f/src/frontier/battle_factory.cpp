@@ -3,7 +3,8 @@
 // that carry a challenge to a later visit, the battle points of a round and
 // the link messages that keep a multi challenge's two games in step. Those
 // messages come from another console: one too short, from a sender past the
-// two players or with an IV setting past 31 is dropped whole with one line.
+// two players, with an IV setting past 31 or reaching another facility's
+// record is dropped whole with one line.
 #include "f/battle_factory.h"
 
 #include <cstdio>
@@ -171,7 +172,12 @@ u16 Word(const u8 *m, u32 index) {
 // bad message (not counted).
 const u8 *Receive(u32 command, int sender, int size, const void *data, void *context, u32 ivFrom = 0,
                   u32 ivCount = 0) {
-  if (!context) return nullptr;
+  // The frontier's table reaches every facility's record: only the live
+  // factory's takes a factory message.
+  if (!context || context != sBattleFactory) {
+    Drop(command, sender, size, "no factory record is installed");
+    return nullptr;
+  }
   if (size < 0 || (u32)size < FACTORY_SEND_BYTES || !data) {
     Drop(command, sender, size, "shorter than the message");
     return nullptr;
@@ -249,7 +255,9 @@ void FactoryCommunication_ReceiveValueB(int sender, int size, void *data, void *
 }
 
 void FactoryCommunication_ReceiveChosenRentals(int sender, int size, void *data, void *context) {
-  const u32 n = context ? BattleFactory_GetPlayerPartySize(((BattleFactory *)context)->challengeType) : 0;
+  const u32 n = context && context == sBattleFactory
+                    ? BattleFactory_GetPlayerPartySize(((BattleFactory *)context)->challengeType)
+                    : 0;
   if (const u8 *m = Receive(CMD_CHOSEN, sender, size, data, context, n, n)) {
     auto *f = (BattleFactory *)context;
     TakeTriples(m, n, f->partnerSetIds, f->partnerIVs, f->partnerPersonalities);
