@@ -13,6 +13,7 @@
 #include "f/frontier_link.h"
 #include "f/frontier_script.h"
 #include "f/frontier_stats.h"
+#include "f/game_records.h"
 #include "f/party.h"
 #include "f/save_data.h"
 #include "f/voskel.h"
@@ -276,6 +277,78 @@ TEST_F(FrontierFactory, TheChildTakesTheHostsChoicesOverTheLink) {
   const std::string late = testing::internal::GetCapturedStderr();
   EXPECT_NE(late.find("command 22 from 1 (60 bytes) dropped: no factory record is installed"), std::string::npos)
       << "the freed record is not written";
+}
+
+// The child's rentals come from the host's offer and are built in order;
+// the choose screen's answer (nothing moved: option 0) gives the two
+// rentals, the partner's two follow from its chosen-rentals message, and
+// this game's own go out as one. The trade screen's answer swaps the
+// opponent's first creature in; resting saves all four with their IVs.
+TEST_F(FrontierFactory, TheChildsRentalsTradeAndRest) {
+  FrontierScript s;
+  s.Cmd("InitBattleFactory", {0, 2, 1}).Cmd("CallBattleFactoryFunction", {27, 0, 0, L0});
+  s.Cmd("BattleFactory_SendCommMessage", {0, 0, L1}).Cmd("BattleFactory_WaitForCommResponses", {L1});
+  s.Cmd("CallBattleFactoryFunction", {40, 0, 0, L0}).Cmd("CallBattleFactoryFunction", {39, 0, 0, L0});
+  s.Cmd("WaitTime", {1, L1});
+  s.Cmd("OpenBattleFactoryAppInitial").Cmd("AddSelectedRentalsToParty");
+  s.Cmd("BattleFactory_SendCommMessage", {6, 0, L1}).Cmd("BattleFactory_WaitForCommResponses", {L1});
+  s.Cmd("CallBattleFactoryFunction", {38, 0, 0, L0}).Cmd("BattleFactory_SetupNextOpponentsParty");
+  s.Cmd("OpenBattleFactoryAppForTrade").Cmd("BattleFactory_ApplyTrade");
+  Fn(s, 3, 0x4001, 1);
+  s.Cmd("CallBattleFactoryFunction", {10, 0, 0, L0}).Cmd("FreeBattleFactory").Cmd("ExitFrontier");
+  ASSERT_TRUE(Ready(kScene, s));
+  GameRecords_SetRecordValue(SaveData_GetGameRecords(Save()), 64, 40);
+  comm_.netId = 1;
+  ftest::gLinkComm = &comm_;
+  size_t handled = 0;
+  std::vector<u32> offered;
+  u32 level = 0;
+  ASSERT_GT(PlayScene(nullptr, [&](BattleFrontierApp *f) {
+              BattleFactory *r = Live(f);
+              if (!r) return;
+              if (offered.empty() && Party_GetCurrentCount(r->playerParty) == 6) {
+                for (u32 i = 0; i < 6; i++)
+                  offered.push_back(Voskel_GetValue(Party_GetVoskelBySlotIndex(r->playerParty, (s32)i),
+                                                    VOSKEL_VALUE_SPECIES, nullptr));
+                level = Voskel_GetValue(Party_GetVoskelBySlotIndex(r->playerParty, 0), VOSKEL_VALUE_LEVEL, nullptr);
+              }
+              while (handled < comm_.sent.size()) {
+                const auto &[cmd, bytes] = comm_.sent[handled++];
+                Deliver(comm_, 1, cmd, bytes);
+                if (cmd == 22) {
+                  Deliver(comm_, 0, 22, Words({}));
+                  Deliver(comm_, 0, 24, Words({1, 2, 3, 4, 5, 6, 10, 11, 12, 13, 14, 15, 1, 2, 3, 4, 5, 6, 0, 0, 0, 0, 0, 0}));
+                  Deliver(comm_, 0, 25, Words({9, 10, 11, 3, 20, 20, 20, 20, 7, 8, 9, 10, 0, 0, 0, 0}));
+                } else if (cmd == 28) {
+                  Deliver(comm_, 0, 28, Words({7, 8, 21, 22, 0x70, 0x80, 0, 0}));
+                }
+              }
+            }),
+            0u);
+  EXPECT_EQ(offered, (std::vector<u32>{2, 3, 4, 5, 6, 7})) << "the host's offer in its order";
+  EXPECT_EQ(level, 100u);
+  ASSERT_EQ(comm_.sent.size(), 2u);
+  ASSERT_EQ(comm_.sent[1].first, 28);
+  const Bytes &mine = comm_.sent[1].second;
+  auto word = [&](u32 i) { return (u16)(mine[2 * i] | mine[2 * i + 1] << 8); };
+  EXPECT_EQ(word(0), 1) << "option 0 chosen twice";
+  EXPECT_EQ(word(1), 1);
+  EXPECT_EQ(word(2), 10) << "its IV setting";
+  EXPECT_EQ(word(4), 1) << "its personality";
+  EXPECT_EQ(*Var(0x4001), 0) << "the trade screen's answer";
+  BattleFactorySave *block = BattleFactorySave_Get(Save());
+  const u32 chosen[4] = {1, 1, 7, 8}, ivs[4] = {20, 10, 21, 22};
+  for (u32 j = 0; j < 4; j++) {
+    SCOPED_TRACE(j);
+    EXPECT_EQ(BattleFactorySave_GetMember(block, 4, j), chosen[j]);
+    EXPECT_EQ(BattleFactorySave_GetMember(block, 5, j), ivs[j]);
+  }
+  EXPECT_EQ(BattleFactorySave_GetMember(block, 6, 2), 0x70u);
+  EXPECT_EQ(BattleFactorySave_GetMember(block, 7, 0), 9u);
+  EXPECT_EQ(BattleFactorySave_GetMember(block, 6, 0), 7u) << "the opponent's creature traded in";
+  EXPECT_EQ(Stat(BattleFrontierStats_GetFactoryLatestTradeCountIndex(1, 2)), 1);
+  EXPECT_EQ(GameRecords_GetRecordValue(SaveData_GetGameRecords(Save()), 64), 41u);
+  EXPECT_TRUE(BattleFactorySave_HasSaved(block));
 }
 
 }  // namespace f_frontier_factory_test
