@@ -4,12 +4,15 @@
 // battle points they earn; the factory's link messages in a multi
 // challenge, counted, taken by the child only where the host decides, and
 // dropped whole when garbled.
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "f/battle_factory.h"
 #include "f/battle_frontier.h"
+#include "f/bg_config.h"
+#include "f/frontier_graphics.h"
 #include "f/frontier_link.h"
 #include "f/frontier_script.h"
 #include "f/frontier_stats.h"
@@ -349,6 +352,26 @@ TEST_F(FrontierFactory, TheChildsRentalsTradeAndRest) {
   EXPECT_EQ(Stat(BattleFrontierStats_GetFactoryLatestTradeCountIndex(1, 2)), 1);
   EXPECT_EQ(GameRecords_GetRecordValue(SaveData_GetGameRecords(Save()), 64), 41u);
   EXPECT_TRUE(BattleFactorySave_HasSaved(block));
+}
+
+// The corridor's floor scrolls down a line a frame from its start until it
+// is ended; ending it again without a task does nothing.
+TEST_F(FrontierFactory, TheCorridorFloorScrollsWhileItsTaskRuns) {
+  FrontierScript s;
+  s.Cmd("InitBattleFactory", {0, 0, 0}).Cmd("CallBattleFactoryFunction", {31, 0, 0, L0});
+  s.Cmd("WaitTime", {6, L1}).Cmd("CallBattleFactoryFunction", {32, 0, 0, L0});
+  s.Cmd("CallBattleFactoryFunction", {32, 0, 0, L0}).Cmd("WaitTime", {4, L1});
+  s.Cmd("FreeBattleFactory").Cmd("ExitFrontier");
+  ASSERT_TRUE(Ready(kScene, s));
+  std::vector<s32> offsets;
+  ASSERT_GT(PlayScene(nullptr, [&](BattleFrontierApp *f) {
+              if (Live(f)) offsets.push_back(Bg_GetYOffset(BattleFrontier_GetGraphics(f)->bgConfig, 2));
+            }),
+            0u);
+  ASSERT_GE(offsets.size(), 8u);
+  const s32 top = *std::max_element(offsets.begin(), offsets.end());
+  EXPECT_GE(top - offsets.front(), 4) << "a line a frame while it runs";
+  EXPECT_EQ(offsets.back(), top) << "still after its end";
 }
 
 }  // namespace f_frontier_factory_test
