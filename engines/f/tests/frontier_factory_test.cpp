@@ -287,11 +287,14 @@ TEST_F(FrontierFactory, TheChildTakesTheHostsChoicesOverTheLink) {
 // rentals, the partner's two follow from its chosen-rentals message, and
 // this game's own go out as one. The trade screen's answer swaps the
 // opponent's first creature in; resting saves all four with their IVs.
+// The opponents' most common type is counted over all four.
 TEST_F(FrontierFactory, TheChildsRentalsTradeAndRest) {
   FrontierScript s;
   s.Cmd("InitBattleFactory", {0, 2, 1}).Cmd("CallBattleFactoryFunction", {27, 0, 0, L0});
   s.Cmd("BattleFactory_SendCommMessage", {0, 0, L1}).Cmd("BattleFactory_WaitForCommResponses", {L1});
   s.Cmd("CallBattleFactoryFunction", {40, 0, 0, L0}).Cmd("CallBattleFactoryFunction", {39, 0, 0, L0});
+  Fn(s, 18, 0x4002);
+  Fn(s, 17, 0x4003, 2);
   s.Cmd("WaitTime", {1, L1});
   s.Cmd("OpenBattleFactoryAppInitial").Cmd("AddSelectedRentalsToParty");
   s.Cmd("BattleFactory_SendCommMessage", {6, 0, L1}).Cmd("BattleFactory_WaitForCommResponses", {L1});
@@ -321,7 +324,7 @@ TEST_F(FrontierFactory, TheChildsRentalsTradeAndRest) {
                 if (cmd == 22) {
                   Deliver(comm_, 0, 22, Words({}));
                   Deliver(comm_, 0, 24, Words({1, 2, 3, 4, 5, 6, 10, 11, 12, 13, 14, 15, 1, 2, 3, 4, 5, 6, 0, 0, 0, 0, 0, 0}));
-                  Deliver(comm_, 0, 25, Words({9, 10, 11, 3, 20, 20, 20, 20, 7, 8, 9, 10, 0, 0, 0, 0}));
+                  Deliver(comm_, 0, 25, Words({0, 12, 3, 1, 20, 20, 20, 20, 7, 8, 9, 10, 0, 0, 0, 0}));
                 } else if (cmd == 28) {
                   Deliver(comm_, 0, 28, Words({7, 8, 21, 22, 0x70, 0x80, 0, 0}));
                 }
@@ -347,7 +350,11 @@ TEST_F(FrontierFactory, TheChildsRentalsTradeAndRest) {
     EXPECT_EQ(BattleFactorySave_GetMember(block, 5, j), ivs[j]);
   }
   EXPECT_EQ(BattleFactorySave_GetMember(block, 6, 2), 0x70u);
-  EXPECT_EQ(BattleFactorySave_GetMember(block, 7, 0), 9u);
+  EXPECT_EQ(BattleFactorySave_GetMember(block, 7, 2), 3u);
+  // The kit's species 1 is of types 12 and 3, species 4 of type 10, the
+  // others of type 0.
+  EXPECT_EQ(*Var(0x4002), 3) << "sets 0 and 12 (species 1) give 12 and 3 twice each: the lower wins";
+  EXPECT_EQ(*Var(0x4003), 10) << "set 3's species 4";
   EXPECT_EQ(BattleFactorySave_GetMember(block, 6, 0), 7u) << "the opponent's creature traded in";
   EXPECT_EQ(Stat(BattleFrontierStats_GetFactoryLatestTradeCountIndex(1, 2)), 1);
   EXPECT_EQ(GameRecords_GetRecordValue(SaveData_GetGameRecords(Save()), 64), 41u);
