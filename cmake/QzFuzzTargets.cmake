@@ -371,6 +371,7 @@ qz_fuzz_row(engines/f f_contest_data fuzz/contest_data_fuzz.cpp fuzz/f_contest_d
 qz_fuzz_row(engines/f f_contestlink fuzz/contestlink_fuzz.cpp fuzz/f_contestlink)
 # The link command tables' messages from any peer, any sender, size and bytes.
 qz_fuzz_row(engines/f f_link_tables fuzz/link_tables_fuzz.cpp fuzz/f_link_tables)
+qz_fuzz_row(engines/f f_factory_link fuzz/factory_link_fuzz.cpp fuzz/f_factory_link INCLUDE_DIRS kit)
 # A map's events, wild encounters and init scripts loaded, read and changed.
 qz_fuzz_row(engines/f f_mapevents fuzz/mapevents_fuzz.cpp fuzz/f_mapevents)
 # A frontier script member of archive 149 run from an entry for up to 300 frames.

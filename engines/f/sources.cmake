@@ -26,8 +26,11 @@ set(F_SOURCES
   src/application/treat_case/treat_sprites.cpp
   src/application/frontier/battle_frontier_app.cpp
   src/frontier/frontier_commands.cpp
+  src/frontier/battle_factory.cpp
   src/frontier/frontier_data.cpp
   src/frontier/frontier_effects.cpp
+  src/frontier/frontier_factory_commands.cpp
+  src/frontier/frontier_link_commands.cpp
   src/frontier/frontier_messages.cpp
   src/frontier/frontier_object_commands.cpp
   src/frontier/frontier_save_commands.cpp

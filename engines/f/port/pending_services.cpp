@@ -249,7 +249,6 @@ QZ_MACHDATA ApplicationManagerTemplate gSpinTradeLobbyAppTemplate = {LeastSpinTr
 QZ_MACHDATA ApplicationManagerTemplate gSpinTradeAppTemplate = {LeastAppStep, LeastAppStep, LeastAppStep, -1};
 // Stand in for the facilities' link code (factory, hall, castle, arcade
 // and their screens): no facility runs, so their messages change nothing.
-void FactoryCommunication_ReceiveTrainers(int, int, void *, void *) {}
 void BattleFactoryApp_DummyCommCommand(int, int, void *, void *) {}
 void BattleFactoryApp_HandleSelectionUpdateCmd(int, int, void *, void *) {}
 void BattleFactoryApp_DummyCommCommand2(int, int, void *, void *) {}
