@@ -87,7 +87,7 @@ class CommSysTest : public ftest::SystemTest {
   static Bytes ClientPacket(u8 header, const Bytes &body, size_t size = COMM_CLIENT_PACKET_SHORT) {
     Bytes p(size, COMM_PADDING);
     p[0] = header;
-    std::memcpy(p.data() + 1, body.data(), body.size());
+    if (!body.empty()) std::memcpy(p.data() + 1, body.data(), body.size());
     return p;
   }
   std::vector<Seen> seen_;
