@@ -259,6 +259,8 @@ set(F_SOURCES
   src/comm/command_tables.cpp
   src/comm/comm_manager.cpp
   src/comm/comm_system.cpp
+  src/comm/wireless_driver.cpp
+  src/comm/wireless_manager.cpp
   src/comm/wifi_club.cpp
   src/comm/wifi_user_data.cpp
   src/field/berry_patch_graphics.cpp

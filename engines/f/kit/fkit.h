@@ -2,6 +2,7 @@
 // table the engine registers, by the table's name (kit_tables.cpp); fkit.cpp
 // lays them out in the main program and builds the image and folders.
 #pragma once
+#include <algorithm>
 #include <cmath>
 #include <array>
 #include <cstdint>
@@ -388,6 +389,45 @@ constexpr uint8_t KitCommMaxMachines(uint32_t type) {
 }
 constexpr uint8_t KitCommMinMachines(uint32_t type) { return (uint8_t)(type == 0 ? 0 : 1); }
 void AddCommTables(std::vector<Table> *tables);
+// A parent as the wireless manager's scan hears it: the 192-byte
+// description (BSSID at 4, channel at 54, game info length at 60, game info
+// at 64 with its GGID at 68 and attribute at 75) whose user part, at 80, is
+// the link's beacon: trainer id, comm type, regulation byte, member count,
+// then bytes 8-91 (the sentence, the player's record, the regulation and the
+// pause-connection byte at 84).
+struct KitParent {
+  uint8_t bssid[6] = {0x00, 0x09, 0xBF, 0x10, 0x00, 0x01};
+  uint16_t channel = 1;
+  uint32_t ggid = 0x333;
+  uint8_t attribute = 1;     // entries allowed, not a download-play parent
+  uint16_t infoLength = 108;  // the game info's length: its 16-byte head and the 92-byte user part
+  uint32_t trainerId = 0x12345678;
+  uint8_t commType = 1;
+  uint8_t regulation = 0;
+  uint8_t members = 1;
+  uint8_t pauseConnection = 0;
+  std::vector<uint8_t> rest;  // bytes 8 on of the user part, when given
+};
+inline Bytes KitParentDesc(const KitParent &p) {
+  Bytes d(192, 0);
+  auto put = [&d](size_t at, uint32_t v, int n) {
+    for (int i = 0; i < n; i++) d[at + i] = (uint8_t)(v >> (8 * i));
+  };
+  std::copy(p.bssid, p.bssid + 6, d.begin() + 4);
+  put(54, p.channel, 2);
+  put(60, p.infoLength, 2);
+  put(64, 1, 2);
+  put(68, p.ggid, 4);
+  d[74] = (uint8_t)(p.infoLength > 16 ? p.infoLength - 16 : 0);
+  d[75] = p.attribute;
+  for (size_t i = 0; i < p.rest.size() && 88 + i < d.size(); i++) d[88 + i] = p.rest[i];
+  put(80, p.trainerId, 4);
+  d[84] = p.commType;
+  d[85] = p.regulation;
+  d[86] = p.members;
+  if (p.rest.empty()) d[80 + 84] = p.pauseConnection;
+  return d;
+}
 // The treat sprites' palettes: one a kind, all sixteen colours alike.
 constexpr uint32_t kKitTreatSpriteKinds = 30;
 inline uint16_t KitTreatSpriteColour(uint32_t kind) { return (uint16_t)(0x0840 + kind); }

@@ -480,9 +480,6 @@ BOOL WirelessManager_SetEntry(BOOL allow) {
   gFieldLeastWirelessEntryOpen = allow;
   return TRUE;
 }
-// Stand in for the wireless driver: ready at once.
-BOOL WirelessDriver_Init(void) { return TRUE; }
-BOOL WirelessDriver_Shutdown(void) { return TRUE; }
 // Stand in for the tasks a reset leaves the link by: the online logouts end
 // at once; the local one stops the wireless layer at once, so the reset may
 // go ahead.

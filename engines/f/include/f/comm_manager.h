@@ -89,6 +89,8 @@ void CommTask_RestartSecretBase(void);
 // The layers the manager drives.
 BOOL WirelessDriver_Init(void);
 BOOL WirelessDriver_Shutdown(void);
+BOOL WirelessDriver_IsReady(void);
+BOOL WirelessDriver_Initialized(void);
 void CommServerClient_SetLoneServerError(BOOL on);
 void CommServerClient_SetMemberLossError(BOOL on);
 BOOL CommServerClient_IsInClosedSecretBase(void);

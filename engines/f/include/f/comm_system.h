@@ -242,10 +242,53 @@ BOOL CommServerClient_IsShutdownRequested(void);
 void CommServerClient_RequestShutdown(void);
 BOOL CommServerClient_StartFinalize(void);
 
-// The wireless manager.
-enum : int { WM_MANAGER_CONNECTED = 4 };
+// The wireless manager: its states, as the frame code polls them.
+enum : int {
+  WM_MANAGER_NONE = 0,
+  WM_MANAGER_IDLE = 1,
+  WM_MANAGER_SCANNING = 2,
+  WM_MANAGER_BUSY = 3,
+  WM_MANAGER_CONNECTED = 4,
+  WM_MANAGER_MEASURED = 7,
+  WM_MANAGER_RETRY = 8,
+  WM_MANAGER_ERROR = 9,
+  WM_MANAGER_FATAL = 10,
+};
 typedef void (*WirelessSendDone)(BOOL ok);
 typedef void (*WirelessConnectCallback)(u16 aid);
+typedef void (*WirelessParentFound)(const void *bssDesc);
+typedef void (*WirelessRecvFunc)(u16 aid, const u8 *data, u16 size);
+typedef void (*WirelessGGIDScanCallback)(u32 ggid, u8 value);
+u32 WirelessManager_GetHeapSize(void);
+BOOL WirelessManager_Initialize(void *block, int mode);
+void WirelessManager_SetParentParamGGID(u32 ggid);
+void WirelessManager_SetParentParamGameInfoAndLength(const void *data, u16 length);
+BOOL WirelessManager_StartMeasureChannel(void);
+u16 WirelessManager_GetMeasureChannel(void);
+BOOL WirelessManager_ConnectServer(int type, u16 tgid, u16 channel, u16 maxEntry, u16 beaconPeriod, BOOL entryFlag);
+BOOL WirelessManager_ConnectClient(int type, const void *bssDesc);
+BOOL WirelessManager_ConnectClientAuto(int type, const u8 *addressFilter, u16 fixedChannel);
+BOOL WirelessManager_ConnectClientScanCallback(WirelessParentFound callback, const u8 *addressFilter,
+                                              u16 fixedChannel);
+BOOL WirelessManager_StopScan(void);
+void WirelessManager_SetRecvFunction(WirelessRecvFunc function, u16 port);
+s32 WirelessManager_GetErrorCode(void);
+BOOL WirelessManager_IsIdle(void);
+BOOL WirelessManager_IsBusy(void);
+BOOL WirelessManager_IsError(void);
+BOOL WirelessManager_IsScanning(void);
+void WirelessManager_SetGameInfo(const void *data, u16 length, u32 ggid, u16 tgid);
+BOOL WirelessManager_ServerSentAllBeacons(void);
+void WirelessManager_ResetBeaconSentCount(void);
+void WirelessManager_SetGGIDScanCallback(WirelessGGIDScanCallback callback);
+void WirelessManager_SetDisconnectCallback(WirelessConnectCallback callback);
+void WirelessManager_SetPauseConnection(u8 flag);
+u8 WirelessManager_GetPauseConnection(void);
+void WirelessManager_SetPauseConnectionSystem(u8 flag);
+void WirelessManager_SetPauseClientConnection(u8 flag);
+void WirelessManager_Finalize(void);
+void WirelessManager_Reset(void);
+BOOL WirelessManager_End(void);
 int WirelessManager_GetState(void);
 u16 WirelessManager_GetAID(void);
 BOOL WirelessManager_SendMessage(const void *data, u16 size, u16 port, WirelessSendDone done);
