@@ -1,0 +1,114 @@
+// The dress-up overlay's shared pieces: the pixel test on 4-bit pictures,
+// the tilemap loader with its alternation and slide, and the dressed
+// creature's sprite with its hit rectangle and margins.
+#pragma once
+#include "base/qz_types.h"
+#include "g2d/g2d_data.h"
+
+#include "f/touch_screen.h"
+
+namespace QZ_NS {
+
+struct BgConfig;
+struct Voskel;
+struct VoskelSprite;
+struct VoskelSpriteManager;
+struct VoskelSpriteTemplate;
+
+enum : u32 {
+  DRESS_UP_ARCHIVE = 25,
+  DRESS_UP_CREATURE_SIZE = 80,
+  DRESS_UP_CREATURE_X = 192,
+  DRESS_UP_CREATURE_Y = 56,
+  DRESS_UP_PIXEL_OUTSIDE = 2,
+};
+
+// 1 when the pixel is `colour`, 0 when not, 2 outside the picture.
+u32 CharacterData_PixelEquals(const G2dCharacterData *data, s32 x, s32 y, u32 colour);
+
+// ---------------------------------------------------------------- tilemaps
+
+struct BgTilemapTemplate {
+  BgConfig *bgConfig;
+  u32 archive;
+  u32 tileMember;
+  u32 paletteMember;
+  u32 screenMember;
+  s32 x, y;
+  u32 layer;
+  u32 paletteCount;
+  u32 paletteSlot;
+  u32 charOffset;
+  u32 heapID;
+};
+
+struct BgTilemap {
+  BgConfig *bgConfig;
+  u32 archive;
+  u32 screenMember;
+  s32 x, y;  // tiles
+  u32 width, height;  // tiles
+  u32 layer;
+  u32 paletteSlot;
+  u32 paletteCount;
+  u32 charOffset;
+};
+
+struct BgAlternationSettings {
+  BgTilemap *tilemap;
+  u32 altScreenMember;
+  s32 period;
+  u32 heapID;
+};
+
+struct BgAlternation {
+  BgTilemap *tilemap;
+  u32 altScreenMember;
+  s32 period;
+  s32 counter;
+  u32 altShown;
+  u32 heapID;
+};
+
+void BgTilemap_Show(BgTilemap *tilemap, const BgTilemapTemplate *tmpl);
+void BgTilemap_Load(const BgTilemapTemplate *tmpl, u32 *outWidth, u32 *outHeight);
+void BgTilemap_Clear(BgTilemap *tilemap);
+void BgTilemap_StartSlide(BgTilemap *tilemap, BgTilemapTemplate *tmpl, s32 dx, s32 dy, s32 frames, BOOL *done);
+void BgAlternation_Init(BgAlternation *alt, const BgAlternationSettings *settings);
+void BgAlternation_Step(BgAlternation *alt, s32 frames);
+void BgAlternation_End(BgAlternation *alt);
+
+// ---------------------------------------------------------------- the creature
+
+struct DressUpCreatureMargins {
+  u8 left, right, top, bottom;
+};
+
+struct DressUpCreature {
+  VoskelSprite *sprite;
+  TouchScreenHitTable hitRect;
+  DressUpCreatureMargins margins;
+  Voskel *creature;
+};
+
+enum : u32 { DRESS_UP_MARGINS_OPAQUE_BOX = 0, DRESS_UP_MARGINS_SYMMETRIC = 1 };
+
+void DressUpCreature_Create(DressUpCreature *record, VoskelSpriteManager *manager, Voskel *creature,
+                            VoskelSpriteTemplate *tmpl, u32 heapID, u32 marginMode);
+void DressUpCreature_Delete(DressUpCreature *record);
+void DressUpCreature_SetHitRect(TouchScreenHitTable *rect, s32 x, s32 y, s32 halfWidth, s32 halfHeight);
+void DressUpCreature_SetPosition(DressUpCreature *record, s32 x, s32 y);
+void DressUpCreature_GetPosition(const DressUpCreature *record, s32 *x, s32 *y);
+void DressUpCreature_SetPriority(DressUpCreature *record, s32 priority);
+s32 DressUpCreature_GetPriority(const DressUpCreature *record);
+void DressUpCreature_GetSize(s32 *width, s32 *height);
+DressUpCreatureMargins DressUpCreature_GetMargins(const DressUpCreature *record);
+BOOL DressUpCreature_IsTouchHeld(const DressUpCreature *record);
+BOOL DressUpCreature_ContainsPoint(const DressUpCreature *record, s32 x, s32 y);
+BOOL DressUpCreature_CheckTouch(const DressUpCreature *record, s32 *xOffset, s32 *yOffset,
+                                const G2dCharacterData *picture);
+BOOL DressUpCreature_HitsPoint(const DressUpCreature *record, s32 x, s32 y, const G2dCharacterData *picture);
+DressUpCreatureMargins DressUpCreature_MeasureOpaqueBox(const G2dCharacterData *picture);
+u32 DressUpCreature_FindFirstOpaqueColumn(const G2dCharacterData *picture);
+
+} // namespace QZ_NS

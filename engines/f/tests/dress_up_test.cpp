@@ -1,0 +1,305 @@
+// The dress-up overlay's shared pieces: pixel tests on pictures, the
+// dressed creature's margins, hit rectangle and touches, and the tilemap
+// loader's uploads, alternation and slide.
+#include "f/dress_up.h"
+
+#include <cstring>
+#include <filesystem>
+#include <vector>
+
+#include "g2d/g2d_data.h"
+#include "gx/gx_hw.h"
+#include "romfix/fvoskfix.h"
+#include "romfix/romfix.h"
+
+#include "f/bg_config.h"
+#include "f/heap.h"
+#include "f/system.h"
+#include "f/voskel.h"
+#include "f/voskel_sprite.h"
+#include "f/voskel_sprite_data.h"
+#include "fkit.h"
+#include "screen_fixture.h"
+#include "voskel_fixture.h"
+
+using namespace QZ_NS;
+using romfix::Bytes;
+
+namespace f_dress_up_test {
+
+// A linear 4-bit picture of w x h tiles whose opaque pixels (colour 3)
+// fill columns x0..x1 and rows y0..y1.
+struct Picture {
+  Picture(u16 w, u16 h, s32 x0 = 0, s32 x1 = -1, s32 y0 = 0, s32 y1 = -1) : bytes(w * h * 32u) {
+    for (s32 y = y0; y <= y1; y++)
+      for (s32 x = x0; x <= x1; x++) bytes[(x + y * w * 8) / 2] |= (u8)(3 << (4 * (x & 1)));
+    data = {h, w, 3, 0, 0, (u32)bytes.size(), bytes.data()};
+  }
+  Bytes bytes;
+  G2dCharacterData data;
+};
+
+TEST(DressUpPixels, APixelIsItsColourAndOutsideThePictureIsTwo) {
+  Picture p(2, 1, 3, 3, 5, 5);  // 16 x 8, one pixel at (3, 5)
+  struct Case {
+    s32 x, y;
+    u32 colour, want;
+  } cases[] = {{3, 5, 3, 1}, {3, 5, 0, 0}, {4, 5, 0, 1}, {15, 7, 0, 1}, {16, 0, 0, 2}, {0, 8, 0, 2},
+               {-1, 0, 0, 2}, {0, -1, 0, 2}};
+  for (const Case &c : cases) EXPECT_EQ(CharacterData_PixelEquals(&p.data, c.x, c.y, c.colour), c.want) << c.x << "," << c.y;
+  // A header claiming more tiles than the data holds reads no pixel past it.
+  p.data.szByte = 32;
+  EXPECT_EQ(CharacterData_PixelEquals(&p.data, 15, 7, 0), 2u);
+  EXPECT_EQ(CharacterData_PixelEquals(&p.data, 15, 3, 0), 1u);
+  EXPECT_EQ(CharacterData_PixelEquals(nullptr, 0, 0, 0), 2u);
+}
+
+TEST(DressUpPixels, MarginsMeasureTheOpaqueBoxOrTheFirstColumn) {
+  Picture p(20, 10, 20, 59, 10, 79);
+  const DressUpCreatureMargins m = DressUpCreature_MeasureOpaqueBox(&p.data);
+  EXPECT_EQ((std::vector<int>{m.left, m.right, m.top, m.bottom}), (std::vector<int>{20, 21, 10, 1}));
+  EXPECT_EQ(DressUpCreature_FindFirstOpaqueColumn(&p.data), 20u);
+  // The second frame's pixels (x 80 and on) are no part of the creature.
+  Picture empty(20, 10, 80, 159, 0, 79);
+  const DressUpCreatureMargins e = DressUpCreature_MeasureOpaqueBox(&empty.data);
+  EXPECT_EQ((std::vector<int>{e.left, e.right, e.top, e.bottom}), (std::vector<int>{40, 40, 40, 40}));
+  EXPECT_EQ(DressUpCreature_FindFirstOpaqueColumn(&empty.data), 80u);
+}
+
+TEST(DressUpPixels, TheHitRectangleStaysOnTheScreen) {
+  struct Case {
+    s32 x, y;
+    u8 top, bottom, left, right;
+  } cases[] = {{192, 56, 16, 96, 152, 232}, {20, 180, 140, 191, 0, 60}, {240, 10, 0, 50, 200, 255},
+               {216, 152, 112, 191, 176, 255}};
+  for (const Case &c : cases) {
+    TouchScreenHitTable r;
+    DressUpCreature_SetHitRect(&r, c.x, c.y, 40, 40);
+    EXPECT_EQ((std::vector<int>{r.rect.top, r.rect.bottom, r.rect.left, r.rect.right}),
+              (std::vector<int>{c.top, c.bottom, c.left, c.right}))
+        << c.x << "," << c.y;
+  }
+}
+
+class DressUpCreatureTest : public ftest::VoskelTest {
+ protected:
+  void SetUp() override {
+    VoskelTest::SetUp();
+    Heaps();
+    UseKitFile("a/0/0/4");
+    UseKitFile("a/1/1/7");
+    manager_ = VoskelSpriteManager_New(0);
+    ASSERT_NE(manager_, nullptr);
+    z_ = Voskel_New(0);
+    Make(z_, fkit::kSpeciesForms, 10);
+  }
+  void TearDown() override {
+    std::memset(&gSystem.touchX, 0, sizeof gSystem.touchX);
+    gSystem.touchHeld = 0;
+    if (record_.sprite) DressUpCreature_Delete(&record_);
+    VoskelSpriteManager_Free(manager_);
+    Heap_Free(z_);
+    VoskelTest::TearDown();
+  }
+  // The creature's picture archive with `plain` (linear 4-bit, 160 x 80)
+  // as the member its template names.
+  void WritePicture(const Bytes &plain) {
+    VoskelSpriteTemplate t;
+    Voskel_BuildSpriteTemplateQK(&t, z_, 2);
+    std::vector<Bytes> members(t.character + 1u, romfix::Palette16(0));
+    members[t.character] = romfix::FVoskPicture(plain, 0x2468, t.archive == 165 || t.archive == 166);
+    WriteArchive(t.archive, members);
+  }
+  static Bytes Box(s32 x0, s32 x1, s32 y0, s32 y1) {
+    Picture p(20, 10, x0, x1, y0, y1);
+    return p.bytes;
+  }
+  static void Hold(u16 x, u16 y) {
+    gSystem.touchX = x;
+    gSystem.touchY = y;
+    gSystem.touchHeld = 1;
+  }
+  VoskelSpriteManager *manager_ = nullptr;
+  Voskel *z_ = nullptr;
+  DressUpCreature record_ = {};
+  VoskelSpriteTemplate tmpl_ = {};
+};
+
+TEST_F(DressUpCreatureTest, CreatedAtTheStagesPointWithMarginsByMode) {
+  WritePicture(Box(20, 59, 10, 79));
+  const u8 yOffset = Voskel_QKSpriteYOffset(z_, 2);
+  struct Case {
+    u32 mode;
+    std::vector<int> margins;
+  } cases[] = {{DRESS_UP_MARGINS_OPAQUE_BOX, {20, 21, 10, 1}},
+               {DRESS_UP_MARGINS_SYMMETRIC, {20, 20, yOffset, yOffset}}};
+  for (const Case &c : cases) {
+    DressUpCreature_Create(&record_, manager_, z_, &tmpl_, 0, c.mode);
+    ASSERT_NE(record_.sprite, nullptr);
+    const DressUpCreatureMargins m = DressUpCreature_GetMargins(&record_);
+    EXPECT_EQ((std::vector<int>{m.left, m.right, m.top, m.bottom}), c.margins) << c.mode;
+    s32 x, y;
+    DressUpCreature_GetPosition(&record_, &x, &y);
+    EXPECT_EQ(x, 192);
+    EXPECT_EQ(y, 56);
+    EXPECT_EQ(record_.hitRect.rect.top, 16);
+    EXPECT_EQ(record_.hitRect.rect.right, 232);
+    EXPECT_EQ(record_.creature, z_);
+    DressUpCreature_Delete(&record_);
+    EXPECT_EQ(record_.sprite, nullptr);
+  }
+}
+
+TEST_F(DressUpCreatureTest, OnlyAnOpaquePixelUnderTheStylusPicksTheCreatureUp) {
+  WritePicture(Box(20, 59, 10, 79));
+  DressUpCreature_Create(&record_, manager_, z_, &tmpl_, 0, DRESS_UP_MARGINS_OPAQUE_BOX);
+  DressUpCreature_SetPosition(&record_, 100, 100);  // picture from (60, 60)
+  Picture pic(20, 10, 20, 59, 10, 79);
+  struct Case {
+    u16 x, y;
+    BOOL held, hit;
+    s32 dx, dy;
+  } cases[] = {{80, 70, TRUE, TRUE, 20, 10},  {79, 70, TRUE, FALSE, 19, 10}, {119, 139, TRUE, TRUE, 59, 79},
+               {120, 70, TRUE, FALSE, 60, 10}, {141, 70, FALSE, FALSE, -1, -1}};
+  for (const Case &c : cases) {
+    Hold(c.x, c.y);
+    s32 dx = -1, dy = -1;
+    EXPECT_EQ(DressUpCreature_IsTouchHeld(&record_), c.held) << c.x;
+    EXPECT_EQ(DressUpCreature_CheckTouch(&record_, &dx, &dy, &pic.data), c.hit) << c.x;
+    EXPECT_EQ(dx, c.dx) << c.x;
+    EXPECT_EQ(dy, c.dy) << c.x;
+    EXPECT_EQ(DressUpCreature_HitsPoint(&record_, c.x, c.y, &pic.data), c.hit) << c.x;
+  }
+  gSystem.touchHeld = 0;
+  s32 dx = -1, dy = -1;
+  EXPECT_FALSE(DressUpCreature_CheckTouch(&record_, &dx, &dy, &pic.data));
+  EXPECT_EQ(dx, -1);
+  DressUpCreature_SetPriority(&record_, -20);
+  EXPECT_EQ(DressUpCreature_GetPriority(&record_), -20);
+}
+
+TEST_F(DressUpCreatureTest, ANonPictureMemberLeavesTheWholeBoxAsMargins) {
+  VoskelSpriteTemplate t;
+  Voskel_BuildSpriteTemplateQK(&t, z_, 2);
+  WriteArchive(t.archive, std::vector<Bytes>(t.character + 1u, romfix::Palette16(0)));
+  testing::internal::CaptureStderr();
+  DressUpCreature_Create(&record_, manager_, z_, &tmpl_, 0, DRESS_UP_MARGINS_SYMMETRIC);
+  const std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_NE(err.find("is no creature picture"), std::string::npos) << err;
+  const DressUpCreatureMargins m = DressUpCreature_GetMargins(&record_);
+  EXPECT_EQ(m.left, 80);
+  EXPECT_EQ(m.right, 80);
+}
+
+// ---------------------------------------------------------------- tilemaps
+
+class DressUpTilemapTest : public ftest::ScreenTest {
+ protected:
+  static constexpr u32 kTilemap = 3, kTiles = 1, kPalette = 2, kAltScreen = 4;
+  void SetUp() override {
+    ScreenTest::SetUp();
+    const GraphicsModes modes = {1, 0, 0, 0};
+    SetAllGraphicsModes(&modes);
+    config_ = BgConfig_New(kHeap);
+    for (u8 layer : {u8(3), u8(4)}) {
+      BgTemplate t = {};
+      t.bufferSize = 0x800, t.screenSize = 1, t.screenBase = 31;
+      Bg_InitFromTemplate(config_, layer, &t, 0);
+    }
+    // Screens of 2 x 2 tiles: entries 0x3001.. (palette bits set, flip bit
+    // in the last) and the alternative's 0x0010..
+    std::filesystem::create_directories("a/0/2");
+    std::vector<Bytes> members(5);
+    members[0] = romfix::Palette16(0);
+    members[kTiles] = romfix::G2dFile({romfix::G2dChar(1, 2, 3, romfix::PatternTiles(2, 0))});
+    members[kPalette] = romfix::Palette16(0x100);
+    members[kTilemap] = romfix::G2dFile({romfix::G2dScrn(16, 16, 0, {0x3001, 0x3002, 0x3003, 0x0C04})});
+    members[kAltScreen] = romfix::G2dFile({romfix::G2dScrn(16, 16, 0, {0x10, 0x11, 0x12, 0x13})});
+    ASSERT_TRUE(romfix::WriteFile("a/0/2/5", romfix::Varc(members)));
+  }
+  void TearDown() override {
+    for (u8 layer : {u8(3), u8(4)}) Bg_FreeTilemapBuffer(config_, layer);
+    Heap_Free(config_);
+    ScreenTest::TearDown();
+  }
+  BgTilemapTemplate Template(u32 layer, s32 x, s32 y) const {
+    return {config_, DRESS_UP_ARCHIVE, kTiles, kPalette, kTilemap, x, y, layer, 1, 2, 16, kHeap};
+  }
+  u16 Entry(u32 layer, u32 x, u32 y) const { return ((const u16 *)Bg_GetTilemapBuffer(config_, (u8)layer))[y * 32 + x]; }
+  BgConfig *config_ = nullptr;
+};
+
+TEST_F(DressUpTilemapTest, TheScreenTakesTheOffsetWholeThenThePaletteAndUploadsWaitForTheBlank) {
+  for (u32 layer : {3u, 4u}) {
+    SCOPED_TRACE(layer);
+    std::memset(s_HW_BG_PLTT, 0, sizeof s_HW_BG_PLTT);
+    std::memset(s_HW_DB_BG_PLTT, 0, sizeof s_HW_DB_BG_PLTT);
+    BgTilemap record = {};
+    const BgTilemapTemplate t = Template(layer, 17, 9);  // tile (2, 1)
+    BgTilemap_Show(&record, &t);
+    EXPECT_EQ(record.x, 2);
+    EXPECT_EQ(record.y, 1);
+    EXPECT_EQ(record.width, 2u);
+    EXPECT_EQ(record.height, 2u);
+    EXPECT_EQ(Entry(layer, 2, 1), 0x2011);
+    EXPECT_EQ(Entry(layer, 3, 2), 0x2C14) << "flip bits kept, palette replaced";
+    u16 colour;
+    std::memcpy(&colour, (layer < 4 ? s_HW_BG_PLTT : s_HW_DB_BG_PLTT) + 64, 2);
+    EXPECT_EQ(colour, 0) << "not before the blank";
+    AfterVBlank();
+    std::memcpy(&colour, (layer < 4 ? s_HW_BG_PLTT : s_HW_DB_BG_PLTT) + 64 + 2, 2);
+    EXPECT_EQ(colour, 0x101);
+    std::memcpy(&colour, (layer < 4 ? s_HW_DB_BG_PLTT : s_HW_BG_PLTT) + 64 + 2, 2);
+    EXPECT_EQ(colour, 0) << "the other engine's palette untouched";
+    BgTilemap_Clear(&record);
+    EXPECT_EQ(Entry(layer, 2, 1), 0);
+    EXPECT_EQ(record.bgConfig, nullptr);
+  }
+}
+
+TEST_F(DressUpTilemapTest, AnAlternationSwitchesOnTheSeventeenthStep) {
+  BgTilemap record = {};
+  const BgTilemapTemplate t = Template(3, 0, 0);
+  BgTilemap_Show(&record, &t);
+  BgAlternation alt;
+  const BgAlternationSettings s = {&record, kAltScreen, 16, kHeap};
+  BgAlternation_Init(&alt, &s);
+  std::vector<u16> seen;
+  for (u32 step = 1; step <= 34; step++) {
+    BgAlternation_Step(&alt, 1);
+    if (step == 16 || step == 17 || step == 33 || step == 34) seen.push_back(Entry(3, 0, 0));
+  }
+  EXPECT_EQ(seen, (std::vector<u16>{0x2011, 0x2020, 0x2020, 0x2011}));
+  BgAlternation_Step(&alt, 17);
+  EXPECT_EQ(Entry(3, 0, 0), 0x2020);
+  BgAlternation_End(&alt);
+  EXPECT_EQ(Entry(3, 0, 0), 0x2011);
+  EXPECT_EQ(alt.tilemap, nullptr);
+  AfterVBlank();
+}
+
+TEST_F(DressUpTilemapTest, ASlideDrawsDisplacedThenRedrawsInPlaceWithTheOldScroll) {
+  gSystem.mainTaskMgr = SysTaskManager_Init(8, Heap_Alloc(kHeap, SysTaskManager_GetRequiredSize(8)));
+  ASSERT_TRUE(Heap_Create(0, 13, 0x1000));
+  ASSERT_TRUE(Heap_Create(0, 14, 0x4000));
+  Bg_SetOffset(config_, 3, BG_OP_SET_Y, 7);
+  BgTilemap record = {};
+  BgTilemapTemplate t = Template(3, 0, 129);
+  BOOL done = FALSE;
+  BgTilemap_StartSlide(&record, &t, 0, 129, 0, &done);
+  EXPECT_EQ(t.charOffset, 128u);
+  EXPECT_EQ(t.paletteSlot, 5u);
+  EXPECT_EQ(Entry(3, 0, 0), 0x5081) << "row 0 with the second tile area and palette 5";
+  EXPECT_FALSE(done);
+  SysTaskManager_ExecuteTasks(gSystem.mainTaskMgr);
+  EXPECT_TRUE(done);
+  EXPECT_EQ(Entry(3, 0, 16), 0x2011) << "in place with its own offset";
+  EXPECT_EQ(record.y, 16);
+  Bg_RunScheduledUpdates(config_);
+  EXPECT_EQ(Bg_GetYOffset(config_, 3), 7);
+  AfterVBlank();
+  Heap_Destroy(14);
+  Heap_Destroy(13);
+}
+
+}  // namespace f_dress_up_test
