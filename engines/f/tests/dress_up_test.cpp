@@ -13,6 +13,9 @@
 #include "romfix/romfix.h"
 
 #include "f/bg_config.h"
+#include "f/font.h"
+#include "f/font_oam.h"
+#include "f/sprite.h"
 #include "f/heap.h"
 #include "f/system.h"
 #include "f/voskel.h"
@@ -300,6 +303,129 @@ TEST_F(DressUpTilemapTest, ASlideDrawsDisplacedThenRedrawsInPlaceWithTheOldScrol
   AfterVBlank();
   Heap_Destroy(14);
   Heap_Destroy(13);
+}
+
+}  // namespace f_dress_up_test
+
+namespace f_storage_box_test {
+extern std::vector<u16> gEffects;
+}
+
+namespace f_dress_up_test {
+
+using f_storage_box_test::gEffects;
+
+// ---------------------------------------------------------------- the panel
+
+class DressUpButtonsTest : public ftest::VoskelTest {
+ protected:
+  void SetUp() override {
+    VoskelTest::SetUp();
+    Heaps();
+    for (const char *f : {"a/0/2/5", "a/0/3/5", "a/0/1/4", "data/sprite/default_anim.bin"}) UseKitFile(f);
+    ASSERT_TRUE(Heap_Create(0, DRESS_UP_HEAP_WORK, 0x8000));
+    ASSERT_TRUE(Heap_Create(0, DRESS_UP_HEAP, 0x30000));
+    Fonts_Init();
+    DressUpGraphics_InitLayersOnly(&gfx_);
+    ASSERT_NE(gfx_.spriteList, nullptr);
+    DressUpButtons_Init(&buttons_, &gfx_);
+    for (u32 i = 0; i < DRESS_UP_BUTTONS; i++)
+      DressUpButtons_SetCallback(&buttons_, i, Record, &calls_, TOUCH_BUTTON_PRESSED);
+    gEffects.clear();
+  }
+  void TearDown() override {
+    Lift();
+    DressUpButtons_Free(&buttons_, &gfx_);
+    DressUpGraphics_FreeLayersOnly(&gfx_);
+    Heap_Destroy(DRESS_UP_HEAP);
+    Heap_Destroy(DRESS_UP_HEAP_WORK);
+    VoskelTest::TearDown();
+  }
+  static void Record(DressUpButton *button, void *arg) { ((std::vector<DressUpButton *> *)arg)->push_back(button); }
+  // One frame of the panel with the stylus at (x, y), just put down or held.
+  void Frame(u16 x, u16 y, bool first) {
+    gSystem.touchX = x, gSystem.touchY = y, gSystem.touchHeld = 1, gSystem.touchPressed = first ? 1 : 0;
+    DressUpButtons_Update(&buttons_);
+  }
+  void Lift() {
+    gSystem.touchHeld = gSystem.touchPressed = 0;
+    if (buttons_.touch) DressUpButtons_Update(&buttons_);
+  }
+  u16 FrameOf(u32 i) const { return Sprite_GetAnimFrame(buttons_.buttons[i].sprite); }
+  s32 LabelY() const {
+    s32 x = 0, y = 0;
+    if (buttons_.buttons[DRESS_UP_BUTTON_DONE].label) FontOAM_GetXY(buttons_.buttons[DRESS_UP_BUTTON_DONE].label, &x, &y);
+    return y;
+  }
+  u32 LabelPalette() const {
+    const FontOAM *label = buttons_.buttons[DRESS_UP_BUTTON_DONE].label;
+    return label && label->count ? Sprite_GetExplicitPalette(label->cells[0].sprite) : 99;
+  }
+  DressUpGraphics gfx_ = {};
+  DressUpButtons buttons_ = {};
+  std::vector<DressUpButton *> calls_;
+};
+
+TEST_F(DressUpButtonsTest, TheTabsShowWhichIsChosenAndAnswerAtThePress) {
+  for (u32 i = 0; i < DRESS_UP_BUTTONS; i++) ASSERT_NE(buttons_.buttons[i].sprite, nullptr) << i;
+  ASSERT_NE(buttons_.buttons[DRESS_UP_BUTTON_DONE].label, nullptr);
+  EXPECT_EQ(FrameOf(DRESS_UP_BUTTON_ACCESSORY_TAB), 2);
+  EXPECT_EQ(FrameOf(DRESS_UP_BUTTON_BACKDROP_TAB), 0);
+  DressUpButtons_Reset(&buttons_);
+  EXPECT_EQ(FrameOf(DRESS_UP_BUTTON_ACCESSORY_TAB), 1);
+  // The backdrop tab: frame 1 and its sound at the press, the callback on
+  // that frame; held frame 2; lifted frame 1.
+  Frame(150, 170, true);
+  EXPECT_EQ(FrameOf(DRESS_UP_BUTTON_BACKDROP_TAB), 1);
+  EXPECT_EQ(FrameOf(DRESS_UP_BUTTON_ACCESSORY_TAB), 0);
+  EXPECT_EQ(gEffects, (std::vector<u16>{1661}));
+  EXPECT_EQ(calls_, (std::vector<DressUpButton *>{&buttons_.buttons[DRESS_UP_BUTTON_BACKDROP_TAB]}));
+  Frame(150, 170, false);
+  EXPECT_EQ(FrameOf(DRESS_UP_BUTTON_BACKDROP_TAB), 2);
+  Lift();
+  EXPECT_EQ(FrameOf(DRESS_UP_BUTTON_BACKDROP_TAB), 1);
+  EXPECT_EQ(calls_.size(), 1u);
+}
+
+TEST_F(DressUpButtonsTest, AnArrowSlidOffGoesBackWithoutAnotherCall) {
+  Frame(60, 160, true);  // the next-page arrow
+  EXPECT_EQ(FrameOf(DRESS_UP_BUTTON_NEXT_PAGE), 1);
+  EXPECT_EQ(gEffects, (std::vector<u16>{1665}));
+  Frame(60, 160, false);
+  EXPECT_EQ(FrameOf(DRESS_UP_BUTTON_NEXT_PAGE), 2);
+  Frame(60, 100, false);  // slid off, still touching
+  EXPECT_EQ(FrameOf(DRESS_UP_BUTTON_NEXT_PAGE), 0);
+  Lift();
+  EXPECT_EQ(calls_, (std::vector<DressUpButton *>{&buttons_.buttons[DRESS_UP_BUTTON_NEXT_PAGE]}));
+  // A button set to answer its release calls only then.
+  DressUpButtons_SetCallback(&buttons_, DRESS_UP_BUTTON_PREVIOUS_PAGE, Record, &calls_, TOUCH_BUTTON_RELEASED);
+  Frame(20, 160, true);
+  EXPECT_EQ(calls_.size(), 1u);
+  Lift();
+  EXPECT_EQ(calls_.back(), &buttons_.buttons[DRESS_UP_BUTTON_PREVIOUS_PAGE]);
+}
+
+TEST_F(DressUpButtonsTest, TheDoneLabelSinksWhenPressedAndItsColourWaitsForAReset) {
+  DressUpButtons_Reset(&buttons_);
+  EXPECT_EQ(LabelY(), 19);
+  EXPECT_EQ(LabelPalette(), 3u);
+  Frame(255, 170, true);  // the right edge, stored as 0, still takes the touch
+  EXPECT_EQ(calls_, (std::vector<DressUpButton *>{&buttons_.buttons[DRESS_UP_BUTTON_DONE]}));
+  EXPECT_EQ(gEffects, (std::vector<u16>{1506}));
+  EXPECT_EQ(LabelY(), 15);
+  EXPECT_EQ(LabelPalette(), 4u);
+  Lift();
+  EXPECT_EQ(LabelY(), 19);
+  EXPECT_EQ(LabelPalette(), 4u);
+  DressUpButtons_Reset(&buttons_);
+  EXPECT_EQ(LabelPalette(), 3u);
+  // The panel slides with its label.
+  const VEC_Vec before = *Sprite_GetPosition(buttons_.buttons[DRESS_UP_BUTTON_DONE].sprite);
+  DressUpButtons_Move(&buttons_, 0, 8);
+  EXPECT_EQ(Sprite_GetPosition(buttons_.buttons[DRESS_UP_BUTTON_DONE].sprite)->y, before.y + 8 * 4096);
+  EXPECT_EQ(LabelY(), 19) << "its offset from the button stays";
+  Frame(183, 170, true);
+  EXPECT_EQ(calls_.size(), 1u) << "left of the done button";
 }
 
 }  // namespace f_dress_up_test

@@ -5,11 +5,17 @@
 #include "base/qz_types.h"
 #include "g2d/g2d_data.h"
 
+#include "f/char_transfer.h"
+#include "f/sprite.h"
+#include "f/sprite_resource.h"
 #include "f/touch_screen.h"
 
 namespace QZ_NS {
 
 struct BgConfig;
+struct FontOAM;
+struct FontOAMManager;
+struct VARC;
 struct Voskel;
 struct VoskelSprite;
 struct VoskelSpriteManager;
@@ -21,7 +27,82 @@ enum : u32 {
   DRESS_UP_CREATURE_X = 192,
   DRESS_UP_CREATURE_Y = 56,
   DRESS_UP_PIXEL_OUTSIDE = 2,
+  DRESS_UP_HEAP_WORK = 13,
+  DRESS_UP_HEAP = 14,
+  DRESS_UP_SPRITES = 48,
+  DRESS_UP_LAYERS = 5,
+  DRESS_UP_SUB_SPRITE_Y = 512,  // sprites from here down show on the upper screen
+  DRESS_UP_BUTTONS = 5,
+  DRESS_UP_TEXT_BANK = 385,
 };
+
+// ---------------------------------------------------------------- the graphics set
+
+struct DressUpGraphics {
+  BgConfig *bgConfig;
+  SpriteList *spriteList;
+  SpriteRenderer renderer;
+  SpriteResourceCollection *resources[4];  // characters, palettes, cells, animations
+  VARC *archive;
+};
+
+void DressUpGraphics_InitLayersOnly(DressUpGraphics *gfx);
+void DressUpGraphics_FreeLayersOnly(DressUpGraphics *gfx);
+void DressUpGraphics_VBlankLayersOnly(DressUpGraphics *gfx);
+void DressUpGraphics_UpdateSpriteList(DressUpGraphics *gfx);
+Sprite *DressUpGraphics_AddSprite(DressUpGraphics *gfx, s32 id, s32 x, s32 y, u32 priority, u32 screen);
+BOOL DressUpGraphics_AddCharResource(DressUpGraphics *gfx, VARC *archive, u32 member, BOOL compressed, u32 screen,
+                                     s32 id);
+BOOL DressUpGraphics_AddPaletteResource(DressUpGraphics *gfx, VARC *archive, u32 member, BOOL compressed,
+                                        u32 screen, u32 paletteCount, s32 id);
+SpriteResource *DressUpGraphics_AddCellResource(DressUpGraphics *gfx, VARC *archive, u32 member, BOOL compressed,
+                                                s32 id);
+SpriteResource *DressUpGraphics_AddAnimResource(DressUpGraphics *gfx, VARC *archive, u32 member, BOOL compressed,
+                                                s32 id);
+void DressUpGraphics_RemoveCharResource(DressUpGraphics *gfx, s32 id);
+void DressUpGraphics_RemovePaletteResource(DressUpGraphics *gfx, s32 id);
+void DressUpGraphics_RemoveCellResource(DressUpGraphics *gfx, s32 id);
+void DressUpGraphics_RemoveAnimResource(DressUpGraphics *gfx, s32 id);
+void DressUpGraphics_EnableDragWindow(void);
+void DressUpGraphics_DisableDragWindow(void);
+
+// ---------------------------------------------------------------- the panel's buttons
+
+struct DressUpButton;
+typedef void (*DressUpButtonCallback)(DressUpButton *button, void *arg);
+
+struct DressUpButton {
+  Sprite *sprite;
+  u32 triggerEvent;
+  void *arg;
+  DressUpButtonCallback callback;
+  FontOAM *label;  // the done button's
+  CharTransferAllocation labelChars;
+};
+
+struct DressUpButtons {
+  DressUpButton buttons[DRESS_UP_BUTTONS];
+  FontOAMManager *textManager;
+  TouchScreenActions *touch;
+  TouchScreenHitTable hitTable[DRESS_UP_BUTTONS];
+};
+
+enum : u32 {
+  DRESS_UP_BUTTON_NEXT_PAGE = 0,
+  DRESS_UP_BUTTON_PREVIOUS_PAGE = 1,
+  DRESS_UP_BUTTON_ACCESSORY_TAB = 2,
+  DRESS_UP_BUTTON_BACKDROP_TAB = 3,
+  DRESS_UP_BUTTON_DONE = 4,
+};
+
+void DressUpButtons_Init(DressUpButtons *buttons, DressUpGraphics *gfx);
+void DressUpButtons_SetCallback(DressUpButtons *buttons, u32 index, DressUpButtonCallback callback, void *arg,
+                                u32 triggerEvent);
+void DressUpButtons_Update(DressUpButtons *buttons);
+void DressUpButtons_Reset(DressUpButtons *buttons);
+void DressUpButtons_Move(DressUpButtons *buttons, s32 dx, s32 dy);
+void DressUpButtons_Free(DressUpButtons *buttons, DressUpGraphics *gfx);
+void DressUpButtons_HandleTouch(u32 index, u32 event, void *buttons);
 
 // 1 when the pixel is `colour`, 0 when not, 2 outside the picture.
 u32 CharacterData_PixelEquals(const G2dCharacterData *data, s32 x, s32 y, u32 colour);
