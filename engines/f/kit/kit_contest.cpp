@@ -87,6 +87,9 @@ void AddContestTables(std::vector<Table> *t) {
   Bytes dressChars;
   for (uint32_t v : {32u, 0x8000u, 0x4000u, 14u}) Add32(dressChars, v);
   t->push_back({"dress_up_graphics_sDressUpCharTransfer", "s32,u32*3", dressChars});
+  Bytes dressModes;
+  for (uint32_t v : {1u, 0u, 0u, 1u}) Add32(dressModes, v);
+  t->push_back({"dress_up_graphics_sDressUpGraphicsModes", "u32*4", dressModes});
   t->push_back({"category_icons_sCategoryIconChars", "u32", chars});
   t->push_back({"category_icons_sCategoryIconPalettes", "u8", palettes});
   for (uint32_t n = 0; n < 6; n++) {

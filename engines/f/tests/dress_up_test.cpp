@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "g2d/g2d_data.h"
+#include "gfd/gfd_vram.h"
+#include "gx/gx_disp.h"
 #include "gx/gx_hw.h"
 #include "romfix/fvoskfix.h"
 #include "romfix/romfix.h"
@@ -16,6 +18,7 @@
 #include "f/font.h"
 #include "f/font_oam.h"
 #include "f/sprite.h"
+#include "f/gx_layers.h"
 #include "f/heap.h"
 #include "f/system.h"
 #include "f/voskel.h"
@@ -426,6 +429,44 @@ TEST_F(DressUpButtonsTest, TheDoneLabelSinksWhenPressedAndItsColourWaitsForARese
   EXPECT_EQ(LabelY(), 19) << "its offset from the button stays";
   Frame(183, 170, true);
   EXPECT_EQ(calls_.size(), 1u) << "left of the done button";
+}
+
+}  // namespace f_dress_up_test
+
+namespace f_dress_up_test {
+
+class DressUpDisplayTest : public ftest::ScreenTest {};
+
+TEST_F(DressUpDisplayTest, TheStageTakesTheLowerScreenAndGivesItBackWithTheFrameVramEmpty) {
+  DressUpGraphics_InitDisplay();
+  EXPECT_EQ(GX_GetDispSelect(), 0u) << "main engine below";
+  EXPECT_EQ(GXLayers_EngineAGetLayers(), 31u);
+  GfdFrmTexVramState texEmpty;
+  GfdFrmPlttVramState plttEmpty;
+  QVS_GfdGetFrmTexVramState(&texEmpty);
+  QVS_GfdGetFrmPlttVramState(&plttEmpty);
+  EXPECT_NE(QVS_GfdGetTexKeySize(QVS_GfdAllocFrmTexVram(0x2000, FALSE, 0)), 0u);
+  EXPECT_NE(QVS_GfdGetPlttKeySize(QVS_GfdAllocFrmPlttVram(0x20, FALSE, 1)), 0u);
+  DressUpGraphics_FreeDisplay();
+  EXPECT_EQ(GX_GetDispSelect(), 1u) << "main engine back above";
+  EXPECT_EQ(gSystem.mainScreenOnBottom, 0);
+  EXPECT_EQ(GXLayers_EngineAGetLayers(), 0u);
+  GfdFrmTexVramState tex;
+  GfdFrmPlttVramState pltt;
+  QVS_GfdGetFrmTexVramState(&tex);
+  QVS_GfdGetFrmPlttVramState(&pltt);
+  EXPECT_EQ(std::memcmp(&tex, &texEmpty, sizeof tex), 0);
+  EXPECT_EQ(std::memcmp(&pltt, &plttEmpty, sizeof pltt), 0);
+}
+
+TEST_F(DressUpDisplayTest, TheDragWindowKeepsTheStageOverThePanel) {
+  DressUpGraphics_EnableDragWindow();
+  EXPECT_EQ(WindowRect(0, 0), (ftest::Rect{10, 18, 246, 143}));
+  EXPECT_EQ(InsideMask(0, 0), 31u);
+  EXPECT_EQ(OutsideMask(0), 18u);
+  EXPECT_EQ(VisibleWindows(0), 1u);
+  DressUpGraphics_DisableDragWindow();
+  EXPECT_EQ(VisibleWindows(0), 0u);
 }
 
 }  // namespace f_dress_up_test

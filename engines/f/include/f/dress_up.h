@@ -46,6 +46,8 @@ struct DressUpGraphics {
   VARC *archive;
 };
 
+void DressUpGraphics_InitDisplay(void);
+void DressUpGraphics_FreeDisplay(void);
 void DressUpGraphics_InitLayersOnly(DressUpGraphics *gfx);
 void DressUpGraphics_FreeLayersOnly(DressUpGraphics *gfx);
 void DressUpGraphics_VBlankLayersOnly(DressUpGraphics *gfx);

@@ -4,8 +4,13 @@
 #include <cstring>
 
 #include "g2d/g2d_oam.h"
+#include "g3d/g3d_glb.h"
+#include "gfd/gfd_vram.h"
+#include "gx/g3.h"
+#include "gx/g3x.h"
 #include "gx/gx_disp.h"
 #include "gx/gx_g2.h"
+#include "gx/gx_vram.h"
 
 #include "base/machine_mem.h"
 #include "host/asset.h"
@@ -13,9 +18,11 @@
 #include "f/bg_config.h"
 #include "f/char_transfer.h"
 #include "f/dress_up.h"
+#include "f/gx_layers.h"
 #include "f/heap.h"
 #include "f/pltt_transfer.h"
 #include "f/sprite_transfer.h"
+#include "f/system.h"
 #include "f/varc.h"
 
 namespace QZ_NS {
@@ -26,6 +33,9 @@ QZ_ASSET(QZ_GAME_CODE, "dress_up_graphics_sDressUpLayers", sDressUpLayers, "s32*
 // Filled from the ROM: {maximum tasks, main size, sub size, heap}.
 QZ_MACHDATA static CharTransferTemplate sDressUpCharTransfer;
 QZ_ASSET(QZ_GAME_CODE, "dress_up_graphics_sDressUpCharTransfer", sDressUpCharTransfer, "s32,u32*3")
+// Filled from the ROM: display mode, main and sub BG modes, BG0 in 3D.
+QZ_MACHDATA static GraphicsModes sDressUpGraphicsModes;
+QZ_ASSET(QZ_GAME_CODE, "dress_up_graphics_sDressUpGraphicsModes", sDressUpGraphicsModes, "u32*4")
 
 namespace {
 
@@ -37,6 +47,10 @@ enum : u32 {
   CHAR_RESOURCES = 8,
   PALETTE_RESOURCES = 5,
   TILE_BYTES = 32,
+  FRAME_TEX_SLOTS = 2,
+  FRAME_PLTT_BYTES = 0x4000,
+  MAIN_LAYERS_SHOWN = 31,  // BG0-BG3 and objects
+  SUB_LAYERS_SHOWN = 19,   // BG0, BG1 and objects
 };
 
 constexpr u8 kLayers[DRESS_UP_LAYERS] = {1, 2, 3, 4, 5};
@@ -50,6 +64,47 @@ void Remove(DressUpGraphics *gfx, u32 kind, s32 id) {
 }
 
 }  // namespace
+
+void DressUpGraphics_InitDisplay(void) {
+  const GXBanks banks = {GX_VRAM_C,    GX_VRAM_NONE, GX_VRAM_H, GX_VRAM_NONE, GX_VRAM_F | GX_VRAM_G,
+                         GX_VRAM_NONE, GX_VRAM_I,    GX_VRAM_NONE, GX_VRAM_A | GX_VRAM_B, GX_VRAM_E};
+  GXLayers_SetBanks(&banks);
+  QVS_G3dInit();
+  G3X_InitMtxStack();
+  GXLayers_EngineAToggleLayers(1, TRUE);
+  Bg_SetPriority(0, 1);
+  G3X_SetShading(0);
+  G3X_AntiAlias(TRUE);
+  G3X_AlphaTest(FALSE, 0);
+  G3X_AlphaBlend(TRUE);
+  G3X_SetClearColor(0, 0, 0x7FFF, 63, FALSE);
+  G3_SwapBuffers(0, 1);
+  G3_ViewPort(0, 0, 255, 191);
+  QVS_GfdInitFrmTexVramManager(FRAME_TEX_SLOTS, TRUE);
+  QVS_GfdInitFrmPlttVramManager(FRAME_PLTT_BYTES, TRUE);
+  SetAllGraphicsModes(&sDressUpGraphicsModes);
+  GX_SetOBJVRamModeChar(OBJ_MAPPING_1D_32K);
+  QVS_G2dInitOamManagerModule();
+  GXLayers_DisableEngineALayers();
+  GXLayers_DisableEngineBLayers();
+  GXLayers_EngineAToggleLayers(MAIN_LAYERS_SHOWN, TRUE);
+  GXLayers_EngineBToggleLayers(SUB_LAYERS_SHOWN, TRUE);
+  // The main engine, which draws the stage, goes to the lower screen.
+  gSystem.mainScreenOnBottom = 1;
+  GXLayers_SwapDisplay();
+}
+
+void DressUpGraphics_FreeDisplay(void) {
+  gSystem.mainScreenOnBottom = 0;
+  GXLayers_SwapDisplay();
+  GXLayers_DisableEngineALayers();
+  GXLayers_DisableEngineBLayers();
+  QVS_G2dInitOamManagerModule();
+  QVS_GfdResetFrmTexVramState();
+  QVS_GfdResetFrmPlttVramState();
+  GX_DisableBankForTex();
+  GX_DisableBankForTexPltt();
+}
 
 void DressUpGraphics_InitLayersOnly(DressUpGraphics *gfx) {
   gfx->archive = VARC_ctor(DRESS_UP_ARCHIVE, DRESS_UP_HEAP);
