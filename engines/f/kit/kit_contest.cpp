@@ -90,6 +90,9 @@ void AddContestTables(std::vector<Table> *t) {
   Bytes dressModes;
   for (uint32_t v : {1u, 0u, 0u, 1u}) Add32(dressModes, v);
   t->push_back({"dress_up_graphics_sDressUpGraphicsModes", "u32*4", dressModes});
+  Bytes dressSoftware;
+  for (uint32_t v : {kKitDressUpSoftwareSprites, 118u, 19u, 14u}) Add32(dressSoftware, v);
+  t->push_back({"dress_up_graphics_sDressUpSoftwareSprites", "s32*3,u32", dressSoftware});
   t->push_back({"category_icons_sCategoryIconChars", "u32", chars});
   t->push_back({"category_icons_sCategoryIconPalettes", "u8", palettes});
   for (uint32_t n = 0; n < 6; n++) {
@@ -325,6 +328,28 @@ void AddContestFiles(std::vector<romfix::File> *f, std::vector<Bytes> *banks) {
     dress[106 + 3 * i] = SpriteCells();
     dress[107 + 3 * i] = SpriteChars((uint8_t)(0x11 * (i + 1)));
   }
+  // Accessory k's picture (member k + 1) is 2 x 2 tiles of colour k % 15 + 1
+  // but its top-left pixel, transparent; the shared palette (member 0) has
+  // three rows; backdrop b's thumbnail (206 + b) is 4 x 4 tiles of colour
+  // b % 15 + 1 with its palette at 135 + 4b; member 235 is the accessories'
+  // data block.
+  for (uint32_t k = 0; k < 100; k++) {
+    Bytes px(4 * 32, (uint8_t)(0x11 * (k % 15 + 1)));
+    px[0] &= 0xF0;
+    dress[k + 1] = romfix::G2dFile({romfix::G2dChar(2, 2, 3, px)});
+  }
+  for (uint32_t b = 0; b < 18; b++) {
+    dress[206 + b] = romfix::G2dFile({romfix::G2dChar(4, 4, 3, Bytes(16 * 32, (uint8_t)(0x11 * (b % 15 + 1))))});
+    std::vector<uint16_t> c(16);
+    for (uint16_t i = 0; i < 16; i++) c[i] = (uint16_t)(0x6000 + 16 * b + i);
+    dress[135 + 4 * b] = romfix::G2dFile({romfix::G2dPltt(3, c)});
+  }
+  {
+    std::vector<uint16_t> c(48);
+    for (uint16_t i = 0; i < 48; i++) c[i] = (uint16_t)(0x4800 + i);
+    dress[0] = romfix::G2dFile({romfix::G2dPltt(3, c)});
+  }
+  dress[235] = Bytes(400, 0);
   for (uint32_t m : {104u, 120u}) {
     std::vector<uint16_t> c(16 * (m == 104 ? 3 : 2));
     for (uint16_t i = 0; i < c.size(); i++) c[i] = (uint16_t)((m == 104 ? 0x5000 : 0x5800) + i);

@@ -470,3 +470,63 @@ TEST_F(DressUpDisplayTest, TheDragWindowKeepsTheStageOverThePanel) {
 }
 
 }  // namespace f_dress_up_test
+
+namespace f_dress_up_test {
+
+class DressUpGraphicsTest : public DressUpCreatureTest {
+ protected:
+  void SetUp() override {
+    DressUpCreatureTest::SetUp();
+    for (const char *f : {"a/0/2/5", "a/0/3/5", "data/sprite/default_anim.bin"}) UseKitFile(f);
+    ASSERT_TRUE(Heap_Create(0, DRESS_UP_HEAP_WORK, 0x8000));
+    ASSERT_TRUE(Heap_Create(0, DRESS_UP_HEAP, 0x30000));
+    DressUpGraphics_InitDisplay();
+    DressUpGraphics_Init(&gfx_);
+  }
+  void TearDown() override {
+    DressUpGraphics_Free(&gfx_);
+    DressUpGraphics_FreeDisplay();
+    Heap_Destroy(DRESS_UP_HEAP);
+    Heap_Destroy(DRESS_UP_HEAP_WORK);
+    DressUpCreatureTest::TearDown();
+  }
+  DressUpGraphics gfx_ = {};
+};
+
+TEST_F(DressUpGraphicsTest, EveryPictureAndPaletteGoesToTextureMemoryOnceAndThePixelsStay) {
+  ASSERT_NE(gfx_.softwareSprites, nullptr);
+  ASSERT_NE(gfx_.accessoryData, nullptr);
+  EXPECT_TRUE(gfx_.hasCreatureSprites);
+  DressUpPictures set = {};
+  DressUpGraphics_LoadPictures(&gfx_, &set);
+  DressUpGraphics_LoadSoftwareSpriteResources(&gfx_, &set);
+  DressUpPictures_Free(&set);
+  EXPECT_EQ(gfx_.charCount, 118u);
+  EXPECT_EQ(gfx_.paletteCount, 19u);
+  for (u32 i = 0; i < 118; i++) EXPECT_NE(gfx_.charTable[i], nullptr) << i;
+  for (u32 i = 0; i < 19; i++) EXPECT_NE(gfx_.paletteTable[i], nullptr) << i;
+  // The unpacked pictures outlive the set: accessory 5's top-left pixel is
+  // clear, the next one colour 6; backdrop 2's thumbnail is 32 wide.
+  EXPECT_EQ(CharacterData_PixelEquals(gfx_.pictures[5], 0, 0, 0), 1u);
+  EXPECT_EQ(CharacterData_PixelEquals(gfx_.pictures[5], 1, 0, 6), 1u);
+  EXPECT_EQ(CharacterData_PixelEquals(gfx_.pictures[5], 16, 0, 6), 2u);
+  EXPECT_EQ(CharacterData_PixelEquals(gfx_.pictures[102], 31, 31, 3), 1u);
+  DressUpGraphics_FreeSoftwareSpriteResources(&gfx_);
+  EXPECT_EQ(gfx_.charCount, 0u);
+  EXPECT_EQ(gfx_.charTable[0], nullptr);
+}
+
+TEST_F(DressUpGraphicsTest, TheCreaturesPixelsGoToTheLastSlotUnscrambled) {
+  WritePicture(Box(20, 59, 10, 79));
+  DressUpCreature_Create(&record_, manager_, z_, &tmpl_, 0, DRESS_UP_MARGINS_OPAQUE_BOX);
+  DressUpCreature_LoadPixels(&gfx_, &tmpl_);
+  const G2dCharacterData *pic = gfx_.pictures[DRESS_UP_PICTURE_CREATURE];
+  ASSERT_NE(pic, nullptr);
+  Hold(192 - 40 + 20, 56 - 40 + 10);  // the box's top-left pixel
+  s32 dx, dy;
+  EXPECT_TRUE(DressUpCreature_CheckTouch(&record_, &dx, &dy, pic));
+  Hold(192 - 40 + 19, 56 - 40 + 10);
+  EXPECT_FALSE(DressUpCreature_CheckTouch(&record_, &dx, &dy, pic));
+}
+
+}  // namespace f_dress_up_test

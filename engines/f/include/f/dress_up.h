@@ -13,6 +13,10 @@
 namespace QZ_NS {
 
 struct BgConfig;
+struct ResourceCollection;
+struct SoftwareSpriteChars;
+struct SoftwareSpriteManager;
+struct SoftwareSpritePalette;
 struct FontOAM;
 struct FontOAMManager;
 struct VARC;
@@ -34,11 +38,29 @@ enum : u32 {
   DRESS_UP_SUB_SPRITE_Y = 512,  // sprites from here down show on the upper screen
   DRESS_UP_BUTTONS = 5,
   DRESS_UP_TEXT_BANK = 385,
+  DRESS_UP_ACCESSORY_KINDS = 100,
+  DRESS_UP_BACKDROPS = 18,
+  DRESS_UP_PICTURES = 118,  // accessories, then backdrop thumbnails
+  DRESS_UP_PALETTES = 19,   // the accessories' shared one, then a backdrop's each
+  DRESS_UP_PICTURE_CREATURE = 118,
+  DRESS_UP_PICTURE_SLOTS = 119,
 };
 
 // ---------------------------------------------------------------- the graphics set
 
 struct DressUpGraphics {
+  SoftwareSpriteManager *softwareSprites;
+  SoftwareSpriteChars *charTable[DRESS_UP_PICTURES];
+  u32 charCapacity, charCount;
+  SoftwareSpritePalette *paletteTable[DRESS_UP_PALETTES];
+  u32 paletteCapacity, paletteCount;
+  u32 drawSoftwareSprites;
+  VoskelSpriteManager *creatureSprites;
+  u32 texKey, plttKey;
+  u32 hasCreatureSprites;
+  void *accessoryData;
+  ResourceCollection *pictureFiles;  // by picture slot
+  G2dCharacterData *pictures[DRESS_UP_PICTURE_SLOTS];
   BgConfig *bgConfig;
   SpriteList *spriteList;
   SpriteRenderer renderer;
@@ -46,6 +68,34 @@ struct DressUpGraphics {
   VARC *archive;
 };
 
+struct DressUpPictureChars {
+  SoftwareSpriteManager *manager;
+  G2dCharacterData *data;
+};
+
+struct DressUpPicturePalette {
+  SoftwareSpriteManager *manager;
+  G2dPaletteData *data;
+  u32 count;
+};
+
+struct DressUpPictures {
+  DressUpPictureChars *chars;
+  ResourceCollection *charFiles;
+  DressUpPicturePalette *palettes;
+  ResourceCollection *paletteFiles;
+};
+
+void DressUpGraphics_Init(DressUpGraphics *gfx);
+void DressUpGraphics_Free(DressUpGraphics *gfx);
+void DressUpPictures_Init(DressUpPictures *set, u32 heapID);
+void DressUpPictures_Free(DressUpPictures *set);
+void DressUpGraphics_LoadPictures(DressUpGraphics *gfx, DressUpPictures *set);
+void DressUpGraphics_LoadSoftwareSpriteResources(DressUpGraphics *gfx, DressUpPictures *set);
+void DressUpGraphics_FreeSoftwareSpriteResources(DressUpGraphics *gfx);
+G2dCharacterData *DressUpGraphics_AddCharacterData(DressUpGraphics *gfx, void *data, u32 slot);
+void DressUpGraphics_Draw(DressUpGraphics *gfx);
+void DressUpGraphics_VBlank(DressUpGraphics *gfx);
 void DressUpGraphics_InitDisplay(void);
 void DressUpGraphics_FreeDisplay(void);
 void DressUpGraphics_InitLayersOnly(DressUpGraphics *gfx);
@@ -191,6 +241,7 @@ BOOL DressUpCreature_ContainsPoint(const DressUpCreature *record, s32 x, s32 y);
 BOOL DressUpCreature_CheckTouch(const DressUpCreature *record, s32 *xOffset, s32 *yOffset,
                                 const G2dCharacterData *picture);
 BOOL DressUpCreature_HitsPoint(const DressUpCreature *record, s32 x, s32 y, const G2dCharacterData *picture);
+void DressUpCreature_LoadPixels(DressUpGraphics *gfx, const VoskelSpriteTemplate *tmpl);
 DressUpCreatureMargins DressUpCreature_MeasureOpaqueBox(const G2dCharacterData *picture);
 u32 DressUpCreature_FindFirstOpaqueColumn(const G2dCharacterData *picture);
 

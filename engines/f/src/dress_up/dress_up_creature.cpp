@@ -91,6 +91,20 @@ void DressUpCreature_Create(DressUpCreature *record, VoskelSpriteManager *manage
   record->creature = creature;
 }
 
+void DressUpCreature_LoadPixels(DressUpGraphics *gfx, const VoskelSpriteTemplate *tmpl) {
+  void *file = LoadMemberFromVARC(tmpl->archive, tmpl->character, FALSE, DRESS_UP_HEAP, FALSE);
+  G2dCharacterData *picture = DressUpGraphics_AddCharacterData(gfx, file, DRESS_UP_PICTURE_CREATURE);
+  if (picture && picture->pRawData && picture->szByte >= VOSKEL_PICTURE_BYTES) {
+    VoskelSprite_Decrypt((u8 *)picture->pRawData, tmpl->archive);
+    return;
+  }
+  // A short picture is left out: every pixel test then answers outside.
+  ErrorHandling_AssertFail();
+  std::fprintf(stderr, "qzport: " QZ_NS_STR ": archive %u member %u is no creature picture\n", tmpl->archive,
+               tmpl->character);
+  gfx->pictures[DRESS_UP_PICTURE_CREATURE] = nullptr;
+}
+
 void DressUpCreature_Delete(DressUpCreature *record) {
   if (record->sprite) VoskelSprite_Delete(record->sprite);
   std::memset(record, 0, sizeof *record);
