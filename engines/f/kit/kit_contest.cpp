@@ -84,6 +84,11 @@ void AddContestTables(std::vector<Table> *t) {
     dressLayers.insert(dressLayers.end(), l.begin(), l.end());
   }
   t->push_back({"dress_up_graphics_sDressUpLayers", "s32*2,u32*2,u8*8,u32", dressLayers});
+  {
+    Bytes l = LayerTemplate(4, 4, 2);
+    l[16] = 1;
+    t->push_back({"dress_up_graphics_sDressUpPhotoLayer", "s32*2,u32*2,u8*8,u32", l});
+  }
   Bytes dressChars;
   for (uint32_t v : {32u, 0x8000u, 0x4000u, 14u}) Add32(dressChars, v);
   t->push_back({"dress_up_graphics_sDressUpCharTransfer", "s32,u32*3", dressChars});

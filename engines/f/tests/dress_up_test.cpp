@@ -530,3 +530,30 @@ TEST_F(DressUpGraphicsTest, TheCreaturesPixelsGoToTheLastSlotUnscrambled) {
 }
 
 }  // namespace f_dress_up_test
+
+namespace f_dress_up_test {
+
+TEST_F(DressUpButtonsTest, ASpriteFromY512DownShowsOnTheUpperScreen) {
+  for (u32 screen : {(u32)G2D_VRAM_TYPE_2DSUB}) {
+    ASSERT_TRUE(DressUpGraphics_AddCharResource(&gfx_, gfx_.archive, 107, FALSE, screen, 10));
+    ASSERT_TRUE(DressUpGraphics_AddPaletteResource(&gfx_, gfx_.archive, 104, FALSE, screen, 1, 10));
+  }
+  ASSERT_NE(DressUpGraphics_AddCellResource(&gfx_, gfx_.archive, 106, FALSE, 10), nullptr);
+  ASSERT_NE(DressUpGraphics_AddAnimResource(&gfx_, gfx_.archive, 105, FALSE, 10), nullptr);
+  Sprite *s = DressUpGraphics_AddSprite(&gfx_, 10, 40, 530, 0, G2D_VRAM_TYPE_2DSUB);
+  ASSERT_NE(s, nullptr);
+  std::memset(s_HW_DB_OAM, 0, GX_OAM_SIZE);
+  DressUpGraphics_UpdateSpriteList(&gfx_);
+  DressUpGraphics_VBlankLayersOnly(&gfx_);
+  // The kit's cell is a 16 x 16 object centred on the sprite: 18 - 8.
+  EXPECT_EQ(SIM_Read<u16>(s_HW_DB_OAM, 0) & 0xFF, 10);
+  EXPECT_EQ(SIM_Read<u16>(s_HW_DB_OAM, 2) & 0x1FF, 32);
+  Sprite_Delete(s);
+  DressUpGraphics_RemoveCellResource(&gfx_, 10);
+  DressUpGraphics_RemoveAnimResource(&gfx_, 10);
+  DressUpGraphics_RemoveCharResource(&gfx_, 10);
+  DressUpGraphics_RemovePaletteResource(&gfx_, 10);
+  EXPECT_EQ(SpriteResourceCollection_Find(gfx_.resources[2], 10), nullptr);
+}
+
+}  // namespace f_dress_up_test

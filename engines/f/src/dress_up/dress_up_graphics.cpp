@@ -3,6 +3,7 @@
 // that keeps a dragged picture inside the stage.
 #include <cstring>
 
+#include "fx/fx_trig.h"
 #include "g2d/g2d_oam.h"
 #include "g3d/g3d_glb.h"
 #include "gfd/gfd_vram.h"
@@ -39,6 +40,9 @@ QZ_ASSET(QZ_GAME_CODE, "dress_up_graphics_sDressUpLayers", sDressUpLayers, "s32*
 // Filled from the ROM: {maximum tasks, main size, sub size, heap}.
 QZ_MACHDATA static CharTransferTemplate sDressUpCharTransfer;
 QZ_ASSET(QZ_GAME_CODE, "dress_up_graphics_sDressUpCharTransfer", sDressUpCharTransfer, "s32,u32*3")
+// Filled from the ROM: the photo renderer's main BG2.
+QZ_MACHDATA static BgTemplate sDressUpPhotoLayer;
+QZ_ASSET(QZ_GAME_CODE, "dress_up_graphics_sDressUpPhotoLayer", sDressUpPhotoLayer, "s32*2,u32*2,u8*8,u32")
 // Filled from the ROM: {maximum sprites, character sets, palettes, heap}.
 QZ_MACHDATA static SoftwareSpriteManagerTemplate sDressUpSoftwareSprites;
 QZ_ASSET(QZ_GAME_CODE, "dress_up_graphics_sDressUpSoftwareSprites", sDressUpSoftwareSprites, "s32*3,u32")
@@ -67,6 +71,7 @@ enum : u32 {
   ACCESSORY_PALETTE_COUNT = 3,
   BACKDROP_THUMB_MEMBER = 206,
   BACKDROP_PALETTE_MEMBER = 135,
+  PHOTO_LAYER = 2,
 };
 
 constexpr u8 kLayers[DRESS_UP_LAYERS] = {1, 2, 3, 4, 5};
@@ -292,6 +297,55 @@ void DressUpGraphics_VBlank(DressUpGraphics *gfx) {
   Bg_RunScheduledUpdates(gfx->bgConfig);
   if (gfx->hasCreatureSprites) VoskelSpriteManager_UpdateCharAndPltt(gfx->creatureSprites);
   RenderOam_Transfer();
+}
+
+void DressUpGraphics_DrawTransformed(DressUpGraphics *gfx, s32 cx, s32 cy, u16 angle, const VEC_Vec *scale) {
+  G3_Identity();
+  G3_PushMtx();
+  G3_Translate(cx * FX32_ONE, cy * FX32_ONE, 0);
+  G3_RotZ(FX_SinIdx(angle), FX_CosIdx(angle));
+  G3_Scale(scale->x, scale->y, scale->z);
+  G3_Translate(-cx * FX32_ONE, -cy * FX32_ONE, 0);
+  G3_PushMtx();
+  if (gfx->drawSoftwareSprites && gfx->softwareSprites) SoftwareSpriteManager_DrawVisible(gfx->softwareSprites);
+  if (gfx->hasCreatureSprites) VoskelSpriteManager_DrawSprites(gfx->creatureSprites);
+  G3_PopMtx(1);
+  G3_PopMtx(1);
+}
+
+void DressUpGraphics_InitForPhoto(DressUpGraphics *gfx, const SoftwareSpriteManagerTemplate *tmpl, u32 heapID) {
+  InitSoftwareSprites(gfx, tmpl);
+  InitCreatureSprites(gfx, heapID);
+  // The renderer places the creature with its own matrix.
+  if (gfx->creatureSprites) VoskelSpriteManager_SetExcludeIdentity(gfx->creatureSprites, 1);
+  gfx->accessoryData =
+      gfx->archive ? LoadMemberFromOpenVARC(gfx->archive, ACCESSORY_DATA_MEMBER, FALSE, heapID, FALSE) : nullptr;
+  if (!gfx->archive) ErrorHandling_AssertFail();
+}
+
+void DressUpGraphics_FreeForPhoto(DressUpGraphics *gfx) {
+  if (gfx->accessoryData) Heap_Free(gfx->accessoryData), gfx->accessoryData = nullptr;
+  if (gfx->softwareSprites) SoftwareSpriteManager_Free(gfx->softwareSprites), gfx->softwareSprites = nullptr;
+  FreeCreatureSprites(gfx);
+  std::memset(gfx->charTable, 0, sizeof gfx->charTable);
+  std::memset(gfx->paletteTable, 0, sizeof gfx->paletteTable);
+  gfx->charCount = gfx->paletteCount = 0;
+}
+
+void DressUpGraphics_InitPhotoLayer(DressUpGraphics *gfx, BgConfig *bgConfig, u32 heapID) {
+  gfx->bgConfig = bgConfig;
+  Bg_FreeTilemapBuffer(bgConfig, PHOTO_LAYER);
+  Bg_InitFromTemplate(bgConfig, PHOTO_LAYER, &sDressUpPhotoLayer, BG_KIND_TEXT);
+  Bg_ClearTilesRange(PHOTO_LAYER, TILE_BYTES, 0, heapID);
+  Bg_ClearTilemap(bgConfig, PHOTO_LAYER);
+}
+
+void DressUpGraphics_FreePhotoLayer(DressUpGraphics *gfx) {
+  if (gfx->bgConfig) Bg_FreeTilemapBuffer(gfx->bgConfig, PHOTO_LAYER);
+}
+
+void DressUpGraphics_TransferCreatureSprites(DressUpGraphics *gfx) {
+  if (gfx->hasCreatureSprites) VoskelSpriteManager_UpdateCharAndPltt(gfx->creatureSprites);
 }
 
 void DressUpGraphics_InitDisplay(void) {
