@@ -20,6 +20,7 @@
 #include "f/sprite.h"
 #include "f/gx_layers.h"
 #include "f/heap.h"
+#include "f/image_clips.h"
 #include "f/system.h"
 #include "f/voskel.h"
 #include "f/voskel_sprite.h"
@@ -554,6 +555,35 @@ TEST_F(DressUpButtonsTest, ASpriteFromY512DownShowsOnTheUpperScreen) {
   DressUpGraphics_RemoveCharResource(&gfx_, 10);
   DressUpGraphics_RemovePaletteResource(&gfx_, 10);
   EXPECT_EQ(SpriteResourceCollection_Find(gfx_.resources[2], 10), nullptr);
+}
+
+}  // namespace f_dress_up_test
+
+namespace f_dress_up_test {
+
+TEST_F(DressUpCreatureTest, ThePhotoTakesTheCreaturesPlaceAndDepthKeptInItsBytes) {
+  WritePicture(Box(20, 59, 10, 79));
+  DressUpCreature_Create(&record_, manager_, z_, &tmpl_, 0, DRESS_UP_MARGINS_OPAQUE_BOX);
+  DressUpPhoto *photo = DressUpPhoto_New(0);
+  ASSERT_NE(photo, nullptr);
+  struct Case {
+    s32 x, y, priority;
+    u32 wantX, wantY;
+    s32 wantPriority;
+  } cases[] = {{120, 80, 5, 120, 80, 5}, {255, 0, -127, 255, 0, -127}, {300, 260, -200, 255, 255, -127}};
+  for (const Case &c : cases) {
+    DressUpCreature_SetPosition(&record_, c.x, c.y);
+    DressUpCreature_SetPriority(&record_, c.priority);
+    testing::internal::CaptureStderr();
+    sub_02029FAC(photo, z_, &record_);
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(PhotoVoskel_GetXPos(&photo->vren), c.wantX) << c.x;
+    EXPECT_EQ(PhotoVoskel_GetYPos(&photo->vren), c.wantY) << c.x;
+    EXPECT_EQ(PhotoVoskel_GetPriority(&photo->vren), c.wantPriority) << c.x;
+    EXPECT_EQ(err.find("kept in range") != std::string::npos, c.x > 255) << err;
+  }
+  EXPECT_EQ(PhotoVoskel_GetSpecies(&photo->vren), fkit::kSpeciesForms);
+  Heap_Free(photo);
 }
 
 }  // namespace f_dress_up_test
