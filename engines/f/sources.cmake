@@ -532,6 +532,10 @@ set(F_SOURCES
   src/contest/acting_performance.cpp
   src/contest/acting_tasks.cpp
   src/contest/acting_commands.cpp
+  src/dress_up/dress_up_tilemap.cpp
+  src/dress_up/dress_up_creature.cpp
+  src/dress_up/dress_up_graphics.cpp
+  src/dress_up/dress_up_buttons.cpp
   src/contest/acting_competition.cpp
   src/resident/trainer_memo.cpp
   src/resident/berry_selection_launch.cpp

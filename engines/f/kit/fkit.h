@@ -277,6 +277,13 @@ constexpr uint32_t kKitContestJudgeName = 40;
 // 60 + 8 n), turn 256 n + 128 a frame and play animation n % 2.
 constexpr uint32_t kKitContestGraphicsArchive = 46, kKitContestGraphicsMembers = 76, kKitContestIconChars = 51;
 constexpr uint32_t kKitContestJudgeBank = 207, kKitContestJudgeNames = 48;
+// The dress-up archive (25): the panel buttons' animations, cells and
+// characters 105-119 in threes (button i's characters filled 0x11 x (i + 1)),
+// their palettes 104 (three rows of 0x5000 + i) and 120 (the label's two).
+// Bank 385 message 0 is the done button's label "DONE".
+constexpr uint32_t kKitDressUpArchive = 25, kKitDressUpMembers = 236, kKitDressUpTextBank = 385;
+// The dress-up screen's software sprites: at most this many at once.
+constexpr uint32_t kKitDressUpSoftwareSprites = 24;
 constexpr int16_t KitContestSpinnerX(uint32_t n) { return (int16_t)(40 + 32 * n); }
 constexpr int16_t KitContestSpinnerY(uint32_t n) { return (int16_t)(60 + 8 * n); }
 constexpr uint16_t KitContestSpinnerStep(uint32_t n) { return (uint16_t)(256 * n + 128); }

@@ -75,6 +75,29 @@ void AddContestTables(std::vector<Table> *t) {
   }
   Bytes chars, palettes, rows, spinner;
   for (uint32_t c = 0; c < 5; c++) Add32(chars, kKitContestIconChars + c), palettes.push_back((uint8_t)(c % 3));
+  // Main BG1-BG3, sub BG0 and BG1 of the dress-up screens, 256 x 256.
+  Bytes dressLayers;
+  const uint8_t dressBases[5][3] = {{1, 1, 1}, {2, 2, 2}, {3, 3, 3}, {1, 1, 1}, {2, 2, 0}};
+  for (const auto &b : dressBases) {
+    Bytes l = LayerTemplate(b[0], b[1], b[2]);
+    l[16] = 1;
+    dressLayers.insert(dressLayers.end(), l.begin(), l.end());
+  }
+  t->push_back({"dress_up_graphics_sDressUpLayers", "s32*2,u32*2,u8*8,u32", dressLayers});
+  {
+    Bytes l = LayerTemplate(4, 4, 2);
+    l[16] = 1;
+    t->push_back({"dress_up_graphics_sDressUpPhotoLayer", "s32*2,u32*2,u8*8,u32", l});
+  }
+  Bytes dressChars;
+  for (uint32_t v : {32u, 0x8000u, 0x4000u, 14u}) Add32(dressChars, v);
+  t->push_back({"dress_up_graphics_sDressUpCharTransfer", "s32,u32*3", dressChars});
+  Bytes dressModes;
+  for (uint32_t v : {1u, 0u, 0u, 1u}) Add32(dressModes, v);
+  t->push_back({"dress_up_graphics_sDressUpGraphicsModes", "u32*4", dressModes});
+  Bytes dressSoftware;
+  for (uint32_t v : {kKitDressUpSoftwareSprites, 118u, 19u, 14u}) Add32(dressSoftware, v);
+  t->push_back({"dress_up_graphics_sDressUpSoftwareSprites", "s32*3,u32", dressSoftware});
   t->push_back({"category_icons_sCategoryIconChars", "u32", chars});
   t->push_back({"category_icons_sCategoryIconPalettes", "u8", palettes});
   for (uint32_t n = 0; n < 6; n++) {
@@ -304,6 +327,41 @@ void AddContestFiles(std::vector<romfix::File> *f, std::vector<Bytes> *banks) {
   sub[kKitActingStageColours] = romfix::G2dFile({romfix::G2dPltt(3, stage)});
   sub[kKitActingSubChars] = romfix::LzLiterals(romfix::G2dFile({romfix::G2dChar(24, 32, 3, Bytes(0x6000, 0x31))}));
   f->push_back({ArchivePath(kKitActingSubArchive), romfix::Varc(sub)});
+  std::vector<Bytes> dress(kKitDressUpMembers);
+  for (uint32_t i = 0; i < 5; i++) {
+    dress[105 + 3 * i] = SpriteAnims();
+    dress[106 + 3 * i] = SpriteCells();
+    dress[107 + 3 * i] = SpriteChars((uint8_t)(0x11 * (i + 1)));
+  }
+  // Accessory k's picture (member k + 1) is 2 x 2 tiles of colour k % 15 + 1
+  // but its top-left pixel, transparent; the shared palette (member 0) has
+  // three rows; backdrop b's thumbnail (206 + b) is 4 x 4 tiles of colour
+  // b % 15 + 1 with its palette at 135 + 4b; member 235 is the accessories'
+  // data block.
+  for (uint32_t k = 0; k < 100; k++) {
+    Bytes px(4 * 32, (uint8_t)(0x11 * (k % 15 + 1)));
+    px[0] &= 0xF0;
+    dress[k + 1] = romfix::G2dFile({romfix::G2dChar(2, 2, 3, px)});
+  }
+  for (uint32_t b = 0; b < 18; b++) {
+    dress[206 + b] = romfix::G2dFile({romfix::G2dChar(4, 4, 3, Bytes(16 * 32, (uint8_t)(0x11 * (b % 15 + 1))))});
+    std::vector<uint16_t> c(16);
+    for (uint16_t i = 0; i < 16; i++) c[i] = (uint16_t)(0x6000 + 16 * b + i);
+    dress[135 + 4 * b] = romfix::G2dFile({romfix::G2dPltt(3, c)});
+  }
+  {
+    std::vector<uint16_t> c(48);
+    for (uint16_t i = 0; i < 48; i++) c[i] = (uint16_t)(0x4800 + i);
+    dress[0] = romfix::G2dFile({romfix::G2dPltt(3, c)});
+  }
+  dress[235] = Bytes(400, 0);
+  for (uint32_t m : {104u, 120u}) {
+    std::vector<uint16_t> c(16 * (m == 104 ? 3 : 2));
+    for (uint16_t i = 0; i < c.size(); i++) c[i] = (uint16_t)((m == 104 ? 0x5000 : 0x5800) + i);
+    dress[m] = romfix::G2dFile({romfix::G2dPltt(3, c)});
+  }
+  f->push_back({ArchivePath(kKitDressUpArchive), romfix::Varc(dress)});
+  (*banks)[kKitDressUpTextBank] = romfix::FMessageBank({romfix::FCodes("DONE")});
 }
 
 }  // namespace fkit

@@ -193,10 +193,6 @@ BOOL sub_0201708C(u32 location) {
   return (location >= 1 && location <= 111) || (location >= 2000 && location <= 2010) ||
          (location >= 3000 && location <= 3076);
 }
-// Stands in for ov22_022591E0.
-s32 ov22_022591E0(void *) { return 0; }
-// Stands in for ov22_02259250.
-void ov22_02259250(void *, s32 *x, s32 *y) { *x = *y = 0; }
 
 // ---------------------------------------------------------------- music, cries and the sound's lower layer
 

@@ -429,10 +429,6 @@ void HiddenTrainer_SetRevealed(MapObject *object);
 struct VarsFlags;
 BOOL VoskelSummaryScreen_ShowContestData(SaveData *save);
 BOOL SystemFlag_CheckMetQessa(VarsFlags *varsFlags);
-// The dress-up studio's creature sprite: its drawing priority, and its x
-// and y written out.
-s32 ov22_022591E0(void *creatureSprite);
-void ov22_02259250(void *creatureSprite, s32 *x, s32 *y);
 
 // The player avatar as the field's music, events and map changes read it:
 // its tile, facing and state; the radar chain's active flag; the party's

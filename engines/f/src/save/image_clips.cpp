@@ -8,6 +8,7 @@
 #include "base/machine_mem.h"
 #include "math/math_crc.h"
 
+#include "f/dress_up.h"
 #include "f/dress_up_item.h"
 #include "f/heap.h"
 #include "f/save_data.h"
@@ -86,11 +87,19 @@ static void RecordCreature(PhotoVoskel *vren, Voskel *creature, u32 x, u32 y, s3
   vren->y = (u8)y;
   vren->priority = (s8)priority;
 }
+static s32 Clamp(s32 v, s32 lo, s32 hi) { return v < lo ? lo : v > hi ? hi : v; }
+// The studio's creature: a centre or depth past the photo's bytes is kept
+// at the nearest value they hold.
 static void RecordFromSprite(PhotoVoskel *vren, Voskel *creature, void *creatureSprite) {
+  if (!Check(creatureSprite != nullptr)) return;
+  const DressUpCreature *studio = (const DressUpCreature *)creatureSprite;
   s32 x = 0, y = 0;
-  ov22_02259250(creatureSprite, &x, &y);
-  const s32 priority = ov22_022591E0(creatureSprite);
-  if (PlacementOk(x, y, priority)) RecordCreature(vren, creature, (u32)x, (u32)y, priority);
+  DressUpCreature_GetPosition(studio, &x, &y);
+  const s32 priority = DressUpCreature_GetPriority(studio);
+  if (x > 255 || y > 255 || priority < MIN_PRIORITY)
+    std::fprintf(stderr, "qzport: " QZ_NS_STR ": the photo's creature at (%d, %d), depth %d, is kept in range\n",
+                 (int)x, (int)y, (int)priority);
+  RecordCreature(vren, creature, (u32)Clamp(x, 0, 255), (u32)Clamp(y, 0, 255), Clamp(priority, MIN_PRIORITY, 127));
 }
 // An accessory of the studio into a free slot of a photo: its id, and its
 // sprite's place and depth, which must fit the photo's bytes.
