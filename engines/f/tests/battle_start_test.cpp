@@ -572,13 +572,19 @@ TEST_F(BattleStart, ALinkBattleCountsItselfAndItsResult) {
   GameRecords *records = SaveData_GetGameRecords(save_);
   const u32 battles = GameRecords_GetRecordValue(records, 20), wins = GameRecords_GetRecordValue(records, 21);
   const u32 losses = GameRecords_GetRecordValue(records, 22);
-  ASSERT_GT(FromScript([](FieldTask *t) { Encounter_NewVsLink(t, nullptr, 0x05); }), 0u);
+  testing::internal::CaptureStderr();
+  const u32 frames = FromScript([](FieldTask *t) { Encounter_NewVsLink(t, nullptr, 0x05); });
+  const std::string log = testing::internal::GetCapturedStderr();
+  ASSERT_GT(frames, 0u);
   ASSERT_EQ(gSteps.size(), 1u);
   EXPECT_EQ(gSteps[0].battlers, 2u);
   EXPECT_EQ(GameRecords_GetRecordValue(records, 20), battles + 1);
   EXPECT_EQ(GameRecords_GetRecordValue(records, 21), wins + 1);
   EXPECT_EQ(GameRecords_GetRecordValue(records, 22), losses);
   EXPECT_TRUE(fieldSystem_->runningFieldMap);
+  // The battle's last frame reaches this machine after the battle is freed:
+  // it is dropped, not written into the freed battle's ring.
+  EXPECT_NE(log.find("link battle: server message from net id 0 dropped (8 bytes)"), std::string::npos) << log;
 }
 
 // A live recorded link battle on net id 0 (the stand-in link's own):

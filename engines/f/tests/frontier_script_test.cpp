@@ -203,6 +203,26 @@ TEST_F(FrontierScriptRun, WaitsResumeTheFrameAfterTheirEnd) {
   }
 }
 
+// A menu answering into the context's own variable goes with the context:
+// a script stopped while its menu waits leaves none behind. One answering
+// into a shared variable stays until the scene's end takes it down.
+TEST_F(FrontierScriptRun, AStoppedScriptTakesDownTheMenuAnsweringIntoIt) {
+  for (const u16 result : {L0, S2}) {
+    SCOPED_TRACE(result);
+    if (result != L0) TearDown(), SetUp();
+    FrontierScript s;
+    s.Cmd("InitLocalTextMenu", {1, 1, 0, 0, result}).Cmd("AddMenuEntry", {1, 1}).Cmd("ShowMenu").Cmd("End");
+    ASSERT_TRUE(WriteScenes({{7, {s}}}));
+    Open(7);
+    EXPECT_FALSE(FrontierScriptManager_RunScript(manager_));
+    ASSERT_NE(manager_->menu, nullptr);
+    FrontierScriptContext_Stop(manager_->contexts[0]);
+    EXPECT_TRUE(FrontierScriptManager_RunScript(manager_));
+    EXPECT_EQ(manager_->menu != nullptr, result == S2);
+    CloseAndCheckHeap();
+  }
+}
+
 // Twenty nested calls: the twentieth jumps without a return position, so
 // its return takes the nineteenth's and one level's rest is skipped; a
 // return on an empty stack ends the script in the same frame.

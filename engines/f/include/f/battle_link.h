@@ -50,6 +50,7 @@ struct BattleLinkScreen {
 
 void BattleLink_InitCommands(BattleLinkScreen *screen);
 void BattleLink_InitBattleComm(BattleSystem *battleSystem);
+void BattleLink_EndCommands(const void *context);
 void BattleLink_QueueServerMessage(BattleSystem *battleSystem, u8 kind, u8 battler, const void *data, u8 length);
 BOOL BattleLink_SendVersion(BattleLinkScreen *screen, u32 value);
 BOOL BattleLink_StageTrainerInfo(BattleLinkScreen *screen);

@@ -358,6 +358,7 @@ void BattleMain_FreeeLinkCommScreen(ApplicationManager *app) {
   auto *screen = (BattleLinkCommScreen *)ApplicationManager_Data(app);
   SetVBlankCallback(nullptr, nullptr);
   if (screen->waitDial) DestroyWaitDialTaskOnly(screen->waitDial);
+  BattleLink_EndCommands(&screen->link);
   FreeRosterBuffers(&screen->link);
   Window_Remove(&screen->window);
   Bg_FreeTilemapBuffer(screen->bgConfig, LINK_LAYER);
@@ -558,6 +559,7 @@ void BattleMain_CopyBattleSysToDTOAndFree(ApplicationManager *app) {
   // A stopped playback silenced the battle; the field's sound comes back.
   if (sys->recordingStopped & 1) Sound_SetMasterVolume(127);
   if (sys->stopRecordingTask) BattleSystem_EndStopRecordingTask(sys->stopRecordingTask);
+  BattleLink_EndCommands(sys);
   ApplicationManager_FreeData(app);
   Overlay_UnloadByID(BATTLE_OVERLAY_A);
   Overlay_UnloadByID(BATTLE_OVERLAY_B);

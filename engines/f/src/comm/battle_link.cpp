@@ -265,6 +265,14 @@ void BattleLink_InitCommands(BattleLinkScreen *screen) {
   CommCmd_Init(sBattleLinkCommands, BATTLE_LINK_CMDS, screen);
 }
 
+// A receiver about to be freed gives its context back: what still arrives
+// for it is dropped with its line, never written into freed memory.
+void BattleLink_EndCommands(const void *context) {
+  if (!context) return;
+  if (context == sScreen) sScreen = nullptr;
+  if (context == (const void *)sBattleSystem) sBattleSystem = nullptr;
+}
+
 // The length of the message at the read index, header included; a message
 // whose header runs past what the ring holds is dropped with the rest of
 // the ring (no later message can be found), and 0 returned.

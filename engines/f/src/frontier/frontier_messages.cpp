@@ -306,6 +306,8 @@ void EndManager(FrontierMenuManager *menu) {
     if (s) String_Free(s), s = nullptr;
   if (menu->flags & FRONTIER_MENU_OWN_LOADER) MessageLoader_Free(menu->loader);
   if (menu->task) SysTask_Done(menu->task);
+  // A menu that ends, answered or taken down, is no longer the one held.
+  if (menu->scriptManager && menu->scriptManager->menu == menu) menu->scriptManager->menu = nullptr;
   Heap_Free(menu);
 }
 

@@ -4,6 +4,7 @@
 // an ended context is freed in the frame it ends.
 #include "f/frontier_script.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
@@ -46,6 +47,11 @@ bool Inside(const FrontierScriptContext *ctx, const u8 *p) {
 }
 
 void FreeContext(FrontierScriptManager *manager, FrontierScriptContext *ctx) {
+  // A menu answering into this context's variables goes with it.
+  if (auto *menu = (FrontierMenuManager *)manager->menu) {
+    const uintptr_t result = (uintptr_t)menu->result, begin = (uintptr_t)ctx;
+    if (result >= begin && result < begin + sizeof *ctx) FrontierMenuManager_Release(menu);
+  }
   if (ctx->messageLoader && ctx->messageLoader != manager->messageLoader) MessageLoader_Free(ctx->messageLoader);
   if (ctx->scriptData && ctx->scriptData != manager->scriptData) Heap_Free(ctx->scriptData);
   Heap_Free(ctx);
