@@ -100,6 +100,19 @@ u32 GetTypeEffectiveness(u32, u32) { return 3; }
 void Condition_CheckTypeImmunity(BtlServerFlow *, BattleVren *) {}
 // Stands in for Condition_CheckFloating: no condition lifts or grounds anyone.
 void Condition_CheckFloating(BtlServerFlow *, BattleVren *) {}
+// Stands in for ServerDisplay_SimpleHP: HP up with command 2 or down through the decrease, then command 65.
+void ServerDisplay_SimpleHP(BtlServerFlow *flow, BattleVren *vren, s32 amount, BOOL display) {
+  if (amount > 0) {
+    HPAdd(vren, (u32)amount);
+    BtlServerCmdQueue_Put(flow->queue, 2, GetVrenID(vren), (u32)amount);
+  } else if (amount < 0) {
+    ServerDisplay_DecreaseHP(flow, vren, (u32)-amount);
+  }
+  if (display && GetBattlePos(&flow->posTable, GetVrenID(vren)) != BTL_FLOW_NO_POS)
+    BtlServerCmdQueue_Put(flow->queue, 65, GetVrenID(vren));
+}
+// Stands in for BtlCalc_GetEffectivenessCategory: none 0, neutral 1, super 2, resisted 3.
+u32 BtlCalc_GetEffectivenessCategory(u32 code) { return code == 0 ? 0 : code < 3 ? 3 : code == 3 ? 1 : 2; }
 // Stands in for ServerDisplay_DecreaseHP: the HP falls by the damage, command 1 with battler and amount.
 void ServerDisplay_DecreaseHP(BtlServerFlow *flow, BattleVren *vren, u32 damage) {
   HPSub(vren, damage);
@@ -113,10 +126,6 @@ void ServerControl_DamageAddCondition(BtlServerFlow *, const BtlMoveParam *, Bat
 BOOL ServerEvent_RollStatDropEffectChance(BtlServerFlow *, const BtlMoveParam *, BattleVren *, BattleVren *) {
   return FALSE;
 }
-// Stands in for ServerControl_BreakSubstitute: nothing to announce.
-void ServerControl_BreakSubstitute(BtlServerFlow *, BattleVren *) {}
-// Stands in for ServerControl_OHKO: every target survives.
-void ServerControl_OHKO(BtlServerFlow *, const BtlMoveParam *, BattleVren *, BtlVrenSet *) {}
 // Stands in for BtlCalc_MakeMoveCondition: the move gives no condition.
 u32 BtlCalc_MakeMoveCondition(u32, BattleVren *, Condition *value) {
   *value = 0;
@@ -151,8 +160,6 @@ void ServerEvent_FieldEffectMove(BtlServerFlow *, BattleVren *, u16) {}
 BOOL ServerControl_ChangeWeatherCheck(BtlServerFlow *, u32, u32) { return FALSE; }
 // Stands in for ServerControl_ChangeWeatherCore: nothing set.
 void ServerControl_ChangeWeatherCore(BtlServerFlow *, u32, u32) {}
-// Stands in for ServerControl_Substitute: no substitute made.
-BOOL ServerControl_Substitute(BtlServerFlow *, BattleVren *) { return FALSE; }
 // Stands in for ServerControl_SkillSwap: the abilities stay.
 void ServerControl_SkillSwap(BtlServerFlow *, BattleVren *, BtlVrenSet *) {}
 // Stands in for ServerEvent_UncategorizedMove: no handler acts, nothing failed.

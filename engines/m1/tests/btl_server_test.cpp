@@ -1539,6 +1539,121 @@ TEST_F(BtlFlowTest, AMultiHitMoveHitsItsCountAndAFrailFoeFallsToAnyHit) {
   BattleEventItem_Remove(sure);
 }
 
+TEST_F(BtlFlowTest, ASubstituteCostsAQuarterStrictlyBelowTheHPAndBreaksWithItsCommands) {
+  BattleVren *v = made_[0];
+  const u32 max = (u32)GetBattleVrenStat(v, BVP_MAX_HP), cost = max / 4;
+  ASSERT_GT(cost, 1u);
+  ASSERT_TRUE(ServerControl_Substitute(flow_, v));
+  EXPECT_EQ(GetBattleVrenStat(v, BVP_HP), (s32)(max - cost));
+  EXPECT_EQ(BattleVren_GetSubstituteHP(v), cost);
+  EXPECT_EQ(Queue(), (Bytes{1, 65, 39, 81, BTL_SC_SET_MSG}));  // HP, gauge, made, shown, "made a substitute"
+  BtlServerCmdQueue_Init(&queue_);
+  EXPECT_FALSE(ServerControl_Substitute(flow_, v));  // already there
+  EXPECT_EQ(Queue(), Bytes{BTL_SC_SET_MSG});
+  EXPECT_EQ(GetBattleVrenStat(v, BVP_HP), (s32)(max - cost));
+  BtlServerCmdQueue_Init(&queue_);
+  ServerControl_BreakSubstitute(flow_, v);
+  EXPECT_FALSE(IsSubstituteActive(v));
+  EXPECT_EQ(Queue(), (Bytes{BTL_SC_SET_MSG, 40, 82}));
+  // Exactly a quarter left is not enough: "too weak", nothing paid.
+  HPSub(v, (u32)GetBattleVrenStat(v, BVP_HP) - cost);
+  BtlServerCmdQueue_Init(&queue_);
+  EXPECT_FALSE(ServerControl_Substitute(flow_, v));
+  EXPECT_EQ(Queue(), Bytes{90});
+  EXPECT_EQ(GetBattleVrenStat(v, BVP_HP), (s32)cost);
+  // Below 4 maximum HP it costs 1.
+  v->maxHP = 3;
+  v->hp = 3;
+  EXPECT_TRUE(ServerControl_Substitute(flow_, v));
+  EXPECT_EQ(GetBattleVrenStat(v, BVP_HP), 2);
+  EXPECT_EQ(BattleVren_GetSubstituteHP(v), 1u);
+}
+
+// Holds every one-hit knockout check as failed.
+void HoldOn(BattleEventItem *, BtlServerFlow *, u8, s32 *) { BattleEventVar_RewriteValue(BTL_VAR_FAIL_FLAG, 1); }
+const BattleEventHandlerEntry kHoldOn[] = {{BTL_EVENT_CHECK_OHKO_HIT, HoldOn}};
+
+TEST_F(BtlFlowTest, AKnockoutHitsByAccuracyAndLevelsAndNeverAStrongerTarget) {
+  BattleVren *a = made_[0], *foe = made_[2];
+  const u32 accuracy = QVL_MoveGetParam(m1kit::kMoveKnockout, 4);
+  ASSERT_EQ(accuracy, 30u);
+  // The chance is the accuracy plus the level difference, drawn below 100.
+  const struct {
+    u8 attacker, target;
+  } levels[] = {{20, 20}, {25, 20}, {90, 20}, {20, 21}};
+  for (const auto &l : levels) {
+    a->level = l.attacker;
+    foe->level = l.target;
+    for (u8 seed = 0; seed < 40; seed++) {
+      const u8 context[BTL_SERVER_RANDOM_CONTEXT] = {seed, 7};
+      BtlCalc_ResetRand(context);
+      const BOOL expected = l.attacker >= l.target && BattleRandom(100) < accuracy + l.attacker - l.target;
+      BtlCalc_ResetRand(context);
+      EXPECT_EQ(ServerEvent_CheckOHKOHit(flow_, a, foe, m1kit::kMoveKnockout), expected)
+          << (int)l.attacker << " " << (int)l.target << " " << (int)seed;
+    }
+  }
+  // A handler holds the target: never a hit, even at a chance over 100.
+  a->level = 100;
+  foe->level = 1;
+  BattleEventItem *hold = BattleEvent_AddItem(BTL_EVENT_FACTOR_FIELD, 8, 3, 0, 0, kHoldOn, 1);
+  ASSERT_NE(hold, nullptr);
+  EXPECT_FALSE(ServerEvent_CheckOHKOHit(flow_, a, foe, m1kit::kMoveKnockout));
+  BattleEventItem_Remove(hold);
+  EXPECT_TRUE(ServerEvent_CheckOHKOHit(flow_, a, foe, m1kit::kMoveKnockout));
+}
+
+TEST_F(BtlFlowTest, AKnockoutFightFellsEnduresBreaksASubstituteOrMisses) {
+  BattleVren *a = made_[0], *foe = made_[2];
+  auto fight = [&](u8 seed) {
+    BtlServerCmdQueue_Init(&queue_);
+    const u8 context[BTL_SERVER_RANDOM_CONTEXT] = {seed, 7};
+    BtlCalc_ResetRand(context);
+    BattleAction action = 0;
+    BattleAction_SetFightParam(&action, m1kit::kMoveKnockout, 1);
+    ServerControl_Fight(flow_, a, &action, 0);
+    return Queue();
+  };
+  // Seeds whose first draw hits and misses at 30 in 100.
+  auto firstDraw = [](u8 seed) {
+    const u8 context[BTL_SERVER_RANDOM_CONTEXT] = {seed, 7};
+    BtlCalc_ResetRand(context);
+    return BattleRandom(100);
+  };
+  u8 hit = 0, miss = 0;
+  while (firstDraw(hit) >= 30) hit++;
+  while (firstDraw(miss) < 30) miss++;
+  const s32 hp = GetBattleVrenStat(foe, BVP_HP);
+  EXPECT_EQ(fight(miss), (Bytes{89, 95, BTL_SC_SET_MSG}));  // "avoided", no animation
+  EXPECT_EQ(GetBattleVrenStat(foe, BVP_HP), hp);
+  // A higher-level target is unaffected before any draw.
+  foe->level = 21;
+  EXPECT_EQ(fight(hit), (Bytes{89, 95, BTL_SC_SET_MSG}));  // "unaffected"
+  EXPECT_EQ(GetBattleVrenStat(foe, BVP_HP), hp);
+  foe->level = 20;
+  // Endured: one HP left, the damage recorded as HP - 1.
+  BattleEventItem *endure = BattleEvent_AddItem(BTL_EVENT_FACTOR_FIELD, 5, 3, 0, 0, kEndure, 1);
+  ASSERT_NE(endure, nullptr);
+  EXPECT_EQ(fight(hit), (Bytes{89, 48, 1, 50, BTL_SC_SET_MSG, 45}));  // animation, HP, effect, "endured", record
+  BattleEventItem_Remove(endure);
+  EXPECT_EQ(GetBattleVrenStat(foe, BVP_HP), 1);
+  BattleVrenDamageRecord record{};
+  ASSERT_TRUE(GetDamageReceived(foe, 0, 0, &record));
+  EXPECT_EQ(record.damage, hp - 1);
+  EXPECT_EQ(record.move, m1kit::kMoveKnockout);
+  HPAdd(foe, 999);
+  // A substitute takes it whole and breaks; the battler keeps its HP.
+  BattleVren_SetSubstituteHP(foe, 9);
+  EXPECT_EQ(fight(hit), (Bytes{89, 48, 52, 50, BTL_SC_SET_MSG, 40, 82}));  // no record of its own
+  EXPECT_FALSE(IsSubstituteActive(foe));
+  EXPECT_EQ(GetBattleVrenStat(foe, BVP_HP), hp);
+  // A hit fells it: HP to zero, the knockout's effect and mark, the record, the faint.
+  EXPECT_EQ(fight(hit), (Bytes{89, 48, 3, 50, 52, 45, BTL_SC_SET_MSG, 57, 44, 35}));
+  EXPECT_TRUE(IsFainted(foe));
+  ASSERT_TRUE(GetDamageReceived(foe, 0, 0, &record));
+  EXPECT_EQ(record.damage, hp);
+}
+
 TEST_F(BtlFlowTest, EffectCategoriesReportFailureOnce) {
   BtlServerFlow_PushFrame(flow_);
   BtlMoveParam param{};

@@ -513,6 +513,15 @@ void ServerEvent_FieldEffectMove(BtlServerFlow *flow, BattleVren *attacker, u16 
 BOOL ServerControl_ChangeWeatherCheck(BtlServerFlow *flow, u32 weather, u32 turns);
 void ServerControl_ChangeWeatherCore(BtlServerFlow *flow, u32 weather, u32 turns);
 BOOL ServerControl_Substitute(BtlServerFlow *flow, BattleVren *vren);
+BOOL ServerEvent_CheckOHKOHit(BtlServerFlow *flow, BattleVren *attacker, BattleVren *target, u16 move);
+// A one-hit knockout's results; each returns after telling the clients.
+u32 ServerControl_OHKOSubstitute(BtlServerFlow *flow, BattleVren *target, const BtlMoveParam *param, u32 category);
+void ServerControl_OHKOSuccess(BtlServerFlow *flow, BattleVren *target, const BtlMoveParam *param, u32 category);
+void ServerControl_OHKOSurvived(BtlServerFlow *flow, BattleVren *target, const BtlMoveParam *param, u32 category,
+                                u32 endure, u32 damage);
+void ServerDisplay_Unaffected(BtlServerFlow *flow, BattleVren *vren);
+// HP up by a positive amount, down by a negative one; `display` adds the gauge command.
+void ServerDisplay_SimpleHP(BtlServerFlow *flow, BattleVren *vren, s32 amount, BOOL display);
 void ServerControl_SkillSwap(BtlServerFlow *flow, BattleVren *attacker, BtlVrenSet *targets);
 BOOL ServerEvent_UncategorizedMove(BtlServerFlow *flow, const BtlMoveParam *param, BattleVren *attacker,
                                    BtlVrenSet *targets, BOOL *failed);
@@ -533,6 +542,8 @@ u32 ServerControl_DamageAllTargets(BtlServerFlow *flow, const BtlMoveParam *para
 void ServerControl_CalcRecoil(BtlServerFlow *flow, BattleVren *attacker, u16 move, u32 damage);
 void ServerControl_DamageProcessEnd(BtlServerFlow *flow, const BtlMoveParam *param, BattleVren *attacker,
                                     BtlVrenSet *damaged, u32 damage, BOOL delayed);
+void ServerEvent_DamageProcessEnd(BtlServerFlow *flow, BattleVren *attacker, BOOL delayed, u16 move);
+void BtlVrenSet_AddDamage(BtlVrenSet *set, BattleVren *vren, u32 damage, BOOL substitute);
 BOOL BtlFlowHitWork_IsMultiHit(const BtlFlowHitWork *hits);
 BOOL BtlFlowHitWork_IsFirstHit(const BtlFlowHitWork *hits);
 void BtlFlowHitWork_SetEffectiveness(BtlFlowHitWork *hits, u32 code);

@@ -2,6 +2,7 @@
 // and telling the clients, effect animations at a battler's position,
 // counters and condition flags with their commands, and the faint check that
 // runs after every move and failure.
+#include "m1/btl_calc.h"
 #include "m1/btl_event.h"
 #include "m1/btl_field.h"
 #include "m1/personal.h"
@@ -202,6 +203,50 @@ void ServerControl_StatChangeAndCondition(BtlServerFlow *flow, const BtlMovePara
     BattleVren *t = BtlVrenSet_Get(targets, i);
     if (ServerControl_ApplyMoveStatChanges(flow, param, attacker, t, TRUE)) Done(flow);
     if (ServerControl_MoveConditionCore(flow, attacker, t, param->move, condition, value, TRUE)) Done(flow);
+  }
+}
+
+void ServerControl_OHKO(BtlServerFlow *flow, const BtlMoveParam *param, BattleVren *attacker, BtlVrenSet *targets) {
+  BtlVrenSet *damaged = &flow->frame->sets[SET_DAMAGED];
+  for (u32 i = 0; i < BtlVrenSet_GetCount(targets); i++) {
+    BattleVren *target = BtlVrenSet_Get(targets, i);
+    if (!target || IsFainted(target)) continue;
+    if ((!IsGuaranteedHit(flow, attacker, target) && ServerEvent_CheckSemiInvulnAvoid(flow, attacker, target)) ||
+        IsTargetOutOfRange(flow, attacker, target, param->move)) {
+      ServerDisplay_MoveAvoided(flow, target, param->move);
+      continue;
+    }
+    const u32 code = EffectivenessTable_Get(flow->effectiveness, GetVrenID(target));
+    if (GetBattleVrenStat(attacker, BVP_LEVEL) < GetBattleVrenStat(target, BVP_LEVEL) || code == 0) {
+      ServerDisplay_Unaffected(flow, target);
+      continue;
+    }
+    if (!ServerEvent_CheckOHKOHit(flow, attacker, target, param->move)) {
+      if (!BattleHandler_Result(flow)) ServerDisplay_MoveAvoided(flow, target, param->move);
+      continue;
+    }
+    Done(flow);
+    const u32 category = BtlCalc_GetEffectivenessCategory(code);
+    u16 damage = (u16)GetBattleVrenStat(target, BVP_HP);
+    const BOOL substitute = IsSubstituteActive(target);
+    u32 endure = 0;
+    if (substitute) {
+      damage = (u16)ServerControl_OHKOSubstitute(flow, target, param, category);
+      BtlVrenSet_AddDamage(damaged, target, damage, TRUE);
+    } else {
+      endure = ServerEvent_CheckEndure(flow, attacker, target, TRUE, &damage);
+      if (endure) {
+        ServerControl_OHKOSurvived(flow, target, param, category, endure, damage);
+        BtlVrenSet_AddDamage(damaged, target, damage, FALSE);
+      } else {
+        ServerControl_OHKOSuccess(flow, target, param, category);
+      }
+      ServerControl_RecordDamage(flow, GetBattlePos(&flow->posTable, GetVrenID(attacker)), attacker, target, param,
+                                 damage);
+    }
+    ServerControl_DamageReaction(flow, param, attacker, target, code, damage, FALSE, substitute);
+    if (substitute || endure) ServerEvent_DamageProcessEnd(flow, attacker, FALSE, param->move);
+    ServerControl_CheckFainted(flow, target);
   }
 }
 
