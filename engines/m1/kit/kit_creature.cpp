@@ -87,6 +87,7 @@ romfix::M1Move KitMove(uint32_t move) {
     break;
   case kMoveTenPP: m.pp = 10; break;
   case kMoveKnockout: m.quality = 9, m.accuracy = 30; break;
+  case kMoveBlowAway: m.quality = 12; break;
   default: break;
   }
   return m;

@@ -139,11 +139,8 @@ BOOL ServerControl_MoveConditionCore(BtlServerFlow *, BattleVren *, BattleVren *
 BOOL ServerControl_ApplyMoveStatChanges(BtlServerFlow *, const BtlMoveParam *, BattleVren *, BattleVren *, BOOL) {
   return FALSE;
 }
-// Stands in for ServerControl_ForceSwitchCore: nobody is forced out.
-BOOL ServerControl_ForceSwitchCore(BtlServerFlow *, BattleVren *, BattleVren *, BOOL, BOOL *blocked) {
-  *blocked = FALSE;
-  return FALSE;
-}
+// Stands in for Condition_CheckIngrainForceSwitch: no condition holds a battler in place.
+void Condition_CheckIngrainForceSwitch(BtlServerFlow *, BattleVren *) {}
 // Stands in for ServerControl_RecoverHPCheckFail: one that cannot battle or has full HP cannot be healed.
 BOOL ServerControl_RecoverHPCheckFail(BtlServerFlow *, BattleVren *vren) {
   return !CanVoskelBattle(vren) || IsVrenFullHP(vren);

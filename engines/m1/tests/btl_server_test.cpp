@@ -1459,7 +1459,7 @@ TEST_F(BtlFlowTest, ListsCutToHPEndureFixedDamageAndHitSubstitutesWhole) {
   EXPECT_FALSE(IsSubstituteActive(foe));
   EXPECT_EQ(GetBattleVrenStat(foe, BVP_HP), 1);
   EXPECT_EQ(flow_->frame->sets[2].substituteDamage[0], 10);
-  EXPECT_EQ(Queue(), (Bytes{84, BTL_SC_SET_MSG}));  // the substitute's effect and "took the hit"
+  EXPECT_EQ(Queue(), (Bytes{84, BTL_SC_SET_MSG, BTL_SC_SET_MSG, 40, 82}));  // effect, "took the hit", then it breaks
   BattleEventItem_Remove(fixed);
   BtlServerFlow_PopFrame(flow_);
 }
@@ -1654,6 +1654,65 @@ TEST_F(BtlFlowTest, AKnockoutFightFellsEnduresBreaksASubstituteOrMisses) {
   EXPECT_EQ(record.damage, hp);
 }
 
+TEST_F(BtlFlowTest, AForcedSwitchDrivesAWildBattlerAwayOrDragsInARandomMember) {
+  BattleVren *a = made_[0], *foe = made_[2];
+  auto fight = [&]() {
+    BtlServerCmdQueue_Init(&queue_);
+    BattleAction action = 0;
+    BattleAction_SetFightParam(&action, m1kit::kMoveBlowAway, 1);
+    ServerControl_Fight(flow_, a, &action, 0);
+  };
+  // A single wild battle: a stronger wild battler stays; one no stronger is driven away and the battle ends.
+  EXPECT_EQ(ServerControl_GetForceSwitchMode(flow_), 0u);
+  foe->level = 21;
+  fight();
+  EXPECT_EQ(GetBattlePos(&flow_->posTable, GetVrenID(foe)), 1u);
+  EXPECT_EQ(flow_->flowResult, (u32)BTL_FLOW_NEXT_TURN);
+  EXPECT_EQ(Queue(), (Bytes{89, 95, 90}));  // "failed", no animation
+  BOOL announced = TRUE;
+  BtlServerCmdQueue_Init(&queue_);
+  EXPECT_TRUE(ServerControl_ForceSwitchCore(flow_, a, foe, FALSE, &announced, 620, TRUE, nullptr));  // levels ignored
+  EXPECT_FALSE(announced);
+  EXPECT_EQ(Queue().front(), 60);  // switched out, nobody comes in
+  EXPECT_EQ(flow_->flowResult, (u32)BTL_FLOW_ESCAPED);
+  EXPECT_EQ(flow_->escaped.count, 1u);
+  EXPECT_EQ(flow_->escaped.ids[0], 0);
+  // Fainted, it cannot be forced.
+  HPZero(foe);
+  flow_->flowResult = BTL_FLOW_NEXT_TURN;
+  EXPECT_FALSE(ServerControl_ForceSwitchCore(flow_, a, foe, FALSE, &announced, 620, TRUE, nullptr));
+  EXPECT_EQ(flow_->flowResult, (u32)BTL_FLOW_NEXT_TURN);
+}
+
+TEST_F(BtlFlowTest, ATrainersBattlerIsReplacedByAnAbleBenchMember) {
+  BattleVren *a = made_[0], *foe = made_[2], *bench = made_[3];
+  setup_.competitor = 1;
+  EXPECT_EQ(ServerControl_GetForceSwitchMode(flow_), 1u);
+  BtlServerCmdQueue_Init(&queue_);
+  BattleAction action = 0;
+  BattleAction_SetFightParam(&action, m1kit::kMoveBlowAway, 1);
+  ServerControl_Fight(flow_, a, &action, 0);
+  EXPECT_EQ(GetBattlePos(&flow_->posTable, GetVrenID(foe)), (u32)BTL_FLOW_NO_POS);
+  EXPECT_EQ(GetBattlePos(&flow_->posTable, GetVrenID(bench)), 1u);
+  EXPECT_EQ(flow_->flowResult, (u32)BTL_FLOW_NEXT_TURN);
+  EXPECT_TRUE(flow_->frame->effect.flags & 1);
+  // Now the first able member left is the one forced out; with it fainted, nobody can come and nothing happens.
+  EXPECT_EQ(ServerControl_GetRandomSwitchSlot(flow_, 1), 1);
+  HPZero(foe);
+  EXPECT_EQ(ServerControl_GetRandomSwitchSlot(flow_, 1), -1);
+  BOOL announced = TRUE;
+  EXPECT_FALSE(ServerControl_ForceSwitchCore(flow_, a, bench, FALSE, &announced, 620, FALSE, nullptr));
+  EXPECT_FALSE(announced);
+  EXPECT_EQ(GetBattlePos(&flow_->posTable, GetVrenID(bench)), 1u);
+  // Held by condition 33 or lifted by a two-turn move: never forced out.
+  HPAdd(foe, 999);
+  SetMoveCondition(bench, 33, MakeConditionPermanent());
+  EXPECT_FALSE(ServerControl_ForceSwitchCore(flow_, a, bench, TRUE, &announced, 620, FALSE, nullptr));
+  CureMoveCondition(bench, 33);
+  EXPECT_TRUE(ServerControl_ForceSwitchCore(flow_, a, bench, TRUE, &announced, 620, FALSE, nullptr));
+  EXPECT_EQ(GetBattlePos(&flow_->posTable, GetVrenID(foe)), 1u);
+}
+
 TEST_F(BtlFlowTest, EffectCategoriesReportFailureOnce) {
   BtlServerFlow_PushFrame(flow_);
   BtlMoveParam param{};
@@ -1671,9 +1730,11 @@ TEST_F(BtlFlowTest, EffectCategoriesReportFailureOnce) {
   ServerControl_SimpleCondition(flow_, 1, made_[0], &none);
   EXPECT_EQ(Queue(), Bytes{90});
   flow_->flags = 0;
-  // Forced switches that fail unannounced: one message each.
+  // Forced switches that fail unannounced, a stronger wild battler and one off the field: one message each.
   BtlServerCmdQueue_Init(&queue_);
+  made_[2]->level = 21;
   ServerControl_ForceSwitch(flow_, 1, made_[0], &set);
+  made_[2]->level = 20;
   EXPECT_EQ(Queue(), (Bytes{90, 90}));
   // Healing a battler at full HP: set message 893, no effect.
   BtlServerCmdQueue_Init(&queue_);

@@ -503,8 +503,14 @@ BOOL ServerControl_MoveConditionCore(BtlServerFlow *flow, BattleVren *attacker, 
                                      u32 condition, Condition value, BOOL showFailure);
 BOOL ServerControl_ApplyMoveStatChanges(BtlServerFlow *flow, const BtlMoveParam *param, BattleVren *attacker,
                                         BattleVren *target, BOOL extra);
+// Forces the target out: `announced` tells whether a handler that blocked it said so.
 BOOL ServerControl_ForceSwitchCore(BtlServerFlow *flow, BattleVren *attacker, BattleVren *target, BOOL forceMode1,
-                                   BOOL *blocked);
+                                   BOOL *announced, u32 effect, BOOL ignoreLevels, const BattleHandlerStr *message);
+// 0 drives a wild battler away (single wild battle), 1 drags in a random member.
+u32 ServerControl_GetForceSwitchMode(BtlServerFlow *flow);
+BOOL ServerEvent_CheckForceSwitchBlocked(BtlServerFlow *flow, BattleVren *attacker, BattleVren *target);
+s32 ServerControl_GetRandomSwitchSlot(BtlServerFlow *flow, u32 client);
+void Condition_CheckIngrainForceSwitch(BtlServerFlow *flow, BattleVren *vren);
 BOOL ServerControl_RecoverHPCheckFail(BtlServerFlow *flow, BattleVren *vren);
 u32 ServerEvent_CalcMoveHealAmount(BtlServerFlow *flow, u16 move, BattleVren *vren);
 BOOL ServerControl_RecoverHP(BtlServerFlow *flow, BattleVren *vren, u32 amount, BOOL showBlock);

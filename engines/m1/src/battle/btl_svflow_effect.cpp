@@ -51,6 +51,7 @@ enum : u32 {
   EFFECT_ANIMATED = 1 << 1,
   MOVE_WEATHER_TURNS = 5,
   SET_DAMAGED = 2,
+  LEAVE_EFFECT_SWITCH = 620,
 };
 
 // Effect animations of the conditions 1-7 when added.
@@ -253,7 +254,9 @@ void ServerControl_OHKO(BtlServerFlow *flow, const BtlMoveParam *param, BattleVr
 void ServerControl_ForceSwitch(BtlServerFlow *flow, u16, BattleVren *attacker, BtlVrenSet *targets) {
   for (u32 i = 0; i < BtlVrenSet_GetCount(targets); i++) {
     BOOL blocked = FALSE;
-    if (ServerControl_ForceSwitchCore(flow, attacker, BtlVrenSet_Get(targets, i), FALSE, &blocked)) Done(flow);
+    if (ServerControl_ForceSwitchCore(flow, attacker, BtlVrenSet_Get(targets, i), FALSE, &blocked, LEAVE_EFFECT_SWITCH,
+                                      FALSE, nullptr))
+      Done(flow);
     else if (!blocked) StdFailed(flow);
   }
 }

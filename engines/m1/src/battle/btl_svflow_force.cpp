@@ -1,6 +1,8 @@
 // Moves the server carries out by their own rules: making and breaking a
-// substitute, and the one-hit knockout with its hit check and its results
-// against a substitute, a battler that endures and one that falls.
+// substitute, the one-hit knockout with its hit check and its results
+// against a substitute, a battler that endures and one that falls, and the
+// forced switch: a random able member is dragged in, or in a wild single
+// battle the wild battler is driven away and the battle ends.
 #include "m1/btl_event.h"
 #include "m1/btl_event_id.h"
 #include "m1/btl_event_var.h"
@@ -9,6 +11,7 @@
 #include "m1/btl_server_flow.h"
 #include "m1/btl_vren.h"
 #include "m1/personal.h"
+#include "m1/vosk_con.h"
 
 namespace QZ_NS {
 
@@ -30,6 +33,9 @@ enum : u32 {
   STD_MSG_TOO_WEAK = 123,
   ITEM_REACTION_HP = 1,
   MOVE_PARAM_ACCURACY = 4,
+  MSG_DRAGGED_OUT = 845,
+  CONDITION_CANNOT_BE_FORCED = 33,
+  PARTY_MAX = 6,
 };
 
 u32 PosOf(BtlServerFlow *flow, const BattleVren *vren) { return GetBattlePos(&flow->posTable, GetVrenID(vren)); }
@@ -103,6 +109,62 @@ void ServerControl_OHKOSurvived(BtlServerFlow *flow, BattleVren *target, const B
   ServerDisplay_DecreaseHP(flow, target, damage);
   BtlServerCmdQueue_Put(flow->queue, SC_OHKO_EFFECT, GetVrenID(target), category, param->move);
   ServerControl_Endure(flow, target, endure);
+}
+
+u32 ServerControl_GetForceSwitchMode(BtlServerFlow *flow) {
+  return BtlSetup_GetBattleStyle(flow->main) != 0 || BtlSetup_GetBattleType(flow->main) != 0;
+}
+
+BOOL ServerEvent_CheckForceSwitchBlocked(BtlServerFlow *flow, BattleVren *, BattleVren *target) {
+  BattleEventVar_Push(__LINE__);
+  BattleEventVar_SetRewriteOnceValue(BTL_VAR_FAIL_FLAG, 0);
+  BattleEventVar_SetConstValue(BTL_VAR_DEFENDER, GetVrenID(target));
+  BattleEvent_CallHandlers(flow, BTL_EVENT_CHECK_FORCE_SWITCH_BLOCKED);
+  Condition_CheckIngrainForceSwitch(flow, target);
+  const BOOL blocked = BattleEventVar_GetValue(BTL_VAR_FAIL_FLAG) != 0;
+  BattleEventVar_Pop(__LINE__);
+  return blocked;
+}
+
+s32 ServerControl_GetRandomSwitchSlot(BtlServerFlow *flow, u32 client) {
+  const BattleParty *party = flow->con && client < BTL_CLIENTS ? GetClientParty(flow->con, client) : nullptr;
+  if (!party) return -1;
+  u8 slots[PARTY_MAX];
+  u32 n = 0;
+  const u32 count = GetNumVrensInParty(party);
+  for (u32 i = GetClientBenchStart(flow->main, client); i < count && n < PARTY_MAX; i++)
+    if (const BattleVren *v = BattleParty_GetVren(party, i); v && CanVoskelBattle(v)) slots[n++] = (u8)i;
+  return n ? slots[BattleRandom(n)] : -1;
+}
+
+BOOL ServerControl_ForceSwitchCore(BtlServerFlow *flow, BattleVren *attacker, BattleVren *target, BOOL forceMode1,
+                                   BOOL *announced, u32 effect, BOOL ignoreLevels, const BattleHandlerStr *message) {
+  *announced = FALSE;
+  const u32 mode = forceMode1 ? 1 : ServerControl_GetForceSwitchMode(flow);
+  const u32 pos = PosOf(flow, target);
+  if (pos == BTL_FLOW_NO_POS || IsFainted(target) || CheckCondition(target, CONDITION_CANNOT_BE_FORCED) ||
+      BtlFlow_GetSkyDropTarget(target) != BTL_FLOW_NO_VREN)
+    return FALSE;
+  const BOOL blocked = ServerEvent_CheckForceSwitchBlocked(flow, attacker, target);
+  if (blocked && BattleHandler_Result(flow)) *announced = TRUE;
+  if (blocked) return FALSE;
+  const u32 client = BattlePosToClientID(flow->main, pos), slot = GetPosIndexInClient(flow->main, pos);
+  if (mode == 1) {
+    const s32 partyIndex = ServerControl_GetRandomSwitchSlot(flow, client);
+    if (partyIndex < 0) return FALSE;
+    BattleVren *in = BattleParty_GetVren(GetClientParty(flow->con, client), (u32)partyIndex);
+    ServerControl_SwitchOutCore(flow, target, effect);
+    if (message) BattleHandler_SetString(flow, message);
+    ServerControl_SwitchInFillSlot(flow, client, slot, (u32)partyIndex, 1);
+    ServerDisplay_SkyDropTargetAppear(flow, in, MSG_DRAGGED_OUT);
+    ServerControl_AfterSwitchIn(flow);
+    return TRUE;
+  }
+  if (!ignoreLevels && LevelOf(attacker) < LevelOf(target)) return FALSE;
+  BtlClientIDList_Add(&flow->escaped, GetClientIDFromVrenID(GetVrenID(attacker)));
+  ServerControl_SwitchOutCore(flow, target, effect);
+  flow->flowResult = BTL_FLOW_ESCAPED;
+  return TRUE;
 }
 
 void ServerDisplay_Unaffected(BtlServerFlow *flow, BattleVren *vren) { ServerDisplay_SkyDropTargetAppear(flow, vren, MSG_UNAFFECTED); }
