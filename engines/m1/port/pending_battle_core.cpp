@@ -120,20 +120,22 @@ void ServerDisplay_DecreaseHP(BtlServerFlow *flow, BattleVren *vren, u32 damage)
 }
 // Stands in for ServerControl_DamageDrain: the move drains nothing.
 void ServerControl_DamageDrain(BtlServerFlow *, const BtlMoveParam *, BattleVren *, BattleVren *, u32) {}
-// Stands in for ServerControl_DamageAddCondition: the move adds no condition.
-void ServerControl_DamageAddCondition(BtlServerFlow *, const BtlMoveParam *, BattleVren *, BattleVren *) {}
 // Stands in for ServerEvent_RollStatDropEffectChance: the chance never comes up.
 BOOL ServerEvent_RollStatDropEffectChance(BtlServerFlow *, const BtlMoveParam *, BattleVren *, BattleVren *) {
   return FALSE;
 }
-// Stands in for BtlCalc_MakeMoveCondition: the move gives no condition.
-u32 BtlCalc_MakeMoveCondition(u32, BattleVren *, Condition *value) {
-  *value = 0;
-  return 0;
-}
-// Stands in for ServerControl_MoveConditionCore: the condition is not added.
-BOOL ServerControl_MoveConditionCore(BtlServerFlow *, BattleVren *, BattleVren *, u16, u32, Condition, BOOL) {
-  return FALSE;
+// Stands in for BtlCalc_MakeMoveCondition: the value by the parameter's kind and two 6-bit numbers.
+u32 BtlCalc_MakeMoveCondition(u32 param, BattleVren *attacker, Condition *value) {
+  const u32 kind = param & 0xF, low = (param >> 4) & 0x3F, high = (param >> 10) & 0x3F;
+  const u32 turns = high > low ? BtlCalc_RandomRange(low, high) : low;
+  switch (kind) {
+  case 1: *value = MakeConditionPermanentTurnsParam(low, (u16)high); break;
+  case 2: *value = SetConditionTurns(turns); break;
+  case 3: *value = MakeConditionDependVosk(GetVrenID(attacker)); break;
+  case 4: *value = MakeConditionDependVoskTurns(GetVrenID(attacker), turns); break;
+  default: break;
+  }
+  return kind;
 }
 // Stands in for ServerControl_ApplyMoveStatChanges: no stat changes.
 BOOL ServerControl_ApplyMoveStatChanges(BtlServerFlow *, const BtlMoveParam *, BattleVren *, BattleVren *, BOOL) {
@@ -166,12 +168,6 @@ BOOL ServerEvent_UncategorizedMove(BtlServerFlow *, const BtlMoveParam *, Battle
 }
 // Stands in for Condition_SetAddMessage: no message built.
 void Condition_SetAddMessage(u32, Condition, BattleVren *, BattleHandlerStr *message) { BattleHandler_StrClear(message); }
-// Stands in for ServerEvent_ConditionConfirmed: no handler answers.
-void ServerEvent_ConditionConfirmed(BtlServerFlow *, BattleVren *, BattleVren *, u32, Condition) {}
-// Stands in for ServerEvent_MoveStatusConfirmed: no handler answers.
-void ServerEvent_MoveStatusConfirmed(BtlServerFlow *, BattleVren *, BattleVren *, u32) {}
-// Stands in for ServerEvent_GastroAcidConfirmed: no handler answers.
-void ServerEvent_GastroAcidConfirmed(BtlServerFlow *, BattleVren *, BattleVren *) {}
 // Stands in for SCQUE_RESERVE_Pos: a placeholder command 95 at the end; its position.
 u32 SCQUE_RESERVE_Pos(BtlServerCmdQueue *queue, u32) {
   const u32 pos = queue->size;
@@ -193,6 +189,8 @@ u32 GetTypeEffectivenessMultiplier(u32 a, u32 b) {
   const s32 c = (s32)a + (s32)b - 3;
   return c < 1 ? 1 : c > 5 ? 5 : (u32)c;
 }
+// Stands in for BattleHandler_StrIsEnabled: the type is not none.
+BOOL BattleHandler_StrIsEnabled(const BattleHandlerStr *message) { return (message->kind & 0xFF) != 0; }
 // Stands in for BattleHandler_StrClear: all 36 bytes 0.
 void BattleHandler_StrClear(BattleHandlerStr *message) { std::memset(message, 0, sizeof *message); }
 // Stands in for BattleHandler_SetString: puts the message command of its type alone.
@@ -208,8 +206,6 @@ BOOL RollEffectChance(u32 percent) { return BattleRandom(100) < percent; }
 u32 CalcBaseDamage(u32 power, u32 attack, u32 level, u32 defense) {
   return (u32)_u32_div_f(power * attack * (2 * level / 5 + 2), defense) / 50 + 2;
 }
-// Stands in for ServerDisplay_ConfusionDamage: the HP falls by the damage.
-void ServerDisplay_ConfusionDamage(BtlServerFlow *, BattleVren *vren, u32 damage) { HPSub(vren, damage); }
 // Stands in for GetEnemyMaxLevel: no opposing level counts.
 u32 GetEnemyMaxLevel(BtlServerFlow *) { return 0; }
 // Stands in for UseBagItem: no item is an escape item.
@@ -351,8 +347,6 @@ void Condition_CheckTrapped(BtlServerFlow *, BattleVren *) {}
 u32 BattleHandler_Result(BtlServerFlow *) { return 0; }
 // Stands in for ServerEvent_BeforeFaint: no handler answers.
 void ServerEvent_BeforeFaint(BtlServerFlow *, BattleVren *) {}
-// Stands in for ServerControl_UnnerveAction: nothing to announce.
-void ServerControl_UnnerveAction(BtlServerFlow *, BattleVren *) {}
 // Stands in for BtlServerCmdQueue_Init: empties the queue.
 void BtlServerCmdQueue_Init(BtlServerCmdQueue *queue) {
   queue->size = 0;

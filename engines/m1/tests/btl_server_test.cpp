@@ -1027,7 +1027,7 @@ TEST_F(BtlFlowTest, FailureChecksReportTheFirstCause) {
   const s32 hp = GetBattleVrenStat(v, BVP_HP);
   EXPECT_TRUE(fails(move));
   EXPECT_LT(GetBattleVrenStat(v, BVP_HP), hp);
-  EXPECT_EQ(Queue(), Bytes{90});
+  EXPECT_EQ(Queue(), (Bytes{90, 54, 1, 90}));  // the message, the self-hit's effect, HP and "hurt itself"
   flow_->obedience = 0;
 }
 
@@ -1711,6 +1711,126 @@ TEST_F(BtlFlowTest, ATrainersBattlerIsReplacedByAnAbleBenchMember) {
   CureMoveCondition(bench, 33);
   EXPECT_TRUE(ServerControl_ForceSwitchCore(flow_, a, bench, TRUE, &announced, 620, FALSE, nullptr));
   EXPECT_EQ(GetBattlePos(&flow_->posTable, GetVrenID(foe)), 1u);
+}
+
+// Handlers of the condition cases: refusing any condition, and a move's additional effect turned into a
+// lasting burn at a chance the case sets.
+QZ_MACHBSS s32 gAddChance;
+void RefuseCondition(BattleEventItem *, BtlServerFlow *, u8, s32 *) { BattleEventVar_RewriteValue(BTL_VAR_FAIL_FLAG, 1); }
+void BurnAtChance(BattleEventItem *, BtlServerFlow *, u8, s32 *) {
+  BattleEventVar_RewriteValue(BTL_VAR_CONDITION_ID, 4);
+  BattleEventVar_RewriteValue(BTL_VAR_EFFECT_CHANCE, gAddChance);
+  BattleEventVar_RewriteValue(BTL_VAR_CONDITION_VALUE, (s32)MakeConditionPermanent());
+}
+const BattleEventHandlerEntry kRefuseCondition[] = {{BTL_EVENT_MOVE_CONDITION_CHECK_FAIL, RefuseCondition}};
+const BattleEventHandlerEntry kCalm[] = {{BTL_EVENT_GET_WEATHER, RefuseCondition}};  // weather suppressed
+const BattleEventHandlerEntry kBurnAtChance[] = {{BTL_EVENT_CHECK_MOVE_ADD_CONDITION, BurnAtChance}};
+const BattleEventHandlerEntry kBlockAdd[] = {{BTL_EVENT_CHECK_MOVE_ADD_CONDITION, RefuseCondition}};
+
+TEST_F(BtlFlowTest, TheFixedRulesRefuseAConditionInTheirOrder) {
+  BattleVren *v = made_[2];
+  const struct {
+    u32 condition, status, type1, type2, overwrite, reason;
+    u8 message;  // 0 none, else the command that says it
+  } cases[] = {
+      {2, 2, 0, 0, 0, 1, BTL_SC_SET_MSG},  // already asleep
+      {2, 2, 0, 0, 2, 0, 0},               // may be applied again
+      {4, 2, 0, 0, 0, 3, 90},              // another status held
+      {4, 2, 0, 0, 1, 0, 0},               // ... unless overwriting
+      {5, 0, 3, 8, 0, 2, BTL_SC_SET_MSG},  // poison on poison and steel
+      {5, 0, 0, 8, 0, 2, BTL_SC_SET_MSG},  // poison on steel
+      {4, 0, 9, 9, 0, 2, BTL_SC_SET_MSG},  // burn on fire
+      {3, 0, 14, 14, 0, 2, BTL_SC_SET_MSG},  // freeze on ice
+      {18, 0, 11, 11, 0, 2, BTL_SC_SET_MSG},  // on grass
+      {14, 4, 0, 0, 1, 3, 90},               // not while a status is held
+      {6, 0, 0, 0, 0, 0, 0},                 // confusion takes
+  };
+  for (const auto &c : cases) {
+    CureCondition(v);
+    if (c.status) SetMoveCondition(v, c.status, MakeConditionPermanent());
+    v->type1 = (u8)c.type1;
+    v->type2 = (u8)c.type2;
+    EXPECT_EQ(AddConditionCheckFailOverwrite(flow_, v, c.condition, 0, c.overwrite), c.reason) << c.condition;
+    BtlServerCmdQueue_Init(&queue_);
+    flow_->flags = 0;
+    EXPECT_EQ(ServerControl_AddConditionCheckFail(flow_, v, made_[0], c.condition, 0, c.overwrite, TRUE),
+              c.reason != 0)
+        << c.condition;
+    EXPECT_EQ(Queue(), c.message ? Bytes{c.message} : Bytes{}) << c.condition;
+    EXPECT_EQ((flow_->flags & BTL_FLOW_FLAG_TARGET_DROPPED) != 0, c.message != 0) << c.condition;
+  }
+  CureCondition(v);
+  // A repeat of condition 20 is refused without a word; so is any refusal without the failure shown.
+  SetMoveCondition(v, 20, MakeConditionPermanent());
+  BtlServerCmdQueue_Init(&queue_);
+  flow_->flags = 0;
+  EXPECT_TRUE(ServerControl_AddConditionCheckFail(flow_, v, made_[0], 20, 0, 0, TRUE));
+  EXPECT_TRUE(ServerControl_AddConditionCheckFail(flow_, v, made_[0], 20, 0, 0, FALSE));
+  EXPECT_EQ(Queue(), Bytes{});
+  EXPECT_EQ(flow_->flags, 0);
+  // Freezing in sunshine is refused; with the weather suppressed it is not.
+  v->type1 = v->type2 = 0;
+  FieldStatusSetWeather(1, 5);
+  EXPECT_EQ(AddConditionCheckFailOverwrite(flow_, v, 3, 0, 0), 3u);
+  BattleEventItem *calm = BattleEvent_AddItem(BTL_EVENT_FACTOR_FIELD, 9, 3, 0, 0, kCalm, 1);
+  ASSERT_NE(calm, nullptr);
+  EXPECT_EQ(AddConditionCheckFailOverwrite(flow_, v, 3, 0, 0), 0u);
+  BattleEventItem_Remove(calm);
+  FieldStatusSetWeather(0, 0);
+}
+
+TEST_F(BtlFlowTest, AStatusMovePutsItsConditionOnceAndHandlersMayRefuseIt) {
+  BattleVren *a = made_[0], *foe = made_[2];
+  auto fight = [&]() {
+    BtlServerCmdQueue_Init(&queue_);
+    flow_->flags = 0;
+    BattleAction action = 0;
+    BattleAction_SetFightParam(&action, m1kit::kMoveSleep, 1);
+    ServerControl_Fight(flow_, a, &action, 0);
+    return Queue();
+  };
+  // A handler refuses it: nothing added; the refusal counts as reported, so no second failure.
+  BattleEventItem *refuse = BattleEvent_AddItem(BTL_EVENT_FACTOR_FIELD, 10, 3, 0, 0, kRefuseCondition, 1);
+  ASSERT_NE(refuse, nullptr);
+  EXPECT_EQ(fight(), (Bytes{89, 95}));
+  EXPECT_EQ(GetBattleVrenStatus(foe), 0u);
+  EXPECT_TRUE(flow_->flags & BTL_FLOW_FLAG_TARGET_DROPPED);
+  BattleEventItem_Remove(refuse);
+  // Taken: the animation, the condition with its icon and effect, the standard add message.
+  EXPECT_EQ(fight(), (Bytes{89, 48, 15, 53, 77}));
+  EXPECT_EQ(GetBattleVrenStatus(foe), 2u);
+  // Again: "already asleep" and no generic failure after it.
+  EXPECT_EQ(fight(), (Bytes{89, 95, BTL_SC_SET_MSG}));
+  EXPECT_EQ(GetBattleVrenStatus(foe), 2u);
+}
+
+TEST_F(BtlFlowTest, AnAdditionalConditionRollsWithTheChanceHandlersLeave) {
+  BattleVren *a = made_[0], *foe = made_[2];
+  ASSERT_EQ(QVL_MoveGetParam(MoveGetID(a, 0), 11), 0u);  // the lead's move adds nothing by itself
+  Condition value = 0;
+  EXPECT_EQ(ServerEvent_CheckMoveAddCondition(flow_, MoveGetID(a, 0), a, foe, &value), 0u);
+  BattleEventItem *burn = BattleEvent_AddItem(BTL_EVENT_FACTOR_FIELD, 11, 3, 0, 0, kBurnAtChance, 1);
+  ASSERT_NE(burn, nullptr);
+  for (s32 chance : {0, 100}) {
+    gAddChance = chance;
+    EXPECT_EQ(ServerEvent_CheckMoveAddCondition(flow_, MoveGetID(a, 0), a, foe, &value), chance ? 4u : 0u);
+  }
+  // Added silently through the damage path's call; a refused one says nothing.
+  BtlMoveParam param{};
+  ServerEvent_GetMoveParam(flow_, MoveGetID(a, 0), a, &param);
+  foe->type1 = foe->type2 = 9;
+  ServerControl_DamageAddCondition(flow_, &param, a, foe);
+  EXPECT_EQ(Queue(), Bytes{});
+  foe->type1 = foe->type2 = 0;
+  ServerControl_DamageAddCondition(flow_, &param, a, foe);
+  EXPECT_EQ(GetBattleVrenStatus(foe), 4u);
+  CureCondition(foe);
+  // Raised and blocked by handlers in the same event: never added.
+  BattleEventItem *blocked = BattleEvent_AddItem(BTL_EVENT_FACTOR_FIELD, 12, 3, 0, 0, kBlockAdd, 1);
+  ASSERT_NE(blocked, nullptr);
+  EXPECT_EQ(ServerEvent_CheckMoveAddCondition(flow_, MoveGetID(a, 0), a, foe, &value), 0u);
+  BattleEventItem_Remove(blocked);
+  BattleEventItem_Remove(burn);
 }
 
 TEST_F(BtlFlowTest, EffectCategoriesReportFailureOnce) {

@@ -536,6 +536,26 @@ void ServerEvent_ConditionConfirmed(BtlServerFlow *flow, BattleVren *target, Bat
                                     Condition value);
 void ServerEvent_MoveStatusConfirmed(BtlServerFlow *flow, BattleVren *target, BattleVren *attacker, u32 condition);
 void ServerEvent_GastroAcidConfirmed(BtlServerFlow *flow, BattleVren *target, BattleVren *attacker);
+// The path every added condition takes: handlers, the fixed refusals, handler refusals, then the add.
+u32 ServerEvent_CheckMoveAddCondition(BtlServerFlow *flow, u16 move, BattleVren *attacker, BattleVren *target,
+                                      Condition *value);
+u32 ServerEvent_DecideSpecialMoveCondition(BtlServerFlow *flow, BattleVren *attacker, BattleVren *target,
+                                           BattleHandlerStr *message);
+void ServerEvent_AddMoveConditionString(BtlServerFlow *flow, u32 condition, BattleVren *attacker, BattleVren *target,
+                                        BattleHandlerStr *message);
+void ServerEvent_MoveConditionContinue(BtlServerFlow *flow, BattleVren *attacker, BattleVren *target, u32 condition,
+                                       Condition *value);
+BOOL ServerEvent_AddCondition(BtlServerFlow *flow, BattleVren *target, BattleVren *attacker, u32 condition,
+                              Condition value, BOOL showFailure, BOOL standardMessage);
+BOOL ServerControl_AddConditionCheckFail(BtlServerFlow *flow, BattleVren *target, BattleVren *attacker,
+                                         u32 condition, Condition value, u32 overwrite, BOOL showFailure);
+// 0 none, 1 already there, 2 the type protects, 3 not possible now.
+u32 AddConditionCheckFailOverwrite(BtlServerFlow *flow, BattleVren *target, u32 condition, Condition value,
+                                   u32 overwrite);
+void AddConditionCheckFailStandard(BtlServerFlow *flow, BattleVren *target, u32 reason, u32 condition);
+BOOL ServerEvent_MoveConditionCheckFail(BtlServerFlow *flow, BattleVren *attacker, BattleVren *target,
+                                        u32 condition);
+void ServerEvent_AddConditionFailed(BtlServerFlow *flow, BattleVren *target, BattleVren *attacker, u32 condition);
 void ServerControl_CheckItemReaction(BtlServerFlow *flow, BattleVren *vren, u32 reason);
 void ServerControl_DamageProcessStart(BtlServerFlow *flow, BattleVren *attacker, const BtlMoveParam *param);
 BOOL ServerEvent_CheckMultihitHits(BtlServerFlow *flow, BattleVren *attacker, u16 move, BtlFlowHitWork *hits);
@@ -623,6 +643,7 @@ void ServerControl_ResetMoveEffectState(BtlServerFlow *flow);
 BOOL ServerControl_ExecuteMove(BtlServerFlow *flow, BattleVren *attacker, u16 move, BtlVrenSet *targets);
 void ServerControl_ClearChargeState(BtlServerFlow *flow, BattleVren *vren);
 void BattleHandler_StrClear(BattleHandlerStr *message);
+BOOL BattleHandler_StrIsEnabled(const BattleHandlerStr *message);
 BOOL BattleHandler_SetString(BtlServerFlow *flow, const BattleHandlerStr *message);
 void BtlServerCmdQueue_Put(BtlServerCmdQueue *queue, u32 command, ...);
 BOOL BtlServerCmdQueue_IsEmpty(const BtlServerCmdQueue *queue);

@@ -33,7 +33,7 @@ enum : u32 {
   RECORD_OWN_FAINTED = 76,
   RECORD_FOES_DEFEATED = 25,
   RECORD_FOES_DEFEATED_TOO = 82,
-  MOVE_PARAM_CONDITION_CHANCE = 11,
+  MOVE_PARAM_CONDITION = 11,
   MOVE_SUBSTITUTE = 164,
   MOVE_SKILL_SWAP = 285,
   CONDITION_FREEZE = 3,
@@ -177,11 +177,11 @@ void ServerControl_DamageMove(BtlServerFlow *flow, const BtlMoveParam *param, Ba
 }
 
 void ServerControl_SimpleCondition(BtlServerFlow *flow, u16 move, BattleVren *attacker, BtlVrenSet *targets) {
-  const u32 kind = QVL_MoveGetConditionParam(move);
+  const u32 kind = QVL_MoveGetConditionParam(move), condition = QVL_MoveGetParam(move, MOVE_PARAM_CONDITION);
   BOOL applied = FALSE;
   for (u32 i = 0; i < BtlVrenSet_GetCount(targets); i++) {
     Condition value = 0;
-    const u32 condition = BtlCalc_MakeMoveCondition(kind, attacker, &value);
+    BtlCalc_MakeMoveCondition(kind, attacker, &value);
     if (ServerControl_MoveConditionCore(flow, attacker, BtlVrenSet_Get(targets, i), move, condition, value, TRUE)) {
       Done(flow);
       applied = TRUE;
@@ -199,7 +199,8 @@ void ServerControl_SimpleEffect(BtlServerFlow *flow, const BtlMoveParam *param, 
 void ServerControl_StatChangeAndCondition(BtlServerFlow *flow, const BtlMoveParam *param, BattleVren *attacker,
                                           BtlVrenSet *targets) {
   Condition value = 0;
-  const u32 condition = BtlCalc_MakeMoveCondition(QVL_MoveGetConditionParam(param->move), attacker, &value);
+  BtlCalc_MakeMoveCondition(QVL_MoveGetConditionParam(param->move), attacker, &value);
+  const u32 condition = QVL_MoveGetParam(param->move, MOVE_PARAM_CONDITION);
   for (u32 i = 0; i < BtlVrenSet_GetCount(targets); i++) {
     BattleVren *t = BtlVrenSet_Get(targets, i);
     if (ServerControl_ApplyMoveStatChanges(flow, param, attacker, t, TRUE)) Done(flow);
