@@ -186,6 +186,31 @@ TEST_F(BtlServerTest, AWildBattleIsWonInOneTurnAndWaitsForTheKey) {
   EXPECT_EQ(QJL_HeapGetFreeSize(kHeap), before);
 }
 
+TEST_F(BtlServerTest, AKnockoutMoveChosenInAWildBattleFellsTheFoeWhenItsDrawHits) {
+  // The player chooses the knockout at the foe each turn; the foe answers with its own first move.
+  answer = [](u8 id, u8 cmd) {
+    if (id != 0 || cmd != BTL_ACMD_SELECT_ACTION) return Reply(cmd);
+    BattleAction action = 0;
+    BattleAction_SetFightParam(&action, m1kit::kMoveKnockout, 1);
+    return Bytes{(u8)action, (u8)(action >> 8), (u8)(action >> 16), (u8)(action >> 24)};
+  };
+  std::vector<Bytes> turns;
+  onCommand = [&](u8 id, u8 cmd) {
+    if (id == 0 && cmd == BTL_ACMD_SERVER_CMD) turns.push_back(got_[0][cmd]);
+  };
+  BattleServer *s = Server(0);
+  Run(s, 2, 120);
+  // The seeded draws miss three turns at 30 in 100 (the foe hits back each time); the fourth knocks the frail
+  // foe out at once: HP to zero, the knockout's effect and mark, the record, its faint and the victory music.
+  const Bytes missed = {26, 26, 89, 95, BTL_SC_SET_MSG, 25, 89, 95, 48, 1, 51, 45, 25, 86, 46, 46};
+  ASSERT_EQ(turns.size(), 5u);
+  for (u32 t = 1; t < 4; t++) EXPECT_EQ(turns[t], missed) << t;
+  EXPECT_EQ(turns[4], (Bytes{26, 26, 89, 48, 3, 50, 52, 45, BTL_SC_SET_MSG, 57, 44, 35, 25, BTL_SC_VICTORY_BGM}));
+  EXPECT_TRUE(IsFainted(made_[2]));
+  EXPECT_EQ(main_.result, 1u);
+  Delete(s);
+}
+
 TEST_F(BtlServerTest, AWildTurnWithoutFaintsEndsAndTheNextIsChosen) {
   // Equal foes at full health: one hit each leaves both standing; the second turn the faster lead escapes.
   Foes(m1kit::kSpeciesPlain, m1kit::kSpeciesPlain);
