@@ -86,6 +86,9 @@ romfix::M1Move KitMove(uint32_t move) {
     m.condition[1] = 0x13, m.condition[2] = 0x45, m.condition[3] = 0x07, m.flags = 0x80000001u, m.value28 = 0x1234;
     break;
   case kMoveTenPP: m.pp = 10; break;
+  case kMoveKnockout: m.quality = 9, m.accuracy = 30; break;
+  case kMoveBlowAway: m.quality = 12; break;
+  case kMoveSleep: m.quality = 1, m.effect = 2, m.condition[1] = 2, m.condition[2] = 2, m.condition[3] = 4; break;
   default: break;
   }
   return m;

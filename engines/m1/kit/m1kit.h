@@ -317,10 +317,14 @@ std::string KitUnitFileName(const std::string &unit);
 // (9, 3), (12, 4), (30, 7). Archive 21 holds 300 moves.
 constexpr uint32_t kSpeciesPlain = 1, kSpeciesTwoAbilities = 2, kSpeciesForms = 3, kFormRecord = 700,
                    kPersonalMembers = 702, kRegionalEntries = 650, kShortPersonal = 600, kEndlessLearnset = 29, kSpeciesRelearn = 40,
-                   kMoves = 300, kMoveSurely = 2, kMoveFivePP = 5, kMoveTenPP = 10;
+                   kMoves = 300, kMoveSurely = 2, kMoveFivePP = 5, kMoveTenPP = 10,
+                   kMoveKnockout = 38, kMoveBlowAway = 39, kMoveSleep = 40;
 // Move 2: accuracy 101, critical class 6, priority -3, drain -25, recoil
 // 40, stat changes (1, -2), (4, +1, 30%), condition bytes 0x13 0x45 0x07,
-// flags bits 0 and 31; other moves: type m % 17, power 0 when m % 7 is 0,
+// flags bits 0 and 31; move 38: a one-hit knockout (quality 9) of accuracy
+// 30; move 39 forces its target out (quality 12); move 40 puts to sleep
+// for 2-4 turns (quality 1, condition 2, condition bytes 0x02 0x02 0x04);
+// other moves: type m % 17, power 0 when m % 7 is 0,
 // else 10 + m % 140, accuracy 100, PP 10 + m % 30 (move 5: 5 PP).
 constexpr uint16_t kFomaendMoves[6] = {0, 221, 222, 223, 224, 225};
 // The day care and its eggs (kit_creature.cpp). Egg groups: species 1 (1,

@@ -100,6 +100,19 @@ u32 GetTypeEffectiveness(u32, u32) { return 3; }
 void Condition_CheckTypeImmunity(BtlServerFlow *, BattleVren *) {}
 // Stands in for Condition_CheckFloating: no condition lifts or grounds anyone.
 void Condition_CheckFloating(BtlServerFlow *, BattleVren *) {}
+// Stands in for ServerDisplay_SimpleHP: HP up with command 2 or down through the decrease, then command 65.
+void ServerDisplay_SimpleHP(BtlServerFlow *flow, BattleVren *vren, s32 amount, BOOL display) {
+  if (amount > 0) {
+    HPAdd(vren, (u32)amount);
+    BtlServerCmdQueue_Put(flow->queue, 2, GetVrenID(vren), (u32)amount);
+  } else if (amount < 0) {
+    ServerDisplay_DecreaseHP(flow, vren, (u32)-amount);
+  }
+  if (display && GetBattlePos(&flow->posTable, GetVrenID(vren)) != BTL_FLOW_NO_POS)
+    BtlServerCmdQueue_Put(flow->queue, 65, GetVrenID(vren));
+}
+// Stands in for BtlCalc_GetEffectivenessCategory: none 0, neutral 1, super 2, resisted 3.
+u32 BtlCalc_GetEffectivenessCategory(u32 code) { return code == 0 ? 0 : code < 3 ? 3 : code == 3 ? 1 : 2; }
 // Stands in for ServerDisplay_DecreaseHP: the HP falls by the damage, command 1 with battler and amount.
 void ServerDisplay_DecreaseHP(BtlServerFlow *flow, BattleVren *vren, u32 damage) {
   HPSub(vren, damage);
@@ -107,34 +120,29 @@ void ServerDisplay_DecreaseHP(BtlServerFlow *flow, BattleVren *vren, u32 damage)
 }
 // Stands in for ServerControl_DamageDrain: the move drains nothing.
 void ServerControl_DamageDrain(BtlServerFlow *, const BtlMoveParam *, BattleVren *, BattleVren *, u32) {}
-// Stands in for ServerControl_DamageAddCondition: the move adds no condition.
-void ServerControl_DamageAddCondition(BtlServerFlow *, const BtlMoveParam *, BattleVren *, BattleVren *) {}
 // Stands in for ServerEvent_RollStatDropEffectChance: the chance never comes up.
 BOOL ServerEvent_RollStatDropEffectChance(BtlServerFlow *, const BtlMoveParam *, BattleVren *, BattleVren *) {
   return FALSE;
 }
-// Stands in for ServerControl_BreakSubstitute: nothing to announce.
-void ServerControl_BreakSubstitute(BtlServerFlow *, BattleVren *) {}
-// Stands in for ServerControl_OHKO: every target survives.
-void ServerControl_OHKO(BtlServerFlow *, const BtlMoveParam *, BattleVren *, BtlVrenSet *) {}
-// Stands in for BtlCalc_MakeMoveCondition: the move gives no condition.
-u32 BtlCalc_MakeMoveCondition(u32, BattleVren *, Condition *value) {
-  *value = 0;
-  return 0;
-}
-// Stands in for ServerControl_MoveConditionCore: the condition is not added.
-BOOL ServerControl_MoveConditionCore(BtlServerFlow *, BattleVren *, BattleVren *, u16, u32, Condition, BOOL) {
-  return FALSE;
+// Stands in for BtlCalc_MakeMoveCondition: the value by the parameter's kind and two 6-bit numbers.
+u32 BtlCalc_MakeMoveCondition(u32 param, BattleVren *attacker, Condition *value) {
+  const u32 kind = param & 0xF, low = (param >> 4) & 0x3F, high = (param >> 10) & 0x3F;
+  const u32 turns = high > low ? BtlCalc_RandomRange(low, high) : low;
+  switch (kind) {
+  case 1: *value = MakeConditionPermanentTurnsParam(low, (u16)high); break;
+  case 2: *value = SetConditionTurns(turns); break;
+  case 3: *value = MakeConditionDependVosk(GetVrenID(attacker)); break;
+  case 4: *value = MakeConditionDependVoskTurns(GetVrenID(attacker), turns); break;
+  default: break;
+  }
+  return kind;
 }
 // Stands in for ServerControl_ApplyMoveStatChanges: no stat changes.
 BOOL ServerControl_ApplyMoveStatChanges(BtlServerFlow *, const BtlMoveParam *, BattleVren *, BattleVren *, BOOL) {
   return FALSE;
 }
-// Stands in for ServerControl_ForceSwitchCore: nobody is forced out.
-BOOL ServerControl_ForceSwitchCore(BtlServerFlow *, BattleVren *, BattleVren *, BOOL, BOOL *blocked) {
-  *blocked = FALSE;
-  return FALSE;
-}
+// Stands in for Condition_CheckIngrainForceSwitch: no condition holds a battler in place.
+void Condition_CheckIngrainForceSwitch(BtlServerFlow *, BattleVren *) {}
 // Stands in for ServerControl_RecoverHPCheckFail: one that cannot battle or has full HP cannot be healed.
 BOOL ServerControl_RecoverHPCheckFail(BtlServerFlow *, BattleVren *vren) {
   return !CanVoskelBattle(vren) || IsVrenFullHP(vren);
@@ -151,8 +159,6 @@ void ServerEvent_FieldEffectMove(BtlServerFlow *, BattleVren *, u16) {}
 BOOL ServerControl_ChangeWeatherCheck(BtlServerFlow *, u32, u32) { return FALSE; }
 // Stands in for ServerControl_ChangeWeatherCore: nothing set.
 void ServerControl_ChangeWeatherCore(BtlServerFlow *, u32, u32) {}
-// Stands in for ServerControl_Substitute: no substitute made.
-BOOL ServerControl_Substitute(BtlServerFlow *, BattleVren *) { return FALSE; }
 // Stands in for ServerControl_SkillSwap: the abilities stay.
 void ServerControl_SkillSwap(BtlServerFlow *, BattleVren *, BtlVrenSet *) {}
 // Stands in for ServerEvent_UncategorizedMove: no handler acts, nothing failed.
@@ -162,12 +168,6 @@ BOOL ServerEvent_UncategorizedMove(BtlServerFlow *, const BtlMoveParam *, Battle
 }
 // Stands in for Condition_SetAddMessage: no message built.
 void Condition_SetAddMessage(u32, Condition, BattleVren *, BattleHandlerStr *message) { BattleHandler_StrClear(message); }
-// Stands in for ServerEvent_ConditionConfirmed: no handler answers.
-void ServerEvent_ConditionConfirmed(BtlServerFlow *, BattleVren *, BattleVren *, u32, Condition) {}
-// Stands in for ServerEvent_MoveStatusConfirmed: no handler answers.
-void ServerEvent_MoveStatusConfirmed(BtlServerFlow *, BattleVren *, BattleVren *, u32) {}
-// Stands in for ServerEvent_GastroAcidConfirmed: no handler answers.
-void ServerEvent_GastroAcidConfirmed(BtlServerFlow *, BattleVren *, BattleVren *) {}
 // Stands in for SCQUE_RESERVE_Pos: a placeholder command 95 at the end; its position.
 u32 SCQUE_RESERVE_Pos(BtlServerCmdQueue *queue, u32) {
   const u32 pos = queue->size;
@@ -189,6 +189,8 @@ u32 GetTypeEffectivenessMultiplier(u32 a, u32 b) {
   const s32 c = (s32)a + (s32)b - 3;
   return c < 1 ? 1 : c > 5 ? 5 : (u32)c;
 }
+// Stands in for BattleHandler_StrIsEnabled: the type is not none.
+BOOL BattleHandler_StrIsEnabled(const BattleHandlerStr *message) { return (message->kind & 0xFF) != 0; }
 // Stands in for BattleHandler_StrClear: all 36 bytes 0.
 void BattleHandler_StrClear(BattleHandlerStr *message) { std::memset(message, 0, sizeof *message); }
 // Stands in for BattleHandler_SetString: puts the message command of its type alone.
@@ -204,8 +206,6 @@ BOOL RollEffectChance(u32 percent) { return BattleRandom(100) < percent; }
 u32 CalcBaseDamage(u32 power, u32 attack, u32 level, u32 defense) {
   return (u32)_u32_div_f(power * attack * (2 * level / 5 + 2), defense) / 50 + 2;
 }
-// Stands in for ServerDisplay_ConfusionDamage: the HP falls by the damage.
-void ServerDisplay_ConfusionDamage(BtlServerFlow *, BattleVren *vren, u32 damage) { HPSub(vren, damage); }
 // Stands in for GetEnemyMaxLevel: no opposing level counts.
 u32 GetEnemyMaxLevel(BtlServerFlow *) { return 0; }
 // Stands in for UseBagItem: no item is an escape item.
@@ -347,8 +347,6 @@ void Condition_CheckTrapped(BtlServerFlow *, BattleVren *) {}
 u32 BattleHandler_Result(BtlServerFlow *) { return 0; }
 // Stands in for ServerEvent_BeforeFaint: no handler answers.
 void ServerEvent_BeforeFaint(BtlServerFlow *, BattleVren *) {}
-// Stands in for ServerControl_UnnerveAction: nothing to announce.
-void ServerControl_UnnerveAction(BtlServerFlow *, BattleVren *) {}
 // Stands in for BtlServerCmdQueue_Init: empties the queue.
 void BtlServerCmdQueue_Init(BtlServerCmdQueue *queue) {
   queue->size = 0;

@@ -186,6 +186,31 @@ TEST_F(BtlServerTest, AWildBattleIsWonInOneTurnAndWaitsForTheKey) {
   EXPECT_EQ(QJL_HeapGetFreeSize(kHeap), before);
 }
 
+TEST_F(BtlServerTest, AKnockoutMoveChosenInAWildBattleFellsTheFoeWhenItsDrawHits) {
+  // The player chooses the knockout at the foe each turn; the foe answers with its own first move.
+  answer = [](u8 id, u8 cmd) {
+    if (id != 0 || cmd != BTL_ACMD_SELECT_ACTION) return Reply(cmd);
+    BattleAction action = 0;
+    BattleAction_SetFightParam(&action, m1kit::kMoveKnockout, 1);
+    return Bytes{(u8)action, (u8)(action >> 8), (u8)(action >> 16), (u8)(action >> 24)};
+  };
+  std::vector<Bytes> turns;
+  onCommand = [&](u8 id, u8 cmd) {
+    if (id == 0 && cmd == BTL_ACMD_SERVER_CMD) turns.push_back(got_[0][cmd]);
+  };
+  BattleServer *s = Server(0);
+  Run(s, 2, 120);
+  // The seeded draws miss three turns at 30 in 100 (the foe hits back each time); the fourth knocks the frail
+  // foe out at once: HP to zero, the knockout's effect and mark, the record, its faint and the victory music.
+  const Bytes missed = {26, 26, 89, 95, BTL_SC_SET_MSG, 25, 89, 95, 48, 1, 51, 45, 25, 86, 46, 46};
+  ASSERT_EQ(turns.size(), 5u);
+  for (u32 t = 1; t < 4; t++) EXPECT_EQ(turns[t], missed) << t;
+  EXPECT_EQ(turns[4], (Bytes{26, 26, 89, 48, 3, 50, 52, 45, BTL_SC_SET_MSG, 57, 44, 35, 25, BTL_SC_VICTORY_BGM}));
+  EXPECT_TRUE(IsFainted(made_[2]));
+  EXPECT_EQ(main_.result, 1u);
+  Delete(s);
+}
+
 TEST_F(BtlServerTest, AWildTurnWithoutFaintsEndsAndTheNextIsChosen) {
   // Equal foes at full health: one hit each leaves both standing; the second turn the faster lead escapes.
   Foes(m1kit::kSpeciesPlain, m1kit::kSpeciesPlain);
@@ -1027,7 +1052,7 @@ TEST_F(BtlFlowTest, FailureChecksReportTheFirstCause) {
   const s32 hp = GetBattleVrenStat(v, BVP_HP);
   EXPECT_TRUE(fails(move));
   EXPECT_LT(GetBattleVrenStat(v, BVP_HP), hp);
-  EXPECT_EQ(Queue(), Bytes{90});
+  EXPECT_EQ(Queue(), (Bytes{90, 54, 1, 90}));  // the message, the self-hit's effect, HP and "hurt itself"
   flow_->obedience = 0;
 }
 
@@ -1459,7 +1484,7 @@ TEST_F(BtlFlowTest, ListsCutToHPEndureFixedDamageAndHitSubstitutesWhole) {
   EXPECT_FALSE(IsSubstituteActive(foe));
   EXPECT_EQ(GetBattleVrenStat(foe, BVP_HP), 1);
   EXPECT_EQ(flow_->frame->sets[2].substituteDamage[0], 10);
-  EXPECT_EQ(Queue(), (Bytes{84, BTL_SC_SET_MSG}));  // the substitute's effect and "took the hit"
+  EXPECT_EQ(Queue(), (Bytes{84, BTL_SC_SET_MSG, BTL_SC_SET_MSG, 40, 82}));  // effect, "took the hit", then it breaks
   BattleEventItem_Remove(fixed);
   BtlServerFlow_PopFrame(flow_);
 }
@@ -1539,6 +1564,300 @@ TEST_F(BtlFlowTest, AMultiHitMoveHitsItsCountAndAFrailFoeFallsToAnyHit) {
   BattleEventItem_Remove(sure);
 }
 
+TEST_F(BtlFlowTest, ASubstituteCostsAQuarterStrictlyBelowTheHPAndBreaksWithItsCommands) {
+  BattleVren *v = made_[0];
+  const u32 max = (u32)GetBattleVrenStat(v, BVP_MAX_HP), cost = max / 4;
+  ASSERT_GT(cost, 1u);
+  ASSERT_TRUE(ServerControl_Substitute(flow_, v));
+  EXPECT_EQ(GetBattleVrenStat(v, BVP_HP), (s32)(max - cost));
+  EXPECT_EQ(BattleVren_GetSubstituteHP(v), cost);
+  EXPECT_EQ(Queue(), (Bytes{1, 65, 39, 81, BTL_SC_SET_MSG}));  // HP, gauge, made, shown, "made a substitute"
+  BtlServerCmdQueue_Init(&queue_);
+  EXPECT_FALSE(ServerControl_Substitute(flow_, v));  // already there
+  EXPECT_EQ(Queue(), Bytes{BTL_SC_SET_MSG});
+  EXPECT_EQ(GetBattleVrenStat(v, BVP_HP), (s32)(max - cost));
+  BtlServerCmdQueue_Init(&queue_);
+  ServerControl_BreakSubstitute(flow_, v);
+  EXPECT_FALSE(IsSubstituteActive(v));
+  EXPECT_EQ(Queue(), (Bytes{BTL_SC_SET_MSG, 40, 82}));
+  // Exactly a quarter left is not enough: "too weak", nothing paid.
+  HPSub(v, (u32)GetBattleVrenStat(v, BVP_HP) - cost);
+  BtlServerCmdQueue_Init(&queue_);
+  EXPECT_FALSE(ServerControl_Substitute(flow_, v));
+  EXPECT_EQ(Queue(), Bytes{90});
+  EXPECT_EQ(GetBattleVrenStat(v, BVP_HP), (s32)cost);
+  // Below 4 maximum HP it costs 1.
+  v->maxHP = 3;
+  v->hp = 3;
+  EXPECT_TRUE(ServerControl_Substitute(flow_, v));
+  EXPECT_EQ(GetBattleVrenStat(v, BVP_HP), 2);
+  EXPECT_EQ(BattleVren_GetSubstituteHP(v), 1u);
+}
+
+// Holds every one-hit knockout check as failed.
+void HoldOn(BattleEventItem *, BtlServerFlow *, u8, s32 *) { BattleEventVar_RewriteValue(BTL_VAR_FAIL_FLAG, 1); }
+const BattleEventHandlerEntry kHoldOn[] = {{BTL_EVENT_CHECK_OHKO_HIT, HoldOn}};
+
+TEST_F(BtlFlowTest, AKnockoutHitsByAccuracyAndLevelsAndNeverAStrongerTarget) {
+  BattleVren *a = made_[0], *foe = made_[2];
+  const u32 accuracy = QVL_MoveGetParam(m1kit::kMoveKnockout, 4);
+  ASSERT_EQ(accuracy, 30u);
+  // The chance is the accuracy plus the level difference, drawn below 100.
+  const struct {
+    u8 attacker, target;
+  } levels[] = {{20, 20}, {25, 20}, {90, 20}, {20, 21}};
+  for (const auto &l : levels) {
+    a->level = l.attacker;
+    foe->level = l.target;
+    for (u8 seed = 0; seed < 40; seed++) {
+      const u8 context[BTL_SERVER_RANDOM_CONTEXT] = {seed, 7};
+      BtlCalc_ResetRand(context);
+      const BOOL expected = l.attacker >= l.target && BattleRandom(100) < accuracy + l.attacker - l.target;
+      BtlCalc_ResetRand(context);
+      EXPECT_EQ(ServerEvent_CheckOHKOHit(flow_, a, foe, m1kit::kMoveKnockout), expected)
+          << (int)l.attacker << " " << (int)l.target << " " << (int)seed;
+    }
+  }
+  // A handler holds the target: never a hit, even at a chance over 100.
+  a->level = 100;
+  foe->level = 1;
+  BattleEventItem *hold = BattleEvent_AddItem(BTL_EVENT_FACTOR_FIELD, 8, 3, 0, 0, kHoldOn, 1);
+  ASSERT_NE(hold, nullptr);
+  EXPECT_FALSE(ServerEvent_CheckOHKOHit(flow_, a, foe, m1kit::kMoveKnockout));
+  BattleEventItem_Remove(hold);
+  EXPECT_TRUE(ServerEvent_CheckOHKOHit(flow_, a, foe, m1kit::kMoveKnockout));
+}
+
+TEST_F(BtlFlowTest, AKnockoutFightFellsEnduresBreaksASubstituteOrMisses) {
+  BattleVren *a = made_[0], *foe = made_[2];
+  auto fight = [&](u8 seed) {
+    BtlServerCmdQueue_Init(&queue_);
+    const u8 context[BTL_SERVER_RANDOM_CONTEXT] = {seed, 7};
+    BtlCalc_ResetRand(context);
+    BattleAction action = 0;
+    BattleAction_SetFightParam(&action, m1kit::kMoveKnockout, 1);
+    ServerControl_Fight(flow_, a, &action, 0);
+    return Queue();
+  };
+  // Seeds whose first draw hits and misses at 30 in 100.
+  auto firstDraw = [](u8 seed) {
+    const u8 context[BTL_SERVER_RANDOM_CONTEXT] = {seed, 7};
+    BtlCalc_ResetRand(context);
+    return BattleRandom(100);
+  };
+  u8 hit = 0, miss = 0;
+  while (firstDraw(hit) >= 30) hit++;
+  while (firstDraw(miss) < 30) miss++;
+  const s32 hp = GetBattleVrenStat(foe, BVP_HP);
+  EXPECT_EQ(fight(miss), (Bytes{89, 95, BTL_SC_SET_MSG}));  // "avoided", no animation
+  EXPECT_EQ(GetBattleVrenStat(foe, BVP_HP), hp);
+  // A higher-level target is unaffected before any draw.
+  foe->level = 21;
+  EXPECT_EQ(fight(hit), (Bytes{89, 95, BTL_SC_SET_MSG}));  // "unaffected"
+  EXPECT_EQ(GetBattleVrenStat(foe, BVP_HP), hp);
+  foe->level = 20;
+  // Endured: one HP left, the damage recorded as HP - 1.
+  BattleEventItem *endure = BattleEvent_AddItem(BTL_EVENT_FACTOR_FIELD, 5, 3, 0, 0, kEndure, 1);
+  ASSERT_NE(endure, nullptr);
+  EXPECT_EQ(fight(hit), (Bytes{89, 48, 1, 50, BTL_SC_SET_MSG, 45}));  // animation, HP, effect, "endured", record
+  BattleEventItem_Remove(endure);
+  EXPECT_EQ(GetBattleVrenStat(foe, BVP_HP), 1);
+  BattleVrenDamageRecord record{};
+  ASSERT_TRUE(GetDamageReceived(foe, 0, 0, &record));
+  EXPECT_EQ(record.damage, hp - 1);
+  EXPECT_EQ(record.move, m1kit::kMoveKnockout);
+  HPAdd(foe, 999);
+  // A substitute takes it whole and breaks; the battler keeps its HP.
+  BattleVren_SetSubstituteHP(foe, 9);
+  EXPECT_EQ(fight(hit), (Bytes{89, 48, 52, 50, BTL_SC_SET_MSG, 40, 82}));  // no record of its own
+  EXPECT_FALSE(IsSubstituteActive(foe));
+  EXPECT_EQ(GetBattleVrenStat(foe, BVP_HP), hp);
+  // A hit fells it: HP to zero, the knockout's effect and mark, the record, the faint.
+  EXPECT_EQ(fight(hit), (Bytes{89, 48, 3, 50, 52, 45, BTL_SC_SET_MSG, 57, 44, 35}));
+  EXPECT_TRUE(IsFainted(foe));
+  ASSERT_TRUE(GetDamageReceived(foe, 0, 0, &record));
+  EXPECT_EQ(record.damage, hp);
+}
+
+TEST_F(BtlFlowTest, AForcedSwitchDrivesAWildBattlerAwayOrDragsInARandomMember) {
+  BattleVren *a = made_[0], *foe = made_[2];
+  auto fight = [&]() {
+    BtlServerCmdQueue_Init(&queue_);
+    BattleAction action = 0;
+    BattleAction_SetFightParam(&action, m1kit::kMoveBlowAway, 1);
+    ServerControl_Fight(flow_, a, &action, 0);
+  };
+  // A single wild battle: a stronger wild battler stays; one no stronger is driven away and the battle ends.
+  EXPECT_EQ(ServerControl_GetForceSwitchMode(flow_), 0u);
+  foe->level = 21;
+  fight();
+  EXPECT_EQ(GetBattlePos(&flow_->posTable, GetVrenID(foe)), 1u);
+  EXPECT_EQ(flow_->flowResult, (u32)BTL_FLOW_NEXT_TURN);
+  EXPECT_EQ(Queue(), (Bytes{89, 95, 90}));  // "failed", no animation
+  BOOL announced = TRUE;
+  BtlServerCmdQueue_Init(&queue_);
+  EXPECT_TRUE(ServerControl_ForceSwitchCore(flow_, a, foe, FALSE, &announced, 620, TRUE, nullptr));  // levels ignored
+  EXPECT_FALSE(announced);
+  EXPECT_EQ(Queue().front(), 60);  // switched out, nobody comes in
+  EXPECT_EQ(flow_->flowResult, (u32)BTL_FLOW_ESCAPED);
+  EXPECT_EQ(flow_->escaped.count, 1u);
+  EXPECT_EQ(flow_->escaped.ids[0], 0);
+  // Fainted, it cannot be forced.
+  HPZero(foe);
+  flow_->flowResult = BTL_FLOW_NEXT_TURN;
+  EXPECT_FALSE(ServerControl_ForceSwitchCore(flow_, a, foe, FALSE, &announced, 620, TRUE, nullptr));
+  EXPECT_EQ(flow_->flowResult, (u32)BTL_FLOW_NEXT_TURN);
+}
+
+TEST_F(BtlFlowTest, ATrainersBattlerIsReplacedByAnAbleBenchMember) {
+  BattleVren *a = made_[0], *foe = made_[2], *bench = made_[3];
+  setup_.competitor = 1;
+  EXPECT_EQ(ServerControl_GetForceSwitchMode(flow_), 1u);
+  BtlServerCmdQueue_Init(&queue_);
+  BattleAction action = 0;
+  BattleAction_SetFightParam(&action, m1kit::kMoveBlowAway, 1);
+  ServerControl_Fight(flow_, a, &action, 0);
+  EXPECT_EQ(GetBattlePos(&flow_->posTable, GetVrenID(foe)), (u32)BTL_FLOW_NO_POS);
+  EXPECT_EQ(GetBattlePos(&flow_->posTable, GetVrenID(bench)), 1u);
+  EXPECT_EQ(flow_->flowResult, (u32)BTL_FLOW_NEXT_TURN);
+  EXPECT_TRUE(flow_->frame->effect.flags & 1);
+  // Now the first able member left is the one forced out; with it fainted, nobody can come and nothing happens.
+  EXPECT_EQ(ServerControl_GetRandomSwitchSlot(flow_, 1), 1);
+  HPZero(foe);
+  EXPECT_EQ(ServerControl_GetRandomSwitchSlot(flow_, 1), -1);
+  BOOL announced = TRUE;
+  EXPECT_FALSE(ServerControl_ForceSwitchCore(flow_, a, bench, FALSE, &announced, 620, FALSE, nullptr));
+  EXPECT_FALSE(announced);
+  EXPECT_EQ(GetBattlePos(&flow_->posTable, GetVrenID(bench)), 1u);
+  // Held by condition 33 or lifted by a two-turn move: never forced out.
+  HPAdd(foe, 999);
+  SetMoveCondition(bench, 33, MakeConditionPermanent());
+  EXPECT_FALSE(ServerControl_ForceSwitchCore(flow_, a, bench, TRUE, &announced, 620, FALSE, nullptr));
+  CureMoveCondition(bench, 33);
+  EXPECT_TRUE(ServerControl_ForceSwitchCore(flow_, a, bench, TRUE, &announced, 620, FALSE, nullptr));
+  EXPECT_EQ(GetBattlePos(&flow_->posTable, GetVrenID(foe)), 1u);
+}
+
+// Handlers of the condition cases: refusing any condition, and a move's additional effect turned into a
+// lasting burn at a chance the case sets.
+QZ_MACHBSS s32 gAddChance;
+void RefuseCondition(BattleEventItem *, BtlServerFlow *, u8, s32 *) { BattleEventVar_RewriteValue(BTL_VAR_FAIL_FLAG, 1); }
+void BurnAtChance(BattleEventItem *, BtlServerFlow *, u8, s32 *) {
+  BattleEventVar_RewriteValue(BTL_VAR_CONDITION_ID, 4);
+  BattleEventVar_RewriteValue(BTL_VAR_EFFECT_CHANCE, gAddChance);
+  BattleEventVar_RewriteValue(BTL_VAR_CONDITION_VALUE, (s32)MakeConditionPermanent());
+}
+const BattleEventHandlerEntry kRefuseCondition[] = {{BTL_EVENT_MOVE_CONDITION_CHECK_FAIL, RefuseCondition}};
+const BattleEventHandlerEntry kCalm[] = {{BTL_EVENT_GET_WEATHER, RefuseCondition}};  // weather suppressed
+const BattleEventHandlerEntry kBurnAtChance[] = {{BTL_EVENT_CHECK_MOVE_ADD_CONDITION, BurnAtChance}};
+const BattleEventHandlerEntry kBlockAdd[] = {{BTL_EVENT_CHECK_MOVE_ADD_CONDITION, RefuseCondition}};
+
+TEST_F(BtlFlowTest, TheFixedRulesRefuseAConditionInTheirOrder) {
+  BattleVren *v = made_[2];
+  const struct {
+    u32 condition, status, type1, type2, overwrite, reason;
+    u8 message;  // 0 none, else the command that says it
+  } cases[] = {
+      {2, 2, 0, 0, 0, 1, BTL_SC_SET_MSG},  // already asleep
+      {2, 2, 0, 0, 2, 0, 0},               // may be applied again
+      {4, 2, 0, 0, 0, 3, 90},              // another status held
+      {4, 2, 0, 0, 1, 0, 0},               // ... unless overwriting
+      {5, 0, 3, 8, 0, 2, BTL_SC_SET_MSG},  // poison on poison and steel
+      {5, 0, 0, 8, 0, 2, BTL_SC_SET_MSG},  // poison on steel
+      {4, 0, 9, 9, 0, 2, BTL_SC_SET_MSG},  // burn on fire
+      {3, 0, 14, 14, 0, 2, BTL_SC_SET_MSG},  // freeze on ice
+      {18, 0, 11, 11, 0, 2, BTL_SC_SET_MSG},  // on grass
+      {14, 4, 0, 0, 1, 3, 90},               // not while a status is held
+      {6, 0, 0, 0, 0, 0, 0},                 // confusion takes
+  };
+  for (const auto &c : cases) {
+    CureCondition(v);
+    if (c.status) SetMoveCondition(v, c.status, MakeConditionPermanent());
+    v->type1 = (u8)c.type1;
+    v->type2 = (u8)c.type2;
+    EXPECT_EQ(AddConditionCheckFailOverwrite(flow_, v, c.condition, 0, c.overwrite), c.reason) << c.condition;
+    BtlServerCmdQueue_Init(&queue_);
+    flow_->flags = 0;
+    EXPECT_EQ(ServerControl_AddConditionCheckFail(flow_, v, made_[0], c.condition, 0, c.overwrite, TRUE),
+              c.reason != 0)
+        << c.condition;
+    EXPECT_EQ(Queue(), c.message ? Bytes{c.message} : Bytes{}) << c.condition;
+    EXPECT_EQ((flow_->flags & BTL_FLOW_FLAG_TARGET_DROPPED) != 0, c.message != 0) << c.condition;
+  }
+  CureCondition(v);
+  // A repeat of condition 20 is refused without a word; so is any refusal without the failure shown.
+  SetMoveCondition(v, 20, MakeConditionPermanent());
+  BtlServerCmdQueue_Init(&queue_);
+  flow_->flags = 0;
+  EXPECT_TRUE(ServerControl_AddConditionCheckFail(flow_, v, made_[0], 20, 0, 0, TRUE));
+  EXPECT_TRUE(ServerControl_AddConditionCheckFail(flow_, v, made_[0], 20, 0, 0, FALSE));
+  EXPECT_EQ(Queue(), Bytes{});
+  EXPECT_EQ(flow_->flags, 0);
+  // Freezing in sunshine is refused; with the weather suppressed it is not.
+  v->type1 = v->type2 = 0;
+  FieldStatusSetWeather(1, 5);
+  EXPECT_EQ(AddConditionCheckFailOverwrite(flow_, v, 3, 0, 0), 3u);
+  BattleEventItem *calm = BattleEvent_AddItem(BTL_EVENT_FACTOR_FIELD, 9, 3, 0, 0, kCalm, 1);
+  ASSERT_NE(calm, nullptr);
+  EXPECT_EQ(AddConditionCheckFailOverwrite(flow_, v, 3, 0, 0), 0u);
+  BattleEventItem_Remove(calm);
+  FieldStatusSetWeather(0, 0);
+}
+
+TEST_F(BtlFlowTest, AStatusMovePutsItsConditionOnceAndHandlersMayRefuseIt) {
+  BattleVren *a = made_[0], *foe = made_[2];
+  auto fight = [&]() {
+    BtlServerCmdQueue_Init(&queue_);
+    flow_->flags = 0;
+    BattleAction action = 0;
+    BattleAction_SetFightParam(&action, m1kit::kMoveSleep, 1);
+    ServerControl_Fight(flow_, a, &action, 0);
+    return Queue();
+  };
+  // A handler refuses it: nothing added; the refusal counts as reported, so no second failure.
+  BattleEventItem *refuse = BattleEvent_AddItem(BTL_EVENT_FACTOR_FIELD, 10, 3, 0, 0, kRefuseCondition, 1);
+  ASSERT_NE(refuse, nullptr);
+  EXPECT_EQ(fight(), (Bytes{89, 95}));
+  EXPECT_EQ(GetBattleVrenStatus(foe), 0u);
+  EXPECT_TRUE(flow_->flags & BTL_FLOW_FLAG_TARGET_DROPPED);
+  BattleEventItem_Remove(refuse);
+  // Taken: the animation, the condition with its icon and effect, the standard add message.
+  EXPECT_EQ(fight(), (Bytes{89, 48, 15, 53, 77}));
+  EXPECT_EQ(GetBattleVrenStatus(foe), 2u);
+  // Again: "already asleep" and no generic failure after it.
+  EXPECT_EQ(fight(), (Bytes{89, 95, BTL_SC_SET_MSG}));
+  EXPECT_EQ(GetBattleVrenStatus(foe), 2u);
+}
+
+TEST_F(BtlFlowTest, AnAdditionalConditionRollsWithTheChanceHandlersLeave) {
+  BattleVren *a = made_[0], *foe = made_[2];
+  ASSERT_EQ(QVL_MoveGetParam(MoveGetID(a, 0), 11), 0u);  // the lead's move adds nothing by itself
+  Condition value = 0;
+  EXPECT_EQ(ServerEvent_CheckMoveAddCondition(flow_, MoveGetID(a, 0), a, foe, &value), 0u);
+  BattleEventItem *burn = BattleEvent_AddItem(BTL_EVENT_FACTOR_FIELD, 11, 3, 0, 0, kBurnAtChance, 1);
+  ASSERT_NE(burn, nullptr);
+  for (s32 chance : {0, 100}) {
+    gAddChance = chance;
+    EXPECT_EQ(ServerEvent_CheckMoveAddCondition(flow_, MoveGetID(a, 0), a, foe, &value), chance ? 4u : 0u);
+  }
+  // Added silently through the damage path's call; a refused one says nothing.
+  BtlMoveParam param{};
+  ServerEvent_GetMoveParam(flow_, MoveGetID(a, 0), a, &param);
+  foe->type1 = foe->type2 = 9;
+  ServerControl_DamageAddCondition(flow_, &param, a, foe);
+  EXPECT_EQ(Queue(), Bytes{});
+  foe->type1 = foe->type2 = 0;
+  ServerControl_DamageAddCondition(flow_, &param, a, foe);
+  EXPECT_EQ(GetBattleVrenStatus(foe), 4u);
+  CureCondition(foe);
+  // Raised and blocked by handlers in the same event: never added.
+  BattleEventItem *blocked = BattleEvent_AddItem(BTL_EVENT_FACTOR_FIELD, 12, 3, 0, 0, kBlockAdd, 1);
+  ASSERT_NE(blocked, nullptr);
+  EXPECT_EQ(ServerEvent_CheckMoveAddCondition(flow_, MoveGetID(a, 0), a, foe, &value), 0u);
+  BattleEventItem_Remove(blocked);
+  BattleEventItem_Remove(burn);
+}
+
 TEST_F(BtlFlowTest, EffectCategoriesReportFailureOnce) {
   BtlServerFlow_PushFrame(flow_);
   BtlMoveParam param{};
@@ -1556,9 +1875,11 @@ TEST_F(BtlFlowTest, EffectCategoriesReportFailureOnce) {
   ServerControl_SimpleCondition(flow_, 1, made_[0], &none);
   EXPECT_EQ(Queue(), Bytes{90});
   flow_->flags = 0;
-  // Forced switches that fail unannounced: one message each.
+  // Forced switches that fail unannounced, a stronger wild battler and one off the field: one message each.
   BtlServerCmdQueue_Init(&queue_);
+  made_[2]->level = 21;
   ServerControl_ForceSwitch(flow_, 1, made_[0], &set);
+  made_[2]->level = 20;
   EXPECT_EQ(Queue(), (Bytes{90, 90}));
   // Healing a battler at full HP: set message 893, no effect.
   BtlServerCmdQueue_Init(&queue_);

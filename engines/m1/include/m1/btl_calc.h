@@ -23,5 +23,7 @@ BOOL BtlCalc_RollCritical(u32 stage);
 u32 BtlCalc_RollHitCount(u32 max);
 u32 WeatherPowerMod(u32 weather, u32 moveType);
 u32 TypeEffectivenessPowerMod(u32 damage, u32 code);
+// The class of an effectiveness code handed to damage reactions.
+u32 BtlCalc_GetEffectivenessCategory(u32 code);
 
 } // namespace QZ_NS

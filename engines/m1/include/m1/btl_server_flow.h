@@ -503,8 +503,14 @@ BOOL ServerControl_MoveConditionCore(BtlServerFlow *flow, BattleVren *attacker, 
                                      u32 condition, Condition value, BOOL showFailure);
 BOOL ServerControl_ApplyMoveStatChanges(BtlServerFlow *flow, const BtlMoveParam *param, BattleVren *attacker,
                                         BattleVren *target, BOOL extra);
+// Forces the target out: `announced` tells whether a handler that blocked it said so.
 BOOL ServerControl_ForceSwitchCore(BtlServerFlow *flow, BattleVren *attacker, BattleVren *target, BOOL forceMode1,
-                                   BOOL *blocked);
+                                   BOOL *announced, u32 effect, BOOL ignoreLevels, const BattleHandlerStr *message);
+// 0 drives a wild battler away (single wild battle), 1 drags in a random member.
+u32 ServerControl_GetForceSwitchMode(BtlServerFlow *flow);
+BOOL ServerEvent_CheckForceSwitchBlocked(BtlServerFlow *flow, BattleVren *attacker, BattleVren *target);
+s32 ServerControl_GetRandomSwitchSlot(BtlServerFlow *flow, u32 client);
+void Condition_CheckIngrainForceSwitch(BtlServerFlow *flow, BattleVren *vren);
 BOOL ServerControl_RecoverHPCheckFail(BtlServerFlow *flow, BattleVren *vren);
 u32 ServerEvent_CalcMoveHealAmount(BtlServerFlow *flow, u16 move, BattleVren *vren);
 BOOL ServerControl_RecoverHP(BtlServerFlow *flow, BattleVren *vren, u32 amount, BOOL showBlock);
@@ -513,6 +519,15 @@ void ServerEvent_FieldEffectMove(BtlServerFlow *flow, BattleVren *attacker, u16 
 BOOL ServerControl_ChangeWeatherCheck(BtlServerFlow *flow, u32 weather, u32 turns);
 void ServerControl_ChangeWeatherCore(BtlServerFlow *flow, u32 weather, u32 turns);
 BOOL ServerControl_Substitute(BtlServerFlow *flow, BattleVren *vren);
+BOOL ServerEvent_CheckOHKOHit(BtlServerFlow *flow, BattleVren *attacker, BattleVren *target, u16 move);
+// A one-hit knockout's results; each returns after telling the clients.
+u32 ServerControl_OHKOSubstitute(BtlServerFlow *flow, BattleVren *target, const BtlMoveParam *param, u32 category);
+void ServerControl_OHKOSuccess(BtlServerFlow *flow, BattleVren *target, const BtlMoveParam *param, u32 category);
+void ServerControl_OHKOSurvived(BtlServerFlow *flow, BattleVren *target, const BtlMoveParam *param, u32 category,
+                                u32 endure, u32 damage);
+void ServerDisplay_Unaffected(BtlServerFlow *flow, BattleVren *vren);
+// HP up by a positive amount, down by a negative one; `display` adds the gauge command.
+void ServerDisplay_SimpleHP(BtlServerFlow *flow, BattleVren *vren, s32 amount, BOOL display);
 void ServerControl_SkillSwap(BtlServerFlow *flow, BattleVren *attacker, BtlVrenSet *targets);
 BOOL ServerEvent_UncategorizedMove(BtlServerFlow *flow, const BtlMoveParam *param, BattleVren *attacker,
                                    BtlVrenSet *targets, BOOL *failed);
@@ -521,6 +536,26 @@ void ServerEvent_ConditionConfirmed(BtlServerFlow *flow, BattleVren *target, Bat
                                     Condition value);
 void ServerEvent_MoveStatusConfirmed(BtlServerFlow *flow, BattleVren *target, BattleVren *attacker, u32 condition);
 void ServerEvent_GastroAcidConfirmed(BtlServerFlow *flow, BattleVren *target, BattleVren *attacker);
+// The path every added condition takes: handlers, the fixed refusals, handler refusals, then the add.
+u32 ServerEvent_CheckMoveAddCondition(BtlServerFlow *flow, u16 move, BattleVren *attacker, BattleVren *target,
+                                      Condition *value);
+u32 ServerEvent_DecideSpecialMoveCondition(BtlServerFlow *flow, BattleVren *attacker, BattleVren *target,
+                                           BattleHandlerStr *message);
+void ServerEvent_AddMoveConditionString(BtlServerFlow *flow, u32 condition, BattleVren *attacker, BattleVren *target,
+                                        BattleHandlerStr *message);
+void ServerEvent_MoveConditionContinue(BtlServerFlow *flow, BattleVren *attacker, BattleVren *target, u32 condition,
+                                       Condition *value);
+BOOL ServerEvent_AddCondition(BtlServerFlow *flow, BattleVren *target, BattleVren *attacker, u32 condition,
+                              Condition value, BOOL showFailure, BOOL standardMessage);
+BOOL ServerControl_AddConditionCheckFail(BtlServerFlow *flow, BattleVren *target, BattleVren *attacker,
+                                         u32 condition, Condition value, u32 overwrite, BOOL showFailure);
+// 0 none, 1 already there, 2 the type protects, 3 not possible now.
+u32 AddConditionCheckFailOverwrite(BtlServerFlow *flow, BattleVren *target, u32 condition, Condition value,
+                                   u32 overwrite);
+void AddConditionCheckFailStandard(BtlServerFlow *flow, BattleVren *target, u32 reason, u32 condition);
+BOOL ServerEvent_MoveConditionCheckFail(BtlServerFlow *flow, BattleVren *attacker, BattleVren *target,
+                                        u32 condition);
+void ServerEvent_AddConditionFailed(BtlServerFlow *flow, BattleVren *target, BattleVren *attacker, u32 condition);
 void ServerControl_CheckItemReaction(BtlServerFlow *flow, BattleVren *vren, u32 reason);
 void ServerControl_DamageProcessStart(BtlServerFlow *flow, BattleVren *attacker, const BtlMoveParam *param);
 BOOL ServerEvent_CheckMultihitHits(BtlServerFlow *flow, BattleVren *attacker, u16 move, BtlFlowHitWork *hits);
@@ -533,6 +568,8 @@ u32 ServerControl_DamageAllTargets(BtlServerFlow *flow, const BtlMoveParam *para
 void ServerControl_CalcRecoil(BtlServerFlow *flow, BattleVren *attacker, u16 move, u32 damage);
 void ServerControl_DamageProcessEnd(BtlServerFlow *flow, const BtlMoveParam *param, BattleVren *attacker,
                                     BtlVrenSet *damaged, u32 damage, BOOL delayed);
+void ServerEvent_DamageProcessEnd(BtlServerFlow *flow, BattleVren *attacker, BOOL delayed, u16 move);
+void BtlVrenSet_AddDamage(BtlVrenSet *set, BattleVren *vren, u32 damage, BOOL substitute);
 BOOL BtlFlowHitWork_IsMultiHit(const BtlFlowHitWork *hits);
 BOOL BtlFlowHitWork_IsFirstHit(const BtlFlowHitWork *hits);
 void BtlFlowHitWork_SetEffectiveness(BtlFlowHitWork *hits, u32 code);
@@ -606,6 +643,7 @@ void ServerControl_ResetMoveEffectState(BtlServerFlow *flow);
 BOOL ServerControl_ExecuteMove(BtlServerFlow *flow, BattleVren *attacker, u16 move, BtlVrenSet *targets);
 void ServerControl_ClearChargeState(BtlServerFlow *flow, BattleVren *vren);
 void BattleHandler_StrClear(BattleHandlerStr *message);
+BOOL BattleHandler_StrIsEnabled(const BattleHandlerStr *message);
 BOOL BattleHandler_SetString(BtlServerFlow *flow, const BattleHandlerStr *message);
 void BtlServerCmdQueue_Put(BtlServerCmdQueue *queue, u32 command, ...);
 BOOL BtlServerCmdQueue_IsEmpty(const BtlServerCmdQueue *queue);

@@ -137,8 +137,9 @@ s32 SetIndex(const BtlVrenSet *set, const BattleVren *vren) {
   return -1;
 }
 
-// Adds a battler's damage to the damaged set, direct or to its substitute.
-void AddDamage(BtlVrenSet *set, BattleVren *vren, u32 damage, BOOL substitute) {
+} // namespace
+
+void BtlVrenSet_AddDamage(BtlVrenSet *set, BattleVren *vren, u32 damage, BOOL substitute) {
   s32 i = SetIndex(set, vren);
   if (i < 0) {
     BtlVrenSet_Add(set, vren);
@@ -152,6 +153,8 @@ void AddDamage(BtlVrenSet *set, BattleVren *vren, u32 damage, BOOL substitute) {
     set->damageKind[i] |= DAMAGE_KIND_DIRECT;
   }
 }
+
+namespace {
 
 // round(value x ratio) in 16 bits.
 u16 Ratio16(u32 value, s64 ratio) { return (u16)fixed_round(value, (u32)ratio); }
@@ -770,7 +773,7 @@ u32 ServerControl_DamageListCore(BtlServerFlow *flow, const BtlMoveParam *param,
     if (!target || !IsSubstituteActive(target)) continue;
     const u32 taken = ServerControl_DamageSubstitute(flow, attacker, target, e.damage, EffOf(e.word),
                                                      (e.word & DAMAGE_BIT_CRITICAL) != 0, param);
-    AddDamage(damaged, target, taken, TRUE);
+    BtlVrenSet_AddDamage(damaged, target, taken, TRUE);
     total = total + taken - e.damage;
   }
   if (BtlFlowHitWork_IsFirstHit(hits))
@@ -805,7 +808,7 @@ u32 ServerControl_DamageListCore(BtlServerFlow *flow, const BtlMoveParam *param,
   else ServerDisplay_EffectivenessMessageMulti(flow, n, h.effectiveness, h.vrens, several);
   ServerDisplay_CriticalHitMessage(flow, n, h.critical, h.vrens, several);
   for (u32 i = 0; i < n; i++) {
-    AddDamage(damaged, h.vrens[i], h.damage[i], FALSE);
+    BtlVrenSet_AddDamage(damaged, h.vrens[i], h.damage[i], FALSE);
     ServerControl_RecordDamage(flow, attackerPos, attacker, h.vrens[i], param, h.damage[i]);
     BattleVren_SetTurnFlag(h.vrens[i], TURN_FLAG_DAMAGED);
   }
@@ -947,10 +950,14 @@ void ServerControl_DamageProcessEnd(BtlServerFlow *flow, const BtlMoveParam *par
   for (u32 i = 0; i < damaged->count; i++) ServerControl_CheckItemReaction(flow, damaged->vrens[i], ITEM_REACTION_HP);
   DamageProcessEndSub(flow, param, attacker, damaged, delayed, MEASURE_ALL, BTL_EVENT_DAMAGE_PROCESS_END_HIT_3);
   DamageProcessEndSub(flow, param, attacker, damaged, delayed, MEASURE_HP, BTL_EVENT_DAMAGE_PROCESS_END_HIT_REAL_2);
+  ServerEvent_DamageProcessEnd(flow, attacker, delayed, param->move);
+}
+
+void ServerEvent_DamageProcessEnd(BtlServerFlow *flow, BattleVren *attacker, BOOL delayed, u16 move) {
   BattleEventVar_Push(__LINE__);
   BattleEventVar_SetConstValue(BTL_VAR_ATTACKER, GetVrenID(attacker));
   BattleEventVar_SetConstValue(BTL_VAR_DELAY_ATTACK_FLAG, delayed);
-  BattleEventVar_SetConstValue(BTL_VAR_MOVE_ID, param->move);
+  BattleEventVar_SetConstValue(BTL_VAR_MOVE_ID, move);
   BattleEvent_CallHandlers(flow, BTL_EVENT_DAMAGE_PROCESS_END);
   BattleEventVar_Pop(__LINE__);
 }

@@ -2,6 +2,7 @@
 // and telling the clients, effect animations at a battler's position,
 // counters and condition flags with their commands, and the faint check that
 // runs after every move and failure.
+#include "m1/btl_calc.h"
 #include "m1/btl_event.h"
 #include "m1/btl_field.h"
 #include "m1/personal.h"
@@ -32,7 +33,7 @@ enum : u32 {
   RECORD_OWN_FAINTED = 76,
   RECORD_FOES_DEFEATED = 25,
   RECORD_FOES_DEFEATED_TOO = 82,
-  MOVE_PARAM_CONDITION_CHANCE = 11,
+  MOVE_PARAM_CONDITION = 11,
   MOVE_SUBSTITUTE = 164,
   MOVE_SKILL_SWAP = 285,
   CONDITION_FREEZE = 3,
@@ -50,6 +51,7 @@ enum : u32 {
   EFFECT_ANIMATED = 1 << 1,
   MOVE_WEATHER_TURNS = 5,
   SET_DAMAGED = 2,
+  LEAVE_EFFECT_SWITCH = 620,
 };
 
 // Effect animations of the conditions 1-7 when added.
@@ -175,11 +177,11 @@ void ServerControl_DamageMove(BtlServerFlow *flow, const BtlMoveParam *param, Ba
 }
 
 void ServerControl_SimpleCondition(BtlServerFlow *flow, u16 move, BattleVren *attacker, BtlVrenSet *targets) {
-  const u32 kind = QVL_MoveGetConditionParam(move);
+  const u32 kind = QVL_MoveGetConditionParam(move), condition = QVL_MoveGetParam(move, MOVE_PARAM_CONDITION);
   BOOL applied = FALSE;
   for (u32 i = 0; i < BtlVrenSet_GetCount(targets); i++) {
     Condition value = 0;
-    const u32 condition = BtlCalc_MakeMoveCondition(kind, attacker, &value);
+    BtlCalc_MakeMoveCondition(kind, attacker, &value);
     if (ServerControl_MoveConditionCore(flow, attacker, BtlVrenSet_Get(targets, i), move, condition, value, TRUE)) {
       Done(flow);
       applied = TRUE;
@@ -197,7 +199,8 @@ void ServerControl_SimpleEffect(BtlServerFlow *flow, const BtlMoveParam *param, 
 void ServerControl_StatChangeAndCondition(BtlServerFlow *flow, const BtlMoveParam *param, BattleVren *attacker,
                                           BtlVrenSet *targets) {
   Condition value = 0;
-  const u32 condition = BtlCalc_MakeMoveCondition(QVL_MoveGetConditionParam(param->move), attacker, &value);
+  BtlCalc_MakeMoveCondition(QVL_MoveGetConditionParam(param->move), attacker, &value);
+  const u32 condition = QVL_MoveGetParam(param->move, MOVE_PARAM_CONDITION);
   for (u32 i = 0; i < BtlVrenSet_GetCount(targets); i++) {
     BattleVren *t = BtlVrenSet_Get(targets, i);
     if (ServerControl_ApplyMoveStatChanges(flow, param, attacker, t, TRUE)) Done(flow);
@@ -205,10 +208,56 @@ void ServerControl_StatChangeAndCondition(BtlServerFlow *flow, const BtlMovePara
   }
 }
 
+void ServerControl_OHKO(BtlServerFlow *flow, const BtlMoveParam *param, BattleVren *attacker, BtlVrenSet *targets) {
+  BtlVrenSet *damaged = &flow->frame->sets[SET_DAMAGED];
+  for (u32 i = 0; i < BtlVrenSet_GetCount(targets); i++) {
+    BattleVren *target = BtlVrenSet_Get(targets, i);
+    if (!target || IsFainted(target)) continue;
+    if ((!IsGuaranteedHit(flow, attacker, target) && ServerEvent_CheckSemiInvulnAvoid(flow, attacker, target)) ||
+        IsTargetOutOfRange(flow, attacker, target, param->move)) {
+      ServerDisplay_MoveAvoided(flow, target, param->move);
+      continue;
+    }
+    const u32 code = EffectivenessTable_Get(flow->effectiveness, GetVrenID(target));
+    if (GetBattleVrenStat(attacker, BVP_LEVEL) < GetBattleVrenStat(target, BVP_LEVEL) || code == 0) {
+      ServerDisplay_Unaffected(flow, target);
+      continue;
+    }
+    if (!ServerEvent_CheckOHKOHit(flow, attacker, target, param->move)) {
+      if (!BattleHandler_Result(flow)) ServerDisplay_MoveAvoided(flow, target, param->move);
+      continue;
+    }
+    Done(flow);
+    const u32 category = BtlCalc_GetEffectivenessCategory(code);
+    u16 damage = (u16)GetBattleVrenStat(target, BVP_HP);
+    const BOOL substitute = IsSubstituteActive(target);
+    u32 endure = 0;
+    if (substitute) {
+      damage = (u16)ServerControl_OHKOSubstitute(flow, target, param, category);
+      BtlVrenSet_AddDamage(damaged, target, damage, TRUE);
+    } else {
+      endure = ServerEvent_CheckEndure(flow, attacker, target, TRUE, &damage);
+      if (endure) {
+        ServerControl_OHKOSurvived(flow, target, param, category, endure, damage);
+        BtlVrenSet_AddDamage(damaged, target, damage, FALSE);
+      } else {
+        ServerControl_OHKOSuccess(flow, target, param, category);
+      }
+      ServerControl_RecordDamage(flow, GetBattlePos(&flow->posTable, GetVrenID(attacker)), attacker, target, param,
+                                 damage);
+    }
+    ServerControl_DamageReaction(flow, param, attacker, target, code, damage, FALSE, substitute);
+    if (substitute || endure) ServerEvent_DamageProcessEnd(flow, attacker, FALSE, param->move);
+    ServerControl_CheckFainted(flow, target);
+  }
+}
+
 void ServerControl_ForceSwitch(BtlServerFlow *flow, u16, BattleVren *attacker, BtlVrenSet *targets) {
   for (u32 i = 0; i < BtlVrenSet_GetCount(targets); i++) {
     BOOL blocked = FALSE;
-    if (ServerControl_ForceSwitchCore(flow, attacker, BtlVrenSet_Get(targets, i), FALSE, &blocked)) Done(flow);
+    if (ServerControl_ForceSwitchCore(flow, attacker, BtlVrenSet_Get(targets, i), FALSE, &blocked, LEAVE_EFFECT_SWITCH,
+                                      FALSE, nullptr))
+      Done(flow);
     else if (!blocked) StdFailed(flow);
   }
 }
