@@ -348,6 +348,8 @@ qz_fuzz_row(engines/f f_tower_trainers fuzz/tower_trainers_fuzz.cpp fuzz/f_tower
 qz_fuzz_row(engines/f f_trainer_case fuzz/trainer_case_fuzz.cpp fuzz/f_trainer_case)
 # The cooking game's commands from any peer, any sender, size and bytes.
 qz_fuzz_row(engines/f f_cooking_link fuzz/cooking_link_fuzz.cpp fuzz/f_cooking_link)
+# The link transport's packets from any net id, of any size, parsed by a frame's update.
+qz_fuzz_row(engines/f f_commpkt fuzz/commpkt_fuzz.cpp fuzz/f_commpkt INCLUDE_DIRS kit)
 # The saved treat case through the case's record, its filters and throwing treats away.
 qz_fuzz_row(engines/f f_treat_case fuzz/treat_case_fuzz.cpp fuzz/f_treat_case INCLUDE_DIRS kit)
 # A saved mail as the mail viewer reads it: its writer, icons and sentences.
@@ -373,6 +375,8 @@ qz_fuzz_row(engines/f f_link_tables fuzz/link_tables_fuzz.cpp fuzz/f_link_tables
 qz_fuzz_row(engines/f f_mapevents fuzz/mapevents_fuzz.cpp fuzz/f_mapevents)
 # A frontier script member of archive 149 run from an entry for up to 300 frames.
 qz_fuzz_row(engines/f f_frontier_script fuzz/frontier_script_fuzz.cpp fuzz/f_frontier_script)
+# The frontier's trainer and creature-set members, groups chosen and built from them.
+qz_fuzz_row(engines/f f_frontier_data fuzz/frontier_data_fuzz.cpp fuzz/f_frontier_data)
 # A script file of archive 10 whose first scripts run as field tasks for up to 10,000 frames each.
 qz_fuzz_row(engines/f f_script fuzz/script_fuzz.cpp fuzz/f_script INCLUDE_DIRS kit)
 # A map's init-script bytes read for every kind, the scripts they name run.
@@ -520,6 +524,10 @@ qz_fuzz_row(engines/m1 m1_gift fuzz/gift_fuzz.cpp fuzz/m1_gift)
 qz_fuzz_row(engines/m1 m1_field_trade fuzz/field_trade_fuzz.cpp fuzz/m1_field_trade HELPERS kit/kit_creature.cpp INCLUDE_DIRS kit)
 # The visitor towns' mailbox and exchange answer as a peer sends them.
 qz_fuzz_row(engines/m1 m1_city_mailbox fuzz/city_mailbox_fuzz.cpp fuzz/m1_city_mailbox)
+# The battle subway's link messages as the partner sends them.
+qz_fuzz_row(engines/m1 m1_subway_link fuzz/subway_link_fuzz.cpp fuzz/m1_subway_link)
+# A received examination of the Quirrow's trials.
+qz_fuzz_row(engines/m1 m1_quirrow_exam fuzz/quirrow_exam_fuzz.cpp fuzz/m1_quirrow_exam)
 # A gift card's creature, the card as it arrives.
 qz_fuzz_row(engines/m1 m1_gift_vsk fuzz/gift_vsk_fuzz.cpp fuzz/m1_gift_vsk HELPERS kit/kit_creature.cpp INCLUDE_DIRS kit)
 # The tower survey block as saved and trading peers registered as visitors.

@@ -230,6 +230,7 @@ set(E_SOURCES
   src/script/scrcmd_party.cpp
   src/script/scrcmd_player.cpp
   src/script/scrcmd_cutscene.cpp
+  src/script/scrcmd_daycare.cpp
   src/script/scrcmd_encounter.cpp
   src/script/scrcmd_follow_vren.cpp
   src/script/scrcmd_gymmick.cpp
@@ -238,7 +239,9 @@ set(E_SOURCES
   src/script/scrcmd_selection.cpp
   src/script/scrcmd_skabrubel_tree.cpp
   src/script/scrcmd_sound.cpp
+  src/script/scrcmd_system.cpp
   src/script/scrcmd_trainer.cpp
+  src/script/scrcmd_zuv_stats.cpp
   src/script/script.cpp
   src/script/script_app_waits.cpp
   src/script/script_environment.cpp
@@ -304,4 +307,5 @@ set(E_SOURCES
   src/field/script_support.cpp
   src/field/overlay_script_commands.cpp
   src/field/script_cmd_algorithms.cpp
+  src/field/skuram_password.cpp
 )

@@ -26,6 +26,12 @@ set(F_SOURCES
   src/application/treat_case/treat_sprites.cpp
   src/application/frontier/battle_frontier_app.cpp
   src/frontier/frontier_commands.cpp
+  src/frontier/frontier_data.cpp
+  src/frontier/frontier_effects.cpp
+  src/frontier/frontier_messages.cpp
+  src/frontier/frontier_object_commands.cpp
+  src/frontier/frontier_save_commands.cpp
+  src/frontier/frontier_text_commands.cpp
   src/frontier/frontier_scenes.cpp
   src/frontier/frontier_script.cpp
   src/application/easy_chat/easy_chat_anim.cpp
@@ -248,6 +254,8 @@ set(F_SOURCES
   src/comm/battle_link.cpp
   src/comm/comm_queue.cpp
   src/comm/command_tables.cpp
+  src/comm/comm_manager.cpp
+  src/comm/comm_system.cpp
   src/comm/wifi_club.cpp
   src/comm/wifi_user_data.cpp
   src/field/berry_patch_graphics.cpp
@@ -515,6 +523,8 @@ set(F_SOURCES
   src/contest/acting_rules.cpp
   src/contest/acting_cpu.cpp
   src/contest/acting_sub_screen.cpp
+  src/contest/acting_stage.cpp
+  src/contest/acting_performance.cpp
   src/contest/acting_tasks.cpp
   src/contest/acting_commands.cpp
   src/contest/acting_competition.cpp

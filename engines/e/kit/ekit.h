@@ -495,9 +495,19 @@ inline std::vector<uint16_t> KitSentence(uint32_t bank, uint32_t n) {
   s.push_back((uint16_t)(kLetterA + 1));
   return s;
 }
-// The wallpaper password's words (archive 214, member 0), one repeated.
+// The wallpaper password's words (archive 214, member 0), one repeated,
+// then kWallpaperMoreWords words from kWallpaperMoreFirst on, so that every
+// byte a password holds has a place.
 constexpr uint32_t kWallpaperArchive = 214;
 constexpr uint32_t kWallpaperWords[6] = {3, 40, 7, 40, 0x1FFFF, 12};
+constexpr uint32_t kWallpaperMoreWords = 250, kWallpaperMoreFirst = 2000;
+// The bank as the game reads it: each word's low 16 bits.
+inline std::vector<uint16_t> KitWallpaperBank() {
+  std::vector<uint16_t> bank;
+  for (uint32_t w : kWallpaperWords) bank.push_back((uint16_t)w);
+  for (uint32_t i = 0; i < kWallpaperMoreWords; i++) bank.push_back((uint16_t)(kWallpaperMoreFirst + i));
+  return bank;
+}
 // Bank 191, the common texts: entry n is the letter A + n % 26; 42 is
 // "yes" and 43 "no" to the yes/no menu.
 constexpr uint32_t kCommonBank = 191, kCommonEntries = 44, kYesEntry = 42, kNoEntry = 43;
@@ -951,6 +961,10 @@ constexpr int8_t kFriendshipMods[][3] = {{5, 3, 2}, {5, 3, 2}, {1, 1, 0}, {3, 2,
 constexpr uint32_t kSpeciesArchive = 2, kGrowthArchive = 3, kLearnsetArchive = 33, kMoveArchive = 11;
 constexpr uint32_t kSpeciesMembers = 508, kMoveMembers = 468;
 constexpr uint16_t kSpeciesA = 1, kSpeciesB = 2, kSpeciesC = 3, kSpeciesD = 4, kSpeciesOneHp = 292;
+// The legendary set a script asks the party for, and the form list the
+// count of forms of species 412 starts from (one entry a party slot).
+constexpr uint16_t kZhofovSpecies[3] = {10, 11, 9};
+constexpr uint16_t kInitialFormList[6] = {1, 0xFFFE, 0xFFFD, 0xFFFC, 0xFFFB, 0xFFFA};
 constexpr uint8_t kSpeciesABase[6] = {45, 49, 49, 45, 65, 65}, kSpeciesBBase[6] = {60, 62, 63, 60, 80, 80};
 constexpr uint8_t kSpeciesAFriendship = 70, kSpeciesAAbilities[2] = {10, 20}, kSpeciesATypes[2] = {12, 3};
 // Experience for level n: n cubed (rate 0, and 2-7), five quarters of it

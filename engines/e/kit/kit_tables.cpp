@@ -1083,6 +1083,11 @@ std::vector<Table> Tables(uint32_t edition) {
   Bytes scriptOverlays;
   for (uint32_t v : kScriptOverlayIds) Add32(scriptOverlays, v);
   t.push_back({"scrcmd_cutscene_sScriptOverlayIds", "u32", scriptOverlays});
+  Bytes zhofov, initialForms;
+  for (uint16_t v : kZhofovSpecies) Add16(zhofov, v);
+  for (uint16_t v : kInitialFormList) Add16(initialForms, v);
+  t.push_back({"scrcmd_zuv_stats_sZhofovSpecies", "u16", zhofov});
+  t.push_back({"scrcmd_zuv_stats_sInitialFormList", "u16", initialForms});
   Bytes platformModels, platformBase;
   for (int i = 0; i < 3; i++) Add32(platformModels, kPlatformModel);
   for (int32_t v : kPlatformBase) Add32(platformBase, (uint32_t)v);
@@ -1805,6 +1810,7 @@ std::vector<romfix::File> Files(uint32_t edition) {
   for (uint32_t e = 0; e < 2; e++) f.push_back({ArchivePath(kWildArchives[e]), romfix::Varc({Bytes(196, kWildTableBytes[e])})});
   Bytes wallpaper;
   for (uint32_t w : kWallpaperWords) Add32(wallpaper, w);
+  for (uint32_t i = 0; i < kWallpaperMoreWords; i++) Add32(wallpaper, kWallpaperMoreFirst + i);
   f.push_back({ArchivePath(kWallpaperArchive), romfix::Varc({wallpaper})});
   const std::vector<Bytes> gfx = GraphicsMembers();
   f.push_back({ArchivePath(kGfxArchive), romfix::Varc(gfx)});

@@ -156,10 +156,10 @@ TEST_F(Sentences, TheBlockUnlocksGreetingsAndSayingsWithinItsBitsAndKeepsItsChec
 TEST_F(Sentences, TheWallpaperPasswordBankHoldsTheArchiveWords) {
   WallpaperPasswordBank *bank = WallpaperPasswordBank_Create(0);
   ASSERT_NE(bank, nullptr);
-  EXPECT_EQ(WallpaperPasswordBank_GetCount(bank), 6u);
+  EXPECT_EQ(WallpaperPasswordBank_GetCount(bank), 6u + ekit::kWallpaperMoreWords);
   EXPECT_EQ(WallpaperPasswordBank_GetWordAtIndex(bank, 0), 3u);
   EXPECT_EQ(WallpaperPasswordBank_GetWordAtIndex(bank, 4), 0xFFFFu) << "a 32-bit word read as its low 16 bits";
-  EXPECT_EQ(WallpaperPasswordBank_GetWordAtIndex(bank, 6), 0xFFFFu) << "the count itself";
+  EXPECT_EQ(WallpaperPasswordBank_GetWordAtIndex(bank, 6 + ekit::kWallpaperMoreWords), 0xFFFFu) << "the count itself";
   EXPECT_EQ(WallpaperPasswordBank_GetIndexOfWord(bank, 40), 1u) << "the first of two";
   EXPECT_EQ(WallpaperPasswordBank_GetIndexOfWord(bank, 41), 0xFFFFu);
   WallpaperPasswordBank_Delete(bank);

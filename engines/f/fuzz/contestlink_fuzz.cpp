@@ -3,8 +3,8 @@
 // messages, each a sender byte, a two-byte length and that many bytes, as
 // any peer may send them, into the acting stage's receive entry and its
 // command table. After each the stage's frame flushes, dispatches once and
-// runs the display tasks; the leader sends the empty exchange whenever its
-// answers are in. Whatever they hold, received flags stay 0 or 1, the
+// runs the display tasks (and those after the V-blank); the leader sends
+// the empty exchange whenever its answers are in. Whatever they hold, received flags stay 0 or 1, the
 // stage's choices, order and voltages stay in range, and once the tasks
 // have answered the stage's heap has every block back.
 #include <cstdint>
@@ -37,6 +37,7 @@ void Frame(ActingCompetition *app) {
   ContestLink_Flush(&app->link);
   ContestLink_Dispatch(&app->link, app);
   SysTaskManager_ExecuteTasks(gSystem.mainTaskMgr);
+  SysTaskManager_ExecuteTasks(gSystem.postVBlankTaskMgr);
 }
 
 }  // namespace
@@ -117,7 +118,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   // A player waiting to choose walks the buttons with the keys.
   constexpr u32 kWalk[8] = {PAD_BUTTON_A, PAD_KEY_RIGHT, PAD_BUTTON_A, PAD_KEY_DOWN,
                             PAD_BUTTON_A, PAD_KEY_LEFT,  PAD_BUTTON_A, PAD_KEY_UP};
-  for (u32 frame = 0; frame < 4 * CONTEST_LINK_MACHINES + 64; frame++) {
+  // The tasks take their frames: a count-up of the widest points (ten
+  // every fourth frame) is the longest.
+  for (u32 frame = 0; frame < 4 * CONTEST_LINK_MACHINES + 64 ||
+                      (frame < 4 * 6554 + 4096 && HeapExp_FndGetTotalFreeSize(ACTING_HEAP) != heap);
+       frame++) {
     gSystem.pressedKeys = kWalk[frame % 8];
     Frame(&app);
   }

@@ -6,8 +6,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <vector>
 
 #include "base/qz_types.h"
+#include "romfix/romfix.h"
 #include "host/asset.h"
 #include "host/machine.h"
 #include "os/os_arena.h"
@@ -101,6 +103,30 @@ inline QZ_NS::MapHeader *FieldOnce(const char *entry) {
     std::abort();
   }
   return headers;
+}
+
+// The trainer and creature-set archives (178, 179) from one input: a size
+// byte, that many bytes of the trainer member (`trainers` members hold it),
+// then sets of 16 bytes each (a last short one too); `whole` marks the
+// species of every whole set. Whether both archives were written.
+inline bool WriteTrainerArchives(const uint8_t *data, size_t size, u32 trainers, u8 (&whole)[0x800]) {
+  enum : size_t { SET_BYTES = 16 };
+  const size_t head = size ? data[0] : 0;
+  const size_t trainerEnd = 1 + head < size ? 1 + head : size;
+  const romfix::Bytes trainer(data + (size ? 1 : 0), data + trainerEnd);
+  std::vector<romfix::Bytes> sets;
+  std::memset(whole, 0, sizeof whole);
+  for (size_t at = trainerEnd; at < size; at += SET_BYTES) {
+    const size_t end = at + SET_BYTES < size ? at + SET_BYTES : size;
+    sets.emplace_back(data + at, data + end);
+    if (end - at == SET_BYTES) {
+      u16 s;
+      std::memcpy(&s, data + at, 2);
+      whole[s & 0x7FF] = 1;
+    }
+  }
+  const std::vector<romfix::Bytes> members(trainers, trainer);
+  return romfix::WriteFile("v178", romfix::Varc(members)) && romfix::WriteFile("v179", romfix::Varc(sets));
 }
 
 } // namespace ffuzz

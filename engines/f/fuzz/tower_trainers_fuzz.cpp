@@ -26,8 +26,6 @@ void Stop(const char *what) {
   std::abort();
 }
 
-enum : u32 { SET_BYTES = 16 };
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
@@ -38,23 +36,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     if (!romfix::WriteFile("header.bin", romfix::Bytes(16, 0))) Stop("no header file");
     once = true;
   }
-  const size_t head = size ? data[0] : 0;
-  const size_t trainerEnd = 1 + head < size ? 1 + head : size;
-  const romfix::Bytes trainer(data + (size ? 1 : 0), data + trainerEnd);
-  std::vector<romfix::Bytes> sets;
-  u16 species[0x800] = {};
-  for (size_t at = trainerEnd; at < size; at += SET_BYTES) {
-    const size_t end = at + SET_BYTES < size ? at + SET_BYTES : size;
-    sets.emplace_back(data + at, data + end);
-    if (end - at == SET_BYTES) {
-      u16 s;
-      std::memcpy(&s, data + at, 2);
-      species[s & 0x7FF] = 1;
-    }
-  }
   // Every tower trainer reads the one member, the partners too.
-  std::vector<romfix::Bytes> trainers(BATTLE_TOWER_PARTNER_FIRST_ID + BATTLE_TOWER_PARTNERS, trainer);
-  if (!romfix::WriteFile("v178", romfix::Varc(trainers)) || !romfix::WriteFile("v179", romfix::Varc(sets))) return 0;
+  static u8 species[0x800];
+  if (!ffuzz::WriteTrainerArchives(data, size, BATTLE_TOWER_PARTNER_FIRST_ID + BATTLE_TOWER_PARTNERS, species)) return 0;
   const u32 free = HeapExp_FndGetTotalFreeSize(HEAP_FIELD);
   static BattleTower tower;
   std::memset(&tower, 0, sizeof tower);

@@ -312,14 +312,49 @@ constexpr KitActingCpuRule kKitActingCpuRules[3] = {
 constexpr uint8_t kKitActingCpuAvoidChance[4] = {255, 0, 128, 64};
 void AddContestFiles(std::vector<romfix::File> *files, std::vector<Bytes> *messageBanks);
 // The acting stage's lower screen (archive 45): tile maps 10-14 (map n
-// all n + 1), palettes 20 and 21, characters 30. Pages: 0 title (map 0), 1
+// all n + 1), palettes 20 and 21, characters 31. Pages: 0 title (map 0), 1
 // blank (map 1), 2 moves (maps 2 and 4), 3 judges (maps 3 and 4, palette
 // 21). Member 38 holds category c's colours 0x4000 + 16 c + i. Move slot s's button is the pixel rectangle KitActingMoveRect(s)
 // (2 x 2 grid), judge j's KitActingJudgeRect(j) and the back button spans
 // the judge grid's lower row; the move buttons flash rows 4-7, the judges
 // 8-10, back none.
 constexpr uint32_t kKitActingSubArchive = 45, kKitActingSubMaps = 10, kKitActingSubPalettes = 20;
-constexpr uint32_t kKitActingSubChars = 30, kKitActingSubCategoryColours = 38, kKitActingSubMembers = 40;
+constexpr uint32_t kKitActingSubChars = 31, kKitActingSubCategoryColours = 38, kKitActingSubMembers = 40;
+// The upper screen (archive 45): the lit stage 0, the stage's tiles 1 and
+// map 2 (every entry 0x0022), the panel's tiles 3 and map 4, the plates' map
+// 5 (every entry 0x0005), the background colours 30 (colour i of row r is
+// 0x0400 r + i). Plate palette rows by contestant, cheer volumes by band.
+constexpr uint32_t kKitActingStageLit = 0, kKitActingStageMap = 2, kKitActingStageColours = 30;
+constexpr uint16_t kKitActingStageEntry = 0x0022, kKitActingPlateEntry = 0x0005;
+constexpr uint8_t kKitActingPlateRows[4] = {8, 9, 10, 11};
+constexpr int32_t kKitActingCheerVolumes[4] = {0, 40, 80, 127};
+// The stage's message rows: row n is entry n of bank 204 ("AM<n>:" and five
+// slots; the bank goes on to 53), of template kind KitActingMessageKind(n), printed at once for
+// every fifth row. Contest effect e's variant v message (entry 200 + 10 e +
+// v of bank 211) is "EF<e>.<v>:" and three slots.
+constexpr uint32_t kKitActingMessageBank = 204, kKitActingEffectBank = 211;
+constexpr uint8_t KitActingMessageKind(uint32_t row) {
+  return row == 10 ? 28 : row == 31 || row == 45 ? 2 : (uint8_t)(row % 28);
+}
+constexpr bool KitActingMessageAtOnce(uint32_t row) { return row % 5 == 0; }
+// The upper screen's element positions: judge seat s's row (reaction icon
+// and star start), the hearts' row of position p, the voltage row of seat s.
+constexpr int16_t KitActingJudgeX(uint32_t s) { return (int16_t)(100 + 32 * s); }
+constexpr int16_t kKitActingJudgeY = 20;
+constexpr int16_t KitActingHeartX(uint32_t p) { return (int16_t)(80 + p); }
+constexpr int16_t KitActingHeartY(uint32_t p) { return (int16_t)(48 * p + 30); }
+constexpr int16_t KitActingVoltageX(uint32_t s) { return (int16_t)(90 + 32 * s); }
+constexpr int16_t kKitActingVoltageY = 8;
+// The lower screen: label n's place (move names 0-3, the effects' first
+// lines 4-7 and second lines 8-11, judge names 12-14), slot s's appeal
+// hearts, the categories' button colours.
+constexpr int32_t KitActingLabelX(uint32_t n) { return n < 12 ? 8 + 128 * (int32_t)(n % 2) : 40 + 88 * (int32_t)(n - 12); }
+constexpr int32_t KitActingLabelY(uint32_t n) {
+  return n < 12 ? 24 + 56 * (int32_t)(n % 4 / 2) + 12 * (int32_t)(n / 4) : 64;
+}
+constexpr int32_t KitActingSubHeartX(uint32_t s) { return 64 + 128 * (int32_t)(s % 2); }
+constexpr int32_t KitActingSubHeartY(uint32_t s) { return 60 + 56 * (int32_t)(s / 2); }
+constexpr uint16_t KitActingCategoryColour(uint32_t c, uint32_t i) { return (uint16_t)(0x5000 + 0x100 * c + i); }
 // A touch rectangle (top, bottom, left, right).
 struct KitRect {
   uint8_t top, bottom, left, right;
@@ -340,11 +375,16 @@ constexpr int32_t KitContestDressThreshold(uint32_t row, uint32_t k) { return (i
 constexpr uint32_t KitContestFlashDelay(uint32_t row, uint32_t k) { return 3 + 2 * k + row; }
 void AddContestTables(std::vector<Table> *tables);
 // The link's comm types (kit_comm.cpp): the most other machines of a link,
-// 7 in the underground (10) and 8 past the limit in the last type, else one
-// to four; at least one other machine but in type 0.
+// 7 in the underground (10) and 8 past the limit in the last type, one in
+// the two-player battles (1-3), three in the four-player ones (4, 5, 8),
+// else one to four; at least one other machine but in type 0.
 constexpr uint32_t kKitCommTypes = 37;
 constexpr uint8_t KitCommMaxMachines(uint32_t type) {
-  return (uint8_t)(type == 10 ? 7 : type == 36 ? 8 : type % 4 + 1);
+  if (type == 10) return 7;
+  if (type == 36) return 8;
+  if (type >= 1 && type <= 3) return 1;
+  if (type == 4 || type == 5 || type == 8) return 3;
+  return (uint8_t)(type % 4 + 1);
 }
 constexpr uint8_t KitCommMinMachines(uint32_t type) { return (uint8_t)(type == 0 ? 0 : 1); }
 void AddCommTables(std::vector<Table> *tables);
@@ -1382,6 +1422,9 @@ constexpr uint32_t kKitWaterMove = 6, kKitWaterMoveType = 11;
 constexpr uint32_t kKitBattleMoves[4] = {kKitWaterMove, 10, 22, 33};
 constexpr uint32_t kKitBattleMoveMembers = 34, kKitTwiceStrikingMove = 22, kKitTwiceStrikingHits = 2,
                    kKitAttackLoweringMove = 33;
+// A move that plays its animation before its hit: the lunge routine
+// (script routine kKitLungeFunc) moves its user back and in again.
+constexpr uint32_t kKitLungeMove = 30, kKitLungeFunc = 9;
 // The script words the Attack-lowering move sets: the operation that sets
 // a variable, the variables (the defender, the effect's target, its kind,
 // its id) and the effect that lowers Attack one stage.
@@ -1410,7 +1453,7 @@ constexpr uint8_t kKitBallMods[4] = {20, 15, 10, 15};
 constexpr uint8_t kKitSafariCatchRates[13][2] = {{10, 40}, {10, 35}, {10, 30}, {10, 25}, {10, 20}, {10, 15}, {10, 10},
                                                  {15, 10}, {20, 10}, {25, 10}, {30, 10}, {35, 10}, {40, 10}};
 constexpr uint32_t kKitSubscriptEncounter = 0, kKitSubscriptHit = 2, kKitSubscriptSwitch = 9, kKitSubscriptFaint = 83,
-                   kKitSubscriptExperience = 276, kKitBattleSubscripts = 277;
+                   kKitSubscriptExperience = 276, kKitBattleSubscripts = 294;
 // A fainted battler's replacement, with and without the player's offer
 // to switch too (the kit's makes none): each side's next creature asked
 // for, then each sent out.
@@ -1490,6 +1533,9 @@ Bytes SpriteAnims();
 // k, past n cell 0.
 Bytes SpriteSheetCells(uint32_t n);
 Bytes SpriteSheetAnims(uint32_t n);
+// Compressed with the console's LZ; bytes that don't shrink are written as
+// literals only.
+Bytes Lz(const Bytes &plain);
 // The icon archive's members: palettes, banks, then one picture an icon.
 constexpr uint32_t kBoxIconMembers = 7 + 560;
 // The first wallpaper member of the box graphics archive.
@@ -1827,10 +1873,14 @@ constexpr uint32_t kKitBattlePartyMessages = 96;
 
 // The battle animations: scripts of moves (archive 8) and effects (63),
 // 468 members each, every one a plain End but the two kit moves' (members
-// 1 and 2); member 1 makes particle system 0 of archive 29's member,
+// 1 and 2) and the lunge move's (its routine waited for); member 1 makes particle system 0 of archive 29's member,
 // starts a Shake and a panned sound, member 2 switches and restores a
 // background around a copy and a called block looped three times. The
 // copies' priorities while all are drawn run from kKitAnimCopyPriorityFirst.
+// The burn's status animation: archive 63's member kKitBurnAnimation
+// loads the effect sprites (archives 21-24) and runs the burn's sprite
+// routine on one; the turn end's burn subscript plays it on its battler.
+constexpr uint32_t kKitBurnAnimation = 3, kKitBurnSpriteFunc = 30, kKitSubscriptBurn = 26;
 constexpr uint32_t kKitAnimMoveArchive = 8, kKitAnimEffectArchive = 63, kKitAnimMembers = 468,
                    kKitAnimParticleMember = 1, kKitAnimShakeFunc = 36, kKitAnimSound = 1500, kKitAnimSwitchBg = 4,
                    kKitAnimLoops = 3, kKitAnimVariedFirst = 400, kKitAnimCopyPriorityFirst = 40,
@@ -2025,7 +2075,8 @@ constexpr uint32_t kHallOfFameAnimFrames = 3;
 constexpr uint32_t kPCHallOfFameArchive = 101, kPCHallOfFameBank = 352;
 // The induction's sprites: archive 27's members 75-78 (palette, shared
 // characters, cells, animations); the trainer front pictures (archive 60).
-constexpr uint32_t kHallOfFameSpriteArchive = 27, kTrainerFrontArchive = 60, kTrainerPictureMembers = 5;
+constexpr uint32_t kHallOfFameSpriteArchive = 27, kTrainerFrontArchive = 60, kTrainerBackArchive = 6,
+                   kTrainerPictureMembers = 5;
 inline uint8_t KitTrainerPictureByte(uint32_t trainerClass, uint32_t i) {
   return i < 2 ? 0 : (uint8_t)(0x11 * (trainerClass + 1) + i % 3);
 }
@@ -2244,6 +2295,7 @@ void AddScriptFiles(std::vector<romfix::File> *files);
 // The frontier's scene rows, command count and conditions, and its scripts.
 void AddFrontierTables(std::vector<Table> *t);
 void AddFrontierFiles(std::vector<romfix::File> *files);
+void AddFrontierBanks(std::vector<Bytes> *banks);
 
 // The kit's saved game (save.bin, both regions in copy 0): on map A at
 // kSavedGameAt; the player kSavedGamePlayer, id kSavedGameId (past 16

@@ -441,6 +441,18 @@ void AddAppFiles(std::vector<romfix::File> *f) {
     trainers[kTrainerPictureMembers * c + 3] = SpriteAnims();
   }
   f->push_back({ArchivePath(kTrainerFrontArchive), romfix::Varc(trainers)});
+  // The trainer back pictures (archive 6): classes 0 and 1, five members
+  // each, the picture compressed as the battle's trainer sprite reads it.
+  std::vector<Bytes> backs(2 * kTrainerPictureMembers);
+  for (uint32_t c = 0; c < 2; c++) {
+    std::vector<uint16_t> colours;
+    for (uint32_t i = 0; i < 16; i++) colours.push_back(KitTrainerColour(c, i));
+    backs[kTrainerPictureMembers * c] = Lz(romfix::G2dFile({romfix::G2dChar(10, 10, 3, romfix::PatternTiles(100, c))}));
+    backs[kTrainerPictureMembers * c + 1] = romfix::G2dFile({romfix::G2dPltt(3, colours)});
+    backs[kTrainerPictureMembers * c + 2] = SpriteCells();
+    backs[kTrainerPictureMembers * c + 3] = SpriteAnims();
+  }
+  f->push_back({ArchivePath(kTrainerBackArchive), romfix::Varc(backs)});
 }
 
 }  // namespace fkit

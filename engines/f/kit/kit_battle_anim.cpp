@@ -275,7 +275,19 @@ void AddBattleAnimFiles(std::vector<romfix::File> *f) {
   const Bytes end = AnimScriptWriter().Op("End").Bytes();
   std::vector<Bytes> moves(kKitAnimMembers, end), effects(kKitAnimMembers, end);
   moves[1] = KitAnimMove1().Bytes();
+  effects[kKitBurnAnimation] = AnimScriptWriter()
+                                   .Op("InitSpriteManager", {0, 16, 1, 1, 1, 1, 0, 0})
+                                   .Op("LoadCharResObj", {0, 0})
+                                   .Op("LoadPlttRes", {0, 0, 1})
+                                   .Op("LoadCellResObj", {0, 0})
+                                   .Op("LoadAnimResObj", {0, 0})
+                                   .Op("AddSpriteWithFunc", {0, kKitBurnSpriteFunc, 0, 0, 0, 0, 0, 0})
+                                   .Op("WaitForAnimTasks")
+                                   .Op("FreeSpriteManager", {0})
+                                   .Op("End")
+                                   .Bytes();
   moves[2] = KitAnimMove2().Bytes();
+  moves[kKitLungeMove] = AnimScriptWriter().Op("CallFunc", {kKitLungeFunc}).Op("WaitForAnimTasks").Op("End").Bytes();
   f->push_back({ArchivePath(kKitAnimMoveArchive), romfix::Varc(moves)});
   // The battle's particles: emitter 0 plain, emitter 1 with a convergence
   // and a magnet target; member kKitAnimParticleMember's end with their

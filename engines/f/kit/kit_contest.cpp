@@ -175,6 +175,65 @@ void AddContestTables(std::vector<Table> *t) {
   t->push_back({"acting_competition_sActingOamTemplate", "s32*8", oam});
   t->push_back({"acting_competition_sActingCharTemplate", "s32,u32*4", charTransfer});
   t->push_back({"acting_competition_sActingSpriteCapacities", "s32*6", caps});
+  // The upper screen: text layers 1-3 (layer 3 the stage at the back).
+  Bytes modes, bgLayers;
+  for (uint32_t v : {1u, 0u, 0u, 0u}) Add32(modes, v);
+  for (uint8_t l = 1; l <= 3; l++) {
+    const Bytes b = LayerTemplate((uint8_t)(l + 4), l, l);
+    bgLayers.insert(bgLayers.end(), b.begin(), b.end());
+  }
+  t->push_back({"acting_competition_sActingGraphicsModes", "u32*4", modes});
+  t->push_back({"acting_competition_sActingBgTemplates", "s32*2,u32*2,u8*8,u32", bgLayers});
+  Bytes messages;
+  for (uint32_t n = 0; n < 47; n++)
+    Add16(messages, (uint16_t)n), messages.push_back(KitActingMessageKind(n)),
+        messages.push_back(KitActingMessageAtOnce(n));
+  t->push_back({"acting_messages_sActingCompetitionMessages", "u16,u8*2", messages});
+  Bytes judges, hearts, voltage, templates, stands, cheer;
+  for (uint32_t s = 0; s < 3; s++) {
+    Add16(judges, (uint16_t)KitActingJudgeX(s)), Add16(judges, (uint16_t)kKitActingJudgeY);
+    Add16(voltage, (uint16_t)KitActingVoltageX(s)), Add16(voltage, (uint16_t)kKitActingVoltageY);
+    Add32(stands, s);
+  }
+  for (uint32_t p = 0; p < 4; p++) Add16(hearts, (uint16_t)KitActingHeartX(p)), Add16(hearts, (uint16_t)KitActingHeartY(p));
+  // Eight elements on the main screen, each of its own priority.
+  for (uint32_t e = 0; e < 8; e++) {
+    for (uint32_t v = 0; v < 4; v++) Add16(templates, 0);
+    for (uint32_t v : {10 + e, 0u, 1u, 0u, 0u, 0u, 0u, 0xFFFFFFFFu, 0xFFFFFFFFu, 0u, 0u}) Add32(templates, v);
+  }
+  for (int32_t v : kKitActingCheerVolumes) Add32(cheer, (uint32_t)v);
+  t->push_back({"acting_stage_sActingJudgePositions", "s16*2", judges});
+  t->push_back({"acting_stage_sActingHeartPositions", "s16*2", hearts});
+  t->push_back({"acting_stage_sActingVoltagePositions", "s16*2", voltage});
+  t->push_back({"acting_stage_sActingStageTemplates", "s16*3,u16,s32*11", templates});
+  t->push_back({"acting_stage_sActingStandPaletteOffsets", "s32", stands});
+  t->push_back({"acting_stage_sActingPlatePaletteRows", "u8*4", Bytes(kKitActingPlateRows, kKitActingPlateRows + 4)});
+  t->push_back({"acting_stage_sActingCheerVolumes", "s32", cheer});
+  // The lower screen's sprites (VRAM 2) and places: labels, hearts, icons.
+  Bytes touch, touchHearts, icon, labels, heartPlaces, iconPlaces, categories;
+  const auto subTemplate = [](Bytes *b, uint32_t priority) {
+    for (uint32_t v = 0; v < 4; v++) Add16(*b, 0);
+    for (uint32_t v : {priority, 0u, 2u, 0u, 0u, 0u, 0u, 0xFFFFFFFFu, 0xFFFFFFFFu, 0u, 0u}) Add32(*b, v);
+  };
+  subTemplate(&touch, 3);
+  subTemplate(&touchHearts, 4), subTemplate(&touchHearts, 4);
+  // The category icons' template names its palette, cells and animations.
+  for (uint32_t v = 0; v < 4; v++) Add16(icon, 0);
+  for (uint32_t v : {2u, 0u, 2u, 0u, 33007u, 33012u, 33012u, 0xFFFFFFFFu, 0xFFFFFFFFu, 0u, 0u}) Add32(icon, v);
+  for (uint32_t n = 0; n < 15; n++) Add16(labels, (uint16_t)KitActingLabelX(n)), Add16(labels, (uint16_t)KitActingLabelY(n));
+  for (uint32_t s = 0; s < 4; s++) {
+    Add32(heartPlaces, (uint32_t)KitActingSubHeartX(s)), Add32(heartPlaces, (uint32_t)KitActingSubHeartY(s));
+    Add16(iconPlaces, (uint16_t)(KitActingMoveRect(s).left + 8)), Add16(iconPlaces, (uint16_t)(KitActingMoveRect(s).top + 8));
+  }
+  for (uint32_t c = 0; c < 5; c++)
+    for (uint32_t i = 0; i < 16; i++) Add16(categories, (uint16_t)KitActingCategoryColour(c, i));
+  t->push_back({"acting_stage_sActingTouchMarkerTemplate", "s16*3,u16,s32*11", touch});
+  t->push_back({"acting_stage_sActingTouchHeartTemplates", "s16*3,u16,s32*11", touchHearts});
+  t->push_back({"acting_sub_screen_sActingIconTemplate", "s16*3,u16,s32*11", icon});
+  t->push_back({"acting_sub_screen_sActingLabelPositions", "u16*2", labels});
+  t->push_back({"acting_sub_screen_sActingHeartPositions", "s32*2", heartPlaces});
+  t->push_back({"acting_sub_screen_sActingIconPositions", "u16*2", iconPlaces});
+  t->push_back({"acting_sub_screen_sActingCategoryPalettes", "u16*16", categories});
 }
 
 void AddContestFiles(std::vector<romfix::File> *f, std::vector<Bytes> *banks) {
@@ -196,6 +255,29 @@ void AddContestFiles(std::vector<romfix::File> *f, std::vector<Bytes> *banks) {
   std::vector<uint16_t> colours(16);
   for (uint16_t i = 0; i < 16; i++) colours[i] = (uint16_t)(0x6300 + i);
   g[7] = romfix::G2dFile({romfix::G2dPltt(3, colours)});
+  // The acting stage's sprites: members 12-41 in threes (animations, cells
+  // and characters to 29; animations, characters and cells for the judges;
+  // characters, cells and animations for the stands), and their palettes
+  // 0-4 and 9.
+  for (uint32_t m = 12; m <= 41; m += 3) {
+    const uint32_t anims = m < 39 ? m : m + 2, chars = m < 30 ? m + 2 : m < 39 ? m + 1 : m;
+    const uint32_t cells = m < 30 ? m + 1 : m < 39 ? m + 2 : m + 1;
+    g[anims] = romfix::LzLiterals(SpriteAnims());
+    g[cells] = romfix::LzLiterals(SpriteCells());
+    g[chars] = romfix::LzLiterals(SpriteChars((uint8_t)m));
+  }
+  // The lower screen's head-judge marker (characters 42, cells 43,
+  // animations 44) and appeal hearts (45, 46, 47).
+  for (uint32_t m : {42u, 45u}) {
+    g[m] = romfix::LzLiterals(SpriteChars((uint8_t)m));
+    g[m + 1] = romfix::LzLiterals(SpriteCells());
+    g[m + 2] = romfix::LzLiterals(SpriteAnims());
+  }
+  for (uint32_t m : {0u, 1u, 2u, 3u, 4u, 9u}) {
+    std::vector<uint16_t> c(16 * 6);
+    for (uint16_t i = 0; i < c.size(); i++) c[i] = (uint16_t)(0x100 * m + i);
+    g[m] = romfix::G2dFile({romfix::G2dPltt(3, c)});
+  }
   f->push_back({ArchivePath(kKitContestGraphicsArchive), romfix::Varc(g)});
   std::vector<Bytes> sub(kKitActingSubMembers);
   for (uint32_t n = 0; n < 5; n++)
@@ -209,6 +291,17 @@ void AddContestFiles(std::vector<romfix::File> *f, std::vector<Bytes> *banks) {
   std::vector<uint16_t> categories(5 * 16);
   for (uint16_t i = 0; i < 5 * 16; i++) categories[i] = (uint16_t)(0x4000 + i);
   sub[kKitActingSubCategoryColours] = romfix::G2dFile({romfix::G2dPltt(3, categories)});
+  const auto map = [](uint16_t entry) {
+    return romfix::LzLiterals(romfix::G2dFile({romfix::G2dScrn(256, 256, 0, std::vector<uint16_t>(32 * 32, entry))}));
+  };
+  sub[kKitActingStageLit] = map(kKitActingStageEntry + 1);
+  sub[kKitActingStageMap] = map(kKitActingStageEntry);
+  sub[4] = map(0x0003);
+  sub[5] = map(kKitActingPlateEntry);
+  for (uint32_t m : {1u, 3u}) sub[m] = romfix::LzLiterals(romfix::G2dFile({romfix::G2dChar(32, 32, 3, Bytes(0x8000, (uint8_t)(0x11 * m)))}));
+  std::vector<uint16_t> stage(256);
+  for (uint16_t i = 0; i < 256; i++) stage[i] = (uint16_t)(0x0400 * (i / 16) + i % 16);
+  sub[kKitActingStageColours] = romfix::G2dFile({romfix::G2dPltt(3, stage)});
   sub[kKitActingSubChars] = romfix::LzLiterals(romfix::G2dFile({romfix::G2dChar(24, 32, 3, Bytes(0x6000, 0x31))}));
   f->push_back({ArchivePath(kKitActingSubArchive), romfix::Varc(sub)});
 }

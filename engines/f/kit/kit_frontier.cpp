@@ -3,6 +3,8 @@
 #include "fkit.h"
 #include "frontier_ops.h"
 
+#include <string>
+
 namespace fkit {
 
 void AddFrontierTables(std::vector<Table> *t) {
@@ -24,6 +26,31 @@ void AddFrontierTables(std::vector<Table> *t) {
   t->push_back({"frontier_commands_gFrontierScrCmdFuncsCount", "u32", count});
   t->push_back({"frontier_commands_sFrontierConditionTable", "u8",
                 Bytes{1, 0, 0, 0, 1, 0, 0, 0, 1, 1, 1, 0, 0, 1, 1, 1, 0, 1}});
+  Bytes items, classes;
+  for (uint16_t item : kFrontierDefaultItems) Add16(items, item);
+  t->push_back({"frontier_data_sFrontierVoskelDefaultItems", "u16", items});
+  for (uint32_t c = 0; c < kFrontierClassRows; c++) {
+    classes.push_back((uint8_t)c), classes.push_back(0);
+    Add16(classes, FrontierClassObject(c));
+  }
+  t->push_back({"frontier_data_sTrainerClassToObjectID", "u8,u16", classes});
+  Bytes yesNo(kFrontierYesNoWindow, kFrontierYesNoWindow + 6);
+  Add16(yesNo, kFrontierYesNoFirstTile);
+  t->push_back({"frontier_text_commands_sYesNoWindowTemplate", "u8*6,u16", yesNo});
+}
+
+// The scene bank the cases print from and bank 614's trainer intros.
+void AddFrontierBanks(std::vector<Bytes> *banks) {
+  std::vector<std::vector<uint16_t>> scene, intros;
+  for (uint32_t m = 0; m < kFrontierSceneMessages; m++) {
+    std::vector<uint16_t> text = romfix::FCodes(("FRONTIER " + std::to_string(m)).c_str());
+    if (m == 0)
+      for (uint16_t c : {(uint16_t)0xFFFE, (uint16_t)0x0100, (uint16_t)1, (uint16_t)0}) text.push_back(c);
+    scene.push_back(text);
+  }
+  for (uint32_t m = 0; m < kFrontierTrainerMessages; m++) intros.push_back(romfix::FCodes(("INTRO " + std::to_string(m)).c_str()));
+  (*banks)[FrontierSceneBank(kFrontierMessageScene)] = romfix::FMessageBank(scene);
+  (*banks)[kFrontierTrainerMessageBank] = romfix::FMessageBank(intros);
 }
 
 // The tower's scenes fight the field's challenge and go back; every other

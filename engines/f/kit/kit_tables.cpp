@@ -234,8 +234,19 @@ std::vector<Table> Tables() {
     t.push_back({d + "sMoveSlotPPCountPositions", "s16", points({{88, 60}, {216, 60}, {88, 124}, {216, 124}})});
     t.push_back({d + "sMoveSlotPPLabelPositions", "s16", points({{64, 60}, {192, 60}, {64, 124}, {192, 124}})});
     t.push_back({d + "sMoveTypeIconPositions", "s16", points({{24, 64}, {152, 64}, {24, 128}, {152, 128}})});
-    t.push_back({d + "sMoveTypeIconTemplate", "s16*3,u16,s32*11", sprite});
-    t.push_back({d + "sVoskIconTemplate", "s16*3,u16,s32*11", sprite});
+    // The type and creature icons on the lower screen: each its character
+    // resource (the menu sets it), the palette and the cells and animations
+    // the sub-screen loaded (20020 and 20017, 20022 and 20021).
+    auto icon = [](uint32_t palette, uint32_t cells) {
+      Bytes b;
+      for (int i = 0; i < 4; i++) Add16(b, 0);
+      Add32(b, 0), Add32(b, 0), Add32(b, 2);
+      for (uint32_t r : {(uint32_t)-1, palette, cells, cells, (uint32_t)-1, (uint32_t)-1}) Add32(b, r);
+      Add32(b, 0), Add32(b, 0);
+      return b;
+    };
+    t.push_back({d + "sMoveTypeIconTemplate", "s16*3,u16,s32*11", icon(20020, 20017)});
+    t.push_back({d + "sVoskIconTemplate", "s16*3,u16,s32*11", icon(20022, 20021)});
     Bytes grey, greyRects;
     for (int i = 1; i <= 4; i++) {
       Add16(grey, 128);
@@ -701,13 +712,15 @@ std::string ArchivePath(uint32_t n) { return romfix::ArchivePath(n); }
 // plain bytes of 64, 0 and 100 (the script machine's and the archive
 // reader's cases read them as they are); each kit move a battle fights
 // with goes to the script of its effect (one of them first set to strike
-// twice), but for one that lowers its target's Attack a stage, a
-// substitute and one changing its user's form; every other member is
+// twice), but for one that lowers its target's Attack a stage, one that
+// plays its animation first, a substitute and one changing its user's
+// form; every other member is
 // empty.
 // Archive 30, by effect: effect 0, a plain hit, works out a critical hit
 // and the damage. Archive 1, the subscripts: 0 brings both sides' first
 // creatures in, the foe's first; 2 takes the damage off the health bar and
-// marks a faint; 11 throws the ball the bag chose, 275 a park's ball; 83 shows the faint; 267
+// marks a faint; 11 throws the ball the bag chose, 275 a park's ball; 83 shows the faint; 26
+// plays the burn's animation on the burned battler (and takes no HP); 267
 // uses the trainer's HP item and shows its gain; 104 the turn end's weather
 // on each battler; 198 an HP berry's gain; 273 the sandstorm of the map;
 // 276 pays the experience owed, if any; 9, the player's switch, calls the
@@ -734,6 +747,8 @@ void AddBattleScriptFiles(std::vector<romfix::File> *f) {
                                       .Label("done")
                                       .Op("End")
                                       .Bytes();
+  moves[kKitLungeMove] =
+      Script().Op("PlayMoveAnimation", {0}).Op("Wait").Op("GoToEffectScript").Op("End").Bytes();
   moves[kKitSubstituteMove] =
       Script()
           .Op("TrySubstitute", {"failed"})
@@ -814,6 +829,8 @@ void AddBattleScriptFiles(std::vector<romfix::File> *f) {
                                .Op("PayPrizeMoney")
                                .Op("End")
                                .Bytes();
+  subs[kKitSubscriptBurn] =
+      Script().Op("PlayBattleAnimation", {kKitBattlerScripted, kKitBurnAnimation}).Op("Wait").Op("End").Bytes();
   subs[kKitSubscriptReplace] = subs[kKitSubscriptReplaceMaySwitch] =
       Script()
           .Op("ShowParty")

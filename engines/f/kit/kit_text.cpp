@@ -4,6 +4,7 @@
 #include "fkit.h"
 #include "kit_fieldmap.h"
 
+#include <algorithm>
 #include <string>
 
 #include "romfix/fmsgfix.h"
@@ -115,6 +116,15 @@ void AddTextFiles(std::vector<romfix::File> *f) {
   battle[964] = WithSlots("", 1);
   for (uint32_t n : {950u, 1220u}) battle[n] = Codes(("BALLS" + std::to_string(n)).c_str());
   for (uint32_t n : {951u, 1221u}) battle[n] = WithSlots("LEFT" + std::to_string(n) + ":", 1);
+  // The lower screen's labels: the action menu's buttons, back, the PP
+  // count (current and maximum) and label, the targets' names, the
+  // answers of the rule questions and the recording's stop.
+  battle.resize(std::max<size_t>(battle.size(), 1261));
+  for (uint32_t n : {924u, 925u, 926u, 927u, 928u, 929u, 930u, 931u, 932u, 933u, 938u, 1215u, 1216u, 1217u, 1218u,
+                     1223u, 1260u})
+    if (battle[n].empty()) battle[n] = Codes("B" + std::to_string(n));
+  battle[937] = WithSlots("", 2);
+  for (uint32_t n : {962u, 963u}) battle[n] = WithSlots("", 1);
   banks[kBattleMessageBank] = romfix::FMessageBank(battle, 0x0368);
   banks[412] = romfix::FMessageBank(species, 0x0412);
   banks[21] = romfix::FMessageBank(Numbered("TOWER", kKitTowerTrainers));  // the tower trainers' names
@@ -123,6 +133,16 @@ void AddTextFiles(std::vector<romfix::File> *f) {
   for (const char *place : {"1ST", "2ND", "3RD", "4TH"}) records.push_back(Codes(place));
   records.push_back(WithSlotList("", {0}));
   banks[kContestRecordBank] = romfix::FMessageBank(records);
+  // The acting stage's rows, and the contest effects' messages.
+  Texts acting, effects(200 + 10 * kContestEffectCount);
+  // Past the rows' 47: the ranks' and categories' names and the way back.
+  for (uint32_t n = 0; n < 54; n++) acting.push_back(WithSlots("AM" + std::to_string(n) + ":", 5));
+  for (uint32_t e = 0; e < kContestEffectCount; e++)
+    for (uint32_t v = 0; v < 5; v++)
+      effects[200 + 10 * e + v] = WithSlots("EF" + std::to_string(e) + "." + std::to_string(v) + ":", 3);
+  banks[kKitActingMessageBank] = romfix::FMessageBank(acting);
+  banks[kKitActingEffectBank] = romfix::FMessageBank(effects);
+  banks[210] = romfix::FMessageBank(Numbered("DESC", 100 + 2 * kContestEffectCount));
   banks[413] = romfix::FMessageBank(Numbered("a VSK", kSpeciesMembers), 0x0413);
   banks[647] = romfix::FMessageBank(Numbered("MOVE", kMoves));
   banks[392] = romfix::FMessageBank(Numbered("ITEM", kItems));
@@ -395,6 +415,7 @@ void AddTextFiles(std::vector<romfix::File> *f) {
   AddMailFiles(f, &banks);
   AddSummaryFiles(f, &banks);
   AddContestFiles(f, &banks);
+  AddFrontierBanks(&banks);
   f->push_back({ArchivePath(26), romfix::Varc(banks)});
   Bytes words;
   for (uint32_t w : {7u, 3u, 40u, 3u}) Add32(words, w);

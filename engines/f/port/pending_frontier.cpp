@@ -3,93 +3,15 @@
 #include "f/frontier_commands.h"
 #include "f/frontier_script.h"
 
+#include <cstring>
+
+#include "f/frontier_effects.h"
+#include "f/frontier_graphics.h"
+#include "f/services.h"
+#include "f/heap.h"
+
 namespace QZ_NS {
 
-// Stands in for FrontierScrCmd_MessageInstant: not built, the script ends.
-BOOL FrontierScrCmd_MessageInstant(FrontierScriptContext *ctx) {
-  FrontierScriptContext_End(ctx, "command 15 is not built");
-  return FALSE;
-}
-// Stands in for FrontierScrCmd_MessageNoSkip: not built, the script ends.
-BOOL FrontierScrCmd_MessageNoSkip(FrontierScriptContext *ctx) {
-  FrontierScriptContext_End(ctx, "command 16 is not built");
-  return FALSE;
-}
-// Stands in for FrontierScrCmd_Message: not built, the script ends.
-BOOL FrontierScrCmd_Message(FrontierScriptContext *ctx) {
-  FrontierScriptContext_End(ctx, "command 17 is not built");
-  return FALSE;
-}
-// Stands in for FrontierScrCmd_CloseMessage: not built, the script ends.
-BOOL FrontierScrCmd_CloseMessage(FrontierScriptContext *ctx) {
-  FrontierScriptContext_End(ctx, "command 18 is not built");
-  return FALSE;
-}
-// Stands in for FrontierScrCmd_FadeScreen: not built, the script ends.
-BOOL FrontierScrCmd_FadeScreen(FrontierScriptContext *ctx) {
-  FrontierScriptContext_End(ctx, "command 19 is not built");
-  return FALSE;
-}
-// Stands in for FrontierScrCmd_WaitFadeScreen: not built, the script ends.
-BOOL FrontierScrCmd_WaitFadeScreen(FrontierScriptContext *ctx) {
-  FrontierScriptContext_End(ctx, "command 20 is not built");
-  return FALSE;
-}
-// Stands in for FrontierScrCmd_InitGlobalTextMenu: not built, the script ends.
-BOOL FrontierScrCmd_InitGlobalTextMenu(FrontierScriptContext *ctx) {
-  FrontierScriptContext_End(ctx, "command 21 is not built");
-  return FALSE;
-}
-// Stands in for FrontierScrCmd_InitLocalTextMenu: not built, the script ends.
-BOOL FrontierScrCmd_InitLocalTextMenu(FrontierScriptContext *ctx) {
-  FrontierScriptContext_End(ctx, "command 22 is not built");
-  return FALSE;
-}
-// Stands in for FrontierScrCmd_AddMenuEntry: not built, the script ends.
-BOOL FrontierScrCmd_AddMenuEntry(FrontierScriptContext *ctx) {
-  FrontierScriptContext_End(ctx, "command 23 is not built");
-  return FALSE;
-}
-// Stands in for FrontierScrCmd_AddMenuEntryWithDesc: not built, the script ends.
-BOOL FrontierScrCmd_AddMenuEntryWithDesc(FrontierScriptContext *ctx) {
-  FrontierScriptContext_End(ctx, "command 24 is not built");
-  return FALSE;
-}
-// Stands in for FrontierScrCmd_ShowMenu: not built, the script ends.
-BOOL FrontierScrCmd_ShowMenu(FrontierScriptContext *ctx) {
-  FrontierScriptContext_End(ctx, "command 25 is not built");
-  return FALSE;
-}
-// Stands in for FrontierScrCmd_InitGlobalTextListMenu: not built, the script ends.
-BOOL FrontierScrCmd_InitGlobalTextListMenu(FrontierScriptContext *ctx) {
-  FrontierScriptContext_End(ctx, "command 26 is not built");
-  return FALSE;
-}
-// Stands in for FrontierScrCmd_InitLocalTextListMenu: not built, the script ends.
-BOOL FrontierScrCmd_InitLocalTextListMenu(FrontierScriptContext *ctx) {
-  FrontierScriptContext_End(ctx, "command 27 is not built");
-  return FALSE;
-}
-// Stands in for FrontierScrCmd_AddListMenuEntry: not built, the script ends.
-BOOL FrontierScrCmd_AddListMenuEntry(FrontierScriptContext *ctx) {
-  FrontierScriptContext_End(ctx, "command 28 is not built");
-  return FALSE;
-}
-// Stands in for FrontierScrCmd_ShowListMenu: not built, the script ends.
-BOOL FrontierScrCmd_ShowListMenu(FrontierScriptContext *ctx) {
-  FrontierScriptContext_End(ctx, "command 29 is not built");
-  return FALSE;
-}
-// Stands in for FrontierScrCmd_FreeListMenu: not built, the script ends.
-BOOL FrontierScrCmd_FreeListMenu(FrontierScriptContext *ctx) {
-  FrontierScriptContext_End(ctx, "command 30 is not built");
-  return FALSE;
-}
-// Stands in for FrontierScrCmd_ShowYesNoMenu: not built, the script ends.
-BOOL FrontierScrCmd_ShowYesNoMenu(FrontierScriptContext *ctx) {
-  FrontierScriptContext_End(ctx, "command 31 is not built");
-  return FALSE;
-}
 // Stands in for FrontierScrCmd_22: not built, the script ends.
 BOOL FrontierScrCmd_22(FrontierScriptContext *ctx) {
   FrontierScriptContext_End(ctx, "command 34 is not built");
@@ -125,61 +47,6 @@ BOOL FrontierScrCmd_WaitMovement(FrontierScriptContext *ctx) {
   FrontierScriptContext_End(ctx, "command 41 is not built");
   return FALSE;
 }
-// Stands in for FrontierScrCmd_2A: not built, the script ends.
-BOOL FrontierScrCmd_2A(FrontierScriptContext *ctx) {
-  FrontierScriptContext_End(ctx, "command 42 is not built");
-  return FALSE;
-}
-// Stands in for FrontierScrCmd_2B: not built, the script ends.
-BOOL FrontierScrCmd_2B(FrontierScriptContext *ctx) {
-  FrontierScriptContext_End(ctx, "command 43 is not built");
-  return FALSE;
-}
-// Stands in for FrontierScrCmd_2C: not built, the script ends.
-BOOL FrontierScrCmd_2C(FrontierScriptContext *ctx) {
-  FrontierScriptContext_End(ctx, "command 44 is not built");
-  return FALSE;
-}
-// Stands in for FrontierScrCmd_2D: not built, the script ends.
-BOOL FrontierScrCmd_2D(FrontierScriptContext *ctx) {
-  FrontierScriptContext_End(ctx, "command 45 is not built");
-  return FALSE;
-}
-// Stands in for FrontierScrCmd_2E: not built, the script ends.
-BOOL FrontierScrCmd_2E(FrontierScriptContext *ctx) {
-  FrontierScriptContext_End(ctx, "command 46 is not built");
-  return FALSE;
-}
-// Stands in for FrontierScrCmd_2F: not built, the script ends.
-BOOL FrontierScrCmd_2F(FrontierScriptContext *ctx) {
-  FrontierScriptContext_End(ctx, "command 47 is not built");
-  return FALSE;
-}
-// Stands in for FrontierScrCmd_30: not built, the script ends.
-BOOL FrontierScrCmd_30(FrontierScriptContext *ctx) {
-  FrontierScriptContext_End(ctx, "command 48 is not built");
-  return FALSE;
-}
-// Stands in for FrontierScrCmd_31: not built, the script ends.
-BOOL FrontierScrCmd_31(FrontierScriptContext *ctx) {
-  FrontierScriptContext_End(ctx, "command 49 is not built");
-  return FALSE;
-}
-// Stands in for FrontierScrCmd_32: not built, the script ends.
-BOOL FrontierScrCmd_32(FrontierScriptContext *ctx) {
-  FrontierScriptContext_End(ctx, "command 50 is not built");
-  return FALSE;
-}
-// Stands in for FrontierScrCmd_33: not built, the script ends.
-BOOL FrontierScrCmd_33(FrontierScriptContext *ctx) {
-  FrontierScriptContext_End(ctx, "command 51 is not built");
-  return FALSE;
-}
-// Stands in for FrontierScrCmd_34: not built, the script ends.
-BOOL FrontierScrCmd_34(FrontierScriptContext *ctx) {
-  FrontierScriptContext_End(ctx, "command 52 is not built");
-  return FALSE;
-}
 // Stands in for FrontierScrCmd_SyncConnectedPlayers: not built, the script ends.
 BOOL FrontierScrCmd_SyncConnectedPlayers(FrontierScriptContext *ctx) {
   FrontierScriptContext_End(ctx, "command 53 is not built");
@@ -195,41 +62,6 @@ BOOL FrontierScrCmd_EndCommunication(FrontierScriptContext *ctx) {
   FrontierScriptContext_End(ctx, "command 55 is not built");
   return FALSE;
 }
-// Stands in for FrontierScrCmd_HealParty: not built, the script ends.
-BOOL FrontierScrCmd_HealParty(FrontierScriptContext *ctx) {
-  FrontierScriptContext_End(ctx, "command 57 is not built");
-  return FALSE;
-}
-// Stands in for FrontierScrCmd_3F: not built, the script ends.
-BOOL FrontierScrCmd_3F(FrontierScriptContext *ctx) {
-  FrontierScriptContext_End(ctx, "command 63 is not built");
-  return FALSE;
-}
-// Stands in for FrontierScrCmd_GetPlayerObjEventGfx: not built, the script ends.
-BOOL FrontierScrCmd_GetPlayerObjEventGfx(FrontierScriptContext *ctx) {
-  FrontierScriptContext_End(ctx, "command 64 is not built");
-  return FALSE;
-}
-// Stands in for FrontierScrCmd_InitParticleSystem: not built, the script ends.
-BOOL FrontierScrCmd_InitParticleSystem(FrontierScriptContext *ctx) {
-  FrontierScriptContext_End(ctx, "command 65 is not built");
-  return FALSE;
-}
-// Stands in for FrontierScrCmd_FreeParticleSystem: not built, the script ends.
-BOOL FrontierScrCmd_FreeParticleSystem(FrontierScriptContext *ctx) {
-  FrontierScriptContext_End(ctx, "command 66 is not built");
-  return FALSE;
-}
-// Stands in for FrontierScrCmd_CreateParticleSystemEmitter: not built, the script ends.
-BOOL FrontierScrCmd_CreateParticleSystemEmitter(FrontierScriptContext *ctx) {
-  FrontierScriptContext_End(ctx, "command 67 is not built");
-  return FALSE;
-}
-// Stands in for FrontierScrCmd_WaitForParticleSystemEmitters: not built, the script ends.
-BOOL FrontierScrCmd_WaitForParticleSystemEmitters(FrontierScriptContext *ctx) {
-  FrontierScriptContext_End(ctx, "command 68 is not built");
-  return FALSE;
-}
 // Stands in for FrontierScrCmd_45: not built, the script ends.
 BOOL FrontierScrCmd_45(FrontierScriptContext *ctx) {
   FrontierScriptContext_End(ctx, "command 69 is not built");
@@ -240,49 +72,9 @@ BOOL FrontierScrCmd_46(FrontierScriptContext *ctx) {
   FrontierScriptContext_End(ctx, "command 70 is not built");
   return FALSE;
 }
-// Stands in for FrontierScrCmd_PlayFrontierBrainEncounterEffect: not built, the script ends.
-BOOL FrontierScrCmd_PlayFrontierBrainEncounterEffect(FrontierScriptContext *ctx) {
-  FrontierScriptContext_End(ctx, "command 71 is not built");
-  return FALSE;
-}
-// Stands in for FrontierScrCmd_IncrementRecordValue: not built, the script ends.
-BOOL FrontierScrCmd_IncrementRecordValue(FrontierScriptContext *ctx) {
-  FrontierScriptContext_End(ctx, "command 72 is not built");
-  return FALSE;
-}
-// Stands in for FrontierScrCmd_AddToRecordValue: not built, the script ends.
-BOOL FrontierScrCmd_AddToRecordValue(FrontierScriptContext *ctx) {
-  FrontierScriptContext_End(ctx, "command 73 is not built");
-  return FALSE;
-}
-// Stands in for FrontierScrCmd_IncrementTrainerScore: not built, the script ends.
-BOOL FrontierScrCmd_IncrementTrainerScore(FrontierScriptContext *ctx) {
-  FrontierScriptContext_End(ctx, "command 74 is not built");
-  return FALSE;
-}
 // Stands in for FrontierScrCmd_4B: not built, the script ends.
 BOOL FrontierScrCmd_4B(FrontierScriptContext *ctx) {
   FrontierScriptContext_End(ctx, "command 75 is not built");
-  return FALSE;
-}
-// Stands in for FrontierScrCmd_4C: not built, the script ends.
-BOOL FrontierScrCmd_4C(FrontierScriptContext *ctx) {
-  FrontierScriptContext_End(ctx, "command 76 is not built");
-  return FALSE;
-}
-// Stands in for FrontierScrCmd_4D: not built, the script ends.
-BOOL FrontierScrCmd_4D(FrontierScriptContext *ctx) {
-  FrontierScriptContext_End(ctx, "command 77 is not built");
-  return FALSE;
-}
-// Stands in for FrontierScrCmd_4E: not built, the script ends.
-BOOL FrontierScrCmd_4E(FrontierScriptContext *ctx) {
-  FrontierScriptContext_End(ctx, "command 78 is not built");
-  return FALSE;
-}
-// Stands in for FrontierScrCmd_4F: not built, the script ends.
-BOOL FrontierScrCmd_4F(FrontierScriptContext *ctx) {
-  FrontierScriptContext_End(ctx, "command 79 is not built");
   return FALSE;
 }
 // Stands in for FrontierScrCmd_ShowCastlePointsWindows: not built, the script ends.
@@ -425,124 +217,9 @@ BOOL FrontierScrCmd_BattleFactory_PrintTrainerIntro(FrontierScriptContext *ctx) 
   FrontierScriptContext_End(ctx, "command 107 is not built");
   return FALSE;
 }
-// Stands in for FrontierScrCmd_InitNewBattleRecording: not built, the script ends.
-BOOL FrontierScrCmd_InitNewBattleRecording(FrontierScriptContext *ctx) {
-  FrontierScriptContext_End(ctx, "command 108 is not built");
-  return FALSE;
-}
-// Stands in for FrontierScrCmd_6D: not built, the script ends.
-BOOL FrontierScrCmd_6D(FrontierScriptContext *ctx) {
-  FrontierScriptContext_End(ctx, "command 109 is not built");
-  return FALSE;
-}
-// Stands in for FrontierScrCmd_6E: not built, the script ends.
-BOOL FrontierScrCmd_6E(FrontierScriptContext *ctx) {
-  FrontierScriptContext_End(ctx, "command 110 is not built");
-  return FALSE;
-}
-// Stands in for FrontierScrCmd_FreeBattleRecording: not built, the script ends.
-BOOL FrontierScrCmd_FreeBattleRecording(FrontierScriptContext *ctx) {
-  FrontierScriptContext_End(ctx, "command 111 is not built");
-  return FALSE;
-}
-// Stands in for FrontierScrCmd_70: not built, the script ends.
-BOOL FrontierScrCmd_70(FrontierScriptContext *ctx) {
-  FrontierScriptContext_End(ctx, "command 112 is not built");
-  return FALSE;
-}
-// Stands in for FrontierScrCmd_71: not built, the script ends.
-BOOL FrontierScrCmd_71(FrontierScriptContext *ctx) {
-  FrontierScriptContext_End(ctx, "command 113 is not built");
-  return FALSE;
-}
-// Stands in for FrontierScrCmd_72: not built, the script ends.
-BOOL FrontierScrCmd_72(FrontierScriptContext *ctx) {
-  FrontierScriptContext_End(ctx, "command 114 is not built");
-  return FALSE;
-}
-// Stands in for FrontierScrCmd_73: not built, the script ends.
-BOOL FrontierScrCmd_73(FrontierScriptContext *ctx) {
-  FrontierScriptContext_End(ctx, "command 115 is not built");
-  return FALSE;
-}
-// Stands in for FrontierScrCmd_SaveDataExtraInit: not built, the script ends.
-BOOL FrontierScrCmd_SaveDataExtraInit(FrontierScriptContext *ctx) {
-  FrontierScriptContext_End(ctx, "command 116 is not built");
-  return FALSE;
-}
-// Stands in for FrontierScrCmd_GetMiscSaveBlockInitFlag: not built, the script ends.
-BOOL FrontierScrCmd_GetMiscSaveBlockInitFlag(FrontierScriptContext *ctx) {
-  FrontierScriptContext_End(ctx, "command 117 is not built");
-  return FALSE;
-}
 // Stands in for FrontierScrCmd_BattleHall_UpdateWinRecord: not built, the script ends.
 BOOL FrontierScrCmd_BattleHall_UpdateWinRecord(FrontierScriptContext *ctx) {
   FrontierScriptContext_End(ctx, "command 118 is not built");
-  return FALSE;
-}
-// Stands in for FrontierScrCmd_ShowSavingIcon: not built, the script ends.
-BOOL FrontierScrCmd_ShowSavingIcon(FrontierScriptContext *ctx) {
-  FrontierScriptContext_End(ctx, "command 119 is not built");
-  return FALSE;
-}
-// Stands in for FrontierScrCmd_HideSavingIcon: not built, the script ends.
-BOOL FrontierScrCmd_HideSavingIcon(FrontierScriptContext *ctx) {
-  FrontierScriptContext_End(ctx, "command 120 is not built");
-  return FALSE;
-}
-// Stands in for FrontierScrCmd_BufferItemName: not built, the script ends.
-BOOL FrontierScrCmd_BufferItemName(FrontierScriptContext *ctx) {
-  FrontierScriptContext_End(ctx, "command 121 is not built");
-  return FALSE;
-}
-// Stands in for FrontierScrCmd_BufferNumber: not built, the script ends.
-BOOL FrontierScrCmd_BufferNumber(FrontierScriptContext *ctx) {
-  FrontierScriptContext_End(ctx, "command 122 is not built");
-  return FALSE;
-}
-// Stands in for FrontierScrCmd_BufferPlayerName: not built, the script ends.
-BOOL FrontierScrCmd_BufferPlayerName(FrontierScriptContext *ctx) {
-  FrontierScriptContext_End(ctx, "command 123 is not built");
-  return FALSE;
-}
-// Stands in for FrontierScrCmd_BufferPartnerName: not built, the script ends.
-BOOL FrontierScrCmd_BufferPartnerName(FrontierScriptContext *ctx) {
-  FrontierScriptContext_End(ctx, "command 124 is not built");
-  return FALSE;
-}
-// Stands in for FrontierScrCmd_BufferMoveName: not built, the script ends.
-BOOL FrontierScrCmd_BufferMoveName(FrontierScriptContext *ctx) {
-  FrontierScriptContext_End(ctx, "command 125 is not built");
-  return FALSE;
-}
-// Stands in for FrontierScrCmd_BufferSpeciesName: not built, the script ends.
-BOOL FrontierScrCmd_BufferSpeciesName(FrontierScriptContext *ctx) {
-  FrontierScriptContext_End(ctx, "command 126 is not built");
-  return FALSE;
-}
-// Stands in for FrontierScrCmd_BufferTypeName: not built, the script ends.
-BOOL FrontierScrCmd_BufferTypeName(FrontierScriptContext *ctx) {
-  FrontierScriptContext_End(ctx, "command 127 is not built");
-  return FALSE;
-}
-// Stands in for FrontierScrCmd_BufferRivalName: not built, the script ends.
-BOOL FrontierScrCmd_BufferRivalName(FrontierScriptContext *ctx) {
-  FrontierScriptContext_End(ctx, "command 128 is not built");
-  return FALSE;
-}
-// Stands in for FrontierScrCmd_GetNumBattlePoints: not built, the script ends.
-BOOL FrontierScrCmd_GetNumBattlePoints(FrontierScriptContext *ctx) {
-  FrontierScriptContext_End(ctx, "command 129 is not built");
-  return FALSE;
-}
-// Stands in for FrontierScrCmd_GiveBattlePoints: not built, the script ends.
-BOOL FrontierScrCmd_GiveBattlePoints(FrontierScriptContext *ctx) {
-  FrontierScriptContext_End(ctx, "command 130 is not built");
-  return FALSE;
-}
-// Stands in for FrontierScrCmd_RemoteBattlePoints: not built, the script ends.
-BOOL FrontierScrCmd_RemoteBattlePoints(FrontierScriptContext *ctx) {
-  FrontierScriptContext_End(ctx, "command 131 is not built");
   return FALSE;
 }
 // Stands in for FrontierScrCmd_CallBattleTowerFunction: not built, the script ends.
@@ -790,11 +467,6 @@ BOOL FrontierScrCmd_FreeBattleTower(FrontierScriptContext *ctx) {
   FrontierScriptContext_End(ctx, "command 182 is not built");
   return FALSE;
 }
-// Stands in for FrontierScrCmd_SetWiFiListHostFriendCurrentDate: not built, the script ends.
-BOOL FrontierScrCmd_SetWiFiListHostFriendCurrentDate(FrontierScriptContext *ctx) {
-  FrontierScriptContext_End(ctx, "command 183 is not built");
-  return FALSE;
-}
 // Stands in for FrontierScrCmd_InitBattleArcade: not built, the script ends.
 BOOL FrontierScrCmd_InitBattleArcade(FrontierScriptContext *ctx) {
   FrontierScriptContext_End(ctx, "command 184 is not built");
@@ -875,25 +547,164 @@ BOOL FrontierScrCmd_C7(FrontierScriptContext *ctx) {
   FrontierScriptContext_End(ctx, "command 199 is not built");
   return FALSE;
 }
-// Stands in for FrontierScrCmd_C8: not built, the script ends.
-BOOL FrontierScrCmd_C8(FrontierScriptContext *ctx) {
-  FrontierScriptContext_End(ctx, "command 200 is not built");
-  return FALSE;
-}
 // Stands in for FrontierScrCmd_C9: not built, the script ends.
 BOOL FrontierScrCmd_C9(FrontierScriptContext *ctx) {
   FrontierScriptContext_End(ctx, "command 201 is not built");
   return FALSE;
 }
-// Stands in for FrontierScrCmd_SetMenuXOriginSide: not built, the script ends.
-BOOL FrontierScrCmd_SetMenuXOriginSide(FrontierScriptContext *ctx) {
-  FrontierScriptContext_End(ctx, "command 202 is not built");
-  return FALSE;
+
+// ---------------------------------------------------------------- the frontier screen's effects
+
+// Stands in for ov104_0223E894: no flash shown, done at once.
+FrontierBrightnessFlash *ov104_0223E894(u32, s32, s32, u32 *done, u32) {
+  if (done) *done = 1;
+  return nullptr;
 }
-// Stands in for FrontierScrCmd_SetMenuYOriginSide: not built, the script ends.
-BOOL FrontierScrCmd_SetMenuYOriginSide(FrontierScriptContext *ctx) {
-  FrontierScriptContext_End(ctx, "command 203 is not built");
-  return FALSE;
+struct FrontierBlockWipe {
+  u32 active;
+};
+// Stands in for ov104_0223EBA0: a wipe record that paints nothing.
+FrontierBlockWipe *ov104_0223EBA0(u32 heapId) {
+  auto *wipe = (FrontierBlockWipe *)Heap_Alloc(heapId, sizeof(FrontierBlockWipe));
+  if (wipe) wipe->active = 0;
+  return wipe;
 }
+// Stands in for ov104_0223EBD0: the record freed.
+void ov104_0223EBD0(FrontierBlockWipe *wipe) {
+  if (wipe) Heap_Free(wipe);
+}
+// Stands in for ov104_0223EBF0: the wipe marked active.
+void ov104_0223EBF0(FrontierBlockWipe *wipe, u8, u8, Window *, u8) {
+  if (wipe) wipe->active = 1;
+}
+// Stands in for ov104_0223EC34: finished at once.
+BOOL ov104_0223EC34(FrontierBlockWipe *) { return TRUE; }
+// Stands in for ov104_0223EE44: finished at once.
+BOOL ov104_0223EE44(FrontierBlockWipe *) { return TRUE; }
+struct FrontierLineDma {
+  u8 lines[2][192][32];
+};
+// Stands in for ov104_0223F1B4: both buffers filled with the line value,
+// nothing copied to the registers.
+FrontierLineDma *ov104_0223F1B4(void *, const void *lineValue, u32 heapId) {
+  auto *table = (FrontierLineDma *)Heap_Alloc(heapId, sizeof(FrontierLineDma));
+  if (!table) return nullptr;
+  for (auto &buffer : table->lines)
+    for (auto &line : buffer) std::memcpy(line, lineValue, sizeof line);
+  return table;
+}
+// Stands in for ov104_0223F27C: the first buffer.
+void *ov104_0223F27C(FrontierLineDma *table) { return table ? table->lines[0] : nullptr; }
+// Stands in for ov104_0223F258: the record freed.
+void ov104_0223F258(FrontierLineDma *table) {
+  if (table) Heap_Free(table);
+}
+// Stands in for BattleFrontier_PlayFrontierBrainEncounterEffect: no banner
+// shown, done at once.
+void BattleFrontier_PlayFrontierBrainEncounterEffect(u32, BgConfig *, SpriteSystem *, SpriteManager *, PaletteData *,
+                                                     u16 *done, s16, s16) {
+  if (done) *done = 1;
+}
+
+struct FrontierParticleSystem {
+  u32 heapId;
+  u8 taken[8];
+};
+// Stands in for FrontierParticleSystem_New: slots kept, no system made.
+FrontierParticleSystem *FrontierParticleSystem_New(u32 heapId) {
+  auto *store = (FrontierParticleSystem *)Heap_Alloc(heapId, sizeof(FrontierParticleSystem));
+  if (store) std::memset(store, 0, sizeof *store), store->heapId = heapId;
+  return store;
+}
+// Stands in for FrontierParticleSystem_Free: the record freed.
+void FrontierParticleSystem_Free(FrontierParticleSystem *store) {
+  if (store) Heap_Free(store);
+}
+// Stands in for FrontierParticleSystem_NewParticleSystem: the slot taken, a
+// taken one reported; no system drawn.
+ParticleSystem *FrontierParticleSystem_NewParticleSystem(FrontierParticleSystem *store, u32 slot, u32, u32) {
+  if (!store || slot >= 8 || store->taken[slot]) {
+    ErrorHandling_AssertFail();
+    return nullptr;
+  }
+  store->taken[slot] = 1;
+  return nullptr;
+}
+// Stands in for FrontierParticleSystem_FreeParticleSystem: the slot
+// emptied, an empty one reported.
+void FrontierParticleSystem_FreeParticleSystem(FrontierParticleSystem *store, u32 slot) {
+  if (!store || slot >= 8 || !store->taken[slot]) {
+    ErrorHandling_AssertFail();
+    return;
+  }
+  store->taken[slot] = 0;
+}
+// Stands in for FrontierParticleSystem_GetParticleSystem: no system; an
+// empty slot reported.
+ParticleSystem *FrontierParticleSystem_GetParticleSystem(FrontierParticleSystem *store, u32 slot) {
+  if (!store || slot >= 8 || !store->taken[slot]) ErrorHandling_AssertFail();
+  return nullptr;
+}
+// Stands in for FrontierParticleSystem_NoActiveEmitters: no emitter runs.
+BOOL FrontierParticleSystem_NoActiveEmitters(FrontierParticleSystem *) { return TRUE; }
+
+// Stands in for ov104_0223D768: a kind above 3 reported; nothing loaded.
+void ov104_0223D768(SpriteSystem *, SpriteManager *, VARC *, PaletteData *, u32 kind) {
+  if (kind > 3) ErrorHandling_AssertFail();
+}
+// Stands in for ov104_0223D7EC: a kind above 3 reported; nothing unloaded.
+void ov104_0223D7EC(SpriteManager *, u32 kind) {
+  if (kind > 3) ErrorHandling_AssertFail();
+}
+// Stands in for ov104_0223D29C: the kind in the first free of the eight
+// loaded kinds; all taken reported.
+void ov104_0223D29C(FrontierGraphics *graphics, u32 kind) {
+  for (s16 &k : graphics->loadedKinds)
+    if (k == -1) {
+      k = (s16)kind;
+      return;
+    }
+  ErrorHandling_AssertFail();
+}
+// Stands in for ov104_0223D2CC: the first entry of the kind freed.
+void ov104_0223D2CC(FrontierGraphics *graphics, u32 kind) {
+  for (s16 &k : graphics->loadedKinds)
+    if (k == (s16)kind) {
+      k = -1;
+      return;
+    }
+}
+// Stands in for ov104_0223D2FC: the slot holds the kind, its animate bit
+// cleared; a slot above 7 or taken reported; no sprite drawn.
+Sprite *ov104_0223D2FC(FrontierGraphics *graphics, u32 slot, u32 kind) {
+  if (slot > 7 || graphics->managedKinds[slot] != -1) {
+    ErrorHandling_AssertFail();
+    return nullptr;
+  }
+  graphics->managedKinds[slot] = (s16)kind;
+  graphics->animateMask &= ~(1u << slot);
+  return nullptr;
+}
+// Stands in for ov104_0223D348: the slot emptied; above 7 or empty reported.
+void ov104_0223D348(FrontierGraphics *graphics, u32 slot) {
+  if (slot > 7 || graphics->managedKinds[slot] == -1) {
+    ErrorHandling_AssertFail();
+    return;
+  }
+  graphics->managedKinds[slot] = -1;
+  graphics->managedSprites[slot] = nullptr;
+}
+// Stands in for ov104_0223D370: the slot's sprite (none drawn).
+Sprite *ov104_0223D370(FrontierGraphics *graphics, u32 slot) {
+  return slot <= 7 ? graphics->managedSprites[slot] : nullptr;
+}
+// Stands in for ov104_0223D378: the slot's animate bit set or cleared.
+void ov104_0223D378(FrontierGraphics *graphics, u32 slot, u32 on) {
+  if (slot > 7) return;
+  if (on == 1) graphics->animateMask |= 1u << slot;
+  else graphics->animateMask &= ~(1u << slot);
+}
+// Stands in for ov104_0223D3A4: the slot's animate bit.
+BOOL ov104_0223D3A4(FrontierGraphics *graphics, u32 slot) { return slot <= 7 && (graphics->animateMask >> slot & 1); }
 
 }  // namespace QZ_NS

@@ -20,6 +20,7 @@
 #include "host/divzero.h"
 
 #include "f/comm_club.h"
+#include "f/comm_manager.h"
 #include "f/comm_system.h"
 #include "f/vizuridid.h"
 #include "f/egg_hatch.h"
@@ -33,6 +34,8 @@
 #include "f/berry_selection.h"
 #include "f/room_link_tables.h"
 #include "f/frontier_link.h"
+#include "f/frontier_graphics.h"
+#include "f/bg_config.h"
 #include "f/field_link_tables.h"
 #include "f/spin_trade.h"
 #include "f/skaskand.h"
@@ -197,16 +200,9 @@ void ov22_02259250(void *, s32 *x, s32 *y) { *x = *y = 0; }
 
 // ---------------------------------------------------------------- music, cries and the sound's lower layer
 
-// Stands in for the voice chat: none runs.
-BOOL CommSys_IsVoiceChatActive(void) { return FALSE; }
 
 // ---------------------------------------------------------------- communication and the resident menus
 
-// Stands in for the communication manager: none exists, so nothing is
-// pending, communication has ended and a reset may go ahead.
-BOOL CommManager_IsInitialized(void) { return FALSE; }
-// Stands in for CommSys_IsInitialized: no link is set up.
-BOOL CommSys_IsInitialized(void) { return FALSE; }
 // Stand in for the watch's scan: it runs from its start to its end and
 // finds no group.
 QZ_MACHBSS static BOOL sLeastVosktchSearching;
@@ -214,43 +210,21 @@ void CommManager_InitializeVosktchLinkSearch(SaveData *) { sLeastVosktchSearchin
 BOOL CommManager_IsVosktchSearching(void) { return sLeastVosktchSearching; }
 void CommManager_EndVosktchLinkSearch(void) { sLeastVosktchSearching = FALSE; }
 u32 CommServerClient_CountPlayersOfType(u32) { return 0; }
-// Stands in for CommManager_GetCommType: no link runs.
-u32 CommManager_GetCommType(void) { return 0; }
-BOOL CommManager_IsConnectedToWifi(void) { return FALSE; }
-u32 CommManager_GetResetType(void) { return 0; }
-BOOL CommManager_ExitOrReset(void) { return TRUE; }
-BOOL CommManager_CheckResetFinished(void) { return TRUE; }
-BOOL CommSys_Update(void) { return TRUE; }
 
-// Set when the least battle link's end cleared the table: the screens after
-// the battle sync with this machine alone until another table comes.
-QZ_MACHBSS bool gLeastAfterBattle;
 // Stand in for the base commands' receivers of the player records, the
 // connection check, the timing sync, the list, the temporary data and the
 // online match's end: nothing is kept, the message is dropped.
 void CommInfo_RecvPlayerData(int, int, void *, void *) {}
 void CommInfo_RecvPlayerDataArray(int, int, void *, void *) {}
 void CommInfo_FinishReading(int, int, void *, void *) {}
-void CommManager_ValidateConfirmationMessage(int, int, void *, void *) {}
-void CommManager_ValidateConfirmationResponseMessage(int, int, void *, void *) {}
 void CommCmd_16(int, int, void *, void *) {}
 void CommCmd_17(int, int, void *, void *) {}
 void CommCmd_18(int, int, void *, void *) {}
 void CommList_Recv(int, int, void *, void *) {}
 void CommTool_RecvTempData(int, int, void *, void *) {}
 void CommManager_DisconnectWifi(int, int, void *, void *) {}
-// Stand in for the link transport's error flag, its server sends and its
-// base commands: no transport runs, nothing is sent or switched.
-void CommSys_SetError(void) {}
-BOOL CommSys_SendDataServer(int, const void *, int) { return FALSE; }
-BOOL CommSys_SendDataFixedSize(int, const void *) { return FALSE; }
-void CommSys_RecvShutdown(int, int, void *, void *) {}
-void CommSys_RecvTransitionRequest(int, int, void *, void *) {}
-void CommSys_RecvTransitionOrder(int, int, void *, void *) {}
-void CommSys_RecvTransitionDone(int, int, void *, void *) {}
 QZ_MACHBSS LeastClubLink gFieldLeastClub;
 QZ_MACHBSS int gFieldLeastNetId;
-int CommSys_CurNetId(void) { return gFieldLeastNetId; }
 // Stand in for the record mixing screen: it is not built, so nothing reacts
 // to its events and its group holds nobody.
 void RecordMixing_Event(RecordMixing *, u32, u32) {}
@@ -261,8 +235,6 @@ void RecordMixing_Prepare(RecordMixing *) {}
 // events and its group holds nobody.
 void UnionDrawing_Event(UnionDrawing *, u32, u32) {}
 u32 UnionDrawing_GetMemberCount(UnionDrawing *) { return 0; }
-// Stands in for CommManager_SetMaxNumConnections: no link to limit.
-void CommManager_SetMaxNumConnections(int) {}
 // Stand in for the spin trade's lobby and trade screens: the lobby installs
 // the room's link table and ends with no group, the trade screen ends at
 // once.
@@ -399,16 +371,12 @@ void UnionRoom_RecvTrainerCase(int, int, void *, void *) {}
 void *FieldCommManager_GetTrainerCase(int, void *, int) { return nullptr; }
 void *UndergroundPlayer_GetHeldFlagInfoBuffer(int, void *, int) { return nullptr; }
 void *UnionRoom_GetTrainerCaseRecvBuffer(int, void *, int) { return nullptr; }
-// Stands in for the link's large transfers: none is taken.
-BOOL CommSys_SendDataHuge(int, const void *, int) { return FALSE; }
 // Stands in for ContestLink_ReceiveDanceStep: no dance runs, so a step is
 // dropped.
 void ContestLink_ReceiveDanceStep(int, int, void *, Contest *) {}
 void sub_02094BB4(Contest *, BOOL *linked, BOOL *winnerNotHuman, BOOL *practiceA, BOOL *practiceB) {
   *linked = *winnerNotHuman = *practiceA = *practiceB = FALSE;
 }
-// Stands in for CommManager_GetUnk00: no manager, no status records.
-void *CommManager_GetUnk00(void) { return nullptr; }
 // Stands in for QorvantYTC_SetStatusData: the offline substitute takes it.
 int QorvantYTC_SetStatusData(const void *, u32) { return 1; }
 // Stands in for QorvantYTC_GetHostFriendIdx: no online host, friend 0.
@@ -442,11 +410,6 @@ void NetworkError_DisplayNetworkError(u32, u32 errorType, u32 errorCode) {
 void RodeReved4_CheatSpeed(BattleSystem *, u32, u32, u32 *, u32 *) {}
 // Stands in for RodeReved4_CheatSide: no harness forces hits or free PP.
 BOOL RodeReved4_CheatSide(BattleSystem *, u32) { return FALSE; }
-// Stands in for ov17_022413D8: no contest stage yet; blending goes off.
-void ov17_022413D8(void) {
-  std::fprintf(stderr, "qzport: " QZ_NS_STR ": the contest stage's blending goes off\n");
-  G2_BlendNone();
-}
 // Stands in for RodeReved4_CheatHpCalc: normal play.
 s32 RodeReved4_CheatHpCalc(BattleSystem *, u32, s32 hpChange) { return hpChange; }
 
@@ -476,8 +439,73 @@ BOOL sub_020363A0(void) { return FALSE; }
 int CommPlayer_GetMovementTimer(int) { return 0; }
 BOOL FieldCommManager_IsInMovementState(void) { return FALSE; }
 void sub_0205B2D4(FieldSystem *) {}
-u32 WirelessManager_GetConnectedBitmap(void) { return 1; }
-int CommSys_ConnectedCount(void) { return 1 + __builtin_popcount(gFieldLeastClub.connected & 0xFE); }
+// Stand in for the wireless manager and the server-client layer: the layer
+// exists from its start to its finalisation, connected at once; this
+// machine's AID and its partners are what gFieldLeastNetId and
+// gFieldLeastClub say; every packet is taken at once and nobody hears it;
+// no parent is heard.
+QZ_MACHBSS static BOOL sLeastServerClient;
+QZ_MACHBSS static BOOL sLeastShutdownRequested;
+u32 WirelessManager_GetConnectedBitmap(void) { return 1u | gFieldLeastClub.connected; }
+int WirelessManager_GetState(void) { return sLeastServerClient ? WM_MANAGER_CONNECTED : 0; }
+u16 WirelessManager_GetAID(void) { return (u16)gFieldLeastNetId; }
+BOOL WirelessManager_SendMessage(const void *, u16, u16, WirelessSendDone done) {
+  if (done) done(TRUE);
+  return TRUE;
+}
+void WirelessManager_SetConnectCallback(WirelessConnectCallback) {}
+BOOL CommServerClient_InitServer(BOOL, BOOL, BOOL) {
+  sLeastServerClient = TRUE, sLeastShutdownRequested = FALSE;
+  return TRUE;
+}
+BOOL CommServerClient_InitClient(BOOL, BOOL) {
+  sLeastServerClient = TRUE, sLeastShutdownRequested = FALSE;
+  return TRUE;
+}
+BOOL CommServerClient_IsClientConnecting(void) { return sLeastServerClient && (gFieldLeastClub.connected & 0xFE); }
+BOOL CommServerClient_CheckError(void) { return gFieldLeastClub.error; }
+void CommServerClient_Update(u16) {}
+void CommServerClient_ClearParentList(void) {}
+BOOL CommServerClient_IsShutdownRequested(void) { return sLeastShutdownRequested; }
+void CommServerClient_RequestShutdown(void) { sLeastShutdownRequested = TRUE; }
+BOOL CommServerClient_StartFinalize(void) {
+  const BOOL started = sLeastServerClient;
+  sLeastServerClient = FALSE;
+  return started;
+}
+void CommServerClient_SetLoneServerError(BOOL) {}
+void CommServerClient_SetMemberLossError(BOOL) {}
+BOOL CommServerClient_IsInClosedSecretBase(void) { return FALSE; }
+void WirelessManager_SetMaxNumConnections(u8) {}
+BOOL WirelessManager_SetEntry(BOOL allow) {
+  gFieldLeastWirelessEntryOpen = allow;
+  return TRUE;
+}
+// Stand in for the wireless driver: ready at once.
+BOOL WirelessDriver_Init(void) { return TRUE; }
+BOOL WirelessDriver_Shutdown(void) { return TRUE; }
+// Stand in for the tasks a reset leaves the link by: the online logouts end
+// at once; the local one stops the wireless layer at once, so the reset may
+// go ahead.
+void CommTask_LogoutWifiPlaza(void) { CommManager_SetTask(nullptr, 0); }
+void CommTask_LogoutWifi(void) { CommManager_SetTask(nullptr, 0); }
+void CommTask_RestartSecretBase(void) {
+  CommServerClient_StartFinalize();
+  CommManager_SetTask(nullptr, 0);
+}
+// Stand in for the timing tool, the player records and the online
+// wrapper: nothing runs online.
+void CommTool_Init(u32) {}
+void CommTool_Delete(void) {}
+void CommInfo_Delete(void) {}
+void CommTiming_Update(void) {}
+int QorvantYTC_GetNetID(void) { return -1; }
+BOOL QorvantYTC_SendData(const void *, int) { return FALSE; }
+BOOL QorvantYTC_SendData_Client(const void *, int) { return FALSE; }
+BOOL QorvantYTC_SendData_Server(const void *, int) { return FALSE; }
+void QorvantYTC_Stop(void) {}
+void QorvantYTC_SetVoiceChatEnabled_Battle(BOOL) {}
+BOOL QorvantYTC_GetVoiceChatEnabled(void) { return FALSE; }
 void CommManager_PauseUnionClient(void) {}
 void CommManager_PauseUnionServer(void) {}
 void sub_020545EC(FieldSystem *) {}
@@ -501,8 +529,6 @@ void ov56_02256468(void *) {}
 // Stand in for the link players: the player is alone.
 BOOL CommPlayer_IsInputAllowed(void) { return TRUE; }
 void CommPlayer_UpdateFrame(FieldSystem *, BOOL) {}
-void CommSys_DisableSendMovementData(void) {}
-void CommSys_EnableSendMovementData(void) {}
 // Stands in for the pilot's field hook: the autosave hook, first thing.
 void RodeReved4_Frame(FieldSystem *fieldSystem) { PortSave4_Frame(fieldSystem); }
 // Stands in for the pilot's field-move hook: no move is granted.
@@ -539,8 +565,6 @@ void *UndergroundVendors_ReturnNull(void) { return nullptr; }
 u16 UndergroundVendors_ReturnFFFE(void) { return 0xFFFE; }
 // Stands in for ClearUnusedSystemCache: no cache is kept.
 void ClearUnusedSystemCache(void) {}
-// Stands in for CommManager_SetCommError: no communication runs.
-BOOL CommManager_SetCommError(u32) { return FALSE; }
 // Stands in for sub_02062D80, as its line says.
 void sub_02062D80(MapObject *object, u32 value) {
   if (value == 1) MapObject_SetStatusFlagOff(object, 0x40000);
@@ -588,50 +612,14 @@ void RodeReved4_BattleMenu(s32, s32) {}
 s32 RodeReved4_BattleMove(BattleSystem *, u32, s32 answer, const u16 *, const u8 *, u16) { return answer; }
 // Stands in for RodeReved4_CheatDamage: normal play.
 s32 RodeReved4_CheatDamage(BattleSystem *, u32, u32, s32 damage, s32) { return damage; }
-// Stand in for the link of a battle, as this machine alone: while the
-// battle's exchange is registered the send ring is always free and a send
-// reaches this machine's own handlers at once, as the partners' machines
-// would take it; the battle's stop ends the exchange. A sync point is
-// reached by the one player of a battle's exchange, of the battle itself
-// or of the screens after it. Outside a battle nothing is sent, the ring
-// is never free and no point is reached.
-static bool BattleExchangeRegistered() {
-  return sCommCmdManager && sCommCmdManager->table == BattleLink_CommandTable();
-}
-static bool InExchange(int command) {
-  return BattleExchangeRegistered() && command >= COMM_FIRST_USER_COMMAND &&
-         command - COMM_FIRST_USER_COMMAND < sCommCmdManager->count;
-}
-BOOL CommSys_SendMessage(int command) {
-  if (!InExchange(command)) return FALSE;
-  CommCmd_Callback(CommSys_CurNetId(), command, 0, nullptr);
-  if (command == BATTLE_LINK_CMD_STOP) {
-    CommCmd_Init(nullptr, 0, nullptr);
-    gLeastAfterBattle = true;
-  }
-  return TRUE;
-}
-int CommSys_SendRingRemainingSize(void) { return BattleExchangeRegistered() ? COMM_SEND_RING_FREE : 0; }
-BOOL CommTiming_IsSyncState(int) {
-  const bool afterBattle = gLeastAfterBattle && sCommCmdManager && !sCommCmdManager->table;
-  return BattleExchangeRegistered() || afterBattle || gFieldLeastClub.synced;
-}
-BOOL CommSys_SendData(int command, const void *data, int size) {
-  if (!InExchange(command) || size < 0) return FALSE;
-  const int self = CommSys_CurNetId();
-  const int fixed = CommCmd_PacketSizeOf(command);
-  void *buffer = CommCmd_GetRecvBuffer(command, self, size);
-  if (buffer) std::memmove(buffer, data, (size_t)(fixed == COMM_SIZE_VARIABLE || size < fixed ? size : fixed));
-  CommCmd_Callback(self, command, size, buffer ? buffer : const_cast<void *>(data));
-  return TRUE;
-}
+// Stands in for CommTiming_IsSyncState: a transport that runs alone
+// reaches every sync point at once; others wait for the club's start.
+BOOL CommTiming_IsSyncState(int) { return CommSys_IsAlone() || gFieldLeastClub.synced; }
 // Stand in for the link battle's signal icon, battle mode, link positions
 // and exchange history: no icon, no mode, each net id its own position,
 // nothing noted.
 void NetworkIcon_Destroy(void) {}
 void NetworkIcon_SetStrength(int) {}
-void sub_02036378(BOOL) {}
-int sub_020362F4(int netId) { return netId; }
 void WiFiHistory_FlagNythiavLinkInfo(WiFiHistory *) {}
 // Stand in for the underground's link layer, top screen and secret bases:
 // no link, no top screen, nothing drawn.
@@ -687,32 +675,6 @@ int DanceCompetition_Init(ApplicationManager *, int *) { return 1; }
 int DanceCompetition_Main(ApplicationManager *, int *) { return 1; }
 int DanceCompetition_Exit(ApplicationManager *, int *) { return 1; }
 
-// Stand in for the acting stage's display tasks: nothing is shown; each
-// answers its request at once and frees its record.
-static void LeastActingTaskEnd(SysTask *task, void *param, const void *payload, u32 length) {
-  ActingTaskRecord *r = (ActingTaskRecord *)param;
-  ActingTask_Respond(task, r, payload, length);
-}
-void ActingTask_Cheer(SysTask *task, void *param) { LeastActingTaskEnd(task, param, nullptr, 0); }
-void ActingTask_Announce(SysTask *task, void *param) { LeastActingTaskEnd(task, param, nullptr, 0); }
-void ActingTask_Enter(SysTask *task, void *param) { LeastActingTaskEnd(task, param, nullptr, 0); }
-void ActingTask_Leave(SysTask *task, void *param) { LeastActingTaskEnd(task, param, nullptr, 0); }
-void ActingTask_AppealJudge(SysTask *task, void *param) { LeastActingTaskEnd(task, param, nullptr, 0); }
-void ActingTask_Perform(SysTask *task, void *param) { LeastActingTaskEnd(task, param, nullptr, 0); }
-void ActingTask_AddHearts(SysTask *task, void *param) { LeastActingTaskEnd(task, param, nullptr, 0); }
-void ActingTask_EffectResult(SysTask *task, void *param) { LeastActingTaskEnd(task, param, nullptr, 0); }
-void ActingTask_CarryResult(SysTask *task, void *param) { LeastActingTaskEnd(task, param, nullptr, 0); }
-void ActingTask_JudgeVoltage(SysTask *task, void *param) { LeastActingTaskEnd(task, param, nullptr, 0); }
-void ActingTask_TurnEffect(SysTask *task, void *param) { LeastActingTaskEnd(task, param, nullptr, 0); }
-void ActingTask_JudgeGroup(SysTask *task, void *param) { LeastActingTaskEnd(task, param, nullptr, 0); }
-void ActingTask_TurnMessages(SysTask *task, void *param) { LeastActingTaskEnd(task, param, nullptr, 0); }
-void ActingTask_ScoreComment(SysTask *task, void *param) { LeastActingTaskEnd(task, param, nullptr, 0); }
-void ActingTask_Message(SysTask *task, void *param) { LeastActingTaskEnd(task, param, nullptr, 0); }
-void ActingTask_HeartsToPlates(SysTask *task, void *param) { LeastActingTaskEnd(task, param, nullptr, 0); }
-// Stands in for ActingStage_PrintMessage: no message window yet.
-void ActingStage_PrintMessage(ActingCompetition *, u32, const ActingSummary *, const u8 *) {}
-// Stands in for ActingStage_IsMessagePrinting: nothing prints.
-BOOL ActingStage_IsMessagePrinting(ActingCompetition *) { return FALSE; }
 int ContestFinalScoring_Init(ApplicationManager *, int *) { return 1; }
 int ContestFinalScoring_Main(ApplicationManager *, int *) { return 1; }
 int ContestFinalScoring_Exit(ApplicationManager *, int *) { return 1; }
@@ -770,8 +732,6 @@ void FieldTask_OpenSkaskandBerrySelection(FieldSystem *fieldSystem, SkaskandBerr
 // Stands in for the online voice chat: none.
 void QorvantYTC_StartVoiceChat(u32) {}
 void QorvantYTC_TerminateVoiceChat(void) {}
-// Stands in for CommManager_SetErrorHandling: no link, nothing to handle.
-void CommManager_SetErrorHandling(BOOL, BOOL) {}
 // Stands in for CommTiming_StartSync: no peers to wait for.
 void CommTiming_StartSync(int) {}
 // Stands in for CommInfo_CountReceived: no player's information arrived.
@@ -789,8 +749,6 @@ void FieldSystem_LaunchChooseStarterApp(FieldSystem *fieldSystem, ChooseStarterA
 
 // Stands in for YTCSettings_StartApplication.
 void YTCSettings_StartApplication(u32) {}
-// Stands in for sub_0203632C.
-void sub_0203632C(u32) {}
 // Stands in for sub_02035938.
 void sub_02035938(u32) {}
 // Stands in for CommInfo_XNCFriendData: none received.
@@ -803,8 +761,6 @@ void sub_0206CFCC(void *, u8) {}
 void NetworkIcon_Init(void) {}
 // Stands in for QorvantYTC_ResetMatchmakingCancelState.
 void QorvantYTC_ResetMatchmakingCancelState(void) {}
-// Stands in for CommManager_Dummy_02038A1C.
-void CommManager_Dummy_02038A1C(u32, BgConfig *) {}
 
 // ---------------------------------------------------------------- the first applications
 
@@ -826,7 +782,7 @@ void sub_02015738(SysTask *, u32) {}
 // ---------------------------------------------------------------- the start menu's neighbours
 
 // Stand in for the union room's links: none runs, nothing to refresh.
-BOOL CommServerClient_IsInitialized(void) { return FALSE; }
+BOOL CommServerClient_IsInitialized(void) { return sLeastServerClient; }
 void CommManager_UnionRestartSearch(void) {}
 QZ_MACHBSS u32 gFieldLeastUnionStatus, gFieldLeastUnionStatusSets;
 void UnionRoom_SetStatus(u32 status) {
@@ -836,8 +792,6 @@ void UnionRoom_SetStatus(u32 status) {
 void UnionRoomView_RefreshAllPlayers(void *) {}
 void UnionRoom_SetSentence(const void *) {}
 void UnionRoom_SetPendingSentence(void *, const void *) {}
-// Stands in for CommManager_IsInitializedNotVosktch: no link runs.
-BOOL CommManager_IsInitializedNotVosktch(void) { return FALSE; }
 // Stand in for the applications the start menu opens that are not there
 // yet: each ends in its first step (the sentence left unchanged), counted.
 QZ_MACHDATA u32 gFieldLeastAppsRun = 0;
@@ -893,7 +847,6 @@ void UnionRoom_FreeTrainerCases(void *) {
 }
 
 // Stand in for the online link's queue: nothing queued, no room.
-BOOL CommSys_IsCmdQueued(int) { return FALSE; }
 BOOL QorvantYTC_HasDataQueued(void) { return FALSE; }
 // Stand in for the pilot's town map hooks: nothing.
 void RodeReved4_TownMap(TownMapAppData *, BOOL) {}
@@ -1012,17 +965,38 @@ BOOL FrontierScrCmd_BattleTower_StartBattle(FrontierScriptContext *ctx) {
   while (BattleTower_GetNextOpponentNum(tower) <= BATTLE_TOWER_SET_BATTLES) BattleTower_IncrementCurrentBattle(tower);
   return FALSE;
 }
-// Stand in for the frontier's graphics: an empty record.
-struct FrontierGraphics {
-  u32 unused;
-};
+// Stands in for FrontierGraphics_New: no scene drawn, only the screen's
+// heap (94) and the layers with the message layer (1), on which the
+// frontier's windows are added.
 FrontierGraphics *FrontierGraphics_New(BattleFrontierApp *) {
-  auto *g = (FrontierGraphics *)Heap_Alloc(HEAP_FIELD, sizeof(FrontierGraphics));
-  if (g) g->unused = 0;
+  enum : u32 { GRAPHICS_HEAP = 94, GRAPHICS_HEAP_SIZE = 0x90000 };
+  if (!Heap_Create(3, GRAPHICS_HEAP, GRAPHICS_HEAP_SIZE)) return nullptr;
+  auto *g = (FrontierGraphics *)Heap_Alloc(GRAPHICS_HEAP, sizeof(FrontierGraphics));
+  if (!g) {
+    Heap_Destroy(GRAPHICS_HEAP);
+    return nullptr;
+  }
+  std::memset(g, 0, sizeof *g);
+  g->bgConfig = BgConfig_New(GRAPHICS_HEAP);
+  g->particles = FrontierParticleSystem_New(GRAPHICS_HEAP);
+  for (u32 i = 0; i < 8; i++) g->managedKinds[i] = -1, g->loadedKinds[i] = -1;
+  BgTemplate layer = {};
+  layer.bufferSize = 0x800, layer.screenSize = 1, layer.screenBase = 31, layer.charBase = 0;
+  if (g->bgConfig) Bg_InitFromTemplate(g->bgConfig, 1, &layer, 0);
   return g;
 }
+// Stands in for FrontierGraphics_Free: the layers and the record freed.
 void FrontierGraphics_Free(FrontierGraphics *graphics) {
-  if (graphics) Heap_Free(graphics);
+  if (!graphics) return;
+  for (SysTask *task : {graphics->shake.task, graphics->windowMask.task})
+    if (task) SysTask_Done(task);
+  FrontierParticleSystem_Free(graphics->particles);
+  if (graphics->bgConfig) {
+    Bg_FreeTilemapBuffer(graphics->bgConfig, 1);
+    Heap_Free(graphics->bgConfig);
+  }
+  Heap_Free(graphics);
+  Heap_Destroy(94);
 }
 void FrontierGraphics_SaveObjects(BattleFrontierApp *) {}
 // The restore ends by resetting the saved sprite state.
@@ -1061,8 +1035,26 @@ u32 UnionRoom_GetPartySelectionCancelState(void *) { return 0; }
 u32 UnionRoom_GetCommInfoGameCode(void *) { return 0; }
 void sub_0205C2B0(void *) {}
 void sub_0205C820(void *, void *) {}
-void FieldCommManager_EndBattleNoSync(void) {}
-void FieldCommManager_EndBattleSync(void) {}
+// Stand in for the battle room's link start and end: the comm manager's
+// start task would bring the link up in its own heap over the wireless
+// layer; here the transport comes up at once over the stand-in layer above,
+// and the end takes it down with its heap.
+QZ_MACHBSS static BOOL sLeastLinkHeap;
+static void LeastLinkStart(bool server) {
+  if (!sLeastLinkHeap) sLeastLinkHeap = Heap_CreateAtEnd(3, HEAP_COMM, 28800);
+  CommCmd_Init(nullptr, 0, nullptr);
+  if (server) CommSys_InitServer(TRUE, TRUE, 512, TRUE);
+  else CommSys_InitClient(TRUE, TRUE, 512);
+}
+static void LeastLinkEnd() {
+  CommSys_Delete();
+  if (!sLeastLinkHeap) return;
+  CommCmd_Free();
+  Heap_Destroy(HEAP_COMM);
+  sLeastLinkHeap = FALSE;
+}
+void FieldCommManager_EndBattleNoSync(void) { LeastLinkEnd(); }
+void FieldCommManager_EndBattleSync(void) { LeastLinkEnd(); }
 void sub_02054708(FieldTask *) {}
 
 // ---------------------------------------------------------------- the wireless club's link
@@ -1072,23 +1064,25 @@ void sub_02054708(FieldTask *) {}
 // synchronisation are what gFieldLeastClub says (by default no host, a
 // host connected to itself only, and nobody asks to enter).
 QZ_MACHBSS BOOL gFieldLeastWirelessEntryOpen;
-void FieldCommManager_StartBattleClient(FieldSystem *, u32, u32) { CommClub_PrintChooseJoinMsg(); }
+void FieldCommManager_StartBattleClient(FieldSystem *, u32, u32) {
+  LeastLinkStart(false);
+  CommClub_PrintChooseJoinMsg();
+}
 void FieldCommManager_StartBattleServer(FieldSystem *, u32, u32) {
+  LeastLinkStart(true);
   gFieldLeastWirelessEntryOpen = TRUE;
   ov7_0224B4B8();
 }
 void FieldCommManager_ConnectBattleClient(u32) {}
 void FieldCommManager_ReconnectBattleClient(void) { gFieldLeastClub.reconnects++; }
-BOOL CommSys_CheckError(void) { return gFieldLeastClub.error; }
-BOOL CommSys_IsPlayerConnected(int netId) { return netId == 0 || (netId < 8 && (gFieldLeastClub.connected >> netId & 1)); }
 BOOL CommTool_IsInitialized(void) { return gFieldLeastClub.synced; }
-u32 sub_02033808(void) { return gFieldLeastClub.hosts; }
-u32 sub_0203383C(u32 n) { return n; }
-BOOL sub_02033870(void) { return FALSE; }
-void sub_02033884(void) {}
-void sub_020339AC(u32, TrainerInfo *) {}
+u32 CommServerClient_ParentCount(void) { return gFieldLeastClub.hosts; }
+u32 CommServerClient_ParentIndex(u32 n) { return n; }
+BOOL CommServerClient_IsParentListChanged(void) { return FALSE; }
+void CommServerClient_ClearParentListChanged(void) {}
+void CommServerClient_CopyParentTrainerInfo(u32, TrainerInfo *) {}
 void sub_02033EA8(u32) {}
-void sub_02036594(u32 kind, u32 netId) {
+void CommList_Send(u32 kind, u32 netId) {
   if (netId < 8) gFieldLeastClub.sent[netId] = (u8)kind;
 }
 int CommList_Get(int sender, u32 kind) {
@@ -1104,13 +1098,10 @@ int CommInfo_NewNetworkId(void) {
     if (gFieldLeastClub.state[id] == 1) return id;
   return 255;
 }
-BOOL sub_02032DC4(int netId) { return netId >= 0 && netId < 8 && gFieldLeastClub.state[netId] == 1; }
-void sub_02032E1C(int netId) {
+BOOL CommInfo_IsPlayerNew(int netId) { return netId >= 0 && netId < 8 && gFieldLeastClub.state[netId] == 1; }
+void CommInfo_SetPlayerPending(int netId) {
   if (netId >= 0 && netId < 8) gFieldLeastClub.state[netId] = 2;
 }
 BOOL CommInfo_CheckBattleRegulation(void) { return TRUE; }
-void CommManager_SetWirelessEntry(BOOL open) { gFieldLeastWirelessEntryOpen = open; }
-u32 CommType_MinPlayers(u32) { return gFieldLeastClub.minPlayers ? gFieldLeastClub.minPlayers : 2; }
-u32 CommType_MaxPlayers(u32) { return gFieldLeastClub.maxPlayers ? gFieldLeastClub.maxPlayers : 2; }
 
 }  // namespace QZ_NS

@@ -30,6 +30,8 @@ class ActingLink : public ftest::VoskelTest {
     ASSERT_TRUE(Heap_Create(0, ACTING_HEAP, 0x10000));
     tasks_.assign(SysTaskManager_GetRequiredSize(SYSTEM_MAIN_TASKS), 0);
     gSystem.mainTaskMgr = SysTaskManager_Init(SYSTEM_MAIN_TASKS, tasks_.data());
+    afterBlank_.assign(SysTaskManager_GetRequiredSize(SYSTEM_POST_VBLANK_TASKS), 0);
+    gSystem.postVBlankTaskMgr = SysTaskManager_Init(SYSTEM_POST_VBLANK_TASKS, afterBlank_.data());
     contest_ = std::make_unique<Contest>();
     app_ = std::make_unique<ActingCompetition>();
     app_->contest = contest_.get();
@@ -44,6 +46,7 @@ class ActingLink : public ftest::VoskelTest {
   }
   void TearDown() override {
     ftest::gLinkComm = nullptr;
+    gSystem.postVBlankTaskMgr = nullptr;
     Heap_Destroy(ACTING_HEAP);
     VoskelTest::TearDown();
   }
@@ -75,7 +78,7 @@ class ActingLink : public ftest::VoskelTest {
     comm_.sent.clear();
     return out;
   }
-  std::vector<u8> tasks_;
+  std::vector<u8> tasks_, afterBlank_;
   ftest::LinkComm comm_;
   std::unique_ptr<Contest> contest_;
   std::unique_ptr<ActingCompetition> app_;
@@ -120,8 +123,14 @@ TEST_F(ActingLink, AFollowerAnswersABadBlockOrProgressWithoutShowingIt) {
   Deliver(0, ACTING_CMD_ENTER, CONTEST_LINK_ALL, 0, 0, &block, sizeof block);
   EXPECT_LT(HeapExp_FndGetTotalFreeSize(ACTING_HEAP), heap) << "a display task started";
   EXPECT_TRUE(Answers().empty()) << "it answers when it ends";
-  SysTaskManager_ExecuteTasks(gSystem.mainTaskMgr);
-  EXPECT_EQ(Answers(), std::vector<u16>{ACTING_CMD_ENTER});
+  // The creature walks on while the stage fades: the answer after it.
+  std::vector<u16> answers;
+  for (u32 f = 0; f < 200 && answers.empty(); f++) {
+    SysTaskManager_ExecuteTasks(gSystem.mainTaskMgr);
+    SysTaskManager_ExecuteTasks(gSystem.postVBlankTaskMgr);
+    answers = Answers();
+  }
+  EXPECT_EQ(answers, std::vector<u16>{ACTING_CMD_ENTER});
   EXPECT_EQ(HeapExp_FndGetTotalFreeSize(ACTING_HEAP), heap);
   // Each bad block is answered at once and starts nothing.
   ActingPerformance bad[5] = {block, block, block, block, block};

@@ -8,12 +8,18 @@
 #include "f/bg_config.h"
 #include "f/contest.h"
 #include "f/contest_stage.h"
+#include "f/font.h"
+#include "f/font_oam.h"
 #include "f/heap.h"
+#include "f/message_bank.h"
+#include "f/move_table.h"
 #include "f/palette.h"
 #include "f/sprite_system.h"
 #include "f/sprite_transfer.h"
 #include "f/sys_task.h"
 #include "f/system.h"
+#include "f/varc.h"
+#include "g2d/g2d_proxy.h"
 #include "f/voskel.h"
 #include "fkit.h"
 #include "gx/gx_vram.h"
@@ -38,13 +44,15 @@ class ActingSubScreenTest : public ftest::VoskelTest {
  protected:
   void SetUp() override {
     VoskelTest::SetUp();
-    for (const char *f : {"a/0/4/5", "a/0/2/7", "data/sprite/default_anim.bin"}) UseKitFile(f);
+    for (const char *f : {"a/0/4/5", "a/0/4/6", "a/0/2/7", "a/0/3/5", "a/0/1/4", "data/sprite/default_anim.bin"}) UseKitFile(f);
     ASSERT_TRUE(qvssndtest::UseRunner());
     UseKitFile(fkit::kSoundArchivePath);
     SoundSystem_Init(&cry_, &options_);
     GX_SetBankForOBJ(GX_VRAM_B);
     GX_SetBankForSubBG(GX_VRAM_C);
     GX_SetBankForSubOBJ(GX_VRAM_D);
+    Fonts_Init();
+    for (u32 font : {0u, 2u}) Font_InitManager(font, 0);  // the labels', on the system heap
     ASSERT_TRUE(Heap_Create(0, ACTING_HEAP, 0x20000));
     free_ = HeapExp_FndGetTotalFreeSize(ACTING_HEAP);
     tasks_.assign(SysTaskManager_GetRequiredSize(SYSTEM_MAIN_TASKS), 0);
@@ -62,12 +70,26 @@ class ActingSubScreenTest : public ftest::VoskelTest {
     VramTransfer_New(16, ACTING_HEAP);
     g_.spriteSystem = SpriteSystem_Alloc(ACTING_HEAP);
     const RenderOamTemplate oam{0, 128, 0, 32, 0, 128, 0, 32};
-    const CharTransferTemplateWithModes chars{8, 0x4000, 0x4000, 0x200010, 0x200010};
-    ASSERT_TRUE(SpriteSystem_Init(g_.spriteSystem, &oam, &chars, 8));
+    const CharTransferTemplateWithModes chars{16, 0x10000, 0x10000, 0x200010, 0x200010};
+    ASSERT_TRUE(SpriteSystem_Init(g_.spriteSystem, &oam, &chars, 16));
     g_.spriteManager = SpriteManager_New(g_.spriteSystem);
-    ASSERT_TRUE(SpriteSystem_InitSprites(g_.spriteSystem, g_.spriteManager, 16));
-    const SpriteResourceCapacities caps{{4, 2, 2, 2, 0, 0}};
+    ASSERT_TRUE(SpriteSystem_InitSprites(g_.spriteSystem, g_.spriteManager, 64));
+    const SpriteResourceCapacities caps{{16, 8, 16, 16, 0, 0}};
     ASSERT_TRUE(SpriteSystem_InitManagerWithCapacities(g_.spriteSystem, g_.spriteManager, &caps));
+    // The lower screen's sprite resources as the stage loads them.
+    for (const auto &p : {std::pair<u32, s32>{4, 33007}, {9, 33008}})
+      SpriteSystem_LoadPaletteBuffer(g_.palettes, PLTTBUF_SUB_OBJ, g_.spriteSystem, g_.spriteManager,
+                                     CONTEST_GRAPHICS_ARCHIVE, p.first, FALSE, p.first == 4 ? 3 : 1, G2D_VRAM_TYPE_2DSUB,
+                                     p.second);
+    ContestCategoryIcon_LoadCellsAndAnims(g_.spriteSystem, g_.spriteManager, 33012, 33012);
+    for (u32 s = 0; s < 4; s++)
+      ContestCategoryIcon_LoadChars(g_.spriteSystem, g_.spriteManager, G2D_VRAM_TYPE_2DSUB, 0, 33014 + (s32)s);
+    VARC *sprites = VARC_ctor(CONTEST_GRAPHICS_ARCHIVE, ACTING_HEAP);
+    ActingTouch_LoadHeadJudgeResources(g_.spriteSystem, g_.spriteManager, sprites);
+    ActingTouch_LoadAppealHeartResources(g_.spriteSystem, g_.spriteManager, sprites);
+    VARC_dtor(sprites);
+    g_.rows = MessageLoader_Init(MESSAGE_LOADER_NARC_HANDLE, 26, 204, ACTING_HEAP);
+    g_.descriptions = MessageLoader_Init(MESSAGE_LOADER_NARC_HANDLE, 26, 210, ACTING_HEAP);
     screen_ = ActingSubScreen_New(contest_.get(), &g_, &progress_);
     ASSERT_NE(screen_, nullptr);
     ActingSubScreen_InitBgLayers(g_.bgConfig);
@@ -79,6 +101,7 @@ class ActingSubScreenTest : public ftest::VoskelTest {
   void TearDown() override {
     ActingSubScreen_FreeBgLayers(g_.bgConfig);
     ActingSubScreen_Free(screen_);
+    for (MessageLoader *l : {g_.rows, g_.descriptions}) MessageLoader_Free(l);
     SpriteSystem_FreeResourcesAndManager(g_.spriteSystem, g_.spriteManager);
     SpriteSystem_Free(g_.spriteSystem);
     VramTransfer_Free();
@@ -88,6 +111,7 @@ class ActingSubScreenTest : public ftest::VoskelTest {
     EXPECT_EQ(HeapExp_FndGetTotalFreeSize(ACTING_HEAP), free_) << "everything freed";
     Heap_Destroy(ACTING_HEAP);
     gSystem.mainTaskMgr = nullptr, gSystem.postVBlankTaskMgr = nullptr;
+    for (u32 font : {0u, 2u}) Font_Free(font);
     gSystem.touchPressed = 0, gSystem.pressedKeys = 0;
     qvssndtest::UseDriver();
     VoskelTest::TearDown();
@@ -252,6 +276,71 @@ TEST_F(ActingSubScreenTest, TheKeyCursorWalksTheGridsAndChooses) {
   EXPECT_EQ(Keys(PAD_KEY_LEFT), -1);
   EXPECT_EQ(Keys(PAD_BUTTON_A), 2);
   Frames(3);
+  EXPECT_EQ(ftest::gAsserts, 0u);
+}
+
+// The pages' labels and sprites: each move's name and effect lines at
+// their places with its category's button colours, icon and a heart each
+// ten appeal points (an empty slot none); the judges' names, the way back
+// and the head judge's marker; the title's two lines. A pressed button's
+// label rises 2 pixels, comes down 1, and the page's objects go when the
+// press ends.
+TEST_F(ActingSubScreenTest, PagesShowTheirLabelsIconsHeartsAndMarker) {
+  const auto labelAt = [&](u32 n) {
+    s32 x = -1, y = -1;
+    if (screen_->labels[n].sprite) FontOAM_GetXY(screen_->labels[n].sprite, &x, &y);
+    return std::pair<s32, s32>{x, y};
+  };
+  ActingSubScreen_SetPage(screen_, ACTING_SUB_PAGE_MOVES, FALSE, 0);
+  for (u32 slot = 0; slot < 4; slot++) {
+    for (u32 line = 0; line < 3; line++) {
+      const u32 n = slot + 4 * line;
+      const std::pair<s32, s32> want =
+          slot < 3 ? std::pair<s32, s32>{fkit::KitActingLabelX(n), fkit::KitActingLabelY(n) + 264} : std::pair<s32, s32>{-1, -1};
+      EXPECT_EQ(labelAt(n), want) << "slot " << slot << " line " << line;
+    }
+    EXPECT_EQ(screen_->icons[slot] != nullptr, slot < 3) << slot;
+    u32 hearts = 0;
+    for (ManagedSprite *h : screen_->hearts[slot]) hearts += h != nullptr;
+    EXPECT_EQ(hearts, slot < 3 ? 1u : 0u) << "appeal 10 + effect: one heart";
+    if (slot < 3) {
+      const u32 category = MoveTable_LoadParam(fkit::kKitActingMoves + slot, MOVEATTRIBUTE_CONTEST_TYPE);
+      EXPECT_EQ(SubColour(slot + 4, 2, false), fkit::KitActingCategoryColour(category, 2)) << slot;
+    }
+  }
+  s16 hx, hy;
+  ManagedSprite_GetPositionXYWithSubscreenOffset(screen_->hearts[1][0]->sprite, &hx, &hy, 0x110000);
+  EXPECT_EQ(hx, fkit::KitActingSubHeartX(1));
+  EXPECT_EQ(hy, fkit::KitActingSubHeartY(1));
+  const std::pair<s32, s32> name = labelAt(1);
+  Touch(fkit::KitActingMoveRect(1));
+  Frames(1);
+  EXPECT_EQ(labelAt(1).second, name.second - 2) << "pressed: up 2";
+  Frames(1);
+  EXPECT_EQ(labelAt(1).second, name.second - 1) << "released: down 1";
+  Frames(1);
+  EXPECT_EQ(screen_->labels[1].sprite, nullptr) << "the press ends the page's objects";
+  EXPECT_EQ(screen_->icons[0], nullptr);
+
+  contest_->mainJudgeSlot = 2;
+  ActingSubScreen_SetPage(screen_, ACTING_SUB_PAGE_JUDGES, FALSE, 0);
+  for (u32 j = 0; j < 4; j++) EXPECT_NE(screen_->labels[j].sprite, nullptr) << j;
+  ASSERT_NE(screen_->marker, nullptr);
+  ManagedSprite_GetPositionXYWithSubscreenOffset(screen_->marker->sprite, &hx, &hy, 0x110000);
+  EXPECT_EQ(hx, 88 * 2 + 40);
+  EXPECT_EQ(hy, 96);
+  s16 before;
+  ManagedSprite_GetPositionXYWithSubscreenOffset(screen_->marker->sprite, &hx, &before, 0x110000);
+  Touch(fkit::KitActingJudgeRect(2));
+  Frames(1);
+  ManagedSprite_GetPositionXYWithSubscreenOffset(screen_->marker->sprite, &hx, &hy, 0x110000);
+  EXPECT_EQ(hy, before - 2) << "the head judge's marker goes with his name";
+  Frames(2);
+  ActingSubScreen_SetPage(screen_, ACTING_SUB_PAGE_TITLE, FALSE, 0);
+  EXPECT_NE(screen_->labels[0].sprite, nullptr);
+  EXPECT_NE(screen_->labels[1].sprite, nullptr);
+  EXPECT_EQ(screen_->labels[2].sprite, nullptr);
+  EXPECT_EQ(screen_->marker, nullptr) << "a page switch clears the last page's objects";
   EXPECT_EQ(ftest::gAsserts, 0u);
 }
 

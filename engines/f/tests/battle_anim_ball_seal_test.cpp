@@ -9,6 +9,7 @@
 #include <cstring>
 #include <vector>
 
+#include "ball_seal_watch.h"
 #include "battle_fixture.h"
 #include "f/ball_seal_effect.h"
 #include "f/battle_controller.h"
@@ -31,13 +32,6 @@ using namespace QZ_NS;
 
 namespace f_battle_anim_ball_seal_test {
 
-// The emitters made while a case watches: the frame, the resource's
-// emitter and where the callback put it.
-struct Made {
-  u32 frame, emitter;
-  VEC_Vec position;
-  ParticleSystem *system;
-};
 bool gWatch = false;
 u32 gFrame = 0;
 std::vector<Made> gMade;

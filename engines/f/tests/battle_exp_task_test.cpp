@@ -12,6 +12,7 @@
 #include "f/battle_commands.h"
 #include "f/battle_shared_rules.h"
 #include "f/species_data.h"
+#include "f/sprite_system.h"
 #include "f/sys_task.h"
 #include "f/system.h"
 #include "f/voskel_create.h"

@@ -86,6 +86,11 @@ BOOL __wrap__ZN3kov16CommSys_SendDataEiPKvi(int cmd, const void *data, int size)
   gLinkComm->sent.push_back({cmd, std::vector<u8>(b, b + size)});
   return TRUE;
 }
+BOOL __real__ZN3kov25CommSys_IsPlayerConnectedEi(int);
+BOOL __wrap__ZN3kov25CommSys_IsPlayerConnectedEi(int netId) {
+  if (!gLinkComm) return __real__ZN3kov25CommSys_IsPlayerConnectedEi(netId);
+  return netId >= 0 && netId < 32 && (gLinkComm->connected >> netId & 1);
+}
 int __wrap__ZN3kov29CommSys_SendRingRemainingSizeEv(void) {
   return gLinkComm ? gLinkComm->ringFree : __real__ZN3kov29CommSys_SendRingRemainingSizeEv();
 }
@@ -777,6 +782,7 @@ struct IconLink {
   int strength;  // -1: none given
 };
 IconLink gIconLink;
+bool gIconCase;  // the icon's case runs: the layer's existence is its own
 
 TEST(NetworkIconStrength, FollowsTheLinksLevel) {
   const struct {
@@ -789,6 +795,7 @@ TEST(NetworkIconStrength, FollowsTheLinksLevel) {
       {"local at level 1", {FALSE, TRUE, 2, 1, -1}, 2},
       {"no link", {FALSE, FALSE, 1, 1, -1}, -1},
   };
+  gIconCase = true;
   for (const auto &c : cases) {
     SCOPED_TRACE(c.what);
     gIconLink = c.link;
@@ -797,13 +804,18 @@ TEST(NetworkIconStrength, FollowsTheLinksLevel) {
     EXPECT_EQ(gIconLink.strength, c.strength);
   }
   gIconLink = IconLink{};
+  gIconCase = false;
   ftest::gWifi = FALSE;
 }
 
 }  // namespace f_battle_link_test
 
 extern "C" {
-BOOL __wrap__ZN3kov30CommServerClient_IsInitializedEv(void) { return f_battle_link_test::gIconLink.local; }
+BOOL __real__ZN3kov30CommServerClient_IsInitializedEv(void);
+BOOL __wrap__ZN3kov30CommServerClient_IsInitializedEv(void) {
+  if (!f_battle_link_test::gIconCase) return __real__ZN3kov30CommServerClient_IsInitializedEv();
+  return f_battle_link_test::gIconLink.local;
+}
 void __wrap__ZN3kov23NetworkIcon_SetStrengthEi(int strength) { f_battle_link_test::gIconLink.strength = strength; }
 s32 __wrap_XNC_GetLinkLevel(void) { return f_battle_link_test::gIconLink.wifiLevel; }
 u16 __wrap_WM_GetLinkLevel(void) { return f_battle_link_test::gIconLink.localLevel; }

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <memory>
 
+#include "link_alone.h"
 #include "f/battle_io.h"
 #include "f/battle_recording.h"
 #include "f/battle_system.h"
@@ -178,6 +179,9 @@ TEST_F(BattlePresentation, TheTimedPauseCountsFramesAndAKeyEndsIt) {
 TEST_F(BattlePresentation, ReplacementsWaitForEveryChoice) {
   WriteScripts(1, {{400, Script().Op("WaitVrenSelection").Op("UpdateVar", {BTLOP_SET, kFree1, 1}).Op("End")},
                    {401, Script().Op("SwitchAndUpdateVren", {2}).Op("End")}});
+  // A link battle's commands are queued for every machine of the link: here
+  // the one machine alone.
+  ASSERT_NO_FATAL_FAILURE(ftest::LinkAlone());
   u32 slot0 = 0, waitMessages = 0, stillWaiting = 0, done = 0, flags2 = 1, entered = 0, switchSlot = 0;
   // The wait message goes only to a link battle that records.
   auto recording = std::make_unique<BattleRecording>();
@@ -214,6 +218,7 @@ TEST_F(BattlePresentation, ReplacementsWaitForEveryChoice) {
 // partner gets no wait message and the other pair one, its first.
 TEST_F(BattlePresentation, TheLinkWaitMessageGoesToOneOfEachOtherPair) {
   WriteScripts(1, {{400, Script().Op("ShowParty").Op("End")}});
+  ASSERT_NO_FATAL_FAILURE(ftest::LinkAlone());
   u32 menus[BATTLERS_MAX] = {}, waits[BATTLERS_MAX] = {}, switching = 0, battlers = 0;
   auto recording = std::make_unique<BattleRecording>();
   InDoubleBattle([&](BattleSystem *sys, BattleContext *ctx) {

@@ -11,6 +11,7 @@
 #include <map>
 #include <vector>
 
+#include "link_alone.h"
 #include "battle_fixture.h"
 #include "battle_menu_player.h"
 #include "f/comm_system.h"
@@ -273,9 +274,9 @@ TEST_F(BattleScenery, ASubstitutesDollIsShownAndTakenDownAndAFormChangeRedrawn) 
 // bit of the battler that ran. The side that ran loses, and the battle's
 // stop ends the exchange.
 TEST_F(BattleScenery, RunInALiveLinkBattleIsRecordedAndCarriedWithTheEscapeLine) {
-  // The link's heap, as the start of a link makes it: the battle installs
-  // its commands there.
-  ASSERT_TRUE(Heap_CreateAtEnd(3, HEAP_COMM, 28800));
+  // The link as a machine alone: the battle installs its commands in its
+  // heap and hears its own messages.
+  ASSERT_NO_FATAL_FAILURE(ftest::LinkAlone());
   Voskel *z = Voskel_New(HEAP_FIELD);
   Lead(z);
   Heap_Free(z);

@@ -14,6 +14,7 @@
 #include <functional>
 #include <vector>
 
+#include "link_alone.h"
 #include "f/app_util.h"
 #include "f/battle_command_selection.h"
 #include "f/battle_context.h"
@@ -150,9 +151,9 @@ class BattleStart : public ftest::FieldMapTest {
   void SetUp() override {
     FieldMapTest::SetUp();
     for (u32 a : {14u, 57u, 58u, 59u, 137u}) UseKitFile(PathOf(a).c_str());
-    // The link's heap, as the start of a link makes it: the link battles
-    // install their commands there.
-    ASSERT_TRUE(Heap_CreateAtEnd(3, HEAP_COMM, 28800));
+    // The link as a machine alone: the link battles install their commands
+    // in its heap and hear their own messages.
+    ASSERT_NO_FATAL_FAILURE(ftest::LinkAlone());
     gSteps.clear();
     LoadSaved({(s32)fkit::kMapA, -1, 105, 106, 0});
   }

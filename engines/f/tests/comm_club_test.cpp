@@ -1,7 +1,10 @@
 // The wireless club started by the club room's scripts with no link: the
 // joining player's host list finds nobody, the host's member list stays
 // empty, and either gives up with B; the script reads the answer.
+#include <cstring>
+
 #include "f/comm_club.h"
+#include "f/comm_system.h"
 #include "f/field_message.h"
 #include "f/list_menu.h"
 #include "f/services.h"
@@ -18,13 +21,15 @@ using fkit::FieldScript;
 
 class WirelessClub : public ftest::SavedScriptTest {
  protected:
-  // Common script 2000 joins, 2001 hosts, for type 3; the answer in 0x4001.
+  // Common script 2000 joins, 2001 hosts, for type 3 (two players); 2002
+  // hosts type 8, 2003 type 4 (four players each); the answer in 0x4001.
   void SetUp() override {
     ftest::SavedScriptTest::SetUp();
     ASSERT_TRUE(ftest::WriteCommonScripts(
         {FieldScript().Cmd("StartBattleClient", {3, 0, 0, 0x4001}).Cmd("End"),
          FieldScript().Cmd("StartBattleServer", {3, 0, 0, 0x4001}).Cmd("End"),
-         FieldScript().Cmd("StartBattleServer", {8, 0, 0, 0x4001}).Cmd("End")}));
+         FieldScript().Cmd("StartBattleServer", {8, 0, 0, 0x4001}).Cmd("End"),
+         FieldScript().Cmd("StartBattleServer", {4, 0, 0, 0x4001}).Cmd("End")}));
     ASSERT_TRUE(Continue());
     *Var(0x4001) = 0xEEEE;
   }
@@ -52,6 +57,14 @@ class WirelessClub : public ftest::SavedScriptTest {
     return done();
   }
   static bool Printed() { return sCommClubMan && FieldMessage_FinishedPrinting(sCommClubMan->printer); }
+  // The host's server packet as the link carries it: net ids 0 and 1 connected,
+  // no message.
+  static void HostPacket() {
+    u8 packet[COMM_SERVER_PACKET];
+    std::memset(packet, COMM_PADDING, sizeof packet);
+    packet[0] = COMM_SERVER_HEADER, packet[1] = 0, packet[2] = 0, packet[3] = 3, packet[4] = 0;
+    CommSys_WifiClientRecv(0, packet, sizeof packet);
+  }
   // As network id 1: the host list with one host, its row chosen, and the
   // player's own information arrived; the entry question is printed.
   void AskTheHost() {
@@ -59,6 +72,7 @@ class WirelessClub : public ftest::SavedScriptTest {
     gFieldLeastClub.hosts = 1;
     ScriptManager_Set(sFieldSystem, 2000, nullptr);
     ASSERT_TRUE(RunToTheList());
+    HostPacket();
     Tap(PAD_BUTTON_A, 4);
     ASSERT_FALSE(Shows("CLUB1 ")) << "not before the player's own information is known";
     gFieldLeastClub.state[1] = 1;
@@ -224,13 +238,12 @@ TEST_F(WirelessClub, AHostAcceptingTheOnlyOtherPlayerStartsWithoutAQuestion) {
 // Refusing an entrant: in type 8 every member is dismissed, in another
 // type only the entrant is refused and the members stay.
 TEST_F(WirelessClub, ARefusalInTypeEightDismissesEveryMember) {
-  for (u16 script : {2002, 2001}) {
+  for (u16 script : {2002, 2003}) {
     SCOPED_TRACE(script);
     if (script != 2002) {
       TearDown();
       SetUp();
     }
-    gFieldLeastClub.minPlayers = 2, gFieldLeastClub.maxPlayers = 4;
     gFieldLeastClub.state[1] = 2, gFieldLeastClub.connected = 1u << 1;
     ScriptManager_Set(sFieldSystem, script, nullptr);
     ASSERT_TRUE(RunToTheList());
@@ -253,8 +266,7 @@ TEST_F(WirelessClub, ARefusalInTypeEightDismissesEveryMember) {
 // A second request while an entrant's question is open waits: it is
 // asked once the host is back on the member list.
 TEST_F(WirelessClub, ASecondRequestWaitsForTheFirstEntrantsAnswer) {
-  gFieldLeastClub.minPlayers = 2, gFieldLeastClub.maxPlayers = 4;
-  ScriptManager_Set(sFieldSystem, 2001, nullptr);
+  ScriptManager_Set(sFieldSystem, 2003, nullptr);
   ASSERT_TRUE(RunToTheList());
   ASSERT_NO_FATAL_FAILURE(Entrant(1));
   gFieldLeastClub.state[2] = 1, gFieldLeastClub.connected |= 1u << 2;
@@ -272,8 +284,7 @@ TEST_F(WirelessClub, ASecondRequestWaitsForTheFirstEntrantsAnswer) {
 // smallest count: back on the list, A asks the start question with the
 // members present and closes the entry.
 TEST_F(WirelessClub, ALargerGroupIsStartedByTheHostOnceItHasItsSmallestCount) {
-  gFieldLeastClub.minPlayers = 2, gFieldLeastClub.maxPlayers = 4;
-  ScriptManager_Set(sFieldSystem, 2001, nullptr);
+  ScriptManager_Set(sFieldSystem, 2003, nullptr);
   ASSERT_TRUE(RunToTheList());
   ASSERT_NO_FATAL_FAILURE(Entrant(1));
   Tap(PAD_BUTTON_A, 0);

@@ -12,6 +12,7 @@
 #include "f/trainer_appearance.h"
 
 #include "field_road.h"
+#include "link_alone.h"
 
 using namespace QZ_NS;
 
@@ -50,6 +51,7 @@ TEST_F(LinkRooms, OnlyTheHostStoresTheUnionRoomsStatus) {
   ASSERT_TRUE(ftest::WriteCommonScripts({FieldScript().Cmd("139", {6}).Cmd("End"), FieldScript().Cmd("13A").Cmd("End"),
                                          FieldScript().Cmd("13B").Cmd("End")}));
   ASSERT_TRUE(Continue());
+  ASSERT_NO_FATAL_FAILURE(ftest::LinkAsClient());
   const struct {
     int netId;
     u16 script;

@@ -22,6 +22,7 @@
 #include "f/system.h"
 #include "f/voskel.h"
 #include "fkit.h"
+#include "contest_loopback.h"
 #include "link_fakes.h"
 #include "voskel_fixture.h"
 
@@ -64,16 +65,7 @@ class ContestLink : public ftest::VoskelTest {
     gSystem.mainTaskMgr = SysTaskManager_Init(SYSTEM_MAIN_TASKS, mainTasks_.data());
     Make(&entered_, fkit::kSpeciesMixed, 12);
     Make(&peerCreature_, fkit::kSpeciesMale, 20);
-    ftest::gLink = ftest::LinkFake();
-    ftest::gLink.on = true, ftest::gLink.connected = 2;
-    // The peer's name has seven characters.
-    const char *names[2] = {"HOSTY", "SEVENCH"};
-    for (u32 p = 0; p < 2; p++) {
-      TrainerInfo &t = ftest::gLink.players[p];
-      for (u32 i = 0; i < TRAINER_NAME_UNITS; i++) t.name[i] = 0xFFFF;
-      for (u32 i = 0; names[p][i]; i++) t.name[i] = (u16)names[p][i];
-      t.gender = (u8)p;
-    }
+    ftest::ConnectContestPlayers();
     comm_.netId = 0;
     ftest::gLinkComm = &comm_;
     gCommUp = true;
@@ -92,71 +84,17 @@ class ContestLink : public ftest::VoskelTest {
     a.voskel = &entered_;
     return Contest_Init(&a);
   }
-  // A message to the registered table's command, as the link hands it
-  // over: a large one through the sender's buffer.
-  void Deliver(int sender, int cmd, const Bytes &m) {
-    const CommCmdTable &row = comm_.table[cmd - 22];
-    if (!row.recv) return;
-    void *buffer = row.buffer ? row.buffer(sender, comm_.context, (int)m.size()) : nullptr;
-    if (buffer && m.size() <= CONTEST_LINK_BUFFER) std::memcpy(buffer, m.data(), m.size());
-    else buffer = nullptr;
-    row.recv(sender, (int)m.size(), buffer ? buffer : (void *)m.data(), comm_.context);
-  }
-  static Bytes With(const void *head, size_t size, u8 last) {
-    Bytes b((const u8 *)head, (const u8 *)head + size);
-    b.push_back(last);
-    return b;
-  }
-  // The peer's message for an "every player sends" command.
-  Bytes PeerMessage(int cmd) {
-    switch (cmd) {
-      case 26: return {CONTEST_PROTOCOL_LEVEL, 1, 9, 0};
-      case 27: return With(&peerCreature_, sizeof(Voskel), 1);
-      case 29: return With(Bytes(CONTEST_ENTRY_RECORD_SIZE, 0).data(), CONTEST_ENTRY_RECORD_SIZE, 1);
-      case 31: {
-        Bytes b{1, 16, 0, 0};
-        for (u32 i = 0; i < CONTEST_NAME_CHARS; i++) b.push_back(0xFF), b.push_back(0xFF);
-        return b;
-      }
-      case 36: {
-        Bytes cry(TislouthCry_SaveSize());
-        for (size_t i = 0; i < cry.size(); i++) cry[i] = (u8)(i * 7);
-        return With(cry.data(), cry.size(), 1);
-      }
-      case 37: return {1, 2, 3, 0, 0x34, 0x12, 1};
-      case 30: {
-        Bytes j(CONTEST_JUDGE_BLOCK_SIZE);
-        for (size_t i = 0; i < j.size(); i++) j[i] = (u8)(0xA0 + i);
-        return With(j.data(), j.size(), 2);
-      }
-      case 32: {
-        Bytes photo(kPhotoSize);
-        for (size_t i = 0; i < photo.size(); i++) photo[i] = (u8)(0x50 + i);
-        return With(photo.data(), photo.size(), 1);
-      }
-      default: return {};
-    }
-  }
-  // Frames of the tasks until the contest's link task ends (at most 600):
-  // this console's messages come back to it, and the first of each "every
-  // player sends" command after a sync brings the peer's.
+  void Deliver(int sender, int cmd, const Bytes &m) { ftest::DeliverContestMessage(comm_, sender, cmd, m); }
+  static Bytes With(const void *head, size_t size, u8 last) { return ftest::ContestBytesWith(head, size, last); }
+  // Frames of the tasks until the contest's link task ends (at most 600),
+  // the loopback carrying the messages after each.
   u32 RunLink(Contest *c) {
-    static const std::pair<int, int> kOwnGroups[] = {{5, 26}, {6, 27}, {8, 29}, {10, 31}, {12, 36}, {14, 37},
-                                                     {16, 30}, {17, 32}};
     u32 frames = 0;
     int awaited = -1;
     size_t syncs = 0;
     for (; c->commTask && frames < 600; frames++) {
       SysTaskManager_ExecuteTasks(gSystem.mainTaskMgr);
-      for (; syncs < comm_.syncsStarted.size(); syncs++)
-        for (const auto &[sync, cmd] : kOwnGroups)
-          if (sync == comm_.syncsStarted[syncs]) awaited = cmd;
-      std::vector<std::pair<int, Bytes>> sent;
-      sent.swap(comm_.sent);
-      for (const auto &[cmd, m] : sent) {
-        Deliver(0, cmd, m);
-        if (cmd == awaited) Deliver(1, cmd, PeerMessage(cmd)), awaited = -1;
-      }
+      ftest::CarryContestLink(&comm_, peerCreature_, &awaited, &syncs);
     }
     return frames;
   }

@@ -5,6 +5,7 @@
 // back), a lost one ending with the field map stopped, a wild battle counted and a lost wild battle
 // handed to the blackout; the records and journal by battle type and
 // result; the link record; the recording mode.
+#include "link_alone.h"
 #include "f/encounter.h"
 
 #include <cstring>
@@ -74,9 +75,9 @@ class Encounters : public ftest::FieldMapTest {
   void SetUp() override {
     FieldMapTest::SetUp();
     for (u32 a : {14u, 57u, 58u, 59u, 137u}) UseKitFile(PathOf(a).c_str());
-    // The link's heap, as the start of a link makes it: the link battles
-    // install their commands there.
-    ASSERT_TRUE(Heap_CreateAtEnd(3, HEAP_COMM, 28800));
+    // The link as a machine alone: the link battles install their commands
+    // in its heap and hear their own messages.
+    ASSERT_NO_FATAL_FAILURE(ftest::LinkAlone());
     gBattles.clear();
     gLinkRecords.clear();
   }

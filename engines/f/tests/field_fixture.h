@@ -273,6 +273,8 @@ class FieldMapTest : public FieldSoundTest {
   // window tools start there).
   void Frame() {
     BattleMenuPlayer::PlayDirect();
+    // The link's update comes first, as in the main loop.
+    QZ_NS::CommSys_Update();
     QZ_NS::HandleInputsEventsAndProcesses(fieldSystem_);
     QZ_NS::SysTaskManager_ExecuteTasks(QZ_NS::gSystem.mainTaskMgr);
     QZ_NS::ExecScreenFade();

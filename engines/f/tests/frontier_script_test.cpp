@@ -14,6 +14,7 @@
 #include "f/system.h"
 #include "field_road.h"
 #include "frontier_ops.h"
+#include "frontier_fixture.h"
 #include "script_fixture.h"
 
 namespace ftest {
@@ -25,11 +26,10 @@ namespace f_frontier_script_test {
 using namespace QZ_NS;
 using fkit::FieldScript;
 using fkit::FrontierScript;
-using Scripts = std::map<u32, std::vector<FrontierScript>>;
 
 constexpr u16 L0 = 0x8000, L1 = 0x8001, L2 = 0x8002, S2 = 0x800A, R1 = 0x8011;
 
-class FrontierScriptRun : public ftest::SavedScriptTest {
+class FrontierScriptRun : public ftest::FrontierSceneTest {
  protected:
   void TearDown() override {
     if (manager_) {
@@ -39,19 +39,7 @@ class FrontierScriptRun : public ftest::SavedScriptTest {
       FrontierScriptManager_Free(manager_);
     }
     gSystem.pressedKeys = 0;
-    SavedScriptTest::TearDown();
-  }
-  // Archive 149 with these scenes' scripts (members by scene), the others
-  // ended at once; `raw` puts bytes in place of a member.
-  static bool WriteScenes(const Scripts &scripts, const std::map<u32, romfix::Bytes> &raw = {}) {
-    std::vector<romfix::Bytes> members;
-    for (u32 s = 0; s < fkit::kFrontierScenes; s++) {
-      auto it = scripts.find(s);
-      members.push_back(romfix::ScriptFile(it != scripts.end() ? it->second
-                                                               : std::vector<FrontierScript>{FrontierScript().Cmd("End")}));
-    }
-    for (const auto &[s, bytes] : raw) members[s] = bytes;
-    return romfix::WriteFile(PathOf(fkit::kFrontierScriptArchive).c_str(), romfix::Varc(members));
+    FrontierSceneTest::TearDown();
   }
   // A manager of scene `scene` over the continued game, entry `entry` loaded.
   void Open(u32 scene, u32 entry = 0, bool loads = true) {
@@ -76,14 +64,6 @@ class FrontierScriptRun : public ftest::SavedScriptTest {
     FrontierScriptManager_Free(manager_);
     manager_ = nullptr;
     EXPECT_EQ(HeapExp_FndGetTotalFreeSize(HEAP_FIELD), free_);
-  }
-  // The field's common script 2000 launches scene `scene` and sets 0x4000
-  // once it has come back.
-  static bool LaunchScene(u8 scene) {
-    return ftest::WriteCommonScripts({FieldScript()
-                                          .Cmd("LaunchBattleFrontierScene", {scene})
-                                          .Cmd("SetVarFromValue", {0x4000, 1})
-                                          .Cmd("End")});
   }
   BattleFrontierApp app_;
   FrontierFieldData data_{};

@@ -5,6 +5,7 @@
 // once. A save that can't be loaded resets; a new game starts from the
 // start location with its money and bag.
 #include <array>
+#include <optional>
 
 #include "host/pilot.h"
 #include "os/os_tick.h"
@@ -51,6 +52,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <set>
@@ -94,6 +96,8 @@
 #include "f/message_bank.h"
 #include "f/script.h"
 #include "f/acting_competition.h"
+#include "f/battle_anim_system.h"
+#include "f/voskel_sprite.h"
 #include "f/contest.h"
 #include "f/script_commands.h"
 #include "f/script_message.h"
@@ -218,6 +222,7 @@
 #include "f/terrain_collision.h"
 #include "g3d_resfix.h"
 #include "kit_fieldmap.h"
+#include "romfix/anim_script_writer.h"
 #include "romfix/ffieldmapfix.h"
 #include "f/catching_show.h"
 #include "f/minor_save_blocks.h"
@@ -250,10 +255,17 @@
 #include "script_manager_seen.h"
 #include "script_fixture.h"
 #include "script_ops.h"
+#include "contest_loopback.h"
 #include "link_fakes.h"
 #include "party_menu_player.h"
 #include "mail_viewer_seen.h"
 #include "naming_player.h"
+#include "ball_seal_watch.h"
+#include "f/ball_throw.h"
+#include "f/battle_anim_util.h"
+#include "f/sprite_system.h"
+#include "f/battle_anim_system.h"
+#include "f/sprite.h"
 
 using namespace QZ_NS;
 using ftest::Bytes;
@@ -273,6 +285,8 @@ u32 gErrorRoads, gSavedRoads;
 }  // namespace f_game_start_test
 namespace f_field_system_test {
 extern u32 gMoves;  // the player's moves the field input let through
+extern bool gRequest;  // the host's save request, taken by the next idle field frame
+extern std::vector<std::pair<int, std::string>> gDone;  // the saves' ends the field reported
 }  // namespace f_field_system_test
 namespace f_field_transition_test {
 extern std::vector<u32> gEffects;  // the battle entry effects started
@@ -280,6 +294,15 @@ extern std::vector<u32> gEffects;  // the battle entry effects started
 namespace f_battle_start_test {
 extern std::function<void(BattleSystem *, BattleContext *, int)> gAfterEachStep;
 }  // namespace f_battle_start_test
+namespace f_contest_link_test {
+extern bool gCommUp;  // the link's system taken for up
+}  // namespace f_contest_link_test
+namespace f_battle_present_test {
+extern bool gRealBalls;  // the battle's balls made as the game makes them
+}  // namespace f_battle_present_test
+namespace f_battle_anim_ball_throw_test {
+extern BallThrow *gCaught;  // the ball the catch runs its sequences on, until freed
+}  // namespace f_battle_anim_ball_throw_test
 namespace ftest {
 // Off for the cases of the field system's frame, which start from no task.
 bool gLoadMapTasks = true;
@@ -297,6 +320,18 @@ extern "C" void __wrap__ZN3kov35FieldSystem_SetLoadSavedGameMapTaskEPNS_11FieldS
 }
 
 namespace f_game_start_test {
+// The generator's seed and the clock's seconds as the last contest visit
+// started.
+u32 gVisitSeedBefore, gVisitSeconds;
+}  // namespace f_game_start_test
+extern "C" Contest *__real__ZN3kov12Contest_InitEPKNS_15ContestCreationE(const ContestCreation *);
+extern "C" Contest *__wrap__ZN3kov12Contest_InitEPKNS_15ContestCreationE(const ContestCreation *creation) {
+  f_game_start_test::gVisitSeedBefore = LCRNG_GetSeed();
+  f_game_start_test::gVisitSeconds = GetSecondsSinceMidnight();  // the pinned clock holds within a frame
+  return __real__ZN3kov12Contest_InitEPKNS_15ContestCreationE(creation);
+}
+
+namespace f_game_start_test {
 
 constexpr u32 kMiscBlock = 10, kSpecialEncountersBlock = 25;
 // The naming screens met on the way: OK on the entry as it came.
@@ -304,6 +339,10 @@ ftest::NamingPlayer gNamingPen;
 
 class GameStart : public ftest::SaveTest {
  protected:
+  // The battle's balls, their graphics and particles, and the battle's
+  // other files they need.
+  static constexpr const char *kBallFiles[] = {"a/0/0/7", "a/0/1/4", "a/0/1/9", "a/0/2/7", "a/0/2/9",
+                                               "a/0/3/5", "a/0/9/9", "a/1/4/7", "a/1/9/4"};
   // A game saved on map A with the given persisted map feature (and its
   // state's first bytes), continued until the field map runs.
   void ContinueWithMapFeature(u32 feature, const std::vector<u8> &state = {});
@@ -636,6 +675,21 @@ class GameStart : public ftest::SaveTest {
     SetUp();
     WriteSave(saved);
     return saved;
+  }
+  // The running field's own save on the host's request, then the second
+  // restart: the machine's memory as it started, save.bin kept, the
+  // case's other kit files put back by `files`.
+  void FieldSavesAndRestarts(const std::function<void()> &files = nullptr) {
+    f_field_system_test::gDone.clear();
+    f_field_system_test::gRequest = true;
+    ASSERT_EQ(Passes(3), "");
+    ASSERT_EQ(f_field_system_test::gDone.size(), 1u);
+    ASSERT_EQ(f_field_system_test::gDone[0].first, 1) << "saved";
+    const Bytes saved = ReadSave();
+    TearDown();
+    SetUp();
+    if (files) files();
+    WriteSave(saved);
   }
   // Passes of the main loop; the reset's caller, or empty.
   static std::string Passes(u32 n) {
@@ -1617,6 +1671,277 @@ TEST_F(GameStart, TheKitTrainersAIUsesItsPotionThenItsSuperEffectiveMove) {
   EXPECT_EQ(Bag_GetItemQuantity(bag, (u16)fkit::kKitPotion, HEAP_FIELD), potions - 1);
 }
 
+// The kit's trainer battle through the main loop with the battle's own
+// balls and particles: the lead, given a capsule of two seals (one at its
+// centre, one 56 away) and saved by the field, comes back from save.bin
+// wearing it; once its ball opens the two seals' emitters start after
+// their distance classes' delays (in passes of the main loop, two
+// V-blanks each) at their places on the capsule.
+TEST_F(GameStart, TheTrainerBattleBurstsTheLeadsSavedSealsAfterTheirDelays) {
+  const auto files = [this] {
+    UseKitBattleScripts();
+    for (const char *f : kBallFiles) UseKitFile(f);
+  };
+  files();
+  const s16 x0 = fkit::kMapACellX * 32, z0 = fkit::kMapACellZ * 32;
+  ASSERT_NE(ContinueOnMapAAt((s16)(x0 + 5), (s16)(z0 + 5), 1), nullptr);
+  ASSERT_EQ(Passes(2), "");
+  StrongLead();
+  BallCapsule capsule = {};
+  capsule.seals[1] = {4, 190 + 56, 70};  // distance class 3
+  capsule.seals[4] = {9, 190, 70};       // class 0
+  const u8 number = 1;
+  Voskel *lead = Party_GetVoskelBySlotIndex(SaveData_GetParty(sFieldSystem->saveData), 0);
+  Voskel_SetValue(lead, VOSKEL_VALUE_BALL_CAPSULE_ID, &number);
+  Voskel_SetValue(lead, VOSKEL_VALUE_BALL_CAPSULE, &capsule);
+  ASSERT_NO_FATAL_FAILURE(FieldSavesAndRestarts(files));
+  ASSERT_NE(ContinueOnSavedMap(), nullptr);
+  ASSERT_EQ(Passes(2), "");
+
+  namespace seal = f_battle_anim_ball_seal_test;
+  seal::gMade.clear(), seal::gFrame = 0, seal::gWatch = true;
+  ftest::gFrameHook = [](u32 frame) { f_battle_anim_ball_seal_test::gFrame = (frame + 1) / 2; };
+  f_battle_present_test::gRealBalls = true;
+  VEC_Vec origin = {};
+  u32 opened = 0;
+  f_battle_start_test::gAfterEachStep = [&](BattleSystem *sys, BattleContext *, int) {
+    for (s32 b = 0; b < sys->maxBattlers; b++) {
+      void *ball = sys->battlers[b]->ballThrow;
+      if (BattleSystem_GetBattlerType(sys, (u32)b) == 0 && ball && !opened && ov12_02237810(ball)) opened = seal::gFrame;
+    }
+    BattleAnimUtil_GetBattlerTypeWorldPos(0, &origin, 0, 1);
+  };
+  const bool fought = FightTheKitTrainer();
+  seal::gWatch = false;
+  f_battle_present_test::gRealBalls = false;
+  ftest::gFrameHook = [](u32) {};
+  ASSERT_TRUE(fought);
+  EXPECT_EQ(sFieldSystem->task, nullptr) << "the battle ended and the field came back";
+  // Class 0 first, class 3 its delays' difference later, each at its place.
+  std::vector<seal::Made> seals;
+  const s32 sealX[2] = {origin.x - 10 * 172, origin.x - 10 * 172 + 56 * 172};
+  for (const seal::Made &m : seal::gMade)
+    if (m.position.x == sealX[0] || m.position.x == sealX[1]) seals.push_back(m);
+  ASSERT_EQ(seals.size(), 2u);
+  EXPECT_EQ(seals[0].position.x, sealX[0]) << "the class-0 seal first";
+  EXPECT_EQ(seals[1].position.x, sealX[1]);
+  EXPECT_EQ(seals[0].position.y, seals[1].position.y);
+  EXPECT_EQ(seals[1].frame - seals[0].frame, (u32)(fkit::kKitSealDelays[3] - fkit::kKitSealDelays[0]));
+  EXPECT_GT(opened, 0u);
+  EXPECT_GE(seals[0].frame, opened) << "not before the ball opens";
+}
+
+// The kit's trainer battle through the main loop with a burned lead: at
+// the first turn's end the burn's subscript plays its status animation on
+// the lead: its six sprites show together on the routine's 16th frame and
+// go one by one every second frame, and the routine ends on its 28th
+// frame; then the lead wins with its second move.
+TEST_F(GameStart, ABurnedLeadsBurnAnimationEndsOnItsTwentyEighthFrame) {
+  for (const char *f : {"a/0/2/1", "a/0/2/2", "a/0/2/3", "a/0/2/4", "a/0/6/3"}) UseKitFile(f);  // the effect sprites, the effects
+  for (const char *f : kBallFiles) UseKitFile(f);
+  ASSERT_TRUE(OnMapAWithTheBattleScripts());
+  JoinParty(fkit::kSpeciesMixed, {fkit::kKitAttackLoweringMove}, 0, 10);
+  SturdyLead();
+  const u32 burn = 0x10;
+  Voskel_SetValue(Party_GetVoskelBySlotIndex(SaveData_GetParty(sFieldSystem->saveData), 0), VOSKEL_VALUE_STATUS, &burn);
+  for (u32 &n : ftest::gMenuAnswerCount) n = 0;
+  std::vector<size_t> shown;  // per frame from the routine's first, its sprites drawn
+  u32 counted = 0, pass = 0;
+  bool running = false, ended = false, switched = false;
+  // The battle steps twice in a pass of the main loop (two V-blanks): one
+  // look a pass, after its second step.
+  f_battle_start_test::gAfterEachStep = [&](BattleSystem *sys, BattleContext *ctx, int) {
+    if (!switched && ctx->turnCount >= 1) switched = true, FightWithTheSecondMove();
+    if (ftest::gFrames / 2 == pass) return;
+    pass = ftest::gFrames / 2;
+    BattleAnimSystem *a = sys->animSystem;
+    if (ended || !a || !BattleAnimSystem_IsMoveActive(a)) {
+      if (running) ended = true;
+      return;
+    }
+    if (!a->animTaskCount && !running) return;
+    running = true;
+    counted += a->animTaskCount != 0;
+    size_t drawn = 0;
+    if (SpriteManager *m = a->spriteManagers[0])
+      for (Sprite *sp = m->spriteList->sentinel.next; sp && sp != &m->spriteList->sentinel; sp = sp->next)
+        drawn += sp->drawFlag != 0;
+    shown.push_back(drawn);
+  };
+  ASSERT_TRUE(FightTheKitTrainer());
+  EXPECT_EQ(sFieldSystem->task, nullptr) << "the battle ended and the field came back";
+  ASSERT_TRUE(ended) << "the burn's animation played";
+  // A look in pass k (after its script, before its tasks) sees the
+  // routine's first k frames run.
+  EXPECT_EQ(counted, 28u) << "it ends on its 28th frame";
+  const auto first = std::find(shown.begin(), shown.end(), 6u);
+  ASSERT_NE(first, shown.end());
+  EXPECT_EQ(first - shown.begin(), 16) << "all six on its 16th frame";
+  ASSERT_GE(shown.end() - first, 12);
+  EXPECT_EQ(std::vector<size_t>(first, first + 12), (std::vector<size_t>{6, 5, 5, 4, 4, 3, 3, 2, 2, 1, 1, 0}))
+      << "then one fewer every second frame";
+}
+
+// The kit's trainer battle through the main loop with a lead whose first
+// move plays its animation: the move's script calls the lunge routine on
+// the player's creature, which goes 32 back in three steps, holds while it
+// tilts, comes in again in two and, held while it straightens, ends where
+// it stood, never moving up or down; the foe stays put.
+TEST_F(GameStart, TheLeadsMoveAnimationLungesItsCreatureBackAndInToItsPlace) {
+  for (const char *f : {"a/0/0/4", "a/0/0/8", "a/1/1/7"}) UseKitFile(f);  // the creature pictures, the move animations
+  for (const char *f : kBallFiles) UseKitFile(f);
+  ASSERT_TRUE(OnMapAWithTheBattleScripts());
+  JoinParty(fkit::kSpeciesMixed, {fkit::kKitLungeMove}, 0, 10);
+  SturdyLead();
+  for (u32 &n : ftest::gMenuAnswerCount) n = 0;
+  struct Place {
+    s32 x, y, foeX, foeY;
+  };
+  std::optional<Place> home;
+  std::vector<Place> seen;  // a pass, from the routine's first frame to its end
+  u32 pass = 0;
+  bool running = false, ended = false, switched = false;
+  f_battle_start_test::gAfterEachStep = [&](BattleSystem *sys, BattleContext *ctx, int) {
+    if (!switched && ctx->turnCount >= 1) switched = true, FightWithTheSecondMove();
+    if (ftest::gFrames / 2 == pass || ended) return;
+    pass = ftest::gFrames / 2;
+    VoskelSprite *lead = sys->battlers[0]->voskelSprite, *foe = sys->battlers[1]->voskelSprite;
+    if (!lead || !foe) return;
+    const Place p = {VoskelSprite_GetAttribute(lead, VOSKEL_SPRITE_ATTR_X),
+                     VoskelSprite_GetAttribute(lead, VOSKEL_SPRITE_ATTR_Y),
+                     VoskelSprite_GetAttribute(foe, VOSKEL_SPRITE_ATTR_X),
+                     VoskelSprite_GetAttribute(foe, VOSKEL_SPRITE_ATTR_Y)};
+    BattleAnimSystem *a = sys->animSystem;
+    const bool active = a && BattleAnimSystem_IsMoveActive(a) && a->animTaskCount;
+    if (!active) {
+      if (running) ended = true, seen.push_back(p);
+      else home = p;
+      return;
+    }
+    running = true;
+    seen.push_back(p);
+  };
+  ASSERT_TRUE(FightTheKitTrainer());
+  EXPECT_EQ(sFieldSystem->task, nullptr) << "the battle ended and the field came back";
+  ASSERT_TRUE(ended && home) << "the move's animation played";
+  std::vector<s32> xs;  // the lead's x from its place, a look a pass
+  for (const Place &p : seen) {
+    EXPECT_EQ(p.y, home->y) << "never up or down";
+    EXPECT_EQ(p.foeX, home->foeX);
+    EXPECT_EQ(p.foeY, home->foeY);
+    xs.push_back(p.x - home->x);
+  }
+  // A look in pass k sees the routine's first k frames run. Out a third of
+  // 32 a frame (fixed point, one past at the end); held the frame it turns,
+  // the eight it tilts and the three it waits; in again in two; held there
+  // 32 and the five it straightens; its 58th frame ends it.
+  std::vector<s32> expected = {0, -11, -22};
+  expected.insert(expected.end(), 14, -33);
+  expected.push_back(-17);
+  expected.insert(expected.end(), 41, 0);
+  EXPECT_EQ(xs, expected);
+  EXPECT_EQ(seen.size() - 1, 58u) << "it runs 58 frames";
+  EXPECT_EQ(seen.back().x, home->x) << "back in its place";
+  EXPECT_EQ(seen.back().y, home->y);
+}
+
+// The kit's trainer battle through the main loop with the files the
+// battle reads, on a saved game whose creature index and exchange history
+// a new game made: from the first command selection until the field is
+// back no check of the game fails (the menus' labels and their text
+// sprites, the type and creature icons, the battle's sounds and music,
+// its subscripts and the experience's end).
+TEST_F(GameStart, TheKitTrainerBattleFromItsFirstCommandFailsNoCheck) {
+  for (const char *f : {"a/0/2/0", "a/0/2/1", "a/0/2/2", "a/0/2/3", "a/0/2/4", "a/0/3/9", "a/0/6/0", "a/0/6/3",
+                        "a/0/7/2", "a/0/7/7", "a/0/8/2", "a/0/9/4", "a/1/1/7", "a/0/0/6"})
+    UseKitFile(f);
+  for (const char *f : kBallFiles) UseKitFile(f);
+  ASSERT_TRUE(OnMapAWithTheBattleScripts());
+  SaveData *save = sFieldSystem->saveData;
+  Voskzuv_Init(SaveData_GetVoskzuv(save));
+  WiFiHistory_Init(SaveData_WiFiHistory(save));
+  JoinParty(fkit::kSpeciesMixed, {fkit::kKitAttackLoweringMove}, 0, 10);
+  SturdyLead();
+  for (u32 &n : ftest::gMenuAnswerCount) n = 0;
+  bool switched = false, playerPicture = false;
+  std::optional<u32> first;  // the count at the first command selection
+  f_battle_start_test::gAfterEachStep = [&](BattleSystem *sys, BattleContext *ctx, int) {
+    const ManagedSprite *picture = BattleSystem_GetBattlerData(sys, 0)->trainerSprite;
+    playerPicture |= picture && picture->sprite;
+    if (!first && ctx->controlState == BCS_INIT_COMMAND_SELECTION) first = gAsserts;
+    if (!switched && ctx->turnCount >= 1) switched = true, FightWithTheSecondMove();
+  };
+  ASSERT_TRUE(FightTheKitTrainer());
+  ASSERT_TRUE(first.has_value() && switched) << "the battle ran two turns";
+  EXPECT_EQ(sFieldSystem->task, nullptr) << "the battle ended and the field came back";
+  EXPECT_EQ(gAsserts - *first, 0u);
+  EXPECT_TRUE(playerPicture) << "the player's back picture showed in the intro";
+}
+
+// A wild battle through the main loop with the battle's own balls: the
+// sure ball thrown from the bag flies its arc from its start up over both
+// ends down onto its target, and catches the creature with three wobbles
+// of the capture's sequences; the creature is then in the party.
+TEST_F(GameStart, AWildCatchThrowsTheBallInItsArcAndItWobblesThreeTimes) {
+  for (const char *f : kBallFiles) UseKitFile(f);
+  const s16 x0 = fkit::kMapACellX * 32, z0 = fkit::kMapACellZ * 32;
+  ASSERT_NE(ContinueOnMapAAt((s16)(x0 + 5), (s16)(z0 + 5), 1), nullptr);
+  ASSERT_EQ(Passes(2), "");
+  StrongLead();
+  ThrowBalls(fkit::kKitSureBall);
+  const auto throwing = f_battle_start_test::gAfterEachStep;
+  std::vector<s32> steps;
+  std::vector<std::pair<s16, s16>> arc;
+  s16 start[2] = {}, target[2] = {};
+  bool landed = false;
+  s32 wobbles = 0;
+  f_battle_start_test::gAfterEachStep = [&](BattleSystem *sys, BattleContext *ctx, int done) {
+    throwing(sys, ctx, done);
+    const BallThrow *t = f_battle_anim_ball_throw_test::gCaught;
+    if (!t) return;
+    if (steps.empty() || steps.back() != t->captureStep) steps.push_back(t->captureStep);
+    wobbles = t->wobbleCount;
+    if (!t->sprite || landed) return;
+    s16 x = 0, y = 0;
+    ManagedSprite_GetPositionXY(t->sprite, &x, &y);
+    if (arc.empty() || arc.back() != std::make_pair(x, y)) arc.emplace_back(x, y);
+    start[0] = t->startX, start[1] = t->startY, target[0] = t->targetX, target[1] = t->targetY;
+    landed = x == target[0] && y == target[1];
+  };
+  f_battle_present_test::gRealBalls = true;
+  RunWildBattle(fkit::kSpeciesMale);
+  f_battle_present_test::gRealBalls = false;
+  f_battle_start_test::gAfterEachStep = nullptr;
+  EXPECT_EQ(sFieldSystem->task, nullptr);
+  EXPECT_EQ(sBallsThrown, 1u);
+  ASSERT_TRUE(landed);
+  // A parabola over the chord: from the start to the target in even steps
+  // across, its offset from the chord nothing at both ends, the same a
+  // step from either end, and greatest at the middle.
+  ASSERT_GE(arc.size(), 5u);
+  EXPECT_EQ(arc.front(), std::make_pair(start[0], start[1]));
+  const size_t n = arc.size() - 1;
+  std::vector<double> off(n + 1);
+  for (size_t i = 0; i <= n; i++) {
+    off[i] = arc[i].second - (start[1] + (double)(target[1] - start[1]) * (double)i / (double)n);
+    EXPECT_NEAR(arc[i].first, start[0] + (double)(target[0] - start[0]) * (double)i / (double)n, 1.0) << "step " << i;
+  }
+  EXPECT_NEAR(off[0], 0, 0.5);
+  EXPECT_NEAR(off[n], 0, 0.5);
+  for (size_t i = 1; i < n; i++) {
+    EXPECT_NEAR(off[i], off[n - i], 1.0) << "step " << i;
+    EXPECT_LE(std::abs(off[i]), std::abs(off[n / 2]) + 1.0) << "step " << i;
+  }
+  EXPECT_GT(std::abs(off[n / 2]), 16.0) << "it bends";
+  EXPECT_EQ(std::count(steps.begin(), steps.end(), 17), 3) << "three wobbles";
+  EXPECT_EQ(wobbles, 3);
+  ASSERT_FALSE(steps.empty());
+  EXPECT_EQ(steps.back(), 27) << "the catch's last step";
+  Party *party = SaveData_GetParty(sFieldSystem->saveData);
+  ASSERT_EQ(Party_GetCurrentCount(party), 2u);
+  EXPECT_EQ(Voskel_GetValue(Party_GetVoskelBySlotIndex(party, 1), VOSKEL_VALUE_SPECIES, nullptr), fkit::kSpeciesMale);
+}
+
 // The kit's trainer battle under the map's sandstorm, through the main
 // loop: the sandstorm blows from the battle's start; at the first turn's
 // end it takes a sixteenth from both creatures (the foe's after its
@@ -2252,7 +2577,8 @@ TEST_F(FieldMoves, WalkingWithAPairInTheDayCareRollsTheEggOnTheirStep255AndCount
 // nickname) is followed by the naming screen; keeping the species name
 // counts no nickname, a name typed is the nickname and counts once. The
 // creature is hatched here, at level 1 and friendship 120, caught in the
-// index, and the field map runs again.
+// index, and the field map runs again. The field's own save then keeps
+// the name and the count in save.bin for the next continue.
 TEST_F(FieldMoves, ADayCareEggHatchesOnTheStepItsCyclesEndAndTheFieldComesBack) {
   // Kept, then a name typed on the naming screen.
   const std::vector<u16> typed = {fkit::KitNamingKey(0, 1, 0), fkit::KitNamingKey(0, 1, 1)};
@@ -2346,13 +2672,23 @@ TEST_F(FieldMoves, ADayCareEggHatchesOnTheStepItsCyclesEndAndTheFieldComesBack) 
     EXPECT_EQ(GameRecords_GetRecordValue(records, RECORD_NICKNAMED), entered.empty() ? 0u : 1u)
         << "a typed name counts once";
     EXPECT_EQ(GameRecords_GetRecordValue(records, 11), 1u) << "eggs hatched";
-    // Saved and continued, the party holds the creature, not the egg.
-    SaveAndRestart();
+    // Saved by the running field on the host's request and continued from
+    // save.bin: the party holds the creature, not the egg, under the name
+    // typed, and the records counted it once.
+    ASSERT_NO_FATAL_FAILURE(FieldSavesAndRestarts());
     ASSERT_NE(ContinueOnSavedMap(), nullptr);
     Party *again = SaveData_GetParty(sFieldSystem->saveData);
     ASSERT_EQ(Party_GetCurrentCount(again), 2u);
-    EXPECT_EQ(Voskel_GetValue(Party_GetVoskelBySlotIndex(again, 1), VOSKEL_VALUE_IS_EGG, nullptr), 0u);
-    EXPECT_EQ(Voskel_GetValue(Party_GetVoskelBySlotIndex(again, 1), VOSKEL_VALUE_FRIENDSHIP, nullptr), 120u);
+    Voskel *reloaded = Party_GetVoskelBySlotIndex(again, 1);
+    EXPECT_EQ(Voskel_GetValue(reloaded, VOSKEL_VALUE_IS_EGG, nullptr), 0u);
+    EXPECT_EQ(Voskel_GetValue(reloaded, VOSKEL_VALUE_FRIENDSHIP, nullptr), 120u);
+    EXPECT_EQ(Voskel_GetValue(reloaded, VOSKEL_VALUE_HAS_NICKNAME, nullptr), entered.empty() ? 0u : 1u);
+    u16 reloadedName[11] = {};
+    Voskel_GetValue(reloaded, VOSKEL_VALUE_NICKNAME, reloadedName);
+    EXPECT_EQ(std::vector<u16>(reloadedName, reloadedName + length), std::vector<u16>(want, want + length));
+    GameRecords *reloadedRecords = SaveData_GetGameRecords(sFieldSystem->saveData);
+    EXPECT_EQ(GameRecords_GetRecordValue(reloadedRecords, RECORD_NICKNAMED), entered.empty() ? 0u : 1u);
+    EXPECT_EQ(GameRecords_GetRecordValue(reloadedRecords, 11), 1u);
   }
   gNamingPen = ftest::NamingPlayer{};
 }
@@ -2771,6 +3107,33 @@ TEST_F(GameStart, ASaveThatCannotBeLoadedResetsTheMachine) {
   VantorStartUp();
   EXPECT_EQ(Passes(4), "TryLoadingSav");
   EXPECT_EQ(sFieldSystem, nullptr);
+}
+
+// The host's save request taken by the running field while save.bin has
+// become a folder: the ordinary save's writes fail, so the field tells the
+// host the game was not saved and plays on; the save's counters roll back,
+// so the next save, once the file is back, goes through.
+TEST_F(GameStart, ASaveThatCannotBeWrittenIsReportedAndTheGameGoesOn) {
+  const s16 x0 = fkit::kMapACellX * 32, z0 = fkit::kMapACellZ * 32;
+  ASSERT_NE(ContinueOnMapAAt((s16)(x0 + 5), (s16)(z0 + 5), 1), nullptr);
+  ASSERT_EQ(Passes(2), "");
+  const Bytes before = ReadSave();
+  std::filesystem::remove("save.bin");
+  ASSERT_TRUE(std::filesystem::create_directory("save.bin"));
+  f_field_system_test::gDone.clear();
+  f_field_system_test::gRequest = true;
+  ASSERT_EQ(Passes(5), "");
+  ASSERT_EQ(f_field_system_test::gDone.size(), 1u);
+  EXPECT_EQ(f_field_system_test::gDone[0], (std::pair<int, std::string>{0, "the game could not be saved"}));
+  EXPECT_TRUE(sFieldSystem->runningFieldMap);
+  EXPECT_EQ(sFieldSystem->task, nullptr);
+  std::filesystem::remove("save.bin");
+  WriteSave(before);
+  f_field_system_test::gRequest = true;
+  ASSERT_EQ(Passes(5), "");
+  ASSERT_EQ(f_field_system_test::gDone.size(), 2u);
+  EXPECT_EQ(f_field_system_test::gDone[1].first, 1);
+  EXPECT_EQ(romfix::FSaveCheckRegion(ReadSave(), ftest::KitLayout(), 1, 0), "") << "the other copy, whole";
 }
 
 // The new game's two applications, stepped by hand as the main loop would:
@@ -7267,7 +7630,8 @@ static void TouchActingChoice(const Contest *contest) {
 }
 
 // A visit to the contest hall through its commands: the new contest draws
-// its opponents and judges from the kit's contest archive; running it
+// its theme, judges and opponents from the kit's contest archive as the
+// visit's seed gives them worked by hand; running it
 // leaves the field map for the visual stage, its scoring, the dance and
 // acting stages and the final scoring, in that order, then the field map
 // runs again; the end frees the contest. A dance practice runs its one
@@ -7275,7 +7639,7 @@ static void TouchActingChoice(const Contest *contest) {
 // below strictly better scores only. The award's camera flashes: two at
 // normal rank, five at master rank. A real visit won counts in the game
 // records, gives the ribbon (a new one counted once) and keeps the photo; a
-// practice leaves the save alone.
+// practice leaves the save alone; no visit writes save.bin.
 TEST_F(SignScripts, AContestVisitRunsItsStagesInOrderAndTheFieldComesBack) {
   using Stages = std::vector<ApplicationFunc>;
   struct Case {
@@ -7312,7 +7676,7 @@ TEST_F(SignScripts, AContestVisitRunsItsStagesInOrderAndTheFieldComesBack) {
        CONTEST_RANK_MASTER,
        5},
   };
-  for (const char *f : {"a/0/9/0", "a/0/4/5", "a/0/2/7"}) UseKitFile(f);
+  for (const char *f : {"a/0/9/0", "a/0/4/5", "a/0/4/6", "a/0/2/7", "a/0/3/5"}) UseKitFile(f);
   bool started = false;
   for (const Case &c : cases) {
     SignScript(fkit::FieldScript()
@@ -7335,6 +7699,7 @@ TEST_F(SignScripts, AContestVisitRunsItsStagesInOrderAndTheFieldComesBack) {
       GameRecords_Init(SaveData_GetGameRecords(sFieldSystem->saveData));
       fieldFree_ = HeapExp_FndGetTotalFreeSize(HEAP_FIELD);
     }
+    const Bytes saveBefore = ReadSave();
     Keys({0x1});
     started = true;
     FieldSystem *fs = sFieldSystem;
@@ -7350,7 +7715,7 @@ TEST_F(SignScripts, AContestVisitRunsItsStagesInOrderAndTheFieldComesBack) {
     const u32 entered = GameRecords_GetRecordValue(records, 90), won = GameRecords_GetRecordValue(records, 92),
               ribbons = GameRecords_GetRecordValue(records, 94);
     const Contest *visiting = nullptr;
-    for (u32 f = 0; f < 3000 && fs->task; f++) {
+    for (u32 f = 0; f < 30000 && fs->task; f++) {
       ASSERT_EQ(Passes(1), "");
       const bool running =
           fs->task && (fs->task->func == FieldTask_RunContest || fs->task->func == FieldTask_RunPracticeCompetition);
@@ -7369,7 +7734,31 @@ TEST_F(SignScripts, AContestVisitRunsItsStagesInOrderAndTheFieldComesBack) {
           EXPECT_TRUE(practice ? practising : real) << "opponent " << n;
         }
         if (c.rank == fkit::kKitContestRank) {
-          EXPECT_EQ(contest->judgeBlock[0], fkit::kKitContestJudgeName) << "the first regular judge";
+          // The draw worked by hand from the visit's seed over the kit's
+          // archive: the theme of the normal three, the main judge of two
+          // into the middle slot, then each slot from what is left of the
+          // qualifying opponents (no rare one without both game flags).
+          u32 seed = gVisitSeconds * (gVisitSeedBefore + 10) & 0xFFFF;
+          const auto next = [&] {
+            seed = seed * 1103515245u + 24691u;
+            return seed >> 16;
+          };
+          const u8 themes[3] = {2, 3, 4};
+          EXPECT_EQ(contest->theme, themes[next() % 3]);
+          const u32 main = next() % 2 ? 3 : 1;
+          const u32 judges[3] = {0, main, 2};
+          for (u32 slot = 0; slot < 3; slot++)
+            EXPECT_EQ(contest->judgeBlock[8 * slot] | contest->judgeBlock[8 * slot + 1] << 8,
+                      (int)(fkit::kKitContestJudgeName + judges[slot]))
+                << "judge slot " << slot;
+          std::vector<u32> left = practice ? std::vector<u32>{fkit::kKitContestPractice, fkit::kKitContestPractice + 1,
+                                                              fkit::kKitContestPractice + 2, fkit::kKitContestPractice + 3}
+                                           : std::vector<u32>{1, 2, 3, 4, 5, fkit::kKitContestBeforeOnly};
+          for (u32 id = 1; id < 4; id++) {
+            const u32 k = next() % left.size();
+            EXPECT_EQ(contest->playerWords[id] - fkit::kKitContestGfx, left[k]) << "opponent of slot " << id;
+            left.erase(left.begin() + k);
+          }
         }
         // The dance as the stage would score it: one opponent above the
         // player, one level with it.
@@ -7403,8 +7792,114 @@ TEST_F(SignScripts, AContestVisitRunsItsStagesInOrderAndTheFieldComesBack) {
     EXPECT_EQ(SystemFlag_CheckContestMaster(SaveData_GetVarsFlags(save), fkit::kKitContestCategory),
               c.mode == CONTEST_MODE_ALL_STAGES && c.rank == CONTEST_RANK_MASTER)
         << "a master only from all three stages";
+    EXPECT_EQ(ReadSave(), saveBefore) << "no visit writes save.bin";
     RunOut();  // heap 11 back: the end freed the contest and its heap
   }
+}
+
+// A linked visit through the reception's script, over the loopback with a
+// scripted peer: the new contest is set up as a linked one of two players
+// and two computer opponents, and once the set-up is over the record
+// agrees with what both sides sent: the peer's creature, name (seven
+// characters), cry and looks in its slot, the host's opponents and theme
+// kept, the last judges' packet standing. A table of bad packets
+// delivered then is dropped, the record untouched, one line each; the
+// script goes on and ends the contest.
+TEST_F(SignScripts, ALinkedVisitAgreesWithThePeerAndDropsBadPackets) {
+  for (const char *f : {"a/0/9/0", "a/0/4/5", "a/0/2/7"}) UseKitFile(f);
+  SignScript(fkit::FieldScript()
+                 .Cmd("NewContest", {(u16)fkit::kKitContestRank, (u16)fkit::kKitContestCategory, CONTEST_MODE_ALL_STAGES, 0})
+                 .Cmd("WaitForLinkContestSetup")
+                 .Cmd("SetVarFromValue", {0x4001, 7})
+                 .Cmd("EndContest", {0})
+                 .Cmd("End"));
+  const s16 x0 = fkit::kMapACellX * 32, z0 = fkit::kMapACellZ * 32;
+  ASSERT_NE(ContinueOnMapAAt((s16)(x0 + 4), (s16)(z0 + 3), 0, {}), nullptr);
+  ASSERT_EQ(Passes(2), "");
+  JoinParty(fkit::kSpeciesMixed, {}, 0, 12);
+  Voskel peer;
+  Voskel_InitWith(&peer, fkit::kSpeciesMale, 20, 10, TRUE, 0x00B0C0D0, OTID_SET, 0x87654321);
+  // The two players on the link, taken down with the case.
+  struct Link {
+    ftest::LinkComm comm;
+    Link() {
+      ftest::ConnectContestPlayers();
+      ftest::gLinkComm = &comm;
+      f_contest_link_test::gCommUp = true;
+    }
+    ~Link() {
+      f_contest_link_test::gCommUp = false;
+      ftest::gLinkComm = nullptr;
+      ftest::gLink = ftest::LinkFake();
+    }
+  } link;
+  const auto text = [](const String *s) {
+    std::string out;
+    for (u32 i = 0; s && i < s->size; i++) out += (char)s->data[i];
+    return out;
+  };
+  Keys({0x1});
+  FieldSystem *fs = sFieldSystem;
+  int awaited = -1;
+  size_t syncs = 0;
+  bool seen = false, checked = false;
+  u8 theme = 0, picks[2][CONTEST_ENTRY_RECORD_SIZE] = {};
+  for (u32 f = 0; f < 600 && fs->task; f++) {
+    ASSERT_EQ(Passes(1), "");
+    ftest::CarryContestLink(&link.comm, peer, &awaited, &syncs);
+    Contest *c = FieldSystem_GetScriptManager(fs)
+                     ? *(Contest **)FieldSystem_GetScriptMemberPtr(fs, SCRIPT_MANAGER_FIELD_DATA)
+                     : nullptr;
+    if (!c || checked) continue;
+    if (!seen) {
+      seen = true;
+      ASSERT_TRUE(c->isLink);
+      ASSERT_NE(c->commTask, nullptr) << "the set-up runs";
+      theme = c->theme;
+      std::memcpy(picks, c->entryRecords[2], sizeof picks);
+    }
+    if (!Contest_IsCommTaskDone(c)) continue;
+    checked = true;
+    EXPECT_EQ(c->playerCount, 2);
+    EXPECT_EQ(c->computerCount, 2);
+    EXPECT_EQ(c->hostId, 0);
+    EXPECT_EQ(c->theme, theme) << "the host's theme";
+    EXPECT_EQ(std::memcmp(c->entryRecords[2], picks, sizeof picks), 0) << "the host's opponents";
+    EXPECT_EQ(std::memcmp(&c->voskel[1], &peer, sizeof(Voskel)), 0);
+    EXPECT_EQ(text(c->names[0]), "HOSTY");
+    EXPECT_EQ(text(c->names[1]), "SEVENCH");
+    EXPECT_EQ(((const u8 *)&c->cries[1])[5], 35);
+    EXPECT_EQ(c->playerBytes[CONTEST_BYTE_GENDER][1], 1);
+    EXPECT_EQ(c->playerBytes[CONTEST_BYTE_FAME][1], 3);
+    EXPECT_EQ(c->playerWords[1], 0x1234);
+    EXPECT_EQ(c->judgeBlock[0], 0xA0) << "the last judges' packet stands";
+    EXPECT_EQ(c->mainJudgeSlot, 2);
+    // Bad packets: a wrong size, a sender past the two players, a
+    // contestant past the four, a message too large for its buffer.
+    const struct {
+      int cmd, sender;
+      std::vector<u8> m;
+    } bad[] = {{26, 1, {110, 1, 0}},
+               {26, 2, {110, 2, 0, 0}},
+               {27, 1, std::vector<u8>(sizeof(Voskel) + 1, 4)},
+               {29, 5, std::vector<u8>(CONTEST_ENTRY_RECORD_SIZE + 1)},
+               {31, 1, std::vector<u8>(20, 4)},
+               {36, 1, std::vector<u8>(CONTEST_LINK_BUFFER + 1)}};
+    const std::vector<u8> before((const u8 *)c, (const u8 *)c + offsetof(Contest, receiveBuffers));
+    for (const auto &b : bad) {
+      SCOPED_TRACE(b.cmd);
+      testing::internal::CaptureStderr();
+      ftest::DeliverContestMessage(link.comm, b.sender, b.cmd, b.m);
+      const std::string err = testing::internal::GetCapturedStderr();
+      EXPECT_EQ(std::memcmp(before.data(), c, before.size()), 0) << "the record is untouched";
+      EXPECT_NE(err.find("command " + std::to_string(b.cmd) + " from " + std::to_string(b.sender)), std::string::npos)
+          << err;
+      EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    }
+  }
+  EXPECT_TRUE(checked) << "the set-up ended";
+  EXPECT_EQ(fs->task, nullptr);
+  EXPECT_EQ(Var(0x4001), 7) << "the script went on";
 }
 
 // Acting practice through the reception's script: the acting stage runs
@@ -7416,7 +7911,15 @@ TEST_F(SignScripts, AContestVisitRunsItsStagesInOrderAndTheFieldComesBack) {
 // those points, and the totals reach the contest; the field comes back
 // with the stage's heap and overlays gone.
 TEST_F(SignScripts, ActingPracticeScoresFourTurnsByItsRulesAndTheTotalsReachTheContest) {
-  for (const char *f : {"a/0/9/0", "a/0/4/5", "a/0/2/7"}) UseKitFile(f);
+  for (const char *f : {"a/0/9/0", "a/0/4/5", "a/0/4/6", "a/0/2/7", "a/0/3/5", "a/0/2/1", "a/0/2/2", "a/0/2/3",
+                        "a/0/2/4", "a/0/0/7"})
+    UseKitFile(f);
+  // The move animations: every move's script ends at once.
+  {
+    romfix::AnimScriptWriter end;
+    end.Op("End");
+    romfix::WriteFile("a/0/0/8", romfix::Varc(std::vector<romfix::Bytes>(ACTING_MOVE_LIMIT + 1, end.Bytes())));
+  }
   SignScript(fkit::FieldScript()
                  .Cmd("NewContest", {(u16)fkit::kKitContestRank, (u16)fkit::kKitContestCategory,
                                      CONTEST_MODE_ACTING_PRACTICE, 0})
@@ -7448,8 +7951,9 @@ TEST_F(SignScripts, ActingPracticeScoresFourTurnsByItsRulesAndTheTotalsReachTheC
   u16 own[4] = {};
   u32 ownCount = 0;
   s16 chosen[4][2] = {};
-  bool triedRefused = false, wentBack = false;
-  for (u32 f = 0; f < 5000 && fs->task; f++) {
+  bool triedRefused = false, wentBack = false, heartsShown = false, saidIntro = false, onStage = false,
+       animated = false;
+  for (u32 f = 0; f < 30000 && fs->task; f++) {
     ASSERT_EQ(Passes(1), "");
     if (fs->task && fs->task->func == FieldTask_RunPracticeCompetition)
       contest = ((const ContestFieldTaskEnv *)FieldTask_GetEnv(fs->task))->contest;
@@ -7485,6 +7989,16 @@ TEST_F(SignScripts, ActingPracticeScoresFourTurnsByItsRulesAndTheTotalsReachTheC
       for (u32 c = 0; c < 4; c++) sums[c] += app->progress.lastTurnPoints[c];
     }
     last = app->progress;
+    for (const auto &row : app->stage.hearts)
+      for (const ManagedSprite *h : row) heartsShown = heartsShown || h;
+    for (VoskelSprite *creature : app->stage.creatures)
+      onStage = onStage || (creature && !VoskelSprite_GetAttribute(creature, VOSKEL_SPRITE_ATTR_HIDE));
+    animated = animated || (app->stage.anim && BattleAnimSystem_IsMoveActive(app->stage.anim));
+    if (const String *said = app->stage.string) {
+      const std::vector<u16> intro = romfix::FCodes("AM45:");
+      const u16 *c = String_GetData(said);
+      saidIntro = saidIntro || (String_Length(said) >= intro.size() && std::equal(intro.begin(), intro.end(), c));
+    }
     head = contest->mainJudgeSlot;
     for (u32 c = 0; c < 4; c++) scores[c] = contest->results[c].actingScore;
   }
@@ -7494,6 +8008,10 @@ TEST_F(SignScripts, ActingPracticeScoresFourTurnsByItsRulesAndTheTotalsReachTheC
   EXPECT_EQ(seenTurn, 4);
   ASSERT_GE(ownCount, 2u) << "the entrant knows two moves";
   EXPECT_TRUE(triedRefused && wentBack);
+  EXPECT_TRUE(heartsShown) << "the scoring steps' hearts";
+  EXPECT_TRUE(saidIntro) << "the practice's introduction";
+  EXPECT_TRUE(onStage) << "a creature walked on";
+  EXPECT_TRUE(animated) << "its move played";
   for (u32 t = 0; t < 4; t++) {
     EXPECT_EQ(chosen[t][0], own[t % 2]) << "turn " << t << ": the touched move, never the refused one";
     EXPECT_EQ(chosen[t][1], (s16)(t % 3)) << "turn " << t << ": the touched judge";

@@ -17,6 +17,7 @@ struct LinkComm {
   int netId = 0;
   int ringFree = QZ_NS::COMM_SEND_RING_FREE;
   bool sync = true, sendOK = true;
+  u32 connected = 1;  // bit n: net id n connected
   std::vector<std::pair<int, std::vector<u8>>> sent;
   std::vector<int> syncsStarted;
   // Called when a table is registered, as the screen that registers it

@@ -112,7 +112,7 @@ class TradeRoomLink : public ftest::VoskelTest {
     room_.kiblet = &kiblet_;
     TradeRoom_AttachToFieldSystem(&fs_, &room_);
     savedClub_ = gFieldLeastClub;
-    gFieldLeastClub.connected = 3;
+    comm_.connected = 3;
     ftest::gLinkComm = &comm_;
     TradeRoom_RegisterCommHandlers(&fs_);
     ASSERT_EQ(comm_.table, TradeRoom_CommCommands());
@@ -259,7 +259,7 @@ class RecordMixingLink : public ftest::VoskelTest {
   void SetUp() override {
     VoskelTest::SetUp();
     savedClub_ = gFieldLeastClub;
-    gFieldLeastClub.connected = 3;
+    comm_.connected = 3;
     gMixing = true, gMixEvents.clear(), gScreenMembers = 2, gWirelessBits = 3;
     ftest::gLinkComm = &comm_;
     mix_ = std::make_unique<RecordMixing>();
@@ -398,7 +398,7 @@ class DrawingBoardLink : public ftest::SystemTest {
     board_ = std::make_unique<UnionDrawing>();
     board_->window = &window_;
     savedClub_ = gFieldLeastClub;
-    gFieldLeastClub.connected = 3;
+    comm_.connected = 3;
     gDrawing = true, gMixEvents.clear(), gScreenMembers = 2, gWirelessBits = 3;
     ftest::gLinkComm = &comm_;
     UnionDrawing_RegisterCommHandlers(board_.get());

@@ -31,7 +31,7 @@ extern u32 gAsserts;
 namespace f_sound_bgm_test {
 bool gVoiceChat;
 }
-extern "C" BOOL __wrap__ZN3kov25CommSys_IsVoiceChatActiveEv(void) { return f_sound_bgm_test::gVoiceChat; }
+extern "C" BOOL __wrap__ZN3kov26CommSys_IsVoiceChatEnabledEv(void) { return f_sound_bgm_test::gVoiceChat; }
 
 namespace f_sound_bgm_test {
 

@@ -3,6 +3,7 @@
 // fade brings the title up without it, the title's keys lead on to the
 // notice and the main menu's new game, to the erase or, idle, back to the
 // opening.
+#include <filesystem>
 #include "f/title.h"
 
 #include <algorithm>
@@ -305,6 +306,38 @@ TEST_F(DamagedSaveTitle, YesTwiceOnTheEraseScreenErasesTheSaveThenResets) {
   EXPECT_EQ(TapUntilReset({PAD_KEY_UP, PAD_BUTTON_A, PAD_KEY_UP, PAD_BUTTON_A}), "EraseSaveDataApp_Exit");
   EXPECT_EQ(ftest::gMessages, (std::vector<std::pair<u32, u32>>{{4, 0}, {4, 1}, {4, 2}}));
   EXPECT_EQ(ReadSave(), romfix::FSaveErased());
+}
+
+// The erase answered yes twice while save.bin has become a folder: the
+// erase's first write fails, the save object is given up and the
+// write-failure screen (bank 6's message 0, the card not answering) holds
+// the game on dark blue frame after frame, with no reset.
+TEST_F(DamagedSaveTitle, AnEraseThatCannotBeWrittenShowsTheWriteFailureScreen) {
+  ToTheEraseScreen();
+  std::filesystem::remove("save.bin");
+  ASSERT_TRUE(std::filesystem::create_directory("save.bin"));
+  static u32 sHeld;
+  sHeld = 0;
+  ftest::gFrameHook = [](u32) {
+    const auto &m = ftest::gMessages;
+    if (std::find(m.begin(), m.end(), std::pair<u32, u32>{6, 0}) != m.end() && ++sHeld == 120) throw ftest::Stop{};
+  };
+  bool held = false;
+  std::string reset;
+  try {
+    reset = TapUntilReset({PAD_KEY_UP, PAD_BUTTON_A, PAD_KEY_UP, PAD_BUTTON_A});
+  } catch (const ftest::Stop &) {
+    held = true;
+  }
+  ftest::gFrameHook = [](u32) {};
+  EXPECT_EQ(reset, "");
+  EXPECT_TRUE(held) << "the screen still waits 120 frames on";
+  EXPECT_EQ(ftest::gMessages, (std::vector<std::pair<u32, u32>>{{4, 0}, {4, 1}, {4, 2}, {6, 0}}));
+  EXPECT_EQ(((const u16 *)s_HW_BG_PLTT)[0], 0x6C21);
+  EXPECT_EQ(((const u16 *)s_HW_DB_BG_PLTT)[0], 0x6C21);
+  EXPECT_EQ(SaveData_Ptr(), nullptr) << "the save object is given up";
+  EXPECT_TRUE(std::filesystem::is_directory("save.bin"));
+  std::filesystem::remove("save.bin");
 }
 
 // Archive 48 with the title's 3D members: the creature (1) and its two

@@ -23,19 +23,29 @@ void BattleCoreTables(std::vector<Table> &t) {
   for (const auto &style : kBattleViewPos)
     for (const auto &row : style) view.insert(view.end(), std::begin(row), std::end(row));
   t.push_back({"btl_main_query_sViewPos", "u8", view});
-  // The triple battle's adjacent opponents: an edge meets the opposing
-  // centre and the edge across, the centre all three.
+  // The triple battle's positions in reach: an edge meets the opposing
+  // centre and the edge across, the centre all three; on its own side an
+  // edge reaches itself and the centre, the centre all three.
   Bytes adjacent;
   for (uint8_t pos = 0; pos < 6; pos++) {
-    const uint8_t other = uint8_t((pos & 1) ^ 1), index = uint8_t(pos / 2);
-    Bytes first;
-    if (index == 1) first = {other, uint8_t(2 + other), uint8_t(4 + other)};
-    else first = {uint8_t(2 + other), uint8_t(2 * (2 - index) + other), 0};
+    const uint8_t side = uint8_t(pos & 1), other = uint8_t(side ^ 1), index = uint8_t(pos / 2);
+    Bytes first, second;
+    if (index == 1) {
+      first = {other, uint8_t(2 + other), uint8_t(4 + other)};
+      second = {side, uint8_t(2 + side), uint8_t(4 + side)};
+    } else {
+      first = {uint8_t(2 + other), uint8_t(2 * (2 - index) + other), 0};
+      second = {pos, uint8_t(2 + side), 0};
+    }
     adjacent.insert(adjacent.end(), first.begin(), first.end());
     adjacent.push_back(index == 1 ? 3 : 2);
-    adjacent.insert(adjacent.end(), {0, 0, 0, 0});
+    adjacent.insert(adjacent.end(), second.begin(), second.end());
+    adjacent.push_back(index == 1 ? 3 : 2);
   }
   t.push_back({"btl_main_query_sAdjacentOpponents", "u8*8", adjacent});
+  Bytes pledges;
+  for (uint16_t m : kBattlePledgeMoves) pledges.insert(pledges.end(), {uint8_t(m), uint8_t(m >> 8)});
+  t.push_back({"btl_svflow_fight_sPledgeMoves", "u16", pledges});
   for (const char *unit : {"btl_adapter", "btl_field", "btl_net", "btl_rec", "btl_server", "btl_vren", "vosk_con"}) {
     Bytes name(32, 0);
     const std::string n = KitUnitFileName(unit);

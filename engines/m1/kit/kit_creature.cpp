@@ -142,7 +142,9 @@ void CreatureTables(const Edition &e, std::vector<Table> &t) {
   Bytes sexes(108, 0), special;
   sexes[5] = 1;
   for (uint32_t i = 0; i < 28; i++) {
-    const uint16_t row = i == 0 ? (uint16_t)(5 | 3 << 7 | 9 << 11) : (uint16_t)0x7F;
+    const uint16_t row = i == 0   ? (uint16_t)(5 | 3 << 7 | 9 << 11)
+                         : i == 1 ? (uint16_t)(kGroup11Class | 11 << 7)
+                                  : (uint16_t)0x7F;
     special.push_back((uint8_t)row), special.push_back((uint8_t)(row >> 8));
   }
   t.push_back({"trainer_data_sTrainerClassSex", "u8", sexes});

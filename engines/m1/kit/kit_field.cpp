@@ -418,6 +418,7 @@ static void BattleCallTables(std::vector<Table> &t) {
 
 void FieldTables(std::vector<Table> &t) {
   BattleCallTables(t);
+  SubwayTables(t);
   RailTables(t);
   WeatherSystemTables(t);
   {
@@ -1170,6 +1171,7 @@ Bytes KitInstantEntranceCameraFile() {
 }
 
 void FieldFiles(std::vector<romfix::File> &f) {
+  SubwayFiles(f);
   std::vector<Bytes> trades;
   for (const KitTrade &k : kKitTrades) {
     Bytes r;
@@ -1360,6 +1362,91 @@ void FieldFiles(std::vector<romfix::File> &f) {
                              romfix::CameraBoundaryFile({circle, {3, 0, -4, 4, -4, 4}}),
                              romfix::CameraBoundaryFile(std::vector<CameraBoundary>(6, keep)),
                              romfix::LzLiterals(plain)})});
+}
+
+// ---------------------------------------------------------------- the battle facilities
+
+namespace {
+
+Bytes KitSet(uint32_t s) {
+  const uint16_t species = uint16_t(s < 40 ? 1 + s % 20 : s < 44 ? 21 + (s - 40) : 25);
+  const uint16_t item = uint16_t(s < 40 ? (s % 4 == 0 ? 0 : 100 + s % 10) : s < 44 ? 150 : 0);
+  Bytes b;
+  Put16(b, species);
+  for (uint16_t m : {uint16_t(s == 5 ? 218 : 1 + s % 50), uint16_t(33), uint16_t(0), uint16_t(0)}) Put16(b, m);
+  b.push_back(s < 40 ? KitSetEffort(s) : 0x07);
+  b.push_back(uint8_t(s % 25));
+  Put16(b, item);
+  Put16(b, 0);
+  return b;
+}
+
+Bytes KitFacilityTrainer(uint32_t n) {
+  std::vector<uint16_t> sets;
+  if (n == kSameItemTrainer) sets = {40, 41, 42, 43};
+  else if (n == kOneSpeciesTrainer) sets = {44, 44};
+  else
+    for (uint32_t j = 0; j < 6; j++) sets.push_back(uint16_t((3 * n + 7 * j) % 40));
+  Bytes b;
+  Put16(b, uint16_t(1 + n % 7));
+  Put16(b, uint16_t(sets.size()));
+  for (uint16_t v : sets) Put16(b, v);
+  return b;
+}
+
+}  // namespace
+
+void SubwayTables(std::vector<Table> &t) {
+  Bytes items, classes, points, losses, flags;
+  for (uint16_t i : kFixedItems) Put16(items, i);
+  for (uint16_t c = 1; c <= 53; c++) Put16(classes, c), Put16(classes, uint16_t(100 + c));
+  for (uint32_t r = 0; r < 7; r++)
+    for (uint32_t c = 0; c < 10; c++) points.push_back(uint8_t(r * 10 + c));
+  for (uint32_t r = 1; r <= 10; r++) losses.push_back(uint8_t(r + 1));
+  for (uint16_t f = 0; f < 16; f++) Put16(flags, f < 11 ? f : 11);
+  const auto ranges = [](const auto &table) {
+    Bytes b;
+    for (const auto &row : table) Put16(b, row[0]), Put16(b, row[1]);
+    return b;
+  };
+  t.push_back({"btl_inst_sFixedItems", "u16", items});
+  t.push_back({"btl_inst_sClassObjCodes", "u16*2", classes});
+  t.push_back({"bsubway_scr_sBattlePoints", "u8", points});
+  t.push_back({"bsubway_scr_sRankLossLimits", "u8", losses});
+  t.push_back({"bsubway_trainer_sNormalRanges", "u16*2", ranges(kNormalRanges)});
+  t.push_back({"bsubway_trainer_sNormalLastRanges", "u16*2", ranges(kNormalLastRanges)});
+  t.push_back({"bsubway_trainer_sSuperRanges", "u16*2", ranges(kSuperRanges)});
+  t.push_back({"bsubway_trainer_sSuperLastRanges", "u16*2", ranges(kSuperLastRanges)});
+  t.push_back({"scrcmd_bsubway_sFlagMap", "u16", flags});
+  Bytes passengers, stages;
+  for (const auto &p : kKitPassengers)
+    for (uint16_t v : p) Put16(passengers, v);
+  Put16(passengers, 0xFFFF);
+  passengers.resize(81 * 16, 0);
+  for (uint32_t i = 0; i < 22; i++) Put32(stages, i == 0 ? 0 : i <= 2 ? 1 : i - 1);
+  t.push_back({"scrcmd_bsubway_sPassengers", "u16*8", passengers});
+  t.push_back({"scrcmd_bsubway_sPassengerStages", "u32", stages});
+  Bytes zones, places;
+  for (uint32_t m = 0; m < 9; m++) {
+    Put32(zones, kBoardingZoneBase + m);
+    for (uint32_t v : {m * 32 + 8, 0u, m * 32 + 16}) Put32(places, v);
+  }
+  t.push_back({"scrcmd_bsubway_sBoardingZones", "u32", zones});
+  Bytes rows, gifts;
+  for (uint16_t r = 0; r < 9; r++)
+    for (uint16_t i = 0; i < 7; i++) Put16(rows, i == 0 ? uint16_t(10 + r) : i == 1 ? uint16_t(20 + r) : i == 2 && r == 8 ? 30 : 0);
+  for (uint32_t i = 0; i < 8; i++) Put32(gifts, 0x1111u * (i + 1));
+  t.push_back({"trainer_card_sys_sRecordRows", "u16*7", rows});
+  t.push_back({"trainer_card_sys_sOneShotValues", "u32", gifts});
+  t.push_back({"scrcmd_bsubway_sBoardingPositions", "u32*3", places});
+}
+
+void SubwayFiles(std::vector<romfix::File> &f) {
+  std::vector<Bytes> sets, trainers = {Bytes{}};
+  for (uint32_t s = 0; s < kKitSets; s++) sets.push_back(KitSet(s));
+  for (uint32_t n = 0; n < kKitFacilityTrainers; n++) trainers.push_back(KitFacilityTrainer(n));
+  f.push_back({romfix::ArchivePath(kSetArchive), romfix::Varc(sets)});
+  f.push_back({romfix::ArchivePath(kFacilityTrainerArchive), romfix::Varc(trainers)});
 }
 
 }  // namespace m1kit

@@ -280,12 +280,14 @@ void LinkBlockTables(std::vector<Table> &t) {
     views.insert(views.end(), {uint8_t(name), uint8_t(name >> 8), uint8_t(v % 3), uint8_t(kUnionViewClassBase + (v == 9 ? 2 : v))});
   }
   t.push_back({"trainer_log_sUnionViews", "u16,u8*2", views});
-  Bytes questions, groups;
+  Bytes questions, answers, groups;
   for (uint32_t q = 0; q < 30; q++) {
     const KitSurveyQuestion r = SurveyQuestion(q);
-    questions.insert(questions.end(), {r.firstAnswer, r.bitPosition, r.bitCount, r.answers});
+    questions.insert(questions.end(), {0, r.bitCount, r.firstAnswer, r.bitPosition});
+    answers.push_back(r.answers);
   }
-  t.push_back({"field_events_sSurveyQuestions", "u8*4", questions});
+  t.push_back({"trainer_card_sys_sSurveyQuestions", "u8*4", questions});
+  t.push_back({"trainer_card_sys_sSurveyAnswerCounts", "u8", answers});
   for (const auto &g : kSymbolGroups)
     for (uint16_t v : g) groups.insert(groups.end(), {uint8_t(v), uint8_t(v >> 8)});
   t.push_back({"survey_save_sSymbolGroups", "u16*2", groups});

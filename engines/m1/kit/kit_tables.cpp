@@ -393,6 +393,7 @@ std::vector<romfix::File> Files(const Edition &e) {
   messages[kBoxNames] = romfix::MessageFile(KitBoxNames(), romfix::M1MessageKey());
   messages[kBeaconGreetings] = romfix::MessageFile(Numbered("HI", 18), romfix::M1MessageKey());
   messages[kTradeMessages] = romfix::MessageFile(Numbered("TR", 4), romfix::M1MessageKey());
+  messages[kFacilityNames] = romfix::MessageFile(Numbered("T", kKitFacilityTrainers), romfix::M1MessageKey());
   messages.push_back(romfix::MessageFile(KitSpeciesNames(), romfix::M1MessageKey()));
   messages.resize(kWarningMessages + 1);
   messages[kTrainerMessages] = romfix::MessageFile(KitTrainerMessages(), romfix::M1MessageKey());

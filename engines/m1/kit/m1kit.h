@@ -839,6 +839,45 @@ constexpr KitTrade kKitTrades[2] = {{2, 15, 1, 7, 0x00C0FFEE, 3, 1, 1, 2, 0, 1},
                                     {1, 9, 2, 4, 0x00BEEF01, 0, 0, 29, 1, 2, 3}};
 void FieldTables(std::vector<Table> &t);
 
+// The battle facilities (kit_field.cpp). Archive 214 holds kKitSets creature
+// sets: set s is species 1 + s % 20 (sets 40-43 species 21-24, set 44
+// species 25), moves (1 + s % 50, 33, 0, 0) with move 218 first in set 5,
+// nature s % 25, item 0 when s % 4 is 0, else 100 + s % 10 (sets 40-43
+// all item 150, set 44 none), effort flags KitSetEffort(s). Archive 215's
+// file n + 1 is trainer n (0-313): class 1 + n % 7, six sets (3n + 7j) % 40;
+// trainer kSameItemTrainer holds sets 40-43, kOneSpeciesTrainer set 44
+// twice. Message file 11 holds "T n". The tables: fixed items
+// kFixedItems, class c's appearance 100 + c (classes 1-53), battle points
+// row r column c r * 10 + c (row 0 column 0 is 0), rank r's loss limit
+// r + 1, trainer ranges as kNormalRanges and the rest, the flag map f -> f
+// for f < 11 and 11 past it.
+constexpr uint32_t kSetArchive = 214, kFacilityTrainerArchive = 215, kFacilityNames = 11, kKitSets = 45,
+                   kKitFacilityTrainers = 314, kSameItemTrainer = 299, kOneSpeciesTrainer = 298;
+constexpr uint16_t kFixedItems[4] = {201, 202, 203, 204};
+constexpr uint16_t kNormalRanges[3][2] = {{0, 19}, {20, 39}, {40, 59}}, kNormalLastRanges[2][2] = {{60, 69}, {70, 79}},
+                   kSuperRanges[4][2] = {{100, 119}, {120, 139}, {140, 159}, {160, 179}},
+                   kSuperLastRanges[4][2] = {{180, 184}, {185, 189}, {190, 194}, {195, 199}};
+constexpr uint8_t KitSetEffort(uint32_t s) {
+  switch (s % 4) {
+  case 0: return 0x07;  // three stats
+  case 1: return 0x01;
+  case 2: return 0x3F;
+  default: return s == 3 ? 0 : 0x21;
+  }
+}
+// The train's passengers (appearance, stage index, x, -, z, a, b, c), then
+// the end; stage index i is stage 0 for 1, 1 for 2 and 3, i - 2 past them.
+constexpr uint16_t kKitPassengers[3][8] = {
+    {100, 1, 3, 0, 4, 7, 8, 9}, {101, 2, 5, 0, 6, 11, 12, 0}, {102, 3, 7, 0, 6, 13, 14, 15}};
+// Mode m boards in zone kBoardingZoneBase + m at (32m + 8, 0, 32m + 16).
+constexpr uint32_t kBoardingZoneBase = 60;
+// Trainer class 7 is in music group 11 (the special classes' row 1).
+constexpr uint16_t kGroup11Class = 7;
+// The card's record rows: row r adds records 10 + r and 20 + r (row 8 also
+// 30); the one-time gift values 0x1111 * (i + 1).
+void SubwayTables(std::vector<Table> &t);
+void SubwayFiles(std::vector<romfix::File> &f);
+
 // The beacon types: every type lives kBeaconLifetime frames; priorities
 // 0 for types 0 and 1, 2 for captures of ordinary species, nicknames and
 // item uses, 4 for special captures, evolutions and play-time milestones,
@@ -1071,6 +1110,8 @@ constexpr uint8_t kBattleBatonPassConditions[14] = {6, 7, 8, 11, 12, 13, 14, 15,
 // triples and rotations (the other side's row, then the player's side's).
 constexpr uint8_t kBattleBaseVrenIDs[4] = {0, 12, 6, 18};
 constexpr uint8_t kBattleViewPos[2][2][3] = {{{3, 5, 0}, {2, 4, 0}}, {{3, 5, 7}, {2, 4, 6}}};
+// The three moves that combine.
+constexpr uint16_t kBattlePledgeMoves[3] = {290, 291, 292};
 void BattleCoreTables(std::vector<Table> &t);
 void CutinFiles(std::vector<romfix::File> &f);
 void CutinPictureMembers(std::vector<Bytes> &archive4);

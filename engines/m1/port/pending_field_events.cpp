@@ -27,6 +27,7 @@
 #include "m1/event_work.h"
 #include "m1/vm.h"
 #include "m1/warp_sequence.h"
+#include "m1/bsubway_scr.h"
 
 namespace QZ_NS {
 
@@ -45,14 +46,25 @@ GameEvent *EventScriptCall_Create(GSYS *gsys, u32 script, FldActor *actor, HeapI
   work->heapId = heap;
   return event;
 }
-// Stands in for ScriptReadVar: only work values 0x8000-0x8003 and the save's event work values have storage.
+// Stands in for ScriptWork_GetWkAddr: only work values 0x8000-0x8003 and the save's event work values have storage.
+u16 *ScriptWork_GetWkAddr(ScriptWork *work, GameData *gd, u16 id) {
+  if (id >= 0x8000 && id < 0x8000 + 4) return &work->params[id - 0x8000];
+  if (id >= EVENT_WORK_FIRST_WORK && id < EVENT_WORK_FIRST_WORK + EVENT_WORK_VALUES)
+    return EventWork_GetWkPtr(GameData_GetEventWork(gd), id);
+  return nullptr;
+}
+// Stands in for ScriptReadVar: the variables ScriptWork_GetWkAddr has.
 u16 *ScriptReadVar(VM *vm, void *env) {
   const u16 id = VM_Read16(vm);
   ScriptWork *work = FieldScriptEnv_GetScriptWork((FieldScriptEnv *)env);
-  if (id >= 0x8000 && id < 0x8000 + 4) return &work->params[id - 0x8000];
-  if (id >= EVENT_WORK_FIRST_WORK && id < EVENT_WORK_FIRST_WORK + EVENT_WORK_VALUES)
-    return EventWork_GetWkPtr(GameData_GetEventWork(GSYS_GetGameData(work->gsys)), id);
-  return nullptr;
+  return ScriptWork_GetWkAddr(work, GSYS_GetGameData(work->gsys), id);
+}
+// Stands in for ScriptReadAny: the variables ScriptWork_GetWkAddr has, any other id is itself.
+u16 ScriptReadAny(VM *vm, void *env) {
+  const u16 id = VM_Read16(vm);
+  ScriptWork *work = FieldScriptEnv_GetScriptWork((FieldScriptEnv *)env);
+  const u16 *var = id >= EVENT_WORK_FIRST_WORK ? ScriptWork_GetWkAddr(work, GSYS_GetGameData(work->gsys), id) : nullptr;
+  return var ? *var : id;
 }
 // Stands in for FieldScript_CheckSceneChangeEvent: no scene-change scripts.
 GameEvent *FieldScript_CheckSceneChangeEvent(GSYS *, HeapID) { return nullptr; }
@@ -280,5 +292,10 @@ static int ManualAnswers(QJL_Proc *, int *, void *param, void *) {
 }
 // Stands in for gManualProcFunctions: the manual ends at once with the chosen result.
 QZ_MACHDATA PROC_FUNCTIONS gManualProcFunctions = {AppStepDone, ManualAnswers, AppStepDone};
+
+// Stands in for EventBSubwayCommBattle_Create: no link battle process; the event ends at once.
+GameEvent *EventBSubwayCommBattle_Create(GSYS *gsys, Field *, BtlSetup *, void *) {
+  return GameEvent_Create(gsys, nullptr, EndsAtOnce, 0);
+}
 
 }  // namespace QZ_NS

@@ -203,18 +203,6 @@ void VisitorTown_InitCounter(u8 *counter) {
   std::memset(counter, 0, 4);
   counter[2] = 10;
 }
-// The field events' survey questions, as the ROM holds them: {first
-// answer's global index, answer bit position, bit width, answers}.
-QZ_MACHDATA static u8 sSurveyQuestions[SURVEY_QUESTIONS][4];
-QZ_ASSET(QZ_GAME_CODE, "field_events_sSurveyQuestions", sSurveyQuestions, "u8*4")
-// Stands in for SurveyQuestion_GetBitCount: the table's width, 0 past it.
-u32 SurveyQuestion_GetBitCount(u32 q) { return q < SURVEY_QUESTIONS ? sSurveyQuestions[q][2] : 0; }
-// Stands in for SurveyQuestion_GetBitPosition: the table's position, 0 past it.
-u32 SurveyQuestion_GetBitPosition(u32 q) { return q < SURVEY_QUESTIONS ? sSurveyQuestions[q][1] : 0; }
-// Stands in for SurveyQuestion_GetFirstAnswer: the table's first answer, 0 past it.
-u32 SurveyQuestion_GetFirstAnswer(u32 q) { return q < SURVEY_QUESTIONS ? sSurveyQuestions[q][0] : 0; }
-// Stands in for SurveyQuestion_GetMaxAnswer: the table's answer count, 0 past it.
-u32 SurveyQuestion_GetMaxAnswer(u32 q) { return q < SURVEY_QUESTIONS ? sSurveyQuestions[q][3] : 0; }
 // ---------------------------------------------------------------- the actors' movement, commands and draw side
 // Stands in for FieldActorMovecode_InitEventTypeProcThunk: no event-type process.
 void FieldActorMovecode_InitEventTypeProcThunk(FldActor *) {}
@@ -451,7 +439,5 @@ void FieldMenu_SetSelectedButton(FieldMenu *menu, u32 button) {
 void MsgBGPrinter_LoadWindowGraphics(u8, HeapID) {}
 // Stands in for setAlphaBlend_wrapper: no message printer's blend.
 void setAlphaBlend_wrapper(BOOL) {}
-// Stands in for isOneShotDRObtained: no one-time gift recorded.
-BOOL isOneShotDRObtained(const TrainerGameInfo *, u32, const PlayerInfo *) { return FALSE; }
 
 } // namespace QZ_NS

@@ -9,6 +9,7 @@
 #include "m1kit.h"
 #include "m1/save_control.h"
 #include "m1/survey_save.h"
+#include "m1/trainer_card_sys.h"
 
 using namespace QZ_NS;
 
@@ -23,7 +24,7 @@ TEST_F(Survey, AnswersPackAcrossBytesAndCountsStopAtTheirCaps) {
   for (u32 i = 0; i < 3; i++) EXPECT_EQ(SurveySave_GetQuestion(s, i), current[i]);
   EXPECT_EQ(SurveySave_GetQuestion(s, 3), 255u);
   u8 *answers = SurveySave_GetMyAnswers(s);
-  ASSERT_EQ(SurveyQuestion_GetBitPosition(3), 7u) << "the kit's question 3 spans bytes 0 and 1";
+  ASSERT_EQ(SurveyQuestion_GetBitPos(3), 7u) << "the kit's question 3 spans bytes 0 and 1";
   SurveyQuestion_SetAnswer(answers, 2, 7);
   SurveyQuestion_SetAnswer(answers, 3, 5);
   EXPECT_EQ(answers[0], 0xF0);

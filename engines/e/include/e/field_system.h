@@ -182,6 +182,8 @@ struct FieldSystem {
   // Where the stat judge starts looking for the best stat (0-5): a tie
   // names the next stat each time it is asked.
   u32 statJudgeIndex;
+  // When the plaza was last entered, in the clock's seconds.
+  s64 plazaTimestamp;
 };
 // FIELD_STATUS_PHONE_CALL while a call runs as the map's scene script.
 enum : u8 { FIELD_STATUS_MESSAGE = 0x40, FIELD_STATUS_PHONE_CALL = 0x80 };

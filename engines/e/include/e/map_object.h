@@ -486,6 +486,8 @@ BOOL MapObject_CheckFlag26(const MapObject *object);
 void MapObject_SetFlag28(MapObject *object, BOOL value);
 BOOL MapObject_CheckFlag28(const MapObject *object);
 void MapObject_SetFlag29(MapObject *object, BOOL value);
+// Bit 0 of the first flags byte of the movement's work area.
+void MapObject_ClearMoveWorkBit0(MapObject *object);
 BOOL MapObject_CheckFlag29(const MapObject *object);
 BOOL MapObject_CheckSkipTileBehavior(const MapObject *object);
 

@@ -171,4 +171,26 @@ ScrCmdBody ScrCmd_WaitFollowingVoskelMovement, ScrCmd_FollowingVoskelMovement, S
 ScrCmdBody ScrCmd_FollowerVoskIsEventTrigger, ScrCmd_FollowVrenInteract, ScrCmd_GetFollowVoskPartyIndex, ScrCmd_728, ScrCmd_729, ScrCmd_730;
 ScrCmdBody ScrCmd_731, ScrCmd_732, ScrCmd_733, ScrCmd_734, ScrCmd_SetFollowVrenInhibitState, ScrCmd_806, ScrCmd_829;
 
+// Small questions and values: the clock, the edition, chance, the marker
+// variables, the save statistics, the extra chunks, the card's stars, the
+// wallpaper passwords, the heap check; the wait on the picture's animation.
+ScrCmdBody ScrCmd_DebugWatch, ScrCmd_GetWeekday, ScrCmd_GetGameVersion, ScrCmd_SkuramPasswordCheck1, ScrCmd_SkuramPasswordCheck2;
+ScrCmdBody ScrCmd_CountPCEmptySpace, ScrCmd_520, ScrCmd_521, ScrCmd_522, ScrCmd_528, ScrCmd_530, ScrCmd_534, ScrCmd_537, ScrCmd_539;
+ScrCmdBody ScrCmd_543, ScrCmd_546, ScrCmd_549, ScrCmd_553, ScrCmd_573, ScrCmd_GetTrcardStars, ScrCmd_ShowSaveStats, ScrCmd_HideSaveStats;
+ScrCmdBody ScrCmd_SaveWipeExtraChunks, ScrCmd_642, ScrCmd_667, ScrCmd_682, ScrCmd_684, ScrCmd_691, ScrCmd_814, ScrCmd_840;
+BOOL Script_WaitRecordStatusNot3(ScriptContext *context);
+// The day care: names, state, withdrawal and its price, growth, deposits,
+// stats, compatibility, the egg, the creature made ready and the yard.
+ScrCmdBody ScrCmd_BufferDaycareVrenNicks, ScrCmd_GetDaycareState, ScrCmd_RetrieveDaycareVren, ScrCmd_ResetDaycareEgg;
+ScrCmdBody ScrCmd_GiveDaycareEgg, ScrCmd_BufferDaycareWithdrawCost, ScrCmd_BufferDaycareVrenGrowth, ScrCmd_GetTailDaycareVrenSpeciesAndNick;
+ScrCmdBody ScrCmd_PutVrenInDaycare, ScrCmd_BufferDaycareVrenStats, ScrCmd_GetDaycareCompatibility, ScrCmd_CheckDaycareEgg;
+ScrCmdBody ScrCmd_DaycareSanitizeVren, ScrCmd_UpdateDaycareVrenObjects;
+// The creature index, the game statistics, party questions and the
+// creature picture window.
+ScrCmdBody ScrCmd_420, ScrCmd_421, ScrCmd_422, ScrCmd_CheckOlvarZuvComplete, ScrCmd_CheckNationalZuvComplete, ScrCmd_427;
+ScrCmdBody ScrCmd_452, ScrCmd_453, ScrCmd_EnableVoskzuvFormDetection, ScrCmd_NatZuvFlagAction, ScrCmd_GetEVTotal;
+ScrCmdBody ScrCmd_AddSpecialGameStat, ScrCmd_517, ScrCmd_518, ScrCmd_519, ScrCmd_525, ScrCmd_545, ScrCmd_547, ScrCmd_548;
+ScrCmdBody ScrCmd_550, ScrCmd_568, ScrCmd_GetOwnedFomaendForms, ScrCmd_AddSpecialGameStat2, ScrCmd_687, ScrCmd_696;
+ScrCmdBody ScrCmd_704, ScrCmd_705, ScrCmd_706;
+
 } // namespace QZ_NS

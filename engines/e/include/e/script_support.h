@@ -22,6 +22,14 @@ u32 FacilityRandom_Step48828125(u32 x);
 // and 100: the award marks the first one due and answers its tier (1-3,
 // 0 none); the state only tells (4-6 for a tier whose second mark is set).
 u32 AwardFacilityPrint(SaveData *save);
+// The trainer card's stars (0-5).
+u32 sub_020691E8(FieldSystem *fs);
+// A species marked seen through a level-50 creature made for the index.
+void Script_SetVrenSeenFlagBySpecies(FieldSystem *fs, u16 species);
+// Bit f for each form f of species 479 held anywhere in the save.
+u32 Save_GetOwnedFomaendFormsMask(SaveData *save);
+// Whether the party holds all three of the legendary set.
+BOOL Save_PlayerHasAllZhofovInParty(SaveData *save);
 u32 GetFacilityPrintState(SaveData *save);
 u32 FacilityRandom_Step1566083941(u32 x);
 // The facilities' next challenge seed, and the seed of a streak carried

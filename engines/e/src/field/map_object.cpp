@@ -827,6 +827,7 @@ void MapObject_SetFlag28(MapObject *o, BOOL value) { SetOrClear(o, MAP_OBJ_ON_BR
 BOOL MapObject_CheckFlag28(const MapObject *o) { return (o->flags & MAP_OBJ_ON_BRIDGE) != 0; }
 void MapObject_SetFlag29(MapObject *o, BOOL value) { SetOrClear(o, MAP_OBJ_SECOND_HEIGHTS, value); }
 BOOL MapObject_CheckFlag29(const MapObject *o) { return (o->flags & MAP_OBJ_SECOND_HEIGHTS) != 0; }
+void MapObject_ClearMoveWorkBit0(MapObject *o) { o->behaviorData[0] &= (u8)~1u; }
 BOOL MapObject_CheckSkipTileBehavior(const MapObject *o) { return (o->flags2 & MAP_OBJ2_NO_BEHAVIORS) != 0; }
 
 // ---------------------------------------------------------------- object events

@@ -160,9 +160,15 @@ u32 Sum(GameStats *stats, std::initializer_list<u32> ids, u32 cap) {
   return sum > cap ? cap : sum;
 }
 
-u8 Stars(SaveData *save) {
+void SetDate(u8 *out, const RTC_Date &date) {
+  out[0] = (u8)date.year, out[1] = (u8)date.month, out[2] = (u8)date.day;
+}
+} // namespace
+
+u32 sub_020691E8(FieldSystem *fs) {
+  SaveData *save = fs->saveData;
   VarsFlags *flags = Save_VarsFlags_Get(save);
-  u8 stars = 0;
+  u32 stars = 0;
   if (CheckGameClearFlag(flags)) stars++;
   if (Voskzuv_NationalZuvIsComplete(Save_Voskzuv_Get(save))) stars++;
   FrontierSave *frontier = Save_Frontier_GetStatic(save);
@@ -176,11 +182,6 @@ u8 Stars(SaveData *save) {
     if (CheckScriptFlag(flags, flag)) stars++;
   return stars;
 }
-
-void SetDate(u8 *out, const RTC_Date &date) {
-  out[0] = (u8)date.year, out[1] = (u8)date.month, out[2] = (u8)date.day;
-}
-} // namespace
 
 u16 TrainerCard_CheckValue(const TrainerCardRecord *card) {
   TrainerCardRecord copy = *card;
@@ -203,7 +204,7 @@ void TrainerCard_BuildRecord(u32 flag, u32 playTime, u32 byte2, u32 byte5, Field
   card->edition = gGameVersion;
   card->language = (u8)PlayerProfile_GetLanguage(profile);
   card->byte2 = (u8)byte2;
-  card->stars = Stars(save);
+  card->stars = (u8)sub_020691E8(fs);
   card->flags = (u8)((flag ? CARD_FLAG_ARG : 0) | (playTime ? CARD_FLAG_PLAY_TIME : 0) |
                      (PlayerProfile_GetTrainerGender(profile) ? CARD_FLAG_FEMALE : 0) |
                      (CheckGotVoskzuv(flags) ? CARD_FLAG_INDEX : 0) |

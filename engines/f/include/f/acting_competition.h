@@ -4,6 +4,7 @@
 #include "base/qz_types.h"
 
 #include "f/contest_link_messages.h"
+#include "f/contest_stage.h"
 
 namespace QZ_NS {
 
@@ -11,6 +12,7 @@ struct Contest;
 struct G3DPipelineBuffers;
 struct SysTask;
 struct ActingCompetition;
+struct Voskel;
 
 enum : u32 {
   ACTING_RESULT_SIZE = 200,
@@ -163,18 +165,27 @@ enum : u32 {
   ACTING_SUB_TILE_MAP_SIZE = 2048,
   ACTING_SUB_PALETTE_SIZE = 512,
   ACTING_JUDGE_BACK = 3,
+  ACTING_SUB_LABELS = 12,
+  ACTING_SUB_WINDOWS = 15,
+  ACTING_SUB_HEARTS = 6,
 };
 // The application's graphics the lower screen works on.
+struct MessageLoader;
 struct ActingGraphics {
   BgConfig *bgConfig;
   PaletteData *palettes;
   SpriteSystem *spriteSystem;
   SpriteManager *spriteManager;
+  MessageLoader *rows;          // bank 204
+  MessageLoader *descriptions;  // bank 210
 };
 struct ActingButtonAnim {
   SysTask *task;
   u8 frame;
   u8 screen;
+  s8 label;   // the pressed button's label slot, -1 none
+  u8 isMove;  // a move button carries its icons
+  u8 marker;  // the head judge's marker goes with the label
   u16 tiles[3];
   u32 rect[4];  // top, bottom, left, right in tiles
 };
@@ -202,6 +213,13 @@ struct ActingSubScreen {
   u8 savedMove[2];   // row, column
   u8 savedJudge[2];  // row, column
   ContestCursor *cursor;
+  FontOAMManager *textManager;
+  ContestText labels[ACTING_SUB_LABELS];
+  Window *windows;  // printed in advance: move names, the effects' two lines, judge names
+  s32 widths[ACTING_SUB_WINDOWS];
+  ManagedSprite *icons[4];
+  ManagedSprite *marker;
+  ManagedSprite *hearts[4][ACTING_SUB_HEARTS];
   u8 keyMode;
   u8 cursorRow;
   u8 cursorColumn;
@@ -217,7 +235,68 @@ BOOL ActingSubScreen_IsIdle(const ActingSubScreen *screen);
 void ActingSubScreen_Free(ActingSubScreen *screen);
 // The stage's messages.
 void ActingStage_PrintMessage(ActingCompetition *app, u32 row, const ActingSummary *summary, const u8 *extra);
+void ActingStage_PrintEffectMessage(ActingCompetition *app, u32 effect, u32 variant, const ActingSummary *summary);
 BOOL ActingStage_IsMessagePrinting(ActingCompetition *app);
+void ActingStage_ClearMessageWindow(ActingCompetition *app);
+u32 ActingStage_GetScoreCommentRow(u32 contestant, s32 points, ActingSummary *out);
+
+// The upper screen's elements: judges, hearts, voltage, order icons, name
+// plates and their small animations.
+struct Window;
+struct MessageLoader;
+struct StringTemplate;
+struct String;
+struct FontOAMManager;
+struct ManagedSprite;
+enum : u8 { ACTING_LAYER_PANEL_BACK = 1, ACTING_LAYER_PLATES = 2, ACTING_LAYER_STAGE = 3 };
+enum : u32 {
+  ACTING_LOADERS = 4,  // banks 204, 205, 210, 211
+  ACTING_HEART_SLOTS = 6,
+  ACTING_VOLTAGE_POINTS = 5,
+  ACTING_NO_PRINTER = 255,
+};
+struct ActingPlateFlash {
+  SysTask *task;
+  ActingCompetition *app;
+  s16 level;
+  u8 contestant;
+  u8 active;
+};
+struct VoskelSprite;
+struct VoskelSpriteManager;
+struct BattleAnimSystem;
+struct VoskelSpriteData;
+// How a performed move is animated.
+struct ActingMoveAnimOptions {
+  u32 condition;
+  u16 move;  // whose animation is played
+  u8 extraPlays;
+  u8 scriptValue1;
+  u8 scriptValue2;
+};
+struct ActingStage {
+  VoskelSpriteManager *creatureSprites;
+  VoskelSprite *creatures[4];
+  VoskelSpriteData *graphics;  // five: the fifth for a move's second creature
+  BattleAnimSystem *anim;
+  Window *window;
+  MessageLoader *loaders[ACTING_LOADERS];
+  StringTemplate *strTemplate;
+  String *string;
+  FontOAMManager *textManager;
+  ManagedSprite *judges[3];
+  ManagedSprite *stands[3];
+  ManagedSprite *headJudge;
+  ManagedSprite *reactionIcon;
+  ManagedSprite *hearts[4][ACTING_HEART_SLOTS];
+  ManagedSprite *voltage[3][ACTING_VOLTAGE_POINTS];
+  u8 voltageShown[3][ACTING_VOLTAGE_POINTS];  // 1 once the point's flight has landed
+  ManagedSprite *orderIcons[4];
+  ContestText names[4][2];  // trainer name, nickname
+  u8 printerId;
+  u8 rebuild[4];
+  u8 cheerMember;  // the stage map last loaded into layer 3
+};
 
 struct ActingCompetition {
   Contest *contest;
@@ -232,7 +311,65 @@ struct ActingCompetition {
   u8 endFlag;
   ActingGraphics graphics;
   ActingSubScreen *subScreen;
+  ActingStage stage;
 };
+
+void ActingStage_LoadOrderIconResources(ActingCompetition *app);
+void ActingStage_UnloadOrderIconResources(ActingCompetition *app);
+void ActingStage_CreateNameTexts(ActingCompetition *app);
+void ActingStage_FreeNameTexts(ActingCompetition *app);
+void ActingStage_CreateJudges(ActingCompetition *app);
+void ActingStage_FreeJudges(ActingCompetition *app);
+void ActingStage_CreateHeadJudgeMarker(ActingCompetition *app, u32 seat);
+void ActingStage_FreeHeadJudgeMarker(ActingCompetition *app);
+void ActingStage_LoadReactionIconResources(ActingCompetition *app);
+void ActingStage_UnloadReactionIconResources(ActingCompetition *app);
+void ActingStage_CreateReactionIcon(ActingCompetition *app);
+void ActingStage_FreeReactionIcon(ActingCompetition *app);
+void ActingStage_LoadHeartResources(ActingCompetition *app);
+void ActingStage_UnloadHeartResources(ActingCompetition *app);
+void ActingStage_LoadVoltageResources(ActingCompetition *app);
+void ActingStage_UnloadVoltageResources(ActingCompetition *app);
+void ActingStage_ColorNamePlates(ActingCompetition *app);
+u32 ActingStage_PlatePaletteRow(u32 contestant);
+void ActingStage_ShowHearts(ActingCompetition *app, u32 contestant, u32 position, s32 points);
+void ActingStage_ClearAllHearts(ActingCompetition *app);
+void ActingStage_ShowVoltage(ActingCompetition *app, u32 judge, s32 voltage);
+BOOL ActingStage_IsVoltageSettled(ActingCompetition *app, u32 judge);
+void ActingStage_ClearAllVoltage(ActingCompetition *app);
+void ActingStage_ShowReactionIcon(ActingCompetition *app, u32 judge, u32 kind);
+void ActingStage_HideReactionIcon(ActingCompetition *app);
+void ActingStage_StartJudgeMotion(ActingCompetition *app, u32 judge, u32 kind, u8 *done);
+void ActingStage_ShowOrderIcon(ActingCompetition *app, u32 row, u32 rank);
+void ActingStage_ClearOrderIcons(ActingCompetition *app);
+void ActingStage_StartCheer(ActingCompetition *app, s32 level, s32 delay, s32 volume, BOOL flash, u8 *done);
+s32 ActingStage_GetCheerVolume(s32 total);
+SysTask *ActingStage_StartVoltageTwinkle(ActingCompetition *app, u32 judge);
+void ActingStage_StopVoltageTwinkle(SysTask *twinkle);
+void ActingStage_StartVoltageToPlate(ActingCompetition *app, u32 actor, u32 position, u32 judge, u8 *pending);
+ActingPlateFlash *ActingStage_NewPlateFlash(ActingCompetition *app, u32 contestant);
+void ActingStage_StartPlateFlash(ActingPlateFlash *flash);
+BOOL ActingStage_IsPlateFlashing(const ActingPlateFlash *flash);
+void ActingStage_FreePlateFlash(ActingPlateFlash *flash);
+void ActingStage_StartHeartsToPlate(ActingCompetition *app, u32 contestant, u32 row, u8 *pending,
+                                    ActingPlateFlash *flash);
+void ActingStage_PlaceNameTexts(ActingCompetition *app);
+// The lower screen's head-judge marker and appeal hearts.
+struct VARC;
+void ActingTouch_LoadHeadJudgeResources(SpriteSystem *system, SpriteManager *manager, VARC *archive);
+void ActingTouch_UnloadHeadJudgeResources(SpriteManager *manager);
+ManagedSprite *ActingTouch_NewHeadJudgeMarker(SpriteSystem *system, SpriteManager *manager, u32 seat);
+void ActingTouch_LoadAppealHeartResources(SpriteSystem *system, SpriteManager *manager, VARC *archive);
+void ActingTouch_UnloadAppealHeartResources(SpriteManager *manager);
+ManagedSprite *ActingTouch_NewAppealHeart(SpriteSystem *system, SpriteManager *manager, s32 x, s32 y, s32 appeal);
+void ActingTouch_FreeSprite(ManagedSprite *sprite);
+// The creature on stage.
+void ActingStage_CreateCreatureSprites(ActingCompetition *app);
+void ActingStage_FreeCreatureSprites(ActingCompetition *app);
+void ActingStage_ReloadCreatureSprite(ActingCompetition *app, u32 contestant);
+void ActingStage_GetMoveAnimationOptions(Voskel *const creatures[4], u32 actor, u32 move, ActingMoveAnimOptions *out);
+void ActingStage_StartStageFade(ActingCompetition *app, u32 direction, u8 *done);
+void ActingStage_SetPanelSpritesMode(ActingCompetition *app, u32 mode, BOOL show);
 
 // A display task's record: the stage, the request it answers and the
 // payload it was started with.
@@ -244,6 +381,17 @@ struct ActingTaskRecord {
   u8 once;
   s16 move;
   s16 judge;
+  u8 counter;  // frames of a pause
+  u8 done;     // set by the element effect waited on
+  u8 cheered;  // the cheer's done flag
+  u8 index;    // a list's entry, a voltage drop's step
+  s16 hearts;
+  s16 voltage;
+  u8 pending[4];
+  ActingPlateFlash *flashes[4];
+  SysTask *twinkle;
+  s32 x, y;  // a moving creature, in 1/256 pixel
+  ActingMoveAnimOptions options;
 };
 
 // The stage's link commands and their handlers.
@@ -284,6 +432,8 @@ int ActingCompetition_Init(ApplicationManager *manager, int *state);
 int ActingCompetition_Main(ApplicationManager *manager, int *state);
 int ActingCompetition_Exit(ApplicationManager *manager, int *state);
 void ActingCompetition_SetUpOrder(ActingCompetition *app);
+void ActingCompetition_SetUpBgLayers(BgConfig *bgConfig);
+void ActingCompetition_SetStageBackdrop(ActingCompetition *app, BOOL clear, BOOL show);
 void ActingCompetition_DrawTask(SysTask *task, void *param);
 void ActingCompetition_VBlank(void *param);
 

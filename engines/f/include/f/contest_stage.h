@@ -40,10 +40,27 @@ void ContestText_CreateSprite(u32 heapId, BgConfig *bgConfig, SpriteManager *spr
                               FontOAMManager *textManager, ContestText *result, const String *string, u32 font,
                               u32 colour, u32 paletteOffset, s32 paletteResourceId, s32 x, s32 y, BOOL centre,
                               s32 bgPriority, s32 priority);
+// A text sprite of a printed window at (x, y) on the screen of the VRAM
+// type, `width` the text's pixels.
+struct Window;
+void ContestText_CreateSpriteFromWindow(u32 heapId, SpriteManager *spriteManager, FontOAMManager *textManager,
+                                        ContestText *result, const Window *window, s32 width, u32 paletteOffset,
+                                        s32 paletteResourceId, s32 x, s32 y, s32 bgPriority, s32 priority,
+                                        u32 vramType);
 void ContestText_DeleteSprite(ContestText *text);
 void ContestText_SetPosition(ContestText *text, s32 x, s32 y, BOOL centre);
 
 String *Contest_GetJudgeName(u32 judge, u32 heapId);
+
+// A contestant's creature sprite in the manager's slot: frame 0 of its
+// graphics into the record's tiles (when a record is given), at y plus the
+// creature's own offset.
+struct Voskel;
+struct VoskelSprite;
+struct VoskelSpriteData;
+struct VoskelSpriteManager;
+VoskelSprite *sub_02095484(VoskelSpriteManager *manager, u32 slot, Voskel *creature, u32 facing,
+                           VoskelSpriteData *record, u32 heapId, s32 x, s32 y, s32 z);
 
 // A resource id of -1 is skipped.
 void ContestSprite_LoadResources(SpriteSystem *system, SpriteManager *manager, PaletteData *palettes, s32 charId,

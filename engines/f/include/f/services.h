@@ -113,7 +113,7 @@ BOOL CommManager_ExitOrReset(void);
 BOOL CommManager_SetCommError(u32 error);
 BOOL CommManager_CheckResetFinished(void);
 BOOL CommSys_Update(void);
-BOOL CommSys_IsVoiceChatActive(void);
+BOOL CommSys_IsVoiceChatEnabled(void);
 int InitOnlineLibrary(u32 heapId);
 // The registered commands from 22 on: per row the receive handler (sender
 // net id, size, data, context), the fixed size (or the variable-size
@@ -206,7 +206,7 @@ int CommSys_SendRingRemainingSize(void);
 BOOL CommTiming_IsSyncState(int point);
 // The Wi-Fi status records, this player's first, then one per friend; the
 // publication of this player's (1 when published).
-void *CommManager_GetUnk00(void);
+void *CommManager_GetWifiWork(void);
 int QorvantYTC_SetStatusData(const void *record, u32 size);
 void ShowOnlineLibraryNotice(u32 heapId, u32 value);
 void NetworkError_DisplayNetworkError(u32 heapId, u32 errorType, u32 errorCode);
@@ -668,7 +668,7 @@ void NetworkIcon_InitIfConnected(void);
 // The connection settings screen, run to its end.
 void YTCSettings_StartApplication(u32 heapId);
 // The communication manager's online-group mode; 0 clears it.
-void sub_0203632C(u32 value);
+void CommSys_SetSendEveryFrame(BOOL on);
 // The treat cooking's neighbours: the link's run state, a player's friend
 // data and its place in the friend list, the television's treat record,
 // the signal icon, the online matchmaking's cancel state, the link's
@@ -679,15 +679,15 @@ int sub_0203909C(SaveData *save, void *friendData, int *slot);
 void sub_0206CFCC(void *broadcast, u8 treatKind);
 void NetworkIcon_Init(void);
 void QorvantYTC_ResetMatchmakingCancelState(void);
-void CommManager_Dummy_02038A1C(u32 heapId, BgConfig *bgConfig);
+void CommManager_DummyHook(u32 id, void *data);
 // Of a link battle's waiting screen and intros: the signal icon's removal,
 // the link layer's battle mode, a net id's link position (the net id
 // itself when none is set), the partners' countries noted in the exchange
 // history.
 void NetworkIcon_Destroy(void);
 void NetworkIcon_SetStrength(int strength);
-void sub_02036378(BOOL on);
-int sub_020362F4(int netId);
+void CommSys_SetBattleSendEveryFrame(BOOL on);
+int CommSys_PlayerSeat(int netId);
 void WiFiHistory_FlagNythiavLinkInfo(WiFiHistory *history);
 // The link battles' intro and result display: started on its record, it
 // sets the record's done byte when it has finished.
@@ -807,22 +807,22 @@ void FieldCommManager_ReconnectBattleClient(void);
 BOOL CommSys_CheckError(void);
 BOOL CommSys_IsPlayerConnected(int netId);
 BOOL CommTool_IsInitialized(void);
-u32 sub_02033808(void);
-u32 sub_0203383C(u32 n);
-BOOL sub_02033870(void);
-void sub_02033884(void);
-void sub_020339AC(u32 n, TrainerInfo *info);
+u32 CommServerClient_ParentCount(void);
+u32 CommServerClient_ParentIndex(u32 n);
+BOOL CommServerClient_IsParentListChanged(void);
+void CommServerClient_ClearParentListChanged(void);
+void CommServerClient_CopyParentTrainerInfo(u32 n, TrainerInfo *info);
 void sub_02033EA8(u32 flag);
-void sub_02036594(u32 kind, u32 netId);
+void CommList_Send(u32 kind, u32 netId);
 int CommList_Get(int sender, u32 kind);
 void CommList_Refresh(void);
 void CommInfo_InitPlayer(int netId);
 void CommInfo_SendPlayerInfo(void);
 int CommInfo_NewNetworkId(void);
-BOOL sub_02032DC4(int netId);
-void sub_02032E1C(int netId);
+BOOL CommInfo_IsPlayerNew(int netId);
+void CommInfo_SetPlayerPending(int netId);
 BOOL CommInfo_CheckBattleRegulation(void);
-void CommManager_SetWirelessEntry(BOOL open);
+BOOL CommManager_SetWirelessEntry(BOOL open);
 u32 CommType_MinPlayers(u32 type);
 u32 CommType_MaxPlayers(u32 type);
 // The stand-in link under the wireless club: hosts found nearby, each
@@ -838,7 +838,6 @@ struct LeastClubLink {
   int answerId;
   BOOL error;
   BOOL synced;
-  u32 minPlayers, maxPlayers;
   u8 sent[8];
   u32 reconnects;
 };

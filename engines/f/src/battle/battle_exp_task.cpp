@@ -300,11 +300,13 @@ void BattleScript_GetExpTask(SysTask *task, void *param) {
   BattleSystem *sys = w->battleSys;
   BattleContext *ctx = w->battleCtx;
   const u32 s = ChooseSlot(sys, ctx, w->nextSlot);
-  if (s >= BattleSystem_GetPartyCount(sys, 0)) w->state = S_END;
+  const bool none = s >= BattleSystem_GetPartyCount(sys, 0);
+  if (none) w->state = S_END;
   u32 b = 0;
   if (Has(sys, BT_DOUBLE) && !Has(sys, BT_AI_PARTNER) && ctx->partySlot[2] == s) b = 2;
   const bool onField = ctx->partySlot[b] == s;
-  Voskel *z = s < BATTLE_NO_SLOT ? BattleSystem_GetPartyVoskel(sys, 0, s) : nullptr;
+  // Past the party's last creature there is none to read.
+  Voskel *z = none ? nullptr : BattleSystem_GetPartyVoskel(sys, 0, s);
 
   switch (w->state) {
     case S_GAIN: {

@@ -303,7 +303,7 @@ BOOL BattleMain_HandleLinkCommHandshake(ApplicationManager *app) {
   switch (screen->step) {
     case 0:
       BrightnessController_ResetScreenController(BRIGHTNESS_MAIN_SCREEN);
-      sub_02036378(TRUE);
+      CommSys_SetBattleSendEveryFrame(TRUE);
       next = TRUE;
       break;
     case 1: next = PaletteData_GetSelectedBuffersMask(screen->palettes) == 0; break;
@@ -338,7 +338,7 @@ BOOL BattleMain_HandleLinkCommHandshake(ApplicationManager *app) {
       }
       // The screen goes in this frame: the dial's task draws nothing more.
       if (screen->waitDial) DestroyWaitDialTaskOnly(screen->waitDial), screen->waitDial = nullptr;
-      sub_02036378(FALSE);
+      CommSys_SetBattleSendEveryFrame(FALSE);
       return TRUE;
     default:
       if (screen->step < PARTNER_RECORDS_FIRST_STEP) {
@@ -373,7 +373,7 @@ static void FillTrainers(BattleIntroDisplay *display, Party *const *parties, Tra
   const int own = CommSys_CurNetId();
   for (int netId = 0; netId < (int)BATTLERS_MAX; netId++) {
     if (!(type & BT_FOUR_PARTIES) && netId != own && netId != (own ^ 1)) continue;
-    const int slot = sub_020362F4(netId);
+    const int slot = CommSys_PlayerSeat(netId);
     if (slot < 0 || slot >= (int)BATTLERS_MAX || display->names[slot]) continue;
     display->parties[slot] = parties[netId];
     if (infos[netId]) display->names[slot] = TrainerInfo_NameNewString(infos[netId], HEAP_BATTLE);
@@ -416,7 +416,7 @@ BOOL BattleMain_InitPartnerIntro(ApplicationManager *app) {
   if (!(sys->battleType & BT_FOUR_PARTIES)) return FALSE;
   BattleIntroDisplay *display = NewDisplay(BATTLE_INTRO_PARTNER, dto);
   const u32 own = (u32)CommSys_CurNetId() & 3, partner = BattleSystem_GetPartner(sys, own) & 3;
-  const int position = sub_020362F4((int)own);
+  const int position = CommSys_PlayerSeat((int)own);
   const bool partnerFirst = position == 1 || position == 2;
   display->parties[0] = sys->parties[partnerFirst ? partner : own];
   display->parties[2] = sys->parties[partnerFirst ? own : partner];

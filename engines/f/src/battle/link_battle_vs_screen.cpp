@@ -379,7 +379,7 @@ s16 Jitter(s8 range, s16 previous) {
 }  // namespace
 
 BOOL ov10_02220AD0(void) {
-  const int position = sub_020362F4(CommSys_CurNetId());
+  const int position = CommSys_PlayerSeat(CommSys_CurNetId());
   return position == 0 || position == 2;
 }
 

@@ -362,9 +362,11 @@ void BattleLink_QueueServerMessage(BattleSystem *battleSystem, u8 kind, u8 battl
 
 static BOOL SendRingFree(void) { return CommSys_SendRingRemainingSize() == COMM_SEND_RING_FREE; }
 
+// A party or a cry is larger than the send ring: the queue reads the record
+// in place, and staging is not written again before every copy has arrived.
 static BOOL Send(BattleLinkScreen *screen, int cmd, int syncPoint, int size) {
   if (!SendRingFree() || !CommTiming_IsSyncState(syncPoint)) return FALSE;
-  return CommSys_SendData(cmd, screen->staging, size);
+  return CommSys_SendDataHuge(cmd, screen->staging, size);
 }
 
 BOOL BattleLink_SendVersion(BattleLinkScreen *screen, u32 value) {

@@ -41,6 +41,15 @@ void StartTask(ActingCompetition *app, const ContestLinkHeader *h, const void *p
   if (!SysTask_Start(task, r, priority)) {
     Heap_Free(r);
     Answer(&app->link, h);
+    return;
+  }
+  // The creature walks on while the stage fades in, and off from the
+  // stage's centre.
+  if (h->command == ACTING_CMD_ENTER) {
+    ActingStage_StartStageFade(app, 0, &r->done);
+    ActingStage_ClearMessageWindow(app);
+  } else if (h->command == ACTING_CMD_LEAVE) {
+    r->x = 216 << 8, r->y = 112 << 8;
   }
 }
 
@@ -179,9 +188,14 @@ void ActingCommand_StoreChoice(ContestLink *, void *work, const ContestLinkHeade
 }
 
 void ActingCommand_ReceiveProgress(ActingCompetition *app, const ContestLinkHeader *h, const void *payload) {
-  if (PayloadLength(h) == sizeof(ActingProgress) && ActingProgress_IsSound((const ActingProgress *)payload))
+  if (PayloadLength(h) == sizeof(ActingProgress) && ActingProgress_IsSound((const ActingProgress *)payload)) {
     std::memcpy(&app->progress, payload, sizeof(ActingProgress));
-  else
+    // The next turn starts on a clear panel in its new order.
+    ActingStage_ClearAllHearts(app);
+    ActingStage_ClearOrderIcons(app);
+    ActingStage_PlaceNameTexts(app);
+    ActingStage_ColorNamePlates(app);
+  } else
     Say("not a sound progress record; answered, not taken", h->command, 254);
   Answer(&app->link, h);
 }

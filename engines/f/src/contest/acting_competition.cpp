@@ -6,26 +6,43 @@
 
 #include "f/acting_competition.h"
 #include "f/application.h"
+#include "f/battle_anim_system.h"
 #include "f/bg_config.h"
 #include "f/contest.h"
 #include "f/contest_stage.h"
+#include "f/font.h"
+#include "f/font_oam.h"
+#include "f/graphics.h"
+#include "f/message_bank.h"
+#include "f/move_table.h"
+#include "f/string.h"
+#include "f/string_template.h"
+#include "f/varc.h"
+#include "f/window.h"
 #include "f/g3d_pipeline.h"
 #include "f/gx_layers.h"
 #include "f/heap.h"
 #include "f/palette.h"
+#include "f/particle_system.h"
 #include "f/screen_fade.h"
 #include "f/services.h"
 #include "f/sound_bgm.h"
+#include "f/sprite_resource.h"
 #include "f/sprite_system.h"
 #include "f/sprite_transfer.h"
 #include "f/sys_task.h"
 #include "f/system.h"
 #include "f/touch_screen.h"
 #include "f/voskel.h"
+#include "f/voskel_sprite.h"
 
 #include "base/machine_mem.h"
+#include "g2d/g2d_proxy.h"
+#include "gfd/gfd_vram.h"
 #include "gx/gx_disp.h"
 #include "gx/gx_g2.h"
+#include "gx/gx_hw.h"
+#include "gx/gx_vram.h"
 #include "host/asset.h"
 #include "os/os_irq.h"
 
@@ -39,6 +56,11 @@ QZ_MACHDATA static CharTransferTemplateWithModes sActingCharTemplate;
 QZ_ASSET(QZ_GAME_CODE, "acting_competition_sActingCharTemplate", sActingCharTemplate, "s32,u32*4")
 QZ_MACHDATA static SpriteResourceCapacities sActingSpriteCapacities;
 QZ_ASSET(QZ_GAME_CODE, "acting_competition_sActingSpriteCapacities", sActingSpriteCapacities, "s32*6")
+// Filled from the ROM: the graphics modes and the main layers 1-3.
+QZ_MACHDATA static GraphicsModes sActingGraphicsModes;
+QZ_ASSET(QZ_GAME_CODE, "acting_competition_sActingGraphicsModes", sActingGraphicsModes, "u32*4")
+QZ_MACHDATA static BgTemplate sActingBgTemplates[3];
+QZ_ASSET(QZ_GAME_CODE, "acting_competition_sActingBgTemplates", sActingBgTemplates, "s32*2,u32*2,u8*8,u32")
 
 namespace {
 
@@ -422,15 +444,18 @@ void ActingCompetition_SetUpOrder(ActingCompetition *app) {
 void ActingCompetition_DrawTask(SysTask *, void *param) {
   ActingCompetition *app = (ActingCompetition *)param;
   if (app->drawEnabled) {
+    if (app->stage.creatureSprites) VoskelSpriteManager_DrawSprites(app->stage.creatureSprites);
+    ParticleSystem_DrawAll();
     SpriteSystem_DrawSprites(app->graphics.spriteManager);
     SpriteSystem_UpdateTransfer();
     G3_RequestSwapBuffers(1, 0);
   }
-  CommManager_Dummy_02038A1C(ACTING_HEAP, app->graphics.bgConfig);
+  CommManager_DummyHook(ACTING_HEAP, app->graphics.bgConfig);
 }
 
 void ActingCompetition_VBlank(void *param) {
   ActingCompetition *app = (ActingCompetition *)param;
+  if (app->stage.creatureSprites) VoskelSpriteManager_UpdateCharAndPltt(app->stage.creatureSprites);
   VramTransfer_Process();
   SpriteSystem_TransferOam();
   PaletteData_CommitFadedBuffers(app->graphics.palettes);
@@ -440,10 +465,177 @@ void ActingCompetition_VBlank(void *param) {
 
 namespace {
 
-// The palettes, the layers, the touch pad, the sprites and the lower
-// screen with the own creature's four moves.
+enum : u32 {
+  STAGE_ARCHIVE = CONTEST_STAGE_ARCHIVE,
+  SPRITE_ARCHIVE = CONTEST_GRAPHICS_ARCHIVE,
+  MESSAGE_ARCHIVE = 26,
+  TEXT_SPRITES = 8,
+  STRING_CHARS = 480,
+  BACKDROP_TILES = 0x4000,
+  OWN_PLATE_SWAP_ROW = 6,
+  SUB_ICON_CHARS = 33014,
+  SUB_ICON_CELLS = 33012,
+  SUB_SCREEN_VIEW_Y = 0x110000,
+};
+enum : u8 { PLANE_BG0 = 1, PLANE_BG1 = 2, PLANE_BG2 = 4, PLANE_OBJ = 16 };
+constexpr u16 kLoaderBanks[ACTING_LOADERS] = {204, 205, 210, 211};
+
+// Texture and palette space for the move animations' particles.
+void ActingCompetition_ReserveParticleVram() {
+  const GfdTexKey tex = QVS_GfdAllocTexVram(0x8000, FALSE, 0);
+  const GfdPlttKey pltt = QVS_GfdAllocPlttVram(128, FALSE, 0);
+  if (!tex || !pltt) ErrorHandling_AssertFail();
+  ParticleSystem_ZeroAll();
+}
+
+void ClearVram() {
+  std::memset(s_HW_BG_VRAM, 0, sizeof s_HW_BG_VRAM);
+  std::memset(s_HW_DB_BG_VRAM, 0, sizeof s_HW_DB_BG_VRAM);
+  std::memset(s_HW_OBJ_VRAM, 0, sizeof s_HW_OBJ_VRAM);
+  std::memset(s_HW_DB_OBJ_VRAM, 0, sizeof s_HW_DB_OBJ_VRAM);
+}
+
+}  // namespace
+
+// Hides the main layers, maps the VRAM banks and sets up the main layers
+// 1-3 and the lower screen's four.
+void ActingCompetition_SetUpBgLayers(BgConfig *bgConfig) {
+  GXLayers_DisableEngineALayers();
+  const GXBanks banks = {GX_VRAM_C,    GX_VRAM_NONE, GX_VRAM_H,    GX_VRAM_NONE, GX_VRAM_E,
+                         GX_VRAM_NONE, GX_VRAM_I,    GX_VRAM_NONE, GX_VRAM_A | GX_VRAM_B, GX_VRAM_F | GX_VRAM_G};
+  GXLayers_SetBanks(&banks);
+  ClearVram();
+  SetAllGraphicsModes(&sActingGraphicsModes);
+  for (u32 l = 0; l < 3; l++) {
+    const u8 layer = (u8)(ACTING_LAYER_PANEL_BACK + l);
+    Bg_InitFromTemplate(bgConfig, layer, &sActingBgTemplates[l], 0);
+    Bg_ClearTilemap(bgConfig, layer);
+    Bg_SetOffset(bgConfig, layer, BG_OP_SET_X, 0);
+    Bg_SetOffset(bgConfig, layer, BG_OP_SET_Y, 0);
+  }
+  Bg_SetPriority(BG_LAYER_MAIN_0, 2);
+  GXLayers_EngineAToggleLayers(PLANE_BG0, TRUE);
+  ActingSubScreen_InitBgLayers(bgConfig);
+}
+
+void ActingCompetition_SetStageBackdrop(ActingCompetition *app, BOOL clear, BOOL show) {
+  BgConfig *bg = app->graphics.bgConfig;
+  if (!bg) return;
+  if (clear) {
+    Bg_ClearTilesRange(ACTING_LAYER_PLATES, BACKDROP_TILES, 0, ACTING_HEAP);
+    Bg_ClearTilemap(bg, ACTING_LAYER_PLATES);
+    Bg_SetPriority(ACTING_LAYER_PANEL_BACK, 0);
+    Bg_SetPriority(ACTING_LAYER_PLATES, 1);
+    return;
+  }
+  Graphics_LoadTilesToBgLayer(STAGE_ARCHIVE, 3, bg, ACTING_LAYER_PLATES, 0, BACKDROP_TILES, TRUE, ACTING_HEAP);
+  Graphics_LoadTilemapToBgLayer(STAGE_ARCHIVE, 5, bg, ACTING_LAYER_PLATES, 0, 0, TRUE, ACTING_HEAP);
+  Bg_SetPriority(ACTING_LAYER_PANEL_BACK, 1);
+  Bg_SetPriority(ACTING_LAYER_PLATES, 0);
+  ActingStage_ColorNamePlates(app);
+  if (show) GXLayers_EngineAToggleLayers(PLANE_BG2, TRUE);
+}
+
+namespace {
+
+// The stage's layers from archive 45, and the own contestant's plate
+// colours swapped into palette row 6, where the stage keeps the colours
+// it lights.
+void ActingCompetition_LoadBgGraphics(ActingCompetition *app, VARC *archive) {
+  BgConfig *bg = app->graphics.bgConfig;
+  Graphics_LoadTilesToBgLayerFromOpenVARC(archive, 1, bg, ACTING_LAYER_STAGE, 0, 0, TRUE, ACTING_HEAP);
+  Graphics_LoadTilemapToBgLayerFromOpenVARC(archive, 2, bg, ACTING_LAYER_STAGE, 0, 0, TRUE, ACTING_HEAP);
+  Graphics_LoadTilesToBgLayerFromOpenVARC(archive, 3, bg, ACTING_LAYER_PANEL_BACK, 0, 0, TRUE, ACTING_HEAP);
+  Graphics_LoadTilemapToBgLayerFromOpenVARC(archive, 4, bg, ACTING_LAYER_PANEL_BACK, 0, 0, TRUE, ACTING_HEAP);
+  ActingCompetition_SetStageBackdrop(app, FALSE, FALSE);
+  PaletteData_LoadBufferFromFileStart(app->graphics.palettes, STAGE_ARCHIVE, 30, ACTING_HEAP, PLTTBUF_MAIN_BG, 0, 0);
+  const u32 own = ActingStage_PlatePaletteRow(app->contest->playerId % 4) % 16;
+  for (u32 which = 0; which < 2; which++) {
+    u16 *colours = which ? PaletteData_GetFadedBuffer(app->graphics.palettes, PLTTBUF_MAIN_BG)
+                         : PaletteData_GetUnfadedBuffer(app->graphics.palettes, PLTTBUF_MAIN_BG);
+    if (!colours || own == OWN_PLATE_SWAP_ROW) continue;
+    u16 swap[16];
+    std::memcpy(swap, colours + 16 * OWN_PLATE_SWAP_ROW, sizeof swap);
+    std::memcpy(colours + 16 * OWN_PLATE_SWAP_ROW, colours + 16 * own, sizeof swap);
+    std::memcpy(colours + 16 * own, swap, sizeof swap);
+  }
+}
+
+void ActingCompetition_AddMessageWindow(ActingCompetition *app) {
+  app->stage.window = Window_New(ACTING_HEAP, 1);
+  if (app->stage.window)
+    Window_Add(app->graphics.bgConfig, app->stage.window, ACTING_LAYER_PANEL_BACK, 11, 19, 20, 4, 13, 768);
+}
+
+void ActingCompetition_LoadMainSprites(ActingCompetition *app) {
+  ActingGraphics *g = &app->graphics;
+  SpriteSystem_LoadPaletteBuffer(g->palettes, PLTTBUF_MAIN_OBJ, g->spriteSystem, g->spriteManager, SPRITE_ARCHIVE, 0,
+                                 FALSE, 6, G2D_VRAM_TYPE_2DMAIN, 33001);
+  SpriteSystem_LoadPaletteBuffer(g->palettes, PLTTBUF_MAIN_OBJ, g->spriteSystem, g->spriteManager, SPRITE_ARCHIVE, 9,
+                                 FALSE, 1, G2D_VRAM_TYPE_2DMAIN, 33005);
+  ActingStage_LoadOrderIconResources(app);
+  ActingStage_CreateNameTexts(app);
+  ActingStage_CreateJudges(app);
+  ActingStage_CreateHeadJudgeMarker(app, app->contest->mainJudgeSlot);
+  ActingStage_LoadReactionIconResources(app);
+  ActingStage_CreateReactionIcon(app);
+  ActingStage_LoadHeartResources(app);
+  ActingStage_LoadVoltageResources(app);
+}
+
+void ActingCompetition_FreeMainSprites(ActingCompetition *app) {
+  ActingStage_ClearAllHearts(app);
+  ActingStage_ClearAllVoltage(app);
+  ActingStage_ClearOrderIcons(app);
+  ActingStage_UnloadOrderIconResources(app);
+  ActingStage_FreeNameTexts(app);
+  ActingStage_FreeJudges(app);
+  ActingStage_FreeHeadJudgeMarker(app);
+  ActingStage_FreeReactionIcon(app);
+  ActingStage_UnloadReactionIconResources(app);
+  ActingStage_UnloadHeartResources(app);
+  ActingStage_UnloadVoltageResources(app);
+  SpriteManager_UnloadPlttObjById(app->graphics.spriteManager, 33001);
+  SpriteManager_UnloadPlttObjById(app->graphics.spriteManager, 33005);
+}
+
+// The lower screen's palettes and the category icons of the own
+// creature's four moves.
+void ActingCompetition_LoadSubSprites(ActingCompetition *app) {
+  ActingGraphics *g = &app->graphics;
+  VARC *archive = VARC_ctor(SPRITE_ARCHIVE, ACTING_HEAP);
+  ActingTouch_LoadHeadJudgeResources(g->spriteSystem, g->spriteManager, archive);
+  ActingTouch_LoadAppealHeartResources(g->spriteSystem, g->spriteManager, archive);
+  if (archive) VARC_dtor(archive);
+  SpriteSystem_LoadPaletteBuffer(g->palettes, PLTTBUF_SUB_OBJ, g->spriteSystem, g->spriteManager, SPRITE_ARCHIVE, 4,
+                                 FALSE, 3, G2D_VRAM_TYPE_2DSUB, 33007);
+  SpriteSystem_LoadPaletteBuffer(g->palettes, PLTTBUF_SUB_OBJ, g->spriteSystem, g->spriteManager, SPRITE_ARCHIVE, 9,
+                                 FALSE, 1, G2D_VRAM_TYPE_2DSUB, 33008);
+  ContestCategoryIcon_LoadCellsAndAnims(g->spriteSystem, g->spriteManager, SUB_ICON_CELLS, SUB_ICON_CELLS);
+  Voskel *own = &app->contest->voskel[app->contest->playerId % 4];
+  for (u32 s = 0; s < 4; s++) {
+    const u32 move = Voskel_GetValue(own, VOSKEL_VALUE_MOVE1 + s, nullptr);
+    const u32 category = move ? MoveTable_LoadParam(move, MOVEATTRIBUTE_CONTEST_TYPE) : 0;
+    ContestCategoryIcon_LoadChars(g->spriteSystem, g->spriteManager, G2D_VRAM_TYPE_2DSUB, category,
+                                  SUB_ICON_CHARS + (s32)s);
+  }
+}
+
+void ActingCompetition_FreeSubSprites(ActingCompetition *app) {
+  SpriteManager *m = app->graphics.spriteManager;
+  SpriteManager_UnloadPlttObjById(m, 33007);
+  SpriteManager_UnloadPlttObjById(m, 33008);
+  ActingTouch_UnloadHeadJudgeResources(m);
+  ActingTouch_UnloadAppealHeartResources(m);
+  ContestCategoryIcon_FreeCellsAndAnims(m, SUB_ICON_CELLS, SUB_ICON_CELLS);
+  for (u32 s = 0; s < 4; s++) ContestCategoryIcon_FreeChars(m, SUB_ICON_CHARS + (s32)s);
+}
+
+// The palettes, the layers, the touch pad, the sprites, the messages, the
+// stage's graphics and the lower screen with the own creature's moves.
 void SetUpGraphics(ActingCompetition *app) {
   ActingGraphics *g = &app->graphics;
+  ActingStage *st = &app->stage;
   g->palettes = PaletteData_New(ACTING_HEAP);
   PaletteData_SetAutoTransparent(g->palettes, TRUE);
   PaletteData_AllocBuffer(g->palettes, PLTTBUF_MAIN_BG, 0x200, ACTING_HEAP);
@@ -454,35 +646,80 @@ void SetUpGraphics(ActingCompetition *app) {
   VramTransfer_New(VRAM_TRANSFERS, ACTING_HEAP);
   SetAutorepeat(4, 8);
   app->subScreen = ActingSubScreen_New(app->contest, g, &app->progress);
-  ActingSubScreen_InitBgLayers(g->bgConfig);
+  ActingCompetition_SetUpBgLayers(g->bgConfig);
   EnableTouchPad();
   InitializeTouchPad(TOUCH_SAMPLES);
+  Font_InitManager(FONT_SUBSCREEN, ACTING_HEAP);
   g->spriteSystem = SpriteSystem_Alloc(ACTING_HEAP);
   SpriteSystem_Init(g->spriteSystem, &sActingOamTemplate, &sActingCharTemplate, SPRITE_TRANSFERS);
+  ReserveVramForWirelessIconChars(G2D_VRAM_TYPE_2DMAIN, sActingCharTemplate.modeMain);
+  ReserveSlotsForWirelessIconPalette(G2D_VRAM_TYPE_2DMAIN);
   g->spriteManager = SpriteManager_New(g->spriteSystem);
   if (!SpriteSystem_InitSprites(g->spriteSystem, g->spriteManager, SPRITES)) ErrorHandling_AssertFail();
   if (!SpriteSystem_InitManagerWithCapacities(g->spriteSystem, g->spriteManager, &sActingSpriteCapacities))
     ErrorHandling_AssertFail();
+  SetSubScreenViewRect(SpriteSystem_GetRenderer(g->spriteSystem), 0, SUB_SCREEN_VIEW_Y);
+  st->creatureSprites = VoskelSpriteManager_New(ACTING_HEAP);
+  ActingCompetition_ReserveParticleVram();
+  st->anim = BattleAnimSystem_New(ACTING_HEAP);
+  if (st->anim) BattleAnimSystem_SetIsContest(st->anim, 1);
+  for (u32 n = 0; n < ACTING_LOADERS; n++)
+    st->loaders[n] = MessageLoader_Init(MESSAGE_LOADER_NARC_HANDLE, MESSAGE_ARCHIVE, kLoaderBanks[n], ACTING_HEAP);
+  st->textManager = FontOAMManager_New(TEXT_SPRITES, ACTING_HEAP);
+  st->strTemplate = StringTemplate_Default(ACTING_HEAP);
+  st->string = String_Init(STRING_CHARS, ACTING_HEAP);
+  st->printerId = ACTING_NO_PRINTER;
+  VARC *stage = VARC_ctor(STAGE_ARCHIVE, ACTING_HEAP);
+  if (stage) {
+    ActingCompetition_LoadBgGraphics(app, stage);
+    VARC_dtor(stage);
+  }
+  ActingCompetition_AddMessageWindow(app);
+  ActingCompetition_LoadMainSprites(app);
+  ActingCompetition_LoadSubSprites(app);
   Voskel *own = &app->contest->voskel[app->contest->playerId % 4];
   u16 moves[4];
   for (u32 s = 0; s < 4; s++) moves[s] = (u16)Voskel_GetValue(own, VOSKEL_VALUE_MOVE1 + s, nullptr);
+  g->rows = st->loaders[0];
+  g->descriptions = st->loaders[2];
   ActingSubScreen_SetMoves(app->subScreen, moves);
   ActingSubScreen_SetPage(app->subScreen, ACTING_SUB_PAGE_TITLE, FALSE, 0);
 }
 
 void FreeGraphics(ActingCompetition *app) {
   ActingGraphics *g = &app->graphics;
-  ActingSubScreen_FreeBgLayers(g->bgConfig);
+  ActingStage *st = &app->stage;
+  ParticleSystem_FreeAll();
+  if (st->anim) BattleAnimSystem_Delete(st->anim);
+  ActingCompetition_FreeMainSprites(app);
+  // The lower screen's page objects go before the resources they show.
   ActingSubScreen_Free(app->subScreen);
   app->subScreen = nullptr;
+  ActingCompetition_FreeSubSprites(app);
+  if (st->window) {
+    Window_Remove(st->window);
+    Windows_Delete(st->window, 1);
+  }
+  GXLayers_EngineAToggleLayers(PLANE_BG0 | PLANE_BG1, FALSE);
+  for (u32 l = 0; l < 3; l++) Bg_FreeTilemapBuffer(g->bgConfig, (u8)(ACTING_LAYER_PANEL_BACK + l));
+  ActingSubScreen_FreeBgLayers(g->bgConfig);
   SpriteSystem_FreeResourcesAndManager(g->spriteSystem, g->spriteManager);
   SpriteSystem_Free(g->spriteSystem);
   VramTransfer_Free();
+  ActingStage_FreeCreatureSprites(app);
+  if (st->creatureSprites) VoskelSpriteManager_Free(st->creatureSprites);
+  Font_Free(FONT_SUBSCREEN);
+  if (st->textManager) FontOAMManager_Free(st->textManager);
   for (u32 slot = PLTTBUF_MAIN_BG; slot <= PLTTBUF_SUB_OBJ; slot++) PaletteData_FreeBuffer(g->palettes, slot);
   PaletteData_Free(g->palettes);
+  if (st->string) String_Free(st->string);
+  if (st->strTemplate) StringTemplate_Free(st->strTemplate);
+  for (MessageLoader *&l : st->loaders)
+    if (l) MessageLoader_Free(l), l = nullptr;
   Heap_Free(g->bgConfig);
   DisableTouchPad();
   *g = {};
+  *st = {};
 }
 
 }  // namespace
@@ -508,10 +745,14 @@ int ActingCompetition_Init(ApplicationManager *manager, int *) {
   contest->stageKind = CONTEST_STAGE_ACTING;
   ActingCompetition_SetUpOrder(app);
   SetUpGraphics(app);
+  ActingStage_CreateCreatureSprites(app);
+  NetworkIcon_Init();
   StartScreenFade(1, 31, 31, 0, 6, 1, ACTING_HEAP);
   app->drawTask = SysTask_Start(ActingCompetition_DrawTask, app, DRAW_TASK_PRIORITY);
   app->drawEnabled = 1;
   GXLayers_TurnBothDispOn();
+  GXLayers_EngineAToggleLayers(PLANE_OBJ, TRUE);
+  GXLayers_EngineBToggleLayers(PLANE_OBJ, TRUE);
   Sound_SetSceneAndPlayBGM(6, 1135, 1);
   SetLockTextWithAutoScroll(contest->isLink);
   SetVBlankCallback(ActingCompetition_VBlank, app);

@@ -8,18 +8,25 @@
 #include "f/acting_competition.h"
 #include "f/bg_config.h"
 #include "f/contest.h"
+#include "f/contest_effect.h"
 #include "f/contest_stage.h"
+#include "f/font.h"
+#include "f/font_oam.h"
 #include "f/graphics.h"
 #include "f/gx_layers.h"
 #include "f/heap.h"
 #include "f/move_table.h"
+#include "f/message_bank.h"
 #include "f/palette.h"
 #include "f/sound_effects.h"
 #include "f/sys_task.h"
+#include "f/string.h"
 #include "f/system.h"
+#include "f/text_printer.h"
 #include "f/touch_screen.h"
 #include "f/varc.h"
 #include "f/voskel.h"
+#include "f/window.h"
 
 #include "base/machine_mem.h"
 #include "host/asset.h"
@@ -75,6 +82,25 @@ QZ_MACHDATA static ActingSubButton sActingJudgeButtons[4];
 QZ_ASSET(QZ_GAME_CODE, "acting_sub_screen_sActingJudgeButtons", sActingJudgeButtons, "u16*4,u32*4")
 QZ_MACHDATA static ActingSubEmptyButton sActingEmptyMoveButtons[4];
 QZ_ASSET(QZ_GAME_CODE, "acting_sub_screen_sActingEmptyMoveButtons", sActingEmptyMoveButtons, "u16*2,u32*4")
+struct ActingSubPoint {
+  u16 x, y;
+};
+struct ActingSubHeartPoint {
+  s32 x, y;
+};
+// Filled from the ROM: the labels' places (move names, the effects' first
+// and second lines, judge names), the appeal hearts' and category icons'
+// places by slot, the icons' template and the categories' button colours.
+QZ_MACHDATA static ActingSubPoint sActingLabelPositions[ACTING_SUB_WINDOWS];
+QZ_ASSET(QZ_GAME_CODE, "acting_sub_screen_sActingLabelPositions", sActingLabelPositions, "u16*2")
+QZ_MACHDATA static ActingSubHeartPoint sActingHeartPositions[4];
+QZ_ASSET(QZ_GAME_CODE, "acting_sub_screen_sActingHeartPositions", sActingHeartPositions, "s32*2")
+QZ_MACHDATA static ActingSubPoint sActingIconPositions[4];
+QZ_ASSET(QZ_GAME_CODE, "acting_sub_screen_sActingIconPositions", sActingIconPositions, "u16*2")
+QZ_MACHDATA static SpriteTemplate sActingIconTemplate;
+QZ_ASSET(QZ_GAME_CODE, "acting_sub_screen_sActingIconTemplate", sActingIconTemplate, "s16*3,u16,s32*11")
+QZ_MACHDATA static u16 sActingCategoryPalettes[5][16];
+QZ_ASSET(QZ_GAME_CODE, "acting_sub_screen_sActingCategoryPalettes", sActingCategoryPalettes, "u16*16")
 QZ_MACHDATA static BgTemplate sActingSubScreenBgTemplates[4];
 QZ_ASSET(QZ_GAME_CODE, "acting_sub_screen_sActingSubScreenBgTemplates", sActingSubScreenBgTemplates,
          "s32*2,u32*2,u8*8,u32")
@@ -98,6 +124,23 @@ enum : u32 {
 };
 enum : s32 { NONE = -1 };
 enum : u32 { CURSOR_CHAR = 33021, CURSOR_PLTT = 33009, CURSOR_CELL = 33016, CURSOR_ANIM = 33016 };
+enum : u32 {
+  LABEL_PLTT = 33008,
+  LABEL_PRIORITY = 100,
+  LABEL_Y = 264,
+  VRAM_SUB = 2,
+  ICON_CHARS = 33014,
+  NAME_FONT = 2,
+  LINE_FONT = 0,
+  NAME_COLOUR = 0x10708,
+  LINE_COLOUR = 0x10200,
+  JUDGE_COLOUR = 0x1090A,
+  BACK_MESSAGE = 53,
+  WINDOW_NAMES = 0,
+  WINDOW_FIRST_LINES = 4,
+  WINDOW_SECOND_LINES = 8,
+  WINDOW_JUDGES = 12,
+};
 constexpr s32 kSubScreenOffset = 0x110000;
 enum { MOVED_NONE, MOVED, PRESSED_A, PRESSED_B };
 
@@ -123,23 +166,96 @@ void DrawButton(ActingSubScreen *s, const u32 rect[4], u16 tiles, u32 screen) {
   Bg_ScheduleTilemapTransfer(s->graphics->bgConfig, LAYER);
 }
 
+// ---------------------------------------------------------------- the page's objects
+
+void DeleteLabel(ContestText &t) {
+  if (t.sprite || t.range.size) ContestText_DeleteSprite(&t);
+}
+
+void DeletePageObjects(ActingSubScreen *s) {
+  for (ContestText &t : s->labels) DeleteLabel(t);
+  for (ManagedSprite *&icon : s->icons) ContestCategoryIcon_DeleteSprite(icon), icon = nullptr;
+  for (auto &row : s->hearts)
+    for (ManagedSprite *&h : row) ActingTouch_FreeSprite(h), h = nullptr;
+  ActingTouch_FreeSprite(s->marker);
+  s->marker = nullptr;
+}
+
+// A label from a window (printed in advance, or for `text` now) at (x, y),
+// centred on x when asked.
+void AddLabel(ActingSubScreen *s, u32 slot, const Window *prepared, s32 width, const String *text, u32 font,
+              u32 colour, s32 x, s32 y, BOOL centre) {
+  ContestText &label = s->labels[slot % ACTING_SUB_LABELS];
+  if (label.sprite) ErrorHandling_AssertFail();
+  if (!s->textManager) return;
+  Window own;
+  if (prepared && !prepared->pixels) return;
+  if (!prepared) {
+    if (!text) return;
+    width = (s32)Font_CalcStringWidth(font, text, 0);
+    Window_Init(&own);
+    Window_AddToTopLeftCorner(s->graphics->bgConfig, &own, (u8)((width + 7) / 8 ? (width + 7) / 8 : 1), 2, 0, 0);
+    if (!own.pixels) return;
+    Text_AddPrinterWithParamsAndColor(&own, font, text, 0, 0, TEXT_SPEED_NO_TRANSFER, colour, nullptr);
+  }
+  if (centre) x -= width / 2;
+  ContestText_CreateSpriteFromWindow(ACTING_HEAP, s->graphics->spriteManager, s->textManager, &label,
+                                     prepared ? prepared : &own, width, 0, LABEL_PLTT, x, y + LABEL_Y, 0,
+                                     LABEL_PRIORITY, VRAM_SUB);
+  if (!prepared) Window_Remove(&own);
+}
+
+// Moves a label's text and its icons by dy.
+void Nudge(ActingSubScreen *s, s32 dy) {
+  const ActingButtonAnim &b = s->button;
+  if (b.label < 0) return;
+  const auto nudgeText = [&](ContestText &t) {
+    if (!t.sprite) return;
+    s32 x, y;
+    FontOAM_GetXY(t.sprite, &x, &y);
+    FontOAM_SetXY(t.sprite, x, y + dy);
+  };
+  const auto nudgeSprite = [&](ManagedSprite *m) {
+    if (m) ManagedSprite_OffsetPositionXY(m, 0, (s16)dy);
+  };
+  nudgeText(s->labels[b.label % ACTING_SUB_LABELS]);
+  if (b.isMove) {
+    nudgeText(s->labels[(b.label + 4) % ACTING_SUB_LABELS]);
+    nudgeText(s->labels[(b.label + 8) % ACTING_SUB_LABELS]);
+    nudgeSprite(s->icons[b.label % 4]);
+    for (ManagedSprite *h : s->hearts[b.label % 4]) nudgeSprite(h);
+  } else if (b.marker) {
+    nudgeSprite(s->marker);
+  }
+}
+
 void ButtonTask(SysTask *task, void *param) {
   ActingSubScreen *s = (ActingSubScreen *)param;
   ActingButtonAnim &b = s->button;
   switch (b.frame++) {
-  case 0: DrawButton(s, b.rect, b.tiles[2], b.screen); break;
-  case 1: DrawButton(s, b.rect, b.tiles[1], b.screen); break;
+  case 0:
+    DrawButton(s, b.rect, b.tiles[2], b.screen);
+    Nudge(s, -2);
+    break;
+  case 1:
+    DrawButton(s, b.rect, b.tiles[1], b.screen);
+    Nudge(s, 1);
+    break;
   default:
+    DeletePageObjects(s);
     b.task = nullptr;
     SysTask_Done(task);
     break;
   }
 }
 
-void StartButton(ActingSubScreen *s, const ActingSubButton &button, u32 screen) {
+void StartButton(ActingSubScreen *s, const ActingSubButton &button, u32 screen, s32 label, BOOL marker) {
   if (s->button.task) ErrorHandling_AssertFail();
   ActingButtonAnim &b = s->button;
   b.frame = 0;
+  b.label = (s8)label;
+  b.isMove = screen == SCREEN_MOVES;
+  b.marker = (u8)(marker ? 1 : 0);
   b.screen = (u8)screen;
   std::memcpy(b.tiles, button.tiles, sizeof b.tiles);
   std::memcpy(b.rect, button.rect, sizeof b.rect);
@@ -280,14 +396,15 @@ void SavePressed(ActingSubScreen *s, s32 index) {
 s32 ChooseMove(ActingSubScreen *s, s32 value, u8 row) {
   if (value < 0 || value > 3 || !SlotMove(s, (u32)value) || value == s->disabledSlot) return NONE;
   StartFlash(s, row);
-  StartButton(s, sActingMoveButtons[value], SCREEN_MOVES);
+  StartButton(s, sActingMoveButtons[value], SCREEN_MOVES, value, FALSE);
   return value;
 }
 
 s32 ChooseJudge(ActingSubScreen *s, s32 value, u8 row) {
   if (value < 0 || value > 3) return value;
   StartFlash(s, row);
-  StartButton(s, sActingJudgeButtons[value], SCREEN_JUDGES);
+  StartButton(s, sActingJudgeButtons[value], SCREEN_JUDGES, value,
+              value < 3 && (u32)value == s->contest->mainJudgeSlot % 3);
   return value;
 }
 
@@ -306,9 +423,55 @@ void EnterMovePage(ActingSubScreen *s) {
       s->disabledSlot = (s8)slot;
       disabled = true;
     }
+    if (move) {
+      for (u32 line = 0; line < 3; line++) {
+        const u32 n = slot + 4 * line;
+        const ActingSubPoint &at = sActingLabelPositions[n];
+        if (s->windows) AddLabel(s, n, &s->windows[n], s->widths[n], nullptr, 0, 0, at.x, at.y, FALSE);
+      }
+      PaletteData_LoadBuffer(pal, sActingCategoryPalettes[s->categories[slot] % 5], PLTTBUF_SUB_BG, (slot + 4) * 16,
+                             32);
+    }
     if (disabled && s->pagePalettes[1])
       PaletteData_LoadBuffer(pal, s->pagePalettes[1] + 128, PLTTBUF_SUB_BG, (slot + 4) * 16, 32);
+    if (!move || !s->graphics->spriteSystem) continue;
+    SpriteTemplate t = sActingIconTemplate;
+    t.x = (s16)sActingIconPositions[slot].x, t.y = (s16)sActingIconPositions[slot].y;
+    t.resources[0] = ICON_CHARS + (s32)slot;
+    ManagedSprite *&icon = s->icons[slot];
+    icon = ContestCategoryIcon_CreateSprite(s->graphics->spriteSystem, s->graphics->spriteManager, s->categories[slot],
+                                            &t);
+    if (icon && !icon->sprite) ContestCategoryIcon_DeleteSprite(icon), icon = nullptr;  // its resources are missing
+    // The appeal the move earns, a heart each ten, none past six.
+    const s32 appeal = (s8)sub_02095734(s->effects[slot]);
+    u32 count = (u32)(appeal < 0 ? -appeal : appeal) / 10;
+    if (count > ACTING_SUB_HEARTS) {
+      ErrorHandling_AssertFail();
+      count = ACTING_SUB_HEARTS;
+    }
+    const ActingSubHeartPoint &h = sActingHeartPositions[slot];
+    for (u32 i = 0; i < count; i++)
+      s->hearts[slot][i] = ActingTouch_NewAppealHeart(s->graphics->spriteSystem, s->graphics->spriteManager,
+                                                      h.x + 8 * (s32)i, h.y, appeal);
   }
+}
+
+// The judge page: the judges' names, the way back and the head judge's
+// marker.
+void EnterJudgePage(ActingSubScreen *s) {
+  for (u32 j = 0; j < 3; j++) {
+    const u32 n = WINDOW_JUDGES + j;
+    const ActingSubPoint &at = sActingLabelPositions[n];
+    if (s->windows) AddLabel(s, j, &s->windows[n], s->widths[n], nullptr, 0, 0, at.x, at.y, TRUE);
+  }
+  if (s->graphics->rows) {
+    String *back = MessageLoader_GetNewString(s->graphics->rows, BACK_MESSAGE);
+    AddLabel(s, 3, nullptr, 0, back, NAME_FONT, JUDGE_COLOUR, 128, 164, TRUE);
+    if (back) String_Free(back);
+  }
+  if (s->graphics->spriteSystem)
+    s->marker = ActingTouch_NewHeadJudgeMarker(s->graphics->spriteSystem, s->graphics->spriteManager,
+                                               s->contest->mainJudgeSlot);
 }
 
 // The title page: the contest category's 16 colours at colour 32.
@@ -320,6 +483,27 @@ void EnterTitlePage(ActingSubScreen *s) {
   }
   PaletteData_LoadBufferFromFile(s->graphics->palettes, ARCHIVE, CATEGORY_COLOURS, ACTING_HEAP, PLTTBUF_SUB_BG, 32, 32,
                                  (u16)(category * 16));
+  if (!s->graphics->rows) return;
+  const Contest *c = s->contest;
+  const u32 messages[2] = {Contest_GetContestRankTitleMessageID(c->rank, c->mode, c->isLink),
+                           Contest_GetFullContestTypeMessageID(c->category, c->mode)};
+  for (u32 n = 0; n < 2; n++) {
+    String *text = MessageLoader_GetNewString(s->graphics->rows, messages[n]);
+    AddLabel(s, n, nullptr, 0, text, LINE_FONT, LINE_COLOUR, 128, n ? 159 : 127, TRUE);
+    if (text) String_Free(text);
+  }
+}
+
+// One of the windows printed in advance, two tiles high.
+void Prepare(ActingSubScreen *s, u32 n, String *text, u32 font, u32 colour) {
+  if (!text) return;
+  const s32 width = (s32)Font_CalcStringWidth(font, text, 0);
+  const u32 tiles = ((u32)width + 7) / 8;
+  Window_AddToTopLeftCorner(s->graphics->bgConfig, &s->windows[n], (u8)(tiles ? tiles : 1), 2, 0, 0);
+  if (s->windows[n].pixels)
+    Text_AddPrinterWithParamsAndColor(&s->windows[n], font, text, 0, 0, TEXT_SPEED_NO_TRANSFER, colour, nullptr);
+  s->widths[n] = width;
+  String_Free(text);
 }
 
 }  // namespace
@@ -349,6 +533,8 @@ ActingSubScreen *ActingSubScreen_New(Contest *contest, ActingGraphics *graphics,
   s->progress = progress;
   s->page = NONE;
   s->disabledSlot = NONE;
+  s->button.label = NONE;
+  s->textManager = FontOAMManager_New(ACTING_SUB_LABELS, ACTING_HEAP);
   VARC *archive = VARC_ctor(ARCHIVE, ACTING_HEAP);
   for (u32 n = 0; n < ACTING_SUB_TILE_MAPS; n++) {
     s->tileMaps[n] = (u16 *)Heap_Alloc(ACTING_HEAP, ACTING_SUB_TILE_MAP_SIZE);
@@ -380,6 +566,23 @@ void ActingSubScreen_SetMoves(ActingSubScreen *s, const u16 moves[4]) {
     s->categories[slot] = moves[slot] ? (u8)MoveTable_LoadParam(moves[slot], MOVEATTRIBUTE_CONTEST_TYPE) : 0;
   }
   ActingGraphics *g = s->graphics;
+  if (!s->windows && g->bgConfig) s->windows = Window_New(ACTING_HEAP, ACTING_SUB_WINDOWS);
+  if (s->windows) {
+    for (u32 slot = 0; slot < 4; slot++) {
+      if (!moves[slot]) continue;
+      Prepare(s, WINDOW_NAMES + slot, MessageUtil_MoveName(moves[slot], ACTING_HEAP), NAME_FONT, NAME_COLOUR);
+      u16 lines[2];
+      Contest_LoadTwoLineContestEffectMessages(s->effects[slot], &lines[0], &lines[1]);
+      for (u32 l = 0; l < 2 && g->descriptions; l++)
+        Prepare(s, (l ? WINDOW_SECOND_LINES : WINDOW_FIRST_LINES) + slot,
+                MessageLoader_GetNewString(g->descriptions, lines[l]), LINE_FONT, LINE_COLOUR);
+    }
+    for (u32 j = 0; j < 3; j++) {
+      const u8 *record = s->contest->judgeBlock + j * CONTEST_JUDGE_RECORD_SIZE;
+      Prepare(s, WINDOW_JUDGES + j, Contest_GetJudgeName((u32)(record[0] | record[1] << 8), ACTING_HEAP), NAME_FONT,
+              JUDGE_COLOUR);
+    }
+  }
   ContestCursor_LoadResources(g->spriteSystem, g->spriteManager, g->palettes, CURSOR_CHAR, CURSOR_PLTT, CURSOR_CELL,
                               CURSOR_ANIM);
   s->cursor = ContestCursor_New(g->spriteSystem, g->spriteManager, ACTING_HEAP, CURSOR_CHAR, CURSOR_PLTT, CURSOR_CELL,
@@ -402,8 +605,10 @@ void ActingSubScreen_SetPage(ActingSubScreen *s, u32 page, BOOL force, s32) {
     Bg_ScheduleTilemapTransfer(bg, (u8)(LAYER + l));
   }
   s->page = (s8)(page % 4);
+  DeletePageObjects(s);
   if (page == ACTING_SUB_PAGE_TITLE) EnterTitlePage(s);
   else if (page == ACTING_SUB_PAGE_MOVES) EnterMovePage(s);
+  else if (page == ACTING_SUB_PAGE_JUDGES) EnterJudgePage(s);
   const u16 chars = row.charMember;
   if (chars != 0xFFFF && (force || previous == NONE || Row(previous).charMember != chars)) {
     if (s->pendingChars) Heap_Free(s->pendingChars);
@@ -451,6 +656,13 @@ void ActingSubScreen_Free(ActingSubScreen *s) {
   if (s->flash.task) SysTask_Done(s->flash.task);
   if (s->pageTask) SysTask_Done(s->pageTask);
   if (s->pendingChars) Heap_Free(s->pendingChars);
+  DeletePageObjects(s);
+  if (s->textManager) FontOAMManager_Free(s->textManager);
+  if (s->windows) {
+    for (u32 n = 0; n < ACTING_SUB_WINDOWS; n++)
+      if (s->windows[n].pixels) Window_Remove(&s->windows[n]);
+    Windows_Delete(s->windows, ACTING_SUB_WINDOWS);
+  }
   if (s->cursor) {
     ContestCursor_UnloadResources(s->graphics->spriteManager, CURSOR_CHAR, CURSOR_PLTT, CURSOR_CELL, CURSOR_ANIM);
     ContestCursor_Free(s->cursor);

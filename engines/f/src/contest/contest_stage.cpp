@@ -5,6 +5,7 @@
 
 #include "f/application.h"
 #include "f/brightness.h"
+#include "f/character_sprite.h"
 #include "f/contest_stage.h"
 #include "f/font.h"
 #include "f/font_oam.h"
@@ -15,7 +16,11 @@
 #include "f/sound_effects.h"
 #include "f/string.h"
 #include "f/sys_task.h"
+#include "f/system.h"
 #include "f/text_printer.h"
+#include "f/voskel.h"
+#include "f/voskel_sprite.h"
+#include "f/voskel_sprite_data.h"
 #include "f/window.h"
 
 #include "base/machine_mem.h"
@@ -82,6 +87,38 @@ G3DPipelineBuffers *ContestStage_Create3D(u32 heapId) {
 
 void ContestStage_Free3D(G3DPipelineBuffers *pipeline) { G3DPipelineBuffers_Free(pipeline); }
 
+void ContestText_CreateSpriteFromWindow(u32 heapId, SpriteManager *spriteManager, FontOAMManager *textManager,
+                                        ContestText *result, const Window *window, s32 width, u32 paletteOffset,
+                                        s32 paletteResourceId, s32 x, s32 y, s32 bgPriority, s32 priority,
+                                        u32 vramType) {
+  std::memset(result, 0, sizeof *result);
+  CharTransferAllocation range = {};
+  if (!CharTransfer_AllocRange(FontOAM_CalcCharSize(window, vramType, heapId), TRUE, vramType, &range)) return;
+  const FontOAMTemplate t = {textManager,
+                             window,
+                             SpriteManager_GetSpriteList(spriteManager),
+                             SpriteManager_FindPlttResourceProxy(spriteManager, paletteResourceId),
+                             nullptr,
+                             range.offset,
+                             x,
+                             y,
+                             bgPriority,
+                             priority,
+                             (s32)vramType,
+                             (s32)heapId};
+  FontOAM *sprite = FontOAM_New(&t);
+  if (sprite) {
+    if (paletteOffset) FontOAM_SetExplicitPaletteOffset(sprite, paletteOffset);
+    FontOAM_SetXY(sprite, x, y);
+  } else {
+    CharTransfer_ClearRange(&range);
+    range = {};
+  }
+  result->sprite = sprite;
+  result->range = range;
+  result->width = width;
+}
+
 void ContestText_CreateSprite(u32 heapId, BgConfig *bgConfig, SpriteManager *spriteManager,
                               FontOAMManager *textManager, ContestText *result, const String *string, u32 font,
                               u32 colour, u32 paletteOffset, s32 paletteResourceId, s32 x, s32 y, BOOL centre,
@@ -94,37 +131,10 @@ void ContestText_CreateSprite(u32 heapId, BgConfig *bgConfig, SpriteManager *spr
   Window_AddToTopLeftCorner(bgConfig, &window, (u8)tiles, 2, 0, 0);
   if (!window.pixels) return;
   Text_AddPrinterWithParamsAndColor(&window, font, string, 0, 0, TEXT_SPEED_NO_TRANSFER, colour, nullptr);
-  CharTransferAllocation range = {};
-  if (!CharTransfer_AllocRange(FontOAM_CalcCharSize(&window, SCREEN_MAIN, heapId), TRUE, G2D_VRAM_TYPE_2DMAIN,
-                               &range)) {
-    Window_Remove(&window);
-    return;
-  }
   if (centre) x -= width / 2;
-  const FontOAMTemplate t = {textManager,
-                             &window,
-                             SpriteManager_GetSpriteList(spriteManager),
-                             SpriteManager_FindPlttResourceProxy(spriteManager, paletteResourceId),
-                             nullptr,
-                             range.offset,
-                             x,
-                             y - 8,
-                             bgPriority,
-                             priority,
-                             SCREEN_MAIN,
-                             (s32)heapId};
-  FontOAM *sprite = FontOAM_New(&t);
-  if (sprite) {
-    if (paletteOffset) FontOAM_SetExplicitPaletteOffset(sprite, paletteOffset);
-    FontOAM_SetXY(sprite, x, y - 8);
-  } else {
-    CharTransfer_ClearRange(&range);
-    range = {};
-  }
+  ContestText_CreateSpriteFromWindow(heapId, spriteManager, textManager, result, &window, width, paletteOffset,
+                                     paletteResourceId, x, y - 8, bgPriority, priority, SCREEN_MAIN);
   Window_Remove(&window);
-  result->sprite = sprite;
-  result->range = range;
-  result->width = width;
 }
 
 void ContestText_DeleteSprite(ContestText *text) {
@@ -145,6 +155,21 @@ String *Contest_GetJudgeName(u32 judge, u32 heapId) {
   String *name = MessageLoader_GetNewString(loader, judge);
   MessageLoader_Free(loader);
   return name;
+}
+
+VoskelSprite *sub_02095484(VoskelSpriteManager *manager, u32 slot, Voskel *creature, u32 facing,
+                           VoskelSpriteData *record, u32 heapId, s32 x, s32 y, s32 z) {
+  VoskelSpriteTemplate t;
+  Voskel_BuildSpriteTemplate(&t, creature, (u8)facing);
+  const s32 offset = Voskel_SpriteYOffset(creature, (u8)facing);
+  if (record) {
+    if (!record->tiles) ErrorHandling_AssertFail();
+    else
+      CharacterSprite_LoadVoskelSprite(t.archive, t.character, heapId, record->tiles, t.personality, FALSE, facing,
+                                       Voskel_GetValue(creature, VOSKEL_VALUE_SPECIES, nullptr));
+    record->archive = t.archive, record->palette = t.palette, record->yOffset = offset;
+  }
+  return VoskelSpriteManager_CreateSpriteAtIndex(manager, &t, x, y + offset, z, (s32)slot, (s32)slot, nullptr, nullptr);
 }
 
 void ContestSprite_LoadResources(SpriteSystem *system, SpriteManager *manager, PaletteData *palettes, s32 charId,

@@ -9,6 +9,7 @@
 #include "host/asset.h"
 
 #include "f/battle_tower.h"
+#include "f/frontier_data.h"
 #include "f/heap.h"
 #include "f/message_bank.h"
 #include "f/services.h"
@@ -43,30 +44,17 @@ namespace {
 enum : u32 {
   TRAINER_ARCHIVE = 178,
   SET_ARCHIVE = 179,
-  MESSAGE_ARCHIVE = 26,
-  TRAINER_NAME_BANK = 21,
   SET_BYTES = 16,
   NATURES = 25,
   TRAINER_HEADER_BYTES = 4,
   ITEM_CONFLICTS_MAX = 50,
   SAME_SPECIES_DRAWS_MAX = 1000,
-  MOVE_NO_FRIENDSHIP = 218,
-  EV_TOTAL = 510,
-  LANGUAGE = 2,
   CLASS_OBJECT_SEARCHED = 63,
   DEFAULT_OBJECT = 3,
   NAME_END = 0xFFFF,
 };
 
-struct CreatureSet {
-  u16 species;
-  u16 moves[4];
-  u8 evFlags;
-  u8 nature;
-  u16 item;
-  u16 form;
-};
-static_assert(sizeof(CreatureSet) == SET_BYTES, "a creature set's layout");
+using CreatureSet = FrontierVoskelSet;
 
 // A set the archive does not hold whole reads as empty (species 0).
 CreatureSet ReadSet(u32 setId, u32 heapId) {
@@ -128,46 +116,16 @@ void *BattleTower_GetTrainer(FrontierTrainerData *trainer, u16 trainerId, u32 he
   std::memcpy(&trainer->trainerClass, data, 2);
   trainer->introduction.type = NAME_END;  // the marker after the name
   trainer->introduction.id = (u16)(trainerId * 3);
-  if (String *name = MessageBank_GetNewStringFromVARC(MESSAGE_ARCHIVE, TRAINER_NAME_BANK, trainerId, heapId)) {
-    // Cut to fit, always terminated.
-    const u16 *chars = String_GetData(name);
-    u32 n = 0;
-    for (; chars && n + 1 < FRONTIER_TRAINER_NAME_LENGTH && chars[n] != NAME_END; n++) trainer->name[n] = chars[n];
-    trainer->name[n] = NAME_END;
-    String_Free(name);
-  }
+  FrontierTrainer_CopyName(trainer->name, trainerId, heapId);
   return data;
 }
 
 u32 InitFrontierVoskel(BattleTower *tower, FrontierVoskelData *zuz, u16 setId, u32 otId, u32 personality, u8 iv,
                        u8 position, BOOL reservedItems, u32 heapId) {
-  std::memset(zuz, 0, sizeof *zuz);
   const CreatureSet set = ReadSet(setId, heapId);
-  zuz->speciesAndForm = (u16)((set.species & 0x7FF) | set.form << 11);
-  zuz->item = reservedItems ? sBattleTowerReservedItems[position % FRONTIER_TRAINER_VOSKELS] : set.item;
-  zuz->friendship = 255;
-  for (u32 i = 0; i < 4; i++) {
-    zuz->moves[i] = set.moves[i];
-    if (set.moves[i] == MOVE_NO_FRIENDSHIP) zuz->friendship = 0;
-  }
-  zuz->otId = otId;
-  if (!personality) {
-    do {
-      personality = Draw32(tower);
-    } while (Voskel_GetNatureOf(personality) != set.nature || Voskel_IsPersonalityShiny(otId, personality));
-  }
-  zuz->personality = personality;
-  for (u32 stat = 0; stat < 6; stat++) zuz->ivsAndFlags |= (u32)(iv & 31) << (5 * stat);
-  u32 flagged = 0;
-  for (u32 stat = 0; stat < 6; stat++) flagged += set.evFlags >> stat & 1;
-  const u32 share = flagged ? (EV_TOTAL / flagged > 255 ? 255 : EV_TOTAL / flagged) : 0;
-  for (u32 stat = 0; stat < 6; stat++) zuz->evs[stat] = (u8)(set.evFlags >> stat & 1 ? share : 0);
-  zuz->language = LANGUAGE;
-  const u32 species = set.species & 0x7FF;
-  const u32 second = SpeciesData_GetSpeciesValue(species, SPECIES_DATA_ABILITY_2);
-  zuz->ability = (u8)(second && (personality & 1) ? second : SpeciesData_GetSpeciesValue(species, SPECIES_DATA_ABILITY_1));
-  MessageLoader_GetSpeciesName(species, heapId, zuz->nickname, FRONTIER_VOSKEL_NICKNAME_LENGTH);
-  return personality;
+  const u16 item = reservedItems ? sBattleTowerReservedItems[position % FRONTIER_TRAINER_VOSKELS] : set.item;
+  return FrontierVoskel_FromSet(zuz, &set, otId, personality, iv, item, heapId,
+                                [](void *t) { return Draw32((BattleTower *)t); }, tower);
 }
 
 namespace {

@@ -10,6 +10,7 @@
 #include "base/machine_mem.h"
 
 #include "f/battle_frontier_app.h"
+#include "f/frontier_messages.h"
 #include "f/heap.h"
 #include "f/message_bank.h"
 #include "f/services.h"
@@ -134,6 +135,8 @@ void FrontierScriptManager_UpdateMessageLoader(FrontierScriptManager *manager, u
 
 void FrontierScriptManager_Free(FrontierScriptManager *manager) {
   if (!manager) return;
+  // Before the contexts: a menu's answer goes into one of them.
+  FrontierScriptManager_FreeWindows(manager);
   if (manager->liveContexts) {
     ErrorHandling_AssertFail();
     std::fprintf(stderr, "qzport: " QZ_NS_STR ": frontier: %u scripts still running at the scene's end\n",

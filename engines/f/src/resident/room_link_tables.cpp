@@ -132,7 +132,7 @@ void ReceiveTislouthCry(int sender, int size, void *data, void *fieldSystem) {
   if (!room || !m || !FromPartner(sender)) return;
   std::memmove(room->cries[sender], m, TRADE_ROOM_CRY_BYTES);
   room->exchangeState = TRADE_ROOM_EXCHANGE_CRY;
-  sub_0203632C(0);
+  CommSys_SetSendEveryFrame(0);
 }
 
 void ReceiveStaggerDelay(int sender, int size, void *data, void *fieldSystem) {

@@ -200,7 +200,7 @@ void Sound_AdjustVolumeForVoiceChatEx(u16 sequence, u32 handle) {
     if (!p) return;
     volume = p->volume;
   }
-  if (CommSys_IsVoiceChatActive()) Sound_SetInitialVolumeForHandle(handle, (int)(volume / VOICE_CHAT_DIVISOR));
+  if (CommSys_IsVoiceChatEnabled()) Sound_SetInitialVolumeForHandle(handle, (int)(volume / VOICE_CHAT_DIVISOR));
 }
 
 void Sound_AdjustVolumeForVoiceChat(u16 sequence) {

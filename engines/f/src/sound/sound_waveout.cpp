@@ -139,7 +139,7 @@ void Sound_SetWaveOutSpeed(u32 channel, u32 speed) {
 void Sound_SetWaveOutVolume(u32 channel, u32 volume) {
   QVS_SndWaveOutHandle *h = Sound_GetWaveOutHandle(channel);
   if (!h) return;
-  if (CommSys_IsVoiceChatActive()) volume /= VOICE_CHAT_DIVISOR;
+  if (CommSys_IsVoiceChatEnabled()) volume /= VOICE_CHAT_DIVISOR;
   QVS_SndWaveOutSetVolume(*h, (int)volume);
 }
 

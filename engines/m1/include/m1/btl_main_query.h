@@ -85,6 +85,15 @@ u32 GetPartnerPos(const BtlMainModule *main, u32 pos);
 BOOL IsTripleCenterPos(u32 pos);
 u32 GetFacingPos(u32 style, u32 pos);
 BOOL GetNonAdjacentOpponentPos(u32 pos, u32 *out);
+// The triple battle's positions in reach of each position: the opposing
+// ones first, then those of its own side, each list with its count.
+struct BtlAdjacentOpponents {
+  u8 first[3];
+  u8 firstCount;
+  u8 second[3];
+  u8 secondCount;
+};
+const BtlAdjacentOpponents *GetAdjacentOpponentData(u32 pos);
 BOOL IsAdjacentOpponent(u32 pos, u32 other);
 u32 GetRotationInSlot(u32 direction);
 u32 GetRotationOutSlot(u32 direction);

@@ -10,6 +10,7 @@ namespace QZ_NS {
 
 struct Field;
 struct FldActor;
+struct GameData;
 struct GameEvent;
 struct GSYS;
 struct TrainerEyeWork;
@@ -62,6 +63,11 @@ ScriptWork *FieldScriptEnv_GetScriptWork(FieldScriptEnv *env);
 // The next operand as the storage of the variable it names; none for an id
 // that names nothing.
 u16 *ScriptReadVar(VM *vm, void *env);
+// The next operand's value: a variable's value when it names one, else
+// itself.
+u16 ScriptReadAny(VM *vm, void *env);
+// The storage of variable `id`; none for an id that names nothing.
+u16 *ScriptWork_GetWkAddr(ScriptWork *work, GameData *gd, u16 id);
 GSYS *FieldScriptEnv_GetGameSystem(FieldScriptEnv *env);
 
 }  // namespace QZ_NS

@@ -71,11 +71,6 @@ BOOL SurveySave_IsTodayAnswerFull(const SurveySave *block, u32 q, u32 a);
 // The day's counts added into the totals (capped) and cleared.
 void SurveySave_FinishDay(void *block);
 
-// The question table of the field events.
-u32 SurveyQuestion_GetBitCount(u32 q);
-u32 SurveyQuestion_GetBitPosition(u32 q);
-u32 SurveyQuestion_GetFirstAnswer(u32 q);
-u32 SurveyQuestion_GetMaxAnswer(u32 q);
 
 // Symbol block.
 u32 getSizeofNpcData(void);

@@ -22,10 +22,13 @@ enum : u32 {
   MOVE_PARAM_PRIORITY = 6,
   STATUS_PARALYSIS = 1,
   SPEED_MAX = 10000,
-  KEY_SPEED_MASK = 0x1FFF,
-  KEY_SPECIAL_SHIFT = 13,
-  KEY_PRIORITY_SHIFT = 16,
-  KEY_CLASS_SHIFT = 22,
+  // Speeds reach 10000 (and 10000 minus a speed under the trick-room flag):
+  // 14 bits keep every one of them in order.
+  KEY_SPEED_MASK = 0x3FFF,
+  KEY_SPECIAL_SHIFT = 14,
+  KEY_PRIORITY_SHIFT = 17,
+  KEY_CLASS_SHIFT = 23,
+  KEY_SUB_PRIORITY_MASK = (1u << KEY_CLASS_SHIFT) - 1,
 };
 
 u32 KeySpecial(u32 key) { return (key >> KEY_SPECIAL_SHIFT) & 7; }
@@ -166,7 +169,10 @@ u8 ActionOrder_Build(BtlServerFlow *flow, const BtlClientActions *replies, Actio
   for (u32 i = 0; i < n; i++) {
     ActionOrderWork *e = &entries[i];
     const u32 kind = BattleAction_GetAction(e->action);
-    if (kind == BTL_ACTION_REC_TIMEOUT) continue;
+    if (kind == BTL_ACTION_REC_TIMEOUT) {
+      e->key = 0;  // last, whatever the entry held before
+      continue;
+    }
     if (kind == BTL_ACTION_NULL) {
       e->key = ActionOrder_MakeKey(0, 1, 0, 4);
       continue;
@@ -209,7 +215,6 @@ namespace {
 enum : u32 {
   CONDITION_SKY_DROP = 33,
   COUNTER_SKY_DROP = 3,
-  MSG_MUST_RECHARGE = 848,
   CONT_FLAG_ACTED = 0,
   TURN_FLAG_ACTED = 0,
   TURN_FLAG_FOUGHT = 1,
@@ -239,7 +244,7 @@ void RunKind(BtlServerFlow *flow, ActionOrderWork *e, u32 kind) {
       flow->beforeFightDone = 1;
     }
     flow->obedience = ServerControl_CheckObedience(flow, v);
-    ServerControl_Fight(flow, v, &e->action, e->key & 0x3FFFFF);
+    ServerControl_Fight(flow, v, &e->action, e->key & KEY_SUB_PRIORITY_MASK);
     break;
   case BTL_ACTION_ITEM:
     if (UseBagItem(flow, v, BattleAction_GetFightMove(e->action), (u8)(e->action >> 23), (e->action >> 4) & 7) == 1 &&
@@ -258,7 +263,7 @@ void RunKind(BtlServerFlow *flow, ActionOrderWork *e, u32 kind) {
     if (BtlSetup_GetBattleStyle(flow->main) == BTL_RULE_ROTATION)
       ServerControl_Rotation(flow, e->clientID, (e->action >> 4) & 7);
     break;
-  case BTL_ACTION_SKIP: BtlServerCmdQueue_PutMsg(flow->queue, BTL_SC_SET_MSG, MSG_MUST_RECHARGE, GetVrenID(v)); break;
+  case BTL_ACTION_SKIP: ServerDisplay_MustRecharge(flow, v); break;
   case BTL_ACTION_REC_TIMEOUT: flow->flowResult = BTL_FLOW_DECIDED; break;
   default: break;
   }
@@ -305,6 +310,139 @@ u32 ActionOrder_Proc(BtlServerFlow *flow, ActionOrderWork *entry) {
   }
   BtlServerFlow_PopFrame(flow);
   return kind;
+}
+
+} // namespace QZ_NS
+
+namespace QZ_NS {
+
+namespace {
+
+enum : u32 {
+  CONDITION_ENCORE = 23,
+  MOVE_STRUGGLE = 165,
+};
+
+BOOL IsEntryOf(const ActionOrderWork *e, u8 battler) { return e->vren && GetVrenID(e->vren) == battler; }
+
+BOOL IsPendingFightWith(const ActionOrderWork *e, u16 move) {
+  return !e->done && BattleAction_GetAction(e->action) == BTL_ACTION_FIGHT &&
+         BattleAction_GetFightMove(e->action) == move;
+}
+
+} // namespace
+
+u16 BattleAction_GetMove(BattleAction action) {
+  return BattleAction_GetAction(action) == BTL_ACTION_FIGHT ? BattleAction_GetFightMove(action) : 0;
+}
+
+u16 ActionOrder_GetMove(const ActionOrderWork *entry) { return BattleAction_GetMove(entry->action); }
+
+ActionOrderWork *ActionOrder_SearchByVrenID(BtlServerFlow *flow, u8 battler) {
+  for (u32 i = 0; i < flow->actionCount; i++)
+    if (IsEntryOf(&flow->actionOrder[i], battler)) return &flow->actionOrder[i];
+  return nullptr;
+}
+
+ActionOrderWork *ActionOrder_SearchNextByVrenID(BtlServerFlow *flow, const ActionOrderWork *entry, u8 battler) {
+  const u32 from = ActionOrder_GetIndex(flow, entry);
+  for (u32 i = from + 1; i < flow->actionCount; i++)
+    if (IsEntryOf(&flow->actionOrder[i], battler)) return &flow->actionOrder[i];
+  return nullptr;
+}
+
+ActionOrderWork *ActionOrder_SearchByMoveID(BtlServerFlow *flow, u16 move, u32 start) {
+  for (u32 i = start; i < flow->actionCount; i++)
+    if (IsPendingFightWith(&flow->actionOrder[i], move)) return &flow->actionOrder[i];
+  return nullptr;
+}
+
+ActionOrderWork *ActionOrder_SearchAllyByMove(BtlServerFlow *flow, u16 move, u8 battler) {
+  for (u32 i = 0; i < flow->actionCount; i++) {
+    ActionOrderWork *e = &flow->actionOrder[i];
+    if (IsPendingFightWith(e, move) && e->vren && IsAllyVrenID(GetVrenID(e->vren), battler) && !IsFainted(e->vren))
+      return e;
+  }
+  return nullptr;
+}
+
+u32 ActionOrder_GetIndex(BtlServerFlow *flow, const ActionOrderWork *entry) {
+  for (u32 i = 0; i < flow->actionCount; i++)
+    if (&flow->actionOrder[i] == entry) return i;
+  return flow->actionCount;
+}
+
+s32 ActionOrderTool_Interrupt(BtlServerFlow *flow, const ActionOrderWork *entry, u32 start) {
+  u32 j = flow->actionCount, k = flow->actionCount;
+  for (u32 i = start; i < flow->actionCount; i++) {
+    if (j == flow->actionCount && &flow->actionOrder[i] == entry) j = i;
+    if (k == flow->actionCount && !flow->actionOrder[i].done) k = i;
+  }
+  if (j == flow->actionCount || k == flow->actionCount || k >= j) return -1;
+  ActionOrderWork *scratch = &flow->actionOrder[BTL_ACTION_ORDER_MAX];
+  *scratch = flow->actionOrder[j];
+  for (u32 i = j; i > k; i--) flow->actionOrder[i] = flow->actionOrder[i - 1];
+  flow->actionOrder[k] = *scratch;
+  return (s32)k;
+}
+
+void ActionOrderTool_SendToLast(BtlServerFlow *flow, const ActionOrderWork *entry) {
+  const u32 j = ActionOrder_GetIndex(flow, entry);
+  if (j >= flow->actionCount) return;
+  ActionOrderWork *scratch = &flow->actionOrder[BTL_ACTION_ORDER_MAX];
+  *scratch = flow->actionOrder[j];
+  for (u32 i = j; i + 1 < flow->actionCount; i++) flow->actionOrder[i] = flow->actionOrder[i + 1];
+  flow->actionOrder[flow->actionCount - 1] = *scratch;
+}
+
+BOOL ActionOrder_InterruptReserve(BtlServerFlow *flow, u8 battler) {
+  const ActionOrderWork *e = ActionOrder_SearchByVrenID(flow, battler);
+  return e && !e->done && ActionOrderTool_Interrupt(flow, e, 0) >= 0;
+}
+
+BOOL ActionOrder_InterruptReserveByMove(BtlServerFlow *flow, u16 move) {
+  BOOL moved = FALSE;
+  u32 start = 0;
+  for (const ActionOrderWork *e; (e = ActionOrder_SearchByMoveID(flow, move, start)) != nullptr;) {
+    const s32 at = ActionOrderTool_Interrupt(flow, e, start);
+    if (at < 0) break;
+    moved = TRUE;
+    start = (u32)at + 1;
+  }
+  return moved;
+}
+
+BOOL ActionOrder_SendToLast(BtlServerFlow *flow, u8 battler) {
+  const ActionOrderWork *e = ActionOrder_SearchByVrenID(flow, battler);
+  if (!e || e->done) return FALSE;
+  ActionOrderTool_SendToLast(flow, e);
+  return TRUE;
+}
+
+void ActionOrder_ForceDone(BtlServerFlow *flow, u8 battler) {
+  if (ActionOrderWork *e = ActionOrder_SearchByVrenID(flow, battler)) e->done = 1;
+}
+
+u16 GetEncoreReplacementMove(const BattleVren *vren, BattleAction action) {
+  if (!CheckCondition(vren, CONDITION_ENCORE)) return 0;
+  if (BattleAction_GetFightMove(action) == MOVE_STRUGGLE) return 0;
+  const u16 move = Condition_GetParam(GetConditionContinuationParam(vren, CONDITION_ENCORE));
+  return move != BattleAction_GetFightMove(action) && BattleVren_GetPPOfMove(vren, move) ? move : 0;
+}
+
+BOOL ActionOrder_InterruptProc(BtlServerFlow *flow, u8 battler, u8 target) {
+  ActionOrderWork *e = ActionOrder_SearchByVrenID(flow, battler);
+  if (!e) return FALSE;
+  if (e->done && BattleAction_GetAction(e->action) == BTL_ACTION_ROTATION) {
+    e = ActionOrder_SearchNextByVrenID(flow, e, battler);
+    if (!e) return FALSE;
+  }
+  if (e->done || GetEncoreReplacementMove(e->vren, e->action) ||
+      BattleAction_GetAction(e->action) == BTL_ACTION_ROTATION)
+    return FALSE;
+  BattleAction_ChangeFightTargetPos(&e->action, GetBattlePos(&flow->posTable, target));
+  ActionOrder_Proc(flow, e);
+  return TRUE;
 }
 
 } // namespace QZ_NS

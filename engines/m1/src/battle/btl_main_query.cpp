@@ -34,14 +34,6 @@ QZ_ASSET(QZ_GAME_CODE, "btl_main_query_sBaseVrenIDs", btl_main_query_sBaseVrenID
 QZ_MACHDATA u8 btl_main_query_sViewPos[2][2][3];
 QZ_ASSET(QZ_GAME_CODE, "btl_main_query_sViewPos", btl_main_query_sViewPos, "u8")
 
-// The triple battle's adjacent opponents of each position: two lists of up
-// to three positions, each with its count.
-struct BtlAdjacentOpponents {
-  u8 first[3];
-  u8 firstCount;
-  u8 second[3];
-  u8 secondCount;
-};
 QZ_MACHDATA BtlAdjacentOpponents btl_main_query_sAdjacentOpponents[BTL_POSITIONS];
 QZ_ASSET(QZ_GAME_CODE, "btl_main_query_sAdjacentOpponents", btl_main_query_sAdjacentOpponents, "u8*8")
 
@@ -248,6 +240,10 @@ BOOL GetNonAdjacentOpponentPos(u32 pos, u32 *out) {
   if (IsTripleCenterPos(pos)) return FALSE;
   *out = GetOpposingPos(pos, IndexOf(pos));
   return TRUE;
+}
+
+const BtlAdjacentOpponents *GetAdjacentOpponentData(u32 pos) {
+  return pos < BTL_POSITIONS ? &btl_main_query_sAdjacentOpponents[pos] : nullptr;
 }
 
 BOOL IsAdjacentOpponent(u32 pos, u32 other) {

@@ -105,6 +105,7 @@ BtlServerFlow *BtlServerFlow_InitWork(BtlServerFlow *flow) {
   BattleEvent_Init();
   FieldStatusInit(0);
   BtlFaintRec_Init(&flow->faintRec);
+  BtlMoveRec_Init(&flow->moveRec);
   BtlPosVosk_Init(&flow->posTable, flow->main, flow->con, BtlSetup_GetBattleStyle(flow->main));
   std::memset(flow->faintHandled, 0, sizeof flow->faintHandled);
   std::memset(flow->memberInPending, 0, sizeof flow->memberInPending);
@@ -536,6 +537,18 @@ u8 BtlFaintRec_GetLastFainted(const BtlFaintRec *rec) {
   return (u8)BTL_FLOW_NO_VREN;
 }
 
+void BtlMoveRec_Init(BtlMoveRec *rec) { std::memset(rec, 0, sizeof *rec); }
+
+void BtlMoveRec_Add(BtlMoveRec *rec, u16 move, u32 turn, u8 user) {
+  BtlMoveRecEntry &e = rec->entries[rec->writeIndex % BTL_MOVEREC_MAX];
+  e = BtlMoveRecEntry{turn, move, user, 0};
+  rec->writeIndex = (rec->writeIndex + 1) % BTL_MOVEREC_MAX;
+}
+
+void BtlMoveRec_MarkLastSucceeded(BtlMoveRec *rec) {
+  rec->entries[(rec->writeIndex + BTL_MOVEREC_MAX - 1) % BTL_MOVEREC_MAX].succeeded = 1;
+}
+
 void BtlVrenSet_Clear(BtlVrenSet *set) { std::memset(set, 0, sizeof *set); }
 
 void BtlVrenSet_Add(BtlVrenSet *set, BattleVren *vren) {
@@ -554,5 +567,35 @@ u32 BtlVrenSet_GetCount(const BtlVrenSet *set) { return set->count; }
 void BtlVrenSet_ResetIndex(BtlVrenSet *set) { set->index = 0; }
 
 BattleVren *BtlVrenSet_GetNext(BtlVrenSet *set) { return set->index < set->count ? set->vrens[set->index++] : nullptr; }
+
+BattleVren *BtlVrenSet_Get(const BtlVrenSet *set, u32 index) { return index < set->count ? set->vrens[index] : nullptr; }
+
+void BtlVrenSet_Remove(BtlVrenSet *set, BattleVren *vren) {
+  for (u32 i = 0; i < set->count; i++) {
+    if (set->vrens[i] != vren) continue;
+    for (u32 j = i; j + 1 < set->count; j++) {
+      set->vrens[j] = set->vrens[j + 1];
+      set->damage[j] = set->damage[j + 1];
+      set->substituteDamage[j] = set->substituteDamage[j + 1];
+      set->damageKind[j] = set->damageKind[j + 1];
+    }
+    set->count--;
+    if (set->index > i) set->index--;
+    return;
+  }
+}
+
+u32 BtlVrenSet_GetCountMax(const BtlVrenSet *set) { return set->countMax; }
+
+BOOL BtlVrenSet_IsEmptyAfterTargeting(const BtlVrenSet *set) {
+  return (set->countMax || set->numTargets) && set->count == 0;
+}
+
+void BtlVrenSet_SetNumTargets(BtlVrenSet *set, u32 count) { set->numTargets = (u8)count; }
+
+void BtlVrenSet_RemoveFainted(BtlVrenSet *set) {
+  for (u32 i = set->count; i-- > 0;)
+    if (IsFainted(set->vrens[i])) BtlVrenSet_Remove(set, set->vrens[i]);
+}
 
 } // namespace QZ_NS

@@ -3,6 +3,7 @@
 // Received beacons are peer input: they are checked before anything reads
 // a table by their fields, and their texts end inside their fields.
 #include "m1/game_beacon_sys.h"
+#include "m1/trainer_card_sys.h"
 
 #include <cstring>
 
@@ -413,7 +414,7 @@ BOOL GameBeaconSys_Receive(const GameBeacon *heard) {
 // band of its hours, else what its survey bytes hold. An answer past the
 // question's own would count under the next question's, so it counts as none.
 static u32 BeaconAnswer(const GameBeacon *b, u32 q) {
-  const u32 answers = SurveyQuestion_GetMaxAnswer(q);
+  const u32 answers = SurveyQuestion_GetAnswerCount(q);
   if (q == SURVEY_PLAY_TIME_QUESTION) {
     const u32 band = ((b->status >> 16) & 0x3FF) / 10 + 1;
     return band < answers ? band : answers;

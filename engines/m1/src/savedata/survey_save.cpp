@@ -11,6 +11,7 @@
 
 #include "m1/gift_save.h"
 #include "m1/save_control.h"
+#include "m1/trainer_card_sys.h"
 
 namespace QZ_NS {
 
@@ -54,13 +55,13 @@ u8 *SurveySave_GetMyAnswers(SurveySave *block) { return block->myAnswers; }
 
 // Bit `n` of the answers, least significant first; bits past the 80 are none.
 u32 SurveyQuestion_GetAnswer(const u8 *answers, u32 q) {
-  const u32 at = SurveyQuestion_GetBitPosition(q), width = SurveyQuestion_GetBitCount(q);
+  const u32 at = SurveyQuestion_GetBitPos(q), width = SurveyQuestion_GetBitCount(q);
   u32 value = 0;
   for (u32 n = 0; n < width && at + n < ANSWER_BITS; n++) value |= (u32)(answers[(at + n) / 8] >> ((at + n) % 8) & 1) << n;
   return value;
 }
 void SurveyQuestion_SetAnswer(u8 *answers, u32 q, u32 value) {
-  const u32 at = SurveyQuestion_GetBitPosition(q), width = SurveyQuestion_GetBitCount(q);
+  const u32 at = SurveyQuestion_GetBitPos(q), width = SurveyQuestion_GetBitCount(q);
   for (u32 n = 0; n < width && at + n < ANSWER_BITS; n++) {
     const u8 bit = (u8)(1u << ((at + n) % 8));
     if (value >> n & 1)
@@ -69,7 +70,7 @@ void SurveyQuestion_SetAnswer(u8 *answers, u32 q, u32 value) {
       answers[(at + n) / 8] &= (u8)~bit;
   }
 }
-u32 SurveyQuestion_GetAnswerIndex(u32 q, u32 a) { return SurveyQuestion_GetFirstAnswer(q) + a - 1; }
+u32 SurveyQuestion_GetAnswerIndex(u32 q, u32 a) { return SurveyQuestion_GetFirstAnswerMsg(q) + a - 1; }
 
 // The counter of answer a, or none for answer 0 and indexes past the 150.
 static s32 Counter(u32 q, u32 a) {

@@ -78,3 +78,14 @@ constexpr u32 QZ_F_PIC_SCRAMBLE_ADD = 2531011u;
 // Engine E's the same with its own step.
 constexpr u32 QZ_E_PIC_SCRAMBLE_MUL = 1103515245u;
 constexpr u32 QZ_E_PIC_SCRAMBLE_ADD = 24691u;
+
+// Engine E's four-word wallpaper passwords: the 32-bit value is turned
+// right by ROTATE bits, and the decoded check byte's high four bits hold
+// KIND.
+constexpr u32 QZ_E_PASSWORD_ROTATE = 19;
+constexpr u32 QZ_E_PASSWORD_KIND = 0x6;
+
+// Engine F's link handshake: the identification word a union-room client
+// sends the server, five letters and a zero byte, the same in every game
+// that is to link.
+constexpr char QZ_F_LINK_HANDSHAKE[6] = {'Q', 'Z', 'L', 'N', 'K', 0};

@@ -318,7 +318,7 @@ u32 Finish(SkaskandBerrySelection *args, SkaskandCooking *c, u32 *sub) {
       break;
     case 2:
       if (IsScreenFadeDone()) {
-        if (WiFi(args)) sub_0203632C(0);
+        if (WiFi(args)) CommSys_SetSendEveryFrame(0);
         (*sub)++;
       }
       break;
@@ -543,7 +543,7 @@ int SkaskandCooking_Init(ApplicationManager *manager, int *) {
   c->linked = args->linked == 1;
   StirTouch_Init(&c->touch);
   SetUpPlayers(c, args);
-  if (WiFi(args)) sub_0203632C(1);
+  if (WiFi(args)) CommSys_SetSendEveryFrame(1);
   const Options *options = (const Options *)args->context->options;
   c->frameStyle = options ? Options_Frame(options) : 0;
   c->textDelay = (u8)(options ? Options_TextFrameDelay(options) : 1);
@@ -590,7 +590,7 @@ int SkaskandCooking_Main(ApplicationManager *manager, int *step) {
       break;
   }
   SkaskandCooking_DrawFrame(c);
-  CommManager_Dummy_02038A1C(c->heapId, c->bgConfig);
+  CommManager_DummyHook(c->heapId, c->bgConfig);
   return (int)c->done;
 }
 

@@ -9,6 +9,7 @@
 #include "host/asset.h"
 
 #include "f/field_system.h"
+#include "f/frontier_messages.h"
 #include "f/frontier_script.h"
 #include "f/heap.h"
 #include "f/save_data.h"
@@ -42,6 +43,8 @@ void InitFrontierGraphics(BattleFrontierApp *f) {
 }
 
 void FreeFrontierGraphics(BattleFrontierApp *f) {
+  // The scripts' windows live on the screen's layers: down before them.
+  if (f->scriptManager) FrontierScriptManager_FreeWindows(f->scriptManager);
   if (f->graphics) FrontierGraphics_Free(f->graphics);
   f->graphics = nullptr;
   f->graphicsActive = 0;
@@ -159,6 +162,7 @@ int BattleFrontier_Exit(ApplicationManager *app, int *) {
   auto *f = (BattleFrontierApp *)ApplicationManager_Data(app);
   if (!f) return 1;
   if (f->scriptManager) FrontierScriptManager_Free(f->scriptManager);
+  f->scriptManager = nullptr;
   // An exit wins over a sub-application still pending: it never starts, and
   // what the shell was given for it goes with the shell.
   if (f->subApp) {
