@@ -1469,6 +1469,9 @@ constexpr uint32_t kKitWaterMove = 6, kKitWaterMoveType = 11;
 constexpr uint32_t kKitBattleMoves[4] = {kKitWaterMove, 10, 22, 33};
 constexpr uint32_t kKitBattleMoveMembers = 34, kKitTwiceStrikingMove = 22, kKitTwiceStrikingHits = 2,
                    kKitAttackLoweringMove = 33;
+// A move that plays its animation before its hit: the lunge routine
+// (script routine kKitLungeFunc) moves its user back and in again.
+constexpr uint32_t kKitLungeMove = 30, kKitLungeFunc = 9;
 // The script words the Attack-lowering move sets: the operation that sets
 // a variable, the variables (the defender, the effect's target, its kind,
 // its id) and the effect that lowers Attack one stage.
@@ -1917,7 +1920,7 @@ constexpr uint32_t kKitBattlePartyMessages = 96;
 
 // The battle animations: scripts of moves (archive 8) and effects (63),
 // 468 members each, every one a plain End but the two kit moves' (members
-// 1 and 2); member 1 makes particle system 0 of archive 29's member,
+// 1 and 2) and the lunge move's (its routine waited for); member 1 makes particle system 0 of archive 29's member,
 // starts a Shake and a panned sound, member 2 switches and restores a
 // background around a copy and a called block looped three times. The
 // copies' priorities while all are drawn run from kKitAnimCopyPriorityFirst.

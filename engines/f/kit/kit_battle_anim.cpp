@@ -287,6 +287,7 @@ void AddBattleAnimFiles(std::vector<romfix::File> *f) {
                                    .Op("End")
                                    .Bytes();
   moves[2] = KitAnimMove2().Bytes();
+  moves[kKitLungeMove] = AnimScriptWriter().Op("CallFunc", {kKitLungeFunc}).Op("WaitForAnimTasks").Op("End").Bytes();
   f->push_back({ArchivePath(kKitAnimMoveArchive), romfix::Varc(moves)});
   // The battle's particles: emitter 0 plain, emitter 1 with a convergence
   // and a magnet target; member kKitAnimParticleMember's end with their

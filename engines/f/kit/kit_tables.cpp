@@ -712,8 +712,9 @@ std::string ArchivePath(uint32_t n) { return romfix::ArchivePath(n); }
 // plain bytes of 64, 0 and 100 (the script machine's and the archive
 // reader's cases read them as they are); each kit move a battle fights
 // with goes to the script of its effect (one of them first set to strike
-// twice), but for one that lowers its target's Attack a stage, a
-// substitute and one changing its user's form; every other member is
+// twice), but for one that lowers its target's Attack a stage, one that
+// plays its animation first, a substitute and one changing its user's
+// form; every other member is
 // empty.
 // Archive 30, by effect: effect 0, a plain hit, works out a critical hit
 // and the damage. Archive 1, the subscripts: 0 brings both sides' first
@@ -746,6 +747,8 @@ void AddBattleScriptFiles(std::vector<romfix::File> *f) {
                                       .Label("done")
                                       .Op("End")
                                       .Bytes();
+  moves[kKitLungeMove] =
+      Script().Op("PlayMoveAnimation", {0}).Op("Wait").Op("GoToEffectScript").Op("End").Bytes();
   moves[kKitSubstituteMove] =
       Script()
           .Op("TrySubstitute", {"failed"})

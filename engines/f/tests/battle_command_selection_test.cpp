@@ -126,6 +126,7 @@ TEST_F(CommandSelection, TheFirstTurnAsksTheFoeFirstAndRecordsBothChoices) {
   bool reached = false, foeFirst = false;
   BattleAction player{}, foe{};
   u32 slot = 9, move = 0, wanted = 1, flags = 0, kept = 0;
+  runFromWild_ = false;  // the choices are recorded to the battle's end
   In(false, [&](BattleSystem *sys, BattleContext *ctx) {
     BattleVren &v = ctx->battlers[0];
     v.moves[1] = v.moves[0], v.pp[1] = 5;

@@ -3,6 +3,7 @@
 // script runs frame by frame as the script state runs it, the battlers'
 // display records stepping after each frame's step.
 #pragma once
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <string>
@@ -113,12 +114,21 @@ class BattleScriptTest : public FieldMapTest {
     ASSERT_GT(frames, 0u);
     ASSERT_TRUE(ran);
   }
-  // The case's look in a battle it runs itself, a wild one or a double
-  // one; the battle is then ended at its controller's end.
+  // The case's look in a battle it runs itself: a wild one the player
+  // then runs from at its menus (the kit's escape subscript lent where the
+  // case wrote none, its menus answered even where the case held them);
+  // a double one, a trainer's, or one whose case keeps runFromWild_ off,
+  // is ended at its controller's end.
   void InRunningBattle(bool doubles, const Look &look) {
+    const bool held = BattleMenuPlayer::Held();
+    std::vector<std::string> lent;
     const Look run = [&](QZ_NS::BattleSystem *sys, QZ_NS::BattleContext *ctx) {
       look(sys, ctx);
-      EndBattleAfterLook(ctx);
+      if (doubles || !runFromWild_) return EndBattleAfterLook(ctx);
+      for (const char *file : kKitBattleScriptFiles)
+        if (!std::filesystem::exists(file)) UseKitFile(file), lent.push_back(file);
+      BattleMenuPlayer::Hold(false);
+      BattleMenuPlayer::Flee(true);
     };
     bool ran = false;
     Watch(doubles ? 2 : 1, &ran, run);
@@ -131,10 +141,16 @@ class BattleScriptTest : public FieldMapTest {
     }
     const u32 frames = RunTasks(kBattleFrames);
     gScriptStart = nullptr;
+    BattleMenuPlayer::Flee(false);
+    BattleMenuPlayer::Hold(held);
+    for (const std::string &file : lent) std::filesystem::remove(file);
     ASSERT_GT(frames, 0u);
     ASSERT_TRUE(ran);
   }
   static constexpr u32 kBattleFrames = 3000;
+  // Off where a case's look watches the whole battle or leaves it where
+  // its menus can't run.
+  bool runFromWild_ = true;
 
 
  public:

@@ -100,6 +100,7 @@ class BattleMenuPlayer {
   }
   // While held, the menus wait unanswered.
   static void Hold(bool hold) { holding_ = hold; }
+  static bool Held() { return holding_; }
   // While fleeing, the plain command is Run instead of Fight.
   static void Flee(bool flee) { flee_ = flee; }
   // A case's start: nothing queued, nothing held, nothing being played.

@@ -72,6 +72,7 @@ class BattlePartyScreen : public ftest::BattleAnimTest {
     printTasks_.assign(SysTaskManager_GetRequiredSize(SYSTEM_PRINT_TASKS), 0);
     gSystem.printTaskMgr = SysTaskManager_Init(SYSTEM_PRINT_TASKS, printTasks_.data());
     ftest::BattleMenuPlayer::Hold(true);
+    runFromWild_ = false;  // the screen's cases leave the battle on its lower screen
     gEffects.clear();
   }
   void TearDown() override {

@@ -4,7 +4,10 @@
 // controller's first step; the context is put back afterwards so the
 // battle goes on as it began.
 #pragma once
+#include <filesystem>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "f/battle_context.h"
 #include "f/battle_system.h"
@@ -36,6 +39,7 @@ class BattleRulesTest : public FieldMapTest {
   }
   void InBattle(bool doubles, const Body &body) {
     bool ran = false;
+    std::vector<std::string> lent;  // the kit's battle scripts the fight borrows
     f_battle_start_test::gAtFirstStep = [&](QZ_NS::BattleSystem *sys, QZ_NS::BattleContext *ctx) {
       if (ran) return;
       ran = true;
@@ -44,11 +48,14 @@ class BattleRulesTest : public FieldMapTest {
       body(sys, ctx);
       *ctx = saved;
       // Then the player runs from a wild battle (the two are as fast); a
-      // trainer's ends at the controller's end.
-      if (doubles)
-        EndBattleAfterLook(ctx);
-      else
+      // trainer's is fought to its end with the kit's scripts, where the
+      // strong pair wins it.
+      if (doubles) {
+        for (const char *file : kKitBattleScriptFiles)
+          if (!std::filesystem::exists(file)) UseKitFile(file), lent.push_back(file);
+      } else {
         BattleMenuPlayer::Flee(true);
+      }
     };
     QZ_NS::Party *party = QZ_NS::SaveData_GetParty(save_);
     QZ_NS::Party_InitWithCapacity(party, QZ_NS::PARTY_SIZE_MAX);
@@ -57,6 +64,7 @@ class BattleRulesTest : public FieldMapTest {
     QZ_NS::Party_AddVoskel(party, z);
     if (doubles) QZ_NS::Party_AddVoskel(party, z);
     QZ_NS::Heap_Free(z);
+    if (doubles) MakePartyStrong(party);  // to win the trainers' battle
     // The encounter writes its outcome here when the battle ends, after the
     // task that started it: it must outlive the run.
     s32 result = -1;
@@ -70,8 +78,12 @@ class BattleRulesTest : public FieldMapTest {
     }
     const u32 frames = RunTasks(3000);
     BattleMenuPlayer::Flee(false);
+    for (const std::string &file : lent) std::filesystem::remove(file);
     ASSERT_GT(frames, 0u);
     ASSERT_TRUE(ran) << "the battle reached its first step";
+    if (doubles) {
+      EXPECT_EQ(result, QZ_NS::BATTLE_RESULT_WIN) << "the strong pair won it";
+    }
   }
 
  public:

@@ -170,6 +170,7 @@ TEST_F(TurnCommands, MenusAskBattlerZeroAndWaitForItsAnswer) {
   std::vector<std::array<u32, 3>> asked;
   std::vector<u32> seen;
   u32 held = 0;
+  runFromWild_ = false;  // the menus' channel is watched to the battle's end
   InRunningBattle(false, [&](BattleSystem *sys, BattleContext *ctx) {
     for (u32 answer : {1u, 255u}) {
       *BattleScript_VarAddress(sys, ctx, kMarker) = 0;

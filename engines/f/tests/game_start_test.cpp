@@ -1782,6 +1782,69 @@ TEST_F(GameStart, ABurnedLeadsBurnAnimationEndsOnItsTwentyEighthFrame) {
       << "then one fewer every second frame";
 }
 
+// The kit's trainer battle through the main loop with a lead whose first
+// move plays its animation: the move's script calls the lunge routine on
+// the player's creature, which goes 32 back in three steps, holds while it
+// tilts, comes in again in two and, held while it straightens, ends where
+// it stood, never moving up or down; the foe stays put.
+TEST_F(GameStart, TheLeadsMoveAnimationLungesItsCreatureBackAndInToItsPlace) {
+  for (const char *f : {"a/0/0/4", "a/0/0/8", "a/1/1/7"}) UseKitFile(f);  // the creature pictures, the move animations
+  for (const char *f : kBallFiles) UseKitFile(f);
+  ASSERT_TRUE(OnMapAWithTheBattleScripts());
+  JoinParty(fkit::kSpeciesMixed, {fkit::kKitLungeMove}, 0, 10);
+  SturdyLead();
+  for (u32 &n : ftest::gMenuAnswerCount) n = 0;
+  struct Place {
+    s32 x, y, foeX, foeY;
+  };
+  std::optional<Place> home;
+  std::vector<Place> seen;  // a pass, from the routine's first frame to its end
+  u32 pass = 0;
+  bool running = false, ended = false, switched = false;
+  f_battle_start_test::gAfterEachStep = [&](BattleSystem *sys, BattleContext *ctx, int) {
+    if (!switched && ctx->turnCount >= 1) switched = true, FightWithTheSecondMove();
+    if (ftest::gFrames / 2 == pass || ended) return;
+    pass = ftest::gFrames / 2;
+    VoskelSprite *lead = sys->battlers[0]->voskelSprite, *foe = sys->battlers[1]->voskelSprite;
+    if (!lead || !foe) return;
+    const Place p = {VoskelSprite_GetAttribute(lead, VOSKEL_SPRITE_ATTR_X),
+                     VoskelSprite_GetAttribute(lead, VOSKEL_SPRITE_ATTR_Y),
+                     VoskelSprite_GetAttribute(foe, VOSKEL_SPRITE_ATTR_X),
+                     VoskelSprite_GetAttribute(foe, VOSKEL_SPRITE_ATTR_Y)};
+    BattleAnimSystem *a = sys->animSystem;
+    const bool active = a && BattleAnimSystem_IsMoveActive(a) && a->animTaskCount;
+    if (!active) {
+      if (running) ended = true, seen.push_back(p);
+      else home = p;
+      return;
+    }
+    running = true;
+    seen.push_back(p);
+  };
+  ASSERT_TRUE(FightTheKitTrainer());
+  EXPECT_EQ(sFieldSystem->task, nullptr) << "the battle ended and the field came back";
+  ASSERT_TRUE(ended && home) << "the move's animation played";
+  std::vector<s32> xs;  // the lead's x from its place, a look a pass
+  for (const Place &p : seen) {
+    EXPECT_EQ(p.y, home->y) << "never up or down";
+    EXPECT_EQ(p.foeX, home->foeX);
+    EXPECT_EQ(p.foeY, home->foeY);
+    xs.push_back(p.x - home->x);
+  }
+  // A look in pass k sees the routine's first k frames run. Out a third of
+  // 32 a frame (fixed point, one past at the end); held the frame it turns,
+  // the eight it tilts and the three it waits; in again in two; held there
+  // 32 and the five it straightens; its 58th frame ends it.
+  std::vector<s32> expected = {0, -11, -22};
+  expected.insert(expected.end(), 14, -33);
+  expected.push_back(-17);
+  expected.insert(expected.end(), 41, 0);
+  EXPECT_EQ(xs, expected);
+  EXPECT_EQ(seen.size() - 1, 58u) << "it runs 58 frames";
+  EXPECT_EQ(seen.back().x, home->x) << "back in its place";
+  EXPECT_EQ(seen.back().y, home->y);
+}
+
 // The kit's trainer battle through the main loop with the files the
 // battle reads, on a saved game whose creature index and exchange history
 // a new game made: from the battle's intro until the field is back no
