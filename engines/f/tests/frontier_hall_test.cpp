@@ -190,3 +190,48 @@ TEST_F(FrontierHall, AResumedDoubleChallengeIsCappedAndRested) {
 }
 
 }  // namespace f_frontier_hall_test
+
+namespace f_frontier_hall_test {
+
+// A single challenge's creature gets its kept held item back; its win
+// record is written once for a streak and not again for the same one; an
+// online multi challenge has no win record; no battle fought reads as not
+// won.
+TEST_F(FrontierHall, HeldItemsComeBackAndTheWinRecordIsWrittenOnce) {
+  FrontierScript s;
+  s.Cmd("SaveDataExtraInit").Cmd("InitBattleHall", {0, 0, 0, 0});
+  s.Cmd("BattleHall_UpdateWinRecord", {L0}).Cmd("SetSystemVar", {0x4001, L0});
+  s.Cmd("BattleHall_UpdateWinRecord", {L0}).Cmd("SetSystemVar", {0x4002, L0});
+  s.Cmd("BattleHall_CheckWonBattle", {L0}).Cmd("SetSystemVar", {0x4003, L0});
+  s.Cmd("SetSystemVar", {0x4004, 7}).Cmd("WaitTime", {2, 0x8001});
+  s.Cmd("CallBattleHallFunction", {27, 0, 0, L0});
+  s.Cmd("FreeBattleHall").Cmd("InitBattleHall", {0, 3, 0, 0});
+  s.Cmd("SetVarFromValue", {L0, 0x1234});
+  s.Cmd("BattleHall_UpdateWinRecord", {L0}).Cmd("SetSystemVar", {0x4005, L0});
+  s.Cmd("FreeBattleHall").Cmd("ExitFrontier");
+  ASSERT_TRUE(Ready(kScene, s));
+  GiveParty({30});
+  const u32 item = 45;
+  Voskel *first = Party_GetVoskelBySlotIndex(SaveData_GetParty(Save()), 0);
+  Voskel_SetValue(first, VOSKEL_VALUE_HELD_ITEM, &item);
+  SetStat(BattleFrontierStats_GetHallCurrentStreakIndex(0), 6);
+  SetStat(BattleFrontierStats_GetHallLatestSpeciesIndex(0), 1);
+  bool took = false;
+  ASSERT_GT(PlayScene(nullptr,
+                      [&](BattleFrontierApp *) {
+                        if (!took && *Var(0x4004) == 7) {
+                          const u32 none = 0;
+                          Voskel_SetValue(first, VOSKEL_VALUE_HELD_ITEM, &none);
+                          took = true;
+                        }
+                      }),
+            0u);
+  EXPECT_TRUE(took);
+  EXPECT_EQ(*Var(0x4001), 1);
+  EXPECT_EQ(*Var(0x4002), 0) << "the same streak again";
+  EXPECT_EQ(*Var(0x4003), 0);
+  EXPECT_EQ(Voskel_GetValue(first, VOSKEL_VALUE_HELD_ITEM, nullptr), item);
+  EXPECT_EQ(*Var(0x4005), 0) << "no win record online";
+}
+
+}  // namespace f_frontier_hall_test
