@@ -27,6 +27,8 @@ set(F_SOURCES
   src/application/frontier/battle_frontier_app.cpp
   src/frontier/frontier_commands.cpp
   src/frontier/battle_factory.cpp
+  src/frontier/battle_hall.cpp
+  src/frontier/frontier_hall_commands.cpp
   src/frontier/frontier_data.cpp
   src/frontier/frontier_effects.cpp
   src/frontier/frontier_factory_commands.cpp

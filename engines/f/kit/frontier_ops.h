@@ -101,6 +101,7 @@ inline const romfix::ScriptOp kFrontierScriptOps[] = {
     {115, "73", "var"},
     {116, "SaveDataExtraInit", ""},
     {117, "GetMiscSaveBlockInitFlag", "var"},
+    {118, "BattleHall_UpdateWinRecord", "var"},
     {119, "ShowSavingIcon", ""},
     {120, "HideSavingIcon", ""},
     {121, "BufferItemName", "u8 val"},
@@ -115,6 +116,10 @@ inline const romfix::ScriptOp kFrontierScriptOps[] = {
     {130, "GiveBattlePoints", "val"},
     {131, "RemoteBattlePoints", "val"},
     {135, "BattleTower_StartBattle", ""},
+    {139, "InitBattleHall", "val val val val"},
+    {141, "FreeBattleHall", ""},
+    {145, "CallBattleHallFunction", "u8 u8 u8 var"},
+    {146, "BattleHall_CheckWonBattle", "var"},
     {150, "Dummy96", "u16"},
     {183, "SetWiFiListHostFriendCurrentDate", ""},
     {200, "C8", "val"},
@@ -154,5 +159,8 @@ constexpr uint16_t FrontierClassObject(uint32_t c) { return (uint16_t)(400 + c);
 // multi types), the last entry for eight and more.
 constexpr uint8_t kFactoryBPSolo[9] = {1, 2, 3, 4, 5, 6, 7, 8, 9};
 constexpr uint8_t kFactoryBPMulti[9] = {11, 12, 13, 14, 15, 16, 17, 18, 19};
+// The hall's battle points per round, entry 18 for every later round.
+constexpr uint8_t kHallBPSolo[19] = {1, 1, 2, 2, 3, 3, 4, 4, 5, 5, 6, 6, 7, 7, 8, 8, 9, 9, 10};
+constexpr uint8_t kHallBPMulti[19] = {21, 21, 22, 22, 23, 23, 24, 24, 25, 25, 26, 26, 27, 27, 28, 28, 29, 29, 30};
 
 }  // namespace fkit

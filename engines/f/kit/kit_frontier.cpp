@@ -41,6 +41,8 @@ void AddFrontierTables(std::vector<Table> *t) {
                 Bytes(kFactoryBPSolo, kFactoryBPSolo + 9)});
   t->push_back({"battle_factory_BattleFactory_GetEarnedBP.sBPPerRoundWifi", "u8",
                 Bytes(kFactoryBPMulti, kFactoryBPMulti + 9)});
+  t->push_back({"battle_hall_BattleHall_GetEarnedBP.sBPPerRoundSolo", "u8", Bytes(kHallBPSolo, kHallBPSolo + 19)});
+  t->push_back({"battle_hall_BattleHall_GetEarnedBP.sBPPerRoundWiFi", "u8", Bytes(kHallBPMulti, kHallBPMulti + 19)});
 }
 
 // The scene bank the cases print from and bank 614's trainer intros.

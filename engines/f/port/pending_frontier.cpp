@@ -129,11 +129,6 @@ BOOL FrontierScrCmd_BattleFactory_StartBattle(FrontierScriptContext *ctx) {
   FrontierScriptContext_End(ctx, "command 97 is not built");
   return FALSE;
 }
-// Stands in for FrontierScrCmd_BattleHall_UpdateWinRecord: not built, the script ends.
-BOOL FrontierScrCmd_BattleHall_UpdateWinRecord(FrontierScriptContext *ctx) {
-  FrontierScriptContext_End(ctx, "command 118 is not built");
-  return FALSE;
-}
 // Stands in for FrontierScrCmd_CallBattleTowerFunction: not built, the script ends.
 BOOL FrontierScrCmd_CallBattleTowerFunction(FrontierScriptContext *ctx) {
   FrontierScriptContext_End(ctx, "command 132 is not built");
@@ -164,19 +159,9 @@ BOOL FrontierScrCmd_BattleTower_WaitForRetireMessage(FrontierScriptContext *ctx)
   FrontierScriptContext_End(ctx, "command 138 is not built");
   return FALSE;
 }
-// Stands in for FrontierScrCmd_InitBattleHall: not built, the script ends.
-BOOL FrontierScrCmd_InitBattleHall(FrontierScriptContext *ctx) {
-  FrontierScriptContext_End(ctx, "command 139 is not built");
-  return FALSE;
-}
 // Stands in for FrontierScrCmd_BattleHall_SetupNextOpponent: not built, the script ends.
 BOOL FrontierScrCmd_BattleHall_SetupNextOpponent(FrontierScriptContext *ctx) {
   FrontierScriptContext_End(ctx, "command 140 is not built");
-  return FALSE;
-}
-// Stands in for FrontierScrCmd_FreeBattleHall: not built, the script ends.
-BOOL FrontierScrCmd_FreeBattleHall(FrontierScriptContext *ctx) {
-  FrontierScriptContext_End(ctx, "command 141 is not built");
   return FALSE;
 }
 // Stands in for FrontierScrCmd_OpenBattleHallApp: not built, the script ends.
@@ -192,16 +177,6 @@ BOOL FrontierScrCmd_BattleHall_CleanupBattle(FrontierScriptContext *ctx) {
 // Stands in for FrontierScrCmd_BattleHall_StartBattle: not built, the script ends.
 BOOL FrontierScrCmd_BattleHall_StartBattle(FrontierScriptContext *ctx) {
   FrontierScriptContext_End(ctx, "command 144 is not built");
-  return FALSE;
-}
-// Stands in for FrontierScrCmd_CallBattleHallFunction: not built, the script ends.
-BOOL FrontierScrCmd_CallBattleHallFunction(FrontierScriptContext *ctx) {
-  FrontierScriptContext_End(ctx, "command 145 is not built");
-  return FALSE;
-}
-// Stands in for FrontierScrCmd_BattleHall_CheckWonBattle: not built, the script ends.
-BOOL FrontierScrCmd_BattleHall_CheckWonBattle(FrontierScriptContext *ctx) {
-  FrontierScriptContext_End(ctx, "command 146 is not built");
   return FALSE;
 }
 // Stands in for FrontierScrCmd_BattleHall_SendCommMessage: not built, the script ends.
