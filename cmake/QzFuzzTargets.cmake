@@ -371,6 +371,7 @@ qz_fuzz_row(engines/f f_contest_data fuzz/contest_data_fuzz.cpp fuzz/f_contest_d
 qz_fuzz_row(engines/f f_contestlink fuzz/contestlink_fuzz.cpp fuzz/f_contestlink)
 # The link command tables' messages from any peer, any sender, size and bytes.
 qz_fuzz_row(engines/f f_link_tables fuzz/link_tables_fuzz.cpp fuzz/f_link_tables)
+qz_fuzz_row(engines/f f_factory_link fuzz/factory_link_fuzz.cpp fuzz/f_factory_link INCLUDE_DIRS kit)
 # A map's events, wild encounters and init scripts loaded, read and changed.
 qz_fuzz_row(engines/f f_mapevents fuzz/mapevents_fuzz.cpp fuzz/f_mapevents)
 # A frontier script member of archive 149 run from an entry for up to 300 frames.
@@ -528,6 +529,8 @@ qz_fuzz_row(engines/m1 m1_city_mailbox fuzz/city_mailbox_fuzz.cpp fuzz/m1_city_m
 qz_fuzz_row(engines/m1 m1_subway_link fuzz/subway_link_fuzz.cpp fuzz/m1_subway_link)
 # A received examination of the Quirrow's trials.
 qz_fuzz_row(engines/m1 m1_quirrow_exam fuzz/quirrow_exam_fuzz.cpp fuzz/m1_quirrow_exam)
+# A musical programme's data, its performers put on stage and scored.
+qz_fuzz_row(engines/m1 m1_musical_program fuzz/musical_program_fuzz.cpp fuzz/m1_musical_program)
 # A gift card's creature, the card as it arrives.
 qz_fuzz_row(engines/m1 m1_gift_vsk fuzz/gift_vsk_fuzz.cpp fuzz/m1_gift_vsk HELPERS kit/kit_creature.cpp INCLUDE_DIRS kit)
 # The tower survey block as saved and trading peers registered as visitors.
@@ -632,5 +635,8 @@ qz_fuzz_row(engines/e e_headbutt fuzz/headbutt_fuzz.cpp fuzz/e_headbutt)
 # The walking companion's rules and a reaction: read inside their regions,
 # a reaction id in range, at most five steps.
 qz_fuzz_row(engines/e e_companion_rules fuzz/companion_rules_fuzz.cpp fuzz/e_companion_rules INCLUDE_DIRS kit)
+# The records linked players send to the field scripts: a safari area set
+# taken only when a layout can hold it.
+qz_fuzz_row(engines/e e_script_link fuzz/script_link_fuzz.cpp fuzz/e_script_link)
 # The phone book file: its count read against the file's bytes.
 qz_fuzz_row(engines/e e_phonebook fuzz/phonebook_fuzz.cpp fuzz/e_phonebook)

@@ -222,19 +222,25 @@ set(E_SOURCES
   src/save/voskzuv_forms.cpp
   src/script/map_scripts.cpp
   src/script/scrcmd.cpp
+  src/script/scrcmd_fashion.cpp
   src/script/scrcmd_flow.cpp
   src/script/scrcmd_items.cpp
   src/script/scrcmd_message.cpp
   src/script/scrcmd_money.cpp
   src/script/scrcmd_movement.cpp
   src/script/scrcmd_party.cpp
+  src/script/scrcmd_phone.cpp
   src/script/scrcmd_player.cpp
+  src/script/scrcmd_app_launch.cpp
+  src/script/scrcmd_bank.cpp
   src/script/scrcmd_cutscene.cpp
   src/script/scrcmd_daycare.cpp
   src/script/scrcmd_encounter.cpp
   src/script/scrcmd_follow_vren.cpp
   src/script/scrcmd_gymmick.cpp
   src/script/scrcmd_link_sync.cpp
+  src/script/scrcmd_loto.cpp
+  src/script/scrcmd_map_objects.cpp
   src/script/scrcmd_progress.cpp
   src/script/scrcmd_selection.cpp
   src/script/scrcmd_skabrubel_tree.cpp
@@ -308,4 +314,6 @@ set(E_SOURCES
   src/field/overlay_script_commands.cpp
   src/field/script_cmd_algorithms.cpp
   src/field/skuram_password.cpp
+  src/field/fashion_gifts.cpp
+  src/field/safari_area_commands.cpp
 )

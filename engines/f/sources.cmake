@@ -1,7 +1,6 @@
 # Engine F's units, one a line, sorted (engines/f/CMakeLists.txt).
 set(F_SOURCES
   port/kovat.cpp
-  port/pending_battle_anim.cpp
   port/pending_frontier.cpp
   port/pending_script_cmds.cpp
   port/pending_services.cpp
@@ -27,8 +26,11 @@ set(F_SOURCES
   src/application/treat_case/treat_sprites.cpp
   src/application/frontier/battle_frontier_app.cpp
   src/frontier/frontier_commands.cpp
+  src/frontier/battle_factory.cpp
   src/frontier/frontier_data.cpp
   src/frontier/frontier_effects.cpp
+  src/frontier/frontier_factory_commands.cpp
+  src/frontier/frontier_link_commands.cpp
   src/frontier/frontier_messages.cpp
   src/frontier/frontier_object_commands.cpp
   src/frontier/frontier_save_commands.cpp
@@ -255,6 +257,7 @@ set(F_SOURCES
   src/comm/battle_link.cpp
   src/comm/comm_queue.cpp
   src/comm/command_tables.cpp
+  src/comm/comm_manager.cpp
   src/comm/comm_system.cpp
   src/comm/wifi_club.cpp
   src/comm/wifi_user_data.cpp

@@ -90,6 +90,7 @@ void Build(const std::string &outDir) {
                                      std::pair<const char *, std::vector<Seed>>{"e_texanim", TexAnimSeeds()},
                                      std::pair<const char *, std::vector<Seed>>{"e_photo", PhotoSeeds()},
                                      std::pair<const char *, std::vector<Seed>>{"e_fieldlink", FieldLinkSeeds()},
+                                     std::pair<const char *, std::vector<Seed>>{"e_script_link", ScriptLinkSeeds()},
                                      std::pair<const char *, std::vector<Seed>>{"e_phonebook", PhoneBookSeeds()},
                                      std::pair<const char *, std::vector<Seed>>{"e_companion_rules", CompanionRulesSeeds()}}) {
     const fs::path dir = fs::path(outDir) / "seeds" / entry;

@@ -963,6 +963,14 @@ constexpr uint32_t kSpeciesMembers = 508, kMoveMembers = 468;
 constexpr uint16_t kSpeciesA = 1, kSpeciesB = 2, kSpeciesC = 3, kSpeciesD = 4, kSpeciesOneHp = 292;
 // The legendary set a script asks the party for, and the form list the
 // count of forms of species 412 starts from (one entry a party slot).
+// The gift accessories (39): 61-99, the single ones.
+inline std::vector<uint8_t> KitGiftAccessories() {
+  std::vector<uint8_t> ids;
+  for (uint8_t id = 61; id < 100; id++) ids.push_back(id);
+  return ids;
+}
+// The three props whose animation the safari's flags pick.
+constexpr uint16_t kFlagAnimatedPropModels[4] = {90, 91, 92, 0};
 constexpr uint16_t kZhofovSpecies[3] = {10, 11, 9};
 constexpr uint16_t kInitialFormList[6] = {1, 0xFFFE, 0xFFFD, 0xFFFC, 0xFFFB, 0xFFFA};
 constexpr uint8_t kSpeciesABase[6] = {45, 49, 49, 45, 65, 65}, kSpeciesBBase[6] = {60, 62, 63, 60, 80, 80};
@@ -1234,6 +1242,7 @@ inline Bytes PartnerCardNamed(const std::vector<uint16_t> &name) {
 }
 inline Bytes PartnerCard() { return PartnerCardNamed({0x121, 0x122, 0x123, 0x124, 0xFFFF}); }
 std::vector<Seed> FieldLinkSeeds();
+std::vector<Seed> ScriptLinkSeeds();
 std::vector<Seed> PhoneBookSeeds();
 // The companion rules fuzz entry's seeds: a rules member's length, it, then a reaction.
 std::vector<Seed> CompanionRulesSeeds();

@@ -579,6 +579,34 @@ std::vector<Seed> FieldLinkSeeds() {
           {"short_card", Bytes(card.begin(), card.begin() + 100)}};
 }
 
+// A safari area set as a partner sends it (selector 0, link id 1): two
+// objects in area 2; the same with an area past 30 objects and an id past
+// the kinds; a set cut short.
+namespace {
+Bytes KitSafariAreaSet() {
+  Bytes set(744, 0);
+  const uint32_t area = 2 * 122;
+  set[area + 1] = 2;
+  const uint8_t objects[2][4] = {{3, 10, 0, 12}, {23, 31, 0, 31}};
+  for (uint32_t i = 0; i < 2; i++)
+    for (uint32_t b = 0; b < 4; b++) set[area + 2 + 4 * i + b] = objects[i][b];
+  return set;
+}
+} // namespace
+std::vector<Seed> ScriptLinkSeeds() {
+  const auto sent = [](const Bytes &record) {
+    Bytes b = {0, 1};
+    b.insert(b.end(), record.begin(), record.end());
+    return b;
+  };
+  Bytes past = KitSafariAreaSet();
+  past[5 * 122 + 1] = 31;
+  past[2 * 122 + 2] = 24;
+  const Bytes set = KitSafariAreaSet();
+  return {{"area_set", sent(set)}, {"objects_past_a_layout", sent(past)},
+          {"short_area_set", sent(Bytes(set.begin(), set.begin() + 300))}};
+}
+
 std::vector<Seed> PhoneBookSeeds() {
   // The kit's book; a count far past its entries with a torn last entry;
   // a count of 0xFFFFFFFF on an empty book; a file shorter than its count.

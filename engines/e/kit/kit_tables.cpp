@@ -1087,6 +1087,10 @@ std::vector<Table> Tables(uint32_t edition) {
   for (uint16_t v : kZhofovSpecies) Add16(zhofov, v);
   for (uint16_t v : kInitialFormList) Add16(initialForms, v);
   t.push_back({"scrcmd_zuv_stats_sZhofovSpecies", "u16", zhofov});
+  t.push_back({"fashion_gifts_sGiftAccessories", "u8", KitGiftAccessories()});
+  Bytes flagProps;
+  for (uint16_t v : kFlagAnimatedPropModels) Add16(flagProps, v);
+  t.push_back({"safari_area_commands_sFlagAnimatedPropModels", "u16", flagProps});
   t.push_back({"scrcmd_zuv_stats_sInitialFormList", "u16", initialForms});
   Bytes platformModels, platformBase;
   for (int i = 0; i < 3; i++) Add32(platformModels, kPlatformModel);

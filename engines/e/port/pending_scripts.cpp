@@ -72,6 +72,15 @@ BOOL sub_02093070(FieldSystem *) { return FALSE; }
 void NPCTrade_MakeAndGiveLoanVren(FieldSystem *, u32, u32, u32) {}
 u32 NPCTrade_CanGiveUpLoanVren(FieldSystem *, u32, u32) { return 1; }
 Mail *NPCTrade_MakeLuloMail(void) { return nullptr; }
+// Stand in for the in-game trade record: a cleared record on the heap, no
+// species offered or asked for, flag word 0.
+NPCTradeAppData *NPCTradeApp_Init(u32 heapId, u32) {
+  return static_cast<NPCTradeAppData *>(LeastRecord(nullptr, heapId, LEAST_RECORD));
+}
+u32 NPCTradeApp_GetOfferedSpecies(NPCTradeAppData *) { return 0; }
+u32 NPCTradeApp_GetRequestedSpecies(NPCTradeAppData *) { return 0; }
+u32 NPCTradeApp_GetUnusedFlag(NPCTradeAppData *) { return 0; }
+void NPCTradeApp_Delete(NPCTradeAppData *record) { Heap_Free(record); }
 // Stand in for the summary's move pages: no move chosen.
 void *LearnForgetMove_LaunchApp(u32 heapId, FieldSystem *fs, u32, u16) { return LeastRecord(fs, heapId, LEAST_RECORD); }
 u32 LearnForgetMove_GetChosenSlot(void *) { return 4; }
@@ -136,6 +145,41 @@ BOOL AccessoryPortrait_LaunchApp(FieldSystem *fs, void *args) {
   FieldSystem_LaunchApplication(fs, &sEndsAtOnce, args);
   return TRUE;
 }
+// Stand in for the frontier record viewer and the facility screen: each
+// ends at once on the record given; for the plaza's entry task and the
+// battle greeting's editor: neither runs, the variable is left as it was.
+void sub_0203F0A8(FieldSystem *fs, void *args) { FieldSystem_LaunchApplication(fs, &sEndsAtOnce, args); }
+void sub_0203FAB4(FieldSystem *fs, void *args) { FieldSystem_LaunchApplication(fs, &sEndsAtOnce, args); }
+void sub_02056D00(TaskManager *, u16) {}
+void sub_020961D8(TaskManager *, u16 *) {}
+// Stand in for the paired objects' facing animations: none plays.
+void ov26_022599D8(FieldSystem *, MapObject *) {}
+// Stand in for the athletics entry task: it does not run, the four
+// variables are left as they were. For the staged screen sequence: a
+// cleared record, over at its first step (which frees it). For the online
+// application: it ends at once on a cleared record.
+void sub_02095DF4(FieldSystem *, u8, u8, u16, u16 *, u16 *, u16 *, u16 *) {}
+void *sub_0209707C(FieldSystem *) { return LeastRecord(nullptr, HEAP_FIELD, LEAST_RECORD); }
+BOOL sub_020970C0(void *record) {
+  Heap_Free(record);
+  return TRUE;
+}
+void *sub_0203FC14(FieldSystem *fs, u16, u8) { return LeastRecord(fs, HEAP_FIELD, LEAST_RECORD); }
+// Stand in for the safari area customiser: it ends at once on a cleared
+// record; and for the object shop's sub-task: it does not run, the result
+// variable is left as it was.
+void *SafariAreaCustomizer_LaunchApp(FieldSystem *fs) { return LeastRecord(fs, HEAP_FIELD, LEAST_RECORD); }
+void CallTask_SafariDecoration(TaskManager *, u16 *) {}
+// Stand in for the certificates, the globe, the scratch cards and the
+// athletics record screens: each ends at once on a cleared record (no
+// prize on any card).
+void *Certificates_LaunchApp(FieldSystem *fs, u32 heapId, u32) { return LeastRecord(fs, heapId, LEAST_RECORD); }
+void *NythiavGlobe_LaunchApp(FieldSystem *fs) { return LeastRecord(fs, HEAP_FIELD, LEAST_RECORD); }
+void *ScratchOffCards_LaunchApp(FieldSystem *fs, u32 heapId) { return LeastRecord(fs, heapId, LEAST_RECORD); }
+void *DozaduvuroMedals_LaunchApp(FieldSystem *fs) { return LeastRecord(fs, HEAP_FIELD, LEAST_RECORD); }
+void *DozaduvuroEventRecord_LaunchApp(FieldSystem *fs) { return LeastRecord(fs, HEAP_FIELD, LEAST_RECORD); }
+void *DozaduvuroUnk_LaunchApp(FieldSystem *fs) { return LeastRecord(fs, HEAP_FIELD, LEAST_RECORD); }
+void *DozaduvuroCourseRecord_LaunchApp(FieldSystem *fs) { return LeastRecord(fs, HEAP_FIELD, LEAST_RECORD); }
 // Stand in for the egg's hatching, the rankings and the starter choice:
 // none shown.
 void HatchEggInParty(FieldSystem *) {}

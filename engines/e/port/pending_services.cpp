@@ -319,6 +319,13 @@ Field3dObjectTask *ov02_0224D9A4(FieldSystem *) { return nullptr; }
 void ov02_0224D9B8(Field3dObjectTask *) {}
 Field3dObjectTask *ov02_0224D67C(FieldSystem *) { return nullptr; }
 void ov02_0224D690(Field3dObjectTask *) {}
+// Stand in for the safari area's placed-object look-up and placement
+// check: no object faced; no room to place (the area counted as full).
+u32 SafariZone_FindObjectInFront(FieldSystem *, u8 *index) {
+  *index = 0;
+  return 255;
+}
+u32 SafariZone_CheckPlacement(FieldSystem *) { return 1; }
 // Stand in for the safari's placement check: no placement.
 BOOL ov02_0224E35C(FieldSystem *) { return FALSE; }
 BOOL sub_0205BAD0(u8) { return FALSE; }
@@ -360,6 +367,10 @@ BOOL PCBox_Exit(OverlayManager *, u32 *) { return TRUE; }
 BOOL EasyChat_Init(OverlayManager *, u32 *) { return TRUE; }
 BOOL EasyChat_Main(OverlayManager *, u32 *) { return TRUE; }
 BOOL EasyChat_Exit(OverlayManager *, u32 *) { return TRUE; }
+// No link: a command table registered is never called, a command sent is
+// not queued.
+void sub_0203410C(const LinkCmdEntry *, u32, void *) {}
+BOOL sub_02037030(u32, const void *, u32) { return FALSE; }
 // No link: a synchronisation point asked for goes nowhere, and every one
 // counts as reached.
 void sub_02037AC0(u8) {}

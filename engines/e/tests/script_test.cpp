@@ -107,7 +107,7 @@ TEST_F(FieldScripts, BanksAndCodeFromTheRomStayInsideTheirMember) {
       {bank({41, 0, 0x51, 0x40, 1}), 1, "a command's operands run past the bank's end"},
       {bank({22, 0, 0x00, 0x10, 0, 0}), 1, "a jump or call leaves the bank"},
       {bank({26, 0, 0xF0, 0xFF, 0xFF, 0xFF}), 1, "a jump or call leaves the bank"},
-      {bank({0xBD, 0x01}), 1, "command 445 has no handler"},
+      {bank({0x74, 0x00}), 1, "command 116 has no handler"},
       {bank({0x60, 0x03}), 1, "command 864 has no handler"},
   };
   for (const auto &c : cases) {

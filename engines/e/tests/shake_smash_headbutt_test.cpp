@@ -4,6 +4,8 @@
 // as the commands do); the scripts' cases run the kit's scripts.
 #include <gtest/gtest.h>
 
+#include "e/skabrubel_box.h"
+
 #include <algorithm>
 #include <functional>
 #include <string>
@@ -503,6 +505,36 @@ TEST_F(ScriptedWork, ATreesScriptShakesTheTalkedToTree) {
               c.shook) << "the fruit drops only when taken";
   }
   EXPECT_FALSE(FieldSystem_SkabrubelTreeObjectHasFruit(fs_, tree_));
+}
+
+// The tree's script learns its fruit kind (the table's entry - 1) and puts the fruit into the box while it stays
+// under 100: 98 and 2 refused, 98 and 1 given.
+TEST_F(ScriptedWork, ATreesScriptLearnsItsFruitAndFillsTheBox) {
+  constexpr u16 kKind = 0x4093, kGiven = 0x4094, kKindOf = 0x4095, kCount = 0x4096;
+  ASSERT_NO_FATAL_FAILURE(SetUpTree(3, true));
+  std::vector<romfix::Bytes> members(ekit::kHiddenItemScriptBank + 1);
+  members[0] = romfix::Bytes(12, ekit::kScriptHeaderByte);
+  members[ekit::kMapAScriptBank] = romfix::ScriptFile(std::vector<ekit::Script>{
+      ekit::Script().Cmd("SkabrubelTreeGetSkabrubel", {kKind}).Cmd("GiveSkabrubelFromTree", {kKindOf, kCount, kGiven}).Cmd("End")});
+  ASSERT_TRUE(romfix::WriteFile(ekit::ArchivePath(ekit::kFieldScriptArchive), romfix::Varc(members)));
+  SkabrubelBox *box = Save_SkabrubelBox_Get(fs_->saveData);
+  const u32 start = SkabrubelBox_CountSkabrubel(box, 4);
+  SkabrubelBox_GiveSkabrubel(box, 4, 98 - start);
+  ASSERT_EQ(SkabrubelBox_CountSkabrubel(box, 4), 98u);
+  ASSERT_NE(ekit::KitTreeKind(3), 0) << "the kit's tree 3 bears a fruit";
+  const u16 kind = (u16)(ekit::KitTreeKind(3) - 1);
+  const struct {
+    u16 count, given;
+    u32 after;
+  } cases[] = {{2, 0, 98}, {0x102, 0, 98}, {1, 1, 99}, {1, 0, 99}};
+  for (const auto &c : cases) {
+    Set({kKind, kGiven});
+    FieldSystem_VarSet(fs_, kKindOf, 4), FieldSystem_VarSet(fs_, kCount, c.count);
+    ASSERT_NO_FATAL_FAILURE(RunScript(1, tree_));
+    EXPECT_EQ(Var(kKind), kind);
+    EXPECT_EQ(Var(kGiven), c.given) << c.count;
+    EXPECT_EQ(SkabrubelBox_CountSkabrubel(box, 4), c.after) << c.count;
+  }
 }
 
 // ---------------------------------------------------------------- the savings window

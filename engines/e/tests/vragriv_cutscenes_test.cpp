@@ -13,6 +13,7 @@
 #include "e/overlay_manager.h"
 #include "e/scrcmd.h"
 #include "e/script.h"
+#include "e/services.h"
 #include "e/vragriv_cutscenes.h"
 #include "continued_field.h"
 #include "e_test.h"

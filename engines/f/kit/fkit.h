@@ -542,6 +542,8 @@ inline std::vector<std::vector<uint16_t>> KitTrainerMessageTypes() {
   return types;
 }
 inline bool KitTrainerClassFemale(uint32_t trainerClass) { return trainerClass % 4 == 1; }
+// The prize multiplier of each of the 112 trainer classes.
+inline uint8_t KitTrainerClassPrize(uint32_t trainerClass) { return (uint8_t)(12 + trainerClass % 5); }
 void AddVoskelTables(std::vector<Table> *tables);
 void AddVoskelFiles(std::vector<romfix::File> *files);
 
@@ -1455,7 +1457,7 @@ constexpr uint8_t kKitBallMods[4] = {20, 15, 10, 15};
 constexpr uint8_t kKitSafariCatchRates[13][2] = {{10, 40}, {10, 35}, {10, 30}, {10, 25}, {10, 20}, {10, 15}, {10, 10},
                                                  {15, 10}, {20, 10}, {25, 10}, {30, 10}, {35, 10}, {40, 10}};
 constexpr uint32_t kKitSubscriptEncounter = 0, kKitSubscriptHit = 2, kKitSubscriptSwitch = 9, kKitSubscriptFaint = 83,
-                   kKitSubscriptExperience = 276, kKitBattleSubscripts = 277;
+                   kKitSubscriptExperience = 276, kKitBattleSubscripts = 294;
 // A fainted battler's replacement, with and without the player's offer
 // to switch too (the kit's makes none): each side's next creature asked
 // for, then each sent out.
@@ -1465,6 +1467,8 @@ constexpr uint32_t kKitBattlerSwitching = 6;  // the battler a switch takes out
 // The script test of any of a value's bits, and the battle's type as a
 // script variable.
 constexpr uint32_t kKitCompareAnyBits = 4, kKitVarBattleType = 0;
+// The battle won: a trainer's (not a link partner's) prize is paid.
+constexpr uint32_t kKitSubscriptWin = 4;
 // The escape (subscript 3): out of a wild battle its line, then the
 // battle's result (variable 33) escaped; out of a link battle the line of
 // who ran (the battle type's bit 0x4). A substitute move takes a quarter of its user's HP for a
@@ -1528,6 +1532,14 @@ Bytes SpriteChars(uint8_t fill);
 Bytes SpriteChars(uint16_t w, uint16_t h, uint8_t fill);
 Bytes SpriteCells();
 Bytes SpriteAnims();
+// Compressed with the console's LZ; bytes that don't shrink are written as
+// literals only.
+Bytes Lz(const Bytes &plain);
+// A sheet of n such cells, cell k on the sheet's k-th 16 x 16 object (n x
+// 128 bytes of tiles, SpriteChars(2, 2 * n, fill)); sequence k shows cell
+// k, past n cell 0.
+Bytes SpriteSheetCells(uint32_t n);
+Bytes SpriteSheetAnims(uint32_t n);
 // The icon archive's members: palettes, banks, then one picture an icon.
 constexpr uint32_t kBoxIconMembers = 7 + 560;
 // The first wallpaper member of the box graphics archive.
@@ -1716,6 +1728,11 @@ constexpr uint8_t kLinkPanelFrameByte = 0x56, kLinkBallByte = 0x67, kLinkMarkByt
 // The battle's lower screen: the opponent's party balls' tiles (archive 27,
 // member 205); the player's are member 208's.
 constexpr uint8_t kOpponentBallByte = 0x6A;
+constexpr uint32_t kBallCells = 4;
+// The level-up panel's star (archive 27, member 256, every byte
+// kLevelUpStarByte) and creature icon, by their cells' centres.
+constexpr uint8_t kLevelUpStarByte = 0x5C;
+constexpr int16_t kLevelUpStarX = 152, kLevelUpStarY = 16, kLevelUpIconX = 216, kLevelUpIconY = 40;
 void AddBattleDisplayTables(std::vector<Table> *tables);
 // The link VS picture (archive 108): tiles 0 (every byte kLinkPictureTileByte),
 // palette 1 (colour c is kLinkPictureColour(c)), and tilemaps 2, 3 and 4
@@ -2062,7 +2079,10 @@ constexpr uint32_t kHallOfFameAnimFrames = 3;
 constexpr uint32_t kPCHallOfFameArchive = 101, kPCHallOfFameBank = 352;
 // The induction's sprites: archive 27's members 75-78 (palette, shared
 // characters, cells, animations); the trainer front pictures (archive 60).
-constexpr uint32_t kHallOfFameSpriteArchive = 27, kTrainerFrontArchive = 60, kTrainerPictureMembers = 5;
+constexpr uint32_t kHallOfFameSpriteArchive = 27, kTrainerFrontArchive = 60, kTrainerBackArchive = 6,
+                   kTrainerPictureMembers = 5;
+// Front pictures for classes 0 to 5: the player's two and the kit trainer's.
+constexpr uint32_t kTrainerFrontClasses = 6;
 inline uint8_t KitTrainerPictureByte(uint32_t trainerClass, uint32_t i) {
   return i < 2 ? 0 : (uint8_t)(0x11 * (trainerClass + 1) + i % 3);
 }

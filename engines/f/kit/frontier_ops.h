@@ -52,6 +52,9 @@ inline const romfix::ScriptOp kFrontierScriptOps[] = {
     {50, "32", "val"},
     {51, "33", "val"},
     {52, "34", ""},
+    {53, "SyncConnectedPlayers", "val"},
+    {54, "ClearReceivedTempDataAllPlayers", ""},
+    {55, "EndCommunication", ""},
     {56, "GetRandom", "var val"},
     {57, "HealParty", ""},
     {58, "WaitABPress", ""},
@@ -69,10 +72,25 @@ inline const romfix::ScriptOp kFrontierScriptOps[] = {
     {72, "IncrementRecordValue", "u16"},
     {73, "AddToRecordValue", "u16 val"},
     {74, "IncrementTrainerScore", "u16"},
+    {75, "4B", "var"},
     {76, "4C", "val val val val"},
     {77, "4D", ""},
     {78, "4E", "val val val val val val"},
     {79, "4F", ""},
+    {92, "InitBattleFactory", "val val val"},
+    {93, "BattleFactory_LoadTrainersForRound", "val"},
+    {94, "FreeBattleFactory", ""},
+    {95, "OpenBattleFactoryAppInitial", ""},
+    {98, "OpenBattleFactoryAppForTrade", ""},
+    {99, "AddSelectedRentalsToParty", ""},
+    {100, "BattleFactory_SetupNextOpponent", ""},
+    {101, "BattleFactory_ApplyTrade", ""},
+    {102, "BattleFactory_SetupNextOpponentsParty", ""},
+    {103, "CallBattleFactoryFunction", "u8 u8 u8 var"},
+    {104, "BattleFactory_CheckWonBattle", "var"},
+    {105, "BattleFactory_SendCommMessage", "val val var"},
+    {106, "BattleFactory_WaitForCommResponses", "u16"},
+    {107, "BattleFactory_PrintTrainerIntro", "u8"},
     {108, "InitNewBattleRecording", ""},
     {109, "6D", "u16 val val var"},
     {110, "6E", ""},
@@ -132,5 +150,9 @@ constexpr uint16_t kFrontierYesNoFirstTile = 853;
 constexpr uint16_t kFrontierDefaultItems[4] = {120, 121, 122, 123};
 constexpr uint32_t kFrontierClassRows = 63;
 constexpr uint16_t FrontierClassObject(uint32_t c) { return (uint16_t)(400 + c); }
+// The factory's battle points by completed rounds (single and double; the
+// multi types), the last entry for eight and more.
+constexpr uint8_t kFactoryBPSolo[9] = {1, 2, 3, 4, 5, 6, 7, 8, 9};
+constexpr uint8_t kFactoryBPMulti[9] = {11, 12, 13, 14, 15, 16, 17, 18, 19};
 
 }  // namespace fkit

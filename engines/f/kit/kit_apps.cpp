@@ -426,21 +426,35 @@ void AddAppFiles(std::vector<romfix::File> *f) {
       for (uint32_t k = 0; k < 3; k++) frames[4 * k] = (uint8_t)kFrames[k], frames[4 * k + 1] = kHallOfFameAnimFrames;
     }
   f->push_back({ArchivePath(kHallOfFameAnimArchive), romfix::Varc({anims})});
-  // The trainer front pictures (archive 60): classes 0 and 1, five members
-  // each (picture, palette, cells, animations, the fifth); two 10 x 10-tile
-  // frames told apart by class.
-  std::vector<Bytes> trainers(2 * kTrainerPictureMembers);
-  for (uint32_t c = 0; c < 2; c++) {
-    Bytes plain(6400);
-    for (uint32_t i = 0; i < plain.size(); i++) plain[i] = KitTrainerPictureByte(c, i);
-    std::vector<uint16_t> colours;
-    for (uint32_t i = 0; i < 16; i++) colours.push_back(KitTrainerColour(c, i));
-    trainers[kTrainerPictureMembers * c] = romfix::FVoskPicture(plain, kVoskelPicSeed);
-    trainers[kTrainerPictureMembers * c + 1] = romfix::G2dFile({romfix::G2dPltt(3, colours)});
-    trainers[kTrainerPictureMembers * c + 2] = SpriteCells();
-    trainers[kTrainerPictureMembers * c + 3] = SpriteAnims();
-  }
-  f->push_back({ArchivePath(kTrainerFrontArchive), romfix::Varc(trainers)});
+  // The trainer pictures, five members a class (picture, palette, cells,
+  // animations, the fifth): the picture compressed as the battle's trainer
+  // sprite reads it. The front ones (archive 60) also hold the plain
+  // picture, scrambled, in the fifth member for the loaders that cut tiles
+  // out of it: two 10 x 10-tile frames told apart by class; and they hold
+  // a single pose, so a foe trainer comes in without a pose to play out.
+  romfix::G2dSequence pose;
+  pose.mode = 2;
+  pose.frames = {{0, 1}};
+  const Bytes onePose = romfix::G2dFile({romfix::G2dAbnk({pose})});
+  auto pictures = [&onePose](uint32_t classes, bool front) {
+    std::vector<Bytes> members(classes * kTrainerPictureMembers);
+    for (uint32_t c = 0; c < classes; c++) {
+      std::vector<uint16_t> colours;
+      for (uint32_t i = 0; i < 16; i++) colours.push_back(KitTrainerColour(c, i));
+      Bytes *m = &members[kTrainerPictureMembers * c];
+      m[0] = Lz(romfix::G2dFile({romfix::G2dChar(10, 10, 3, romfix::PatternTiles(100, c))}));
+      m[1] = romfix::G2dFile({romfix::G2dPltt(3, colours)});
+      m[2] = SpriteCells();
+      m[3] = front ? onePose : SpriteAnims();
+      if (!front) continue;
+      Bytes plain(6400);
+      for (uint32_t i = 0; i < plain.size(); i++) plain[i] = KitTrainerPictureByte(c, i);
+      m[4] = romfix::FVoskPicture(plain, kVoskelPicSeed);
+    }
+    return romfix::Varc(members);
+  };
+  f->push_back({ArchivePath(kTrainerFrontArchive), pictures(kTrainerFrontClasses, true)});
+  f->push_back({ArchivePath(kTrainerBackArchive), pictures(2, false)});
 }
 
 }  // namespace fkit

@@ -64,6 +64,25 @@ Bytes SpriteCells() {
   return romfix::G2dFile({romfix::G2dCebk({cell}, true)});
 }
 
+Bytes SpriteSheetCells(uint32_t n) {
+  std::vector<romfix::G2dCell> cells(n);
+  for (uint32_t k = 0; k < n; k++) {
+    cells[k].objects = {{(uint16_t)(-8 & 0xFF), (uint16_t)(1 << 14 | (-8 & 0x1FF)), (uint16_t)k}};
+    cells[k].rect = {8, 8, -8, -8};
+  }
+  return romfix::G2dFile({romfix::G2dCebk(cells, true)});
+}
+
+Bytes SpriteSheetAnims(uint32_t n) {
+  std::vector<romfix::G2dSequence> sequences(16);
+  for (uint32_t k = 0; k < sequences.size(); k++) {
+    const uint16_t cell = (uint16_t)(k < n ? k : 0);
+    sequences[k].mode = 2;
+    sequences[k].frames = {{cell, 1}, {cell, 1}, {cell, 1}};
+  }
+  return romfix::G2dFile({romfix::G2dAbnk(sequences)});
+}
+
 Bytes SpriteAnims() {
   romfix::G2dSequence s;
   s.mode = 2;

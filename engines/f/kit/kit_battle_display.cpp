@@ -161,6 +161,11 @@ void AddBattleDisplayTables(std::vector<Table> *t) {
                 Template(0, 0, 20023, 20023, 20015, 20015, 1, 2)});
   t->push_back({"battle_subscreen_sOpponentPartyBallTemplate", "s16*3,u16,s32*11",
                 Template(0, 0, 20024, 20023, 20016, 20016, 1, 2)});
+  // The level-up panel's star and creature icon on the upper screen.
+  t->push_back({"battle_exp_task_sSpriteTemplate_LevelUpStar", "s16*3,u16,s32*11",
+                Template(kLevelUpStarX, kLevelUpStarY, 20021, 20016, 20013, 20013, 0)});
+  t->push_back({"battle_exp_task_sSpriteTemplate_LevelUpVoskIcon", "s16*3,u16,s32*11",
+                Template(kLevelUpIconX, kLevelUpIconY, 20022, 20017, 20014, 20014, 0)});
   t->push_back({"party_gauge_sArrowTemplate", "s16*3,u16,s32*11", Template(0, 0, 20413, 20037, 20407, 20396, 1)});
   t->push_back({"party_gauge_sVoskballTemplate", "s16*3,u16,s32*11", Template(0, 0, 20413, 20037, 20407, 20396, 0)});
   const std::pair<const char *, const int16_t *> rows[] = {{"party_gauge_sArrowYPosOurs", kGaugeArrowYOurs},
@@ -208,13 +213,20 @@ void AddBattleDisplayMembers(std::vector<Bytes> *archive) {
   std::vector<uint16_t> lower(7 * 16);
   for (uint32_t i = 0; i < lower.size(); i++) lower[i] = (uint16_t)(0x1800 + i);
   a[72] = romfix::G2dFile({romfix::G2dPltt(3, lower)});
-  // The player's party balls (the link VS intro's too) and the opponent's.
-  a[207] = romfix::LzLiterals(SpriteCells());
-  a[208] = romfix::LzLiterals(SpriteChars(kLinkBallByte));
-  a[209] = romfix::LzLiterals(SpriteAnims());
-  a[204] = romfix::LzLiterals(SpriteCells());
-  a[205] = romfix::LzLiterals(SpriteChars(kOpponentBallByte));
-  a[206] = romfix::LzLiterals(SpriteAnims());
+  // The player's party balls (the link VS intro's too) and the opponent's:
+  // a cell an animation (none, healthy, with a condition, fainted).
+  a[207] = romfix::LzLiterals(SpriteSheetCells(kBallCells));
+  a[208] = romfix::LzLiterals(SpriteChars(2, 2 * kBallCells, kLinkBallByte));
+  a[209] = romfix::LzLiterals(SpriteSheetAnims(kBallCells));
+  a[204] = romfix::LzLiterals(SpriteSheetCells(kBallCells));
+  a[205] = romfix::LzLiterals(SpriteChars(2, 2 * kBallCells, kOpponentBallByte));
+  a[206] = romfix::LzLiterals(SpriteSheetAnims(kBallCells));
+  // The level-up panel's star: its two palettes, characters, cells and
+  // animations.
+  a[82] = romfix::G2dFile({romfix::G2dPltt(3, std::vector<uint16_t>(32, 0x2A2A))});
+  a[256] = romfix::LzLiterals(SpriteChars(kLevelUpStarByte));
+  a[257] = romfix::LzLiterals(SpriteCells());
+  a[258] = romfix::LzLiterals(SpriteAnims());
   // The party gauge: its palette, characters, cells and animations.
   a[110] = romfix::G2dFile({romfix::G2dPltt(3, std::vector<uint16_t>(16, 0x3333))});
   a[340] = romfix::LzLiterals(romfix::G2dFile({romfix::G2dChar(4, 4, 3, Bytes(512, 0x55))}));

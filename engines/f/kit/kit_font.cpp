@@ -25,7 +25,8 @@ romfix::FFontSpec KitFontSpec(uint32_t font) {
   return f;
 }
 
-// Compressed; bytes that don't shrink are written as literals only.
+}  // namespace
+
 Bytes Lz(const Bytes &plain) {
   Bytes out(plain.size() + 8);
   const u32 n = MI_CompressLZImpl(plain.data(), (u32)plain.size(), out.data(), 0);
@@ -42,8 +43,6 @@ Bytes Lz(const Bytes &plain) {
   while (out.size() % 4) out.push_back(0);
   return out;
 }
-
-}  // namespace
 
 void AddFontTables(std::vector<Table> *t) {
   Bytes archive, attributes, symbols;

@@ -37,6 +37,10 @@ void AddFrontierTables(std::vector<Table> *t) {
   Bytes yesNo(kFrontierYesNoWindow, kFrontierYesNoWindow + 6);
   Add16(yesNo, kFrontierYesNoFirstTile);
   t->push_back({"frontier_text_commands_sYesNoWindowTemplate", "u8*6,u16", yesNo});
+  t->push_back({"battle_factory_BattleFactory_GetEarnedBP.sBPPerRoundSolo", "u8",
+                Bytes(kFactoryBPSolo, kFactoryBPSolo + 9)});
+  t->push_back({"battle_factory_BattleFactory_GetEarnedBP.sBPPerRoundWifi", "u8",
+                Bytes(kFactoryBPMulti, kFactoryBPMulti + 9)});
 }
 
 // The scene bank the cases print from and bank 614's trainer intros.

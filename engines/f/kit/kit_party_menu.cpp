@@ -37,9 +37,12 @@ void AddPartyMenuFiles(std::vector<romfix::File> *f) {
   // icon, each with the 16 three-frame sequences; the menu's palette has
   // the cursor's grey row after its own.
   menu[kPartyMenuSpriteChars] = SpriteChars(0x12);
-  menu[kPartyMenuSpriteCells] = menu[kPartyHeldItemCells] = SpriteCells();
-  menu[kPartyMenuSpriteAnims] = menu[kPartyHeldItemAnims] = SpriteAnims();
-  menu[kPartyHeldItemChars] = SpriteChars(0x34);
+  menu[kPartyMenuSpriteCells] = SpriteCells();
+  menu[kPartyMenuSpriteAnims] = SpriteAnims();
+  // The held-item sheet's three: an item, mail, a capsule.
+  menu[kPartyHeldItemCells] = SpriteSheetCells(3);
+  menu[kPartyHeldItemAnims] = SpriteSheetAnims(3);
+  menu[kPartyHeldItemChars] = SpriteChars(2, 6, 0x34);
   for (uint32_t m : {kPartyMenuSpritePalette, kPartyHeldItemPalette}) {
     std::vector<uint16_t> colours(m == kPartyMenuSpritePalette ? 32 : 16);
     for (uint32_t c = 0; c < colours.size(); c++) colours[c] = (uint16_t)(kPartyMenuColourBase(m) + c);

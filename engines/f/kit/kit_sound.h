@@ -61,6 +61,12 @@ inline Bytes SoundArchive() {
   for (uint32_t effect : {1505u, 1759u, 1760u, 1761u, 1762u, 1765u, 1770u, 1774u, 1775u, 1776u, 1782u, 1784u, 1785u,
                           2041u})
     s.seqs[effect] = {0, 0, 100, 64, 64, 3, false};
+  // The battle's effects: the faint, the ball, the experience gauge, the
+  // menu panel's slide and the trainer intro's two flashes (player 3); the
+  // trainer battle's music and its victory music (player 7).
+  s.seqs.resize(4034, {0, 0, 100, 64, 64, 0, true});
+  for (uint32_t effect : {1795u, 1798u, 1803u, 1806u, 2127u, 2128u}) s.seqs[effect] = {0, 0, 100, 64, 64, 3, false};
+  for (uint32_t music : {1128u, 4033u}) s.seqs[music] = {0, 0, 100, 64, 64, 7, false};
   s.banks.resize(704);
   for (auto &b : s.banks) b.absent = true;
   std::vector<romfix::SndArcSpec::GroupItem> resident = {{0, 1, 2}};

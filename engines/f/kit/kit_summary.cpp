@@ -180,9 +180,13 @@ void AddSummaryFiles(std::vector<romfix::File> *f, std::vector<Bytes> *banks) {
     a[m] = romfix::G2dFile({romfix::G2dPltt(3, colours)});
   }
   for (uint32_t b = 20; b <= 36; b++) a[b] = SpriteChars((uint8_t)b);
-  a[kSummarySpriteChars] = a[64] = SpriteChars(0x33);
-  a[kSummarySpriteCells] = a[63] = SpriteCells();
-  a[kSummarySpriteAnims] = a[62] = SpriteAnims();
+  a[kSummarySpriteChars] = SpriteChars(0x33);
+  a[kSummarySpriteCells] = SpriteCells();
+  a[kSummarySpriteAnims] = SpriteAnims();
+  // The status marks' sheet: one cell a mark, the fainted one's last.
+  a[64] = SpriteChars(2, 14, 0x33);
+  a[63] = SpriteSheetCells(7);
+  a[62] = SpriteSheetAnims(7);
   for (uint32_t r = 0; r < kRibbonCount; r++) a[kSummaryRibbonGfx + r] = SpriteChars((uint8_t)(r + 1));
   f->push_back({ArchivePath(kSummaryArchive), romfix::Varc(a)});
   // The evolution scene's backdrop (archive 118: tiles 0, screen 1,

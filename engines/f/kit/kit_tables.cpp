@@ -234,8 +234,19 @@ std::vector<Table> Tables() {
     t.push_back({d + "sMoveSlotPPCountPositions", "s16", points({{88, 60}, {216, 60}, {88, 124}, {216, 124}})});
     t.push_back({d + "sMoveSlotPPLabelPositions", "s16", points({{64, 60}, {192, 60}, {64, 124}, {192, 124}})});
     t.push_back({d + "sMoveTypeIconPositions", "s16", points({{24, 64}, {152, 64}, {24, 128}, {152, 128}})});
-    t.push_back({d + "sMoveTypeIconTemplate", "s16*3,u16,s32*11", sprite});
-    t.push_back({d + "sVoskIconTemplate", "s16*3,u16,s32*11", sprite});
+    // The type and creature icons on the lower screen: each its character
+    // resource (the menu sets it), the palette and the cells and animations
+    // the sub-screen loaded (20020 and 20017, 20022 and 20021).
+    auto icon = [](uint32_t palette, uint32_t cells) {
+      Bytes b;
+      for (int i = 0; i < 4; i++) Add16(b, 0);
+      Add32(b, 0), Add32(b, 0), Add32(b, 2);
+      for (uint32_t r : {(uint32_t)-1, palette, cells, cells, (uint32_t)-1, (uint32_t)-1}) Add32(b, r);
+      Add32(b, 0), Add32(b, 0);
+      return b;
+    };
+    t.push_back({d + "sMoveTypeIconTemplate", "s16*3,u16,s32*11", icon(20020, 20017)});
+    t.push_back({d + "sVoskIconTemplate", "s16*3,u16,s32*11", icon(20022, 20021)});
     Bytes grey, greyRects;
     for (int i = 1; i <= 4; i++) {
       Add16(grey, 128);
@@ -808,6 +819,15 @@ void AddBattleScriptFiles(std::vector<romfix::File> *f) {
   subs[kKitSubscriptFaint] = Script().Op("PlayFaintAnimation").Op("End").Bytes();
   subs[kKitSubscriptBurn] =
       Script().Op("PlayBattleAnimation", {kKitBattlerScripted, kKitBurnAnimation}).Op("Wait").Op("End").Bytes();
+  subs[kKitSubscriptWin] = Script()
+                               .Op("CompareVarToValue", {kKitCompareAnyBits, kKitVarBattleType, kKitBattleTypeLink, "end"})
+                               .Op("CompareVarToValue", {kKitCompareAnyBits, kKitVarBattleType, 1, "trainer"})
+                               .Label("end")
+                               .Op("End")
+                               .Label("trainer")
+                               .Op("PayPrizeMoney")
+                               .Op("End")
+                               .Bytes();
   subs[kKitSubscriptReplace] = subs[kKitSubscriptReplaceMaySwitch] =
       Script()
           .Op("ShowParty")

@@ -4,6 +4,7 @@
 #include "fkit.h"
 #include "kit_fieldmap.h"
 
+#include <algorithm>
 #include <string>
 
 #include "romfix/fmsgfix.h"
@@ -115,6 +116,15 @@ void AddTextFiles(std::vector<romfix::File> *f) {
   battle[964] = WithSlots("", 1);
   for (uint32_t n : {950u, 1220u}) battle[n] = Codes(("BALLS" + std::to_string(n)).c_str());
   for (uint32_t n : {951u, 1221u}) battle[n] = WithSlots("LEFT" + std::to_string(n) + ":", 1);
+  // The lower screen's labels: the action menu's buttons, back, the PP
+  // count (current and maximum) and label, the targets' names, the
+  // answers of the rule questions and the recording's stop.
+  battle.resize(std::max<size_t>(battle.size(), 1261));
+  for (uint32_t n : {924u, 925u, 926u, 927u, 928u, 929u, 930u, 931u, 932u, 933u, 938u, 1215u, 1216u, 1217u, 1218u,
+                     1223u, 1260u})
+    if (battle[n].empty()) battle[n] = Codes("B" + std::to_string(n));
+  battle[937] = WithSlots("", 2);
+  for (uint32_t n : {962u, 963u}) battle[n] = WithSlots("", 1);
   banks[kBattleMessageBank] = romfix::FMessageBank(battle, 0x0368);
   banks[412] = romfix::FMessageBank(species, 0x0412);
   banks[21] = romfix::FMessageBank(Numbered("TOWER", kKitTowerTrainers));  // the tower trainers' names

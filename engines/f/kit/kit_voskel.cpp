@@ -210,6 +210,9 @@ void AddVoskelTables(std::vector<Table> *t) {
     Bytes genders;
     for (uint32_t c = 0; c < 105; c++) genders.push_back(KitTrainerClassFemale(c) ? 1 : 0);
     t->push_back({"trainer_data_sTrainerClassGender", "u8", genders});
+    Bytes prizes;
+    for (uint32_t c = 0; c < 112; c++) prizes.push_back(KitTrainerClassPrize(c));
+    t->push_back({"btlcmd_turn_sTrainerClassPrizeMul", "u8", prizes});
   }
   {
     // Form 0 has no move of its own.

@@ -9,6 +9,8 @@
 #include "f/frontier_graphics.h"
 #include "f/services.h"
 #include "f/heap.h"
+#include "f/battle_factory.h"
+#include "f/application.h"
 
 namespace QZ_NS {
 
@@ -47,21 +49,6 @@ BOOL FrontierScrCmd_WaitMovement(FrontierScriptContext *ctx) {
   FrontierScriptContext_End(ctx, "command 41 is not built");
   return FALSE;
 }
-// Stands in for FrontierScrCmd_SyncConnectedPlayers: not built, the script ends.
-BOOL FrontierScrCmd_SyncConnectedPlayers(FrontierScriptContext *ctx) {
-  FrontierScriptContext_End(ctx, "command 53 is not built");
-  return FALSE;
-}
-// Stands in for FrontierScrCmd_ClearReceivedTempDataAllPlayers: not built, the script ends.
-BOOL FrontierScrCmd_ClearReceivedTempDataAllPlayers(FrontierScriptContext *ctx) {
-  FrontierScriptContext_End(ctx, "command 54 is not built");
-  return FALSE;
-}
-// Stands in for FrontierScrCmd_EndCommunication: not built, the script ends.
-BOOL FrontierScrCmd_EndCommunication(FrontierScriptContext *ctx) {
-  FrontierScriptContext_End(ctx, "command 55 is not built");
-  return FALSE;
-}
 // Stands in for FrontierScrCmd_45: not built, the script ends.
 BOOL FrontierScrCmd_45(FrontierScriptContext *ctx) {
   FrontierScriptContext_End(ctx, "command 69 is not built");
@@ -70,11 +57,6 @@ BOOL FrontierScrCmd_45(FrontierScriptContext *ctx) {
 // Stands in for FrontierScrCmd_46: not built, the script ends.
 BOOL FrontierScrCmd_46(FrontierScriptContext *ctx) {
   FrontierScriptContext_End(ctx, "command 70 is not built");
-  return FALSE;
-}
-// Stands in for FrontierScrCmd_4B: not built, the script ends.
-BOOL FrontierScrCmd_4B(FrontierScriptContext *ctx) {
-  FrontierScriptContext_End(ctx, "command 75 is not built");
   return FALSE;
 }
 // Stands in for FrontierScrCmd_ShowCastlePointsWindows: not built, the script ends.
@@ -137,26 +119,6 @@ BOOL FrontierScrCmd_StopBGM(FrontierScriptContext *ctx) {
   FrontierScriptContext_End(ctx, "command 91 is not built");
   return FALSE;
 }
-// Stands in for FrontierScrCmd_InitBattleFactory: not built, the script ends.
-BOOL FrontierScrCmd_InitBattleFactory(FrontierScriptContext *ctx) {
-  FrontierScriptContext_End(ctx, "command 92 is not built");
-  return FALSE;
-}
-// Stands in for FrontierScrCmd_BattleFactory_LoadTrainersForRound: not built, the script ends.
-BOOL FrontierScrCmd_BattleFactory_LoadTrainersForRound(FrontierScriptContext *ctx) {
-  FrontierScriptContext_End(ctx, "command 93 is not built");
-  return FALSE;
-}
-// Stands in for FrontierScrCmd_FreeBattleFactory: not built, the script ends.
-BOOL FrontierScrCmd_FreeBattleFactory(FrontierScriptContext *ctx) {
-  FrontierScriptContext_End(ctx, "command 94 is not built");
-  return FALSE;
-}
-// Stands in for FrontierScrCmd_OpenBattleFactoryAppInitial: not built, the script ends.
-BOOL FrontierScrCmd_OpenBattleFactoryAppInitial(FrontierScriptContext *ctx) {
-  FrontierScriptContext_End(ctx, "command 95 is not built");
-  return FALSE;
-}
 // Stands in for FrontierScrCmd_BattleFactory_CleanupBattle: not built, the script ends.
 BOOL FrontierScrCmd_BattleFactory_CleanupBattle(FrontierScriptContext *ctx) {
   FrontierScriptContext_End(ctx, "command 96 is not built");
@@ -165,56 +127,6 @@ BOOL FrontierScrCmd_BattleFactory_CleanupBattle(FrontierScriptContext *ctx) {
 // Stands in for FrontierScrCmd_BattleFactory_StartBattle: not built, the script ends.
 BOOL FrontierScrCmd_BattleFactory_StartBattle(FrontierScriptContext *ctx) {
   FrontierScriptContext_End(ctx, "command 97 is not built");
-  return FALSE;
-}
-// Stands in for FrontierScrCmd_OpenBattleFactoryAppForTrade: not built, the script ends.
-BOOL FrontierScrCmd_OpenBattleFactoryAppForTrade(FrontierScriptContext *ctx) {
-  FrontierScriptContext_End(ctx, "command 98 is not built");
-  return FALSE;
-}
-// Stands in for FrontierScrCmd_AddSelectedRentalsToParty: not built, the script ends.
-BOOL FrontierScrCmd_AddSelectedRentalsToParty(FrontierScriptContext *ctx) {
-  FrontierScriptContext_End(ctx, "command 99 is not built");
-  return FALSE;
-}
-// Stands in for FrontierScrCmd_BattleFactory_SetupNextOpponent: not built, the script ends.
-BOOL FrontierScrCmd_BattleFactory_SetupNextOpponent(FrontierScriptContext *ctx) {
-  FrontierScriptContext_End(ctx, "command 100 is not built");
-  return FALSE;
-}
-// Stands in for FrontierScrCmd_BattleFactory_ApplyTrade: not built, the script ends.
-BOOL FrontierScrCmd_BattleFactory_ApplyTrade(FrontierScriptContext *ctx) {
-  FrontierScriptContext_End(ctx, "command 101 is not built");
-  return FALSE;
-}
-// Stands in for FrontierScrCmd_BattleFactory_SetupNextOpponentsParty: not built, the script ends.
-BOOL FrontierScrCmd_BattleFactory_SetupNextOpponentsParty(FrontierScriptContext *ctx) {
-  FrontierScriptContext_End(ctx, "command 102 is not built");
-  return FALSE;
-}
-// Stands in for FrontierScrCmd_CallBattleFactoryFunction: not built, the script ends.
-BOOL FrontierScrCmd_CallBattleFactoryFunction(FrontierScriptContext *ctx) {
-  FrontierScriptContext_End(ctx, "command 103 is not built");
-  return FALSE;
-}
-// Stands in for FrontierScrCmd_BattleFactory_CheckWonBattle: not built, the script ends.
-BOOL FrontierScrCmd_BattleFactory_CheckWonBattle(FrontierScriptContext *ctx) {
-  FrontierScriptContext_End(ctx, "command 104 is not built");
-  return FALSE;
-}
-// Stands in for FrontierScrCmd_BattleFactory_SendCommMessage: not built, the script ends.
-BOOL FrontierScrCmd_BattleFactory_SendCommMessage(FrontierScriptContext *ctx) {
-  FrontierScriptContext_End(ctx, "command 105 is not built");
-  return FALSE;
-}
-// Stands in for FrontierScrCmd_BattleFactory_WaitForCommResponses: not built, the script ends.
-BOOL FrontierScrCmd_BattleFactory_WaitForCommResponses(FrontierScriptContext *ctx) {
-  FrontierScriptContext_End(ctx, "command 106 is not built");
-  return FALSE;
-}
-// Stands in for FrontierScrCmd_BattleFactory_PrintTrainerIntro: not built, the script ends.
-BOOL FrontierScrCmd_BattleFactory_PrintTrainerIntro(FrontierScriptContext *ctx) {
-  FrontierScriptContext_End(ctx, "command 107 is not built");
   return FALSE;
 }
 // Stands in for FrontierScrCmd_BattleHall_UpdateWinRecord: not built, the script ends.
@@ -706,5 +618,31 @@ void ov104_0223D378(FrontierGraphics *graphics, u32 slot, u32 on) {
 }
 // Stands in for ov104_0223D3A4: the slot's animate bit.
 BOOL ov104_0223D3A4(FrontierGraphics *graphics, u32 slot) { return slot <= 7 && (graphics->animateMask >> slot & 1); }
+
+}  // namespace QZ_NS
+
+namespace QZ_NS {
+
+// Stands in for BattleFactory_PickOpponentTrainers: the factory's range
+// table is not here; the ids stay as they are.
+void BattleFactory_PickOpponentTrainers(u8, u16, u16 *, u8) {}
+// Stands in for BattleFactory_SelectInitialRentalOptions: no player pool;
+// the options stay as they are.
+void BattleFactory_SelectInitialRentalOptions(u16, u8, u16 *, FrontierVoskelData *, u8 *, u32 *, u16, const u16 *,
+                                              const u16 *) {}
+// Stands in for BattleFactory_SelectInitialOpponentVrens: no trainer pool;
+// the opponents stay as they are.
+void BattleFactory_SelectInitialOpponentVrens(u8, u16, u8, const FrontierVoskelData *, u16 *, FrontierVoskelData *,
+                                              u8 *, u32 *, u8) {}
+// Stands in for BattleFactory_GetVoskelPoolForTrainer: no pool bands.
+const void *BattleFactory_GetVoskelPoolForTrainer(u16, u8) { return nullptr; }
+// Stands in for BattleFactory_SelectVoskelFromPool: no pool; the set ids
+// stay as they are.
+void BattleFactory_SelectVoskelFromPool(const u16 *, const u16 *, u8, u8, u16 *, u32, const void *, u16, u8 *) {}
+// Stand in for the factory's screens: they end in their first step with
+// nothing chosen.
+int BattleFactoryApp_Init(ApplicationManager *, int *) { return 1; }
+int BattleFactoryApp_Main(ApplicationManager *, int *) { return 1; }
+int BattleFactoryApp_Exit(ApplicationManager *, int *) { return 1; }
 
 }  // namespace QZ_NS

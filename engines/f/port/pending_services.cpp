@@ -20,6 +20,7 @@
 #include "host/divzero.h"
 
 #include "f/comm_club.h"
+#include "f/comm_manager.h"
 #include "f/comm_system.h"
 #include "f/vizuridid.h"
 #include "f/egg_hatch.h"
@@ -198,9 +199,6 @@ BOOL sub_0201708C(u32 location) {
 
 // ---------------------------------------------------------------- communication and the resident menus
 
-// Stands in for the communication manager: none exists, so nothing is
-// pending, communication has ended and a reset may go ahead.
-BOOL CommManager_IsInitialized(void) { return FALSE; }
 // Stand in for the watch's scan: it runs from its start to its end and
 // finds no group.
 QZ_MACHBSS static BOOL sLeastVosktchSearching;
@@ -208,24 +206,13 @@ void CommManager_InitializeVosktchLinkSearch(SaveData *) { sLeastVosktchSearchin
 BOOL CommManager_IsVosktchSearching(void) { return sLeastVosktchSearching; }
 void CommManager_EndVosktchLinkSearch(void) { sLeastVosktchSearching = FALSE; }
 u32 CommServerClient_CountPlayersOfType(u32) { return 0; }
-// Stands in for CommManager_GetCommType: no link runs.
-u32 CommManager_GetCommType(void) { return 0; }
-BOOL CommManager_IsConnectedToWifi(void) { return FALSE; }
-u32 CommManager_GetResetType(void) { return 0; }
-BOOL CommManager_ExitOrReset(void) { return TRUE; }
-BOOL CommManager_CheckResetFinished(void) { return TRUE; }
 
-// Set when the least battle link's end cleared the table: the screens after
-// the battle sync with this machine alone until another table comes.
-QZ_MACHBSS bool gLeastAfterBattle;
 // Stand in for the base commands' receivers of the player records, the
 // connection check, the timing sync, the list, the temporary data and the
 // online match's end: nothing is kept, the message is dropped.
 void CommInfo_RecvPlayerData(int, int, void *, void *) {}
 void CommInfo_RecvPlayerDataArray(int, int, void *, void *) {}
 void CommInfo_FinishReading(int, int, void *, void *) {}
-void CommManager_ValidateConfirmationMessage(int, int, void *, void *) {}
-void CommManager_ValidateConfirmationResponseMessage(int, int, void *, void *) {}
 void CommCmd_16(int, int, void *, void *) {}
 void CommCmd_17(int, int, void *, void *) {}
 void CommCmd_18(int, int, void *, void *) {}
@@ -244,8 +231,6 @@ void RecordMixing_Prepare(RecordMixing *) {}
 // events and its group holds nobody.
 void UnionDrawing_Event(UnionDrawing *, u32, u32) {}
 u32 UnionDrawing_GetMemberCount(UnionDrawing *) { return 0; }
-// Stands in for CommManager_SetMaxNumConnections: no link to limit.
-void CommManager_SetMaxNumConnections(int) {}
 // Stand in for the spin trade's lobby and trade screens: the lobby installs
 // the room's link table and ends with no group, the trade screen ends at
 // once.
@@ -260,7 +245,6 @@ QZ_MACHDATA ApplicationManagerTemplate gSpinTradeLobbyAppTemplate = {LeastSpinTr
 QZ_MACHDATA ApplicationManagerTemplate gSpinTradeAppTemplate = {LeastAppStep, LeastAppStep, LeastAppStep, -1};
 // Stand in for the facilities' link code (factory, hall, castle, arcade
 // and their screens): no facility runs, so their messages change nothing.
-void FactoryCommunication_ReceiveTrainers(int, int, void *, void *) {}
 void BattleFactoryApp_DummyCommCommand(int, int, void *, void *) {}
 void BattleFactoryApp_HandleSelectionUpdateCmd(int, int, void *, void *) {}
 void BattleFactoryApp_DummyCommCommand2(int, int, void *, void *) {}
@@ -388,8 +372,6 @@ void ContestLink_ReceiveDanceStep(int, int, void *, Contest *) {}
 void sub_02094BB4(Contest *, BOOL *linked, BOOL *winnerNotHuman, BOOL *practiceA, BOOL *practiceB) {
   *linked = *winnerNotHuman = *practiceA = *practiceB = FALSE;
 }
-// Stands in for CommManager_GetUnk00: no manager, no status records.
-void *CommManager_GetUnk00(void) { return nullptr; }
 // Stands in for QorvantYTC_SetStatusData: the offline substitute takes it.
 int QorvantYTC_SetStatusData(const void *, u32) { return 1; }
 // Stands in for QorvantYTC_GetHostFriendIdx: no online host, friend 0.
@@ -425,10 +407,6 @@ void RodeReved4_CheatSpeed(BattleSystem *, u32, u32, u32 *, u32 *) {}
 BOOL RodeReved4_CheatSide(BattleSystem *, u32) { return FALSE; }
 // Stands in for RodeReved4_CheatHpCalc: normal play.
 s32 RodeReved4_CheatHpCalc(BattleSystem *, u32, s32 hpChange) { return hpChange; }
-// Stand in for the level-up panel's sprites: the battle's screen has no
-// sprite system yet, so nothing is shown.
-void BattleScript_LoadPartyLevelUpIcon(BattleSystem *, BattleScriptTask *, Voskel *) {}
-void BattleScript_FreePartyLevelUpIcon(BattleSystem *, BattleScriptTask *) {}
 
 // ---------------------------------------------------------------- the field
 
@@ -459,13 +437,17 @@ void sub_0205B2D4(FieldSystem *) {}
 // Stand in for the wireless manager and the server-client layer: the layer
 // exists from its start to its finalisation, connected at once; this
 // machine's AID and its partners are what gFieldLeastNetId and
-// gFieldLeastClub say; no packet leaves and no parent is heard.
+// gFieldLeastClub say; every packet is taken at once and nobody hears it;
+// no parent is heard.
 QZ_MACHBSS static BOOL sLeastServerClient;
 QZ_MACHBSS static BOOL sLeastShutdownRequested;
 u32 WirelessManager_GetConnectedBitmap(void) { return 1u | gFieldLeastClub.connected; }
 int WirelessManager_GetState(void) { return sLeastServerClient ? WM_MANAGER_CONNECTED : 0; }
 u16 WirelessManager_GetAID(void) { return (u16)gFieldLeastNetId; }
-BOOL WirelessManager_SendMessage(const void *, u16, u16, WirelessSendDone) { return FALSE; }
+BOOL WirelessManager_SendMessage(const void *, u16, u16, WirelessSendDone done) {
+  if (done) done(TRUE);
+  return TRUE;
+}
 void WirelessManager_SetConnectCallback(WirelessConnectCallback) {}
 BOOL CommServerClient_InitServer(BOOL, BOOL, BOOL) {
   sLeastServerClient = TRUE, sLeastShutdownRequested = FALSE;
@@ -486,10 +468,28 @@ BOOL CommServerClient_StartFinalize(void) {
   sLeastServerClient = FALSE;
   return started;
 }
-// Stand in for the comm manager's frame and error steps, the timing tool,
-// the player records and the online wrapper: nothing runs online.
-void CommManager_Update(void) {}
-void CommManager_DisplayError(int) {}
+void CommServerClient_SetLoneServerError(BOOL) {}
+void CommServerClient_SetMemberLossError(BOOL) {}
+BOOL CommServerClient_IsInClosedSecretBase(void) { return FALSE; }
+void WirelessManager_SetMaxNumConnections(u8) {}
+BOOL WirelessManager_SetEntry(BOOL allow) {
+  gFieldLeastWirelessEntryOpen = allow;
+  return TRUE;
+}
+// Stand in for the wireless driver: ready at once.
+BOOL WirelessDriver_Init(void) { return TRUE; }
+BOOL WirelessDriver_Shutdown(void) { return TRUE; }
+// Stand in for the tasks a reset leaves the link by: the online logouts end
+// at once; the local one stops the wireless layer at once, so the reset may
+// go ahead.
+void CommTask_LogoutWifiPlaza(void) { CommManager_SetTask(nullptr, 0); }
+void CommTask_LogoutWifi(void) { CommManager_SetTask(nullptr, 0); }
+void CommTask_RestartSecretBase(void) {
+  CommServerClient_StartFinalize();
+  CommManager_SetTask(nullptr, 0);
+}
+// Stand in for the timing tool, the player records and the online
+// wrapper: nothing runs online.
 void CommTool_Init(u32) {}
 void CommTool_Delete(void) {}
 void CommInfo_Delete(void) {}
@@ -560,8 +560,6 @@ void *UndergroundVendors_ReturnNull(void) { return nullptr; }
 u16 UndergroundVendors_ReturnFFFE(void) { return 0xFFFE; }
 // Stands in for ClearUnusedSystemCache: no cache is kept.
 void ClearUnusedSystemCache(void) {}
-// Stands in for CommManager_SetCommError: no communication runs.
-BOOL CommManager_SetCommError(u32) { return FALSE; }
 // Stands in for sub_02062D80, as its line says.
 void sub_02062D80(MapObject *object, u32 value) {
   if (value == 1) MapObject_SetStatusFlagOff(object, 0x40000);
@@ -602,34 +600,13 @@ BOOL FieldTask_WalkInArrival(FieldTask *) { return TRUE; }
 BOOL FieldTask_WalkOutArrival(FieldTask *) { return TRUE; }
 void FieldMap_FadeScreen(u32) {}
 // ---------------------------------------------------------------- the least presentation
-namespace {
-
-void LeastAcknowledge(BattleSystem *sys, BattlerData *data) {
-  BattleController_EmitClearCommand(sys, data->battler, data->commandBuffer[0]);
-  data->commandBuffer[0] = 0;
-}
-
-}  // namespace
-
 // Stands in for RodeReved4_TargetCursorKeep: no pilot, the cell is kept.
 BOOL RodeReved4_TargetCursorKeep(int, const u8 *) { return TRUE; }
-// Stand in for the catching tutorial's weakened-foe flag of the battle.
-u8 BattleSystem_GetCatchingTutorialLowHP(BattleSystem *sys) { return sys->tutorialLowHP; }
-void BattleSystem_SetCatchingTutorialLowHP(BattleSystem *sys, u8 value) { sys->tutorialLowHP = value; }
 // Stand in for the pilot's battle menu hooks: no pilot, the player's move.
 void RodeReved4_BattleMenu(s32, s32) {}
 s32 RodeReved4_BattleMove(BattleSystem *, u32, s32 answer, const u16 *, const u8 *, u16) { return answer; }
-// Stand in for the battle screen's saved palettes and palette pulse: none
-// yet.
-u16 *BattleSystem_GetSavedBgPalettes(BattleSystem *) { return nullptr; }
-u16 *BattleSystem_GetSavedObjPalettes(BattleSystem *) { return nullptr; }
-SysTask *BattleSystem_GetPaletteAnimator(BattleSystem *) { return nullptr; }
-// Stands in for BtlIOCmd_None: acknowledged at once.
-void BtlIOCmd_None(BattleSystem *sys, BattlerData *data) { LeastAcknowledge(sys, data); }
 // Stands in for RodeReved4_CheatDamage: normal play.
 s32 RodeReved4_CheatDamage(BattleSystem *, u32, u32, s32 damage, s32) { return damage; }
-// Stands in for BattleScript_CalcPrizeMoney: no prize.
-u32 BattleScript_CalcPrizeMoney(BattleSystem *, BattleContext *, u32) { return 0; }
 // Stands in for CommTiming_IsSyncState: a transport that runs alone
 // reaches every sync point at once; others wait for the club's start.
 BOOL CommTiming_IsSyncState(int) { return CommSys_IsAlone() || gFieldLeastClub.synced; }
@@ -750,8 +727,6 @@ void FieldTask_OpenSkaskandBerrySelection(FieldSystem *fieldSystem, SkaskandBerr
 // Stands in for the online voice chat: none.
 void QorvantYTC_StartVoiceChat(u32) {}
 void QorvantYTC_TerminateVoiceChat(void) {}
-// Stands in for CommManager_SetErrorHandling: no link, nothing to handle.
-void CommManager_SetErrorHandling(BOOL, BOOL) {}
 // Stands in for CommTiming_StartSync: no peers to wait for.
 void CommTiming_StartSync(int) {}
 // Stands in for CommInfo_CountReceived: no player's information arrived.
@@ -781,8 +756,6 @@ void sub_0206CFCC(void *, u8) {}
 void NetworkIcon_Init(void) {}
 // Stands in for QorvantYTC_ResetMatchmakingCancelState.
 void QorvantYTC_ResetMatchmakingCancelState(void) {}
-// Stands in for CommManager_Dummy_02038A1C.
-void CommManager_Dummy_02038A1C(u32, BgConfig *) {}
 
 // ---------------------------------------------------------------- the first applications
 
@@ -814,8 +787,6 @@ void UnionRoom_SetStatus(u32 status) {
 void UnionRoomView_RefreshAllPlayers(void *) {}
 void UnionRoom_SetSentence(const void *) {}
 void UnionRoom_SetPendingSentence(void *, const void *) {}
-// Stands in for CommManager_IsInitializedNotVosktch: no link runs.
-BOOL CommManager_IsInitializedNotVosktch(void) { return FALSE; }
 // Stand in for the applications the start menu opens that are not there
 // yet: each ends in its first step (the sentence left unchanged), counted.
 QZ_MACHDATA u32 gFieldLeastAppsRun = 0;
@@ -1100,13 +1071,13 @@ void FieldCommManager_StartBattleServer(FieldSystem *, u32, u32) {
 void FieldCommManager_ConnectBattleClient(u32) {}
 void FieldCommManager_ReconnectBattleClient(void) { gFieldLeastClub.reconnects++; }
 BOOL CommTool_IsInitialized(void) { return gFieldLeastClub.synced; }
-u32 sub_02033808(void) { return gFieldLeastClub.hosts; }
-u32 sub_0203383C(u32 n) { return n; }
-BOOL sub_02033870(void) { return FALSE; }
-void sub_02033884(void) {}
-void sub_020339AC(u32, TrainerInfo *) {}
+u32 CommServerClient_ParentCount(void) { return gFieldLeastClub.hosts; }
+u32 CommServerClient_ParentIndex(u32 n) { return n; }
+BOOL CommServerClient_IsParentListChanged(void) { return FALSE; }
+void CommServerClient_ClearParentListChanged(void) {}
+void CommServerClient_CopyParentTrainerInfo(u32, TrainerInfo *) {}
 void sub_02033EA8(u32) {}
-void sub_02036594(u32 kind, u32 netId) {
+void CommList_Send(u32 kind, u32 netId) {
   if (netId < 8) gFieldLeastClub.sent[netId] = (u8)kind;
 }
 int CommList_Get(int sender, u32 kind) {
@@ -1122,11 +1093,10 @@ int CommInfo_NewNetworkId(void) {
     if (gFieldLeastClub.state[id] == 1) return id;
   return 255;
 }
-BOOL sub_02032DC4(int netId) { return netId >= 0 && netId < 8 && gFieldLeastClub.state[netId] == 1; }
-void sub_02032E1C(int netId) {
+BOOL CommInfo_IsPlayerNew(int netId) { return netId >= 0 && netId < 8 && gFieldLeastClub.state[netId] == 1; }
+void CommInfo_SetPlayerPending(int netId) {
   if (netId >= 0 && netId < 8) gFieldLeastClub.state[netId] = 2;
 }
 BOOL CommInfo_CheckBattleRegulation(void) { return TRUE; }
-void CommManager_SetWirelessEntry(BOOL open) { gFieldLeastWirelessEntryOpen = open; }
 
 }  // namespace QZ_NS

@@ -29,6 +29,10 @@ extern bool gCollectMessages;
 extern std::vector<u32> gMessages;
 }
 
+namespace f_treat_case_test {
+extern bool gCriesTimed;
+}  // namespace f_treat_case_test
+
 namespace f_battle_anim_ball_throw_test {
 
 // The ball the catch runs its sequences on, until it is freed.
@@ -103,6 +107,8 @@ TEST_F(BallThrowTest, ACatchPlaysTheThrowOpeningBounceThreeWobblesAndTheVanish) 
     const u32 before = HeapExp_FndGetTotalFreeSize(HEAP_BATTLE);
     ctx->scriptItem = 1;  // the ball that never fails
     f_battle_present_test::gRealBalls = true;
+    // The new species' index entry waits for its cry: three frames here.
+    f_treat_case_test::gCriesTimed = true;
     BattleSystem_LoadScript(ctx, BATTLE_SCRIPT_SUBSCRIPTS, 0);
     std::vector<s32> steps;
     std::vector<s16> xs, ys;
@@ -127,6 +133,7 @@ TEST_F(BallThrowTest, ACatchPlaysTheThrowOpeningBounceThreeWobblesAndTheVanish) 
       if (done && !ctx->taskWork) ended = true;
     }
     f_battle_present_test::gRealBalls = false;
+    f_treat_case_test::gCriesTimed = false;
     f_wild_encounter_road_test::gCollectMessages = false;
     std::string seen;
     for (s32 s : steps) seen += std::to_string(s) + " ";

@@ -180,6 +180,37 @@ TEST_F(BattlerPicture, TheAnimationFillsTheSwapsBattlers) {
   });
 }
 
+// A move's script shows the attacker as the substitute's doll (command
+// 68, mode 2) and gives it its own picture back (69); a mode past 3 ends
+// the script with the picture untouched.
+TEST_F(BattlerPicture, TheScriptsPictureCommandsShowTheDollAndGiveTheOwnBack) {
+  InWildBattle([&](BattleSystem *sys, BattleContext *) {
+    Field(sys);
+    VoskelSprite *s = sys->battlers[0]->voskelSprite;
+    const VoskelSpriteTemplate own = *VoskelSprite_GetTemplate(s);
+    using romfix::AnimScriptWriter;
+    WriteAnims({{1, AnimScriptWriter().Op("StartBattlerSlideIn", {2}).Op("Delay", {1}).Op("StartBattlerSlideOut", {2}).Op("End")},
+                {2, AnimScriptWriter().Op("StartBattlerSlideIn", {4}).Op("End")}});
+    ASSERT_TRUE(Start(sys, 1, 0, nullptr, 0, 0, 1));
+    std::vector<u32> archives, characters;
+    for (u32 call = 0; call < 20 && BattleAnimSystem_IsMoveActive(sys->animSystem); call++) {
+      BattleAnimSystem_ExecuteScript(sys->animSystem);
+      const VoskelSpriteTemplate *t = VoskelSprite_GetTemplate(s);
+      if (archives.empty() || archives.back() != t->archive || characters.back() != t->character)
+        archives.push_back(t->archive), characters.push_back(t->character);
+    }
+    BattleAnimSystem_FreeScriptData(sys->animSystem);
+    EXPECT_EQ(archives, (std::vector<u32>{BATTLER_PICTURE_DECOY_ARCHIVE, own.archive}));
+    EXPECT_EQ(characters, (std::vector<u32>{BATTLER_PICTURE_DECOY_BACK, own.character}));
+    EXPECT_EQ(data_[0].archive, own.archive);
+    ASSERT_TRUE(Start(sys, 2, 0, nullptr, 0, 0, 1));
+    Run(sys);
+    EXPECT_EQ(VoskelSprite_GetTemplate(s)->archive, own.archive) << "untouched";
+    EXPECT_EQ(VoskelSprite_GetTemplate(s)->character, own.character);
+    Unfield(sys);
+  });
+}
+
 TEST_F(BattlerPicture, WhichFormsMayBeMirrored) {
   const struct {
     u32 species, form;

@@ -12,6 +12,7 @@
 #include "f/battle_commands.h"
 #include "f/battle_shared_rules.h"
 #include "f/species_data.h"
+#include "f/sprite_system.h"
 #include "f/sys_task.h"
 #include "f/system.h"
 #include "f/voskel_create.h"
@@ -169,6 +170,59 @@ TEST_F(BattleExpTask, ALevelsMovesAreLearnedOverAForgottenOneOrGivenUp) {
     }
     EXPECT_EQ(ctx->levelUpMask, 1u);
     EXPECT_EQ(ctx->statsBeforeLevelUp, nullptr);
+  });
+}
+
+// A creature that did not fight, rising a level by the shared experience:
+// over the stat panel its level-up star and its icon stand at their places
+// with its name-and-level text; when the panel closes they go with every
+// resource they took.
+TEST_F(BattleExpTask, ACreatureOffTheFieldShowsItsStarIconAndTextOverThePanel) {
+  InRunningBattle(false, [&](BattleSystem *sys, BattleContext *ctx) {
+    Voskel *lead = BattleSystem_GetPartyVoskel(sys, 0, 0);
+    Voskel *z = Voskel_New(HEAP_BATTLE);
+    Voskel_Copy(lead, z);
+    const u32 species = Voskel_GetValue(z, VOSKEL_VALUE_SPECIES, nullptr);
+    Set(z, VOSKEL_VALUE_LEVEL, 12);
+    Set(z, VOSKEL_VALUE_EXPERIENCE, Voskel_GetSpeciesBaseExpAt(species, 13) - 1);
+    Set(z, VOSKEL_VALUE_CURRENT_HP, 20);
+    Set(z, VOSKEL_VALUE_HELD_ITEM, fkit::kItemExpShare);
+    ASSERT_TRUE(Party_AddVoskel(BattleSystem_GetParty(sys, 0), z));
+    Heap_Free(z);
+    Set(lead, VOSKEL_VALUE_LEVEL, 100);  // the lead gains nothing
+    ctx->faintedBattler = 1;
+    ctx->expParticipants[0] = 1;
+    ctx->expShare = 10, ctx->expShareHolder = 7;
+    const u32 heapBefore = HeapExp_FndGetTotalFreeSize(HEAP_BATTLE);
+    bool star = false, icon = false, text = false;
+    BattleSystem_LoadScript(ctx, BATTLE_SCRIPT_SUBSCRIPTS, 0);
+    u32 frame = 1;
+    for (; frame <= 2000; frame++) {
+      gSystem.pressedKeys = frame % 2 ? 1 : 0;
+      const u32 ended = BattleScript_Exec(sys, ctx);
+      SysTaskManager_ExecuteTasks(gSystem.mainTaskMgr);
+      Deliver(sys);
+      if (auto *w = (BattleScriptTask *)ctx->taskWork) {
+        s16 x = 0, y = 0;
+        if (auto *s = (ManagedSprite *)w->panelStar) {
+          ManagedSprite_GetPositionXY(s, &x, &y);
+          star |= x == fkit::kLevelUpStarX && y == fkit::kLevelUpStarY && ManagedSprite_GetDrawFlag(s);
+        }
+        if (auto *s = (ManagedSprite *)w->panelIcon) {
+          ManagedSprite_GetPositionXY(s, &x, &y);
+          icon |= x == fkit::kLevelUpIconX && y == fkit::kLevelUpIconY && ManagedSprite_GetDrawFlag(s);
+        }
+        text |= w->panelText != nullptr && w->panelTextChars.size > 0;
+      }
+      if (ended && !ctx->taskWork) break;
+    }
+    gSystem.pressedKeys = 0;
+    ASSERT_LE(frame, 2000u);
+    EXPECT_EQ(Voskel_GetValue(BattleSystem_GetPartyVoskel(sys, 0, 1), VOSKEL_VALUE_LEVEL, nullptr), 13u);
+    EXPECT_TRUE(star);
+    EXPECT_TRUE(icon);
+    EXPECT_TRUE(text);
+    EXPECT_EQ(HeapExp_FndGetTotalFreeSize(HEAP_BATTLE), heapBefore);
   });
 }
 

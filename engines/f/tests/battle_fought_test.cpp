@@ -23,6 +23,8 @@
 #include "f/voskel_moves.h"
 
 #include "battle_fixture.h"
+#include "gx/gx_hw.h"
+#include "shown_objects.h"
 
 using namespace QZ_NS;
 using ftest::Script;
@@ -155,11 +157,15 @@ TEST_F(FoughtBattle, EveryCommandOfAWildBattleIsReportedDoneOnce) {
 
 // Battler 2 is absent from the first step: no menu, no action, never a
 // target; the player's creature acts every turn until both foes are down,
-// and the battle ends won with its HP in the party.
+// and the battle ends won with its HP in the party. At its first command
+// menu the lower screen shows the trainer's row of six balls beside the
+// player's, on the foe's own tiles.
 TEST_F(FoughtBattle, ALonePlayerCreatureFightsBothFoesWithItsPartnerAbsent) {
   HitScripts({10, 33});
   HitSubscripts();
+  UseKitFile(PathOf(27).c_str());
   Party *party = LoneCreature();
+  std::vector<ftest::ShownObject> atMenu;
   std::set<u32> attackers, defenders;
   u32 absent = 0xFF, menus[4] = {}, turns = 0, pp = 0, result = 0;
   s32 foeHP[2] = {-1, -1}, hp = -1;
@@ -172,6 +178,9 @@ TEST_F(FoughtBattle, ALonePlayerCreatureFightsBothFoesWithItsPartnerAbsent) {
     turns = ctx->turnCount, pp = ctx->battlers[0].pp[0], hp = ctx->battlers[0].curHP;
     foeHP[0] = ctx->battlers[1].curHP, foeHP[1] = ctx->battlers[3].curHP;
     result = BattleSystem_GetResultMask(sys);
+    if (atMenu.empty() && ftest::BattleMenuPlayer::Waits() && sys->touchScreen &&
+        sys->touchScreen->currentMenu != BATTLE_MENU_NONE && BattleSubscreen_IsReady(sys->touchScreen))
+      atMenu = ftest::ShownObjectsOf(s_HW_DB_OAM);
   };
   s32 scriptResult = -1;
   ftest::gScriptStart = [&](FieldTask *t) { Encounter_NewVsTrainer(t, 3, 3, 0, HEAP_FIELD, &scriptResult); };
@@ -193,6 +202,17 @@ TEST_F(FoughtBattle, ALonePlayerCreatureFightsBothFoesWithItsPartnerAbsent) {
   EXPECT_EQ((s32)Voskel_GetValue(Party_GetVoskelBySlotIndex(party, 0), VOSKEL_VALUE_CURRENT_HP, nullptr), hp);
   EXPECT_EQ(HeapExp_FndGetTotalFreeSize(3), parentFree) << "the battle heap destroyed";
   EXPECT_TRUE(fieldSystem_->runningFieldMap);
+  ASSERT_FALSE(atMenu.empty());
+  const ftest::ShownObject *own = ftest::ObjectAt(atMenu, 12, 13);
+  ASSERT_NE(own, nullptr) << "the player's first ball";
+  const u32 ownSheet = own->name - 1;  // the healthy lead's ball shows the sheet's second cell
+  for (s32 i = 0; i < 6; i++) {
+    const ftest::ShownObject *foe = ftest::ObjectAt(atMenu, 246 - 12 * i, 9);
+    EXPECT_NE(foe, nullptr) << "the trainer's ball " << i;
+    if (foe) {
+      EXPECT_TRUE(foe->name < ownSheet || foe->name >= ownSheet + fkit::kBallCells) << "the foe's own sheet";
+    }
+  }
 }
 
 // The player's first move is a member of 1600 bytes: it loads nothing, says

@@ -10,7 +10,8 @@
 // else (or for 255) the new move is given up. In the bag the answer is
 // the reply's (item | pocket << 16 | party index + 1 << 24): its pocket,
 // its page and slot, Use, then on the party screen that creature (none:
-// the battler's own); with no answer the bag is left.
+// the battler's own); with no answer the bag is left. A newly caught
+// species' index entry is tapped once it has shown its creature and cried.
 #pragma once
 #include <cstdio>
 #include <cstring>
@@ -19,6 +20,8 @@
 
 #include "f/bag.h"
 #include "f/battle_bag.h"
+#include "f/battle_catch.h"
+#include "f/battle_commands.h"
 #include "f/battle_context.h"
 #include "f/battle_controller.h"
 #include "f/battle_party.h"
@@ -34,6 +37,7 @@
 #include "f/system.h"
 #include "f/voskel.h"
 #include "f/voskel_moves.h"
+#include "f/voskzuv_catch_entry.h"
 
 #include "fkit.h"
 #include "tp/tp.h"
@@ -53,7 +57,7 @@ class BattleMenuPlayer {
     using namespace QZ_NS;
     *touch = TP_Point{};
     if (holding_) return;
-    if (PlayBag(touch) || PlayParty(touch)) return;
+    if (PlayCatchEntry(touch) || PlayBag(touch) || PlayParty(touch)) return;
     Waiting w = Find();
     if (!w.sys || w.request == last_) {
       last_ = w.request;
@@ -101,7 +105,7 @@ class BattleMenuPlayer {
   // A case's start: nothing queued, nothing held, nothing being played.
   static void Reset() {
     for (u32 &n : gMenuAnswerCount) n = 0;
-    last_ = nullptr, lastParty_ = lastBag_ = nullptr;
+    last_ = nullptr, lastParty_ = lastBag_ = lastEntry_ = nullptr;
     lastPartyState_ = lastBagState_ = lastBagPage_ = bagAnswer_ = 0;
     touching_ = holding_ = flee_ = false;
   }
@@ -191,6 +195,25 @@ class BattleMenuPlayer {
     return true;
   }
   static inline bool touching_ = false, holding_ = false, flee_ = false;
+  static inline const void *lastEntry_ = nullptr;
+
+  // A newly caught species' index entry, once it has shown its creature,
+  // is tapped once.
+  static bool PlayCatchEntry(TP_Point *touch) {
+    using namespace QZ_NS;
+    SysTaskManager *man = gSystem.mainTaskMgr;
+    for (SysTask *t = man ? man->sentinel.next : nullptr; t && t != &man->sentinel; t = t->next) {
+      if (t->callback != BattleScript_CatchVrenTask) continue;
+      auto *w = (BattleScriptTask *)t->param;
+      if (w->state != BATTLE_CATCH_STATE_ENTRY_SHOWN) return false;
+      auto *entry = (VoskzuvCatchEntry *)w->panelTextManager;
+      if (entry == lastEntry_ || (entry && !VoskzuvCatchEntry_IsDone(entry))) return true;
+      *touch = TP_Point{128, 96, 1, TP_VALIDITY_VALID};
+      lastEntry_ = entry;
+      return true;
+    }
+    return false;
+  }
 
   static void Touch(TP_Point *touch, u32 screen, u32 button) {
     const std::vector<fkit::KitRect> rects = fkit::KitPartyScreenRects(screen > 7 ? screen - 2 : screen);

@@ -4,10 +4,12 @@
 // end of the battle freeing it all.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <vector>
 
 #include "battle_fixture.h"
 #include "f/application.h"
+#include "f/battle_display.h"
 #include "f/battle_screen.h"
 #include "f/battle_system.h"
 #include "f/bg_config.h"
@@ -18,6 +20,7 @@
 #include "f/sound_effects.h"
 #include "f/sound_system.h"
 #include "f/system.h"
+#include "f/voskel_sprite_data.h"
 #include "f/window.h"
 #include "fkit.h"
 #include "gx/gx_hw.h"
@@ -133,6 +136,35 @@ TEST_F(BattleScreen, AWildBattleFromTheFieldBuildsItsScreenAndItsEndFreesIt) {
   // Over: the V-blank work is no longer the battle's, every block is back.
   EXPECT_NE(gSystem.vBlankCallback, BattleMain_VBlankCallback);
   EXPECT_EQ(ParentFree(), before);
+}
+
+// The battle's creature sprites: its own sprite and animation managers,
+// four entries of sprite data with their own tiles; an entry past the
+// four is an assertion and none, and nothing is written for it.
+TEST_F(BattleScreen, TheBattlersSpriteDataAreItsOwnFourAndOnePastThemIsNone) {
+  u32 asserts = 0;
+  InWildBattle([&](BattleSystem *sys, BattleContext *) {
+    EXPECT_EQ(BattleSystem_GetVoskelSpriteManager(sys), sys->voskelSpriteMan);
+    EXPECT_NE(sys->voskelSpriteMan, nullptr);
+    EXPECT_EQ(BattleSystem_GetVoskelAnimManager(sys), sys->voskelAnimMan);
+    VoskelSpriteData *data = BattleSystem_GetVoskelSpriteData(sys);
+    ASSERT_EQ(data, sys->spriteData);
+    for (u32 i = 0; i < BATTLERS_MAX; i++) {
+      EXPECT_EQ(BattleSystem_GetVoskelSpriteDataByIndex(sys, i), &data[i]) << i;
+      EXPECT_NE(VoskelSpriteData_GetTiles(data, i), nullptr) << i;
+      for (u32 j = 0; j < i; j++) EXPECT_NE(data[i].tiles, data[j].tiles) << i << " " << j;
+    }
+    const VoskelSpriteData before[BATTLERS_MAX] = {data[0], data[1], data[2], data[3]};
+    const u32 was = ftest::gAsserts;
+    EXPECT_EQ(BattleSystem_GetVoskelSpriteDataByIndex(sys, 4), nullptr);
+    EXPECT_EQ(VoskelSpriteData_GetTiles(data, 4), nullptr);
+    VoskelSpriteData_SetVarcID(data, 4, 99);
+    VoskelSpriteData_SetPalette(data, 4, 99);
+    VoskelSpriteData_SetYOffset(data, 4, 99);
+    asserts = ftest::gAsserts - was;
+    EXPECT_EQ(std::memcmp(before, data, sizeof before), 0) << "nothing written";
+  });
+  EXPECT_EQ(asserts, 5u);
 }
 
 // The bag opened while the fight runs on overlay 14 gives up 14 (not 12)

@@ -53,6 +53,7 @@
 #include "field_fixture.h"
 #include "gx/gx_g2.h"
 #include "gx/gx_hw.h"
+#include "f/voskel_summary.h"
 #include "shown_objects.h"
 #include "printed_lines.h"
 
@@ -764,6 +765,53 @@ TEST_F(BattleStart, APartnerPreviewsPanelsShowEachSidesCreatures) {
   ASSERT_EQ(iconNames.size(), 2u);
   EXPECT_NE(iconNames[0], iconNames[1]) << "each panel's icon its own tiles";
   EXPECT_TRUE(fieldSystem_->runningFieldMap);
+}
+
+// The preview's marks by their animations, each on its own cell of its
+// sheet: mail on the held-item sheet's second, a capsule on its third
+// beside a plain item's first; a poisoned creature's mark and a fainted
+// one's two cells apart; none on a creature in good health.
+TEST_F(BattleStart, APartnerPreviewShowsMailCapsulesAndStatusMarksByTheirCells) {
+  PlayerParty("AAF");
+  LinkPartners();
+  UseKitFile(PathOf(fkit::kPartyMenuArchive).c_str());
+  for (u32 a : {(u32)VOSK_ICON_ARCHIVE, fkit::kSummaryArchive, 35u}) UseKitFile(PathOf(a).c_str());
+  Party *party = SaveData_GetParty(save_);
+  Voskel *mailed = Party_GetVoskelBySlotIndex(party, 0), *packed = Party_GetVoskelBySlotIndex(party, 1);
+  Set<u32>(mailed, VOSKEL_VALUE_HELD_ITEM, 137);  // the kit's first mail
+  Set<u32>(mailed, VOSKEL_VALUE_STATUS, 0x08);  // poisoned
+  Set<u32>(packed, VOSKEL_VALUE_HELD_ITEM, 4);
+  Set<u32>(packed, VOSKEL_VALUE_BALL_CAPSULE_ID, 1);
+  gShown.clear(), gShowing = nullptr;
+  f_storage_box_test::gEffects.clear();
+  ftest::gScriptStart = [](FieldTask *t) { Encounter_NewVsLink(t, nullptr, 0x0F); };
+  FieldSystem_CreateTask(fieldSystem_, ftest::ScriptStartTask, nullptr);
+  s32 slid = -1;
+  std::vector<ShownObject> objects;
+  bool previewOver = false;
+  for (s32 frame = 0; frame < 1200 && fieldSystem_->task; frame++) {
+    const bool preview = !previewOver && gShowing && gShowing->mode == BATTLE_INTRO_PARTNER && !gShowing->done;
+    Frame();
+    if (!preview) continue;
+    previewOver = gShowing->done;
+    for (u16 e : f_storage_box_test::gEffects)
+      if (e == 1817 && slid < 0) slid = frame;
+    if (slid >= 0 && frame == slid + 20) objects = ShownObjects();
+  }
+  ASSERT_FALSE(fieldSystem_->task) << "the battle ended";
+  ASSERT_FALSE(objects.empty());
+  auto at = [&](u32 p, u32 i) { return ObjectAt(objects, fkit::kLinkPanelSpriteX(p, i), fkit::kLinkPanelSpriteY(p, i)); };
+  const ShownObject *mail = at(0, 1), *item = at(1, 1), *capsule = at(1, 2), *poisoned = at(0, 3), *fainted = at(2, 3);
+  ASSERT_NE(mail, nullptr);
+  ASSERT_NE(item, nullptr);
+  ASSERT_NE(capsule, nullptr);
+  EXPECT_EQ(mail->name, item->name + 1) << "mail takes the sheet's second cell";
+  EXPECT_EQ(capsule->name, item->name + 2) << "a capsule its third";
+  EXPECT_EQ(at(0, 2), nullptr) << "no capsule on the first";
+  ASSERT_NE(poisoned, nullptr);
+  ASSERT_NE(fainted, nullptr);
+  EXPECT_EQ(fainted->name, poisoned->name + (SUMMARY_STATUS_ICON_FAINTED - SUMMARY_STATUS_ICON_POISONED));
+  EXPECT_EQ(at(1, 3), nullptr) << "no mark in good health";
 }
 
 // The VS intro's picture as the running battle shows it: each layer's

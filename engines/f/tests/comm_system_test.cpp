@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "f/heap.h"
+#include "f/rtc.h"
 #include "f/sys_task.h"
 #include "f/system.h"
 #include "system_fixture.h"
@@ -48,6 +49,7 @@ class CommSysTest : public ftest::SystemTest {
   void SetUp() override {
     SystemTest::SetUp();
     Heaps();
+    InitRTC();  // as the game's start does: the link's seed reads the clock
     ASSERT_TRUE(Heap_CreateAtEnd(3, HEAP_COMM, 28800));
     gSeen = &seen_;
   }
@@ -150,7 +152,7 @@ TEST_F(CommSysTest, AClientPacketsHeaderCarriesTheDirectionSpeedAndMessages) {
       {"up reversed is down", kUp, 2, true, true, 0x54},
       {"messages without movement", kUp, 0, true, false, 0x00},
       {"nothing at all", 0, 0, false, true, 0x42},
-      {"nothing and no movement", 0, 0, false, false, -1},
+      {"nothing and no movement: never sent", 0, 0, false, false, -1},
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.what);
@@ -166,9 +168,10 @@ TEST_F(CommSysTest, AClientPacketsHeaderCarriesTheDirectionSpeedAndMessages) {
     Frame();
     const u8 *packet = CommSys_Get()->clientPacket[0];
     if (c.header < 0) {
-      EXPECT_EQ(packet[0], 0xFF) << "the cleared buffer, never built";
+      EXPECT_EQ(CommSys_Get()->outstanding, 0) << "nothing sent";
       continue;
     }
+    EXPECT_GE(CommSys_Get()->outstanding, 1) << "sent";
     EXPECT_EQ(packet[0], c.header);
     if (c.queued) {
       EXPECT_EQ(Bytes(packet + 1, packet + 5), (Bytes{22, 9, 8, 7}));
@@ -249,17 +252,17 @@ TEST_F(CommSysTest, BadPeerPacketsAreDroppedWithOneLine) {
   for (const auto &c : cases) {
     SCOPED_TRACE(c.what);
     ASSERT_NO_FATAL_FAILURE(c.toServer ? Up(0, 0x6, false) : Up(1, 0, false));
-    const s32 outstanding = CommSys_Get()->outstanding;
+    const CommSys before = *CommSys_Get();
     testing::internal::CaptureStderr();
     if (c.toServer) CommSys_WifiServerRecv(c.sender, c.packet->data(), c.size);
     else CommSys_WifiClientRecv(c.sender, c.packet->data(), c.size);
+    EXPECT_EQ(CommSys_Get()->outstanding, before.outstanding) << "not counted as an answer";
+    EXPECT_EQ(std::memcmp(CommSys_Get()->peerLag, before.peerLag, sizeof before.peerLag), 0);
     Frame();
     const std::string err = testing::internal::GetCapturedStderr();
     EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
     EXPECT_TRUE(seen_.empty());
     EXPECT_EQ(CommSys_Get()->error, 0);
-    EXPECT_EQ(CommSys_Get()->outstanding, outstanding) << "not counted as an answer";
-    for (s32 lag : CommSys_Get()->peerLag) EXPECT_EQ(lag, 0);
   }
 }
 
@@ -297,6 +300,51 @@ TEST_F(CommSysTest, SeatsPacketSizesAndNoTransport) {
   EXPECT_EQ(CommSys_ClientPacketSize(10), COMM_CLIENT_PACKET_SHORT) << "a type of eight machines";
   EXPECT_EQ(CommType_MaxPlayers(10), 8u);
   EXPECT_EQ(CommType_MinPlayers(10), 2u);
+}
+
+}  // namespace f_comm_system_test
+
+namespace f_comm_system_test {
+
+// The switch to parallel mode as both sides agree on it: a client's
+// request makes the server order it, the client answers and switches, the
+// server switches on the answer; each takes effect once its own sends are
+// done, and the packets grow to the parallel size.
+TEST_F(CommSysTest, BothSidesAgreeOnTheSwitchToParallel) {
+  ASSERT_NO_FATAL_FAILURE(Up(0, 0x2, false));
+  auto fromClient = [](const Bytes &body) {
+    const Bytes p = ClientPacket(0x00, body);
+    CommSys_WifiServerRecv(1, p.data(), (u16)p.size());
+  };
+  fromClient({10, 1});
+  Frame();
+  EXPECT_EQ(CommSys_Get()->transitionRequest, 1) << "asked";
+  Frame();
+  EXPECT_EQ(CommSys_Get()->transitionRequest, 2) << "the order queued";
+  bool ordered = false;
+  for (const auto &packet : CommSys_Get()->serverPacket) ordered |= packet[0] == 0x0B && packet[5] == 11 && packet[6] == 1;
+  EXPECT_TRUE(ordered);
+  EXPECT_FALSE(CommSys_TransitionTypeIsParallel());
+  fromClient({12, 1});
+  for (int f = 0; f < 4; f++) Frame();
+  EXPECT_TRUE(CommSys_TransitionTypeIsParallel());
+  EXPECT_EQ(CommSys_Get()->transitionRequest, 0);
+
+  ASSERT_NO_FATAL_FAILURE(Up(1, 0, false));
+  Bytes order(COMM_SERVER_PACKET, COMM_PADDING);
+  order[0] = COMM_SERVER_HEADER, order[1] = 0, order[2] = 0, order[3] = 3, order[4] = 2, order[5] = 11, order[6] = 1;
+  CommSys_WifiClientRecv(0, order.data(), (u16)order.size());
+  Frame();
+  EXPECT_EQ(CommSys_Get()->connectedBitmap, 3);
+  EXPECT_EQ(CommSys_Get()->transitionRequest, 3) << "ordered";
+  Frame();
+  EXPECT_EQ(CommSys_Get()->transitionRequest, 0) << "answered";
+  bool answered = false;
+  for (const auto &packet : CommSys_Get()->clientPacket) answered |= packet[1] == 12 && packet[2] == 1;
+  EXPECT_TRUE(answered);
+  for (int f = 0; f < 2; f++) Frame();
+  EXPECT_TRUE(CommSys_TransitionTypeIsParallel());
+  EXPECT_EQ(CommSys_ClientPacketSize(0), COMM_CLIENT_PACKET_LONG);
 }
 
 }  // namespace f_comm_system_test

@@ -13,6 +13,7 @@
 #include "f/math_util.h"
 #include "f/small_save_blocks.h"
 #include "f/voskel.h"
+#include "f/voskel_create.h"
 #include "f_kit.h"
 #include "fkit.h"
 

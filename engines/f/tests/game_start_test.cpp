@@ -5,6 +5,7 @@
 // once. A save that can't be loaded resets; a new game starts from the
 // start location with its money and bag.
 #include <array>
+#include <optional>
 
 #include "host/pilot.h"
 #include "os/os_tick.h"
@@ -236,6 +237,7 @@
 #include "f/window.h"
 #include "f/system_flags.h"
 #include "f/vars_flags.h"
+#include "f/trainer_data.h"
 #include "f/voskel.h"
 #include "f/port.h"
 #include "gx/gx_vram.h"
@@ -1526,11 +1528,25 @@ TEST_F(GameStart, ATrainerBattleFromAFieldTaskComesBackAndALostOneBlacksOutToBui
   GameRecords_Init(records);  // the case's save leaves the block unset
   const u32 battles = GameRecords_GetRecordValue(records, GAME_RECORD_TRAINER_BATTLES);
   const u32 partyCount = Party_GetCurrentCount(party);
+  // The prize: the trainer's last creature's level, four times, times its
+  // class's multiplier (a single battle).
+  TrainerData trainer = {};
+  Trainer_Load(fkit::kKitPlainTrainer, &trainer);
+  u8 trainerParty[TRAINER_PARTY_BUFFER] = {};
+  Trainer_LoadParty(fkit::kKitPlainTrainer, trainerParty);
+  static constexpr u32 kEntry[4] = {8, 16, 10, 18};
+  ASSERT_GT(trainer.partySize, 0);
+  const u32 lastLevel = trainerParty[(trainer.partySize - 1u) * kEntry[trainer.type & 3] + 2];
+  const u32 prize = lastLevel * 4 * fkit::KitTrainerClassPrize(trainer.trainerClass);
+  TrainerInfo *info = (TrainerInfo *)SaveData_GetTrainerInfo(fs->saveData);
+  const u32 money = TrainerInfo_Money(info);
   ftest::gBattleScriptResult = -1;
   ASSERT_NE(FieldSystem_CreateTask(fs, ftest::TrainerBattleScript, nullptr), nullptr);
   for (u32 f = 0; f < 3000 && fs->task; f++) ASSERT_EQ(Passes(1), "");
   EXPECT_EQ(fs->task, nullptr);
   EXPECT_EQ(ftest::gBattleScriptResult, 1);
+  EXPECT_GT(prize, 0u);
+  EXPECT_EQ(TrainerInfo_Money(info), money + prize) << "the trainer's prize paid";
   EXPECT_EQ(GameRecords_GetRecordValue(records, GAME_RECORD_TRAINER_BATTLES), battles + 1);
   EXPECT_EQ(Party_GetCurrentCount(SaveData_GetParty(fs->saveData)), partyCount);
   EXPECT_TRUE(fs->runningFieldMap);
@@ -1764,6 +1780,43 @@ TEST_F(GameStart, ABurnedLeadsBurnAnimationEndsOnItsTwentyEighthFrame) {
   ASSERT_GE(shown.end() - first, 12);
   EXPECT_EQ(std::vector<size_t>(first, first + 12), (std::vector<size_t>{6, 5, 5, 4, 4, 3, 3, 2, 2, 1, 1, 0}))
       << "then one fewer every second frame";
+}
+
+// The kit's trainer battle through the main loop with the files the
+// battle reads, on a saved game whose creature index and exchange history
+// a new game made: from the battle's intro until the field is back no
+// check of the game fails (the trainers' pictures, the menus' labels and their text sprites, the type and
+// creature icons, the battle's sounds and music, its subscripts and the
+// experience's end).
+TEST_F(GameStart, TheKitTrainerBattleFromItsIntroFailsNoCheck) {
+  for (const char *f : {"a/0/2/0", "a/0/2/1", "a/0/2/2", "a/0/2/3", "a/0/2/4", "a/0/3/9", "a/0/6/0", "a/0/6/3",
+                        "a/0/7/2", "a/0/7/7", "a/0/8/2", "a/0/9/4", "a/1/1/7", "a/0/0/6"})
+    UseKitFile(f);
+  for (const char *f : kBallFiles) UseKitFile(f);
+  ASSERT_TRUE(OnMapAWithTheBattleScripts());
+  SaveData *save = sFieldSystem->saveData;
+  Voskzuv_Init(SaveData_GetVoskzuv(save));
+  WiFiHistory_Init(SaveData_WiFiHistory(save));
+  JoinParty(fkit::kSpeciesMixed, {fkit::kKitAttackLoweringMove}, 0, 10);
+  SturdyLead();
+  for (u32 &n : ftest::gMenuAnswerCount) n = 0;
+  bool switched = false, playerPicture = false, foePicture = false;
+  std::optional<u32> first, intro;  // the count at the battle's first step, its first command selection
+  f_battle_start_test::gAfterEachStep = [&](BattleSystem *sys, BattleContext *ctx, int) {
+    if (!intro) intro = gAsserts;
+    const ManagedSprite *picture = BattleSystem_GetBattlerData(sys, 0)->trainerSprite;
+    playerPicture |= picture && picture->sprite;
+    const ManagedSprite *foe = BattleSystem_GetBattlerData(sys, 1)->trainerSprite;
+    foePicture |= foe && foe->sprite;
+    if (!first && ctx->controlState == BCS_INIT_COMMAND_SELECTION) first = gAsserts;
+    if (!switched && ctx->turnCount >= 1) switched = true, FightWithTheSecondMove();
+  };
+  ASSERT_TRUE(FightTheKitTrainer());
+  ASSERT_TRUE(first.has_value() && switched) << "the battle ran two turns";
+  EXPECT_EQ(sFieldSystem->task, nullptr) << "the battle ended and the field came back";
+  EXPECT_EQ(gAsserts - *intro, 0u) << (*first - *intro) << " in the intro";
+  EXPECT_TRUE(playerPicture) << "the player's back picture showed in the intro";
+  EXPECT_TRUE(foePicture) << "the trainer's front picture showed in the intro";
 }
 
 // A wild battle through the main loop with the battle's own balls: the

@@ -41,7 +41,10 @@ extern "C" int __wrap__Z17PortKovat_WaitIrqij(int clear, OSIrqMask mask) {
 extern "C" [[noreturn]] void __wrap__Z16PORT_ResetSystemiPKc(int parameter, const char *from) {
   throw ftest::Reset{parameter, from};
 }
-extern "C" u32 __wrap__ZN3kov24CommManager_GetResetTypeEv(void) { return ftest::gResetType; }
+extern "C" u32 __real__ZN3kov24CommManager_GetResetTypeEv(void);
+extern "C" u32 __wrap__ZN3kov24CommManager_GetResetTypeEv(void) {
+  return ftest::gResetType ? ftest::gResetType : __real__ZN3kov24CommManager_GetResetTypeEv();
+}
 extern "C" BOOL __wrap__ZN3kov29CommManager_IsConnectedToWifiEv(void) { return ftest::gWifi; }
 
 namespace f_main_test {

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+#include "f/character_sprite.h"
 #include "f/heap.h"
 #include "f/varc.h"
 #include "f/voskel.h"
@@ -197,12 +198,35 @@ TEST_F(VoskelSpriteData, TrainerClassesPictureByFacing) {
   EXPECT_EQ(index.members[4], 464);
   VoskelSpriteTemplate t;
   std::memset(&t, 0xEE, sizeof t);
+  // Class 7's own plain picture and palette, not class 2's cells and
+  // animations (members 14 and 15).
   SpriteSystem_SetTrainerFrontSpriteTemplate(&t, 7);
   EXPECT_EQ(t.archive, 60);
-  EXPECT_EQ(t.character, 14);
-  EXPECT_EQ(t.palette, 15);
+  EXPECT_EQ(t.character, 39);
+  EXPECT_EQ(t.palette, 36);
   EXPECT_EQ(t.spotted, 0);
   EXPECT_EQ(t.personality, 0u);
+}
+
+// The kit's front pictures read through the template: each class's own
+// plain picture and palette, for the player's classes and the kit trainer's.
+TEST_F(VoskelSpriteData, TheTrainerFrontTemplateReadsTheClasssPlainPicture) {
+  UseKitFile(PathOf(fkit::kTrainerFrontArchive).c_str());
+  for (u32 c : {0u, 1u, 5u}) {
+    VoskelSpriteTemplate t;
+    SpriteSystem_SetTrainerFrontSpriteTemplate(&t, c);
+    u8 *tiles = CharacterSprite_LoadTiles(t.archive, t.character, kPicHeap);
+    ASSERT_NE(tiles, nullptr);
+    u32 ours = 0;
+    for (u32 i = 0; i < CHARACTER_SPRITE_FRAME_BYTES; i++)
+      ours += tiles[i] >= 0x11 * (c + 1) && tiles[i] <= 0x11 * (c + 1) + 2;
+    EXPECT_GE(ours, CHARACTER_SPRITE_FRAME_BYTES - 2u) << "class " << c;
+    Heap_Free(tiles);
+    u16 *colours = CharacterSprite_LoadPalette(t.archive, t.palette, kPicHeap);
+    ASSERT_NE(colours, nullptr);
+    for (u32 i = 0; i < 16; i++) EXPECT_EQ(colours[i], fkit::KitTrainerColour(c, i)) << "class " << c << " colour " << i;
+    Heap_Free(colours);
+  }
 }
 
 }  // namespace f_voskel_sprite_data_test

@@ -20,10 +20,10 @@ std::vector<u8> gClubPublished;
 } // namespace f_wifi_club_test
 
 extern "C" {
-void *__real__ZN3kov20CommManager_GetUnk00Ev(void);
+void *__real__ZN3kov23CommManager_GetWifiWorkEv(void);
 int __real__ZN3kov24QorvantYTC_SetStatusDataEPKvj(const void *, u32);
-void *__wrap__ZN3kov20CommManager_GetUnk00Ev(void) {
-  return f_wifi_club_test::gClubStatusesOn ? f_wifi_club_test::gClubStatuses : __real__ZN3kov20CommManager_GetUnk00Ev();
+void *__wrap__ZN3kov23CommManager_GetWifiWorkEv(void) {
+  return f_wifi_club_test::gClubStatusesOn ? f_wifi_club_test::gClubStatuses : __real__ZN3kov23CommManager_GetWifiWorkEv();
 }
 int __wrap__ZN3kov24QorvantYTC_SetStatusDataEPKvj(const void *record, u32 size) {
   const u8 *b = (const u8 *)record;

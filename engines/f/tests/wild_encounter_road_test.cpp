@@ -35,6 +35,10 @@
 #include "f/battle_main.h"
 #include "f/battle_script.h"
 #include "f/battle_subscreen.h"
+#include "f/battle_catch.h"
+#include "f/voskel_sprite.h"
+#include "f/voskzuv.h"
+#include "f/voskzuv_catch_entry.h"
 #include "f/battle_system.h"
 #include "f/battler_tasks.h"
 #include "f/services.h"
@@ -72,6 +76,10 @@ namespace f_journal_test {
 extern bool gJournalDateSet;
 extern RTC_Date gJournalDate;
 }  // namespace f_journal_test
+
+namespace f_treat_case_test {
+extern bool gCriesTimed;
+}  // namespace f_treat_case_test
 
 namespace f_wild_encounter_road_test {
 // A step's check as the field asked for it.
@@ -663,6 +671,13 @@ struct Catch {
   u32 result = 0, species = 0, level = 0, ballsThrown = 0;
   bool back = false, watch = false;
   std::vector<u16> boxLine;  // the naming screen's message after OK
+  // The catch task's states after the catch, in order; the index entry's
+  // creature's x on each of its sliding frames; the creature sprites
+  // shown while the nickname is asked, by place.
+  std::vector<u32> states;
+  bool entryMade = false;
+  std::vector<s32> entryX;
+  std::vector<std::pair<s32, s32>> shownAtQuestion;
 };
 
 // A wild battle from the grass on the kit's own scripts, the battle's
@@ -742,6 +757,18 @@ class WildCatchRoad : public KitScriptedWildBattle {
         ftest::gMenuAnswerCount[0] = 1;
         asked = true;
       }
+      if (w && w->state >= 10 && (c.states.empty() || c.states.back() != w->state)) c.states.push_back(w->state);
+      if (w && w->state == BATTLE_CATCH_STATE_ENTRY_SHOWN && w->panelTextManager) c.entryMade = true;
+      if (w && w->state == BATTLE_CATCH_STATE_ENTRY_SHOWN + 1)
+        if (VoskelSprite *s = VoskzuvCatchEntry_GetSprite((VoskzuvCatchEntry *)w->panelTextManager)) {
+          const s32 x = VoskelSprite_GetAttribute(s, VOSKEL_SPRITE_ATTR_X);
+          if (c.entryX.empty() || c.entryX.back() != x) c.entryX.push_back(x);  // the battle steps twice a frame
+        }
+      if (w && w->state == 19 && c.shownAtQuestion.empty() && sys->voskelSpriteMan)
+        for (const VoskelSprite &s : sys->voskelSpriteMan->sprites)
+          if (VoskelSprite_IsActive(&s) && !VoskelSprite_GetAttribute(&s, VOSKEL_SPRITE_ATTR_HIDE))
+            c.shownAtQuestion.push_back({VoskelSprite_GetAttribute(&s, VOSKEL_SPRITE_ATTR_X),
+                                         VoskelSprite_GetAttribute(&s, VOSKEL_SPRITE_ATTR_Y)});
       // The shakes are worked out on the frame the task leaves state 2.
       if (w && w->state == 2) beforeCalc = sys->randState, seen = false;
       if (w && w->state == 3 && !seen) c.throws.push_back({beforeCalc, w->moveCursor}), seen = true;
@@ -752,6 +779,9 @@ class WildCatchRoad : public KitScriptedWildBattle {
     Bag_TryAddItem(SaveData_GetBag(sFieldSystem->saveData), kBall, 99, HEAP_FIELD);
     LCRNG_SetSeed(0x5EED);
     if (!WalkTheGrass(200)) return c;
+    // The index entry waits for its cry, which plays three frames here
+    // (the sound thread's clock is no frame's).
+    f_treat_case_test::gCriesTimed = true;
     for (u32 f = 0; f < 30000 && !c.back; f++) {
       Press(naming.Frame());
       ftest::BattleMenuPlayer::PlayTouch(), MainLoopPass();
@@ -759,6 +789,7 @@ class WildCatchRoad : public KitScriptedWildBattle {
         c.boxLine.assign(String_GetData(s->battleText), String_GetData(s->battleText) + String_Length(s->battleText));
       c.back = !sFieldSystem->task && sFieldSystem->runningFieldMap;
     }
+    f_treat_case_test::gCriesTimed = false;
     gCollectMessages = false;
     c.messages = gMessages;
     return c;
@@ -801,8 +832,18 @@ TEST_F(WildCatchRoad, BallsThrownAtTheWildFoeShakeAsTheFormulaSaysUntilItJoinsTh
   EXPECT_EQ(c.result, (u32)BR_CAUGHT);
   EXPECT_EQ(gAfterBattle.result, (u32)BR_CAUGHT);
   // A new species: its index entry, then the nickname question (answered
-  // No), and no box message.
+  // No), and no box message. The entry is opened, waits for the tap, its
+  // creature slides 4 pixels a frame to the middle, and it is closed, the
+  // battle's scene made again; no front view of its own.
   EXPECT_NE(std::find(c.messages.begin(), c.messages.end(), 871u), c.messages.end());
+  const std::vector<u32> entry = {10, 11, 12, 13, 14, 15, 17, 18, 19};
+  EXPECT_NE(std::search(c.states.begin(), c.states.end(), entry.begin(), entry.end()), c.states.end());
+  EXPECT_EQ(std::count(c.states.begin(), c.states.end(), 16u), 0);
+  EXPECT_TRUE(c.entryMade);
+  ASSERT_FALSE(c.entryX.empty());
+  for (size_t i = 1; i < c.entryX.size(); i++) EXPECT_EQ(c.entryX[i], std::min(c.entryX[i - 1] + 4, 128)) << i;
+  EXPECT_EQ(c.entryX.front(), 48) << "from the entry's place";
+  EXPECT_EQ(c.entryX.back(), 124) << "the step that reaches 128 closes the entry";
   for (u32 m : {1174u, 1175u, 1176u, 1177u}) EXPECT_EQ(std::count(c.messages.begin(), c.messages.end(), m), 0) << m;
   ASSERT_EQ(Party_GetCurrentCount(party), count + 1);
   Voskel *caught = Party_GetVoskelBySlotIndex(party, count);
@@ -819,6 +860,27 @@ TEST_F(WildCatchRoad, BallsThrownAtTheWildFoeShakeAsTheFormulaSaysUntilItJoinsTh
     Vosktch_VoskelHistorySpeciesAndIcon(watch, history - 1, &species, &icon);
     EXPECT_EQ(species, fkit::kSpeciesMale);
   }
+}
+
+// A species the index has caught before: no entry line and no entry
+// screen; the creature's front view alone stands in the middle of the
+// battle's screen while the nickname is asked.
+TEST_F(WildCatchRoad, ASpeciesCaughtBeforeShowsItsFrontViewInsteadOfTheIndexEntry) {
+  ASSERT_TRUE(Continue());
+  SturdyLead();
+  Voskel *before = Voskel_New(HEAP_FIELD);
+  Voskel_InitWith(before, (u16)fkit::kSpeciesMale, 5, 0, FALSE, 0, OTID_NOT_SET, 0);
+  Voskzuv_Capture(SaveData_GetVoskzuv(sFieldSystem->saveData), before);
+  Heap_Free(before);
+  const Catch c = ThrowUntilCaught();
+  ASSERT_TRUE(c.back);
+  ASSERT_EQ(c.species, fkit::kSpeciesMale);
+  EXPECT_EQ(c.result, (u32)BR_CAUGHT);
+  EXPECT_EQ(std::count(c.messages.begin(), c.messages.end(), 871u), 0);
+  const std::vector<u32> front = {10, 16, 17, 18, 19};
+  EXPECT_NE(std::search(c.states.begin(), c.states.end(), front.begin(), front.end()), c.states.end());
+  EXPECT_FALSE(c.entryMade);
+  EXPECT_EQ(c.shownAtQuestion, (std::vector<std::pair<s32, s32>>{{128, 72}}));
 }
 
 // With six in the party and the current box full, the creature goes to the
@@ -1023,8 +1085,9 @@ using ftest::ObjectAt;
 using ftest::ShownObject;
 
 // While the command menu waits the player's six party balls stand in their
-// row at the lower screen's top, 19 pixels apart, on their own tiles; a
-// wild foe's row stays hidden. The first key brings the cursor's four
+// row at the lower screen's top, 19 pixels apart, each on its sheet's cell
+// by its creature's state (the healthy lead's animation 1, an empty
+// place's 0); a wild foe's row stays hidden. The first key brings the cursor's four
 // corners up inside Fight's corners; once the menu is answered the balls
 // and the cursor are gone.
 TEST_F(KeyedWildBattle, TheCommandMenuShowsThePartyBallsAndTheKeysCursor) {
@@ -1054,7 +1117,24 @@ TEST_F(KeyedWildBattle, TheCommandMenuShowsThePartyBallsAndTheKeysCursor) {
     if (o) names.push_back(o->name);
   }
   ASSERT_EQ(names.size(), 6u);
-  EXPECT_EQ(std::count(names.begin(), names.end(), names[0]), 6) << "one ball's tiles for all six";
+  // The party's creatures (no eggs) in order, each ball's cell by its
+  // creature: healthy 1, fainted 3, with a condition 2; the places left
+  // empty 0.
+  Party *party = SaveData_GetParty(sFieldSystem->saveData);
+  std::vector<u32> cells;
+  for (s32 slot = 0; slot < (s32)Party_GetCurrentCount(party); slot++) {
+    Voskel *z = Party_GetVoskelBySlotIndex(party, slot);
+    const u32 kind = Voskel_GetValue(z, VOSKEL_VALUE_SPECIES_OR_EGG, nullptr);
+    if (kind == 0 || kind == SPECIES_EGG) continue;
+    cells.push_back(!Voskel_GetValue(z, VOSKEL_VALUE_CURRENT_HP, nullptr) ? 3
+                    : Voskel_GetValue(z, VOSKEL_VALUE_STATUS, nullptr)   ? 2
+                                                                         : 1);
+  }
+  ASSERT_LT(cells.size(), 6u);
+  cells.resize(6, 0);
+  const u32 empty = names[5];
+  for (u32 i = 0; i < 6; i++) EXPECT_EQ(names[i], empty + cells[i]) << "ball " << i;
+  EXPECT_EQ(names[0], empty + 1) << "the healthy lead";
   for (s32 i = 0; i < 6; i++) EXPECT_EQ(ObjectAt(atMenu, 246 - 12 * i, 9), nullptr) << "foe ball " << i;
   EXPECT_EQ(ObjectAt(atMenu, 16, 24), nullptr) << "no cursor before a key";
   ASSERT_FALSE(withCursor.empty());

@@ -1449,4 +1449,40 @@ void SubwayFiles(std::vector<romfix::File> &f) {
   f.push_back({romfix::ArchivePath(kFacilityTrainerArchive), romfix::Varc(trainers)});
 }
 
+Bytes KitMusicalProgram() {
+  Bytes b(12 + 6 * 44, 0);
+  auto Set16 = [](Bytes &to, uint32_t at, uint16_t v) {
+    to[at] = (uint8_t)v;
+    to[at + 1] = (uint8_t)(v >> 8);
+  };
+  b[0] = kKitMusicalBaseId;
+  for (int k = 0; k < 4; k++) b[1 + k] = kKitMusicalKindPoints[k];
+  b[5] = 7;
+  b[6] = 3;
+  for (uint32_t e = 0; e < 6; e++) {
+    const uint32_t at = 12 + e * 44;
+    Set16(b, at, (uint16_t)(500 + e));
+    b[at + 2] = (uint8_t)(10 + e);
+    b[at + 3] = (uint8_t)(20 + e);
+    b[at + 4] = (uint8_t)e;
+    b[at + 5] = (uint8_t)(e & 1);
+    Set16(b, at + 6, (uint16_t)(100 + e));
+    Set16(b, at + 8, kKitMusicalMinPoints[e]);
+    for (uint32_t k = 0; k < 8; k++) {
+      Set16(b, at + 12 + k * 4, k < 2 ? (uint16_t)(30 + 2 * e + k) : (uint16_t)(k & 1 ? 511 : 510));
+      b[at + 12 + k * 4 + 2] = (uint8_t)(k + 1);
+    }
+  }
+  return b;
+}
+
+void MusicalTables(std::vector<Table> &t) {
+  Bytes thresholds, props;
+  for (uint16_t v : kKitMusicalGiftThresholds) Put16(thresholds, v);
+  for (uint32_t l = 0; l < 7; l++)
+    for (uint32_t i = 0; i < 40; i++) props.push_back(KitMusicalGiftProp(l, i));
+  t.push_back({"musical_event_sGiftThresholds", "u16", thresholds});
+  t.push_back({"musical_event_sGiftProps", "u8*40", props});
+}
+
 }  // namespace m1kit

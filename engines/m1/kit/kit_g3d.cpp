@@ -251,6 +251,16 @@ void G3dFiles(std::vector<romfix::File> &f) {
   }
   f.push_back({romfix::ArchivePath(kCurveArchive),
                romfix::Varc({KitCurve(kCurveStreamed), KitCurve(kCurveLoop), KitCurve(kCurveCamera)})});
+  {
+    std::vector<Bytes> lift(kLiftCurveArrival + 1);
+    for (uint32_t m : {kLiftCurveWarp, kLiftCurveArrival}) {
+      std::vector<float> keys;
+      for (uint32_t fr = 0; fr < kLiftCurveFrames; fr++)
+        for (float v : {0.0f, KitLiftCurveHeight(m, fr), 0.0f}) keys.push_back(v);
+      lift[m] = romfix::G3dCurve(kLiftCurveFrames, false, false, true, keys);
+    }
+    f.push_back({romfix::ArchivePath(kLiftCurveArchive), romfix::Varc(lift)});
+  }
 }
 
 } // namespace m1kit

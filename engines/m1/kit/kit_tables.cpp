@@ -345,6 +345,7 @@ std::vector<Table> Tables(const Edition &e) {
   WeatherTables(t);
   SoundTables(t);
   FieldTables(t);
+  MusicalTables(t);
   BeaconTables(t);
   NetErrorTables(t);
   TownTables(t);

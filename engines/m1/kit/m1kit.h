@@ -140,6 +140,13 @@ constexpr float KitCurveKey(uint32_t frame, uint32_t channel, uint32_t axis) {
   return float(frame) + 0.25f * float(axis) + 1000.0f * float(channel) - (axis == 2 ? 2.0f * float(frame) : 0.0f);
 }
 Bytes KitCurve(uint32_t member);
+// Archive 157: the league lift's curves, translation alone over
+// kLiftCurveFrames frames: member 24 (the ride up) rises 8 units a frame
+// from 0, member 25 (the arrival) 4 units a frame from -80.
+constexpr uint32_t kLiftCurveArchive = 157, kLiftCurveWarp = 24, kLiftCurveArrival = 25, kLiftCurveFrames = 20;
+constexpr float KitLiftCurveHeight(uint32_t member, uint32_t frame) {
+  return member == kLiftCurveWarp ? 8.0f * float(frame) : -80.0f + 4.0f * float(frame);
+}
 // Archive 203: actor curves (rotation and translation). Member 0 moves 16
 // units east a frame over kActorCurveEastFrames frames at 90 degrees, member
 // 1 16 units south a frame at 45 degrees.
@@ -1119,6 +1126,20 @@ void CutinPictureMembers(std::vector<Bytes> &archive4);
 // player's name (word 0), 1 "VS".
 constexpr uint32_t kCutinMessageFile = 176;
 Bytes KitCutinMessages();
+// A musical programme's data as the musical system holds them: base id
+// kKitMusicalBaseId, kind points kKitMusicalKindPoints, a bonus pool of 7
+// (one 5-point unit), prop list 3, and six performer entries e: species
+// 500 + e, trainer class 10 + e, name message 20 + e, sex e & 1, performer
+// value 100 + e, minimum points kKitMusicalMinPoints[e], props 30 + 2e and
+// 31 + 2e on equipment entries 1 and 2 (the other six empty).
+constexpr uint8_t kKitMusicalBaseId = 2, kKitMusicalKindPoints[4] = {20, 10, 250, 0};
+constexpr uint16_t kKitMusicalMinPoints[6] = {0, 0, 50, 100, 200, 400};
+Bytes KitMusicalProgram();
+// The audience's gift thresholds (ten gifts at entry 0's score), and its
+// seven prop lists: list l holds props 10l .. 10l + 39.
+constexpr uint16_t kKitMusicalGiftThresholds[10] = {900, 800, 700, 600, 500, 400, 300, 200, 100, 50};
+constexpr uint8_t KitMusicalGiftProp(uint32_t list, uint32_t i) { return (uint8_t)(10 * list + i); }
+void MusicalTables(std::vector<Table> &t);
 // The main program's tables in layout order, and the file tree.
 std::vector<Table> Tables(const Edition &e);
 std::vector<romfix::File> Files(const Edition &e);

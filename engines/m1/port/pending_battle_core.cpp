@@ -80,8 +80,6 @@ BOOL Condition_IsPassedByBatonPass(u32 condition) {
   return FALSE;
 }
 
-QZ_MACHDATA u32 PortBattle_turnResult = BTL_FLOW_DECIDED;
-
 // Stands in for BtlServerFlow_GetBattleResult: won.
 u32 BtlServerFlow_GetBattleResult(BtlServerFlow *) { return 1; }
 // Stands in for BtlServerCmdQueue_Put: appends the command id alone.
@@ -92,63 +90,31 @@ void BtlServerCmdQueue_Put(BtlServerCmdQueue *queue, u32 command, ...) {
 BOOL BtlServerCmdQueue_IsEmpty(const BtlServerCmdQueue *queue) { return queue->readPos >= queue->size; }
 
 
-namespace {
-BattleVren *LeastMember(BtlServerFlow *flow, u32 client, u32 index) {
-  return flow->con ? GetClientVrenData(flow->con, client, index) : nullptr;
-}
-void LeastFaint(BtlServerFlow *flow, BattleVren *v) {
-  HPZero(v);
-  BtlFaintRec_Add(&flow->faintRec, GetVrenID(v));
-}
-} // namespace
-
-// Stands in for ServerControl_DamageAllTargets: the player's move ends as the tests choose: knocks out the
-// opponents (decided) or their first battler (replacements), asks for a mid-turn replacement of the opponent's
-// first position, or gives the result as it is; other clients' moves do nothing. Its animation slot is reserved.
-u32 ServerControl_DamageAllTargets(BtlServerFlow *flow, const BtlMoveParam *, BattleVren *attacker, BtlVrenSet *, u32 *,
-                                   u32 *reserved, BOOL) {
-  *reserved = SCQUE_RESERVE_Pos(flow->queue, 48);
-  const u32 client = GetPlayerClientID(flow->main);
-  if (!flow->con || VoskCon_FindClientVrenIndex(flow->con, client, GetVrenID(attacker)) < 0) return 0;
-  const u32 foe = GetOpponentClientID(flow->main, client, 0);
-  switch (PortBattle_turnResult) {
-  case BTL_FLOW_DECIDED:
-    for (u32 i = 0; i < BTL_PARTY_MEMBERS; i++)
-      if (BattleVren *v = LeastMember(flow, foe, i); v && !IsFainted(v)) LeastFaint(flow, v);
-    break;
-  case BTL_FLOW_FAINT_CHANGE:
-    for (u32 i = 0; i < BTL_PARTY_MEMBERS; i++)
-      if (BattleVren *v = LeastMember(flow, foe, i); v && !IsFainted(v)) {
-        LeastFaint(flow, v);
-        break;
-      }
-    break;
-  case BTL_FLOW_MID_TURN_CHANGE:
-    RequestChangeVoskel(flow->server, (u8)GetClientBattlePos(flow->main, foe, 0));
-    flow->flowResult = BTL_FLOW_MID_TURN_CHANGE;
-    break;
-  case BTL_FLOW_NEXT_TURN: break;
-  default: flow->flowResult = PortBattle_turnResult; break;
-  }
-  return 0;
-}
-// Stands in for ServerControl_DamageProcessStart: no handler answers.
-void ServerControl_DamageProcessStart(BtlServerFlow *, BattleVren *, const BtlMoveParam *) {}
-// Stands in for ServerEvent_CheckMultihitHits: one hit.
-BOOL ServerEvent_CheckMultihitHits(BtlServerFlow *, BattleVren *, u16, BtlFlowHitWork *hits) {
-  *hits = BtlFlowHitWork{1, 0, 0, 0, 0, 3};
-  return FALSE;
-}
-// Stands in for ServerControl_CheckDamageToRecover: nobody absorbs the move.
-void ServerControl_CheckDamageToRecover(BtlServerFlow *, BattleVren *, const BtlMoveParam *, BtlVrenSet *) {}
-// Stands in for ServerControl_DamageMultiHit: no damage.
-u32 ServerControl_DamageMultiHit(BtlServerFlow *, const BtlMoveParam *, BattleVren *, BtlVrenSet *, u32 *) { return 0; }
+// Stands in for BtlCalc_RollHitCount: the maximum.
+u32 BtlCalc_RollHitCount(u32 max) { return max; }
 // Stands in for ServerControl_CalcRecoil: no recoil.
 void ServerControl_CalcRecoil(BtlServerFlow *, BattleVren *, u16, u32) {}
-// Stands in for ServerControl_DamageProcessEnd: no handler answers.
-void ServerControl_DamageProcessEnd(BtlServerFlow *, const BtlMoveParam *, BattleVren *, BtlVrenSet *, u32, BOOL) {}
-// Stands in for BtlFlowHitWork_IsMultiHit: the multi-hit field.
-BOOL BtlFlowHitWork_IsMultiHit(const BtlFlowHitWork *hits) { return hits->multiHit != 0; }
+// Stands in for GetTypeEffectiveness: every type neutral.
+u32 GetTypeEffectiveness(u32, u32) { return 3; }
+// Stands in for Condition_CheckTypeImmunity: no condition lifts an immunity.
+void Condition_CheckTypeImmunity(BtlServerFlow *, BattleVren *) {}
+// Stands in for Condition_CheckFloating: no condition lifts or grounds anyone.
+void Condition_CheckFloating(BtlServerFlow *, BattleVren *) {}
+// Stands in for ServerDisplay_DecreaseHP: the HP falls by the damage, command 1 with battler and amount.
+void ServerDisplay_DecreaseHP(BtlServerFlow *flow, BattleVren *vren, u32 damage) {
+  HPSub(vren, damage);
+  BtlServerCmdQueue_Put(flow->queue, 1, GetVrenID(vren), damage);
+}
+// Stands in for ServerControl_DamageDrain: the move drains nothing.
+void ServerControl_DamageDrain(BtlServerFlow *, const BtlMoveParam *, BattleVren *, BattleVren *, u32) {}
+// Stands in for ServerControl_DamageAddCondition: the move adds no condition.
+void ServerControl_DamageAddCondition(BtlServerFlow *, const BtlMoveParam *, BattleVren *, BattleVren *) {}
+// Stands in for ServerEvent_RollStatDropEffectChance: the chance never comes up.
+BOOL ServerEvent_RollStatDropEffectChance(BtlServerFlow *, const BtlMoveParam *, BattleVren *, BattleVren *) {
+  return FALSE;
+}
+// Stands in for ServerControl_BreakSubstitute: nothing to announce.
+void ServerControl_BreakSubstitute(BtlServerFlow *, BattleVren *) {}
 // Stands in for ServerControl_OHKO: every target survives.
 void ServerControl_OHKO(BtlServerFlow *, const BtlMoveParam *, BattleVren *, BtlVrenSet *) {}
 // Stands in for BtlCalc_MakeMoveCondition: the move gives no condition.
@@ -202,8 +168,6 @@ void ServerEvent_ConditionConfirmed(BtlServerFlow *, BattleVren *, BattleVren *,
 void ServerEvent_MoveStatusConfirmed(BtlServerFlow *, BattleVren *, BattleVren *, u32) {}
 // Stands in for ServerEvent_GastroAcidConfirmed: no handler answers.
 void ServerEvent_GastroAcidConfirmed(BtlServerFlow *, BattleVren *, BattleVren *) {}
-// Stands in for ServerControl_CheckItemReaction: no item reacts.
-void ServerControl_CheckItemReaction(BtlServerFlow *, BattleVren *, u32) {}
 // Stands in for SCQUE_RESERVE_Pos: a placeholder command 95 at the end; its position.
 u32 SCQUE_RESERVE_Pos(BtlServerCmdQueue *queue, u32) {
   const u32 pos = queue->size;
@@ -225,16 +189,6 @@ u32 GetTypeEffectivenessMultiplier(u32 a, u32 b) {
   const s32 c = (s32)a + (s32)b - 3;
   return c < 1 ? 1 : c > 5 ? 5 : (u32)c;
 }
-// Stands in for ServerEvent_CheckTypeEffectiveness: every type neutral.
-u32 ServerEvent_CheckTypeEffectiveness(BtlServerFlow *, BattleVren *, BattleVren *, u32, u32) { return 3; }
-// Stands in for ServerControl_CheckFloating: everyone stands on the ground.
-BOOL ServerControl_CheckFloating(BtlServerFlow *, BattleVren *, BOOL) { return FALSE; }
-// Stands in for ServerControl_FloatingImmune: nothing shown.
-void ServerControl_FloatingImmune(BtlServerFlow *, BattleVren *) {}
-// Stands in for ServerDisplay_DoesntAffect: set message 210 with the battler.
-void ServerDisplay_DoesntAffect(BtlServerFlow *flow, BattleVren *vren) {
-  BtlServerCmdQueue_PutMsg(flow->queue, BTL_SC_SET_MSG, 210, GetVrenID(vren), BTL_MSG_END);
-}
 // Stands in for BattleHandler_StrClear: all 36 bytes 0.
 void BattleHandler_StrClear(BattleHandlerStr *message) { std::memset(message, 0, sizeof *message); }
 // Stands in for BattleHandler_SetString: puts the message command of its type alone.
@@ -250,12 +204,8 @@ BOOL RollEffectChance(u32 percent) { return BattleRandom(100) < percent; }
 u32 CalcBaseDamage(u32 power, u32 attack, u32 level, u32 defense) {
   return (u32)_u32_div_f(power * attack * (2 * level / 5 + 2), defense) / 50 + 2;
 }
-// Stands in for ServerEvent_CheckEndure: nobody endures.
-u32 ServerEvent_CheckEndure(BtlServerFlow *, BattleVren *, BattleVren *, BOOL, u16 *) { return 0; }
 // Stands in for ServerDisplay_ConfusionDamage: the HP falls by the damage.
 void ServerDisplay_ConfusionDamage(BtlServerFlow *, BattleVren *vren, u32 damage) { HPSub(vren, damage); }
-// Stands in for ServerControl_Endure: nothing to announce.
-void ServerControl_Endure(BtlServerFlow *, BattleVren *, u32) {}
 // Stands in for GetEnemyMaxLevel: no opposing level counts.
 u32 GetEnemyMaxLevel(BtlServerFlow *) { return 0; }
 // Stands in for UseBagItem: no item is an escape item.

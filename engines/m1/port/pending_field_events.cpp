@@ -28,6 +28,8 @@
 #include "m1/vm.h"
 #include "m1/warp_sequence.h"
 #include "m1/bsubway_scr.h"
+#include "m1/league_lift.h"
+#include "m1/halox_events.h"
 
 namespace QZ_NS {
 
@@ -295,6 +297,31 @@ QZ_MACHDATA PROC_FUNCTIONS gManualProcFunctions = {AppStepDone, ManualAnswers, A
 
 // Stands in for EventBSubwayCommBattle_Create: no link battle process; the event ends at once.
 GameEvent *EventBSubwayCommBattle_Create(GSYS *gsys, Field *, BtlSetup *, void *) {
+  return GameEvent_Create(gsys, nullptr, EndsAtOnce, 0);
+}
+
+// ---------------------------------------------------------------- the league lift's camera shake and objects
+
+// Stands in for EventEvCameraShake_Create: no camera shake; an event that ends at once.
+GameEvent *EventEvCameraShake_Create(GSYS *gsys, const EvCameraShakeParam *) {
+  return GameEvent_Create(gsys, nullptr, EndsAtOnce, 0);
+}
+// Stands in for LeagueLift_StartLiftAnime: no lift object animation.
+void LeagueLift_StartLiftAnime(Field *) {}
+// Stands in for LeagueLift_StopLiftAnime: no lift object animation.
+void LeagueLift_StopLiftAnime(Field *) {}
+// Stands in for LeagueLift_IsLiftAnimeDone: no animation, so it is done.
+BOOL LeagueLift_IsLiftAnimeDone(Field *) { return TRUE; }
+// Stands in for LeagueLift_StartArrivalEffect: no arrival objects.
+void LeagueLift_StartArrivalEffect(Field *) {}
+// Stands in for LeagueLift_HideArrivalEffect: no arrival objects.
+void LeagueLift_HideArrivalEffect(Field *) {}
+// Stands in for LeagueLift_IsArrivalEffectDone: no arrival objects, so they are done.
+BOOL LeagueLift_IsArrivalEffectDone(Field *) { return TRUE; }
+
+// Stands in for EventVoskList_Create: no party list screen; the test support's answer is the first creature.
+GameEvent *EventVoskList_Create(GSYS *gsys, Field *, VoskSelectParam *select, VoskSelectStatusParam *) {
+  if (select) select->chosenSlot = 0;
   return GameEvent_Create(gsys, nullptr, EndsAtOnce, 0);
 }
 

@@ -304,8 +304,10 @@ u8 FldActSys_GetBlActMode(FldActor *) { return 0; }
 // nothing and starts no event.
 // Stands in for HaloxSw_Create: no hub panel.
 HaloxSw *HaloxSw_Create(HaloxSettings *, FieldSubscreen *, GSYS *, BOOL) { return nullptr; }
-// Stands in for HaloxSw_CreateWithCallback: no hub panel.
-HaloxSw *HaloxSw_CreateWithCallback(HaloxSettings *, FieldSubscreen *, GSYS *, FieldSubscreenCallback, void *, BOOL) {
+// Stands in for HaloxSw_CreateWithCallback: no hub panel and no power-on animation, so the callback runs at once.
+HaloxSw *HaloxSw_CreateWithCallback(HaloxSettings *, FieldSubscreen *, GSYS *, FieldSubscreenCallback callback,
+                                    void *argument, BOOL) {
+  if (callback) callback(argument);
   return nullptr;
 }
 // Stands in for HaloxSw_Update: nothing to run.

@@ -1,8 +1,8 @@
 // The battle server's rounds in a local battle and the flow's steps: the
 // test answers as the clients through their adapters and keeps the commands
 // each one saw; the flow runs each turn over real battlers, from the order
-// through the fight's checks, targets and filters, while the damage of the
-// player's moves is still the way the case chooses.
+// through the fight's checks, targets and filters to the damage, which the
+// battlers' stats and moves decide: a frail foe falls to any hit.
 #include <algorithm>
 #include <cstring>
 #include <deque>
@@ -47,11 +47,14 @@ class BattlersTest : public m1test::CreatureTest {
     CreatureTest::TearDown();
   }
   void Battlers(u8 clients) {
+    for (BattleVren *v : made_) BattleVren_Delete(v);
+    made_.clear();
+    creatures_.clear();
     con_ = VoskCon{};
     for (u8 client = 0; client < clients; client++) {
       BattleParty_Clear(&con_.parties[client]);
       for (u8 k = 0; k < 2; k++) {
-        creatures_.push_back(Make(m1kit::kSpeciesPlain, 20));
+        creatures_.push_back(Make(species_[client][k], 20));
         const u8 id = (u8)(GetClientBaseVrenID(client) + k);
         BattleVren *v = BattleVren_Create(&creatures_.back(), id, kHeap);
         made_.push_back(v);
@@ -61,6 +64,10 @@ class BattlersTest : public m1test::CreatureTest {
     }
   }
   static constexpr HeapID kHeap = 18;
+  // Every battler is species 1 at level 20 unless a case picks the one-HP species for a foe.
+  static constexpr u32 kFrail = 292;
+  u32 species_[4][2] = {{m1kit::kSpeciesPlain, m1kit::kSpeciesPlain}, {m1kit::kSpeciesPlain, m1kit::kSpeciesPlain},
+                        {m1kit::kSpeciesPlain, m1kit::kSpeciesPlain}, {m1kit::kSpeciesPlain, m1kit::kSpeciesPlain}};
   VoskCon con_{};
   std::deque<PartyVsk> creatures_;
   std::vector<BattleVren *> made_;
@@ -78,18 +85,19 @@ class BtlServerTest : public m1_btl_battlers::BattlersTest {
     BattlersTest::SetUp();
     hid_ = QJL_HIDInit(0, 0);
     PressKeys(0);
-    PortBattle_turnResult = BTL_FLOW_DECIDED;
     setup_ = BtlSetup{};
     main_ = BtlMainModule{};
     main_.setup = &setup_;
     main_.result = BTL_RESULT_UNDECIDED;
-    Battlers(4);
-    con_.owner = &main_;
+    Foes(kFrail, kFrail);
     BtlAdapter_InitSystem(0);
   }
-  void TearDown() override {
-    PortBattle_turnResult = BTL_FLOW_DECIDED;
-    BattlersTest::TearDown();
+  // The opponents' two battlers (clients 1 and 3); the container is made anew.
+  void Foes(u32 lead, u32 bench) {
+    species_[1][0] = species_[3][0] = lead;
+    species_[1][1] = species_[3][1] = bench;
+    Battlers(4);
+    con_.owner = &main_;
   }
   // A server of the battle type with local clients 0 and 1, started, each
   // with two battlers at full health.
@@ -97,6 +105,7 @@ class BtlServerTest : public m1_btl_battlers::BattlersTest {
     setup_.competitor = type;
     for (u32 p = 0; p < BTL_POSITIONS; p++) main_.posClient[p] = p < clients ? (u8)p : 4;
     for (BattleVren *v : made_) HPAdd(v, 999);
+    if (!benchReady_) HPZero(made_[3]);  // client 1 comes with its lead alone able to battle
     const u8 random[BTL_SERVER_RANDOM_CONTEXT] = {1, 2, 3};
     BattleServer *s = BattleServer_Create(&main_, random, &con_, 0, kHeap);
     for (u8 id = 0; id < clients; id++) {
@@ -147,6 +156,7 @@ class BtlServerTest : public m1_btl_battlers::BattlersTest {
   Bytes replies_[4];
   std::function<Bytes(u8, u8)> answer;
   std::function<void(u8, u8)> onCommand;
+  bool benchReady_ = false;
 };
 
 TEST_F(BtlServerTest, AWildBattleIsWonInOneTurnAndWaitsForTheKey) {
@@ -165,9 +175,10 @@ TEST_F(BtlServerTest, AWildBattleIsWonInOneTurnAndWaitsForTheKey) {
   EXPECT_EQ(got_[0][BTL_ACMD_RECORD], (Bytes{BTL_REC_ROUND_SELECT, MakeHeader(2, 1, 1), 1 + 0 * 32, 1, 0, 0, 0,
                                              1 + 1 * 32, 1, 0, 0, 0}));
   EXPECT_EQ(got_[1][BTL_ACMD_END_WILD_WIN], (Bytes{0, 0, 1, 0}));
-  // The turn: both battlers' recharge flags cleared, the player's fight marked, then the victory
-  // music as the opponent falls.
-  EXPECT_EQ(got_[0][BTL_ACMD_SERVER_CMD], (Bytes{26, 26, 89, 95, 48, 25, BTL_SC_VICTORY_BGM}));
+  // The turn: both battlers' recharge flags cleared, the player's fight marked, its animation, the
+  // frail foe's HP lowered with the hit's effect and record, its faint, then the victory music.
+  EXPECT_EQ(got_[0][BTL_ACMD_SERVER_CMD],
+            (Bytes{26, 26, 89, 95, 48, 1, 51, 45, BTL_SC_SET_MSG, 57, 44, 35, 25, BTL_SC_VICTORY_BGM}));
   EXPECT_EQ(got_[1][BTL_ACMD_QUIT].size(), 8u);
   EXPECT_EQ(main_.result, 1u);
   EXPECT_EQ(ClientActions_GetCount(&s->actions, 1), 1);
@@ -176,50 +187,45 @@ TEST_F(BtlServerTest, AWildBattleIsWonInOneTurnAndWaitsForTheKey) {
 }
 
 TEST_F(BtlServerTest, AWildTurnWithoutFaintsEndsAndTheNextIsChosen) {
+  // Equal foes at full health: one hit each leaves both standing; the second turn the faster lead escapes.
+  Foes(m1kit::kSpeciesPlain, m1kit::kSpeciesPlain);
   setup_.playback = 1;
-  PortBattle_turnResult = BTL_FLOW_NEXT_TURN;
   std::vector<Bytes> turns;
   onCommand = [&](u8 id, u8 cmd) {
     if (id != 0) return;
     made_[0]->speed = 200;  // once on the field: the player acts first
     if (cmd == BTL_ACMD_SERVER_CMD) turns.push_back(got_[0][cmd]);
-    if (cmd == BTL_ACMD_SELECT_ACTION && turns.size() == 2) PortBattle_turnResult = BTL_FLOW_DECIDED;
+  };
+  BattleAction escape = 0;
+  BattleAction_SetEscape(&escape);
+  answer = [&](u8 id, u8 cmd) {
+    if (id == 0 && cmd == BTL_ACMD_SELECT_ACTION && turns.size() == 2) return Bytes{(u8)escape, 0, 0, 0};
+    return Reply(cmd);
   };
   BattleServer *s = Server(0);
   EXPECT_EQ(Run(s), "end");
   const std::vector<u8> expected = {BTL_ACMD_SETUP_VIEW, BTL_ACMD_RECORD,        BTL_ACMD_SERVER_CMD,
                                     BTL_ACMD_SELECT_ACTION, BTL_ACMD_RECORD,     BTL_ACMD_SERVER_CMD,
                                     BTL_ACMD_SELECT_ACTION, BTL_ACMD_RECORD,     BTL_ACMD_SERVER_CMD,
-                                    BTL_ACMD_END_WILD_WIN,  BTL_ACMD_QUIT};
+                                    BTL_ACMD_QUIT};
   EXPECT_EQ(seen_[0], expected);
   ASSERT_EQ(turns.size(), 3u);
-  // The first turn: both fights with their move messages, then its end: its start and each battler on the field.
-  EXPECT_EQ(turns[1], (Bytes{26, 26, 89, 95, 48, 25, 89, 95, 48, 25, BTL_SC_TURN_END_START, BTL_SC_TURN_END_VREN,
-                        BTL_SC_TURN_END_VREN}));
-  // The deciding action ends the second turn at once, without its end.
-  EXPECT_EQ(turns[2], (Bytes{26, 26, 89, 95, 48, 25, BTL_SC_VICTORY_BGM}));
+  // The first turn: both fights with their move messages, animations and hits (HP, effect, record),
+  // then its end: its start and each battler on the field.
+  EXPECT_EQ(turns[1], (Bytes{26, 26, 89, 95, 48, 1, 51, 45, 25, 89, 95, 48, 1, 51, 45, 25, BTL_SC_TURN_END_START,
+                             BTL_SC_TURN_END_VREN, BTL_SC_TURN_END_VREN}));
+  // The escape ends the second turn at once, without its end.
+  EXPECT_EQ(turns[2], (Bytes{26, 26, 92}));
   EXPECT_EQ(s->flow->turnCount, 1u);
-  EXPECT_EQ(main_.result, 1u);
+  for (u32 i : {0u, 2u}) {
+    EXPECT_GT(GetBattleVrenStat(made_[i], BVP_HP), 0);
+    EXPECT_LT(GetBattleVrenStat(made_[i], BVP_HP), GetBattleVrenStat(made_[i], BVP_MAX_HP));
+  }
   Delete(s);
 }
 
-TEST_F(BtlServerTest, AnEscapeOrACatchEndsTheTurnWithoutItsEnd) {
-  for (u32 result : {BTL_FLOW_ESCAPED, BTL_FLOW_CAUGHT}) {
-    SCOPED_TRACE(result);
-    for (auto &v : seen_) v.clear();
-    setup_.playback = 1;
-    PortBattle_turnResult = result;
-    BattleServer *s = Server(0);
-    EXPECT_EQ(Run(s), "end");
-    // The player acts first; after an escape or a catch the opponent's fight does not act.
-    EXPECT_EQ(got_[0][BTL_ACMD_SERVER_CMD], (Bytes{26, 26, 89, 95, 48, 25}));
-    EXPECT_EQ(s->flow->turnCount, 0u);
-    EXPECT_EQ(s->flow->turnCheckStep, 0);
-    Delete(s);
-  }
-}
-
 TEST_F(BtlServerTest, TheOrderRunsByClassPriorityAndSpeed) {
+  Foes(m1kit::kSpeciesPlain, m1kit::kSpeciesPlain);
   for (u32 p = 0; p < BTL_POSITIONS; p++) main_.posClient[p] = p < 2 ? (u8)p : 4;
   BtlServerCmdQueue queue{};
   BtlServerFlow *flow = BtlServerFlow_Create(nullptr, &main_, &con_, &queue, 0, kHeap);
@@ -381,8 +387,8 @@ TEST_F(BtlServerTest, EachBattleTypeEndsWithItsCommand) {
 }
 
 TEST_F(BtlServerTest, AWildEscapeTakesAsManyTurnsAsTheSeededDrawsSay) {
+  Foes(m1kit::kSpeciesPlain, m1kit::kSpeciesPlain);
   setup_.playback = 1;
-  PortBattle_turnResult = BTL_FLOW_NEXT_TURN;
   BattleAction escape = 0;
   BattleAction_SetEscape(&escape);
   answer = [&](u8 id, u8 cmd) {
@@ -400,7 +406,9 @@ TEST_F(BtlServerTest, AWildEscapeTakesAsManyTurnsAsTheSeededDrawsSay) {
   BattleRandom(2);
   u32 failures = 0;
   while (BattleRandom(256) >= 128 + 30 * failures) {
-    BattleRandom(100);
+    BattleRandom(100);  // the foe's hit check, then its critical roll and random factor
+    BattleRandom(16);
+    BattleRandom(16);
     failures++;
   }
   BattleServer *s = Server(0);
@@ -409,17 +417,17 @@ TEST_F(BtlServerTest, AWildEscapeTakesAsManyTurnsAsTheSeededDrawsSay) {
   for (u32 t = 1; t <= failures; t++) EXPECT_EQ(turns[t][2], 90) << "turn " << t;  // "couldn't get away"
   EXPECT_EQ(turns.back(), (Bytes{26, 26, 92}));  // "got away", with its sound; the opponent does not act
   EXPECT_EQ(s->flow->escapeAttempts, failures);
+  EXPECT_EQ(s->flow->turnCount, failures);  // the escaping turn ends without its end
+  EXPECT_EQ(s->flow->turnCheckStep, 0);
   EXPECT_EQ(got_[0][BTL_ACMD_QUIT], (Bytes{1, 0, 0, 0, 0, 4, 4, 4}));  // the escaped clients
   Delete(s);
 }
 
 TEST_F(BtlServerTest, AFaintInAWildSingleAsksWhetherToFlee) {
+  // Two frail foes: each falls to the lead's first hit.
   setup_.playback = 1;
-  PortBattle_turnResult = BTL_FLOW_FAINT_CHANGE;
+  benchReady_ = true;
   answer = [](u8, u8 cmd) { return cmd == BTL_ACMD_ASK_ESCAPE ? Bytes{0} : Reply(cmd); };
-  onCommand = [](u8, u8 cmd) {
-    if (cmd == BTL_ACMD_SELECT_FAINT_CHANGE) PortBattle_turnResult = BTL_FLOW_DECIDED;
-  };
   BattleServer *s = Server(0);
   EXPECT_EQ(Run(s), "end");
   const std::vector<u8> expected = {
@@ -433,9 +441,9 @@ TEST_F(BtlServerTest, AFaintInAWildSingleAsksWhetherToFlee) {
 
   // Answering yes: the faster lead escapes for sure and the battle ends after its commands.
   for (auto &v : seen_) v.clear();
-  PortBattle_turnResult = BTL_FLOW_FAINT_CHANGE;
   answer = [](u8, u8 cmd) { return cmd == BTL_ACMD_ASK_ESCAPE ? Bytes{1} : Reply(cmd); };
   onCommand = [this](u8, u8) { made_[0]->speed = 200; };
+  Foes(kFrail, kFrail);  // a new battle
   s = Server(0);
   EXPECT_EQ(Run(s), "end");
   EXPECT_EQ(std::vector<u8>(seen_[0].end() - 3, seen_[0].end()),
@@ -443,12 +451,22 @@ TEST_F(BtlServerTest, AFaintInAWildSingleAsksWhetherToFlee) {
   Delete(s);
 }
 
+// A field handler of the test's own: the first time the foe's lead would be hit, it takes the hit in and
+// its trainer is asked to replace it at once (or the turn is to run on without asking).
+QZ_MACHBSS u32 gRecallResult;
+constexpr u8 kFoeLead = 12;
+void RecallBeforeHit(BattleEventItem *, BtlServerFlow *flow, u8, s32 *) {
+  if (!gRecallResult || BattleEventVar_GetValue(BTL_VAR_DEFENDER) != kFoeLead) return;
+  BattleEventVar_RewriteValue(BTL_VAR_GEN_FLAG, 1);
+  if (gRecallResult == BTL_FLOW_MID_TURN_CHANGE) RequestChangeVoskel(flow->server, (u8)GetBattlePos(&flow->posTable, kFoeLead));
+  flow->flowResult = gRecallResult;
+  gRecallResult = 0;
+}
+const BattleEventHandlerEntry kRecall[] = {{BTL_EVENT_CHECK_DAMAGE_TO_RECOVER, RecallBeforeHit}};
+
 TEST_F(BtlServerTest, AMidTurnReplacementIsAskedRecordedAndTheTurnGoesOn) {
   setup_.playback = 1;
-  PortBattle_turnResult = BTL_FLOW_MID_TURN_CHANGE;
-  onCommand = [](u8, u8 cmd) {
-    if (cmd == BTL_ACMD_SELECT_MID_TURN_CHANGE) PortBattle_turnResult = BTL_FLOW_DECIDED;
-  };
+  gRecallResult = BTL_FLOW_MID_TURN_CHANGE;
   answer = [](u8 id, u8 cmd) {
     BattleAction a = 0;
     if (cmd == BTL_ACMD_SELECT_MID_TURN_CHANGE) BattleAction_SetChangeParam(&a, 0, 2 + id);
@@ -459,6 +477,8 @@ TEST_F(BtlServerTest, AMidTurnReplacementIsAskedRecordedAndTheTurnGoesOn) {
   };
   BattleServer *s = Server(1);
   RequestChangeVoskel(s, 1);
+  BattleEventItem *recall = BattleEvent_AddItem(BTL_EVENT_FACTOR_FIELD, 9, 3, 0, 0, kRecall, 1);
+  ASSERT_NE(recall, nullptr);
   EXPECT_EQ(Run(s), "end");
   const std::vector<u8> expected = {
       BTL_ACMD_SETUP_VIEW, BTL_ACMD_RECORD,     BTL_ACMD_SERVER_CMD,    BTL_ACMD_SELECT_ACTION,
@@ -467,17 +487,14 @@ TEST_F(BtlServerTest, AMidTurnReplacementIsAskedRecordedAndTheTurnGoesOn) {
       BTL_ACMD_END_TRAINER, BTL_ACMD_QUIT};
   EXPECT_EQ(seen_[1], expected);
   EXPECT_EQ(got_[0][BTL_ACMD_SELECT_MID_TURN_CHANGE], Bytes{1});
+  BattleEventItem_Remove(recall);
   Delete(s);
 }
 
 TEST_F(BtlServerTest, AContinuingTurnAndAnOverflowingChunkSkipTheirWaits) {
   setup_.playback = 1;
   setup_.competitor = 1;
-  PortBattle_turnResult = BTL_FLOW_CONTINUE;
-  int commands = 0;
-  onCommand = [&](u8 id, u8 cmd) {
-    if (id == 0 && cmd == BTL_ACMD_SERVER_CMD && ++commands == 2) PortBattle_turnResult = BTL_FLOW_DECIDED;
-  };
+  gRecallResult = BTL_FLOW_CONTINUE;
   // Eight actions each: two groups pass the chunk's 60 bytes.
   answer = [](u8, u8 cmd) {
     if (cmd != BTL_ACMD_SELECT_ACTION) return Reply(cmd);
@@ -489,6 +506,8 @@ TEST_F(BtlServerTest, AContinuingTurnAndAnOverflowingChunkSkipTheirWaits) {
     return eight;
   };
   BattleServer *s = Server(1);
+  BattleEventItem *recall = BattleEvent_AddItem(BTL_EVENT_FACTOR_FIELD, 9, 3, 0, 0, kRecall, 1);
+  ASSERT_NE(recall, nullptr);
   EXPECT_EQ(Run(s), "end");
   // No chunk after the selection; the turn runs again without asking and,
   // every action done, ends; the next turn ends the battle.
@@ -498,6 +517,7 @@ TEST_F(BtlServerTest, AContinuingTurnAndAnOverflowingChunkSkipTheirWaits) {
                                     BTL_ACMD_QUIT};
   EXPECT_EQ(seen_[0], expected);
   EXPECT_EQ(ClientActions_GetCount(&s->actions, 0), BTL_CLIENT_ACTIONS_MAX);  // a reply keeps three actions
+  BattleEventItem_Remove(recall);
   Delete(s);
 }
 
@@ -561,6 +581,7 @@ class BtlFlowTest : public BtlServerTest {
  protected:
   void SetUp() override {
     BtlServerTest::SetUp();
+    Foes(m1kit::kSpeciesPlain, m1kit::kSpeciesPlain);
     for (u32 p = 0; p < BTL_POSITIONS; p++) main_.posClient[p] = p < 2 ? (u8)p : 4;
     for (BattleVren *v : made_) HPAdd(v, 999);
     flow_ = BtlServerFlow_Create(nullptr, &main_, &con_, &queue_, 0, kHeap);
@@ -1011,7 +1032,6 @@ TEST_F(BtlFlowTest, FailureChecksReportTheFirstCause) {
 }
 
 TEST_F(BtlFlowTest, AFightTakesPPAnnouncesRecordsAndEndsItsTurnFlags) {
-  PortBattle_turnResult = BTL_FLOW_NEXT_TURN;
   BattleVren *v = made_[0];
   const u16 move = MoveGetID(v, 0), other = MoveGetID(v, 1);
   const u32 pp = GetMovePP(v, 0);
@@ -1023,7 +1043,7 @@ TEST_F(BtlFlowTest, AFightTakesPPAnnouncesRecordsAndEndsItsTurnFlags) {
     return action;
   };
   fight(move);
-  EXPECT_EQ(Queue(), (Bytes{4, 6, 89, 95, 48, 24}));  // the damage's own animation slot filled
+  EXPECT_EQ(Queue(), (Bytes{4, 6, 89, 95, 48, 1, 51, 45, 24}));  // the animation before the hit
   EXPECT_EQ(GetMovePP(v, 0), pp - 1);
   EXPECT_EQ(GetPreviousMoveID(v), move);
   EXPECT_TRUE(GetTurnFlag(v, 3));
@@ -1033,12 +1053,12 @@ TEST_F(BtlFlowTest, AFightTakesPPAnnouncesRecordsAndEndsItsTurnFlags) {
   // Locked: no PP, still recorded; charging: no PP, no record, its counter 3 cleared.
   SetMoveCondition(v, 25, MakeConditionPermanent());
   fight(move);
-  EXPECT_EQ(Queue(), (Bytes{89, 95, 48, 24}));
+  EXPECT_EQ(Queue(), (Bytes{89, 95, 48, 1, 51, 45, 24}));
   CureMoveCondition(v, 25);
   SetMoveCondition(v, 26, AddTurnCondition(2, move));
   COUNTER_Set(v, 3, 2);
   fight(move);
-  EXPECT_EQ(Queue(), (Bytes{89, 95, 48, 37}));
+  EXPECT_EQ(Queue(), (Bytes{89, 95, 48, 1, 51, 45, 37}));
   EXPECT_EQ(GetConditionCount(v, 3), 0);
   CureMoveCondition(v, 26);
   EXPECT_EQ(GetMovePP(v, 0), pp - 1);
@@ -1068,7 +1088,6 @@ TEST_F(BtlFlowTest, AFightTakesPPAnnouncesRecordsAndEndsItsTurnFlags) {
 }
 
 TEST_F(BtlFlowTest, APledgeWaitsForTheAllyThatActsEarliest) {
-  PortBattle_turnResult = BTL_FLOW_NEXT_TURN;
   setup_.rule = BTL_RULE_DOUBLE;
   for (u32 p = 0; p < BTL_POSITIONS; p++) main_.posClient[p] = p < 4 ? (u8)(p & 1) : 4;
   // Battler 0 uses the first pledge; its ally 1 waits with the second, behind the foe 12.
@@ -1160,9 +1179,10 @@ TEST_F(BtlFlowTest, ExecutionDropsWhatTheMoveCannotReachOrAffect) {
   BtlVrenSet_Clear(&set);
   BtlVrenSet_Add(&set, foe);
   EXPECT_TRUE(ServerControl_ExecuteMove(flow_, a, 1, &set));
-  EXPECT_EQ(Queue(), (Bytes{95, 48}));
+  EXPECT_EQ(Queue(), (Bytes{95, 48, 1, 51, 45}));  // the hit: HP lowered, its effect and record
   EXPECT_EQ(flow_->moveRec.entries[0].succeeded, 1);
-  EXPECT_TRUE(IsFainted(foe));  // the stand-in damage knocks the opponents out
+  EXPECT_LT(GetBattleVrenStat(foe, BVP_HP), GetBattleVrenStat(foe, BVP_MAX_HP));
+  EXPECT_FALSE(IsFainted(foe));
   HPAdd(foe, 999);
   // A target that fainted before the move: "failed".
   HPZero(foe);
@@ -1306,6 +1326,219 @@ TEST_F(BtlFlowTest, AddedConditionsShowTheirEffectAndFaintsAreHandledOnce) {
   EXPECT_EQ(Queue(), (Bytes{57, 44, 35}));
 }
 
+// Handlers of the damage cases: a fixed amount, an endured hit, a halved final damage.
+void FixFiveHundred(BattleEventItem *, BtlServerFlow *, u8, s32 *) {
+  BattleEventVar_RewriteValue(BTL_VAR_FIXED_DAMAGE, 500);
+}
+void EndureByMove(BattleEventItem *, BtlServerFlow *, u8, s32 *) {
+  BattleEventVar_RewriteValue(BTL_VAR_ENDURE_CAUSE, 1);
+}
+void HalveDamage(BattleEventItem *, BtlServerFlow *, u8, s32 *) { BattleEventVar_MulValue(BTL_VAR_RATIO, 2048); }
+const BattleEventHandlerEntry kFixed[] = {{BTL_EVENT_FIXED_DAMAGE, FixFiveHundred}};
+const BattleEventHandlerEntry kEndure[] = {{BTL_EVENT_CHECK_ENDURE, EndureByMove}};
+const BattleEventHandlerEntry kHalve[] = {{BTL_EVENT_CALC_DAMAGE, HalveDamage}};
+void NoCritical(BattleEventItem *, BtlServerFlow *, u8, s32 *) { BattleEventVar_RewriteValue(BTL_VAR_FAIL_FLAG, 1); }
+const BattleEventHandlerEntry kNoCritical[] = {{BTL_EVENT_CHECK_CRITICAL, NoCritical}};
+
+TEST_F(BtlFlowTest, TheDamageFollowsTheFormulaInItsOrderAndRounding) {
+  BattleVren *a = made_[0], *foe = made_[2];
+  BtlMoveParam param{};
+  const u16 move = MoveGetID(a, 0);
+  ServerEvent_GetMoveParam(flow_, move, a, &param);
+  const BOOL special = QVL_MoveGetCategory(move) == 2;
+  const u32 power = QVL_MoveGetBasePower(move), level = (u32)GetBattleVrenStat(a, BVP_LEVEL);
+  const u32 attack = (u32)GetBattleVrenStat(a, special ? BVP_SP_ATTACK : BVP_ATTACK);
+  const u32 defense = (u32)GetBattleVrenStat(foe, special ? BVP_SP_DEFENSE : BVP_DEFENSE);
+  const BOOL same = DoesVrenHaveType(a, param.moveType);
+  // The steps by hand: base, spread ratio, critical, the lowest random factor, same type, effectiveness.
+  auto expected = [&](u32 code, u32 ratio, BOOL critical) {
+    u32 d = power * attack * (2 * level / 5 + 2) / defense / 50 + 2;
+    if (ratio != 4096) d = fixed_round(d, ratio);
+    if (critical) d *= 2;
+    d = d * 85 / 100;
+    if (param.moveType != BTL_MOVE_TYPELESS) d = fixed_round(d, same ? 6144 : 4096);
+    d = code == 0 ? 0 : code == 1 ? d >> 2 : code == 2 ? d >> 1 : code == 4 ? d << 1 : code == 5 ? d << 2 : d;
+    return d ? d : 1;
+  };
+  const struct {
+    u32 code, ratio;
+    BOOL critical;
+  } cases[] = {{3, 4096, FALSE}, {3, 3072, FALSE}, {3, 4096, TRUE}, {3, 3072, TRUE}, {5, 4096, FALSE},
+               {4, 3072, TRUE},  {2, 4096, FALSE}, {1, 4096, FALSE}, {0, 4096, TRUE}};
+  for (const auto &c : cases) {
+    u16 damage = 0;
+    EXPECT_FALSE(ServerEvent_CalcDamage(flow_, a, foe, &param, c.code, c.ratio, c.critical, TRUE, &damage));
+    EXPECT_EQ(damage, expected(c.code, c.ratio, c.critical)) << c.code << " " << c.ratio << " " << c.critical;
+  }
+  u16 none = 0;
+  ServerEvent_CalcDamage(flow_, a, foe, &param, 0, 4096, FALSE, TRUE, &none);
+  EXPECT_EQ(none, 1);  // no effect still deals the least damage; only a handler ratio can bring it to 0
+  // Burn halves a physical move; the final handler ratio applies last.
+  u16 plain = 0, burned = 0, halved = 0;
+  ServerEvent_CalcDamage(flow_, a, foe, &param, 4, 4096, FALSE, TRUE, &plain);
+  SetMoveCondition(a, 4, MakeConditionPermanent());
+  ServerEvent_CalcDamage(flow_, a, foe, &param, 4, 4096, FALSE, TRUE, &burned);
+  CureMoveCondition(a, 4);
+  EXPECT_EQ(burned, QVL_MoveGetCategory(move) == 1 ? plain * 50 / 100 : plain);
+  BattleEventItem *half = BattleEvent_AddItem(BTL_EVENT_FACTOR_FIELD, 3, 3, 0, 0, kHalve, 1);
+  ASSERT_NE(half, nullptr);
+  ServerEvent_CalcDamage(flow_, a, foe, &param, 4, 4096, FALSE, TRUE, &halved);
+  EXPECT_EQ(halved, fixed_round(plain, 2048));
+  BattleEventItem_Remove(half);
+  // Without the lowest roll the factor is one of 85-100.
+  for (int i = 0; i < 20; i++) {
+    u16 d = 0;
+    ServerEvent_CalcDamage(flow_, a, foe, &param, 3, 4096, FALSE, FALSE, &d);
+    EXPECT_GE(d, expected(3, 4096, FALSE));
+    EXPECT_LE(d, (expected(3, 4096, FALSE) * 100 + 84) / 85 + 1);
+  }
+  // Exact halves round down.
+  EXPECT_EQ(fixed_round(3, 6144), 4u);
+  EXPECT_EQ(fixed_round(5, 6144), 7u);
+  EXPECT_EQ(fixed_round(101, 3072), 76u);
+  // Stages 5 and above roll as stage 4: one chance in two.
+  const u8 seed[BTL_SERVER_RANDOM_CONTEXT] = {9};
+  for (u32 stage : {4u, 5u, 9u}) {
+    BtlCalc_ResetRand(seed);
+    std::vector<BOOL> rolls;
+    for (int i = 0; i < 8; i++) rolls.push_back(BtlCalc_RollCritical(stage));
+    BtlCalc_ResetRand(seed);
+    for (int i = 0; i < 8; i++) EXPECT_EQ(rolls[i], BattleRandom(2) == 0) << stage;
+  }
+}
+
+TEST_F(BtlFlowTest, ListsCutToHPEndureFixedDamageAndHitSubstitutesWhole) {
+  BattleVren *a = made_[0], *foe = made_[2];
+  BtlServerFlow_PushFrame(flow_);
+  BtlMoveParam param{};
+  const u16 move = MoveGetID(a, 0);
+  ServerEvent_GetMoveParam(flow_, move, a, &param);
+  for (u32 &e : flow_->effectiveness) e = 3;
+  BtlVrenSet set{};
+  BtlVrenSet_Add(&set, foe);
+  BtlFlowDamageList list{};
+  // A handler's fixed damage: neutral, not critical, cut to the HP.
+  HPSub(foe, (u32)GetBattleVrenStat(foe, BVP_HP) - 30);
+  BattleEventItem *fixed = BattleEvent_AddItem(BTL_EVENT_FACTOR_FIELD, 4, 3, 0, 0, kFixed, 1);
+  ASSERT_NE(fixed, nullptr);
+  flow_->effectiveness[GetVrenID(foe)] = 5;
+  ServerControl_CalcDamageList(flow_, a, &set, &param, flow_->effectiveness, 4096, &list);
+  ASSERT_EQ(list.entries, 1);
+  EXPECT_EQ(list.directHits, 1);
+  EXPECT_EQ(list.entry[0].damage, 30);
+  EXPECT_EQ(list.entry[0].word, (u16)(GetVrenID(foe) | 3 << 5 | 1 << 14));
+  // Endured: HP - 1 with its kind; applied, the HP stays at 1 and the endure message follows the display.
+  BattleEventItem *endure = BattleEvent_AddItem(BTL_EVENT_FACTOR_FIELD, 5, 3, 0, 0, kEndure, 1);
+  ASSERT_NE(endure, nullptr);
+  ServerControl_CalcDamageList(flow_, a, &set, &param, flow_->effectiveness, 4096, &list);
+  EXPECT_EQ(list.entry[0].damage, 29);
+  EXPECT_EQ((list.entry[0].word >> 9) & 0xF, 1);
+  BtlServerCmdQueue_Init(&queue_);
+  flow_->hitWork = BtlFlowHitWork{1, 0, 0, 0, 0, 3};
+  BtlVrenSet_Clear(&flow_->frame->sets[2]);
+  EXPECT_EQ(ServerControl_DamageList(flow_, &param, a, &set, &list, &flow_->hitWork, 4096, 0), 29u);
+  EXPECT_EQ(GetBattleVrenStat(foe, BVP_HP), 1);
+  EXPECT_EQ(Queue(), (Bytes{1, 51, 45, BTL_SC_SET_MSG}));  // HP, effect, record, "endured the hit"
+  EXPECT_EQ(flow_->hitWork.hitsDone, 1);
+  EXPECT_EQ(flow_->frame->sets[2].damage[0], 29);
+  BattleVrenDamageRecord record{};
+  ASSERT_TRUE(GetDamageReceived(foe, 0, 0, &record));
+  EXPECT_EQ(record.damage, 29);
+  EXPECT_EQ(record.attacker, GetVrenID(a));
+  EXPECT_TRUE(GetTurnFlag(foe, 2));
+  BattleEventItem_Remove(endure);
+  // A substitute takes the full 500 uncut, breaks at its 10 HP and records 10 as substitute damage.
+  BattleVren_SetSubstituteHP(foe, 10);
+  ServerControl_CalcDamageList(flow_, a, &set, &param, flow_->effectiveness, 4096, &list);
+  EXPECT_EQ(list.entry[0].damage, 500);
+  EXPECT_EQ(list.substituteHits, 1);
+  EXPECT_TRUE(list.entry[0].word & 1 << 15);
+  BtlServerCmdQueue_Init(&queue_);
+  BtlVrenSet_Clear(&flow_->frame->sets[2]);
+  EXPECT_EQ(ServerControl_DamageList(flow_, &param, a, &set, &list, &flow_->hitWork, 4096, 0), 10u);
+  EXPECT_FALSE(IsSubstituteActive(foe));
+  EXPECT_EQ(GetBattleVrenStat(foe, BVP_HP), 1);
+  EXPECT_EQ(flow_->frame->sets[2].substituteDamage[0], 10);
+  EXPECT_EQ(Queue(), (Bytes{84, BTL_SC_SET_MSG}));  // the substitute's effect and "took the hit"
+  BattleEventItem_Remove(fixed);
+  BtlServerFlow_PopFrame(flow_);
+}
+
+// A strong move that never hits critically, whose damage before the final ratio is kept, and a foe 13
+// that takes moves in.
+QZ_MACHBSS s64 gSeenDamage;
+void SixtyFourFold(BattleEventItem *, BtlServerFlow *, u8, s32 *) { BattleEventVar_MulValue(BTL_VAR_POWER_RATIO, 64 * 4096); }
+void KeepDamage(BattleEventItem *, BtlServerFlow *, u8, s32 *) { gSeenDamage = BattleEventVar_GetValue(BTL_VAR_DAMAGE); }
+void ThirteenAbsorbs(BattleEventItem *, BtlServerFlow *, u8, s32 *) {
+  if (BattleEventVar_GetValue(BTL_VAR_DEFENDER) == 13) BattleEventVar_RewriteValue(BTL_VAR_GEN_FLAG, 1);
+}
+const BattleEventHandlerEntry kSpreadWatch[] = {{BTL_EVENT_GET_MOVE_POWER_RATIO, SixtyFourFold},
+                                                {BTL_EVENT_CALC_DAMAGE, KeepDamage},
+                                                {BTL_EVENT_CHECK_DAMAGE_TO_RECOVER, ThirteenAbsorbs},
+                                                {BTL_EVENT_CHECK_CRITICAL, NoCritical}};
+
+TEST_F(BtlFlowTest, AMoveAimedAtTwoKeepsItsThreeQuartersWhenOneTakesItIn) {
+  BattleVren *a = made_[0], *foe = made_[2], *other = made_[3];
+  BtlServerFlow_PushFrame(flow_);
+  BtlMoveParam param{};
+  const u16 move = MoveGetID(a, 0);
+  ServerEvent_GetMoveParam(flow_, move, a, &param);
+  for (u32 &e : flow_->effectiveness) e = 3;
+  BattleEventItem *watch = BattleEvent_AddItem(BTL_EVENT_FACTOR_FIELD, 7, 3, 0, 0, kSpreadWatch, 4);
+  ASSERT_NE(watch, nullptr);
+  BtlVrenSet set{};
+  BtlVrenSet_Add(&set, foe);
+  BtlVrenSet_Add(&set, other);
+  const s32 hp = GetBattleVrenStat(foe, BVP_HP);
+  ServerControl_DamageMove(flow_, &param, a, &set, flow_->effectiveness, FALSE);
+  EXPECT_EQ(GetBattleVrenStat(other, BVP_HP), GetBattleVrenStat(other, BVP_MAX_HP));  // took it in
+  EXPECT_LT(GetBattleVrenStat(foe, BVP_HP), hp);
+  const u32 power = QVL_MoveGetBasePower(move) * 64, level = (u32)GetBattleVrenStat(a, BVP_LEVEL);
+  const u32 base = power * (u32)GetBattleVrenStat(a, BVP_ATTACK) * (2 * level / 5 + 2) /
+                       (u32)GetBattleVrenStat(foe, BVP_DEFENSE) / 50 + 2;
+  const u32 stab = DoesVrenHaveType(a, param.moveType) ? 6144 : 4096, spread = fixed_round(base, 3072);
+  EXPECT_GE(gSeenDamage, (s64)fixed_round(spread * 85 / 100, stab));
+  EXPECT_LE(gSeenDamage, (s64)fixed_round(spread, stab));
+  EXPECT_LT(gSeenDamage, (s64)fixed_round(base * 85 / 100, stab));  // never the whole
+  BattleEventItem_Remove(watch);
+  BtlServerFlow_PopFrame(flow_);
+}
+
+TEST_F(BtlFlowTest, AMultiHitMoveHitsItsCountAndAFrailFoeFallsToAnyHit) {
+  BattleVren *a = made_[0], *foe = made_[2];
+  ASSERT_EQ(QVL_MoveGetParam(m1kit::kMoveSurely, 8), 2u);  // at most two hits
+  BattleEventItem *sure = BattleEvent_AddItem(BTL_EVENT_FACTOR_FIELD, 6, 3, 0, 0, kNoCritical, 1);
+  ASSERT_NE(sure, nullptr);  // its high critical class would roll at one in two
+  BtlServerFlow_PushFrame(flow_);
+  BtlMoveParam param{};
+  ServerEvent_GetMoveParam(flow_, m1kit::kMoveSurely, a, &param);
+  for (u32 &e : flow_->effectiveness) e = 3;
+  BtlVrenSet set{};
+  BtlVrenSet_Add(&set, foe);
+  const s32 hp = GetBattleVrenStat(foe, BVP_HP);
+  ServerControl_DamageMove(flow_, &param, a, &set, flow_->effectiveness, FALSE);
+  EXPECT_EQ(flow_->hitWork.hitsDone, 2);
+  EXPECT_LT(GetBattleVrenStat(foe, BVP_HP), hp);
+  EXPECT_EQ(BattleVren_GetDamageRecordCount(foe, 0), 2u);
+  // Each hit its own animation, HP, effect and record; then the hit count.
+  EXPECT_EQ(Queue(), (Bytes{48, 1, 51, 45, 48, 1, 51, 45, 90}));
+  EXPECT_EQ(flow_->silentFaintVren, BTL_FLOW_NO_VREN);
+  BtlServerFlow_PopFrame(flow_);
+  // One HP: the first hit knocks it out and the sequence stops there, its faint announced at the end.
+  Foes(kFrail, kFrail);
+  for (BattleVren *v : made_) HPAdd(v, 999);
+  BtlServerCmdQueue_Init(&queue_);
+  BtlServerFlow_PushFrame(flow_);
+  BtlVrenSet_Clear(&set);
+  BtlVrenSet_Add(&set, made_[2]);
+  ServerControl_DamageMove(flow_, &param, made_[0], &set, flow_->effectiveness, FALSE);
+  EXPECT_TRUE(IsFainted(made_[2]));
+  EXPECT_EQ(flow_->hitWork.hitsDone, 1);
+  EXPECT_EQ(Queue(), (Bytes{48, 1, 51, 45, 57, 44, 35, 90, BTL_SC_SET_MSG}));
+  BtlServerFlow_PopFrame(flow_);
+  BattleEventItem_Remove(sure);
+}
+
 TEST_F(BtlFlowTest, EffectCategoriesReportFailureOnce) {
   BtlServerFlow_PushFrame(flow_);
   BtlMoveParam param{};
@@ -1356,7 +1589,6 @@ class BtlServerShiftTest : public m1_btl_battlers::BattlersTest {
  protected:
   void SetUp() override {
     BattlersTest::SetUp();
-    PortBattle_turnResult = BTL_FLOW_FAINT_CHANGE;
     setup_ = BtlSetup{};
     setup_.competitor = 1;
     setup_.rule = BTL_RULE_SINGLE;
@@ -1367,13 +1599,10 @@ class BtlServerShiftTest : public m1_btl_battlers::BattlersTest {
     main_.setup = &setup_;
     main_.result = BTL_RESULT_UNDECIDED;
     for (u32 p = 0; p < BTL_POSITIONS; p++) main_.posClient[p] = p < 2 ? (u8)p : 4;
+    species_[1][0] = species_[1][1] = kFrail;  // each opponent falls to the lead's first hit
     Battlers(2);
     con_.owner = &main_;
     BtlAdapter_InitSystem(0);
-  }
-  void TearDown() override {
-    PortBattle_turnResult = BTL_FLOW_DECIDED;
-    BattlersTest::TearDown();
   }
   // The commands client 0 saw when client 1 answers the replacement with `enemyReply`.
   std::vector<u8> Run(BattleAction enemyReply, Bytes *shiftData) {
@@ -1397,7 +1626,6 @@ class BtlServerShiftTest : public m1_btl_battlers::BattlersTest {
         const void *data = nullptr;
         const u16 size = BtlAdapter_GetRecvData(a[id], &data);
         if (cmd == BTL_ACMD_CONFIRM_SHIFT) *shiftData = Bytes((const u8 *)data, (const u8 *)data + size);
-        if (cmd == BTL_ACMD_SELECT_FAINT_CHANGE) PortBattle_turnResult = BTL_FLOW_DECIDED;
         BattleAction action = id == 1 && cmd == BTL_ACMD_SELECT_FAINT_CHANGE ? enemyReply : 1;
         reply[id].assign((u8 *)&action, (u8 *)&action + 4);
         BtlAdapter_SetReturnData(a[id], reply[id].data(), 4);
@@ -1424,13 +1652,11 @@ TEST_F(BtlServerShiftTest, ThePlayerIsAskedWhichBattlerTheOpponentSendsIn) {
   EXPECT_EQ(shift, Bytes{13});  // client 1's member 1
 
   shift.clear();
-  PortBattle_turnResult = BTL_FLOW_FAINT_CHANGE;
   Run(1, &shift);  // a fight action: no battler named
   EXPECT_EQ(shift, Bytes{BTL_SERVER_NO_SHIFT_ENEMY});
 
   // Outside shift mode nobody is asked.
   shift.clear();
-  PortBattle_turnResult = BTL_FLOW_FAINT_CHANGE;
   Config_SetBattleStyle(&config_, 1);
   seen = Run(change, &shift);
   EXPECT_TRUE(shift.empty());

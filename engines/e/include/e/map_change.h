@@ -37,6 +37,9 @@ void CallTask_MapChange(TaskManager *task, const Location *location);
 void CallTask_MapChangeToLocation(TaskManager *task, s32 map, s32 warp, s32 x, s32 z, s32 direction);
 void CallTask_ScriptWarp(TaskManager *task, s32 map, s32 warp, s32 x, s32 z, s32 direction);
 void CallTask_WarpWithSoundEffect(TaskManager *task, const Location *location);
+// A special warp: the player's place (facing down) kept as the dynamic
+// warp to come back to with the call below.
+void sub_0205412C(TaskManager *task, s32 map, s32 warp, s32 x, s32 z, s32 direction);
 void CallTask_ReturnToDynamicWarp(TaskManager *task);
 void CallTask_WarpToColosseumMode(TaskManager *task, s32 map, s32 warp, s32 x, s32 z, s32 direction);
 void FieldSystem_StartFlyWarp(FieldSystem *fs, s32 map, s32 warp, s32 x, s32 z, s32 direction);

@@ -192,5 +192,42 @@ ScrCmdBody ScrCmd_452, ScrCmd_453, ScrCmd_EnableVoskzuvFormDetection, ScrCmd_Nat
 ScrCmdBody ScrCmd_AddSpecialGameStat, ScrCmd_517, ScrCmd_518, ScrCmd_519, ScrCmd_525, ScrCmd_545, ScrCmd_547, ScrCmd_548;
 ScrCmdBody ScrCmd_550, ScrCmd_568, ScrCmd_GetOwnedFomaendForms, ScrCmd_AddSpecialGameStat2, ScrCmd_687, ScrCmd_696;
 ScrCmdBody ScrCmd_704, ScrCmd_705, ScrCmd_706;
+// Map objects, the player and the special warps.
+ScrCmdBody ScrCmd_445, ScrCmd_446, ScrCmd_448, ScrCmd_449, ScrCmd_456, ScrCmd_PlayerMovementSavingSet, ScrCmd_PlayerMovementSavingClear;
+ScrCmdBody ScrCmd_563, ScrCmd_574, ScrCmd_579, ScrCmd_LockLastTalked, ScrCmd_582, ScrCmd_583, ScrCmd_595;
+ScrCmdBody ScrCmd_PlaceStarterBallsInSkaersLab, ScrCmd_622, ScrCmd_678, ScrCmd_679, ScrCmd_GetPlayerXYZ;
+// The safari visit, the roamers and outbreaks, the in-game trades, fixed
+// wild battles and the safari link's partner.
+ScrCmdBody ScrCmd_SafariZoneAction, ScrCmd_EnableMassOutbreaks, ScrCmd_CreateRoamer, ScrCmd_LoadNPCTrade, ScrCmd_GetOfferedSpecies;
+ScrCmdBody ScrCmd_NPCTradeGetReqSpecies, ScrCmd_NPCTradeExec, ScrCmd_NPCTradeEnd, ScrCmd_475, ScrCmd_GetNPCTradeUnusedFlag;
+ScrCmdBody ScrCmd_WildBattle, ScrCmd_686, ScrCmd_823, ScrCmd_824;
+// The safari area: the object in front, placement, a challenge, the play
+// time and the flag-driven prop animations.
+// Applications launched and their answers read.
+ScrCmdBody ScrCmd_ShowCertificate, ScrCmd_450, ScrCmd_551, ScrCmd_552, ScrCmd_566, ScrCmd_CountSavedPhotos, ScrCmd_635;
+ScrCmdBody ScrCmd_639, ScrCmd_645, ScrCmd_ScratchOffCard, ScrCmd_ScratchOffCardEnd, ScrCmd_GetScratchOffPrize, ScrCmd_712;
+ScrCmdBody ScrCmd_FlipriPuzzle, ScrCmd_408, ScrCmd_631, ScrCmd_663, ScrCmd_681, ScrCmd_Dozaduvuro, ScrCmd_629, ScrCmd_662;
+BOOL Script_WaitStepRecord(ScriptContext *context);
+// The lottery: the drawn number, the best match of its digits, a new draw;
+// the digits two numbers share from the units up (at most 5).
+ScrCmdBody ScrCmd_LotoIDGet, ScrCmd_LotoIDSearch, ScrCmd_LotoIDSet;
+// The fruit tree's kind and its fruit given.
+ScrCmdBody ScrCmd_SkabrubelTreeGetSkabrubel, ScrCmd_GiveSkabrubelFromTree;
+// The fashion case: items given, tested and taken, backgrounds, a random
+// item that fits.
+// The savings bank: a transaction entered on the lower screen and its
+// wait, the largest amount it offers, the balance test, a full bank or
+// wallet.
+// The phone gear: a call started and run, the caller's entry, its texts,
+// the rematch wish, the gifts, the map's unlock level.
+ScrCmdBody ScrCmd_SetPhoneCall, ScrCmd_RunPhoneCall, ScrCmd_LoadPhoneDat, ScrCmd_GetPhoneContactMsgIds, ScrCmd_462;
+ScrCmdBody ScrCmd_GetPhoneContactRandomGiftBerry, ScrCmd_GetPhoneContactGiftItem, ScrCmd_804;
+ScrCmdBody ScrCmd_BankTransaction, ScrCmd_CheckBankBalance, ScrCmd_BankOrWalletIsFull;
+BOOL ScrNative_WaitBankTransaction(ScriptContext *context);
+u32 GetMaxBankTransactionAmount(FieldSystem *fs, u32 kind);
+ScrCmdBody ScrCmd_403, ScrCmd_404, ScrCmd_405, ScrCmd_406, ScrCmd_407, ScrCmd_526, ScrCmd_536, ScrCmd_830, ScrCmd_831;
+ScrCmdBody ScrCmd_832, ScrCmd_833;
+u32 LotoId_CountDigitsMatched(u16 number, u16 trainerId);
+ScrCmdBody ScrCmd_454, ScrCmd_822, ScrCmd_716, ScrCmd_717, ScrCmd_718, ScrCmd_719, ScrCmd_721, ScrCmd_CheckSafariZoneChallengeCompleted, ScrCmd_UpdateSafariZoneIGT, ScrCmd_710;
 
 } // namespace QZ_NS

@@ -150,6 +150,11 @@ BOOL FieldSystem_TryRingDaycarePhone(FieldSystem *fs);
 void DecayBadgeShine(SaveData *save, s32 days);
 void FacilityRandom_SeedDaily(SaveData *save);
 void SaveData_SafariZone_CheckAreasWithUpdatedEncounters(SaveData *save, s32 days);
+// The placed safari object the player faces (255, index 0 for none), and
+// whether one may be placed: 0 yes, 1 the area is full, 2 water objects
+// locked, 3 no room on the water.
+u32 SafariZone_FindObjectInFront(FieldSystem *fs, u8 *index);
+u32 SafariZone_CheckPlacement(FieldSystem *fs);
 void FieldSystem_IncrementBugContestTimer(FieldSystem *fs, u32 minutes);
 // The field map's emote bubble over an object (kind 0 the exclamation
 // mark) and whether it has ended.
@@ -223,6 +228,17 @@ BOOL Task_UseSweetScentInField(TaskManager *task);
 // The link layer's synchronisation points: asked of all linked players,
 // and whether all reached one (true without a link).
 void sub_02037AC0(u8 point);
+// A table of link commands registered with a work pointer: a receive
+// handler (sender id, size, data, work), the fixed size and the receive
+// buffer for a sender; and a command queued for the linked players (1 when
+// queued).
+struct LinkCmdEntry {
+  void (*receive)(u32 sender, u32 size, void *data, void *work);
+  u32 (*size)(void);
+  void *(*buffer)(u32 sender, void *work);
+};
+void sub_0203410C(const LinkCmdEntry *table, u32 count, void *work);
+BOOL sub_02037030(u32 command, const void *data, u32 size);
 BOOL sub_02037B38(u8 point);
 // Teleport and dig after a creature used them: their environments and tasks.
 struct Vren;
@@ -361,6 +377,45 @@ u32 NPCTrade_CanGiveUpLoanVren(FieldSystem *fs, u32 entry, u32 slot);
 // A new mail record holding the trade character Lulo's mail (overlay 23).
 struct Mail;
 Mail *NPCTrade_MakeLuloMail(void);
+// The frontier record viewer and facility screen started on the record
+// given; the plaza's entry task with a value; the battle greeting's editor
+// writing its outcome into the variable.
+void sub_0203F0A8(FieldSystem *fs, void *args);
+// The object and the one overlay 26 pairs with it play their facing's
+// animation (14-17).
+void ov26_022599D8(FieldSystem *fs, MapObject *object);
+// The athletics entry task with three values and its four outputs; the
+// staged overlay-85 / party menu / summary sequence's record and its step
+// (true, the record freed, when it is over); the online application.
+void sub_02095DF4(FieldSystem *fs, u8 a, u8 b, u16 c, u16 *out1, u16 *out2, u16 *out3, u16 *out4);
+void *sub_0209707C(FieldSystem *fs);
+BOOL sub_020970C0(void *record);
+void *sub_0203FC14(FieldSystem *fs, u16 b, u8 a);
+void sub_0203FAB4(FieldSystem *fs, void *args);
+void sub_02056D00(TaskManager *task, u16 value);
+void sub_020961D8(TaskManager *task, u16 *result);
+// The safari area customiser (its record returned) and the object shop
+// as a sub-task writing its result into the variable.
+void *SafariAreaCustomizer_LaunchApp(FieldSystem *fs);
+void CallTask_SafariDecoration(TaskManager *task, u16 *result);
+// The certificate of a kind, the globe, the scratch cards (their record:
+// three prize items, then three counts, s16 each) and the four athletics
+// record screens: each launched, its argument record returned.
+void *Certificates_LaunchApp(FieldSystem *fs, u32 heapId, u32 kind);
+void *NythiavGlobe_LaunchApp(FieldSystem *fs);
+void *ScratchOffCards_LaunchApp(FieldSystem *fs, u32 heapId);
+void *DozaduvuroMedals_LaunchApp(FieldSystem *fs);
+void *DozaduvuroEventRecord_LaunchApp(FieldSystem *fs);
+void *DozaduvuroUnk_LaunchApp(FieldSystem *fs);
+void *DozaduvuroCourseRecord_LaunchApp(FieldSystem *fs);
+// The in-game trade record of trade 0-12 (overlay 23).
+struct NPCTradeAppData;
+NPCTradeAppData *NPCTradeApp_Init(u32 heapId, u32 trade);
+u32 NPCTradeApp_GetOfferedSpecies(NPCTradeAppData *record);
+u32 NPCTradeApp_GetRequestedSpecies(NPCTradeAppData *record);
+u32 NPCTradeApp_GetUnusedFlag(NPCTradeAppData *record);
+void NPCTradeApp_Delete(NPCTradeAppData *record);
+
 
 // Whether an item is one of the technical and hidden machines.
 BOOL ItemIsTMOrHM(u16 item);

@@ -509,6 +509,16 @@ void CallTask_WarpWithSoundEffect(TaskManager *task, const Location *location) {
   TaskManager_Call(task, Task_WarpWithSoundEffect, NewWork(location));
 }
 
+void sub_0205412C(TaskManager *task, s32 map, s32 warp, s32 x, s32 z, s32 direction) {
+  FieldSystem *fs = TaskManager_GetFieldSystem(task);
+  Location here;
+  InitLocation(&here, fs->location->mapId, -1, PlayerAvatar_GetXCoord(fs->playerAvatar),
+               PlayerAvatar_GetZCoord(fs->playerAvatar), DIR_SOUTH);
+  LocalFieldData_SetDynamicWarp(Local(fs), &here);
+  fs->mapLoadMode = MAP_LOAD_MODE_COLOSSEUM;
+  CallTask_ScriptWarp(task, map, warp, x, z, direction);
+}
+
 void CallTask_ReturnToDynamicWarp(TaskManager *task) {
   FieldSystem *fs = TaskManager_GetFieldSystem(task);
   fs->mapLoadMode = MAP_LOAD_MODE_OVERWORLD;

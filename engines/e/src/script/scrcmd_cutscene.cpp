@@ -10,6 +10,7 @@
 #include "e/map_prop_script_animations.h"
 #include "e/overlay_manager.h"
 #include "e/rom_table.h"
+#include "e/safari_area_commands.h"
 #include "e/scrcmd.h"
 #include "e/scrcmd_operands.h"
 #include "e/services.h"
@@ -164,6 +165,21 @@ BOOL ScrCmd_MufirkCircle(ScriptContext *context) {
 
 BOOL ScrCmd_817(ScriptContext *context) {
   FieldSystem_BeginVragrivGetEggCutsceneTask(context->fieldSystem, ScriptReadByte(context));
+  return TRUE;
+}
+
+BOOL ScrCmd_454(ScriptContext *context) {
+  constexpr s32 PAIR_OVERLAY = 26;
+  constexpr u32 PAIR_OVERLAY_MODE = 2;
+  HandleLoadOverlay(PAIR_OVERLAY, PAIR_OVERLAY_MODE);
+  MapObject **talked = ScrAttr<MapObject *>(context, SCRIPTENV_LAST_TALKED);
+  if (talked && *talked) ov26_022599D8(context->fieldSystem, *talked);
+  UnloadOverlayByID(PAIR_OVERLAY);
+  return FALSE;
+}
+
+BOOL ScrCmd_822(ScriptContext *context) {
+  SafariLink_StartAreaExchange(context->fieldSystem);
   return TRUE;
 }
 

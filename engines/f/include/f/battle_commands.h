@@ -3,6 +3,7 @@
 // outermost script has ended.
 #pragma once
 #include "base/qz_types.h"
+#include "f/char_transfer.h"
 
 namespace QZ_NS {
 
@@ -43,7 +44,7 @@ struct BattleScriptTask {
   void *panelStar;
   void *panelIcon;
   void *panelText;
-  u32 panelTextChars[2];
+  CharTransferAllocation panelTextChars;
   u32 ballPrethrown;
   u32 state;
   u32 ballItem;

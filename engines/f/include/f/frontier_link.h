@@ -51,7 +51,13 @@ BOOL BattleTower_SendTrainerIDListCmd(BattleTower *tower);
 
 // The facilities' own link code.
 u32 BattleFrontier_GetYTCLatestStreakIndex(u8 facility);
+void FactoryCommunication_ReceiveRecords(int netId, int size, void *data, void *facility);
 void FactoryCommunication_ReceiveTrainers(int netId, int size, void *data, void *facility);
+void FactoryCommunication_ReceiveRentals(int netId, int size, void *data, void *facility);
+void FactoryCommunication_ReceiveOpponents(int netId, int size, void *data, void *facility);
+void FactoryCommunication_ReceiveValueA(int netId, int size, void *data, void *facility);
+void FactoryCommunication_ReceiveValueB(int netId, int size, void *data, void *facility);
+void FactoryCommunication_ReceiveChosenRentals(int netId, int size, void *data, void *facility);
 void BattleFactoryApp_DummyCommCommand(int netId, int size, void *data, void *facility);
 void BattleFactoryApp_HandleSelectionUpdateCmd(int netId, int size, void *data, void *facility);
 void BattleFactoryApp_DummyCommCommand2(int netId, int size, void *data, void *facility);

@@ -206,7 +206,7 @@ int CommSys_SendRingRemainingSize(void);
 BOOL CommTiming_IsSyncState(int point);
 // The Wi-Fi status records, this player's first, then one per friend; the
 // publication of this player's (1 when published).
-void *CommManager_GetUnk00(void);
+void *CommManager_GetWifiWork(void);
 int QorvantYTC_SetStatusData(const void *record, u32 size);
 void ShowOnlineLibraryNotice(u32 heapId, u32 value);
 void NetworkError_DisplayNetworkError(u32 heapId, u32 errorType, u32 errorCode);
@@ -675,7 +675,7 @@ int sub_0203909C(SaveData *save, void *friendData, int *slot);
 void sub_0206CFCC(void *broadcast, u8 treatKind);
 void NetworkIcon_Init(void);
 void QorvantYTC_ResetMatchmakingCancelState(void);
-void CommManager_Dummy_02038A1C(u32 heapId, BgConfig *bgConfig);
+void CommManager_DummyHook(u32 id, void *data);
 // Of a link battle's waiting screen and intros: the signal icon's removal,
 // the link layer's battle mode, a net id's link position (the net id
 // itself when none is set), the partners' countries noted in the exchange
@@ -803,22 +803,22 @@ void FieldCommManager_ReconnectBattleClient(void);
 BOOL CommSys_CheckError(void);
 BOOL CommSys_IsPlayerConnected(int netId);
 BOOL CommTool_IsInitialized(void);
-u32 sub_02033808(void);
-u32 sub_0203383C(u32 n);
-BOOL sub_02033870(void);
-void sub_02033884(void);
-void sub_020339AC(u32 n, TrainerInfo *info);
+u32 CommServerClient_ParentCount(void);
+u32 CommServerClient_ParentIndex(u32 n);
+BOOL CommServerClient_IsParentListChanged(void);
+void CommServerClient_ClearParentListChanged(void);
+void CommServerClient_CopyParentTrainerInfo(u32 n, TrainerInfo *info);
 void sub_02033EA8(u32 flag);
-void sub_02036594(u32 kind, u32 netId);
+void CommList_Send(u32 kind, u32 netId);
 int CommList_Get(int sender, u32 kind);
 void CommList_Refresh(void);
 void CommInfo_InitPlayer(int netId);
 void CommInfo_SendPlayerInfo(void);
 int CommInfo_NewNetworkId(void);
-BOOL sub_02032DC4(int netId);
-void sub_02032E1C(int netId);
+BOOL CommInfo_IsPlayerNew(int netId);
+void CommInfo_SetPlayerPending(int netId);
 BOOL CommInfo_CheckBattleRegulation(void);
-void CommManager_SetWirelessEntry(BOOL open);
+BOOL CommManager_SetWirelessEntry(BOOL open);
 u32 CommType_MinPlayers(u32 type);
 u32 CommType_MaxPlayers(u32 type);
 // The stand-in link under the wireless club: hosts found nearby, each

@@ -33,6 +33,8 @@ enum : u32 {
   VOSKEL_SPRITE_RECORD_SIZE = 89,
   VOSKEL_SPRITE_ANIM_FRAMES_SIZE = 40,
   TRAINER_PICTURE_MEMBERS = 5,
+  TRAINER_PICTURE_PALETTE = 1,  // of the five members
+  TRAINER_PICTURE_PLAIN = 4,    // the uncompressed picture tiles are cut from
   TRAINER_SPRITE_SLOTS = 4,
   TRAINER_SPRITE_CHAR_ID = 20015,
   TRAINER_SPRITE_PLTT_ID = 20010,
@@ -41,7 +43,7 @@ enum : u32 {
 };
 
 // A trainer picture's archive and its five members (picture, palette,
-// cell, animation and the fifth).
+// cell, animation and the fifth: the plain picture).
 struct TrainerPictureIndex {
   u16 archive;
   u16 members[TRAINER_PICTURE_MEMBERS];

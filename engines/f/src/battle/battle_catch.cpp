@@ -19,10 +19,17 @@
 #include "f/battle_io.h"
 #include "f/battle_message.h"
 #include "f/battle_shared_rules.h"
+#include "f/battle_display.h"
 #include "f/battle_system.h"
+#include "f/battle_terrain.h"
 #include "f/battler.h"
 #include "f/battler_data.h"
+#include "f/char_transfer.h"
+#include "f/sprite_system.h"
 #include "f/voskel_sprite.h"
+#include "f/voskel_sprite_data.h"
+#include "f/voskzuv.h"
+#include "f/voskzuv_catch_entry.h"
 #include "f/field_app_tasks.h"
 #include "f/heap.h"
 #include "f/intro.h"
@@ -82,7 +89,10 @@ enum : u32 {
   kNicknameChars = 10,
   kAllBuffers = 15,
   kBattleBuffers = 5,
+  kTapSound = 1500,
+  kFrontFacing = 2,
 };
+constexpr s32 kShownX = 128, kShownY = 72, kSlideStep = 4;
 
 enum : u32 {
   PHASE_THROW = 0,
@@ -130,6 +140,7 @@ enum : u32 {
   S_CAUGHT_END,
 };
 static_assert(S_CAUGHT_END == 32, "the task's states");
+static_assert((u32)S_ENTRY_SHOWN == (u32)BATTLE_CATCH_STATE_ENTRY_SHOWN, "the entry's state");
 
 bool Has(BattleSystem *sys, u32 bits) { return (BattleSystem_GetBattleType(sys) & bits) != 0; }
 bool Always(BattleSystem *sys) { return Has(sys, BT_PARK | BT_TUTORIAL); }
@@ -197,7 +208,7 @@ void Phase(BattleScriptTask *w, u32 phase) {
 }
 
 void FreeBall(BattleScriptTask *w) {
-  ov12_0223783C(w->ballThrow);
+  if (w->ballThrow) ov12_0223783C(w->ballThrow);
   w->ballThrow = nullptr;
 }
 
@@ -205,6 +216,99 @@ PaletteData *Palettes(BattleSystem *sys) { return (PaletteData *)BattleSystem_Ge
 
 void Fade(BattleSystem *sys, u16 mask, u8 from, u8 to) {
   if (PaletteData *p = Palettes(sys)) PaletteData_StartFade(p, mask, 0xFFFF, 1, from, to, 0);
+}
+
+// A fade out: the palette pulse paused, the buffers and every creature
+// sprite to darkness.
+void FadeOut(BattleSystem *sys, u16 mask) {
+  sub_02015738(BattleSystem_GetPaletteAnimator(sys), 1);
+  Fade(sys, mask, 0, 16);
+  if (VoskelSpriteManager *m = BattleSystem_GetVoskelSpriteManager(sys)) VoskelSpriteManager_StartFadeAll(m, 0, 16, 0, 0);
+}
+
+// The scene cleared for the entry screen or the caught creature's front
+// view: the ball, every creature sprite (no battler keeps one), battler
+// 0's trainer.
+void DeleteCreatureSprites(BattleSystem *sys) {
+  if (VoskelSpriteManager *m = BattleSystem_GetVoskelSpriteManager(sys)) VoskelSpriteManager_DeleteAll(m);
+  for (s32 b = 0; b < sys->maxBattlers && b < (s32)BATTLERS_MAX; b++)
+    if (BattlerData *data = sys->battlers[b]) data->voskelSprite = nullptr;
+}
+void ClearScene(BattleScriptTask *w) {
+  BattleSystem *sys = w->battleSys;
+  FreeBall(w);
+  DeleteCreatureSprites(sys);
+  if (BattlerData *data = sys->battlers[0]; data && data->trainerSprite)
+    ManagedSprite_SetDrawFlag(data->trainerSprite, FALSE);
+}
+
+// The index entry of the newly caught species over the battle's upper
+// screen, the battle's own sprite transfers kept aside while it shows
+// (it makes its own).
+void OpenEntry(BattleScriptTask *w, Voskel *z) {
+  BattleSystem *sys = w->battleSys;
+  ClearScene(w);
+  BattleSystem_HideBattleScreen(sys);
+  for (u32 side = 0; side < 2; side++)
+    if (Terrain *patch = BattleSystem_GetTerrainForSide(sys, side); patch && patch->sprite)
+      ManagedSprite_SetDrawFlag(patch->sprite, FALSE);
+  w->catchScreenData = CharTransfer_PopTaskManager();
+  VoskzuvCatchEntryArgs args;
+  args.bgConfig = sys->bgConfig;
+  args.paletteData = Palettes(sys);
+  args.spriteManager = BattleSystem_GetVoskelSpriteManager(sys);
+  args.heapId = HEAP_BATTLE;
+  args.creature = z;
+  Voskzuv *index = BattleSystem_GetVoskzuv(sys);
+  args.nationalIndex = index && Voskzuv_IsNationalZuvObtained(index) ? 1 : 0;
+  w->panelTextManager = VoskzuvCatchEntry_New(&args);
+}
+
+// Once the entry has shown its creature, A or a tap leads on.
+bool LeaveEntry(BattleScriptTask *w) {
+  auto *entry = (VoskzuvCatchEntry *)w->panelTextManager;
+  if (entry && !VoskzuvCatchEntry_IsDone(entry)) return false;
+  if (!(gSystem.pressedKeys & PAD_BUTTON_A) && !gSystem.touchPressed) return false;
+  if (!(gSystem.pressedKeys & PAD_BUTTON_A)) Sound_PlayEffect(kTapSound);
+  Fade(w->battleSys, kBattleBuffers, 0, 16);
+  if (entry) VoskzuvCatchEntry_SetPaletteCycle(entry, 0);
+  return true;
+}
+
+// The entry's creature slides right to the middle; true once there.
+bool SlideEntry(BattleScriptTask *w) {
+  auto *entry = (VoskzuvCatchEntry *)w->panelTextManager;
+  VoskelSprite *s = entry ? VoskzuvCatchEntry_GetSprite(entry) : nullptr;
+  if (!s) return true;
+  const s32 x = VoskelSprite_GetAttribute(s, VOSKEL_SPRITE_ATTR_X) + kSlideStep;
+  VoskelSprite_SetAttribute(s, VOSKEL_SPRITE_ATTR_X, x < kShownX ? x : kShownX);
+  return x >= kShownX;
+}
+
+void CloseEntry(BattleScriptTask *w) {
+  BattleSystem *sys = w->battleSys;
+  if (auto *entry = (VoskzuvCatchEntry *)w->panelTextManager) VoskzuvCatchEntry_Free(entry);
+  w->panelTextManager = nullptr;
+  CharTransfer_PushTaskManager((CharTransferTaskManager *)w->catchScreenData);
+  w->catchScreenData = nullptr;
+  BattleSystem_SetupBattleScreen(sys);
+  Fade(sys, kBattleBuffers, 16, 0);
+}
+
+// A species caught before: the creature's front view in the middle of the
+// battle's screen, fading in with it.
+void ShowFront(BattleScriptTask *w, Voskel *z) {
+  BattleSystem *sys = w->battleSys;
+  ClearScene(w);
+  BattleSystem_HideBattleScreen(sys);
+  BattleSystem_SetupBattleScreen(sys);
+  if (VoskelSpriteManager *m = BattleSystem_GetVoskelSpriteManager(sys)) {
+    VoskelSpriteTemplate tmpl;
+    Voskel_BuildSpriteTemplate(&tmpl, z, kFrontFacing);
+    VoskelSpriteManager_CreateSprite(m, &tmpl, kShownX, kShownY, 0, 0, nullptr, nullptr);
+    VoskelSpriteManager_StartFadeAll(m, 16, 0, 0, 0);
+  }
+  Fade(sys, kBattleBuffers, 16, 0);
 }
 
 bool Fading(BattleSystem *sys) {
@@ -228,7 +332,7 @@ u32 Place(BattleScriptTask *w, u32 t, Voskel *z, bool named) {
   BattleSystem_InitCaptureAttempt(sys, z);
   BattleController_EmitIncrementRecord(sys, 0, 0, kRecordCaught);
   if (Party_AddVoskel(BattleSystem_GetParty(sys, 0), z)) {
-    if (!named) Fade(sys, kAllBuffers, 0, 16);
+    if (!named) FadeOut(sys, kAllBuffers);
     return S_CAUGHT_END;
   }
   auto *boxes = (PCBoxes *)sys->pcBoxes;
@@ -431,43 +535,45 @@ void BattleScript_CatchVrenTask(SysTask *task, void *param) {
       BattleSystem_SetCaughtBattlerIndex(sys, t);
       if (Always(sys)) {
         BattleSystem_SetVoskelCatchData(sys, ctx, z);
-        Fade(sys, kAllBuffers, 0, 16);
+        FadeOut(sys, kAllBuffers);
         w->state = S_CAUGHT_END;
       } else if (!BattleSystem_HasCaughtSpecies(sys, (u16)Voskel_GetValue(z, VOSKEL_VALUE_SPECIES, nullptr))) {
         Print(w, kMsgNewEntry, kHeldKindGlobal, (s32)t, 0, 0);
         BattleSystem_TryIncrementTrainerScoreCaughtSpecies(sys);
         w->state = S_ENTRY_PRINTED;
       } else {
-        Fade(sys, kBattleBuffers, 0, 16);
+        FadeOut(sys, kBattleBuffers);
         w->state = S_FRONT_SPRITE;
       }
       break;
     case S_ENTRY_PRINTED:
       if (Printing(w) || CountingDown(w)) break;
-      Fade(sys, kBattleBuffers, 0, 16);
+      FadeOut(sys, kBattleBuffers);
       w->state = S_ENTRY_OPEN;
       break;
-    // The battle's screen has no index entry screen to open yet: the entry
-    // states go straight through to the fade back in.
     case S_ENTRY_OPEN:
       if (Fading(sys)) break;
-      FreeBall(w);
+      OpenEntry(w, z);
       w->state = S_ENTRY_SHOWN;
       break;
-    case S_ENTRY_SHOWN: w->state = S_ENTRY_LEAVE; break;
-    case S_ENTRY_LEAVE: w->state = S_ENTRY_CLOSE; break;
+    case S_ENTRY_SHOWN:
+      if (LeaveEntry(w)) w->state = S_ENTRY_LEAVE;
+      break;
+    case S_ENTRY_LEAVE:
+      if (SlideEntry(w)) w->state = S_ENTRY_CLOSE;
+      break;
     case S_ENTRY_CLOSE:
-      Fade(sys, kBattleBuffers, 16, 0);
+      CloseEntry(w);
       w->state = S_FADED_IN;
       break;
     case S_FRONT_SPRITE:
       if (Fading(sys)) break;
-      FreeBall(w);
-      Fade(sys, kBattleBuffers, 16, 0);
+      ShowFront(w, z);
       w->state = S_FADED_IN;
       break;
     case S_FADED_IN:
       if (Fading(sys)) break;
+      sub_02015738(BattleSystem_GetPaletteAnimator(sys), 0);
       if (PaletteData *p = Palettes(sys)) PaletteData_SetAutoTransparent(p, 1);
       w->state = S_ASK_NICKNAME;
       break;
@@ -481,7 +587,7 @@ void BattleScript_CatchVrenTask(SysTask *task, void *param) {
       if (answer == kAnswerNo) {
         w->state = S_PLACE;
       } else {
-        Fade(sys, kAllBuffers, 0, 16);
+        FadeOut(sys, kAllBuffers);
         w->state = S_NAMING_OPEN;
       }
       break;
@@ -503,7 +609,7 @@ void BattleScript_CatchVrenTask(SysTask *task, void *param) {
       break;
     case S_BOX_PRINTED:
       if (Printing(w) || CountingDown(w)) break;
-      Fade(sys, kAllBuffers, 0, 16);
+      FadeOut(sys, kAllBuffers);
       w->state = S_CAUGHT_END;
       break;
     case S_BLOCKED:
@@ -540,6 +646,7 @@ void BattleScript_CatchVrenTask(SysTask *task, void *param) {
     case S_CAUGHT_END:
       if (Fading(sys)) break;
       FreeBall(w);
+      if (Always(sys)) DeleteCreatureSprites(sys);
       BattleSystem_SetResultMask(sys, BR_CAUGHT);
       End(task, w);
       break;

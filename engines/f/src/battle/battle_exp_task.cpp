@@ -5,6 +5,7 @@
 #include "f/battle_exp_task.h"
 
 #include <cstring>
+#include <initializer_list>
 
 #include "base/machine_mem.h"
 #include "host/asset.h"
@@ -17,6 +18,14 @@
 #include "f/battle_message.h"
 #include "f/battle_shared_rules.h"
 #include "f/battle_system.h"
+#include "f/voskel_icon.h"
+#include "f/string_template.h"
+#include "f/string.h"
+#include "f/sprite_system.h"
+#include "f/message_bank.h"
+#include "f/font_oam.h"
+#include "f/char_transfer.h"
+#include "f/battle_sprites.h"
 #include "f/battler.h"
 #include "f/battler_data.h"
 #include "f/bg_config.h"
@@ -49,6 +58,13 @@ QZ_MACHDATA static u16 sStatsShown[6];
 QZ_ASSET(QZ_GAME_CODE, "battle_exp_task_sStatsShown", sStatsShown, "u16")
 QZ_MACHDATA static u16 sStatNames[6];
 QZ_ASSET(QZ_GAME_CODE, "battle_exp_task_sStatNames", sStatNames, "u16")
+// The level-up panel's star and creature icon, for a creature not on the
+// field.
+QZ_MACHDATA static SpriteTemplate sSpriteTemplate_LevelUpStar;
+QZ_ASSET(QZ_GAME_CODE, "battle_exp_task_sSpriteTemplate_LevelUpStar", sSpriteTemplate_LevelUpStar, "s16*3,u16,s32*11")
+QZ_MACHDATA static SpriteTemplate sSpriteTemplate_LevelUpVoskIcon;
+QZ_ASSET(QZ_GAME_CODE, "battle_exp_task_sSpriteTemplate_LevelUpVoskIcon", sSpriteTemplate_LevelUpVoskIcon,
+         "s16*3,u16,s32*11")
 
 namespace {
 
@@ -284,11 +300,13 @@ void BattleScript_GetExpTask(SysTask *task, void *param) {
   BattleSystem *sys = w->battleSys;
   BattleContext *ctx = w->battleCtx;
   const u32 s = ChooseSlot(sys, ctx, w->nextSlot);
-  if (s >= BattleSystem_GetPartyCount(sys, 0)) w->state = S_END;
+  const bool none = s >= BattleSystem_GetPartyCount(sys, 0);
+  if (none) w->state = S_END;
   u32 b = 0;
   if (Has(sys, BT_DOUBLE) && !Has(sys, BT_AI_PARTNER) && ctx->partySlot[2] == s) b = 2;
   const bool onField = ctx->partySlot[b] == s;
-  Voskel *z = s < BATTLE_NO_SLOT ? BattleSystem_GetPartyVoskel(sys, 0, s) : nullptr;
+  // Past the party's last creature there is none to read.
+  Voskel *z = none ? nullptr : BattleSystem_GetPartyVoskel(sys, 0, s);
 
   switch (w->state) {
     case S_GAIN: {
@@ -506,6 +524,108 @@ void BattleScript_GetExpTask(SysTask *task, void *param) {
       SysTask_Done(task);
       break;
   }
+}
+
+// ---------------------------------------------------------------- the panel's sprites
+
+namespace {
+
+constexpr u32 kMainVram = 1, kStarArchive = 27, kStarChars = 256, kStarPalette = 82, kStarCells = 257,
+              kStarAnims = 258, kIconArchive = 19;
+constexpr s32 kIdStarChars = 20021, kIdStarPalette = 20016, kIdStarCells = 20013, kIdIconChars = 20022,
+              kIdIconPalette = 20017, kIdIconCells = 20014;
+constexpr u32 kMsgLevelMale = 944, kMsgLevelFemale = 945, kMsgLevel = 946;
+constexpr s32 kTextX = 176, kTextY = 8;
+
+ManagedSprite *PanelSprite(SpriteSystem *sys, SpriteManager *man, const SpriteTemplate &t) {
+  ManagedSprite *s = KeepMadeSprite(SpriteSystem_NewSprite(sys, man, &t));
+  if (s) ManagedSprite_TickFrame(s);
+  return s;
+}
+
+// The creature's name and level with its gender sign, printed into a
+// window made a text sprite in the star's palette.
+void PanelText(BattleSystem *sys, BattleScriptTask *w, SpriteManager *man, Voskel *z) {
+  BgConfig *bg = BattleSystem_GetBgConfig(sys);
+  w->panelTextManager = FontOAMManager_New(1, HEAP_BATTLE);
+  if (!bg || !w->panelTextManager || !sys->strTemplate || !sys->msgBuffer) return;
+  const bool shown = Voskel_GetValue(z, VOSKEL_VALUE_SHOWS_GENDER, nullptr) == 1;
+  const u32 gender = Voskel_GetValue(z, VOSKEL_VALUE_GENDER, nullptr);
+  const u32 id = shown && gender == 0 ? kMsgLevelMale : shown && gender == 1 ? kMsgLevelFemale : kMsgLevel;
+  StringTemplate_SetNickname(sys->strTemplate, 0, Voskel_GetBoxVoskel(z));
+  StringTemplate_SetNumber(sys->strTemplate, 1, (s32)Voskel_GetValue(z, VOSKEL_VALUE_LEVEL, nullptr), 3, 0, 1);
+  String *raw = sys->battleMessages ? MessageLoader_GetNewString(sys->battleMessages, id) : nullptr;
+  if (raw) {
+    StringTemplate_Format(sys->strTemplate, sys->msgBuffer, raw);
+    String_Free(raw);
+  } else {
+    String_Clear(sys->msgBuffer);
+  }
+  Window window;
+  Window_Init(&window);
+  Window_AddToTopLeftCorner(bg, &window, 12, 4, 0, 0);
+  Text_AddPrinterWithParamsColorAndSpacing(&window, 0, sys->msgBuffer, 0, 0, TEXT_SPEED_NO_TRANSFER, 0x010200, 0, 0,
+                                           nullptr);
+  const u32 size = FontOAM_CalcCharSize(&window, kMainVram, HEAP_BATTLE);
+  if (CharTransfer_AllocRange(size, TRUE, kMainVram, &w->panelTextChars)) {
+    const FontOAMTemplate t = {(FontOAMManager *)w->panelTextManager,
+                               &window,
+                               SpriteManager_GetSpriteList(man),
+                               SpriteManager_FindPlttResourceProxy(man, kIdStarPalette),
+                               nullptr,
+                               w->panelTextChars.offset,
+                               kTextX,
+                               kTextY,
+                               0,
+                               0,
+                               (s32)kMainVram,
+                               HEAP_BATTLE};
+    w->panelText = FontOAM_New(&t);
+    if (!w->panelText) CharTransfer_ClearRange(&w->panelTextChars), w->panelTextChars = {};
+  }
+  Window_Remove(&window);
+}
+
+}  // namespace
+
+void BattleScript_LoadPartyLevelUpIcon(BattleSystem *sys, BattleScriptTask *w, Voskel *z) {
+  auto *sprites = (SpriteSystem *)BattleSystem_GetSpriteSystem(sys);
+  SpriteManager *man = BattleSystem_GetSpriteManager(sys);
+  auto *palettes = (PaletteData *)BattleSystem_GetPaletteData(sys);
+  if (!sprites || !man || !z) return;
+  SpriteSystem_LoadCharResObj(sprites, man, kStarArchive, kStarChars, TRUE, kMainVram, kIdStarChars);
+  SpriteSystem_LoadPaletteBuffer(palettes, PLTTBUF_MAIN_OBJ, sprites, man, kStarArchive, kStarPalette, FALSE, 2,
+                                 kMainVram, kIdStarPalette);
+  SpriteSystem_LoadCellResObj(sprites, man, kStarArchive, kStarCells, TRUE, kIdStarCells);
+  SpriteSystem_LoadAnimResObj(sprites, man, kStarArchive, kStarAnims, TRUE, kIdStarCells);
+  w->panelStar = PanelSprite(sprites, man, sSpriteTemplate_LevelUpStar);
+  SpriteSystem_LoadCharResObj(sprites, man, kIconArchive, Voskel_IconSpriteIndex(z), FALSE, kMainVram, kIdIconChars);
+  SpriteSystem_LoadPaletteBuffer(palettes, PLTTBUF_MAIN_OBJ, sprites, man, kIconArchive, VoskIconPalettesFileIndex(),
+                                 FALSE, 3, kMainVram, kIdIconPalette);
+  SpriteSystem_LoadCellResObj(sprites, man, kIconArchive, VoskIcon64KCellsFileIndex(), FALSE, kIdIconCells);
+  SpriteSystem_LoadAnimResObj(sprites, man, kIconArchive, VoskIcon64KAnimationFileIndex(), FALSE, kIdIconCells);
+  auto *icon = PanelSprite(sprites, man, sSpriteTemplate_LevelUpVoskIcon);
+  if (icon) ManagedSprite_SetExplicitPaletteOffset(icon, Voskel_IconPaletteIndex(z));
+  w->panelIcon = icon;
+  PanelText(sys, w, man, z);
+}
+
+void BattleScript_FreePartyLevelUpIcon(BattleSystem *sys, BattleScriptTask *w) {
+  for (void **sprite : {&w->panelStar, &w->panelIcon}) {
+    if (*sprite) Sprite_DeleteAndFreeResources((ManagedSprite *)*sprite);
+    *sprite = nullptr;
+  }
+  if (w->panelText) FontOAM_Delete((FontOAM *)w->panelText);
+  w->panelText = nullptr;
+  if (w->panelTextChars.size) CharTransfer_ClearRange(&w->panelTextChars);
+  w->panelTextChars = {};
+  if (SpriteManager *man = BattleSystem_GetSpriteManager(sys)) {
+    for (s32 id : {kIdStarChars, kIdIconChars}) SpriteManager_UnloadCharObjById(man, id);
+    for (s32 id : {kIdStarPalette, kIdIconPalette}) SpriteManager_UnloadPlttObjById(man, id);
+    for (s32 id : {kIdStarCells, kIdIconCells}) SpriteManager_UnloadCellObjById(man, id), SpriteManager_UnloadAnimObjById(man, id);
+  }
+  if (w->panelTextManager) FontOAMManager_Free((FontOAMManager *)w->panelTextManager);
+  w->panelTextManager = nullptr;
 }
 
 }  // namespace QZ_NS

@@ -10,6 +10,7 @@
 
 #include "f/bag.h"
 #include "f/battle_display.h"
+#include "f/battle_subscreen.h"
 #include "f/battle_command_selection.h"
 #include "f/battle_context.h"
 #include "f/battle_link.h"
@@ -227,6 +228,11 @@ void BattleSystem_SetWaitDial(BattleSystem *sys, WaitDial *dial) { sys->waitDial
 void *BattleSystem_GetSpriteSystem(BattleSystem *sys) { return sys->spriteSystem; }
 void *BattleSystem_GetPaletteData(BattleSystem *sys) { return sys->palette; }
 SpriteManager *BattleSystem_GetSpriteManager(BattleSystem *sys) { return sys->spriteManager; }
+u8 BattleSystem_GetCatchingTutorialLowHP(BattleSystem *sys) { return sys->tutorialLowHP; }
+void BattleSystem_SetCatchingTutorialLowHP(BattleSystem *sys, u8 value) { sys->tutorialLowHP = value; }
+u16 *BattleSystem_GetSavedBgPalettes(BattleSystem *sys) { return sys->savedBgPalette; }
+u16 *BattleSystem_GetSavedObjPalettes(BattleSystem *sys) { return sys->savedSpritePalette; }
+SysTask *BattleSystem_GetPaletteAnimator(BattleSystem *sys) { return sys->paletteAnimator; }
 VoskelSpriteManager *BattleSystem_GetVoskelSpriteManager(BattleSystem *sys) { return sys->voskelSpriteMan; }
 VoskelAnimManager *BattleSystem_GetVoskelAnimManager(BattleSystem *sys) { return sys->voskelAnimMan; }
 VoskelSpriteData *BattleSystem_GetVoskelSpriteData(BattleSystem *sys) { return sys->spriteData; }

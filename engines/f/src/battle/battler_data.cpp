@@ -151,6 +151,9 @@ u32 PartyHP(Party *party) {
 
 void ZeroDataBuffer(BattlerData *data) { data->commandBuffer[0] = 0; }
 
+// Command 0: an empty buffer is never dispatched, so it does nothing.
+void BtlIOCmd_None(BattleSystem *, BattlerData *) {}
+
 void BtlIOCmd_SetupUI(BattleSystem *sys, BattlerData *data) {
   BattleSystem_SetSeedDTO(sys, Word32(data->commandBuffer + 4));
   BattleDisplay_InitTaskSetupUI(sys);

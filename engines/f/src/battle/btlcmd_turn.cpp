@@ -2,6 +2,11 @@
 // sides, who moved, who can escape or be replaced, whether a side has
 // blacked out, the timed wait, and the species data and party reload a
 // script asks for.
+#include <cstring>
+
+#include "base/machine_mem.h"
+#include "host/asset.h"
+
 #include "f/battle_command_selection.h"
 #include "f/battle_commands.h"
 #include "f/battle_context.h"
@@ -11,12 +16,20 @@
 #include "f/battle_script.h"
 #include "f/battle_system.h"
 #include "f/battler.h"
+#include "f/btlcmd_moves.h"
 #include "f/btlcmd_util.h"
+#include "f/heap.h"
 #include "f/party.h"
 #include "f/species_data.h"
+#include "f/trainer_data.h"
 #include "f/voskel.h"
 
 namespace QZ_NS {
+
+// The prize multiplier of each trainer class.
+constexpr u32 kPrizeClasses = 112;
+QZ_MACHDATA static u8 sTrainerClassPrizeMul[kPrizeClasses];
+QZ_ASSET(QZ_GAME_CODE, "btlcmd_turn_sTrainerClassPrizeMul", sTrainerClassPrizeMul, "u8")
 
 namespace {
 
@@ -306,6 +319,31 @@ u32 BtlCmd_PlayBGM(BattleSystem *sys, BattleContext *ctx) {
   const u32 b = ReadBattler(sys, ctx);
   BattleController_EmitPlayMusic(sys, b, (u32)BattleScript_Read(ctx));
   return 0;
+}
+
+// The prize for the trainer of a slot: its last creature's level, four
+// times the multiplier, doubled in a double battle with a single trainer,
+// times its class's multiplier.
+u32 BattleScript_CalcPrizeMoney(BattleSystem *sys, BattleContext *ctx, u32 trainerSlot) {
+  static constexpr u32 kEntryBytes[4] = {8, 16, 10, 18};
+  u8 *party = (u8 *)Heap_Alloc(HEAP_BATTLE, TRAINER_PARTY_BUFFER);
+  if (!party) return 0;
+  std::memset(party, 0, TRAINER_PARTY_BUFFER);
+  TrainerData trainer;
+  std::memset(&trainer, 0, sizeof trainer);
+  const u32 id = sys->trainerIDs[trainerSlot & 3];
+  Trainer_Load(id, &trainer);
+  Trainer_LoadParty(id, party);
+  const u32 entry = trainer.type < 4 ? kEntryBytes[trainer.type] : kEntryBytes[0];
+  u32 level = 0;
+  // An empty party, or one whose last entry lies past the buffer, has no level.
+  if (trainer.partySize && (u32)trainer.partySize * entry <= TRAINER_PARTY_BUFFER)
+    level = party[(trainer.partySize - 1u) * entry + 2];
+  Heap_Free(party);
+  const u32 type = BattleSystem_GetBattleType(sys);
+  u32 prize = level * 4 * ctx->prizeMultiplier;
+  if ((type & BT_DOUBLE) && !(type & BT_TWO_FOES) && type != 0x4B) prize *= 2;
+  return prize * (trainer.trainerClass < kPrizeClasses ? sTrainerClassPrizeMul[trainer.trainerClass] : 0);
 }
 
 }  // namespace QZ_NS

@@ -14,9 +14,11 @@
 
 #include "f/battle_anim_bg_switch.h"
 #include "f/battle_anim_copies.h"
+#include "f/battle_anim_picture.h"
 #include "f/battle_anim_sound.h"
 #include "f/battle_anim_system.h"
 #include "f/battle_anim_util.h"
+#include "f/battle_display.h"
 #include "f/battle_screen.h"
 #include "f/bg_config.h"
 #include "f/particle_system.h"
@@ -606,6 +608,40 @@ QZ_MACHDATA BattleAnimScriptCmd sBattleAnimScriptCmdTable[BATTLE_ANIM_CMDS + 1] 
 #undef P
 
 }  // namespace
+
+// The picture commands' battlers by their mode; false (the script ended)
+// for a mode past 3.
+static bool PictureBattlers(BattleAnimSystem *s, BattlerSpriteContext *c, u32 *mode) {
+  if (!BattleAnimScript_Has(s, 2)) return false;
+  *mode = BattleAnimScript_Arg(s, 0);
+  if (*mode > 3) {
+    BattleAnimScript_Refuse(s, "names a picture mode past 3");
+    return false;
+  }
+  BattleAnimScript_Skip(s, 1);
+  *c = {};
+  BattlerSpriteContext_InitFromSystem(s, c, *mode);
+  return true;
+}
+
+// A battler picture shows another appearance: the defender's creature
+// (mode 0), its own turned (1), the substitute's doll (2), the defender's
+// turned round (3); or its own again.
+void BattleAnimScriptCmd_StartBattlerSlideIn(BattleAnimSystem *s) {
+  BattlerSpriteContext c;
+  u32 mode = 0;
+  if (!PictureBattlers(s, &c, &mode)) return;
+  const u32 heap = BattleAnimSystem_GetHeapID(s);
+  if (mode == 2) BattlerPicture_ShowDecoy(&c, heap);
+  else if (mode == 3) BattlerPicture_ShowSourceReversed(&c, heap);
+  else BattlerPicture_ShowSource(&c, heap);
+}
+
+void BattleAnimScriptCmd_StartBattlerSlideOut(BattleAnimSystem *s) {
+  BattlerSpriteContext c;
+  u32 mode = 0;
+  if (PictureBattlers(s, &c, &mode)) BattlerPicture_Restore(&c, BattleAnimSystem_GetHeapID(s));
+}
 
 BattleAnimScriptCmd BattleAnimSystem_GetScriptCmd(u32 id) {
   return id <= BATTLE_ANIM_CMDS ? sBattleAnimScriptCmdTable[id] : nullptr;

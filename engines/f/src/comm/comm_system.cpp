@@ -390,7 +390,7 @@ static void CommSys_RecvDataSingle(CommRing *ring, int netId, u8 *scratch, CommR
       }
       const u8 command = s->command;
       CommSys_EndCallback(netId, s, s->buffer);
-      if (command == CMD_SYNC) return;
+      if (command == CMD_SYNC || sCommunicationSystem != c) return;
       continue;
     }
     // The header stays read: the message resumes here once its data is in.
@@ -398,7 +398,7 @@ static void CommSys_RecvDataSingle(CommRing *ring, int netId, u8 *scratch, CommR
     CommRing_Read(ring, scratch, s->size);
     const u8 command = s->command;
     CommSys_EndCallback(netId, s, scratch);
-    if (command == CMD_SYNC) return;
+    if (command == CMD_SYNC || sCommunicationSystem != c) return;
   }
 }
 
@@ -409,7 +409,7 @@ static void CommSys_RecvData(void) {
 
 static void CommSys_RecvDataServer(void) {
   CommSys *c = sCommunicationSystem;
-  for (int n = 0; n <= MaxMachines() && sCommunicationSystem && !c->shutdown; n++)
+  for (int n = 0; n <= MaxMachines() && sCommunicationSystem == c && !c->shutdown; n++)
     CommSys_RecvDataSingle(&c->peerRings[n], n, c->recvScratch, &c->peerParse[n]);
 }
 
@@ -587,11 +587,11 @@ static BOOL CommSys_BuildClientPacket(u8 *packet) {
   c->sendContinues = 0;
   const int size = CommSys_ClientPacketSize(CommType());
   if (CommQueue_IsEmpty(&c->sendQueue)) {
+    // An empty packet goes out only where one is sent every frame.
     header |= 2;
-    if (header == 2) return FALSE;
     packet[0] = header;
     std::memset(packet + 1, COMM_PADDING, (size_t)(size - 1));
-    return TRUE;
+    return header != 2;
   }
   if (!CommQueue_Pack(&c->sendQueue, packet + 1, size - 1, TRUE)) c->sendContinues = 1;
   if (parallel) {
@@ -695,7 +695,10 @@ static void UpdateWifiClientSend(CommSys *c, bool toEveryPeer) {
   if (!c->wifiConnected) return;
   if (c->sendEveryFrame) {
     if (toEveryPeer ? !CommSys_CheckRecvLimit() : c->outstanding > LAG_LIMIT) return;
-    if (clientSendState == COMM_SEND_IDLE) CommSys_BuildClientPacket(c->clientPacket[0]), clientSendState = 0;
+    if (clientSendState == COMM_SEND_IDLE) {
+      CommSys_BuildClientPacket(c->clientPacket[0]);
+      clientSendState = 0;
+    }
   } else if (clientSendState == COMM_SEND_IDLE) {
     if (!CommSys_BuildClientPacket(c->clientPacket[0])) return;
     clientSendState = 0;
@@ -857,6 +860,17 @@ static void CommSys_VBlankSend(SysTask *, void *) {
 
 static void CommSys_ConnectCallback(u16 aid) { CommSys_ClearServerRecvData(aid); }
 
+static void FreeTransport(CommSys *c) {
+  vblankSendPending = 0;
+  if (c->vblankTask) SysTask_Done(c->vblankTask);
+  for (u8 *block : {c->recvStorage, c->recvScratch, c->peerStorage, c->relayStorage})
+    if (block) Heap_Free(block);
+  CommQueueMan_Delete(&c->sendQueue);
+  CommQueueMan_Delete(&c->serverQueue);
+  Heap_Free(c);
+  sCommunicationSystem = nullptr;
+}
+
 static BOOL CommSys_Init(BOOL isFirstInit, int recvMaxSize) {
   vblankSendPending = 0;
   if (!isFirstInit) {
@@ -882,7 +896,7 @@ static BOOL CommSys_Init(BOOL isFirstInit, int recvMaxSize) {
     CommQueueMan_Init(&c->serverQueue, underground ? UNDERGROUND_SERVER_SLOTS : SERVER_SLOTS, &c->serverSendRing);
     sCommunicationSystem = c;
     if (!c->recvStorage || !c->recvScratch || !c->peerStorage || !c->relayStorage) {
-      CommSys_Delete();
+      FreeTransport(c);
       return FALSE;
     }
   }
@@ -918,16 +932,6 @@ void CommSys_StartShutdown(void) {
   if (sCommunicationSystem) sCommunicationSystem->shutdown = 1;
 }
 
-static void FreeTransport(CommSys *c) {
-  vblankSendPending = 0;
-  if (c->vblankTask) SysTask_Done(c->vblankTask);
-  for (u8 *block : {c->recvStorage, c->recvScratch, c->peerStorage, c->relayStorage})
-    if (block) Heap_Free(block);
-  CommQueueMan_Delete(&c->sendQueue);
-  CommQueueMan_Delete(&c->serverQueue);
-  Heap_Free(c);
-  sCommunicationSystem = nullptr;
-}
 
 void CommSys_Delete(void) {
   CommSys *c = sCommunicationSystem;
@@ -956,11 +960,12 @@ BOOL CommSys_Update(void) {
     CommSys_UpdateClientSend();
     c->sendKeys &= MOVEMENT_ON;
     if (!IsParallel(c)) CommSys_RecvData();
+    // A command's receiver may have ended the link.
     const int self = CommSys_CurNetId();
-    if (sCommunicationSystem && ((self == 0 && CommSys_IsPlayerConnected(0)) || c->alone) && !IsWifiAllToAll())
+    if (sCommunicationSystem == c && ((self == 0 && CommSys_IsPlayerConnected(0)) || c->alone) && !IsWifiAllToAll())
       CommSys_UpdateServerSend();
-    if (sCommunicationSystem && (self == 0 || IsParallel(c) || c->alone)) CommSys_RecvDataServer();
-    vblankSendPending = 1;
+    if (sCommunicationSystem == c && (self == 0 || IsParallel(c) || c->alone)) CommSys_RecvDataServer();
+    vblankSendPending = sCommunicationSystem ? 1 : 0;
   }
   c = sCommunicationSystem;
   if (c) {

@@ -4,6 +4,7 @@
 
 #include "base/machine_mem.h"
 
+#include "f/comm_manager.h"
 #include "f/comm_system.h"
 #include "f/heap.h"
 #include "f/room_link_tables.h"
@@ -19,7 +20,6 @@ int CommPacketSizeOf_Nothing(void) { return 0; }
 int CommPacketSizeOf_Variable(void) { return COMM_SIZE_VARIABLE; }
 static int CommPacketSizeOf_Two(void) { return 2; }
 static int SizePlayerData(void) { return 104; }
-static int SizeConfirmation(void) { return 6; }
 static int SizeTempData(void) { return 70; }
 
 static void CommCmd_RecvTableResetAck(int netId, int, void *, void *) {
@@ -50,8 +50,8 @@ QZ_MACHDATA static CommCmdTable sBaseCommands[COMM_BASE_COMMANDS] = {
     {CommInfo_RecvPlayerData, SizePlayerData, nullptr},
     {CommInfo_RecvPlayerDataArray, SizePlayerData, nullptr},
     {CommInfo_FinishReading, CommPacketSizeOf_Nothing, nullptr},
-    {CommManager_ValidateConfirmationMessage, SizeConfirmation, nullptr},
-    {CommManager_ValidateConfirmationResponseMessage, SizeConfirmation, nullptr},
+    {CommManager_ValidateConfirmationMessage, CommManager_ConfirmationMessage_sizeof, nullptr},
+    {CommManager_ValidateConfirmationResponseMessage, CommManager_ConfirmationMessage_sizeof, nullptr},
     {nullptr, nullptr, nullptr},
     {nullptr, nullptr, nullptr},
     {CommSys_RecvTransitionRequest, CommPacketSizeOf_NetId, nullptr},

@@ -103,7 +103,7 @@ WiFiClubStatus *WiFiClub_NewStatusData(const TrainerInfo *info, u32 heapId) {
 void WiFiClub_FreeStatusData(WiFiClubStatus *record) { Heap_Free(record); }
 
 BOOL WiFiClub_FriendStatusMatches(u32 friendIndex) {
-  const WiFiClubStatus *statuses = (const WiFiClubStatus *)CommManager_GetUnk00();
+  const WiFiClubStatus *statuses = (const WiFiClubStatus *)CommManager_GetWifiWork();
   if (!statuses || friendIndex >= WIFI_CLUB_STATUS_FRIENDS) return FALSE;
   const u8 own = statuses[0].status, other = statuses[friendIndex + 1].status;
   for (const auto &pair : MATCHING_STATUSES)

@@ -450,7 +450,7 @@ void ActingCompetition_DrawTask(SysTask *, void *param) {
     SpriteSystem_UpdateTransfer();
     G3_RequestSwapBuffers(1, 0);
   }
-  CommManager_Dummy_02038A1C(ACTING_HEAP, app->graphics.bgConfig);
+  CommManager_DummyHook(ACTING_HEAP, app->graphics.bgConfig);
 }
 
 void ActingCompetition_VBlank(void *param) {

@@ -166,13 +166,13 @@ void BattleTower_HandleRetireCmd(int sender, int size, void *data, void *context
 // The facilities' rows left empty are their link code's own receivers,
 // read at the sender's length and skipped until that code is here.
 QZ_MACHDATA static CommCmdTable sFrontierLinkCommands[FRONTIER_LINK_CMDS] = {
-    {nullptr, CommPacketSizeOf_Variable, nullptr},                                        // 22
+    {FactoryCommunication_ReceiveRecords, CommPacketSizeOf_Variable, nullptr},            // 22
     {FactoryCommunication_ReceiveTrainers, CommPacketSizeOf_Variable, nullptr},           // 23
-    {nullptr, CommPacketSizeOf_Variable, nullptr},                                        // 24
-    {nullptr, CommPacketSizeOf_Variable, nullptr},                                        // 25
-    {nullptr, CommPacketSizeOf_Variable, nullptr},                                        // 26
-    {nullptr, CommPacketSizeOf_Variable, nullptr},                                        // 27
-    {nullptr, CommPacketSizeOf_Variable, nullptr},                                        // 28
+    {FactoryCommunication_ReceiveRentals, CommPacketSizeOf_Variable, nullptr},            // 24
+    {FactoryCommunication_ReceiveOpponents, CommPacketSizeOf_Variable, nullptr},          // 25
+    {FactoryCommunication_ReceiveValueA, CommPacketSizeOf_Variable, nullptr},             // 26
+    {FactoryCommunication_ReceiveValueB, CommPacketSizeOf_Variable, nullptr},             // 27
+    {FactoryCommunication_ReceiveChosenRentals, CommPacketSizeOf_Variable, nullptr},      // 28
     {BattleFactoryApp_DummyCommCommand, CommPacketSizeOf_Variable, nullptr},              // 29
     {BattleFactoryApp_HandleSelectionUpdateCmd, CommPacketSizeOf_Variable, nullptr},      // 30
     {BattleFactoryApp_DummyCommCommand2, CommPacketSizeOf_Variable, nullptr},             // 31

@@ -332,8 +332,8 @@ void PrintHostRow(CommClubMan *m, u32 row) {
   const u32 y = 16 * row, index = scroll + row;
   Window_FillRectWithColor(&m->listWindow, 15, 8, (u16)y, (u16)(Window_GetWidth(&m->listWindow) * 8 - 8), 16);
   StringTemplate_SetNumber(m->listTemplate, 0, (s32)index + 1, 2, PADDING_ZEROES, 1);
-  if (index < sub_02033808()) {
-    sub_020339AC(index, m->other);
+  if (index < CommServerClient_ParentCount()) {
+    CommServerClient_CopyParentTrainerInfo(index, m->other);
     StringTemplate_SetPlayerName(m->listTemplate, 1, m->other);
     StringTemplate_SetNumber(m->listTemplate, 2, (s32)(TrainerInfo_ID(m->other) & 0xFFFF), 5, PADDING_ZEROES, 1);
     Text_AddPrinterWithParams(&m->listWindow, FONT_MESSAGE, Text(m, STR_LIST, MSG_HOST_ROW, m->listTemplate, TRUE), 8,
@@ -351,8 +351,8 @@ void ov7_02249C94(ListMenu *, u32, u8 y) {
 }
 
 void ov7_0224A0C8(CommClubMan *m) {
-  if (!sub_02033870() && !m->redraw) return;
-  sub_02033884();
+  if (!CommServerClient_IsParentListChanged() && !m->redraw) return;
+  CommServerClient_ClearParentListChanged();
   m->redraw = 0;
   Window_FillRectWithColor(&m->listWindow, 15, 8, 0, 12 * 8, 80);
   const u32 shown = (u32)ListMenu_GetAttribute(m->list, LIST_MENU_MAX_DISPLAY);
@@ -402,7 +402,7 @@ void ov7_0224B31C(SysTask *task, void *manager) {
 }
 
 void CommClubMan_PlayerRefused(CommClubMan *m) {
-  sub_020339AC(m->chosen, m->other);
+  CommServerClient_CopyParentTrainerInfo(m->chosen, m->other);
   CommClubMan_SetName(m, 1, m->other);
   CommClubMan_PrintMessage(MSG_REFUSED, TRUE);
   FieldCommManager_ReconnectBattleClient();
@@ -418,7 +418,7 @@ void ov7_02249FFC(SysTask *task, CommClubMan *m) {
     CommClubMan_DestroyList(task, m);
     return;
   }
-  if (sub_02033870()) {
+  if (CommServerClient_IsParentListChanged()) {
     ov7_0224A0C8(m);
     return;
   }
@@ -436,10 +436,10 @@ void ov7_02249FFC(SysTask *task, CommClubMan *m) {
   }
   Sound_PlayEffect(SE_DECIDE);
   ListMenu_CalcTrueCursorPos(m->list, &m->chosen);
-  if (m->chosen >= sub_02033808()) return;
+  if (m->chosen >= CommServerClient_ParentCount()) return;
   m->redraw = 1;
   ov7_0224A0C8(m);
-  m->chosen = (u16)sub_0203383C(m->chosen);
+  m->chosen = (u16)CommServerClient_ParentIndex(m->chosen);
   FieldCommManager_ConnectBattleClient(m->chosen);
   Refresh();
   m->task = CommClubTask_SelectServerList;
@@ -454,7 +454,7 @@ void CommClubTask_SelectServerList(SysTask *task, CommClubMan *m) {
   }
   if (!CommInfo_TrainerInfo(CommSys_CurNetId())) return;
   Refresh();
-  sub_020339AC(m->chosen, m->other);
+  CommServerClient_CopyParentTrainerInfo(m->chosen, m->other);
   CommClubMan_SetName(m, 1, m->other);
   CommClubMan_PrintMessageFastSpeed(CommClubMan_MinPlayers() > 2 ? MSG_ASK_ENTRY_MANY : MSG_ASK_ENTRY, TRUE);
   m->task = ov7_0224A34C;

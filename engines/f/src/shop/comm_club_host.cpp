@@ -147,7 +147,7 @@ void DismissAll() {
   for (u32 id = 1; id < CommClubMan_MaxPlayers(); id++) {
     if (!CommSys_IsPlayerConnected((int)id)) continue;
     CommInfo_InitPlayer((int)id);
-    sub_02036594(CLUB_ANSWER_DISMISSED, id);
+    CommList_Send(CLUB_ANSWER_DISMISSED, id);
   }
 }
 
@@ -182,11 +182,11 @@ void ov7_0224A72C(SysTask *task, CommClubMan *m) {
 void UpdateShownFlags(CommClubMan *m) {
   for (u32 id = 0; id < COMM_CLUB_NET_IDS; id++) {
     const bool info = CommInfo_TrainerInfo((int)id) != nullptr;
-    const bool show = (id != 0 && sub_02032DC4((int)id)) || info;
+    const bool show = (id != 0 && CommInfo_IsPlayerNew((int)id)) || info;
     if (show && !m->shown[id]) {
       m->shown[id] = 1;
       m->redraw = 1;
-    } else if (!info && !(id != 0 && sub_02032DC4((int)id)) && m->shown[id]) {
+    } else if (!info && !(id != 0 && CommInfo_IsPlayerNew((int)id)) && m->shown[id]) {
       m->shown[id] = 0;
       m->redraw = 1;
     }
@@ -259,7 +259,7 @@ void ov7_0224A97C(SysTask *task, CommClubMan *m) {
       DismissAll();
     } else {
       CommInfo_InitPlayer(m->entrant);
-      sub_02036594(CLUB_ANSWER_REFUSED, m->entrant);
+      CommList_Send(CLUB_ANSWER_REFUSED, m->entrant);
     }
     ov7_0224A5D0(m);
     m->task = ov7_0224ABE0;
@@ -268,11 +268,11 @@ void ov7_0224A97C(SysTask *task, CommClubMan *m) {
   if ((m->type == 1 || m->type == 2) && !CommInfo_CheckBattleRegulation()) {
     CommClubMan_PrintMessage(MSG_DIFFERENT_REGULATION, FALSE);
     m->task = CommClubTask_DifferentRegulation;
-    sub_02036594(CLUB_ANSWER_REGULATION, m->entrant);
+    CommList_Send(CLUB_ANSWER_REGULATION, m->entrant);
     return;
   }
-  sub_02032E1C(m->entrant);
-  sub_02036594(CLUB_ANSWER_ACCEPTED, m->entrant);
+  CommInfo_SetPlayerPending(m->entrant);
+  CommList_Send(CLUB_ANSWER_ACCEPTED, m->entrant);
   if (Counted() == CommClubMan_MaxPlayers()) {
     m->expectedMembers = (u8)Counted();
     if (CommClubMan_MaxPlayers() > 2) {
@@ -425,7 +425,7 @@ void ov7_0224A53C(CommClubMan *m) {
   Window_DrawStandardFrame(&m->infoWindow, FALSE, FRAME_TILE, FRAME_PALETTE);
   Window_ClearAndCopyToVRAM(&m->infoWindow);
   m->infoShown = 1;
-  sub_02032E1C(0);
+  CommInfo_SetPlayerPending(0);
   m->task = ov7_0224A72C;
 }
 

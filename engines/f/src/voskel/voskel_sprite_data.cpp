@@ -296,10 +296,15 @@ void VoskelSprite_LoadShadowSize(VARC *archive, u8 *dest, u16 species) {
 
 // ---------------------------------------------------------------- trainers
 
+// The class's own members of the five: its plain picture (the one tile
+// loaders read) and its palette; two members a class would land on another
+// class's cells.
 void SpriteSystem_SetTrainerFrontSpriteTemplate(VoskelSpriteTemplate *tmpl, u32 trainerClass) {
-  tmpl->archive = ARCHIVE_TRAINER_FRONT;
-  tmpl->character = (u16)(2 * trainerClass);
-  tmpl->palette = (u16)(2 * trainerClass + 1);
+  TrainerPictureIndex index;
+  SpriteSystem_SetTrainerClassGraphicsIndex(trainerClass, VOSKEL_SPRITE_FACE_FRONT, &index);
+  tmpl->archive = index.archive;
+  tmpl->character = index.members[TRAINER_PICTURE_PLAIN];
+  tmpl->palette = index.members[TRAINER_PICTURE_PALETTE];
   tmpl->spotted = 0;
   tmpl->unused = 0;
   tmpl->personality = 0;

@@ -10,6 +10,7 @@ namespace QZ_NS {
 
 struct BattleServer;
 struct BattleVren;
+struct BattleVrenDamageRecord;
 struct BtlMainModule;
 struct BtlServerFlow;
 struct BattleEventItem;
@@ -50,9 +51,6 @@ enum : u32 {
   BTL_FLOW_ESCAPED = 5,
   BTL_FLOW_CAUGHT = 6,
 };
-
-// Until damage is computed, the player's damaging move ends the turn with this result.
-extern u32 PortBattle_turnResult;
 
 enum : u32 {
   BTL_ACTION_ORDER_MAX = 6,
@@ -181,6 +179,21 @@ struct BtlFlowHitWork {
   u8 effectiveness;
 };
 
+// One side's damage for one hit: the packed word holds the target (bits 0-4),
+// effectiveness (5-8), endure kind (9-12), critical (13), fixed (14) and
+// substitute (15).
+enum : u32 { BTL_DAMAGE_LIST_MAX = 3 };
+struct BtlFlowDamageEntry {
+  u16 damage;
+  u16 word;
+};
+struct BtlFlowDamageList {
+  u8 directHits;
+  u8 substituteHits;
+  u8 entries;
+  BtlFlowDamageEntry entry[BTL_DAMAGE_LIST_MAX];
+};
+
 // One nesting level of action processing.
 struct BtlFlowFrame {
   BtlVrenSet sets[BTL_FRAME_SETS];
@@ -271,6 +284,7 @@ struct BtlServerFlow {
   u16 effectivenessCounts[6];
   BtlFlowHitWork hitWork;
   u8 damageMove;
+  BtlFlowDamageList damageLists[2];
 };
 
 BattleVren *GetBattleVren(BtlServerFlow *flow, u8 battler);
@@ -520,6 +534,70 @@ void ServerControl_CalcRecoil(BtlServerFlow *flow, BattleVren *attacker, u16 mov
 void ServerControl_DamageProcessEnd(BtlServerFlow *flow, const BtlMoveParam *param, BattleVren *attacker,
                                     BtlVrenSet *damaged, u32 damage, BOOL delayed);
 BOOL BtlFlowHitWork_IsMultiHit(const BtlFlowHitWork *hits);
+BOOL BtlFlowHitWork_IsFirstHit(const BtlFlowHitWork *hits);
+void BtlFlowHitWork_SetEffectiveness(BtlFlowHitWork *hits, u32 code);
+u32 BtlFlowDamageList_GetCount(const BtlFlowDamageList *list);
+u32 BtlFlowDamageList_GetTotalDamage(const BtlFlowDamageList *list);
+u32 BtlFlowDamageList_GetVrens(const BtlFlowDamageList *list, u8 *out);
+void BtlVrenSet_CopyAllies(const BtlVrenSet *from, BtlVrenSet *to, const BattleVren *vren);
+void BtlVrenSet_CopyOpponents(const BtlVrenSet *from, BtlVrenSet *to, const BattleVren *vren);
+u32 ServerControl_DamageList(BtlServerFlow *flow, const BtlMoveParam *param, BattleVren *attacker, BtlVrenSet *side,
+                             BtlFlowDamageList *list, BtlFlowHitWork *hits, u32 ratio, u32 flags);
+u32 ServerControl_DamageListCore(BtlServerFlow *flow, const BtlMoveParam *param, BattleVren *attacker,
+                                 BtlVrenSet *side, BtlFlowDamageList *list, BtlFlowHitWork *hits, u32 ratio, u32 flags);
+void ServerControl_CheckFireThaw(BtlServerFlow *flow, const BtlMoveParam *param, const BtlVrenSet *damaged);
+// The damage formula, its parts and the list of one side.
+void ServerControl_CalcDamageList(BtlServerFlow *flow, BattleVren *attacker, BtlVrenSet *side,
+                                  const BtlMoveParam *param, u32 *table, u32 ratio, BtlFlowDamageList *list);
+BOOL ServerEvent_CheckCritical(BtlServerFlow *flow, BattleVren *attacker, BattleVren *target, u16 move);
+BOOL ServerEvent_CalcDamage(BtlServerFlow *flow, BattleVren *attacker, BattleVren *target, const BtlMoveParam *param,
+                            u32 effectiveness, u32 ratio, BOOL critical, BOOL minimumRoll, u16 *out);
+u16 ServerEvent_GetMovePower(BtlServerFlow *flow, BattleVren *attacker, BattleVren *target, const BtlMoveParam *param);
+u16 ServerEvent_GetAttackPower(BtlServerFlow *flow, BattleVren *attacker, BattleVren *target, const BtlMoveParam *param,
+                               BOOL critical);
+u16 ServerEvent_GetTargetDefenses(BtlServerFlow *flow, BattleVren *attacker, BattleVren *target,
+                                  const BtlMoveParam *param, BOOL critical);
+u32 ServerEvent_GetWeather(BtlServerFlow *flow);
+u32 ServerEvent_SameTypeAttackBonus(BtlServerFlow *flow, BattleVren *attacker, u32 moveType);
+u32 ClampDamageToHP(const BattleVren *vren, u32 damage);
+BOOL ServerEvent_CheckFloating(BtlServerFlow *flow, BattleVren *vren, BOOL countFlying);
+u32 ServerEvent_GetWeightRatio(BtlServerFlow *flow, BattleVren *vren);
+u32 GetTypeEffectiveness(u32 moveType, u32 defenderType);
+void Condition_CheckTypeImmunity(BtlServerFlow *flow, BattleVren *defender);
+void Condition_CheckFloating(BtlServerFlow *flow, BattleVren *vren);
+// Showing the hits and what follows each.
+void ServerDisplay_Damage(BtlServerFlow *flow, const BtlMoveParam *param, u32 count, const u8 *effectiveness,
+                          BattleVren *const *vrens, const u16 *damage);
+void ServerDisplay_DecreaseHP(BtlServerFlow *flow, BattleVren *vren, u32 damage);
+void ServerDisplay_EffectivenessMessage(BtlServerFlow *flow, u32 code);
+void ServerDisplay_EffectivenessMessageMulti(BtlServerFlow *flow, u32 count, const u8 *effectiveness,
+                                             BattleVren *const *vrens, BOOL several);
+void ServerDisplay_CriticalHitMessage(BtlServerFlow *flow, u32 count, const u8 *critical, BattleVren *const *vrens,
+                                      BOOL several);
+void BattleVrenDamageRecord_Init(BattleVrenDamageRecord *record, u16 move, u16 damage, u8 moveType, u8 attacker,
+                                 u8 attackerPos);
+void ServerControl_RecordDamage(BtlServerFlow *flow, u32 attackerPos, BattleVren *attacker, BattleVren *target,
+                                const BtlMoveParam *param, u32 damage);
+u32 ServerEvent_CalcFlinchChance(BtlServerFlow *flow, BattleVren *attacker, u16 move);
+BOOL ServerEvent_CheckFlinch(BtlServerFlow *flow, BattleVren *target, u32 chance);
+BOOL ServerControl_FlinchCore(BtlServerFlow *flow, BattleVren *target, u32 chance);
+void ServerControl_DamageFlinch(BtlServerFlow *flow, const BtlMoveParam *param, BattleVren *attacker,
+                                BattleVren *target);
+void ServerControl_DamageDrain(BtlServerFlow *flow, const BtlMoveParam *param, BattleVren *attacker,
+                               BattleVren *target, u32 damage);
+void ServerControl_DamageAddCondition(BtlServerFlow *flow, const BtlMoveParam *param, BattleVren *attacker,
+                                      BattleVren *target);
+BOOL ServerEvent_RollStatDropEffectChance(BtlServerFlow *flow, const BtlMoveParam *param, BattleVren *attacker,
+                                          BattleVren *subject);
+void ServerEvent_DamageAddEffect(BtlServerFlow *flow, const BtlMoveParam *param, BattleVren *attacker,
+                                 BattleVren *subject);
+void ServerControl_DamageAdditionalEffect(BtlServerFlow *flow, const BtlMoveParam *param, BattleVren *attacker,
+                                          BattleVren *target, u32 damage, BOOL substitute);
+void ServerControl_DamageReaction(BtlServerFlow *flow, const BtlMoveParam *param, BattleVren *attacker,
+                                  BattleVren *target, u32 effectiveness, u32 damage, BOOL critical, BOOL substitute);
+u32 ServerControl_DamageSubstitute(BtlServerFlow *flow, BattleVren *attacker, BattleVren *target, u32 damage,
+                                   u32 effectiveness, BOOL critical, const BtlMoveParam *param);
+void ServerControl_BreakSubstitute(BtlServerFlow *flow, BattleVren *vren);
 u32 ServerEvent_CheckEndure(BtlServerFlow *flow, BattleVren *attacker, BattleVren *target, BOOL fromMove, u16 *damage);
 void ServerDisplay_ConfusionDamage(BtlServerFlow *flow, BattleVren *vren, u32 damage);
 void ServerControl_Endure(BtlServerFlow *flow, BattleVren *target, u32 kind);

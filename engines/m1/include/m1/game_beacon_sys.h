@@ -36,6 +36,7 @@ enum : u16 {
   GBTYPE_DISTRIBUTION_B = 26,
   GBTYPE_DISTRIBUTION_C = 27,
   GBTYPE_ITEM_USE = 35,
+  GBTYPE_MUSICAL = 47,
   GBTYPE_DISTRIBUTION_D = 50,
   GBTYPE_LAST_RECEIVED = 50,
 };
@@ -109,6 +110,8 @@ void GameBeaconSys_SendNickname(const QJL_StrBuf *name);
 void GameBeaconSys_SendEvolution(u32 species, const QJL_StrBuf *name);
 void GameBeaconSys_SendPlayTime(u32 hours);
 void GameBeaconSys_SendItemUse(u32 item);
+// A creature of the player's goes on the musical's stage.
+void GameBeaconSys_SendMusical(const QJL_StrBuf *name);
 
 void GameBeaconSys_SetSurveyAnswers(const u8 *answers);
 void GameBeaconSys_SetCountryRegion(u32 country, u32 region);

@@ -248,6 +248,12 @@ void GameBeaconSys_SendEvolution(u32 species, const QJL_StrBuf *name) {
 void GameBeaconSys_SendPlayTime(u32 hours) {
   SendIfAllowed(GBTYPE_PLAY_TIME, [&](GameBeacon *b) { GameBeacon_SetPlayTime(b, hours); });
 }
+void GameBeaconSys_SendMusical(const QJL_StrBuf *name) {
+  SendIfAllowed(GBTYPE_MUSICAL, [&](GameBeacon *b) {
+    b->type = GBTYPE_MUSICAL;
+    GameBeacon_StoreTextN(name, (u16 *)b->payload);
+  });
+}
 void GameBeaconSys_SendItemUse(u32 item) {
   SendIfAllowed(GBTYPE_ITEM_USE, [&](GameBeacon *b) { GameBeacon_SetItemUse(b, item); });
 }

@@ -84,3 +84,8 @@ constexpr u32 QZ_E_PIC_SCRAMBLE_ADD = 24691u;
 // KIND.
 constexpr u32 QZ_E_PASSWORD_ROTATE = 19;
 constexpr u32 QZ_E_PASSWORD_KIND = 0x6;
+
+// Engine F's link handshake: the identification word a union-room client
+// sends the server, five letters and a zero byte, the same in every game
+// that is to link.
+constexpr char QZ_F_LINK_HANDSHAKE[6] = {'Q', 'Z', 'L', 'N', 'K', 0};

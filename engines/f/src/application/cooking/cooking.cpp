@@ -590,7 +590,7 @@ int SkaskandCooking_Main(ApplicationManager *manager, int *step) {
       break;
   }
   SkaskandCooking_DrawFrame(c);
-  CommManager_Dummy_02038A1C(c->heapId, c->bgConfig);
+  CommManager_DummyHook(c->heapId, c->bgConfig);
   return (int)c->done;
 }
 

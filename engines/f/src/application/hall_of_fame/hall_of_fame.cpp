@@ -459,10 +459,10 @@ void HallOfFame_CreateVoskelSprites(HallOfFameAppData *app, VARC *archive) {
   MakeProxies(app, archive, PLAYER_SPRITE, PLAYER_VRAM);
   std::memset(app->tileBuffer, 0, sizeof app->tileBuffer);
   if ((u32)(tileRegions[0].width * tileRegions[0].height) * 32u <= sizeof app->tileBuffer)
-    CharacterSprite_LoadSpriteRegion(index.archive, index.members[0], HEAP_HALL_OF_FAME, &tileRegions[0],
-                                     app->tileBuffer);
+    CharacterSprite_LoadSpriteRegion(index.archive, index.members[TRAINER_PICTURE_PLAIN], HEAP_HALL_OF_FAME,
+                                     &tileRegions[0], app->tileBuffer);
   GX_LoadOBJ(app->tileBuffer, PLAYER_VRAM, CHARACTER_SPRITE_FRAME_BYTES);
-  LoadPaletteSlot(index.archive, index.members[1], PLAYER_SPRITE);
+  LoadPaletteSlot(index.archive, index.members[TRAINER_PICTURE_PALETTE], PLAYER_SPRITE);
   app->sprites[PLAYER_SPRITE] = NewSprite(app, PLAYER_SPRITE, 0);
 }
 
