@@ -265,6 +265,37 @@ TEST_F(DressUpTilemapTest, TheScreenTakesTheOffsetWholeThenThePaletteAndUploadsW
   }
 }
 
+TEST_F(DressUpTilemapTest, TheStagesBackdropIsDrawnFromItsThreeMembersOnLayerTwo) {
+  BgTemplate bt = {};
+  bt.bufferSize = 0x800, bt.screenSize = 1, bt.screenBase = 30;
+  Bg_InitFromTemplate(config_, 2, &bt, 0);
+  // Backdrop 1: tiles, palette and screen in members 138, 139 and 140.
+  std::vector<Bytes> members(141, romfix::Palette16(0));
+  members[138] = romfix::G2dFile({romfix::G2dChar(1, 2, 3, romfix::PatternTiles(2, 0))});
+  members[139] = romfix::Palette16(0x100);
+  members[140] = romfix::G2dFile({romfix::G2dScrn(16, 16, 0, {0x3001, 0x3002, 0x3003, 0x0C04})});
+  ASSERT_TRUE(romfix::WriteFile("a/0/2/5", romfix::Varc(members)));
+  DressUpNodePool nodes = {};
+  DressUpNodePool_Init(&nodes, 1, kHeap);
+  const DressStageTemplate st{nullptr, nullptr, nullptr, nullptr, nullptr, config_, nullptr, &nodes, 10};
+  DressStage stage;
+  DressStage_Init(&stage, &st);
+  DressStage_DrawBackdrop(&stage, 1, kHeap);
+  EXPECT_EQ(stage.backdropId, 1u);
+  EXPECT_EQ(stage.backdrop.x, 17);
+  EXPECT_EQ(stage.backdrop.y, 2);
+  EXPECT_EQ(Entry(2, 17, 2), 0xD001);
+  EXPECT_EQ(Entry(2, 18, 3), 0xDC04);
+  DressStage_DrawBackdrop(&stage, 18, kHeap);
+  EXPECT_EQ(stage.backdropId, 1u);
+  DressStage_ClearBackdrop(&stage);
+  EXPECT_EQ(Entry(2, 17, 2), 0);
+  DressStage_Free(&stage);
+  EXPECT_EQ(nodes.nodes[0].object, nullptr);
+  DressUpNodePool_Free(&nodes);
+  Bg_FreeTilemapBuffer(config_, 2);
+}
+
 TEST_F(DressUpTilemapTest, AnAlternationSwitchesOnTheSeventeenthStep) {
   BgTilemap record = {};
   const BgTilemapTemplate t = Template(3, 0, 0);
