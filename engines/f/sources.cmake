@@ -538,6 +538,7 @@ set(F_SOURCES
   src/dress_up/dress_up_creature.cpp
   src/dress_up/dress_up_graphics.cpp
   src/dress_up/dress_up_buttons.cpp
+  src/dress_up/dress_up_stage.cpp
   src/contest/acting_competition.cpp
   src/resident/trainer_memo.cpp
   src/resident/berry_selection_launch.cpp

@@ -21,6 +21,7 @@
 #include "f/gx_layers.h"
 #include "f/heap.h"
 #include "f/image_clips.h"
+#include "f/software_sprite.h"
 #include "f/system.h"
 #include "f/voskel.h"
 #include "f/voskel_sprite.h"
@@ -262,6 +263,37 @@ TEST_F(DressUpTilemapTest, TheScreenTakesTheOffsetWholeThenThePaletteAndUploadsW
     EXPECT_EQ(Entry(layer, 2, 1), 0);
     EXPECT_EQ(record.bgConfig, nullptr);
   }
+}
+
+TEST_F(DressUpTilemapTest, TheStagesBackdropIsDrawnFromItsThreeMembersOnLayerTwo) {
+  BgTemplate bt = {};
+  bt.bufferSize = 0x800, bt.screenSize = 1, bt.screenBase = 30;
+  Bg_InitFromTemplate(config_, 2, &bt, 0);
+  // Backdrop 1: tiles, palette and screen in members 138, 139 and 140.
+  std::vector<Bytes> members(141, romfix::Palette16(0));
+  members[138] = romfix::G2dFile({romfix::G2dChar(1, 2, 3, romfix::PatternTiles(2, 0))});
+  members[139] = romfix::Palette16(0x100);
+  members[140] = romfix::G2dFile({romfix::G2dScrn(16, 16, 0, {0x3001, 0x3002, 0x3003, 0x0C04})});
+  ASSERT_TRUE(romfix::WriteFile("a/0/2/5", romfix::Varc(members)));
+  DressUpNodePool nodes = {};
+  DressUpNodePool_Init(&nodes, 1, kHeap);
+  const DressStageTemplate st{nullptr, nullptr, nullptr, nullptr, nullptr, config_, nullptr, &nodes, 10};
+  DressStage stage;
+  DressStage_Init(&stage, &st);
+  DressStage_DrawBackdrop(&stage, 1, kHeap);
+  EXPECT_EQ(stage.backdropId, 1u);
+  EXPECT_EQ(stage.backdrop.x, 17);
+  EXPECT_EQ(stage.backdrop.y, 2);
+  EXPECT_EQ(Entry(2, 17, 2), 0xD001);
+  EXPECT_EQ(Entry(2, 18, 3), 0xDC04);
+  DressStage_DrawBackdrop(&stage, 18, kHeap);
+  EXPECT_EQ(stage.backdropId, 1u);
+  DressStage_ClearBackdrop(&stage);
+  EXPECT_EQ(Entry(2, 17, 2), 0);
+  DressStage_Free(&stage);
+  EXPECT_EQ(nodes.nodes[0].object, nullptr);
+  DressUpNodePool_Free(&nodes);
+  Bg_FreeTilemapBuffer(config_, 2);
 }
 
 TEST_F(DressUpTilemapTest, AnAlternationSwitchesOnTheSeventeenthStep) {
@@ -584,6 +616,262 @@ TEST_F(DressUpCreatureTest, ThePhotoTakesTheCreaturesPlaceAndDepthKeptInItsBytes
   }
   EXPECT_EQ(PhotoVoskel_GetSpecies(&photo->vren), fkit::kSpeciesForms);
   Heap_Free(photo);
+}
+
+}  // namespace f_dress_up_test
+
+namespace f_dress_up_test {
+
+// A stage of limit 3 over a creature sprite and 16, 32 and 64 pixel square
+// accessory pictures (ids 1, 0 and 2; every other id shows the 32 one).
+class DressStageTest : public DressUpCreatureTest {
+ protected:
+  void SetUp() override {
+    DressUpCreatureTest::SetUp();
+    QVS_GfdInitFrmTexVramManager(1, TRUE);
+    QVS_GfdInitFrmPlttVramManager(0x2000, TRUE);
+    const SoftwareSpriteManagerTemplate t{24, 3, 1, 0};
+    sprites_ = SoftwareSpriteManager_New(&t);
+    ASSERT_NE(sprites_, nullptr);
+    static const u16 tiles[3] = {2, 4, 8};
+    for (u32 i = 0; i < 3; i++) {
+      pixels_[i].assign(tiles[i] * tiles[i] * 32u, 0x11);
+      chars_[i] = {tiles[i], tiles[i], 3, 0, 0, (u32)pixels_[i].size(), pixels_[i].data()};
+      const SoftwareSpriteCharsTemplate ct{sprites_, &chars_[i]};
+      loaded_[i] = SoftwareSprite_LoadChars(&ct);
+      ASSERT_NE(loaded_[i], nullptr);
+    }
+    colours_.assign(16, 0x1234);
+    pltt_ = {3, 0, 32, colours_.data()};
+    const SoftwareSpritePaletteTemplate pt{sprites_, &pltt_, 1};
+    palette_ = SoftwareSprite_LoadPalette(&pt);
+    for (u32 id = 0; id < DRESS_UP_ACCESSORY_KINDS; id++) table_[id] = loaded_[1];
+    table_[1] = loaded_[0];
+    table_[2] = loaded_[2];
+    items_ = DressUpItemPool_New(20, 0);
+    DressUpNodePool_Init(&nodes_, 21, 0);
+    const DressStageTemplate st{sprites_, table_, &palette_, slots_, manager_, nullptr, items_, &nodes_, 3};
+    DressStage_Init(&stage_, &st);
+    pictures_[DRESS_UP_PICTURE_CREATURE] = &creaturePic_.data;
+  }
+  void TearDown() override {
+    DressStage_Free(&stage_);
+    DressUpNodePool_Free(&nodes_);
+    DressUpItemPool_Free(items_);
+    SoftwareSpriteManager_FreeAllChars(sprites_);
+    SoftwareSpriteManager_FreeAllPalettes(sprites_);
+    SoftwareSpriteManager_Free(sprites_);
+    DressUpCreatureTest::TearDown();
+  }
+  // The creature at (100, 100): its opaque pixels fill x 80..119, y 70..139.
+  void MakeCreature() {
+    WritePicture(Box(20, 59, 10, 79));
+    DressStage_CreateCreatureAt(&stage_, z_, &tmpl_, 100, 100, 0, 0);
+    ASSERT_NE(stage_.creature.sprite, nullptr);
+  }
+  DressUpNode *Accessory(s32 id, s32 x, s32 y) {
+    const DressUpItemTemplate t{items_, sprites_, table_[id], palette_, x, y, id, 0};
+    DressUpItem *item = DressUpItem_New(&t);
+    return item ? DressUpNodePool_Take(&nodes_, item, DRESS_UP_NODE_ACCESSORY) : nullptr;
+  }
+  static std::vector<s32> Ids(const DressUpNode *head) {
+    std::vector<s32> out;
+    for (const DressUpNode *n = head->next; n != head; n = n->next)
+      out.push_back(n->kind == DRESS_UP_NODE_CREATURE ? -1 : ((const DressUpItem *)n->object)->id);
+    return out;
+  }
+  SoftwareSpriteManager *sprites_ = nullptr;
+  Bytes pixels_[3];
+  G2dCharacterData chars_[3] = {};
+  SoftwareSpriteChars *loaded_[3] = {};
+  std::vector<u16> colours_;
+  G2dPaletteData pltt_ = {};
+  SoftwareSpritePalette *palette_ = nullptr;
+  SoftwareSpriteChars *table_[DRESS_UP_ACCESSORY_KINDS] = {};
+  u8 slots_[DRESS_UP_ACCESSORY_KINDS] = {};
+  DressUpItemPool *items_ = nullptr;
+  DressUpNodePool nodes_ = {};
+  DressStage stage_ = {};
+  Picture creaturePic_{20, 10, 20, 59, 10, 79};
+  G2dCharacterData *pictures_[DRESS_UP_PICTURE_SLOTS] = {};
+};
+
+TEST_F(DressStageTest, AccessoriesGoFirstInTheLooseListUpToTheLimitWithMarginsBySize) {
+  ASSERT_EQ(Ids(&stage_.attached), std::vector<s32>{-1});
+  EXPECT_EQ(stage_.attached.next->object, &stage_.creature);
+  struct Case {
+    s32 id, x, y;
+    DressUpBox box;
+    s32 cx, cy;
+  } cases[] = {{1, 140, 20, {20, 36, 140, 156}, 148, 28},
+               {0, 150, 30, {40, 52, 160, 172}, 166, 46},
+               {2, 160, 40, {60, 84, 180, 204}, 192, 72}};
+  for (const Case &c : cases) {
+    ASSERT_TRUE(DressStage_AddAccessory(&stage_, c.id, c.x, c.y, -5));
+    const DressUpNode *n = stage_.loose.next;
+    const DressUpBox b = DressUpNode_GetOpaqueBox(n);
+    EXPECT_EQ((std::vector<s32>{b.top, b.bottom, b.left, b.right}),
+              (std::vector<s32>{c.box.top, c.box.bottom, c.box.left, c.box.right}))
+        << c.id;
+    s32 x, y;
+    DressUpNode_GetCentre(n, &x, &y);
+    EXPECT_EQ(x, c.cx);
+    EXPECT_EQ(y, c.cy);
+    EXPECT_EQ(DressUpNode_GetPriority(n), -5);
+  }
+  EXPECT_EQ(Ids(&stage_.loose), (std::vector<s32>{2, 0, 1}));
+  EXPECT_EQ(DressStage_GetCount(&stage_), 3);
+  EXPECT_FALSE(DressStage_AddAccessory(&stage_, 4, 150, 30, 0));
+  EXPECT_EQ(items_->slots[3].sprite, nullptr);
+  DressStage_Free(&stage_);
+  for (s32 i = 0; i < nodes_.count; i++) EXPECT_EQ(nodes_.nodes[i].object, nullptr) << i;
+}
+
+TEST_F(DressStageTest, AnAccessoryIsPickedOnlyByAnOpaquePixelInTheUnevenWindow) {
+  // A 32 x 32 picture at (140, 40) with one opaque pixel at (10, 12).
+  Picture pic(4, 4, 10, 10, 12, 12);
+  pictures_[0] = &pic.data;
+  ASSERT_TRUE(DressStage_AddAccessory(&stage_, 0, 140, 40, 0));
+  const DressUpNode *n = stage_.loose.next;
+  struct Case {
+    u16 x, y;
+    BOOL hit;
+    s32 dx, dy;
+  } cases[] = {{147, 49, TRUE, 7, 9},    {146, 52, FALSE, 6, 12}, {154, 56, TRUE, 14, 16}, {155, 52, FALSE, 15, 12},
+               {150, 57, FALSE, 10, 17}, {150, 48, FALSE, 10, 8}, {139, 52, FALSE, -7, -7}};
+  for (const Case &c : cases) {
+    Hold(c.x, c.y);
+    s32 dx = -7, dy = -7;
+    EXPECT_EQ(DressUpNode_CheckTouch(n, &dx, &dy, pictures_), c.hit) << c.x << "," << c.y;
+    EXPECT_EQ(dx, c.dx) << c.x;
+    EXPECT_EQ(dy, c.dy) << c.y;
+    s32 fx = -7, fy = -7;
+    EXPECT_EQ(DressStage_FindTouchedNode(&stage_, &fx, &fy, pictures_), c.hit ? n : nullptr);
+  }
+  EXPECT_TRUE(DressUpNode_ContainsPoint(n, 171, 71));
+  EXPECT_FALSE(DressUpNode_ContainsPoint(n, 172, 71));
+  Hold(150, 50);
+  EXPECT_TRUE(DressUpNode_ContainsPoint(n, -1, 0));
+}
+
+TEST_F(DressStageTest, APlacedAccessoryJoinsTheCreatureWhenASamplePointLiesOnItsPixels) {
+  MakeCreature();
+  s32 x, y;
+  DressUpNode_GetPosition(stage_.attached.next, &x, &y);
+  EXPECT_EQ(x, 60);
+  EXPECT_EQ(y, 60);
+  DressUpNode *on = Accessory(3, 60, 110);    // box x 70..82: only its right column is on the creature
+  DressUpNode *off = Accessory(4, 150, 100);  // box x 160..172: beside it
+  DressUpNode *third = Accessory(5, 90, 40);  // box y 50..62: above it
+  ASSERT_TRUE(on && off && third);
+  EXPECT_TRUE(DressStage_TryAddNode(&stage_, on, pictures_));
+  EXPECT_TRUE(DressStage_TryAddNode(&stage_, off, pictures_));
+  EXPECT_TRUE(DressStage_TryAddNode(&stage_, third, pictures_));
+  EXPECT_EQ(Ids(&stage_.attached), (std::vector<s32>{3, -1}));
+  EXPECT_EQ(Ids(&stage_.loose), (std::vector<s32>{5, 4}));
+  DressUpNode *full = Accessory(6, 90, 90);
+  EXPECT_FALSE(DressStage_TryAddNode(&stage_, full, pictures_));
+  EXPECT_EQ(DressStage_GetCount(&stage_), 3);
+  // Drawing order: the creature group from -1 down, the loose ones 8 lower.
+  DressStage_UpdatePriorities(&stage_);
+  EXPECT_EQ(DressUpNode_GetPriority(on), -1);
+  EXPECT_EQ(DressUpCreature_GetPriority(&stage_.creature), -2);
+  EXPECT_EQ(DressUpNode_GetPriority(third), -11);
+  EXPECT_EQ(DressUpNode_GetPriority(off), -12);
+  DressStage_OffsetPriorities(&stage_, 4);
+  EXPECT_EQ(DressUpCreature_GetPriority(&stage_.creature), 2);
+  EXPECT_EQ(DressUpNode_GetPriority(off), -8);
+  // Moving the creature's group leaves the loose ones where they are.
+  DressStage_MoveAttached(&stage_, 5, -3);
+  DressStage_GetCreaturePosition(&stage_, &x, &y);
+  EXPECT_EQ(x, 105);
+  EXPECT_EQ(y, 97);
+  DressUpNode_GetPosition(on, &x, &y);
+  EXPECT_EQ(x, 65);
+  EXPECT_EQ(y, 107);
+  DressStage_Relocate(&stage_, 10, 10, 0, 20);
+  DressUpNode_GetPosition(off, &x, &y);
+  EXPECT_EQ(x, 140);
+  EXPECT_EQ(y, 110);
+  DressStage_RemoveNode(&stage_, off);
+  EXPECT_EQ(DressStage_GetCount(&stage_), 2);
+  EXPECT_EQ(Ids(&stage_.loose), std::vector<s32>{5});
+  DressStage_ClearBackdrop(&stage_);
+}
+
+TEST_F(DressStageTest, TheGroupsCorrectionIsTheFirstLargestOfItsAccessories) {
+  DressUpNode *creature = stage_.attached.next;
+  DressUpNode_Unlink(creature);
+  s32 dx = 1, dy = 1;
+  DressStage_GetAttachedCorrection(&stage_, &dx, &dy);
+  EXPECT_EQ(dx, 0);
+  EXPECT_EQ(dy, 0);
+  struct Case {
+    s32 x, y, dx, dy;
+  } cases[] = {{120, 100, 8, 0}, {226, 5, -2, 3}, {110, 125, 18, -4}, {100, 110, 28, 0}};
+  for (const Case &c : cases) {
+    DressUpNode *n = Accessory(0, c.x, c.y);  // box x+10..x+22, y+10..y+22
+    ASSERT_NE(n, nullptr);
+    DressUpNode_GetStageCorrection(n, &dx, &dy);
+    EXPECT_EQ(dx, c.dx) << c.x;
+    EXPECT_EQ(dy, c.dy) << c.x;
+    DressStage_AppendAttached(&stage_, n);
+  }
+  // x: 28 is the largest; y: -4 and 3 differ, the first 4-sized one stays.
+  DressStage_GetAttachedCorrection(&stage_, &dx, &dy);
+  EXPECT_EQ(dx, 28);
+  EXPECT_EQ(dy, -4);
+  DressStage_AppendAttached(&stage_, creature);
+  EXPECT_EQ(stage_.attached.prev, creature);
+  EXPECT_TRUE(DressStage_ContainsPoint(&stage_, 138, 18));
+  EXPECT_TRUE(DressStage_ContainsPoint(&stage_, 245, 142));
+  EXPECT_FALSE(DressStage_ContainsPoint(&stage_, 246, 142));
+  EXPECT_FALSE(DressStage_ContainsPoint(&stage_, 200, 143));
+}
+
+TEST_F(DressStageTest, TheFashionCountsHoldEachAccessoryAndTheBackdropsInTheOrderObtained) {
+  FashionCase fc = {};
+  std::memset(fc.backdrops, 18, sizeof fc.backdrops);
+  FashionCase_AddAccessory(&fc, 3, 4);
+  FashionCase_AddAccessory(&fc, 70, 1);
+  FashionCase_AddBackdrop(&fc, 5);
+  FashionCase_AddBackdrop(&fc, 2);
+  fc.backdrops[9] = 200;  // a garbled order is left off the shelf
+  s32 counts[FASHION_COUNT_WORDS];
+  std::memset(counts, 0x55, sizeof counts);
+  FashionCounts_Load(&fc, counts);
+  EXPECT_EQ(FashionCounts_GetAccessoryCount(counts, 3), 4);
+  EXPECT_EQ(FashionCounts_GetAccessoryCount(counts, 70), 1);
+  EXPECT_EQ(FashionCounts_GetAccessoryCount(counts, 4), 0);
+  EXPECT_EQ(FashionCounts_GetBackdropAt(counts, 0), 5);
+  EXPECT_EQ(FashionCounts_GetBackdropAt(counts, 1), 2);
+  for (u32 p = 2; p < 18; p++) EXPECT_EQ(FashionCounts_GetBackdropAt(counts, p), 18) << p;
+  EXPECT_EQ(FashionCounts_FindBackdropPosition(counts, 2), 1u);
+  EXPECT_EQ(FashionCounts_FindBackdropPosition(counts, 9), 18u);
+}
+
+TEST_F(DressStageTest, TheColourDimsEveryAccessoryAndTheCreatureAndBadIdsAddNothing) {
+  MakeCreature();
+  ASSERT_TRUE(DressStage_AddAccessory(&stage_, 7, 150, 30, 0));
+  DressUpNode *n = stage_.loose.next;
+  DressUpNode_Unlink(n);
+  DressStage_AppendAttached(&stage_, n);
+  ASSERT_TRUE(DressStage_AddAccessory(&stage_, 8, 160, 30, 0));
+  DressStage_SetColour(&stage_, (u16)(9 << 10 | 10 << 5 | 4));
+  for (const DressUpItem *item : {(const DressUpItem *)n->object, (const DressUpItem *)stage_.loose.next->object})
+    EXPECT_EQ(item->sprite->color, (u16)(9 << 10 | 10 << 5 | 4)) << item->id;
+  EXPECT_EQ(VoskelSprite_GetAttribute(stage_.creature.sprite, 24), 9);
+  EXPECT_EQ(VoskelSprite_GetAttribute(stage_.creature.sprite, 25), 10);
+  EXPECT_EQ(VoskelSprite_GetAttribute(stage_.creature.sprite, 26), 4);
+  EXPECT_FALSE(DressStage_AddAccessory(&stage_, 100, 150, 30, 0));
+  EXPECT_FALSE(DressStage_AddAccessory(&stage_, -1, 150, 30, 0));
+  EXPECT_EQ(DressStage_GetCount(&stage_), 2);
+  EXPECT_EQ(items_->slots[2].sprite, nullptr);
+  DressUpNode stray = {nullptr, 2, nullptr, nullptr};
+  s32 x = 5, y = 5;
+  DressUpNode_GetPosition(&stray, &x, &y);
+  EXPECT_EQ(x, 0);
+  EXPECT_FALSE(DressUpNode_CheckTouch(&stray, &x, &y, pictures_));
 }
 
 }  // namespace f_dress_up_test

@@ -9,6 +9,7 @@
 #include "f/sprite.h"
 #include "f/sprite_resource.h"
 #include "f/touch_screen.h"
+#include "f/dress_up_item.h"
 
 namespace QZ_NS {
 
@@ -251,5 +252,140 @@ BOOL DressUpCreature_HitsPoint(const DressUpCreature *record, s32 x, s32 y, cons
 void DressUpCreature_LoadPixels(DressUpGraphics *gfx, const VoskelSpriteTemplate *tmpl);
 DressUpCreatureMargins DressUpCreature_MeasureOpaqueBox(const G2dCharacterData *picture);
 u32 DressUpCreature_FindFirstOpaqueColumn(const G2dCharacterData *picture);
+
+// ---------------------------------------------------------------- items, nodes and the stage
+
+struct FashionCase;
+
+struct DressUpItemPool {
+  DressUpItem *slots;
+  s32 count;
+};
+
+struct DressUpItemTemplate {
+  DressUpItemPool *pool;
+  SoftwareSpriteManager *manager;
+  SoftwareSpriteChars *chars;
+  SoftwareSpritePalette *palette;
+  s32 x, y;
+  s32 id;
+  u32 paletteSlot;
+};
+
+enum : s32 { DRESS_UP_NODE_ACCESSORY = 0, DRESS_UP_NODE_BACKDROP = 1, DRESS_UP_NODE_CREATURE = 3 };
+
+struct DressUpNode {
+  void *object;
+  s32 kind;
+  DressUpNode *next;
+  DressUpNode *prev;
+};
+
+struct DressUpNodePool {
+  DressUpNode *nodes;
+  s32 count;
+};
+
+struct DressStageTemplate {
+  SoftwareSpriteManager *manager;
+  SoftwareSpriteChars **charTable;
+  SoftwareSpritePalette **paletteTable;
+  const u8 *paletteSlots;
+  VoskelSpriteManager *creatureSprites;
+  BgConfig *bgConfig;
+  DressUpItemPool *itemPool;
+  DressUpNodePool *nodePool;
+  s32 limit;
+};
+
+struct DressStage {
+  DressUpNodePool *nodePool;
+  DressUpNode loose;
+  DressUpNode attached;
+  s32 count;
+  s32 limit;
+  SoftwareSpriteManager *manager;
+  SoftwareSpriteChars **charTable;
+  SoftwareSpritePalette **paletteTable;
+  const u8 *paletteSlots;
+  VoskelSpriteManager *creatureSprites;
+  BgConfig *bgConfig;
+  DressUpItemPool *itemPool;
+  BgTilemap backdrop;
+  u32 backdropId;
+  DressUpCreature creature;
+};
+
+struct DressUpBox {
+  s32 top, bottom, left, right;
+};
+
+enum : u32 { FASHION_COUNT_WORDS = DRESS_UP_PICTURES };
+
+DressUpItemPool *DressUpItemPool_New(s32 count, u32 heapID);
+void DressUpItemPool_Free(DressUpItemPool *pool);
+DressUpItem *DressUpItem_New(const DressUpItemTemplate *tmpl);
+void DressUpItem_GetPosition(const DressUpItem *item, s32 *x, s32 *y);
+void DressUpItem_SetPosition(DressUpItem *item, s32 x, s32 y);
+void DressUpItem_GetSize(const DressUpItem *item, s32 *width, s32 *height);
+void DressUpItem_GetMargins(const DressUpItem *item, s32 *x, s32 *y);
+void DressUpItem_SetVisible(DressUpItem *item, u32 visible);
+void DressUpItem_SetPriority(DressUpItem *item, s32 priority);
+s32 DressUpItem_GetPriority(const DressUpItem *item);
+BOOL DressUpItem_IsTouchHeld(const DressUpItem *item);
+BOOL DressUpItem_ContainsPoint(const DressUpItem *item, s32 x, s32 y);
+BOOL DressUpItem_CheckTouch(const DressUpItem *item, s32 *xOffset, s32 *yOffset, const G2dCharacterData *picture);
+
+void DressUpNodePool_Init(DressUpNodePool *pool, s32 count, u32 heapID);
+void DressUpNodePool_Free(DressUpNodePool *pool);
+DressUpNode *DressUpNodePool_Take(DressUpNodePool *pool, void *object, s32 kind);
+void DressUpNode_InsertAfter(DressUpNode *node, DressUpNode *where);
+void DressUpNode_Unlink(DressUpNode *node);
+void DressUpList_Clear(DressUpNode *head);
+void DressUpList_Move(DressUpNode *head, s32 dx, s32 dy);
+void DressUpNode_GetPosition(const DressUpNode *node, s32 *x, s32 *y);
+void DressUpNode_SetPosition(DressUpNode *node, s32 x, s32 y);
+void DressUpNode_GetSize(const DressUpNode *node, s32 *width, s32 *height);
+void DressUpNode_GetMargins(const DressUpNode *node, s32 *left, s32 *right, s32 *top, s32 *bottom);
+void DressUpNode_SetPriority(DressUpNode *node, s32 priority);
+s32 DressUpNode_GetPriority(const DressUpNode *node);
+BOOL DressUpNode_ContainsPoint(const DressUpNode *node, s32 x, s32 y);
+BOOL DressUpNode_CheckTouch(const DressUpNode *node, s32 *xOffset, s32 *yOffset, G2dCharacterData *const *pictures);
+DressUpBox DressUpNode_GetOpaqueBox(const DressUpNode *node);
+void DressUpNode_GetCentre(const DressUpNode *node, s32 *x, s32 *y);
+void DressUpNode_GetStageCorrection(const DressUpNode *node, s32 *dx, s32 *dy);
+
+void DressStage_Init(DressStage *stage, const DressStageTemplate *tmpl);
+void DressStage_CreateCreature(DressStage *stage, Voskel *creature, VoskelSpriteTemplate *tmpl, u32 heapID);
+void DressStage_CreateCreatureSymmetric(DressStage *stage, Voskel *creature, VoskelSpriteTemplate *tmpl,
+                                        u32 heapID);
+void DressStage_CreateCreatureAt(DressStage *stage, Voskel *creature, VoskelSpriteTemplate *tmpl, s32 x, s32 y,
+                                 s32 priority, u32 heapID);
+void DressStage_Free(DressStage *stage);
+BOOL DressStage_AddAccessory(DressStage *stage, s32 id, s32 x, s32 y, s32 priority);
+BOOL DressStage_TryAddNode(DressStage *stage, DressUpNode *node, G2dCharacterData *const *pictures);
+void DressStage_RemoveNode(DressStage *stage, DressUpNode *node);
+void DressStage_AppendAttached(DressStage *stage, DressUpNode *node);
+void DressStage_MoveAll(DressStage *stage, s32 dx, s32 dy);
+void DressStage_MoveAttached(DressStage *stage, s32 dx, s32 dy);
+void DressStage_Relocate(DressStage *stage, s32 fromX, s32 fromY, s32 toX, s32 toY);
+void DressStage_UpdatePriorities(DressStage *stage);
+void DressStage_AssignPriorities(DressStage *stage, s32 start);
+void DressStage_OffsetPriorities(DressStage *stage, s32 delta);
+BOOL DressStage_IsTouchHeld(const DressStage *stage);
+BOOL DressStage_ContainsPoint(const DressStage *stage, s32 x, s32 y);
+DressUpNode *DressStage_FindTouchedNode(DressStage *stage, s32 *xOffset, s32 *yOffset,
+                                        G2dCharacterData *const *pictures);
+void DressStage_DrawBackdrop(DressStage *stage, u32 backdrop, u32 heapID);
+void DressStage_ClearBackdrop(DressStage *stage);
+void DressStage_GetCreaturePosition(const DressStage *stage, s32 *x, s32 *y);
+s32 DressStage_GetCount(const DressStage *stage);
+void DressStage_GetAttachedCorrection(const DressStage *stage, s32 *dx, s32 *dy);
+void DressStage_SetColour(DressStage *stage, u16 colour);
+
+void FashionCounts_Load(const FashionCase *fashionCase, s32 *counts);
+s32 FashionCounts_GetAccessoryCount(const s32 *counts, u32 id);
+s32 FashionCounts_GetBackdropAt(const s32 *counts, u32 position);
+u32 FashionCounts_FindBackdropPosition(const s32 *counts, u32 backdrop);
 
 } // namespace QZ_NS
