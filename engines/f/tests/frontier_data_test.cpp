@@ -137,7 +137,8 @@ TEST_F(FrontierData, ACompactCreatureComesFromItsSet) {
   EXPECT_EQ(z.otId, 77u);
   EXPECT_EQ(z.ivsAndFlags, 12u * (1 | 1 << 5 | 1 << 10 | 1 << 15 | 1 << 20 | 1 << 25));
   EXPECT_EQ(z.language, 2);
-  u16 name[11];
+  // Past its end mark the record holds zeros, the loader writes nothing.
+  u16 name[11] = {};
   MessageLoader_GetSpeciesName(5, HEAP_FIELD, name, 11);
   EXPECT_EQ(std::memcmp(z.nickname, name, sizeof name), 0);
 

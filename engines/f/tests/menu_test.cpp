@@ -1,6 +1,9 @@
 // Choice menus and the coloured arrow: the yes/no box's labels, frame,
 // answers and exit, moves with and without wrap over a table of grids,
 // headers, cancel keys, external input, held keys, and the grid cursor.
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include <vector>
 
 #include "f/char_code.h"
@@ -145,6 +148,26 @@ TEST_F(ChoiceMenuTest, HeadersCancelKeysExternalInputAndHeldKeys) {
   Menu_Free(menu, &pos);
   EXPECT_EQ(pos, 2);
   StringList_Free(list);
+}
+
+// A list exactly as long as its grid, with no end mark, ends where
+// nothing may be read: the menu reads only its grid's entries.
+TEST_F(ChoiceMenuTest, AListAsLongAsItsGridNeedsNoEndMark) {
+  const size_t page = (size_t)sysconf(_SC_PAGESIZE);
+  void *pages = mmap(nullptr, 2 * page, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  ASSERT_NE(pages, MAP_FAILED);
+  ASSERT_EQ(mprotect((u8 *)pages + page, page, PROT_NONE), 0);
+  StringList *list = (StringList *)((u8 *)pages + page) - 2;
+  list[0] = {Of(Codes("A")), 10};
+  list[1] = {Of(Codes("B")), 11};
+  Menu *menu = Grid(list, 1, 2, false);
+  EXPECT_EQ(Frame(PAD_KEY_DOWN, menu), MENU_NOTHING_CHOSEN);
+  EXPECT_EQ(Menu_GetCursorPos(menu), 1);
+  EXPECT_EQ(Frame(PAD_BUTTON_A, menu), 11);
+  Menu_Free(menu, nullptr);
+  String_Free(list[0].text);
+  String_Free(list[1].text);
+  munmap(pages, 2 * page);
 }
 
 TEST_F(ChoiceMenuTest, TheGridCursorFollowsItsTable) {

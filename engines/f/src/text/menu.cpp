@@ -37,15 +37,13 @@ enum : u32 {
 QZ_MACHDATA static u8 sArrowCursorBitmap[CURSOR_BYTES];
 QZ_ASSET(QZ_GAME_CODE, "menu_sArrowCursorBitmap", sArrowCursorBitmap, "u8")
 
-static u32 EntryCount(const StringList *list) {
-  u32 n = 0;
-  while (list && list[n].text != (String *)(uintptr_t)STRING_LIST_END) n++;
-  return n;
-}
-
+// A list as long as its grid needs no end mark: nothing past the grid is read.
 static u32 Entries(const Menu *menu) {
-  const u32 grid = (u32)menu->menuTemplate.xSize * menu->menuTemplate.ySize, n = EntryCount(menu->menuTemplate.choices);
-  return grid < n ? grid : n;
+  const StringList *list = menu->menuTemplate.choices;
+  const u32 grid = (u32)menu->menuTemplate.xSize * menu->menuTemplate.ySize;
+  u32 n = 0;
+  while (list && n < grid && list[n].text != (String *)(uintptr_t)STRING_LIST_END) n++;
+  return n;
 }
 
 static s32 IndexAt(const Menu *menu, u32 entry) {
