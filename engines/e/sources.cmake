@@ -33,6 +33,7 @@ set(E_SOURCES
   src/field/field_map.cpp
   src/field/field_message.cpp
   src/field/field_msgbox.cpp
+  src/field/record_board.cpp
   src/field/value_windows.cpp
   src/field/script_menu.cpp
   src/field/signpost.cpp

@@ -972,6 +972,12 @@ inline std::vector<uint8_t> KitGiftAccessories() {
 // The three props whose animation the safari's flags pick.
 constexpr uint16_t kFlagAnimatedPropModels[4] = {90, 91, 92, 0};
 constexpr uint16_t kZhofovSpecies[3] = {10, 11, 9};
+// The athletics record boards: rows a board, and the data card (plus one)
+// that shows a record; board 0's row 3 waits for card 1. Bank 277: message
+// 2 the time with minutes in slot 0 and seconds in slot 1, 3 and 1 the
+// hidden row's halves, 4 on the records' names.
+constexpr uint8_t kRecordBoardRows[3] = {10, 10, 9};
+constexpr uint32_t kRecordBoardBank = 277, kRecordBoardGatedRecord = 3, kRecordBoardGateCard = 1;
 constexpr uint16_t kInitialFormList[6] = {1, 0xFFFE, 0xFFFD, 0xFFFC, 0xFFFB, 0xFFFA};
 constexpr uint8_t kSpeciesABase[6] = {45, 49, 49, 45, 65, 65}, kSpeciesBBase[6] = {60, 62, 63, 60, 80, 80};
 constexpr uint8_t kSpeciesAFriendship = 70, kSpeciesAAbilities[2] = {10, 20}, kSpeciesATypes[2] = {12, 3};
