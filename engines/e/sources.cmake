@@ -234,6 +234,7 @@ set(E_SOURCES
   src/script/scrcmd_player.cpp
   src/script/scrcmd_app_launch.cpp
   src/script/scrcmd_bank.cpp
+  src/script/scrcmd_buffers.cpp
   src/script/scrcmd_cutscene.cpp
   src/script/scrcmd_daycare.cpp
   src/script/scrcmd_encounter.cpp

@@ -510,7 +510,7 @@ inline std::vector<uint16_t> KitWallpaperBank() {
 }
 // Bank 191, the common texts: entry n is the letter A + n % 26; 42 is
 // "yes" and 43 "no" to the yes/no menu.
-constexpr uint32_t kCommonBank = 191, kCommonEntries = 44, kYesEntry = 42, kNoEntry = 43;
+constexpr uint32_t kCommonBank = 191, kCommonEntries = 123, kYesEntry = 42, kNoEntry = 43;
 // Bank kMoneyBank, the money box's: entry kMoneyLabel is the letter A,
 // entry kMoneyValue the amount (slot 0); the others are empty.
 constexpr uint32_t kMoneyBank = 435, kMoneyLabel = 30, kMoneyValue = 31;
