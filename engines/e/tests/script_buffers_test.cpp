@@ -90,4 +90,22 @@ TEST_F(ScriptBuffers, NumbersAndFloors) {
   EXPECT_EQ(slots[7], slots[5]);
 }
 
+// 538 unlocks a new saying each time and names its word; once all 32 are
+// unlocked 540 says so and 538 answers 0xFFFF, the slot kept.
+TEST_F(ScriptBuffers, TrendySayingsUnlockUntilAll) {
+  Run(Script().Cmd("540", {kA}).Cmd("End"));
+  EXPECT_EQ(Var(kA), 0);
+  std::vector<bool> seen(32);
+  for (u32 i = 0; i < 32; i++) {
+    Run(Script().Cmd("538", {kA, 0}).Cmd("End"));
+    ASSERT_LT(Var(kA), 32);
+    EXPECT_FALSE(seen[Var(kA)]) << "saying " << Var(kA) << " twice";
+    seen[Var(kA)] = true;
+  }
+  const auto slots = Slots(Script().Cmd("BufferItemName", {0, 7}).Cmd("538", {(u16)(kA + 3), 0}).Cmd("540", {(u16)(kA + 4)}));
+  EXPECT_EQ(Var(kA + 3), 0xFFFF);
+  EXPECT_EQ(Var(kA + 4), 1);
+  EXPECT_EQ(slots[0], ekit::KitName(222, 7)) << "the slot kept";
+}
+
 } // namespace e_script_buffers_test

@@ -1,6 +1,8 @@
 // The commands that fill the script's message formatter before a message:
 // each reads the slot, then the thing to name, and stores its name or
-// number there. A party slot past the party names nothing.
+// number there; and the trendy sayings a script unlocks and tests. A party
+// slot past the party names nothing.
+#include "e/easy_chat.h"
 #include "e/field_message.h"
 #include "e/field_system.h"
 #include "e/item.h"
@@ -23,7 +25,7 @@ namespace QZ_NS {
 
 namespace {
 constexpr u32 HEAP = 4, NUT_HEAP = 32, DIGIT_SET = 1, LANDMARK_LENGTH = 22, FIRST_NUT = 149;
-constexpr u32 BOX_SLOTS = 30, RIBBON_NAME = 3, FLOORS = 6, FLOOR_GROUND = 122, FLOOR_FIRST = 115;
+constexpr u32 ALL_TRENDY = 32, BOX_SLOTS = 30, RIBBON_NAME = 3, FLOORS = 6, FLOOR_GROUND = 122, FLOOR_FIRST = 115;
 
 MessageFormat *Format(ScriptContext *context) {
   MessageFormat **format = ScrAttr<MessageFormat *>(context, SCRIPTENV_FORMAT);
@@ -264,6 +266,37 @@ BOOL ScrCmd_BufferDeptStoreFloorNo(ScriptContext *context) {
   const u8 slot = ScriptReadByte(context), floor = ScriptReadByte(context);
   // A floor above the store's reads as its ground floor.
   if (MessageFormat *format = Format(context)) BufferDeptStoreFloorNo(format, slot, floor > FLOORS ? 0 : floor);
+  return FALSE;
+}
+
+BOOL ScrCmd_494(ScriptContext *context) {
+  const u16 slot = ScrVarOperand(context), word = ScrVarOperand(context);
+  if (MessageFormat *format = Format(context)) BufferECWord(format, slot, word);
+  return FALSE;
+}
+
+BOOL ScrCmd_BufferBackgroundName(ScriptContext *context) {
+  SlotAndValue(context, BufferContestBackgroundName);
+  return TRUE;
+}
+
+// A new trendy saying's word into the slot; with every saying unlocked the
+// result is 0xFFFF and the slot keeps its text.
+BOOL ScrCmd_538(ScriptContext *context) {
+  u16 *result = ScrResultOperand(context);
+  const u16 slot = ScrVarOperand(context);
+  const u32 saying = Save_EasyChat_SetRandomTrendySaying(Save_EasyChat_Get(Save(context)));
+  if (saying == ALL_TRENDY) {
+    ScrPut(result, 0xFFFF);
+    return FALSE;
+  }
+  ScrPut(result, saying);
+  if (MessageFormat *format = Format(context)) BufferECWord(format, slot, TrendyWordIdxToECWord(saying));
+  return FALSE;
+}
+
+BOOL ScrCmd_540(ScriptContext *context) {
+  ScrPut(ScrResultOperand(context), Save_EasyChat_TrendySayingsUnlockedAllCheck(Save_EasyChat_Get(Save(context))) ? 1 : 0);
   return FALSE;
 }
 
