@@ -235,6 +235,7 @@ set(E_SOURCES
   src/script/scrcmd_app_launch.cpp
   src/script/scrcmd_bank.cpp
   src/script/scrcmd_buffers.cpp
+  src/script/scrcmd_link_room.cpp
   src/script/scrcmd_cutscene.cpp
   src/script/scrcmd_daycare.cpp
   src/script/scrcmd_encounter.cpp

@@ -67,7 +67,7 @@ QZ_MACHDATA ScrCmdFunc gScriptCmdTable[SCRIPT_COMMANDS] = {
     /* 530 */ ScrCmd_530, ScrCmd_BufferBackgroundName, nullptr, nullptr, ScrCmd_534, ScrCmd_VrenGetLevel, ScrCmd_536, ScrCmd_537, ScrCmd_538, ScrCmd_539,
     /* 540 */ ScrCmd_540, ScrCmd_BufferIntEx, ScrCmd_VrenGetContestValue, ScrCmd_543, ScrCmd_544, ScrCmd_545, ScrCmd_546, ScrCmd_547, ScrCmd_548, ScrCmd_549,
     /* 550 */ ScrCmd_550, ScrCmd_551, ScrCmd_552, ScrCmd_553, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-    /* 560 */ ScrCmd_560, ScrCmd_ScreenShake, ScrCmd_MultiBattle, ScrCmd_563, nullptr, nullptr, ScrCmd_566, ScrCmd_GetQKKvPrizeItemIDAndCost, ScrCmd_568, nullptr,
+    /* 560 */ ScrCmd_560, ScrCmd_ScreenShake, ScrCmd_MultiBattle, ScrCmd_563, ScrCmd_564, ScrCmd_565, ScrCmd_566, ScrCmd_GetQKKvPrizeItemIDAndCost, ScrCmd_568, nullptr,
     /* 570 */ nullptr, nullptr, ScrCmd_GetUniqueSealsQuantity, ScrCmd_573, ScrCmd_574, ScrCmd_575, nullptr, nullptr, nullptr, ScrCmd_579,
     /* 580 */ ScrCmd_BufferSealName, ScrCmd_LockLastTalked, ScrCmd_582, ScrCmd_583, ScrCmd_PartyLegalCheck, nullptr, nullptr, nullptr, ScrCmd_BaesiaCaughtCheck, ScrCmd_WildBattle,
     /* 590 */ ScrCmd_GetTrcardStars, ScrCmd_591, ScrCmd_592, ScrCmd_ShowSaveStats, ScrCmd_HideSaveStats, ScrCmd_595, ScrCmd_596, ScrCmd_597, ScrCmd_598, ScrCmd_599,

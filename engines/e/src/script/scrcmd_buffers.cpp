@@ -1,7 +1,7 @@
 // The commands that fill the script's message formatter before a message:
 // each reads the slot, then the thing to name, and stores its name or
-// number there; and the trendy sayings a script unlocks and tests. A party
-// slot past the party names nothing.
+// number there, and the trendy saying a script unlocks. A party slot past
+// the party names nothing.
 #include "e/easy_chat.h"
 #include "e/field_message.h"
 #include "e/field_system.h"
@@ -292,11 +292,6 @@ BOOL ScrCmd_538(ScriptContext *context) {
   }
   ScrPut(result, saying);
   if (MessageFormat *format = Format(context)) BufferECWord(format, slot, TrendyWordIdxToECWord(saying));
-  return FALSE;
-}
-
-BOOL ScrCmd_540(ScriptContext *context) {
-  ScrPut(ScrResultOperand(context), Save_EasyChat_TrendySayingsUnlockedAllCheck(Save_EasyChat_Get(Save(context))) ? 1 : 0);
   return FALSE;
 }
 
