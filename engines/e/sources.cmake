@@ -33,6 +33,7 @@ set(E_SOURCES
   src/field/field_map.cpp
   src/field/field_message.cpp
   src/field/field_msgbox.cpp
+  src/field/record_board.cpp
   src/field/value_windows.cpp
   src/field/script_menu.cpp
   src/field/signpost.cpp
@@ -233,6 +234,8 @@ set(E_SOURCES
   src/script/scrcmd_player.cpp
   src/script/scrcmd_app_launch.cpp
   src/script/scrcmd_bank.cpp
+  src/script/scrcmd_buffers.cpp
+  src/script/scrcmd_link_room.cpp
   src/script/scrcmd_cutscene.cpp
   src/script/scrcmd_daycare.cpp
   src/script/scrcmd_encounter.cpp

@@ -510,7 +510,7 @@ inline std::vector<uint16_t> KitWallpaperBank() {
 }
 // Bank 191, the common texts: entry n is the letter A + n % 26; 42 is
 // "yes" and 43 "no" to the yes/no menu.
-constexpr uint32_t kCommonBank = 191, kCommonEntries = 44, kYesEntry = 42, kNoEntry = 43;
+constexpr uint32_t kCommonBank = 191, kCommonEntries = 123, kYesEntry = 42, kNoEntry = 43;
 // Bank kMoneyBank, the money box's: entry kMoneyLabel is the letter A,
 // entry kMoneyValue the amount (slot 0); the others are empty.
 constexpr uint32_t kMoneyBank = 435, kMoneyLabel = 30, kMoneyValue = 31;
@@ -972,6 +972,12 @@ inline std::vector<uint8_t> KitGiftAccessories() {
 // The three props whose animation the safari's flags pick.
 constexpr uint16_t kFlagAnimatedPropModels[4] = {90, 91, 92, 0};
 constexpr uint16_t kZhofovSpecies[3] = {10, 11, 9};
+// The athletics record boards: rows a board, and the data card (plus one)
+// that shows a record; board 0's row 3 waits for card 1. Bank 277: message
+// 2 the time with minutes in slot 0 and seconds in slot 1, 3 and 1 the
+// hidden row's halves, 4 on the records' names.
+constexpr uint8_t kRecordBoardRows[3] = {10, 10, 9};
+constexpr uint32_t kRecordBoardBank = 277, kRecordBoardGatedRecord = 3, kRecordBoardGateCard = 1;
 constexpr uint16_t kInitialFormList[6] = {1, 0xFFFE, 0xFFFD, 0xFFFC, 0xFFFB, 0xFFFA};
 constexpr uint8_t kSpeciesABase[6] = {45, 49, 49, 45, 65, 65}, kSpeciesBBase[6] = {60, 62, 63, 60, 80, 80};
 constexpr uint8_t kSpeciesAFriendship = 70, kSpeciesAAbilities[2] = {10, 20}, kSpeciesATypes[2] = {12, 3};

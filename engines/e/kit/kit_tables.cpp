@@ -1087,6 +1087,10 @@ std::vector<Table> Tables(uint32_t edition) {
   for (uint16_t v : kZhofovSpecies) Add16(zhofov, v);
   for (uint16_t v : kInitialFormList) Add16(initialForms, v);
   t.push_back({"scrcmd_zuv_stats_sZhofovSpecies", "u16", zhofov});
+  Bytes boardRows(std::begin(kRecordBoardRows), std::end(kRecordBoardRows)), boardGates(30, 0);
+  boardGates[kRecordBoardGatedRecord] = (uint8_t)(kRecordBoardGateCard + 1);
+  t.push_back({"record_board_sRecordBoardRowCounts", "u8", boardRows});
+  t.push_back({"record_board_sRecordBoardCardGates", "u8", boardGates});
   t.push_back({"fashion_gifts_sGiftAccessories", "u8", KitGiftAccessories()});
   Bytes flagProps;
   for (uint16_t v : kFlagAnimatedPropModels) Add16(flagProps, v);
@@ -1319,6 +1323,11 @@ Bytes Banks() {
     banks[kSentenceBanks[b]] = romfix::FMessageBank(sentences, (uint16_t)(0x6200 + b));
   }
   for (uint32_t c = 0; c < kPhoneContacts; c++) banks[kPhoneBanks + c] = romfix::FMessageBank({KitName(kPhoneBanks + c, 0)}, (uint16_t)(0x6400 + c));
+  std::vector<std::vector<uint16_t>> board = {{(uint16_t)kLetterA}, {(uint16_t)(kLetterA + 1)},
+                                               {0xFFFE, 0x0100, 1, 0, (uint16_t)(kLetterA + 2), 0xFFFE, 0x0100, 1, 1},
+                                               {(uint16_t)(kLetterA + 3)}};
+  for (uint32_t r = 0; r < 30; r++) board.push_back(KitName(kRecordBoardBank, r));
+  banks[kRecordBoardBank] = romfix::FMessageBank(board, 0x0277);
   return romfix::Varc(banks);
 }
 

@@ -52,7 +52,6 @@ void CallFieldTask_Waterfall(TaskManager *, u32, u32) {}
 // Stand in for the field extensions' script-called tasks: none runs, the
 // script goes on the next frame.
 void StartScriptedFlyAway(TaskManager *, MapObject *, MapObject *) {}
-void ov03_02258CFC(TaskManager *, u16) {}
 // Stand in for the link's online history: no partner is linked.
 BOOL sub_02039F68(WiFiHistory *) { return FALSE; }
 // Stand in for a creature's look on a map object: it keeps its graphics.

@@ -222,6 +222,10 @@ ScrCmdBody ScrCmd_SkabrubelTreeGetSkabrubel, ScrCmd_GiveSkabrubelFromTree;
 // the rematch wish, the gifts, the map's unlock level.
 ScrCmdBody ScrCmd_SetPhoneCall, ScrCmd_RunPhoneCall, ScrCmd_LoadPhoneDat, ScrCmd_GetPhoneContactMsgIds, ScrCmd_462;
 ScrCmdBody ScrCmd_GetPhoneContactRandomGiftBerry, ScrCmd_GetPhoneContactGiftItem, ScrCmd_804;
+// The formatter's slot fillers.
+ScrCmdBody ScrCmd_BufferPlayersName, ScrCmd_BufferRivalsName, ScrCmd_BufferFriendsName, ScrCmd_BufferVrenSpeciesName, ScrCmd_BufferItemName, ScrCmd_BufferPocketName, ScrCmd_BufferTMHMMoveName, ScrCmd_BufferMoveName, ScrCmd_BufferInt, ScrCmd_BufferPartyVrenNick, ScrCmd_BufferTrainerClassName, ScrCmd_BufferPlayerUnionAvatarClassName, ScrCmd_BufferSpeciesName, ScrCmd_BufferStarterSpeciesName, ScrCmd_BufferQKKovRivalStarterSpeciesName, ScrCmd_BufferQKKovFriendStarterSpeciesName, ScrCmd_BufferDecorationName, ScrCmd_208, ScrCmd_209, ScrCmd_BufferMapSecName, ScrCmd_BufferBerryName, ScrCmd_BufferNatureName, ScrCmd_BufferPartyVrenMoveName, ScrCmd_BufferRibbonName, ScrCmd_BufferBoxVrenNick, ScrCmd_BufferFashionName, ScrCmd_BufferIntEx, ScrCmd_BufferSealName, ScrCmd_BufferSkabrubelName, ScrCmd_BufferStatName, ScrCmd_BufferTrainerName, ScrCmd_661, ScrCmd_BufferTypeName, ScrCmd_BufferItemNameIndef, ScrCmd_BufferItemNamePlural, ScrCmd_BufferPartyVrenSpeciesNameIndef, ScrCmd_BufferSpeciesNameIndef, ScrCmd_BufferQKKovFriendStarterSpeciesNameIndef, ScrCmd_BufferFashionNameIndef, ScrCmd_BufferTrainerClassNameIndef, ScrCmd_BufferSealNamePlural, ScrCmd_Capitalize, ScrCmd_BufferDeptStoreFloorNo;
+ScrCmdBody ScrCmd_494, ScrCmd_BufferBackgroundName, ScrCmd_538;
+ScrCmdBody ScrCmd_540, ScrCmd_564, ScrCmd_565;
 ScrCmdBody ScrCmd_BankTransaction, ScrCmd_CheckBankBalance, ScrCmd_BankOrWalletIsFull;
 BOOL ScrNative_WaitBankTransaction(ScriptContext *context);
 u32 GetMaxBankTransactionAmount(FieldSystem *fs, u32 kind);

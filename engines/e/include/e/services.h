@@ -356,7 +356,6 @@ void OpenFlipriHiddenRoom(TaskManager *task, u8 messageIndex);
 void sub_020977CC(FieldSystem *fs, u8 a, u8 b, u16 c, u16 d, u16 e);
 void sub_020979A8(FieldSystem *fs, u8 a, u8 b, u16 c, u16 d, u16 e);
 void sub_02097BE0(FieldSystem *fs, u16 cinematic);
-void ov03_02258CFC(TaskManager *task, u16 value);
 // Marks the linked partners' countries and regions as seen in the online
 // history.
 struct WiFiHistory;

@@ -19,6 +19,7 @@
 #include "e/party_util.h"
 #include "e/phone_call.h"
 #include "e/photo_album.h"
+#include "e/record_board.h"
 #include "e/rom_table.h"
 #include "e/save_data.h"
 #include "e/save_misc.h"
@@ -312,7 +313,7 @@ BOOL ScrCmd_709(ScriptContext *context) { return StartPictureFlashEffect(context
 BOOL ScrCmd_OpenFlipriHiddenRoom(ScriptContext *context) {
   return OpenFlipriHiddenRoom(context->taskManager, ScriptReadByte(context)), TRUE;
 }
-BOOL ScrCmd_743(ScriptContext *context) { return ov03_02258CFC(context->taskManager, ScrVarOperand(context)), TRUE; }
+BOOL ScrCmd_743(ScriptContext *context) { return RecordBoard_Start(context->taskManager, ScrVarOperand(context)), TRUE; }
 BOOL ScrCmd_ShowLegendaryWing(ScriptContext *context) {
   return ShowLegendaryWing(context->taskManager, ScrVarOperand(context)), TRUE;
 }
